@@ -1,0 +1,67 @@
+#pragma once
+#include <string>
+
+#include "kelprun/types.h"
+
+namespace kelprun {
+
+class Runtime;
+struct AllegrexContext;
+struct MemoryView;
+
+using DispatchHook = void (*)(Runtime&, AllegrexContext&, u32 pc, u32 depth);
+using ProbeHook = void (*)(Runtime&, AllegrexContext&, u32 pc);
+using SliceCallback = void (*)(Runtime&, AllegrexContext&);
+
+struct ThreadStamp {
+  i32 current_thread_uid;
+  u64 thread_switch_count;
+};
+
+// The dispatch state shared by every Runtime of the process and by generated code.
+// It lives here alone; reset_dispatch_state() returns it to its start values.
+struct DispatchState {
+  DispatchHook before_dispatch = nullptr;
+  DispatchHook after_dispatch = nullptr;
+  ProbeHook probe = nullptr;
+  SliceCallback slice_callback = nullptr;
+  u64 requested_slice_length = 0;
+  u64 slice_length = 0;
+  bool hooks_active = false;
+  i32 current_thread_uid = -1;
+  char current_thread_name[64] = {};
+  u64 thread_switch_count = 0;
+  u32 last_dispatch_pc = 0;
+};
+
+extern DispatchState g_dispatch;
+void reset_dispatch_state();
+
+void run_loop(Runtime& runtime, u32 start_pc, u64 max_dispatches);
+bool dispatch_by_pc(Runtime& runtime, AllegrexContext& ctx, MemoryView* view);
+bool dispatch_unit(Runtime& runtime, AllegrexContext& ctx, u32 slot, MemoryView* view);
+bool account_slice(Runtime& runtime, AllegrexContext& ctx);
+bool end_slice(Runtime& runtime, AllegrexContext& ctx);
+
+void set_before_dispatch_hook(DispatchHook hook);
+void set_after_dispatch_hook(DispatchHook hook);
+void set_probe_hook(ProbeHook hook);
+void set_slice_callback(SliceCallback callback, u64 length);
+
+void set_current_thread(i32 uid, const std::string& name);
+ThreadStamp thread_stamp();
+bool same_thread(ThreadStamp stamp);
+i32 current_thread_uid();
+const char* current_thread_name();
+u32 last_dispatch_pc();
+
+void report_arithmetic_overflow(Runtime& runtime, u32 pc, u32 instruction_word);
+void report_unsupported_instruction(Runtime& runtime, u32 pc, u32 instruction_word,
+                                    const std::string& text);
+
+// The call of one top-level step: looks up and calls the function at the context's pc
+// (an Error thrown out of it comes back enriched). False, with the run stopped, when no
+// function is registered there. Counting and slice accounting are the loop's.
+bool dispatch_top_level(Runtime& runtime);
+
+}  // namespace kelprun

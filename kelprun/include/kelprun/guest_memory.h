@@ -1,0 +1,91 @@
+#pragma once
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "kelprun/types.h"
+
+namespace kelprun {
+
+// The PSP's memory as the game sees it: 2 MiB of video memory and 32 or 64 MiB of RAM.
+// Every guest address is decoded by one rule: the top three bits fold the cached,
+// uncached and kernel views together; 0x04000000-0x047FFFFF shows video memory four
+// times; 0x08000000 upward is RAM; everything else is outside.
+class GuestMemory {
+ public:
+  static constexpr u32 kVideoSize = 0x200000;
+  static constexpr u32 kVideoStart = 0x04000000;
+  static constexpr u32 kVideoWindowEnd = 0x04800000;
+  static constexpr u32 kRamStart = 0x08000000;
+  static constexpr u32 kAddressMask = 0x1FFFFFFF;
+
+  explicit GuestMemory(u32 ram_bytes);
+  GuestMemory(const GuestMemory&) = delete;
+  GuestMemory& operator=(const GuestMemory&) = delete;
+
+  u8 load8(u32 address) const;
+  u16 load16(u32 address) const;
+  u32 load32(u32 address) const;
+  void store8(u32 address, u32 value);
+  void store16(u32 address, u32 value);
+  void store32(u32 address, u32 value);
+
+  void copy_in(u32 address, std::span<const u8> bytes);
+  void copy_out(u32 address, std::span<u8> bytes) const;
+  void zero(u32 address, u64 length);
+  bool in_range(u32 address, u64 length) const;
+  u8* host_pointer(u32 address, u64 length);
+  const u8* host_pointer(u32 address, u64 length) const;
+  std::string read_string(u32 address, u64 max_count) const;
+
+  // Paths of the recompiled code's memory view when its direct RAM path does not apply.
+  u8 view_load8(u32 address) const;
+  u16 view_load16(u32 address) const;
+  u32 view_load32(u32 address) const;
+  void view_store8(u32 address, u32 value);
+  void view_store16(u32 address, u32 value);
+  void view_store32(u32 address, u32 value);
+  u32 load_word_left(u32 address, u32 rt) const;
+  u32 load_word_right(u32 address, u32 rt) const;
+  void store_word_left(u32 address, u32 rt);
+  void store_word_right(u32 address, u32 rt);
+
+  u8* ram_base() { return ram_.data(); }
+  const u8* ram_base() const { return ram_.data(); }
+  u8* video_base() { return video_.data(); }
+  const u8* video_base() const { return video_.data(); }
+  u32 ram_size() const { return static_cast<u32>(ram_.size()); }
+  u32 byte_limit() const { return byte_limit_; }
+  u32 halfword_limit() const { return halfword_limit_; }
+  u32 word_limit() const { return word_limit_; }
+  bool slow_store() const { return slow_store_; }
+
+ private:
+  // Host byte for one guest address, or null when it is outside.
+  u8* decode(u32 address);
+  const u8* decode(u32 address) const;
+  // Visits the range in pieces that each lie in one buffer; the range must be valid.
+  template <typename Piece>
+  void for_each_piece(u32 address, u64 length, Piece piece) const;
+  // Host pointer when `size` bytes at address lie wholly inside one decoded region.
+  u8* decode_run(u32 address, u32 size);
+  const u8* decode_run(u32 address, u32 size) const;
+  u32 aligned_word_for_pair(u32 address) const;
+  void write_pair_word(u32 aligned, u32 merged);
+
+  std::vector<u8> video_;
+  std::vector<u8> ram_;
+  u32 byte_limit_;
+  u32 halfword_limit_;
+  u32 word_limit_;
+  bool slow_store_;
+};
+
+// Logs a store that touches the KELPRUN_WATCH_WRITE range to the error stream.
+void log_watched_write(u32 address, u64 length, const char* op, u64 old_value, u64 new_value);
+
+// Reads the watch settings again; for tests that change the environment.
+void reset_watch_settings();
+
+}  // namespace kelprun

@@ -1,0 +1,93 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "kelprun/allegrex_context.h"
+#include "kelprun/error.h"
+#include "kelprun/guest_memory.h"
+#include "kelprun/hle.h"
+#include "kelprun/nid_names.h"
+#include "kelprun/types.h"
+
+namespace kelprun {
+
+class Runtime;
+struct MemoryView;
+
+using RecompiledFunction = bool (*)(Runtime&, AllegrexContext&);
+using UnitEntry = RecompiledFunction;
+using UnitBody = bool (*)(Runtime&, AllegrexContext&, u32 entry_index, MemoryView*);
+
+struct RegisteredFunction {
+  RecompiledFunction function;
+  std::string name;
+};
+
+struct UnitTable {
+  static constexpr u32 kSlots = 512;
+  UnitEntry unit_entries[kSlots] = {};
+  UnitBody unit_bodies[kSlots] = {};
+  u8 unit_overridden[kSlots] = {};
+  u32 unit_base = 0;
+  u32 unit_size = 0;  // 0 = no unit registered yet
+  u8 units_enabled = 1;
+};
+
+// The one object through which the recompiled game runs. Members are public because
+// generated code, the dispatcher and the kernel reach them on their hot paths.
+class Runtime {
+ public:
+  static constexpr u32 kFlatGrowth = 0x40000;  // entries: 1 MiB of guest code
+
+  explicit Runtime(u32 ram_bytes);
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  void register_function(u32 pc, RecompiledFunction fn, std::string name);
+  void register_unit(u32 slot, u32 start_pc, u32 unit_size, UnitEntry entry, UnitBody body);
+  void disable_unit(u32 slot);
+
+  RecompiledFunction lookup_function(u32 pc) const;
+  UnitEntry unit_entry(u32 pc) const;
+  const std::string* function_name(u32 pc) const;
+  u64 function_count() const { return functions.size(); }
+
+  const std::filesystem::path& disc_image_path() const { return disc_image_path_; }
+  void set_disc_image_path(const std::filesystem::path& path);
+
+  void record_error(std::string text) noexcept;
+  bool stopped() const { return stop_flag != 0; }
+  const std::string& error_text() const { return error_text_; }
+  void clear_stop() { stop_flag = 0; error_text_.clear(); }
+
+  GuestMemory memory;  // first member: the Runtime's address is the memory's address
+  NidNameTable nid_names;
+  AllegrexContext context{};
+  std::unordered_map<u32, RegisteredFunction> functions;
+  std::vector<RecompiledFunction> flat_functions;       // every registered RAM function
+  std::vector<RecompiledFunction> flat_unit_functions;  // only the units' entries
+  UnitTable units;
+  u32 flat_base = 0;
+  i32 call_depth = 0;
+  u32 chain_depth_limit = 48;
+  u8 switched = 0;
+  u64 slice_counter = 0;
+  u64 chained_dispatches = 0;
+  u64 accounted_dispatches = 0;
+  HleTable hle_table;
+  std::vector<HleSlot*> hle_slot_cache;
+  u8 stop_flag = 0;
+  u8 hle_histogram_on = 0;
+  u8 dispatch_counting_on = 0;
+  std::unordered_map<std::string, u64> hle_histogram;
+
+ private:
+  void grow_flat_tables(u32 masked_pc);
+
+  std::filesystem::path disc_image_path_;
+  std::string error_text_;
+};
+
+}  // namespace kelprun

@@ -1,0 +1,228 @@
+#include "kelprun/dispatch.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "kelprun/crash_report.h"
+#include "kelprun/env.h"
+#include "kelprun/format.h"
+#include "kelprun/runtime.h"
+
+namespace kelprun {
+
+DispatchState g_dispatch;
+
+void reset_dispatch_state() { g_dispatch = DispatchState{}; }
+
+namespace {
+
+// Restores the nesting depth on every way out, exceptions included.
+struct DepthGuard {
+  explicit DepthGuard(Runtime& r) : runtime(r) { ++runtime.call_depth; }
+  ~DepthGuard() { --runtime.call_depth; }
+  Runtime& runtime;
+};
+
+bool nested_call(Runtime& runtime, AllegrexContext& ctx, RecompiledFunction target, UnitBody body,
+                 MemoryView* view) {
+  const u32 pc = ctx.pc();
+  const u64 switches_before = g_dispatch.thread_switch_count;
+  const u32 depth = static_cast<u32>(runtime.call_depth);
+  if (g_dispatch.before_dispatch != nullptr) g_dispatch.before_dispatch(runtime, ctx, pc, depth);
+  DepthGuard guard(runtime);
+  if (body != nullptr) {
+    body(runtime, ctx, 0, view);
+  } else {
+    target(runtime, ctx);
+  }
+  if (g_dispatch.after_dispatch != nullptr) g_dispatch.after_dispatch(runtime, ctx, pc, depth);
+  if (runtime.dispatch_counting_on) ++runtime.chained_dispatches;
+  if (g_dispatch.thread_switch_count == switches_before) return account_slice(runtime, ctx);
+  if (runtime.dispatch_counting_on) ++runtime.accounted_dispatches;
+  if (g_dispatch.slice_length != 0) ++runtime.slice_counter;
+  return false;
+}
+
+struct ProgressSettings {
+  u64 every = 0;
+  bool strict_pc = false;
+  bool report_count = false;
+};
+
+ProgressSettings read_progress_settings() {
+  ProgressSettings settings;
+  settings.every = env_unsigned("KELPRUN_PROGRESS_EVERY").value_or(0);
+  settings.strict_pc = env_flag("KELPRUN_STRICT_PC_PROGRESS");
+  settings.report_count = env_flag("KELPRUN_REPORT_DISPATCH_COUNT");
+  return settings;
+}
+
+}  // namespace
+
+bool dispatch_top_level(Runtime& runtime) {
+  AllegrexContext& ctx = runtime.context;
+  const u32 pc = ctx.pc();
+  runtime.switched = 0;
+  RecompiledFunction fn = runtime.unit_entry(pc);
+  if (fn == nullptr) fn = runtime.lookup_function(pc);
+  if (fn == nullptr) {
+    runtime.record_error("No recompiled function registered at " + format_hex32(pc));
+    return false;
+  }
+  g_dispatch.last_dispatch_pc = pc;
+  try {
+    fn(runtime, ctx);
+  } catch (const Error& error) {
+    throw enrich_guest_error(runtime, error);
+  }
+  return true;
+}
+
+void run_loop(Runtime& runtime, u32 start_pc, u64 max_dispatches) {
+  runtime.clear_stop();
+  runtime.context.pc() = start_pc;
+  const ProgressSettings settings = read_progress_settings();
+  AllegrexContext& ctx = runtime.context;
+  u64 dispatches = 0;
+  while (dispatches < max_dispatches && !runtime.stopped()) {
+    const u32 pc = ctx.pc();
+    if (!dispatch_top_level(runtime)) break;
+    ++dispatches;
+    if (settings.every != 0 && dispatches % settings.every == 0) {
+      std::fprintf(stderr, "[progress] dispatch=%llu pc=%s\n",
+                   static_cast<unsigned long long>(dispatches), format_hex32(ctx.pc()).c_str());
+    }
+    if (g_dispatch.slice_length != 0) account_slice(runtime, ctx);
+    if (settings.strict_pc && !runtime.stopped() && ctx.pc() == pc) {
+      const std::string* name = runtime.function_name(pc);
+      runtime.record_error("Recompiled function returned without changing PC: " +
+                           (name != nullptr ? *name : std::string("unknown")) + " at " +
+                           format_hex32(pc));
+    }
+  }
+  if (settings.report_count) {
+    std::fprintf(stderr, "[dispatch-count] executed=%llu chained=%llu total=%llu pc=%s\n",
+                 static_cast<unsigned long long>(dispatches),
+                 static_cast<unsigned long long>(runtime.chained_dispatches),
+                 static_cast<unsigned long long>(dispatches + runtime.chained_dispatches),
+                 format_hex32(ctx.pc()).c_str());
+  }
+  if (!runtime.stopped() && max_dispatches != 0) {
+    runtime.record_error("Dispatch limit reached at " + format_hex32(ctx.pc()));
+  }
+}
+
+bool dispatch_by_pc(Runtime& runtime, AllegrexContext& ctx, MemoryView* view) {
+  if (runtime.call_depth >= 0 &&
+      static_cast<u32>(runtime.call_depth) >= runtime.chain_depth_limit) {
+    return false;
+  }
+  const u32 pc = ctx.pc();
+  const u32 m = pc & GuestMemory::kAddressMask;
+  const UnitTable& units = runtime.units;
+  if (units.units_enabled && units.unit_size != 0 && m >= units.unit_base) {
+    const u32 slot = (m - units.unit_base) / units.unit_size;
+    if (slot < UnitTable::kSlots && units.unit_entries[slot] != nullptr) {
+      UnitBody body = (view != nullptr && !units.unit_overridden[slot]) ? units.unit_bodies[slot]
+                                                                        : nullptr;
+      return nested_call(runtime, ctx, units.unit_entries[slot], body, view);
+    }
+  }
+  const u32 off = m - runtime.flat_base;
+  if (off % 4 != 0 || off / 4 >= runtime.flat_unit_functions.size()) return false;
+  RecompiledFunction target = runtime.flat_unit_functions[off / 4];
+  if (target == nullptr) return false;
+  return nested_call(runtime, ctx, target, nullptr, view);
+}
+
+bool dispatch_unit(Runtime& runtime, AllegrexContext& ctx, u32 slot, MemoryView* view) {
+  if ((runtime.call_depth >= 0 &&
+       static_cast<u32>(runtime.call_depth) >= runtime.chain_depth_limit) ||
+      slot >= UnitTable::kSlots || !runtime.units.units_enabled) {
+    return false;
+  }
+  RecompiledFunction target = runtime.units.unit_entries[slot];
+  if (target == nullptr) return false;
+  UnitBody body = view != nullptr ? runtime.units.unit_bodies[slot] : nullptr;
+  return nested_call(runtime, ctx, target, body, view);
+}
+
+namespace {
+
+bool finish_slice(Runtime& runtime, AllegrexContext& ctx) {
+  const ThreadStamp stamp = thread_stamp();
+  runtime.slice_counter -= std::min(g_dispatch.slice_length, runtime.slice_counter);
+  g_dispatch.slice_callback(runtime, ctx);
+  if (same_thread(stamp)) return true;
+  runtime.switched = 1;
+  return false;
+}
+
+}  // namespace
+
+bool account_slice(Runtime& runtime, AllegrexContext& ctx) {
+  if (runtime.dispatch_counting_on) ++runtime.accounted_dispatches;
+  if (g_dispatch.slice_length == 0) return true;
+  ++runtime.slice_counter;
+  if (runtime.slice_counter < g_dispatch.slice_length || g_dispatch.slice_callback == nullptr) {
+    return true;
+  }
+  return finish_slice(runtime, ctx);
+}
+
+bool end_slice(Runtime& runtime, AllegrexContext& ctx) {
+  if (g_dispatch.slice_callback == nullptr || g_dispatch.slice_length == 0) return true;
+  return finish_slice(runtime, ctx);
+}
+
+void set_before_dispatch_hook(DispatchHook hook) {
+  g_dispatch.before_dispatch = hook;
+  if (hook != nullptr) g_dispatch.hooks_active = true;
+}
+
+void set_after_dispatch_hook(DispatchHook hook) {
+  g_dispatch.after_dispatch = hook;
+  if (hook != nullptr) g_dispatch.hooks_active = true;
+}
+
+void set_probe_hook(ProbeHook hook) { g_dispatch.probe = hook; }
+
+void set_slice_callback(SliceCallback callback, u64 length) {
+  g_dispatch.requested_slice_length = length;
+  g_dispatch.slice_callback = length != 0 ? callback : nullptr;
+  g_dispatch.slice_length = (length != 0 && callback != nullptr) ? length : 0;
+}
+
+void set_current_thread(i32 uid, const std::string& name) {
+  if (uid != g_dispatch.current_thread_uid) ++g_dispatch.thread_switch_count;
+  g_dispatch.current_thread_uid = uid;
+  std::memset(g_dispatch.current_thread_name, 0, sizeof g_dispatch.current_thread_name);
+  std::memcpy(g_dispatch.current_thread_name, name.data(), std::min<std::size_t>(name.size(), 63));
+}
+
+ThreadStamp thread_stamp() {
+  return ThreadStamp{g_dispatch.current_thread_uid, g_dispatch.thread_switch_count};
+}
+
+bool same_thread(ThreadStamp stamp) {
+  return stamp.current_thread_uid == g_dispatch.current_thread_uid &&
+         stamp.thread_switch_count == g_dispatch.thread_switch_count;
+}
+
+i32 current_thread_uid() { return g_dispatch.current_thread_uid; }
+const char* current_thread_name() { return g_dispatch.current_thread_name; }
+u32 last_dispatch_pc() { return g_dispatch.last_dispatch_pc; }
+
+void report_arithmetic_overflow(Runtime& runtime, u32 pc, u32 instruction_word) {
+  runtime.record_error("Allegrex arithmetic overflow for " + format_hex32(instruction_word) +
+                       " at " + format_hex32(pc));
+}
+
+void report_unsupported_instruction(Runtime& runtime, u32 pc, u32 instruction_word,
+                                    const std::string& text) {
+  runtime.record_error("Unsupported Allegrex instruction " + format_hex32(instruction_word) +
+                       " at " + format_hex32(pc) + ": " + text);
+}
+
+}  // namespace kelprun

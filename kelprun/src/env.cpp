@@ -1,0 +1,45 @@
+#include "kelprun/env.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace kelprun {
+
+bool env_flag(const char* name) { return std::getenv(name) != nullptr; }
+
+std::optional<u64> parse_c_unsigned(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  u64 base = 10;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    base = 16;
+    text.remove_prefix(2);
+  } else if (text.size() > 1 && text[0] == '0') {
+    base = 8;
+    text.remove_prefix(1);
+  }
+  u64 value = 0;
+  for (char c : text) {
+    u64 digit;
+    if (c >= '0' && c <= '9') {
+      digit = static_cast<u64>(c - '0');
+    } else if (c >= 'a' && c <= 'f') {
+      digit = static_cast<u64>(c - 'a' + 10);
+    } else if (c >= 'A' && c <= 'F') {
+      digit = static_cast<u64>(c - 'A' + 10);
+    } else {
+      return std::nullopt;
+    }
+    if (digit >= base) return std::nullopt;
+    if (value > (UINT64_MAX - digit) / base) return std::nullopt;
+    value = value * base + digit;
+  }
+  return value;
+}
+
+std::optional<u64> env_unsigned(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return parse_c_unsigned(value);
+}
+
+}  // namespace kelprun

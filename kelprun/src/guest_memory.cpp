@@ -1,0 +1,261 @@
+#include "kelprun/guest_memory.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "kelprun/error.h"
+#include "kelprun/format.h"
+
+namespace kelprun {
+namespace {
+
+[[noreturn]] void throw_outside(u32 address) {
+  throw Error("Guest memory access outside PSP RAM/EDRAM at " + format_hex32(address));
+}
+
+bool in_video_window(u32 masked) {
+  return masked >= GuestMemory::kVideoStart && masked < GuestMemory::kVideoWindowEnd;
+}
+
+u32 read_le(const u8* p, u32 size) {
+  u32 value = 0;
+  for (u32 i = 0; i < size; ++i) value |= static_cast<u32>(p[i]) << (8 * i);
+  return value;
+}
+
+void write_le(u8* p, u32 size, u32 value) {
+  for (u32 i = 0; i < size; ++i) p[i] = static_cast<u8>(value >> (8 * i));
+}
+
+}  // namespace
+
+GuestMemory::GuestMemory(u32 ram_bytes) {
+  if (ram_bytes != 0x2000000 && ram_bytes != 0x4000000) {
+    throw Error("PSP RAM size must be 32 MiB or 64 MiB");
+  }
+  video_.assign(kVideoSize, 0);
+  ram_.assign(ram_bytes, 0);
+  byte_limit_ = ram_bytes - 1;
+  halfword_limit_ = ram_bytes - 2;
+  word_limit_ = ram_bytes - 4;
+  slow_store_ = std::getenv("KELPRUN_WATCH_WRITE") != nullptr;
+}
+
+u8* GuestMemory::decode(u32 address) {
+  return const_cast<u8*>(static_cast<const GuestMemory*>(this)->decode(address));
+}
+
+const u8* GuestMemory::decode(u32 address) const {
+  const u32 m = address & kAddressMask;
+  if (in_video_window(m)) return video_.data() + (m & (kVideoSize - 1));
+  if (m >= kRamStart && m - kRamStart < ram_.size()) return ram_.data() + (m - kRamStart);
+  return nullptr;
+}
+
+u8* GuestMemory::decode_run(u32 address, u32 size) {
+  return const_cast<u8*>(static_cast<const GuestMemory*>(this)->decode_run(address, size));
+}
+
+const u8* GuestMemory::decode_run(u32 address, u32 size) const {
+  const u32 m = address & kAddressMask;
+  if (in_video_window(m)) {
+    const u32 offset = m & (kVideoSize - 1);
+    return offset + size <= kVideoSize ? video_.data() + offset : nullptr;
+  }
+  if (m >= kRamStart && static_cast<u64>(m - kRamStart) + size <= ram_.size()) {
+    return ram_.data() + (m - kRamStart);
+  }
+  return nullptr;
+}
+
+u8 GuestMemory::load8(u32 address) const {
+  const u8* p = decode(address);
+  if (p == nullptr) throw_outside(address);
+  return *p;
+}
+
+u16 GuestMemory::load16(u32 address) const {
+  const u32 lo = load8(address);
+  const u32 hi = load8(address + 1);
+  return static_cast<u16>(lo | (hi << 8));
+}
+
+u32 GuestMemory::load32(u32 address) const {
+  u32 value = 0;
+  for (u32 i = 0; i < 4; ++i) value |= static_cast<u32>(load8(address + i)) << (8 * i);
+  return value;
+}
+
+void GuestMemory::store8(u32 address, u32 value) {
+  u8* p = decode(address);
+  if (p == nullptr) throw_outside(address);
+  log_watched_write(address, 1, "store8", *p, value & 0xFF);
+  *p = static_cast<u8>(value);
+}
+
+void GuestMemory::store16(u32 address, u32 value) {
+  const u32 old = load16(address);
+  log_watched_write(address, 2, "store16", old, value & 0xFFFF);
+  *decode(address) = static_cast<u8>(value);
+  *decode(address + 1) = static_cast<u8>(value >> 8);
+}
+
+void GuestMemory::store32(u32 address, u32 value) {
+  const u32 old = load32(address);
+  log_watched_write(address, 4, "store32", old, value);
+  for (u32 i = 0; i < 4; ++i) *decode(address + i) = static_cast<u8>(value >> (8 * i));
+}
+
+bool GuestMemory::in_range(u32 address, u64 length) const {
+  const u64 m = address & kAddressMask;
+  if (in_video_window(static_cast<u32>(m))) return m + length <= kVideoWindowEnd;
+  return m >= kRamStart && m + length <= kRamStart + static_cast<u64>(ram_.size());
+}
+
+template <typename Piece>
+void GuestMemory::for_each_piece(u32 address, u64 length, Piece piece) const {
+  u64 done = 0;
+  while (done < length) {
+    const u32 current = static_cast<u32>(address + done);
+    const u32 m = current & kAddressMask;
+    u64 available;
+    u64 offset;
+    bool video;
+    if (in_video_window(m)) {
+      video = true;
+      offset = m & (kVideoSize - 1);
+      available = kVideoSize - offset;
+    } else {
+      video = false;
+      offset = m - kRamStart;
+      available = ram_.size() - offset;
+    }
+    const u64 count = std::min(available, length - done);
+    piece(video, offset, done, count);
+    done += count;
+  }
+}
+
+void GuestMemory::copy_in(u32 address, std::span<const u8> bytes) {
+  if (!in_range(address, bytes.size())) throw_outside(address);
+  log_watched_write(address, bytes.size(), "copy_in", 0, 0);
+  for_each_piece(address, bytes.size(), [&](bool video, u64 offset, u64 done, u64 count) {
+    u8* target = (video ? video_.data() : ram_.data()) + offset;
+    std::memcpy(target, bytes.data() + done, count);
+  });
+}
+
+void GuestMemory::copy_out(u32 address, std::span<u8> bytes) const {
+  if (!in_range(address, bytes.size())) throw_outside(address);
+  for_each_piece(address, bytes.size(), [&](bool video, u64 offset, u64 done, u64 count) {
+    const u8* source = (video ? video_.data() : ram_.data()) + offset;
+    std::memcpy(bytes.data() + done, source, count);
+  });
+}
+
+void GuestMemory::zero(u32 address, u64 length) {
+  if (!in_range(address, length)) throw_outside(address);
+  log_watched_write(address, length, "zero", 0, 0);
+  for_each_piece(address, length, [&](bool video, u64 offset, u64, u64 count) {
+    u8* target = (video ? video_.data() : ram_.data()) + offset;
+    std::memset(target, 0, count);
+  });
+}
+
+u8* GuestMemory::host_pointer(u32 address, u64 length) {
+  return const_cast<u8*>(static_cast<const GuestMemory*>(this)->host_pointer(address, length));
+}
+
+const u8* GuestMemory::host_pointer(u32 address, u64 length) const {
+  const u32 m = address & kAddressMask;
+  if (in_video_window(m)) {
+    const u64 offset = m & (kVideoSize - 1);
+    return offset + length <= kVideoSize ? video_.data() + offset : nullptr;
+  }
+  if (m >= kRamStart && static_cast<u64>(m - kRamStart) + length <= ram_.size()) {
+    return ram_.data() + (m - kRamStart);
+  }
+  return nullptr;
+}
+
+std::string GuestMemory::read_string(u32 address, u64 max_count) const {
+  std::string text;
+  for (u64 i = 0; i < max_count; ++i) {
+    const u8 byte = load8(static_cast<u32>(address + i));
+    if (byte == 0) return text;
+    text.push_back(static_cast<char>(byte));
+  }
+  throw Error("Unterminated guest string at " + format_hex32(address));
+}
+
+u8 GuestMemory::view_load8(u32 address) const { return load8(address); }
+
+u16 GuestMemory::view_load16(u32 address) const {
+  const u8* p = decode_run(address, 2);
+  return p != nullptr ? static_cast<u16>(read_le(p, 2)) : load16(address);
+}
+
+u32 GuestMemory::view_load32(u32 address) const {
+  const u8* p = decode_run(address, 4);
+  return p != nullptr ? read_le(p, 4) : load32(address);
+}
+
+void GuestMemory::view_store8(u32 address, u32 value) {
+  u8* p = slow_store_ ? nullptr : decode(address);
+  if (p == nullptr) return store8(address, value);
+  *p = static_cast<u8>(value);
+}
+
+void GuestMemory::view_store16(u32 address, u32 value) {
+  u8* p = slow_store_ ? nullptr : decode_run(address, 2);
+  if (p == nullptr) return store16(address, value);
+  write_le(p, 2, value);
+}
+
+void GuestMemory::view_store32(u32 address, u32 value) {
+  u8* p = slow_store_ ? nullptr : decode_run(address, 4);
+  if (p == nullptr) return store32(address, value);
+  write_le(p, 4, value);
+}
+
+u32 GuestMemory::aligned_word_for_pair(u32 address) const {
+  const u32 offset = (address & 0x1FFFFFFC) - kRamStart;
+  if (offset <= word_limit_) return read_le(ram_.data() + offset, 4);
+  return view_load32(address & ~3u);
+}
+
+void GuestMemory::write_pair_word(u32 aligned, u32 merged) {
+  if (slow_store_) return store32(aligned, merged);
+  const u32 offset = (aligned & 0x1FFFFFFC) - kRamStart;
+  if (offset <= word_limit_) return write_le(ram_.data() + offset, 4, merged);
+  u8* p = decode_run(aligned, 4);
+  if (p == nullptr) return store32(aligned, merged);
+  write_le(p, 4, merged);
+}
+
+u32 GuestMemory::load_word_left(u32 address, u32 rt) const {
+  const u32 s = 8 * (address & 3);
+  const u32 w = aligned_word_for_pair(address);
+  return (w << (24 - s)) | (rt & (0x00FFFFFFu >> s));
+}
+
+u32 GuestMemory::load_word_right(u32 address, u32 rt) const {
+  const u32 s = 8 * (address & 3);
+  const u32 w = aligned_word_for_pair(address);
+  return (w >> s) | (rt & (0xFFFFFF00u << (24 - s)));
+}
+
+void GuestMemory::store_word_left(u32 address, u32 rt) {
+  const u32 s = 8 * (address & 3);
+  const u32 w = aligned_word_for_pair(address);
+  write_pair_word(address & ~3u, (rt >> (24 - s)) | (w & (0xFFFFFF00u << s)));
+}
+
+void GuestMemory::store_word_right(u32 address, u32 rt) {
+  const u32 s = 8 * (address & 3);
+  const u32 w = aligned_word_for_pair(address);
+  write_pair_word(address & ~3u, (rt << s) | (w & (0x00FFFFFFu >> (24 - s))));
+}
+
+}  // namespace kelprun
