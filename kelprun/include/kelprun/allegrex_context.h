@@ -34,6 +34,11 @@ struct AllegrexContext {
   u32& ra() { return words[kRa]; }
   u32& sp() { return words[kSp]; }
   u32& v0() { return words[kV0]; }
+  u32& v1() { return words[kV1]; }
+  u32& a0() { return words[kA0]; }
+  u32& a1() { return words[kA1]; }
+  u32& a2() { return words[kA2]; }
+  u32& a3() { return words[kA3]; }
   u32 arg(u32 index) const { return words[kA0 + index]; }  // a0-a3, then t0-t3 (EABI)
 };
 
