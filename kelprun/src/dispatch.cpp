@@ -122,7 +122,7 @@ bool dispatch_by_pc(Runtime& runtime, AllegrexContext& ctx, MemoryView* view) {
   const u32 m = pc & GuestMemory::kAddressMask;
   const UnitTable& units = runtime.units;
   if (units.units_enabled && units.unit_size != 0 && m >= units.unit_base) {
-    const u32 slot = (m - units.unit_base) / units.unit_size;
+    const u32 slot = runtime.unit_slot(m);
     if (slot < UnitTable::kSlots && units.unit_entries[slot] != nullptr) {
       UnitBody body = (view != nullptr && !units.unit_overridden[slot]) ? units.unit_bodies[slot]
                                                                         : nullptr;

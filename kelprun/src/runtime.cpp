@@ -67,7 +67,7 @@ void Runtime::register_function(u32 pc, RecompiledFunction fn, std::string name)
   // Anything else inside a unit's range (an import stub, a replacement) must never be
   // bypassed by the unit's own entry: the slot is then dispatched function by function.
   if (units.unit_size != 0 && m >= units.unit_base) {
-    const u32 slot = (m - units.unit_base) / units.unit_size;
+    const u32 slot = unit_slot(m);
     if (slot < UnitTable::kSlots) {
       units.unit_overridden[slot] = 1;
       units.unit_entries[slot] = nullptr;
@@ -116,8 +116,7 @@ UnitEntry Runtime::unit_entry(u32 pc) const {
   if (!units.units_enabled || units.unit_size == 0) return nullptr;
   const u32 m = pc & GuestMemory::kAddressMask;
   if (m < units.unit_base) return nullptr;
-  const u32 offset = m - units.unit_base;
-  const u32 slot = units.unit_size == 0x4000 ? offset >> 14 : offset / units.unit_size;
+  const u32 slot = unit_slot(m);
   return slot < UnitTable::kSlots ? units.unit_entries[slot] : nullptr;
 }
 

@@ -49,6 +49,13 @@ class Runtime {
   void register_unit(u32 slot, u32 start_pc, u32 unit_size, UnitEntry entry, UnitBody body);
   void disable_unit(u32 slot);
 
+  // Unit slot covering a masked guest address at or above unit_base (a shift for the
+  // usual 16 KiB slots); may be 512 or more.
+  u32 unit_slot(u32 masked_pc) const {
+    const u32 offset = masked_pc - units.unit_base;
+    return units.unit_size == 0x4000 ? offset >> 14 : offset / units.unit_size;
+  }
+
   RecompiledFunction lookup_function(u32 pc) const;
   UnitEntry unit_entry(u32 pc) const;
   const std::string* function_name(u32 pc) const;
