@@ -125,7 +125,6 @@ class PspExecutable {
 
  private:
   void parse();
-  [[noreturn]] void throw_truncated() const;
 
   std::vector<u8> bytes_;
   std::string path_;
