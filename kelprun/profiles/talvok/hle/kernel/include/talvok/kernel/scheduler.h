@@ -1,0 +1,31 @@
+#pragma once
+#include <vector>
+
+#include "talvok/kernel/kernel_state.h"
+
+namespace talvok {
+
+// Puts the running thread to sleep on `wait` and schedules another; afterwards the live
+// registers may belong to another thread.
+void begin_wait(kelprun::Runtime& runtime, AllegrexContext& ctx, WaitRecord wait);
+// Ends a thread's wait with `result` in its saved v0; no reschedule.
+void wake_thread(kelprun::Runtime& runtime, GuestThread& thread, u32 result);
+void wake_waiters(kelprun::Runtime& runtime, WaitType type, u32 id, u32 result);
+// Waiters by priority (ties in uid order).
+std::vector<GuestThread*> find_waiters(WaitType type, u32 id);
+// Waiters first come, first served; by priority first when attributes has 0x100.
+std::vector<GuestThread*> ordered_waiters(WaitType type, u32 id, u32 attributes);
+
+void wait_hle(kelprun::Runtime& runtime, AllegrexContext& ctx, u32 id);
+bool wake_hle_waiter(kelprun::Runtime& runtime, i32 uid, u32 id, u32 result);
+void delay_thread_until(kelprun::Runtime& runtime, AllegrexContext& ctx, u64 time, u32 result);
+
+void reschedule(kelprun::Runtime& runtime, AllegrexContext& ctx, bool save_pc_from_ra);
+void yield_thread(kelprun::Runtime& runtime, AllegrexContext& ctx);
+// The time-slice callback: +100 µs, then a reschedule when a thread runs.
+void slice_tick(kelprun::Runtime& runtime, AllegrexContext& ctx);
+
+inline constexpr u64 kSliceDispatches = 4096;
+inline constexpr u64 kSliceMicroseconds = 100;
+
+}  // namespace talvok
