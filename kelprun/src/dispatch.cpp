@@ -7,6 +7,7 @@
 #include "kelprun/crash_report.h"
 #include "kelprun/env.h"
 #include "kelprun/format.h"
+#include "kelprun/run_diagnostics.h"
 #include "kelprun/runtime.h"
 
 namespace kelprun {
@@ -44,73 +45,76 @@ bool nested_call(Runtime& runtime, AllegrexContext& ctx, RecompiledFunction targ
   return false;
 }
 
-struct ProgressSettings {
-  u64 every = 0;
-  bool strict_pc = false;
-  bool report_count = false;
-};
-
-ProgressSettings read_progress_settings() {
-  ProgressSettings settings;
-  settings.every = env_unsigned("KELPRUN_PROGRESS_EVERY").value_or(0);
-  settings.strict_pc = env_flag("KELPRUN_STRICT_PC_PROGRESS");
-  settings.report_count = env_flag("KELPRUN_REPORT_DISPATCH_COUNT");
-  return settings;
-}
-
 }  // namespace
 
+void record_missing_function(Runtime& runtime, u32 pc) {
+  runtime.record_error("No recompiled function registered at " + format_hex32(pc));
+}
+
+void record_unchanged_pc(Runtime& runtime, u32 pc) {
+  runtime.record_error("Recompiled function returned without changing PC: " +
+                       function_name_or_unknown(runtime, pc) + " at " + format_hex32(pc));
+}
+
+void record_dispatch_limit(Runtime& runtime) {
+  runtime.record_error("Dispatch limit reached at " + format_hex32(runtime.context.pc()));
+}
+
+void call_top_level(Runtime& runtime, u32 pc, RecompiledFunction fn) {
+  g_dispatch.last_dispatch_pc = pc;
+  try {
+    fn(runtime, runtime.context);
+  } catch (const Error& error) {
+    throw enrich_guest_error(runtime, error, pc);
+  }
+}
+
 bool dispatch_top_level(Runtime& runtime) {
-  AllegrexContext& ctx = runtime.context;
-  const u32 pc = ctx.pc();
+  const u32 pc = runtime.context.pc();
   runtime.switched = 0;
   RecompiledFunction fn = runtime.unit_entry(pc);
   if (fn == nullptr) fn = runtime.lookup_function(pc);
   if (fn == nullptr) {
-    runtime.record_error("No recompiled function registered at " + format_hex32(pc));
+    record_missing_function(runtime, pc);
     return false;
   }
-  g_dispatch.last_dispatch_pc = pc;
-  try {
-    fn(runtime, ctx);
-  } catch (const Error& error) {
-    throw enrich_guest_error(runtime, error);
-  }
+  call_top_level(runtime, pc, fn);
   return true;
 }
 
 void run_loop(Runtime& runtime, u32 start_pc, u64 max_dispatches) {
   runtime.clear_stop();
   runtime.context.pc() = start_pc;
-  const ProgressSettings settings = read_progress_settings();
+  const RunSettings settings = read_run_settings();
+  switch (run_mode(settings)) {
+    case RunMode::profile_window:
+      return run_profile_window(runtime, settings, max_dispatches);
+    case RunMode::diagnostic:
+      return run_diagnostic_loop(runtime, settings, max_dispatches);
+    case RunMode::plain:
+      break;
+  }
   AllegrexContext& ctx = runtime.context;
   u64 dispatches = 0;
   while (dispatches < max_dispatches && !runtime.stopped()) {
     const u32 pc = ctx.pc();
     if (!dispatch_top_level(runtime)) break;
     ++dispatches;
-    if (settings.every != 0 && dispatches % settings.every == 0) {
+    if (settings.progress_every != 0 && dispatches % settings.progress_every == 0) {
       std::fprintf(stderr, "[progress] dispatch=%llu pc=%s\n",
                    static_cast<unsigned long long>(dispatches), format_hex32(ctx.pc()).c_str());
     }
     if (g_dispatch.slice_length != 0) account_slice(runtime, ctx);
-    if (settings.strict_pc && !runtime.stopped() && ctx.pc() == pc) {
-      const std::string* name = runtime.function_name(pc);
-      runtime.record_error("Recompiled function returned without changing PC: " +
-                           (name != nullptr ? *name : std::string("unknown")) + " at " +
-                           format_hex32(pc));
-    }
+    if (settings.strict_pc && !runtime.stopped() && ctx.pc() == pc) record_unchanged_pc(runtime, pc);
   }
-  if (settings.report_count) {
+  if (settings.report_dispatch_count) {
     std::fprintf(stderr, "[dispatch-count] executed=%llu chained=%llu total=%llu pc=%s\n",
                  static_cast<unsigned long long>(dispatches),
                  static_cast<unsigned long long>(runtime.chained_dispatches),
                  static_cast<unsigned long long>(dispatches + runtime.chained_dispatches),
                  format_hex32(ctx.pc()).c_str());
   }
-  if (!runtime.stopped() && max_dispatches != 0) {
-    runtime.record_error("Dispatch limit reached at " + format_hex32(ctx.pc()));
-  }
+  if (!runtime.stopped() && max_dispatches != 0) record_dispatch_limit(runtime);
 }
 
 bool dispatch_by_pc(Runtime& runtime, AllegrexContext& ctx, MemoryView* view) {

@@ -9,6 +9,8 @@ class Runtime;
 struct AllegrexContext;
 struct MemoryView;
 
+using RecompiledFunction = bool (*)(Runtime&, AllegrexContext&);
+
 using DispatchHook = void (*)(Runtime&, AllegrexContext&, u32 pc, u32 depth);
 using ProbeHook = void (*)(Runtime&, AllegrexContext&, u32 pc);
 using SliceCallback = void (*)(Runtime&, AllegrexContext&);
@@ -63,5 +65,16 @@ void report_unsupported_instruction(Runtime& runtime, u32 pc, u32 instruction_wo
 // (an Error thrown out of it comes back enriched). False, with the run stopped, when no
 // function is registered there. Counting and slice accounting are the loop's.
 bool dispatch_top_level(Runtime& runtime);
+
+// Pieces of the top-level step that the plain loop and the diagnostic loops share.
+// Records pc as the last top-level dispatch and calls fn there; an Error thrown out of fn
+// is thrown on enriched with the guest state.
+void call_top_level(Runtime& runtime, u32 pc, RecompiledFunction fn);
+// The stop when no function is registered at pc.
+void record_missing_function(Runtime& runtime, u32 pc);
+// The stop of KELPRUN_STRICT_PC_PROGRESS when the call at pc left the pc unchanged.
+void record_unchanged_pc(Runtime& runtime, u32 pc);
+// The stop when a loop made its maximum number of dispatches.
+void record_dispatch_limit(Runtime& runtime);
 
 }  // namespace kelprun

@@ -1,0 +1,165 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "kelprun/types.h"
+
+namespace kelprun {
+
+class Runtime;
+class GuestMemory;
+struct AllegrexContext;
+
+// The variable parsed as an unsigned number in C notation; unset, empty or not wholly a
+// number gives the fallback.
+u64 read_env_u64(const char* name, u64 fallback);
+
+// The run loop's environment, read once when the loop starts.
+struct RunSettings {
+  // Plain mode only.
+  u64 progress_every = 0;
+  bool report_dispatch_count = false;
+  // Every mode.
+  bool strict_pc = false;
+  // The instrumented modes.
+  bool profile = false;
+  u64 profile_start = 0;
+  u64 profile_count = 0;
+  bool trace_on_error = false;
+  bool world_stream = false;
+  bool world_stream_stop = false;
+  u32 world_stream_manager = 0x08E91200;
+  bool request_alloc = false;
+  bool heap = false;
+  bool file_object = false;
+  bool file_object_stop = false;
+  std::optional<u64> trace_pc;
+  bool trace_mem = false;
+  bool trace = false;
+};
+
+RunSettings read_run_settings();
+
+enum class RunMode { plain, profile_window, diagnostic };
+RunMode run_mode(const RunSettings& settings);
+
+// The instrumented loops; run_loop has already cleared the stop and set the start pc.
+void run_profile_window(Runtime& runtime, const RunSettings& settings, u64 max_dispatches);
+void run_diagnostic_loop(Runtime& runtime, const RunSettings& settings, u64 max_dispatches);
+
+// One top-level dispatch as the diagnostic loop keeps it.
+struct RecentDispatch {
+  u32 pc = 0;
+  u32 a0 = 0;
+  u32 a1 = 0;
+  u32 a2 = 0;
+  u32 a3 = 0;
+  u32 sp = 0;
+  u32 ra = 0;
+  i32 thread_uid = -1;
+  char thread_name[64] = {};
+};
+static_assert(sizeof(RecentDispatch) == 96);
+
+constexpr u32 recent_capacity() { return 64; }
+
+// The last recent_capacity() top-level dispatches, overwriting the oldest.
+class RecentDispatchRing {
+ public:
+  void push(const RecentDispatch& record);
+  u32 count() const { return count_; }
+  // The i-th record, oldest first (i < count()).
+  const RecentDispatch& oldest(u32 i) const;
+
+ private:
+  std::array<RecentDispatch, recent_capacity()> records_{};
+  u32 next_ = 0;
+  u32 count_ = 0;
+};
+
+// Prints header + " count=N" and the ring's records, oldest first, to the error stream.
+void print_recent_dispatches(const RecentDispatchRing& ring, std::string_view header);
+
+// Dispatches per guest pc.
+using DispatchProfile = std::unordered_map<u32, u64>;
+
+// The profile's entries, highest count first (equal counts by pc).
+std::vector<std::pair<u32, u64>> sorted_profile(const DispatchProfile& profile);
+
+// Prints tag + " " + pc + " count=" + count + " name=" + name for the first `limit` entries.
+void print_profile_rows(const Runtime& runtime, const DispatchProfile& profile,
+                        std::string_view tag, std::size_t limit);
+
+// One diagnostic line, built in pieces and written to the error stream at once.
+class DiagnosticLine {
+ public:
+  explicit DiagnosticLine(std::string_view head) : text_(head) {}
+  DiagnosticLine& text(std::string_view piece);
+  DiagnosticLine& hex(std::string_view key, u32 value);  // key + "0x%08X"
+  DiagnosticLine& dec(std::string_view key, u64 value);
+  DiagnosticLine& sdec(std::string_view key, i64 value);
+  // " name=value" in hex for each general register given by number.
+  DiagnosticLine& registers(const AllegrexContext& ctx, std::initializer_list<u32> numbers);
+  // key, a double-quote, the guest string at address (at most max_bytes bytes with its
+  // terminator) and a closing double-quote; a failed read ends the item after the
+  // opening quote.
+  DiagnosticLine& guest_string(std::string_view key, const GuestMemory& memory, u32 address,
+                               u64 max_bytes);
+  void emit();
+  const std::string& str() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// Range-checked guest reads: the bytes [base + offset, + length) must lie wholly in guest
+// memory, computed without 32-bit wrap.
+bool guest_readable(const GuestMemory& memory, u32 base, u64 offset, u64 length);
+// The word at base + offset when readable.
+std::optional<u32> peek_word(const GuestMemory& memory, u32 base, u64 offset);
+
+// One guest word of a record printed by a diagnostic: key, byte offset, and whether the
+// value is written in decimal (else hex).
+struct WordField {
+  std::string_view key;
+  u32 offset;
+  bool decimal;
+};
+// Appends the fields of the record at base; the caller has checked that they are readable.
+void append_fields(DiagnosticLine& line, const GuestMemory& memory, u32 base,
+                   std::span<const WordField> fields);
+
+// The words of a game stream request after its links and size (source, offset, remaining,
+// progressed, callback): 52 bytes from the request's start must be readable.
+std::span<const WordField> request_progress_fields();
+constexpr u32 kRequestRecordBytes = 52;
+
+// The checks run before a diagnostic-loop call that read the game's fixed addresses.
+// Those returning bool give false when they stopped the run.
+void heap_diagnostic(const Runtime& runtime, u32 pc);
+void request_alloc_diagnostic(const Runtime& runtime, u32 pc);
+bool world_stream_diagnostic(Runtime& runtime, const RunSettings& settings, u32 pc);
+bool file_object_diagnostic(Runtime& runtime, const RunSettings& settings, u32 pc);
+void trace_pc_diagnostic(const Runtime& runtime, const RunSettings& settings, u32 pc);
+void trace_dispatch(const Runtime& runtime, u32 pc);
+
+// What the world-stream transition check remembers within one run.
+struct WorldStreamTransition {
+  bool seen = false;
+  u32 active = 0;
+};
+void world_stream_transition(const Runtime& runtime, const RunSettings& settings,
+                             WorldStreamTransition& state, u32 pc, i32 uid_before);
+
+// The file-object diagnostic's last-seen values live for the process; tests reset them.
+void reset_file_object_diagnostic();
+
+}  // namespace kelprun
