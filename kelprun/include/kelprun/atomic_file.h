@@ -1,0 +1,13 @@
+#pragma once
+#include <filesystem>
+#include <string_view>
+
+namespace kelprun {
+
+// Replaces a file's contents whole: the bytes go to a temporary file in the same folder, which
+// is flushed to disk and then renamed over the target. A crash or a full disk therefore leaves
+// either the old contents or the new ones, never a truncated file. False when any step failed
+// (the target is then untouched and the temporary file removed).
+bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace kelprun

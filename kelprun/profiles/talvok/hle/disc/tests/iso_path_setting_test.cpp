@@ -1,0 +1,93 @@
+#include "talvok/disc/iso_path_setting.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "support/temp_dir.h"
+
+namespace talvok {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class IsoPathSetting : public ::testing::Test {
+ protected:
+  // A program folder two levels below the temporary folder, so ".." and "../.." both exist.
+  fs::path program() const { return dir_.path() / "apps" / "talvok"; }
+  fs::path settings() const { return program() / "talvok-settings.cfg"; }
+  void SetUp() override { fs::create_directories(program()); }
+
+  test_support::TempDir dir_;
+};
+
+TEST_F(IsoPathSetting, LoadTakesTheLastLineAndResolvesRelativeValues) {
+  struct Case {
+    const char* file;
+    fs::path expected;
+  };
+  const Case cases[] = {
+      {"iso_path=/discs/first.iso\nfullscreen=1\niso_path=/discs/second.iso\n", "/discs/second.iso"},
+      {"iso_path=game/name.iso\n", program() / "game/name.iso"},
+      {"iso_path=../name.iso  \r\r\n", dir_.path() / "apps/name.iso"},
+      {"iso_path=./game/../name.iso\n", program() / "name.iso"},
+      {"iso_path=\n", ""},
+      {"iso_path=/discs/a.iso\niso_path=\n", ""},
+      {"ISO_PATH=/discs/a.iso\n", ""},
+      {" iso_path=/discs/a.iso\n", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(settings(), std::ios::binary | std::ios::trunc) << c.file;
+    EXPECT_EQ(load_iso_path(settings(), program()), c.expected) << c.file;
+  }
+  EXPECT_TRUE(load_iso_path({}, program()).empty());
+  EXPECT_TRUE(load_iso_path(program() / "absent.cfg", program()).empty());
+}
+
+TEST_F(IsoPathSetting, RelativeFormOnlyInsideTheProgramFolderOrDirectlyAboveIt) {
+  const fs::path up_two = dir_.path() / "name.iso";
+  const fs::path elsewhere = "/nonexistent-folder/discs/name.iso";
+  EXPECT_EQ(relative_path_for_settings(program() / "game" / "name.iso", program()), "game/name.iso");
+  EXPECT_EQ(relative_path_for_settings(program() / "name.iso", program()), "name.iso");
+  EXPECT_EQ(relative_path_for_settings(program() / ".." / "name.iso", program()), "../name.iso");
+  EXPECT_EQ(relative_path_for_settings(dir_.path() / "apps" / "other" / "name.iso", program()),
+            fs::weakly_canonical(dir_.path() / "apps/other/name.iso").string());
+  EXPECT_EQ(relative_path_for_settings(up_two, program()), fs::weakly_canonical(up_two).string());
+  EXPECT_EQ(relative_path_for_settings(elsewhere, program()), elsewhere.string());
+}
+
+TEST_F(IsoPathSetting, SaveKeepsOtherLinesAndMovesTheImageLineToTheEnd) {
+  std::ofstream(settings(), std::ios::binary) << "render_scale=2\r\niso_path=/old.iso\nfullscreen=1\niso\n\nx=iso_path=\n";
+  ASSERT_TRUE(save_iso_path(settings(), program() / "game" / "disc.iso", program()));
+  EXPECT_EQ(read_file(settings()), "render_scale=2\nfullscreen=1\niso\n\nx=iso_path=\niso_path=game/disc.iso\n");
+  EXPECT_EQ(load_iso_path(settings(), program()), program() / "game" / "disc.iso");
+  // Nothing but the settings file is left in the folder.
+  EXPECT_EQ(std::distance(fs::directory_iterator(program()), fs::directory_iterator()), 1);
+}
+
+TEST_F(IsoPathSetting, SaveCreatesAMissingFile) {
+  ASSERT_TRUE(save_iso_path(settings(), dir_.path() / "apps" / "disc.iso", program()));
+  EXPECT_EQ(read_file(settings()), "iso_path=../disc.iso\n");
+}
+
+TEST_F(IsoPathSetting, SaveReportsWhatItCouldNotWrite) {
+  EXPECT_FALSE(save_iso_path({}, program() / "disc.iso", program()));
+  EXPECT_FALSE(save_iso_path(program() / "no-such-folder" / "settings.cfg", program() / "disc.iso", program()));
+  // A settings path that is a folder: the final rename fails and no temporary file stays.
+  const fs::path folder = program() / "settings-folder";
+  fs::create_directories(folder / "inside");
+  EXPECT_FALSE(save_iso_path(folder, program() / "disc.iso", program()));
+  EXPECT_EQ(std::distance(fs::directory_iterator(program()), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace talvok

@@ -1,0 +1,61 @@
+#pragma once
+#include <array>
+#include <string>
+
+#include "kelprun/types.h"
+
+namespace talvok {
+
+// Every value that the host's menus edit as a whole. A new record holds the values the program
+// starts with before any settings file is read.
+struct Settings {
+  int render_scale = 1;
+  int texture_filter = 0;  // 0 nearest, 1 bilinear, 2 game
+  bool fullscreen = false;
+  int renderer = 0;  // 0 software, 1 Vulkan
+  int frame_rate = 30;
+  bool skip_intro = false;
+  bool frame_meter = false;
+  bool graphics = true;
+  int graphics_contrast = 50;
+  int graphics_saturation = 40;
+  int graphics_warmth = 50;
+  int graphics_sharpen = 30;
+  int graphics_bloom = 50;
+  bool graphics_occlusion = false;
+  bool graphics_anisotropic = true;
+  int graphics_msaa = 0;
+  bool alt_art = false;
+  int rounds_to_win = 0;
+  int offline_set_format = 0;
+  int cpu_difficulty = 0;
+  bool ghost_sparring = false;
+  std::string bgm_pack = "ORIGINAL";
+  int bgm_battle = 0;  // 0 mapped, 1 shuffle, 2 original
+  int bgm_volume = 100;
+  bool bgm_final_round = true;
+  bool online_nameplates = true;
+  int stage_atmosphere = 1;
+  int button_icons = 0;  // 0 auto, 1 playstation, 2 xbox, 3 pc
+  std::array<kelprun::u32, 8> bind_keys{};
+  std::array<kelprun::u32, 8> bind_pad{};
+  std::array<kelprun::u32, 4> macro_keys{};
+  std::array<kelprun::u32, 4> macro_pad{};
+  bool input_display = false;
+  int texture_upscale = 2;  // 0, 2 or 4
+
+  bool operator==(const Settings&) const = default;
+};
+
+// An offline set length: 2, 3, 5 or 10 games, anything else 0 (no sets).
+inline int normal_offline_set_format(int value) {
+  return (value == 2 || value == 3 || value == 5 || value == 10) ? value : 0;
+}
+
+// A texture upscale factor: below 2 gives 0 (off), 2 or 3 give 2, 4 or more give 4.
+inline int normal_texture_upscale(int value) {
+  if (value < 2) return 0;
+  return value >= 4 ? 4 : 2;
+}
+
+}  // namespace talvok

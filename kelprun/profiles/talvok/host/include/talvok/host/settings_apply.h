@@ -1,0 +1,26 @@
+#pragma once
+#include "talvok/host/settings_state.h"
+
+namespace talvok {
+
+// A record filled from the live values.
+Settings current_settings(const SettingsState& state);
+
+// True when the record's button icons, key or pad bindings or macros differ from the live ones.
+bool bindings_differ(const SettingsState& state, const Settings& record);
+
+// The highest render scale a menu may choose: 8 with the Vulkan renderer drawing 3D, else 3.
+int max_render_scale(const SettingsState& state);
+
+enum class ApplyOutcome {
+  kUnchanged,   // nothing differed; nothing was saved
+  kSaved,       // the changes are live and the file was written (or there is none)
+  kSaveFailed,  // the changes are live but the file could not be written
+};
+
+// Applies a record that a menu edited: clamps what it must, makes every value live when any
+// differs, counts a change of render scale or texture filter, and saves the file when something
+// changed. The record's alt_art, online_nameplates and stage_atmosphere are not applied.
+ApplyOutcome apply_settings(SettingsState& state, const Settings& record);
+
+}  // namespace talvok

@@ -1,0 +1,25 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "kelprun/types.h"
+#include "talvok/host/settings.h"
+
+namespace talvok {
+
+// The live settings of the running program and the file they come from. One object, owned by
+// the program's start-up and passed to whatever reads or changes a setting; reset() brings back
+// the start values.
+struct SettingsState {
+  std::filesystem::path path;          // empty: there is no settings file
+  Settings live;
+  bool sharp_upscale = true;           // kept outside the record
+  std::string iso_path;                // the remembered "iso_path=" text, written back as it is
+  bool vulkan_draws_3d = false;        // set when the Vulkan renderer runs its 3D path
+  std::string source = "defaults";     // where the display settings came from
+  kelprun::u64 texture_filter_changes = 0;
+
+  void reset() { *this = SettingsState{}; }
+};
+
+}  // namespace talvok

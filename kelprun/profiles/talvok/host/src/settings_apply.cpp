@@ -1,0 +1,97 @@
+#include "talvok/host/settings_apply.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "talvok/host/settings_file.h"
+
+namespace talvok {
+namespace {
+
+
+// The values the comparison looks at besides render scale and filter, in its order.
+bool others_differ(const Settings& live, const Settings& record, int renderer, int frame_rate) {
+  return live.fullscreen != record.fullscreen || live.renderer != renderer || live.frame_rate != frame_rate ||
+         live.skip_intro != record.skip_intro || live.frame_meter != record.frame_meter ||
+         live.graphics != record.graphics || live.graphics_contrast != record.graphics_contrast ||
+         live.graphics_saturation != record.graphics_saturation || live.graphics_warmth != record.graphics_warmth ||
+         live.graphics_sharpen != record.graphics_sharpen || live.graphics_bloom != record.graphics_bloom ||
+         live.graphics_occlusion != record.graphics_occlusion ||
+         live.graphics_anisotropic != record.graphics_anisotropic || live.graphics_msaa != record.graphics_msaa ||
+         live.rounds_to_win != record.rounds_to_win || live.offline_set_format != record.offline_set_format ||
+         live.cpu_difficulty != record.cpu_difficulty || live.ghost_sparring != record.ghost_sparring ||
+         live.bgm_pack != record.bgm_pack || live.bgm_battle != record.bgm_battle ||
+         live.bgm_volume != record.bgm_volume || live.bgm_final_round != record.bgm_final_round ||
+         live.input_display != record.input_display || live.texture_upscale != record.texture_upscale;
+}
+
+void apply_all(Settings& live, const Settings& record, int renderer, int frame_rate) {
+  live.fullscreen = record.fullscreen;
+  live.renderer = renderer;
+  live.frame_rate = frame_rate;
+  live.skip_intro = record.skip_intro;
+  live.frame_meter = record.frame_meter;
+  live.rounds_to_win = std::clamp(record.rounds_to_win, 0, 5);
+  live.offline_set_format = normal_offline_set_format(record.offline_set_format);
+  live.cpu_difficulty = std::clamp(record.cpu_difficulty, 0, 6);
+  live.ghost_sparring = record.ghost_sparring;
+  live.bgm_pack = record.bgm_pack;
+  live.bgm_battle = record.bgm_battle;
+  live.bgm_volume = std::clamp(record.bgm_volume, 0, 150);
+  live.bgm_final_round = record.bgm_final_round;
+  live.input_display = record.input_display;
+  live.button_icons = record.button_icons;
+  live.bind_keys = record.bind_keys;
+  live.bind_pad = record.bind_pad;
+  live.macro_keys = record.macro_keys;
+  live.macro_pad = record.macro_pad;
+  live.graphics = record.graphics;
+  live.graphics_contrast = record.graphics_contrast;
+  live.graphics_saturation = record.graphics_saturation;
+  live.graphics_warmth = record.graphics_warmth;
+  live.graphics_sharpen = record.graphics_sharpen;
+  live.graphics_bloom = record.graphics_bloom;
+  live.graphics_occlusion = record.graphics_occlusion;
+  live.graphics_anisotropic = record.graphics_anisotropic;
+  live.graphics_msaa = record.graphics_msaa;
+  live.texture_upscale = normal_texture_upscale(record.texture_upscale);
+}
+
+ApplyOutcome save(const SettingsState& state) {
+  return write_settings(state) ? ApplyOutcome::kSaved : ApplyOutcome::kSaveFailed;
+}
+
+}  // namespace
+
+Settings current_settings(const SettingsState& state) { return state.live; }
+
+bool bindings_differ(const SettingsState& state, const Settings& record) {
+  const Settings& live = state.live;
+  return live.button_icons != record.button_icons || live.bind_keys != record.bind_keys ||
+         live.bind_pad != record.bind_pad || live.macro_keys != record.macro_keys ||
+         live.macro_pad != record.macro_pad;
+}
+
+int max_render_scale(const SettingsState& state) { return state.vulkan_draws_3d ? 8 : 3; }
+
+ApplyOutcome apply_settings(SettingsState& state, const Settings& record) {
+  const int scale = std::clamp(record.render_scale, 1, max_render_scale(state));
+  const int filter = std::clamp(record.texture_filter, 0, 2);
+  const int renderer = record.renderer == 1 ? 1 : 0;
+  const int frame_rate = record.frame_rate == 60 ? 60 : 30;
+  const bool differs = others_differ(state.live, record, renderer, frame_rate) || bindings_differ(state, record);
+  const bool surfaces_change = scale != state.live.render_scale || filter != state.live.texture_filter;
+
+  if (differs) apply_all(state.live, record, renderer, frame_rate);
+  if (!surfaces_change) return differs ? save(state) : ApplyOutcome::kUnchanged;
+
+  state.live.render_scale = scale;
+  state.live.texture_filter = filter;
+  ++state.texture_filter_changes;
+  const ApplyOutcome outcome = save(state);
+  std::cout << "[gpu] settings changed: render scale " << scale << ", texture filter " << texture_filter_name(filter)
+            << std::endl;
+  return outcome;
+}
+
+}  // namespace talvok

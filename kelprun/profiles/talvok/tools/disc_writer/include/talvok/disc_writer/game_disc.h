@@ -1,0 +1,18 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace talvok::disc_writer {
+
+// The files that identify a PSP game disc. A field left empty leaves that file off the disc.
+struct GameDiscSpec {
+  std::optional<std::string> umd_data = "QXRV-52804|0000000000000001|0001|G";
+  bool param_sfo = true;
+  std::optional<std::string> disc_id = "QXRV52804";  // PARAM.SFO's DISC_ID
+  std::optional<std::string> app_version = "01.01";  // PARAM.SFO's APP_VER
+};
+
+// The whole image of a disc with UMD_DATA.BIN and PSP_GAME/PARAM.SFO as the spec says.
+std::string build_game_disc(const GameDiscSpec& spec);
+
+}  // namespace talvok::disc_writer

@@ -1,0 +1,27 @@
+// Writes the synthetic disc image that the program's own test start runs on: an ISO 9660 image
+// whose UMD_DATA.BIN and PSP_GAME/PARAM.SFO identify the game's disc in version 1.01.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "talvok/disc_writer/game_disc.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: make_test_disc <output.iso>\n";
+    return 2;
+  }
+  talvok::disc_writer::GameDiscSpec spec;
+  spec.disc_id = "QXRV52804";
+  spec.app_version = "1.01";
+  const std::string image = talvok::disc_writer::build_game_disc(spec);
+  std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
+  out.write(image.data(), static_cast<std::streamsize>(image.size()));
+  out.close();
+  if (!out) {
+    std::cerr << "make_test_disc: cannot write " << argv[1] << "\n";
+    std::remove(argv[1]);
+    return 1;
+  }
+  return 0;
+}
