@@ -1,0 +1,35 @@
+#include "kernel_fixture.h"
+
+#include <cstdlib>
+
+#include "kelprun/dispatch.h"
+#include "talvok/kernel/boot.h"
+#include "talvok/kernel/kernel_snapshot.h"
+
+namespace talvok::test {
+
+void KernelTest::SetUp() {
+  kelprun::reset_dispatch_state();
+  reset_kernel();
+  reset_kernel_snapshots();
+  setenv("TALVOK_CLOCK_BASE", std::to_string(kClockBaseSeconds).c_str(), 1);
+}
+
+void KernelTest::TearDown() {
+  unsetenv("TALVOK_CLOCK_BASE");
+  kelprun::reset_dispatch_state();
+  reset_kernel();
+  reset_kernel_snapshots();
+}
+
+void KernelTest::boot(u32 entry) { boot_kernel(rt, kImageEnd, kGp, entry, kBootArgument); }
+
+void KernelTest::call(const char* module, u32 nid, std::initializer_list<u32> args) {
+  kelprun::HleSlot* slot = rt.hle_table.find(module, nid);
+  ASSERT_NE(slot, nullptr) << module << " " << std::hex << nid;
+  u32 index = 0;
+  for (const u32 value : args) rt.context.gpr(kelprun::AllegrexContext::kA0 + index++) = value;
+  (*slot->handler)(rt, rt.context);
+}
+
+}  // namespace talvok::test
