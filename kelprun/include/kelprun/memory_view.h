@@ -1,0 +1,115 @@
+#pragma once
+#include <cstring>
+
+#include "kelprun/guest_memory.h"
+#include "kelprun/runtime.h"
+#include "kelprun/types.h"
+
+namespace kelprun {
+
+// What the recompiled code needs to reach guest memory, copied out of the Runtime once per
+// entry-callback call so that a body can keep it in registers. Never stored.
+struct MemoryView {
+  Runtime* runtime;
+  u8* ram_base;  // host address of guest address 0x08000000
+  u32 byte_limit;
+  u32 halfword_limit;
+  u32 word_limit;
+  bool slow_store;
+};
+
+inline MemoryView make_memory_view(Runtime& runtime) {
+  GuestMemory& memory = runtime.memory;
+  return MemoryView{&runtime,
+                    memory.ram_base(),
+                    memory.byte_limit(),
+                    memory.halfword_limit(),
+                    memory.word_limit(),
+                    memory.slow_store()};
+}
+
+// RAM offset of a guest address; addresses below RAM wrap to large values, so a single
+// unsigned compare against a limit decides the direct path.
+inline u32 ram_offset(u32 address) {
+  return (address & GuestMemory::kAddressMask) - GuestMemory::kRamStart;
+}
+
+// Stores fold the slow-store flag into the offset (RAM is far below 2 GiB), so that the
+// direct store path also costs a single compare.
+inline u32 store_offset(const MemoryView& view, u32 address) {
+  return ram_offset(address) | (static_cast<u32>(view.slow_store) << 31);
+}
+
+// The host is little-endian like the guest, so the direct path is a plain unaligned copy.
+inline u32 load8(const MemoryView& view, u32 address) {
+  const u32 o = ram_offset(address);
+  if (o <= view.byte_limit) return view.ram_base[o];
+  return view.runtime->memory.view_load8(address);
+}
+
+inline u32 load16(const MemoryView& view, u32 address) {
+  const u32 o = ram_offset(address);
+  if (o <= view.halfword_limit) {
+    u16 value;
+    std::memcpy(&value, view.ram_base + o, sizeof value);
+    return value;
+  }
+  return view.runtime->memory.view_load16(address);
+}
+
+inline u32 load32(const MemoryView& view, u32 address) {
+  const u32 o = ram_offset(address);
+  if (o <= view.word_limit) {
+    u32 value;
+    std::memcpy(&value, view.ram_base + o, sizeof value);
+    return value;
+  }
+  return view.runtime->memory.view_load32(address);
+}
+
+inline void store8(const MemoryView& view, u32 address, u32 value) {
+  const u32 o = store_offset(view, address);
+  if (o <= view.byte_limit) {
+    view.ram_base[o] = static_cast<u8>(value);
+    return;
+  }
+  view.runtime->memory.view_store8(address, value);
+}
+
+inline void store16(const MemoryView& view, u32 address, u32 value) {
+  const u32 o = store_offset(view, address);
+  if (o <= view.halfword_limit) {
+    const u16 half = static_cast<u16>(value);
+    std::memcpy(view.ram_base + o, &half, sizeof half);
+    return;
+  }
+  view.runtime->memory.view_store16(address, value);
+}
+
+inline void store32(const MemoryView& view, u32 address, u32 value) {
+  const u32 o = store_offset(view, address);
+  if (o <= view.word_limit) {
+    std::memcpy(view.ram_base + o, &value, sizeof value);
+    return;
+  }
+  view.runtime->memory.view_store32(address, value);
+}
+
+// LWL, LWR, SWL and SWR: rare enough to take the guest memory's own merge.
+inline u32 load_word_left(const MemoryView& view, u32 address, u32 rt) {
+  return view.runtime->memory.load_word_left(address, rt);
+}
+
+inline u32 load_word_right(const MemoryView& view, u32 address, u32 rt) {
+  return view.runtime->memory.load_word_right(address, rt);
+}
+
+inline void store_word_left(const MemoryView& view, u32 address, u32 rt) {
+  view.runtime->memory.store_word_left(address, rt);
+}
+
+inline void store_word_right(const MemoryView& view, u32 address, u32 rt) {
+  view.runtime->memory.store_word_right(address, rt);
+}
+
+}  // namespace kelprun

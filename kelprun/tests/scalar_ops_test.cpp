@@ -1,0 +1,180 @@
+#include "kelprun/scalar_ops.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <limits>
+
+#include "kelprun/memory_view.h"
+#include "kelprun/runtime.h"
+
+namespace kelprun {
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+TEST(ScalarOps, FloatToWordSaturatesLikeTheAllegrex) {
+  struct Case {
+    float value;
+    u32 expected;
+  };
+  const Case cases[] = {
+      {2147483648.0f, 0x7FFFFFFF},       {-2147483648.0f, 0x80000000},
+      {2147483520.0f, 0x7FFFFF80},       {-2147483520.0f, 0x80000080},
+      {-3.0e9f, 0x80000000},             {3.0e9f, 0x7FFFFFFF},
+      {kInf, 0x7FFFFFFF},                {-kInf, 0x80000000},
+      {std::bit_cast<float>(0x7FC00000u), 0x7FFFFFFF},
+      {std::bit_cast<float>(0xFFC00000u), 0x7FFFFFFF},
+      {-0.5f, 0},                        {0.99f, 0},
+      {-1.75f, 0xFFFFFFFF},              {123.9f, 123},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(float_to_word(c.value), c.expected) << c.value;
+  }
+}
+
+TEST(ScalarOps, CheckedSubWritesOnlyWithoutOverflow) {
+  struct Case {
+    u32 rd;
+    u32 rs_value;
+    u32 rt_value;
+    bool ok;
+    u32 rd_after;
+  };
+  const Case cases[] = {
+      {2, 10, 3, true, 7},
+      {2, 0x80000000, 1, false, 0xAAAAAAAA},  // INT_MIN - 1
+      {2, 0x7FFFFFFF, 0xFFFFFFFF, false, 0xAAAAAAAA},  // INT_MAX - (-1)
+      {2, 0x80000000, 0x80000000, true, 0},
+      {0, 10, 3, true, 0},  // rd = 0: nothing changes
+  };
+  for (const Case& c : cases) {
+    AllegrexContext ctx{};
+    ctx.gpr(2) = 0xAAAAAAAA;
+    ctx.gpr(8) = c.rs_value;
+    ctx.gpr(9) = c.rt_value;
+    const AllegrexContext before = ctx;
+    EXPECT_EQ(checked_sub(ctx, c.rd, 8, 9), c.ok);
+    EXPECT_EQ(ctx.gpr(c.rd), c.rd_after);
+    if (!c.ok || c.rd == 0) {
+      EXPECT_EQ(std::memcmp(&before, &ctx, sizeof ctx), 0);
+    }
+  }
+}
+
+TEST(ScalarOps, SetRegisterIgnoresZeroAndOutOfRange) {
+  AllegrexContext ctx{};
+  set_register(ctx, 0, 5);
+  set_register(ctx, 32, 5);  // would be hi
+  set_register(ctx, 31, 6);
+  EXPECT_EQ(ctx.gpr(0), 0u);
+  EXPECT_EQ(ctx.hi(), 0u);
+  EXPECT_EQ(ctx.ra(), 6u);
+}
+
+TEST(ScalarOps, MultiplyAccumulateOnHiLo) {
+  struct Case {
+    u32 hi, lo, rs, rt;
+    bool is_signed, subtract;
+    u64 expected;
+  };
+  const Case cases[] = {
+      {0, 0, 0xFFFFFFFF, 0xFFFFFFFF, false, false, 0xFFFFFFFE00000001ull},
+      {0, 1, 0xFFFFFFFF, 0xFFFFFFFF, true, false, 2},                       // (-1)(-1) + 1
+      {0, 0, 0xFFFFFFFF, 2, true, true, 2},                                 // 0 - (-2)
+      {0, 0, 1, 1, false, true, 0xFFFFFFFFFFFFFFFFull},                     // wraps
+      {0xFFFFFFFF, 0xFFFFFFFF, 1, 1, false, false, 0},                      // wraps
+      {0, 0, 0x80000000, 0x80000000, true, false, 0x4000000000000000ull},
+  };
+  for (const Case& c : cases) {
+    AllegrexContext ctx{};
+    ctx.hi() = c.hi;
+    ctx.lo() = c.lo;
+    multiply_accumulate(ctx, c.rs, c.rt, c.is_signed, c.subtract);
+    EXPECT_EQ((static_cast<u64>(ctx.hi()) << 32) | ctx.lo(), c.expected);
+  }
+}
+
+TEST(ScalarOps, BitOperations) {
+  EXPECT_EQ(bit_reverse(0x00000001), 0x80000000u);
+  EXPECT_EQ(bit_reverse(0x12345678), 0x1E6A2C48u);
+  EXPECT_EQ(count_leading_zeros(0), 32u);
+  EXPECT_EQ(count_leading_zeros(0x00010000), 15u);
+  EXPECT_EQ(count_leading_ones(0xFFFFFFFF), 32u);
+  EXPECT_EQ(count_leading_ones(0xF0000000), 4u);
+  EXPECT_EQ(rotate_right(0x12345678, 8), 0x78123456u);
+  EXPECT_EQ(rotate_right(0x12345678, 40), 0x78123456u);  // count modulo 32
+  EXPECT_EQ(rotate_right(0x12345678, 0), 0x12345678u);
+  EXPECT_EQ(rotate_left(0x12345678, 4), 0x23456781u);
+}
+
+TEST(ScalarOps, FpuConditionIsBit23) {
+  AllegrexContext ctx{};
+  ctx.fcr31() = 0x01000003;
+  set_fpu_condition(ctx, true);
+  EXPECT_EQ(ctx.fcr31(), 0x01800003u);
+  EXPECT_TRUE(fpu_condition(ctx));
+  set_fpu_condition(ctx, false);
+  EXPECT_EQ(ctx.fcr31(), 0x01000003u);
+  EXPECT_FALSE(fpu_condition(ctx));
+}
+
+TEST(ScalarOps, Classification) {
+  const float nan = std::bit_cast<float>(0xFFC00000u);
+  EXPECT_TRUE(is_inf(-kInf));
+  EXPECT_FALSE(is_inf(nan));
+  EXPECT_TRUE(is_nan(nan));
+  EXPECT_FALSE(is_nan(kInf));
+  EXPECT_TRUE(sign_bit(-0.0f));
+  EXPECT_TRUE(sign_bit(nan));
+  EXPECT_FALSE(sign_bit(0.0f));
+  EXPECT_EQ(std::bit_cast<u32>(float_abs(-0.0f)), 0u);
+  EXPECT_EQ(float_sqrt(16.0f), 4.0f);
+  EXPECT_TRUE(is_nan(float_sqrt(-1.0f)));
+  EXPECT_EQ(float_min(1.0f, -2.0f), -2.0f);
+  EXPECT_EQ(float_max(1.0f, -2.0f), 1.0f);
+  EXPECT_EQ(float_sin(0.0f), 0.0f);
+  EXPECT_EQ(float_cos(0.0f), 1.0f);
+  EXPECT_FLOAT_EQ(float_asin(1.0f), 1.5707964f);
+}
+
+TEST(MemoryView, DirectAndSlowPathsAgree) {
+  Runtime rt(0x2000000);
+  MemoryView view = make_memory_view(rt);
+  struct Case {
+    u32 address;  // each access goes through the direct path or the view_* path
+  };
+  // RAM (aligned, unaligned, uncached mirror, the last word) and video memory.
+  for (const Case c : {Case{0x08900000}, Case{0x08900001}, Case{0x48900010}, Case{0x09FFFFFC},
+                       Case{0x04000010}}) {
+    store32(view, c.address, 0xA1B2C3D4);
+    EXPECT_EQ(load32(view, c.address), 0xA1B2C3D4u);
+    EXPECT_EQ(rt.memory.load32(c.address), 0xA1B2C3D4u);
+    EXPECT_EQ(load16(view, c.address + 2), 0xA1B2u);
+    EXPECT_EQ(load8(view, c.address + 1), 0xC3u);
+    store16(view, c.address, 0x1122);
+    store8(view, c.address + 3, 0x33);
+    EXPECT_EQ(rt.memory.load32(c.address), 0x33B21122u);
+  }
+  EXPECT_THROW(load32(view, 0x09FFFFFE), Error);  // crosses the end of RAM
+  EXPECT_THROW(store8(view, 0x00010000, 1), Error);
+}
+
+TEST(MemoryView, UnalignedPairsMergeWords) {
+  Runtime rt(0x2000000);
+  MemoryView view = make_memory_view(rt);
+  rt.memory.store32(0x08900000, 0x44332211);
+  rt.memory.store32(0x08900004, 0x88776655);
+  // LWL at a+3 and LWR at a read the unaligned word at a.
+  for (u32 a = 0x08900000; a < 0x08900004; ++a) {
+    const u32 word = load_word_right(view, a, load_word_left(view, a + 3, 0xDEADBEEF));
+    EXPECT_EQ(word, rt.memory.load32(a)) << a;
+  }
+  store_word_left(view, 0x08900005, 0xAABBCCDD);
+  store_word_right(view, 0x08900002, 0xAABBCCDD);
+  EXPECT_EQ(rt.memory.load32(0x08900004), 0x8877AABBu);
+  EXPECT_EQ(rt.memory.load32(0x08900000), 0xCCDD2211u);
+}
+
+}  // namespace
+}  // namespace kelprun
