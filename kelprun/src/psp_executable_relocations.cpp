@@ -35,14 +35,11 @@ std::vector<PspRecord> read_records(const PspExecutable& executable, const Secti
   if (section.size % kRecordSize != 0) {
     throw Error("Malformed PSP relocation section " + section.name);
   }
-  const std::span<const u8> file(executable.bytes());
-  if (!psp_detail::fits(section.offset, section.size, file.size())) {
-    psp_detail::throw_truncated(executable.path());
-  }
-  std::vector<PspRecord> records(section.size / kRecordSize);
+  const std::span<const u8> bytes = executable.section_bytes(section);
+  std::vector<PspRecord> records(bytes.size() / kRecordSize);
   for (std::size_t i = 0; i < records.size(); ++i) {
-    const u64 at = section.offset + i * kRecordSize;
-    records[i] = PspRecord{psp_detail::le32(file, at), psp_detail::le32(file, at + 4)};
+    const u64 at = i * kRecordSize;
+    records[i] = PspRecord{psp_detail::le32(bytes, at), psp_detail::le32(bytes, at + 4)};
   }
   return records;
 }
