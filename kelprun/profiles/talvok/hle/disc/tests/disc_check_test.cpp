@@ -161,5 +161,12 @@ TEST(CheckDiscImage, LargeImageCutShortGivesMegabytes) {
   EXPECT_EQ(check.size, 100 * 1048576);
 }
 
+TEST(CheckDiscImage, TheBuiltTestDiscIsThePreferredVersion) {
+  const DiscCheck check = check_disc_image(TALVOK_TEST_DISC_PATH);
+  EXPECT_EQ(check.state, 1) << check.message;
+  EXPECT_EQ(check.disc_id, "QXRV-52804");
+  EXPECT_EQ(check.app_version, "1.01");
+}
+
 }  // namespace
 }  // namespace talvok
