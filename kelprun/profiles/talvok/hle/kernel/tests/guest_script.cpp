@@ -27,6 +27,7 @@ constexpr ImportName kImports[] = {
     {"ThreadManForUser", 0x71BC9871}, {"Kernel_Library", 0x293B45B8},
     {"Kernel_Library", 0x092968F4},   {"Kernel_Library", 0x5F10D406},
     {"TalvokTest", 1},                {"TalvokTest", 2},
+    {"TalvokTest", 3},
 };
 static_assert(std::size(kImports) == static_cast<u32>(Import::Count));
 
@@ -99,7 +100,8 @@ bool interpreter(Runtime& runtime, AllegrexContext& ctx) {
       return true;
     case kFill:
       for (u32 i = 1; i < AllegrexContext::kWordCount; ++i) {
-        const bool kept = i == kS0 || i == AllegrexContext::kSp || i == AllegrexContext::kPc;
+        const bool kept =
+            i == kS0 || i == kS7 || i == AllegrexContext::kSp || i == AllegrexContext::kPc;
         if (!kept) ctx.words[i] = 0xC0DE0000u + i * 0x01010101u;
       }
       ctx.gpr(kS0) = at + 4;

@@ -29,6 +29,7 @@ enum class Import : u32 {
   ResumeInterrupts,
   Raise,  // the tests' own host calls: module "TalvokTest", NID 1
   Probe,  // NID 2
+  GuestCall,  // NID 3
   Count,
 };
 
