@@ -11,6 +11,16 @@ namespace {
 
 constexpr u64 kImageEndLimit = 0x0A000000;
 
+u64 psp_image_end(const PspExecutable& executable, u32 load_base) {
+  const auto& headers = executable.program_headers();
+  u64 end = 0;
+  for (std::size_t i = 0; i < headers.size(); ++i) {
+    if (headers[i].type != kPtLoad) continue;
+    end = std::max(end, u64{executable.segment_address(i, load_base)} + headers[i].memory_size);
+  }
+  return end;
+}
+
 }  // namespace
 
 RelocationStats load_psp_segments(const PspExecutable& executable, GuestMemory& memory,
@@ -39,16 +49,6 @@ RelocationStats load_psp_segments(const PspExecutable& executable, GuestMemory& 
   }
   if (!loaded_any) throw Error("ELF contains no PT_LOAD segment");
   return apply_psp_relocations(executable, memory, load_base);
-}
-
-u64 psp_image_end(const PspExecutable& executable, u32 load_base) {
-  const auto& headers = executable.program_headers();
-  u64 end = 0;
-  for (std::size_t i = 0; i < headers.size(); ++i) {
-    if (headers[i].type != kPtLoad) continue;
-    end = std::max(end, u64{executable.segment_address(i, load_base)} + headers[i].memory_size);
-  }
-  return end;
 }
 
 u32 checked_psp_image_end(const PspExecutable& executable, u32 load_base) {

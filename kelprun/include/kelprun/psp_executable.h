@@ -99,8 +99,8 @@ struct ImportStub {
   u32 address = 0;  // 8 bytes of guest code
 };
 
-// A MIPS Allegrex ELF checked and indexed on construction; every table it exposes lies
-// wholly inside the file.
+// A MIPS Allegrex ELF checked and indexed on construction: its headers, and the file bytes
+// they describe, lie inside the file.
 class PspExecutable {
  public:
   PspExecutable(std::vector<u8> bytes, std::string path);
@@ -143,10 +143,9 @@ RelocationStats load_psp_segments(const PspExecutable& executable, GuestMemory& 
 RelocationStats apply_psp_relocations(const PspExecutable& executable, GuestMemory& memory,
                                       u32 load_base);
 
-// One past the highest loaded byte over the PT_LOAD headers, in 64 bits so that a
-// segment at the top of the address space cannot wrap to a small end.
-u64 psp_image_end(const PspExecutable& executable, u32 load_base);
-// psp_image_end, refused when it is 0 or above 0x0A000000.
+// One past the highest loaded byte over the PT_LOAD headers, refused when it is 0 or above
+// 0x0A000000. Summed in 64 bits, so a segment at the top of the address space cannot wrap
+// to a small end.
 u32 checked_psp_image_end(const PspExecutable& executable, u32 load_base);
 
 ModuleInfo find_module_info(const PspExecutable& executable, const GuestMemory& memory,
