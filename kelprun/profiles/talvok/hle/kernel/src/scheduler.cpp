@@ -174,6 +174,12 @@ void reschedule(Runtime& runtime, AllegrexContext& ctx, bool save_pc_from_ra) {
     // Events may have changed the thread map; look the saved thread up again.
     saved = current_thread();
     if (GuestThread* chosen = choose_thread(k, saved)) {
+      if (chosen == saved && saved->state == ThreadState::running) {
+        // It kept the processor and nothing touched its saved registers: only the
+        // resume point can differ from the live ones.
+        ctx.pc() = saved->context.pc();
+        return;
+      }
       if (saved != nullptr && saved != chosen && saved->state == ThreadState::running) {
         make_ready(k, *saved);
       }
