@@ -1,0 +1,115 @@
+#include "talvok/host/disc_choice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "kelprun/runtime.h"
+#include "support/iso_builder.h"
+#include "support/temp_dir.h"
+
+namespace talvok {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class DiscChoiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override { unsetenv("TALVOK_ISO"); }
+  void TearDown() override { unsetenv("TALVOK_ISO"); }
+  fs::path settings() const { return dir_.path() / "talvok-settings.cfg"; }
+  fs::path place_disc(const std::string& name) const {
+    return test_support::write_image(dir_.path() / name, test_support::build_game_disc());
+  }
+  DiscChoice choose(const std::string& iso, const std::vector<std::string>& args, std::string& log,
+                    bool determinism = false) const {
+    std::ostringstream out;
+    DiscChoice choice = choose_disc_image(iso, args, settings(), dir_.path(), determinism, out);
+    log = out.str();
+    return choice;
+  }
+  test_support::TempDir dir_;
+};
+
+TEST_F(DiscChoiceTest, AGivenImageWinsInItsOrder) {
+  place_disc("beside.iso");
+  setenv("TALVOK_ISO", "/env.iso", 1);
+  std::string log;
+  DiscChoice c = choose("/option.iso", {"tn", "EBOOT.BIN", "/arg.iso"}, log);
+  EXPECT_EQ(c.image, "/option.iso");
+  EXPECT_TRUE(c.given);
+  c = choose("", {"tn", "EBOOT.BIN", "/arg.iso"}, log);
+  EXPECT_EQ(c.image, "/arg.iso");
+  c = choose("", {"tn", "EBOOT.BIN"}, log);
+  EXPECT_EQ(c.image, "/env.iso");
+  EXPECT_TRUE(c.given);
+  EXPECT_FALSE(c.found);
+  EXPECT_EQ(log, "");
+}
+
+TEST_F(DiscChoiceTest, TheSearchFindsAnImageThatIsSavedOnceAndReadBack) {
+  const fs::path disc = place_disc("game/talvok.iso");
+  std::ofstream(settings()) << "fullscreen=1\n";
+  std::string log;
+  DiscChoice c = choose("", {"tn"}, log);
+  EXPECT_EQ(c.image, disc);
+  EXPECT_TRUE(c.found);
+  EXPECT_FALSE(c.given);
+  EXPECT_EQ(log, "[setup] found the disc image talvok.iso\n");
+
+  std::ostringstream saved;
+  remember_found_image(c, settings(), dir_.path(), saved);
+  EXPECT_EQ(saved.str(), "[setup] remembered iso_path=game/talvok.iso in " + settings().string() + "\n");
+  EXPECT_EQ(read_file(settings()), "fullscreen=1\niso_path=game/talvok.iso\n");
+
+  // The next start takes it from the settings file and writes nothing.
+  c = choose("", {"tn"}, log);
+  EXPECT_EQ(c.image, dir_.path() / "game" / "talvok.iso");
+  EXPECT_FALSE(c.found);
+  EXPECT_EQ(log, "");
+  std::ostringstream again;
+  remember_found_image(c, settings(), dir_.path(), again);
+  EXPECT_EQ(again.str(), "");
+}
+
+TEST_F(DiscChoiceTest, AnUnusableRememberedImageIsReportedAndSearchedPast) {
+  std::ofstream(settings()) << "iso_path=gone.iso\n";
+  std::string log;
+  DiscChoice c = choose("", {"tn"}, log);
+  EXPECT_TRUE(c.image.empty());
+  EXPECT_EQ(log, "[setup] iso_path= in " + settings().string() + " is not a usable image: file not found\n");
+  c = choose("", {"tn"}, log, /*determinism=*/true);
+  EXPECT_TRUE(c.image.empty());
+  EXPECT_EQ(log, "");
+}
+
+TEST_F(DiscChoiceTest, TheSetupScreensChoiceIsCheckedAndSaved) {
+  kelprun::Runtime runtime(0x2000000);
+  DiscChoice choice;
+  choice.found = true;
+  const fs::path disc = place_disc("game/picked.iso");
+  EXPECT_EQ(remember_iso_path(choice, runtime, disc, settings(), dir_.path()),
+            "Disc checked: QXRV-52804 v1.01. Saved as iso_path=game/picked.iso");
+  EXPECT_EQ(runtime.disc_image_path(), disc);
+  EXPECT_FALSE(choice.found);
+  EXPECT_EQ(read_file(settings()), "iso_path=game/picked.iso\n");
+
+  EXPECT_EQ(remember_iso_path(choice, runtime, dir_.path() / "none.iso", settings(), dir_.path()),
+            "That file cannot be used: file not found.");
+  EXPECT_EQ(choice.image, dir_.path() / "none.iso");
+
+  EXPECT_EQ(remember_iso_path(choice, runtime, disc, dir_.path() / "missing" / "settings.cfg", dir_.path()),
+            "Disc checked (QXRV-52804 v1.01); the settings file could not be written.");
+}
+
+}  // namespace
+}  // namespace talvok
