@@ -1,11 +1,14 @@
 #include "kelprun/vfpu_fixed_registers.h"
 
+
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstring>
 #include <utility>
 
+#include "kelprun/vfpu_fixed_ops.h"
+#include "kelprun/vfpu_ops.h"
 #include "kelprun/vfpu_prefixes.h"
 #include "kelprun/vfpu_registers.h"
 
@@ -130,6 +133,74 @@ TEST(VfpuFixedRegisters, RawStoresAndMovesTouchOneRegisterAndNoPrefix) {
     EXPECT_EQ(vfpu_move_from_fixed<M.number>(context), vfpu_read_bits(context, M.number));
     EXPECT_EQ(vfpu_move_from_fixed<M.number>(context),
               vfpu_word(context, vfpu_single_index(M.number)));
+  });
+}
+
+// Finite distinct values in every register and neutral prefixes, for the whole-instruction members.
+AllegrexContext valued_context() {
+  AllegrexContext context{};
+  for (u32 w = 0; w < 128; ++w) vfpu_store_lane(context, w, static_cast<float>(w) * 0.5f - 20.0f);
+  vfpu_reset_prefixes(context);
+  vfpu_control(context, kVfpuCondition) = 1;
+  return context;
+}
+
+// The context expected when the vector `number` of `size` receives `values`.
+AllegrexContext with_vector(AllegrexContext context, u32 number, u32 size, const float* values) {
+  for (u32 i = 0; i < size; ++i) vfpu_store_lane(context, vfpu_lane_index(number, size, i), values[i]);
+  return context;
+}
+
+TEST(VfpuFixedOps, FamiliesHaveTheirMembers) {
+  EXPECT_EQ(std::size(kVfpuCondMoveFixedMembers), 2u);
+  EXPECT_EQ(std::size(kVfpuCompareFixedMembers), 5u);
+  EXPECT_EQ(std::size(kVfpuDotFixedMembers), 16u);
+  EXPECT_EQ(std::size(kVfpuScaleFixedMembers), 8u);
+}
+
+TEST(VfpuFixedOps, MembersUseTheirRegisters) {
+  for_each_member<kVfpuCondMoveFixedMembers>([]<VfpuFixedOpMember M>() {
+    AllegrexContext context = valued_context();
+    float s[4] = {};
+    vfpu_read_vector(context, s, M.s, M.size);
+    const AllegrexContext expected = with_vector(context, M.d, M.size, s);
+    vfpu_cond_move_fixed<M.d, M.s, M.size>(context);
+    EXPECT_TRUE(same_context(context, expected)) << M.d << " " << M.s;
+  });
+  for_each_member<kVfpuDotFixedMembers>([]<VfpuFixedOpMember M>() {
+    AllegrexContext context = valued_context();
+    float s[4] = {}, t[4] = {};
+    vfpu_read_vector(context, s, M.s, M.size);
+    vfpu_read_vector(context, t, M.t, M.size);
+    const float d = vfpu_dot4(s, t);
+    const AllegrexContext expected = with_vector(context, M.d, 1, &d);
+    vfpu_dot_fixed<M.d, M.s, M.t, M.size>(context);
+    EXPECT_TRUE(same_context(context, expected)) << M.d << " " << M.s << " " << M.t;
+  });
+  for_each_member<kVfpuScaleFixedMembers>([]<VfpuFixedOpMember M>() {
+    AllegrexContext context = valued_context();
+    float s[4] = {}, d[4] = {};
+    vfpu_read_vector(context, s, M.s, M.size);
+    const float t = vfpu_load_lane(context, vfpu_single_index(M.t));
+    for (u32 i = 0; i < M.size; ++i) d[i] = s[i] * t;
+    const AllegrexContext expected = with_vector(context, M.d, M.size, d);
+    vfpu_scale_fixed<M.d, M.s, M.t, M.size>(context);
+    EXPECT_TRUE(same_context(context, expected)) << M.d << " " << M.s << " " << M.t;
+  });
+  for_each_member<kVfpuCompareFixedMembers>([]<VfpuCompareMember M>() {
+    // S and T are set apart from every other register so that only these two decide.
+    for (const auto& [s, t] : {std::pair{0.0f, 0.0f}, std::pair{-1.0f, 1.0f}, std::pair{1.0f, -1.0f}}) {
+      AllegrexContext context = valued_context();
+      vfpu_store_lane(context, vfpu_single_index(M.t), t);
+      vfpu_store_lane(context, vfpu_single_index(M.s), s);
+      const float s_value = vfpu_load_lane(context, vfpu_single_index(M.s));
+      const float t_value = vfpu_load_lane(context, vfpu_single_index(M.t));
+      bool result = s_value >= t_value;
+      if (M.test == VfpuCompareTest::equals_zero) result = s_value == 0.0f;
+      if (M.test == VfpuCompareTest::less_than) result = s_value < t_value;
+      vfpu_compare_fixed<M.test, M.s, M.t>(context);
+      EXPECT_EQ(vfpu_control(context, kVfpuCondition), result ? 0x31u : 0u) << M.s << " " << s;
+    }
   });
 }
 
