@@ -23,6 +23,8 @@ const std::filesystem::path& image_path() {
     close(fd);
     return std::filesystem::path(pattern);
   }();
+  static const bool removed_at_exit = std::atexit([] { unlink(path.c_str()); }) == 0;
+  (void)removed_at_exit;
   return path;
 }
 
