@@ -54,6 +54,9 @@ struct WaitRecord {
   u64 sequence = 0;  // first come, first served among waiters
 };
 
+// A thread's state, priority and wait change only through the kernel's operations
+// (start, wait, wake, reschedule, end, priority change), which keep the scheduler's
+// indexes in KernelState in step with them.
 struct GuestThread {
   i32 uid = 0;
   std::string name;
