@@ -60,13 +60,22 @@ void record_dispatch_limit(Runtime& runtime) {
   runtime.record_error("Dispatch limit reached at " + format_hex32(runtime.context.pc()));
 }
 
-void call_top_level(Runtime& runtime, u32 pc, RecompiledFunction fn) {
+namespace {
+
+// Inlined into the plain loop's step, which then pays only the indirect call.
+inline void call_enriched(Runtime& runtime, u32 pc, RecompiledFunction fn) {
   g_dispatch.last_dispatch_pc = pc;
   try {
     fn(runtime, runtime.context);
   } catch (const Error& error) {
     throw enrich_guest_error(runtime, error, pc);
   }
+}
+
+}  // namespace
+
+void call_top_level(Runtime& runtime, u32 pc, RecompiledFunction fn) {
+  call_enriched(runtime, pc, fn);
 }
 
 bool dispatch_top_level(Runtime& runtime) {
@@ -78,7 +87,7 @@ bool dispatch_top_level(Runtime& runtime) {
     record_missing_function(runtime, pc);
     return false;
   }
-  call_top_level(runtime, pc, fn);
+  call_enriched(runtime, pc, fn);
   return true;
 }
 

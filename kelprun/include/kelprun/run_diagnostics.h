@@ -114,7 +114,6 @@ class DiagnosticLine {
   DiagnosticLine& guest_string(std::string_view key, const GuestMemory& memory, u32 address,
                                u64 max_bytes);
   void emit();
-  const std::string& str() const { return text_; }
 
  private:
   std::string text_;
