@@ -95,6 +95,50 @@ TEST(ScalarOps, MultiplyAccumulateOnHiLo) {
   }
 }
 
+TEST(ScalarOps, DivisionNeverTraps) {
+  struct Case {
+    u32 dividend, divisor;
+    bool is_signed;
+    u32 quotient, remainder;
+  };
+  const Case cases[] = {
+      {7, 2, true, 3, 1},
+      {static_cast<u32>(-7), 2, true, static_cast<u32>(-3), static_cast<u32>(-1)},
+      {12345, 0, true, 12345, 0},
+      {0x80000000, 0xFFFFFFFF, true, 0x80000000, 0},
+      {0xFFFFFFFF, 0, false, 0xFFFFFFFF, 0},
+      {0xFFFFFFFF, 0x10, false, 0x0FFFFFFF, 0xF},
+  };
+  for (const Case& c : cases) {
+    const Division d = c.is_signed ? divide_signed(c.dividend, c.divisor)
+                                   : divide_unsigned(c.dividend, c.divisor);
+    EXPECT_EQ(d.quotient, c.quotient) << c.dividend << " / " << c.divisor;
+    EXPECT_EQ(d.remainder, c.remainder) << c.dividend << " / " << c.divisor;
+  }
+}
+
+TEST(ScalarOps, FpuCompareConditions) {
+  const float nan = std::bit_cast<float>(0x7FC00000u);
+  struct Case {
+    u32 condition;  // 1 un, 2 eq, 4 lt; c.lt.s is 0xC, c.le.s 0xE, c.eq.s 2, c.ule.s 7
+    float fs, ft;
+    bool expected;
+  };
+  const Case cases[] = {
+      {0xC, 1.0f, 2.0f, true},  {0xC, 2.0f, 2.0f, false}, {0xE, 2.0f, 2.0f, true},
+      {0x2, 0.0f, -0.0f, true}, {0x2, nan, nan, false},   {0x7, nan, 1.0f, true},
+      {0x1, 1.0f, 2.0f, false}, {0x0, 1.0f, 1.0f, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fpu_compare(c.condition, c.fs, c.ft), c.expected) << c.condition;
+  }
+  EXPECT_EQ(float_round_to_word(2.5f), 2u);
+  EXPECT_EQ(float_round_to_word(-3.5f), static_cast<u32>(-4));
+  EXPECT_EQ(float_ceil_to_word(1.25f), 2u);
+  EXPECT_EQ(float_floor_to_word(-1.25f), static_cast<u32>(-2));
+  EXPECT_EQ(float_floor_to_word(kInf), 0x7FFFFFFFu);
+}
+
 TEST(ScalarOps, BitOperations) {
   EXPECT_EQ(bit_reverse(0x00000001), 0x80000000u);
   EXPECT_EQ(bit_reverse(0x12345678), 0x1E6A2C48u);

@@ -18,6 +18,43 @@ inline u32 float_to_word(float value) {
   return static_cast<u32>(static_cast<i32>(value));
 }
 
+// Raw FPU register bits and their float, for the recompiled single-precision code.
+inline float as_float(u32 bits) { return std::bit_cast<float>(bits); }
+inline u32 as_word(float value) { return std::bit_cast<u32>(value); }
+
+// ROUND.W.S, CEIL.W.S and FLOOR.W.S: the rounding, then the saturation of TRUNC.W.S.
+// CVT.W.S rounds like ROUND.W.S (the guest runs in round-to-nearest).
+inline u32 float_round_to_word(float value) { return float_to_word(std::nearbyint(value)); }
+inline u32 float_ceil_to_word(float value) { return float_to_word(std::ceil(value)); }
+inline u32 float_floor_to_word(float value) { return float_to_word(std::floor(value)); }
+
+// C.cond.S: condition bit 0 is "unordered", bit 1 "equal", bit 2 "less than"; bit 3 only
+// selects the signalling form, which raises nothing here.
+inline bool fpu_compare(u32 condition, float fs, float ft) {
+  if (std::isnan(fs) || std::isnan(ft)) return (condition & 1) != 0;
+  return ((condition & 2) != 0 && fs == ft) || ((condition & 4) != 0 && fs < ft);
+}
+
+// DIV and DIVU never trap on the host. Where the guest leaves hi and lo unspecified (a zero
+// divisor, INT_MIN / -1) the divisor counts as 1: lo = dividend, hi = 0, which is also what
+// the reference emulator gives, so the comparison runs cover these cases.
+struct Division {
+  u32 quotient;
+  u32 remainder;
+};
+
+inline Division divide_signed(u32 dividend, u32 divisor) {
+  const i32 n = static_cast<i32>(dividend);
+  const i32 d = static_cast<i32>(divisor);
+  if (d == 0 || (n == INT32_MIN && d == -1)) return {dividend, 0};
+  return {static_cast<u32>(n / d), static_cast<u32>(n % d)};
+}
+
+inline Division divide_unsigned(u32 dividend, u32 divisor) {
+  if (divisor == 0) return {dividend, 0};
+  return {dividend / divisor, dividend % divisor};
+}
+
 inline void set_register(AllegrexContext& ctx, u32 index, u32 value) {
   if (index != 0 && index < 32) ctx.words[index] = value;
 }

@@ -1,0 +1,62 @@
+include_guard(GLOBAL)
+
+# kelprun_add_recompiled_library(<target> ELF <executable> [DEPENDS <targets or files>...]
+#                                NAMESPACE <c++ namespace> [PREFIX <file prefix>]
+#                                [UNIT_FILES <count>] [DISPATCHED <list file>] [PROBES <list file>])
+#
+# Runs kelprun_generate on the executable at build time and builds a static library of the
+# recompiled units. The generator always writes UNIT_FILES unit files (empty ones for slots
+# without code) plus the wrappers, the registration and <prefix>_generated.h, so the list of
+# outputs is known when CMake configures. It rewrites only files whose contents changed, and
+# Ninja's restat then recompiles only those.
+function(kelprun_add_recompiled_library target)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "ELF;NAMESPACE;PREFIX;UNIT_FILES;DISPATCHED;PROBES"
+                        "DEPENDS")
+  if(NOT ARG_ELF OR NOT ARG_NAMESPACE)
+    message(FATAL_ERROR "kelprun_add_recompiled_library(${target}): ELF and NAMESPACE are required")
+  endif()
+  if(NOT ARG_PREFIX)
+    set(ARG_PREFIX ${target})
+  endif()
+  if(NOT ARG_UNIT_FILES)
+    set(ARG_UNIT_FILES 8)
+  endif()
+
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target}_units)
+  set(outputs)
+  math(EXPR last "${ARG_UNIT_FILES} - 1")
+  foreach(slot RANGE ${last})
+    string(LENGTH "${slot}" digits)
+    math(EXPR pad "4 - ${digits}")
+    string(REPEAT "0" ${pad} zeros)
+    list(APPEND outputs ${folder}/${ARG_PREFIX}_unit_${zeros}${slot}.cpp)
+  endforeach()
+  list(APPEND outputs ${folder}/${ARG_PREFIX}_wrappers.cpp ${folder}/${ARG_PREFIX}_registration.cpp
+       ${folder}/${ARG_PREFIX}_generated.h)
+
+  set(extra_args)
+  set(extra_depends)
+  if(ARG_DISPATCHED)
+    list(APPEND extra_args --dispatched ${ARG_DISPATCHED})
+    list(APPEND extra_depends ${ARG_DISPATCHED})
+  endif()
+  if(ARG_PROBES)
+    list(APPEND extra_args --probes ${ARG_PROBES})
+    list(APPEND extra_depends ${ARG_PROBES})
+  endif()
+
+  add_custom_command(
+    OUTPUT ${outputs}
+    COMMAND kelprun_generate --elf ${ARG_ELF} --out ${folder} --prefix ${ARG_PREFIX}
+            --namespace ${ARG_NAMESPACE} --unit-files ${ARG_UNIT_FILES} ${extra_args}
+    DEPENDS kelprun_generate ${ARG_ELF} ${ARG_DEPENDS} ${extra_depends}
+    COMMENT "Generating the recompiled units of ${ARG_ELF}"
+    VERBATIM)
+
+  add_library(${target} STATIC ${outputs})
+  target_link_libraries(${target} PUBLIC kelprun)
+  target_include_directories(${target} PUBLIC ${folder})
+  # Guest arithmetic stays exact: no contraction into fused operations, no fast-math.
+  # Warnings are the generator's business, not the build's.
+  target_compile_options(${target} PRIVATE -O2 -g0 -ffp-contract=off -fno-fast-math -w)
+endfunction()

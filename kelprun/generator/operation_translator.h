@@ -1,0 +1,30 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "mips_instruction.h"
+
+namespace kelprun::generator {
+
+// Guest registers a body keeps in host locals, collected while its code is written.
+struct RegisterUse {
+  u32 gprs = 0;  // bit n: rN
+  u32 fprs = 0;  // bit n: fN
+  bool hi = false;
+  bool lo = false;
+
+  std::string gpr(u32 n);   // "0u" for r0
+  std::string fpr(u32 n);
+  std::string hi_name();
+  std::string lo_name();
+  // The statements that copy the locals into the context and back.
+  std::string flush_statements() const;
+  std::string reload_statements() const;
+  std::string declarations() const;
+};
+
+// C++ statements for one instruction that does not transfer control; nothing when it
+// is not translated. `pc` is the instruction's guest address (for error reports).
+std::optional<std::string> translate_operation(const Instruction& in, u32 pc, RegisterUse& regs);
+
+}  // namespace kelprun::generator

@@ -1,0 +1,139 @@
+// Guest programs recompiled by the generator must leave the same result buffer as the same
+// program run under qemu-mipsel, with every chain setting.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "control_flow_generated.h"
+#include "instructions_generated.h"
+#include "kelprun/dispatch.h"
+#include "kelprun/psp_executable.h"
+#include "kelprun/runtime.h"
+#include "kelprun/sha256.h"
+
+namespace kelprun {
+namespace {
+
+constexpr u32 kResultBytes = 4096 * 4;
+constexpr u32 kStackTop = 0x09F00000;
+constexpr const char* kHostModule = "GeneratorTestHost";
+
+struct GuestProgram {
+  const char* name;
+  const char* psp_elf;
+  const char* linux_elf;
+  void (*register_code)(Runtime&);
+  u32 result_address;
+  const char* expected_digest;
+};
+
+const GuestProgram kPrograms[] = {
+    {"control_flow", CONTROL_FLOW_PSP_ELF, CONTROL_FLOW_LINUX_ELF,
+     generated_control_flow::register_generated_code, generated_control_flow::symbols::sym_result,
+     generated_control_flow::kExpectedDigest},
+    {"instructions", INSTRUCTIONS_PSP_ELF, INSTRUCTIONS_LINUX_ELF,
+     generated_instructions::register_generated_code, generated_instructions::symbols::sym_result,
+     generated_instructions::kExpectedDigest},
+};
+
+std::vector<u8> reference_result(const GuestProgram& program) {
+  const std::string command = std::string(QEMU_MIPSEL) + " " + program.linux_elf;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::vector<u8> bytes(kResultBytes);
+  if (!pipe || std::fread(bytes.data(), 1, bytes.size(), pipe.get()) != bytes.size()) {
+    ADD_FAILURE() << "no result from " << command;
+  }
+  return bytes;
+}
+
+struct GuestRun {
+  std::vector<u8> result;
+  std::string stop_reason;
+  std::vector<u32> sum6_arguments;
+};
+
+GuestRun run_recompiled(const GuestProgram& program) {
+  Runtime runtime(0x2000000);
+  const PspExecutable executable = read_psp_executable(program.psp_elf);
+  load_psp_segments(executable, runtime.memory, 0x08804000);
+  program.register_code(runtime);
+  GuestRun run;
+  register_hle(runtime, kHostModule, 1, [](Runtime& r, AllegrexContext& c) {
+    r.record_error("guest exit " + std::to_string(c.a0()));
+  });
+  register_hle(runtime, kHostModule, 2, [&run](Runtime&, AllegrexContext& c) {
+    // EABI: arguments five and six arrive in t0 and t1.
+    for (u32 i = 0; i < 6; ++i) run.sum6_arguments.push_back(c.arg(i));
+    c.v0() = c.arg(0) + 2 * c.arg(1) + 3 * c.arg(2) + 4 * c.arg(3) + 5 * c.arg(4) + 6 * c.arg(5);
+  });
+  runtime.context.sp() = kStackTop;
+  run_loop(runtime, executable.entry_address(0x08804000), 1000000);
+  run.stop_reason = runtime.error_text();
+  run.result.resize(kResultBytes);
+  runtime.memory.copy_out(program.result_address, run.result);
+  return run;
+}
+
+// The first differing word, for a readable failure.
+std::string first_difference(const std::vector<u8>& a, const std::vector<u8>& b) {
+  for (std::size_t i = 0; i + 4 <= a.size() && i + 4 <= b.size(); i += 4) {
+    const u32 x = a[i] | a[i + 1] << 8 | a[i + 2] << 16 | static_cast<u32>(a[i + 3]) << 24;
+    const u32 y = b[i] | b[i + 1] << 8 | b[i + 2] << 16 | static_cast<u32>(b[i + 3]) << 24;
+    if (x != y) {
+      char text[96];
+      std::snprintf(text, sizeof text, "word %zu: recompiled 0x%08X, reference 0x%08X", i / 4, x, y);
+      return text;
+    }
+  }
+  return "none";
+}
+
+class GeneratedProgramTest : public ::testing::TestWithParam<GuestProgram> {
+ protected:
+  void SetUp() override { clear(); }
+  void TearDown() override { clear(); }
+  static void clear() {
+    reset_dispatch_state();
+    unsetenv("KELPRUN_CHAIN_DEPTH");
+    unsetenv("KELPRUN_NO_CHAIN");
+  }
+};
+
+TEST_P(GeneratedProgramTest, MatchesTheReferenceWithEveryChainSetting) {
+  const GuestProgram& program = GetParam();
+  const std::vector<u8> reference = reference_result(program);
+  struct Setting {
+    const char* variable;
+    const char* value;
+  };
+  for (const Setting s : {Setting{nullptr, nullptr}, Setting{"KELPRUN_CHAIN_DEPTH", "1"},
+                          Setting{"KELPRUN_NO_CHAIN", "1"}}) {
+    SCOPED_TRACE(s.variable ? s.variable : "default chain depth");
+    clear();
+    if (s.variable != nullptr) setenv(s.variable, s.value, 1);
+    const GuestRun run = run_recompiled(program);
+    EXPECT_EQ(run.stop_reason, "guest exit 0");
+    EXPECT_TRUE(run.result == reference) << first_difference(run.result, reference);
+  }
+}
+
+TEST_P(GeneratedProgramTest, ExpectedDigestIsTheExecutables) {
+  EXPECT_EQ(GetParam().expected_digest, file_sha256(GetParam().psp_elf));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, GeneratedProgramTest, ::testing::ValuesIn(kPrograms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GeneratedProgram, ImportArgumentsFiveAndSixArriveInT0AndT1) {
+  reset_dispatch_state();
+  const GuestRun run = run_recompiled(kPrograms[0]);
+  // test_sum6(3, 9, 2, 7, 5, 6): the values of runtime_values[0..5].
+  EXPECT_EQ(run.sum6_arguments, (std::vector<u32>{3, 9, 2, 7, 5, 6}));
+}
+
+}  // namespace
+}  // namespace kelprun

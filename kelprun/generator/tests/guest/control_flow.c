@@ -1,0 +1,77 @@
+/* Calls inside and across units, recursion deeper than the chain limit, function pointers,
+   a switch jump table, tail calls, a loop across a unit boundary and a six-argument import. */
+#include "guest_test.h"
+
+typedef int (*binary_op)(int, int);
+
+IN_UNIT0 static int fib(int n) { return n < 2 ? n : fib(n - 1) + fib(n - 2); }
+
+IN_UNIT1 int ping(int n);
+IN_UNIT2 int pong(int n);
+IN_UNIT1 int ping(int n) { return n == 0 ? 0 : 1 + pong(n - 1); }
+IN_UNIT2 int pong(int n) { return n == 0 ? 0 : 3 + ping(n - 1); }
+
+IN_UNIT1 static int add(int a, int b) { return a + b; }
+IN_UNIT2 static int mul(int a, int b) { return a * b; }
+IN_UNIT0 static int sub(int a, int b) { return a - b; }
+static binary_op const ops[] = {add, mul, sub};
+
+IN_UNIT2 static int classify(int x) {
+  switch (x) {
+    case 0: return 17;
+    case 1: return 4;
+    case 2: return 99;
+    case 3: return -5;
+    case 4: return 1000;
+    case 5: return 7;
+    case 6: return 123456;
+    case 7: return 8;
+    default: return -1;
+  }
+}
+
+/* The calls below end in a jump to another unit (a tail call). */
+IN_UNIT0 int tail_to_pong(int n) { return pong(n); }
+IN_UNIT1 int tail_through_pointer(binary_op op, int a, int b) { return op(a, b); }
+
+ACROSS_UNITS unsigned crc32(const unsigned char* data, int length) {
+  unsigned crc = 0xFFFFFFFFu;
+  for (int i = 0; i < length; ++i) {
+    crc ^= data[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+IN_UNIT2 static void insertion_sort(int* values, int count, binary_op compare) {
+  for (int i = 1; i < count; ++i) {
+    const int v = values[i];
+    int j = i - 1;
+    while (j >= 0 && compare(values[j], v) > 0) {
+      values[j + 1] = values[j];
+      --j;
+    }
+    values[j + 1] = v;
+  }
+}
+
+volatile int runtime_values[8] = {3, 9, 2, 7, 5, 6, 1, 4};
+
+IN_UNIT1 void test_main(void) {
+  unsigned* out = result;
+  *out++ = fib(18);
+  *out++ = ping(200);  /* 200 nested calls, alternating units */
+  *out++ = tail_to_pong(61);
+  for (int i = 0; i < 3; ++i) *out++ = ops[i](runtime_values[i], runtime_values[i + 3]);
+  for (int i = 0; i < 3; ++i) *out++ = tail_through_pointer(ops[i], 40, runtime_values[i]);
+  for (int i = -1; i < 10; ++i) *out++ = classify(i + runtime_values[6] - 1);
+  unsigned char bytes[300];
+  for (int i = 0; i < 300; ++i) bytes[i] = (unsigned char)(i * 7 + runtime_values[i & 7]);
+  *out++ = crc32(bytes, 300);
+  int values[8];
+  for (int i = 0; i < 8; ++i) values[i] = runtime_values[i];
+  insertion_sort(values, 8, sub);
+  for (int i = 0; i < 8; ++i) *out++ = values[i];
+  *out++ = test_sum6(runtime_values[0], runtime_values[1], runtime_values[2], runtime_values[3],
+                     runtime_values[4], runtime_values[5]);
+}
