@@ -319,14 +319,34 @@ TEST_F(RecentDispatchTest, RingOnACrash) {
   }
 }
 
-TEST_F(RecentDispatchTest, CrashWithoutTraceOnErrorPrintsNoRing) {
-  set("KELPRUN_TRACE_PC", "0x08FFFFF0");
-  Runtime rt(k32MiB);
-  prepare(rt);
-  g_crash_at = 5;
-  testing::internal::CaptureStderr();
-  EXPECT_THROW(run_loop(rt, kA, 1000), Error);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+TEST_F(RecentDispatchTest, SameCrashReportInEveryModeWithoutTheRing) {
+  const std::pair<const char*, const char*> modes[][2] = {
+      {{"KELPRUN_TRACE_MEM", ""}, {"KELPRUN_PROGRESS_EVERY", "100"}},  // plain
+      {{"KELPRUN_PROFILE_DISPATCH", ""}, {"KELPRUN_PROFILE_DISPATCH_START", "2"}},
+      {{"KELPRUN_TRACE_PC", "0x08FFFFF0"}, {"KELPRUN_PROFILE_DISPATCH", ""}},
+  };
+  for (const auto& mode : modes) {
+    for (const auto& [name, value] : mode) set(name, value);
+    Runtime rt(k32MiB);
+    prepare(rt);
+    g_crash_at = 5;
+    testing::internal::CaptureStderr();
+    std::string message;
+    try {
+      run_loop(rt, kA, 1000);
+    } catch (const Error& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << mode[0].first;
+    EXPECT_EQ(message.rfind("Guest memory access outside PSP RAM/EDRAM at 0x00000010 while "
+                            "executing cycle_c dispatch=0x08804200 guest_pc=0x08804200 "
+                            "(a0=0x00000005, a1=0x00000000, a2=0x00000000, a3=0x00000000, "
+                            "sp=0x09FFFF00, ra=0x08800000)\n  gpr:",
+                            0),
+              0u)
+        << mode[0].first << ": " << message;
+    clear_environment();
+  }
 }
 
 TEST_F(RunDiagnosticsTest, UnchangedPc) {
