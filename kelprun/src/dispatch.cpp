@@ -114,7 +114,9 @@ void run_loop(Runtime& runtime, u32 start_pc, u64 max_dispatches) {
                    static_cast<unsigned long long>(dispatches), format_hex32(ctx.pc()).c_str());
     }
     if (g_dispatch.slice_length != 0) account_slice(runtime, ctx);
-    if (settings.strict_pc && !runtime.stopped() && ctx.pc() == pc) record_unchanged_pc(runtime, pc);
+    if (settings.strict_pc && !runtime.stopped() && ctx.pc() == pc) {
+      record_unchanged_pc(runtime, pc);
+    }
   }
   if (settings.report_dispatch_count) {
     std::fprintf(stderr, "[dispatch-count] executed=%llu chained=%llu total=%llu pc=%s\n",

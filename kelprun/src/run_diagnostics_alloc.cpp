@@ -31,9 +31,9 @@ struct RequestAllocPoint {
 };
 
 constexpr RequestAllocPoint kRequestAllocPoints[] = {
-    {0x089390AC, kGpWord, kNone},   {0x08939114, kGpWord, C::kV0}, {0x08939590, C::kA0, kNone},
-    {0x089395D4, C::kS0, kNone},    {0x0893961C, C::kS0, kNone},   {0x089396D8, C::kS0, C::kS0 + 2},
-    {0x089397CC, C::kA0, C::kA1},   {0x08956258, kNone, C::kV0},
+    {0x089390AC, kGpWord, kNone}, {0x08939114, kGpWord, C::kV0}, {0x08939590, C::kA0, kNone},
+    {0x089395D4, C::kS0, kNone},  {0x0893961C, C::kS0, kNone},   {0x089396D8, C::kS0, C::kS0 + 2},
+    {0x089397CC, C::kA0, C::kA1}, {0x08956258, kNone, C::kV0},
 };
 
 constexpr WordField kRequestProgress[] = {

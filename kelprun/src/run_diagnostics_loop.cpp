@@ -32,8 +32,8 @@ void print_unchanged_pc(const Runtime& runtime, u32 pc) {
       .hex(" pc=", pc)
       .text(" function=")
       .text(function_name_or_unknown(runtime, pc))
-      .registers(runtime.context, {C::kV0, C::kA0, C::kA1, C::kA2, C::kA3, C::kT0, C::kT1,
-                                   C::kT2, C::kT3, C::kSp, C::kRa})
+      .registers(runtime.context, {C::kV0, C::kA0, C::kA1, C::kA2, C::kA3, C::kT0, C::kT1, C::kT2,
+                                   C::kT3, C::kSp, C::kRa})
       .emit();
 }
 
@@ -145,7 +145,8 @@ void run_diagnostic_loop(Runtime& runtime, const RunSettings& settings, u64 max_
     try {
       call_top_level(runtime, pc, fn);
     } catch (const Error&) {
-      if (settings.trace_on_error) print_recent_dispatches(ring, "[recent-dispatches] oldest-to-newest");
+      if (settings.trace_on_error)
+        print_recent_dispatches(ring, "[recent-dispatches] oldest-to-newest");
       throw;
     }
     if (settings.world_stream) world_stream_transition(runtime, settings, world, pc, uid_before);

@@ -36,9 +36,9 @@ constexpr WorldStreamPoint kWorldStreamPoints[] = {
 };
 
 constexpr WordField kWorldCallbackFields[] = {
-    {" f596=", 596, false}, {" f600=", 600, false}, {" event=", 616, true},
-    {" active=", 628, false}, {" mode=", 636, true}, {" work=", 640, false},
-    {" limit=", 648, true}, {" stack=", 1036, true},
+    {" f596=", 596, false},   {" f600=", 600, false},  {" event=", 616, true},
+    {" active=", 628, false}, {" mode=", 636, true},   {" work=", 640, false},
+    {" limit=", 648, true},   {" stack=", 1036, true},
 };
 
 constexpr u32 kFileOpenPc = 0x08938F04;
@@ -54,16 +54,16 @@ struct FileObjectPoint {
 };
 
 constexpr FileObjectPoint kFileObjectPoints[] = {
-    {kFileOpenPc, kNone, kNone},      {0x08938F7C, kNone, C::kA0},
-    {0x089394A4, kNone, C::kA1},      {0x08955DCC, C::kA0, kNone},
-    {0x08955DFC, C::kS0 + 1, kNone},  {0x08955E58, C::kS0 + 1, kNone},
+    {kFileOpenPc, kNone, kNone},     {0x08938F7C, kNone, C::kA0},
+    {0x089394A4, kNone, C::kA1},     {0x08955DCC, C::kA0, kNone},
+    {0x08955DFC, C::kS0 + 1, kNone}, {0x08955E58, C::kS0 + 1, kNone},
     {0x08955E7C, C::kS0 + 1, kNone},
 };
 
 constexpr WordField kFileManagerFields[] = {
-    {" f596=", 596, false},   {" f600=", 600, false}, {" event=", 616, true},
+    {" f596=", 596, false},    {" f600=", 600, false},   {" event=", 616, true},
     {" fileobj=", 624, false}, {" active=", 628, false}, {" mode=", 636, true},
-    {" work=", 640, false},   {" offset=", 644, true}, {" length=", 648, true},
+    {" work=", 640, false},    {" offset=", 644, true},  {" length=", 648, true},
 };
 
 // Last-seen values of the file-object lines, kept for the whole process.
@@ -83,8 +83,7 @@ const Point* find_point(const Point (&points)[N], u32 pc) {
 }
 
 u32 resolve(const Runtime& runtime, const RunSettings& settings, u32 source) {
-  return source == kSettingsManager ? settings.world_stream_manager
-                                    : runtime.context.gpr(source);
+  return source == kSettingsManager ? settings.world_stream_manager : runtime.context.gpr(source);
 }
 
 }  // namespace
@@ -106,7 +105,9 @@ bool world_stream_diagnostic(Runtime& runtime, const RunSettings& settings, u32 
   const u32 manager = resolve(runtime, settings, point->manager);
   if (manager != 0) {
     if (const auto active = peek_word(memory, manager, kActiveOffset)) {
-      line.hex(" manager=", manager).hex(" active_before=", *active).hex(" pending_v0=", ctx.gpr(C::kV0));
+      line.hex(" manager=", manager)
+          .hex(" active_before=", *active)
+          .hex(" pending_v0=", ctx.gpr(C::kV0));
     }
   }
   line.emit();
@@ -179,8 +180,8 @@ bool file_object_diagnostic(Runtime& runtime, const RunSettings& settings, u32 p
         .sdec(" uid=", current_thread_uid())
         .text(" name=")
         .text(current_thread_name())
-        .registers(ctx, {C::kV0, C::kA0, C::kA1, C::kA2, C::kA3, C::kS0, C::kS0 + 1, C::kSp,
-                         C::kRa});
+        .registers(ctx,
+                   {C::kV0, C::kA0, C::kA1, C::kA2, C::kA3, C::kS0, C::kS0 + 1, C::kSp, C::kRa});
     const u32 a0 = ctx.gpr(C::kA0);
     if (pc == kFileOpenPc && guest_readable(memory, a0, 0, 1)) {
       line.guest_string(" path=", memory, a0, kPathLimit);

@@ -16,7 +16,7 @@ namespace {
 constexpr u32 k32MiB = 0x2000000;
 constexpr u32 kUnitBase = 0x08804000;
 constexpr u32 kUnitSize = 0x4000;
-constexpr u32 kEntry = kUnitBase;           // registered entry of unit 0
+constexpr u32 kEntry = kUnitBase;            // registered entry of unit 0
 constexpr u32 kFaulting = kUnitBase + 0x40;  // registered entry that faults
 constexpr u32 kUnnamed = kUnitBase + 0x80;   // inside the unit, not registered by name
 
@@ -112,7 +112,8 @@ TEST_F(CrashReportTest, GuestMemoryFaultInsideAUnit) {
     } catch (const Error& e) {
       const std::string head =
           "Guest memory access outside PSP RAM/EDRAM at 0x00010000 while executing " +
-          std::string(c.name) + " dispatch=" + (c.dispatched == kFaulting ? "0x08804040" : "0x08804080") +
+          std::string(c.name) +
+          " dispatch=" + (c.dispatched == kFaulting ? "0x08804040" : "0x08804080") +
           " guest_pc=" + (c.dispatched == kFaulting ? "0x08804050" : "0x08804090") +
           " (a0=0x08900000, a1=0x00000011, a2=0x00000022, a3=0x00000033, sp=0x09FFF000, "
           "ra=0x08804008)";

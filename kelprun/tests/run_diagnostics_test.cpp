@@ -24,14 +24,22 @@ constexpr u32 kCycle[6] = {kA, kB, kB, kC, kC, kC};
 constexpr u32 kNowhere = 0x08FF0000;
 
 const char* const kVariables[] = {
-    "KELPRUN_PROFILE_DISPATCH",        "KELPRUN_PROFILE_DISPATCH_START",
-    "KELPRUN_PROFILE_DISPATCH_COUNT",  "KELPRUN_TRACE_ON_ERROR",
-    "KELPRUN_WORLD_STREAM_DIAG",       "KELPRUN_WORLD_STREAM_STOP_AT_CALLBACK",
-    "KELPRUN_WORLD_STREAM_MANAGER",    "KELPRUN_REQUEST_ALLOC_DIAG",
-    "KELPRUN_HEAP_DIAG",               "KELPRUN_FILE_OBJECT_DIAG",
-    "KELPRUN_FILE_OBJECT_STOP_ON_NULL", "KELPRUN_TRACE_PC",
-    "KELPRUN_TRACE_MEM",               "KELPRUN_TRACE",
-    "KELPRUN_STRICT_PC_PROGRESS",      "KELPRUN_PROGRESS_EVERY",
+    "KELPRUN_PROFILE_DISPATCH",
+    "KELPRUN_PROFILE_DISPATCH_START",
+    "KELPRUN_PROFILE_DISPATCH_COUNT",
+    "KELPRUN_TRACE_ON_ERROR",
+    "KELPRUN_WORLD_STREAM_DIAG",
+    "KELPRUN_WORLD_STREAM_STOP_AT_CALLBACK",
+    "KELPRUN_WORLD_STREAM_MANAGER",
+    "KELPRUN_REQUEST_ALLOC_DIAG",
+    "KELPRUN_HEAP_DIAG",
+    "KELPRUN_FILE_OBJECT_DIAG",
+    "KELPRUN_FILE_OBJECT_STOP_ON_NULL",
+    "KELPRUN_TRACE_PC",
+    "KELPRUN_TRACE_MEM",
+    "KELPRUN_TRACE",
+    "KELPRUN_STRICT_PC_PROGRESS",
+    "KELPRUN_PROGRESS_EVERY",
     "KELPRUN_REPORT_DISPATCH_COUNT",
 };
 
@@ -106,9 +114,18 @@ TEST_F(RunDiagnosticsTest, ReadEnvU64) {
   struct Case {
     const char* value;  // null: unset
     u64 expected;
-  } cases[] = {{nullptr, 7}, {"", 7},       {"12", 12},    {"0x1F", 31}, {"010", 8},
-               {"12abc", 7}, {"0x", 7},     {"-1", 7},     {" 5", 7},    {"0", 0},
-               {"18446744073709551615", ~0ull}, {"18446744073709551616", 7}};
+  } cases[] = {{nullptr, 7},
+               {"", 7},
+               {"12", 12},
+               {"0x1F", 31},
+               {"010", 8},
+               {"12abc", 7},
+               {"0x", 7},
+               {"-1", 7},
+               {" 5", 7},
+               {"0", 0},
+               {"18446744073709551615", ~0ull},
+               {"18446744073709551616", 7}};
   for (const Case& c : cases) {
     if (c.value != nullptr) set("KELPRUN_PROFILE_DISPATCH_START", c.value);
     EXPECT_EQ(read_env_u64("KELPRUN_PROFILE_DISPATCH_START", 7), c.expected)
@@ -132,7 +149,8 @@ TEST_F(RunDiagnosticsTest, ModeSelection) {
       {{{"KELPRUN_PROFILE_DISPATCH", ""}, {"KELPRUN_PROFILE_DISPATCH_START", "9"}},
        RunMode::profile_window},
       {{{"KELPRUN_PROFILE_DISPATCH_START", "9"}}, RunMode::plain},
-      {{{"KELPRUN_PROFILE_DISPATCH", ""}, {"KELPRUN_PROFILE_DISPATCH_START", "9"},
+      {{{"KELPRUN_PROFILE_DISPATCH", ""},
+        {"KELPRUN_PROFILE_DISPATCH_START", "9"},
         {"KELPRUN_TRACE", ""}},
        RunMode::diagnostic},
       {{{"KELPRUN_TRACE_ON_ERROR", ""}}, RunMode::diagnostic},
@@ -181,24 +199,32 @@ TEST_F(RunDiagnosticsTest, ProfileWindow) {
     std::vector<std::string> lines;
     const char* error;
   } cases[] = {
-      {"1000", "500", 10000000,
+      {"1000",
+       "500",
+       10000000,
        {"[profile-window] start=1000 executed=1500 sampled=500 pc=0x08804000 unique=3",
         "[profile-window] 0x08804200 count=251 name=cycle_c",
         "[profile-window] 0x08804100 count=166 name=cycle_b",
         "[profile-window] 0x08804000 count=83 name=cycle_a"},
        "Dispatch profile window complete at 0x08804000"},
       // A start beyond the cap: cap steps unprofiled, nothing sampled.
-      {"50", "5", 20,
+      {"50",
+       "5",
+       20,
        {"[profile-window] start=50 executed=20 sampled=0 pc=0x08804100 unique=0"},
        "Dispatch profile window complete at 0x08804100"},
       // Length 0, or a window that reaches past the cap, ends at the cap.
-      {"10", "0", 16,
+      {"10",
+       "0",
+       16,
        {"[profile-window] start=10 executed=16 sampled=6 pc=0x08804200 unique=3",
         "[profile-window] 0x08804200 count=3 name=cycle_c",
         "[profile-window] 0x08804100 count=2 name=cycle_b",
         "[profile-window] 0x08804000 count=1 name=cycle_a"},
        "Dispatch profile window complete at 0x08804200"},
-      {"10", "0xFFFFFFFFFFFFFFFF", 12,
+      {"10",
+       "0xFFFFFFFFFFFFFFFF",
+       12,
        {"[profile-window] start=10 executed=12 sampled=2 pc=0x08804000 unique=1",
         "[profile-window] 0x08804200 count=2 name=cycle_c"},
        "Dispatch profile window complete at 0x08804000"},
@@ -230,7 +256,8 @@ class RecentDispatchTest : public RunDiagnosticsTest {
   // The ring records of steps first..last, oldest first.
   static std::vector<std::string> records(u32 first, u32 last) {
     std::vector<std::string> lines;
-    for (u32 k = first; k <= last; ++k) lines.push_back(recent_line(7, "user_main", kCycle[k % 6], k));
+    for (u32 k = first; k <= last; ++k)
+      lines.push_back(recent_line(7, "user_main", kCycle[k % 6], k));
     return lines;
   }
 };
@@ -242,13 +269,16 @@ TEST_F(RecentDispatchTest, RingAndProfileAtTheDispatchLimit) {
     std::vector<std::string> profile;
     const char* error;
   } cases[] = {
-      {3, 0,
-       {"[profile] dispatch limit pc=0x08804200 unique=2", "[profile] 0x08804100 count=2 name=cycle_b",
-        "[profile] 0x08804000 count=1 name=cycle_a"},
+      {3,
+       0,
+       {"[profile] dispatch limit pc=0x08804200 unique=2",
+        "[profile] 0x08804100 count=2 name=cycle_b", "[profile] 0x08804000 count=1 name=cycle_a"},
        "Dispatch limit reached at 0x08804200"},
-      {100, 36,
-       {"[profile] dispatch limit pc=0x08804200 unique=3", "[profile] 0x08804200 count=49 name=cycle_c",
-        "[profile] 0x08804100 count=34 name=cycle_b", "[profile] 0x08804000 count=17 name=cycle_a"},
+      {100,
+       36,
+       {"[profile] dispatch limit pc=0x08804200 unique=3",
+        "[profile] 0x08804200 count=49 name=cycle_c", "[profile] 0x08804100 count=34 name=cycle_b",
+        "[profile] 0x08804000 count=17 name=cycle_a"},
        "Dispatch limit reached at 0x08804200"},
   };
   for (const Case& c : cases) {
@@ -258,7 +288,8 @@ TEST_F(RecentDispatchTest, RingAndProfileAtTheDispatchLimit) {
     prepare(rt);
     const u32 last = static_cast<u32>(c.cap - 1);
     std::vector<std::string> expected = {
-        "[recent-dispatches] dispatch-limit oldest-to-newest count=" + std::to_string(last - c.first + 1)};
+        "[recent-dispatches] dispatch-limit oldest-to-newest count=" +
+        std::to_string(last - c.first + 1)};
     for (const std::string& line : records(c.first, last)) expected.push_back(line);
     for (const std::string& line : c.profile) expected.push_back(line);
     EXPECT_EQ(run_captured(rt, kA, c.cap), expected) << c.cap;
@@ -311,10 +342,10 @@ TEST_F(RecentDispatchTest, RingOnACrash) {
                                          std::to_string(last - c.first + 1)};
     for (const std::string& line : records(c.first, last)) expected.push_back(line);
     EXPECT_EQ(lines, expected) << c.crash_at;
-    EXPECT_EQ(message.rfind("Guest memory access outside PSP RAM/EDRAM at 0x00000010 " +
-                                std::string(c.where),
-                            0),
-              0u)
+    EXPECT_EQ(
+        message.rfind(
+            "Guest memory access outside PSP RAM/EDRAM at 0x00000010 " + std::string(c.where), 0),
+        0u)
         << message;
   }
 }
@@ -367,7 +398,8 @@ TEST_F(RunDiagnosticsTest, UnchangedPc) {
     rt.register_function(kA, stay, "stuck");
     for (u32 i = 1; i < 32; ++i) rt.context.gpr(i) = i;
     EXPECT_EQ(run_captured(rt, kA, 10), c.lines);
-    EXPECT_EQ(rt.error_text(), "Recompiled function returned without changing PC: stuck at 0x08804000");
+    EXPECT_EQ(rt.error_text(),
+              "Recompiled function returned without changing PC: stuck at 0x08804000");
     clear_environment();
   }
 }
@@ -445,7 +477,8 @@ TEST_F(RunDiagnosticsTest, TracePc) {
     rt.context.ra() = 0x08800000;
     char head[512];
     std::snprintf(head, sizeof head, ("[trace-pc] 0x08804000 open" + regs).c_str(), c.a0, c.a1);
-    const std::string tail = c.tail != nullptr ? c.tail : " a0str=\"" + std::string(255, 'B') + "\"";
+    const std::string tail =
+        c.tail != nullptr ? c.tail : " a0str=\"" + std::string(255, 'B') + "\"";
     EXPECT_EQ(run_captured(rt, kA, 5), std::vector<std::string>{head + tail}) << c.label;
     clear_environment();
   }
@@ -475,10 +508,12 @@ TEST_F(GameDiagnosticsTest, HeapDump) {
     u32 next;  // the first block's next link
     std::vector<std::string> free_lines;
   } cases[] = {
-      {"end of list", 0,
+      {"end of list",
+       0,
        {"[heapdiag-free] index=0 block=0x08C00000 size=0x00000100 prev=0x00000000 "
         "next=0x00000000 end=0x08C00100"}},
-      {"invalid block", 0x09FFFFF8,
+      {"invalid block",
+       0x09FFFFF8,
        {"[heapdiag-free] index=0 block=0x08C00000 size=0x00000100 prev=0x00000000 "
         "next=0x09FFFFF8 end=0x08C00100",
         "[heapdiag-free] invalid=0x09FFFFF8"}},
@@ -543,8 +578,14 @@ TEST_F(GameDiagnosticsTest, RequestAllocator) {
     Runtime rt(k32MiB);
     rt.register_function(c.pc, counted_exit, "alloc");
     words(rt, kManager, {{6900, 0x1111}, {6908, 0x2222}});
-    words(rt, kRequest, {{0, 0x08A10100}, {8, 4096}, {16, 0xABCD}, {20, 100}, {24, 200},
-                         {28, 300}, {48, 0x08812340}});
+    words(rt, kRequest,
+          {{0, 0x08A10100},
+           {8, 4096},
+           {16, 0xABCD},
+           {20, 100},
+           {24, 200},
+           {28, 300},
+           {48, 0x08812340}});
     rt.memory.store32(0x08A20000 + 5908, kManager);
     rt.context.v0() = c.v0;
     rt.context.a0() = c.a0;
@@ -563,9 +604,9 @@ constexpr u32 kCallbackPc = 0x089563C0;
 constexpr u32 kStream = 0x08A30000;
 
 void fill_stream_manager(Runtime& rt) {
-  const std::pair<u32, u32> fields[] = {{596, 0x596}, {600, 0x600}, {616, 7},  {624, 0x08A58000},
-                                        {628, 0x08A50000}, {636, 2},   {640, 0x08A60000},
-                                        {644, 12},    {648, 64},    {1036, 5}};
+  const std::pair<u32, u32> fields[] = {
+      {596, 0x596}, {600, 0x600},      {616, 7},  {624, 0x08A58000}, {628, 0x08A50000},
+      {636, 2},     {640, 0x08A60000}, {644, 12}, {648, 64},         {1036, 5}};
   for (const auto& [offset, value] : fields) rt.memory.store32(kStream + offset, value);
 }
 
@@ -586,7 +627,8 @@ TEST_F(GameDiagnosticsTest, WorldStreamCallback) {
        {before,
         "[worlddiag-after] dispatch_pc=0x089563C0 uid_before=-1 uid_after=-1 manager=0x08A30000 "
         "active_after=0x08A50000 next_pc=0x08FF0000"},
-       "No recompiled function registered at 0x08FF0000", 1},
+       "No recompiled function registered at 0x08FF0000",
+       1},
   };
   for (const Case& c : cases) {
     set("KELPRUN_WORLD_STREAM_DIAG");
@@ -631,7 +673,8 @@ TEST_F(GameDiagnosticsTest, WorldStreamTransition) {
   Runtime rt(k32MiB);
   for (const u32 pc : {kA, kB, kC}) rt.register_function(pc, move_active, "stream_step");
   fill_stream_manager(rt);
-  const std::pair<u32, u32> request[] = {{16, 0x0000ABCD}, {20, 1}, {24, 2}, {28, 3}, {48, 0x08812340}};
+  const std::pair<u32, u32> request[] = {
+      {16, 0x0000ABCD}, {20, 1}, {24, 2}, {28, 3}, {48, 0x08812340}};
   for (const auto& [offset, value] : request) rt.memory.store32(0x08A80000 + offset, value);
   set_current_thread(4, "streamer");
   EXPECT_EQ(run_captured(rt, kA, 5),
@@ -683,7 +726,8 @@ TEST_F(GameDiagnosticsTest, FileObjectOpenPrintsThePath) {
   Runtime rt(k32MiB);
   rt.register_function(kOpenPc, counted_exit, "open");
   const std::string path = "disc0:/PSP_GAME/USRDIR/data.fpk";
-  rt.memory.copy_in(0x08900000, std::span(reinterpret_cast<const u8*>(path.data()), path.size() + 1));
+  rt.memory.copy_in(0x08900000,
+                    std::span(reinterpret_cast<const u8*>(path.data()), path.size() + 1));
   rt.context.a0() = 0x08900000;
   EXPECT_EQ(run_captured(rt, kOpenPc, 10),
             std::vector<std::string>{
