@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "kelprun/crash_report.h"
 #include "kelprun/dispatch.h"
@@ -26,8 +28,6 @@ bool profile_step(Runtime& runtime, const RunSettings& settings) {
   return true;
 }
 
-}  // namespace
-
 std::vector<std::pair<u32, u64>> sorted_profile(const DispatchProfile& profile) {
   std::vector<std::pair<u32, u64>> rows(profile.begin(), profile.end());
   std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
@@ -35,6 +35,8 @@ std::vector<std::pair<u32, u64>> sorted_profile(const DispatchProfile& profile) 
   });
   return rows;
 }
+
+}  // namespace
 
 void print_profile_rows(const Runtime& runtime, const DispatchProfile& profile,
                         std::string_view tag, std::size_t limit) {

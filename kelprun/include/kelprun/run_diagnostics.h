@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <utility>
-#include <vector>
 
 #include "kelprun/types.h"
 
@@ -91,10 +89,8 @@ void print_recent_dispatches(const RecentDispatchRing& ring, std::string_view he
 // Dispatches per guest pc.
 using DispatchProfile = std::unordered_map<u32, u64>;
 
-// The profile's entries, highest count first (equal counts by pc).
-std::vector<std::pair<u32, u64>> sorted_profile(const DispatchProfile& profile);
-
-// Prints tag + " " + pc + " count=" + count + " name=" + name for the first `limit` entries.
+// Prints tag + " " + pc + " count=" + count + " name=" + name for the first `limit`
+// entries, highest count first (equal counts by pc).
 void print_profile_rows(const Runtime& runtime, const DispatchProfile& profile,
                         std::string_view tag, std::size_t limit);
 
