@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "control_flow_generated.h"
+#include "control_flow_hooked_generated.h"
 #include "instructions_generated.h"
+#include "untranslated_generated.h"
 #include "kelprun/dispatch.h"
+#include "kelprun/format.h"
 #include "kelprun/psp_executable.h"
 #include "kelprun/runtime.h"
 #include "kelprun/sha256.h"
@@ -123,6 +126,70 @@ TEST_P(GeneratedProgramTest, MatchesTheReferenceWithEveryChainSetting) {
 
 TEST_P(GeneratedProgramTest, ExpectedDigestIsTheExecutables) {
   EXPECT_EQ(GetParam().expected_digest, file_sha256(GetParam().psp_elf));
+}
+
+// The compiler turns one of fib's two recursive calls into a loop, so fib(18) is entered
+// fib(19) = 4181 times.
+constexpr u64 kFibEntries = 4181;
+
+TEST(GeneratedProgram, DispatchedEntriesAlwaysGoThroughTheDispatcher) {
+  struct Case {
+    const char* what;
+    GuestProgram program;
+    bool hooked;
+  };
+  GuestProgram hooked = kPrograms[0];
+  hooked.register_code = generated_control_flow_hooked::register_generated_code;
+  const Case cases[] = {
+      {"plain", kPrograms[0], false},
+      {"fib dispatched and probed", hooked, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_dispatch_state();
+    static u64 dispatched;
+    static u64 probed;
+    static u32 fib_address;
+    dispatched = probed = 0;
+    fib_address = 0;
+    for (const ElfSymbol& symbol : read_elf_symbols(read_psp_executable(c.program.psp_elf))) {
+      if (symbol.name == "fib") fib_address = symbol.value;
+    }
+    ASSERT_NE(fib_address, 0u);
+    set_before_dispatch_hook([](Runtime&, AllegrexContext&, u32 pc, u32) {
+      if (pc == fib_address) ++dispatched;
+    });
+    set_probe_hook([](Runtime&, AllegrexContext&, u32 pc) {
+      if (pc == fib_address) ++probed;
+    });
+    const GuestRun run = run_recompiled(c.program);
+    EXPECT_EQ(run.stop_reason, "guest exit 0");
+    EXPECT_TRUE(run.result == reference_result(c.program));
+    if (!c.hooked) {
+      // fib's only dispatch is its call from test_main in another unit; no probes.
+      EXPECT_EQ(dispatched, 1u);
+      EXPECT_EQ(probed, 0u);
+      continue;
+    }
+    EXPECT_EQ(probed, kFibEntries);
+    // Every call goes to the dispatcher; the few made when the chain depth is used up are
+    // made from the run loop, where no hook runs.
+    EXPECT_LE(dispatched, kFibEntries);
+    EXPECT_GE(dispatched, kFibEntries * 9 / 10);
+  }
+}
+
+TEST(GeneratedProgram, UntranslatedInstructionStopsTheRun) {
+  reset_dispatch_state();
+  const GuestProgram program{"untranslated", UNTRANSLATED_PSP_ELF, UNTRANSLATED_LINUX_ELF,
+                             generated_untranslated::register_generated_code,
+                             generated_untranslated::symbols::sym_result,
+                             generated_untranslated::kExpectedDigest};
+  const GuestRun run = run_recompiled(program);
+  EXPECT_EQ(run.stop_reason, "Unsupported Allegrex instruction 0x0007000D at " +
+                                 format_hex32(generated_untranslated::symbols::sym_untranslated_site) +
+                                 ": special? not lowered yet");
+  EXPECT_EQ(run.result[0], 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, GeneratedProgramTest, ::testing::ValuesIn(kPrograms),
