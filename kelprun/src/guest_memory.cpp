@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "kelprun/error.h"
 #include "kelprun/format.h"
@@ -28,14 +29,22 @@ void write_le(u8* p, u32 size, u32 value) {
   for (u32 i = 0; i < size; ++i) p[i] = static_cast<u8>(value >> (8 * i));
 }
 
-}  // namespace
-
-GuestMemory::GuestMemory(u32 ram_bytes) {
+u32 checked_ram_size(u32 ram_bytes) {
   if (ram_bytes != 0x2000000 && ram_bytes != 0x4000000) {
     throw Error("PSP RAM size must be 32 MiB or 64 MiB");
   }
-  video_.assign(kVideoSize, 0);
-  ram_.assign(ram_bytes, 0);
+  return ram_bytes;
+}
+
+}  // namespace
+
+ZeroedBytes::ZeroedBytes(std::size_t size)
+    : bytes_(static_cast<u8*>(std::calloc(size, 1))), size_(size) {
+  if (!bytes_) throw std::bad_alloc();
+}
+
+GuestMemory::GuestMemory(u32 ram_bytes)
+    : video_(kVideoSize), ram_(checked_ram_size(ram_bytes)) {
   byte_limit_ = ram_bytes - 1;
   halfword_limit_ = ram_bytes - 2;
   word_limit_ = ram_bytes - 4;

@@ -1,8 +1,9 @@
 #pragma once
 #include <cstddef>
+#include <cstdlib>
+#include <memory>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "kelprun/types.h"
 
@@ -12,6 +13,23 @@ namespace kelprun {
 // Every guest address is decoded by one rule: the top three bits fold the cached,
 // uncached and kernel views together; 0x04000000-0x047FFFFF shows video memory four
 // times; 0x08000000 upward is RAM; everything else is outside.
+// A zero-filled byte buffer whose pages the system hands out on first touch, so building a
+// Runtime costs no 34 MiB of writes.
+class ZeroedBytes {
+ public:
+  explicit ZeroedBytes(std::size_t size);
+  u8* data() { return bytes_.get(); }
+  const u8* data() const { return bytes_.get(); }
+  std::size_t size() const { return size_; }
+
+ private:
+  struct Free {
+    void operator()(u8* p) const { std::free(p); }
+  };
+  std::unique_ptr<u8, Free> bytes_;
+  std::size_t size_;
+};
+
 class GuestMemory {
  public:
   static constexpr u32 kVideoSize = 0x200000;
@@ -74,8 +92,8 @@ class GuestMemory {
   u32 aligned_word_for_pair(u32 address) const;
   void write_pair_word(u32 aligned, u32 merged);
 
-  std::vector<u8> video_;
-  std::vector<u8> ram_;
+  ZeroedBytes video_;
+  ZeroedBytes ram_;
   u32 byte_limit_;
   u32 halfword_limit_;
   u32 word_limit_;

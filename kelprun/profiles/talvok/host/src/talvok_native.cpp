@@ -1,0 +1,174 @@
+#include "talvok/host/talvok_native.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+
+#include "kelprun/dispatch.h"
+#include "kelprun/env.h"
+#include "kelprun/format.h"
+#include "kelprun/hle.h"
+#include "kelprun/psp_executable.h"
+#include "kelprun/runtime.h"
+#include "kelprun/sha256.h"
+#include "talvok/disc/disc_check.h"
+#include "talvok/host/command_line.h"
+#include "talvok/host/console_log.h"
+#include "talvok/host/disc_choice.h"
+#include "talvok/host/eboot_check.h"
+#include "talvok/host/exit_codes.h"
+#include "talvok/host/start_values.h"
+#include "talvok/kernel/boot.h"
+#include "talvok/kernel/kernel_report.h"
+
+namespace talvok {
+namespace fs = std::filesystem;
+using kelprun::u32;
+using kelprun::u64;
+
+namespace {
+
+constexpr u32 kLoadBase = 0x08804000;
+constexpr u32 kGuestRam = 0x2000000;
+constexpr const char* kBootArgument = "disc0:/PSP_GAME/SYSDIR/EBOOT.BIN";
+
+std::string env_text(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// No window exists in this build, so a start that needs the setup screen cannot go on.
+bool host_window_open() { return false; }
+
+u64 histogram_limit() {
+  const std::string text = env_text("TALVOK_HLE_HISTOGRAM_LIMIT");
+  if (!text.empty()) {
+    if (const auto value = kelprun::parse_c_unsigned(text)) return *value;
+  }
+  return 25;
+}
+
+int shutdown_report(kelprun::Runtime& runtime) {
+  std::cout << "Runtime stopped: " << runtime.error_text() << "\n"
+            << "Stop PC:    " << kelprun::format_hex32(runtime.context.pc())
+            << "  ra=" << kelprun::format_hex32(runtime.context.words[kelprun::AllegrexContext::kRa])
+            << "\n";
+  std::cout.flush();
+  print_kernel_statistics();
+  print_module_statistics();
+  std::fflush(stdout);
+  kelprun::print_hle_histogram(runtime, histogram_limit());
+  return is_normal_stop(runtime.error_text()) ? kExitNormal : kExitGuestError;
+}
+
+struct Start {
+  fs::path program_folder;
+  fs::path settings;
+  CommandLine command;
+};
+
+int load_and_run(const Start& start, const GeneratedProgram& program) {
+  DiscChoice disc = choose_disc_image(start.command.iso, start.command.args, start.settings,
+                                      start.program_folder, false, std::cout);
+  const fs::path given_eboot = start.command.args.size() >= 2 ? fs::path(start.command.args[1]) : fs::path();
+  EbootCheck eboot(start.program_folder, given_eboot, std::string(program.expected_digest));
+  std::string eboot_message;
+  const EbootState eboot_state = eboot.check(eboot_message);
+  const DiscCheck disc_check = check_disc_image(disc.image);
+  const bool disc_usable =
+      disc_check.state == DiscCheck::kPreferred || disc_check.state == DiscCheck::kOtherVersion;
+
+  const bool setup_needed = start.command.setup_forced || (!disc.given && !disc_usable) ||
+                            (given_eboot.empty() && eboot_state != EbootState::kReady);
+  if ((start.command.alone || setup_needed) && std::getenv("TALVOK_WINDOW") == nullptr) {
+    setenv("TALVOK_WINDOW", "1", 1);
+  }
+
+  kelprun::Runtime runtime(kGuestRam);
+
+  if (setup_needed && !host_window_open()) {
+    std::cerr << setup_without_window_line(setup_without_window_message(eboot_state, disc_check.state));
+    return kExitStartFailed;
+  }
+  remember_found_image(disc, start.settings, start.program_folder, std::cout);
+
+  const fs::path eboot_path = eboot.path();
+  if (eboot_path.empty()) {
+    throw kelprun::Error("No decrypted EBOOT.BIN in the game folder (see game\\README.txt)");
+  }
+  if (!disc.image.empty()) std::cout << "Disc image: " << disc.image.string() << "\n";
+
+  const std::string digest = kelprun::file_sha256(eboot_path);
+  if (digest.size() != 64 || digest != program.expected_digest) {
+    throw kelprun::Error("Executable SHA-256 does not match the Talvok profile. Expected " +
+                         std::string(program.expected_digest) + ", got " + digest);
+  }
+
+  const kelprun::PspExecutable executable = kelprun::read_psp_executable(eboot_path);
+  if (!disc.image.empty()) runtime.set_disc_image_path(disc.image);
+  const kelprun::RelocationStats relocs = kelprun::load_psp_segments(executable, runtime.memory, kLoadBase);
+  const u32 image_end = kelprun::checked_psp_image_end(executable, kLoadBase);
+  program.register_code(runtime);
+
+  const fs::path names = start.program_folder / "talvok_qxrv52804_nids.csv";
+  if (fs::exists(names)) runtime.nid_names.load_nid_csv(names);
+
+  const kelprun::ModuleInfo info = kelprun::find_module_info(executable, runtime.memory, kLoadBase);
+  if (!info.found) throw kelprun::Error("PSP module info not found");
+  const auto stubs = kelprun::read_import_stubs(runtime.memory, info);
+  u64 named = 0;
+  for (const auto& stub : stubs) {
+    if (runtime.nid_names.nid_name(stub.module, stub.nid)) ++named;
+  }
+  const u32 entry = executable.entry_address(kLoadBase);
+  boot_kernel(runtime, image_end, info.gp, entry, kBootArgument);
+
+  const std::string memstick_env = env_text("TALVOK_MEMSTICK_DIR");
+  const fs::path memstick = memstick_env.empty() ? start.program_folder / "memstick" : fs::path(memstick_env);
+
+  StartBanner banner;
+  banner.executable = eboot_path.string();
+  banner.digest = digest;
+  banner.entry = entry;
+  banner.image_end = image_end;
+  banner.relocations = relocs.total;
+  banner.invalid_relocations = relocs.invalid;
+  banner.unsupported_relocations = relocs.unsupported;
+  banner.functions = runtime.function_count();
+  banner.imports = stubs.size();
+  banner.named_imports = named;
+  banner.memstick = memstick.string();
+  const u64 cap = dispatch_cap(host_window_open());
+  std::cout << banner_text(banner) << "Dispatch cap: " << cap << "\n";
+  std::cout.flush();
+
+  kelprun::run_loop(runtime, entry, cap);
+  return shutdown_report(runtime);
+}
+
+}  // namespace
+
+int run_talvok_native(int argc, const char* const* argv, const GeneratedProgram& program) {
+  Start start;
+  start.program_folder = program_folder_of(argc > 0 ? argv[0] : "");
+  start.command = parse_command_line(argc, argv);
+  if (start.command.alone) log_to_file_if_alone(start.program_folder);
+  try {
+    if (start.command.usage_error) {
+      std::cerr << kUsageText;
+      return kExitUsage;
+    }
+    start.settings = settings_file_path(start.program_folder, false);
+    return load_and_run(start, program);
+  } catch (const std::exception& error) {
+    // Finish what is written so far before the process ends.
+    std::cout.flush();
+    std::cerr << "TalvokNative error: " << error.what() << std::endl;
+    std::fflush(nullptr);
+    return kExitStartFailed;
+  }
+}
+
+}  // namespace talvok
