@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "compute_generated.h"
 #include "control_flow_generated.h"
 #include "control_flow_hooked_generated.h"
 #include "instructions_generated.h"
@@ -41,6 +42,8 @@ const GuestProgram kPrograms[] = {
     {"instructions", INSTRUCTIONS_PSP_ELF, INSTRUCTIONS_LINUX_ELF,
      generated_instructions::register_generated_code, generated_instructions::symbols::sym_result,
      generated_instructions::kExpectedDigest},
+    {"compute", COMPUTE_PSP_ELF, COMPUTE_LINUX_ELF, generated_compute::register_generated_code,
+     generated_compute::symbols::sym_result, generated_compute::kExpectedDigest},
 };
 
 std::vector<u8> reference_result(const GuestProgram& program) {

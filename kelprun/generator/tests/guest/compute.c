@@ -1,0 +1,8 @@
+/* The compute benchmark's guest program. */
+#include "compute_kernel.h"
+#include "guest_test.h"
+
+static unsigned char compute_bytes[COMPUTE_BYTES];
+static int compute_values[COMPUTE_VALUES];
+
+void test_main(void) { compute_run(result, compute_bytes, compute_values); }
