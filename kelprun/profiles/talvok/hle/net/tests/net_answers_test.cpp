@@ -1,5 +1,8 @@
+#include "talvok/net/net_answers.h"
+
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,7 +10,6 @@
 #include "kelprun/runtime.h"
 #include "talvok/kernel/kernel_state.h"
 #include "talvok/kernel/virtual_time.h"
-#include "talvok/net/net_answers.h"
 
 namespace talvok {
 namespace {
@@ -59,7 +61,8 @@ class NetAnswersTest : public ::testing::Test {
       EXPECT_EQ(rt.context.v0(), step.v0) << step.name << " at " << step.frame;
       if (step.notice) {
         EXPECT_EQ(out, "[net] " + std::string(step.name) + ": network play is not available\n");
-        const std::vector<Notice> expected = {{"Network play is not available in this version", 120}};
+        const std::vector<Notice> expected = {
+            {"Network play is not available in this version", 120}};
         EXPECT_EQ(notices, expected) << step.name << " at " << step.frame;
       } else {
         EXPECT_EQ(out, "") << step.name << " at " << step.frame;
@@ -88,9 +91,9 @@ TEST_F(NetAnswersTest, NoticeOnlyAfterMoreThan600QuietFrames) {
 TEST_F(NetAnswersTest, TearDownAndNetInitResetTheSpellWithoutANotice) {
   advance_virtual_time(123456);
   run({
-      {5, "sceNetInit", 0x8041020B, false},      // never tells, even as the first call
+      {5, "sceNetInit", 0x8041020B, false},  // never tells, even as the first call
       {605, "sceNetApctlInit", 0x80410A05, false},
-      {1206, "sceNetAdhocTerm", 0, false},       // a success never tells
+      {1206, "sceNetAdhocTerm", 0, false},  // a success never tells
       {1807, "sceNetAdhocctlTerm", 0, false},
       {2407, "sceNetAdhocMatchingInit", 0x80410813, false},
       {3008, "sceNetResolverInit", 0x80410408, true},
@@ -122,7 +125,8 @@ TEST_F(NetAnswersTest, StatisticsLine) {
   run({{0, "sceNetTerm", 0, false}, {1, "sceSslEnd", 0, false}});
   testing::internal::CaptureStdout();
   print_network_statistics();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Network: 2 calls answered (no network play)\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Network: 2 calls answered (no network play)\n");
 }
 
 }  // namespace

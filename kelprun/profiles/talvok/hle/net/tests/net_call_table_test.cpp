@@ -32,17 +32,34 @@ std::vector<Expected> group(const char* module, u32 result, std::vector<const ch
 std::vector<Expected> expected_rows() {
   std::vector<std::vector<Expected>> groups = {
       group("sceHttp", 0x80431001,
-            {"sceHttpGetContentLength", "sceHttpSetResolveRetry", "sceHttpEnableRedirect",
-             "sceHttpSetRecvTimeOut", "sceHttpAddExtraHeader", "sceHttpSetResolveTimeOut",
-             "sceHttpGetStatusCode", "sceHttpSaveSystemCookie", "sceHttpsLoadDefaultCert",
-             "sceHttpSetConnectTimeOut", "sceHttpSetSendTimeOut", "sceHttpCreateTemplate",
-             "sceHttpsGetSslError", "sceHttpInit", "sceHttpDisableAuth", "sceHttpsDisableOption",
-             "sceHttpCreateRequestWithURL", "sceHttpsEnableOption", "sceHttpSendRequest",
-             "sceHttpCreateConnectionWithURL", "sceHttpGetNetworkErrno", "sceHttpGetAllHeader",
-             "sceHttpsInit", "sceHttpReadData", "sceHttpLoadSystemCookie"}),
+            {"sceHttpGetContentLength",
+             "sceHttpSetResolveRetry",
+             "sceHttpEnableRedirect",
+             "sceHttpSetRecvTimeOut",
+             "sceHttpAddExtraHeader",
+             "sceHttpSetResolveTimeOut",
+             "sceHttpGetStatusCode",
+             "sceHttpSaveSystemCookie",
+             "sceHttpsLoadDefaultCert",
+             "sceHttpSetConnectTimeOut",
+             "sceHttpSetSendTimeOut",
+             "sceHttpCreateTemplate",
+             "sceHttpsGetSslError",
+             "sceHttpInit",
+             "sceHttpDisableAuth",
+             "sceHttpsDisableOption",
+             "sceHttpCreateRequestWithURL",
+             "sceHttpsEnableOption",
+             "sceHttpSendRequest",
+             "sceHttpCreateConnectionWithURL",
+             "sceHttpGetNetworkErrno",
+             "sceHttpGetAllHeader",
+             "sceHttpsInit",
+             "sceHttpReadData",
+             "sceHttpLoadSystemCookie"}),
       group("sceHttp", 0,
-            {"sceHttpDeleteConnection", "sceHttpDeleteRequest", "sceHttpAbortRequest",
-             "sceHttpEnd", "sceHttpsEnd", "sceHttpDeleteTemplate"}),
+            {"sceHttpDeleteConnection", "sceHttpDeleteRequest", "sceHttpAbortRequest", "sceHttpEnd",
+             "sceHttpsEnd", "sceHttpDeleteTemplate"}),
       group("sceNet", 0x8041020B, {"sceNetGetLocalEtherAddr", "sceNetInit", "sceNetEtherNtostr"}),
       group("sceNet", 0, {"sceNetTerm"}),
       group("sceNetAdhoc", 0x80410712,
@@ -135,7 +152,8 @@ TEST_F(NetCallTableTest, EveryInstalledNidAnswersItsResultAndWritesNothing) {
     kelprun::HleSlot* slot = rt.hle_table.find(e.module, nid);
     ASSERT_NE(slot, nullptr) << e.module << " " << e.name;
     rt.context.v0() = 0x12345678;
-    for (u32 i = 0; i < 6; ++i) rt.context.gpr(kelprun::AllegrexContext::kA0 + i) = 0x08800000 + 16 * i;
+    for (u32 i = 0; i < 6; ++i)
+      rt.context.gpr(kelprun::AllegrexContext::kA0 + i) = 0x08800000 + 16 * i;
     testing::internal::CaptureStdout();
     (*slot->handler)(rt, rt.context);
     testing::internal::GetCapturedStdout();

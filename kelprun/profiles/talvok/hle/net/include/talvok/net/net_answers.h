@@ -47,7 +47,8 @@ void reset_net_answers();
 
 // Registers answer_net_call once per row under the row's module and NID.
 void install_net(kelprun::Runtime& runtime);
-void answer_net_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, const NetCallEntry& row);
+void answer_net_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx,
+                     const NetCallEntry& row);
 
 kelprun::u64 net_init_time();
 std::string network_statistics_text();

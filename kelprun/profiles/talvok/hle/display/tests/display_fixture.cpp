@@ -1,0 +1,54 @@
+#include "display_fixture.h"
+
+#include <cstdlib>
+
+#include "kelprun/dispatch.h"
+#include "talvok/display/display.h"
+#include "talvok/display/display_state.h"
+#include "talvok/display/frame_hooks.h"
+#include "talvok/kernel/boot.h"
+#include "talvok/kernel/virtual_time.h"
+
+namespace talvok::test {
+
+using kelprun::AllegrexContext;
+using kelprun::Runtime;
+
+void DisplayTest::SetUp() {
+  kelprun::reset_dispatch_state();
+  reset_kernel();
+  reset_display_state();
+  reset_frame_hooks();
+  setenv("TALVOK_CLOCK_BASE", "1700000000", 1);
+  boot_kernel(rt, 0x08A00000, 0x08A38000, 0x08804000, "disc0:/PSP_GAME/SYSDIR/EBOOT.BIN");
+  install_display(rt);
+  set_netplay_frame_hook([this](Runtime&, AllegrexContext& ctx) {
+    hook_calls.push_back({"netplay", virtual_time(), ctx.a0(), ctx.a1(), ctx.a2()});
+  });
+  set_frame_end([this](Runtime&, u32 address, u32 stride, u32 format) {
+    hook_calls.push_back({"frame_end", virtual_time(), address, stride, format});
+  });
+  set_determinism_frame_hook([this](Runtime&, AllegrexContext& ctx) {
+    hook_calls.push_back({"determinism", virtual_time(), ctx.a0(), ctx.a1(), ctx.a2()});
+  });
+}
+
+void DisplayTest::TearDown() {
+  unsetenv("TALVOK_CLOCK_BASE");
+  reset_frame_hooks();
+  reset_display_state();
+  kelprun::reset_dispatch_state();
+  reset_kernel();
+}
+
+void DisplayTest::call(u32 nid, std::initializer_list<u32> args) {
+  kelprun::HleSlot* slot = rt.hle_table.find(kDisplay, nid);
+  ASSERT_NE(slot, nullptr) << std::hex << nid;
+  u32 index = 0;
+  for (const u32 value : args) rt.context.gpr(AllegrexContext::kA0 + index++) = value;
+  (*slot->handler)(rt, rt.context);
+}
+
+void DisplayTest::set_time(u64 microseconds) { kernel().virtual_time_us = microseconds; }
+
+}  // namespace talvok::test
