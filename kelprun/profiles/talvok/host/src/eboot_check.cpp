@@ -33,7 +33,7 @@ std::string display_path(const fs::path& path, const fs::path& folder) {
 }  // namespace
 
 fs::path find_eboot(const fs::path& program_folder) {
-  for (const fs::path candidate : {program_folder / "game" / "EBOOT.BIN", program_folder / "game" / "QXRV52804_EBOOT.BIN",
+  for (const fs::path& candidate : {program_folder / "game" / "EBOOT.BIN", program_folder / "game" / "QXRV52804_EBOOT.BIN",
                                    program_folder / "EBOOT.BIN", program_folder / "QXRV52804_EBOOT.BIN"}) {
     if (is_regular(candidate)) return candidate;
   }

@@ -20,8 +20,11 @@
 #include "talvok/host/eboot_check.h"
 #include "talvok/host/exit_codes.h"
 #include "talvok/host/start_values.h"
+#include "talvok/display/display.h"
 #include "talvok/kernel/boot.h"
 #include "talvok/kernel/kernel_report.h"
+#include "talvok/net/net_answers.h"
+#include "talvok/system/system.h"
 
 namespace talvok {
 namespace fs = std::filesystem;
@@ -58,6 +61,9 @@ int shutdown_report(kelprun::Runtime& runtime) {
   std::cout.flush();
   print_kernel_statistics();
   print_module_statistics();
+  print_display_statistics();
+  print_system_statistics();
+  print_network_statistics();
   std::fflush(stdout);
   kelprun::print_hle_histogram(runtime, histogram_limit());
   return is_normal_stop(runtime.error_text()) ? kExitNormal : kExitGuestError;
@@ -124,6 +130,10 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   }
   const u32 entry = executable.entry_address(kLoadBase);
   boot_kernel(runtime, image_end, info.gp, entry, kBootArgument);
+  install_system(runtime);
+
+  install_display(runtime);
+  install_net(runtime);
 
   const std::string memstick_env = env_text("TALVOK_MEMSTICK_DIR");
   const fs::path memstick = memstick_env.empty() ? start.program_folder / "memstick" : fs::path(memstick_env);
