@@ -55,6 +55,25 @@ IN_UNIT2 static void insertion_sort(int* values, int count, binary_op compare) {
   }
 }
 
+/* Cases with code of their own: a jump table in .rodata whose entries are code addresses. */
+IN_UNIT0 static int dispatch_case(int x, int y) {
+  switch (x) {
+    case 0: return fib(y);
+    case 1: return ping(y) * 3;
+    case 2: return y << 4;
+    case 3: return sub(y, 100);
+    case 4: return mul(y, y);
+    case 5: return add(y, 77) ^ 0x55;
+    case 6: return -y;
+    case 7: return y / 3;
+    case 8: return (int)crc32((const unsigned char*)&y, 4);
+    default: return 5;
+  }
+}
+
+/* A function address made in code (a HI16/LO16 pair), called through a variable. */
+binary_op volatile chosen_op;
+
 volatile int runtime_values[8] = {3, 9, 2, 7, 5, 6, 1, 4};
 
 IN_UNIT1 void test_main(void) {
@@ -72,6 +91,9 @@ IN_UNIT1 void test_main(void) {
   for (int i = 0; i < 8; ++i) values[i] = runtime_values[i];
   insertion_sort(values, 8, sub);
   for (int i = 0; i < 8; ++i) *out++ = values[i];
+  for (int i = -1; i < 10; ++i) *out++ = dispatch_case(i + runtime_values[6] - 1, runtime_values[i & 7] + 5);
+  chosen_op = runtime_values[0] > 2 ? add : mul;
+  *out++ = chosen_op(runtime_values[1], 1000);
   *out++ = test_sum6(runtime_values[0], runtime_values[1], runtime_values[2], runtime_values[3],
                      runtime_values[4], runtime_values[5]);
 }
