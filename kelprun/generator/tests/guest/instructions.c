@@ -18,6 +18,8 @@ struct __attribute__((packed)) unaligned {
   unsigned short half;
 };
 static volatile struct unaligned packed[4];
+static volatile signed char signed_bytes[4] = {-128, -1, 0, 127};
+static volatile short signed_halves[4] = {-32768, -1, 0, 32767};
 
 static unsigned* out;
 static void put(unsigned value) { *out++ = value; }
@@ -70,6 +72,13 @@ static void memory_ops(void) {
     put(*(const volatile unsigned short*)(buffer + i));
   }
   for (unsigned i = 0; i < 4; ++i) {
+    put((unsigned)(int)signed_bytes[i]);
+    put((unsigned)(int)signed_halves[i]);
+    signed_bytes[i] = (signed char)(signed_bytes[i] + 1);
+    signed_halves[i] = (short)(signed_halves[i] - 1);
+    put((unsigned)(int)signed_bytes[i] ^ (unsigned)(int)signed_halves[i]);
+  }
+  for (unsigned i = 0; i < 4; ++i) {
     packed[i].value = words[9 + i];
     packed[i].half = (unsigned short)words[i + 6];
   }
@@ -109,10 +118,63 @@ static void float_ops(void) {
   put(float_bits(sum));
 }
 
+/* Instructions the compiler rarely picks, written out. */
+static void written_out_ops(void) {
+  for (unsigned i = 0; i < 4; ++i) {
+    int value;
+    __asm__ volatile("lb %0, 0(%1)" : "=r"(value) : "r"(&signed_bytes[i]));
+    put((unsigned)value);
+    __asm__ volatile("lh %0, 0(%1)" : "=r"(value) : "r"(&signed_halves[i]));
+    put((unsigned)value);
+  }
+  for (unsigned i = 0; i < FLOAT_COUNT; ++i) {
+    const float a = floats[i];
+    float r;
+    __asm__ volatile("neg.s %0, %1" : "=f"(r) : "f"(a));
+    put(float_bits(r));
+    __asm__ volatile("abs.s %0, %1" : "=f"(r) : "f"(a));
+    put(float_bits(r));
+    __asm__ volatile("mov.s %0, %1" : "=f"(r) : "f"(a));
+    put(float_bits(r));
+    if (a > -2.0e9f && a < 2.0e9f) {
+      __asm__ volatile("round.w.s %0, %1" : "=f"(r) : "f"(a));
+      put(float_bits(r));
+      __asm__ volatile("ceil.w.s %0, %1" : "=f"(r) : "f"(a));
+      put(float_bits(r));
+      __asm__ volatile("floor.w.s %0, %1" : "=f"(r) : "f"(a));
+      put(float_bits(r));
+      __asm__ volatile("cvt.w.s %0, %1" : "=f"(r) : "f"(a));
+      put(float_bits(r));
+    }
+  }
+  for (unsigned i = 0; i < WORD_COUNT; ++i) {
+    const unsigned w = words[i];
+    unsigned flags = 0;
+    /* Each branch skips one "ori"; the likely forms also skip their delay slot. */
+    __asm__ volatile(
+        ".set push\n.set noreorder\n"
+        "bltz %1, 1f\n nop\n ori %0, %0, 1\n1:\n"
+        "bgez %1, 2f\n nop\n ori %0, %0, 2\n2:\n"
+        "blez %1, 3f\n nop\n ori %0, %0, 4\n3:\n"
+        "bgtz %1, 4f\n nop\n ori %0, %0, 8\n4:\n"
+        "bltzl %1, 5f\n ori %0, %0, 16\n ori %0, %0, 32\n5:\n"
+        "bgezl %1, 6f\n ori %0, %0, 64\n ori %0, %0, 128\n6:\n"
+        "blezl %1, 7f\n ori %0, %0, 256\n ori %0, %0, 512\n7:\n"
+        ".set pop\n"
+        : "+r"(flags)
+        : "r"(w));
+    put(flags);
+    unsigned hi, lo;
+    __asm__ volatile("mthi %2\n mtlo %3\n mfhi %0\n mflo %1" : "=r"(hi), "=r"(lo) : "r"(w), "r"(~w));
+    put(hi ^ (lo << 1));
+  }
+}
+
 void test_main(void) {
   out = result;
   integer_ops();
   memory_ops();
   float_ops();
+  written_out_ops();
   put((unsigned)(out - result));
 }
