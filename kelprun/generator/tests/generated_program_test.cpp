@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ struct GuestProgram {
   u32 result_address;
   const char* expected_digest;
 };
+
+void PrintTo(const GuestProgram& program, std::ostream* out) { *out << program.name; }
 
 const GuestProgram kPrograms[] = {
     {"control_flow", CONTROL_FLOW_PSP_ELF, CONTROL_FLOW_LINUX_ELF,
