@@ -1,0 +1,144 @@
+// TalvokNative run as a user runs it: a child process, headless, on the built executable and
+// the synthetic test disc.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/child_process.h"
+#include "support/temp_dir.h"
+
+namespace talvok {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ChildResult;
+using test_support::run_child;
+
+const fs::path kProgram = TALVOK_NATIVE_PATH;
+const fs::path kEboot = TALVOK_EBOOT_PATH;
+const fs::path kDisc = TALVOK_TEST_DISC_PATH;
+
+std::string read_text(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A folder laid out like an installation: the program (a link, so argument 0 names this
+// folder) and whatever the test puts beside it.
+struct Installation {
+  test_support::TempDir dir;
+  fs::path program = dir.path() / "TalvokNative";
+  Installation() { fs::create_symlink(kProgram, program); }
+  void put_eboot() const {
+    fs::create_directories(dir.path() / "game");
+    fs::copy_file(kEboot, dir.path() / "game" / "EBOOT.BIN");
+  }
+  void put_disc(const std::string& name) const { fs::copy_file(kDisc, dir.path() / name); }
+};
+
+// Every child runs headless, with a fixed clock and no settings of the user.
+ChildResult run(const std::vector<std::string>& argv,
+                std::vector<std::pair<std::string, std::string>> env = {}) {
+  env.emplace_back("TALVOK_WINDOW", "0");
+  env.emplace_back("TALVOK_CLOCK_BASE", "1262304000");
+  return run_child(argv, env, {"TALVOK_ISO", "TALVOK_SETTINGS_FILE", "TALVOK_MAX_DISPATCHES"});
+}
+
+TEST(TalvokNative, FourPositionalArgumentsAreAUsageError) {
+  const ChildResult result = run({kProgram.string(), "a", "b", "c"});
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_TRUE(result.err.starts_with("Usage: TalvokNative [decrypted EBOOT.BIN] [disc image (.iso)]"))
+      << result.err;
+}
+
+TEST(TalvokNative, MissingInputsWithoutAWindowEndWithExitOne) {
+  struct Case {
+    bool eboot;
+    bool disc;
+    const char* message;
+  } cases[] = {
+      {false, true, "No decrypted EBOOT.BIN was found in game"},
+      {true, false, "No disc image (.iso) of QXRV-52804 was found"},
+      {false, false, "No disc image (.iso) of QXRV-52804 was found"},
+  };
+  for (const Case& c : cases) {
+    Installation install;
+    if (c.eboot) install.put_eboot();
+    if (c.disc) install.put_disc("disc.iso");
+    const fs::path settings = install.dir.path() / "talvok-settings.cfg";
+    // Started with no argument and no terminal: everything goes to the log beside the program.
+    const ChildResult result = run({install.program.string()}, {{"TALVOK_SETTINGS_FILE", settings.string()}});
+    const std::string log = read_text(install.dir.path() / "TalvokNative.log");
+    EXPECT_EQ(result.exit_code, 1) << log;
+    EXPECT_EQ(result.err, "");
+    EXPECT_NE(log.find(std::string("TalvokNative error: ") + c.message), std::string::npos) << log;
+    EXPECT_NE(log.find("The setup screen needs the window (TALVOK_WINDOW=0 is set)."),
+              std::string::npos);
+  }
+}
+
+TEST(TalvokNative, WrongExecutableFailsTheDigestCheck) {
+  Installation install;
+  const fs::path wrong = install.dir.write_file("wrong.bin", "not the game");
+  const ChildResult result = run({install.program.string(), wrong.string(), kDisc.string()});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_NE(result.err.find("TalvokNative error: Executable SHA-256 does not match the Talvok "
+                            "profile. Expected "),
+            std::string::npos)
+      << result.err;
+}
+
+TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
+  test_support::TempDir dir;
+  const ChildResult result = run({kProgram.string(), kEboot.string(), kDisc.string()},
+                                 {{"TALVOK_SETTINGS_FILE", (dir.path() / "s.cfg").string()}});
+  const std::string& out = result.out;
+  for (const char* line : {"Disc image: ", "TalvokNative PSP bootstrap\nExecutable: ",
+                           "\nSHA-256:    ", "\nEntry:      0x088", "\nImage end:  0x0",
+                           "\nRelocs:     ", "\nFunctions:  ", "\nImports:    ", "\nMemstick:   ",
+                           "\nDispatch cap: 10000000\n", "\nRuntime stopped: ", "\nStop PC:    0x",
+                           "\nKernel: virtual time "}) {
+    EXPECT_NE(out.find(line), std::string::npos) << "missing " << line << "\n" << out << result.err;
+  }
+  const bool normal_end = out.find("Runtime stopped: All PSP threads have ended") != std::string::npos;
+  EXPECT_EQ(result.exit_code, normal_end ? 0 : 3) << out;
+}
+
+TEST(TalvokNative, DispatchCapFromTheEnvironment) {
+  test_support::TempDir dir;
+  const ChildResult result = run({kProgram.string(), kEboot.string(), kDisc.string()},
+                                 {{"TALVOK_MAX_DISPATCHES", "0x100"},
+                                  {"KELPRUN_REPORT_DISPATCH_COUNT", "1"},
+                                  {"TALVOK_SETTINGS_FILE", (dir.path() / "s.cfg").string()}});
+  EXPECT_NE(result.out.find("Dispatch cap: 256\n"), std::string::npos) << result.out;
+  if (result.out.find("Runtime stopped: Dispatch limit reached at ") != std::string::npos) {
+    EXPECT_NE(result.err.find("[dispatch-count] executed=256 "), std::string::npos) << result.err;
+    EXPECT_EQ(result.exit_code, 0);
+  }
+}
+
+TEST(TalvokNative, DiscFoundBesideTheProgramIsRememberedOnce) {
+  Installation install;
+  install.put_eboot();
+  install.put_disc("mydisc.iso");
+  const fs::path settings = install.dir.path() / "talvok-settings.cfg";
+  const std::vector<std::pair<std::string, std::string>> env = {
+      {"TALVOK_SETTINGS_FILE", settings.string()}, {"TALVOK_MAX_DISPATCHES", "16"}};
+
+  const ChildResult start = run({install.program.string(), (install.dir.path() / "game" / "EBOOT.BIN").string()}, env);
+  EXPECT_NE(start.out.find("[setup] found the disc image mydisc.iso"), std::string::npos) << start.out << start.err;
+  EXPECT_NE(start.out.find("[setup] remembered iso_path=mydisc.iso in "), std::string::npos) << start.out;
+  EXPECT_NE(read_text(settings).find("iso_path=mydisc.iso\n"), std::string::npos);
+
+  const ChildResult again = run({install.program.string(), (install.dir.path() / "game" / "EBOOT.BIN").string()}, env);
+  EXPECT_EQ(again.out.find("[setup] remembered"), std::string::npos) << again.out;
+  EXPECT_EQ(again.out.find("[setup] found the disc image"), std::string::npos) << again.out;
+  EXPECT_NE(again.out.find("Disc image: "), std::string::npos) << again.out;
+}
+
+}  // namespace
+}  // namespace talvok
