@@ -17,6 +17,7 @@ std::string assign(const std::string& destination, const std::string& expression
 std::string as_signed(const std::string& value) { return "static_cast<i32>(" + value + ")"; }
 std::string as_unsigned(const std::string& value) { return "static_cast<u32>(" + value + ")"; }
 std::string as_float(const std::string& bits) { return "as_float(" + bits + ")"; }
+std::string as_word(const std::string& value) { return "as_word(" + value + ")"; }
 
 // The statement that leaves the body after an overflowing ADD, ADDI or SUB.
 std::string overflow_exit(u32 pc, u32 word) {
@@ -49,11 +50,10 @@ class Writer {
     return in_.rt == 0 ? "(void)" + expression + ";" : assign(rt(), expression);
   }
   std::string checked_add(const std::string& a, const std::string& b, const std::string& out);
-  std::string float_op(const char* op) {
-    return assign(fd(), "as_word(" + as_float(fs()) + " " + op + " " + as_float(ft()) + ")");
-  }
-  std::string float_unary(const std::string& function) {
-    return assign(fd(), function + "(" + as_float(fs()) + ")");
+  // FPU registers live in float locals; the raw bits are taken only where they matter.
+  std::string float_op(const char* op) { return assign(fd(), fs() + " " + op + " " + ft()); }
+  std::string to_word(const std::string& function) {
+    return assign(fd(), as_float(function + "(" + fs() + ")"));
   }
 
   const Instruction& in_;
@@ -142,10 +142,10 @@ std::optional<std::string> Writer::write() {
       if (in_.rt != 0) text += " " + rt() + " = 1u;";
       return text;
     }
-    case Op::lwc1: return assign(ft(), "load32(mv, " + address() + ")");
-    case Op::swc1: return "store32(mv, " + address() + ", " + ft() + ");";
-    case Op::mfc1: return assign(rt_out(), fs());
-    case Op::mtc1: return assign(fs(), rt());
+    case Op::lwc1: return assign(ft(), as_float("load32(mv, " + address() + ")"));
+    case Op::swc1: return "store32(mv, " + address() + ", " + as_word(ft()) + ");";
+    case Op::mfc1: return assign(rt_out(), as_word(fs()));
+    case Op::mtc1: return assign(fs(), as_float(rt()));
     case Op::cfc1:
       return assign(rt_out(), in_.rd == 31 ? "ctx.words[" + std::to_string(kFcr31Word) + "]" : "0u");
     case Op::ctc1:
@@ -155,36 +155,37 @@ std::optional<std::string> Writer::write() {
     case Op::sub_s: return float_op("-");
     case Op::mul_s: return float_op("*");
     case Op::div_s: return float_op("/");
-    case Op::sqrt_s: return assign(fd(), "as_word(float_sqrt(" + as_float(fs()) + "))");
+    case Op::sqrt_s: return assign(fd(), "float_sqrt(" + fs() + ")");
     // ABS.S and NEG.S touch the sign bit only, NaNs included.
-    case Op::abs_s: return assign(fd(), fs() + " & 0x7FFFFFFFu");
-    case Op::neg_s: return assign(fd(), fs() + " ^ 0x80000000u");
+    case Op::abs_s: return assign(fd(), as_float(as_word(fs()) + " & 0x7FFFFFFFu"));
+    case Op::neg_s: return assign(fd(), as_float(as_word(fs()) + " ^ 0x80000000u"));
     case Op::mov_s: return assign(fd(), fs());
-    case Op::trunc_w_s: return float_unary("float_to_word");
+    case Op::trunc_w_s: return to_word("float_to_word");
     case Op::round_w_s:
-    case Op::cvt_w_s: return float_unary("float_round_to_word");
-    case Op::ceil_w_s: return float_unary("float_ceil_to_word");
-    case Op::floor_w_s: return float_unary("float_floor_to_word");
+    case Op::cvt_w_s: return to_word("float_round_to_word");
+    case Op::ceil_w_s: return to_word("float_ceil_to_word");
+    case Op::floor_w_s: return to_word("float_floor_to_word");
     case Op::cvt_s_w:
-      return assign(fd(), "as_word(static_cast<float>(" + as_signed(fs()) + "))");
+      return assign(fd(), "static_cast<float>(" + as_signed(as_word(fs())) + ")");
     case Op::c_s:
       return "set_fpu_condition(ctx, fpu_compare(" + std::to_string(in_.fpu_condition) + ", " +
-             as_float(fs()) + ", " + as_float(ft()) + "));";
+             fs() + ", " + ft() + "));";
     default: return std::nullopt;
   }
 }
 
 std::string word_ref(u32 index) { return "ctx.words[" + std::to_string(index) + "]"; }
 
+// Visits every cached register: its local, its context word and whether the local is a float.
 template <typename Each>
 void for_each_cached(const RegisterUse& regs, Each each) {
   for (u32 n = 1; n < 32; ++n) {
-    if (regs.gprs & (1u << n)) each("r" + std::to_string(n), n);
+    if (regs.gprs & (1u << n)) each("r" + std::to_string(n), n, false);
   }
-  if (regs.hi) each("hi", kHiWord);
-  if (regs.lo) each("lo", kLoWord);
+  if (regs.hi) each("hi", kHiWord, false);
+  if (regs.lo) each("lo", kLoWord, false);
   for (u32 n = 0; n < 32; ++n) {
-    if (regs.fprs & (1u << n)) each("f" + std::to_string(n), kFprWord + n);
+    if (regs.fprs & (1u << n)) each("f" + std::to_string(n), kFprWord + n, true);
   }
 }
 
@@ -213,24 +214,25 @@ std::string RegisterUse::lo_name() {
 
 std::string RegisterUse::flush_statements() const {
   std::string text;
-  for_each_cached(*this, [&](const std::string& name, u32 word) {
-    text += word_ref(word) + " = " + name + "; ";
+  for_each_cached(*this, [&](const std::string& name, u32 word, bool is_float) {
+    text += word_ref(word) + " = " + (is_float ? as_word(name) : name) + "; ";
   });
   return text;
 }
 
 std::string RegisterUse::reload_statements() const {
   std::string text;
-  for_each_cached(*this, [&](const std::string& name, u32 word) {
-    text += name + " = " + word_ref(word) + "; ";
+  for_each_cached(*this, [&](const std::string& name, u32 word, bool is_float) {
+    text += name + " = " + (is_float ? as_float(word_ref(word)) : word_ref(word)) + "; ";
   });
   return text;
 }
 
 std::string RegisterUse::declarations() const {
   std::string text;
-  for_each_cached(*this, [&](const std::string& name, u32 word) {
-    text += "  u32 " + name + " = " + word_ref(word) + ";\n";
+  for_each_cached(*this, [&](const std::string& name, u32 word, bool is_float) {
+    text += is_float ? "  float " + name + " = " + as_float(word_ref(word)) + ";\n"
+                     : "  u32 " + name + " = " + word_ref(word) + ";\n";
   });
   return text;
 }

@@ -6,7 +6,8 @@
 
 namespace kelprun::generator {
 
-// Guest registers a body keeps in host locals, collected while its code is written.
+// Guest registers a body keeps in host locals (u32 for the integer registers, float for the
+// FPU registers, whose raw bits stay intact), collected while its code is written.
 struct RegisterUse {
   u32 gprs = 0;  // bit n: rN
   u32 fprs = 0;  // bit n: fN
