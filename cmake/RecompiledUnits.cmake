@@ -54,6 +54,11 @@ function(kelprun_add_recompiled_library target)
     VERBATIM)
 
   add_library(${target} STATIC ${outputs})
+  foreach(dependency IN LISTS ARG_DEPENDS)
+    if(TARGET ${dependency})
+      add_dependencies(${target} ${dependency})
+    endif()
+  endforeach()
   target_link_libraries(${target} PUBLIC kelprun)
   target_include_directories(${target} PUBLIC ${folder})
   # Guest arithmetic stays exact: no contraction into fused operations, no fast-math.
