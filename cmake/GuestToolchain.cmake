@@ -1,0 +1,278 @@
+# The guest toolchain: Debian's MIPS cross compiler in the PSP's calling convention (EABI,
+# MIPS II, single-precision FPU), run through custom commands.
+#
+# talvok_add_guest_library(<name> SOURCES <files>... [INCLUDE_DIRECTORIES <dirs>...]
+#                          [COMPILE_OPTIONS <flags>...] [LIBRARIES <guest libraries>...])
+#   Compiles .c, .cpp and .S files and archives them into
+#   ${CMAKE_CURRENT_BINARY_DIR}/lib<name>.a (custom target <name>). Include directories are
+#   passed on to whoever lists the library in LIBRARIES.
+#
+# talvok_add_guest_executable(<name> SOURCES <files>... LINKER_SCRIPT <ld> OUTPUT <elf>
+#                             MODULE_NAME <text> IMPORTS <import lists>... [MAIN <function>]
+#                             [NAMES_FILE <csv>] [INCLUDE_DIRECTORIES ...] [LIBRARIES ...])
+#   A PSP-style executable: ELF type 2, one PT_LOAD, section headers, symbols and the
+#   relocations of --emit-relocs kept, no build id, the same bytes from the same sources in
+#   any build folder. The SDK's start code calls MAIN (default module_main) with a0/a1 of
+#   the first thread. The import lists (module,NID,name per line) give the import entries,
+#   NID tables and stubs (one 8-byte stub per import, labelled with the function's name) and,
+#   with NAMES_FILE, the host's function-name file. The link has no libgcc: a call of a
+#   compiler helper that talvok_sdk does not provide fails the link. Custom target <name>.
+#
+# talvok_add_guest_test_program(<name> SOURCES <files>... [IMPORTS <list>]
+#                               [LINUX_SOURCES <files>...] [LINKER_SCRIPT <ld>])
+#   The same program built twice with the same objects, custom target <name>:
+#   - ${CMAKE_CURRENT_BINARY_DIR}/<name>_psp.elf: PSP-style executable (as above) loaded at
+#     0x08804000, for the generator of recompiled units. Its first thread runs test_main and
+#     returns, which ends the thread (and the run).
+#   - ${CMAKE_CURRENT_BINARY_DIR}/<name>_linux.elf: a static Linux program at the same
+#     addresses for qemu-mipsel. It runs test_main, writes the whole result buffer to
+#     standard output (raw little-endian bytes) and exits with status 0. The imports of
+#     IMPORTS are plain C functions in LINUX_SOURCES there.
+#   The result buffer is the data symbol `guest_result` (tests/guest/support/guest_test.h);
+#   its size is the symbol's st_size (TALVOK_GUEST_RESULT_BYTES bytes). The target carries
+#   the properties TALVOK_PSP_ELF and TALVOK_LINUX_ELF with the two paths.
+#
+# Include this file from every folder that calls the functions (it sets the variables in the
+# including scope). game/CMakeLists.txt defines the SDK library talvok_sdk and the guest
+# address map (TALVOK_GUEST_ADDRESS_DIR with talvok_guest_addresses.ld/.h) that the links use.
+# Variables: TALVOK_GUEST_CC, TALVOK_GUEST_CXX, TALVOK_QEMU_MIPSEL, TALVOK_GUEST_FLAGS,
+# TALVOK_GUEST_RESULT_BYTES, TALVOK_GUEST_TOOLCHAIN_FOUND.
+
+find_program(TALVOK_GUEST_CC mipsel-linux-gnu-gcc)
+find_program(TALVOK_GUEST_CXX mipsel-linux-gnu-g++)
+find_program(TALVOK_GUEST_AR mipsel-linux-gnu-ar)
+find_program(TALVOK_QEMU_MIPSEL qemu-mipsel)
+find_package(Python3 COMPONENTS Interpreter)
+if(TALVOK_GUEST_CC AND TALVOK_GUEST_CXX AND TALVOK_GUEST_AR AND Python3_Interpreter_FOUND)
+  set(TALVOK_GUEST_TOOLCHAIN_FOUND TRUE)
+else()
+  set(TALVOK_GUEST_TOOLCHAIN_FOUND FALSE)
+  message(STATUS "Guest toolchain incomplete (mipsel-linux-gnu-gcc/g++/ar, python3)")
+  return()
+endif()
+
+execute_process(COMMAND ${TALVOK_GUEST_CC} -print-file-name=include
+                OUTPUT_VARIABLE _talvok_guest_gcc_include OUTPUT_STRIP_TRAILING_WHITESPACE)
+
+set(TALVOK_GUEST_TOOLS ${PROJECT_SOURCE_DIR}/game/tools)
+set(TALVOK_GUEST_RESULT_BYTES 8192)
+
+# The PSP's convention. -fno-math-errno lets sqrtf become sqrt.s instead of a libm call;
+# --no-warn silences the assembler's complaint about odd single-precision registers, which
+# the MIPS II ISA level does not know of but the handheld's FPU has (EABI passes the second
+# float argument in $f13).
+set(TALVOK_GUEST_FLAGS
+  -mabi=eabi -march=mips2 -msingle-float -mhard-float -G0 -mno-abicalls -fno-pic
+  -mno-check-zero-division -ffreestanding -fno-exceptions -ffunction-sections -fdata-sections
+  -fno-math-errno -O2 -Wall -Wextra -Wa,--no-warn -fno-ident
+  -nostdinc -isystem ${_talvok_guest_gcc_include}
+  -ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
+set(TALVOK_GUEST_C_FLAGS -std=gnu11)
+set(TALVOK_GUEST_CXX_FLAGS -std=gnu++20 -fno-rtti -fno-threadsafe-statics -nostdinc++)
+set(TALVOK_GUEST_LINK_FLAGS -nostdlib -static -Wl,--build-id=none -Wl,--gc-sections)
+
+# Include directories of a guest library and of the libraries it lists.
+function(_talvok_guest_includes out_var)
+  set(dirs)
+  foreach(library IN LISTS ARGN)
+    get_target_property(library_dirs ${library} TALVOK_GUEST_INCLUDES)
+    if(library_dirs)
+      list(APPEND dirs ${library_dirs})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  set(${out_var} ${dirs} PARENT_SCOPE)
+endfunction()
+
+# Compiles each source into <folder>/<file>.o; returns the objects in out_var.
+function(_talvok_guest_compile out_var folder)
+  cmake_parse_arguments(PARSE_ARGV 2 ARG "" "" "SOURCES;INCLUDES;OPTIONS;DEPENDS")
+  set(include_flags)
+  foreach(dir IN LISTS ARG_INCLUDES)
+    list(APPEND include_flags -I${dir})
+  endforeach()
+  set(objects)
+  foreach(source IN LISTS ARG_SOURCES)
+    get_filename_component(source ${source} ABSOLUTE)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    if(relative MATCHES "^\\.\\.")
+      file(RELATIVE_PATH relative ${PROJECT_BINARY_DIR} ${source})
+    endif()
+    string(REPLACE "/" "_" stem ${relative})
+    set(object ${folder}/${stem}.o)
+    get_filename_component(extension ${source} LAST_EXT)
+    if(extension STREQUAL ".cpp")
+      set(compiler ${TALVOK_GUEST_CXX})
+      set(language_flags ${TALVOK_GUEST_CXX_FLAGS})
+    elseif(extension STREQUAL ".c")
+      set(compiler ${TALVOK_GUEST_CC})
+      set(language_flags ${TALVOK_GUEST_C_FLAGS})
+    elseif(extension STREQUAL ".S")
+      set(compiler ${TALVOK_GUEST_CC})
+      set(language_flags)
+    else()
+      message(FATAL_ERROR "Guest source of unknown kind: ${source}")
+    endif()
+    add_custom_command(
+      OUTPUT ${object}
+      COMMAND ${compiler} ${TALVOK_GUEST_FLAGS} ${language_flags} ${ARG_OPTIONS} ${include_flags}
+              -MD -MF ${object}.d -c ${source} -o ${object}
+      DEPENDS ${source} ${ARG_DEPENDS}
+      DEPFILE ${object}.d
+      COMMENT "Guest compile ${relative}"
+      VERBATIM)
+    list(APPEND objects ${object})
+  endforeach()
+  set(${out_var} ${objects} PARENT_SCOPE)
+endfunction()
+
+function(talvok_add_guest_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" ""
+                        "SOURCES;INCLUDE_DIRECTORIES;COMPILE_OPTIONS;LIBRARIES")
+  set(includes)
+  foreach(dir IN LISTS ARG_INCLUDE_DIRECTORIES)
+    get_filename_component(dir ${dir} ABSOLUTE)
+    list(APPEND includes ${dir})
+  endforeach()
+  _talvok_guest_includes(inherited ${ARG_LIBRARIES})
+  list(APPEND includes ${inherited})
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${name}.guest)
+  file(MAKE_DIRECTORY ${folder})
+  _talvok_guest_compile(objects ${folder} SOURCES ${ARG_SOURCES} INCLUDES ${includes}
+                        OPTIONS ${ARG_COMPILE_OPTIONS})
+  set(archive ${CMAKE_CURRENT_BINARY_DIR}/lib${name}.a)
+  # D: no time stamps or owners, so the archive is reproducible.
+  add_custom_command(
+    OUTPUT ${archive}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${archive}
+    COMMAND ${TALVOK_GUEST_AR} rcsD ${archive} ${objects}
+    DEPENDS ${objects}
+    COMMENT "Guest archive lib${name}.a"
+    VERBATIM)
+  add_custom_target(${name} DEPENDS ${archive})
+  set_target_properties(${name} PROPERTIES TALVOK_GUEST_ARCHIVE ${archive}
+                                           TALVOK_GUEST_INCLUDES "${includes}")
+endfunction()
+
+# Archives of the listed guest libraries, in link order.
+function(_talvok_guest_archives out_var)
+  set(archives)
+  foreach(library IN LISTS ARGN)
+    get_target_property(archive ${library} TALVOK_GUEST_ARCHIVE)
+    list(APPEND archives ${archive})
+  endforeach()
+  set(${out_var} ${archives} PARENT_SCOPE)
+endfunction()
+
+function(talvok_add_guest_executable name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "LINKER_SCRIPT;OUTPUT;MODULE_NAME;MAIN;NAMES_FILE"
+                        "SOURCES;IMPORTS;INCLUDE_DIRECTORIES;LIBRARIES")
+  if(NOT ARG_LINKER_SCRIPT OR NOT ARG_OUTPUT OR NOT ARG_MODULE_NAME OR NOT ARG_IMPORTS)
+    message(FATAL_ERROR
+            "talvok_add_guest_executable(${name}): LINKER_SCRIPT, OUTPUT, MODULE_NAME and "
+            "IMPORTS are required")
+  endif()
+  set(main_args)
+  if(ARG_MAIN)
+    set(main_args -Wl,--defsym=module_main=${ARG_MAIN})
+  endif()
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${name}.guest)
+  file(MAKE_DIRECTORY ${folder})
+
+  set(imports)
+  set(import_args)
+  foreach(list_file IN LISTS ARG_IMPORTS)
+    get_filename_component(list_file ${list_file} ABSOLUTE)
+    list(APPEND imports ${list_file})
+    list(APPEND import_args --imports ${list_file})
+  endforeach()
+  set(tables ${folder}/${name}_module_tables.S)
+  set(table_outputs ${tables})
+  set(names_args)
+  if(ARG_NAMES_FILE)
+    list(APPEND table_outputs ${ARG_NAMES_FILE})
+    set(names_args --names ${ARG_NAMES_FILE})
+  endif()
+  add_custom_command(
+    OUTPUT ${table_outputs}
+    COMMAND ${Python3_EXECUTABLE} ${TALVOK_GUEST_TOOLS}/make_module_tables.py ${import_args}
+            --module-name ${ARG_MODULE_NAME} --asm ${tables} ${names_args}
+    DEPENDS ${imports} ${TALVOK_GUEST_TOOLS}/make_module_tables.py
+    COMMENT "Module tables of ${name}"
+    VERBATIM)
+
+  set(libraries ${ARG_LIBRARIES} talvok_sdk)
+  _talvok_guest_includes(includes ${libraries})
+  foreach(dir IN LISTS ARG_INCLUDE_DIRECTORIES)
+    get_filename_component(dir ${dir} ABSOLUTE)
+    list(APPEND includes ${dir})
+  endforeach()
+  _talvok_guest_compile(objects ${folder} SOURCES ${ARG_SOURCES} ${tables}
+                        INCLUDES ${includes})
+  _talvok_guest_archives(archives ${libraries})
+  get_target_property(start_object talvok_sdk TALVOK_GUEST_START_OBJECT)
+  get_filename_component(script ${ARG_LINKER_SCRIPT} ABSOLUTE)
+
+  add_custom_command(
+    OUTPUT ${ARG_OUTPUT}
+    COMMAND ${TALVOK_GUEST_CC} ${TALVOK_GUEST_FLAGS} ${TALVOK_GUEST_LINK_FLAGS}
+            -Wl,--emit-relocs -Wl,-L,${TALVOK_GUEST_ADDRESS_DIR} -Wl,-T,${script}
+            ${main_args}
+            ${start_object} ${objects} -Wl,--start-group ${archives} -Wl,--end-group
+            -o ${ARG_OUTPUT}
+    DEPENDS ${start_object} ${objects} ${archives} ${script} ${TALVOK_GUEST_ADDRESS_LINKER}
+    COMMENT "Guest link ${name}"
+    VERBATIM)
+  add_custom_target(${name} ALL DEPENDS ${table_outputs} ${ARG_OUTPUT})
+  add_dependencies(${name} talvok_sdk ${ARG_LIBRARIES})
+  set_target_properties(${name} PROPERTIES TALVOK_GUEST_OBJECTS "${start_object};${objects}"
+                                           TALVOK_GUEST_ELF ${ARG_OUTPUT})
+endfunction()
+
+function(talvok_add_guest_test_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "LINKER_SCRIPT" "SOURCES;IMPORTS;LINUX_SOURCES")
+  set(support ${PROJECT_SOURCE_DIR}/tests/guest/support)
+  if(NOT ARG_LINKER_SCRIPT)
+    set(ARG_LINKER_SCRIPT ${support}/guest_test.ld)
+  endif()
+  if(NOT ARG_IMPORTS)
+    set(ARG_IMPORTS ${support}/no_imports.csv)
+  endif()
+  set(psp_elf ${CMAKE_CURRENT_BINARY_DIR}/${name}_psp.elf)
+  set(linux_elf ${CMAKE_CURRENT_BINARY_DIR}/${name}_linux.elf)
+
+  set(common_sources ${ARG_SOURCES} ${support}/guest_result.c)
+  talvok_add_guest_executable(${name}_psp SOURCES ${common_sources} ${support}/psp_main.c
+    LINKER_SCRIPT ${ARG_LINKER_SCRIPT} OUTPUT ${psp_elf} MODULE_NAME ${name}
+    IMPORTS ${ARG_IMPORTS} INCLUDE_DIRECTORIES ${support})
+
+  # The Linux build links the very objects of the PSP build plus its own start file.
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${name}_linux.guest)
+  file(MAKE_DIRECTORY ${folder})
+  _talvok_guest_includes(includes talvok_sdk)
+  _talvok_guest_compile(linux_objects ${folder}
+    SOURCES ${support}/linux_start.c ${ARG_LINUX_SOURCES} INCLUDES ${includes} ${support})
+  get_target_property(psp_objects ${name}_psp TALVOK_GUEST_OBJECTS)
+  set(shared_objects)
+  foreach(object IN LISTS psp_objects)
+    if(NOT object MATCHES "(psp_start|psp_main|_module_tables)\\.[cS]\\.o$")
+      list(APPEND shared_objects ${object})
+    endif()
+  endforeach()
+  _talvok_guest_archives(archives talvok_sdk)
+  get_filename_component(script ${ARG_LINKER_SCRIPT} ABSOLUTE)
+  add_custom_command(
+    OUTPUT ${linux_elf}
+    COMMAND ${TALVOK_GUEST_CC} ${TALVOK_GUEST_FLAGS} ${TALVOK_GUEST_LINK_FLAGS}
+            -Wl,-L,${TALVOK_GUEST_ADDRESS_DIR} -Wl,-T,${script}
+            ${linux_objects} ${shared_objects} -Wl,--start-group ${archives} -Wl,--end-group
+            -o ${linux_elf}
+    DEPENDS ${linux_objects} ${shared_objects} ${archives} ${script}
+            ${TALVOK_GUEST_ADDRESS_LINKER}
+    COMMENT "Guest link ${name}_linux"
+    VERBATIM)
+  add_custom_target(${name} ALL DEPENDS ${psp_elf} ${linux_elf})
+  add_dependencies(${name} ${name}_psp)
+  set_target_properties(${name} PROPERTIES TALVOK_PSP_ELF ${psp_elf}
+                                           TALVOK_LINUX_ELF ${linux_elf})
+endfunction()

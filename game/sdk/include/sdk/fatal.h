@@ -1,0 +1,14 @@
+/* A broken invariant ends the module: a store to an address outside guest memory, which the
+   host reports as a guest error and which stops the run. */
+#ifndef SDK_FATAL_H
+#define SDK_FATAL_H
+
+#include "sdk/types.h"
+
+SDK_EXTERN_C_BEGIN
+
+__attribute__((noreturn)) void sdk_fatal(void);
+
+SDK_EXTERN_C_END
+
+#endif

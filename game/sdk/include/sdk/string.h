@@ -1,0 +1,26 @@
+/* Memory and string functions of the SDK layer (the names the compiler also calls). */
+#ifndef SDK_STRING_H
+#define SDK_STRING_H
+
+#include "sdk/types.h"
+
+SDK_EXTERN_C_BEGIN
+
+void* memcpy(void* dst, const void* src, size_t n);
+void* memmove(void* dst, const void* src, size_t n);
+void* memset(void* dst, int value, size_t n);
+int memcmp(const void* a, const void* b, size_t n);
+void* memchr(const void* s, int value, size_t n);
+size_t strlen(const char* s);
+size_t strnlen(const char* s, size_t max);
+int strcmp(const char* a, const char* b);
+int strncmp(const char* a, const char* b, size_t n);
+char* strcpy(char* dst, const char* src);
+char* strncpy(char* dst, const char* src, size_t n);
+char* strcat(char* dst, const char* src);
+char* strchr(const char* s, int c);
+char* strrchr(const char* s, int c);
+
+SDK_EXTERN_C_END
+
+#endif

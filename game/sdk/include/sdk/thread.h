@@ -1,0 +1,23 @@
+/* Thread calls of the system (ThreadManForUser), served by the host through import stubs. */
+#ifndef SDK_THREAD_H
+#define SDK_THREAD_H
+
+#include "sdk/types.h"
+
+SDK_EXTERN_C_BEGIN
+
+/* A thread's entry: the length and address of its argument block (a0, a1); its result is
+   the thread's exit status. */
+typedef int (*SceKernelThreadEntry)(SceSize args, void* argp);
+
+/* Returns the new thread's id, or a negative error code. `options` may be null. */
+SceUID sceKernelCreateThread(const char* name, SceKernelThreadEntry entry, int priority,
+                             int stack_size, SceUInt attributes, void* options);
+/* Copies `args` bytes from `argp` onto the new thread's stack and makes it ready. */
+int sceKernelStartThread(SceUID thread, SceSize args, void* argp);
+/* Waits until the thread has ended; a null `timeout` waits for ever. */
+int sceKernelWaitThreadEnd(SceUID thread, SceUInt* timeout);
+
+SDK_EXTERN_C_END
+
+#endif

@@ -1,0 +1,207 @@
+#include "sdk/format.h"
+
+#include "sdk/string.h"
+
+typedef struct {
+  char* buffer;
+  size_t size;
+  size_t length; /* characters the whole text needs */
+} Output;
+
+static void put(Output* out, char c) {
+  if (out->length + 1 < out->size) out->buffer[out->length] = c;
+  ++out->length;
+}
+
+static void repeat(Output* out, char c, int count) {
+  for (; count > 0; --count) put(out, c);
+}
+
+typedef struct {
+  int left;  /* '-' */
+  int zero;  /* '0' */
+  int plus;  /* '+' */
+  int space; /* ' ' */
+  int width;
+  int precision; /* -1 when not given */
+} Spec;
+
+/* Writes `digits` (count characters, most significant first) with sign, padding and the
+   minimum digit count of the precision. */
+static void put_number(Output* out, const Spec* spec, char sign, const char* digits, int count) {
+  int zeros = spec->precision > count ? spec->precision - count : 0;
+  if (spec->precision == 0 && count == 1 && digits[0] == '0') count = 0;
+  int body = zeros + count + (sign ? 1 : 0);
+  int pad = spec->width > body ? spec->width - body : 0;
+  if (spec->zero && !spec->left && spec->precision < 0) {
+    zeros += pad;
+    pad = 0;
+  }
+  if (!spec->left) repeat(out, ' ', pad);
+  if (sign) put(out, sign);
+  repeat(out, '0', zeros);
+  for (int i = 0; i < count; ++i) put(out, digits[i]);
+  if (spec->left) repeat(out, ' ', pad);
+}
+
+static void put_unsigned(Output* out, const Spec* spec, char sign, unsigned long long value,
+                         unsigned base, int upper) {
+  const char* alphabet = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+  char digits[24];
+  int count = 0;
+  /* Division by a 32-bit base keeps to the SDK's own 64-bit helpers. */
+  do {
+    digits[sizeof digits - 1 - count] = alphabet[value % base];
+    value /= base;
+    ++count;
+  } while (value);
+  put_number(out, spec, sign, digits + sizeof digits - count, count);
+}
+
+static void put_text(Output* out, const Spec* spec, const char* text) {
+  if (!text) text = "(null)";
+  int count = (int)(spec->precision >= 0 ? strnlen(text, (size_t)spec->precision)
+                                         : strlen(text));
+  int pad = spec->width > count ? spec->width - count : 0;
+  if (!spec->left) repeat(out, ' ', pad);
+  for (int i = 0; i < count; ++i) put(out, text[i]);
+  if (spec->left) repeat(out, ' ', pad);
+}
+
+static int read_count(const char** format, va_list* args) {
+  if (**format == '*') {
+    ++*format;
+    return va_arg(*args, int);
+  }
+  int value = 0;
+  while (**format >= '0' && **format <= '9') value = value * 10 + (*(*format)++ - '0');
+  return value;
+}
+
+/* Reads the flags, width and precision after '%'. */
+static Spec read_spec(const char** format, va_list* args) {
+  Spec spec = {0, 0, 0, 0, 0, -1};
+  for (;; ++*format) {
+    char c = **format;
+    if (c == '-') spec.left = 1;
+    else if (c == '0') spec.zero = 1;
+    else if (c == '+') spec.plus = 1;
+    else if (c == ' ') spec.space = 1;
+    else break;
+  }
+  spec.width = read_count(format, args);
+  if (spec.width < 0) {
+    spec.left = 1;
+    spec.width = -spec.width;
+  }
+  if (**format == '.') {
+    ++*format;
+    spec.precision = read_count(format, args);
+    if (spec.precision < 0) spec.precision = -1;
+  }
+  return spec;
+}
+
+/* 0 int, 1 long, 2 long long, -1 short, -2 char, 3 size_t. */
+static int read_length(const char** format) {
+  int length = 0;
+  for (;; ++*format) {
+    char c = **format;
+    if (c == 'l') length = length == 1 ? 2 : 1;
+    else if (c == 'h') length = length == -1 ? -2 : -1;
+    else if (c == 'z') length = 3;
+    else return length;
+  }
+}
+
+static long long signed_argument(int length, va_list* args) {
+  if (length == 2) return va_arg(*args, long long);
+  if (length == 1) return va_arg(*args, long);
+  int value = va_arg(*args, int);
+  if (length == -1) return (short)value;
+  if (length == -2) return (signed char)value;
+  return value;
+}
+
+static unsigned long long unsigned_argument(int length, va_list* args) {
+  if (length == 2) return va_arg(*args, unsigned long long);
+  if (length == 1) return va_arg(*args, unsigned long);
+  if (length == 3) return va_arg(*args, size_t);
+  unsigned value = va_arg(*args, unsigned);
+  if (length == -1) return (unsigned short)value;
+  if (length == -2) return (unsigned char)value;
+  return value;
+}
+
+int vsnprintf(char* buffer, size_t size, const char* format, va_list args) {
+  Output out = {buffer, size, 0};
+  va_list list;
+  va_copy(list, args);
+  while (*format) {
+    if (*format != '%') {
+      put(&out, *format++);
+      continue;
+    }
+    ++format;
+    Spec spec = read_spec(&format, &list);
+    int length = read_length(&format);
+    char conversion = *format ? *format++ : 0;
+    switch (conversion) {
+      case 'd':
+      case 'i': {
+        long long value = signed_argument(length, &list);
+        char sign = value < 0 ? '-' : spec.plus ? '+' : spec.space ? ' ' : 0;
+        unsigned long long magnitude =
+            value < 0 ? 0ull - (unsigned long long)value : (unsigned long long)value;
+        put_unsigned(&out, &spec, sign, magnitude, 10, 0);
+        break;
+      }
+      case 'u':
+        put_unsigned(&out, &spec, 0, unsigned_argument(length, &list), 10, 0);
+        break;
+      case 'x':
+      case 'X':
+        put_unsigned(&out, &spec, 0, unsigned_argument(length, &list), 16, conversion == 'X');
+        break;
+      case 'o':
+        put_unsigned(&out, &spec, 0, unsigned_argument(length, &list), 8, 0);
+        break;
+      case 'p': {
+        put(&out, '0');
+        put(&out, 'x');
+        Spec digits = {0, 1, 0, 0, 8, -1};
+        put_unsigned(&out, &digits, 0, (size_t)va_arg(list, void*), 16, 0);
+        break;
+      }
+      case 'c': {
+        char text[2] = {(char)va_arg(list, int), 0};
+        spec.precision = 1;
+        put_text(&out, &spec, text);
+        break;
+      }
+      case 's':
+        put_text(&out, &spec, va_arg(list, const char*));
+        break;
+      case '%':
+        put(&out, '%');
+        break;
+      case 0:
+        break;
+      default: /* an unknown conversion is written as it stands */
+        put(&out, '%');
+        put(&out, conversion);
+        break;
+    }
+  }
+  va_end(list);
+  if (size) buffer[out.length < size ? out.length : size - 1] = 0;
+  return (int)out.length;
+}
+
+int snprintf(char* buffer, size_t size, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  int length = vsnprintf(buffer, size, format, args);
+  va_end(args);
+  return length;
+}

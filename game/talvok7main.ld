@@ -1,0 +1,52 @@
+/* Talvok7Main: one loadable segment from 0x08804000 holding code, the import stubs at their
+   fixed address, the module information, read-only data, the import tables, data and bss.
+   The fixed addresses come from the guest address map (talvok_guest_addresses.ld). */
+INCLUDE talvok_guest_addresses.ld
+
+OUTPUT_FORMAT("elf32-tradlittlemips")
+OUTPUT_ARCH(mips)
+ENTRY(_start)
+
+PHDRS {
+  image PT_LOAD FLAGS(7);
+}
+
+SECTIONS {
+  . = TALVOK_GUEST_LOAD_BASE;
+  .text : {
+    KEEP(*(.text.start))
+    *(.text .text.*)
+  } :image
+  ASSERT(. <= TALVOK_GUEST_IMPORT_STUBS, "game code runs into the import stubs")
+
+  . = TALVOK_GUEST_IMPORT_STUBS;
+  .sceStub.text : { KEEP(*(.sceStub.text)) } :image
+
+  .rodata.sceModuleInfo : { KEEP(*(.rodata.sceModuleInfo)) } :image
+  .rodata : {
+    *(.rodata .rodata.*)
+    . = ALIGN(4);
+    __init_array_start = .;
+    KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*)))
+    KEEP(*(.init_array))
+    __init_array_end = .;
+  } :image
+  .lib.ent : { __lib_ent_top = .; KEEP(*(.lib.ent)) __lib_ent_bottom = .; } :image
+  .lib.stub : { __lib_stub_top = .; KEEP(*(.lib.stub)) __lib_stub_bottom = .; } :image
+
+  .data : ALIGN(16) {
+    *(.data .data.*)
+  } :image
+  _gp = ALIGN(16) + 0x7FF0;
+  .bss : ALIGN(16) {
+    *(.bss .bss.* COMMON)
+    . = ALIGN(16);
+  } :image
+  _end = .;
+  ASSERT(_end <= TALVOK_GUEST_RAM_END, "the image does not fit below the end of user RAM")
+
+  /DISCARD/ : {
+    *(.MIPS.abiflags) *(.reginfo) *(.pdr) *(.comment) *(.gnu.attributes) *(.mdebug*)
+    *(.gcc_compiled_long32) *(.note.GNU-stack) *(.eh_frame) *(.fini_array*)
+  }
+}

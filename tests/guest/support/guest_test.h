@@ -1,0 +1,27 @@
+/* Guest test programs: test_main fills the result buffer with result_put; the PSP build is
+   run recompiled, the Linux build under qemu-mipsel, and the buffers are compared. */
+#ifndef GUEST_TEST_H
+#define GUEST_TEST_H
+
+#define GUEST_RESULT_WORDS 2048
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+extern unsigned guest_result[GUEST_RESULT_WORDS];
+
+void test_main(void);
+/* Appends one word; a program that writes more than the buffer holds is broken. */
+void result_put(unsigned word);
+void result_put64(unsigned long long value);
+
+#ifdef __cplusplus
+}
+#endif
+
+/* Code placement in guest_test.ld: unit 0 begins at 0x08804000 and each further unit at
+   the next 16 KiB boundary, so calls between them leave the recompiled unit. */
+#define IN_UNIT(n) __attribute__((section(".text.unit" #n), noinline, noipa))
+
+#endif
