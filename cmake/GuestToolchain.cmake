@@ -276,3 +276,26 @@ function(talvok_add_guest_test_program name)
   set_target_properties(${name} PROPERTIES TALVOK_PSP_ELF ${psp_elf}
                                            TALVOK_LINUX_ELF ${linux_elf})
 endfunction()
+
+# talvok_add_native_reference_program(<name> SOURCES <files>...)
+#   The reference build of a test program: ${CMAKE_CURRENT_BINARY_DIR}/<name>_native.elf,
+#   compiled with the distribution's defaults for mipsel Linux (o32, double-precision FPU,
+#   libgcc, glibc); it writes the result buffer to standard output like the Linux build.
+function(talvok_add_native_reference_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES")
+  set(support ${PROJECT_SOURCE_DIR}/tests/guest/support)
+  set(elf ${CMAKE_CURRENT_BINARY_DIR}/${name}_native.elf)
+  set(sources)
+  foreach(source IN LISTS ARG_SOURCES)
+    get_filename_component(source ${source} ABSOLUTE)
+    list(APPEND sources ${source})
+  endforeach()
+  list(APPEND sources ${support}/guest_result.c ${support}/native_main.c)
+  add_custom_command(
+    OUTPUT ${elf}
+    COMMAND ${TALVOK_GUEST_CC} -O2 -std=gnu11 -static -Wall -I${support} ${sources} -o ${elf}
+    DEPENDS ${sources} ${support}/guest_test.h
+    COMMENT "Native mipsel reference ${name}"
+    VERBATIM)
+  add_custom_target(${name}_native ALL DEPENDS ${elf})
+endfunction()
