@@ -46,7 +46,10 @@ void boot_kernel(Runtime& runtime, u32 image_end, u32 gp, u32 entry, const std::
 
   install_thread_manager(runtime);
   install_kernel_library(runtime);
+  install_system_memory(runtime);
   install_misc(runtime);
+  install_pools(runtime);
+  install_lw_mutexes(runtime);
   kelprun::set_slice_callback(slice_tick, kSliceDispatches);
 
   const u32 uid = create_thread(runtime, "user_main", entry, kMainPriority, kMainStackSize, 0);

@@ -79,6 +79,15 @@ u32 allocate_user_memory(u32 size) {
   return kernel().partition.allocate_low(static_cast<u32>(rounded), kBlockAlignment);
 }
 
+u32 allocate_partition_block(u64 size, bool from_top) {
+  const u64 rounded = align_up(size, kBlockAlignment);
+  if (rounded == 0 || rounded > 0xFFFFFFFFu) return 0;
+  Partition& partition = kernel().partition;
+  const u32 bytes = static_cast<u32>(rounded);
+  return from_top ? partition.allocate_high(bytes, kBlockAlignment)
+                  : partition.allocate_low(bytes, kBlockAlignment);
+}
+
 bool check_partition_id(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, u32 id,
                         const char* call_name) {
   if (id == 2 || id == 6) return true;

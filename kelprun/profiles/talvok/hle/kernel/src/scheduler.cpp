@@ -160,6 +160,12 @@ void delay_thread_until(Runtime& runtime, AllegrexContext& ctx, u64 time, u32 re
   begin_wait(runtime, ctx, wait);
 }
 
+void finish_after_delay(Runtime& runtime, AllegrexContext& ctx, u32 result, u64 microseconds) {
+  ctx.v0() = result;
+  if (!kernel().interrupt_frames.empty()) return;
+  delay_thread_until(runtime, ctx, kernel().virtual_time_us + microseconds, result);
+}
+
 void reschedule(Runtime& runtime, AllegrexContext& ctx, bool save_pc_from_ra) {
   KernelState& k = kernel();
   if (!k.interrupt_frames.empty()) return;

@@ -73,10 +73,35 @@ TEST_F(BootTest, RegistersTheStubsTheHandlersAndTheSliceCallback) {
       {"ThreadManForUser", 0x278C0DF5}, {"ThreadManForUser", 0xCEADEB47},
       {"ThreadManForUser", 0x68DA9E36}, {"ThreadManForUser", 0x94AA61EE},
       {"ThreadManForUser", 0x71BC9871}, {"ThreadManForUser", 0xEA748E31},
-      {"ThreadManForUser", 0x369ED59D}, {"Kernel_Library", 0x293B45B8},
-      {"Kernel_Library", 0x092968F4},   {"Kernel_Library", 0x5F10D406},
+      {"ThreadManForUser", 0x369ED59D}, {"ThreadManForUser", 0xD6DA4BA1},
+      {"ThreadManForUser", 0x28B6489C}, {"ThreadManForUser", 0x3F53E640},
+      {"ThreadManForUser", 0x4E3A1105}, {"ThreadManForUser", 0x6D212BAC},
+      {"ThreadManForUser", 0x55C20A00}, {"ThreadManForUser", 0xEF9E4C70},
+      {"ThreadManForUser", 0x1FB15A32}, {"ThreadManForUser", 0x812346E4},
+      {"ThreadManForUser", 0x402FCF22}, {"ThreadManForUser", 0x30FD48F0},
+      {"ThreadManForUser", 0xE81CAF8F}, {"ThreadManForUser", 0x349D6D6C},
+      {"ThreadManForUser", 0xC07BB470}, {"ThreadManForUser", 0xE7282CB6},
+      {"ThreadManForUser", 0x56C039B5}, {"ThreadManForUser", 0x89B3D48C},
+      {"ThreadManForUser", 0xBED27435}, {"ThreadManForUser", 0xB736E9FF},
+      {"ThreadManForUser", 0x19CFF145}, {"ThreadManForUser", 0x60107536},
+      {"Kernel_Library", 0x293B45B8},   {"Kernel_Library", 0x092968F4},
+      {"Kernel_Library", 0x5F10D406},   {"Kernel_Library", 0x1839852A},
+      {"Kernel_Library", 0xA089ECA4},   {"Kernel_Library", 0xBEA46419},
+      {"Kernel_Library", 0x15B6446B},   {"SysMemUserForUser", 0x35669D4C},
+      {"SysMemUserForUser", 0xF77D77CB}, {"SysMemUserForUser", 0x237DBD4F},
+      {"SysMemUserForUser", 0xB6D61D02}, {"SysMemUserForUser", 0x9D9A5BA1},
+      {"SysMemUserForUser", 0x13A5ABEF}, {"LoadExecForUser", 0x4AC57943},
+      {"LoadExecForUser", 0x05572A5F},  {"ModuleMgrForUser", 0xD8B73127},
+      {"ModuleMgrForUser", 0xF0A26395}, {"ModuleMgrForUser", 0x977DE386},
+      {"ModuleMgrForUser", 0x50F0C1EC}, {"ModuleMgrForUser", 0xD1FF982A},
+      {"ModuleMgrForUser", 0x2E0911AA}, {"UtilsForUser", 0x34B9FA9E},
+      {"UtilsForUser", 0x3EE30821},     {"UtilsForUser", 0x79D1C3FA},
+      {"UtilsForUser", 0xB435DEC5},     {"UtilsForUser", 0x37FB5C42},
       {"UtilsForUser", 0x91E4F6A7},     {"UtilsForUser", 0x27CC57F0},
-      {"UtilsForUser", 0x71EC4271},
+      {"UtilsForUser", 0x71EC4271},     {"StdioForUser", 0x172D316E},
+      {"StdioForUser", 0xA6BAB2E9},     {"StdioForUser", 0xF78BA90A},
+      {"sceSuspendForUser", 0x090CCB3F}, {"sceSuspendForUser", 0xEADB1BD7},
+      {"sceSuspendForUser", 0x3AEE7261},
   };
   for (const Expected& h : handlers) {
     EXPECT_NE(rt.hle_table.find(h.module, h.nid), nullptr) << h.module << std::hex << h.nid;
@@ -84,6 +109,28 @@ TEST_F(BootTest, RegistersTheStubsTheHandlersAndTheSliceCallback) {
   EXPECT_EQ(rt.hle_table.size(), std::size(handlers));
   EXPECT_EQ(kelprun::g_dispatch.slice_callback, &slice_tick);
   EXPECT_EQ(kelprun::g_dispatch.slice_length, 4096u);
+}
+
+TEST_F(BootTest, ConstantBodiesAnswerTheirValue) {
+  boot(kEntry);
+  struct Case {
+    const char* module;
+    u32 nid, v0;
+  } cases[] = {
+      {"LoadExecForUser", 0x4AC57943, 0}, {"UtilsForUser", 0x79D1C3FA, 0},
+      {"UtilsForUser", 0xB435DEC5, 0},    {"UtilsForUser", 0x3EE30821, 0},
+      {"UtilsForUser", 0x34B9FA9E, 0},    {"UtilsForUser", 0x37FB5C42, 0},
+      {"sceSuspendForUser", 0xEADB1BD7, 0}, {"sceSuspendForUser", 0x3AEE7261, 0},
+      {"sceSuspendForUser", 0x090CCB3F, 0}, {"StdioForUser", 0x172D316E, 0},
+      {"ThreadManForUser", 0x349D6D6C, 0}, {"StdioForUser", 0xA6BAB2E9, 1},
+      {"StdioForUser", 0xF78BA90A, 2},
+  };
+  for (const Case& c : cases) {
+    rt.context.v0() = 0x5555;
+    call(c.module, c.nid, {0x08900000, 16});
+    EXPECT_EQ(v0(), c.v0) << c.module << std::hex << c.nid;
+  }
+  EXPECT_FALSE(rt.stopped());
 }
 
 TEST_F(BootTest, ReplacesTheWholeKernel) {

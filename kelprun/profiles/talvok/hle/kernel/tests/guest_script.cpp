@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "kelprun/dispatch.h"
+#include "kelprun/format.h"
 #include "kelprun/hle.h"
 #include "talvok/kernel/threads.h"
 #include "talvok/kernel/virtual_time.h"
@@ -28,6 +29,16 @@ constexpr ImportName kImports[] = {
     {"Kernel_Library", 0x092968F4},   {"Kernel_Library", 0x5F10D406},
     {"TalvokTest", 1},                {"TalvokTest", 2},
     {"TalvokTest", 3},
+    {"ThreadManForUser", 0xD6DA4BA1}, {"ThreadManForUser", 0x28B6489C},
+    {"ThreadManForUser", 0x3F53E640}, {"ThreadManForUser", 0x4E3A1105},
+    {"ThreadManForUser", 0x1FB15A32}, {"ThreadManForUser", 0x402FCF22},
+    {"ThreadManForUser", 0x30FD48F0}, {"ThreadManForUser", 0xEF9E4C70},
+    {"ThreadManForUser", 0x812346E4}, {"Kernel_Library", 0xBEA46419},
+    {"Kernel_Library", 0x15B6446B},   {"ThreadManForUser", 0x60107536},
+    {"ThreadManForUser", 0xE7282CB6}, {"ThreadManForUser", 0xBED27435},
+    {"ThreadManForUser", 0xB736E9FF}, {"ThreadManForUser", 0x89B3D48C},
+    {"ModuleMgrForUser", 0x977DE386}, {"ModuleMgrForUser", 0x50F0C1EC},
+    {"ModuleMgrForUser", 0x2E0911AA},
 };
 static_assert(std::size(kImports) == static_cast<u32>(Import::Count));
 
@@ -173,6 +184,10 @@ void register_guest_code(Runtime& runtime) {
   runtime.register_function(kSumReturn, sum_return, "recomp_unit_sum_return");
   runtime.register_function(kSumCheck, sum_check, "sum_check");
   register_stubs(runtime, std::make_integer_sequence<u32, static_cast<u32>(Import::Count)>{});
+}
+
+void PrintTo(const LogEntry& entry, std::ostream* out) {
+  *out << "{" << entry.uid << ", " << entry.time << ", " << kelprun::format_hex32(entry.v0) << "}";
 }
 
 std::vector<LogEntry> read_log(const Runtime& runtime) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,25 @@ enum class Import : u32 {
   Raise,  // the tests' own host calls: module "TalvokTest", NID 1
   Probe,  // NID 2
   GuestCall,  // NID 3
+  CreateSema,
+  DeleteSema,
+  SignalSema,
+  WaitSema,
+  SetEventFlag,
+  WaitEventFlag,
+  PollEventFlag,
+  DeleteEventFlag,
+  ClearEventFlag,
+  LockLwMutex,
+  UnlockLwMutex,
+  DeleteLwMutex,
+  AllocateFpl,
+  AllocateVpl,
+  FreeVpl,
+  DeleteVpl,
+  LoadModule,
+  StartModule,
+  UnloadModule,
   Count,
 };
 
@@ -52,6 +72,7 @@ struct LogEntry {
   u32 uid, time, v0;
   bool operator==(const LogEntry&) const = default;
 };
+void PrintTo(const LogEntry& entry, std::ostream* out);
 std::vector<LogEntry> read_log(const kelprun::Runtime& runtime);
 
 // Writes scripts, names and variables into guest memory from kDataStart up.

@@ -12,6 +12,9 @@ void boot_kernel(kelprun::Runtime& runtime, u32 image_end, u32 gp, u32 entry,
 
 void install_thread_manager(kelprun::Runtime& runtime);
 void install_kernel_library(kelprun::Runtime& runtime);
+void install_system_memory(kelprun::Runtime& runtime);
 void install_misc(kelprun::Runtime& runtime);
+void install_pools(kelprun::Runtime& runtime);
+void install_lw_mutexes(kelprun::Runtime& runtime);
 
 }  // namespace talvok

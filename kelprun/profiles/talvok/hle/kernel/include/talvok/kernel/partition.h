@@ -33,6 +33,10 @@ struct Partition {
 
 // allocate_low of the size rounded up to 256, from the live kernel's partition.
 u32 allocate_user_memory(u32 size);
+// A block of `size` bytes rounded up to 256 at a multiple of 256 from the top or the
+// bottom of the live kernel's partition; 0 when there is no room, or when the size
+// would not fit in 32 bits once rounded.
+u32 allocate_partition_block(u64 size, bool from_top);
 
 // Ids 2 and 6 are served; 1, 3, 4, 5 stop the run; others answer 0x800200D2 in v0.
 bool check_partition_id(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, u32 id,

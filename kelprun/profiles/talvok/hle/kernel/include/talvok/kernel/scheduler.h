@@ -19,6 +19,10 @@ std::vector<GuestThread*> ordered_waiters(WaitType type, u32 id, u32 attributes)
 void wait_hle(kelprun::Runtime& runtime, AllegrexContext& ctx, u32 id);
 bool wake_hle_waiter(kelprun::Runtime& runtime, i32 uid, u32 id, u32 result);
 void delay_thread_until(kelprun::Runtime& runtime, AllegrexContext& ctx, u64 time, u32 result);
+// v0 = result; outside an interrupt handler the caller then waits `microseconds` of
+// virtual time and resumes with that result, so the call is seen to take time.
+void finish_after_delay(kelprun::Runtime& runtime, AllegrexContext& ctx, u32 result,
+                        u64 microseconds);
 
 void reschedule(kelprun::Runtime& runtime, AllegrexContext& ctx, bool save_pc_from_ra);
 void yield_thread(kelprun::Runtime& runtime, AllegrexContext& ctx);
