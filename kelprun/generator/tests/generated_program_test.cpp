@@ -2,9 +2,7 @@
 // program run under qemu-mipsel, with every chain setting.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,12 +17,12 @@
 #include "kelprun/psp_executable.h"
 #include "kelprun/runtime.h"
 #include "kelprun/sha256.h"
+#include "support/guest_program_run.h"
 
 namespace kelprun {
 namespace {
 
 constexpr u32 kResultBytes = 4096 * 4;
-constexpr u32 kStackTop = 0x09F00000;
 constexpr const char* kHostModule = "GeneratorTestHost";
 
 struct GuestProgram {
@@ -50,12 +48,8 @@ const GuestProgram kPrograms[] = {
 };
 
 std::vector<u8> reference_result(const GuestProgram& program) {
-  const std::string command = std::string(QEMU_MIPSEL) + " " + program.linux_elf;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::vector<u8> bytes(kResultBytes);
-  if (!pipe || std::fread(bytes.data(), 1, bytes.size(), pipe.get()) != bytes.size()) {
-    ADD_FAILURE() << "no result from " << command;
-  }
+  std::vector<u8> bytes = test_support::qemu_output(QEMU_MIPSEL, program.linux_elf);
+  EXPECT_EQ(bytes.size(), kResultBytes) << "output of " << program.linux_elf;
   return bytes;
 }
 
@@ -66,39 +60,24 @@ struct GuestRun {
 };
 
 GuestRun run_recompiled(const GuestProgram& program) {
-  Runtime runtime(0x2000000);
-  const PspExecutable executable = read_psp_executable(program.psp_elf);
-  load_psp_segments(executable, runtime.memory, 0x08804000);
-  program.register_code(runtime);
   GuestRun run;
-  register_hle(runtime, kHostModule, 1, [](Runtime& r, AllegrexContext& c) {
-    r.record_error("guest exit " + std::to_string(c.a0()));
-  });
-  register_hle(runtime, kHostModule, 2, [&run](Runtime&, AllegrexContext& c) {
-    // EABI: arguments five and six arrive in t0 and t1.
-    for (u32 i = 0; i < 6; ++i) run.sum6_arguments.push_back(c.arg(i));
-    c.v0() = c.arg(0) + 2 * c.arg(1) + 3 * c.arg(2) + 4 * c.arg(3) + 5 * c.arg(4) + 6 * c.arg(5);
-  });
-  runtime.context.sp() = kStackTop;
-  run_loop(runtime, executable.entry_address(0x08804000), 1000000);
-  run.stop_reason = runtime.error_text();
-  run.result.resize(kResultBytes);
-  runtime.memory.copy_out(program.result_address, run.result);
+  const test_support::RecompiledRun recompiled = test_support::run_recompiled(
+      {program.psp_elf, program.register_code, program.result_address, kResultBytes},
+      [&run](Runtime& runtime) {
+        register_hle(runtime, kHostModule, 1, [](Runtime& r, AllegrexContext& c) {
+          r.record_error("guest exit " + std::to_string(c.a0()));
+        });
+        register_hle(runtime, kHostModule, 2, [&run](Runtime&, AllegrexContext& c) {
+          // EABI: arguments five and six arrive in t0 and t1.
+          for (u32 i = 0; i < 6; ++i) run.sum6_arguments.push_back(c.arg(i));
+          c.v0() = c.arg(0) + 2 * c.arg(1) + 3 * c.arg(2) + 4 * c.arg(3) + 5 * c.arg(4) +
+                   6 * c.arg(5);
+        });
+      },
+      1000000);
+  run.result = recompiled.result;
+  run.stop_reason = recompiled.stop_reason;
   return run;
-}
-
-// The first differing word, for a readable failure.
-std::string first_difference(const std::vector<u8>& a, const std::vector<u8>& b) {
-  for (std::size_t i = 0; i + 4 <= a.size() && i + 4 <= b.size(); i += 4) {
-    const u32 x = a[i] | a[i + 1] << 8 | a[i + 2] << 16 | static_cast<u32>(a[i + 3]) << 24;
-    const u32 y = b[i] | b[i + 1] << 8 | b[i + 2] << 16 | static_cast<u32>(b[i + 3]) << 24;
-    if (x != y) {
-      char text[96];
-      std::snprintf(text, sizeof text, "word %zu: recompiled 0x%08X, reference 0x%08X", i / 4, x, y);
-      return text;
-    }
-  }
-  return "none";
 }
 
 class GeneratedProgramTest : public ::testing::TestWithParam<GuestProgram> {
@@ -126,7 +105,7 @@ TEST_P(GeneratedProgramTest, MatchesTheReferenceWithEveryChainSetting) {
     if (s.variable != nullptr) setenv(s.variable, s.value, 1);
     const GuestRun run = run_recompiled(program);
     EXPECT_EQ(run.stop_reason, "guest exit 0");
-    EXPECT_TRUE(run.result == reference) << first_difference(run.result, reference);
+    EXPECT_TRUE(run.result == reference) << test_support::first_word_difference(run.result, reference);
   }
 }
 

@@ -1,0 +1,77 @@
+#include "support/guest_program_run.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "kelprun/dispatch.h"
+#include "kelprun/psp_executable.h"
+
+namespace test_support {
+namespace {
+
+constexpr kelprun::u32 kLoadBase = 0x08804000;
+constexpr kelprun::u32 kStackTop = 0x09F00000;
+
+bool thread_returned(kelprun::Runtime& runtime, kelprun::AllegrexContext&) {
+  runtime.record_error(kThreadReturned);
+  return true;
+}
+
+kelprun::u32 word_at(const std::vector<kelprun::u8>& bytes, std::size_t offset) {
+  return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
+         static_cast<kelprun::u32>(bytes[offset + 3]) << 24;
+}
+
+}  // namespace
+
+std::vector<kelprun::u8> qemu_output(const std::string& qemu, const std::string& elf) {
+  const std::string command = qemu + " " + elf;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::vector<kelprun::u8> bytes;
+  if (!pipe) return bytes;
+  kelprun::u8 chunk[4096];
+  std::size_t count;
+  while ((count = std::fread(chunk, 1, sizeof chunk, pipe.get())) != 0) {
+    bytes.insert(bytes.end(), chunk, chunk + count);
+  }
+  return bytes;
+}
+
+RecompiledRun run_recompiled(const RecompiledProgram& program,
+                             const std::function<void(kelprun::Runtime&)>& install,
+                             kelprun::u64 max_dispatches) {
+  kelprun::Runtime runtime(0x2000000);
+  const kelprun::PspExecutable executable = kelprun::read_psp_executable(program.psp_elf);
+  kelprun::load_psp_segments(executable, runtime.memory, kLoadBase);
+  program.register_code(runtime);
+  runtime.register_function(kThreadReturnAddress, thread_returned, "guest_thread_return");
+  if (install) install(runtime);
+  kelprun::AllegrexContext& ctx = runtime.context;
+  ctx.sp() = kStackTop;
+  ctx.ra() = kThreadReturnAddress;
+  kelprun::run_loop(runtime, executable.entry_address(kLoadBase), max_dispatches);
+  RecompiledRun run;
+  run.stop_reason = runtime.error_text();
+  run.result.resize(program.result_bytes);
+  runtime.memory.copy_out(program.result_address, run.result);
+  return run;
+}
+
+std::string first_word_difference(const std::vector<kelprun::u8>& recompiled,
+                                  const std::vector<kelprun::u8>& reference) {
+  if (recompiled.size() != reference.size()) {
+    return "sizes differ: recompiled " + std::to_string(recompiled.size()) + ", reference " +
+           std::to_string(reference.size());
+  }
+  for (std::size_t i = 0; i + 4 <= recompiled.size(); i += 4) {
+    const kelprun::u32 a = word_at(recompiled, i), b = word_at(reference, i);
+    if (a != b) {
+      char text[96];
+      std::snprintf(text, sizeof text, "word %zu: recompiled 0x%08X, reference 0x%08X", i / 4, a, b);
+      return text;
+    }
+  }
+  return "none";
+}
+
+}  // namespace test_support
