@@ -7,13 +7,25 @@
 #include <vector>
 
 #include "kelprun/dispatch.h"
+#include "kelprun/hle.h"
 #include "kelprun/sha256.h"
 #include "recompiled_programs.h"
 #include "support/guest_program_run.h"
 
 namespace {
 
+using kelprun::u32;
 using kelprun::u8;
+
+// The host side of tests/guest/test_imports.csv.
+void install_test_imports(kelprun::Runtime& runtime) {
+  kelprun::register_hle(runtime, "GuestTestHost", 0x00000001,
+                        [](kelprun::Runtime&, kelprun::AllegrexContext& ctx) {
+                          u32 sum = 0;
+                          for (u32 i = 0; i < 8; ++i) sum += (i + 1) * ctx.arg(i);
+                          ctx.v0() = sum;
+                        });
+}
 
 class RecompiledGuestTest : public ::testing::TestWithParam<RecompiledGuestProgram> {
  protected:
@@ -41,7 +53,7 @@ TEST_P(RecompiledGuestTest, MatchesQemuWithEveryChainSetting) {
     if (s.variable != nullptr) setenv(s.variable, s.value, 1);
     const test_support::RecompiledRun run = test_support::run_recompiled(
         {program.psp_elf, program.register_code, program.result_address, GUEST_RESULT_BYTES},
-        nullptr);
+        install_test_imports);
     EXPECT_EQ(run.stop_reason, test_support::kThreadReturned);
     EXPECT_TRUE(run.result == reference)
         << test_support::first_word_difference(run.result, reference);
