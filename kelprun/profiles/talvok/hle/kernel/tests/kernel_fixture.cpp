@@ -4,6 +4,7 @@
 
 #include "kelprun/dispatch.h"
 #include "talvok/kernel/boot.h"
+#include "talvok/kernel/disc_reader.h"
 #include "talvok/kernel/kernel_snapshot.h"
 
 namespace talvok::test {
@@ -12,6 +13,7 @@ void KernelTest::SetUp() {
   kelprun::reset_dispatch_state();
   reset_kernel();
   reset_kernel_snapshots();
+  reset_disc_reader();
   setenv("TALVOK_CLOCK_BASE", std::to_string(kClockBaseSeconds).c_str(), 1);
 }
 
@@ -20,6 +22,7 @@ void KernelTest::TearDown() {
   kelprun::reset_dispatch_state();
   reset_kernel();
   reset_kernel_snapshots();
+  reset_disc_reader();
 }
 
 void KernelTest::boot(u32 entry) { boot_kernel(rt, kImageEnd, kGp, entry, kBootArgument); }
