@@ -46,6 +46,10 @@ Op decode_regimm(u32 rt) {
     case 0x01: return Op::bgez;
     case 0x02: return Op::bltzl;
     case 0x03: return Op::bgezl;
+    case 0x10: return Op::bltzal;
+    case 0x11: return Op::bgezal;
+    case 0x12: return Op::bltzall;
+    case 0x13: return Op::bgezall;
     default: return Op::unsupported;
   }
 }
@@ -155,6 +159,8 @@ Flow flow_of(Op op) {
     case Op::beql: case Op::bnel: case Op::blezl: case Op::bgtzl: case Op::bltzl: case Op::bgezl:
     case Op::bc1fl: case Op::bc1tl:
       return Flow::branch_likely;
+    case Op::bltzal: case Op::bgezal: return Flow::branch_call;
+    case Op::bltzall: case Op::bgezall: return Flow::branch_call_likely;
     case Op::j: return Flow::jump;
     case Op::jal: return Flow::call;
     case Op::jr: return Flow::jump_register;

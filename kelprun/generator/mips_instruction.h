@@ -15,7 +15,7 @@ enum class Op {
   addi, addiu, slti, sltiu, andi, ori, xori, lui,
   // control flow
   jr, jalr, j, jal, beq, bne, blez, bgtz, beql, bnel, blezl, bgtzl,
-  bltz, bgez, bltzl, bgezl, bc1f, bc1t, bc1fl, bc1tl,
+  bltz, bgez, bltzl, bgezl, bltzal, bgezal, bltzall, bgezall, bc1f, bc1t, bc1fl, bc1tl,
   // memory
   lb, lh, lwl, lw, lbu, lhu, lwr, sb, sh, swl, sw, swr, lwc1, swc1, ll, sc,
   // single-precision FPU
@@ -29,6 +29,8 @@ enum class Flow {
   branch_likely,  // conditional, delay slot runs only when taken
   jump,           // j
   call,           // jal
+  branch_call,         // bltzal, bgezal: ra is written whether or not the call is taken
+  branch_call_likely,  // bltzall, bgezall: the delay slot runs only when taken
   jump_register,  // jr
   call_register,  // jalr
 };

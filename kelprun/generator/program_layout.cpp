@@ -60,6 +60,11 @@ void collect_body_entries(const ProgramImage& image, const UnitLayout& unit,
         add_if_code(image, entries, jump_target(in, a));
         add_if_code(image, entries, a + 8);
         break;
+      case Flow::branch_call:
+      case Flow::branch_call_likely:
+        add_if_code(image, entries, branch_target(in, a));
+        add_if_code(image, entries, a + 8);
+        break;
       case Flow::call_register:
         add_if_code(image, entries, a + 8);
         break;

@@ -25,6 +25,8 @@ class BodyWriter {
   std::string delay_slot(u32 pc);
   std::string branch(const Instruction& in, u32 pc);
   std::string call(const Instruction& in, u32 pc);
+  std::string call_to(u32 target, u32 return_pc);
+  std::string branch_call(const Instruction& in, u32 pc);
   std::string jump(const Instruction& in, u32 pc);
   std::string branch_condition(const Instruction& in);
   std::string leave(u32 pc);
@@ -49,7 +51,9 @@ void BodyWriter::find_labels() {
     if (!image_.is_code(a)) continue;
     const Instruction in = decode(image_.word(a));
     const Flow flow = flow_of(in.op);
-    if ((flow == Flow::branch || flow == Flow::branch_likely) && in_body(branch_target(in, a))) {
+    const bool branches = flow == Flow::branch || flow == Flow::branch_likely ||
+                          flow == Flow::branch_call || flow == Flow::branch_call_likely;
+    if (branches && in_body(branch_target(in, a))) {
       labels_.insert(branch_target(in, a));
     }
     if ((flow == Flow::jump || flow == Flow::call) && in_body(jump_target(in, a))) {
@@ -104,7 +108,9 @@ std::string BodyWriter::branch_condition(const Instruction& in) {
     case Op::blez: case Op::blezl: return "static_cast<i32>(" + rs + ") <= 0";
     case Op::bgtz: case Op::bgtzl: return "static_cast<i32>(" + rs + ") > 0";
     case Op::bltz: case Op::bltzl: return "static_cast<i32>(" + rs + ") < 0";
-    case Op::bgez: case Op::bgezl: return "static_cast<i32>(" + rs + ") >= 0";
+    case Op::bgez: case Op::bgezl: case Op::bgezal: case Op::bgezall:
+      return "static_cast<i32>(" + rs + ") >= 0";
+    case Op::bltzal: case Op::bltzall: return "static_cast<i32>(" + rs + ") < 0";
     case Op::bc1f: case Op::bc1fl: return "!fpu_condition(ctx)";
     default: return "fpu_condition(ctx)";
   }
@@ -120,20 +126,33 @@ std::string BodyWriter::branch(const Instruction& in, u32 pc) {
 }
 
 std::string BodyWriter::call(const Instruction& in, u32 pc) {
-  const u32 target = jump_target(in, pc);
-  const u32 return_pc = pc + 8;
-  std::string text = "{ " + regs_.gpr(31) + " = " + hex_literal(return_pc) + "; " +
-                     delay_slot(pc + 4) + " ";
-  if (image_.stub_slot(target)) return text + leave(target) + " }";
+  return "{ " + regs_.gpr(31) + " = " + hex_literal(pc + 8) + "; " + delay_slot(pc + 4) + " " +
+         call_to(jump_target(in, pc), pc + 8) + " }";
+}
+
+// The call itself, once ra is set and the delay slot has run.
+std::string BodyWriter::call_to(u32 target, u32 return_pc) {
+  if (image_.stub_slot(target)) return leave(target);
   if (layout_.options.dispatched.count(target) == 0) {
-    if (in_body(target)) return text + "goto " + label(target) + "; }";
+    if (in_body(target)) return "goto " + label(target) + ";";
     if (layout_.entry_index(target) != 0) {
       wrappers_.insert(target);
-      return text + call_out(wrapper_name(target) + "(runtime, ctx, view)", return_pc) + " }";
+      return call_out(wrapper_name(target) + "(runtime, ctx, view)", return_pc);
     }
   }
-  return text + "ctx.pc() = " + hex_literal(target) + "; " +
-         call_out("dispatch_by_pc(runtime, ctx, view)", return_pc) + " }";
+  return "ctx.pc() = " + hex_literal(target) + "; " +
+         call_out("dispatch_by_pc(runtime, ctx, view)", return_pc);
+}
+
+// BLTZAL and its kin: a conditional call that links even when it is not taken.
+std::string BodyWriter::branch_call(const Instruction& in, u32 pc) {
+  const std::string head = "{ const bool taken = " + branch_condition(in) + "; " +
+                           regs_.gpr(31) + " = " + hex_literal(pc + 8) + "; ";
+  const std::string taken = call_to(branch_target(in, pc), pc + 8);
+  if (flow_of(in.op) == Flow::branch_call_likely) {
+    return head + "if (taken) { " + delay_slot(pc + 4) + " " + taken + " } }";
+  }
+  return head + delay_slot(pc + 4) + " if (taken) { " + taken + " } }";
 }
 
 std::string BodyWriter::jump(const Instruction& in, u32 pc) {
@@ -165,6 +184,9 @@ std::string BodyWriter::chunk(u32 pc) {
       return branch(in, pc);
     case Flow::call:
       return call(in, pc);
+    case Flow::branch_call:
+    case Flow::branch_call_likely:
+      return branch_call(in, pc);
     case Flow::jump:
       return jump(in, pc);
     case Flow::jump_register:

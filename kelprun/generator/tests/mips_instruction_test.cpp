@@ -20,7 +20,7 @@ TEST(MipsInstruction, DecodesTheTranslatedForms) {
       {0x98A40000, Op::lwr},   {0xC4A00004, Op::lwc1},  {0x46020800, Op::add_s},
       {0x4600200D, Op::trunc_w_s}, {0x46802020, Op::cvt_s_w}, {0x4602003C, Op::c_s},
       {0x45010003, Op::bc1t},  {0x45030003, Op::bc1tl}, {0x4444F800, Op::cfc1},
-      {0x0000000F, Op::sync},
+      {0x0000000F, Op::sync},  {0x06910001, Op::bgezal}, {0x04120001, Op::bltzall},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(decode(c.word).op, c.op) << std::hex << c.word;
@@ -40,7 +40,6 @@ TEST(MipsInstruction, EverythingElseIsUnsupported) {
       0x7C000000,  // special3 (ext/ins/seb ...)
       0x60000000,  // a VFPU word
       0xD8000000,  // lv.q
-      0x04100001,  // bltzal
       0x45080001,  // bc1 with a condition code other than 0
   };
   for (const u32 word : words) {
