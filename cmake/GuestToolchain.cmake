@@ -71,6 +71,13 @@ set(TALVOK_GUEST_C_FLAGS -std=gnu11)
 set(TALVOK_GUEST_CXX_FLAGS -std=gnu++20 -fno-rtti -fno-threadsafe-statics -nostdinc++)
 set(TALVOK_GUEST_LINK_FLAGS -nostdlib -static -Wl,--build-id=none -Wl,--gc-sections)
 
+# Keeps a build command under `key` so that the reproducibility check can run it again in
+# another folder (talvok_add_reproducible_build_test).
+function(_talvok_guest_record key)
+  string(JOIN "\t" command ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY TALVOK_GUEST_REPLAY_${key} "${command}")
+endfunction()
+
 # Include directories of a guest library and of the libraries it lists.
 function(_talvok_guest_includes out_var)
   set(dirs)
@@ -86,7 +93,10 @@ endfunction()
 
 # Compiles each source into <folder>/<file>.o; returns the objects in out_var.
 function(_talvok_guest_compile out_var folder)
-  cmake_parse_arguments(PARSE_ARGV 2 ARG "" "" "SOURCES;INCLUDES;OPTIONS;DEPENDS")
+  cmake_parse_arguments(PARSE_ARGV 2 ARG "" "RECORD" "SOURCES;INCLUDES;OPTIONS;DEPENDS")
+  if(ARG_RECORD)
+    _talvok_guest_record(${ARG_RECORD} ${CMAKE_COMMAND} -E make_directory ${folder})
+  endif()
   set(include_flags)
   foreach(dir IN LISTS ARG_INCLUDES)
     list(APPEND include_flags -I${dir})
@@ -113,10 +123,14 @@ function(_talvok_guest_compile out_var folder)
     else()
       message(FATAL_ERROR "Guest source of unknown kind: ${source}")
     endif()
+    set(command ${compiler} ${TALVOK_GUEST_FLAGS} ${language_flags} ${ARG_OPTIONS}
+                ${include_flags} -c ${source} -o ${object})
+    if(ARG_RECORD)
+      _talvok_guest_record(${ARG_RECORD} ${command})
+    endif()
     add_custom_command(
       OUTPUT ${object}
-      COMMAND ${compiler} ${TALVOK_GUEST_FLAGS} ${language_flags} ${ARG_OPTIONS} ${include_flags}
-              -MD -MF ${object}.d -c ${source} -o ${object}
+      COMMAND ${command} -MD -MF ${object}.d
       DEPENDS ${source} ${ARG_DEPENDS}
       DEPFILE ${object}.d
       COMMENT "Guest compile ${relative}"
@@ -138,9 +152,11 @@ function(talvok_add_guest_library name)
   list(APPEND includes ${inherited})
   set(folder ${CMAKE_CURRENT_BINARY_DIR}/${name}.guest)
   file(MAKE_DIRECTORY ${folder})
-  _talvok_guest_compile(objects ${folder} SOURCES ${ARG_SOURCES} INCLUDES ${includes}
-                        OPTIONS ${ARG_COMPILE_OPTIONS})
+  _talvok_guest_compile(objects ${folder} RECORD ${name} SOURCES ${ARG_SOURCES}
+                        INCLUDES ${includes} OPTIONS ${ARG_COMPILE_OPTIONS})
   set(archive ${CMAKE_CURRENT_BINARY_DIR}/lib${name}.a)
+  _talvok_guest_record(${name} ${CMAKE_COMMAND} -E rm -f ${archive})
+  _talvok_guest_record(${name} ${TALVOK_GUEST_AR} rcsD ${archive} ${objects})
   # D: no time stamps or owners, so the archive is reproducible.
   add_custom_command(
     OUTPUT ${archive}
@@ -193,10 +209,13 @@ function(talvok_add_guest_executable name)
     list(APPEND table_outputs ${ARG_NAMES_FILE})
     set(names_args --names ${ARG_NAMES_FILE})
   endif()
+  set(tables_command ${Python3_EXECUTABLE} ${TALVOK_GUEST_TOOLS}/make_module_tables.py
+      ${import_args} --module-name ${ARG_MODULE_NAME} --asm ${tables})
+  _talvok_guest_record(${name} ${CMAKE_COMMAND} -E make_directory ${folder})
+  _talvok_guest_record(${name} ${tables_command})
   add_custom_command(
     OUTPUT ${table_outputs}
-    COMMAND ${Python3_EXECUTABLE} ${TALVOK_GUEST_TOOLS}/make_module_tables.py ${import_args}
-            --module-name ${ARG_MODULE_NAME} --asm ${tables} ${names_args}
+    COMMAND ${tables_command} ${names_args}
     DEPENDS ${imports} ${TALVOK_GUEST_TOOLS}/make_module_tables.py
     COMMENT "Module tables of ${name}"
     VERBATIM)
@@ -207,19 +226,22 @@ function(talvok_add_guest_executable name)
     get_filename_component(dir ${dir} ABSOLUTE)
     list(APPEND includes ${dir})
   endforeach()
-  _talvok_guest_compile(objects ${folder} SOURCES ${ARG_SOURCES} ${tables}
+  _talvok_guest_compile(objects ${folder} RECORD ${name} SOURCES ${ARG_SOURCES} ${tables}
                         INCLUDES ${includes})
   _talvok_guest_archives(archives ${libraries})
   get_target_property(start_object talvok_sdk TALVOK_GUEST_START_OBJECT)
   get_filename_component(script ${ARG_LINKER_SCRIPT} ABSOLUTE)
 
+  set(link_command ${TALVOK_GUEST_CC} ${TALVOK_GUEST_FLAGS} ${TALVOK_GUEST_LINK_FLAGS}
+      -Wl,--emit-relocs -Wl,-L,${TALVOK_GUEST_ADDRESS_DIR} -Wl,-T,${script} ${main_args}
+      ${start_object} ${objects} -Wl,--start-group ${archives} -Wl,--end-group
+      -o ${ARG_OUTPUT})
+  get_filename_component(output_folder ${ARG_OUTPUT} DIRECTORY)
+  _talvok_guest_record(${name} ${CMAKE_COMMAND} -E make_directory ${output_folder})
+  _talvok_guest_record(${name} ${link_command})
   add_custom_command(
     OUTPUT ${ARG_OUTPUT}
-    COMMAND ${TALVOK_GUEST_CC} ${TALVOK_GUEST_FLAGS} ${TALVOK_GUEST_LINK_FLAGS}
-            -Wl,--emit-relocs -Wl,-L,${TALVOK_GUEST_ADDRESS_DIR} -Wl,-T,${script}
-            ${main_args}
-            ${start_object} ${objects} -Wl,--start-group ${archives} -Wl,--end-group
-            -o ${ARG_OUTPUT}
+    COMMAND ${link_command}
     DEPENDS ${start_object} ${objects} ${archives} ${script} ${TALVOK_GUEST_ADDRESS_LINKER}
     COMMENT "Guest link ${name}"
     VERBATIM)
@@ -298,4 +320,33 @@ function(talvok_add_native_reference_program name)
     COMMENT "Native mipsel reference ${name}"
     VERBATIM)
   add_custom_target(${name}_native ALL DEPENDS ${elf})
+endfunction()
+
+# talvok_add_reproducible_build_test(<test> OUTPUT <file> STEPS <keys>...)
+#   A test that runs the recorded build commands of the given libraries and executables
+#   (in the order given) again with the build folder replaced by a second folder, and fails
+#   unless the second OUTPUT has the same bytes as the first.
+function(talvok_add_reproducible_build_test test)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "OUTPUT" "STEPS")
+  set(second ${PROJECT_BINARY_DIR}/${test}.second)
+  set(script "# Written by CMake: the ${test} rebuild in a second folder.\n")
+  string(APPEND script "file(REMOVE_RECURSE [==[${second}]==])\n")
+  foreach(step IN LISTS ARG_STEPS)
+    get_property(commands GLOBAL PROPERTY TALVOK_GUEST_REPLAY_${step})
+    foreach(command IN LISTS commands)
+      string(REPLACE "${PROJECT_BINARY_DIR}" "${second}" command "${command}")
+      string(REPLACE "\t" "]==] [==[" quoted "${command}")
+      string(APPEND script "execute_process(COMMAND [==[${quoted}]==] RESULT_VARIABLE result)\n"
+             "if(NOT result EQUAL 0)\n  message(FATAL_ERROR \"Rebuild step failed: ${step}\")\n"
+             "endif()\n")
+    endforeach()
+  endforeach()
+  string(REPLACE "${PROJECT_BINARY_DIR}" "${second}" second_output "${ARG_OUTPUT}")
+  string(APPEND script "execute_process(COMMAND [==[${CMAKE_COMMAND}]==] -E compare_files "
+         "[==[${ARG_OUTPUT}]==] [==[${second_output}]==] RESULT_VARIABLE different)\n"
+         "if(different)\n  message(FATAL_ERROR \"The rebuild in ${second} gave other bytes\")\n"
+         "endif()\n")
+  set(script_file ${CMAKE_CURRENT_BINARY_DIR}/${test}.cmake)
+  file(CONFIGURE OUTPUT ${script_file} CONTENT "${script}" @ONLY)
+  add_test(NAME ${test} COMMAND ${CMAKE_COMMAND} -P ${script_file})
 endfunction()
