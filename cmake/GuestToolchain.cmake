@@ -24,17 +24,24 @@
 #   - ${CMAKE_CURRENT_BINARY_DIR}/<name>_psp.elf: PSP-style executable (as above) loaded at
 #     0x08804000, for the generator of recompiled units. Its first thread runs test_main and
 #     returns, which ends the thread (and the run).
-#   - ${CMAKE_CURRENT_BINARY_DIR}/<name>_linux.elf: a static Linux program at the same
-#     addresses for qemu-mipsel. It runs test_main, writes the whole result buffer to
-#     standard output (raw little-endian bytes) and exits with status 0. The imports of
-#     IMPORTS are plain C functions in LINUX_SOURCES there.
+#   - ${CMAKE_CURRENT_BINARY_DIR}/<name>_linux.elf: a static Linux program with the same
+#     linker script for qemu-mipsel (tests/guest/support/linux_start.c). It runs the static
+#     constructors and test_main, writes the whole result buffer to standard output (raw
+#     little-endian bytes) and exits with status 0. The imports of IMPORTS are plain C
+#     functions in LINUX_SOURCES there.
 #   The result buffer is the data symbol `guest_result` (tests/guest/support/guest_test.h);
 #   its size is the symbol's st_size (TALVOK_GUEST_RESULT_BYTES bytes). The target carries
 #   the properties TALVOK_PSP_ELF and TALVOK_LINUX_ELF with the two paths.
 #
+# talvok_add_native_reference_program(<name> SOURCES <files>...) and
+# talvok_add_reproducible_build_test(<test> OUTPUT <file> STEPS <keys>...): see below.
+#
 # Include this file from every folder that calls the functions (it sets the variables in the
-# including scope). game/CMakeLists.txt defines the SDK library talvok_sdk and the guest
-# address map (TALVOK_GUEST_ADDRESS_DIR with talvok_guest_addresses.ld/.h) that the links use.
+# including scope). game/CMakeLists.txt defines the SDK library talvok_sdk, the guest
+# address map (TALVOK_GUEST_ADDRESS_DIR with talvok_guest_addresses.ld/.h, and the
+# INTERFACE library talvok_guest_addresses for host code) and the game executable: target
+# talvok_eboot, file TALVOK_EBOOT_PATH (<build>/game/EBOOT.BIN), names file
+# TALVOK_NIDS_PATH (<build>/talvok_qxrv52804_nids.csv), both cache variables.
 # Variables: TALVOK_GUEST_CC, TALVOK_GUEST_CXX, TALVOK_QEMU_MIPSEL, TALVOK_GUEST_FLAGS,
 # TALVOK_GUEST_RESULT_BYTES, TALVOK_GUEST_TOOLCHAIN_FOUND.
 

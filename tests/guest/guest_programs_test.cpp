@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "support/guest_program_run.h"
 
 extern "C" {
+#include "format_cases.h"
 #include "instruction_cases.h"
 }
 
@@ -255,6 +257,61 @@ TEST(GuestPrograms, ImportWithEightArguments) {
   e.put(sum8(reversed) + 1);
   e.put(sum8(plus_one));
   expect_words(qemu_words(GUEST_IMPORT_CALL_LINUX_ELF), e);
+}
+
+int sign(int x) { return (x > 0) - (x < 0); }
+
+// The same calls as sdk_library.cpp, through the host's C library.
+TEST(GuestPrograms, SdkLibraryAgreesWithTheHostLibrary) {
+  Expected e;
+  for (u32 id : {3u, 1u, 2u}) e.put(id);  // init_priority 200 first, then in file order
+  e.put(1);
+  e.put(49);
+  e.put(1);
+  e.put(15);
+  e.put(1);
+  e.put(5);
+  e.put(3);   // two shapes and one array released
+  e.put(48);  // three 16-byte blocks taken
+  char text[16];
+  std::memcpy(text, "abcdefghij", 11);
+  std::memmove(text + 2, text, 5);
+  e.put(std::memcmp(text, "ababcdehij", 11) == 0);
+  std::memmove(text, text + 3, 6);
+  e.put(std::memcmp(text, "bcdehiehi", 9) == 0);
+  std::memset(text, 'z', 3);
+  e.put(text[2] == 'z' && text[3] == 'e');
+  e.put(static_cast<u32>(sign(std::memcmp("\x01\x80", "\x01\x7F", 2))));
+  e.put(std::strlen("seven77"));
+  e.put(strnlen("seven77", 3));
+  e.put(static_cast<u32>(sign(std::strcmp("abc", "abd"))));
+  e.put(static_cast<u32>(sign(std::strcmp("abc", "ab"))));
+  e.put(static_cast<u32>(std::strcmp("same", "same")));
+  e.put(static_cast<u32>(sign(std::strncmp("abcX", "abcY", 3))));
+  e.put(static_cast<u32>(sign(std::strncmp("abcX", "abcY", 4))));
+  const char* path = "fpack/cmn/sys.fpk";
+  e.put(static_cast<u32>(std::strchr(path, '/') - path));
+  e.put(static_cast<u32>(std::strrchr(path, '/') - path));
+  e.put(std::strchr(path, '#') == nullptr);
+  e.put(static_cast<u32>(std::strchr(path, '\0') - path));
+  e.put(1);  // strncpy pads with zeros up to its count and no further
+  e.put(1);  // strcat
+// Some cases cut their output on purpose.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-truncation"
+#define EXPECT_FORMAT(size, ...)                                 \
+  {                                                              \
+    char out[32];                                                \
+    std::memset(out, 0x5A, sizeof out);                          \
+    e.put(static_cast<u32>(std::snprintf(out, size, __VA_ARGS__))); \
+    u32 words[8];                                                \
+    std::memcpy(words, out, 32);                                 \
+    for (u32 word : words) e.put(word);                          \
+  }
+  FORMAT_CASES(EXPECT_FORMAT)
+#undef EXPECT_FORMAT
+#pragma GCC diagnostic pop
+  expect_words(qemu_words(GUEST_SDK_LIBRARY_LINUX_ELF), e);
 }
 
 }  // namespace
