@@ -3,7 +3,7 @@
 #include "talvok_generated.h"
 
 int main(int argc, char** argv) {
-  const talvok::GeneratedProgram program{talvok_game::kExpectedDigest,
-                                         &talvok_game::register_generated_code};
+  const talvok::GeneratedProgram program{talvok_generated::kExpectedDigest,
+                                         &talvok_generated::register_generated_code};
   return talvok::run_talvok_native(argc, argv, program);
 }

@@ -104,21 +104,28 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
                            "\nKernel: virtual time "}) {
     EXPECT_NE(out.find(line), std::string::npos) << "missing " << line << "\n" << out << result.err;
   }
-  const bool normal_end = out.find("Runtime stopped: All PSP threads have ended") != std::string::npos;
-  EXPECT_EQ(result.exit_code, normal_end ? 0 : 3) << out;
+  // GameMain starts "Main", waits for it and returns: every thread ends.
+  EXPECT_NE(out.find("Runtime stopped: All PSP threads have ended"), std::string::npos) << out;
+  EXPECT_EQ(result.exit_code, 0) << out;
 }
 
 TEST(TalvokNative, DispatchCapFromTheEnvironment) {
   test_support::TempDir dir;
+  // The cap is read in C notation; a cap below the game's own run stops it there.
   const ChildResult result = run({kProgram.string(), kEboot.string(), kDisc.string()},
-                                 {{"TALVOK_MAX_DISPATCHES", "0x100"},
+                                 {{"TALVOK_MAX_DISPATCHES", "0x4"},
                                   {"KELPRUN_REPORT_DISPATCH_COUNT", "1"},
                                   {"TALVOK_SETTINGS_FILE", (dir.path() / "s.cfg").string()}});
-  EXPECT_NE(result.out.find("Dispatch cap: 256\n"), std::string::npos) << result.out;
-  if (result.out.find("Runtime stopped: Dispatch limit reached at ") != std::string::npos) {
-    EXPECT_NE(result.err.find("[dispatch-count] executed=256 "), std::string::npos) << result.err;
-    EXPECT_EQ(result.exit_code, 0);
-  }
+  EXPECT_NE(result.out.find("Dispatch cap: 4\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("Runtime stopped: Dispatch limit reached at "), std::string::npos)
+      << result.out;
+  EXPECT_NE(result.err.find("[dispatch-count] executed=4 "), std::string::npos) << result.err;
+  EXPECT_EQ(result.exit_code, 0);
+
+  const ChildResult hex = run({kProgram.string(), kEboot.string(), kDisc.string()},
+                              {{"TALVOK_MAX_DISPATCHES", "0x100"},
+                               {"TALVOK_SETTINGS_FILE", (dir.path() / "s.cfg").string()}});
+  EXPECT_NE(hex.out.find("Dispatch cap: 256\n"), std::string::npos) << hex.out;
 }
 
 TEST(TalvokNative, DiscFoundBesideTheProgramIsRememberedOnce) {
