@@ -111,9 +111,11 @@ function(_talvok_guest_compile out_var folder)
   set(objects)
   foreach(source IN LISTS ARG_SOURCES)
     get_filename_component(source ${source} ABSOLUTE)
-    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    # Generated sources are named from the build folder, so that the object's name (which
+    # the assembler records in the symbol table) is the same in every build folder.
+    file(RELATIVE_PATH relative ${PROJECT_BINARY_DIR} ${source})
     if(relative MATCHES "^\\.\\.")
-      file(RELATIVE_PATH relative ${PROJECT_BINARY_DIR} ${source})
+      file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
     endif()
     string(REPLACE "/" "_" stem ${relative})
     set(object ${folder}/${stem}.o)
