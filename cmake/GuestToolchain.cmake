@@ -62,7 +62,11 @@ execute_process(COMMAND ${TALVOK_GUEST_CC} -print-file-name=include
                 OUTPUT_VARIABLE _talvok_guest_gcc_include OUTPUT_STRIP_TRAILING_WHITESPACE)
 
 set(TALVOK_GUEST_TOOLS ${PROJECT_SOURCE_DIR}/game/tools)
-set(TALVOK_GUEST_RESULT_BYTES 8192)
+# The result buffer's size, read from the header that declares it.
+file(STRINGS ${PROJECT_SOURCE_DIR}/tests/guest/support/guest_test.h _talvok_result_line
+     REGEX "^#define GUEST_RESULT_WORDS [0-9]+$")
+string(REGEX REPLACE ".* " "" _talvok_result_words "${_talvok_result_line}")
+math(EXPR TALVOK_GUEST_RESULT_BYTES "${_talvok_result_words} * 4")
 
 # The PSP's convention. -fno-math-errno lets sqrtf become sqrt.s instead of a libm call;
 # --no-warn silences the assembler's complaint about odd single-precision registers, which

@@ -34,19 +34,20 @@ IN_UNIT(0) static unsigned plus_seven(unsigned x) { return x + 7; }
 typedef unsigned (*Operation)(unsigned);
 static Operation const operations[] = {twice, square, negate, plus_seven};
 
-/* A dense switch: the compiler emits a jump table of code addresses in read-only data. */
-IN_UNIT(3) static unsigned classify(unsigned x) {
+/* A dense switch with unlike cases: the compiler emits a jump table of code addresses in
+   read-only data. */
+IN_UNIT(3) static unsigned classify(unsigned x, unsigned y) {
   switch (x) {
-    case 0: return 0x10;
-    case 1: return 0x21;
-    case 2: return 0x32;
-    case 3: return 0x43;
-    case 4: return 0x54;
-    case 5: return 0x65;
-    case 6: return 0x76;
-    case 7: return 0x87;
-    case 8: return 0x98;
-    case 9: return 0xA9;
+    case 0: return y + 1;
+    case 1: return y * 3;
+    case 2: return y ^ 0x55;
+    case 3: return y << 2;
+    case 4: return y >> 3;
+    case 5: return y - 100;
+    case 6: return ~y;
+    case 7: return y | 0xF00;
+    case 8: return y & 0xF0;
+    case 9: return y * y;
     default: return 0xFF;
   }
 }
@@ -79,8 +80,8 @@ void test_main(void) {
       result_put(operations[i](values[j]));
     result_put(apply_all(operations[i], values, sizeof values / sizeof values[0]));
   }
-  for (unsigned x = 0; x < 12; ++x) result_put(classify(x));
-  result_put(classify(0xFFFFFFFFu));
+  for (unsigned x = 0; x < 12; ++x) result_put(classify(x, 1000 + x));
+  result_put(classify(0xFFFFFFFFu, 5));
   result_put(countdown_even(1000, 0));
   result_put(countdown_even(1001, 0));
 }

@@ -231,8 +231,23 @@ TEST(GuestPrograms, ControlFlowResults) {
     }
     e.put(sum);
   }
-  for (u32 x = 0; x < 12; ++x) e.put(x < 10 ? 0x10 + x * 0x11 : 0xFF);
-  e.put(0xFF);
+  auto classify = [](u32 x, u32 y) -> u32 {
+    switch (x) {
+      case 0: return y + 1;
+      case 1: return y * 3;
+      case 2: return y ^ 0x55;
+      case 3: return y << 2;
+      case 4: return y >> 3;
+      case 5: return y - 100;
+      case 6: return ~y;
+      case 7: return y | 0xF00;
+      case 8: return y & 0xF0;
+      case 9: return y * y;
+      default: return 0xFF;
+    }
+  };
+  for (u32 x = 0; x < 12; ++x) e.put(classify(x, 1000 + x));
+  e.put(classify(0xFFFFFFFFu, 5));
   // countdown: even steps add 1, odd steps add 2; ending on the odd side sets the top bit.
   e.put(500 * 1 + 500 * 2);
   e.put((501 * 1 + 500 * 2) | 0x80000000u);
