@@ -19,7 +19,8 @@ std::shared_ptr<DiscReader> g_reader;
 
 bool is_disc_device(std::string_view device) {
   std::string lower;
-  for (const char c : device) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  for (const char c : device)
+    lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
   return lower == "disc0" || lower == "umd0" || lower == "umd1";
 }
 

@@ -26,6 +26,8 @@ Record* find_record(std::map<i32, Record>& records, u32 uid) {
 }
 
 // Guest sizes and roundings are worked out in 64 bits, so a guest value can never wrap.
-inline u64 round_up(u64 value, u64 alignment) { return (value + alignment - 1) / alignment * alignment; }
+inline u64 round_up(u64 value, u64 alignment) {
+  return (value + alignment - 1) / alignment * alignment;
+}
 
 }  // namespace talvok

@@ -38,7 +38,9 @@ struct Work {
   u32 owner() const { return runtime.memory.load32(address + kOwnerWord); }
   u32 attributes() const { return runtime.memory.load32(address + kAttributeWord); }
   u32 uid() const { return runtime.memory.load32(address + kUidWord); }
-  void set_count(i32 value) { runtime.memory.store32(address + kCountWord, static_cast<u32>(value)); }
+  void set_count(i32 value) {
+    runtime.memory.store32(address + kCountWord, static_cast<u32>(value));
+  }
   void set_owner(u32 value) { runtime.memory.store32(address + kOwnerWord, value); }
   void set_uid(u32 value) { runtime.memory.store32(address + kUidWord, value); }
 };

@@ -187,9 +187,13 @@ void sceKernelLoadModule(Runtime& runtime, AllegrexContext& ctx) {
   load_module_file(call, *file, position);
 }
 
-void start_module(Runtime& runtime, AllegrexContext& ctx) { start_or_stop_module(runtime, ctx, true); }
+void start_module(Runtime& runtime, AllegrexContext& ctx) {
+  start_or_stop_module(runtime, ctx, true);
+}
 
-void stop_module(Runtime& runtime, AllegrexContext& ctx) { start_or_stop_module(runtime, ctx, false); }
+void stop_module(Runtime& runtime, AllegrexContext& ctx) {
+  start_or_stop_module(runtime, ctx, false);
+}
 
 void sceKernelUnloadModule(Runtime& runtime, AllegrexContext& ctx) {
   KernelState& k = kernel();

@@ -28,13 +28,19 @@ TEST_F(EventFlagTest, SetWakesSatisfiedWaitersInPriorityOrderWithTheBitsTheyFoun
 
   // A (10) and B (20) wait for bit 0x1 in AND mode; A clears its pattern when served.
   const u32 a = w.begin();
-  w.call(Import::WaitEventFlag, {flag, 0x1, kClearPattern, out_a, 0}).log().call(Import::ExitThread, {0});
+  w.call(Import::WaitEventFlag, {flag, 0x1, kClearPattern, out_a, 0})
+      .log()
+      .call(Import::ExitThread, {0});
   spawn("A", 10, a);
   const u32 b = w.begin();
-  w.call(Import::WaitEventFlag, {flag, 0x1, 0, out_b, timeout_b}).log().call(Import::ExitThread, {0});
+  w.call(Import::WaitEventFlag, {flag, 0x1, 0, out_b, timeout_b})
+      .log()
+      .call(Import::ExitThread, {0});
   spawn("B", 20, b);
   const u32 c = w.begin();
-  w.call(Import::WaitEventFlag, {flag, 0x6, kOr | kClearAll, out_c, 0}).log().call(Import::ExitThread, {0});
+  w.call(Import::WaitEventFlag, {flag, 0x6, kOr | kClearAll, out_c, 0})
+      .log()
+      .call(Import::ExitThread, {0});
   spawn("C", 15, c);
   const u32 d = w.begin();
   w.call(Import::WaitEventFlag, {flag, 0x100, 0, out_d, 0}).log().call(Import::ExitThread, {0});

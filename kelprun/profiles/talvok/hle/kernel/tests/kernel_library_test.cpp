@@ -30,8 +30,8 @@ TEST_F(KernelLibraryTest, CopyAndFillWithOverlapAndZeroLengths) {
       {"copy nothing", 0x1839852A, kBuffer, 0x20000000, 0,
        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}},
       {"fill the low byte", 0xA089ECA4, kBuffer + 2, 0x1AB, 5,
-       {1, 2, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
-        23, 24}},
+       {1, 2, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+        21, 22, 23, 24}},
   };
   for (const Case& c : cases) {
     for (u32 i = 0; i < 32; ++i) rt.memory.store8(kBuffer + i, i + 1);

@@ -163,7 +163,8 @@ TEST_F(ModuleManagerTest, LoadOutcomesByFileAndOption) {
       {"libatrac3plus.prx", 4, 0x800200E4, 500, ""},
       {"libatrac3plus.prx", 5, 0x800200D8, 500, ""},
       {"wrapping.prx", ~0u, 0x800200D9, 500, ""},  // a size past 32 bits is out of memory
-      {"prefix.prx", ~0u, 0, 0, "module \"sceNet\" is not one this host serves by HLE" + reasons_tail},
+      {"prefix.prx", ~0u, 0, 0,
+       "module \"sceNet\" is not one this host serves by HLE" + reasons_tail},
       {"kernel.prx", ~0u, 0, 0, "kernel-mode module"},
       {"short.prx", ~0u, 0, 0, "not an encrypted (~PSP) module" + reasons_tail},
       {"outer_long.prx", ~0u, 0, 0, "not an encrypted (~PSP) module" + reasons_tail},

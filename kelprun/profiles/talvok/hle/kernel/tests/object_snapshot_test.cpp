@@ -95,7 +95,8 @@ TEST_F(ObjectSnapshotTest, RestoringBringsBackEveryObjectAndTheSameRun) {
   kernel_snapshot(4, true);
   const KernelState saved = kernel();
   const std::vector<u8> saved_bytes = serialized();
-  const std::vector<u8> saved_ram(rt.memory.ram_base(), rt.memory.ram_base() + rt.memory.ram_size());
+  const std::vector<u8> saved_ram(rt.memory.ram_base(),
+                                  rt.memory.ram_base() + rt.memory.ram_size());
   const kelprun::AllegrexContext saved_context = rt.context;
   const u64 saved_slice = rt.slice_counter;
 
@@ -105,8 +106,9 @@ TEST_F(ObjectSnapshotTest, RestoringBringsBackEveryObjectAndTheSameRun) {
   const std::vector<u8> first_end = serialized();
   // D's 992 bytes pass the size check but never fit the heap: it times out after 4000 µs.
   const u32 t = kLoaded + 1000;
-  const std::vector<LogEntry> expected = {{266, t, 0}, {267, t, 0}, {268, t, 0},
-                                          {268, t, 0}, {257, t, 0}, {269, kLoaded + 4000, 0x800201A8}};
+  const std::vector<LogEntry> expected = {{266, t, 0}, {267, t, 0},
+                                          {268, t, 0}, {268, t, 0},
+                                          {257, t, 0}, {269, kLoaded + 4000, 0x800201A8}};
   EXPECT_EQ(first_log, expected);
   EXPECT_EQ(kernel().semaphores.at(258).count, 0);
   EXPECT_EQ(kernel().event_flags.at(259).bits, 0x12u);  // B cleared its pattern
