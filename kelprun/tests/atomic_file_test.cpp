@@ -13,19 +13,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(WriteFileAtomically, ReplacesTheWholeFileAndKeepsItsMode) {
   test_support::TempDir dir;
   const fs::path file = dir.write_file("a.cfg", std::string(5000, 'x'));
   ASSERT_EQ(chmod(file.c_str(), 0640), 0);
   ASSERT_TRUE(write_file_atomically(file, "new\n"));
-  EXPECT_EQ(read_file(file), "new\n");
+  EXPECT_EQ(test_support::read_file(file), "new\n");
   struct stat info {};
   ASSERT_EQ(stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
@@ -39,7 +32,7 @@ TEST(WriteFileAtomically, FailsWithoutLeavingAnything) {
   EXPECT_FALSE(write_file_atomically({}, "x"));
   dir.write_file("folder/keep", "keep");
   EXPECT_FALSE(write_file_atomically(dir.path() / "folder", "x"));
-  EXPECT_EQ(read_file(dir.path() / "folder" / "keep"), "keep");
+  EXPECT_EQ(test_support::read_file(dir.path() / "folder" / "keep"), "keep");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 

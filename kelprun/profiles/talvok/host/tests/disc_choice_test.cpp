@@ -15,13 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class DiscChoiceTest : public ::testing::Test {
  protected:
   void SetUp() override { unsetenv("TALVOK_ISO"); }
@@ -69,7 +62,7 @@ TEST_F(DiscChoiceTest, TheSearchFindsAnImageThatIsSavedOnceAndReadBack) {
   std::ostringstream saved;
   remember_found_image(c, settings(), dir_.path(), saved);
   EXPECT_EQ(saved.str(), "[setup] remembered iso_path=game/talvok.iso in " + settings().string() + "\n");
-  EXPECT_EQ(read_file(settings()), "fullscreen=1\niso_path=game/talvok.iso\n");
+  EXPECT_EQ(test_support::read_file(settings()), "fullscreen=1\niso_path=game/talvok.iso\n");
 
   // The next start takes it from the settings file and writes nothing.
   c = choose("", {"tn"}, log);
@@ -101,7 +94,7 @@ TEST_F(DiscChoiceTest, TheSetupScreensChoiceIsCheckedAndSaved) {
             "Disc checked: QXRV-52804 v1.01. Saved as iso_path=game/picked.iso");
   EXPECT_EQ(runtime.disc_image_path(), disc);
   EXPECT_FALSE(choice.found);
-  EXPECT_EQ(read_file(settings()), "iso_path=game/picked.iso\n");
+  EXPECT_EQ(test_support::read_file(settings()), "iso_path=game/picked.iso\n");
 
   EXPECT_EQ(remember_iso_path(choice, runtime, dir_.path() / "none.iso", settings(), dir_.path()),
             "That file cannot be used: file not found.");

@@ -21,13 +21,6 @@ const char* const kDefaultFile =
     "graphics_anisotropic=1\nsharp_upscale=1\ngraphics_msaa=0\nbgm_pack=ORIGINAL\nbgm_battle=mapped\n"
     "bgm_volume=100\nbgm_final_round=1\ninput_display=0\nbutton_icons=auto\n";
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class SettingsFile : public ::testing::Test {
  protected:
   SettingsState state_with_file(const std::string& text) const {
@@ -81,7 +74,7 @@ TEST_F(SettingsFile, RoundTripsEveryValue) {
   written.sharp_upscale = false;
   written.iso_path = "game/disc 1.01.iso";
   ASSERT_TRUE(write_settings(written));
-  const std::string text = read_file(written.path);
+  const std::string text = test_support::read_file(written.path);
   EXPECT_NE(text.find("button_icons=xbox\nbind_keys=41,5a,0,ffffffff,1,2,3,4\nbind_pad=1000,0,0,0,0,0,0,8000\n"
                       "macro_keys=65,0,0,4000000000\nmacro_pad=0,0,0,16384\nalt_art=1\n"
                       "iso_path=game/disc 1.01.iso\n"),
@@ -210,7 +203,7 @@ TEST_F(SettingsFile, OldKeysAreWrittenUnderTheirPresentNames) {
   SettingsState state = state_with_file("vsqk_bloom=12\n");
   ASSERT_TRUE(read_settings(state));
   ASSERT_TRUE(write_settings(state));
-  const std::string text = read_file(state.path);
+  const std::string text = test_support::read_file(state.path);
   EXPECT_NE(text.find("graphics_bloom=12\n"), std::string::npos);
   EXPECT_EQ(text.find("vsqk_"), std::string::npos);
 }
@@ -228,7 +221,7 @@ TEST_F(SettingsFile, FailedWriteIsReportedAndKeepsTheOldFile) {
   testing::internal::CaptureStdout();
   EXPECT_FALSE(write_settings(state));
   testing::internal::GetCapturedStdout();
-  EXPECT_EQ(read_file(dir_.path() / "folder" / "keep.txt"), "keep");
+  EXPECT_EQ(test_support::read_file(dir_.path() / "folder" / "keep.txt"), "keep");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
 
   SettingsState none;
@@ -238,7 +231,7 @@ TEST_F(SettingsFile, FailedWriteIsReportedAndKeepsTheOldFile) {
 TEST_F(SettingsFile, WriteReplacesTheWholeFile) {
   SettingsState state = state_with_file(std::string(10000, 'x') + "\n");
   ASSERT_TRUE(write_settings(state));
-  EXPECT_EQ(read_file(state.path), kDefaultFile);
+  EXPECT_EQ(test_support::read_file(state.path), kDefaultFile);
 }
 
 TEST(TextureFilterNames, MapBothWays) {

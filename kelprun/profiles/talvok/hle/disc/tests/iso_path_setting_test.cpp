@@ -12,13 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class IsoPathSetting : public ::testing::Test {
  protected:
   // A program folder two levels below the temporary folder, so ".." and "../.." both exist.
@@ -68,7 +61,7 @@ TEST_F(IsoPathSetting, RelativeFormOnlyInsideTheProgramFolderOrDirectlyAboveIt) 
 TEST_F(IsoPathSetting, SaveKeepsOtherLinesAndMovesTheImageLineToTheEnd) {
   std::ofstream(settings(), std::ios::binary) << "render_scale=2\r\niso_path=/old.iso\nfullscreen=1\niso\n\nx=iso_path=\n";
   ASSERT_TRUE(save_iso_path(settings(), program() / "game" / "disc.iso", program()));
-  EXPECT_EQ(read_file(settings()), "render_scale=2\nfullscreen=1\niso\n\nx=iso_path=\niso_path=game/disc.iso\n");
+  EXPECT_EQ(test_support::read_file(settings()), "render_scale=2\nfullscreen=1\niso\n\nx=iso_path=\niso_path=game/disc.iso\n");
   EXPECT_EQ(load_iso_path(settings(), program()), program() / "game" / "disc.iso");
   // Nothing but the settings file is left in the folder.
   EXPECT_EQ(std::distance(fs::directory_iterator(program()), fs::directory_iterator()), 1);
@@ -76,7 +69,7 @@ TEST_F(IsoPathSetting, SaveKeepsOtherLinesAndMovesTheImageLineToTheEnd) {
 
 TEST_F(IsoPathSetting, SaveCreatesAMissingFile) {
   ASSERT_TRUE(save_iso_path(settings(), dir_.path() / "apps" / "disc.iso", program()));
-  EXPECT_EQ(read_file(settings()), "iso_path=../disc.iso\n");
+  EXPECT_EQ(test_support::read_file(settings()), "iso_path=../disc.iso\n");
 }
 
 TEST_F(IsoPathSetting, SaveReportsWhatItCouldNotWrite) {

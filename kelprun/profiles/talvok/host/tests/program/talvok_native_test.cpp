@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "support/child_process.h"
 #include "support/temp_dir.h"
@@ -19,13 +17,6 @@ using test_support::run_child;
 const fs::path kProgram = TALVOK_NATIVE_PATH;
 const fs::path kEboot = TALVOK_EBOOT_PATH;
 const fs::path kDisc = TALVOK_TEST_DISC_PATH;
-
-std::string read_text(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A folder laid out like an installation: the program (a link, so argument 0 names this
 // folder) and whatever the test puts beside it.
@@ -72,7 +63,7 @@ TEST(TalvokNative, MissingInputsWithoutAWindowEndWithExitOne) {
     const fs::path settings = install.dir.path() / "talvok-settings.cfg";
     // Started with no argument and no terminal: everything goes to the log beside the program.
     const ChildResult result = run({install.program.string()}, {{"TALVOK_SETTINGS_FILE", settings.string()}});
-    const std::string log = read_text(install.dir.path() / "TalvokNative.log");
+    const std::string log = test_support::read_file(install.dir.path() / "TalvokNative.log");
     EXPECT_EQ(result.exit_code, 1) << log;
     EXPECT_EQ(result.err, "");
     EXPECT_NE(log.find(std::string("TalvokNative error: ") + c.message), std::string::npos) << log;
@@ -139,7 +130,7 @@ TEST(TalvokNative, DiscFoundBesideTheProgramIsRememberedOnce) {
   const ChildResult start = run({install.program.string(), (install.dir.path() / "game" / "EBOOT.BIN").string()}, env);
   EXPECT_NE(start.out.find("[setup] found the disc image mydisc.iso"), std::string::npos) << start.out << start.err;
   EXPECT_NE(start.out.find("[setup] remembered iso_path=mydisc.iso in "), std::string::npos) << start.out;
-  EXPECT_NE(read_text(settings).find("iso_path=mydisc.iso\n"), std::string::npos);
+  EXPECT_NE(test_support::read_file(settings).find("iso_path=mydisc.iso\n"), std::string::npos);
 
   const ChildResult again = run({install.program.string(), (install.dir.path() / "game" / "EBOOT.BIN").string()}, env);
   EXPECT_EQ(again.out.find("[setup] remembered"), std::string::npos) << again.out;
