@@ -15,7 +15,7 @@
   X(32, "%llx|%hhd|%hd", 0x123456789ABCDEFull, 0x1FF, 0x18000)                       \
   X(32, "%zu|%lu|%c%c", (__SIZE_TYPE__)12345, 4000000000ul, 'o', 'k')                \
   X(32, "[%s][%.2s][%6s][%-6s]", "abc", "xyz", "hi", "lo")                           \
-  X(32, "100%%|%s", "done")                                                          \
+  X(32, "100%%|%s|[%3c][%-3c]|%c.", "done", 'a', 'b', 0)                             \
   X(8, "truncated %d", 123456)                                                       \
   X(1, "%s", "nothing fits")
 

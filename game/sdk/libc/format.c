@@ -174,9 +174,10 @@ int vsnprintf(char* buffer, size_t size, const char* format, va_list args) {
         break;
       }
       case 'c': {
-        char text[2] = {(char)va_arg(list, int), 0};
-        spec.precision = 1;
-        put_text(&out, &spec, text);
+        int pad = spec.width > 1 ? spec.width - 1 : 0;
+        if (!spec.left) repeat(&out, ' ', pad);
+        put(&out, (char)va_arg(list, int));
+        if (spec.left) repeat(&out, ' ', pad);
         break;
       }
       case 's':
