@@ -11,45 +11,14 @@
 
 #include "kelprun/vfpu_prefixes.h"
 #include "kelprun/vfpu_registers.h"
+#include "vfpu_test_context.h"
 
 namespace kelprun {
 namespace {
 
-using Quad = std::array<float, 4>;
+using namespace vfpu_test;
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kHalfPi = std::bit_cast<float>(0x3FC90FDBu);
-
-u32 bits(float f) { return std::bit_cast<u32>(f); }
-
-// A context after a reset, with every register word set to a marker pattern.
-AllegrexContext fresh_context() {
-  AllegrexContext context{};
-  for (u32 w = 0; w < 128; ++w) vfpu_word(context, w) = 0x7F800100 + w;  // signalling-NaN markers
-  vfpu_reset_prefixes(context);
-  return context;
-}
-
-void put(AllegrexContext& context, u32 number, u32 size, Quad values) {
-  for (u32 i = 0; i < size; ++i) vfpu_store_lane(context, vfpu_lane_index(number, size, i), values[i]);
-}
-
-// Bit patterns of the lanes of a vector; lanes beyond the size stay 0.
-std::array<u32, 4> lanes(const AllegrexContext& context, u32 number, u32 size) {
-  std::array<u32, 4> out{};
-  for (u32 i = 0; i < size; ++i) out[i] = vfpu_word(context, vfpu_lane_index(number, size, i));
-  return out;
-}
-
-std::array<u32, 4> bits_of(Quad values) {
-  return {bits(values[0]), bits(values[1]), bits(values[2]), bits(values[3])};
-}
-
-bool prefixes_neutral(const AllegrexContext& context) {
-  return vfpu_control(context, kVfpuSourcePrefix) == 0xE4 &&
-         vfpu_control(context, kVfpuTargetPrefix) == 0xE4 &&
-         vfpu_control(context, kVfpuDestinationPrefix) == 0;
-}
 
 TEST(VfpuCrossProduct, CrossProductOfTriples) {
   AllegrexContext context = fresh_context();
