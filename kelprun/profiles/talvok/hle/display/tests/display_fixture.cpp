@@ -8,6 +8,7 @@
 #include "talvok/display/frame_hooks.h"
 #include "talvok/kernel/boot.h"
 #include "talvok/kernel/virtual_time.h"
+#include "support/hle_call.h"
 
 namespace talvok::test {
 
@@ -42,11 +43,7 @@ void DisplayTest::TearDown() {
 }
 
 void DisplayTest::call(u32 nid, std::initializer_list<u32> args) {
-  kelprun::HleSlot* slot = rt.hle_table.find(kDisplay, nid);
-  ASSERT_NE(slot, nullptr) << std::hex << nid;
-  u32 index = 0;
-  for (const u32 value : args) rt.context.gpr(AllegrexContext::kA0 + index++) = value;
-  (*slot->handler)(rt, rt.context);
+  ASSERT_TRUE(test_support::call_handler(rt, kDisplay, nid, args)) << std::hex << nid;
 }
 
 void DisplayTest::set_time(u64 microseconds) { kernel().virtual_time_us = microseconds; }

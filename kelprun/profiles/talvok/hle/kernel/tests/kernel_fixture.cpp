@@ -6,6 +6,7 @@
 #include "talvok/kernel/boot.h"
 #include "talvok/kernel/disc_reader.h"
 #include "talvok/kernel/kernel_snapshot.h"
+#include "support/hle_call.h"
 
 namespace talvok::test {
 
@@ -28,11 +29,7 @@ void KernelTest::TearDown() {
 void KernelTest::boot(u32 entry) { boot_kernel(rt, kImageEnd, kGp, entry, kBootArgument); }
 
 void KernelTest::call(const char* module, u32 nid, std::initializer_list<u32> args) {
-  kelprun::HleSlot* slot = rt.hle_table.find(module, nid);
-  ASSERT_NE(slot, nullptr) << module << " " << std::hex << nid;
-  u32 index = 0;
-  for (const u32 value : args) rt.context.gpr(kelprun::AllegrexContext::kA0 + index++) = value;
-  (*slot->handler)(rt, rt.context);
+  ASSERT_TRUE(test_support::call_handler(rt, module, nid, args)) << module << " " << std::hex << nid;
 }
 
 }  // namespace talvok::test

@@ -5,6 +5,7 @@
 #include "kelprun/dispatch.h"
 #include "talvok/kernel/boot.h"
 #include "talvok/system/system.h"
+#include "support/hle_call.h"
 
 namespace talvok::test {
 
@@ -23,11 +24,7 @@ void SystemTest::TearDown() {
 }
 
 void SystemTest::call(const char* module, u32 nid, std::initializer_list<u32> args) {
-  kelprun::HleSlot* slot = rt.hle_table.find(module, nid);
-  ASSERT_NE(slot, nullptr) << module << " " << std::hex << nid;
-  u32 index = 0;
-  for (const u32 value : args) rt.context.gpr(kelprun::AllegrexContext::kA0 + index++) = value;
-  (*slot->handler)(rt, rt.context);
+  ASSERT_TRUE(test_support::call_handler(rt, module, nid, args)) << module << " " << std::hex << nid;
 }
 
 }  // namespace talvok::test
