@@ -68,10 +68,13 @@ file(STRINGS ${PROJECT_SOURCE_DIR}/tests/guest/support/guest_test.h _talvok_resu
 string(REGEX REPLACE ".* " "" _talvok_result_words "${_talvok_result_line}")
 math(EXPR TALVOK_GUEST_RESULT_BYTES "${_talvok_result_words} * 4")
 
-# The PSP's convention. -fno-math-errno lets sqrtf become sqrt.s instead of a libm call;
-# --no-warn silences the assembler's complaint about odd single-precision registers, which
-# the MIPS II ISA level does not know of but the handheld's FPU has (EABI passes the second
-# float argument in $f13).
+# The PSP's convention. Beyond it: -fno-math-errno lets sqrtf become sqrt.s instead of a
+# libm call; --no-warn silences the assembler's complaint about odd single-precision
+# registers, which the MIPS II ISA level does not know of but the handheld's FPU has (EABI
+# passes the second float argument in $f13); -nostdinc keeps the host C library's headers
+# out (only the compiler's own freestanding headers and the SDK layer's); the prefix maps
+# and -fno-ident keep build paths and the compiler banner out of the bytes. C++ also takes
+# -fno-threadsafe-statics: function-local statics need no guard calls into a run-time.
 set(TALVOK_GUEST_FLAGS
   -mabi=eabi -march=mips2 -msingle-float -mhard-float -G0 -mno-abicalls -fno-pic
   -mno-check-zero-division -ffreestanding -fno-exceptions -ffunction-sections -fdata-sections
