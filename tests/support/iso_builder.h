@@ -11,7 +11,7 @@ namespace test_support {
 using talvok::disc_writer::GameDiscSpec;
 using talvok::disc_writer::IsoWriter;
 
-// A game disc image as the spec describes it (see GameDiscSpec for what each field leaves off).
+// A game disc image as its description gives it (see GameDiscSpec for what each field leaves off).
 std::string build_game_disc(const GameDiscSpec& spec = {});
 
 // Ways to spoil an image.

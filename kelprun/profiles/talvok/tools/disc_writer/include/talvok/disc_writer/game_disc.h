@@ -12,7 +12,7 @@ struct GameDiscSpec {
   std::optional<std::string> app_version = "01.01";  // PARAM.SFO's APP_VER
 };
 
-// The whole image of a disc with UMD_DATA.BIN and PSP_GAME/PARAM.SFO as the spec says.
+// The whole image of a disc with UMD_DATA.BIN and PSP_GAME/PARAM.SFO as the fields describe it.
 std::string build_game_disc(const GameDiscSpec& spec);
 
 }  // namespace talvok::disc_writer
