@@ -197,6 +197,24 @@ Expected instruction_expectations() {
   }
   for (int i : kIntToFloat) e.put(bits(static_cast<float>(i)));
   for (u32 x : kFloatToInt) e.put(static_cast<u32>(static_cast<s32>(std::trunc(f(x)))));
+  for (u32 x : kFloatToInt) {
+    // round.w.s rounds halves to even, as does the host's default rounding (and cvt.w.s's).
+    float a = f(x);
+    for (float r : {std::nearbyint(a), std::ceil(a), std::floor(a), std::nearbyint(a)})
+      e.put(static_cast<u32>(static_cast<s32>(r)));
+  }
+  for (u32 a_bits : kFloatValues) e.put(a_bits);
+  for (int v : kBranchValues) {
+    // Ordinary branches: the delay slot always runs, the next instruction only when not taken.
+    bool taken[] = {v < 0, v >= 0, v <= 0, v > 0};
+    u32 record = 0;
+    for (u32 i = 0; i < 4; ++i) record |= 1u << i | (taken[i] ? 0 : 1u << (i + 8));
+    e.put(record);
+  }
+  for (u32 a : kAluValues) {
+    e.put(a);
+    e.put(~a);
+  }
   return e;
 }
 

@@ -18,7 +18,11 @@
       link of bgezal/bltzal taken and not (return address less the branch's own address);
    8. per (a, b) of kFloatValues: add.s, sub.s, mul.s, div.s, compare bits (eq, lt, le, un);
       per a: abs.s, neg.s, sqrt.s of |a|;
-   9. cvt.s.w per kIntToFloat, trunc.w.s per kFloatToInt. */
+   9. cvt.s.w per kIntToFloat, trunc.w.s per kFloatToInt;
+  10. per x of kFloatToInt: round.w.s, ceil.w.s, floor.w.s, cvt.w.s (the default rounding,
+      to nearest); per a of kFloatValues: mov.s;
+  11. per v of kBranchValues: a record like section 7's for bltz, bgez, blez, bgtz; per a of
+      kAluValues: mthi a and mtlo ~a read back with mfhi, mflo. */
 #include "guest_test.h"
 #include "instruction_cases.h"
 
@@ -240,6 +244,42 @@ IN_UNIT(3) static void floating(void) {
     result_put((unsigned)(int)float_at(&kFloatToInt[i]));
 }
 
+IN_UNIT(3) static void float_rounding(void) {
+  for (unsigned i = 0; i < FLOAT_TO_INT_COUNT; ++i) {
+    float a = float_at(&kFloatToInt[i]), r[4];
+    __asm__("round.w.s %0, %4\n\tceil.w.s %1, %4\n\tfloor.w.s %2, %4\n\tcvt.w.s %3, %4"
+            : "=&f"(r[0]), "=&f"(r[1]), "=&f"(r[2]), "=&f"(r[3])
+            : "f"(a));
+    for (unsigned k = 0; k < 4; ++k) result_put(bits(r[k]));
+  }
+  for (unsigned i = 0; i < FLOAT_VALUE_COUNT; ++i) {
+    float a = float_at(&kFloatValues[i]), r;
+    __asm__("mov.s %0, %1" : "=f"(r) : "f"(a));
+    result_put(bits(r));
+  }
+}
+
+IN_UNIT(3) static void compare_with_zero_and_hi_lo(void) {
+  for (unsigned i = 0; i < BRANCH_VALUE_COUNT; ++i) {
+    int v = *(const volatile int*)&kBranchValues[i];
+    unsigned record = 0;
+    BRANCH_CASE("bltz", "%1", 0x01);
+    BRANCH_CASE("bgez", "%1", 0x02);
+    BRANCH_CASE("blez", "%1", 0x04);
+    BRANCH_CASE("bgtz", "%1", 0x08);
+    result_put(record);
+  }
+  for (unsigned i = 0; i < ALU_VALUE_COUNT; ++i) {
+    unsigned a = load_volatile(&kAluValues[i]), hi, lo;
+    __asm__("mthi %2\n\tmtlo %3\n\tmfhi %0\n\tmflo %1"
+            : "=&r"(hi), "=&r"(lo)
+            : "r"(a), "r"(~a)
+            : "hi", "lo");
+    result_put(hi);
+    result_put(lo);
+  }
+}
+
 void test_main(void) {
   alu();
   shifts();
@@ -249,4 +289,6 @@ void test_main(void) {
   stores();
   branches();
   floating();
+  float_rounding();
+  compare_with_zero_and_hi_lo();
 }
