@@ -19,7 +19,8 @@
 #   compiler helper that talvok_sdk does not provide fails the link. Custom target <name>.
 #
 # talvok_add_guest_test_program(<name> SOURCES <files>... [IMPORTS <list>]
-#                               [LINUX_SOURCES <files>...] [LINKER_SCRIPT <ld>])
+#                               [LINUX_SOURCES <files>...] [LINKER_SCRIPT <ld>]
+#                               [INCLUDE_DIRECTORIES <dirs>...])
 #   The same program built twice with the same objects, custom target <name>:
 #   - ${CMAKE_CURRENT_BINARY_DIR}/<name>_psp.elf: PSP-style executable (as above) loaded at
 #     0x08804000, for the generator of recompiled units. Its first thread runs test_main and
@@ -268,7 +269,8 @@ function(talvok_add_guest_executable name)
 endfunction()
 
 function(talvok_add_guest_test_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "LINKER_SCRIPT" "SOURCES;IMPORTS;LINUX_SOURCES")
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "LINKER_SCRIPT"
+                        "SOURCES;IMPORTS;LINUX_SOURCES;INCLUDE_DIRECTORIES")
   set(support ${PROJECT_SOURCE_DIR}/tests/guest/support)
   if(NOT ARG_LINKER_SCRIPT)
     set(ARG_LINKER_SCRIPT ${support}/guest_test.ld)
@@ -282,7 +284,7 @@ function(talvok_add_guest_test_program name)
   set(common_sources ${ARG_SOURCES} ${support}/guest_result.c)
   talvok_add_guest_executable(${name}_psp SOURCES ${common_sources} ${support}/psp_main.c
     LINKER_SCRIPT ${ARG_LINKER_SCRIPT} OUTPUT ${psp_elf} MODULE_NAME ${name}
-    IMPORTS ${ARG_IMPORTS} INCLUDE_DIRECTORIES ${support})
+    IMPORTS ${ARG_IMPORTS} INCLUDE_DIRECTORIES ${support} ${ARG_INCLUDE_DIRECTORIES})
 
   # The Linux build links the very objects of the PSP build plus its own start file.
   set(folder ${CMAKE_CURRENT_BINARY_DIR}/${name}_linux.guest)

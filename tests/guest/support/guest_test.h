@@ -23,5 +23,8 @@ void result_put64(unsigned long long value);
 /* Code placement in guest_test.ld: unit 0 begins at 0x08804000 and each further unit at
    the next 16 KiB boundary, so calls between them leave the recompiled unit. */
 #define IN_UNIT(n) __attribute__((section(".text.unit" #n), noinline, noipa))
+/* Code placed across the boundary at the end of unit 0 (a function that leaves its unit by
+   running on). */
+#define ACROSS_UNITS __attribute__((section(".text.straddle"), noinline, noipa))
 
 #endif

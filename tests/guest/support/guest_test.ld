@@ -1,6 +1,6 @@
 /* Test programs: the sections of Talvok7Main's layout from 0x08804000. Code units 0 to 3
-   each begin at a 16 KiB boundary, the other code follows them, and the import stubs come
-   right after the code. */
+   each begin at a 16 KiB boundary (unit 1 at the one after a straddling function), the other
+   code follows them, and the import stubs come right after the code. */
 OUTPUT_FORMAT("elf32-tradlittlemips")
 OUTPUT_ARCH(mips)
 ENTRY(_start)
@@ -14,6 +14,9 @@ SECTIONS {
   .text : {
     KEEP(*(.text.start))
     *(.text.unit0)
+    /* Code that crosses the boundary of units 0 and 1: its first 64 bytes end unit 0. */
+    . = MAX(., ALIGN(0x4000) - 0x40);
+    *(.text.straddle)
     . = ALIGN(0x4000);
     *(.text.unit1)
     . = ALIGN(0x4000);
