@@ -1,9 +1,11 @@
 #include "support/guest_program_run.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "kelprun/dispatch.h"
+#include "kelprun/hle.h"
 #include "kelprun/psp_executable.h"
 
 namespace test_support {
@@ -12,17 +14,22 @@ namespace {
 constexpr kelprun::u32 kLoadBase = 0x08804000;
 constexpr kelprun::u32 kStackTop = 0x09F00000;
 
-bool thread_returned(kelprun::Runtime& runtime, kelprun::AllegrexContext&) {
-  runtime.record_error(kThreadReturned);
-  return true;
-}
-
 kelprun::u32 word_at(const std::vector<kelprun::u8>& bytes, std::size_t offset) {
   return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
          static_cast<kelprun::u32>(bytes[offset + 3]) << 24;
 }
 
 }  // namespace
+
+void install_thread_return(kelprun::Runtime& runtime) {
+  runtime.register_function(
+      kThreadReturnAddress,
+      [](kelprun::Runtime& r, kelprun::AllegrexContext&) {
+        r.record_error(kThreadReturned);
+        return true;
+      },
+      "guest_thread_return");
+}
 
 std::vector<kelprun::u8> qemu_output(const std::string& qemu, const std::string& elf) {
   const std::string command = qemu + " " + elf;
@@ -44,7 +51,7 @@ RecompiledRun run_recompiled(const RecompiledProgram& program,
   const kelprun::PspExecutable executable = kelprun::read_psp_executable(program.psp_elf);
   kelprun::load_psp_segments(executable, runtime.memory, kLoadBase);
   program.register_code(runtime);
-  runtime.register_function(kThreadReturnAddress, thread_returned, "guest_thread_return");
+  install_thread_return(runtime);
   if (install) install(runtime);
   kelprun::AllegrexContext& ctx = runtime.context;
   ctx.sp() = kStackTop;
@@ -55,6 +62,45 @@ RecompiledRun run_recompiled(const RecompiledProgram& program,
   run.result.resize(program.result_bytes);
   runtime.memory.copy_out(program.result_address, run.result);
   return run;
+}
+
+void clear_chain_settings() {
+  kelprun::reset_dispatch_state();
+  unsetenv("KELPRUN_CHAIN_DEPTH");
+  unsetenv("KELPRUN_NO_CHAIN");
+}
+
+std::vector<ChainSettingRun> run_with_every_chain_setting(
+    const RecompiledProgram& program, const std::function<void(kelprun::Runtime&)>& install) {
+  struct Setting {
+    const char* variable;
+    const char* value;
+  };
+  std::vector<ChainSettingRun> runs;
+  for (const Setting s : {Setting{nullptr, nullptr}, Setting{"KELPRUN_CHAIN_DEPTH", "1"},
+                          Setting{"KELPRUN_NO_CHAIN", "1"}}) {
+    clear_chain_settings();
+    if (s.variable != nullptr) setenv(s.variable, s.value, 1);
+    runs.push_back({s.variable ? std::string(s.variable) + "=" + s.value : "default chain depth",
+                    run_recompiled(program, install)});
+  }
+  clear_chain_settings();
+  return runs;
+}
+
+void install_test_imports(kelprun::Runtime& runtime,
+                          std::vector<std::vector<kelprun::u32>>* calls) {
+  kelprun::register_hle(runtime, "GuestTestHost", 0x00000001,
+                        [calls](kelprun::Runtime&, kelprun::AllegrexContext& ctx) {
+                          std::vector<kelprun::u32> arguments;
+                          kelprun::u32 sum = 0;
+                          for (kelprun::u32 i = 0; i < 8; ++i) {
+                            arguments.push_back(ctx.arg(i));
+                            sum += (i + 1) * ctx.arg(i);
+                          }
+                          if (calls != nullptr) calls->push_back(arguments);
+                          ctx.v0() = sum;
+                        });
 }
 
 std::string first_word_difference(const std::vector<kelprun::u8>& recompiled,

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,19 @@
 // Runs of a guest test program: its Linux build under qemu-mipsel (the reference) and its
 // PSP build loaded with the loader and run recompiled on a Runtime.
 namespace test_support {
+
+// A guest test program (talvok_add_guest_test_program): its two builds and the code generated
+// from the PSP build.
+struct GuestTestProgram {
+  const char* name;
+  const char* psp_elf;
+  const char* linux_elf;
+  void (*register_code)(kelprun::Runtime&);
+  kelprun::u32 result_address;
+  const char* expected_digest;
+};
+
+inline void PrintTo(const GuestTestProgram& program, std::ostream* out) { *out << program.name; }
 
 // Standard output of `qemu elf`, which is the program's result buffer; empty on failure.
 std::vector<kelprun::u8> qemu_output(const std::string& qemu, const std::string& elf);
@@ -30,6 +44,9 @@ struct RecompiledRun {
 inline constexpr kelprun::u32 kThreadReturnAddress = 0x08800000;
 inline constexpr const char* kThreadReturned = "guest thread returned";
 
+// Registers that host function.
+void install_thread_return(kelprun::Runtime& runtime);
+
 // Loads the executable at 0x08804000, registers the generated code and the handlers
 // `install` adds, and runs the entry point (a0 = a1 = 0, sp below the top of RAM, ra at
 // kThreadReturnAddress) until the run stops or `max_dispatches` is reached. The Runtime
@@ -37,6 +54,23 @@ inline constexpr const char* kThreadReturned = "guest thread returned";
 RecompiledRun run_recompiled(const RecompiledProgram& program,
                              const std::function<void(kelprun::Runtime&)>& install,
                              kelprun::u64 max_dispatches = 10000000);
+
+// Unsets the chain settings of the environment and resets the dispatch state.
+void clear_chain_settings();
+
+// One run per chain setting that recompiled code must not depend on: the default,
+// KELPRUN_CHAIN_DEPTH=1 and KELPRUN_NO_CHAIN=1. The settings are cleared afterwards.
+struct ChainSettingRun {
+  std::string setting;
+  RecompiledRun run;
+};
+std::vector<ChainSettingRun> run_with_every_chain_setting(
+    const RecompiledProgram& program, const std::function<void(kelprun::Runtime&)>& install);
+
+// The host side of tests/guest/test_imports.csv: guest_host_sum8 returns a + 2b + ... + 8h;
+// the arguments of each call are appended to `calls` when it is given.
+void install_test_imports(kelprun::Runtime& runtime,
+                          std::vector<std::vector<kelprun::u32>>* calls = nullptr);
 
 // "word N: recompiled 0x..., reference 0x..." for the first differing word, or "none".
 std::string first_word_difference(const std::vector<kelprun::u8>& recompiled,
