@@ -12,6 +12,7 @@
 #include "kelprun/dispatch.h"
 #include "kelprun/psp_executable.h"
 #include "kelprun/runtime.h"
+#include "support/guest_program_run.h"
 
 namespace native {
 #include "compute_kernel.h"
@@ -31,15 +32,16 @@ void BM_ComputeRecompiled(benchmark::State& state) {
     auto runtime = std::make_unique<Runtime>(0x2000000);
     load_psp_segments(executable, runtime->memory, 0x08804000);
     generated_compute::register_generated_code(*runtime);
-    register_hle(*runtime, "GeneratorTestHost", 1,
-                 [](Runtime& r, AllegrexContext&) { r.record_error("guest exit"); });
+    // The program's first thread returns to a host function that ends the run.
+    test_support::install_thread_return(*runtime);
     runtime->context.sp() = 0x09F00000;
+    runtime->context.ra() = test_support::kThreadReturnAddress;
     state.ResumeTiming();
     run_loop(*runtime, executable.entry_address(0x08804000), 100000000);
     state.PauseTiming();
-    if (runtime->error_text() != "guest exit") state.SkipWithError(runtime->error_text().c_str());
+    if (runtime->error_text() != test_support::kThreadReturned) state.SkipWithError(runtime->error_text().c_str());
     for (u32 i = 0; i < kResultWords; ++i) {
-      result[i] = runtime->memory.load32(generated_compute::symbols::sym_result + 4 * i);
+      result[i] = runtime->memory.load32(generated_compute::symbols::sym_guest_result + 4 * i);
     }
     runtime.reset();
     state.ResumeTiming();

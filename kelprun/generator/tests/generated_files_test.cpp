@@ -38,11 +38,12 @@ class GeneratorOutputTest : public ::testing::Test {
 };
 
 TEST_F(GeneratorOutputTest, LayoutFindsTheEntries) {
-  ASSERT_EQ(layout.units.size(), 3u);
-  EXPECT_EQ(image.stubs.size(), 2u);
+  // Units 0 to 4: crc32's tail is all of unit 1 (tests/guest/support/guest_test.ld).
+  ASSERT_EQ(layout.units.size(), 5u);
+  EXPECT_EQ(image.stubs.size(), 1u);
   // Function symbols, the entry point and the target of a call through a table in data.
   EXPECT_TRUE(is_entry(layout, image.entry_point));
-  EXPECT_TRUE(is_entry(layout, symbol_address(image, "pong")));
+  EXPECT_TRUE(is_entry(layout, symbol_address(image, "tail_through_pointer")));
   EXPECT_TRUE(is_entry(layout, symbol_address(image, "mul")));
   // The import stubs are served by the host: no unit entry there.
   for (const ImportStub& stub : image.stubs) EXPECT_FALSE(is_entry(layout, stub.address));
@@ -61,15 +62,15 @@ TEST_F(GeneratorOutputTest, LayoutFindsTheEntries) {
 }
 
 TEST_F(GeneratorOutputTest, WritesOnlyChangedFiles) {
-  const std::vector<GeneratedFile> files = generate_files(image, layout, settings(4));
-  // Four unit files, the wrappers, the registration and the header.
-  ASSERT_EQ(files.size(), 7u);
-  EXPECT_EQ(files[3].name, "cf_unit_0003.cpp");
-  EXPECT_EQ(write_changed_files(folder.path(), files), 7u);
+  const std::vector<GeneratedFile> files = generate_files(image, layout, settings(6));
+  // Six unit files, the wrappers, the registration and the header.
+  ASSERT_EQ(files.size(), 9u);
+  EXPECT_EQ(files[5].name, "cf_unit_0005.cpp");
+  EXPECT_EQ(write_changed_files(folder.path(), files), 9u);
   EXPECT_EQ(write_changed_files(folder.path(), files), 0u);
   { std::ofstream(folder.path() / "cf_wrappers.cpp") << "changed"; }
   EXPECT_EQ(write_changed_files(folder.path(), files), 1u);
-  EXPECT_EQ(write_changed_files(folder.path(), generate_files(image, layout, settings(4))), 0u);
+  EXPECT_EQ(write_changed_files(folder.path(), generate_files(image, layout, settings(6))), 0u);
 }
 
 TEST_F(GeneratorOutputTest, RefusesMoreUnitsThanFiles) {
@@ -83,7 +84,7 @@ TEST_F(GeneratorOutputTest, RefusesMoreUnitsThanFiles) {
 }
 
 TEST_F(GeneratorOutputTest, HeaderCarriesDigestAndSymbols) {
-  const std::vector<GeneratedFile> files = generate_files(image, layout, settings(4));
+  const std::vector<GeneratedFile> files = generate_files(image, layout, settings(5));
   const std::string& header = files.back().text;
   EXPECT_EQ(files.back().name, "cf_generated.h");
   EXPECT_NE(header.find("kExpectedDigest[] = \"" + image.digest + "\""), std::string::npos);

@@ -1,16 +1,14 @@
 // Guest programs recompiled by the generator must leave the same result buffer as the same
-// program run under qemu-mipsel, with every chain setting.
+// program run under qemu-mipsel, with every chain setting; dispatched and probed functions,
+// and an instruction left untranslated.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "compute_generated.h"
 #include "control_flow_generated.h"
 #include "control_flow_hooked_generated.h"
-#include "instructions_generated.h"
 #include "untranslated_generated.h"
 #include "kelprun/dispatch.h"
 #include "kelprun/format.h"
@@ -22,95 +20,71 @@
 namespace kelprun {
 namespace {
 
-constexpr u32 kResultBytes = 4096 * 4;
-constexpr const char* kHostModule = "GeneratorTestHost";
+using test_support::GuestTestProgram;
 
-struct GuestProgram {
-  const char* name;
-  const char* psp_elf;
-  const char* linux_elf;
-  void (*register_code)(Runtime&);
-  u32 result_address;
-  const char* expected_digest;
-};
-
-void PrintTo(const GuestProgram& program, std::ostream* out) { *out << program.name; }
-
-const GuestProgram kPrograms[] = {
+const GuestTestProgram kPrograms[] = {
     {"control_flow", CONTROL_FLOW_PSP_ELF, CONTROL_FLOW_LINUX_ELF,
-     generated_control_flow::register_generated_code, generated_control_flow::symbols::sym_result,
-     generated_control_flow::kExpectedDigest},
-    {"instructions", INSTRUCTIONS_PSP_ELF, INSTRUCTIONS_LINUX_ELF,
-     generated_instructions::register_generated_code, generated_instructions::symbols::sym_result,
-     generated_instructions::kExpectedDigest},
+     generated_control_flow::register_generated_code,
+     generated_control_flow::symbols::sym_guest_result, generated_control_flow::kExpectedDigest},
     {"compute", COMPUTE_PSP_ELF, COMPUTE_LINUX_ELF, generated_compute::register_generated_code,
-     generated_compute::symbols::sym_result, generated_compute::kExpectedDigest},
+     generated_compute::symbols::sym_guest_result, generated_compute::kExpectedDigest},
 };
 
-std::vector<u8> reference_result(const GuestProgram& program) {
+std::vector<u8> reference_result(const GuestTestProgram& program) {
   std::vector<u8> bytes = test_support::qemu_output(QEMU_MIPSEL, program.linux_elf);
-  EXPECT_EQ(bytes.size(), kResultBytes) << "output of " << program.linux_elf;
+  EXPECT_EQ(bytes.size(), static_cast<std::size_t>(GUEST_RESULT_BYTES))
+      << "output of " << program.linux_elf;
   return bytes;
 }
 
-struct GuestRun {
-  std::vector<u8> result;
-  std::string stop_reason;
-  std::vector<u32> sum6_arguments;
-};
-
-GuestRun run_recompiled(const GuestProgram& program) {
-  GuestRun run;
-  const test_support::RecompiledRun recompiled = test_support::run_recompiled(
-      {program.psp_elf, program.register_code, program.result_address, kResultBytes},
-      [&run](Runtime& runtime) {
-        register_hle(runtime, kHostModule, 1, [](Runtime& r, AllegrexContext& c) {
-          r.record_error("guest exit " + std::to_string(c.a0()));
-        });
-        register_hle(runtime, kHostModule, 2, [&run](Runtime&, AllegrexContext& c) {
-          // EABI: arguments five and six arrive in t0 and t1.
-          for (u32 i = 0; i < 6; ++i) run.sum6_arguments.push_back(c.arg(i));
-          c.v0() = c.arg(0) + 2 * c.arg(1) + 3 * c.arg(2) + 4 * c.arg(3) + 5 * c.arg(4) +
-                   6 * c.arg(5);
-        });
-      },
-      1000000);
-  run.result = recompiled.result;
-  run.stop_reason = recompiled.stop_reason;
-  return run;
+test_support::RecompiledRun run_recompiled(const GuestTestProgram& program) {
+  return test_support::run_recompiled(
+      {program.psp_elf, program.register_code, program.result_address, GUEST_RESULT_BYTES},
+      [](Runtime& runtime) { test_support::install_test_imports(runtime); });
 }
 
-class GeneratedProgramTest : public ::testing::TestWithParam<GuestProgram> {
- protected:
-  void SetUp() override { clear(); }
-  void TearDown() override { clear(); }
-  static void clear() {
-    reset_dispatch_state();
-    unsetenv("KELPRUN_CHAIN_DEPTH");
-    unsetenv("KELPRUN_NO_CHAIN");
+u32 symbol_address(const char* elf, const std::string& name, u32* size = nullptr) {
+  for (const ElfSymbol& symbol : read_elf_symbols(read_psp_executable(elf))) {
+    if (symbol.name != name) continue;
+    if (size != nullptr) *size = symbol.size;
+    return symbol.value;
   }
+  return 0;
+}
+
+class GeneratedProgramTest : public ::testing::TestWithParam<GuestTestProgram> {
+ protected:
+  void SetUp() override { test_support::clear_chain_settings(); }
+  void TearDown() override { test_support::clear_chain_settings(); }
 };
 
 TEST_P(GeneratedProgramTest, MatchesTheReferenceWithEveryChainSetting) {
-  const GuestProgram& program = GetParam();
+  const GuestTestProgram& program = GetParam();
   const std::vector<u8> reference = reference_result(program);
-  struct Setting {
-    const char* variable;
-    const char* value;
-  };
-  for (const Setting s : {Setting{nullptr, nullptr}, Setting{"KELPRUN_CHAIN_DEPTH", "1"},
-                          Setting{"KELPRUN_NO_CHAIN", "1"}}) {
-    SCOPED_TRACE(s.variable ? s.variable : "default chain depth");
-    clear();
-    if (s.variable != nullptr) setenv(s.variable, s.value, 1);
-    const GuestRun run = run_recompiled(program);
-    EXPECT_EQ(run.stop_reason, "guest exit 0");
-    EXPECT_TRUE(run.result == reference) << test_support::first_word_difference(run.result, reference);
+  for (const test_support::ChainSettingRun& r : test_support::run_with_every_chain_setting(
+           {program.psp_elf, program.register_code, program.result_address, GUEST_RESULT_BYTES},
+           [](Runtime& runtime) { test_support::install_test_imports(runtime); })) {
+    SCOPED_TRACE(r.setting);
+    EXPECT_EQ(r.run.stop_reason, test_support::kThreadReturned);
+    EXPECT_TRUE(r.run.result == reference)
+        << test_support::first_word_difference(r.run.result, reference);
   }
 }
 
 TEST_P(GeneratedProgramTest, ExpectedDigestIsTheExecutables) {
   EXPECT_EQ(GetParam().expected_digest, file_sha256(GetParam().psp_elf));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, GeneratedProgramTest, ::testing::ValuesIn(kPrograms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GeneratedProgram, Crc32RunsAcrossTheFirstUnitBoundary) {
+  u32 size = 0;
+  const u32 start = symbol_address(CONTROL_FLOW_PSP_ELF, "crc32", &size);
+  ASSERT_NE(start, 0u);
+  constexpr u32 kUnitBytes = 0x4000;
+  EXPECT_LT(start / kUnitBytes, (start + size - 1) / kUnitBytes)
+      << format_hex32(start) << " + " << size;
 }
 
 // fib(18) alone enters fib thousands of times, even with one of its two recursive calls
@@ -120,10 +94,10 @@ constexpr u64 kFewestFibEntries = 4181;
 TEST(GeneratedProgram, DispatchedEntriesAlwaysGoThroughTheDispatcher) {
   struct Case {
     const char* what;
-    GuestProgram program;
+    GuestTestProgram program;
     bool hooked;
   };
-  GuestProgram hooked = kPrograms[0];
+  GuestTestProgram hooked = kPrograms[0];
   hooked.register_code = generated_control_flow_hooked::register_generated_code;
   const Case cases[] = {
       {"plain", kPrograms[0], false},
@@ -136,10 +110,7 @@ TEST(GeneratedProgram, DispatchedEntriesAlwaysGoThroughTheDispatcher) {
     static u64 probed;
     static u32 fib_address;
     dispatched = probed = 0;
-    fib_address = 0;
-    for (const ElfSymbol& symbol : read_elf_symbols(read_psp_executable(c.program.psp_elf))) {
-      if (symbol.name == "fib") fib_address = symbol.value;
-    }
+    fib_address = symbol_address(c.program.psp_elf, "fib");
     ASSERT_NE(fib_address, 0u);
     set_before_dispatch_hook([](Runtime&, AllegrexContext&, u32 pc, u32) {
       if (pc == fib_address) ++dispatched;
@@ -147,8 +118,8 @@ TEST(GeneratedProgram, DispatchedEntriesAlwaysGoThroughTheDispatcher) {
     set_probe_hook([](Runtime&, AllegrexContext&, u32 pc) {
       if (pc == fib_address) ++probed;
     });
-    const GuestRun run = run_recompiled(c.program);
-    EXPECT_EQ(run.stop_reason, "guest exit 0");
+    const test_support::RecompiledRun run = run_recompiled(c.program);
+    EXPECT_EQ(run.stop_reason, test_support::kThreadReturned);
     EXPECT_TRUE(run.result == reference_result(c.program));
     if (!c.hooked) {
       // fib's only dispatch is its call from test_main in another unit; no probes.
@@ -166,25 +137,17 @@ TEST(GeneratedProgram, DispatchedEntriesAlwaysGoThroughTheDispatcher) {
 
 TEST(GeneratedProgram, UntranslatedInstructionStopsTheRun) {
   reset_dispatch_state();
-  const GuestProgram program{"untranslated", UNTRANSLATED_PSP_ELF, UNTRANSLATED_LINUX_ELF,
-                             generated_untranslated::register_generated_code,
-                             generated_untranslated::symbols::sym_result,
-                             generated_untranslated::kExpectedDigest};
-  const GuestRun run = run_recompiled(program);
+  const GuestTestProgram program{"untranslated", UNTRANSLATED_PSP_ELF, UNTRANSLATED_LINUX_ELF,
+                                 generated_untranslated::register_generated_code,
+                                 generated_untranslated::symbols::sym_guest_result,
+                                 generated_untranslated::kExpectedDigest};
+  const test_support::RecompiledRun run = run_recompiled(program);
   EXPECT_EQ(run.stop_reason, "Unsupported Allegrex instruction 0x0007000D at " +
                                  format_hex32(generated_untranslated::symbols::sym_untranslated_site) +
                                  ": special? not lowered yet");
+  // The first result word is 1 and the second, written after the break, is still 0.
   EXPECT_EQ(run.result[0], 1u);
-}
-
-INSTANTIATE_TEST_SUITE_P(Programs, GeneratedProgramTest, ::testing::ValuesIn(kPrograms),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(GeneratedProgram, ImportArgumentsFiveAndSixArriveInT0AndT1) {
-  reset_dispatch_state();
-  const GuestRun run = run_recompiled(kPrograms[0]);
-  // test_sum6(3, 9, 2, 7, 5, 6): the values of runtime_values[0..5].
-  EXPECT_EQ(run.sum6_arguments, (std::vector<u32>{3, 9, 2, 7, 5, 6}));
+  EXPECT_EQ(run.result[4], 0u);
 }
 
 }  // namespace

@@ -1,38 +1,21 @@
-/* Calls inside and across units, recursion deeper than the chain limit, function pointers,
-   a switch jump table, tail calls, a loop across a unit boundary and a six-argument import. */
+/* What the generator's end-to-end checks need beyond tests/guest/control_flow.c: fib for the
+   dispatched and probed runs, a function (with a loop) across a unit boundary, a jump table
+   whose cases call into other units, tail calls through a pointer, a comparison callback,
+   a function address made in code and an import. */
 #include "guest_test.h"
+#include "test_imports.h"
 
 typedef int (*binary_op)(int, int);
 
-IN_UNIT0 static int fib(int n) { return n < 2 ? n : fib(n - 1) + fib(n - 2); }
+IN_UNIT(0) static int fib(int n) { return n < 2 ? n : fib(n - 1) + fib(n - 2); }
 
-IN_UNIT1 int ping(int n);
-IN_UNIT2 int pong(int n);
-IN_UNIT1 int ping(int n) { return n == 0 ? 0 : 1 + pong(n - 1); }
-IN_UNIT2 int pong(int n) { return n == 0 ? 0 : 3 + ping(n - 1); }
-
-IN_UNIT1 static int add(int a, int b) { return a + b; }
-IN_UNIT2 static int mul(int a, int b) { return a * b; }
-IN_UNIT0 static int sub(int a, int b) { return a - b; }
+IN_UNIT(1) static int add(int a, int b) { return a + b; }
+IN_UNIT(2) static int mul(int a, int b) { return a * b; }
+IN_UNIT(0) static int sub(int a, int b) { return a - b; }
 static binary_op const ops[] = {add, mul, sub};
 
-IN_UNIT2 static int classify(int x) {
-  switch (x) {
-    case 0: return 17;
-    case 1: return 4;
-    case 2: return 99;
-    case 3: return -5;
-    case 4: return 1000;
-    case 5: return 7;
-    case 6: return 123456;
-    case 7: return 8;
-    default: return -1;
-  }
-}
-
-/* The calls below end in a jump to another unit (a tail call). */
-IN_UNIT0 int tail_to_pong(int n) { return pong(n); }
-IN_UNIT1 int tail_through_pointer(binary_op op, int a, int b) { return op(a, b); }
+/* The call below ends in a jump to another unit (a tail call through a register). */
+IN_UNIT(1) int tail_through_pointer(binary_op op, int a, int b) { return op(a, b); }
 
 ACROSS_UNITS unsigned crc32(const unsigned char* data, int length) {
   unsigned crc = 0xFFFFFFFFu;
@@ -43,7 +26,7 @@ ACROSS_UNITS unsigned crc32(const unsigned char* data, int length) {
   return ~crc;
 }
 
-IN_UNIT2 static void insertion_sort(int* values, int count, binary_op compare) {
+IN_UNIT(2) static void insertion_sort(int* values, int count, binary_op compare) {
   for (int i = 1; i < count; ++i) {
     const int v = values[i];
     int j = i - 1;
@@ -56,10 +39,10 @@ IN_UNIT2 static void insertion_sort(int* values, int count, binary_op compare) {
 }
 
 /* Cases with code of their own: a jump table in .rodata whose entries are code addresses. */
-IN_UNIT0 static int dispatch_case(int x, int y) {
+IN_UNIT(0) static int dispatch_case(int x, int y) {
   switch (x) {
     case 0: return fib(y);
-    case 1: return ping(y) * 3;
+    case 1: return tail_through_pointer(mul, y, 3);
     case 2: return y << 4;
     case 3: return sub(y, 100);
     case 4: return mul(y, y);
@@ -76,24 +59,21 @@ binary_op volatile chosen_op;
 
 volatile int runtime_values[8] = {3, 9, 2, 7, 5, 6, 1, 4};
 
-IN_UNIT1 void test_main(void) {
-  unsigned* out = result;
-  *out++ = fib(18);
-  *out++ = ping(200);  /* 200 nested calls, alternating units */
-  *out++ = tail_to_pong(61);
-  for (int i = 0; i < 3; ++i) *out++ = ops[i](runtime_values[i], runtime_values[i + 3]);
-  for (int i = 0; i < 3; ++i) *out++ = tail_through_pointer(ops[i], 40, runtime_values[i]);
-  for (int i = -1; i < 10; ++i) *out++ = classify(i + runtime_values[6] - 1);
+IN_UNIT(1) void test_main(void) {
+  result_put(fib(18));
+  for (int i = 0; i < 3; ++i) result_put(tail_through_pointer(ops[i], 40, runtime_values[i]));
   unsigned char bytes[300];
   for (int i = 0; i < 300; ++i) bytes[i] = (unsigned char)(i * 7 + runtime_values[i & 7]);
-  *out++ = crc32(bytes, 300);
+  result_put(crc32(bytes, 300));
   int values[8];
   for (int i = 0; i < 8; ++i) values[i] = runtime_values[i];
   insertion_sort(values, 8, sub);
-  for (int i = 0; i < 8; ++i) *out++ = values[i];
-  for (int i = -1; i < 10; ++i) *out++ = dispatch_case(i + runtime_values[6] - 1, runtime_values[i & 7] + 5);
+  for (int i = 0; i < 8; ++i) result_put(values[i]);
+  for (int i = -1; i < 10; ++i)
+    result_put(dispatch_case(i + runtime_values[6] - 1, runtime_values[i & 7] + 5));
   chosen_op = runtime_values[0] > 2 ? add : mul;
-  *out++ = chosen_op(runtime_values[1], 1000);
-  *out++ = test_sum6(runtime_values[0], runtime_values[1], runtime_values[2], runtime_values[3],
-                     runtime_values[4], runtime_values[5]);
+  result_put(chosen_op(runtime_values[1], 1000));
+  result_put(guest_host_sum8(runtime_values[0], runtime_values[1], runtime_values[2],
+                             runtime_values[3], runtime_values[4], runtime_values[5],
+                             runtime_values[6], runtime_values[7]));
 }

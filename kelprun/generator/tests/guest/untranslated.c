@@ -2,7 +2,7 @@
 #include "guest_test.h"
 
 void test_main(void) {
-  result[0] = 1;
+  result_put(1);
   __asm__ volatile(".globl untranslated_site\nuntranslated_site: break 7");
-  result[0] = 2;
+  result_put(2);
 }
