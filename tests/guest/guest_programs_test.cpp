@@ -178,6 +178,11 @@ Expected instruction_expectations() {
     record |= 0x40 | (v != 0 ? 0x4000 : 0);
     record |= 0x80 | (v == 0 ? 0x8000 : 0);
     e.put(record);
+    // bltz, bgez, blez, bgtz: the delay slot always runs, the next one only when not taken.
+    bool compare_taken[] = {v < 0, v >= 0, v <= 0, v > 0};
+    record = 0;
+    for (u32 i = 0; i < 4; ++i) record |= 1u << i | (compare_taken[i] ? 0 : 1u << (i + 8));
+    e.put(record);
     e.put(8);   // bgezal links whether taken or not
     e.put(20);  // bltzal too: its address is 12 bytes further
   }
@@ -204,13 +209,6 @@ Expected instruction_expectations() {
       e.put(static_cast<u32>(static_cast<s32>(r)));
   }
   for (u32 a_bits : kFloatValues) e.put(a_bits);
-  for (int v : kBranchValues) {
-    // Ordinary branches: the delay slot always runs, the next instruction only when not taken.
-    bool taken[] = {v < 0, v >= 0, v <= 0, v > 0};
-    u32 record = 0;
-    for (u32 i = 0; i < 4; ++i) record |= 1u << i | (taken[i] ? 0 : 1u << (i + 8));
-    e.put(record);
-  }
   for (u32 a : kAluValues) {
     e.put(a);
     e.put(~a);

@@ -14,15 +14,15 @@
    6. stores per offset 0..3 of a word of kMemoryBytes: sb, sh (even), swl, swr, each the
       changed word;
    7. per v of kBranchValues: a 16-bit record of which delay slots ran, for beql/bnel
-      against 0, blezl, bgtzl, bltzl, bgezl, and beq/bne (delay slots always run); then the
-      link of bgezal/bltzal taken and not (return address less the branch's own address);
+      against 0, blezl, bgtzl, bltzl, bgezl, and beq/bne (delay slots always run); a second
+      record for bltz, bgez, blez, bgtz; then the link of bgezal/bltzal taken and not (return
+      address less the branch's own address);
    8. per (a, b) of kFloatValues: add.s, sub.s, mul.s, div.s, compare bits (eq, lt, le, un);
       per a: abs.s, neg.s, sqrt.s of |a|;
    9. cvt.s.w per kIntToFloat, trunc.w.s per kFloatToInt;
   10. per x of kFloatToInt: round.w.s, ceil.w.s, floor.w.s, cvt.w.s (the default rounding,
       to nearest); per a of kFloatValues: mov.s;
-  11. per v of kBranchValues: a record like section 7's for bltz, bgez, blez, bgtz; per a of
-      kAluValues: mthi a and mtlo ~a read back with mfhi, mflo. */
+  11. per a of kAluValues: mthi a and mtlo ~a read back with mfhi, mflo. */
 #include "guest_test.h"
 #include "instruction_cases.h"
 
@@ -186,6 +186,12 @@ IN_UNIT(3) static void branches(void) {
     BRANCH_CASE("beq", "%1, $zero", 0x40);
     BRANCH_CASE("bne", "%1, $zero", 0x80);
     result_put(record);
+    record = 0;
+    BRANCH_CASE("bltz", "%1", 0x01);
+    BRANCH_CASE("bgez", "%1", 0x02);
+    BRANCH_CASE("blez", "%1", 0x04);
+    BRANCH_CASE("bgtz", "%1", 0x08);
+    result_put(record);
     unsigned link_ge, link_lt, base;
     __asm__(".set push\n\t.set noreorder\n\t"
             "move %0, $zero\n\t"
@@ -259,16 +265,7 @@ IN_UNIT(3) static void float_rounding(void) {
   }
 }
 
-IN_UNIT(3) static void compare_with_zero_and_hi_lo(void) {
-  for (unsigned i = 0; i < BRANCH_VALUE_COUNT; ++i) {
-    int v = *(const volatile int*)&kBranchValues[i];
-    unsigned record = 0;
-    BRANCH_CASE("bltz", "%1", 0x01);
-    BRANCH_CASE("bgez", "%1", 0x02);
-    BRANCH_CASE("blez", "%1", 0x04);
-    BRANCH_CASE("bgtz", "%1", 0x08);
-    result_put(record);
-  }
+IN_UNIT(3) static void hi_lo(void) {
   for (unsigned i = 0; i < ALU_VALUE_COUNT; ++i) {
     unsigned a = load_volatile(&kAluValues[i]), hi, lo;
     __asm__("mthi %2\n\tmtlo %3\n\tmfhi %0\n\tmflo %1"
@@ -290,5 +287,5 @@ void test_main(void) {
   branches();
   floating();
   float_rounding();
-  compare_with_zero_and_hi_lo();
+  hi_lo();
 }
