@@ -21,7 +21,8 @@
 # talvok_add_guest_test_program(<name> SOURCES <files>... [IMPORTS <list>]
 #                               [LINUX_SOURCES <files>...] [LINKER_SCRIPT <ld>]
 #                               [INCLUDE_DIRECTORIES <dirs>...])
-#   The same program built twice with the same objects, custom target <name>:
+#   The same program built twice with the same objects, custom target <name> (the include
+#   directories serve SOURCES and LINUX_SOURCES):
 #   - ${CMAKE_CURRENT_BINARY_DIR}/<name>_psp.elf: PSP-style executable (as above) loaded at
 #     0x08804000, for the generator of recompiled units. Its first thread runs test_main and
 #     returns, which ends the thread (and the run).
@@ -281,17 +282,23 @@ function(talvok_add_guest_test_program name)
   set(psp_elf ${CMAKE_CURRENT_BINARY_DIR}/${name}_psp.elf)
   set(linux_elf ${CMAKE_CURRENT_BINARY_DIR}/${name}_linux.elf)
 
+  set(extra_includes)
+  foreach(dir IN LISTS ARG_INCLUDE_DIRECTORIES)
+    get_filename_component(dir ${dir} ABSOLUTE)
+    list(APPEND extra_includes ${dir})
+  endforeach()
   set(common_sources ${ARG_SOURCES} ${support}/guest_result.c)
   talvok_add_guest_executable(${name}_psp SOURCES ${common_sources} ${support}/psp_main.c
     LINKER_SCRIPT ${ARG_LINKER_SCRIPT} OUTPUT ${psp_elf} MODULE_NAME ${name}
-    IMPORTS ${ARG_IMPORTS} INCLUDE_DIRECTORIES ${support} ${ARG_INCLUDE_DIRECTORIES})
+    IMPORTS ${ARG_IMPORTS} INCLUDE_DIRECTORIES ${support} ${extra_includes})
 
   # The Linux build links the very objects of the PSP build plus its own start file.
   set(folder ${CMAKE_CURRENT_BINARY_DIR}/${name}_linux.guest)
   file(MAKE_DIRECTORY ${folder})
   _talvok_guest_includes(includes talvok_sdk)
   _talvok_guest_compile(linux_objects ${folder}
-    SOURCES ${support}/linux_start.c ${ARG_LINUX_SOURCES} INCLUDES ${includes} ${support})
+    SOURCES ${support}/linux_start.c ${ARG_LINUX_SOURCES}
+    INCLUDES ${includes} ${support} ${extra_includes})
   get_target_property(psp_objects ${name}_psp TALVOK_GUEST_OBJECTS)
   set(shared_objects)
   foreach(object IN LISTS psp_objects)
