@@ -38,7 +38,9 @@ TEST_F(IsoImageReaderTest, GuestPathsOfTheDiscDevicesNameFilesOfTheImage) {
     const auto bytes = reader.read_file(c.path, error);
     EXPECT_EQ(bytes.has_value(), c.found) << c.path;
     EXPECT_EQ(error, "") << c.path;
-    if (bytes) EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "module bytes");
+    if (bytes) {
+      EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "module bytes");
+    }
   }
 }
 
