@@ -241,7 +241,9 @@ TEST_F(ModuleManagerTest, StartStopAndUnloadChecks) {
     rt.memory.store32(status, 7);
     call(kModuleMgr, c.nid, {c.uid, 0, 0, c.status, c.option});
     EXPECT_EQ(v0(), c.result) << c.what;
-    if (c.status != 0) EXPECT_EQ(load(status), 0u) << c.what;
+    if (c.status != 0) {
+      EXPECT_EQ(load(status), 0u) << c.what;
+    }
   }
   const ModuleRecord& module = kernel().modules.at(258);
   EXPECT_EQ(module.start_count, 3u);
