@@ -130,10 +130,7 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   }
   const u32 entry = executable.entry_address(kLoadBase);
   boot_kernel(runtime, image_end, info.gp, entry, kBootArgument);
-  install_system(runtime);
-
-  install_display(runtime);
-  install_net(runtime);
+  install_guest_services(runtime);
 
   const std::string memstick_env = env_text("TALVOK_MEMSTICK_DIR");
   const fs::path memstick = memstick_env.empty() ? start.program_folder / "memstick" : fs::path(memstick_env);
@@ -159,6 +156,12 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
 }
 
 }  // namespace
+
+void install_guest_services(kelprun::Runtime& runtime) {
+  install_system(runtime);
+  install_display(runtime);
+  install_net(runtime);
+}
 
 int run_talvok_native(int argc, const char* const* argv, const GeneratedProgram& program) {
   Start start;
