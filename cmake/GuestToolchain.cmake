@@ -235,6 +235,7 @@ function(talvok_add_guest_executable name)
     OUTPUT ${table_outputs}
     COMMAND ${tables_command} ${names_args}
     DEPENDS ${imports} ${TALVOK_GUEST_TOOLS}/make_module_tables.py
+            ${TALVOK_GUEST_TOOLS}/generated_file.py
     COMMENT "Module tables of ${name}"
     VERBATIM)
 

@@ -9,6 +9,8 @@ import argparse
 import re
 import sys
 
+from generated_file import write_if_changed
+
 NAME_RE = re.compile(r"^[A-Z][A-Z0-9_]*$")
 ADDRESS_RE = re.compile(r"^0x[0-9A-F]{8}$")
 
@@ -35,17 +37,6 @@ def read_map(path):
             names.add(name)
             entries.append((name, value, description))
     return entries
-
-
-def write_if_changed(path, text):
-    try:
-        with open(path, encoding="utf-8", newline="") as handle:
-            if handle.read() == text:
-                return
-    except FileNotFoundError:
-        pass
-    with open(path, "w", encoding="utf-8", newline="") as handle:
-        handle.write(text)
 
 
 def main():

@@ -19,6 +19,8 @@ import os
 import re
 import sys
 
+from generated_file import write_if_changed
+
 NAME_RE = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
 NID_RE = re.compile(r"^0x[0-9A-Fa-f]{8}$")
 
@@ -125,17 +127,6 @@ def names_file(module_name, modules, list_paths):
     for module, imports in modules:
         lines += [f"{module},0x{nid:08X},{name}" for nid, name in imports]
     return "\n".join(lines) + "\n"
-
-
-def write_if_changed(path, text):
-    try:
-        with open(path, encoding="utf-8", newline="") as handle:
-            if handle.read() == text:
-                return
-    except FileNotFoundError:
-        pass
-    with open(path, "w", encoding="utf-8", newline="") as handle:
-        handle.write(text)
 
 
 def main():
