@@ -20,7 +20,7 @@
 #
 # talvok_add_guest_test_program(<name> SOURCES <files>... [IMPORTS <list>]
 #                               [LINUX_SOURCES <files>...] [LINKER_SCRIPT <ld>]
-#                               [INCLUDE_DIRECTORIES <dirs>...])
+#                               [INCLUDE_DIRECTORIES <dirs>...] [PSP_ONLY])
 #   The same program built twice with the same objects, custom target <name> (the include
 #   directories serve SOURCES and LINUX_SOURCES):
 #   - ${CMAKE_CURRENT_BINARY_DIR}/<name>_psp.elf: PSP-style executable (as above) loaded at
@@ -34,6 +34,10 @@
 #   The result buffer is the data symbol `guest_result` (tests/guest/support/guest_test.h);
 #   its size is the symbol's st_size (TALVOK_GUEST_RESULT_BYTES bytes). The target carries
 #   the properties TALVOK_PSP_ELF and TALVOK_LINUX_ELF with the two paths.
+#   With PSP_ONLY, for programs judged by the host's answers rather than by a reference run:
+#   only the PSP build, and its recompiled units in the library <name>_units, whose header
+#   <name>_program.h gives `test_support::RecompiledProgram <name>_program()` for
+#   run_recompiled or run_booted (tests/support).
 #
 # talvok_add_native_reference_program(<name> SOURCES <files>...) and
 # talvok_add_reproducible_build_test(<test> OUTPUT <file> STEPS <keys>...): see below.
@@ -271,7 +275,7 @@ function(talvok_add_guest_executable name)
 endfunction()
 
 function(talvok_add_guest_test_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "LINKER_SCRIPT"
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "PSP_ONLY" "LINKER_SCRIPT"
                         "SOURCES;IMPORTS;LINUX_SOURCES;INCLUDE_DIRECTORIES")
   set(support ${PROJECT_SOURCE_DIR}/tests/guest/support)
   if(NOT ARG_LINKER_SCRIPT)
@@ -292,6 +296,10 @@ function(talvok_add_guest_test_program name)
   talvok_add_guest_executable(${name}_psp SOURCES ${common_sources} ${support}/psp_main.c
     LINKER_SCRIPT ${ARG_LINKER_SCRIPT} OUTPUT ${psp_elf} MODULE_NAME ${name}
     IMPORTS ${ARG_IMPORTS} INCLUDE_DIRECTORIES ${support} ${extra_includes})
+  if(ARG_PSP_ONLY)
+    _talvok_psp_only_test_program(${name} ${psp_elf})
+    return()
+  endif()
 
   # The Linux build links the very objects of the PSP build plus its own start file.
   set(folder ${CMAKE_CURRENT_BINARY_DIR}/${name}_linux.guest)
@@ -323,6 +331,30 @@ function(talvok_add_guest_test_program name)
   add_dependencies(${name} ${name}_psp)
   set_target_properties(${name} PROPERTIES TALVOK_PSP_ELF ${psp_elf}
                                            TALVOK_LINUX_ELF ${linux_elf})
+endfunction()
+
+# The PSP-only program's units and the header that names them for the tests.
+function(_talvok_psp_only_test_program name psp_elf)
+  include(RecompiledUnits)
+  add_custom_target(${name} ALL DEPENDS ${psp_elf})
+  add_dependencies(${name} ${name}_psp)
+  set_target_properties(${name} PROPERTIES TALVOK_PSP_ELF ${psp_elf})
+  kelprun_add_recompiled_library(${name}_units ELF ${psp_elf} DEPENDS ${name}
+    NAMESPACE recompiled_${name} PREFIX ${name} UNIT_FILES 8)
+  set(header_folder ${CMAKE_CURRENT_BINARY_DIR}/${name}_program)
+  file(CONFIGURE OUTPUT ${header_folder}/${name}_program.h CONTENT "\
+// The recompiled PSP build of the guest test program ${name}; written by CMake.
+#pragma once
+#include \"${name}_generated.h\"
+#include \"support/guest_program_run.h\"
+
+inline test_support::RecompiledProgram ${name}_program() {
+  return {\"${psp_elf}\", recompiled_${name}::register_generated_code,
+          recompiled_${name}::symbols::sym_guest_result, ${TALVOK_GUEST_RESULT_BYTES}};
+}
+" @ONLY)
+  target_include_directories(${name}_units PUBLIC ${header_folder})
+  target_link_libraries(${name}_units PUBLIC test_support)
 endfunction()
 
 # talvok_add_native_reference_program(<name> SOURCES <files>...)

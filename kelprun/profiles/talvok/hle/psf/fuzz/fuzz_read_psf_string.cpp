@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "talvok/disc/psf.h"
+#include "talvok/psf/param_sfo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);

@@ -1,4 +1,4 @@
-#include "talvok/disc/psf.h"
+#include "talvok/psf/param_sfo.h"
 
 #include <gtest/gtest.h>
 
