@@ -21,6 +21,8 @@
 #include "talvok/host/exit_codes.h"
 #include "talvok/host/start_values.h"
 #include "talvok/display/display.h"
+#include "talvok/io/io.h"
+#include "talvok/io/umd.h"
 #include "talvok/kernel/boot.h"
 #include "talvok/kernel/kernel_report.h"
 #include "talvok/net/net_answers.h"
@@ -63,6 +65,8 @@ int shutdown_report(kelprun::Runtime& runtime) {
   print_module_statistics();
   print_display_statistics();
   print_system_statistics();
+  print_umd_statistics();
+  print_io_statistics();
   print_network_statistics();
   std::fflush(stdout);
   kelprun::print_hle_histogram(runtime, histogram_limit());
@@ -160,6 +164,8 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
 void install_guest_services(kelprun::Runtime& runtime) {
   install_system(runtime);
   install_display(runtime);
+  install_umd(runtime);
+  install_io(runtime);
   install_net(runtime);
 }
 
