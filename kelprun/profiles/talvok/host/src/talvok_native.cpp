@@ -22,6 +22,8 @@
 #include "talvok/host/start_values.h"
 #include "talvok/display/display.h"
 #include "talvok/gpu/ge.h"
+#include "talvok/io/io.h"
+#include "talvok/io/umd.h"
 #include "talvok/kernel/boot.h"
 #include "talvok/kernel/kernel_report.h"
 #include "talvok/net/net_answers.h"
@@ -65,6 +67,8 @@ int shutdown_report(kelprun::Runtime& runtime) {
   ge_stats();
   print_display_statistics();
   print_system_statistics();
+  print_umd_statistics();
+  print_io_statistics();
   print_network_statistics();
   std::fflush(stdout);
   kelprun::print_hle_histogram(runtime, histogram_limit());
@@ -163,6 +167,8 @@ void install_guest_services(kelprun::Runtime& runtime) {
   install_system(runtime);
   install_ge(runtime);
   install_display(runtime);
+  install_umd(runtime);
+  install_io(runtime);
   install_net(runtime);
 }
 
