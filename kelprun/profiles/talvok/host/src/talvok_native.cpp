@@ -25,6 +25,8 @@
 #include "talvok/kernel/kernel_report.h"
 #include "talvok/net/net_answers.h"
 #include "talvok/system/system.h"
+#include "talvok/utility/savedata_store.h"
+#include "talvok/utility/utility.h"
 
 namespace talvok {
 namespace fs = std::filesystem;
@@ -63,6 +65,7 @@ int shutdown_report(kelprun::Runtime& runtime) {
   print_module_statistics();
   print_display_statistics();
   print_system_statistics();
+  print_utility_statistics();
   print_network_statistics();
   std::fflush(stdout);
   kelprun::print_hle_histogram(runtime, histogram_limit());
@@ -134,6 +137,7 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
 
   const std::string memstick_env = env_text("TALVOK_MEMSTICK_DIR");
   const fs::path memstick = memstick_env.empty() ? start.program_folder / "memstick" : fs::path(memstick_env);
+  set_memstick_dir(memstick);
 
   StartBanner banner;
   banner.executable = eboot_path.string();
@@ -160,6 +164,7 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
 void install_guest_services(kelprun::Runtime& runtime) {
   install_system(runtime);
   install_display(runtime);
+  install_utility(runtime);
   install_net(runtime);
 }
 
