@@ -115,6 +115,24 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
   EXPECT_EQ(result.exit_code, 0) << out;
 }
 
+TEST(TalvokNative, StopReportPrintsTheUtilityLinesBetweenSystemAndNetwork) {
+  test_support::TempDir dir;
+  const ChildResult result = run({kProgram.string(), kEboot.string(), kDisc.string()},
+                                 {{"TALVOK_SETTINGS_FILE", (dir.path() / "s.cfg").string()},
+                                  {"TALVOK_MEMSTICK_DIR", (dir.path() / "ms").string()}});
+  const std::string& out = result.out;
+  std::size_t at = 0;
+  for (const char* line : {"\nDisplay: ", "\nSystem: ", "\nUtility: 0 modules loaded (0 failed loads)\n",
+                           "Savedata dialog: 0 starts (0 failed), 0 status polls, 0 updates, 0 shutdowns, "
+                           "0 no-data, 0 loaded, 0 written, status none\n",
+                           "Network: "}) {
+    const std::size_t found = out.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << out;
+    at = found;
+  }
+  EXPECT_NE(out.find("\nMemstick:   " + (dir.path() / "ms").string() + "\n"), std::string::npos) << out;
+}
+
 TEST(TalvokNative, DispatchCapFromTheEnvironment) {
   test_support::TempDir dir;
   // The cap is read in C notation; a cap below the game's own run stops it there.
