@@ -37,16 +37,21 @@ std::optional<std::string_view> image_path(std::string_view guest_path) {
 
 }  // namespace
 
-std::optional<std::vector<u8>> IsoImageReader::read_file(std::string_view guest_path,
-                                                         std::string& error) {
+namespace {
+
+// The file's node in the image (opened into `image`), or nothing with the reason in `error`
+// (empty when the image has no such file).
+std::optional<iso9660::IsoNode> locate_file(const std::filesystem::path& image_file,
+                                            std::ifstream& image, std::string_view guest_path,
+                                            std::string& error) {
   error.clear();
-  if (image_.empty()) {
+  if (image_file.empty()) {
     error = "no disc image";
     return std::nullopt;
   }
-  std::ifstream image(image_, std::ios::binary);
+  image.open(image_file, std::ios::binary);
   if (!image) {
-    error = "cannot open the disc image " + image_.string();
+    error = "cannot open the disc image " + image_file.string();
     return std::nullopt;
   }
   std::array<u8, iso9660::kSectorSize> descriptor{};
@@ -60,8 +65,18 @@ std::optional<std::vector<u8>> IsoImageReader::read_file(std::string_view guest_
   }
   const auto path = image_path(guest_path);
   if (!path || path->empty()) return std::nullopt;
-  const auto node = iso9660::find_iso_path(image, volume->root_extent, volume->root_size, *path);
+  auto node = iso9660::find_iso_path(image, volume->root_extent, volume->root_size, *path);
   if (!node || node->is_directory) return std::nullopt;
+  return node;
+}
+
+}  // namespace
+
+std::optional<std::vector<u8>> IsoImageReader::read_file(std::string_view guest_path,
+                                                         std::string& error) {
+  std::ifstream image;
+  const auto node = locate_file(image_, image, guest_path, error);
+  if (!node) return std::nullopt;
   // The directory's size is not trusted: the file must lie inside the image before any
   // buffer is made for it.
   std::error_code size_error;
@@ -76,6 +91,14 @@ std::optional<std::vector<u8>> IsoImageReader::read_file(std::string_view guest_
   return std::nullopt;
 }
 
+std::optional<u64> IsoImageReader::file_size(std::string_view guest_path) {
+  std::ifstream image;
+  std::string error;
+  const auto node = locate_file(image_, image, guest_path, error);
+  if (!node) return std::nullopt;
+  return node->size;
+}
+
 void set_disc_reader(std::shared_ptr<DiscReader> reader) { g_reader = std::move(reader); }
 
 void reset_disc_reader() { g_reader.reset(); }
@@ -85,6 +108,12 @@ std::optional<std::vector<u8>> read_disc_file(kelprun::Runtime& runtime,
   if (g_reader) return g_reader->read_file(guest_path, error);
   IsoImageReader reader(runtime.disc_image_path());
   return reader.read_file(guest_path, error);
+}
+
+std::optional<u64> disc_file_size(kelprun::Runtime& runtime, std::string_view guest_path) {
+  if (g_reader) return g_reader->file_size(guest_path);
+  IsoImageReader reader(runtime.disc_image_path());
+  return reader.file_size(guest_path);
 }
 
 }  // namespace talvok

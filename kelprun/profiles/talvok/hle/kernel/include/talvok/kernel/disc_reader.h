@@ -24,6 +24,9 @@ class DiscReader {
   // disc. Nothing with an error text: the file or the image could not be read.
   virtual std::optional<std::vector<u8>> read_file(std::string_view guest_path,
                                                    std::string& error) = 0;
+  // The file's size without reading it; nothing when there is no such file or the reader
+  // cannot tell.
+  virtual std::optional<kelprun::u64> file_size(std::string_view) { return std::nullopt; }
 };
 
 // Reads files of an ISO 9660 image on the host, opening it for each read.
@@ -32,6 +35,7 @@ class IsoImageReader : public DiscReader {
   explicit IsoImageReader(std::filesystem::path image) : image_(std::move(image)) {}
   std::optional<std::vector<u8>> read_file(std::string_view guest_path,
                                            std::string& error) override;
+  std::optional<kelprun::u64> file_size(std::string_view guest_path) override;
 
  private:
   std::filesystem::path image_;
@@ -44,5 +48,7 @@ void reset_disc_reader();
 
 std::optional<std::vector<u8>> read_disc_file(kelprun::Runtime& runtime,
                                               std::string_view guest_path, std::string& error);
+// The size of a disc file, read from its directory record; nothing when unknown.
+std::optional<kelprun::u64> disc_file_size(kelprun::Runtime& runtime, std::string_view guest_path);
 
 }  // namespace talvok
