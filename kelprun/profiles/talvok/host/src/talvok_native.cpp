@@ -21,6 +21,7 @@
 #include "talvok/host/exit_codes.h"
 #include "talvok/host/start_values.h"
 #include "talvok/display/display.h"
+#include "talvok/gpu/ge.h"
 #include "talvok/kernel/boot.h"
 #include "talvok/kernel/kernel_report.h"
 #include "talvok/net/net_answers.h"
@@ -61,6 +62,7 @@ int shutdown_report(kelprun::Runtime& runtime) {
   std::cout.flush();
   print_kernel_statistics();
   print_module_statistics();
+  ge_stats();
   print_display_statistics();
   print_system_statistics();
   print_network_statistics();
@@ -159,6 +161,7 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
 
 void install_guest_services(kelprun::Runtime& runtime) {
   install_system(runtime);
+  install_ge(runtime);
   install_display(runtime);
   install_net(runtime);
 }

@@ -92,7 +92,9 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
                            "\nSHA-256:    ", "\nEntry:      0x088", "\nImage end:  0x0",
                            "\nRelocs:     ", "\nFunctions:  ", "\nImports:    ", "\nMemstick:   ",
                            "\nDispatch cap: 10000000\n", "\nRuntime stopped: ", "\nStop PC:    0x",
-                           "\nKernel: virtual time "}) {
+                           "\nKernel: virtual time ",
+                           "\nGE: 0 lists enqueued, 0 completed, 0 commands walked, 0 finish and 0 "
+                           "signal callbacks raised, 0 still queued\n"}) {
     EXPECT_NE(out.find(line), std::string::npos) << "missing " << line << "\n" << out << result.err;
   }
   // GameMain starts "Main", waits for it and returns: every thread ends.
