@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "kelprun/sha1.h"
 #include "kelprun/sha256.h"
 #include "support/sha1.h"
 
@@ -20,7 +21,7 @@ TEST(Sha1, PublishedVectorsAcrossBlockBoundaries) {
       {std::string(1000000, 'a'), "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(kelprun::to_hex(test_support::sha1(c.message)), c.digest) << c.message.size();
+    EXPECT_EQ(kelprun::to_hex(kelprun::sha1(c.message)), c.digest) << c.message.size();
   }
 }
 

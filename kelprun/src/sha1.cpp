@@ -1,12 +1,8 @@
-#include "support/sha1.h"
+#include "kelprun/sha1.h"
 
 #include <vector>
 
-namespace test_support {
-
-using kelprun::u32;
-using kelprun::u64;
-using kelprun::u8;
+namespace kelprun {
 
 namespace {
 
@@ -71,10 +67,4 @@ std::array<u8, 20> sha1(std::string_view text) {
   return sha1(std::span<const u8>(reinterpret_cast<const u8*>(text.data()), text.size()));
 }
 
-u32 nid_of_name(std::string_view name) {
-  const std::array<u8, 20> digest = sha1(name);
-  return static_cast<u32>(digest[0]) | static_cast<u32>(digest[1]) << 8 |
-         static_cast<u32>(digest[2]) << 16 | static_cast<u32>(digest[3]) << 24;
-}
-
-}  // namespace test_support
+}  // namespace kelprun
