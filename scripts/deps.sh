@@ -8,6 +8,7 @@ packages=(
   gcc-mipsel-linux-gnu g++-mipsel-linux-gnu binutils-mipsel-linux-gnu qemu-user
   xorriso
   python3
+  libssl-dev
 )
 missing=()
 for p in "${packages[@]}"; do
