@@ -21,6 +21,9 @@
 #include "talvok/host/exit_codes.h"
 #include "talvok/host/start_values.h"
 #include "talvok/display/display.h"
+#include "talvok/gpu/ge.h"
+#include "talvok/io/io.h"
+#include "talvok/io/umd.h"
 #include "talvok/kernel/boot.h"
 #include "talvok/kernel/kernel_report.h"
 #include "talvok/net/net_answers.h"
@@ -63,8 +66,11 @@ int shutdown_report(kelprun::Runtime& runtime) {
   std::cout.flush();
   print_kernel_statistics();
   print_module_statistics();
+  ge_stats();
   print_display_statistics();
   print_system_statistics();
+  print_umd_statistics();
+  print_io_statistics();
   print_utility_statistics();
   print_network_statistics();
   std::fflush(stdout);
@@ -163,7 +169,10 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
 
 void install_guest_services(kelprun::Runtime& runtime) {
   install_system(runtime);
+  install_ge(runtime);
   install_display(runtime);
+  install_umd(runtime);
+  install_io(runtime);
   install_utility(runtime);
   install_net(runtime);
 }

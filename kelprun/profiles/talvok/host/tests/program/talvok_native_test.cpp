@@ -92,9 +92,24 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
                            "\nSHA-256:    ", "\nEntry:      0x088", "\nImage end:  0x0",
                            "\nRelocs:     ", "\nFunctions:  ", "\nImports:    ", "\nMemstick:   ",
                            "\nDispatch cap: 10000000\n", "\nRuntime stopped: ", "\nStop PC:    0x",
-                           "\nKernel: virtual time "}) {
+                           "\nKernel: virtual time ",
+                           "\nGE: 0 lists enqueued, 0 completed, 0 commands walked, 0 finish and 0 "
+                           "signal callbacks raised, 0 still queued\n"}) {
     EXPECT_NE(out.find(line), std::string::npos) << "missing " << line << "\n" << out << result.err;
   }
+  // The UMD and file reports follow the system's, in the shutdown order.
+  const std::size_t system = out.find("\nSystem: ");
+  const std::size_t umd = out.find(
+      "\nUMD: drive state 0x00000032, 0 activations, drive callback 0 (0 notifications not "
+      "delivered), 0 drive state waits (0 blocked)\n");
+  const std::size_t io = out.find(
+      "\nIO: 0 opens (0 failed), 0 closes, 0 files open, 0 reads (0 bytes), 0 seeks, 0 stats, 0 "
+      "async reads, 0 async waits, 0 async polls\n");
+  EXPECT_NE(system, std::string::npos) << out;
+  EXPECT_NE(umd, std::string::npos) << out;
+  EXPECT_NE(io, std::string::npos) << out;
+  EXPECT_LT(system, umd);
+  EXPECT_LT(umd, io);
   // GameMain starts "Main", waits for it and returns: every thread ends.
   EXPECT_NE(out.find("Runtime stopped: All PSP threads have ended"), std::string::npos) << out;
   EXPECT_EQ(result.exit_code, 0) << out;

@@ -1,10 +1,10 @@
-#include "talvok/host/settings_numbers.h"
+#include "kelprun/saturating_numbers.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 
-namespace talvok {
+namespace kelprun {
 namespace {
 
 TEST(ReadDecimal, ReadsAsAtoiAndSaturates) {
@@ -34,4 +34,4 @@ TEST(ReadHexadecimal, ReadsAsStrtolBase16AndSaturates) {
 }
 
 }  // namespace
-}  // namespace talvok
+}  // namespace kelprun

@@ -1,8 +1,8 @@
-#include "talvok/host/settings_numbers.h"
+#include "kelprun/saturating_numbers.h"
 
 #include <climits>
 
-namespace talvok {
+namespace kelprun {
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
@@ -45,4 +45,4 @@ int read_decimal(std::string_view text) { return static_cast<int>(read_number(te
 
 long long read_hexadecimal(std::string_view text) { return read_number(text, 16, LLONG_MAX); }
 
-}  // namespace talvok
+}  // namespace kelprun

@@ -1,9 +1,9 @@
 #pragma once
 #include <string_view>
 
-namespace talvok {
+namespace kelprun {
 
-// Numbers in the settings file are read as the C library's atoi and strtol read them (leading
+// Numbers in settings files and switches are read as the C library's atoi and strtol read them (leading
 // blanks and a sign, digits up to the first other character, none gives 0), except that a
 // value out of range saturates instead of being undefined.
 
@@ -13,4 +13,4 @@ int read_decimal(std::string_view text);
 // Hexadecimal with an optional 0x prefix (strtol base 16), saturated to the long long range.
 long long read_hexadecimal(std::string_view text);
 
-}  // namespace talvok
+}  // namespace kelprun
