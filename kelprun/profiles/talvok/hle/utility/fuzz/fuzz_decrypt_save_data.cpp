@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the protected-save decryption: the first byte picks the mode and
 // whether a hash is expected, the next 16 are the game key, the next 16 the expected hash.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
