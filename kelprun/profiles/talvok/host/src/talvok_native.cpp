@@ -21,6 +21,7 @@
 #include "talvok/host/exit_codes.h"
 #include "talvok/host/start_values.h"
 #include "talvok/display/display.h"
+#include "talvok/font/font_service.h"
 #include "talvok/kernel/boot.h"
 #include "talvok/kernel/kernel_report.h"
 #include "talvok/net/net_answers.h"
@@ -64,6 +65,7 @@ int shutdown_report(kelprun::Runtime& runtime) {
   print_display_statistics();
   print_system_statistics();
   print_network_statistics();
+  font_stats();
   std::fflush(stdout);
   kelprun::print_hle_histogram(runtime, histogram_limit());
   return is_normal_stop(runtime.error_text()) ? kExitNormal : kExitGuestError;
@@ -130,6 +132,7 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   }
   const u32 entry = executable.entry_address(kLoadBase);
   boot_kernel(runtime, image_end, info.gp, entry, kBootArgument);
+  set_font_dir(font_dir_for(start.program_folder));
   install_guest_services(runtime);
 
   const std::string memstick_env = env_text("TALVOK_MEMSTICK_DIR");
@@ -161,6 +164,7 @@ void install_guest_services(kelprun::Runtime& runtime) {
   install_system(runtime);
   install_display(runtime);
   install_net(runtime);
+  start_font_service(runtime);
 }
 
 int run_talvok_native(int argc, const char* const* argv, const GeneratedProgram& program) {

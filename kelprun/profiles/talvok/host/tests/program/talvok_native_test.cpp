@@ -92,7 +92,9 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
                            "\nSHA-256:    ", "\nEntry:      0x088", "\nImage end:  0x0",
                            "\nRelocs:     ", "\nFunctions:  ", "\nImports:    ", "\nMemstick:   ",
                            "\nDispatch cap: 10000000\n", "\nRuntime stopped: ", "\nStop PC:    0x",
-                           "\nKernel: virtual time "}) {
+                           "\nKernel: virtual time ",
+                           // The game has not made a font library: the fonts were never read.
+                           "\nFont: 0 internal fonts (not loaded yet), 0 libraries, 0 opens, "}) {
     EXPECT_NE(out.find(line), std::string::npos) << "missing " << line << "\n" << out << result.err;
   }
   // GameMain starts "Main", waits for it and returns: every thread ends.
