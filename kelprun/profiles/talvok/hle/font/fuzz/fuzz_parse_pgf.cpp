@@ -8,11 +8,11 @@
 #include "talvok/font/pgf_font.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static kelprun::Runtime runtime(0x200000);
+  static kelprun::Runtime runtime(0x2000000);
   talvok::PgfFont font;
   if (!talvok::parse_pgf(font, {data, size})) return 0;
   if (font.glyphs.size() != font.glyph_count) std::abort();
-  constexpr kelprun::u32 kBuffer = 0x08000000;
+  constexpr kelprun::u32 kBuffer = 0x0A000000 - 1024 * 100;
   const kelprun::u32 count = font.char_map_length + 8;
   for (kelprun::u32 k = 0; k < count && k < 4096; ++k) {
     const kelprun::u32 code = font.first_glyph + k;
