@@ -22,10 +22,15 @@
 #include "talvok/host/start_values.h"
 #include "talvok/display/display.h"
 #include "talvok/font/font_service.h"
+#include "talvok/gpu/ge.h"
+#include "talvok/io/io.h"
+#include "talvok/io/umd.h"
 #include "talvok/kernel/boot.h"
 #include "talvok/kernel/kernel_report.h"
 #include "talvok/net/net_answers.h"
 #include "talvok/system/system.h"
+#include "talvok/utility/savedata_store.h"
+#include "talvok/utility/utility.h"
 
 namespace talvok {
 namespace fs = std::filesystem;
@@ -62,10 +67,14 @@ int shutdown_report(kelprun::Runtime& runtime) {
   std::cout.flush();
   print_kernel_statistics();
   print_module_statistics();
+  ge_stats();
   print_display_statistics();
   print_system_statistics();
-  print_network_statistics();
+  print_umd_statistics();
+  print_io_statistics();
+  print_utility_statistics();
   font_stats();
+  print_network_statistics();
   std::fflush(stdout);
   kelprun::print_hle_histogram(runtime, histogram_limit());
   return is_normal_stop(runtime.error_text()) ? kExitNormal : kExitGuestError;
@@ -137,6 +146,7 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
 
   const std::string memstick_env = env_text("TALVOK_MEMSTICK_DIR");
   const fs::path memstick = memstick_env.empty() ? start.program_folder / "memstick" : fs::path(memstick_env);
+  set_memstick_dir(memstick);
 
   StartBanner banner;
   banner.executable = eboot_path.string();
@@ -162,9 +172,13 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
 
 void install_guest_services(kelprun::Runtime& runtime) {
   install_system(runtime);
+  install_ge(runtime);
   install_display(runtime);
-  install_net(runtime);
+  install_umd(runtime);
+  install_io(runtime);
+  install_utility(runtime);
   start_font_service(runtime);
+  install_net(runtime);
 }
 
 int run_talvok_native(int argc, const char* const* argv, const GeneratedProgram& program) {

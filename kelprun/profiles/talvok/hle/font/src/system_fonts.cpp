@@ -6,7 +6,7 @@
 #include "font_state.h"
 #include "font_table.h"
 #include "talvok/font/font_service.h"
-#include "talvok/kernel/disc_reader.h"
+#include "talvok/io/disc_state.h"
 
 namespace talvok {
 

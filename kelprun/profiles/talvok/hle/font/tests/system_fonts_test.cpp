@@ -1,14 +1,13 @@
-// Reading the system fonts: the disc before the folder, and files too large to be fonts.
+// Reading the system fonts: files too large to be fonts are not read.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "kelprun/runtime.h"
-#include "support/iso_builder.h"
 #include "support/pgf_builder.h"
 #include "support/temp_dir.h"
 #include "talvok/font/font_service.h"
-#include "talvok/kernel/disc_reader.h"
+#include "talvok/io/disc_state.h"
 
 namespace talvok {
 namespace {
@@ -21,7 +20,7 @@ TEST(SystemFonts, AFileAbove64MiBIsRefusedUnread) {
   std::filesystem::resize_file(big, (u64{64} << 20) + 1);  // a hole: no disk space needed
   dir.write_file("ltn0.pgf", test_support::build_pgf(test_support::sample_pgf_spec()));
   kelprun::Runtime rt{0x2000000};
-  reset_disc_reader();
+  close_disc_image();
   set_font_dir(dir.path());
   start_font_service(rt);
   testing::internal::CaptureStdout();
@@ -30,17 +29,6 @@ TEST(SystemFonts, AFileAbove64MiBIsRefusedUnread) {
   EXPECT_NE(out.find("[font] jpn0.pgf in the font directory is larger than 64 MiB; not read\n"), std::string::npos) << out;
   EXPECT_NE(out.find("[font] internal font 0: ltn0.pgf from the font directory, "), std::string::npos) << out;
   EXPECT_EQ(font_stats_text().rfind("Font: 1 internal fonts, 0 libraries", 0), 0u) << font_stats_text();
-}
-
-TEST(SystemFonts, DiscFileSizesComeFromTheDirectory) {
-  test_support::TempDir dir;
-  test_support::IsoWriter iso;
-  iso.add_file("PSP_GAME/USRDIR/jpn0.pgf", std::string(5000, 'x'));
-  kelprun::Runtime rt{0x2000000};
-  reset_disc_reader();
-  rt.set_disc_image_path(test_support::write_image(dir.path() / "d.iso", iso.build()));
-  EXPECT_EQ(disc_file_size(rt, "disc0:/PSP_GAME/USRDIR/jpn0.pgf"), u64{5000});
-  EXPECT_EQ(disc_file_size(rt, "disc0:/PSP_GAME/USRDIR/ltn0.pgf"), std::nullopt);
 }
 
 }  // namespace

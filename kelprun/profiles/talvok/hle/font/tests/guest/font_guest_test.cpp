@@ -14,7 +14,7 @@
 #include "support/pgf_builder.h"
 #include "support/temp_dir.h"
 #include "talvok/font/font_service.h"
-#include "talvok/kernel/disc_reader.h"
+#include "talvok/io/disc_state.h"
 #include "talvok/kernel/interrupts.h"
 
 namespace talvok {
@@ -74,7 +74,7 @@ FontRun run_fonts(u32 scenario, const std::filesystem::path& folder,
       [&](kelprun::Runtime& rt) {
         rt.memory.store32(symbols::sym_font_scenario, scenario);
         rt.set_disc_image_path(disc);
-        reset_disc_reader();
+        close_disc_image();
         set_font_dir(folder);
         start_font_service(rt);
         kelprun::register_hle(rt, "FontTestHost", 1, [](kelprun::Runtime& r, kelprun::AllegrexContext& ctx) {
