@@ -10,6 +10,7 @@ packages=(
   zlib1g-dev libpng-dev
   libsdl2-dev
   python3
+  libssl-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -23,6 +23,7 @@
 #include "talvok/host/host_sound.h"
 #include "talvok/host/start_values.h"
 #include "talvok/display/display.h"
+#include "talvok/font/font_service.h"
 #include "talvok/gpu/ge.h"
 #include "talvok/io/io.h"
 #include "talvok/io/umd.h"
@@ -82,6 +83,7 @@ int shutdown_report(kelprun::Runtime& runtime) {
   print_io_statistics();
   print_utility_statistics();
   audio_stats();
+  font_stats();
   print_network_statistics();
   std::fflush(stdout);
   kelprun::print_hle_histogram(runtime, histogram_limit());
@@ -150,6 +152,7 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   const u32 entry = executable.entry_address(kLoadBase);
   boot_kernel(runtime, image_end, info.gp, entry, kBootArgument);
   start_host_sound(window_wanted());
+  set_font_dir(font_dir_for(start.program_folder));
   install_guest_services(runtime);
 
   const std::string memstick_env = env_text("TALVOK_MEMSTICK_DIR");
@@ -186,6 +189,7 @@ void install_guest_services(kelprun::Runtime& runtime) {
   install_io(runtime);
   install_utility(runtime);
   install_audio(runtime);
+  start_font_service(runtime);
   install_net(runtime);
 }
 
