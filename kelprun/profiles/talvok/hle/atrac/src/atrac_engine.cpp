@@ -206,7 +206,8 @@ void atrac_stream_info(const AtracContextInfo& info, u32& write_address, u32& wr
     const i64 remaining = static_cast<i64>(info.file_end) - x;
     bytes = w < remaining ? w : std::max<i64>(remaining, 0);
     offset = x < info.file_end ? x : 0;
-    if (info.state == kAtracStreamedWithoutLoop) {
+    // With the whole file read, state 4 points the game at the buffer's start.
+    if (info.state == kAtracStreamedWithoutLoop && x >= info.file_end) {
       write_address = info.buffer;
       writable = static_cast<u32>(bytes);
       file_offset = static_cast<u32>(offset);
