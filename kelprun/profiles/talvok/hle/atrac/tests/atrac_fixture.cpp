@@ -60,14 +60,14 @@ u32 AtracTest::set_data_and_get_id(const std::vector<u8>& file, u32 loaded) {
 
 Decoded AtracTest::decode(u32 id, u32 output) {
   rt.memory.zero(kOuts, 16);
-  rt.memory.store32(output, 0xEEEEEEEE);
+  if (output != 0) rt.memory.store32(output, 0xEEEEEEEE);
   call(kDecodeData, {id, output, kOuts, kOuts + 4, kOuts + 8});
   Decoded d;
   d.v0 = v0();
   d.samples = word(kOuts);
   d.finish = word(kOuts + 4);
   d.remain = static_cast<kelprun::i32>(word(kOuts + 8));
-  const u32 first = word(output);
+  const u32 first = output != 0 ? word(output) : 0xEEEEEEEE;
   d.frame = first == 0xEEEEEEEE ? -1 : static_cast<kelprun::i16>(first & 0xFFFF);
   return d;
 }
