@@ -50,6 +50,9 @@ std::vector<std::vector<i16>> direct_decode(const DecoderParams& p, const std::v
           samples.push_back(x >= 1.0f ? 32767 : x <= -1.0f ? -32767 : static_cast<i16>(x * 32767.0f));
         }
       }
+      // Given back at once, as the layer does: this decoder's ATRAC3plus output depends on
+      // what the reused output buffer held before.
+      av_frame_unref(frame);
     }
     out.push_back(samples);
   }
@@ -84,14 +87,7 @@ TEST(AtracDecoderLayer, SamplesEqualLibavcodecCalledDirectly) {
       const int n = decode_atrac_frame(*decoder, c.frames[f], 2, samples);
       ASSERT_EQ(static_cast<std::size_t>(2 * n), expected[f].size()) << f;
       samples.resize(static_cast<std::size_t>(2 * n));
-      if (c.params.codec == kCodecAtrac3) {
-        EXPECT_EQ(samples, expected[f]) << f;
-      } else {
-        // ATRAC3plus comes out of the two paths a step of the 16-bit rounding apart in places.
-        for (std::size_t i = 0; i < samples.size(); ++i) {
-          ASSERT_LE(std::abs(samples[i] - expected[f][i]), 1) << f << " " << i;
-        }
-      }
+      EXPECT_EQ(samples, expected[f]) << f;
       for (const i16 s : samples) sounding |= s != 0;
     }
     EXPECT_TRUE(sounding);
