@@ -24,12 +24,16 @@ constexpr u32 kBuffer = 0x08B00000;
 
 class CountingDecoder : public talvok::Decoder {
  public:
-  int decode(std::span<const std::uint8_t> frame, float* left, float* right) override {
+  int decode(std::span<const std::uint8_t> frame) override {
     if (frame.empty() || frame[0] == 0xFF) return -1;
-    for (int i = 0; i < 2048; ++i) left[i] = right[i] = static_cast<float>(frame[0]) / 256.0f;
+    for (float& v : plane_) v = static_cast<float>(frame[0]) / 256.0f;
     return 2048;
   }
+  const float* plane(int) const override { return plane_; }
   kelprun::i32 channels() const override { return 2; }
+
+ private:
+  float plane_[2048] = {};
 };
 
 kelprun::Runtime& runtime() {

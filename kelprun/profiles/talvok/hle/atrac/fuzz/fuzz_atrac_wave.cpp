@@ -26,15 +26,13 @@ constexpr u32 kContext = 0x08A00000;
 class SilentDecoder : public talvok::Decoder {
  public:
   explicit SilentDecoder(int channels) : channels_(channels) {}
-  int decode(std::span<const std::uint8_t>, float* left, float* right) override {
-    std::fill_n(left, 2048, 0.0f);
-    std::fill_n(right, 2048, 0.0f);
-    return 2048;
-  }
+  int decode(std::span<const std::uint8_t>) override { return 2048; }
+  const float* plane(int) const override { return silence_; }
   kelprun::i32 channels() const override { return channels_; }
 
  private:
   int channels_;
+  float silence_[2048] = {};
 };
 
 kelprun::Runtime& runtime() {

@@ -97,12 +97,12 @@ TEST(AtracDecoderLayer, SamplesEqualLibavcodecCalledDirectly) {
 // A decoder that gives fixed values, for the conversion to 16 bits.
 class FixedDecoder : public Decoder {
  public:
-  int decode(std::span<const u8>, float* left, float* right) override {
-    const float values[] = {1.0f, -1.0f, 2.0f, -0.5f, 0.99999f, -1e-6f};
-    for (int i = 0; i < 6; ++i) left[i] = right[i] = values[i];
-    return 6;
-  }
+  int decode(std::span<const u8>) override { return 6; }
+  const float* plane(int) const override { return values_; }
   kelprun::i32 channels() const override { return 1; }
+
+ private:
+  const float values_[6] = {1.0f, -1.0f, 2.0f, -0.5f, 0.99999f, -1e-6f};
 };
 
 TEST(AtracDecoderLayer, OneAndMinusOneBecomeFullScaleWithoutMinus32768) {
