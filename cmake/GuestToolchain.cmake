@@ -39,7 +39,8 @@
 #   With PSP_ONLY, for programs judged by the host's answers rather than by a reference run:
 #   only the PSP build, and its recompiled units in the library <name>_units, whose header
 #   <name>_program.h gives `test_support::RecompiledProgram <name>_program()` for
-#   run_recompiled or run_booted (tests/support).
+#   run_recompiled or run_booted (tests/support); talvok_add_guest_program_units(<name>)
+#   gives the same for a program built both ways.
 #
 # talvok_add_native_reference_program(<name> SOURCES <files>...) and
 # talvok_add_reproducible_build_test(<test> OUTPUT <file> STEPS <keys>...): see below.
@@ -336,12 +337,21 @@ function(talvok_add_guest_test_program name)
                                            TALVOK_LINUX_ELF ${linux_elf})
 endfunction()
 
-# The PSP-only program's units and the header that names them for the tests.
+# The PSP-only program's target and its units.
 function(_talvok_psp_only_test_program name psp_elf)
-  include(RecompiledUnits)
   add_custom_target(${name} ALL DEPENDS ${psp_elf})
   add_dependencies(${name} ${name}_psp)
   set_target_properties(${name} PROPERTIES TALVOK_PSP_ELF ${psp_elf})
+  talvok_add_guest_program_units(${name})
+endfunction()
+
+# talvok_add_guest_program_units(<name>)
+#   The recompiled units of test program <name>'s PSP build as library <name>_units, whose
+#   header <name>_program.h gives `test_support::RecompiledProgram <name>_program()` for
+#   run_recompiled or run_booted (tests/support). PSP_ONLY programs have them already.
+function(talvok_add_guest_program_units name)
+  include(RecompiledUnits)
+  get_target_property(psp_elf ${name} TALVOK_PSP_ELF)
   kelprun_add_recompiled_library(${name}_units ELF ${psp_elf} DEPENDS ${name}
     NAMESPACE recompiled_${name} PREFIX ${name} UNIT_FILES 8)
   set(header_folder ${CMAKE_CURRENT_BINARY_DIR}/${name}_program)
