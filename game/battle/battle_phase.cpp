@@ -19,7 +19,8 @@ void phase4_step() {
 extern "C" {
 
 int BtlPhaseTaskStart(void) {
-  uint32_t* work = static_cast<uint32_t*>(TaskCreate(kPhaseList, BtlPhaseTaskHandler, kPhaseWorkBytes));
+  uint32_t* work =
+      static_cast<uint32_t*>(TaskCreate(kPhaseList, BtlPhaseTaskHandler, kPhaseWorkBytes));
   if (work != nullptr) work[0] = kTaskStarting;
   return 0;
 }

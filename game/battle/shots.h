@@ -7,7 +7,7 @@
 SDK_EXTERN_C_BEGIN
 
 struct ShotSystem {
-  uint8_t started;    // the pools exist
+  uint8_t started;  // the pools exist
   ItemPool* shots;
   ItemPool* tasks;
   void* last_created;

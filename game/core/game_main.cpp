@@ -57,7 +57,6 @@ void clear_fpu_traps() {
 
 extern "C" {
 
-
 int GameMain(SceSize argc, void* argv) {
   MainArguments arguments{argc, argv};
   SceUID thread = sceKernelCreateThread("Main", MainThread, kMainThreadPriority,

@@ -18,15 +18,14 @@ struct WordDefault {
 };
 
 // Byte offsets and values of the game state record's non-zero defaults.
-constexpr WordDefault kGameStateWords[] = {{4, 4}, {12, 53116}, {20, 8}, {24, 24},
-                                           {0x120, 1}};
-constexpr uint32_t kGameStateArrayOnes = 0x50;      // twelve words of 1
-constexpr uint32_t kGameStateArrayMinus = 0xEC;     // twelve words of -1
+constexpr WordDefault kGameStateWords[] = {{4, 4}, {12, 53116}, {20, 8}, {24, 24}, {0x120, 1}};
+constexpr uint32_t kGameStateArrayOnes = 0x50;   // twelve words of 1
+constexpr uint32_t kGameStateArrayMinus = 0xEC;  // twelve words of -1
 constexpr uint32_t kArrayWords = 12;
 
-constexpr WordDefault kOptionsWords[] = {
-    {0xC0, 1},     {0x1A1C, 1}, {0x1A24, 1},   {0x1A2C, 1}, {0x1A34, 3},
-    {0x1A38, 1},   {0x1A3C, 3}, {0x1A40, 582}, {0x1A50, 1}};
+constexpr WordDefault kOptionsWords[] = {{0xC0, 1},   {0x1A1C, 1},   {0x1A24, 1},
+                                         {0x1A2C, 1}, {0x1A34, 3},   {0x1A38, 1},
+                                         {0x1A3C, 3}, {0x1A40, 582}, {0x1A50, 1}};
 struct FloatDefault {
   uint32_t offset;
   float value;
@@ -90,19 +89,24 @@ void OptionsInit(OptionsRecord* record) {
 }
 
 void GameApplyOptions(OptionsRecord* record, int keep) {
-  for (int kind = 0; kind < 3; ++kind) SndSetVolumeSetting(kind, static_cast<int>(record->volumes[kind]));
+  for (int kind = 0; kind < 3; ++kind)
+    SndSetVolumeSetting(kind, static_cast<int>(record->volumes[kind]));
   GameApplyDamageRate();
   if (keep == 0) {
     BtlSetSysFlag(0);
     OptionsSaveParts(record);
   }
-  memcpy(GameSysFlags.bytes + kFlagsFirstSaved, record->saved_flags_16, sizeof record->saved_flags_16);
-  memcpy(GameSysFlags.bytes + kFlagsSecondSaved, record->saved_flags_64, sizeof record->saved_flags_64);
+  memcpy(GameSysFlags.bytes + kFlagsFirstSaved, record->saved_flags_16,
+         sizeof record->saved_flags_16);
+  memcpy(GameSysFlags.bytes + kFlagsSecondSaved, record->saved_flags_64,
+         sizeof record->saved_flags_64);
 }
 
 void OptionsSaveParts(OptionsRecord* record) {
-  memcpy(record->saved_flags_16, GameSysFlags.bytes + kFlagsFirstSaved, sizeof record->saved_flags_16);
-  memcpy(record->saved_flags_64, GameSysFlags.bytes + kFlagsSecondSaved, sizeof record->saved_flags_64);
+  memcpy(record->saved_flags_16, GameSysFlags.bytes + kFlagsFirstSaved,
+         sizeof record->saved_flags_16);
+  memcpy(record->saved_flags_64, GameSysFlags.bytes + kFlagsSecondSaved,
+         sizeof record->saved_flags_64);
 }
 
 void GameApplyDamageRate(void) {

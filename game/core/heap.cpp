@@ -157,7 +157,8 @@ void* HeapRealloc(Heap* heap, void* old, uint32_t size) {
   if (need > heap->total) return nullptr;
   HeapBlock* block = header_of(old);
   const uint32_t old_usable =
-      block->size - kHeader - static_cast<uint32_t>(static_cast<uint8_t*>(old) - bytes(block) - kHeader);
+      block->size - kHeader -
+      static_cast<uint32_t>(static_cast<uint8_t*>(old) - bytes(block) - kHeader);
   // Free first, as the heap always has, so that the block may grow into its neighbours; on
   // failure the four headers a free can change are put back and nothing is lost.
   HeapBlock* touched[4] = {block->prev, block, block->next, block->next->next};
@@ -174,7 +175,8 @@ void* HeapRealloc(Heap* heap, void* old, uint32_t size) {
   HeapStatHook(saved[1].size, 1);
   HeapStatHook(static_cast<uint32_t>(need + kHeader), 0);
   const uint32_t rest = fit->size - kHeader - static_cast<uint32_t>(need);
-  const uint32_t new_usable = rest >= kSmallestSplit ? static_cast<uint32_t>(need) : fit->size - kHeader;
+  const uint32_t new_usable =
+      rest >= kSmallestSplit ? static_cast<uint32_t>(need) : fit->size - kHeader;
   memmove(bytes(fit) + kHeader, old, old_usable < new_usable ? old_usable : new_usable);
   return take(heap, fit, static_cast<uint32_t>(need));
 }

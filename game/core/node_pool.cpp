@@ -90,7 +90,8 @@ void NodeFreeFrom(Node* node) {
   Node* at = NodeLast(node);
   for (uint32_t steps = 0; at != node; ++steps) {
     Node* prev = at->prev;
-    if (prev == nullptr || steps == kNodeCount) sdk_fatal_message("node list at %p is broken", node);
+    if (prev == nullptr || steps == kNodeCount)
+      sdk_fatal_message("node list at %p is broken", node);
     release(at);
     at = prev;
   }

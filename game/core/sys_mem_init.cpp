@@ -15,7 +15,8 @@ constexpr SceUInt kSysPoolAttributes = 0x100;
 }  // namespace
 
 extern "C" void SysMemInit(uint32_t bytes) {
-  uint64_t size = (uint64_t{bytes} + kMainHeapAlignment - 1) / kMainHeapAlignment * kMainHeapAlignment;
+  uint64_t size =
+      (uint64_t{bytes} + kMainHeapAlignment - 1) / kMainHeapAlignment * kMainHeapAlignment;
   void* area = nullptr;
   // Lower the request until the C library can give it; below one step nothing is left.
   while ((area = memalign(kMainHeapAlignment, static_cast<size_t>(size))) == nullptr) {

@@ -36,11 +36,11 @@ struct TaskHeader {
   TaskHandler handler;  // null only in the 30 list headers
   ItemPool* pool;       // the pool the record came from; null: the main heap
   uint32_t unused_16[4];
-  uint8_t linked;       // cleared when the header is linked
+  uint8_t linked;  // cleared when the header is linked
   uint8_t spare;
-  uint16_t kind;        // 1 plain script task, 2 script task
+  uint16_t kind;  // 1 plain script task, 2 script task
   uint32_t unused_36[2];
-  void* context;        // the script context of script tasks
+  void* context;  // the script context of script tasks
 };
 static_assert(sizeof(TaskHeader) == 48);
 

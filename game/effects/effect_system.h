@@ -10,7 +10,7 @@ SDK_EXTERN_C_BEGIN
 
 struct EffectSystem {
   uint8_t started;
-  void* manager;      // the manager task's work
+  void* manager;  // the manager task's work
   ItemPool* pool;
 };
 

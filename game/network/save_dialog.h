@@ -10,9 +10,9 @@ SDK_EXTERN_C_BEGIN
 enum SaveDialogKind : int32_t { kSaveDialogNone = 0 };
 
 struct SaveDialogState {
-  int32_t kind;     // the running dialog, 0 none
-  int32_t status;   // the running dialog's status, 0 when none runs
-  uint32_t updates; // frame updates of the running dialog
+  int32_t kind;      // the running dialog, 0 none
+  int32_t status;    // the running dialog's status, 0 when none runs
+  uint32_t updates;  // frame updates of the running dialog
 };
 
 extern SaveDialogState GameSaveDialog;

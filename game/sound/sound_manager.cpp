@@ -49,11 +49,13 @@ int SndGetVolumeSetting(int kind) {
 }
 
 void SndSetMixLevel(float level, int kind) {
-  if (kind >= 0 && kind < kMixLevelKinds && kind != kMixLevelFixed) GameSound.mix_levels[kind] = level;
+  if (kind >= 0 && kind < kMixLevelKinds && kind != kMixLevelFixed)
+    GameSound.mix_levels[kind] = level;
 }
 
 float SndGetMixLevel(int kind) {
-  return kind >= 0 && kind < kMixLevelKinds && kind != kMixLevelFixed ? GameSound.mix_levels[kind] : 1.0f;
+  return kind >= 0 && kind < kMixLevelKinds && kind != kMixLevelFixed ? GameSound.mix_levels[kind]
+                                                                      : 1.0f;
 }
 
 int SndSetModeWord(int value) {
@@ -66,7 +68,8 @@ int SndPlay(int) { return 1; }
 void SndFrameTick(void) {
   if (GameSound.library_running == 0) return;
   const uint32_t now = sceKernelGetSystemTimeLow();
-  GameSound.last_step_seconds = static_cast<float>(now - GameSound.previous_clock) / 1000.0f / 1000.0f;
+  GameSound.last_step_seconds =
+      static_cast<float>(now - GameSound.previous_clock) / 1000.0f / 1000.0f;
   GameSound.previous_clock = now;
 }
 

@@ -13,8 +13,8 @@ enum { kMixLevelKinds = 6, kBgmQueueEntries = 64 };
 
 // A delayed music request: a start or a stop issued when its delay runs out.
 struct BgmRequest {
-  int32_t delay;   // frames left; 0 = the entry is free
-  uint8_t stop;    // 1 a stop request, 0 a start
+  int32_t delay;  // frames left; 0 = the entry is free
+  uint8_t stop;   // 1 a stop request, 0 a start
   int32_t music;
 };
 
@@ -30,8 +30,8 @@ struct SoundManager {
   float last_step_seconds;
   uint8_t bgm_playing;
   uint8_t bgm_stop_signalled;
-  int32_t bgm_started;   // the music of the last start issued, -1 none
-  uint32_t bgm_stops;    // stops issued
+  int32_t bgm_started;  // the music of the last start issued, -1 none
+  uint32_t bgm_stops;   // stops issued
   BgmRequest bgm_queue[kBgmQueueEntries];
 };
 

@@ -66,7 +66,8 @@ std::optional<uint32_t> HeapModel::alloc_aligned(uint32_t size) {
 std::optional<uint32_t> HeapModel::alloc_top(uint32_t size) {
   std::optional<std::size_t> largest;
   for (std::size_t i = 0; i < blocks_.size(); ++i) {
-    if (blocks_[i].state == kFree && (!largest || blocks_[i].size > blocks_[*largest].size)) largest = i;
+    if (blocks_[i].state == kFree && (!largest || blocks_[i].size > blocks_[*largest].size))
+      largest = i;
   }
   if (!largest) return std::nullopt;
   Block& block = blocks_[*largest];
@@ -74,7 +75,8 @@ std::optional<uint32_t> HeapModel::alloc_top(uint32_t size) {
   const uint64_t d = round_up(size, 64) + end % 64;
   if (block.size < d + 32) return std::nullopt;
   block.size -= static_cast<uint32_t>(d) + kHeader;
-  const Block top{static_cast<uint32_t>(end - d - kHeader), static_cast<uint32_t>(d) + kHeader, kUsed};
+  const Block top{static_cast<uint32_t>(end - d - kHeader), static_cast<uint32_t>(d) + kHeader,
+                  kUsed};
   if (rover_ > *largest) ++rover_;
   blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(*largest) + 1, top);
   return static_cast<uint32_t>(end - d);
@@ -111,7 +113,8 @@ std::optional<uint32_t> HeapModel::realloc(uint32_t old, uint32_t size) {
   return result;
 }
 
-std::optional<uint32_t> HeapModel::pool_create(uint32_t count, uint32_t item_size, uint32_t offset) {
+std::optional<uint32_t> HeapModel::pool_create(uint32_t count, uint32_t item_size,
+                                               uint32_t offset) {
   if (count == 0) return std::nullopt;
   const uint64_t bytes = round_up(uint64_t{item_size} + 4, 16) * count + offset + 16;
   if (bytes > 0xFFFFFFFFu) return std::nullopt;

@@ -40,7 +40,7 @@ class HeapModel {
   void release(std::size_t index);
 
   uint32_t total_;
-  std::vector<Block> blocks_;    // address order; position blocks_.size() is the sentinel
+  std::vector<Block> blocks_;  // address order; position blocks_.size() is the sentinel
   std::size_t rover_ = 0;
   std::map<uint32_t, uint32_t> aligned_;  // aligned address -> payload
 };

@@ -18,6 +18,7 @@ using game_test::HeapModel;
 constexpr uint32_t N = kNull;
 
 // The edge cases' words, after the area address: offsets into the area, sizes and counts.
+// clang-format off
 const std::vector<uint32_t> kEdgeCases = {
     0, 1, 992,                     // a fresh heap of 1024
     16, 320, 1, 0, 0,              // a remainder of 64 stays with the block
@@ -33,13 +34,13 @@ const std::vector<uint32_t> kEdgeCases = {
     16, 112, 36, 68, 100, N, 68,   // a pool
     156, 176, N, N,                // an aligned pool, pools too large and of no items
     0, 1, 4064};
+// clang-format on
 
 std::vector<uint32_t> words(const std::vector<kelprun::u8>& bytes) {
   std::vector<uint32_t> out(bytes.size() / 4);
   std::memcpy(out.data(), bytes.data(), out.size() * 4);
   return out;
 }
-
 
 // The trace replayed on the model: the digests every 1000 operations.
 std::vector<uint32_t> model_trace(uint32_t base) {
@@ -48,7 +49,9 @@ std::vector<uint32_t> model_trace(uint32_t base) {
   Digest digest;
   std::vector<Live> lives;
   std::vector<uint32_t> digests;
-  const auto offset = [&](std::optional<uint32_t> address) { return address ? *address - base : kNull; };
+  const auto offset = [&](std::optional<uint32_t> address) {
+    return address ? *address - base : kNull;
+  };
   for (uint32_t n = 0; n < kOperations; ++n) {
     const Step step = next_step(random, static_cast<uint32_t>(lives.size()));
     std::optional<uint32_t> result;
@@ -108,16 +111,19 @@ std::vector<uint32_t> model_trace(uint32_t base) {
 
 void check(const std::vector<uint32_t>& result, const char* build) {
   ASSERT_GT(result.size(), 1 + kEdgeCases.size()) << build;
-  const std::vector<uint32_t> edges(result.begin() + 1, result.begin() + 1 + static_cast<std::ptrdiff_t>(kEdgeCases.size()));
+  const std::vector<uint32_t> edges(
+      result.begin() + 1, result.begin() + 1 + static_cast<std::ptrdiff_t>(kEdgeCases.size()));
   EXPECT_EQ(edges, kEdgeCases) << build;
   const std::vector<uint32_t> expected = model_trace(result[0]);
   const auto trace_begin = result.begin() + 1 + static_cast<std::ptrdiff_t>(kEdgeCases.size());
-  const std::vector<uint32_t> trace(trace_begin, trace_begin + static_cast<std::ptrdiff_t>(expected.size()));
+  const std::vector<uint32_t> trace(trace_begin,
+                                    trace_begin + static_cast<std::ptrdiff_t>(expected.size()));
   EXPECT_EQ(trace, expected) << build;
 }
 
 TEST(GameHeapProgram, RecompiledMatchesTheEdgeCasesAndTheModel) {
-  const test_support::RecompiledRun run = test_support::run_recompiled(game_heap_program_program(), {});
+  const test_support::RecompiledRun run =
+      test_support::run_recompiled(game_heap_program_program(), {});
   EXPECT_EQ(run.stop_reason, test_support::kThreadReturned);
   check(words(run.result), "recompiled");
 }

@@ -15,6 +15,7 @@ constexpr uint32_t N = 0xFFFFFFFFu;  // null, -1
 constexpr uint32_t Z = 0;            // message 0, the step
 constexpr uint32_t kPaused = 15;
 
+// clang-format off
 const std::vector<uint32_t> kExpected = {
     // Tasks: 4 is last of the ring, five tasks.
     1, 5, M,
@@ -52,6 +53,7 @@ const std::vector<uint32_t> kExpected = {
     1, 1, 0, 11, 12, 77, 5, M,
     // Reset and clear give the argument block back.
     1, 0, 0, 1, 0, 0};
+// clang-format on
 
 std::vector<uint32_t> words(const std::vector<kelprun::u8>& bytes) {
   std::vector<uint32_t> out(bytes.size() / 4);

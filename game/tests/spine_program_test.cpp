@@ -25,11 +25,13 @@ SpineRun run_case(u32 spine_case) {
   testing::internal::CaptureStderr();
   SpineRun out;
   try {
-    out.run = test_support::run_booted(game_spine_program_program(), [&](kelprun::Runtime& runtime) {
-      talvok::install_system(runtime);
-      talvok::install_display(runtime);
-      runtime.memory.store32(recompiled_game_spine_program::symbols::sym_spine_case, spine_case);
-    });
+    out.run =
+        test_support::run_booted(game_spine_program_program(), [&](kelprun::Runtime& runtime) {
+          talvok::install_system(runtime);
+          talvok::install_display(runtime);
+          runtime.memory.store32(recompiled_game_spine_program::symbols::sym_spine_case,
+                                 spine_case);
+        });
   } catch (const std::exception& error) {
     // A fatal stop: the store to an address outside guest memory.
     out.run.stop_reason = error.what();
@@ -40,9 +42,9 @@ SpineRun run_case(u32 spine_case) {
   return out;
 }
 
-constexpr u32 kEnd = 0xF00000FFu;      // the program got past its case
-constexpr u32 kReset = 0xE1D0000u;     // the stand-in was asked to end and started over
-constexpr u32 kPowerWaited = 1;        // the power wait lasted 50-100 ms
+constexpr u32 kEnd = 0xF00000FFu;   // the program got past its case
+constexpr u32 kReset = 0xE1D0000u;  // the stand-in was asked to end and started over
+constexpr u32 kPowerWaited = 1;     // the power wait lasted 50-100 ms
 
 // The words a frame's tasks log: {task, message, options frame counter}; 1 is the stand-in
 // on list 0, 18 and 22 loggers on their lists.
@@ -68,8 +70,8 @@ TEST(GameSpine, StateLoopRunsTwiceAndLeavesTheHeapAndTasksAsItFoundThem) {
   append(expected, frame(2));
   // The third step ends the run through the battle-phase task: a broadcast of message 2
   // reaches everyone before the frame goes on.
-  append(expected, {1, 0, 3, 1, 2, 3, 18, 2, 3, 22, 2, 3, 18, 0, 3, 22, 0, 3, 22, 0x80, 3,
-                    18, 0x400000, 3});
+  append(expected,
+         {1, 0, 3, 1, 2, 3, 18, 2, 3, 22, 2, 3, 18, 0, 3, 22, 0, 3, 22, 0x80, 3, 18, 0x400000, 3});
   append(expected, loop_end(3));
   append(expected, {0xFFFFFFFFu, tasks, blocks, largest, 100, 0xF0000002u});
   // 999 keeps the options, their frame counter too; the frames the power flags hold are
@@ -79,7 +81,9 @@ TEST(GameSpine, StateLoopRunsTwiceAndLeavesTheHeapAndTasksAsItFoundThem) {
   append(expected, loop_end(5));
   append(expected, {tasks, blocks, largest, 55, 11, kEnd});
   ASSERT_GE(r.words.size(), expected.size());
-  EXPECT_EQ(std::vector<u32>(r.words.begin(), r.words.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
+  EXPECT_EQ(std::vector<u32>(r.words.begin(),
+                             r.words.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+            expected);
   EXPECT_EQ(r.printed, "");
 }
 

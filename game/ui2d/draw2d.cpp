@@ -18,7 +18,8 @@ void Draw2dInit(uint32_t buffer_bytes, uint32_t layer_count, uint32_t flags) {
   Draw2dState& state = GameDraw2d;
   state.buffer = static_cast<uint8_t*>(HeapAlloc(&MainHeap, buffer_bytes));
   state.layers = static_cast<Draw2dLayer*>(HeapAlloc(&MainHeap, layer_count * sizeof(Draw2dLayer)));
-  if (state.buffer == nullptr || state.layers == nullptr) sdk_fatal_message("no memory for the 2D queue");
+  if (state.buffer == nullptr || state.layers == nullptr)
+    sdk_fatal_message("no memory for the 2D queue");
   state.buffer_bytes = buffer_bytes;
   state.layer_count = layer_count;
   state.flags = flags;

@@ -189,7 +189,7 @@ void trace() {
       case kAlloc:
       case kAllocAligned:
       case kAllocTop: {
-        result = step.op == kAlloc ? HeapAlloc(&MainHeap, step.size)
+        result = step.op == kAlloc          ? HeapAlloc(&MainHeap, step.size)
                  : step.op == kAllocAligned ? HeapAllocAligned(&MainHeap, step.size)
                                             : HeapAllocTop(&MainHeap, step.size);
         const Kind kind = step.op == kAlloc ? kPlain : step.op == kAllocAligned ? kAligned : kTop;

@@ -60,11 +60,11 @@ void tasks() {
   HeapInit(&MainHeap, area, sizeof area);
   TaskInit();
   const uint32_t empty_blocks = HeapUsedBlocks(&MainHeap);
-  make(0, 1, kCreateInList2);     // creates 101 at the end of list 2, still ahead of the walk
+  make(0, 1, kCreateInList2);  // creates 101 at the end of list 2, still ahead of the walk
   make(0, 2, kDeleteSelf);
-  make(1, 3, kCreateBehind);      // creates 103 right behind itself: not called in this walk
+  make(1, 3, kCreateBehind);  // creates 103 right behind itself: not called in this walk
   LogWork* last = make(29, 4, kJustLog);
-  make(0, 5, kJustLog, true);     // front of list 0
+  make(0, 5, kJustLog, true);  // front of list 0
   result_put(TaskRing[0].prev == reinterpret_cast<TaskHeader*>(last) - 1);
   result_put(TaskCount());
   mark();
@@ -82,7 +82,7 @@ void tasks() {
   mark();
   result_put(static_cast<uint32_t>(TaskSendList(5, 0x20, 0)));
   mark();
-  result_put(static_cast<uint32_t>(TaskSendList(6, 0x20, 0)));        // empty list
+  result_put(static_cast<uint32_t>(TaskSendList(6, 0x20, 0)));          // empty list
   result_put(static_cast<uint32_t>(TaskSend(&TaskRing[3] + 1, 0x40)));  // a header
   result_put(static_cast<uint32_t>(TaskBroadcastLimit(0x200, 2)));
   mark();

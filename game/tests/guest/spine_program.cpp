@@ -125,7 +125,8 @@ uint32_t largest_block() {
   uint32_t high = 32u << 20;
   while (high - low > 256) {
     const uint32_t middle = (low + high) / 2 / 256 * 256;
-    const SceUID block = sceKernelAllocPartitionMemory(kPartitionUser, "probe", kBlockLow, middle, nullptr);
+    const SceUID block =
+        sceKernelAllocPartitionMemory(kPartitionUser, "probe", kBlockLow, middle, nullptr);
     if (block >= 0) {
       sceKernelFreePartitionMemory(block);
       low = middle;
