@@ -8,6 +8,7 @@ packages=(
   gcc-mipsel-linux-gnu g++-mipsel-linux-gnu binutils-mipsel-linux-gnu qemu-user
   xorriso
   zlib1g-dev libpng-dev
+  libsdl2-dev
   python3
   libssl-dev
 )

@@ -13,14 +13,17 @@
 #include "kelprun/psp_executable.h"
 #include "kelprun/runtime.h"
 #include "kelprun/sha256.h"
+#include "talvok/audio/audio.h"
 #include "talvok/disc/disc_check.h"
 #include "talvok/host/command_line.h"
 #include "talvok/host/console_log.h"
 #include "talvok/host/disc_choice.h"
 #include "talvok/host/eboot_check.h"
 #include "talvok/host/exit_codes.h"
+#include "talvok/host/host_sound.h"
 #include "talvok/host/start_values.h"
 #include "talvok/display/display.h"
+#include "talvok/font/font_service.h"
 #include "talvok/gpu/ge.h"
 #include "talvok/io/io.h"
 #include "talvok/io/umd.h"
@@ -50,6 +53,12 @@ std::string env_text(const char* name) {
 // No window exists in this build, so a start that needs the setup screen cannot go on.
 bool host_window_open() { return false; }
 
+// TALVOK_WINDOW set and not beginning with 0: the run has a window (and a sound device).
+bool window_wanted() {
+  const char* value = std::getenv("TALVOK_WINDOW");
+  return value != nullptr && value[0] != '\0' && value[0] != '0';
+}
+
 u64 histogram_limit() {
   const std::string text = env_text("TALVOK_HLE_HISTOGRAM_LIMIT");
   if (!text.empty()) {
@@ -67,11 +76,14 @@ int shutdown_report(kelprun::Runtime& runtime) {
   print_kernel_statistics();
   print_module_statistics();
   ge_stats();
+  stop_host_sound();
   print_display_statistics();
   print_system_statistics();
   print_umd_statistics();
   print_io_statistics();
   print_utility_statistics();
+  audio_stats();
+  font_stats();
   print_network_statistics();
   std::fflush(stdout);
   kelprun::print_hle_histogram(runtime, histogram_limit());
@@ -139,6 +151,8 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   }
   const u32 entry = executable.entry_address(kLoadBase);
   boot_kernel(runtime, image_end, info.gp, entry, kBootArgument);
+  start_host_sound(window_wanted());
+  set_font_dir(font_dir_for(start.program_folder));
   install_guest_services(runtime);
 
   const std::string memstick_env = env_text("TALVOK_MEMSTICK_DIR");
@@ -174,6 +188,8 @@ void install_guest_services(kelprun::Runtime& runtime) {
   install_umd(runtime);
   install_io(runtime);
   install_utility(runtime);
+  install_audio(runtime);
+  start_font_service(runtime);
   install_net(runtime);
 }
 

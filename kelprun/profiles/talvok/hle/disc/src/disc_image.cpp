@@ -102,11 +102,16 @@ void DiscImage::read_directory(IsoEntry& entry) {
   const u64 sectors = (entry.size + kSectorSize - 1) / kSectorSize;
   std::array<u8, kSectorSize> sector{};
   for (u64 k = 0; k < sectors; ++k) {
-    if (!read_image_bytes((entry.extent + k) * kSectorSize, sector)) return;
+    if (!read_image_bytes((entry.extent + k) * kSectorSize, sector)) break;
     bool malformed = false;
     read_directory_sector(entry, sector, malformed);
-    if (malformed) return;
+    if (malformed) break;
   }
+  entry.by_name.resize(entry.children.size());
+  for (u32 i = 0; i < entry.by_name.size(); ++i) entry.by_name[i] = i;
+  std::stable_sort(entry.by_name.begin(), entry.by_name.end(), [&](u32 a, u32 b) {
+    return entry.children[a].name < entry.children[b].name;
+  });
 }
 
 IsoEntry* DiscImage::find_iso_entry(std::span<const std::string> components) {
@@ -114,10 +119,11 @@ IsoEntry* DiscImage::find_iso_entry(std::span<const std::string> components) {
   for (const std::string& component : components) {
     if (!node->is_directory) return nullptr;
     read_directory(*node);
-    const auto found = std::find_if(node->children.begin(), node->children.end(),
-                                    [&](const IsoEntry& child) { return child.name == component; });
-    if (found == node->children.end()) return nullptr;
-    node = &*found;
+    const auto found = std::lower_bound(
+        node->by_name.begin(), node->by_name.end(), component,
+        [&](u32 index, const std::string& name) { return node->children[index].name < name; });
+    if (found == node->by_name.end() || node->children[*found].name != component) return nullptr;
+    node = &node->children[*found];
   }
   return node;
 }

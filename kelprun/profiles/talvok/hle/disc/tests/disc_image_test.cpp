@@ -145,6 +145,19 @@ TEST(DiscImageTree, SpoiledRecordsKeepTheirRulesAndSizesStopAtTheImagesEnd) {
   }
 }
 
+// Two versions of one name: the lookup takes the first record.
+TEST(DiscImageTree, OfTwoEqualNamesTheFirstRecordWins) {
+  talvok::disc_writer::IsoWriter iso;
+  iso.add_file("PSP_GAME/USRDIR/A.BIN", "first");
+  iso.add_file("PSP_GAME/USRDIR/B.BIN", "second");
+  std::string bytes = iso.build();
+  bytes.replace(test_support::record_offset(bytes, "B.BIN;1") + 33, 7, "A.BIN;2");
+  DiscImage image(memory_image(bytes), "versions.iso");
+  ASSERT_TRUE(image.open());
+  EXPECT_EQ(file_text(image, "A.BIN"), "first");
+  EXPECT_EQ(look_up(image, "B.BIN"), nullptr);
+}
+
 // A directory of three sectors of records: a malformed record or an unreadable sector ends
 // it there, keeping the children read before. Records of 62 bytes leave 58 bytes of padding
 // at the end of each sector.

@@ -34,19 +34,8 @@ void collect(Runtime& runtime, AllegrexContext& ctx, FileDescriptor& d, const ch
 
 void sceIoReadAsync(Runtime& runtime, AllegrexContext& ctx) {
   const u32 number = ctx.a0();
-  if (number < kFirstFileDescriptor) {
-    runtime.record_error("sceIoReadAsync on fd " + std::to_string(number) + " is not implemented");
-    return;
-  }
-  FileDescriptor* d = descriptor(number);
-  if (d == nullptr) {
-    ctx.v0() = kErrorBadDescriptor;
-    return;
-  }
-  if (d->async_pending || d->async_done) {
-    ctx.v0() = kErrorAsyncBusy;
-    return;
-  }
+  FileDescriptor* d = idle_descriptor(runtime, ctx, "sceIoReadAsync");
+  if (d == nullptr) return;
   const i32 count = static_cast<i32>(ctx.a2());
   const DescriptorRead read = read_descriptor(runtime, number, *d, ctx.a1(), count);
   if (!read.carried_on) return;

@@ -151,6 +151,25 @@ bool names_volume_root(const std::string& path) {
 
 }  // namespace
 
+FileDescriptor* idle_descriptor(Runtime& runtime, AllegrexContext& ctx, const char* call) {
+  const u32 number = ctx.a0();
+  if (number < kFirstFileDescriptor) {
+    runtime.record_error(std::string(call) + " on fd " + std::to_string(number) +
+                         " is not implemented");
+    return nullptr;
+  }
+  FileDescriptor* d = descriptor(number);
+  if (d == nullptr) {
+    ctx.v0() = kErrorBadDescriptor;
+    return nullptr;
+  }
+  if (d->async_pending || d->async_done) {
+    ctx.v0() = kErrorAsyncBusy;
+    return nullptr;
+  }
+  return d;
+}
+
 u64 read_delay(i32 count) { return std::max<i64>(100, count / 100); }
 
 DescriptorRead read_descriptor(Runtime& runtime, u32 number, FileDescriptor& d, u32 buffer,
@@ -253,19 +272,8 @@ void sceIoClose(Runtime& runtime, AllegrexContext& ctx) {
 
 void sceIoRead(Runtime& runtime, AllegrexContext& ctx) {
   const u32 number = ctx.a0();
-  if (number < kFirstFileDescriptor) {
-    runtime.record_error("sceIoRead on fd " + std::to_string(number) + " is not implemented");
-    return;
-  }
-  FileDescriptor* d = descriptor(number);
-  if (d == nullptr) {
-    ctx.v0() = kErrorBadDescriptor;
-    return;
-  }
-  if (d->async_pending || d->async_done) {
-    ctx.v0() = kErrorAsyncBusy;
-    return;
-  }
+  FileDescriptor* d = idle_descriptor(runtime, ctx, "sceIoRead");
+  if (d == nullptr) return;
   if (in_interrupt()) {
     ctx.v0() = kErrorInInterrupt;
     return;

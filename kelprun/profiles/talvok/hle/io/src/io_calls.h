@@ -35,6 +35,12 @@ void sceIoReadAsync(Runtime& runtime, AllegrexContext& ctx);
 void io_wait_async(Runtime& runtime, AllegrexContext& ctx);
 void io_poll_async(Runtime& runtime, AllegrexContext& ctx);
 
+struct FileDescriptor;
+
+// The descriptor a0 names for a read: null when the run stopped (descriptors 0 to 2) or v0
+// holds the refusal (no such descriptor, or an asynchronous read not yet collected).
+FileDescriptor* idle_descriptor(Runtime& runtime, AllegrexContext& ctx, const char* call);
+
 // The delay of a read of `count` (a2): max(100, count / 100) microseconds.
 kelprun::u64 read_delay(kelprun::i32 count);
 

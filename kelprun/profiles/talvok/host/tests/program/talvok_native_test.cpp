@@ -94,7 +94,9 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
                            "\nDispatch cap: 10000000\n", "\nRuntime stopped: ", "\nStop PC:    0x",
                            "\nKernel: virtual time ",
                            "\nGE: 0 lists enqueued, 0 completed, 0 commands walked, 0 finish and 0 "
-                           "signal callbacks raised, 0 still queued\n"}) {
+                           "signal callbacks raised, 0 still queued\n",
+                           // The game has not made a font library: the fonts were never read.
+                           "\nFont: 0 internal fonts (not loaded yet), 0 libraries, 0 opens, "}) {
     EXPECT_NE(out.find(line), std::string::npos) << "missing " << line << "\n" << out << result.err;
   }
   // The UMD and file reports follow the system's, in the shutdown order.

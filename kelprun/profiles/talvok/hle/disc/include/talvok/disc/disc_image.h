@@ -24,6 +24,9 @@ struct IsoEntry {
   i64 time = 0;  // seconds of UTC since 1970; 0 for the root and for dates out of range
   bool children_read = false;
   std::vector<IsoEntry> children;  // in the order of the directory's records
+  // Indices of the children sorted by name (equal names in record order), for lookups in
+  // directories of thousands of files.
+  std::vector<u32> by_name;
 };
 
 // The game's disc: an ISO 9660 image opened once, at the first open(), and its tree, read
