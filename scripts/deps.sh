@@ -7,6 +7,7 @@ packages=(
   clang libclang-rt-14-dev
   gcc-mipsel-linux-gnu g++-mipsel-linux-gnu binutils-mipsel-linux-gnu qemu-user
   xorriso
+  libsdl2-dev libhidapi-dev
   python3
 )
 missing=()
