@@ -19,8 +19,10 @@
 #include "talvok/host/disc_choice.h"
 #include "talvok/host/eboot_check.h"
 #include "talvok/host/exit_codes.h"
+#include "talvok/host/guest_call_hooks.h"
 #include "talvok/host/start_values.h"
 #include "talvok/display/display.h"
+#include "talvok/input/controller.h"
 #include "talvok/kernel/boot.h"
 #include "talvok/kernel/kernel_report.h"
 #include "talvok/net/net_answers.h"
@@ -62,6 +64,7 @@ int shutdown_report(kelprun::Runtime& runtime) {
   print_kernel_statistics();
   print_module_statistics();
   print_display_statistics();
+  input_statistics();
   print_system_statistics();
   print_network_statistics();
   std::fflush(stdout);
@@ -131,6 +134,7 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   const u32 entry = executable.entry_address(kLoadBase);
   boot_kernel(runtime, image_end, info.gp, entry, kBootArgument);
   install_guest_services(runtime);
+  install_guest_call_hooks();
 
   const std::string memstick_env = env_text("TALVOK_MEMSTICK_DIR");
   const fs::path memstick = memstick_env.empty() ? start.program_folder / "memstick" : fs::path(memstick_env);
@@ -160,6 +164,7 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
 void install_guest_services(kelprun::Runtime& runtime) {
   install_system(runtime);
   install_display(runtime);
+  install_input(runtime);
   install_net(runtime);
 }
 
