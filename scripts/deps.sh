@@ -8,7 +8,7 @@ packages=(
   gcc-mipsel-linux-gnu g++-mipsel-linux-gnu binutils-mipsel-linux-gnu qemu-user
   xorriso
   zlib1g-dev libpng-dev
-  libsdl2-dev
+  libsdl2-dev libhidapi-dev
   python3
   libssl-dev
 )

@@ -27,6 +27,8 @@
 #include "talvok/gpu/ge.h"
 #include "talvok/io/io.h"
 #include "talvok/io/umd.h"
+#include "talvok/host/guest_call_hooks.h"
+#include "talvok/input/controller.h"
 #include "talvok/kernel/boot.h"
 #include "talvok/kernel/kernel_report.h"
 #include "talvok/net/net_answers.h"
@@ -78,6 +80,7 @@ int shutdown_report(kelprun::Runtime& runtime) {
   ge_stats();
   stop_host_sound();
   print_display_statistics();
+  input_statistics();
   print_system_statistics();
   print_umd_statistics();
   print_io_statistics();
@@ -154,6 +157,7 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   start_host_sound(window_wanted());
   set_font_dir(font_dir_for(start.program_folder));
   install_guest_services(runtime);
+  install_guest_call_hooks();
 
   const std::string memstick_env = env_text("TALVOK_MEMSTICK_DIR");
   const fs::path memstick = memstick_env.empty() ? start.program_folder / "memstick" : fs::path(memstick_env);
@@ -185,6 +189,7 @@ void install_guest_services(kelprun::Runtime& runtime) {
   install_system(runtime);
   install_ge(runtime);
   install_display(runtime);
+  install_input(runtime);
   install_umd(runtime);
   install_io(runtime);
   install_utility(runtime);
