@@ -1,0 +1,14 @@
+# The software rasterizer's files, part of talvok_gpu. All of them are compiled without fused
+# multiply-adds so that the one-pixel loop and the wide spans give the same bits; the spans are
+# compiled for their instruction sets and called only where the processor has them.
+set(TALVOK_SOFT_RASTER_DIR ${CMAKE_CURRENT_LIST_DIR}/src/raster)
+set(TALVOK_SOFT_RASTER_SOURCES
+  ${TALVOK_SOFT_RASTER_DIR}/pixel_pipeline.cpp
+  ${TALVOK_SOFT_RASTER_DIR}/soft_primitives.cpp
+  ${TALVOK_SOFT_RASTER_DIR}/soft_render.cpp
+  ${TALVOK_SOFT_RASTER_DIR}/span_fill_sse41.cpp
+  ${TALVOK_SOFT_RASTER_DIR}/span_fill_avx2.cpp)
+target_sources(talvok_gpu PRIVATE ${TALVOK_SOFT_RASTER_SOURCES})
+set_source_files_properties(${TALVOK_SOFT_RASTER_SOURCES} PROPERTIES COMPILE_OPTIONS -ffp-contract=off)
+set_source_files_properties(${TALVOK_SOFT_RASTER_DIR}/span_fill_sse41.cpp PROPERTIES COMPILE_OPTIONS "-ffp-contract=off;-msse4.1")
+set_source_files_properties(${TALVOK_SOFT_RASTER_DIR}/span_fill_avx2.cpp PROPERTIES COMPILE_OPTIONS "-ffp-contract=off;-mavx2")
