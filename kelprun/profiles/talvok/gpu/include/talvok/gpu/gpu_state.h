@@ -34,6 +34,12 @@ struct GeMatrices {
   bool operator==(const GeMatrices&) const = default;
 };
 
+// The pass shots' record of the fighters' depth range (view-space distances).
+struct PassShotView {
+  float fighter_depth_min = 1.0e30f;
+  float fighter_depth_max = 0;
+};
+
 // Video-memory addresses whose contents live elsewhere (framebuffers read as textures).
 struct TextureAliases {
   std::map<u32, u32> vram_aliases;
@@ -66,6 +72,14 @@ struct HostFeatureState {
 };
 
 // GE addresses and the colour look-up table as last loaded.
+// Camera and viewer switches.
+struct CameraSwitches {
+  bool free_camera = false;
+  bool hide_game_hud = false;
+  bool hide_overlay = false;
+  float focal_factor = 0;  // 1 / tan(fov / 2) of the field-of-view override, 0 off
+};
+
 struct GeAddresses {
   u32 vertex_address = 0;
   u32 index_address = 0;
@@ -90,6 +104,8 @@ struct GeStatistics {
 struct GpuState {
   GeRegisterFile registers;
   GeMatrices matrices;
+  CameraSwitches camera;
+  PassShotView pass_shot;
   TextureAliases aliases;
   HostFeatureState features;
   GeAddresses addresses;
