@@ -12,3 +12,5 @@ target_sources(talvok_gpu PRIVATE ${TALVOK_SOFT_RASTER_SOURCES})
 set_source_files_properties(${TALVOK_SOFT_RASTER_SOURCES} PROPERTIES COMPILE_OPTIONS -ffp-contract=off)
 set_source_files_properties(${TALVOK_SOFT_RASTER_DIR}/span_fill_sse41.cpp PROPERTIES COMPILE_OPTIONS "-ffp-contract=off;-msse4.1")
 set_source_files_properties(${TALVOK_SOFT_RASTER_DIR}/span_fill_avx2.cpp PROPERTIES COMPILE_OPTIONS "-ffp-contract=off;-mavx2")
+
+kelprun_add_fuzzer(fuzz_soft_raster SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz/fuzz_soft_raster.cpp LIBS talvok_gpu)
