@@ -2,6 +2,10 @@
 #include <array>
 #include <chrono>
 #include <map>
+#include <string>
+#include <vector>
+
+#include "talvok/gpu/draw_list.h"
 
 #include "kelprun/types.h"
 
@@ -95,10 +99,20 @@ struct FramePictures {
   bool render_this_frame = false;
 };
 
+// The frame's pending draws and the tables the draws keep beside them.
+struct DrawTables {
+  FrameDrawLists lists;
+  std::map<u32, u32> render_target_ranges;  // colour address -> largest byte length drawn
+};
+
 struct GeStatistics {
   u32 clut_address = 0;
   u32 clut_bytes = 0;
   u32 largest_clut_load = 0;
+  std::map<std::string, u64> not_drawn;  // reason -> draws (or primitives) left out
+  u64 blended_draws = 0;
+  u64 primitives = 0;
+  u64 vertices = 0;
 };
 
 struct GpuState {
@@ -111,6 +125,7 @@ struct GpuState {
   GeAddresses addresses;
   TextureBinding texture;
   FramePictures frame;
+  DrawTables draw;
   u64 frame_number = 0;
   GeStatistics statistics;
 };
