@@ -9,6 +9,8 @@ set(TALVOK_SOFT_RASTER_SOURCES
   ${TALVOK_SOFT_RASTER_DIR}/span_fill_sse41.cpp
   ${TALVOK_SOFT_RASTER_DIR}/span_fill_avx2.cpp)
 target_sources(talvok_gpu PRIVATE ${TALVOK_SOFT_RASTER_SOURCES})
+# The frame end is registered with the display calls.
+target_link_libraries(talvok_gpu PUBLIC talvok_display)
 set_source_files_properties(${TALVOK_SOFT_RASTER_SOURCES} PROPERTIES COMPILE_OPTIONS -ffp-contract=off)
 set_source_files_properties(${TALVOK_SOFT_RASTER_DIR}/span_fill_sse41.cpp PROPERTIES COMPILE_OPTIONS "-ffp-contract=off;-msse4.1")
 set_source_files_properties(${TALVOK_SOFT_RASTER_DIR}/span_fill_avx2.cpp PROPERTIES COMPILE_OPTIONS "-ffp-contract=off;-mavx2")

@@ -138,14 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       s.flags.textured = s.flags.alpha_test = s.flags.depth_test = s.flags.blend = 0;
       s.texture.bilinear = 0;
     }
-    const bool qualifies = !s.flags.clear && s.flags.textured && s.function.texture_function == 0 &&
-                           !s.function.colour_double && s.flags.perspective && format == 1 && s.flags.write_rgb &&
-                           s.flags.write_alpha &&
-                           (!s.flags.blend || (s.tests.blend_equation == 0 && s.tests.blend_source == 2 &&
-                                               (s.tests.blend_destination == 3 || s.tests.blend_destination == 10)));
-    s.texture.span8_ok = qualifies && paths.span_avx2;
-    s.texture.span4_ok = qualifies && paths.span_sse41;
-    s.texture.sse41 = paths.cpu_has_sse41;
+    talvok::set_span_flags(s, paths);
     states.push_back(s);
   }
   talvok::DrawList draws;

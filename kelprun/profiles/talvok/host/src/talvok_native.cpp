@@ -22,6 +22,7 @@
 #include "talvok/host/start_values.h"
 #include "talvok/display/display.h"
 #include "talvok/gpu/ge.h"
+#include "talvok/gpu/gpu_frame.h"
 #include "talvok/kernel/boot.h"
 #include "talvok/kernel/kernel_report.h"
 #include "talvok/net/net_answers.h"
@@ -63,6 +64,7 @@ int shutdown_report(kelprun::Runtime& runtime) {
   print_kernel_statistics();
   print_module_statistics();
   ge_stats();
+  gpu_stats();
   print_display_statistics();
   print_system_statistics();
   print_network_statistics();
@@ -162,6 +164,7 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
 void install_guest_services(kelprun::Runtime& runtime) {
   install_system(runtime);
   install_ge(runtime);
+  gpu_init(runtime);
   install_display(runtime);
   install_net(runtime);
 }
