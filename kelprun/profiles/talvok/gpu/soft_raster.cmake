@@ -9,10 +9,16 @@ set(TALVOK_SOFT_RASTER_SOURCES
   ${TALVOK_SOFT_RASTER_DIR}/span_fill_sse41.cpp
   ${TALVOK_SOFT_RASTER_DIR}/span_fill_avx2.cpp)
 target_sources(talvok_gpu PRIVATE ${TALVOK_SOFT_RASTER_SOURCES})
+set_source_files_properties(${TALVOK_SOFT_RASTER_SOURCES} PROPERTIES COMPILE_OPTIONS -ffp-contract=off)
+set_property(SOURCE ${TALVOK_SOFT_RASTER_DIR}/span_fill_sse41.cpp APPEND PROPERTY COMPILE_OPTIONS -msse4.1)
+set_property(SOURCE ${TALVOK_SOFT_RASTER_DIR}/span_fill_avx2.cpp APPEND PROPERTY COMPILE_OPTIONS -mavx2)
+# gcc leaves float-to-integer overflow out of -fsanitize=undefined; the rasterizer converts
+# floats everywhere, so its sanitized build checks that too.
+if(KELPRUN_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set_property(SOURCE ${TALVOK_SOFT_RASTER_SOURCES} APPEND PROPERTY COMPILE_OPTIONS
+               -fsanitize=float-cast-overflow -fno-sanitize-recover=float-cast-overflow)
+endif()
 # The frame end is registered with the display calls.
 target_link_libraries(talvok_gpu PUBLIC talvok_display)
-set_source_files_properties(${TALVOK_SOFT_RASTER_SOURCES} PROPERTIES COMPILE_OPTIONS -ffp-contract=off)
-set_source_files_properties(${TALVOK_SOFT_RASTER_DIR}/span_fill_sse41.cpp PROPERTIES COMPILE_OPTIONS "-ffp-contract=off;-msse4.1")
-set_source_files_properties(${TALVOK_SOFT_RASTER_DIR}/span_fill_avx2.cpp PROPERTIES COMPILE_OPTIONS "-ffp-contract=off;-mavx2")
 
 kelprun_add_fuzzer(fuzz_soft_raster SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz/fuzz_soft_raster.cpp LIBS talvok_gpu)
