@@ -5,6 +5,7 @@
 #include "kelprun/runtime.h"
 #include "shared/ge_commands.h"
 #include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/span_paths.h"
 #include "talvok/gpu/texture_cache_entry.h"
 
 namespace talvok {
@@ -111,6 +112,7 @@ DrawState build_draw_state(kelprun::Runtime& runtime, const VertexFormat& format
   fill_flags(r, format, s.flags);
   fill_function_and_tests(r, s.function, s.tests);
   bind_texture(r, s);
+  set_span_flags(s, gpu_state().raster.spans);
   return s;
 }
 

@@ -142,13 +142,4 @@ void ge_draw(Runtime& runtime, u32 word) {
   if (lists.draws.size() >= kDrawListLimit || lists.states.size() >= kDrawListLimit) flush_draws(runtime);
 }
 
-void flush_draws(Runtime&) {
-  FrameDrawLists& lists = gpu_state().draw.lists;
-  lists.draws.clear();
-  lists.states.clear();
-  lists.in_between_draws.clear();
-  lists.pending_ranges.clear();
-  lists.retained.clear();
-}
-
 }  // namespace talvok

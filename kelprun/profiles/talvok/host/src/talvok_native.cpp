@@ -20,15 +20,16 @@
 #include "talvok/host/disc_choice.h"
 #include "talvok/host/eboot_check.h"
 #include "talvok/host/exit_codes.h"
+#include "talvok/host/guest_call_hooks.h"
 #include "talvok/host/host_sound.h"
 #include "talvok/host/start_values.h"
 #include "talvok/display/display.h"
 #include "talvok/font/font_service.h"
 #include "talvok/gpu/ge.h"
+#include "talvok/gpu/gpu_frame.h"
+#include "talvok/input/controller.h"
 #include "talvok/io/io.h"
 #include "talvok/io/umd.h"
-#include "talvok/host/guest_call_hooks.h"
-#include "talvok/input/controller.h"
 #include "talvok/kernel/boot.h"
 #include "talvok/kernel/kernel_report.h"
 #include "talvok/net/net_answers.h"
@@ -78,6 +79,7 @@ int shutdown_report(kelprun::Runtime& runtime) {
   print_kernel_statistics();
   print_module_statistics();
   ge_stats();
+  gpu_stats();
   stop_host_sound();
   print_display_statistics();
   input_statistics();
@@ -188,6 +190,7 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
 void install_guest_services(kelprun::Runtime& runtime) {
   install_system(runtime);
   install_ge(runtime);
+  gpu_init(runtime);
   install_display(runtime);
   install_input(runtime);
   install_umd(runtime);

@@ -8,6 +8,7 @@
 #include "talvok/gpu/draw_list.h"
 
 #include "kelprun/types.h"
+#include "talvok/gpu/soft_raster_state.h"
 
 namespace talvok {
 
@@ -128,6 +129,7 @@ struct GpuState {
   DrawTables draw;
   u64 frame_number = 0;
   GeStatistics statistics;
+  SoftRasterState raster;
 };
 
 // The process-wide record (emulation thread only) and its reset to a fresh default record.
