@@ -24,6 +24,11 @@ Node* walk_to_end(Node* node, bool backwards) {
   sdk_fatal_message("node list at %p does not end", node);
 }
 
+void link_pair(Node* first, Node* second) {
+  first->next = second;
+  second->prev = first;
+}
+
 }  // namespace
 
 extern "C" {
@@ -50,21 +55,13 @@ Node* NodeNew(void) {
 
 Node* NodeAppend(Node* node) {
   Node* added = NodeNew();
-  if (added != nullptr && node != nullptr) {
-    Node* last = NodeLast(node);
-    last->next = added;
-    added->prev = last;
-  }
+  if (added != nullptr && node != nullptr) link_pair(NodeLast(node), added);
   return added;
 }
 
 Node* NodePrepend(Node* node) {
   Node* added = NodeNew();
-  if (added != nullptr && node != nullptr) {
-    Node* first = NodeFirst(node);
-    first->prev = added;
-    added->next = first;
-  }
+  if (added != nullptr && node != nullptr) link_pair(added, NodeFirst(node));
   return added;
 }
 

@@ -38,7 +38,9 @@ SpineRun run_case(u32 spine_case) {
   }
   out.printed = testing::internal::GetCapturedStderr();
   out.words.resize(out.run.result.size() / 4);
-  std::memcpy(out.words.data(), out.run.result.data(), out.words.size() * 4);
+  if (!out.words.empty()) {
+    std::memcpy(out.words.data(), out.run.result.data(), out.words.size() * 4);
+  }
   return out;
 }
 

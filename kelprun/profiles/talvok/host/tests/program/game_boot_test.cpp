@@ -9,6 +9,7 @@
 #include "kelprun/runtime.h"
 #include "kelprun/sha256.h"
 #include "shared/battle_state.h"
+#include "shared/pad_records.h"
 #include "shared/pause_state.h"
 #include "support/booted_run.h"
 #include "talvok/display/display_state.h"
@@ -24,6 +25,8 @@ using kelprun::u32;
 
 constexpr kelprun::u64 kDispatchCap = 2000000;
 constexpr u32 kTaskHeaderBytes = 48;
+// The host reads the pad records as the game lays them out.
+static_assert(kPadRecords * sizeof(PadRecord) == 416);
 
 struct BootedGame {
   std::string stop_reason;
