@@ -21,12 +21,15 @@
 #include "talvok/host/exit_codes.h"
 #include "talvok/host/start_values.h"
 #include "talvok/display/display.h"
+#include "talvok/gpu/ge.h"
 #include "talvok/io/io.h"
 #include "talvok/io/umd.h"
 #include "talvok/kernel/boot.h"
 #include "talvok/kernel/kernel_report.h"
 #include "talvok/net/net_answers.h"
 #include "talvok/system/system.h"
+#include "talvok/utility/savedata_store.h"
+#include "talvok/utility/utility.h"
 
 namespace talvok {
 namespace fs = std::filesystem;
@@ -63,10 +66,12 @@ int shutdown_report(kelprun::Runtime& runtime) {
   std::cout.flush();
   print_kernel_statistics();
   print_module_statistics();
+  ge_stats();
   print_display_statistics();
   print_system_statistics();
   print_umd_statistics();
   print_io_statistics();
+  print_utility_statistics();
   print_network_statistics();
   std::fflush(stdout);
   kelprun::print_hle_histogram(runtime, histogram_limit());
@@ -138,6 +143,7 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
 
   const std::string memstick_env = env_text("TALVOK_MEMSTICK_DIR");
   const fs::path memstick = memstick_env.empty() ? start.program_folder / "memstick" : fs::path(memstick_env);
+  set_memstick_dir(memstick);
 
   StartBanner banner;
   banner.executable = eboot_path.string();
@@ -163,9 +169,11 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
 
 void install_guest_services(kelprun::Runtime& runtime) {
   install_system(runtime);
+  install_ge(runtime);
   install_display(runtime);
   install_umd(runtime);
   install_io(runtime);
+  install_utility(runtime);
   install_net(runtime);
 }
 

@@ -151,4 +151,12 @@ std::optional<std::vector<u8>> read_disc_file(DiscImage& image, std::string_view
   return bytes;
 }
 
+std::optional<u64> disc_file_size(DiscImage& image, std::string_view guest_path) {
+  const DiscPath path = resolve_disc_path(guest_path);
+  if (!path.error.empty() || !image.open()) return std::nullopt;
+  const IsoEntry* entry = image.find_iso_entry(path.components);
+  if (entry == nullptr || entry->is_directory) return std::nullopt;
+  return entry->size;
+}
+
 }  // namespace talvok

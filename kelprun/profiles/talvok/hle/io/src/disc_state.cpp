@@ -38,4 +38,8 @@ std::optional<std::vector<kelprun::u8>> read_disc_file(kelprun::Runtime& runtime
   return read_disc_file(mounted_image(runtime), guest_path, error);
 }
 
+std::optional<kelprun::u64> disc_file_size(kelprun::Runtime& runtime, std::string_view guest_path) {
+  return disc_file_size(mounted_image(runtime), guest_path);
+}
+
 }  // namespace talvok

@@ -92,7 +92,9 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
                            "\nSHA-256:    ", "\nEntry:      0x088", "\nImage end:  0x0",
                            "\nRelocs:     ", "\nFunctions:  ", "\nImports:    ", "\nMemstick:   ",
                            "\nDispatch cap: 10000000\n", "\nRuntime stopped: ", "\nStop PC:    0x",
-                           "\nKernel: virtual time "}) {
+                           "\nKernel: virtual time ",
+                           "\nGE: 0 lists enqueued, 0 completed, 0 commands walked, 0 finish and 0 "
+                           "signal callbacks raised, 0 still queued\n"}) {
     EXPECT_NE(out.find(line), std::string::npos) << "missing " << line << "\n" << out << result.err;
   }
   // The UMD and file reports follow the system's, in the shutdown order.
@@ -111,6 +113,24 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
   // GameMain starts "Main", waits for it and returns: every thread ends.
   EXPECT_NE(out.find("Runtime stopped: All PSP threads have ended"), std::string::npos) << out;
   EXPECT_EQ(result.exit_code, 0) << out;
+}
+
+TEST(TalvokNative, StopReportPrintsTheUtilityLinesBetweenSystemAndNetwork) {
+  test_support::TempDir dir;
+  const ChildResult result = run({kProgram.string(), kEboot.string(), kDisc.string()},
+                                 {{"TALVOK_SETTINGS_FILE", (dir.path() / "s.cfg").string()},
+                                  {"TALVOK_MEMSTICK_DIR", (dir.path() / "ms").string()}});
+  const std::string& out = result.out;
+  std::size_t at = 0;
+  for (const char* line : {"\nDisplay: ", "\nSystem: ", "\nUtility: 0 modules loaded (0 failed loads)\n",
+                           "Savedata dialog: 0 starts (0 failed), 0 status polls, 0 updates, 0 shutdowns, "
+                           "0 no-data, 0 loaded, 0 written, status none\n",
+                           "Network: "}) {
+    const std::size_t found = out.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << out;
+    at = found;
+  }
+  EXPECT_NE(out.find("\nMemstick:   " + (dir.path() / "ms").string() + "\n"), std::string::npos) << out;
 }
 
 TEST(TalvokNative, DispatchCapFromTheEnvironment) {

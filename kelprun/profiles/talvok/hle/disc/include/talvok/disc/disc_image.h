@@ -73,5 +73,8 @@ class DiscImage {
 // path names no file. Nothing with an error text: the path, the image or the read failed.
 std::optional<std::vector<u8>> read_disc_file(DiscImage& image, std::string_view guest_path,
                                               std::string& error);
+// A file's size from its directory record, without reading it; nothing when the path names
+// no file or the image cannot be opened.
+std::optional<u64> disc_file_size(DiscImage& image, std::string_view guest_path);
 
 }  // namespace talvok

@@ -84,5 +84,7 @@ FileDescriptor* descriptor(u32 number);
 std::optional<std::vector<kelprun::u8>> read_disc_file(kelprun::Runtime& runtime,
                                                        std::string_view guest_path,
                                                        std::string& error);
+// The size of a file of the mounted image, without reading it (see disc_file_size).
+std::optional<kelprun::u64> disc_file_size(kelprun::Runtime& runtime, std::string_view guest_path);
 
 }  // namespace talvok

@@ -1,0 +1,113 @@
+#pragma once
+#include <array>
+#include <chrono>
+#include <map>
+
+#include "kelprun/types.h"
+
+namespace talvok {
+
+using kelprun::i32;
+using kelprun::u32;
+using kelprun::u64;
+using kelprun::u8;
+
+struct TextureCacheEntry;
+
+// The GPU layer's one record, in groups; each group is the state of the GPU feature named
+// beside it and is reset with the whole record.
+
+// The last whole command word executed for each GE command number.
+struct GeRegisterFile {
+  std::array<u32, 256> ge_registers{};
+};
+
+// The matrices the GE loads, rows of floats in upload order: 12-float matrices are the
+// images of the x, y and z axes, then the translation; the projection is four rows of four.
+struct GeMatrices {
+  std::array<float, 12> world_matrix{};
+  std::array<float, 12> view_matrix{};
+  std::array<float, 16> projection_matrix{};
+  std::array<float, 12> texgen_matrix{};
+  std::array<float, 96> bone_matrices{};  // 8 bones of 12
+  std::array<float, 12> uploaded_view{};  // the view as uploaded, before the lean
+  bool operator==(const GeMatrices&) const = default;
+};
+
+// Video-memory addresses whose contents live elsewhere (framebuffers read as textures).
+struct TextureAliases {
+  std::map<u32, u32> vram_aliases;
+};
+
+// The online battle-royale view lean: the view executor subtracts the offsets from the
+// view translation's x and y while it is on.
+struct ViewLean {
+  bool on = false;
+  i32 leaning_slot = -1;
+  std::array<float, 2> offsets{};
+};
+
+// Rounds counted by the host beside the game's own counters, per side.
+struct RoundsTracker {
+  i32 rounds_to_win = 0;
+  i32 rounds_override = -1;
+  i32 match_rounds_to_win = 0;
+  std::array<i32, 2> rounds_won{};
+  std::array<i32, 2> game_round_counts{};
+  std::array<u32, 2> fighter_records{};
+  i32 offline_set_format = 0;
+};
+
+struct HostFeatureState {
+  ViewLean view_lean;
+  RoundsTracker rounds;
+  std::chrono::steady_clock::time_point lobby_words_deadline =
+      std::chrono::steady_clock::time_point::min();
+};
+
+// GE addresses and the colour look-up table as last loaded.
+struct GeAddresses {
+  u32 vertex_address = 0;
+  u32 index_address = 0;
+  std::array<u8, 1024> clut{};
+};
+
+struct TextureBinding {
+  const TextureCacheEntry* bound_texture = nullptr;
+  bool texture_dirty = true;  // a texture or CLUT register changed since the last decode
+};
+
+struct FramePictures {
+  bool render_this_frame = false;
+};
+
+struct GeStatistics {
+  u32 clut_address = 0;
+  u32 clut_bytes = 0;
+  u32 largest_clut_load = 0;
+};
+
+struct GpuState {
+  GeRegisterFile registers;
+  GeMatrices matrices;
+  TextureAliases aliases;
+  HostFeatureState features;
+  GeAddresses addresses;
+  TextureBinding texture;
+  FramePictures frame;
+  u64 frame_number = 0;
+  GeStatistics statistics;
+};
+
+// The process-wide record (emulation thread only) and its reset to a fresh default record.
+GpuState& gpu_state();
+void reset_gpu_state();
+
+u64 gpu_frame_number();
+
+// True while the host's steady clock is before the deadline the lobby screens set when they
+// are left (30 s later); false until then.
+bool lobby_words_window();
+void open_lobby_words_window();
+
+}  // namespace talvok
