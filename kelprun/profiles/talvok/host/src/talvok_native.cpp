@@ -22,7 +22,7 @@
 #include "talvok/host/guest_call_hooks.h"
 #include "talvok/host/start_values.h"
 #include "talvok/display/display.h"
-#include "talvok/input/controller.h"
+#include "talvok/ctrl/controller.h"
 #include "talvok/kernel/boot.h"
 #include "talvok/kernel/kernel_report.h"
 #include "talvok/net/net_answers.h"
