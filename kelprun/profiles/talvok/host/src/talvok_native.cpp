@@ -13,20 +13,29 @@
 #include "kelprun/psp_executable.h"
 #include "kelprun/runtime.h"
 #include "kelprun/sha256.h"
+#include "talvok/audio/audio.h"
 #include "talvok/disc/disc_check.h"
 #include "talvok/host/command_line.h"
 #include "talvok/host/console_log.h"
 #include "talvok/host/disc_choice.h"
 #include "talvok/host/eboot_check.h"
 #include "talvok/host/exit_codes.h"
+#include "talvok/host/guest_call_hooks.h"
+#include "talvok/host/host_sound.h"
 #include "talvok/host/start_values.h"
 #include "talvok/display/display.h"
+#include "talvok/font/font_service.h"
 #include "talvok/gpu/ge.h"
 #include "talvok/gpu/gpu_frame.h"
+#include "talvok/input/controller.h"
+#include "talvok/io/io.h"
+#include "talvok/io/umd.h"
 #include "talvok/kernel/boot.h"
 #include "talvok/kernel/kernel_report.h"
 #include "talvok/net/net_answers.h"
 #include "talvok/system/system.h"
+#include "talvok/utility/savedata_store.h"
+#include "talvok/utility/utility.h"
 
 namespace talvok {
 namespace fs = std::filesystem;
@@ -47,6 +56,12 @@ std::string env_text(const char* name) {
 // No window exists in this build, so a start that needs the setup screen cannot go on.
 bool host_window_open() { return false; }
 
+// TALVOK_WINDOW set and not beginning with 0: the run has a window (and a sound device).
+bool window_wanted() {
+  const char* value = std::getenv("TALVOK_WINDOW");
+  return value != nullptr && value[0] != '\0' && value[0] != '0';
+}
+
 u64 histogram_limit() {
   const std::string text = env_text("TALVOK_HLE_HISTOGRAM_LIMIT");
   if (!text.empty()) {
@@ -65,8 +80,15 @@ int shutdown_report(kelprun::Runtime& runtime) {
   print_module_statistics();
   ge_stats();
   gpu_stats();
+  stop_host_sound();
   print_display_statistics();
+  input_statistics();
   print_system_statistics();
+  print_umd_statistics();
+  print_io_statistics();
+  print_utility_statistics();
+  audio_stats();
+  font_stats();
   print_network_statistics();
   std::fflush(stdout);
   kelprun::print_hle_histogram(runtime, histogram_limit());
@@ -134,10 +156,14 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   }
   const u32 entry = executable.entry_address(kLoadBase);
   boot_kernel(runtime, image_end, info.gp, entry, kBootArgument);
+  start_host_sound(window_wanted());
+  set_font_dir(font_dir_for(start.program_folder));
   install_guest_services(runtime);
+  install_guest_call_hooks();
 
   const std::string memstick_env = env_text("TALVOK_MEMSTICK_DIR");
   const fs::path memstick = memstick_env.empty() ? start.program_folder / "memstick" : fs::path(memstick_env);
+  set_memstick_dir(memstick);
 
   StartBanner banner;
   banner.executable = eboot_path.string();
@@ -166,6 +192,12 @@ void install_guest_services(kelprun::Runtime& runtime) {
   install_ge(runtime);
   gpu_init(runtime);
   install_display(runtime);
+  install_input(runtime);
+  install_umd(runtime);
+  install_io(runtime);
+  install_utility(runtime);
+  install_audio(runtime);
+  start_font_service(runtime);
   install_net(runtime);
 }
 

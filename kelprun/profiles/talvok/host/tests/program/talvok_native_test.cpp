@@ -94,12 +94,49 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
                            "\nDispatch cap: 10000000\n", "\nRuntime stopped: ", "\nStop PC:    0x",
                            "\nKernel: virtual time ",
                            "\nGE: 0 lists enqueued, 0 completed, 0 commands walked, 0 finish and 0 "
-                           "signal callbacks raised, 0 still queued\n"}) {
+                           "signal callbacks raised, 0 still queued\n",
+                           // The game has not made a font library: the fonts were never read.
+                           "\nFont: 0 internal fonts (not loaded yet), 0 libraries, 0 opens, "}) {
     EXPECT_NE(out.find(line), std::string::npos) << "missing " << line << "\n" << out << result.err;
   }
-  // GameMain starts "Main", waits for it and returns: every thread ends.
-  EXPECT_NE(out.find("Runtime stopped: All PSP threads have ended"), std::string::npos) << out;
+  // The UMD and file reports follow the system's, in the shutdown order.
+  const std::size_t system = out.find("\nSystem: ");
+  const std::size_t umd = out.find(
+      "\nUMD: drive state 0x00000032, 0 activations, drive callback 0 (0 notifications not "
+      "delivered), 0 drive state waits (0 blocked)\n");
+  const std::size_t io = out.find(
+      "\nIO: 0 opens (0 failed), 0 closes, 0 files open, 0 reads (0 bytes), 0 seeks, 0 stats, 0 "
+      "async reads, 0 async waits, 0 async polls\n");
+  EXPECT_NE(system, std::string::npos) << out;
+  EXPECT_NE(umd, std::string::npos) << out;
+  EXPECT_NE(io, std::string::npos) << out;
+  EXPECT_LT(system, umd);
+  EXPECT_LT(umd, io);
+  // "Main" runs the main loop, which has no frame end to wait on yet, until the cap; it
+  // raised itself to 40 and the system heap's pool exists.
+  EXPECT_NE(out.find("Runtime stopped: Dispatch limit reached at "), std::string::npos) << out;
+  EXPECT_NE(out.find(" 1 FPLs, "), std::string::npos) << out;
+  EXPECT_NE(out.find("'Main' prio=40 "), std::string::npos) << out;
+  EXPECT_EQ(result.err.find("[game] "), std::string::npos) << result.err;
   EXPECT_EQ(result.exit_code, 0) << out;
+}
+
+TEST(TalvokNative, StopReportPrintsTheUtilityLinesBetweenSystemAndNetwork) {
+  test_support::TempDir dir;
+  const ChildResult result = run({kProgram.string(), kEboot.string(), kDisc.string()},
+                                 {{"TALVOK_SETTINGS_FILE", (dir.path() / "s.cfg").string()},
+                                  {"TALVOK_MEMSTICK_DIR", (dir.path() / "ms").string()}});
+  const std::string& out = result.out;
+  std::size_t at = 0;
+  for (const char* line : {"\nDisplay: ", "\nSystem: ", "\nUtility: 0 modules loaded (0 failed loads)\n",
+                           "Savedata dialog: 0 starts (0 failed), 0 status polls, 0 updates, 0 shutdowns, "
+                           "0 no-data, 0 loaded, 0 written, status none\n",
+                           "Network: "}) {
+    const std::size_t found = out.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << out;
+    at = found;
+  }
+  EXPECT_NE(out.find("\nMemstick:   " + (dir.path() / "ms").string() + "\n"), std::string::npos) << out;
 }
 
 TEST(TalvokNative, DispatchCapFromTheEnvironment) {
