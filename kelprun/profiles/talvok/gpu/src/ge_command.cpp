@@ -7,6 +7,7 @@
 
 #include "kelprun/runtime.h"
 #include "shared/ge_commands.h"
+#include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_state.h"
 
 namespace talvok {
@@ -64,6 +65,11 @@ void view_data(Runtime&, GpuState& g, u32 word, u32) {
   if (lean.on && (k == 9 || k == 10)) g.matrices.view_matrix[k] -= lean.offsets[k - 9];
 }
 
+void primitive(Runtime& runtime, GpuState& g, u32 word, u32 operand) {
+  store(runtime, g, word, operand);
+  ge_draw(runtime, word);
+}
+
 void clut_load(Runtime& runtime, GpuState& g, u32 word, u32 operand) {
   texture_register(runtime, g, word, operand);
   const auto& r = g.registers.ge_registers;
@@ -85,6 +91,7 @@ constexpr std::array<Handler, 256> make_table() {
   for (Handler& h : table) h = store;
   table[GE_CMD_VERTEX_ADDRESS] = vertex_address;
   table[GE_CMD_INDEX_ADDRESS] = index_address;
+  table[GE_CMD_PRIMITIVE] = primitive;
   table[GE_CMD_BONE_MATRIX_DATA] = bone_data;
   table[GE_CMD_WORLD_MATRIX_DATA] = world_data;
   table[GE_CMD_VIEW_MATRIX_DATA] = view_data;

@@ -14,10 +14,10 @@ struct GeRecords {
   std::unique_ptr<std::array<GeState, kGeSnapshotSlots>> slots;
 };
 
-GeRecords& records() {
-  static GeRecords instance;
-  return instance;
-}
+// A plain object: the walker reaches it for every list (no static initializer uses it).
+GeRecords g_records;
+
+GeRecords& records() { return g_records; }
 
 }  // namespace
 

@@ -1,24 +1,20 @@
 #include "talvok/gpu/gpu_state.h"
 
-#include <memory>
-
 namespace talvok {
 
 namespace {
 
 constexpr std::chrono::seconds kLobbyWordsWindow{30};
 
-// Made at the first use; the record holds 4 KiB of tables and grows with later features.
-std::unique_ptr<GpuState>& live_state() {
-  static std::unique_ptr<GpuState> state = std::make_unique<GpuState>();
-  return state;
-}
+// A plain object rather than a function-local one: every GE command reaches it, and no
+// other static initializer uses it.
+GpuState g_state;
 
 }  // namespace
 
-GpuState& gpu_state() { return *live_state(); }
+GpuState& gpu_state() { return g_state; }
 
-void reset_gpu_state() { *live_state() = GpuState{}; }
+void reset_gpu_state() { g_state = GpuState{}; }
 
 u64 gpu_frame_number() { return gpu_state().frame_number; }
 

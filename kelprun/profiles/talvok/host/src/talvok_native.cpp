@@ -13,18 +13,24 @@
 #include "kelprun/psp_executable.h"
 #include "kelprun/runtime.h"
 #include "kelprun/sha256.h"
+#include "talvok/audio/audio.h"
 #include "talvok/disc/disc_check.h"
 #include "talvok/host/command_line.h"
 #include "talvok/host/console_log.h"
 #include "talvok/host/disc_choice.h"
 #include "talvok/host/eboot_check.h"
 #include "talvok/host/exit_codes.h"
+#include "talvok/host/guest_call_hooks.h"
+#include "talvok/host/host_sound.h"
+#include "talvok/host/settings_file.h"
 #include "talvok/host/start_values.h"
 #include "talvok/display/display.h"
+#include "talvok/font/font_service.h"
 #include "talvok/gpu/ge.h"
+#include "talvok/gpu/gpu_frame.h"
+#include "talvok/input/controller.h"
 #include "talvok/io/io.h"
 #include "talvok/io/umd.h"
-#include "talvok/host/settings_file.h"
 #include "talvok/merge/merge_config.h"
 #include "talvok/merge/merge_patches.h"
 #include "talvok/merge/translation.h"
@@ -59,11 +65,6 @@ fs::path configured_file(const char* variable, const fs::path& folder, const cha
 
 // What the built-in patches take from the shell: for now the skip-intro setting; the label
 // painter and the replay menu's parts come with the screens that own them.
-// Before every dispatched guest function; the battle-royale model redirect comes first.
-void before_guest_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, u32 pc, u32) {
-  redirect_battle_royale_models(runtime, ctx, pc);
-}
-
 MergeHostParts merge_host_parts_from(const fs::path& settings) {
   SettingsState state;
   state.path = settings;
@@ -75,6 +76,12 @@ MergeHostParts merge_host_parts_from(const fs::path& settings) {
 
 // No window exists in this build, so a start that needs the setup screen cannot go on.
 bool host_window_open() { return false; }
+
+// TALVOK_WINDOW set and not beginning with 0: the run has a window (and a sound device).
+bool window_wanted() {
+  const char* value = std::getenv("TALVOK_WINDOW");
+  return value != nullptr && value[0] != '\0' && value[0] != '0';
+}
 
 u64 histogram_limit() {
   const std::string text = env_text("TALVOK_HLE_HISTOGRAM_LIMIT");
@@ -93,11 +100,16 @@ int shutdown_report(kelprun::Runtime& runtime) {
   print_kernel_statistics();
   print_module_statistics();
   ge_stats();
+  gpu_stats();
+  stop_host_sound();
   print_display_statistics();
+  input_statistics();
   print_system_statistics();
   print_umd_statistics();
   print_io_statistics();
   print_utility_statistics();
+  audio_stats();
+  font_stats();
   print_network_statistics();
   std::fflush(stdout);
   kelprun::print_hle_histogram(runtime, histogram_limit());
@@ -168,10 +180,12 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   }
   const u32 entry = executable.entry_address(kLoadBase);
   boot_kernel(runtime, image_end, info.gp, entry, kBootArgument);
-  kelprun::set_before_dispatch_hook(before_guest_call);
+  start_host_sound(window_wanted());
+  set_font_dir(font_dir_for(start.program_folder));
   set_merge_config_path(configured_file("TALVOK_MERGE_CONFIG", start.program_folder, "talvok-merge.cfg"));
   set_merge_host_parts(merge_host_parts_from(start.settings));
   install_guest_services(runtime);
+  install_guest_call_hooks();
 
   const std::string memstick_env = env_text("TALVOK_MEMSTICK_DIR");
   const fs::path memstick = memstick_env.empty() ? start.program_folder / "memstick" : fs::path(memstick_env);
@@ -202,10 +216,14 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
 void install_guest_services(kelprun::Runtime& runtime) {
   install_system(runtime);
   install_ge(runtime);
+  gpu_init(runtime);
   install_display(runtime);
+  install_input(runtime);
   install_umd(runtime);
   install_io(runtime);
   install_utility(runtime);
+  install_audio(runtime);
+  start_font_service(runtime);
   install_net(runtime);
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "audio_calls.h"
+#include "clamp16.h"
 #include "kelprun/runtime.h"
 #include "talvok/audio/audio.h"
 #include "talvok/audio/audio_hooks.h"
@@ -23,8 +24,6 @@ constexpr u64 kTickNumerator = 640000;
 constexpr u64 kTickDenominator = 441;
 
 using Accumulator = std::array<i32, 2 * kMixBlockSamples>;
-
-i32 clamp16(i64 value) { return static_cast<i32>(std::clamp<i64>(value, -32768, 32767)); }
 
 // The volume is unsigned, the sample signed; the product in 64 bits, the shift arithmetic.
 i32 scaled(u32 volume, i32 sample) {

@@ -1,5 +1,4 @@
-// The ADSR envelope of a SAS voice: rates from the game's two envelope words, one step of
-// a curve, and the state machine that runs one step per output sample.
+// The ADSR envelope of a SAS voice: its rates from the game's two envelope words.
 #include "talvok/audio/sas.h"
 
 namespace talvok {
@@ -38,71 +37,6 @@ void sas_set_envelope(SasEnvelope& envelope, u32 word1, u32 word2) {
     envelope.release_rate = 1;
   } else {
     envelope.release_rate = 0x10000000u >> release;
-  }
-}
-
-i64 sas_envelope_step(i64 height, u32 curve, u32 rate_bits) {
-  const i64 rate = static_cast<i32>(rate_bits);
-  switch (curve) {
-    case kSasLinearIncrease:
-      return height + rate;
-    case kSasLinearDecrease:
-      return height - rate;
-    case kSasBentIncrease:
-      return height + (height <= 0x30000000 ? rate : rate / 4);
-    case kSasExponentialDecrease:
-      return height + (((kSasFullHeight - height) * rate) >> 32) -
-             static_cast<i64>((rate_bits + 3u) >> 2);
-    case kSasExponentialIncrease:
-      return height + ((-(rate * (height - kSasFullHeight))) >> 32) + 0x4000;
-    case kSasDirect:
-      return rate;
-    default:
-      return height;
-  }
-}
-
-void sas_advance_envelope(SasEnvelope& e) {
-  switch (e.state) {
-    case kSasKeyOnPending:
-      e.height = 0;
-      e.state = kSasKeyOnDelay;
-      return;
-    case kSasKeyOnDelay:
-      if (++e.height >= 31) {
-        e.height = 0;
-        e.state = kSasAttack;
-      }
-      return;
-    case kSasAttack:
-      e.height = sas_envelope_step(e.height, e.attack_curve, e.attack_rate);
-      if (e.height >= kSasFullHeight) {
-        e.height = kSasFullHeight;
-        e.state = kSasDecay;
-      } else if (e.height < 0) {
-        e.state = kSasDecay;
-      }
-      return;
-    case kSasDecay:
-      e.height = sas_envelope_step(e.height, e.decay_curve, e.decay_rate);
-      if (e.height < e.sustain_level) e.state = kSasSustain;
-      return;
-    case kSasSustain:
-      e.height = sas_envelope_step(e.height, e.sustain_curve, e.sustain_rate);
-      if (e.height <= 0) {
-        e.height = 0;
-        e.state = kSasRelease;
-      }
-      return;
-    case kSasRelease:
-      e.height = sas_envelope_step(e.height, e.release_curve, e.release_rate);
-      if (e.height <= 0) {
-        e.height = 0;
-        e.state = kSasOff;
-      }
-      return;
-    default:
-      return;
   }
 }
 

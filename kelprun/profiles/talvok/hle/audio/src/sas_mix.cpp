@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "clamp16.h"
 #include "kelprun/runtime.h"
 #include "talvok/audio/audio_hooks.h"
 #include "talvok/audio/audio_state.h"
@@ -17,8 +18,6 @@ namespace talvok {
 namespace {
 
 constexpr u64 kReferencePll = 222000000;
-
-i32 clamp16(i64 value) { return static_cast<i32>(std::clamp<i64>(value, -32768, 32767)); }
 
 // Writes one mixed value and keeps the peak.
 void put_sample(kelprun::GuestMemory& memory, SasState& sas, u32 address, i64 value) {

@@ -12,33 +12,39 @@ namespace {
 constexpr u32 kMaxNeed = 8206;
 constexpr u32 kMaxScratchIndex = 8208;
 
-// The decoder's next sample, or 0 once its data has ended.
-i16 next_vag_sample(const kelprun::GuestMemory& memory, VagDecoder& d) {
-  if (d.ended) return 0;
-  if (d.sample_index == 28) {
-    if (d.loop_end_reached) {
-      d.current_block = d.loop_start;
-      d.current_address = d.start_address + static_cast<u32>(d.loop_start + 1) * 16;
-      d.loop_end_reached = false;
-    }
-    if (memory.in_range(d.current_address, 16)) {
-      decode_vag_block(memory, d);
-    } else {
-      d.ended = true;
-    }
-    if (d.ended) return 0;
+// Moves the decoder onto its next block (through the loop when its end was reached); false
+// once its data has ended.
+bool next_vag_block(const kelprun::GuestMemory& memory, VagDecoder& d) {
+  if (d.loop_end_reached) {
+    d.current_block = d.loop_start;
+    d.current_address = d.start_address + static_cast<u32>(d.loop_start + 1) * 16;
+    d.loop_end_reached = false;
   }
-  return d.samples[d.sample_index++];
+  if (memory.in_range(d.current_address, 16)) {
+    decode_vag_block(memory, d);
+  } else {
+    d.ended = true;
+  }
+  return !d.ended;
 }
 
+// `count` source samples into the scratch from `from`: the decoder's, or 0 where there are
+// none (not a VAG voice, data ended or outside guest memory).
 void fill_scratch(const kelprun::GuestMemory& memory, SasState& sas, SasVoice& voice, u32 from,
                   u32 count) {
   VagDecoder& d = voice.decoder;
+  i16* out = sas.scratch.data() + from;
   const bool decodes = voice.kind == kSasKindVag && !d.ended &&
                        memory.in_range(d.current_address, static_cast<u64>(d.block_count) * 16);
-  for (u32 i = 0; i < count; ++i) {
-    sas.scratch[from + i] = decodes ? next_vag_sample(memory, d) : 0;
+  while (decodes && count > 0) {
+    if (d.sample_index == 28 && !next_vag_block(memory, d)) break;
+    const u32 run = std::min<u32>(count, 28 - static_cast<u32>(d.sample_index));
+    std::copy_n(d.samples.begin() + d.sample_index, run, out);
+    d.sample_index += static_cast<i32>(run);
+    out += run;
+    count -= run;
   }
+  std::fill_n(out, count, 0);
 }
 
 }  // namespace
@@ -62,26 +68,36 @@ void sas_voice_samples(const kelprun::GuestMemory& memory, SasState& sas, SasVoi
     fill_scratch(memory, sas, voice, 2, need);
   }
 
-  const u32 skipped = std::min(skip, grain);
-  for (u32 i = 0; i < skipped; ++i) sas_advance_envelope(envelope);
+  // Locals, so that the bank writes cannot be taken to change them.
+  SasEnvelope env = envelope;
+  u32 phase = voice.phase;
+  const u32 pitch = voice.pitch;
+  const i32 left = voice.left_volume, right = voice.right_volume;
+  const i32 effect_left = voice.effect_left_volume, effect_right = voice.effect_right_volume;
+  const i16* scratch = sas.scratch.data();
+  i32* dry = sas.dry_bank.data();
+  i32* effect = sas.effect_bank.data();
 
-  const bool interpolate = !(voice.pitch == 4096 && (voice.phase & 0xFFF) == 0);
+  const u32 skipped = std::min(skip, grain);
+  for (u32 i = 0; i < skipped; ++i) sas_advance_envelope(env);
+
+  const bool interpolate = !(pitch == 4096 && (phase & 0xFFF) == 0);
   for (u32 i = skipped; i < grain; ++i) {
-    const u32 k = std::min(voice.phase >> 12, kMaxScratchIndex);
-    i32 s = sas.scratch[k];
-    if (interpolate) {
-      s -= ((s - sas.scratch[k + 1]) * static_cast<i32>(voice.phase & 0xFFF)) >> 12;
-    }
-    voice.phase += voice.pitch;
-    const i32 e = static_cast<i32>(std::min(envelope.height, kSasFullHeight));
-    sas_advance_envelope(envelope);
+    const u32 k = std::min(phase >> 12, kMaxScratchIndex);
+    i32 s = scratch[k];
+    if (interpolate) s -= ((s - scratch[k + 1]) * static_cast<i32>(phase & 0xFFF)) >> 12;
+    phase += pitch;
+    const i32 e = static_cast<i32>(std::min(env.height, kSasFullHeight));
+    sas_advance_envelope(env);
     const i64 gain = (static_cast<i64>(e) + 0x4000) >> 15;
     const i32 v = static_cast<i32>((gain * s + 0x4000) >> 15);
-    sas.dry_bank[2 * i] += (v * voice.left_volume) >> 12;
-    sas.dry_bank[2 * i + 1] += (v * voice.right_volume) >> 12;
-    sas.effect_bank[2 * i] += (v * voice.effect_left_volume) >> 12;
-    sas.effect_bank[2 * i + 1] += (v * voice.effect_right_volume) >> 12;
+    dry[2 * i] += (v * left) >> 12;
+    dry[2 * i + 1] += (v * right) >> 12;
+    effect[2 * i] += (v * effect_left) >> 12;
+    effect[2 * i + 1] += (v * effect_right) >> 12;
   }
+  envelope = env;
+  voice.phase = phase;
 
   voice.history[0] = sas.scratch[need];
   voice.history[1] = sas.scratch[need + 1];

@@ -114,7 +114,9 @@ TEST_F(SasTest, PitchResamplesTheDecodedRamp) {
       ASSERT_EQ(out[i], s - (((s - next) * static_cast<i32>(phase & 0xFFF)) >> 12)) << i;
     }
     // Halfway between two source samples at half pitch.
-    if (pitch == 2048) EXPECT_EQ(out[102], d[42] - ((d[42] - d[43]) >> 1));
+    if (pitch == 2048) {
+      EXPECT_EQ(out[102], d[42] - ((d[42] - d[43]) >> 1));
+    }
   }
 }
 

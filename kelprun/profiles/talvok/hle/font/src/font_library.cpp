@@ -32,12 +32,6 @@ constexpr u64 kFontListDelay = 100;
 
 void log_line(const std::string& line) { std::printf("%s\n", line.c_str()); }
 
-u32 float_bits(float value) {
-  u32 bits;
-  std::memcpy(&bits, &value, 4);
-  return bits;
-}
-
 GuestCall free_call(const FontLibrary& library, u32 block) {
   return {library.parameters[kFree], library.parameters[kUserData], block, 0, {}};
 }

@@ -21,12 +21,6 @@ namespace {
 
 constexpr u32 kFontInfoBytes = 264;
 
-u32 float_bits(float value) {
-  u32 bits;
-  std::memcpy(&bits, &value, 4);
-  return bits;
-}
-
 // The library's alternate code, or none once the library has no memory.
 i32 alternate_of(const FontLibrary& library) {
   return library.has_memory() ? static_cast<i32>(library.alternate_code) : -1;

@@ -37,12 +37,6 @@ constexpr SystemFontRow kRows[] = {
 };
 static_assert(std::size(kRows) == 19);
 
-u32 float_bits(float value) {
-  u32 bits;
-  std::memcpy(&bits, &value, 4);
-  return bits;
-}
-
 void store_text(kelprun::GuestMemory& memory, u32 address, const char* text) {
   const std::size_t length = std::min<std::size_t>(std::strlen(text), 63);
   for (u32 i = 0; i < 64; ++i) memory.store8(address + i, i < length ? static_cast<kelprun::u8>(text[i]) : 0);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstring>
 #include <span>
 
 #include "kelprun/types.h"
@@ -25,6 +26,13 @@ struct SystemFontRow {
 std::span<const SystemFontRow> system_font_rows();
 // Only the first row may be missing without a report.
 inline constexpr kelprun::u32 kOptionalFontRow = 0;
+
+// The bits of a float as the guest stores them.
+inline kelprun::u32 float_bits(float value) {
+  kelprun::u32 bits;
+  std::memcpy(&bits, &value, 4);
+  return bits;
+}
 
 inline constexpr kelprun::u32 kFontStyleBytes = 168;
 // The 168-byte style record of a row.

@@ -140,7 +140,8 @@ TEST(ParsePgf, MetricTableIndexes) {
     PgfGlyphSpec g = pgf_glyph('m', {"fff", "fff"}, -2, 4);
     g.dimension_index = g.x_adjust_index = g.y_adjust_index = g.advance_index = c.index;
     spec.glyphs = {g};
-    const PgfGlyph& glyph = parsed(build_pgf(spec)).glyphs[0];
+    const PgfFont font = parsed(build_pgf(spec));
+    const PgfGlyph& glyph = font.glyphs[0];
     const std::string what = std::string(c.font_name) + " index " + std::to_string(c.index);
     EXPECT_EQ(glyph.dimension_h, c.dimension_h) << what;
     EXPECT_EQ(glyph.x_adjust_h, c.x_adjust_h) << what;

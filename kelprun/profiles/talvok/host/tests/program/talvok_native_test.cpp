@@ -94,7 +94,9 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
                            "\nDispatch cap: 10000000\n", "\nRuntime stopped: ", "\nStop PC:    0x",
                            "\nKernel: virtual time ",
                            "\nGE: 0 lists enqueued, 0 completed, 0 commands walked, 0 finish and 0 "
-                           "signal callbacks raised, 0 still queued\n"}) {
+                           "signal callbacks raised, 0 still queued\n",
+                           // The game has not made a font library: the fonts were never read.
+                           "\nFont: 0 internal fonts (not loaded yet), 0 libraries, 0 opens, "}) {
     EXPECT_NE(out.find(line), std::string::npos) << "missing " << line << "\n" << out << result.err;
   }
   // The UMD and file reports follow the system's, in the shutdown order.
@@ -110,8 +112,12 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
   EXPECT_NE(io, std::string::npos) << out;
   EXPECT_LT(system, umd);
   EXPECT_LT(umd, io);
-  // GameMain starts "Main", waits for it and returns: every thread ends.
-  EXPECT_NE(out.find("Runtime stopped: All PSP threads have ended"), std::string::npos) << out;
+  // "Main" runs the main loop, which has no frame end to wait on yet, until the cap; it
+  // raised itself to 40 and the system heap's pool exists.
+  EXPECT_NE(out.find("Runtime stopped: Dispatch limit reached at "), std::string::npos) << out;
+  EXPECT_NE(out.find(" 1 FPLs, "), std::string::npos) << out;
+  EXPECT_NE(out.find("'Main' prio=40 "), std::string::npos) << out;
+  EXPECT_EQ(result.err.find("[game] "), std::string::npos) << result.err;
   EXPECT_EQ(result.exit_code, 0) << out;
 }
 

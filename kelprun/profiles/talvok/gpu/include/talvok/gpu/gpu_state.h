@@ -2,8 +2,13 @@
 #include <array>
 #include <chrono>
 #include <map>
+#include <string>
+#include <vector>
+
+#include "talvok/gpu/draw_list.h"
 
 #include "kelprun/types.h"
+#include "talvok/gpu/soft_raster_state.h"
 
 namespace talvok {
 
@@ -32,6 +37,12 @@ struct GeMatrices {
   std::array<float, 96> bone_matrices{};  // 8 bones of 12
   std::array<float, 12> uploaded_view{};  // the view as uploaded, before the lean
   bool operator==(const GeMatrices&) const = default;
+};
+
+// The pass shots' record of the fighters' depth range (view-space distances).
+struct PassShotView {
+  float fighter_depth_min = 1.0e30f;
+  float fighter_depth_max = 0;
 };
 
 // Video-memory addresses whose contents live elsewhere (framebuffers read as textures).
@@ -66,6 +77,14 @@ struct HostFeatureState {
 };
 
 // GE addresses and the colour look-up table as last loaded.
+// Camera and viewer switches.
+struct CameraSwitches {
+  bool free_camera = false;
+  bool hide_game_hud = false;
+  bool hide_overlay = false;
+  float focal_factor = 0;  // 1 / tan(fov / 2) of the field-of-view override, 0 off
+};
+
 struct GeAddresses {
   u32 vertex_address = 0;
   u32 index_address = 0;
@@ -81,22 +100,36 @@ struct FramePictures {
   bool render_this_frame = false;
 };
 
+// The frame's pending draws and the tables the draws keep beside them.
+struct DrawTables {
+  FrameDrawLists lists;
+  std::map<u32, u32> render_target_ranges;  // colour address -> largest byte length drawn
+};
+
 struct GeStatistics {
   u32 clut_address = 0;
   u32 clut_bytes = 0;
   u32 largest_clut_load = 0;
+  std::map<std::string, u64> not_drawn;  // reason -> draws (or primitives) left out
+  u64 blended_draws = 0;
+  u64 primitives = 0;
+  u64 vertices = 0;
 };
 
 struct GpuState {
   GeRegisterFile registers;
   GeMatrices matrices;
+  CameraSwitches camera;
+  PassShotView pass_shot;
   TextureAliases aliases;
   HostFeatureState features;
   GeAddresses addresses;
   TextureBinding texture;
   FramePictures frame;
+  DrawTables draw;
   u64 frame_number = 0;
   GeStatistics statistics;
+  SoftRasterState raster;
 };
 
 // The process-wide record (emulation thread only) and its reset to a fresh default record.

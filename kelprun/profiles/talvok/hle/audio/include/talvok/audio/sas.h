@@ -1,6 +1,7 @@
 #pragma once
 #include "kelprun/allegrex_context.h"
 #include "kelprun/types.h"
+#include "talvok/audio/sas_envelope.h"
 #include "talvok/audio/sas_state.h"
 
 namespace kelprun {
@@ -38,10 +39,6 @@ void install_sas(kelprun::Runtime& runtime);
 u32 sas_adsr_rate(u32 code, u32 base_shift);
 // Sets the envelope from the two 16-bit words of SetSimpleADSR.
 void sas_set_envelope(SasEnvelope& envelope, u32 word1, u32 word2);
-// One step of a curve: the new height.
-i64 sas_envelope_step(i64 height, u32 curve, u32 rate);
-// One step of the envelope's state machine.
-void sas_advance_envelope(SasEnvelope& envelope);
 
 // Decodes the decoder's next block from guest memory (the caller checked its 16 bytes).
 void decode_vag_block(const kelprun::GuestMemory& memory, VagDecoder& decoder);
