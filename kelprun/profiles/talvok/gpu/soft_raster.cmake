@@ -21,4 +21,10 @@ endif()
 # The frame end is registered with the display calls.
 target_link_libraries(talvok_gpu PUBLIC talvok_display)
 
+# The rasterizer's tests also draw the benchmark's scene files.
+if(TARGET talvok_gpu_tests)
+  target_link_libraries(talvok_gpu_tests PRIVATE test_support_draw_scenes)
+  target_compile_definitions(talvok_gpu_tests PRIVATE TALVOK_BENCH_SCENES="${PROJECT_SOURCE_DIR}/bench/scenes")
+endif()
+
 kelprun_add_fuzzer(fuzz_soft_raster SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz/fuzz_soft_raster.cpp LIBS talvok_gpu)

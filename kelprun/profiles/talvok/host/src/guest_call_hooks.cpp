@@ -1,7 +1,7 @@
 #include "talvok/host/guest_call_hooks.h"
 
 #include "kelprun/dispatch.h"
-#include "talvok/input/controller.h"
+#include "talvok/ctrl/controller.h"
 #include "talvok/merge/merge_patches.h"
 
 namespace talvok {

@@ -1,4 +1,4 @@
-#include "talvok/input/input_hooks.h"
+#include "talvok/ctrl/input_hooks.h"
 
 namespace talvok {
 

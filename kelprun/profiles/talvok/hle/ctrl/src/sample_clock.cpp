@@ -1,5 +1,5 @@
 #include "talvok/display/vblank_clock.h"
-#include "talvok/input/controller.h"
+#include "talvok/ctrl/controller.h"
 #include "talvok/kernel/virtual_time.h"
 
 namespace talvok {

@@ -7,8 +7,8 @@
 
 #include "ctrl_calls_program.h"
 #include "support/booted_run.h"
-#include "talvok/input/controller.h"
-#include "talvok/input/input_hooks.h"
+#include "talvok/ctrl/controller.h"
+#include "talvok/ctrl/input_hooks.h"
 #include "talvok/input/input_scripts.h"
 #include "talvok/input/psp_buttons.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "kelprun/runtime.h"
-#include "talvok/input/controller.h"
-#include "talvok/input/input_hooks.h"
+#include "talvok/ctrl/controller.h"
+#include "talvok/ctrl/input_hooks.h"
 #include "talvok/input/input_scripts.h"
 #include "talvok/input/psp_buttons.h"
 #include "talvok/kernel/boot.h"

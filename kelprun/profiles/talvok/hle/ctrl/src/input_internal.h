@@ -1,8 +1,8 @@
 #pragma once
 #include <array>
 
-#include "talvok/input/controller.h"
-#include "talvok/input/input_hooks.h"
+#include "talvok/ctrl/controller.h"
+#include "talvok/ctrl/input_hooks.h"
 
 namespace talvok::input_detail {
 
