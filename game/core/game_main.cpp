@@ -3,6 +3,7 @@
 #include "battle/battle_state.h"
 #include "core/game_records.h"
 #include "core/heap.h"
+#include "core/math_tables.h"
 #include "core/node_pool.h"
 #include "core/pin.h"
 #include "core/sys_work.h"
@@ -80,6 +81,7 @@ void GameStartUp(void) {
   GameClearWork();
   SysMemInit(kMainHeapRequest);
   sdk_set_heap(allocate_main, release_main);
+  MathInitTables();
   TaskInit();
   NodeInit();
   GameStateInit(&GameState);
