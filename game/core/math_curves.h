@@ -4,12 +4,11 @@
 #include <stdint.h>
 
 #include "sdk/types.h"
+#include "sdk/vector.h"
 
 SDK_EXTERN_C_BEGIN
 
-struct MathVec3 {
-  float x, y, z;
-};
+typedef SdkVec3 MathVec3;
 
 float MathLerpFloat(float a, float b, float t);
 int32_t MathLerpInt(int32_t a, int32_t b, float t);

@@ -191,4 +191,114 @@ TEST(GameMaths, CasesOfTheAnglesCurvesClampsWrapsAndBitArrays) {
   }
 }
 
+// Reads the rotation section's floats in order.
+struct Reader {
+  const std::vector<u32>& words;
+  std::size_t at;
+  float next() { return std::bit_cast<float>(words.at(at++)); }
+  u32 word() { return words.at(at++); }
+  std::vector<double> take(int n) {
+    std::vector<double> out;
+    for (int i = 0; i < n; ++i) out.push_back(next());
+    return out;
+  }
+};
+
+void expect_near(const std::vector<double>& got, const std::vector<double>& expected,
+                 const char* what) {
+  ASSERT_EQ(got.size(), expected.size()) << what;
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_NEAR(got[i], expected[i], 1e-5) << what << " [" << i << "]";
+  }
+}
+
+// A quaternion equals another up to its sign.
+void expect_same_rotation(const std::vector<double>& a, const std::vector<double>& b) {
+  const double sign = a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3] < 0 ? -1 : 1;
+  expect_near(a, {sign * b[0], sign * b[1], sign * b[2], sign * b[3]}, "round trip");
+}
+
+using Matrix = std::vector<double>;  // 16 values in rows
+
+Matrix multiply(const Matrix& a, const Matrix& b) {
+  Matrix out(16, 0.0);
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      for (int k = 0; k < 4; ++k) out[4 * i + j] += a[4 * i + k] * b[4 * k + j];
+    }
+  }
+  return out;
+}
+
+// The rotation about an axis for row vectors: the next axis turns toward the one after.
+Matrix rotation(int axis, double angle) {
+  Matrix m = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  const int a = (axis + 1) % 3;
+  const int b = (axis + 2) % 3;
+  m[4 * a + a] = std::cos(angle);
+  m[4 * a + b] = std::sin(angle);
+  m[4 * b + a] = -std::sin(angle);
+  m[4 * b + b] = std::cos(angle);
+  return m;
+}
+
+std::vector<double> slerp(std::vector<double> a, std::vector<double> b, double t) {
+  double c = a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
+  if (c < 0) {
+    c = -c;
+    for (double& v : b) v = -v;
+  }
+  const double angle = std::acos(c);
+  const double w1 = std::sin((1 - t) * angle) / std::sin(angle);
+  const double w2 = std::sin(t * angle) / std::sin(angle);
+  return {w1 * a[0] + w2 * b[0], w1 * a[1] + w2 * b[1], w1 * a[2] + w2 * b[2],
+          w1 * a[3] + w2 * b[3]};
+}
+
+TEST(GameMaths, QuaternionsRotationsAndFrames) {
+  const MathsRun& run = maths_run();
+  std::size_t start = 0;
+  while (start < run.result.size() && run.result[start] != 0xF00D0000u) ++start;
+  ASSERT_LT(start, run.result.size());
+  Reader in{run.result, start + 1};
+  const double r = std::sqrt(0.5);
+  expect_near(in.take(4), {0, r, 0, r}, "rotation about Y by 90 degrees");
+  for (int i = 0; i < 4; ++i) {
+    const std::vector<double> unit = in.take(4);
+    expect_same_rotation(in.take(4), unit);
+  }
+  const int angles[][3] = {{0x1234, 0x4567, 0x7ABC}, {0x8000, 0x100, 0xF000}, {0, 0, 0x8000}};
+  for (const auto& a : angles) {
+    // The sine table steps by four angle units: the angle read is the nearest step.
+    const auto radians = [](int angle) { return ((angle & 0xFFFF) + 2) / 4 * 2 * M_PI / 16384; };
+    const Matrix expected =
+        multiply(rotation(2, radians(a[2])),
+                 multiply(rotation(1, radians(a[1])), rotation(0, radians(a[0]))));
+    const Matrix m = in.take(16);
+    expect_near(m, expected, "rotations X, Y, Z");
+    expect_near(in.take(16), m, "matrix round trip");
+  }
+  const std::vector<double> a = in.take(4);
+  const std::vector<double> b = in.take(4);
+  expect_near(a, {0, 0, std::sin(M_PI / 18), std::cos(M_PI / 18)}, "about Z by 20");
+  expect_near(in.take(4), slerp(a, b, 0.25), "slerp");
+  expect_near(in.take(4), {std::sin(M_PI * 100 / 180), 0, 0, std::cos(M_PI * 100 / 180)},
+              "product");
+  expect_near(in.take(4), {0, 0, 0, 0}, "a zero quaternion stays zero");
+  expect_near(in.take(3), {0, 1, 0}, "x about z by a quarter turn");
+  expect_near(in.take(16), rotation(2, M_PI / 2), "rotation by 0x4000");
+  expect_near(in.take(16), {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, "basis");
+  expect_near(in.take(16), {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+              "basis along the reference");
+  expect_near(in.take(16), {1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1}, "steep basis");
+  EXPECT_EQ(in.word(), 1u);
+  expect_near(in.take(3), {1, 0, 0}, "closest point");
+  EXPECT_EQ(in.word(), 0u);
+  EXPECT_EQ(in.word(), 1u);
+  expect_near(in.take(3), {0, 0, 1}, "triangle normal");
+  EXPECT_EQ(in.word(), 0u);
+  expect_near(in.take(3), {0, 1, 0}, "flipped normal");
+  expect_near(in.take(3), {0, 0, -1}, "x about y by a quarter turn");
+}
+
 }  // namespace

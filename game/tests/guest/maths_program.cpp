@@ -6,6 +6,7 @@
 
 #include "core/heap.h"
 #include "core/math_curves.h"
+#include "core/math_rotations.h"
 #include "core/math_tables.h"
 #include "guest_test.h"
 #include "sdk/math.h"
@@ -112,6 +113,99 @@ void cases() {
   put_float(MathSineEntry(kSineEntries + 1));
 }
 
+void put_vec(const SdkVec3& v) {
+  put_float(v.x);
+  put_float(v.y);
+  put_float(v.z);
+}
+
+void put_quat(const MathQuat& q) {
+  put_float(q.x);
+  put_float(q.y);
+  put_float(q.z);
+  put_float(q.w);
+}
+
+void put_matrix(const SdkMat4& m) {
+  for (const SdkVec4& r : m.rows) {
+    put_float(r.x);
+    put_float(r.y);
+    put_float(r.z);
+    put_float(r.w);
+  }
+}
+
+void rotations() {
+  result_put(0xF00D0000u);
+  MathQuat q;
+  MathQuatRotY(&q, 90.0f);
+  put_quat(q);
+  // Quaternion -> matrix -> quaternion, and matrix -> quaternion -> matrix.
+  const MathQuat samples[] = {{0.1f, 0.2f, 0.3f, 0.9f},
+                              {0.7f, -0.1f, 0.0f, -0.2f},
+                              {0.0f, 0.0f, 1.0f, 0.01f},
+                              {-0.5f, 0.5f, 0.5f, 0.5f}};
+  for (const MathQuat& sample : samples) {
+    MathQuat unit, back;
+    MathQuatNormalize(&unit, &sample);
+    SdkMat4 m;
+    MathQuatToMatrix(&m, &unit);
+    MathMatrixToQuat(&back, &m);
+    put_quat(unit);
+    put_quat(back);
+  }
+  const int32_t angles[][3] = {{0x1234, 0x4567, 0x7ABC}, {0x8000, 0x100, 0xF000}, {0, 0, 0x8000}};
+  for (const auto& a : angles) {
+    SdkMat4 unit, m, again;
+    MathQuat via;
+    sdk_mat4_identity(&unit);
+    MathMatRotXYZ(&m, &unit, a);
+    MathMatrixToQuat(&via, &m);
+    MathQuatToMatrix(&again, &via);
+    put_matrix(m);
+    put_matrix(again);
+  }
+  MathQuat a, b, half;
+  MathQuatRotZ(&a, 20.0f);
+  MathQuatRotX(&b, 100.0f);
+  MathQuatSlerp(&half, &a, &b, 0.25f);
+  put_quat(a);
+  put_quat(b);
+  put_quat(half);
+  MathQuatMul(&q, &b, &b);
+  put_quat(q);
+  const MathQuat zero = {0, 0, 0, 0};
+  MathQuatNormalize(&q, &zero);
+  put_quat(q);
+  SdkVec3 v;
+  const SdkVec3 x_axis = {1, 0, 0}, y_axis = {0, 1, 0}, z_axis = {0, 0, 1}, long_z = {0, 0, 2};
+  MathRotateByAxis(&v, &x_axis, &long_z, SDK_PI / 2);
+  put_vec(v);
+  SdkMat4 m, unit;
+  sdk_mat4_identity(&unit);
+  MathMatRotZ(&m, &unit, 0x4000);
+  put_matrix(m);
+  MathBasisFromAxis(&m, 5, 1, &z_axis);
+  put_matrix(m);
+  MathBasisFromAxis(&m, 0, 1, &y_axis);  // along the reference: side and up are zero
+  put_matrix(m);
+  MathBasisFromDir(&m, 2, &y_axis, 0);  // steep: the reference is X
+  put_matrix(m);
+  const SdkVec3 origin = {0, 0, 0}, two_x = {2, 0, 0}, point = {1, 5, 0};
+  result_put(static_cast<uint32_t>(MathClosestOnLine(&v, &origin, &two_x, &point)));
+  put_vec(v);
+  result_put(static_cast<uint32_t>(MathClosestOnLine(&v, &origin, &origin, &point)));
+  result_put(static_cast<uint32_t>(MathTriNormal(&v, &origin, &x_axis, &y_axis)));
+  put_vec(v);
+  result_put(static_cast<uint32_t>(MathTriNormal(&v, &origin, &x_axis, &two_x)));
+  const SdkVec3 down = {0, -1, 0};
+  MathNormalFlip(&v, &down, &y_axis);
+  put_vec(v);
+  v = x_axis;
+  MathRotVecY(&v, SDK_PI / 2);
+  put_vec(v);
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -124,4 +218,5 @@ extern "C" void test_main(void) {
   sdk_functions();
   random_angles();
   cases();
+  rotations();
 }
