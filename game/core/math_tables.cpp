@@ -177,6 +177,23 @@ int32_t MathAtan2Angle16(float y, float x) {
   return atan_of_ratio(y / x) - kAngleHalf;
 }
 
+int32_t MathPitchAngle(const SdkVec3* v) {
+  return MathAtan2Angle16(v->y, sqrtf(v->x * v->x + v->z * v->z));
+}
+
+int32_t MathAngleXZ(const SdkVec3* v) { return MathAtan2Angle16(v->z, v->x); }
+
+void MathDirFromAngles(SdkVec3* out, int32_t yaw, int32_t pitch) {
+  MathDirFromAnglesScaled(out, yaw, pitch, 1.0f);
+}
+
+void MathDirFromAnglesScaled(SdkVec3* out, int32_t yaw, int32_t pitch, float length) {
+  const float flat = MathCos16(pitch);
+  out->x = MathCos16(yaw) * flat * length;
+  out->y = MathSin16(pitch) * length;
+  out->z = MathSin16(yaw) * flat * length;
+}
+
 float MathAtan2(float y, float x) {
   if (y == 0.0f && x == 0.0f) return 0.0f;
   const float m = fabsf(y);

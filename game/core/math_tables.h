@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "sdk/types.h"
+#include "sdk/vector.h"
 
 SDK_EXTERN_C_BEGIN
 
@@ -43,6 +44,11 @@ float MathSin16(int32_t angle);
 float MathCos16(int32_t angle);
 int32_t MathAtan2Angle16(float y, float x);
 float MathAtan2(float y, float x);
+int32_t MathPitchAngle(const SdkVec3* vector);
+int32_t MathAngleXZ(const SdkVec3* vector);
+// (cos yaw cos pitch, sin pitch, sin yaw cos pitch) from the sine table, times a length.
+void MathDirFromAngles(SdkVec3* out, int32_t yaw, int32_t pitch);
+void MathDirFromAnglesScaled(SdkVec3* out, int32_t yaw, int32_t pitch, float length);
 float MathWrapDeg(float degrees);
 int32_t MathWrapDegInt(int32_t degrees);
 void SysSetLinkFlag(uint32_t value);

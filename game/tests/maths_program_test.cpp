@@ -299,6 +299,10 @@ TEST(GameMaths, QuaternionsRotationsAndFrames) {
   EXPECT_EQ(in.word(), 0u);
   expect_near(in.take(3), {0, 1, 0}, "flipped normal");
   expect_near(in.take(3), {0, 0, -1}, "x about y by a quarter turn");
+  // (3, 4, 0): pitch atan2(4, 3); in the XZ plane angle 0.
+  EXPECT_NEAR(static_cast<int32_t>(in.word()), std::atan2(4.0, 3.0) * 32768 / M_PI, 4);
+  EXPECT_EQ(in.word(), 0u);
+  expect_near(in.take(3), {0, 2 * r, 2 * r}, "direction of yaw 90, pitch 45, length 2");
 }
 
 }  // namespace

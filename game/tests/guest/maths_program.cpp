@@ -204,6 +204,11 @@ void rotations() {
   v = x_axis;
   MathRotVecY(&v, SDK_PI / 2);
   put_vec(v);
+  const SdkVec3 slope = {3, 4, 0};
+  result_put(static_cast<uint32_t>(MathPitchAngle(&slope)));
+  result_put(static_cast<uint32_t>(MathAngleXZ(&slope)));
+  MathDirFromAnglesScaled(&v, 0x4000, 0x2000, 2.0f);
+  put_vec(v);
 }
 
 }  // namespace
