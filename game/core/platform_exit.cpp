@@ -1,0 +1,49 @@
+#include "core/platform.h"
+#include "core/sys_work.h"
+#include "network/save_dialog.h"
+#include "sdk/system.h"
+#include "sdk/thread.h"
+#include "sound/sound_manager.h"
+
+namespace {
+
+constexpr int kHelperStack = 0x800;
+constexpr SceUInt kHelperAttributes = 0x200000;
+constexpr SceUInt kCallbackSleep = 32000;
+constexpr SceUInt kModuleLoadWait = 2880000;
+constexpr SceUInt kDialogStep = 16000;
+
+// Waits in 16 ms steps while the system dialog's status is `status`, at most `steps`.
+void wait_dialog(int status, int steps) {
+  for (int i = 0; i < steps && SaveGetDialogStatus() == status; ++i) {
+    sceKernelDelayThreadCB(kDialogStep);
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+void ExitThreadStart(void) {
+  const SceUID thread =
+      sceKernelCreateThread("ExitThread", ExitThreadMain, sceKernelGetThreadCurrentPriority() - 1,
+                            kHelperStack, kHelperAttributes, nullptr);
+  if (thread > 0) sceKernelStartThread(thread, 0, nullptr);
+}
+
+int ExitThreadMain(SceSize, void*) {
+  sceKernelRegisterExitCallback(sceKernelCreateCallback("exit", ExitCallback, nullptr));
+  for (;;) sceKernelDelayThreadCB(kCallbackSleep);
+}
+
+int ExitCallback(int, int, void*) {
+  BgmStopRequest();
+  if ((GameSysWork.sys_flags & kSysFlagModuleLoad) != 0) sceKernelDelayThreadCB(kModuleLoadWait);
+  wait_dialog(1, 120);
+  wait_dialog(2, 60);
+  sceUmdActivate(1, "disc0:");
+  sceKernelExitGame();
+  return 0;
+}
+
+}  // extern "C"
