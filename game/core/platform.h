@@ -35,6 +35,12 @@ static_assert(sizeof(FrameWords) == 16);
 extern DrawWords GameDrawWords;
 extern FrameWords GameFrameWords;
 
+// A helper thread one step more urgent than the caller (stack 0x800, attribute 0x200000),
+// started without arguments.
+void StartHelperThread(const char* name, int (*entry)(SceSize args, void* argp));
+// Sleeps in 32 ms steps that run the thread's callbacks, for ever.
+__attribute__((noreturn)) void SleepForCallbacks(void);
+
 // Clears the flags and battery byte, takes the start-up power state, starts "PowerThread".
 void PowerStart(void);
 int PowerThreadMain(SceSize args, void* argp);

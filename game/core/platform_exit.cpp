@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr int kHelperStack = 0x800;
-constexpr SceUInt kHelperAttributes = 0x200000;
-constexpr SceUInt kCallbackSleep = 32000;
 constexpr SceUInt kModuleLoadWait = 2880000;
 constexpr SceUInt kDialogStep = 16000;
 
@@ -25,15 +22,12 @@ void wait_dialog(int status, int steps) {
 extern "C" {
 
 void ExitThreadStart(void) {
-  const SceUID thread =
-      sceKernelCreateThread("ExitThread", ExitThreadMain, sceKernelGetThreadCurrentPriority() - 1,
-                            kHelperStack, kHelperAttributes, nullptr);
-  if (thread > 0) sceKernelStartThread(thread, 0, nullptr);
+  StartHelperThread("ExitThread", ExitThreadMain);
 }
 
 int ExitThreadMain(SceSize, void*) {
   sceKernelRegisterExitCallback(sceKernelCreateCallback("exit", ExitCallback, nullptr));
-  for (;;) sceKernelDelayThreadCB(kCallbackSleep);
+  SleepForCallbacks();
 }
 
 int ExitCallback(int, int, void*) {

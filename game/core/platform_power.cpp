@@ -5,9 +5,6 @@
 
 namespace {
 
-constexpr int kHelperStack = 0x800;
-constexpr SceUInt kHelperAttributes = 0x200000;
-constexpr SceUInt kCallbackSleep = 32000;
 
 // Information bits of a power event and the flag each drives.
 struct EventFlag {
@@ -40,15 +37,12 @@ void PowerStart(void) {
   set_flag(kPowerBatteryPresent, scePowerIsBatteryExist() == 1);
   set_flag(kPowerBatteryLow, scePowerIsLowBattery() == 1);
   GameSysWork.battery_percent = static_cast<uint8_t>(scePowerGetBatteryLifePercent());
-  const SceUID thread =
-      sceKernelCreateThread("PowerThread", PowerThreadMain, sceKernelGetThreadCurrentPriority() - 1,
-                            kHelperStack, kHelperAttributes, nullptr);
-  if (thread > 0) sceKernelStartThread(thread, 0, nullptr);
+  StartHelperThread("PowerThread", PowerThreadMain);
 }
 
 int PowerThreadMain(SceSize, void*) {
   scePowerRegisterCallback(0, sceKernelCreateCallback("power", PowerCallback, nullptr));
-  for (;;) sceKernelDelayThreadCB(kCallbackSleep);
+  SleepForCallbacks();
 }
 
 int PowerCallback(int, int information_word, void*) {
