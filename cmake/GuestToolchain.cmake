@@ -20,7 +20,8 @@
 #
 # talvok_add_guest_test_program(<name> SOURCES <files>... [IMPORTS <list>]
 #                               [LINUX_SOURCES <files>...] [LINKER_SCRIPT <ld>]
-#                               [INCLUDE_DIRECTORIES <dirs>...] [PSP_ONLY])
+#                               [INCLUDE_DIRECTORIES <dirs>...] [PSP_ONLY]
+#                               [UNIT_FILES <count>])
 #   The same program built twice with the same objects, custom target <name> (the include
 #   directories serve SOURCES and LINUX_SOURCES):
 #   - ${CMAKE_CURRENT_BINARY_DIR}/<name>_psp.elf: PSP-style executable (as above) loaded at
@@ -37,7 +38,9 @@
 #   With PSP_ONLY, for programs judged by the host's answers rather than by a reference run:
 #   only the PSP build, and its recompiled units in the library <name>_units, whose header
 #   <name>_program.h gives `test_support::RecompiledProgram <name>_program()` for
-#   run_recompiled or run_booted (tests/support).
+#   run_recompiled or run_booted (tests/support). UNIT_FILES (8 by default) is the number of
+#   16 KiB code units from 0x08804000 the generator may fill: more for a program with code
+#   pinned far up.
 #
 # talvok_add_native_reference_program(<name> SOURCES <files>...) and
 # talvok_add_reproducible_build_test(<test> OUTPUT <file> STEPS <keys>...): see below.
@@ -275,8 +278,11 @@ function(talvok_add_guest_executable name)
 endfunction()
 
 function(talvok_add_guest_test_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "PSP_ONLY" "LINKER_SCRIPT"
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "PSP_ONLY" "LINKER_SCRIPT;UNIT_FILES"
                         "SOURCES;IMPORTS;LINUX_SOURCES;INCLUDE_DIRECTORIES")
+  if(NOT ARG_UNIT_FILES)
+    set(ARG_UNIT_FILES 8)
+  endif()
   set(support ${PROJECT_SOURCE_DIR}/tests/guest/support)
   if(NOT ARG_LINKER_SCRIPT)
     set(ARG_LINKER_SCRIPT ${support}/guest_test.ld)
@@ -297,7 +303,7 @@ function(talvok_add_guest_test_program name)
     LINKER_SCRIPT ${ARG_LINKER_SCRIPT} OUTPUT ${psp_elf} MODULE_NAME ${name}
     IMPORTS ${ARG_IMPORTS} INCLUDE_DIRECTORIES ${support} ${extra_includes})
   if(ARG_PSP_ONLY)
-    _talvok_psp_only_test_program(${name} ${psp_elf})
+    _talvok_psp_only_test_program(${name} ${psp_elf} ${ARG_UNIT_FILES})
     return()
   endif()
 
@@ -334,13 +340,13 @@ function(talvok_add_guest_test_program name)
 endfunction()
 
 # The PSP-only program's units and the header that names them for the tests.
-function(_talvok_psp_only_test_program name psp_elf)
+function(_talvok_psp_only_test_program name psp_elf unit_files)
   include(RecompiledUnits)
   add_custom_target(${name} ALL DEPENDS ${psp_elf})
   add_dependencies(${name} ${name}_psp)
   set_target_properties(${name} PROPERTIES TALVOK_PSP_ELF ${psp_elf})
   kelprun_add_recompiled_library(${name}_units ELF ${psp_elf} DEPENDS ${name}
-    NAMESPACE recompiled_${name} PREFIX ${name} UNIT_FILES 8)
+    NAMESPACE recompiled_${name} PREFIX ${name} UNIT_FILES ${unit_files})
   set(header_folder ${CMAKE_CURRENT_BINARY_DIR}/${name}_program)
   file(CONFIGURE OUTPUT ${header_folder}/${name}_program.h CONTENT "\
 // The recompiled PSP build of the guest test program ${name}; written by CMake.
