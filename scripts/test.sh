@@ -15,4 +15,9 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
+# The controller library's reader thread under ThreadSanitizer.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELPRUN_TSAN=ON
+cmake --build build-tsan -j "$jobs" --target talvok_pads_tests
+TSAN_OPTIONS=halt_on_error=1 build-tsan/kelprun/profiles/talvok/pads/talvok_pads_tests
+
 bash scripts/fuzz.sh
