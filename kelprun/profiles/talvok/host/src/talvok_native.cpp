@@ -23,6 +23,8 @@
 #include "talvok/host/start_values.h"
 #include "talvok/display/display.h"
 #include "talvok/ctrl/controller.h"
+#include "talvok/input/connect_host_input.h"
+#include "talvok/input/host_input_start.h"
 #include "talvok/kernel/boot.h"
 #include "talvok/kernel/kernel_report.h"
 #include "talvok/net/net_answers.h"
@@ -63,6 +65,8 @@ int shutdown_report(kelprun::Runtime& runtime) {
   std::cout.flush();
   print_kernel_statistics();
   print_module_statistics();
+  // The host's part of the report; with the window it comes from its shutdown.
+  std::cout << host_controller_report(false);
   print_display_statistics();
   input_statistics();
   print_system_statistics();
@@ -133,6 +137,7 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   }
   const u32 entry = executable.entry_address(kLoadBase);
   boot_kernel(runtime, image_end, info.gp, entry, kBootArgument);
+  init_host_input(host_input_environment());
   install_guest_services(runtime);
   install_guest_call_hooks();
 
@@ -165,6 +170,7 @@ void install_guest_services(kelprun::Runtime& runtime) {
   install_system(runtime);
   install_display(runtime);
   install_input(runtime);
+  connect_host_input();
   install_net(runtime);
 }
 
