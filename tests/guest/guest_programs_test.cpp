@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/ge_commands.h"
+#include "support/ge_list_builder.h"
 #include "support/guest_program_run.h"
 
 extern "C" {
@@ -343,6 +345,55 @@ TEST(GuestPrograms, SdkLibraryAgreesWithTheHostLibrary) {
 #undef EXPECT_FORMAT
 #pragma GCC diagnostic pop
   expect_words(qemu_words(GUEST_SDK_LIBRARY_LINUX_ELF), e);
+}
+
+// The SDK's display-list writer against GeListBuilder: the same calls give the same words.
+TEST(GuestPrograms, GeListWriterWritesTheBuildersWords) {
+  const std::vector<u32> out = qemu_words(GUEST_GE_LIST_WRITER_LINUX_ELF);
+  ASSERT_GT(out.size(), 3u);
+  const u32 address = out[0];
+  const u32 size = out[1];
+  kelprun::Runtime runtime(0x2000000);
+  test_support::GeListBuilder b(runtime, address);
+  const float matrix[12] = {1.0f, -2.5f, 0.125f, 3.0f, 1e-3f, 7.75f, -0.0f, 65536.0f, 0.3f, -12.0f, 2.0f, 0.5f};
+  b.command(GE_CMD_VERTEX_TYPE, 0x12345);
+  b.float_command(GE_CMD_VIEWPORT_SCALE_X, 240.0f);
+  b.float_command(GE_CMD_VIEWPORT_SCALE_X + 1, -136.3f);
+  b.address(GE_CMD_VERTEX_ADDRESS, 0x09ABCDEF);
+  b.matrix(GE_CMD_WORLD_MATRIX_INDEX, matrix);
+  const u32 call = b.call(0);
+  const u32 jump = b.jump(0x04000040);
+  b.origin();
+  b.offset(0x0812345F);
+  b.ret();
+  b.signal(GE_SIGNAL_CALLBACK, 0x1ABCD);
+  b.end();
+  b.vertex_type(0x80011C);
+  b.address(GE_CMD_INDEX_ADDRESS, 0x08ABC123);
+  b.primitive(GE_PRIM_TRIANGLE_FAN, 0x1FFFF);
+  const kelprun::u8 data[7] = {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6};
+  const u32 block = b.data(data);
+  b.retarget(call, block);
+  b.retarget(jump, b.here());
+  b.finish_and_end(0x55);
+  const std::vector<u32> expected = b.words();
+  ASSERT_EQ(size, expected.size());
+  EXPECT_EQ(out[2], 0u);  // no overflow
+  ASSERT_GE(out.size(), 3 + expected.size());
+  EXPECT_EQ(std::vector<u32>(out.begin() + 3, out.begin() + 3 + size), expected);
+
+  // The small writer: three words fit, the rest is dropped and flagged; the guards stay.
+  const std::size_t at = 3 + size;
+  ASSERT_GE(out.size(), at + 13);
+  EXPECT_EQ(std::vector<u32>(out.begin() + at, out.begin() + at + 3), (std::vector<u32>{1, 1, 1}));
+  test_support::GeListBuilder s(runtime, out[at + 3]);
+  s.command(GE_CMD_NOP, 1);
+  s.address(GE_CMD_INDEX_ADDRESS, 0x08001230);
+  std::vector<u32> small = s.words();
+  small.insert(small.end(), {0, 0, 0x600DF00Du, 0x600DF00Du});
+  EXPECT_EQ(out[at + 4], 3u);
+  EXPECT_EQ(out[at + 5], 1u);
+  EXPECT_EQ(std::vector<u32>(out.begin() + at + 6, out.begin() + at + 13), small);
 }
 
 }  // namespace

@@ -25,6 +25,57 @@ std::string not_an_iso(std::size_t bytes) {
   return data;
 }
 
+std::size_t record_offset(const std::string& image, const std::string& identifier) {
+  const std::string pattern = static_cast<char>(identifier.size()) + identifier;
+  for (std::size_t at = image.find(pattern); at != std::string::npos; at = image.find(pattern, at + 1)) {
+    if (at < 32) continue;
+    const std::size_t record = at - 32;
+    if (static_cast<unsigned char>(image[record]) >= 33 + identifier.size()) return record;
+  }
+  throw std::invalid_argument("no directory record " + identifier);
+}
+
+namespace {
+
+void put_both32(std::string& image, std::size_t at, kelprun::u32 value) {
+  for (int i = 0; i < 4; ++i) {
+    image[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    image[at + 7 - i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  }
+}
+
+}  // namespace
+
+kelprun::u32 record_extent(const std::string& image, const std::string& identifier) {
+  const std::size_t at = record_offset(image, identifier) + 2;
+  kelprun::u32 extent = 0;
+  for (int i = 0; i < 4; ++i) extent |= static_cast<kelprun::u32>(static_cast<unsigned char>(image[at + i])) << (8 * i);
+  return extent;
+}
+
+void set_record_date(std::string& image, const std::string& identifier,
+                     const std::array<kelprun::u8, 7>& date) {
+  const std::size_t at = record_offset(image, identifier) + 18;
+  for (std::size_t i = 0; i < date.size(); ++i) image[at + i] = static_cast<char>(date[i]);
+}
+
+void set_record_extent(std::string& image, const std::string& identifier, kelprun::u32 extent) {
+  put_both32(image, record_offset(image, identifier) + 2, extent);
+}
+
+void set_record_data_length(std::string& image, const std::string& identifier, kelprun::u32 length) {
+  put_both32(image, record_offset(image, identifier) + 10, length);
+}
+
+void put_record_across_sector_end(std::string& image, kelprun::u32 sector) {
+  const std::size_t end = (static_cast<std::size_t>(sector) + 1) * 2048;
+  const std::size_t at = image.find_last_not_of('\0', end - 1) + 1;
+  const std::size_t free = end - at;
+  if (free < 34) throw std::invalid_argument("the sector has no room for a record head");
+  image[at] = static_cast<char>(60);              // record length
+  image[at + 32] = static_cast<char>(free - 32);  // identifier length: one byte too many
+}
+
 std::filesystem::path write_image(const std::filesystem::path& path, const std::string& image,
                                   kelprun::u64 file_size) {
   std::filesystem::create_directories(path.parent_path());

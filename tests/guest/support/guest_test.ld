@@ -48,6 +48,9 @@ SECTIONS {
     . = ALIGN(16);
   } :image
   _end = .;
+  /* Zeroed data that must lie at the same address in the PSP and the Linux build (lists of
+     guest addresses): FIXED_ADDRESS in guest_test.h. Dropped when no program uses it. */
+  .fixed_data 0x08900000 (NOLOAD) : { *(.fixed_data) } :image
 
   /DISCARD/ : {
     *(.MIPS.abiflags) *(.reginfo) *(.pdr) *(.comment) *(.gnu.attributes) *(.mdebug*)

@@ -2,10 +2,14 @@
 
 #include "kelprun/dispatch.h"
 #include "talvok/ctrl/controller.h"
+#include "talvok/merge/merge_patches.h"
 
 namespace talvok {
 
-void before_guest_call(kelprun::Runtime&, kelprun::AllegrexContext&, kelprun::u32 pc, kelprun::u32) {
+// The data merge's model redirect comes first, then the input trace.
+void before_guest_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, kelprun::u32 pc,
+                       kelprun::u32) {
+  redirect_battle_royale_models(runtime, ctx, pc);
   input_trace(pc);
 }
 

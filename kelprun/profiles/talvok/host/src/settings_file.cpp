@@ -7,12 +7,15 @@
 
 #include "kelprun/atomic_file.h"
 #include "kelprun/format.h"
-#include "talvok/host/settings_numbers.h"
+#include "kelprun/saturating_numbers.h"
 
 namespace talvok {
 namespace {
 
 using kelprun::u32;
+using kelprun::read_decimal;
+using kelprun::read_decimal_word;
+using kelprun::read_hexadecimal;
 
 bool is_one(std::string_view value) { return value == "1"; }
 bool is_not_zero(std::string_view value) { return value != "0"; }

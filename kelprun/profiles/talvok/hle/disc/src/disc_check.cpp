@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "talvok/disc/iso9660.h"
-#include "talvok/disc/psf.h"
+#include "talvok/psf/param_sfo.h"
 
 namespace talvok {
 namespace {

@@ -1,90 +1,30 @@
 #include "talvok/kernel/disc_reader.h"
 
-#include <array>
-#include <cctype>
-#include <fstream>
-#include <system_error>
-
-#include "kelprun/runtime.h"
-#include "talvok/disc/iso9660.h"
-
 namespace talvok {
-
-using kelprun::u64;
 
 namespace {
 
 // The process's one installed reader; it belongs to the host thread that runs guest code.
-std::shared_ptr<DiscReader> g_reader;
-
-bool is_disc_device(std::string_view device) {
-  std::string lower;
-  for (const char c : device)
-    lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  return lower == "disc0" || lower == "umd0" || lower == "umd1";
-}
-
-// The path inside the image, or nothing when the guest path names another device.
-std::optional<std::string_view> image_path(std::string_view guest_path) {
-  const std::size_t colon = guest_path.find(':');
-  if (colon != std::string_view::npos) {
-    if (!is_disc_device(guest_path.substr(0, colon))) return std::nullopt;
-    guest_path.remove_prefix(colon + 1);
-  }
-  while (!guest_path.empty() && guest_path.front() == '/') guest_path.remove_prefix(1);
-  return guest_path;
+DiscReader& installed_reader() {
+  static DiscReader reader;
+  return reader;
 }
 
 }  // namespace
 
-std::optional<std::vector<u8>> IsoImageReader::read_file(std::string_view guest_path,
-                                                         std::string& error) {
-  error.clear();
-  if (image_.empty()) {
-    error = "no disc image";
+void set_disc_reader(DiscReader reader) { installed_reader() = std::move(reader); }
+
+void reset_disc_reader() { installed_reader() = nullptr; }
+
+std::optional<std::vector<kelprun::u8>> read_through_disc_reader(kelprun::Runtime& runtime,
+                                                                std::string_view guest_path,
+                                                                std::string& error) {
+  const DiscReader& reader = installed_reader();
+  if (!reader) {
+    error = "the disc calls are not installed";
     return std::nullopt;
   }
-  std::ifstream image(image_, std::ios::binary);
-  if (!image) {
-    error = "cannot open the disc image " + image_.string();
-    return std::nullopt;
-  }
-  std::array<u8, iso9660::kSectorSize> descriptor{};
-  std::optional<iso9660::PrimaryVolume> volume;
-  if (iso9660::read_at(image, iso9660::kPrimaryVolumeOffset, descriptor)) {
-    volume = iso9660::parse_primary_volume(descriptor);
-  }
-  if (!volume) {
-    error = "not a disc image (no ISO 9660 volume)";
-    return std::nullopt;
-  }
-  const auto path = image_path(guest_path);
-  if (!path || path->empty()) return std::nullopt;
-  const auto node = iso9660::find_iso_path(image, volume->root_extent, volume->root_size, *path);
-  if (!node || node->is_directory) return std::nullopt;
-  // The directory's size is not trusted: the file must lie inside the image before any
-  // buffer is made for it.
-  std::error_code size_error;
-  const u64 image_size = std::filesystem::file_size(image_, size_error);
-  const u64 start = static_cast<u64>(node->extent) * iso9660::kSectorSize;
-  std::vector<u8> bytes;
-  if (!size_error && start + node->size <= image_size) {
-    bytes.resize(node->size);
-    if (iso9660::read_at(image, start, bytes)) return bytes;
-  }
-  error = "disc image read failed";
-  return std::nullopt;
-}
-
-void set_disc_reader(std::shared_ptr<DiscReader> reader) { g_reader = std::move(reader); }
-
-void reset_disc_reader() { g_reader.reset(); }
-
-std::optional<std::vector<u8>> read_disc_file(kelprun::Runtime& runtime,
-                                              std::string_view guest_path, std::string& error) {
-  if (g_reader) return g_reader->read_file(guest_path, error);
-  IsoImageReader reader(runtime.disc_image_path());
-  return reader.read_file(guest_path, error);
+  return reader(runtime, guest_path, error);
 }
 
 }  // namespace talvok

@@ -158,7 +158,7 @@ void sceKernelLoadModule(Runtime& runtime, AllegrexContext& ctx) {
               " option=" + format_hex32(option);
 
   std::string error;
-  const auto file = read_disc_file(runtime, call.path, error);
+  const auto file = read_through_disc_reader(runtime, call.path, error);
   if (!file) {
     if (error.empty()) {
       call.refuse(" -> not found", kErrorNoFile);

@@ -6,6 +6,7 @@
 #include "kelprun/format.h"
 #include "support/iso_builder.h"
 #include "support/temp_dir.h"
+#include "talvok/disc/disc_image.h"
 #include "talvok/kernel/disc_reader.h"
 
 namespace talvok::test {
@@ -72,7 +73,12 @@ class ModuleManagerTest : public GuestScenarioTest {
     iso.add_file("PSP_GAME/USRDIR/module/wrapping.prx", module_file("sceMemab", wrapping));
     iso.add_file("PSP_GAME/USRDIR/module/nothing.prx", module_file("sceHeap_Library", empty));
     iso.add_file("PSP_GAME/USRDIR/module/empty.prx", "");
-    rt.set_disc_image_path(test_support::write_image(dir_.path() / "disc.iso", iso.build()));
+    image_ = DiscImage(test_support::write_image(dir_.path() / "disc.iso", iso.build()));
+    // Module loads read the disc through the reader the disc calls install; this one reads
+    // whatever image the test has mounted.
+    set_disc_reader([this](kelprun::Runtime&, std::string_view path, std::string& error) {
+      return read_disc_file(image_, path, error);
+    });
     boot_scenario();
   }
   u32 path(const std::string& name) { return w.string("disc0:/PSP_GAME/USRDIR/module/" + name); }
@@ -85,6 +91,7 @@ class ModuleManagerTest : public GuestScenarioTest {
     return at;
   }
   test_support::TempDir dir_;
+  DiscImage image_;
 };
 
 TEST_F(ModuleManagerTest, LoadStartAndUnloadFromTheDiscTakeVirtualTime) {
@@ -204,13 +211,30 @@ TEST_F(ModuleManagerTest, PathOptionAndImageProblems) {
             "pointer");
 
   rt.clear_stop();
-  rt.set_disc_image_path(dir_.path() / "no-such.iso");
+  image_ = DiscImage(dir_.path() / "no-such.iso");
   testing::internal::CaptureStdout();
   call(kModuleMgr, kLoad, {path("libatrac3plus.prx"), 0, 0});
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(rt.error_text(),
-            "sceKernelLoadModule \"disc0:/PSP_GAME/USRDIR/module/libatrac3plus.prx\": cannot open "
-            "the disc image " + (dir_.path() / "no-such.iso").string());
+            "sceKernelLoadModule \"disc0:/PSP_GAME/USRDIR/module/libatrac3plus.prx\": disc image " +
+                (dir_.path() / "no-such.iso").string() + " is not a file");
+
+  // Other devices are refused by the disc's own path rules.
+  rt.clear_stop();
+  testing::internal::CaptureStdout();
+  call(kModuleMgr, kLoad, {w.string("ms0:/m.prx"), 0, 0});
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(rt.error_text(), "sceKernelLoadModule \"ms0:/m.prx\": device is not implemented");
+
+  // Without the disc calls installed there is no reader at all.
+  rt.clear_stop();
+  reset_disc_reader();
+  testing::internal::CaptureStdout();
+  call(kModuleMgr, kLoad, {path("libatrac3plus.prx"), 0, 0});
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(rt.error_text(),
+            "sceKernelLoadModule \"disc0:/PSP_GAME/USRDIR/module/libatrac3plus.prx\": the disc "
+            "calls are not installed");
 }
 
 TEST_F(ModuleManagerTest, StartStopAndUnloadChecks) {
@@ -272,22 +296,18 @@ TEST_F(ModuleManagerTest, StartStopAndUnloadChecks) {
   EXPECT_EQ(v0(), 256u);
 }
 
-// The disc service installs its own reader; the module manager then reads through it.
-TEST_F(ModuleManagerTest, ReadsThroughAnInstalledDiscReader) {
-  struct FailingReader : DiscReader {
-    std::optional<std::vector<u8>> read_file(std::string_view path, std::string& error) override {
-      last_path = std::string(path);
-      error = "disc image read failed";
-      return std::nullopt;
-    }
-    std::string last_path;
-  };
-  auto reader = std::make_shared<FailingReader>();
-  set_disc_reader(reader);
+// A reader whose image read fails: the load stops with the reader's text.
+TEST_F(ModuleManagerTest, ReadsThroughTheInstalledDiscReader) {
+  std::string last_path;
+  set_disc_reader([&](kelprun::Runtime&, std::string_view path, std::string& error) {
+    last_path = std::string(path);
+    error = "disc image read failed";
+    return std::optional<std::vector<u8>>();
+  });
   testing::internal::CaptureStdout();
   call(kModuleMgr, kLoad, {path("libatrac3plus.prx"), 0, 0});
   testing::internal::GetCapturedStdout();
-  EXPECT_EQ(reader->last_path, "disc0:/PSP_GAME/USRDIR/module/libatrac3plus.prx");
+  EXPECT_EQ(last_path, "disc0:/PSP_GAME/USRDIR/module/libatrac3plus.prx");
   EXPECT_EQ(rt.error_text(),
             "sceKernelLoadModule \"disc0:/PSP_GAME/USRDIR/module/libatrac3plus.prx\": disc image "
             "read failed");

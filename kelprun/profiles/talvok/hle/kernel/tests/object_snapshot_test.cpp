@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "guest_scenario.h"
 #include "kelprun/dispatch.h"
@@ -15,15 +17,14 @@ constexpr u32 kWork = 0x08A20000;
 constexpr u32 kLoaded = 5111;  // the module load's delay for a 400-byte file
 
 // A disc of one module file whose header asks for no memory.
-struct OneModuleDisc : DiscReader {
-  std::optional<std::vector<u8>> read_file(std::string_view, std::string& error) override {
-    error.clear();
-    std::vector<u8> file(400);
-    const char name[] = "~PSP\0\0\0\0\0\0sceMemab";
-    std::copy(std::begin(name), std::end(name) - 1, file.begin());
-    return file;
-  }
-};
+std::optional<std::vector<u8>> one_module_disc(kelprun::Runtime&, std::string_view,
+                                               std::string& error) {
+  error.clear();
+  std::vector<u8> file(400);
+  const char name[] = "~PSP\0\0\0\0\0\0sceMemab";
+  std::copy(std::begin(name), std::end(name) - 1, file.begin());
+  return file;
+}
 
 // Every kind of object, with threads waiting on several of them.
 class ObjectSnapshotTest : public GuestScenarioTest {
@@ -39,7 +40,7 @@ class ObjectSnapshotTest : public GuestScenarioTest {
     call("SysMemUserForUser", 0x237DBD4F, {2, w.string("blk"), 1, 0x500, 0});  // 264
     const u32 out = variable(0);
     call(kThreadMan, 0xE7282CB6, {262, out, 0});  // the pool's one block
-    set_disc_reader(std::make_shared<OneModuleDisc>());
+    set_disc_reader(one_module_disc);
     // The load blocks user_main for its delay; it resumes at its entry, as after a call.
     rt.context.ra() = kMainEntry;
     testing::internal::CaptureStdout();

@@ -92,12 +92,51 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
                            "\nSHA-256:    ", "\nEntry:      0x088", "\nImage end:  0x0",
                            "\nRelocs:     ", "\nFunctions:  ", "\nImports:    ", "\nMemstick:   ",
                            "\nDispatch cap: 10000000\n", "\nRuntime stopped: ", "\nStop PC:    0x",
-                           "\nKernel: virtual time "}) {
+                           "\nKernel: virtual time ",
+                           "\nGE: 0 lists enqueued, 0 completed, 0 commands walked, 0 finish and 0 "
+                           "signal callbacks raised, 0 still queued\n",
+                           // The game has not made a font library: the fonts were never read.
+                           "\nFont: 0 internal fonts (not loaded yet), 0 libraries, 0 opens, "}) {
     EXPECT_NE(out.find(line), std::string::npos) << "missing " << line << "\n" << out << result.err;
   }
-  // GameMain starts "Main", waits for it and returns: every thread ends.
-  EXPECT_NE(out.find("Runtime stopped: All PSP threads have ended"), std::string::npos) << out;
+  // The UMD and file reports follow the system's, in the shutdown order.
+  const std::size_t system = out.find("\nSystem: ");
+  const std::size_t umd = out.find(
+      "\nUMD: drive state 0x00000032, 0 activations, drive callback 0 (0 notifications not "
+      "delivered), 0 drive state waits (0 blocked)\n");
+  const std::size_t io = out.find(
+      "\nIO: 0 opens (0 failed), 0 closes, 0 files open, 0 reads (0 bytes), 0 seeks, 0 stats, 0 "
+      "async reads, 0 async waits, 0 async polls\n");
+  EXPECT_NE(system, std::string::npos) << out;
+  EXPECT_NE(umd, std::string::npos) << out;
+  EXPECT_NE(io, std::string::npos) << out;
+  EXPECT_LT(system, umd);
+  EXPECT_LT(umd, io);
+  // "Main" runs the main loop, which has no frame end to wait on yet, until the cap; it
+  // raised itself to 40 and the system heap's pool exists.
+  EXPECT_NE(out.find("Runtime stopped: Dispatch limit reached at "), std::string::npos) << out;
+  EXPECT_NE(out.find(" 1 FPLs, "), std::string::npos) << out;
+  EXPECT_NE(out.find("'Main' prio=40 "), std::string::npos) << out;
+  EXPECT_EQ(result.err.find("[game] "), std::string::npos) << result.err;
   EXPECT_EQ(result.exit_code, 0) << out;
+}
+
+TEST(TalvokNative, StopReportPrintsTheUtilityLinesBetweenSystemAndNetwork) {
+  test_support::TempDir dir;
+  const ChildResult result = run({kProgram.string(), kEboot.string(), kDisc.string()},
+                                 {{"TALVOK_SETTINGS_FILE", (dir.path() / "s.cfg").string()},
+                                  {"TALVOK_MEMSTICK_DIR", (dir.path() / "ms").string()}});
+  const std::string& out = result.out;
+  std::size_t at = 0;
+  for (const char* line : {"\nDisplay: ", "\nSystem: ", "\nUtility: 0 modules loaded (0 failed loads)\n",
+                           "Savedata dialog: 0 starts (0 failed), 0 status polls, 0 updates, 0 shutdowns, "
+                           "0 no-data, 0 loaded, 0 written, status none\n",
+                           "Network: "}) {
+    const std::size_t found = out.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << out;
+    at = found;
+  }
+  EXPECT_NE(out.find("\nMemstick:   " + (dir.path() / "ms").string() + "\n"), std::string::npos) << out;
 }
 
 TEST(TalvokNative, DispatchCapFromTheEnvironment) {
@@ -136,6 +175,48 @@ TEST(TalvokNative, DiscFoundBesideTheProgramIsRememberedOnce) {
   EXPECT_EQ(again.out.find("[setup] remembered"), std::string::npos) << again.out;
   EXPECT_EQ(again.out.find("[setup] found the disc image"), std::string::npos) << again.out;
   EXPECT_NE(again.out.find("Disc image: "), std::string::npos) << again.out;
+}
+
+}  // namespace
+}  // namespace talvok
+
+namespace talvok {
+namespace {
+
+TEST(TalvokNative, MergeAndTranslationConfigurationsFromTheEnvironment) {
+  struct Case {
+    std::string merge;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"memory 0x09000000 1 2\nhold 0x09000004 0x80\n",
+       {"[merge] on, from CONFIG: 0 packs, 1 memory words\n", "Merge: on, from CONFIG; 0 of 1 memory words changed\n",
+        "  held bits 0x09000004 mask 0x00000080: set 0 times\n"}},
+      {"# a comment\n\ndata_dir ../elsewhere\n",
+       {"[merge] left off: path \"../elsewhere\" leaves the config's folder (talvok-merge.cfg line 3)\n",
+        "Merge: left off: path \"../elsewhere\" leaves the config's folder (talvok-merge.cfg line 3); on for "
+        "built-in patches; 0 of 0 memory words changed\n"}},
+  };
+  for (const Case& c : cases) {
+    test_support::TempDir dir;
+    const fs::path config = dir.write_file("talvok-merge.cfg", c.merge);
+    const fs::path settings = dir.write_file("s.cfg", "skip_intro=1\n");
+    const ChildResult result = run({kProgram.string(), kEboot.string(), kDisc.string()},
+                                   {{"TALVOK_SETTINGS_FILE", settings.string()},
+                                    {"TALVOK_MERGE_CONFIG", config.string()},
+                                    {"TALVOK_TRANSLATION_CONFIG", (dir.path() / "none.cfg").string()}});
+    const std::string& out = result.out;
+    EXPECT_NE(out.find("[translation] off: no translation config at " + (dir.path() / "none.cfg").string() + "\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("[merge] skip intro: the notice, the logos and the title are skipped\n"), std::string::npos)
+        << out;
+    for (std::string line : c.lines) {
+      const std::size_t at = line.find("CONFIG");
+      if (at != std::string::npos) line.replace(at, 6, config.string());
+      EXPECT_NE(out.find(line), std::string::npos) << "missing " << line << "\n" << out;
+    }
+    EXPECT_EQ(result.exit_code, 0) << out;
+  }
 }
 
 }  // namespace

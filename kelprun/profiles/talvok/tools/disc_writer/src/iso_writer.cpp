@@ -1,5 +1,7 @@
 #include "talvok/disc_writer/iso_writer.h"
 
+#include "talvok/disc_writer/sector_list.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -153,6 +155,28 @@ Node& child_directory(Node& parent, const std::string& name) {
 void IsoWriter::add_file(const std::string& path, std::string bytes) { files_[path] = std::move(bytes); }
 
 std::string IsoWriter::build() const {
+  std::map<std::string, FileExtent> extents;
+  return build(extents);
+}
+
+std::string IsoWriter::build_with_sector_list(const std::vector<std::string>& listed) const {
+  IsoWriter with_list = *this;
+  std::vector<SectorListEntry> entries(listed.size());
+  // The list's size does not depend on its contents, so a first build with a blank list
+  // places every file where the final one does.
+  with_list.add_file(kSectorListPath, write_sector_list(entries));
+  std::map<std::string, FileExtent> extents;
+  with_list.build(extents);
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    const auto found = extents.find(listed[i]);
+    if (found == extents.end()) throw std::invalid_argument("not on the disc: " + listed[i]);
+    entries[i] = {"disc0:/" + listed[i], found->second.sector, found->second.size};
+  }
+  with_list.add_file(kSectorListPath, write_sector_list(entries));
+  return with_list.build();
+}
+
+std::string IsoWriter::build(std::map<std::string, FileExtent>& extents) const {
   Node root;
   root.is_directory = true;
   for (const auto& [path, bytes] : files_) {
@@ -181,6 +205,17 @@ std::string IsoWriter::build() const {
       child.extent = next;
       next += sectors_for(child.size);
     }
+  }
+
+  extents.clear();
+  for (const auto& [path, bytes] : files_) {
+    const Node* node = &root;
+    std::size_t start = 0;
+    for (std::size_t slash; (slash = path.find('/', start)) != std::string::npos; start = slash + 1) {
+      node = &node->children.at(path.substr(start, slash - start));
+    }
+    const Node& file = node->children.at(path.substr(start) + ";1");
+    extents[path] = FileExtent{file.extent, file.size};
   }
 
   const std::string l_table = path_table(dirs, false);

@@ -1,6 +1,5 @@
 #pragma once
-#include <filesystem>
-#include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,35 +13,19 @@ class Runtime;
 
 namespace talvok {
 
-using kelprun::u8;
+// Whole files of the mounted disc by their guest path ("disc0:/PSP_GAME/..."). Nothing with
+// an empty error text: the path names no file on the disc. Nothing with an error text: the
+// path, the image or the read failed.
+using DiscReader = std::function<std::optional<std::vector<kelprun::u8>>(
+    kelprun::Runtime&, std::string_view guest_path, std::string& error)>;
 
-// Whole files of the mounted disc by their guest path ("disc0:/PSP_GAME/...").
-class DiscReader {
- public:
-  virtual ~DiscReader() = default;
-  // The file's bytes. Nothing with an empty error text: the path names no file on the
-  // disc. Nothing with an error text: the file or the image could not be read.
-  virtual std::optional<std::vector<u8>> read_file(std::string_view guest_path,
-                                                   std::string& error) = 0;
-};
-
-// Reads files of an ISO 9660 image on the host, opening it for each read.
-class IsoImageReader : public DiscReader {
- public:
-  explicit IsoImageReader(std::filesystem::path image) : image_(std::move(image)) {}
-  std::optional<std::vector<u8>> read_file(std::string_view guest_path,
-                                           std::string& error) override;
-
- private:
-  std::filesystem::path image_;
-};
-
-// The disc service puts its reader here once it mounts the disc; until then (and after a
-// reset) files come from the runtime's disc image through an IsoImageReader.
-void set_disc_reader(std::shared_ptr<DiscReader> reader);
+// The disc calls put their reader of the mounted image here when they are installed.
+void set_disc_reader(DiscReader reader);
 void reset_disc_reader();
 
-std::optional<std::vector<u8>> read_disc_file(kelprun::Runtime& runtime,
-                                              std::string_view guest_path, std::string& error);
+// A file through the installed reader; without one, an error says so.
+std::optional<std::vector<kelprun::u8>> read_through_disc_reader(kelprun::Runtime& runtime,
+                                                                std::string_view guest_path,
+                                                                std::string& error);
 
 }  // namespace talvok

@@ -1,0 +1,29 @@
+/* System utilities (sceUtility): the savedata and message dialogs and the loading of utility
+   modules, served by the host through import stubs. The request blocks are the game's own
+   records; the calls take their addresses. */
+#ifndef SDK_UTILITY_H
+#define SDK_UTILITY_H
+
+#include "sdk/types.h"
+
+SDK_EXTERN_C_BEGIN
+
+/* Dialog status: 0 none, 1 initialize, 2 running, 3 finished, 4 shutdown. */
+int sceUtilitySavedataInitStart(void* request);
+int sceUtilitySavedataGetStatus(void);
+/* One step of the running dialog; `speed` is the frames since the last update. */
+int sceUtilitySavedataUpdate(int speed);
+int sceUtilitySavedataShutdownStart(void);
+
+int sceUtilityMsgDialogInitStart(void* request);
+int sceUtilityMsgDialogGetStatus(void);
+int sceUtilityMsgDialogUpdate(int speed);
+int sceUtilityMsgDialogShutdownStart(void);
+
+/* Loads a utility module by id (0x3FF the media engine core, 0x302 ATRAC3plus, ...); 0 or
+   a negative error code. */
+int sceUtilityLoadModule(int module);
+
+SDK_EXTERN_C_END
+
+#endif

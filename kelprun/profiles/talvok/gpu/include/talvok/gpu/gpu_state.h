@@ -1,0 +1,146 @@
+#pragma once
+#include <array>
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "talvok/gpu/draw_list.h"
+
+#include "kelprun/types.h"
+#include "talvok/gpu/soft_raster_state.h"
+
+namespace talvok {
+
+using kelprun::i32;
+using kelprun::u32;
+using kelprun::u64;
+using kelprun::u8;
+
+struct TextureCacheEntry;
+
+// The GPU layer's one record, in groups; each group is the state of the GPU feature named
+// beside it and is reset with the whole record.
+
+// The last whole command word executed for each GE command number.
+struct GeRegisterFile {
+  std::array<u32, 256> ge_registers{};
+};
+
+// The matrices the GE loads, rows of floats in upload order: 12-float matrices are the
+// images of the x, y and z axes, then the translation; the projection is four rows of four.
+struct GeMatrices {
+  std::array<float, 12> world_matrix{};
+  std::array<float, 12> view_matrix{};
+  std::array<float, 16> projection_matrix{};
+  std::array<float, 12> texgen_matrix{};
+  std::array<float, 96> bone_matrices{};  // 8 bones of 12
+  std::array<float, 12> uploaded_view{};  // the view as uploaded, before the lean
+  bool operator==(const GeMatrices&) const = default;
+};
+
+// The pass shots' record of the fighters' depth range (view-space distances).
+struct PassShotView {
+  float fighter_depth_min = 1.0e30f;
+  float fighter_depth_max = 0;
+};
+
+// Video-memory addresses whose contents live elsewhere (framebuffers read as textures).
+struct TextureAliases {
+  std::map<u32, u32> vram_aliases;
+};
+
+// The online battle-royale view lean: the view executor subtracts the offsets from the
+// view translation's x and y while it is on.
+struct ViewLean {
+  bool on = false;
+  i32 leaning_slot = -1;
+  std::array<float, 2> offsets{};
+};
+
+// Rounds counted by the host beside the game's own counters, per side.
+struct RoundsTracker {
+  i32 rounds_to_win = 0;
+  i32 rounds_override = -1;
+  i32 match_rounds_to_win = 0;
+  std::array<i32, 2> rounds_won{};
+  std::array<i32, 2> game_round_counts{};
+  std::array<u32, 2> fighter_records{};
+  i32 offline_set_format = 0;
+};
+
+struct HostFeatureState {
+  ViewLean view_lean;
+  RoundsTracker rounds;
+  std::chrono::steady_clock::time_point lobby_words_deadline =
+      std::chrono::steady_clock::time_point::min();
+};
+
+// GE addresses and the colour look-up table as last loaded.
+// Camera and viewer switches.
+struct CameraSwitches {
+  bool free_camera = false;
+  bool hide_game_hud = false;
+  bool hide_overlay = false;
+  float focal_factor = 0;  // 1 / tan(fov / 2) of the field-of-view override, 0 off
+};
+
+struct GeAddresses {
+  u32 vertex_address = 0;
+  u32 index_address = 0;
+  std::array<u8, 1024> clut{};
+};
+
+struct TextureBinding {
+  const TextureCacheEntry* bound_texture = nullptr;
+  bool texture_dirty = true;  // a texture or CLUT register changed since the last decode
+};
+
+struct FramePictures {
+  bool render_this_frame = false;
+};
+
+// The frame's pending draws and the tables the draws keep beside them.
+struct DrawTables {
+  FrameDrawLists lists;
+  std::map<u32, u32> render_target_ranges;  // colour address -> largest byte length drawn
+};
+
+struct GeStatistics {
+  u32 clut_address = 0;
+  u32 clut_bytes = 0;
+  u32 largest_clut_load = 0;
+  std::map<std::string, u64> not_drawn;  // reason -> draws (or primitives) left out
+  u64 blended_draws = 0;
+  u64 primitives = 0;
+  u64 vertices = 0;
+};
+
+struct GpuState {
+  GeRegisterFile registers;
+  GeMatrices matrices;
+  CameraSwitches camera;
+  PassShotView pass_shot;
+  TextureAliases aliases;
+  HostFeatureState features;
+  GeAddresses addresses;
+  TextureBinding texture;
+  FramePictures frame;
+  DrawTables draw;
+  u64 frame_number = 0;
+  GeStatistics statistics;
+  SoftRasterState raster;
+};
+
+// The process-wide record (emulation thread only) and its reset to a fresh default record.
+GpuState& gpu_state();
+void reset_gpu_state();
+
+u64 gpu_frame_number();
+
+// True while the host's steady clock is before the deadline the lobby screens set when they
+// are left (30 s later); false until then.
+bool lobby_words_window();
+void open_lobby_words_window();
+
+}  // namespace talvok

@@ -1,0 +1,41 @@
+#pragma once
+#include <atomic>
+
+#include "kelprun/types.h"
+
+namespace talvok {
+
+// The software rasterizer's pixel counts, kept per thread while it draws and added to the
+// process's running totals once per band worker call.
+struct RasterCounters {
+  kelprun::u64 pixels_tested = 0;
+  kelprun::u64 pixels_written = 0;
+  kelprun::u64 pixels_textured = 0;
+  kelprun::u64 pixels_blended = 0;
+  kelprun::u64 wide_pixels = 0;  // tested in a four- or eight-pixel span
+  bool operator==(const RasterCounters&) const = default;
+};
+
+// This thread's counters.
+RasterCounters& thread_raster_counters();
+
+// The running totals over the whole run, and the rasterizing time summed over threads.
+class RasterTotals {
+ public:
+  void add(const RasterCounters& counters, kelprun::u64 nanoseconds);
+  RasterCounters counters() const;
+  kelprun::u64 summed_nanoseconds() const { return summed_nanoseconds_.load(std::memory_order_relaxed); }
+  void reset();
+
+ private:
+  std::atomic<kelprun::u64> tested_{0};
+  std::atomic<kelprun::u64> written_{0};
+  std::atomic<kelprun::u64> textured_{0};
+  std::atomic<kelprun::u64> blended_{0};
+  std::atomic<kelprun::u64> wide_{0};
+  std::atomic<kelprun::u64> summed_nanoseconds_{0};
+};
+
+RasterTotals& raster_totals();
+
+}  // namespace talvok

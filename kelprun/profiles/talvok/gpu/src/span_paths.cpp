@@ -1,0 +1,84 @@
+#include "talvok/gpu/span_paths.h"
+
+#include <cpuid.h>
+
+#include <cstdlib>
+
+namespace talvok {
+namespace {
+
+bool starts_with_zero(std::string_view value) { return !value.empty() && value.front() == '0'; }
+
+std::string_view env_value(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+unsigned long long read_xcr0() {
+  unsigned int low = 0;
+  unsigned int high = 0;
+  __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+  return (static_cast<unsigned long long>(high) << 32) | low;
+}
+
+}  // namespace
+
+CpuFeatures probe_cpu_features() {
+  CpuFeatures cpu;
+  unsigned int eax = 0, ebx = 0, ecx = 0, edx = 0;
+  const unsigned int highest = __get_cpuid_max(0, nullptr);
+  if (highest < 1) return cpu;
+  __cpuid(1, eax, ebx, ecx, edx);
+  cpu.sse41 = (ecx & (1u << 19)) != 0;
+  const bool popcnt = (ecx & (1u << 23)) != 0;
+  const bool osxsave = (ecx & (1u << 27)) != 0;
+  if (highest < 7 || !popcnt || !osxsave) return cpu;
+  if ((read_xcr0() & 0x6) != 0x6) return cpu;
+  __cpuid_count(7, 0, eax, ebx, ecx, edx);
+  cpu.avx2 = (ebx & (1u << 5)) != 0;
+  return cpu;
+}
+
+SpanPaths choose_span_paths(const CpuFeatures& cpu, std::string_view gpu_wide, std::string_view gpu_sse41,
+                            std::string_view gpu_sse_span) {
+  SpanPaths paths;
+  paths.span_avx2 = cpu.avx2 && !starts_with_zero(gpu_wide);
+  paths.cpu_has_sse41 = cpu.sse41 && !starts_with_zero(gpu_sse41);
+  paths.span_sse41 = paths.cpu_has_sse41 && !paths.span_avx2 && !starts_with_zero(gpu_sse_span);
+  return paths;
+}
+
+SpanPaths span_paths_from_environment() {
+  return choose_span_paths(probe_cpu_features(), env_value("TALVOK_GPU_WIDE"), env_value("TALVOK_GPU_SSE41"),
+                           env_value("TALVOK_GPU_SSE_SPAN"));
+}
+
+bool span_qualifies(const DrawState& s) {
+  const bool plain_blend = s.flags.blend == 0 || (s.tests.blend_equation == 0 && s.tests.blend_source == 2 &&
+                                                  (s.tests.blend_destination == 3 || s.tests.blend_destination == 10));
+  return s.flags.clear == 0 && s.flags.textured != 0 && s.texture.texture_scale == 1 &&
+         s.function.texture_function == 0 && s.function.colour_double == 0 && s.flags.perspective != 0 &&
+         s.target.format == 1 && s.flags.write_rgb != 0 && s.flags.write_alpha != 0 && plain_blend;
+}
+
+void set_span_flags(DrawState& s, const SpanPaths& paths) {
+  const bool qualifies = span_qualifies(s);
+  s.texture.span8_ok = qualifies && paths.span_avx2;
+  s.texture.span4_ok = qualifies && paths.span_sse41;
+  s.texture.sse41 = paths.cpu_has_sse41;
+}
+
+std::string span_paths_line(const SpanPaths& paths) {
+  std::string line = "[gpu] software spans: ";
+  if (paths.span_avx2) {
+    line += "AVX2, eight pixels at a time";
+  } else if (paths.span_sse41) {
+    line += "SSE4.1, four pixels at a time";
+  } else {
+    line += "one pixel at a time";
+  }
+  if (!paths.cpu_has_sse41) line += " (no SSE4.1)";
+  return line;
+}
+
+}  // namespace talvok

@@ -1,0 +1,288 @@
+// The primitive command: address advance, the reasons a draw is left out, the draw state from
+// the registers, records and states in the frame's lists, and the flush at the list limit.
+#include <bit>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ge_fixture.h"
+#include "shared/ge_commands.h"
+#include "talvok/gpu/draw_state.h"
+#include "talvok/gpu/ge_command.h"
+#include "talvok/gpu/ge_draw.h"
+#include "talvok/gpu/gpu_state.h"
+
+namespace talvok::test {
+namespace {
+
+constexpr u32 kVertices = 0x08200000;
+constexpr u32 kThroughFloat = 1u << 23 | 3u << 7;  // through mode, float positions: 12 bytes
+
+class GeDraw : public GeTest {
+ public:
+  void reg(u32 n, u32 argument) { gpu_state().registers.ge_registers[n] = GE_COMMAND_WORD(n, argument); }
+
+ protected:
+  void SetUp() override {
+    GeTest::SetUp();
+    gpu_state().frame.render_this_frame = true;
+    reg(GE_CMD_FRAMEBUFFER_ADDRESS, 0);
+    reg(GE_CMD_FRAMEBUFFER_WIDTH, 512);
+    reg(GE_CMD_SCISSOR_BOTTOM_RIGHT, 479 | 271 << 10);
+    reg(GE_CMD_VERTEX_TYPE, kThroughFloat);
+    gpu_state().addresses.vertex_address = kVertices;
+  }
+  // Through-mode vertices (x, y) at kVertices.
+  void vertices(const std::vector<std::array<float, 2>>& xy) {
+    u32 at = kVertices;
+    for (const auto& v : xy) {
+      rt.memory.store32(at, std::bit_cast<u32>(v[0]));
+      rt.memory.store32(at + 4, std::bit_cast<u32>(v[1]));
+      rt.memory.store32(at + 8, 0);
+      at += 12;
+    }
+  }
+  void draw(u32 primitive, u32 count) { ge_command(rt, GE_COMMAND_WORD(GE_CMD_PRIMITIVE, primitive << 16 | count), 0); }
+  const FrameDrawLists& lists() { return gpu_state().draw.lists; }
+  u64 not_drawn(const char* reason) {
+    const auto& m = gpu_state().statistics.not_drawn;
+    const auto it = m.find(reason);
+    return it == m.end() ? 0 : it->second;
+  }
+};
+
+TEST_F(GeDraw, AFrameNotDrawnOnlyAdvancesTheAddresses) {
+  gpu_state().frame.render_this_frame = false;
+  vertices({{0, 0}, {10, 0}, {0, 10}, {10, 10}, {5, 5}});
+  draw(GE_PRIM_TRIANGLE_STRIP, 5);
+  EXPECT_EQ(gpu_state().addresses.vertex_address, kVertices + 5 * 12);
+  reg(GE_CMD_VERTEX_TYPE, kThroughFloat | 2u << 11);  // 16-bit indices
+  gpu_state().addresses.index_address = 0x08300000;
+  draw(GE_PRIM_TRIANGLES, 3);
+  EXPECT_EQ(gpu_state().addresses.index_address, 0x08300006u);
+  EXPECT_EQ(gpu_state().addresses.vertex_address, kVertices + 5 * 12);
+  EXPECT_TRUE(lists().states.empty());
+  EXPECT_TRUE(lists().draws.empty());
+  EXPECT_TRUE(gpu_state().statistics.not_drawn.empty());
+}
+
+TEST_F(GeDraw, CountZeroDrawsNothingAndKeepsTheAddress) {
+  draw(GE_PRIM_TRIANGLES, 0);
+  EXPECT_EQ(gpu_state().addresses.vertex_address, kVertices);
+  EXPECT_TRUE(lists().states.empty());
+}
+
+TEST_F(GeDraw, StripBecomesRecordsOfOneState) {
+  vertices({{0, 0}, {10, 0}, {0, 10}, {10, 10}});
+  draw(GE_PRIM_TRIANGLE_STRIP, 4);
+  ASSERT_EQ(lists().states.size(), 1u);
+  ASSERT_EQ(lists().draws.size(), 2u);
+  EXPECT_EQ(lists().draws[1].state_index, 0u);
+  const DrawState& s = lists().states[0];
+  EXPECT_EQ(s.target.colour, rt.memory.host_pointer(0x04000000, 1));
+  EXPECT_EQ(s.target.colour_address, 0x04000000);
+  EXPECT_EQ(s.target.depth, nullptr);
+  EXPECT_EQ(s.flags.perspective, 0);
+  EXPECT_EQ(lists().pending_ranges, (std::vector<TargetRange>{{0x04000000, 512 * 2 * 272}}));
+  EXPECT_EQ(gpu_state().statistics.primitives, 1u);
+  flush_draws(rt);
+  EXPECT_TRUE(lists().draws.empty());
+  EXPECT_TRUE(lists().states.empty());
+  EXPECT_TRUE(lists().pending_ranges.empty());
+}
+
+TEST_F(GeDraw, ReasonsADrawIsLeftOut) {
+  struct Case {
+    const char* reason;
+    std::function<void(GeDraw&)> setup;
+    u32 primitive;
+  };
+  const Case cases[] = {
+      {"points and lines", {}, GE_PRIM_LINE_STRIP},
+      {"primitive type 7", {}, 7},
+      {"morphing", [](GeDraw& t) { t.reg(GE_CMD_VERTEX_TYPE, kThroughFloat | 1u << 18); }, GE_PRIM_TRIANGLES},
+      {"vertices with no position", [](GeDraw& t) { t.reg(GE_CMD_VERTEX_TYPE, 1u << 23 | 7u << 2); },
+       GE_PRIM_TRIANGLES},
+      {"no framebuffer", [](GeDraw& t) { t.reg(GE_CMD_FRAMEBUFFER_WIDTH, 0); }, GE_PRIM_TRIANGLES},
+      {"framebuffer outside VRAM",
+       [](GeDraw& t) {
+         t.reg(GE_CMD_FRAMEBUFFER_ADDRESS, 0x1C0000);  // 544 KiB from 1.75 MiB
+         t.reg(GE_CMD_FRAMEBUFFER_FORMAT, 3);
+       },
+       GE_PRIM_TRIANGLES},
+      {"vertices outside guest memory", [](GeDraw&) { gpu_state().addresses.vertex_address = 0x09FFFFF8; },
+       GE_PRIM_TRIANGLES},
+      {"vertices outside guest memory",
+       [](GeDraw&) { gpu_state().addresses.vertex_address = 0xFFFFFFF0; },  // the sum passes 2^32
+       GE_PRIM_TRIANGLES},
+      {"indices outside guest memory",
+       [](GeDraw& t) {
+         t.reg(GE_CMD_VERTEX_TYPE, kThroughFloat | 1u << 11);
+         gpu_state().addresses.index_address = 0x09FFFFFE;
+       },
+       GE_PRIM_TRIANGLES},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    TearDown();
+    SetUp();
+    if (c.setup) c.setup(*this);
+    const u64 before = not_drawn(c.reason);
+    draw(c.primitive, 3);
+    EXPECT_EQ(not_drawn(c.reason), before + 1);
+    EXPECT_TRUE(lists().states.empty());
+    EXPECT_TRUE(lists().draws.empty());
+  }
+}
+
+TEST_F(GeDraw, CulledDrawStillAppendsItsState) {
+  reg(GE_CMD_CULLING_ON, 1);
+  reg(GE_CMD_CULL_FACE, 1);
+  vertices({{0, 0}, {0, 10}, {10, 0}});  // negative area after mapping
+  draw(GE_PRIM_TRIANGLES, 3);
+  EXPECT_EQ(lists().states.size(), 1u);
+  EXPECT_TRUE(lists().draws.empty());
+}
+
+TEST_F(GeDraw, TheRecordThatReachesTheLimitFlushesWithinItsCommand) {
+  std::vector<std::array<float, 2>> corners;
+  for (u32 i = 0; i < 65534; ++i) corners.push_back({static_cast<float>(i % 2), 0});
+  vertices(corners);
+  for (int k = 0; k < 6; ++k) {
+    gpu_state().addresses.vertex_address = kVertices;
+    draw(GE_PRIM_RECTANGLES, 65534);  // 32,767 rectangles
+  }
+  ASSERT_EQ(lists().draws.size(), 6u * 32767);
+  gpu_state().addresses.vertex_address = kVertices;
+  draw(GE_PRIM_RECTANGLES, 2 * (200000 - 6 * 32767));  // exactly the 200,000th record
+  EXPECT_TRUE(lists().draws.empty());
+  EXPECT_TRUE(lists().states.empty());
+}
+
+TEST_F(GeDraw, DrawsThatAddNoRecordsStillFlushAtTheStateLimit) {
+  vertices({{0, 0}});
+  for (u64 i = 1; i < kDrawListLimit; ++i) {
+    gpu_state().addresses.vertex_address = kVertices;
+    draw(GE_PRIM_TRIANGLES, 1);
+  }
+  EXPECT_EQ(lists().states.size(), kDrawListLimit - 1);
+  draw(GE_PRIM_TRIANGLES, 1);
+  EXPECT_TRUE(lists().states.empty());
+}
+
+TEST_F(GeDraw, StateFromTheRegisters) {
+  struct Case {
+    const char* name;
+    std::function<void(GeDraw&)> setup;
+    std::function<void(const DrawState&)> check;
+  };
+  const Case cases[] = {
+      {"ScissorRightStopsAt479", [](GeDraw& t) { t.reg(GE_CMD_SCISSOR_BOTTOM_RIGHT, 511 | 300 << 10); },
+       [](const DrawState& s) {
+         EXPECT_EQ(s.scissor.scissor_right, 479);
+         EXPECT_EQ(s.scissor.scissor_bottom, 271);
+       }},
+      {"ScissorRightStopsAtTheStride",
+       [](GeDraw& t) {
+         t.reg(GE_CMD_FRAMEBUFFER_WIDTH, 256);
+         t.reg(GE_CMD_SCISSOR_BOTTOM_RIGHT, 511);
+       },
+       [](const DrawState& s) { EXPECT_EQ(s.scissor.scissor_right, 255); }},
+      {"ClearWritesWhatItsBitsSay",
+       [](GeDraw& t) {
+         t.reg(GE_CMD_CLEAR_MODE, 1 | 1 << 8 | 1 << 10);
+         t.reg(GE_CMD_ALPHA_WRITE_MASK, 0);
+         t.reg(GE_CMD_COLOUR_WRITE_MASK, 0xFFFFFF);
+         t.reg(GE_CMD_DEPTH_TEST_ON, 1);
+         t.reg(GE_CMD_BLENDING_ON, 1);
+       },
+       [](const DrawState& s) {
+         EXPECT_EQ(s.flags.clear, 1);
+         EXPECT_EQ(s.flags.write_rgb, 1);
+         EXPECT_EQ(s.flags.depth_write, 1);
+         EXPECT_EQ(s.flags.write_alpha, 0);
+         EXPECT_EQ(s.flags.depth_test, 0);
+         EXPECT_EQ(s.flags.blend, 0);
+       }},
+      {"TestsBlendAndTextureFunction",
+       [](GeDraw& t) {
+         t.reg(GE_CMD_ALPHA_TEST_ON, 1);
+         t.reg(GE_CMD_DEPTH_TEST_ON, 1);
+         t.reg(GE_CMD_DEPTH_WRITE_OFF, 1);
+         t.reg(GE_CMD_ALPHA_TEST, 0x0F3C06);
+         t.reg(GE_CMD_DEPTH_TEST, 4);
+         t.reg(GE_CMD_BLEND, 0x5A3);
+         t.reg(GE_CMD_BLEND_FIXED_A, 0x030201);
+         t.reg(GE_CMD_TEXTURE_FUNCTION, 0x010103);
+         t.reg(GE_CMD_TEXTURE_ENV_COLOUR, 0x102030);
+         t.reg(GE_CMD_COLOUR_WRITE_MASK, 0xFFFFFF);
+         t.reg(GE_CMD_ALPHA_WRITE_MASK, 0xFF);
+         t.reg(GE_CMD_SHADE_MODEL, 1);
+         t.reg(GE_CMD_TEXTURING_ON, 1);  // no texture decoded: drawn untextured
+       },
+       [](const DrawState& s) {
+         EXPECT_EQ(s.flags.alpha_test, 1);
+         EXPECT_EQ(s.flags.depth_write, 0);
+         EXPECT_EQ(s.tests.alpha_function, 6);
+         EXPECT_EQ(s.tests.alpha_mask, 0x0F);
+         EXPECT_EQ(s.tests.alpha_reference, 0x3C & 0x0F);
+         EXPECT_EQ(s.tests.depth_function, 4);
+         EXPECT_EQ(s.tests.blend_source, 3);
+         EXPECT_EQ(s.tests.blend_destination, 0xA);
+         EXPECT_EQ(s.tests.blend_equation, 5);
+         EXPECT_EQ(s.tests.fix_a_b, 3);
+         EXPECT_EQ(s.function.texture_function, 3);
+         EXPECT_EQ(s.function.texture_alpha, 1);
+         EXPECT_EQ(s.function.colour_double, 1);
+         EXPECT_EQ(s.function.env_r, 0x30);
+         EXPECT_EQ(s.flags.write_rgb, 0);
+         EXPECT_EQ(s.flags.write_alpha, 0);
+         EXPECT_EQ(s.flags.flat, 0);
+         EXPECT_EQ(s.flags.textured, 0);
+         EXPECT_EQ(s.texture.texels, nullptr);
+         EXPECT_EQ(s.texture.texture_scale, 1);
+       }},
+      {"DepthBufferInMemory",
+       [](GeDraw& t) {
+         t.reg(GE_CMD_DEPTH_BUFFER_ADDRESS, 0x110000);
+         t.reg(GE_CMD_DEPTH_BUFFER_WIDTH, 512);
+       },
+       [](const DrawState& s) {
+         EXPECT_EQ(s.target.depth_address, 0x04110000);
+         EXPECT_NE(s.target.depth, nullptr);
+         EXPECT_EQ(s.target.depth_stride, 512u);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    vertices({{0, 0}, {10, 0}, {0, 10}});
+    if (c.setup) c.setup(*this);
+    draw(GE_PRIM_TRIANGLES, 3);
+    ASSERT_EQ(lists().states.size(), 1u);
+    c.check(lists().states[0]);
+  }
+}
+
+TEST_F(GeDraw, TwoEqualCommandsGiveTwoEqualStates) {
+  vertices({{0, 0}, {10, 0}, {0, 10}, {0, 0}, {10, 0}, {0, 10}});
+  draw(GE_PRIM_TRIANGLES, 3);
+  draw(GE_PRIM_TRIANGLES, 3);
+  ASSERT_EQ(lists().states.size(), 2u);
+  EXPECT_TRUE(lists().states[0] == lists().states[1]);
+  EXPECT_EQ(lists().draws[1].state_index, 1u);
+}
+
+TEST(DrawStateScale, Scale3Scissor) {
+  DrawState s;
+  s.scissor = {0, 0, 479, 271};
+  s.target.colour_stride = 512;
+  scale_draw_target(s, 3);
+  EXPECT_EQ(s.scissor, (DrawScissor{0, 0, 1439, 815}));
+  EXPECT_EQ(s.target.colour_stride, 1536u);
+  EXPECT_EQ(s.target.rows, 816);
+}
+
+}  // namespace
+}  // namespace talvok::test

@@ -1,0 +1,43 @@
+#include <cstdlib>
+
+#include "audio_calls.h"
+#include "kelprun/hle.h"
+#include "kelprun/runtime.h"
+#include "talvok/audio/audio.h"
+#include "talvok/audio/audio_state.h"
+#include "talvok/audio/sas.h"
+
+namespace talvok {
+
+namespace {
+
+struct AudioCall {
+  u32 nid;
+  void (*handler)(kelprun::Runtime&, kelprun::AllegrexContext&);
+};
+
+constexpr AudioCall kAudioCalls[] = {
+    {0x5EC81C55, sce_audio_ch_reserve},
+    {0x01562BA3, sce_audio_output2_reserve},
+    {0x136CAF51, sce_audio_output_blocking},
+    {0x13F592BC, sce_audio_output_panned_blocking},
+    {0x2D53F36E, sce_audio_output2_output_blocking},
+};
+
+bool sas_trace_requested() {
+  const char* value = std::getenv("TALVOK_SAS_TRACE");
+  return value != nullptr && value[0] != '\0' && value[0] != '0';
+}
+
+}  // namespace
+
+void install_audio(kelprun::Runtime& runtime) {
+  reset_audio_state();
+  audio_state().sas.trace = sas_trace_requested();
+  for (const AudioCall& call : kAudioCalls) {
+    kelprun::register_hle(runtime, "sceAudio", call.nid, call.handler);
+  }
+  install_sas(runtime);
+}
+
+}  // namespace talvok

@@ -1,0 +1,36 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "kelprun/types.h"
+
+namespace kelprun {
+class Runtime;
+}
+
+// The system utilities the game calls through sceUtility: the savedata and message dialogs,
+// which answer themselves on virtual time, and the loading of utility modules.
+namespace talvok {
+
+// What the utilities need of the window, the online hub and ATRAC; those fill it in at
+// start-up. Unset: no window, a message is never routed to the hub, ATRAC is not told.
+struct UtilityHooks {
+  std::function<bool()> host_window_open;
+  std::function<void()> request_online_hub;
+  std::function<bool()> online_hub_requested;
+  std::function<void(kelprun::u32 address)> atrac_set_context_memory;
+};
+
+void set_utility_hooks(UtilityHooks hooks);
+const UtilityHooks& utility_hooks();
+
+// Empties the dialogs and the loaded modules, then registers the nine sceUtility handlers.
+void install_utility(kelprun::Runtime& runtime);
+// Empties the state and drops the hooks (for tests).
+void reset_utility();
+
+// The statistics lines printed at exit: "Utility: ..." and "Savedata dialog: ...".
+std::string utility_stats();
+void print_utility_statistics();
+
+}  // namespace talvok

@@ -1,0 +1,62 @@
+#include "talvok/host/host_sound.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "talvok/audio/audio_hooks.h"
+#include "talvok/host/sound_sink.h"
+#include "talvok/platform/sdl_audio_sink.h"
+
+namespace talvok {
+
+namespace {
+
+void open_wav_capture(SoundState& s) {
+  const char* path = std::getenv("TALVOK_AUDIO_WAV");
+  if (path == nullptr || path[0] == '\0') return;
+  s.wav_file = std::fopen(path, "wb");
+  if (s.wav_file == nullptr) {
+    std::cout << "[host] could not create " << path << "\n";
+    return;
+  }
+  write_wav_header(s.wav_file, 0);
+}
+
+void open_sound_device(SoundState& s) {
+  const char* setting = std::getenv("TALVOK_AUDIO");
+  if (setting != nullptr && setting[0] == '0') {
+    std::cout << "[host] sound is off: TALVOK_AUDIO=0 is set\n";
+    return;
+  }
+  std::string driver;
+  s.device = open_sdl_audio_sink(driver);
+  if (!s.device) {
+    std::cout << "[host] could not open the sound device\n";
+    return;
+  }
+  std::cout << "[host] sound is on, played to the default output device (" << driver << ")\n";
+}
+
+}  // namespace
+
+void start_host_sound(bool with_window) {
+  close_audio_files();
+  reset_sound_counters();
+  SoundState& s = sound_state();
+  open_wav_capture(s);
+  if (with_window) open_sound_device(s);
+  audio_hooks().sound_sink = sound_sink;
+}
+
+void stop_host_sound() {
+  const SoundState& s = sound_state();
+  if (s.wav_file != nullptr || s.device) {
+    std::cout << sound_report_text();
+    std::cout.flush();
+  }
+  close_audio_files();
+}
+
+}  // namespace talvok

@@ -1,0 +1,31 @@
+#include "talvok/disc_writer/sector_list.h"
+
+#include <stdexcept>
+
+namespace talvok::disc_writer {
+namespace {
+
+constexpr std::size_t kHeader = 12;
+constexpr std::size_t kEntry = 136;
+constexpr std::size_t kPathBytes = 128;
+
+void put32(std::string& out, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+std::string write_sector_list(const std::vector<SectorListEntry>& entries) {
+  std::string list(kHeader + kEntry * entries.size(), '\0');
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const SectorListEntry& e = entries[i];
+    if (e.path.size() >= kPathBytes) throw std::length_error("sector.lst path too long: " + e.path);
+    const std::size_t at = kHeader + kEntry * i;
+    list.replace(at, e.path.size(), e.path);
+    put32(list, at + 128, e.sector);
+    put32(list, at + 132, e.size);
+  }
+  return list;
+}
+
+}  // namespace talvok::disc_writer
