@@ -35,6 +35,8 @@
 #include "talvok/merge/merge_config.h"
 #include "talvok/merge/merge_patches.h"
 #include "talvok/merge/translation.h"
+#include "talvok/input/connect_host_input.h"
+#include "talvok/input/host_input_start.h"
 #include "talvok/kernel/boot.h"
 #include "talvok/kernel/kernel_report.h"
 #include "talvok/net/net_answers.h"
@@ -103,6 +105,8 @@ int shutdown_report(kelprun::Runtime& runtime) {
   ge_stats();
   gpu_stats();
   stop_host_sound();
+  // The host's part of the report; with the window it comes from its shutdown.
+  std::cout << host_controller_report(false);
   print_display_statistics();
   input_statistics();
   print_system_statistics();
@@ -182,6 +186,7 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   }
   const u32 entry = executable.entry_address(kLoadBase);
   boot_kernel(runtime, image_end, info.gp, entry, kBootArgument);
+  init_host_input(host_input_environment());
   start_host_sound(window_wanted());
   set_font_dir(font_dir_for(start.program_folder));
   set_merge_config_path(configured_file("TALVOK_MERGE_CONFIG", start.program_folder, "talvok-merge.cfg"));
@@ -221,6 +226,7 @@ void install_guest_services(kelprun::Runtime& runtime) {
   gpu_init(runtime);
   install_display(runtime);
   install_input(runtime);
+  connect_host_input();
   install_umd(runtime);
   install_io(runtime);
   install_utility(runtime);
