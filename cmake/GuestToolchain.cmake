@@ -20,7 +20,8 @@
 #
 # talvok_add_guest_test_program(<name> SOURCES <files>... [IMPORTS <list>]
 #                               [LINUX_SOURCES <files>...] [LINKER_SCRIPT <ld>]
-#                               [INCLUDE_DIRECTORIES <dirs>...] [PSP_ONLY])
+#                               [INCLUDE_DIRECTORIES <dirs>...] [LIBRARIES <guest libraries>...]
+#                               [PSP_ONLY] [UNIT_FILES <count>])
 #   The same program built twice with the same objects, custom target <name> (the include
 #   directories serve SOURCES and LINUX_SOURCES):
 #   - ${CMAKE_CURRENT_BINARY_DIR}/<name>_psp.elf: PSP-style executable (as above) loaded at
@@ -31,13 +32,17 @@
 #     constructors and test_main, writes the whole result buffer to standard output (raw
 #     little-endian bytes) and exits with status 0. The imports of IMPORTS are plain C
 #     functions in LINUX_SOURCES there.
+#   Both builds link the guest LIBRARIES (for example the game's subsystem libraries).
 #   The result buffer is the data symbol `guest_result` (tests/guest/support/guest_test.h);
 #   its size is the symbol's st_size (TALVOK_GUEST_RESULT_BYTES bytes). The target carries
 #   the properties TALVOK_PSP_ELF and TALVOK_LINUX_ELF with the two paths.
 #   With PSP_ONLY, for programs judged by the host's answers rather than by a reference run:
 #   only the PSP build, and its recompiled units in the library <name>_units, whose header
 #   <name>_program.h gives `test_support::RecompiledProgram <name>_program()` for
-#   run_recompiled or run_booted (tests/support).
+#   run_recompiled or run_booted (tests/support); talvok_add_guest_program_units(<name>)
+#   gives the same for a program built both ways. UNIT_FILES (8 by default) is the number of
+#   16 KiB code units from 0x08804000 the generator may fill: more for a program with code
+#   pinned far up.
 #
 # talvok_add_native_reference_program(<name> SOURCES <files>...) and
 # talvok_add_reproducible_build_test(<test> OUTPUT <file> STEPS <keys>...): see below.
@@ -275,8 +280,11 @@ function(talvok_add_guest_executable name)
 endfunction()
 
 function(talvok_add_guest_test_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "PSP_ONLY" "LINKER_SCRIPT"
-                        "SOURCES;IMPORTS;LINUX_SOURCES;INCLUDE_DIRECTORIES")
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "PSP_ONLY" "LINKER_SCRIPT;UNIT_FILES"
+                        "SOURCES;IMPORTS;LINUX_SOURCES;INCLUDE_DIRECTORIES;LIBRARIES")
+  if(NOT ARG_UNIT_FILES)
+    set(ARG_UNIT_FILES 8)
+  endif()
   set(support ${PROJECT_SOURCE_DIR}/tests/guest/support)
   if(NOT ARG_LINKER_SCRIPT)
     set(ARG_LINKER_SCRIPT ${support}/guest_test.ld)
@@ -295,16 +303,17 @@ function(talvok_add_guest_test_program name)
   set(common_sources ${ARG_SOURCES} ${support}/guest_result.c)
   talvok_add_guest_executable(${name}_psp SOURCES ${common_sources} ${support}/psp_main.c
     LINKER_SCRIPT ${ARG_LINKER_SCRIPT} OUTPUT ${psp_elf} MODULE_NAME ${name}
-    IMPORTS ${ARG_IMPORTS} INCLUDE_DIRECTORIES ${support} ${extra_includes})
+    IMPORTS ${ARG_IMPORTS} INCLUDE_DIRECTORIES ${support} ${extra_includes}
+    LIBRARIES ${ARG_LIBRARIES})
   if(ARG_PSP_ONLY)
-    _talvok_psp_only_test_program(${name} ${psp_elf})
+    _talvok_psp_only_test_program(${name} ${psp_elf} ${ARG_UNIT_FILES})
     return()
   endif()
 
   # The Linux build links the very objects of the PSP build plus its own start file.
   set(folder ${CMAKE_CURRENT_BINARY_DIR}/${name}_linux.guest)
   file(MAKE_DIRECTORY ${folder})
-  _talvok_guest_includes(includes talvok_sdk)
+  _talvok_guest_includes(includes ${ARG_LIBRARIES} talvok_sdk)
   _talvok_guest_compile(linux_objects ${folder}
     SOURCES ${support}/linux_start.c ${ARG_LINUX_SOURCES}
     INCLUDES ${includes} ${support} ${extra_includes})
@@ -315,7 +324,7 @@ function(talvok_add_guest_test_program name)
       list(APPEND shared_objects ${object})
     endif()
   endforeach()
-  _talvok_guest_archives(archives talvok_sdk)
+  _talvok_guest_archives(archives ${ARG_LIBRARIES} talvok_sdk)
   get_filename_component(script ${ARG_LINKER_SCRIPT} ABSOLUTE)
   add_custom_command(
     OUTPUT ${linux_elf}
@@ -333,14 +342,27 @@ function(talvok_add_guest_test_program name)
                                            TALVOK_LINUX_ELF ${linux_elf})
 endfunction()
 
-# The PSP-only program's units and the header that names them for the tests.
-function(_talvok_psp_only_test_program name psp_elf)
-  include(RecompiledUnits)
+# The PSP-only program's target and its units.
+function(_talvok_psp_only_test_program name psp_elf unit_files)
   add_custom_target(${name} ALL DEPENDS ${psp_elf})
   add_dependencies(${name} ${name}_psp)
   set_target_properties(${name} PROPERTIES TALVOK_PSP_ELF ${psp_elf})
+  talvok_add_guest_program_units(${name} UNIT_FILES ${unit_files})
+endfunction()
+
+# talvok_add_guest_program_units(<name> [UNIT_FILES <count>])
+#   The recompiled units of test program <name>'s PSP build as library <name>_units, whose
+#   header <name>_program.h gives `test_support::RecompiledProgram <name>_program()` for
+#   run_recompiled or run_booted (tests/support). PSP_ONLY programs have them already.
+function(talvok_add_guest_program_units name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "UNIT_FILES" "")
+  if(NOT ARG_UNIT_FILES)
+    set(ARG_UNIT_FILES 8)
+  endif()
+  include(RecompiledUnits)
+  get_target_property(psp_elf ${name} TALVOK_PSP_ELF)
   kelprun_add_recompiled_library(${name}_units ELF ${psp_elf} DEPENDS ${name}
-    NAMESPACE recompiled_${name} PREFIX ${name} UNIT_FILES 8)
+    NAMESPACE recompiled_${name} PREFIX ${name} UNIT_FILES ${ARG_UNIT_FILES})
   set(header_folder ${CMAKE_CURRENT_BINARY_DIR}/${name}_program)
   file(CONFIGURE OUTPUT ${header_folder}/${name}_program.h CONTENT "\
 // The recompiled PSP build of the guest test program ${name}; written by CMake.

@@ -1,6 +1,8 @@
 /* Talvok7Main: one loadable segment from 0x08804000 holding code, the import stubs at their
    fixed address, the module information, read-only data, the import tables, data and bss.
-   The fixed addresses come from the guest address map (talvok_guest_addresses.ld). */
+   The fixed addresses come from the guest address map (talvok_guest_addresses.ld); the
+   pinned records lie at their addresses between the data and the rest of the bss
+   (talvok_guest_pins.ld). */
 INCLUDE talvok_guest_addresses.ld
 
 OUTPUT_FORMAT("elf32-tradlittlemips")
@@ -38,6 +40,7 @@ SECTIONS {
     *(.data .data.*)
   } :image
   _gp = ALIGN(16) + 0x7FF0;
+  INCLUDE talvok_guest_pins.ld
   .bss : ALIGN(16) {
     *(.bss .bss.* COMMON)
     . = ALIGN(16);

@@ -33,7 +33,7 @@ def read_import_lists(paths):
     """Returns [(module, [(nid, name), ...]), ...] with modules in first-seen order."""
     modules = {}
     order = []
-    seen_keys = set()
+    seen_keys = {}
     seen_names = {}
     for path in paths:
         read_one_list(path, modules, order, seen_keys, seen_names)
@@ -57,12 +57,17 @@ def read_one_list(path, modules, order, seen_keys, seen_names):
             if not NAME_RE.match(name):
                 raise ListError(f"{path}:{number}: bad function name '{name}'")
             nid = int(nid_text, 16)
-            if (module, nid) in seen_keys:
+            earlier = seen_keys.get((module, nid))
+            if earlier is not None:
+                # A test's own list may repeat a row of the game's list word for word: the
+                # import is made once.
+                if earlier[0] == name and earlier[1] != path:
+                    continue
                 raise ListError(f"{path}:{number}: {module} 0x{nid:08X} listed twice")
             if name in seen_names:
                 raise ListError(f"{path}:{number}: {name} already imported at "
                                 f"{seen_names[name]}")
-            seen_keys.add((module, nid))
+            seen_keys[(module, nid)] = (name, path)
             seen_names[name] = f"{path}:{number}"
             if module not in modules:
                 modules[module] = []

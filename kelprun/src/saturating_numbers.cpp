@@ -43,6 +43,10 @@ long long read_number(std::string_view text, int base, long long max) {
 
 int read_decimal(std::string_view text) { return static_cast<int>(read_number(text, 10, INT_MAX)); }
 
+int read_decimal_word(std::string_view text) {
+  return static_cast<int>(static_cast<unsigned>(read_number(text, 10, LLONG_MAX)));
+}
+
 long long read_hexadecimal(std::string_view text) { return read_number(text, 16, LLONG_MAX); }
 
 }  // namespace kelprun

@@ -33,6 +33,9 @@ void test_main(void) {
   ge_list_return(&w);
   ge_list_signal(&w, GE_SIGNAL_CALLBACK, 0x1ABCD);
   ge_list_end(&w);
+  ge_list_vertex_type(&w, 0x80011Cu);
+  ge_list_address(&w, GE_CMD_INDEX_ADDRESS, 0x08ABC123);
+  ge_list_primitive(&w, GE_PRIM_TRIANGLE_FAN, 0x1FFFF);
   unsigned char* data = (unsigned char*)ge_list_data(&w, 7);
   for (unsigned i = 0; i < 7; ++i) data[i] = (unsigned char)(0xA0 + i);
   ge_list_retarget(call, ge_address(data));

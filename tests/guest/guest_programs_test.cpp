@@ -368,6 +368,9 @@ TEST(GuestPrograms, GeListWriterWritesTheBuildersWords) {
   b.ret();
   b.signal(GE_SIGNAL_CALLBACK, 0x1ABCD);
   b.end();
+  b.vertex_type(0x80011C);
+  b.address(GE_CMD_INDEX_ADDRESS, 0x08ABC123);
+  b.primitive(GE_PRIM_TRIANGLE_FAN, 0x1FFFF);
   const kelprun::u8 data[7] = {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6};
   const u32 block = b.data(data);
   b.retarget(call, block);

@@ -59,6 +59,12 @@ u32 GeListBuilder::finish_and_end(u32 data) {
   return end();
 }
 
+u32 GeListBuilder::vertex_type(u32 type) { return command(GE_CMD_VERTEX_TYPE, type); }
+
+u32 GeListBuilder::primitive(u32 type, u32 count) {
+  return command(GE_CMD_PRIMITIVE, (type & 7) << 16 | (count & 0xFFFF));
+}
+
 u32 GeListBuilder::data(std::span<const kelprun::u8> bytes) {
   const u32 words = static_cast<u32>((bytes.size() + 3) / 4);
   const u32 jump_at = jump(0);

@@ -33,6 +33,9 @@ class GeListBuilder {
   kelprun::u32 end();
   // Signal or finish and END: the address of the END.
   kelprun::u32 finish_and_end(kelprun::u32 data = 0);
+  kelprun::u32 vertex_type(kelprun::u32 type);
+  // A primitive of `count` vertices (type GE_PRIM_*).
+  kelprun::u32 primitive(kelprun::u32 type, kelprun::u32 count);
   // A block of bytes inside the list, jumped over; returns the block's address.
   kelprun::u32 data(std::span<const kelprun::u8> bytes);
   // Points the jump, call or address command written at `at` (and its base word) at `target`.

@@ -92,6 +92,14 @@ uint32_t* ge_list_finish_and_end(GeListWriter* writer, unsigned data) {
   return ge_list_end(writer);
 }
 
+uint32_t* ge_list_vertex_type(GeListWriter* writer, uint32_t vertex_type) {
+  return ge_list_command(writer, GE_CMD_VERTEX_TYPE, vertex_type);
+}
+
+uint32_t* ge_list_primitive(GeListWriter* writer, unsigned primitive, unsigned count) {
+  return ge_list_command(writer, GE_CMD_PRIMITIVE, (primitive & 7u) << 16 | (count & 0xFFFFu));
+}
+
 void* ge_list_data(GeListWriter* writer, size_t bytes) {
   const size_t words = (bytes + 3) / 4;
   if (writer->overflow || (size_t)(writer->end - writer->next) < 2 ||

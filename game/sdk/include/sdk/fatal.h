@@ -8,6 +8,9 @@
 SDK_EXTERN_C_BEGIN
 
 __attribute__((noreturn)) void sdk_fatal(void);
+/* Prints "[game] " and the formatted text as one line through sceKernelPrintf, then stops as
+   sdk_fatal does. */
+__attribute__((noreturn, format(printf, 1, 2))) void sdk_fatal_message(const char* format, ...);
 
 SDK_EXTERN_C_END
 

@@ -41,6 +41,9 @@ uint32_t* ge_list_finish(GeListWriter* writer, unsigned data);
 uint32_t* ge_list_end(GeListWriter* writer);
 /* FINISH and END; returns the END. */
 uint32_t* ge_list_finish_and_end(GeListWriter* writer, unsigned data);
+/* The vertex type (register 18) and a primitive of `count` vertices (type GE_PRIM_*). */
+uint32_t* ge_list_vertex_type(GeListWriter* writer, uint32_t vertex_type);
+uint32_t* ge_list_primitive(GeListWriter* writer, unsigned primitive, unsigned count);
 /* Room for `bytes` of data (vertices, indices) inside the list, jumped over; null when it
    does not fit. */
 void* ge_list_data(GeListWriter* writer, size_t bytes);

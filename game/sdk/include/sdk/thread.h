@@ -17,6 +17,26 @@ SceUID sceKernelCreateThread(const char* name, SceKernelThreadEntry entry, int p
 int sceKernelStartThread(SceUID thread, SceSize args, void* argp);
 /* Waits until the thread has ended; a null `timeout` waits for ever. */
 int sceKernelWaitThreadEnd(SceUID thread, SceUInt* timeout);
+/* Thread 0 is the calling thread. */
+int sceKernelChangeThreadPriority(SceUID thread, int priority);
+/* Sleeps the calling thread for at least `microseconds` of system time. */
+int sceKernelDelayThreadCB(SceUInt microseconds);
+/* The low 32 bits of the system clock in microseconds. */
+unsigned int sceKernelGetSystemTimeLow(void);
+
+/* The calling thread's priority. */
+int sceKernelGetThreadCurrentPriority(void);
+/* A callback that runs on the creating thread while it waits with a CB call. */
+typedef int (*SceKernelCallbackFunction)(int count, int argument, void* common);
+SceUID sceKernelCreateCallback(const char* name, SceKernelCallbackFunction function, void* common);
+void sceKernelDcacheWritebackAll(void);
+void sceKernelDcacheWritebackInvalidateAll(void);
+
+/* Fixed-size pools: `blocks` blocks of `block_size` bytes from memory partition `partition`. */
+SceUID sceKernelCreateFpl(const char* name, int partition, SceUInt attributes,
+                          SceSize block_size, SceSize blocks, void* options);
+/* Takes a block of the pool into *block, waiting for one; a null `timeout` waits for ever. */
+int sceKernelAllocateFplCB(SceUID pool, void** block, SceUInt* timeout);
 
 SDK_EXTERN_C_END
 

@@ -53,6 +53,21 @@ SpanPaths span_paths_from_environment() {
                            env_value("TALVOK_GPU_SSE_SPAN"));
 }
 
+bool span_qualifies(const DrawState& s) {
+  const bool plain_blend = s.flags.blend == 0 || (s.tests.blend_equation == 0 && s.tests.blend_source == 2 &&
+                                                  (s.tests.blend_destination == 3 || s.tests.blend_destination == 10));
+  return s.flags.clear == 0 && s.flags.textured != 0 && s.texture.texture_scale == 1 &&
+         s.function.texture_function == 0 && s.function.colour_double == 0 && s.flags.perspective != 0 &&
+         s.target.format == 1 && s.flags.write_rgb != 0 && s.flags.write_alpha != 0 && plain_blend;
+}
+
+void set_span_flags(DrawState& s, const SpanPaths& paths) {
+  const bool qualifies = span_qualifies(s);
+  s.texture.span8_ok = qualifies && paths.span_avx2;
+  s.texture.span4_ok = qualifies && paths.span_sse41;
+  s.texture.sse41 = paths.cpu_has_sse41;
+}
+
 std::string span_paths_line(const SpanPaths& paths) {
   std::string line = "[gpu] software spans: ";
   if (paths.span_avx2) {

@@ -14,6 +14,7 @@ namespace {
 
 using kelprun::u32;
 using kelprun::read_decimal;
+using kelprun::read_decimal_word;
 using kelprun::read_hexadecimal;
 
 bool is_one(std::string_view value) { return value == "1"; }
@@ -21,12 +22,12 @@ bool is_not_zero(std::string_view value) { return value != "0"; }
 
 
 // Up to N comma-separated numbers; slots past the last number keep their value.
-template <std::size_t N, typename Read>
-void read_words(std::string_view value, std::array<u32, N>& words, Read read) {
+template <typename Word, std::size_t N, typename Read>
+void read_words(std::string_view value, std::array<Word, N>& words, Read read) {
   for (std::size_t slot = 0; slot < N; ++slot) {
     const std::size_t comma = value.find(',');
-    // Converting to u32 keeps the low 32 bits, as storing strtol's result in a word does.
-    words[slot] = static_cast<u32>(read(value.substr(0, comma)));
+    // Converting keeps the low 32 bits, as storing strtol's result in a word does.
+    words[slot] = static_cast<Word>(static_cast<u32>(read(value.substr(0, comma))));
     if (comma == std::string_view::npos) return;
     value.remove_prefix(comma + 1);
   }
@@ -79,8 +80,8 @@ constexpr KeyRule kRules[] = {
      }},
     {"bind_keys", [](Settings& s, SettingsState&, std::string_view v) { read_words(v, s.bind_keys, read_hexadecimal); }},
     {"bind_pad", [](Settings& s, SettingsState&, std::string_view v) { read_words(v, s.bind_pad, read_hexadecimal); }},
-    {"macro_keys", [](Settings& s, SettingsState&, std::string_view v) { read_words(v, s.macro_keys, read_decimal); }},
-    {"macro_pad", [](Settings& s, SettingsState&, std::string_view v) { read_words(v, s.macro_pad, read_decimal); }},
+    {"macro_keys", [](Settings& s, SettingsState&, std::string_view v) { read_words(v, s.macro_keys, read_decimal_word); }},
+    {"macro_pad", [](Settings& s, SettingsState&, std::string_view v) { read_words(v, s.macro_pad, read_decimal_word); }},
     {"alt_art", [](Settings& s, SettingsState&, std::string_view v) { s.alt_art = is_one(v); }},
     {"iso_path", [](Settings&, SettingsState& st, std::string_view v) { st.iso_path = std::string(v); }},
 };
@@ -126,8 +127,8 @@ void write_line(std::string& out, std::string_view key, std::string_view value) 
 
 void write_number(std::string& out, std::string_view key, long long value) { write_line(out, key, std::to_string(value)); }
 
-void write_decimal_words(std::string& out, std::string_view key, const std::array<u32, 4>& words) {
-  if (std::all_of(words.begin(), words.end(), [](u32 w) { return w == 0; })) return;
+void write_decimal_words(std::string& out, std::string_view key, const std::array<kelprun::i32, 4>& words) {
+  if (std::all_of(words.begin(), words.end(), [](kelprun::i32 w) { return w == 0; })) return;
   std::string value;
   for (std::size_t i = 0; i < words.size(); ++i) value += (i ? "," : "") + std::to_string(words[i]);
   write_line(out, key, value);

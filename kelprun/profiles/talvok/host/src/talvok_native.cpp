@@ -21,13 +21,22 @@
 #include "talvok/host/disc_choice.h"
 #include "talvok/host/eboot_check.h"
 #include "talvok/host/exit_codes.h"
+#include "talvok/host/guest_call_hooks.h"
 #include "talvok/host/host_sound.h"
+#include "talvok/host/settings_file.h"
 #include "talvok/host/start_values.h"
+#include "talvok/ctrl/controller.h"
 #include "talvok/display/display.h"
 #include "talvok/font/font_service.h"
 #include "talvok/gpu/ge.h"
+#include "talvok/gpu/gpu_frame.h"
 #include "talvok/io/io.h"
 #include "talvok/io/umd.h"
+#include "talvok/merge/merge_config.h"
+#include "talvok/merge/merge_patches.h"
+#include "talvok/merge/translation.h"
+#include "talvok/input/connect_host_input.h"
+#include "talvok/input/host_input_start.h"
 #include "talvok/kernel/boot.h"
 #include "talvok/kernel/kernel_report.h"
 #include "talvok/net/net_answers.h"
@@ -49,6 +58,23 @@ constexpr const char* kBootArgument = "disc0:/PSP_GAME/SYSDIR/EBOOT.BIN";
 std::string env_text(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
+}
+
+// A file beside the program unless the environment names another.
+fs::path configured_file(const char* variable, const fs::path& folder, const char* name) {
+  const std::string value = env_text(variable);
+  return value.empty() ? folder / name : fs::path(value);
+}
+
+// What the built-in patches take from the shell: for now the skip-intro setting; the label
+// painter and the replay menu's parts come with the screens that own them.
+MergeHostParts merge_host_parts_from(const fs::path& settings) {
+  SettingsState state;
+  state.path = settings;
+  read_settings(state);
+  MergeHostParts parts;
+  parts.skip_intro = state.live.skip_intro;
+  return parts;
 }
 
 // No window exists in this build, so a start that needs the setup screen cannot go on.
@@ -77,8 +103,12 @@ int shutdown_report(kelprun::Runtime& runtime) {
   print_kernel_statistics();
   print_module_statistics();
   ge_stats();
+  gpu_stats();
   stop_host_sound();
+  // The host's part of the report; with the window it comes from its shutdown.
+  std::cout << host_controller_report(false);
   print_display_statistics();
+  input_statistics();
   print_system_statistics();
   print_umd_statistics();
   print_io_statistics();
@@ -135,11 +165,14 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
                          std::string(program.expected_digest) + ", got " + digest);
   }
 
-  const kelprun::PspExecutable executable = kelprun::read_psp_executable(eboot_path);
+  load_translation_config(configured_file("TALVOK_TRANSLATION_CONFIG", start.program_folder, "talvok-translation.cfg"));
+  const kelprun::PspExecutable executable =
+      kelprun::read_psp_executable(translation_on() ? translation_program_path() : eboot_path);
   if (!disc.image.empty()) runtime.set_disc_image_path(disc.image);
   const kelprun::RelocationStats relocs = kelprun::load_psp_segments(executable, runtime.memory, kLoadBase);
   const u32 image_end = kelprun::checked_psp_image_end(executable, kLoadBase);
   program.register_code(runtime);
+  install_translation_units(runtime);
 
   const fs::path names = start.program_folder / "talvok_qxrv52804_nids.csv";
   if (fs::exists(names)) runtime.nid_names.load_nid_csv(names);
@@ -153,9 +186,13 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   }
   const u32 entry = executable.entry_address(kLoadBase);
   boot_kernel(runtime, image_end, info.gp, entry, kBootArgument);
+  init_host_input(host_input_environment());
   start_host_sound(window_wanted());
   set_font_dir(font_dir_for(start.program_folder));
+  set_merge_config_path(configured_file("TALVOK_MERGE_CONFIG", start.program_folder, "talvok-merge.cfg"));
+  set_merge_host_parts(merge_host_parts_from(start.settings));
   install_guest_services(runtime);
+  install_guest_call_hooks();
 
   const std::string memstick_env = env_text("TALVOK_MEMSTICK_DIR");
   const fs::path memstick = memstick_env.empty() ? start.program_folder / "memstick" : fs::path(memstick_env);
@@ -186,7 +223,10 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
 void install_guest_services(kelprun::Runtime& runtime) {
   install_system(runtime);
   install_ge(runtime);
+  gpu_init(runtime);
   install_display(runtime);
+  install_input(runtime);
+  connect_host_input();
   install_umd(runtime);
   install_io(runtime);
   install_utility(runtime);

@@ -77,7 +77,7 @@ TEST_F(ApplySettings, BindingsAloneCountAsAChange) {
   EXPECT_TRUE(bindings_differ(state_, record));
   EXPECT_EQ(apply(record), ApplyOutcome::kSaved);
   EXPECT_FALSE(bindings_differ(state_, record));
-  EXPECT_EQ(state_.live.macro_pad[2], 0x4000u);
+  EXPECT_EQ(state_.live.macro_pad[2], 0x4000);
 }
 
 TEST_F(ApplySettings, RenderScaleIsLimitedByTheRenderer) {

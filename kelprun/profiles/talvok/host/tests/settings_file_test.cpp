@@ -68,15 +68,15 @@ TEST_F(SettingsFile, RoundTripsEveryValue) {
   s.button_icons = 2;
   s.bind_keys = {0x41, 0x5a, 0, 0xffffffff, 1, 2, 3, 4};
   s.bind_pad = {0x1000, 0, 0, 0, 0, 0, 0, 0x8000};
-  s.macro_keys = {65, 0, 0, 4000000000u};
-  s.macro_pad = {0, 0, 0, 0x4000};
+  s.macro_keys = {65, 0, 0, -7};
+  s.macro_pad = {-1, 0, 0, 0x4000};
   s.alt_art = true;
   written.sharp_upscale = false;
   written.iso_path = "game/disc 1.01.iso";
   ASSERT_TRUE(write_settings(written));
   const std::string text = test_support::read_file(written.path);
   EXPECT_NE(text.find("button_icons=xbox\nbind_keys=41,5a,0,ffffffff,1,2,3,4\nbind_pad=1000,0,0,0,0,0,0,8000\n"
-                      "macro_keys=65,0,0,4000000000\nmacro_pad=0,0,0,16384\nalt_art=1\n"
+                      "macro_keys=65,0,0,-7\nmacro_pad=-1,0,0,16384\nalt_art=1\n"
                       "iso_path=game/disc 1.01.iso\n"),
             std::string::npos)
       << text;
@@ -84,10 +84,8 @@ TEST_F(SettingsFile, RoundTripsEveryValue) {
   SettingsState read;
   read.path = written.path;
   ASSERT_TRUE(read_settings(read));
-  // Macro words are read as atoi reads them: one above INT_MAX saturates.
-  Settings expected = s;
-  expected.macro_keys[3] = 0x7fffffff;
-  EXPECT_EQ(read.live, expected);
+  // Negative macro words ("no pad button") come back as they were written.
+  EXPECT_EQ(read.live, s);
   EXPECT_FALSE(read.sharp_upscale);
   EXPECT_EQ(read.iso_path, "game/disc 1.01.iso");
 }
@@ -169,9 +167,15 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         LineCase{"macros_take_four", "macro_keys=1,2,3,4,5\nmacro_pad=9\n",
                  [](const auto& s) {
-                   const std::array<kelprun::u32, 4> keys{1, 2, 3, 4};
-                   const std::array<kelprun::u32, 4> pad{9, 0, 0, 0};
+                   const std::array<kelprun::i32, 4> keys{1, 2, 3, 4};
+                   const std::array<kelprun::i32, 4> pad{9, 0, 0, 0};
                    EXPECT_EQ(s.live.macro_keys, keys);
+                   EXPECT_EQ(s.live.macro_pad, pad);
+                 }},
+        // Files written before macro words were signed hold -1 as 4294967295.
+        LineCase{"macro_words_keep_their_low_32_bits", "macro_pad=4294967295,-1,99999999999,0x10\n",
+                 [](const auto& s) {
+                   const std::array<kelprun::i32, 4> pad{-1, -1, static_cast<kelprun::i32>(99999999999 & 0xFFFFFFFF), 0};
                    EXPECT_EQ(s.live.macro_pad, pad);
                  }},
         LineCase{"iso_path_remembered_whole", "iso_path=/discs/my disc.iso  \n",

@@ -8,11 +8,15 @@
 #include "kelprun/runtime.h"
 #include "talvok/disc/disc_path.h"
 #include "talvok/disc/disc_time.h"
+#include "talvok/disc/fpk.h"
 #include "talvok/disc/iso9660.h"
 #include "talvok/io/disc_state.h"
 #include "talvok/io/io.h"
 #include "talvok/kernel/interrupts.h"
 #include "talvok/kernel/scheduler.h"
+#include "talvok/merge/merge_patches.h"
+#include "talvok/merge/merged_reads.h"
+#include "talvok/io/bgm_watch.h"
 
 namespace talvok {
 
@@ -96,7 +100,16 @@ DescriptorRead read_sectors(Runtime& runtime, u32 number, FileDescriptor& d, u32
     return {0, false};
   }
   DiscImage& image = mounted_image(runtime);
-  if (!read_into_guest(runtime, image, static_cast<u64>(d.position) * kSector, buffer, bytes)) {
+  if (d.position >= kMergeFirstSector && bytes > 0) {
+    std::vector<u8> merged(bytes);
+    if (read_merged_sectors(d.position, static_cast<u32>(count), merged)) {
+      runtime.memory.copy_in(buffer, merged);
+    } else if (!read_into_guest(runtime, image, static_cast<u64>(d.position) * kSector, buffer, bytes)) {
+      runtime.record_error("sceIoRead of " + std::to_string(count) + " sectors at sector " +
+                           std::to_string(d.position) + " runs past the disc image");
+      return {0, false};
+    }
+  } else if (!read_into_guest(runtime, image, static_cast<u64>(d.position) * kSector, buffer, bytes)) {
     runtime.record_error("sceIoRead of " + std::to_string(count) + " sectors at sector " +
                          std::to_string(d.position) + " runs past the disc image");
     return {0, false};
@@ -106,6 +119,22 @@ DescriptorRead read_sectors(Runtime& runtime, u32 number, FileDescriptor& d, u32
   d.position += static_cast<u32>(count);
   disc_state().counters.bytes_read += bytes;
   return {static_cast<u32>(count), true};
+}
+
+// sector.lst as the merge shows it: the disc file's own bytes, zeros where the merge grew it
+// (never the image past the file), then the merge's rewrite when the read began at 0.
+bool read_sector_list(Runtime& runtime, DiscImage& image, const FileDescriptor& d, u64 offset, u32 buffer,
+                      u64 length) {
+  const u64 disc_size = d.size - std::min<u64>(d.size, sector_list_growth());
+  const u64 from_disc = d.position >= disc_size ? 0 : std::min<u64>(length, disc_size - d.position);
+  std::vector<u8> bytes(length, 0);
+  if (!image.read_image_bytes(offset, std::span<u8>(bytes).first(from_disc))) {
+    runtime.record_error("sceIoRead: disc image read of " + in_quotes(d.path) + " failed");
+    return false;
+  }
+  runtime.memory.copy_in(buffer, bytes);
+  if (d.position == 0) merge_sector_list(runtime, image, buffer, bytes, static_cast<u32>(disc_size));
+  return true;
 }
 
 DescriptorRead read_file_bytes(Runtime& runtime, u32 number, FileDescriptor& d, u32 buffer,
@@ -119,7 +148,10 @@ DescriptorRead read_file_bytes(Runtime& runtime, u32 number, FileDescriptor& d, 
   }
   DiscImage& image = mounted_image(runtime);
   const u64 offset = static_cast<u64>(d.start_sector) * kSector + d.position;
-  if (!read_into_guest(runtime, image, offset, buffer, length)) {
+  const bool rewritten = merge_rewrites_sector_list(d.path);
+  if (rewritten) {
+    if (!read_sector_list(runtime, image, d, offset, buffer, length)) return {0, false};
+  } else if (!read_into_guest(runtime, image, offset, buffer, length)) {
     runtime.record_error("sceIoRead: disc image read of " + in_quotes(d.path) + " failed");
     return {0, false};
   }
@@ -190,6 +222,7 @@ void sceIoOpen(Runtime& runtime, AllegrexContext& ctx) {
   const auto path = read_guest_text(runtime, path_address, kPathLimit);
   if (!path) return;
   const u32 flags = ctx.a1();
+  apply_merge_memory_words(runtime);
   OpenCall call{runtime, ctx, *path,
                 "[io] open " + in_quotes(*path) + " flags=" + format_hex32(flags) +
                     " mode=" + format_hex32(ctx.a2())};
@@ -228,6 +261,7 @@ void sceIoOpen(Runtime& runtime, AllegrexContext& ctx) {
     }
     start_sector = entry->extent;
     size = entry->size;
+    if (names_match_at_component(call.path, "sector.lst")) size += sector_list_growth();
   }
   FileDescriptor* d = free_descriptor();
   if (d == nullptr) {
@@ -248,9 +282,10 @@ void sceIoOpen(Runtime& runtime, AllegrexContext& ctx) {
     ctx.v0() = number;
     return;
   }
-  call.finish(" -> fd " + std::to_string(number) + ", sector " + std::to_string(start_sector) +
-                  ", " + std::to_string(size) + " bytes",
-              number, kOpenDelay);
+  io_log(call.line + " -> fd " + std::to_string(number) + ", sector " + std::to_string(start_sector) + ", " +
+         std::to_string(size) + " bytes");
+  watch_bgm_open(runtime, call.path, start_sector, size);
+  finish_after_delay(runtime, ctx, number, kOpenDelay);
 }
 
 void sceIoClose(Runtime& runtime, AllegrexContext& ctx) {
@@ -365,13 +400,15 @@ void sceIoGetstat(Runtime& runtime, AllegrexContext& ctx) {
   }
   runtime.memory.store32(record, entry->is_directory ? 0x116D : 0x216D);
   runtime.memory.store32(record + 4, entry->is_directory ? 0x10 : 0x20);
-  runtime.memory.store32(record + 8, static_cast<u32>(entry->size));
-  runtime.memory.store32(record + 12, static_cast<u32>(entry->size >> 32));
+  const u64 extra = !entry->is_directory && names_match_at_component(*path, "sector.lst") ? sector_list_growth() : 0;
+  const u64 size = entry->size + extra;
+  runtime.memory.store32(record + 8, static_cast<u32>(size));
+  runtime.memory.store32(record + 12, static_cast<u32>(size >> 32));
   const GuestDateTime date = guest_date_time(entry->time);
   for (u32 at : {16u, 32u, 48u}) put_date(runtime, record + at, date);
   runtime.memory.store32(record + 64, entry->extent);
   io_log(line + " -> " + (entry->is_directory ? "directory" : "file") + ", sector " +
-         std::to_string(entry->extent) + ", " + std::to_string(entry->size) + " bytes");
+         std::to_string(entry->extent) + ", " + std::to_string(size) + " bytes");
   finish_after_delay(runtime, ctx, 0, kStatDelay);
 }
 

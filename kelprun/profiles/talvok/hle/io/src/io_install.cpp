@@ -6,6 +6,9 @@
 #include "talvok/io/disc_state.h"
 #include "talvok/io/io.h"
 #include "talvok/kernel/disc_reader.h"
+#include "talvok/merge/merge_config.h"
+#include "talvok/merge/merge_patches.h"
+#include "talvok/merge/translation.h"
 
 namespace talvok {
 
@@ -41,6 +44,14 @@ void install_io(Runtime& runtime) {
   set_disc_reader([](Runtime& rt, std::string_view path, std::string& error) {
     return read_disc_file(rt, path, error);
   });
+  // The data merge: its file, the built-in patches, then the translation's packs.
+  reset_merge_config();
+  reset_battle_royale_redirect();
+  load_merge_config();
+  add_fast_boot_patch();
+  add_title_menu_patch();
+  add_replay_menu_patch();
+  add_translation_packs();
 }
 
 }  // namespace talvok

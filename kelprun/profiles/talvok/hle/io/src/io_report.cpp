@@ -2,8 +2,37 @@
 
 #include "talvok/io/disc_state.h"
 #include "talvok/io/io.h"
+#include "kelprun/format.h"
+#include "talvok/merge/merge_config.h"
 
 namespace talvok {
+
+namespace {
+
+// The merge's status and tables; a merge in force only through the built-in patches says so
+// beside a status that reads as off.
+std::string merge_report() {
+  const MergeConfig& merge = merge_config();
+  std::string text = "Merge: " + merge.status;
+  if (merge.on) {
+    if (!merge.status.starts_with("on, from ")) text += "; on for built-in patches";
+    text += "; " + std::to_string(merge.words_changed) + " of " + std::to_string(merge.memory_words.size()) +
+            " memory words changed";
+  }
+  text += "\n";
+  for (const MergeHold& hold : merge.holds) {
+    text += "  held bits " + kelprun::format_hex32(hold.address) + " mask " + kelprun::format_hex32(hold.bits) +
+            ": set " + std::to_string(hold.times) + " times\n";
+  }
+  for (const MergePack& pack : merge.packs) {
+    text += "  pack \"" + pack.path + "\": " + std::to_string(pack.entries_rewritten) +
+            " sector.lst entries rewritten, " + std::to_string(pack.patches.size()) + " words changed, " +
+            std::to_string(pack.reads) + " reads, " + std::to_string(pack.sectors_read) + " sectors\n";
+  }
+  return text;
+}
+
+}  // namespace
 
 std::string io_statistics_text() {
   const DiscImageState& state = disc_state();
@@ -24,7 +53,7 @@ std::string io_statistics_text() {
          " bytes), " + std::to_string(c.seeks) + " seeks, " + std::to_string(c.stats) +
          " stats, " + std::to_string(c.async_reads) + " async reads, " +
          std::to_string(c.async_waits) + " async waits, " + std::to_string(c.async_polls) +
-         " async polls\n" + descriptors;
+         " async polls\n" + merge_report() + descriptors;
 }
 
 void print_io_statistics() { std::fputs(io_statistics_text().c_str(), stdout); }

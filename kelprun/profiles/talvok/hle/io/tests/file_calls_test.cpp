@@ -360,6 +360,9 @@ TEST_F(FileCallsTest, TheReportCountsEveryCallAndListsTheOpenDescriptors) {
   EXPECT_EQ(io_statistics_text(),
             "IO: 3 opens (1 failed), 0 closes, 2 files open, 1 reads (30 bytes), 1 seeks, 1 stats, "
             "0 async reads, 0 async waits, 0 async polls\n"
+            "Merge: no merge config at ; on for built-in patches; 0 of 0 memory words changed\n"
+            "  pack \"fpack/cmn/0000.fpk\": 0 sector.lst entries rewritten, 95 words changed, 0 reads, "
+            "0 sectors\n"
             "  fd 3 \"disc0:/PSP_GAME/USRDIR/data/a.bin\" at 30 of 100 bytes\n"
             "  fd 4 \"umd0:\" at 3 of 517 sectors\n");
 }

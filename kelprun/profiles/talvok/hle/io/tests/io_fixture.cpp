@@ -26,15 +26,19 @@ void IoTest::SetUp() {
   reset_io_snapshots();
   unsetenv("TALVOK_IO_TRACE");
   setenv("TALVOK_CLOCK_BASE", "1700000000", 1);
-  talvok::disc_writer::IsoWriter iso;
-  iso.add_file("PSP_GAME/USRDIR/data/a.bin", pattern(100, 1));
-  iso.add_file("PSP_GAME/USRDIR/data/big.bin", pattern(1000000, 2));
-  iso.add_file("PSP_GAME/USRDIR/data/fpack/sector.lst", pattern(3000, 3));
-  image = iso.build();
+  image = disc_image();
   rt.set_disc_image_path(test_support::write_image(dir.path() / "disc.iso", image));
   boot_kernel(rt, 0x08A00000, 0x08A38000, 0x08804000, "disc0:/PSP_GAME/SYSDIR/EBOOT.BIN");
   install_umd(rt);
   install_io(rt);
+}
+
+std::string IoTest::disc_image() const {
+  talvok::disc_writer::IsoWriter iso;
+  iso.add_file("PSP_GAME/USRDIR/data/a.bin", pattern(100, 1));
+  iso.add_file("PSP_GAME/USRDIR/data/big.bin", pattern(1000000, 2));
+  iso.add_file("PSP_GAME/USRDIR/data/fpack/sector.lst", pattern(3000, 3));
+  return iso.build();
 }
 
 void IoTest::TearDown() {

@@ -30,6 +30,8 @@ class IoTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // The image the test runs on; the files above unless a test's fixture gives its own.
+  virtual std::string disc_image() const;
 
   // Calls the handler with a0, a1, ... on the live context; the virtual time it took.
   u64 call(const char* module, u32 nid, std::initializer_list<u32> args);

@@ -9,18 +9,6 @@ namespace talvok {
 
 namespace fs = std::filesystem;
 
-LimitedFile read_file_limited(const fs::path& path, kelprun::u64 limit) {
-  std::error_code error;
-  if (!fs::is_regular_file(path, error)) return {};
-  const auto size = fs::file_size(path, error);
-  if (error) return {};
-  if (size > limit) return {FileRead::kTooLarge, {}};
-  std::ifstream in(path, std::ios::binary);
-  LimitedFile file{FileRead::kRead, std::vector<kelprun::u8>(size)};
-  if (!in.read(reinterpret_cast<char*>(file.bytes.data()), static_cast<std::streamsize>(size))) return {};
-  return file;
-}
-
 std::string file_list_name(const kelprun::u8* entry) {
   const void* zero = std::memchr(entry, 0, 13);
   const std::size_t length = zero ? static_cast<const kelprun::u8*>(zero) - entry : 13;

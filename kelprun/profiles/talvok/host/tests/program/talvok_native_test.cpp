@@ -112,8 +112,19 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
   EXPECT_NE(io, std::string::npos) << out;
   EXPECT_LT(system, umd);
   EXPECT_LT(umd, io);
-  // GameMain starts "Main", waits for it and returns: every thread ends.
-  EXPECT_NE(out.find("Runtime stopped: All PSP threads have ended"), std::string::npos) << out;
+  // "Main" runs the main loop, which has no frame end to wait on yet, until the cap; it
+  // raised itself to 40 and the system heap's pool exists.
+  EXPECT_NE(out.find("Runtime stopped: Dispatch limit reached at "), std::string::npos) << out;
+  EXPECT_NE(out.find(" 1 FPLs, "), std::string::npos) << out;
+  EXPECT_NE(out.find("'Main' prio=40 "), std::string::npos) << out;
+  // Start-up reads the clock for the random seed and registers the power callback.
+  EXPECT_NE(out.find("System: language 0, confirm button 0, clocks pll/cpu/bus 222/222/111 MHz, "
+                     "1 power callbacks registered, rtc 1 tick reads"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("'ExitThread' prio=16 "), std::string::npos) << out;
+  EXPECT_NE(out.find("'PowerThread' prio=39 "), std::string::npos) << out;
+  EXPECT_EQ(result.err.find("[game] "), std::string::npos) << result.err;
   EXPECT_EQ(result.exit_code, 0) << out;
 }
 
@@ -171,6 +182,48 @@ TEST(TalvokNative, DiscFoundBesideTheProgramIsRememberedOnce) {
   EXPECT_EQ(again.out.find("[setup] remembered"), std::string::npos) << again.out;
   EXPECT_EQ(again.out.find("[setup] found the disc image"), std::string::npos) << again.out;
   EXPECT_NE(again.out.find("Disc image: "), std::string::npos) << again.out;
+}
+
+}  // namespace
+}  // namespace talvok
+
+namespace talvok {
+namespace {
+
+TEST(TalvokNative, MergeAndTranslationConfigurationsFromTheEnvironment) {
+  struct Case {
+    std::string merge;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"memory 0x09000000 1 2\nhold 0x09000004 0x80\n",
+       {"[merge] on, from CONFIG: 0 packs, 1 memory words\n", "Merge: on, from CONFIG; 0 of 1 memory words changed\n",
+        "  held bits 0x09000004 mask 0x00000080: set 0 times\n"}},
+      {"# a comment\n\ndata_dir ../elsewhere\n",
+       {"[merge] left off: path \"../elsewhere\" leaves the config's folder (talvok-merge.cfg line 3)\n",
+        "Merge: left off: path \"../elsewhere\" leaves the config's folder (talvok-merge.cfg line 3); on for "
+        "built-in patches; 0 of 0 memory words changed\n"}},
+  };
+  for (const Case& c : cases) {
+    test_support::TempDir dir;
+    const fs::path config = dir.write_file("talvok-merge.cfg", c.merge);
+    const fs::path settings = dir.write_file("s.cfg", "skip_intro=1\n");
+    const ChildResult result = run({kProgram.string(), kEboot.string(), kDisc.string()},
+                                   {{"TALVOK_SETTINGS_FILE", settings.string()},
+                                    {"TALVOK_MERGE_CONFIG", config.string()},
+                                    {"TALVOK_TRANSLATION_CONFIG", (dir.path() / "none.cfg").string()}});
+    const std::string& out = result.out;
+    EXPECT_NE(out.find("[translation] off: no translation config at " + (dir.path() / "none.cfg").string() + "\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("[merge] skip intro: the notice, the logos and the title are skipped\n"), std::string::npos)
+        << out;
+    for (std::string line : c.lines) {
+      const std::size_t at = line.find("CONFIG");
+      if (at != std::string::npos) line.replace(at, 6, config.string());
+      EXPECT_NE(out.find(line), std::string::npos) << "missing " << line << "\n" << out;
+    }
+    EXPECT_EQ(result.exit_code, 0) << out;
+  }
 }
 
 }  // namespace

@@ -62,4 +62,20 @@ std::string write_fpk(const std::vector<FpkMember>& members) {
   return pack;
 }
 
+std::string picture_record(const std::string& name, const std::string& body) {
+  if (name.size() > 16) throw std::length_error("picture name too long: " + name);
+  std::string record(80, '\0');
+  const std::string picture = "TIM2" + body;
+  put32(record, 0, static_cast<std::uint32_t>(picture.size()));
+  record.replace(16, name.size(), name);
+  return record + picture;
+}
+
+std::string write_picture_set(const std::vector<std::string>& records) {
+  std::string set(16, '\0');
+  put32(set, 0, static_cast<std::uint32_t>(records.size()));
+  for (const std::string& record : records) set += record;
+  return set;
+}
+
 }  // namespace talvok::disc_writer

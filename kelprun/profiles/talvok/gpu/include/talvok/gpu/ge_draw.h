@@ -14,7 +14,7 @@ inline constexpr kelprun::u64 kDrawListLimit = 200000;
 // primitive into draw records of the frame's draw list.
 void ge_draw(kelprun::Runtime& runtime, kelprun::u32 word);
 
-// Empties the frame's pending lists and ranges (the renderer draws them first).
+// Draws the frame's pending lists (the software rasterizer) and empties them and the ranges.
 void flush_draws(kelprun::Runtime& runtime);
 
 }  // namespace talvok

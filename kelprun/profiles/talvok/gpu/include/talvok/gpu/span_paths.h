@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "talvok/gpu/draw_list.h"
+
 namespace talvok {
 
 // What the processor and the operating system offer the wide spans.
@@ -31,6 +33,14 @@ SpanPaths choose_span_paths(const CpuFeatures& cpu, std::string_view gpu_wide, s
 
 // The same with the probed processor and the environment.
 SpanPaths span_paths_from_environment();
+
+// A draw the wide spans can draw: not a clear, textured at texture scale 1 with modulate and no
+// colour doubling, perspective, a 5551 target with both write flags, and no blend or the
+// source-alpha blend (equation add, source factor 2, destination factor 3 or 10).
+bool span_qualifies(const DrawState& s);
+
+// The draw state's span8_ok, span4_ok and sse41 flags for the chosen paths.
+void set_span_flags(DrawState& s, const SpanPaths& paths);
 
 // "[gpu] software spans: ..." without the line end.
 std::string span_paths_line(const SpanPaths& paths);

@@ -39,8 +39,9 @@ struct Settings {
   int button_icons = 0;  // 0 auto, 1 playstation, 2 xbox, 3 pc
   std::array<kelprun::u32, 8> bind_keys{};
   std::array<kelprun::u32, 8> bind_pad{};
-  std::array<kelprun::u32, 4> macro_keys{};
-  std::array<kelprun::u32, 4> macro_pad{};
+  // Signed: -1 stands for "no pad button".
+  std::array<kelprun::i32, 4> macro_keys{};
+  std::array<kelprun::i32, 4> macro_pad{};
   bool input_display = false;
   int texture_upscale = 2;  // 0, 2 or 4
 

@@ -1,0 +1,86 @@
+// The game's heap, tasks and node pool as a guest program: the 100,000-step heap trace
+// recompiled, under qemu-mipsel, and recompiled with every search from the first block (a
+// naive first fit); a walk of TaskRunAll over 1,000 tasks; NodeNew with 511 of 512 nodes in
+// use. Items are heap steps, task calls and node allocations, so the time per item is ns/op.
+// The trace here skips the ring walk the heap test does after every step. The qemu figure
+// includes starting qemu-mipsel.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "game_bench_guest_program.h"
+#include "kelprun/dispatch.h"
+#include "kelprun/psp_executable.h"
+#include "kelprun/runtime.h"
+#include "support/guest_program_run.h"
+
+namespace {
+
+using kelprun::u32;
+
+constexpr u32 kLoadBase = 0x08804000;
+
+enum Mode : u32 { kTrace, kTraceNaive, kTaskWalk, kNodeNew };
+
+void run_recompiled(benchmark::State& state, Mode mode, int64_t items_per_run) {
+  const test_support::RecompiledProgram program = game_bench_guest_program();
+  const kelprun::PspExecutable executable = kelprun::read_psp_executable(program.psp_elf);
+  for (auto _ : state) {
+    state.PauseTiming();
+    kelprun::reset_dispatch_state();
+    auto runtime = std::make_unique<kelprun::Runtime>(0x2000000);
+    kelprun::load_psp_segments(executable, runtime->memory, kLoadBase);
+    program.register_code(*runtime);
+    test_support::install_thread_return(*runtime);
+    runtime->memory.store32(recompiled_game_bench_guest::symbols::sym_bench_mode, mode);
+    runtime->context.sp() = 0x09F00000;
+    runtime->context.ra() = test_support::kThreadReturnAddress;
+    state.ResumeTiming();
+    kelprun::run_loop(*runtime, executable.entry_address(kLoadBase), 1000000000);
+    state.PauseTiming();
+    if (runtime->error_text() != test_support::kThreadReturned) {
+      state.SkipWithError(runtime->error_text().c_str());
+    }
+    runtime.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * items_per_run);
+}
+
+void BM_HeapTraceRecompiled(benchmark::State& state) { run_recompiled(state, kTrace, 100000); }
+BENCHMARK(BM_HeapTraceRecompiled)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_HeapTraceNaiveFirstFit(benchmark::State& state) {
+  run_recompiled(state, kTraceNaive, 100000);
+}
+BENCHMARK(BM_HeapTraceNaiveFirstFit)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_HeapTraceQemu(benchmark::State& state) {
+  const std::string command = std::string(GAME_BENCH_QEMU_MIPSEL) + " " + GAME_BENCH_LINUX_ELF;
+  for (auto _ : state) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    char buffer[4096];
+    std::size_t total = 0;
+    for (std::size_t got; pipe && (got = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) {
+      total += got;
+    }
+    if (total == 0) {
+      state.SkipWithError("qemu-mipsel gave no result");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_HeapTraceQemu)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_TaskRunAllOver1000Tasks(benchmark::State& state) {
+  run_recompiled(state, kTaskWalk, 1000 * 100);
+}
+BENCHMARK(BM_TaskRunAllOver1000Tasks)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_NodeNewWith511InUse(benchmark::State& state) { run_recompiled(state, kNodeNew, 20000); }
+BENCHMARK(BM_NodeNewWith511InUse)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

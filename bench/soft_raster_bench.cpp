@@ -1,0 +1,110 @@
+// The software rasterizer's fill rate on scene A (bench/scenes/scene_a.txt) at render scales 1
+// and 3 on 1, 2, 4 and 8 threads and on each span path, and the band scan's cost with 100,000
+// tiny triangles. Rates count the pixels tested plus the pixels written.
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "support/draw_scene_file.h"
+#include "talvok/gpu/raster_counters.h"
+#include "talvok/gpu/render_pool.h"
+#include "talvok/gpu/soft_render.h"
+#include "talvok/gpu/span_paths.h"
+
+namespace {
+
+using talvok::SpanPaths;
+
+const test_support::DrawSceneFile& scene_a() {
+  static const test_support::DrawSceneFile scene = [] {
+    std::string error;
+    auto loaded = test_support::load_draw_scene(TALVOK_BENCH_SCENES "/scene_a.txt", &error);
+    if (!loaded) throw std::runtime_error(error);
+    return *loaded;
+  }();
+  return scene;
+}
+
+struct Target {
+  std::vector<kelprun::u8> colour;
+  std::vector<kelprun::u16> depth;
+  test_support::AimedScene aimed;
+};
+
+Target aim(const test_support::DrawSceneFile& scene, int scale, const SpanPaths& paths) {
+  Target t;
+  const std::size_t pixels = static_cast<std::size_t>(scene.width) * scale * scene.height * scale;
+  t.colour.resize(pixels * (scene.format == 3 ? 4 : 2));
+  t.depth.resize(pixels);
+  t.aimed = test_support::aim_draw_scene(scene, t.colour.data(), t.depth.data(), scale);
+  for (auto& s : t.aimed.states) talvok::set_span_flags(s, paths);
+  return t;
+}
+
+void run_flushes(benchmark::State& state, Target& t) {
+  talvok::raster_totals().reset();
+  talvok::RasterStatistics statistics;
+  for (auto _ : state) {
+    std::fill(t.depth.begin(), t.depth.end(), 0);
+    talvok::soft_render_draws(t.aimed.draws, t.aimed.states, statistics);
+  }
+  talvok::stop_render_threads();
+  const talvok::RasterCounters c = talvok::raster_totals().counters();
+  state.counters["pixels/s"] =
+      benchmark::Counter(static_cast<double>(c.pixels_tested + c.pixels_written), benchmark::Counter::kIsRate);
+  state.counters["wide share"] = c.pixels_tested != 0 ? static_cast<double>(c.wide_pixels) / c.pixels_tested : 0;
+}
+
+// Scene A with the processor's best span path; arguments: render scale, threads.
+void BM_SceneA(benchmark::State& state) {
+  Target t = aim(scene_a(), static_cast<int>(state.range(0)), talvok::span_paths_from_environment());
+  talvok::render_pool().start(static_cast<int>(state.range(1)));
+  run_flushes(state, t);
+}
+BENCHMARK(BM_SceneA)
+    ->ArgsProduct({{1, 3}, {1, 2, 4, 8}})
+    ->ArgNames({"scale", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Scene A on one thread through the eight-, four- and one-pixel paths (argument 8, 4, 1).
+void BM_SceneAPath(benchmark::State& state) {
+  const talvok::CpuFeatures cpu = talvok::probe_cpu_features();
+  SpanPaths paths;
+  paths.cpu_has_sse41 = cpu.sse41;
+  paths.span_avx2 = state.range(0) == 8;
+  paths.span_sse41 = state.range(0) == 4;
+  if ((paths.span_avx2 && !cpu.avx2) || (paths.span_sse41 && !cpu.sse41)) {
+    state.SkipWithError("the processor lacks this span path");
+    return;
+  }
+  Target t = aim(scene_a(), 1, paths);
+  talvok::render_pool().start(1);
+  run_flushes(state, t);
+}
+BENCHMARK(BM_SceneAPath)->Arg(8)->Arg(4)->Arg(1)->ArgName("pixels")->Unit(benchmark::kMillisecond);
+
+// 100,000 triangles of 4 x 4 pixels over a 1440 x 816 target: the band scan per flush.
+void BM_TinyTriangles(benchmark::State& state) {
+  test_support::DrawSceneFile scene;
+  scene.width = 1440;
+  scene.height = 816;
+  scene.format = 1;
+  scene.states.emplace_back();
+  std::mt19937 random(7);
+  for (int i = 0; i < 100000; ++i) {
+    const float x = static_cast<float>(random() % 1436), y = static_cast<float>(random() % 812);
+    talvok::DrawRecord r;
+    r.vertices[0].x = x, r.vertices[0].y = y;
+    r.vertices[1].x = x + 4, r.vertices[1].y = y + 4;
+    r.vertices[2].x = x, r.vertices[2].y = y + 4;
+    for (auto& v : r.vertices) v.q = 1, v.r = v.g = v.b = v.a = 200;
+    scene.draws.append(r);
+  }
+  Target t = aim(scene, 1, SpanPaths{});
+  talvok::render_pool().start(static_cast<int>(state.range(0)));
+  run_flushes(state, t);
+}
+BENCHMARK(BM_TinyTriangles)->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace

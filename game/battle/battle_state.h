@@ -1,0 +1,35 @@
+// The battle state block, the system flag block and the battle-phase task.
+#pragma once
+
+#include <stdint.h>
+
+#include "sdk/types.h"
+#include "shared/battle_state.h"
+
+SDK_EXTERN_C_BEGIN
+
+enum { kSysFlagBits = 1408 };
+
+// Bit n is bit (n & 7) of byte n >> 3.
+struct SysFlagBlock {
+  uint8_t bytes[kSysFlagBits / 8];
+};
+static_assert(sizeof(SysFlagBlock) == 176);
+
+extern BattleState GameBattle;
+extern SysFlagBlock GameSysFlags;
+
+void BtlClearState(void);
+void BattleSideFlagsSetBit7(void);
+void BattleSideFlagsClearBit7(void);
+// Bits at or beyond 1408 read 0 and are not written.
+int BtlTestSysFlag(uint32_t bit);
+void BtlSetSysFlag(uint32_t bit);
+void BtlClearSysFlag(uint32_t bit);
+
+// The battle-phase task on list 2; in phase 4 (leaving network play) a battle-phase message
+// ends a main-loop run when MainState is 6.
+int BtlPhaseTaskStart(void);
+int BtlPhaseTaskHandler(void* work, uint32_t message);
+
+SDK_EXTERN_C_END

@@ -1,0 +1,71 @@
+// The game state record and the options and statistics record: their defaults, the options
+// applied to the sound layer and the system flags, the damage rate and the counters.
+#pragma once
+
+#include <stdint.h>
+
+#include "sdk/types.h"
+
+SDK_EXTERN_C_BEGIN
+
+// Only scripts read most of its words; the defaults are set by offset.
+struct GameStateRecord {
+  uint32_t words[189];
+};
+static_assert(sizeof(GameStateRecord) == 756);
+
+enum { kControlSlots = 4, kControlLayoutWords = 10 };
+
+struct OptionsRecord {
+  uint32_t sound_config;                                         // +0x0000
+  uint32_t volumes[3];                                           // +0x0004: music, effects, voice
+  uint32_t words_10[4];                                          // +0x0010
+  uint32_t control_layouts[kControlSlots][kControlLayoutWords];  // +0x0020
+  uint32_t word_c0;                                              // +0x00C0
+  uint32_t frame_counter;                                        // +0x00C4
+  uint8_t reserved_c8[0x195C];                                   // +0x00C8
+  uint32_t damage_rate_setting;                                  // +0x1A24
+  uint8_t reserved_1a28[0x58];                                   // +0x1A28
+  uint32_t battle_count;                                         // +0x1A80
+  uint32_t net_count;                                            // +0x1A84
+  uint32_t net_two_side_count;                                   // +0x1A88
+  uint32_t net_four_side_count;                                  // +0x1A8C
+  uint32_t word_1a90;                                            // +0x1A90
+  uint32_t word_1a94;                                            // +0x1A94
+  uint32_t installed;                                            // +0x1A98
+  float damage_rate;                                             // +0x1A9C
+  uint8_t reserved_1aa0[0x24];                                   // +0x1AA0
+  uint8_t saved_flags_16[48];                                    // +0x1AC4: flag bytes 16..63
+  uint8_t saved_flags_64[112];                                   // +0x1AF4: flag bytes 64..175
+};
+static_assert(sizeof(OptionsRecord) == 7012);
+static_assert(__builtin_offsetof(OptionsRecord, control_layouts) == 0x20);
+static_assert(__builtin_offsetof(OptionsRecord, frame_counter) == 0xC4);
+static_assert(__builtin_offsetof(OptionsRecord, damage_rate_setting) == 0x1A24);
+static_assert(__builtin_offsetof(OptionsRecord, battle_count) == 0x1A80);
+static_assert(__builtin_offsetof(OptionsRecord, installed) == 0x1A98);
+static_assert(__builtin_offsetof(OptionsRecord, damage_rate) == 0x1A9C);
+static_assert(__builtin_offsetof(OptionsRecord, saved_flags_16) == 0x1AC4);
+static_assert(__builtin_offsetof(OptionsRecord, saved_flags_64) == 0x1AF4);
+
+constexpr uint32_t kCounterLimit = 99999;
+constexpr uint32_t kOptionsKeepMark = 999;
+
+extern GameStateRecord GameState;
+extern OptionsRecord GameOptions;
+// 999 here keeps the options record when a main-loop run starts.
+extern uint32_t OptionsKeepWord;
+
+void GameStateInit(GameStateRecord* record);
+void OptionsInit(OptionsRecord* record);
+void GameApplyOptions(OptionsRecord* record, int keep);
+void OptionsSaveParts(OptionsRecord* record);
+void GameApplyDamageRate(void);
+void GameResetDamageRate(void);
+void GameAddBattleCount(void);
+void GameAddNetCount(void);
+uint32_t GameGetNetCount(void);
+uint32_t OptionsGetWord(void);
+void OptionsSetWord(uint32_t value);
+
+SDK_EXTERN_C_END

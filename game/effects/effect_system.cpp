@@ -1,0 +1,36 @@
+#include "effects/effect_system.h"
+
+#include "core/pin.h"
+#include "core/task.h"
+#include "sdk/system.h"
+
+EffectSystem GameEffects;
+GAME_PIN(EFT_FRAME_BUFFER) EffectFrameBuffer GameEffectFrameBuffer;
+
+namespace {
+
+constexpr int kEffectLists[] = {18, 19, 21};
+constexpr int kFrameBufferNow = 0;
+
+}  // namespace
+
+extern "C" {
+
+void EftDrawPasses(void) {
+  for (int list : kEffectLists) TaskSendList(list, kTaskEffectDraw, 0);
+  void* address = nullptr;
+  sceDisplayGetFrameBuf(&address, &GameEffectFrameBuffer.width, &GameEffectFrameBuffer.format,
+                        kFrameBufferNow);
+  GameEffectFrameBuffer.address = reinterpret_cast<uintptr_t>(address);
+}
+
+void EftSystemTerm(void) {
+  if (GameEffects.started == 0) return;
+  if (GameEffects.manager != nullptr) TaskDelete(GameEffects.manager);
+  HeapFree(&MainHeap, GameEffects.pool);
+  GameEffects.manager = nullptr;
+  GameEffects.pool = nullptr;
+  GameEffects.started = 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,123 @@
+// The game's spine booted: one case of the spine program per run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game_spine_program_program.h"
+#include "support/booted_run.h"
+#include "talvok/display/display.h"
+#include "talvok/system/system.h"
+
+namespace {
+
+using kelprun::u32;
+
+struct SpineRun {
+  test_support::RecompiledRun run;
+  std::vector<u32> words;
+  std::string printed;
+};
+
+SpineRun run_case(u32 spine_case) {
+  testing::internal::CaptureStderr();
+  SpineRun out;
+  try {
+    out.run =
+        test_support::run_booted(game_spine_program_program(), [&](kelprun::Runtime& runtime) {
+          talvok::install_system(runtime);
+          talvok::install_display(runtime);
+          runtime.memory.store32(recompiled_game_spine_program::symbols::sym_spine_case,
+                                 spine_case);
+        });
+  } catch (const std::exception& error) {
+    // A fatal stop: the store to an address outside guest memory.
+    out.run.stop_reason = error.what();
+  }
+  out.printed = testing::internal::GetCapturedStderr();
+  out.words.resize(out.run.result.size() / 4);
+  if (!out.words.empty()) {
+    std::memcpy(out.words.data(), out.run.result.data(), out.words.size() * 4);
+  }
+  return out;
+}
+
+constexpr u32 kEnd = 0xF00000FFu;   // the program got past its case
+constexpr u32 kReset = 0xE1D0000u;  // the stand-in was asked to end and started over
+constexpr u32 kPowerWaited = 1;     // the power wait lasted 50-100 ms
+
+// The words a frame's tasks log: {task, message, options frame counter}; 1 is the stand-in
+// on list 0, 18 and 22 loggers on their lists.
+std::vector<u32> frame(u32 n) {
+  return {1, 0, n, 18, 0, n, 22, 0, n, 22, 0x80, n, 18, 0x400000, n};
+}
+
+std::vector<u32> loop_end(u32 n) { return {1, 0, n, kReset, 18, 0, n, 22, 0, n}; }
+
+void append(std::vector<u32>& to, const std::vector<u32>& words) {
+  to.insert(to.end(), words.begin(), words.end());
+}
+
+TEST(GameSpine, StateLoopRunsTwiceAndLeavesTheHeapAndTasksAsItFoundThem) {
+  const SpineRun r = run_case(1);
+  EXPECT_EQ(r.run.stop_reason, "Guest called sceKernelExitGame");
+  ASSERT_GE(r.words.size(), 6u);
+  const u32 tasks = 4;
+  const u32 blocks = r.words[3];
+  const u32 largest = r.words[4];
+  std::vector<u32> expected = {1, 0x2000, tasks, blocks, largest, 0xF0000001u};
+  append(expected, frame(1));
+  append(expected, frame(2));
+  // The third step ends the run through the battle-phase task: a broadcast of message 2
+  // reaches everyone before the frame goes on.
+  append(expected,
+         {1, 0, 3, 1, 2, 3, 18, 2, 3, 22, 2, 3, 18, 0, 3, 22, 0, 3, 22, 0x80, 3, 18, 0x400000, 3});
+  append(expected, loop_end(3));
+  append(expected, {0xFFFFFFFFu, tasks, blocks, largest, 100, 0xF0000002u});
+  // 999 keeps the options, their frame counter too; the frames the power flags hold are
+  // not run at all.
+  append(expected, frame(4));
+  append(expected, {1, 0, 5, kPowerWaited, 18, 0, 5, 22, 0, 5, 22, 0x80, 5, 18, 0x400000, 5});
+  append(expected, loop_end(5));
+  append(expected, {tasks, blocks, largest, 55, 11, kEnd});
+  ASSERT_GE(r.words.size(), expected.size());
+  EXPECT_EQ(std::vector<u32>(r.words.begin(),
+                             r.words.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+            expected);
+  EXPECT_EQ(r.printed, "");
+}
+
+TEST(GameSpine, MainHeapSettlesLowerInStepsOf4096) {
+  const SpineRun r = run_case(2);
+  EXPECT_EQ(r.run.stop_reason, test_support::kAllThreadsEnded);
+  // The largest hole holds 3,000,064 bytes: the first size 17,612,800 - 4096 k whose block
+  // (with the 64 bytes in front, in steps of 256) fits is 2,998,272; the heap keeps 16 back.
+  const std::vector<u32> expected = {0, 2998272 - 16, 0x80000, 1, kEnd};
+  EXPECT_EQ(std::vector<u32>(r.words.begin(), r.words.begin() + 5), expected);
+}
+
+TEST(GameSpine, FatalStopsPrintOneLineAndStop) {
+  struct Case {
+    u32 spine_case;
+    const char* line;
+  } cases[] = {
+      {3, "no memory for the main heap"},
+      {4, "MainState 6 has no action"},
+      {5, "task list 30 outside 0-29"},
+      {6, "node list at 0x"},
+      {7, "control preset 1 or slot 0 outside the tables"},
+      {8, "heap block at 0x"},
+  };
+  for (const Case& c : cases) {
+    const SpineRun r = run_case(c.spine_case);
+    EXPECT_NE(r.run.stop_reason.find("outside PSP RAM/EDRAM at 0x00000004"), std::string::npos)
+        << c.spine_case << ": " << r.run.stop_reason;
+    EXPECT_EQ(r.printed.rfind(std::string("[guest printf] [game] ") + c.line, 0), 0u)
+        << c.spine_case << ": " << r.printed;
+    EXPECT_EQ(std::count(r.printed.begin(), r.printed.end(), '\n'), 1) << r.printed;
+  }
+}
+
+}  // namespace

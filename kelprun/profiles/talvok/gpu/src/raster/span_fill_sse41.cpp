@@ -1,0 +1,11 @@
+// Compiled with -msse4.1: four pixels at a time.
+#include "span_lanes.h"
+
+namespace talvok {
+
+void span_fill_sse41(const DrawState& s, const DrawVertex& v0, const DrawVertex& v1, const DrawVertex& v2,
+                     const SpanRow& row) {
+  span_fill<4>(s, v0, v1, v2, row);
+}
+
+}  // namespace talvok

@@ -1,0 +1,133 @@
+#include "talvok/gpu/gpu_frame.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "kelprun/runtime.h"
+#include "raster_fixture.h"
+#include "talvok/display/frame_hooks.h"
+#include "talvok/gpu/ge_draw.h"
+#include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/raster_counters.h"
+#include "talvok/gpu/render_pool.h"
+
+namespace talvok {
+namespace {
+
+// Sets or clears an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() { unsetenv(name_); }
+
+ private:
+  const char* name_;
+};
+
+class GpuFrame : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    stop_render_threads();
+    reset_gpu_state();
+    reset_frame_hooks();
+    raster_totals().reset();
+  }
+  kelprun::Runtime runtime{0x2000000};
+};
+
+TEST_F(GpuFrame, InitStartsThePoolAndRegistersTheFrameEnd) {
+  ScopedEnv threads("TALVOK_RENDER_THREADS", "3");
+  ScopedEnv frames("TALVOK_RENDER_FRAMES", nullptr);
+  testing::internal::CaptureStdout();
+  gpu_init(runtime);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("[gpu] software spans: "), std::string::npos) << out;
+  EXPECT_EQ(render_pool().running_threads(), 2u);
+  EXPECT_TRUE(static_cast<bool>(frame_hooks().frame_end));
+  EXPECT_FALSE(gpu_state().frame.render_this_frame) << "no window and no frames to render";
+}
+
+TEST_F(GpuFrame, RenderFramesDecideWhichPicturesAreMade) {
+  struct Case {
+    const char* value;
+    bool first;
+    std::vector<bool> next;  // render_this_frame after frame ends 1, 2, 3, ...
+  } cases[] = {
+      {"1", true, {false, false}},
+      {"0:2", true, {true, false, false}},
+      {"2:3", false, {true, true, false}},
+      {"3", false, {false, true, false}},
+      {"0", false, {false}},
+      {"x", false, {false}},
+      {"", false, {false}},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv frames("TALVOK_RENDER_FRAMES", c.value);
+    testing::internal::CaptureStdout();
+    gpu_init(runtime);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(gpu_state().frame.render_this_frame, c.first) << c.value;
+    kelprun::u64 rendered = c.first ? 1 : 0;
+    for (std::size_t i = 0; i < c.next.size(); ++i) {
+      frame_end(runtime, 0x04000000, 512, 1);
+      EXPECT_EQ(gpu_frame_number(), i + 1);
+      EXPECT_EQ(gpu_state().frame.render_this_frame, c.next[i]) << c.value << " after frame " << i + 1;
+      EXPECT_EQ(gpu_state().raster.rendered_frames, rendered) << c.value;
+      rendered += c.next[i];
+    }
+  }
+}
+
+// A frame end draws the pending list, empties it, and the statistics say what was drawn.
+TEST_F(GpuFrame, TheFrameEndDrawsThePendingListAndTheStatisticsSayIt) {
+  ScopedEnv threads("TALVOK_RENDER_THREADS", "4");
+  ScopedEnv frames("TALVOK_RENDER_FRAMES", "1");
+  testing::internal::CaptureStdout();
+  gpu_init(runtime);
+  testing::internal::GetCapturedStdout();
+  raster_test::Target t(1, 16, 16);
+  t.state.flags.clear = 1;
+  DrawState outside = t.state;
+  outside.target.colour = nullptr;
+  FrameDrawLists& lists = gpu_state().draw.lists;
+  lists.states = {t.state, outside};
+  lists.draws.append(raster_test::rectangle(raster_test::vertex(0, 0), raster_test::vertex(4, 2), 0));
+  lists.draws.append(raster_test::rectangle(raster_test::vertex(0, 0), raster_test::vertex(4, 2), 1));
+  lists.pending_ranges.push_back({0x04000000, 512});
+  frame_hooks().frame_end(runtime, 0x04000000, 16, 1);
+  EXPECT_EQ(t.pixels_not(0), 8);
+  EXPECT_TRUE(lists.draws.empty());
+  EXPECT_TRUE(lists.states.empty());
+  EXPECT_TRUE(lists.pending_ranges.empty());
+
+  frame_end(runtime, 0x04000000, 16, 1);  // an empty list flushes nothing
+  const std::string text = gpu_stats_text();
+  EXPECT_NE(text.find("GPU: 2 frames, 1 rendered (2 triangles and rectangles, 8 pixels), "), std::string::npos) << text;
+  EXPECT_NE(text.find(" of 8 pixels tested went through it\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("  per rendered frame: 0 primitives, 0 vertices, 8 pixels tested, 8 written\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("rasterizing on 4 threads"), std::string::npos) << text;
+  EXPECT_NE(text.find("  not drawn or approximated: framebuffer outside VRAM x1\n"), std::string::npos) << text;
+  EXPECT_EQ(gpu_state().raster.statistics.flushes, 1u);
+}
+
+TEST_F(GpuFrame, WithNoFrameRenderedThePerFrameLinesAreLeftOut) {
+  ScopedEnv frames("TALVOK_RENDER_FRAMES", nullptr);
+  testing::internal::CaptureStdout();
+  gpu_init(runtime);
+  frame_end(runtime, 0, 0, 0);
+  gpu_stats();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("GPU: 1 frames, 0 rendered (0 triangles and rectangles, 0 pixels)"), std::string::npos) << out;
+  EXPECT_EQ(out.find("per rendered frame"), std::string::npos) << out;
+  EXPECT_EQ(render_pool().running_threads(), 0u) << "the statistics stop the render threads";
+}
+
+}  // namespace
+}  // namespace talvok

@@ -1,0 +1,141 @@
+// The built game executable's units booted with the host's services on the synthetic disc
+// and run up to a dispatch cap: the start-up has filled the records with their defaults
+// and the main loop runs.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "kelprun/runtime.h"
+#include "kelprun/sha256.h"
+#include "shared/battle_state.h"
+#include "shared/pad_records.h"
+#include "shared/pause_state.h"
+#include "support/booted_run.h"
+#include "talvok/display/display_state.h"
+#include "talvok/host/talvok_native.h"
+#include "talvok/net/net_answers.h"
+#include "talvok_generated.h"
+#include "talvok_guest_addresses.h"
+
+namespace talvok {
+namespace {
+
+using kelprun::u32;
+
+constexpr kelprun::u64 kDispatchCap = 2000000;
+constexpr u32 kTaskHeaderBytes = 48;
+// The host reads the pad records as the game lays them out.
+static_assert(kPadRecords * sizeof(PadRecord) == 416);
+
+struct BootedGame {
+  std::string stop_reason;
+  std::string ram_digest;
+  u32 main_state = 0;
+  u32 sys_flags = 0;
+  u32 main_heap_total = 0;
+  std::vector<std::pair<u32, u32>> options;     // offset, word
+  std::vector<std::pair<u32, u32>> game_state;  // offset, word
+  BattleState battle{};
+  PauseState pause{};
+  u32 system_flag_byte0 = 0;
+  std::vector<std::vector<u32>> task_lists;  // the handlers of each list's tasks
+};
+
+template <typename Record>
+Record read_record(const kelprun::Runtime& runtime, u32 address) {
+  Record record;
+  std::memcpy(&record, runtime.memory.host_pointer(address, sizeof record), sizeof record);
+  return record;
+}
+
+BootedGame boot_game() {
+  reset_display_state();
+  reset_net_answers();
+  BootedGame game;
+  const test_support::RecompiledProgram program{
+      TALVOK_EBOOT_PATH, talvok_generated::register_generated_code, TALVOK_GUEST_SYS_WORK, 4};
+  const auto install = [](kelprun::Runtime& runtime) {
+    runtime.set_disc_image_path(TALVOK_TEST_DISC_PATH);
+    install_guest_services(runtime);
+  };
+  const auto inspect = [&](kelprun::Runtime& runtime) {
+    const auto& memory = runtime.memory;
+    game.ram_digest = kelprun::sha256_hex({memory.ram_base(), memory.ram_size()});
+    game.main_state = memory.load32(TALVOK_GUEST_SYS_WORK + 0x54);
+    game.sys_flags = memory.load32(TALVOK_GUEST_SYS_WORK + 0xA40);
+    game.main_heap_total = memory.load32(TALVOK_GUEST_MAIN_HEAP + 20);
+    for (u32 offset : {0x4u, 0x8u, 0xCu, 0x20u, 0x48u, 0xC0u, 0x24Cu, 0x270u, 0x1A1Cu, 0x1A24u,
+                       0x1A34u, 0x1A40u, 0x1A50u, 0x1A9Cu, 0x1AACu}) {
+      game.options.emplace_back(offset, memory.load32(TALVOK_GUEST_OPTIONS + offset));
+    }
+    for (u32 offset : {0x0u, 0x4u, 0xCu, 0x14u, 0x18u, 0x50u, 0x7Cu, 0xECu, 0x118u, 0x120u}) {
+      game.game_state.emplace_back(offset, memory.load32(TALVOK_GUEST_GAME_STATE + offset));
+    }
+    game.battle = read_record<BattleState>(runtime, TALVOK_GUEST_BATTLE_STATE);
+    game.pause = read_record<PauseState>(runtime, TALVOK_GUEST_PAUSE_STATE);
+    game.system_flag_byte0 = memory.load8(TALVOK_GUEST_SYS_FLAG_BLOCK);
+    for (u32 list = 0; list < 30; ++list) {
+      const u32 header = TALVOK_GUEST_TASK_RING + kTaskHeaderBytes * list;
+      std::vector<u32> handlers;
+      for (u32 at = memory.load32(header); memory.load32(at + 8) != 0; at = memory.load32(at)) {
+        handlers.push_back(memory.load32(at + 8));
+      }
+      game.task_lists.push_back(handlers);
+    }
+  };
+  game.stop_reason = test_support::run_booted(program, install, kDispatchCap, inspect).stop_reason;
+  return game;
+}
+
+float as_float(u32 word) {
+  float value;
+  std::memcpy(&value, &word, sizeof value);
+  return value;
+}
+
+TEST(GameBoot, StartUpFillsTheRecordsAndTheMainLoopRuns) {
+  const BootedGame game = boot_game();
+  EXPECT_NE(game.stop_reason.find("Dispatch limit reached"), std::string::npos) << game.stop_reason;
+  EXPECT_EQ(game.main_state, 1u);
+  EXPECT_EQ(game.sys_flags, 0x2000u);
+  EXPECT_EQ(game.main_heap_total, 17200u * 1024 - 16);
+
+  const std::vector<std::pair<u32, u32>> options = {
+      {0x4, 100},  {0x8, 100},       {0xC, 100},       {0x20, 0x8000},       {0x48, 0x8000},
+      {0xC0, 1},   {0x24C, 2160000}, {0x270, 2160000}, {0x1A1C, 1},          {0x1A24, 1},
+      {0x1A34, 3}, {0x1A40, 582},    {0x1A50, 1},      {0x1A9C, 0x3F800000}, {0x1AAC, 0}};
+  for (std::size_t i = 0; i + 1 < options.size(); ++i) {
+    EXPECT_EQ(game.options[i], options[i]) << std::hex << options[i].first;
+  }
+  EXPECT_FLOAT_EQ(as_float(game.options.back().second), 0.825f);
+
+  const std::vector<std::pair<u32, u32>> game_state = {
+      {0x0, 0},  {0x4, 4},  {0xC, 53116},       {0x14, 8},           {0x18, 24},
+      {0x50, 1}, {0x7C, 1}, {0xEC, 0xFFFFFFFF}, {0x118, 0xFFFFFFFF}, {0x120, 1}};
+  EXPECT_EQ(game.game_state, game_state);
+
+  // The main loop's run began with a cleared battle state and the pause block in mode 2.
+  EXPECT_EQ(game.battle.start_mark, 1);
+  EXPECT_EQ(game.battle.side_flags, 0x80u);
+  // The game state's default word +12 (53116) has bit 0x4: no fresh-battle round flag.
+  EXPECT_EQ(game.battle.round_flags, 0u);
+  EXPECT_EQ(game.pause.mode, 2);
+  EXPECT_EQ(game.system_flag_byte0 & 1, 1u);
+
+  for (u32 list = 0; list < 30; ++list) {
+    const std::vector<u32> expected =
+        list == 2 ? std::vector<u32>{talvok_generated::symbols::sym_BtlPhaseTaskHandler}
+                  : std::vector<u32>{};
+    EXPECT_EQ(game.task_lists[list], expected) << "list " << list;
+  }
+}
+
+TEST(GameBoot, TwoRunsLeaveTheSameMemory) {
+  const std::string first = boot_game().ram_digest;
+  EXPECT_EQ(first.size(), 64u);
+  EXPECT_EQ(boot_game().ram_digest, first);
+}
+
+}  // namespace
+}  // namespace talvok
