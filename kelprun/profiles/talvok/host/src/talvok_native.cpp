@@ -13,6 +13,7 @@
 #include "kelprun/psp_executable.h"
 #include "kelprun/runtime.h"
 #include "kelprun/sha256.h"
+#include "talvok/atrac/atrac.h"
 #include "talvok/audio/audio.h"
 #include "talvok/disc/disc_check.h"
 #include "talvok/host/command_line.h"
@@ -113,6 +114,7 @@ int shutdown_report(kelprun::Runtime& runtime) {
   print_io_statistics();
   print_utility_statistics();
   audio_stats();
+  atrac_stats(runtime);
   font_stats();
   print_network_statistics();
   std::fflush(stdout);
@@ -229,6 +231,10 @@ void install_guest_services(kelprun::Runtime& runtime) {
   install_io(runtime);
   install_utility(runtime);
   install_audio(runtime);
+  start_atrac_service(runtime);
+  UtilityHooks hooks = utility_hooks();
+  hooks.atrac_set_context_memory = [&runtime](u32 address) { atrac_set_context_memory(runtime, address); };
+  set_utility_hooks(std::move(hooks));
   start_font_service(runtime);
   install_net(runtime);
 }
