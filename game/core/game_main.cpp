@@ -5,6 +5,7 @@
 #include "core/heap.h"
 #include "core/math_tables.h"
 #include "core/node_pool.h"
+#include "core/pad_input.h"
 #include "core/pin.h"
 #include "core/platform.h"
 #include "core/sys_work.h"
@@ -80,6 +81,7 @@ void GameStartUp(void) {
   set_language();
   clear_fpu_traps();
   sceKernelChangeThreadPriority(kThisThread, kMainThreadRunningPriority);
+  PadInit();
   GameClearWork();
   SysMemInit(kMainHeapRequest);
   sdk_set_heap(allocate_main, release_main);

@@ -8,6 +8,7 @@
 
 #include "game_spine_program_program.h"
 #include "support/booted_run.h"
+#include "talvok/ctrl/controller.h"
 #include "talvok/display/display.h"
 #include "talvok/system/system.h"
 
@@ -29,6 +30,7 @@ SpineRun run_case(u32 spine_case) {
         test_support::run_booted(game_spine_program_program(), [&](kelprun::Runtime& runtime) {
           talvok::install_system(runtime);
           talvok::install_display(runtime);
+          talvok::install_input(runtime);
           runtime.memory.store32(recompiled_game_spine_program::symbols::sym_spine_case,
                                  spine_case);
         });
