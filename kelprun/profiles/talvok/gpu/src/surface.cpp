@@ -25,23 +25,58 @@ u8* guest_bytes(kelprun::Runtime& runtime, const Surface& s) {
   return runtime.memory.unguarded_video() + s.video_offset();
 }
 
-// The 32-bit colour (red in the low byte) of a pixel in the Surface's format.
-u32 pixel_colour(const Surface& s, const u8* p) {
-  if (s.format == 3) return static_cast<u32>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<u32>(p[3]) << 24;
-  return expand_color16(s.format, static_cast<u32>(p[0] | p[1] << 8));
+// The 32-bit colour (red in the low byte) of a pixel in the format.
+template <int Format>
+u32 pixel_colour(const u8* p) {
+  if constexpr (Format == 3) {
+    return static_cast<u32>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<u32>(p[3]) << 24;
+  } else {
+    return expand_color16(Format, static_cast<u32>(p[0] | p[1] << 8));
+  }
 }
 
-void store_pixel(const Surface& s, u8* p, const u32 c[4]) {
-  if (s.format == 3) {
+template <int Format>
+void store_pixel(u8* p, const u32 c[4]) {
+  if constexpr (Format == 3) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<u8>(c[i]);
-    return;
+  } else {
+    u32 v = 0;
+    if constexpr (Format == 0) v = (c[0] >> 3) | (c[1] >> 2) << 5 | (c[2] >> 3) << 11;
+    if constexpr (Format == 1) v = (c[0] >> 3) | (c[1] >> 3) << 5 | (c[2] >> 3) << 10 | (c[3] >> 7) << 15;
+    if constexpr (Format == 2) v = (c[0] >> 4) | (c[1] >> 4) << 4 | (c[2] >> 4) << 8 | (c[3] >> 4) << 12;
+    p[0] = static_cast<u8>(v);
+    p[1] = static_cast<u8>(v >> 8);
   }
-  u32 v = 0;
-  if (s.format == 0) v = (c[0] >> 3) | (c[1] >> 2) << 5 | (c[2] >> 3) << 11;
-  if (s.format == 1) v = (c[0] >> 3) | (c[1] >> 3) << 5 | (c[2] >> 3) << 10 | (c[3] >> 7) << 15;
-  if (s.format == 2) v = (c[0] >> 4) | (c[1] >> 4) << 4 | (c[2] >> 4) << 8 | (c[3] >> 4) << 12;
-  p[0] = static_cast<u8>(v);
-  p[1] = static_cast<u8>(v >> 8);
+}
+
+// The scale-down of guest pixels [first, end), a row piece at a time.
+template <int Format>
+void scale_rows_down(const Surface& s, u32 scale, u8* guest, u32 first, u32 end) {
+  constexpr u32 bpp = Format == 3 ? 4 : 2;
+  const u32 columns = std::min(s.stride, 480u);
+  const u32 area = scale * scale;
+  const std::size_t pitch = static_cast<std::size_t>(s.stride) * scale * bpp;
+  for (u32 i = first; i < end;) {
+    const u32 y = i / s.stride, x0 = i % s.stride;
+    const u32 row_end = std::min(end - (i - x0), s.stride);  // this row's end, as a column
+    const u8* block_row = s.pixels.data() + static_cast<std::size_t>(y) * scale * pitch;
+    for (u32 x = x0; x < std::min(row_end, columns); ++x) {
+      u32 sum[4] = {};
+      const u8* block = block_row + static_cast<std::size_t>(x) * scale * bpp;
+      for (u32 j = 0; j < scale; ++j, block += pitch) {
+        for (u32 k = 0; k < scale; ++k) {
+          const u32 c = pixel_colour<Format>(block + k * bpp);
+          sum[0] += c & 0xFF;
+          sum[1] += (c >> 8) & 0xFF;
+          sum[2] += (c >> 16) & 0xFF;
+          sum[3] += c >> 24;
+        }
+      }
+      for (u32& channel : sum) channel = (channel + area / 2) / area;
+      store_pixel<Format>(guest + (static_cast<std::size_t>(y) * s.stride + x) * bpp, sum);
+    }
+    i += row_end - x0;
+  }
 }
 
 // Refreshes one byte range [begin, end) of the buffer from guest memory.
@@ -150,24 +185,11 @@ void surface_upscale_pixel(Surface& s, i32 scale, const u8* guest, u32 x, u32 y)
 }
 
 void scale_surface_down(const Surface& s, i32 scale, u8* guest, u32 first, u32 end) {
-  const u32 bpp = s.bytes_per_pixel;
-  const u32 columns = std::min(s.stride, 480u);
-  const u32 area = static_cast<u32>(scale * scale);
-  const std::size_t pitch = static_cast<std::size_t>(s.stride) * static_cast<u32>(scale) * bpp;
-  for (u32 i = first; i < end; ++i) {
-    const u32 x = i % s.stride, y = i / s.stride;
-    if (x >= columns) continue;
-    u32 sum[4] = {};
-    for (i32 j = 0; j < scale; ++j) {
-      const u8* row = s.pixels.data() + (static_cast<std::size_t>(y) * static_cast<u32>(scale) + static_cast<u32>(j)) * pitch +
-                      static_cast<std::size_t>(x) * static_cast<u32>(scale) * bpp;
-      for (i32 k = 0; k < scale; ++k) {
-        const u32 c = pixel_colour(s, row + static_cast<std::size_t>(k) * bpp);
-        for (int n = 0; n < 4; ++n) sum[n] += (c >> (8 * n)) & 0xFF;
-      }
-    }
-    for (u32& channel : sum) channel = (channel + area / 2) / area;
-    store_pixel(s, guest + static_cast<std::size_t>(i) * bpp, sum);
+  switch (s.format) {
+    case 0: return scale_rows_down<0>(s, static_cast<u32>(scale), guest, first, end);
+    case 1: return scale_rows_down<1>(s, static_cast<u32>(scale), guest, first, end);
+    case 2: return scale_rows_down<2>(s, static_cast<u32>(scale), guest, first, end);
+    default: return scale_rows_down<3>(s, static_cast<u32>(scale), guest, first, end);
   }
 }
 

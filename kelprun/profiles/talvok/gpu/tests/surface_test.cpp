@@ -111,6 +111,32 @@ TEST_F(SurfaceTest, ScaleDownAveragesEachBlockHalvesUp) {
   EXPECT_EQ(v, 0x8001);
 }
 
+TEST(ScaleSurfaceDown, UniformBlocksKeepTheirPixelInEveryFormat) {
+  // Per format: a pixel whose channels all survive the format's round trip.
+  const struct {
+    int format;
+    u32 bpp;
+    u32 value;
+  } cases[] = {{0, 2, 0xF81F}, {1, 2, 0xFC1F}, {2, 2, 0x5A3C}, {3, 4, 0x80FF2001}};
+  for (const auto& c : cases) {
+    for (i32 scale : {2, 3}) {
+      Surface s;
+      s.stride = 4;
+      s.format = c.format;
+      s.bytes_per_pixel = c.bpp;
+      s.pixels.resize(static_cast<std::size_t>(s.size()) * static_cast<std::size_t>(scale * scale));
+      for (std::size_t i = 0; i < s.pixels.size(); i += c.bpp) std::memcpy(&s.pixels[i], &c.value, c.bpp);
+      std::vector<u8> guest(s.size());
+      scale_surface_down(s, scale, guest.data(), 1, 4 * 272 - 1);
+      u32 first = 0, middle = 0;
+      std::memcpy(&first, guest.data(), c.bpp);
+      std::memcpy(&middle, guest.data() + 5 * c.bpp, c.bpp);
+      EXPECT_EQ(first, 0u) << "pixel 0 lies before the range";
+      EXPECT_EQ(middle, c.value) << "format " << c.format << " scale " << scale;
+    }
+  }
+}
+
 TEST_F(SurfaceTest, AGuestWriteIntoAGuardedFramebufferLandsAndIsCarriedInByTheNextDraw) {
   Surface& s = draw(kAligned, 512, kRed5551);
   rt.memory.store16(kAligned + 2 * (512 * 10 + 20), 0x83E0);  // green
