@@ -2,9 +2,18 @@
 
 #include <cstring>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "kelprun/runtime.h"
+#include "support/png_reader.h"
+#include "support/temp_dir.h"
 #include "raster_fixture.h"
 #include "shared/ge_commands.h"
+#include "talvok/gpu/framebuffer_read.h"
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/texture_decode.h"
@@ -138,6 +147,62 @@ TEST_F(TextureCacheTest, KeysOfFixedTexturesNameTheirDumpFiles) {
                                       rt.memory.host_pointer(kTextureA, layout.size()));
     EXPECT_EQ(key, c.key) << "format " << c.format;
   }
+}
+
+TEST_F(TextureCacheTest, TheDumpWritesDecodedTexturesOfItsFrames) {
+  test_support::TempDir folder;
+  setenv("TALVOK_TEXTURE_DUMP", ("0:0:" + folder.path().string()).c_str(), 1);
+  reset_texture_dump();
+  fill(kTextureA, 4 * 4 * 4, 2);
+  set_texture(kTextureA, 3, 2, 2, 4);
+  ASSERT_NE(decode(), nullptr);
+  gpu_state().frame_number = 1;  // past the range: nothing more is written
+  fill(kTextureB, 4 * 4 * 4, 3);
+  set_texture(kTextureB, 3, 2, 2, 4);
+  ASSERT_NE(decode(), nullptr);
+  unsetenv("TALVOK_TEXTURE_DUMP");
+  reset_texture_dump();
+  std::vector<std::string> names;
+  for (const auto& file : std::filesystem::directory_iterator(folder.path())) names.push_back(file.path().filename());
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_TRUE(names[0].starts_with("tex_08200000_4x4_f3_c00000000_")) << names[0];
+  const auto picture = test_support::read_png_rgba(folder.path() / names[0]);
+  ASSERT_TRUE(picture.has_value());
+  EXPECT_EQ(picture->width, 4);
+}
+
+TEST_F(TextureCacheTest, TheFrameTextureListKeepsSmallClut4TexturesUpTo4096) {
+  fill(kTextureA, 64, 1);
+  set_texture(kTextureA, 4, 3, 3, 8);
+  for (int i = 0; i < 4100; ++i) decode_texture(rt);
+  set_texture(kTextureA, 4, 8, 3, 256);  // wider than 128: not listed
+  decode_texture(rt);
+  std::vector<FrameTexture> list = take_frame_texture_list();
+  EXPECT_EQ(list.size(), kFrameTextureListLimit);
+  EXPECT_EQ(list[0], (FrameTexture{kTextureA, 8, 8, 0}));
+  EXPECT_TRUE(take_frame_texture_list().empty());
+}
+
+TEST(PromptAtlas, TheCrossAndCircleGlyphsAreExchangedOnlyInTheirLayout) {
+  std::vector<u32> atlas(128 * 512, 0);
+  const auto paint = [&](int row, u32 colour) {
+    for (int r = 0; r < 16; ++r) {
+      for (int c = 1; c <= 16; ++c) atlas[static_cast<std::size_t>((row + r) * 128 + c)] = colour;
+    }
+  };
+  const u32 cross = 0xFF0000FF, circle = 0xFF00FF00;
+  for (int row : {37, 145, 199, 451}) paint(row, cross);
+  for (int row : {55, 469}) paint(row, circle);
+  std::vector<u32> other = atlas;
+  other[static_cast<std::size_t>(470 * 128 + 3)] = 1;  // block 469 no longer the circle
+  EXPECT_FALSE(prompt_atlas_check(other, 128, 512));
+  EXPECT_EQ(other[static_cast<std::size_t>(37 * 128 + 1)], cross) << "left unchanged";
+  EXPECT_FALSE(prompt_atlas_check(atlas, 128, 256));
+  ASSERT_TRUE(prompt_atlas_check(atlas, 128, 512));
+  EXPECT_EQ(atlas[static_cast<std::size_t>(37 * 128 + 5)], circle);
+  EXPECT_EQ(atlas[static_cast<std::size_t>(451 * 128 + 16)], circle);
+  EXPECT_EQ(atlas[static_cast<std::size_t>(469 * 128 + 1)], cross);
+  EXPECT_EQ(atlas[static_cast<std::size_t>(37 * 128 + 17)], 0u) << "column 17 is outside the glyph";
 }
 
 TEST(TextureDump, TexelsAreCompositedOverMagenta) {
