@@ -3,6 +3,7 @@
    function, wrapped and clamped; a 5551 texture drawn 1:1 with replace; and a framebuffer drawn
    and then read as a texture in the same frame. Every edge lies on a guest pixel. Frame 1 draws
    the scenes, frame 2 the framebuffer texture. */
+#include "ge_scene_draw.h"
 #include "guest_test.h"
 #include "sdk/ge.h"
 #include "sdk/ge_list.h"
@@ -69,13 +70,7 @@ static void make_textures(void) {
 }
 
 static void draw(unsigned primitive, unsigned type, const void* vertices, unsigned count, unsigned bytes) {
-  void* copy = ge_list_data(&w, bytes);
-  const unsigned char* from = (const unsigned char*)vertices;
-  unsigned char* to = (unsigned char*)copy;
-  for (unsigned i = 0; i < bytes; ++i) to[i] = from[i];
-  command(GE_CMD_VERTEX_TYPE, type);
-  ge_list_address(&w, GE_CMD_VERTEX_ADDRESS, ge_address(copy));
-  command(GE_CMD_PRIMITIVE, (primitive << 16) | count);
+  ge_scene_draw(&w, primitive, type, vertices, count, bytes);
 }
 
 static void plain_rect(float x0, float y0, float x1, float y1, uint32_t colour) {
