@@ -32,6 +32,19 @@ u32 read_le(const u8* p, u32 bytes) {
   return value;
 }
 
+// Little-endian 16- and 32-bit values (the host is little-endian, as the guest).
+u32 read_le16(const u8* p) {
+  kelprun::u16 v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+
+u32 read_le32(const u8* p) {
+  u32 v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
 u64 key_of_bytes(u64 size, i32 format, i32 width, i32 height, u32 buffer_width, bool swizzled, const u8* bytes) {
   u64 k = static_cast<u64>(static_cast<u32>(format)) << 16;
   k = (k ^ static_cast<u64>(static_cast<kelprun::i64>(width))) << 16;
@@ -56,9 +69,10 @@ ClutView state_clut() {
   return {&g.addresses.clut, g.registers.ge_registers[GE_CMD_CLUT_FORMAT] & 0xFFFFFF};
 }
 
-// Byte offset of texel (x, y): rows of row_bytes, or 16-byte by 8-row blocks when swizzled.
-u64 texel_offset(const TextureLayout& t, u32 bits, u32 row_bytes, u32 x, u32 y) {
-  if (!t.swizzled || row_bytes < 16) return static_cast<u64>(y) * row_bytes + static_cast<u64>(x) * bits / 8;
+// Byte offset of texel (x, y): rows of row_bytes, or 16-byte by 8-row blocks when swizzled
+// (only when a row has 16 bytes or more).
+u64 texel_offset(u32 row_bytes, u32 bits, u32 x, u32 y, bool swizzled) {
+  if (!swizzled) return static_cast<u64>(y) * row_bytes + static_cast<u64>(x) * bits / 8;
   u32 column = 0, in_block = 0;
   switch (bits) {
     case 4: column = x >> 5, in_block = (x >> 1) & 15; break;
@@ -88,6 +102,53 @@ std::vector<u32> read_block(std::span<const u32> t, i32 width, i32 row) {
   std::vector<u32> block(256);
   for (i32 r = 0; r < 16; ++r) std::copy_n(t.begin() + (row + r) * width + 1, 16, block.begin() + r * 16);
   return block;
+}
+
+// The texels of every 4- or 8-bit index (the CLUT look-up done once a decode).
+struct IndexTable {
+  std::array<u32, 256> texels{};
+};
+
+// One texel's value from its bytes, for a format fixed at compile time.
+template <int Format>
+u32 texel_value(const u8* p, u32 x, const ClutView& clut, const IndexTable& table);
+
+template <int Format, bool Swizzled>
+void decode_all(const TextureLayout& t, std::span<const u8> bytes, const ClutView& clut, std::vector<u32>& texels) {
+  constexpr u32 bits = Format == 4 ? 4 : Format == 5 ? 8 : (Format == 3 || Format == 7) ? 32 : 16;
+  constexpr u32 texel_bytes = bits < 8 ? 1 : bits / 8;
+  const u32 row_bytes = t.row_bytes();
+  const u32 columns = std::min(static_cast<u32>(t.width), t.buffer_width);
+  IndexTable table;
+  if constexpr (Format == 4 || Format == 5) {
+    for (u32 i = 0; i < (1u << bits); ++i) table.texels[i] = clut_entry(clut, i);
+  }
+  for (u32 y = 0; y < static_cast<u32>(t.height); ++y) {
+    u32* row = texels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width);
+    const u64 row_start = static_cast<u64>(y) * row_bytes;
+    // Unswizzled rows wholly inside the bytes skip the per-texel bound.
+    if (!Swizzled && row_start + (static_cast<u64>(columns) * bits + 7) / 8 <= bytes.size()) {
+      const u8* p = bytes.data() + row_start;
+      for (u32 x = 0; x < columns; ++x) row[x] = texel_value<Format>(p + static_cast<u64>(x) * bits / 8, x, clut, table);
+      continue;
+    }
+    for (u32 x = 0; x < columns; ++x) {
+      const u64 offset = texel_offset(row_bytes, bits, x, y, Swizzled);
+      if (offset + texel_bytes > bytes.size()) continue;
+      row[x] = texel_value<Format>(bytes.data() + offset, x, clut, table);
+    }
+  }
+}
+
+template <int Format>
+u32 texel_value(const u8* p, u32 x, const ClutView& clut, const IndexTable& table) {
+  if constexpr (Format == 4) return table.texels[(x & 1) != 0 ? *p >> 4 : *p & 15];
+  if constexpr (Format == 5) return table.texels[*p];
+  if constexpr (Format == 6) return clut_entry(clut, read_le16(p));
+  if constexpr (Format == 7) return clut_entry(clut, read_le32(p));
+  if constexpr (Format == 3) return read_le32(p);
+  if constexpr (Format < 3) return expand_color16(Format, read_le16(p));
+  return 0;
 }
 
 }  // namespace
@@ -126,25 +187,17 @@ u64 texture_key(const TextureLayout& t, std::span<const u8> bytes, const ClutVie
 
 void decode_texels(const TextureLayout& t, std::span<const u8> bytes, const ClutView& clut, std::vector<u32>& texels) {
   texels.assign(static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height), 0);
-  const u32 bits = t.bits_per_texel();
-  const u32 row_bytes = t.row_bytes();
-  const u32 columns = std::min(static_cast<u32>(t.width), t.buffer_width);
-  const u32 texel_bytes = std::max(bits / 8, 1u);
-  for (u32 y = 0; y < static_cast<u32>(t.height); ++y) {
-    u32* row = texels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width);
-    for (u32 x = 0; x < columns; ++x) {
-      const u64 offset = texel_offset(t, bits, row_bytes, x, y);
-      if (offset + texel_bytes > bytes.size()) continue;
-      const u8* p = bytes.data() + offset;
-      switch (t.format) {
-        case 4: row[x] = clut_entry(clut, (x & 1) != 0 ? *p >> 4 : *p & 15); break;
-        case 5: row[x] = clut_entry(clut, *p); break;
-        case 6: row[x] = clut_entry(clut, read_le(p, 2)); break;
-        case 7: row[x] = clut_entry(clut, read_le(p, 4)); break;
-        case 3: row[x] = read_le(p, 4); break;
-        default: row[x] = expand_color16(t.format, read_le(p, 2)); break;
-      }
-    }
+  const bool swizzled = t.swizzled && t.row_bytes() >= 16;
+  switch (t.format) {
+    case 0: return swizzled ? decode_all<0, true>(t, bytes, clut, texels) : decode_all<0, false>(t, bytes, clut, texels);
+    case 1: return swizzled ? decode_all<1, true>(t, bytes, clut, texels) : decode_all<1, false>(t, bytes, clut, texels);
+    case 2: return swizzled ? decode_all<2, true>(t, bytes, clut, texels) : decode_all<2, false>(t, bytes, clut, texels);
+    case 3: return swizzled ? decode_all<3, true>(t, bytes, clut, texels) : decode_all<3, false>(t, bytes, clut, texels);
+    case 4: return swizzled ? decode_all<4, true>(t, bytes, clut, texels) : decode_all<4, false>(t, bytes, clut, texels);
+    case 5: return swizzled ? decode_all<5, true>(t, bytes, clut, texels) : decode_all<5, false>(t, bytes, clut, texels);
+    case 6: return swizzled ? decode_all<6, true>(t, bytes, clut, texels) : decode_all<6, false>(t, bytes, clut, texels);
+    case 7: return swizzled ? decode_all<7, true>(t, bytes, clut, texels) : decode_all<7, false>(t, bytes, clut, texels);
+    default: return;
   }
 }
 
