@@ -20,19 +20,13 @@ u64 mix(u64 k, u64 value) {
   return k ^ (k >> 29);
 }
 
+// Little-endian values (the host is little-endian, as the guest).
 u64 read_le64(const u8* p) {
-  u64 value = 0;
-  for (int i = 0; i < 8; ++i) value |= static_cast<u64>(p[i]) << (8 * i);
-  return value;
+  u64 v;
+  std::memcpy(&v, p, 8);
+  return v;
 }
 
-u32 read_le(const u8* p, u32 bytes) {
-  u32 value = 0;
-  for (u32 i = 0; i < bytes; ++i) value |= static_cast<u32>(p[i]) << (8 * i);
-  return value;
-}
-
-// Little-endian 16- and 32-bit values (the host is little-endian, as the guest).
 u32 read_le16(const u8* p) {
   kelprun::u16 v;
   std::memcpy(&v, p, 2);
@@ -167,8 +161,8 @@ u32 clut_entry(const ClutView& clut, u32 index) {
   const u32 entry = ((index >> shift) & mask) | offset;
   const u8* table = clut.table->data();
   const int format = static_cast<int>(clut.mode & 3);
-  if (format == 3) return read_le(table + 4 * (entry & 0xFF), 4);
-  return expand_color16(format, read_le(table + 2 * (entry & 0x1FF), 2));
+  if (format == 3) return read_le32(table + 4 * (entry & 0xFF));
+  return expand_color16(format, read_le16(table + 2 * (entry & 0x1FF)));
 }
 
 u32 clut_lookup(u32 index) { return clut_entry(state_clut(), index); }
