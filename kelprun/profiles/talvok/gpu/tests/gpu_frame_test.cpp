@@ -53,6 +53,37 @@ TEST_F(GpuFrame, InitStartsThePoolAndRegistersTheFrameEnd) {
   EXPECT_FALSE(gpu_state().frame.render_this_frame) << "no window and no frames to render";
 }
 
+TEST_F(GpuFrame, TheRenderScaleAndSurfaceSwitchesAreReadAtStart) {
+  struct Case {
+    const char* scale;
+    const char* lazy;
+    int expected_scale;
+    bool expected_lazy;
+    const char* line;  // printed, or empty
+  } cases[] = {
+      {"2", nullptr, 2, true, ""},
+      {"6", "0", 3, false, "[gpu] render scale 6 needs the Vulkan renderer drawing 3D; using 3\n"},
+      {"9", "1", 1, true, "[gpu] TALVOK_RENDER_SCALE must be 1 to 8 (above 3 with the Vulkan renderer); using 1\n"},
+      {"", nullptr, 1, true, ""},
+  };
+  ScopedEnv self_test("TALVOK_GPU_SELFTEST", "7");
+  for (const Case& c : cases) {
+    ScopedEnv scale("TALVOK_RENDER_SCALE", c.scale);
+    ScopedEnv lazy("TALVOK_LAZY_RESOLVE", c.lazy);
+    testing::internal::CaptureStdout();
+    gpu_init(runtime);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(gpu_state().surfaces.render_scale, c.expected_scale) << c.scale;
+    EXPECT_EQ(gpu_state().surfaces.lazy_write_back, c.expected_lazy) << c.scale;
+    EXPECT_EQ(gpu_state().surfaces.self_test_frame, 7u);
+    if (c.line[0] != '\0') {
+      EXPECT_NE(out.find(c.line), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(out.find("render scale"), std::string::npos) << out;
+    }
+  }
+}
+
 TEST_F(GpuFrame, RenderFramesDecideWhichPicturesAreMade) {
   struct Case {
     const char* value;
