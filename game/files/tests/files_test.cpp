@@ -14,6 +14,7 @@
 #include "support/temp_dir.h"
 #include "talvok/disc/fpk.h"
 #include "talvok/disc_writer/fpk_writer.h"
+#include "talvok/disc_writer/sector_list.h"
 #include "talvok/io/disc_state.h"
 #include "talvok/io/io.h"
 #include "talvok/io/umd.h"
@@ -152,6 +153,155 @@ TEST(GameFiles, PacksOpenFromTheBankAndAreSearchedLowestSlotFirst) {
       0, 0,                        // nothing open, not on the disc
       0,                           // every block the packs took is back
       kEnd};
+  EXPECT_EQ(r.words, expected) << words_text(r.words);
+}
+
+std::string pack(const std::vector<FpkMember>& members) {
+  return talvok::disc_writer::write_fpk(members);
+}
+
+const std::vector<FpkMember> kSysMembers = {{"shared.bin", member_bytes(96, 6)}};
+const std::vector<FpkMember> kCommonMembers = {{"shared.bin", member_bytes(64, 7)},
+                                               {"only_in_second.bin", member_bytes(160, 8)}};
+const std::string kLoose = member_bytes(50, 9);
+
+// A disc with its sector.lst naming the packs listed.
+std::string packs_disc(const std::string& sys, const std::vector<std::string>& listed) {
+  IsoWriter iso;
+  iso.add_file(kData + "fpack/cmn/sys.fpk", sys);
+  iso.add_file(kData + "fpack/cmn/0000.fpk", pack(kCommonMembers));
+  iso.add_file(kData + "loose.txt", kLoose);
+  iso.add_file(kData + "ten.bin", member_bytes(10, 10));
+  std::vector<std::string> paths;
+  for (const std::string& name : listed) paths.push_back(kData + name);
+  return iso.build_with_sector_list(paths);
+}
+
+const std::vector<std::string> kBothPacks = {"fpack/cmn/sys.fpk", "fpack/cmn/0000.fpk"};
+
+TEST(GameFiles, FileLoadsSizeByModeAndSourceThreeLoadsOnlyFromPacksAndTheBank) {
+  const FilesRun r = run_case(3, {two_packs()[0]}, packs_disc(pack(kSysMembers), {}));
+  ASSERT_EQ(r.run.stop_reason, test_support::kAllThreadsEnded) << r.printed;
+  const std::vector<u32> expected = {
+      1, 272, 12,  // a 10-byte file with flag 0x10 and 256 extra: a 268-byte block, size 12
+      0, 1, 1, 1,  // a banked pack's read is finished at once and copies nothing
+      1, 1, 96, 1, 1,  // source 3: FileLoad gives null, the packs still answer the others
+      1, 1,            // a read in state 2 or 1 refuses a new one
+      kEnd};
+  EXPECT_EQ(r.words, expected) << words_text(r.words);
+}
+
+TEST(GameFiles, PacksAreReadFromTheirSectorsCheckedBankedAndOpened) {
+  const std::string sys = pack(kSysMembers);
+  const std::string common = pack(kCommonMembers);
+  const FilesRun r = run_case(4, {}, packs_disc(sys, kBothPacks));
+  ASSERT_EQ(r.run.stop_reason, test_support::kAllThreadsEnded) << r.printed;
+  const u32 sectors = static_cast<u32>((sys.size() + 2047) / 2048);
+  const std::vector<u32> expected = {
+      2, 0,                                 // two listed packs
+      1, sectors, static_cast<u32>(sys.size()), 2, 1,
+      2, 0,                                 // both banked; no read under way
+      96, sum(member_bytes(96, 6)),         // the first pack's member wins
+      160, sum(member_bytes(160, 8)),
+      50, sum(kLoose), 50,                  // a loose file from the disc
+      0, 0, 0,                              // a missing one
+      1, static_cast<u32>(common.size()),   // the sector list by exact path
+      0, kNone, kNone,
+      kEnd};
+  EXPECT_EQ(r.words, expected) << words_text(r.words);
+  EXPECT_EQ(r.printed.find("[game]"), std::string::npos) << r.printed;
+}
+
+// A pack whose first member does not expand (its unpacked size one more than its stream).
+std::string broken_member_pack() {
+  std::string bytes = pack({{"broken.bin", member_bytes(256, 11)}});
+  talvok::write_le32({reinterpret_cast<kelprun::u8*>(bytes.data()), bytes.size()}, 16 + 44,
+                     257);
+  return bytes;
+}
+
+std::string bad_checksum_pack() {
+  std::string bytes = pack(kSysMembers);
+  bytes[0] = static_cast<char>(bytes[0] + 1);
+  return bytes;
+}
+
+std::string too_many_entries_pack() {
+  std::vector<FpkMember> members;
+  for (int i = 0; i < 769; ++i) members.push_back({"m" + std::to_string(i), "x", false});
+  return pack(members);
+}
+
+std::string sector_list_disc(const std::string& list) {
+  IsoWriter iso;
+  iso.add_file(kData + "fpack/sector.lst", list);
+  return iso.build();
+}
+
+TEST(GameFiles, BrokenDiscsStopTheModuleWithTheirLine) {
+  struct Fault {
+    const char* what;
+    std::string disc;
+    const char* line;
+  };
+  const std::vector<Fault> faults = {
+      {"bad checksum", packs_disc(bad_checksum_pack(), kBothPacks), "pack fpack/cmn/sys.fpk: bad checksum"},
+      {"more than 768 members", packs_disc(too_many_entries_pack(), kBothPacks), "pack fpack/cmn/sys.fpk: bad checksum"},
+      {"unlisted pack", packs_disc(pack(kSysMembers), {"fpack/cmn/0000.fpk"}), "pack fpack/cmn/sys.fpk: not in sector.lst"},
+      {"short sector.lst", sector_list_disc(std::string(11, '\0')), "sector.lst: 11 bytes"},
+      {"unterminated path", sector_list_disc(std::string(12, '\0') + std::string(136, 'z')),
+       "sector.lst: entry 0 has no terminated path"},
+      {"broken member", packs_disc(broken_member_pack(), kBothPacks), "pack fpack/cmn/sys.fpk: member broken.bin does not expand"},
+  };
+  for (const Fault& f : faults) {
+    const FilesRun r = run_case(5, {}, f.disc);
+    EXPECT_NE(r.run.stop_reason.find("outside PSP RAM"), std::string::npos)
+        << f.what << ": " << r.run.stop_reason;
+    EXPECT_NE(r.printed.find(std::string("[guest printf] [game] ") + f.line), std::string::npos)
+        << f.what << ": " << r.printed;
+  }
+}
+
+std::string sector_list_image(std::size_t extra) {
+  std::string bytes = talvok::disc_writer::write_sector_list(
+      {{"disc0:/PSP_GAME/USRDIR/data/fpack/a.fpk", 20, 100},
+       {"disc0:/PSP_GAME/USRDIR/data/fpack/b.fpk", 30, 4097}});
+  return bytes + std::string(extra, '\0');
+}
+
+TEST(GameFiles, SectorListsHoldTheirWholeEntries) {
+  const FilesRun r = run_case(6, {{"disc0:/PSP_GAME/USRDIR/data/fpack/b.fpk", sector_list_image(0)},
+                                  {"disc0:/PSP_GAME/USRDIR/data/fpack/b.fpk", sector_list_image(135)},
+                                  {"disc0:/PSP_GAME/USRDIR/data/fpack/a.fpk", sector_list_image(136)},
+                                  {"disc0:/PSP_GAME/USRDIR/data/fpack/b", sector_list_image(0)}});
+  ASSERT_EQ(r.run.stop_reason, test_support::kAllThreadsEnded) << r.printed;
+  const std::vector<u32> expected = {2, 1, 30, 2, 1, 30, 3, 1, 20, 2, 0, kNone, kEnd};
+  EXPECT_EQ(r.words, expected) << words_text(r.words);
+}
+
+std::string with_word(std::string bytes, std::size_t at, u32 value) {
+  talvok::write_le32({reinterpret_cast<kelprun::u8*>(bytes.data()), bytes.size()}, at, value);
+  return bytes;
+}
+
+TEST(GameFiles, TheChecksumRefusesPacksThatDoNotFitTheirImage) {
+  const std::string good = pack(kCommonMembers);
+  const u32 data_end = static_cast<u32>(good.size());
+  const std::vector<Image> images = {
+      {"good", good},
+      {"total size not the image's", with_word(good, 12, data_end - 16)},
+      {"checksum word 0x10000", with_word(good, 0, 0x10000)},
+      {"769 entries", with_word(good, 4, 769)},
+      {"directory past the end", with_word(good, 4, data_end / 48 + 1)},
+      {"member past the end", with_word(good, 16 + 40, data_end)},
+      {"directory before the header's end", with_word(good, 8, 8)},
+  };
+  const FilesRun r = run_case(7, images);
+  ASSERT_EQ(r.run.stop_reason, test_support::kAllThreadsEnded) << r.printed;
+  std::string error;
+  const std::vector<u32> expected = {talvok::fpk_data_sum(
+                                         {reinterpret_cast<const kelprun::u8*>(good.data()), good.size()}, 2),
+                                     kNone, kNone, kNone, kNone, kNone, kNone, kEnd};
   EXPECT_EQ(r.words, expected) << words_text(r.words);
 }
 
