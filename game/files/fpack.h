@@ -32,6 +32,7 @@ struct FpackTable {
   uint32_t capacity;
   uint32_t current;  // the slot of the last entry a lookup examined
 };
+static_assert(sizeof(FpackTable) == 16);
 
 // The sector list in memory: its entries copied into one main-heap block.
 struct SectorList {
