@@ -8,10 +8,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <new>
 #include <thread>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "fake_pad_devices.h"
 #include "pad_descriptors.h"
 #include "talvok/pads/hid_descriptor.h"
@@ -21,39 +21,10 @@
 #include "virtual_controller.h"
 
 namespace {
-std::atomic<unsigned long long> g_allocations{0};
-}  // namespace
-
-// Every allocation counted; the heap behind it is malloc's.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-
-namespace {
 
 using Bytes = std::vector<kelprun::u8>;
 using talvok::PadKind;
 using talvok::PadState;
-
-// Allocations of the timed loop, per iteration, as a counter.
-class AllocationCounter {
- public:
-  AllocationCounter() : before_(g_allocations.load()) {}
-  void report(benchmark::State& state) const {
-    state.counters["allocs/iter"] = benchmark::Counter(
-        static_cast<double>(g_allocations.load() - before_), benchmark::Counter::kAvgIterations);
-  }
-
- private:
-  unsigned long long before_;
-};
 
 Bytes report_of(PadKind kind) {
   Bytes r(64, 0x80);

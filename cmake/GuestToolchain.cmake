@@ -21,7 +21,7 @@
 # talvok_add_guest_test_program(<name> SOURCES <files>... [IMPORTS <list>]
 #                               [LINUX_SOURCES <files>...] [LINKER_SCRIPT <ld>]
 #                               [INCLUDE_DIRECTORIES <dirs>...] [LIBRARIES <guest libraries>...]
-#                               [PSP_ONLY])
+#                               [PSP_ONLY] [UNIT_FILES <count>])
 #   The same program built twice with the same objects, custom target <name> (the include
 #   directories serve SOURCES and LINUX_SOURCES):
 #   - ${CMAKE_CURRENT_BINARY_DIR}/<name>_psp.elf: PSP-style executable (as above) loaded at
@@ -40,7 +40,9 @@
 #   only the PSP build, and its recompiled units in the library <name>_units, whose header
 #   <name>_program.h gives `test_support::RecompiledProgram <name>_program()` for
 #   run_recompiled or run_booted (tests/support); talvok_add_guest_program_units(<name>)
-#   gives the same for a program built both ways.
+#   gives the same for a program built both ways. UNIT_FILES (8 by default) is the number of
+#   16 KiB code units from 0x08804000 the generator may fill: more for a program with code
+#   pinned far up.
 #
 # talvok_add_native_reference_program(<name> SOURCES <files>...) and
 # talvok_add_reproducible_build_test(<test> OUTPUT <file> STEPS <keys>...): see below.
@@ -278,8 +280,11 @@ function(talvok_add_guest_executable name)
 endfunction()
 
 function(talvok_add_guest_test_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "PSP_ONLY" "LINKER_SCRIPT"
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "PSP_ONLY" "LINKER_SCRIPT;UNIT_FILES"
                         "SOURCES;IMPORTS;LINUX_SOURCES;INCLUDE_DIRECTORIES;LIBRARIES")
+  if(NOT ARG_UNIT_FILES)
+    set(ARG_UNIT_FILES 8)
+  endif()
   set(support ${PROJECT_SOURCE_DIR}/tests/guest/support)
   if(NOT ARG_LINKER_SCRIPT)
     set(ARG_LINKER_SCRIPT ${support}/guest_test.ld)
@@ -301,7 +306,7 @@ function(talvok_add_guest_test_program name)
     IMPORTS ${ARG_IMPORTS} INCLUDE_DIRECTORIES ${support} ${extra_includes}
     LIBRARIES ${ARG_LIBRARIES})
   if(ARG_PSP_ONLY)
-    _talvok_psp_only_test_program(${name} ${psp_elf})
+    _talvok_psp_only_test_program(${name} ${psp_elf} ${ARG_UNIT_FILES})
     return()
   endif()
 
@@ -338,22 +343,26 @@ function(talvok_add_guest_test_program name)
 endfunction()
 
 # The PSP-only program's target and its units.
-function(_talvok_psp_only_test_program name psp_elf)
+function(_talvok_psp_only_test_program name psp_elf unit_files)
   add_custom_target(${name} ALL DEPENDS ${psp_elf})
   add_dependencies(${name} ${name}_psp)
   set_target_properties(${name} PROPERTIES TALVOK_PSP_ELF ${psp_elf})
-  talvok_add_guest_program_units(${name})
+  talvok_add_guest_program_units(${name} UNIT_FILES ${unit_files})
 endfunction()
 
-# talvok_add_guest_program_units(<name>)
+# talvok_add_guest_program_units(<name> [UNIT_FILES <count>])
 #   The recompiled units of test program <name>'s PSP build as library <name>_units, whose
 #   header <name>_program.h gives `test_support::RecompiledProgram <name>_program()` for
 #   run_recompiled or run_booted (tests/support). PSP_ONLY programs have them already.
 function(talvok_add_guest_program_units name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "UNIT_FILES" "")
+  if(NOT ARG_UNIT_FILES)
+    set(ARG_UNIT_FILES 8)
+  endif()
   include(RecompiledUnits)
   get_target_property(psp_elf ${name} TALVOK_PSP_ELF)
   kelprun_add_recompiled_library(${name}_units ELF ${psp_elf} DEPENDS ${name}
-    NAMESPACE recompiled_${name} PREFIX ${name} UNIT_FILES 8)
+    NAMESPACE recompiled_${name} PREFIX ${name} UNIT_FILES ${ARG_UNIT_FILES})
   set(header_folder ${CMAKE_CURRENT_BINARY_DIR}/${name}_program)
   file(CONFIGURE OUTPUT ${header_folder}/${name}_program.h CONTENT "\
 // The recompiled PSP build of the guest test program ${name}; written by CMake.

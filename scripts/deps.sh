@@ -7,8 +7,12 @@ packages=(
   clang libclang-rt-14-dev
   gcc-mipsel-linux-gnu g++-mipsel-linux-gnu binutils-mipsel-linux-gnu qemu-user
   xorriso
-  zlib1g-dev libpng-dev libxxhash-dev
-  libsdl2-dev libhidapi-dev
+  zlib1g-dev
+  libpng-dev
+  libxxhash-dev
+  libsdl2-dev
+  libhidapi-dev
+  libavcodec-dev
   python3
   libssl-dev
 )

@@ -3,8 +3,10 @@
 #include "battle/battle_state.h"
 #include "core/game_records.h"
 #include "core/heap.h"
+#include "core/math_tables.h"
 #include "core/node_pool.h"
 #include "core/pin.h"
+#include "core/platform.h"
 #include "core/sys_work.h"
 #include "core/task.h"
 #include "fighters/fighter_input.h"
@@ -79,12 +81,15 @@ int MainThread(SceSize, void*) {
 }
 
 void GameStartUp(void) {
+  ExitThreadStart();
   set_language();
   clear_fpu_traps();
   sceKernelChangeThreadPriority(kThisThread, kMainThreadRunningPriority);
   GameClearWork();
   SysMemInit(kMainHeapRequest);
   sdk_set_heap(allocate_main, release_main);
+  PowerStart();
+  MathInitTables();
   TaskInit();
   FpackInitDisc(kFileSourceDisc);
   NodeInit();

@@ -20,10 +20,21 @@ enum MainStateValue : int32_t {
 enum SysFlagBits : uint32_t {
   kSysFlagPacedFrames = 0x2000,
   kSysFlagOneLogicStep = 0x4000,
+  kSysFlagModuleLoad = 0x400000,
   kSysFlagInLoop = 0x20000000
 };
 
-enum PowerFlagBits : uint32_t { kPowerFlagsBusy = 0xE0 };  // suspending, resuming, standby
+enum PowerFlagBits : uint32_t {
+  kPowerResumed = 0x01,
+  kPowerEventMarks = 0x102,  // cleared by every power event
+  kPowerExternal = 0x04,
+  kPowerBatteryLow = 0x08,
+  kPowerBatteryPresent = 0x10,
+  kPowerSuspending = 0x20,
+  kPowerResuming = 0x40,
+  kPowerStandby = 0x80,
+  kPowerFlagsBusy = 0xE0  // suspending, resuming, standby: no frame runs
+};
 
 struct SysWork {
   float unit_matrix[16];        // +0x00
@@ -46,7 +57,8 @@ struct SysWork {
   uint32_t sys_flags;           // +0xA40
   uint8_t reserved_a44[0x6C];   // +0xA44
   uint32_t power_flags;         // +0xAB0
-  uint32_t word_ab4;            // +0xAB4
+  uint8_t battery_percent;      // +0xAB4
+  uint8_t bytes_ab5[3];         // +0xAB5
   SceUID sys_pool;              // +0xAB8: the "OSMEMORY" pool
   uint32_t word_abc;            // +0xABC
   void* sys_block;              // +0xAC0: the system heap's block
@@ -62,6 +74,7 @@ static_assert(__builtin_offsetof(SysWork, task_message) == 0x170);
 static_assert(__builtin_offsetof(SysWork, words_a30) == 0xA30);
 static_assert(__builtin_offsetof(SysWork, sys_flags) == 0xA40);
 static_assert(__builtin_offsetof(SysWork, power_flags) == 0xAB0);
+static_assert(__builtin_offsetof(SysWork, battery_percent) == 0xAB4);
 static_assert(__builtin_offsetof(SysWork, sys_pool) == 0xAB8);
 static_assert(__builtin_offsetof(SysWork, sys_block) == 0xAC0);
 

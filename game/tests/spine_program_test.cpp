@@ -72,7 +72,7 @@ void append(std::vector<u32>& to, const std::vector<u32>& words) {
 
 TEST(GameSpine, StateLoopRunsTwiceAndLeavesTheHeapAndTasksAsItFoundThem) {
   const SpineRun r = run_case(1);
-  EXPECT_EQ(r.run.stop_reason, test_support::kAllThreadsEnded);
+  EXPECT_EQ(r.run.stop_reason, "Guest called sceKernelExitGame");
   ASSERT_GE(r.words.size(), 6u);
   const u32 tasks = 4;
   const u32 blocks = r.words[3];

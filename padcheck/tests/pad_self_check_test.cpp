@@ -10,6 +10,9 @@
 namespace {
 
 TEST(PadSelfCheck, EveryCheckPassesAndOnlyTheTimingAndSummaryLinesArePrinted) {
+#ifdef PAD_SELF_CHECK_INSTRUMENTED
+  GTEST_SKIP() << "the time budgets are for the normal build, not a sanitizer build";
+#endif
   const test_support::ChildResult run = test_support::run_child({PAD_SELF_CHECK_PATH});
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
   const std::regex expected(

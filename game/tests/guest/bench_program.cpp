@@ -31,7 +31,8 @@ int count_step(void*, uint32_t) {
 void task_walk() {
   HeapInit(&MainHeap, trace_area, sizeof trace_area);
   TaskInit();
-  for (uint32_t i = 0; i < kTasks; ++i) TaskCreate(static_cast<int>(i % kTaskLists), count_step, 16);
+  for (uint32_t i = 0; i < kTasks; ++i)
+    TaskCreate(static_cast<int>(i % kTaskLists), count_step, 16);
   for (uint32_t i = 0; i < kWalks; ++i) TaskRunAll();
   result_put(steps_run);
 }

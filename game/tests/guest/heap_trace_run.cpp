@@ -37,7 +37,6 @@ bool heap_ring_sound(Heap* heap) {
   return expected == trace_area + (heap->total & ~15u);
 }
 
-
 namespace {
 
 struct GuestLive {
@@ -161,4 +160,3 @@ void run_heap_trace(uint32_t operations, bool naive, bool checked) {
   result_put(lost_contents);
   put_heap_counts(&MainHeap);
 }
-

@@ -10,6 +10,7 @@
 #include "core/task.h"
 #include "fighters/fighter_input.h"
 #include "guest_test.h"
+#include "sdk/system.h"
 #include "sdk/system_memory.h"
 #include "sdk/thread.h"
 
@@ -208,4 +209,6 @@ extern "C" void test_main(void) {
       break;
   }
   result_put(0xF00000FFu);
+  // The start-up's exit and power threads sleep for ever: leave as the game does.
+  if (spine_case == kStateLoop) sceKernelExitGame();
 }

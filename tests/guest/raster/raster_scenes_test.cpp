@@ -158,7 +158,9 @@ TEST(RasterScenes, EveryThreadCountAndSpanPathDrawsTheSame) {
     EXPECT_EQ(d.statistics.pixels_written, reference.statistics.pixels_written) << what;
     EXPECT_EQ(d.statistics.pixels_blended, reference.statistics.pixels_blended) << what;
     EXPECT_EQ(d.statistics.triangles_and_rectangles, reference.statistics.triangles_and_rectangles) << what;
-    if (c.one_pixel) EXPECT_EQ(d.statistics.avx2_pixels, 0u) << what;
+    if (c.one_pixel) {
+      EXPECT_EQ(d.statistics.avx2_pixels, 0u) << what;
+    }
   }
 }
 

@@ -18,6 +18,18 @@ int sceDisplayGetFrameBuf(void** address, int* width, int* format, int sync);
 /* Waits for the start of the next vertical blank; callbacks may run. */
 int sceDisplayWaitVblankStartCB(void);
 
+/* Power state: 1 for yes. */
+int scePowerIsPowerOnline(void);
+int scePowerIsBatteryExist(void);
+int scePowerIsLowBattery(void);
+int scePowerGetBatteryLifePercent(void);
+/* Registers a callback (sceKernelCreateCallback) for power events in `slot`. */
+int scePowerRegisterCallback(int slot, SceUID callback);
+/* The exit callback runs when the user asks to leave the game. */
+int sceKernelRegisterExitCallback(SceUID callback);
+void sceKernelExitGame(void);
+int sceUmdActivate(int mode, const char* drive);
+
 SDK_EXTERN_C_END
 
 #endif

@@ -24,6 +24,14 @@ int sceKernelDelayThreadCB(SceUInt microseconds);
 /* The low 32 bits of the system clock in microseconds. */
 unsigned int sceKernelGetSystemTimeLow(void);
 
+/* The calling thread's priority. */
+int sceKernelGetThreadCurrentPriority(void);
+/* A callback that runs on the creating thread while it waits with a CB call. */
+typedef int (*SceKernelCallbackFunction)(int count, int argument, void* common);
+SceUID sceKernelCreateCallback(const char* name, SceKernelCallbackFunction function, void* common);
+void sceKernelDcacheWritebackAll(void);
+void sceKernelDcacheWritebackInvalidateAll(void);
+
 /* Fixed-size pools: `blocks` blocks of `block_size` bytes from memory partition `partition`. */
 SceUID sceKernelCreateFpl(const char* name, int partition, SceUInt attributes,
                           SceSize block_size, SceSize blocks, void* options);

@@ -1,6 +1,6 @@
 // One primitive command on a drawn frame with the vertex type, the vertex and index bytes, a
 // set of registers and the matrices from the input: every record must be finite and point at
-// a state of the frame's list.
+// a state of the frame's list. The follow view's near plane may take part.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -67,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::copy(m + 12, m + 24, g.matrices.bone_matrices.begin());
   g.matrices.view_matrix = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
   g.matrices.projection_matrix = {m[0], 0, 0, 0, 0, m[4], 0, 0, 0, 0, m[8], -1, 0, 0, m[9], 0};
+  // With the command's top bit the follow view is in use and pulls the near plane in.
+  g.views.follow = {(command >> 31) != 0, true, g.matrices.view_matrix, std::fabs(m[1])};
 
   const std::size_t rest = std::min(size - kHead, kDataBytes);
   rt.memory.copy_in(kVertices, {data + kHead, rest});

@@ -4,6 +4,7 @@
 
 #include "kelprun/runtime.h"
 #include "shared/ge_commands.h"
+#include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/span_paths.h"
 #include "talvok/gpu/texture_cache_entry.h"
@@ -97,6 +98,16 @@ void bind_texture(const std::array<u32, 256>& r, DrawState& s) {
   t.clamp_v = (r[GE_CMD_TEXTURE_WRAP] >> 8) & 1;
 }
 
+// The texture filter setting: nearest, bilinear, or the game's magnification filter (bit 8 of
+// the filter register); enlarged replacements are also bilinear when they are sampled so.
+u8 sample_bilinear(const std::array<u32, 256>& r, const DrawTexture& t) {
+  const DrawHooks& hooks = draw_hooks();
+  const int filter = hooks.texture_filter ? hooks.texture_filter() : 0;
+  const bool game_linear = ((r[GE_CMD_TEXTURE_FILTER] >> 8) & 1) != 0;
+  const bool replacement_linear = t.hd != 0 && (!hooks.texture_linear || hooks.texture_linear());
+  return filter == 1 || (filter == 2 && game_linear) || replacement_linear ? 1 : 0;
+}
+
 }  // namespace
 
 DrawState build_draw_state(kelprun::Runtime& runtime, const VertexFormat& format) {
@@ -112,6 +123,7 @@ DrawState build_draw_state(kelprun::Runtime& runtime, const VertexFormat& format
   fill_flags(r, format, s.flags);
   fill_function_and_tests(r, s.function, s.tests);
   bind_texture(r, s);
+  if (s.flags.textured != 0) s.texture.bilinear = sample_bilinear(r, s.texture);
   set_span_flags(s, gpu_state().raster.spans);
   return s;
 }

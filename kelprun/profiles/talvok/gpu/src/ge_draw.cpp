@@ -6,6 +6,7 @@
 #include "kelprun/runtime.h"
 #include "shared/ge_commands.h"
 #include "talvok/gpu/draw_assembly.h"
+#include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/draw_state.h"
 #include "talvok/gpu/gpu_state.h"
 
@@ -53,9 +54,8 @@ u32 read_index(const u8* p, u32 size) {
 }
 
 // Decodes and transforms the draw's vertices; false (counted) when one lies outside memory.
-bool transform_vertices(Runtime& runtime, GpuState& g, const VertexFormat& f, u32 count, u32 vertices,
-                        u32 indices, std::vector<ClipVertex>& out) {
-  const VertexPipeline pipeline = vertex_pipeline();
+bool transform_vertices(Runtime& runtime, GpuState& g, const VertexFormat& f, const VertexPipeline& pipeline,
+                        u32 count, u32 vertices, u32 indices, std::vector<ClipVertex>& out) {
   VertexAccumulators acc;
   out.clear();
   out.reserve(count);
@@ -72,6 +72,17 @@ bool transform_vertices(Runtime& runtime, GpuState& g, const VertexFormat& f, u3
   }
   merge_vertex_accumulators(acc);
   return true;
+}
+
+// The view of a fighter draw (3D, skinned, writing depth to a depth buffer) for the pass shots.
+void note_shot_view(GpuState& g, const DrawConstants& constants, const DrawState& state) {
+  PassShotView& shot = g.pass_shot;
+  shot.shot_view_seen = true;
+  shot.shot_constants = constants;
+  shot.shot_mapping = screen_mapping(1);
+  shot.depth_address = static_cast<u32>(state.target.depth_address);
+  shot.depth_width = state.target.depth_stride;
+  shot.shot_view_frame = g.frame_number;
 }
 
 }  // namespace
@@ -120,16 +131,26 @@ void ge_draw(Runtime& runtime, u32 word) {
   if ((r[GE_CMD_TEXTURING_ON] & 1) != 0 && (r[GE_CMD_TEXGEN_MODE] & 3) != 0 && state.flags.clear == 0) {
     count_not_drawn(g, "texture coordinate generation (drawn with plain UVs)");
   }
+
+  // The stage look's key light sees the draw first; its plan lasts for this draw only.
+  const DrawHooks& hooks = draw_hooks();
+  const StageLookPlan stage_look = hooks.stage_key_light ? hooks.stage_key_light(state) : StageLookPlan{};
+  const VertexPipeline pipeline = vertex_pipeline(nullptr, stage_look);
+  if (!f.through && state.flags.clear == 0 && f.weight_count > 0 && state.flags.depth_write != 0 &&
+      state.target.depth != nullptr) {
+    note_shot_view(g, pipeline.constants, state);
+  }
   if (state.flags.blend != 0) g.statistics.blended_draws += 1;
 
   std::vector<ClipVertex> transformed;
-  if (!transform_vertices(runtime, g, f, count, vertices, indices, transformed)) return;
+  if (!transform_vertices(runtime, g, f, pipeline, count, vertices, indices, transformed)) return;
   g.statistics.primitives += 1;
   g.statistics.vertices += count;
 
   FrameDrawLists& lists = g.draw.lists;
   const u32 state_index = static_cast<u32>(lists.states.size());
   lists.states.push_back(state);
+  if (state.texture.bilinear != 0) g.statistics.bilinear_draws += 1;
   add_pending_range(g, static_cast<u32>(state.target.colour_address), colour_bytes);
   if (state.target.depth != nullptr) {
     add_pending_range(g, static_cast<u32>(state.target.depth_address), state.target.depth_stride * 544);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "talvok/gpu/expand_color16.h"
+
 namespace talvok {
 
 using kelprun::i16;
@@ -73,17 +75,6 @@ VertexFormat vertex_format(u32 t) {
   return f;
 }
 
-std::array<u8, 4> widen_colour16(u16 c, u32 format) {
-  auto five = [](u32 v) { return static_cast<u8>(v * 8 + v / 4); };
-  auto six = [](u32 v) { return static_cast<u8>(v * 4 + v / 16); };
-  auto four = [](u32 v) { return static_cast<u8>(v * 17); };
-  switch (format) {
-    case 4: return {five(c & 31), six((c >> 5) & 63), five((c >> 11) & 31), 255};
-    case 5: return {five(c & 31), five((c >> 5) & 31), five((c >> 10) & 31), static_cast<u8>(c >> 15 ? 255 : 0)};
-    default: return {four(c & 15), four((c >> 4) & 15), four((c >> 8) & 15), four((c >> 12) & 15)};
-  }
-}
-
 DecodedVertex decode_vertex(const u8* bytes, const VertexFormat& f) {
   DecodedVertex d;
   float position[3] = {};
@@ -116,11 +107,12 @@ DecodedVertex decode_vertex(const u8* bytes, const VertexFormat& f) {
     d.b = c[2];
     d.a = c[3];
   } else if (f.has_colour()) {
-    const auto c = widen_colour16(read<u16>(bytes + f.colour_offset), f.colour);
-    d.r = c[0];
-    d.g = c[1];
-    d.b = c[2];
-    d.a = c[3];
+    // Vertex colour formats 4 to 6 are the pixel formats 5650, 5551 and 4444.
+    const u32 c = expand_color16(static_cast<int>(f.colour) - 4, read<u16>(bytes + f.colour_offset));
+    d.r = static_cast<float>(c & 0xFF);
+    d.g = static_cast<float>((c >> 8) & 0xFF);
+    d.b = static_cast<float>((c >> 16) & 0xFF);
+    d.a = static_cast<float>(c >> 24);
   }
 
   float normal[3] = {};

@@ -6,6 +6,8 @@
 #include <span>
 
 #include "shared/ge_commands.h"
+#include "talvok/gpu/camera_substitution.h"
+#include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/gpu_state.h"
 
 namespace talvok {
@@ -84,6 +86,19 @@ LightTerm register_light(u32 i) {
           register_colour(GE_CMD_LIGHT0_AMBIENT_COLOUR + 3 * i + 1, 1.0f / 255)};
 }
 
+// The world position about the stage look's centre, scaled, and its constant; the distance
+// from the centre joins the draw's nearest (and the census's nearest and farthest).
+void stage_values(const StageLookPlan& plan, const Vec3& world, ClipVertex& out, StageDistances& distances) {
+  const Vec3 d = {world[0] - plan.centre[0], world[1] - plan.centre[1], world[2] - plan.centre[2]};
+  out.stage = {d[0] * plan.scale, d[1] * plan.scale, d[2] * plan.scale, plan.constant};
+  const float distance = length(d);
+  distances.nearest = std::min(distances.nearest, distance);
+  if (plan.census) {
+    distances.census_nearest = std::min(distances.census_nearest, distance);
+    distances.census_farthest = std::max(distances.census_farthest, distance);
+  }
+}
+
 bool light_on(u32 i) { return (registers()[GE_CMD_LIGHT0_ON + i] & 1) != 0; }
 
 std::array<float, 4> register_material_ambient() {
@@ -98,13 +113,18 @@ DrawConstants light_constants() {
   DrawConstants c;
   c.bones = g.matrices.bone_matrices;
   c.world = g.matrices.world_matrix;
-  c.view = g.matrices.view_matrix;
+  c.view = view_in_use();
   c.projection = g.matrices.projection_matrix;
   // The field-of-view override scales the x and y columns of a perspective projection.
   const float focal = g.camera.focal_factor;
   const float e5 = std::fabs(c.projection[5]);
   if (focal > 0 && c.projection[11] != 0 && e5 >= 0.000001f) {
     for (const int i : {0, 1, 4, 5, 8, 9, 12, 13}) c.projection[i] *= focal / e5;
+  }
+  if (follow_view_in_use()) {
+    const std::array<float, 2> near = near_plane_override(c.projection);
+    c.projection[10] = near[0];
+    c.projection[14] = near[1];
   }
   return c;
 }
@@ -130,7 +150,8 @@ LightBlock light_block() {
   return b;
 }
 
-VertexPipeline vertex_pipeline(const LightBlock* block) {
+VertexPipeline vertex_pipeline(const LightBlock* block, const StageLookPlan& stage_look) {
+  run_camera_steps();
   VertexPipeline p;
   p.constants = light_constants();
   p.texture_scale = {float_register(GE_CMD_TEXTURE_SCALE_U), float_register(GE_CMD_TEXTURE_SCALE_U + 1)};
@@ -141,6 +162,9 @@ VertexPipeline vertex_pipeline(const LightBlock* block) {
   p.reverse_normals = (registers()[GE_CMD_REVERSE_NORMALS] & 1) != 0;
   p.material_ambient = register_material_ambient();
   p.light_block = block;
+  p.stage_look = stage_look;
+  const FighterLight& fighter_light = draw_hooks().fighter_light;
+  if (stage_look.fighter_light && fighter_light) p.fighter_light = &fighter_light;
   return p;
 }
 
@@ -227,6 +251,11 @@ ClipVertex transform_and_light(const DecodedVertex& d, const VertexFormat& f, co
   out.g = colour.g;
   out.b = colour.b;
   out.a = colour.a;
+  if (p.stage_look.fighter_light) {
+    if (p.fighter_light != nullptr) (*p.fighter_light)(world, world_normal, out);
+  } else if (p.stage_look.stage_values) {
+    stage_values(p.stage_look, world, out, acc.stage);
+  }
   return out;
 }
 
@@ -234,6 +263,10 @@ void merge_vertex_accumulators(const VertexAccumulators& acc) {
   PassShotView& view = gpu_state().pass_shot;
   view.fighter_depth_min = std::min(view.fighter_depth_min, acc.fighter_depth_min);
   view.fighter_depth_max = std::max(view.fighter_depth_max, acc.fighter_depth_max);
+  StageDistances& stage = gpu_state().stage_distances;
+  stage.nearest = std::min(stage.nearest, acc.stage.nearest);
+  stage.census_nearest = std::min(stage.census_nearest, acc.stage.census_nearest);
+  stage.census_farthest = std::max(stage.census_farthest, acc.stage.census_farthest);
 }
 
 }  // namespace talvok

@@ -7,16 +7,20 @@
 
 #include "ge_fixture.h"
 #include "shared/ge_commands.h"
+#include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/draw_state.h"
 #include "talvok/gpu/ge_command.h"
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/texture_cache_entry.h"
 
 namespace talvok::test {
 namespace {
 
 constexpr u32 kVertices = 0x08200000;
 constexpr u32 kThroughFloat = 1u << 23 | 3u << 7;  // through mode, float positions: 12 bytes
+constexpr u32 kSkinnedFloat = 3u << 9 | 3u << 7;   // one float weight, float positions: 16 bytes
+constexpr std::array<float, 12> kIdentity = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
 
 class GeDraw : public GeTest {
  public:
@@ -40,6 +44,24 @@ class GeDraw : public GeTest {
       rt.memory.store32(at + 4, std::bit_cast<u32>(v[1]));
       rt.memory.store32(at + 8, 0);
       at += 12;
+    }
+  }
+  // Skinned 3D vertices (weight 1, x, y, z) at kVertices, drawn through identity matrices
+  // into a depth-tested, depth-written target with a depth buffer.
+  void skinned_vertices(const std::vector<std::array<float, 3>>& xyz) {
+    reg(GE_CMD_VERTEX_TYPE, kSkinnedFloat);
+    reg(GE_CMD_DEPTH_TEST_ON, 1);
+    reg(GE_CMD_DEPTH_BUFFER_ADDRESS, 0x88000);
+    reg(GE_CMD_DEPTH_BUFFER_WIDTH, 512);
+    GeMatrices& m = gpu_state().matrices;
+    for (int i = 0; i < 12; ++i) m.bone_matrices[i] = kIdentity[i];
+    m.world_matrix = m.view_matrix = kIdentity;
+    m.projection_matrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    u32 at = kVertices;
+    for (const auto& v : xyz) {
+      rt.memory.store32(at, std::bit_cast<u32>(1.0f));
+      for (u32 c = 0; c < 3; ++c) rt.memory.store32(at + 4 + 4 * c, std::bit_cast<u32>(v[c]));
+      at += 16;
     }
   }
   void draw(u32 primitive, u32 count) { ge_command(rt, GE_COMMAND_WORD(GE_CMD_PRIMITIVE, primitive << 16 | count), 0); }
@@ -272,6 +294,116 @@ TEST_F(GeDraw, TwoEqualCommandsGiveTwoEqualStates) {
   ASSERT_EQ(lists().states.size(), 2u);
   EXPECT_TRUE(lists().states[0] == lists().states[1]);
   EXPECT_EQ(lists().draws[1].state_index, 1u);
+}
+
+TEST_F(GeDraw, LastThreeDViewForThePassShots) {
+  struct Case {
+    const char* name;
+    std::function<void(GeDraw&)> setup;
+    bool noted;
+  };
+  const Case cases[] = {
+      {"SkinnedWithDepthWrites", {}, true},
+      {"Through", [](GeDraw& t) { t.reg(GE_CMD_VERTEX_TYPE, kThroughFloat); }, false},
+      {"ClearMode", [](GeDraw& t) { t.reg(GE_CMD_CLEAR_MODE, 1 | 1 << 10); }, false},
+      {"NoWeights", [](GeDraw& t) { t.reg(GE_CMD_VERTEX_TYPE, kSkinnedFloat & ~(3u << 9)); }, false},
+      {"DepthWritesOff", [](GeDraw& t) { t.reg(GE_CMD_DEPTH_WRITE_OFF, 1); }, false},
+      {"NoDepthBuffer", [](GeDraw& t) { t.reg(GE_CMD_DEPTH_BUFFER_WIDTH, 0); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    skinned_vertices({{0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}});
+    reg(GE_CMD_VIEWPORT_SCALE_X, std::bit_cast<u32>(240.0f) >> 8);
+    reg(GE_CMD_VIEWPORT_CENTRE_X + 1, std::bit_cast<u32>(2048.0f) >> 8);
+    reg(GE_CMD_SCREEN_OFFSET_X, 1808);
+    gpu_state().frame_number = 41;
+    gpu_state().matrices.view_matrix[10] = 2;
+    if (c.setup) c.setup(*this);
+    draw(GE_PRIM_TRIANGLES, 3);
+    ASSERT_EQ(lists().states.size(), 1u);
+    const PassShotView& shot = gpu_state().pass_shot;
+    ASSERT_EQ(shot.shot_view_seen, c.noted);
+    if (!c.noted) continue;
+    EXPECT_EQ(shot.shot_constants.view, gpu_state().matrices.view_matrix);
+    EXPECT_EQ(shot.shot_constants.projection, gpu_state().matrices.projection_matrix);
+    EXPECT_EQ(shot.shot_mapping.scale_x, 240.0f);
+    EXPECT_EQ(shot.shot_mapping.centre_y, 2048.0f);
+    EXPECT_EQ(shot.shot_mapping.offset_x, 113.0f);
+    EXPECT_EQ(shot.depth_address, 0x04088000u);
+    EXPECT_EQ(shot.depth_width, 512u);
+    EXPECT_EQ(shot.shot_view_frame, 41u);
+  }
+}
+
+TEST_F(GeDraw, StageKeyLightSeesEachDrawAndPlansItsVertices) {
+  skinned_vertices({{0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}});
+  int calls = 0;
+  draw_hooks().stage_key_light = [&](DrawState& s) {
+    StageLookPlan plan;
+    if (++calls == 1) {
+      s.look.key_light = 1;
+      s.look.key_light_values[3] = 0.25f;
+      plan.stage_values = true;
+      plan.scale = 2;
+      plan.constant = 3;
+    }
+    return plan;
+  };
+  draw(GE_PRIM_TRIANGLES, 3);
+  draw(GE_PRIM_TRIANGLES, 3);
+  ASSERT_EQ(lists().states.size(), 2u);
+  ASSERT_EQ(lists().draws.size(), 2u);
+  EXPECT_EQ(lists().states[0].look.key_light, 1);
+  EXPECT_EQ(lists().states[0].look.key_light_values[3], 0.25f);
+  EXPECT_EQ(lists().states[1].look, DrawStageLook{});
+  const DrawRecord& lit = lists().draws[0];
+  std::vector<std::array<float, 4>> stage;
+  for (const DrawVertex& v : lit.vertices) stage.push_back(v.stage);
+  EXPECT_EQ(stage, (std::vector<std::array<float, 4>>{{0, 0, 0, 3}, {1, 0, 0, 3}, {0, 1, 0, 3}}));
+  for (const DrawVertex& v : lists().draws[1].vertices) EXPECT_EQ(v.stage, (std::array<float, 4>{})) << "the plan ended";
+  EXPECT_EQ(gpu_state().stage_distances.nearest, 0.0f);
+}
+
+TEST_F(GeDraw, BilinearFromTheFilterSetting) {
+  struct Case {
+    const char* name;
+    int filter;  // -1: no setting
+    bool game_linear, textured, hd;
+    int texture_linear;  // -1: no setting
+    bool bilinear;
+  };
+  const Case cases[] = {
+      {"NoSettingIsNearest", -1, true, true, false, -1, false},
+      {"Nearest", 0, true, true, false, -1, false},
+      {"Bilinear", 1, false, true, false, -1, true},
+      {"GameAsksForLinear", 2, true, true, false, -1, true},
+      {"GameAsksForNearest", 2, false, true, false, -1, false},
+      {"UntexturedNeverFilters", 1, true, false, false, -1, false},
+      {"ReplacementsLinearByDefault", 0, false, true, true, -1, true},
+      {"ReplacementsNearestWhenSoSet", 0, false, true, true, 0, false},
+  };
+  TextureCacheEntry entry;
+  entry.valid = true;
+  entry.texels.assign(16, 0xFFFFFFFF);
+  entry.width = entry.height = 4;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    if (c.filter >= 0) draw_hooks().texture_filter = [&] { return c.filter; };
+    if (c.texture_linear >= 0) draw_hooks().texture_linear = [&] { return c.texture_linear != 0; };
+    entry.hd = c.hd;
+    gpu_state().texture.bound_texture = &entry;
+    reg(GE_CMD_TEXTURING_ON, c.textured ? 1 : 0);
+    reg(GE_CMD_TEXTURE_FILTER, c.game_linear ? 1u << 8 : 0);
+    vertices({{0, 0}, {10, 0}, {0, 10}});
+    draw(GE_PRIM_TRIANGLES, 3);
+    ASSERT_EQ(lists().states.size(), 1u);
+    EXPECT_EQ(lists().states[0].texture.bilinear, c.bilinear ? 1 : 0);
+    EXPECT_EQ(gpu_state().statistics.bilinear_draws, c.bilinear ? 1u : 0u);
+  }
 }
 
 TEST(DrawStateScale, Scale3Scissor) {

@@ -1,6 +1,7 @@
 #include "ge_fixture.h"
 
 #include "support/hle_call.h"
+#include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/gpu_snapshot.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/kernel/kernel_snapshot.h"
@@ -17,6 +18,7 @@ void reset_all() {
   reset_kernel_snapshots();
   reset_ge_state();
   reset_gpu_state();
+  reset_draw_hooks();
   reset_gpu_snapshots();
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
 
 #include "raster_fixture.h"
 #include "talvok/gpu/pixel_pipeline.h"
@@ -48,7 +49,9 @@ TEST(SoftRasterCoverage, RectanglesAndTriangleEdges) {
     Target t(0, 16, 16);
     t.state.flags.clear = 1;  // stores the colour as it is
     raster_test::draw(t.state, c.record);
-    if (c.covered >= 0) EXPECT_EQ(t.pixels_not(0), c.covered) << c.what;
+    if (c.covered >= 0) {
+      EXPECT_EQ(t.pixels_not(0), c.covered) << c.what;
+    }
     for (const auto& [x, y] : c.in) EXPECT_NE(t.pixel16(x, y), 0u) << c.what << " at " << x << "," << y;
     for (const auto& [x, y] : c.out) EXPECT_EQ(t.pixel16(x, y), 0u) << c.what << " at " << x << "," << y;
   }
@@ -177,6 +180,27 @@ TEST(SoftRasterPipeline, HandComputedPixels) {
     shade_pixel(t.state, 0, 0, 0, c.u, c.v, c.r, c.g, c.b, c.a);
     const kelprun::u32 got = c.format == 3 ? t.pixel32(0, 0) : t.pixel16(0, 0);
     EXPECT_EQ(got, c.expected) << c.what << ": 0x" << std::hex << got;
+  }
+}
+
+// The four-lane bilinear filter gives the channel loop's bits.
+TEST(SoftRasterPipeline, TheFourLaneBilinearFilterMatchesTheChannelLoop) {
+  std::mt19937 random(99);
+  std::vector<kelprun::u32> texels(16 * 16);
+  for (auto& t : texels) t = static_cast<kelprun::u32>(random());
+  DrawState s;
+  s.flags.textured = 1;
+  s.texture.texels = texels.data();
+  s.texture.texture_width = s.texture.texture_height = 16;
+  s.texture.bilinear = 1;
+  std::uniform_real_distribution<float> coordinate(-40, 40);
+  for (int i = 0; i < 2000; ++i) {
+    const float u = coordinate(random), v = coordinate(random);
+    s.texture.clamp_u = i & 1;
+    s.texture.sse41 = 0;
+    const kelprun::u32 loop = sample_texture(s, u, v);
+    s.texture.sse41 = 1;
+    EXPECT_EQ(sample_texture(s, u, v), loop) << u << "," << v;
   }
 }
 

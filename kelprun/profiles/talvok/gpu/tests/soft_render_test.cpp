@@ -131,7 +131,9 @@ TEST(SoftRender, EveryThreadCountDrawsTheSamePicture) {
       EXPECT_EQ(plain.statistics.pixels_tested, one.statistics.pixels_tested);
       EXPECT_EQ(plain.statistics.pixels_written, one.statistics.pixels_written);
       EXPECT_EQ(plain.statistics.avx2_pixels, 0u);
-      if (format == 1 && probe_cpu_features().sse41) EXPECT_GT(one.statistics.avx2_pixels, 0u);
+      if (format == 1 && probe_cpu_features().sse41) {
+        EXPECT_GT(one.statistics.avx2_pixels, 0u);
+      }
     }
   }
 }

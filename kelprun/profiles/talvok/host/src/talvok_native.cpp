@@ -13,6 +13,7 @@
 #include "kelprun/psp_executable.h"
 #include "kelprun/runtime.h"
 #include "kelprun/sha256.h"
+#include "talvok/atrac/atrac.h"
 #include "talvok/audio/audio.h"
 #include "talvok/disc/disc_check.h"
 #include "talvok/host/command_line.h"
@@ -34,6 +35,8 @@
 #include "talvok/merge/merge_config.h"
 #include "talvok/merge/merge_patches.h"
 #include "talvok/merge/translation.h"
+#include "talvok/input/connect_host_input.h"
+#include "talvok/input/host_input_start.h"
 #include "talvok/kernel/boot.h"
 #include "talvok/kernel/kernel_report.h"
 #include "talvok/net/net_answers.h"
@@ -102,6 +105,8 @@ int shutdown_report(kelprun::Runtime& runtime) {
   ge_stats();
   gpu_stats();
   stop_host_sound();
+  // The host's part of the report; with the window it comes from its shutdown.
+  std::cout << host_controller_report(false);
   print_display_statistics();
   input_statistics();
   print_system_statistics();
@@ -109,6 +114,7 @@ int shutdown_report(kelprun::Runtime& runtime) {
   print_io_statistics();
   print_utility_statistics();
   audio_stats();
+  atrac_stats(runtime);
   font_stats();
   print_network_statistics();
   std::fflush(stdout);
@@ -180,6 +186,7 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   }
   const u32 entry = executable.entry_address(kLoadBase);
   boot_kernel(runtime, image_end, info.gp, entry, kBootArgument);
+  init_host_input(host_input_environment());
   start_host_sound(window_wanted());
   set_font_dir(font_dir_for(start.program_folder));
   set_merge_config_path(configured_file("TALVOK_MERGE_CONFIG", start.program_folder, "talvok-merge.cfg"));
@@ -219,10 +226,15 @@ void install_guest_services(kelprun::Runtime& runtime) {
   gpu_init(runtime);
   install_display(runtime);
   install_input(runtime);
+  connect_host_input();
   install_umd(runtime);
   install_io(runtime);
   install_utility(runtime);
   install_audio(runtime);
+  start_atrac_service(runtime);
+  UtilityHooks hooks = utility_hooks();
+  hooks.atrac_set_context_memory = [&runtime](u32 address) { atrac_set_context_memory(runtime, address); };
+  set_utility_hooks(std::move(hooks));
   start_font_service(runtime);
   install_net(runtime);
 }

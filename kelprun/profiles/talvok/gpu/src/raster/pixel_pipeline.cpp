@@ -1,10 +1,13 @@
 #include "talvok/gpu/pixel_pipeline.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
 #include "talvok/gpu/expand_color16.h"
 #include "talvok/gpu/raster_counters.h"
+#include "talvok/gpu/span_paths.h"
 
 namespace talvok {
 namespace {
@@ -45,6 +48,28 @@ u32 texel(const DrawState& s, int column, int row) {
   const int x = address(column, t.texture_width, t.clamp_u != 0, scaled);
   const int y = address(row, t.texture_height, t.clamp_v != 0, scaled);
   return t.texels[static_cast<std::size_t>(y) * static_cast<std::size_t>(t.texture_width) + static_cast<std::size_t>(x)];
+}
+
+// The bilinear weighting of four texels, all four channels at once: the same integers as the
+// channel loop, in 32-bit lanes (at most 255 x 65536 + 32768 before the shift).
+__attribute__((target("sse4.1"))) u32 bilinear_sse41(u32 tl, u32 tr, u32 bl, u32 br, int fu, int fv) {
+  const __m128i a = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(static_cast<int>(tl)));
+  const __m128i b = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(static_cast<int>(tr)));
+  const __m128i c = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(static_cast<int>(bl)));
+  const __m128i d = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(static_cast<int>(br)));
+  const __m128i left = _mm_set1_epi32(256 - fu), right = _mm_set1_epi32(fu);
+  const __m128i top = _mm_add_epi32(_mm_mullo_epi32(a, left), _mm_mullo_epi32(b, right));
+  const __m128i bottom = _mm_add_epi32(_mm_mullo_epi32(c, left), _mm_mullo_epi32(d, right));
+  __m128i sum = _mm_add_epi32(_mm_mullo_epi32(top, _mm_set1_epi32(256 - fv)), _mm_mullo_epi32(bottom, _mm_set1_epi32(fv)));
+  sum = _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(32768)), 16);
+  const __m128i words = _mm_packus_epi32(sum, sum);
+  return static_cast<u32>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+}
+
+// Whether the processor has SSE4.1, probed once: a draw state's sse41 flag alone is not trusted.
+bool processor_has_sse41() {
+  static const bool has = probe_cpu_features().sse41;
+  return has;
 }
 
 // Texture function on the incoming colour (channels 0 r, 1 g, 2 b, 3 a), then colour doubling.
@@ -173,6 +198,7 @@ u32 sample_texture(const DrawState& s, float u, float v) {
   const int y0 = static_cast<int>(y0f);
   const u32 tl = texel(s, x0, y0), tr = texel(s, x0 + 1, y0);
   const u32 bl = texel(s, x0, y0 + 1), br = texel(s, x0 + 1, y0 + 1);
+  if (s.texture.sse41 != 0 && processor_has_sse41()) return bilinear_sse41(tl, tr, bl, br, fu, fv);
   u32 result = 0;
   for (int i = 0; i < 4; ++i) {
     const int top = channel(tl, i) * (256 - fu) + channel(tr, i) * fu;

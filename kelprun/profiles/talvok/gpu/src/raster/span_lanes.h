@@ -24,14 +24,108 @@ inline u32 lane_div255(u32 n) { return ((n + 127) * 32897u) >> 23; }
 inline int lane_min(int a, int b) { return a < b ? a : b; }
 inline u32 lane_min(u32 a, u32 b) { return a < b ? a : b; }
 
-inline u32 wrap_or_clamp(int index, int n, bool clamp) {
-  if (!clamp) return static_cast<u32>(index & (n - 1));
-  return static_cast<u32>(index < 0 ? 0 : lane_min(index, n - 1));
-}
-
 struct LaneSums {
   kelprun::u64 tested = 0, written = 0, textured = 0, blended = 0;
 };
+
+// Branch-free forms of the shared conversions (the same results, NaN included), so that the
+// lane loops below become vector code.
+inline int lane_clampz(float f) {
+  float c = f > 0.0f ? f : 0.0f;
+  c = c < 65535.0f ? c : 65535.0f;
+  return static_cast<int>(c);
+}
+
+inline int lane_clamp255(float f) {
+  float c = f > 0.0f ? f : 0.0f;
+  c = c < 255.0f ? c : 255.0f;
+  return static_cast<int>(c + 0.5f);
+}
+
+inline float lane_texel_coordinate(float f) {
+  constexpr float kLimit = 16777216.0f;
+  float c = f > -kLimit ? f : -kLimit;
+  c = c < kLimit ? c : kLimit;
+  return f == f ? c : 0.0f;
+}
+
+// test_compare over the lanes, with the function chosen once for the group.
+template <int N>
+void lane_compare(int function, const int (&value)[N], const int (&reference)[N], bool (&pass)[N]) {
+  switch (function) {
+    case 0: for (int k = 0; k < N; ++k) pass[k] = false; break;
+    case 1: for (int k = 0; k < N; ++k) pass[k] = true; break;
+    case 2: for (int k = 0; k < N; ++k) pass[k] = value[k] == reference[k]; break;
+    case 3: for (int k = 0; k < N; ++k) pass[k] = value[k] != reference[k]; break;
+    case 4: for (int k = 0; k < N; ++k) pass[k] = value[k] < reference[k]; break;
+    case 5: for (int k = 0; k < N; ++k) pass[k] = value[k] <= reference[k]; break;
+    case 6: for (int k = 0; k < N; ++k) pass[k] = value[k] > reference[k]; break;
+    default: for (int k = 0; k < N; ++k) pass[k] = value[k] >= reference[k]; break;
+  }
+}
+
+template <int N>
+int live_count(const bool (&live)[N]) {
+  int count = 0;
+  for (int k = 0; k < N; ++k) count += live[k];
+  return count;
+}
+
+// Texel addresses along one axis: clamped, or wrapped by AND (texture scale 1).
+template <int N>
+void lane_address(const int (&index)[N], int n, bool clamp, int (&out)[N]) {
+  if (clamp) {
+    for (int k = 0; k < N; ++k) out[k] = index[k] < 0 ? 0 : (index[k] < n - 1 ? index[k] : n - 1);
+  } else {
+    for (int k = 0; k < N; ++k) out[k] = index[k] & (n - 1);
+  }
+}
+
+// The texels at the lanes' (u, v), nearest or bilinear.
+template <int N>
+void lane_sample(const DrawTexture& t, const float (&u)[N], const float (&v)[N], u32 (&texel)[N]) {
+  const int width = t.texture_width, height = t.texture_height;
+  const bool clamp_u = t.clamp_u != 0, clamp_v = t.clamp_v != 0;
+  if (t.bilinear == 0) {
+    int column[N], line[N], x[N], y[N];
+    for (int k = 0; k < N; ++k) {
+      column[k] = static_cast<int>(u[k] + 4096.0f) - 4096;
+      line[k] = static_cast<int>(v[k] + 4096.0f) - 4096;
+    }
+    lane_address<N>(column, width, clamp_u, x);
+    lane_address<N>(line, height, clamp_v, y);
+    for (int k = 0; k < N; ++k) texel[k] = t.texels[y[k] * width + x[k]];
+    return;
+  }
+  int x0[N], y0[N], x1[N], y1[N];
+  u32 fu[N], fv[N];
+  for (int k = 0; k < N; ++k) {
+    const float us = u[k] - 0.5f, vs = v[k] - 0.5f;
+    const float x0f = __builtin_floorf(us), y0f = __builtin_floorf(vs);
+    fu[k] = static_cast<u32>((us - x0f) * 256.0f);
+    fv[k] = static_cast<u32>((vs - y0f) * 256.0f);
+    x0[k] = static_cast<int>(x0f);
+    y0[k] = static_cast<int>(y0f);
+    x1[k] = x0[k] + 1;
+    y1[k] = y0[k] + 1;
+  }
+  int c0[N], c1[N], r0[N], r1[N];
+  lane_address<N>(x0, width, clamp_u, c0);
+  lane_address<N>(x1, width, clamp_u, c1);
+  lane_address<N>(y0, height, clamp_v, r0);
+  lane_address<N>(y1, height, clamp_v, r1);
+  for (int k = 0; k < N; ++k) {
+    const u32 tl = t.texels[r0[k] * width + c0[k]], tr = t.texels[r0[k] * width + c1[k]];
+    const u32 bl = t.texels[r1[k] * width + c0[k]], br = t.texels[r1[k] * width + c1[k]];
+    u32 out = 0;
+    for (int i = 0; i < 32; i += 8) {
+      const u32 top = ((tl >> i) & 0xFF) * (256 - fu[k]) + ((tr >> i) & 0xFF) * fu[k];
+      const u32 bottom = ((bl >> i) & 0xFF) * (256 - fu[k]) + ((br >> i) & 0xFF) * fu[k];
+      out |= ((top * (256 - fv[k]) + bottom * fv[k] + 32768) >> 16) << i;
+    }
+    texel[k] = out;
+  }
+}
 
 // One group of N pixels from x; `colour` and `depth` point at the group's first pixel (in the
 // target, or in a copy for a row's last group); lanes at and above `lanes` are off.
@@ -41,84 +135,73 @@ void span_group(const DrawState& s, const DrawVertex& v0, const DrawVertex& v1, 
                 u16* depth, LaneSums& sums) {
   bool live[N];
   int z[N];
+  float w2[N];
   for (int k = 0; k < N; ++k) {
     live[k] = k < lanes;
-    const float w2 = (1.0f - w0[k]) - w1[k];
-    z[k] = clampz((w0[k] * v0.z + w1[k] * v1.z) + w2 * v2.z);
+    w2[k] = (1.0f - w0[k]) - w1[k];
+    z[k] = lane_clampz((w0[k] * v0.z + w1[k] * v1.z) + w2[k] * v2.z);
   }
   u16 stored_depth[N];
   if (row.depth_test) {
     std::memcpy(stored_depth, depth, sizeof stored_depth);
+    int reference[N];
+    bool pass[N];
+    for (int k = 0; k < N; ++k) reference[k] = stored_depth[k];
+    lane_compare<N>(s.tests.depth_function, z, reference, pass);
     int failed = 0;
     for (int k = 0; k < N; ++k) {
-      const bool pass = test_compare(s.tests.depth_function, z[k], stored_depth[k]);
-      failed += live[k] && !pass;
-      live[k] = live[k] && pass;
+      failed += live[k] && !pass[k];
+      live[k] = live[k] && pass[k];
     }
     sums.tested += static_cast<kelprun::u64>(failed);
   }
   float a0[N], a1[N], a2[N];
-  int count = 0;
   for (int k = 0; k < N; ++k) {
-    const float w2 = (1.0f - w0[k]) - w1[k];
-    const float sum = (w0[k] * v0.q + w1[k] * v1.q) + w2 * v2.q;
+    const float sum = (w0[k] * v0.q + w1[k] * v1.q) + w2[k] * v2.q;
     live[k] = live[k] && sum != 0.0f;
     const float inv_sum = 1.0f / (sum != 0.0f ? sum : 1.0f);
     a0[k] = (w0[k] * v0.q) * inv_sum;
     a1[k] = (w1[k] * v1.q) * inv_sum;
-    a2[k] = (w2 * v2.q) * inv_sum;
-    count += live[k];
+    a2[k] = (w2[k] * v2.q) * inv_sum;
   }
+  int count = live_count<N>(live);
   if (count == 0) return;
   sums.tested += static_cast<kelprun::u64>(count);
   sums.textured += static_cast<kelprun::u64>(count);
 
-  const DrawTexture& t = s.texture;
-  const bool clamp_u = t.clamp_u != 0, clamp_v = t.clamp_v != 0;
-  int c[4][N];
+  float u[N], v[N];
   for (int k = 0; k < N; ++k) {
-    const float u = clamp_texel_coordinate((a0[k] * v0.u + a1[k] * v1.u) + a2[k] * v2.u);
-    const float v = clamp_texel_coordinate((a0[k] * v0.v + a1[k] * v1.v) + a2[k] * v2.v);
-    int r = row.r, g = row.g, b = row.b, a = row.a;
-    if (!row.constant_colour) {
-      r = clamp255((a0[k] * v0.r + a1[k] * v1.r) + a2[k] * v2.r);
-      g = clamp255((a0[k] * v0.g + a1[k] * v1.g) + a2[k] * v2.g);
-      b = clamp255((a0[k] * v0.b + a1[k] * v1.b) + a2[k] * v2.b);
-      a = clamp255((a0[k] * v0.a + a1[k] * v1.a) + a2[k] * v2.a);
+    u[k] = lane_texel_coordinate((a0[k] * v0.u + a1[k] * v1.u) + a2[k] * v2.u);
+    v[k] = lane_texel_coordinate((a0[k] * v0.v + a1[k] * v1.v) + a2[k] * v2.v);
+  }
+  int c[4][N];
+  if (row.constant_colour) {
+    for (int k = 0; k < N; ++k) c[0][k] = row.r, c[1][k] = row.g, c[2][k] = row.b, c[3][k] = row.a;
+  } else {
+    for (int k = 0; k < N; ++k) {
+      c[0][k] = lane_clamp255((a0[k] * v0.r + a1[k] * v1.r) + a2[k] * v2.r);
+      c[1][k] = lane_clamp255((a0[k] * v0.g + a1[k] * v1.g) + a2[k] * v2.g);
+      c[2][k] = lane_clamp255((a0[k] * v0.b + a1[k] * v1.b) + a2[k] * v2.b);
+      c[3][k] = lane_clamp255((a0[k] * v0.a + a1[k] * v1.a) + a2[k] * v2.a);
     }
-    u32 texel;
-    if (t.bilinear == 0) {
-      const int column = static_cast<int>(u + 4096.0f) - 4096;
-      const int line = static_cast<int>(v + 4096.0f) - 4096;
-      texel = t.texels[wrap_or_clamp(line, t.texture_height, clamp_v) * static_cast<u32>(t.texture_width) +
-                       wrap_or_clamp(column, t.texture_width, clamp_u)];
-    } else {
-      const float us = u - 0.5f, vs = v - 0.5f;
-      const float x0f = __builtin_floorf(us), y0f = __builtin_floorf(vs);
-      const u32 fu = static_cast<u32>((us - x0f) * 256.0f), fv = static_cast<u32>((vs - y0f) * 256.0f);
-      const int x0 = static_cast<int>(x0f), y0 = static_cast<int>(y0f);
-      const u32 c0 = wrap_or_clamp(x0, t.texture_width, clamp_u), c1 = wrap_or_clamp(x0 + 1, t.texture_width, clamp_u);
-      const u32 r0 = wrap_or_clamp(y0, t.texture_height, clamp_v) * static_cast<u32>(t.texture_width);
-      const u32 r1 = wrap_or_clamp(y0 + 1, t.texture_height, clamp_v) * static_cast<u32>(t.texture_width);
-      const u32 tl = t.texels[r0 + c0], tr = t.texels[r0 + c1], bl = t.texels[r1 + c0], br = t.texels[r1 + c1];
-      texel = 0;
-      for (int i = 0; i < 32; i += 8) {
-        const u32 top = ((tl >> i) & 0xFF) * (256 - fu) + ((tr >> i) & 0xFF) * fu;
-        const u32 bottom = ((bl >> i) & 0xFF) * (256 - fu) + ((br >> i) & 0xFF) * fu;
-        texel |= ((top * (256 - fv) + bottom * fv + 32768) >> 16) << i;
-      }
-    }
-    c[0][k] = static_cast<int>(lane_div255((texel & 0xFF) * static_cast<u32>(r)));
-    c[1][k] = static_cast<int>(lane_div255(((texel >> 8) & 0xFF) * static_cast<u32>(g)));
-    c[2][k] = static_cast<int>(lane_div255(((texel >> 16) & 0xFF) * static_cast<u32>(b)));
-    c[3][k] = s.function.texture_alpha != 0 ? static_cast<int>(lane_div255((texel >> 24) * static_cast<u32>(a))) : a;
+  }
+  u32 texel[N];
+  lane_sample<N>(s.texture, u, v, texel);
+  const bool texture_alpha = s.function.texture_alpha != 0;
+  for (int k = 0; k < N; ++k) {
+    c[0][k] = static_cast<int>(lane_div255((texel[k] & 0xFF) * static_cast<u32>(c[0][k])));
+    c[1][k] = static_cast<int>(lane_div255(((texel[k] >> 8) & 0xFF) * static_cast<u32>(c[1][k])));
+    c[2][k] = static_cast<int>(lane_div255(((texel[k] >> 16) & 0xFF) * static_cast<u32>(c[2][k])));
+    const int modulated = static_cast<int>(lane_div255((texel[k] >> 24) * static_cast<u32>(c[3][k])));
+    c[3][k] = texture_alpha ? modulated : c[3][k];
   }
   if (s.flags.alpha_test != 0) {
-    count = 0;
-    for (int k = 0; k < N; ++k) {
-      live[k] = live[k] && test_compare(s.tests.alpha_function, c[3][k] & s.tests.alpha_mask, s.tests.alpha_reference);
-      count += live[k];
-    }
+    int masked[N], reference[N];
+    bool pass[N];
+    for (int k = 0; k < N; ++k) masked[k] = c[3][k] & s.tests.alpha_mask, reference[k] = s.tests.alpha_reference;
+    lane_compare<N>(s.tests.alpha_function, masked, reference, pass);
+    for (int k = 0; k < N; ++k) live[k] = live[k] && pass[k];
+    count = live_count<N>(live);
     if (count == 0) return;
   }
   if (row.depth_test && s.flags.depth_write != 0) {

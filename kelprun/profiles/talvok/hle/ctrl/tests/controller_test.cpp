@@ -5,7 +5,9 @@
 #include "talvok/ctrl/input_hooks.h"
 #include "talvok/input/input_scripts.h"
 #include "talvok/input/psp_buttons.h"
-#include "talvok/kernel/boot.h"
+#include "talvok/display/vblank_clock.h"
+#include "talvok/kernel/kernel_state.h"
+#include "talvok/kernel/virtual_time.h"
 
 namespace talvok {
 namespace {
@@ -15,6 +17,7 @@ using kelprun::u32;
 class ControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    reset_kernel();
     reset_input_hooks();
     install_input(runtime);
     InputHooks& h = input_hooks();
@@ -107,6 +110,23 @@ TEST_F(ControllerTest, StatisticsLine) {
   EXPECT_EQ(input_statistics_text(),
             "Input: analog mode, sampling every 5555 us, 1 samples taken, 4 reads (2 waited), 0 peeks; "
             "0 scripted presses, no host input connected\n");
+}
+
+TEST_F(ControllerTest, InTheEvenFramesOfSixtyFpsTheFighterRoutineReadsTheSampleBeforeTheNewest) {
+  advance_virtual_time(vblank_start_time(3));  // sample 4
+  const u32 buffer = 0x08900000;
+  EXPECT_EQ(write_pad_samples(runtime.memory, buffer, 2), 2u);
+  EXPECT_EQ(runtime.memory.load32(buffer + 16), vblank_start_time(3));
+  input_hooks().sixty_hz_even_frame = [] { return true; };
+  EXPECT_EQ(write_pad_samples(runtime.memory, buffer, 2), 2u);
+  EXPECT_EQ(runtime.memory.load32(buffer + 16), vblank_start_time(3));  // the routine is not running
+  input_trace(0x0884AC04);
+  EXPECT_EQ(write_pad_samples(runtime.memory, buffer, 2), 2u);
+  EXPECT_EQ(runtime.memory.load32(buffer), vblank_start_time(1));
+  EXPECT_EQ(runtime.memory.load32(buffer + 16), vblank_start_time(2));
+  EXPECT_EQ(write_pad_samples(runtime.memory, 0x09FFFFF0, 2), 0u);  // past the end of RAM
+  EXPECT_EQ(write_pad_samples(runtime.memory, buffer, 0), 0u);
+  reset_kernel();
 }
 
 TEST_F(ControllerTest, HostInputAndMacrosReachTheSampleUnlessTheOverrideAnswers) {

@@ -8,7 +8,6 @@ namespace {
 constexpr std::size_t kMaxLength = 256;
 constexpr std::size_t kWindow = 8192;
 constexpr std::size_t kShortWindow = 256;
-constexpr int kCandidates = 48;
 constexpr kelprun::u32 kNone = 0xFFFFFFFF;
 
 // Control bits go into the control byte placed in the stream when its first bit was needed.
@@ -36,7 +35,9 @@ unsigned hash3(const u8* p) { return (((p[0] << 4) ^ p[1]) << 4 ^ p[2]) & 0xFFFF
 
 }  // namespace
 
-std::vector<u8> pack_lz(std::span<const u8> in) {
+std::vector<u8> pack_lz(std::span<const u8> in) { return pack_lz(in, kPackLzCandidates); }
+
+std::vector<u8> pack_lz(std::span<const u8> in, u32 candidates) {
   const std::size_t n = in.size();
   std::vector<kelprun::u32> heads(65536, kNone);
   std::vector<kelprun::u32> links(n, kNone);
@@ -52,8 +53,8 @@ std::vector<u8> pack_lz(std::span<const u8> in) {
     const std::size_t longest = std::min(kMaxLength, n - p);
     std::size_t best_length = 0, best_distance = 0;
     if (n - p >= 3) {
-      int tried = 0;
-      for (kelprun::u32 c = heads[hash3(&in[p])]; c != kNone && tried < kCandidates;
+      u32 tried = 0;
+      for (kelprun::u32 c = heads[hash3(&in[p])]; c != kNone && tried < candidates;
            c = links[c], ++tried) {
         if (p - c > kWindow) break;
         std::size_t length = 0;

@@ -129,6 +129,13 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
   EXPECT_NE(out.find("Runtime stopped: Dispatch limit reached at "), std::string::npos) << out;
   EXPECT_NE(out.find(" 1 FPLs, "), std::string::npos) << out;
   EXPECT_NE(out.find("'Main' prio=40 "), std::string::npos) << out;
+  // Start-up reads the clock for the random seed and registers the power callback.
+  EXPECT_NE(out.find("System: language 0, confirm button 0, clocks pll/cpu/bus 222/222/111 MHz, "
+                     "1 power callbacks registered, rtc 1 tick reads"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("'ExitThread' prio=16 "), std::string::npos) << out;
+  EXPECT_NE(out.find("'PowerThread' prio=39 "), std::string::npos) << out;
   EXPECT_EQ(result.err.find("[game] "), std::string::npos) << result.err;
   EXPECT_EQ(result.exit_code, 0) << out;
 }

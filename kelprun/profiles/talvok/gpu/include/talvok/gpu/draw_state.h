@@ -8,8 +8,9 @@ class Runtime;
 
 namespace talvok {
 
-// The draw state of one primitive command from the registers and the texture binding, at
-// render scale 1 (the targets are guest bytes).
+// The draw state of one primitive command from the registers, the texture binding and the
+// texture filter setting, at render scale 1 (the targets are guest bytes). The stage look's
+// fields keep their defaults; the draw hands the state to the stage look's key light.
 DrawState build_draw_state(kelprun::Runtime& runtime, const VertexFormat& format);
 
 // The render-scale arithmetic: strides and rows times the scale, the scissor's left and top

@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "talvok/gpu/camera_views.h"
+#include "talvok/gpu/draw_assembly.h"
 #include "talvok/gpu/draw_list.h"
+#include "talvok/gpu/stage_look.h"
+#include "talvok/gpu/vertex_transform.h"
 
 #include "kelprun/types.h"
 #include "talvok/gpu/soft_raster_state.h"
@@ -39,8 +43,15 @@ struct GeMatrices {
   bool operator==(const GeMatrices&) const = default;
 };
 
-// The pass shots' record of the fighters' depth range (view-space distances).
+// The pass shots' record: the view of the last 3D draw of the fighters (skinned, depth
+// written to a depth buffer, not a clear) and the fighters' depth range (view-space distances).
 struct PassShotView {
+  bool shot_view_seen = false;
+  DrawConstants shot_constants;
+  ScreenMapping shot_mapping;  // the viewport and the screen offset
+  u32 depth_address = 0;
+  u32 depth_width = 0;
+  u64 shot_view_frame = 0;
   float fighter_depth_min = 1.0e30f;
   float fighter_depth_max = 0;
 };
@@ -112,6 +123,7 @@ struct GeStatistics {
   u32 largest_clut_load = 0;
   std::map<std::string, u64> not_drawn;  // reason -> draws (or primitives) left out
   u64 blended_draws = 0;
+  u64 bilinear_draws = 0;
   u64 primitives = 0;
   u64 vertices = 0;
 };
@@ -120,7 +132,9 @@ struct GpuState {
   GeRegisterFile registers;
   GeMatrices matrices;
   CameraSwitches camera;
+  CameraViews views;
   PassShotView pass_shot;
+  StageDistances stage_distances;
   TextureAliases aliases;
   HostFeatureState features;
   GeAddresses addresses;

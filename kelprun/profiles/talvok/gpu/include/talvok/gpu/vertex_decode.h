@@ -39,9 +39,6 @@ struct DecodedVertex {
 // `bytes` holds at least format.size readable bytes.
 DecodedVertex decode_vertex(const u8* bytes, const VertexFormat& format);
 
-// A 16-bit colour of format 4, 5 or 6 (red in the low bits) widened to 8 bits a channel.
-std::array<u8, 4> widen_colour16(kelprun::u16 value, u32 format);
-
 // The skinned world position of a raw vertex: bones 0 to 7, then the world matrix.
 std::array<float, 3> vertex_world_position(const u8* bytes, const VertexFormat& format,
                                            const std::array<std::array<float, 12>, 9>& matrices);

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <functional>
 
+#include "talvok/gpu/stage_look.h"
 #include "talvok/gpu/vertex_decode.h"
 
 namespace talvok {
@@ -13,6 +15,11 @@ struct ClipVertex {
   float r = 0, g = 0, b = 0, a = 0;
   std::array<float, 4> stage{};
 };
+
+// The stage look's per-vertex fighter light: adjusts a transformed vertex from its world
+// position and world normal. Called from the mesh threads too, so it only reads.
+using FighterLight =
+    std::function<void(const std::array<float, 3>& world, const std::array<float, 3>& normal, ClipVertex&)>;
 
 // The matrices of one draw with the substitutions applied.
 struct DrawConstants {
@@ -56,17 +63,23 @@ struct VertexPipeline {
   bool reverse_normals = false;
   std::array<float, 4> material_ambient{};  // the colour of unlit vertices without colour
   const LightBlock* light_block = nullptr;  // none: lit from the registers
+  StageLookPlan stage_look;                 // what the stage look gives this draw's vertices
+  const FighterLight* fighter_light = nullptr;  // set when the plan's fighter light is on
 };
 
 // What a draw's vertices add up, merged into GpuState after the draw.
 struct VertexAccumulators {
   float fighter_depth_min = 1.0e30f;
   float fighter_depth_max = 0;
+  StageDistances stage;
 };
 
+// The bone and world matrices, the view in use and the projection with the field-of-view
+// override and, while the follow view is in use, its near plane.
 DrawConstants light_constants();
 LightBlock light_block();
-VertexPipeline vertex_pipeline(const LightBlock* block = nullptr);
+// Runs the camera steps, then gathers what the draw's vertices share.
+VertexPipeline vertex_pipeline(const LightBlock* block = nullptr, const StageLookPlan& stage_look = {});
 
 ClipVertex transform_and_light(const DecodedVertex& vertex, const VertexFormat& format,
                                const VertexPipeline& pipeline, VertexAccumulators& accumulators);

@@ -13,8 +13,15 @@ namespace talvok {
 using kelprun::u64;
 using kelprun::u8;
 
+using kelprun::u32;
+
+// Earlier positions tried per match search.
+inline constexpr u32 kPackLzCandidates = 48;
+
 // The compressed stream of the bytes, end token included.
 std::vector<u8> pack_lz(std::span<const u8> bytes);
+// The same with another bound on the candidates (the benchmark's measure of the bound's cost).
+std::vector<u8> pack_lz(std::span<const u8> bytes, u32 candidates);
 
 // Decodes until `size` bytes are out (a copy past it is cut); false when the input ends, the
 // end token comes early or a copy reaches before the output's start. Reserves no more than

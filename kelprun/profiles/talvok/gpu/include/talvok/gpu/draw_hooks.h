@@ -1,0 +1,39 @@
+#pragma once
+#include <array>
+#include <functional>
+
+#include "talvok/gpu/camera_views.h"
+#include "talvok/gpu/draw_list.h"
+#include "talvok/gpu/stage_look.h"
+#include "talvok/gpu/vertex_transform.h"
+
+namespace talvok {
+
+struct ViewLean;
+
+// The points where the camera features, the stage look and the display settings meet the draws.
+// Each is filled in by its feature at start-up; an empty one is skipped (or gives the default
+// named beside it). All run on the emulation thread except the fighter light, which the mesh
+// threads may call at once and which must therefore only read shared state.
+struct DrawHooks {
+  // The follow view's per-frame step: whether it has a pose, its matrix and near distance.
+  std::function<void(FollowView&)> follow_view_step;
+  // The view lean's per-frame step: its offsets.
+  std::function<void(ViewLean&)> view_lean_step;
+  // Builds the camera override's matrix once it has been seeded; empty: the seed itself.
+  std::function<void(CameraOverride&)> build_camera_override;
+  // The stage look's key light for one draw: may fill the state's stage-look fields and
+  // decides what its vertices get; empty: nothing.
+  std::function<StageLookPlan(DrawState&)> stage_key_light;
+  // The per-vertex fighter light, for the draws whose plan turns it on.
+  FighterLight fighter_light;
+  // The texture filter setting: 0 nearest, 1 bilinear, 2 the game's choice; empty: nearest.
+  std::function<int()> texture_filter;
+  // Whether enlarged replacement textures are sampled bilinear; empty: they are.
+  std::function<bool()> texture_linear;
+};
+
+DrawHooks& draw_hooks();
+void reset_draw_hooks();
+
+}  // namespace talvok

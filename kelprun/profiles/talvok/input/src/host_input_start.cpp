@@ -1,0 +1,69 @@
+#include "talvok/input/host_input_start.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "talvok/input/connect_host_input.h"
+#include "talvok/input/host_controller.h"
+#include "talvok/input/input_scripts.h"
+#include "talvok/input/keyboard.h"
+
+namespace talvok {
+
+namespace {
+
+std::optional<std::string> env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+}
+
+const char* text_of(const std::optional<std::string>& value) { return value ? value->c_str() : nullptr; }
+
+bool starts_with(const std::optional<std::string>& value, char c) { return value && !value->empty() && (*value)[0] == c; }
+
+}  // namespace
+
+HostInputEnvironment host_input_environment() {
+  return {env("TALVOK_CONTROLLER"), env("TALVOK_PAD_SCRIPT"), env("TALVOK_MENU_SCRIPT"),
+          env("TALVOK_KEY_SCRIPT"), env("TALVOK_KEYBOARD"),   env("TALVOK_DEV")};
+}
+
+void init_host_input(const HostInputEnvironment& e) {
+  reset_host_input();
+  InputScripts& scripts = input_scripts();
+  scripts.keys.clear();
+  scripts.menu_key_queue.clear();
+  parse_pad_script(text_of(e.pad_script), std::cout);
+  configure_host_controller(text_of(e.controller));
+  parse_menu_script(text_of(e.menu_script), std::cout);
+}
+
+void init_host_input_window(const HostInputEnvironment& e, const std::function<void()>& start_pads,
+                            const std::filesystem::path& developer_file) {
+  const HostController& c = host_controller();
+  if (c.enabled && !c.scripted && start_pads) start_pads();
+  parse_key_script(text_of(e.key_script), std::cout);
+  if (starts_with(e.keyboard, '0')) keyboard_input().keyboard_enabled = false;
+  if (starts_with(e.developer, '1')) {
+    developer_input().developer_mode = true;
+    read_dev_settings(developer_file);
+  }
+}
+
+void host_input_frame() {
+  poll_keyboard();
+  copy_keyboard_only();
+  poll_host_controller();
+  narrow_held_mask();
+}
+
+std::string host_controller_report(bool window) {
+  const HostController& c = host_controller();
+  if (!window && c.connections == 0 && c.losses == 0 && c.press_frames == 0 && c.stick_frames == 0) return {};
+  return std::string(window ? "  controller: " : "Host controller: ") + (c.connected ? "connected" : "not connected") +
+         " at exit, connected " + std::to_string(c.connections) + " times and lost " + std::to_string(c.losses) +
+         " times; its buttons went down on " + std::to_string(c.press_frames) + " frames and its stick was moved on " +
+         std::to_string(c.stick_frames) + "\n";
+}
+
+}  // namespace talvok
