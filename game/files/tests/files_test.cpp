@@ -279,6 +279,10 @@ TEST(GameFiles, SectorListsHoldTheirWholeEntries) {
   EXPECT_EQ(r.words, expected) << words_text(r.words);
 }
 
+void with_word_in(std::string& bytes, std::size_t at, u32 value) {
+  talvok::write_le32({reinterpret_cast<kelprun::u8*>(bytes.data()), bytes.size()}, at, value);
+}
+
 std::string with_word(std::string bytes, std::size_t at, u32 value) {
   talvok::write_le32({reinterpret_cast<kelprun::u8*>(bytes.data()), bytes.size()}, at, value);
   return bytes;
@@ -303,6 +307,60 @@ TEST(GameFiles, TheChecksumRefusesPacksThatDoNotFitTheirImage) {
                                          {reinterpret_cast<const kelprun::u8*>(good.data()), good.size()}, 2),
                                      kNone, kNone, kNone, kNone, kNone, kNone, kEnd};
   EXPECT_EQ(r.words, expected) << words_text(r.words);
+}
+
+std::string par_chunk(const std::string& name, u32 size, const std::string& data) {
+  std::string chunk(16, '\0');
+  with_word_in(chunk, 4, size);
+  chunk.replace(8, std::min<std::size_t>(name.size(), 8), name.substr(0, 8));
+  std::string padded = data;
+  padded.resize((data.size() + 15) / 16 * 16, '\0');
+  return chunk + padded;
+}
+
+TEST(GameFiles, ResourcesAreTypedCachedAndReleased) {
+  const std::vector<FpkMember> members = {
+      {"chr/a.seq", member_bytes(64, 12)}, {"d.psp.bpo", member_bytes(32, 13)},
+      {"e.PS2.PSP.amo", member_bytes(32, 14)}, {"f.pbd", member_bytes(100, 15)},
+      {"g.pef", member_bytes(32, 16)}, {"g.xyz", member_bytes(32, 17)},
+      {"h.col", member_bytes(32, 18)},
+      // The last 31 characters of "0123456789/resources/with_a_long_name.tuv".
+      {"/resources/with_a_long_name.tuv", member_bytes(32, 19)}};
+  std::string found(16, '\0');
+  with_word_in(found, 0, 2);
+  found += par_chunk("ptl_0001", 20, std::string(20, 'p')) + par_chunk("a_txg", 8, "texgroup");
+  std::string overlong(16, '\0');
+  with_word_in(overlong, 0, 2);
+  overlong += par_chunk("ptl", 0x7FFFFFFF, "x") + par_chunk("ref", 4, "refs");
+  const FilesRun r = run_case(8, {{"fpack/res.fpk", pack(members)}, {"txg", found},
+                                  {"ref", overlong}});
+  ASSERT_EQ(r.run.stop_reason, test_support::kAllThreadsEnded) << r.printed;
+  const std::vector<u32> expected = {
+      0x40, 1, 1, 1, 1,           // a script typed by its name, cached, and a fresh copy
+      0x2000, 0x4000,             // "psp." and "ps2." are skipped before the type
+      0x10000, 128,               // a sized type keeps the file's size
+      0x20000,                    // "pef" names take 0x20000
+      kNoEntry, kNoEntry, kNoEntry,  // no type; a motion bank; a missing file
+      0x800,                      // "h" asked as a collision mesh is "h.col"
+      0x200, 1,                   // names compare over their last 31 characters
+      8, 1, 1, 1,                 // count; the override; list order
+      0, 0xFFF08000,              // default flags keep only their bits
+      0, 1, 2,                    // releases by data need a type bit; by name
+      1, 1, 4, 0, 0,              // by group, by type with an exclusion, all; the heap is back
+      80, 0,                      // the second chunk's data; a size past the image
+      kEnd};
+  EXPECT_EQ(r.words, expected) << words_text(r.words);
+}
+
+TEST(GameFiles, ADiscWithoutTheFontModuleStopsAfterThreeTries) {
+  IsoWriter iso;
+  const std::string disc = iso.build_with_sector_list({});
+  const FilesRun r = run_case(9, {}, disc);
+  EXPECT_NE(r.run.stop_reason.find("outside PSP RAM"), std::string::npos) << r.run.stop_reason;
+  EXPECT_NE(r.printed.find("[guest printf] [game] module "
+                           "disc0:/PSP_GAME/USRDIR/data/module/libfont.prx: not loaded"),
+            std::string::npos)
+      << r.printed;
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "files/file_bank.h"
 #include "files/fpack.h"
 #include "files/pack_reader.h"
+#include "files/res_cache.h"
+#include "network/module_loads.h"
 #include "guest_test.h"
 #include "sdk/string.h"
 #include "sdk/thread.h"
@@ -18,7 +20,9 @@ enum FilesCase : unsigned {
   kDiscPacks,
   kDiscRead,
   kSectorList,
-  kChecks
+  kChecks,
+  kResources,
+  kFontModule
 };
 
 extern "C" {
@@ -257,6 +261,75 @@ void checks() {
   }
 }
 
+uint32_t entry_word(const ResEntry* entry) {
+  return entry != nullptr ? entry->flags : 0xDEAD;
+}
+
+// Image 0: "fpack/res.fpk" with the members; images 1 and 2: .par files.
+void resources() {
+  start_bank(64, 0x80000);
+  FpackTableInit(kFpackSlots);
+  FileSetSource(kFileSourceDisc);
+  bank_images();
+  FpackOpen("fpack/res.fpk", 0);
+  ResInit(700);
+  const uint32_t blocks = HeapUsedBlocks(&MainHeap);
+  ResEntry* script = find_resource("chr/a.seq", 0);  // the type from the name
+  result_put(entry_word(script));
+  result_put(strcmp(script->name, "chr/a.seq") == 0);
+  result_put(find_resource("chr/a", kResScript) == script);  // the same entry again
+  ResEntry* fresh = find_resource("chr/a.seq", kResScript | kResNoLookup);
+  result_put(fresh != script && fresh != nullptr);
+  result_put(find_resource("chr/a.seq", 0) == script);  // the older one first
+  result_put(entry_word(find_resource("d.psp.bpo", 0)));
+  result_put(entry_word(find_resource("e.PS2.PSP.amo", 0)));
+  ResEntry* sized = find_resource("f.pbd", 0);
+  result_put(entry_word(sized));
+  result_put(sized->size);
+  result_put(entry_word(find_resource("g.pef", 0)));  // "pef" names give 0x20000
+  result_put(entry_word(find_resource("g.xyz", 0)));  // no type
+  result_put(entry_word(find_resource("chr/a.seq", kResMotion)));  // "chr/a.mot": none
+  result_put(entry_word(find_resource("missing.seq", 0)));
+  result_put(entry_word(find_resource("h", kResCollision)));  // "h.col"
+  // A 40-character name keeps its last 31 characters; a path with the same tail finds it.
+  ResEntry* tail = find_resource("0123456789/resources/with_a_long_name.tuv", kResTuv);
+  result_put(entry_word(tail));
+  result_put(find_resource("xyz3456789/resources/with_a_long_name.tuv", kResTuv) == tail);
+  result_put(ResCount());
+  ResSetNext(sized, 0);
+  result_put(find_resource("anything", kResScript) == sized);
+  result_put(ResNth(0) == script);
+  result_put(ResNth(700) == nullptr);
+  result_put(ResSetDefaultFlags(0xFFFFFFFFu));
+  result_put(ResSetDefaultFlags(0));
+  // Releases by data (only with a type bit), by name, by group and by type.
+  result_put(ResReleaseByData(sized->data, 0x100, -1));
+  result_put(ResReleaseByData(sized->data, kResBam, -1));
+  result_put(ResReleaseByName("chr/a.seq", 0, 0, -1));
+  ResSetGroup(5);
+  find_resource("chr/a.seq", 0);
+  ResSetGroup(-1);
+  result_put(ResReleaseByType(kResScript, 0, 5));
+  result_put(ResReleaseByType(kResAmo, kResBpo, -1));
+  result_put(ResReleaseByType(0, 0, -1));
+  result_put(ResCount());
+  result_put(HeapUsedBlocks(&MainHeap) - blocks);
+  // The chunks of the .par images.
+  for (uint32_t i = 1; i < image_count; ++i) {
+    const uint8_t* chunk = static_cast<const uint8_t*>(
+        ResParChunk(images[i].bytes, images[i].size, images[i].name));
+    result_put(chunk != nullptr ? static_cast<uint32_t>(chunk - images[i].bytes) : 0);
+  }
+}
+
+void font_module() {
+  FpackInitDisc(kFileSourceDisc);
+  SceKernelLMOption option = {sizeof(SceKernelLMOption), 2, 2, 0, 0, 1, {0, 0}};
+  result_put(0xF0000001u);
+  SysLoadDiscModule("disc0:/PSP_GAME/USRDIR/data/module/libfont.prx", &option, 0);
+  result_put(0xF0000002u);
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -283,6 +356,12 @@ extern "C" void test_main(void) {
       break;
     case kChecks:
       checks();
+      break;
+    case kResources:
+      resources();
+      break;
+    case kFontModule:
+      font_module();
       break;
     default:
       break;
