@@ -8,7 +8,7 @@
 #include "guest_call.h"
 #include "talvok/disc/pack_lz.h"
 
-namespace symbols = recompiled_game_files_fuzz::symbols;
+namespace symbols = recompiled_game_files_calls::symbols;
 using kelprun::u32;
 using kelprun::u8;
 

@@ -6,6 +6,7 @@
 #include "files/file_access.h"
 #include "files/file_bank.h"
 #include "files/fpack.h"
+#include "files/game_boot.h"
 #include "files/pack_reader.h"
 #include "files/res_cache.h"
 #include "network/module_loads.h"
@@ -22,7 +23,8 @@ enum FilesCase : unsigned {
   kSectorList,
   kChecks,
   kResources,
-  kFontModule
+  kFontModule,
+  kBootPacks
 };
 
 extern "C" {
@@ -330,6 +332,17 @@ void font_module() {
   result_put(0xF0000002u);
 }
 
+// The boot's four packs from the disc: the virtual time they take, in microseconds.
+void boot_packs() {
+  FpackInitDisc(kFileSourceDisc);
+  const unsigned start = sceKernelGetSystemTimeLow();
+  static const char* const kPacks[] = {"fpack/cmn/sys.fpk", "fpack/2d/cmn/0000.fpk",
+                                       "fpack/cmn/0000.fpk", "fpack/eft/cmn/0000.fpk"};
+  for (const char* pack : kPacks) GameLoadPackSync(pack);
+  result_put(sceKernelGetSystemTimeLow() - start);
+  result_put(FpackOpenCount());
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -362,6 +375,9 @@ extern "C" void test_main(void) {
       break;
     case kFontModule:
       font_module();
+      break;
+    case kBootPacks:
+      boot_packs();
       break;
     default:
       break;

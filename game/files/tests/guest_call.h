@@ -3,13 +3,13 @@
 #include <span>
 #include <string>
 
-#include "game_files_fuzz_program.h"
+#include "game_files_calls_program.h"
 #include "kelprun/dispatch.h"
 #include "kelprun/psp_executable.h"
 #include "kelprun/runtime.h"
 
-// The fuzz program loaded once into a Runtime; its functions called one at a time with their
-// arguments in a0..a3 and inputs copied to a fixed guest area.
+// The file-calls program loaded once into a Runtime; its functions called one at a time with
+// their arguments in a0..a3 and inputs copied to a fixed guest area.
 class GuestCall {
  public:
   static constexpr kelprun::u32 kInput = 0x09800000;
@@ -17,7 +17,7 @@ class GuestCall {
   static constexpr kelprun::u32 kStackTop = 0x09F00000;
 
   GuestCall() {
-    const test_support::RecompiledProgram program = game_files_fuzz_program();
+    const test_support::RecompiledProgram program = game_files_calls_program();
     const kelprun::PspExecutable executable = kelprun::read_psp_executable(program.psp_elf);
     kelprun::load_psp_segments(executable, runtime_.memory, 0x08804000);
     program.register_code(runtime_);
