@@ -8,6 +8,8 @@
 #include "core/sys_work.h"
 #include "core/task.h"
 #include "effects/effect_system.h"
+#include "files/file_bank.h"
+#include "files/res_cache.h"
 #include "fighters/stage_collision.h"
 #include "network/save_dialog.h"
 #include "sdk/system.h"
@@ -92,6 +94,8 @@ int GameMainLoop(int) {
   StgColTerm();
   PauseClear();
   PadClearLoopFlags();
+  ResReleaseByType(kResModel, kResKeep, -1);
+  ResReleaseByType(kResTypeBits, kResKeep, -1);
   return GameSysWork.main_loop_word;
 }
 
@@ -119,6 +123,7 @@ void GameMainFrame(void) {
   GameSysWork.logic_steps = 0;
   GamePadCounters.steps = GamePadCounters.consumed = 0;
   TaskRunAll();
+  FdbServiceFrame();
   Draw2dFrameBegin();
   if (GameBattle.no_draw == 0 && GameBattle.camera == 0) Draw2dFlush();
   TaskSendList(kDrawPass4List, kTaskDrawPass4, 0);
