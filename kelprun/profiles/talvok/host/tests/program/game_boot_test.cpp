@@ -13,6 +13,7 @@
 #include "shared/pause_state.h"
 #include "support/booted_run.h"
 #include "talvok/display/display_state.h"
+#include "talvok/host/settings_state.h"
 #include "talvok/host/talvok_native.h"
 #include "talvok/net/net_answers.h"
 #include "talvok_generated.h"
@@ -57,7 +58,9 @@ BootedGame boot_game() {
       TALVOK_EBOOT_PATH, talvok_generated::register_generated_code, TALVOK_GUEST_SYS_WORK, 4};
   const auto install = [](kelprun::Runtime& runtime) {
     runtime.set_disc_image_path(TALVOK_TEST_DISC_PATH);
-    install_guest_services(runtime);
+    static SettingsState settings;
+    settings.reset();
+    install_guest_services(runtime, settings);
   };
   const auto inspect = [&](kelprun::Runtime& runtime) {
     const auto& memory = runtime.memory;
