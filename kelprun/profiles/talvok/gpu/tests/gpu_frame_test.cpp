@@ -10,9 +10,17 @@
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/raster_counters.h"
 #include "talvok/gpu/render_pool.h"
+#include "talvok/host/settings_state.h"
 
 namespace talvok {
 namespace {
+
+// The settings record gpu_init keeps for the run: one that outlives every test.
+SettingsState& test_settings() {
+  static SettingsState settings;
+  settings.reset();
+  return settings;
+}
 
 // Sets or clears an environment variable for one scope.
 class ScopedEnv {
@@ -45,7 +53,7 @@ TEST_F(GpuFrame, InitStartsThePoolAndRegistersTheFrameEnd) {
   ScopedEnv threads("TALVOK_RENDER_THREADS", "3");
   ScopedEnv frames("TALVOK_RENDER_FRAMES", nullptr);
   testing::internal::CaptureStdout();
-  gpu_init(runtime);
+  gpu_init(runtime, test_settings());
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("[gpu] software spans: "), std::string::npos) << out;
   EXPECT_EQ(render_pool().running_threads(), 2u);
@@ -101,7 +109,7 @@ TEST_F(GpuFrame, RenderFramesDecideWhichPicturesAreMade) {
   for (const Case& c : cases) {
     ScopedEnv frames("TALVOK_RENDER_FRAMES", c.value);
     testing::internal::CaptureStdout();
-    gpu_init(runtime);
+    gpu_init(runtime, test_settings());
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(gpu_state().frame.render_this_frame, c.first) << c.value;
     kelprun::u64 rendered = c.first ? 1 : 0;
@@ -120,7 +128,7 @@ TEST_F(GpuFrame, TheFrameEndDrawsThePendingListAndTheStatisticsSayIt) {
   ScopedEnv threads("TALVOK_RENDER_THREADS", "4");
   ScopedEnv frames("TALVOK_RENDER_FRAMES", "1");
   testing::internal::CaptureStdout();
-  gpu_init(runtime);
+  gpu_init(runtime, test_settings());
   testing::internal::GetCapturedStdout();
   raster_test::Target t(1, 16, 16);
   t.state.flags.clear = 1;
@@ -151,7 +159,7 @@ TEST_F(GpuFrame, TheFrameEndDrawsThePendingListAndTheStatisticsSayIt) {
 TEST_F(GpuFrame, WithNoFrameRenderedThePerFrameLinesAreLeftOut) {
   ScopedEnv frames("TALVOK_RENDER_FRAMES", nullptr);
   testing::internal::CaptureStdout();
-  gpu_init(runtime);
+  gpu_init(runtime, test_settings());
   frame_end(runtime, 0, 0, 0);
   gpu_stats();
   const std::string out = testing::internal::GetCapturedStdout();

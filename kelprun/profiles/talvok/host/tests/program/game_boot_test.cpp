@@ -14,6 +14,7 @@
 #include "support/booted_run.h"
 #include "talvok/disc_writer/game_data.h"
 #include "talvok/display/display_state.h"
+#include "talvok/host/settings_state.h"
 #include "talvok/kernel/kernel_state.h"
 #include "talvok/host/talvok_native.h"
 #include "talvok/net/net_answers.h"
@@ -121,7 +122,9 @@ BootedGame boot_game() {
       TALVOK_EBOOT_PATH, talvok_generated::register_generated_code, TALVOK_GUEST_SYS_WORK, 4};
   const auto install = [](kelprun::Runtime& runtime) {
     runtime.set_disc_image_path(TALVOK_TEST_DISC_PATH);
-    install_guest_services(runtime);
+    static SettingsState settings;
+    settings.reset();
+    install_guest_services(runtime, settings);
   };
   const auto inspect = [&](kelprun::Runtime& runtime) {
     const auto& memory = runtime.memory;

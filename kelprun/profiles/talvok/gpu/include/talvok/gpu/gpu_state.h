@@ -13,6 +13,7 @@
 
 #include "kelprun/types.h"
 #include "talvok/gpu/soft_raster_state.h"
+#include "talvok/gpu/frame_capture_state.h"
 #include "talvok/gpu/surface.h"
 #include "talvok/gpu/texture_cache.h"
 
@@ -141,6 +142,7 @@ struct GpuState {
   u64 frame_number = 0;
   GeStatistics statistics;
   SoftRasterState raster;
+  FrameCaptureState captures;
 };
 
 // The process-wide record (emulation thread only) and its reset to a fresh default record.
