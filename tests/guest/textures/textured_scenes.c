@@ -1,6 +1,6 @@
 /* Textured draws for the texture decoder, its cache and the render-scale surfaces: textures of
    four formats (4-bit CLUT swizzled, 8-bit CLUT, 5551, 8888) made here, drawn with each texture
-   function, wrapped and clamped; a 5551 texture drawn 1:1 with replace; and a framebuffer drawn
+   function, wrapped and clamped, and magnified; a 5551 texture drawn 1:1 with replace; and a framebuffer drawn
    and then read as a texture in the same frame. Every edge lies on a guest pixel. Frame 1 draws
    the scenes, frame 2 the framebuffer texture. */
 #include "ge_scene_draw.h"
@@ -167,6 +167,10 @@ static void scenes(void) {
   function(1, 1, 0);
   textured_rect(256, 64, 320, 128, 64, 64, tint);
   command(GE_CMD_BLENDING_ON, 0);
+  /* The 8888 texture magnified twice, where the filters differ. */
+  texture(texture8888, 3, SIZE, SIZE, SIZE, 0);
+  function(3, 0, 1);
+  textured_rect(192, 136, 256, 200, SIZE, SIZE, 0xFFFFFFFFu);
   /* The 5551 texture 1:1 with replace: the framebuffer gets its texels as they are. */
   texture(texture5551, 1, SIZE, SIZE, SIZE, 0);
   function(3, 1, 1);

@@ -15,6 +15,7 @@
 #include "support/png_reader.h"
 #include "talvok/display/display.h"
 #include "talvok/display/frame_hooks.h"
+#include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/expand_color16.h"
 #include "talvok/gpu/framebuffer_read.h"
 #include "talvok/gpu/ge.h"
@@ -51,7 +52,8 @@ void set_env(const char* name, const char* value) {
   }
 }
 
-Drawn draw_scenes(const char* scale, const char* self_test = nullptr) {
+// filter: the texture filter setting (0 nearest, 1 bilinear).
+Drawn draw_scenes(const char* scale, const char* self_test = nullptr, int filter = 0) {
   set_env("TALVOK_RENDER_SCALE", scale);
   set_env("TALVOK_RENDER_FRAMES", "0:1000");
   set_env("TALVOK_GPU_SELFTEST", self_test);
@@ -59,10 +61,11 @@ Drawn draw_scenes(const char* scale, const char* self_test = nullptr) {
   testing::internal::CaptureStdout();
   const auto run = test_support::run_booted(
       textured_scenes_program(),
-      [](kelprun::Runtime& runtime) {
+      [filter](kelprun::Runtime& runtime) {
         talvok::install_ge(runtime);
         talvok::gpu_init(runtime);
         talvok::install_display(runtime);
+        talvok::draw_hooks().texture_filter = [filter] { return filter; };
       },
       50000000,
       [&](kelprun::Runtime& runtime) {
@@ -84,6 +87,7 @@ Drawn draw_scenes(const char* scale, const char* self_test = nullptr) {
   talvok::reset_ge_state();
   talvok::reset_gpu_state();
   talvok::reset_frame_hooks();
+  talvok::reset_draw_hooks();
   for (const char* name : {"TALVOK_RENDER_SCALE", "TALVOK_RENDER_FRAMES", "TALVOK_GPU_SELFTEST"}) unsetenv(name);
   return out;
 }
@@ -115,13 +119,14 @@ const Drawn& scale_one() {
   return d;
 }
 
-TEST(TexturedScenes, TheScale1PictureEqualsItsGolden) {
-  const Drawn& d = scale_one();
+// The drawn part against its golden; TALVOK_WRITE_TEXTURE_GOLDENS names a folder to write the
+// pictures to instead (to look at them before they replace the goldens).
+void expect_golden(const Drawn& d, const char* name) {
   ASSERT_EQ(d.stop_reason, test_support::kAllThreadsEnded);
   ASSERT_GE(d.result.size(), 4u * 4);
   for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(word(d.result, i), 0u) << "list overflow or display error " << i;
   const std::vector<u8> rgba = drawn_rgba(d);
-  const std::filesystem::path golden = std::filesystem::path(TALVOK_TEXTURE_GOLDENS) / "textured_scale1.png";
+  const std::filesystem::path golden = std::filesystem::path(TALVOK_TEXTURE_GOLDENS) / name;
   if (const char* write_to = std::getenv("TALVOK_WRITE_TEXTURE_GOLDENS")) {
     ASSERT_TRUE(talvok::write_png_rgba(std::filesystem::path(write_to) / golden.filename(), rgba, TEXTURED_WIDTH,
                                        TEXTURED_HEIGHT));
@@ -135,7 +140,14 @@ TEST(TexturedScenes, TheScale1PictureEqualsItsGolden) {
     const std::size_t at = static_cast<std::size_t>(y) * TEXTURED_WIDTH * 4;
     rows += std::memcmp(rgba.data() + at, expected->pixels.data() + at, TEXTURED_WIDTH * 4) != 0;
   }
-  EXPECT_EQ(rows, 0) << "rows that differ";
+  EXPECT_EQ(rows, 0) << name << ": rows that differ";
+}
+
+TEST(TexturedScenes, TheScale1PicturesEqualTheirGoldensWithBothFilters) {
+  expect_golden(scale_one(), "textured_scale1.png");
+  const Drawn bilinear = draw_scenes("1", nullptr, 1);
+  expect_golden(bilinear, "textured_scale1_bilinear.png");
+  EXPECT_NE(drawn_rgba(bilinear), drawn_rgba(scale_one())) << "the filter changed the picture";
 }
 
 TEST(TexturedScenes, ATextureDrawn1To1WithReplaceEqualsItsTexels) {
