@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "atrac_fixture.h"
+#include "talvok/atrac/atrac.h"
 #include "talvok/atrac/atrac_engine.h"
 #include "talvok/atrac/atrac_state.h"
 
@@ -401,6 +402,41 @@ TEST_F(AtracTest, FormsBeforeTheWaveFormAndOddChunksAreWalkedOver) {
     EXPECT_EQ(info(id).loop_end, 3000 + (atrac3 ? 69 : 368));
     EXPECT_EQ(decode(id).frame, 1);
   }
+}
+
+}  // namespace
+}  // namespace talvok::test
+
+namespace talvok::test {
+namespace {
+
+TEST_F(AtracTest, TraceLinesWhenTheSwitchIsOn) {
+  setenv("TALVOK_ATRAC_TRACE", "1", 1);
+  start_atrac_service(rt);
+  unsetenv("TALVOK_ATRAC_TRACE");
+  atrac_set_context_memory(rt, kContextMemory);
+  test_support::AtracWaveSpec spec;
+  spec.bytes_per_frame = 280;
+  spec.fact_samples = 2048 * 6;
+  spec.fact_first_offset = 2048;
+  spec.frames = test_support::indexed_frames(8, 280);
+  const std::vector<u8> file = test_support::build_atrac_wave(spec);
+  const u32 header = test_support::atrac_wave_data_offset(spec);
+  rt.memory.copy_in(kFile, std::span<const u8>(file.data(), header + 4 * 280));
+  call(kGetAtracID, {0x1000});
+  call(kSetData, {0, kFile, header + 4 * 280});
+  testing::internal::CaptureStdout();
+  call(kGetRemainFrame, {0, kOuts});
+  call(kGetStreamDataInfo, {0, kOuts, kOuts + 4, kOuts + 8});
+  call(kAddStreamData, {0, 100});
+  decode(0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "[atrac] remain frame id 0 -> 3\n"
+            "[atrac] stream data info id 0: write " + std::to_string(header + 280) + " bytes at 0x08B00000 from file offset " +
+                std::to_string(header + 4 * 280) + "\n"
+            "[atrac] add stream data id 0: 100 bytes -> 0x00000000\n"
+            "[atrac] decode id 0 to 0x08D00000: 1680 samples, finish 0, remain 2, next sample 4096, file offset " +
+                std::to_string(header + 2 * 280) + " -> 0x00000000\n");
 }
 
 }  // namespace
