@@ -325,3 +325,22 @@ TEST_F(FrameEnd, StartUpLinesFollowTheSettings) {
 
 }  // namespace
 }  // namespace talvok
+
+namespace talvok {
+namespace {
+
+TEST_F(FrameEnd, TheExitStatisticsNameTheSettingsAtExit) {
+  settings.live.texture_filter = 1;
+  init();
+  settings.texture_filter_changes = 2;
+  settings.live.render_scale = 1;
+  const std::string text = gpu_stats_text();
+  EXPECT_NE(text.find("  settings at exit: render scale 1, texture filter bilinear, changed 2 times while running; "
+                      "0 draws used bilinear filtering\n"),
+            std::string::npos)
+      << text;
+  EXPECT_LT(text.find("  eight-pixel path "), text.find("  settings at exit"));
+}
+
+}  // namespace
+}  // namespace talvok
