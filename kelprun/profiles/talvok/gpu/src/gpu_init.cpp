@@ -36,6 +36,17 @@ void read_developer_switches(GpuState& g) {
   dev.infinite_spirit = starts_with("TALVOK_DEV_INFINITE_SPIRIT", '1');
 }
 
+// TALVOK_GE_STATS (set, not empty, not starting with 0) and its frames, "first" or "first:last".
+void read_ge_census_switches(GeCensus& census) {
+  const std::string_view stats = environment_text("TALVOK_GE_STATS");
+  census.on = !stats.empty() && !stats.starts_with('0');
+  const std::string_view frames = environment_text("TALVOK_GE_STATS_FRAMES");
+  if (const std::optional<FrameSchedule> range = parse_frame_schedule(frames)) {
+    census.first = range->first;
+    census.last = frames.find(':') == std::string_view::npos ? ~u64{0} : range->last;
+  }
+}
+
 // The screenshot folder and schedule, when both switches are set; a folder that cannot be
 // made leaves the schedule off.
 void read_screenshot_schedule(GpuState& g) {
@@ -85,6 +96,7 @@ void gpu_init(kelprun::Runtime& runtime, SettingsState& settings) {
   g.raster.spans = span_paths_from_environment();
   std::printf("%s\n", span_paths_line(g.raster.spans).c_str());
 
+  read_ge_census_switches(g.census);
   load_start_settings(settings);
   choose_renderer(settings);
   g.surfaces.render_scale = settings.live.render_scale;
