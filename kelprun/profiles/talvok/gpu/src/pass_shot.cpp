@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include "kelprun/runtime.h"
@@ -78,7 +79,8 @@ std::string rebuild_view(kelprun::Runtime& runtime, const PassShotView& shot, in
       if (std::fabs(denominator) < 1e-9) continue;
       const double z = (p[14] - p[15] * ndc_z) / denominator;
       const double w = p[11] * z + p[15];
-      if (!(z < 0) || !(w > 0) || !std::isfinite(z)) continue;
+      // A depth beyond the float range is as unusable as an infinite one.
+      if (!(z < 0) || !(w > 0) || !(-z <= std::numeric_limits<float>::max())) continue;
       const double x = std::fabs(p[0]) <= 1e-9 ? 0
                            : (((j + 0.5) / scale + m.offset_x - m.centre_x) / m.scale_x * w - p[8] * z - p[12]) / p[0];
       const double y = std::fabs(p[5]) <= 1e-9 ? 0
