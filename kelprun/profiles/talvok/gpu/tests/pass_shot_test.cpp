@@ -104,6 +104,40 @@ TEST_F(PassShot, AWallIsRebuiltAtItsDepthWithItsNormalTowardsTheCamera) {
   EXPECT_EQ(beauty->pixels[(8 * 16 + 2) * 3 + 2], 0) << "and its blue byte";
 }
 
+TEST_F(PassShot, ATiltedWallGivesTheNormalOfItsPlane) {
+  // The plane z = -5 - k x in view space, drawn over the whole frame: each pixel's ray meets it
+  // at z = -5 / (1 - k ndc_x), since x = -ndc_x z with this projection.
+  constexpr double k = 0.5;
+  ScreenMapping& m = gpu_state().pass_shot.shot_mapping;
+  m.scale_z = 30000;
+  m.centre_z = 0;
+  for (u32 y = 0; y < 272; ++y) {
+    for (u32 x = 0; x < 480; ++x) {
+      const double ndc_x = ((x + 0.5) + m.offset_x - m.centre_x) / m.scale_x;
+      const double z = -5 / (1 - k * ndc_x);
+      runtime.memory.store16(kDepth + 2 * (y * 512 + x), static_cast<u16>(std::lround(depth_of(z, m))));
+      runtime.memory.store32(kColour + 4 * (y * 512 + x), 0xFF808080u);
+    }
+  }
+  const auto prefix = dir.path() / "tilt";
+  request_pass_shot(prefix, 32, 32, true);
+  end_frame();
+  const auto normal = test_support::read_png(prefix.string() + "_normal.png");
+  ASSERT_TRUE(normal);
+  const double length = std::sqrt(k * k + 1);
+  const int want[3] = {static_cast<int>(std::lround((k / length * 0.5 + 0.5) * 255)), 128,
+                       static_cast<int>(std::lround((1 / length * 0.5 + 0.5) * 255))};
+  for (const int row : {4, 16, 27}) {
+    for (const int column : {4, 16, 27}) {
+      const std::size_t at = (static_cast<std::size_t>(row) * 32 + column) * 3;
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(normal->pixels[at + c], want[c], 3) << row << "," << column << " " << c;
+    }
+  }
+  std::string text;
+  pass_shot_result(text);
+  EXPECT_EQ(text.rfind("saved ", 0), 0u) << text;
+}
+
 TEST_F(PassShot, EveryFailureIsReportedAndCounted) {
   struct Case {
     const char* reason;
