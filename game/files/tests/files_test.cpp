@@ -299,13 +299,14 @@ TEST(GameFiles, TheChecksumRefusesPacksThatDoNotFitTheirImage) {
       {"directory past the end", with_word(good, 4, data_end / 48 + 1)},
       {"member past the end", with_word(good, 16 + 40, data_end)},
       {"directory before the header's end", with_word(good, 8, 8)},
+      {"directory not right after the header", with_word(good, 8, 32)},
   };
   const FilesRun r = run_case(7, images);
   ASSERT_EQ(r.run.stop_reason, test_support::kAllThreadsEnded) << r.printed;
   std::string error;
   const std::vector<u32> expected = {talvok::fpk_data_sum(
                                          {reinterpret_cast<const kelprun::u8*>(good.data()), good.size()}, 2),
-                                     kNone, kNone, kNone, kNone, kNone, kNone, kEnd};
+                                     kNone, kNone, kNone, kNone, kNone, kNone, kNone, kEnd};
   EXPECT_EQ(r.words, expected) << words_text(r.words);
 }
 
