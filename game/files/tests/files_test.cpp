@@ -364,4 +364,20 @@ TEST(GameFiles, ADiscWithoutTheFontModuleStopsAfterThreeTries) {
       << r.printed;
 }
 
+TEST(GameFiles, FileHandlesReadDiscFilesAndRefuseOtherDevices) {
+  const FilesRun r = run_case(11, {}, packs_disc(pack(kSysMembers), kBothPacks));
+  ASSERT_EQ(r.run.stop_reason, test_support::kAllThreadsEnded) << r.printed;
+  const u32 head = sum(kLoose.substr(0, 16));
+  const u32 next = sum(kLoose.substr(16, 16));
+  const std::vector<u32> expected = {
+      1, 1, kNone,     // disc0: and ms0: handles; no umd0: handle
+      kNone, kNone,    // umd0: and ms0: paths do not open
+      1, 1,            // a missing disc0: file opens with a negative descriptor
+      1, 16, head,     // read with callbacks
+      0, 16, head,     // back to the start, read without them
+      0, 0, 16, next,  // an asynchronous read and its wait
+      0, kNone, 1, kEnd};
+  EXPECT_EQ(r.words, expected) << words_text(r.words);
+}
+
 }  // namespace
