@@ -179,9 +179,11 @@ void bgm_music_input(u32 address, u32 frames, const i16* input, i32 left_volume,
 }
 
 const i32* replaced_music_samples(u32 address, u32 bytes) {
+  // In 64 bits: a range that wraps past the top of the address space is never inside an entry.
+  const u64 end = static_cast<u64>(address) + bytes;
   for (const ReplacedBuffer& b : bgm_jukebox().replaced_buffers) {
-    const u32 offset = address - b.address;
-    if (b.address <= address && address + bytes <= b.address + 4 * b.frames && offset % 4 == 0) {
+    const u64 offset = static_cast<u64>(address) - b.address;
+    if (b.address <= address && end <= static_cast<u64>(b.address) + 4 * static_cast<u64>(b.frames) && offset % 4 == 0) {
       return b.deltas.data() + 2 * (offset / 4);
     }
   }
