@@ -17,7 +17,7 @@
 #include "talvok/audio/audio.h"
 #include "talvok/bgm/bgm_jukebox.h"
 #include "talvok/disc/disc_check.h"
-#include "talvok/host/bgm_settings.h"
+#include "talvok/host/bgm_host.h"
 #include "talvok/host/command_line.h"
 #include "talvok/host/console_log.h"
 #include "talvok/host/disc_choice.h"
@@ -194,7 +194,7 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   set_font_dir(font_dir_for(start.program_folder));
   set_merge_config_path(configured_file("TALVOK_MERGE_CONFIG", start.program_folder, "talvok-merge.cfg"));
   set_merge_host_parts(merge_host_parts_from(start.settings));
-  hand_bgm_settings(start.settings);
+  connect_bgm_to_host(start.settings);
   install_guest_services(runtime);
   install_guest_call_hooks();
 

@@ -1,8 +1,10 @@
-#include "talvok/host/bgm_settings.h"
+#include "talvok/host/bgm_host.h"
 
 #include "talvok/bgm/bgm_jukebox.h"
+#include "talvok/bgm/online_music.h"
 #include "talvok/host/settings_apply.h"
 #include "talvok/host/settings_file.h"
+#include "talvok/platform/sdl_audio_sink.h"
 
 namespace talvok {
 
@@ -24,12 +26,16 @@ void read_from_jukebox(Settings& s) {
 
 }  // namespace
 
-void hand_bgm_settings(const std::filesystem::path& settings) {
+void connect_bgm_to_host(const std::filesystem::path& settings) {
   SettingsState state;
   state.path = settings;
   read_settings(state);
   give_to_jukebox(state.live);
   set_bgm_settings_owner({give_to_jukebox, read_from_jukebox});
+  set_bgm_sink_factory([] {
+    std::string driver;
+    return open_sdl_audio_sink(driver);
+  });
 }
 
 }  // namespace talvok
