@@ -10,50 +10,20 @@
 #include <memory>
 #include <string>
 
-#include "game_bench_guest_program.h"
-#include "kelprun/dispatch.h"
-#include "kelprun/psp_executable.h"
-#include "kelprun/runtime.h"
-#include "support/guest_program_run.h"
+#include "game_bench_run.h"
 
 namespace {
 
-using kelprun::u32;
+using game_bench::Mode;
+using game_bench::run_recompiled;
 
-constexpr u32 kLoadBase = 0x08804000;
-
-enum Mode : u32 { kTrace, kTraceNaive, kTaskWalk, kNodeNew };
-
-void run_recompiled(benchmark::State& state, Mode mode, int64_t items_per_run) {
-  const test_support::RecompiledProgram program = game_bench_guest_program();
-  const kelprun::PspExecutable executable = kelprun::read_psp_executable(program.psp_elf);
-  for (auto _ : state) {
-    state.PauseTiming();
-    kelprun::reset_dispatch_state();
-    auto runtime = std::make_unique<kelprun::Runtime>(0x2000000);
-    kelprun::load_psp_segments(executable, runtime->memory, kLoadBase);
-    program.register_code(*runtime);
-    test_support::install_thread_return(*runtime);
-    runtime->memory.store32(recompiled_game_bench_guest::symbols::sym_bench_mode, mode);
-    runtime->context.sp() = 0x09F00000;
-    runtime->context.ra() = test_support::kThreadReturnAddress;
-    state.ResumeTiming();
-    kelprun::run_loop(*runtime, executable.entry_address(kLoadBase), 1000000000);
-    state.PauseTiming();
-    if (runtime->error_text() != test_support::kThreadReturned) {
-      state.SkipWithError(runtime->error_text().c_str());
-    }
-    runtime.reset();
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * items_per_run);
+void BM_HeapTraceRecompiled(benchmark::State& state) {
+  run_recompiled(state, Mode::kTrace, 100000);
 }
-
-void BM_HeapTraceRecompiled(benchmark::State& state) { run_recompiled(state, kTrace, 100000); }
 BENCHMARK(BM_HeapTraceRecompiled)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_HeapTraceNaiveFirstFit(benchmark::State& state) {
-  run_recompiled(state, kTraceNaive, 100000);
+  run_recompiled(state, Mode::kTraceNaive, 100000);
 }
 BENCHMARK(BM_HeapTraceNaiveFirstFit)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -76,11 +46,13 @@ void BM_HeapTraceQemu(benchmark::State& state) {
 BENCHMARK(BM_HeapTraceQemu)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_TaskRunAllOver1000Tasks(benchmark::State& state) {
-  run_recompiled(state, kTaskWalk, 1000 * 100);
+  run_recompiled(state, Mode::kTaskWalk, 1000 * 100);
 }
 BENCHMARK(BM_TaskRunAllOver1000Tasks)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_NodeNewWith511InUse(benchmark::State& state) { run_recompiled(state, kNodeNew, 20000); }
+void BM_NodeNewWith511InUse(benchmark::State& state) {
+  run_recompiled(state, Mode::kNodeNew, 20000);
+}
 BENCHMARK(BM_NodeNewWith511InUse)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -59,5 +59,7 @@ void SysSetClearColor(uint32_t red, uint32_t green, uint32_t blue);
 void SysSetClearColorRaw(uint32_t word);
 uint32_t SysGetClearColor(void);
 uint32_t SysGetTimeLow(void);
+// (year << 16) | (month << 8) | day of the local date.
+uint32_t SysGetDate(void);
 
 SDK_EXTERN_C_END

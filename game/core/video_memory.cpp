@@ -1,5 +1,6 @@
 #include "core/heap.h"
 #include "core/platform.h"
+#include "sdk/rtc.h"
 #include "sdk/thread.h"
 
 // Pinned (0x08BB5940 and 0x08BB5D54) once the frame code that uses them is linked.
@@ -39,5 +40,11 @@ void SysSetClearColorRaw(uint32_t word) { GameDrawWords.clear_colour = word; }
 uint32_t SysGetClearColor(void) { return GameDrawWords.clear_colour; }
 
 uint32_t SysGetTimeLow(void) { return sceKernelGetSystemTimeLow(); }
+
+uint32_t SysGetDate(void) {
+  ScePspDateTime now{};
+  sceRtcGetCurrentClockLocalTime(&now);
+  return uint32_t{now.year} << 16 | uint32_t{now.month} << 8 | now.day;
+}
 
 }  // extern "C"

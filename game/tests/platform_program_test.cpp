@@ -15,7 +15,7 @@ using kelprun::u32;
 constexpr u32 kHeapBlock = 0xEEEEEEEEu;
 constexpr u32 kNull = 0xFFFFFFFFu;
 
-TEST(GamePlatform, PowerFlagsVideoMemoryAndClearColour) {
+TEST(GamePlatform, PowerFlagsVideoMemoryClearColourAndDate) {
   // The power thread sleeps for ever: the run ends at its cap.
   const test_support::RecompiledRun run = test_support::run_booted(
       game_platform_program_program(),
@@ -35,7 +35,8 @@ TEST(GamePlatform, PowerFlagsVideoMemoryAndClearColour) {
       1,                                // freeing video memory does nothing
       kNull, 0xFFFFFFFFu,               // a size beyond everything: none, the total full
       0xCC000,                          // the next load phase starts over
-      0x564512, 0x80FFFFFFu};
+      0x564512, 0x80FFFFFFu,
+      2010u << 16 | 1u << 8 | 1u};      // the test clock's local date, 2010-01-01
   // clang-format on
   ASSERT_GE(words.size(), expected.size());
   EXPECT_EQ(

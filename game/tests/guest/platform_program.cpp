@@ -59,4 +59,5 @@ extern "C" void test_main(void) {
   result_put(SysGetClearColor());
   SysSetClearColorRaw(0x80FFFFFFu);
   result_put(SysGetClearColor());
+  result_put(SysGetDate());
 }

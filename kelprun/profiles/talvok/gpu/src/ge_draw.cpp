@@ -44,7 +44,7 @@ void add_pending_range(GpuState& g, u32 address, u32 length) {
 const u8* element(Runtime& runtime, u32 base, u64 i, u32 size) {
   const u64 address = base + i * size;
   if (address > 0xFFFFFFFFu) return nullptr;
-  return runtime.memory.host_pointer(static_cast<u32>(address), size);
+  return guest_range_view(runtime, static_cast<u32>(address), size);
 }
 
 u32 read_index(const u8* p, u32 size) {
@@ -86,6 +86,10 @@ void note_shot_view(GpuState& g, const DrawConstants& constants, const DrawState
 }
 
 }  // namespace
+
+const u8* guest_range_view(Runtime& runtime, u32 address, u64 length) {
+  return runtime.memory.host_pointer(address, length);
+}
 
 void ge_draw(Runtime& runtime, u32 word) {
   GpuState& g = gpu_state();

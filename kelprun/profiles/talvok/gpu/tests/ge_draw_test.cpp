@@ -406,6 +406,27 @@ TEST_F(GeDraw, BilinearFromTheFilterSetting) {
   }
 }
 
+TEST_F(GeDraw, GuestRangeView) {
+  struct Case {
+    u32 address;
+    u64 length;
+    bool inside;
+  };
+  const Case cases[] = {
+      {0x08000000, 0x2000000, true},    // all of RAM
+      {0x09FFFFFF, 2, false},           // across RAM's end
+      {0x04000000, 0x200000, true},     // all of the video memory
+      {0x041FFFFF, 2, false},           // across its end
+      {0x09FFFFF0, 0x100000010, false}, // a length that would wrap in 32 bits
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    const u8* view = guest_range_view(rt, c.address, c.length);
+    EXPECT_EQ(view != nullptr, c.inside);
+    if (c.inside) EXPECT_EQ(view, rt.memory.host_pointer(c.address, 1));
+  }
+}
+
 TEST(DrawStateScale, Scale3Scissor) {
   DrawState s;
   s.scissor = {0, 0, 479, 271};

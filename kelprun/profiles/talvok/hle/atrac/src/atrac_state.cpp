@@ -73,7 +73,9 @@ Decoder* live_decoder(u32 id) {
   const DecoderRecord& record = atrac_state().ids[id].decoder;
   LiveDecoder& live = decoders().live[id];
   if (!record.present) return nullptr;
-  if (live.decoder && live.serial == record.serial && live.frames_fed == record.frames_fed) {
+  if (live.decoder && live.serial == record.serial &&
+      (live.frames_fed == record.frames_fed || record.params.codec == kCodecAtrac3plus)) {
+    live.frames_fed = record.frames_fed;
     return live.decoder.get();
   }
   // Stale after a restore: a fresh decoder given the frames its record kept, output dropped.

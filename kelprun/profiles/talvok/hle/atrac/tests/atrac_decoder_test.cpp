@@ -50,6 +50,9 @@ std::vector<std::vector<i16>> direct_decode(const DecoderParams& p, const std::v
           samples.push_back(x >= 1.0f ? 32767 : x <= -1.0f ? -32767 : static_cast<i16>(x * 32767.0f));
         }
       }
+      // Given back at once, as the layer does: this decoder's ATRAC3plus output depends on
+      // what the reused output buffer held before.
+      av_frame_unref(frame);
     }
     out.push_back(samples);
   }
@@ -84,14 +87,7 @@ TEST(AtracDecoderLayer, SamplesEqualLibavcodecCalledDirectly) {
       const int n = decode_atrac_frame(*decoder, c.frames[f], 2, samples);
       ASSERT_EQ(static_cast<std::size_t>(2 * n), expected[f].size()) << f;
       samples.resize(static_cast<std::size_t>(2 * n));
-      if (c.params.codec == kCodecAtrac3) {
-        EXPECT_EQ(samples, expected[f]) << f;
-      } else {
-        // ATRAC3plus comes out of the two paths a step of the 16-bit rounding apart in places.
-        for (std::size_t i = 0; i < samples.size(); ++i) {
-          ASSERT_LE(std::abs(samples[i] - expected[f][i]), 1) << f << " " << i;
-        }
-      }
+      EXPECT_EQ(samples, expected[f]) << f;
       for (const i16 s : samples) sounding |= s != 0;
     }
     EXPECT_TRUE(sounding);
@@ -101,12 +97,12 @@ TEST(AtracDecoderLayer, SamplesEqualLibavcodecCalledDirectly) {
 // A decoder that gives fixed values, for the conversion to 16 bits.
 class FixedDecoder : public Decoder {
  public:
-  int decode(std::span<const u8>, float* left, float* right) override {
-    const float values[] = {1.0f, -1.0f, 2.0f, -0.5f, 0.99999f, -1e-6f};
-    for (int i = 0; i < 6; ++i) left[i] = right[i] = values[i];
-    return 6;
-  }
+  int decode(std::span<const u8>) override { return 6; }
+  const float* plane(int) const override { return values_; }
   kelprun::i32 channels() const override { return 1; }
+
+ private:
+  const float values_[6] = {1.0f, -1.0f, 2.0f, -0.5f, 0.99999f, -1e-6f};
 };
 
 TEST(AtracDecoderLayer, OneAndMinusOneBecomeFullScaleWithoutMinus32768) {

@@ -13,7 +13,7 @@
 
 namespace talvok::test {
 
-int IndexDecoder::decode(std::span<const u8> frame, float* left, float* right) {
+int IndexDecoder::decode(std::span<const u8> frame) {
   if (frame.size() < 4) return -1;
   u32 index;
   std::memcpy(&index, frame.data(), 4);
@@ -21,8 +21,8 @@ int IndexDecoder::decode(std::span<const u8> frame, float* left, float* right) {
   const int samples = params_.codec == kCodecAtrac3plus ? 2048 : 1024;
   const float value = (static_cast<float>(index) + 0.5f) / 32767.0f;
   for (int i = 0; i < samples; ++i) {
-    left[i] = value;
-    if (params_.channels == 2) right[i] = -value;
+    planes_[0][i] = value;
+    planes_[1][i] = -value;
   }
   return samples;
 }

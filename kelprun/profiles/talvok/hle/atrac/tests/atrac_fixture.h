@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <array>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -47,11 +48,13 @@ inline constexpr u32 kOuts = 0x08D10000;  // four out words: samples, finish, re
 class IndexDecoder : public Decoder {
  public:
   explicit IndexDecoder(const DecoderParams& params) : params_(params) {}
-  int decode(std::span<const u8> frame, float* left, float* right) override;
+  int decode(std::span<const u8> frame) override;
+  const float* plane(int channel) const override { return planes_[channel].data(); }
   kelprun::i32 channels() const override { return params_.channels; }
 
  private:
   DecoderParams params_;
+  std::array<std::array<float, kAtracSampleValues>, 2> planes_{};
 };
 
 // What one DecodeData call gave.

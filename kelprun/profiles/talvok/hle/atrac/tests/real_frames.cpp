@@ -14,13 +14,12 @@ bool sounds_after(const DecoderParams& params, const std::vector<std::vector<kel
                   const std::vector<kelprun::u8>& candidate) {
   std::unique_ptr<Decoder> decoder = create_libav_decoder(params);
   if (!decoder) return false;
-  std::vector<float> left(kAtracSampleValues), right(kAtracSampleValues);
   for (const auto& frame : kept) {
-    if (decoder->decode(frame, left.data(), right.data()) <= 0) return false;
+    if (decoder->decode(frame) <= 0) return false;
   }
-  const int n = decoder->decode(candidate, left.data(), right.data());
+  const int n = decoder->decode(candidate);
   float peak = 0;
-  for (int i = 0; i < n; ++i) peak = std::max(peak, std::fabs(left[i]));
+  for (int i = 0; i < n; ++i) peak = std::max(peak, std::fabs(decoder->plane(0)[i]));
   return n > 0 && peak > 0.01f;
 }
 

@@ -63,7 +63,11 @@ class LibavDecoder : public Decoder {
   bool usable() const { return packet_ != nullptr && frame_ != nullptr; }
   kelprun::i32 channels() const override { return channels_; }
 
-  int decode(std::span<const u8> frame, float* left, float* right) override {
+  int decode(std::span<const u8> frame) override {
+    // The output buffer goes back to the decoder's pool before the next frame, so the pool
+    // hands out the same one each time: this decoder's ATRAC3plus output depends on what
+    // that buffer held.
+    av_frame_unref(frame_);
     // The library reads past the frame's end: the copy has zero bytes behind it.
     if (input_.size() < frame.size() + AV_INPUT_BUFFER_PADDING_SIZE) {
       input_.resize(frame.size() + AV_INPUT_BUFFER_PADDING_SIZE);
@@ -75,14 +79,11 @@ class LibavDecoder : public Decoder {
     packet_->size = static_cast<int>(frame.size());
     if (avcodec_send_packet(context_, packet_) < 0) return -1;
     if (avcodec_receive_frame(context_, frame_) < 0) return -1;
-    const int samples = std::min(frame_->nb_samples, static_cast<int>(kAtracSampleValues));
-    const int planes = std::min(frame_->ch_layout.nb_channels, 2);
-    float* out[2] = {left, right};
-    for (int plane = 0; plane < planes; ++plane) {
-      std::memcpy(out[plane], frame_->extended_data[plane], sizeof(float) * static_cast<std::size_t>(samples));
-    }
-    av_frame_unref(frame_);
-    return samples;
+    return std::min(frame_->nb_samples, static_cast<int>(kAtracSampleValues));
+  }
+  const float* plane(int channel) const override {
+    const int planes = frame_->ch_layout.nb_channels;
+    return reinterpret_cast<const float*>(frame_->extended_data[channel < planes ? channel : 0]);
   }
 
  private:

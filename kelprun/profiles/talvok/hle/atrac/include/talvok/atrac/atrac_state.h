@@ -16,9 +16,10 @@ using kelprun::u8;
 inline constexpr u32 kAtracIds = 6;
 inline constexpr u32 kAtracContextBytes = 256;
 inline constexpr u32 kAtracSnapshotSlots = 12;
-// Frames a decoder is given again after a restore, before the frame asked for: enough for its
-// output to come out bit for bit as in the first run.
-inline constexpr u32 kAtracReplayFrames = 8;
+// Frames an ATRAC3 decoder is given again after a restore, before the frame asked for: the
+// fewest for which its output comes out bit for bit as in the first run. (ATRAC3plus keeps no
+// such short memory: its live decoder goes on from where it is.)
+inline constexpr u32 kAtracReplayFrames = 2;
 
 // What an id's decoder is, as values: made from its parameters and the frames it was given
 // last, it can be made again after a rollback restore with the same inner state.

@@ -22,13 +22,14 @@ struct DecoderParams {
   bool operator==(const DecoderParams&) const = default;
 };
 
-// One frame at a time into two planes of float samples, one per channel.
+// One frame at a time into planes of float samples, one per channel.
 class Decoder {
  public:
   virtual ~Decoder() = default;
-  // Samples per channel, or -1 when the frame was refused. `left` and `right` hold 4096
-  // values each (`right` untouched by a one-channel decoder).
-  virtual int decode(std::span<const kelprun::u8> frame, float* left, float* right) = 0;
+  // Samples per channel (at most 4096), or -1 when the frame was refused.
+  virtual int decode(std::span<const kelprun::u8> frame) = 0;
+  // The last frame's samples of a channel (0 or 1 < channels()), until the next decode.
+  virtual const float* plane(int channel) const = 0;
   virtual kelprun::i32 channels() const = 0;
 };
 
