@@ -93,10 +93,9 @@ bool decode_sgb(std::span<const u8> bytes, SgbMusic& music, std::string& error) 
     return false;
   }
   std::vector<u8> block(l.block + 64, 0);
-  std::vector<float> left(kAtracSampleValues), right(kAtracSampleValues);
   for (u64 at = l.data; at + l.block <= l.data + l.data_size; at += l.block) {
     std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), l.block, block.begin());
-    const int samples = decoder->decode(std::span<const u8>(block.data(), l.block), left.data(), right.data());
+    const int samples = decoder->decode(std::span<const u8>(block.data(), l.block));
     const int count = std::min(samples, 1024);
     if (count <= 0) continue;
     if ((music.samples.size() + 2 * static_cast<u64>(count)) * 2 > kLargestSgbMusic) {
@@ -104,8 +103,9 @@ bool decode_sgb(std::span<const u8> bytes, SgbMusic& music, std::string& error) 
       error = "too long";
       return false;
     }
+    const float* left = decoder->plane(0);
+    const float* second = decoder->plane(l.channels == 2 ? 1 : 0);
     for (int i = 0; i < count; ++i) {
-      const float* second = l.channels == 2 ? right.data() : left.data();
       music.samples.push_back(static_cast<kelprun::i16>(std::clamp(left[i], -1.0f, 1.0f) * 32767));
       music.samples.push_back(static_cast<kelprun::i16>(std::clamp(second[i], -1.0f, 1.0f) * 32767));
     }
