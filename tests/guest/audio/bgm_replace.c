@@ -1,6 +1,7 @@
 /* The game's music path as the jukebox sees it: the game opens its stage music file, then mixes
    SAS grains over its music (a table the host placed at kMusic) with one sound-effect voice and
-   plays them through a channel. The host says how many grains at kGrainCount. */
+   plays them through a channel. The host says how many grains at kGrainCount; when it says
+   nothing (a run of its own), 40 grains over a music of the program's own. */
 #include "audio_calls.h"
 #include "guest_test.h"
 
@@ -26,9 +27,14 @@ void test_main(void) {
   __sceSasSetSimpleADSR(core, 0, 0x00FF, 0x1FC0);
   __sceSasSetKeyOn(core, 0);
   const int channel = sceAudioChReserve(-1, kGrain, 0);
-  for (unsigned g = 0; g < kGrainCount; ++g) {
+  const int own_music = kGrainCount == 0;
+  const unsigned grains = own_music ? 40 : kGrainCount;
+  for (unsigned g = 0; g < grains; ++g) {
     short* b = buffers[g & 1];
-    for (int i = 0; i < 2 * kGrain; ++i) b[i] = kMusic[g * 2 * kGrain + i];
+    for (int i = 0; i < 2 * kGrain; ++i) {
+      const unsigned frame = g * kGrain + (unsigned)i / 2;
+      b[i] = own_music ? (short)((int)(frame % 200) * 30 - 3000) : kMusic[g * 2 * kGrain + i];
+    }
     __sceSasCoreWithMix(core, b, 0x1000, 0x1000);
     sceAudioOutputBlocking(channel, 0x8000, b);
   }

@@ -1,6 +1,8 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace talvok::disc_writer {
 
@@ -10,6 +12,7 @@ struct GameDiscSpec {
   bool param_sfo = true;
   std::optional<std::string> disc_id = "QXRV52804";  // PARAM.SFO's DISC_ID
   std::optional<std::string> app_version = "01.01";  // PARAM.SFO's APP_VER
+  std::vector<std::pair<std::string, std::string>> extra_files;  // path on the disc, bytes
 };
 
 // The whole image of a disc with UMD_DATA.BIN and PSP_GAME/PARAM.SFO as the fields describe it.
