@@ -97,9 +97,9 @@ void read_ini_line(MusicPack& pack, const std::string& section, std::string_view
   }
 }
 
-void read_ini(MusicPack& pack, const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return;
+}  // namespace
+
+void read_pack_ini_lines(MusicPack& pack, std::istream& in) {
   std::string section;
   bool in_section = false;
   std::string raw;
@@ -118,6 +118,8 @@ void read_ini(MusicPack& pack, const fs::path& file) {
     read_ini_line(pack, section, trim(line.substr(0, equals)), trim(line.substr(equals + 1)));
   }
 }
+
+namespace {
 
 void map_by_file_names(MusicPack& pack) {
   for (std::size_t i = 0; i < pack.tracks.size(); ++i) {
@@ -173,7 +175,7 @@ MusicPack read_pack_ini(const fs::path& folder) {
   std::sort(pack.tracks.begin(), pack.tracks.end(), [](const PackTrack& a, const PackTrack& b) {
     return lower_ascii(utf8_text(a.path.filename())) < lower_ascii(utf8_text(b.path.filename()));
   });
-  read_ini(pack, folder / "pack.ini");
+  if (std::ifstream ini(folder / "pack.ini", std::ios::binary); ini) read_pack_ini_lines(pack, ini);
   map_by_file_names(pack);
   pack.playlist = !has_game_key(pack.mapped_ids) && !has_game_key(pack.final_variants);
   return pack;

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <istream>
 #include <map>
 #include <optional>
 #include <string>
@@ -36,6 +37,8 @@ struct MusicPack {
 
 // Reads one pack folder: its ".ogg" files, "pack.ini" and the tracks' own comments.
 MusicPack read_pack_ini(const std::filesystem::path& folder);
+// The lines of a "pack.ini" over a pack whose tracks are listed already.
+void read_pack_ini_lines(MusicPack& pack, std::istream& in);
 // Fills an empty title and unset loop points from the file's Vorbis comments.
 void read_ogg_tags(PackTrack& track);
 // Every pack folder with at least one track, in name order, each announced with one line.
