@@ -3,23 +3,17 @@
 // 44100 Hz as a multiple of real time, and a scan of 20 packs of 30 three-minute tracks.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
-#include "kelprun/dispatch.h"
+#include "booted_audio.h"
 #include "kelprun/runtime.h"
-#include "support/hle_call.h"
 #include "support/ogg/ogg_writer.h"
 #include "support/temp_dir.h"
-#include "support/vag_writer.h"
-#include "talvok/audio/audio.h"
 #include "talvok/audio/audio_hooks.h"
 #include "talvok/bgm/bgm_jukebox.h"
 #include "talvok/bgm/bgm_replacement.h"
-#include "talvok/kernel/boot.h"
-#include "talvok/system/system.h"
 
 namespace {
 
@@ -48,29 +42,16 @@ fs::path write(const fs::path& path, const std::vector<kelprun::u8>& bytes) {
 }
 
 void BM_SasWithMixGrain2048Alone(benchmark::State& state) {
-  kelprun::Runtime rt{0x2000000};
-  kelprun::reset_dispatch_state();
-  talvok::reset_kernel();
-  setenv("TALVOK_CLOCK_BASE", "1700000000", 1);
-  talvok::boot_kernel(rt, 0x08A00000, 0x08A38000, 0x08804000, "disc0:/PSP_GAME/SYSDIR/EBOOT.BIN");
-  talvok::install_system(rt);
-  talvok::install_audio(rt);
-  std::vector<i16> tone;
-  for (u32 i = 0; i < 28 * 64; ++i) tone.push_back(static_cast<i16>(9000 * std::sin(i * 0.021)));
-  std::vector<kelprun::u8> flags(64, 0);
-  flags[0] = 6;
-  flags[63] = 3;
-  const auto vag = test_support::encode_vag(tone, flags);
-  rt.memory.copy_in(kVag, vag);
-  test_support::call_handler(rt, "sceSasCore", 0x42778A9F, {kCore, kGrain, 32, 0, 44100});
-  test_support::call_handler(rt, "sceSasCore", 0x99944089, {kCore, 0, kVag, static_cast<u32>(vag.size()), 1});
-  test_support::call_handler(rt, "sceSasCore", 0x76F01ACA, {kCore, 0});
+  BootedAudio audio;
+  const auto vag = looping_vag();
+  audio.rt.memory.copy_in(kVag, vag);
+  audio.sas(0x42778A9F, {kCore, kGrain, 32, 0, 44100});
+  audio.sas(0x99944089, {kCore, 0, kVag, static_cast<u32>(vag.size()), 1});
+  audio.sas(0x76F01ACA, {kCore, 0});
   for (auto _ : state) {
-    test_support::call_handler(rt, "sceSasCore", 0x50A14DFC, {kCore, kOutput, 0x1000, 0x1000});
-    benchmark::DoNotOptimize(rt.memory.load32(kOutput));
+    audio.sas(0x50A14DFC, {kCore, kOutput, 0x1000, 0x1000});
+    benchmark::DoNotOptimize(audio.rt.memory.load32(kOutput));
   }
-  talvok::reset_audio_hooks();
-  talvok::reset_kernel();
 }
 BENCHMARK(BM_SasWithMixGrain2048Alone);
 

@@ -5,13 +5,21 @@
 
 namespace talvok {
 
-std::string upper_ascii(std::string_view text) {
+namespace {
+
+std::string shift_ascii(std::string_view text, char from, char to) {
   std::string out(text);
   for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c >= from && c <= from + 25) c = static_cast<char>(c - from + to);
   }
   return out;
 }
+
+}  // namespace
+
+std::string upper_ascii(std::string_view text) { return shift_ascii(text, 'a', 'A'); }
+
+std::string lower_ascii(std::string_view text) { return shift_ascii(text, 'A', 'a'); }
 
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
   return a.size() == b.size() && upper_ascii(a) == upper_ascii(b);

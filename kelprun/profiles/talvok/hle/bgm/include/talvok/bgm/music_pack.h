@@ -53,6 +53,7 @@ std::vector<kelprun::u64> selectable_tracks(const MusicPack& pack);
 
 // Text helpers shared by the jukebox.
 std::string upper_ascii(std::string_view text);
+std::string lower_ascii(std::string_view text);
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b);
 // A path or name as UTF-8 bytes.
 std::string utf8_text(const std::filesystem::path& path);
