@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -48,7 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   file.resize(keep);
   for (std::size_t i = 16; i < size && !file.empty(); ++i) file[(at + i - 16) % file.size()] ^= data[i];
 
-  static const std::string path = "/tmp/fuzz_ogg_stream_" + std::to_string(getpid()) + ".ogg";
+  static const std::string path = [] {
+    std::string file = "/tmp/fuzz_ogg_stream_" + std::to_string(getpid()) + ".ogg";
+    std::atexit([] { std::remove(("/tmp/fuzz_ogg_stream_" + std::to_string(getpid()) + ".ogg").c_str()); });
+    return file;
+  }();
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
   talvok::PackTrack track;
