@@ -99,6 +99,8 @@ ApplyOutcome apply_settings(SettingsState& state, const Settings& record) {
   }
   if (!surfaces_change) return differs ? save(state) : ApplyOutcome::kUnchanged;
 
+  // The surfaces go back to guest memory at the old scale before they are forgotten.
+  if (state.rebuild_surfaces) state.rebuild_surfaces(scale);
   state.live.render_scale = scale;
   state.live.texture_filter = filter;
   ++state.texture_filter_changes;

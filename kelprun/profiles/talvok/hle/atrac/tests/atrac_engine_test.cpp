@@ -306,3 +306,33 @@ TEST_F(AtracTest, ResetOfAStreamedFileRefillsFromTheResetInfo) {
 
 }  // namespace
 }  // namespace talvok::test
+
+namespace talvok::test {
+namespace {
+
+TEST_F(AtracTest, FormsBeforeTheWaveFormAndOddChunksAreWalkedOver) {
+  for (const bool atrac3 : {false, true}) {
+    SCOPED_TRACE(atrac3);
+    TearDown();
+    SetUp();
+    test_support::AtracWaveSpec spec;
+    spec.codec = atrac3 ? test_support::kWaveAtrac3 : test_support::kWaveAtrac3plus;
+    spec.bytes_per_frame = atrac3 ? 192 : 280;
+    spec.channels = atrac3 ? 1 : 2;
+    spec.fact_samples = 6000;
+    spec.fact_first_offset = atrac3 ? 1024 : 2048;
+    spec.leading_forms = 2;
+    spec.odd_chunk = true;
+    spec.loop = test_support::WaveLoop{500, 3000};
+    spec.frames = test_support::indexed_frames(12, spec.bytes_per_frame);
+    const u32 id = set_data_and_get_id(test_support::build_atrac_wave(spec));
+    ASSERT_LT(id, 6u) << std::hex << id;
+    EXPECT_EQ(static_cast<u32>(info(id).data_offset), test_support::atrac_wave_data_offset(spec));
+    EXPECT_EQ(info(id).loop_start, 500 + (atrac3 ? 69 : 368));
+    EXPECT_EQ(info(id).loop_end, 3000 + (atrac3 ? 69 : 368));
+    EXPECT_EQ(decode(id).frame, 1);
+  }
+}
+
+}  // namespace
+}  // namespace talvok::test

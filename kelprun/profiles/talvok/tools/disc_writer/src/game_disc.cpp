@@ -1,5 +1,6 @@
 #include "talvok/disc_writer/game_disc.h"
 
+#include "talvok/disc_writer/game_data.h"
 #include "talvok/disc_writer/iso_writer.h"
 #include "talvok/disc_writer/psf_writer.h"
 
@@ -17,6 +18,7 @@ std::string build_game_disc(const GameDiscSpec& spec) {
     writer.add_file("PSP_GAME/PARAM.SFO", write_psf(std::move(entries)));
   }
   for (const auto& [path, bytes] : spec.extra_files) writer.add_file(path, bytes);
+  if (spec.game_data) return writer.build_with_sector_list(add_game_data(writer, spec.font_module));
   return writer.build();
 }
 
