@@ -192,14 +192,10 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   set_font_dir(font_dir_for(start.program_folder));
   set_merge_config_path(configured_file("TALVOK_MERGE_CONFIG", start.program_folder, "talvok-merge.cfg"));
   set_merge_host_parts(merge_host_parts_from(start.settings));
-<<<<<<< HEAD
   connect_bgm_to_host(start.settings);
-  install_guest_services(runtime);
-=======
   SettingsState settings;
   settings.path = start.settings;
   install_guest_services(runtime, settings);
->>>>>>> main
   install_guest_call_hooks();
 
   const std::string memstick_env = env_text("TALVOK_MEMSTICK_DIR");

@@ -1,7 +1,6 @@
 #include "talvok/bgm/bgm_jukebox.h"
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
