@@ -2,6 +2,7 @@
 
 #include "core/heap.h"
 #include "core/pin.h"
+#include "core/platform.h"
 #include "core/sys_work.h"
 #include "files/file_bank.h"
 #include "files/fpack.h"
@@ -87,7 +88,7 @@ constexpr char kFlash[] = "prfat0:";
 void* allocate(uint32_t mode, uint32_t size) {
   switch (mode & kFileLoadModeMask) {
     case kFileLoadVram:
-      return nullptr;  // video memory comes with the platform glue's allocator
+      return SysVramAlloc(size);
     case kFileLoadTop:
       return HeapAllocTop(&MainHeap, size);
     case kFileLoadAligned:
@@ -97,11 +98,14 @@ void* allocate(uint32_t mode, uint32_t size) {
   }
 }
 
+// A null heap is video memory.
 void* load_into(const char* path, Heap* heap, uint32_t mode) {
   const uint32_t size = FileSize(path);
   GameFileLastSize = size;
   if (size == 0) return nullptr;
-  void* block = heap == &MainHeap ? allocate(mode, size) : HeapAlloc(heap, size);
+  void* block = heap == nullptr        ? SysVramAlloc(size)
+                : heap == &MainHeap ? allocate(mode, size)
+                                    : HeapAlloc(heap, size);
   if (block == nullptr) return nullptr;
   FileRead(path, block);
   return block;
@@ -184,6 +188,7 @@ void* FileLoad(const char* path, uint32_t mode, uint32_t extra) {
 
 void* FileLoadHeap(const char* path) { return load_into(path, &MainHeap, kFileLoadHeap); }
 void* FileLoadSys(const char* path) { return load_into(path, &SysHeap, kFileLoadHeap); }
+void* FileLoadVram(const char* path) { return load_into(path, nullptr, kFileLoadVram); }
 uint32_t FileLastSize(void) { return GameFileLastSize; }
 
 // Final errors give 0 at once; others are retried while the drive may still come.

@@ -44,6 +44,7 @@ uint32_t FileReadAt(const char* path, void* buffer, uint32_t offset, uint32_t si
 void* FileLoad(const char* path, uint32_t mode, uint32_t extra);
 void* FileLoadHeap(const char* path);
 void* FileLoadSys(const char* path);
+void* FileLoadVram(const char* path);
 uint32_t FileLastSize(void);
 
 uint32_t DiscFileSize(const char* path);

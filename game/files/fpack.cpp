@@ -26,14 +26,14 @@ uint32_t address_of(const void* p) { return static_cast<uint32_t>(reinterpret_ca
 
 bool is_open(const FpackHeader* pack) { return pack->directory >= address_of(pack); }
 
-// The directory and every member inside the image, with the pack's words as a file has them
-// (offsets) or as an open pack has them (addresses).
+// The directory right after the header and every member inside the image, with the pack's
+// words as a file has them (offsets) or as an open pack has them (addresses).
 bool layout_fits(const FpackHeader* pack, uint32_t size) {
   if (pack->count > kFpackMaxEntries || pack->total_size != size) return false;
   const uint64_t base = is_open(pack) ? address_of(pack) : 0;
   const uint64_t dir = uint64_t{pack->directory} - base;
   const uint64_t dir_end = dir + uint64_t{pack->count} * kFpackEntryBytes;
-  if (dir < kFpackHeaderBytes || dir_end > size) return false;
+  if (dir != kFpackHeaderBytes || dir_end > size) return false;
   const FpackEntry* entries =
       reinterpret_cast<const FpackEntry*>(reinterpret_cast<const uint8_t*>(pack) + dir);
   for (uint32_t i = 0; i < pack->count; ++i) {

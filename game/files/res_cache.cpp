@@ -1,6 +1,7 @@
 #include "files/res_cache.h"
 
 #include "core/pin.h"
+#include "core/platform.h"
 #include "files/file_access.h"
 #include "sdk/fatal.h"
 #include "sdk/string.h"
@@ -146,7 +147,10 @@ void free_data(uint32_t flags, void* data) {
   const uint32_t type =
       first_type(flags, kReleaseOrder, sizeof kReleaseOrder / sizeof kReleaseOrder[0]);
   if (type == 0 || (type & kFreesNothing) != 0 || data == nullptr) return;
-  if ((type & (kFileImageTypes | kResMotion)) != 0 && (flags & kResVram) == 0) {
+  if ((type & (kFileImageTypes | kResMotion)) == 0) return;
+  if ((flags & kResVram) != 0) {
+    SysVramFree(data);
+  } else {
     HeapFree(&MainHeap, data);
   }
 }
@@ -258,7 +262,7 @@ ResEntry* ResNth(uint32_t n) {
 void ResWalk(void) {}
 
 void* ResLoadFile(const char* path, uint32_t flags) {
-  if ((flags & kResVram) != 0) return nullptr;  // video memory comes with the platform glue
+  if ((flags & kResVram) != 0) return FileLoadVram(path);
   return FileLoad(path, (flags & kResHeapTop) != 0 ? kFileLoadTop : kFileLoadHeap, 0);
 }
 

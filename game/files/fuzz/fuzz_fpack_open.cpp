@@ -1,5 +1,6 @@
-// FpackChecksum, FpackOpen and the member reads on fuzzed pack images: a pack the guest opens
-// passes the host's checks of the game too.
+// FpackChecksum, FpackOpen and the member reads on fuzzed pack images: a pack with members
+// that the guest opens passes the host's checks of the game too (the host also refuses an
+// empty pack, which the game opens).
 #include <cstdlib>
 
 #include "guest_call.h"
@@ -11,13 +12,14 @@ using kelprun::u8;
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   static GuestCall guest;
-  if (size > 0x40000) return 0;
+  if (size > 0x8000) return 0;  // the bank of the fuzz heap holds 64 KiB
   const u32 image = guest.put(0, {data, size});
   u32 result = 0;
   // A member that does not expand stops the module with its line: not a fault here.
   if (!guest.call(symbols::sym_fuzz_open_pack, {image, static_cast<u32>(size)}, result)) return 0;
   const auto index = static_cast<kelprun::i32>(result);
-  if (index > 0 && !talvok::fpk_game_check({data, size}).empty()) std::abort();
+  const bool empty = size >= 8 && (data[4] | data[5] | data[6] | data[7]) == 0;
+  if (index > 0 && !empty && !talvok::fpk_game_check({data, size}).empty()) std::abort();
   if (index != -2 && index != -3 && index != 1) std::abort();
   return 0;
 }

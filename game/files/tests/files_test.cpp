@@ -299,13 +299,14 @@ TEST(GameFiles, TheChecksumRefusesPacksThatDoNotFitTheirImage) {
       {"directory past the end", with_word(good, 4, data_end / 48 + 1)},
       {"member past the end", with_word(good, 16 + 40, data_end)},
       {"directory before the header's end", with_word(good, 8, 8)},
+      {"directory not right after the header", with_word(good, 8, 32)},
   };
   const FilesRun r = run_case(7, images);
   ASSERT_EQ(r.run.stop_reason, test_support::kAllThreadsEnded) << r.printed;
   std::string error;
   const std::vector<u32> expected = {talvok::fpk_data_sum(
                                          {reinterpret_cast<const kelprun::u8*>(good.data()), good.size()}, 2),
-                                     kNone, kNone, kNone, kNone, kNone, kNone, kEnd};
+                                     kNone, kNone, kNone, kNone, kNone, kNone, kNone, kEnd};
   EXPECT_EQ(r.words, expected) << words_text(r.words);
 }
 
@@ -361,6 +362,22 @@ TEST(GameFiles, ADiscWithoutTheFontModuleStopsAfterThreeTries) {
                            "disc0:/PSP_GAME/USRDIR/data/module/libfont.prx: not loaded"),
             std::string::npos)
       << r.printed;
+}
+
+TEST(GameFiles, FileHandlesReadDiscFilesAndRefuseOtherDevices) {
+  const FilesRun r = run_case(11, {}, packs_disc(pack(kSysMembers), kBothPacks));
+  ASSERT_EQ(r.run.stop_reason, test_support::kAllThreadsEnded) << r.printed;
+  const u32 head = sum(kLoose.substr(0, 16));
+  const u32 next = sum(kLoose.substr(16, 16));
+  const std::vector<u32> expected = {
+      1, 1, kNone,     // disc0: and ms0: handles; no umd0: handle
+      kNone, kNone,    // umd0: and ms0: paths do not open
+      1, 1,            // a missing disc0: file opens with a negative descriptor
+      1, 16, head,     // read with callbacks
+      0, 16, head,     // back to the start, read without them
+      0, 0, 16, next,  // an asynchronous read and its wait
+      0, kNone, 1, kEnd};
+  EXPECT_EQ(r.words, expected) << words_text(r.words);
 }
 
 }  // namespace

@@ -39,7 +39,11 @@ class GuestCall {
     ctx.sp() = kStackTop;
     ctx.ra() = test_support::kThreadReturnAddress;
     runtime_.clear_stop();
-    kelprun::run_loop(runtime_, function, 200000000);
+    try {
+      kelprun::run_loop(runtime_, function, 200000000);
+    } catch (const std::exception&) {
+      return false;  // a fatal stop: the store outside guest memory
+    }
     v0 = ctx.gpr(kelprun::AllegrexContext::kV0);
     return runtime_.error_text() == test_support::kThreadReturned;
   }

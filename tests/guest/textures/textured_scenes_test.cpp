@@ -23,6 +23,7 @@
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/png_writer.h"
 #include "talvok/gpu/render_pool.h"
+#include "talvok/host/settings_state.h"
 #include "talvok/gpu/surface.h"
 #include "textured_scenes.h"
 #include "textured_scenes_program.h"
@@ -63,7 +64,10 @@ Drawn draw_scenes(const char* scale, const char* self_test = nullptr, int filter
       textured_scenes_program(),
       [filter](kelprun::Runtime& runtime) {
         talvok::install_ge(runtime);
-        talvok::gpu_init(runtime);
+        // The run's settings record, which the GPU keeps; fresh for each run.
+        static talvok::SettingsState settings;
+        settings.reset();
+        talvok::gpu_init(runtime, settings);
         talvok::install_display(runtime);
         talvok::draw_hooks().texture_filter = [filter] { return filter; };
       },

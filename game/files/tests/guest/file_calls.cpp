@@ -15,11 +15,16 @@ uint8_t fuzz_arena[4u << 20] __attribute__((aligned(64)));
 
 namespace {
 
-void fresh_heap() {
-  HeapInit(&MainHeap, fuzz_arena, sizeof fuzz_arena - 16);
+// The fuzz entries take a small part of the arena (the heap's start clears it all); the
+// benchmark's set-ups the whole.
+constexpr uint32_t kFuzzHeapBytes = 256u << 10;
+constexpr uint32_t kFuzzBankBytes = 64u << 10;
+
+void fresh_heap(uint32_t bytes = kFuzzHeapBytes, uint32_t bank = kFuzzBankBytes) {
+  HeapInit(&MainHeap, fuzz_arena, bytes - 16);
   FpackTableInit(kFpackSlots);
   FdbInit(64);
-  FdbSetMemory(nullptr, 0x100000);
+  FdbSetMemory(nullptr, bank);
   FileSetSource(kFileSourceNone);
 }
 
@@ -50,6 +55,7 @@ int32_t fuzz_open_pack(FpackHeader* image, uint32_t size) {
   const int32_t sum = FpackChecksum(image, size);
   if (sum < 0 || static_cast<uint32_t>(sum) != image->checksum) return -2;
   fresh_heap();
+  FileSetSource(kFileSourceDisc);  // FileLoad refuses source 3; the bank answers first
   if (FdbAdd("fpack/f.fpk", image, size, 1) == nullptr) return -3;
   const int index = FpackOpen("fpack/f.fpk", 0);
   if (index <= 0) return index;
@@ -80,7 +86,7 @@ int32_t fuzz_par_chunk(const void* par, uint32_t size, const char* wanted) {
 // 32 packs of 768 entries in the pack table (owned here, flags 15); the last entry's name is
 // "m767" in the last pack.
 void bench_find_setup(void) {
-  fresh_heap();
+  fresh_heap(sizeof fuzz_arena, kFuzzBankBytes);
   const uint32_t bytes = kFpackHeaderBytes + kFpackMaxEntries * kFpackEntryBytes;
   for (uint32_t p = 0; p < kFpackSlots; ++p) {
     auto* pack = static_cast<FpackHeader*>(HeapAlloc(&MainHeap, bytes));
@@ -111,7 +117,7 @@ uint32_t bench_find(const char* path, uint32_t times) {
 // The pack image (its 700 members "rNNN.seq") banked and opened, and every member loaded
 // into the resource cache.
 int32_t bench_resources_setup(FpackHeader* image, uint32_t size) {
-  fresh_heap();
+  fresh_heap(sizeof fuzz_arena, 1u << 20);
   FileSetSource(kFileSourceDisc);
   FdbAdd("fpack/r.fpk", image, size, 1);
   if (FpackOpen("fpack/r.fpk", 0) <= 0) return -1;

@@ -5,12 +5,14 @@
 #include "core/sys_work.h"
 #include "files/file_access.h"
 #include "files/file_bank.h"
+#include "files/file_handle.h"
 #include "files/fpack.h"
 #include "files/game_boot.h"
 #include "files/pack_reader.h"
 #include "files/res_cache.h"
 #include "network/module_loads.h"
 #include "guest_test.h"
+#include "sdk/io.h"
 #include "sdk/string.h"
 #include "sdk/thread.h"
 
@@ -24,7 +26,8 @@ enum FilesCase : unsigned {
   kChecks,
   kResources,
   kFontModule,
-  kBootPacks
+  kBootPacks,
+  kHandles
 };
 
 extern "C" {
@@ -343,6 +346,37 @@ void boot_packs() {
   result_put(FpackOpenCount());
 }
 
+void handles() {
+  static const char kLoose[] = "disc0:/PSP_GAME/USRDIR/data/loose.txt";
+  FileHandle disc;
+  FileHandle stick;
+  result_put(static_cast<uint32_t>(FileHandleInit(&disc, kLoose)));
+  result_put(static_cast<uint32_t>(FileHandleInit(&stick, "ms0:PSP/x")));
+  result_put(static_cast<uint32_t>(FileHandleInit(&stick, "umd0:")));
+  int32_t missing = 0;
+  result_put(static_cast<uint32_t>(FileHandleOpen(&missing, "umd0:", SCE_O_RDONLY)));
+  result_put(static_cast<uint32_t>(FileHandleOpen(&missing, "ms0:PSP/x", SCE_O_RDONLY)));
+  result_put(static_cast<uint32_t>(
+      FileHandleOpen(&missing, "disc0:/PSP_GAME/USRDIR/data/none.txt", SCE_O_RDONLY)));
+  result_put(missing < 0);
+  result_put(static_cast<uint32_t>(FileHandleOpen(&disc.descriptor, kLoose, SCE_O_RDONLY)));
+  static uint8_t buffer[64];
+  result_put(static_cast<uint32_t>(FileHandleReadCb(&disc, buffer, 16)));
+  result_put(sum(buffer, 16));
+  result_put(static_cast<uint32_t>(FileSeek(&disc, 0, SCE_SEEK_SET)));
+  result_put(static_cast<uint32_t>(FileHandleRead(&disc, buffer, 16)));
+  result_put(sum(buffer, 16));
+  result_put(static_cast<uint32_t>(FileHandleReadAsync(&disc, buffer, 16)));
+  long long done = 0;
+  result_put(static_cast<uint32_t>(FileHandleWaitAsync(&disc, &done)));
+  result_put(static_cast<uint32_t>(done));
+  result_put(sum(buffer, 16));
+  result_put(static_cast<uint32_t>(FileHandleClose(&disc)));
+  disc.descriptor = -1;
+  result_put(static_cast<uint32_t>(FileHandleClose(&disc)));
+  result_put(static_cast<uint32_t>(FileHandleTerm(&disc)));
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -378,6 +412,9 @@ extern "C" void test_main(void) {
       break;
     case kBootPacks:
       boot_packs();
+      break;
+    case kHandles:
+      handles();
       break;
     default:
       break;

@@ -29,6 +29,9 @@ int sceIoGetstat(const char* path, SceIoStat* status);
 int sceIoReadAsync(SceUID file, void* buffer, SceSize size);
 /* Waits for the last asynchronous call's end (callbacks may run); its result in *result. */
 int sceIoWaitAsyncCB(SceUID file, long long* result);
+int sceIoWaitAsync(SceUID file, long long* result);
+/* 0 with the result when the call has ended, 1 while it runs. */
+int sceIoPollAsync(SceUID file, long long* result);
 
 SDK_EXTERN_C_END
 

@@ -5,3 +5,4 @@ target_sources(talvok_gpu PRIVATE ${TALVOK_POST_SOURCES})
 set_source_files_properties(${TALVOK_POST_SOURCES} PROPERTIES COMPILE_OPTIONS -ffp-contract=off)
 
 kelprun_add_fuzzer(fuzz_gpu_switches SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz/fuzz_gpu_switches.cpp LIBS talvok_gpu)
+kelprun_add_fuzzer(fuzz_pass_shot SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz/fuzz_pass_shot.cpp LIBS talvok_gpu)

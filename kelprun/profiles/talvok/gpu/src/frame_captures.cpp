@@ -1,7 +1,6 @@
 #include "talvok/gpu/frame_captures.h"
 
 #include <bit>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 
@@ -9,7 +8,6 @@
 #include "talvok/game_state/game_state.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/gpu_switches.h"
-#include "talvok/gpu/host_window.h"
 #include "talvok/gpu/png_writer.h"
 #include "talvok/gpu/present_frame.h"
 
@@ -62,12 +60,7 @@ void frame_dump(kelprun::Runtime& runtime, u32 address, u32 stride, u32 format) 
   GpuState& g = gpu_state();
   const FramePicture picture = read_framebuffer(runtime, address, stride, static_cast<i32>(format));
   if (picture.pixels == nullptr) return;
-  const auto start = std::chrono::steady_clock::now();
   const std::vector<u8> rgb = picture_rgb(picture);
-  if (!host_window_open()) {
-    g.captures.conversion_nanoseconds += static_cast<u64>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
-  }
   if (write_png_rgb(g.captures.screenshot_dir / frame_dump_name(g.frame_number), rgb, picture.width, picture.height)) {
     ++g.captures.screenshots_written;
   }

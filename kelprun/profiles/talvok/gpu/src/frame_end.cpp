@@ -6,6 +6,7 @@
 #include "talvok/gpu/gpu_self_test.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/host_window.h"
+#include "talvok/gpu/pass_shot.h"
 #include "talvok/gpu/present_frame.h"
 #include "talvok/gpu/surface.h"
 
@@ -18,13 +19,14 @@ void surfaces_step(kelprun::Runtime& runtime, const ShownFramebuffer&) { surface
 
 void count_frame_step(kelprun::Runtime&, const ShownFramebuffer&) { ++gpu_state().frame_number; }
 
-// What a frame whose picture is needed does with it: counts it, dumps it when scheduled and
-// remembers it as the last displayed framebuffer.
+// What a frame whose picture is needed does with it: counts it, dumps it when scheduled, runs
+// a pending pass shot and remembers it as the last displayed framebuffer.
 void rendered_frame_step(kelprun::Runtime& runtime, const ShownFramebuffer& shown) {
   GpuState& g = gpu_state();
   if (!g.frame.render_this_frame) return;
   ++g.raster.rendered_frames;
   if (screenshot_scheduled(g.frame_number)) frame_dump(runtime, shown.address, shown.stride, shown.format);
+  handle_pass_shot_request(runtime, shown.address, shown.stride, shown.format);
   g.surfaces.displayed = {shown.address, shown.stride, static_cast<i32>(shown.format)};
 }
 

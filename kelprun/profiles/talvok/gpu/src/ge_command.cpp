@@ -110,7 +110,9 @@ constexpr std::array<Handler, 256> kCommands = make_table();
 }  // namespace
 
 void ge_command(Runtime& runtime, u32 word, u32 operand) {
-  kCommands[word >> 24](runtime, gpu_state(), word, operand);
+  GpuState& g = gpu_state();
+  kCommands[word >> 24](runtime, g, word, operand);
+  ge_command_census(g.census, g.registers.ge_registers, g.frame_number + 1, word);
 }
 
 }  // namespace talvok

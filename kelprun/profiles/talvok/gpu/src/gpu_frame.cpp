@@ -13,6 +13,8 @@
 #include "talvok/gpu/gpu_self_test.h"
 #include "talvok/gpu/render_pool.h"
 #include "talvok/gpu/surface.h"
+#include "talvok/host/settings_file.h"
+#include "talvok/host/settings_state.h"
 
 namespace talvok {
 namespace {
@@ -33,6 +35,12 @@ std::string gpu_stats_text() {
                      std::to_string(g.textures.cache_hits) + " taken from the cache\n";
   text += std::string("  eight-pixel path ") + (g.raster.spans.span_avx2 ? "on" : "off") + ": " +
           std::to_string(r.avx2_pixels) + " of " + std::to_string(r.pixels_tested) + " pixels tested went through it\n";
+  if (const SettingsState* settings = g.captures.settings) {
+    text += "  settings at exit: render scale " + std::to_string(settings->live.render_scale) + ", texture filter " +
+            texture_filter_name(settings->live.texture_filter) + ", changed " +
+            std::to_string(settings->texture_filter_changes) + " times while running; " +
+            std::to_string(g.statistics.bilinear_draws) + " draws used bilinear filtering\n";
+  }
   if (rendered > 0) {
     text += "  per rendered frame: " + per_frame(g.statistics.primitives, rendered) + " primitives, " +
             per_frame(g.statistics.vertices, rendered) + " vertices, " + per_frame(r.pixels_tested, rendered) +
@@ -53,6 +61,7 @@ void gpu_stats() {
     flush_draws(*runtime);
     write_back_surfaces(*runtime);
   }
+  gpu_state().captures.developer.object_log.reset();
   stop_render_threads();
   std::fputs(gpu_stats_text().c_str(), stdout);
 }

@@ -36,6 +36,17 @@ void read_developer_switches(GpuState& g) {
   dev.infinite_spirit = starts_with("TALVOK_DEV_INFINITE_SPIRIT", '1');
 }
 
+// TALVOK_GE_STATS (set, not empty, not starting with 0) and its frames, "first" or "first:last".
+void read_ge_census_switches(GeCensus& census) {
+  const std::string_view stats = environment_text("TALVOK_GE_STATS");
+  census.on = !stats.empty() && !stats.starts_with('0');
+  const std::string_view frames = environment_text("TALVOK_GE_STATS_FRAMES");
+  if (const std::optional<FrameSchedule> range = parse_frame_schedule(frames)) {
+    census.first = range->first;
+    census.last = frames.find(':') == std::string_view::npos ? ~u64{0} : range->last;
+  }
+}
+
 // The screenshot folder and schedule, when both switches are set; a folder that cannot be
 // made leaves the schedule off.
 void read_screenshot_schedule(GpuState& g) {
@@ -56,14 +67,14 @@ void read_screenshot_schedule(GpuState& g) {
 
 // The renderer runs as software: a chosen Vulkan renderer cannot start in this build. The
 // render scale is limited to what software draws.
-void choose_renderer(GpuState& g, SettingsState& settings) {
-  g.captures.vulkan_chosen = settings.live.renderer == 1;
+void choose_renderer(SettingsState& settings) {
+  const bool vulkan_chosen = settings.live.renderer == 1;
   if (settings.live.render_scale > kLargestSoftwareScale) {
     std::printf("[gpu] render scale %d needs the Vulkan renderer drawing 3D; using %d\n", settings.live.render_scale,
                 kLargestSoftwareScale);
     settings.live.render_scale = kLargestSoftwareScale;
   }
-  std::printf("%s\n", g.captures.vulkan_chosen
+  std::printf("%s\n", vulkan_chosen
                           ? "[gpu] renderer: Vulkan is chosen but could not start; using the software renderer"
                           : "[gpu] renderer: software");
 }
@@ -85,12 +96,12 @@ void gpu_init(kelprun::Runtime& runtime, SettingsState& settings) {
   g.raster.spans = span_paths_from_environment();
   std::printf("%s\n", span_paths_line(g.raster.spans).c_str());
 
+  read_ge_census_switches(g.census);
   load_start_settings(settings);
-  choose_renderer(g, settings);
+  choose_renderer(settings);
   g.surfaces.render_scale = settings.live.render_scale;
   read_screenshot_schedule(g);
 
-  g.captures.dump_frame = kelprun::env_unsigned("TALVOK_GPU_DUMP_FRAME").value_or(0);
   if (const std::string_view frames = environment_text("TALVOK_RENDER_FRAMES"); !frames.empty()) {
     if (const std::optional<RenderFrames> range = parse_render_frames(frames)) g.raster.render_frames = *range;
   }

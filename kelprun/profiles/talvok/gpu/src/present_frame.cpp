@@ -1,6 +1,5 @@
 #include "talvok/gpu/present_frame.h"
 
-#include <chrono>
 #include <memory>
 
 #include "talvok/gpu/expand_color16.h"
@@ -62,10 +61,7 @@ void present_frame(kelprun::Runtime& runtime, kelprun::u32 address, kelprun::u32
     return;
   }
   const OverlayLayer overlay = compose_overlay(picture.width, picture.height);
-  const auto start = std::chrono::steady_clock::now();
   convert_to_xrgb(picture, g.captures.frame_picture);
-  g.captures.conversion_nanoseconds += static_cast<kelprun::u64>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
   blend_overlay_layer(overlay, g.captures.frame_picture.data(), picture.width, picture.height);
   host_present(PresentedPicture{g.captures.frame_picture.data(), picture.width, picture.height});
 }

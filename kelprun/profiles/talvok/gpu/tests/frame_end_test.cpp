@@ -325,3 +325,50 @@ TEST_F(FrameEnd, StartUpLinesFollowTheSettings) {
 
 }  // namespace
 }  // namespace talvok
+
+namespace talvok {
+namespace {
+
+TEST_F(FrameEnd, TheExitStatisticsNameTheSettingsAtExit) {
+  settings.live.texture_filter = 1;
+  init();
+  settings.texture_filter_changes = 2;
+  settings.live.render_scale = 1;
+  const std::string text = gpu_stats_text();
+  EXPECT_NE(text.find("  settings at exit: render scale 1, texture filter bilinear, changed 2 times while running; "
+                      "0 draws used bilinear filtering\n"),
+            std::string::npos)
+      << text;
+  EXPECT_LT(text.find("  eight-pixel path "), text.find("  settings at exit"));
+}
+
+}  // namespace
+}  // namespace talvok
+
+namespace talvok {
+namespace {
+
+TEST_F(FrameEnd, TheGeCensusSwitches) {
+  struct Case {
+    const char* stats;
+    const char* frames;
+    bool on;
+    kelprun::u64 first, last;
+  } cases[] = {
+      {nullptr, nullptr, false, 0, ~0ull},   {"", "5", false, 5, ~0ull}, {"0", nullptr, false, 0, ~0ull},
+      {"yes", "10:20", true, 10, 20},        {"1", "10", true, 10, ~0ull}, {"1", "x", true, 0, ~0ull},
+  };
+  for (const Case& c : cases) {
+    Environment env;
+    env.set("TALVOK_GE_STATS", c.stats).set("TALVOK_GE_STATS_FRAMES", c.frames);
+    init();
+    const GeCensus& census = gpu_state().census;
+    EXPECT_EQ(census.on, c.on) << (c.stats ? c.stats : "unset");
+    EXPECT_EQ(census.first, c.first);
+    EXPECT_EQ(census.last, c.last);
+    stop_render_threads();
+  }
+}
+
+}  // namespace
+}  // namespace talvok

@@ -79,7 +79,7 @@ TEST_F(GpuFrame, TheRenderScaleAndSurfaceSwitchesAreReadAtStart) {
     ScopedEnv scale("TALVOK_RENDER_SCALE", c.scale);
     ScopedEnv lazy("TALVOK_LAZY_RESOLVE", c.lazy);
     testing::internal::CaptureStdout();
-    gpu_init(runtime);
+    gpu_init(runtime, test_settings());
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(gpu_state().surfaces.render_scale, c.expected_scale) << c.scale;
     EXPECT_EQ(gpu_state().surfaces.lazy_write_back, c.expected_lazy) << c.scale;
@@ -87,7 +87,9 @@ TEST_F(GpuFrame, TheRenderScaleAndSurfaceSwitchesAreReadAtStart) {
     if (c.line[0] != '\0') {
       EXPECT_NE(out.find(c.line), std::string::npos) << out;
     } else {
-      EXPECT_EQ(out.find("render scale"), std::string::npos) << out;
+      // No warning; the settings line names the scale in every run.
+      EXPECT_EQ(out.find("[gpu] render scale "), std::string::npos) << out;
+      EXPECT_EQ(out.find("TALVOK_RENDER_SCALE must"), std::string::npos) << out;
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "kelprun/dispatch.h"
+#include "kelprun/error.h"
 #include "kelprun/env.h"
 #include "kelprun/format.h"
 #include "kelprun/hle.h"
@@ -218,7 +219,13 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   std::cout << banner_text(banner) << "Dispatch cap: " << cap << "\n";
   std::cout.flush();
 
-  kelprun::run_loop(runtime, entry, cap);
+  try {
+    kelprun::run_loop(runtime, entry, cap);
+  } catch (const kelprun::Error& error) {
+    // A guest fault (the game's fatal stop is a store outside guest memory) ends the run as
+    // every guest error does: the stop report, then exit 3.
+    runtime.record_error(error.what());
+  }
   return shutdown_report(runtime);
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "atrac_fixture.h"
+#include "talvok/atrac/atrac.h"
 #include "talvok/atrac/atrac_engine.h"
 #include "talvok/atrac/atrac_state.h"
 
@@ -272,36 +273,105 @@ TEST_F(AtracTest, RemainFramesByState) {
 }
 
 TEST_F(AtracTest, ResetOfAStreamedFileRefillsFromTheResetInfo) {
+  struct Case {
+    const char* name;
+    std::optional<test_support::WaveLoop> loop;
+    kelprun::u8 state;
+  };
+  const std::vector<Case> cases = {
+      {"without loop", std::nullopt, kAtracStreamedWithoutLoop},
+      {"loop to the end", test_support::WaveLoop{4096, 2048 * 10 - 2416 + 2047}, kAtracStreamedLoopFromEnd},
+      {"loop with a trailer", test_support::WaveLoop{4096, 10000}, kAtracStreamedLoopWithTrailer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    test_support::AtracWaveSpec spec;
+    spec.bytes_per_frame = 280;
+    spec.fact_samples = 2048 * 9 - 368;
+    spec.fact_first_offset = 2048;
+    spec.loop = c.loop;
+    spec.frames = test_support::indexed_frames(10, 280);
+    const std::vector<u8> file = test_support::build_atrac_wave(spec);
+    const u32 header = test_support::atrac_wave_data_offset(spec);
+    rt.memory.copy_in(kFile, std::span<const u8>(file.data(), header + 5 * 280));
+    call(kGetAtracID, {0x1000});
+    const u32 id = v0();
+    call(kSetData, {id, kFile, header + 5 * 280});
+    ASSERT_EQ(v0(), 0u);
+    ASSERT_EQ(info(id).state, c.state);
+    stream(id, file, 5);
+    // Back to the start: the reset info says where the game puts which part of the file.
+    call(kGetBufferInfoForResetting, {id, 0, kOuts + 32});
+    ASSERT_EQ(v0(), 0u);
+    const u32 at = word(kOuts + 32), writable = word(kOuts + 36), minimum = word(kOuts + 40),
+              offset = word(kOuts + 44);
+    EXPECT_EQ(at, kFile);
+    EXPECT_EQ(offset, header) << "frame 0, which the first sample's frame needs before it";
+    EXPECT_EQ(minimum, 2 * 280u);
+    rt.memory.copy_in(at, std::span<const u8>(file.data() + offset, writable));
+    call(kResetPlayPosition, {id, 0, minimum - 1, 0});
+    EXPECT_EQ(v0(), kAtracErrorBadFirstReset);
+    call(kResetPlayPosition, {id, 0, writable, 0});
+    ASSERT_EQ(v0(), 0u);
+    std::vector<kelprun::i32> frames;
+    for (const Decoded& d : stream(id, file, 4)) frames.push_back(d.frame);
+    EXPECT_EQ(frames, (std::vector<kelprun::i32>{1, 2, 3, 4}));
+  }
+}
+
+TEST_F(AtracTest, ResetOfAHalfwayBufferKeepsWhatIsLoaded) {
   test_support::AtracWaveSpec spec;
   spec.bytes_per_frame = 280;
-  spec.fact_samples = 2048 * 9 - 368;
+  spec.fact_samples = 2048 * 6;
   spec.fact_first_offset = 2048;
-  spec.frames = test_support::indexed_frames(10, 280);
+  spec.frames = test_support::indexed_frames(8, 280);
   const std::vector<u8> file = test_support::build_atrac_wave(spec);
   const u32 header = test_support::atrac_wave_data_offset(spec);
-  rt.memory.copy_in(kFile, std::span<const u8>(file.data(), header + 4 * 280));
+  const u32 at = 0x0A000000 - (header + 4 * 280);
+  rt.memory.copy_in(at, std::span<const u8>(file.data(), header + 4 * 280));
   call(kGetAtracID, {0x1000});
   const u32 id = v0();
-  call(kSetData, {id, kFile, header + 4 * 280});
-  ASSERT_EQ(v0(), 0u);
-  stream(id, file, 5);
-  // Back to the start: the reset info says where the game puts which part of the file.
+  call(kSetData, {id, at, static_cast<u32>(file.size())});
+  ASSERT_EQ(info(id).state, kAtracHalfwayBuffer);
+  EXPECT_EQ(decode(id).frame, 1);
+  EXPECT_EQ(decode(id).frame, 2);
   call(kGetBufferInfoForResetting, {id, 0, kOuts + 32});
+  EXPECT_EQ(word(kOuts + 32), at + header + 4 * 280);
+  EXPECT_EQ(word(kOuts + 40), 0u) << "what the reset needs is loaded";
+  call(kResetPlayPosition, {id, 0, 0, 0});
   ASSERT_EQ(v0(), 0u);
-  const u32 at = word(kOuts + 32), writable = word(kOuts + 36), minimum = word(kOuts + 40),
-            offset = word(kOuts + 44);
-  EXPECT_EQ(at, kFile);
-  EXPECT_EQ(offset, header) << "frame 0, which the first sample's frame needs before it";
-  EXPECT_EQ(minimum, 2 * 280u);
-  rt.memory.copy_in(at, std::span<const u8>(file.data() + offset, writable));
-  call(kResetPlayPosition, {id, 0, minimum - 1, 0});
-  EXPECT_EQ(v0(), kAtracErrorBadFirstReset);
-  call(kResetPlayPosition, {id, 0, writable, 0});
-  ASSERT_EQ(v0(), 0u);
-  const std::vector<Decoded> again = stream(id, file, 9);
-  std::vector<kelprun::i32> frames;
-  for (const Decoded& d : again) frames.push_back(d.frame);
-  EXPECT_EQ(frames, (std::vector<kelprun::i32>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(decode(id).frame, 1);
+}
+
+TEST_F(AtracTest, TheQueriesLogTheirLines) {
+  test_support::AtracWaveSpec spec;
+  spec.bytes_per_frame = 280;
+  spec.fact_samples = 2048 * 6;
+  spec.fact_first_offset = 2048;
+  spec.loop = test_support::WaveLoop{2048, 6143};
+  spec.frames = test_support::indexed_frames(8, 280);
+  const u32 id = set_data_and_get_id(test_support::build_atrac_wave(spec));
+  testing::internal::CaptureStdout();
+  call(kSetLoopNum, {id, 3});
+  call(kGetSoundSample, {id, kOuts, kOuts + 4, kOuts + 8});
+  call(kGetSecondBufferInfo, {id, kOuts, kOuts + 4});
+  call(kSetSecondBuffer, {id, kSecond, 0x4000});
+  call(kGetBufferInfoForResetting, {id, 0, kOuts + 32});
+  call(kResetPlayPosition, {id, 0, 0, 0});
+  call(kReleaseAtracID, {id});
+  call(kReinit, {1, 1});
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "[atrac] set loop num id 0 to 3 -> 0x00000000\n"
+            "[atrac] sound sample id 0: end 12287, loop 0..4095\n"
+            "[atrac] second buffer info id 0: file offset 0, 0 bytes -> 0x80630022\n"
+            "[atrac] set second buffer id 0 buffer 0x08C00000 size 16384 -> 0x80630022\n"
+            "[atrac] buffer info for resetting id 0 to sample 0: write 0..0 bytes at 0x08B00000 from file "
+            "offset 0 -> 0x00000000\n"
+            "[atrac] reset play position id 0 to sample 0 (0 and 0 bytes written) -> 0x00000000\n"
+            "[atrac] release id 0\n"
+            "[atrac] reinit: 1 ATRAC3 ids, 1 ATRAC3plus ids -> 2 ids, result 0x00000000\n");
 }
 
 }  // namespace
@@ -332,6 +402,41 @@ TEST_F(AtracTest, FormsBeforeTheWaveFormAndOddChunksAreWalkedOver) {
     EXPECT_EQ(info(id).loop_end, 3000 + (atrac3 ? 69 : 368));
     EXPECT_EQ(decode(id).frame, 1);
   }
+}
+
+}  // namespace
+}  // namespace talvok::test
+
+namespace talvok::test {
+namespace {
+
+TEST_F(AtracTest, TraceLinesWhenTheSwitchIsOn) {
+  setenv("TALVOK_ATRAC_TRACE", "1", 1);
+  start_atrac_service(rt);
+  unsetenv("TALVOK_ATRAC_TRACE");
+  atrac_set_context_memory(rt, kContextMemory);
+  test_support::AtracWaveSpec spec;
+  spec.bytes_per_frame = 280;
+  spec.fact_samples = 2048 * 6;
+  spec.fact_first_offset = 2048;
+  spec.frames = test_support::indexed_frames(8, 280);
+  const std::vector<u8> file = test_support::build_atrac_wave(spec);
+  const u32 header = test_support::atrac_wave_data_offset(spec);
+  rt.memory.copy_in(kFile, std::span<const u8>(file.data(), header + 4 * 280));
+  call(kGetAtracID, {0x1000});
+  call(kSetData, {0, kFile, header + 4 * 280});
+  testing::internal::CaptureStdout();
+  call(kGetRemainFrame, {0, kOuts});
+  call(kGetStreamDataInfo, {0, kOuts, kOuts + 4, kOuts + 8});
+  call(kAddStreamData, {0, 100});
+  decode(0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "[atrac] remain frame id 0 -> 3\n"
+            "[atrac] stream data info id 0: write " + std::to_string(header + 280) + " bytes at 0x08B00000 from file offset " +
+                std::to_string(header + 4 * 280) + "\n"
+            "[atrac] add stream data id 0: 100 bytes -> 0x00000000\n"
+            "[atrac] decode id 0 to 0x08D00000: 1680 samples, finish 0, remain 2, next sample 4096, file offset " +
+                std::to_string(header + 2 * 280) + " -> 0x00000000\n");
 }
 
 }  // namespace

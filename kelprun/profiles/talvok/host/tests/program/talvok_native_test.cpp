@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/child_process.h"
+#include "support/iso_builder.h"
 #include "support/temp_dir.h"
 
 namespace talvok {
@@ -138,6 +139,22 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
   EXPECT_NE(out.find("'PowerThread' prio=39 "), std::string::npos) << out;
   EXPECT_EQ(result.err.find("[game] "), std::string::npos) << result.err;
   EXPECT_EQ(result.exit_code, 0) << out;
+}
+
+TEST(TalvokNative, ADiscWithoutTheFontModuleStopsTheBootWithItsLine) {
+  test_support::TempDir dir;
+  test_support::GameDiscSpec spec;
+  spec.app_version = "1.01";
+  spec.game_data = true;  // the packs, but no module/libfont.prx
+  const auto disc = test_support::write_image(dir.path() / "nofont.iso",
+                                              test_support::build_game_disc(spec));
+  const ChildResult result = run({kProgram.string(), kEboot.string(), disc.string()},
+                                 {{"TALVOK_SETTINGS_FILE", (dir.path() / "s.cfg").string()}});
+  EXPECT_NE(result.err.find("[game] module disc0:/PSP_GAME/USRDIR/data/module/libfont.prx: not "
+                            "loaded"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.exit_code, 3) << result.out;
 }
 
 TEST(TalvokNative, StopReportPrintsTheUtilityLinesBetweenSystemAndNetwork) {

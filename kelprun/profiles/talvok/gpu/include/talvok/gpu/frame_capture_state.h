@@ -26,17 +26,27 @@ struct DeveloperSwitches {
   bool infinite_spirit = false;
 };
 
+// The model viewer's pass-shot request and its outcome.
+struct PassShotRequest {
+  bool requested = false;
+  std::filesystem::path prefix;
+  kelprun::u64 width = 1920;
+  kelprun::u64 height = 1080;
+  bool scene_range = false;  // the depth range comes from the whole scene
+  float margin = 0.6f;
+  std::string text;          // "saved ..." or "failed: ..."
+  kelprun::u64 count = 0;    // requests handled, written or not
+};
+
 // What the frame end captures and presents, and the program's settings it reads.
 struct FrameCaptureState {
   SettingsState* settings = nullptr;  // the program's one settings record, bound by gpu_init
-  bool vulkan_chosen = false;
   std::filesystem::path screenshot_dir;
   FrameSchedule screenshots;
   kelprun::u64 screenshots_written = 0;
-  kelprun::u64 dump_frame = 0;  // TALVOK_GPU_DUMP_FRAME, 0 none
   DeveloperSwitches developer;
+  PassShotRequest pass_shot;
   std::vector<kelprun::u32> frame_picture;  // 0x00RRGGBB, reused every frame
-  kelprun::u64 conversion_nanoseconds = 0;
 };
 
 }  // namespace talvok

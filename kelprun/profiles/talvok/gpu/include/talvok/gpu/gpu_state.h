@@ -14,6 +14,7 @@
 #include "kelprun/types.h"
 #include "talvok/gpu/soft_raster_state.h"
 #include "talvok/gpu/frame_capture_state.h"
+#include "talvok/gpu/ge_census.h"
 #include "talvok/gpu/surface.h"
 #include "talvok/gpu/texture_cache.h"
 
@@ -143,6 +144,7 @@ struct GpuState {
   GeStatistics statistics;
   SoftRasterState raster;
   FrameCaptureState captures;
+  GeCensus census;
 };
 
 // The process-wide record (emulation thread only) and its reset to a fresh default record.
