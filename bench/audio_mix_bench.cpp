@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "booted_audio.h"
 #include "kelprun/dispatch.h"
 #include "kelprun/runtime.h"
 #include "support/hle_call.h"
@@ -33,34 +34,6 @@ constexpr u32 kGrain = 256;
 constexpr u32 kGrainsPerSecond = 173;  // 44100 / 256, rounded up
 constexpr u32 kVoices = 32;
 constexpr u32 kBlocksPerSecond = 690;  // 44100 / 64, rounded up
-
-struct BootedAudio {
-  kelprun::Runtime rt{0x2000000};
-  BootedAudio() {
-    kelprun::reset_dispatch_state();
-    talvok::reset_kernel();
-    setenv("TALVOK_CLOCK_BASE", "1700000000", 1);
-    talvok::boot_kernel(rt, 0x08A00000, 0x08A38000, 0x08804000, "disc0:/PSP_GAME/SYSDIR/EBOOT.BIN");
-    talvok::install_system(rt);
-    talvok::install_audio(rt);
-  }
-  ~BootedAudio() {
-    talvok::reset_audio_hooks();
-    talvok::reset_kernel();
-  }
-  void sas(u32 nid, std::initializer_list<u32> args) {
-    test_support::call_handler(rt, "sceSasCore", nid, args);
-  }
-};
-
-std::vector<kelprun::u8> looping_vag() {
-  std::vector<i16> tone;
-  for (u32 i = 0; i < 28 * 64; ++i) tone.push_back(static_cast<i16>(9000 * std::sin(i * 0.021)));
-  std::vector<kelprun::u8> flags(64, 0);
-  flags[0] = 6;
-  flags[63] = 3;
-  return test_support::encode_vag(tone, flags);
-}
 
 void BM_SasThirtyTwoVoicesOneSecond(benchmark::State& state) {
   BootedAudio audio;

@@ -13,6 +13,7 @@ packages=(
   libsdl2-dev
   libhidapi-dev
   libavcodec-dev
+  libvorbis-dev
   python3
   libssl-dev
 )

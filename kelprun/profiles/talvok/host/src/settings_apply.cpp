@@ -57,13 +57,24 @@ void apply_all(Settings& live, const Settings& record, int renderer, int frame_r
   live.texture_upscale = normal_texture_upscale(record.texture_upscale);
 }
 
+BgmSettingsOwner& bgm_owner() {
+  static BgmSettingsOwner owner;
+  return owner;
+}
+
 ApplyOutcome save(const SettingsState& state) {
   return write_settings(state) ? ApplyOutcome::kSaved : ApplyOutcome::kSaveFailed;
 }
 
 }  // namespace
 
-Settings current_settings(const SettingsState& state) { return state.live; }
+void set_bgm_settings_owner(BgmSettingsOwner owner) { bgm_owner() = std::move(owner); }
+
+Settings current_settings(const SettingsState& state) {
+  Settings record = state.live;
+  if (bgm_owner().give) bgm_owner().give(record);
+  return record;
+}
 
 bool bindings_differ(const SettingsState& state, const Settings& record) {
   const Settings& live = state.live;
@@ -82,7 +93,10 @@ ApplyOutcome apply_settings(SettingsState& state, const Settings& record) {
   const bool differs = others_differ(state.live, record, renderer, frame_rate) || bindings_differ(state, record);
   const bool surfaces_change = scale != state.live.render_scale || filter != state.live.texture_filter;
 
-  if (differs) apply_all(state.live, record, renderer, frame_rate);
+  if (differs) {
+    apply_all(state.live, record, renderer, frame_rate);
+    if (bgm_owner().take) bgm_owner().take(state.live);
+  }
   if (!surfaces_change) return differs ? save(state) : ApplyOutcome::kUnchanged;
 
   // The surfaces go back to guest memory at the old scale before they are forgotten.

@@ -16,7 +16,9 @@
 #include "kelprun/sha256.h"
 #include "talvok/atrac/atrac.h"
 #include "talvok/audio/audio.h"
+#include "talvok/bgm/bgm_jukebox.h"
 #include "talvok/disc/disc_check.h"
+#include "talvok/host/bgm_host.h"
 #include "talvok/host/command_line.h"
 #include "talvok/host/console_log.h"
 #include "talvok/host/disc_choice.h"
@@ -113,6 +115,7 @@ int shutdown_report(kelprun::Runtime& runtime) {
   print_io_statistics();
   print_utility_statistics();
   audio_stats();
+  bgm_stats();
   atrac_stats(runtime);
   font_stats();
   print_network_statistics();
@@ -190,6 +193,7 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   set_font_dir(font_dir_for(start.program_folder));
   set_merge_config_path(configured_file("TALVOK_MERGE_CONFIG", start.program_folder, "talvok-merge.cfg"));
   set_merge_host_parts(merge_host_parts_from(start.settings));
+  connect_bgm_to_host(start.settings);
   SettingsState settings;
   settings.path = start.settings;
   install_guest_services(runtime, settings);
@@ -238,6 +242,7 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings) 
   install_io(runtime);
   install_utility(runtime);
   install_audio(runtime);
+  start_bgm_packs();
   start_atrac_service(runtime);
   UtilityHooks hooks = utility_hooks();
   hooks.atrac_set_context_memory = [&runtime](u32 address) { atrac_set_context_memory(runtime, address); };

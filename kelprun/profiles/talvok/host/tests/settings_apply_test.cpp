@@ -133,3 +133,37 @@ TEST_F(ApplySettings, AFailedSaveKeepsTheValuesLive) {
 
 }  // namespace
 }  // namespace talvok
+
+namespace talvok {
+namespace {
+
+TEST(BgmSettingsOwner, TakesAppliedValuesAndGivesThemBack) {
+  SettingsState state;
+  Settings owned;  // what the owner holds
+  int takes = 0;
+  set_bgm_settings_owner({[&](const Settings& s) {
+                            owned = s;
+                            ++takes;
+                          },
+                          [&](Settings& s) {
+                            s.bgm_pack = owned.bgm_pack;
+                            s.bgm_volume = owned.bgm_volume;
+                          }});
+  Settings record = current_settings(state);
+  record.bgm_pack = "Night";
+  record.bgm_volume = 300;
+  testing::internal::CaptureStdout();
+  apply_settings(state, record);
+  apply_settings(state, current_settings(state));  // unchanged: not handed over again
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(takes, 1);
+  EXPECT_EQ(owned.bgm_pack, "Night");
+  EXPECT_EQ(owned.bgm_volume, 150);
+  owned.bgm_volume = 40;  // the owner changed it meanwhile
+  EXPECT_EQ(current_settings(state).bgm_volume, 40);
+  set_bgm_settings_owner({});
+  EXPECT_EQ(current_settings(state).bgm_volume, 150);
+}
+
+}  // namespace
+}  // namespace talvok

@@ -24,11 +24,17 @@ void install_log_hook_once() {
   std::call_once(once, [] { av_log_set_callback(atrac_log_hook); });
 }
 
-// The 14-byte set-up block of an ATRAC3 stream in a WAVE file, zero-padded for the library.
-bool set_atrac3_extradata(AVCodecContext* context, const DecoderParams& p) {
-  context->extradata = static_cast<u8*>(av_mallocz(14 + AV_INPUT_BUFFER_PADDING_SIZE));
+// The set-up block of an ATRAC3 stream in a WAVE file, zero-padded for the library: the file's
+// own bytes, or the 14 bytes made from the parameters.
+bool set_atrac3_extradata(AVCodecContext* context, const DecoderParams& p, std::span<const u8> own) {
+  const std::size_t size = own.empty() ? 14 : own.size();
+  context->extradata = static_cast<u8*>(av_mallocz(size + AV_INPUT_BUFFER_PADDING_SIZE));
   if (context->extradata == nullptr) return false;
-  context->extradata_size = 14;
+  context->extradata_size = static_cast<int>(size);
+  if (!own.empty()) {
+    std::memcpy(context->extradata, own.data(), size);
+    return true;
+  }
   u8* e = context->extradata;
   const kelprun::u32 samples = static_cast<kelprun::u32>(p.channels) * 2048;
   const kelprun::u16 words[] = {1, static_cast<kelprun::u16>(samples), static_cast<kelprun::u16>(samples >> 16),
@@ -90,7 +96,9 @@ class LibavDecoder : public Decoder {
 
 }  // namespace
 
-std::unique_ptr<Decoder> create_libav_decoder(const DecoderParams& p) {
+std::unique_ptr<Decoder> create_libav_decoder(const DecoderParams& p) { return create_libav_atrac3_decoder(p, {}); }
+
+std::unique_ptr<Decoder> create_libav_atrac3_decoder(const DecoderParams& p, std::span<const u8> extra_bytes) {
   install_log_hook_once();
   const AVCodecID id = p.codec == kCodecAtrac3 ? AV_CODEC_ID_ATRAC3 : AV_CODEC_ID_ATRAC3P;
   const AVCodec* codec = avcodec_find_decoder(id);
@@ -100,7 +108,7 @@ std::unique_ptr<Decoder> create_libav_decoder(const DecoderParams& p) {
   av_channel_layout_default(&context->ch_layout, p.channels);
   context->sample_rate = 44100;
   context->block_align = static_cast<int>(p.bytes_per_frame);
-  if ((p.codec == kCodecAtrac3 && !set_atrac3_extradata(context, p)) ||
+  if ((p.codec == kCodecAtrac3 && !set_atrac3_extradata(context, p, extra_bytes)) ||
       avcodec_open2(context, codec, nullptr) < 0) {
     avcodec_free_context(&context);
     return nullptr;

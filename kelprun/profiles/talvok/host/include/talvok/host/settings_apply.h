@@ -1,7 +1,17 @@
 #pragma once
+#include <functional>
+
 #include "talvok/host/settings_state.h"
 
 namespace talvok {
+
+// The music jukebox owns the four bgm_* values while it runs: applying a record hands them
+// to it (take) and a record filled from the live values reads them back (give).
+struct BgmSettingsOwner {
+  std::function<void(const Settings&)> take;
+  std::function<void(Settings&)> give;
+};
+void set_bgm_settings_owner(BgmSettingsOwner owner);
 
 // A record filled from the live values.
 Settings current_settings(const SettingsState& state);

@@ -1,6 +1,8 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace talvok::disc_writer {
 
@@ -14,6 +16,7 @@ struct GameDiscSpec {
   // font library module beside them.
   bool game_data = false;
   std::string font_module;
+  std::vector<std::pair<std::string, std::string>> extra_files;  // path on the disc, bytes
 };
 
 // The whole image of a disc with UMD_DATA.BIN and PSP_GAME/PARAM.SFO as the fields describe it.

@@ -37,6 +37,10 @@ using DecoderFactory = std::function<std::unique_ptr<Decoder>(const DecoderParam
 
 // libavcodec's ATRAC3 or ATRAC3plus decoder; null when it cannot be made.
 std::unique_ptr<Decoder> create_libav_decoder(const DecoderParams& params);
+// An ATRAC3 decoder set up by a file's own set-up bytes (the fmt chunk's extra bytes) in place
+// of the ones made from the parameter word; none given: as above.
+std::unique_ptr<Decoder> create_libav_atrac3_decoder(const DecoderParams& params,
+                                                     std::span<const kelprun::u8> extra_bytes);
 
 // Decodes one frame into interleaved 16-bit samples (`output_channels` of them a sample):
 // the samples per channel, or -1.
