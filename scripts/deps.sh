@@ -15,6 +15,8 @@ packages=(
   libavcodec-dev
   python3
   libssl-dev
+  xvfb
+  xdotool
 )
 missing=()
 for p in "${packages[@]}"; do
