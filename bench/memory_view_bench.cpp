@@ -1,4 +1,5 @@
-// A memory-view load and store on the direct RAM path against a raw host access.
+// A memory-view load and store on the direct RAM path against a raw host access, and on the
+// video-memory path with and without a guarded page.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -15,9 +16,9 @@ constexpr u32 kWords = 4096;  // 16 KiB: stays in the first-level cache
 
 // Guest addresses in a scattered order, as guest code produces them, so that neither loop
 // can be turned into wide host operations.
-std::vector<u32> scattered_addresses() {
+std::vector<u32> scattered_addresses(u32 base = kBase) {
   std::vector<u32> addresses(kWords);
-  for (u32 i = 0; i < kWords; ++i) addresses[i] = kBase + 4 * ((i * 97 + 1) % kWords);
+  for (u32 i = 0; i < kWords; ++i) addresses[i] = base + 4 * ((i * 97 + 1) % kWords);
   return addresses;
 }
 
@@ -35,6 +36,27 @@ void BM_MemoryViewLoadStore(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<i64>(state.iterations()) * kWords);
 }
 BENCHMARK(BM_MemoryViewLoadStore);
+
+// The same in video memory, which takes the view's checked path: with no guarded page (0) and
+// with one page guarded elsewhere in video memory (1).
+void BM_MemoryViewVideoLoadStore(benchmark::State& state) {
+  Runtime runtime(0x2000000);
+  if (state.range(0) != 0) {
+    runtime.memory.set_guard_handler([](u32) { return false; });
+    runtime.memory.arm_guard_pages(0x1F0000, GuestMemory::kGuardPageSize);
+  }
+  const std::vector<u32> addresses = scattered_addresses(0x04080000);
+  const MemoryView view = make_memory_view(runtime);
+  for (auto _ : state) {
+    for (u32 i = 0; i < kWords; ++i) {
+      const u32 address = addresses[i];
+      store32(view, address, load32(view, address) + i);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<i64>(state.iterations()) * kWords);
+}
+BENCHMARK(BM_MemoryViewVideoLoadStore)->Arg(0)->Arg(1);
 
 void BM_RawHostLoadStore(benchmark::State& state) {
   Runtime runtime(0x2000000);

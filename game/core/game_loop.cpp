@@ -2,11 +2,14 @@
 #include "battle/shots.h"
 #include "core/game_main.h"
 #include "core/game_records.h"
+#include "core/pad_input.h"
 #include "core/pause.h"
 #include "core/pin.h"
 #include "core/sys_work.h"
 #include "core/task.h"
 #include "effects/effect_system.h"
+#include "files/file_bank.h"
+#include "files/res_cache.h"
 #include "fighters/stage_collision.h"
 #include "network/save_dialog.h"
 #include "sdk/system.h"
@@ -74,6 +77,7 @@ int GameMainLoop(int) {
   }
   Draw2dInit(kDraw2dBufferBytes, kDraw2dLayers, 0);
   GameNullHook(0);
+  PadResync();
   GameSysWork.loop_start_word = 0;
   GameSysWork.main_loop_word = 0;
 
@@ -89,6 +93,9 @@ int GameMainLoop(int) {
   Draw2dTerm();
   StgColTerm();
   PauseClear();
+  PadClearLoopFlags();
+  ResReleaseByType(kResModel, kResKeep, -1);
+  ResReleaseByType(kResTypeBits, kResKeep, -1);
   return GameSysWork.main_loop_word;
 }
 
@@ -100,18 +107,23 @@ void GameMainFrame(void) {
   }
   GamePowerTick();
   ++GameOptions.frame_counter;
-  if ((GameSysWork.sys_flags & kSysFlagOneLogicStep) != 0) GameSysWork.logic_steps = 1;
+  GameSysWork.logic_steps = (GameSysWork.sys_flags & kSysFlagOneLogicStep) != 0 ? 1 : PadRead();
   if (GameBattle.scene_code == kSceneWithCatchUp) {
     // Logic-only steps before the drawn one.
     while (GameSysWork.logic_steps >= 2) {
       if (power_busy()) GameWaitPowerIdle();
+      PadUpdate();
       TaskRunAll();
       Draw2dReset();
       --GameSysWork.logic_steps;
     }
   }
+  PadUpdate();
+  // The drawn step always runs with no logic steps left.
   GameSysWork.logic_steps = 0;
+  GamePadCounters.steps = GamePadCounters.consumed = 0;
   TaskRunAll();
+  FdbServiceFrame();
   Draw2dFrameBegin();
   if (GameBattle.no_draw == 0 && GameBattle.camera == 0) Draw2dFlush();
   TaskSendList(kDrawPass4List, kTaskDrawPass4, 0);

@@ -5,11 +5,16 @@
 #include "core/heap.h"
 #include "core/math_tables.h"
 #include "core/node_pool.h"
+#include "core/pad_input.h"
 #include "core/pin.h"
 #include "core/platform.h"
 #include "core/sys_work.h"
 #include "core/task.h"
 #include "fighters/fighter_input.h"
+#include "files/file_access.h"
+#include "files/game_boot.h"
+#include "files/pack_reader.h"
+#include "files/res_cache.h"
 #include "network/save_dialog.h"
 #include "sdk/fatal.h"
 #include "sdk/heap_hooks.h"
@@ -28,6 +33,7 @@ constexpr SceUID kThisThread = 0;
 constexpr uint32_t kMainHeapRequest = 17200 * 1024;
 constexpr uint32_t kFpuTrapEnables = 0x1F << 7;
 constexpr int kSoundModeWord = 7;
+constexpr uint32_t kResourceEntries = 700;
 
 // What the Main thread receives: GameMain's own arguments.
 struct MainArguments {
@@ -80,13 +86,17 @@ void GameStartUp(void) {
   set_language();
   clear_fpu_traps();
   sceKernelChangeThreadPriority(kThisThread, kMainThreadRunningPriority);
+  PadInit();
   GameClearWork();
   SysMemInit(kMainHeapRequest);
   sdk_set_heap(allocate_main, release_main);
   PowerStart();
   MathInitTables();
   TaskInit();
+  FpackInitDisc(kFileSourceDisc);
   NodeInit();
+  ResInit(kResourceEntries);
+  GameBoot(0);
   GameStateInit(&GameState);
   OptionsInit(&GameOptions);
   GameApplyOptions(&GameOptions, 0);
@@ -103,7 +113,10 @@ void GameStartUp(void) {
 void GameStateLoop(void) {
   for (;;) {
     const int32_t state = GameSysWork.main_state;
-    if (state == kMainStateEnd) return;
+    if (state == kMainStateEnd) {
+      AttachNamesFree();
+      return;
+    }
     if (state == kMainStateLoopA || state == kMainStateLoopB || state == kMainStateLoopC) {
       GameSysWork.loop_run_word = 0;
       GameMainLoop(0);

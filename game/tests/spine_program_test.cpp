@@ -8,8 +8,13 @@
 
 #include "game_spine_program_program.h"
 #include "support/booted_run.h"
+#include "talvok/ctrl/controller.h"
 #include "talvok/display/display.h"
+#include "talvok/io/disc_state.h"
+#include "talvok/io/io.h"
+#include "talvok/io/umd.h"
 #include "talvok/system/system.h"
+#include "talvok/utility/utility.h"
 
 namespace {
 
@@ -29,6 +34,12 @@ SpineRun run_case(u32 spine_case) {
         test_support::run_booted(game_spine_program_program(), [&](kelprun::Runtime& runtime) {
           talvok::install_system(runtime);
           talvok::install_display(runtime);
+          talvok::install_input(runtime);
+          // The start-up reads the common packs and loads the system modules from the disc.
+          runtime.set_disc_image_path(TALVOK_TEST_DISC_PATH);
+          talvok::install_umd(runtime);
+          talvok::install_io(runtime);
+          talvok::install_utility(runtime);
           runtime.memory.store32(recompiled_game_spine_program::symbols::sym_spine_case,
                                  spine_case);
         });
@@ -36,6 +47,7 @@ SpineRun run_case(u32 spine_case) {
     // A fatal stop: the store to an address outside guest memory.
     out.run.stop_reason = error.what();
   }
+  talvok::close_disc_image();
   out.printed = testing::internal::GetCapturedStderr();
   out.words.resize(out.run.result.size() / 4);
   if (!out.words.empty()) {
@@ -67,7 +79,8 @@ TEST(GameSpine, StateLoopRunsTwiceAndLeavesTheHeapAndTasksAsItFoundThem) {
   const u32 tasks = 4;
   const u32 blocks = r.words[3];
   const u32 largest = r.words[4];
-  std::vector<u32> expected = {1, 0x2000, tasks, blocks, largest, 0xF0000001u};
+  // Paced frames; the disc ready since the boot loaded the font module.
+  std::vector<u32> expected = {1, 0x102000, tasks, blocks, largest, 0xF0000001u};
   append(expected, frame(1));
   append(expected, frame(2));
   // The third step ends the run through the battle-phase task: a broadcast of message 2

@@ -18,7 +18,7 @@ constexpr kelprun::u32 kLoadBase = 0x08804000;
 kelprun::GuestMemory& fresh_memory() {
   static kelprun::GuestMemory memory(0x2000000);
   std::memset(memory.ram_base(), 0, memory.ram_size());
-  std::memset(memory.video_base(), 0, kelprun::GuestMemory::kVideoSize);
+  std::memset(memory.unguarded_video(), 0, kelprun::GuestMemory::kVideoSize);
   return memory;
 }
 

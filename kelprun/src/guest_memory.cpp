@@ -44,7 +44,7 @@ ZeroedBytes::ZeroedBytes(std::size_t size)
 }
 
 GuestMemory::GuestMemory(u32 ram_bytes)
-    : video_(kVideoSize), ram_(checked_ram_size(ram_bytes)) {
+    : video_(kVideoSize), ram_(checked_ram_size(ram_bytes)), guards_(new std::atomic<u8>[kGuardPages]()) {
   byte_limit_ = ram_bytes - 1;
   halfword_limit_ = ram_bytes - 2;
   word_limit_ = ram_bytes - 4;
@@ -57,7 +57,10 @@ u8* GuestMemory::decode(u32 address) {
 
 const u8* GuestMemory::decode(u32 address) const {
   const u32 m = address & kAddressMask;
-  if (in_video_window(m)) return video_.data() + (m & (kVideoSize - 1));
+  if (in_video_window(m)) {
+    check_guards(m & (kVideoSize - 1), 1);
+    return video_.data() + (m & (kVideoSize - 1));
+  }
   if (m >= kRamStart && m - kRamStart < ram_.size()) return ram_.data() + (m - kRamStart);
   return nullptr;
 }
@@ -70,7 +73,9 @@ const u8* GuestMemory::decode_run(u32 address, u32 size) const {
   const u32 m = address & kAddressMask;
   if (in_video_window(m)) {
     const u32 offset = m & (kVideoSize - 1);
-    return offset + size <= kVideoSize ? video_.data() + offset : nullptr;
+    if (offset + size > kVideoSize) return nullptr;
+    check_guards(offset, size);
+    return video_.data() + offset;
   }
   if (m >= kRamStart && static_cast<u64>(m - kRamStart) + size <= ram_.size()) {
     return ram_.data() + (m - kRamStart);
@@ -122,6 +127,51 @@ bool GuestMemory::in_range(u32 address, u64 length) const {
   return m >= kRamStart && m + length <= kRamStart + static_cast<u64>(ram_.size());
 }
 
+void GuestMemory::fault_guards(u64 offset, u64 length) const {
+  if (length == 0) return;
+  const u64 last = (offset + length - 1) / kGuardPageSize;
+  for (u64 page = offset / kGuardPageSize; page <= last && page < kGuardPages; ++page) {
+    if (guards_[page].load(std::memory_order_acquire) == 0) continue;
+    const u32 touched = static_cast<u32>(std::max(offset, page * kGuardPageSize));
+    if (guard_handler_) guard_handler_(touched);
+    // A page nobody answers for would fault for ever; it is let through.
+    if (guards_[page].load(std::memory_order_acquire) != 0) {
+      const_cast<GuestMemory*>(this)->clear_guard_page(touched);
+    }
+  }
+}
+
+void GuestMemory::check_range_guards(u32 address, u64 length) const {
+  if (!any_guard_armed()) return;
+  for_each_piece(address, length, [&](bool video, u64 offset, u64, u64 count) {
+    if (video) fault_guards(offset, count);
+  });
+}
+
+void GuestMemory::arm_guard_pages(u32 video_offset, u32 length) {
+  for (u32 page = video_offset / kGuardPageSize; page < (video_offset + length) / kGuardPageSize; ++page) {
+    if (guards_[page].fetch_add(1, std::memory_order_acq_rel) == 0) armed_pages_.fetch_add(1);
+  }
+}
+
+void GuestMemory::release_guard_pages(u32 video_offset, u32 length) {
+  for (u32 page = video_offset / kGuardPageSize; page < (video_offset + length) / kGuardPageSize; ++page) {
+    u8 count = guards_[page].load(std::memory_order_acquire);
+    while (count != 0 && !guards_[page].compare_exchange_weak(count, static_cast<u8>(count - 1))) {
+    }
+    if (count == 1) armed_pages_.fetch_sub(1);
+  }
+}
+
+void GuestMemory::clear_guard_page(u32 video_offset) {
+  const u32 page = (video_offset & (kVideoSize - 1)) / kGuardPageSize;
+  if (guards_[page].exchange(0, std::memory_order_acq_rel) != 0) armed_pages_.fetch_sub(1);
+}
+
+bool GuestMemory::guard_page_armed(u32 video_offset) const {
+  return guards_[(video_offset & (kVideoSize - 1)) / kGuardPageSize].load(std::memory_order_acquire) != 0;
+}
+
 template <typename Piece>
 void GuestMemory::for_each_piece(u32 address, u64 length, Piece piece) const {
   u64 done = 0;
@@ -148,6 +198,7 @@ void GuestMemory::for_each_piece(u32 address, u64 length, Piece piece) const {
 
 void GuestMemory::copy_in(u32 address, std::span<const u8> bytes) {
   if (!in_range(address, bytes.size())) throw_outside(address);
+  check_range_guards(address, bytes.size());
   log_watched_write(address, bytes.size(), "copy_in", 0, 0);
   for_each_piece(address, bytes.size(), [&](bool video, u64 offset, u64 done, u64 count) {
     u8* target = (video ? video_.data() : ram_.data()) + offset;
@@ -157,6 +208,7 @@ void GuestMemory::copy_in(u32 address, std::span<const u8> bytes) {
 
 void GuestMemory::copy_out(u32 address, std::span<u8> bytes) const {
   if (!in_range(address, bytes.size())) throw_outside(address);
+  check_range_guards(address, bytes.size());
   for_each_piece(address, bytes.size(), [&](bool video, u64 offset, u64 done, u64 count) {
     const u8* source = (video ? video_.data() : ram_.data()) + offset;
     std::memcpy(bytes.data() + done, source, count);
@@ -165,6 +217,7 @@ void GuestMemory::copy_out(u32 address, std::span<u8> bytes) const {
 
 void GuestMemory::zero(u32 address, u64 length) {
   if (!in_range(address, length)) throw_outside(address);
+  check_range_guards(address, length);
   log_watched_write(address, length, "zero", 0, 0);
   for_each_piece(address, length, [&](bool video, u64 offset, u64, u64 count) {
     u8* target = (video ? video_.data() : ram_.data()) + offset;
@@ -180,7 +233,9 @@ const u8* GuestMemory::host_pointer(u32 address, u64 length) const {
   const u32 m = address & kAddressMask;
   if (in_video_window(m)) {
     const u64 offset = m & (kVideoSize - 1);
-    return offset + length <= kVideoSize ? video_.data() + offset : nullptr;
+    if (offset + length > kVideoSize) return nullptr;
+    check_guards(offset, length);
+    return video_.data() + offset;
   }
   if (m >= kRamStart && static_cast<u64>(m - kRamStart) + length <= ram_.size()) {
     return ram_.data() + (m - kRamStart);

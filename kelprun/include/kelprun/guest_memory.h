@@ -1,6 +1,8 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -30,8 +32,19 @@ class ZeroedBytes {
   std::size_t size_;
 };
 
+// Video memory can be guarded page by page (4 KiB of the guest's own grid, by offset into
+// video memory, so its mirrors and uncached views share one guard): every accessor below checks
+// each guarded page an access touches before a byte moves and calls the guard handler with the
+// first touched address's video offset; the handler brings the page up to date and releases
+// it. RAM accesses never look at the guards.
 class GuestMemory {
  public:
+  static constexpr u32 kGuardPageSize = 4096;
+  static constexpr u32 kGuardPages = 0x200000 / kGuardPageSize;
+  // Answers true when it released the page; a page still guarded afterwards is released
+  // by the accessor.
+  using GuardHandler = std::function<bool(u32 video_offset)>;
+
   static constexpr u32 kVideoSize = 0x200000;
   static constexpr u32 kVideoStart = 0x04000000;
   static constexpr u32 kVideoWindowEnd = 0x04800000;
@@ -69,10 +82,21 @@ class GuestMemory {
   void store_word_left(u32 address, u32 rt);
   void store_word_right(u32 address, u32 rt);
 
+  // Guards count per page: a page two owners guard stays guarded until both release it.
+  // Ranges are whole pages, by video offset. Arm and release run on the emulation thread;
+  // clear_guard_page may run on any thread.
+  void set_guard_handler(GuardHandler handler) { guard_handler_ = std::move(handler); }
+  void arm_guard_pages(u32 video_offset, u32 length);
+  void release_guard_pages(u32 video_offset, u32 length);
+  void clear_guard_page(u32 video_offset);
+  bool guard_page_armed(u32 video_offset) const;
+  bool any_guard_armed() const { return armed_pages_.load(std::memory_order_relaxed) != 0; }
+
   u8* ram_base() { return ram_.data(); }
   const u8* ram_base() const { return ram_.data(); }
-  u8* video_base() { return video_.data(); }
-  const u8* video_base() const { return video_.data(); }
+  // Video memory with no guard check: for the render-scale surfaces' own synchronisation only.
+  u8* unguarded_video() { return video_.data(); }
+  const u8* unguarded_video() const { return video_.data(); }
   u32 ram_size() const { return static_cast<u32>(ram_.size()); }
   u32 byte_limit() const { return byte_limit_; }
   u32 halfword_limit() const { return halfword_limit_; }
@@ -90,6 +114,13 @@ class GuestMemory {
   u8* decode_run(u32 address, u32 size);
   const u8* decode_run(u32 address, u32 size) const;
   u32 aligned_word_for_pair(u32 address) const;
+  // Runs the guard handler for every guarded page of [offset, offset + length) of video memory.
+  void check_guards(u64 offset, u64 length) const {
+    if (armed_pages_.load(std::memory_order_relaxed) != 0) fault_guards(offset, length);
+  }
+  void fault_guards(u64 offset, u64 length) const;
+  // Checks the video pieces of a valid range.
+  void check_range_guards(u32 address, u64 length) const;
   void write_pair_word(u32 aligned, u32 merged);
 
   ZeroedBytes video_;
@@ -98,6 +129,9 @@ class GuestMemory {
   u32 halfword_limit_;
   u32 word_limit_;
   bool slow_store_;
+  std::unique_ptr<std::atomic<u8>[]> guards_;
+  std::atomic<u32> armed_pages_{0};
+  GuardHandler guard_handler_;
 };
 
 // Logs a store that touches the KELPRUN_WATCH_WRITE range to the error stream.

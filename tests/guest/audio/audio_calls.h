@@ -20,6 +20,17 @@ int __sceSasSetKeyOff(void* core, int voice);
 int __sceSasGetEnvelopeHeight(void* core, int voice);
 int __sceSasCore(void* core, void* output);
 
+int sceAtracGetAtracID(int codec);
+int sceAtracSetData(int id, void* buffer, unsigned size);
+int sceAtracSetDataAndGetID(void* buffer, unsigned size);
+int sceAtracGetStreamDataInfo(int id, unsigned char** write, unsigned* writable, unsigned* offset);
+int sceAtracAddStreamData(int id, unsigned bytes);
+int sceAtracDecodeData(int id, short* output, int* samples, int* finish, int* remain);
+int sceAtracReleaseAtracID(int id);
+/* The host test's file reader: `bytes` bytes of its file `file` from `offset` to `to`; the
+   bytes copied. */
+unsigned atrac_test_read(unsigned file, void* to, unsigned offset, unsigned bytes);
+
 int sceKernelDelayThread(unsigned microseconds);
 unsigned sceKernelGetSystemTimeLow(void);
 

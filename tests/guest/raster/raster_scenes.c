@@ -2,6 +2,7 @@
    four framebuffer formats, one 64 x 64 picture per scene (clears, flat and Gouraud triangles,
    strips, fans, rectangles, a scissor, blends, alpha and depth tests, a 3D scene), each in
    its own stretch of video memory and each frame ended by sceDisplaySetFrameBuf. */
+#include "ge_scene_draw.h"
 #include "guest_test.h"
 #include "raster_scenes.h"
 #include "sdk/ge.h"
@@ -28,13 +29,7 @@ static GeListWriter w;
 static void command(unsigned c, uint32_t argument) { ge_list_command(&w, c, argument); }
 
 static void draw(unsigned primitive, unsigned type, const void* vertices, unsigned count, unsigned bytes) {
-  void* copy = ge_list_data(&w, bytes);
-  const unsigned char* from = (const unsigned char*)vertices;
-  unsigned char* to = (unsigned char*)copy;
-  for (unsigned i = 0; i < bytes; ++i) to[i] = from[i];
-  command(GE_CMD_VERTEX_TYPE, type);
-  ge_list_address(&w, GE_CMD_VERTEX_ADDRESS, ge_address(copy));
-  command(GE_CMD_PRIMITIVE, (primitive << 16) | count);
+  ge_scene_draw(&w, primitive, type, vertices, count, bytes);
 }
 
 static void rect(float x0, float y0, float x1, float y1, uint32_t colour, float z) {

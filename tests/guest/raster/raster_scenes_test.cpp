@@ -22,6 +22,7 @@
 #include "talvok/gpu/png_writer.h"
 #include "talvok/gpu/raster_counters.h"
 #include "talvok/gpu/render_pool.h"
+#include "talvok/host/settings_state.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ Drawn draw_scenes(const char* threads, bool one_pixel) {
       [](kelprun::Runtime& runtime) {
         talvok::install_ge(runtime);
         testing::internal::CaptureStdout();
-        talvok::gpu_init(runtime);
+        static talvok::SettingsState settings;
+        talvok::gpu_init(runtime, settings);
         testing::internal::GetCapturedStdout();
         talvok::install_display(runtime);
       },

@@ -15,6 +15,8 @@ int sceKernelPowerTick(int kind);
 /* The frame buffer being shown: address, width in pixels and pixel format; `sync` picks
    the current or the next frame's. */
 int sceDisplayGetFrameBuf(void** address, int* width, int* format, int sync);
+/* Waits for the start of the next vertical blank; callbacks may run. */
+int sceDisplayWaitVblankStartCB(void);
 
 /* Power state: 1 for yes. */
 int scePowerIsPowerOnline(void);

@@ -1,19 +1,30 @@
 // Writes the synthetic disc image that the program's own test start runs on: an ISO 9660 image
-// whose UMD_DATA.BIN and PSP_GAME/PARAM.SFO identify the game's disc in version 1.01.
+// whose UMD_DATA.BIN and PSP_GAME/PARAM.SFO identify the game's disc in version 1.01, with the
+// game's common packs, their fpack/sector.lst and the font library module it is given.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <string>
 
 #include "talvok/disc_writer/game_disc.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: make_test_disc <output.iso>\n";
+  if (argc != 3) {
+    std::cerr << "usage: make_test_disc <output.iso> <libfont.prx>\n";
     return 2;
+  }
+  std::ifstream font(argv[2], std::ios::binary);
+  const std::string font_module((std::istreambuf_iterator<char>(font)), {});
+  if (!font || font_module.empty()) {
+    std::cerr << "make_test_disc: cannot read " << argv[2] << "\n";
+    return 1;
   }
   talvok::disc_writer::GameDiscSpec spec;
   spec.disc_id = "QXRV52804";
   spec.app_version = "1.01";
+  spec.game_data = true;
+  spec.font_module = font_module;
   const std::string image = talvok::disc_writer::build_game_disc(spec);
   std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
   out.write(image.data(), static_cast<std::streamsize>(image.size()));

@@ -7,6 +7,8 @@
 #include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/span_paths.h"
+#include "talvok/gpu/surface.h"
+#include "talvok/gpu/texture_decode.h"
 #include "talvok/gpu/texture_cache_entry.h"
 
 namespace talvok {
@@ -23,13 +25,19 @@ void fill_target(kelprun::Runtime& runtime, const std::array<u32, 256>& r, DrawT
   const u32 colour = (r[GE_CMD_FRAMEBUFFER_ADDRESS] & 0x1FFFF0) | kVideoBase;
   const u32 depth = (r[GE_CMD_DEPTH_BUFFER_ADDRESS] & 0x1FFFF0) | kVideoBase;
   t.colour_address = static_cast<i32>(colour);
+  t.rows = kRows;
+  // At render scale the targets are Surfaces (attach_surface_targets), and the guest bytes
+  // are not touched.
+  if (gpu_state().surfaces.render_scale > 1) {
+    t.depth_address = t.depth_stride != 0 ? static_cast<i32>(depth) : 0;
+    return;
+  }
   const u64 colour_bytes = static_cast<u64>(t.colour_stride) * (t.format == 3 ? 4 : 2) * kRows;
   t.colour = runtime.memory.host_pointer(colour, colour_bytes);
   if (t.depth_stride != 0) {
     t.depth = reinterpret_cast<u16*>(runtime.memory.host_pointer(depth, static_cast<u64>(t.depth_stride) * 544));
   }
   t.depth_address = t.depth != nullptr ? static_cast<i32>(depth) : 0;
-  t.rows = kRows;
 }
 
 void fill_flags(const std::array<u32, 256>& r, const VertexFormat& format, DrawFlags& f) {
@@ -76,8 +84,18 @@ void fill_function_and_tests(const std::array<u32, 256>& r, DrawTextureFunction&
   t.fix_b_r = byte(b, 0), t.fix_b_g = byte(b, 1), t.fix_b_b = byte(b, 2);
 }
 
+// The binding is stale when a texture register changed or the Surface it was copied from has
+// been drawn into since.
+bool binding_stale(const GpuState& g) {
+  if (g.texture.texture_dirty) return true;
+  if (g.texture.bound_surface_texture == 0) return false;
+  const auto it = g.surfaces.colour_surfaces.find(g.texture.bound_surface_texture);
+  return it == g.surfaces.colour_surfaces.end() || it->second.draw_count != g.texture.bound_surface_draw_count;
+}
+
 // Without a valid decoded texture the draw is drawn untextured.
-void bind_texture(const std::array<u32, 256>& r, DrawState& s) {
+void bind_texture(kelprun::Runtime& runtime, const std::array<u32, 256>& r, DrawState& s) {
+  if (s.flags.textured != 0 && binding_stale(gpu_state())) decode_texture(runtime);
   const TextureCacheEntry* entry = gpu_state().texture.bound_texture;
   if (s.flags.textured == 0 || entry == nullptr || !entry->valid) {
     s.flags.textured = 0;
@@ -120,9 +138,14 @@ DrawState build_draw_state(kelprun::Runtime& runtime, const VertexFormat& format
   s.scissor.scissor_right =
       std::min({static_cast<i32>(s2 & 0x3FF), 479, static_cast<i32>(s.target.colour_stride) - 1});
   s.scissor.scissor_bottom = std::min(static_cast<i32>((s2 >> 10) & 0x3FF), 271);
+  const i32 scale = gpu_state().surfaces.render_scale;
+  if (scale > 1 && s.target.colour_stride != 0) {
+    attach_surface_targets(runtime, s);
+    scale_draw_target(s, scale);
+  }
   fill_flags(r, format, s.flags);
   fill_function_and_tests(r, s.function, s.tests);
-  bind_texture(r, s);
+  bind_texture(runtime, r, s);
   if (s.flags.textured != 0) s.texture.bilinear = sample_bilinear(r, s.texture);
   set_span_flags(s, gpu_state().raster.spans);
   return s;

@@ -130,7 +130,8 @@ void ge_draw(Runtime& runtime, u32 word) {
     count_not_drawn(g, "framebuffer outside VRAM");
     return;
   }
-  const u32 colour_bytes = state.target.colour_stride * (state.target.format == 3 ? 4 : 2) * 272;
+  const u32 scale = static_cast<u32>(g.surfaces.render_scale);
+  const u32 colour_bytes = state.target.colour_stride / scale * (state.target.format == 3 ? 4 : 2) * 272;
   note_render_target(g, static_cast<u32>(state.target.colour_address), colour_bytes);
   if ((r[GE_CMD_TEXTURING_ON] & 1) != 0 && (r[GE_CMD_TEXGEN_MODE] & 3) != 0 && state.flags.clear == 0) {
     count_not_drawn(g, "texture coordinate generation (drawn with plain UVs)");
@@ -157,9 +158,9 @@ void ge_draw(Runtime& runtime, u32 word) {
   if (state.texture.bilinear != 0) g.statistics.bilinear_draws += 1;
   add_pending_range(g, static_cast<u32>(state.target.colour_address), colour_bytes);
   if (state.target.depth != nullptr) {
-    add_pending_range(g, static_cast<u32>(state.target.depth_address), state.target.depth_stride * 544);
+    add_pending_range(g, static_cast<u32>(state.target.depth_address), state.target.depth_stride / scale * 544);
   }
-  const ScreenMapping mapping = screen_mapping(1);
+  const ScreenMapping mapping = screen_mapping(static_cast<float>(scale));
   RecordSink sink{lists.draws, state_index, mapping, draw_culling(state.flags.clear != 0), f.through};
   assemble_strip_triangles(sink, primitive, transformed);
   if (sink.not_finite != 0) g.statistics.not_drawn["vertices that are not finite"] += sink.not_finite;

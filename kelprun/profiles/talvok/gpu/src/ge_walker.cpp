@@ -18,9 +18,10 @@ namespace {
 
 constexpr u32 kAddressMask = 0x0FFFFFFF;
 
-// Reads the list's words. A span covers the rest of the memory region that holds the pc
-// (one video-memory mirror or RAM), so sequential words cost one compare; a word outside it
-// takes the checked path, which also finds the next region.
+// Reads the list's words. In RAM a span covers the rest of RAM, so sequential words cost one
+// compare; a word outside it takes the checked path, which also finds the next region. Lists in
+// video memory are read word by word through the guarded accessor (a span there would hold a
+// host pointer past the render-scale surfaces' guards).
 class ListReader {
  public:
   ListReader(const GuestMemory& memory, bool host_span) : memory_(memory), host_span_(host_span) {}
@@ -32,7 +33,7 @@ class ListReader {
       return true;
     }
     if (!memory_.in_range(pc, 4)) return false;
-    if (host_span_) {
+    if (host_span_ && (pc & GuestMemory::kAddressMask) >= GuestMemory::kRamStart) {
       map_region(pc);
       std::memcpy(&word, span_, 4);
       return true;
@@ -43,10 +44,7 @@ class ListReader {
 
  private:
   void map_region(u32 pc) {
-    const u32 m = pc & GuestMemory::kAddressMask;
-    const u32 left = m < GuestMemory::kRamStart
-                         ? GuestMemory::kVideoSize - (m & (GuestMemory::kVideoSize - 1))
-                         : memory_.ram_size() - (m - GuestMemory::kRamStart);
+    const u32 left = memory_.ram_size() - ((pc & GuestMemory::kAddressMask) - GuestMemory::kRamStart);
     span_ = memory_.host_pointer(pc, left);
     span_start_ = pc;
     span_bytes_ = span_ != nullptr ? left : 0;

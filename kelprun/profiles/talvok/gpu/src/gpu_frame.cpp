@@ -4,12 +4,15 @@
 #include <cstdlib>
 #include <thread>
 
+#include "kelprun/env.h"
 #include "kelprun/runtime.h"
 #include "talvok/display/frame_hooks.h"
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/raster_counters.h"
+#include "talvok/gpu/gpu_self_test.h"
 #include "talvok/gpu/render_pool.h"
+#include "talvok/gpu/surface.h"
 
 namespace talvok {
 namespace {
@@ -20,41 +23,14 @@ std::string per_frame(u64 total, u64 frames) { return std::to_string(total / fra
 
 }  // namespace
 
-void gpu_init(kelprun::Runtime& runtime) {
-  stop_render_threads();
-  reset_gpu_state();
-  GpuState& g = gpu_state();
-  render_pool().start(render_thread_count(std::thread::hardware_concurrency(), std::getenv("TALVOK_RENDER_THREADS")));
-  g.raster.runtime = &runtime;
-
-  g.raster.spans = span_paths_from_environment();
-  std::printf("%s\n", span_paths_line(g.raster.spans).c_str());
-
-  const char* frames = std::getenv("TALVOK_RENDER_FRAMES");
-  if (frames != nullptr && frames[0] != '\0') {
-    if (const std::optional<RenderFrames> range = parse_render_frames(frames)) g.raster.render_frames = *range;
-  }
-  const RenderFrames& range = g.raster.render_frames;
-  g.frame.render_this_frame = range.on && range.first <= 1 && range.last > 0;
-  set_frame_end(frame_end);
-}
-
-void frame_end(kelprun::Runtime& runtime, kelprun::u32, kelprun::u32, kelprun::u32) {
-  GpuState& g = gpu_state();
-  flush_draws(runtime);
-  ++g.frame_number;
-  if (g.frame.render_this_frame) ++g.raster.rendered_frames;
-  g.frame.render_this_frame = g.raster.render_frames.contains(g.frame_number + 1);
-}
-
 std::string gpu_stats_text() {
   const GpuState& g = gpu_state();
   const RasterStatistics& r = g.raster.statistics;
   const u64 rendered = g.raster.rendered_frames;
   std::string text = "GPU: " + std::to_string(g.frame_number) + " frames, " + std::to_string(rendered) +
                      " rendered (" + std::to_string(r.triangles_and_rectangles) + " triangles and rectangles, " +
-                     std::to_string(r.pixels_written) + " pixels), 0 screenshots written, 0 textures decoded, 0 taken "
-                     "from the cache\n";
+                     std::to_string(r.pixels_written) + " pixels), " + std::to_string(g.captures.screenshots_written) + " screenshots written, " + std::to_string(g.textures.decodes) + " textures decoded, " +
+                     std::to_string(g.textures.cache_hits) + " taken from the cache\n";
   text += std::string("  eight-pixel path ") + (g.raster.spans.span_avx2 ? "on" : "off") + ": " +
           std::to_string(r.avx2_pixels) + " of " + std::to_string(r.pixels_tested) + " pixels tested went through it\n";
   if (rendered > 0) {
@@ -63,7 +39,8 @@ std::string gpu_stats_text() {
             " pixels tested, " + per_frame(r.pixels_written, rendered) + " written\n";
     text += "  host time per rendered frame: 0 us preparing primitives, " +
             per_frame(r.raster_nanoseconds / 1000, rendered) + " us rasterizing on " +
-            std::to_string(render_pool().thread_count()) + " threads, 0 us on scaled surfaces\n";
+            std::to_string(render_pool().thread_count()) + " threads, " + per_frame(g.surfaces.counters.resolve_nanoseconds / 1000, rendered) +
+            " us on scaled surfaces\n";
   }
   for (const auto& [reason, count] : g.statistics.not_drawn) {
     text += "  not drawn or approximated: " + reason + " x" + std::to_string(count) + "\n";
@@ -72,7 +49,10 @@ std::string gpu_stats_text() {
 }
 
 void gpu_stats() {
-  if (kelprun::Runtime* runtime = gpu_state().raster.runtime) flush_draws(*runtime);
+  if (kelprun::Runtime* runtime = gpu_state().raster.runtime) {
+    flush_draws(*runtime);
+    write_back_surfaces(*runtime);
+  }
   stop_render_threads();
   std::fputs(gpu_stats_text().c_str(), stdout);
 }

@@ -396,9 +396,11 @@ TEST_F(GeDraw, BilinearFromTheFilterSetting) {
     if (c.texture_linear >= 0) draw_hooks().texture_linear = [&] { return c.texture_linear != 0; };
     entry.hd = c.hd;
     gpu_state().texture.bound_texture = &entry;
+    gpu_state().texture.texture_dirty = false;  // the binding stands: no decode
     reg(GE_CMD_TEXTURING_ON, c.textured ? 1 : 0);
     reg(GE_CMD_TEXTURE_FILTER, c.game_linear ? 1u << 8 : 0);
     vertices({{0, 0}, {10, 0}, {0, 10}});
+    gpu_state().texture.texture_dirty = false;  // the entry above is the binding, not decoded
     draw(GE_PRIM_TRIANGLES, 3);
     ASSERT_EQ(lists().states.size(), 1u);
     EXPECT_EQ(lists().states[0].texture.bilinear, c.bilinear ? 1 : 0);

@@ -10,9 +10,17 @@
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/raster_counters.h"
 #include "talvok/gpu/render_pool.h"
+#include "talvok/host/settings_state.h"
 
 namespace talvok {
 namespace {
+
+// The settings record gpu_init keeps for the run: one that outlives every test.
+SettingsState& test_settings() {
+  static SettingsState settings;
+  settings.reset();
+  return settings;
+}
 
 // Sets or clears an environment variable for one scope.
 class ScopedEnv {
@@ -45,12 +53,43 @@ TEST_F(GpuFrame, InitStartsThePoolAndRegistersTheFrameEnd) {
   ScopedEnv threads("TALVOK_RENDER_THREADS", "3");
   ScopedEnv frames("TALVOK_RENDER_FRAMES", nullptr);
   testing::internal::CaptureStdout();
-  gpu_init(runtime);
+  gpu_init(runtime, test_settings());
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("[gpu] software spans: "), std::string::npos) << out;
   EXPECT_EQ(render_pool().running_threads(), 2u);
   EXPECT_TRUE(static_cast<bool>(frame_hooks().frame_end));
   EXPECT_FALSE(gpu_state().frame.render_this_frame) << "no window and no frames to render";
+}
+
+TEST_F(GpuFrame, TheRenderScaleAndSurfaceSwitchesAreReadAtStart) {
+  struct Case {
+    const char* scale;
+    const char* lazy;
+    int expected_scale;
+    bool expected_lazy;
+    const char* line;  // printed, or empty
+  } cases[] = {
+      {"2", nullptr, 2, true, ""},
+      {"6", "0", 3, false, "[gpu] render scale 6 needs the Vulkan renderer drawing 3D; using 3\n"},
+      {"9", "1", 1, true, "[gpu] TALVOK_RENDER_SCALE must be 1 to 8 (above 3 with the Vulkan renderer); using 1\n"},
+      {"", nullptr, 1, true, ""},
+  };
+  ScopedEnv self_test("TALVOK_GPU_SELFTEST", "7");
+  for (const Case& c : cases) {
+    ScopedEnv scale("TALVOK_RENDER_SCALE", c.scale);
+    ScopedEnv lazy("TALVOK_LAZY_RESOLVE", c.lazy);
+    testing::internal::CaptureStdout();
+    gpu_init(runtime);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(gpu_state().surfaces.render_scale, c.expected_scale) << c.scale;
+    EXPECT_EQ(gpu_state().surfaces.lazy_write_back, c.expected_lazy) << c.scale;
+    EXPECT_EQ(gpu_state().surfaces.self_test_frame, 7u);
+    if (c.line[0] != '\0') {
+      EXPECT_NE(out.find(c.line), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(out.find("render scale"), std::string::npos) << out;
+    }
+  }
 }
 
 TEST_F(GpuFrame, RenderFramesDecideWhichPicturesAreMade) {
@@ -70,7 +109,7 @@ TEST_F(GpuFrame, RenderFramesDecideWhichPicturesAreMade) {
   for (const Case& c : cases) {
     ScopedEnv frames("TALVOK_RENDER_FRAMES", c.value);
     testing::internal::CaptureStdout();
-    gpu_init(runtime);
+    gpu_init(runtime, test_settings());
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(gpu_state().frame.render_this_frame, c.first) << c.value;
     kelprun::u64 rendered = c.first ? 1 : 0;
@@ -89,7 +128,7 @@ TEST_F(GpuFrame, TheFrameEndDrawsThePendingListAndTheStatisticsSayIt) {
   ScopedEnv threads("TALVOK_RENDER_THREADS", "4");
   ScopedEnv frames("TALVOK_RENDER_FRAMES", "1");
   testing::internal::CaptureStdout();
-  gpu_init(runtime);
+  gpu_init(runtime, test_settings());
   testing::internal::GetCapturedStdout();
   raster_test::Target t(1, 16, 16);
   t.state.flags.clear = 1;
@@ -120,7 +159,7 @@ TEST_F(GpuFrame, TheFrameEndDrawsThePendingListAndTheStatisticsSayIt) {
 TEST_F(GpuFrame, WithNoFrameRenderedThePerFrameLinesAreLeftOut) {
   ScopedEnv frames("TALVOK_RENDER_FRAMES", nullptr);
   testing::internal::CaptureStdout();
-  gpu_init(runtime);
+  gpu_init(runtime, test_settings());
   frame_end(runtime, 0, 0, 0);
   gpu_stats();
   const std::string out = testing::internal::GetCapturedStdout();

@@ -85,6 +85,8 @@ ApplyOutcome apply_settings(SettingsState& state, const Settings& record) {
   if (differs) apply_all(state.live, record, renderer, frame_rate);
   if (!surfaces_change) return differs ? save(state) : ApplyOutcome::kUnchanged;
 
+  // The surfaces go back to guest memory at the old scale before they are forgotten.
+  if (state.rebuild_surfaces) state.rebuild_surfaces(scale);
   state.live.render_scale = scale;
   state.live.texture_filter = filter;
   ++state.texture_filter_changes;

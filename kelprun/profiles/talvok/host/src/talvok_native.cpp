@@ -30,6 +30,7 @@
 #include "talvok/font/font_service.h"
 #include "talvok/gpu/ge.h"
 #include "talvok/gpu/gpu_frame.h"
+#include "talvok/gpu/host_window.h"
 #include "talvok/io/io.h"
 #include "talvok/io/umd.h"
 #include "talvok/merge/merge_config.h"
@@ -76,9 +77,6 @@ MergeHostParts merge_host_parts_from(const fs::path& settings) {
   parts.skip_intro = state.live.skip_intro;
   return parts;
 }
-
-// No window exists in this build, so a start that needs the setup screen cannot go on.
-bool host_window_open() { return false; }
 
 // TALVOK_WINDOW set and not beginning with 0: the run has a window (and a sound device).
 bool window_wanted() {
@@ -191,7 +189,9 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   set_font_dir(font_dir_for(start.program_folder));
   set_merge_config_path(configured_file("TALVOK_MERGE_CONFIG", start.program_folder, "talvok-merge.cfg"));
   set_merge_host_parts(merge_host_parts_from(start.settings));
-  install_guest_services(runtime);
+  SettingsState settings;
+  settings.path = start.settings;
+  install_guest_services(runtime, settings);
   install_guest_call_hooks();
 
   const std::string memstick_env = env_text("TALVOK_MEMSTICK_DIR");
@@ -220,10 +220,10 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
 
 }  // namespace
 
-void install_guest_services(kelprun::Runtime& runtime) {
+void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings) {
   install_system(runtime);
   install_ge(runtime);
-  gpu_init(runtime);
+  gpu_init(runtime, settings);
   install_display(runtime);
   install_input(runtime);
   connect_host_input();

@@ -4,6 +4,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "support/temp_dir.h"
 #include "talvok/host/settings_file.h"
@@ -93,6 +95,19 @@ TEST_F(ApplySettings, RenderScaleIsLimitedByTheRenderer) {
   EXPECT_EQ(apply(record, &printed), ApplyOutcome::kSaved);
   EXPECT_EQ(state_.live.render_scale, 8);
   EXPECT_EQ(state_.texture_filter_changes, 2u);
+}
+
+TEST_F(ApplySettings, TheRendererRebuildsItsSurfacesBeforeTheNewScaleIsLive) {
+  std::vector<std::pair<int, int>> calls;  // (new scale, live scale at the call)
+  state_.rebuild_surfaces = [&](int scale) { calls.emplace_back(scale, state_.live.render_scale); };
+  Settings record = current_settings(state_);
+  apply(record);
+  EXPECT_TRUE(calls.empty()) << "no change of scale or filter";
+  record.render_scale = 2;
+  apply(record);
+  record.texture_filter = 1;
+  apply(record);
+  EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{2, 1}, {2, 2}}));
 }
 
 TEST_F(ApplySettings, FilterAloneCountsSavesAndPrints) {

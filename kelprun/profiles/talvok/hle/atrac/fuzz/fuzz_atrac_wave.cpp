@@ -6,21 +6,15 @@
 #include <memory>
 #include <span>
 
-#include "kelprun/dispatch.h"
-#include "kelprun/runtime.h"
-#include "talvok/atrac/atrac.h"
+#include "atrac_fuzz_runtime.h"
 #include "talvok/atrac/atrac_engine.h"
-#include "talvok/atrac/atrac_state.h"
-#include "talvok/audio/audio.h"
-#include "talvok/kernel/boot.h"
-#include "talvok/system/system.h"
 
 namespace {
 
 using kelprun::u32;
 
 constexpr u32 kRamEnd = 0x0A000000;
-constexpr u32 kContext = 0x08A00000;
+constexpr u32 kContext = kFuzzContext;
 
 // Decodes nothing, so the fuzzer stays on the file walks and the engine.
 class SilentDecoder : public talvok::Decoder {
@@ -35,26 +29,12 @@ class SilentDecoder : public talvok::Decoder {
   float silence_[2048] = {};
 };
 
-kelprun::Runtime& runtime() {
-  static kelprun::Runtime instance(0x2000000);
-  return instance;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 0x10000) return 0;
-  kelprun::Runtime& rt = runtime();
-  rt.clear_stop();
-  kelprun::reset_dispatch_state();
-  talvok::reset_kernel();
-  talvok::boot_kernel(rt, 0x08A00000, 0x08A38000, 0x08804000, "disc0:/PSP_GAME/SYSDIR/EBOOT.BIN");
-  talvok::install_system(rt);
-  talvok::install_audio(rt);
-  talvok::start_atrac_service(rt);
-  talvok::set_decoder_factory(
+  kelprun::Runtime& rt = booted_atrac_runtime(
       [](const talvok::DecoderParams& p) { return std::make_unique<SilentDecoder>(p.channels); });
-  talvok::atrac_set_context_memory(rt, kContext);
 
   const u32 at = kRamEnd - static_cast<u32>(size);
   rt.memory.copy_in(at, std::span<const std::uint8_t>(data, size));

@@ -233,3 +233,106 @@ TEST_F(AtracEngineTest, ZeroBytesPerFrameInGuestMemoryRefusesTheStepAndQueriesCo
 
 }  // namespace
 }  // namespace talvok::test
+
+namespace talvok::test {
+namespace {
+
+TEST_F(AtracTest, RemainFramesByState) {
+  struct Case {
+    const char* name;
+    kelprun::u8 state;
+    kelprun::i32 buffered, current, loop_count, loop_end;
+    kelprun::i32 expected;
+  };
+  // BPF 280 at offset 100, file end 100 + 20 frames; loop start 2416 (frame 0).
+  const std::vector<Case> cases = {
+      {"whole file", kAtracAllDataLoaded, 0, 100, 0, 0, -1},
+      {"halfway, three frames ahead", kAtracHalfwayBuffer, 3 * 280, 100, 0, 0, 3},
+      {"streamed, part of the file in", kAtracStreamedWithoutLoop, 4 * 280, 100, 0, 0, 4},
+      {"streamed, the rest all in", kAtracStreamedWithoutLoop, 20 * 280, 100, 0, 0, -2},
+      {"looping, the last loop buffered", kAtracStreamedLoopFromEnd, 22 * 280, 100, 0, 20 * 2048 + 2415, -3},
+      {"looping, endless", kAtracStreamedLoopFromEnd, 4 * 280, 100, -1, 20 * 2048 + 2415, 4},
+      {"no data", kAtracNoData, 0, 100, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AtracContextInfo info{};
+    info.codec = kCodecAtrac3plus;
+    info.bytes_per_frame = 280;
+    info.data_offset = 100;
+    info.current_offset = c.current;
+    info.file_end = 100 + 20 * 280;
+    info.buffered = c.buffered;
+    info.state = c.state;
+    info.loop_count = c.loop_count;
+    info.loop_start = 2416;
+    info.loop_end = c.loop_end;
+    EXPECT_EQ(atrac_remain_frames(info), c.expected);
+  }
+}
+
+TEST_F(AtracTest, ResetOfAStreamedFileRefillsFromTheResetInfo) {
+  test_support::AtracWaveSpec spec;
+  spec.bytes_per_frame = 280;
+  spec.fact_samples = 2048 * 9 - 368;
+  spec.fact_first_offset = 2048;
+  spec.frames = test_support::indexed_frames(10, 280);
+  const std::vector<u8> file = test_support::build_atrac_wave(spec);
+  const u32 header = test_support::atrac_wave_data_offset(spec);
+  rt.memory.copy_in(kFile, std::span<const u8>(file.data(), header + 4 * 280));
+  call(kGetAtracID, {0x1000});
+  const u32 id = v0();
+  call(kSetData, {id, kFile, header + 4 * 280});
+  ASSERT_EQ(v0(), 0u);
+  stream(id, file, 5);
+  // Back to the start: the reset info says where the game puts which part of the file.
+  call(kGetBufferInfoForResetting, {id, 0, kOuts + 32});
+  ASSERT_EQ(v0(), 0u);
+  const u32 at = word(kOuts + 32), writable = word(kOuts + 36), minimum = word(kOuts + 40),
+            offset = word(kOuts + 44);
+  EXPECT_EQ(at, kFile);
+  EXPECT_EQ(offset, header) << "frame 0, which the first sample's frame needs before it";
+  EXPECT_EQ(minimum, 2 * 280u);
+  rt.memory.copy_in(at, std::span<const u8>(file.data() + offset, writable));
+  call(kResetPlayPosition, {id, 0, minimum - 1, 0});
+  EXPECT_EQ(v0(), kAtracErrorBadFirstReset);
+  call(kResetPlayPosition, {id, 0, writable, 0});
+  ASSERT_EQ(v0(), 0u);
+  const std::vector<Decoded> again = stream(id, file, 9);
+  std::vector<kelprun::i32> frames;
+  for (const Decoded& d : again) frames.push_back(d.frame);
+  EXPECT_EQ(frames, (std::vector<kelprun::i32>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+}  // namespace
+}  // namespace talvok::test
+
+namespace talvok::test {
+namespace {
+
+TEST_F(AtracTest, FormsBeforeTheWaveFormAndOddChunksAreWalkedOver) {
+  for (const bool atrac3 : {false, true}) {
+    SCOPED_TRACE(atrac3);
+    TearDown();
+    SetUp();
+    test_support::AtracWaveSpec spec;
+    spec.codec = atrac3 ? test_support::kWaveAtrac3 : test_support::kWaveAtrac3plus;
+    spec.bytes_per_frame = atrac3 ? 192 : 280;
+    spec.channels = atrac3 ? 1 : 2;
+    spec.fact_samples = 6000;
+    spec.fact_first_offset = atrac3 ? 1024 : 2048;
+    spec.leading_forms = 2;
+    spec.odd_chunk = true;
+    spec.loop = test_support::WaveLoop{500, 3000};
+    spec.frames = test_support::indexed_frames(12, spec.bytes_per_frame);
+    const u32 id = set_data_and_get_id(test_support::build_atrac_wave(spec));
+    ASSERT_LT(id, 6u) << std::hex << id;
+    EXPECT_EQ(static_cast<u32>(info(id).data_offset), test_support::atrac_wave_data_offset(spec));
+    EXPECT_EQ(info(id).loop_start, 500 + (atrac3 ? 69 : 368));
+    EXPECT_EQ(info(id).loop_end, 3000 + (atrac3 ? 69 : 368));
+    EXPECT_EQ(decode(id).frame, 1);
+  }
+}
+
+}  // namespace
+}  // namespace talvok::test

@@ -8,6 +8,7 @@
 #include "kelprun/format.h"
 #include "kelprun/psp_executable.h"
 #include "kelprun/runtime.h"
+#include "talvok/host/settings_state.h"
 #include "talvok/host/talvok_native.h"
 #include "talvok/kernel/boot.h"
 #include "talvok/kernel/kernel_state.h"
@@ -27,7 +28,8 @@ TEST(EbootImports, EveryImportHasAHostHandler) {
   ASSERT_TRUE(info.found);
   boot_kernel(runtime, kelprun::checked_psp_image_end(executable, kLoadBase), info.gp,
               executable.entry_address(kLoadBase), "disc0:/PSP_GAME/SYSDIR/EBOOT.BIN");
-  install_guest_services(runtime);
+  SettingsState settings;
+  install_guest_services(runtime, settings);
 
   const auto stubs = kelprun::read_import_stubs(runtime.memory, info);
   ASSERT_FALSE(stubs.empty());

@@ -12,7 +12,10 @@
 #include "shared/pad_records.h"
 #include "shared/pause_state.h"
 #include "support/booted_run.h"
+#include "talvok/disc_writer/game_data.h"
 #include "talvok/display/display_state.h"
+#include "talvok/host/settings_state.h"
+#include "talvok/kernel/kernel_state.h"
 #include "talvok/host/talvok_native.h"
 #include "talvok/net/net_answers.h"
 #include "talvok_generated.h"
@@ -28,6 +31,13 @@ constexpr u32 kTaskHeaderBytes = 48;
 // The host reads the pad records as the game lays them out.
 static_assert(kPadRecords * sizeof(PadRecord) == 416);
 
+// A slot of the game's pack table: its name, and whether the directory and every member
+// word became addresses inside the image.
+struct OpenPack {
+  std::string path;
+  bool relocated = false;
+};
+
 struct BootedGame {
   std::string stop_reason;
   std::string ram_digest;
@@ -40,6 +50,16 @@ struct BootedGame {
   PauseState pause{};
   u32 system_flag_byte0 = 0;
   std::vector<std::vector<u32>> task_lists;  // the handlers of each list's tasks
+  std::vector<OpenPack> packs;
+  u32 open_count = 0;
+  u32 bank_count = 0;
+  u32 bank_used = 0;
+  std::string attach_names;
+  std::string attach_mat_names;
+  u32 first_read_done = 0;
+  u32 pack_read_state = 0;
+  u32 pack_read_done = 0;
+  std::vector<std::string> threads;
 };
 
 template <typename Record>
@@ -47,6 +67,51 @@ Record read_record(const kelprun::Runtime& runtime, u32 address) {
   Record record;
   std::memcpy(&record, runtime.memory.host_pointer(address, sizeof record), sizeof record);
   return record;
+}
+
+std::string guest_text(const kelprun::Runtime& runtime, u32 address, u32 limit) {
+  std::string text;
+  for (u32 i = 0; i < limit; ++i) {
+    const char c = static_cast<char>(runtime.memory.load8(address + i));
+    if (c == '\0') break;
+    text += c;
+  }
+  return text;
+}
+
+// The bytes of a system-heap table: its heap block's payload.
+std::string sys_heap_bytes(const kelprun::Runtime& runtime, u32 table) {
+  if (table == 0) return {};
+  const u32 block_size = runtime.memory.load32(table - 8) - 16;
+  const auto* bytes = runtime.memory.host_pointer(table, block_size);
+  return {reinterpret_cast<const char*>(bytes), block_size};
+}
+
+void read_files(const kelprun::Runtime& runtime, BootedGame& game) {
+  namespace symbols = talvok_generated::symbols;
+  const auto& memory = runtime.memory;
+  const u32 slots = memory.load32(symbols::sym_GameFpacks);
+  game.open_count = memory.load32(symbols::sym_GameFpacks + 4);
+  for (u32 slot = 0; slot < 32; ++slot) {
+    const u32 at = slots + 136 * slot;
+    const u32 pack = memory.load32(at + 4);
+    if (pack == 0) continue;
+    OpenPack open{guest_text(runtime, at + 8, 128), memory.load32(pack + 8) == pack + 16};
+    const u32 count = memory.load32(pack + 4);
+    for (u32 e = 0; e < count; ++e) {
+      const u32 data = memory.load32(pack + 16 + 48 * e + 36);
+      if (data < pack || data >= pack + memory.load32(pack + 12)) open.relocated = false;
+    }
+    game.packs.push_back(open);
+  }
+  game.bank_count = memory.load16(TALVOK_GUEST_FDB_STATE);
+  game.bank_used = memory.load32(TALVOK_GUEST_FDB_STATE + 4);
+  game.attach_names = sys_heap_bytes(runtime, memory.load32(symbols::sym_AttachNameTable));
+  game.attach_mat_names = sys_heap_bytes(runtime, memory.load32(symbols::sym_AttachMatNameTable));
+  game.first_read_done = memory.load32(TALVOK_GUEST_BOOT_WORDS);
+  game.pack_read_state = memory.load32(TALVOK_GUEST_FPACK_READ + 4);
+  game.pack_read_done = memory.load32(TALVOK_GUEST_FPACK_READ);
+  for (const auto& [uid, thread] : kernel().threads) game.threads.push_back(thread.name);
 }
 
 BootedGame boot_game() {
@@ -57,7 +122,9 @@ BootedGame boot_game() {
       TALVOK_EBOOT_PATH, talvok_generated::register_generated_code, TALVOK_GUEST_SYS_WORK, 4};
   const auto install = [](kelprun::Runtime& runtime) {
     runtime.set_disc_image_path(TALVOK_TEST_DISC_PATH);
-    install_guest_services(runtime);
+    static SettingsState settings;
+    settings.reset();
+    install_guest_services(runtime, settings);
   };
   const auto inspect = [&](kelprun::Runtime& runtime) {
     const auto& memory = runtime.memory;
@@ -83,6 +150,7 @@ BootedGame boot_game() {
       }
       game.task_lists.push_back(handlers);
     }
+    read_files(runtime, game);
   };
   game.stop_reason = test_support::run_booted(program, install, kDispatchCap, inspect).stop_reason;
   return game;
@@ -98,7 +166,8 @@ TEST(GameBoot, StartUpFillsTheRecordsAndTheMainLoopRuns) {
   const BootedGame game = boot_game();
   EXPECT_NE(game.stop_reason.find("Dispatch limit reached"), std::string::npos) << game.stop_reason;
   EXPECT_EQ(game.main_state, 1u);
-  EXPECT_EQ(game.sys_flags, 0x2000u);
+  // Paced frames, and the disc ready since the font module's load; no pack read under way.
+  EXPECT_EQ(game.sys_flags, 0x102000u);
   EXPECT_EQ(game.main_heap_total, 17200u * 1024 - 16);
 
   const std::vector<std::pair<u32, u32>> options = {
@@ -129,6 +198,34 @@ TEST(GameBoot, StartUpFillsTheRecordsAndTheMainLoopRuns) {
                   : std::vector<u32>{};
     EXPECT_EQ(game.task_lists[list], expected) << "list " << list;
   }
+}
+
+TEST(GameBoot, TheCommonPacksStayOpenAndTheBootReadsHaveEnded) {
+  const BootedGame game = boot_game();
+  std::vector<std::string> paths;
+  for (const OpenPack& pack : game.packs) {
+    paths.push_back(pack.path);
+    EXPECT_TRUE(pack.relocated) << pack.path;
+  }
+  std::vector<std::string> expected;
+  for (const auto& pack : disc_writer::common_packs()) expected.push_back(pack.path);
+  EXPECT_EQ(paths, expected);
+  EXPECT_EQ(game.open_count, 4u);
+  // The boot's bank copies were released and the bank compacted.
+  EXPECT_EQ(game.bank_count, 0u);
+  EXPECT_EQ(game.bank_used, 0u);
+  const auto packs = disc_writer::common_packs();
+  const auto& sys = packs[0].members;
+  EXPECT_EQ(game.attach_names.substr(0, sys[0].bytes.size()), sys[0].bytes);
+  EXPECT_EQ(game.attach_mat_names.substr(0, sys[1].bytes.size()), sys[1].bytes);
+  EXPECT_EQ(game.first_read_done, 1u);
+  EXPECT_EQ(game.pack_read_state, 4u);
+  EXPECT_EQ(game.pack_read_done, 0u);
+  for (const std::string& name : game.threads) {
+    EXPECT_NE(name, "first_read");
+    EXPECT_NE(name, "FPACK_READ");
+  }
+  EXPECT_EQ(game.sys_flags & 0x400000u, 0u);
 }
 
 TEST(GameBoot, TwoRunsLeaveTheSameMemory) {

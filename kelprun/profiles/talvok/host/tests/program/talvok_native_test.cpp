@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "support/child_process.h"
 #include "support/temp_dir.h"
@@ -83,6 +84,14 @@ TEST(TalvokNative, WrongExecutableFailsTheDigestCheck) {
       << result.err;
 }
 
+int occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
 TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
   test_support::TempDir dir;
   const ChildResult result = run({kProgram.string(), kEboot.string(), kDisc.string()},
@@ -99,14 +108,17 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
                            "\nFont: 0 internal fonts (not loaded yet), 0 libraries, 0 opens, "}) {
     EXPECT_NE(out.find(line), std::string::npos) << "missing " << line << "\n" << out << result.err;
   }
-  // The UMD and file reports follow the system's, in the shutdown order.
+  // The UMD and file reports follow the system's, in the shutdown order: the boot activated
+  // the disc with its drive callback, read sector.lst and the four common packs from umd0:.
   const std::size_t system = out.find("\nSystem: ");
-  const std::size_t umd = out.find(
-      "\nUMD: drive state 0x00000032, 0 activations, drive callback 0 (0 notifications not "
-      "delivered), 0 drive state waits (0 blocked)\n");
-  const std::size_t io = out.find(
-      "\nIO: 0 opens (0 failed), 0 closes, 0 files open, 0 reads (0 bytes), 0 seeks, 0 stats, 0 "
-      "async reads, 0 async waits, 0 async polls\n");
+  const std::size_t umd = out.find("\nUMD: drive state 0x00000032, 1 activations, drive callback ");
+  const std::size_t io = out.find("\nIO: 5 opens (0 failed), 5 closes, 0 files open, ");
+  EXPECT_NE(out.find("[io] open \"disc0:/PSP_GAME/USRDIR/data/fpack/sector.lst\""),
+            std::string::npos) << out;
+  EXPECT_EQ(occurrences(out, "[io] open \"umd0:\""), 4) << out;
+  // The boot's reading thread loaded the font library module from the disc.
+  EXPECT_NE(out.find("\nModules: 1 loaded"), std::string::npos) << out;
+  EXPECT_NE(out.find("'sceFont_Library'"), std::string::npos) << out;
   EXPECT_NE(system, std::string::npos) << out;
   EXPECT_NE(umd, std::string::npos) << out;
   EXPECT_NE(io, std::string::npos) << out;
@@ -135,7 +147,7 @@ TEST(TalvokNative, StopReportPrintsTheUtilityLinesBetweenSystemAndNetwork) {
                                   {"TALVOK_MEMSTICK_DIR", (dir.path() / "ms").string()}});
   const std::string& out = result.out;
   std::size_t at = 0;
-  for (const char* line : {"\nDisplay: ", "\nSystem: ", "\nUtility: 0 modules loaded (0 failed loads)\n",
+  for (const char* line : {"\nDisplay: ", "\nSystem: ", "\nUtility: 12 modules loaded (0 failed loads) ",
                            "Savedata dialog: 0 starts (0 failed), 0 status polls, 0 updates, 0 shutdowns, "
                            "0 no-data, 0 loaded, 0 written, status none\n",
                            "Network: "}) {

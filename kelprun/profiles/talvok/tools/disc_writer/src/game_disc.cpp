@@ -1,5 +1,6 @@
 #include "talvok/disc_writer/game_disc.h"
 
+#include "talvok/disc_writer/game_data.h"
 #include "talvok/disc_writer/iso_writer.h"
 #include "talvok/disc_writer/psf_writer.h"
 
@@ -16,6 +17,7 @@ std::string build_game_disc(const GameDiscSpec& spec) {
     if (spec.app_version) entries.push_back({"APP_VER", *spec.app_version});
     writer.add_file("PSP_GAME/PARAM.SFO", write_psf(std::move(entries)));
   }
+  if (spec.game_data) return writer.build_with_sector_list(add_game_data(writer, spec.font_module));
   return writer.build();
 }
 

@@ -1,13 +1,16 @@
 #include "talvok/disc_writer/sector_list.h"
 
+#include <cstddef>
 #include <stdexcept>
+
+#include "shared/fpack_format.h"
 
 namespace talvok::disc_writer {
 namespace {
 
-constexpr std::size_t kHeader = 12;
-constexpr std::size_t kEntry = 136;
-constexpr std::size_t kPathBytes = 128;
+constexpr std::size_t kHeader = kSectorListHeaderBytes;
+constexpr std::size_t kEntry = sizeof(::SectorListEntry);
+constexpr std::size_t kPathBytes = kSectorListPathBytes;
 
 void put32(std::string& out, std::size_t at, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
@@ -22,8 +25,8 @@ std::string write_sector_list(const std::vector<SectorListEntry>& entries) {
     if (e.path.size() >= kPathBytes) throw std::length_error("sector.lst path too long: " + e.path);
     const std::size_t at = kHeader + kEntry * i;
     list.replace(at, e.path.size(), e.path);
-    put32(list, at + 128, e.sector);
-    put32(list, at + 132, e.size);
+    put32(list, at + offsetof(::SectorListEntry, sector), e.sector);
+    put32(list, at + offsetof(::SectorListEntry, size), e.size);
   }
   return list;
 }

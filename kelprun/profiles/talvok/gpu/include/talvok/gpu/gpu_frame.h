@@ -9,16 +9,25 @@ class Runtime;
 
 namespace talvok {
 
-// Prepares the GPU layer once at start-up, after the GE is installed: resets the GPU state,
-// starts the render threads, probes the span paths (printing "[gpu] software spans: ..."),
-// reads TALVOK_RENDER_FRAMES, decides whether the first frame's picture is needed and
-// registers frame_end with the display calls.
-void gpu_init(kelprun::Runtime& runtime);
+struct SettingsState;
 
-// Ends one game frame for the framebuffer the game is about to show: flushes the draws,
-// advances the frame counter, counts a rendered frame and decides whether the next frame's
-// picture is needed.
+// Prepares the GPU layer once at start-up, after the GE is installed: resets the GPU state,
+// starts the render threads, reads the GPU and developer switches, loads the display settings
+// into the program's settings record (kept by reference for the run), probes the span paths,
+// chooses the renderer, sets the screenshot schedule, fills the frame end's steps, decides
+// whether the first frame's picture is needed and registers frame_end with the display calls.
+void gpu_init(kelprun::Runtime& runtime, SettingsState& settings);
+
+// Ends one game frame for the framebuffer the game is about to show: runs the frame end's
+// steps in their order (flush, captures, the frame counter, presentation, the next frame's
+// picture decision).
 void frame_end(kelprun::Runtime& runtime, kelprun::u32 address, kelprun::u32 stride, kelprun::u32 format);
+
+// Fills the frame end's GPU steps (1, 5, 6, 9, 13, 14, 19, 22, 23, 26, 29 and 30).
+void install_gpu_frame_steps();
+
+// The frame's picture is wanted: a window, the screenshot schedule or TALVOK_RENDER_FRAMES.
+bool picture_needed(kelprun::u64 frame);
 
 // The end-of-run step: flushes pending draws, stops the render threads and prints the GPU
 // statistics paragraph (gpu_stats_text).

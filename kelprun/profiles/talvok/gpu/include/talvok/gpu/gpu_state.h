@@ -13,6 +13,9 @@
 
 #include "kelprun/types.h"
 #include "talvok/gpu/soft_raster_state.h"
+#include "talvok/gpu/frame_capture_state.h"
+#include "talvok/gpu/surface.h"
+#include "talvok/gpu/texture_cache.h"
 
 namespace talvok {
 
@@ -20,8 +23,6 @@ using kelprun::i32;
 using kelprun::u32;
 using kelprun::u64;
 using kelprun::u8;
-
-struct TextureCacheEntry;
 
 // The GPU layer's one record, in groups; each group is the state of the GPU feature named
 // beside it and is reset with the whole record.
@@ -102,11 +103,6 @@ struct GeAddresses {
   std::array<u8, 1024> clut{};
 };
 
-struct TextureBinding {
-  const TextureCacheEntry* bound_texture = nullptr;
-  bool texture_dirty = true;  // a texture or CLUT register changed since the last decode
-};
-
 struct FramePictures {
   bool render_this_frame = false;
 };
@@ -139,11 +135,14 @@ struct GpuState {
   HostFeatureState features;
   GeAddresses addresses;
   TextureBinding texture;
+  TextureCache textures;
+  SurfaceState surfaces;
   FramePictures frame;
   DrawTables draw;
   u64 frame_number = 0;
   GeStatistics statistics;
   SoftRasterState raster;
+  FrameCaptureState captures;
 };
 
 // The process-wide record (emulation thread only) and its reset to a fresh default record.

@@ -14,6 +14,8 @@ struct TextureCacheEntry {
   kelprun::i32 height = 0;
   kelprun::i32 scale = 1;  // 1 for a texture at its own size
   bool hd = false;         // an enlarged replacement
+  kelprun::u64 content_key = 0;
+  kelprun::i32 replay_card = -1;  // -1 not yet tested, then 1 or 0
   kelprun::u32 surface_texture = 0;
   kelprun::u32 source_x = 0, source_y = 0, source_stride = 0, source_rows = 0;
 };

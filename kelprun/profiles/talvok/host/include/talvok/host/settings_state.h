@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "kelprun/types.h"
@@ -18,6 +19,10 @@ struct SettingsState {
   bool vulkan_draws_3d = false;        // set when the Vulkan renderer runs its 3D path
   std::string source = "defaults";     // where the display settings came from
   kelprun::u64 texture_filter_changes = 0;
+  // The renderer's step for a changed render scale or filter, given the new scale: it flushes
+  // the draws and, when the scale changed, writes the surfaces back and drops them and the
+  // texture caches before taking the scale. Unset: nothing is drawn yet.
+  std::function<void(int render_scale)> rebuild_surfaces;
 
   void reset() { *this = SettingsState{}; }
 };

@@ -14,8 +14,11 @@ struct GeneratedProgram {
   void (*register_code)(kelprun::Runtime&);  // registers every unit and import stub
 };
 
-// Installs the host handlers of every guest service after the kernel has booted.
-void install_guest_services(kelprun::Runtime& runtime);
+struct SettingsState;
+
+// Installs the host handlers of every guest service after the kernel has booted; the GPU layer
+// loads the display settings into the program's settings record and keeps it for the run.
+void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings);
 
 // The whole program: start-up, the run and the shutdown report. Returns the exit code.
 int run_talvok_native(int argc, const char* const* argv, const GeneratedProgram& program);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kelprun/types.h"
+#include "shared/fpack_format.h"
 
 // The game's .fpk packs: a 16-byte header (checksum, count, table offset 16, total size), one
 // 48-byte record per member (36-byte name, data offset, stored size, unpacked size), then the
@@ -16,12 +17,12 @@ using kelprun::u32;
 using kelprun::u64;
 using kelprun::u8;
 
-inline constexpr u32 kFpkHeaderSize = 16;
-inline constexpr u32 kFpkEntrySize = 48;
-inline constexpr u32 kFpkNameSize = 36;
+inline constexpr u32 kFpkHeaderSize = sizeof(FpackHeader);
+inline constexpr u32 kFpkEntrySize = sizeof(FpackEntry);
+inline constexpr u32 kFpkNameSize = kFpackNameBytes;
 inline constexpr u32 kFpkMaxEntries = 4096;
 // The game refuses a pack with more members than this.
-inline constexpr u32 kFpkGameMaxEntries = 768;
+inline constexpr u32 kFpkGameMaxEntries = kFpackMaxEntries;
 
 struct FpkEntry {
   std::string name;

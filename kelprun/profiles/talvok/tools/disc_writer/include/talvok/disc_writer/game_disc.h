@@ -10,6 +10,10 @@ struct GameDiscSpec {
   bool param_sfo = true;
   std::optional<std::string> disc_id = "QXRV52804";  // PARAM.SFO's DISC_ID
   std::optional<std::string> app_version = "01.01";  // PARAM.SFO's APP_VER
+  // The game's data (the common packs, listed in fpack/sector.lst) and, when not empty, the
+  // font library module beside them.
+  bool game_data = false;
+  std::string font_module;
 };
 
 // The whole image of a disc with UMD_DATA.BIN and PSP_GAME/PARAM.SFO as the fields describe it.

@@ -1,0 +1,124 @@
+#include "files/game_boot.h"
+
+#include "battle/battle_state.h"
+#include "core/heap.h"
+#include "core/pin.h"
+#include "core/sys_work.h"
+#include "core/task.h"
+#include "files/file_access.h"
+#include "files/file_bank.h"
+#include "files/fpack.h"
+#include "files/pack_reader.h"
+#include "files/res_cache.h"
+#include "network/module_loads.h"
+#include "sdk/system.h"
+#include "sdk/sync.h"
+#include "sdk/thread.h"
+#include "sound/codec_modules.h"
+#include "ui2d/draw2d.h"
+
+GAME_PIN(MODEL_TABLE_WORDS) uint32_t GameModelTableWords[2];
+void* AttachNameTable;
+void* AttachMatNameTable;
+
+namespace {
+
+constexpr SceUInt kPollMicroseconds = 20000;
+constexpr SceUInt kSkipMicroseconds = 1333000;
+constexpr int kFirstReadPriority = 40;
+constexpr int kFirstReadStack = 0x800;
+constexpr uint32_t kBootWaitMessageA = 0x10;
+constexpr uint32_t kBootWaitMessageB = 0x40;
+
+constexpr const char* kCommonPacks[] = {"fpack/cmn/sys.fpk", "fpack/2d/cmn/0000.fpk",
+                                        "fpack/cmn/0000.fpk", "fpack/eft/cmn/0000.fpk"};
+
+void release_unkept(uint32_t mask) { ResReleaseByType(mask, kResKeep, -1); }
+
+// The frame of the boot phase until the platform glue's frame calls join it: one vertical
+// blank.
+void boot_frame_end() { sceDisplayWaitVblankStartCB(); }
+
+void load_table(void** table, const char* path) {
+  if (*table == nullptr) *table = FileLoadSys(path);
+}
+
+void free_table(void** table) {
+  if (*table != nullptr) HeapFree(&SysHeap, *table);
+  *table = nullptr;
+}
+
+}  // namespace
+
+extern "C" {
+
+int GameLoadPackSync(const char* path) {
+  FpackReadStart(path, 1);
+  while (FpackReadPoll() == 0) sceKernelDelayThreadCB(kPollMicroseconds);
+  FpackReadFinish(kBootPackTag);
+  return 1;
+}
+
+int GameBoot(int skip) {
+  GameModelTableWords[0] = 0;
+  GameModelTableWords[1] = 0;
+  for (const char* pack : kCommonPacks) GameLoadPackSync(pack);
+  AttachNamesLoad();
+  GameBootWords.first_read_done = 0;
+  GameBootWords.first_read_skip = static_cast<uint32_t>(skip);
+  const SceUID thread = sceKernelCreateThread("first_read", FirstReadThread, kFirstReadPriority,
+                                              kFirstReadStack, 0, nullptr);
+  sceKernelStartThread(thread, 0, nullptr);
+  GameBootWait(0);
+  GameBattle.battle_flags |= kBattleBootBit;
+  FpackClose(static_cast<int>(GameBootWords.pack_handles[0]));
+  FpackClose(static_cast<int>(GameBootWords.pack_handles[1]));
+  FdbRelease(kBootPackTag, 0);
+  FdbCompact();
+  GameBattle.battle_flags &= ~uint32_t{kBattleBootBit};
+  release_unkept(kResModel);
+  release_unkept(kResFindOnly);
+  return 0;
+}
+
+int FirstReadThread(SceSize, void*) {
+  if (GameBootWords.first_read_skip != 0) {
+    sceKernelDelayThreadCB(kSkipMicroseconds);
+  } else {
+    SndLoadCodecModules();
+    SysLoadNetModules();
+    SysLoadAdhocModule();
+  }
+  GameBootWords.first_read_done = 1;
+  sceKernelExitDeleteThread(1);
+  return 0;
+}
+
+void GameBootWait(int) {
+  while (GameSysWork.main_loop_word >= 0) {
+    if (GameBootWords.first_read_done == 1) {
+      GameSysWork.main_loop_word = -1;
+      break;
+    }
+    TaskRunAll();
+    TaskBroadcast(kBootWaitMessageA);
+    TaskBroadcast(kBootWaitMessageB);
+    Draw2dReset();
+    boot_frame_end();
+  }
+  while (TaskCount() >= 2) TaskRunAll();
+  TaskRunAll();
+  release_unkept(kResTypeBits);
+}
+
+void AttachNamesLoad(void) {
+  load_table(&AttachNameTable, "cmn/attach_name.atn");
+  load_table(&AttachMatNameTable, "cmn/attach_mat_name.atn");
+}
+
+void AttachNamesFree(void) {
+  free_table(&AttachNameTable);
+  free_table(&AttachMatNameTable);
+}
+
+}  // extern "C"

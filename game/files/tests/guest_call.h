@@ -1,0 +1,49 @@
+#pragma once
+#include <initializer_list>
+#include <span>
+#include <string>
+
+#include "game_files_calls_program.h"
+#include "kelprun/dispatch.h"
+#include "kelprun/psp_executable.h"
+#include "kelprun/runtime.h"
+
+// The file-calls program loaded once into a Runtime; its functions called one at a time with
+// their arguments in a0..a3 and inputs copied to a fixed guest area.
+class GuestCall {
+ public:
+  static constexpr kelprun::u32 kInput = 0x09800000;
+  static constexpr kelprun::u32 kInputBytes = 0x400000;
+  static constexpr kelprun::u32 kStackTop = 0x09F00000;
+
+  GuestCall() {
+    const test_support::RecompiledProgram program = game_files_calls_program();
+    const kelprun::PspExecutable executable = kelprun::read_psp_executable(program.psp_elf);
+    kelprun::load_psp_segments(executable, runtime_.memory, 0x08804000);
+    program.register_code(runtime_);
+    test_support::install_thread_return(runtime_);
+  }
+
+  // Copies the bytes to the input area at `offset`; their guest address.
+  kelprun::u32 put(kelprun::u32 offset, std::span<const kelprun::u8> bytes) {
+    runtime_.memory.copy_in(kInput + offset, bytes);
+    return kInput + offset;
+  }
+  kelprun::Runtime& runtime() { return runtime_; }
+
+  // Runs the function; false when it stopped the module instead of returning.
+  bool call(kelprun::u32 function, std::initializer_list<kelprun::u32> args, kelprun::u32& v0) {
+    kelprun::AllegrexContext& ctx = runtime_.context;
+    int reg = kelprun::AllegrexContext::kA0;
+    for (const kelprun::u32 arg : args) ctx.gpr(reg++) = arg;
+    ctx.sp() = kStackTop;
+    ctx.ra() = test_support::kThreadReturnAddress;
+    runtime_.clear_stop();
+    kelprun::run_loop(runtime_, function, 200000000);
+    v0 = ctx.gpr(kelprun::AllegrexContext::kV0);
+    return runtime_.error_text() == test_support::kThreadReturned;
+  }
+
+ private:
+  kelprun::Runtime runtime_{0x2000000};
+};

@@ -1,0 +1,67 @@
+#include "talvok/game_state/game_state.h"
+
+#include <bit>
+#include <cmath>
+
+#include "kelprun/guest_memory.h"
+#include "talvok_guest_addresses.h"
+
+namespace talvok {
+namespace {
+
+using kelprun::u32;
+
+constexpr u32 kPlayState = 544;
+constexpr u32 kPosition = 1280;
+constexpr u32 kFacing = 1328;
+constexpr u32 kTrainingMode = 8;
+
+bool in_ram_object(u32 address, u32 end_limit) { return address >= 0x08800000u && address < end_limit; }
+
+float load_float(const kelprun::GuestMemory& memory, u32 address) {
+  return std::bit_cast<float>(memory.load32(address));
+}
+
+}  // namespace
+
+ObjectSlot object_slot(const kelprun::GuestMemory& memory, u32 slot) {
+  const u32 entry = TALVOK_GUEST_OBJECT_SLOT_TABLE + 8 * slot;
+  if (slot >= 4 || !memory.in_range(entry, 8)) return {};
+  return {memory.load32(entry) == 1, memory.load32(entry + 4)};
+}
+
+u32 side_active_slot(const kelprun::GuestMemory& memory, u32 side) {
+  if (side >= 4) return side;
+  for (const u32 slot : {side, side + 2}) {
+    if (slot >= 4) continue;
+    const ObjectSlot entry = object_slot(memory, slot);
+    if (!entry.in_use || !in_ram_object(entry.object, 0x09FFFA00u)) continue;
+    if (!memory.in_range(entry.object + kPlayState, 4)) continue;
+    if (memory.load32(entry.object + kPlayState) != 0) return slot;
+  }
+  return side;
+}
+
+bool training_battle_active(const kelprun::GuestMemory& memory) {
+  if (!memory.in_range(TALVOK_GUEST_OBJECT_SLOT_TABLE, 32) || !memory.in_range(TALVOK_GUEST_GAME_MODE_WORD, 4)) {
+    return false;
+  }
+  return memory.load32(TALVOK_GUEST_GAME_MODE_WORD) == kTrainingMode && object_slot(memory, 0).in_use;
+}
+
+bool fighter_position(const kelprun::GuestMemory& memory, u32 slot, FighterPosition& out) {
+  const ObjectSlot entry = object_slot(memory, slot);
+  if (!entry.in_use || !in_ram_object(entry.object, 0x09FFFA00u) || !memory.in_range(entry.object + kPosition, 52)) {
+    return false;
+  }
+  float* coordinates[] = {&out.x, &out.y, &out.z};
+  for (u32 i = 0; i < 3; ++i) {
+    const float value = load_float(memory, entry.object + kPosition + 4 * i);
+    if (!std::isfinite(value) || std::fabs(value) > 10000.0f) return false;
+    *coordinates[i] = value;
+  }
+  out.facing = static_cast<float>((memory.load32(entry.object + kFacing) & 0xFFFF) * (2 * M_PI / 65536));
+  return true;
+}
+
+}  // namespace talvok

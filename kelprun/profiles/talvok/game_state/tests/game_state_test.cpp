@@ -1,0 +1,90 @@
+#include "talvok/game_state/game_state.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+#include "kelprun/guest_memory.h"
+#include "talvok_guest_addresses.h"
+
+namespace talvok {
+namespace {
+
+using kelprun::u32;
+
+constexpr u32 kSlots = TALVOK_GUEST_OBJECT_SLOT_TABLE;
+constexpr u32 kObjectA = 0x09000000;
+constexpr u32 kObjectB = 0x09010000;
+
+struct Memory {
+  kelprun::GuestMemory memory{0x2000000};
+  void slot(u32 n, u32 in_use, u32 object) {
+    memory.store32(kSlots + 8 * n, in_use);
+    memory.store32(kSlots + 8 * n + 4, object);
+  }
+  void store_float(u32 address, float value) { memory.store32(address, std::bit_cast<u32>(value)); }
+};
+
+TEST(GameState, TheSideTakesItsTagPartnerOnlyWhenThatOneIsInPlay) {
+  Memory m;
+  m.slot(0, 1, kObjectA);  // in use but off the field
+  m.slot(2, 1, kObjectB);
+  EXPECT_EQ(side_active_slot(m.memory, 0), 0u) << "neither in play: the side itself";
+  m.memory.store32(kObjectB + 544, 3);
+  EXPECT_EQ(side_active_slot(m.memory, 0), 2u);
+  m.memory.store32(kObjectA + 544, 1);
+  EXPECT_EQ(side_active_slot(m.memory, 0), 0u) << "the side's own slot comes first";
+  m.slot(0, 0x101, kObjectA);  // the whole word must be 1
+  EXPECT_EQ(side_active_slot(m.memory, 0), 2u);
+  m.slot(1, 1, 0x09FFFA00);  // a pointer past the object range
+  EXPECT_EQ(side_active_slot(m.memory, 1), 1u);
+  EXPECT_EQ(side_active_slot(m.memory, 4), 4u);
+  EXPECT_EQ(side_active_slot(m.memory, 3), 3u);
+}
+
+TEST(GameState, ATrainingBattleIsModeEightWithSlotZeroInUse) {
+  Memory m;
+  EXPECT_FALSE(training_battle_active(m.memory));
+  m.memory.store32(TALVOK_GUEST_GAME_MODE_WORD, 8);
+  EXPECT_FALSE(training_battle_active(m.memory));
+  m.slot(0, 1, kObjectA);
+  EXPECT_TRUE(training_battle_active(m.memory));
+  m.memory.store32(TALVOK_GUEST_GAME_MODE_WORD, 6);
+  EXPECT_FALSE(training_battle_active(m.memory));
+}
+
+TEST(GameState, FighterPositionsAreFiniteAndWithinTenThousand) {
+  struct Case {
+    float x;
+    bool accepted;
+  };
+  const Case cases[] = {{10000.0f, true},
+                        {-10000.0f, true},
+                        {10000.001f, false},
+                        {std::numeric_limits<float>::quiet_NaN(), false},
+                        {std::numeric_limits<float>::infinity(), false}};
+  for (const Case& c : cases) {
+    Memory m;
+    m.slot(1, 1, kObjectA);
+    m.store_float(kObjectA + 1280, 1.5f);
+    m.store_float(kObjectA + 1284, 2.0f);
+    m.store_float(kObjectA + 1288, c.x);
+    m.memory.store32(kObjectA + 1328, 0x14000);  // the low 16 bits: a quarter turn
+    FighterPosition p;
+    EXPECT_EQ(fighter_position(m.memory, 1, p), c.accepted) << c.x;
+    EXPECT_EQ(p.x, 1.5f) << "coordinates read before a bad one stay written";
+    if (c.accepted) {
+      EXPECT_EQ(p.z, c.x);
+      EXPECT_NEAR(p.facing, M_PI / 2, 1e-6);
+    }
+  }
+  Memory empty;
+  FighterPosition p;
+  EXPECT_FALSE(fighter_position(empty.memory, 0, p));
+  EXPECT_FALSE(fighter_position(empty.memory, 7, p));
+}
+
+}  // namespace
+}  // namespace talvok

@@ -1,0 +1,48 @@
+#pragma once
+#include <functional>
+
+#include "kelprun/types.h"
+
+namespace talvok {
+
+// The picture handed to the window: 0x00RRGGBB pixels, width x height, rows width apart.
+// Null with a size of 0 x 0 when there is no picture this frame.
+struct PresentedPicture {
+  const kelprun::u32* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+};
+
+// The host overlay's layer for one frame: premultiplied 0xAARRGGBB pixels over the picture.
+struct OverlayLayer {
+  const kelprun::u32* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+};
+
+// How the GPU layer reaches the host window and the overlay. The program installs the calls
+// at start-up; an empty call is headless: no window, no overlay, nothing shown.
+struct HostWindow {
+  std::function<bool()> window_open;
+  // Shows the picture (pumping the window's messages); the picture stays unchanged until it returns.
+  std::function<void(const PresentedPicture&)> present;
+  std::function<void()> note_present_cost;
+  // True when the screen for the way back from a match took this frame.
+  std::function<bool()> match_return_screen;
+  // The overlay's layer for this frame; no pixels when it draws nothing.
+  std::function<OverlayLayer(int width, int height)> compose_overlay;
+  // Blends the layer into the picture (0x00RRGGBB, width x height).
+  std::function<void(const OverlayLayer&, kelprun::u32* picture, int width, int height)> blend_overlay;
+};
+
+void set_host_window(HostWindow window);
+void reset_host_window();
+
+bool host_window_open();
+void host_present(const PresentedPicture& picture);
+void note_present_cost();
+bool match_return_screen();
+OverlayLayer compose_overlay(int width, int height);
+void blend_overlay_layer(const OverlayLayer& layer, kelprun::u32* picture, int width, int height);
+
+}  // namespace talvok

@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <bit>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kelprun/runtime.h"
+#include "support/png_reader.h"
+#include "support/temp_dir.h"
+#include "talvok/display/frame_hooks.h"
+#include "talvok/gpu/expand_color16.h"
+#include "talvok/gpu/frame_captures.h"
+#include "talvok/gpu/frame_steps.h"
+#include "talvok/gpu/gpu_frame.h"
+#include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/host_window.h"
+#include "talvok/gpu/present_frame.h"
+#include "talvok/gpu/raster_counters.h"
+#include "talvok/gpu/render_pool.h"
+#include "talvok/host/settings_state.h"
+
+namespace talvok {
+namespace {
+
+using kelprun::u32;
+
+constexpr u32 kFramebuffer = 0x04000000;
+constexpr u32 kSlots = 0x08A40B40;
+
+// Sets or clears environment variables for one scope.
+class Environment {
+ public:
+  Environment& set(const char* name, const char* value) {
+    names_.push_back(name);
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+    return *this;
+  }
+  ~Environment() {
+    for (const char* name : names_) unsetenv(name);
+  }
+
+ private:
+  std::vector<const char*> names_;
+};
+
+class FrameEnd : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    stop_render_threads();
+    reset_gpu_state();
+    reset_frame_hooks();
+    reset_frame_steps();
+    reset_host_window();
+    raster_totals().reset();
+  }
+  // gpu_init with its output returned.
+  std::string init() {
+    testing::internal::CaptureStdout();
+    gpu_init(runtime, settings);
+    return testing::internal::GetCapturedStdout();
+  }
+  std::string end_frame(u32 address = kFramebuffer, u32 stride = 512, u32 format = 3) {
+    testing::internal::CaptureStdout();
+    frame_end(runtime, address, stride, format);
+    return testing::internal::GetCapturedStdout();
+  }
+  void slot(u32 n, u32 in_use, u32 object) {
+    runtime.memory.store32(kSlots + 8 * n, in_use);
+    runtime.memory.store32(kSlots + 8 * n + 4, object);
+  }
+  kelprun::Runtime runtime{0x2000000};
+  SettingsState settings;
+};
+
+// A host window that records every picture it is given.
+struct RecordingWindow {
+  std::vector<std::vector<u32>> pictures;
+  std::vector<std::pair<int, int>> sizes;
+  int costs = 0;
+  HostWindow window() {
+    HostWindow w;
+    w.window_open = [] { return true; };
+    w.note_present_cost = [this] { ++costs; };
+    w.present = [this](const PresentedPicture& p) {
+      sizes.emplace_back(p.width, p.height);
+      pictures.emplace_back(p.pixels, p.pixels + static_cast<std::size_t>(p.width) * p.height);
+    };
+    return w;
+  }
+};
+
+TEST_F(FrameEnd, ThePicturePathConvertsEveryFormatAndSkipsUnreadableFrames) {
+  RecordingWindow recorder;
+  set_host_window(recorder.window());
+  Environment env;
+  env.set("TALVOK_RENDER_FRAMES", nullptr).set("TALVOK_SCREENSHOT_DIR", nullptr);
+  init();
+  const u32 extremes[] = {0x0000, 0xFFFF, 0x8000, 0x7FFF, 0x001F, 0xF800, 0x07E0, 0x0F0F};
+  for (int format = 0; format < 3; ++format) {
+    for (u32 i = 0; i < 8; ++i) runtime.memory.store16(kFramebuffer + 2 * (512 + i), extremes[i]);  // row 1
+    end_frame(kFramebuffer, 512, static_cast<u32>(format));
+    ASSERT_EQ(recorder.sizes.back(), std::make_pair(480, 272));
+    for (u32 i = 0; i < 8; ++i) {
+      const u32 c = expand_color16(format, extremes[i]);
+      const u32 want = (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+      EXPECT_EQ(recorder.pictures.back()[480 + i], want) << "format " << format << " pixel " << std::hex << extremes[i];
+    }
+  }
+  const u32 colours[] = {0xFF332211, 0x00FFFFFF, 0x80000000, 0x12345678};
+  for (u32 i = 0; i < 4; ++i) runtime.memory.store32(kFramebuffer + 4 * (512 * 271 + 479 - i), colours[i]);
+  end_frame(kFramebuffer, 512, 3);
+  const std::vector<u32>& picture = recorder.pictures.back();
+  EXPECT_EQ(picture[480 * 271 + 479], 0x112233u) << "red, green, blue bytes; alpha dropped";
+  EXPECT_EQ(picture[480 * 271 + 478], 0xFFFFFFu);
+  EXPECT_EQ(picture[480 * 271 + 477], 0x000000u);
+  EXPECT_EQ(picture[480 * 271 + 476], 0x785634u);
+
+  end_frame(0, 512, 3);
+  EXPECT_EQ(recorder.sizes.back(), std::make_pair(0, 0)) << "address 0: no picture";
+  EXPECT_TRUE(recorder.pictures.back().empty());
+  end_frame(kFramebuffer, 448, 1);
+  EXPECT_EQ(recorder.sizes.back(), std::make_pair(0, 0)) << "a stride below 480: no picture";
+  EXPECT_EQ(recorder.costs, 6);
+  EXPECT_EQ(gpu_state().raster.rendered_frames, 6u) << "with a window every frame is rendered";
+}
+
+TEST_F(FrameEnd, TheConversionTablesAreExpandColour16WithRedAndBlueExchanged) {
+  for (int format = 0; format < 3; ++format) {
+    const auto& table = picture_table(format);
+    for (u32 pixel = 0; pixel < 65536; pixel += 97) {
+      const u32 c = expand_color16(format, pixel);
+      ASSERT_EQ(table[pixel], (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF)) << format << " " << pixel;
+    }
+  }
+}
+
+TEST_F(FrameEnd, TheMatchReturnScreenTakesTheFrame) {
+  RecordingWindow recorder;
+  HostWindow w = recorder.window();
+  w.match_return_screen = [] { return true; };
+  set_host_window(w);
+  init();
+  end_frame();
+  EXPECT_TRUE(recorder.sizes.empty());
+  EXPECT_EQ(recorder.costs, 1);
+}
+
+TEST_F(FrameEnd, TheStepsRunInTheirOrderAroundTheFrameCounter) {
+  init();
+  std::vector<std::string> seen;
+  set_frame_step(2, [&](kelprun::Runtime&, const ShownFramebuffer& s) {
+    seen.push_back("2 at " + std::to_string(gpu_state().frame_number) + " stride " + std::to_string(s.stride));
+  });
+  set_frame_step(20, [&](kelprun::Runtime&, const ShownFramebuffer&) {
+    seen.push_back("20 at " + std::to_string(gpu_state().frame_number));
+  });
+  set_frame_step(0, [&](kelprun::Runtime&, const ShownFramebuffer&) { seen.push_back("never"); });
+  set_frame_step(31, [&](kelprun::Runtime&, const ShownFramebuffer&) { seen.push_back("never"); });
+  end_frame(kFramebuffer, 512, 3);
+  EXPECT_EQ(seen, (std::vector<std::string>{"2 at 0 stride 512", "20 at 1"}));
+  EXPECT_EQ(gpu_frame_number(), 1u);
+}
+
+TEST_F(FrameEnd, ScheduledFramesAreDumpedAsTheyAreShown) {
+  test_support::TempDir dir;
+  const std::string folder = (dir.path() / "shots" / "deep").string();
+  Environment env;
+  env.set("TALVOK_SCREENSHOT_DIR", folder.c_str()).set("TALVOK_SCREENSHOT_FRAMES", "2:6:2");
+  init();
+  EXPECT_FALSE(gpu_state().frame.render_this_frame) << "frame 1 is not on the schedule";
+  for (u32 frame = 1; frame <= 7; ++frame) {
+    runtime.memory.store16(kFramebuffer + 2 * (512 * 5 + 7), 0xF800 | frame);  // 5650: red plus a little blue
+    end_frame(kFramebuffer, 512, 0);
+  }
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path().filename());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"frame_000002.png", "frame_000004.png", "frame_000006.png"}));
+  const auto png = test_support::read_png(std::filesystem::path(folder) / "frame_000004.png");
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png->width, 480);
+  EXPECT_EQ(png->height, 272);
+  ASSERT_EQ(png->channels, 3);
+  const std::size_t at = (5u * 480 + 7) * 3;
+  const u32 want = expand_color16(0, 0xF804);
+  EXPECT_EQ(png->pixels[at], want & 0xFF);
+  EXPECT_EQ(png->pixels[at + 1], (want >> 8) & 0xFF);
+  EXPECT_EQ(png->pixels[at + 2], (want >> 16) & 0xFF);
+  EXPECT_EQ(gpu_state().raster.rendered_frames, 3u);
+  EXPECT_EQ(gpu_state().captures.screenshots_written, 3u);
+  EXPECT_NE(gpu_stats_text().find("3 screenshots written"), std::string::npos);
+}
+
+TEST_F(FrameEnd, AScreenshotFolderThatCannotBeMadeLeavesTheScheduleOff) {
+  test_support::TempDir dir;
+  const auto file = dir.write_file("plain", "x");
+  const std::string folder = (file / "sub").string();
+  Environment env;
+  env.set("TALVOK_SCREENSHOT_DIR", folder.c_str()).set("TALVOK_SCREENSHOT_FRAMES", "1");
+  const std::string out = init();
+  EXPECT_NE(out.find("[shot] cannot create " + folder + "\n"), std::string::npos) << out;
+  EXPECT_FALSE(screenshot_scheduled(1));
+}
+
+TEST_F(FrameEnd, MemoryDumpsAreWrittenAtTheirFramesAndReportedTruly) {
+  test_support::TempDir dir;
+  const std::string first = (dir.path() / "at2.bin").string();
+  const std::string second = (dir.path() / "at3.bin").string();
+  const std::string bad = (dir.path() / "missing" / "x.bin").string();
+  const std::string list = "2=" + first + ",nonsense,3=" + second + ",3x=" + bad + ",0=" + bad;
+  Environment env;
+  env.set("TALVOK_MEMORY_DUMP", list.c_str());
+  init();
+  runtime.memory.store32(0x08800000, 0xCAFEF00D);
+  runtime.memory.store32(0x09FFFFFC, 0x12345678);
+  EXPECT_EQ(end_frame(), "[gpu] frame 0: user memory could not be written to " + bad + "\n");
+  EXPECT_EQ(end_frame(), "");
+  EXPECT_EQ(end_frame(), "[gpu] frame 2: user memory written to " + first + "\n");
+  EXPECT_EQ(end_frame(), "[gpu] frame 3: user memory written to " + second + "\n" +
+                             "[gpu] frame 3: user memory could not be written to " + bad + "\n");
+  const std::string bytes = test_support::read_file(first);
+  ASSERT_EQ(bytes.size(), 0x1800000u);
+  EXPECT_EQ(bytes.substr(0, 4), std::string("\x0D\xF0\xFE\xCA", 4));
+  EXPECT_EQ(bytes.substr(bytes.size() - 4), std::string("\x78\x56\x34\x12", 4));
+}
+
+TEST_F(FrameEnd, PokesWriteTheActiveFightersAndNeverPassTheEndOfMemory) {
+  Environment env;
+  env.set("TALVOK_DEV", "1").set("TALVOK_DEV_POKE", "0:10=AABBCCDD,1:1ffe=11,1:2000=22,1:20=33,bad,0:14=44");
+  init();
+  constexpr u32 kObject = 0x09000000, kLast = 0x09FFDFFF;  // the last object address accepted
+  slot(0, 1, kObject);
+  runtime.memory.store32(kObject + 544, 1);
+  slot(1, 1, kLast);  // its object reaches the end of RAM
+  runtime.memory.store32(kLast + 544, 1);
+  end_frame();
+  EXPECT_EQ(runtime.memory.load32(kObject + 0x10), 0xAABBCCDDu);
+  EXPECT_EQ(runtime.memory.load32(kObject + 0x14), 0u) << "parsing stops at the entry without a colon";
+  EXPECT_EQ(runtime.memory.load32(kLast + 0x20), 0x33u);
+  EXPECT_EQ(runtime.memory.load8(0x09FFFFFF), 0u) << "the poke whose bytes pass the end of RAM is skipped";
+  EXPECT_FALSE(runtime.stopped());
+  slot(0, 0, kObject);
+  runtime.memory.store32(kObject + 0x10, 0);
+  end_frame();
+  EXPECT_EQ(runtime.memory.load32(kObject + 0x10), 0u) << "a slot not in use is not poked";
+}
+
+TEST_F(FrameEnd, TheObjectLogAppendsEachActiveFightersBytes) {
+  test_support::TempDir dir;
+  const std::string log = (dir.path() / "objects.bin").string();
+  Environment env;
+  env.set("TALVOK_DEV", "1").set("TALVOK_DEV_OBJ_LOG", log.c_str()).set("TALVOK_DEV_OBJ_LOG_ALL", nullptr);
+  init();
+  constexpr u32 kA = 0x09100000, kB = 0x09FFE000;  // kB: past the last accepted object
+  slot(0, 1, kA);
+  slot(1, 1, kB);
+  runtime.memory.store32(kA + 8188, 0x01020304);
+  end_frame();
+  end_frame();
+  stop_render_threads();
+  reset_gpu_state();  // closes the log
+  const std::string bytes = test_support::read_file(log);
+  ASSERT_EQ(bytes.size(), 2u * (16 + 8192));
+  const std::string header = bytes.substr(8208, 16);
+  EXPECT_EQ(header, std::string("\x01\0\0\0\0\0\0\0\0\0\0\0\0\0\x10\x09", 16)) << "frame 1, slot 0, the object";
+  EXPECT_EQ(bytes.substr(16 + 8188, 4), std::string("\x04\x03\x02\x01", 4));
+}
+
+TEST_F(FrameEnd, InfiniteSpiritKeepsTheGaugeFullInTrainingOnly) {
+  Environment env;
+  env.set("TALVOK_DEV", "1").set("TALVOK_DEV_INFINITE_SPIRIT", "1");
+  init();
+  constexpr u32 kObject = 0x09200000;
+  slot(0, 1, kObject);
+  const auto spirit = [&](float now, float shown) {
+    runtime.memory.store32(kObject + 652, std::bit_cast<u32>(now));
+    runtime.memory.store32(kObject + 656, std::bit_cast<u32>(shown));
+  };
+  const auto shown = [&] { return std::bit_cast<float>(runtime.memory.load32(kObject + 656)); };
+  spirit(12, 3);
+  end_frame();
+  EXPECT_EQ(shown(), 3) << "not a training battle";
+  runtime.memory.store32(0x08A40A60, 8);
+  end_frame();
+  EXPECT_EQ(shown(), 12);
+  spirit(17, 3);
+  end_frame();
+  EXPECT_EQ(shown(), 3) << "above 16";
+  spirit(0, 3);
+  end_frame();
+  EXPECT_EQ(shown(), 3) << "not above 0";
+}
+
+TEST_F(FrameEnd, StartUpLinesFollowTheSettings) {
+  struct Case {
+    const char* scale;
+    const char* renderer;
+    std::vector<std::string> lines;
+    int live_scale;
+  } cases[] = {
+      {"6", nullptr, {"[gpu] render scale 6 needs the Vulkan renderer drawing 3D; using 3\n", "[gpu] renderer: software\n"}, 3},
+      {"9", nullptr, {"[gpu] TALVOK_RENDER_SCALE must be 1 to 8 (above 3 with the Vulkan renderer); using 1\n"}, 1},
+      {"2", "vulkan", {"[gpu] settings from the environment: render scale 2, texture filter nearest\n",
+                       "[gpu] renderer: Vulkan is chosen but could not start; using the software renderer\n"}, 2},
+      {nullptr, nullptr, {"[gpu] settings from defaults: render scale 1, texture filter nearest\n"}, 1},
+  };
+  for (const Case& c : cases) {
+    Environment env;
+    env.set("TALVOK_RENDER_SCALE", c.scale).set("TALVOK_RENDERER", c.renderer);
+    settings.reset();
+    const std::string out = init();
+    for (const std::string& line : c.lines) EXPECT_NE(out.find(line), std::string::npos) << out;
+    EXPECT_EQ(settings.live.render_scale, c.live_scale) << out;
+    EXPECT_EQ(gpu_state().surfaces.render_scale, c.live_scale);
+    EXPECT_EQ(gpu_state().captures.settings, &settings) << "the program's record, not a copy";
+    stop_render_threads();
+  }
+}
+
+}  // namespace
+}  // namespace talvok

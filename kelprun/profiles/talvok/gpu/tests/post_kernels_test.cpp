@@ -1,0 +1,311 @@
+#include "talvok/gpu/post_kernels.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "talvok/gpu/render_pool.h"
+
+namespace talvok {
+namespace {
+
+using kelprun::u32;
+using Picture = std::vector<u32>;
+
+// The kernels' formulas in double precision, written from their description.
+namespace model {
+
+double clamp01(double v) { return std::min(1.0, std::max(0.0, v)); }
+double smooth(double v) { return (3 - 2 * v) * v * v; }
+double ch(u32 p, int shift) { return ((p >> shift) & 0xFF) / 255.0; }
+u32 pack(const double v[3]) {
+  return static_cast<u32>(v[0] * 255 + 0.5) << 16 | static_cast<u32>(v[1] * 255 + 0.5) << 8 |
+         static_cast<u32>(v[2] * 255 + 0.5);
+}
+void warm(double v[3], double t, double factor, double h) {
+  const double m = (v[0] + v[1] + v[2]) * 0.333;
+  const double mid = m * 6.75 * m * (1 - m), low = m * 6.75 * (1 - m) * (1 - m);
+  v[0] = clamp01((mid * 0.4 - low * 0.3) * t * factor + (1 - v[0]) * h + v[0]);
+  v[1] = clamp01((mid * 0.14 - low * 0.02) * t * factor + (1 - v[1]) * h + v[1]);
+  v[2] = clamp01((low * 0.42 - mid * 0.3) * t * factor + (1 - v[2]) * h + v[2]);
+}
+
+u32 grade(u32 p, double c, double s, double t) {
+  double v[3] = {ch(p, 16), ch(p, 8), ch(p, 0)};
+  const double l = 0.299 * v[0] + 0.587 * v[1] + 0.114 * v[2], k = c * 0.03;
+  for (double& x : v) x = clamp01((x - l) * (s * 0.55 + 1) + l);
+  for (double& x : v) x = std::max(0.0, (smooth(x) - x) * c * 0.5 + x - k) / (1 - k);
+  const double h = smooth(clamp01((0.299 * v[0] + 0.587 * v[1] + 0.114 * v[2] - 0.55) / 0.45)) * 0.16 * c;
+  warm(v, t, 0.035, h);
+  return pack(v);
+}
+
+u32 art(u32 p, int i, int r, int w, int h, double c, double s, double t, bool light, u32 n) {
+  double v[3] = {ch(p, 16), ch(p, 8), ch(p, 0)};
+  if (!light) {
+    const double l = 0.299 * v[0] + 0.587 * v[1] + 0.114 * v[2];
+    const double k = std::min(1.0, s * 0.32 * clamp01(1 - std::fabs(l - 0.5) * 1.8) +
+                                       clamp01((v[0] - std::max(v[1], v[2])) * 2.5) * 0.55 + 0.12);
+    for (double& x : v) {
+      const double y = clamp01(((x - l) * k + l - 0.05) / 0.92);
+      x = std::pow(y, 1.25) * 0.65 + smooth(y) * 0.35;
+    }
+    const double m = (v[0] + v[1] + v[2]) * 0.333;
+    const double g = (smooth(m) / std::max(0.0001, m) - 1) * c * 0.6 + 1;
+    for (double& x : v) x = clamp01(g * x);
+    v[0] = (1 - v[0] * 0.055) * v[0], v[1] = (1 - v[1] * 0.067) * v[1], v[2] = (1 - v[2] * 0.098) * v[2];
+    warm(v, t, 0.07, 0);
+  }
+  const double m = (v[0] + v[1] + v[2]) * 0.333;
+  u32 u = static_cast<u32>(i / 2) * 1973u + static_cast<u32>(r / 2) * 9277u + n * 26699u;
+  u ^= u >> 13;
+  u *= 1274126177u;
+  const double q = ((u ^ (u >> 16)) & 0xFFFF) / 65535.0 - 0.5;
+  const double grain = (m * 2.6 * (1 - m) + 0.35) * q * 0.07;
+  const double dx = (i + 0.5) / w - 0.5, dy = ((r + 0.5) / h - 0.5) * 0.82;
+  const double d = clamp01(std::sqrt(dx * dx + dy * dy) * 1.45);
+  const double vig = 1 - std::pow(d, 2.4) * (light ? 0.25 : 0.55);
+  for (double& x : v) x = clamp01((x + grain) * vig);
+  return pack(v);
+}
+
+u32 sharpen(const Picture& src, int w, int h, int i, int r, double peak) {
+  const auto at = [&](int y, int x) { return src[std::clamp(y, 0, h - 1) * w + std::clamp(x, 0, w - 1)]; };
+  double out[3];
+  for (int c = 0; c < 3; ++c) {
+    const int shift = 16 - 8 * c;
+    const double centre = ch(at(r, i), shift);
+    const double n[4] = {ch(at(r - 1, i), shift), ch(at(r + 1, i), shift), ch(at(r, i + 1), shift),
+                         ch(at(r, i - 1), shift)};
+    double mx = std::max(0.0, centre), mn = std::min(1.0, centre);
+    for (double x : n) mx = std::max(mx, x), mn = std::min(mn, x);
+    const double a = clamp01(std::min(mn, 1 - mx) / std::max(0.0001, mx));
+    const double wgt = std::sqrt(a) * peak;
+    out[c] = clamp01(((n[0] + n[1] + n[2] + n[3]) * wgt + centre) / (wgt * 4 + 1));
+  }
+  return pack(out);
+}
+
+// The whole bloom.
+Picture bloom(const Picture& src, int w, int h, double b) {
+  const double sx = w / 240.0, sy = h / 136.0;
+  const int bw = std::max(1, w / 240), bh = std::max(1, h / 136);
+  const auto at = [&](int y, int x) { return src[std::clamp(y, 0, h - 1) * w + std::clamp(x, 0, w - 1)]; };
+  std::vector<double> a(240 * 136 * 3), t(240 * 136 * 3);
+  const double surround[8][2] = {{5, 0}, {3.54, 3.54}, {0, 5}, {-3.54, 3.54}, {-5, 0}, {-3.54, -3.54}, {0, -5}, {3.54, -3.54}};
+  for (int r = 0; r < 136; ++r) {
+    for (int c = 0; c < 240; ++c) {
+      double avg[3] = {0, 0, 0};
+      for (int y = 0; y < bh; ++y) {
+        for (int x = 0; x < bw; ++x) {
+          for (int k = 0; k < 3; ++k) avg[k] += ch(at(static_cast<int>(r * sy) + y, static_cast<int>(c * sx) + x), 16 - 8 * k);
+        }
+      }
+      for (double& x : avg) x /= bw * bh;
+      double q = 0;
+      for (const auto& o : surround) {
+        const u32 p = at(static_cast<int>(o[1] * sy + (r + 0.5) * sy), static_cast<int>(o[0] * sx + (c + 0.5) * sx));
+        q += std::max({ch(p, 16), ch(p, 8), ch(p, 0)});
+      }
+      const double threshold = std::max(0.85, q * 0.125 + 0.25);
+      const double k = smooth(clamp01((std::max({avg[0], avg[1], avg[2]}) - threshold) / 0.12));
+      for (int j = 0; j < 3; ++j) a[(r * 240 + c) * 3 + j] = avg[j] * k;
+    }
+  }
+  const double offsets[5] = {0, 1.3846154, -1.3846154, 3.2307692, -3.2307692};
+  const double weights[5] = {0.22702703, 0.31621623, 0.31621623, 0.07027027, 0.07027027};
+  const auto blur = [&](const std::vector<double>& in, std::vector<double>& out, bool rows, double f) {
+    const int lines = rows ? 136 : 240, n = rows ? 240 : 136;
+    for (int line = 0; line < lines; ++line) {
+      for (int j = 0; j < n; ++j) {
+        const auto index = [&](int p) { return ((rows ? line : p) * 240 + (rows ? p : line)) * 3; };
+        double sum[3] = {0, 0, 0};
+        for (int tap = 0; tap < 5; ++tap) {
+          const double pos = f * offsets[tap] + j, i0 = std::floor(pos), frac = pos - i0;
+          const int lo = std::clamp(static_cast<int>(i0), 0, n - 1), hi = std::clamp(static_cast<int>(i0) + 1, 0, n - 1);
+          for (int k = 0; k < 3; ++k) sum[k] += (in[index(lo) + k] + (in[index(hi) + k] - in[index(lo) + k]) * frac) * weights[tap];
+        }
+        for (int k = 0; k < 3; ++k) out[index(j) + k] = sum[k];
+      }
+    }
+  };
+  for (double f : {1.0, 2.5}) {
+    blur(a, t, true, f);
+    blur(t, a, false, f);
+  }
+  Picture out(src.size());
+  for (int r = 0; r < h; ++r) {
+    const double y = std::clamp((r + 0.5) / sy - 0.5, 0.0, 135.0);
+    const int y0 = std::min(static_cast<int>(y), 134);
+    const double fy = y - y0;
+    for (int i = 0; i < w; ++i) {
+      const double cx = std::clamp((i + 0.5) / sx - 0.5, 0.0, 239.0);
+      const int x0 = std::min(static_cast<int>(cx), 238);
+      const double fx = cx - x0;
+      u32 pixel = 0;
+      for (int k = 0; k < 3; ++k) {
+        const auto g = [&](int yy, int xx) { return a[(yy * 240 + xx) * 3 + k]; };
+        const double top = g(y0, x0) + (g(y0, x0 + 1) - g(y0, x0)) * fx;
+        const double bottom = g(y0 + 1, x0) + (g(y0 + 1, x0 + 1) - g(y0 + 1, x0)) * fx;
+        const double glow = clamp01(((bottom - top) * fy + top) * b);
+        const int shift = 16 - 8 * k;
+        pixel |= static_cast<u32>((1 - (1 - glow) * (1 - ch(src[r * w + i], shift))) * 255 + 0.5) << shift;
+      }
+      out[r * w + i] = pixel;
+    }
+  }
+  return out;
+}
+
+}  // namespace model
+
+Picture random_picture(int w, int h, unsigned seed) {
+  std::mt19937 rng(seed);
+  Picture p(static_cast<std::size_t>(w) * h);
+  for (u32& x : p) x = rng();
+  return p;
+}
+
+// Bright patches on a dark picture, so that the bloom has something to spread.
+Picture bright_patches(int w, int h, unsigned seed) {
+  Picture p = random_picture(w, h, seed);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      u32& c = p[static_cast<std::size_t>(y) * w + x];
+      c = ((x / 24 + y / 16) % 5 == 0) ? 0xF0F0F0u | (c & 0x0F0F0F) : c & 0x3F3F3F;
+    }
+  }
+  return p;
+}
+
+void expect_within_one(const Picture& got, const Picture& want, const char* what) {
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    for (int shift : {24, 16, 8, 0}) {
+      const int a = static_cast<int>((got[i] >> shift) & 0xFF), b = static_cast<int>((want[i] >> shift) & 0xFF);
+      ASSERT_LE(std::abs(a - b), shift == 24 ? 0 : 1) << what << " pixel " << i << " shift " << shift;
+    }
+  }
+}
+
+struct Size {
+  int w, h;
+};
+const Size kSizes[] = {{1, 1}, {239, 135}, {480, 272}};
+
+class PostKernels : public ::testing::Test {
+ protected:
+  void TearDown() override { stop_render_threads(); }
+};
+
+TEST_F(PostKernels, RowKernelsMatchTheDoubleModel) {
+  for (const Size s : kSizes) {
+    const Picture src = random_picture(s.w, s.h, 7);
+    Picture out(src.size()), want(src.size());
+    for (int r = 0; r < s.h; ++r) grade_row(r, src.data(), out.data(), s.w, 0.5f, 0.4f, 0.5f);
+    for (std::size_t i = 0; i < src.size(); ++i) want[i] = model::grade(src[i], 0.5, 0.4, 0.5);
+    expect_within_one(out, want, "grade");
+    for (const bool light : {false, true}) {
+      for (int r = 0; r < s.h; ++r) art_look_row(r, src.data(), out.data(), s.w, s.h, 0.5f, 0.4f, 0.5f, light, 9);
+      for (int r = 0; r < s.h; ++r) {
+        for (int i = 0; i < s.w; ++i) want[r * s.w + i] = model::art(src[r * s.w + i], i, r, s.w, s.h, 0.5, 0.4, 0.5, light, 9);
+      }
+      expect_within_one(out, want, light ? "art look, light frame" : "art look");
+    }
+    const float peak = -1.0f / (8.0f - 3.0f * 0.3f);
+    for (int r = 0; r < s.h; ++r) sharpen_row(r, src.data(), out.data(), s.w, s.h, peak);
+    for (int r = 0; r < s.h; ++r) {
+      for (int i = 0; i < s.w; ++i) want[r * s.w + i] = model::sharpen(src, s.w, s.h, i, r, -1.0 / (8 - 0.9));
+    }
+    expect_within_one(out, want, "sharpen");
+  }
+}
+
+TEST_F(PostKernels, TheBloomMatchesTheDoubleModelAtEverySize) {
+  for (const Size s : {Size{1, 1}, Size{239, 135}, Size{480, 272}, Size{1440, 816}}) {
+    const Picture src = bright_patches(s.w, s.h, 3);
+    Picture out(src.size());
+    BloomGrid a = make_bloom_grid(), b = make_bloom_grid();
+    bloom(src.data(), out.data(), s.w, s.h, 0.75f, a, b);
+    expect_within_one(out, model::bloom(src, s.w, s.h, 0.75), "bloom");
+    if (s.w == 480) {
+      EXPECT_NE(out, src) << "the bright patches glow";
+    }
+  }
+}
+
+TEST_F(PostKernels, NeutralSettingsAndFlatPicturesKeepTheirColours) {
+  Picture src = random_picture(64, 8, 11);
+  Picture out(src.size());
+  for (int r = 0; r < 8; ++r) grade_row(r, src.data(), out.data(), 64, 0, 0, 0);
+  for (std::size_t i = 0; i < src.size(); ++i) ASSERT_EQ(out[i], src[i] & 0xFFFFFF) << i;
+
+  for (const u32 flat : {0x406080u, 0x000000u, 0xFFFFFFu}) {
+    const Picture same(64 * 8, flat | 0xAB000000u);
+    for (int r = 0; r < 8; ++r) sharpen_row(r, same.data(), out.data(), 64, 8, -0.2f);
+    for (const u32 p : out) ASSERT_EQ(p, flat);
+  }
+  const Picture dark(480 * 272, 0x808080u);  // no channel reaches the threshold: the grid stays 0
+  BloomGrid a = make_bloom_grid(), b = make_bloom_grid();
+  Picture bloomed(dark.size());
+  bloom(dark.data(), bloomed.data(), 480, 272, 1.5f, a, b);
+  EXPECT_EQ(bloomed, dark);
+  EXPECT_TRUE(std::all_of(a.begin(), a.end(), [](float v) { return v == 0; }));
+}
+
+TEST_F(PostKernels, TheGrainHoldsForOnePresentationAndTheVignetteDarkensTheCorners) {
+  const Picture grey(480 * 272, 0x808080u);
+  Picture first(grey.size()), again(grey.size()), next(grey.size());
+  for (int r = 0; r < 272; ++r) {
+    art_look_row(r, grey.data(), first.data(), 480, 272, 0.5f, 0.4f, 0.5f, false, 4);
+    art_look_row(r, grey.data(), again.data(), 480, 272, 0.5f, 0.4f, 0.5f, false, 4);
+    art_look_row(r, grey.data(), next.data(), 480, 272, 0.5f, 0.4f, 0.5f, false, 5);
+  }
+  EXPECT_EQ(first, again);
+  EXPECT_NE(first, next);
+  EXPECT_EQ(first[0], first[1]) << "the grain is constant over 2 x 2 cells";
+  EXPECT_EQ(first[0], first[480]);
+  // White through the light-frame path: the corner keeps about 0.787 of it, the centre all.
+  const Picture white(480 * 272, 0xFFFFFFu);
+  Picture lit(white.size());
+  for (int r = 0; r < 272; ++r) art_look_row(r, white.data(), lit.data(), 480, 272, 0, 0, 0, true, 0);
+  EXPECT_NEAR(static_cast<double>(lit[0] & 0xFF), 0.787 * 255, 3);
+  for (int r = 0; r < 272; ++r) art_look_row(r, white.data(), lit.data(), 480, 272, 0, 0, 0, false, 0);
+  EXPECT_NEAR(static_cast<double>((lit[0] >> 8) & 0xFF), 0.532 * 255 * (1 - 0.067), 4);
+}
+
+TEST_F(PostKernels, NarrowPicturesNeverDivideByZeroInTheColumnTable) {
+  for (const int w : {1, 2, 239, 240, 480}) {
+    const BloomColumnTable t = bloom_column_table(w);
+    for (int i = 0; i < w; ++i) {
+      ASSERT_GE(t.x0[i], 0);
+      ASSERT_LE(t.x0[i], 238);
+      ASSERT_TRUE(std::isfinite(t.fx[i]));
+      ASSERT_GE(t.fx[i], 0.0f);
+      ASSERT_LE(t.fx[i], 1.0f);
+    }
+  }
+}
+
+TEST_F(PostKernels, ThePoolGivesTheSameBitsAsOneThread) {
+  const Picture src = bright_patches(1440, 816, 5);
+  const auto run = [&](int threads) {
+    render_pool().start(threads);
+    Picture sharpened(src.size()), out(src.size());
+    for_each_row(816, [&](int r) { sharpen_row(r, src.data(), sharpened.data(), 1440, 816, -0.15f); });
+    BloomGrid a = make_bloom_grid(), b = make_bloom_grid();
+    bloom(sharpened.data(), out.data(), 1440, 816, 0.75f, a, b);
+    for_each_row(816, [&](int r) { grade_row(r, out.data(), sharpened.data(), 1440, 0.5f, 0.4f, 0.5f); });
+    stop_render_threads();
+    return sharpened;
+  };
+  const Picture serial = run(1);
+  EXPECT_EQ(run(8), serial);
+  EXPECT_EQ(run(3), serial);
+}
+
+}  // namespace
+}  // namespace talvok

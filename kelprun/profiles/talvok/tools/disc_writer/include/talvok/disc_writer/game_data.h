@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "talvok/disc_writer/fpk_writer.h"
+#include "talvok/disc_writer/iso_writer.h"
+
+namespace talvok::disc_writer {
+
+// A pack of the synthetic disc: its path below the data folder and its members.
+struct CommonPack {
+  std::string path;  // "fpack/cmn/sys.fpk", ...
+  std::vector<FpkMember> members;
+};
+
+// The four packs the game reads at boot, in its order, with raw and compressed members; the
+// two attachment name tables lie in the first.
+std::vector<CommonPack> common_packs();
+
+// Adds the common packs and, when given, the font library module (module/libfont.prx) under
+// PSP_GAME/USRDIR/data/; returns the disc paths that fpack/sector.lst must list.
+std::vector<std::string> add_game_data(IsoWriter& iso, const std::string& font_module);
+
+}  // namespace talvok::disc_writer

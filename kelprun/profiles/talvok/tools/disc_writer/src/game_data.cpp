@@ -1,0 +1,53 @@
+#include "talvok/disc_writer/game_data.h"
+
+namespace talvok::disc_writer {
+namespace {
+
+const std::string kData = "PSP_GAME/USRDIR/data/";
+
+// Name tables of `count` fixed 16-byte records "<prefix> NNN".
+std::string name_table(const std::string& prefix, int count) {
+  std::string table;
+  for (int i = 0; i < count; ++i) {
+    std::string record = prefix + " " + std::to_string(i);
+    record.resize(16, '\0');
+    table += record;
+  }
+  return table;
+}
+
+std::string script_bytes(const std::string& name, std::size_t size) {
+  std::string bytes;
+  while (bytes.size() < size) bytes += "seq " + name + " step " + std::to_string(bytes.size()) + ";";
+  bytes.resize(size);
+  return bytes;
+}
+
+}  // namespace
+
+std::vector<CommonPack> common_packs() {
+  return {
+      {"fpack/cmn/sys.fpk",
+       {{"cmn/attach_name.atn", name_table("item", 479)},
+        {"cmn/attach_mat_name.atn", name_table("material", 449), false},
+        {"cmn/rotbl", std::string(1024, '\x7f'), false}}},
+      {"fpack/2d/cmn/0000.fpk", {{"2d/cmn/0000.seq", script_bytes("2d", 3000)}}},
+      {"fpack/cmn/0000.fpk",
+       {{"cmn/0000.seq", script_bytes("common", 5000)},
+        {"cmn/fade.seq", script_bytes("fade", 700)},
+        {"cmn/boot.seq", script_bytes("boot", 900), false}}},
+      {"fpack/eft/cmn/0000.fpk", {{"eft/cmn/0000.ptl", script_bytes("effect", 2000)}}},
+  };
+}
+
+std::vector<std::string> add_game_data(IsoWriter& iso, const std::string& font_module) {
+  std::vector<std::string> listed;
+  for (const CommonPack& pack : common_packs()) {
+    iso.add_file(kData + pack.path, write_fpk(pack.members));
+    listed.push_back(kData + pack.path);
+  }
+  if (!font_module.empty()) iso.add_file(kData + "module/libfont.prx", font_module);
+  return listed;
+}
+
+}  // namespace talvok::disc_writer

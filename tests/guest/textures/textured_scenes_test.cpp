@@ -1,0 +1,200 @@
+// Textured draws through the decoder, the cache and the render-scale surfaces: the scale-1
+// picture against its golden, the 1:1 replace draw against its source texels, a framebuffer
+// read as a texture in the frame that drew it, and at scales 2 and 3 the render-scale picture
+// and the written-back guest bytes against scale 1's. Also the surface self-test's lines.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kelprun/runtime.h"
+#include "support/booted_run.h"
+#include "support/png_reader.h"
+#include "talvok/display/display.h"
+#include "talvok/display/frame_hooks.h"
+#include "talvok/gpu/expand_color16.h"
+#include "talvok/gpu/framebuffer_read.h"
+#include "talvok/gpu/ge.h"
+#include "talvok/gpu/gpu_frame.h"
+#include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/png_writer.h"
+#include "talvok/gpu/render_pool.h"
+#include "talvok/gpu/surface.h"
+#include "textured_scenes.h"
+#include "textured_scenes_program.h"
+
+namespace {
+
+using kelprun::u32;
+using kelprun::u8;
+
+constexpr u32 kFramebufferBytes = TEXTURED_STRIDE * 272 * 2;
+
+struct Drawn {
+  std::string stop_reason;
+  std::vector<u8> result;
+  std::vector<u8> framebuffer;  // guest bytes after every Surface was written back
+  std::vector<u8> target;       // the framebuffer drawn and read as a texture
+  std::vector<u8> picture;      // read_framebuffer's picture (render scale), 16-bit pixels
+  u32 picture_stride = 0;
+  std::string printed;
+};
+
+void set_env(const char* name, const char* value) {
+  if (value != nullptr) {
+    setenv(name, value, 1);
+  } else {
+    unsetenv(name);
+  }
+}
+
+Drawn draw_scenes(const char* scale, const char* self_test = nullptr) {
+  set_env("TALVOK_RENDER_SCALE", scale);
+  set_env("TALVOK_RENDER_FRAMES", "0:1000");
+  set_env("TALVOK_GPU_SELFTEST", self_test);
+  Drawn out;
+  testing::internal::CaptureStdout();
+  const auto run = test_support::run_booted(
+      textured_scenes_program(),
+      [](kelprun::Runtime& runtime) {
+        talvok::install_ge(runtime);
+        talvok::gpu_init(runtime);
+        talvok::install_display(runtime);
+      },
+      50000000,
+      [&](kelprun::Runtime& runtime) {
+        const talvok::FramePicture picture = talvok::read_framebuffer(runtime, TEXTURED_FRAMEBUFFER, TEXTURED_STRIDE, 1);
+        if (picture.pixels != nullptr) {
+          out.picture.assign(picture.pixels, picture.pixels + picture.stride * static_cast<u32>(picture.height) * 2);
+          out.picture_stride = picture.stride;
+        }
+        talvok::write_back_surfaces(runtime);
+        out.framebuffer.resize(kFramebufferBytes);
+        runtime.memory.copy_out(TEXTURED_FRAMEBUFFER, out.framebuffer);
+        out.target.resize(kFramebufferBytes);
+        runtime.memory.copy_out(TEXTURED_TARGET, out.target);
+      });
+  out.printed = testing::internal::GetCapturedStdout();
+  out.stop_reason = run.stop_reason;
+  out.result = run.result;
+  talvok::stop_render_threads();
+  talvok::reset_ge_state();
+  talvok::reset_gpu_state();
+  talvok::reset_frame_hooks();
+  for (const char* name : {"TALVOK_RENDER_SCALE", "TALVOK_RENDER_FRAMES", "TALVOK_GPU_SELFTEST"}) unsetenv(name);
+  return out;
+}
+
+u32 word(const std::vector<u8>& bytes, std::size_t i) {
+  u32 v;
+  std::memcpy(&v, bytes.data() + 4 * i, 4);
+  return v;
+}
+
+u32 pixel(const std::vector<u8>& bytes, u32 stride, u32 x, u32 y) {
+  const std::size_t at = (static_cast<std::size_t>(y) * stride + x) * 2;
+  return static_cast<u32>(bytes[at] | bytes[at + 1] << 8);
+}
+
+std::vector<u8> drawn_rgba(const Drawn& d) {
+  std::vector<u8> rgba(static_cast<std::size_t>(TEXTURED_WIDTH) * TEXTURED_HEIGHT * 4);
+  for (u32 y = 0; y < TEXTURED_HEIGHT; ++y) {
+    for (u32 x = 0; x < TEXTURED_WIDTH; ++x) {
+      const u32 c = talvok::expand_color16(1, pixel(d.framebuffer, TEXTURED_STRIDE, x, y));
+      std::memcpy(&rgba[(static_cast<std::size_t>(y) * TEXTURED_WIDTH + x) * 4], &c, 4);
+    }
+  }
+  return rgba;
+}
+
+const Drawn& scale_one() {
+  static const Drawn d = draw_scenes("1");
+  return d;
+}
+
+TEST(TexturedScenes, TheScale1PictureEqualsItsGolden) {
+  const Drawn& d = scale_one();
+  ASSERT_EQ(d.stop_reason, test_support::kAllThreadsEnded);
+  ASSERT_GE(d.result.size(), 4u * 4);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(word(d.result, i), 0u) << "list overflow or display error " << i;
+  const std::vector<u8> rgba = drawn_rgba(d);
+  const std::filesystem::path golden = std::filesystem::path(TALVOK_TEXTURE_GOLDENS) / "textured_scale1.png";
+  if (const char* write_to = std::getenv("TALVOK_WRITE_TEXTURE_GOLDENS")) {
+    ASSERT_TRUE(talvok::write_png_rgba(std::filesystem::path(write_to) / golden.filename(), rgba, TEXTURED_WIDTH,
+                                       TEXTURED_HEIGHT));
+    return;
+  }
+  const auto expected = test_support::read_png_rgba(golden);
+  ASSERT_TRUE(expected.has_value()) << golden;
+  ASSERT_EQ(expected->width, TEXTURED_WIDTH);
+  int rows = 0;
+  for (u32 y = 0; y < TEXTURED_HEIGHT; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * TEXTURED_WIDTH * 4;
+    rows += std::memcmp(rgba.data() + at, expected->pixels.data() + at, TEXTURED_WIDTH * 4) != 0;
+  }
+  EXPECT_EQ(rows, 0) << "rows that differ";
+}
+
+TEST(TexturedScenes, ATextureDrawn1To1WithReplaceEqualsItsTexels) {
+  const Drawn& d = scale_one();
+  for (u32 y = 0; y < TEXTURED_SOURCE_SIZE; ++y) {
+    for (u32 x = 0; x < TEXTURED_SOURCE_SIZE; ++x) {
+      // The program's 5551 texture: already 5551, so replace stores its texels unchanged.
+      const u32 texel = ((x ^ y) & 1 ? 0x8000u : 0u) | x | y << 5 | (x + y) / 2 << 10;
+      ASSERT_EQ(pixel(d.framebuffer, TEXTURED_STRIDE, TEXTURED_COPY_X + x, TEXTURED_COPY_Y + y), texel) << x << "," << y;
+    }
+  }
+}
+
+TEST(TexturedScenes, AFramebufferReadAsATextureInItsFrameShowsThePendingDraws) {
+  const Drawn& d = scale_one();
+  for (u32 y = 0; y < 64; ++y) {
+    for (u32 x = 0; x < 64; ++x) {
+      ASSERT_EQ(pixel(d.framebuffer, TEXTURED_STRIDE, x, 136 + y), pixel(d.target, TEXTURED_STRIDE, x, y))
+          << x << "," << y;
+    }
+  }
+  EXPECT_EQ(pixel(d.target, TEXTURED_STRIDE, 10, 10), 0x83E0u) << "the green rectangle";
+}
+
+TEST(TexturedScenes, RenderScales2And3DrawTheScale1PictureLarger) {
+  const Drawn& one = scale_one();
+  for (const char* scale : {"2", "3"}) {
+    SCOPED_TRACE(std::string("scale ") + scale);
+    const u32 s = static_cast<u32>(std::atoi(scale));
+    const Drawn d = draw_scenes(scale);
+    ASSERT_EQ(d.stop_reason, test_support::kAllThreadsEnded);
+    EXPECT_EQ(d.framebuffer, one.framebuffer) << "written back, the guest bytes equal scale 1's";
+    EXPECT_EQ(d.target, one.target);
+    ASSERT_EQ(d.picture_stride, TEXTURED_STRIDE * s);
+    int differing = 0;
+    for (u32 y = 0; y < 272 * s; ++y) {
+      for (u32 x = 0; x < 480 * s; ++x) {
+        differing += pixel(d.picture, d.picture_stride, x, y) != pixel(one.framebuffer, TEXTURED_STRIDE, x / s, y / s);
+      }
+    }
+    EXPECT_EQ(differing, 0) << "render-scale pixels unlike their guest pixel";
+  }
+}
+
+TEST(TexturedScenes, TheSurfaceSelfTestPassesAtScale2) {
+  const Drawn d = draw_scenes("2", "2");
+  ASSERT_EQ(d.stop_reason, test_support::kAllThreadsEnded);
+  EXPECT_NE(d.printed.find("[gpu self-test] frame 2, scale 2, lazy 1, surface 0x04000000, guarded 1, dirty 1, "
+                           "guarded bytes 278528 of 278528\n"),
+            std::string::npos)
+      << d.printed;
+  for (const char* test : {"guest read", "guest write", "fallback texture read", "unguarded bytes"}) {
+    EXPECT_NE(d.printed.find(std::string("[gpu self-test] ") + test + ": PASS ("), std::string::npos) << test << "\n"
+                                                                                                     << d.printed;
+  }
+  EXPECT_EQ(d.printed.find("FAIL"), std::string::npos) << d.printed;
+  const Drawn at_one = draw_scenes("1", "2");
+  EXPECT_NE(at_one.printed.find("[gpu self-test] needs a render scale above 1\n"), std::string::npos);
+  EXPECT_EQ(at_one.printed.find("[gpu self-test] frame"), std::string::npos);
+}
+
+}  // namespace
