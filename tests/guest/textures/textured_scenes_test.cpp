@@ -23,6 +23,7 @@
 #include "talvok/gpu/png_writer.h"
 #include "talvok/gpu/render_pool.h"
 #include "talvok/gpu/surface.h"
+#include "talvok/host/settings_state.h"
 #include "textured_scenes.h"
 #include "textured_scenes_program.h"
 
@@ -61,7 +62,8 @@ Drawn draw_scenes(const char* scale, const char* self_test = nullptr) {
       textured_scenes_program(),
       [](kelprun::Runtime& runtime) {
         talvok::install_ge(runtime);
-        talvok::gpu_init(runtime);
+        static talvok::SettingsState settings;  // gpu_init keeps it for the run
+        talvok::gpu_init(runtime, settings);
         talvok::install_display(runtime);
       },
       50000000,

@@ -79,7 +79,7 @@ TEST_F(GpuFrame, TheRenderScaleAndSurfaceSwitchesAreReadAtStart) {
     ScopedEnv scale("TALVOK_RENDER_SCALE", c.scale);
     ScopedEnv lazy("TALVOK_LAZY_RESOLVE", c.lazy);
     testing::internal::CaptureStdout();
-    gpu_init(runtime);
+    gpu_init(runtime, test_settings());
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(gpu_state().surfaces.render_scale, c.expected_scale) << c.scale;
     EXPECT_EQ(gpu_state().surfaces.lazy_write_back, c.expected_lazy) << c.scale;

@@ -4,7 +4,10 @@
 #include <chrono>
 #include <thread>
 
+#include "support/child_process.h"
 #include "support/xvfb_server.h"
+#include "talvok/input/key_codes.h"
+#include "talvok/input/key_table.h"
 #include "talvok/platform/sdl_host_window.h"
 
 namespace talvok::platform {
@@ -96,6 +99,31 @@ TEST_F(SdlWindowTest, FullscreenCoversTheDisplayAndComesBackToTheFramedSize) {
   window->set_fullscreen(false);
   EXPECT_EQ(window->client_size().width, 480);
   EXPECT_EQ(window->client_size().height, 272);
+}
+
+TEST_F(SdlWindowTest, RealKeysReachTheKeyTableAndAClickItsPosition) {
+  ASSERT_TRUE(server_.running());
+  auto window = make_sdl_host_window();
+  std::string error;
+  ASSERT_TRUE(window->start(error)) << error;
+  ASSERT_TRUE(window->create("TalvokNative", 480, 272, error)) << error;
+  key_table().release_all();
+  const test_support::ChildResult typed = test_support::run_child(
+      {"/usr/bin/xdotool", "search", "--name", "TalvokNative", "mousemove", "--window", "%1", "30", "20",
+       "keydown", "F11", "click", "1"}, {{"DISPLAY", server_.display()}});
+  ASSERT_EQ(typed.exit_code, 0) << typed.err;
+  std::vector<WindowEvent> events;
+  for (int attempt = 0; attempt < 100 && (events.empty() || !key_table().down(vk::kF1 + 10)); ++attempt) {
+    window->poll_events(events);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(key_table().down(vk::kF1 + 10));
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events[0].kind, WindowEvent::Kind::left_click);
+  EXPECT_EQ(events[0].x, 30);
+  EXPECT_EQ(events[0].y, 20);
+  test_support::run_child({"/usr/bin/xdotool", "keyup", "F11"}, {{"DISPLAY", server_.display()}});
+  key_table().release_all();
 }
 
 }  // namespace
