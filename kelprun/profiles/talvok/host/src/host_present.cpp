@@ -1,6 +1,7 @@
 #include "talvok/host/host_present.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "kelprun/runtime.h"
 #include "talvok/host/host_state.h"
+#include "talvok/host/picture_filters.h"
 #include "talvok/host/settings_apply.h"
 #include "talvok/input/host_input_start.h"
 #include "talvok/input/key_codes.h"
@@ -127,7 +129,19 @@ void count_shown_frame(HostState& state, PaceContext& frame, kelprun::i64 shown,
 void present_picture(const kelprun::u32* pixels, int width, int height) {
   platform::HostWindow* window = host_platform_window();
   if (pixels == nullptr || window == nullptr || width <= 0 || height <= 0) return;
-  const platform::WindowRect& viewport = host_state().viewport;
+  HostState& state = host_state();
+  const SettingsState* settings = host_settings();
+  if (settings != nullptr && (state.alt_art || settings->live.graphics)) {
+    const auto start = std::chrono::steady_clock::now();
+    state.filter_buffer.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    ++state.filter_frame;
+    picture_filters(pixels, state.filter_buffer.data(), width, height, settings->live, state.alt_art,
+                    static_cast<kelprun::u32>(state.filter_frame));
+    pixels = state.filter_buffer.data();
+    ++state.filter_count;
+    state.filter_ms_total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  const platform::WindowRect& viewport = state.viewport;
   const bool shrinks = viewport.right - viewport.left < width;
   window->present(pixels, width, height, viewport,
                   shrinks ? platform::ScaleFilter::linear : platform::ScaleFilter::nearest);

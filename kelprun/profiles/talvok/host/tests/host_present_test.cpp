@@ -95,6 +95,7 @@ TEST_F(HostPresent, AClickIsKeptWithItsPosition) {
 }
 
 TEST_F(HostPresent, FramesAreShownAtTheirVirtualTimesIntoTheViewport) {
+  settings_.live.graphics = false;
   open();
   frame(5'000'000);  // the first frame sets the base and shows at once
   frame(5'000'000 + kFrameUs);
@@ -183,6 +184,17 @@ TEST_F(HostPresent, TheFirstPresentAppliesTheSavedFullScreen) {
   frame(0);
   EXPECT_TRUE(window_->fullscreen());
   EXPECT_EQ(host_state().fullscreen_switches, 1u);
+}
+
+TEST_F(HostPresent, WithGraphicsOnTheFilteredPictureIsShown) {
+  settings_.live.graphics = true;
+  open();
+  frame(0);
+  EXPECT_EQ(host_state().filter_count, 1u);
+  EXPECT_EQ(host_state().filter_frame, 1);
+  ASSERT_EQ(window_->presents().size(), 1u);
+  EXPECT_EQ(window_->presents()[0].pixels, host_state().filter_buffer);
+  EXPECT_NE(window_->presents()[0].pixels, picture_);  // the grade moved the flat colour
 }
 
 TEST_F(HostPresent, AViewportNarrowerThanThePictureScalesLinearly) {
