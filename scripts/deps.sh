@@ -16,6 +16,8 @@ packages=(
   libvorbis-dev
   python3
   libssl-dev
+  xvfb
+  xdotool
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -23,8 +23,8 @@
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/png_writer.h"
 #include "talvok/gpu/render_pool.h"
-#include "talvok/host/settings_state.h"
 #include "talvok/gpu/surface.h"
+#include "talvok/host/settings_state.h"
 #include "textured_scenes.h"
 #include "textured_scenes_program.h"
 

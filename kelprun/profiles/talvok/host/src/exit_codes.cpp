@@ -6,6 +6,7 @@ bool is_normal_stop(const std::string& reason) {
   static const char* const kNormalStops[] = {
       "All PSP threads have ended",
       "Dispatch limit reached at ",
+      "The window was closed",
   };
   for (const char* normal : kNormalStops) {
     if (reason.starts_with(normal)) return true;

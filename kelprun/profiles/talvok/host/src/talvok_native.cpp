@@ -26,6 +26,8 @@
 #include "talvok/host/exit_codes.h"
 #include "talvok/host/guest_call_hooks.h"
 #include "talvok/host/host_sound.h"
+#include "talvok/host/host_state.h"
+#include "talvok/host/host_window_install.h"
 #include "talvok/host/settings_file.h"
 #include "talvok/host/start_values.h"
 #include "talvok/ctrl/controller.h"
@@ -198,6 +200,8 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   settings.path = start.settings;
   install_guest_services(runtime, settings);
   install_guest_call_hooks();
+  init_host(runtime, settings);
+  install_host_window();
 
   const std::string memstick_env = env_text("TALVOK_MEMSTICK_DIR");
   const fs::path memstick = memstick_env.empty() ? start.program_folder / "memstick" : fs::path(memstick_env);

@@ -12,6 +12,7 @@ TEST(ExitCodes, NormalStopsAndGuestErrors) {
   } cases[] = {
       {"All PSP threads have ended", true},
       {"Dispatch limit reached at 0x08804000", true},
+      {"The window was closed", true},
       {"No recompiled function registered at 0x08900000", false},
       {"Missing HLE import sceCtrl::sceCtrlSetSamplingMode", false},
       {"Unsupported Allegrex instruction 0x0000000D at 0x08804010: special? not lowered yet", false},

@@ -1,0 +1,38 @@
+#pragma once
+#include <iosfwd>
+
+#include "kelprun/types.h"
+#include "talvok/host/frame_pacer.h"
+
+namespace kelprun {
+class Runtime;
+}
+
+namespace talvok {
+
+// What the frame end knows of the frame it hands over.
+struct FrameFacts {
+  kelprun::u64 virtual_us = 0;  // the guest's virtual time
+  kelprun::u64 gpu_frame = 0;   // the renderer's frame number
+  int speed = kNormalSpeed;     // in tenths
+};
+
+// Once a shown game frame: the window's events (a closed window stops the run), the saved
+// full screen on the first call, the hot keys, the wait for the frame's time, the picture into
+// the viewport, the present log and the timing counters. Pixels may be null (no picture).
+void host_present(kelprun::Runtime& runtime, const kelprun::u32* pixels, int width, int height,
+                  const FrameFacts& facts, PaceClock& clock, std::ostream& log);
+
+// A picture into the viewport, black around it; linear scaling where the viewport is narrower
+// than the picture.
+void present_picture(const kelprun::u32* pixels, int width, int height);
+
+// The presents of the last second, for the frames-per-second count.
+void note_present_time(kelprun::i64 time_ns);
+double frames_per_second();
+bool sixty_fps_allowed();
+
+// F11 or Alt+Enter through the host input: the fullscreen setting flipped, saved and applied.
+void toggle_fullscreen(std::ostream& log);
+
+}  // namespace talvok

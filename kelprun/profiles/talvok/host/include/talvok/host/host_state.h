@@ -1,0 +1,115 @@
+#pragma once
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kelprun/types.h"
+#include "talvok/host/frame_pacer.h"
+#include "talvok/host/settings_state.h"
+#include "talvok/host/sixty_fps_fallback.h"
+#include "talvok/platform/host_window.h"
+
+namespace kelprun {
+class Runtime;
+}
+
+namespace talvok {
+
+// The host's record of the window, the picture rectangle and the counters of presenting and
+// pacing. The keyboard's buttons and latches, the developer record and the scripts are the
+// host input's.
+struct HostState {
+  bool window_open = false;
+  bool window_closed = false;
+  bool clicked = false;
+  int click_x = 0;
+  int click_y = 0;
+  int window_scale = 2;
+
+  bool alt_art = false;
+  bool alt_art_combo_down = false;
+  kelprun::u64 alt_art_switches = 0;
+  bool graphics_key_down = false;
+  kelprun::u64 graphics_toggles = 0;
+
+  int filter_frame = 0;
+  std::vector<kelprun::u32> filter_buffer;
+  double filter_ms_total = 0;
+  kelprun::u64 filter_count = 0;
+
+  kelprun::u64 frames_presented = 0;
+  PacingBase pacing;
+  bool pacing_enabled = true;
+  SixtyFpsFallback sixty_fps;
+  kelprun::u64 inbetween_shown = 0;
+  bool inbetween_last = false;
+  std::deque<kelprun::i64> present_times;
+  double pending_present_cost_ms = -1;
+  double worst_present_cost_ms = 0;
+  kelprun::u64 present_costs_over_3ms = 0;
+
+  std::unique_ptr<std::ofstream> present_log;
+  kelprun::i64 first_shown_ns = 0;
+  kelprun::i64 last_shown_ns = 0;
+  kelprun::u64 last_virtual_us = 0;
+  kelprun::u64 intervals_compared = 0;
+  kelprun::u64 intervals_off = 0;
+  double worst_interval_diff_ms = 0;
+
+  bool fullscreen_active = false;
+  bool first_present_done = false;
+  platform::WindowRect viewport;
+  kelprun::u64 fullscreen_switches = 0;
+
+  std::string base_title = "TalvokNative";
+  std::string menu_shot_dir;
+};
+
+// The host's environment switches of the window.
+struct HostWindowEnvironment {
+  std::optional<std::string> window;         // TALVOK_WINDOW
+  std::optional<std::string> window_scale;   // TALVOK_WINDOW_SCALE
+  std::optional<std::string> viewer;         // TALVOK_VIEWER
+  std::optional<std::string> pacing;         // TALVOK_PACING
+  std::optional<std::string> present_log;    // TALVOK_PRESENT_LOG
+  std::optional<std::string> menu_shot_dir;  // TALVOK_MENU_SHOT_DIR
+};
+HostWindowEnvironment host_window_environment();
+
+using WindowMaker = std::function<std::unique_ptr<platform::HostWindow>()>;
+
+HostState& host_state();
+// The window of the run; null without one.
+platform::HostWindow* host_platform_window();
+
+// Once at start-up: a fresh record and, when TALVOK_WINDOW asks for it, the window of
+// `window_scale` x 480 by 272 (bounded to the display) and the switches that come with it.
+// Without a window the run is headless. Messages go to `log`.
+void init_host(kelprun::Runtime& runtime, SettingsState& settings, const HostWindowEnvironment& environment,
+               const WindowMaker& make_window, std::ostream& log);
+// The same with the process's environment, the SDL window and standard output.
+void init_host(kelprun::Runtime& runtime, SettingsState& settings);
+// Drops the window and the record (tests, and the end of a run).
+void reset_host();
+
+kelprun::Runtime* host_runtime();
+SettingsState* host_settings();
+
+// Full screen on or off: the picture's new rectangle, the pacing base cleared, one log line.
+void set_fullscreen(bool on, std::ostream& log);
+// The picture rectangle of the current state and client area.
+void update_viewport();
+// The pacing base is cleared: the next frame is shown at once and counts from there.
+void restart_pacing();
+
+// A modal error message, "TalvokNative" as caption, owned by the window when there is one.
+void error_box(const std::string& text);
+// The clipboard's text, trimmed; empty without a window.
+std::string clipboard_text();
+
+}  // namespace talvok

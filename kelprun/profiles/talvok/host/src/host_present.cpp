@@ -1,0 +1,204 @@
+#include "talvok/host/host_present.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <ostream>
+#include <vector>
+
+#include "kelprun/runtime.h"
+#include "talvok/host/host_state.h"
+#include "talvok/host/picture_filters.h"
+#include "talvok/host/settings_apply.h"
+#include "talvok/input/host_input_start.h"
+#include "talvok/input/key_codes.h"
+#include "talvok/input/keyboard.h"
+#include "talvok/live_switches/live_switches.h"
+
+namespace talvok {
+namespace {
+
+constexpr kelprun::i64 kLateAfterNs = 2'000'000;
+constexpr kelprun::i64 kSecondNs = 1'000'000'000;
+constexpr double kIntervalOffMs = 4;
+constexpr int kNoticeFrames = 30;
+
+// The window's events: a close ends the run, a left click is kept for the host screens.
+void take_window_events(HostState& state, platform::HostWindow& window) {
+  std::vector<platform::WindowEvent> events;
+  window.poll_events(events);
+  for (const platform::WindowEvent& event : events) {
+    if (event.kind == platform::WindowEvent::Kind::close) {
+      state.window_closed = true;
+    } else {
+      state.clicked = true;
+      state.click_x = event.x;
+      state.click_y = event.y;
+    }
+  }
+}
+
+// The first present applies the saved full-screen setting.
+void apply_saved_window_settings(HostState& state, std::ostream& log) {
+  if (state.first_present_done) return;
+  state.first_present_done = true;
+  if (const SettingsState* settings = host_settings(); settings != nullptr && settings->live.fullscreen) {
+    set_fullscreen(true, log);
+  }
+}
+
+// F4 without Alt, on the frame it goes down and outside developer mode: the picture filters on
+// or off, saved.
+void graphics_hot_key(HostState& state, const FrameFacts& facts, std::ostream& log) {
+  if (developer_input().developer_mode) return;
+  const bool down = key_down(vk::kF1 + 3) && !key_down(vk::kMenu);
+  const bool pressed = down && !state.graphics_key_down;
+  state.graphics_key_down = down;
+  SettingsState* settings = host_settings();
+  if (!pressed || settings == nullptr) return;
+  Settings record = current_settings(*settings);
+  record.graphics = !record.graphics;
+  apply_settings(*settings, record);
+  ++state.graphics_toggles;
+  show_notice(record.graphics ? "Graphics ON" : "Graphics OFF", kNoticeFrames, facts.gpu_frame);
+  log << "[host] graphics " << (record.graphics ? "on" : "off") << " (F4, frame " << facts.gpu_frame << ")\n";
+}
+
+void count_late_frame(HostState& state, const PaceContext& frame, kelprun::i64 now0, std::ostream& log) {
+  if (!state.inbetween_last || !frame.target_valid) return;
+  static const bool hold = [] {
+    const char* dev = std::getenv("TALVOK_DEV");
+    const char* tween_hold = std::getenv("TALVOK_DEV_TWEEN_HOLD");
+    return dev != nullptr && dev[0] == '1' && tween_hold != nullptr && tween_hold[0] == '0';
+  }();
+  state.sixty_fps.count_frame(now0 > frame.target_ns + kLateAfterNs, state.frames_presented, hold, log);
+}
+
+void write_present_line(HostState& state, const PaceContext& frame, kelprun::i64 shown, double interval_ms,
+                        double game_ms, double cost_ms) {
+  char line[192];
+  int n = std::snprintf(line, sizeof line, "%llu,%llu,%.3f,%.3f,%.3f,",
+                        static_cast<unsigned long long>(state.frames_presented),
+                        static_cast<unsigned long long>(frame.virtual_us),
+                        static_cast<double>(shown - state.first_shown_ns) / 1e6, interval_ms, game_ms);
+  if (frame.target_valid && state.pacing_enabled) {
+    n += std::snprintf(line + n, sizeof line - n, "%.3f,", static_cast<double>(shown - frame.target_ns) / 1e6);
+  } else {
+    n += std::snprintf(line + n, sizeof line - n, ",");
+  }
+  n += std::snprintf(line + n, sizeof line - n, ",");  // no in-between pictures without the Vulkan presenter
+  if (cost_ms >= 0) {
+    std::snprintf(line + n, sizeof line - n, "%.3f\n", cost_ms);
+  } else {
+    std::snprintf(line + n, sizeof line - n, "\n");
+  }
+  *state.present_log << line;
+}
+
+// The pacing base and the interval statistics of a shown frame.
+void count_shown_frame(HostState& state, PaceContext& frame, kelprun::i64 shown, double cost_ms) {
+  const bool was_valid = state.pacing.valid;
+  if (!was_valid) {
+    state.pacing.valid = true;
+    state.pacing.base_virtual_us = frame.virtual_us;
+    state.pacing.base_ns = shown;
+    frame.target_valid = false;
+  }
+  if (state.frames_presented == 0) state.first_shown_ns = shown;
+  double interval_ms = 0;
+  double game_ms = 0;
+  if (state.frames_presented > 0 && was_valid) {
+    interval_ms = static_cast<double>(shown - state.last_shown_ns) / 1e6;
+    // Signed: a restored snapshot goes back in virtual time.
+    game_ms = static_cast<double>(static_cast<kelprun::i64>(frame.virtual_us - state.last_virtual_us)) / 1e3;
+    const double off = std::fabs(interval_ms - game_ms);
+    ++state.intervals_compared;
+    if (off > kIntervalOffMs) ++state.intervals_off;
+    state.worst_interval_diff_ms = std::max(state.worst_interval_diff_ms, off);
+  }
+  if (state.present_log) write_present_line(state, frame, shown, interval_ms, game_ms, cost_ms);
+  ++state.frames_presented;
+  state.last_shown_ns = shown;
+  state.last_virtual_us = frame.virtual_us;
+}
+
+}  // namespace
+
+void present_picture(const kelprun::u32* pixels, int width, int height) {
+  platform::HostWindow* window = host_platform_window();
+  if (pixels == nullptr || window == nullptr || width <= 0 || height <= 0) return;
+  HostState& state = host_state();
+  const SettingsState* settings = host_settings();
+  if (settings != nullptr && (state.alt_art || settings->live.graphics)) {
+    const auto start = std::chrono::steady_clock::now();
+    state.filter_buffer.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    ++state.filter_frame;
+    picture_filters(pixels, state.filter_buffer.data(), width, height, settings->live, state.alt_art,
+                    static_cast<kelprun::u32>(state.filter_frame));
+    pixels = state.filter_buffer.data();
+    ++state.filter_count;
+    state.filter_ms_total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  const platform::WindowRect& viewport = state.viewport;
+  const bool shrinks = viewport.right - viewport.left < width;
+  window->present(pixels, width, height, viewport,
+                  shrinks ? platform::ScaleFilter::linear : platform::ScaleFilter::nearest);
+}
+
+void note_present_time(kelprun::i64 time_ns) {
+  std::deque<kelprun::i64>& times = host_state().present_times;
+  times.push_back(time_ns);
+  while (time_ns - times.front() > kSecondNs) times.pop_front();
+}
+
+double frames_per_second() { return static_cast<double>(host_state().present_times.size()); }
+
+bool sixty_fps_allowed() { return host_state().sixty_fps.allowed(host_state().frames_presented); }
+
+void toggle_fullscreen(std::ostream& log) {
+  SettingsState* settings = host_settings();
+  if (settings == nullptr) return;
+  Settings record = current_settings(*settings);
+  record.fullscreen = !record.fullscreen;
+  apply_settings(*settings, record);
+  set_fullscreen(record.fullscreen, log);
+}
+
+void host_present(kelprun::Runtime& runtime, const kelprun::u32* pixels, int width, int height,
+                  const FrameFacts& facts, PaceClock& clock, std::ostream& log) {
+  HostState& state = host_state();
+  platform::HostWindow* window = host_platform_window();
+  if (!state.window_open || window == nullptr) return;
+  take_window_events(state, *window);
+  if (state.window_closed) {
+    runtime.record_error("The window was closed");
+    return;
+  }
+  PaceContext frame{0, facts.virtual_us, false};
+  apply_saved_window_settings(state, log);
+  fullscreen_hotkeys();
+  graphics_hot_key(state, facts, log);
+
+  const kelprun::i64 now0 = clock.now_ns();
+  const double cost_ms = state.pending_present_cost_ms;
+  state.pending_present_cost_ms = -1;
+  if (cost_ms >= 0) {
+    state.worst_present_cost_ms = std::max(state.worst_present_cost_ms, cost_ms);
+    if (cost_ms > 3) ++state.present_costs_over_3ms;
+  }
+  if (state.pacing_enabled) pace_frame(state.pacing, frame, facts.speed, true, clock, log);
+  count_late_frame(state, frame, now0, log);
+  state.inbetween_last = false;
+  host_input_frame();
+
+  present_picture(pixels, width, height);
+  const kelprun::i64 shown = clock.now_ns();
+  if (pixels != nullptr) note_present_time(shown);
+  const bool was_valid = state.pacing.valid;
+  count_shown_frame(state, frame, shown, cost_ms);
+  if (!state.pacing_enabled && was_valid) pace_frame(state.pacing, frame, facts.speed, false, clock, log);
+}
+
+}  // namespace talvok

@@ -1,0 +1,167 @@
+#include "talvok/host/host_state.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "talvok/host/host_present.h"
+#include "talvok/host/host_text.h"
+#include "talvok/host/window_viewport.h"
+#include "talvok/input/host_input_hooks.h"
+#include "talvok/platform/sdl_host_window.h"
+#include "talvok/platform/sdl_keys.h"
+
+namespace talvok {
+namespace {
+
+struct HostShell {
+  HostState state;
+  std::unique_ptr<platform::HostWindow> window;
+  kelprun::Runtime* runtime = nullptr;
+  SettingsState* settings = nullptr;
+};
+
+HostShell& shell() {
+  static HostShell host;
+  return host;
+}
+
+std::optional<std::string> env_value(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+bool begins_with(const std::optional<std::string>& value, char c) { return value && !value->empty() && (*value)[0] == c; }
+bool set_not_empty(const std::optional<std::string>& value) { return value && !value->empty(); }
+
+constexpr const char* kPresentLogHeader =
+    "frame,virtual_us,shown_ms,interval_ms,game_interval_ms,late_ms,tween_ms,frame_before_late_ms\n";
+
+// A decimal value as the C library reads it: leading blanks and a sign allowed, 0 when none.
+int scale_value(const std::string& text) { return std::atoi(text.c_str()); }
+
+// What the keyboard asks of the window once it is open.
+void connect_window_input(std::ostream& log) {
+  HostInputHooks& hooks = host_input_hooks();
+  hooks.window_open = [] { return shell().state.window_open; };
+  hooks.window_foreground = [] { return shell().window != nullptr && shell().window->has_focus(); };
+  hooks.toggle_fullscreen = [&log] { toggle_fullscreen(log); };
+  hooks.presented_frames = [] { return shell().state.frames_presented; };
+  hooks.system_key_name = [](int key) { return system_key_name(key); };
+}
+
+}  // namespace
+
+HostWindowEnvironment host_window_environment() {
+  return {env_value("TALVOK_WINDOW"), env_value("TALVOK_WINDOW_SCALE"), env_value("TALVOK_VIEWER"),
+          env_value("TALVOK_PACING"), env_value("TALVOK_PRESENT_LOG"), env_value("TALVOK_MENU_SHOT_DIR")};
+}
+
+HostState& host_state() { return shell().state; }
+platform::HostWindow* host_platform_window() { return shell().window.get(); }
+kelprun::Runtime* host_runtime() { return shell().runtime; }
+SettingsState* host_settings() { return shell().settings; }
+
+void reset_host() {
+  HostInputHooks& hooks = host_input_hooks();
+  hooks.window_open = {};
+  hooks.window_foreground = {};
+  hooks.toggle_fullscreen = {};
+  hooks.presented_frames = {};
+  hooks.system_key_name = {};
+  shell().window.reset();
+  shell().state = HostState{};
+  shell().runtime = nullptr;
+  shell().settings = nullptr;
+}
+
+void init_host(kelprun::Runtime& runtime, SettingsState& settings, const HostWindowEnvironment& environment,
+               const WindowMaker& make_window, std::ostream& log) {
+  reset_host();
+  HostShell& host = shell();
+  host.runtime = &runtime;
+  host.settings = &settings;
+  HostState& state = host.state;
+  if (set_not_empty(environment.menu_shot_dir)) {
+    state.menu_shot_dir = *environment.menu_shot_dir;
+    std::error_code ignored;
+    std::filesystem::create_directories(state.menu_shot_dir, ignored);
+  }
+  if (!set_not_empty(environment.window) || begins_with(environment.window, '0')) return;
+
+  std::unique_ptr<platform::HostWindow> window = make_window();
+  std::string error;
+  if (!window->start(error)) {
+    log << "[host] could not create the window\n";
+    return;
+  }
+  if (environment.window_scale) {
+    state.window_scale = bounded_window_scale(scale_value(*environment.window_scale), window->usable_display_size(), log);
+  }
+  state.base_title = begins_with(environment.viewer, '1') ? "Talvok Model Viewer" : "TalvokNative";
+  if (!window->create(state.base_title, state.window_scale * kPictureWidth, state.window_scale * kPictureHeight,
+                      error)) {
+    log << "[host] could not create the window\n";
+    return;
+  }
+  host.window = std::move(window);
+  state.window_open = true;
+  connect_window_input(log);
+  update_viewport();
+  if (begins_with(environment.pacing, '0')) state.pacing_enabled = false;
+  if (set_not_empty(environment.present_log)) {
+    auto file = std::make_unique<std::ofstream>(*environment.present_log);
+    if (*file) {
+      *file << kPresentLogHeader;
+      state.present_log = std::move(file);
+    } else {
+      log << "[host] could not create " << *environment.present_log << "\n";
+    }
+  }
+}
+
+void init_host(kelprun::Runtime& runtime, SettingsState& settings) {
+  init_host(runtime, settings, host_window_environment(), platform::make_sdl_host_window, std::cout);
+}
+
+void update_viewport() {
+  HostState& state = shell().state;
+  const platform::WindowSize client = shell().window ? shell().window->client_size() : platform::WindowSize{};
+  state.viewport = picture_viewport(state.window_scale, state.fullscreen_active, client);
+}
+
+void restart_pacing() { shell().state.pacing.valid = false; }
+
+void set_fullscreen(bool on, std::ostream& log) {
+  HostState& state = shell().state;
+  platform::HostWindow* window = shell().window.get();
+  if (window == nullptr || on == state.fullscreen_active) return;
+  window->set_fullscreen(on);
+  ++state.fullscreen_switches;
+  state.fullscreen_active = on;
+  update_viewport();
+  restart_pacing();
+  const platform::WindowSize client = window->client_size();
+  const platform::WindowRect& v = state.viewport;
+  log << "[host] fullscreen " << (on ? "on" : "off") << ": client area " << client.width << "x" << client.height
+      << ", picture " << (v.right - v.left) << "x" << (v.bottom - v.top) << " at " << v.left << "," << v.top << "\n";
+}
+
+void error_box(const std::string& text) {
+  if (platform::HostWindow* window = shell().window.get()) {
+    window->error_box("TalvokNative", text);
+  } else {
+    platform::show_error_box_without_window("TalvokNative", text);
+  }
+}
+
+std::string clipboard_text() {
+  platform::HostWindow* window = shell().window.get();
+  if (window == nullptr) return {};
+  std::string text = window->clipboard_text();
+  trim_pasted_text(text);
+  return text;
+}
+
+}  // namespace talvok

@@ -1,0 +1,26 @@
+#include "talvok/host/host_window_install.h"
+
+#include <iostream>
+
+#include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/host_window.h"
+#include "talvok/host/host_present.h"
+#include "talvok/host/host_state.h"
+#include "talvok/kernel/virtual_time.h"
+
+namespace talvok {
+
+void install_host_window() {
+  if (!host_state().window_open) return;
+  HostWindow calls;
+  calls.window_open = [] { return host_state().window_open; };
+  calls.present = [](const PresentedPicture& picture) {
+    if (kelprun::Runtime* runtime = host_runtime()) {
+      host_present(*runtime, picture.pixels, picture.width, picture.height,
+                   {virtual_time(), gpu_frame_number(), kNormalSpeed}, system_pace_clock(), std::cout);
+    }
+  };
+  set_host_window(std::move(calls));
+}
+
+}  // namespace talvok

@@ -1,0 +1,218 @@
+#include "talvok/host/host_present.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "kelprun/runtime.h"
+#include "support/temp_dir.h"
+#include "talvok/host/host_state.h"
+#include "talvok/host/settings_file.h"
+#include "talvok/input/connect_host_input.h"
+#include "talvok/input/key_codes.h"
+#include "talvok/input/key_table.h"
+#include "talvok/live_switches/live_switches.h"
+#include "talvok/platform/recording_host_window.h"
+
+namespace talvok {
+namespace {
+
+using kelprun::i64;
+using kelprun::u32;
+using kelprun::u64;
+using platform::RecordingHostWindow;
+
+constexpr i64 kStartNs = 1'000'000'000'000;
+constexpr u64 kFrameUs = 16'683;
+
+// A clock that moves only when slept on or yielded (50 us a yield).
+class StepClock : public PaceClock {
+ public:
+  i64 now_ns() override { return now; }
+  void sleep_until_ns(i64 time_ns) override {
+    ++sleeps;
+    if (time_ns > now) now = time_ns;
+  }
+  void yield() override { now += 50'000; }
+  i64 now = kStartNs;
+  int sleeps = 0;
+};
+
+class HostPresent : public ::testing::Test {
+ protected:
+  HostPresent() : runtime_(0x2000000), picture_(480 * 272, 0x00336699) {
+    reset_host_input();
+    live_switches().reset();
+    settings_.path = dir_.path() / "talvok-settings.ini";
+  }
+  ~HostPresent() override {
+    reset_host();
+    reset_host_input();
+    live_switches().reset();
+  }
+
+  void open(HostWindowEnvironment environment = {}) {
+    environment.window = "1";
+    init_host(runtime_, settings_, environment,
+              [this] {
+                auto window = std::make_unique<RecordingHostWindow>();
+                window->set_display({1920, 1080});
+                window_ = window.get();
+                return window;
+              },
+              log_);
+  }
+
+  void frame(u64 virtual_us, u64 gpu_frame = 0) {
+    host_present(runtime_, picture_.data(), 480, 272, {virtual_us, gpu_frame, kNormalSpeed}, clock_, log_);
+  }
+
+  test_support::TempDir dir_;
+  kelprun::Runtime runtime_;
+  SettingsState settings_;
+  std::vector<u32> picture_;
+  std::ostringstream log_;
+  StepClock clock_;
+  RecordingHostWindow* window_ = nullptr;
+};
+
+TEST_F(HostPresent, AClosedWindowStopsTheRunWithoutPresenting) {
+  open();
+  window_->queue_event({platform::WindowEvent::Kind::close});
+  frame(0);
+  EXPECT_EQ(runtime_.error_text(), "The window was closed");
+  EXPECT_TRUE(window_->presents().empty());
+  EXPECT_EQ(host_state().frames_presented, 0u);
+}
+
+TEST_F(HostPresent, AClickIsKeptWithItsPosition) {
+  open();
+  window_->queue_event({platform::WindowEvent::Kind::left_click, 120, -4});
+  frame(0);
+  EXPECT_TRUE(host_state().clicked);
+  EXPECT_EQ(host_state().click_x, 120);
+  EXPECT_EQ(host_state().click_y, -4);
+}
+
+TEST_F(HostPresent, FramesAreShownAtTheirVirtualTimesIntoTheViewport) {
+  settings_.live.graphics = false;
+  open();
+  frame(5'000'000);  // the first frame sets the base and shows at once
+  frame(5'000'000 + kFrameUs);
+  frame(5'000'000 + 2 * kFrameUs);
+  ASSERT_EQ(window_->presents().size(), 3u);
+  const RecordingHostWindow::Present& shown = window_->presents()[1];
+  EXPECT_EQ(shown.pixels, picture_);
+  EXPECT_EQ(shown.viewport.right, 960);
+  EXPECT_EQ(shown.viewport.bottom, 544);
+  EXPECT_EQ(shown.filter, platform::ScaleFilter::nearest);
+  EXPECT_EQ(clock_.now, kStartNs + 2 * 16'683'000);
+  EXPECT_EQ(clock_.sleeps, 2);
+  EXPECT_EQ(host_state().frames_presented, 3u);
+  EXPECT_EQ(host_state().intervals_compared, 2u);
+  EXPECT_EQ(host_state().intervals_off, 0u);
+  EXPECT_EQ(frames_per_second(), 3);
+}
+
+TEST_F(HostPresent, WithoutPacingFramesShowAtOnceThenWaitTheirTime) {
+  HostWindowEnvironment environment;
+  environment.pacing = "0";
+  open(environment);
+  frame(0);
+  const i64 after_first = clock_.now;
+  frame(kFrameUs);
+  EXPECT_EQ(after_first, kStartNs);
+  EXPECT_EQ(clock_.now, kStartNs + 16'683'000);  // slept after showing
+  EXPECT_EQ(window_->presents().size(), 2u);
+}
+
+TEST_F(HostPresent, ARestoredSnapshotShowsAtOnceAndLogsANegativeGameInterval) {
+  HostWindowEnvironment environment;
+  environment.present_log = (dir_.path() / "present.csv").string();
+  open(environment);
+  frame(10'000'000);
+  frame(10'000'000 + kFrameUs);
+  const i64 before = clock_.now;
+  frame(2'000'000);  // back in virtual time
+  EXPECT_EQ(clock_.now, before);
+  frame(2'000'000 + kFrameUs);
+  EXPECT_EQ(clock_.now, before + 16'683'000);
+  host_state().present_log->flush();
+  const std::string text = test_support::read_file(dir_.path() / "present.csv");
+  EXPECT_NE(text.find("\n2,2000000,16.683,0.000,-8016.683,,,\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n1,10016683,16.683,16.683,16.683,0.000,,\n"), std::string::npos) << text;
+}
+
+TEST_F(HostPresent, F4FlipsTheGraphicsSettingButNotWithAlt) {
+  settings_.live.graphics = false;
+  open();
+  frame(0);  // the keyboard has the focus from here on
+  key_table().set(vk::kF1 + 3, true);
+  frame(kFrameUs, 77);
+  frame(2 * kFrameUs, 78);  // still held: no second flip
+  EXPECT_TRUE(settings_.live.graphics);
+  EXPECT_EQ(host_state().graphics_toggles, 1u);
+  EXPECT_EQ(live_switches().notice, "Graphics ON");
+  EXPECT_NE(log_.str().find("[host] graphics on (F4, frame 77)\n"), std::string::npos);
+  EXPECT_NE(test_support::read_file(settings_.path).find("graphics=1"), std::string::npos);
+  key_table().set(vk::kF1 + 3, false);
+  frame(3 * kFrameUs);
+  key_table().set(vk::kLMenu, true);
+  key_table().set(vk::kF1 + 3, true);
+  frame(4 * kFrameUs);
+  EXPECT_TRUE(settings_.live.graphics);
+  EXPECT_EQ(host_state().graphics_toggles, 1u);
+}
+
+TEST_F(HostPresent, F11SwitchesFullScreenAndSavesIt) {
+  open();
+  frame(0);
+  key_table().set(vk::kF1 + 10, true);
+  frame(kFrameUs);
+  EXPECT_TRUE(window_->fullscreen());
+  EXPECT_TRUE(settings_.live.fullscreen);
+  EXPECT_NE(test_support::read_file(settings_.path).find("fullscreen=1"), std::string::npos);
+  EXPECT_NE(log_.str().find("[host] fullscreen on: client area 1920x1080, picture 1906x1080 at 7,0\n"),
+            std::string::npos);
+  EXPECT_EQ(window_->presents().back().viewport.left, 7);
+  EXPECT_EQ(window_->presents().back().filter, platform::ScaleFilter::nearest);
+}
+
+TEST_F(HostPresent, TheFirstPresentAppliesTheSavedFullScreen) {
+  settings_.live.fullscreen = true;
+  open();
+  frame(0);
+  EXPECT_TRUE(window_->fullscreen());
+  EXPECT_EQ(host_state().fullscreen_switches, 1u);
+}
+
+TEST_F(HostPresent, WithGraphicsOnTheFilteredPictureIsShown) {
+  settings_.live.graphics = true;
+  open();
+  frame(0);
+  EXPECT_EQ(host_state().filter_count, 1u);
+  EXPECT_EQ(host_state().filter_frame, 1);
+  ASSERT_EQ(window_->presents().size(), 1u);
+  EXPECT_EQ(window_->presents()[0].pixels, host_state().filter_buffer);
+  EXPECT_NE(window_->presents()[0].pixels, picture_);  // the grade moved the flat colour
+}
+
+TEST_F(HostPresent, AViewportNarrowerThanThePictureScalesLinearly) {
+  open();
+  host_state().viewport = {0, 0, 240, 136};
+  present_picture(picture_.data(), 480, 272);
+  EXPECT_EQ(window_->presents().back().filter, platform::ScaleFilter::linear);
+}
+
+TEST_F(HostPresent, TheFpsQueueKeepsExactlyOneSecond) {
+  open();
+  note_present_time(kStartNs);
+  note_present_time(kStartNs + 1'000'000'000);
+  EXPECT_EQ(frames_per_second(), 2);
+  note_present_time(kStartNs + 1'000'000'001);
+  EXPECT_EQ(frames_per_second(), 2);  // the first went, the third came
+  EXPECT_EQ(host_state().present_times.front(), kStartNs + 1'000'000'000);
+}
+
+}  // namespace
+}  // namespace talvok

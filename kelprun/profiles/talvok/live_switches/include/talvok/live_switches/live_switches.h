@@ -1,0 +1,67 @@
+#pragma once
+#include <string>
+
+#include "kelprun/types.h"
+
+namespace kelprun {
+class Runtime;
+}
+
+namespace talvok {
+
+// The run-time switches other host features set for the renderer and the overlay to read.
+// Each has one writer below; the readers keep to reading.
+struct LiveSwitches {
+  std::string notice;  // shown by the overlay until the GPU frame reaches notice_end_frame
+  kelprun::u64 notice_end_frame = 0;
+  std::string popup_hint;
+  kelprun::u32 popup_hint_button = 0;
+
+  bool frame_data_display = false;
+  int training_time_scale = 10;  // tenths
+  bool ghost_sparring = false;
+  int ghost_count = 0;
+  bool ghost_recording = false;
+  bool dummy_recording_shown = false;
+  bool infinite_spirit = false;
+
+  bool free_camera = false;
+  kelprun::u64 free_camera_steps = 0;
+  double fov_focal = 0;  // 0: the game's own field of view
+
+  int rounds_override = -1;  // -1: the match's own rounds to win
+  kelprun::i64 lobby_return_deadline_ns = 0;
+
+  void reset() { *this = LiveSwitches{}; }
+};
+
+LiveSwitches& live_switches();
+
+// The notice shows for `frames` frames (none when negative) from `current_frame`.
+void show_notice(const std::string& text, int frames, kelprun::u64 current_frame);
+bool notice_showing(kelprun::u64 current_frame);
+// The hint the overlay draws as a banner; empty clears it.
+void set_popup_hint(const std::string& text, kelprun::u32 button);
+
+// What the window title's refresh hands on.
+void set_frame_data_display(bool on);
+void set_training_panel_status(int time_scale, bool ghost_sparring, int ghost_count, bool ghost_recording);
+void set_dummy_recording_shown(bool on);
+void set_infinite_spirit(bool on);
+// A change zeroes the free camera's step count.
+void set_free_camera(bool on);
+
+// Below 0 clears the override; else the value clamped to 0..5.
+void set_rounds_override(int rounds);
+// For 1 < degrees < 179 the focal factor 1 / tan(degrees / 2) is stored and returned; any
+// other value turns the override off and is returned unchanged.
+double set_fov_override(double degrees);
+// 0 (software) and 1 (Vulkan).
+bool renderer_available(int renderer);
+// The game's pause word, 0 without a runtime or where the address cannot be read.
+kelprun::u32 game_pause_word(const kelprun::Runtime* runtime);
+// The lobby was closed at `now_ns`: for 30 seconds the lobby return counts as recent.
+void mark_lobby_return(kelprun::i64 now_ns);
+bool lobby_return_recent(kelprun::i64 now_ns);
+
+}  // namespace talvok

@@ -1,0 +1,66 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "kelprun/types.h"
+
+// The host's window as the host shell sees it. The SDL window stands behind it in a run; tests
+// use the recording window.
+namespace talvok::platform {
+
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+};
+
+// Where the picture goes in the client area; left and top inclusive, right and bottom not.
+struct WindowRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
+// How the picture is scaled into the viewport: nearest for plain pictures, linear for
+// halftone (pictures smaller or larger than the viewport by a fraction).
+enum class ScaleFilter { nearest, linear };
+
+struct WindowEvent {
+  enum class Kind { close, left_click };
+  Kind kind = Kind::close;
+  int x = 0;  // client coordinates of a click
+  int y = 0;
+};
+
+class HostWindow {
+ public:
+  virtual ~HostWindow() = default;
+
+  // Starts the window system; false (with a reason) when there is no display to open on.
+  virtual bool start(std::string& error) = 0;
+  // The part of the display a window may cover (no panels or docks); 0 x 0 when unknown.
+  virtual WindowSize usable_display_size() const = 0;
+  // Creates and shows the window with a client area of width x height; not resizable.
+  virtual bool create(const std::string& title, int width, int height, std::string& error) = 0;
+
+  // Takes every pending event: key presses, releases and focus loss go to the host input's
+  // key table; the events the window itself handles are appended to `events`.
+  virtual void poll_events(std::vector<WindowEvent>& events) = 0;
+  virtual bool has_focus() const = 0;
+
+  virtual void set_title(const std::string& title) = 0;
+  // Borderless on the whole display, or back to the framed window of the size it had.
+  virtual void set_fullscreen(bool on) = 0;
+  virtual WindowSize client_size() const = 0;
+
+  // Shows 0x00RRGGBB pixels (rows `width` apart) scaled into the viewport, the rest black.
+  virtual void present(const kelprun::u32* pixels, int width, int height, const WindowRect& viewport,
+                       ScaleFilter filter) = 0;
+
+  // The clipboard's text; empty when there is none.
+  virtual std::string clipboard_text() const = 0;
+  // A modal error message owned by the window.
+  virtual void error_box(const std::string& caption, const std::string& text) = 0;
+};
+
+}  // namespace talvok::platform

@@ -1,0 +1,147 @@
+#include "talvok/platform/sdl_host_window.h"
+
+#include <SDL2/SDL.h>
+
+#include "talvok/input/key_table.h"
+#include "talvok/platform/sdl_keys.h"
+
+namespace talvok::platform {
+namespace {
+
+// How long a switch to or from full screen may take to reach its new size.
+constexpr Uint32 kResizeWaitMs = 1000;
+
+class SdlHostWindow : public HostWindow {
+ public:
+  ~SdlHostWindow() override {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool start(std::string& error) override {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // The click that brings the window forward counts like any other.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error = SDL_GetError();
+      return false;
+    }
+    started_ = true;
+    return true;
+  }
+
+  WindowSize usable_display_size() const override {
+    SDL_Rect area{};
+    const int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &area) != 0) return {};
+    return {area.w, area.h};
+  }
+
+  bool create(const std::string& title, int width, int height, std::string& error) override {
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                               SDL_WINDOW_SHOWN);
+    if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) {
+      error = SDL_GetError();
+      return false;
+    }
+    framed_ = {width, height};
+    return true;
+  }
+
+  void poll_events(std::vector<WindowEvent>& events) override {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+      feed_input_event(event, key_table());
+      if (event.type == SDL_QUIT) {
+        events.push_back({WindowEvent::Kind::close});
+      } else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
+        events.push_back({WindowEvent::Kind::left_click, event.button.x, event.button.y});
+      } else if (event.type == SDL_WINDOWEVENT) {
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) events.push_back({WindowEvent::Kind::close});
+      }
+    }
+  }
+
+  bool has_focus() const override {
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+  }
+
+  void set_title(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
+
+  // Waits, bounded, until the window has the size of its new state, so that what follows
+  // (the viewport, the log line) sees it.
+  void set_fullscreen(bool on) override {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Without a window manager nothing gives the framed window its size back.
+    if (!on) SDL_SetWindowSize(window_, framed_.width, framed_.height);
+    WindowSize wanted = framed_;
+    if (on) {
+      SDL_Rect bounds{};
+      SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds);
+      wanted = {bounds.w, bounds.h};
+    }
+    const Uint32 start = SDL_GetTicks();
+    while (SDL_GetTicks() - start < kResizeWaitMs) {
+      SDL_PumpEvents();
+      const WindowSize now = client_size();
+      if (now.width == wanted.width && now.height == wanted.height) break;
+      SDL_Delay(5);
+    }
+  }
+
+  WindowSize client_size() const override {
+    WindowSize size;
+    SDL_GetWindowSize(window_, &size.width, &size.height);
+    return size;
+  }
+
+  void present(const kelprun::u32* pixels, int width, int height, const WindowRect& viewport,
+               ScaleFilter filter) override {
+    if (texture_ == nullptr || width != texture_size_.width || height != texture_size_.height) {
+      if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+      texture_size_ = {width, height};
+      if (texture_ == nullptr) return;
+    }
+    SDL_SetTextureScaleMode(texture_, filter == ScaleFilter::linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_UpdateTexture(texture_, nullptr, pixels, width * 4);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect target{viewport.left, viewport.top, viewport.right - viewport.left, viewport.bottom - viewport.top};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderPresent(renderer_);
+  }
+
+  std::string clipboard_text() const override {
+    char* text = SDL_GetClipboardText();
+    std::string result = text != nullptr ? text : "";
+    SDL_free(text);
+    return result;
+  }
+
+  void error_box(const std::string& caption, const std::string& text) override {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), window_);
+  }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  WindowSize texture_size_;
+  WindowSize framed_;
+  bool started_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<HostWindow> make_sdl_host_window() { return std::make_unique<SdlHostWindow>(); }
+
+void show_error_box_without_window(const std::string& caption, const std::string& text) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+}
+
+}  // namespace talvok::platform

@@ -1,0 +1,102 @@
+#include "support/xvfb_server.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace test_support {
+namespace {
+
+constexpr int kStartWaitMs = 10000;
+
+std::uint32_t big_endian_word(const std::string& bytes, std::size_t offset) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
+  return value;
+}
+
+std::uint32_t pixel_word(const std::string& bytes, std::size_t offset, bool msb_first) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const auto byte = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset + i]));
+    value |= msb_first ? byte << (24 - 8 * i) : byte << (8 * i);
+  }
+  return value;
+}
+
+}  // namespace
+
+XvfbServer::XvfbServer(int width, int height) {
+  int fds[2];
+  if (pipe(fds) != 0) return;
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  const std::string display_fd = std::to_string(fds[1]);
+  const std::string fbdir = dir_.path().string();
+  std::vector<std::string> args = {"Xvfb", "-displayfd", display_fd, "-fbdir", fbdir, "-screen", "0", screen,
+                                   "-nolisten", "tcp", "-noreset"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  // The server writes its display number once it accepts clients.
+  std::string number;
+  pollfd wait{fds[0], POLLIN, 0};
+  while (pid_ > 0 && poll(&wait, 1, kStartWaitMs) > 0) {
+    char c = 0;
+    if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+    number.push_back(c);
+  }
+  close(fds[0]);
+  if (!number.empty()) display_ = ":" + number;
+}
+
+XvfbServer::~XvfbServer() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+}
+
+ScreenPixels XvfbServer::screen() const { return read_xwd(read_file(dir_.path() / "Xvfb_screen0")); }
+
+ScreenPixels read_xwd(const std::string& bytes) {
+  constexpr std::size_t kFields = 25;
+  if (bytes.size() < kFields * 4) return {};
+  auto field = [&](std::size_t index) { return big_endian_word(bytes, index * 4); };
+  const std::uint32_t header_size = field(0);
+  const std::uint32_t byte_order = field(7);
+  const std::uint32_t bits_per_pixel = field(11);
+  const std::uint32_t bytes_per_line = field(12);
+  const std::uint32_t colours = field(19);
+  const int width = static_cast<int>(field(4));
+  const int height = static_cast<int>(field(5));
+  if (field(1) != 7 || bits_per_pixel != 32 || field(13) != 4 /* true colour */ || field(14) != 0xFF0000 ||
+      field(15) != 0xFF00 || field(16) != 0xFF || width <= 0 || height <= 0 || bytes_per_line < 4u * width) {
+    return {};
+  }
+  const std::size_t start = header_size + static_cast<std::size_t>(colours) * 12;
+  if (bytes.size() < start + static_cast<std::size_t>(bytes_per_line) * height) return {};
+  ScreenPixels screen{width, height, {}};
+  screen.pixels.reserve(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::size_t at = start + static_cast<std::size_t>(y) * bytes_per_line + 4u * x;
+      screen.pixels.push_back(pixel_word(bytes, at, byte_order == 1) & 0xFFFFFF);
+    }
+  }
+  return screen;
+}
+
+}  // namespace test_support

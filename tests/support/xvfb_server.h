@@ -1,0 +1,45 @@
+#pragma once
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace test_support {
+
+// A screen read back from the X server: 0x00RRGGBB pixels, rows `width` apart.
+struct ScreenPixels {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// A private X server of one test, its screen kept in a file the test reads back. The server
+// ends with the object.
+class XvfbServer {
+ public:
+  XvfbServer(int width, int height);
+  ~XvfbServer();
+  XvfbServer(const XvfbServer&) = delete;
+  XvfbServer& operator=(const XvfbServer&) = delete;
+
+  bool running() const { return pid_ > 0 && !display_.empty(); }
+  // The DISPLAY value that leads to this server, e.g. ":5".
+  const std::string& display() const { return display_; }
+  // The screen as it is now; empty when the file cannot be read.
+  ScreenPixels screen() const;
+
+ private:
+  TempDir dir_;
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// Reads a 24-bit true-colour XWD picture of 32-bit pixels (the format of the server's screen
+// file); empty for anything else.
+ScreenPixels read_xwd(const std::string& bytes);
+
+}  // namespace test_support
