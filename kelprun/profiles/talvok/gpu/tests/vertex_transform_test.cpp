@@ -1,4 +1,4 @@
-// Transform and lighting: the Part's cases, and a skinned lit vertex against a
+// Transform and lighting: hand-worked cases, and a skinned lit vertex against a
 // double-precision reference computed here.
 #include <gtest/gtest.h>
 
