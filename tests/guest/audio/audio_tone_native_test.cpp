@@ -20,6 +20,15 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 
 ChildResult run_tone(Env env) {
   env.emplace_back("TALVOK_CLOCK_BASE", "1262304000");
+  // A run with TALVOK_WINDOW=1 starts SDL's video, whose system libraries leak and are
+  // unloaded before the leak report, so no suppression can name them: the leak check is left
+  // to the windowless runs of the same program.
+  for (const auto& [name, value] : env) {
+    if (name == "TALVOK_WINDOW" && value == "1") {
+      env.emplace_back("ASAN_OPTIONS", "detect_leaks=0");
+      break;
+    }
+  }
   return test_support::run_child({TONE_NATIVE_PATH, TONE_EBOOT_PATH, TALVOK_TEST_DISC_PATH}, env,
                                  {"TALVOK_ISO", "TALVOK_SETTINGS_FILE", "TALVOK_MAX_DISPATCHES",
                                   "TALVOK_AUDIO", "TALVOK_AUDIO_LOG", "SDL_AUDIODRIVER"});

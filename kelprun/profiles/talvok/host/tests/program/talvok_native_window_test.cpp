@@ -18,6 +18,9 @@ TEST(TalvokNativeWindow, ADisplayThatLeadsNowhereGivesAHeadlessRun) {
        {"TALVOK_AUDIO", "0"},
        {"DISPLAY", ":4093"},
        {"SDL_VIDEODRIVER", "x11"},
+       // SDL's video libraries leak and are unloaded before the leak report (no suppression
+       // can name them); the windowless runs check this program for leaks.
+       {"ASAN_OPTIONS", "detect_leaks=0"},
        {"TALVOK_CLOCK_BASE", "1262304000"},
        {"TALVOK_SETTINGS_FILE", (dir.path() / "s.cfg").string()}},
       {"WAYLAND_DISPLAY", "TALVOK_ISO", "TALVOK_MAX_DISPATCHES"});
