@@ -25,21 +25,6 @@ constexpr kelprun::i64 kSecondNs = 1'000'000'000;
 constexpr double kIntervalOffMs = 4;
 constexpr int kNoticeFrames = 30;
 
-// The window's events: a close ends the run, a left click is kept for the host screens.
-void take_window_events(HostState& state, platform::HostWindow& window) {
-  std::vector<platform::WindowEvent> events;
-  window.poll_events(events);
-  for (const platform::WindowEvent& event : events) {
-    if (event.kind == platform::WindowEvent::Kind::close) {
-      state.window_closed = true;
-    } else {
-      state.clicked = true;
-      state.click_x = event.x;
-      state.click_y = event.y;
-    }
-  }
-}
-
 // The first present applies the saved full-screen setting.
 void apply_saved_window_settings(HostState& state, std::ostream& log) {
   if (state.first_present_done) return;
@@ -171,7 +156,7 @@ void host_present(kelprun::Runtime& runtime, const kelprun::u32* pixels, int wid
   HostState& state = host_state();
   platform::HostWindow* window = host_platform_window();
   if (!state.window_open || window == nullptr) return;
-  take_window_events(state, *window);
+  dispatch_window_messages();
   if (state.window_closed) {
     runtime.record_error("The window was closed");
     return;

@@ -11,6 +11,7 @@
 #include "talvok/input/connect_host_input.h"
 #include "talvok/input/key_codes.h"
 #include "talvok/input/key_table.h"
+#include "talvok/input/keyboard.h"
 #include "talvok/live_switches/live_switches.h"
 #include "talvok/platform/recording_host_window.h"
 
@@ -212,6 +213,72 @@ TEST_F(HostPresent, TheFpsQueueKeepsExactlyOneSecond) {
   note_present_time(kStartNs + 1'000'000'001);
   EXPECT_EQ(frames_per_second(), 2);  // the first went, the third came
   EXPECT_EQ(host_state().present_times.front(), kStartNs + 1'000'000'000);
+}
+
+TEST_F(HostPresent, PumpingTakesClicksAndFullScreenKeysUntilTheWindowCloses) {
+  open();
+  frame(0);  // the keyboard has the focus from here on
+  window_->queue_event({platform::WindowEvent::Kind::left_click, 30, 40});
+  key_table().set(vk::kF1 + 10, true);
+  EXPECT_TRUE(pump_window_messages());
+  EXPECT_TRUE(host_state().clicked);
+  EXPECT_EQ(host_state().click_x, 30);
+  EXPECT_TRUE(window_->fullscreen());
+  EXPECT_TRUE(pump_window_messages());  // F11 still held: no second switch
+  EXPECT_EQ(host_state().fullscreen_switches, 1u);
+  window_->queue_event({platform::WindowEvent::Kind::close});
+  EXPECT_FALSE(pump_window_messages());
+  EXPECT_FALSE(pump_window_messages());  // closed for good
+  frame(kFrameUs);
+  EXPECT_EQ(runtime_.error_text(), "The window was closed");
+}
+
+TEST_F(HostPresent, AfterAHostScreenTheNextFrameShowsAtOnceWithTheKeysHeld) {
+  open();
+  frame(0);
+  frame(kFrameUs);
+  const int sleeps = clock_.sleeps;
+  end_host_screen();
+  EXPECT_TRUE(keyboard_input().escape_latched);
+  EXPECT_EQ(keyboard_input().held_mask, 0xFFFFFFFFu);
+  frame(50 * kFrameUs);  // long after: shown at once, no sleep, no lateness
+  EXPECT_EQ(clock_.sleeps, sleeps);
+  EXPECT_EQ(host_state().pacing.clock_restarts, 0u);
+  EXPECT_EQ(host_state().intervals_compared, 1u);
+}
+
+TEST_F(HostPresent, ShutdownReportsTheWindow) {
+  settings_.live.graphics = true;
+  open();
+  frame(0);
+  frame(kFrameUs);
+  key_table().set(vk::kF1 + 10, true);
+  frame(2 * kFrameUs);
+  clock_.now += 700'000'000;
+  frame(3 * kFrameUs);  // 683.317 ms late: the clock restarts
+  std::ostringstream report;
+  shutdown_host(report);
+  const std::string text = report.str();
+  EXPECT_EQ(text.substr(0, text.find("  graphics")),
+            "Host window: 4 frames presented, clock restarted 1 times for running late, 0 button presses from the "
+            "keyboard or key script, settings menu opened 0 times with 0 changes; fullscreen on at exit, switched 1 "
+            "times\n"
+            "  pacing: each frame shown at its time; 1 of 2 frames came more than 4 ms sooner or later after the one "
+            "before than in the game, the worst 683.317 ms\n"
+            "  60 fps: 0 in-between pictures shown, held at 30 fps 0 times for frames not ready in time; the frames "
+            "after them were on the screen 0 ms late at the worst, 0 of them more than 3 ms\n");
+  EXPECT_NE(text.find(" ms CPU time a picture over 4 pictures\n  controller: not connected at exit, connected 0 "
+                      "times and lost 0 times; its buttons went down on 0 frames and its stick was moved on 0\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(host_state().present_log, nullptr);
+}
+
+TEST_F(HostPresent, WithoutAWindowShutdownPrintsOnlyACountingController) {
+  init_host(runtime_, settings_, {}, [] { return std::make_unique<RecordingHostWindow>(); }, log_);
+  std::ostringstream report;
+  shutdown_host(report);
+  EXPECT_EQ(report.str(), "");
 }
 
 }  // namespace

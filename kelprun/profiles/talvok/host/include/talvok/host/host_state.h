@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iosfwd>
@@ -68,6 +69,10 @@ struct HostState {
 
   std::string base_title = "TalvokNative";
   std::string menu_shot_dir;
+
+  // The settings pages count these; the exit report prints them.
+  kelprun::u64 settings_menu_opened = 0;
+  kelprun::u64 settings_menu_changes = 0;
 };
 
 // The host's environment switches of the window.
@@ -83,6 +88,21 @@ HostWindowEnvironment host_window_environment();
 
 using WindowMaker = std::function<std::unique_ptr<platform::HostWindow>()>;
 
+// The other parts of the host that init_host and shutdown_host start and stop, each in its
+// place of their order; an empty one is skipped.
+struct HostServices {
+  // Closes what an earlier start left open, resets the sound and opens the WAV capture.
+  std::function<void()> start_sound;
+  // The host controller, the pad and menu scripts.
+  std::function<void()> start_input;
+  // With the window: the controller library, the key script, the keyboard switch, developer mode.
+  std::function<void()> start_window_input;
+  std::function<void()> open_sound_device;
+  // At exit: the sound report and the sound's files closed; the controller library stopped.
+  std::function<void()> stop_sound;
+  std::function<void()> stop_pads;
+};
+
 HostState& host_state();
 // The window of the run; null without one.
 platform::HostWindow* host_platform_window();
@@ -91,11 +111,30 @@ platform::HostWindow* host_platform_window();
 // `window_scale` x 480 by 272 (bounded to the display) and the switches that come with it.
 // Without a window the run is headless. Messages go to `log`.
 void init_host(kelprun::Runtime& runtime, SettingsState& settings, const HostWindowEnvironment& environment,
-               const WindowMaker& make_window, std::ostream& log);
-// The same with the process's environment, the SDL window and standard output.
+               const WindowMaker& make_window, std::ostream& log, const HostServices& services = {});
+// The same with the process's environment, the SDL window, this machine's sound and
+// controllers, and standard output.
 void init_host(kelprun::Runtime& runtime, SettingsState& settings);
 // Drops the window and the record (tests, and the end of a run).
 void reset_host();
+
+// The developer settings file read in developer mode.
+void set_dev_file_path(const std::filesystem::path& path);
+const std::filesystem::path& dev_file_path();
+
+// Once at exit: stops the sound (its report first) and the controllers, then prints the
+// window's report, or without a window the host controller's line when it counted anything.
+void shutdown_host(std::ostream& log);
+void shutdown_host();
+
+// Takes the window's pending events: a close marks the window closed, a left click is kept.
+void dispatch_window_messages();
+// The events, then false once the window was closed, else the fullscreen hot keys. Host
+// screens call it once a drawn frame.
+bool pump_window_messages();
+// After a host-drawn screen: Escape latched, every button held until released, pacing
+// restarted.
+void end_host_screen();
 
 kelprun::Runtime* host_runtime();
 SettingsState* host_settings();
