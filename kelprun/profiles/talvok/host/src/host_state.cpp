@@ -103,7 +103,8 @@ void connect_window_input(std::ostream& log) {
 
 HostWindowEnvironment host_window_environment() {
   return {env_value("TALVOK_WINDOW"), env_value("TALVOK_WINDOW_SCALE"), env_value("TALVOK_VIEWER"),
-          env_value("TALVOK_PACING"), env_value("TALVOK_PRESENT_LOG"), env_value("TALVOK_MENU_SHOT_DIR")};
+          env_value("TALVOK_PACING"), env_value("TALVOK_PRESENT_LOG"), env_value("TALVOK_MENU_SHOT_DIR"),
+          env_value("TALVOK_PRESENT_SHOTS"), env_value("TALVOK_SHOT_RAW")};
 }
 
 HostState& host_state() { return shell().state; }
@@ -143,6 +144,7 @@ void init_host(kelprun::Runtime& runtime, SettingsState& settings, const HostWin
     std::error_code ignored;
     std::filesystem::create_directories(state.menu_shot_dir, ignored);
   }
+  state.shot_raw = begins_with(environment.shot_raw, '1');
   if (!set_not_empty(environment.window) || begins_with(environment.window, '0')) return;
 
   std::unique_ptr<platform::HostWindow> window = make_window();
@@ -179,6 +181,7 @@ void init_host(kelprun::Runtime& runtime, SettingsState& settings, const HostWin
       log << "[host] could not create " << *environment.present_log << "\n";
     }
   }
+  if (environment.present_shots) state.present_shots = parse_present_shots(*environment.present_shots, log);
   run(services.open_sound_device);
 }
 

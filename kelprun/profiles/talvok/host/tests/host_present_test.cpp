@@ -281,5 +281,72 @@ TEST_F(HostPresent, WithoutAWindowShutdownPrintsOnlyACountingController) {
   EXPECT_EQ(report.str(), "");
 }
 
+TEST_F(HostPresent, CtrlShiftJSwitchesTheAlternateArtInDeveloperModeOnly) {
+  for (bool developer : {false, true}) {
+    settings_.live.graphics = false;
+    open();
+    developer_input().developer_mode = developer;
+    frame(0, 4);
+    key_table().set(vk::kLControl, true);
+    key_table().set(vk::kLShift, true);
+    key_table().set('J', true);
+    frame(kFrameUs, 5);
+    frame(2 * kFrameUs, 6);  // held: no second switch
+    EXPECT_EQ(host_state().alt_art, developer);
+    EXPECT_EQ(host_state().alt_art_switches, developer ? 1u : 0u);
+    // The film look runs on the frames after the switch.
+    EXPECT_EQ(host_state().filter_count, developer ? 2u : 0u);
+    key_table().set('J', false);
+    frame(3 * kFrameUs, 7);
+    key_table().set('J', true);
+    frame(4 * kFrameUs, 8);
+    EXPECT_FALSE(host_state().alt_art);
+    key_table().release_all();
+  }
+  EXPECT_EQ(log_.str(), "[host] art: alternate (frame 5)\n[host] art: original (frame 8)\n");
+}
+
+TEST_F(HostPresent, TheFirstPresentTakesTheSetupScreensFullScreenAndTheSavedArtAndMeter) {
+  settings_.live.fullscreen = false;
+  settings_.live.alt_art = true;
+  settings_.live.frame_meter = true;
+  open();
+  host_state().setup_fullscreen = 1;
+  developer_input().developer_mode = true;
+  developer_input().free_camera = true;
+  frame(0, 3);
+  EXPECT_TRUE(window_->fullscreen());
+  EXPECT_TRUE(settings_.live.fullscreen);
+  EXPECT_NE(test_support::read_file(settings_.path).find("fullscreen=1"), std::string::npos);
+  EXPECT_TRUE(host_state().alt_art);
+  EXPECT_TRUE(live_switches().frame_data_display);
+  EXPECT_TRUE(live_switches().free_camera);
+  EXPECT_EQ(window_->titles().back(), "TalvokNative  [dev: free camera]");
+  EXPECT_NE(log_.str().find("[host] art: alternate (frame 3)\n"), std::string::npos);
+  frame(kFrameUs);
+  EXPECT_EQ(window_->titles().size(), 2u);  // the creation's and the first present's
+}
+
+TEST_F(HostPresent, AMenuCanvasTakesTheWindowsEventsAndNotTheFilters) {
+  settings_.live.graphics = true;
+  open();
+  window_->queue_event({platform::WindowEvent::Kind::left_click, 9, 8});
+  key_table().set(vk::kF1 + 10, true);
+  present_menu_canvas(picture_.data(), 480, 272);
+  EXPECT_TRUE(host_state().clicked);
+  EXPECT_TRUE(window_->fullscreen());  // the focus was asked for
+  ASSERT_EQ(window_->presents().size(), 1u);
+  EXPECT_EQ(window_->presents()[0].pixels, picture_);
+  EXPECT_EQ(host_state().filter_count, 0u);
+  key_table().release_all();
+  host_state().setup_screen_showing = true;
+  key_table().set(vk::kF1 + 10, true);
+  present_menu_canvas(picture_.data(), 480, 272);
+  EXPECT_EQ(host_state().fullscreen_switches, 1u);  // the setup screen keeps F11 to itself
+  window_->queue_event({platform::WindowEvent::Kind::close});
+  present_menu_canvas(picture_.data(), 480, 272);
+  EXPECT_EQ(window_->presents().size(), 2u);
+}
+
 }  // namespace
 }  // namespace talvok

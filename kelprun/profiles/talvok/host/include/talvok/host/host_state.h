@@ -11,6 +11,7 @@
 
 #include "kelprun/types.h"
 #include "talvok/host/frame_pacer.h"
+#include "talvok/host/host_shots.h"
 #include "talvok/host/settings_state.h"
 #include "talvok/host/sixty_fps_fallback.h"
 #include "talvok/platform/host_window.h"
@@ -31,6 +32,8 @@ struct HostState {
   int click_x = 0;
   int click_y = 0;
   int window_scale = 2;
+
+  kelprun::u64 gpu_frame = 0;  // the GPU frame being presented
 
   bool alt_art = false;
   bool alt_art_combo_down = false;
@@ -64,11 +67,18 @@ struct HostState {
 
   bool fullscreen_active = false;
   bool first_present_done = false;
+  bool title_applied = false;
+  bool frame_meter = false;   // the frame meter switch, from the setting on the first present
+  int setup_fullscreen = -1;
+  bool setup_screen_showing = false;  // the setup screen owns the window  // what the setup screen ended with (0 or 1); -1: it did not run
   platform::WindowRect viewport;
   kelprun::u64 fullscreen_switches = 0;
 
   std::string base_title = "TalvokNative";
   std::string menu_shot_dir;
+  int menu_shots = 0;
+  std::optional<PresentShots> present_shots;
+  bool shot_raw = false;  // screenshots keep the unfiltered picture
 
   // The settings pages count these; the exit report prints them.
   kelprun::u64 settings_menu_opened = 0;
@@ -83,6 +93,8 @@ struct HostWindowEnvironment {
   std::optional<std::string> pacing;         // TALVOK_PACING
   std::optional<std::string> present_log;    // TALVOK_PRESENT_LOG
   std::optional<std::string> menu_shot_dir;  // TALVOK_MENU_SHOT_DIR
+  std::optional<std::string> present_shots;  // TALVOK_PRESENT_SHOTS
+  std::optional<std::string> shot_raw;       // TALVOK_SHOT_RAW
 };
 HostWindowEnvironment host_window_environment();
 
