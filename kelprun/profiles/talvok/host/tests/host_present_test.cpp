@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "kelprun/runtime.h"
+#include "step_clock.h"
 #include "support/temp_dir.h"
 #include "talvok/host/host_state.h"
 #include "talvok/host/settings_file.h"
@@ -23,21 +24,8 @@ using kelprun::u32;
 using kelprun::u64;
 using platform::RecordingHostWindow;
 
-constexpr i64 kStartNs = 1'000'000'000'000;
+constexpr i64 kStartNs = StepClock::kStartNs;
 constexpr u64 kFrameUs = 16'683;
-
-// A clock that moves only when slept on or yielded (50 us a yield).
-class StepClock : public PaceClock {
- public:
-  i64 now_ns() override { return now; }
-  void sleep_until_ns(i64 time_ns) override {
-    ++sleeps;
-    if (time_ns > now) now = time_ns;
-  }
-  void yield() override { now += 50'000; }
-  i64 now = kStartNs;
-  int sleeps = 0;
-};
 
 class HostPresent : public ::testing::Test {
  protected:
