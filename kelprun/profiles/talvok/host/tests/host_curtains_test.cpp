@@ -6,7 +6,7 @@
 
 #include "kelprun/runtime.h"
 #include "step_clock.h"
-#include "support/temp_dir.h"
+#include "window_host_test.h"
 #include "talvok/host/host_state.h"
 #include "talvok/input/connect_host_input.h"
 #include "talvok/platform/recording_host_window.h"
@@ -39,36 +39,18 @@ TEST(BoxToScreen, AveragesEachBlockAndRepeatsSmallPictures) {
   EXPECT_EQ(grown[271 * 480 + 479], small[135 * 240 + 239]);
 }
 
-class Curtains : public ::testing::Test {
+class Curtains : public WindowHostTest {
  protected:
-  Curtains() : runtime_(0x2000000), picture_(kScreenPixels, 0x00FF8040) {}
-  ~Curtains() override {
-    reset_host();
-    reset_host_input();
-  }
+  Curtains() { picture_.assign(kScreenPixels, 0x00FF8040); }
 
   void open() {
     HostWindowEnvironment environment;
-    environment.window = "1";
     environment.menu_shot_dir = (dir_.path() / "menu").string();
-    init_host(runtime_, settings_, environment,
-              [this] {
-                auto window = std::make_unique<RecordingHostWindow>();
-                window_ = window.get();
-                return window;
-              },
-              log_);
+    WindowHostTest::open(environment);
   }
 
   u32 shown(std::size_t present) const { return window_->presents().at(present).pixels[0]; }
 
-  test_support::TempDir dir_;
-  kelprun::Runtime runtime_;
-  SettingsState settings_;
-  std::vector<u32> picture_;
-  std::ostringstream log_;
-  StepClock clock_;
-  RecordingHostWindow* window_ = nullptr;
 };
 
 TEST_F(Curtains, DimmingScalesEveryChannelAndClampsTheLevel) {

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "kelprun/runtime.h"
-#include "step_clock.h"
+#include "window_host_test.h"
 #include "support/temp_dir.h"
 #include "talvok/host/host_state.h"
 #include "talvok/host/settings_file.h"
@@ -27,42 +27,11 @@ using platform::RecordingHostWindow;
 constexpr i64 kStartNs = StepClock::kStartNs;
 constexpr u64 kFrameUs = 16'683;
 
-class HostPresent : public ::testing::Test {
+class HostPresent : public WindowHostTest {
  protected:
-  HostPresent() : runtime_(0x2000000), picture_(480 * 272, 0x00336699) {
-    reset_host_input();
-    live_switches().reset();
-    settings_.path = dir_.path() / "talvok-settings.ini";
-  }
-  ~HostPresent() override {
-    reset_host();
-    reset_host_input();
-    live_switches().reset();
-  }
-
-  void open(HostWindowEnvironment environment = {}) {
-    environment.window = "1";
-    init_host(runtime_, settings_, environment,
-              [this] {
-                auto window = std::make_unique<RecordingHostWindow>();
-                window->set_display({1920, 1080});
-                window_ = window.get();
-                return window;
-              },
-              log_);
-  }
-
   void frame(u64 virtual_us, u64 gpu_frame = 0) {
     host_present(runtime_, picture_.data(), 480, 272, {virtual_us, gpu_frame, kNormalSpeed}, clock_, log_);
   }
-
-  test_support::TempDir dir_;
-  kelprun::Runtime runtime_;
-  SettingsState settings_;
-  std::vector<u32> picture_;
-  std::ostringstream log_;
-  StepClock clock_;
-  RecordingHostWindow* window_ = nullptr;
 };
 
 TEST_F(HostPresent, AClosedWindowStopsTheRunWithoutPresenting) {

@@ -6,7 +6,7 @@
 
 #include "kelprun/runtime.h"
 #include "support/png_reader.h"
-#include "support/temp_dir.h"
+#include "window_host_test.h"
 #include "talvok/host/host_present.h"
 #include "talvok/host/host_state.h"
 #include "talvok/host/picture_filters.h"
@@ -67,25 +67,8 @@ TEST(PresentShots, DueFromFirstToLastEveryNthFrame) {
   EXPECT_STREQ(present_shot_prefix(false, false), "classic_");
 }
 
-class HostShots : public ::testing::Test {
+class HostShots : public WindowHostTest {
  protected:
-  HostShots() : runtime_(0x2000000) { settings_.path = dir_.path() / "s.cfg"; }
-  ~HostShots() override {
-    reset_host();
-    reset_host_input();
-  }
-
-  void open(HostWindowEnvironment environment) {
-    environment.window = "1";
-    init_host(runtime_, settings_, environment,
-              [this] {
-                auto window = std::make_unique<platform::RecordingHostWindow>();
-                window_ = window.get();
-                return window;
-              },
-              log_);
-  }
-
   // A picture with a different colour in every pixel.
   static std::vector<u32> pattern(int width, int height) {
     std::vector<u32> pixels(static_cast<std::size_t>(width) * height);
@@ -106,11 +89,6 @@ class HostShots : public ::testing::Test {
     return pixels;
   }
 
-  test_support::TempDir dir_;
-  kelprun::Runtime runtime_;
-  SettingsState settings_;
-  std::ostringstream log_;
-  platform::RecordingHostWindow* window_ = nullptr;
 };
 
 TEST_F(HostShots, PresentShotsHoldThePresentedPictureOfTheirFrames) {
