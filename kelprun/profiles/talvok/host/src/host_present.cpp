@@ -217,7 +217,8 @@ void host_present(kelprun::Runtime& runtime, const kelprun::u32* pixels, int wid
   apply_saved_title(state);
 
   const kelprun::i64 now0 = clock.now_ns();
-  const double cost_ms = state.pending_present_cost_ms;
+  double cost_ms = wait_last_present();
+  if (cost_ms < 0) cost_ms = state.pending_present_cost_ms;
   state.pending_present_cost_ms = -1;
   if (cost_ms >= 0) {
     state.worst_present_cost_ms = std::max(state.worst_present_cost_ms, cost_ms);

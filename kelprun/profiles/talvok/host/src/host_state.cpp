@@ -25,6 +25,7 @@ struct HostShell {
   SettingsState* settings = nullptr;
   HostServices services;
   std::filesystem::path dev_file;
+  std::unique_ptr<PresentHandoff> handoff;
 };
 
 HostShell& shell() {
@@ -122,6 +123,7 @@ void reset_host() {
   hooks.toggle_fullscreen = {};
   hooks.presented_frames = {};
   hooks.system_key_name = {};
+  shell().handoff.reset();
   shell().window.reset();
   shell().state = HostState{};
   shell().runtime = nullptr;
@@ -199,11 +201,26 @@ void shutdown_host(std::ostream& log) {
     log << host_controller_report(false);
     return;
   }
+  if (host.handoff) host.handoff->stop();
   state.present_log.reset();
   print_window_report(state, log);
 }
 
 void shutdown_host() { shutdown_host(std::cout); }
+
+void set_picture_presenter(PicturePresenter* presenter, PaceClock& clock) {
+  shell().handoff.reset();
+  if (presenter != nullptr) shell().handoff = std::make_unique<PresentHandoff>(*presenter, clock);
+}
+
+PresentHandoff* present_handoff() { return shell().handoff.get(); }
+
+double wait_last_present() { return shell().handoff ? shell().handoff->wait_last_present() : -1; }
+
+void note_handed_present_cost() {
+  const double cost = wait_last_present();
+  if (cost >= 0) shell().state.pending_present_cost_ms = cost;
+}
 
 void dispatch_window_messages() {
   HostShell& host = shell();

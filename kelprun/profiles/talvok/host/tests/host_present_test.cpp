@@ -305,5 +305,35 @@ TEST_F(HostPresent, AMenuCanvasTakesTheWindowsEventsAndNotTheFilters) {
   EXPECT_EQ(window_->presents().size(), 2u);
 }
 
+// Shows nothing; each present takes 4 ms of its clock.
+class SlowPresenter : public PicturePresenter {
+ public:
+  explicit SlowPresenter(StepClock& clock) : clock_(clock) {}
+  void present(const u32*, int, int, const platform::WindowRect&) override { clock_.now += 4'000'000; }
+
+ private:
+  StepClock& clock_;
+};
+
+TEST_F(HostPresent, TheCostOfAHandedOverPictureIsCountedByTheNextPresent) {
+  open();
+  StepClock present_clock;
+  SlowPresenter presenter(present_clock);
+  set_picture_presenter(&presenter, present_clock);
+  frame(0);
+  present_handoff()->hand_over({present_clock.now, picture_.data(), 480, 272, host_state().viewport});
+  note_handed_present_cost();  // the frame end's call before drawing
+  EXPECT_DOUBLE_EQ(host_state().pending_present_cost_ms, 4.0);
+  frame(kFrameUs);
+  EXPECT_DOUBLE_EQ(host_state().worst_present_cost_ms, 4.0);
+  EXPECT_EQ(host_state().present_costs_over_3ms, 1u);
+  EXPECT_EQ(host_state().pending_present_cost_ms, -1);
+  std::ostringstream report;
+  shutdown_host(report);
+  EXPECT_FALSE(present_handoff()->thread_started());
+  EXPECT_NE(report.str().find("on the screen 4 ms late at the worst, 1 of them more than 3 ms\n"), std::string::npos)
+      << report.str();
+}
+
 }  // namespace
 }  // namespace talvok

@@ -12,6 +12,7 @@
 #include "kelprun/types.h"
 #include "talvok/host/frame_pacer.h"
 #include "talvok/host/host_shots.h"
+#include "talvok/host/present_handoff.h"
 #include "talvok/host/settings_state.h"
 #include "talvok/host/sixty_fps_fallback.h"
 #include "talvok/platform/host_window.h"
@@ -138,6 +139,17 @@ const std::filesystem::path& dev_file_path();
 // window's report, or without a window the host controller's line when it counted anything.
 void shutdown_host(std::ostream& log);
 void shutdown_host();
+
+// The presenter the present thread shows handed-over pictures with (the Vulkan presenter);
+// null takes it away, after the last picture was shown.
+void set_picture_presenter(PicturePresenter* presenter, PaceClock& clock);
+// Null without a presenter.
+PresentHandoff* present_handoff();
+// Blocks until no handed-over picture is pending: its cost in milliseconds once, else -1.
+double wait_last_present();
+// Before a frame is drawn (the frame end's present-cost call): a cost the last hand-off left
+// is kept for the present.
+void note_handed_present_cost();
 
 // Takes the window's pending events: a close marks the window closed, a left click is kept.
 void dispatch_window_messages();
