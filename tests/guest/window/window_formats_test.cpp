@@ -4,6 +4,8 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -23,10 +25,13 @@
 #include "talvok/host/host_present.h"
 #include "talvok/host/host_state.h"
 #include "talvok/host/settings_state.h"
+#include "talvok/input/keyboard.h"
+#include "support/child_process.h"
 #include "talvok/kernel/virtual_time.h"
 #include "talvok/platform/sdl_host_window.h"
 #include "window_formats.h"
 #include "window_formats_program.h"
+#include "window_keys_program.h"
 
 namespace talvok {
 namespace {
@@ -72,44 +77,61 @@ class WindowFormats : public ::testing::Test {
     unsetenv("WAYLAND_DISPLAY");
   }
 
-  // Runs the program with the window open as asked; the screen of each format's frame.
-  std::vector<Shown> run(std::optional<std::string> scale) {
-    std::vector<Shown> frames;
-    std::ostringstream log;
-    SettingsState settings;
-    settings.live.graphics = false;  // the picture as the game drew it
-    settings.path = dir_.path() / "talvok-settings.cfg";
-    const auto result = test_support::run_booted(window_formats_program(), [&](kelprun::Runtime& runtime) {
+  // Runs `program` with the window open on the environment's switches; `on_present` sees each
+  // frame after the host presented it. The stop reason of the run.
+  std::string run(const test_support::RecompiledProgram& program, HostWindowEnvironment environment,
+                  const std::function<void(kelprun::Runtime&)>& on_present) {
+    settings_.path = dir_.path() / "talvok-settings.cfg";
+    const auto result = test_support::run_booted(program, [&](kelprun::Runtime& runtime) {
       install_ge(runtime);
       testing::internal::CaptureStdout();
-      gpu_init(runtime, settings);
+      gpu_init(runtime, settings_);
       testing::internal::GetCapturedStdout();
       install_display(runtime);
-      HostWindowEnvironment environment;
       environment.window = "1";
-      environment.window_scale = scale;
       environment.pacing = "0";
-      init_host(runtime, settings, environment, platform::make_sdl_host_window, log);
+      init_host(runtime, settings_, environment, platform::make_sdl_host_window, log_);
       HostWindow calls;
       calls.window_open = [] { return host_state().window_open; };
       calls.present = [&, runtime_pointer = &runtime](const PresentedPicture& picture) {
         host_present(*runtime_pointer, picture.pixels, picture.width, picture.height,
-                     {virtual_time(), gpu_frame_number(), kNormalSpeed}, system_pace_clock(), log);
-        const int format = static_cast<int>(frames.size());
-        frames.push_back(wait_for(server_, shown_colour(format, 0, 0)));
+                     {virtual_time(), gpu_frame_number(), kNormalSpeed}, system_pace_clock(), log_);
+        on_present(*runtime_pointer);
       };
       set_host_window(std::move(calls));
-    });
-    EXPECT_EQ(result.stop_reason, test_support::kAllThreadsEnded) << log.str();
+    }, 2'000'000);
     reset_host();
     reset_host_window();
     stop_render_threads();
     reset_ge_state();
     reset_gpu_state();
     reset_frame_hooks();
+    return result.stop_reason;
+  }
+
+  // The format program's screen of each format's frame.
+  std::vector<Shown> show_formats(std::optional<std::string> scale) {
+    settings_.live.graphics = false;  // the picture as the game drew it
+    HostWindowEnvironment environment;
+    environment.window_scale = scale;
+    std::vector<Shown> frames;
+    const std::string stop = run(window_formats_program(), environment, [&](kelprun::Runtime&) {
+      const int format = static_cast<int>(frames.size());
+      frames.push_back(wait_for(server_, shown_colour(format, 0, 0)));
+    });
+    EXPECT_EQ(stop, test_support::kAllThreadsEnded) << log_.str();
     return frames;
   }
 
+  // xdotool on this server.
+  int xdotool(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "/usr/bin/xdotool");
+    return test_support::run_child(arguments, {{"DISPLAY", server_.display()}}, {}, "", std::chrono::seconds(20))
+        .exit_code;
+  }
+
+  SettingsState settings_;
+  std::ostringstream log_;
   test_support::SystemLibraryLeaksIgnored ignored_;
   test_support::XvfbServer server_;
   test_support::TempDir dir_;
@@ -117,7 +139,7 @@ class WindowFormats : public ::testing::Test {
 
 TEST_F(WindowFormats, EveryFormatShowsEachPixelDoubledAtScaleTwo) {
   ASSERT_TRUE(server_.running());
-  const std::vector<Shown> frames = run(std::nullopt);
+  const std::vector<Shown> frames = show_formats(std::nullopt);
   ASSERT_EQ(frames.size(), static_cast<std::size_t>(WINDOW_FORMATS));
   for (int format = 0; format < WINDOW_FORMATS; ++format) {
     const Shown& shown = frames[static_cast<std::size_t>(format)];
@@ -133,7 +155,7 @@ TEST_F(WindowFormats, EveryFormatShowsEachPixelDoubledAtScaleTwo) {
 
 TEST_F(WindowFormats, ScaleThreeTriplesEachPixel) {
   ASSERT_TRUE(server_.running());
-  const std::vector<Shown> frames = run("3");
+  const std::vector<Shown> frames = show_formats("3");
   ASSERT_FALSE(frames.empty());
   const Shown& shown = frames[0];
   ASSERT_GE(shown.left, 0);
@@ -142,6 +164,56 @@ TEST_F(WindowFormats, ScaleThreeTriplesEachPixel) {
       ASSERT_EQ(shown.screen.at(shown.left + x, shown.top + y), shown_colour(0, x / 3, y / 3)) << x << "," << y;
     }
   }
+}
+
+// Keys pressed on the X server, each held until the host saw it: F4 turns the picture
+// filters on and saves it, F11 switches to full screen and saves it, and in developer mode
+// Ctrl+Shift+J switches to the alternate art, whose pictures the present shots name vsqk_.
+TEST_F(WindowFormats, RealKeysSwitchTheFiltersFullScreenAndTheAlternateArt) {
+  ASSERT_TRUE(server_.running());
+  settings_.live.graphics = false;
+  HostWindowEnvironment environment;
+  environment.present_shots = (dir_.path() / "shots").string() + ":0:1000000:1";
+  std::filesystem::create_directories(dir_.path() / "shots");
+  struct Step {
+    std::string keys;
+    std::function<bool()> seen;
+  };
+  const Step steps[] = {
+      {"F4", [&] { return settings_.live.graphics; }},
+      {"F11", [&] { return host_state().fullscreen_active; }},
+      {"ctrl+shift+j", [&] { return host_state().alt_art; }},
+  };
+  std::size_t step = 0;
+  bool held = false;
+  int frames = 0;
+  kelprun::u64 alt_art_frame = 0;
+  const std::string stop = run(window_keys_program(), environment, [&](kelprun::Runtime& runtime) {
+    if (++frames > 1500) runtime.record_error("step " + std::to_string(step) + " not seen");
+    if (step == std::size(steps)) {
+      if (alt_art_frame == 0) alt_art_frame = gpu_frame_number();
+      if (gpu_frame_number() > alt_art_frame + 2) runtime.record_error("done");
+      return;
+    }
+    if (!held) {
+      if (step == 2) developer_input().developer_mode = true;  // F4 is the developer's own there
+      ASSERT_EQ(xdotool({"search", "--name", "TalvokNative", "windowfocus", "--sync", "%1", "keydown",
+                         steps[step].keys}), 0);
+      held = true;
+    } else if (steps[step].seen()) {
+      ASSERT_EQ(xdotool({"keyup", steps[step].keys}), 0);
+      held = false;
+      ++step;
+    }
+  });
+  ASSERT_EQ(stop, "done") << log_.str();
+  const std::string saved = test_support::read_file(settings_.path);
+  EXPECT_NE(saved.find("graphics=1"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("fullscreen=1"), std::string::npos) << saved;
+  EXPECT_TRUE(std::filesystem::exists(dir_.path() / "shots" / ("vsqk_" + std::to_string(alt_art_frame + 1) + ".png")));
+  EXPECT_TRUE(std::filesystem::exists(dir_.path() / "shots" / "classic_1.png"));
+  EXPECT_NE(log_.str().find("[host] graphics on (F4, frame "), std::string::npos) << log_.str();
+  EXPECT_NE(log_.str().find("[host] art: alternate (frame "), std::string::npos);
 }
 
 }  // namespace
