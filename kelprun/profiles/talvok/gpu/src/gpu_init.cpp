@@ -5,8 +5,10 @@
 #include "kelprun/env.h"
 #include "kelprun/runtime.h"
 #include "talvok/display/frame_hooks.h"
+#include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/frame_captures.h"
 #include "talvok/gpu/frame_steps.h"
+#include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_frame.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/gpu_switches.h"
@@ -79,6 +81,14 @@ void choose_renderer(SettingsState& settings) {
                           : "[gpu] renderer: software");
 }
 
+// A settings change while running reaches the draws: the filter is read at each draw, and a
+// new render scale or filter flushes the draws and rebuilds the surfaces through these steps.
+void connect_settings(SettingsState& settings) {
+  settings.flush_draws = flush_draws;
+  settings.rebuild_surfaces = change_render_scale;
+  draw_hooks().texture_filter = [&settings] { return settings.live.texture_filter; };
+}
+
 }  // namespace
 
 void gpu_init(kelprun::Runtime& runtime, SettingsState& settings) {
@@ -100,6 +110,7 @@ void gpu_init(kelprun::Runtime& runtime, SettingsState& settings) {
   load_start_settings(settings);
   choose_renderer(settings);
   g.surfaces.render_scale = settings.live.render_scale;
+  connect_settings(settings);
   read_screenshot_schedule(g);
 
   if (const std::string_view frames = environment_text("TALVOK_RENDER_FRAMES"); !frames.empty()) {

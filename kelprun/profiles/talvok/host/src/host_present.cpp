@@ -51,7 +51,7 @@ void apply_saved_window_settings(HostState& state, std::ostream& log) {
 
 // F4 without Alt, on the frame it goes down and outside developer mode: the picture filters on
 // or off, saved.
-void graphics_hot_key(HostState& state, const FrameFacts& facts, std::ostream& log) {
+void graphics_hot_key(kelprun::Runtime& runtime, HostState& state, const FrameFacts& facts, std::ostream& log) {
   if (developer_input().developer_mode) return;
   const bool down = key_down(vk::kF1 + 3) && !key_down(vk::kMenu);
   const bool pressed = down && !state.graphics_key_down;
@@ -60,7 +60,7 @@ void graphics_hot_key(HostState& state, const FrameFacts& facts, std::ostream& l
   if (!pressed || settings == nullptr) return;
   Settings record = current_settings(*settings);
   record.graphics = !record.graphics;
-  apply_settings(*settings, record);
+  apply_settings(runtime, *settings, record);
   ++state.graphics_toggles;
   show_notice(record.graphics ? "Graphics ON" : "Graphics OFF", kNoticeFrames, facts.gpu_frame);
   log << "[host] graphics " << (record.graphics ? "on" : "off") << " (F4, frame " << facts.gpu_frame << ")\n";
@@ -159,10 +159,11 @@ bool sixty_fps_allowed() { return host_state().sixty_fps.allowed(host_state().fr
 
 void toggle_fullscreen(std::ostream& log) {
   SettingsState* settings = host_settings();
-  if (settings == nullptr) return;
+  kelprun::Runtime* runtime = host_runtime();
+  if (settings == nullptr || runtime == nullptr) return;
   Settings record = current_settings(*settings);
   record.fullscreen = !record.fullscreen;
-  apply_settings(*settings, record);
+  apply_settings(*runtime, *settings, record);
   set_fullscreen(record.fullscreen, log);
 }
 
@@ -179,7 +180,7 @@ void host_present(kelprun::Runtime& runtime, const kelprun::u32* pixels, int wid
   PaceContext frame{0, facts.virtual_us, false};
   apply_saved_window_settings(state, log);
   fullscreen_hotkeys();
-  graphics_hot_key(state, facts, log);
+  graphics_hot_key(runtime, state, facts, log);
 
   const kelprun::i64 now0 = clock.now_ns();
   const double cost_ms = state.pending_present_cost_ms;
