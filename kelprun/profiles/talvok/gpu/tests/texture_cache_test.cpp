@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 
 #include <stdlib.h>
@@ -129,6 +130,63 @@ TEST_F(TextureCacheTest, The1025thTextureDrawsThePendingDrawsThenStartsTheCacheA
   EXPECT_TRUE(lists.draws.empty());
   EXPECT_NE(target.pixel16(3, 3), 0u) << "the pending draw reached the picture";
   EXPECT_EQ(gpu_state().textures.entries.size(), 1u);
+}
+
+// The texture profile of decode_texture: its phases, its time as their sum, the lookups and
+// the hashed bytes, each growing by what a miss and a hit do.
+TEST_F(TextureCacheTest, TheTextureProfileGrowsWithLookupsHashingAndDecoding) {
+  const GpuState& g = gpu_state();
+  fill(kTextureA, 32 * 32, 2);
+  set_texture(kTextureA, 5, 5, 5, 32);
+  struct Before {
+    GpuProfile profile;
+    u64 calls, hashed;
+  };
+  const auto before = [&] { return Before{g.profile, g.textures.calls, g.textures.hashed_bytes}; };
+  const auto phase_growth = [&](const Before& b) {
+    u64 sum = 0;
+    for (int p = 0; p < kTexturePhaseCount; ++p) sum += g.profile.phase_totals[p] - b.profile.phase_totals[p];
+    return sum;
+  };
+
+  const Before miss = before();
+  ASSERT_NE(decode(), nullptr);
+  EXPECT_EQ(g.textures.calls, miss.calls + 1);
+  EXPECT_EQ(g.textures.hashed_bytes, miss.hashed + 32 * 32);
+  EXPECT_GT(g.profile.phase_totals[kPhaseHash], miss.profile.phase_totals[kPhaseHash]);
+  EXPECT_GT(g.profile.phase_totals[kPhaseDecode], miss.profile.phase_totals[kPhaseDecode]);
+  EXPECT_EQ(g.profile.texture_time - miss.profile.texture_time, phase_growth(miss));
+
+  const Before hit = before();
+  gpu_state().texture.texture_dirty = true;
+  ASSERT_NE(decode(), nullptr);
+  EXPECT_EQ(g.textures.cache_hits, 1u);
+  EXPECT_EQ(g.textures.hashed_bytes, hit.hashed + 32 * 32);
+  EXPECT_GT(g.profile.phase_totals[kPhaseHash], hit.profile.phase_totals[kPhaseHash]);
+  EXPECT_EQ(g.profile.phase_totals[kPhaseDecode], hit.profile.phase_totals[kPhaseDecode]) << "a hit decodes nothing";
+  EXPECT_EQ(g.profile.texture_time - hit.profile.texture_time, phase_growth(hit));
+}
+
+// The rasterizing inside a decode (here the full cache's flush) is the rasterizer's time, not
+// the texture's: the phases grow by at most the call's wall time less it.
+TEST_F(TextureCacheTest, TheTextureProfileLeavesOutTheDrawingDoneInside) {
+  raster_test::Target target(1, 64, 64);
+  FrameDrawLists& lists = gpu_state().draw.lists;
+  lists.states.push_back(target.state);
+  lists.draws.append(raster_test::rectangle(raster_test::vertex(0, 0, 0, 255, 0, 0), raster_test::vertex(64, 64, 0, 255, 0, 0)));
+  for (u32 i = 0; i < kTextureCacheLimit; ++i) gpu_state().textures.entries[i].valid = true;
+  fill(kTextureA, 64, 5);
+  set_texture(kTextureA, 1, 2, 2, 4);
+  const GpuState& g = gpu_state();
+  const u64 raster_before = g.raster.statistics.raster_nanoseconds;
+  const u64 texture_before = g.profile.texture_time;
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_NE(decode(), nullptr);
+  const u64 wall = static_cast<u64>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
+  const u64 drawing = g.raster.statistics.raster_nanoseconds - raster_before;
+  ASSERT_GT(drawing, 0u) << "the flush drew";
+  EXPECT_LE(g.profile.texture_time - texture_before, wall - drawing);
 }
 
 TEST_F(TextureCacheTest, KeysOfFixedTexturesNameTheirDumpFiles) {
