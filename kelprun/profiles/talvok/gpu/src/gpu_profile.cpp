@@ -8,9 +8,8 @@ namespace talvok {
 
 ProfileReading profile_reading(const GpuState& g) {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  const SurfaceCounters& surfaces = g.surfaces.counters;
   return {static_cast<u64>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
-          g.raster.statistics.raster_nanoseconds + surfaces.resolve_nanoseconds + surfaces.refresh_nanoseconds};
+          g.raster.statistics.raster_nanoseconds + g.surfaces.counters.surface_time()};
 }
 
 void PhaseTimer::start(int phase, ProfileReading at) {
