@@ -1,0 +1,154 @@
+// TalvokNative run as a child on the frame scene without a window: the scheduled frame dumps
+// against their goldens (whose content is checked against the scene's table), the same files
+// with 1 and 8 render threads, a schedule with a step, and the GPU statistics line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "frame_scene.h"
+#include "support/child_process.h"
+#include "support/png_reader.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ChildResult;
+
+ChildResult run_scene(const fs::path& dir, const std::string& threads, const std::string& frames) {
+  return test_support::run_child({FRAME_SCENE_NATIVE_PATH, FRAME_SCENE_EBOOT_PATH, TALVOK_TEST_DISC_PATH},
+                                 {{"TALVOK_WINDOW", "0"},
+                                  {"TALVOK_CLOCK_BASE", "1262304000"},
+                                  {"TALVOK_SETTINGS_FILE", (dir / "settings.ini").string()},
+                                  {"TALVOK_RENDER_THREADS", threads},
+                                  {"TALVOK_SCREENSHOT_DIR", (dir / "shots").string()},
+                                  {"TALVOK_SCREENSHOT_FRAMES", frames}},
+                                 {"TALVOK_ISO", "TALVOK_MAX_DISPATCHES", "TALVOK_AUDIO", "TALVOK_RENDER_FRAMES",
+                                  "TALVOK_RENDER_SCALE", "TALVOK_GPU_DUMP_FRAME", "TALVOK_GPU_FRAME_LOG"});
+}
+
+std::string dump_name(int n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame_%06d.png", n);
+  return name;
+}
+
+std::vector<std::string> files_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string gpu_line(int frames, int rendered) {
+  return "GPU: " + std::to_string(frames) + " frames, " + std::to_string(rendered) + " rendered (" +
+         std::to_string(rendered * FRAME_SCENE_RECORDS_PER_FRAME) + " triangles and rectangles, ";
+}
+
+// A picture's pixel as 0xRRGGBB.
+unsigned rgb_at(const test_support::PngPicture& p, int x, int y) {
+  const std::uint8_t* px = p.pixels.data() + (static_cast<std::size_t>(y) * p.width + x) * 4;
+  return static_cast<unsigned>(px[0]) << 16 | px[1] << 8 | px[2];
+}
+
+// An 8888 scene colour (red in the low byte) as 0xRRGGBB.
+constexpr unsigned rgb_of(unsigned colour) {
+  return (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
+}
+
+fs::path golden(int n) { return fs::path(FRAME_SCENE_GOLDENS) / dump_name(n); }
+
+TEST(FrameSceneGoldens, EachGoldenShowsItsFrameOfTheScenesTable) {
+  constexpr unsigned background = rgb_of(FRAME_SCENE_BACKGROUND), flat = rgb_of(FRAME_SCENE_FLAT_COLOUR);
+  constexpr unsigned green = rgb_of(FRAME_SCENE_BLEND_COLOUR);
+  for (int n = 1; n <= FRAME_SCENE_FRAMES; ++n) {
+    SCOPED_TRACE("frame " + std::to_string(n));
+    const auto p = test_support::read_png_rgba(golden(n));
+    ASSERT_TRUE(p.has_value()) << golden(n);
+    ASSERT_EQ(p->width, FRAME_SCENE_WIDTH);
+    ASSERT_EQ(p->height, FRAME_SCENE_HEIGHT);
+    const int fx = FRAME_SCENE_FLAT_X(n), fy = FRAME_SCENE_FLAT_Y, bx = FRAME_SCENE_BLEND_X(n), by = FRAME_SCENE_BLEND_Y;
+    const int w = FRAME_SCENE_SPRITE_WIDTH, h = FRAME_SCENE_SPRITE_HEIGHT;
+    EXPECT_EQ(rgb_at(*p, 0, 0), background);
+    // The flat sprite's edges, where it moved to this frame.
+    EXPECT_EQ(rgb_at(*p, fx, fy), flat);
+    EXPECT_EQ(rgb_at(*p, fx - 1, fy), background);
+    EXPECT_EQ(rgb_at(*p, fx, fy - 1), background);
+    EXPECT_EQ(rgb_at(*p, fx + w - 1, by - 1), flat);
+    EXPECT_EQ(rgb_at(*p, fx + w, by - 1), background);
+    // The blended sprite: red and green over the flat one, blue and green beyond it.
+    EXPECT_EQ(rgb_at(*p, bx - 1, by), flat);
+    const unsigned over_flat = rgb_at(*p, bx, by), over_background = rgb_at(*p, bx + w - 1, by + h - 1);
+    EXPECT_TRUE((over_flat >> 16) > 0 && (over_flat >> 8 & 0xFF) > 0 && (over_flat & 0xFF) == 0) << std::hex << over_flat;
+    EXPECT_TRUE((over_background >> 16) == 0 && (over_background >> 8 & 0xFF) > 0 && (over_background & 0xFF) > 0)
+        << std::hex << over_background;
+    EXPECT_NE(over_flat, green);
+    EXPECT_EQ(rgb_at(*p, bx + w, by + h - 1), background);
+    EXPECT_EQ(rgb_at(*p, bx + w - 1, by + h), background);
+    // The depth test keeps the near triangle where the far one lies behind it.
+    EXPECT_EQ(rgb_at(*p, FRAME_SCENE_OVERLAP_PIXEL_X, FRAME_SCENE_OVERLAP_PIXEL_Y), rgb_of(FRAME_SCENE_NEAR_COLOUR));
+    EXPECT_EQ(rgb_at(*p, FRAME_SCENE_FAR_ONLY_PIXEL_X, FRAME_SCENE_FAR_ONLY_PIXEL_Y), rgb_of(FRAME_SCENE_FAR_COLOUR));
+    // The skinned quad reaches where only its bone moved it.
+    EXPECT_EQ(rgb_at(*p, FRAME_SCENE_SKINNED_PIXEL_X, FRAME_SCENE_SKINNED_PIXEL_Y), rgb_of(FRAME_SCENE_SKINNED_COLOUR));
+  }
+}
+
+TEST(FrameSceneNative, EveryFrameDumpEqualsItsGoldenWithOneAndEightRenderThreads) {
+  test_support::TempDir dir;
+  // TALVOK_WRITE_FRAME_GOLDENS names a folder that gets the dumps instead (to look at them
+  // before they replace the goldens; the goldens are kept recompressed, since only their
+  // pixels are compared).
+  const char* write_to = std::getenv("TALVOK_WRITE_FRAME_GOLDENS");
+  std::vector<std::string> bytes[2];
+  for (int run = 0; run < 2; ++run) {
+    const std::string threads = run == 0 ? "1" : "8";
+    SCOPED_TRACE(threads + " render threads");
+    const fs::path run_dir = dir.path() / threads;
+    fs::create_directories(run_dir);
+    const ChildResult result = run_scene(run_dir, threads, "1:12");
+    ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+    EXPECT_TRUE(contains(result.out, "Runtime stopped: All PSP threads have ended")) << result.out;
+    EXPECT_TRUE(contains(result.out, "\n" + gpu_line(FRAME_SCENE_FRAMES, FRAME_SCENE_FRAMES))) << result.out;
+    EXPECT_TRUE(contains(result.out, " 12 screenshots written, ")) << result.out;
+    for (int n = 1; n <= FRAME_SCENE_FRAMES; ++n) {
+      const fs::path dump = run_dir / "shots" / dump_name(n);
+      bytes[run].push_back(test_support::read_file(dump));
+      if (write_to != nullptr) {
+        fs::copy_file(dump, fs::path(write_to) / dump_name(n), fs::copy_options::overwrite_existing);
+        continue;
+      }
+      const auto drawn = test_support::read_png_rgba(dump);
+      const auto expected = test_support::read_png_rgba(golden(n));
+      ASSERT_TRUE(drawn.has_value()) << dump;
+      ASSERT_TRUE(expected.has_value()) << golden(n);
+      ASSERT_EQ(drawn->width, expected->width);
+      ASSERT_EQ(drawn->height, expected->height);
+      EXPECT_TRUE(drawn->pixels == expected->pixels) << "frame " << n << " differs from its golden";
+    }
+  }
+  EXPECT_EQ(bytes[0], bytes[1]) << "the files of 1 and 8 render threads differ";
+}
+
+TEST(FrameSceneNative, AScheduleWithAStepDumpsAndRendersOnlyItsFrames) {
+  test_support::TempDir dir;
+  const ChildResult result = run_scene(dir.path(), "3", "3:9:3");
+  ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+  EXPECT_EQ(files_in(dir.path() / "shots"), (std::vector<std::string>{dump_name(3), dump_name(6), dump_name(9)}));
+  EXPECT_TRUE(contains(result.out, "\n" + gpu_line(FRAME_SCENE_FRAMES, 3))) << result.out;
+  EXPECT_TRUE(contains(result.out, " 3 screenshots written, ")) << result.out;
+  for (int n : {3, 6, 9}) {
+    const auto drawn = test_support::read_png_rgba(dir.path() / "shots" / dump_name(n));
+    const auto expected = test_support::read_png_rgba(golden(n));
+    ASSERT_TRUE(drawn.has_value() && expected.has_value()) << n;
+    EXPECT_TRUE(drawn->pixels == expected->pixels) << "frame " << n << " differs from its golden";
+  }
+}
+
+}  // namespace
