@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,16 +21,20 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::ChildResult;
 
-ChildResult run_scene(const fs::path& dir, const std::string& threads, const std::string& frames) {
-  return test_support::run_child({FRAME_SCENE_NATIVE_PATH, FRAME_SCENE_EBOOT_PATH, TALVOK_TEST_DISC_PATH},
-                                 {{"TALVOK_WINDOW", "0"},
-                                  {"TALVOK_CLOCK_BASE", "1262304000"},
-                                  {"TALVOK_SETTINGS_FILE", (dir / "settings.ini").string()},
-                                  {"TALVOK_RENDER_THREADS", threads},
-                                  {"TALVOK_SCREENSHOT_DIR", (dir / "shots").string()},
-                                  {"TALVOK_SCREENSHOT_FRAMES", frames}},
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+ChildResult run_scene(const fs::path& dir, const std::string& threads, const std::string& frames, Env more = {}) {
+  Env env = {{"TALVOK_WINDOW", "0"},
+             {"TALVOK_CLOCK_BASE", "1262304000"},
+             {"TALVOK_SETTINGS_FILE", (dir / "settings.ini").string()},
+             {"TALVOK_RENDER_THREADS", threads},
+             {"TALVOK_SCREENSHOT_DIR", (dir / "shots").string()},
+             {"TALVOK_SCREENSHOT_FRAMES", frames}};
+  env.insert(env.end(), more.begin(), more.end());
+  return test_support::run_child({FRAME_SCENE_NATIVE_PATH, FRAME_SCENE_EBOOT_PATH, TALVOK_TEST_DISC_PATH}, env,
                                  {"TALVOK_ISO", "TALVOK_MAX_DISPATCHES", "TALVOK_AUDIO", "TALVOK_RENDER_FRAMES",
-                                  "TALVOK_RENDER_SCALE", "TALVOK_GPU_DUMP_FRAME", "TALVOK_GPU_FRAME_LOG"});
+                                  "TALVOK_RENDER_SCALE", "TALVOK_GPU_DUMP_FRAME", "TALVOK_GPU_FRAME_LOG",
+                                  "TALVOK_GPU_PROFILE"});
 }
 
 std::string dump_name(int n) {
@@ -149,6 +154,45 @@ TEST(FrameSceneNative, AScheduleWithAStepDumpsAndRendersOnlyItsFrames) {
     ASSERT_TRUE(drawn.has_value() && expected.has_value()) << n;
     EXPECT_TRUE(drawn->pixels == expected->pixels) << "frame " << n << " differs from its golden";
   }
+}
+
+// A "[gpu]" line of the draws-by-state table: area in screens, draws, primitives, state.
+std::string state_line(double pixels, int draws, int primitives, const std::string& state) {
+  char line[256];
+  std::snprintf(line, sizeof line, "[gpu]   %7.2f screens  %5d draws %6d primitives  %s\n",
+                pixels / (FRAME_SCENE_WIDTH * FRAME_SCENE_HEIGHT), draws, primitives, state.c_str());
+  return line;
+}
+
+// Twice the area of a triangle of x, y pairs.
+double twice_area(const double (&c)[6]) {
+  return std::abs((c[2] - c[0]) * (c[5] - c[1]) - (c[3] - c[1]) * (c[4] - c[0]));
+}
+
+TEST(FrameSceneNative, TheDumpFrameTablesItsDrawsByStateLargestAreaFirst) {
+  test_support::TempDir dir;
+  const ChildResult result = run_scene(dir.path(), "2", "1:12", {{"TALVOK_GPU_DUMP_FRAME", "2"}});
+  ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+  // Screen areas from the scene's table: view-space areas grow by (focal / distance) squared.
+  constexpr double near_scale = FRAME_SCENE_FOCAL / -static_cast<double>(FRAME_SCENE_NEAR_Z);
+  constexpr double far_scale = FRAME_SCENE_FOCAL / -static_cast<double>(FRAME_SCENE_FAR_Z);
+  constexpr double quad_scale = FRAME_SCENE_FOCAL / -static_cast<double>(FRAME_SCENE_SKINNED_Z);
+  const double near_corners[6] = FRAME_SCENE_NEAR_CORNERS, far_corners[6] = FRAME_SCENE_FAR_CORNERS;
+  const double quad = (FRAME_SCENE_SKINNED_RIGHT + FRAME_SCENE_BONE_SHIFT - FRAME_SCENE_SKINNED_LEFT) *
+                      (FRAME_SCENE_SKINNED_TOP - FRAME_SCENE_SKINNED_BOTTOM) * quad_scale * quad_scale;
+  const double three_d = twice_area(near_corners) / 2 * near_scale * near_scale +
+                         twice_area(far_corners) / 2 * far_scale * far_scale + quad;
+  const double sprite = FRAME_SCENE_SPRITE_WIDTH * FRAME_SCENE_SPRITE_HEIGHT;
+  const std::string tests = " | alpha test off f0 ref 0 | depth ";
+  const std::string expected =
+      "\n[gpu] frame 2 draws by state, largest area first:\n" +
+      state_line(FRAME_SCENE_WIDTH * FRAME_SCENE_HEIGHT, 1, 1,
+                 "2D clear tex 0x0 func 0 nearest" + tests + "off+write | blend off 0/2/3 | flat") +
+      state_line(three_d, 3, 4, "3D draw tex 0x0 func 0 nearest" + tests + "test+write | blend off 0/2/3 | flat") +
+      state_line(sprite, 1, 1, "2D draw tex 0x0 func 0 nearest" + tests + "off | blend off 0/2/3 | flat") +
+      state_line(sprite, 1, 1, "2D draw tex 0x0 func 0 nearest" + tests + "off | blend on 0/2/3 | flat");
+  EXPECT_TRUE(contains(result.out, expected)) << expected << "\n" << result.out;
+  EXPECT_EQ(result.out.find("draws by state"), result.out.rfind("draws by state")) << "one frame's table";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "talvok/gpu/gpu_frame.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/render_pool.h"
+#include "talvok/gpu/surface.h"
 #include "talvok/host/settings_state.h"
 
 namespace {
@@ -55,6 +56,9 @@ SceneRun run_scene(const char* threads) {
         talvok::gpu_init(runtime, settings);
         talvok::install_display(runtime);
         talvok::set_determinism_frame_hook([&out](kelprun::Runtime& r, kelprun::AllegrexContext&) {
+          // Surfaces written back lazily leave video memory behind their pictures: bring it up
+          // to date first (nothing to do at render scale 1).
+          talvok::write_back_surfaces(r);
           const GuestMemory& memory = r.memory;
           FrameHashes h;
           h.ram = XXH64(memory.ram_base(), memory.ram_size(), 0);

@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "kelprun/runtime.h"
 #include "talvok/gpu/frame_captures.h"
 #include "talvok/gpu/frame_steps.h"
@@ -18,6 +20,15 @@ void flush_step(kelprun::Runtime& runtime, const ShownFramebuffer&) { flush_draw
 void surfaces_step(kelprun::Runtime& runtime, const ShownFramebuffer&) { surfaces_frame_end(runtime); }
 
 void count_frame_step(kelprun::Runtime&, const ShownFramebuffer&) { ++gpu_state().frame_number; }
+
+// The frame's draws by state, when it is the one TALVOK_GPU_DUMP_FRAME names.
+void draws_by_state_step(kelprun::Runtime&, const ShownFramebuffer&) {
+  GpuState& g = gpu_state();
+  GeCensus& census = g.census;
+  if (census.dump_frame == 0 || census.dump_frame != g.frame_number) return;
+  std::fputs(draws_by_state_report(census.draws_by_state, g.frame_number, g.surfaces.render_scale).c_str(), stdout);
+  census.draws_by_state.clear();
+}
 
 // What a frame whose picture is needed does with it: counts it, dumps it when scheduled, runs
 // a pending pass shot and remembers it as the last displayed framebuffer.
@@ -66,6 +77,7 @@ void install_gpu_frame_steps() {
   set_frame_step(13, infinite_spirit_step);
   set_frame_step(14, fighter_poke_step);
   set_frame_step(19, count_frame_step);
+  set_frame_step(21, draws_by_state_step);
   set_frame_step(22, rendered_frame_step);
   set_frame_step(23, depth_range_step);
   set_frame_step(26, present_step);

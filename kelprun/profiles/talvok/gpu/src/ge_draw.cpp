@@ -162,7 +162,11 @@ void ge_draw(Runtime& runtime, u32 word) {
   }
   const ScreenMapping mapping = screen_mapping(static_cast<float>(scale));
   RecordSink sink{lists.draws, state_index, mapping, draw_culling(state.flags.clear != 0), f.through};
+  const std::size_t first_record = lists.draws.size();
   assemble_strip_triangles(sink, primitive, transformed);
+  if (g.census.dump_frame != 0 && g.census.dump_frame == g.frame_number + 1) {
+    note_draws_by_state(g.census.draws_by_state, state, r, lists.draws, first_record);
+  }
   if (sink.not_finite != 0) g.statistics.not_drawn["vertices that are not finite"] += sink.not_finite;
 
   if (lists.draws.size() >= kDrawListLimit || lists.states.size() >= kDrawListLimit) flush_draws(runtime);

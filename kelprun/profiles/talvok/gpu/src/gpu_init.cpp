@@ -97,6 +97,7 @@ void gpu_init(kelprun::Runtime& runtime, SettingsState& settings) {
   std::printf("%s\n", span_paths_line(g.raster.spans).c_str());
 
   read_ge_census_switches(g.census);
+  g.census.dump_frame = kelprun::env_unsigned("TALVOK_GPU_DUMP_FRAME").value_or(0);
   load_start_settings(settings);
   choose_renderer(settings);
   g.surfaces.render_scale = settings.live.render_scale;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kelprun/types.h"
+#include "talvok/gpu/draws_by_state.h"
 
 namespace talvok {
 
@@ -22,6 +23,8 @@ struct GeCensus {
   std::array<kelprun::u64, 4> framebuffer_formats{};
   kelprun::u64 transfers = 0;
   std::map<std::string, kelprun::u64> features;
+  kelprun::u64 dump_frame = 0;  // TALVOK_GPU_DUMP_FRAME: the frame whose draws are tabled, 0 none
+  DrawsByState draws_by_state;
 };
 
 // Counts one handled command (not the matrix-data ones) while the census is on and the frame
