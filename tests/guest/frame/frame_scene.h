@@ -64,6 +64,9 @@
 
 /* Records a frame: the clear, two sprites, two triangles, the quad's two triangles. */
 #define FRAME_SCENE_RECORDS_PER_FRAME 7
+/* Primitive commands and vertices a frame: three rectangles, two triangles and the strip. */
+#define FRAME_SCENE_DRAWS_PER_FRAME 6
+#define FRAME_SCENE_VERTICES_PER_FRAME (3 * 2 + 2 * 3 + 4)
 
 /* The result words the program writes for each frame: the list writer's overflow flag, the
    enqueue's answer (a list id, not negative), the stall update's answer, the sync's answer and

@@ -195,4 +195,97 @@ TEST(FrameSceneNative, TheDumpFrameTablesItsDrawsByStateLargestAreaFirst) {
   EXPECT_EQ(result.out.find("draws by state"), result.out.rfind("draws by state")) << "one frame's table";
 }
 
+std::vector<std::vector<std::string>> csv_rows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
+    const std::string line = text.substr(at, end - at);
+    at = end == std::string::npos ? text.size() : end + 1;
+    std::vector<std::string> fields;
+    for (std::size_t from = 0;;) {
+      const std::size_t comma = line.find(',', from);
+      fields.push_back(line.substr(from, comma - from));
+      if (comma == std::string::npos) break;
+      from = comma + 1;
+    }
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+TEST(FrameSceneNative, TheFrameLogAndTheExitReportCountTheScenesDrawsAtRenderScale2) {
+  test_support::TempDir dir;
+  const fs::path log = dir.path() / "frames.csv";
+  const ChildResult result = run_scene(dir.path(), "4", "1:12",
+                                       {{"TALVOK_RENDER_SCALE", "2"},
+                                        {"TALVOK_GPU_FRAME_LOG", log.string()},
+                                        {"TALVOK_GPU_PROFILE", "1"},
+                                        {"TALVOK_GE_STATS", "1"}});
+  ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+  const auto rows = csv_rows(test_support::read_file(log));
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(FRAME_SCENE_FRAMES + 1));
+  ASSERT_EQ(rows[0].size(), 20u);
+  EXPECT_EQ(rows[0][0], "frame");
+  EXPECT_EQ(rows[0][16], "blend_modes");
+  constexpr int sprite_pixels = FRAME_SCENE_SPRITE_WIDTH * FRAME_SCENE_SPRITE_HEIGHT * 4;  // at scale 2
+  for (int n = 1; n <= FRAME_SCENE_FRAMES; ++n) {
+    const std::vector<std::string>& row = rows[n];
+    SCOPED_TRACE("frame " + std::to_string(n));
+    ASSERT_EQ(row.size(), 20u);
+    EXPECT_EQ(row[0], std::to_string(n));
+    EXPECT_EQ(row[6], std::to_string(FRAME_SCENE_DRAWS_PER_FRAME)) << "draws";
+    EXPECT_EQ(row[7], "1") << "blended draws";
+    EXPECT_EQ(row[8], std::to_string(FRAME_SCENE_RECORDS_PER_FRAME)) << "triangles and rectangles";
+    EXPECT_EQ(row[9], std::to_string(FRAME_SCENE_VERTICES_PER_FRAME)) << "vertices";
+    EXPECT_EQ(row[12], "0") << "pixels textured";
+    EXPECT_EQ(row[13], std::to_string(sprite_pixels)) << "pixels blended";
+    EXPECT_EQ(row[15], "1") << "flushes";
+    EXPECT_EQ(row[16], "0/2/3x1") << "blend modes";
+    // total_ms is the sum of the draw, raster and surface times.
+    EXPECT_NEAR(std::stod(row[1]), std::stod(row[2]) + std::stod(row[3]) + std::stod(row[4]), 0.0015);
+  }
+  EXPECT_EQ(rows[1][18], "0.000") << "no wall time before the first line";
+
+  const std::string& out = result.out;
+  EXPECT_TRUE(contains(out, "\n  render scale 2 (960x544): 2 colour and 1 depth surfaces, ")) << out;
+  EXPECT_TRUE(contains(out, "\n  per rendered frame: " + std::to_string(FRAME_SCENE_DRAWS_PER_FRAME) + " primitives, " +
+                                std::to_string(FRAME_SCENE_VERTICES_PER_FRAME) + " vertices, "))
+      << out;
+  EXPECT_TRUE(contains(out, " us rasterizing on 4 threads, ")) << out;
+  EXPECT_TRUE(contains(out, "\n  profile, us per rendered frame: draw calls ")) << out;
+  EXPECT_TRUE(contains(out, " wall in 1 flushes, ")) << out;
+  // The census, from the scene's table: rectangles, triangles and one strip a frame.
+  const std::string frames = std::to_string(FRAME_SCENE_FRAMES);
+  EXPECT_TRUE(contains(out, "\nGE primitives (type: draws/vertices): 3:" + std::to_string(2 * FRAME_SCENE_FRAMES) + "/" +
+                                std::to_string(6 * FRAME_SCENE_FRAMES) + " 4:" + frames + "/" +
+                                std::to_string(4 * FRAME_SCENE_FRAMES) + " 6:" + std::to_string(3 * FRAME_SCENE_FRAMES) +
+                                "/" + std::to_string(6 * FRAME_SCENE_FRAMES) + "\n"))
+      << out;
+  EXPECT_TRUE(contains(out, "\nGE vertex types (word: draws): 0x0000019C:" + std::to_string(2 * FRAME_SCENE_FRAMES) +
+                                " 0x0000479C:" + frames + " 0x0080019C:" + std::to_string(3 * FRAME_SCENE_FRAMES) + "\n"))
+      << out;
+  EXPECT_TRUE(contains(out, "\nGE textured draws by format:; untextured " + std::to_string(5 * FRAME_SCENE_FRAMES) +
+                                ", clear-mode " + frames + ", block transfers 0\n"))
+      << out;
+  EXPECT_TRUE(contains(out, "\nGE framebuffer formats (format: draws): 0:" + std::to_string(3 * FRAME_SCENE_FRAMES) +
+                                " 3:" + std::to_string(3 * FRAME_SCENE_FRAMES) + "\n"))
+      << out;
+  EXPECT_TRUE(contains(out, "\nGE feature | combination: 2D | blend: eq 0 src 2 dst 3 | alpha test: off | texture: off | " +
+                                frames + "\n"))
+      << out;
+}
+
+TEST(FrameSceneNative, WithoutARenderedFrameTheLogHasItsHeaderAndTheReportNoTimes) {
+  test_support::TempDir dir;
+  const fs::path log = dir.path() / "frames.csv";
+  const ChildResult result =
+      run_scene(dir.path(), "2", "100", {{"TALVOK_GPU_FRAME_LOG", log.string()}, {"TALVOK_GPU_PROFILE", "1"}});
+  ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+  EXPECT_TRUE(contains(result.out, "\n" + gpu_line(FRAME_SCENE_FRAMES, 0))) << result.out;
+  EXPECT_FALSE(contains(result.out, "per rendered frame")) << result.out;
+  EXPECT_FALSE(contains(result.out, "  render scale ")) << result.out;
+  EXPECT_EQ(csv_rows(test_support::read_file(log)).size(), 1u);
+}
+
 }  // namespace

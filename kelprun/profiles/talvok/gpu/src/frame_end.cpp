@@ -2,6 +2,7 @@
 
 #include "kelprun/runtime.h"
 #include "talvok/gpu/frame_captures.h"
+#include "talvok/gpu/frame_log.h"
 #include "talvok/gpu/frame_steps.h"
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_frame.h"
@@ -30,11 +31,12 @@ void draws_by_state_step(kelprun::Runtime&, const ShownFramebuffer&) {
   census.draws_by_state.clear();
 }
 
-// What a frame whose picture is needed does with it: counts it, dumps it when scheduled, runs
-// a pending pass shot and remembers it as the last displayed framebuffer.
+// What a frame whose picture is needed does with it: logs it, counts it, dumps it when
+// scheduled, runs a pending pass shot and remembers it as the last displayed framebuffer.
 void rendered_frame_step(kelprun::Runtime& runtime, const ShownFramebuffer& shown) {
   GpuState& g = gpu_state();
   if (!g.frame.render_this_frame) return;
+  write_frame_log_line(g, g.frame_number);
   ++g.raster.rendered_frames;
   if (screenshot_scheduled(g.frame_number)) frame_dump(runtime, shown.address, shown.stride, shown.format);
   handle_pass_shot_request(runtime, shown.address, shown.stride, shown.format);

@@ -36,6 +36,10 @@ void ge_command_census(GeCensus& census, const std::array<kelprun::u32, 256>& re
 void ge_feature_census(GeCensus& census, const std::array<kelprun::u32, 256>& registers, kelprun::u32 command,
                        kelprun::u32 word);
 
+// The census as printed at exit: every feature text with its count, then the commands,
+// primitives, vertex types, texture and framebuffer formats used.
+std::string ge_census_text(const GeCensus& census);
+
 // A 32-bit FNV-1a step per culling, lighting, material, texture-function and blending register.
 kelprun::u32 ge_state_hash(const std::array<kelprun::u32, 256>& registers);
 
