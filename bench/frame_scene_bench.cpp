@@ -13,16 +13,8 @@
 #include <string>
 
 #include "frame_scene.h"
-#include "frame_scene_program.h"
-#include "support/booted_run.h"
-#include "talvok/display/display.h"
-#include "talvok/display/frame_hooks.h"
-#include "talvok/gpu/ge.h"
-#include "talvok/gpu/gpu_frame.h"
-#include "talvok/gpu/gpu_state.h"
+#include "frame_scene_run.h"
 #include "talvok/gpu/pass_shot.h"
-#include "talvok/gpu/render_pool.h"
-#include "talvok/host/settings_state.h"
 
 namespace {
 
@@ -63,23 +55,8 @@ void set_env(const char* name, bool on, const char* value) {
 void run_scene(bool pictures, bool census, const std::function<void(kelprun::Runtime&)>& inspect = {}) {
   set_env("TALVOK_RENDER_FRAMES", pictures, "0:1000000");
   set_env("TALVOK_GE_STATS", census, "1");
-  {
-    const QuietOutput quiet;
-    test_support::run_booted(
-        frame_scene_program(),
-        [](kelprun::Runtime& runtime) {
-          talvok::install_ge(runtime);
-          static talvok::SettingsState settings;
-          settings.reset();
-          talvok::gpu_init(runtime, settings);
-          talvok::install_display(runtime);
-        },
-        50000000, inspect);
-  }
-  talvok::stop_render_threads();
-  talvok::reset_ge_state();
-  talvok::reset_gpu_state();
-  talvok::reset_frame_hooks();
+  const QuietOutput quiet;
+  frame_scene::run_in_process({}, inspect);
 }
 
 // Arg: 1 every picture made, 0 none needed.

@@ -22,10 +22,10 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 # scene drawn with 1, 2 and 8 render threads, the controller library's reader thread and the
 # jukebox's music player threads.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELPRUN_THREAD_SANITIZE=ON
-cmake --build build-tsan -j "$jobs" --target talvok_gpu_tests frame_scene_state_test talvok_pads_tests \
+cmake --build build-tsan -j "$jobs" --target talvok_gpu_tests frame_scene_tests talvok_pads_tests \
   talvok_bgm_tests
 TSAN_OPTIONS=halt_on_error=1 TALVOK_RENDER_THREADS=8 build-tsan/kelprun/profiles/talvok/gpu/talvok_gpu_tests
-TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/guest/frame/frame_scene_state_test
+TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/guest/frame/frame_scene_tests
 TSAN_OPTIONS=halt_on_error=1 build-tsan/kelprun/profiles/talvok/pads/talvok_pads_tests
 TSAN_OPTIONS=halt_on_error=1 build-tsan/kelprun/profiles/talvok/hle/bgm/talvok_bgm_tests
 

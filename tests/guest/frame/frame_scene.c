@@ -81,7 +81,7 @@ static void view(void) {
   static const float identity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
   static const float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -101.0f / 99, -1, 0, 0, -200.0f / 99, 0};
   static const float bones[24] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0,
-                                  1, 0, 0, 0, 1, 0, 0, 0, 1, FRAME_SCENE_BONE_SHIFT, 0, 0};
+                                  1, 0, 0, 0, 1, 0, 0, 0, 1, FRAME_SCENE_BONE_SHIFT_X, 0, FRAME_SCENE_BONE_SHIFT_Z};
   ge_list_matrix(&w, GE_CMD_WORLD_MATRIX_INDEX, identity, 12);
   ge_list_matrix(&w, GE_CMD_VIEW_MATRIX_INDEX, identity, 12);
   ge_list_matrix(&w, GE_CMD_PROJECTION_MATRIX_INDEX, projection, 16);

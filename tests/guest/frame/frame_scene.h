@@ -50,13 +50,15 @@
 #define FRAME_SCENE_FAR_ONLY_PIXEL_Y 150
 
 /* The skinned quad (cyan) at z = -4: its model spans x -5 to -4; the right corners are bound
-   to bone 1, which moves them one unit right, so that the drawn quad spans -5 to -3. The
-   pixel lies inside the drawn quad, right of the model's unskinned edge. */
+   to bone 1, which moves them one unit right and one unit away, so that the drawn quad spans
+   -5 to -3 and tilts: its plane is z = -4 - (x + 5) / 2. The pixel lies inside the drawn quad,
+   right of the model's unskinned edge. */
 #define FRAME_SCENE_SKINNED_COLOUR 0xFFFFFF00u
 #define FRAME_SCENE_SKINNED_Z (-4)
 #define FRAME_SCENE_SKINNED_LEFT (-5)
 #define FRAME_SCENE_SKINNED_RIGHT (-4)
-#define FRAME_SCENE_BONE_SHIFT 1
+#define FRAME_SCENE_BONE_SHIFT_X 1
+#define FRAME_SCENE_BONE_SHIFT_Z (-1)
 #define FRAME_SCENE_SKINNED_BOTTOM (-3)
 #define FRAME_SCENE_SKINNED_TOP (-1)
 #define FRAME_SCENE_SKINNED_PIXEL_X 121

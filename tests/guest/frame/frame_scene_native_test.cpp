@@ -176,12 +176,20 @@ TEST(FrameSceneNative, TheDumpFrameTablesItsDrawsByStateLargestAreaFirst) {
   // Screen areas from the scene's table: view-space areas grow by (focal / distance) squared.
   constexpr double near_scale = FRAME_SCENE_FOCAL / -static_cast<double>(FRAME_SCENE_NEAR_Z);
   constexpr double far_scale = FRAME_SCENE_FOCAL / -static_cast<double>(FRAME_SCENE_FAR_Z);
-  constexpr double quad_scale = FRAME_SCENE_FOCAL / -static_cast<double>(FRAME_SCENE_SKINNED_Z);
   const double near_corners[6] = FRAME_SCENE_NEAR_CORNERS, far_corners[6] = FRAME_SCENE_FAR_CORNERS;
-  const double quad = (FRAME_SCENE_SKINNED_RIGHT + FRAME_SCENE_BONE_SHIFT - FRAME_SCENE_SKINNED_LEFT) *
-                      (FRAME_SCENE_SKINNED_TOP - FRAME_SCENE_SKINNED_BOTTOM) * quad_scale * quad_scale;
+  // The tilted quad: its left corners at the model's depth, the right ones moved by bone 1.
+  constexpr double left_z = FRAME_SCENE_SKINNED_Z, right_z = FRAME_SCENE_SKINNED_Z + FRAME_SCENE_BONE_SHIFT_Z;
+  constexpr double right = FRAME_SCENE_SKINNED_RIGHT + FRAME_SCENE_BONE_SHIFT_X;
+  const auto screen = [](double v, double z) { return FRAME_SCENE_FOCAL * v / -z; };
+  const double quad_lower[6] = {screen(FRAME_SCENE_SKINNED_LEFT, left_z), screen(FRAME_SCENE_SKINNED_BOTTOM, left_z),
+                                screen(right, right_z), screen(FRAME_SCENE_SKINNED_BOTTOM, right_z),
+                                screen(FRAME_SCENE_SKINNED_LEFT, left_z), screen(FRAME_SCENE_SKINNED_TOP, left_z)};
+  const double quad_upper[6] = {screen(right, right_z), screen(FRAME_SCENE_SKINNED_BOTTOM, right_z),
+                                screen(FRAME_SCENE_SKINNED_LEFT, left_z), screen(FRAME_SCENE_SKINNED_TOP, left_z),
+                                screen(right, right_z), screen(FRAME_SCENE_SKINNED_TOP, right_z)};
   const double three_d = twice_area(near_corners) / 2 * near_scale * near_scale +
-                         twice_area(far_corners) / 2 * far_scale * far_scale + quad;
+                         twice_area(far_corners) / 2 * far_scale * far_scale + twice_area(quad_lower) / 2 +
+                         twice_area(quad_upper) / 2;
   const double sprite = FRAME_SCENE_SPRITE_WIDTH * FRAME_SCENE_SPRITE_HEIGHT;
   const std::string tests = " | alpha test off f0 ref 0 | depth ";
   const std::string expected =

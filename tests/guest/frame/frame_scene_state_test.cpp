@@ -9,18 +9,12 @@
 #include <vector>
 
 #include "frame_scene.h"
-#include "frame_scene_program.h"
+#include "frame_scene_run.h"
 #include "kelprun/runtime.h"
-#include "support/booted_run.h"
-#include "talvok/display/display.h"
 #include "talvok/display/frame_hooks.h"
-#include "talvok/gpu/ge.h"
 #include "talvok/gpu/ge_census.h"
-#include "talvok/gpu/gpu_frame.h"
 #include "talvok/gpu/gpu_state.h"
-#include "talvok/gpu/render_pool.h"
 #include "talvok/gpu/surface.h"
-#include "talvok/host/settings_state.h"
 
 namespace {
 
@@ -47,14 +41,8 @@ SceneRun run_scene(const char* threads) {
   setenv("TALVOK_RENDER_FRAMES", "0:1000000", 1);
   SceneRun out;
   testing::internal::CaptureStdout();
-  const auto run = test_support::run_booted(
-      frame_scene_program(),
-      [&out](kelprun::Runtime& runtime) {
-        talvok::install_ge(runtime);
-        static talvok::SettingsState settings;
-        settings.reset();
-        talvok::gpu_init(runtime, settings);
-        talvok::install_display(runtime);
+  const auto run = frame_scene::run_in_process(
+      [&out](kelprun::Runtime&) {
         talvok::set_determinism_frame_hook([&out](kelprun::Runtime& r, kelprun::AllegrexContext&) {
           // Surfaces written back lazily leave video memory behind their pictures: bring it up
           // to date first (nothing to do at render scale 1).
@@ -67,15 +55,11 @@ SceneRun run_scene(const char* threads) {
           out.frames.push_back(h);
         });
       },
-      50000000, [&out](kelprun::Runtime&) { out.records = talvok::gpu_state().raster.statistics.triangles_and_rectangles; });
+      [&out](kelprun::Runtime&) { out.records = talvok::gpu_state().raster.statistics.triangles_and_rectangles; });
   testing::internal::GetCapturedStdout();
   out.stop_reason = run.stop_reason;
   out.words.resize(run.result.size() / 4);
   std::memcpy(out.words.data(), run.result.data(), out.words.size() * 4);
-  talvok::stop_render_threads();
-  talvok::reset_ge_state();
-  talvok::reset_gpu_state();
-  talvok::reset_frame_hooks();
   unsetenv("TALVOK_RENDER_THREADS");
   unsetenv("TALVOK_RENDER_FRAMES");
   return out;
