@@ -55,16 +55,13 @@ void announce_prompts_swapped(GpuState& g) {
   std::printf("[gpu] menu prompts: cross and circle swapped in the prompt atlas (Western menus)\n");
 }
 
-// The phases of one decode_texture call; their sum is the call's texture time.
+// The profile phases of one decode_texture call.
 class TextureProfile {
  public:
-  explicit TextureProfile(GpuState& g) : g_(g), timer_(g.profile.phase_totals) {
+  explicit TextureProfile(GpuState& g) : g_(g), timer_(g.times.texture_phases) {
     timer_.start(kPhaseFramebuffers, profile_reading(g_));
   }
-  ~TextureProfile() {
-    timer_.stop(profile_reading(g_));
-    g_.profile.texture_time += timer_.elapsed();
-  }
+  ~TextureProfile() { timer_.stop(profile_reading(g_)); }
   TextureProfile(const TextureProfile&) = delete;
   TextureProfile& operator=(const TextureProfile&) = delete;
   void switch_to(TexturePhase phase) { timer_.switch_to(phase, profile_reading(g_)); }

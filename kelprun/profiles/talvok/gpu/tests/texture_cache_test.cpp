@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstring>
 
@@ -132,39 +133,35 @@ TEST_F(TextureCacheTest, The1025thTextureDrawsThePendingDrawsThenStartsTheCacheA
   EXPECT_EQ(gpu_state().textures.entries.size(), 1u);
 }
 
-// The texture profile of decode_texture: its phases, its time as their sum, the lookups and
-// the hashed bytes, each growing by what a miss and a hit do.
+// The profile of decode_texture: its phases, the lookups and the hashed bytes, each growing by
+// what a miss and a hit do.
 TEST_F(TextureCacheTest, TheTextureProfileGrowsWithLookupsHashingAndDecoding) {
   const GpuState& g = gpu_state();
+  const auto& phases = g.times.texture_phases;
   fill(kTextureA, 32 * 32, 2);
   set_texture(kTextureA, 5, 5, 5, 32);
   struct Before {
-    GpuProfile profile;
+    std::array<u64, kTexturePhaseCount> phases;
     u64 calls, hashed;
   };
-  const auto before = [&] { return Before{g.profile, g.textures.calls, g.textures.hashed_bytes}; };
-  const auto phase_growth = [&](const Before& b) {
-    u64 sum = 0;
-    for (int p = 0; p < kTexturePhaseCount; ++p) sum += g.profile.phase_totals[p] - b.profile.phase_totals[p];
-    return sum;
-  };
+  const auto before = [&] { return Before{phases, g.textures.calls, g.textures.hashed_bytes}; };
 
   const Before miss = before();
   ASSERT_NE(decode(), nullptr);
   EXPECT_EQ(g.textures.calls, miss.calls + 1);
   EXPECT_EQ(g.textures.hashed_bytes, miss.hashed + 32 * 32);
-  EXPECT_GT(g.profile.phase_totals[kPhaseHash], miss.profile.phase_totals[kPhaseHash]);
-  EXPECT_GT(g.profile.phase_totals[kPhaseDecode], miss.profile.phase_totals[kPhaseDecode]);
-  EXPECT_EQ(g.profile.texture_time - miss.profile.texture_time, phase_growth(miss));
+  EXPECT_GT(phases[kPhaseHash], miss.phases[kPhaseHash]);
+  EXPECT_GT(phases[kPhaseDecode], miss.phases[kPhaseDecode]);
+  EXPECT_EQ(phases[kPhaseReskin], 0u) << "no reskins in this build";
 
   const Before hit = before();
   gpu_state().texture.texture_dirty = true;
   ASSERT_NE(decode(), nullptr);
   EXPECT_EQ(g.textures.cache_hits, 1u);
+  EXPECT_EQ(g.textures.calls, hit.calls + 1);
   EXPECT_EQ(g.textures.hashed_bytes, hit.hashed + 32 * 32);
-  EXPECT_GT(g.profile.phase_totals[kPhaseHash], hit.profile.phase_totals[kPhaseHash]);
-  EXPECT_EQ(g.profile.phase_totals[kPhaseDecode], hit.profile.phase_totals[kPhaseDecode]) << "a hit decodes nothing";
-  EXPECT_EQ(g.profile.texture_time - hit.profile.texture_time, phase_growth(hit));
+  EXPECT_GT(phases[kPhaseHash], hit.phases[kPhaseHash]);
+  EXPECT_EQ(phases[kPhaseDecode], hit.phases[kPhaseDecode]) << "a hit decodes nothing";
 }
 
 // The rasterizing inside a decode (here the full cache's flush) is the rasterizer's time, not
@@ -178,15 +175,20 @@ TEST_F(TextureCacheTest, TheTextureProfileLeavesOutTheDrawingDoneInside) {
   fill(kTextureA, 64, 5);
   set_texture(kTextureA, 1, 2, 2, 4);
   const GpuState& g = gpu_state();
+  const auto phase_sum = [&] {
+    u64 sum = 0;
+    for (u64 t : g.times.texture_phases) sum += t;
+    return sum;
+  };
   const u64 raster_before = g.raster.statistics.raster_nanoseconds;
-  const u64 texture_before = g.profile.texture_time;
+  const u64 phases_before = phase_sum();
   const auto start = std::chrono::steady_clock::now();
   ASSERT_NE(decode(), nullptr);
   const u64 wall = static_cast<u64>(
       std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
   const u64 drawing = g.raster.statistics.raster_nanoseconds - raster_before;
   ASSERT_GT(drawing, 0u) << "the flush drew";
-  EXPECT_LE(g.profile.texture_time - texture_before, wall - drawing);
+  EXPECT_LE(phase_sum() - phases_before, wall - drawing);
 }
 
 TEST_F(TextureCacheTest, KeysOfFixedTexturesNameTheirDumpFiles) {

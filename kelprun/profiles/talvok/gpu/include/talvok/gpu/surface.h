@@ -52,14 +52,12 @@ struct SurfaceCounters {
   u64 guard_faults = 0;
   u64 refreshed_pixels = 0;  // pixels taken from the game's own writes
   u64 used_as_textures = 0;
-  // Host steady-clock times. The surface time is the write-backs and the framebuffer-texture
-  // snapshots (resolve, of which the snapshots alone are counted again) and the comparisons of
-  // guest framebuffers with their shadows (refresh).
   u64 resolve_nanoseconds = 0;
-  u64 snapshot_nanoseconds = 0;
   u64 refresh_nanoseconds = 0;
-  u64 surface_time() const { return resolve_nanoseconds + refresh_nanoseconds; }
 };
+
+// The time spent on render-scale surfaces: write-backs, snapshots and guest comparisons.
+inline u64 surface_nanoseconds(const SurfaceCounters& c) { return c.resolve_nanoseconds + c.refresh_nanoseconds; }
 
 // The framebuffer the frame end last showed.
 struct DisplayedFramebuffer {

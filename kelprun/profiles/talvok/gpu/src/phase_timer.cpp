@@ -1,4 +1,4 @@
-#include "talvok/gpu/gpu_profile.h"
+#include "talvok/gpu/phase_timer.h"
 
 #include <chrono>
 
@@ -9,7 +9,7 @@ namespace talvok {
 ProfileReading profile_reading(const GpuState& g) {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
   return {static_cast<u64>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
-          g.raster.statistics.raster_nanoseconds + g.surfaces.counters.surface_time()};
+          g.raster.statistics.raster_nanoseconds + surface_nanoseconds(g.surfaces.counters)};
 }
 
 void PhaseTimer::start(int phase, ProfileReading at) {

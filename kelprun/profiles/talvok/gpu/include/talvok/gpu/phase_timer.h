@@ -16,13 +16,6 @@ enum TexturePhase : int {
 };
 inline constexpr int kTexturePhaseCount = 4;
 
-// The GPU layer's profile times, in host steady-clock nanoseconds, read by the exit statistics.
-// Texture lookups and hashed bytes are the texture cache's counters.
-struct GpuProfile {
-  std::array<kelprun::u64, kTexturePhaseCount> phase_totals{};  // by TexturePhase
-  kelprun::u64 texture_time = 0;  // inside decode_texture: the sum of its phases
-};
-
 // A point in time for the phase timer: the clock, and the rasterizing and surface time spent
 // so far, which a phase does not count as its own.
 struct ProfileReading {

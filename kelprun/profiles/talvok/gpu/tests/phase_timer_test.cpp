@@ -1,4 +1,4 @@
-#include "talvok/gpu/gpu_profile.h"
+#include "talvok/gpu/phase_timer.h"
 
 #include <gtest/gtest.h>
 
