@@ -67,8 +67,12 @@ void pace_frame(PacingBase& base, PaceContext& frame, int speed, bool wait, Pace
     clock.sleep_until_ns(frame.target_ns);
     return;
   }
-  if (frame.target_ns - now > kSpinNs) clock.sleep_until_ns(frame.target_ns - kSpinNs);
-  while (clock.now_ns() < frame.target_ns) clock.yield();
+  wait_until_ns(clock, frame.target_ns);
+}
+
+void wait_until_ns(PaceClock& clock, kelprun::i64 target_ns) {
+  if (target_ns - clock.now_ns() > kSpinNs) clock.sleep_until_ns(target_ns - kSpinNs);
+  while (clock.now_ns() < target_ns) clock.yield();
 }
 
 }  // namespace talvok

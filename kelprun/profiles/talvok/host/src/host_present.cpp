@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "kelprun/runtime.h"
+#include "talvok/host/host_shots.h"
 #include "talvok/host/host_state.h"
+#include "talvok/host/window_switches.h"
 #include "talvok/host/picture_filters.h"
 #include "talvok/host/settings_apply.h"
 #include "talvok/input/host_input_start.h"
@@ -25,28 +27,36 @@ constexpr kelprun::i64 kSecondNs = 1'000'000'000;
 constexpr double kIntervalOffMs = 4;
 constexpr int kNoticeFrames = 30;
 
-// The window's events: a close ends the run, a left click is kept for the host screens.
-void take_window_events(HostState& state, platform::HostWindow& window) {
-  std::vector<platform::WindowEvent> events;
-  window.poll_events(events);
-  for (const platform::WindowEvent& event : events) {
-    if (event.kind == platform::WindowEvent::Kind::close) {
-      state.window_closed = true;
-    } else {
-      state.clicked = true;
-      state.click_x = event.x;
-      state.click_y = event.y;
-    }
-  }
-}
-
-// The first present applies the saved full-screen setting.
-void apply_saved_window_settings(HostState& state, std::ostream& log) {
+// The first present applies the saved full-screen setting (or the one the setup screen ended
+// with, then saved) and the saved alternate art.
+void apply_saved_window_settings(kelprun::Runtime& runtime, HostState& state, std::ostream& log) {
   if (state.first_present_done) return;
   state.first_present_done = true;
-  if (const SettingsState* settings = host_settings(); settings != nullptr && settings->live.fullscreen) {
-    set_fullscreen(true, log);
+  SettingsState* settings = host_settings();
+  if (settings == nullptr) return;
+  Settings record = current_settings(*settings);
+  if (state.setup_fullscreen >= 0 && (state.setup_fullscreen == 1) != record.fullscreen) {
+    record.fullscreen = state.setup_fullscreen == 1;
+    apply_settings(runtime, *settings, record);
   }
+  set_fullscreen(record.fullscreen, log);
+  if (record.alt_art) set_alt_art(true, log);
+}
+
+// Developer mode: Ctrl+Shift+J, on the frame it goes down, switches the alternate art.
+void alt_art_hot_key(HostState& state, std::ostream& log) {
+  if (!developer_input().developer_mode) return;
+  const bool down = key_down(vk::kControl) && key_down(vk::kShift) && key_down('J');
+  if (down && !state.alt_art_combo_down) set_alt_art(!state.alt_art, log);
+  state.alt_art_combo_down = down;
+}
+
+// The first present takes the frame meter from the settings into the title.
+void apply_saved_title(HostState& state) {
+  if (state.title_applied) return;
+  state.title_applied = true;
+  if (const SettingsState* settings = host_settings()) state.frame_meter = settings->live.frame_meter;
+  refresh_window_title();
 }
 
 // F4 without Alt, on the frame it goes down and outside developer mode: the picture filters on
@@ -124,6 +134,14 @@ void count_shown_frame(HostState& state, PaceContext& frame, kelprun::i64 shown,
   state.last_virtual_us = frame.virtual_us;
 }
 
+// Into the viewport, black around it; linear scaling where the viewport is narrower.
+void show_in_viewport(platform::HostWindow& window, const kelprun::u32* pixels, int width, int height) {
+  const platform::WindowRect& viewport = host_state().viewport;
+  const bool shrinks = viewport.right - viewport.left < width;
+  window.present(pixels, width, height, viewport,
+                 shrinks ? platform::ScaleFilter::linear : platform::ScaleFilter::nearest);
+}
+
 }  // namespace
 
 void present_picture(const kelprun::u32* pixels, int width, int height) {
@@ -141,10 +159,24 @@ void present_picture(const kelprun::u32* pixels, int width, int height) {
     ++state.filter_count;
     state.filter_ms_total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
-  const platform::WindowRect& viewport = state.viewport;
-  const bool shrinks = viewport.right - viewport.left < width;
-  window->present(pixels, width, height, viewport,
-                  shrinks ? platform::ScaleFilter::linear : platform::ScaleFilter::nearest);
+  show_in_viewport(*window, pixels, width, height);
+  write_present_shot(pixels, width, height, state.gpu_frame);
+}
+
+void present_overlay_picture(const kelprun::u32* pixels, int width, int height) {
+  platform::HostWindow* window = host_platform_window();
+  if (pixels == nullptr || window == nullptr || width <= 0 || height <= 0) return;
+  show_in_viewport(*window, pixels, width, height);
+}
+
+void present_menu_canvas(const kelprun::u32* pixels, int width, int height) {
+  HostState& state = host_state();
+  if (!state.window_open) return;
+  dispatch_window_messages();
+  if (state.window_closed) return;
+  refresh_keyboard_focus();
+  if (!state.setup_screen_showing) fullscreen_hotkeys();
+  present_overlay_picture(pixels, width, height);
 }
 
 void note_present_time(kelprun::i64 time_ns) {
@@ -172,18 +204,22 @@ void host_present(kelprun::Runtime& runtime, const kelprun::u32* pixels, int wid
   HostState& state = host_state();
   platform::HostWindow* window = host_platform_window();
   if (!state.window_open || window == nullptr) return;
-  take_window_events(state, *window);
+  dispatch_window_messages();
   if (state.window_closed) {
     runtime.record_error("The window was closed");
     return;
   }
+  state.gpu_frame = facts.gpu_frame;
   PaceContext frame{0, facts.virtual_us, false};
-  apply_saved_window_settings(state, log);
+  apply_saved_window_settings(runtime, state, log);
   fullscreen_hotkeys();
+  alt_art_hot_key(state, log);
   graphics_hot_key(runtime, state, facts, log);
+  apply_saved_title(state);
 
   const kelprun::i64 now0 = clock.now_ns();
-  const double cost_ms = state.pending_present_cost_ms;
+  double cost_ms = wait_last_present();
+  if (cost_ms < 0) cost_ms = state.pending_present_cost_ms;
   state.pending_present_cost_ms = -1;
   if (cost_ms >= 0) {
     state.worst_present_cost_ms = std::max(state.worst_present_cost_ms, cost_ms);

@@ -24,7 +24,10 @@ void open_wav_capture(SoundState& s) {
   write_wav_header(s.wav_file, 0);
 }
 
-void open_sound_device(SoundState& s) {
+}  // namespace
+
+void open_host_sound_device() {
+  SoundState& s = sound_state();
   const char* setting = std::getenv("TALVOK_AUDIO");
   if (setting != nullptr && setting[0] == '0') {
     std::cout << "[host] sound is off: TALVOK_AUDIO=0 is set\n";
@@ -39,14 +42,10 @@ void open_sound_device(SoundState& s) {
   std::cout << "[host] sound is on, played to the default output device (" << driver << ")\n";
 }
 
-}  // namespace
-
-void start_host_sound(bool with_window) {
+void start_host_sound() {
   close_audio_files();
   reset_sound_counters();
-  SoundState& s = sound_state();
-  open_wav_capture(s);
-  if (with_window) open_sound_device(s);
+  open_wav_capture(sound_state());
   audio_hooks().sound_sink = sound_sink;
 }
 

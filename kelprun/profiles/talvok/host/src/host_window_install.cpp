@@ -20,6 +20,7 @@ void install_host_window() {
                    {virtual_time(), gpu_frame_number(), kNormalSpeed}, system_pace_clock(), std::cout);
     }
   };
+  calls.note_present_cost = [] { note_handed_present_cost(); };
   set_host_window(std::move(calls));
 }
 

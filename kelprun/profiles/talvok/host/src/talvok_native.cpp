@@ -25,7 +25,6 @@
 #include "talvok/host/eboot_check.h"
 #include "talvok/host/exit_codes.h"
 #include "talvok/host/guest_call_hooks.h"
-#include "talvok/host/host_sound.h"
 #include "talvok/host/host_state.h"
 #include "talvok/host/host_window_install.h"
 #include "talvok/host/settings_file.h"
@@ -42,7 +41,6 @@
 #include "talvok/merge/merge_patches.h"
 #include "talvok/merge/translation.h"
 #include "talvok/input/connect_host_input.h"
-#include "talvok/input/host_input_start.h"
 #include "talvok/kernel/boot.h"
 #include "talvok/kernel/kernel_report.h"
 #include "talvok/net/net_answers.h"
@@ -81,12 +79,6 @@ MergeHostParts merge_host_parts_from(const SettingsState& settings) {
   return parts;
 }
 
-// TALVOK_WINDOW set and not beginning with 0: the run has a window (and a sound device).
-bool window_wanted() {
-  const char* value = std::getenv("TALVOK_WINDOW");
-  return value != nullptr && value[0] != '\0' && value[0] != '0';
-}
-
 u64 histogram_limit() {
   const std::string text = env_text("TALVOK_HLE_HISTOGRAM_LIMIT");
   if (!text.empty()) {
@@ -105,9 +97,7 @@ int shutdown_report(kelprun::Runtime& runtime) {
   print_module_statistics();
   ge_stats();
   gpu_stats();
-  stop_host_sound();
-  // The host's part of the report; with the window it comes from its shutdown.
-  std::cout << host_controller_report(false);
+  shutdown_host();
   print_display_statistics();
   input_statistics();
   print_system_statistics();
@@ -128,7 +118,13 @@ struct Start {
   fs::path program_folder;
   fs::path settings;
   CommandLine command;
+  bool logging_to_file = false;  // started without a terminal: the output goes to the log
 };
+
+// Started without a terminal nobody reads the error stream: the message shows in a box too.
+void error_box_when_logging(const Start& start, const std::string& text) {
+  if (start.logging_to_file) error_box(text);
+}
 
 int load_and_run(const Start& start, const GeneratedProgram& program) {
   DiscChoice disc = choose_disc_image(start.command.iso, start.command.args, start.settings,
@@ -150,7 +146,9 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   kelprun::Runtime runtime(kGuestRam);
 
   if (setup_needed && !host_window_open()) {
-    std::cerr << setup_without_window_line(setup_without_window_message(eboot_state, disc_check.state));
+    const std::string message = setup_without_window_message(eboot_state, disc_check.state);
+    std::cerr << setup_without_window_line(message);
+    error_box_when_logging(start, message);
     return kExitStartFailed;
   }
   remember_found_image(disc, start.settings, start.program_folder, std::cout);
@@ -188,16 +186,15 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   }
   const u32 entry = executable.entry_address(kLoadBase);
   boot_kernel(runtime, image_end, info.gp, entry, kBootArgument);
-  init_host_input(host_input_environment());
-  start_host_sound(window_wanted());
+  SettingsState settings;
+  settings.path = start.settings;
+  set_dev_file_path(configured_file("TALVOK_DEV_FILE", start.program_folder, "talvok-dev.cfg"));
+  init_host(runtime, settings);
   set_font_dir(font_dir_for(start.program_folder));
   set_merge_config_path(configured_file("TALVOK_MERGE_CONFIG", start.program_folder, "talvok-merge.cfg"));
   connect_bgm_to_host(start.settings);
-  SettingsState settings;
-  settings.path = start.settings;
   install_guest_services(runtime, settings);
   install_guest_call_hooks();
-  init_host(runtime, settings);
   install_host_window();
 
   const std::string memstick_env = env_text("TALVOK_MEMSTICK_DIR");
@@ -258,10 +255,11 @@ int run_talvok_native(int argc, const char* const* argv, const GeneratedProgram&
   Start start;
   start.program_folder = program_folder_of(argc > 0 ? argv[0] : "");
   start.command = parse_command_line(argc, argv);
-  if (start.command.alone) log_to_file_if_alone(start.program_folder);
+  if (start.command.alone) start.logging_to_file = log_to_file_if_alone(start.program_folder);
   try {
     if (start.command.usage_error) {
       std::cerr << kUsageText;
+      error_box_when_logging(start, "TalvokNative could not start: unknown command line options. See TalvokNative.log.");
       return kExitUsage;
     }
     start.settings = settings_file_path(start.program_folder, false);
@@ -271,6 +269,8 @@ int run_talvok_native(int argc, const char* const* argv, const GeneratedProgram&
     std::cout.flush();
     std::cerr << "TalvokNative error: " << error.what() << std::endl;
     std::fflush(nullptr);
+    error_box_when_logging(start, std::string("TalvokNative stopped with an error:\n\n") + error.what() +
+                                      "\n\nThe log is TalvokNative.log beside the exe.");
     return kExitStartFailed;
   }
 }

@@ -5,12 +5,14 @@
 #include <sstream>
 
 #include "kelprun/runtime.h"
+#include "window_host_test.h"
 #include "support/temp_dir.h"
 #include "talvok/host/host_state.h"
 #include "talvok/host/settings_file.h"
 #include "talvok/input/connect_host_input.h"
 #include "talvok/input/key_codes.h"
 #include "talvok/input/key_table.h"
+#include "talvok/input/keyboard.h"
 #include "talvok/live_switches/live_switches.h"
 #include "talvok/platform/recording_host_window.h"
 
@@ -22,58 +24,14 @@ using kelprun::u32;
 using kelprun::u64;
 using platform::RecordingHostWindow;
 
-constexpr i64 kStartNs = 1'000'000'000'000;
+constexpr i64 kStartNs = StepClock::kStartNs;
 constexpr u64 kFrameUs = 16'683;
 
-// A clock that moves only when slept on or yielded (50 us a yield).
-class StepClock : public PaceClock {
- public:
-  i64 now_ns() override { return now; }
-  void sleep_until_ns(i64 time_ns) override {
-    ++sleeps;
-    if (time_ns > now) now = time_ns;
-  }
-  void yield() override { now += 50'000; }
-  i64 now = kStartNs;
-  int sleeps = 0;
-};
-
-class HostPresent : public ::testing::Test {
+class HostPresent : public WindowHostTest {
  protected:
-  HostPresent() : runtime_(0x2000000), picture_(480 * 272, 0x00336699) {
-    reset_host_input();
-    live_switches().reset();
-    settings_.path = dir_.path() / "talvok-settings.ini";
-  }
-  ~HostPresent() override {
-    reset_host();
-    reset_host_input();
-    live_switches().reset();
-  }
-
-  void open(HostWindowEnvironment environment = {}) {
-    environment.window = "1";
-    init_host(runtime_, settings_, environment,
-              [this] {
-                auto window = std::make_unique<RecordingHostWindow>();
-                window->set_display({1920, 1080});
-                window_ = window.get();
-                return window;
-              },
-              log_);
-  }
-
   void frame(u64 virtual_us, u64 gpu_frame = 0) {
     host_present(runtime_, picture_.data(), 480, 272, {virtual_us, gpu_frame, kNormalSpeed}, clock_, log_);
   }
-
-  test_support::TempDir dir_;
-  kelprun::Runtime runtime_;
-  SettingsState settings_;
-  std::vector<u32> picture_;
-  std::ostringstream log_;
-  StepClock clock_;
-  RecordingHostWindow* window_ = nullptr;
 };
 
 TEST_F(HostPresent, AClosedWindowStopsTheRunWithoutPresenting) {
@@ -212,6 +170,169 @@ TEST_F(HostPresent, TheFpsQueueKeepsExactlyOneSecond) {
   note_present_time(kStartNs + 1'000'000'001);
   EXPECT_EQ(frames_per_second(), 2);  // the first went, the third came
   EXPECT_EQ(host_state().present_times.front(), kStartNs + 1'000'000'000);
+}
+
+TEST_F(HostPresent, PumpingTakesClicksAndFullScreenKeysUntilTheWindowCloses) {
+  open();
+  frame(0);  // the keyboard has the focus from here on
+  window_->queue_event({platform::WindowEvent::Kind::left_click, 30, 40});
+  key_table().set(vk::kF1 + 10, true);
+  EXPECT_TRUE(pump_window_messages());
+  EXPECT_TRUE(host_state().clicked);
+  EXPECT_EQ(host_state().click_x, 30);
+  EXPECT_TRUE(window_->fullscreen());
+  EXPECT_TRUE(pump_window_messages());  // F11 still held: no second switch
+  EXPECT_EQ(host_state().fullscreen_switches, 1u);
+  window_->queue_event({platform::WindowEvent::Kind::close});
+  EXPECT_FALSE(pump_window_messages());
+  EXPECT_FALSE(pump_window_messages());  // closed for good
+  frame(kFrameUs);
+  EXPECT_EQ(runtime_.error_text(), "The window was closed");
+}
+
+TEST_F(HostPresent, AfterAHostScreenTheNextFrameShowsAtOnceWithTheKeysHeld) {
+  open();
+  frame(0);
+  frame(kFrameUs);
+  const int sleeps = clock_.sleeps;
+  end_host_screen();
+  EXPECT_TRUE(keyboard_input().escape_latched);
+  EXPECT_EQ(keyboard_input().held_mask, 0xFFFFFFFFu);
+  frame(50 * kFrameUs);  // long after: shown at once, no sleep, no lateness
+  EXPECT_EQ(clock_.sleeps, sleeps);
+  EXPECT_EQ(host_state().pacing.clock_restarts, 0u);
+  EXPECT_EQ(host_state().intervals_compared, 1u);
+}
+
+TEST_F(HostPresent, ShutdownReportsTheWindow) {
+  settings_.live.graphics = true;
+  open();
+  frame(0);
+  frame(kFrameUs);
+  key_table().set(vk::kF1 + 10, true);
+  frame(2 * kFrameUs);
+  clock_.now += 700'000'000;
+  frame(3 * kFrameUs);  // 683.317 ms late: the clock restarts
+  std::ostringstream report;
+  shutdown_host(report);
+  const std::string text = report.str();
+  EXPECT_EQ(text.substr(0, text.find("  graphics")),
+            "Host window: 4 frames presented, clock restarted 1 times for running late, 0 button presses from the "
+            "keyboard or key script, settings menu opened 0 times with 0 changes; fullscreen on at exit, switched 1 "
+            "times\n"
+            "  pacing: each frame shown at its time; 1 of 2 frames came more than 4 ms sooner or later after the one "
+            "before than in the game, the worst 683.317 ms\n"
+            "  60 fps: 0 in-between pictures shown, held at 30 fps 0 times for frames not ready in time; the frames "
+            "after them were on the screen 0 ms late at the worst, 0 of them more than 3 ms\n");
+  EXPECT_NE(text.find(" ms CPU time a picture over 4 pictures\n  controller: not connected at exit, connected 0 "
+                      "times and lost 0 times; its buttons went down on 0 frames and its stick was moved on 0\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(host_state().present_log, nullptr);
+}
+
+TEST_F(HostPresent, WithoutAWindowShutdownPrintsOnlyACountingController) {
+  init_host(runtime_, settings_, {}, [] { return std::make_unique<RecordingHostWindow>(); }, log_);
+  std::ostringstream report;
+  shutdown_host(report);
+  EXPECT_EQ(report.str(), "");
+}
+
+TEST_F(HostPresent, CtrlShiftJSwitchesTheAlternateArtInDeveloperModeOnly) {
+  for (bool developer : {false, true}) {
+    settings_.live.graphics = false;
+    open();
+    developer_input().developer_mode = developer;
+    frame(0, 4);
+    key_table().set(vk::kLControl, true);
+    key_table().set(vk::kLShift, true);
+    key_table().set('J', true);
+    frame(kFrameUs, 5);
+    frame(2 * kFrameUs, 6);  // held: no second switch
+    EXPECT_EQ(host_state().alt_art, developer);
+    EXPECT_EQ(host_state().alt_art_switches, developer ? 1u : 0u);
+    // The film look runs on the frames after the switch.
+    EXPECT_EQ(host_state().filter_count, developer ? 2u : 0u);
+    key_table().set('J', false);
+    frame(3 * kFrameUs, 7);
+    key_table().set('J', true);
+    frame(4 * kFrameUs, 8);
+    EXPECT_FALSE(host_state().alt_art);
+    key_table().release_all();
+  }
+  EXPECT_EQ(log_.str(), "[host] art: alternate (frame 5)\n[host] art: original (frame 8)\n");
+}
+
+TEST_F(HostPresent, TheFirstPresentTakesTheSetupScreensFullScreenAndTheSavedArtAndMeter) {
+  settings_.live.fullscreen = false;
+  settings_.live.alt_art = true;
+  settings_.live.frame_meter = true;
+  open();
+  host_state().setup_fullscreen = 1;
+  developer_input().developer_mode = true;
+  developer_input().free_camera = true;
+  frame(0, 3);
+  EXPECT_TRUE(window_->fullscreen());
+  EXPECT_TRUE(settings_.live.fullscreen);
+  EXPECT_NE(test_support::read_file(settings_.path).find("fullscreen=1"), std::string::npos);
+  EXPECT_TRUE(host_state().alt_art);
+  EXPECT_TRUE(live_switches().frame_data_display);
+  EXPECT_TRUE(live_switches().free_camera);
+  EXPECT_EQ(window_->titles().back(), "TalvokNative  [dev: free camera]");
+  EXPECT_NE(log_.str().find("[host] art: alternate (frame 3)\n"), std::string::npos);
+  frame(kFrameUs);
+  EXPECT_EQ(window_->titles().size(), 2u);  // the creation's and the first present's
+}
+
+TEST_F(HostPresent, AMenuCanvasTakesTheWindowsEventsAndNotTheFilters) {
+  settings_.live.graphics = true;
+  open();
+  window_->queue_event({platform::WindowEvent::Kind::left_click, 9, 8});
+  key_table().set(vk::kF1 + 10, true);
+  present_menu_canvas(picture_.data(), 480, 272);
+  EXPECT_TRUE(host_state().clicked);
+  EXPECT_TRUE(window_->fullscreen());  // the focus was asked for
+  ASSERT_EQ(window_->presents().size(), 1u);
+  EXPECT_EQ(window_->presents()[0].pixels, picture_);
+  EXPECT_EQ(host_state().filter_count, 0u);
+  key_table().release_all();
+  host_state().setup_screen_showing = true;
+  key_table().set(vk::kF1 + 10, true);
+  present_menu_canvas(picture_.data(), 480, 272);
+  EXPECT_EQ(host_state().fullscreen_switches, 1u);  // the setup screen keeps F11 to itself
+  window_->queue_event({platform::WindowEvent::Kind::close});
+  present_menu_canvas(picture_.data(), 480, 272);
+  EXPECT_EQ(window_->presents().size(), 2u);
+}
+
+// Shows nothing; each present takes 4 ms of its clock.
+class SlowPresenter : public PicturePresenter {
+ public:
+  explicit SlowPresenter(StepClock& clock) : clock_(clock) {}
+  void present(const u32*, int, int, const platform::WindowRect&) override { clock_.now += 4'000'000; }
+
+ private:
+  StepClock& clock_;
+};
+
+TEST_F(HostPresent, TheCostOfAHandedOverPictureIsCountedByTheNextPresent) {
+  open();
+  StepClock present_clock;
+  SlowPresenter presenter(present_clock);
+  set_picture_presenter(&presenter, present_clock);
+  frame(0);
+  present_handoff()->hand_over({present_clock.now, picture_.data(), 480, 272, host_state().viewport});
+  note_handed_present_cost();  // the frame end's call before drawing
+  EXPECT_DOUBLE_EQ(host_state().pending_present_cost_ms, 4.0);
+  frame(kFrameUs);
+  EXPECT_DOUBLE_EQ(host_state().worst_present_cost_ms, 4.0);
+  EXPECT_EQ(host_state().present_costs_over_3ms, 1u);
+  EXPECT_EQ(host_state().pending_present_cost_ms, -1);
+  std::ostringstream report;
+  shutdown_host(report);
+  EXPECT_FALSE(present_handoff()->thread_started());
+  EXPECT_NE(report.str().find("on the screen 4 ms late at the worst, 1 of them more than 3 ms\n"), std::string::npos)
+      << report.str();
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include "kelprun/runtime.h"
 #include "support/temp_dir.h"
+#include "talvok/input/connect_host_input.h"
+#include "talvok/input/host_input_hooks.h"
+#include "talvok/input/keyboard.h"
 #include "talvok/platform/recording_host_window.h"
 
 namespace talvok {
@@ -16,10 +19,13 @@ using platform::RecordingHostWindow;
 class InitHost : public ::testing::Test {
  protected:
   InitHost() : runtime_(0x2000000) {}
-  ~InitHost() override { reset_host(); }
+  ~InitHost() override {
+    reset_host();
+    reset_host_input();
+  }
 
   // Starts the host with a recording window the test keeps a view of.
-  void start(const HostWindowEnvironment& environment) {
+  void start(const HostWindowEnvironment& environment, const HostServices& services = {}) {
     init_host(runtime_, settings_, environment,
               [this] {
                 auto window = std::make_unique<RecordingHostWindow>();
@@ -29,7 +35,7 @@ class InitHost : public ::testing::Test {
                 window_ = window.get();
                 return window;
               },
-              log_);
+              log_, services);
   }
 
   kelprun::Runtime runtime_;
@@ -151,6 +157,56 @@ TEST_F(InitHost, ErrorBoxAndClipboardGoThroughTheWindow) {
   EXPECT_EQ(window_->error_boxes()[0], "TalvokNative: Disc image not found");
   reset_host();
   EXPECT_EQ(clipboard_text(), "");
+}
+
+TEST_F(InitHost, StartsAndStopsTheHostsPartsInTheirOrder) {
+  struct Case {
+    const char* window;
+    bool fail_create;
+    std::vector<std::string> started;
+  };
+  const Case cases[] = {
+      {"0", false, {"sound", "input"}},
+      {"1", false, {"sound", "input", "window input", "sound device"}},
+      {"1", true, {"sound", "input"}},  // no window: no controllers, no sound device
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> calls;
+    HostServices services;
+    services.start_sound = [&] { calls.push_back("sound"); };
+    // The input's start resets its hooks: the window's must come after it.
+    services.start_input = [&] {
+      calls.push_back("input");
+      reset_host_input();
+    };
+    services.start_window_input = [&] { calls.push_back("window input"); };
+    services.open_sound_device = [&] { calls.push_back("sound device"); };
+    services.stop_sound = [&] { calls.push_back("stop sound"); };
+    services.stop_pads = [&] { calls.push_back("stop pads"); };
+    HostWindowEnvironment environment;
+    environment.window = c.window;
+    fail_create_ = c.fail_create;
+    start(environment, services);
+    EXPECT_EQ(calls, c.started) << c.window << c.fail_create;
+    EXPECT_EQ(host_input::ask(host_input_hooks().window_open), host_state().window_open);
+    calls.clear();
+    std::ostringstream report;
+    shutdown_host(report);
+    EXPECT_EQ(calls, (std::vector<std::string>{"stop sound", "stop pads"}));
+  }
+}
+
+TEST_F(InitHost, DeveloperModeSaysWhereItsSettingsAre) {
+  set_dev_file_path("/games/talvok/talvok-dev.cfg");
+  HostServices services;
+  services.start_window_input = [] {
+    developer_input().developer_mode = true;
+    developer_input().free_camera = true;
+  };
+  HostWindowEnvironment environment;
+  environment.window = "1";
+  start(environment, services);
+  EXPECT_EQ(log_.str(), "[host] developer mode: free camera on, settings in /games/talvok/talvok-dev.cfg\n");
 }
 
 }  // namespace

@@ -111,6 +111,8 @@ void reset_keyboard() {
 
 bool keyboard_focus() { return latches().focus; }
 
+bool refresh_keyboard_focus() { return refresh_focus(); }
+
 bool key_down(int key) {
   if (!valid_key(key)) return false;
   return (latches().focus && key_table().down(key)) || script_key_down(key, host_input::script_ms());

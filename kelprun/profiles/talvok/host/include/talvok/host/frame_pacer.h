@@ -35,6 +35,9 @@ struct PaceContext {
   bool target_valid = false;
 };
 
+// Sleeps to 2 ms before `target_ns`, then yields until the clock reaches it.
+void wait_until_ns(PaceClock& clock, kelprun::i64 target_ns);
+
 inline constexpr int kNormalSpeed = 10;  // speeds are in tenths
 // The span of one 60 Hz frame at a speed in tenths (16,683,000 ns at normal speed).
 kelprun::i64 frame_period_ns(int speed);

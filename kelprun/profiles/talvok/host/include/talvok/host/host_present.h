@@ -23,9 +23,15 @@ struct FrameFacts {
 void host_present(kelprun::Runtime& runtime, const kelprun::u32* pixels, int width, int height,
                   const FrameFacts& facts, PaceClock& clock, std::ostream& log);
 
-// A picture into the viewport, black around it; linear scaling where the viewport is narrower
-// than the picture.
+// A game frame into the viewport, black around it, linear scaling where the viewport is
+// narrower than the picture: through the picture filters when the graphics setting or the
+// alternate art is on, then the present shot.
 void present_picture(const kelprun::u32* pixels, int width, int height);
+// A host screen's picture inside the present's loops, a banner or a curtain: as it is.
+void present_overlay_picture(const kelprun::u32* pixels, int width, int height);
+// A host screen with a loop of its own: the window's events first (nothing once it was
+// closed), the fullscreen keys unless the setup screen shows, then the picture as it is.
+void present_menu_canvas(const kelprun::u32* pixels, int width, int height);
 
 // The presents of the last second, for the frames-per-second count.
 void note_present_time(kelprun::i64 time_ns);

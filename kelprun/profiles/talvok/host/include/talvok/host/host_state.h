@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iosfwd>
@@ -10,6 +11,8 @@
 
 #include "kelprun/types.h"
 #include "talvok/host/frame_pacer.h"
+#include "talvok/host/host_shots.h"
+#include "talvok/host/present_handoff.h"
 #include "talvok/host/settings_state.h"
 #include "talvok/host/sixty_fps_fallback.h"
 #include "talvok/platform/host_window.h"
@@ -30,6 +33,8 @@ struct HostState {
   int click_x = 0;
   int click_y = 0;
   int window_scale = 2;
+
+  kelprun::u64 gpu_frame = 0;  // the GPU frame being presented
 
   bool alt_art = false;
   bool alt_art_combo_down = false;
@@ -63,11 +68,22 @@ struct HostState {
 
   bool fullscreen_active = false;
   bool first_present_done = false;
+  bool title_applied = false;
+  bool frame_meter = false;   // the frame meter switch, from the setting on the first present
+  int setup_fullscreen = -1;
+  bool setup_screen_showing = false;  // the setup screen owns the window  // what the setup screen ended with (0 or 1); -1: it did not run
   platform::WindowRect viewport;
   kelprun::u64 fullscreen_switches = 0;
 
   std::string base_title = "TalvokNative";
   std::string menu_shot_dir;
+  int menu_shots = 0;
+  std::optional<PresentShots> present_shots;
+  bool shot_raw = false;  // screenshots keep the unfiltered picture
+
+  // The settings pages count these; the exit report prints them.
+  kelprun::u64 settings_menu_opened = 0;
+  kelprun::u64 settings_menu_changes = 0;
 };
 
 // The host's environment switches of the window.
@@ -78,10 +94,27 @@ struct HostWindowEnvironment {
   std::optional<std::string> pacing;         // TALVOK_PACING
   std::optional<std::string> present_log;    // TALVOK_PRESENT_LOG
   std::optional<std::string> menu_shot_dir;  // TALVOK_MENU_SHOT_DIR
+  std::optional<std::string> present_shots;  // TALVOK_PRESENT_SHOTS
+  std::optional<std::string> shot_raw;       // TALVOK_SHOT_RAW
 };
 HostWindowEnvironment host_window_environment();
 
 using WindowMaker = std::function<std::unique_ptr<platform::HostWindow>()>;
+
+// The other parts of the host that init_host and shutdown_host start and stop, each in its
+// place of their order; an empty one is skipped.
+struct HostServices {
+  // Closes what an earlier start left open, resets the sound and opens the WAV capture.
+  std::function<void()> start_sound;
+  // The host controller, the pad and menu scripts.
+  std::function<void()> start_input;
+  // With the window: the controller library, the key script, the keyboard switch, developer mode.
+  std::function<void()> start_window_input;
+  std::function<void()> open_sound_device;
+  // At exit: the sound report and the sound's files closed; the controller library stopped.
+  std::function<void()> stop_sound;
+  std::function<void()> stop_pads;
+};
 
 HostState& host_state();
 // The window of the run; null without one.
@@ -91,11 +124,41 @@ platform::HostWindow* host_platform_window();
 // `window_scale` x 480 by 272 (bounded to the display) and the switches that come with it.
 // Without a window the run is headless. Messages go to `log`.
 void init_host(kelprun::Runtime& runtime, SettingsState& settings, const HostWindowEnvironment& environment,
-               const WindowMaker& make_window, std::ostream& log);
-// The same with the process's environment, the SDL window and standard output.
+               const WindowMaker& make_window, std::ostream& log, const HostServices& services = {});
+// The same with the process's environment, the SDL window, this machine's sound and
+// controllers, and standard output.
 void init_host(kelprun::Runtime& runtime, SettingsState& settings);
 // Drops the window and the record (tests, and the end of a run).
 void reset_host();
+
+// The developer settings file read in developer mode.
+void set_dev_file_path(const std::filesystem::path& path);
+const std::filesystem::path& dev_file_path();
+
+// Once at exit: stops the sound (its report first) and the controllers, then prints the
+// window's report, or without a window the host controller's line when it counted anything.
+void shutdown_host(std::ostream& log);
+void shutdown_host();
+
+// The presenter the present thread shows handed-over pictures with (the Vulkan presenter);
+// null takes it away, after the last picture was shown.
+void set_picture_presenter(PicturePresenter* presenter, PaceClock& clock);
+// Null without a presenter.
+PresentHandoff* present_handoff();
+// Blocks until no handed-over picture is pending: its cost in milliseconds once, else -1.
+double wait_last_present();
+// Before a frame is drawn (the frame end's present-cost call): a cost the last hand-off left
+// is kept for the present.
+void note_handed_present_cost();
+
+// Takes the window's pending events: a close marks the window closed, a left click is kept.
+void dispatch_window_messages();
+// The events, then false once the window was closed, else the fullscreen hot keys. Host
+// screens call it once a drawn frame.
+bool pump_window_messages();
+// After a host-drawn screen: Escape latched, every button held until released, pacing
+// restarted.
+void end_host_screen();
 
 kelprun::Runtime* host_runtime();
 SettingsState* host_settings();

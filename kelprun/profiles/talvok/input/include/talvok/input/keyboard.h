@@ -42,6 +42,8 @@ void read_dev_settings(const std::filesystem::path& path);
 void reset_keyboard();
 
 bool keyboard_focus();
+// The focus asked again: the keyboard is on and the window is open and in front.
+bool refresh_keyboard_focus();
 void poll_keyboard();
 // The keyboard alone, for local multiplayer: taken right after poll_keyboard.
 void copy_keyboard_only();

@@ -1,0 +1,105 @@
+#include "talvok/host/host_shots.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+#include <vector>
+
+#include "talvok/gpu/png_writer.h"
+#include "talvok/host/host_state.h"
+#include "talvok/host/picture_filters.h"
+
+namespace talvok {
+namespace {
+
+// A decimal number as the C library reads it: leading blanks and a sign allowed, 0 for none.
+kelprun::i64 decimal(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
+
+void unpack_rgb(const kelprun::u32* pixels, std::size_t count, kelprun::u8* rgb) {
+  for (std::size_t i = 0; i < count; ++i) {
+    rgb[3 * i] = static_cast<kelprun::u8>(pixels[i] >> 16);
+    rgb[3 * i + 1] = static_cast<kelprun::u8>(pixels[i] >> 8);
+    rgb[3 * i + 2] = static_cast<kelprun::u8>(pixels[i]);
+  }
+}
+
+}  // namespace
+
+std::optional<PresentShots> parse_present_shots(const std::string& text, std::ostream& log) {
+  if (text.empty()) return std::nullopt;
+  std::size_t colons[3];
+  std::size_t end = text.size();
+  for (int i = 2; i >= 0; --i) {
+    const std::size_t at = end == 0 ? std::string::npos : text.rfind(':', end - 1);
+    if (at == std::string::npos) {
+      log << "[host] TALVOK_PRESENT_SHOTS=" << text << " is not folder:first:last:every; no present shots\n";
+      return std::nullopt;
+    }
+    colons[i] = at;
+    end = at;
+  }
+  PresentShots shots;
+  shots.folder = text.substr(0, colons[0]);
+  shots.first = decimal(text.substr(colons[0] + 1, colons[1] - colons[0] - 1));
+  shots.last = decimal(text.substr(colons[1] + 1, colons[2] - colons[1] - 1));
+  shots.every = std::max<kelprun::i64>(1, decimal(text.substr(colons[2] + 1)));
+  return shots;
+}
+
+bool present_shot_due(const PresentShots& shots, kelprun::u64 gpu_frame) {
+  if (gpu_frame > static_cast<kelprun::u64>(INT64_MAX)) return false;
+  const auto frame = static_cast<kelprun::i64>(gpu_frame);
+  return frame >= shots.first && frame <= shots.last && (frame - shots.first) % shots.every == 0;
+}
+
+const char* present_shot_prefix(bool alt_art, bool graphics) {
+  if (alt_art) return "vsqk_";
+  return graphics ? "enhanced_" : "classic_";
+}
+
+void rgb_bytes_of(const kelprun::u32* pixels, int width, int height, std::vector<kelprun::u8>& rgb) {
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  rgb.resize(count * 3);
+  unpack_rgb(pixels, count, rgb.data());
+}
+
+void write_present_shot(const kelprun::u32* pixels, int width, int height, kelprun::u64 gpu_frame) {
+  const HostState& state = host_state();
+  if (!state.present_shots || !present_shot_due(*state.present_shots, gpu_frame)) return;
+  const SettingsState* settings = host_settings();
+  const bool graphics = settings != nullptr && settings->live.graphics;
+  std::vector<kelprun::u8> rgb;
+  rgb_bytes_of(pixels, width, height, rgb);
+  const std::string name = present_shot_prefix(state.alt_art, graphics) + std::to_string(gpu_frame) + ".png";
+  write_png_rgb(state.present_shots->folder / name, rgb, width, height);
+}
+
+void write_menu_shot(const kelprun::u32* pixels, int width, int height) {
+  HostState& state = host_state();
+  if (state.menu_shot_dir.empty()) return;
+  std::vector<kelprun::u8> rgb;
+  rgb_bytes_of(pixels, width, height, rgb);
+  char name[32];
+  std::snprintf(name, sizeof name, "menu_%03d.png", state.menu_shots++);
+  write_png_rgb(std::filesystem::path(state.menu_shot_dir) / name, rgb, width, height);
+}
+
+bool screenshot_picture(std::span<kelprun::u8> rgb, int width, int height) {
+  const SettingsState* settings = host_settings();
+  if (host_state().shot_raw || settings == nullptr || !settings->live.graphics || width < 1 || height < 1) return false;
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (rgb.size() / 3 < count) return false;
+  std::vector<kelprun::u32> packed(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    packed[i] = (kelprun::u32{rgb[3 * i]} << 16) | (kelprun::u32{rgb[3 * i + 1]} << 8) | rgb[3 * i + 2];
+  }
+  std::vector<kelprun::u32> filtered(count);
+  picture_filters(packed.data(), filtered.data(), width, height, settings->live, host_state().alt_art, 0);
+  unpack_rgb(filtered.data(), count, rgb.data());
+  return true;
+}
+
+}  // namespace talvok

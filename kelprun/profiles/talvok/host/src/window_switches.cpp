@@ -1,0 +1,36 @@
+#include "talvok/host/window_switches.h"
+
+#include <ostream>
+#include <string>
+
+#include "talvok/host/host_state.h"
+#include "talvok/input/keyboard.h"
+#include "talvok/live_switches/live_switches.h"
+
+namespace talvok {
+
+void set_alt_art(bool on, std::ostream& log) {
+  HostState& state = host_state();
+  ++state.alt_art_switches;
+  state.alt_art = on;
+  log << "[host] art: " << (on ? "alternate" : "original") << " (frame " << state.gpu_frame << ")\n";
+}
+
+bool alt_art_on() { return host_state().alt_art; }
+
+void refresh_window_title() {
+  HostState& state = host_state();
+  const DeveloperInput& developer = developer_input();
+  set_free_camera(developer.free_camera);
+  set_frame_data_display(state.frame_meter);
+  restart_pacing();
+  std::string title = state.base_title;
+  if (developer.developer_mode) {
+    title += "  [dev";
+    if (developer.free_camera) title += ": free camera";
+    title += "]";
+  }
+  if (platform::HostWindow* window = host_platform_window()) window->set_title(title);
+}
+
+}  // namespace talvok

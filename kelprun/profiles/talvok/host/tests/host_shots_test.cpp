@@ -1,0 +1,178 @@
+#include "talvok/host/host_shots.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "kelprun/runtime.h"
+#include "support/png_reader.h"
+#include "window_host_test.h"
+#include "talvok/host/host_present.h"
+#include "talvok/host/host_state.h"
+#include "talvok/host/picture_filters.h"
+#include "talvok/input/connect_host_input.h"
+#include "talvok/platform/recording_host_window.h"
+
+namespace talvok {
+namespace {
+
+using kelprun::u32;
+using kelprun::u8;
+
+TEST(PresentShots, TheValueSplitsAtItsLastThreeColons) {
+  struct Case {
+    const char* text;
+    bool on;
+    const char* folder;
+    kelprun::i64 first, last, every;
+  };
+  const Case cases[] = {
+      {"C:\\shots:100:110:5", true, "C:\\shots", 100, 110, 5},
+      {"/tmp/a:b/shots:7:9:0", true, "/tmp/a:b/shots", 7, 9, 1},  // every below 1 counts as 1
+      {"shots:3:1:-4", true, "shots", 3, 1, 1},
+      {":0:0:1", true, "", 0, 0, 1},
+      {"shots:100:110", false, "", 0, 0, 0},
+      {"shots", false, "", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream log;
+    const std::optional<PresentShots> shots = parse_present_shots(c.text, log);
+    ASSERT_EQ(shots.has_value(), c.on) << c.text;
+    if (!c.on) {
+      EXPECT_EQ(log.str(), std::string("[host] TALVOK_PRESENT_SHOTS=") + c.text +
+                               " is not folder:first:last:every; no present shots\n");
+      continue;
+    }
+    EXPECT_EQ(log.str(), "");
+    EXPECT_EQ(shots->folder, c.folder);
+    EXPECT_EQ(shots->first, c.first);
+    EXPECT_EQ(shots->last, c.last);
+    EXPECT_EQ(shots->every, c.every) << c.text;
+  }
+  std::ostringstream log;
+  EXPECT_FALSE(parse_present_shots("", log));
+  EXPECT_EQ(log.str(), "");
+}
+
+TEST(PresentShots, DueFromFirstToLastEveryNthFrame) {
+  const PresentShots shots{"d", 100, 110, 5};
+  std::vector<kelprun::u64> due;
+  for (kelprun::u64 f = 0; f < 200; ++f) {
+    if (present_shot_due(shots, f)) due.push_back(f);
+  }
+  EXPECT_EQ(due, (std::vector<kelprun::u64>{100, 105, 110}));
+  EXPECT_FALSE(present_shot_due(shots, ~0ull));
+  EXPECT_STREQ(present_shot_prefix(true, true), "vsqk_");
+  EXPECT_STREQ(present_shot_prefix(false, true), "enhanced_");
+  EXPECT_STREQ(present_shot_prefix(false, false), "classic_");
+}
+
+class HostShots : public WindowHostTest {
+ protected:
+  // A picture with a different colour in every pixel.
+  static std::vector<u32> pattern(int width, int height) {
+    std::vector<u32> pixels(static_cast<std::size_t>(width) * height);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<u32>(i * 2654435761u) & 0xFFFFFF;
+    return pixels;
+  }
+
+  static std::vector<u32> read_back(const std::filesystem::path& path) {
+    std::string error;
+    const std::optional<test_support::PngPicture> png = test_support::read_png(path, &error);
+    EXPECT_TRUE(png) << path << ": " << error;
+    if (!png) return {};
+    EXPECT_EQ(png->channels, 3);
+    std::vector<u32> pixels(png->pixels.size() / 3);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+      pixels[i] = (u32{png->pixels[3 * i]} << 16) | (u32{png->pixels[3 * i + 1]} << 8) | png->pixels[3 * i + 2];
+    }
+    return pixels;
+  }
+
+};
+
+TEST_F(HostShots, PresentShotsHoldThePresentedPictureOfTheirFrames) {
+  for (bool graphics : {false, true}) {
+    settings_.live.graphics = graphics;
+    HostWindowEnvironment environment;
+    environment.present_shots = (dir_.path() / "shots").string() + ":100:110:5";
+    open(environment);
+    std::filesystem::create_directories(dir_.path() / "shots");
+    const std::vector<u32> picture = pattern(48, 27);
+    for (kelprun::u64 f = 98; f <= 112; ++f) {
+      host_state().gpu_frame = f;
+      present_picture(picture.data(), 48, 27);
+    }
+    const std::string prefix = graphics ? "enhanced_" : "classic_";
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path() / "shots")) {
+      if (entry.path().filename().string().starts_with(prefix)) names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{prefix + "100.png", prefix + "105.png", prefix + "110.png"}));
+    // The shot is what the window showed: the filtered picture with graphics on.
+    const std::vector<u32>& shown = window_->presents().back().pixels;
+    EXPECT_EQ(read_back(dir_.path() / "shots" / (prefix + "110.png")), shown);
+    EXPECT_EQ(shown == picture, !graphics);
+  }
+}
+
+TEST_F(HostShots, MenuShotsAreNumberedInTheMenuShotFolder) {
+  HostWindowEnvironment environment;
+  environment.menu_shot_dir = (dir_.path() / "menu").string();
+  open(environment);
+  const std::vector<u32> picture = pattern(480, 272);
+  write_menu_shot(picture.data(), 480, 272);
+  write_menu_shot(picture.data(), 480, 272);
+  host_state().menu_shots = 1000;
+  write_menu_shot(picture.data(), 480, 272);
+  for (const char* name : {"menu_000.png", "menu_001.png", "menu_1000.png"}) {
+    EXPECT_EQ(read_back(dir_.path() / "menu" / name), picture) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "menu" / "menu_002.png"));
+}
+
+TEST_F(HostShots, ScreenshotsGoThroughTheFiltersUnlessKeptRaw) {
+  const int w = 9;
+  const int h = 5;
+  const std::vector<u32> picture = pattern(w, h);
+  std::vector<u8> rgb;
+  rgb_bytes_of(picture.data(), w, h, rgb);
+  std::vector<u32> expected(picture.size());
+  settings_.live.graphics = true;
+  picture_filters(picture.data(), expected.data(), w, h, settings_.live, false, 0);
+  std::vector<u8> expected_rgb;
+  rgb_bytes_of(expected.data(), w, h, expected_rgb);
+  ASSERT_NE(expected_rgb, rgb);
+
+  open({});
+  std::vector<u8> shot = rgb;
+  EXPECT_TRUE(screenshot_picture(shot, w, h));
+  EXPECT_EQ(shot, expected_rgb);
+
+  struct Refused {
+    const char* why;
+    bool raw;
+    bool graphics;
+    int width;
+    std::size_t bytes;
+  };
+  const Refused cases[] = {
+      {"TALVOK_SHOT_RAW=1", true, true, w, rgb.size()},
+      {"graphics off", false, false, w, rgb.size()},
+      {"no width", false, true, 0, rgb.size()},
+      {"too few bytes", false, true, w, rgb.size() - 1},
+  };
+  for (const Refused& c : cases) {
+    HostWindowEnvironment environment;
+    if (c.raw) environment.shot_raw = "1";
+    settings_.live.graphics = c.graphics;
+    open(environment);
+    std::vector<u8> untouched(rgb.begin(), rgb.begin() + static_cast<std::ptrdiff_t>(c.bytes));
+    EXPECT_FALSE(screenshot_picture(untouched, c.width, h)) << c.why;
+    EXPECT_TRUE(std::equal(untouched.begin(), untouched.end(), rgb.begin())) << c.why;
+  }
+}
+
+}  // namespace
+}  // namespace talvok
