@@ -223,14 +223,15 @@ void SysFrameEnd(void) {
 void SysVblankPace(void) {
   gu_sync();
   const int32_t mode = GamePacingMode;
-  const uint32_t since_read = PadVblanksSinceRead();
+  // The vertical blanks since the frame's pad read count the waits already made.
   if ((GameSysWork.sys_flags & kSysFlagPacedFrames) == 0) {
     wait_vblank();
   } else if (!wireless_play()) {
     wait_vblank();
-    if (mode == 0 || ((mode == 1 || mode == 2) && since_read < 2)) wait_vblank();
+    if (mode == 0 || ((mode == 1 || mode == 2) && PadVblanksSinceRead() < 2)) wait_vblank();
   } else {
     if (wireless_first_wait()) wait_vblank();
+    const uint32_t since_read = PadVblanksSinceRead();
     if (mode == 0 || (mode == 1 && since_read < 2) || (mode == 2 && since_read != 2)) {
       wait_vblank();
     }

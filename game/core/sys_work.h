@@ -11,9 +11,11 @@
 SDK_EXTERN_C_BEGIN
 
 enum MainStateValue : int32_t {
+  kMainStateConsoleA = 0,  // the debug console draws in states 0 and 4
   kMainStateLoopA = 1,
   kMainStateLoopB = 2,
   kMainStateLoopC = 3,
+  kMainStateConsoleB = 4,
   kMainStateInstall = 9,
   kMainStateEnd = 11
 };

@@ -2,6 +2,7 @@
 // {x, y, colour, text length, first four characters} and the console emptied.
 #include "core/debug_console.h"
 #include "core/heap.h"
+#include "core/sys_work.h"
 #include "guest_test.h"
 #include "sdk/string.h"
 
@@ -33,6 +34,8 @@ void put(const char* text, int32_t colour) {
 }  // namespace
 
 extern "C" void test_main(void) {
+  // A state that draws nothing: the records alone (the frame program draws them).
+  GameSysWork.main_state = kMainStateLoopA;
   HeapInit(&MainHeap, area, sizeof area);
   DbgInit(0, 4);
   result_put(HeapUsedBlocks(&MainHeap));

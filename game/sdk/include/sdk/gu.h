@@ -135,6 +135,13 @@ void gu_clear_stencil(unsigned stencil);
 /* Clears the screen's buffers named by `which` (GU_CLEAR_*) with the clear values. */
 void gu_clear(int which);
 
+/* Text in the library's 8 x 8 font at (x, y), eight pixels a character; characters 33 to 126
+   are drawn, the others only advance. Drawn by the next gu_debug_flush. */
+void gu_debug_print(int x, int y, uint32_t colour, const char* text);
+/* Draws the printed text in a list of its own, waits for it, and empties the print. The
+   enabled states are as they were. */
+void gu_debug_flush(void);
+
 SDK_EXTERN_C_END
 
 #endif
