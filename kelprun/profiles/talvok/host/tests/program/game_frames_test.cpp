@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kelprun/dispatch.h"
 #include "kelprun/runtime.h"
 #include "kelprun/sha256.h"
 #include "support/booted_run.h"
@@ -42,8 +43,25 @@ struct Swap {
   bool paced;
 };
 
+// Entries of the two pinned functions the dispatcher saw: PadUpdate, and the memory copy
+// with the pad read's peek buffer (a1) going to the first pad's samples (a0).
+struct PinnedCalls {
+  u64 pad_updates = 0;
+  u64 sample_copies = 0;
+};
+PinnedCalls pinned_calls;
+
+void count_pinned_calls(kelprun::Runtime&, kelprun::AllegrexContext& ctx, u32 pc, u32) {
+  if (pc == TALVOK_GUEST_PAD_UPDATE) ++pinned_calls.pad_updates;
+  if (pc == TALVOK_GUEST_SDK_MEMCPY && ctx.a0() == TALVOK_GUEST_PAD_SAMPLES + 80 &&
+      ctx.a1() == TALVOK_GUEST_PAD_SAMPLES) {
+    ++pinned_calls.sample_copies;
+  }
+}
+
 struct FramesRun {
   std::string stop_reason;
+  PinnedCalls pinned;
   std::vector<Swap> swaps;
   std::string digest;  // RAM at the swap of frame 300
   u64 lists_enqueued = 0, lists_completed = 0, finish_callbacks = 0;
@@ -61,6 +79,8 @@ FramesRun run_frames() {
     static SettingsState settings;
     settings.reset();
     install_guest_services(runtime, settings);
+    pinned_calls = PinnedCalls{};
+    kelprun::set_before_dispatch_hook(count_pinned_calls);
     set_determinism_frame_hook([&](kelprun::Runtime& rt, kelprun::AllegrexContext& ctx) {
       const auto& memory = rt.memory;
       const Swap swap{virtual_time(), ctx.a0(), memory.load32(kFrameCounter),
@@ -82,6 +102,7 @@ FramesRun run_frames() {
     out.pacing_mode = runtime.memory.load32(TALVOK_GUEST_PACING_MODE);
     out.power_flags = runtime.memory.load32(kPowerFlags);
     out.battery = runtime.memory.load8(kBatteryByte);
+    out.pinned = pinned_calls;
   };
   out.stop_reason = test_support::run_booted(program, install, 50000000, inspect).stop_reason;
   reset_frame_hooks();
@@ -110,6 +131,11 @@ TEST(GameFrames, TheMainLoopKeepsTheBeatAndSwapsTheTwoBuffers) {
   EXPECT_GT(run.lists_enqueued, kDigestFrame);
   EXPECT_EQ(run.lists_completed, run.lists_enqueued);
   EXPECT_EQ(run.finish_callbacks, run.lists_enqueued);
+  // Every main-loop frame read the pads through the pinned copy and updated them through
+  // the pinned PadUpdate, both reached through the dispatcher.
+  const u64 loop_frames = to.frame - from.frame;
+  EXPECT_GE(run.pinned.sample_copies, loop_frames);
+  EXPECT_GE(run.pinned.pad_updates, loop_frames);
   // External power, battery present, full.
   EXPECT_EQ(run.power_flags, 0x14u);
   EXPECT_EQ(run.battery, 100u);
