@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "support/child_process.h"
@@ -103,8 +104,6 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
                            "\nRelocs:     ", "\nFunctions:  ", "\nImports:    ", "\nMemstick:   ",
                            "\nDispatch cap: 10000000\n", "\nRuntime stopped: ", "\nStop PC:    0x",
                            "\nKernel: virtual time ",
-                           "\nGE: 0 lists enqueued, 0 completed, 0 commands walked, 0 finish and 0 "
-                           "signal callbacks raised, 0 still queued\n",
                            // The game has not made a font library: the fonts were never read.
                            "\nFont: 0 internal fonts (not loaded yet), 0 libraries, 0 opens, "}) {
     EXPECT_NE(out.find(line), std::string::npos) << "missing " << line << "\n" << out << result.err;
@@ -125,8 +124,30 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
   EXPECT_NE(io, std::string::npos) << out;
   EXPECT_LT(system, umd);
   EXPECT_LT(umd, io);
-  // "Main" runs the main loop, which has no frame end to wait on yet, until the cap; it
-  // raised itself to 40 and the system heap's pool exists.
+  // Every frame's list ran to its end and raised its finish callback; every frame but
+  // perhaps the last swapped the buffers once (the start-up's list and display-on add one
+  // each), with two vertical blanks a frame.
+  std::smatch ge;
+  ASSERT_TRUE(std::regex_search(out, ge, std::regex("\nGE: (\\d+) lists enqueued, (\\d+) completed, "
+                                                     "\\d+ commands walked, (\\d+) finish and 0 signal "
+                                                     "callbacks raised, 0 still queued\n")))
+      << out;
+  const long lists = std::stol(ge[1]);
+  EXPECT_GT(lists, 1000);
+  EXPECT_EQ(std::stol(ge[2]), lists);
+  EXPECT_EQ(std::stol(ge[3]), lists);
+  std::smatch display;
+  ASSERT_TRUE(std::regex_search(out, display, std::regex("\nDisplay: mode set, vcount \\d+, (\\d+) "
+                                                          "vblank waits, (\\d+) sceDisplaySetFrameBuf "
+                                                          "calls, framebuffer 0x04(?:000000|044000) stride 512 "
+                                                          "format 1\n")))
+      << out;
+  const long frames = std::stol(display[2]);
+  EXPECT_GE(frames, lists - 1);
+  EXPECT_LE(frames, lists);
+  EXPECT_GE(std::stol(display[1]), 2 * (frames - 1));
+  // "Main" runs the main loop until the cap; it raised itself to 40 and the system heap's
+  // pool exists.
   EXPECT_NE(out.find("Runtime stopped: Dispatch limit reached at "), std::string::npos) << out;
   EXPECT_NE(out.find(" 1 FPLs, "), std::string::npos) << out;
   EXPECT_NE(out.find("'Main' prio=40 "), std::string::npos) << out;
