@@ -2,13 +2,17 @@
 // the synthetic test disc.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 
 #include "support/child_process.h"
 #include "support/iso_builder.h"
+#include "shared/fpack_format.h"
 #include "support/temp_dir.h"
+#include "talvok/disc_writer/game_data.h"
 
 namespace talvok {
 namespace {
@@ -162,20 +166,67 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
   EXPECT_EQ(result.exit_code, 0) << out;
 }
 
-TEST(TalvokNative, ADiscWithoutTheFontModuleStopsTheBootWithItsLine) {
-  test_support::TempDir dir;
-  test_support::GameDiscSpec spec;
-  spec.app_version = "1.01";
-  spec.game_data = true;  // the packs, but no module/libfont.prx
-  const auto disc = test_support::write_image(dir.path() / "nofont.iso",
-                                              test_support::build_game_disc(spec));
-  const ChildResult result = run({kProgram.string(), kEboot.string(), disc.string()},
-                                 {{"TALVOK_SETTINGS_FILE", (dir.path() / "s.cfg").string()}});
-  EXPECT_NE(result.err.find("[game] module disc0:/PSP_GAME/USRDIR/data/module/libfont.prx: not "
-                            "loaded"),
-            std::string::npos)
-      << result.err;
-  EXPECT_EQ(result.exit_code, 3) << result.out;
+// The common packs of the synthetic disc with the first one, fpack/cmn/sys.fpk, changed.
+std::string spoilt_system_pack(const std::function<void(std::string&)>& spoil) {
+  std::string bytes = talvok::disc_writer::write_fpk(talvok::disc_writer::common_packs()[0].members);
+  spoil(bytes);
+  return bytes;
+}
+
+kelprun::u64 virtual_time_us(const std::string& report) {
+  const std::string label = "\nKernel: virtual time ";
+  const std::size_t at = report.find(label);
+  return at == std::string::npos ? ~kelprun::u64{0} : std::stoull(report.substr(at + label.size()));
+}
+
+TEST(TalvokNative, BrokenDiscsStopTheBootWithTheirLineSoon) {
+  const std::string data = std::string(talvok::disc_writer::kGameDataFolder);
+  const std::string font = test_support::read_file(TALVOK_FONT_MODULE_PATH);
+  struct Fault {
+    const char* what;
+    std::function<void(test_support::GameDiscSpec&)> change;
+    std::string line;
+  };
+  const std::vector<Fault> faults = {
+      {"no font module", [](test_support::GameDiscSpec& spec) { spec.font_module.clear(); },
+       "module disc0:/PSP_GAME/USRDIR/data/module/libfont.prx: not loaded"},
+      {"bad checksum",
+       [&](test_support::GameDiscSpec& spec) {
+         spec.extra_files.emplace_back(data + "fpack/cmn/sys.fpk", spoilt_system_pack([](std::string& b) { ++b[0]; }));
+       },
+       "pack fpack/cmn/sys.fpk: bad checksum"},
+      {"unlisted pack", [](test_support::GameDiscSpec& spec) { spec.unlisted = {"fpack/cmn/sys.fpk"}; },
+       "pack fpack/cmn/sys.fpk: not in sector.lst"},
+      {"short sector.lst",
+       [&](test_support::GameDiscSpec& spec) {
+         spec.extra_files.emplace_back(data + "fpack/sector.lst", std::string(11, '\0'));
+       },
+       "sector.lst: 11 bytes"},
+      {"broken member",
+       [&](test_support::GameDiscSpec& spec) {
+         // The first member's unpacked size one more than its stream gives.
+         spec.extra_files.emplace_back(data + "fpack/cmn/sys.fpk", spoilt_system_pack([](std::string& b) {
+           auto* size = reinterpret_cast<unsigned char*>(&b[kFpackHeaderBytes + offsetof(FpackEntry, unpacked_size)]);
+           size[0] = static_cast<unsigned char>(size[0] + 1);
+         }));
+       },
+       "pack fpack/cmn/sys.fpk: member cmn/attach_name.atn does not expand"},
+  };
+  for (const Fault& f : faults) {
+    test_support::TempDir dir;
+    test_support::GameDiscSpec spec;
+    spec.app_version = "1.01";
+    spec.game_data = true;
+    spec.font_module = font;
+    f.change(spec);
+    const auto disc = test_support::write_image(dir.path() / "broken.iso", test_support::build_game_disc(spec));
+    const ChildResult result = run({kProgram.string(), kEboot.string(), disc.string()},
+                                   {{"TALVOK_SETTINGS_FILE", (dir.path() / "s.cfg").string()}});
+    EXPECT_NE(result.err.find("[game] " + f.line), std::string::npos) << f.what << ": " << result.err;
+    EXPECT_EQ(result.exit_code, 3) << f.what << ": " << result.out;
+    // A few retries a second or so apart, never a loop that holds virtual time still.
+    EXPECT_LT(virtual_time_us(result.out), 10'000'000u) << f.what << ": " << result.out;
+  }
 }
 
 TEST(TalvokNative, StopReportPrintsTheUtilityLinesBetweenSystemAndNetwork) {
