@@ -250,7 +250,10 @@ TEST(UhidPads, GameControllersLeaveOutThePadTheLibraryHasOpen) {
   UhidPad pad(testing::generic_gamepad_descriptor(), 0x1209, 0x7A1C);
   if (!pad.open_ok()) GTEST_SKIP() << "/dev/uhid cannot be opened here: " << std::strerror(pad.error());
   ASSERT_TRUE(pad.created());
-  // Held up around both controller sets, so the mapping added below stays.
+  // Held up around both controller sets, so the mapping added below stays; with the hints
+  // the controller sets give.
+  SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
   ::testing::internal::CaptureStdout();
   {
