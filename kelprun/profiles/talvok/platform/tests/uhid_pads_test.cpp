@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -176,72 +177,61 @@ struct LibraryRun {
   }
 };
 
-TEST(UhidPads, AGenericPadIsReadThroughHidrawAndGoesWhenRemoved) {
-  UhidPad pad(testing::generic_gamepad_descriptor(), 0x1209, 0x7A1B);
-  if (!pad.open_ok()) GTEST_SKIP() << "/dev/uhid cannot be opened here: " << std::strerror(pad.error());
-  ASSERT_TRUE(pad.created());
-  ::testing::internal::CaptureStdout();
-  std::string out;
-  {
-    LibraryRun run;
-    std::string device;
-    // The hidraw node appears a little after the device.
-    ASSERT_TRUE(within_seconds(5, [&] { return !(device = hid_device_named(*run.hid, 0x1209, 0x7A1B)).empty(); }));
-    EXPECT_TRUE(run.opens(device));
-    XInputState state;
-    // A press arms it: it takes slot 0.
-    EXPECT_TRUE(within_seconds(5, [&] {
-      pad.send({0x02, 0x00, 0x08, 0x80, 0x80, 0x80, 0x80});
-      run.library.reader_pass();
-      return run.library.get_state(0, state) == kPadSuccess && state.gamepad.buttons == kA;
-    }));
-    pad.destroy();
-    EXPECT_TRUE(within_seconds(5, [&] {
-      run.library.reader_pass();
-      return run.library.get_state(0, state) == kPadNotConnected;
-    }));
+// Each pad is found, opened and read (a press puts it in slot 0), and its removal
+// disconnects it. The kernel's Sony driver asks a DualShock 4 for its calibration and more
+// before it makes the hidraw node; the library then asks for the calibration itself, which
+// it does not for a generic pad.
+TEST(UhidPads, PadsAreReadThroughHidrawAndGoWhenRemoved) {
+  struct Case {
+    const char* name;
+    std::vector<u8> descriptor;
+    kelprun::u32 vendor;
+    kelprun::u32 product;
+    std::vector<u8> press;  // a report with the button that reads as A
+    bool feature_read_on_open;
+  };
+  const Case cases[] = {
+      {"HID gamepad", testing::generic_gamepad_descriptor(), 0x1209, 0x7A1B, {0x02, 0x00, 0x08, 0x80, 0x80, 0x80, 0x80},
+       false},
+      {"DualShock 4", testing::sony_descriptor(), 0x054C, 0x09CC, ds4_report(0x20), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<int> calibration_reads{0};
+    UhidPad pad(c.descriptor, c.vendor, c.product, [&](u8 id) {
+      if (id != 0x02) return std::vector<u8>{};
+      calibration_reads.fetch_add(1);
+      return ds4_calibration();
+    });
+    if (!pad.open_ok()) GTEST_SKIP() << "/dev/uhid cannot be opened here: " << std::strerror(pad.error());
+    ASSERT_TRUE(pad.created());
+    ::testing::internal::CaptureStdout();
+    {
+      LibraryRun run;
+      std::string device;
+      // The hidraw node appears a little after the device.
+      ASSERT_TRUE(within_seconds(5, [&] { return !(device = hid_device_named(*run.hid, c.vendor, c.product)).empty(); }));
+      const int before_open = calibration_reads.load();
+      EXPECT_TRUE(run.opens(device));
+      EXPECT_EQ(calibration_reads.load() > before_open, c.feature_read_on_open);
+      XInputState state;
+      EXPECT_TRUE(within_seconds(5, [&] {
+        pad.send(c.press);
+        run.library.reader_pass();
+        return run.library.get_state(0, state) == kPadSuccess && state.gamepad.buttons == kA;
+      }));
+      pad.destroy();
+      EXPECT_TRUE(within_seconds(5, [&] {
+        run.library.reader_pass();
+        return run.library.get_state(0, state) == kPadNotConnected;
+      }));
+    }
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    char connected[64];
+    std::snprintf(connected, sizeof connected, "[pad] %s (%04X:%04X) connected\n", c.name, c.vendor, c.product);
+    EXPECT_NE(out.find(connected), std::string::npos) << out;
+    EXPECT_NE(out.find(std::string("[pad] ") + c.name + " disconnected\n"), std::string::npos) << out;
   }
-  out = ::testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("[pad] HID gamepad (1209:7A1B) connected\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("[pad] HID gamepad disconnected\n"), std::string::npos) << out;
-}
-
-// The kernel's Sony driver asks the pad for its calibration and more before it makes the
-// hidraw node; the library then asks for the calibration report itself.
-TEST(UhidPads, ADualShock4IsReadThroughHidrawAndGoesWhenRemoved) {
-  std::atomic<int> calibration_reads{0};
-  UhidPad pad(testing::sony_descriptor(), 0x054C, 0x09CC, [&](u8 id) {
-    if (id != 0x02) return std::vector<u8>{};
-    calibration_reads.fetch_add(1);
-    return ds4_calibration();
-  });
-  if (!pad.open_ok()) GTEST_SKIP() << "/dev/uhid cannot be opened here: " << std::strerror(pad.error());
-  ASSERT_TRUE(pad.created());
-  ::testing::internal::CaptureStdout();
-  std::string out;
-  {
-    LibraryRun run;
-    std::string device;
-    ASSERT_TRUE(within_seconds(5, [&] { return !(device = hid_device_named(*run.hid, 0x054C, 0x09CC)).empty(); }));
-    const int before_open = calibration_reads.load();
-    EXPECT_TRUE(run.opens(device));
-    EXPECT_GT(calibration_reads.load(), before_open);
-    XInputState state;
-    // Cross (0x20 of the first button byte) is A; the pad has slot 0 from its first report.
-    EXPECT_TRUE(within_seconds(5, [&] {
-      pad.send(ds4_report(0x20));
-      run.library.reader_pass();
-      return run.library.get_state(0, state) == kPadSuccess && state.gamepad.buttons == kA;
-    }));
-    pad.destroy();
-    EXPECT_TRUE(within_seconds(5, [&] {
-      run.library.reader_pass();
-      return run.library.get_state(0, state) == kPadNotConnected;
-    }));
-  }
-  out = ::testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("[pad] DualShock 4 (054C:09CC) connected\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("[pad] DualShock 4 disconnected\n"), std::string::npos) << out;
 }
 
 // The same pad seen twice, as a hidraw node by the library and as an event node by SDL:
