@@ -67,6 +67,19 @@ TEST_F(HostInputStartTest, OneFrameAndTheControllerReport) {
             "frames and its stick was moved on 1\n");
 }
 
+// The game gets the host stick (here the key script's) only while the host window is open.
+TEST_F(HostInputStartTest, TheSampleTakesTheHostStickOnlyWithTheWindow) {
+  std::ostringstream messages;
+  parse_key_script("0-1000:RIGHT+DOWN", messages);
+  for (const bool open : {true, false}) {
+    window = open;
+    frame_poll();
+    write_pad_sample(runtime.memory, 0x08900000, 1);
+    EXPECT_EQ(runtime.memory.load8(0x08900008), open ? 255 : 128) << open;
+    EXPECT_EQ(runtime.memory.load8(0x08900009), open ? 255 : 128) << open;
+  }
+}
+
 // F1 comes from the menu script's queue head or as a key press; a queued key before it
 // keeps it waiting, and a held key counts once.
 TEST_F(HostInputStartTest, F1FromTheMenuScriptOrTheKeyboard) {
