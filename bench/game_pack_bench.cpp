@@ -2,16 +2,20 @@
 // host's unpack_lz (bytes per second of unpacked data); FpackFindMember for the last entry of
 // 32 packs of 768 entries and a find_resource hit at the end of 700 entries (items are
 // lookups, so the time per item is ns/op); and the boot's four common packs read from the
-// synthetic disc on the booted kernel (host time per run, virtual time as a counter).
+// synthetic disc on the booted kernel (host time per run, virtual time as a counter). The
+// expander also runs as a Linux program under qemu-mipsel when the build found it.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game_files_program_program.h"
 #include "guest_call.h"
 #include "support/booted_run.h"
+#include "support/temp_dir.h"
 #include "talvok/disc/pack_lz.h"
 #include "talvok/disc_writer/fpk_writer.h"
 #include "talvok/io/disc_state.h"
@@ -75,6 +79,36 @@ void BM_UnpackLzHost(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(script().size()));
 }
 BENCHMARK(BM_UnpackLzHost)->Unit(benchmark::kMillisecond);
+
+#ifdef GAME_PACK_EXPAND_ELF
+// The expander's Linux build under qemu-mipsel, the argument's rounds of the stream a run;
+// with 0 rounds the figure is qemu's start and the input's read alone.
+void BM_FpackDecompressQemu(benchmark::State& state) {
+  const u32 rounds = static_cast<u32>(state.range(0));
+  const u32 head[3] = {rounds, static_cast<u32>(packed_script().size()), static_cast<u32>(script().size())};
+  std::string input(reinterpret_cast<const char*>(head), sizeof head);
+  input.append(packed_script().begin(), packed_script().end());
+  test_support::TempDir dir;
+  const std::string path = dir.write_file("stream.bin", input).string();
+  const std::string command = std::string(GAME_PACK_QEMU_MIPSEL) + " " + GAME_PACK_EXPAND_ELF + " < " + path;
+  u32 sum = 0;
+  for (const u8 byte : script()) sum += byte;
+  for (auto _ : state) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    u32 result[2] = {0, 0};
+    if (!pipe || std::fread(result, sizeof result, 1, pipe.get()) != 1 || result[0] != rounds ||
+        (rounds > 0 && result[1] != sum)) {
+      state.SkipWithError("qemu-mipsel did not expand the stream");
+      break;
+    }
+    // The rest of the result buffer.
+    for (char rest[4096]; std::fread(rest, 1, sizeof rest, pipe.get()) > 0;) {
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * rounds * static_cast<int64_t>(script().size()));
+}
+BENCHMARK(BM_FpackDecompressQemu)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+#endif
 
 constexpr u32 kLookups = 1000;
 

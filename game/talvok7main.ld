@@ -14,11 +14,27 @@ PHDRS {
 }
 
 SECTIONS {
+  /* Code in three sections around the functions pinned at fixed addresses (host features
+     hook them): the start code and the SDK up to the SDK's memory copy, the rest of the code
+     from the copy up to PadUpdate. The holes between are no code. */
   . = TALVOK_GUEST_LOAD_BASE;
   .text : {
     KEEP(*(.text.start))
+    *libtalvok_sdk.a:*(.text .text.*)
+  } :image
+  ASSERT(. <= TALVOK_GUEST_SDK_MEMCPY,
+         "the start code and the SDK run past the memory copy's fixed address (SDK_MEMCPY)")
+
+  . = TALVOK_GUEST_SDK_MEMCPY;
+  .text.game : {
+    KEEP(*(.pinned_text.SDK_MEMCPY))
     *(.text .text.*)
   } :image
+  ASSERT(. <= TALVOK_GUEST_PAD_UPDATE,
+         "game code runs past PadUpdate's fixed address (PAD_UPDATE): move libraries behind it")
+
+  . = TALVOK_GUEST_PAD_UPDATE;
+  .text.pad_update : { KEEP(*(.pinned_text.PAD_UPDATE)) } :image
   ASSERT(. <= TALVOK_GUEST_IMPORT_STUBS, "game code runs into the import stubs")
 
   . = TALVOK_GUEST_IMPORT_STUBS;

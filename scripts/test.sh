@@ -18,13 +18,14 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout "$test_timeout"
 
-# Code with threads under ThreadSanitizer: the GPU tests (render threads up to 32), the
-# controller library's reader thread, the jukebox's music player threads, and the window's
-# present thread and picture filters.
+# Code with threads under ThreadSanitizer: the GPU tests (render threads up to 32), the frame
+# scene drawn with 1, 2 and 8 render threads, the controller library's reader thread, the
+# jukebox's music player threads, and the window's present thread and picture filters.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELPRUN_THREAD_SANITIZE=ON
-cmake --build build-tsan -j "$jobs" --target talvok_gpu_tests talvok_pads_tests talvok_bgm_tests \
-  talvok_host_tests
+cmake --build build-tsan -j "$jobs" --target talvok_gpu_tests frame_scene_tests talvok_pads_tests \
+  talvok_bgm_tests talvok_host_tests
 TSAN_OPTIONS=halt_on_error=1 TALVOK_RENDER_THREADS=8 build-tsan/kelprun/profiles/talvok/gpu/talvok_gpu_tests
+TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/guest/frame/frame_scene_tests
 TSAN_OPTIONS=halt_on_error=1 build-tsan/kelprun/profiles/talvok/pads/talvok_pads_tests
 TSAN_OPTIONS=halt_on_error=1 build-tsan/kelprun/profiles/talvok/hle/bgm/talvok_bgm_tests
 TSAN_OPTIONS=halt_on_error=1 build-tsan/kelprun/profiles/talvok/host/talvok_host_tests \

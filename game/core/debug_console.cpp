@@ -3,8 +3,10 @@
 #include <stdarg.h>
 
 #include "core/heap.h"
+#include "core/sys_work.h"
 #include "sdk/fatal.h"
 #include "sdk/format.h"
+#include "sdk/gu.h"
 #include "sdk/string.h"
 
 DbgConsole GameConsole;
@@ -173,6 +175,15 @@ void DbgSetCursor(int32_t x, int32_t y, int32_t mode) {
 }
 
 void DbgDraw(void) {
+  const int32_t state = GameSysWork.main_state;
+  if (state == kMainStateConsoleA || state == kMainStateConsoleB) {
+    for (uint32_t i = 0; i < GameConsole.count; ++i) {
+      const DbgLine& line = GameConsole.lines[i];
+      const bool known = line.colour >= 0 && line.colour < kDbgColours;
+      gu_debug_print(line.x, line.y, kDbgColourTable[known ? line.colour : 0], line.text);
+    }
+    gu_debug_flush();
+  }
   GameConsole.count = 0;
   GameConsole.cursor = GameConsole.lines;
   home(GameConsole);

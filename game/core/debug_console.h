@@ -52,8 +52,8 @@ void DbgPrintfXYColor(int32_t x, int32_t y, int32_t colour, const char* format, 
 void DbgSetCharSize(int32_t advance, int32_t line_height);
 void DbgSetPos(int32_t x, int32_t y);
 void DbgSetCursor(int32_t x, int32_t y, int32_t mode);
-// Empties the records and puts the cursor home; the records are drawn first in states 0
-// and 4 once the frame's text print is in.
+// Draws the records in states 0 and 4 with the graphics library's text print, then (in
+// every state) empties them and puts the cursor home.
 void DbgDraw(void);
 
 SDK_EXTERN_C_END

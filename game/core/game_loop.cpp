@@ -5,6 +5,7 @@
 #include "core/pad_input.h"
 #include "core/pause.h"
 #include "core/pin.h"
+#include "core/platform.h"
 #include "core/sys_work.h"
 #include "core/task.h"
 #include "effects/effect_system.h"
@@ -28,6 +29,7 @@ constexpr uint32_t kDraw2dLayers = 21;
 constexpr SceUInt kPowerWaitMicroseconds = 16000;
 constexpr int kDrawPass4List = 22;
 constexpr int32_t kSceneWithCatchUp = 21;
+constexpr int32_t kWirelessMode = 7;
 
 bool power_busy() { return (GameSysWork.power_flags & kPowerFlagsBusy) != 0; }
 
@@ -69,8 +71,11 @@ void GameWaitPowerIdle(void) {
 }
 
 int GameMainLoop(int) {
+  if (GameBattle.game_mode == kWirelessMode) SysSetClock(0);
+  SysMemCheck(0);
   BtlClearState();
   PauseReset(kPauseModeMainLoop);
+  SysLoadBegin();
   if (OptionsKeepWord != kOptionsKeepMark) {
     OptionsInit(&GameOptions);
     GameApplyOptions(&GameOptions, 0);
@@ -96,6 +101,7 @@ int GameMainLoop(int) {
   PadClearLoopFlags();
   ResReleaseByType(kResModel, kResKeep, -1);
   ResReleaseByType(kResTypeBits, kResKeep, -1);
+  SysLoadEnd();
   return GameSysWork.main_loop_word;
 }
 
@@ -124,12 +130,15 @@ void GameMainFrame(void) {
   GamePadCounters.steps = GamePadCounters.consumed = 0;
   TaskRunAll();
   FdbServiceFrame();
+  SysFrameBegin();
   Draw2dFrameBegin();
   if (GameBattle.no_draw == 0 && GameBattle.camera == 0) Draw2dFlush();
   TaskSendList(kDrawPass4List, kTaskDrawPass4, 0);
   Draw2dFrameEnd();
   EftDrawPasses();
   GameFrameHook();
+  SysFrameFlush();
+  SysFrameEnd();
   Draw2dReset();
 }
 

@@ -34,6 +34,7 @@ constexpr uint32_t kMainHeapRequest = 17200 * 1024;
 constexpr uint32_t kFpuTrapEnables = 0x1F << 7;
 constexpr int kSoundModeWord = 7;
 constexpr uint32_t kResourceEntries = 700;
+constexpr float kStartColour[4] = {0.2f, 0.2f, 0.2f, 1.0f};
 
 // What the Main thread receives: GameMain's own arguments.
 struct MainArguments {
@@ -86,6 +87,7 @@ void GameStartUp(void) {
   set_language();
   clear_fpu_traps();
   sceKernelChangeThreadPriority(kThisThread, kMainThreadRunningPriority);
+  SysGuInit(kStartColour);
   PadInit();
   GameClearWork();
   SysMemInit(kMainHeapRequest);
@@ -103,10 +105,12 @@ void GameStartUp(void) {
   SaveDialogInit();
   ChrInputLogClear(1);
   BtlPhaseTaskStart();
+  SysRenderInit(0);
   SndSetModeWord(kSoundModeWord);
   GameSysWork.sys_flags |= kSysFlagPacedFrames;
   GameSysWork.main_state = kMainStateLoopA;
   GameState.words[0] = 0;
+  SysSetClock(0);
   GameSysWork.startup_word = 0;
 }
 

@@ -1,5 +1,6 @@
 #include "core/math_rotations.h"
 
+#include "core/debug_console.h"
 #include "core/math_tables.h"
 #include "sdk/fatal.h"
 #include "sdk/math.h"
@@ -272,5 +273,7 @@ void MathNormalFlip(SdkVec3* out, const SdkVec3* v, const SdkVec3* n) {
   sdk_vec3_sub(&r, &r, n);
   sdk_vec3_normalize(out, &r);
 }
+
+void MathPrintVec(const SdkVec3* v) { DbgPrintf("(%f,%f,%f)\n", v->x, v->y, v->z); }
 
 }  // extern "C"

@@ -46,5 +46,7 @@ void MathBasisFromDir(SdkMat4* out, int32_t order, const SdkVec3* direction, int
 int MathClosestOnLine(SdkVec3* out, const SdkVec3* a, const SdkVec3* b, const SdkVec3* p);
 int MathTriNormal(SdkVec3* out, const SdkVec3* a, const SdkVec3* b, const SdkVec3* c);
 void MathNormalFlip(SdkVec3* out, const SdkVec3* v, const SdkVec3* n);
+// "(x,y,z)" and a newline into the debug console.
+void MathPrintVec(const SdkVec3* v);
 
 SDK_EXTERN_C_END

@@ -11,8 +11,10 @@ GAME_PIN(MATH_WORDS) MathWords GameMath;
 
 namespace {
 
-// The tables are built in double precision, so that every entry is the correctly rounded
-// (or truncated) value of its formula.
+// Every entry is the correctly rounded (sine) or truncated (arccosine, arctangent) value of its
+// formula in double precision. The sines of one quadrant are computed and mirrored; a
+// truncated entry comes from the FPU's single-precision estimate when that keeps clear of
+// the integers by more than its error, and from the double-precision value only otherwise.
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kUnitsPerRadian = 10430.378;
 constexpr uint32_t kQuadrantEntries = kSineEntries / 4;
@@ -80,19 +82,38 @@ void* table(uint32_t bytes) {
   return block;
 }
 
+// The first quadrant (entries 0 to 4096), then the other three by symmetry.
 void fill_sine(float* sine) {
-  for (uint32_t i = 0; i < kSineEntries; ++i) {
-    const uint32_t quadrant = i / kQuadrantEntries;
-    const uint32_t u = i % kQuadrantEntries;
-    const double value = quadrant % 2 == 0 ? quadrant_sine(u) : quadrant_sine(kQuadrantEntries - u);
-    sine[i] = static_cast<float>(quadrant < 2 ? value : -value);
+  for (uint32_t u = 0; u <= kQuadrantEntries; ++u) {
+    sine[u] = static_cast<float>(quadrant_sine(u));
   }
+  for (uint32_t u = 1; u < kQuadrantEntries; ++u) sine[kQuadrantEntries + u] = sine[kQuadrantEntries - u];
+  for (uint32_t i = 2 * kQuadrantEntries; i < kSineEntries; ++i) {
+    sine[i] = -sine[i - 2 * kQuadrantEntries];
+  }
+}
+
+// The SDK's functions are within 2 ulp of the correctly rounded ones (below pi), the single
+// constant and product add less than 0.003 units: an estimate whose fraction lies more
+// than this margin from the integers truncates as the exact value does.
+constexpr float kEstimateMargin = 1.0f / 16.0f;
+constexpr float kUnitsPerRadianSingle = 10430.378f;
+
+template <typename Exact>
+uint16_t truncated_units(float estimate, Exact exact) {
+  const float whole = static_cast<float>(static_cast<int32_t>(estimate));
+  const float fraction = estimate - whole;
+  if (fraction > kEstimateMargin && fraction < 1.0f - kEstimateMargin) {
+    return static_cast<uint16_t>(whole);
+  }
+  return static_cast<uint16_t>(kUnitsPerRadian * exact());
 }
 
 void fill_acos(uint16_t* acos) {
   for (uint32_t j = 0; j + 2 < kAcosEntries; ++j) {
-    const double v = 2.0 * j / kTurnEntries - 1.0;
-    acos[j] = static_cast<uint16_t>(kUnitsPerRadian * arccosine(v));
+    const float v = static_cast<float>(static_cast<int32_t>(j)) / 8192.0f - 1.0f;  // exact
+    acos[j] = truncated_units(kUnitsPerRadianSingle * acosf(v),
+                              [j] { return arccosine(2.0 * j / kTurnEntries - 1.0); });
   }
   acos[kAcosEntries - 2] = 91;
   acos[kAcosEntries - 1] = 0;
@@ -100,7 +121,9 @@ void fill_acos(uint16_t* acos) {
 
 void fill_atan(uint16_t* atan) {
   for (uint32_t j = 0; j + 1 < kAtanEntries; ++j) {
-    atan[j] = static_cast<uint16_t>(kUnitsPerRadian * arctangent(j / 2048.0));
+    const float ratio = static_cast<float>(static_cast<int32_t>(j)) / 2048.0f;  // exact
+    atan[j] = truncated_units(kUnitsPerRadianSingle * atanf(ratio),
+                              [j] { return arctangent(j / 2048.0); });
   }
   atan[kAtanEntries - 1] = 8192;
 }

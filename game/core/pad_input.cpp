@@ -175,7 +175,8 @@ int PadRead(void) {
   PadCounters& counters = GamePadCounters;
   int count = sceCtrlPeekBufferPositive(GamePadSamples.peek, counters.step_cap);
   if (count < 0) count = 0;
-  PadCopySamples(GamePadSamples.pads[0], GamePadSamples.peek, sizeof GamePadSamples.peek);
+  // Through the SDK's pinned copy, where host features see the frame's samples.
+  memcpy(GamePadSamples.pads[0], GamePadSamples.peek, sizeof GamePadSamples.peek);
   counters.read_vcount = sceDisplayGetVcount();
   counters.read_made = 1;
   counters.steps = count < kStepCap ? count : kStepCap;
@@ -189,7 +190,7 @@ void PadResync(void) {
   GamePadCounters.steps = GamePadCounters.consumed = 0;
 }
 
-void PadUpdate(void) {
+GAME_CODE_PIN(PAD_UPDATE) void PadUpdate(void) {
   PadSummary& summary = GamePads.summary;
   summary.buttons = summary.pressed = summary.released = summary.repeat = 0;
   summary.stick_x = summary.stick_y = summary.second_stick_x = summary.second_stick_y = 0;
@@ -251,10 +252,6 @@ int PadPeekOne(PadSample* sample) {
   const int result = sceCtrlPeekBufferPositive(sample, 1);
   if (result < 1) memset(sample, 0, sizeof *sample);
   return result;
-}
-
-__attribute__((noinline)) void PadCopySamples(void* to, const void* from, uint32_t bytes) {
-  memcpy(to, from, bytes);
 }
 
 }  // extern "C"

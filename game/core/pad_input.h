@@ -47,7 +47,5 @@ void PadCalcEdges(PadRecord* record, uint32_t previous, uint32_t current);
 void PadDirFlags(PadRecord* record, uint32_t buttons);
 uint32_t PadRemapBits(uint32_t bits);
 int PadPeekOne(PadSample* sample);
-// The SDK memory copy through which PadRead copies the peek buffer (host features hook it).
-void PadCopySamples(void* to, const void* from, uint32_t bytes);
 
 SDK_EXTERN_C_END

@@ -4,3 +4,8 @@
 #pragma once
 
 #define GAME_PIN(name) __attribute__((section(".bss.pin." #name)))
+
+// A function at a fixed guest address (its row in the guest address map): the executable's
+// link places it there and the code around it; never inlined, so that every call reaches it.
+// Test programs place the section with the rest of their code.
+#define GAME_CODE_PIN(name) __attribute__((section(".pinned_text." #name), noinline))

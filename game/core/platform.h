@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "sdk/types.h"
+#include "sdk/vector.h"
 
 SDK_EXTERN_C_BEGIN
 
@@ -34,6 +35,67 @@ static_assert(sizeof(FrameWords) == 16);
 
 extern DrawWords GameDrawWords;
 extern FrameWords GameFrameWords;
+
+enum : uint32_t {
+  kDisplayListBytes = 0x100000,
+  kMatrixStackEntries = 16,  // 4 projection, 4 view, 8 model, 0 texture
+  kFrameBufferWidth = 512,
+  kDisplayBufferOffset = 0x44000,
+  kDepthBufferOffset = 0x88000
+};
+
+// A view's projection: the near-plane window, scaled by `scale`, and the screen it maps to.
+struct ProjectionBlock {
+  float near_z, far_z;
+  float left, right, bottom, top;
+  float scale;
+  float depth_limit;
+  float words_32[2];
+  float screen_right;
+  float word_44;
+  float screen_bottom;
+  float offset_x, offset_y;
+  float window_factor_x, window_factor_y;
+};
+static_assert(sizeof(ProjectionBlock) == 68);
+
+// How SysVblankPace paces a frame: 0, 1 (set by SysRenderInit) or 2.
+extern int32_t GamePacingMode;
+extern uint32_t GameDisplayList[kDisplayListBytes / 4];
+extern SdkMat4 GameMatrixStack[kMatrixStackEntries];
+// +1 per SysLoadBegin, -1 per SysLoadEnd.
+extern int32_t GameLoadDepth;
+extern ProjectionBlock GameDefaultProjection;
+extern SdkMat4 GameDefaultView;
+
+// Graphics start-up: buffers, render state, matrix stacks, display on. `colour` is the
+// start clear colour (red, green, blue, alpha from 0 to 1).
+void SysGuInit(const float colour[4]);
+// Checks the display-list buffer, sets the unit matrix and pacing mode 1.
+void SysRenderInit(int unused);
+// A load phase: the default view, a fresh debug console and video memory, one vertical
+// blank. SysLoadEnd frees the console.
+void SysLoadBegin(void);
+void SysLoadEnd(void);
+// The frame: begin opens the display list with the frame's state, flush closes it, end
+// waits for the drawing, draws the console, paces to the vertical blank and swaps buffers.
+void SysFrameBegin(void);
+void SysFrameFlush(void);
+void SysFrameEnd(void);
+void SysVblankPace(void);
+// Waits for the GE with the time stamped before and after.
+void SysGuWait(void);
+// Reads the shown frame buffer into the effect pass's words.
+void SysQueryFrameBuffer(void);
+// 0: 222/222/111 MHz; other values: 333/333/166. At most 90 frames when the system refuses.
+void SysSetClock(int high);
+void SysMemCheck(int level);
+// The allocators handed to the image loader, the model runtime and the texture slots.
+void* SysAllocMain(uint32_t size);
+void SysFreeMain(void* block);
+void* SysAllocMainAligned(uint32_t size);
+// Size rounded up to 64 bytes, aligned to 64.
+void* SysAllocTexture(uint32_t size);
 
 // A helper thread one step more urgent than the caller (stack 0x800, attribute 0x200000),
 // started without arguments.

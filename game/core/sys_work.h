@@ -6,13 +6,16 @@
 
 #include "core/task.h"
 #include "sdk/types.h"
+#include "sdk/vector.h"
 
 SDK_EXTERN_C_BEGIN
 
 enum MainStateValue : int32_t {
+  kMainStateConsoleA = 0,  // the debug console draws in states 0 and 4
   kMainStateLoopA = 1,
   kMainStateLoopB = 2,
   kMainStateLoopC = 3,
+  kMainStateConsoleB = 4,
   kMainStateInstall = 9,
   kMainStateEnd = 11
 };
@@ -55,7 +58,12 @@ struct SysWork {
   uint8_t reserved_178[0x8B8];  // +0x178
   uint32_t words_a30[4];        // +0xA30: cleared at start-up with the flags after them
   uint32_t sys_flags;           // +0xA40
-  uint8_t reserved_a44[0x6C];   // +0xA44
+  uint8_t reserved_a44[8];      // +0xA44
+  struct ProjectionBlock* projection;  // +0xA4C: the current view's projection block
+  SdkMat4* view_matrix;         // +0xA50: the current view's view matrix
+  uint8_t reserved_a54[12];     // +0xA54
+  SdkMat4 reference_perspective;  // +0xA60: rebuilt by every frame begin
+  float row_scales[4];          // +0xAA0
   uint32_t power_flags;         // +0xAB0
   uint8_t battery_percent;      // +0xAB4
   uint8_t bytes_ab5[3];         // +0xAB5
@@ -73,6 +81,10 @@ static_assert(__builtin_offsetof(SysWork, startup_word) == 0x6C);
 static_assert(__builtin_offsetof(SysWork, task_message) == 0x170);
 static_assert(__builtin_offsetof(SysWork, words_a30) == 0xA30);
 static_assert(__builtin_offsetof(SysWork, sys_flags) == 0xA40);
+static_assert(__builtin_offsetof(SysWork, projection) == 0xA4C);
+static_assert(__builtin_offsetof(SysWork, view_matrix) == 0xA50);
+static_assert(__builtin_offsetof(SysWork, reference_perspective) == 0xA60);
+static_assert(__builtin_offsetof(SysWork, row_scales) == 0xAA0);
 static_assert(__builtin_offsetof(SysWork, power_flags) == 0xAB0);
 static_assert(__builtin_offsetof(SysWork, battery_percent) == 0xAB4);
 static_assert(__builtin_offsetof(SysWork, sys_pool) == 0xAB8);

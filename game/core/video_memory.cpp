@@ -1,11 +1,11 @@
 #include "core/heap.h"
+#include "core/pin.h"
 #include "core/platform.h"
 #include "sdk/rtc.h"
 #include "sdk/thread.h"
 
-// Pinned (0x08BB5940 and 0x08BB5D54) once the frame code that uses them is linked.
-DrawWords GameDrawWords;
-FrameWords GameFrameWords;
+GAME_PIN(DRAW_WORDS) DrawWords GameDrawWords;
+GAME_PIN(FRAME_WORDS) FrameWords GameFrameWords;
 
 extern "C" {
 

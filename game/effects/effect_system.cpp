@@ -1,6 +1,7 @@
 #include "effects/effect_system.h"
 
 #include "core/pin.h"
+#include "core/platform.h"
 #include "core/task.h"
 #include "sdk/system.h"
 
@@ -10,7 +11,6 @@ GAME_PIN(EFT_FRAME_BUFFER) EffectFrameBuffer GameEffectFrameBuffer;
 namespace {
 
 constexpr int kEffectLists[] = {18, 19, 21};
-constexpr int kFrameBufferNow = 0;
 
 }  // namespace
 
@@ -18,10 +18,7 @@ extern "C" {
 
 void EftDrawPasses(void) {
   for (int list : kEffectLists) TaskSendList(list, kTaskEffectDraw, 0);
-  void* address = nullptr;
-  sceDisplayGetFrameBuf(&address, &GameEffectFrameBuffer.width, &GameEffectFrameBuffer.format,
-                        kFrameBufferNow);
-  GameEffectFrameBuffer.address = reinterpret_cast<uintptr_t>(address);
+  SysQueryFrameBuffer();
 }
 
 void EftSystemTerm(void) {

@@ -3,6 +3,7 @@
 #include "core/pin.h"
 #include "sdk/fatal.h"
 #include "sdk/string.h"
+#include "sdk/thread.h"
 
 GAME_PIN(FDB_STATE) FdbState GameFdb;
 GAME_PIN(FDB_REQUESTS) FdbRequestQueue GameFdbRequests;
@@ -87,7 +88,11 @@ FdbEntry* FdbAdd(const char* path, const void* image, uint32_t size, uint32_t ta
   }
   FdbEntry* entry = static_cast<FdbEntry*>(ItemPoolGet(GameFdb.pool));
   if (entry == nullptr) return nullptr;
+  // Written back and invalidated around the copy, so that memory holds it for readers that
+  // do not go through the cache.
+  sceKernelDcacheWritebackInvalidateAll();
   memcpy(GameFdb.base + GameFdb.used, image, size);
+  sceKernelDcacheWritebackInvalidateAll();
   ListAppend(&GameFdb.list, &entry->link, entry);
   NameStore(entry->name, path, kFdbNameChars);
   entry->offset = GameFdb.used;

@@ -2,6 +2,7 @@
 
 #include "battle/battle_state.h"
 #include "core/heap.h"
+#include "core/pad_input.h"
 #include "core/pin.h"
 #include "core/sys_work.h"
 #include "core/task.h"
@@ -96,6 +97,7 @@ int FirstReadThread(SceSize, void*) {
 
 void GameBootWait(int) {
   while (GameSysWork.main_loop_word >= 0) {
+    PadUpdate();
     if (GameBootWords.first_read_done == 1) {
       GameSysWork.main_loop_word = -1;
       break;

@@ -9,7 +9,7 @@ PHDRS {
 
 SECTIONS {
   . = 0x08804000;
-  .text : { KEEP(*(.text.start)) *(.text .text.*) } :image
+  .text : { KEEP(*(.text.start)) *(.text .text.* .pinned_text.*) } :image
   .sceStub.text : { KEEP(*(.sceStub.text)) } :image
   .rodata.sceModuleInfo : { KEEP(*(.rodata.sceModuleInfo)) } :image
   .rodata : {

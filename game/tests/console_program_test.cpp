@@ -20,6 +20,18 @@ u32 chars(const char* text) {
   return word;
 }
 
+// Word `n` of a text in a zeroed 32-byte buffer; TEXT_WORDS gives all eight.
+u32 text_word(const char* text, std::size_t n) {
+  char buffer[32] = {};
+  std::strncpy(buffer, text, sizeof buffer - 1);
+  u32 word = 0;
+  std::memcpy(&word, buffer + 4 * n, 4);
+  return word;
+}
+#define TEXT_WORDS(t)                                                                \
+  text_word(t, 0), text_word(t, 1), text_word(t, 2), text_word(t, 3), text_word(t, 4), \
+      text_word(t, 5), text_word(t, 6), text_word(t, 7)
+
 // clang-format off
 const std::vector<u32> kExpected = {
     1,                                                   // the buffer from the top of the heap
@@ -31,6 +43,7 @@ const std::vector<u32> kExpected = {
     at(0, 8), 0, 1, chars("b"), at(0, 16), 0, 1, chars("c"), M,
     3, at(40, 20), 0, 4, chars("v=42"), at(100, 50), 0, 1, chars("c"), at(64, 20), 5, 1,
     chars("r"), M,
+    1, TEXT_WORDS("(1.000000,-0.500000,2.250000)"),      // the vector print's one line
     0};                                                  // the buffer given back
 // clang-format on
 

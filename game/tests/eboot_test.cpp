@@ -72,6 +72,28 @@ TEST_F(Eboot, KeepsSymbolsAndRelocationsForTheGenerator) {
   }
 }
 
+// Host features hook these two functions at their fixed addresses; the code around them
+// lies in sections of its own, so the holes between are no code.
+TEST_F(Eboot, PinnedFunctionsLieAtTheirAddresses) {
+  const std::vector<kelprun::ElfSymbol> symbols = kelprun::read_elf_symbols(executable);
+  const struct {
+    const char* name;
+    u32 address;
+  } pins[] = {{"memcpy", TALVOK_GUEST_SDK_MEMCPY}, {"PadUpdate", TALVOK_GUEST_PAD_UPDATE}};
+  for (const auto& pin : pins) {
+    auto found = std::find_if(symbols.begin(), symbols.end(),
+                              [&](const kelprun::ElfSymbol& s) { return s.name == pin.name; });
+    ASSERT_NE(found, symbols.end()) << pin.name;
+    EXPECT_EQ(found->value, pin.address) << pin.name;
+    const kelprun::SectionHeader* section = nullptr;
+    for (const auto& s : executable.sections()) {
+      if (pin.address >= s.address && pin.address < s.address + s.size) section = &s;
+    }
+    ASSERT_NE(section, nullptr) << pin.name;
+    EXPECT_EQ(section->address, pin.address) << pin.name << " starts its section";
+  }
+}
+
 TEST_F(Eboot, ListsTheImportsOfTheListAtTheStubAddress) {
   kelprun::load_psp_segments(executable, memory, TALVOK_GUEST_LOAD_BASE);
   kelprun::ModuleInfo info = kelprun::find_module_info(executable, memory, TALVOK_GUEST_LOAD_BASE);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "support/booted_run.h"
 #include "talvok/ctrl/controller.h"
 #include "talvok/display/display.h"
+#include "talvok/gpu/ge.h"
+#include "talvok/gpu/ge_state.h"
+#include "talvok/gpu/gpu_state.h"
 #include "talvok/io/disc_state.h"
 #include "talvok/io/io.h"
 #include "talvok/io/umd.h"
@@ -33,6 +37,7 @@ SpineRun run_case(u32 spine_case) {
     out.run =
         test_support::run_booted(game_spine_program_program(), [&](kelprun::Runtime& runtime) {
           talvok::install_system(runtime);
+          talvok::install_ge(runtime);
           talvok::install_display(runtime);
           talvok::install_input(runtime);
           // The start-up reads the common packs and loads the system modules from the disc.
@@ -48,7 +53,13 @@ SpineRun run_case(u32 spine_case) {
     out.run.stop_reason = error.what();
   }
   talvok::close_disc_image();
-  out.printed = testing::internal::GetCapturedStderr();
+  talvok::reset_ge_state();
+  talvok::reset_gpu_state();
+  // What the guest printed, without the GE's own trace of its callbacks and lists.
+  std::istringstream printed(testing::internal::GetCapturedStderr());
+  for (std::string line; std::getline(printed, line);) {
+    if (line.rfind("[ge] ", 0) != 0) out.printed += line + "\n";
+  }
   out.words.resize(out.run.result.size() / 4);
   if (!out.words.empty()) {
     std::memcpy(out.words.data(), out.run.result.data(), out.words.size() * 4);

@@ -5,6 +5,7 @@
 
 #include "game_files_calls_program.h"
 #include "kelprun/dispatch.h"
+#include "kelprun/hle.h"
 #include "kelprun/psp_executable.h"
 #include "kelprun/runtime.h"
 
@@ -15,6 +16,8 @@ class GuestCall {
   static constexpr kelprun::u32 kInput = 0x09800000;
   static constexpr kelprun::u32 kInputBytes = 0x400000;
   static constexpr kelprun::u32 kStackTop = 0x09F00000;
+  static constexpr kelprun::u32 kDcacheWritebackAll = 0x79D1C3FA;
+  static constexpr kelprun::u32 kDcacheWritebackInvalidateAll = 0xB435DEC5;
 
   GuestCall() {
     const test_support::RecompiledProgram program = game_files_calls_program();
@@ -22,6 +25,10 @@ class GuestCall {
     kelprun::load_psp_segments(executable, runtime_.memory, 0x08804000);
     program.register_code(runtime_);
     test_support::install_thread_return(runtime_);
+    // The bank writes the data cache back around its copies; there is no cache here.
+    for (const kelprun::u32 nid : {kDcacheWritebackAll, kDcacheWritebackInvalidateAll}) {
+      kelprun::register_hle(runtime_, "UtilsForUser", nid, [](kelprun::Runtime&, kelprun::AllegrexContext&) {});
+    }
   }
 
   // Copies the bytes to the input area at `offset`; their guest address.

@@ -58,6 +58,78 @@ static void put_unsigned(Output* out, const Spec* spec, char sign, unsigned long
   put_number(out, spec, sign, digits + sizeof digits - count, count);
 }
 
+/* a * b - p exactly, for p the rounded product (Dekker's product of the halves). */
+static double product_error(double a, double b, double p) {
+  const double split = 134217729.0; /* 2^27 + 1 */
+  const double ca = split * a, cb = split * b;
+  const double a_high = ca - (ca - a), a_low = a - a_high;
+  const double b_high = cb - (cb - b), b_low = b - b_high;
+  return ((a_high * b_high - p) + a_high * b_low + a_low * b_high) + a_low * b_low;
+}
+
+/* %f: the value rounded to the precision (6 by default) from its exact binary value, ties to
+   even; magnitudes from 9.2e18 on give their leading digits and zeros. */
+static void put_fixed(Output* out, const Spec* spec, double value) {
+  char sign = spec->plus ? '+' : spec->space ? ' ' : 0;
+  uint64_t bits;
+  memcpy(&bits, &value, sizeof bits);
+  if (bits >> 63) {
+    sign = '-';
+    value = -value;
+  }
+  Spec text = *spec;
+  text.precision = -1;
+  if (value != value || value - value != 0.0) { /* NaN, infinity */
+    text.zero = 0;
+    put_number(out, &text, sign, value != value ? "nan" : "inf", 3);
+    return;
+  }
+  const int precision = spec->precision < 0 ? 6 : spec->precision > 15 ? 15 : spec->precision;
+  int zeros = 0; /* integer digits past what 64 bits hold */
+  while (value >= 9.2e18) {
+    value /= 10.0;
+    ++zeros;
+  }
+  uint64_t whole = (uint64_t)value;
+  double fraction = value - (double)whole;
+  uint64_t scale = 1;
+  for (int i = 0; i < precision; ++i) scale *= 10;
+  const double scaled = fraction * (double)scale;
+  uint64_t digits = (uint64_t)scaled;
+  const double rest = scaled - (double)digits;
+  /* A rounded product on the half-way point is decided by the product's exact value. */
+  if (rest == 0.5) {
+    const double error = product_error(fraction, (double)scale, scaled);
+    const uint64_t last_digit = precision > 0 ? digits : whole;
+    if (error > 0.0 || (error == 0.0 && (last_digit & 1))) ++digits;
+  } else if (rest > 0.5) {
+    ++digits;
+  }
+  if (digits >= scale) {
+    digits -= scale;
+    ++whole;
+  }
+  char body[24 + 310 + 16]; /* digits, the zeros of the largest double, the fraction */
+  int count = 0;
+  char reversed[24];
+  int n = 0;
+  do {
+    reversed[n++] = (char)('0' + whole % 10);
+    whole /= 10;
+  } while (whole);
+  while (n) body[count++] = reversed[--n];
+  for (; zeros > 0; --zeros) body[count++] = '0';
+  if (precision > 0) {
+    body[count++] = '.';
+    for (int i = precision - 1; i >= 0; --i) {
+      body[count + i] = (char)('0' + digits % 10);
+      digits /= 10;
+    }
+    count += precision;
+  }
+  put_number(out, &text, sign, body, count);
+}
+
 static void put_text(Output* out, const Spec* spec, const char* text) {
   if (!text) text = "(null)";
   int count = (int)(spec->precision >= 0 ? strnlen(text, (size_t)spec->precision)
@@ -182,6 +254,10 @@ int vsnprintf(char* buffer, size_t size, const char* format, va_list args) {
       }
       case 's':
         put_text(&out, &spec, va_arg(list, const char*));
+        break;
+      case 'f':
+      case 'F':
+        put_fixed(&out, &spec, va_arg(list, double));
         break;
       case '%':
         put(&out, '%');

@@ -2,6 +2,9 @@
    -fno-tree-loop-distribute-patterns so the loops do not turn into calls of themselves. */
 #include "sdk/string.h"
 
+/* At its fixed address in Talvok7Main (SDK_MEMCPY in the guest address map), where host
+   features see the copies; a call of its own everywhere. */
+__attribute__((section(".pinned_text.SDK_MEMCPY"), noinline))
 void* memcpy(void* dst, const void* src, size_t n) {
   unsigned char* d = dst;
   const unsigned char* s = src;

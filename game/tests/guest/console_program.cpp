@@ -2,6 +2,8 @@
 // {x, y, colour, text length, first four characters} and the console emptied.
 #include "core/debug_console.h"
 #include "core/heap.h"
+#include "core/math_rotations.h"
+#include "core/sys_work.h"
 #include "guest_test.h"
 #include "sdk/string.h"
 
@@ -33,6 +35,8 @@ void put(const char* text, int32_t colour) {
 }  // namespace
 
 extern "C" void test_main(void) {
+  // A state that draws nothing: the records alone (the frame program draws them).
+  GameSysWork.main_state = kMainStateLoopA;
   HeapInit(&MainHeap, area, sizeof area);
   DbgInit(0, 4);
   result_put(HeapUsedBlocks(&MainHeap));
@@ -61,6 +65,18 @@ extern "C" void test_main(void) {
   DbgSetCursor(0, 0, 1);
   DbgPrintfXYColor(1, 2, 5, "%s", "r");
   put_records();
+  // The maths library's vector print: one line with the three components.
+  const SdkVec3 v = {1.0f, -0.5f, 2.25f};
+  MathPrintVec(&v);
+  result_put(GameConsole.count);
+  char text[32] = {};
+  strncpy(text, GameConsole.lines[0].text, sizeof text - 1);
+  for (uint32_t i = 0; i < sizeof text; i += 4) {
+    uint32_t word;
+    memcpy(&word, text + i, 4);
+    result_put(word);
+  }
+  DbgDraw();
   DbgFree();
   result_put(HeapUsedBlocks(&MainHeap));
 }

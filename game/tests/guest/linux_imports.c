@@ -1,9 +1,12 @@
 /* Stand-ins for the game's imports in the Linux builds of its test programs: the debug text
-   to standard error as it stands, a clock that reads 0, a controller with nothing held. */
+   to standard error as it stands, a clock that reads 0, a controller with nothing held, a GE
+   and a display that draw nothing. */
 #include "linux_call.h"
 #include "sdk/ctrl.h"
+#include "sdk/ge.h"
 #include "sdk/rtc.h"
 #include "sdk/string.h"
+#include "sdk/system.h"
 #include "sdk/system_memory.h"
 
 int sceKernelPrintf(const char* format, ...) {
@@ -22,4 +25,37 @@ int sceCtrlReadBufferPositive(struct PadSample* samples, int count) {
   memset(bytes, 0, 16);
   bytes[8] = bytes[9] = 128;
   return 1;
+}
+
+/* A GE that takes every list and runs none, and a display that shows nothing. */
+int sceGeSetCallback(const GeCallbackData* callbacks) {
+  (void)callbacks;
+  return 0;
+}
+
+void* sceGeEdramGetAddr(void) { return (void*)0x04000000; }
+
+int sceGeListEnQueue(const void* list, const void* stall, int callback, const void* options) {
+  (void)list, (void)stall, (void)callback, (void)options;
+  return 0;
+}
+
+int sceGeListUpdateStallAddr(int id, const void* stall) {
+  (void)id, (void)stall;
+  return 0;
+}
+
+int sceGeDrawSync(int mode) {
+  (void)mode;
+  return 0;
+}
+
+int sceDisplaySetMode(int mode, int width, int height) {
+  (void)mode, (void)width, (void)height;
+  return 0;
+}
+
+int sceDisplaySetFrameBuf(void* address, int buffer_width, int format, int sync) {
+  (void)address, (void)buffer_width, (void)format, (void)sync;
+  return 0;
 }

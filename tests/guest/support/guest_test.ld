@@ -23,7 +23,7 @@ SECTIONS {
     *(.text.unit2)
     . = ALIGN(0x4000);
     *(.text.unit3)
-    *(.text .text.*)
+    *(.text .text.* .pinned_text.*)
   } :image
   .sceStub.text : { KEEP(*(.sceStub.text)) } :image
 

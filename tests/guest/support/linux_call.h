@@ -2,7 +2,7 @@
 #ifndef GUEST_LINUX_CALL_H
 #define GUEST_LINUX_CALL_H
 
-enum { kLinuxExit = 4001, kLinuxWrite = 4004 };
+enum { kLinuxExit = 4001, kLinuxRead = 4003, kLinuxWrite = 4004 };
 
 /* o32 Linux system calls take their arguments in a0-a2 whatever the code's ABI. */
 static inline int linux_call(int number, int a, int b, int c) {

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,11 @@
 #include "talvok/gpu/ge.h"
 #include "talvok/gpu/gpu_frame.h"
 #include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/host_window.h"
 #include "talvok/gpu/png_writer.h"
 #include "talvok/gpu/render_pool.h"
 #include "talvok/gpu/surface.h"
+#include "talvok/host/settings_apply.h"
 #include "talvok/host/settings_state.h"
 #include "textured_scenes.h"
 #include "textured_scenes_program.h"
@@ -43,6 +46,20 @@ struct Drawn {
   std::vector<u8> picture;      // read_framebuffer's picture (render scale), 16-bit pixels
   u32 picture_stride = 0;
   std::string printed;
+  int render_scale = 0;          // the GPU's at the end of the run
+  kelprun::u64 bilinear_draws = 0;
+  kelprun::u64 used_as_textures = 0;
+};
+
+// A window for the run: each frame's picture is handed to `present` (as the host's window
+// does, which is also where its menus and hot keys change the settings).
+using Present = std::function<void(kelprun::Runtime&, talvok::SettingsState&, const talvok::PresentedPicture&)>;
+
+struct RunOptions {
+  const char* scale = "1";
+  const char* self_test = nullptr;
+  int filter = -1;  // the draws' texture filter (0 nearest, 1 bilinear); -1: the settings' own
+  Present present;
 };
 
 void set_env(const char* name, const char* value) {
@@ -53,23 +70,35 @@ void set_env(const char* name, const char* value) {
   }
 }
 
-// filter: the texture filter setting (0 nearest, 1 bilinear).
-Drawn draw_scenes(const char* scale, const char* self_test = nullptr, int filter = 0) {
-  set_env("TALVOK_RENDER_SCALE", scale);
+// The run's settings record, which the GPU keeps; fresh for each run.
+talvok::SettingsState& run_settings() {
+  static talvok::SettingsState settings;
+  return settings;
+}
+
+Drawn draw_scenes(const RunOptions& options) {
+  set_env("TALVOK_RENDER_SCALE", options.scale);
   set_env("TALVOK_RENDER_FRAMES", "0:1000");
-  set_env("TALVOK_GPU_SELFTEST", self_test);
+  set_env("TALVOK_GPU_SELFTEST", options.self_test);
   Drawn out;
   testing::internal::CaptureStdout();
   const auto run = test_support::run_booted(
       textured_scenes_program(),
-      [filter](kelprun::Runtime& runtime) {
+      [&options](kelprun::Runtime& runtime) {
         talvok::install_ge(runtime);
-        // The run's settings record, which the GPU keeps; fresh for each run.
-        static talvok::SettingsState settings;
+        talvok::SettingsState& settings = run_settings();
         settings.reset();
         talvok::gpu_init(runtime, settings);
         talvok::install_display(runtime);
-        talvok::draw_hooks().texture_filter = [filter] { return filter; };
+        if (options.filter >= 0) talvok::draw_hooks().texture_filter = [filter = options.filter] { return filter; };
+        if (options.present) {
+          talvok::HostWindow window;
+          window.window_open = [] { return true; };
+          window.present = [&runtime, &options](const talvok::PresentedPicture& picture) {
+            options.present(runtime, run_settings(), picture);
+          };
+          talvok::set_host_window(std::move(window));
+        }
       },
       50000000,
       [&](kelprun::Runtime& runtime) {
@@ -83,17 +112,27 @@ Drawn draw_scenes(const char* scale, const char* self_test = nullptr, int filter
         runtime.memory.copy_out(TEXTURED_FRAMEBUFFER, out.framebuffer);
         out.target.resize(kFramebufferBytes);
         runtime.memory.copy_out(TEXTURED_TARGET, out.target);
+        const talvok::GpuState& g = talvok::gpu_state();
+        out.render_scale = g.surfaces.render_scale;
+        out.bilinear_draws = g.statistics.bilinear_draws;
+        out.used_as_textures = g.surfaces.counters.used_as_textures;
       });
   out.printed = testing::internal::GetCapturedStdout();
   out.stop_reason = run.stop_reason;
   out.result = run.result;
   talvok::stop_render_threads();
+  talvok::reset_host_window();
   talvok::reset_ge_state();
   talvok::reset_gpu_state();
   talvok::reset_frame_hooks();
   talvok::reset_draw_hooks();
   for (const char* name : {"TALVOK_RENDER_SCALE", "TALVOK_RENDER_FRAMES", "TALVOK_GPU_SELFTEST"}) unsetenv(name);
   return out;
+}
+
+// filter: the texture filter of the draws (0 nearest, 1 bilinear).
+Drawn draw_scenes(const char* scale, const char* self_test = nullptr, int filter = 0) {
+  return draw_scenes(RunOptions{scale, self_test, filter, {}});
 }
 
 u32 word(const std::vector<u8>& bytes, std::size_t i) {
@@ -185,6 +224,7 @@ TEST(TexturedScenes, RenderScales2And3DrawTheScale1PictureLarger) {
     ASSERT_EQ(d.stop_reason, test_support::kAllThreadsEnded);
     EXPECT_EQ(d.framebuffer, one.framebuffer) << "written back, the guest bytes equal scale 1's";
     EXPECT_EQ(d.target, one.target);
+    EXPECT_GT(d.used_as_textures, 0u) << "the target was read from its Surface";
     ASSERT_EQ(d.picture_stride, TEXTURED_STRIDE * s);
     int differing = 0;
     for (u32 y = 0; y < 272 * s; ++y) {
@@ -211,6 +251,68 @@ TEST(TexturedScenes, TheSurfaceSelfTestPassesAtScale2) {
   const Drawn at_one = draw_scenes("1", "2");
   EXPECT_NE(at_one.printed.find("[gpu self-test] needs a render scale above 1\n"), std::string::npos);
   EXPECT_EQ(at_one.printed.find("[gpu self-test] frame"), std::string::npos);
+}
+
+// A menu changing the settings while the game runs (here in the first frame's present, as the
+// host's hot keys and menus do): the second frame draws at the new render scale, and the guest
+// bytes end as scale 1's, so nothing drawn before the change was lost with the old Surfaces.
+TEST(TexturedScenes, ARenderScaleChangedWhileRunningRebuildsTheSurfaces) {
+  const Drawn& one = scale_one();
+  struct Case {
+    const char* start;
+    int changed_to;
+  };
+  for (const Case c : {Case{"1", 2}, Case{"2", 1}, Case{"3", 2}}) {
+    SCOPED_TRACE(std::string("scale ") + c.start + " to " + std::to_string(c.changed_to));
+    std::vector<int> widths;  // of each presented picture
+    int mismatches = 0;       // presented pixels unlike last_frame_pixels'
+    RunOptions options;
+    options.scale = c.start;
+    options.present = [&](kelprun::Runtime& runtime, talvok::SettingsState& settings,
+                          const talvok::PresentedPicture& picture) {
+      widths.push_back(picture.width);
+      std::vector<u32> last;
+      kelprun::i32 width = 0, height = 0;
+      ASSERT_TRUE(talvok::last_frame_pixels(runtime, last, width, height));
+      ASSERT_EQ(width, picture.width);
+      ASSERT_EQ(height, picture.height);
+      for (std::size_t i = 0; i < last.size(); ++i) mismatches += last[i] != picture.pixels[i];
+      if (widths.size() == 1) {
+        talvok::Settings record = talvok::current_settings(settings);
+        record.render_scale = c.changed_to;
+        talvok::apply_settings(runtime, settings, record);
+      }
+    };
+    const Drawn d = draw_scenes(options);
+    ASSERT_EQ(d.stop_reason, test_support::kAllThreadsEnded);
+    const int start = std::atoi(c.start);
+    EXPECT_EQ(widths, (std::vector<int>{480 * start, 480 * c.changed_to}));
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(d.render_scale, c.changed_to);
+    EXPECT_NE(d.printed.find("[gpu] settings changed: render scale " + std::to_string(c.changed_to) +
+                             ", texture filter nearest\n"),
+              std::string::npos)
+        << d.printed;
+    EXPECT_EQ(d.framebuffer, one.framebuffer) << "written back, the guest bytes equal scale 1's";
+    EXPECT_EQ(d.target, one.target);
+  }
+}
+
+// The texture filter chosen while running is the one the next draws use.
+TEST(TexturedScenes, ATextureFilterChangedWhileRunningReachesTheDraws) {
+  EXPECT_EQ(scale_one().bilinear_draws, 0u);
+  int presents = 0;
+  RunOptions options;
+  options.present = [&](kelprun::Runtime& runtime, talvok::SettingsState& settings, const talvok::PresentedPicture&) {
+    if (++presents > 1) return;
+    talvok::Settings record = talvok::current_settings(settings);
+    record.texture_filter = 1;
+    talvok::apply_settings(runtime, settings, record);
+  };
+  const Drawn d = draw_scenes(options);
+  ASSERT_EQ(d.stop_reason, test_support::kAllThreadsEnded);
+  EXPECT_EQ(d.bilinear_draws, 1u) << "the second frame's one textured draw";
+  EXPECT_EQ(d.render_scale, 1);
 }
 
 }  // namespace

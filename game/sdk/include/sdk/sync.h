@@ -1,8 +1,9 @@
-/* Semaphores, callbacks, the data cache and module loading (ThreadManForUser, UtilsForUser,
-   ModuleMgrForUser), served by the host through import stubs. */
+/* Semaphores and module loading (ThreadManForUser, ModuleMgrForUser), served by the host
+   through import stubs; callbacks and the data cache are in sdk/thread.h. */
 #ifndef SDK_SYNC_H
 #define SDK_SYNC_H
 
+#include "sdk/thread.h"
 #include "sdk/types.h"
 
 SDK_EXTERN_C_BEGIN
@@ -15,15 +16,8 @@ int sceKernelSignalSema(SceUID semaphore, int count);
 int sceKernelWaitSema(SceUID semaphore, int count, SceUInt* timeout);
 int sceKernelWaitSemaCB(SceUID semaphore, int count, SceUInt* timeout);
 
-typedef int (*SceKernelCallbackFunction)(int count, int argument, void* common);
-SceUID sceKernelCreateCallback(const char* name, SceKernelCallbackFunction function,
-                               void* common);
-
 /* Ends the calling thread with `status` and deletes it. */
 int sceKernelExitDeleteThread(int status);
-int sceKernelGetThreadCurrentPriority(void);
-
-void sceKernelDcacheWritebackAll(void);
 
 /* The load options of sceKernelLoadModule. */
 typedef struct SceKernelLMOption {

@@ -17,12 +17,25 @@ int sceKernelPowerTick(int kind);
 int sceDisplayGetFrameBuf(void** address, int* width, int* format, int sync);
 /* Waits for the start of the next vertical blank; callbacks may run. */
 int sceDisplayWaitVblankStartCB(void);
+/* Mode 0 at the screen's size; waits for the next vertical blank. */
+int sceDisplaySetMode(int mode, int width, int height);
+enum { DISPLAY_SET_NOW = 0, DISPLAY_SET_NEXT_FRAME = 1 };
+/* Shows the frame buffer at `address` (null: nothing) from now or the next frame. */
+int sceDisplaySetFrameBuf(void* address, int buffer_width, int format, int sync);
+/* The line being shown. */
+int sceDisplayGetCurrentHcount(void);
 
 /* Power state: 1 for yes. */
 int scePowerIsPowerOnline(void);
 int scePowerIsBatteryExist(void);
 int scePowerIsLowBattery(void);
 int scePowerGetBatteryLifePercent(void);
+/* Clock frequencies in MHz. */
+int scePowerGetPllClockFrequencyInt(void);
+int scePowerGetCpuClockFrequencyInt(void);
+int scePowerGetBusClockFrequencyInt(void);
+/* Asks for the three clocks in MHz; negative when refused. */
+int scePowerSetClockFrequency(int pll, int cpu, int bus);
 /* Registers a callback (sceKernelCreateCallback) for power events in `slot`. */
 int scePowerRegisterCallback(int slot, SceUID callback);
 /* The exit callback runs when the user asks to leave the game. */

@@ -24,6 +24,9 @@ int sceKernelDelayThreadCB(SceUInt microseconds);
 /* The low 32 bits of the system clock in microseconds. */
 unsigned int sceKernelGetSystemTimeLow(void);
 
+/* Clears then sets attribute bits of the calling thread (0x4000: it may use the vector
+   unit). */
+int sceKernelChangeCurrentThreadAttr(SceUInt clear, SceUInt set);
 /* The calling thread's priority. */
 int sceKernelGetThreadCurrentPriority(void);
 /* A callback that runs on the creating thread while it waits with a CB call. */

@@ -6,6 +6,7 @@
 #include "shared/ge_commands.h"
 #include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/gpu_times.h"
 #include "talvok/gpu/span_paths.h"
 #include "talvok/gpu/surface.h"
 #include "talvok/gpu/texture_decode.h"
@@ -95,7 +96,10 @@ bool binding_stale(const GpuState& g) {
 
 // Without a valid decoded texture the draw is drawn untextured.
 void bind_texture(kelprun::Runtime& runtime, const std::array<u32, 256>& r, DrawState& s) {
-  if (s.flags.textured != 0 && binding_stale(gpu_state())) decode_texture(runtime);
+  if (s.flags.textured != 0 && binding_stale(gpu_state())) {
+    const ScopedTime time(gpu_state().times.texture);
+    decode_texture(runtime);
+  }
   const TextureCacheEntry* entry = gpu_state().texture.bound_texture;
   if (s.flags.textured == 0 || entry == nullptr || !entry->valid) {
     s.flags.textured = 0;

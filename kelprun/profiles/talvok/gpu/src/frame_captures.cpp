@@ -58,9 +58,14 @@ std::vector<u8> picture_rgb(const FramePicture& picture) {
 
 void frame_dump(kelprun::Runtime& runtime, u32 address, u32 stride, u32 format) {
   GpuState& g = gpu_state();
-  const FramePicture picture = read_framebuffer(runtime, address, stride, static_cast<i32>(format));
-  if (picture.pixels == nullptr) return;
-  const std::vector<u8> rgb = picture_rgb(picture);
+  FramePicture picture;
+  std::vector<u8> rgb;
+  {
+    const ScopedTime time(g.times.conversion);
+    picture = read_framebuffer(runtime, address, stride, static_cast<i32>(format));
+    if (picture.pixels == nullptr) return;
+    rgb = picture_rgb(picture);
+  }
   if (write_png_rgb(g.captures.screenshot_dir / frame_dump_name(g.frame_number), rgb, picture.width, picture.height)) {
     ++g.captures.screenshots_written;
   }

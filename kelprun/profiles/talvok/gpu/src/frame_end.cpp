@@ -1,5 +1,8 @@
+#include <cstdio>
+
 #include "kelprun/runtime.h"
 #include "talvok/gpu/frame_captures.h"
+#include "talvok/gpu/frame_log.h"
 #include "talvok/gpu/frame_steps.h"
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_frame.h"
@@ -19,11 +22,21 @@ void surfaces_step(kelprun::Runtime& runtime, const ShownFramebuffer&) { surface
 
 void count_frame_step(kelprun::Runtime&, const ShownFramebuffer&) { ++gpu_state().frame_number; }
 
-// What a frame whose picture is needed does with it: counts it, dumps it when scheduled, runs
-// a pending pass shot and remembers it as the last displayed framebuffer.
+// The frame's draws by state, when it is the one TALVOK_GPU_DUMP_FRAME names.
+void draws_by_state_step(kelprun::Runtime&, const ShownFramebuffer&) {
+  GpuState& g = gpu_state();
+  GeCensus& census = g.census;
+  if (census.dump_frame == 0 || census.dump_frame != g.frame_number) return;
+  std::fputs(draws_by_state_report(census.draws_by_state, g.frame_number, g.surfaces.render_scale).c_str(), stdout);
+  census.draws_by_state.clear();
+}
+
+// What a frame whose picture is needed does with it: logs it, counts it, dumps it when
+// scheduled, runs a pending pass shot and remembers it as the last displayed framebuffer.
 void rendered_frame_step(kelprun::Runtime& runtime, const ShownFramebuffer& shown) {
   GpuState& g = gpu_state();
   if (!g.frame.render_this_frame) return;
+  write_frame_log_line(g, g.frame_number);
   ++g.raster.rendered_frames;
   if (screenshot_scheduled(g.frame_number)) frame_dump(runtime, shown.address, shown.stride, shown.format);
   handle_pass_shot_request(runtime, shown.address, shown.stride, shown.format);
@@ -66,6 +79,7 @@ void install_gpu_frame_steps() {
   set_frame_step(13, infinite_spirit_step);
   set_frame_step(14, fighter_poke_step);
   set_frame_step(19, count_frame_step);
+  set_frame_step(21, draws_by_state_step);
   set_frame_step(22, rendered_frame_step);
   set_frame_step(23, depth_range_step);
   set_frame_step(26, present_step);

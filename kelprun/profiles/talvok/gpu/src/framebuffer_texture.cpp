@@ -65,8 +65,9 @@ bool framebuffer_texture(kelprun::Runtime&, u32 address, i32 format, i32 width, 
   records.push_back(std::move(entry));
   ++g.textures.snapshots;
   ++g.surfaces.counters.used_as_textures;
-  g.surfaces.counters.resolve_nanoseconds += static_cast<u64>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
+  const u64 spent = nanoseconds_since(start);
+  g.surfaces.counters.resolve_nanoseconds += spent;
+  g.times.snapshot += spent;
   return true;
 }
 

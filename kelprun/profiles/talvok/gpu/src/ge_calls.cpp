@@ -5,6 +5,7 @@
 #include "kelprun/hle.h"
 #include "kelprun/runtime.h"
 #include "talvok/gpu/ge.h"
+#include "talvok/kernel/error_codes.h"
 
 namespace talvok {
 
@@ -22,9 +23,6 @@ constexpr u32 kEnqueueLogLimit = 8;
 constexpr u32 kErrorNotCompleted = 0x80000020;
 constexpr u32 kErrorAlreadyQueued = 0x80000021;
 constexpr u32 kErrorNoneFree = 0x80000022;
-constexpr u32 kErrorBadId = 0x80000100;
-constexpr u32 kErrorBadAddress = 0x80000103;
-constexpr u32 kErrorBadMode = 0x80000107;
 
 void edram_address(Runtime&, AllegrexContext& ctx) { ctx.v0() = kVideoMemoryBase; }
 
@@ -69,7 +67,7 @@ void enqueue(Runtime& runtime, AllegrexContext& ctx) {
   const u32 address = ctx.a0(), stall = ctx.a1();
   const u32 start = address & kAddressMask;
   if (address % 4 != 0 || stall % 4 != 0 || !runtime.memory.in_range(start, 4)) {
-    ctx.v0() = kErrorBadAddress;
+    ctx.v0() = kErrorInvalidPointer;
     return;
   }
   for (const u32 queued : ge.queue) {
@@ -107,7 +105,7 @@ void enqueue(Runtime& runtime, AllegrexContext& ctx) {
 void update_stall(Runtime& runtime, AllegrexContext& ctx) {
   const u32 id = ctx.a0();
   if (id >= kGeLists || ge_state().lists[id].status == kGeListFree) {
-    ctx.v0() = kErrorBadId;
+    ctx.v0() = kErrorInvalidId;
     return;
   }
   GeList& list = ge_state().lists[id];
@@ -123,11 +121,11 @@ void update_stall(Runtime& runtime, AllegrexContext& ctx) {
 void list_sync(Runtime& runtime, AllegrexContext& ctx) {
   const u32 id = ctx.a0(), mode = ctx.a1();
   if (id >= kGeLists) {
-    ctx.v0() = kErrorBadId;
+    ctx.v0() = kErrorInvalidId;
     return;
   }
   if (mode > 1) {
-    ctx.v0() = kErrorBadMode;
+    ctx.v0() = kErrorInvalidMode;
     return;
   }
   const GeList& list = ge_state().lists[id];
@@ -144,14 +142,14 @@ void list_sync(Runtime& runtime, AllegrexContext& ctx) {
     case kGeListQueued: ctx.v0() = 1; break;
     case kGeListRunning: ctx.v0() = list.pc == list.stall ? 3 : 2; break;
     case kGeListCompleted: ctx.v0() = 0; break;
-    default: ctx.v0() = kErrorBadId; break;
+    default: ctx.v0() = kErrorInvalidId; break;
   }
 }
 
 void draw_sync(Runtime& runtime, AllegrexContext& ctx) {
   const u32 mode = ctx.a0();
   if (mode > 1) {
-    ctx.v0() = kErrorBadMode;
+    ctx.v0() = kErrorInvalidMode;
     return;
   }
   GeState& ge = ge_state();

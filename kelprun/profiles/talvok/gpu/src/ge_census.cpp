@@ -188,6 +188,36 @@ void ge_command_census(GeCensus& census, const Registers& r, kelprun::u64 frame,
   if (n == GE_CMD_TRANSFER_START) ++census.transfers;
 }
 
+std::string ge_census_text(const GeCensus& census) {
+  std::string out;
+  for (const auto& [feature, count] : census.features) out += "GE feature | " + feature + " | " + std::to_string(count) + "\n";
+  out += "GE commands used (command: count):";
+  for (u32 n = 0; n < 256; ++n) {
+    if (census.commands[n] != 0) out += text(" %x:", n) + std::to_string(census.commands[n]);
+  }
+  out += "\nGE primitives (type: draws/vertices):";
+  for (u32 type = 0; type < census.primitive_draws.size(); ++type) {
+    if (census.primitive_draws[type] == 0) continue;
+    out += " " + std::to_string(type) + ":" + std::to_string(census.primitive_draws[type]) + "/" +
+           std::to_string(census.primitive_vertices[type]);
+  }
+  out += "\nGE vertex types (word: draws):";
+  for (const auto& [type, draws] : census.vertex_types) out += text(" 0x%08X:", type) + std::to_string(draws);
+  out += "\nGE textured draws by format:";
+  for (u32 format = 0; format < census.texture_formats.size(); ++format) {
+    if (census.texture_formats[format] != 0) out += " " + std::to_string(format) + ":" + std::to_string(census.texture_formats[format]);
+  }
+  out += "; untextured " + std::to_string(census.untextured_draws) + ", clear-mode " + std::to_string(census.clear_draws) +
+         ", block transfers " + std::to_string(census.transfers);
+  out += "\nGE framebuffer formats (format: draws):";
+  for (u32 format = 0; format < census.framebuffer_formats.size(); ++format) {
+    if (census.framebuffer_formats[format] != 0) {
+      out += " " + std::to_string(format) + ":" + std::to_string(census.framebuffer_formats[format]);
+    }
+  }
+  return out + "\n";
+}
+
 u32 ge_state_hash(const Registers& r) {
   static constexpr u32 kRegisters[] = {23, 29, 155, 81, 80, 83, 84, 85, 86, 88, 30, 201, 202,
                                        72, 73, 74, 75, 33, 223, 224, 225, 34, 219, 35, 222, 231};

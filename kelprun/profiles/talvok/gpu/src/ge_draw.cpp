@@ -1,6 +1,7 @@
 #include "talvok/gpu/ge_draw.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "kelprun/runtime.h"
@@ -85,6 +86,36 @@ void note_shot_view(GpuState& g, const DrawConstants& constants, const DrawState
   shot.shot_view_frame = g.frame_number;
 }
 
+// The draw handler's own time on a rendered frame: the rasterizing and surface work done
+// inside it (a flush of a full list, a texture read from a framebuffer) is not its own.
+class PreparationTime {
+ public:
+  explicit PreparationTime(GpuState& g) : g_(g), start_(std::chrono::steady_clock::now()), inner_(inner_time(g)) {}
+  ~PreparationTime() {
+    const u64 inner = inner_time(g_) - inner_;
+    const u64 spent = nanoseconds_since(start_);
+    g_.times.preparation += spent > inner ? spent - inner : 0;
+  }
+  PreparationTime(const PreparationTime&) = delete;
+  PreparationTime& operator=(const PreparationTime&) = delete;
+
+ private:
+  static u64 inner_time(const GpuState& g) {
+    return g.raster.statistics.raster_nanoseconds + surface_nanoseconds(g.surfaces.counters);
+  }
+  GpuState& g_;
+  std::chrono::steady_clock::time_point start_;
+  u64 inner_;
+};
+
+// The blend mode of a blended draw, for the frame log.
+void note_blend_mode(GpuState& g, const DrawState& state) {
+  FrameLog& log = g.captures.frame_log;
+  if (!log.file) return;
+  const DrawTestsAndBlend& t = state.tests;
+  ++log.blend_modes[static_cast<u32>(t.blend_equation << 8 | t.blend_destination << 4 | t.blend_source)];
+}
+
 }  // namespace
 
 const u8* guest_range_view(Runtime& runtime, u32 address, u64 length) {
@@ -104,6 +135,7 @@ void ge_draw(Runtime& runtime, u32 word) {
     g.addresses.vertex_address += count * f.size;
   }
   if (!g.frame.render_this_frame || count == 0) return;
+  const PreparationTime preparation(g);
   if (primitive <= GE_PRIM_LINE_STRIP) {
     count_not_drawn(g, "points and lines");
     return;
@@ -145,10 +177,18 @@ void ge_draw(Runtime& runtime, u32 word) {
       state.target.depth != nullptr) {
     note_shot_view(g, pipeline.constants, state);
   }
-  if (state.flags.blend != 0) g.statistics.blended_draws += 1;
+  if (state.flags.blend != 0) {
+    g.statistics.blended_draws += 1;
+    note_blend_mode(g, state);
+  }
 
   std::vector<ClipVertex> transformed;
-  if (!transform_vertices(runtime, g, f, pipeline, count, vertices, indices, transformed)) return;
+  bool transformed_all;
+  {
+    const ScopedTime time(g.times.vertex);
+    transformed_all = transform_vertices(runtime, g, f, pipeline, count, vertices, indices, transformed);
+  }
+  if (!transformed_all) return;
   g.statistics.primitives += 1;
   g.statistics.vertices += count;
 
@@ -162,7 +202,11 @@ void ge_draw(Runtime& runtime, u32 word) {
   }
   const ScreenMapping mapping = screen_mapping(static_cast<float>(scale));
   RecordSink sink{lists.draws, state_index, mapping, draw_culling(state.flags.clear != 0), f.through};
+  const std::size_t first_record = lists.draws.size();
   assemble_strip_triangles(sink, primitive, transformed);
+  if (g.census.dump_frame != 0 && g.census.dump_frame == g.frame_number + 1) {
+    note_draws_by_state(g.census.draws_by_state, state, r, lists.draws, first_record);
+  }
   if (sink.not_finite != 0) g.statistics.not_drawn["vertices that are not finite"] += sink.not_finite;
 
   if (lists.draws.size() >= kDrawListLimit || lists.states.size() >= kDrawListLimit) flush_draws(runtime);

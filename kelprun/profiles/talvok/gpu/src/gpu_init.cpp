@@ -5,8 +5,11 @@
 #include "kelprun/env.h"
 #include "kelprun/runtime.h"
 #include "talvok/display/frame_hooks.h"
+#include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/frame_captures.h"
+#include "talvok/gpu/frame_log.h"
 #include "talvok/gpu/frame_steps.h"
+#include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_frame.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/gpu_switches.h"
@@ -23,6 +26,12 @@ constexpr int kLargestSoftwareScale = 3;
 
 bool starts_with(const char* name, char c) { return environment_text(name).starts_with(c); }
 
+// A switch set to a value that is not empty and does not begin with 0.
+bool switch_on(const char* name) {
+  const std::string_view value = environment_text(name);
+  return !value.empty() && !value.starts_with('0');
+}
+
 // The developer switches that the frame end and the drawing read (TALVOK_DEV starting with 1).
 void read_developer_switches(GpuState& g) {
   if (!starts_with("TALVOK_DEV", '1')) return;
@@ -38,8 +47,7 @@ void read_developer_switches(GpuState& g) {
 
 // TALVOK_GE_STATS (set, not empty, not starting with 0) and its frames, "first" or "first:last".
 void read_ge_census_switches(GeCensus& census) {
-  const std::string_view stats = environment_text("TALVOK_GE_STATS");
-  census.on = !stats.empty() && !stats.starts_with('0');
+  census.on = switch_on("TALVOK_GE_STATS");
   const std::string_view frames = environment_text("TALVOK_GE_STATS_FRAMES");
   if (const std::optional<FrameSchedule> range = parse_frame_schedule(frames)) {
     census.first = range->first;
@@ -79,6 +87,14 @@ void choose_renderer(SettingsState& settings) {
                           : "[gpu] renderer: software");
 }
 
+// A settings change while running reaches the draws: the filter is read at each draw, and a
+// new render scale or filter flushes the draws and rebuilds the surfaces through these steps.
+void connect_settings(SettingsState& settings) {
+  settings.flush_draws = flush_draws;
+  settings.rebuild_surfaces = change_render_scale;
+  draw_hooks().texture_filter = [&settings] { return settings.live.texture_filter; };
+}
+
 }  // namespace
 
 void gpu_init(kelprun::Runtime& runtime, SettingsState& settings) {
@@ -97,11 +113,17 @@ void gpu_init(kelprun::Runtime& runtime, SettingsState& settings) {
   std::printf("%s\n", span_paths_line(g.raster.spans).c_str());
 
   read_ge_census_switches(g.census);
+  g.census.dump_frame = kelprun::env_unsigned("TALVOK_GPU_DUMP_FRAME").value_or(0);
+  g.times.profile = switch_on("TALVOK_GPU_PROFILE");
   load_start_settings(settings);
   choose_renderer(settings);
   g.surfaces.render_scale = settings.live.render_scale;
+  connect_settings(settings);
   read_screenshot_schedule(g);
 
+  if (const std::string_view log = environment_text("TALVOK_GPU_FRAME_LOG"); !log.empty()) {
+    open_frame_log(g.captures.frame_log, std::filesystem::path(log));
+  }
   if (const std::string_view frames = environment_text("TALVOK_RENDER_FRAMES"); !frames.empty()) {
     if (const std::optional<RenderFrames> range = parse_render_frames(frames)) g.raster.render_frames = *range;
   }

@@ -8,6 +8,7 @@
 #include "talvok/gpu/expand_color16.h"
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/gpu_times.h"
 
 namespace talvok {
 
@@ -15,11 +16,6 @@ namespace {
 
 constexpr u32 kRows = 272;
 constexpr u32 kPage = kelprun::GuestMemory::kGuardPageSize;
-
-u64 nanoseconds_since(std::chrono::steady_clock::time_point start) {
-  return static_cast<u64>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
-}
 
 u8* guest_bytes(kelprun::Runtime& runtime, const Surface& s) {
   return runtime.memory.unguarded_video() + s.video_offset();

@@ -55,10 +55,27 @@ void announce_prompts_swapped(GpuState& g) {
   std::printf("[gpu] menu prompts: cross and circle swapped in the prompt atlas (Western menus)\n");
 }
 
+// The profile phases of one decode_texture call.
+class TextureProfile {
+ public:
+  explicit TextureProfile(GpuState& g) : g_(g), timer_(g.times.texture_phases) {
+    timer_.start(kPhaseFramebuffers, profile_reading(g_));
+  }
+  ~TextureProfile() { timer_.stop(profile_reading(g_)); }
+  TextureProfile(const TextureProfile&) = delete;
+  TextureProfile& operator=(const TextureProfile&) = delete;
+  void switch_to(TexturePhase phase) { timer_.switch_to(phase, profile_reading(g_)); }
+
+ private:
+  GpuState& g_;
+  PhaseTimer timer_;
+};
+
 }  // namespace
 
 void decode_texture(kelprun::Runtime& runtime) {
   GpuState& g = gpu_state();
+  TextureProfile profile(g);
   const auto& r = g.registers.ge_registers;
   ++g.textures.calls;
   g.texture.bound_texture = nullptr;
@@ -97,6 +114,7 @@ void decode_texture(kelprun::Runtime& runtime) {
     bytes = wrapped.data();
   }
   const ClutView clut_view{&g.addresses.clut, r[GE_CMD_CLUT_FORMAT] & 0xFFFFFF};
+  profile.switch_to(kPhaseHash);
   const u64 key = texture_key(t, std::span(bytes, size), clut_view);
 
   auto& entries = g.textures.entries;
@@ -105,6 +123,7 @@ void decode_texture(kelprun::Runtime& runtime) {
     ++g.textures.cache_hits;
     return;
   }
+  profile.switch_to(kPhaseDecode);
   ++g.textures.decodes;
   if (entries.size() >= kTextureCacheLimit) {
     flush_draws(runtime);

@@ -107,10 +107,45 @@ struct IndexTable {
 template <int Format>
 u32 texel_value(const u8* p, u32 x, const ClutView& clut, const IndexTable& table);
 
+// The texels of one unswizzled row of a direct-colour format, written so that the compiler
+// can widen many 16-bit texels at a time (the pointers do not overlap).
+template <int Format>
+void direct_row(const u8* __restrict p, std::size_t count, u32* __restrict out) {
+  if constexpr (Format == 3) {
+    std::memcpy(out, p, count * 4);
+  } else {
+    for (std::size_t x = 0; x < count; ++x) out[x] = expand_color16(Format, read_le16(p + 2 * x));
+  }
+}
+
+template <int Format>
+constexpr u32 kBitsPerTexel = Format == 4 ? 4 : Format == 5 ? 8 : (Format == 3 || Format == 7) ? 32 : 16;
+
+// `count` texels from column x0 on, stored one after another from p: a whole row, or one
+// 16-byte block of a swizzled row.
+template <int Format>
+void decode_run(const u8* p, u32 x0, u32 count, u32* row, const ClutView& clut, const IndexTable& table) {
+  if constexpr (Format <= 3) {
+    direct_row<Format>(p, count, row + x0);
+  } else if constexpr (Format == 4) {
+    u32* out = row + x0;  // x0 is even: each byte holds an even texel low, an odd one high
+    for (u32 i = 0; i < count / 2; ++i) {
+      out[2 * i] = table.texels[p[i] & 15];
+      out[2 * i + 1] = table.texels[p[i] >> 4];
+    }
+    if ((count & 1) != 0) out[count - 1] = table.texels[p[count / 2] & 15];
+  } else {
+    for (u32 i = 0; i < count; ++i) {
+      row[x0 + i] = texel_value<Format>(p + static_cast<u64>(i) * kBitsPerTexel<Format> / 8, x0 + i, clut, table);
+    }
+  }
+}
+
 template <int Format, bool Swizzled>
 void decode_all(const TextureLayout& t, std::span<const u8> bytes, const ClutView& clut, std::vector<u32>& texels) {
-  constexpr u32 bits = Format == 4 ? 4 : Format == 5 ? 8 : (Format == 3 || Format == 7) ? 32 : 16;
+  constexpr u32 bits = kBitsPerTexel<Format>;
   constexpr u32 texel_bytes = bits < 8 ? 1 : bits / 8;
+  constexpr u32 per_block = 128 / bits;  // texels in 16 bytes
   const u32 row_bytes = t.row_bytes();
   const u32 columns = std::min(static_cast<u32>(t.width), t.buffer_width);
   IndexTable table;
@@ -119,12 +154,24 @@ void decode_all(const TextureLayout& t, std::span<const u8> bytes, const ClutVie
   }
   for (u32 y = 0; y < static_cast<u32>(t.height); ++y) {
     u32* row = texels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width);
-    const u64 row_start = static_cast<u64>(y) * row_bytes;
-    // Unswizzled rows wholly inside the bytes skip the per-texel bound.
-    if (!Swizzled && row_start + (static_cast<u64>(columns) * bits + 7) / 8 <= bytes.size()) {
-      const u8* p = bytes.data() + row_start;
-      for (u32 x = 0; x < columns; ++x) row[x] = texel_value<Format>(p + static_cast<u64>(x) * bits / 8, x, clut, table);
-      continue;
+    // Rows wholly inside the bytes go run by run, without the per-texel bound.
+    if constexpr (Swizzled) {
+      const u32 blocks = (columns + per_block - 1) / per_block;
+      const u64 first = static_cast<u64>(y >> 3) * (row_bytes / 16) * 128 + (y & 7) * 16;
+      if (blocks > 0 && first + static_cast<u64>(blocks - 1) * 128 + 16 <= bytes.size()) {
+        for (u32 c = 0; c < blocks; ++c) {
+          const u32 x0 = c * per_block;
+          decode_run<Format>(bytes.data() + first + static_cast<u64>(c) * 128, x0, std::min(per_block, columns - x0),
+                             row, clut, table);
+        }
+        continue;
+      }
+    } else {
+      const u64 row_start = static_cast<u64>(y) * row_bytes;
+      if (row_start + (static_cast<u64>(columns) * bits + 7) / 8 <= bytes.size()) {
+        decode_run<Format>(bytes.data() + row_start, 0, columns, row, clut, table);
+        continue;
+      }
     }
     for (u32 x = 0; x < columns; ++x) {
       const u64 offset = texel_offset(row_bytes, bits, x, y, Swizzled);

@@ -106,5 +106,32 @@ TEST(GeCensus, TheStateHashSeesOnlyItsRegisters) {
   EXPECT_EQ(ge_state_hash(zero), h);
 }
 
+TEST(GeCensus, TheExitTextListsOnlyWhatWasUsedInAscendingOrder) {
+  GeCensus census;
+  census.commands[0xD3] = 1;
+  census.commands[GE_CMD_PRIMITIVE] = 3;
+  census.primitive_draws[6] = 2;
+  census.primitive_vertices[6] = 4;
+  census.primitive_draws[3] = 1;
+  census.primitive_vertices[3] = 3;
+  census.vertex_types[0x80019C] = 2;
+  census.vertex_types[0x19C] = 1;
+  census.texture_formats[5] = 2;
+  census.untextured_draws = 1;
+  census.clear_draws = 1;
+  census.transfers = 4;
+  census.framebuffer_formats[3] = 3;
+  census.features["prim type 6 2D"] = 2;
+  census.features["blend: off"] = 3;
+  EXPECT_EQ(ge_census_text(census),
+            "GE feature | blend: off | 3\n"
+            "GE feature | prim type 6 2D | 2\n"
+            "GE commands used (command: count): 4:3 d3:1\n"
+            "GE primitives (type: draws/vertices): 3:1/3 6:2/4\n"
+            "GE vertex types (word: draws): 0x0000019C:1 0x0080019C:2\n"
+            "GE textured draws by format: 5:2; untextured 1, clear-mode 1, block transfers 4\n"
+            "GE framebuffer formats (format: draws): 3:3\n");
+}
+
 }  // namespace
 }  // namespace talvok

@@ -170,5 +170,53 @@ TEST_F(GpuFrame, WithNoFrameRenderedThePerFrameLinesAreLeftOut) {
   EXPECT_EQ(render_pool().running_threads(), 0u) << "the statistics stop the render threads";
 }
 
+// The running times: gpu_timings in milliseconds, the profile line in microseconds a rendered
+// frame (the rest of the draw calls may come out negative: texture time includes the work a
+// decode waits for, which the draw calls' own time leaves out).
+TEST_F(GpuFrame, TheTimingsAndTheProfileLineComeFromTheRunningTotals) {
+  ScopedEnv threads("TALVOK_RENDER_THREADS", "2");
+  ScopedEnv profile("TALVOK_GPU_PROFILE", "1");
+  testing::internal::CaptureStdout();
+  gpu_init(runtime, test_settings());
+  testing::internal::GetCapturedStdout();
+  raster_totals().reset();
+  GpuState& g = gpu_state();
+  g.raster.rendered_frames = 2;
+  g.times.preparation = 3'000'000;
+  g.times.texture = 1'000'000;
+  g.times.vertex = 4'000'000;
+  g.times.snapshot = 200'000;
+  g.times.conversion = 600'000;
+  g.raster.statistics.raster_nanoseconds = 10'000'000;
+  g.raster.statistics.flushes = 6;
+  g.surfaces.counters.resolve_nanoseconds = 800'000;
+  g.surfaces.counters.refresh_nanoseconds = 200'000;
+  g.textures.decodes = 9;
+  g.textures.calls = 41;
+  g.textures.hashed_bytes = 6 * 1024 + 100;
+  g.times.texture_phases = {20'000, 0, 300'000, 501'000};
+  GpuTimings t;
+  gpu_timings(t);
+  EXPECT_DOUBLE_EQ(t.draw_ms, 3);
+  EXPECT_DOUBLE_EQ(t.texture_ms, 1);
+  EXPECT_DOUBLE_EQ(t.vertex_ms, 4);
+  EXPECT_DOUBLE_EQ(t.raster_ms, 10);
+  EXPECT_DOUBLE_EQ(t.resolve_ms, 0.8);
+  EXPECT_DOUBLE_EQ(t.snapshot_ms, 0.2);
+  EXPECT_DOUBLE_EQ(t.texture_decodes, 9);
+  const std::string text = gpu_stats_text();
+  EXPECT_NE(text.find("  host time per rendered frame: 1500 us preparing primitives, 5000 us rasterizing on 2 threads, "
+                      "500 us on scaled surfaces\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("  profile, us per rendered frame: draw calls 1500 (textures 500, vertices 2000, state and the "
+                      "rest -1000); rasterizing 5000 wall in 3 flushes, 0 summed over 2 threads; surfaces 500 "
+                      "(snapshots 100, written back 400); guest framebuffer compare 100; frame conversion 300\n"
+                      "  profile, textures: framebuffers and surfaces 10 us, reskin 0, hash 150, decode 250; per "
+                      "rendered frame 20 lookups, 3 KiB hashed, 4 decodes\n"),
+            std::string::npos)
+      << text;
+}
+
 }  // namespace
 }  // namespace talvok

@@ -96,6 +96,7 @@ TEST_F(SelfTest, FramebufferTexturesPastTheRecordLimitStayReadableForQueuedDraws
     const u8* p = &s.pixels[(i * 16) * 2 * 2];  // guest x = 16 i, row 0, render-scale column 2 x
     EXPECT_EQ(bound[i][0] & 0xFF, expand_color16(1, static_cast<u32>(p[0] | p[1] << 8)) & 0xFF) << i;
   }
+  EXPECT_GT(gpu_state().times.snapshot, 0u) << "the copies' time is counted";
   EXPECT_FALSE(framebuffer_texture(rt, kFramebuffer, 1, 16, 16, 480, false)) << "another stride";
   EXPECT_FALSE(framebuffer_texture(rt, kFramebuffer, 1, 16, 16, 512, true)) << "swizzled";
 }

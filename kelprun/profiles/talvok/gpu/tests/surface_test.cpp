@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "kelprun/runtime.h"
 #include "talvok/gpu/draw_list.h"
@@ -221,6 +222,44 @@ TEST_F(SurfaceTest, ReadFramebufferGivesTheRenderScalePicture) {
   EXPECT_EQ(read_framebuffer(rt, kAligned, 400, 1).pixels, nullptr);
   EXPECT_EQ(read_framebuffer(rt, 0, 512, 1).pixels, nullptr);
   EXPECT_TRUE(s.guarded) << "reading the picture does not touch the guest bytes";
+}
+
+// The last shown frame for the host screens: 0x00RRGGBB whatever the guest's format, as the
+// picture handed to the window, and at render scale the Surface's picture.
+TEST_F(SurfaceTest, LastFramePixelsAre00RRGGBBInEveryFormat) {
+  std::vector<u32> pixels;
+  i32 width = 0, height = 0;
+  EXPECT_FALSE(last_frame_pixels(rt, pixels, width, height)) << "no frame shown yet";
+  gpu_state().surfaces.render_scale = 1;
+  struct Case {
+    i32 format;
+    u32 guest;  // the pixel as the guest stores it
+    u32 expected;
+  };
+  for (const Case& c : {Case{0, 0x441F, 0x00FF8242}, Case{1, 0x8A1F, 0x00FF8410}, Case{2, 0xF18F, 0x00FF8811},
+                        Case{3, 0x78563412, 0x00123456}}) {
+    SCOPED_TRACE(c.format);
+    const u32 at = kAligned + (5 * 512 + 3) * (c.format == 3 ? 4 : 2);
+    if (c.format == 3) {
+      rt.memory.store32(at, c.guest);
+    } else {
+      rt.memory.store16(at, static_cast<u16>(c.guest));
+    }
+    gpu_state().surfaces.displayed = {kAligned, 512, c.format};
+    ASSERT_TRUE(last_frame_pixels(rt, pixels, width, height));
+    ASSERT_EQ(width, 480);
+    ASSERT_EQ(height, 272);
+    EXPECT_EQ(pixels[5 * 480 + 3], c.expected);
+    EXPECT_EQ(pixels[5 * 480 + 4], 0u);
+  }
+
+  gpu_state().surfaces.render_scale = 2;
+  draw(kAligned, 512, kRed5551, 0, 0, 1, 1);
+  gpu_state().surfaces.displayed = {kAligned, 512, 1};
+  ASSERT_TRUE(last_frame_pixels(rt, pixels, width, height));
+  ASSERT_EQ(width, 960);
+  EXPECT_EQ(pixels[961], 0x00FF0000u);
+  EXPECT_EQ(pixels[2], 0u);
 }
 
 TEST(VramAlias, AnAliasToItselfRemovesTheEntry) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <chrono>
 #include <cstring>
 
 #include <stdlib.h>
@@ -129,6 +131,64 @@ TEST_F(TextureCacheTest, The1025thTextureDrawsThePendingDrawsThenStartsTheCacheA
   EXPECT_TRUE(lists.draws.empty());
   EXPECT_NE(target.pixel16(3, 3), 0u) << "the pending draw reached the picture";
   EXPECT_EQ(gpu_state().textures.entries.size(), 1u);
+}
+
+// The profile of decode_texture: its phases, the lookups and the hashed bytes, each growing by
+// what a miss and a hit do.
+TEST_F(TextureCacheTest, TheTextureProfileGrowsWithLookupsHashingAndDecoding) {
+  const GpuState& g = gpu_state();
+  const auto& phases = g.times.texture_phases;
+  fill(kTextureA, 32 * 32, 2);
+  set_texture(kTextureA, 5, 5, 5, 32);
+  struct Before {
+    std::array<u64, kTexturePhaseCount> phases;
+    u64 calls, hashed;
+  };
+  const auto before = [&] { return Before{phases, g.textures.calls, g.textures.hashed_bytes}; };
+
+  const Before miss = before();
+  ASSERT_NE(decode(), nullptr);
+  EXPECT_EQ(g.textures.calls, miss.calls + 1);
+  EXPECT_EQ(g.textures.hashed_bytes, miss.hashed + 32 * 32);
+  EXPECT_GT(phases[kPhaseHash], miss.phases[kPhaseHash]);
+  EXPECT_GT(phases[kPhaseDecode], miss.phases[kPhaseDecode]);
+  EXPECT_EQ(phases[kPhaseReskin], 0u) << "no reskins in this build";
+
+  const Before hit = before();
+  gpu_state().texture.texture_dirty = true;
+  ASSERT_NE(decode(), nullptr);
+  EXPECT_EQ(g.textures.cache_hits, 1u);
+  EXPECT_EQ(g.textures.calls, hit.calls + 1);
+  EXPECT_EQ(g.textures.hashed_bytes, hit.hashed + 32 * 32);
+  EXPECT_GT(phases[kPhaseHash], hit.phases[kPhaseHash]);
+  EXPECT_EQ(phases[kPhaseDecode], hit.phases[kPhaseDecode]) << "a hit decodes nothing";
+}
+
+// The rasterizing inside a decode (here the full cache's flush) is the rasterizer's time, not
+// the texture's: the phases grow by at most the call's wall time less it.
+TEST_F(TextureCacheTest, TheTextureProfileLeavesOutTheDrawingDoneInside) {
+  raster_test::Target target(1, 64, 64);
+  FrameDrawLists& lists = gpu_state().draw.lists;
+  lists.states.push_back(target.state);
+  lists.draws.append(raster_test::rectangle(raster_test::vertex(0, 0, 0, 255, 0, 0), raster_test::vertex(64, 64, 0, 255, 0, 0)));
+  for (u32 i = 0; i < kTextureCacheLimit; ++i) gpu_state().textures.entries[i].valid = true;
+  fill(kTextureA, 64, 5);
+  set_texture(kTextureA, 1, 2, 2, 4);
+  const GpuState& g = gpu_state();
+  const auto phase_sum = [&] {
+    u64 sum = 0;
+    for (u64 t : g.times.texture_phases) sum += t;
+    return sum;
+  };
+  const u64 raster_before = g.raster.statistics.raster_nanoseconds;
+  const u64 phases_before = phase_sum();
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_NE(decode(), nullptr);
+  const u64 wall = static_cast<u64>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
+  const u64 drawing = g.raster.statistics.raster_nanoseconds - raster_before;
+  ASSERT_GT(drawing, 0u) << "the flush drew";
+  EXPECT_LE(phase_sum() - phases_before, wall - drawing);
 }
 
 TEST_F(TextureCacheTest, KeysOfFixedTexturesNameTheirDumpFiles) {

@@ -120,7 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"clut16_8888_offset", 6, 3, 0, 0x7F, 8, false, 8, 8, 8},
         DecodeCase{"clut32_shift_swizzled", 7, 0, 8, 0xFF, 16, true, 8, 16, 8},
         DecodeCase{"buffer_width_below_width", 1, 0, 0, 0, 0, false, 32, 8, 24},
-        DecodeCase{"clut4_buffer_width_below_width", 4, 3, 0, 0x0F, 0, false, 64, 8, 32}),
+        DecodeCase{"clut4_buffer_width_below_width", 4, 3, 0, 0x0F, 0, false, 64, 8, 32},
+        DecodeCase{"rgba5551_swizzled_buffer_width_below_width", 1, 0, 0, 0, 0, true, 64, 16, 40},
+        DecodeCase{"rgba5551_swizzled_narrower_than_a_block", 1, 0, 0, 0, 0, true, 4, 16, 16},
+        DecodeCase{"clut4_swizzled_narrower_than_a_block", 4, 1, 0, 0x0F, 0, true, 16, 8, 64},
+        DecodeCase{"clut4_one_texel_wide", 4, 1, 0, 0x0F, 0, false, 1, 4, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextureDecode, BytesPastTheEndStayZero) {
@@ -130,6 +134,21 @@ TEST(TextureDecode, BytesPastTheEndStayZero) {
   decode_texels(e.layout, e.bytes, {&e.clut, 0}, texels);
   EXPECT_EQ(std::vector<u32>(texels.begin(), texels.begin() + 11), std::vector<u32>(e.expected.begin(), e.expected.begin() + 11));
   EXPECT_EQ(std::vector<u32>(texels.begin() + 11, texels.end()), std::vector<u32>(5, 0));
+}
+
+TEST(TextureDecode, BytesPastTheEndOfASwizzledTextureStayZero) {
+  // 16 x 16 5551, swizzled: rows of 32 bytes, two blocks of 16 bytes by 8 rows each. Rows 0 to 7
+  // fill the first 256 bytes; then come the left block's rows 8, 9, 10, ... 16 bytes each.
+  Encoded e = encode({"short", 1, 0, 0, 0, 0, true, 16, 16, 16});
+  e.bytes.resize(256 + 3 * 16 + 8);  // rows 8 to 10 of the left block, half of row 11's
+  std::vector<u32> texels;
+  decode_texels(e.layout, e.bytes, {&e.clut, 0}, texels);
+  for (u32 y = 0; y < 16; ++y) {
+    for (u32 x = 0; x < 16; ++x) {
+      const bool kept = y < 8 || (y < 11 && x < 8) || (y == 11 && x < 4);
+      ASSERT_EQ(texels[y * 16 + x], kept ? e.expected[y * 16 + x] : 0u) << x << "," << y;
+    }
+  }
 }
 
 TEST(ClutLookup, EntryWrapsAtTheTableOfItsFormat) {

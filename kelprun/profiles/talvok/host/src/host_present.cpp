@@ -29,7 +29,7 @@ constexpr int kNoticeFrames = 30;
 
 // The first present applies the saved full-screen setting (or the one the setup screen ended
 // with, then saved) and the saved alternate art.
-void apply_saved_window_settings(HostState& state, std::ostream& log) {
+void apply_saved_window_settings(kelprun::Runtime& runtime, HostState& state, std::ostream& log) {
   if (state.first_present_done) return;
   state.first_present_done = true;
   SettingsState* settings = host_settings();
@@ -37,7 +37,7 @@ void apply_saved_window_settings(HostState& state, std::ostream& log) {
   Settings record = current_settings(*settings);
   if (state.setup_fullscreen >= 0 && (state.setup_fullscreen == 1) != record.fullscreen) {
     record.fullscreen = state.setup_fullscreen == 1;
-    apply_settings(*settings, record);
+    apply_settings(runtime, *settings, record);
   }
   set_fullscreen(record.fullscreen, log);
   if (record.alt_art) set_alt_art(true, log);
@@ -61,7 +61,7 @@ void apply_saved_title(HostState& state) {
 
 // F4 without Alt, on the frame it goes down and outside developer mode: the picture filters on
 // or off, saved.
-void graphics_hot_key(HostState& state, const FrameFacts& facts, std::ostream& log) {
+void graphics_hot_key(kelprun::Runtime& runtime, HostState& state, const FrameFacts& facts, std::ostream& log) {
   if (developer_input().developer_mode) return;
   const bool down = key_down(vk::kF1 + 3) && !key_down(vk::kMenu);
   const bool pressed = down && !state.graphics_key_down;
@@ -70,7 +70,7 @@ void graphics_hot_key(HostState& state, const FrameFacts& facts, std::ostream& l
   if (!pressed || settings == nullptr) return;
   Settings record = current_settings(*settings);
   record.graphics = !record.graphics;
-  apply_settings(*settings, record);
+  apply_settings(runtime, *settings, record);
   ++state.graphics_toggles;
   show_notice(record.graphics ? "Graphics ON" : "Graphics OFF", kNoticeFrames, facts.gpu_frame);
   log << "[host] graphics " << (record.graphics ? "on" : "off") << " (F4, frame " << facts.gpu_frame << ")\n";
@@ -191,10 +191,11 @@ bool sixty_fps_allowed() { return host_state().sixty_fps.allowed(host_state().fr
 
 void toggle_fullscreen(std::ostream& log) {
   SettingsState* settings = host_settings();
-  if (settings == nullptr) return;
+  kelprun::Runtime* runtime = host_runtime();
+  if (settings == nullptr || runtime == nullptr) return;
   Settings record = current_settings(*settings);
   record.fullscreen = !record.fullscreen;
-  apply_settings(*settings, record);
+  apply_settings(*runtime, *settings, record);
   set_fullscreen(record.fullscreen, log);
 }
 
@@ -210,10 +211,10 @@ void host_present(kelprun::Runtime& runtime, const kelprun::u32* pixels, int wid
   }
   state.gpu_frame = facts.gpu_frame;
   PaceContext frame{0, facts.virtual_us, false};
-  apply_saved_window_settings(state, log);
+  apply_saved_window_settings(runtime, state, log);
   fullscreen_hotkeys();
   alt_art_hot_key(state, log);
-  graphics_hot_key(state, facts, log);
+  graphics_hot_key(runtime, state, facts, log);
   apply_saved_title(state);
 
   const kelprun::i64 now0 = clock.now_ns();

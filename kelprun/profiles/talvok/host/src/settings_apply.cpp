@@ -8,7 +8,6 @@
 namespace talvok {
 namespace {
 
-
 // The values the comparison looks at besides render scale and filter, in its order.
 bool others_differ(const Settings& live, const Settings& record, int renderer, int frame_rate) {
   return live.fullscreen != record.fullscreen || live.renderer != renderer || live.frame_rate != frame_rate ||
@@ -62,6 +61,10 @@ BgmSettingsOwner& bgm_owner() {
   return owner;
 }
 
+void flush(kelprun::Runtime& runtime, const SettingsState& state) {
+  if (state.flush_draws) state.flush_draws(runtime);
+}
+
 ApplyOutcome save(const SettingsState& state) {
   return write_settings(state) ? ApplyOutcome::kSaved : ApplyOutcome::kSaveFailed;
 }
@@ -85,7 +88,7 @@ bool bindings_differ(const SettingsState& state, const Settings& record) {
 
 int max_render_scale(const SettingsState& state) { return state.vulkan_draws_3d ? 8 : 3; }
 
-ApplyOutcome apply_settings(SettingsState& state, const Settings& record) {
+ApplyOutcome apply_settings(kelprun::Runtime& runtime, SettingsState& state, const Settings& record) {
   const int scale = std::clamp(record.render_scale, 1, max_render_scale(state));
   const int filter = std::clamp(record.texture_filter, 0, 2);
   const int renderer = record.renderer == 1 ? 1 : 0;
@@ -94,13 +97,15 @@ ApplyOutcome apply_settings(SettingsState& state, const Settings& record) {
   const bool surfaces_change = scale != state.live.render_scale || filter != state.live.texture_filter;
 
   if (differs) {
+    if (normal_texture_upscale(record.texture_upscale) != state.live.texture_upscale) flush(runtime, state);
     apply_all(state.live, record, renderer, frame_rate);
     if (bgm_owner().take) bgm_owner().take(state.live);
   }
   if (!surfaces_change) return differs ? save(state) : ApplyOutcome::kUnchanged;
 
+  flush(runtime, state);
   // The surfaces go back to guest memory at the old scale before they are forgotten.
-  if (state.rebuild_surfaces) state.rebuild_surfaces(scale);
+  if (scale != state.live.render_scale && state.rebuild_surfaces) state.rebuild_surfaces(runtime, scale);
   state.live.render_scale = scale;
   state.live.texture_filter = filter;
   ++state.texture_filter_changes;

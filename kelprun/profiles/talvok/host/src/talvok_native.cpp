@@ -70,14 +70,12 @@ fs::path configured_file(const char* variable, const fs::path& folder, const cha
   return value.empty() ? folder / name : fs::path(value);
 }
 
-// What the built-in patches take from the shell: for now the skip-intro setting; the label
-// painter and the replay menu's parts come with the screens that own them.
-MergeHostParts merge_host_parts_from(const fs::path& settings) {
-  SettingsState state;
-  state.path = settings;
-  read_settings(state);
+// What the built-in patches take from the shell: for now the skip-intro setting of the
+// program's settings record; the label painter and the replay menu's parts come with the
+// screens that own them.
+MergeHostParts merge_host_parts_from(const SettingsState& settings) {
   MergeHostParts parts;
-  parts.skip_intro = state.live.skip_intro;
+  parts.skip_intro = settings.live.skip_intro;
   return parts;
 }
 
@@ -194,7 +192,6 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   init_host(runtime, settings);
   set_font_dir(font_dir_for(start.program_folder));
   set_merge_config_path(configured_file("TALVOK_MERGE_CONFIG", start.program_folder, "talvok-merge.cfg"));
-  set_merge_host_parts(merge_host_parts_from(start.settings));
   connect_bgm_to_host(start.settings);
   install_guest_services(runtime, settings);
   install_guest_call_hooks();
@@ -236,6 +233,8 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings) 
   install_system(runtime);
   install_ge(runtime);
   gpu_init(runtime, settings);
+  // The file service starts the data merge, whose patches read the record gpu_init loaded.
+  set_merge_host_parts(merge_host_parts_from(settings));
   install_display(runtime);
   install_input(runtime);
   connect_host_input();

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "kelprun/runtime.h"
 #include "support/temp_dir.h"
 #include "talvok/host/settings_file.h"
 
@@ -21,13 +24,14 @@ class ApplySettings : public ::testing::Test {
 
   ApplyOutcome apply(const Settings& record, std::string* printed = nullptr) {
     testing::internal::CaptureStdout();
-    const ApplyOutcome outcome = apply_settings(state_, record);
+    const ApplyOutcome outcome = apply_settings(runtime_, state_, record);
     const std::string out = testing::internal::GetCapturedStdout();
     if (printed) *printed = out;
     return outcome;
   }
   bool saved() const { return fs::exists(state_.path); }
 
+  kelprun::Runtime runtime_{0x2000000};
   test_support::TempDir dir_;
   SettingsState state_;
 };
@@ -97,17 +101,42 @@ TEST_F(ApplySettings, RenderScaleIsLimitedByTheRenderer) {
   EXPECT_EQ(state_.texture_filter_changes, 2u);
 }
 
-TEST_F(ApplySettings, TheRendererRebuildsItsSurfacesBeforeTheNewScaleIsLive) {
-  std::vector<std::pair<int, int>> calls;  // (new scale, live scale at the call)
-  state_.rebuild_surfaces = [&](int scale) { calls.emplace_back(scale, state_.live.render_scale); };
-  Settings record = current_settings(state_);
-  apply(record);
-  EXPECT_TRUE(calls.empty()) << "no change of scale or filter";
-  record.render_scale = 2;
-  apply(record);
-  record.texture_filter = 1;
-  apply(record);
-  EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{2, 1}, {2, 2}}));
+// What the renderer is asked to do for each kind of change, in order: a flush of the draws, and
+// a rebuild of the surfaces (with the new scale and the scale still live at the call).
+TEST_F(ApplySettings, TheRendererFlushesAndRebuildsOnlyForTheChangesThatNeedIt) {
+  std::vector<std::string> calls;
+  state_.flush_draws = [&](kelprun::Runtime& runtime) {
+    EXPECT_EQ(&runtime, &runtime_);
+    calls.push_back("flush");
+  };
+  state_.rebuild_surfaces = [&](kelprun::Runtime& runtime, int scale) {
+    EXPECT_EQ(&runtime, &runtime_);
+    calls.push_back("rebuild " + std::to_string(scale) + " at " + std::to_string(state_.live.render_scale));
+  };
+  struct Case {
+    const char* name;
+    void (*edit)(Settings&);
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"nothing", [](Settings&) {}, {}},
+      {"another value", [](Settings& s) { s.skip_intro = !s.skip_intro; }, {}},
+      {"render scale", [](Settings& s) { s.render_scale = 2; }, {"flush", "rebuild 2 at 1"}},
+      {"render scale back", [](Settings& s) { s.render_scale = 1; }, {"flush", "rebuild 1 at 2"}},
+      {"filter alone", [](Settings& s) { s.texture_filter = 1; }, {"flush"}},
+      {"scale and filter", [](Settings& s) { s.render_scale = 3, s.texture_filter = 0; }, {"flush", "rebuild 3 at 1"}},
+      {"texture upscale", [](Settings& s) { s.texture_upscale = 4; }, {"flush"}},
+      {"texture upscale to the same", [](Settings& s) { s.texture_upscale = 5; }, {}},  // 5 is 4
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    calls.clear();
+    Settings record = current_settings(state_);
+    c.edit(record);
+    apply(record);
+    EXPECT_EQ(calls, c.expected);
+    EXPECT_EQ(state_.live.render_scale, std::clamp(record.render_scale, 1, 3));
+  }
 }
 
 TEST_F(ApplySettings, FilterAloneCountsSavesAndPrints) {
@@ -153,8 +182,9 @@ TEST(BgmSettingsOwner, TakesAppliedValuesAndGivesThemBack) {
   record.bgm_pack = "Night";
   record.bgm_volume = 300;
   testing::internal::CaptureStdout();
-  apply_settings(state, record);
-  apply_settings(state, current_settings(state));  // unchanged: not handed over again
+  kelprun::Runtime runtime(0x2000000);
+  apply_settings(runtime, state, record);
+  apply_settings(runtime, state, current_settings(state));  // unchanged: not handed over again
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(takes, 1);
   EXPECT_EQ(owned.bgm_pack, "Night");

@@ -19,6 +19,7 @@ void connect_host_input() {
     y = keyboard_input().key_stick_y;
   };
   hooks.macro_buttons = [](kelprun::i32 device) { return macro_buttons(device); };
+  hooks.host_window_open = [] { return host_input::ask(host_input_hooks().window_open); };
 }
 
 void reset_host_input() {

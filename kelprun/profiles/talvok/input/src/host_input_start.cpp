@@ -5,7 +5,9 @@
 
 #include "talvok/input/connect_host_input.h"
 #include "talvok/input/host_controller.h"
+#include "talvok/input/host_input_hooks.h"
 #include "talvok/input/input_scripts.h"
+#include "talvok/input/key_codes.h"
 #include "talvok/input/keyboard.h"
 
 namespace talvok {
@@ -55,6 +57,16 @@ void host_input_frame() {
   copy_keyboard_only();
   poll_host_controller();
   narrow_held_mask();
+}
+
+bool host_menu_keys_frame() {
+  run_menu_script(0, host_input::script_ms());
+  std::deque<kelprun::i32>& queue = menu_key_queue();
+  if (!queue.empty() && queue.front() == vk::kF1) {
+    queue.pop_front();
+    return true;
+  }
+  return key_pressed(vk::kF1);
 }
 
 std::string host_controller_report(bool window) {

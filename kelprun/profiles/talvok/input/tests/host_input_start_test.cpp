@@ -1,8 +1,10 @@
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "input_fixture.h"
 #include "talvok/input/host_input_start.h"
+#include "talvok/input/key_codes.h"
 #include "talvok/input/psp_buttons.h"
 
 namespace talvok {
@@ -63,6 +65,49 @@ TEST_F(HostInputStartTest, OneFrameAndTheControllerReport) {
   EXPECT_EQ(host_controller_report(false),
             "Host controller: connected at exit, connected 1 times and lost 0 times; its buttons went down on 1 "
             "frames and its stick was moved on 1\n");
+}
+
+// The game gets the host stick (here the key script's) only while the host window is open.
+TEST_F(HostInputStartTest, TheSampleTakesTheHostStickOnlyWithTheWindow) {
+  std::ostringstream messages;
+  parse_key_script("0-1000:RIGHT+DOWN", messages);
+  for (const bool open : {true, false}) {
+    window = open;
+    frame_poll();
+    write_pad_sample(runtime.memory, 0x08900000, 1);
+    EXPECT_EQ(runtime.memory.load8(0x08900008), open ? 255 : 128) << open;
+    EXPECT_EQ(runtime.memory.load8(0x08900009), open ? 255 : 128) << open;
+  }
+}
+
+// F1 comes from the menu script's queue head or as a key press; a queued key before it
+// keeps it waiting, and a held key counts once.
+TEST_F(HostInputStartTest, F1FromTheMenuScriptOrTheKeyboard) {
+  std::ostringstream messages;
+  parse_menu_script("0:F1,100:ENTER+F1", messages);
+  EXPECT_EQ(messages.str(), "");
+  // As in the host's frame: the keyboard poll first.
+  const auto f1 = [this] {
+    frame_poll();
+    return host_menu_keys_frame();
+  };
+  EXPECT_TRUE(f1());
+  EXPECT_TRUE(menu_key_queue().empty());
+  EXPECT_FALSE(f1());
+  advance_scripts_to(100);
+  EXPECT_FALSE(f1());
+  EXPECT_EQ(menu_key_queue(), (std::deque<kelprun::i32>{vk::kReturn, vk::kF1}));
+  menu_key_queue().pop_front();  // a host screen took Enter
+  EXPECT_TRUE(f1());
+  EXPECT_TRUE(menu_key_queue().empty());
+
+  press(vk::kF1);
+  EXPECT_TRUE(f1());
+  EXPECT_FALSE(f1());
+  press(vk::kF1, false);
+  EXPECT_FALSE(f1());
+  press(vk::kF1);
+  EXPECT_TRUE(f1());
 }
 
 }  // namespace

@@ -73,9 +73,11 @@ XInputGamepad read_gamepad(SDL_GameController* c) {
 
 struct SdlControllers::Impl {
   std::function<bool(const std::string&)> taken_by_pads;
+  std::function<std::string(int)> hid_device_of;
   bool ready = false;
   SDL_GameController* controllers[4] = {};
   SDL_JoystickID ids[4] = {-1, -1, -1, -1};
+  std::string hid_devices[4];  // of the open controllers, empty when sysfs names none
   XInputState states[4];
   std::atomic<bool> present[4] = {};
   int last_count = -1;
@@ -90,30 +92,33 @@ struct SdlControllers::Impl {
     return false;
   }
 
-  bool taken(const char* node) const {
-    if (!taken_by_pads || node == nullptr) return false;
-    const std::string hid = hid_device_of_node(node);
-    return !hid.empty() && taken_by_pads(hid);
+  std::string hid_device_at(int device_index) const {
+    if (hid_device_of) return hid_device_of(device_index);
+    const char* node = SDL_JoystickPathForIndex(device_index);
+    return node != nullptr ? hid_device_of_node(node) : std::string();
   }
+
+  bool taken(const std::string& hid) const { return taken_by_pads && !hid.empty() && taken_by_pads(hid); }
 
   void close(int index) {
     SDL_GameControllerClose(controllers[index]);
     controllers[index] = nullptr;
     ids[index] = -1;
+    hid_devices[index].clear();
     present[index].store(false);
   }
 
   void scan() {
     for (int n = 0; n < 4; ++n) {
       if (controllers[n] == nullptr) continue;
-      SDL_Joystick* joystick = SDL_GameControllerGetJoystick(controllers[n]);
-      if (!SDL_GameControllerGetAttached(controllers[n]) || taken(SDL_JoystickPath(joystick))) close(n);
+      if (!SDL_GameControllerGetAttached(controllers[n]) || taken(hid_devices[n])) close(n);
     }
     const int count = SDL_NumJoysticks();
     last_count = count;
     for (int i = 0; i < count; ++i) {
       if (!SDL_IsGameController(i) || open_id(SDL_JoystickGetDeviceInstanceID(i))) continue;
-      if (taken(SDL_JoystickPathForIndex(i))) continue;
+      std::string hid = hid_device_at(i);
+      if (taken(hid)) continue;
       const auto free = std::find(std::begin(controllers), std::end(controllers), nullptr);
       if (free == std::end(controllers)) return;
       SDL_GameController* controller = SDL_GameControllerOpen(i);
@@ -121,6 +126,7 @@ struct SdlControllers::Impl {
       const int n = static_cast<int>(free - std::begin(controllers));
       controllers[n] = controller;
       ids[n] = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+      hid_devices[n] = std::move(hid);
       states[n] = XInputState{};
       present[n].store(true);
     }
@@ -151,9 +157,11 @@ struct SdlControllers::Impl {
   }
 };
 
-SdlControllers::SdlControllers(std::function<bool(const std::string&)> taken_by_pads)
+SdlControllers::SdlControllers(std::function<bool(const std::string&)> taken_by_pads,
+                               std::function<std::string(int)> hid_device_of)
     : impl_(std::make_unique<Impl>()) {
   impl_->taken_by_pads = std::move(taken_by_pads);
+  impl_->hid_device_of = std::move(hid_device_of);
   // Pads are read through the kernel's drivers, and also while the window lacks focus.
   SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");

@@ -2,7 +2,7 @@
 
 namespace talvok::testing {
 
-VirtualController::VirtualController() {
+VirtualController::VirtualController(const char* name) {
   SDL_VirtualJoystickDesc desc;
   SDL_zero(desc);
   desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -11,7 +11,7 @@ VirtualController::VirtualController() {
   desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
   desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
   desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-  desc.name = "virtual pad";
+  desc.name = name;
   const int index = SDL_JoystickAttachVirtualEx(&desc);
   if (index < 0) return;
   id_ = SDL_JoystickGetDeviceInstanceID(index);

@@ -7,7 +7,7 @@ namespace talvok::testing {
 
 class VirtualController {
  public:
-  VirtualController();
+  explicit VirtualController(const char* name = "virtual pad");
   ~VirtualController();
   VirtualController(const VirtualController&) = delete;
   VirtualController& operator=(const VirtualController&) = delete;

@@ -47,7 +47,6 @@ class HostInputSdlTest : public ::testing::Test {
     host_input_hooks().steady_ms = [this] { return clock_ms; };
     host_input_hooks().presented_frames = [this] { return frame; };
     host_input_hooks().system_key_name = system_key_name;
-    input_hooks().host_window_open = [] { return true; };
     configure_host_controller(nullptr);
   }
   void TearDown() override {

@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <chrono>
 
+#include "talvok/gpu/gpu_times.h"
 #include "talvok/gpu/raster_counters.h"
 #include "talvok/gpu/render_pool.h"
 #include "talvok/gpu/soft_primitives.h"
 
 namespace talvok {
 namespace {
-
-kelprun::u64 nanoseconds_since(std::chrono::steady_clock::time_point start) {
-  return static_cast<kelprun::u64>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
-}
 
 BandSchedule& flush_schedule() {
   static BandSchedule schedule;

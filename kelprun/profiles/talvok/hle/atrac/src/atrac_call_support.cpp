@@ -25,10 +25,6 @@ u32 state_error(const AtracContextInfo& info) {
 
 }  // namespace
 
-constexpr u32 kErrorReinitBusy = 0x80000021;
-constexpr u32 kErrorReinitTooMany = 0x80000022;
-constexpr u32 kErrorReinitInInterrupt = 0x807F00FD;
-
 std::string hex(u32 value) { return kelprun::format_hex32(value); }
 const char* codec_name(u32 codec) { return codec == kCodecAtrac3plus ? "ATRAC3plus" : "ATRAC3"; }
 

@@ -15,6 +15,10 @@ class GuestMemory;
 namespace talvok {
 
 inline constexpr u32 kErrorOutArgument = 0x800200D3;
+// What a reinitialisation gives when the engine is busy, holds too many ids or runs in an interrupt.
+inline constexpr u32 kErrorReinitBusy = 0x80000021;
+inline constexpr u32 kErrorReinitTooMany = 0x80000022;
+inline constexpr u32 kErrorReinitInInterrupt = 0x807F00FD;
 
 std::string hex(u32 value);
 const char* codec_name(u32 codec);

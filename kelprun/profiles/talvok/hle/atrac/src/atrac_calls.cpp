@@ -28,10 +28,6 @@ using kelprun::Runtime;
 
 namespace {
 
-constexpr u32 kErrorReinitBusy = 0x80000021;
-constexpr u32 kErrorReinitTooMany = 0x80000022;
-constexpr u32 kErrorReinitInInterrupt = 0x807F00FD;
-
 u32 take_id(Runtime& runtime, u32 codec) {
   AtracState& state = atrac_state();
   if (state.context_memory == 0) {

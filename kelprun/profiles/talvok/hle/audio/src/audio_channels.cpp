@@ -146,7 +146,7 @@ void audio_output_blocking(Runtime& runtime, AllegrexContext& ctx, u32 number, u
     return;
   }
   if (in_interrupt()) {
-    ctx.v0() = kErrorCannotWaitInInterrupt;
+    ctx.v0() = kErrorInInterrupt;
     return;
   }
   channel.waiting_thread = static_cast<u32>(current_thread_id());

@@ -81,7 +81,7 @@ void sce_audio_output2_output_blocking(Runtime& runtime, AllegrexContext& ctx) {
     return;
   }
   if (in_interrupt()) {
-    ctx.v0() = kErrorCannotWaitInInterrupt;
+    ctx.v0() = kErrorInInterrupt;
     return;
   }
   if (stream.free_completion) {

@@ -176,7 +176,7 @@ TEST_F(AudioChannelTest, BusyOutputInsideAnInterruptHandlerLeavesNoWaiter) {
   call(kAudio, kChReserve, {0, 128, 0});
   call(kAudio, kOutputBlocking, {0, 0x8000, kBlockA});
   in_interrupt_handler([&] { call(kAudio, kOutputBlocking, {0, 0x8000, kBlockB}); });
-  EXPECT_EQ(v0(), kErrorCannotWaitInInterrupt);
+  EXPECT_EQ(v0(), kErrorInInterrupt);
   EXPECT_EQ(audio_state().channels[0].waiting_thread, 0u);
   EXPECT_EQ(audio_state().channels[0].pending_address, 0u);
 }
@@ -239,7 +239,7 @@ TEST_F(Output2Test, NullBufferOnAnEmptyQueueReturnsZero) {
 
 TEST_F(Output2Test, InsideAnInterruptHandlerEvenTheFirstBufferIsRefusedYetStaysQueued) {
   in_interrupt_handler([&] { call(kAudio, kOutput2OutputBlocking, {0x8000, kBlockA}); });
-  EXPECT_EQ(v0(), kErrorCannotWaitInInterrupt);
+  EXPECT_EQ(v0(), kErrorInInterrupt);
   EXPECT_EQ(audio_state().output2.queued, 1u);
 }
 

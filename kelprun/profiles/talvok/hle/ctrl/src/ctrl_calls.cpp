@@ -8,6 +8,7 @@
 #include "kelprun/runtime.h"
 #include "talvok/display/vblank_clock.h"
 #include "talvok/input/input_scripts.h"
+#include "talvok/kernel/error_codes.h"
 #include "talvok/kernel/scheduler.h"
 #include "talvok/kernel/virtual_time.h"
 
@@ -21,16 +22,13 @@ using kelprun::u64;
 namespace {
 
 constexpr const char* kCtrl = "sceCtrl";
-constexpr u32 kErrorBadSize = 0x80000104;
-constexpr u32 kErrorBadMode = 0x80000107;
-constexpr u32 kErrorBadCycle = 0x800001FE;
 constexpr u32 kMaxSamples = 64;
 constexpr u64 kMaxUnread = 63;
 
 void set_sampling_mode(Runtime&, AllegrexContext& ctx) {
   const u32 mode = ctx.a0();
   if (mode > 1) {
-    ctx.v0() = kErrorBadMode;
+    ctx.v0() = kErrorInvalidMode;
     return;
   }
   ControllerState& s = controller_state();
@@ -41,7 +39,7 @@ void set_sampling_mode(Runtime&, AllegrexContext& ctx) {
 void set_sampling_cycle(Runtime&, AllegrexContext& ctx) {
   const u32 cycle = ctx.a0();
   if (cycle != 0 && (cycle < 5555 || cycle > 20000)) {
-    ctx.v0() = kErrorBadCycle;
+    ctx.v0() = kErrorInvalidValue;
     return;
   }
   ControllerState& s = controller_state();
@@ -55,7 +53,7 @@ void set_sampling_cycle(Runtime&, AllegrexContext& ctx) {
 void peek_buffer_positive(Runtime& runtime, AllegrexContext& ctx) {
   const u32 count = ctx.a1();
   if (count > kMaxSamples) {
-    ctx.v0() = kErrorBadSize;
+    ctx.v0() = kErrorInvalidSize;
     return;
   }
   controller_state().peeks += 1;
@@ -86,7 +84,7 @@ void wait_for_next_sample(Runtime& runtime, AllegrexContext& ctx, u32 buffer, u3
 void read_buffer_positive(Runtime& runtime, AllegrexContext& ctx) {
   const u32 buffer = ctx.a0(), count = ctx.a1();
   if (count > kMaxSamples) {
-    ctx.v0() = kErrorBadSize;
+    ctx.v0() = kErrorInvalidSize;
     return;
   }
   ControllerState& s = controller_state();

@@ -4,6 +4,7 @@
 #include "talvok/display/display_state.h"
 #include "talvok/display/frame_hooks.h"
 #include "talvok/display/vblank_clock.h"
+#include "talvok/kernel/error_codes.h"
 #include "talvok/kernel/virtual_time.h"
 
 namespace talvok {
@@ -16,9 +17,6 @@ using kelprun::u64;
 namespace {
 
 constexpr const char* kDisplay = "sceDisplay";
-constexpr u32 kErrorBadPointer = 0x80000103;
-constexpr u32 kErrorBadSize = 0x80000104;
-constexpr u32 kErrorBadMode = 0x80000107;
 constexpr u32 kErrorBadFormat = 0x80000108;
 constexpr u32 kWidth = 480;
 constexpr u32 kHeight = 272;
@@ -32,26 +30,26 @@ u64 framebuffer_bytes(u32 stride, u32 format) {
 
 // The checks of sceDisplaySetFrameBuf that need no display state: 0 or the error code.
 u32 check_framebuffer(const Runtime& runtime, u32 address, u32 stride, u32 format, u32 sync) {
-  if (sync > 1) return kErrorBadMode;
+  if (sync > 1) return kErrorInvalidMode;
   if (address != 0 && (!runtime.memory.in_range(address, 1) || address % 16 != 0)) {
-    return kErrorBadPointer;
+    return kErrorInvalidPointer;
   }
-  if (stride % 64 != 0 || (stride == 0 && address != 0)) return kErrorBadSize;
+  if (stride % 64 != 0 || (stride == 0 && address != 0)) return kErrorInvalidSize;
   if (format > 3) return kErrorBadFormat;
   // The whole picture must lie in guest memory, not only its first byte.
   if (address != 0 && !runtime.memory.in_range(address, framebuffer_bytes(stride, format))) {
-    return kErrorBadPointer;
+    return kErrorInvalidPointer;
   }
   return 0;
 }
 
 void set_display_mode(Runtime& runtime, AllegrexContext& ctx) {
   if (ctx.a0() != 0) {
-    ctx.v0() = kErrorBadMode;
+    ctx.v0() = kErrorInvalidMode;
     return;
   }
   if (ctx.a1() != kWidth || ctx.a2() != kHeight) {
-    ctx.v0() = kErrorBadSize;
+    ctx.v0() = kErrorInvalidSize;
     return;
   }
   DisplayState& d = display_state();
@@ -75,7 +73,7 @@ void sceDisplaySetFrameBuf(Runtime& runtime, AllegrexContext& ctx) {
   DisplayState& d = display_state();
   // A stride or format change must wait for a vertical blank.
   if (sync == 0 && (stride != d.latched_stride || format != d.latched_format)) {
-    ctx.v0() = kErrorBadMode;
+    ctx.v0() = kErrorInvalidMode;
     return;
   }
   if (hooks.frame_end) hooks.frame_end(runtime, address, stride, format);

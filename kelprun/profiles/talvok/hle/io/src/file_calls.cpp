@@ -216,7 +216,7 @@ DescriptorRead read_descriptor(Runtime& runtime, u32 number, FileDescriptor& d, 
 void sceIoOpen(Runtime& runtime, AllegrexContext& ctx) {
   const u32 path_address = ctx.a0();
   if (path_address == 0 || !runtime.memory.in_range(path_address, 1)) {
-    ctx.v0() = kErrorNoFile;
+    ctx.v0() = kErrorNoSuchFile;
     return;
   }
   const auto path = read_guest_text(runtime, path_address, kPathLimit);
@@ -252,7 +252,7 @@ void sceIoOpen(Runtime& runtime, AllegrexContext& ctx) {
   if (!block_device) {
     const IsoEntry* entry = image.find_iso_entry(disc_path.components);
     if (entry == nullptr) {
-      call.refuse(" -> not found", kErrorNoFile, kNotFoundDelay);
+      call.refuse(" -> not found", kErrorNoSuchFile, kNotFoundDelay);
       return;
     }
     if (entry->is_directory) {
@@ -389,7 +389,7 @@ void sceIoGetstat(Runtime& runtime, AllegrexContext& ctx) {
   const IsoEntry* entry = mounted_image(runtime).find_iso_entry(disc_path.components);
   if (entry == nullptr) {
     io_log(line + " -> not found");
-    finish_after_delay(runtime, ctx, kErrorNoFile, kStatDelay);
+    finish_after_delay(runtime, ctx, kErrorNoSuchFile, kStatDelay);
     return;
   }
   const u32 record = ctx.a1();

@@ -3,6 +3,7 @@
 
 #include "kelprun/allegrex_context.h"
 #include "kelprun/types.h"
+#include "talvok/kernel/error_codes.h"
 
 namespace kelprun {
 class Runtime;
@@ -14,7 +15,6 @@ namespace talvok {
 using kelprun::AllegrexContext;
 using kelprun::Runtime;
 
-inline constexpr kelprun::u32 kErrorNoFile = 0x80010002;
 inline constexpr kelprun::u32 kErrorVolumeRoot = 0x80010016;
 inline constexpr kelprun::u32 kErrorWriteAccess = 0x8001B004;
 inline constexpr kelprun::u32 kErrorNoDescriptorLeft = 0x80020320;
@@ -22,7 +22,6 @@ inline constexpr kelprun::u32 kErrorBadDescriptor = 0x80020323;
 inline constexpr kelprun::u32 kErrorBadWhence = 0x80020324;
 inline constexpr kelprun::u32 kErrorAsyncBusy = 0x80020329;
 inline constexpr kelprun::u32 kErrorNoAsync = 0x8002032A;
-inline constexpr kelprun::u32 kErrorInInterrupt = 0x80020064;
 inline constexpr kelprun::u32 kErrorStandardStream = 0x800200D1;
 inline constexpr kelprun::u32 kErrorNegativeSize = 0x800200D3;
 

@@ -6,6 +6,7 @@
 #include "kelprun/hle.h"
 #include "kelprun/runtime.h"
 #include "talvok/io/umd.h"
+#include "talvok/kernel/error_codes.h"
 #include "talvok/kernel/interrupts.h"
 #include "talvok/kernel/scheduler.h"
 #include "talvok/kernel/virtual_time.h"
@@ -22,8 +23,6 @@ namespace {
 
 constexpr const char* kUmdUser = "sceUmdUser";
 constexpr u32 kErrorInvalid = 0x80010016;
-constexpr u32 kErrorInInterrupt = 0x80020064;
-constexpr u32 kErrorWaitTimedOut = 0x800201A8;
 constexpr u32 kKnownStateBits = 0x3B;
 constexpr u32 kDriveNameLimit = 8;
 constexpr u32 kShortestTimeout = 210;
@@ -83,7 +82,7 @@ void wait_drive_state(Runtime& runtime, AllegrexContext& ctx, u32 wanted, u32 ti
   }
   const u64 deadline = virtual_time() + (timeout >= kShortestTimeout ? timeout : kShortTimeoutWait);
   umd.wait_deadlines.push_back(deadline);
-  delay_thread_until(runtime, ctx, deadline, kErrorWaitTimedOut);
+  delay_thread_until(runtime, ctx, deadline, kErrorWaitTimeout);
 }
 
 void wait_drive_stat(Runtime& runtime, AllegrexContext& ctx) {

@@ -2,11 +2,11 @@
 #include <map>
 
 #include "talvok/kernel/kernel_state.h"
+#include "talvok/kernel/error_codes.h"
 
 namespace talvok {
 
 // The PSP error codes the object calls answer in v0.
-inline constexpr u32 kErrorIllegalAddress = 0x800200D3;
 inline constexpr u32 kErrorUnknownBlock = 0x800200CB;
 inline constexpr u32 kErrorIllegalAttributes = 0x80020191;
 inline constexpr u32 kErrorNoSemaphore = 0x80020199;

@@ -28,7 +28,6 @@ constexpr u64 kRefusalDelay = 500;
 constexpr u64 kUnloadDelay = 400;
 constexpr u64 kUnknownUnloadDelay = 150;
 
-constexpr u32 kErrorNoFile = 0x80010002;
 constexpr u32 kErrorEmptyFile = 0x80020130;
 constexpr u32 kErrorPosition2OrNoMemory = 0x800200D9;
 constexpr u32 kErrorPosition3Or4 = 0x800200E4;
@@ -161,7 +160,7 @@ void sceKernelLoadModule(Runtime& runtime, AllegrexContext& ctx) {
   const auto file = read_through_disc_reader(runtime, call.path, error);
   if (!file) {
     if (error.empty()) {
-      call.refuse(" -> not found", kErrorNoFile);
+      call.refuse(" -> not found", kErrorNoSuchFile);
     } else {
       call.stop(error);
     }

@@ -1,6 +1,7 @@
 #include "kelprun/hle.h"
 #include "kelprun/runtime.h"
 #include "talvok/kernel/interrupts.h"
+#include "talvok/kernel/error_codes.h"
 #include "talvok/kernel/scheduler.h"
 #include "talvok/kernel/virtual_time.h"
 #include "talvok/system/clock_rates.h"
@@ -17,7 +18,6 @@ using kelprun::u32;
 namespace {
 
 constexpr const char* kPower = "scePower";
-constexpr u32 kErrorClockRange = 0x800001FE;
 constexpr u32 kErrorSlotTaken = 0x80000020;
 constexpr u32 kErrorNoFreeSlot = 0x80000022;
 constexpr u32 kErrorSlotNotUsable = 0x80000023;
@@ -60,7 +60,7 @@ bool clock_request_valid(u32 pll, u32 cpu, u32 bus) {
 void set_clock_frequency(Runtime& runtime, AllegrexContext& ctx) {
   const u32 pll = ctx.a0(), cpu = ctx.a1(), bus = ctx.a2();
   if (!clock_request_valid(pll, cpu, bus)) {
-    ctx.v0() = kErrorClockRange;
+    ctx.v0() = kErrorInvalidValue;
     return;
   }
   ctx.v0() = 0;

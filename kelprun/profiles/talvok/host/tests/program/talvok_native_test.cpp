@@ -2,12 +2,17 @@
 // the synthetic test disc.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <regex>
 #include <string>
 
 #include "support/child_process.h"
 #include "support/iso_builder.h"
+#include "shared/fpack_format.h"
 #include "support/temp_dir.h"
+#include "talvok/disc_writer/game_data.h"
 
 namespace talvok {
 namespace {
@@ -103,8 +108,6 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
                            "\nRelocs:     ", "\nFunctions:  ", "\nImports:    ", "\nMemstick:   ",
                            "\nDispatch cap: 10000000\n", "\nRuntime stopped: ", "\nStop PC:    0x",
                            "\nKernel: virtual time ",
-                           "\nGE: 0 lists enqueued, 0 completed, 0 commands walked, 0 finish and 0 "
-                           "signal callbacks raised, 0 still queued\n",
                            // The game has not made a font library: the fonts were never read.
                            "\nFont: 0 internal fonts (not loaded yet), 0 libraries, 0 opens, "}) {
     EXPECT_NE(out.find(line), std::string::npos) << "missing " << line << "\n" << out << result.err;
@@ -125,8 +128,30 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
   EXPECT_NE(io, std::string::npos) << out;
   EXPECT_LT(system, umd);
   EXPECT_LT(umd, io);
-  // "Main" runs the main loop, which has no frame end to wait on yet, until the cap; it
-  // raised itself to 40 and the system heap's pool exists.
+  // Every frame's list ran to its end and raised its finish callback; every frame but
+  // perhaps the last swapped the buffers once (the start-up's list and display-on add one
+  // each), with two vertical blanks a frame.
+  std::smatch ge;
+  ASSERT_TRUE(std::regex_search(out, ge, std::regex("\nGE: (\\d+) lists enqueued, (\\d+) completed, "
+                                                     "\\d+ commands walked, (\\d+) finish and 0 signal "
+                                                     "callbacks raised, 0 still queued\n")))
+      << out;
+  const long lists = std::stol(ge[1]);
+  EXPECT_GT(lists, 1000);
+  EXPECT_EQ(std::stol(ge[2]), lists);
+  EXPECT_EQ(std::stol(ge[3]), lists);
+  std::smatch display;
+  ASSERT_TRUE(std::regex_search(out, display, std::regex("\nDisplay: mode set, vcount \\d+, (\\d+) "
+                                                          "vblank waits, (\\d+) sceDisplaySetFrameBuf "
+                                                          "calls, framebuffer 0x04(?:000000|044000) stride 512 "
+                                                          "format 1\n")))
+      << out;
+  const long frames = std::stol(display[2]);
+  EXPECT_GE(frames, lists - 1);
+  EXPECT_LE(frames, lists);
+  EXPECT_GE(std::stol(display[1]), 2 * (frames - 1));
+  // "Main" runs the main loop until the cap; it raised itself to 40 and the system heap's
+  // pool exists.
   EXPECT_NE(out.find("Runtime stopped: Dispatch limit reached at "), std::string::npos) << out;
   EXPECT_NE(out.find(" 1 FPLs, "), std::string::npos) << out;
   EXPECT_NE(out.find("'Main' prio=40 "), std::string::npos) << out;
@@ -141,20 +166,67 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
   EXPECT_EQ(result.exit_code, 0) << out;
 }
 
-TEST(TalvokNative, ADiscWithoutTheFontModuleStopsTheBootWithItsLine) {
-  test_support::TempDir dir;
-  test_support::GameDiscSpec spec;
-  spec.app_version = "1.01";
-  spec.game_data = true;  // the packs, but no module/libfont.prx
-  const auto disc = test_support::write_image(dir.path() / "nofont.iso",
-                                              test_support::build_game_disc(spec));
-  const ChildResult result = run({kProgram.string(), kEboot.string(), disc.string()},
-                                 {{"TALVOK_SETTINGS_FILE", (dir.path() / "s.cfg").string()}});
-  EXPECT_NE(result.err.find("[game] module disc0:/PSP_GAME/USRDIR/data/module/libfont.prx: not "
-                            "loaded"),
-            std::string::npos)
-      << result.err;
-  EXPECT_EQ(result.exit_code, 3) << result.out;
+// The common packs of the synthetic disc with the first one, fpack/cmn/sys.fpk, changed.
+std::string spoilt_system_pack(const std::function<void(std::string&)>& spoil) {
+  std::string bytes = talvok::disc_writer::write_fpk(talvok::disc_writer::common_packs()[0].members);
+  spoil(bytes);
+  return bytes;
+}
+
+kelprun::u64 virtual_time_us(const std::string& report) {
+  const std::string label = "\nKernel: virtual time ";
+  const std::size_t at = report.find(label);
+  return at == std::string::npos ? ~kelprun::u64{0} : std::stoull(report.substr(at + label.size()));
+}
+
+TEST(TalvokNative, BrokenDiscsStopTheBootWithTheirLineSoon) {
+  const std::string data = std::string(talvok::disc_writer::kGameDataFolder);
+  const std::string font = test_support::read_file(TALVOK_FONT_MODULE_PATH);
+  struct Fault {
+    const char* what;
+    std::function<void(test_support::GameDiscSpec&)> change;
+    std::string line;
+  };
+  const std::vector<Fault> faults = {
+      {"no font module", [](test_support::GameDiscSpec& spec) { spec.font_module.clear(); },
+       "module disc0:/PSP_GAME/USRDIR/data/module/libfont.prx: not loaded"},
+      {"bad checksum",
+       [&](test_support::GameDiscSpec& spec) {
+         spec.extra_files.emplace_back(data + "fpack/cmn/sys.fpk", spoilt_system_pack([](std::string& b) { ++b[0]; }));
+       },
+       "pack fpack/cmn/sys.fpk: bad checksum"},
+      {"unlisted pack", [](test_support::GameDiscSpec& spec) { spec.unlisted = {"fpack/cmn/sys.fpk"}; },
+       "pack fpack/cmn/sys.fpk: not in sector.lst"},
+      {"short sector.lst",
+       [&](test_support::GameDiscSpec& spec) {
+         spec.extra_files.emplace_back(data + "fpack/sector.lst", std::string(11, '\0'));
+       },
+       "sector.lst: 11 bytes"},
+      {"broken member",
+       [&](test_support::GameDiscSpec& spec) {
+         // The first member's unpacked size one more than its stream gives.
+         spec.extra_files.emplace_back(data + "fpack/cmn/sys.fpk", spoilt_system_pack([](std::string& b) {
+           auto* size = reinterpret_cast<unsigned char*>(&b[kFpackHeaderBytes + offsetof(FpackEntry, unpacked_size)]);
+           size[0] = static_cast<unsigned char>(size[0] + 1);
+         }));
+       },
+       "pack fpack/cmn/sys.fpk: member cmn/attach_name.atn does not expand"},
+  };
+  for (const Fault& f : faults) {
+    test_support::TempDir dir;
+    test_support::GameDiscSpec spec;
+    spec.app_version = "1.01";
+    spec.game_data = true;
+    spec.font_module = font;
+    f.change(spec);
+    const auto disc = test_support::write_image(dir.path() / "broken.iso", test_support::build_game_disc(spec));
+    const ChildResult result = run({kProgram.string(), kEboot.string(), disc.string()},
+                                   {{"TALVOK_SETTINGS_FILE", (dir.path() / "s.cfg").string()}});
+    EXPECT_NE(result.err.find("[game] " + f.line), std::string::npos) << f.what << ": " << result.err;
+    EXPECT_EQ(result.exit_code, 3) << f.what << ": " << result.out;
+    // A few retries a second or so apart, never a loop that holds virtual time still.
+    EXPECT_LT(virtual_time_us(result.out), 10'000'000u) << f.what << ": " << result.out;
+  }
 }
 
 TEST(TalvokNative, StopReportPrintsTheUtilityLinesBetweenSystemAndNetwork) {

@@ -23,7 +23,7 @@ SECTIONS {
     *(.text.unit2)
     . = ALIGN(0x4000);
     *(.text.unit3)
-    *(.text .text.*)
+    *(.text .text.* .pinned_text.*)
     /* Inside an output section the location counter is an offset from its start; code that
        ran past the routine's address stops the link (the counter cannot move back). */
     . = TALVOK_GUEST_PAD_ROUTINE - TALVOK_GUEST_LOAD_BASE;

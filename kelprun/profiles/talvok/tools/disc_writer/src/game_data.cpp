@@ -3,8 +3,6 @@
 namespace talvok::disc_writer {
 namespace {
 
-const std::string kData = "PSP_GAME/USRDIR/data/";
-
 // Name tables of `count` fixed 16-byte records "<prefix> NNN".
 std::string name_table(const std::string& prefix, int count) {
   std::string table;
@@ -43,10 +41,10 @@ std::vector<CommonPack> common_packs() {
 std::vector<std::string> add_game_data(IsoWriter& iso, const std::string& font_module) {
   std::vector<std::string> listed;
   for (const CommonPack& pack : common_packs()) {
-    iso.add_file(kData + pack.path, write_fpk(pack.members));
-    listed.push_back(kData + pack.path);
+    iso.add_file(std::string(kGameDataFolder) + pack.path, write_fpk(pack.members));
+    listed.push_back(std::string(kGameDataFolder) + pack.path);
   }
-  if (!font_module.empty()) iso.add_file(kData + "module/libfont.prx", font_module);
+  if (!font_module.empty()) iso.add_file(std::string(kGameDataFolder) + "module/libfont.prx", font_module);
   return listed;
 }
 

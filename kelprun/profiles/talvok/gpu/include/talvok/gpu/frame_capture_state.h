@@ -1,7 +1,10 @@
 #pragma once
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,32 @@ struct PassShotRequest {
   kelprun::u64 count = 0;    // requests handled, written or not
 };
 
+// The running counters a frame-log line shows the change of (times in nanoseconds).
+struct FrameLogCounters {
+  kelprun::u64 draw = 0;
+  kelprun::u64 raster = 0;
+  kelprun::u64 surfaces = 0;
+  kelprun::u64 raster_cpu = 0;  // summed over the render threads
+  kelprun::u64 draws = 0;
+  kelprun::u64 blended_draws = 0;
+  kelprun::u64 triangles = 0;
+  kelprun::u64 vertices = 0;
+  kelprun::u64 pixels_tested = 0;
+  kelprun::u64 pixels_written = 0;
+  kelprun::u64 pixels_textured = 0;
+  kelprun::u64 pixels_blended = 0;
+  kelprun::u64 snapshots = 0;
+  kelprun::u64 flushes = 0;
+};
+
+// The per-frame log (TALVOK_GPU_FRAME_LOG), one line a rendered frame.
+struct FrameLog {
+  OpenFile file;
+  FrameLogCounters previous;
+  std::optional<std::chrono::steady_clock::time_point> previous_line;
+  std::map<kelprun::u32, kelprun::u64> blend_modes;  // equation << 8 | destination << 4 | source -> draws
+};
+
 // What the frame end captures and presents, and the program's settings it reads.
 struct FrameCaptureState {
   SettingsState* settings = nullptr;  // the program's one settings record, bound by gpu_init
@@ -46,6 +75,7 @@ struct FrameCaptureState {
   kelprun::u64 screenshots_written = 0;
   DeveloperSwitches developer;
   PassShotRequest pass_shot;
+  FrameLog frame_log;
   std::vector<kelprun::u32> frame_picture;  // 0x00RRGGBB, reused every frame
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kelprun/types.h"
+#include "talvok/gpu/draws_by_state.h"
 
 namespace talvok {
 
@@ -22,6 +23,8 @@ struct GeCensus {
   std::array<kelprun::u64, 4> framebuffer_formats{};
   kelprun::u64 transfers = 0;
   std::map<std::string, kelprun::u64> features;
+  kelprun::u64 dump_frame = 0;  // TALVOK_GPU_DUMP_FRAME: the frame whose draws are tabled, 0 none
+  DrawsByState draws_by_state;
 };
 
 // Counts one handled command (not the matrix-data ones) while the census is on and the frame
@@ -32,6 +35,10 @@ void ge_command_census(GeCensus& census, const std::array<kelprun::u32, 256>& re
 // The feature texts of a primitive (4), CLUT load (196) or block transfer (234), each counted once.
 void ge_feature_census(GeCensus& census, const std::array<kelprun::u32, 256>& registers, kelprun::u32 command,
                        kelprun::u32 word);
+
+// The census as printed at exit: every feature text with its count, then the commands,
+// primitives, vertex types, texture and framebuffer formats used.
+std::string ge_census_text(const GeCensus& census);
 
 // A 32-bit FNV-1a step per culling, lighting, material, texture-function and blending register.
 kelprun::u32 ge_state_hash(const std::array<kelprun::u32, 256>& registers);

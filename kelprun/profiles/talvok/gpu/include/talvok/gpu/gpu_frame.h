@@ -13,7 +13,8 @@ struct SettingsState;
 
 // Prepares the GPU layer once at start-up, after the GE is installed: resets the GPU state,
 // starts the render threads, reads the GPU and developer switches, loads the display settings
-// into the program's settings record (kept by reference for the run), probes the span paths,
+// into the program's settings record (kept by reference for the run, its texture filter read by
+// the draws and its renderer steps filled with the flush and the render-scale change), probes the span paths,
 // chooses the renderer, sets the screenshot schedule, fills the frame end's steps, decides
 // whether the first frame's picture is needed and registers frame_end with the display calls.
 void gpu_init(kelprun::Runtime& runtime, SettingsState& settings);
@@ -23,7 +24,7 @@ void gpu_init(kelprun::Runtime& runtime, SettingsState& settings);
 // picture decision).
 void frame_end(kelprun::Runtime& runtime, kelprun::u32 address, kelprun::u32 stride, kelprun::u32 format);
 
-// Fills the frame end's GPU steps (1, 5, 6, 9, 13, 14, 19, 22, 23, 26, 29 and 30).
+// Fills the frame end's GPU steps (1, 5, 6, 9, 13, 14, 19, 21, 22, 23, 26, 29 and 30).
 void install_gpu_frame_steps();
 
 // The frame's picture is wanted: a window, the screenshot schedule or TALVOK_RENDER_FRAMES.

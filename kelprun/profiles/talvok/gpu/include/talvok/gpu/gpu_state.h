@@ -15,6 +15,7 @@
 #include "talvok/gpu/soft_raster_state.h"
 #include "talvok/gpu/frame_capture_state.h"
 #include "talvok/gpu/ge_census.h"
+#include "talvok/gpu/gpu_times.h"
 #include "talvok/gpu/surface.h"
 #include "talvok/gpu/texture_cache.h"
 
@@ -145,6 +146,7 @@ struct GpuState {
   SoftRasterState raster;
   FrameCaptureState captures;
   GeCensus census;
+  GpuTimes times;
 };
 
 // The process-wide record (emulation thread only) and its reset to a fresh default record.

@@ -56,6 +56,9 @@ struct SurfaceCounters {
   u64 refresh_nanoseconds = 0;
 };
 
+// The time spent on render-scale surfaces: write-backs, snapshots and guest comparisons.
+inline u64 surface_nanoseconds(const SurfaceCounters& c) { return c.resolve_nanoseconds + c.refresh_nanoseconds; }
+
 // The framebuffer the frame end last showed.
 struct DisplayedFramebuffer {
   u32 address = 0;  // 0 none

@@ -29,8 +29,10 @@ enum class ApplyOutcome {
 };
 
 // Applies a record that a menu edited: clamps what it must, makes every value live when any
-// differs, counts a change of render scale or texture filter, and saves the file when something
-// changed. The record's alt_art, online_nameplates and stage_atmosphere are not applied.
-ApplyOutcome apply_settings(SettingsState& state, const Settings& record);
+// differs, and saves the file when something changed. A changed texture upscale, render scale
+// or filter first flushes the frame's draws; a changed render scale rebuilds the renderer's
+// surfaces before the new scale is live; a change of either is counted and printed. The
+// record's alt_art, online_nameplates and stage_atmosphere are not applied.
+ApplyOutcome apply_settings(kelprun::Runtime& runtime, SettingsState& state, const Settings& record);
 
 }  // namespace talvok

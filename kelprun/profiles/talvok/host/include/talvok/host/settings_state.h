@@ -6,6 +6,10 @@
 #include "kelprun/types.h"
 #include "talvok/host/settings.h"
 
+namespace kelprun {
+class Runtime;
+}
+
 namespace talvok {
 
 // The live settings of the running program and the file they come from. One object, owned by
@@ -19,10 +23,12 @@ struct SettingsState {
   bool vulkan_draws_3d = false;        // set when the Vulkan renderer runs its 3D path
   std::string source = "defaults";     // where the display settings came from
   kelprun::u64 texture_filter_changes = 0;
-  // The renderer's step for a changed render scale or filter, given the new scale: it flushes
-  // the draws and, when the scale changed, writes the surfaces back and drops them and the
-  // texture caches before taking the scale. Unset: nothing is drawn yet.
-  std::function<void(int render_scale)> rebuild_surfaces;
+  // The renderer's steps that a settings change calls (the GPU layer fills them at start-up;
+  // unset: nothing is drawn yet). flush_draws draws the frame's pending draws; rebuild_surfaces,
+  // given the new render scale, writes the surfaces back and drops them and the texture caches
+  // before taking the scale.
+  std::function<void(kelprun::Runtime&)> flush_draws;
+  std::function<void(kelprun::Runtime&, int render_scale)> rebuild_surfaces;
 
   void reset() { *this = SettingsState{}; }
 };

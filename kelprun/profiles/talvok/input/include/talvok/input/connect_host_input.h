@@ -3,7 +3,7 @@
 namespace talvok {
 
 // Lets the controller calls read the host's keyboard and controller: host buttons, the host
-// stick and the macros of each device.
+// stick and the macros of each device, and whether the host window is open.
 void connect_host_input();
 
 // Every record of the host's input back to its start: keyboard and key table, bindings,

@@ -31,6 +31,10 @@ void init_host_input_window(const HostInputEnvironment& environment,
 // One frame of the host's input, in the order of the host's present.
 void host_input_frame();
 
+// Later in the frame: the menu script's due keys into the menu-key queue, then F1 taken
+// (from the queue's head when it is there, else as a key press). True when F1 was pressed.
+bool host_menu_keys_frame();
+
 // The host controller's line of the exit report: "  controller: ..." with a window, else
 // "Host controller: ..." and only when it has counted anything (else empty).
 std::string host_controller_report(bool window);

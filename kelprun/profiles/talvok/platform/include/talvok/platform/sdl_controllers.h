@@ -13,7 +13,10 @@ namespace talvok {
 class SdlControllers : public XInputSource {
  public:
   // taken_by_pads: whether the pad library has that HID device (sysfs name) open.
-  explicit SdlControllers(std::function<bool(const std::string&)> taken_by_pads = {});
+  // hid_device_of: the HID device of the joystick at an SDL device index (empty when it has
+  // none); by default the one sysfs gives for its device node.
+  explicit SdlControllers(std::function<bool(const std::string&)> taken_by_pads = {},
+                          std::function<std::string(int device_index)> hid_device_of = {});
   ~SdlControllers() override;
   SdlControllers(const SdlControllers&) = delete;
   SdlControllers& operator=(const SdlControllers&) = delete;

@@ -3,6 +3,7 @@
 
 #include "kelprun/allegrex_context.h"
 #include "kelprun/types.h"
+#include "talvok/kernel/error_codes.h"
 
 namespace kelprun {
 class Runtime;
@@ -21,7 +22,6 @@ inline constexpr kelprun::u32 kAudioErrorOutput2NotReserved = 0x80260008;
 inline constexpr kelprun::u32 kAudioErrorVolume = 0x8026000B;
 inline constexpr kelprun::u32 kAudioErrorOutput2Reserved = 0x80268002;
 inline constexpr kelprun::u32 kAudioErrorOutput2SampleCount = 0x80000104;
-inline constexpr kelprun::u32 kErrorCannotWaitInInterrupt = 0x80020064;
 
 // Resets the audio state (SAS included), reads TALVOK_SAS_TRACE and registers the
 // sceAudio handlers, then the SAS ones.

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "talvok/kernel/kernel_state.h"
+#include "talvok/kernel/error_codes.h"
 
 namespace talvok {
 
@@ -9,7 +10,6 @@ inline constexpr u32 kErrorNoMemory = 0x80020190;
 inline constexpr u32 kErrorIllegalPriority = 0x80020193;
 inline constexpr u32 kErrorNoThread = 0x80020198;
 inline constexpr u32 kErrorNotDormant = 0x800201A4;
-inline constexpr u32 kErrorWaitTimeout = 0x800201A8;
 inline constexpr u32 kErrorIllegalArgument = 0x800200D2;
 inline constexpr u32 kExitStatusNeverStarted = 0x800201A2;
 

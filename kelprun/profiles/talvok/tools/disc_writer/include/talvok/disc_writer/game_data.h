@@ -1,11 +1,15 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "talvok/disc_writer/fpk_writer.h"
 #include "talvok/disc_writer/iso_writer.h"
 
 namespace talvok::disc_writer {
+
+// The folder on the disc that the game's data paths are below.
+inline constexpr std::string_view kGameDataFolder = "PSP_GAME/USRDIR/data/";
 
 // A pack of the synthetic disc: its path below the data folder and its members.
 struct CommonPack {

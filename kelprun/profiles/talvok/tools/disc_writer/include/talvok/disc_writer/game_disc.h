@@ -16,7 +16,11 @@ struct GameDiscSpec {
   // font library module beside them.
   bool game_data = false;
   std::string font_module;
-  std::vector<std::pair<std::string, std::string>> extra_files;  // path on the disc, bytes
+  // Game data paths ("fpack/cmn/sys.fpk") that fpack/sector.lst leaves out.
+  std::vector<std::string> unlisted;
+  // Path on the disc, bytes; a file of the game data with the same path is replaced, and a
+  // given fpack/sector.lst is kept as it is.
+  std::vector<std::pair<std::string, std::string>> extra_files;
 };
 
 // The whole image of a disc with UMD_DATA.BIN and PSP_GAME/PARAM.SFO as the fields describe it.

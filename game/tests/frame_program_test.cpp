@@ -1,0 +1,216 @@
+// The platform glue's frame on the booted kernel: vertical-blank pacing by a table of
+// frames, the console drawn only in states 0 and 4 (its list against the list builder's),
+// and the clock changes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "game_frame_program_program.h"
+#include "kelprun/hle.h"
+#include "kelprun/runtime.h"
+#include "shared/ge_commands.h"
+#include "support/booted_run.h"
+#include "support/ge_list_builder.h"
+#include "talvok/display/display.h"
+#include "talvok/display/display_state.h"
+#include "talvok/gpu/ge.h"
+#include "talvok/gpu/ge_state.h"
+#include "talvok/gpu/gpu_state.h"
+#include "talvok/system/system.h"
+
+namespace {
+
+using kelprun::u32;
+using kelprun::u8;
+
+constexpr u32 kEnd = 0xF00000FFu;
+constexpr u32 kAddressMask = 0x0FFFFFFF;
+
+// A list as the GE was let run it: its start and its words up to the stall.
+struct ReleasedList {
+  u32 start;
+  std::vector<u32> words;
+};
+
+struct FrameRun {
+  std::string stop_reason;
+  std::vector<u32> words;
+  std::vector<ReleasedList> lists;
+};
+
+FrameRun run_case(u32 frame_case, bool refuse_clock) {
+  FrameRun out;
+  const auto install = [&](kelprun::Runtime& runtime) {
+    talvok::install_system(runtime);
+    talvok::install_ge(runtime);
+    talvok::install_display(runtime);
+    runtime.memory.store32(recompiled_game_frame_program::symbols::sym_frame_case, frame_case);
+    const kelprun::HleHandler update = *runtime.hle_table.find("sceGe_user", 0xE0D68148)->handler;
+    kelprun::register_hle(runtime, "sceGe_user", 0xE0D68148,
+                          [&out, update](kelprun::Runtime& rt, kelprun::AllegrexContext& ctx) {
+                            const u32 start = talvok::ge_state().lists[ctx.a0() % talvok::kGeLists].start;
+                            ReleasedList list{start, {}};
+                            for (u32 at = start; at < (ctx.a1() & kAddressMask); at += 4) {
+                              list.words.push_back(rt.memory.load32(at));
+                            }
+                            out.lists.push_back(list);
+                            update(rt, ctx);
+                          });
+    if (refuse_clock) {
+      kelprun::register_hle(runtime, "scePower", 0xEBD177D6,
+                            [](kelprun::Runtime&, kelprun::AllegrexContext& ctx) {
+                              ctx.v0() = 0x80000001u;
+                            });
+    }
+  };
+  talvok::reset_display_state();
+  const test_support::RecompiledRun run =
+      test_support::run_booted(game_frame_program_program(), install);
+  out.stop_reason = run.stop_reason;
+  out.words.resize(run.result.size() / 4);
+  std::memcpy(out.words.data(), run.result.data(), out.words.size() * 4);
+  talvok::reset_ge_state();
+  talvok::reset_gpu_state();
+  return out;
+}
+
+std::vector<u32> head(const std::vector<u32>& words, std::size_t count) {
+  return {words.begin(), words.begin() + static_cast<std::ptrdiff_t>(std::min(count, words.size()))};
+}
+
+TEST(GameFrame, PacingWaitsByModeFlagsAndTheLogicsVerticalBlanks) {
+  const FrameRun run = run_case(1, false);
+  EXPECT_EQ(run.stop_reason, test_support::kAllThreadsEnded);
+  // clang-format off
+  const std::vector<u32> expected = {
+      1,                 // SysRenderInit's pacing mode
+      1, 1, 1,           // unpaced
+      2, 2,              // mode 0
+      2, 1, 1,           // mode 1: logic of 0, 1 and 3 vertical blanks
+      2, 1, 1,           // mode 2
+      2, 1,              // wireless mode in scenes 5 and 25
+      2, 2, 1,           // wireless, first wait: mode 0; mode 1 after 0 and 1
+      2, 1, 2,           // mode 2: one more unless exactly two passed
+      2, 1, 1,           // flag 0x8 with and without bit 31, flag 0x200
+      1,                 // 0x200 in mode 2 after one: no first wait, then one
+      1, 2, 0,           // scene 12 with flag 0x1 (without 0x4): no first wait
+      1,                 // unpaced wireless play
+      0x44000, 0,        // 27 swaps: the draw buffer moved to 0x44000 last
+      0, 0, 0, 0, 0,     // the console is emptied in every state
+      kEnd};
+  // clang-format on
+  EXPECT_EQ(head(run.words, expected.size()), expected);
+}
+
+// The console's list: the draw and depth buffers, the text state, the font texture, one
+// sprite a character and the enabled states put back.
+std::vector<u32> console_list(u32 start, u32 font, const std::vector<u32>& states, const char* text,
+                              u32 colour) {
+  kelprun::Runtime scratch(0x2000000);
+  test_support::GeListBuilder b(scratch, start);
+  b.command(GE_CMD_FRAMEBUFFER_FORMAT, 1);
+  // The pacing table's 27 swaps left the draw buffer at 0x44000.
+  b.command(GE_CMD_FRAMEBUFFER_ADDRESS, 0x44000);
+  b.command(GE_CMD_FRAMEBUFFER_WIDTH, 512);
+  b.command(GE_CMD_DEPTH_BUFFER_ADDRESS, 0x88000);
+  b.command(GE_CMD_DEPTH_BUFFER_WIDTH, 512);
+  // The enabled-state commands in state order; the scissor box stands for state 2.
+  constexpr u32 kStateCommands[] = {34, 35, 0, 36, 33, 29, 32, 31, 28, 30, 23, 24, 25, 26,
+                                    27, 37, 38, 39, 40, 81, 56};
+  const auto put_states = [&](u32 mask) {
+    for (u32 state = 0; state < 21; ++state) {
+      const u32 on = (mask >> state) & 1;
+      if (state == 2) {
+        b.command(GE_CMD_SCISSOR_TOP_LEFT, 0);
+        b.command(GE_CMD_SCISSOR_BOTTOM_RIGHT, on ? 479 | 271 << 10 : 1023 | 1023 << 10);
+      } else {
+        b.command(kStateCommands[state], on);
+      }
+    }
+  };
+  put_states(1u << 2 | 1u << 4 | 1u << 9);
+  b.command(GE_CMD_BLEND, 2 | 3 << 4);
+  b.command(GE_CMD_BLEND_FIXED_A, 0);
+  b.command(GE_CMD_BLEND_FIXED_B, 0);
+  b.command(GE_CMD_TEXTURE_MODE, 0);
+  b.command(GE_CMD_TEXTURE_FORMAT, 2);
+  b.command(GE_CMD_TEXTURE_ADDRESS0, font & 0xFFFFFF);
+  b.command(GE_CMD_TEXTURE_WIDTH0, (font >> 8 & 0x0F0000) | 128);
+  b.command(GE_CMD_TEXTURE_SIZE0, 6 << 8 | 7);
+  b.command(GE_CMD_TEXTURE_FLUSH, 0);
+  b.command(GE_CMD_TEXTURE_FUNCTION, 1 << 8);
+  b.command(GE_CMD_TEXTURE_FILTER, 0);
+  std::vector<u8> corners;
+  const auto put16 = [&](u32 value) {
+    corners.push_back(static_cast<u8>(value));
+    corners.push_back(static_cast<u8>(value >> 8));
+  };
+  u32 x = 16;
+  for (const char* c = text; *c != '\0'; ++c, x += 8) {
+    const u32 glyph = static_cast<u32>(*c) - 32;
+    const u32 u = glyph % 16 * 8, v = glyph / 16 * 8;
+    for (u32 corner = 0; corner < 2; ++corner) {
+      put16(u + 8 * corner);
+      put16(v + 8 * corner);
+      put16(colour & 0xFFFF);
+      put16(colour >> 16);
+      put16(x + 8 * corner);
+      put16(8 + 8 * corner);
+      put16(0);
+      put16(0);
+    }
+  }
+  const u32 data = b.data(corners);
+  b.vertex_type(GE_VERTEX_TEXTURE_16 | GE_VERTEX_COLOUR_8888 | GE_VERTEX_POSITION_16 |
+                GE_VERTEX_THROUGH);
+  b.address(GE_CMD_VERTEX_ADDRESS, data);
+  b.primitive(GE_PRIM_RECTANGLES, static_cast<u32>(corners.size() / 16));
+  u32 mask = 0;
+  for (u32 state : states) mask |= 1u << state;
+  put_states(mask);
+  b.finish_and_end();
+  return b.words();
+}
+
+TEST(GameFrame, TheConsoleDrawsItsLinesOnlyInStates0And4) {
+  const FrameRun run = run_case(1, false);
+  // The start-up's list, then one list for each drawn state.
+  ASSERT_EQ(run.lists.size(), 3u);
+  // The start-up left the scissor test, lighting, blending, clip planes and depth test on.
+  const std::vector<u32> start_states = {2, 10, 4, 8, 1};
+  struct Drawn {
+    const char* text;
+    u32 colour;
+  } drawn[] = {{"Hi", 0x8010C010u}, {"A~", 0x80C0C0C0u}};  // colour 2; 9 draws in colour 0
+  for (std::size_t i = 0; i < 2; ++i) {
+    const ReleasedList& list = run.lists[1 + i];
+    ASSERT_GT(list.words.size(), 34u);
+    // The font texture's address, as the list gives it after the buffers, the states, the
+    // blend and the texture mode.
+    const u32 font = (list.words[32] & 0xFFFFFF) | (list.words[33] & 0x0F0000) << 8;
+    const std::vector<u32> expected =
+        console_list(list.start, font, start_states, drawn[i].text, drawn[i].colour);
+    EXPECT_EQ(list.words.size(), expected.size()) << drawn[i].text;
+    for (std::size_t w = 0; w < std::min(expected.size(), list.words.size()); ++w) {
+      EXPECT_EQ(list.words[w], expected[w]) << drawn[i].text << ": word " << w;
+    }
+  }
+}
+
+TEST(GameFrame, TheClockChangesEndFramesUntilTheyReadBackAndGiveUpAfter90) {
+  struct Case {
+    bool refuse;
+    std::vector<u32> expected;  // per change: frames ended, PLL, CPU, bus
+  } cases[] = {
+      {false, {1, 0, 222, 222, 111, 1, 333, 333, 166, 0, 333, 333, 166, 1, 222, 222, 111, kEnd}},
+      {true, {1, 0, 222, 222, 111, 90, 222, 222, 111, 90, 222, 222, 111, 0, 222, 222, 111, kEnd}},
+  };
+  for (const Case& c : cases) {
+    const FrameRun run = run_case(2, c.refuse);
+    EXPECT_EQ(run.stop_reason, test_support::kAllThreadsEnded);
+    EXPECT_EQ(head(run.words, c.expected.size()), c.expected) << "refused " << c.refuse;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// The platform glue's frame on the booted kernel, one case a run (frame_case, set by the
+// test): 1 the pacing table and the console's drawing by state, 2 the clock.
+#include "battle/battle_state.h"
+#include "core/debug_console.h"
+#include "core/heap.h"
+#include "core/pad_input.h"
+#include "core/platform.h"
+#include "core/sys_work.h"
+#include "guest_test.h"
+#include "sdk/ctrl.h"
+#include "sdk/string.h"
+#include "sdk/system.h"
+
+extern "C" {
+unsigned frame_case;
+}
+
+namespace {
+
+alignas(64) uint8_t area[0x40000];
+constexpr float kStartColour[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+
+// A frame to pace: the pacing mode, the system flags, the battle's mode, scene, flags and
+// first word, and how many vertical blanks its logic took after the pad read.
+struct PacedFrame {
+  int32_t mode;
+  uint32_t sys_flags;
+  int32_t game_mode;
+  int32_t scene;
+  uint32_t round_flags;
+  uint32_t battle_flags;
+  int logic;
+};
+
+constexpr uint32_t P = kSysFlagPacedFrames;
+constexpr uint32_t kBit31 = 0x80000000u;
+
+// clang-format off
+constexpr PacedFrame kFrames[] = {
+    // Unpaced: one wait whatever the mode.
+    {0, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0}, {2, 0, 0, 0, 0, 0, 3},
+    // Local play: mode 0 two waits; modes 1 and 2 top the logic's vertical blanks up to two.
+    {0, P, 0, 0, 0, 0, 0}, {0, P, 0, 0, 0, 0, 3},
+    {1, P, 0, 0, 0, 0, 0}, {1, P, 0, 0, 0, 0, 1}, {1, P, 0, 0, 0, 0, 3},
+    {2, P, 0, 0, 0, 0, 0}, {2, P, 0, 0, 0, 0, 1}, {2, P, 0, 0, 0, 0, 3},
+    // Wireless mode in scenes 5 and 25 paces as local play.
+    {1, P, 7, 5, 0x200, 0, 0}, {2, P, 7, 25, 0x8, 0, 3},
+    // Wireless play: the first wait by the battle's flags, then by mode.
+    {0, P, 7, 0, 0, 0, 0}, {1, P, 7, 0, 0, 0, 0}, {1, P, 7, 0, 0, 0, 1},
+    {2, P, 7, 0, 0, 0, 0}, {2, P, 7, 0, 0, 0, 1}, {2, P, 7, 0, 0, 0, 3},
+    {1, P, 7, 0, 0x8, kBit31, 0}, {1, P, 7, 0, 0x8, 0, 0}, {1, P, 7, 0, 0x200, 0, 0},
+    {2, P, 7, 0, 0x200, 0, 1}, {1, P, 7, 12, 0x1, 0, 0}, {1, P, 7, 12, 0x5, 0, 0},
+    {1, P, 7, 12, 0x1, 0, 3}, {0, 0, 7, 0, 0, 0, 3},
+};
+// clang-format on
+
+void pace_frames() {
+  for (const PacedFrame& frame : kFrames) {
+    GamePacingMode = frame.mode;
+    GameSysWork.sys_flags = frame.sys_flags;
+    GameBattle.game_mode = frame.game_mode;
+    GameBattle.scene_code = frame.scene;
+    GameBattle.round_flags = frame.round_flags;
+    GameBattle.battle_flags = frame.battle_flags;
+    // The frame's pad read at a vertical blank, then its logic.
+    sceDisplayWaitVblankStartCB();
+    GamePadCounters.read_vcount = sceDisplayGetVcount();
+    GamePadCounters.read_made = 1;
+    for (int i = 0; i < frame.logic; ++i) sceDisplayWaitVblankStartCB();
+    const uint32_t before = sceDisplayGetVcount();
+    SysVblankPace();
+    result_put(sceDisplayGetVcount() - before);
+  }
+  result_put(GameDrawWords.current_draw);
+  result_put(GameDrawWords.previous_draw);
+}
+
+// A line put in every state; only states 0 and 4 draw it.
+void draw_console() {
+  HeapInit(&MainHeap, area, sizeof area);
+  DbgInit(0, 8);
+  struct StateLine {
+    int32_t state;
+    const char* text;
+    int32_t colour;
+  };
+  const StateLine lines[] = {{1, "no", 0}, {0, "Hi", 2}, {2, "no", 0}, {4, "A~", 9}, {3, "no", 0}};
+  for (const StateLine& line : lines) {
+    GameSysWork.main_state = line.state;
+    DbgSetPos(16, 8);
+    char text[8];
+    strcpy(text, line.text);
+    DbgPuts(text, line.colour);
+    DbgDraw();
+    result_put(GameConsole.count);
+  }
+}
+
+void put_clock() {
+  result_put(static_cast<uint32_t>(scePowerGetPllClockFrequencyInt()));
+  result_put(static_cast<uint32_t>(scePowerGetCpuClockFrequencyInt()));
+  result_put(static_cast<uint32_t>(scePowerGetBusClockFrequencyInt()));
+}
+
+// The frames each change of clock ended, and the clocks after it.
+void set_clocks() {
+  GameSysWork.main_state = kMainStateLoopA;
+  GameSysWork.sys_flags = kSysFlagPacedFrames;
+  constexpr int kChanges[] = {0, 1, 1, 0};
+  for (int high : kChanges) {
+    const uint32_t before = GameSysWork.frame_counter;
+    SysSetClock(high);
+    result_put(GameSysWork.frame_counter - before);
+    put_clock();
+  }
+}
+
+}  // namespace
+
+extern "C" void test_main(void) {
+  SysGuInit(kStartColour);
+  SysRenderInit(0);
+  result_put(static_cast<uint32_t>(GamePacingMode));
+  if (frame_case == 1) {
+    pace_frames();
+    draw_console();
+  } else {
+    set_clocks();
+  }
+  result_put(0xF00000FFu);
+}

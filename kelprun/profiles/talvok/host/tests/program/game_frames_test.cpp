@@ -1,0 +1,151 @@
+// The built game booted in-process on the synthetic disc for ten seconds of virtual time (and
+// on to frame 300):
+// its frames keep the handheld's beat, swap the two display buffers and end every list.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kelprun/dispatch.h"
+#include "kelprun/runtime.h"
+#include "kelprun/sha256.h"
+#include "support/booted_run.h"
+#include "talvok/display/display_state.h"
+#include "talvok/display/frame_hooks.h"
+#include "talvok/gpu/ge_state.h"
+#include "talvok/host/settings_state.h"
+#include "talvok/host/talvok_native.h"
+#include "talvok/kernel/virtual_time.h"
+#include "talvok/net/net_answers.h"
+#include "talvok_generated.h"
+#include "talvok_guest_addresses.h"
+
+namespace talvok {
+namespace {
+
+using kelprun::u32;
+using kelprun::u64;
+
+constexpr u64 kRunMicroseconds = 10000000;
+constexpr u32 kDigestFrame = 300;
+constexpr u32 kFrameCounter = TALVOK_GUEST_SYS_WORK + 0x44;
+constexpr u32 kSysFlags = TALVOK_GUEST_SYS_WORK + 0xA40;
+constexpr u32 kPowerFlags = TALVOK_GUEST_SYS_WORK + 0xAB0;
+constexpr u32 kBatteryByte = TALVOK_GUEST_SYS_WORK + 0xAB4;
+constexpr u32 kPacedFrames = 0x2000;
+
+// One sceDisplaySetFrameBuf call: when, what it shows, the frame counter and whether the
+// main loop's pacing was on.
+struct Swap {
+  u64 time;
+  u32 address;
+  u32 frame;
+  bool paced;
+};
+
+// Entries of the two pinned functions the dispatcher saw: PadUpdate, and the memory copy
+// with the pad read's peek buffer (a1) going to the first pad's samples (a0).
+struct PinnedCalls {
+  u64 pad_updates = 0;
+  u64 sample_copies = 0;
+};
+PinnedCalls pinned_calls;
+
+void count_pinned_calls(kelprun::Runtime&, kelprun::AllegrexContext& ctx, u32 pc, u32) {
+  if (pc == TALVOK_GUEST_PAD_UPDATE) ++pinned_calls.pad_updates;
+  if (pc == TALVOK_GUEST_SDK_MEMCPY && ctx.a0() == TALVOK_GUEST_PAD_SAMPLES + 80 &&
+      ctx.a1() == TALVOK_GUEST_PAD_SAMPLES) {
+    ++pinned_calls.sample_copies;
+  }
+}
+
+struct FramesRun {
+  std::string stop_reason;
+  PinnedCalls pinned;
+  std::vector<Swap> swaps;
+  std::string digest;  // RAM at the swap of frame 300
+  u64 lists_enqueued = 0, lists_completed = 0, finish_callbacks = 0;
+  u32 pacing_mode = 0, power_flags = 0, battery = 0;
+};
+
+FramesRun run_frames() {
+  reset_display_state();
+  reset_net_answers();
+  FramesRun out;
+  const test_support::RecompiledProgram program{
+      TALVOK_EBOOT_PATH, talvok_generated::register_generated_code, TALVOK_GUEST_SYS_WORK, 4};
+  const auto install = [&](kelprun::Runtime& runtime) {
+    runtime.set_disc_image_path(TALVOK_TEST_DISC_PATH);
+    static SettingsState settings;
+    settings.reset();
+    install_guest_services(runtime, settings);
+    pinned_calls = PinnedCalls{};
+    kelprun::set_before_dispatch_hook(count_pinned_calls);
+    set_determinism_frame_hook([&](kelprun::Runtime& rt, kelprun::AllegrexContext& ctx) {
+      const auto& memory = rt.memory;
+      const Swap swap{virtual_time(), ctx.a0(), memory.load32(kFrameCounter),
+                      (memory.load32(kSysFlags) & kPacedFrames) != 0};
+      out.swaps.push_back(swap);
+      if (swap.frame == kDigestFrame && out.digest.empty()) {
+        out.digest = kelprun::sha256_hex({memory.ram_base(), memory.ram_size()});
+      }
+      if (swap.time >= kRunMicroseconds && !out.digest.empty()) {
+        rt.record_error("ten seconds of frames");
+      }
+    });
+  };
+  const auto inspect = [&](kelprun::Runtime& runtime) {
+    const GeState& ge = ge_state();
+    out.lists_enqueued = ge.lists_enqueued;
+    out.lists_completed = ge.lists_completed;
+    out.finish_callbacks = ge.finish_callbacks_raised;
+    out.pacing_mode = runtime.memory.load32(TALVOK_GUEST_PACING_MODE);
+    out.power_flags = runtime.memory.load32(kPowerFlags);
+    out.battery = runtime.memory.load8(kBatteryByte);
+    out.pinned = pinned_calls;
+  };
+  out.stop_reason = test_support::run_booted(program, install, 50000000, inspect).stop_reason;
+  reset_frame_hooks();
+  return out;
+}
+
+TEST(GameFrames, TheMainLoopKeepsTheBeatAndSwapsTheTwoBuffers) {
+  const FramesRun run = run_frames();
+  ASSERT_EQ(run.stop_reason, "ten seconds of frames");
+  ASSERT_GE(run.swaps.size(), 2u);
+  // Start-up shows the display buffer, then each frame end shows the buffer it drew.
+  EXPECT_EQ(run.swaps[0].address, 0x04044000u);
+  for (std::size_t i = 1; i < run.swaps.size(); ++i) {
+    EXPECT_EQ(run.swaps[i].address, i % 2 == 1 ? 0x04000000u : 0x04044000u) << "swap " << i;
+    EXPECT_EQ(run.swaps[i].frame, run.swaps[i - 1].frame + (i == 1 ? 0 : 1)) << "swap " << i;
+  }
+  // The main loop's frames: one per two vertical blanks (33,367 us), within one frame.
+  std::size_t first = 0;
+  while (first < run.swaps.size() && !run.swaps[first].paced) ++first;
+  ASSERT_LT(first + 100, run.swaps.size());
+  const Swap& from = run.swaps[first];
+  const Swap& to = run.swaps.back();
+  const double expected = static_cast<double>(to.time - from.time) / 33366.7;
+  EXPECT_NEAR(static_cast<double>(to.frame - from.frame), expected, 1.0);
+  EXPECT_EQ(run.pacing_mode, 1u);
+  EXPECT_GT(run.lists_enqueued, kDigestFrame);
+  EXPECT_EQ(run.lists_completed, run.lists_enqueued);
+  EXPECT_EQ(run.finish_callbacks, run.lists_enqueued);
+  // Every main-loop frame read the pads through the pinned copy and updated them through
+  // the pinned PadUpdate, both reached through the dispatcher.
+  const u64 loop_frames = to.frame - from.frame;
+  EXPECT_GE(run.pinned.sample_copies, loop_frames);
+  EXPECT_GE(run.pinned.pad_updates, loop_frames);
+  // External power, battery present, full.
+  EXPECT_EQ(run.power_flags, 0x14u);
+  EXPECT_EQ(run.battery, 100u);
+}
+
+TEST(GameFrames, TwoRunsLeaveTheSameMemoryAtFrame300) {
+  const std::string first = run_frames().digest;
+  ASSERT_EQ(first.size(), 64u);
+  EXPECT_EQ(run_frames().digest, first);
+}
+
+}  // namespace
+}  // namespace talvok
