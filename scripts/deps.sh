@@ -18,6 +18,7 @@ packages=(
   libssl-dev
   xvfb
   xdotool
+  libx11-dev
 )
 missing=()
 for p in "${packages[@]}"; do

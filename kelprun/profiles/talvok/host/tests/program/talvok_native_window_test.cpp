@@ -1,4 +1,5 @@
-// TalvokNative asked for a window where none can be made: it says so and runs headless.
+// TalvokNative's window: asked for where none can be made, it says so and runs headless; on a
+// private X server it has the size asked for and closing it ends the run normally.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,6 +7,8 @@
 
 #include "support/child_process.h"
 #include "support/temp_dir.h"
+#include "support/x_windows.h"
+#include "support/xvfb_server.h"
 
 namespace talvok {
 namespace {
@@ -28,6 +31,35 @@ TEST(TalvokNativeWindow, ADisplayThatLeadsNowhereGivesAHeadlessRun) {
   EXPECT_NE(result.out.find("\nDispatch cap: 10000000\n"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("Runtime stopped: Dispatch limit reached at "), std::string::npos) << result.out;
   EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+}
+
+TEST(TalvokNativeWindow, ClosingTheWindowEndsTheRunNormally) {
+  using namespace std::chrono_literals;
+  test_support::XvfbServer server(1920, 1080);
+  ASSERT_TRUE(server.running());
+  test_support::TempDir dir;
+  test_support::RunningChild child({TALVOK_NATIVE_PATH, TALVOK_EBOOT_PATH, TALVOK_TEST_DISC_PATH},
+                                   {{"TALVOK_WINDOW", "1"},
+                                    {"TALVOK_WINDOW_SCALE", "3"},
+                                    {"TALVOK_AUDIO", "0"},
+                                    {"DISPLAY", server.display()},
+                                    {"SDL_VIDEODRIVER", "x11"},
+                                    {"SDL_RENDER_DRIVER", "software"},
+                                    {"ASAN_OPTIONS", "detect_leaks=0"},
+                                    {"TALVOK_CLOCK_BASE", "1262304000"},
+                                    {"TALVOK_SETTINGS_FILE", (dir.path() / "s.cfg").string()}},
+                                   {"TALVOK_ISO", "TALVOK_MAX_DISPATCHES"});
+  const test_support::XWindow window = test_support::wait_for_x_window(server.display(), "TalvokNative", 60s);
+  ASSERT_NE(window.id, 0u) << child.wait(1s).out;
+  EXPECT_EQ(window.width, 1440);
+  EXPECT_EQ(window.height, 816);
+  // The close is seen at the game's next frame.
+  ASSERT_TRUE(test_support::close_x_window(server.display(), window.id));
+  const test_support::ChildResult result = child.wait(120s);
+  EXPECT_FALSE(result.timed_out);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.out.find("Runtime stopped: The window was closed\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\nHost window: "), std::string::npos);
 }
 
 }  // namespace
