@@ -68,6 +68,15 @@ Shown wait_for(const test_support::XvfbServer& server, u32 colour) {
   return shown;
 }
 
+// The 1906x1080 picture at 7,0 of a 1920x1080 screen: the columns beside it black.
+void expect_letterboxed(const ScreenPixels& screen) {
+  ASSERT_EQ(screen.width, 1920);
+  for (int y = 0; y < 1080; y += 5) {
+    for (int x : {0, 6, 1913, 1919}) EXPECT_EQ(screen.at(x, y), 0u) << x << "," << y;
+    EXPECT_NE(screen.at(7, y) | screen.at(1912, y), 0u) << y;
+  }
+}
+
 class WindowFormats : public ::testing::Test {
  protected:
   WindowFormats() : server_(1920, 1080) {
@@ -188,6 +197,7 @@ TEST_F(WindowFormats, RealKeysSwitchTheFiltersFullScreenAndTheAlternateArt) {
   bool held = false;
   int frames = 0;
   kelprun::u64 alt_art_frame = 0;
+  Shown full_screen;
   const std::string stop = run(window_keys_program(), environment, [&](kelprun::Runtime& runtime) {
     if (++frames > 1500) runtime.record_error("step " + std::to_string(step) + " not seen");
     if (step == std::size(steps)) {
@@ -201,6 +211,7 @@ TEST_F(WindowFormats, RealKeysSwitchTheFiltersFullScreenAndTheAlternateArt) {
                          steps[step].keys}), 0);
       held = true;
     } else if (steps[step].seen()) {
+      if (step == 1) full_screen = wait_for(server_, host_state().filter_buffer[0]);
       ASSERT_EQ(xdotool({"keyup", steps[step].keys}), 0);
       held = false;
       ++step;
@@ -214,6 +225,31 @@ TEST_F(WindowFormats, RealKeysSwitchTheFiltersFullScreenAndTheAlternateArt) {
   EXPECT_TRUE(std::filesystem::exists(dir_.path() / "shots" / "classic_1.png"));
   EXPECT_NE(log_.str().find("[host] graphics on (F4, frame "), std::string::npos) << log_.str();
   EXPECT_NE(log_.str().find("[host] art: alternate (frame "), std::string::npos);
+  // Full screen on the 1920x1080 display: the picture at 7,0 between black columns.
+  EXPECT_EQ(full_screen.left, 7);
+  EXPECT_EQ(full_screen.top, 0);
+  if (full_screen.left == 7) expect_letterboxed(full_screen.screen);
+}
+
+// The saved full screen applied at the first frame. Under a server without a window manager the
+// window system reports the new window's first size after the switch, so the first frames
+// may still be drawn at the framed size; the frames after them are letterboxed.
+TEST_F(WindowFormats, TheSavedFullScreenLetterboxesTheFrames) {
+  ASSERT_TRUE(server_.running());
+  settings_.live.graphics = false;
+  settings_.live.fullscreen = true;
+  Shown shown;
+  int n = 0;
+  const std::string stop = run(window_keys_program(), {}, [&](kelprun::Runtime& runtime) {
+    if (++n < 30) return;
+    shown = wait_for(server_, shown_colour(0, 0, 0));
+    runtime.record_error("shown");
+  });
+  ASSERT_EQ(stop, "shown");
+  ASSERT_EQ(shown.left, 7);
+  ASSERT_EQ(shown.top, 0);
+  expect_letterboxed(shown.screen);
+  EXPECT_EQ(shown.screen.at(1912, 1079), shown_colour(0, 479, 271));
 }
 
 }  // namespace

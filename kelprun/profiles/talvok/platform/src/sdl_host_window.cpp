@@ -10,6 +10,8 @@ namespace {
 
 // How long a switch to or from full screen may take to reach its new size.
 constexpr Uint32 kResizeWaitMs = 1000;
+// Checks 5 ms apart that must all see the new size.
+constexpr int kSteadyChecks = 4;
 
 class SdlHostWindow : public HostWindow {
  public:
@@ -72,25 +74,34 @@ class SdlHostWindow : public HostWindow {
 
   void set_title(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
 
-  // Waits, bounded, until the window has the size of its new state, so that what follows
-  // (the viewport, the log line) sees it.
+  // Full screen is the window without its frame, moved and sized to cover the display (panels
+  // too), with or without a window manager; back in its frame it takes its size and place
+  // again. Waits, bounded, until the window keeps the size of its new state, so that what
+  // follows (the viewport, the log line, the next picture) sees it: a size the window system
+  // reports late for the old state (a new window's first) is put right again.
   void set_fullscreen(bool on) override {
-    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    // Without a window manager nothing gives the framed window its size back.
-    if (!on) SDL_SetWindowSize(window_, framed_.width, framed_.height);
-    WindowSize wanted = framed_;
-    if (on) {
-      SDL_Rect bounds{};
-      SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds);
-      wanted = {bounds.w, bounds.h};
-    }
+    SDL_Rect bounds{};
+    SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds);
+    if (on) SDL_GetWindowPosition(window_, &framed_x_, &framed_y_);
+    SDL_SetWindowBordered(window_, on ? SDL_FALSE : SDL_TRUE);
+    const WindowSize wanted = on ? WindowSize{bounds.w, bounds.h} : framed_;
+    const int x = on ? bounds.x : framed_x_;
+    const int y = on ? bounds.y : framed_y_;
     const Uint32 start = SDL_GetTicks();
-    while (SDL_GetTicks() - start < kResizeWaitMs) {
-      SDL_PumpEvents();
+    int steady = 0;
+    while (steady < kSteadyChecks && SDL_GetTicks() - start < kResizeWaitMs) {
       const WindowSize now = client_size();
-      if (now.width == wanted.width && now.height == wanted.height) break;
+      if (now.width == wanted.width && now.height == wanted.height) {
+        ++steady;
+      } else {
+        steady = 0;
+        SDL_SetWindowSize(window_, wanted.width, wanted.height);
+        SDL_SetWindowPosition(window_, x, y);
+      }
       SDL_Delay(5);
+      SDL_PumpEvents();
     }
+    if (on) SDL_RaiseWindow(window_);
   }
 
   WindowSize client_size() const override {
@@ -133,6 +144,8 @@ class SdlHostWindow : public HostWindow {
   SDL_Texture* texture_ = nullptr;
   WindowSize texture_size_;
   WindowSize framed_;
+  int framed_x_ = SDL_WINDOWPOS_UNDEFINED;
+  int framed_y_ = SDL_WINDOWPOS_UNDEFINED;
   bool started_ = false;
 };
 
