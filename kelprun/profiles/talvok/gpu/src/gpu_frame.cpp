@@ -60,6 +60,19 @@ std::string profile_line(const GpuState& g, u64 rendered) {
          "; frame conversion " + std::to_string(us_per_frame(t.conversion, rendered)) + "\n";
 }
 
+// decode_texture's phases, in us per rendered frame like the line above, and what it looked up,
+// hashed and decoded per rendered frame.
+std::string texture_profile_line(const GpuState& g, u64 rendered) {
+  const std::array<u64, kTexturePhaseCount>& phase = g.times.texture_phases;
+  const TextureCache& textures = g.textures;
+  return "  profile, textures: framebuffers and surfaces " + std::to_string(us_per_frame(phase[0], rendered)) +
+         " us, reskin " + std::to_string(us_per_frame(phase[1], rendered)) + ", hash " +
+         std::to_string(us_per_frame(phase[2], rendered)) + ", decode " +
+         std::to_string(us_per_frame(phase[3], rendered)) + "; per rendered frame " +
+         per_frame(textures.calls, rendered) + " lookups, " + per_frame(textures.hashed_bytes, rendered * 1024) +
+         " KiB hashed, " + per_frame(textures.decodes, rendered) + " decodes\n";
+}
+
 }  // namespace
 
 std::string gpu_stats_text() {
@@ -88,7 +101,7 @@ std::string gpu_stats_text() {
             " us preparing primitives, " + std::to_string(us_per_frame(r.raster_nanoseconds, rendered)) +
             " us rasterizing on " + std::to_string(render_pool().thread_count()) + " threads, " +
             std::to_string(us_per_frame(surface_nanoseconds(g.surfaces.counters), rendered)) + " us on scaled surfaces\n";
-    if (g.times.profile) text += profile_line(g, rendered);
+    if (g.times.profile) text += profile_line(g, rendered) + texture_profile_line(g, rendered);
   }
   for (const auto& [reason, count] : g.statistics.not_drawn) {
     text += "  not drawn or approximated: " + reason + " x" + std::to_string(count) + "\n";

@@ -192,6 +192,9 @@ TEST_F(GpuFrame, TheTimingsAndTheProfileLineComeFromTheRunningTotals) {
   g.surfaces.counters.resolve_nanoseconds = 800'000;
   g.surfaces.counters.refresh_nanoseconds = 200'000;
   g.textures.decodes = 9;
+  g.textures.calls = 41;
+  g.textures.hashed_bytes = 6 * 1024 + 100;
+  g.times.texture_phases = {20'000, 0, 300'000, 501'000};
   GpuTimings t;
   gpu_timings(t);
   EXPECT_DOUBLE_EQ(t.draw_ms, 3);
@@ -208,7 +211,9 @@ TEST_F(GpuFrame, TheTimingsAndTheProfileLineComeFromTheRunningTotals) {
       << text;
   EXPECT_NE(text.find("  profile, us per rendered frame: draw calls 1500 (textures 500, vertices 2000, state and the "
                       "rest -1000); rasterizing 5000 wall in 3 flushes, 0 summed over 2 threads; surfaces 500 "
-                      "(snapshots 100, written back 400); guest framebuffer compare 100; frame conversion 300\n"),
+                      "(snapshots 100, written back 400); guest framebuffer compare 100; frame conversion 300\n"
+                      "  profile, textures: framebuffers and surfaces 10 us, reskin 0, hash 150, decode 250; per "
+                      "rendered frame 20 lookups, 3 KiB hashed, 4 decodes\n"),
             std::string::npos)
       << text;
 }
