@@ -3,6 +3,7 @@
 // its frames keep the handheld's beat, swap the two display buffers and end every list.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -208,6 +209,59 @@ TEST(GameFrames, Scene21RunsTheFramesSamplesAsCatchUpStepsBeforeTheDrawnOne) {
     }
     EXPECT_EQ(frames[i], expected) << "frame " << i;
   }
+}
+
+// What the first pad record, the summary and the first remapped entry hold after a frame.
+struct PadFrame {
+  u32 buttons, pressed, released, repeat, summary_buttons, remapped_buttons, remapped_pressed;
+};
+
+// A scripted button held for 600 ms in the main loop, frame by frame.
+TEST(GameFrames, AScriptedButtonIsPressedRepeatsAfterEightFramesAndIsReleased) {
+  constexpr u32 kRecord = TALVOK_GUEST_PAD_AREA;
+  constexpr u32 kSummary = TALVOK_GUEST_PAD_AREA + 4 * 104;
+  constexpr u32 kRemapped = kSummary + 104;
+  constexpr u32 kCross = 0x4000;
+  constexpr u32 kCrossRemapped = 1u << 6;
+  setenv("TALVOK_INPUT_SCRIPT", "2000-2600:CROSS", 1);
+  std::vector<PadFrame> frames;
+  const auto on_swap = [&](kelprun::Runtime& rt, kelprun::AllegrexContext&) {
+    const auto& m = rt.memory;
+    if ((m.load32(kSysFlags) & kPacedFrames) == 0) return;
+    frames.push_back({m.load32(kRecord + 0x10), m.load32(kRecord + 0x14), m.load32(kRecord + 0x18),
+                      m.load32(kRecord + 0x1C), m.load32(kSummary + 0x10), m.load32(kRemapped + 4),
+                      m.load32(kRemapped)});
+    if (virtual_time() > 3000000) rt.record_error("three seconds");
+  };
+  const std::string stop = boot_game(on_swap, {});
+  unsetenv("TALVOK_INPUT_SCRIPT");
+  ASSERT_EQ(stop, "three seconds");
+  std::size_t first = 0;
+  while (first < frames.size() && frames[first].buttons == 0) ++first;
+  ASSERT_LT(first, frames.size());
+  ASSERT_GT(first, 0u);
+  std::size_t held = 0;
+  while (first + held < frames.size() && frames[first + held].buttons == kCross) ++held;
+  // 600 ms is 17 or 18 frames of 33.4 ms.
+  EXPECT_GE(held, 17u);
+  EXPECT_LE(held, 19u);
+  for (std::size_t i = 0; i < held; ++i) {
+    const PadFrame& f = frames[first + i];
+    const bool repeats = i == 0 || i >= 8;  // pressed on the first; every frame after eight
+    EXPECT_EQ(f.pressed, i == 0 ? kCross : 0u) << "held frame " << i;
+    EXPECT_EQ(f.repeat, repeats ? kCross : 0u) << "held frame " << i;
+    EXPECT_EQ(f.released, 0u) << "held frame " << i;
+    // Pads 1 to 3 are unassigned: the summary is the first record.
+    EXPECT_EQ(f.summary_buttons, kCross) << "held frame " << i;
+    EXPECT_EQ(f.remapped_buttons, kCrossRemapped) << "held frame " << i;
+    EXPECT_EQ(f.remapped_pressed, i == 0 ? kCrossRemapped : 0u) << "held frame " << i;
+  }
+  ASSERT_LT(first + held, frames.size());
+  const PadFrame& after = frames[first + held];
+  EXPECT_EQ(after.buttons, 0u);
+  EXPECT_EQ(after.released, kCross);
+  EXPECT_EQ(after.summary_buttons, 0u);
+  EXPECT_EQ(frames[first - 1].released, 0u);
 }
 
 }  // namespace
