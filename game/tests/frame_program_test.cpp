@@ -3,7 +3,10 @@
 // and the clock changes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "game_frame_program_program.h"
@@ -14,7 +17,12 @@
 #include "support/ge_list_builder.h"
 #include "talvok/display/display.h"
 #include "talvok/display/display_state.h"
+#include "talvok/gpu/expand_color16.h"
 #include "talvok/gpu/ge.h"
+#include "talvok/gpu/gpu_frame.h"
+#include "talvok/gpu/render_pool.h"
+#include "talvok/display/frame_hooks.h"
+#include "talvok/host/settings_state.h"
 #include "talvok/gpu/ge_state.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/system/system.h"
@@ -33,17 +41,27 @@ struct ReleasedList {
   std::vector<u32> words;
 };
 
+constexpr u32 kVideoMemory = 0x04000000;
+constexpr u32 kStride = 512;
+constexpr u32 kFrameBytes = kStride * 272 * 2;
+
 struct FrameRun {
   std::string stop_reason;
   std::vector<u32> words;
   std::vector<ReleasedList> lists;
+  std::vector<u8> video;  // the first frame buffer (5551) after the run
 };
 
-FrameRun run_case(u32 frame_case, bool refuse_clock) {
+FrameRun run_case(u32 frame_case, bool refuse_clock, bool render = false) {
   FrameRun out;
   const auto install = [&](kelprun::Runtime& runtime) {
     talvok::install_system(runtime);
     talvok::install_ge(runtime);
+    if (render) {
+      static talvok::SettingsState settings;
+      settings.reset();
+      talvok::gpu_init(runtime, settings);
+    }
     talvok::install_display(runtime);
     runtime.memory.store32(recompiled_game_frame_program::symbols::sym_frame_case, frame_case);
     const kelprun::HleHandler update = *runtime.hle_table.find("sceGe_user", 0xE0D68148)->handler;
@@ -65,13 +83,19 @@ FrameRun run_case(u32 frame_case, bool refuse_clock) {
     }
   };
   talvok::reset_display_state();
+  const auto inspect = [&](kelprun::Runtime& runtime) {
+    out.video.resize(kFrameBytes);
+    runtime.memory.copy_out(kVideoMemory, out.video);
+  };
   const test_support::RecompiledRun run =
-      test_support::run_booted(game_frame_program_program(), install);
+      test_support::run_booted(game_frame_program_program(), install, 10000000, inspect);
   out.stop_reason = run.stop_reason;
   out.words.resize(run.result.size() / 4);
   std::memcpy(out.words.data(), run.result.data(), out.words.size() * 4);
+  talvok::stop_render_threads();
   talvok::reset_ge_state();
   talvok::reset_gpu_state();
+  talvok::reset_frame_hooks();
   return out;
 }
 
@@ -211,6 +235,55 @@ TEST(GameFrame, TheClockChangesEndFramesUntilTheyReadBackAndGiveUpAfter90) {
     EXPECT_EQ(run.stop_reason, test_support::kAllThreadsEnded);
     EXPECT_EQ(head(run.words, c.expected.size()), c.expected) << "refused " << c.refuse;
   }
+}
+
+// The glyphs of the font's data file: rows of eight pixels, '#' lit.
+std::vector<std::vector<std::string>> read_font() {
+  std::ifstream in(TALVOK_DEBUG_FONT);
+  std::vector<std::vector<std::string>> glyphs;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("0x", 0) == 0) glyphs.emplace_back();
+    else if (line.size() == 8 && line.find_first_not_of(".#") == std::string::npos) {
+      glyphs.back().push_back(line);
+    }
+  }
+  return glyphs;
+}
+
+// The console line drawn by the rasterizer: every lit pixel of each glyph of the font file in
+// colour 2 blended at half strength over black, every other pixel of the line black.
+TEST(GameFrame, AConsoleLineIsDrawnFromTheFontAtHalfStrength) {
+  setenv("TALVOK_RENDER_FRAMES", "0:1000000", 1);
+  const FrameRun run = run_case(3, false, true);
+  unsetenv("TALVOK_RENDER_FRAMES");
+  EXPECT_EQ(run.stop_reason, test_support::kAllThreadsEnded);
+  const std::vector<std::vector<std::string>> font = read_font();
+  ASSERT_EQ(font.size(), 95u);
+  const std::string text = "Hi, {Talvok}~";
+  int lit = 0;
+  for (std::size_t c = 0; c < text.size(); ++c) {
+    const std::vector<std::string>& glyph = font[static_cast<std::size_t>(text[c] - 32)];
+    ASSERT_EQ(glyph.size(), 8u);
+    for (u32 row = 0; row < 8; ++row) {
+      for (u32 column = 0; column < 8; ++column) {
+        const u32 x = 16 + 8 * static_cast<u32>(c) + column, y = 8 + row;
+        const u32 pixel = run.video[(y * kStride + x) * 2] | run.video[(y * kStride + x) * 2 + 1] << 8;
+        const u32 rgba = talvok::expand_color16(1, pixel);
+        const int red = static_cast<int>(rgba & 0xFF), green = static_cast<int>(rgba >> 8 & 0xFF);
+        const int blue = static_cast<int>(rgba >> 16 & 0xFF);
+        if (glyph[row][column] == '#') {
+          ++lit;
+          // 0x10 and 0xC0 at alpha 0x80 over black, to the precision of five bits.
+          EXPECT_NEAR(red, 0x08, 8) << text[c] << " row " << row << " column " << column;
+          EXPECT_NEAR(green, 0x60, 8) << text[c] << " row " << row << " column " << column;
+          EXPECT_NEAR(blue, 0x08, 8) << text[c] << " row " << row << " column " << column;
+        } else {
+          EXPECT_EQ(rgba & 0xFFFFFF, 0u) << text[c] << " row " << row << " column " << column;
+        }
+      }
+    }
+  }
+  EXPECT_GT(lit, 100);
 }
 
 }  // namespace

@@ -1,26 +1,26 @@
 #include "support/child_process.h"
 
 #include <fcntl.h>
-#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
 namespace test_support {
 namespace {
 
-std::vector<std::string> child_environment(
-    const std::vector<std::pair<std::string, std::string>>& set_env,
-    const std::vector<std::string>& unset_env) {
+bool is_display_variable(const std::string& name) { return name == "DISPLAY" || name == "WAYLAND_DISPLAY"; }
+
+std::vector<std::string> child_environment(const ChildEnvironment& set_env, const std::vector<std::string>& unset_env) {
   std::vector<std::string> env;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;
     const std::string name = text.substr(0, text.find('='));
-    bool dropped = false;
+    bool dropped = is_display_variable(name);
     for (const auto& unset : unset_env) dropped |= name == unset;
     for (const auto& [key, value] : set_env) dropped |= name == key;
     if (!dropped) env.push_back(text);
@@ -38,53 +38,69 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 
 }  // namespace
 
-ChildResult run_child(const std::vector<std::string>& argv,
-                      const std::vector<std::pair<std::string, std::string>>& set_env,
-                      const std::vector<std::string>& unset_env, const std::string& working_dir) {
+RunningChild::RunningChild(const std::vector<std::string>& argv, const ChildEnvironment& set_env,
+                           const std::vector<std::string>& unset_env, const std::string& working_dir) {
   std::vector<std::string> args = argv;
   std::vector<std::string> env = child_environment(set_env, unset_env);
   std::vector<char*> arg_pointers = pointers(args);
   std::vector<char*> env_pointers = pointers(env);
-  int out_pipe[2], err_pipe[2];
-  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
-  const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
+  const std::string out_path = (dir_.path() / "out").string();
+  const std::string err_path = (dir_.path() / "err").string();
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    // Its own process group, so that a kill reaches what it starts too.
+    setpgid(0, 0);
     const int null_fd = open("/dev/null", O_RDONLY);
+    const int out_fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err_fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (null_fd < 0 || out_fd < 0 || err_fd < 0) _exit(127);
     dup2(null_fd, STDIN_FILENO);
-    dup2(out_pipe[1], STDOUT_FILENO);
-    dup2(err_pipe[1], STDERR_FILENO);
-    close(out_pipe[0]);
-    close(err_pipe[0]);
+    dup2(out_fd, STDOUT_FILENO);
+    dup2(err_fd, STDERR_FILENO);
     if (!working_dir.empty() && chdir(working_dir.c_str()) != 0) _exit(127);
     execve(arg_pointers[0], arg_pointers.data(), env_pointers.data());
     _exit(127);
   }
-  close(out_pipe[1]);
-  close(err_pipe[1]);
-  ChildResult result;
-  pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
-  std::string* sinks[2] = {&result.out, &result.err};
-  int open_count = 2;
-  while (open_count > 0) {
-    if (poll(fds, 2, -1) < 0) break;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || (fds[i].revents & (POLLIN | POLLHUP)) == 0) continue;
-      char buffer[4096];
-      const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
-      if (got > 0) {
-        sinks[i]->append(buffer, static_cast<std::size_t>(got));
-      } else {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open_count;
-      }
-    }
+}
+
+RunningChild::~RunningChild() {
+  if (!ended_ && pid_ > 0) {
+    kill(-pid_, SIGKILL);
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status_, 0);
   }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool RunningChild::running() {
+  if (!ended_ && waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
+  return !ended_;
+}
+
+ChildResult RunningChild::wait(std::chrono::milliseconds timeout) {
+  ChildResult result;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (running()) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(-pid_, SIGKILL);
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status_, 0);
+      ended_ = true;
+      result.timed_out = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  result.exit_code = !result.timed_out && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+  result.out = read_file(dir_.path() / "out");
+  result.err = read_file(dir_.path() / "err");
   return result;
+}
+
+ChildResult run_child(const std::vector<std::string>& argv, const ChildEnvironment& set_env,
+                      const std::vector<std::string>& unset_env, const std::string& working_dir,
+                      std::chrono::milliseconds timeout) {
+  return RunningChild(argv, set_env, unset_env, working_dir).wait(timeout);
 }
 
 }  // namespace test_support

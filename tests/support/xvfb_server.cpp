@@ -46,6 +46,7 @@ XvfbServer::XvfbServer(int width, int height) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
   posix_spawn_file_actions_destroy(&actions);
@@ -82,7 +83,10 @@ ScreenPixels read_xwd(const std::string& bytes) {
   const std::uint32_t colours = field(19);
   const int width = static_cast<int>(field(4));
   const int height = static_cast<int>(field(5));
-  if (field(1) != 7 || bits_per_pixel != 32 || field(13) != 4 /* true colour */ || field(14) != 0xFF0000 ||
+  // True colour, or direct colour once a program set a gamma ramp: either way the masks below
+  // place the channels in the pixel (the server keeps no ramp of its own).
+  const std::uint32_t visual_class = field(13);
+  if (field(1) != 7 || bits_per_pixel != 32 || (visual_class != 4 && visual_class != 5) || field(14) != 0xFF0000 ||
       field(15) != 0xFF00 || field(16) != 0xFF || width <= 0 || height <= 0 || bytes_per_line < 4u * width) {
     return {};
   }

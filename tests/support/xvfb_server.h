@@ -38,8 +38,8 @@ class XvfbServer {
   std::string display_;
 };
 
-// Reads a 24-bit true-colour XWD picture of 32-bit pixels (the format of the server's screen
-// file); empty for anything else.
+// Reads a 24-bit true-colour or direct-colour XWD picture of 32-bit pixels (the format of the
+// server's screen file); empty for anything else.
 ScreenPixels read_xwd(const std::string& bytes);
 
 }  // namespace test_support

@@ -1,5 +1,6 @@
 // The platform glue's frame on the booted kernel, one case a run (frame_case, set by the
-// test): 1 the pacing table and the console's drawing by state, 2 the clock.
+// test): 1 the pacing table and the console's drawing by state, 2 the clock, 3 one frame
+// with a console line drawn over the cleared screen.
 #include "battle/battle_state.h"
 #include "core/debug_console.h"
 #include "core/heap.h"
@@ -115,6 +116,21 @@ void set_clocks() {
   }
 }
 
+// A frame cleared to black with one console line, in a state that draws it.
+void console_frame() {
+  HeapInit(&MainHeap, area, sizeof area);
+  SysLoadBegin();
+  GameSysWork.main_state = kMainStateConsoleA;
+  GameSysWork.sys_flags = kSysFlagPacedFrames;
+  SysSetClearColor(0, 0, 0);
+  SysFrameBegin();
+  SysFrameFlush();
+  DbgSetPos(16, 8);
+  char text[] = "Hi, {Talvok}~";
+  DbgPuts(text, 2);
+  SysFrameEnd();
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -124,8 +140,10 @@ extern "C" void test_main(void) {
   if (frame_case == 1) {
     pace_frames();
     draw_console();
-  } else {
+  } else if (frame_case == 2) {
     set_clocks();
+  } else {
+    console_frame();
   }
   result_put(0xF00000FFu);
 }

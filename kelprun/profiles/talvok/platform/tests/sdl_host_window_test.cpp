@@ -3,11 +3,9 @@
 
 #include <chrono>
 #include <thread>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include "support/child_process.h"
+#include "support/system_library_leaks.h"
 #include "support/xvfb_server.h"
 #include "talvok/input/key_codes.h"
 #include "talvok/input/key_table.h"
@@ -20,17 +18,6 @@ using test_support::ScreenPixels;
 using test_support::XvfbServer;
 
 constexpr kelprun::u32 kMarker = 0x123456;
-
-// The system's window and GL libraries, which SDL loads and unloads itself, leave allocations
-// whose stacks the leak checker cannot read once they are unloaded; they are not checked here.
-#if defined(__SANITIZE_ADDRESS__)
-struct SystemLibraryLeaksIgnored {
-  SystemLibraryLeaksIgnored() { __lsan_disable(); }
-  ~SystemLibraryLeaksIgnored() { __lsan_enable(); }
-};
-#else
-struct SystemLibraryLeaksIgnored {};
-#endif
 
 // Points SDL at a private X server and its software renderer.
 class SdlWindowTest : public ::testing::Test {
@@ -56,7 +43,7 @@ class SdlWindowTest : public ::testing::Test {
     return {};
   }
 
-  SystemLibraryLeaksIgnored ignored_;
+  test_support::SystemLibraryLeaksIgnored ignored_;
   XvfbServer server_;
 };
 

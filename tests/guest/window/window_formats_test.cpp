@@ -1,0 +1,220 @@
+// A guest program's pictures in every framebuffer format, shown by the host's SDL window on a
+// private X server and read back from the server's screen.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "kelprun/runtime.h"
+#include "support/booted_run.h"
+#include "support/system_library_leaks.h"
+#include "support/xvfb_server.h"
+#include "talvok/display/display.h"
+#include "talvok/display/frame_hooks.h"
+#include "talvok/gpu/expand_color16.h"
+#include "talvok/gpu/ge.h"
+#include "talvok/gpu/gpu_frame.h"
+#include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/host_window.h"
+#include "talvok/gpu/render_pool.h"
+#include "talvok/host/host_present.h"
+#include "talvok/host/host_state.h"
+#include "talvok/host/settings_state.h"
+#include "talvok/input/keyboard.h"
+#include "support/child_process.h"
+#include "talvok/kernel/virtual_time.h"
+#include "talvok/platform/sdl_host_window.h"
+#include "window_formats.h"
+#include "window_formats_program.h"
+#include "window_keys_program.h"
+
+namespace talvok {
+namespace {
+
+using kelprun::u32;
+using test_support::ScreenPixels;
+
+// 0x00RRGGBB of a guest pixel of `format`, as the window shows it.
+u32 shown_colour(int format, int x, int y) {
+  const u32 abgr = format == 3 ? window_pixel32(x, y) : expand_color16(format, window_pixel16(x, y));
+  return (abgr & 0xFF) << 16 | (abgr & 0xFF00) | ((abgr >> 16) & 0xFF);
+}
+
+struct Shown {
+  ScreenPixels screen;
+  int left = -1;  // where the picture's top-left pixel was found
+  int top = -1;
+};
+
+// The screen once a pixel of `colour` shows on it (the server draws on its own time).
+Shown wait_for(const test_support::XvfbServer& server, u32 colour) {
+  Shown shown;
+  for (int attempt = 0; attempt < 150; ++attempt) {
+    shown.screen = server.screen();
+    for (int i = 0; i < static_cast<int>(shown.screen.pixels.size()); ++i) {
+      if (shown.screen.pixels[static_cast<std::size_t>(i)] == colour) {
+        shown.left = i % shown.screen.width;
+        shown.top = i / shown.screen.width;
+        return shown;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return shown;
+}
+
+class WindowFormats : public ::testing::Test {
+ protected:
+  WindowFormats() : server_(1920, 1080) {
+    setenv("DISPLAY", server_.display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    unsetenv("WAYLAND_DISPLAY");
+  }
+
+  // Runs `program` with the window open on the environment's switches; `on_present` sees each
+  // frame after the host presented it. The stop reason of the run.
+  std::string run(const test_support::RecompiledProgram& program, HostWindowEnvironment environment,
+                  const std::function<void(kelprun::Runtime&)>& on_present) {
+    settings_.path = dir_.path() / "talvok-settings.cfg";
+    const auto result = test_support::run_booted(program, [&](kelprun::Runtime& runtime) {
+      install_ge(runtime);
+      testing::internal::CaptureStdout();
+      gpu_init(runtime, settings_);
+      testing::internal::GetCapturedStdout();
+      install_display(runtime);
+      environment.window = "1";
+      environment.pacing = "0";
+      init_host(runtime, settings_, environment, platform::make_sdl_host_window, log_);
+      HostWindow calls;
+      calls.window_open = [] { return host_state().window_open; };
+      calls.present = [&, runtime_pointer = &runtime](const PresentedPicture& picture) {
+        host_present(*runtime_pointer, picture.pixels, picture.width, picture.height,
+                     {virtual_time(), gpu_frame_number(), kNormalSpeed}, system_pace_clock(), log_);
+        on_present(*runtime_pointer);
+      };
+      set_host_window(std::move(calls));
+    }, 2'000'000);
+    reset_host();
+    reset_host_window();
+    stop_render_threads();
+    reset_ge_state();
+    reset_gpu_state();
+    reset_frame_hooks();
+    return result.stop_reason;
+  }
+
+  // The format program's screen of each format's frame.
+  std::vector<Shown> show_formats(std::optional<std::string> scale) {
+    settings_.live.graphics = false;  // the picture as the game drew it
+    HostWindowEnvironment environment;
+    environment.window_scale = scale;
+    std::vector<Shown> frames;
+    const std::string stop = run(window_formats_program(), environment, [&](kelprun::Runtime&) {
+      const int format = static_cast<int>(frames.size());
+      frames.push_back(wait_for(server_, shown_colour(format, 0, 0)));
+    });
+    EXPECT_EQ(stop, test_support::kAllThreadsEnded) << log_.str();
+    return frames;
+  }
+
+  // xdotool on this server.
+  int xdotool(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "/usr/bin/xdotool");
+    return test_support::run_child(arguments, {{"DISPLAY", server_.display()}}, {}, "", std::chrono::seconds(20))
+        .exit_code;
+  }
+
+  SettingsState settings_;
+  std::ostringstream log_;
+  test_support::SystemLibraryLeaksIgnored ignored_;
+  test_support::XvfbServer server_;
+  test_support::TempDir dir_;
+};
+
+TEST_F(WindowFormats, EveryFormatShowsEachPixelDoubledAtScaleTwo) {
+  ASSERT_TRUE(server_.running());
+  const std::vector<Shown> frames = show_formats(std::nullopt);
+  ASSERT_EQ(frames.size(), static_cast<std::size_t>(WINDOW_FORMATS));
+  for (int format = 0; format < WINDOW_FORMATS; ++format) {
+    const Shown& shown = frames[static_cast<std::size_t>(format)];
+    ASSERT_GE(shown.left, 0) << "format " << format << " never reached the screen";
+    for (int y = 0; y < 2 * WINDOW_HEIGHT; ++y) {
+      for (int x = 0; x < 2 * WINDOW_WIDTH; ++x) {
+        ASSERT_EQ(shown.screen.at(shown.left + x, shown.top + y), shown_colour(format, x / 2, y / 2))
+            << "format " << format << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST_F(WindowFormats, ScaleThreeTriplesEachPixel) {
+  ASSERT_TRUE(server_.running());
+  const std::vector<Shown> frames = show_formats("3");
+  ASSERT_FALSE(frames.empty());
+  const Shown& shown = frames[0];
+  ASSERT_GE(shown.left, 0);
+  for (int y = 0; y < 3 * WINDOW_HEIGHT; ++y) {
+    for (int x = 0; x < 3 * WINDOW_WIDTH; ++x) {
+      ASSERT_EQ(shown.screen.at(shown.left + x, shown.top + y), shown_colour(0, x / 3, y / 3)) << x << "," << y;
+    }
+  }
+}
+
+// Keys pressed on the X server, each held until the host saw it: F4 turns the picture
+// filters on and saves it, F11 switches to full screen and saves it, and in developer mode
+// Ctrl+Shift+J switches to the alternate art, whose pictures the present shots name vsqk_.
+TEST_F(WindowFormats, RealKeysSwitchTheFiltersFullScreenAndTheAlternateArt) {
+  ASSERT_TRUE(server_.running());
+  settings_.live.graphics = false;
+  HostWindowEnvironment environment;
+  environment.present_shots = (dir_.path() / "shots").string() + ":0:1000000:1";
+  std::filesystem::create_directories(dir_.path() / "shots");
+  struct Step {
+    std::string keys;
+    std::function<bool()> seen;
+  };
+  const Step steps[] = {
+      {"F4", [&] { return settings_.live.graphics; }},
+      {"F11", [&] { return host_state().fullscreen_active; }},
+      {"ctrl+shift+j", [&] { return host_state().alt_art; }},
+  };
+  std::size_t step = 0;
+  bool held = false;
+  int frames = 0;
+  kelprun::u64 alt_art_frame = 0;
+  const std::string stop = run(window_keys_program(), environment, [&](kelprun::Runtime& runtime) {
+    if (++frames > 1500) runtime.record_error("step " + std::to_string(step) + " not seen");
+    if (step == std::size(steps)) {
+      if (alt_art_frame == 0) alt_art_frame = gpu_frame_number();
+      if (gpu_frame_number() > alt_art_frame + 2) runtime.record_error("done");
+      return;
+    }
+    if (!held) {
+      if (step == 2) developer_input().developer_mode = true;  // F4 is the developer's own there
+      ASSERT_EQ(xdotool({"search", "--name", "TalvokNative", "windowfocus", "--sync", "%1", "keydown",
+                         steps[step].keys}), 0);
+      held = true;
+    } else if (steps[step].seen()) {
+      ASSERT_EQ(xdotool({"keyup", steps[step].keys}), 0);
+      held = false;
+      ++step;
+    }
+  });
+  ASSERT_EQ(stop, "done") << log_.str();
+  const std::string saved = test_support::read_file(settings_.path);
+  EXPECT_NE(saved.find("graphics=1"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("fullscreen=1"), std::string::npos) << saved;
+  EXPECT_TRUE(std::filesystem::exists(dir_.path() / "shots" / ("vsqk_" + std::to_string(alt_art_frame + 1) + ".png")));
+  EXPECT_TRUE(std::filesystem::exists(dir_.path() / "shots" / "classic_1.png"));
+  EXPECT_NE(log_.str().find("[host] graphics on (F4, frame "), std::string::npos) << log_.str();
+  EXPECT_NE(log_.str().find("[host] art: alternate (frame "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace talvok
