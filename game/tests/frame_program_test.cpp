@@ -17,14 +17,14 @@
 #include "support/ge_list_builder.h"
 #include "talvok/display/display.h"
 #include "talvok/display/display_state.h"
+#include "talvok/display/frame_hooks.h"
 #include "talvok/gpu/expand_color16.h"
 #include "talvok/gpu/ge.h"
-#include "talvok/gpu/gpu_frame.h"
-#include "talvok/gpu/render_pool.h"
-#include "talvok/display/frame_hooks.h"
-#include "talvok/host/settings_state.h"
 #include "talvok/gpu/ge_state.h"
+#include "talvok/gpu/gpu_frame.h"
 #include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/render_pool.h"
+#include "talvok/host/settings_state.h"
 #include "talvok/system/system.h"
 
 namespace {
@@ -67,7 +67,8 @@ FrameRun run_case(u32 frame_case, bool refuse_clock, bool render = false) {
     const kelprun::HleHandler update = *runtime.hle_table.find("sceGe_user", 0xE0D68148)->handler;
     kelprun::register_hle(runtime, "sceGe_user", 0xE0D68148,
                           [&out, update](kelprun::Runtime& rt, kelprun::AllegrexContext& ctx) {
-                            const u32 start = talvok::ge_state().lists[ctx.a0() % talvok::kGeLists].start;
+                            const u32 start =
+                                talvok::ge_state().lists[ctx.a0() % talvok::kGeLists].start;
                             ReleasedList list{start, {}};
                             for (u32 at = start; at < (ctx.a1() & kAddressMask); at += 4) {
                               list.words.push_back(rt.memory.load32(at));
@@ -76,10 +77,9 @@ FrameRun run_case(u32 frame_case, bool refuse_clock, bool render = false) {
                             update(rt, ctx);
                           });
     if (refuse_clock) {
-      kelprun::register_hle(runtime, "scePower", 0xEBD177D6,
-                            [](kelprun::Runtime&, kelprun::AllegrexContext& ctx) {
-                              ctx.v0() = 0x80000001u;
-                            });
+      kelprun::register_hle(
+          runtime, "scePower", 0xEBD177D6,
+          [](kelprun::Runtime&, kelprun::AllegrexContext& ctx) { ctx.v0() = 0x80000001u; });
     }
   };
   talvok::reset_display_state();
@@ -100,7 +100,8 @@ FrameRun run_case(u32 frame_case, bool refuse_clock, bool render = false) {
 }
 
 std::vector<u32> head(const std::vector<u32>& words, std::size_t count) {
-  return {words.begin(), words.begin() + static_cast<std::ptrdiff_t>(std::min(count, words.size()))};
+  return {words.begin(),
+          words.begin() + static_cast<std::ptrdiff_t>(std::min(count, words.size()))};
 }
 
 TEST(GameFrame, PacingWaitsByModeFlagsAndTheLogicsVerticalBlanks) {
@@ -140,8 +141,8 @@ std::vector<u32> console_list(u32 start, u32 font, const std::vector<u32>& state
   b.command(GE_CMD_DEPTH_BUFFER_ADDRESS, 0x88000);
   b.command(GE_CMD_DEPTH_BUFFER_WIDTH, 512);
   // The enabled-state commands in state order; the scissor box stands for state 2.
-  constexpr u32 kStateCommands[] = {34, 35, 0, 36, 33, 29, 32, 31, 28, 30, 23, 24, 25, 26,
-                                    27, 37, 38, 39, 40, 81, 56};
+  constexpr u32 kStateCommands[] = {34, 35, 0,  36, 33, 29, 32, 31, 28, 30, 23,
+                                    24, 25, 26, 27, 37, 38, 39, 40, 81, 56};
   const auto put_states = [&](u32 mask) {
     for (u32 state = 0; state < 21; ++state) {
       const u32 on = (mask >> state) & 1;
@@ -242,7 +243,8 @@ std::vector<std::vector<std::string>> read_font() {
   std::ifstream in(TALVOK_DEBUG_FONT);
   std::vector<std::vector<std::string>> glyphs;
   for (std::string line; std::getline(in, line);) {
-    if (line.rfind("0x", 0) == 0) glyphs.emplace_back();
+    if (line.rfind("0x", 0) == 0)
+      glyphs.emplace_back();
     else if (line.size() == 8 && line.find_first_not_of(".#") == std::string::npos) {
       glyphs.back().push_back(line);
     }
@@ -267,7 +269,8 @@ TEST(GameFrame, AConsoleLineIsDrawnFromTheFontAtHalfStrength) {
     for (u32 row = 0; row < 8; ++row) {
       for (u32 column = 0; column < 8; ++column) {
         const u32 x = 16 + 8 * static_cast<u32>(c) + column, y = 8 + row;
-        const u32 pixel = run.video[(y * kStride + x) * 2] | run.video[(y * kStride + x) * 2 + 1] << 8;
+        const u32 pixel = run.video[(y * kStride + x) * 2] | run.video[(y * kStride + x) * 2 + 1]
+                                                                 << 8;
         const u32 rgba = talvok::expand_color16(1, pixel);
         const int red = static_cast<int>(rgba & 0xFF), green = static_cast<int>(rgba >> 8 & 0xFF);
         const int blue = static_cast<int>(rgba >> 16 & 0xFF);
