@@ -253,7 +253,8 @@ std::vector<std::vector<std::string>> read_font() {
 }
 
 // The console line drawn by the rasterizer: every lit pixel of each glyph of the font file in
-// colour 2 blended at half strength over black, every other pixel of the line black.
+// colour 2 blended at half strength over the clear colour, every other pixel of the line the
+// clear colour.
 TEST(GameFrame, AConsoleLineIsDrawnFromTheFontAtHalfStrength) {
   setenv("TALVOK_RENDER_FRAMES", "0:1000000", 1);
   const FrameRun run = run_case(3, false, true);
@@ -269,20 +270,20 @@ TEST(GameFrame, AConsoleLineIsDrawnFromTheFontAtHalfStrength) {
     for (u32 row = 0; row < 8; ++row) {
       for (u32 column = 0; column < 8; ++column) {
         const u32 x = 16 + 8 * static_cast<u32>(c) + column, y = 8 + row;
-        const u32 pixel = run.video[(y * kStride + x) * 2] | run.video[(y * kStride + x) * 2 + 1]
-                                                                 << 8;
+        const std::size_t byte = (y * kStride + x) * 2;
+        const u32 pixel = run.video[byte] | run.video[byte + 1] << 8;
         const u32 rgba = talvok::expand_color16(1, pixel);
         const int red = static_cast<int>(rgba & 0xFF), green = static_cast<int>(rgba >> 8 & 0xFF);
         const int blue = static_cast<int>(rgba >> 16 & 0xFF);
-        if (glyph[row][column] == '#') {
-          ++lit;
-          // 0x10 and 0xC0 at alpha 0x80 over black, to the precision of five bits.
-          EXPECT_NEAR(red, 0x08, 8) << text[c] << " row " << row << " column " << column;
-          EXPECT_NEAR(green, 0x60, 8) << text[c] << " row " << row << " column " << column;
-          EXPECT_NEAR(blue, 0x08, 8) << text[c] << " row " << row << " column " << column;
-        } else {
-          EXPECT_EQ(rgba & 0xFFFFFF, 0u) << text[c] << " row " << row << " column " << column;
-        }
+        // The clear colour (0x40, 0x20, 0x10), and colour 2 (0x10, 0xC0, 0x10) at alpha 0x80
+        // over it, to the precision of five bits.
+        const bool on = glyph[row][column] == '#';
+        lit += on ? 1 : 0;
+        const std::string at = std::string(1, text[c]) + " row " + std::to_string(row) +
+                               " column " + std::to_string(column);
+        EXPECT_NEAR(red, on ? 0x28 : 0x40, 8) << at;
+        EXPECT_NEAR(green, on ? 0x70 : 0x20, 8) << at;
+        EXPECT_NEAR(blue, 0x10, 8) << at;
       }
     }
   }

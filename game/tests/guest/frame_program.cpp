@@ -116,13 +116,13 @@ void set_clocks() {
   }
 }
 
-// A frame cleared to black with one console line, in a state that draws it.
+// A frame cleared to (0x40, 0x20, 0x10) with one console line, in a state that draws it.
 void console_frame() {
   HeapInit(&MainHeap, area, sizeof area);
   SysLoadBegin();
   GameSysWork.main_state = kMainStateConsoleA;
   GameSysWork.sys_flags = kSysFlagPacedFrames;
-  SysSetClearColor(0, 0, 0);
+  SysSetClearColor(0x40, 0x20, 0x10);
   SysFrameBegin();
   SysFrameFlush();
   DbgSetPos(16, 8);
