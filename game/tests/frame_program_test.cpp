@@ -3,6 +3,7 @@
 // and the clock changes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -288,6 +289,33 @@ TEST(GameFrame, AConsoleLineIsDrawnFromTheFontAtHalfStrength) {
     }
   }
   EXPECT_GT(lit, 100);
+}
+
+// The frame's projection: the default view's frustum (near 0.35, far 3500, window
+// -0.192..0.192 by -0.1088..0.1088, scale 1), in rows; the reference perspective (field of view
+// 0.83776, aspect 1.77778, near 0.35, far 400); stacks 4, 4 and 8 deep.
+TEST(GameFrame, TheFrameLoadsTheDefaultFrustumAndBuildsTheReferencePerspective) {
+  const FrameRun run = run_case(3, false);
+  ASSERT_GE(run.words.size(), 1 + 32 + 6u);
+  const auto as_float = [&](std::size_t i) {
+    float value;
+    std::memcpy(&value, &run.words[1 + i], sizeof value);
+    return static_cast<double>(value);
+  };
+  const double n = 0.35, f = 3500, l = -0.192, r = 0.192, b = -0.1088, t = 0.1088;
+  const double frustum[16] = {2 * n / (r - l), 0, 0, 0, 0, 2 * n / (t - b), 0, 0,
+                              (r + l) / (r - l), (t + b) / (t - b), -(f + n) / (f - n), -1,
+                              0, 0, -2 * f * n / (f - n), 0};
+  const double cot = 1 / std::tan(0.83776 / 2), nr = 0.35, fr = 400;
+  const double perspective[16] = {cot / 1.77778, 0, 0, 0, 0, cot, 0, 0,
+                                  0, 0, (fr + nr) / (nr - fr), -1, 0, 0, 2 * fr * nr / (nr - fr), 0};
+  for (std::size_t i = 0; i < 16; ++i) {
+    EXPECT_NEAR(as_float(i), frustum[i], 1e-5 * std::max(1.0, std::fabs(frustum[i]))) << i;
+    EXPECT_NEAR(as_float(16 + i), perspective[i], 1e-5 * std::max(1.0, std::fabs(perspective[i])))
+        << i;
+  }
+  const std::vector<u32> depths(run.words.begin() + 33, run.words.begin() + 39);
+  EXPECT_EQ(depths, (std::vector<u32>{3, 3, 3, 3, 7, 7}));
 }
 
 }  // namespace
