@@ -28,7 +28,9 @@ enum class Mode : u32 {
   kAtan2Sdk,
   kSineTable,
   kSineSdk,
-  kTablesOnly
+  kTablesOnly,
+  kPadUpdate,
+  kDbgPuts
 };
 
 inline void run_recompiled(benchmark::State& state, Mode mode, int64_t items_per_run) {

@@ -36,7 +36,9 @@ TEST(GamePlatform, PowerFlagsVideoMemoryClearColourAndDate) {
       kNull, 0xFFFFFFFFu,               // a size beyond everything: none, the total full
       0xCC000,                          // the next load phase starts over
       0x564512, 0x80FFFFFFu,
-      2010u << 16 | 1u << 8 | 1u};      // the test clock's local date, 2010-01-01
+      2010u << 16 | 1u << 8 | 1u,       // the test clock's local date, 2010-01-01
+      1, 0, 0, 1, 4,                    // the allocators: aligned, 65 bytes take 128
+      0};                               // all given back
   // clang-format on
   ASSERT_GE(words.size(), expected.size());
   EXPECT_EQ(

@@ -1,14 +1,19 @@
 // The game heap, tasks and node pool under load, for the benchmark: bench_mode (set by the
 // benchmark before the run) picks the 100,000-step heap trace with the roving start or with
 // every search from the first block, a task walk over 1,000 tasks, or node allocations with
-// 511 of 512 in use; the table angle functions against the SDK's atan2f and sinf.
+// 511 of 512 in use; the table angle functions against the SDK's atan2f and sinf; the pad
+// update of four records; the debug console's puts.
+#include "core/debug_console.h"
 #include "core/heap.h"
+#include "core/pad_input.h"
 #include "core/math_tables.h"
 #include "core/node_pool.h"
+#include "core/sys_work.h"
 #include "core/task.h"
 #include "guest_test.h"
 #include "heap_trace_run.h"
 #include "sdk/math.h"
+#include "sdk/string.h"
 
 enum BenchMode : unsigned {
   kTrace,
@@ -19,7 +24,9 @@ enum BenchMode : unsigned {
   kAtan2Sdk,
   kSineTable,
   kSineSdk,
-  kTablesOnly
+  kTablesOnly,
+  kPadUpdate,
+  kDbgPuts
 };
 
 extern "C" {
@@ -91,6 +98,51 @@ void maths(unsigned mode) {
   result_put(static_cast<uint32_t>(static_cast<int32_t>(sum)));
 }
 
+constexpr uint32_t kPadUpdates = 200000;
+
+// Four assigned pads whose buttons and sticks change every update (the stick angles need
+// the tables: the tables-only run is the baseline to take off).
+void pad_updates() {
+  HeapInit(&SysHeap, sys_area, sizeof sys_area);
+  MathInitTables();
+  for (int pad = 0; pad < kPadRecords; ++pad) {
+    GamePads.records[pad].source = static_cast<int16_t>(pad);
+  }
+  PadReset();
+  GamePadCounters.step_cap = 5;
+  for (uint32_t i = 0; i < kPadUpdates; ++i) {
+    PadSample& sample = GamePadSamples.pads[0][0];
+    sample.buttons = (i >> 3) * 0x9E3779B9u & 0x3F3F9u;
+    sample.stick_x = static_cast<uint8_t>(i * 37);
+    sample.stick_y = static_cast<uint8_t>(i * 11);
+    GamePadCounters.steps = 1;
+    GamePadCounters.consumed = 0;
+    PadUpdate();
+  }
+  result_put(GamePads.summary.buttons);
+}
+
+constexpr uint32_t kPutsLines = 20000;
+constexpr uint32_t kPutsLinesAtOnce = 512;
+alignas(64) uint8_t console_area[0x30000];
+
+// 64-character lines with a colour command and a newline, emptied every 512 lines (in a
+// state that draws nothing).
+void console_puts() {
+  HeapInit(&MainHeap, console_area, sizeof console_area);
+  DbgInit(0, kPutsLinesAtOnce * 2);
+  GameSysWork.main_state = kMainStateLoopA;
+  const char line[] = "frame 0123 task 0042 #3state 7 pad 0x00080000 heap 0x0013A000 k\n";
+  static_assert(sizeof line - 1 == 64);
+  char text[sizeof line];
+  for (uint32_t i = 0; i < kPutsLines; ++i) {
+    memcpy(text, line, sizeof line);
+    DbgPuts(text, 0);
+    if ((i + 1) % kPutsLinesAtOnce == 0) DbgDraw();
+  }
+  result_put(GameConsole.count);
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -111,6 +163,12 @@ extern "C" void test_main(void) {
     case kSineSdk:
     case kTablesOnly:
       maths(bench_mode);
+      break;
+    case kPadUpdate:
+      pad_updates();
+      break;
+    case kDbgPuts:
+      console_puts();
       break;
     default:
       break;

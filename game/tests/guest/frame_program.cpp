@@ -1,5 +1,6 @@
 // The platform glue's frame on the booted kernel, one case a run (frame_case, set by the
-// test): 1 the pacing table and the console's drawing by state, 2 the clock.
+// test): 1 the pacing table and the console's drawing by state, 2 the clock, 3 one frame
+// with a console line drawn over the cleared screen.
 #include "battle/battle_state.h"
 #include "core/debug_console.h"
 #include "core/heap.h"
@@ -8,6 +9,7 @@
 #include "core/sys_work.h"
 #include "guest_test.h"
 #include "sdk/ctrl.h"
+#include "sdk/gum.h"
 #include "sdk/string.h"
 #include "sdk/system.h"
 
@@ -115,6 +117,45 @@ void set_clocks() {
   }
 }
 
+void put_matrix(const SdkMat4& matrix) {
+  const float* values = &matrix.rows[0].x;
+  for (int i = 0; i < 16; ++i) {
+    uint32_t bits;
+    memcpy(&bits, &values[i], sizeof bits);
+    result_put(bits);
+  }
+}
+
+// A frame cleared to (0x40, 0x20, 0x10) with one console line, in a state that draws it.
+void console_frame() {
+  HeapInit(&MainHeap, area, sizeof area);
+  SysLoadBegin();
+  GameSysWork.main_state = kMainStateConsoleA;
+  GameSysWork.sys_flags = kSysFlagPacedFrames;
+  SysSetClearColor(0x40, 0x20, 0x10);
+  SysFrameBegin();
+  SysFrameFlush();
+  // The frame's projection and reference perspective, and how deep each stack goes.
+  SdkMat4 matrix;
+  gum_get_matrix(GUM_PROJECTION, &matrix);
+  put_matrix(matrix);
+  put_matrix(GameSysWork.reference_perspective);
+  constexpr int kModes[] = {GUM_PROJECTION, GUM_VIEW, GUM_MODEL};
+  for (int mode : kModes) {
+    gum_matrix_mode(mode);
+    uint32_t pushes = 0;
+    while (gum_push_matrix() == 0) ++pushes;
+    uint32_t pops = 0;
+    while (gum_pop_matrix() == 0) ++pops;
+    result_put(pushes);
+    result_put(pops);
+  }
+  DbgSetPos(16, 8);
+  char text[] = "Hi, {Talvok}~";
+  DbgPuts(text, 2);
+  SysFrameEnd();
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -124,8 +165,10 @@ extern "C" void test_main(void) {
   if (frame_case == 1) {
     pace_frames();
     draw_console();
-  } else {
+  } else if (frame_case == 2) {
     set_clocks();
+  } else {
+    console_frame();
   }
   result_put(0xF00000FFu);
 }

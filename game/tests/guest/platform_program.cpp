@@ -60,4 +60,23 @@ extern "C" void test_main(void) {
   SysSetClearColorRaw(0x80FFFFFFu);
   result_put(SysGetClearColor());
   result_put(SysGetDate());
+
+  // The allocators handed to the image loader, the model runtime and the texture slots:
+  // blocks of the main heap, 64-byte aligned where asked, the texture's size in steps of
+  // 64; every one given back.
+  const uint32_t used = HeapUsedBlocks(&MainHeap);
+  void* plain = SysAllocMain(10);
+  void* aligned = SysAllocMainAligned(10);
+  void* texture = SysAllocTexture(65);
+  void* next = SysAllocTexture(1);
+  result_put(plain != nullptr && aligned != nullptr && texture != nullptr && next != nullptr);
+  result_put(reinterpret_cast<uintptr_t>(aligned) % 64);
+  result_put(reinterpret_cast<uintptr_t>(texture) % 64);
+  result_put(reinterpret_cast<uintptr_t>(next) - reinterpret_cast<uintptr_t>(texture) >= 128);
+  result_put(HeapUsedBlocks(&MainHeap) - used);
+  SysFreeMain(plain);
+  SysFreeMain(aligned);
+  SysVramFree(texture);
+  SysVramFree(next);
+  result_put(HeapUsedBlocks(&MainHeap) - used);
 }

@@ -229,6 +229,8 @@ void host_present(kelprun::Runtime& runtime, const kelprun::u32* pixels, int wid
   count_late_frame(state, frame, now0, log);
   state.inbetween_last = false;
   host_input_frame();
+  // The developer's F1 menu is not built: F1 is taken and opens nothing.
+  host_menu_keys_frame();
 
   present_picture(pixels, width, height);
   const kelprun::i64 shown = clock.now_ns();

@@ -30,10 +30,12 @@
 #include "talvok/host/settings_file.h"
 #include "talvok/host/start_values.h"
 #include "talvok/ctrl/controller.h"
+#include "talvok/ctrl/input_hooks.h"
 #include "talvok/display/display.h"
 #include "talvok/font/font_service.h"
 #include "talvok/gpu/ge.h"
 #include "talvok/gpu/gpu_frame.h"
+#include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/host_window.h"
 #include "talvok/io/io.h"
 #include "talvok/io/umd.h"
@@ -238,6 +240,7 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings) 
   install_display(runtime);
   install_input(runtime);
   connect_host_input();
+  input_hooks().gpu_frame = [] { return gpu_frame_number(); };
   install_umd(runtime);
   install_io(runtime);
   install_utility(runtime);

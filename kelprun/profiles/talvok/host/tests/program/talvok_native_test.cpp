@@ -128,13 +128,14 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
   EXPECT_NE(io, std::string::npos) << out;
   EXPECT_LT(system, umd);
   EXPECT_LT(umd, io);
-  // Every frame's list ran to its end and raised its finish callback; every frame but
+  // Every frame's list ran to its end and raised its finish callback (the last one may wait
+  // in the queue for the frame end's sync when the cap stops the run); every frame but
   // perhaps the last swapped the buffers once (the start-up's list and display-on add one
   // each), with two vertical blanks a frame.
   std::smatch ge;
   ASSERT_TRUE(std::regex_search(out, ge, std::regex("\nGE: (\\d+) lists enqueued, (\\d+) completed, "
                                                      "\\d+ commands walked, (\\d+) finish and 0 signal "
-                                                     "callbacks raised, 0 still queued\n")))
+                                                     "callbacks raised, ([01]) still queued\n")))
       << out;
   const long lists = std::stol(ge[1]);
   EXPECT_GT(lists, 1000);
