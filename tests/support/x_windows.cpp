@@ -9,13 +9,19 @@
 namespace test_support {
 namespace {
 
-// The display, closed at the end of the scope.
+int ignore_error(Display*, XErrorEvent*) { return 0; }
+
+// The display, closed at the end of the scope. A window may go between two requests (a program
+// that makes its window again): such errors are not fatal here, the next look finds it anew.
 struct Connection {
-  explicit Connection(const std::string& name) : display(XOpenDisplay(name.c_str())) {}
+  explicit Connection(const std::string& name)
+      : display(XOpenDisplay(name.c_str())), previous(XSetErrorHandler(ignore_error)) {}
   ~Connection() {
     if (display != nullptr) XCloseDisplay(display);
+    XSetErrorHandler(previous);
   }
   Display* display;
+  XErrorHandler previous;
 };
 
 bool titled(Display* display, Window window, const std::string& title) {
@@ -54,9 +60,11 @@ XWindow wait_for_x_window(const std::string& display_name, const std::string& ti
   }
 }
 
-bool close_x_window(const std::string& display_name, unsigned long id) {
+bool close_x_window(const std::string& display_name, const std::string& title) {
   Connection connection(display_name);
   if (connection.display == nullptr) return false;
+  const Window id = find_window(connection.display, title).id;
+  if (id == 0) return false;
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = id;

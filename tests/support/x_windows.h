@@ -14,7 +14,8 @@ struct XWindow {
 // The top-level window titled `title` on `display`, once it is mapped; none after `timeout`.
 XWindow wait_for_x_window(const std::string& display, const std::string& title, std::chrono::milliseconds timeout);
 
-// Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW).
-bool close_x_window(const std::string& display, unsigned long id);
+// Asks the window titled `title` to close as a window manager's close button does
+// (WM_DELETE_WINDOW); false when there is none.
+bool close_x_window(const std::string& display, const std::string& title);
 
 }  // namespace test_support

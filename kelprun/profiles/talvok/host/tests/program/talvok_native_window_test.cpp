@@ -2,8 +2,10 @@
 // private X server it has the size asked for and closing it ends the run normally.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "support/child_process.h"
 #include "support/temp_dir.h"
@@ -53,9 +55,14 @@ TEST(TalvokNativeWindow, ClosingTheWindowEndsTheRunNormally) {
   ASSERT_NE(window.id, 0u) << child.wait(1s).out;
   EXPECT_EQ(window.width, 1440);
   EXPECT_EQ(window.height, 816);
-  // The close is seen at the game's next frame.
-  ASSERT_TRUE(test_support::close_x_window(server.display(), window.id));
-  const test_support::ChildResult result = child.wait(120s);
+  // The close is seen at the game's next frame; asked again should the program have made its
+  // window anew meanwhile.
+  const auto deadline = std::chrono::steady_clock::now() + 120s;
+  while (child.running() && std::chrono::steady_clock::now() < deadline) {
+    test_support::close_x_window(server.display(), "TalvokNative");
+    for (int i = 0; i < 50 && child.running(); ++i) std::this_thread::sleep_for(10ms);
+  }
+  const test_support::ChildResult result = child.wait(1s);
   EXPECT_FALSE(result.timed_out);
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_NE(result.out.find("Runtime stopped: The window was closed\n"), std::string::npos) << result.out;
