@@ -87,7 +87,9 @@ void fill_sine(float* sine) {
   for (uint32_t u = 0; u <= kQuadrantEntries; ++u) {
     sine[u] = static_cast<float>(quadrant_sine(u));
   }
-  for (uint32_t u = 1; u < kQuadrantEntries; ++u) sine[kQuadrantEntries + u] = sine[kQuadrantEntries - u];
+  for (uint32_t u = 1; u < kQuadrantEntries; ++u) {
+    sine[kQuadrantEntries + u] = sine[kQuadrantEntries - u];
+  }
   for (uint32_t i = 2 * kQuadrantEntries; i < kSineEntries; ++i) {
     sine[i] = -sine[i - 2 * kQuadrantEntries];
   }

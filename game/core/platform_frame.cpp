@@ -22,9 +22,15 @@ GAME_PIN(MATRIX_STACK) SdkMat4 GameMatrixStack[kMatrixStackEntries];
 GAME_PIN(LOAD_DEPTH) int32_t GameLoadDepth;
 
 // The view the frame uses until a view layer makes its own current.
-ProjectionBlock GameDefaultProjection = {0.35f, 3500.0f, -0.192f, 0.192f, -0.1088f, 0.1088f,
-                                         1.0f,  65500.0f, {0.0f, 0.0f}, 479.0f, 0.0f, 271.0f,
-                                         1808.0f, 1912.0f, 0.6f, 0.6f};
+// clang-format off
+ProjectionBlock GameDefaultProjection = {
+    0.35f, 3500.0f,                      // near, far
+    -0.192f, 0.192f, -0.1088f, 0.1088f,  // the near-plane window
+    1.0f, 65500.0f, {0.0f, 0.0f},
+    479.0f, 0.0f, 271.0f,                // screen right, bottom
+    1808.0f, 1912.0f,                    // screen offset
+    0.6f, 0.6f};                         // window factors
+// clang-format on
 SdkMat4 GameDefaultView;
 
 namespace {
@@ -275,8 +281,8 @@ void SysFreeMain(void* block) { HeapFree(&MainHeap, block); }
 void* SysAllocMainAligned(uint32_t size) { return HeapAllocAligned(&MainHeap, size); }
 
 void* SysAllocTexture(uint32_t size) {
-  const uint64_t rounded = (uint64_t{size} + kTextureAlignment - 1) / kTextureAlignment *
-                           kTextureAlignment;
+  const uint64_t rounded =
+      (uint64_t{size} + kTextureAlignment - 1) / kTextureAlignment * kTextureAlignment;
   return rounded > 0xFFFFFFFFu ? nullptr
                                : HeapAllocAligned(&MainHeap, static_cast<uint32_t>(rounded));
 }

@@ -3,6 +3,7 @@
 // and the clock changes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -17,14 +18,14 @@
 #include "support/ge_list_builder.h"
 #include "talvok/display/display.h"
 #include "talvok/display/display_state.h"
+#include "talvok/display/frame_hooks.h"
 #include "talvok/gpu/expand_color16.h"
 #include "talvok/gpu/ge.h"
-#include "talvok/gpu/gpu_frame.h"
-#include "talvok/gpu/render_pool.h"
-#include "talvok/display/frame_hooks.h"
-#include "talvok/host/settings_state.h"
 #include "talvok/gpu/ge_state.h"
+#include "talvok/gpu/gpu_frame.h"
 #include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/render_pool.h"
+#include "talvok/host/settings_state.h"
 #include "talvok/system/system.h"
 
 namespace {
@@ -67,7 +68,8 @@ FrameRun run_case(u32 frame_case, bool refuse_clock, bool render = false) {
     const kelprun::HleHandler update = *runtime.hle_table.find("sceGe_user", 0xE0D68148)->handler;
     kelprun::register_hle(runtime, "sceGe_user", 0xE0D68148,
                           [&out, update](kelprun::Runtime& rt, kelprun::AllegrexContext& ctx) {
-                            const u32 start = talvok::ge_state().lists[ctx.a0() % talvok::kGeLists].start;
+                            const u32 start =
+                                talvok::ge_state().lists[ctx.a0() % talvok::kGeLists].start;
                             ReleasedList list{start, {}};
                             for (u32 at = start; at < (ctx.a1() & kAddressMask); at += 4) {
                               list.words.push_back(rt.memory.load32(at));
@@ -76,10 +78,9 @@ FrameRun run_case(u32 frame_case, bool refuse_clock, bool render = false) {
                             update(rt, ctx);
                           });
     if (refuse_clock) {
-      kelprun::register_hle(runtime, "scePower", 0xEBD177D6,
-                            [](kelprun::Runtime&, kelprun::AllegrexContext& ctx) {
-                              ctx.v0() = 0x80000001u;
-                            });
+      kelprun::register_hle(
+          runtime, "scePower", 0xEBD177D6,
+          [](kelprun::Runtime&, kelprun::AllegrexContext& ctx) { ctx.v0() = 0x80000001u; });
     }
   };
   talvok::reset_display_state();
@@ -100,7 +101,8 @@ FrameRun run_case(u32 frame_case, bool refuse_clock, bool render = false) {
 }
 
 std::vector<u32> head(const std::vector<u32>& words, std::size_t count) {
-  return {words.begin(), words.begin() + static_cast<std::ptrdiff_t>(std::min(count, words.size()))};
+  return {words.begin(),
+          words.begin() + static_cast<std::ptrdiff_t>(std::min(count, words.size()))};
 }
 
 TEST(GameFrame, PacingWaitsByModeFlagsAndTheLogicsVerticalBlanks) {
@@ -140,8 +142,8 @@ std::vector<u32> console_list(u32 start, u32 font, const std::vector<u32>& state
   b.command(GE_CMD_DEPTH_BUFFER_ADDRESS, 0x88000);
   b.command(GE_CMD_DEPTH_BUFFER_WIDTH, 512);
   // The enabled-state commands in state order; the scissor box stands for state 2.
-  constexpr u32 kStateCommands[] = {34, 35, 0, 36, 33, 29, 32, 31, 28, 30, 23, 24, 25, 26,
-                                    27, 37, 38, 39, 40, 81, 56};
+  constexpr u32 kStateCommands[] = {34, 35, 0,  36, 33, 29, 32, 31, 28, 30, 23,
+                                    24, 25, 26, 27, 37, 38, 39, 40, 81, 56};
   const auto put_states = [&](u32 mask) {
     for (u32 state = 0; state < 21; ++state) {
       const u32 on = (mask >> state) & 1;
@@ -242,7 +244,8 @@ std::vector<std::vector<std::string>> read_font() {
   std::ifstream in(TALVOK_DEBUG_FONT);
   std::vector<std::vector<std::string>> glyphs;
   for (std::string line; std::getline(in, line);) {
-    if (line.rfind("0x", 0) == 0) glyphs.emplace_back();
+    if (line.rfind("0x", 0) == 0)
+      glyphs.emplace_back();
     else if (line.size() == 8 && line.find_first_not_of(".#") == std::string::npos) {
       glyphs.back().push_back(line);
     }
@@ -251,7 +254,8 @@ std::vector<std::vector<std::string>> read_font() {
 }
 
 // The console line drawn by the rasterizer: every lit pixel of each glyph of the font file in
-// colour 2 blended at half strength over black, every other pixel of the line black.
+// colour 2 blended at half strength over the clear colour, every other pixel of the line the
+// clear colour.
 TEST(GameFrame, AConsoleLineIsDrawnFromTheFontAtHalfStrength) {
   setenv("TALVOK_RENDER_FRAMES", "0:1000000", 1);
   const FrameRun run = run_case(3, false, true);
@@ -267,23 +271,51 @@ TEST(GameFrame, AConsoleLineIsDrawnFromTheFontAtHalfStrength) {
     for (u32 row = 0; row < 8; ++row) {
       for (u32 column = 0; column < 8; ++column) {
         const u32 x = 16 + 8 * static_cast<u32>(c) + column, y = 8 + row;
-        const u32 pixel = run.video[(y * kStride + x) * 2] | run.video[(y * kStride + x) * 2 + 1] << 8;
+        const std::size_t byte = (y * kStride + x) * 2;
+        const u32 pixel = run.video[byte] | run.video[byte + 1] << 8;
         const u32 rgba = talvok::expand_color16(1, pixel);
         const int red = static_cast<int>(rgba & 0xFF), green = static_cast<int>(rgba >> 8 & 0xFF);
         const int blue = static_cast<int>(rgba >> 16 & 0xFF);
-        if (glyph[row][column] == '#') {
-          ++lit;
-          // 0x10 and 0xC0 at alpha 0x80 over black, to the precision of five bits.
-          EXPECT_NEAR(red, 0x08, 8) << text[c] << " row " << row << " column " << column;
-          EXPECT_NEAR(green, 0x60, 8) << text[c] << " row " << row << " column " << column;
-          EXPECT_NEAR(blue, 0x08, 8) << text[c] << " row " << row << " column " << column;
-        } else {
-          EXPECT_EQ(rgba & 0xFFFFFF, 0u) << text[c] << " row " << row << " column " << column;
-        }
+        // The clear colour (0x40, 0x20, 0x10), and colour 2 (0x10, 0xC0, 0x10) at alpha 0x80
+        // over it, to the precision of five bits.
+        const bool on = glyph[row][column] == '#';
+        lit += on ? 1 : 0;
+        const std::string at = std::string(1, text[c]) + " row " + std::to_string(row) +
+                               " column " + std::to_string(column);
+        EXPECT_NEAR(red, on ? 0x28 : 0x40, 8) << at;
+        EXPECT_NEAR(green, on ? 0x70 : 0x20, 8) << at;
+        EXPECT_NEAR(blue, 0x10, 8) << at;
       }
     }
   }
   EXPECT_GT(lit, 100);
+}
+
+// The frame's projection: the default view's frustum (near 0.35, far 3500, window
+// -0.192..0.192 by -0.1088..0.1088, scale 1), in rows; the reference perspective (field of view
+// 0.83776, aspect 1.77778, near 0.35, far 400); stacks 4, 4 and 8 deep.
+TEST(GameFrame, TheFrameLoadsTheDefaultFrustumAndBuildsTheReferencePerspective) {
+  const FrameRun run = run_case(3, false);
+  ASSERT_GE(run.words.size(), 1 + 32 + 6u);
+  const auto as_float = [&](std::size_t i) {
+    float value;
+    std::memcpy(&value, &run.words[1 + i], sizeof value);
+    return static_cast<double>(value);
+  };
+  const double n = 0.35, f = 3500, l = -0.192, r = 0.192, b = -0.1088, t = 0.1088;
+  const double frustum[16] = {2 * n / (r - l), 0, 0, 0, 0, 2 * n / (t - b), 0, 0,
+                              (r + l) / (r - l), (t + b) / (t - b), -(f + n) / (f - n), -1,
+                              0, 0, -2 * f * n / (f - n), 0};
+  const double cot = 1 / std::tan(0.83776 / 2), nr = 0.35, fr = 400;
+  const double perspective[16] = {cot / 1.77778, 0, 0, 0, 0, cot, 0, 0,
+                                  0, 0, (fr + nr) / (nr - fr), -1, 0, 0, 2 * fr * nr / (nr - fr), 0};
+  for (std::size_t i = 0; i < 16; ++i) {
+    EXPECT_NEAR(as_float(i), frustum[i], 1e-5 * std::max(1.0, std::fabs(frustum[i]))) << i;
+    EXPECT_NEAR(as_float(16 + i), perspective[i], 1e-5 * std::max(1.0, std::fabs(perspective[i])))
+        << i;
+  }
+  const std::vector<u32> depths(run.words.begin() + 33, run.words.begin() + 39);
+  EXPECT_EQ(depths, (std::vector<u32>{3, 3, 3, 3, 7, 7}));
 }
 
 }  // namespace

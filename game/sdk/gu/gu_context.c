@@ -26,9 +26,11 @@ static void buffer_commands(void) {
   const GuContext* gu = &gu_context;
   gu_command(GE_CMD_FRAMEBUFFER_FORMAT, (uint32_t)gu->draw_format);
   gu_command(GE_CMD_FRAMEBUFFER_ADDRESS, gu->draw_offset);
-  gu_command(GE_CMD_FRAMEBUFFER_WIDTH, ((gu->draw_offset >> 8) & 0xFF0000u) | (uint32_t)gu->draw_width);
+  gu_command(GE_CMD_FRAMEBUFFER_WIDTH,
+             ((gu->draw_offset >> 8) & 0xFF0000u) | (uint32_t)gu->draw_width);
   gu_command(GE_CMD_DEPTH_BUFFER_ADDRESS, gu->depth_offset);
-  gu_command(GE_CMD_DEPTH_BUFFER_WIDTH, ((gu->depth_offset >> 8) & 0xFF0000u) | (uint32_t)gu->depth_width);
+  gu_command(GE_CMD_DEPTH_BUFFER_WIDTH,
+             ((gu->depth_offset >> 8) & 0xFF0000u) | (uint32_t)gu->depth_width);
 }
 
 int gu_start(void* buffer, size_t bytes) {
@@ -85,8 +87,7 @@ void gu_depth_buffer(uint32_t offset, int buffer_width) {
 static void show_display_buffer(void) {
   const GuContext* gu = &gu_context;
   void* shown = gu->display_on ? (void*)(uintptr_t)(gu->video_base + gu->display_offset) : 0;
-  sceDisplaySetFrameBuf(shown, gu->display_buffer_width, gu->draw_format,
-                        DISPLAY_SET_NEXT_FRAME);
+  sceDisplaySetFrameBuf(shown, gu->display_buffer_width, gu->draw_format, DISPLAY_SET_NEXT_FRAME);
 }
 
 uint32_t gu_swap_buffers(void) {

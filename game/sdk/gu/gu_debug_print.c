@@ -27,8 +27,8 @@ typedef struct TextVertex {
 } TextVertex;
 
 enum {
-  kTextVertexType = GE_VERTEX_TEXTURE_16 | GE_VERTEX_COLOUR_8888 | GE_VERTEX_POSITION_16 |
-                    GE_VERTEX_THROUGH
+  kTextVertexType =
+      GE_VERTEX_TEXTURE_16 | GE_VERTEX_COLOUR_8888 | GE_VERTEX_POSITION_16 | GE_VERTEX_THROUGH
 };
 
 static PendingChar pending[kBatch];
@@ -68,15 +68,21 @@ void gu_debug_print(int x, int y, uint32_t colour, const char* text) {
 }
 
 static void put_sprites(GeListWriter* writer) {
-  TextVertex* corners = (TextVertex*)ge_list_data(writer, (size_t)pending_count * 2 * sizeof(TextVertex));
+  TextVertex* corners =
+      (TextVertex*)ge_list_data(writer, (size_t)pending_count * 2 * sizeof(TextVertex));
   if (corners == 0) return;
   for (int i = 0; i < pending_count; ++i) {
     const PendingChar* c = &pending[i];
     const uint16_t u = (uint16_t)(c->glyph % kFontColumns * kGlyphSize);
     const uint16_t v = (uint16_t)(c->glyph / kFontColumns * kGlyphSize);
     const TextVertex from = {u, v, c->colour, c->x, c->y, 0, 0};
-    const TextVertex to = {(uint16_t)(u + kGlyphSize), (uint16_t)(v + kGlyphSize), c->colour,
-                           (int16_t)(c->x + kGlyphSize), (int16_t)(c->y + kGlyphSize), 0, 0};
+    const TextVertex to = {(uint16_t)(u + kGlyphSize),
+                           (uint16_t)(v + kGlyphSize),
+                           c->colour,
+                           (int16_t)(c->x + kGlyphSize),
+                           (int16_t)(c->y + kGlyphSize),
+                           0,
+                           0};
     corners[2 * i] = from;
     corners[2 * i + 1] = to;
   }

@@ -3,13 +3,13 @@
 
 /* The enable command of each state; 0 for the scissor test, which sets the box instead. */
 static const uint8_t kStateCommands[GU_STATE_COUNT] = {
-    GE_CMD_ALPHA_TEST_ON,    GE_CMD_DEPTH_TEST_ON,   0,
-    GE_CMD_STENCIL_TEST_ON,  GE_CMD_BLENDING_ON,     GE_CMD_CULLING_ON,
-    GE_CMD_DITHER_ON,        GE_CMD_FOG_ON,          GE_CMD_DEPTH_CLIP_ON,
-    GE_CMD_TEXTURING_ON,     GE_CMD_LIGHTING_ON,     GE_CMD_LIGHT0_ON,
-    GE_CMD_LIGHT0_ON + 1,    GE_CMD_LIGHT0_ON + 2,   GE_CMD_LIGHT0_ON + 3,
-    GE_CMD_ANTIALIAS_ON,     GE_CMD_PATCH_CULLING_ON, GE_CMD_COLOUR_TEST_ON,
-    GE_CMD_LOGIC_OP_ON,      GE_CMD_REVERSE_NORMALS, GE_CMD_PATCH_FACING};
+    GE_CMD_ALPHA_TEST_ON,   GE_CMD_DEPTH_TEST_ON,    0,
+    GE_CMD_STENCIL_TEST_ON, GE_CMD_BLENDING_ON,      GE_CMD_CULLING_ON,
+    GE_CMD_DITHER_ON,       GE_CMD_FOG_ON,           GE_CMD_DEPTH_CLIP_ON,
+    GE_CMD_TEXTURING_ON,    GE_CMD_LIGHTING_ON,      GE_CMD_LIGHT0_ON,
+    GE_CMD_LIGHT0_ON + 1,   GE_CMD_LIGHT0_ON + 2,    GE_CMD_LIGHT0_ON + 3,
+    GE_CMD_ANTIALIAS_ON,    GE_CMD_PATCH_CULLING_ON, GE_CMD_COLOUR_TEST_ON,
+    GE_CMD_LOGIC_OP_ON,     GE_CMD_REVERSE_NORMALS,  GE_CMD_PATCH_FACING};
 
 /* The largest box the scissor registers hold. */
 enum { kScissorMax = 1023 };
@@ -92,8 +92,8 @@ void gu_depth_range(int near_z, int far_z) {
 }
 
 void gu_blend(int op, int source, int destination, uint32_t fixed_a, uint32_t fixed_b) {
-  gu_command(GE_CMD_BLEND, (uint32_t)op << 8 | (uint32_t)(destination & 0xF) << 4 |
-                               (uint32_t)(source & 0xF));
+  gu_command(GE_CMD_BLEND,
+             (uint32_t)op << 8 | (uint32_t)(destination & 0xF) << 4 | (uint32_t)(source & 0xF));
   gu_command(GE_CMD_BLEND_FIXED_A, fixed_a);
   gu_command(GE_CMD_BLEND_FIXED_B, fixed_b);
 }
@@ -117,9 +117,7 @@ void gu_shade_model(int mode) { gu_command(GE_CMD_SHADE_MODEL, (uint32_t)mode); 
 
 void gu_front_face(int order) { gu_command(GE_CMD_CULL_FACE, (uint32_t)order); }
 
-void gu_color_material(int components) {
-  gu_command(GE_CMD_MATERIAL_UPDATE, (uint32_t)components);
-}
+void gu_color_material(int components) { gu_command(GE_CMD_MATERIAL_UPDATE, (uint32_t)components); }
 
 void gu_tex_mode(int format, int mip_levels, int swizzled) {
   gu_command(GE_CMD_TEXTURE_MODE, (uint32_t)mip_levels << 16 | (swizzled != 0));
@@ -170,9 +168,7 @@ typedef struct ClearVertex {
   int16_t pad;
 } ClearVertex;
 
-enum {
-  kClearVertexType = GE_VERTEX_COLOUR_8888 | GE_VERTEX_POSITION_16 | GE_VERTEX_THROUGH
-};
+enum { kClearVertexType = GE_VERTEX_COLOUR_8888 | GE_VERTEX_POSITION_16 | GE_VERTEX_THROUGH };
 
 void gu_clear(int which) {
   const GuContext* gu = &gu_context;

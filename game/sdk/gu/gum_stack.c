@@ -58,11 +58,11 @@ void gum_mult_matrix(const SdkMat4* matrix) {
 
 void gum_frustum(float left, float right, float bottom, float top, float near_z, float far_z) {
   const float width = right - left, height = top - bottom, depth = far_z - near_z;
-  const SdkMat4 frustum = {{{2.0f * near_z / width, 0, 0, 0},
-                            {0, 2.0f * near_z / height, 0, 0},
-                            {(right + left) / width, (top + bottom) / height,
-                             -(far_z + near_z) / depth, -1.0f},
-                            {0, 0, -2.0f * far_z * near_z / depth, 0}}};
+  const SdkMat4 frustum = {
+      {{2.0f * near_z / width, 0, 0, 0},
+       {0, 2.0f * near_z / height, 0, 0},
+       {(right + left) / width, (top + bottom) / height, -(far_z + near_z) / depth, -1.0f},
+       {0, 0, -2.0f * far_z * near_z / depth, 0}}};
   gum_mult_matrix(&frustum);
 }
 

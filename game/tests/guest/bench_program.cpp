@@ -105,7 +105,9 @@ constexpr uint32_t kPadUpdates = 200000;
 void pad_updates() {
   HeapInit(&SysHeap, sys_area, sizeof sys_area);
   MathInitTables();
-  for (int pad = 0; pad < kPadRecords; ++pad) GamePads.records[pad].source = static_cast<int16_t>(pad);
+  for (int pad = 0; pad < kPadRecords; ++pad) {
+    GamePads.records[pad].source = static_cast<int16_t>(pad);
+  }
   PadReset();
   GamePadCounters.step_cap = 5;
   for (uint32_t i = 0; i < kPadUpdates; ++i) {

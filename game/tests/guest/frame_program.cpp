@@ -9,6 +9,7 @@
 #include "core/sys_work.h"
 #include "guest_test.h"
 #include "sdk/ctrl.h"
+#include "sdk/gum.h"
 #include "sdk/string.h"
 #include "sdk/system.h"
 
@@ -116,15 +117,39 @@ void set_clocks() {
   }
 }
 
-// A frame cleared to black with one console line, in a state that draws it.
+void put_matrix(const SdkMat4& matrix) {
+  const float* values = &matrix.rows[0].x;
+  for (int i = 0; i < 16; ++i) {
+    uint32_t bits;
+    memcpy(&bits, &values[i], sizeof bits);
+    result_put(bits);
+  }
+}
+
+// A frame cleared to (0x40, 0x20, 0x10) with one console line, in a state that draws it.
 void console_frame() {
   HeapInit(&MainHeap, area, sizeof area);
   SysLoadBegin();
   GameSysWork.main_state = kMainStateConsoleA;
   GameSysWork.sys_flags = kSysFlagPacedFrames;
-  SysSetClearColor(0, 0, 0);
+  SysSetClearColor(0x40, 0x20, 0x10);
   SysFrameBegin();
   SysFrameFlush();
+  // The frame's projection and reference perspective, and how deep each stack goes.
+  SdkMat4 matrix;
+  gum_get_matrix(GUM_PROJECTION, &matrix);
+  put_matrix(matrix);
+  put_matrix(GameSysWork.reference_perspective);
+  constexpr int kModes[] = {GUM_PROJECTION, GUM_VIEW, GUM_MODEL};
+  for (int mode : kModes) {
+    gum_matrix_mode(mode);
+    uint32_t pushes = 0;
+    while (gum_push_matrix() == 0) ++pushes;
+    uint32_t pops = 0;
+    while (gum_pop_matrix() == 0) ++pops;
+    result_put(pushes);
+    result_put(pops);
+  }
   DbgSetPos(16, 8);
   char text[] = "Hi, {Talvok}~";
   DbgPuts(text, 2);

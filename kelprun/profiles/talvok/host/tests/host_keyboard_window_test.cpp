@@ -41,7 +41,7 @@ struct Push {
 
 struct Frame {
   std::vector<Push> pushes;
-  u32 buttons;                    // in the sample after this frame
+  u32 buttons;                      // in the sample after this frame
   bool host_screen_before = false;  // a host screen ended before the frame
 };
 
@@ -67,8 +67,8 @@ class HostKeyboardWindow : public ::testing::Test {
     unsetenv("SDL_RENDER_DRIVER");
   }
 
-  // A fresh host with the SDL window and the controller calls reading its keyboard; the
-  // settings file of none before.
+  // A fresh host with the SDL window and the controller calls reading its keyboard, and no
+  // settings file left from an earlier scenario.
   void open(bool close_prompt_screen) {
     settings_ = SettingsState{};
     settings_.path = dir_.path() / "talvok-settings.ini";

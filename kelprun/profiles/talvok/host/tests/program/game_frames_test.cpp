@@ -75,7 +75,8 @@ using SwapHook = std::function<void(kelprun::Runtime&, kelprun::AllegrexContext&
 
 // Boots the built game on the synthetic disc with every service; `on_swap` sees each
 // sceDisplaySetFrameBuf call (and may stop the run), `inspect` the runtime at the end.
-std::string boot_game(const SwapHook& on_swap, const std::function<void(kelprun::Runtime&)>& inspect) {
+std::string boot_game(const SwapHook& on_swap,
+                      const std::function<void(kelprun::Runtime&)>& inspect) {
   reset_display_state();
   reset_net_answers();
   const test_support::RecompiledProgram program{
@@ -95,7 +96,8 @@ std::string boot_game(const SwapHook& on_swap, const std::function<void(kelprun:
                           });
     set_determinism_frame_hook(on_swap);
   };
-  const std::string stop = test_support::run_booted(program, install, 50000000, inspect).stop_reason;
+  const std::string stop =
+      test_support::run_booted(program, install, 50000000, inspect).stop_reason;
   reset_frame_hooks();
   return stop;
 }

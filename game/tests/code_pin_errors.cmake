@@ -1,0 +1,66 @@
+# The executable's link refuses code that runs past a pinned function's address, naming the
+# pin: too much start code and SDK before the memory copy, too much game code before
+# PadUpdate. -DCC=<guest gcc> -DAR=<guest ar> -DSCRIPT=<talvok7main.ld>
+# -DADDRESSES=<guest address folder> -DOUT=<folder>
+set(folder ${OUT}/code_pin_errors)
+file(REMOVE_RECURSE ${folder})
+file(MAKE_DIRECTORY ${folder}/pins)
+# No pinned records: the test's code alone.
+file(WRITE ${folder}/pins/talvok_guest_pins.ld "")
+
+# Code of `bytes` in `section`, assembled into `object`.
+function(code_object object section bytes)
+  file(WRITE ${folder}/${object}.s
+       ".section ${section},\"ax\",@progbits\n.globl ${object}\n${object}:\n.space ${bytes}\n")
+  execute_process(COMMAND ${CC} -c ${folder}/${object}.s -o ${folder}/${object}.o
+                  RESULT_VARIABLE result ERROR_VARIABLE errors)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "assembling ${object}: ${errors}")
+  endif()
+endfunction()
+
+code_object(_start .text.start 16)
+code_object(memcpy .pinned_text.SDK_MEMCPY 16)
+code_object(PadUpdate .pinned_text.PAD_UPDATE 16)
+code_object(sdk_code .text.sdk_code 0xE000)
+code_object(game_code .text.game_code 0x130000)
+execute_process(COMMAND ${AR} rcs ${folder}/libtalvok_sdk.a ${folder}/memcpy.o)
+
+# The start, the SDK as an archive (its members taken whole) and PadUpdate; each case adds
+# code that cannot fit: name|the code (an SDK member or game code)|the link's message.
+set(start ${folder}/_start.o ${folder}/PadUpdate.o)
+set(sdk -Wl,--whole-archive ${folder}/libtalvok_sdk.a -Wl,--no-whole-archive)
+set(cases
+    "SDK|${folder}/sdk_code.o|run past the memory copy's fixed address (SDK_MEMCPY)"
+    "game|${folder}/game_code.o|runs past PadUpdate's fixed address (PAD_UPDATE)")
+foreach(case IN LISTS cases)
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 name)
+  list(GET fields 1 extra)
+  list(GET fields 2 message)
+  set(inputs ${start} ${sdk})
+  if(name STREQUAL "SDK")
+    # A second SDK archive member of 56 KiB.
+    execute_process(COMMAND ${AR} rcs ${folder}/libtalvok_sdk.a ${extra})
+  else()
+    list(APPEND inputs ${extra})
+  endif()
+  execute_process(COMMAND ${CC} -nostdlib -static -Wl,-L,${folder}/pins -Wl,-L,${ADDRESSES}
+                          -Wl,-T,${SCRIPT} ${inputs} -o ${folder}/${name}.elf
+                  RESULT_VARIABLE result ERROR_VARIABLE errors)
+  string(FIND "${errors}" "${message}" found)
+  if(result EQUAL 0 OR found EQUAL -1)
+    message(FATAL_ERROR "${name}: the link did not stop with \"${message}\": ${errors}")
+  endif()
+  if(name STREQUAL "SDK")
+    execute_process(COMMAND ${AR} d ${folder}/libtalvok_sdk.a sdk_code.o)
+  endif()
+endforeach()
+
+# With the code fitting, the same link succeeds.
+execute_process(COMMAND ${CC} -nostdlib -static -Wl,-L,${folder}/pins -Wl,-L,${ADDRESSES}
+                        -Wl,-T,${SCRIPT} ${start} ${sdk} -o ${folder}/fits.elf
+                RESULT_VARIABLE result ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the fitting link failed: ${errors}")
+endif()
