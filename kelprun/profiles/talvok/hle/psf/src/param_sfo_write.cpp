@@ -20,6 +20,12 @@ void store_u32(std::vector<u8>& out, u64 at, u32 value) {
   store_u16(out, at + 2, value >> 16);
 }
 
+// The room an entry takes in the data table: its maximum, and always the four bytes of an
+// integer, so that no integer is written without its value.
+u32 room_of(const SfoValue& value) {
+  return value.kind == SfoKind::kInteger ? std::max<u32>(value.max_length, 4) : value.max_length;
+}
+
 struct Layout {
   u64 key_table = 0;
   u64 data_table = 0;
@@ -32,7 +38,7 @@ std::optional<Layout> plan(const SfoMap& entries) {
   for (const auto& [key, value] : entries) {
     if (keys > 0xFFFF) return std::nullopt;  // this entry's key offset would not fit
     keys += key.size() + 1;
-    data += value.max_length;
+    data += room_of(value);
   }
   Layout layout;
   layout.key_table = psf::kHeaderSize + psf::kEntrySize * entries.size();
@@ -44,7 +50,7 @@ std::optional<Layout> plan(const SfoMap& entries) {
 
 // Format, used length and value bytes of one entry, written at `at` in the data table.
 std::pair<u32, u32> write_value(std::vector<u8>& out, u64 at, const SfoValue& value) {
-  const u32 max = value.max_length;
+  const u32 max = room_of(value);
   switch (value.kind) {
     case SfoKind::kBytes: {
       const u32 used = static_cast<u32>(std::min<u64>(max, value.bytes.size()));
@@ -58,8 +64,8 @@ std::pair<u32, u32> write_value(std::vector<u8>& out, u64 at, const SfoValue& va
       return {psf::kFormatString, used};
     }
     case SfoKind::kInteger:
-      if (max >= 4) store_u32(out, at, value.integer);
-      return {psf::kFormatInteger, std::min<u32>(max, 4)};
+      store_u32(out, at, value.integer);
+      return {psf::kFormatInteger, 4};
   }
   return {0, 0};
 }
@@ -83,12 +89,12 @@ std::optional<std::vector<u8>> write_param_sfo(const SfoMap& entries) {
     store_u16(out, index, static_cast<u32>(key_offset));
     store_u16(out, index + 2, format);
     store_u32(out, index + 4, used);
-    store_u32(out, index + 8, value.max_length);
+    store_u32(out, index + 8, room_of(value));
     store_u32(out, index + 12, static_cast<u32>(data_offset));
     std::copy(key.begin(), key.end(), out.begin() + layout->key_table + key_offset);
     index += psf::kEntrySize;
     key_offset += key.size() + 1;
-    data_offset += value.max_length;
+    data_offset += room_of(value);
   }
   return out;
 }

@@ -48,7 +48,7 @@ TEST(ParamSfo, WritesTheGoldenBytesOfASmallMapAndReadsThemBackStable) {
   EXPECT_EQ(write_param_sfo(read), written);
 }
 
-TEST(ParamSfo, WriterCutsValuesToTheirMaximum) {
+TEST(ParamSfo, WriterCutsValuesToTheirMaximumButKeepsIntegersWhole) {
   const SfoMap map = {{"LONG", string(std::string(200, 'x'), 128)},
                       {"NONE", string("gone", 0)},
                       {"RAW", bytes({1, 2, 3, 4, 5, 6}, 4)},
@@ -60,10 +60,25 @@ TEST(ParamSfo, WriterCutsValuesToTheirMaximum) {
   EXPECT_EQ(read.at("LONG").max_length, 128u);
   EXPECT_EQ(read.at("NONE").text, "");
   EXPECT_EQ(read.at("RAW").bytes, (std::vector<u8>{1, 2, 3, 4}));
-  // An integer without room for its four bytes reads back as skipped: fewer than 4 remain.
-  EXPECT_EQ(read.count("SHORT"), 0u);
+  // An integer keeps its four bytes whatever maximum it was given, and reads back whole.
+  EXPECT_EQ(read.at("SHORT").integer, 0x11223344u);
+  EXPECT_EQ(read.at("SHORT").max_length, 4u);
   // LONG, the first entry: its used length counts 127 characters and the NUL.
   EXPECT_EQ((*written)[24] | (*written)[25] << 8, 128);
+}
+
+// A short integer in front of other entries used to be written without its value, and read back
+// as whatever bytes followed it.
+TEST(ParamSfo, AShortIntegerBeforeOtherEntriesKeepsItsValue) {
+  const SfoMap map = {{"A", integer(0x46535000, 1)}, {"B", integer(0x4500, 1)}, {"C", string("x", 2)}};
+  const auto written = write_param_sfo(map);
+  ASSERT_TRUE(written);
+  const SfoMap read = read_param_sfo(*written);
+  ASSERT_EQ(read.size(), 3u);
+  EXPECT_EQ(read.at("A").integer, 0x46535000u);
+  EXPECT_EQ(read.at("B").integer, 0x4500u);
+  EXPECT_EQ(read.at("C").text, "x");
+  EXPECT_EQ(write_param_sfo(read), written);
 }
 
 TEST(ParamSfo, AnEmptyMapIsAHeaderAlone) {
