@@ -4,6 +4,7 @@
 #include "core/heap.h"
 #include "core/pad_input.h"
 #include "core/pin.h"
+#include "core/platform.h"
 #include "core/sys_work.h"
 #include "core/task.h"
 #include "files/file_access.h"
@@ -12,7 +13,6 @@
 #include "files/pack_reader.h"
 #include "files/res_cache.h"
 #include "network/module_loads.h"
-#include "sdk/system.h"
 #include "sdk/sync.h"
 #include "sdk/thread.h"
 #include "sound/codec_modules.h"
@@ -35,10 +35,6 @@ constexpr const char* kCommonPacks[] = {"fpack/cmn/sys.fpk", "fpack/2d/cmn/0000.
                                         "fpack/cmn/0000.fpk", "fpack/eft/cmn/0000.fpk"};
 
 void release_unkept(uint32_t mask) { ResReleaseByType(mask, kResKeep, -1); }
-
-// The frame of the boot phase until the platform glue's frame calls join it: one vertical
-// blank.
-void boot_frame_end() { sceDisplayWaitVblankStartCB(); }
 
 void load_table(void** table, const char* path) {
   if (*table == nullptr) *table = FileLoadSys(path);
@@ -70,8 +66,10 @@ int GameBoot(int skip) {
   const SceUID thread = sceKernelCreateThread("first_read", FirstReadThread, kFirstReadPriority,
                                               kFirstReadStack, 0, nullptr);
   sceKernelStartThread(thread, 0, nullptr);
+  SysLoadBegin();
   GameBootWait(0);
   GameBattle.battle_flags |= kBattleBootBit;
+  SysLoadBegin();
   FpackClose(static_cast<int>(GameBootWords.pack_handles[0]));
   FpackClose(static_cast<int>(GameBootWords.pack_handles[1]));
   FdbRelease(kBootPackTag, 0);
@@ -79,6 +77,7 @@ int GameBoot(int skip) {
   GameBattle.battle_flags &= ~uint32_t{kBattleBootBit};
   release_unkept(kResModel);
   release_unkept(kResFindOnly);
+  SysLoadEnd();
   return 0;
 }
 
@@ -103,13 +102,16 @@ void GameBootWait(int) {
       break;
     }
     TaskRunAll();
+    SysFrameBegin();
     TaskBroadcast(kBootWaitMessageA);
     TaskBroadcast(kBootWaitMessageB);
+    SysFrameFlush();
     Draw2dReset();
-    boot_frame_end();
+    SysFrameEnd();
   }
   while (TaskCount() >= 2) TaskRunAll();
   TaskRunAll();
+  SysLoadEnd();
   release_unkept(kResTypeBits);
 }
 

@@ -59,6 +59,7 @@ struct BootedGame {
   u32 first_read_done = 0;
   u32 pack_read_state = 0;
   u32 pack_read_done = 0;
+  u32 load_depth = 0;
   std::vector<std::string> threads;
 };
 
@@ -111,6 +112,7 @@ void read_files(const kelprun::Runtime& runtime, BootedGame& game) {
   game.first_read_done = memory.load32(TALVOK_GUEST_BOOT_WORDS);
   game.pack_read_state = memory.load32(TALVOK_GUEST_FPACK_READ + 4);
   game.pack_read_done = memory.load32(TALVOK_GUEST_FPACK_READ);
+  game.load_depth = memory.load32(TALVOK_GUEST_LOAD_DEPTH);
   for (const auto& [uid, thread] : kernel().threads) game.threads.push_back(thread.name);
 }
 
@@ -221,6 +223,9 @@ TEST(GameBoot, TheCommonPacksStayOpenAndTheBootReadsHaveEnded) {
   EXPECT_EQ(game.first_read_done, 1u);
   EXPECT_EQ(game.pack_read_state, 4u);
   EXPECT_EQ(game.pack_read_done, 0u);
+  // The boot's load phases (two begun, ended by the wait and the boot's end) are over; the
+  // main loop's own is open.
+  EXPECT_EQ(game.load_depth, 1u);
   for (const std::string& name : game.threads) {
     EXPECT_NE(name, "first_read");
     EXPECT_NE(name, "FPACK_READ");

@@ -131,7 +131,9 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
   // Every frame's list ran to its end and raised its finish callback (the last one may wait
   // in the queue for the frame end's sync when the cap stops the run); every frame but
   // perhaps the last swapped the buffers once (the start-up's list and display-on add one
-  // each), with two vertical blanks a frame.
+  // each), with two vertical blanks a frame of the main loop. The boot wait's frames come
+  // before paced frames start and wait one each; they last while first_read loads the
+  // modules, well under 60 frames on this disc.
   std::smatch ge;
   ASSERT_TRUE(std::regex_search(out, ge, std::regex("\nGE: (\\d+) lists enqueued, (\\d+) completed, "
                                                      "\\d+ commands walked, (\\d+) finish and 0 signal "
@@ -150,7 +152,7 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
   const long frames = std::stol(display[2]);
   EXPECT_GE(frames, lists - 1);
   EXPECT_LE(frames, lists);
-  EXPECT_GE(std::stol(display[1]), 2 * (frames - 1));
+  EXPECT_GE(std::stol(display[1]), 2 * (frames - 1) - 60);
   // "Main" runs the main loop until the cap; it raised itself to 40 and the system heap's
   // pool exists.
   EXPECT_NE(out.find("Runtime stopped: Dispatch limit reached at "), std::string::npos) << out;
