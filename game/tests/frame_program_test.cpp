@@ -3,6 +3,7 @@
 // and the clock changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -76,6 +77,17 @@ FrameRun run_case(u32 frame_case, bool refuse_clock, bool render = false) {
                             }
                             out.lists.push_back(list);
                             update(rt, ctx);
+                          });
+    // The GE refuses every list while the program's ge_refuses is set.
+    const kelprun::HleHandler enqueue = *runtime.hle_table.find("sceGe_user", 0xAB49E76A)->handler;
+    kelprun::register_hle(runtime, "sceGe_user", 0xAB49E76A,
+                          [enqueue](kelprun::Runtime& rt, kelprun::AllegrexContext& ctx) {
+                            const u32 flag = recompiled_game_frame_program::symbols::sym_ge_refuses;
+                            if (rt.memory.load32(flag) != 0) {
+                              ctx.v0() = 0x80000022u;
+                              return;
+                            }
+                            enqueue(rt, ctx);
                           });
     if (refuse_clock) {
       kelprun::register_hle(
@@ -316,6 +328,21 @@ TEST(GameFrame, TheFrameLoadsTheDefaultFrustumAndBuildsTheReferencePerspective) 
   }
   const std::vector<u32> depths(run.words.begin() + 33, run.words.begin() + 39);
   EXPECT_EQ(depths, (std::vector<u32>{3, 3, 3, 3, 7, 7}));
+}
+
+// Debug text past a full batch whose flush the GE refused: the refused batch is dropped and
+// the print goes on into an empty one, so the next flush draws the 88 characters left and the
+// one after them.
+TEST(GameFrame, ARefusedTextBatchIsDroppedAndTheTextAfterItIsDrawn) {
+  const FrameRun run = run_case(4, false);
+  EXPECT_EQ(run.stop_reason, test_support::kAllThreadsEnded);
+  EXPECT_EQ(head(run.words, 2), (std::vector<u32>{1, kEnd}));
+  // The start-up's list, then the one flush the GE took.
+  ASSERT_EQ(run.lists.size(), 2u);
+  const u32 sprites = GE_CMD_PRIMITIVE << 24 | GE_PRIM_RECTANGLES << 16 | 2 * 89;
+  const std::vector<u32>& words = run.lists[1].words;
+  EXPECT_NE(std::find(words.begin(), words.end(), sprites), words.end())
+      << "the list draws no sprites of the 89 characters";
 }
 
 }  // namespace

@@ -95,7 +95,11 @@ void gu_debug_flush(void) {
   if (pending_count == 0) return;
   if (!font_ready) build_font_texture();
   const uint32_t states = gu_enabled_states();
-  if (gu_start(text_list, sizeof text_list) < 0) return;
+  /* A list the GE refuses drops the batch, so that the print always finds room. */
+  if (gu_start(text_list, sizeof text_list) < 0) {
+    pending_count = 0;
+    return;
+  }
   gu_set_enabled_states(1u << GU_SCISSOR_TEST | 1u << GU_BLEND | 1u << GU_TEXTURE_2D);
   gu_blend(GU_BLEND_ADD, GU_SRC_ALPHA, GU_ONE_MINUS_SRC_ALPHA, 0, 0);
   gu_tex_mode(GU_PSM_4444, 0, 0);

@@ -1,6 +1,7 @@
 // The platform glue's frame on the booted kernel, one case a run (frame_case, set by the
 // test): 1 the pacing table and the console's drawing by state, 2 the clock, 3 one frame
-// with a console line drawn over the cleared screen.
+// with a console line drawn over the cleared screen, 4 debug text past a full batch while the
+// GE refuses lists (ge_refuses, read by the test's GE).
 #include "battle/battle_state.h"
 #include "core/debug_console.h"
 #include "core/heap.h"
@@ -9,12 +10,14 @@
 #include "core/sys_work.h"
 #include "guest_test.h"
 #include "sdk/ctrl.h"
+#include "sdk/gu.h"
 #include "sdk/gum.h"
 #include "sdk/string.h"
 #include "sdk/system.h"
 
 extern "C" {
 unsigned frame_case;
+unsigned ge_refuses;
 }
 
 namespace {
@@ -156,6 +159,19 @@ void console_frame() {
   SysFrameEnd();
 }
 
+// 600 characters while the GE refuses lists: the 513th finds the batch full and its flush
+// refused. Then one more character, flushed with the GE taking lists again.
+void text_past_a_refused_batch() {
+  char line[601];
+  memset(line, 'A', 600);
+  line[600] = '\0';
+  ge_refuses = 1;
+  gu_debug_print(0, 0, 0xFFFFFFFFu, line);
+  gu_debug_print(0, 8, 0xFFFFFFFFu, "B");
+  ge_refuses = 0;
+  gu_debug_flush();
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -167,6 +183,8 @@ extern "C" void test_main(void) {
     draw_console();
   } else if (frame_case == 2) {
     set_clocks();
+  } else if (frame_case == 4) {
+    text_past_a_refused_batch();
   } else {
     console_frame();
   }
