@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "bench_modes.h"
 #include "game_bench_guest_program.h"
 #include "kelprun/dispatch.h"
 #include "kelprun/hle.h"
@@ -19,19 +20,7 @@ using kelprun::u32;
 
 constexpr u32 kLoadBase = 0x08804000;
 
-enum class Mode : u32 {
-  kTrace,
-  kTraceNaive,
-  kTaskWalk,
-  kNodeNew,
-  kAtan2Table,
-  kAtan2Sdk,
-  kSineTable,
-  kSineSdk,
-  kTablesOnly,
-  kPadUpdate,
-  kDbgPuts
-};
+using Mode = BenchMode;
 
 inline void run_recompiled(benchmark::State& state, Mode mode, int64_t items_per_run) {
   const test_support::RecompiledProgram program = game_bench_guest_program();

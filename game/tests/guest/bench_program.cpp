@@ -3,6 +3,7 @@
 // every search from the first block, a task walk over 1,000 tasks, or node allocations with
 // 511 of 512 in use; the table angle functions against the SDK's atan2f and sinf; the pad
 // update of four records; the debug console's puts.
+#include "bench_modes.h"
 #include "core/debug_console.h"
 #include "core/heap.h"
 #include "core/pad_input.h"
@@ -14,20 +15,6 @@
 #include "heap_trace_run.h"
 #include "sdk/math.h"
 #include "sdk/string.h"
-
-enum BenchMode : unsigned {
-  kTrace,
-  kTraceNaive,
-  kTaskWalk,
-  kNodeNew,
-  kAtan2Table,
-  kAtan2Sdk,
-  kSineTable,
-  kSineSdk,
-  kTablesOnly,
-  kPadUpdate,
-  kDbgPuts
-};
 
 extern "C" {
 unsigned bench_mode;
