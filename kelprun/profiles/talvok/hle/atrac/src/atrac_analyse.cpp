@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "guest_file_bytes.h"
 #include "kelprun/guest_memory.h"
 #include "talvok/atrac/atrac_engine.h"
 #include "talvok/atrac/decoder.h"
@@ -18,25 +19,7 @@ using kelprun::u8;
 constexpr u8 kAtrac3plusFormat[16] = {0xBF, 0xAA, 0x23, 0xE9, 0x58, 0xCB, 0x71, 0x44,
                                       0xA1, 0x19, 0xFF, 0xFA, 0x01, 0xE4, 0xCE, 0x62};
 
-struct FileBytes {
-  const kelprun::GuestMemory& memory;
-  u32 base;
-  u64 size;
-  u32 byte(u64 at) const {
-    if (at >= size || !memory.in_range(base + static_cast<u32>(at), 1)) return 0;
-    return memory.load8(base + static_cast<u32>(at));
-  }
-  u32 u16_at(u64 at) const { return byte(at) | byte(at + 1) << 8; }
-  u32 u32_at(u64 at) const { return u16_at(at) | u16_at(at + 2) << 16; }
-  bool tag(u64 at, const char* text) const {
-    for (int i = 0; i < 4; ++i) {
-      if (byte(at + i) != static_cast<u8>(text[i])) return false;
-    }
-    return true;
-  }
-};
-
-u32 read_fmt(const FileBytes& f, u64 chunk, u64 size, AtracFileInfo& file) {
+u32 read_fmt(const GuestFileBytes& f, u64 chunk, u64 size, AtracFileInfo& file) {
   if (file.codec != 0 || size <= 30) return kAtracErrorUnknownFormat;
   const u32 channels = f.u16_at(chunk + 10);
   if ((channels != 1 && channels != 2) || f.u32_at(chunk + 12) != 44100 || f.u16_at(chunk + 20) == 0) {
@@ -70,7 +53,7 @@ u32 read_fmt(const FileBytes& f, u64 chunk, u64 size, AtracFileInfo& file) {
   return 0;
 }
 
-u32 read_smpl(const FileBytes& f, u64 chunk, u64 size, AtracFileInfo& file) {
+u32 read_smpl(const GuestFileBytes& f, u64 chunk, u64 size, AtracFileInfo& file) {
   if (file.loop_start >= 0) return 0;
   if (size <= 30) return kAtracErrorUnknownFormat;
   if (f.u32_at(chunk + 36) == 0) return 0;
@@ -81,7 +64,7 @@ u32 read_smpl(const FileBytes& f, u64 chunk, u64 size, AtracFileInfo& file) {
   return 0;
 }
 
-void read_fact(const FileBytes& f, u64 chunk, u64 size, AtracFileInfo& file) {
+void read_fact(const GuestFileBytes& f, u64 chunk, u64 size, AtracFileInfo& file) {
   file.fact_samples = static_cast<i32>(f.u32_at(chunk + 8));
   if (size >= 12) {
     file.first_sample_offset = static_cast<i32>(f.u32_at(chunk + 16));
@@ -125,7 +108,7 @@ u32 readable_length(const kelprun::GuestMemory& memory, u32 address, u32 size) {
 
 u32 atrac_analyse_file(const kelprun::GuestMemory& memory, u32 buffer, u32 readable, AtracFileInfo& file) {
   file = AtracFileInfo{};
-  const FileBytes f{memory, buffer, readable};
+  const GuestFileBytes f{memory, buffer, readable};
   const u64 n = readable;
   u64 p = 0;
   for (;;) {

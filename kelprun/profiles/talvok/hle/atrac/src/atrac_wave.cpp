@@ -1,6 +1,7 @@
 // The file check that the set-data calls log: a summary of a WAVE file and why it is not usable.
 #include <algorithm>
 
+#include "guest_file_bytes.h"
 #include "kelprun/guest_memory.h"
 #include "talvok/atrac/atrac.h"
 #include "talvok/atrac/atrac_engine.h"
@@ -13,24 +14,6 @@ namespace {
 using kelprun::i64;
 using kelprun::u64;
 using kelprun::u8;
-
-struct Bytes {
-  const kelprun::GuestMemory& memory;
-  u32 base;
-  u64 size;  // the readable part
-  u32 byte(u64 at) const {
-    if (at >= size) return 0;
-    return memory.load8(base + static_cast<u32>(at));
-  }
-  u32 u16_at(u64 at) const { return byte(at) | byte(at + 1) << 8; }
-  u32 u32_at(u64 at) const { return u16_at(at) | u16_at(at + 2) << 16; }
-  bool tag(u64 at, const char* text) const {
-    for (int i = 0; i < 4; ++i) {
-      if (byte(at + i) != static_cast<u8>(text[i])) return false;
-    }
-    return true;
-  }
-};
 
 u32 fail(AtracWaveSummary& s, u32 code, const char* text) {
   s.error = text;
@@ -46,7 +29,7 @@ struct Walk {
   i64 correction = 0;
 };
 
-u32 read_fmt(const Bytes& b, u64 at, u64 size, AtracWaveSummary& s, Walk& w) {
+u32 read_fmt(const GuestFileBytes& b, u64 at, u64 size, AtracWaveSummary& s, Walk& w) {
   if (w.fmt) return fail(s, kAtracErrorUnknownFormat, "multiple fmt chunks");
   w.fmt = true;
   if (size < 32) return fail(s, kAtracErrorUnknownFormat, "fmt definition too small");
@@ -67,7 +50,7 @@ u32 read_fmt(const Bytes& b, u64 at, u64 size, AtracWaveSummary& s, Walk& w) {
   return 0;
 }
 
-u32 read_smpl(const Bytes& b, u64 at, u64 size, AtracWaveSummary& s) {
+u32 read_smpl(const GuestFileBytes& b, u64 at, u64 size, AtracWaveSummary& s) {
   if (size < 32) return fail(s, kAtracErrorUnknownFormat, "smpl chunk too small");
   const i64 loops = static_cast<kelprun::i32>(b.u32_at(at + 36));
   if (loops != 0 && size < 56) return fail(s, kAtracErrorUnknownFormat, "smpl chunk too small for loop");
@@ -85,7 +68,7 @@ u32 parse_atrac_wave(const kelprun::GuestMemory& memory, u32 buffer, u32 size, A
   s = AtracWaveSummary{};
   if (size < 72) return kAtracErrorSizeTooSmall;
   if (!memory.in_range(buffer, 1)) return 0x80000103;
-  const Bytes b{memory, buffer, readable_length(memory, buffer, size)};
+  const GuestFileBytes b{memory, buffer, readable_length(memory, buffer, size)};
   if (!b.tag(0, "RIFF")) return fail(s, kAtracErrorUnknownFormat, "no RIFF header");
   u64 form = 0;
   for (;;) {
