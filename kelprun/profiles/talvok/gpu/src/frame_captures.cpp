@@ -73,7 +73,7 @@ void frame_dump(kelprun::Runtime& runtime, u32 address, u32 stride, u32 format) 
 
 void memory_dump_step(kelprun::Runtime& runtime, const ShownFramebuffer&) {
   const u64 frame = gpu_state().frame_number;
-  for (const MemoryDumpEntry& entry : parse_memory_dumps(environment_text("TALVOK_MEMORY_DUMP"))) {
+  for (const MemoryDumpEntry& entry : gpu_state().captures.developer.memory_dumps) {
     if (entry.frame != frame) continue;
     std::vector<u8> bytes(kUserMemoryBytes);
     if (runtime.memory.in_range(kUserMemory, kUserMemoryBytes)) runtime.memory.copy_out(kUserMemory, bytes);
@@ -94,10 +94,6 @@ void object_log_step(kelprun::Runtime& runtime, const ShownFramebuffer&) {
   GpuState& g = gpu_state();
   DeveloperSwitches& dev = g.captures.developer;
   if (!dev.object_log) return;
-  if (!dev.object_log_all_read) {
-    dev.object_log_all = environment_text("TALVOK_DEV_OBJ_LOG_ALL") == "1";
-    dev.object_log_all_read = true;
-  }
   std::vector<u32> slots;
   if (dev.object_log_all) {
     slots = {0, 1, 2, 3};

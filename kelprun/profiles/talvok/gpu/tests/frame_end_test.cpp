@@ -19,7 +19,8 @@
 #include "talvok/gpu/present_frame.h"
 #include "talvok/gpu/raster_counters.h"
 #include "talvok/gpu/render_pool.h"
-#include "talvok/host/settings_state.h"
+#include "talvok/settings/settings_start.h"
+#include "talvok/settings/settings_state.h"
 
 namespace talvok {
 namespace {
@@ -59,9 +60,10 @@ class FrameEnd : public ::testing::Test {
     reset_host_window();
     raster_totals().reset();
   }
-  // gpu_init with its output returned.
+  // The program's start: the settings record loaded, then gpu_init; what both printed.
   std::string init() {
     testing::internal::CaptureStdout();
+    load_start_settings(settings);
     gpu_init(runtime, settings);
     return testing::internal::GetCapturedStdout();
   }
@@ -317,7 +319,7 @@ TEST_F(FrameEnd, StartUpLinesFollowTheSettings) {
     const std::string out = init();
     for (const std::string& line : c.lines) EXPECT_NE(out.find(line), std::string::npos) << out;
     EXPECT_EQ(settings.live.render_scale, c.live_scale) << out;
-    EXPECT_EQ(gpu_state().surfaces.render_scale, c.live_scale);
+    EXPECT_EQ(render_scale(), c.live_scale);
     EXPECT_EQ(gpu_state().captures.settings, &settings) << "the program's record, not a copy";
     stop_render_threads();
   }

@@ -25,8 +25,8 @@ struct DeveloperSwitches {
   std::vector<FighterPoke> pokes;
   OpenFile object_log;
   bool object_log_all = false;
-  bool object_log_all_read = false;
   bool infinite_spirit = false;
+  std::vector<MemoryDumpEntry> memory_dumps;  // TALVOK_MEMORY_DUMP, read by gpu_init
 };
 
 // The model viewer's pass-shot request and its outcome.

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "kelprun/types.h"
-#include "talvok/host/settings.h"
+#include "talvok/settings/settings.h"
 
 namespace kelprun {
 class Runtime;

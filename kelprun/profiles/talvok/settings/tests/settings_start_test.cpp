@@ -1,4 +1,4 @@
-#include "talvok/host/settings_start.h"
+#include "talvok/settings/settings_start.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,16 @@
+#pragma once
+#include "talvok/settings/settings_state.h"
+
+namespace talvok {
+
+// The settings at start, read once by the program's start-up into its one record: the
+// environment's TALVOK_RENDER_SCALE, TALVOK_TEXTURE_FILTER, TALVOK_FULLSCREEN and
+// TALVOK_RENDERER first, then the file at state.path, whose keys win. Records in state.source
+// where the display settings came from ("defaults", "the environment" or the file's path).
+void load_start_settings(SettingsState& state);
+
+// "[gpu] settings from <source>: render scale N, texture filter NAME" (the renderer's start
+// prints it).
+void print_start_settings(const SettingsState& state);
+
+}  // namespace talvok
