@@ -77,9 +77,11 @@ TEST_F(SelfTest, PreconditionsPrintTheirOneLine) {
   EXPECT_EQ(run(1, 1), "[gpu self-test] needs a render scale above 1\n");
   reset_gpu_state();
   gpu_state().raster.runtime = &rt;
+  gpu_state().captures.settings = &settings;
   EXPECT_EQ(run(2, 3), "[gpu self-test] no 16-bit surface for the displayed framebuffer\n");
   reset_gpu_state();
   gpu_state().raster.runtime = &rt;
+  gpu_state().captures.settings = &settings;
   EXPECT_EQ(run(2, 1, 128),
             "[gpu self-test] the displayed framebuffer is smaller than the 208 x 108 pixels the test paints\n");
 }
