@@ -52,7 +52,8 @@ bool run_pre_call_diagnostics(Runtime& runtime, const RunSettings& settings, u32
   if (settings.world_stream && !world_stream_diagnostic(runtime, settings, pc)) return false;
   if (settings.file_object && !file_object_diagnostic(runtime, settings, pc)) return false;
   if (settings.trace_pc && *settings.trace_pc == pc) trace_pc_diagnostic(runtime, settings, pc);
-  if (settings.trace) trace_dispatch(runtime, pc);
+  // Read at every step so a debugger can switch the trace on in the middle of a run.
+  if (env_flag("KELPRUN_TRACE")) trace_dispatch(runtime, pc);
   return true;
 }
 

@@ -26,21 +26,19 @@ namespace {
 
 using kelprun::env_text;
 
-bool starts_with(const char* name, char c) { return env_text(name).starts_with(c); }
-
 // The developer switches that the frame end and the drawing read (TALVOK_DEV starting with 1),
 // and the memory dumps, which need no developer mode.
 void read_developer_switches(GpuState& g) {
   DeveloperSwitches& dev = g.captures.developer;
   dev.memory_dumps = parse_memory_dumps(env_text("TALVOK_MEMORY_DUMP"));
-  if (!starts_with("TALVOK_DEV", '1')) return;
+  if (!env_text("TALVOK_DEV").starts_with('1')) return;
   g.views.follow.near_distance = switch_float(env_text("TALVOK_FOLLOW_NEAR"), 0, 10, g.views.follow.near_distance);
   if (const std::string_view path = env_text("TALVOK_DEV_OBJ_LOG"); !path.empty()) {
     dev.object_log.reset(std::fopen(std::string(path).c_str(), "wb"));
   }
   dev.object_log_all = env_text("TALVOK_DEV_OBJ_LOG_ALL") == "1";
   dev.pokes = parse_fighter_pokes(env_text("TALVOK_DEV_POKE"));
-  dev.infinite_spirit = starts_with("TALVOK_DEV_INFINITE_SPIRIT", '1');
+  dev.infinite_spirit = env_text("TALVOK_DEV_INFINITE_SPIRIT").starts_with('1');
 }
 
 // TALVOK_GE_STATS (set, not empty, not starting with 0) and its frames, "first" or "first:last".
@@ -105,7 +103,7 @@ void gpu_init(kelprun::Runtime& runtime, SettingsState& settings) {
   render_pool().start(render_thread_count(std::thread::hardware_concurrency(), threads ? threads->c_str() : nullptr));
   g.raster.runtime = &runtime;
   read_developer_switches(g);
-  g.surfaces.lazy_write_back = !starts_with("TALVOK_LAZY_RESOLVE", '0');
+  g.surfaces.lazy_write_back = !env_text("TALVOK_LAZY_RESOLVE").starts_with('0');
   g.surfaces.self_test_frame = kelprun::env_unsigned("TALVOK_GPU_SELFTEST").value_or(0);
   install_guard_handler(runtime);
 

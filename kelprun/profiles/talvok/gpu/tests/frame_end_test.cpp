@@ -219,6 +219,7 @@ TEST_F(FrameEnd, MemoryDumpsAreWrittenAtTheirFramesAndReportedTruly) {
   Environment env;
   env.set("TALVOK_MEMORY_DUMP", list.c_str());
   init();
+  env.set("TALVOK_MEMORY_DUMP", nullptr);  // read once by gpu_init: the frames never look again
   runtime.memory.store32(0x08800000, 0xCAFEF00D);
   runtime.memory.store32(0x09FFFFFC, 0x12345678);
   EXPECT_EQ(end_frame(), "[gpu] frame 0: user memory could not be written to " + bad + "\n");

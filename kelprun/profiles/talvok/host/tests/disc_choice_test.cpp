@@ -84,6 +84,18 @@ TEST_F(DiscChoiceTest, TheSearchFindsAnImageThatIsSavedOnceAndReadBack) {
   EXPECT_EQ(again.str(), "");
 }
 
+TEST_F(DiscChoiceTest, TheRememberedImageComesFromTheLoadedRecordNotAnotherRead) {
+  const fs::path disc = place_disc("game/talvok.iso");
+  std::ofstream(settings()) << "iso_path=game/talvok.iso\n";
+  SettingsState& record = loaded();
+  fs::remove(settings());
+  std::ostringstream out;
+  const DiscChoice c = choose_disc_image("", {"tn"}, record, dir_.path(), false, out);
+  EXPECT_EQ(c.image, dir_.path() / "game" / "talvok.iso");
+  EXPECT_FALSE(c.found);
+  EXPECT_EQ(out.str(), "");
+}
+
 TEST_F(DiscChoiceTest, AnUnusableRememberedImageIsReportedAndSearchedPast) {
   std::ofstream(settings()) << "iso_path=gone.iso\n";
   std::string log;
