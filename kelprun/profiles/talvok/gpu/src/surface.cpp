@@ -110,7 +110,6 @@ void release_guard(Surface& s, kelprun::Runtime& runtime) {
 }
 
 void reset_surface(Surface& s, kelprun::Runtime& runtime, u32 address, u32 stride, i32 format, u32 bpp, bool guard) {
-  SurfaceState& state = gpu_state().surfaces;
   const i32 scale = render_scale();
   s = Surface{};
   s.address = address;

@@ -20,8 +20,7 @@ void read_display_environment(SettingsState& state) {
       state.live.render_scale = static_cast<int>(*scale);
       state.source = kEnvironment;
     } else {
-      std::cout << "[gpu] TALVOK_RENDER_SCALE must be 1 to 8 (above 3 with the Vulkan renderer); using 1"
-                << std::endl;
+      state.start_warnings += "[gpu] TALVOK_RENDER_SCALE must be 1 to 8 (above 3 with the Vulkan renderer); using 1\n";
     }
   }
   if (const auto value = env_text("TALVOK_TEXTURE_FILTER"); !value.empty()) {
@@ -30,7 +29,7 @@ void read_display_environment(SettingsState& state) {
       state.live.texture_filter = filter;
       state.source = kEnvironment;
     } else {
-      std::cout << "[gpu] TALVOK_TEXTURE_FILTER must be nearest, bilinear or game; using nearest" << std::endl;
+      state.start_warnings += "[gpu] TALVOK_TEXTURE_FILTER must be nearest, bilinear or game; using nearest\n";
     }
   }
   if (env_text("TALVOK_FULLSCREEN").starts_with('1')) {
@@ -51,7 +50,7 @@ void load_start_settings(SettingsState& state) {
 }
 
 void print_start_settings(const SettingsState& state) {
-  std::cout << "[gpu] settings from " << state.source << ": render scale " << state.live.render_scale
+  std::cout << state.start_warnings << "[gpu] settings from " << state.source << ": render scale " << state.live.render_scale
             << ", texture filter " << texture_filter_name(state.live.texture_filter) << std::endl;
 }
 
