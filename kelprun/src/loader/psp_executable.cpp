@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "kelprun/error.h"
-#include "psp_executable_bytes.h"
+#include "loader/psp_executable_bytes.h"
 
 namespace kelprun {
 

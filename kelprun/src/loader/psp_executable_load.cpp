@@ -3,7 +3,7 @@
 #include "kelprun/error.h"
 #include "kelprun/guest_memory.h"
 #include "kelprun/psp_executable.h"
-#include "psp_executable_bytes.h"
+#include "loader/psp_executable_bytes.h"
 
 namespace kelprun {
 

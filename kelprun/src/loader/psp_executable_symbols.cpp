@@ -1,6 +1,6 @@
 #include "kelprun/error.h"
 #include "kelprun/psp_executable.h"
-#include "psp_executable_bytes.h"
+#include "loader/psp_executable_bytes.h"
 
 namespace kelprun {
 
