@@ -1,8 +1,8 @@
-#include "core/math_tables.h"
+#include "core/base/math_tables.h"
 
-#include "core/heap.h"
-#include "core/pin.h"
-#include "core/sys_work.h"
+#include "core/base/heap.h"
+#include "core/base/pin.h"
+#include "core/base/sys_work.h"
 #include "sdk/fatal.h"
 #include "sdk/math.h"
 #include "sdk/rtc.h"

@@ -1,6 +1,6 @@
-#include "core/node_pool.h"
+#include "core/base/node_pool.h"
 
-#include "core/pin.h"
+#include "core/base/pin.h"
 #include "sdk/fatal.h"
 
 GAME_PIN(NODE_POOL) Node NodePool[kNodeCount];

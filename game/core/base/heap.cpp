@@ -1,6 +1,6 @@
-#include "core/heap.h"
+#include "core/base/heap.h"
 
-#include "core/pin.h"
+#include "core/base/pin.h"
 #include "sdk/fatal.h"
 #include "sdk/string.h"
 

@@ -1,5 +1,5 @@
-#include "core/platform.h"
-#include "core/sys_work.h"
+#include "core/platform/platform.h"
+#include "core/base/sys_work.h"
 #include "network/save_dialog.h"
 #include "sdk/system.h"
 #include "sdk/thread.h"

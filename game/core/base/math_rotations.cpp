@@ -1,7 +1,7 @@
-#include "core/math_rotations.h"
+#include "core/base/math_rotations.h"
 
-#include "core/debug_console.h"
-#include "core/math_tables.h"
+#include "core/base/debug_console.h"
+#include "core/base/math_tables.h"
 #include "sdk/fatal.h"
 #include "sdk/math.h"
 

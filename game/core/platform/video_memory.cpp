@@ -1,6 +1,6 @@
-#include "core/heap.h"
-#include "core/pin.h"
-#include "core/platform.h"
+#include "core/base/heap.h"
+#include "core/base/pin.h"
+#include "core/platform/platform.h"
 #include "sdk/rtc.h"
 #include "sdk/thread.h"
 

@@ -1,9 +1,9 @@
-#include "core/debug_console.h"
+#include "core/base/debug_console.h"
 
 #include <stdarg.h>
 
-#include "core/heap.h"
-#include "core/sys_work.h"
+#include "core/base/heap.h"
+#include "core/base/sys_work.h"
 #include "sdk/fatal.h"
 #include "sdk/format.h"
 #include "sdk/gu.h"

@@ -1,8 +1,8 @@
-#include "core/pad_input.h"
+#include "core/platform/pad_input.h"
 
-#include "core/math_tables.h"
-#include "core/pin.h"
-#include "core/sys_work.h"
+#include "core/base/math_tables.h"
+#include "core/base/pin.h"
+#include "core/base/sys_work.h"
 #include "sdk/ctrl.h"
 #include "sdk/math.h"
 #include "sdk/string.h"

@@ -1,7 +1,7 @@
-#include "core/pause.h"
+#include "core/spine/pause.h"
 
-#include "core/heap.h"
-#include "core/pin.h"
+#include "core/base/heap.h"
+#include "core/base/pin.h"
 #include "sdk/string.h"
 #include "sound/sound_manager.h"
 

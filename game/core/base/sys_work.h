@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "core/task.h"
+#include "core/base/task.h"
 #include "sdk/types.h"
 #include "sdk/vector.h"
 

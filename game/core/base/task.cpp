@@ -1,6 +1,6 @@
-#include "core/task.h"
+#include "core/base/task.h"
 
-#include "core/pin.h"
+#include "core/base/pin.h"
 #include "sdk/fatal.h"
 #include "sdk/string.h"
 

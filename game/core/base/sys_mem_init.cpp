@@ -1,5 +1,5 @@
-#include "core/heap.h"
-#include "core/sys_work.h"
+#include "core/base/heap.h"
+#include "core/base/sys_work.h"
 #include "sdk/fatal.h"
 #include "sdk/memory.h"
 #include "sdk/thread.h"

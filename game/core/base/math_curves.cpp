@@ -1,4 +1,4 @@
-#include "core/math_curves.h"
+#include "core/base/math_curves.h"
 
 namespace {
 

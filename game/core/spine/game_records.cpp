@@ -1,7 +1,7 @@
-#include "core/game_records.h"
+#include "core/spine/game_records.h"
 
 #include "battle/battle_state.h"
-#include "core/pin.h"
+#include "core/base/pin.h"
 #include "fighters/fighter_input.h"
 #include "sdk/string.h"
 #include "sound/sound_manager.h"
