@@ -1,4 +1,4 @@
-#include "talvok/host/host_text.h"
+#include "talvok/host/address_text.h"
 
 #include <gtest/gtest.h>
 
@@ -30,20 +30,6 @@ TEST(ValidIpv4Text, AcceptsFourDottedNumbersOfAtMost255) {
     EXPECT_EQ(valid_ipv4_text(text), c.valid) << c.text;
     EXPECT_EQ(text, c.after) << c.text;
   }
-}
-
-TEST(PspButtonFromSymbol, MatchesExactlyOnly) {
-  EXPECT_EQ(psp_button_from_symbol("×"), 0x4000u);
-  EXPECT_EQ(psp_button_from_symbol("○"), 0x2000u);
-  EXPECT_EQ(psp_button_from_symbol("□"), 0x8000u);
-  EXPECT_EQ(psp_button_from_symbol("△"), 0x1000u);
-  EXPECT_EQ(psp_button_from_symbol("L"), 0x100u);
-  EXPECT_EQ(psp_button_from_symbol("R"), 0x200u);
-  EXPECT_EQ(psp_button_from_symbol("START"), 0x8u);
-  EXPECT_EQ(psp_button_from_symbol("SELECT"), 0x1u);
-  EXPECT_EQ(psp_button_from_symbol("Start"), 0u);
-  EXPECT_EQ(psp_button_from_symbol("l"), 0u);
-  EXPECT_EQ(psp_button_from_symbol(""), 0u);
 }
 
 TEST(TrimPastedText, DropsBlanksAroundAndLineEndsAfter) {

@@ -6,7 +6,7 @@
 
 #include "talvok/host/host_present.h"
 #include "talvok/host/host_sound.h"
-#include "talvok/host/host_text.h"
+#include "talvok/host/address_text.h"
 #include "talvok/host/window_viewport.h"
 #include "talvok/input/host_input_hooks.h"
 #include "talvok/input/host_input_start.h"

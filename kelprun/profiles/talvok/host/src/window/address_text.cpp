@@ -1,4 +1,4 @@
-#include "talvok/host/host_text.h"
+#include "talvok/host/address_text.h"
 
 #include <cctype>
 
@@ -33,19 +33,6 @@ bool valid_ipv4_text(std::string& text) {
     if (digits == 0 || digits > 3 || value > 255) return false;
   }
   return at == text.size();
-}
-
-kelprun::u32 psp_button_from_symbol(const std::string& symbol) {
-  struct Named {
-    const char* symbol;
-    kelprun::u32 button;
-  };
-  static constexpr Named kButtons[] = {{"×", 0x4000}, {"○", 0x2000}, {"□", 0x8000},  {"△", 0x1000},
-                                       {"L", 0x100},  {"R", 0x200},  {"START", 0x8}, {"SELECT", 0x1}};
-  for (const Named& named : kButtons) {
-    if (symbol == named.symbol) return named.button;
-  }
-  return 0;
 }
 
 }  // namespace talvok
