@@ -1,4 +1,4 @@
-#include "talvok/gpu/gpu_self_test.h"
+#include "diagnostics/gpu_self_test.h"
 
 #include <cstdio>
 #include <cstring>

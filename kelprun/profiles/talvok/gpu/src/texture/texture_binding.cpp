@@ -4,11 +4,11 @@
 
 #include "kelprun/runtime.h"
 #include "shared/ge_commands.h"
-#include "talvok/gpu/framebuffer_texture.h"
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/texture_decode.h"
-#include "talvok/gpu/texture_dump.h"
+#include "texture/framebuffer_texture.h"
+#include "texture/texture_dump.h"
 
 namespace talvok {
 

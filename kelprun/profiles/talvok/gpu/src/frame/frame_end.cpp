@@ -1,12 +1,12 @@
 #include <cstdio>
 
+#include "diagnostics/frame_captures.h"
+#include "diagnostics/frame_log.h"
+#include "diagnostics/gpu_self_test.h"
+#include "frame/frame_steps.h"
 #include "kelprun/runtime.h"
-#include "talvok/gpu/frame_captures.h"
-#include "talvok/gpu/frame_log.h"
-#include "talvok/gpu/frame_steps.h"
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_frame.h"
-#include "talvok/gpu/gpu_self_test.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/host_window.h"
 #include "talvok/gpu/pass_shot.h"

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
+#include "frame/frame_steps.h"
 #include "kelprun/types.h"
 #include "talvok/gpu/framebuffer_read.h"
-#include "talvok/gpu/frame_steps.h"
 
 namespace kelprun {
 class Runtime;

@@ -1,4 +1,4 @@
-#include "talvok/gpu/frame_steps.h"
+#include "frame/frame_steps.h"
 
 #include <array>
 #include <utility>

@@ -2,13 +2,13 @@
 #include <filesystem>
 #include <thread>
 
+#include "diagnostics/frame_captures.h"
+#include "diagnostics/frame_log.h"
+#include "frame/frame_steps.h"
 #include "kelprun/env.h"
 #include "kelprun/runtime.h"
 #include "talvok/display/frame_hooks.h"
 #include "talvok/gpu/draw_hooks.h"
-#include "talvok/gpu/frame_captures.h"
-#include "talvok/gpu/frame_log.h"
-#include "talvok/gpu/frame_steps.h"
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_frame.h"
 #include "talvok/gpu/gpu_state.h"

@@ -4,11 +4,11 @@
 #include <chrono>
 #include <vector>
 
+#include "draw/draw_state.h"
 #include "kelprun/runtime.h"
 #include "shared/ge_commands.h"
 #include "talvok/gpu/draw_assembly.h"
 #include "talvok/gpu/draw_hooks.h"
-#include "talvok/gpu/draw_state.h"
 #include "talvok/gpu/gpu_state.h"
 
 namespace talvok {

@@ -1,4 +1,4 @@
-#include "talvok/gpu/frame_captures.h"
+#include "diagnostics/frame_captures.h"
 
 #include <bit>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "talvok/gpu/framebuffer_texture.h"
+#include "texture/framebuffer_texture.h"
 
 #include <chrono>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "talvok/gpu/gpu_snapshot.h"
+#include "state/gpu_snapshot.h"
 
 #include <memory>
 #include <string>

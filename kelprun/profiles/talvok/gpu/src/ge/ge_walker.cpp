@@ -1,12 +1,12 @@
 #include <cstring>
 #include <string>
 
+#include "ge/ge_command.h"
 #include "kelprun/format.h"
 #include "kelprun/guest_memory.h"
 #include "kelprun/runtime.h"
 #include "shared/ge_commands.h"
 #include "talvok/gpu/ge.h"
-#include "talvok/gpu/ge_command.h"
 
 namespace talvok {
 

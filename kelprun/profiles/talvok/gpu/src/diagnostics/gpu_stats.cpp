@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <thread>
 
+#include "diagnostics/gpu_self_test.h"
 #include "kelprun/env.h"
 #include "kelprun/runtime.h"
 #include "talvok/display/frame_hooks.h"
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/raster_counters.h"
-#include "talvok/gpu/gpu_self_test.h"
 #include "talvok/gpu/render_pool.h"
 #include "talvok/gpu/surface.h"
 #include "talvok/host/settings_file.h"

@@ -1,4 +1,4 @@
-#include "talvok/gpu/ge_command.h"
+#include "ge/ge_command.h"
 
 #include <algorithm>
 #include <array>

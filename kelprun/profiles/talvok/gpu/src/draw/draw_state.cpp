@@ -1,4 +1,4 @@
-#include "talvok/gpu/draw_state.h"
+#include "draw/draw_state.h"
 
 #include <algorithm>
 
@@ -9,8 +9,8 @@
 #include "talvok/gpu/gpu_times.h"
 #include "talvok/gpu/span_paths.h"
 #include "talvok/gpu/surface.h"
-#include "talvok/gpu/texture_decode.h"
 #include "talvok/gpu/texture_cache_entry.h"
+#include "talvok/gpu/texture_decode.h"
 
 namespace talvok {
 

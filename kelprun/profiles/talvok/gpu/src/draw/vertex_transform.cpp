@@ -5,8 +5,8 @@
 #include <cmath>
 #include <span>
 
+#include "frame/camera_substitution.h"
 #include "shared/ge_commands.h"
-#include "talvok/gpu/camera_substitution.h"
 #include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/gpu_state.h"
 

@@ -1,4 +1,4 @@
-#include "talvok/gpu/texture_dump.h"
+#include "texture/texture_dump.h"
 
 #include <cstdio>
 #include <cstdlib>

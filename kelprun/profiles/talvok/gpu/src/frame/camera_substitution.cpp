@@ -1,4 +1,4 @@
-#include "talvok/gpu/camera_substitution.h"
+#include "frame/camera_substitution.h"
 
 #include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/gpu_state.h"
