@@ -17,11 +17,3 @@ if(KELPRUN_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set_property(SOURCE ${TALVOK_SOFT_RASTER_SOURCES} APPEND PROPERTY COMPILE_OPTIONS
                -fsanitize=float-cast-overflow -fno-sanitize-recover=float-cast-overflow)
 endif()
-# The frame end is registered with the display calls.
-target_link_libraries(talvok_gpu PUBLIC talvok_display)
-
-# The rasterizer's tests also draw the benchmark's scene files.
-if(TARGET talvok_gpu_tests)
-  target_link_libraries(talvok_gpu_tests PRIVATE test_support_draw_scenes)
-  target_compile_definitions(talvok_gpu_tests PRIVATE TALVOK_BENCH_SCENES="${PROJECT_SOURCE_DIR}/bench/scenes")
-endif()
