@@ -10,7 +10,7 @@ import sys
 
 SOURCE_FOLDERS = ("kelprun", "game", "tests", "bench", "padcheck", "viewer_launcher")
 SOURCE_SUFFIXES = {".c", ".cc", ".cpp", ".h", ".hpp"}
-READER = pathlib.PurePosixPath("kelprun/src/env.cpp")
+READER = pathlib.PurePosixPath("kelprun/src/support/env.cpp")
 # The check's own tree of faults, which its tests run it on.
 FAULT_TREE = ("tests", "switches", "faults")
 
