@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "kelprun/crash_report.h"
 #include "kelprun/dispatch.h"
 #include "kelprun/runtime.h"
+#include "support/captured_run.h"
 
 namespace kelprun {
 namespace {
@@ -85,19 +85,8 @@ void register_cycle(Runtime& rt) {
   rt.register_function(kC, cycle, "cycle_c");
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// Runs the loop with the error stream captured; the lines written during the run.
-std::vector<std::string> run_captured(Runtime& rt, u32 start, u64 max) {
-  testing::internal::CaptureStderr();
-  run_loop(rt, start, max);
-  return lines_of(testing::internal::GetCapturedStderr());
-}
+using test_support::lines_of;
+using test_support::run_captured;
 
 std::string recent_line(i32 uid, const char* name, u32 pc, u32 a0) {
   char text[256];

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "kelprun/dispatch.h"
 #include "kelprun/run_diagnostics.h"
 #include "kelprun/runtime.h"
+#include "support/captured_run.h"
 
 namespace talvok {
 namespace {
@@ -36,19 +36,8 @@ const char* const kVariables[] = {
     "KELPRUN_FILE_OBJECT_STOP_ON_NULL",
 };
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// Runs the loop with the error stream captured; the lines written during the run.
-std::vector<std::string> run_captured(Runtime& rt, u32 start, u64 max) {
-  testing::internal::CaptureStderr();
-  run_loop(rt, start, max);
-  return lines_of(testing::internal::GetCapturedStderr());
-}
+using test_support::lines_of;
+using test_support::run_captured;
 
 // One dispatch at a game address, then a stop, with the game's probes installed.
 class GameDiagnosticsTest : public ::testing::Test {
