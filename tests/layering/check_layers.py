@@ -31,7 +31,8 @@ LAYERS = [
 ]
 
 # Upward includes that are known and on their way out: (room, header prefix). The GPU loads
-# the settings from the shell until the settings library stands below it.
+# the settings from the shell until the settings library stands below it. An entry the tree
+# no longer needs is an error, so the list only shrinks.
 ALLOWED_UPWARD = [
     ("gpu", "talvok/host/settings_"),
 ]
@@ -111,6 +112,7 @@ def check(root):
     prefixes = header_rooms(root)
     problems = []
     unplaced = set()
+    used = set()
     for relative, path in library_sources(root):
         room = room_of(relative)
         if room is None:
@@ -137,9 +139,16 @@ def check(root):
             target = included_room(header, prefixes)
             if target is None or target == room or target not in layers:
                 continue
-            if layers[target] > layers[room] and not any(
-                    room == r and header.startswith(p) for r, p in ALLOWED_UPWARD):
+            if layers[target] <= layers[room]:
+                continue
+            allowance = next((a for a in ALLOWED_UPWARD if room == a[0] and header.startswith(a[1])), None)
+            if allowance is None:
                 problems.append(f"{where}: {room} includes {header} of {target}, a layer above it")
+            else:
+                used.add(allowance)
+    for room, prefix in ALLOWED_UPWARD:
+        if (room, prefix) not in used:
+            problems.append(f"{room} no longer includes {prefix}*: remove it from ALLOWED_UPWARD")
     for room in sorted(unplaced):
         problems.append(f"{PROFILE}{room}: the room has no layer in {os.path.basename(__file__)}")
     return problems

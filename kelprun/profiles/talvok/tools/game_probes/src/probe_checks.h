@@ -1,6 +1,5 @@
 #pragma once
 // The checks the game's probes make, each bound to one point (a pc and where its values lie).
-#include <memory>
 #include <span>
 
 #include "kelprun/allegrex_context.h"
