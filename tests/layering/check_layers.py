@@ -17,7 +17,8 @@ import os
 import re
 import sys
 
-# Layers, lowest first. Rooms of one layer may include each other's headers.
+# Layers, lowest first, as docs/layout.md draws them. Rooms of one layer may include each
+# other's headers.
 LAYERS = [
     ["kelprun", "game_shared"],
     ["guest_addresses"],
