@@ -16,8 +16,7 @@ struct ShownFramebuffer;
 struct DeveloperTools {
   std::vector<FighterPoke> pokes;
   OpenFile object_log;
-  bool object_log_all = false;
-  bool object_log_all_read = false;
+  bool object_log_all = false;  // all four slots, not only the sides' active ones
   bool infinite_spirit = false;
 };
 

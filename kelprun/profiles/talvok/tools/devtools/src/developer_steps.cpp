@@ -19,6 +19,7 @@ void install_developer_steps() {
     if (const std::string_view path = environment_text("TALVOK_DEV_OBJ_LOG"); !path.empty()) {
       dev.object_log.reset(std::fopen(std::string(path).c_str(), "wb"));
     }
+    dev.object_log_all = environment_text("TALVOK_DEV_OBJ_LOG_ALL") == "1";
     dev.pokes = parse_fighter_pokes(environment_text("TALVOK_DEV_POKE"));
     dev.infinite_spirit = environment_text("TALVOK_DEV_INFINITE_SPIRIT").starts_with('1');
   }

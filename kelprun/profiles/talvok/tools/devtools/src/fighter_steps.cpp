@@ -20,10 +20,6 @@ void append_le(std::vector<u8>& out, u64 value, int bytes) {
 void object_log_step(kelprun::Runtime& runtime, const ShownFramebuffer&) {
   DeveloperTools& dev = developer_tools();
   if (!dev.object_log) return;
-  if (!dev.object_log_all_read) {
-    dev.object_log_all = environment_text("TALVOK_DEV_OBJ_LOG_ALL") == "1";
-    dev.object_log_all_read = true;
-  }
   std::vector<u32> slots;
   if (dev.object_log_all) {
     slots = {0, 1, 2, 3};

@@ -101,6 +101,23 @@ TEST_F(FrameEnd, TheObjectLogAppendsEachActiveFightersBytes) {
   EXPECT_EQ(bytes.substr(16 + 8188, 4), std::string("\x04\x03\x02\x01", 4));
 }
 
+// With TALVOK_DEV_OBJ_LOG_ALL=1 every slot in use is logged, tag partners too, in slot order.
+TEST_F(FrameEnd, TheWholeObjectLogTakesEverySlotInUse) {
+  test_support::TempDir dir;
+  const std::string log = (dir.path() / "objects.bin").string();
+  Environment env;
+  env.set("TALVOK_DEV", "1").set("TALVOK_DEV_OBJ_LOG", log.c_str()).set("TALVOK_DEV_OBJ_LOG_ALL", "1");
+  init();
+  for (u32 n = 0; n < 4; ++n) slot(n, n == 2 ? 0 : 1, 0x09100000 + 0x10000 * n);
+  end_frame();
+  stop_developer_steps();
+  const std::string bytes = test_support::read_file(log);
+  ASSERT_EQ(bytes.size(), 3u * (16 + 8192));
+  for (const auto& [record, slot_number] : {std::pair{0, 0}, {1, 1}, {2, 3}}) {
+    EXPECT_EQ(bytes[static_cast<std::size_t>(record) * (16 + 8192) + 8], slot_number) << record;
+  }
+}
+
 TEST_F(FrameEnd, InfiniteSpiritKeepsTheGaugeFullInTrainingOnly) {
   Environment env;
   env.set("TALVOK_DEV", "1").set("TALVOK_DEV_INFINITE_SPIRIT", "1");
