@@ -4,7 +4,7 @@
 
 #include "diagnostics/frame_captures.h"
 #include "diagnostics/frame_log.h"
-#include "frame/frame_steps.h"
+#include "talvok/gpu/frame_steps.h"
 #include "kelprun/env.h"
 #include "kelprun/runtime.h"
 #include "talvok/display/frame_hooks.h"
@@ -26,19 +26,12 @@ namespace {
 
 using kelprun::env_text;
 
-// The developer switches that the frame end and the drawing read (TALVOK_DEV starting with 1),
-// and the memory dumps, which need no developer mode.
+// The developer switch that the drawing reads (TALVOK_DEV starting with 1), and the memory
+// dumps of the frame end, which need no developer mode.
 void read_developer_switches(GpuState& g) {
-  DeveloperSwitches& dev = g.captures.developer;
-  dev.memory_dumps = parse_memory_dumps(env_text("TALVOK_MEMORY_DUMP"));
+  g.captures.memory_dumps = parse_memory_dumps(env_text("TALVOK_MEMORY_DUMP"));
   if (!env_text("TALVOK_DEV").starts_with('1')) return;
   g.views.follow.near_distance = switch_float(env_text("TALVOK_FOLLOW_NEAR"), 0, 10, g.views.follow.near_distance);
-  if (const std::string_view path = env_text("TALVOK_DEV_OBJ_LOG"); !path.empty()) {
-    dev.object_log.reset(std::fopen(std::string(path).c_str(), "wb"));
-  }
-  dev.object_log_all = env_text("TALVOK_DEV_OBJ_LOG_ALL") == "1";
-  dev.pokes = parse_fighter_pokes(env_text("TALVOK_DEV_POKE"));
-  dev.infinite_spirit = env_text("TALVOK_DEV_INFINITE_SPIRIT").starts_with('1');
 }
 
 // TALVOK_GE_STATS (set, not empty, not starting with 0) and its frames, "first" or "first:last".
