@@ -77,6 +77,7 @@ int ImageGuest::prepare(u32 image, int mode) {
 }
 void ImageGuest::unprepare(u32 image, int mode) { call(symbols::sym_image_unprepare, {image, static_cast<u32>(mode)}); }
 int ImageGuest::slot_blocks(u32 slot) { return static_cast<int>(call(symbols::sym_image_slot_blocks, {slot})); }
+void ImageGuest::restore_default_video_slot() { call(symbols::sym_image_default_video_slot, {}); }
 u32 ImageGuest::heap_used() { return call(symbols::sym_image_heap_used, {}); }
 
 }  // namespace image_test

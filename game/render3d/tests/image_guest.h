@@ -73,6 +73,9 @@ class ImageGuest {
   int slot_blocks(u32 slot);
   u32 heap_used();
   std::vector<u8> read(u32 address, u32 bytes);
+  u32 runtime_word(u32 address) { return guest_.runtime().memory.load32(address); }
+  // Slot 2 back to the library's default, which gives nothing.
+  void restore_default_video_slot();
   GuestCall& guest() { return guest_; }
 
  private:

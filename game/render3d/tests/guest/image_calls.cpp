@@ -67,6 +67,8 @@ uint32_t image_setup(uint32_t bytes) {
   return HeapUsedBlocks(&MainHeap);
 }
 
+void image_default_video_slot(void) { ImgSetVideoAllocator(nullptr, nullptr); }
+
 int32_t image_slot_blocks(uint32_t slot) { return slot < 3 ? SlotBlocks[slot] : -1; }
 uint32_t image_heap_used(void) { return HeapUsedBlocks(&MainHeap); }
 
@@ -143,7 +145,7 @@ void test_main(void) {
       reinterpret_cast<const void*>(image_set),       reinterpret_cast<const void*>(image_bind),
       reinterpret_cast<const void*>(image_copy),      reinterpret_cast<const void*>(image_release),
       reinterpret_cast<const void*>(image_prepare),   reinterpret_cast<const void*>(image_unprepare),
-      reinterpret_cast<const void*>(image_report)};
+      reinterpret_cast<const void*>(image_report),    reinterpret_cast<const void*>(image_default_video_slot)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
