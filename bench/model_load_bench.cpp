@@ -1,5 +1,5 @@
 // The image loader recompiled: ImgLoad (and the release after it) of 256 x 256 pictures in
-// three formats, items = pixels, so items per second read as pixels per second; beside it a
+// three formats (each load gives every block back), items = pixels, so items per second read as pixels per second; beside it a
 // host memcpy of the same 32-bit pixels.
 #include <benchmark/benchmark.h>
 
@@ -50,7 +50,6 @@ std::vector<u8> tga_rle() { return aw::write_tga({10, kSide, kSide, 24, false, 2
 void load_bench(benchmark::State& state, const std::vector<u8>& file) {
   image_test::ImageGuest guest;
   for (auto _ : state) {
-    guest.reset();
     const u32 image = guest.load(file);
     if (image == 0) {
       state.SkipWithError("the picture did not load");

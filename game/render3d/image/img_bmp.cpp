@@ -20,19 +20,26 @@ struct BmpShape {
   bool compressed;
 };
 
-// Stores index `value` at (x, y) of the file's row order; outside the picture, nothing.
-void put_index(const BmpShape& shape, ImgPictureHeader* picture, uint32_t x, uint32_t y, uint32_t value) {
-  if (x >= shape.width || y >= shape.height) return;
-  const uint32_t row = shape.top_down ? y : shape.height - 1 - y;
-  uint8_t* at = img_entry(picture, 0, 0) + row * img_row_bytes(picture, shape.width);
-  if (shape.bits == 8) {
-    at[x] = static_cast<uint8_t>(value);
-    return;
+// The stored picture as run-length data fills it, in the file's row order.
+struct IndexRows {
+  const BmpShape& shape;
+  uint8_t* first;
+  uint32_t stride;
+
+  // Stores index `value` at (x, y); outside the picture, nothing.
+  void put(uint32_t x, uint32_t y, uint32_t value) const {
+    if (x >= shape.width || y >= shape.height) return;
+    const uint32_t row = shape.top_down ? y : shape.height - 1 - y;
+    uint8_t* at = first + row * stride;
+    if (shape.bits == 8) {
+      at[x] = static_cast<uint8_t>(value);
+      return;
+    }
+    uint8_t& pair = at[x / 2];
+    pair = (x & 1) == 0 ? static_cast<uint8_t>((pair & 0xF0) | (value & 0xF))
+                        : static_cast<uint8_t>((pair & 0x0F) | (value & 0xF) << 4);
   }
-  uint8_t& pair = at[x / 2];
-  pair = (x & 1) == 0 ? static_cast<uint8_t>((pair & 0xF0) | (value & 0xF))
-                      : static_cast<uint8_t>((pair & 0x0F) | (value & 0xF) << 4);
-}
+};
 
 // The `i`-th pixel of a run: 8-bit runs repeat the byte, 4-bit runs alternate its nibbles.
 uint32_t run_pixel(uint32_t bits, uint32_t value, uint32_t i) {
@@ -42,6 +49,7 @@ uint32_t run_pixel(uint32_t bits, uint32_t value, uint32_t i) {
 
 // Decodes the run-length data into the (cleared) picture; runs and deltas are clipped to it.
 void decode_rle(const BmpShape& shape, ImgPictureHeader* picture, const uint8_t* data, uint64_t size) {
+  const IndexRows rows{shape, img_entry(picture, 0, 0), img_row_bytes(picture, shape.width)};
   uint64_t at = shape.data_offset;
   uint32_t x = 0;
   uint32_t y = 0;
@@ -51,7 +59,7 @@ void decode_rle(const BmpShape& shape, ImgPictureHeader* picture, const uint8_t*
     at += 2;
     if (count > 0) {
       for (uint32_t i = 0; i < count && x < shape.width; ++i) {
-        put_index(shape, picture, x++, y, run_pixel(shape.bits, value, i));
+        rows.put(x++, y, run_pixel(shape.bits, value, i));
       }
       continue;
     }
@@ -70,7 +78,7 @@ void decode_rle(const BmpShape& shape, ImgPictureHeader* picture, const uint8_t*
       if (at + bytes > size) return;
       for (uint32_t i = 0; i < value; ++i) {
         const uint32_t byte = data[at + (shape.bits == 8 ? i : i / 2)];
-        put_index(shape, picture, x++, y, shape.bits == 8 ? byte : run_pixel(4, byte, i));
+        rows.put(x++, y, shape.bits == 8 ? byte : run_pixel(4, byte, i));
       }
       at += (bytes + 1) & ~1ull;
     }

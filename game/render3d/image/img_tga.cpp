@@ -5,6 +5,7 @@
 #include "render3d/image/img_loaders.h"
 #include "render3d/image/img_object.h"
 #include "render3d/image/img_picture.h"
+#include "sdk/string.h"
 #include "sdk/thread.h"
 
 namespace {
@@ -20,35 +21,86 @@ struct TgaShape {
   ImgConversion conversion;
 };
 
-// Writes pixel `index` of the file's order (rows as the descriptor gives them).
-void store(const TgaShape& shape, ImgPictureHeader* picture, uint32_t index, const uint8_t* pixel) {
-  const uint32_t y = index / shape.width;
-  const uint32_t x = index % shape.width;
-  const uint32_t row = shape.top_down ? y : shape.height - 1 - y;
-  uint8_t* to = img_entry(picture, 0, 0) + row * img_row_bytes(picture, shape.width) +
-                x * picture->bits_per_pixel / 8;
-  img_convert_row(shape.conversion, pixel, to, 1);
-}
+// Where the pixels of the file's order go: rows as the descriptor gives them.
+class PixelCursor {
+ public:
+  PixelCursor(const TgaShape& shape, ImgPictureHeader* picture)
+      : shape_(shape),
+        stride_(img_row_bytes(picture, shape.width)),
+        pixel_(picture->bits_per_pixel / 8),
+        first_(img_entry(picture, 0, 0)) {
+    start_row();
+  }
+  // Stores `count` pixels: `count` source pixels, or one repeated when `step` is 0.
+  void store(const uint8_t* pixel, uint32_t count, uint32_t step) {
+    while (count > 0) {
+      const uint32_t left = shape_.width - x_;
+      const uint32_t part = count < left ? count : left;
+      if (step != 0) {
+        img_convert_row(shape_.conversion, pixel, to_, part);
+        pixel += part * step;
+      } else {
+        img_convert_row(shape_.conversion, pixel, to_, 1);
+        repeat(part);
+      }
+      to_ += part * pixel_;
+      x_ += part;
+      count -= part;
+      if (x_ == shape_.width) {
+        x_ = 0;
+        ++y_;
+        start_row();
+      }
+    }
+  }
+
+ private:
+  // Copies the stored pixel at the cursor over the next count - 1 (stored pixels are aligned
+  // to their size).
+  void repeat(uint32_t count) const {
+    if (pixel_ == 4) {
+      auto* to = reinterpret_cast<uint32_t*>(to_);
+      for (uint32_t k = 1; k < count; ++k) to[k] = to[0];
+    } else if (pixel_ == 2) {
+      auto* to = reinterpret_cast<uint16_t*>(to_);
+      for (uint32_t k = 1; k < count; ++k) to[k] = to[0];
+    } else {
+      memset(to_ + 1, to_[0], count - 1);
+    }
+  }
+  void start_row() {
+    const uint32_t row = shape_.top_down ? y_ : shape_.height - 1 - y_;
+    to_ = first_ + row * stride_;
+  }
+  const TgaShape& shape_;
+  uint32_t stride_;
+  uint32_t pixel_;
+  uint8_t* first_;
+  uint8_t* to_ = nullptr;
+  uint32_t x_ = 0;
+  uint32_t y_ = 0;
+};
 
 bool read_pixels(const TgaShape& shape, ImgPictureHeader* picture, const uint8_t* data,
                  uint64_t at, uint64_t size, bool encoded) {
   const uint32_t count = shape.width * shape.height;
   const uint32_t bytes = shape.pixel_bytes;
+  PixelCursor cursor(shape, picture);
   if (!encoded) {
     if (at + static_cast<uint64_t>(count) * bytes > size) return false;
-    for (uint32_t i = 0; i < count; ++i) store(shape, picture, i, data + at + i * bytes);
+    for (uint32_t y = 0; y < shape.height; ++y) cursor.store(data + at + y * shape.width * bytes, shape.width, bytes);
     return true;
   }
   for (uint32_t i = 0; i < count;) {
     if (at >= size) return false;
     const uint32_t packet = data[at++];
-    const uint32_t run = (packet & 0x7F) + 1;
     const bool repeated = (packet & 0x80) != 0;
+    uint32_t run = (packet & 0x7F) + 1;
     const uint64_t needed = repeated ? bytes : static_cast<uint64_t>(run) * bytes;
     if (at + needed > size) return false;
-    for (uint32_t k = 0; k < run && i < count; ++k, ++i) {
-      store(shape, picture, i, data + at + (repeated ? 0 : k * bytes));
-    }
+    if (run > count - i) run = count - i;  // a run past the last pixel is cut there
+    cursor.store(data + at, run, repeated ? 0 : bytes);
+    i += run;
     at += needed;
   }
   return true;
