@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: make_image_seeds <folder>\n");
+    std::fprintf(stderr, "usage: make_test_assets <folder>\n");
     return 2;
   }
   for (const image_test::ImageCase& c : image_test::image_cases()) {
