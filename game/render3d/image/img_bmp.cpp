@@ -103,7 +103,7 @@ bool load_palette(ImgTexture* image, const BmpShape& shape, const uint8_t* data)
   const uint64_t entries = (shape.data_offset - kHeaders) / 4;
   if (entries == 0) return true;
   const uint32_t colours = entries <= 16 ? 16 : 256;
-  image->palette = img_new_picture(kImg8888, colours, 1, 1);
+  image->palette = img_new_palette(kImg8888, colours);
   if (image->palette == nullptr) return false;
   uint8_t* to = img_entry(image->palette, 0, 0);
   const uint32_t kept = entries < colours ? static_cast<uint32_t>(entries) : colours;

@@ -72,13 +72,27 @@ void analyse_picture(ImgTexture* image) {
   image->buffer_width = static_cast<uint16_t>((picture->width + pitch - 1) / pitch * pitch);
 }
 
+// CLUT blocks (32 bytes) of one palette level: a last part block counts whole when every
+// frame's level holds it, so that colours past a multiple of 16 are loaded too.
+uint32_t palette_blocks(const ImgPictureHeader* palette) {
+  const uint32_t per_block = palette->format == kImg8888 ? 8 : 16;
+  const uint32_t whole = palette->width / per_block;
+  const uint32_t rounded = (palette->width + per_block - 1) / per_block;
+  if (rounded == whole) return whole;
+  const uint32_t end = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(palette)) + palette->total_size;
+  for (int32_t frame = 0; frame < palette->frame_count; ++frame) {
+    const uint32_t at = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(img_entry(palette, frame, 0)));
+    if (at + rounded * 32u > end) return whole;
+  }
+  return rounded;
+}
+
 void analyse_palette(ImgTexture* image) {
   const ImgPictureHeader* palette = image->palette;
   if (palette == nullptr) return;
   if (palette->level_count > 1) image->flags |= kImgPaletteLevels;
   if (palette->frame_count > 1) image->flags |= kImgPaletteFrames;
-  uint32_t blocks = static_cast<uint32_t>(palette->level_count) * (palette->width / 16u);
-  if (palette->format == kImg8888) blocks *= 2;
+  uint32_t blocks = static_cast<uint32_t>(palette->level_count) * palette_blocks(palette);
   image->load_count = static_cast<uint16_t>(blocks < kMaxLoadBlocks ? blocks : kMaxLoadBlocks);
 }
 

@@ -127,6 +127,12 @@ ImgPictureHeader* img_new_picture(uint32_t format, uint32_t width, uint32_t heig
   return header;
 }
 
+ImgPictureHeader* img_new_palette(uint32_t format, uint32_t colours) {
+  ImgPictureHeader* palette = img_new_picture(format, (colours + 15) / 16 * 16, 1, 1);
+  if (palette != nullptr) palette->width = static_cast<uint16_t>(colours);
+  return palette;
+}
+
 void img_table_make_absolute(ImgPictureHeader* header) {
   img_table_move(header, static_cast<int32_t>(reinterpret_cast<uintptr_t>(header)));
 }

@@ -29,6 +29,9 @@ bool img_header_valid(const ImgPictureHeader* header, uint64_t bytes, bool palet
 // the geometry is refused or the slot has no room.
 ImgPictureHeader* img_new_picture(uint32_t format, uint32_t width, uint32_t height,
                                   uint32_t levels);
+// A palette of `colours` whose block holds a multiple of 16 (zeroed past the colours), so that
+// whole CLUT blocks load from it.
+ImgPictureHeader* img_new_palette(uint32_t format, uint32_t colours);
 // Turns the table's offsets from the header into addresses.
 void img_table_make_absolute(ImgPictureHeader* header);
 // Moves every table address by `distance` bytes (the header was copied that far).

@@ -113,7 +113,7 @@ bool load_colour_map(ImgTexture* image, const uint8_t* data, uint64_t at, uint64
   if (length == 0 || length > kImgMaxColours) return false;
   const uint32_t entry = entry_bits / 8;
   if (at + static_cast<uint64_t>(length) * entry > size) return false;
-  image->palette = img_new_picture(kImg8888, length, 1, 1);
+  image->palette = img_new_palette(kImg8888, length);
   if (image->palette == nullptr) return false;
   img_convert_row(entry == 3 ? kImgBgrToRgba : kImgBgraToRgba, data + at,
                   img_entry(image->palette, 0, 0), length);

@@ -97,7 +97,7 @@ bool load_palette(ImgTexture* image, const uint8_t* picture, uint64_t picture_by
   const uint64_t start = img_u16(picture + 12) + static_cast<uint64_t>(img_u32(picture + 8));
   const uint64_t bytes = static_cast<uint64_t>(colours) * img_source_bytes(kind.conversion);
   if (bytes > img_u32(picture + 4) || start + bytes > picture_bytes) return false;
-  image->palette = img_new_picture(kind.format, colours, 1, 1);
+  image->palette = img_new_palette(kind.format, colours);
   if (image->palette == nullptr) return false;
   img_convert_row(kind.conversion, picture + start, img_entry(image->palette, 0, 0), colours);
   if ((palette_type & kLinearPalette) == 0 && colours == kImgMaxColours) unshuffle(image->palette);

@@ -79,7 +79,8 @@ void set_flags(ImageCase& c) {
   const u32 pitch = 128 / bits_of(p.format);
   c.buffer_width = (p.width + pitch - 1) / pitch * pitch;
   if (c.palette) {
-    const u32 blocks = c.palette->levels * (c.palette->width / 16) * (c.palette->format == 3 ? 2 : 1);
+    const u32 per_block = c.palette->format == 3 ? 8 : 16;  // each loader's palette holds whole blocks
+    const u32 blocks = c.palette->levels * ((c.palette->width + per_block - 1) / per_block);
     c.load_count = std::min(32u, blocks);
   }
 }
@@ -253,6 +254,9 @@ ImageCase tga_case(const TgaShape& s) {
   const u32 mask = s.depth == 8 ? 0xFF : s.depth == 16 ? 0xFFFF : s.depth == 24 ? 0xFFFFFF : 0xFFFFFFFF;
   aw::TgaPicture picture{s.type, s.width, s.height, s.depth, s.top_down, s.map_bits, {}, {}, 3};
   picture.pixels = runs(u32{s.width} * s.height, mask, s.type * 17u + s.depth);
+  if (s.map_length > 0) {
+    for (u32& v : picture.pixels) v %= s.map_length;  // indices into the colour map
+  }
   Noise noise(s.depth + 9u);
   for (u32 i = 0; i < s.map_length; ++i) picture.colour_map.push_back(noise.next() & (s.map_bits == 24 ? 0xFFFFFF : ~0u));
   const u16 format = s.depth == 8 ? 5 : s.depth == 16 ? 1 : 3;
