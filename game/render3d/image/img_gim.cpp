@@ -99,6 +99,16 @@ bool load_children(ImgTexture* image, const uint8_t* file, const GimBlock& pictu
   return image->picture != nullptr;
 }
 
+int load_picture(ImgTexture* image, const uint8_t* data, const GimBlock& picture) {
+  if (!load_children(image, data, picture)) {
+    img_clear(image);
+    return 0;
+  }
+  sceKernelDcacheWritebackAll();
+  img_analyse(image);
+  return 1;
+}
+
 }  // namespace
 
 int img_load_gim(ImgTexture* image, const uint8_t* data, uint64_t size, int n) {
@@ -108,11 +118,11 @@ int img_load_gim(ImgTexture* image, const uint8_t* data, uint64_t size, int n) {
       !find_child(data, root, kGimPicture, n, picture)) {
     return 0;
   }
-  if (!load_children(image, data, picture)) {
-    img_clear(image);
-    return 0;
-  }
-  sceKernelDcacheWritebackAll();
-  img_analyse(image);
-  return 1;
+  return load_picture(image, data, picture);
+}
+
+int img_load_gim_picture(ImgTexture* image, const uint8_t* block, uint64_t size) {
+  GimBlock picture;
+  if (!read_block(block, 0, size, picture) || picture.type != kGimPicture) return 0;
+  return load_picture(image, block, picture);
 }

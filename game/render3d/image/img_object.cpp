@@ -1,5 +1,7 @@
 #include "render3d/image/img_object.h"
 
+#include "render3d/image/img_loaders.h"
+
 #include "render3d/image/img_picture.h"
 #include "render3d/image/img_slots.h"
 #include "sdk/string.h"
@@ -139,7 +141,9 @@ ImgTexture* ImgCreateTexture(const void* gim_picture) {
   auto* image = static_cast<ImgTexture*>(img_alloc(kImgSlotObjects, sizeof(ImgTexture)));
   if (image == nullptr) return nullptr;
   set_defaults(image);
-  if (gim_picture != nullptr && ImgLoad(image, gim_picture, 0, 0) == 0) {
+  const auto* block = static_cast<const uint8_t*>(gim_picture);
+  const uint64_t unknown = 0x100000000ull - reinterpret_cast<uintptr_t>(block);
+  if (block != nullptr && img_load_gim_picture(image, block, unknown) == 0) {
     ImgRelease(image);
     return nullptr;
   }

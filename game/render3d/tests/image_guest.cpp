@@ -28,6 +28,11 @@ u32 ImageGuest::load_sized(const std::vector<u8>& file, u32 size, int n) {
   return call(symbols::sym_image_load, {data, size, static_cast<u32>(n)});
 }
 
+u32 ImageGuest::create(const std::vector<u8>& file, u32 offset) {
+  const u32 data = guest_.put(0, file);
+  return call(symbols::sym_image_create, {data + offset});
+}
+
 std::vector<u8> ImageGuest::read(u32 address, u32 bytes) {
   std::vector<u8> out(bytes);
   guest_.runtime().memory.copy_out(address, out);

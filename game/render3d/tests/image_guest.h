@@ -57,6 +57,8 @@ class ImageGuest {
   // The file at the input area; the new image, 0 when refused. `size` 0 passes the file's.
   u32 load(const std::vector<u8>& file, int n = 0);
   u32 load_sized(const std::vector<u8>& file, u32 size, int n = 0);
+  // ImgCreateTexture from the picture block at `offset` of the file; 0 when refused.
+  u32 create(const std::vector<u8>& file, u32 offset);
   ImageReport report(u32 image);
   Header header(u32 address);
   // `bytes` bytes of level `level` of frame `frame` (the table's entry, frame taken modulo).

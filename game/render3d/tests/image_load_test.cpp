@@ -103,5 +103,17 @@ TEST(ImageLoad, PictureNumbersPickTheirPicture) {
   }
 }
 
+TEST(ImageLoad, APictureBlockMakesAnImageAndAnyOtherBlockNone) {
+  ImageGuest guest;
+  aw::GimPlane plane{1, 0, 32, 8, 1, 1, 0, {std::vector<u8>(64 * 8, 9)}};
+  const std::vector<u8> gim = aw::write_gim({{plane, std::nullopt, {}}});
+  const u32 image = guest.create(gim, 32);  // the picture block, after the file header and root
+  ASSERT_NE(image, 0u);
+  EXPECT_EQ(guest.header(guest.report(image).picture).width, 32);
+  guest.release(image);
+  EXPECT_EQ(guest.create(gim, 48), 0u) << "the image block is no picture";
+  for (u32 slot = 0; slot < 3; ++slot) EXPECT_EQ(guest.slot_blocks(slot), 0) << "slot " << slot;
+}
+
 }  // namespace
 }  // namespace image_test

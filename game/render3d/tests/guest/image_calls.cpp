@@ -81,6 +81,9 @@ ImgTexture* image_load(const void* data, uint32_t size, int32_t n) {
   return nullptr;
 }
 
+// An image made from a GIM picture block.
+ImgTexture* image_create(const void* picture_block) { return ImgCreateTexture(picture_block); }
+
 void image_set(ImgTexture* image, uint32_t field, uint32_t value) {
   const auto number = static_cast<int32_t>(value);
   switch (field) {
@@ -145,7 +148,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(image_set),       reinterpret_cast<const void*>(image_bind),
       reinterpret_cast<const void*>(image_copy),      reinterpret_cast<const void*>(image_release),
       reinterpret_cast<const void*>(image_prepare),   reinterpret_cast<const void*>(image_unprepare),
-      reinterpret_cast<const void*>(image_report),    reinterpret_cast<const void*>(image_default_video_slot)};
+      reinterpret_cast<const void*>(image_report),    reinterpret_cast<const void*>(image_default_video_slot),
+      reinterpret_cast<const void*>(image_create)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
