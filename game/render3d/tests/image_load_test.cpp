@@ -2,10 +2,13 @@
 // buffer width, transform and load count, and every stored pixel and palette byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "image_cases.h"
 #include "image_guest.h"
 #include "talvok/asset_writer/gim_writer.h"
 #include "talvok/asset_writer/tim2_writer.h"
+#include "talvok/asset_writer/ttd_writer.h"
 
 namespace image_test {
 namespace {
@@ -113,6 +116,31 @@ TEST(ImageLoad, APictureBlockMakesAnImageAndAnyOtherBlockNone) {
   guest.release(image);
   EXPECT_EQ(guest.create(gim, 48), 0u) << "the image block is no picture";
   for (u32 slot = 0; slot < 3; ++slot) EXPECT_EQ(guest.slot_blocks(slot), 0) << "slot " << slot;
+}
+
+TEST(ImageLoad, TextureSetsHoldLoadableImagesAfterTheirHeads) {
+  ImageGuest guest;
+  const std::vector<ImageCase> cases = image_cases();
+  const ImageCase& gim = cases.front();
+  const ImageCase& bmp = *std::find_if(cases.begin(), cases.end(), [](const ImageCase& c) { return c.name.rfind("bmp_", 0) == 0; });
+  const std::string long_name(31, 'n');
+  const std::vector<u8> set = aw::write_ttd({{"face", gim.file}, {"", {}}, {long_name, bmp.file}});
+  auto word = [&](std::size_t at) { return u32{set[at]} | u32{set[at + 1]} << 8 | u32{set[at + 2]} << 16 | u32{set[at + 3]} << 24; };
+  EXPECT_EQ(word(0), 3u);
+  EXPECT_EQ(word(16), gim.file.size());
+  const std::size_t empty = 16 + 80 + gim.file.size();
+  EXPECT_EQ(word(empty), 0u);
+  const std::size_t last = empty + 16;
+  EXPECT_EQ(word(last), bmp.file.size());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&set[last + 16])), long_name);
+  for (const auto& [at, c] : {std::pair<std::size_t, const ImageCase*>{16 + 80, &gim}, {last + 80, &bmp}}) {
+    const std::vector<u8> image(set.begin() + static_cast<std::ptrdiff_t>(at),
+                                set.begin() + static_cast<std::ptrdiff_t>(at + c->file.size()));
+    const u32 loaded = guest.load(image);
+    ASSERT_NE(loaded, 0u) << c->name;
+    EXPECT_EQ(guest.report(loaded).flags, c->flags) << c->name;
+    guest.release(loaded);
+  }
 }
 
 }  // namespace
