@@ -1,6 +1,6 @@
 // Guest entry points that the image tests, fuzzer and benchmark call one at a time: the image
 // library over a fresh heap with a counting allocator per slot.
-#include "core/heap.h"
+#include "core/base/heap.h"
 #include "guest_test.h"
 #include "render3d/image/img_texture.h"
 #include "sdk/string.h"

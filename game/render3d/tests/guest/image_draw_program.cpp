@@ -1,8 +1,8 @@
 // One picture (draw_file, written by the test) loaded and drawn 1:1 at the screen's top left
 // with the texture replacing the colour, on the booted kernel; draw_prepare 1 draws it from
 // its video-memory copy and compiled commands.
-#include "core/heap.h"
-#include "core/platform.h"
+#include "core/base/heap.h"
+#include "core/platform/platform.h"
 #include "guest_test.h"
 #include "render3d/image/img_texture.h"
 #include "sdk/gu.h"
