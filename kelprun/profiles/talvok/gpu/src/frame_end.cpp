@@ -72,19 +72,19 @@ bool picture_needed(u64 frame) {
 }
 
 void install_gpu_frame_steps() {
-  set_frame_step(1, flush_step);
-  set_frame_step(5, memory_dump_step);
-  set_frame_step(6, surfaces_step);
-  set_frame_step(9, object_log_step);
-  set_frame_step(13, infinite_spirit_step);
-  set_frame_step(14, fighter_poke_step);
-  set_frame_step(19, count_frame_step);
-  set_frame_step(21, draws_by_state_step);
-  set_frame_step(22, rendered_frame_step);
-  set_frame_step(23, depth_range_step);
-  set_frame_step(26, present_step);
-  set_frame_step(29, self_test_step);
-  set_frame_step(30, next_picture_step);
+  set_frame_step(FrameStepName::flush_draws, flush_step);
+  set_frame_step(FrameStepName::memory_dump, memory_dump_step);
+  set_frame_step(FrameStepName::surfaces, surfaces_step);
+  set_frame_step(FrameStepName::object_log, object_log_step);
+  set_frame_step(FrameStepName::infinite_spirit, infinite_spirit_step);
+  set_frame_step(FrameStepName::fighter_pokes, fighter_poke_step);
+  set_frame_step(FrameStepName::count_frame, count_frame_step);
+  set_frame_step(FrameStepName::draws_by_state, draws_by_state_step);
+  set_frame_step(FrameStepName::rendered_frame, rendered_frame_step);
+  set_frame_step(FrameStepName::depth_range, depth_range_step);
+  set_frame_step(FrameStepName::present, present_step);
+  set_frame_step(FrameStepName::self_test, self_test_step);
+  set_frame_step(FrameStepName::next_picture, next_picture_step);
 }
 
 void frame_end(kelprun::Runtime& runtime, u32 address, u32 stride, u32 format) {
