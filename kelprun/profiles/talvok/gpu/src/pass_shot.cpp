@@ -9,8 +9,8 @@
 
 #include "kelprun/runtime.h"
 #include "talvok/game_state/game_state.h"
-#include "talvok/gpu/frame_captures.h"
 #include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/pixel_conversion.h"
 #include "talvok/gpu/png_writer.h"
 
 namespace talvok {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <bit>
 #include <filesystem>
 #include <string>
@@ -25,6 +26,7 @@ namespace talvok {
 namespace {
 
 using kelprun::u32;
+using kelprun::u64;
 
 constexpr u32 kFramebuffer = 0x04000000;
 constexpr u32 kSlots = 0x08A40B40;
@@ -56,7 +58,7 @@ class FrameEnd : public ::testing::Test {
     reset_gpu_state();
     reset_frame_hooks();
     reset_frame_steps();
-    reset_host_window();
+    reset_window_calls();
     raster_totals().reset();
   }
   // gpu_init with its output returned.
@@ -83,8 +85,8 @@ struct RecordingWindow {
   std::vector<std::vector<u32>> pictures;
   std::vector<std::pair<int, int>> sizes;
   int costs = 0;
-  HostWindow window() {
-    HostWindow w;
+  WindowCalls window() {
+    WindowCalls w;
     w.window_open = [] { return true; };
     w.note_present_cost = [this] { ++costs; };
     w.present = [this](const PresentedPicture& p) {
@@ -97,7 +99,7 @@ struct RecordingWindow {
 
 TEST_F(FrameEnd, ThePicturePathConvertsEveryFormatAndSkipsUnreadableFrames) {
   RecordingWindow recorder;
-  set_host_window(recorder.window());
+  set_window_calls(recorder.window());
   Environment env;
   env.set("TALVOK_RENDER_FRAMES", nullptr).set("TALVOK_SCREENSHOT_DIR", nullptr);
   init();
@@ -130,21 +132,11 @@ TEST_F(FrameEnd, ThePicturePathConvertsEveryFormatAndSkipsUnreadableFrames) {
   EXPECT_EQ(gpu_state().raster.rendered_frames, 6u) << "with a window every frame is rendered";
 }
 
-TEST_F(FrameEnd, TheConversionTablesAreExpandColour16WithRedAndBlueExchanged) {
-  for (int format = 0; format < 3; ++format) {
-    const auto& table = picture_table(format);
-    for (u32 pixel = 0; pixel < 65536; pixel += 97) {
-      const u32 c = expand_color16(format, pixel);
-      ASSERT_EQ(table[pixel], (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF)) << format << " " << pixel;
-    }
-  }
-}
-
 TEST_F(FrameEnd, TheMatchReturnScreenTakesTheFrame) {
   RecordingWindow recorder;
-  HostWindow w = recorder.window();
+  WindowCalls w = recorder.window();
   w.match_return_screen = [] { return true; };
-  set_host_window(w);
+  set_window_calls(w);
   init();
   end_frame();
   EXPECT_TRUE(recorder.sizes.empty());
@@ -153,18 +145,40 @@ TEST_F(FrameEnd, TheMatchReturnScreenTakesTheFrame) {
 
 TEST_F(FrameEnd, TheStepsRunInTheirOrderAroundTheFrameCounter) {
   init();
-  std::vector<std::string> seen;
-  set_frame_step(2, [&](kelprun::Runtime&, const ShownFramebuffer& s) {
-    seen.push_back("2 at " + std::to_string(gpu_state().frame_number) + " stride " + std::to_string(s.stride));
-  });
-  set_frame_step(20, [&](kelprun::Runtime&, const ShownFramebuffer&) {
-    seen.push_back("20 at " + std::to_string(gpu_state().frame_number));
-  });
-  set_frame_step(0, [&](kelprun::Runtime&, const ShownFramebuffer&) { seen.push_back("never"); });
-  set_frame_step(31, [&](kelprun::Runtime&, const ShownFramebuffer&) { seen.push_back("never"); });
+  using enum FrameStepName;
+  // The frame end's order; the frame counter moves between royale_camera and recorders.
+  const FrameStepName order[] = {
+      flush_draws,      render_path_log,  merge_holds,    local_play,     memory_dump,
+      surfaces,         vulkan_surface_textures,           position_log,   object_log,
+      cutscene_audit,   start_positions,  position_reset, infinite_spirit, fighter_pokes,
+      frame_data_panel, offline_set,      follow_camera,  royale_camera,  count_frame,
+      recorders,        draws_by_state,   rendered_frame, depth_range,    frame_tap,
+      clear_in_between_surface,           present,        sixty_fps_decision,
+      in_between_tables, self_test,       next_picture};
+  static_assert(std::size(order) == kFrameStepCount);
+  std::vector<std::pair<int, u64>> seen;  // (index in `order`, frame number seen)
+  for (int i = 0; i < static_cast<int>(kFrameStepCount); ++i) {
+    if (order[i] == count_frame) continue;  // the GPU's own step moves the counter
+    set_frame_step(order[i], [&seen, i](kelprun::Runtime&, const ShownFramebuffer& s) {
+      EXPECT_EQ(s.stride, 512u);
+      seen.emplace_back(i, gpu_state().frame_number);
+    });
+  }
   end_frame(kFramebuffer, 512, 3);
-  EXPECT_EQ(seen, (std::vector<std::string>{"2 at 0 stride 512", "20 at 1"}));
+  const int counter = static_cast<int>(std::find(std::begin(order), std::end(order), count_frame) - order);
+  ASSERT_EQ(seen.size(), kFrameStepCount - 1);
+  for (std::size_t k = 0; k < seen.size(); ++k) {
+    const int want = static_cast<int>(k) < counter ? static_cast<int>(k) : static_cast<int>(k) + 1;
+    EXPECT_EQ(seen[k].first, want) << "run " << k;
+    EXPECT_EQ(seen[k].second, want < counter ? 0u : 1u) << "step " << want;
+  }
   EXPECT_EQ(gpu_frame_number(), 1u);
+
+  set_frame_step(render_path_log, {});
+  seen.clear();
+  end_frame(kFramebuffer, 512, 3);
+  ASSERT_EQ(seen.size(), kFrameStepCount - 2) << "an emptied step is skipped";
+  EXPECT_EQ(seen[1].first, 2);
 }
 
 TEST_F(FrameEnd, ScheduledFramesAreDumpedAsTheyAreShown) {
