@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <utility>
 
 #include "kelprun/runtime.h"
 #include "talvok/gpu/frame_captures.h"
@@ -72,19 +73,24 @@ bool picture_needed(u64 frame) {
 }
 
 void install_gpu_frame_steps() {
-  set_frame_step(FrameStepName::flush_draws, flush_step);
-  set_frame_step(FrameStepName::memory_dump, memory_dump_step);
-  set_frame_step(FrameStepName::surfaces, surfaces_step);
-  set_frame_step(FrameStepName::object_log, object_log_step);
-  set_frame_step(FrameStepName::infinite_spirit, infinite_spirit_step);
-  set_frame_step(FrameStepName::fighter_pokes, fighter_poke_step);
-  set_frame_step(FrameStepName::count_frame, count_frame_step);
-  set_frame_step(FrameStepName::draws_by_state, draws_by_state_step);
-  set_frame_step(FrameStepName::rendered_frame, rendered_frame_step);
-  set_frame_step(FrameStepName::depth_range, depth_range_step);
-  set_frame_step(FrameStepName::present, present_step);
-  set_frame_step(FrameStepName::self_test, self_test_step);
-  set_frame_step(FrameStepName::next_picture, next_picture_step);
+  using enum FrameStepName;
+  using Step = void (*)(kelprun::Runtime&, const ShownFramebuffer&);
+  const std::pair<FrameStepName, Step> steps[] = {
+      {flush_draws, flush_step},
+      {memory_dump, memory_dump_step},
+      {surfaces, surfaces_step},
+      {object_log, object_log_step},
+      {infinite_spirit, infinite_spirit_step},
+      {fighter_pokes, fighter_poke_step},
+      {count_frame, count_frame_step},
+      {draws_by_state, draws_by_state_step},
+      {rendered_frame, rendered_frame_step},
+      {depth_range, depth_range_step},
+      {present, present_step},
+      {self_test, self_test_step},
+      {next_picture, next_picture_step},
+  };
+  for (const auto& [name, step] : steps) set_frame_step(name, step);
 }
 
 void frame_end(kelprun::Runtime& runtime, u32 address, u32 stride, u32 format) {

@@ -145,40 +145,34 @@ TEST_F(FrameEnd, TheMatchReturnScreenTakesTheFrame) {
 
 TEST_F(FrameEnd, TheStepsRunInTheirOrderAroundTheFrameCounter) {
   init();
-  using enum FrameStepName;
-  // The frame end's order; the frame counter moves between royale_camera and recorders.
-  const FrameStepName order[] = {
-      flush_draws,      render_path_log,  merge_holds,    local_play,     memory_dump,
-      surfaces,         vulkan_surface_textures,           position_log,   object_log,
-      cutscene_audit,   start_positions,  position_reset, infinite_spirit, fighter_pokes,
-      frame_data_panel, offline_set,      follow_camera,  royale_camera,  count_frame,
-      recorders,        draws_by_state,   rendered_frame, depth_range,    frame_tap,
-      clear_in_between_surface,           present,        sixty_fps_decision,
-      in_between_tables, self_test,       next_picture};
-  static_assert(std::size(order) == kFrameStepCount);
-  std::vector<std::pair<int, u64>> seen;  // (index in `order`, frame number seen)
-  for (int i = 0; i < static_cast<int>(kFrameStepCount); ++i) {
-    if (order[i] == count_frame) continue;  // the GPU's own step moves the counter
-    set_frame_step(order[i], [&seen, i](kelprun::Runtime&, const ShownFramebuffer& s) {
+  const auto counter = static_cast<std::size_t>(FrameStepName::count_frame);
+  std::vector<std::pair<std::size_t, u64>> seen;  // (step, frame number it saw)
+  for (std::size_t i = 0; i < kFrameStepCount; ++i) {
+    if (i == counter) continue;  // the GPU's own step moves the counter
+    set_frame_step(static_cast<FrameStepName>(i), [&seen, i](kelprun::Runtime&, const ShownFramebuffer& s) {
       EXPECT_EQ(s.stride, 512u);
       seen.emplace_back(i, gpu_state().frame_number);
     });
   }
   end_frame(kFramebuffer, 512, 3);
-  const int counter = static_cast<int>(std::find(std::begin(order), std::end(order), count_frame) - order);
   ASSERT_EQ(seen.size(), kFrameStepCount - 1);
   for (std::size_t k = 0; k < seen.size(); ++k) {
-    const int want = static_cast<int>(k) < counter ? static_cast<int>(k) : static_cast<int>(k) + 1;
+    const std::size_t want = k < counter ? k : k + 1;
     EXPECT_EQ(seen[k].first, want) << "run " << k;
     EXPECT_EQ(seen[k].second, want < counter ? 0u : 1u) << "step " << want;
   }
   EXPECT_EQ(gpu_frame_number(), 1u);
+  // The places the frame end's order fixes around the counter.
+  EXPECT_LT(FrameStepName::royale_camera, FrameStepName::count_frame);
+  EXPECT_LT(FrameStepName::count_frame, FrameStepName::recorders);
+  EXPECT_LT(FrameStepName::frame_tap, FrameStepName::present);
+  EXPECT_EQ(static_cast<std::size_t>(FrameStepName::next_picture), kFrameStepCount - 1);
 
-  set_frame_step(render_path_log, {});
+  set_frame_step(FrameStepName::render_path_log, {});
   seen.clear();
   end_frame(kFramebuffer, 512, 3);
   ASSERT_EQ(seen.size(), kFrameStepCount - 2) << "an emptied step is skipped";
-  EXPECT_EQ(seen[1].first, 2);
+  EXPECT_EQ(seen[1].first, 2u);
 }
 
 TEST_F(FrameEnd, ScheduledFramesAreDumpedAsTheyAreShown) {

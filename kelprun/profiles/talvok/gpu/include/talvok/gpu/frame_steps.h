@@ -17,9 +17,10 @@ struct ShownFramebuffer {
   kelprun::u32 format = 0;  // 0 5650, 1 5551, 2 4444, 3 8888
 };
 
-// The frame end's steps by name. The GPU layer fills its own at start-up; the other host
-// features fill theirs. The order they run in is one table (kFrameStepOrder, frame_steps.cpp),
-// not the order written here.
+// The frame end's steps by name, and this list is the order the frame end runs them in:
+// everything up to count_frame sees the number of the frame being ended, everything after it
+// the new one. The GPU layer fills its own steps at start-up; the other host features fill
+// theirs.
 enum class FrameStepName : kelprun::u8 {
   flush_draws,
   render_path_log,
@@ -61,7 +62,7 @@ using FrameStep = std::function<void(kelprun::Runtime&, const ShownFramebuffer&)
 // Installs (or with an empty step, removes) one step; an empty step is skipped.
 void set_frame_step(FrameStepName name, FrameStep step);
 void reset_frame_steps();
-// Every installed step, in kFrameStepOrder.
+// Every installed step, in the order of FrameStepName.
 void run_frame_steps(kelprun::Runtime& runtime, const ShownFramebuffer& shown);
 
 }  // namespace talvok
