@@ -15,10 +15,10 @@
 #include "talvok/gpu/expand_color16.h"
 #include "talvok/gpu/gpu_frame.h"
 #include "talvok/gpu/gpu_state.h"
-#include "talvok/gpu/host_window.h"
 #include "talvok/gpu/present_frame.h"
 #include "talvok/gpu/raster_counters.h"
 #include "talvok/gpu/render_pool.h"
+#include "talvok/gpu/window_calls.h"
 #include "talvok/host/settings_state.h"
 
 namespace talvok {

@@ -9,10 +9,10 @@
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_frame.h"
 #include "talvok/gpu/gpu_state.h"
-#include "talvok/gpu/host_window.h"
 #include "talvok/gpu/pass_shot.h"
 #include "talvok/gpu/present_frame.h"
 #include "talvok/gpu/surface.h"
+#include "talvok/gpu/window_calls.h"
 
 namespace talvok {
 namespace {

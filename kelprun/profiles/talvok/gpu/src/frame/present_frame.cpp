@@ -2,8 +2,8 @@
 
 #include "talvok/gpu/framebuffer_read.h"
 #include "talvok/gpu/gpu_state.h"
-#include "talvok/gpu/host_window.h"
 #include "talvok/gpu/pixel_conversion.h"
+#include "talvok/gpu/window_calls.h"
 
 namespace talvok {
 

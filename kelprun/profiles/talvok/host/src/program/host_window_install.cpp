@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "talvok/gpu/gpu_state.h"
-#include "talvok/gpu/host_window.h"
+#include "talvok/gpu/window_calls.h"
 #include "talvok/host/host_present.h"
 #include "talvok/host/host_state.h"
 #include "talvok/kernel/virtual_time.h"

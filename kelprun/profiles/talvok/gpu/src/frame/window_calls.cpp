@@ -1,4 +1,4 @@
-#include "talvok/gpu/host_window.h"
+#include "talvok/gpu/window_calls.h"
 
 #include <utility>
 
