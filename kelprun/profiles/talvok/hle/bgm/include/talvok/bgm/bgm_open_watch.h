@@ -1,10 +1,10 @@
 #pragma once
-#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "kelprun/types.h"
 #include "talvok/disc/bgm_header.h"
+#include "talvok/disc/disc_files.h"
 
 namespace kelprun {
 class Runtime;
@@ -12,13 +12,15 @@ class Runtime;
 
 namespace talvok {
 
-// The music service's ear for the game's music opens: the track ID and what its header says.
-using BgmTrackRequest = std::function<void(kelprun::Runtime&, const std::string& track, const BgmTrackInfo& info)>;
-void set_bgm_track_request(BgmTrackRequest request);
+// The track a guest path names when it is one of the game's music files: the part between
+// "/snd/bgm/" and ".sgb" (any case, the path's own case kept); nothing for any other file.
+std::optional<std::string> bgm_track_of(std::string_view guest_path);
 
-// Called by sceIoOpen after every file it opened: a ".sgb" under "/snd/bgm/" is announced
-// with its header read from the image.
-void watch_bgm_open(kelprun::Runtime& runtime, std::string_view guest_path, kelprun::u32 start_sector,
-                    kelprun::u64 size);
+// What an opened music file's header says (its first 4096 bytes, read through `disc`), with
+// the file's byte count.
+BgmTrackInfo opened_track_info(kelprun::Runtime& runtime, DiscFiles& disc, const DiscFile& file);
+
+// The jukebox's listener of the file calls' opens: a music file is asked for as its track.
+void watch_bgm_open(kelprun::Runtime& runtime, const DiscFile& file);
 
 }  // namespace talvok
