@@ -28,17 +28,7 @@ constexpr SceUInt kPowerWaitMicroseconds = 16000;
 constexpr int kMissingFile = static_cast<int>(0x80010002);
 
 void wait_power_idle() {
-  while (UmdIoPowerEventRunning() != 0) sceKernelDelayThreadCB(kPowerWaitMicroseconds);
-}
-
-struct Stat {
-  const char* path;
-  SceIoStat* status;
-};
-
-int stat_once(void* context) {
-  const Stat* stat = static_cast<const Stat*>(context);
-  return sceIoGetstat(stat->path, stat->status);
+  while (UmdIoPowerEventRunning()) sceKernelDelayThreadCB(kPowerWaitMicroseconds);
 }
 
 // The plain device reads of the host and flash sources: "PREFIX" + path.
@@ -194,8 +184,8 @@ uint32_t DiscFileSize(const char* path) {
   char full[kPathBytes];
   DiscDataPath(full, path);
   SceIoStat status;
-  Stat stat{full, &status};
-  return UmdIoRetrying("size", stat_once, &stat) < 0 ? 0 : static_cast<uint32_t>(status.size);
+  const int result = UmdIoRetrying("size", [&] { return sceIoGetstat(full, &status); });
+  return result < 0 ? 0 : static_cast<uint32_t>(status.size);
 }
 
 uint32_t DiscFileRead(const char* path, void* buffer) { return DiscFileReadRetry(path, buffer); }

@@ -12,10 +12,7 @@ SceUID UmdIoSema = -1;
 namespace {
 
 constexpr SceUInt kRetryMicroseconds = 1000000;
-constexpr uint32_t kPowerEventBits = 0x1E1;
 
-constexpr uint32_t kOpenFinalErrors[] = {0x80010002, 0x8001000C, 0x80010013,
-                                         0x80010016, 0x8001005B, 0x8001B002};
 constexpr uint32_t kReadFinalErrors[] = {0x80010009, 0x80010016, 0x80010013, 0x8001B003,
                                          0x8001000E, 0x80210002, 0x8001B001, 0x8001005B};
 constexpr uint32_t kReadNoDiscErrors[] = {0x80210003, 0x80210001};
@@ -36,21 +33,6 @@ void take(bool callbacks) {
   } else {
     sceKernelWaitSema(UmdIoSema, 1, nullptr);
   }
-}
-
-struct Open {
-  const char* path;
-  int flags;
-  int mode;
-};
-
-// One open under the semaphore.
-int open_once(void* context) {
-  const Open* open = static_cast<const Open*>(context);
-  take(true);
-  const int result = sceIoOpen(open->path, open->flags, open->mode);
-  sceKernelSignalSema(UmdIoSema, 1);
-  return result;
 }
 
 int read_with(SceUID file, void* buffer, SceSize size, bool asynchronous) {
@@ -85,35 +67,13 @@ int read_with(SceUID file, void* buffer, SceSize size, bool asynchronous) {
 extern "C" {
 
 int UmdIoRetry(const char* what, int result, int* left) {
-  const bool transient = !drive_ready() || UmdIoPowerEventRunning() != 0;
+  const bool transient = !drive_ready() || UmdIoPowerEventRunning();
   if (!transient && --*left <= 0) {
     sdk_game_line("disc %s failed: 0x%08X", what, static_cast<unsigned>(result));
     return 0;
   }
   sceKernelDelayThreadCB(kRetryMicroseconds);
   return 1;
-}
-
-int UmdIoOpenErrorFinal(int result) { return listed(kOpenFinalErrors, result) ? 1 : 0; }
-
-int UmdIoWaitReady(int callbacks) {
-  if (drive_ready()) return 0;
-  const int result = callbacks != 0 ? sceUmdWaitDriveStatCB(SCE_UMD_READY, 0)
-                                    : sceUmdWaitDriveStat(SCE_UMD_READY);
-  return result < 0 ? result : 0;
-}
-
-int UmdIoPowerEventRunning(void) { return (GameSysWork.power_flags & kPowerEventBits) != 0 ? 1 : 0; }
-
-int UmdIoRetrying(const char* what, int (*attempt)(void* context), void* context) {
-  int left = kUmdIoRetriesWhileReady;
-  for (;;) {
-    int result = UmdIoWaitReady(1);
-    if (result < 0) return result;
-    result = attempt(context);
-    if (result >= 0 || UmdIoOpenErrorFinal(result) != 0) return result;
-    if (UmdIoRetry(what, result, &left) == 0) return result;
-  }
 }
 
 int UmdIoInit(void) {
@@ -135,8 +95,12 @@ void UmdIoTerm(void) {
 
 // A missing file is final at once, as the other errors of the list.
 int UmdIoOpen(const char* path, int flags, int mode) {
-  Open open{path, flags, mode};
-  return UmdIoRetrying("open", open_once, &open);
+  return UmdIoRetrying("open", [&] {
+    take(true);
+    const int result = sceIoOpen(path, flags, mode);
+    sceKernelSignalSema(UmdIoSema, 1);
+    return result;
+  });
 }
 
 int UmdIoRead(SceUID file, void* buffer, SceSize size) { return read_with(file, buffer, size, true); }
@@ -146,7 +110,7 @@ int UmdIoReadSync(SceUID file, void* buffer, SceSize size) {
 }
 
 int UmdIoReadAsyncStart(SceUID file, void* buffer, SceSize size) {
-  const int result = UmdIoWaitReady(1);
+  const int result = UmdIoWaitReady(true);
   if (result < 0) return result;
   return sceIoReadAsync(file, buffer, size);
 }
