@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "talvok/disc/disc_image.h"
 #include "talvok/disc/disc_path.h"
 #include "talvok/merge/merge_patches.h"
 #include "talvok/merge/merged_reads.h"

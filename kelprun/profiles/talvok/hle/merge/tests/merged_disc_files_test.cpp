@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <tuple>
 
 #include "kelprun/runtime.h"
 #include "merge_fixture.h"
