@@ -59,16 +59,12 @@ void leave_ambiguous_packs(const std::vector<ListEntry>& entries) {
 
 std::optional<std::vector<u8>> disc_pack(kelprun::Runtime& runtime, DiscFiles& disc, u32 sector, u32 size,
                                          std::string& message) {
-  if (size > kMergeMaxPackBytes) {
-    message = "cannot be read from the disc";
-    return std::nullopt;
+  if (size <= kMergeMaxPackBytes) {
+    std::vector<u8> bytes(size);
+    if (disc.read_sectors(runtime, sector, bytes)) return bytes;
   }
-  std::vector<u8> bytes(size);
-  if (!disc.read_sectors(runtime, sector, bytes)) {
-    message = "cannot be read from the disc";
-    return std::nullopt;
-  }
-  return bytes;
+  message = "cannot be read from the disc";
+  return std::nullopt;
 }
 
 std::optional<std::vector<u8>> build_pack(kelprun::Runtime& runtime, DiscFiles& disc, std::span<const u8> list,
