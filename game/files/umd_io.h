@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "core/sys_work.h"
+#include "core/base/sys_work.h"
 #include "sdk/types.h"
 #include "sdk/umd.h"
 
