@@ -186,15 +186,29 @@ TEST_F(FrameEnd, ScheduledFramesAreDumpedAsTheyAreShown) {
   EXPECT_NE(gpu_stats_text().find("3 screenshots written"), std::string::npos);
 }
 
-TEST_F(FrameEnd, AScreenshotFolderThatCannotBeMadeLeavesTheScheduleOff) {
+TEST_F(FrameEnd, ACaptureThatCannotBeMadeIsSaidOnceAndStaysOff) {
   test_support::TempDir dir;
   const auto file = dir.write_file("plain", "x");
-  const std::string folder = (file / "sub").string();
-  Environment env;
-  env.set("TALVOK_SCREENSHOT_DIR", folder.c_str()).set("TALVOK_SCREENSHOT_FRAMES", "1");
-  const std::string out = init();
-  EXPECT_NE(out.find("[shot] cannot create " + folder + "\n"), std::string::npos) << out;
-  EXPECT_FALSE(screenshot_scheduled(1));
+  struct Case {
+    const char* variable;
+    std::string path;
+    std::string reason;
+  };
+  const Case cases[] = {{"TALVOK_SCREENSHOT_DIR", (file / "sub").string(), "Not a directory"},
+                        {"TALVOK_SCREENSHOT_DIR", file.string(), "Not a directory"},
+                        {"TALVOK_GPU_FRAME_LOG", (dir.path() / "missing" / "frames.csv").string(),
+                         "No such file or directory"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.variable) + "=" + c.path);
+    Environment env;
+    env.set(c.variable, c.path.c_str()).set("TALVOK_SCREENSHOT_FRAMES", "1");
+    const std::string out = init();
+    const std::string line = "[host] could not create " + c.path + ": " + c.reason + "\n";
+    EXPECT_NE(out.find(line), std::string::npos) << out;
+    EXPECT_EQ(out.find("could not create"), out.rfind("could not create")) << out;
+    EXPECT_FALSE(screenshot_scheduled(1));
+    EXPECT_FALSE(gpu_state().captures.frame_log.file);
+  }
 }
 
 TEST_F(FrameEnd, MemoryDumpsAreWrittenAtTheirFramesAndReportedTruly) {
