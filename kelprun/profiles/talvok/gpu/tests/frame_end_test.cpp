@@ -19,7 +19,8 @@
 #include "talvok/gpu/raster_counters.h"
 #include "talvok/gpu/render_pool.h"
 #include "talvok/gpu/window_calls.h"
-#include "talvok/host/settings_state.h"
+#include "talvok/settings/settings_start.h"
+#include "talvok/settings/settings_state.h"
 
 namespace talvok {
 namespace {
@@ -42,9 +43,10 @@ class FrameEnd : public ::testing::Test {
     reset_window_calls();
     raster_totals().reset();
   }
-  // gpu_init with its output returned.
+  // The program's start: the settings record loaded, then gpu_init; what both printed.
   std::string init() {
     testing::internal::CaptureStdout();
+    load_start_settings(settings);
     gpu_init(runtime, settings);
     return testing::internal::GetCapturedStdout();
   }
@@ -220,6 +222,7 @@ TEST_F(FrameEnd, MemoryDumpsAreWrittenAtTheirFramesAndReportedTruly) {
   Environment env;
   env.set("TALVOK_MEMORY_DUMP", list.c_str());
   init();
+  env.set("TALVOK_MEMORY_DUMP", nullptr);  // read once by gpu_init: the frames never look again
   runtime.memory.store32(0x08800000, 0xCAFEF00D);
   runtime.memory.store32(0x09FFFFFC, 0x12345678);
   EXPECT_EQ(end_frame(), "[gpu] frame 0: user memory could not be written to " + bad + "\n");
@@ -253,7 +256,7 @@ TEST_F(FrameEnd, StartUpLinesFollowTheSettings) {
     const std::string out = init();
     for (const std::string& line : c.lines) EXPECT_NE(out.find(line), std::string::npos) << out;
     EXPECT_EQ(settings.live.render_scale, c.live_scale) << out;
-    EXPECT_EQ(gpu_state().surfaces.render_scale, c.live_scale);
+    EXPECT_EQ(render_scale(), c.live_scale);
     EXPECT_EQ(gpu_state().captures.settings, &settings) << "the program's record, not a copy";
     stop_render_threads();
   }

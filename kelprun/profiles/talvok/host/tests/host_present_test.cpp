@@ -8,7 +8,7 @@
 #include "window_host_test.h"
 #include "support/temp_dir.h"
 #include "talvok/host/host_state.h"
-#include "talvok/host/settings_file.h"
+#include "talvok/settings/settings_file.h"
 #include "talvok/input/connect_host_input.h"
 #include "talvok/input/key_codes.h"
 #include "talvok/input/key_table.h"

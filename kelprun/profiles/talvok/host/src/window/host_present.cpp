@@ -13,7 +13,7 @@
 #include "talvok/host/host_state.h"
 #include "talvok/host/window_switches.h"
 #include "talvok/host/picture_filters.h"
-#include "talvok/host/settings_apply.h"
+#include "talvok/settings/settings_apply.h"
 #include "talvok/input/host_input_start.h"
 #include "talvok/input/key_codes.h"
 #include "talvok/input/keyboard.h"
@@ -78,12 +78,8 @@ void graphics_hot_key(kelprun::Runtime& runtime, HostState& state, const FrameFa
 
 void count_late_frame(HostState& state, const PaceContext& frame, kelprun::i64 now0, std::ostream& log) {
   if (!state.inbetween_last || !frame.target_valid) return;
-  static const bool hold = [] {
-    const char* dev = std::getenv("TALVOK_DEV");
-    const char* tween_hold = std::getenv("TALVOK_DEV_TWEEN_HOLD");
-    return dev != nullptr && dev[0] == '1' && tween_hold != nullptr && tween_hold[0] == '0';
-  }();
-  state.sixty_fps.count_frame(now0 > frame.target_ns + kLateAfterNs, state.frames_presented, hold, log);
+  state.sixty_fps.count_frame(now0 > frame.target_ns + kLateAfterNs, state.frames_presented, state.sixty_fps_held,
+                              log);
 }
 
 void write_present_line(HostState& state, const PaceContext& frame, kelprun::i64 shown, double interval_ms,
