@@ -23,16 +23,22 @@ phase fuzz-build build_fuzzers
 logs=build-fuzz/logs
 findings=build-fuzz/findings
 mkdir -p "$logs" "$findings"
+# The harnesses that rewrite a scratch file per input (a disc image, configurations) keep it
+# on tmpfs: on a disk file system every truncating rewrite costs a flush.
+scratch=${TMPDIR:-/tmp}
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  scratch=/dev/shm
+fi
 # run_one <fuzzer>: one target for its fixed time, its output in $logs/<name>.log.
 run_one() {
   local fuzzer=$1 name
   name=$(basename "$fuzzer")
   mkdir -p "build-fuzz/corpus/$name"
-  "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 \
+  TMPDIR=$scratch "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$findings/$name-" "build-fuzz/corpus/$name" >"$logs/$name.log" 2>&1
 }
 export -f run_one
-export seconds logs findings
+export seconds logs findings scratch
 
 shopt -s nullglob
 fuzzers=()
