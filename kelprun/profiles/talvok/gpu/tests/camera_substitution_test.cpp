@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "talvok/gpu/camera_substitution.h"
+#include "frame/camera_substitution.h"
 #include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/vertex_transform.h"

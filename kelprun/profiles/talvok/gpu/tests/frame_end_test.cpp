@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/frame_captures.h"
+#include "frame/frame_steps.h"
 #include "kelprun/runtime.h"
 #include "support/png_reader.h"
 #include "support/temp_dir.h"
 #include "talvok/display/frame_hooks.h"
 #include "talvok/gpu/expand_color16.h"
-#include "talvok/gpu/frame_captures.h"
-#include "talvok/gpu/frame_steps.h"
 #include "talvok/gpu/gpu_frame.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/host_window.h"

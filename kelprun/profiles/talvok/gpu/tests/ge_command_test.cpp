@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "ge/ge_command.h"
 #include "ge_fixture.h"
 #include "shared/ge_commands.h"
-#include "talvok/gpu/ge_command.h"
 #include "talvok/gpu/gpu_state.h"
 
 namespace talvok::test {

@@ -1,8 +1,8 @@
 #include "ge_fixture.h"
 
+#include "state/gpu_snapshot.h"
 #include "support/hle_call.h"
 #include "talvok/gpu/draw_hooks.h"
-#include "talvok/gpu/gpu_snapshot.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/kernel/kernel_snapshot.h"
 #include "talvok/kernel/kernel_state.h"
