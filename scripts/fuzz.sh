@@ -34,8 +34,12 @@ run_one() {
   local fuzzer=$1 name
   name=$(basename "$fuzzer")
   mkdir -p "build-fuzz/corpus/$name"
+  # Seed inputs that the build writes for some targets, read besides the corpus.
+  local seeds=()
+  [ -d "build-fuzz/seeds/$name" ] && seeds=("build-fuzz/seeds/$name")
   TMPDIR=$scratch "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$findings/$name-" "build-fuzz/corpus/$name" >"$logs/$name.log" 2>&1
+    -artifact_prefix="$findings/$name-" "build-fuzz/corpus/$name" ${seeds[@]+"${seeds[@]}"} \
+    >"$logs/$name.log" 2>&1
 }
 export -f run_one
 export seconds logs findings scratch

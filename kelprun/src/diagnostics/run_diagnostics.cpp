@@ -18,8 +18,8 @@ RunSettings read_run_settings() {
   s.world_stream = env_flag("KELPRUN_WORLD_STREAM_DIAG");
   s.world_stream_stop = env_flag("KELPRUN_WORLD_STREAM_STOP_AT_CALLBACK");
   // A manager address must be a guest address; a wider number keeps the default.
-  const u64 manager = read_env_u64("KELPRUN_WORLD_STREAM_MANAGER", s.world_stream_manager);
-  if (manager <= 0xFFFFFFFFu) s.world_stream_manager = static_cast<u32>(manager);
+  const std::optional<u64> manager = env_unsigned("KELPRUN_WORLD_STREAM_MANAGER");
+  if (manager && *manager <= 0xFFFFFFFFu) s.world_stream_manager = static_cast<u32>(*manager);
   s.request_alloc = env_flag("KELPRUN_REQUEST_ALLOC_DIAG");
   s.heap = env_flag("KELPRUN_HEAP_DIAG");
   s.file_object = env_flag("KELPRUN_FILE_OBJECT_DIAG");

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "kelprun/crash_report.h"
+#include "kelprun/diagnostic_probes.h"
 #include "kelprun/dispatch.h"
 #include "kelprun/env.h"
 #include "kelprun/format.h"
@@ -47,10 +48,11 @@ void print_profile_at_limit(const Runtime& runtime, const DispatchProfile& profi
 
 // The checks before the call, in their fixed order; false when one stopped the run.
 bool run_pre_call_diagnostics(Runtime& runtime, const RunSettings& settings, u32 pc) {
-  if (settings.heap) heap_diagnostic(runtime, pc);
-  if (settings.request_alloc) request_alloc_diagnostic(runtime, pc);
-  if (settings.world_stream && !world_stream_diagnostic(runtime, settings, pc)) return false;
-  if (settings.file_object && !file_object_diagnostic(runtime, settings, pc)) return false;
+  if (any_probe_switch_on(settings)) {
+    for (const DiagnosticProbe& probe : diagnostic_probes().at(pc)) {
+      if (probe_switch_on(settings, probe.when) && !probe.check(runtime, settings, pc)) return false;
+    }
+  }
   if (settings.trace_pc && *settings.trace_pc == pc) trace_pc_diagnostic(runtime, settings, pc);
   // Read at every step so a debugger can switch the trace on in the middle of a run.
   if (env_flag("KELPRUN_TRACE")) trace_dispatch(runtime, pc);
@@ -127,7 +129,10 @@ void run_diagnostic_loop(Runtime& runtime, const RunSettings& settings, u64 max_
   RecentDispatchRing ring;
   DispatchProfile profile;
   if (settings.profile) profile.reserve(4096);
-  WorldStreamTransition world;
+  const DiagnosticProbes& probes = diagnostic_probes();
+  for (const AfterCallProbe& probe : probes.after_call()) {
+    if (probe.start && probe_switch_on(settings, probe.when)) probe.start();
+  }
   for (u64 i = 0; i < max_dispatches; ++i) {
     if (runtime.stopped()) return;
     if (settings.profile) ++profile[ctx.pc()];
@@ -149,7 +154,9 @@ void run_diagnostic_loop(Runtime& runtime, const RunSettings& settings, u64 max_
         print_recent_dispatches(ring, "[recent-dispatches] oldest-to-newest");
       throw;
     }
-    if (settings.world_stream) world_stream_transition(runtime, settings, world, pc, uid_before);
+    for (const AfterCallProbe& probe : probes.after_call()) {
+      if (probe_switch_on(settings, probe.when)) probe.check(runtime, settings, pc, uid_before);
+    }
     if (g_dispatch.slice_length != 0) account_slice(runtime, ctx);
     if (settings.strict_pc && !runtime.stopped() && ctx.pc() == pc) {
       if (settings.trace_on_error) print_unchanged_pc(runtime, pc);

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <functional>
 
-#include "frame/frame_steps.h"
+#include "talvok/gpu/frame_steps.h"
 #include "kelprun/runtime.h"
 #include "support/png_reader.h"
 #include "support/temp_dir.h"

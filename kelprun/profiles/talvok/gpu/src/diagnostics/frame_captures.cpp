@@ -1,11 +1,9 @@
 #include "diagnostics/frame_captures.h"
 
-#include <bit>
 #include <cstdio>
 #include <fstream>
 
 #include "kelprun/runtime.h"
-#include "talvok/game_state/game_state.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/gpu_switches.h"
 #include "talvok/gpu/png_writer.h"
@@ -16,23 +14,6 @@ namespace {
 
 constexpr u32 kUserMemory = 0x08800000;
 constexpr u32 kUserMemoryBytes = 0x1800000;
-constexpr u32 kObjectBytes = 8192;
-constexpr u32 kSpiritNow = 652;
-constexpr u32 kSpiritShown = 656;
-
-// An object address the frame end's object steps accept.
-bool object_in_ram(u32 address) { return address >= kUserMemory && address <= 0x09FFDFFFu; }
-
-// The side's fighter object, when its active slot is in use and the object lies in RAM.
-std::optional<u32> side_object(const kelprun::GuestMemory& memory, u32 side) {
-  const ObjectSlot slot = object_slot(memory, side_active_slot(memory, side));
-  if (!slot.in_use || !object_in_ram(slot.object)) return std::nullopt;
-  return slot.object;
-}
-
-void append_le(std::vector<u8>& out, u64 value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<u8>(value >> (8 * i)));
-}
 
 }  // namespace
 
@@ -87,56 +68,6 @@ void memory_dump_step(kelprun::Runtime& runtime, const ShownFramebuffer&) {
       std::printf("[gpu] frame %llu: user memory could not be written to %s\n",
                   static_cast<unsigned long long>(frame), entry.path.c_str());
     }
-  }
-}
-
-void object_log_step(kelprun::Runtime& runtime, const ShownFramebuffer&) {
-  GpuState& g = gpu_state();
-  DeveloperSwitches& dev = g.captures.developer;
-  if (!dev.object_log) return;
-  if (!dev.object_log_all_read) {
-    dev.object_log_all = environment_text("TALVOK_DEV_OBJ_LOG_ALL") == "1";
-    dev.object_log_all_read = true;
-  }
-  std::vector<u32> slots;
-  if (dev.object_log_all) {
-    slots = {0, 1, 2, 3};
-  } else {
-    slots = {side_active_slot(runtime.memory, 0), side_active_slot(runtime.memory, 1)};
-  }
-  for (const u32 slot : slots) {
-    const ObjectSlot entry = object_slot(runtime.memory, slot);
-    if (!entry.in_use || !object_in_ram(entry.object) || !runtime.memory.in_range(entry.object, kObjectBytes)) {
-      continue;
-    }
-    std::vector<u8> record;
-    record.reserve(16 + kObjectBytes);
-    append_le(record, g.frame_number, 8);
-    append_le(record, slot, 4);
-    append_le(record, entry.object, 4);
-    record.resize(16 + kObjectBytes);
-    runtime.memory.copy_out(entry.object, std::span<u8>(record).subspan(16));
-    std::fwrite(record.data(), 1, record.size(), dev.object_log.get());
-  }
-}
-
-void infinite_spirit_step(kelprun::Runtime& runtime, const ShownFramebuffer&) {
-  if (!gpu_state().captures.developer.infinite_spirit || !training_battle_active(runtime.memory)) return;
-  for (const u32 side : {0u, 1u}) {
-    const std::optional<u32> object = side_object(runtime.memory, side);
-    if (!object || !runtime.memory.in_range(*object + kSpiritNow, 8)) continue;
-    const float now = std::bit_cast<float>(runtime.memory.load32(*object + kSpiritNow));
-    const float shown = std::bit_cast<float>(runtime.memory.load32(*object + kSpiritShown));
-    if (now > 0 && now <= 16 && now != shown) runtime.memory.store32(*object + kSpiritShown, std::bit_cast<u32>(now));
-  }
-}
-
-void fighter_poke_step(kelprun::Runtime& runtime, const ShownFramebuffer&) {
-  for (const FighterPoke& poke : gpu_state().captures.developer.pokes) {
-    const std::optional<u32> object = side_object(runtime.memory, poke.side);
-    // A poke near the end of an object at the end of RAM would store past it: skipped.
-    if (!object || !runtime.memory.in_range(*object + poke.offset, 4)) continue;
-    runtime.memory.store32(*object + poke.offset, poke.value);
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "frame/frame_steps.h"
+#include "talvok/gpu/frame_steps.h"
 #include "kelprun/types.h"
 #include "talvok/gpu/framebuffer_read.h"
 
@@ -24,10 +24,7 @@ std::vector<kelprun::u8> picture_rgb(const FramePicture& picture);
 // frame cannot be read, and a failed write is silent.
 void frame_dump(kelprun::Runtime& runtime, kelprun::u32 address, kelprun::u32 stride, kelprun::u32 format);
 
-// The frame end's feature steps that read or write the game's memory.
+// The frame end's step that writes user memory to the files TALVOK_MEMORY_DUMP names.
 void memory_dump_step(kelprun::Runtime& runtime, const ShownFramebuffer& shown);
-void object_log_step(kelprun::Runtime& runtime, const ShownFramebuffer& shown);
-void infinite_spirit_step(kelprun::Runtime& runtime, const ShownFramebuffer& shown);
-void fighter_poke_step(kelprun::Runtime& runtime, const ShownFramebuffer& shown);
 
 }  // namespace talvok

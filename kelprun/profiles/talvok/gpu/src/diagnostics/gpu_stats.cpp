@@ -115,7 +115,6 @@ void gpu_stats() {
     flush_draws(*runtime);
     write_back_surfaces(*runtime);
   }
-  gpu_state().captures.developer.object_log.reset();
   gpu_state().captures.frame_log.file.reset();
   stop_render_threads();
   std::fputs(gpu_stats_text().c_str(), stdout);

@@ -2,6 +2,7 @@
 
 #include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/gpu_state.h"
+#include "talvok/live_switches/live_switches.h"
 
 namespace talvok {
 
@@ -13,7 +14,7 @@ void run_camera_steps() {
     views.follow_step_frame = g.frame_number;
     if (hooks.follow_view_step) hooks.follow_view_step(views.follow);
   }
-  ViewLean& lean = g.features.view_lean;
+  ViewLean& lean = live_switches().view_lean;
   if (lean.on && views.lean_step_frame != g.frame_number) {
     views.lean_step_frame = g.frame_number;
     if (hooks.view_lean_step) hooks.view_lean_step(lean);

@@ -3,7 +3,7 @@
 #include "diagnostics/frame_captures.h"
 #include "diagnostics/frame_log.h"
 #include "diagnostics/gpu_self_test.h"
-#include "frame/frame_steps.h"
+#include "talvok/gpu/frame_steps.h"
 #include "kelprun/runtime.h"
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_frame.h"
@@ -75,9 +75,6 @@ void install_gpu_frame_steps() {
   set_frame_step(1, flush_step);
   set_frame_step(5, memory_dump_step);
   set_frame_step(6, surfaces_step);
-  set_frame_step(9, object_log_step);
-  set_frame_step(13, infinite_spirit_step);
-  set_frame_step(14, fighter_poke_step);
   set_frame_step(19, count_frame_step);
   set_frame_step(21, draws_by_state_step);
   set_frame_step(22, rendered_frame_step);

@@ -1,4 +1,4 @@
-#include "frame/frame_steps.h"
+#include "talvok/gpu/frame_steps.h"
 
 #include <array>
 #include <utility>

@@ -9,6 +9,7 @@
 #include "shared/ge_commands.h"
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_state.h"
+#include "talvok/live_switches/live_switches.h"
 
 namespace talvok {
 
@@ -61,7 +62,7 @@ void view_data(Runtime&, GpuState& g, u32 word, u32) {
   const u32 k = upload_element(g, word, g.matrices.view_matrix);
   if (k >= g.matrices.view_matrix.size()) return;
   g.matrices.uploaded_view[k] = g.matrices.view_matrix[k];
-  const ViewLean& lean = g.features.view_lean;
+  const ViewLean& lean = live_switches().view_lean;
   if (lean.on && (k == 9 || k == 10)) g.matrices.view_matrix[k] -= lean.offsets[k - 9];
 }
 

@@ -4,7 +4,7 @@
 
 #include "diagnostics/frame_captures.h"
 #include "diagnostics/frame_log.h"
-#include "frame/frame_steps.h"
+#include "talvok/gpu/frame_steps.h"
 #include "kelprun/env.h"
 #include "kelprun/runtime.h"
 #include "talvok/display/frame_hooks.h"
@@ -32,17 +32,11 @@ bool switch_on(const char* name) {
   return !value.empty() && !value.starts_with('0');
 }
 
-// The developer switches that the frame end and the drawing read (TALVOK_DEV starting with 1).
+// The developer switch that the drawing reads (TALVOK_DEV starting with 1).
 void read_developer_switches(GpuState& g) {
   if (!starts_with("TALVOK_DEV", '1')) return;
-  DeveloperSwitches& dev = g.captures.developer;
   g.views.follow.near_distance = switch_float(environment_text("TALVOK_FOLLOW_NEAR"), 0, 10,
                                               g.views.follow.near_distance);
-  if (const std::string_view path = environment_text("TALVOK_DEV_OBJ_LOG"); !path.empty()) {
-    dev.object_log.reset(std::fopen(std::string(path).c_str(), "wb"));
-  }
-  dev.pokes = parse_fighter_pokes(environment_text("TALVOK_DEV_POKE"));
-  dev.infinite_spirit = starts_with("TALVOK_DEV_INFINITE_SPIRIT", '1');
 }
 
 // TALVOK_GE_STATS (set, not empty, not starting with 0) and its frames, "first" or "first:last".

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kelprun/error.h"
+#include "talvok/game_state/rounds_tracker.h"
 
 namespace talvok {
 
@@ -27,9 +28,9 @@ void save(const GpuState& g, GpuStateSlot& s) {
   s.clut_bytes = g.statistics.clut_bytes;
   s.clut = g.addresses.clut;
   s.frame_number = g.frame_number;
-  s.rounds_won = g.features.rounds.rounds_won;
-  s.game_round_counts = g.features.rounds.game_round_counts;
-  s.match_rounds_to_win = g.features.rounds.match_rounds_to_win;
+  s.rounds_won = rounds_tracker().rounds_won;
+  s.game_round_counts = rounds_tracker().game_round_counts;
+  s.match_rounds_to_win = rounds_tracker().match_rounds_to_win;
   s.matrices = g.matrices;
 }
 
@@ -41,9 +42,9 @@ void restore(const GpuStateSlot& s, GpuState& g) {
   g.statistics.clut_bytes = s.clut_bytes;
   g.addresses.clut = s.clut;
   g.frame_number = s.frame_number;
-  g.features.rounds.rounds_won = s.rounds_won;
-  g.features.rounds.game_round_counts = s.game_round_counts;
-  g.features.rounds.match_rounds_to_win = s.match_rounds_to_win;
+  rounds_tracker().rounds_won = s.rounds_won;
+  rounds_tracker().game_round_counts = s.game_round_counts;
+  rounds_tracker().match_rounds_to_win = s.match_rounds_to_win;
   g.matrices = s.matrices;
   g.texture.bound_texture = nullptr;
   g.texture.texture_dirty = true;

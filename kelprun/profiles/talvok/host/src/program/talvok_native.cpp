@@ -33,6 +33,8 @@
 #include "talvok/ctrl/input_hooks.h"
 #include "talvok/display/display.h"
 #include "talvok/font/font_service.h"
+#include "talvok/devtools/developer_steps.h"
+#include "talvok/game_probes/game_probes.h"
 #include "talvok/gpu/ge.h"
 #include "talvok/gpu/gpu_frame.h"
 #include "talvok/gpu/gpu_state.h"
@@ -98,6 +100,7 @@ int shutdown_report(kelprun::Runtime& runtime) {
   print_kernel_statistics();
   print_module_statistics();
   ge_stats();
+  stop_developer_steps();
   gpu_stats();
   shutdown_host();
   print_display_statistics();
@@ -235,6 +238,7 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings) 
   install_system(runtime);
   install_ge(runtime);
   gpu_init(runtime, settings);
+  install_developer_steps();
   // The file service starts the data merge, whose patches read the record gpu_init loaded.
   set_merge_host_parts(merge_host_parts_from(settings));
   install_display(runtime);
@@ -252,6 +256,7 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings) 
   set_utility_hooks(std::move(hooks));
   start_font_service(runtime);
   install_net(runtime);
+  install_game_probes();
 }
 
 int run_talvok_native(int argc, const char* const* argv, const GeneratedProgram& program) {
