@@ -60,6 +60,9 @@ std::string c_array(const Assembly& assembly, const std::string& name) {
       out << "const unsigned " << name << "_" << program.name << " = " << program.offset << "u;\n";
     }
   }
+  for (const auto& [label, offset] : assembly.labels) {
+    out << "const unsigned " << name << "_at_" << label << " = " << offset << "u;\n";
+  }
   out << "__attribute__((aligned(4))) const unsigned char " << name << "[] = {";
   for (std::size_t i = 0; i < assembly.bytes.size(); ++i) {
     out << (i % 16 == 0 ? "\n  " : " ") << "0x" << hex(assembly.bytes[i], 2) << ",";

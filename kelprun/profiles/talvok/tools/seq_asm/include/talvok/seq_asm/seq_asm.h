@@ -63,7 +63,8 @@ Assembly assemble(const std::string& source, const std::vector<CommandForm>& for
 
 std::string listing(const Assembly& assembly, const std::string& source);
 // A C file defining `const unsigned char <name>[]`, `const unsigned <name>_size` and
-// `const unsigned <name>_<program>` (each named program's offset).
+// `const unsigned <name>_<program>` (each named program's offset) and
+// `const unsigned <name>_at_<label>` (each label's).
 std::string c_array(const Assembly& assembly, const std::string& name);
 
 }  // namespace talvok::seq_asm
