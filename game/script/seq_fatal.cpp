@@ -13,14 +13,20 @@ constexpr size_t kPrintBytes = 256;
 
 extern "C" {
 
+// Without a pc, the instruction is the one the thread whose turn it is runs.
 void SeqFatal(const SeqContext* context, const uint32_t* pc, const char* reason) {
   int script = -1, group = -1, sub = -1;
-  uint32_t offset = reinterpret_cast<uint32_t>(pc);
+  uint32_t base = 0;
   if (context != nullptr && context->records != nullptr) {
     const SeqHeader* header = SeqHeaderOf(context);
     script = static_cast<int>(header->w[kSeqScriptId]);
-    offset -= header->w[kSeqCurrentBase];
+    base = header->w[kSeqCurrentBase];
+    const uint32_t marker = header->w[kSeqMarker];
+    if (pc == nullptr && marker >= 1 && marker < context->record_count) {
+      pc = reinterpret_cast<const uint32_t*>(context->records[marker].r[kSeqPc]);
+    }
   }
+  uint32_t offset = reinterpret_cast<uint32_t>(pc) - base;
   if (pc != nullptr) {
     group = static_cast<int>(*pc & 0xFF);
     sub = static_cast<int>((*pc >> 8) & 0xFF);

@@ -22,8 +22,8 @@ char* SeqText(const uint32_t* word) {
   if (!is_reference(value)) return reinterpret_cast<char*>(value);
   const uint32_t index = value - kSeqTextReference;
   const SeqWordTable* table = SeqCurBindings != nullptr ? SeqCurBindings->text_table : nullptr;
-  if (table == nullptr) SeqFatal(nullptr, word, "text reference without a text table");
-  if (index >= table->count) SeqFatal(nullptr, word, "text reference past the text table");
+  if (table == nullptr) SeqFatal(nullptr, nullptr, "text reference without a text table");
+  if (index >= table->count) SeqFatal(nullptr, nullptr, "text reference past the text table");
   return reinterpret_cast<char*>(table->entries[index]);
 }
 
