@@ -8,7 +8,7 @@ namespace {
 
 enum TestSub : uint32_t {
   kLog, kWait, kEnd, kYield, kMarker, kPush, kPop, kPrint, kText, kSpin, kSet, kAt, kStop,
-  kJump, kAlt
+  kJump, kAlt, kBump
 };
 
 uint32_t sub_of(const uint32_t* pc) { return (*pc >> 8) & 0xFF; }
@@ -80,6 +80,11 @@ uint32_t* test_group(SeqContext* context, SeqThread* thread, uint32_t* pc) {
       // The swapped-in bit stays the machine's.
       SeqThreadExt& ext = context->extensions[thread - context->records];
       ext.flags = static_cast<uint16_t>((ext.flags & kSeqAlternateIn) | (*a & ~uint32_t{kSeqAlternateIn}));
+      return next;
+    }
+    case kBump: {
+      uint32_t* next = SeqFetch1(context, thread, &a, pc);
+      ++*a;
       return next;
     }
     default:
