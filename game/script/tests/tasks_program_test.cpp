@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -114,7 +115,7 @@ TEST(GameScriptTasks, StartEndStopAndTextAsTheirRulesSay) {
       0, 2, 0, 1,      // both run; the script task is gone in the same step
       1, 0, M,         // the plain one a step later
       0, 0, 0, 1, 1, M,  // missing resources and a context too big: no task, heap unchanged
-      kEndMarker, 256, 0, 1, kEndMarker, 256, 0, 0, M,
+      kEndMarker, 256, 0, 1, kEndMarker, 256, 0, 0, 1, 0, M,
       // Stops: flags 0 end the program; bit 3 runs the stop event (a script task still
       // answers 1); bit 4 ignores the events and still ends it.
       kMessage, 2, 0x21, 1, 240, kEndMarker, 256, 0x21,
@@ -213,6 +214,8 @@ struct FaultCase {
   const char* reason;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.reason; }
+
 class Faults : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(Faults, StopTheRunNamingTheInstruction) {
@@ -241,7 +244,8 @@ INSTANTIATE_TEST_SUITE_P(GameScriptTasks, Faults, testing::Values(
     FaultCase{8, "pop_under", 137, 6, 0, "stack underflow"},
     FaultCase{9, "", 0, 0, 0, "text reference without a text table"},
     FaultCase{10, "", 0, 0, 0, "text reference past the text table"},
-    FaultCase{11, "", 0, 0, 0, "system variable index"}));
+    FaultCase{11, "spin", 137, 9, 0, "code that never yields"},  // as a hook
+    FaultCase{12, "", 0, 0, 0, "system variable index"}));
 // clang-format on
 
 }  // namespace

@@ -146,7 +146,9 @@ void check_log(const std::vector<u32>& log) {
       0, 0x08901000, 0, program, 1, 0, 0, 1, M,
       // Ids: 255, then 0; listed ids skipped; the first match removed; all 256 listed: one
       // round, then the id reached; every node freed.
-      255, 0, 3, 3, 1, 2, 256, 3, 1, M,
+      255, 0, 3, 3, 1, 2, 256, 3, 1,
+      0, 0,  // a full heap: no node, no id
+      M,
       // A context of n 3, g 5, k 7: 122 words in a block of 4 x 122 + 12 x 4 = 536 bytes
       // (544 on the heap's 16-byte blocks); records, globals, stacks, extensions; thread i's
       // sp at the top of its k words, thread 1's the highest; header words 11-23.

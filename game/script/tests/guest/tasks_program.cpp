@@ -36,6 +36,7 @@ namespace {
 constexpr uint32_t kMark = 0xEEEE0000u;
 constexpr uint32_t kHeapBytes = 4u << 20;
 constexpr uint32_t kEnd = 0xF00000FFu;
+constexpr uint32_t kResourceKept = 0x10000000;
 alignas(16) uint8_t fault_program[512];
 
 void mark() { result_put(kMark); }
@@ -98,14 +99,23 @@ void failed_starts() {
   mark();
 }
 
-// The end event runs in the step that ends a script task, a step later in a plain one.
+// The end event runs in the step that ends a script task, a step later in a plain one. Both
+// run on one file, kept until the test releases it.
 void ends() {
-  SeqStartPlain("script/ends", 3, 0);
+  const uint32_t resources = ResCount();
+  auto* plain = static_cast<SeqPlainTask*>(SeqStartPlain("script/ends", 3, 0));
+  auto* entry = reinterpret_cast<ResEntry*>(
+      reinterpret_cast<SeqProgramHeader*>(plain->context.program_base)->resource);
+  entry->flags |= kResourceKept;
   SeqStart("script/ends", 3, 0);
   frame();
   result_put(TaskCount());
   frame();
   result_put(TaskCount());
+  result_put(ResCount() - resources);  // kept: still cached
+  entry->flags &= ~kResourceKept;
+  ResRelease(entry);
+  result_put(ResCount() - resources);
   mark();
 }
 
@@ -175,7 +185,8 @@ void fault(uint32_t which) {
                           {&seq_faults_at_base_58, false},    {&seq_faults_at_index_48, false},
                           {&seq_faults_at_spin, false},       {&seq_faults_at_push_over, false},
                           {&seq_faults_at_pop_under, false},  {&seq_faults_at_no_table, false},
-                          {&seq_faults_at_past_count, true}};
+                          {&seq_faults_at_past_count, true},  {&seq_faults_at_spin, false}};
+  const uint32_t hook_case = 9;  // the spin as thread 1's hook
   if (which >= sizeof faults / sizeof faults[0]) {
     SeqSetSysVar(256, 1);  // the last case: a system variable past the table
     return;
@@ -183,7 +194,8 @@ void fault(uint32_t which) {
   SEQ_COPY(faults, fault_program);
   auto* task = static_cast<SeqTask*>(SeqStartSub(fault_program, 0, 3, 0));
   if (faults[which].with_table) task->bindings.text_table = SeqWordTableNew(2);
-  task->context.records[1].r[kSeqPc] = address(fault_program + *faults[which].label);
+  uint32_t* const at = &task->context.records[1].r[which == hook_case ? kSeqHookPc : kSeqPc];
+  *at = address(fault_program + *faults[which].label);
   frame();
 }
 

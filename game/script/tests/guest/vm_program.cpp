@@ -159,6 +159,15 @@ void ids() {
   result_put(SeqNewId());  // every id listed: one round, then the id reached
   for (uint32_t id = 0; id < 256; ++id) SeqIdRemove(id);
   result_put(HeapUsedBlocks(&MainHeap) == used);
+  // With no room for a node nothing is added.
+  static void* filler[4096];
+  uint32_t filled = 0;
+  while (filled < 4096 && (filler[filled] = HeapAlloc(&MainHeap, 16)) != nullptr) ++filled;
+  SeqIdAdd(9);
+  SeqIdAddFront(9);
+  result_put(SeqIdCount());
+  result_put(SeqIdFind(9));
+  while (filled > 0) HeapFree(&MainHeap, filler[--filled]);
   mark();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct EncodingCase {
   const char* source;
   std::vector<uint32_t> words;
 };
+
+void PrintTo(const EncodingCase& c, std::ostream* out) { *out << c.source; }
 
 class Encodings : public testing::TestWithParam<EncodingCase> {};
 
@@ -95,6 +98,8 @@ struct ErrorCase {
   const char* source;
   const char* message;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.source; }
 
 class Errors : public testing::TestWithParam<ErrorCase> {};
 
