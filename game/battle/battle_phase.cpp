@@ -1,6 +1,6 @@
 #include "battle/battle_state.h"
-#include "core/sys_work.h"
-#include "core/task.h"
+#include "core/base/sys_work.h"
+#include "core/base/task.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "battle/battle_state.h"
 
-#include "core/game_records.h"
-#include "core/pin.h"
+#include "core/spine/game_records.h"
+#include "core/base/pin.h"
 #include "sdk/string.h"
 
 GAME_PIN(BATTLE_STATE) BattleState GameBattle;

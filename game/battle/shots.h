@@ -1,7 +1,7 @@
 // The shot pools: records of the shots fighters fire and the tasks that move them.
 #pragma once
 
-#include "core/heap.h"
+#include "core/base/heap.h"
 #include "sdk/types.h"
 
 SDK_EXTERN_C_BEGIN

@@ -1,8 +1,8 @@
 #include "effects/effect_system.h"
 
-#include "core/pin.h"
-#include "core/platform.h"
-#include "core/task.h"
+#include "core/base/pin.h"
+#include "core/platform/platform.h"
+#include "core/base/task.h"
 #include "sdk/system.h"
 
 EffectSystem GameEffects;

@@ -3,7 +3,7 @@
 
 #include <stdint.h>
 
-#include "core/heap.h"
+#include "core/base/heap.h"
 #include "sdk/types.h"
 
 SDK_EXTERN_C_BEGIN

@@ -1,7 +1,7 @@
 #include "fighters/fighter_input.h"
 
-#include "core/game_records.h"
-#include "core/pin.h"
+#include "core/spine/game_records.h"
+#include "core/base/pin.h"
 #include "sdk/fatal.h"
 #include "sdk/string.h"
 

@@ -1,7 +1,7 @@
 // The stage collision system's state: its work tables and record pools once started.
 #pragma once
 
-#include "core/heap.h"
+#include "core/base/heap.h"
 #include "sdk/types.h"
 
 SDK_EXTERN_C_BEGIN

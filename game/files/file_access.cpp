@@ -1,9 +1,9 @@
 #include "files/file_access.h"
 
-#include "core/heap.h"
-#include "core/pin.h"
-#include "core/platform.h"
-#include "core/sys_work.h"
+#include "core/base/heap.h"
+#include "core/base/pin.h"
+#include "core/platform/platform.h"
+#include "core/base/sys_work.h"
 #include "files/file_bank.h"
 #include "files/fpack.h"
 #include "sdk/format.h"

@@ -1,6 +1,6 @@
 #include "files/file_bank.h"
 
-#include "core/pin.h"
+#include "core/base/pin.h"
 #include "sdk/fatal.h"
 #include "sdk/string.h"
 #include "sdk/thread.h"

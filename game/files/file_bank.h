@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "core/heap.h"
+#include "core/base/heap.h"
 #include "files/entry_list.h"
 #include "sdk/types.h"
 

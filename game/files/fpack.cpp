@@ -1,6 +1,6 @@
 #include "files/fpack.h"
 
-#include "core/heap.h"
+#include "core/base/heap.h"
 #include "files/entry_list.h"
 #include "files/file_access.h"
 #include "files/file_bank.h"

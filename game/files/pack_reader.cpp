@@ -1,8 +1,8 @@
 #include "files/pack_reader.h"
 
-#include "core/heap.h"
-#include "core/pin.h"
-#include "core/sys_work.h"
+#include "core/base/heap.h"
+#include "core/base/pin.h"
+#include "core/base/sys_work.h"
 #include "files/file_access.h"
 #include "files/file_bank.h"
 #include "files/fpack.h"

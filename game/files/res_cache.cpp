@@ -1,7 +1,7 @@
 #include "files/res_cache.h"
 
-#include "core/pin.h"
-#include "core/platform.h"
+#include "core/base/pin.h"
+#include "core/platform/platform.h"
 #include "files/file_access.h"
 #include "sdk/fatal.h"
 #include "sdk/string.h"

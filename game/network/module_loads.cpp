@@ -1,6 +1,6 @@
 #include "network/module_loads.h"
 
-#include "core/sys_work.h"
+#include "core/base/sys_work.h"
 #include "files/file_access.h"
 #include "sdk/fatal.h"
 #include "sdk/thread.h"

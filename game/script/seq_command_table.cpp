@@ -1,6 +1,6 @@
 // The command table at its fixed address, zeroed with the image and filled at start-up from
 // the groups' handlers; an empty slot stops the program that names it.
-#include "core/pin.h"
+#include "core/base/pin.h"
 #include "script/seq_vm.h"
 #include "sdk/string.h"
 

@@ -1,6 +1,6 @@
 // The two ways a program speaks: the fatal stop that names the script and the instruction,
 // and the debug prints.
-#include "core/debug_console.h"
+#include "core/base/debug_console.h"
 #include "script/seq_vm.h"
 #include "sdk/fatal.h"
 #include "sdk/string.h"

@@ -1,7 +1,7 @@
 // The script-id list (programs wait for one another's ids), the id counter and the shared
 // system variables.
-#include "core/heap.h"
-#include "core/pin.h"
+#include "core/base/heap.h"
+#include "core/base/pin.h"
 #include "script/seq_vm.h"
 
 struct SeqIdNode {

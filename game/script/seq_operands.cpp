@@ -3,11 +3,11 @@
 // 16-bit displacement. Each resolves to an address.
 #include <stdint.h>
 
-#include "core/game_records.h"
-#include "core/pad_input.h"
-#include "core/pause.h"
-#include "core/pin.h"
-#include "core/sys_work.h"
+#include "core/spine/game_records.h"
+#include "core/platform/pad_input.h"
+#include "core/spine/pause.h"
+#include "core/base/pin.h"
+#include "core/base/sys_work.h"
 #include "battle/battle_state.h"
 #include "script/seq_vm.h"
 #include "talvok_guest_addresses.h"

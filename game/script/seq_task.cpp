@@ -1,6 +1,6 @@
 #include "script/seq_task.h"
 
-#include "core/task.h"
+#include "core/base/task.h"
 #include "files/res_cache.h"
 #include "script/seq_vm.h"
 #include "sdk/fatal.h"

@@ -1,8 +1,8 @@
 // A script task's bindings: the current one at its fixed address, text operands through its
 // text table, and the per-frame step of its layout.
-#include "core/heap.h"
-#include "core/pause.h"
-#include "core/pin.h"
+#include "core/base/heap.h"
+#include "core/spine/pause.h"
+#include "core/base/pin.h"
 #include "script/seq_task.h"
 #include "script/seq_vm.h"
 #include "ui2d/layout.h"

@@ -3,9 +3,9 @@
 #include <stdint.h>
 
 #include "battle/battle_state.h"
-#include "core/heap.h"
-#include "core/pause.h"
-#include "core/pin.h"
+#include "core/base/heap.h"
+#include "core/spine/pause.h"
+#include "core/base/pin.h"
 #include "files/res_cache.h"
 #include "script/seq_run.h"
 #include "script/seq_vm.h"

@@ -1,6 +1,6 @@
 #include "sound/sound_manager.h"
 
-#include "core/game_records.h"
+#include "core/spine/game_records.h"
 #include "sdk/thread.h"
 
 SoundManager GameSound = {.config = 0,

@@ -1,6 +1,6 @@
 #include "sound/umd_io.h"
 
-#include "core/sys_work.h"
+#include "core/base/sys_work.h"
 #include "sdk/fatal.h"
 #include "sdk/io.h"
 #include "sdk/sync.h"

@@ -1,6 +1,6 @@
 #include "ui2d/draw2d.h"
 
-#include "core/heap.h"
+#include "core/base/heap.h"
 #include "sdk/fatal.h"
 #include "sdk/string.h"
 

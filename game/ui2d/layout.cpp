@@ -1,6 +1,6 @@
 #include "ui2d/layout.h"
 
-#include "core/heap.h"
+#include "core/base/heap.h"
 
 extern "C" {
 

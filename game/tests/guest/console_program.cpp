@@ -1,9 +1,9 @@
 // The debug console's records: each case's text is put, then every record is written out as
 // {x, y, colour, text length, first four characters} and the console emptied.
-#include "core/debug_console.h"
-#include "core/heap.h"
-#include "core/math_rotations.h"
-#include "core/sys_work.h"
+#include "core/base/debug_console.h"
+#include "core/base/heap.h"
+#include "core/base/math_rotations.h"
+#include "core/base/sys_work.h"
 #include "guest_test.h"
 #include "sdk/string.h"
 

@@ -3,11 +3,11 @@
 // with a console line drawn over the cleared screen, 4 debug text past a full batch while the
 // GE refuses lists (ge_refuses, read by the test's GE).
 #include "battle/battle_state.h"
-#include "core/debug_console.h"
-#include "core/heap.h"
-#include "core/pad_input.h"
-#include "core/platform.h"
-#include "core/sys_work.h"
+#include "core/base/debug_console.h"
+#include "core/base/heap.h"
+#include "core/platform/pad_input.h"
+#include "core/platform/platform.h"
+#include "core/base/sys_work.h"
 #include "guest_test.h"
 #include "sdk/ctrl.h"
 #include "sdk/gu.h"

@@ -1,6 +1,6 @@
 // The game heap as a guest program: the edge cases of the heap and pools, then the random
 // trace of heap_trace.h on the main heap, the ring walked after every operation.
-#include "core/heap.h"
+#include "core/base/heap.h"
 #include "guest_test.h"
 #include "heap_trace.h"
 #include "heap_trace_run.h"

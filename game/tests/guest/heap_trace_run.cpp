@@ -1,6 +1,6 @@
 #include "heap_trace_run.h"
 
-#include "core/heap.h"
+#include "core/base/heap.h"
 #include "guest_test.h"
 #include "heap_trace.h"
 

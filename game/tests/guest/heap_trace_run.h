@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "core/heap.h"
+#include "core/base/heap.h"
 #include "heap_trace.h"
 
 extern uint8_t trace_area[heap_trace::kAreaBytes];

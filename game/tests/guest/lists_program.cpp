@@ -1,9 +1,9 @@
 // Tasks, the node pool and pause control as a guest program: handlers log what reached
 // them, the lists and the pause block report their state after each step.
-#include "core/heap.h"
-#include "core/node_pool.h"
-#include "core/pause.h"
-#include "core/task.h"
+#include "core/base/heap.h"
+#include "core/base/node_pool.h"
+#include "core/base/task.h"
+#include "core/spine/pause.h"
 #include "script/seq_records.h"
 #include "guest_test.h"
 #include "sdk/string.h"

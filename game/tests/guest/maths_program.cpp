@@ -4,10 +4,10 @@
 // tables of cases into the result.
 #include <stdint.h>
 
-#include "core/heap.h"
-#include "core/math_curves.h"
-#include "core/math_rotations.h"
-#include "core/math_tables.h"
+#include "core/base/heap.h"
+#include "core/base/math_curves.h"
+#include "core/base/math_rotations.h"
+#include "core/base/math_tables.h"
 #include "guest_test.h"
 #include "sdk/math.h"
 

@@ -1,9 +1,9 @@
 // The pad update over samples the program writes itself, frame by frame: dead zone,
 // direction flags, HOME/HOLD, repeat, flick, angle, sector, magnitude, summary and remap.
-#include "core/heap.h"
-#include "core/math_tables.h"
-#include "core/pad_input.h"
-#include "core/sys_work.h"
+#include "core/base/heap.h"
+#include "core/base/math_tables.h"
+#include "core/platform/pad_input.h"
+#include "core/base/sys_work.h"
 #include "guest_test.h"
 #include "sdk/string.h"
 

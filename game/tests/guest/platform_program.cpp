@@ -1,9 +1,9 @@
 // The platform glue's system side on the booted kernel: the power flags at start-up and
 // after power events given by a table of information words, video memory across a load
 // phase, and the clear colour.
-#include "core/heap.h"
-#include "core/platform.h"
-#include "core/sys_work.h"
+#include "core/base/heap.h"
+#include "core/platform/platform.h"
+#include "core/base/sys_work.h"
 #include "guest_test.h"
 
 namespace {

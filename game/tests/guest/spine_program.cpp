@@ -2,12 +2,12 @@
 // state loop with stand-in tasks, the main heap's start-up against a crowded partition, and
 // the fatal stops.
 #include "battle/battle_state.h"
-#include "core/game_main.h"
-#include "core/game_records.h"
-#include "core/heap.h"
-#include "core/node_pool.h"
-#include "core/sys_work.h"
-#include "core/task.h"
+#include "core/spine/game_main.h"
+#include "core/spine/game_records.h"
+#include "core/base/heap.h"
+#include "core/base/node_pool.h"
+#include "core/base/sys_work.h"
+#include "core/base/task.h"
 #include "fighters/fighter_input.h"
 #include "guest_test.h"
 #include "sdk/system.h"

@@ -34,7 +34,8 @@ struct RunSettings {
   bool trace_on_error = false;
   bool world_stream = false;
   bool world_stream_stop = false;
-  u32 world_stream_manager = 0x08E91200;
+  // KELPRUN_WORLD_STREAM_MANAGER when it holds a guest address; else the probes' own default.
+  std::optional<u32> world_stream_manager;
   bool request_alloc = false;
   bool heap = false;
   bool file_object = false;
@@ -132,29 +133,9 @@ struct WordField {
 void append_fields(DiagnosticLine& line, const GuestMemory& memory, u32 base,
                    std::span<const WordField> fields);
 
-// The words of a game stream request after its links and size (source, offset, remaining,
-// progressed, callback): 52 bytes from the request's start must be readable.
-std::span<const WordField> request_progress_fields();
-constexpr u32 kRequestRecordBytes = 52;
-
-// The checks run before a diagnostic-loop call that read the game's fixed addresses.
-// Those returning bool give false when they stopped the run.
-void heap_diagnostic(const Runtime& runtime, u32 pc);
-void request_alloc_diagnostic(const Runtime& runtime, u32 pc);
-bool world_stream_diagnostic(Runtime& runtime, const RunSettings& settings, u32 pc);
-bool file_object_diagnostic(Runtime& runtime, const RunSettings& settings, u32 pc);
+// The checks before a diagnostic-loop call that every guest has; the guest's own records are
+// read by the probes its program registers (diagnostic_probes.h).
 void trace_pc_diagnostic(const Runtime& runtime, const RunSettings& settings, u32 pc);
 void trace_dispatch(const Runtime& runtime, u32 pc);
-
-// What the world-stream transition check remembers within one run.
-struct WorldStreamTransition {
-  bool seen = false;
-  u32 active = 0;
-};
-void world_stream_transition(const Runtime& runtime, const RunSettings& settings,
-                             WorldStreamTransition& state, u32 pc, i32 uid_before);
-
-// The file-object diagnostic's last-seen values live for the process; tests reset them.
-void reset_file_object_diagnostic();
 
 }  // namespace kelprun

@@ -1,7 +1,7 @@
 // Guest entry points that the file fuzzers and the pack benchmark call one at a time: each
 // fuzz entry sets up the heap, bank and pack table afresh over a fixed arena, so that one call
 // never depends on the one before.
-#include "core/heap.h"
+#include "core/base/heap.h"
 #include "files/file_access.h"
 #include "files/file_bank.h"
 #include "files/fpack.h"

@@ -1,8 +1,8 @@
 // The file layer, packs, pack reader and file data bank on the booted kernel, one case a run
 // (files_case, set by the test). Pack images and names come from the test in files_input:
 // {count, then per image: its size, its name (64 bytes), its bytes padded to 4}.
-#include "core/heap.h"
-#include "core/sys_work.h"
+#include "core/base/heap.h"
+#include "core/base/sys_work.h"
 #include "files/file_access.h"
 #include "files/file_bank.h"
 #include "files/file_handle.h"

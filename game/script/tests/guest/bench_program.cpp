@@ -1,7 +1,7 @@
 // The script machine under load, for the benchmark: a program of 4,000 one-operand commands
 // run 250 times, or 200 frames of 64 programs whose 8 threads all wait.
 #include "bench_modes.h"
-#include "core/heap.h"
+#include "core/base/heap.h"
 #include "guest_test.h"
 #include "script/seq_vm.h"
 #include "test_commands.h"

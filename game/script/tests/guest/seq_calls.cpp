@@ -1,6 +1,6 @@
 // The guest entry the script fuzzer calls: a program from the input bytes run for 16 frames
 // on a fresh heap, with the test commands (but the looping ones) in the command table.
-#include "core/heap.h"
+#include "core/base/heap.h"
 #include "guest_test.h"
 #include "script/seq_vm.h"
 #include "sdk/string.h"

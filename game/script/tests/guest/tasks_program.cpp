@@ -1,10 +1,10 @@
 // Script tasks on the booted kernel: programs from a pack on the disc started by name and by
 // offset, their task handlers frame by frame, text operands and bindings; one fault a case.
 #include "assembled_scripts.h"
-#include "core/debug_console.h"
-#include "core/heap.h"
-#include "core/pad_input.h"
-#include "core/task.h"
+#include "core/base/debug_console.h"
+#include "core/base/heap.h"
+#include "core/platform/pad_input.h"
+#include "core/base/task.h"
 #include "files/file_access.h"
 #include "files/game_boot.h"
 #include "files/pack_reader.h"

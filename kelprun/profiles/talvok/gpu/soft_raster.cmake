@@ -1,4 +1,4 @@
-# The software rasterizer's files, part of talvok_gpu. All of them are compiled without fused
+# The software rasterizer's files. All of them are compiled without fused
 # multiply-adds so that the one-pixel loop and the wide spans give the same bits; the spans are
 # compiled for their instruction sets and called only where the processor has them.
 set(TALVOK_SOFT_RASTER_DIR ${CMAKE_CURRENT_LIST_DIR}/src/raster)
@@ -8,7 +8,6 @@ set(TALVOK_SOFT_RASTER_SOURCES
   ${TALVOK_SOFT_RASTER_DIR}/soft_render.cpp
   ${TALVOK_SOFT_RASTER_DIR}/span_fill_sse41.cpp
   ${TALVOK_SOFT_RASTER_DIR}/span_fill_avx2.cpp)
-target_sources(talvok_gpu PRIVATE ${TALVOK_SOFT_RASTER_SOURCES})
 set_source_files_properties(${TALVOK_SOFT_RASTER_SOURCES} PROPERTIES COMPILE_OPTIONS -ffp-contract=off)
 set_property(SOURCE ${TALVOK_SOFT_RASTER_DIR}/span_fill_sse41.cpp APPEND PROPERTY COMPILE_OPTIONS -msse4.1)
 set_property(SOURCE ${TALVOK_SOFT_RASTER_DIR}/span_fill_avx2.cpp APPEND PROPERTY COMPILE_OPTIONS -mavx2)
@@ -18,13 +17,3 @@ if(KELPRUN_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set_property(SOURCE ${TALVOK_SOFT_RASTER_SOURCES} APPEND PROPERTY COMPILE_OPTIONS
                -fsanitize=float-cast-overflow -fno-sanitize-recover=float-cast-overflow)
 endif()
-# The frame end is registered with the display calls.
-target_link_libraries(talvok_gpu PUBLIC talvok_display)
-
-# The rasterizer's tests also draw the benchmark's scene files.
-if(TARGET talvok_gpu_tests)
-  target_link_libraries(talvok_gpu_tests PRIVATE test_support_draw_scenes)
-  target_compile_definitions(talvok_gpu_tests PRIVATE TALVOK_BENCH_SCENES="${PROJECT_SOURCE_DIR}/bench/scenes")
-endif()
-
-kelprun_add_fuzzer(fuzz_soft_raster SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz/fuzz_soft_raster.cpp LIBS talvok_gpu)

@@ -15,8 +15,12 @@ constexpr u32 kPlayState = 544;
 constexpr u32 kPosition = 1280;
 constexpr u32 kFacing = 1328;
 constexpr u32 kTrainingMode = 8;
+constexpr u32 kSpiritNow = 652;
+constexpr u32 kSpiritShown = 656;
+constexpr u32 kUserMemory = 0x08800000;
+constexpr u32 kLastObject = 0x0A000000 - kFighterObjectBytes - 1;
 
-bool in_ram_object(u32 address, u32 end_limit) { return address >= 0x08800000u && address < end_limit; }
+bool in_ram_object(u32 address, u32 end_limit) { return address >= kUserMemory && address < end_limit; }
 
 float load_float(const kelprun::GuestMemory& memory, u32 address) {
   return std::bit_cast<float>(memory.load32(address));
@@ -40,6 +44,23 @@ u32 side_active_slot(const kelprun::GuestMemory& memory, u32 side) {
     if (memory.load32(entry.object + kPlayState) != 0) return slot;
   }
   return side;
+}
+
+bool fighter_object_in_ram(u32 address) { return address >= kUserMemory && address <= kLastObject; }
+
+std::optional<u32> side_fighter_object(const kelprun::GuestMemory& memory, u32 side) {
+  const ObjectSlot slot = object_slot(memory, side_active_slot(memory, side));
+  if (!slot.in_use || !fighter_object_in_ram(slot.object)) return std::nullopt;
+  return slot.object;
+}
+
+std::optional<SpiritGauge> spirit_gauge(const kelprun::GuestMemory& memory, u32 object) {
+  if (!memory.in_range(object + kSpiritNow, 8)) return std::nullopt;
+  return SpiritGauge{load_float(memory, object + kSpiritNow), load_float(memory, object + kSpiritShown)};
+}
+
+void show_spirit(kelprun::GuestMemory& memory, u32 object, float value) {
+  memory.store32(object + kSpiritShown, std::bit_cast<u32>(value));
 }
 
 bool training_battle_active(const kelprun::GuestMemory& memory) {

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "kelprun/guest_memory.h"
 #include "talvok_guest_addresses.h"
@@ -84,6 +85,46 @@ TEST(GameState, FighterPositionsAreFiniteAndWithinTenThousand) {
   FighterPosition p;
   EXPECT_FALSE(fighter_position(empty.memory, 0, p));
   EXPECT_FALSE(fighter_position(empty.memory, 7, p));
+}
+
+// A side's fighter object is its active slot's, in use, with all its bytes in user RAM.
+TEST(GameState, ASidesFighterObjectLiesWhollyInUserRam) {
+  struct Case {
+    const char* label;
+    u32 in_use;
+    u32 object;
+    bool found;
+  } cases[] = {
+      {"in RAM", 1, kObjectA, true},
+      {"not in use", 0, kObjectA, false},
+      {"one past the last object accepted", 1, 0x0A000000 - 8192, false},
+      {"the last object accepted", 1, 0x0A000000 - 8192 - 1, true},
+      {"below the user partition", 1, 0x087FFFFC, false},
+      {"the first user address", 1, 0x08800000, true},
+  };
+  for (const Case& c : cases) {
+    Memory m;
+    m.slot(1, c.in_use, c.object);
+    const std::optional<u32> object = side_fighter_object(m.memory, 1);
+    EXPECT_EQ(object.has_value(), c.found) << c.label;
+    if (object) EXPECT_EQ(*object, c.object) << c.label;
+  }
+}
+
+// The gauge's two words are read and the shown one written; a gauge past the end of RAM is none.
+TEST(GameState, TheSpiritGaugeIsReadAndShownWithinMemory) {
+  Memory m;
+  m.store_float(kObjectA + 652, 12.5f);
+  m.store_float(kObjectA + 656, 3);
+  const std::optional<SpiritGauge> gauge = spirit_gauge(m.memory, kObjectA);
+  ASSERT_TRUE(gauge);
+  EXPECT_EQ(gauge->now, 12.5f);
+  EXPECT_EQ(gauge->shown, 3);
+  show_spirit(m.memory, kObjectA, 12.5f);
+  EXPECT_EQ(spirit_gauge(m.memory, kObjectA)->shown, 12.5f);
+  EXPECT_EQ(m.memory.load32(kObjectA + 652), std::bit_cast<u32>(12.5f)) << "the value now is left alone";
+  EXPECT_FALSE(spirit_gauge(m.memory, 0x0A000000 - 652 - 4));
+  EXPECT_TRUE(spirit_gauge(m.memory, 0x0A000000 - 652 - 8));
 }
 
 }  // namespace

@@ -4,9 +4,10 @@
 
 #include <cmath>
 
-#include "talvok/gpu/camera_substitution.h"
+#include "frame/camera_substitution.h"
 #include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/gpu_state.h"
+#include "talvok/live_switches/live_switches.h"
 #include "talvok/gpu/vertex_transform.h"
 
 namespace talvok {
@@ -30,6 +31,7 @@ class Camera : public ::testing::Test {
   void SetUp() override {
     reset_gpu_state();
     reset_draw_hooks();
+    live_switches().reset();
     GeMatrices& m = gpu_state().matrices;
     m.world_matrix = kIdentity;
     m.view_matrix = kGeView;
@@ -38,6 +40,7 @@ class Camera : public ::testing::Test {
   void TearDown() override {
     reset_gpu_state();
     reset_draw_hooks();
+    live_switches().reset();
   }
   CameraViews& views() { return gpu_state().views; }
 };
@@ -132,13 +135,13 @@ TEST_F(Camera, PerFrameStepsRunOnceAFrameWhileOn) {
   run_camera_steps();
   EXPECT_EQ(follow_steps + lean_steps, 0) << "both features are off";
   views().follow.on = true;
-  gpu_state().features.view_lean.on = true;
+  live_switches().view_lean.on = true;
   run_camera_steps();
   const VertexPipeline pipeline = vertex_pipeline();
   EXPECT_EQ(follow_steps, 1);
   EXPECT_EQ(lean_steps, 1);
   EXPECT_EQ(pipeline.constants.view, kFollowView);
-  EXPECT_EQ(gpu_state().features.view_lean.offsets, (std::array<float, 2>{1, 2}));
+  EXPECT_EQ(live_switches().view_lean.offsets, (std::array<float, 2>{1, 2}));
   ++gpu_state().frame_number;
   run_camera_steps();
   EXPECT_EQ(follow_steps, 2);

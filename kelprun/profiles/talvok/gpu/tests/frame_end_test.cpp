@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <bit>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "diagnostics/frame_captures.h"
+#include "talvok/gpu/frame_steps.h"
 #include "kelprun/runtime.h"
 #include "support/png_reader.h"
+#include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 #include "talvok/display/frame_hooks.h"
 #include "talvok/gpu/expand_color16.h"
-#include "talvok/gpu/frame_captures.h"
-#include "talvok/gpu/frame_steps.h"
 #include "talvok/gpu/gpu_frame.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/host_window.h"
@@ -29,25 +29,7 @@ using kelprun::u32;
 constexpr u32 kFramebuffer = 0x04000000;
 constexpr u32 kSlots = 0x08A40B40;
 
-// Sets or clears environment variables for one scope.
-class Environment {
- public:
-  Environment& set(const char* name, const char* value) {
-    names_.push_back(name);
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-    return *this;
-  }
-  ~Environment() {
-    for (const char* name : names_) unsetenv(name);
-  }
-
- private:
-  std::vector<const char*> names_;
-};
+using Environment = test_support::ScopedEnvironment;
 
 class FrameEnd : public ::testing::Test {
  protected:
@@ -228,73 +210,6 @@ TEST_F(FrameEnd, MemoryDumpsAreWrittenAtTheirFramesAndReportedTruly) {
   ASSERT_EQ(bytes.size(), 0x1800000u);
   EXPECT_EQ(bytes.substr(0, 4), std::string("\x0D\xF0\xFE\xCA", 4));
   EXPECT_EQ(bytes.substr(bytes.size() - 4), std::string("\x78\x56\x34\x12", 4));
-}
-
-TEST_F(FrameEnd, PokesWriteTheActiveFightersAndNeverPassTheEndOfMemory) {
-  Environment env;
-  env.set("TALVOK_DEV", "1").set("TALVOK_DEV_POKE", "0:10=AABBCCDD,1:1ffe=11,1:2000=22,1:20=33,bad,0:14=44");
-  init();
-  constexpr u32 kObject = 0x09000000, kLast = 0x09FFDFFF;  // the last object address accepted
-  slot(0, 1, kObject);
-  runtime.memory.store32(kObject + 544, 1);
-  slot(1, 1, kLast);  // its object reaches the end of RAM
-  runtime.memory.store32(kLast + 544, 1);
-  end_frame();
-  EXPECT_EQ(runtime.memory.load32(kObject + 0x10), 0xAABBCCDDu);
-  EXPECT_EQ(runtime.memory.load32(kObject + 0x14), 0u) << "parsing stops at the entry without a colon";
-  EXPECT_EQ(runtime.memory.load32(kLast + 0x20), 0x33u);
-  EXPECT_EQ(runtime.memory.load8(0x09FFFFFF), 0u) << "the poke whose bytes pass the end of RAM is skipped";
-  EXPECT_FALSE(runtime.stopped());
-  slot(0, 0, kObject);
-  runtime.memory.store32(kObject + 0x10, 0);
-  end_frame();
-  EXPECT_EQ(runtime.memory.load32(kObject + 0x10), 0u) << "a slot not in use is not poked";
-}
-
-TEST_F(FrameEnd, TheObjectLogAppendsEachActiveFightersBytes) {
-  test_support::TempDir dir;
-  const std::string log = (dir.path() / "objects.bin").string();
-  Environment env;
-  env.set("TALVOK_DEV", "1").set("TALVOK_DEV_OBJ_LOG", log.c_str()).set("TALVOK_DEV_OBJ_LOG_ALL", nullptr);
-  init();
-  constexpr u32 kA = 0x09100000, kB = 0x09FFE000;  // kB: past the last accepted object
-  slot(0, 1, kA);
-  slot(1, 1, kB);
-  runtime.memory.store32(kA + 8188, 0x01020304);
-  end_frame();
-  end_frame();
-  stop_render_threads();
-  reset_gpu_state();  // closes the log
-  const std::string bytes = test_support::read_file(log);
-  ASSERT_EQ(bytes.size(), 2u * (16 + 8192));
-  const std::string header = bytes.substr(8208, 16);
-  EXPECT_EQ(header, std::string("\x01\0\0\0\0\0\0\0\0\0\0\0\0\0\x10\x09", 16)) << "frame 1, slot 0, the object";
-  EXPECT_EQ(bytes.substr(16 + 8188, 4), std::string("\x04\x03\x02\x01", 4));
-}
-
-TEST_F(FrameEnd, InfiniteSpiritKeepsTheGaugeFullInTrainingOnly) {
-  Environment env;
-  env.set("TALVOK_DEV", "1").set("TALVOK_DEV_INFINITE_SPIRIT", "1");
-  init();
-  constexpr u32 kObject = 0x09200000;
-  slot(0, 1, kObject);
-  const auto spirit = [&](float now, float shown) {
-    runtime.memory.store32(kObject + 652, std::bit_cast<u32>(now));
-    runtime.memory.store32(kObject + 656, std::bit_cast<u32>(shown));
-  };
-  const auto shown = [&] { return std::bit_cast<float>(runtime.memory.load32(kObject + 656)); };
-  spirit(12, 3);
-  end_frame();
-  EXPECT_EQ(shown(), 3) << "not a training battle";
-  runtime.memory.store32(0x08A40A60, 8);
-  end_frame();
-  EXPECT_EQ(shown(), 12);
-  spirit(17, 3);
-  end_frame();
-  EXPECT_EQ(shown(), 3) << "above 16";
-  spirit(0, 3);
-  end_frame();
-  EXPECT_EQ(shown(), 3) << "not above 0";
 }
 
 TEST_F(FrameEnd, StartUpLinesFollowTheSettings) {

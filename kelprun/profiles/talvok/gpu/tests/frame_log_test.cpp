@@ -1,4 +1,4 @@
-#include "talvok/gpu/frame_log.h"
+#include "diagnostics/frame_log.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "ge/ge_command.h"
 #include "ge_fixture.h"
 #include "shared/ge_commands.h"
-#include "talvok/gpu/ge_command.h"
 #include "talvok/gpu/gpu_state.h"
+#include "talvok/live_switches/live_switches.h"
 
 namespace talvok::test {
 namespace {
@@ -87,7 +88,7 @@ const CommandCase kCases[] = {
      }},
     {"ViewLeanSubtractsFromTheTranslationOnly",
      [](kelprun::Runtime&) {
-       gpu_state().features.view_lean = {true, 2, {0.25f, -1.5f}};
+       live_switches().view_lean = {true, 2, {0.25f, -1.5f}};
      },
      upload(GE_CMD_VIEW_MATRIX_INDEX, 12),
      [](const GpuState& g) {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "draw/draw_state.h"
+#include "ge/ge_command.h"
 #include "ge_fixture.h"
 #include "shared/ge_commands.h"
 #include "talvok/gpu/draw_hooks.h"
-#include "talvok/gpu/draw_state.h"
-#include "talvok/gpu/ge_command.h"
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/texture_cache_entry.h"

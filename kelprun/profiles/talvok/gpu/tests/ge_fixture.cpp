@@ -1,11 +1,13 @@
 #include "ge_fixture.h"
 
+#include "state/gpu_snapshot.h"
 #include "support/hle_call.h"
+#include "talvok/game_state/rounds_tracker.h"
 #include "talvok/gpu/draw_hooks.h"
-#include "talvok/gpu/gpu_snapshot.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/kernel/kernel_snapshot.h"
 #include "talvok/kernel/kernel_state.h"
+#include "talvok/live_switches/live_switches.h"
 
 namespace talvok::test {
 
@@ -18,6 +20,8 @@ void reset_all() {
   reset_kernel_snapshots();
   reset_ge_state();
   reset_gpu_state();
+  live_switches().reset();
+  reset_rounds_tracker();
   reset_draw_hooks();
   reset_gpu_snapshots();
 }

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "talvok/gpu/frame_captures.h"
+#include "diagnostics/frame_captures.h"
 
 namespace talvok {
 namespace {

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <functional>
 
+#include "talvok/gpu/frame_steps.h"
 #include "kelprun/runtime.h"
 #include "support/png_reader.h"
 #include "support/temp_dir.h"
 #include "talvok/display/frame_hooks.h"
-#include "talvok/gpu/frame_steps.h"
 #include "talvok/gpu/gpu_frame.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/render_pool.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "raster/soft_primitives.h"
 #include "talvok/gpu/band_schedule.h"
-#include "talvok/gpu/soft_primitives.h"
 
 namespace talvok::raster_test {
 

@@ -6,8 +6,9 @@
 #include "ge_fixture.h"
 #include "kelprun/error.h"
 #include "shared/ge_commands.h"
+#include "state/gpu_snapshot.h"
 #include "talvok/display/display_state.h"
-#include "talvok/gpu/gpu_snapshot.h"
+#include "talvok/game_state/rounds_tracker.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/kernel/kernel_snapshot.h"
 #include "talvok/kernel/kernel_state.h"
@@ -90,6 +91,7 @@ TEST_F(GeTest, RestoredRunRepeatsTheSameListsMatricesAndClut) {
   const u32 id = enqueue(kListArea, stall, slot);
   ASSERT_EQ(ge_state().lists[id].handler_running, 1u);
   gpu_state().frame_number = 77;
+  rounds_tracker() = {3, {1, 2}, {1, 1}, {}};
   snapshot_all(kSlot, true);
   const Point saved = point();
   EXPECT_EQ(gpu_snapshot_slot(kSlot).matrices.world_matrix, before);
@@ -108,9 +110,13 @@ TEST_F(GeTest, RestoredRunRepeatsTheSameListsMatricesAndClut) {
   gpu_state().texture.bound_texture = reinterpret_cast<const TextureCacheEntry*>(&bound);
   gpu_state().texture.texture_dirty = false;
   gpu_state().frame_number = 90;
+  rounds_tracker() = {2, {0, 3}, {2, 0}, {}};
   snapshot_all(kSlot, false);
   expect_equal(point(), saved);
   EXPECT_EQ(gpu_state().frame_number, 77u);
+  EXPECT_EQ(rounds_tracker().match_rounds_to_win, 3);
+  EXPECT_EQ(rounds_tracker().rounds_won, (std::array<i32, 2>{1, 2}));
+  EXPECT_EQ(rounds_tracker().game_round_counts, (std::array<i32, 2>{1, 1}));
   EXPECT_EQ(gpu_state().texture.bound_texture, nullptr);
   EXPECT_TRUE(gpu_state().texture.texture_dirty);
   EXPECT_EQ(gpu_snapshot_slot(kSlot).matrices.world_matrix, before);

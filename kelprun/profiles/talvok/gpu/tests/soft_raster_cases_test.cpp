@@ -6,8 +6,8 @@
 #include <limits>
 #include <random>
 
+#include "raster/pixel_pipeline.h"
 #include "raster_fixture.h"
-#include "talvok/gpu/pixel_pipeline.h"
 #include "talvok/gpu/raster_counters.h"
 
 namespace talvok {

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <random>
 
+#include "raster/soft_primitives.h"
+#include "raster/span_fill.h"
 #include "raster_fixture.h"
 #include "talvok/gpu/band_schedule.h"
 #include "talvok/gpu/raster_counters.h"
-#include "talvok/gpu/soft_primitives.h"
-#include "talvok/gpu/span_fill.h"
 #include "talvok/gpu/span_paths.h"
 
 namespace talvok {

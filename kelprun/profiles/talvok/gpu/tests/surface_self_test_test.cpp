@@ -3,14 +3,14 @@
 #include <cstring>
 #include <string>
 
+#include "diagnostics/gpu_self_test.h"
 #include "kelprun/runtime.h"
 #include "talvok/gpu/draw_list.h"
 #include "talvok/gpu/expand_color16.h"
-#include "talvok/gpu/framebuffer_texture.h"
-#include "talvok/gpu/gpu_self_test.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/surface.h"
 #include "talvok/gpu/texture_cache.h"
+#include "texture/framebuffer_texture.h"
 
 namespace talvok::test {
 namespace {

@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "kelprun/runtime.h"
-#include "support/png_reader.h"
-#include "support/temp_dir.h"
 #include "raster_fixture.h"
 #include "shared/ge_commands.h"
+#include "support/png_reader.h"
+#include "support/temp_dir.h"
 #include "talvok/gpu/framebuffer_read.h"
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/texture_decode.h"
-#include "talvok/gpu/texture_dump.h"
+#include "texture/texture_dump.h"
 
 namespace talvok::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "talvok/gpu/pixel_pipeline.h"
+#include "raster/pixel_pipeline.h"
 
 #include <immintrin.h>
 

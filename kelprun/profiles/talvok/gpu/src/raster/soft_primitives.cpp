@@ -1,11 +1,11 @@
-#include "talvok/gpu/soft_primitives.h"
+#include "raster/soft_primitives.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "talvok/gpu/pixel_pipeline.h"
+#include "raster/pixel_pipeline.h"
+#include "raster/span_fill.h"
 #include "talvok/gpu/raster_counters.h"
-#include "talvok/gpu/span_fill.h"
 #include "talvok/gpu/span_paths.h"
 
 namespace talvok {

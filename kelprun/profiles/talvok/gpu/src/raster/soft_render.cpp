@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <chrono>
 
+#include "raster/soft_primitives.h"
 #include "talvok/gpu/gpu_times.h"
 #include "talvok/gpu/raster_counters.h"
 #include "talvok/gpu/render_pool.h"
-#include "talvok/gpu/soft_primitives.h"
 
 namespace talvok {
 namespace {

@@ -1,5 +1,5 @@
 // Compiled with -mavx2: eight pixels at a time.
-#include "span_lanes.h"
+#include "raster/span_lanes.h"
 
 namespace talvok {
 

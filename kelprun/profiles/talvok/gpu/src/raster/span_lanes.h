@@ -6,9 +6,9 @@
 // test becomes a lane mask instead of a branch.
 #include <cstring>
 
-#include "talvok/gpu/pixel_pipeline.h"
+#include "raster/pixel_pipeline.h"
+#include "raster/span_fill.h"
 #include "talvok/gpu/raster_counters.h"
-#include "talvok/gpu/span_fill.h"
 
 namespace talvok {
 namespace {

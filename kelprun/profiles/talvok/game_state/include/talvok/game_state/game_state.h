@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "kelprun/types.h"
 
 namespace kelprun {
@@ -20,6 +22,25 @@ ObjectSlot object_slot(const kelprun::GuestMemory& memory, kelprun::u32 slot);
 // (side + 2), the first whose object is in use and in play; the side itself when none is (and
 // for sides of 4 or more).
 kelprun::u32 side_active_slot(const kelprun::GuestMemory& memory, kelprun::u32 side);
+
+// The bytes of a fighter object the host copies or pokes.
+constexpr kelprun::u32 kFighterObjectBytes = 8192;
+
+// The object's kFighterObjectBytes lie in user RAM (from 0x08800000 to the end of 32 MiB).
+bool fighter_object_in_ram(kelprun::u32 address);
+
+// The object of the side's active slot, when that slot is in use and its object lies in RAM.
+std::optional<kelprun::u32> side_fighter_object(const kelprun::GuestMemory& memory, kelprun::u32 side);
+
+// A fighter's spirit gauge: its value now and the value the gauge shows.
+struct SpiritGauge {
+  float now = 0;
+  float shown = 0;
+};
+// The object's gauge; nothing when its words are not in memory.
+std::optional<SpiritGauge> spirit_gauge(const kelprun::GuestMemory& memory, kelprun::u32 object);
+// Sets the value the object's gauge shows (its words must be in memory).
+void show_spirit(kelprun::GuestMemory& memory, kelprun::u32 object, float value);
 
 // A training battle runs: the game mode is training and slot 0 is in use.
 bool training_battle_active(const kelprun::GuestMemory& memory);

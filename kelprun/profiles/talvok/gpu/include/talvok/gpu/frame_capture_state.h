@@ -20,15 +20,6 @@ struct FileCloser {
 };
 using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
 
-// The developer switches the frame end acts on (read only with TALVOK_DEV).
-struct DeveloperSwitches {
-  std::vector<FighterPoke> pokes;
-  OpenFile object_log;
-  bool object_log_all = false;
-  bool object_log_all_read = false;
-  bool infinite_spirit = false;
-};
-
 // The model viewer's pass-shot request and its outcome.
 struct PassShotRequest {
   bool requested = false;
@@ -73,7 +64,6 @@ struct FrameCaptureState {
   std::filesystem::path screenshot_dir;
   FrameSchedule screenshots;
   kelprun::u64 screenshots_written = 0;
-  DeveloperSwitches developer;
   PassShotRequest pass_shot;
   FrameLog frame_log;
   std::vector<kelprun::u32> frame_picture;  // 0x00RRGGBB, reused every frame

@@ -1,6 +1,5 @@
 #pragma once
 #include <array>
-#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -64,32 +63,6 @@ struct TextureAliases {
   std::map<u32, u32> vram_aliases;
 };
 
-// The online battle-royale view lean: the view executor subtracts the offsets from the
-// view translation's x and y while it is on.
-struct ViewLean {
-  bool on = false;
-  i32 leaning_slot = -1;
-  std::array<float, 2> offsets{};
-};
-
-// Rounds counted by the host beside the game's own counters, per side.
-struct RoundsTracker {
-  i32 rounds_to_win = 0;
-  i32 rounds_override = -1;
-  i32 match_rounds_to_win = 0;
-  std::array<i32, 2> rounds_won{};
-  std::array<i32, 2> game_round_counts{};
-  std::array<u32, 2> fighter_records{};
-  i32 offline_set_format = 0;
-};
-
-struct HostFeatureState {
-  ViewLean view_lean;
-  RoundsTracker rounds;
-  std::chrono::steady_clock::time_point lobby_words_deadline =
-      std::chrono::steady_clock::time_point::min();
-};
-
 // GE addresses and the colour look-up table as last loaded.
 // Camera and viewer switches.
 struct CameraSwitches {
@@ -134,7 +107,6 @@ struct GpuState {
   PassShotView pass_shot;
   StageDistances stage_distances;
   TextureAliases aliases;
-  HostFeatureState features;
   GeAddresses addresses;
   TextureBinding texture;
   TextureCache textures;
@@ -154,10 +126,5 @@ GpuState& gpu_state();
 void reset_gpu_state();
 
 u64 gpu_frame_number();
-
-// True while the host's steady clock is before the deadline the lobby screens set when they
-// are left (30 s later); false until then.
-bool lobby_words_window();
-void open_lobby_words_window();
 
 }  // namespace talvok

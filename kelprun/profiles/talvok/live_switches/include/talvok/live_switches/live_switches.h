@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 
 #include "kelprun/types.h"
@@ -8,6 +9,14 @@ class Runtime;
 }
 
 namespace talvok {
+
+// The online battle-royale view lean: the GE's view executor subtracts the offsets from the
+// view translation's x and y while it is on; the lean's own step moves them once a frame.
+struct ViewLean {
+  bool on = false;
+  kelprun::i32 leaning_slot = -1;
+  std::array<float, 2> offsets{};
+};
 
 // The run-time switches other host features set for the renderer and the overlay to read.
 // Each has one writer below; the readers keep to reading.
@@ -31,6 +40,7 @@ struct LiveSwitches {
 
   int rounds_override = -1;  // -1: the match's own rounds to win
   kelprun::i64 lobby_return_deadline_ns = 0;
+  ViewLean view_lean;
 
   void reset() { *this = LiveSwitches{}; }
 };

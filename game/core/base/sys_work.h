@@ -1,0 +1,107 @@
+// The system work block and the boot words: fixed records that scripts reach through their
+// base registers (the work block is register 48).
+#pragma once
+
+#include <stdint.h>
+
+#include "core/base/task.h"
+#include "sdk/types.h"
+#include "sdk/vector.h"
+
+SDK_EXTERN_C_BEGIN
+
+enum MainStateValue : int32_t {
+  kMainStateConsoleA = 0,  // the debug console draws in states 0 and 4
+  kMainStateLoopA = 1,
+  kMainStateLoopB = 2,
+  kMainStateLoopC = 3,
+  kMainStateConsoleB = 4,
+  kMainStateInstall = 9,
+  kMainStateEnd = 11
+};
+
+enum SysFlagBits : uint32_t {
+  kSysFlagPacedFrames = 0x2000,
+  kSysFlagOneLogicStep = 0x4000,
+  kSysFlagModuleLoad = 0x400000,
+  kSysFlagInLoop = 0x20000000
+};
+
+enum PowerFlagBits : uint32_t {
+  kPowerResumed = 0x01,
+  kPowerEventMarks = 0x102,  // cleared by every power event
+  kPowerExternal = 0x04,
+  kPowerBatteryLow = 0x08,
+  kPowerBatteryPresent = 0x10,
+  kPowerSuspending = 0x20,
+  kPowerResuming = 0x40,
+  kPowerStandby = 0x80,
+  kPowerFlagsBusy = 0xE0  // suspending, resuming, standby: no frame runs
+};
+
+struct SysWork {
+  float unit_matrix[16];        // +0x00
+  uint32_t word_40;             // +0x40
+  uint32_t frame_counter;       // +0x44
+  uint32_t word_48;             // +0x48
+  int32_t logic_steps;          // +0x4C
+  uint32_t word_50;             // +0x50
+  int32_t main_state;           // +0x54
+  uint32_t loop_run_word;       // +0x58: cleared before each run of the main loop
+  int32_t main_loop_word;       // +0x5C: negative ends the main loop
+  uint32_t loop_start_word;     // +0x60: cleared when the main loop starts
+  uint32_t word_64;             // +0x64
+  uint32_t kill_code;           // +0x68
+  uint32_t startup_word;        // +0x6C: cleared at the end of start-up
+  uint8_t reserved_70[0x100];   // +0x70
+  TaskMsgBlock task_message;    // +0x170
+  uint8_t reserved_178[0x8B8];  // +0x178
+  uint32_t words_a30[4];        // +0xA30: cleared at start-up with the flags after them
+  uint32_t sys_flags;           // +0xA40
+  uint8_t reserved_a44[8];      // +0xA44
+  struct ProjectionBlock* projection;  // +0xA4C: the current view's projection block
+  SdkMat4* view_matrix;         // +0xA50: the current view's view matrix
+  uint8_t reserved_a54[12];     // +0xA54
+  SdkMat4 reference_perspective;  // +0xA60: rebuilt by every frame begin
+  float row_scales[4];          // +0xAA0
+  uint32_t power_flags;         // +0xAB0
+  uint8_t battery_percent;      // +0xAB4
+  uint8_t bytes_ab5[3];         // +0xAB5
+  SceUID sys_pool;              // +0xAB8: the "OSMEMORY" pool
+  uint32_t word_abc;            // +0xABC
+  void* sys_block;              // +0xAC0: the system heap's block
+  uint8_t reserved_ac4[0xAC];   // +0xAC4
+};
+static_assert(sizeof(SysWork) == 2928);
+static_assert(__builtin_offsetof(SysWork, frame_counter) == 0x44);
+static_assert(__builtin_offsetof(SysWork, logic_steps) == 0x4C);
+static_assert(__builtin_offsetof(SysWork, main_state) == 0x54);
+static_assert(__builtin_offsetof(SysWork, main_loop_word) == 0x5C);
+static_assert(__builtin_offsetof(SysWork, startup_word) == 0x6C);
+static_assert(__builtin_offsetof(SysWork, task_message) == 0x170);
+static_assert(__builtin_offsetof(SysWork, words_a30) == 0xA30);
+static_assert(__builtin_offsetof(SysWork, sys_flags) == 0xA40);
+static_assert(__builtin_offsetof(SysWork, projection) == 0xA4C);
+static_assert(__builtin_offsetof(SysWork, view_matrix) == 0xA50);
+static_assert(__builtin_offsetof(SysWork, reference_perspective) == 0xA60);
+static_assert(__builtin_offsetof(SysWork, row_scales) == 0xAA0);
+static_assert(__builtin_offsetof(SysWork, power_flags) == 0xAB0);
+static_assert(__builtin_offsetof(SysWork, battery_percent) == 0xAB4);
+static_assert(__builtin_offsetof(SysWork, sys_pool) == 0xAB8);
+static_assert(__builtin_offsetof(SysWork, sys_block) == 0xAC0);
+
+// The boot words, and the work pointers of the two scripts every main-loop run keeps.
+struct BootWords {
+  uint32_t first_read_done;  // 1 once the first_read thread has finished
+  uint32_t first_read_skip;
+  uint32_t pack_handles[2];  // closed after boot
+  uint32_t word_10;
+  uint32_t* common_work;  // "cmn/0000"
+  uint32_t* fade_work;    // "cmn/fade"
+};
+static_assert(sizeof(BootWords) == 28);
+
+extern SysWork GameSysWork;
+extern BootWords GameBootWords;
+
+SDK_EXTERN_C_END

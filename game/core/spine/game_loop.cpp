@@ -1,0 +1,161 @@
+#include "battle/battle_state.h"
+#include "battle/shots.h"
+#include "core/spine/game_main.h"
+#include "core/spine/game_records.h"
+#include "core/platform/pad_input.h"
+#include "core/spine/pause.h"
+#include "core/base/pin.h"
+#include "core/platform/platform.h"
+#include "core/base/sys_work.h"
+#include "core/base/task.h"
+#include "effects/effect_system.h"
+#include "files/file_bank.h"
+#include "files/res_cache.h"
+#include "fighters/stage_collision.h"
+#include "network/save_dialog.h"
+#include "script/seq_task.h"
+#include "sdk/system.h"
+#include "sdk/thread.h"
+#include "ui2d/draw2d.h"
+
+GAME_PIN(SYS_WORK) SysWork GameSysWork;
+GAME_PIN(BOOT_WORDS) BootWords GameBootWords;
+GAME_PIN(POWER_TICK_MODE3_WORD) uint32_t PowerTickMode3Word;
+
+namespace {
+
+constexpr int kPauseModeMainLoop = 2;
+constexpr uint32_t kDraw2dBufferBytes = 0x18000;
+constexpr uint32_t kDraw2dLayers = 21;
+constexpr SceUInt kPowerWaitMicroseconds = 16000;
+constexpr int kDrawPass4List = 22;
+constexpr int32_t kSceneWithCatchUp = 21;
+constexpr int32_t kWirelessMode = 7;
+constexpr int kCommonDataList = 6;
+constexpr int kFadeList = 29;
+constexpr uint32_t kLoopResourceFlags = 0x8100000;
+
+bool power_busy() { return (GameSysWork.power_flags & kPowerFlagsBusy) != 0; }
+
+// Scenes in which the user counts as active; scene 12 only in some modes.
+bool scene_keeps_power() {
+  const BattleState& battle = GameBattle;
+  switch (battle.scene_code) {
+    case 15:
+    case 22:
+    case 23:
+    case 28:
+      return true;
+    case 12:
+      return battle.game_mode == 1 ||
+             (battle.game_mode == 2 && battle.game_sub_mode == 1 && battle.setup_word_4844 != 2) ||
+             (battle.game_mode == 3 && PowerTickMode3Word != 0);
+    default:
+      return false;
+  }
+}
+
+// A common script's first work word, when the script runs: its task state.
+void end_script(uint32_t* work) {
+  if (work != nullptr) *work = kTaskEnding;
+}
+
+// What "cmn/0000" and "cmn/fade" load while the default flags are set survives the
+// end-of-loop releases.
+void start_common_scripts() {
+  SeqStart("cmn/game_cmn_data", kCommonDataList, 0);
+  ResSetDefaultFlags(kLoopResourceFlags);
+  GameBootWords.common_work = static_cast<uint32_t*>(SeqStartFront("cmn/0000", 0, 0));
+  GameBootWords.fade_work = static_cast<uint32_t*>(SeqStart("cmn/fade", kFadeList, 0));
+  if (GameBootWords.fade_work != nullptr) TaskStep(GameBootWords.fade_work);
+  ResSetDefaultFlags(0);
+}
+
+}  // namespace
+
+extern "C" {
+
+void GamePowerTick(void) {
+  if (scene_keeps_power()) sceKernelPowerTick(0);
+}
+
+void GameWaitPowerIdle(void) {
+  do {
+    sceKernelDelayThreadCB(kPowerWaitMicroseconds);
+  } while (power_busy());
+}
+
+int GameMainLoop(int) {
+  if (GameBattle.game_mode == kWirelessMode) SysSetClock(0);
+  SysMemCheck(0);
+  BtlClearState();
+  PauseReset(kPauseModeMainLoop);
+  SysLoadBegin();
+  if (OptionsKeepWord != kOptionsKeepMark) {
+    OptionsInit(&GameOptions);
+    GameApplyOptions(&GameOptions, 0);
+  }
+  Draw2dInit(kDraw2dBufferBytes, kDraw2dLayers, 0);
+  GameNullHook(0);
+  start_common_scripts();
+  PadResync();
+  GameSysWork.loop_start_word = 0;
+  GameSysWork.main_loop_word = 0;
+
+  while (GameSysWork.main_loop_word >= 0) GameMainFrame();
+
+  GameClearLoopFlag();
+  ShotResetAll();
+  EftSystemTerm();
+  // A script that did not start leaves its pointer null: nothing to end then.
+  end_script(GameBootWords.common_work);
+  end_script(GameBootWords.fade_work);
+  TaskRunAll();
+  Draw2dTerm();
+  StgColTerm();
+  PauseClear();
+  PadClearLoopFlags();
+  ResReleaseByType(kResModel, kResKeep, -1);
+  ResReleaseByType(kResTypeBits, kResKeep, -1);
+  SysLoadEnd();
+  return GameSysWork.main_loop_word;
+}
+
+void GameMainFrame(void) {
+  if (power_busy()) {
+    SaveUpdateDialog();
+    sceKernelDelayThreadCB(kPowerWaitMicroseconds);
+    return;
+  }
+  GamePowerTick();
+  ++GameOptions.frame_counter;
+  GameSysWork.logic_steps = (GameSysWork.sys_flags & kSysFlagOneLogicStep) != 0 ? 1 : PadRead();
+  if (GameBattle.scene_code == kSceneWithCatchUp) {
+    // Logic-only steps before the drawn one.
+    while (GameSysWork.logic_steps >= 2) {
+      if (power_busy()) GameWaitPowerIdle();
+      PadUpdate();
+      TaskRunAll();
+      Draw2dReset();
+      --GameSysWork.logic_steps;
+    }
+  }
+  PadUpdate();
+  // The drawn step always runs with no logic steps left.
+  GameSysWork.logic_steps = 0;
+  GamePadCounters.steps = GamePadCounters.consumed = 0;
+  TaskRunAll();
+  FdbServiceFrame();
+  SysFrameBegin();
+  Draw2dFrameBegin();
+  if (GameBattle.no_draw == 0 && GameBattle.camera == 0) Draw2dFlush();
+  TaskSendList(kDrawPass4List, kTaskDrawPass4, 0);
+  Draw2dFrameEnd();
+  EftDrawPasses();
+  GameFrameHook();
+  SysFrameFlush();
+  SysFrameEnd();
+  Draw2dReset();
+}
+
+}  // extern "C"

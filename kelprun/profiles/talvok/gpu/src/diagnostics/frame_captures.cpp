@@ -1,0 +1,74 @@
+#include "diagnostics/frame_captures.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "kelprun/runtime.h"
+#include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/gpu_switches.h"
+#include "talvok/gpu/png_writer.h"
+#include "talvok/gpu/present_frame.h"
+
+namespace talvok {
+namespace {
+
+constexpr u32 kUserMemory = 0x08800000;
+constexpr u32 kUserMemoryBytes = 0x1800000;
+
+}  // namespace
+
+bool screenshot_scheduled(u64 frame) { return gpu_state().captures.screenshots.contains(frame); }
+
+std::string frame_dump_name(u64 frame) {
+  char name[40];
+  std::snprintf(name, sizeof name, "frame_%06llu.png", static_cast<unsigned long long>(frame));
+  return name;
+}
+
+std::vector<u8> picture_rgb(const FramePicture& picture) {
+  std::vector<u32> words;
+  convert_to_xrgb(picture, words);
+  std::vector<u8> rgb(words.size() * 3);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    rgb[3 * i] = static_cast<u8>(words[i] >> 16);
+    rgb[3 * i + 1] = static_cast<u8>(words[i] >> 8);
+    rgb[3 * i + 2] = static_cast<u8>(words[i]);
+  }
+  return rgb;
+}
+
+void frame_dump(kelprun::Runtime& runtime, u32 address, u32 stride, u32 format) {
+  GpuState& g = gpu_state();
+  FramePicture picture;
+  std::vector<u8> rgb;
+  {
+    const ScopedTime time(g.times.conversion);
+    picture = read_framebuffer(runtime, address, stride, static_cast<i32>(format));
+    if (picture.pixels == nullptr) return;
+    rgb = picture_rgb(picture);
+  }
+  if (write_png_rgb(g.captures.screenshot_dir / frame_dump_name(g.frame_number), rgb, picture.width, picture.height)) {
+    ++g.captures.screenshots_written;
+  }
+}
+
+void memory_dump_step(kelprun::Runtime& runtime, const ShownFramebuffer&) {
+  const u64 frame = gpu_state().frame_number;
+  for (const MemoryDumpEntry& entry : parse_memory_dumps(environment_text("TALVOK_MEMORY_DUMP"))) {
+    if (entry.frame != frame) continue;
+    std::vector<u8> bytes(kUserMemoryBytes);
+    if (runtime.memory.in_range(kUserMemory, kUserMemoryBytes)) runtime.memory.copy_out(kUserMemory, bytes);
+    std::ofstream file(entry.path, std::ios::binary | std::ios::trunc);
+    const bool written = file && file.write(reinterpret_cast<const char*>(bytes.data()),
+                                            static_cast<std::streamsize>(bytes.size())) && file.flush();
+    if (written) {
+      std::printf("[gpu] frame %llu: user memory written to %s\n", static_cast<unsigned long long>(frame),
+                  entry.path.c_str());
+    } else {
+      std::printf("[gpu] frame %llu: user memory could not be written to %s\n",
+                  static_cast<unsigned long long>(frame), entry.path.c_str());
+    }
+  }
+}
+
+}  // namespace talvok

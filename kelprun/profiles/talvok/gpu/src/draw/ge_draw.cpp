@@ -1,0 +1,215 @@
+#include "talvok/gpu/ge_draw.h"
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "draw/draw_state.h"
+#include "kelprun/runtime.h"
+#include "shared/ge_commands.h"
+#include "talvok/gpu/draw_assembly.h"
+#include "talvok/gpu/draw_hooks.h"
+#include "talvok/gpu/gpu_state.h"
+
+namespace talvok {
+
+using kelprun::Runtime;
+
+namespace {
+
+constexpr u32 kRenderTargetRangesLimit = 64;
+
+bool count_not_drawn(GpuState& g, const char* reason) {
+  g.statistics.not_drawn[reason] += 1;
+  return false;
+}
+
+void note_render_target(GpuState& g, u32 address, u32 length) {
+  auto& ranges = g.draw.render_target_ranges;
+  const auto it = ranges.find(address);
+  if (it != ranges.end() && it->second >= length) return;
+  if (ranges.size() >= kRenderTargetRangesLimit) ranges.clear();
+  u32& held = ranges[address];
+  held = std::max(held, length);
+}
+
+void add_pending_range(GpuState& g, u32 address, u32 length) {
+  if (length == 0) return;
+  auto& pending = g.draw.lists.pending_ranges;
+  const TargetRange range{address, length};
+  if (std::find(pending.begin(), pending.end(), range) == pending.end()) pending.push_back(range);
+}
+
+// The guest address of element `i` of `size` bytes from `base`, when all of it is in guest
+// memory; the sum is taken in 64 bits so that it cannot wrap back into memory.
+const u8* element(Runtime& runtime, u32 base, u64 i, u32 size) {
+  const u64 address = base + i * size;
+  if (address > 0xFFFFFFFFu) return nullptr;
+  return guest_range_view(runtime, static_cast<u32>(address), size);
+}
+
+u32 read_index(const u8* p, u32 size) {
+  if (size == 1) return p[0];
+  if (size == 2) return static_cast<u32>(p[0] | p[1] << 8);
+  return static_cast<u32>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<u32>(p[3]) << 24;
+}
+
+// Decodes and transforms the draw's vertices; false (counted) when one lies outside memory.
+bool transform_vertices(Runtime& runtime, GpuState& g, const VertexFormat& f, const VertexPipeline& pipeline,
+                        u32 count, u32 vertices, u32 indices, std::vector<ClipVertex>& out) {
+  VertexAccumulators acc;
+  out.clear();
+  out.reserve(count);
+  for (u32 i = 0; i < count; ++i) {
+    u32 index = i;
+    if (f.index != 0) {
+      const u8* p = element(runtime, indices, i, f.index_size());
+      if (p == nullptr) return count_not_drawn(g, "indices outside guest memory");
+      index = read_index(p, f.index_size());
+    }
+    const u8* vertex = element(runtime, vertices, index, f.size);
+    if (vertex == nullptr) return count_not_drawn(g, "vertices outside guest memory");
+    out.push_back(transform_and_light(decode_vertex(vertex, f), f, pipeline, acc));
+  }
+  merge_vertex_accumulators(acc);
+  return true;
+}
+
+// The view of a fighter draw (3D, skinned, writing depth to a depth buffer) for the pass shots.
+void note_shot_view(GpuState& g, const DrawConstants& constants, const DrawState& state) {
+  PassShotView& shot = g.pass_shot;
+  shot.shot_view_seen = true;
+  shot.shot_constants = constants;
+  shot.shot_mapping = screen_mapping(1);
+  shot.depth_address = static_cast<u32>(state.target.depth_address);
+  shot.depth_width = state.target.depth_stride;
+  shot.shot_view_frame = g.frame_number;
+}
+
+// The draw handler's own time on a rendered frame: the rasterizing and surface work done
+// inside it (a flush of a full list, a texture read from a framebuffer) is not its own.
+class PreparationTime {
+ public:
+  explicit PreparationTime(GpuState& g) : g_(g), start_(std::chrono::steady_clock::now()), inner_(inner_time(g)) {}
+  ~PreparationTime() {
+    const u64 inner = inner_time(g_) - inner_;
+    const u64 spent = nanoseconds_since(start_);
+    g_.times.preparation += spent > inner ? spent - inner : 0;
+  }
+  PreparationTime(const PreparationTime&) = delete;
+  PreparationTime& operator=(const PreparationTime&) = delete;
+
+ private:
+  static u64 inner_time(const GpuState& g) {
+    return g.raster.statistics.raster_nanoseconds + surface_nanoseconds(g.surfaces.counters);
+  }
+  GpuState& g_;
+  std::chrono::steady_clock::time_point start_;
+  u64 inner_;
+};
+
+// The blend mode of a blended draw, for the frame log.
+void note_blend_mode(GpuState& g, const DrawState& state) {
+  FrameLog& log = g.captures.frame_log;
+  if (!log.file) return;
+  const DrawTestsAndBlend& t = state.tests;
+  ++log.blend_modes[static_cast<u32>(t.blend_equation << 8 | t.blend_destination << 4 | t.blend_source)];
+}
+
+}  // namespace
+
+const u8* guest_range_view(Runtime& runtime, u32 address, u64 length) {
+  return runtime.memory.host_pointer(address, length);
+}
+
+void ge_draw(Runtime& runtime, u32 word) {
+  GpuState& g = gpu_state();
+  const auto& r = g.registers.ge_registers;
+  const u32 primitive = (word >> 16) & 7;
+  const u32 count = word & 0xFFFF;
+  const VertexFormat f = vertex_format(r[GE_CMD_VERTEX_TYPE]);
+  const u32 vertices = g.addresses.vertex_address, indices = g.addresses.index_address;
+  if (f.index != 0) {
+    g.addresses.index_address += count * f.index_size();
+  } else {
+    g.addresses.vertex_address += count * f.size;
+  }
+  if (!g.frame.render_this_frame || count == 0) return;
+  const PreparationTime preparation(g);
+  if (primitive <= GE_PRIM_LINE_STRIP) {
+    count_not_drawn(g, "points and lines");
+    return;
+  }
+  if (primitive == 7) {
+    count_not_drawn(g, "primitive type 7");
+    return;
+  }
+  if (f.morph_count > 1) {
+    count_not_drawn(g, "morphing");
+    return;
+  }
+  if (f.position == 0) {
+    count_not_drawn(g, "vertices with no position");
+    return;
+  }
+
+  DrawState state = build_draw_state(runtime, f);
+  if (state.target.colour_stride == 0) {
+    count_not_drawn(g, "no framebuffer");
+    return;
+  }
+  if (state.target.colour == nullptr) {
+    count_not_drawn(g, "framebuffer outside VRAM");
+    return;
+  }
+  const u32 scale = static_cast<u32>(g.surfaces.render_scale);
+  const u32 colour_bytes = state.target.colour_stride / scale * (state.target.format == 3 ? 4 : 2) * 272;
+  note_render_target(g, static_cast<u32>(state.target.colour_address), colour_bytes);
+  if ((r[GE_CMD_TEXTURING_ON] & 1) != 0 && (r[GE_CMD_TEXGEN_MODE] & 3) != 0 && state.flags.clear == 0) {
+    count_not_drawn(g, "texture coordinate generation (drawn with plain UVs)");
+  }
+
+  // The stage look's key light sees the draw first; its plan lasts for this draw only.
+  const DrawHooks& hooks = draw_hooks();
+  const StageLookPlan stage_look = hooks.stage_key_light ? hooks.stage_key_light(state) : StageLookPlan{};
+  const VertexPipeline pipeline = vertex_pipeline(nullptr, stage_look);
+  if (!f.through && state.flags.clear == 0 && f.weight_count > 0 && state.flags.depth_write != 0 &&
+      state.target.depth != nullptr) {
+    note_shot_view(g, pipeline.constants, state);
+  }
+  if (state.flags.blend != 0) {
+    g.statistics.blended_draws += 1;
+    note_blend_mode(g, state);
+  }
+
+  std::vector<ClipVertex> transformed;
+  bool transformed_all;
+  {
+    const ScopedTime time(g.times.vertex);
+    transformed_all = transform_vertices(runtime, g, f, pipeline, count, vertices, indices, transformed);
+  }
+  if (!transformed_all) return;
+  g.statistics.primitives += 1;
+  g.statistics.vertices += count;
+
+  FrameDrawLists& lists = g.draw.lists;
+  const u32 state_index = static_cast<u32>(lists.states.size());
+  lists.states.push_back(state);
+  if (state.texture.bilinear != 0) g.statistics.bilinear_draws += 1;
+  add_pending_range(g, static_cast<u32>(state.target.colour_address), colour_bytes);
+  if (state.target.depth != nullptr) {
+    add_pending_range(g, static_cast<u32>(state.target.depth_address), state.target.depth_stride / scale * 544);
+  }
+  const ScreenMapping mapping = screen_mapping(static_cast<float>(scale));
+  RecordSink sink{lists.draws, state_index, mapping, draw_culling(state.flags.clear != 0), f.through};
+  const std::size_t first_record = lists.draws.size();
+  assemble_strip_triangles(sink, primitive, transformed);
+  if (g.census.dump_frame != 0 && g.census.dump_frame == g.frame_number + 1) {
+    note_draws_by_state(g.census.draws_by_state, state, r, lists.draws, first_record);
+  }
+  if (sink.not_finite != 0) g.statistics.not_drawn["vertices that are not finite"] += sink.not_finite;
+
+  if (lists.draws.size() >= kDrawListLimit || lists.states.size() >= kDrawListLimit) flush_draws(runtime);
+}
+
+}  // namespace talvok

@@ -1,0 +1,91 @@
+#include <cstdio>
+
+#include "diagnostics/frame_captures.h"
+#include "diagnostics/frame_log.h"
+#include "diagnostics/gpu_self_test.h"
+#include "talvok/gpu/frame_steps.h"
+#include "kelprun/runtime.h"
+#include "talvok/gpu/ge_draw.h"
+#include "talvok/gpu/gpu_frame.h"
+#include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/host_window.h"
+#include "talvok/gpu/pass_shot.h"
+#include "talvok/gpu/present_frame.h"
+#include "talvok/gpu/surface.h"
+
+namespace talvok {
+namespace {
+
+void flush_step(kelprun::Runtime& runtime, const ShownFramebuffer&) { flush_draws(runtime); }
+
+void surfaces_step(kelprun::Runtime& runtime, const ShownFramebuffer&) { surfaces_frame_end(runtime); }
+
+void count_frame_step(kelprun::Runtime&, const ShownFramebuffer&) { ++gpu_state().frame_number; }
+
+// The frame's draws by state, when it is the one TALVOK_GPU_DUMP_FRAME names.
+void draws_by_state_step(kelprun::Runtime&, const ShownFramebuffer&) {
+  GpuState& g = gpu_state();
+  GeCensus& census = g.census;
+  if (census.dump_frame == 0 || census.dump_frame != g.frame_number) return;
+  std::fputs(draws_by_state_report(census.draws_by_state, g.frame_number, g.surfaces.render_scale).c_str(), stdout);
+  census.draws_by_state.clear();
+}
+
+// What a frame whose picture is needed does with it: logs it, counts it, dumps it when
+// scheduled, runs a pending pass shot and remembers it as the last displayed framebuffer.
+void rendered_frame_step(kelprun::Runtime& runtime, const ShownFramebuffer& shown) {
+  GpuState& g = gpu_state();
+  if (!g.frame.render_this_frame) return;
+  write_frame_log_line(g, g.frame_number);
+  ++g.raster.rendered_frames;
+  if (screenshot_scheduled(g.frame_number)) frame_dump(runtime, shown.address, shown.stride, shown.format);
+  handle_pass_shot_request(runtime, shown.address, shown.stride, shown.format);
+  g.surfaces.displayed = {shown.address, shown.stride, static_cast<i32>(shown.format)};
+}
+
+void depth_range_step(kelprun::Runtime&, const ShownFramebuffer&) {
+  PassShotView& shot = gpu_state().pass_shot;
+  shot.fighter_depth_min = 1.0e30f;
+  shot.fighter_depth_max = 0;
+}
+
+void present_step(kelprun::Runtime& runtime, const ShownFramebuffer& shown) {
+  if (host_window_open()) present_frame(runtime, shown.address, shown.stride, shown.format);
+}
+
+void self_test_step(kelprun::Runtime& runtime, const ShownFramebuffer& shown) {
+  const GpuState& g = gpu_state();
+  if (g.surfaces.self_test_frame != 0 && g.surfaces.self_test_frame == g.frame_number) {
+    gpu_self_test(runtime, shown.address);
+  }
+}
+
+void next_picture_step(kelprun::Runtime&, const ShownFramebuffer&) {
+  GpuState& g = gpu_state();
+  g.frame.render_this_frame = picture_needed(g.frame_number + 1);
+}
+
+}  // namespace
+
+bool picture_needed(u64 frame) {
+  return host_window_open() || screenshot_scheduled(frame) || gpu_state().raster.render_frames.contains(frame);
+}
+
+void install_gpu_frame_steps() {
+  set_frame_step(1, flush_step);
+  set_frame_step(5, memory_dump_step);
+  set_frame_step(6, surfaces_step);
+  set_frame_step(19, count_frame_step);
+  set_frame_step(21, draws_by_state_step);
+  set_frame_step(22, rendered_frame_step);
+  set_frame_step(23, depth_range_step);
+  set_frame_step(26, present_step);
+  set_frame_step(29, self_test_step);
+  set_frame_step(30, next_picture_step);
+}
+
+void frame_end(kelprun::Runtime& runtime, u32 address, u32 stride, u32 format) {
+  run_frame_steps(runtime, ShownFramebuffer{address, stride, format});
+}
+
+}  // namespace talvok

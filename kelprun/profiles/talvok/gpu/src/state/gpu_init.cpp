@@ -1,0 +1,129 @@
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "diagnostics/frame_captures.h"
+#include "diagnostics/frame_log.h"
+#include "talvok/gpu/frame_steps.h"
+#include "kelprun/env.h"
+#include "kelprun/runtime.h"
+#include "talvok/display/frame_hooks.h"
+#include "talvok/gpu/draw_hooks.h"
+#include "talvok/gpu/ge_draw.h"
+#include "talvok/gpu/gpu_frame.h"
+#include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/gpu_switches.h"
+#include "talvok/gpu/render_pool.h"
+#include "talvok/gpu/surface.h"
+#include "talvok/host/settings_start.h"
+#include "talvok/host/settings_state.h"
+
+namespace talvok {
+
+namespace {
+
+constexpr int kLargestSoftwareScale = 3;
+
+bool starts_with(const char* name, char c) { return environment_text(name).starts_with(c); }
+
+// A switch set to a value that is not empty and does not begin with 0.
+bool switch_on(const char* name) {
+  const std::string_view value = environment_text(name);
+  return !value.empty() && !value.starts_with('0');
+}
+
+// The developer switch that the drawing reads (TALVOK_DEV starting with 1).
+void read_developer_switches(GpuState& g) {
+  if (!starts_with("TALVOK_DEV", '1')) return;
+  g.views.follow.near_distance = switch_float(environment_text("TALVOK_FOLLOW_NEAR"), 0, 10,
+                                              g.views.follow.near_distance);
+}
+
+// TALVOK_GE_STATS (set, not empty, not starting with 0) and its frames, "first" or "first:last".
+void read_ge_census_switches(GeCensus& census) {
+  census.on = switch_on("TALVOK_GE_STATS");
+  const std::string_view frames = environment_text("TALVOK_GE_STATS_FRAMES");
+  if (const std::optional<FrameSchedule> range = parse_frame_schedule(frames)) {
+    census.first = range->first;
+    census.last = frames.find(':') == std::string_view::npos ? ~u64{0} : range->last;
+  }
+}
+
+// The screenshot folder and schedule, when both switches are set; a folder that cannot be
+// made leaves the schedule off.
+void read_screenshot_schedule(GpuState& g) {
+  const std::string_view dir = environment_text("TALVOK_SCREENSHOT_DIR");
+  const std::string_view frames = environment_text("TALVOK_SCREENSHOT_FRAMES");
+  if (dir.empty() || frames.empty()) return;
+  const std::optional<FrameSchedule> schedule = parse_frame_schedule(frames);
+  if (!schedule) return;
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(dir), error);
+  if (error || !std::filesystem::is_directory(std::filesystem::path(dir))) {
+    std::printf("[shot] cannot create %s\n", std::string(dir).c_str());
+    return;
+  }
+  g.captures.screenshot_dir = std::filesystem::path(dir);
+  g.captures.screenshots = *schedule;
+}
+
+// The renderer runs as software: a chosen Vulkan renderer cannot start in this build. The
+// render scale is limited to what software draws.
+void choose_renderer(SettingsState& settings) {
+  const bool vulkan_chosen = settings.live.renderer == 1;
+  if (settings.live.render_scale > kLargestSoftwareScale) {
+    std::printf("[gpu] render scale %d needs the Vulkan renderer drawing 3D; using %d\n", settings.live.render_scale,
+                kLargestSoftwareScale);
+    settings.live.render_scale = kLargestSoftwareScale;
+  }
+  std::printf("%s\n", vulkan_chosen
+                          ? "[gpu] renderer: Vulkan is chosen but could not start; using the software renderer"
+                          : "[gpu] renderer: software");
+}
+
+// A settings change while running reaches the draws: the filter is read at each draw, and a
+// new render scale or filter flushes the draws and rebuilds the surfaces through these steps.
+void connect_settings(SettingsState& settings) {
+  settings.flush_draws = flush_draws;
+  settings.rebuild_surfaces = change_render_scale;
+  draw_hooks().texture_filter = [&settings] { return settings.live.texture_filter; };
+}
+
+}  // namespace
+
+void gpu_init(kelprun::Runtime& runtime, SettingsState& settings) {
+  stop_render_threads();
+  reset_gpu_state();
+  GpuState& g = gpu_state();
+  g.captures.settings = &settings;
+  render_pool().start(render_thread_count(std::thread::hardware_concurrency(), std::getenv("TALVOK_RENDER_THREADS")));
+  g.raster.runtime = &runtime;
+  read_developer_switches(g);
+  g.surfaces.lazy_write_back = !starts_with("TALVOK_LAZY_RESOLVE", '0');
+  g.surfaces.self_test_frame = kelprun::env_unsigned("TALVOK_GPU_SELFTEST").value_or(0);
+  install_guard_handler(runtime);
+
+  g.raster.spans = span_paths_from_environment();
+  std::printf("%s\n", span_paths_line(g.raster.spans).c_str());
+
+  read_ge_census_switches(g.census);
+  g.census.dump_frame = kelprun::env_unsigned("TALVOK_GPU_DUMP_FRAME").value_or(0);
+  g.times.profile = switch_on("TALVOK_GPU_PROFILE");
+  load_start_settings(settings);
+  choose_renderer(settings);
+  g.surfaces.render_scale = settings.live.render_scale;
+  connect_settings(settings);
+  read_screenshot_schedule(g);
+
+  if (const std::string_view log = environment_text("TALVOK_GPU_FRAME_LOG"); !log.empty()) {
+    open_frame_log(g.captures.frame_log, std::filesystem::path(log));
+  }
+  if (const std::string_view frames = environment_text("TALVOK_RENDER_FRAMES"); !frames.empty()) {
+    if (const std::optional<RenderFrames> range = parse_render_frames(frames)) g.raster.render_frames = *range;
+  }
+  g.frame.render_this_frame = picture_needed(1);
+  install_gpu_frame_steps();
+  set_frame_end(frame_end);
+}
+
+}  // namespace talvok

@@ -1,0 +1,145 @@
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "kelprun/runtime.h"
+#include "shared/ge_commands.h"
+#include "talvok/gpu/ge_draw.h"
+#include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/texture_decode.h"
+#include "texture/framebuffer_texture.h"
+#include "texture/texture_dump.h"
+
+namespace talvok {
+
+namespace {
+
+u32 texture_address(const std::array<u32, 256>& r) {
+  return (r[GE_CMD_TEXTURE_ADDRESS0] & 0xFFFFF0) | ((r[GE_CMD_TEXTURE_WIDTH0] & 0x0F0000) << 8);
+}
+
+u32 clut_address(const std::array<u32, 256>& r) {
+  return ((r[GE_CMD_CLUT_ADDRESS_UPPER] & 0x0F0000) << 8) | (r[GE_CMD_CLUT_ADDRESS] & 0xFFFFF0);
+}
+
+bool overlaps(u64 a, u64 a_length, u64 b, u64 b_length) { return a < b + b_length && b < a + a_length; }
+
+void count(GpuState& g, const char* message) { ++g.statistics.not_drawn[message]; }
+
+// The video-memory steps before a texture is read from guest memory: pending draws into it are
+// drawn, and at render scale a framebuffer is copied or written back first. True when a
+// framebuffer copy was bound.
+bool prepare_video_texture(kelprun::Runtime& runtime, GpuState& g, u32 address, const TextureLayout& t) {
+  const u64 size = t.size();
+  const u64 video = address & 0x1FFFFF;
+  const auto& pending = g.draw.lists.pending_ranges;
+  if (std::any_of(pending.begin(), pending.end(),
+                  [&](const TargetRange& r) { return overlaps(video, size, r.address & 0x1FFFFF, r.length); })) {
+    flush_draws(runtime);
+  }
+  if (g.surfaces.render_scale <= 1) return false;
+  if (framebuffer_texture(runtime, address, t.format, t.width, t.height, t.buffer_width, t.swizzled)) return true;
+  for (const auto& [surface_address, s] : g.surfaces.colour_surfaces) {
+    if (overlaps(video, size, s.video_offset(), s.size())) {
+      flush_draws(runtime);
+      write_back_surfaces(runtime);
+      break;
+    }
+  }
+  return false;
+}
+
+void announce_prompts_swapped(GpuState& g) {
+  if (g.textures.prompts_swapped_said) return;
+  g.textures.prompts_swapped_said = true;
+  std::printf("[gpu] menu prompts: cross and circle swapped in the prompt atlas (Western menus)\n");
+}
+
+// The profile phases of one decode_texture call.
+class TextureProfile {
+ public:
+  explicit TextureProfile(GpuState& g) : g_(g), timer_(g.times.texture_phases) {
+    timer_.start(kPhaseFramebuffers, profile_reading(g_));
+  }
+  ~TextureProfile() { timer_.stop(profile_reading(g_)); }
+  TextureProfile(const TextureProfile&) = delete;
+  TextureProfile& operator=(const TextureProfile&) = delete;
+  void switch_to(TexturePhase phase) { timer_.switch_to(phase, profile_reading(g_)); }
+
+ private:
+  GpuState& g_;
+  PhaseTimer timer_;
+};
+
+}  // namespace
+
+void decode_texture(kelprun::Runtime& runtime) {
+  GpuState& g = gpu_state();
+  TextureProfile profile(g);
+  const auto& r = g.registers.ge_registers;
+  ++g.textures.calls;
+  g.texture.bound_texture = nullptr;
+  g.texture.bound_surface_texture = 0;
+  g.texture.texture_dirty = false;
+
+  TextureLayout t;
+  t.format = static_cast<i32>(r[GE_CMD_TEXTURE_FORMAT] & 0xF);
+  t.width = 1 << (r[GE_CMD_TEXTURE_SIZE0] & 0xF);
+  t.height = 1 << ((r[GE_CMD_TEXTURE_SIZE0] >> 8) & 0xF);
+  t.buffer_width = r[GE_CMD_TEXTURE_WIDTH0] & 0xFFFF;
+  t.swizzled = (r[GE_CMD_TEXTURE_MODE] & 1) != 0;
+  u32 address = texture_address(r);
+  const u32 clut = clut_address(r);
+
+  auto& listed = g.textures.frame_textures;
+  if (t.format == 4 && t.width <= 128 && t.height <= 128 && listed.size() < kFrameTextureListLimit) {
+    listed.push_back({address, static_cast<u32>(t.width), static_cast<u32>(t.height), clut});
+  }
+  if (const auto alias = g.aliases.vram_aliases.find(address); alias != g.aliases.vram_aliases.end()) {
+    address = alias->second;
+  }
+  if (t.format >= 8) return count(g, "compressed (DXT) texture");
+  if (t.width > 512 || t.height > 512 || t.buffer_width == 0) return count(g, "texture with a bad size");
+
+  const u64 size = t.size();
+  if (((address >> 24) & 0xF) == 4 && prepare_video_texture(runtime, g, address, t)) return;
+  if (!runtime.memory.in_range(address, size)) return count(g, "texture outside guest memory");
+
+  // A video range through the end of video memory continues at its start, as the guest sees it.
+  std::vector<u8> wrapped;
+  const u8* bytes = runtime.memory.host_pointer(address, size);
+  if (bytes == nullptr) {
+    wrapped.resize(size);
+    runtime.memory.copy_out(address, wrapped);
+    bytes = wrapped.data();
+  }
+  const ClutView clut_view{&g.addresses.clut, r[GE_CMD_CLUT_FORMAT] & 0xFFFFFF};
+  profile.switch_to(kPhaseHash);
+  const u64 key = texture_key(t, std::span(bytes, size), clut_view);
+
+  auto& entries = g.textures.entries;
+  if (const auto hit = entries.find(key); hit != entries.end()) {
+    g.texture.bound_texture = &hit->second;
+    ++g.textures.cache_hits;
+    return;
+  }
+  profile.switch_to(kPhaseDecode);
+  ++g.textures.decodes;
+  if (entries.size() >= kTextureCacheLimit) {
+    flush_draws(runtime);
+    entries.clear();
+  }
+  TextureCacheEntry& entry = entries[key];
+  entry.width = t.width;
+  entry.height = t.height;
+  decode_texels(t, std::span(bytes, size), clut_view, entry.texels);
+  entry.valid = true;
+  entry.replay_card = -1;
+  g.texture.bound_texture = &entry;
+  if (t.width == 128 && t.height == 512 && prompt_atlas_check(entry.texels, t.width, t.height)) {
+    announce_prompts_swapped(g);
+  }
+  dump_texture_if_asked(address, t.width, t.height, t.format, t.format >= 4 ? clut : 0, key, entry.texels);
+}
+
+}  // namespace talvok

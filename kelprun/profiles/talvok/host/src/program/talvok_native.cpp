@@ -1,0 +1,286 @@
+#include "talvok/host/talvok_native.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+
+#include "kelprun/dispatch.h"
+#include "kelprun/error.h"
+#include "kelprun/env.h"
+#include "kelprun/format.h"
+#include "kelprun/hle.h"
+#include "kelprun/psp_executable.h"
+#include "kelprun/runtime.h"
+#include "kelprun/sha256.h"
+#include "talvok/atrac/atrac.h"
+#include "talvok/audio/audio.h"
+#include "talvok/bgm/bgm_jukebox.h"
+#include "talvok/disc/disc_check.h"
+#include "talvok/host/bgm_host.h"
+#include "talvok/host/command_line.h"
+#include "talvok/host/console_log.h"
+#include "talvok/host/disc_choice.h"
+#include "talvok/host/eboot_check.h"
+#include "talvok/host/exit_codes.h"
+#include "talvok/host/guest_call_hooks.h"
+#include "talvok/host/host_state.h"
+#include "talvok/host/host_window_install.h"
+#include "talvok/host/settings_file.h"
+#include "talvok/host/start_values.h"
+#include "talvok/ctrl/controller.h"
+#include "talvok/ctrl/input_hooks.h"
+#include "talvok/display/display.h"
+#include "talvok/font/font_service.h"
+#include "talvok/devtools/developer_steps.h"
+#include "talvok/game_probes/game_probes.h"
+#include "talvok/gpu/ge.h"
+#include "talvok/gpu/gpu_frame.h"
+#include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/host_window.h"
+#include "talvok/io/io.h"
+#include "talvok/io/umd.h"
+#include "talvok/merge/merge_config.h"
+#include "talvok/merge/merge_patches.h"
+#include "talvok/merge/translation.h"
+#include "talvok/input/connect_host_input.h"
+#include "talvok/kernel/boot.h"
+#include "talvok/kernel/kernel_report.h"
+#include "talvok/net/net_answers.h"
+#include "talvok/system/system.h"
+#include "talvok/utility/savedata_store.h"
+#include "talvok/utility/utility.h"
+
+namespace talvok {
+namespace fs = std::filesystem;
+using kelprun::u32;
+using kelprun::u64;
+
+namespace {
+
+constexpr u32 kLoadBase = 0x08804000;
+constexpr u32 kGuestRam = 0x2000000;
+constexpr const char* kBootArgument = "disc0:/PSP_GAME/SYSDIR/EBOOT.BIN";
+
+std::string env_text(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// A file beside the program unless the environment names another.
+fs::path configured_file(const char* variable, const fs::path& folder, const char* name) {
+  const std::string value = env_text(variable);
+  return value.empty() ? folder / name : fs::path(value);
+}
+
+// What the built-in patches take from the shell: for now the skip-intro setting of the
+// program's settings record; the label painter and the replay menu's parts come with the
+// screens that own them.
+MergeHostParts merge_host_parts_from(const SettingsState& settings) {
+  MergeHostParts parts;
+  parts.skip_intro = settings.live.skip_intro;
+  return parts;
+}
+
+u64 histogram_limit() {
+  const std::string text = env_text("TALVOK_HLE_HISTOGRAM_LIMIT");
+  if (!text.empty()) {
+    if (const auto value = kelprun::parse_c_unsigned(text)) return *value;
+  }
+  return 25;
+}
+
+int shutdown_report(kelprun::Runtime& runtime) {
+  std::cout << "Runtime stopped: " << runtime.error_text() << "\n"
+            << "Stop PC:    " << kelprun::format_hex32(runtime.context.pc())
+            << "  ra=" << kelprun::format_hex32(runtime.context.words[kelprun::AllegrexContext::kRa])
+            << "\n";
+  std::cout.flush();
+  print_kernel_statistics();
+  print_module_statistics();
+  ge_stats();
+  stop_developer_steps();
+  gpu_stats();
+  shutdown_host();
+  print_display_statistics();
+  input_statistics();
+  print_system_statistics();
+  print_umd_statistics();
+  print_io_statistics();
+  print_utility_statistics();
+  audio_stats();
+  bgm_stats();
+  atrac_stats(runtime);
+  font_stats();
+  print_network_statistics();
+  std::fflush(stdout);
+  kelprun::print_hle_histogram(runtime, histogram_limit());
+  return is_normal_stop(runtime.error_text()) ? kExitNormal : kExitGuestError;
+}
+
+struct Start {
+  fs::path program_folder;
+  fs::path settings;
+  CommandLine command;
+  bool logging_to_file = false;  // started without a terminal: the output goes to the log
+};
+
+// Started without a terminal nobody reads the error stream: the message shows in a box too.
+void error_box_when_logging(const Start& start, const std::string& text) {
+  if (start.logging_to_file) error_box(text);
+}
+
+int load_and_run(const Start& start, const GeneratedProgram& program) {
+  DiscChoice disc = choose_disc_image(start.command.iso, start.command.args, start.settings,
+                                      start.program_folder, false, std::cout);
+  const fs::path given_eboot = start.command.args.size() >= 2 ? fs::path(start.command.args[1]) : fs::path();
+  EbootCheck eboot(start.program_folder, given_eboot, std::string(program.expected_digest));
+  std::string eboot_message;
+  const EbootState eboot_state = eboot.check(eboot_message);
+  const DiscCheck disc_check = check_disc_image(disc.image);
+  const bool disc_usable =
+      disc_check.state == DiscCheck::kPreferred || disc_check.state == DiscCheck::kOtherVersion;
+
+  const bool setup_needed = start.command.setup_forced || (!disc.given && !disc_usable) ||
+                            (given_eboot.empty() && eboot_state != EbootState::kReady);
+  if ((start.command.alone || setup_needed) && std::getenv("TALVOK_WINDOW") == nullptr) {
+    setenv("TALVOK_WINDOW", "1", 1);
+  }
+
+  kelprun::Runtime runtime(kGuestRam);
+
+  if (setup_needed && !host_window_open()) {
+    const std::string message = setup_without_window_message(eboot_state, disc_check.state);
+    std::cerr << setup_without_window_line(message);
+    error_box_when_logging(start, message);
+    return kExitStartFailed;
+  }
+  remember_found_image(disc, start.settings, start.program_folder, std::cout);
+
+  const fs::path eboot_path = eboot.path();
+  if (eboot_path.empty()) {
+    throw kelprun::Error("No decrypted EBOOT.BIN in the game folder (see game\\README.txt)");
+  }
+  if (!disc.image.empty()) std::cout << "Disc image: " << disc.image.string() << "\n";
+
+  const std::string digest = kelprun::file_sha256(eboot_path);
+  if (digest.size() != 64 || digest != program.expected_digest) {
+    throw kelprun::Error("Executable SHA-256 does not match the Talvok profile. Expected " +
+                         std::string(program.expected_digest) + ", got " + digest);
+  }
+
+  load_translation_config(configured_file("TALVOK_TRANSLATION_CONFIG", start.program_folder, "talvok-translation.cfg"));
+  const kelprun::PspExecutable executable =
+      kelprun::read_psp_executable(translation_on() ? translation_program_path() : eboot_path);
+  if (!disc.image.empty()) runtime.set_disc_image_path(disc.image);
+  const kelprun::RelocationStats relocs = kelprun::load_psp_segments(executable, runtime.memory, kLoadBase);
+  const u32 image_end = kelprun::checked_psp_image_end(executable, kLoadBase);
+  program.register_code(runtime);
+  install_translation_units(runtime);
+
+  const fs::path names = start.program_folder / "talvok_qxrv52804_nids.csv";
+  if (fs::exists(names)) runtime.nid_names.load_nid_csv(names);
+
+  const kelprun::ModuleInfo info = kelprun::find_module_info(executable, runtime.memory, kLoadBase);
+  if (!info.found) throw kelprun::Error("PSP module info not found");
+  const auto stubs = kelprun::read_import_stubs(runtime.memory, info);
+  u64 named = 0;
+  for (const auto& stub : stubs) {
+    if (runtime.nid_names.nid_name(stub.module, stub.nid)) ++named;
+  }
+  const u32 entry = executable.entry_address(kLoadBase);
+  boot_kernel(runtime, image_end, info.gp, entry, kBootArgument);
+  SettingsState settings;
+  settings.path = start.settings;
+  set_dev_file_path(configured_file("TALVOK_DEV_FILE", start.program_folder, "talvok-dev.cfg"));
+  init_host(runtime, settings);
+  set_font_dir(font_dir_for(start.program_folder));
+  set_merge_config_path(configured_file("TALVOK_MERGE_CONFIG", start.program_folder, "talvok-merge.cfg"));
+  connect_bgm_to_host(start.settings);
+  install_guest_services(runtime, settings);
+  install_guest_call_hooks();
+  install_host_window();
+
+  const std::string memstick_env = env_text("TALVOK_MEMSTICK_DIR");
+  const fs::path memstick = memstick_env.empty() ? start.program_folder / "memstick" : fs::path(memstick_env);
+  set_memstick_dir(memstick);
+
+  StartBanner banner;
+  banner.executable = eboot_path.string();
+  banner.digest = digest;
+  banner.entry = entry;
+  banner.image_end = image_end;
+  banner.relocations = relocs.total;
+  banner.invalid_relocations = relocs.invalid;
+  banner.unsupported_relocations = relocs.unsupported;
+  banner.functions = runtime.function_count();
+  banner.imports = stubs.size();
+  banner.named_imports = named;
+  banner.memstick = memstick.string();
+  const u64 cap = dispatch_cap(host_window_open());
+  std::cout << banner_text(banner) << "Dispatch cap: " << cap << "\n";
+  std::cout.flush();
+
+  try {
+    kelprun::run_loop(runtime, entry, cap);
+  } catch (const kelprun::Error& error) {
+    // A guest fault (the game's fatal stop is a store outside guest memory) ends the run as
+    // every guest error does: the stop report, then exit 3.
+    runtime.record_error(error.what());
+  }
+  return shutdown_report(runtime);
+}
+
+}  // namespace
+
+void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings) {
+  install_system(runtime);
+  install_ge(runtime);
+  gpu_init(runtime, settings);
+  install_developer_steps();
+  // The file service starts the data merge, whose patches read the record gpu_init loaded.
+  set_merge_host_parts(merge_host_parts_from(settings));
+  install_display(runtime);
+  install_input(runtime);
+  connect_host_input();
+  input_hooks().gpu_frame = [] { return gpu_frame_number(); };
+  install_umd(runtime);
+  install_io(runtime);
+  install_utility(runtime);
+  install_audio(runtime);
+  start_bgm_packs();
+  start_atrac_service(runtime);
+  UtilityHooks hooks = utility_hooks();
+  hooks.atrac_set_context_memory = [&runtime](u32 address) { atrac_set_context_memory(runtime, address); };
+  set_utility_hooks(std::move(hooks));
+  start_font_service(runtime);
+  install_net(runtime);
+  install_game_probes();
+}
+
+int run_talvok_native(int argc, const char* const* argv, const GeneratedProgram& program) {
+  Start start;
+  start.program_folder = program_folder_of(argc > 0 ? argv[0] : "");
+  start.command = parse_command_line(argc, argv);
+  if (start.command.alone) start.logging_to_file = log_to_file_if_alone(start.program_folder);
+  try {
+    if (start.command.usage_error) {
+      std::cerr << kUsageText;
+      error_box_when_logging(start, "TalvokNative could not start: unknown command line options. See TalvokNative.log.");
+      return kExitUsage;
+    }
+    start.settings = settings_file_path(start.program_folder, false);
+    return load_and_run(start, program);
+  } catch (const std::exception& error) {
+    // Finish what is written so far before the process ends.
+    std::cout.flush();
+    std::cerr << "TalvokNative error: " << error.what() << std::endl;
+    std::fflush(nullptr);
+    error_box_when_logging(start, std::string("TalvokNative stopped with an error:\n\n") + error.what() +
+                                      "\n\nThe log is TalvokNative.log beside the exe.");
+    return kExitStartFailed;
+  }
+}
+
+}  // namespace talvok

@@ -1,0 +1,1 @@
+#include "talvok/host/host_state.h"

@@ -1,0 +1,2 @@
+#include "kelprun/runtime.h"
+#include "talvok/gpu/gpu_state.h"

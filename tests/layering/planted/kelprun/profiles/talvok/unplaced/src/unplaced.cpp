@@ -1,0 +1,1 @@
+#include "talvok/gpu/gpu_state.h"
