@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "game_files_program_program.h"
-#include "guest_call.h"
+#include "game_files_calls_program.h"
+#include "support/guest_call.h"
 #include "support/booted_run.h"
 #include "support/temp_dir.h"
 #include "talvok/disc/pack_lz.h"
@@ -53,7 +54,7 @@ const std::vector<u8>& packed_script() {
 }
 
 void BM_FpackDecompressRecompiled(benchmark::State& state) {
-  GuestCall guest;
+  GuestCall guest(game_files_calls_program());
   const u32 in = guest.put(0, packed_script());
   const u32 args[] = {GuestCall::kInput + kOutOffset, in, static_cast<u32>(packed_script().size()),
                       static_cast<u32>(script().size())};
@@ -113,7 +114,7 @@ BENCHMARK(BM_FpackDecompressQemu)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond
 constexpr u32 kLookups = 1000;
 
 void BM_FpackFindMemberLastOf32x768(benchmark::State& state) {
-  GuestCall guest;
+  GuestCall guest(game_files_calls_program());
   u32 ignored = 0;
   guest.call(symbols::sym_bench_find_setup, {}, ignored);
   const u32 name = guest.put(0x300000, {reinterpret_cast<const u8*>("m767"), 5});
@@ -135,7 +136,7 @@ void BM_FindResourceHitOf700(benchmark::State& state) {
     members.push_back({name, std::string(32, static_cast<char>(i)), false});
   }
   const std::string pack = talvok::disc_writer::write_fpk(members);
-  GuestCall guest;
+  GuestCall guest(game_files_calls_program());
   const u32 image = guest.put(0, {reinterpret_cast<const u8*>(pack.data()), pack.size()});
   u32 count = 0;
   if (!guest.call(symbols::sym_bench_resources_setup, {image, static_cast<u32>(pack.size())}, count) ||

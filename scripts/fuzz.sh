@@ -16,6 +16,8 @@ for fuzzer in build-fuzz/fuzz/fuzz_*; do
   name=$(basename "$fuzzer")
   corpus="build-fuzz/corpus/$name"
   mkdir -p "$corpus"
+  seeds="build-fuzz/seeds/$name"
+  [ -d "$seeds" ] || seeds=""
   echo "== $name (${seconds}s)"
-  "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 "$corpus" 2>&1 | tail -n 3
+  "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 "$corpus" $seeds 2>&1 | tail -n 3
 done

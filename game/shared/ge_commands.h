@@ -95,6 +95,7 @@ enum GeCommand {
   GE_CMD_CLUT_FORMAT = 197,
   GE_CMD_TEXTURE_FILTER = 198,
   GE_CMD_TEXTURE_WRAP = 199,
+  GE_CMD_TEXTURE_LEVEL = 200, /* level mode in bits 0-1, level bias (signed sixteenths) in bits 16-23 */
   GE_CMD_TEXTURE_FUNCTION = 201,
   GE_CMD_TEXTURE_ENV_COLOUR = 202,
   GE_CMD_TEXTURE_FLUSH = 203,

@@ -345,4 +345,19 @@ TEST(GameFrame, ARefusedTextBatchIsDroppedAndTheTextAfterItIsDrawn) {
       << "the list draws no sprites of the 89 characters";
 }
 
+TEST(GameFrame, RenderStartUpGivesImagesTheMainHeapAndVideoMemory) {
+  const FrameRun run = run_case(5, false);
+  EXPECT_EQ(run.stop_reason, test_support::kAllThreadsEnded);
+  // clang-format off
+  const std::vector<u32> expected = {
+      1,     // SysRenderInit's pacing mode
+      1,     // the object: one main-heap block
+      1, 2,  // loaded: the picture joins it
+      1, 1,  // prepared: the copy in video memory
+      0,     // released: nothing left
+      kEnd};
+  // clang-format on
+  EXPECT_EQ(head(run.words, expected.size()), expected);
+}
+
 }  // namespace

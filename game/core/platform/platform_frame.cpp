@@ -8,6 +8,7 @@
 #include "core/base/sys_work.h"
 #include "effects/effect_system.h"
 #include "network/save_dialog.h"
+#include "render3d/image/img_texture.h"
 #include "sdk/fatal.h"
 #include "sdk/gu.h"
 #include "sdk/gum.h"
@@ -166,6 +167,10 @@ void SysRenderInit(int) {
   sdk_mat4_identity(&unit);
   memcpy(GameSysWork.unit_matrix, &unit, sizeof unit);
   GamePacingMode = 1;
+  // Images: objects on the main heap, pictures aligned on it, prepared copies in video memory.
+  ImgSetAllocators(SysAllocMain, SysFreeMain);
+  ImgSetAllocator(SysAllocMainAligned, SysFreeMain);
+  ImgSetVideoAllocator(SysVramAlloc, SysVramFree);
 }
 
 void SysQueryFrameBuffer(void) {

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "guest_call.h"
+#include "game_files_calls_program.h"
+#include "support/guest_call.h"
 #include "talvok/disc/pack_lz.h"
 
 namespace symbols = recompiled_game_files_calls::symbols;
@@ -32,7 +33,7 @@ u32 expand(GuestCall& guest, std::span<const u8> stored, u32 size, std::vector<u
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
-  static GuestCall guest;
+  static GuestCall guest(game_files_calls_program());
   if (size < 2 || size > 0x8000) return 0;
   const u32 wanted = (data[0] | data[1] << 8) & 0xFFFF;
   const std::span<const u8> stored(data + 2, size - 2);

@@ -3,7 +3,8 @@
 // empty pack, which the game opens).
 #include <cstdlib>
 
-#include "guest_call.h"
+#include "game_files_calls_program.h"
+#include "support/guest_call.h"
 #include "talvok/disc/fpk.h"
 
 namespace symbols = recompiled_game_files_calls::symbols;
@@ -11,7 +12,7 @@ using kelprun::u32;
 using kelprun::u8;
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
-  static GuestCall guest;
+  static GuestCall guest(game_files_calls_program());
   if (size > 0x8000) return 0;  // the bank of the fuzz heap holds 64 KiB
   const u32 image = guest.put(0, {data, size});
   u32 result = 0;

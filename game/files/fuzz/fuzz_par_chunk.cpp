@@ -1,14 +1,15 @@
 // ResParChunk on fuzzed .par images: a chunk it returns lies inside the image.
 #include <cstdlib>
 
-#include "guest_call.h"
+#include "game_files_calls_program.h"
+#include "support/guest_call.h"
 
 namespace symbols = recompiled_game_files_calls::symbols;
 using kelprun::u32;
 using kelprun::u8;
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
-  static GuestCall guest;
+  static GuestCall guest(game_files_calls_program());
   if (size > 0x10000) return 0;
   const u32 par = guest.put(0, {data, size});
   const u32 wanted = guest.put(0x100000, {reinterpret_cast<const u8*>("ptl"), 4});

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "guest_call.h"
+#include "game_files_calls_program.h"
+#include "support/guest_call.h"
 #include "shared/fpack_format.h"
 
 namespace symbols = recompiled_game_files_calls::symbols;
@@ -13,7 +14,7 @@ using kelprun::u32;
 using kelprun::u8;
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
-  static GuestCall guest;
+  static GuestCall guest(game_files_calls_program());
   if (size > 0x8000) return 0;  // the fuzz heap holds 256 KiB
   const u32 count = size < kSectorListHeaderBytes
                         ? 0

@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "guest_call.h"
+#include "game_files_calls_program.h"
+#include "support/guest_call.h"
 #include "talvok/disc_writer/fpk_writer.h"
 
 namespace {
@@ -42,7 +43,7 @@ TEST(FileCalls, FuzzEntriesReturnOnWellFormedInputs) {
       {"a bad checksum is refused", symbols::sym_fuzz_open_pack, spoilt, {}, static_cast<u32>(-2)},
       {"a sector list finds its entry", symbols::sym_fuzz_sector_list, list + entry, path, 1},
   };
-  GuestCall guest;
+  GuestCall guest(game_files_calls_program());
   for (const Case& c : cases) {
     const u32 input = guest.put(0, {reinterpret_cast<const u8*>(c.input.data()), c.input.size()});
     const u32 text = guest.put(0x100000, {reinterpret_cast<const u8*>(c.text.data()), c.text.size()});

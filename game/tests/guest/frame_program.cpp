@@ -9,6 +9,7 @@
 #include "core/platform/platform.h"
 #include "core/base/sys_work.h"
 #include "guest_test.h"
+#include "render3d/image/img_texture.h"
 #include "sdk/ctrl.h"
 #include "sdk/gu.h"
 #include "sdk/gum.h"
@@ -172,6 +173,29 @@ void text_past_a_refused_batch() {
   gu_debug_flush();
 }
 
+// Where an image's blocks come from once the render start-up installed the slots: the
+// object and its picture from the main heap, its prepared copy from video memory.
+void image_slots() {
+  HeapInit(&MainHeap, area, sizeof area);
+  SysVramReset();
+  const uint32_t before = HeapUsedBlocks(&MainHeap);
+  ImgTexture* image = ImgCreateTexture(nullptr);
+  result_put(HeapUsedBlocks(&MainHeap) - before);
+  // A 16 x 16 picture of 16-bit pixels, as the loader reads it from a BMP file.
+  static uint8_t bmp[54 + 512] = {'B', 'M'};
+  bmp[10] = 54;
+  bmp[18] = 16;
+  bmp[22] = 16;
+  bmp[28] = 16;
+  result_put(static_cast<uint32_t>(ImgLoad(image, bmp, sizeof bmp, 0)));
+  result_put(HeapUsedBlocks(&MainHeap) - before);
+  result_put(static_cast<uint32_t>(ImgPrepare(image, 2)));
+  const uintptr_t video = reinterpret_cast<uintptr_t>(image->video);
+  result_put((video & ~0x40000000u) >> 21 == 0x04000000u >> 21 ? 1u : 0u);
+  ImgRelease(image);
+  result_put(HeapUsedBlocks(&MainHeap) - before);
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -185,6 +209,8 @@ extern "C" void test_main(void) {
     set_clocks();
   } else if (frame_case == 4) {
     text_past_a_refused_batch();
+  } else if (frame_case == 5) {
+    image_slots();
   } else {
     console_frame();
   }

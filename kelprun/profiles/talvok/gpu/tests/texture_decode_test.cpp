@@ -8,7 +8,7 @@
 #include "talvok/gpu/expand_color16.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/texture_decode.h"
-#include "texture_test_encoder.h"
+#include "talvok/asset_writer/pixel_encoder.h"
 
 namespace talvok::test {
 namespace {

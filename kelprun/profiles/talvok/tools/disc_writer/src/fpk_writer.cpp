@@ -62,14 +62,19 @@ std::string write_fpk(const std::vector<FpkMember>& members) {
   return pack;
 }
 
-std::string picture_record(const std::string& name, const std::string& body) {
-  if (name.size() > 16) throw std::length_error("picture name too long: " + name);
+std::string image_record(const std::string& name, const std::string& image) {
+  if (name.size() > 31) throw std::length_error("picture name too long: " + name);
   std::string record(80, '\0');
-  const std::string picture = "TIM2" + body;
-  put32(record, 0, static_cast<std::uint32_t>(picture.size()));
+  put32(record, 0, static_cast<std::uint32_t>(image.size()));
   record.replace(16, name.size(), name);
-  return record + picture;
+  return record + image;
 }
+
+std::string picture_record(const std::string& name, const std::string& body) {
+  return image_record(name, "TIM2" + body);
+}
+
+std::string empty_record() { return std::string(16, '\0'); }
 
 std::string write_picture_set(const std::vector<std::string>& records) {
   std::string set(16, '\0');

@@ -18,9 +18,13 @@ struct FpkMember {
 // ends in one more 16-byte block whose last byte is 1.
 std::string write_fpk(const std::vector<FpkMember>& members);
 
-// One record of a .ttd picture set: the 80-byte head (byte size at 0, name at 16) and a TIM2
-// picture made of "TIM2" and `body`.
+// One record of a .ttd picture set: the 80-byte head (byte size at 0, name of at most 31
+// characters at 16) and the image as it stands (GIM, TIM2 or BMP data).
+std::string image_record(const std::string& name, const std::string& image);
+// A record whose picture is TIM2: "TIM2" and `body`.
 std::string picture_record(const std::string& name, const std::string& body);
+// An empty record: 16 bytes, size 0.
+std::string empty_record();
 // A .ttd picture set: the count, 12 bytes of zeros, the records.
 std::string write_picture_set(const std::vector<std::string>& records);
 

@@ -3,21 +3,25 @@
 #include <vector>
 
 #include "kelprun/types.h"
-#include "talvok/gpu/expand_color16.h"
 
-// The tests' own texture encoder, written from the GE's memory layout: 16-bit pixels packed
-// channel by channel from bit 0, and swizzled textures stored as 16-byte by 8-row blocks, block
-// rows left to right.
+// The one texture encoder of the test files, written from the GE's memory layout: 16-bit
+// pixels packed channel by channel from bit 0, and swizzled textures stored as 16-byte by
+// 8-row blocks, block rows left to right.
 namespace talvok::test {
+
+// The GE's pixel formats (16-bit ones from 0, then 32-bit and the indexed ones).
+enum PixelFormat : int { k5650 = 0, k5551 = 1, k4444 = 2, k8888 = 3, kIndex4 = 4, kIndex8 = 5 };
+
 
 using kelprun::u16;
 using kelprun::u32;
 using kelprun::u8;
 
+// The 16-bit pixel of colour `c` (0xAABBGGRR) in `format` (5650, 5551 or 4444).
 inline u16 encode16(int format, u32 c) {
   const u32 r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF, a = c >> 24;
-  if (format == kFormat5650) return static_cast<u16>((r >> 3) | (g >> 2) << 5 | (b >> 3) << 11);
-  if (format == kFormat5551) return static_cast<u16>((r >> 3) | (g >> 3) << 5 | (b >> 3) << 10 | (a >> 7) << 15);
+  if (format == k5650) return static_cast<u16>((r >> 3) | (g >> 2) << 5 | (b >> 3) << 11);
+  if (format == k5551) return static_cast<u16>((r >> 3) | (g >> 3) << 5 | (b >> 3) << 10 | (a >> 7) << 15);
   return static_cast<u16>((r >> 4) | (g >> 4) << 4 | (b >> 4) << 8 | (a >> 4) << 12);
 }
 

@@ -3,14 +3,15 @@
 #include <span>
 #include <string>
 
-#include "game_files_calls_program.h"
 #include "kelprun/dispatch.h"
 #include "kelprun/hle.h"
 #include "kelprun/psp_executable.h"
 #include "kelprun/runtime.h"
+#include "support/guest_program_run.h"
 
-// The file-calls program loaded once into a Runtime; its functions called one at a time with
-// their arguments in a0..a3 and inputs copied to a fixed guest area.
+// A recompiled guest program loaded once into a Runtime; its functions called one at a time
+// with their arguments in a0..a3 (then t0..t3) and inputs copied to a fixed guest area. The
+// single-call harness of the recompiled fuzzers and benchmarks.
 class GuestCall {
  public:
   static constexpr kelprun::u32 kInput = 0x09800000;
@@ -19,13 +20,12 @@ class GuestCall {
   static constexpr kelprun::u32 kDcacheWritebackAll = 0x79D1C3FA;
   static constexpr kelprun::u32 kDcacheWritebackInvalidateAll = 0xB435DEC5;
 
-  GuestCall() {
-    const test_support::RecompiledProgram program = game_files_calls_program();
+  explicit GuestCall(const test_support::RecompiledProgram& program) {
     const kelprun::PspExecutable executable = kelprun::read_psp_executable(program.psp_elf);
     kelprun::load_psp_segments(executable, runtime_.memory, 0x08804000);
     program.register_code(runtime_);
     test_support::install_thread_return(runtime_);
-    // The bank writes the data cache back around its copies; there is no cache here.
+    // Game code writes the data cache back around its copies; there is no cache here.
     for (const kelprun::u32 nid : {kDcacheWritebackAll, kDcacheWritebackInvalidateAll}) {
       kelprun::register_hle(runtime_, "UtilsForUser", nid, [](kelprun::Runtime&, kelprun::AllegrexContext&) {});
     }
@@ -41,7 +41,7 @@ class GuestCall {
   // Runs the function; false when it stopped the module instead of returning.
   bool call(kelprun::u32 function, std::initializer_list<kelprun::u32> args, kelprun::u32& v0) {
     kelprun::AllegrexContext& ctx = runtime_.context;
-    int reg = kelprun::AllegrexContext::kA0;
+    int reg = kelprun::AllegrexContext::kA0;  // a0-a3, then t0-t3 (EABI)
     for (const kelprun::u32 arg : args) ctx.gpr(reg++) = arg;
     ctx.sp() = kStackTop;
     ctx.ra() = test_support::kThreadReturnAddress;
