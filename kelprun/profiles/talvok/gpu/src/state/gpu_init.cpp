@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -32,6 +34,11 @@ bool switch_on(const char* name) {
   return !value.empty() && !value.starts_with('0');
 }
 
+// A capture asked for by path that cannot be made: one line, and the run goes on without it.
+void say_not_created(std::string_view path, const std::string& reason) {
+  std::printf("[host] could not create %s: %s\n", std::string(path).c_str(), reason.c_str());
+}
+
 // The developer switch that the drawing reads (TALVOK_DEV starting with 1).
 void read_developer_switches(GpuState& g) {
   if (!starts_with("TALVOK_DEV", '1')) return;
@@ -59,8 +66,8 @@ void read_screenshot_schedule(GpuState& g) {
   if (!schedule) return;
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(dir), error);
-  if (error || !std::filesystem::is_directory(std::filesystem::path(dir))) {
-    std::printf("[shot] cannot create %s\n", std::string(dir).c_str());
+  if (error) {
+    say_not_created(dir, error.message());
     return;
   }
   g.captures.screenshot_dir = std::filesystem::path(dir);
@@ -116,7 +123,8 @@ void gpu_init(kelprun::Runtime& runtime, SettingsState& settings) {
   read_screenshot_schedule(g);
 
   if (const std::string_view log = environment_text("TALVOK_GPU_FRAME_LOG"); !log.empty()) {
-    open_frame_log(g.captures.frame_log, std::filesystem::path(log));
+    // The log is opened with fopen, which leaves the reason of a failure in errno.
+    if (!open_frame_log(g.captures.frame_log, std::filesystem::path(log))) say_not_created(log, std::strerror(errno));
   }
   if (const std::string_view frames = environment_text("TALVOK_RENDER_FRAMES"); !frames.empty()) {
     if (const std::optional<RenderFrames> range = parse_render_frames(frames)) g.raster.render_frames = *range;

@@ -117,18 +117,19 @@ void count_shown_frame(HostState& state, PaceContext& frame, kelprun::i64 shown,
     frame.target_valid = false;
   }
   if (state.frames_presented == 0) state.first_shown_ns = shown;
-  double interval_ms = 0;
-  double game_ms = 0;
+  // An interval needs a frame shown before it on the same base: the first frame and the first
+  // after a pacing restart have none, and so no statistics and no present-log line.
   if (state.frames_presented > 0 && was_valid) {
-    interval_ms = static_cast<double>(shown - state.last_shown_ns) / 1e6;
+    const double interval_ms = static_cast<double>(shown - state.last_shown_ns) / 1e6;
     // Signed: a restored snapshot goes back in virtual time.
-    game_ms = static_cast<double>(static_cast<kelprun::i64>(frame.virtual_us - state.last_virtual_us)) / 1e3;
+    const double game_ms =
+        static_cast<double>(static_cast<kelprun::i64>(frame.virtual_us - state.last_virtual_us)) / 1e3;
     const double off = std::fabs(interval_ms - game_ms);
     ++state.intervals_compared;
     if (off > kIntervalOffMs) ++state.intervals_off;
     state.worst_interval_diff_ms = std::max(state.worst_interval_diff_ms, off);
+    if (state.present_log) write_present_line(state, frame, shown, interval_ms, game_ms, cost_ms);
   }
-  if (state.present_log) write_present_line(state, frame, shown, interval_ms, game_ms, cost_ms);
   ++state.frames_presented;
   state.last_shown_ns = shown;
   state.last_virtual_us = frame.virtual_us;

@@ -142,9 +142,7 @@ void init_host(kelprun::Runtime& runtime, SettingsState& settings, const HostWin
   HostState& state = host.state;
   run(services.start_input);
   if (set_not_empty(environment.menu_shot_dir)) {
-    state.menu_shot_dir = *environment.menu_shot_dir;
-    std::error_code ignored;
-    std::filesystem::create_directories(state.menu_shot_dir, ignored);
+    state.menu_shot_folder = make_shot_folder(*environment.menu_shot_dir, log);
   }
   state.shot_raw = begins_with(environment.shot_raw, '1');
   if (!set_not_empty(environment.window) || begins_with(environment.window, '0')) return;
@@ -184,6 +182,7 @@ void init_host(kelprun::Runtime& runtime, SettingsState& settings, const HostWin
     }
   }
   if (environment.present_shots) state.present_shots = parse_present_shots(*environment.present_shots, log);
+  if (state.present_shots) state.present_shot_folder = make_shot_folder(state.present_shots->folder, log);
   run(services.open_sound_device);
 }
 

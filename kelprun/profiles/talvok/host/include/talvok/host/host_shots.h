@@ -12,6 +12,19 @@
 // (TALVOK_MENU_SHOT_DIR), and the picture filters applied to screenshots.
 namespace talvok {
 
+// A folder shots are written into, asked for by path. It is made with its parents when the run
+// starts; the first failure to make it or to write into it is said once on the log it was made
+// with, and the shots go on (a later one may succeed).
+struct ShotFolder {
+  std::filesystem::path path;  // empty: the current folder
+  std::ostream* log = nullptr;
+  bool failure_said = false;
+};
+ShotFolder make_shot_folder(const std::filesystem::path& path, std::ostream& log);
+// The picture as a 24-bit PNG named `name` in the folder; false when it was not written.
+bool write_shot(ShotFolder& folder, const std::string& name, const std::vector<kelprun::u8>& rgb, int width,
+                int height);
+
 // Every `every`-th GPU frame from `first` to `last` is written into `folder`.
 struct PresentShots {
   std::filesystem::path folder;
@@ -27,9 +40,6 @@ std::optional<PresentShots> parse_present_shots(const std::string& text, std::os
 bool present_shot_due(const PresentShots& shots, kelprun::u64 gpu_frame);
 // "vsqk_" with the alternate art, else "enhanced_" with the graphics setting, else "classic_".
 const char* present_shot_prefix(bool alt_art, bool graphics);
-
-// 0x00RRGGBB pixels as 24-bit RGB rows.
-void rgb_bytes_of(const kelprun::u32* pixels, int width, int height, std::vector<kelprun::u8>& rgb);
 
 // The presented picture of this GPU frame as a present shot, when the shots are on and due.
 void write_present_shot(const kelprun::u32* pixels, int width, int height, kelprun::u64 gpu_frame);

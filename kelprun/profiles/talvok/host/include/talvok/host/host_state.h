@@ -76,9 +76,10 @@ struct HostState {
   kelprun::u64 fullscreen_switches = 0;
 
   std::string base_title = "TalvokNative";
-  std::string menu_shot_dir;
+  ShotFolder menu_shot_folder;  // no menu shots without a path
   int menu_shots = 0;
   std::optional<PresentShots> present_shots;
+  ShotFolder present_shot_folder;
   bool shot_raw = false;  // screenshots keep the unfiltered picture
 
   // The settings pages count these; the exit report prints them.
