@@ -313,7 +313,7 @@ function(_talvok_guest_test_support out_var file)
 endfunction()
 
 function(talvok_add_guest_test_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "PSP_ONLY" "LINKER_SCRIPT;UNIT_FILES"
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "PSP_ONLY" "LINKER_SCRIPT;UNIT_FILES;DISPATCHED;PROBES"
                         "SOURCES;IMPORTS;LINUX_SOURCES;INCLUDE_DIRECTORIES;LIBRARIES")
   if(NOT ARG_UNIT_FILES)
     set(ARG_UNIT_FILES 8)
@@ -341,7 +341,8 @@ function(talvok_add_guest_test_program name)
     IMPORTS ${ARG_IMPORTS} INCLUDE_DIRECTORIES ${support} ${extra_includes}
     LIBRARIES ${ARG_LIBRARIES})
   if(ARG_PSP_ONLY)
-    _talvok_psp_only_test_program(${name} ${psp_elf} ${ARG_UNIT_FILES})
+    _talvok_psp_only_test_program(${name} ${psp_elf} ${ARG_UNIT_FILES} "${ARG_DISPATCHED}"
+                                  "${ARG_PROBES}")
     return()
   endif()
 
@@ -379,26 +380,35 @@ function(talvok_add_guest_test_program name)
 endfunction()
 
 # The PSP-only program's target and its units.
-function(_talvok_psp_only_test_program name psp_elf unit_files)
+function(_talvok_psp_only_test_program name psp_elf unit_files dispatched probes)
   add_custom_target(${name} ALL DEPENDS ${psp_elf})
   add_dependencies(${name} ${name}_psp)
   set_target_properties(${name} PROPERTIES TALVOK_PSP_ELF ${psp_elf})
-  talvok_add_guest_program_units(${name} UNIT_FILES ${unit_files})
+  talvok_add_guest_program_units(${name} UNIT_FILES ${unit_files} DISPATCHED "${dispatched}"
+                                 PROBES "${probes}")
 endfunction()
 
-# talvok_add_guest_program_units(<name> [UNIT_FILES <count>])
+# talvok_add_guest_program_units(<name> [UNIT_FILES <count>] [DISPATCHED <list>] [PROBES <list>])
 #   The recompiled units of test program <name>'s PSP build as library <name>_units, whose
 #   header <name>_program.h gives `test_support::RecompiledProgram <name>_program()` for
-#   run_recompiled or run_booted (tests/support). PSP_ONLY programs have them already.
+#   run_recompiled or run_booted (tests/support). PSP_ONLY programs have them already. The
+#   lists go to the generator as kelprun_add_recompiled_library takes them.
 function(talvok_add_guest_program_units name)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "UNIT_FILES" "")
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "UNIT_FILES;DISPATCHED;PROBES" "")
+  set(lists)
+  if(ARG_DISPATCHED)
+    list(APPEND lists DISPATCHED ${ARG_DISPATCHED})
+  endif()
+  if(ARG_PROBES)
+    list(APPEND lists PROBES ${ARG_PROBES})
+  endif()
   if(NOT ARG_UNIT_FILES)
     set(ARG_UNIT_FILES 8)
   endif()
   include(RecompiledUnits)
   get_target_property(psp_elf ${name} TALVOK_PSP_ELF)
   kelprun_add_recompiled_library(${name}_units ELF ${psp_elf} DEPENDS ${name}
-    NAMESPACE recompiled_${name} PREFIX ${name} UNIT_FILES ${ARG_UNIT_FILES})
+    NAMESPACE recompiled_${name} PREFIX ${name} UNIT_FILES ${ARG_UNIT_FILES} ${lists})
   set(header_folder ${CMAKE_CURRENT_BINARY_DIR}/${name}_program)
   file(CONFIGURE OUTPUT ${header_folder}/${name}_program.h CONTENT "\
 // The recompiled PSP build of the guest test program ${name}; written by CMake.

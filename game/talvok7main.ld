@@ -8,15 +8,19 @@ INCLUDE talvok_guest_addresses.ld
 OUTPUT_FORMAT("elf32-tradlittlemips")
 OUTPUT_ARCH(mips)
 ENTRY(_start)
+/* The script machine's watched entries are in the image at their pins whether or not game
+   code calls them yet. */
+EXTERN(SeqRunFrame SeqFetch2 SeqFetch1 SeqInit)
 
 PHDRS {
   image PT_LOAD FLAGS(7);
 }
 
 SECTIONS {
-  /* Code in three sections around the functions pinned at fixed addresses (host features
-     hook them): the start code and the SDK up to the SDK's memory copy, the rest of the code
-     from the copy up to PadUpdate. The holes between are no code. */
+  /* Code in sections around the functions pinned at fixed addresses (host features hook
+     them): the start code and the SDK up to the SDK's memory copy, the rest of the code from
+     the copy up to the script machine's entries, then one section per pinned entry, each
+     ending before the next pin, up to PadUpdate. The holes between are no code. */
   . = TALVOK_GUEST_LOAD_BASE;
   .text : {
     KEEP(*(.text.start))
@@ -30,8 +34,24 @@ SECTIONS {
     KEEP(*(.pinned_text.SDK_MEMCPY))
     *(.text .text.*)
   } :image
-  ASSERT(. <= TALVOK_GUEST_PAD_UPDATE,
-         "game code runs past PadUpdate's fixed address (PAD_UPDATE): move libraries behind it")
+  ASSERT(. <= TALVOK_GUEST_SEQ_RUN_FRAME,
+         "game code runs past SeqRunFrame's fixed address (SEQ_RUN_FRAME): move libraries behind it")
+
+  . = TALVOK_GUEST_SEQ_RUN_FRAME;
+  .text.seq_run_frame : { KEEP(*(.pinned_text.SEQ_RUN_FRAME)) } :image
+  ASSERT(. <= TALVOK_GUEST_SEQ_FETCH2, "SeqRunFrame runs into the pin SEQ_FETCH2")
+
+  . = TALVOK_GUEST_SEQ_FETCH2;
+  .text.seq_fetch2 : { KEEP(*(.pinned_text.SEQ_FETCH2)) } :image
+  ASSERT(. <= TALVOK_GUEST_SEQ_FETCH1, "SeqFetch2 runs into the pin SEQ_FETCH1")
+
+  . = TALVOK_GUEST_SEQ_FETCH1;
+  .text.seq_fetch1 : { KEEP(*(.pinned_text.SEQ_FETCH1)) } :image
+  ASSERT(. <= TALVOK_GUEST_SEQ_INIT, "SeqFetch1 runs into the pin SEQ_INIT")
+
+  . = TALVOK_GUEST_SEQ_INIT;
+  .text.seq_init : { KEEP(*(.pinned_text.SEQ_INIT)) } :image
+  ASSERT(. <= TALVOK_GUEST_PAD_UPDATE, "SeqInit runs into the pin PAD_UPDATE")
 
   . = TALVOK_GUEST_PAD_UPDATE;
   .text.pad_update : { KEEP(*(.pinned_text.PAD_UPDATE)) } :image

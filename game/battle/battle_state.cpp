@@ -41,4 +41,7 @@ void BtlClearSysFlag(uint32_t bit) {
   if (bit < kSysFlagBits) GameSysFlags.bytes[bit >> 3] &= static_cast<uint8_t>(~(1u << (bit & 7)));
 }
 
+// The fighter tables do not exist yet, so no fighter can be in hit-stop.
+int BtlAnyHitStop(void) { return 0; }
+
 }  // extern "C"

@@ -26,6 +26,8 @@ void BattleSideFlagsClearBit7(void);
 int BtlTestSysFlag(uint32_t bit);
 void BtlSetSysFlag(uint32_t bit);
 void BtlClearSysFlag(uint32_t bit);
+// 1 while any fighter of the team lists is in hit-stop; 0 while no team lists are set up.
+int BtlAnyHitStop(void);
 
 // The battle-phase task on list 2; in phase 4 (leaving network play) a battle-phase message
 // ends a main-loop run when MainState is 6.

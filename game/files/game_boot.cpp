@@ -13,6 +13,8 @@
 #include "files/pack_reader.h"
 #include "files/res_cache.h"
 #include "network/module_loads.h"
+#include "script/seq_task.h"
+#include "script/seq_vm.h"
 #include "sdk/sync.h"
 #include "sdk/thread.h"
 #include "sound/codec_modules.h"
@@ -45,6 +47,23 @@ void free_table(void** table) {
   *table = nullptr;
 }
 
+// The boot script runs frames until its id leaves the script-id list; a boot script that
+// does not start skips the wait.
+void run_boot_script() {
+  auto* work = static_cast<SeqPlainTask*>(SeqStartPlain("cmn/boot", 0, 0));
+  if (work == nullptr) return;
+  const uint32_t id = SeqHeaderOf(&work->context)->w[kSeqScriptId];
+  SeqIdAddFront(id);
+  TaskStep(work);
+  while (SeqIdFind(id) != 0) {
+    TaskRunAll();
+    FdbServiceFrame();
+    SysFrameBegin();
+    SysFrameFlush();
+    SysFrameEnd();
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -70,6 +89,7 @@ int GameBoot(int skip) {
   GameBootWait(0);
   GameBattle.battle_flags |= kBattleBootBit;
   SysLoadBegin();
+  run_boot_script();
   FpackClose(static_cast<int>(GameBootWords.pack_handles[0]));
   FpackClose(static_cast<int>(GameBootWords.pack_handles[1]));
   FdbRelease(kBootPackTag, 0);

@@ -110,7 +110,13 @@ TEST(GameSpine, StateLoopRunsTwiceAndLeavesTheHeapAndTasksAsItFoundThem) {
   EXPECT_EQ(std::vector<u32>(r.words.begin(),
                              r.words.begin() + static_cast<std::ptrdiff_t>(expected.size())),
             expected);
-  EXPECT_EQ(r.printed, "");
+  // The disc's scripts are placeholder bytes: the boot's and each loop's starts fail and say so.
+  const std::string loop_scripts =
+      "[guest printf] [game] script cmn/game_cmn_data did not start\n"
+      "[guest printf] [game] script cmn/0000 did not start\n"
+      "[guest printf] [game] script cmn/fade did not start\n";
+  EXPECT_EQ(r.printed, "[guest printf] [game] script cmn/boot did not start\n" + loop_scripts +
+                           loop_scripts);
 }
 
 TEST(GameSpine, MainHeapSettlesLowerInStepsOf4096) {

@@ -1,6 +1,7 @@
 #include "core/base/task.h"
 
 #include "core/base/pin.h"
+#include "script/seq_records.h"
 #include "sdk/fatal.h"
 #include "sdk/string.h"
 
@@ -151,14 +152,8 @@ uint32_t TaskCount(void) {
 
 namespace {
 
-// What TaskFindScript reads of a script task: the context's program base, the program
-// header's resource-entry word and the entry's name.
-struct ScriptContextView {
-  uint8_t fields[28];
-  const uint8_t* program_base;
-};
-static_assert(sizeof(ScriptContextView) == 32);
-constexpr uint32_t kProgramResourceWord = 12;
+// TaskFindScript reads a script task's program header for its resource entry, and the
+// entry's name.
 constexpr uint32_t kResourceNameOffset = 16;
 constexpr uint32_t kResourceNameBytes = 32;
 
@@ -171,10 +166,9 @@ bool contains(const char* name, const char* text) {
 }
 
 const char* script_name(const TaskHeader* header) {
-  const auto* context = static_cast<const ScriptContextView*>(header->context);
+  const auto* context = static_cast<const SeqContext*>(header->context);
   if (context == nullptr || context->program_base == nullptr) return nullptr;
-  uint32_t entry;
-  memcpy(&entry, context->program_base + kProgramResourceWord, sizeof entry);
+  const uint32_t entry = reinterpret_cast<const SeqProgramHeader*>(context->program_base)->resource;
   if (entry == 0) return nullptr;
   const char* name = reinterpret_cast<const char*>(entry + kResourceNameOffset);
   return strnlen(name, kResourceNameBytes) < kResourceNameBytes ? name : nullptr;

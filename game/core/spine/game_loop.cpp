@@ -13,6 +13,7 @@
 #include "files/res_cache.h"
 #include "fighters/stage_collision.h"
 #include "network/save_dialog.h"
+#include "script/seq_task.h"
 #include "sdk/system.h"
 #include "sdk/thread.h"
 #include "ui2d/draw2d.h"
@@ -30,6 +31,9 @@ constexpr SceUInt kPowerWaitMicroseconds = 16000;
 constexpr int kDrawPass4List = 22;
 constexpr int32_t kSceneWithCatchUp = 21;
 constexpr int32_t kWirelessMode = 7;
+constexpr int kCommonDataList = 6;
+constexpr int kFadeList = 29;
+constexpr uint32_t kLoopResourceFlags = 0x8100000;
 
 bool power_busy() { return (GameSysWork.power_flags & kPowerFlagsBusy) != 0; }
 
@@ -54,6 +58,17 @@ bool scene_keeps_power() {
 // A common script's first work word, when the script runs: its task state.
 void end_script(uint32_t* work) {
   if (work != nullptr) *work = kTaskEnding;
+}
+
+// What "cmn/0000" and "cmn/fade" load while the default flags are set survives the
+// end-of-loop releases.
+void start_common_scripts() {
+  SeqStart("cmn/game_cmn_data", kCommonDataList, 0);
+  ResSetDefaultFlags(kLoopResourceFlags);
+  GameBootWords.common_work = static_cast<uint32_t*>(SeqStartFront("cmn/0000", 0, 0));
+  GameBootWords.fade_work = static_cast<uint32_t*>(SeqStart("cmn/fade", kFadeList, 0));
+  if (GameBootWords.fade_work != nullptr) TaskStep(GameBootWords.fade_work);
+  ResSetDefaultFlags(0);
 }
 
 }  // namespace
@@ -82,6 +97,7 @@ int GameMainLoop(int) {
   }
   Draw2dInit(kDraw2dBufferBytes, kDraw2dLayers, 0);
   GameNullHook(0);
+  start_common_scripts();
   PadResync();
   GameSysWork.loop_start_word = 0;
   GameSysWork.main_loop_word = 0;

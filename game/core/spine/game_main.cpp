@@ -16,6 +16,7 @@
 #include "files/pack_reader.h"
 #include "files/res_cache.h"
 #include "network/save_dialog.h"
+#include "script/seq_vm.h"
 #include "sdk/fatal.h"
 #include "sdk/heap_hooks.h"
 #include "sdk/string.h"
@@ -95,6 +96,7 @@ void GameStartUp(void) {
   PowerStart();
   MathInitTables();
   TaskInit();
+  SeqVmInit();
   FpackInitDisc(kFileSourceDisc);
   NodeInit();
   ResInit(kResourceEntries);

@@ -59,3 +59,6 @@ int sceDisplaySetFrameBuf(void* address, int buffer_width, int format, int sync)
   (void)address, (void)buffer_width, (void)format, (void)sync;
   return 0;
 }
+
+/* A cache with nothing to write back: the Linux build has no separate data cache. */
+void sceKernelDcacheWritebackInvalidateAll(void) {}

@@ -2,8 +2,9 @@
 // them, the lists and the pause block report their state after each step.
 #include "core/base/heap.h"
 #include "core/base/node_pool.h"
-#include "core/spine/pause.h"
 #include "core/base/task.h"
+#include "core/spine/pause.h"
+#include "script/seq_records.h"
 #include "guest_test.h"
 #include "sdk/string.h"
 
@@ -106,16 +107,16 @@ void tasks() {
 
   // Script tasks are found by a part of their resource's name; other kinds are not.
   static uint8_t entry[48];
-  static uint32_t program[4];
-  static uint32_t context[8];
+  static SeqProgramHeader program;
+  static SeqContext context;
   memcpy(entry + 16, "cmn/boot", 9);
-  program[3] = reinterpret_cast<uintptr_t>(entry);
-  context[7] = reinterpret_cast<uintptr_t>(program);
+  program.resource = reinterpret_cast<uintptr_t>(entry);
+  context.program_base = reinterpret_cast<uint8_t*>(&program);
   LogWork* plain = make(3, 9, kJustLog);
-  TaskSetContext(plain, context);
+  TaskSetContext(plain, &context);
   TaskSetKind(plain, 0);
   LogWork* script = make(4, 10, kJustLog);
-  TaskSetContext(script, context);
+  TaskSetContext(script, &context);
   TaskSetKind(script, 2);
   result_put(TaskFindScript("boot") == script);
   result_put(TaskFindScript("cmn/b") == script);

@@ -66,6 +66,9 @@ int stand_in(void* work, uint32_t message) {
   StandIn& task = *static_cast<StandIn*>(work);
   log_message(1, message);
   if (message != kTaskStep) return 0;
+  // It stands in for "cmn/0000", which the disc's placeholder bytes cannot start: the loop's
+  // end tells it to end through the common script's work pointer.
+  GameBootWords.common_work = &task.state;
   if (task.state == kTaskEnding) {
     result_put(0xE1D0000u);
     task = {kTaskStarting, 0, task.run + 1, 0};

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "support/child_process.h"
@@ -140,9 +141,10 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
                                                      "callbacks raised, ([01]) still queued\n")))
       << out;
   const long lists = std::stol(ge[1]);
+  const long queued = std::stol(ge[4]);
   EXPECT_GT(lists, 1000);
-  EXPECT_EQ(std::stol(ge[2]), lists);
-  EXPECT_EQ(std::stol(ge[3]), lists);
+  EXPECT_EQ(std::stol(ge[2]) + queued, lists);
+  EXPECT_EQ(std::stol(ge[3]) + queued, lists);
   std::smatch display;
   ASSERT_TRUE(std::regex_search(out, display, std::regex("\nDisplay: mode set, vcount \\d+, (\\d+) "
                                                           "vblank waits, (\\d+) sceDisplaySetFrameBuf "
@@ -165,7 +167,17 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
       << out;
   EXPECT_NE(out.find("'ExitThread' prio=16 "), std::string::npos) << out;
   EXPECT_NE(out.find("'PowerThread' prio=39 "), std::string::npos) << out;
-  EXPECT_EQ(result.err.find("[game] "), std::string::npos) << result.err;
+  // The synthetic disc's common scripts are placeholder bytes, not programs: their starts
+  // fail and say so once each; nothing else of the game speaks.
+  std::istringstream err(result.err);
+  std::string game_lines;
+  for (std::string line; std::getline(err, line);) {
+    if (const auto at = line.find("[game] "); at != std::string::npos) game_lines += line.substr(at + 7) + "\n";
+  }
+  EXPECT_EQ(game_lines,
+            "script cmn/boot did not start\nscript cmn/game_cmn_data did not start\n"
+            "script cmn/0000 did not start\nscript cmn/fade did not start\n")
+      << result.err;
   EXPECT_EQ(result.exit_code, 0) << out;
 }
 

@@ -1,0 +1,218 @@
+// Script tasks on the booted kernel: programs from a pack on the disc started by name and by
+// offset, their task handlers frame by frame, text operands and bindings; one fault a case.
+#include "assembled_scripts.h"
+#include "core/base/debug_console.h"
+#include "core/base/heap.h"
+#include "core/platform/pad_input.h"
+#include "core/base/task.h"
+#include "files/file_access.h"
+#include "files/game_boot.h"
+#include "files/pack_reader.h"
+#include "files/res_cache.h"
+#include "guest_test.h"
+#include "script/seq_task.h"
+#include "script/seq_vm.h"
+#include "sdk/string.h"
+#include "test_commands.h"
+
+SEQ_SCRIPT(faults);
+SEQ_SCRIPT(two);
+extern "C" const unsigned seq_two_second;
+SEQ_LABEL(faults, empty_slot);
+SEQ_LABEL(faults, past_table);
+SEQ_LABEL(faults, base_58);
+SEQ_LABEL(faults, index_48);
+SEQ_LABEL(faults, spin);
+SEQ_LABEL(faults, push_over);
+SEQ_LABEL(faults, pop_under);
+SEQ_LABEL(faults, no_table);
+SEQ_LABEL(faults, past_count);
+
+// Set by the test: 0 the task cases, 1 the watched-entry case, 2 and up one fault each.
+uint32_t tasks_case;
+
+namespace {
+
+constexpr uint32_t kMark = 0xEEEE0000u;
+constexpr uint32_t kHeapBytes = 4u << 20;
+constexpr uint32_t kEnd = 0xF00000FFu;
+constexpr uint32_t kResourceKept = 0x10000000;
+alignas(16) uint8_t fault_program[512];
+
+void mark() { result_put(kMark); }
+
+uint32_t address(const void* p) { return reinterpret_cast<uint32_t>(p); }
+
+void frame() {
+  PadUpdate();
+  TaskRunAll();
+}
+
+void start_up() {
+  SysMemInit(kHeapBytes);
+  PadInit();
+  TaskInit();
+  SeqVmInit();
+  TestCommandsInstall();
+  FpackInitDisc(kFileSourceDisc);
+  ResInit(700);
+  DbgInit(0, 8);
+  GameLoadPackSync("fpack/cmn/0000.fpk");
+}
+
+uint16_t kind_of(void* work) { return static_cast<TaskHeader*>(work)[-1].kind; }
+
+void starts() {
+  auto* first = static_cast<SeqTask*>(SeqStart("script/two", 3, 0));
+  const auto* entry = reinterpret_cast<ResEntry*>(
+      reinterpret_cast<SeqProgramHeader*>(first->context.program_base)->resource);
+  result_put(kind_of(first));
+  result_put(first->context.flags);
+  result_put(first->context.program_base == entry->data);
+  result_put(SeqHeaderOf(&first->context)->w[kSeqResourceWord] == address(entry));
+  result_put(TaskFindScript("two") == first);
+  // The second program of the file, by offset: not owned, three globals; in front, so it
+  // runs before the first releases the file.
+  auto* second = static_cast<SeqPlainTask*>(
+      SeqStartPlainSubFront(first->context.program_base, seq_two_second, 3, 5));
+  result_put(kind_of(second));
+  result_put(second->context.flags);
+  result_put(second->context.global_words);
+  result_put(second->argument);
+  frame();  // both log and end; the script task is gone at once
+  result_put(TaskCount());
+  frame();  // the plain task a frame later
+  result_put(TaskCount());
+  mark();
+}
+
+// Nothing stays behind a start that fails: no task, the heap's blocks as they were.
+void failed_starts() {
+  const uint32_t used = HeapUsedBlocks(&MainHeap);
+  const uint32_t tasks = TaskCount();
+  result_put(address(SeqStart("script/missing", 3, 0)));
+  result_put(address(SeqStartPlain("script/missing", 3, 0)));
+  static SeqProgramHeader huge = {60000, 60000, 0, 0};  // 4 x 60000 x 25 words: no room
+  result_put(address(SeqStartSub(reinterpret_cast<uint8_t*>(&huge), 0, 3, 0)));
+  result_put(TaskCount() == tasks);
+  result_put(HeapUsedBlocks(&MainHeap) == used);
+  mark();
+}
+
+// The end event runs in the step that ends a script task, a step later in a plain one. Both
+// run on one file, kept until the test releases it.
+void ends() {
+  const uint32_t resources = ResCount();
+  auto* plain = static_cast<SeqPlainTask*>(SeqStartPlain("script/ends", 3, 0));
+  auto* entry = reinterpret_cast<ResEntry*>(
+      reinterpret_cast<SeqProgramHeader*>(plain->context.program_base)->resource);
+  entry->flags |= kResourceKept;
+  SeqStart("script/ends", 3, 0);
+  frame();
+  result_put(TaskCount());
+  frame();
+  result_put(TaskCount());
+  result_put(ResCount() - resources);  // kept: still cached
+  entry->flags &= ~kResourceKept;
+  ResRelease(entry);
+  result_put(ResCount() - resources);
+  mark();
+}
+
+// A stop message (with message bit 0x20) to each kind with script flags 0, 3 and 4.
+void stops() {
+  const uint32_t flag_bits[] = {0, kSeqStopRunsEvent, kSeqIgnoreEvents};
+  for (const uint32_t flags : flag_bits) {
+    for (int plain = 1; plain >= 0; --plain) {
+      void* work = plain != 0 ? SeqStartPlain("script/stops", 3, 0) : SeqStart("script/stops", 3, 0);
+      auto* task = static_cast<SeqPlainTask*>(work);
+      frame();
+      SeqHeaderOf(&task->context)->w[kSeqScriptFlags] = flags;
+      result_put(TaskSend(work, 0x21));
+      result_put(task->state);
+      task->state = kTaskEnding;
+      frame();
+      frame();
+    }
+    result_put(TaskCount());
+    mark();
+  }
+}
+
+// Frames 1-3 of the texts script: three texts, two prints, the base; frame 4 ends it.
+void texts() {
+  static char one[] = "first", two[] = "second";
+  auto* task = static_cast<SeqTask*>(SeqStart("script/texts", 3, 0));
+  SeqWordTable* table = SeqWordTableNew(2);
+  table->entries[0] = address(one);
+  table->entries[1] = address(two);
+  task->bindings.text_table = table;
+  result_put(address(one));
+  result_put(address(two));
+  result_put(address(task->context.program_base));
+  SeqBindings outer = {};
+  SeqSetCurBindings(&outer);
+  for (int i = 0; i < 3; ++i) frame();
+  result_put(SeqGetCurBindings() == &outer);
+  result_put(task->bindings.layout_clock);
+  // The print's text at +52 keeps its newline: the console printed a copy.
+  result_put(task->context.program_base[55] == '\n');
+  const uint32_t used = HeapUsedBlocks(&MainHeap);
+  frame();
+  // The task's work, the context block, the text table and the program's file image.
+  result_put(used - HeapUsedBlocks(&MainHeap));
+  SeqSetCurBindings(nullptr);
+  result_put(address(SeqWordTableNew(0x3FFFFFFE)));  // 8 + 4 x count past 32 bits
+  result_put(address(SeqWordTableNew(0x3FFFFFFD)));  // within them, beyond the heap
+  mark();
+}
+
+void watched() {
+  auto* task = static_cast<SeqTask*>(SeqStart("script/paced", 3, 0));
+  result_put(address(&task->context));
+  result_put(address(task->context.program_base));
+  for (int i = 0; i < 4; ++i) frame();
+  mark();
+}
+
+struct Fault {
+  const unsigned* label;
+  bool with_table;
+};
+
+void fault(uint32_t which) {
+  const Fault faults[] = {{&seq_faults_at_empty_slot, false}, {&seq_faults_at_past_table, false},
+                          {&seq_faults_at_base_58, false},    {&seq_faults_at_index_48, false},
+                          {&seq_faults_at_spin, false},       {&seq_faults_at_push_over, false},
+                          {&seq_faults_at_pop_under, false},  {&seq_faults_at_no_table, false},
+                          {&seq_faults_at_past_count, true},  {&seq_faults_at_spin, false}};
+  const uint32_t hook_case = 9;  // the spin as thread 1's hook
+  if (which >= sizeof faults / sizeof faults[0]) {
+    SeqSetSysVar(256, 1);  // the last case: a system variable past the table
+    return;
+  }
+  SEQ_COPY(faults, fault_program);
+  auto* task = static_cast<SeqTask*>(SeqStartSub(fault_program, 0, 3, 0));
+  if (faults[which].with_table) task->bindings.text_table = SeqWordTableNew(2);
+  uint32_t* const at = &task->context.records[1].r[which == hook_case ? kSeqHookPc : kSeqPc];
+  *at = address(fault_program + *faults[which].label);
+  frame();
+}
+
+}  // namespace
+
+void test_main(void) {
+  start_up();
+  if (tasks_case == 0) {
+    starts();
+    failed_starts();
+    ends();
+    stops();
+    texts();
+  } else if (tasks_case == 1) {
+    watched();
+  } else {
+    fault(tasks_case - 2);
+  }
+  result_put(kEnd);
+}
