@@ -6,11 +6,8 @@
 // includes starting qemu-mipsel.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <memory>
-#include <string>
-
 #include "game_bench_run.h"
+#include "qemu_run.h"
 
 namespace {
 
@@ -28,19 +25,7 @@ void BM_HeapTraceNaiveFirstFit(benchmark::State& state) {
 BENCHMARK(BM_HeapTraceNaiveFirstFit)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_HeapTraceQemu(benchmark::State& state) {
-  const std::string command = std::string(GAME_BENCH_QEMU_MIPSEL) + " " + GAME_BENCH_LINUX_ELF;
-  for (auto _ : state) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    char buffer[4096];
-    std::size_t total = 0;
-    for (std::size_t got; pipe && (got = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) {
-      total += got;
-    }
-    if (total == 0) {
-      state.SkipWithError("qemu-mipsel gave no result");
-      break;
-    }
-  }
+  bench_support::run_under_qemu(state, GAME_BENCH_QEMU_MIPSEL, GAME_BENCH_LINUX_ELF);
   state.SetItemsProcessed(state.iterations() * 100000);
 }
 BENCHMARK(BM_HeapTraceQemu)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();

@@ -5,16 +5,13 @@
 // watch other addresses; and under qemu-mipsel (the figure includes starting qemu-mipsel).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <memory>
-#include <string>
-
 #include "bench_modes.h"
 #include "game_script_bench_guest_program.h"
 #include "game_script_bench_plain_program.h"
 #include "kelprun/dispatch.h"
 #include "kelprun/psp_executable.h"
 #include "kelprun/runtime.h"
+#include "qemu_run.h"
 #include "support/guest_program_run.h"
 
 namespace {
@@ -95,19 +92,7 @@ void BM_OneOperandCommandWithHooks(benchmark::State& state) {
 BENCHMARK(BM_OneOperandCommandWithHooks)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_OneOperandCommandQemu(benchmark::State& state) {
-  const std::string command = std::string(SCRIPT_BENCH_QEMU_MIPSEL) + " " + SCRIPT_BENCH_LINUX_ELF;
-  for (auto _ : state) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    char buffer[4096];
-    std::size_t total = 0;
-    for (std::size_t got; pipe && (got = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) {
-      total += got;
-    }
-    if (total == 0) {
-      state.SkipWithError("qemu-mipsel gave no result");
-      break;
-    }
-  }
+  bench_support::run_under_qemu(state, SCRIPT_BENCH_QEMU_MIPSEL, SCRIPT_BENCH_LINUX_ELF);
   state.SetItemsProcessed(state.iterations() * SCRIPT_BENCH_COMMANDS);
 }
 BENCHMARK(BM_OneOperandCommandQemu)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
