@@ -217,5 +217,12 @@ GmoModel* GmoCreate(const void* model_chunk);
 // every read (0: unknown).
 int GmoLoad(GmoModel* model, const void* data, uint32_t size, int n);
 void GmoRelease(GmoModel* model);
+// Flags 0: the source with its count raised; else a new model owned by the source (0x11: the
+// resource cache's instance copy; bit 1: copy only when something is animated).
+GmoModel* GmoClone(GmoModel* model, uint32_t flags);
+// Bit 2: parts copied to video memory, vertex arrays moved there; bit 1: textures' commands
+// compiled; bit 3: textures copied to video memory. 1 when every step succeeded.
+int GmoPrepare(GmoModel* model, uint32_t flags);
+void GmoUnprepare(GmoModel* model, uint32_t flags);
 
 SDK_EXTERN_C_END

@@ -26,6 +26,9 @@ u32 GmoGuest::load_sized(const std::vector<u8>& file, u32 size, int n) {
 }
 
 void GmoGuest::release(u32 model) { call(symbols::sym_gmo_release, {model}); }
+u32 GmoGuest::clone(u32 model, u32 flags) { return call(symbols::sym_gmo_clone, {model, flags}); }
+int GmoGuest::prepare(u32 model, u32 flags) { return static_cast<int>(call(symbols::sym_gmo_prepare, {model, flags})); }
+void GmoGuest::unprepare(u32 model, u32 flags) { call(symbols::sym_gmo_unprepare, {model, flags}); }
 
 u32 GmoGuest::find_model(const std::vector<u8>& file, int n) {
   const u32 data = guest_.put(0, file);

@@ -129,6 +129,9 @@ class GmoGuest {
   u32 load_sized(const std::vector<u8>& file, u32 size, int n = 0);
   u32 input_address() const { return GuestCall::kInput; }
   void release(u32 model);
+  u32 clone(u32 model, u32 flags);
+  int prepare(u32 model, u32 flags);
+  void unprepare(u32 model, u32 flags);
   u32 find_model(const std::vector<u8>& file, int n);
   u32 find_child(u32 chunk, int type, int n);
   int count_children(u32 chunk, int type);

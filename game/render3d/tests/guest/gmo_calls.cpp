@@ -61,6 +61,9 @@ GmoModel* gmo_load(const void* data, uint32_t size, int32_t n) {
 }
 
 GmoModel* gmo_create(const void* chunk) { return GmoCreate(chunk); }
+GmoModel* gmo_clone(GmoModel* model, uint32_t flags) { return GmoClone(model, flags); }
+int32_t gmo_prepare(GmoModel* model, uint32_t flags) { return GmoPrepare(model, flags); }
+void gmo_unprepare(GmoModel* model, uint32_t flags) { GmoUnprepare(model, flags); }
 void gmo_release(GmoModel* model) { GmoRelease(model); }
 const void* gmo_find_model(const void* data, uint32_t size, int32_t n) { return GmoFindModelChunk(data, size, n); }
 const void* gmo_find_child(const void* chunk, int32_t type, int32_t n) { return GmoChunkFindChild(chunk, type, n); }
@@ -81,7 +84,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(gmo_load),           reinterpret_cast<const void*>(gmo_create),
       reinterpret_cast<const void*>(gmo_release),        reinterpret_cast<const void*>(gmo_find_model),
       reinterpret_cast<const void*>(gmo_find_child),     reinterpret_cast<const void*>(gmo_count_children),
-      reinterpret_cast<const void*>(gmo_record_size)};
+      reinterpret_cast<const void*>(gmo_record_size),    reinterpret_cast<const void*>(gmo_clone),
+      reinterpret_cast<const void*>(gmo_prepare),        reinterpret_cast<const void*>(gmo_unprepare)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
