@@ -12,8 +12,8 @@
 #include <fstream>
 #include <vector>
 
-#include "kelprun/dispatch.h"
 #include "kelprun/runtime.h"
+#include "support/booted_kernel.h"
 #include "support/hle_call.h"
 #include "support/iso_builder.h"
 #include "support/temp_dir.h"
@@ -21,7 +21,6 @@
 #include "talvok/disc/iso9660.h"
 #include "talvok/io/disc_state.h"
 #include "talvok/io/io.h"
-#include "talvok/kernel/boot.h"
 
 namespace {
 
@@ -81,17 +80,13 @@ class QuietOutput {
 class BenchIo {
  public:
   BenchIo() : rt(0x2000000) {
-    kelprun::reset_dispatch_state();
-    talvok::reset_kernel();
-    setenv("TALVOK_CLOCK_BASE", "1700000000", 1);
-    talvok::boot_kernel(rt, 0x08A00000, 0x08A38000, 0x08804000, "disc0:/PSP_GAME/SYSDIR/EBOOT.BIN");
+    test_support::boot_test_kernel(rt);
     rt.set_disc_image_path(disc().path);
     talvok::install_io(rt);
   }
   ~BenchIo() {
     talvok::close_disc_image();
-    talvok::reset_kernel();
-    kelprun::reset_dispatch_state();
+    test_support::end_test_kernel();
   }
   u32 call(u32 nid, std::initializer_list<u32> args) {
     test_support::call_handler(rt, kIo, nid, args);

@@ -7,15 +7,14 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "kelprun/dispatch.h"
 #include "kelprun/hle.h"
 #include "kelprun/runtime.h"
+#include "support/booted_kernel.h"
 #include "support/hle_call.h"
 #include "support/pgf_builder.h"
 #include "support/temp_dir.h"
 #include "talvok/font/font_service.h"
 #include "talvok/font/glyph_render.h"
-#include "talvok/kernel/boot.h"
 #include "talvok/kernel/interrupts.h"
 #include "talvok/kernel/kernel_state.h"
 
@@ -98,10 +97,7 @@ BENCHMARK(BM_ParseLargeFont)->Unit(benchmark::kMillisecond);
 class FontLibraryBench {
  public:
   FontLibraryBench() : rt(0x2000000) {
-    kelprun::reset_dispatch_state();
-    talvok::reset_kernel();
-    setenv("TALVOK_CLOCK_BASE", "1700000000", 1);
-    talvok::boot_kernel(rt, 0x08A00000, 0x08A00000, 0x08804000, "disc0:/PSP_GAME/SYSDIR/EBOOT.BIN");
+    test_support::boot_test_kernel(rt);
     dir.write_file("jpn0.pgf", test_support::build_pgf(test_support::sample_pgf_spec()));
     talvok::set_font_dir(dir.path());
     std::fflush(stdout);
@@ -114,8 +110,7 @@ class FontLibraryBench {
     font = 0x08C00000 + 76;
   }
   ~FontLibraryBench() {
-    talvok::reset_kernel();
-    kelprun::reset_dispatch_state();
+    test_support::end_test_kernel();
   }
 
   // Calls the handler, then returns from every guest call it starts with a fresh block.

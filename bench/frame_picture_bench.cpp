@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "talvok/gpu/expand_color16.h"
+#include "talvok/gpu/pixel_conversion.h"
 #include "talvok/gpu/post_kernels.h"
-#include "talvok/gpu/present_frame.h"
 #include "talvok/gpu/render_pool.h"
 
 namespace {

@@ -2,11 +2,8 @@
 // time slice, each beside extra threads that the scheduler's choice must not walk.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
-#include "kelprun/dispatch.h"
 #include "kelprun/runtime.h"
-#include "talvok/kernel/boot.h"
+#include "support/booted_kernel.h"
 #include "talvok/kernel/scheduler.h"
 #include "talvok/kernel/threads.h"
 
@@ -15,26 +12,20 @@ namespace {
 using talvok::i32;
 using talvok::u32;
 
-constexpr u32 kEntry = 0x08804000;
+constexpr u32 kEntry = test_support::kBootLoadBase;
 
 // A booted kernel (user_main running at priority 32) with `ready` extra threads of low
 // urgency in the ready queue and `waiting` extra threads that wait without a deadline.
 class BenchKernel {
  public:
   BenchKernel(i32 ready, i32 waiting) : rt(0x2000000) {
-    kelprun::reset_dispatch_state();
-    talvok::reset_kernel();
-    setenv("TALVOK_CLOCK_BASE", "1700000000", 1);
-    talvok::boot_kernel(rt, 0x08A00000, 0x08A00000, kEntry, "disc0:/PSP_GAME/SYSDIR/EBOOT.BIN");
+    test_support::boot_test_kernel(rt);
     for (i32 i = 0; i < ready; ++i) {
       talvok::start_thread(rt, thread(new_thread(100)), 0, 0);
     }
     for (i32 i = 0; i < waiting; ++i) park(thread(new_thread(100)), 1000 + static_cast<u32>(i));
   }
-  ~BenchKernel() {
-    talvok::reset_kernel();
-    kelprun::reset_dispatch_state();
-  }
+  ~BenchKernel() { test_support::end_test_kernel(); }
 
   i32 new_thread(i32 priority) {
     return static_cast<i32>(talvok::create_thread(rt, "t", kEntry, priority, 0x1000, 0));

@@ -13,6 +13,7 @@
 
 #include "kelprun/runtime.h"
 #include "support/temp_dir.h"
+#include "talvok/disc/disc_files.h"
 #include "talvok/disc/disc_image.h"
 #include "talvok/disc/pack_lz.h"
 #include "talvok/disc_writer/fpk_writer.h"
@@ -181,7 +182,6 @@ void BM_FirstSectorListRead(benchmark::State& state) {
   std::string error;
   const std::vector<u8> list = *talvok::read_disc_file(image, "disc0:/PSP_GAME/USRDIR/data/fpack/sector.lst", error);
   kelprun::Runtime runtime(0x2000000);
-  constexpr u32 kBuffer = 0x08A00000;
   talvok::merge_config() = talvok::MergeConfig{};
   talvok::merge_config().on = true;
   for (u32 i = 0; i < 8; ++i) {
@@ -194,10 +194,12 @@ void BM_FirstSectorListRead(benchmark::State& state) {
   const int saved = dup(STDOUT_FILENO);
   const int null = open("/dev/null", O_WRONLY);
   dup2(null, STDOUT_FILENO);
+  talvok::ImageDiscFiles disc(image);
+  std::vector<u8> bytes;
   for (auto _ : state) {
     for (talvok::MergePack& pack : talvok::merge_config().packs) pack.bytes.clear();
-    runtime.memory.copy_in(kBuffer, list);
-    talvok::merge_sector_list(runtime, image, kBuffer, list, static_cast<u32>(list.size()));
+    bytes = list;
+    talvok::merge_sector_list(runtime, disc, bytes, static_cast<u32>(list.size()));
   }
   std::fflush(stdout);
   dup2(saved, STDOUT_FILENO);

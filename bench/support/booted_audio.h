@@ -1,32 +1,27 @@
 #pragma once
 // A booted kernel with the audio service for the sound benchmarks, and a looping VAG tone.
 #include <cmath>
-#include <cstdlib>
 #include <initializer_list>
 #include <vector>
 
-#include "kelprun/dispatch.h"
 #include "kelprun/runtime.h"
+#include "support/booted_kernel.h"
 #include "support/hle_call.h"
 #include "support/vag_writer.h"
 #include "talvok/audio/audio.h"
 #include "talvok/audio/audio_hooks.h"
-#include "talvok/kernel/boot.h"
 #include "talvok/system/system.h"
 
 struct BootedAudio {
   kelprun::Runtime rt{0x2000000};
   BootedAudio() {
-    kelprun::reset_dispatch_state();
-    talvok::reset_kernel();
-    setenv("TALVOK_CLOCK_BASE", "1700000000", 1);
-    talvok::boot_kernel(rt, 0x08A00000, 0x08A38000, 0x08804000, "disc0:/PSP_GAME/SYSDIR/EBOOT.BIN");
+    test_support::boot_test_kernel(rt);
     talvok::install_system(rt);
     talvok::install_audio(rt);
   }
   ~BootedAudio() {
     talvok::reset_audio_hooks();
-    talvok::reset_kernel();
+    test_support::end_test_kernel();
   }
   void sas(kelprun::u32 nid, std::initializer_list<kelprun::u32> args) {
     test_support::call_handler(rt, "sceSasCore", nid, args);

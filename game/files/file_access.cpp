@@ -6,13 +6,13 @@
 #include "core/base/sys_work.h"
 #include "files/file_bank.h"
 #include "files/fpack.h"
+#include "files/umd_io.h"
 #include "sdk/format.h"
 #include "sdk/io.h"
 #include "sdk/string.h"
 #include "sdk/sync.h"
 #include "sdk/thread.h"
 #include "sdk/umd.h"
-#include "sound/umd_io.h"
 
 GAME_PIN(FILE_SOURCE) int16_t GameFileSource;
 uint32_t GameFileLastSize;
@@ -25,22 +25,10 @@ constexpr int kFileMode = 0777;
 constexpr uint32_t kPathBytes = 256;
 constexpr SceUInt kOpenSettleMicroseconds = 20000;
 constexpr SceUInt kPowerWaitMicroseconds = 16000;
-constexpr uint32_t kPowerEventBits = 0x1E1;
-constexpr uint32_t kStatFinalErrors[] = {0x80010002, 0x8001000C, 0x80010013,
-                                         0x80010016, 0x8001005B, 0x8001B002};
 constexpr int kMissingFile = static_cast<int>(0x80010002);
 
-bool final_stat_error(int result) {
-  for (uint32_t error : kStatFinalErrors) {
-    if (static_cast<uint32_t>(result) == error) return true;
-  }
-  return false;
-}
-
 void wait_power_idle() {
-  while ((GameSysWork.power_flags & kPowerEventBits) != 0) {
-    sceKernelDelayThreadCB(kPowerWaitMicroseconds);
-  }
+  while (UmdIoPowerEventRunning()) sceKernelDelayThreadCB(kPowerWaitMicroseconds);
 }
 
 // The plain device reads of the host and flash sources: "PREFIX" + path.
@@ -195,17 +183,9 @@ uint32_t FileLastSize(void) { return GameFileLastSize; }
 uint32_t DiscFileSize(const char* path) {
   char full[kPathBytes];
   DiscDataPath(full, path);
-  int left = kUmdIoRetriesWhileReady;
-  for (;;) {
-    if ((sceUmdGetDriveStat() & SCE_UMD_READY) == 0 &&
-        sceUmdWaitDriveStatCB(SCE_UMD_READY, 0) < 0) {
-      return 0;
-    }
-    SceIoStat status;
-    const int result = sceIoGetstat(full, &status);
-    if (result >= 0) return static_cast<uint32_t>(status.size);
-    if (final_stat_error(result) || UmdIoRetry("size", result, &left) == 0) return 0;
-  }
+  SceIoStat status;
+  const int result = UmdIoRetrying("size", [&] { return sceIoGetstat(full, &status); });
+  return result < 0 ? 0 : static_cast<uint32_t>(status.size);
 }
 
 uint32_t DiscFileRead(const char* path, void* buffer) { return DiscFileReadRetry(path, buffer); }

@@ -1,8 +1,8 @@
 #include "files/file_handle.h"
 
+#include "files/umd_io.h"
 #include "sdk/io.h"
 #include "sdk/string.h"
-#include "sound/umd_io.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include "files/file_access.h"
 #include "files/file_bank.h"
 #include "files/fpack.h"
+#include "files/umd_io.h"
 #include "sdk/fatal.h"
 #include "sdk/io.h"
 #include "sdk/string.h"
 #include "sdk/sync.h"
 #include "sdk/thread.h"
 #include "sdk/umd.h"
-#include "sound/umd_io.h"
 
 GAME_PIN(FPACK_READ) FpackAsyncRead GameFpackRead;
 GAME_PIN(INSTALLED_USE) uint32_t GameInstalledUse;

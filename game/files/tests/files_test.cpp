@@ -380,4 +380,21 @@ TEST(GameFiles, FileHandlesReadDiscFilesAndRefuseOtherDevices) {
   EXPECT_EQ(r.words, expected) << words_text(r.words);
 }
 
+TEST(GameFiles, DiscCallsEndAtFinalErrorsAndRetryOthersUntilTheThird) {
+  const FilesRun r = run_case(12, {}, packs_disc(pack(kSysMembers), {}));
+  ASSERT_EQ(r.run.stop_reason, test_support::kAllThreadsEnded) << r.printed;
+  const std::vector<u32> expected = {
+      50, 0,          // the size of a disc file
+      0, 0,           // a missing one is 0 at once
+      1, 0,           // an open
+      0x80010002, 0,  // a missing file is final at once
+      0x8001B004, 2,  // another error is tried three times, a second apart
+      kEnd};
+  EXPECT_EQ(r.words, expected) << words_text(r.words);
+  const std::string failed = "[guest printf] [game] disc open failed: 0x8001B004";
+  const std::size_t at = r.printed.find(failed);
+  EXPECT_NE(at, std::string::npos) << r.printed;
+  EXPECT_EQ(r.printed.find(failed, at + 1), std::string::npos) << r.printed;
+}
+
 }  // namespace

@@ -18,8 +18,8 @@
 #include "talvok/bgm/bgm_jukebox.h"
 #include "talvok/bgm/bgm_replacement.h"
 #include "talvok/disc_writer/iso_writer.h"
-#include "talvok/io/bgm_watch.h"
 #include "talvok/io/disc_state.h"
+#include "talvok/io/file_opened.h"
 #include "talvok/io/io.h"
 #include "talvok/io/umd.h"
 
@@ -111,7 +111,7 @@ class BgmReplaceTest : public ::testing::Test {
     EXPECT_EQ(r.stop_reason, test_support::kAllThreadsEnded);
     EXPECT_EQ(r.result.at(0), 1u);  // the music file opened
     talvok::reset_audio_hooks();
-    talvok::set_bgm_track_request({});
+    talvok::set_file_opened_listener({});
     talvok::reset_bgm_jukebox();
     talvok::bgm_hooks() = talvok::BgmHooks{};
     talvok::close_disc_image();

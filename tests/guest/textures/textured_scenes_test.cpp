@@ -22,10 +22,10 @@
 #include "talvok/gpu/ge.h"
 #include "talvok/gpu/gpu_frame.h"
 #include "talvok/gpu/gpu_state.h"
-#include "talvok/gpu/host_window.h"
 #include "talvok/gpu/png_writer.h"
 #include "talvok/gpu/render_pool.h"
 #include "talvok/gpu/surface.h"
+#include "talvok/gpu/window_calls.h"
 #include "talvok/host/settings_apply.h"
 #include "talvok/host/settings_state.h"
 #include "textured_scenes.h"
@@ -92,12 +92,12 @@ Drawn draw_scenes(const RunOptions& options) {
         talvok::install_display(runtime);
         if (options.filter >= 0) talvok::draw_hooks().texture_filter = [filter = options.filter] { return filter; };
         if (options.present) {
-          talvok::HostWindow window;
+          talvok::WindowCalls window;
           window.window_open = [] { return true; };
           window.present = [&runtime, &options](const talvok::PresentedPicture& picture) {
             options.present(runtime, run_settings(), picture);
           };
-          talvok::set_host_window(std::move(window));
+          talvok::set_window_calls(std::move(window));
         }
       },
       50000000,
@@ -121,7 +121,7 @@ Drawn draw_scenes(const RunOptions& options) {
   out.stop_reason = run.stop_reason;
   out.result = run.result;
   talvok::stop_render_threads();
-  talvok::reset_host_window();
+  talvok::reset_window_calls();
   talvok::reset_ge_state();
   talvok::reset_gpu_state();
   talvok::reset_frame_hooks();

@@ -20,8 +20,8 @@
 #include "talvok/gpu/ge.h"
 #include "talvok/gpu/gpu_frame.h"
 #include "talvok/gpu/gpu_state.h"
-#include "talvok/gpu/host_window.h"
 #include "talvok/gpu/render_pool.h"
+#include "talvok/gpu/window_calls.h"
 #include "talvok/host/host_present.h"
 #include "talvok/host/host_state.h"
 #include "talvok/host/settings_state.h"
@@ -100,17 +100,17 @@ class WindowFormats : public ::testing::Test {
       environment.window = "1";
       environment.pacing = "0";
       init_host(runtime, settings_, environment, platform::make_sdl_host_window, log_);
-      HostWindow calls;
+      WindowCalls calls;
       calls.window_open = [] { return host_state().window_open; };
       calls.present = [&, runtime_pointer = &runtime](const PresentedPicture& picture) {
         host_present(*runtime_pointer, picture.pixels, picture.width, picture.height,
                      {virtual_time(), gpu_frame_number(), kNormalSpeed}, system_pace_clock(), log_);
         on_present(*runtime_pointer);
       };
-      set_host_window(std::move(calls));
+      set_window_calls(std::move(calls));
     }, 2'000'000);
     reset_host();
-    reset_host_window();
+    reset_window_calls();
     stop_render_threads();
     reset_ge_state();
     reset_gpu_state();

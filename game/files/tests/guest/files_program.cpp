@@ -10,6 +10,7 @@
 #include "files/game_boot.h"
 #include "files/pack_reader.h"
 #include "files/res_cache.h"
+#include "files/umd_io.h"
 #include "network/module_loads.h"
 #include "guest_test.h"
 #include "sdk/io.h"
@@ -27,7 +28,8 @@ enum FilesCase : unsigned {
   kResources,
   kFontModule,
   kBootPacks,
-  kHandles
+  kHandles,
+  kDiscRetry
 };
 
 extern "C" {
@@ -377,6 +379,30 @@ void handles() {
   result_put(static_cast<uint32_t>(FileHandleTerm(&disc)));
 }
 
+// Each answer, then the whole seconds of virtual time it took.
+void put_timed(uint32_t answer, unsigned int since) {
+  result_put(answer);
+  result_put((sceKernelGetSystemTimeLow() - since) / 1000000);
+}
+
+void disc_retry() {
+  static const char kLoose[] = "disc0:/PSP_GAME/USRDIR/data/loose.txt";
+  unsigned int since = sceKernelGetSystemTimeLow();
+  put_timed(DiscFileSize("loose.txt"), since);
+  since = sceKernelGetSystemTimeLow();
+  put_timed(DiscFileSize("none.txt"), since);
+  UmdIoInit();
+  since = sceKernelGetSystemTimeLow();
+  const SceUID fd = UmdIoOpen(kLoose, SCE_O_RDONLY, 0);
+  put_timed(fd >= 0, since);
+  sceIoClose(fd);
+  since = sceKernelGetSystemTimeLow();
+  put_timed(static_cast<uint32_t>(UmdIoOpen("disc0:/PSP_GAME/USRDIR/data/none.txt", SCE_O_RDONLY, 0)), since);
+  since = sceKernelGetSystemTimeLow();
+  put_timed(static_cast<uint32_t>(UmdIoOpen(kLoose, 2, 0)), since);  // write access: refused, not final
+  UmdIoTerm();
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -415,6 +441,9 @@ extern "C" void test_main(void) {
       break;
     case kHandles:
       handles();
+      break;
+    case kDiscRetry:
+      disc_retry();
       break;
     default:
       break;

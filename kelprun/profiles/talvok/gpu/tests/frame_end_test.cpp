@@ -15,16 +15,17 @@
 #include "talvok/gpu/expand_color16.h"
 #include "talvok/gpu/gpu_frame.h"
 #include "talvok/gpu/gpu_state.h"
-#include "talvok/gpu/host_window.h"
 #include "talvok/gpu/present_frame.h"
 #include "talvok/gpu/raster_counters.h"
 #include "talvok/gpu/render_pool.h"
+#include "talvok/gpu/window_calls.h"
 #include "talvok/host/settings_state.h"
 
 namespace talvok {
 namespace {
 
 using kelprun::u32;
+using kelprun::u64;
 
 constexpr u32 kFramebuffer = 0x04000000;
 constexpr u32 kSlots = 0x08A40B40;
@@ -38,7 +39,7 @@ class FrameEnd : public ::testing::Test {
     reset_gpu_state();
     reset_frame_hooks();
     reset_frame_steps();
-    reset_host_window();
+    reset_window_calls();
     raster_totals().reset();
   }
   // gpu_init with its output returned.
@@ -65,8 +66,8 @@ struct RecordingWindow {
   std::vector<std::vector<u32>> pictures;
   std::vector<std::pair<int, int>> sizes;
   int costs = 0;
-  HostWindow window() {
-    HostWindow w;
+  WindowCalls window() {
+    WindowCalls w;
     w.window_open = [] { return true; };
     w.note_present_cost = [this] { ++costs; };
     w.present = [this](const PresentedPicture& p) {
@@ -79,7 +80,7 @@ struct RecordingWindow {
 
 TEST_F(FrameEnd, ThePicturePathConvertsEveryFormatAndSkipsUnreadableFrames) {
   RecordingWindow recorder;
-  set_host_window(recorder.window());
+  set_window_calls(recorder.window());
   Environment env;
   env.set("TALVOK_RENDER_FRAMES", nullptr).set("TALVOK_SCREENSHOT_DIR", nullptr);
   init();
@@ -112,21 +113,11 @@ TEST_F(FrameEnd, ThePicturePathConvertsEveryFormatAndSkipsUnreadableFrames) {
   EXPECT_EQ(gpu_state().raster.rendered_frames, 6u) << "with a window every frame is rendered";
 }
 
-TEST_F(FrameEnd, TheConversionTablesAreExpandColour16WithRedAndBlueExchanged) {
-  for (int format = 0; format < 3; ++format) {
-    const auto& table = picture_table(format);
-    for (u32 pixel = 0; pixel < 65536; pixel += 97) {
-      const u32 c = expand_color16(format, pixel);
-      ASSERT_EQ(table[pixel], (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF)) << format << " " << pixel;
-    }
-  }
-}
-
 TEST_F(FrameEnd, TheMatchReturnScreenTakesTheFrame) {
   RecordingWindow recorder;
-  HostWindow w = recorder.window();
+  WindowCalls w = recorder.window();
   w.match_return_screen = [] { return true; };
-  set_host_window(w);
+  set_window_calls(w);
   init();
   end_frame();
   EXPECT_TRUE(recorder.sizes.empty());
@@ -135,18 +126,34 @@ TEST_F(FrameEnd, TheMatchReturnScreenTakesTheFrame) {
 
 TEST_F(FrameEnd, TheStepsRunInTheirOrderAroundTheFrameCounter) {
   init();
-  std::vector<std::string> seen;
-  set_frame_step(2, [&](kelprun::Runtime&, const ShownFramebuffer& s) {
-    seen.push_back("2 at " + std::to_string(gpu_state().frame_number) + " stride " + std::to_string(s.stride));
-  });
-  set_frame_step(20, [&](kelprun::Runtime&, const ShownFramebuffer&) {
-    seen.push_back("20 at " + std::to_string(gpu_state().frame_number));
-  });
-  set_frame_step(0, [&](kelprun::Runtime&, const ShownFramebuffer&) { seen.push_back("never"); });
-  set_frame_step(31, [&](kelprun::Runtime&, const ShownFramebuffer&) { seen.push_back("never"); });
+  const auto counter = static_cast<std::size_t>(FrameStepName::count_frame);
+  std::vector<std::pair<std::size_t, u64>> seen;  // (step, frame number it saw)
+  for (std::size_t i = 0; i < kFrameStepCount; ++i) {
+    if (i == counter) continue;  // the GPU's own step moves the counter
+    set_frame_step(static_cast<FrameStepName>(i), [&seen, i](kelprun::Runtime&, const ShownFramebuffer& s) {
+      EXPECT_EQ(s.stride, 512u);
+      seen.emplace_back(i, gpu_state().frame_number);
+    });
+  }
   end_frame(kFramebuffer, 512, 3);
-  EXPECT_EQ(seen, (std::vector<std::string>{"2 at 0 stride 512", "20 at 1"}));
+  ASSERT_EQ(seen.size(), kFrameStepCount - 1);
+  for (std::size_t k = 0; k < seen.size(); ++k) {
+    const std::size_t want = k < counter ? k : k + 1;
+    EXPECT_EQ(seen[k].first, want) << "run " << k;
+    EXPECT_EQ(seen[k].second, want < counter ? 0u : 1u) << "step " << want;
+  }
   EXPECT_EQ(gpu_frame_number(), 1u);
+  // The places the frame end's order fixes around the counter.
+  EXPECT_LT(FrameStepName::royale_camera, FrameStepName::count_frame);
+  EXPECT_LT(FrameStepName::count_frame, FrameStepName::recorders);
+  EXPECT_LT(FrameStepName::frame_tap, FrameStepName::present);
+  EXPECT_EQ(static_cast<std::size_t>(FrameStepName::next_picture), kFrameStepCount - 1);
+
+  set_frame_step(FrameStepName::render_path_log, {});
+  seen.clear();
+  end_frame(kFramebuffer, 512, 3);
+  ASSERT_EQ(seen.size(), kFrameStepCount - 2) << "an emptied step is skipped";
+  EXPECT_EQ(seen[1].first, 2u);
 }
 
 TEST_F(FrameEnd, ScheduledFramesAreDumpedAsTheyAreShown) {

@@ -9,6 +9,7 @@
 #include "window_host_test.h"
 #include "talvok/host/host_present.h"
 #include "talvok/host/host_state.h"
+#include "talvok/gpu/pixel_conversion.h"
 #include "talvok/host/picture_filters.h"
 #include "talvok/input/connect_host_input.h"
 #include "talvok/platform/recording_host_window.h"
@@ -136,13 +137,11 @@ TEST_F(HostShots, ScreenshotsGoThroughTheFiltersUnlessKeptRaw) {
   const int w = 9;
   const int h = 5;
   const std::vector<u32> picture = pattern(w, h);
-  std::vector<u8> rgb;
-  rgb_bytes_of(picture.data(), w, h, rgb);
+  const std::vector<u8> rgb = xrgb_to_rgb(picture);
   std::vector<u32> expected(picture.size());
   settings_.live.graphics = true;
   picture_filters(picture.data(), expected.data(), w, h, settings_.live, false, 0);
-  std::vector<u8> expected_rgb;
-  rgb_bytes_of(expected.data(), w, h, expected_rgb);
+  const std::vector<u8> expected_rgb = xrgb_to_rgb(expected);
   ASSERT_NE(expected_rgb, rgb);
 
   open({});

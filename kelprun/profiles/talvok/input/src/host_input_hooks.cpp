@@ -6,13 +6,6 @@
 
 namespace talvok {
 
-HostInputHooks& host_input_hooks() {
-  static HostInputHooks hooks;
-  return hooks;
-}
-
-void reset_host_input_hooks() { host_input_hooks() = HostInputHooks{}; }
-
 namespace host_input {
 
 kelprun::u64 steady_ms() {

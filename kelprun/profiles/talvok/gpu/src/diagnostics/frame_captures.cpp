@@ -6,8 +6,8 @@
 #include "kelprun/runtime.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/gpu_switches.h"
+#include "talvok/gpu/pixel_conversion.h"
 #include "talvok/gpu/png_writer.h"
-#include "talvok/gpu/present_frame.h"
 
 namespace talvok {
 namespace {
@@ -23,18 +23,6 @@ std::string frame_dump_name(u64 frame) {
   char name[40];
   std::snprintf(name, sizeof name, "frame_%06llu.png", static_cast<unsigned long long>(frame));
   return name;
-}
-
-std::vector<u8> picture_rgb(const FramePicture& picture) {
-  std::vector<u32> words;
-  convert_to_xrgb(picture, words);
-  std::vector<u8> rgb(words.size() * 3);
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    rgb[3 * i] = static_cast<u8>(words[i] >> 16);
-    rgb[3 * i + 1] = static_cast<u8>(words[i] >> 8);
-    rgb[3 * i + 2] = static_cast<u8>(words[i]);
-  }
-  return rgb;
 }
 
 void frame_dump(kelprun::Runtime& runtime, u32 address, u32 stride, u32 format) {

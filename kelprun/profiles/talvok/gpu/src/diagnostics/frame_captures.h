@@ -17,9 +17,6 @@ bool screenshot_scheduled(kelprun::u64 frame);
 // "frame_" + the frame number padded with zeros to at least six digits + ".png".
 std::string frame_dump_name(kelprun::u64 frame);
 
-// The picture as 24-bit RGB rows, width x height.
-std::vector<kelprun::u8> picture_rgb(const FramePicture& picture);
-
 // Writes the displayed frame as frame_NNNNNN.png in the screenshot folder; nothing when the
 // frame cannot be read, and a failed write is silent.
 void frame_dump(kelprun::Runtime& runtime, kelprun::u32 address, kelprun::u32 stride, kelprun::u32 format);

@@ -7,10 +7,10 @@
 #include <limits>
 #include <vector>
 
-#include "diagnostics/frame_captures.h"
 #include "kelprun/runtime.h"
 #include "talvok/game_state/game_state.h"
 #include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/pixel_conversion.h"
 #include "talvok/gpu/png_writer.h"
 
 namespace talvok {

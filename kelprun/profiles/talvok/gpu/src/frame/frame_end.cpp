@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <utility>
 
 #include "diagnostics/frame_captures.h"
 #include "diagnostics/frame_log.h"
@@ -8,10 +9,10 @@
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_frame.h"
 #include "talvok/gpu/gpu_state.h"
-#include "talvok/gpu/host_window.h"
 #include "talvok/gpu/pass_shot.h"
 #include "talvok/gpu/present_frame.h"
 #include "talvok/gpu/surface.h"
+#include "talvok/gpu/window_calls.h"
 
 namespace talvok {
 namespace {
@@ -72,16 +73,21 @@ bool picture_needed(u64 frame) {
 }
 
 void install_gpu_frame_steps() {
-  set_frame_step(1, flush_step);
-  set_frame_step(5, memory_dump_step);
-  set_frame_step(6, surfaces_step);
-  set_frame_step(19, count_frame_step);
-  set_frame_step(21, draws_by_state_step);
-  set_frame_step(22, rendered_frame_step);
-  set_frame_step(23, depth_range_step);
-  set_frame_step(26, present_step);
-  set_frame_step(29, self_test_step);
-  set_frame_step(30, next_picture_step);
+  using enum FrameStepName;
+  using Step = void (*)(kelprun::Runtime&, const ShownFramebuffer&);
+  const std::pair<FrameStepName, Step> steps[] = {
+      {flush_draws, flush_step},
+      {memory_dump, memory_dump_step},
+      {surfaces, surfaces_step},
+      {count_frame, count_frame_step},
+      {draws_by_state, draws_by_state_step},
+      {rendered_frame, rendered_frame_step},
+      {depth_range, depth_range_step},
+      {present, present_step},
+      {self_test, self_test_step},
+      {next_picture, next_picture_step},
+  };
+  for (const auto& [name, step] : steps) set_frame_step(name, step);
 }
 
 void frame_end(kelprun::Runtime& runtime, u32 address, u32 stride, u32 format) {

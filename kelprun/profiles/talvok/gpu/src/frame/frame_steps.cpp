@@ -3,24 +3,26 @@
 #include <array>
 #include <utility>
 
+#include "kelprun/hook_registry.h"
+
 namespace talvok {
 namespace {
 
-std::array<FrameStep, kFrameStepCount>& steps() {
-  static std::array<FrameStep, kFrameStepCount> table;
-  return table;
-}
+struct FrameSteps {
+  std::array<FrameStep, kFrameStepCount> steps;
+};
+using Installed = kelprun::HookRegistry<FrameSteps>;
 
 }  // namespace
 
-void set_frame_step(int number, FrameStep step) {
-  if (number >= 1 && number <= kFrameStepCount) steps()[static_cast<std::size_t>(number - 1)] = std::move(step);
+void set_frame_step(FrameStepName name, FrameStep step) {
+  Installed::calls().steps[static_cast<std::size_t>(name)] = std::move(step);
 }
 
-void reset_frame_steps() { steps() = {}; }
+void reset_frame_steps() { Installed::reset(); }
 
 void run_frame_steps(kelprun::Runtime& runtime, const ShownFramebuffer& shown) {
-  for (const FrameStep& step : steps()) {
+  for (const FrameStep& step : Installed::calls().steps) {
     if (step) step(runtime, shown);
   }
 }

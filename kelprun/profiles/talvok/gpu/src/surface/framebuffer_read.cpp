@@ -1,8 +1,8 @@
 #include "talvok/gpu/framebuffer_read.h"
 
 #include "kelprun/runtime.h"
-#include "talvok/gpu/expand_color16.h"
 #include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/pixel_conversion.h"
 
 namespace talvok {
 
@@ -31,17 +31,7 @@ bool last_frame_pixels(kelprun::Runtime& runtime, std::vector<u32>& pixels, i32&
   if (picture.pixels == nullptr) return false;
   width = picture.width;
   height = picture.height;
-  pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  const u32 bpp = picture.format == 3 ? 4 : 2;
-  for (i32 y = 0; y < height; ++y) {
-    for (i32 x = 0; x < width; ++x) {
-      const u8* p = picture.pixels + (static_cast<std::size_t>(y) * picture.stride + static_cast<std::size_t>(x)) * bpp;
-      const u32 c = bpp == 4 ? static_cast<u32>(p[0] | p[1] << 8 | p[2] << 16)
-                             : expand_color16(picture.format, static_cast<u32>(p[0] | p[1] << 8)) & 0xFFFFFF;
-      pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
-          (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16);
-    }
-  }
+  convert_to_xrgb(picture, pixels);
   return true;
 }
 

@@ -1,14 +1,12 @@
 #include "atrac_fixture.h"
 
-#include <cstdlib>
 #include <cstring>
 
-#include "kelprun/dispatch.h"
+#include "support/booted_kernel.h"
 #include "support/hle_call.h"
 #include "talvok/atrac/atrac.h"
 #include "talvok/atrac/atrac_state.h"
 #include "talvok/audio/audio.h"
-#include "talvok/kernel/boot.h"
 #include "talvok/system/system.h"
 
 namespace talvok::test {
@@ -28,10 +26,7 @@ int IndexDecoder::decode(std::span<const u8> frame) {
 }
 
 void AtracTest::SetUp() {
-  kelprun::reset_dispatch_state();
-  reset_kernel();
-  setenv("TALVOK_CLOCK_BASE", "1700000000", 1);
-  boot_kernel(rt, 0x08A00000, 0x08A38000, 0x08804000, "disc0:/PSP_GAME/SYSDIR/EBOOT.BIN");
+  test_support::boot_test_kernel(rt);
   install_system(rt);
   install_audio(rt);
   start_atrac_service(rt);
@@ -43,9 +38,7 @@ void AtracTest::SetUp() {
 void AtracTest::TearDown() {
   set_decoder_factory({});
   reset_atrac_snapshots();
-  unsetenv("TALVOK_CLOCK_BASE");
-  kelprun::reset_dispatch_state();
-  reset_kernel();
+  test_support::end_test_kernel();
 }
 
 void AtracTest::call(u32 nid, std::initializer_list<u32> args) {

@@ -6,12 +6,11 @@
 #include <cstdlib>
 #include <span>
 
-#include "kelprun/dispatch.h"
 #include "kelprun/runtime.h"
+#include "support/booted_kernel.h"
 #include "support/hle_call.h"
 #include "talvok/audio/audio.h"
 #include "talvok/audio/audio_state.h"
-#include "talvok/kernel/boot.h"
 #include "talvok/system/system.h"
 
 namespace {
@@ -66,9 +65,7 @@ kelprun::Runtime& runtime() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kelprun::Runtime& rt = runtime();
   rt.clear_stop();
-  kelprun::reset_dispatch_state();
-  talvok::reset_kernel();
-  talvok::boot_kernel(rt, 0x08A00000, 0x08A38000, 0x08804000, "disc0:/PSP_GAME/SYSDIR/EBOOT.BIN");
+  test_support::boot_test_kernel(rt);
   talvok::install_system(rt);
   talvok::install_audio(rt);
 

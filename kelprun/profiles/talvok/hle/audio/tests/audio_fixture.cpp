@@ -1,12 +1,9 @@
 #include "audio_fixture.h"
 
-#include <cstdlib>
-
-#include "kelprun/dispatch.h"
+#include "support/booted_kernel.h"
 #include "support/hle_call.h"
 #include "talvok/audio/audio.h"
 #include "talvok/audio/audio_hooks.h"
-#include "talvok/kernel/boot.h"
 #include "talvok/kernel/scheduler.h"
 #include "talvok/kernel/threads.h"
 #include "talvok/kernel/virtual_time.h"
@@ -16,12 +13,9 @@ namespace talvok::test {
 
 void AudioTest::SetUp() {
   blocks.clear();
-  kelprun::reset_dispatch_state();
-  reset_kernel();
   reset_audio_hooks();
   reset_audio_snapshots();
-  setenv("TALVOK_CLOCK_BASE", "1700000000", 1);
-  boot_kernel(rt, 0x08A00000, 0x08A38000, 0x08804000, "disc0:/PSP_GAME/SYSDIR/EBOOT.BIN");
+  test_support::boot_test_kernel(rt);
   install_system(rt);
   install_audio(rt);
   audio_hooks().sound_sink = [this](const i16* samples, u32 frames) {
@@ -30,11 +24,9 @@ void AudioTest::SetUp() {
 }
 
 void AudioTest::TearDown() {
-  unsetenv("TALVOK_CLOCK_BASE");
   reset_audio_hooks();
   reset_audio_snapshots();
-  kelprun::reset_dispatch_state();
-  reset_kernel();
+  test_support::end_test_kernel();
 }
 
 void AudioTest::call(const char* module, u32 nid, std::initializer_list<u32> args) {

@@ -33,11 +33,6 @@ bool hook_says(const std::function<bool()>& hook) { return hook && hook(); }
 
 }  // namespace
 
-BgmHooks& bgm_hooks() {
-  static BgmHooks hooks;
-  return hooks;
-}
-
 i64 pick_menu_track(BgmJukebox& j, const MusicPack& pack) {
   return pick_avoiding(j, selectable_tracks(pack), j.last_menu_pick);
 }

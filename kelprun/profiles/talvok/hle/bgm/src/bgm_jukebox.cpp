@@ -6,8 +6,9 @@
 #include <iostream>
 
 #include "talvok/audio/audio_hooks.h"
+#include "talvok/bgm/bgm_open_watch.h"
 #include "talvok/bgm/bgm_replacement.h"
-#include "talvok/io/bgm_watch.h"
+#include "talvok/io/file_opened.h"
 
 namespace talvok {
 
@@ -125,7 +126,7 @@ void start_bgm_packs() {
   }
   audio_hooks().bgm_music_input = bgm_music_input;
   audio_hooks().replaced_music_samples = replaced_music_samples;
-  set_bgm_track_request(bgm_track_request);
+  set_file_opened_listener(watch_bgm_open);
 }
 
 void bgm_stats() {

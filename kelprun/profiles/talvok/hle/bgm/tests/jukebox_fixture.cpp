@@ -20,7 +20,7 @@ JukeboxTest::JukeboxTest() {
   reset_bgm_jukebox();
   reset_audio_hooks();
   reset_kernel();
-  bgm_hooks() = BgmHooks{};
+  reset_bgm_hooks();
   set_bgm_seed(1234);
   std::filesystem::create_directories(packs());
 }
@@ -29,7 +29,7 @@ JukeboxTest::~JukeboxTest() {
   clear_switches();
   reset_bgm_jukebox();
   reset_audio_hooks();
-  bgm_hooks() = BgmHooks{};
+  reset_bgm_hooks();
 }
 
 void JukeboxTest::add_track(const std::string& pack_and_file, kelprun::i64 frames, double tone_hz) {

@@ -23,6 +23,11 @@ bool ends_with_ignoring_case(std::string_view text, std::string_view suffix) {
          equal_ignoring_case(text.substr(text.size() - suffix.size()), suffix);
 }
 
+bool names_match_at_component(std::string_view name, std::string_view path) {
+  if (path.empty() || !ends_with_ignoring_case(name, path)) return false;
+  return name.size() == path.size() || name[name.size() - path.size() - 1] == '/';
+}
+
 DiscPath resolve_disc_path(std::string_view guest_path) {
   DiscPath result;
   std::string disc_path;

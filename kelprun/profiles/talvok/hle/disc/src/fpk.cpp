@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "talvok/disc/disc_path.h"
 #include "talvok/disc/pack_lz.h"
 
 namespace talvok {
@@ -97,11 +96,6 @@ bool picture_bytes(std::span<const u8> set, std::string_view name, std::vector<u
   const auto bytes = set.subspan(record->offset, record->length);
   out.assign(bytes.begin(), bytes.end());
   return true;
-}
-
-bool names_match_at_component(std::string_view name, std::string_view path) {
-  if (path.empty() || !ends_with_ignoring_case(name, path)) return false;
-  return name.size() == path.size() || name[name.size() - path.size() - 1] == '/';
 }
 
 }  // namespace talvok

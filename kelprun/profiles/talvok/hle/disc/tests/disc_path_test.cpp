@@ -39,5 +39,24 @@ TEST(ResolveDiscPath, GuestPathsBecomeComponentsOrTheReasonTheyCannot) {
   }
 }
 
+TEST(NamesMatchAtComponent, WholeNamesOrTheirEndAfterASlash) {
+  struct Case {
+    const char* name;
+    const char* path;
+    bool match;
+  } cases[] = {
+      {"disc0:/PSP_GAME/USRDIR/data/fpack/cmn/0000.fpk", "fpack/cmn/0000.fpk", true},
+      {"disc0:/PSP_GAME/USRDIR/data/fpack/cmn/0000.fpk", "FPACK/CMN/0000.FPK", true},
+      {"disc0:/PSP_GAME/USRDIR/data/fpack/cmn/0000.fpk", "cmn/0000.fpk", true},
+      {"disc0:/PSP_GAME/USRDIR/data/fpack/2d/cmn/0000.fpk", "cmn/0000.fpk", true},
+      {"disc0:/PSP_GAME/USRDIR/data/fpack/xcmn/0000.fpk", "cmn/0000.fpk", false},
+      {"fpack/cmn/0000.fpk", "fpack/cmn/0000.fpk", true},
+      {"disc0:/PSP_GAME/USRDIR/data/fpack/sector.lst", "sector.lst", true},
+      {"disc0:/PSP_GAME/USRDIR/data/fpack/oldsector.lst", "sector.lst", false},
+      {"anything", "", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(names_match_at_component(c.name, c.path), c.match) << c.name << " " << c.path;
+}
+
 }  // namespace
 }  // namespace talvok

@@ -2,14 +2,12 @@
 
 #include <utility>
 
-namespace talvok {
+#include "kelprun/hook_registry.h"
 
+namespace talvok {
 namespace {
 
-FrameHooks& hooks() {
-  static FrameHooks instance;
-  return instance;
-}
+FrameHooks& hooks() { return kelprun::HookRegistry<FrameHooks>::calls(); }
 
 }  // namespace
 
@@ -19,6 +17,6 @@ void set_determinism_frame_hook(FrameHook hook) {
   hooks().determinism_frame_hook = std::move(hook);
 }
 const FrameHooks& frame_hooks() { return hooks(); }
-void reset_frame_hooks() { hooks() = FrameHooks{}; }
+void reset_frame_hooks() { kelprun::HookRegistry<FrameHooks>::reset(); }
 
 }  // namespace talvok

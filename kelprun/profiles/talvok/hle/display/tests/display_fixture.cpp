@@ -1,13 +1,11 @@
 #include "display_fixture.h"
 
-#include <cstdlib>
-
-#include "kelprun/dispatch.h"
 #include "talvok/display/display.h"
 #include "talvok/display/display_state.h"
 #include "talvok/display/frame_hooks.h"
-#include "talvok/kernel/boot.h"
+#include "talvok/kernel/kernel_state.h"
 #include "talvok/kernel/virtual_time.h"
+#include "support/booted_kernel.h"
 #include "support/hle_call.h"
 
 namespace talvok::test {
@@ -16,12 +14,9 @@ using kelprun::AllegrexContext;
 using kelprun::Runtime;
 
 void DisplayTest::SetUp() {
-  kelprun::reset_dispatch_state();
-  reset_kernel();
   reset_display_state();
   reset_frame_hooks();
-  setenv("TALVOK_CLOCK_BASE", "1700000000", 1);
-  boot_kernel(rt, 0x08A00000, 0x08A38000, 0x08804000, "disc0:/PSP_GAME/SYSDIR/EBOOT.BIN");
+  test_support::boot_test_kernel(rt);
   install_display(rt);
   set_netplay_frame_hook([this](Runtime&, AllegrexContext& ctx) {
     hook_calls.push_back({"netplay", virtual_time(), ctx.a0(), ctx.a1(), ctx.a2()});
@@ -35,11 +30,9 @@ void DisplayTest::SetUp() {
 }
 
 void DisplayTest::TearDown() {
-  unsetenv("TALVOK_CLOCK_BASE");
   reset_frame_hooks();
   reset_display_state();
-  kelprun::reset_dispatch_state();
-  reset_kernel();
+  test_support::end_test_kernel();
 }
 
 void DisplayTest::call(u32 nid, std::initializer_list<u32> args) {

@@ -10,6 +10,10 @@ DiscImageState& disc_state() {
   return state;
 }
 
+std::unique_ptr<DiscFiles> mounted_disc_files() {
+  return std::make_unique<ImageDiscFiles>([](kelprun::Runtime& runtime) -> DiscImage& { return mounted_image(runtime); });
+}
+
 void close_disc_image() { disc_state() = DiscImageState{}; }
 
 DiscImage& mounted_image(kelprun::Runtime& runtime) {

@@ -6,17 +6,15 @@
 #include "guest_text.h"
 #include "kelprun/format.h"
 #include "kelprun/runtime.h"
+#include "talvok/disc/disc_files.h"
 #include "talvok/disc/disc_path.h"
 #include "talvok/disc/disc_time.h"
-#include "talvok/disc/fpk.h"
 #include "talvok/disc/iso9660.h"
 #include "talvok/io/disc_state.h"
+#include "talvok/io/file_opened.h"
 #include "talvok/io/io.h"
 #include "talvok/kernel/interrupts.h"
 #include "talvok/kernel/scheduler.h"
-#include "talvok/merge/merge_patches.h"
-#include "talvok/merge/merged_reads.h"
-#include "talvok/io/bgm_watch.h"
 
 namespace talvok {
 
@@ -77,16 +75,17 @@ u32 descriptor_number(const FileDescriptor& d) {
   return static_cast<u32>(&d - disc_state().descriptors.data());
 }
 
-// Reads the image straight into guest memory where the range is one host block; through a
-// buffer of the same size where it is not (a range across the video-memory mirrors).
-bool read_into_guest(Runtime& runtime, DiscImage& image, u64 offset, u32 address, u64 length) {
+// Gives `read` the guest range itself where it is one host block; a buffer of the same size,
+// then copied in, where it is not (a range across the video-memory mirrors).
+template <typename Read>
+bool read_into_guest(Runtime& runtime, u32 address, u64 length, Read read) {
   if (length == 0) return true;
   if (u8* target = runtime.memory.host_pointer(address, length)) {
     kelprun::log_watched_write(address, length, "copy_in", 0, 0);
-    return image.read_image_bytes(offset, std::span<u8>(target, length));
+    return read(std::span<u8>(target, length));
   }
   std::vector<u8> bytes(length);
-  if (!image.read_image_bytes(offset, bytes)) return false;
+  if (!read(std::span<u8>(bytes))) return false;
   runtime.memory.copy_in(address, bytes);
   return true;
 }
@@ -99,17 +98,9 @@ DescriptorRead read_sectors(Runtime& runtime, u32 number, FileDescriptor& d, u32
                          format_hex32(buffer) + " runs past guest memory");
     return {0, false};
   }
-  DiscImage& image = mounted_image(runtime);
-  if (d.position >= kMergeFirstSector && bytes > 0) {
-    std::vector<u8> merged(bytes);
-    if (read_merged_sectors(d.position, static_cast<u32>(count), merged)) {
-      runtime.memory.copy_in(buffer, merged);
-    } else if (!read_into_guest(runtime, image, static_cast<u64>(d.position) * kSector, buffer, bytes)) {
-      runtime.record_error("sceIoRead of " + std::to_string(count) + " sectors at sector " +
-                           std::to_string(d.position) + " runs past the disc image");
-      return {0, false};
-    }
-  } else if (!read_into_guest(runtime, image, static_cast<u64>(d.position) * kSector, buffer, bytes)) {
+  DiscFiles& files = *disc_state().files;
+  const auto read = [&](std::span<u8> out) { return files.read_sectors(runtime, d.position, out); };
+  if (!read_into_guest(runtime, buffer, bytes, read)) {
     runtime.record_error("sceIoRead of " + std::to_string(count) + " sectors at sector " +
                          std::to_string(d.position) + " runs past the disc image");
     return {0, false};
@@ -121,22 +112,6 @@ DescriptorRead read_sectors(Runtime& runtime, u32 number, FileDescriptor& d, u32
   return {static_cast<u32>(count), true};
 }
 
-// sector.lst as the merge shows it: the disc file's own bytes, zeros where the merge grew it
-// (never the image past the file), then the merge's rewrite when the read began at 0.
-bool read_sector_list(Runtime& runtime, DiscImage& image, const FileDescriptor& d, u64 offset, u32 buffer,
-                      u64 length) {
-  const u64 disc_size = d.size - std::min<u64>(d.size, sector_list_growth());
-  const u64 from_disc = d.position >= disc_size ? 0 : std::min<u64>(length, disc_size - d.position);
-  std::vector<u8> bytes(length, 0);
-  if (!image.read_image_bytes(offset, std::span<u8>(bytes).first(from_disc))) {
-    runtime.record_error("sceIoRead: disc image read of " + in_quotes(d.path) + " failed");
-    return false;
-  }
-  runtime.memory.copy_in(buffer, bytes);
-  if (d.position == 0) merge_sector_list(runtime, image, buffer, bytes, static_cast<u32>(disc_size));
-  return true;
-}
-
 DescriptorRead read_file_bytes(Runtime& runtime, u32 number, FileDescriptor& d, u32 buffer,
                                i32 count) {
   const u64 left = d.position > d.size ? 0 : d.size - d.position;
@@ -146,12 +121,10 @@ DescriptorRead read_file_bytes(Runtime& runtime, u32 number, FileDescriptor& d, 
                          format_hex32(buffer) + " runs past guest memory");
     return {0, false};
   }
-  DiscImage& image = mounted_image(runtime);
-  const u64 offset = static_cast<u64>(d.start_sector) * kSector + d.position;
-  const bool rewritten = merge_rewrites_sector_list(d.path);
-  if (rewritten) {
-    if (!read_sector_list(runtime, image, d, offset, buffer, length)) return {0, false};
-  } else if (!read_into_guest(runtime, image, offset, buffer, length)) {
+  DiscFiles& files = *disc_state().files;
+  const DiscFile file{d.path, d.start_sector, d.size};
+  const auto read = [&](std::span<u8> out) { return files.read(runtime, file, d.position, out); };
+  if (!read_into_guest(runtime, buffer, length, read)) {
     runtime.record_error("sceIoRead: disc image read of " + in_quotes(d.path) + " failed");
     return {0, false};
   }
@@ -222,7 +195,8 @@ void sceIoOpen(Runtime& runtime, AllegrexContext& ctx) {
   const auto path = read_guest_text(runtime, path_address, kPathLimit);
   if (!path) return;
   const u32 flags = ctx.a1();
-  apply_merge_memory_words(runtime);
+  DiscImageState& state = disc_state();
+  state.files->open(runtime, *path);
   OpenCall call{runtime, ctx, *path,
                 "[io] open " + in_quotes(*path) + " flags=" + format_hex32(flags) +
                     " mode=" + format_hex32(ctx.a2())};
@@ -240,7 +214,6 @@ void sceIoOpen(Runtime& runtime, AllegrexContext& ctx) {
     call.not_implemented(mounted_image(runtime).open_error());
     return;
   }
-  DiscImageState& state = disc_state();
   ++state.counters.opens;
   if ((flags & 2) != 0) {
     call.refuse(" -> invalid flag", kErrorWriteAccess, kWriteAccessDelay);
@@ -260,8 +233,7 @@ void sceIoOpen(Runtime& runtime, AllegrexContext& ctx) {
       return;
     }
     start_sector = entry->extent;
-    size = entry->size;
-    if (names_match_at_component(call.path, "sector.lst")) size += sector_list_growth();
+    size = state.files->size(call.path, *entry);
   }
   FileDescriptor* d = free_descriptor();
   if (d == nullptr) {
@@ -284,7 +256,7 @@ void sceIoOpen(Runtime& runtime, AllegrexContext& ctx) {
   }
   io_log(call.line + " -> fd " + std::to_string(number) + ", sector " + std::to_string(start_sector) + ", " +
          std::to_string(size) + " bytes");
-  watch_bgm_open(runtime, call.path, start_sector, size);
+  file_opened(runtime, DiscFile{d->path, start_sector, size});
   finish_after_delay(runtime, ctx, number, kOpenDelay);
 }
 
@@ -400,8 +372,7 @@ void sceIoGetstat(Runtime& runtime, AllegrexContext& ctx) {
   }
   runtime.memory.store32(record, entry->is_directory ? 0x116D : 0x216D);
   runtime.memory.store32(record + 4, entry->is_directory ? 0x10 : 0x20);
-  const u64 extra = !entry->is_directory && names_match_at_component(*path, "sector.lst") ? sector_list_growth() : 0;
-  const u64 size = entry->size + extra;
+  const u64 size = entry->is_directory ? entry->size : disc_state().files->size(*path, *entry);
   runtime.memory.store32(record + 8, static_cast<u32>(size));
   runtime.memory.store32(record + 12, static_cast<u32>(size >> 32));
   const GuestDateTime date = guest_date_time(entry->time);

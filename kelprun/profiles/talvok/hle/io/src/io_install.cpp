@@ -7,6 +7,7 @@
 #include "talvok/io/io.h"
 #include "talvok/kernel/disc_reader.h"
 #include "talvok/merge/merge_config.h"
+#include "talvok/merge/merged_disc_files.h"
 #include "talvok/merge/merge_patches.h"
 #include "talvok/merge/translation.h"
 
@@ -44,7 +45,9 @@ void install_io(Runtime& runtime) {
   set_disc_reader([](Runtime& rt, std::string_view path, std::string& error) {
     return read_disc_file(rt, path, error);
   });
-  // The data merge: its file, the built-in patches, then the translation's packs.
+  // The data merge: its file, the built-in patches, then the translation's packs; the file
+  // calls read the disc through it.
+  disc_state().files = std::make_unique<MergedDiscFiles>(mounted_disc_files());
   reset_merge_config();
   reset_battle_royale_redirect();
   load_merge_config();

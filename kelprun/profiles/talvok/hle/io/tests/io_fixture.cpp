@@ -2,13 +2,12 @@
 
 #include <cstdlib>
 
-#include "kelprun/dispatch.h"
+#include "support/booted_kernel.h"
 #include "support/hle_call.h"
 #include "support/iso_builder.h"
 #include "talvok/io/disc_state.h"
 #include "talvok/io/io.h"
 #include "talvok/io/umd.h"
-#include "talvok/kernel/boot.h"
 #include "talvok/kernel/disc_reader.h"
 #include "talvok/kernel/virtual_time.h"
 
@@ -21,14 +20,11 @@ std::string pattern(std::size_t size, unsigned seed) {
 }
 
 void IoTest::SetUp() {
-  kelprun::reset_dispatch_state();
-  reset_kernel();
   reset_io_snapshots();
   unsetenv("TALVOK_IO_TRACE");
-  setenv("TALVOK_CLOCK_BASE", "1700000000", 1);
   image = disc_image();
   rt.set_disc_image_path(test_support::write_image(dir.path() / "disc.iso", image));
-  boot_kernel(rt, 0x08A00000, 0x08A38000, 0x08804000, "disc0:/PSP_GAME/SYSDIR/EBOOT.BIN");
+  test_support::boot_test_kernel(rt);
   install_umd(rt);
   install_io(rt);
 }
@@ -42,13 +38,11 @@ std::string IoTest::disc_image() const {
 }
 
 void IoTest::TearDown() {
-  unsetenv("TALVOK_CLOCK_BASE");
   unsetenv("TALVOK_IO_TRACE");
   close_disc_image();
   reset_io_snapshots();
   reset_disc_reader();
-  kelprun::reset_dispatch_state();
-  reset_kernel();
+  test_support::end_test_kernel();
 }
 
 u64 IoTest::call(const char* module, u32 nid, std::initializer_list<u32> args) {

@@ -174,6 +174,13 @@ TEST_F(ListAtImageEndTest, TheGrowthReadsAsZeros) {
   const std::string list = read_list(fd, 0x1000);
   ASSERT_EQ(list.size(), 12u + 136 * 2);
   EXPECT_EQ(rt.memory.read_string(kBuffer + 12 + 136, 128), "disc0:/PSP_GAME/USRDIR/data/fpack/new/0000.fpk");
+  // At and past its end a read gives 0, as for any file, although that lies past the image.
+  for (const u32 offset : {0u, 5000u}) {
+    io(kLseek, {fd, 0, offset, 0, 2});
+    io(kRead, {fd, kBuffer, 16});
+    EXPECT_EQ(v0(), 0u) << offset;
+  }
+  EXPECT_FALSE(rt.stopped()) << rt.error_text();
 }
 
 }  // namespace

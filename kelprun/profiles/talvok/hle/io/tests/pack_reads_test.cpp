@@ -1,4 +1,4 @@
-// Host features' reads of the game's packs and the music-open watch.
+// Host features' reads of the game's packs.
 #include "talvok/io/pack_reads.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +6,6 @@
 #include "io_fixture.h"
 #include "talvok/disc_writer/fpk_writer.h"
 #include "talvok/disc_writer/iso_writer.h"
-#include "talvok/io/bgm_watch.h"
 #include "talvok/merge/merge_config.h"
 
 namespace talvok::test {
@@ -19,12 +18,6 @@ std::vector<u8> bytes_of(const std::string& s) { return {s.begin(), s.end()}; }
 
 constexpr const char* kTitle = "disc0:/PSP_GAME/USRDIR/data/fpack/2d/title/0000.fpk";
 
-std::string riff_head() {
-  std::string head("RIFF\0\0\0\0WAVEfmt \x10\0\0\0", 20);
-  head += std::string("\x01\x00\x02\x00\x44\xAC\x00\x00", 8) + std::string(8, '\0');
-  return head + std::string("data\x04\0\0\0abcd", 12);
-}
-
 class PackReadsTest : public IoTest {
  protected:
   std::string disc_image() const override {
@@ -32,15 +25,11 @@ class PackReadsTest : public IoTest {
     iso.add_file("PSP_GAME/USRDIR/data/fpack/2d/title/0000.fpk",
                  write_fpk({{"a.TTD", "first", true}, {"b.ttd", "second", true}, {"c.gim", "third", true}}));
     iso.add_file("PSP_GAME/USRDIR/data/fpack/bad.fpk", "not a pack at all");
-    iso.add_file("PSP_GAME/USRDIR/data/snd/bgm/b07.sgb", riff_head());
-    iso.add_file("PSP_GAME/USRDIR/data/snd/bgm/x/b07.sgb", "short");
-    iso.add_file("PSP_GAME/USRDIR/DATA/SND/BGM/B07.SGB", riff_head());
     return iso.build();
   }
   void TearDown() override {
     IoTest::TearDown();
     merge_config() = MergeConfig{};
-    set_bgm_track_request({});
   }
 };
 
@@ -75,26 +64,6 @@ TEST_F(PackReadsTest, EntriesFromTheDiscOrFromTheMergesCopy) {
   EXPECT_EQ(read_pack_entry(rt, kTitle, "b.ttd", error), bytes_of("translated"));
   rebuilt.bytes.clear();
   EXPECT_EQ(find_pack_entries(rt, kTitle, "b.ttd", error).at(0).second, bytes_of("translated"));
-}
-
-TEST_F(PackReadsTest, MusicOpensAreAnnouncedWithTheirHeader) {
-  std::vector<std::pair<std::string, BgmTrackInfo>> heard;
-  set_bgm_track_request([&](kelprun::Runtime&, const std::string& track, const BgmTrackInfo& info) {
-    heard.emplace_back(track, info);
-  });
-  open("disc0:/PSP_GAME/USRDIR/data/snd/bgm/b07.sgb");
-  open("disc0:/PSP_GAME/USRDIR/DATA/SND/BGM/B07.SGB");
-  open("disc0:/PSP_GAME/USRDIR/data/snd/bgm/x/b07.sgb");
-  open(kTitle);
-  ASSERT_EQ(heard.size(), 3u);
-  EXPECT_EQ(heard[0].first, "b07");
-  EXPECT_EQ(heard[0].second.channels, 2u);
-  EXPECT_EQ(heard[0].second.rate, 44100u);
-  EXPECT_EQ(heard[0].second.byte_count, riff_head().size());
-  EXPECT_EQ(heard[1].first, "B07");
-  EXPECT_EQ(heard[2].first, "x/b07");
-  EXPECT_EQ(heard[2].second.rate, 0u);
-  EXPECT_EQ(heard[2].second.loop_start, -1);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Fuzzed bytes as the sector.lst the game has just read, rewritten by a merge that patches a
-// pack of a small disc and adds one: the rewrite must stay inside the read.
+// pack of a small disc and adds one: the rewrite must stay inside the bytes read.
 #include <unistd.h>
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "kelprun/runtime.h"
+#include "talvok/disc/disc_files.h"
 #include "talvok/disc/disc_image.h"
 #include "talvok/disc_writer/fpk_writer.h"
 #include "talvok/disc_writer/iso_writer.h"
@@ -19,8 +20,6 @@ using kelprun::u32;
 using kelprun::u8;
 
 namespace {
-
-constexpr u32 kBuffer = 0x08800000;
 
 talvok::DiscImage& image() {
   static talvok::DiscImage disc = [] {
@@ -54,9 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   added.data_file = "new.fpk";
   added.bytes.assign(100, 1);
   added.base_sector = 0x410000;
-  const std::vector<u8> bytes(data + 1, data + size);
-  runtime.memory.copy_in(kBuffer, bytes);
+  std::vector<u8> bytes(data + 1, data + size);
   const u32 first_added = bytes.size() > 136 ? static_cast<u32>(bytes.size() - 136) : 0;
-  talvok::merge_sector_list(runtime, disc, kBuffer, bytes, first_added);
+  talvok::ImageDiscFiles files(disc);
+  talvok::merge_sector_list(runtime, files, bytes, first_added);
   return 0;
 }

@@ -6,7 +6,8 @@
 
 #include "kelprun/runtime.h"
 #include "merge_text.h"
-#include "talvok/disc/disc_image.h"
+#include "talvok/disc/disc_files.h"
+#include "talvok/disc/disc_path.h"
 #include "talvok/disc/fpk.h"
 #include "talvok/merge/rebuild_pack.h"
 
@@ -21,18 +22,22 @@ constexpr u64 kSector = 2048;
 
 struct ListEntry {
   std::string name;
-  u32 address = 0;  // of the entry in guest memory
+  u64 at = 0;  // of the entry in the list's bytes
 };
 
-std::vector<ListEntry> list_entries(std::span<const u8> bytes, u32 address) {
+std::vector<ListEntry> list_entries(std::span<const u8> bytes) {
   std::vector<ListEntry> entries;
   for (u64 k = 0; kListHeader + kListEntry * (k + 1) <= bytes.size(); ++k) {
     const u64 at = kListHeader + kListEntry * k;
     const char* name = reinterpret_cast<const char*>(bytes.data() + at);
-    entries.push_back({std::string(name, strnlen(name, kListName)), address + static_cast<u32>(at)});
+    entries.push_back({std::string(name, strnlen(name, kListName)), at});
   }
   return entries;
 }
+
+// An entry's sector and size words.
+u32 entry_sector(std::span<const u8> list, const ListEntry& entry) { return read_le32(list, entry.at + kListName); }
+u32 entry_size(std::span<const u8> list, const ListEntry& entry) { return read_le32(list, entry.at + kListName + 4); }
 
 bool matches(const MergePack& pack, const ListEntry& entry) {
   return names_match_at_component(entry.name, pack.path);
@@ -52,29 +57,24 @@ void leave_ambiguous_packs(const std::vector<ListEntry>& entries) {
   }
 }
 
-std::optional<std::vector<u8>> disc_pack(DiscImage& image, u32 sector, u32 size, std::string& message) {
-  const u64 offset = static_cast<u64>(sector) * kSector;
-  if (size > kMergeMaxPackBytes || offset > image.size() || size > image.size() - offset) {
-    message = "cannot be read from the disc";
-    return std::nullopt;
+std::optional<std::vector<u8>> disc_pack(kelprun::Runtime& runtime, DiscFiles& disc, u32 sector, u32 size,
+                                         std::string& message) {
+  if (size <= kMergeMaxPackBytes) {
+    std::vector<u8> bytes(size);
+    if (disc.read_sectors(runtime, sector, bytes)) return bytes;
   }
-  std::vector<u8> bytes(size);
-  if (!image.read_image_bytes(offset, bytes)) {
-    message = "cannot be read from the disc";
-    return std::nullopt;
-  }
-  return bytes;
+  message = "cannot be read from the disc";
+  return std::nullopt;
 }
 
-std::optional<std::vector<u8>> build_pack(kelprun::Runtime& runtime, DiscImage& image, const MergePack& pack,
-                                          const ListEntry& entry, std::string& message) {
+std::optional<std::vector<u8>> build_pack(kelprun::Runtime& runtime, DiscFiles& disc, std::span<const u8> list,
+                                          const MergePack& pack, const ListEntry& entry, std::string& message) {
   std::optional<std::vector<u8>> source;
   if (pack.from_translation) {
     if (pack.patches.empty() && pack.pictures.empty()) return pack.translation_bytes;
     source = pack.translation_bytes;
   } else {
-    source = disc_pack(image, runtime.memory.load32(entry.address + kListName),
-                       runtime.memory.load32(entry.address + kListName + 4), message);
+    source = disc_pack(runtime, disc, entry_sector(list, entry), entry_size(list, entry), message);
     if (!source) return std::nullopt;
   }
   auto built = rebuild_pack(*source, pack.patches, pack.pictures, message);
@@ -97,7 +97,8 @@ std::string blamed_section(const MergePack& pack) {
 
 // Pass 1: every changed disc pack built once; a failing section is left off and the pass
 // starts again without it.
-void build_disc_packs(kelprun::Runtime& runtime, DiscImage& image, const std::vector<ListEntry>& entries) {
+void build_disc_packs(kelprun::Runtime& runtime, DiscFiles& disc, std::span<const u8> list,
+                      const std::vector<ListEntry>& entries) {
   auto& packs = merge_config().packs;
   bool again = true;
   while (again) {
@@ -107,7 +108,7 @@ void build_disc_packs(kelprun::Runtime& runtime, DiscImage& image, const std::ve
         MergePack& pack = packs[i];
         if (!pack.data_file.empty() || !pack.bytes.empty() || pack.left_as_on_disc || !matches(pack, entry)) continue;
         std::string message;
-        if (auto built = build_pack(runtime, image, pack, entry, message)) {
+        if (auto built = build_pack(runtime, disc, list, pack, entry, message)) {
           pack.bytes = std::move(*built);
           continue;
         }
@@ -131,12 +132,12 @@ void build_disc_packs(kelprun::Runtime& runtime, DiscImage& image, const std::ve
   }
 }
 
-void point_entries(kelprun::Runtime& runtime, const std::vector<ListEntry>& entries) {
+void point_entries(std::span<u8> list, const std::vector<ListEntry>& entries) {
   for (const ListEntry& entry : entries) {
     for (MergePack& pack : merge_config().packs) {
       if (pack.bytes.empty() || pack.left_as_on_disc || !matches(pack, entry)) continue;
-      const u32 sector = runtime.memory.load32(entry.address + kListName);
-      const u32 size = runtime.memory.load32(entry.address + kListName + 4);
+      const u32 sector = entry_sector(list, entry);
+      const u32 size = entry_size(list, entry);
       std::string line = "[merge] " + in_quotes(entry.name) + " sector " + std::to_string(sector) + " size " +
                          std::to_string(size) + " -> sector " + std::to_string(pack.base_sector) + " size " +
                          std::to_string(pack.bytes.size()) +
@@ -144,23 +145,23 @@ void point_entries(kelprun::Runtime& runtime, const std::vector<ListEntry>& entr
       if (!pack.patches.empty()) line += ", " + std::to_string(pack.patches.size()) + " words changed";
       if (!pack.pictures.empty()) line += ", " + std::to_string(pack.pictures.size()) + " pictures replaced";
       merge_log(line + ")");
-      runtime.memory.store32(entry.address + kListName, pack.base_sector);
-      runtime.memory.store32(entry.address + kListName + 4, static_cast<u32>(pack.bytes.size()));
+      write_le32(list, entry.at + kListName, pack.base_sector);
+      write_le32(list, entry.at + kListName + 4, static_cast<u32>(pack.bytes.size()));
       ++pack.entries_rewritten;
     }
   }
 }
 
-void append_added_packs(kelprun::Runtime& runtime, u32 address, std::span<const u8> bytes, u32 first_added) {
+void append_added_packs(std::span<u8> bytes, u32 first_added) {
   u64 at = first_added;
   for (MergePack& pack : merge_config().packs) {
     if (!pack.added) continue;
     if (at + kListEntry > bytes.size()) break;
-    std::vector<u8> record(kListEntry, 0);
+    const std::span<u8> record = bytes.subspan(at, kListEntry);
+    std::fill(record.begin(), record.end(), 0);
     std::memcpy(record.data(), pack.path.data(), std::min<std::size_t>(pack.path.size(), kListName - 1));
     write_le32(record, kListName, pack.base_sector);
     write_le32(record, kListName + 4, static_cast<u32>(pack.bytes.size()));
-    runtime.memory.copy_in(address + static_cast<u32>(at), record);
     merge_log("[merge] " + in_quotes(pack.path) + " added: sector " + std::to_string(pack.base_sector) + " size " +
               std::to_string(pack.bytes.size()) + " (" + pack.data_file + ")");
     ++pack.entries_rewritten;
@@ -182,13 +183,12 @@ bool merge_rewrites_sector_list(std::string_view path) {
   return merge.on && !merge.packs.empty() && names_match_at_component(path, "sector.lst");
 }
 
-void merge_sector_list(kelprun::Runtime& runtime, DiscImage& image, u32 address, std::span<const u8> bytes,
-                       u32 first_added) {
-  const std::vector<ListEntry> entries = list_entries(bytes.first(std::min<u64>(first_added, bytes.size())), address);
+void merge_sector_list(kelprun::Runtime& runtime, DiscFiles& disc, std::span<u8> bytes, u32 first_added) {
+  const std::vector<ListEntry> entries = list_entries(bytes.first(std::min<u64>(first_added, bytes.size())));
   leave_ambiguous_packs(entries);
-  build_disc_packs(runtime, image, entries);
-  point_entries(runtime, entries);
-  append_added_packs(runtime, address, bytes, first_added);
+  build_disc_packs(runtime, disc, bytes, entries);
+  point_entries(bytes, entries);
+  append_added_packs(bytes, first_added);
 }
 
 bool read_merged_sectors(u32 first, u32 count, std::span<u8> out) {

@@ -4,6 +4,7 @@
 
 #include "kelprun/runtime.h"
 #include "merge_fixture.h"
+#include "talvok/disc/disc_files.h"
 #include "talvok/disc/disc_image.h"
 #include "talvok/disc/fpk.h"
 #include "talvok/disc_writer/iso_writer.h"
@@ -45,8 +46,9 @@ class MergedReadsTest : public MergeTest {
     const u32 growth = sector_list_growth();
     std::vector<u8> bytes = list;
     bytes.resize(list.size() + growth, 0);
+    ImageDiscFiles disc(*image);
+    merge_sector_list(rt, disc, bytes, static_cast<u32>(list.size()));
     rt.memory.copy_in(kList, bytes);
-    merge_sector_list(rt, *image, kList, bytes, static_cast<u32>(list.size()));
   }
   u32 cmn_sector() {
     const std::vector<std::string> path = {"PSP_GAME", "USRDIR", "data", "fpack", "cmn", "0000.fpk"};

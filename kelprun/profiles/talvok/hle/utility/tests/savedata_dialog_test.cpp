@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "kelprun/dispatch.h"
 #include "kelprun/runtime.h"
 #include "savedata_request.h"
+#include "support/booted_kernel.h"
 #include "support/temp_dir.h"
-#include "talvok/kernel/boot.h"
-#include "talvok/kernel/kernel_state.h"
 #include "talvok/utility/savedata_store.h"
 #include "talvok/utility/utility.h"
 
@@ -22,9 +20,7 @@ constexpr u32 kRequest = 0x08900000;
 class SavedataDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kelprun::reset_dispatch_state();
-    reset_kernel();
-    boot_kernel(rt, 0x08A00000, 0x08A38000, 0x08804000, "disc0:/PSP_GAME/SYSDIR/EBOOT.BIN");
+    test_support::boot_test_kernel(rt);
     reset_utility();
     install_utility(rt);
     set_memstick_dir(dir.path());
@@ -34,8 +30,7 @@ class SavedataDialogTest : public ::testing::Test {
   }
   void TearDown() override {
     reset_utility();
-    reset_kernel();
-    kelprun::reset_dispatch_state();
+    test_support::end_test_kernel();
   }
 
   test_support::TempDir dir;

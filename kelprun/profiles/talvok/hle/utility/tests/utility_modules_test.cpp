@@ -5,10 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "kelprun/dispatch.h"
 #include "kelprun/runtime.h"
-#include "talvok/kernel/boot.h"
-#include "talvok/kernel/kernel_state.h"
+#include "support/booted_kernel.h"
 #include "talvok/utility/utility.h"
 #include "talvok/utility/utility_state.h"
 
@@ -20,9 +18,7 @@ using kelprun::u32;
 class UtilityModules : public ::testing::Test {
  protected:
   void SetUp() override {
-    kelprun::reset_dispatch_state();
-    reset_kernel();
-    boot_kernel(rt, 0x08A00000, 0x08A38000, 0x08804000, "disc0:/PSP_GAME/SYSDIR/EBOOT.BIN");
+    test_support::boot_test_kernel(rt);
     reset_utility();
     UtilityHooks hooks;
     hooks.atrac_set_context_memory = [this](u32 address) { atrac.push_back(address); };
@@ -31,8 +27,7 @@ class UtilityModules : public ::testing::Test {
   }
   void TearDown() override {
     reset_utility();
-    reset_kernel();
-    kelprun::reset_dispatch_state();
+    test_support::end_test_kernel();
   }
 
   kelprun::Runtime rt{0x2000000};

@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "talvok/gpu/gpu_state.h"
-#include "talvok/gpu/host_window.h"
+#include "talvok/gpu/window_calls.h"
 #include "talvok/host/host_present.h"
 #include "talvok/host/host_state.h"
 #include "talvok/kernel/virtual_time.h"
@@ -12,7 +12,7 @@ namespace talvok {
 
 void install_host_window() {
   if (!host_state().window_open) return;
-  HostWindow calls;
+  WindowCalls calls;
   calls.window_open = [] { return host_state().window_open; };
   calls.present = [](const PresentedPicture& picture) {
     if (kelprun::Runtime* runtime = host_runtime()) {
@@ -21,7 +21,7 @@ void install_host_window() {
     }
   };
   calls.note_present_cost = [] { note_handed_present_cost(); };
-  set_host_window(std::move(calls));
+  set_window_calls(std::move(calls));
 }
 
 }  // namespace talvok

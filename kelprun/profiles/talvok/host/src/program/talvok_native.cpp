@@ -38,7 +38,7 @@
 #include "talvok/gpu/ge.h"
 #include "talvok/gpu/gpu_frame.h"
 #include "talvok/gpu/gpu_state.h"
-#include "talvok/gpu/host_window.h"
+#include "talvok/gpu/window_calls.h"
 #include "talvok/io/io.h"
 #include "talvok/io/umd.h"
 #include "talvok/merge/merge_config.h"

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <vector>
 
+#include "talvok/gpu/pixel_conversion.h"
 #include "talvok/gpu/png_writer.h"
 #include "talvok/host/host_state.h"
 #include "talvok/host/picture_filters.h"
@@ -18,12 +19,9 @@ namespace {
 // A decimal number as the C library reads it: leading blanks and a sign allowed, 0 for none.
 kelprun::i64 decimal(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
 
-void unpack_rgb(const kelprun::u32* pixels, std::size_t count, kelprun::u8* rgb) {
-  for (std::size_t i = 0; i < count; ++i) {
-    rgb[3 * i] = static_cast<kelprun::u8>(pixels[i] >> 16);
-    rgb[3 * i + 1] = static_cast<kelprun::u8>(pixels[i] >> 8);
-    rgb[3 * i + 2] = static_cast<kelprun::u8>(pixels[i]);
-  }
+// The picture's width x height 0x00RRGGBB pixels.
+std::span<const kelprun::u32> picture_words(const kelprun::u32* pixels, int width, int height) {
+  return {pixels, static_cast<std::size_t>(width) * static_cast<std::size_t>(height)};
 }
 
 }  // namespace
@@ -60,19 +58,12 @@ const char* present_shot_prefix(bool alt_art, bool graphics) {
   return graphics ? "enhanced_" : "classic_";
 }
 
-void rgb_bytes_of(const kelprun::u32* pixels, int width, int height, std::vector<kelprun::u8>& rgb) {
-  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  rgb.resize(count * 3);
-  unpack_rgb(pixels, count, rgb.data());
-}
-
 void write_present_shot(const kelprun::u32* pixels, int width, int height, kelprun::u64 gpu_frame) {
   const HostState& state = host_state();
   if (!state.present_shots || !present_shot_due(*state.present_shots, gpu_frame)) return;
   const SettingsState* settings = host_settings();
   const bool graphics = settings != nullptr && settings->live.graphics;
-  std::vector<kelprun::u8> rgb;
-  rgb_bytes_of(pixels, width, height, rgb);
+  const std::vector<kelprun::u8> rgb = xrgb_to_rgb(picture_words(pixels, width, height));
   const std::string name = present_shot_prefix(state.alt_art, graphics) + std::to_string(gpu_frame) + ".png";
   write_png_rgb(state.present_shots->folder / name, rgb, width, height);
 }
@@ -80,8 +71,7 @@ void write_present_shot(const kelprun::u32* pixels, int width, int height, kelpr
 void write_menu_shot(const kelprun::u32* pixels, int width, int height) {
   HostState& state = host_state();
   if (state.menu_shot_dir.empty()) return;
-  std::vector<kelprun::u8> rgb;
-  rgb_bytes_of(pixels, width, height, rgb);
+  const std::vector<kelprun::u8> rgb = xrgb_to_rgb(picture_words(pixels, width, height));
   char name[32];
   std::snprintf(name, sizeof name, "menu_%03d.png", state.menu_shots++);
   write_png_rgb(std::filesystem::path(state.menu_shot_dir) / name, rgb, width, height);
@@ -93,12 +83,10 @@ bool screenshot_picture(std::span<kelprun::u8> rgb, int width, int height) {
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   if (rgb.size() / 3 < count) return false;
   std::vector<kelprun::u32> packed(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    packed[i] = (kelprun::u32{rgb[3 * i]} << 16) | (kelprun::u32{rgb[3 * i + 1]} << 8) | rgb[3 * i + 2];
-  }
+  rgb_to_xrgb(rgb.data(), packed);
   std::vector<kelprun::u32> filtered(count);
   picture_filters(packed.data(), filtered.data(), width, height, settings->live, host_state().alt_art, 0);
-  unpack_rgb(filtered.data(), count, rgb.data());
+  xrgb_to_rgb(filtered, rgb.data());
   return true;
 }
 

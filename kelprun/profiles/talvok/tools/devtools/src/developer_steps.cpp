@@ -23,9 +23,9 @@ void install_developer_steps() {
     dev.pokes = parse_fighter_pokes(environment_text("TALVOK_DEV_POKE"));
     dev.infinite_spirit = environment_text("TALVOK_DEV_INFINITE_SPIRIT").starts_with('1');
   }
-  set_frame_step(9, object_log_step);
-  set_frame_step(13, infinite_spirit_step);
-  set_frame_step(14, fighter_poke_step);
+  set_frame_step(FrameStepName::object_log, object_log_step);
+  set_frame_step(FrameStepName::infinite_spirit, infinite_spirit_step);
+  set_frame_step(FrameStepName::fighter_pokes, fighter_poke_step);
 }
 
 void stop_developer_steps() { developer_tools().object_log.reset(); }

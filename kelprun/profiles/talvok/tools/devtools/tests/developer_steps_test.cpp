@@ -14,9 +14,9 @@
 #include "talvok/gpu/frame_steps.h"
 #include "talvok/gpu/gpu_frame.h"
 #include "talvok/gpu/gpu_state.h"
-#include "talvok/gpu/host_window.h"
 #include "talvok/gpu/raster_counters.h"
 #include "talvok/gpu/render_pool.h"
+#include "talvok/gpu/window_calls.h"
 #include "talvok/host/settings_state.h"
 #include "talvok_guest_addresses.h"
 
@@ -36,7 +36,7 @@ class FrameEnd : public ::testing::Test {
     reset_gpu_state();
     reset_frame_hooks();
     reset_frame_steps();
-    reset_host_window();
+    reset_window_calls();
     raster_totals().reset();
   }
   // gpu_init and the developer steps, as the program starts them.

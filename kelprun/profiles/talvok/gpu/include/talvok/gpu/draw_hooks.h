@@ -2,6 +2,7 @@
 #include <array>
 #include <functional>
 
+#include "kelprun/hook_registry.h"
 #include "talvok/gpu/camera_views.h"
 #include "talvok/gpu/draw_list.h"
 #include "talvok/gpu/stage_look.h"
@@ -33,7 +34,7 @@ struct DrawHooks {
   std::function<bool()> texture_linear;
 };
 
-DrawHooks& draw_hooks();
-void reset_draw_hooks();
+inline DrawHooks& draw_hooks() { return kelprun::HookRegistry<DrawHooks>::calls(); }
+inline void reset_draw_hooks() { kelprun::HookRegistry<DrawHooks>::reset(); }
 
 }  // namespace talvok

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 
 #include "kelprun/types.h"
@@ -16,16 +17,52 @@ struct ShownFramebuffer {
   kelprun::u32 format = 0;  // 0 5650, 1 5551, 2 4444, 3 8888
 };
 
-// The frame end runs its steps 1 to 30 in this order. The GPU layer fills its own at start-up;
-// the other host features fill theirs (render-path log, merge holds, local play, surfaces,
-// position and cutscene logs, training steps, the set, the cameras, recorders, the tap, the
-// in-between tables, the self-test). An empty step is skipped.
-constexpr int kFrameStepCount = 30;
+// The frame end's steps by name, and this list is the order the frame end runs them in:
+// everything up to count_frame sees the number of the frame being ended, everything after it
+// the new one. The GPU layer fills its own steps at start-up; the other host features fill
+// theirs.
+enum class FrameStepName : kelprun::u8 {
+  flush_draws,
+  render_path_log,
+  merge_holds,
+  local_play,
+  memory_dump,
+  surfaces,
+  vulkan_surface_textures,
+  position_log,
+  object_log,
+  cutscene_audit,
+  start_positions,
+  position_reset,
+  infinite_spirit,
+  fighter_pokes,
+  frame_data_panel,
+  offline_set,
+  follow_camera,
+  royale_camera,
+  count_frame,
+  recorders,
+  draws_by_state,
+  rendered_frame,
+  depth_range,
+  frame_tap,
+  clear_in_between_surface,
+  present,
+  sixty_fps_decision,
+  in_between_tables,
+  self_test,
+  next_picture,
+};
+inline constexpr std::size_t kFrameStepCount = 30;
+static_assert(static_cast<std::size_t>(FrameStepName::next_picture) + 1 == kFrameStepCount,
+              "next_picture is the last name");
+
 using FrameStep = std::function<void(kelprun::Runtime&, const ShownFramebuffer&)>;
 
-// Installs (or with an empty step, removes) step `number`, 1 to 30.
-void set_frame_step(int number, FrameStep step);
+// Installs (or with an empty step, removes) one step; an empty step is skipped.
+void set_frame_step(FrameStepName name, FrameStep step);
 void reset_frame_steps();
+// Every installed step, in the order of FrameStepName.
 void run_frame_steps(kelprun::Runtime& runtime, const ShownFramebuffer& shown);
 
 }  // namespace talvok

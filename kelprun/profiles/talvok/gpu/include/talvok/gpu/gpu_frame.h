@@ -24,7 +24,9 @@ void gpu_init(kelprun::Runtime& runtime, SettingsState& settings);
 // picture decision).
 void frame_end(kelprun::Runtime& runtime, kelprun::u32 address, kelprun::u32 stride, kelprun::u32 format);
 
-// Fills the frame end's GPU steps (1, 5, 6, 9, 13, 14, 19, 21, 22, 23, 26, 29 and 30).
+// Fills the frame end's GPU steps (flush, memory dump, surfaces, object log, infinite spirit,
+// pokes, frame count, draws by state, rendered frame, depth range, present, self-test, next
+// picture).
 void install_gpu_frame_steps();
 
 // The frame's picture is wanted: a window, the screenshot schedule or TALVOK_RENDER_FRAMES.

@@ -28,9 +28,6 @@ bool present_shot_due(const PresentShots& shots, kelprun::u64 gpu_frame);
 // "vsqk_" with the alternate art, else "enhanced_" with the graphics setting, else "classic_".
 const char* present_shot_prefix(bool alt_art, bool graphics);
 
-// 0x00RRGGBB pixels as 24-bit RGB rows.
-void rgb_bytes_of(const kelprun::u32* pixels, int width, int height, std::vector<kelprun::u8>& rgb);
-
 // The presented picture of this GPU frame as a present shot, when the shots are on and due.
 void write_present_shot(const kelprun::u32* pixels, int width, int height, kelprun::u64 gpu_frame);
 // "menu_" + the next number of the run (at least three digits) + ".png" in the menu-shot

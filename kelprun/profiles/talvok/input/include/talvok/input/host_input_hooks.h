@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "kelprun/hook_registry.h"
 #include "kelprun/types.h"
 
 // What the keyboard and host controller ask of the host window and of the services around
@@ -25,8 +26,8 @@ struct HostInputHooks {
   std::function<kelprun::u64()> steady_ms;
 };
 
-HostInputHooks& host_input_hooks();
-void reset_host_input_hooks();
+inline HostInputHooks& host_input_hooks() { return kelprun::HookRegistry<HostInputHooks>::calls(); }
+inline void reset_host_input_hooks() { kelprun::HookRegistry<HostInputHooks>::reset(); }
 
 namespace host_input {
 inline bool ask(const std::function<bool()>& hook) { return hook && hook(); }

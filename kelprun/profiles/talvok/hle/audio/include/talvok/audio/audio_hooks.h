@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "kelprun/hook_registry.h"
 #include "kelprun/types.h"
 
 namespace talvok {
@@ -23,8 +24,8 @@ struct AudioHooks {
   std::function<bool()> resimulating;
 };
 
-AudioHooks& audio_hooks();
-void reset_audio_hooks();
+inline AudioHooks& audio_hooks() { return kelprun::HookRegistry<AudioHooks>::calls(); }
+inline void reset_audio_hooks() { kelprun::HookRegistry<AudioHooks>::reset(); }
 // resimulating, or false when nobody filled it.
 bool audio_resimulating();
 

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "kelprun/hook_registry.h"
 #include "kelprun/types.h"
 #include "talvok/bgm/bgm_jukebox.h"
 
@@ -23,7 +24,8 @@ struct BgmHooks {
   std::function<bool()> final_round_reached;
   std::function<bool()> battle_in_progress;
 };
-BgmHooks& bgm_hooks();
+inline BgmHooks& bgm_hooks() { return kelprun::HookRegistry<BgmHooks>::calls(); }
+inline void reset_bgm_hooks() { kelprun::HookRegistry<BgmHooks>::reset(); }
 
 // The game opened one of its music files.
 void bgm_track_request(kelprun::Runtime& runtime, const std::string& id, const BgmTrackInfo& info);

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "kelprun/hook_registry.h"
 #include "kelprun/types.h"
 
 // What the controller calls ask of other host services. Each is filled in by its service
@@ -33,7 +34,7 @@ struct InputHooks {
   std::function<kelprun::u32(kelprun::i32 device)> macro_buttons;
 };
 
-InputHooks& input_hooks();
-void reset_input_hooks();
+inline InputHooks& input_hooks() { return kelprun::HookRegistry<InputHooks>::calls(); }
+inline void reset_input_hooks() { kelprun::HookRegistry<InputHooks>::reset(); }
 
 }  // namespace talvok

@@ -19,4 +19,8 @@ DiscPath resolve_disc_path(std::string_view guest_path);
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix);
 bool ends_with_ignoring_case(std::string_view text, std::string_view suffix);
 
+// A path matches a name (a sector.lst entry, a pack path as the game writes it, a guest path)
+// when it is the whole name or the part after one of its "/" characters, in any ASCII case.
+bool names_match_at_component(std::string_view name, std::string_view path);
+
 }  // namespace talvok

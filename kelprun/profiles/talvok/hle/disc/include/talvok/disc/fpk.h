@@ -70,8 +70,4 @@ std::optional<PictureRecord> find_picture(std::span<const u8> set, std::string_v
 // The named record's bytes into `out`; false, `out` unchanged, when there is none.
 bool picture_bytes(std::span<const u8> set, std::string_view name, std::vector<u8>& out);
 
-// A pack path matches a name (a sector.lst entry, a pack path as the game writes it) when it
-// is the whole name or the part after one of its "/" characters, in any ASCII case.
-bool names_match_at_component(std::string_view name, std::string_view path);
-
 }  // namespace talvok

@@ -1,9 +1,11 @@
 #pragma once
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "kelprun/types.h"
+#include "talvok/disc/disc_files.h"
 #include "talvok/disc/disc_image.h"
 
 namespace kelprun {
@@ -52,12 +54,18 @@ struct IoCounters {
   u64 async_polls = 0;
 };
 
-// The process's one disc: the mounted image with its tree, the descriptors of the file
-// calls, the trace switch and the counters. Main host thread only; no lock.
+// The mounted image as the file calls read it, with no layer over it.
+std::unique_ptr<DiscFiles> mounted_disc_files();
+
+// The process's one disc: the mounted image with its tree, what the file calls read it
+// through, the descriptors of the file calls, the trace switch and the counters. Main host
+// thread only; no lock.
 struct DiscImageState {
   // Made from the runtime's disc image path at the first open_disc_image; a test may put
   // an image of its own here first.
   std::optional<DiscImage> image;
+  // The mounted image, or the layers install_io puts over it.
+  std::unique_ptr<DiscFiles> files = mounted_disc_files();
   DescriptorTable descriptors;
   bool trace = false;
   IoCounters counters;

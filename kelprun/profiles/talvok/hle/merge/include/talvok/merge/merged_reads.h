@@ -12,7 +12,7 @@ class Runtime;
 
 namespace talvok {
 
-class DiscImage;
+class DiscFiles;
 
 // The bytes the merge adds to sector.lst: 136 per added pack while the merge is on.
 u32 sector_list_growth();
@@ -21,11 +21,10 @@ u32 sector_list_growth();
 // is sector.lst (the whole name or its last component).
 bool merge_rewrites_sector_list(std::string_view path);
 
-// Rewrites the sector.lst just read to `address`: builds the changed disc packs (first read
-// only), points their entries at the merge's sector windows and appends the added packs from
-// `first_added` (the disc file's own size) on.
-void merge_sector_list(kelprun::Runtime& runtime, DiscImage& image, u32 address,
-                       std::span<const u8> bytes, u32 first_added);
+// Rewrites the bytes of the sector.lst just read (from its start) in place: builds the
+// changed disc packs (first read only) from `disc`, points their entries at the merge's
+// sector windows and appends the added packs from `first_added` (the disc file's own size) on.
+void merge_sector_list(kelprun::Runtime& runtime, DiscFiles& disc, std::span<u8> bytes, u32 first_added);
 
 // A block read of `count` sectors from `first`, served from the first pack whose window holds
 // `first` (zeros past its bytes); false when none does and the disc serves the read.

@@ -1,4 +1,4 @@
-#include "sound/umd_io.h"
+#include "files/umd_io.h"
 
 #include "core/base/sys_work.h"
 #include "sdk/fatal.h"
@@ -12,10 +12,7 @@ SceUID UmdIoSema = -1;
 namespace {
 
 constexpr SceUInt kRetryMicroseconds = 1000000;
-constexpr uint32_t kPowerEventBits = 0x1E1;
 
-constexpr uint32_t kOpenFinalErrors[] = {0x8001B002, 0x80010013, 0x8001000C, 0x80010016,
-                                         0x8001005B, 0x80010002};
 constexpr uint32_t kReadFinalErrors[] = {0x80010009, 0x80010016, 0x80010013, 0x8001B003,
                                          0x8001000E, 0x80210002, 0x8001B001, 0x8001005B};
 constexpr uint32_t kReadNoDiscErrors[] = {0x80210003, 0x80210001};
@@ -30,14 +27,6 @@ bool listed(const uint32_t (&errors)[N], int result) {
 
 bool drive_ready() { return (sceUmdGetDriveStat() & SCE_UMD_READY) != 0; }
 
-// Unless the drive is ready, waits for it; the wait's error, or 0.
-int wait_ready(bool callbacks) {
-  if (drive_ready()) return 0;
-  const int result = callbacks ? sceUmdWaitDriveStatCB(SCE_UMD_READY, 0)
-                               : sceUmdWaitDriveStat(SCE_UMD_READY);
-  return result < 0 ? result : 0;
-}
-
 void take(bool callbacks) {
   if (callbacks) {
     sceKernelWaitSemaCB(UmdIoSema, 1, nullptr);
@@ -49,7 +38,7 @@ void take(bool callbacks) {
 int read_with(SceUID file, void* buffer, SceSize size, bool asynchronous) {
   int left = kUmdIoRetriesWhileReady;
   for (;;) {
-    int result = wait_ready(asynchronous);
+    int result = UmdIoWaitReady(asynchronous);
     if (result < 0) return result;
     take(asynchronous);
     if (asynchronous) {
@@ -78,7 +67,7 @@ int read_with(SceUID file, void* buffer, SceSize size, bool asynchronous) {
 extern "C" {
 
 int UmdIoRetry(const char* what, int result, int* left) {
-  const bool transient = !drive_ready() || (GameSysWork.power_flags & kPowerEventBits) != 0;
+  const bool transient = !drive_ready() || UmdIoPowerEventRunning();
   if (!transient && --*left <= 0) {
     sdk_game_line("disc %s failed: 0x%08X", what, static_cast<unsigned>(result));
     return 0;
@@ -106,16 +95,12 @@ void UmdIoTerm(void) {
 
 // A missing file is final at once, as the other errors of the list.
 int UmdIoOpen(const char* path, int flags, int mode) {
-  int left = kUmdIoRetriesWhileReady;
-  for (;;) {
-    int result = wait_ready(true);
-    if (result < 0) return result;
+  return UmdIoRetrying("open", [&] {
     take(true);
-    result = sceIoOpen(path, flags, mode);
+    const int result = sceIoOpen(path, flags, mode);
     sceKernelSignalSema(UmdIoSema, 1);
-    if (result >= 0 || listed(kOpenFinalErrors, result)) return result;
-    if (UmdIoRetry("open", result, &left) == 0) return result;
-  }
+    return result;
+  });
 }
 
 int UmdIoRead(SceUID file, void* buffer, SceSize size) { return read_with(file, buffer, size, true); }
@@ -125,7 +110,7 @@ int UmdIoReadSync(SceUID file, void* buffer, SceSize size) {
 }
 
 int UmdIoReadAsyncStart(SceUID file, void* buffer, SceSize size) {
-  const int result = wait_ready(true);
+  const int result = UmdIoWaitReady(true);
   if (result < 0) return result;
   return sceIoReadAsync(file, buffer, size);
 }

@@ -1,19 +1,20 @@
-#include "talvok/gpu/host_window.h"
+#include "talvok/gpu/window_calls.h"
 
 #include <utility>
+
+#include "kelprun/hook_registry.h"
 
 namespace talvok {
 namespace {
 
-HostWindow& installed() {
-  static HostWindow window;
-  return window;
-}
+using Installed = kelprun::HookRegistry<WindowCalls>;
+
+WindowCalls& installed() { return Installed::calls(); }
 
 }  // namespace
 
-void set_host_window(HostWindow window) { installed() = std::move(window); }
-void reset_host_window() { installed() = HostWindow{}; }
+void set_window_calls(WindowCalls calls) { Installed::set(std::move(calls)); }
+void reset_window_calls() { Installed::reset(); }
 
 bool host_window_open() { return installed().window_open && installed().window_open(); }
 

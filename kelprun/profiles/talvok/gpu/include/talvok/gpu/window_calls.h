@@ -20,9 +20,10 @@ struct OverlayLayer {
   int height = 0;
 };
 
-// How the GPU layer reaches the host window and the overlay. The program installs the calls
-// at start-up; an empty call is headless: no window, no overlay, nothing shown.
-struct HostWindow {
+// How the GPU layer reaches the host window (the platform's HostWindow, behind the host) and
+// the overlay. The program installs the calls at start-up; an empty call is headless: no
+// window, no overlay, nothing shown.
+struct WindowCalls {
   std::function<bool()> window_open;
   // Shows the picture (pumping the window's messages); the picture stays unchanged until it returns.
   std::function<void(const PresentedPicture&)> present;
@@ -35,8 +36,8 @@ struct HostWindow {
   std::function<void(const OverlayLayer&, kelprun::u32* picture, int width, int height)> blend_overlay;
 };
 
-void set_host_window(HostWindow window);
-void reset_host_window();
+void set_window_calls(WindowCalls calls);
+void reset_window_calls();
 
 bool host_window_open();
 void host_present(const PresentedPicture& picture);
