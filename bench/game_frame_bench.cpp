@@ -11,7 +11,7 @@
 #include "support/booted_run.h"
 #include "talvok/display/display_state.h"
 #include "talvok/display/frame_hooks.h"
-#include "talvok/host/settings_state.h"
+#include "talvok/settings/settings_state.h"
 #include "talvok/host/talvok_native.h"
 #include "talvok/net/net_answers.h"
 #include "talvok_generated.h"

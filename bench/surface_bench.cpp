@@ -6,6 +6,7 @@
 #include "talvok/gpu/draw_list.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/surface.h"
+#include "talvok/settings/settings_state.h"
 
 namespace talvok {
 namespace {
@@ -16,7 +17,9 @@ Surface& drawn_surface(kelprun::Runtime& runtime, i32 scale) {
   reset_gpu_state();
   gpu_state().raster.runtime = &runtime;
   install_guard_handler(runtime);
-  gpu_state().surfaces.render_scale = scale;
+  static SettingsState settings;  // the program's record, which holds the render scale
+  settings.live.render_scale = scale;
+  gpu_state().captures.settings = &settings;
   DrawState state;
   state.target.colour_address = static_cast<i32>(kFramebuffer);
   state.target.colour_stride = 512;

@@ -9,7 +9,8 @@
 #
 # talvok_add_guest_executable(<name> SOURCES <files>... LINKER_SCRIPT <ld> OUTPUT <elf>
 #                             MODULE_NAME <text> IMPORTS <import lists>... [MAIN <function>]
-#                             [NAMES_FILE <csv>] [INCLUDE_DIRECTORIES ...] [LIBRARIES ...])
+#                             [NAMES_FILE <csv>] [INCLUDE_DIRECTORIES ...] [LIBRARIES ...]
+#                             [OBJECTS <guest objects compiled elsewhere>...])
 #   A PSP-style executable: ELF type 2, one PT_LOAD, section headers, symbols and the
 #   relocations of --emit-relocs kept, no build id, the same bytes from the same sources in
 #   any build folder. The SDK's start code calls MAIN (default module_main) with a0/a1 of
@@ -116,7 +117,9 @@ function(_talvok_guest_includes out_var)
   set(${out_var} ${dirs} PARENT_SCOPE)
 endfunction()
 
-# Compiles each source into <folder>/<file>.o; returns the objects in out_var.
+# Compiles each source into <folder>/<file>.o; returns the objects in out_var. A source that
+# this build folder already compiles with the very same command (the test programs' shared
+# start and result files, for one) is compiled once: later callers get the first object.
 function(_talvok_guest_compile out_var folder)
   cmake_parse_arguments(PARSE_ARGV 2 ARG "" "RECORD" "SOURCES;INCLUDES;OPTIONS;DEPENDS")
   if(ARG_RECORD)
@@ -150,8 +153,24 @@ function(_talvok_guest_compile out_var folder)
     else()
       message(FATAL_ERROR "Guest source of unknown kind: ${source}")
     endif()
-    set(command ${compiler} ${TALVOK_GUEST_FLAGS} ${language_flags} ${ARG_OPTIONS}
-                ${include_flags} -c ${source} -o ${object})
+    set(compile ${compiler} ${TALVOK_GUEST_FLAGS} ${language_flags} ${ARG_OPTIONS}
+                ${include_flags} -c ${source})
+    string(SHA1 key "${compile};${ARG_DEPENDS}")
+    get_property(compiled GLOBAL PROPERTY TALVOK_GUEST_OBJECT_${key})
+    if(compiled)
+      set(object ${compiled})
+    endif()
+    set(command ${compile} -o ${object})
+    if(compiled)
+      if(ARG_RECORD)
+        get_filename_component(compiled_folder ${object} DIRECTORY)
+        _talvok_guest_record(${ARG_RECORD} ${CMAKE_COMMAND} -E make_directory ${compiled_folder})
+        _talvok_guest_record(${ARG_RECORD} ${command})
+      endif()
+      list(APPEND objects ${object})
+      continue()
+    endif()
+    set_property(GLOBAL PROPERTY TALVOK_GUEST_OBJECT_${key} ${object})
     if(ARG_RECORD)
       _talvok_guest_record(${ARG_RECORD} ${command})
     endif()
@@ -209,7 +228,7 @@ endfunction()
 
 function(talvok_add_guest_executable name)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "LINKER_SCRIPT;OUTPUT;MODULE_NAME;MAIN;NAMES_FILE"
-                        "SOURCES;IMPORTS;INCLUDE_DIRECTORIES;LIBRARIES")
+                        "SOURCES;OBJECTS;IMPORTS;INCLUDE_DIRECTORIES;LIBRARIES")
   if(NOT ARG_LINKER_SCRIPT OR NOT ARG_OUTPUT OR NOT ARG_MODULE_NAME OR NOT ARG_IMPORTS)
     message(FATAL_ERROR
             "talvok_add_guest_executable(${name}): LINKER_SCRIPT, OUTPUT, MODULE_NAME and "
@@ -254,8 +273,11 @@ function(talvok_add_guest_executable name)
     get_filename_component(dir ${dir} ABSOLUTE)
     list(APPEND includes ${dir})
   endforeach()
-  _talvok_guest_compile(objects ${folder} RECORD ${name} SOURCES ${ARG_SOURCES} ${tables}
+  _talvok_guest_compile(objects ${folder} RECORD ${name} SOURCES ${ARG_SOURCES}
                         INCLUDES ${includes})
+  _talvok_guest_compile(table_objects ${folder} RECORD ${name} SOURCES ${tables}
+                        INCLUDES ${includes})
+  list(APPEND objects ${ARG_OBJECTS} ${table_objects})
   _talvok_guest_archives(archives ${libraries})
   get_target_property(start_object talvok_sdk TALVOK_GUEST_START_OBJECT)
   get_filename_component(script ${ARG_LINKER_SCRIPT} ABSOLUTE)
@@ -279,6 +301,17 @@ function(talvok_add_guest_executable name)
                                            TALVOK_GUEST_ELF ${ARG_OUTPUT})
 endfunction()
 
+# The object of a test program's support file (tests/guest/support), compiled once per
+# build folder for every program that links it.
+function(_talvok_guest_test_support out_var file)
+  set(support ${PROJECT_SOURCE_DIR}/tests/guest/support)
+  set(folder ${PROJECT_BINARY_DIR}/guest_test_support)
+  file(MAKE_DIRECTORY ${folder})
+  _talvok_guest_includes(includes talvok_sdk)
+  _talvok_guest_compile(object ${folder} SOURCES ${support}/${file} INCLUDES ${support} ${includes})
+  set(${out_var} ${object} PARENT_SCOPE)
+endfunction()
+
 function(talvok_add_guest_test_program name)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "PSP_ONLY" "LINKER_SCRIPT;UNIT_FILES"
                         "SOURCES;IMPORTS;LINUX_SOURCES;INCLUDE_DIRECTORIES;LIBRARIES")
@@ -300,8 +333,10 @@ function(talvok_add_guest_test_program name)
     get_filename_component(dir ${dir} ABSOLUTE)
     list(APPEND extra_includes ${dir})
   endforeach()
-  set(common_sources ${ARG_SOURCES} ${support}/guest_result.c)
-  talvok_add_guest_executable(${name}_psp SOURCES ${common_sources} ${support}/psp_main.c
+  _talvok_guest_test_support(result_object guest_result.c)
+  _talvok_guest_test_support(main_object psp_main.c)
+  talvok_add_guest_executable(${name}_psp SOURCES ${ARG_SOURCES}
+    OBJECTS ${result_object} ${main_object}
     LINKER_SCRIPT ${ARG_LINKER_SCRIPT} OUTPUT ${psp_elf} MODULE_NAME ${name}
     IMPORTS ${ARG_IMPORTS} INCLUDE_DIRECTORIES ${support} ${extra_includes}
     LIBRARIES ${ARG_LIBRARIES})
@@ -314,9 +349,10 @@ function(talvok_add_guest_test_program name)
   set(folder ${CMAKE_CURRENT_BINARY_DIR}/${name}_linux.guest)
   file(MAKE_DIRECTORY ${folder})
   _talvok_guest_includes(includes ${ARG_LIBRARIES} talvok_sdk)
-  _talvok_guest_compile(linux_objects ${folder}
-    SOURCES ${support}/linux_start.c ${ARG_LINUX_SOURCES}
+  _talvok_guest_test_support(start_object linux_start.c)
+  _talvok_guest_compile(linux_objects ${folder} SOURCES ${ARG_LINUX_SOURCES}
     INCLUDES ${includes} ${support} ${extra_includes})
+  list(PREPEND linux_objects ${start_object})
   get_target_property(psp_objects ${name}_psp TALVOK_GUEST_OBJECTS)
   set(shared_objects)
   foreach(object IN LISTS psp_objects)

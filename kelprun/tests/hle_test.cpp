@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "kelprun/dispatch.h"
+#include "kelprun/error.h"
 #include "kelprun/runtime.h"
 
 namespace kelprun {
@@ -87,6 +91,87 @@ TEST_F(HleTest, HandlerMayReplaceItselfWhileRunning) {
   EXPECT_EQ(rt.context.v0(), captured.size());
   call_hle(rt, 0, "Mod", 1, rt.context);
   EXPECT_EQ(rt.context.v0(), 2u);
+}
+
+void replacement(Runtime&, AllegrexContext& ctx) { ctx.v0() = 2; }
+
+// A replaced handler lives exactly as long as a call may still be running it: its captures
+// (a token here) are freed at once outside a call, and once the outermost handler returns
+// (or throws) when it was replaced during a call.
+TEST_F(HleTest, ReplacedHandlersAreFreedWhenNoHandlerRuns) {
+  using Token = std::shared_ptr<int>;
+  const auto holder = [](Token token) {
+    return [token](Runtime&, AllegrexContext& ctx) { ctx.v0() = static_cast<u32>(*token); };
+  };
+  struct Case {
+    const char* name;
+    // Installs the token's holder as Mod:1 and gets it replaced.
+    std::function<void(Runtime&, HleHandler)> replace;
+  } cases[] = {
+      {"outside any call",
+       [&](Runtime& rt, HleHandler old) {
+         register_hle(rt, "Mod", 1, std::move(old));
+         register_hle(rt, "Mod", 1, replacement);
+       }},
+      {"by itself while it runs",
+       [&](Runtime& rt, HleHandler old) {
+         register_hle(rt, "Mod", 1, [old](Runtime& r, AllegrexContext& ctx) {
+           register_hle(r, "Mod", 1, replacement);
+           old(r, ctx);
+         });
+         call_hle(rt, 0, "Mod", 1, rt.context);
+       }},
+      {"by a nested handler while an outer one runs",
+       [&](Runtime& rt, HleHandler old) {
+         register_hle(rt, "Mod", 1, std::move(old));
+         register_hle(rt, "Mod", 2, [](Runtime& r, AllegrexContext& ctx) {
+           call_hle(r, 3, "Mod", 3, ctx);
+         });
+         register_hle(rt, "Mod", 3, [](Runtime& r, AllegrexContext&) {
+           register_hle(r, "Mod", 1, replacement);
+         });
+         call_hle(rt, 2, "Mod", 2, rt.context);
+       }},
+      {"by itself before it throws",
+       [&](Runtime& rt, HleHandler old) {
+         register_hle(rt, "Mod", 1, [old](Runtime& r, AllegrexContext&) {
+           register_hle(r, "Mod", 1, replacement);
+           throw Error("handler failed");
+         });
+         EXPECT_THROW(call_hle(rt, 0, "Mod", 1, rt.context), Error);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Runtime rt(k32MiB);
+    auto token = std::make_shared<int>(7);
+    const std::weak_ptr<int> watch = token;
+    HleHandler old = holder(std::move(token));
+    c.replace(rt, std::move(old));
+    EXPECT_TRUE(watch.expired());
+    call_hle(rt, 0, "Mod", 1, rt.context);
+    EXPECT_EQ(rt.context.v0(), 2u);
+  }
+}
+
+// The nested replacement of an outer handler keeps that handler alive until it returns.
+TEST_F(HleTest, HandlerReplacedByANestedCallSurvivesUntilItReturns) {
+  Runtime rt(k32MiB);
+  auto token = std::make_shared<int>(7);
+  const std::weak_ptr<int> watch = token;
+  bool alive_after_nested_call = false;
+  register_hle(rt, "Mod", 1, [token, &watch, &alive_after_nested_call](Runtime& r,
+                                                                       AllegrexContext& ctx) {
+    call_hle(r, 1, "Mod", 2, ctx);
+    alive_after_nested_call = !watch.expired() && *token == 7;
+  });
+  token.reset();
+  register_hle(rt, "Mod", 2, [](Runtime& r, AllegrexContext&) {
+    register_hle(r, "Mod", 1, replacement);
+  });
+  call_hle(rt, 0, "Mod", 1, rt.context);
+  EXPECT_TRUE(alive_after_nested_call);
+  EXPECT_TRUE(watch.expired());
 }
 
 TEST_F(HleTest, HandlerExceptionsPassThrough) {

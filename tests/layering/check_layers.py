@@ -22,7 +22,7 @@ import sys
 LAYERS = [
     ["kelprun", "game_shared"],
     ["guest_addresses"],
-    ["pads", "live_switches", "game_state", "hle/psf"],
+    ["pads", "live_switches", "game_state", "hle/psf", "settings"],
     ["hle/kernel"],
     ["hle/display", "hle/system", "hle/audio", "hle/atrac", "hle/disc", "hle/merge", "hle/io",
      "hle/font", "hle/net", "hle/utility", "hle/bgm", "hle/ctrl", "input", "platform"],
@@ -31,12 +31,9 @@ LAYERS = [
     ["host"],
 ]
 
-# Upward includes that are known and on their way out: (room, header prefix). The GPU loads
-# the settings from the shell until the settings library stands below it. An entry the tree
-# no longer needs is an error, so the list only shrinks.
-ALLOWED_UPWARD = [
-    ("gpu", "talvok/host/settings_"),
-]
+# Upward includes that are known and on their way out: (room, header prefix). An entry the
+# tree no longer needs is an error, so the list only shrinks; it is empty now.
+ALLOWED_UPWARD = []
 
 # Bounds of the PSP's memory map that the runtime may name.
 ALLOWED_ADDRESSES = {

@@ -70,6 +70,15 @@ XvfbServer::~XvfbServer() {
   waitpid(pid_, &status, 0);
 }
 
+ChildEnvironment windowed_child_environment(const std::string& display) {
+  return {{"TALVOK_WINDOW", "1"},
+          {"TALVOK_AUDIO", "0"},
+          {"DISPLAY", display},
+          {"SDL_VIDEODRIVER", "x11"},
+          {"SDL_RENDER_DRIVER", "software"},
+          {"ASAN_OPTIONS", "detect_leaks=0"}};
+}
+
 ScreenPixels XvfbServer::screen() const { return read_xwd(read_file(dir_.path() / "Xvfb_screen0")); }
 
 ScreenPixels read_xwd(const std::string& bytes) {

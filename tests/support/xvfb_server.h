@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace test_support {
@@ -37,6 +38,11 @@ class XvfbServer {
   pid_t pid_ = -1;
   std::string display_;
 };
+
+// What a TalvokNative child needs to show its window on the server at `display`, silent: the
+// window on, no sound, SDL on X11 with its software renderer, and no leak report (SDL's video
+// libraries leak and are unloaded before it, so no suppression can name them).
+ChildEnvironment windowed_child_environment(const std::string& display);
 
 // Reads a 24-bit true-colour or direct-colour XWD picture of 32-bit pixels (the format of the
 // server's screen file); empty for anything else.

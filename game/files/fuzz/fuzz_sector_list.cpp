@@ -15,7 +15,7 @@ using kelprun::u8;
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   static GuestCall guest(game_files_calls_program());
-  if (size > 0x8000) return 0;  // the fuzz heap holds 256 KiB
+  if (size > 0x8000) return 0;  // the guest entry's heap holds a list of 32 KiB
   const u32 count = size < kSectorListHeaderBytes
                         ? 0
                         : static_cast<u32>((size - kSectorListHeaderBytes) / kSectorListEntryBytes);

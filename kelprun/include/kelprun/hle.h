@@ -27,12 +27,17 @@ class HleTable {
   void set(const std::string& module, u32 nid, HleHandler handler);
   HleSlot* find(std::string_view module, u32 nid);
   std::size_t size() const;
+  // Runs the slot's handler. Handlers replaced meanwhile are freed once no handler of this
+  // table is running any more.
+  void run(HleSlot& slot, Runtime& runtime, AllegrexContext& ctx);
 
  private:
   std::unordered_map<std::string, std::unordered_map<u32, HleSlot>> modules_;
-  // A handler may replace its own entry while it runs; the replaced one is kept alive
-  // here until the table goes away, so the running call never loses its callable.
+  // A handler may replace its own entry (or one of a handler further out) while it runs: a
+  // handler replaced while any handler runs waits here until the outermost one returns, so
+  // no running call loses its callable. Outside a call a replaced handler is freed at once.
   std::vector<std::unique_ptr<HleHandler>> retired_;
+  u32 running_ = 0;
 };
 
 void register_hle(Runtime& runtime, std::string module, u32 nid, HleHandler handler);

@@ -22,9 +22,7 @@ WatchSettings g_watch;
 
 WatchSettings read_watch_settings() {
   WatchSettings settings;
-  const char* text = std::getenv("KELPRUN_WATCH_WRITE");
-  if (text == nullptr || *text == '\0') return settings;
-  const auto address = parse_c_unsigned(text);
+  const auto address = parse_c_unsigned(env_text("KELPRUN_WATCH_WRITE"));
   if (!address || *address > 0xFFFFFFFFu) return settings;
   settings.on = true;
   settings.address = static_cast<u32>(*address);

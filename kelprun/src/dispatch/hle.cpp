@@ -11,8 +11,21 @@ namespace kelprun {
 void HleTable::set(const std::string& module, u32 nid, HleHandler handler) {
   HleSlot& slot = modules_[module][nid];
   auto fresh = std::make_unique<HleHandler>(std::move(handler));
-  if (slot.handler) retired_.push_back(std::move(slot.handler));
+  if (slot.handler && running_ > 0) retired_.push_back(std::move(slot.handler));
   slot.handler = std::move(fresh);
+}
+
+void HleTable::run(HleSlot& slot, Runtime& runtime, AllegrexContext& ctx) {
+  // Also on the way out of a throwing handler.
+  struct Running {
+    HleTable& table;
+    explicit Running(HleTable& t) : table(t) { ++table.running_; }
+    ~Running() {
+      if (--table.running_ == 0) table.retired_.clear();
+    }
+  } running(*this);
+  HleHandler& handler = *slot.handler;
+  handler(runtime, ctx);
 }
 
 HleSlot* HleTable::find(std::string_view module, u32 nid) {
@@ -50,9 +63,7 @@ void call_hle(Runtime& runtime, u32 slot, std::string_view module, u32 nid, Alle
     if (slot >= runtime.hle_slot_cache.size()) runtime.hle_slot_cache.resize(slot + 1, nullptr);
     runtime.hle_slot_cache[slot] = entry;
   }
-  // The callable stays alive for this call even when the handler replaces itself.
-  HleHandler& handler = *entry->handler;
-  handler(runtime, ctx);
+  runtime.hle_table.run(*entry, runtime, ctx);
 }
 
 std::vector<std::pair<std::string, u64>> hle_histogram_rows(const Runtime& runtime) {

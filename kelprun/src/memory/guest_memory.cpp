@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "kelprun/env.h"
 #include "kelprun/error.h"
 #include "kelprun/format.h"
 
@@ -48,7 +49,7 @@ GuestMemory::GuestMemory(u32 ram_bytes)
   byte_limit_ = ram_bytes - 1;
   halfword_limit_ = ram_bytes - 2;
   word_limit_ = ram_bytes - 4;
-  slow_store_ = std::getenv("KELPRUN_WATCH_WRITE") != nullptr;
+  slow_store_ = env_flag("KELPRUN_WATCH_WRITE");
 }
 
 u8* GuestMemory::decode(u32 address) {

@@ -5,7 +5,26 @@
 
 namespace kelprun {
 
-bool env_flag(const char* name) { return std::getenv(name) != nullptr; }
+std::optional<std::string_view> env_value(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string_view(value);
+}
+
+std::optional<std::string> env_string(const char* name) {
+  const std::optional<std::string_view> value = env_value(name);
+  if (!value) return std::nullopt;
+  return std::string(*value);
+}
+
+std::string_view env_text(const char* name) { return env_value(name).value_or(std::string_view()); }
+
+bool env_flag(const char* name) { return env_value(name).has_value(); }
+
+bool env_switch_on(const char* name) {
+  const std::string_view value = env_text(name);
+  return !value.empty() && value[0] != '0';
+}
 
 std::optional<u64> parse_c_unsigned(std::string_view text) {
   if (text.empty()) return std::nullopt;
@@ -37,9 +56,11 @@ std::optional<u64> parse_c_unsigned(std::string_view text) {
 }
 
 std::optional<u64> env_unsigned(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr) return std::nullopt;
-  return parse_c_unsigned(value);
+  const std::optional<std::string_view> value = env_value(name);
+  if (!value) return std::nullopt;
+  return parse_c_unsigned(*value);
 }
+
+void env_default(const char* name, const char* value) { setenv(name, value, 0); }
 
 }  // namespace kelprun

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frame_scene.h"
+#include "kelprun/env.h"
 #include "support/child_process.h"
 #include "support/png_reader.h"
 #include "support/temp_dir.h"
@@ -110,7 +111,7 @@ TEST(FrameSceneNative, EveryFrameDumpEqualsItsGoldenWithOneAndEightRenderThreads
   // TALVOK_WRITE_FRAME_GOLDENS names a folder that gets the dumps instead (to look at them
   // before they replace the goldens; the goldens are kept recompressed, since only their
   // pixels are compared).
-  const char* write_to = std::getenv("TALVOK_WRITE_FRAME_GOLDENS");
+  const std::optional<std::string_view> write_to = kelprun::env_value("TALVOK_WRITE_FRAME_GOLDENS");
   std::vector<std::string> bytes[2];
   for (int run = 0; run < 2; ++run) {
     const std::string threads = run == 0 ? "1" : "8";
@@ -125,8 +126,8 @@ TEST(FrameSceneNative, EveryFrameDumpEqualsItsGoldenWithOneAndEightRenderThreads
     for (int n = 1; n <= FRAME_SCENE_FRAMES; ++n) {
       const fs::path dump = run_dir / "shots" / dump_name(n);
       bytes[run].push_back(test_support::read_file(dump));
-      if (write_to != nullptr) {
-        fs::copy_file(dump, fs::path(write_to) / dump_name(n), fs::copy_options::overwrite_existing);
+      if (write_to) {
+        fs::copy_file(dump, fs::path(*write_to) / dump_name(n), fs::copy_options::overwrite_existing);
         continue;
       }
       const auto drawn = test_support::read_png_rgba(dump);

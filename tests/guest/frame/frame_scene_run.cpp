@@ -7,7 +7,7 @@
 #include "talvok/gpu/gpu_frame.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/render_pool.h"
-#include "talvok/host/settings_state.h"
+#include "talvok/settings/settings_state.h"
 
 namespace frame_scene {
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "kelprun/env.h"
 #include "kelprun/runtime.h"
 #include "raster_scenes.h"
 #include "raster_scenes_program.h"
@@ -22,7 +23,7 @@
 #include "talvok/gpu/png_writer.h"
 #include "talvok/gpu/raster_counters.h"
 #include "talvok/gpu/render_pool.h"
-#include "talvok/host/settings_state.h"
+#include "talvok/settings/settings_state.h"
 
 namespace {
 
@@ -122,11 +123,11 @@ TEST(RasterScenes, PicturesEqualTheirGoldens) {
   EXPECT_EQ(d.statistics.flushes, d.frames);
   // TALVOK_WRITE_RASTER_GOLDENS names a folder to write the pictures to (to look at them
   // before they replace the goldens).
-  const char* write_to = std::getenv("TALVOK_WRITE_RASTER_GOLDENS");
+  const std::optional<std::string_view> write_to = kelprun::env_value("TALVOK_WRITE_RASTER_GOLDENS");
   for (int format = 0; format < RASTER_FORMATS; ++format) {
     const std::vector<u8> tile = format_tile(d, format);
-    if (write_to != nullptr) {
-      ASSERT_TRUE(talvok::write_png_rgba(std::filesystem::path(write_to) / golden_path(format).filename(), tile, kTileWidth,
+    if (write_to) {
+      ASSERT_TRUE(talvok::write_png_rgba(std::filesystem::path(*write_to) / golden_path(format).filename(), tile, kTileWidth,
                                          RASTER_SCENE_SIZE));
       continue;
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "kelprun/env.h"
 #include "kelprun/runtime.h"
 #include "support/booted_run.h"
 #include "support/png_reader.h"
@@ -26,8 +27,9 @@
 #include "talvok/gpu/render_pool.h"
 #include "talvok/gpu/surface.h"
 #include "talvok/gpu/window_calls.h"
-#include "talvok/host/settings_apply.h"
-#include "talvok/host/settings_state.h"
+#include "talvok/settings/settings_apply.h"
+#include "talvok/settings/settings_start.h"
+#include "talvok/settings/settings_state.h"
 #include "textured_scenes.h"
 #include "textured_scenes_program.h"
 
@@ -88,6 +90,7 @@ Drawn draw_scenes(const RunOptions& options) {
         talvok::install_ge(runtime);
         talvok::SettingsState& settings = run_settings();
         settings.reset();
+        talvok::load_start_settings(settings);
         talvok::gpu_init(runtime, settings);
         talvok::install_display(runtime);
         if (options.filter >= 0) talvok::draw_hooks().texture_filter = [filter = options.filter] { return filter; };
@@ -113,7 +116,7 @@ Drawn draw_scenes(const RunOptions& options) {
         out.target.resize(kFramebufferBytes);
         runtime.memory.copy_out(TEXTURED_TARGET, out.target);
         const talvok::GpuState& g = talvok::gpu_state();
-        out.render_scale = g.surfaces.render_scale;
+        out.render_scale = talvok::render_scale();
         out.bilinear_draws = g.statistics.bilinear_draws;
         out.used_as_textures = g.surfaces.counters.used_as_textures;
       });
@@ -170,8 +173,8 @@ void expect_golden(const Drawn& d, const char* name) {
   for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(word(d.result, i), 0u) << "list overflow or display error " << i;
   const std::vector<u8> rgba = drawn_rgba(d);
   const std::filesystem::path golden = std::filesystem::path(TALVOK_TEXTURE_GOLDENS) / name;
-  if (const char* write_to = std::getenv("TALVOK_WRITE_TEXTURE_GOLDENS")) {
-    ASSERT_TRUE(talvok::write_png_rgba(std::filesystem::path(write_to) / golden.filename(), rgba, TEXTURED_WIDTH,
+  if (const std::optional<std::string_view> write_to = kelprun::env_value("TALVOK_WRITE_TEXTURE_GOLDENS")) {
+    ASSERT_TRUE(talvok::write_png_rgba(std::filesystem::path(*write_to) / golden.filename(), rgba, TEXTURED_WIDTH,
                                        TEXTURED_HEIGHT));
     return;
   }

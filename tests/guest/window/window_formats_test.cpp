@@ -24,7 +24,7 @@
 #include "talvok/gpu/window_calls.h"
 #include "talvok/host/host_present.h"
 #include "talvok/host/host_state.h"
-#include "talvok/host/settings_state.h"
+#include "talvok/settings/settings_state.h"
 #include "talvok/input/keyboard.h"
 #include "support/child_process.h"
 #include "talvok/kernel/virtual_time.h"

@@ -19,6 +19,10 @@ namespace {
 // benchmark's set-ups the whole.
 constexpr uint32_t kFuzzHeapBytes = 256u << 10;
 constexpr uint32_t kFuzzBankBytes = 64u << 10;
+// The sector-list entry's heap holds the list's copy beside the pack table, the bank's pool
+// and a small bank, and no more: clearing the heap is most of the entry's time.
+constexpr uint32_t kSectorListRoomBytes = 16u << 10;
+constexpr uint32_t kSectorListBankBytes = 4u << 10;
 
 void fresh_heap(uint32_t bytes = kFuzzHeapBytes, uint32_t bank = kFuzzBankBytes) {
   HeapInit(&MainHeap, fuzz_arena, bytes - 16);
@@ -39,7 +43,7 @@ uint32_t fuzz_expand(uint8_t* out, const uint8_t* stored, uint32_t stored_size,
 
 // 1 and the entry's sector when the list holds `path`, else 0.
 int32_t fuzz_sector_list(const void* image, uint32_t size, const char* path) {
-  fresh_heap();
+  fresh_heap(size + kSectorListRoomBytes, kSectorListBankBytes);
   SectorListLoad(image, size);
   int64_t position = 0;
   int32_t bytes = 0;

@@ -19,7 +19,8 @@
 #include "talvok/gpu/raster_counters.h"
 #include "talvok/gpu/render_pool.h"
 #include "talvok/gpu/window_calls.h"
-#include "talvok/host/settings_state.h"
+#include "talvok/settings/settings_start.h"
+#include "talvok/settings/settings_state.h"
 
 namespace talvok {
 namespace {
@@ -42,9 +43,10 @@ class FrameEnd : public ::testing::Test {
     reset_window_calls();
     raster_totals().reset();
   }
-  // gpu_init with its output returned.
+  // The program's start: the settings record loaded, then gpu_init; what both printed.
   std::string init() {
     testing::internal::CaptureStdout();
+    load_start_settings(settings);
     gpu_init(runtime, settings);
     return testing::internal::GetCapturedStdout();
   }
@@ -186,15 +188,29 @@ TEST_F(FrameEnd, ScheduledFramesAreDumpedAsTheyAreShown) {
   EXPECT_NE(gpu_stats_text().find("3 screenshots written"), std::string::npos);
 }
 
-TEST_F(FrameEnd, AScreenshotFolderThatCannotBeMadeLeavesTheScheduleOff) {
+TEST_F(FrameEnd, ACaptureThatCannotBeMadeIsSaidOnceAndStaysOff) {
   test_support::TempDir dir;
   const auto file = dir.write_file("plain", "x");
-  const std::string folder = (file / "sub").string();
-  Environment env;
-  env.set("TALVOK_SCREENSHOT_DIR", folder.c_str()).set("TALVOK_SCREENSHOT_FRAMES", "1");
-  const std::string out = init();
-  EXPECT_NE(out.find("[shot] cannot create " + folder + "\n"), std::string::npos) << out;
-  EXPECT_FALSE(screenshot_scheduled(1));
+  struct Case {
+    const char* variable;
+    std::string path;
+    std::string reason;
+  };
+  const Case cases[] = {{"TALVOK_SCREENSHOT_DIR", (file / "sub").string(), "Not a directory"},
+                        {"TALVOK_SCREENSHOT_DIR", file.string(), "Not a directory"},
+                        {"TALVOK_GPU_FRAME_LOG", (dir.path() / "missing" / "frames.csv").string(),
+                         "No such file or directory"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.variable) + "=" + c.path);
+    Environment env;
+    env.set(c.variable, c.path.c_str()).set("TALVOK_SCREENSHOT_FRAMES", "1");
+    const std::string out = init();
+    const std::string line = "[host] could not create " + c.path + ": " + c.reason + "\n";
+    EXPECT_NE(out.find(line), std::string::npos) << out;
+    EXPECT_EQ(out.find("could not create"), out.rfind("could not create")) << out;
+    EXPECT_FALSE(screenshot_scheduled(1));
+    EXPECT_FALSE(gpu_state().captures.frame_log.file);
+  }
 }
 
 TEST_F(FrameEnd, MemoryDumpsAreWrittenAtTheirFramesAndReportedTruly) {
@@ -206,6 +222,7 @@ TEST_F(FrameEnd, MemoryDumpsAreWrittenAtTheirFramesAndReportedTruly) {
   Environment env;
   env.set("TALVOK_MEMORY_DUMP", list.c_str());
   init();
+  env.set("TALVOK_MEMORY_DUMP", nullptr);  // read once by gpu_init: the frames never look again
   runtime.memory.store32(0x08800000, 0xCAFEF00D);
   runtime.memory.store32(0x09FFFFFC, 0x12345678);
   EXPECT_EQ(end_frame(), "[gpu] frame 0: user memory could not be written to " + bad + "\n");
@@ -239,7 +256,7 @@ TEST_F(FrameEnd, StartUpLinesFollowTheSettings) {
     const std::string out = init();
     for (const std::string& line : c.lines) EXPECT_NE(out.find(line), std::string::npos) << out;
     EXPECT_EQ(settings.live.render_scale, c.live_scale) << out;
-    EXPECT_EQ(gpu_state().surfaces.render_scale, c.live_scale);
+    EXPECT_EQ(render_scale(), c.live_scale);
     EXPECT_EQ(gpu_state().captures.settings, &settings) << "the program's record, not a copy";
     stop_render_threads();
   }

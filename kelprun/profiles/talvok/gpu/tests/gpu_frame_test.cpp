@@ -10,15 +10,18 @@
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/raster_counters.h"
 #include "talvok/gpu/render_pool.h"
-#include "talvok/host/settings_state.h"
+#include "talvok/settings/settings_start.h"
+#include "talvok/settings/settings_state.h"
 
 namespace talvok {
 namespace {
 
 // The settings record gpu_init keeps for the run: one that outlives every test.
+// A fresh record loaded as the program's start loads it (the environment, no file).
 SettingsState& test_settings() {
   static SettingsState settings;
   settings.reset();
+  load_start_settings(settings);
   return settings;
 }
 
@@ -79,9 +82,11 @@ TEST_F(GpuFrame, TheRenderScaleAndSurfaceSwitchesAreReadAtStart) {
     ScopedEnv scale("TALVOK_RENDER_SCALE", c.scale);
     ScopedEnv lazy("TALVOK_LAZY_RESOLVE", c.lazy);
     testing::internal::CaptureStdout();
-    gpu_init(runtime, test_settings());
+    SettingsState& settings = test_settings();
+    gpu_init(runtime, settings);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(gpu_state().surfaces.render_scale, c.expected_scale) << c.scale;
+    EXPECT_EQ(render_scale(), c.expected_scale) << c.scale;
+    EXPECT_EQ(settings.live.render_scale, c.expected_scale) << "the GPU reads the program's record";
     EXPECT_EQ(gpu_state().surfaces.lazy_write_back, c.expected_lazy) << c.scale;
     EXPECT_EQ(gpu_state().surfaces.self_test_frame, 7u);
     if (c.line[0] != '\0') {

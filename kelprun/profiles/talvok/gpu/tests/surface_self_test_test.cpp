@@ -10,6 +10,7 @@
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/surface.h"
 #include "talvok/gpu/texture_cache.h"
+#include "talvok/settings/settings_state.h"
 #include "texture/framebuffer_texture.h"
 
 namespace talvok::test {
@@ -23,12 +24,13 @@ class SelfTest : public ::testing::Test {
     reset_gpu_state();
     gpu_state().raster.runtime = &rt;
     install_guard_handler(rt);
+    gpu_state().captures.settings = &settings;
   }
   void TearDown() override { reset_gpu_state(); }
 
   // One drawn frame into a framebuffer of the format, its Surface painted with a gradient.
   void draw_frame(i32 format, u32 stride = 512) {
-    if (gpu_state().surfaces.render_scale == 1) return;
+    if (render_scale() == 1) return;
     DrawState state;
     state.target.colour_address = static_cast<i32>(kFramebuffer);
     state.target.colour_stride = stride;
@@ -39,7 +41,7 @@ class SelfTest : public ::testing::Test {
   }
 
   std::string run(i32 scale, i32 format, u32 stride = 512) {
-    gpu_state().surfaces.render_scale = scale;
+    settings.live.render_scale = scale;
     draw_frame(format, stride);
     surfaces_frame_end(rt);
     testing::internal::CaptureStdout();
@@ -48,6 +50,7 @@ class SelfTest : public ::testing::Test {
   }
 
   kelprun::Runtime rt{0x2000000};
+  SettingsState settings;  // the program's record, which holds the render scale
 };
 
 TEST_F(SelfTest, AtScale2ItPrintsTheStatusAndFourPasses) {
@@ -74,15 +77,17 @@ TEST_F(SelfTest, PreconditionsPrintTheirOneLine) {
   EXPECT_EQ(run(1, 1), "[gpu self-test] needs a render scale above 1\n");
   reset_gpu_state();
   gpu_state().raster.runtime = &rt;
+  gpu_state().captures.settings = &settings;
   EXPECT_EQ(run(2, 3), "[gpu self-test] no 16-bit surface for the displayed framebuffer\n");
   reset_gpu_state();
   gpu_state().raster.runtime = &rt;
+  gpu_state().captures.settings = &settings;
   EXPECT_EQ(run(2, 1, 128),
             "[gpu self-test] the displayed framebuffer is smaller than the 208 x 108 pixels the test paints\n");
 }
 
 TEST_F(SelfTest, FramebufferTexturesPastTheRecordLimitStayReadableForQueuedDraws) {
-  gpu_state().surfaces.render_scale = 2;
+  settings.live.render_scale = 2;
   draw_frame(1);
   std::vector<const u32*> bound;
   for (u32 i = 0; i < 20; ++i) {

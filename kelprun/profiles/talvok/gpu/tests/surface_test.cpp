@@ -9,6 +9,7 @@
 #include "talvok/gpu/framebuffer_read.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/surface.h"
+#include "talvok/settings/settings_state.h"
 
 namespace talvok::test {
 namespace {
@@ -24,7 +25,8 @@ class SurfaceTest : public ::testing::Test {
     reset_gpu_state();
     gpu_state().raster.runtime = &rt;
     install_guard_handler(rt);
-    gpu_state().surfaces.render_scale = 2;
+    settings.live.render_scale = 2;
+    gpu_state().captures.settings = &settings;
   }
   void TearDown() override { reset_gpu_state(); }
 
@@ -51,6 +53,7 @@ class SurfaceTest : public ::testing::Test {
   }
 
   kelprun::Runtime rt{0x2000000};
+  SettingsState settings;  // the program's record, which holds the render scale
 };
 
 TEST_F(SurfaceTest, PageAlignedFramebufferIsGuardedWholeAndAGuestReadWritesItBack) {
@@ -209,8 +212,9 @@ TEST_F(SurfaceTest, ChangingTheScaleWritesTheSurfacesBackBeforeDroppingThem) {
   change_render_scale(rt, 3);
   EXPECT_TRUE(gpu_state().surfaces.colour_surfaces.empty());
   EXPECT_FALSE(rt.memory.any_guard_armed());
-  EXPECT_EQ(guest16(kAligned + 2 * (512 + 100)), kRed5551);
-  EXPECT_EQ(gpu_state().surfaces.render_scale, 3);
+  EXPECT_EQ(guest16(kAligned + 2 * (512 + 100)), kRed5551) << "written back at the record's old scale";
+  EXPECT_EQ(settings.live.render_scale, 3) << "the new scale lives in the program's record";
+  EXPECT_EQ(render_scale(), 3);
 }
 
 TEST_F(SurfaceTest, ReadFramebufferGivesTheRenderScalePicture) {
@@ -230,7 +234,7 @@ TEST_F(SurfaceTest, LastFramePixelsAre00RRGGBBInEveryFormat) {
   std::vector<u32> pixels;
   i32 width = 0, height = 0;
   EXPECT_FALSE(last_frame_pixels(rt, pixels, width, height)) << "no frame shown yet";
-  gpu_state().surfaces.render_scale = 1;
+  settings.live.render_scale = 1;
   struct Case {
     i32 format;
     u32 guest;  // the pixel as the guest stores it
@@ -253,7 +257,7 @@ TEST_F(SurfaceTest, LastFramePixelsAre00RRGGBBInEveryFormat) {
     EXPECT_EQ(pixels[5 * 480 + 4], 0u);
   }
 
-  gpu_state().surfaces.render_scale = 2;
+  settings.live.render_scale = 2;
   draw(kAligned, 512, kRed5551, 0, 0, 1, 1);
   gpu_state().surfaces.displayed = {kAligned, 512, 1};
   ASSERT_TRUE(last_frame_pixels(rt, pixels, width, height));

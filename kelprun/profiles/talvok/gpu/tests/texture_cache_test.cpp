@@ -212,7 +212,8 @@ TEST_F(TextureCacheTest, KeysOfFixedTexturesNameTheirDumpFiles) {
 TEST_F(TextureCacheTest, TheDumpWritesDecodedTexturesOfItsFrames) {
   test_support::TempDir folder;
   setenv("TALVOK_TEXTURE_DUMP", ("0:0:" + folder.path().string()).c_str(), 1);
-  reset_texture_dump();
+  start_texture_dump();
+  unsetenv("TALVOK_TEXTURE_DUMP");  // read once at the start: the decodes never look again
   fill(kTextureA, 4 * 4 * 4, 2);
   set_texture(kTextureA, 3, 2, 2, 4);
   ASSERT_NE(decode(), nullptr);
@@ -220,8 +221,7 @@ TEST_F(TextureCacheTest, TheDumpWritesDecodedTexturesOfItsFrames) {
   fill(kTextureB, 4 * 4 * 4, 3);
   set_texture(kTextureB, 3, 2, 2, 4);
   ASSERT_NE(decode(), nullptr);
-  unsetenv("TALVOK_TEXTURE_DUMP");
-  reset_texture_dump();
+  start_texture_dump();
   std::vector<std::string> names;
   for (const auto& file : std::filesystem::directory_iterator(folder.path())) names.push_back(file.path().filename());
   ASSERT_EQ(names.size(), 1u);

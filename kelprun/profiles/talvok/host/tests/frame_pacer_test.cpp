@@ -71,6 +71,8 @@ const PaceCase kPaceCases[] = {
      kTarget + 100'000'000, true, kBaseNs, kBaseUs, 0, ""},
     {"HundredMillisecondsAndANanosecondLateRestartsTheClock", kBaseUs + 16'683, kTarget + 100'000'001, 10, true, {},
      false, kTarget + 100'000'001, false, kTarget + 100'000'001, kBaseUs + 16'683, 1, ""},
+    {"WithoutWaitMoreThanHundredMillisecondsLateMovesTheBaseUncounted", kBaseUs + 16'683, kTarget + 100'000'001, 10,
+     false, {}, false, kTarget + 100'000'001, false, kTarget + 100'000'001, kBaseUs + 16'683, 0, ""},
     {"WithoutWaitSleepsToTheTime", kBaseUs + 16'683, kBaseNs, 10, false, {kTarget}, false, kTarget, true, kBaseNs,
      kBaseUs, 0, ""},
     {"DoubleSpeedHalvesTheSpan", kBaseUs + 16'683, kBaseNs, 20, false, {kBaseNs + 8'341'000}, false,

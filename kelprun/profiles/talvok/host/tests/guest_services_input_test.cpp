@@ -6,7 +6,7 @@
 #include "talvok/ctrl/controller.h"
 #include "talvok/ctrl/input_hooks.h"
 #include "talvok/gpu/gpu_state.h"
-#include "talvok/host/settings_state.h"
+#include "talvok/settings/settings_state.h"
 #include "talvok/host/talvok_native.h"
 #include "talvok/kernel/kernel_state.h"
 #include "talvok_guest_addresses.h"

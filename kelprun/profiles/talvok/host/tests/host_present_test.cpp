@@ -8,7 +8,7 @@
 #include "window_host_test.h"
 #include "support/temp_dir.h"
 #include "talvok/host/host_state.h"
-#include "talvok/host/settings_file.h"
+#include "talvok/settings/settings_file.h"
 #include "talvok/input/connect_host_input.h"
 #include "talvok/input/key_codes.h"
 #include "talvok/input/key_table.h"
@@ -99,6 +99,43 @@ TEST_F(HostPresent, ARestoredSnapshotShowsAtOnceAndLogsANegativeGameInterval) {
   const std::string text = test_support::read_file(dir_.path() / "present.csv");
   EXPECT_NE(text.find("\n2,2000000,16.683,0.000,-8016.683,,,\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\n1,10016683,16.683,16.683,16.683,0.000,,\n"), std::string::npos) << text;
+}
+
+// A line is an interval: none for the first frame, none for the first after a pacing restart.
+// Without pacing a frame shows when drawn (here at once) and has no lateness.
+TEST_F(HostPresent, ThePresentLogHasALineForEveryIntervalOnly) {
+  struct Case {
+    const char* pacing;
+    const char* lines;
+  };
+  const Case cases[] = {{"1",
+                         "1,16683,16.683,16.683,16.683,0.000,,\n"
+                         "2,33366,33.366,16.683,16.683,0.000,,\n"
+                         "4,66732,50.049,16.683,16.683,0.000,,\n"},
+                        {"0",
+                         "1,16683,0.000,0.000,16.683,,,\n"
+                         "2,33366,16.683,16.683,16.683,,,\n"
+                         "4,66732,33.366,0.000,16.683,,,\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("TALVOK_PACING=") + c.pacing);
+    clock_.now = kStartNs;
+    HostWindowEnvironment environment;
+    environment.pacing = c.pacing;
+    environment.present_log = (dir_.path() / (std::string("present") + c.pacing + ".csv")).string();
+    open(environment);
+    frame(0);
+    frame(kFrameUs);
+    frame(2 * kFrameUs);
+    restart_pacing();
+    frame(3 * kFrameUs);
+    frame(4 * kFrameUs);
+    host_state().present_log->flush();
+    EXPECT_EQ(test_support::read_file(*environment.present_log),
+              std::string("frame,virtual_us,shown_ms,interval_ms,game_interval_ms,late_ms,tween_ms,"
+                          "frame_before_late_ms\n") +
+                  c.lines);
+    EXPECT_EQ(host_state().intervals_compared, 3u);
+  }
 }
 
 TEST_F(HostPresent, F4FlipsTheGraphicsSettingButNotWithAlt) {

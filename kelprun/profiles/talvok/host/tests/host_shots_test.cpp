@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "kelprun/runtime.h"
@@ -96,9 +97,10 @@ TEST_F(HostShots, PresentShotsHoldThePresentedPictureOfTheirFrames) {
   for (bool graphics : {false, true}) {
     settings_.live.graphics = graphics;
     HostWindowEnvironment environment;
-    environment.present_shots = (dir_.path() / "shots").string() + ":100:110:5";
+    // The folder and its parent do not exist: the start makes them.
+    environment.present_shots = (dir_.path() / "shots" / "deep").string() + ":100:110:5";
     open(environment);
-    std::filesystem::create_directories(dir_.path() / "shots");
+    EXPECT_EQ(log_.str(), "");
     const std::vector<u32> picture = pattern(48, 27);
     for (kelprun::u64 f = 98; f <= 112; ++f) {
       host_state().gpu_frame = f;
@@ -106,14 +108,14 @@ TEST_F(HostShots, PresentShotsHoldThePresentedPictureOfTheirFrames) {
     }
     const std::string prefix = graphics ? "enhanced_" : "classic_";
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.path() / "shots")) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path() / "shots" / "deep")) {
       if (entry.path().filename().string().starts_with(prefix)) names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{prefix + "100.png", prefix + "105.png", prefix + "110.png"}));
     // The shot is what the window showed: the filtered picture with graphics on.
     const std::vector<u32>& shown = window_->presents().back().pixels;
-    EXPECT_EQ(read_back(dir_.path() / "shots" / (prefix + "110.png")), shown);
+    EXPECT_EQ(read_back(dir_.path() / "shots" / "deep" / (prefix + "110.png")), shown);
     EXPECT_EQ(shown == picture, !graphics);
   }
 }
@@ -131,6 +133,69 @@ TEST_F(HostShots, MenuShotsAreNumberedInTheMenuShotFolder) {
     EXPECT_EQ(read_back(dir_.path() / "menu" / name), picture) << name;
   }
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "menu" / "menu_002.png"));
+}
+
+// A shot folder that cannot be made at the start, or that a write cannot reach later: one line
+// with the path and the reason, however many shots fail, and the shots and the presents go on.
+TEST_F(HostShots, AShotFolderThatCannotBeMadeOrWrittenIsSaidOnceAndTheShotsGoOn) {
+  struct Case {
+    const char* name;
+    bool menu;            // menu shots, else present shots
+    bool broken_at_start;  // the folder cannot be made, else it is replaced by a file after the start
+  };
+  const Case cases[] = {{"present shots, folder under a file", false, true},
+                        {"present shots, folder gone after the start", false, false},
+                        {"menu shots, folder under a file", true, true},
+                        {"menu shots, folder gone after the start", true, false}};
+  const std::vector<u32> picture = pattern(480, 272);
+  settings_.live.graphics = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::TempDir dir;
+    const std::filesystem::path parent = c.broken_at_start ? dir.write_file("plain", "x") : dir.path() / "made";
+    const std::filesystem::path folder = parent / "shots";
+    HostWindowEnvironment environment;
+    if (c.menu) {
+      environment.menu_shot_dir = folder.string();
+    } else {
+      environment.present_shots = folder.string() + ":1:4:1";
+    }
+    log_.str("");
+    open(environment);
+    std::string expected;
+    if (c.broken_at_start) {
+      expected = "[host] could not create " + folder.string() + ": Not a directory\n";
+      EXPECT_EQ(log_.str(), expected);
+    } else {
+      ASSERT_TRUE(std::filesystem::is_directory(folder));
+      std::filesystem::remove_all(parent);
+      std::ofstream(parent) << "x";
+      const std::string first = c.menu ? "menu_000.png" : "classic_1.png";
+      expected = "[host] could not create " + (folder / first).string() + ": Not a directory\n";
+    }
+    const std::size_t presents = window_->presents().size();
+    for (kelprun::u64 f = 1; f <= 3; ++f) {
+      host_state().gpu_frame = f;
+      if (c.menu) {
+        write_menu_shot(picture.data(), 480, 272);
+      } else {
+        present_picture(picture.data(), 480, 272);
+      }
+    }
+    EXPECT_EQ(log_.str(), expected);
+    EXPECT_EQ(window_->presents().size(), presents + (c.menu ? 0 : 3));
+    // Once the folder can be reached again the next shot is written.
+    std::filesystem::remove_all(parent);
+    std::filesystem::create_directories(folder);
+    host_state().gpu_frame = 4;
+    if (c.menu) {
+      write_menu_shot(picture.data(), 480, 272);
+    } else {
+      present_picture(picture.data(), 480, 272);
+    }
+    EXPECT_EQ(read_back(folder / (c.menu ? "menu_003.png" : "classic_4.png")), picture);
+    EXPECT_EQ(log_.str(), expected);
+  }
 }
 
 TEST_F(HostShots, ScreenshotsGoThroughTheFiltersUnlessKeptRaw) {

@@ -1,8 +1,8 @@
 #include "talvok/input/host_input_start.h"
 
-#include <cstdlib>
 #include <iostream>
 
+#include "kelprun/env.h"
 #include "talvok/input/connect_host_input.h"
 #include "talvok/input/host_controller.h"
 #include "talvok/input/host_input_hooks.h"
@@ -14,11 +14,6 @@ namespace talvok {
 
 namespace {
 
-std::optional<std::string> env(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-}
-
 const char* text_of(const std::optional<std::string>& value) { return value ? value->c_str() : nullptr; }
 
 bool starts_with(const std::optional<std::string>& value, char c) { return value && !value->empty() && (*value)[0] == c; }
@@ -26,8 +21,10 @@ bool starts_with(const std::optional<std::string>& value, char c) { return value
 }  // namespace
 
 HostInputEnvironment host_input_environment() {
-  return {env("TALVOK_CONTROLLER"), env("TALVOK_PAD_SCRIPT"), env("TALVOK_MENU_SCRIPT"),
-          env("TALVOK_KEY_SCRIPT"), env("TALVOK_KEYBOARD"),   env("TALVOK_DEV")};
+  using kelprun::env_string;
+  return {env_string("TALVOK_CONTROLLER"), env_string("TALVOK_PAD_SCRIPT"), env_string("TALVOK_MENU_SCRIPT"),
+          env_string("TALVOK_KEY_SCRIPT"),  env_string("TALVOK_KEYBOARD"),   env_string("TALVOK_DEV"),
+          env_string("TALVOK_DEV_POST_MATCH")};
 }
 
 void init_host_input(const HostInputEnvironment& e) {
@@ -38,6 +35,7 @@ void init_host_input(const HostInputEnvironment& e) {
   parse_pad_script(text_of(e.pad_script), std::cout);
   configure_host_controller(text_of(e.controller));
   parse_menu_script(text_of(e.menu_script), std::cout);
+  parse_post_match_script(text_of(e.post_match));
 }
 
 void init_host_input_window(const HostInputEnvironment& e, const std::function<void()>& start_pads,

@@ -125,14 +125,14 @@ TEST_F(InputScriptsTest, InputScriptButtonsInMicroseconds) {
   EXPECT_EQ(input_scripts().input[0].start_us, ~kelprun::u64{0} / 1000 * 1000);
 }
 
-TEST_F(InputScriptsTest, PostMatchChoicesAreReadOnce) {
-  setenv("TALVOK_DEV_POST_MATCH", "room,,bogus,leave,rematch", 1);
+TEST_F(InputScriptsTest, PostMatchChoicesAreTakenInTurn) {
+  parse_post_match_script("room,,bogus,leave,rematch");
   EXPECT_EQ(next_post_match_choice(), 2);
-  setenv("TALVOK_DEV_POST_MATCH", "select", 1);
   EXPECT_EQ(next_post_match_choice(), 3);
   EXPECT_EQ(next_post_match_choice(), 0);
   EXPECT_EQ(next_post_match_choice(), -1);
-  unsetenv("TALVOK_DEV_POST_MATCH");
+  parse_post_match_script(nullptr);
+  EXPECT_EQ(next_post_match_choice(), -1);
 }
 
 }  // namespace

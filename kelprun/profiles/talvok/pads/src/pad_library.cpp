@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kelprun/env.h"
 #include "talvok/pads/pad_classify.h"
 
 namespace talvok {
@@ -17,12 +18,6 @@ namespace {
 
 constexpr std::size_t kMaxDrainedReports = 64;  // per device and pass, so one cannot starve the rest
 constexpr int kSliceMs = 1;
-
-std::optional<std::string> env_value(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
-}
 
 bool sony(PadKind kind) { return kind == PadKind::dualshock4 || kind == PadKind::dualsense; }
 bool nintendo(PadKind kind) {
@@ -37,7 +32,7 @@ XInputGamepad gamepad_of(const PadState& s) {
 }  // namespace
 
 PadEnvironment pad_environment() {
-  return {env_value("TALVOK_NATIVE_PADS"), env_value("SteamVirtualGamepadInfo")};
+  return {kelprun::env_string("TALVOK_NATIVE_PADS"), kelprun::env_string("SteamVirtualGamepadInfo")};
 }
 
 PadLibrary::PadLibrary(PadBackends backends) : backends_(std::move(backends)) {}

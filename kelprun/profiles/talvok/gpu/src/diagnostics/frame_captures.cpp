@@ -42,7 +42,7 @@ void frame_dump(kelprun::Runtime& runtime, u32 address, u32 stride, u32 format) 
 
 void memory_dump_step(kelprun::Runtime& runtime, const ShownFramebuffer&) {
   const u64 frame = gpu_state().frame_number;
-  for (const MemoryDumpEntry& entry : parse_memory_dumps(environment_text("TALVOK_MEMORY_DUMP"))) {
+  for (const MemoryDumpEntry& entry : gpu_state().captures.memory_dumps) {
     if (entry.frame != frame) continue;
     std::vector<u8> bytes(kUserMemoryBytes);
     if (runtime.memory.in_range(kUserMemory, kUserMemoryBytes)) runtime.memory.copy_out(kUserMemory, bytes);

@@ -103,7 +103,7 @@ void unguarded_bytes(const Surface& s) {
 
 void gpu_self_test(kelprun::Runtime& runtime, u32 displayed_address) {
   GpuState& g = gpu_state();
-  const i32 scale = g.surfaces.render_scale;
+  const i32 scale = render_scale();
   if (scale == 1) {
     std::printf("[gpu self-test] needs a render scale above 1\n");
     return;

@@ -13,8 +13,8 @@
 #include "talvok/gpu/raster_counters.h"
 #include "talvok/gpu/render_pool.h"
 #include "talvok/gpu/surface.h"
-#include "talvok/host/settings_file.h"
-#include "talvok/host/settings_state.h"
+#include "talvok/settings/settings_file.h"
+#include "talvok/settings/settings_state.h"
 
 namespace talvok {
 namespace {
@@ -30,7 +30,7 @@ i64 us_per_frame(u64 nanoseconds, u64 frames) { return static_cast<i64>(nanoseco
 std::string render_scale_line(const GpuState& g) {
   const SurfaceState& s = g.surfaces;
   const SurfaceCounters& c = s.counters;
-  const int scale = s.render_scale;
+  const int scale = render_scale();
   return "  render scale " + std::to_string(scale) + " (" + std::to_string(scale * 480) + "x" +
          std::to_string(scale * 272) + "): " + std::to_string(s.colour_surfaces.size()) + " colour and " +
          std::to_string(s.depth_surfaces.size()) + " depth surfaces, " + std::to_string(c.write_backs) +
@@ -92,7 +92,7 @@ std::string gpu_stats_text() {
             std::to_string(settings->texture_filter_changes) + " times while running; " +
             std::to_string(g.statistics.bilinear_draws) + " draws used bilinear filtering\n";
   }
-  if (g.surfaces.render_scale > 1) text += render_scale_line(g);
+  if (render_scale() > 1) text += render_scale_line(g);
   if (rendered > 0) {
     text += "  per rendered frame: " + per_frame(g.statistics.primitives, rendered) + " primitives, " +
             per_frame(g.statistics.vertices, rendered) + " vertices, " + per_frame(r.pixels_tested, rendered) +

@@ -29,7 +29,7 @@ void fill_target(kelprun::Runtime& runtime, const std::array<u32, 256>& r, DrawT
   t.rows = kRows;
   // At render scale the targets are Surfaces (attach_surface_targets), and the guest bytes
   // are not touched.
-  if (gpu_state().surfaces.render_scale > 1) {
+  if (render_scale() > 1) {
     t.depth_address = t.depth_stride != 0 ? static_cast<i32>(depth) : 0;
     return;
   }
@@ -142,7 +142,7 @@ DrawState build_draw_state(kelprun::Runtime& runtime, const VertexFormat& format
   s.scissor.scissor_right =
       std::min({static_cast<i32>(s2 & 0x3FF), 479, static_cast<i32>(s.target.colour_stride) - 1});
   s.scissor.scissor_bottom = std::min(static_cast<i32>((s2 >> 10) & 0x3FF), 271);
-  const i32 scale = gpu_state().surfaces.render_scale;
+  const i32 scale = render_scale();
   if (scale > 1 && s.target.colour_stride != 0) {
     attach_surface_targets(runtime, s);
     scale_draw_target(s, scale);

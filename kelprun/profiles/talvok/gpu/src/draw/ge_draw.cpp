@@ -162,7 +162,7 @@ void ge_draw(Runtime& runtime, u32 word) {
     count_not_drawn(g, "framebuffer outside VRAM");
     return;
   }
-  const u32 scale = static_cast<u32>(g.surfaces.render_scale);
+  const u32 scale = static_cast<u32>(render_scale());
   const u32 colour_bytes = state.target.colour_stride / scale * (state.target.format == 3 ? 4 : 2) * 272;
   note_render_target(g, static_cast<u32>(state.target.colour_address), colour_bytes);
   if ((r[GE_CMD_TEXTURING_ON] & 1) != 0 && (r[GE_CMD_TEXGEN_MODE] & 3) != 0 && state.flags.clear == 0) {

@@ -28,7 +28,7 @@ void draws_by_state_step(kelprun::Runtime&, const ShownFramebuffer&) {
   GpuState& g = gpu_state();
   GeCensus& census = g.census;
   if (census.dump_frame == 0 || census.dump_frame != g.frame_number) return;
-  std::fputs(draws_by_state_report(census.draws_by_state, g.frame_number, g.surfaces.render_scale).c_str(), stdout);
+  std::fputs(draws_by_state_report(census.draws_by_state, g.frame_number, render_scale()).c_str(), stdout);
   census.draws_by_state.clear();
 }
 

@@ -2,17 +2,12 @@
 
 #include <cpuid.h>
 
-#include <cstdlib>
+#include "kelprun/env.h"
 
 namespace talvok {
 namespace {
 
 bool starts_with_zero(std::string_view value) { return !value.empty() && value.front() == '0'; }
-
-std::string_view env_value(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
 
 unsigned long long read_xcr0() {
   unsigned int low = 0;
@@ -49,8 +44,8 @@ SpanPaths choose_span_paths(const CpuFeatures& cpu, std::string_view gpu_wide, s
 }
 
 SpanPaths span_paths_from_environment() {
-  return choose_span_paths(probe_cpu_features(), env_value("TALVOK_GPU_WIDE"), env_value("TALVOK_GPU_SSE41"),
-                           env_value("TALVOK_GPU_SSE_SPAN"));
+  return choose_span_paths(probe_cpu_features(), kelprun::env_text("TALVOK_GPU_WIDE"),
+                           kelprun::env_text("TALVOK_GPU_SSE41"), kelprun::env_text("TALVOK_GPU_SSE_SPAN"));
 }
 
 bool span_qualifies(const DrawState& s) {

@@ -108,9 +108,4 @@ int switch_integer(std::string_view text, int low, int high, int fallback) {
   return std::clamp(kelprun::read_decimal(text), low, high);
 }
 
-std::string_view environment_text(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? std::string_view(value) : std::string_view();
-}
-
 }  // namespace talvok

@@ -10,7 +10,7 @@ FramePicture read_framebuffer(kelprun::Runtime& runtime, u32 address, u32 stride
   const u64 size = static_cast<u64>(stride) * 272 * (format == 3 ? 4 : 2);
   if (address == 0 || stride < 480 || !runtime.memory.in_range(address, size)) return {};
   GpuState& g = gpu_state();
-  const i32 scale = g.surfaces.render_scale;
+  const i32 scale = render_scale();
   if (scale > 1 && ((address >> 24) & 0xF) == 4) {
     const auto it = g.surfaces.colour_surfaces.find((address & 0x1FFFFF) | 0x04000000);
     if (it != g.surfaces.colour_surfaces.end() && it->second.stride == stride && it->second.format == format) {

@@ -9,6 +9,7 @@
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/gpu_times.h"
+#include "talvok/settings/settings_state.h"
 
 namespace talvok {
 
@@ -87,7 +88,7 @@ void refresh_range(Surface& s, kelprun::Runtime& runtime, const u8* guest, u32 b
   const u32 bpp = s.bytes_per_pixel;
   for (u32 i = begin / bpp; i < end / bpp; ++i) {
     if (std::memcmp(guest + i * bpp, s.shadow.data() + i * bpp, bpp) == 0) continue;
-    surface_upscale_pixel(s, state.render_scale, guest, i % s.stride, i / s.stride);
+    surface_upscale_pixel(s, render_scale(), guest, i % s.stride, i / s.stride);
     ++state.counters.refreshed_pixels;
   }
   std::memcpy(s.shadow.data() + begin, guest + begin, end - begin);
@@ -109,8 +110,7 @@ void release_guard(Surface& s, kelprun::Runtime& runtime) {
 }
 
 void reset_surface(Surface& s, kelprun::Runtime& runtime, u32 address, u32 stride, i32 format, u32 bpp, bool guard) {
-  SurfaceState& state = gpu_state().surfaces;
-  const i32 scale = state.render_scale;
+  const i32 scale = render_scale();
   s = Surface{};
   s.address = address;
   s.stride = stride;
@@ -212,7 +212,7 @@ void surface_write_back(Surface& s, kelprun::Runtime& runtime) {
   SurfaceState& state = gpu_state().surfaces;
   const auto start = std::chrono::steady_clock::now();
   u8* guest = guest_bytes(runtime, s);
-  scale_surface_down(s, state.render_scale, guest, 0, s.size() / s.bytes_per_pixel);
+  scale_surface_down(s, render_scale(), guest, 0, s.size() / s.bytes_per_pixel);
   std::memcpy(s.shadow.data(), guest, s.size());
   state.counters.resolve_nanoseconds += nanoseconds_since(start);
   ++state.counters.write_backs;
@@ -225,23 +225,29 @@ void write_back_surfaces(kelprun::Runtime& runtime) {
   }
 }
 
+i32 render_scale() {
+  const SettingsState* settings = gpu_state().captures.settings;
+  return settings != nullptr ? settings->live.render_scale : 1;
+}
+
 void change_render_scale(kelprun::Runtime& runtime, i32 scale) {
   GpuState& g = gpu_state();
   flush_draws(runtime);
-  if (scale == g.surfaces.render_scale) return;
-  if (g.surfaces.render_scale > 1) write_back_surfaces(runtime);
+  if (g.captures.settings == nullptr || scale == render_scale()) return;
+  if (render_scale() > 1) write_back_surfaces(runtime);
   g.surfaces.colour_surfaces.clear();
   g.surfaces.depth_surfaces.clear();
   g.textures.entries.clear();
   g.textures.framebuffer_textures.clear();
   g.texture = TextureBinding{};
-  g.surfaces.render_scale = scale;
+  g.captures.settings->live.render_scale = scale;
 }
 
 void surfaces_frame_end(kelprun::Runtime& runtime) {
   GpuState& g = gpu_state();
   SurfaceState& state = g.surfaces;
-  if (state.render_scale <= 1) return;
+  const i32 scale = render_scale();
+  if (scale <= 1) return;
   for (auto& [address, s] : state.colour_surfaces) {
     if (!s.guarded) {
       surface_write_back(s, runtime);
@@ -257,8 +263,8 @@ void surfaces_frame_end(kelprun::Runtime& runtime) {
     const auto start = std::chrono::steady_clock::now();
     u8* guest = guest_bytes(runtime, s);
     const u32 bpp = s.bytes_per_pixel, tail = s.guard_start + s.guard_length;
-    scale_surface_down(s, state.render_scale, guest, 0, s.guard_start / bpp);
-    scale_surface_down(s, state.render_scale, guest, tail / bpp, s.size() / bpp);
+    scale_surface_down(s, scale, guest, 0, s.guard_start / bpp);
+    scale_surface_down(s, scale, guest, tail / bpp, s.size() / bpp);
     std::memcpy(s.shadow.data(), guest, s.guard_start);
     std::memcpy(s.shadow.data() + tail, guest + tail, s.size() - tail);
     state.counters.resolve_nanoseconds += nanoseconds_since(start);

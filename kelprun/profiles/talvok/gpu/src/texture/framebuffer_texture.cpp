@@ -36,7 +36,7 @@ bool framebuffer_texture(kelprun::Runtime&, u32 address, i32 format, i32 width, 
   const Surface& s = *found;
   const u32 offset = (key - s.address) / s.bytes_per_pixel;
   const u32 x = offset % s.stride, y = offset / s.stride;
-  const i32 scale = g.surfaces.render_scale;
+  const i32 scale = render_scale();
 
   auto& records = g.textures.framebuffer_textures;
   if (records.size() > kSurfaceCopyRecords) {

@@ -37,7 +37,7 @@ bool prepare_video_texture(kelprun::Runtime& runtime, GpuState& g, u32 address, 
                   [&](const TargetRange& r) { return overlaps(video, size, r.address & 0x1FFFFF, r.length); })) {
     flush_draws(runtime);
   }
-  if (g.surfaces.render_scale <= 1) return false;
+  if (render_scale() <= 1) return false;
   if (framebuffer_texture(runtime, address, t.format, t.width, t.height, t.buffer_width, t.swizzled)) return true;
   for (const auto& [surface_address, s] : g.surfaces.colour_surfaces) {
     if (overlaps(video, size, s.video_offset(), s.size())) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "kelprun/env.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/png_writer.h"
 
@@ -10,12 +11,8 @@ namespace talvok {
 
 namespace {
 
-struct DumpRead {
-  bool read = false;
-  std::optional<TextureDumpSettings> settings;
-};
-
-DumpRead g_dump;
+// The dump's switch as the GPU's start read it; nothing: no dump.
+std::optional<TextureDumpSettings> g_dump;
 
 }  // namespace
 
@@ -52,16 +49,14 @@ std::string texture_dump_name(kelprun::u32 address, kelprun::i32 width, kelprun:
 
 void dump_texture_if_asked(kelprun::u32 address, kelprun::i32 width, kelprun::i32 height, kelprun::i32 format,
                            kelprun::u32 clut_address, kelprun::u64 key, const std::vector<kelprun::u32>& texels) {
-  if (!g_dump.read) {
-    g_dump.read = true;
-    const char* value = std::getenv("TALVOK_TEXTURE_DUMP");
-    if (value != nullptr) g_dump.settings = parse_texture_dump(value);
-  }
-  if (!g_dump.settings || !g_dump.settings->frames.contains(gpu_frame_number())) return;
-  write_png_rgb(g_dump.settings->folder / texture_dump_name(address, width, height, format, clut_address, key),
+  if (!g_dump || !g_dump->frames.contains(gpu_frame_number())) return;
+  write_png_rgb(g_dump->folder / texture_dump_name(address, width, height, format, clut_address, key),
                 texels_over_magenta(texels), width, height);
 }
 
-void reset_texture_dump() { g_dump = DumpRead{}; }
+void start_texture_dump() {
+  const std::optional<std::string_view> value = kelprun::env_value("TALVOK_TEXTURE_DUMP");
+  g_dump = value ? parse_texture_dump(*value) : std::nullopt;
+}
 
 }  // namespace talvok

@@ -24,10 +24,10 @@ std::vector<kelprun::u8> texels_over_magenta(const std::vector<kelprun::u32>& te
 std::string texture_dump_name(kelprun::u32 address, kelprun::i32 width, kelprun::i32 height, kelprun::i32 format,
                               kelprun::u32 clut_address, kelprun::u64 key);
 
-// Writes a decoded texture when TALVOK_TEXTURE_DUMP (read once) covers the GPU frame.
+// Writes a decoded texture when the dump's frames cover the GPU frame.
 void dump_texture_if_asked(kelprun::u32 address, kelprun::i32 width, kelprun::i32 height, kelprun::i32 format,
                            kelprun::u32 clut_address, kelprun::u64 key, const std::vector<kelprun::u32>& texels);
-// Reads TALVOK_TEXTURE_DUMP again at the next dump; for tests.
-void reset_texture_dump();
+// Reads TALVOK_TEXTURE_DUMP ("first:last:folder"); gpu_init calls it.
+void start_texture_dump();
 
 }  // namespace talvok

@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "atrac_calls.h"
+#include "kelprun/env.h"
 #include "kelprun/hle.h"
 #include "kelprun/runtime.h"
 #include "talvok/atrac/atrac.h"
@@ -37,17 +38,12 @@ constexpr AtracCall kAtracCalls[] = {
     {0x6A8C3CD5, sce_atrac_decode_data},
 };
 
-bool trace_requested() {
-  const char* value = std::getenv("TALVOK_ATRAC_TRACE");
-  return value != nullptr && value[0] != '\0' && value[0] != '0';
-}
-
 }  // namespace
 
 void start_atrac_service(kelprun::Runtime& runtime) {
   atrac_state() = AtracState{};
   release_live_decoders();
-  atrac_state().trace = trace_requested();
+  atrac_state().trace = kelprun::env_switch_on("TALVOK_ATRAC_TRACE");
   install_atrac_calls(runtime);
 }
 

@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "audio_calls.h"
+#include "kelprun/env.h"
 #include "kelprun/hle.h"
 #include "kelprun/runtime.h"
 #include "talvok/audio/audio.h"
@@ -24,16 +25,11 @@ constexpr AudioCall kAudioCalls[] = {
     {0x2D53F36E, sce_audio_output2_output_blocking},
 };
 
-bool sas_trace_requested() {
-  const char* value = std::getenv("TALVOK_SAS_TRACE");
-  return value != nullptr && value[0] != '\0' && value[0] != '0';
-}
-
 }  // namespace
 
 void install_audio(kelprun::Runtime& runtime) {
   reset_audio_state();
-  audio_state().sas.trace = sas_trace_requested();
+  audio_state().sas.trace = kelprun::env_switch_on("TALVOK_SAS_TRACE");
   for (const AudioCall& call : kAudioCalls) {
     kelprun::register_hle(runtime, "sceAudio", call.nid, call.handler);
   }

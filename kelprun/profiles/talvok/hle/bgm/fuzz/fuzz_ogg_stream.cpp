@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -51,8 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 16; i < size && !file.empty(); ++i) file[(at + i - 16) % file.size()] ^= data[i];
 
   static const std::string path = [] {
-    std::string file = "/tmp/fuzz_ogg_stream_" + std::to_string(getpid()) + ".ogg";
-    std::atexit([] { std::remove(("/tmp/fuzz_ogg_stream_" + std::to_string(getpid()) + ".ogg").c_str()); });
+    std::string file =
+        (std::filesystem::temp_directory_path() / ("fuzz_ogg_stream_" + std::to_string(getpid()) + ".ogg")).string();
+    static const std::string removed_at_exit = file;
+    std::atexit([] { std::remove(removed_at_exit.c_str()); });
     return file;
   }();
   std::ofstream(path, std::ios::binary | std::ios::trunc)

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "kelprun/env.h"
 #include "talvok/audio/audio_hooks.h"
 #include "talvok/bgm/bgm_open_watch.h"
 #include "talvok/bgm/bgm_replacement.h"
@@ -15,11 +16,6 @@ namespace talvok {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr ? std::string() : std::string(value);
-}
 
 bool is_original(const std::string& name) { return upper_ascii(name) == "ORIGINAL"; }
 
@@ -103,10 +99,11 @@ void start_bgm_packs() {
   BgmJukebox& j = bgm_jukebox();
   {
     std::lock_guard guard(j.lock);
-    const std::string folder = environment("TALVOK_BGM_DIR");
+    const std::string folder = std::string(kelprun::env_text("TALVOK_BGM_DIR"));
     j.pack_folder = folder.empty() ? program_folder() / "bgm_packs" : fs::path(folder);
-    if (const std::string pack = environment("TALVOK_BGM_PACK"); !pack.empty()) j.selected_pack = pack;
-    const std::string dump = environment("TALVOK_DUMP_BGM");
+    if (const std::string pack = std::string(kelprun::env_text("TALVOK_BGM_PACK")); !pack.empty()) j.selected_pack = pack;
+    j.sound_off = kelprun::env_text("TALVOK_AUDIO") == "0";
+    const std::string dump = std::string(kelprun::env_text("TALVOK_DUMP_BGM"));
     j.dumping = !dump.empty() && dump != "0";
     if (j.dumping && dump != "1") {
       j.dump_file.emplace(dump, std::ios::out | std::ios::trunc);

@@ -190,8 +190,13 @@ void online_screen_music(kelprun::Runtime* runtime, const std::string& name) {
   if (name == o.name && o.thread.joinable()) return;
   stop_thread(o.thread, o.stop);
   o.name.clear();
-  const char* audio = std::getenv("TALVOK_AUDIO");
-  if (name.empty() || (audio != nullptr && std::string(audio) == "0")) return;
+  bool sound_off = false;
+  {
+    BgmJukebox& j = bgm_jukebox();
+    std::lock_guard guard(j.lock);
+    sound_off = j.sound_off;
+  }
+  if (name.empty() || sound_off) return;
   o.name = name;
   i32 volume = 100;
   if (std::optional<OnlineChoice> choice = online_pack_track(name, volume)) {

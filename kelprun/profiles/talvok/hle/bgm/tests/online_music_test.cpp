@@ -126,6 +126,7 @@ TEST_F(OnlineMusicTest, TheSameScreenKeepsItsThreadAndAudioOffPlaysNothing) {
   ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(sinks_.size(), 1u);
   setenv("TALVOK_AUDIO", "0", 1);
+  start("P");
   EXPECT_EQ(open_and_close(nullptr, "LOBBY"), "");
   EXPECT_EQ(sinks_.size(), 1u);
 }

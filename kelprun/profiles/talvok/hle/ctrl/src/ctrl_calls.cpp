@@ -4,6 +4,7 @@
 
 #include "input_internal.h"
 #include "kelprun/allegrex_context.h"
+#include "kelprun/env.h"
 #include "kelprun/hle.h"
 #include "kelprun/runtime.h"
 #include "talvok/display/vblank_clock.h"
@@ -119,8 +120,12 @@ constexpr Registration kCalls[] = {
 void install_input(Runtime& runtime) {
   controller_state() = ControllerState{};
   input_detail::latches() = input_detail::InputLatches{};
-  input_detail::latches().memory = &runtime.memory;
-  parse_input_script(std::getenv("TALVOK_INPUT_SCRIPT"), std::cout);
+  input_detail::InputLatches& latches = input_detail::latches();
+  latches.memory = &runtime.memory;
+  latches.macro_trace = kelprun::env_text("TALVOK_DEV_MACRO_TRACE").starts_with('1');
+  latches.swap_trace = kelprun::env_text("TALVOK_DEV_SWAP_TRACE").starts_with('1');
+  const std::optional<std::string> script = kelprun::env_string("TALVOK_INPUT_SCRIPT");
+  parse_input_script(script ? script->c_str() : nullptr, std::cout);
   for (const Registration& call : kCalls) kelprun::register_hle(runtime, kCtrl, call.nid, call.handler);
 }
 

@@ -16,6 +16,8 @@ struct InputLatches {
   std::array<kelprun::i64, 6> macro_logged{-1, -1, -1, -1, -1, -1};
   kelprun::GuestMemory* memory = nullptr;
   kelprun::u64 traced_frame = ~kelprun::u64{0};
+  bool macro_trace = false;  // TALVOK_DEV_MACRO_TRACE begins with 1
+  bool swap_trace = false;   // TALVOK_DEV_SWAP_TRACE begins with 1
 };
 
 InputLatches& latches();
@@ -25,7 +27,5 @@ inline kelprun::u64 gpu_frame() { return input_hooks().gpu_frame ? input_hooks()
 inline kelprun::i64 replay_tick() {
   return input_hooks().replay_current_tick ? input_hooks().replay_current_tick() : -1;
 }
-// An environment switch read once: set and starting with '1'.
-bool env_switch_on(const char* name);
 
 }  // namespace talvok::input_detail

@@ -30,14 +30,6 @@ std::array<ControllerState, kInputSnapshotSlots>& snapshot_slots() {
   return slots;
 }
 
-bool swap_trace_on() {
-  static const bool on = [] {
-    const char* v = std::getenv("TALVOK_DEV_SWAP_TRACE");
-    return v != nullptr && v[0] == '1';
-  }();
-  return on;
-}
-
 void trace_frame(u64 frame) {
   input_detail::InputLatches& l = input_detail::latches();
   if (frame % 15 != 0 || frame == l.traced_frame) return;
@@ -61,7 +53,7 @@ void input_trace(u32 pc) {
   if (pc == TALVOK_GUEST_PAD_ROUTINE) {
     controller_state().pad_routine_frame = static_cast<kelprun::i64>(input_detail::gpu_frame());
   }
-  if (swap_trace_on()) trace_frame(input_detail::gpu_frame());
+  if (input_detail::latches().swap_trace) trace_frame(input_detail::gpu_frame());
 }
 
 bool pad_routine_running() {

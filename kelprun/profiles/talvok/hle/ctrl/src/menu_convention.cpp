@@ -25,14 +25,6 @@ bool match_decided() {
          (memory->load32(TALVOK_GUEST_MATCH_FLAGS) & kMatchDecided) != 0;
 }
 
-bool macro_trace_on() {
-  static const bool on = [] {
-    const char* v = std::getenv("TALVOK_DEV_MACRO_TRACE");
-    return v != nullptr && v[0] == '1';
-  }();
-  return on;
-}
-
 }  // namespace
 
 bool menu_buttons_western() {
@@ -83,7 +75,7 @@ u32 device_macro_buttons(i32 device) {
     l.macro_held[index] = m & held;
     result = m & ~held;
   }
-  if (macro_trace_on() && static_cast<kelprun::i64>(result) != l.macro_logged[index]) {
+  if (l.macro_trace && static_cast<kelprun::i64>(result) != l.macro_logged[index]) {
     std::printf("[macro] device %d gives %04X (frame %llu)\n", device, result,
                 static_cast<unsigned long long>(input_detail::gpu_frame()));
     std::fflush(stdout);

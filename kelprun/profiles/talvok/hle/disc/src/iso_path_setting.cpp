@@ -25,15 +25,7 @@ std::filesystem::path weakly_canonical_or_normal(const std::filesystem::path& pa
 
 }  // namespace
 
-std::filesystem::path load_iso_path(const std::filesystem::path& settings_file,
-                                    const std::filesystem::path& base_folder) {
-  if (settings_file.empty()) return {};
-  std::ifstream in(settings_file, std::ios::binary);
-  std::string value;
-  for (std::string line; std::getline(in, line);) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    if (starts_with_key(line)) value = line.substr(kIsoPathKey.size());
-  }
+std::filesystem::path iso_path_from_setting(std::string_view value, const std::filesystem::path& base_folder) {
   if (value.empty()) return {};
   const std::filesystem::path stored(value);
   if (stored.is_absolute()) return stored;

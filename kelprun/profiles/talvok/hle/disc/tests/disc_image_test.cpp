@@ -1,3 +1,4 @@
+#include "kelprun/env.h"
 #include "talvok/disc/disc_image.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +35,7 @@ std::string file_text(DiscImage& image, const char* guest_path) {
 }
 
 std::string program_on_path(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string_view rest = path != nullptr ? path : "";
+  std::string_view rest = kelprun::env_text("PATH");
   while (!rest.empty()) {
     const std::size_t colon = rest.find(':');
     const fs::path candidate = fs::path(rest.substr(0, colon)) / name;

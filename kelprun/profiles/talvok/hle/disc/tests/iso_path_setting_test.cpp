@@ -22,28 +22,19 @@ class IsoPathSetting : public ::testing::Test {
   test_support::TempDir dir_;
 };
 
-TEST_F(IsoPathSetting, LoadTakesTheLastLineAndResolvesRelativeValues) {
+TEST_F(IsoPathSetting, ARememberedValueResolvesFromTheProgramFolder) {
   struct Case {
-    const char* file;
+    const char* value;
     fs::path expected;
   };
   const Case cases[] = {
-      {"iso_path=/discs/first.iso\nfullscreen=1\niso_path=/discs/second.iso\n", "/discs/second.iso"},
-      {"iso_path=game/name.iso\n", program() / "game/name.iso"},
-      {"iso_path=../name.iso  \r\r\n", dir_.path() / "apps/name.iso"},
-      {"iso_path=./game/../name.iso\n", program() / "name.iso"},
-      {"iso_path=\n", ""},
-      {"iso_path=/discs/a.iso\niso_path=\n", ""},
-      {"ISO_PATH=/discs/a.iso\n", ""},
-      {" iso_path=/discs/a.iso\n", ""},
+      {"/discs/second.iso", "/discs/second.iso"},
+      {"game/name.iso", program() / "game/name.iso"},
+      {"../name.iso", dir_.path() / "apps/name.iso"},
+      {"./game/../name.iso", program() / "name.iso"},
       {"", ""},
   };
-  for (const auto& c : cases) {
-    std::ofstream(settings(), std::ios::binary | std::ios::trunc) << c.file;
-    EXPECT_EQ(load_iso_path(settings(), program()), c.expected) << c.file;
-  }
-  EXPECT_TRUE(load_iso_path({}, program()).empty());
-  EXPECT_TRUE(load_iso_path(program() / "absent.cfg", program()).empty());
+  for (const auto& c : cases) EXPECT_EQ(iso_path_from_setting(c.value, program()), c.expected) << c.value;
 }
 
 TEST_F(IsoPathSetting, RelativeFormOnlyInsideTheProgramFolderOrDirectlyAboveIt) {
@@ -62,7 +53,6 @@ TEST_F(IsoPathSetting, SaveKeepsOtherLinesAndMovesTheImageLineToTheEnd) {
   std::ofstream(settings(), std::ios::binary) << "render_scale=2\r\niso_path=/old.iso\nfullscreen=1\niso\n\nx=iso_path=\n";
   ASSERT_TRUE(save_iso_path(settings(), program() / "game" / "disc.iso", program()));
   EXPECT_EQ(test_support::read_file(settings()), "render_scale=2\nfullscreen=1\niso\n\nx=iso_path=\niso_path=game/disc.iso\n");
-  EXPECT_EQ(load_iso_path(settings(), program()), program() / "game" / "disc.iso");
   // Nothing but the settings file is left in the folder.
   EXPECT_EQ(std::distance(fs::directory_iterator(program()), fs::directory_iterator()), 1);
 }

@@ -5,6 +5,7 @@
 
 #include "font_calls.h"
 #include "font_state.h"
+#include "kelprun/env.h"
 #include "kelprun/hle.h"
 
 namespace talvok {
@@ -61,8 +62,7 @@ constexpr u32 kCross = 0x4000;
 void set_font_hooks(FontHooks hooks) { font_setup().hooks = std::move(hooks); }
 
 std::filesystem::path font_dir_for(const std::filesystem::path& program_folder) {
-  const char* value = std::getenv("TALVOK_FONT_DIR");
-  if (value != nullptr && *value != '\0') return value;
+  if (const std::string_view value = kelprun::env_text("TALVOK_FONT_DIR"); !value.empty()) return value;
   return program_folder / "flash0" / "font";
 }
 

@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "io_calls.h"
+#include "kelprun/env.h"
 #include "kelprun/hle.h"
 #include "kelprun/runtime.h"
 #include "talvok/io/disc_state.h"
@@ -30,16 +31,11 @@ constexpr Registration kCalls[] = {
     {0xE23EEC33, io_wait_async},  {0x35DBD746, io_wait_async}, {0x3251EA56, io_poll_async},
 };
 
-bool trace_wanted() {
-  const char* value = std::getenv("TALVOK_IO_TRACE");
-  return value != nullptr && value[0] != '\0' && value[0] != '0';
-}
-
 }  // namespace
 
 void install_io(Runtime& runtime) {
   close_disc_image();
-  disc_state().trace = trace_wanted();
+  disc_state().trace = kelprun::env_switch_on("TALVOK_IO_TRACE");
   for (const Registration& call : kCalls)
     kelprun::register_hle(runtime, kIoFileMgr, call.nid, call.handler);
   set_disc_reader([](Runtime& rt, std::string_view path, std::string& error) {

@@ -50,12 +50,12 @@ void set_clock_base(u64 seconds) {
 }
 
 i64 boot_clock_base_100ns() {
-  if (const char* text = std::getenv("TALVOK_CLOCK_BASE")) {
-    const auto seconds = kelprun::parse_c_unsigned(text);
+  if (const std::optional<std::string_view> text = kelprun::env_value("TALVOK_CLOCK_BASE")) {
+    const auto seconds = kelprun::parse_c_unsigned(*text);
     constexpr u64 kMaxSeconds =
         static_cast<u64>(std::numeric_limits<i64>::max() / k100nsPerSecond);
     if (!seconds || *seconds > kMaxSeconds) {
-      throw kelprun::Error(std::string("TALVOK_CLOCK_BASE is not a number of seconds: ") + text);
+      throw kelprun::Error("TALVOK_CLOCK_BASE is not a number of seconds: " + std::string(*text));
     }
     return static_cast<i64>(*seconds) * k100nsPerSecond;
   }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <cstddef>
 #include <cstdlib>
 
 #include "kelprun/dispatch.h"
@@ -169,6 +172,20 @@ TEST_F(BootTest, ClockBaseComesFromTheEnvironmentWhenSet) {
   EXPECT_THROW(boot(kEntry), kelprun::Error);
   setenv("TALVOK_CLOCK_BASE", "999999999999999", 1);  // beyond the 100 ns range
   EXPECT_THROW(boot(kEntry), kelprun::Error);
+}
+
+// Booting again replaces every handler of the last boot; none of them may stay behind, so
+// a process that boots per input (fuzzers, tests) keeps a flat heap.
+TEST_F(BootTest, RebootingKeepsTheLiveHeapFlat) {
+  constexpr int kBoots = 10000;
+  constexpr std::size_t kSlackBytes = 64 * 1024;
+  boot(kEntry);
+  const std::size_t first = mallinfo2().uordblks;
+  for (int i = 1; i < kBoots; ++i) boot(kEntry);
+  const std::size_t last = mallinfo2().uordblks;
+  EXPECT_LE(last, first + kSlackBytes) << "live heap after the first boot " << first
+                                       << " bytes, after boot " << kBoots << " " << last;
+  EXPECT_EQ(kernel().threads.at(257).name, "user_main");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 
+#include "kelprun/env.h"
 #include "kelprun/limited_file.h"
 #include "merge_text.h"
 #include "talvok/disc/fpk.h"
@@ -283,8 +284,7 @@ void leave_section_off(const std::string& section, const std::string& reason) {
 
 void load_merge_config() {
   MergeConfig& merge = merge_config();
-  const char* switch_value = std::getenv("TALVOK_MERGE");
-  if (switch_value != nullptr && std::string_view(switch_value) == "0") {
+  if (kelprun::env_text("TALVOK_MERGE") == "0") {
     merge.status = "turned off by TALVOK_MERGE=0";
     return;
   }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "kelprun/env.h"
 #include "kelprun/format.h"
 #include "kelprun/runtime.h"
 #include "talvok_guest_addresses.h"
@@ -23,7 +24,6 @@ MergeHostParts& host_parts() {
 }
 
 struct RedirectState {
-  bool switch_read = false;
   bool on = false;
   bool redirected = false;
   u32 logged = 0;
@@ -32,16 +32,6 @@ struct RedirectState {
 RedirectState& redirect_state() {
   static RedirectState state;
   return state;
-}
-
-bool env_is(const char* name, std::string_view value) {
-  const char* text = std::getenv(name);
-  return text != nullptr && value == text;
-}
-
-bool env_begins_with(const char* name, char c) {
-  const char* text = std::getenv(name);
-  return text != nullptr && text[0] == c;
 }
 
 // A pack not yet listed gets the window after every window in use.
@@ -103,7 +93,7 @@ void apply_merge_holds(kelprun::Runtime& runtime) {
 }
 
 void add_fast_boot_patch() {
-  const bool developer = env_begins_with("TALVOK_DEV", '1') && env_is("TALVOK_DEV_FASTBOOT", "1");
+  const bool developer = kelprun::env_text("TALVOK_DEV").starts_with('1') && kelprun::env_text("TALVOK_DEV_FASTBOOT") == "1";
   if (!developer && !host_parts().skip_intro) return;
   add_words({{"fpack/cmn/1000.fpk", "2d/logo/0000.seq", 0x15F08, 0x0000002B, 0x00003201},
              {"fpack/cmn/1000.fpk", "2d/logo/0000.seq", 0x15F0C, 0x0000001F, 0x000161A0},
@@ -126,7 +116,7 @@ void add_title_menu_patch() {
 }
 
 void add_replay_menu_patch() {
-  if (env_is("TALVOK_REPLAY_MENU", "0")) return;
+  if (kelprun::env_text("TALVOK_REPLAY_MENU") == "0") return;
   add_words(host_parts().replay_menu_words, "replays");
   for (const AppendedPicture& picture : host_parts().replay_card_pictures) {
     pack_for_built_in(picture.pack).pictures.push_back({picture.entry, picture.picture, {}, "replays", {}, picture.make});
@@ -145,10 +135,6 @@ void redirect_battle_royale_models(kelprun::Runtime& runtime, kelprun::AllegrexC
   if (costume < 4 || costume > 7) {
     state.redirected = false;
   } else {
-    if (!state.switch_read) {
-      state.switch_read = true;
-      state.on = !env_begins_with("TALVOK_BR_FULL_MODELS", '0');
-    }
     if (state.on && guest_word(runtime, TALVOK_GUEST_GAME_MODE_WORD, kBattleRoyaleMode)) {
       ctx.a3() = costume - 4;
       state.redirected = true;
@@ -170,6 +156,9 @@ bool battle_royale_models_in_force(kelprun::Runtime& runtime) {
   return false;
 }
 
-void reset_battle_royale_redirect() { redirect_state() = RedirectState{}; }
+void reset_battle_royale_redirect() {
+  redirect_state() = RedirectState{};
+  redirect_state().on = !kelprun::env_text("TALVOK_BR_FULL_MODELS").starts_with('0');
+}
 
 }  // namespace talvok

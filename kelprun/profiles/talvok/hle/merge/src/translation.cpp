@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "kelprun/env.h"
 #include "kelprun/limited_file.h"
 #include "kelprun/runtime.h"
 #include "kelprun/sha256.h"
@@ -142,8 +143,7 @@ void turn_translation_off(const std::string& reason) {
 
 void load_translation_config(const fs::path& path) {
   state().config = TranslationConfig{};
-  const char* switch_value = std::getenv("TALVOK_TRANSLATION");
-  if (switch_value != nullptr && std::string_view(switch_value) == "0") {
+  if (kelprun::env_text("TALVOK_TRANSLATION") == "0") {
     turn_translation_off("turned off by TALVOK_TRANSLATION=0");
     return;
   }

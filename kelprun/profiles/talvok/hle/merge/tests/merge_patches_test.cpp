@@ -146,8 +146,8 @@ TEST_F(MergePatchesTest, BattleRoyaleLoadsTakeTheOneOnOneModel) {
   const std::string log = testing::internal::GetCapturedStdout();
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 7);  // eight logged in all
 
-  reset_battle_royale_redirect();
   setenv("TALVOK_BR_FULL_MODELS", "0", 1);
+  reset_battle_royale_redirect();
   EXPECT_EQ(load_call(5, 6), 5u);
 }
 

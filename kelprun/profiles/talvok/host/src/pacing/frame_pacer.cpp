@@ -58,7 +58,9 @@ void pace_frame(PacingBase& base, PaceContext& frame, int speed, bool wait, Pace
   const kelprun::i64 now = clock.now_ns();
   if (now >= frame.target_ns) {
     if (now - frame.target_ns > kRestartLateNs) {
-      ++base.clock_restarts;
+      // Without the wait the picture was shown when it was drawn, which is never late: the base
+      // moves on uncounted, so a run without pacing reports no restarts.
+      if (wait) ++base.clock_restarts;
       restart_base(base, frame, now);
     }
     return;

@@ -2,8 +2,7 @@
 
 #include "talvok/bgm/bgm_jukebox.h"
 #include "talvok/bgm/online_music.h"
-#include "talvok/host/settings_apply.h"
-#include "talvok/host/settings_file.h"
+#include "talvok/settings/settings_apply.h"
 #include "talvok/platform/sdl_audio_sink.h"
 
 namespace talvok {
@@ -26,11 +25,8 @@ void read_from_jukebox(Settings& s) {
 
 }  // namespace
 
-void connect_bgm_to_host(const std::filesystem::path& settings) {
-  SettingsState state;
-  state.path = settings;
-  read_settings(state);
-  give_to_jukebox(state.live);
+void connect_bgm_to_host(const SettingsState& settings) {
+  give_to_jukebox(settings.live);
   set_bgm_settings_owner({give_to_jukebox, read_from_jukebox});
   set_bgm_sink_factory([] {
     std::string driver;

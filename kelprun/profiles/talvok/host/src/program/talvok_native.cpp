@@ -27,7 +27,7 @@
 #include "talvok/host/guest_call_hooks.h"
 #include "talvok/host/host_state.h"
 #include "talvok/host/host_window_install.h"
-#include "talvok/host/settings_file.h"
+#include "talvok/settings/settings_start.h"
 #include "talvok/host/start_values.h"
 #include "talvok/ctrl/controller.h"
 #include "talvok/ctrl/input_hooks.h"
@@ -63,15 +63,9 @@ constexpr u32 kLoadBase = 0x08804000;
 constexpr u32 kGuestRam = 0x2000000;
 constexpr const char* kBootArgument = "disc0:/PSP_GAME/SYSDIR/EBOOT.BIN";
 
-std::string env_text(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
 // A file beside the program unless the environment names another.
-fs::path configured_file(const char* variable, const fs::path& folder, const char* name) {
-  const std::string value = env_text(variable);
-  return value.empty() ? folder / name : fs::path(value);
+fs::path configured_file(std::string_view named, const fs::path& folder, const char* name) {
+  return named.empty() ? folder / name : fs::path(named);
 }
 
 // What the built-in patches take from the shell: for now the skip-intro setting of the
@@ -83,13 +77,7 @@ MergeHostParts merge_host_parts_from(const SettingsState& settings) {
   return parts;
 }
 
-u64 histogram_limit() {
-  const std::string text = env_text("TALVOK_HLE_HISTOGRAM_LIMIT");
-  if (!text.empty()) {
-    if (const auto value = kelprun::parse_c_unsigned(text)) return *value;
-  }
-  return 25;
-}
+u64 histogram_limit() { return kelprun::env_unsigned("TALVOK_HLE_HISTOGRAM_LIMIT").value_or(25); }
 
 int shutdown_report(kelprun::Runtime& runtime) {
   std::cout << "Runtime stopped: " << runtime.error_text() << "\n"
@@ -132,8 +120,12 @@ void error_box_when_logging(const Start& start, const std::string& text) {
 }
 
 int load_and_run(const Start& start, const GeneratedProgram& program) {
-  DiscChoice disc = choose_disc_image(start.command.iso, start.command.args, start.settings,
-                                      start.program_folder, false, std::cout);
+  // The one read of the settings file; every part that needs a setting gets this record.
+  SettingsState settings;
+  settings.path = start.settings;
+  load_start_settings(settings);
+  DiscChoice disc = choose_disc_image(start.command.iso, start.command.args, settings, start.program_folder, false,
+                                      std::cout);
   const fs::path given_eboot = start.command.args.size() >= 2 ? fs::path(start.command.args[1]) : fs::path();
   EbootCheck eboot(start.program_folder, given_eboot, std::string(program.expected_digest));
   std::string eboot_message;
@@ -144,9 +136,7 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
 
   const bool setup_needed = start.command.setup_forced || (!disc.given && !disc_usable) ||
                             (given_eboot.empty() && eboot_state != EbootState::kReady);
-  if ((start.command.alone || setup_needed) && std::getenv("TALVOK_WINDOW") == nullptr) {
-    setenv("TALVOK_WINDOW", "1", 1);
-  }
+  if (start.command.alone || setup_needed) kelprun::env_default("TALVOK_WINDOW", "1");
 
   kelprun::Runtime runtime(kGuestRam);
 
@@ -156,7 +146,7 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
     error_box_when_logging(start, message);
     return kExitStartFailed;
   }
-  remember_found_image(disc, start.settings, start.program_folder, std::cout);
+  remember_found_image(disc, settings, start.program_folder, std::cout);
 
   const fs::path eboot_path = eboot.path();
   if (eboot_path.empty()) {
@@ -170,7 +160,8 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
                          std::string(program.expected_digest) + ", got " + digest);
   }
 
-  load_translation_config(configured_file("TALVOK_TRANSLATION_CONFIG", start.program_folder, "talvok-translation.cfg"));
+  load_translation_config(configured_file(kelprun::env_text("TALVOK_TRANSLATION_CONFIG"), start.program_folder,
+                                          "talvok-translation.cfg"));
   const kelprun::PspExecutable executable =
       kelprun::read_psp_executable(translation_on() ? translation_program_path() : eboot_path);
   if (!disc.image.empty()) runtime.set_disc_image_path(disc.image);
@@ -191,19 +182,17 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   }
   const u32 entry = executable.entry_address(kLoadBase);
   boot_kernel(runtime, image_end, info.gp, entry, kBootArgument);
-  SettingsState settings;
-  settings.path = start.settings;
-  set_dev_file_path(configured_file("TALVOK_DEV_FILE", start.program_folder, "talvok-dev.cfg"));
+  set_dev_file_path(configured_file(kelprun::env_text("TALVOK_DEV_FILE"), start.program_folder, "talvok-dev.cfg"));
   init_host(runtime, settings);
   set_font_dir(font_dir_for(start.program_folder));
-  set_merge_config_path(configured_file("TALVOK_MERGE_CONFIG", start.program_folder, "talvok-merge.cfg"));
-  connect_bgm_to_host(start.settings);
+  set_merge_config_path(configured_file(kelprun::env_text("TALVOK_MERGE_CONFIG"), start.program_folder,
+                                        "talvok-merge.cfg"));
+  connect_bgm_to_host(settings);
   install_guest_services(runtime, settings);
   install_guest_call_hooks();
   install_host_window();
 
-  const std::string memstick_env = env_text("TALVOK_MEMSTICK_DIR");
-  const fs::path memstick = memstick_env.empty() ? start.program_folder / "memstick" : fs::path(memstick_env);
+  const fs::path memstick = configured_file(kelprun::env_text("TALVOK_MEMSTICK_DIR"), start.program_folder, "memstick");
   set_memstick_dir(memstick);
 
   StartBanner banner;
@@ -239,7 +228,7 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings) 
   install_ge(runtime);
   gpu_init(runtime, settings);
   install_developer_steps();
-  // The file service starts the data merge, whose patches read the record gpu_init loaded.
+  // The file service starts the data merge, whose patches read the record the start-up loaded.
   set_merge_host_parts(merge_host_parts_from(settings));
   install_display(runtime);
   install_input(runtime);

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "kelprun/env.h"
 #include "talvok/audio/audio_hooks.h"
 #include "talvok/host/sound_sink.h"
 #include "talvok/platform/sdl_audio_sink.h"
@@ -14,9 +15,9 @@ namespace talvok {
 namespace {
 
 void open_wav_capture(SoundState& s) {
-  const char* path = std::getenv("TALVOK_AUDIO_WAV");
-  if (path == nullptr || path[0] == '\0') return;
-  s.wav_file = std::fopen(path, "wb");
+  const std::string path(kelprun::env_text("TALVOK_AUDIO_WAV"));
+  if (path.empty()) return;
+  s.wav_file = std::fopen(path.c_str(), "wb");
   if (s.wav_file == nullptr) {
     std::cout << "[host] could not create " << path << "\n";
     return;
@@ -28,8 +29,7 @@ void open_wav_capture(SoundState& s) {
 
 void open_host_sound_device() {
   SoundState& s = sound_state();
-  const char* setting = std::getenv("TALVOK_AUDIO");
-  if (setting != nullptr && setting[0] == '0') {
+  if (kelprun::env_text("TALVOK_AUDIO").starts_with('0')) {
     std::cout << "[host] sound is off: TALVOK_AUDIO=0 is set\n";
     return;
   }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "kelprun/env.h"
 #include "talvok/audio/audio_hooks.h"
 
 namespace talvok {
@@ -24,16 +25,15 @@ constexpr std::size_t kBufferFrames = AudioSink::kBufferBytes / 4;
 // The most one buffer can take from the queue: 1024 frames at the faster rate.
 constexpr double kMostFramesTaken = kBufferFrames * 1.005;
 
-std::FILE* open_named_log(const char* variable, const char* mode) {
-  const char* path = std::getenv(variable);
-  if (path == nullptr || path[0] == '\0') return nullptr;
-  return std::fopen(path, mode);
+std::FILE* open_named_log(std::string_view path, const char* mode) {
+  if (path.empty()) return nullptr;
+  return std::fopen(std::string(path).c_str(), mode);
 }
 
 void open_audio_log_once(SoundState& s) {
   if (s.audio_log_tried) return;
   s.audio_log_tried = true;
-  s.audio_log = open_named_log("TALVOK_AUDIO_LOG", "w");
+  s.audio_log = open_named_log(kelprun::env_text("TALVOK_AUDIO_LOG"), "w");
   if (s.audio_log == nullptr) return;
   std::fputs("wall_ms,queued,dry,rate\n", s.audio_log);
   s.audio_log_start = std::chrono::steady_clock::now();
@@ -42,7 +42,7 @@ void open_audio_log_once(SoundState& s) {
 void open_raw_dump_once(SoundState& s) {
   if (s.raw_dump_tried) return;
   s.raw_dump_tried = true;
-  s.raw_dump = open_named_log("TALVOK_AUDIO_DEVICE_RAW", "wb");
+  s.raw_dump = open_named_log(kelprun::env_text("TALVOK_AUDIO_DEVICE_RAW"), "wb");
 }
 
 // Copies the buffer to the raw dump and writes it to the device; false when no buffer was

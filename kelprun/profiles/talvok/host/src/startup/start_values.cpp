@@ -9,11 +9,6 @@
 namespace talvok {
 namespace {
 
-std::string non_empty_env(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? std::string(value) : std::string();
-}
-
 std::string label(const char* text) {
   std::string padded = text;
   padded.resize(12, ' ');
@@ -26,16 +21,12 @@ std::filesystem::path program_folder_of(std::string_view argv0) { return std::fi
 
 std::filesystem::path settings_file_path(const std::filesystem::path& program_folder, bool determinism_mode) {
   if (determinism_mode) return {};
-  const std::string env = non_empty_env("TALVOK_SETTINGS_FILE");
-  if (!env.empty()) return env;
+  if (const std::string_view env = kelprun::env_text("TALVOK_SETTINGS_FILE"); !env.empty()) return env;
   return program_folder / "talvok-settings.cfg";
 }
 
 kelprun::u64 dispatch_cap(bool window_open) {
-  const std::string env = non_empty_env("TALVOK_MAX_DISPATCHES");
-  if (!env.empty()) {
-    if (const auto cap = kelprun::parse_c_unsigned(env)) return *cap;
-  }
+  if (const auto cap = kelprun::env_unsigned("TALVOK_MAX_DISPATCHES")) return *cap;
   return window_open ? std::numeric_limits<kelprun::u64>::max() : 10000000;
 }
 

@@ -13,7 +13,7 @@
 #include "talvok/host/host_state.h"
 #include "talvok/host/window_switches.h"
 #include "talvok/host/picture_filters.h"
-#include "talvok/host/settings_apply.h"
+#include "talvok/settings/settings_apply.h"
 #include "talvok/input/host_input_start.h"
 #include "talvok/input/key_codes.h"
 #include "talvok/input/keyboard.h"
@@ -78,12 +78,8 @@ void graphics_hot_key(kelprun::Runtime& runtime, HostState& state, const FrameFa
 
 void count_late_frame(HostState& state, const PaceContext& frame, kelprun::i64 now0, std::ostream& log) {
   if (!state.inbetween_last || !frame.target_valid) return;
-  static const bool hold = [] {
-    const char* dev = std::getenv("TALVOK_DEV");
-    const char* tween_hold = std::getenv("TALVOK_DEV_TWEEN_HOLD");
-    return dev != nullptr && dev[0] == '1' && tween_hold != nullptr && tween_hold[0] == '0';
-  }();
-  state.sixty_fps.count_frame(now0 > frame.target_ns + kLateAfterNs, state.frames_presented, hold, log);
+  state.sixty_fps.count_frame(now0 > frame.target_ns + kLateAfterNs, state.frames_presented, state.sixty_fps_held,
+                              log);
 }
 
 void write_present_line(HostState& state, const PaceContext& frame, kelprun::i64 shown, double interval_ms,
@@ -117,18 +113,19 @@ void count_shown_frame(HostState& state, PaceContext& frame, kelprun::i64 shown,
     frame.target_valid = false;
   }
   if (state.frames_presented == 0) state.first_shown_ns = shown;
-  double interval_ms = 0;
-  double game_ms = 0;
+  // An interval needs a frame shown before it on the same base: the first frame and the first
+  // after a pacing restart have none, and so no statistics and no present-log line.
   if (state.frames_presented > 0 && was_valid) {
-    interval_ms = static_cast<double>(shown - state.last_shown_ns) / 1e6;
+    const double interval_ms = static_cast<double>(shown - state.last_shown_ns) / 1e6;
     // Signed: a restored snapshot goes back in virtual time.
-    game_ms = static_cast<double>(static_cast<kelprun::i64>(frame.virtual_us - state.last_virtual_us)) / 1e3;
+    const double game_ms =
+        static_cast<double>(static_cast<kelprun::i64>(frame.virtual_us - state.last_virtual_us)) / 1e3;
     const double off = std::fabs(interval_ms - game_ms);
     ++state.intervals_compared;
     if (off > kIntervalOffMs) ++state.intervals_off;
     state.worst_interval_diff_ms = std::max(state.worst_interval_diff_ms, off);
+    if (state.present_log) write_present_line(state, frame, shown, interval_ms, game_ms, cost_ms);
   }
-  if (state.present_log) write_present_line(state, frame, shown, interval_ms, game_ms, cost_ms);
   ++state.frames_presented;
   state.last_shown_ns = shown;
   state.last_virtual_us = frame.virtual_us;

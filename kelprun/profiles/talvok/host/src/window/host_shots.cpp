@@ -1,11 +1,13 @@
 #include "talvok/host/host_shots.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
+#include <system_error>
 #include <vector>
 
 #include "talvok/gpu/pixel_conversion.h"
@@ -24,7 +26,33 @@ std::span<const kelprun::u32> picture_words(const kelprun::u32* pixels, int widt
   return {pixels, static_cast<std::size_t>(width) * static_cast<std::size_t>(height)};
 }
 
+void say_failure_once(ShotFolder& folder, const std::filesystem::path& path, const std::string& reason) {
+  if (folder.failure_said || folder.log == nullptr) return;
+  folder.failure_said = true;
+  *folder.log << "[host] could not create " << path.string() << ": " << reason << "\n";
+}
+
 }  // namespace
+
+ShotFolder make_shot_folder(const std::filesystem::path& path, std::ostream& log) {
+  ShotFolder folder{path, &log, false};
+  if (path.empty()) return folder;  // the current folder
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+  if (error) say_failure_once(folder, path, error.message());
+  return folder;
+}
+
+bool write_shot(ShotFolder& folder, const std::string& name, const std::vector<kelprun::u8>& rgb, int width,
+                int height) {
+  const std::filesystem::path path = folder.path / name;
+  errno = 0;
+  if (write_png_rgb(path, rgb, width, height)) return true;
+  // The writer fails on its file's system calls, which leave the reason in errno.
+  const int error = errno;
+  say_failure_once(folder, path, error != 0 ? std::generic_category().message(error) : "the picture was not written");
+  return false;
+}
 
 std::optional<PresentShots> parse_present_shots(const std::string& text, std::ostream& log) {
   if (text.empty()) return std::nullopt;
@@ -59,22 +87,22 @@ const char* present_shot_prefix(bool alt_art, bool graphics) {
 }
 
 void write_present_shot(const kelprun::u32* pixels, int width, int height, kelprun::u64 gpu_frame) {
-  const HostState& state = host_state();
+  HostState& state = host_state();
   if (!state.present_shots || !present_shot_due(*state.present_shots, gpu_frame)) return;
   const SettingsState* settings = host_settings();
   const bool graphics = settings != nullptr && settings->live.graphics;
   const std::vector<kelprun::u8> rgb = xrgb_to_rgb(picture_words(pixels, width, height));
   const std::string name = present_shot_prefix(state.alt_art, graphics) + std::to_string(gpu_frame) + ".png";
-  write_png_rgb(state.present_shots->folder / name, rgb, width, height);
+  write_shot(state.present_shot_folder, name, rgb, width, height);
 }
 
 void write_menu_shot(const kelprun::u32* pixels, int width, int height) {
   HostState& state = host_state();
-  if (state.menu_shot_dir.empty()) return;
+  if (state.menu_shot_folder.path.empty()) return;
   const std::vector<kelprun::u8> rgb = xrgb_to_rgb(picture_words(pixels, width, height));
   char name[32];
   std::snprintf(name, sizeof name, "menu_%03d.png", state.menu_shots++);
-  write_png_rgb(std::filesystem::path(state.menu_shot_dir) / name, rgb, width, height);
+  write_shot(state.menu_shot_folder, name, rgb, width, height);
 }
 
 bool screenshot_picture(std::span<kelprun::u8> rgb, int width, int height) {

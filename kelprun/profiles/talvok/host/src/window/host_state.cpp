@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "kelprun/env.h"
 #include "talvok/host/host_present.h"
 #include "talvok/host/host_sound.h"
 #include "talvok/host/address_text.h"
@@ -26,17 +27,12 @@ struct HostShell {
   HostServices services;
   std::filesystem::path dev_file;
   std::unique_ptr<PresentHandoff> handoff;
+  HostInputEnvironment input_environment;  // read once by the input's start
 };
 
 HostShell& shell() {
   static HostShell host;
   return host;
-}
-
-std::optional<std::string> env_value(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
 }
 
 bool begins_with(const std::optional<std::string>& value, char c) { return value && !value->empty() && (*value)[0] == c; }
@@ -57,9 +53,12 @@ void run(const std::function<void()>& service) {
 HostServices machine_services() {
   HostServices services;
   services.start_sound = [] { start_host_sound(); };
-  services.start_input = [] { init_host_input(host_input_environment()); };
+  services.start_input = [] {
+    shell().input_environment = host_input_environment();
+    init_host_input(shell().input_environment);
+  };
   services.start_window_input = [] {
-    init_host_input_window(host_input_environment(), start_host_pads, dev_file_path());
+    init_host_input_window(shell().input_environment, start_host_pads, dev_file_path());
   };
   services.open_sound_device = [] { open_host_sound_device(); };
   services.stop_sound = [] { stop_host_sound(); };
@@ -103,9 +102,11 @@ void connect_window_input(std::ostream& log) {
 }  // namespace
 
 HostWindowEnvironment host_window_environment() {
-  return {env_value("TALVOK_WINDOW"), env_value("TALVOK_WINDOW_SCALE"), env_value("TALVOK_VIEWER"),
-          env_value("TALVOK_PACING"), env_value("TALVOK_PRESENT_LOG"), env_value("TALVOK_MENU_SHOT_DIR"),
-          env_value("TALVOK_PRESENT_SHOTS"), env_value("TALVOK_SHOT_RAW")};
+  using kelprun::env_string;
+  return {env_string("TALVOK_WINDOW"),       env_string("TALVOK_WINDOW_SCALE"), env_string("TALVOK_VIEWER"),
+          env_string("TALVOK_PACING"),       env_string("TALVOK_PRESENT_LOG"),  env_string("TALVOK_MENU_SHOT_DIR"),
+          env_string("TALVOK_PRESENT_SHOTS"), env_string("TALVOK_SHOT_RAW"),    env_string("TALVOK_DEV"),
+          env_string("TALVOK_DEV_TWEEN_HOLD")};
 }
 
 HostState& host_state() { return shell().state; }
@@ -142,11 +143,10 @@ void init_host(kelprun::Runtime& runtime, SettingsState& settings, const HostWin
   HostState& state = host.state;
   run(services.start_input);
   if (set_not_empty(environment.menu_shot_dir)) {
-    state.menu_shot_dir = *environment.menu_shot_dir;
-    std::error_code ignored;
-    std::filesystem::create_directories(state.menu_shot_dir, ignored);
+    state.menu_shot_folder = make_shot_folder(*environment.menu_shot_dir, log);
   }
   state.shot_raw = begins_with(environment.shot_raw, '1');
+  state.sixty_fps_held = begins_with(environment.developer, '1') && begins_with(environment.tween_hold, '0');
   if (!set_not_empty(environment.window) || begins_with(environment.window, '0')) return;
 
   std::unique_ptr<platform::HostWindow> window = make_window();
@@ -184,6 +184,7 @@ void init_host(kelprun::Runtime& runtime, SettingsState& settings, const HostWin
     }
   }
   if (environment.present_shots) state.present_shots = parse_present_shots(*environment.present_shots, log);
+  if (state.present_shots) state.present_shot_folder = make_shot_folder(state.present_shots->folder, log);
   run(services.open_sound_device);
 }
 

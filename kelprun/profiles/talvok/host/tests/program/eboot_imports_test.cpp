@@ -8,7 +8,7 @@
 #include "kelprun/format.h"
 #include "kelprun/psp_executable.h"
 #include "kelprun/runtime.h"
-#include "talvok/host/settings_state.h"
+#include "talvok/settings/settings_state.h"
 #include "talvok/host/talvok_native.h"
 #include "talvok/kernel/boot.h"
 #include "talvok/kernel/kernel_state.h"

@@ -14,7 +14,7 @@
 #include "support/booted_run.h"
 #include "talvok/disc_writer/game_data.h"
 #include "talvok/display/display_state.h"
-#include "talvok/host/settings_state.h"
+#include "talvok/settings/settings_state.h"
 #include "talvok/kernel/kernel_state.h"
 #include "talvok/host/talvok_native.h"
 #include "talvok/net/net_answers.h"

@@ -16,7 +16,7 @@
 #include "talvok/display/display_state.h"
 #include "talvok/display/frame_hooks.h"
 #include "talvok/gpu/ge_state.h"
-#include "talvok/host/settings_state.h"
+#include "talvok/settings/settings_state.h"
 #include "talvok/host/talvok_native.h"
 #include "talvok/kernel/virtual_time.h"
 #include "talvok/net/net_answers.h"

@@ -40,16 +40,11 @@ TEST(TalvokNativeWindow, ClosingTheWindowEndsTheRunNormally) {
   test_support::XvfbServer server(1920, 1080);
   ASSERT_TRUE(server.running());
   test_support::TempDir dir;
-  test_support::RunningChild child({TALVOK_NATIVE_PATH, TALVOK_EBOOT_PATH, TALVOK_TEST_DISC_PATH},
-                                   {{"TALVOK_WINDOW", "1"},
-                                    {"TALVOK_WINDOW_SCALE", "3"},
-                                    {"TALVOK_AUDIO", "0"},
-                                    {"DISPLAY", server.display()},
-                                    {"SDL_VIDEODRIVER", "x11"},
-                                    {"SDL_RENDER_DRIVER", "software"},
-                                    {"ASAN_OPTIONS", "detect_leaks=0"},
-                                    {"TALVOK_CLOCK_BASE", "1262304000"},
-                                    {"TALVOK_SETTINGS_FILE", (dir.path() / "s.cfg").string()}},
+  test_support::ChildEnvironment env = test_support::windowed_child_environment(server.display());
+  env.insert(env.end(), {{"TALVOK_WINDOW_SCALE", "3"},
+                         {"TALVOK_CLOCK_BASE", "1262304000"},
+                         {"TALVOK_SETTINGS_FILE", (dir.path() / "s.cfg").string()}});
+  test_support::RunningChild child({TALVOK_NATIVE_PATH, TALVOK_EBOOT_PATH, TALVOK_TEST_DISC_PATH}, env,
                                    {"TALVOK_ISO", "TALVOK_MAX_DISPATCHES"});
   const test_support::XWindow window = test_support::wait_for_x_window(server.display(), "TalvokNative", 60s);
   ASSERT_NE(window.id, 0u) << child.wait(1s).out;

@@ -186,18 +186,20 @@ void run_menu_script(u64 offset_ms, u64 now_ms) {
 
 std::deque<i32>& menu_key_queue() { return input_scripts().menu_key_queue; }
 
+void parse_post_match_script(const char* text) {
+  InputScripts& s = input_scripts();
+  s.post_match.clear();
+  s.post_match_position = 0;
+  if (text == nullptr) return;
+  constexpr std::string_view kWords[] = {"rematch", "select", "room", "leave"};
+  for (std::string_view word : grammar::items(text)) {
+    const auto found = std::find(std::begin(kWords), std::end(kWords), word);
+    if (found != std::end(kWords)) s.post_match.push_back(static_cast<i32>(found - std::begin(kWords)));
+  }
+}
+
 i32 next_post_match_choice() {
   InputScripts& s = input_scripts();
-  if (!s.post_match_read) {
-    s.post_match_read = true;
-    if (const char* text = std::getenv("TALVOK_DEV_POST_MATCH")) {
-      constexpr std::string_view kWords[] = {"rematch", "select", "room", "leave"};
-      for (std::string_view word : grammar::items(text)) {
-        const auto found = std::find(std::begin(kWords), std::end(kWords), word);
-        if (found != std::end(kWords)) s.post_match.push_back(static_cast<i32>(found - std::begin(kWords)));
-      }
-    }
-  }
   if (s.post_match_position >= s.post_match.size()) return -1;
   return s.post_match[s.post_match_position++];
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "developer_state.h"
+#include "kelprun/env.h"
 #include "talvok/gpu/frame_steps.h"
 
 namespace talvok {
@@ -15,13 +16,13 @@ DeveloperTools& developer_tools() {
 void install_developer_steps() {
   DeveloperTools& dev = developer_tools();
   dev = DeveloperTools{};
-  if (environment_text("TALVOK_DEV").starts_with('1')) {
-    if (const std::string_view path = environment_text("TALVOK_DEV_OBJ_LOG"); !path.empty()) {
+  if (kelprun::env_text("TALVOK_DEV").starts_with('1')) {
+    if (const std::string_view path = kelprun::env_text("TALVOK_DEV_OBJ_LOG"); !path.empty()) {
       dev.object_log.reset(std::fopen(std::string(path).c_str(), "wb"));
     }
-    dev.object_log_all = environment_text("TALVOK_DEV_OBJ_LOG_ALL") == "1";
-    dev.pokes = parse_fighter_pokes(environment_text("TALVOK_DEV_POKE"));
-    dev.infinite_spirit = environment_text("TALVOK_DEV_INFINITE_SPIRIT").starts_with('1');
+    dev.object_log_all = kelprun::env_text("TALVOK_DEV_OBJ_LOG_ALL") == "1";
+    dev.pokes = parse_fighter_pokes(kelprun::env_text("TALVOK_DEV_POKE"));
+    dev.infinite_spirit = kelprun::env_text("TALVOK_DEV_INFINITE_SPIRIT").starts_with('1');
   }
   set_frame_step(FrameStepName::object_log, object_log_step);
   set_frame_step(FrameStepName::infinite_spirit, infinite_spirit_step);

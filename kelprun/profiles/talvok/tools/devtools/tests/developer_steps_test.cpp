@@ -17,7 +17,7 @@
 #include "talvok/gpu/raster_counters.h"
 #include "talvok/gpu/render_pool.h"
 #include "talvok/gpu/window_calls.h"
-#include "talvok/host/settings_state.h"
+#include "talvok/settings/settings_state.h"
 #include "talvok_guest_addresses.h"
 
 namespace talvok {

@@ -64,6 +64,7 @@ struct FrameCaptureState {
   std::filesystem::path screenshot_dir;
   FrameSchedule screenshots;
   kelprun::u64 screenshots_written = 0;
+  std::vector<MemoryDumpEntry> memory_dumps;  // TALVOK_MEMORY_DUMP, read by gpu_init
   PassShotRequest pass_shot;
   FrameLog frame_log;
   std::vector<kelprun::u32> frame_picture;  // 0x00RRGGBB, reused every frame

@@ -12,11 +12,12 @@ namespace talvok {
 struct SettingsState;
 
 // Prepares the GPU layer once at start-up, after the GE is installed: resets the GPU state,
-// starts the render threads, reads the GPU and developer switches, loads the display settings
-// into the program's settings record (kept by reference for the run, its texture filter read by
-// the draws and its renderer steps filled with the flush and the render-scale change), probes the span paths,
-// chooses the renderer, sets the screenshot schedule, fills the frame end's steps, decides
-// whether the first frame's picture is needed and registers frame_end with the display calls.
+// starts the render threads, reads the GPU and developer switches, binds the program's settings
+// record that the start-up loaded (kept by reference for the run: the render scale and texture
+// filter are read from it, and its renderer steps are filled with the flush and the render-scale
+// change), prints where the settings came from, probes the span paths, chooses the renderer,
+// sets the screenshot schedule, fills the frame end's steps, decides whether the first frame's
+// picture is needed and registers frame_end with the display calls.
 void gpu_init(kelprun::Runtime& runtime, SettingsState& settings);
 
 // Ends one game frame for the framebuffer the game is about to show: runs the frame end's

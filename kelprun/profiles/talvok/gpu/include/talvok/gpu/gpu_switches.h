@@ -51,7 +51,4 @@ std::vector<MemoryDumpEntry> parse_memory_dumps(std::string_view text);
 float switch_float(std::string_view text, float low, float high, float fallback);
 int switch_integer(std::string_view text, int low, int high, int fallback);
 
-// The variable's value; empty when unset.
-std::string_view environment_text(const char* name);
-
 }  // namespace talvok

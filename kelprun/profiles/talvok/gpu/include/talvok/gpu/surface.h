@@ -69,7 +69,6 @@ struct DisplayedFramebuffer {
 struct SurfaceState {
   SurfaceMap colour_surfaces;
   SurfaceMap depth_surfaces;
-  i32 render_scale = 1;
   bool lazy_write_back = true;
   u64 self_test_frame = 0;  // 0 never
   u64 draw_sequence = 0;
@@ -117,8 +116,13 @@ u64 guard_faults_elsewhere();
 // Registers guard_fault with the runtime's guest memory and records the emulation thread.
 void install_guard_handler(kelprun::Runtime& runtime);
 
-// Writes the Surfaces back and drops both maps, the texture cache and the framebuffer
-// textures, then takes the new render scale; the draws are flushed first.
+// The render scale of the program's settings record (1 until gpu_init binds one): the GPU
+// keeps no copy of it.
+i32 render_scale();
+
+// Writes the Surfaces back at the record's render scale and drops both maps, the texture cache
+// and the framebuffer textures, then sets the record's scale to the new one; the draws are
+// flushed first. Nothing more without a bound record.
 void change_render_scale(kelprun::Runtime& runtime, i32 scale);
 
 // The edge write-back and the framebuffer-texture reset of the frame end.

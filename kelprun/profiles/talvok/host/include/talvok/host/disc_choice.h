@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "talvok/settings/settings_state.h"
+
 namespace kelprun {
 class Runtime;
 }
@@ -18,19 +20,20 @@ struct DiscChoice {
 };
 
 // The first of: the --iso (or lone image) argument, the second positional argument, TALVOK_ISO.
-// With none of them (and outside the determinism check): the settings file's iso_path= when it
+// With none of them (and outside the determinism check): the loaded settings' iso_path= when it
 // is a usable disc, else the folder search. Reports a useless iso_path= and a found image.
 DiscChoice choose_disc_image(const std::string& iso_option, const std::vector<std::string>& args,
-                             const std::filesystem::path& settings_file, const std::filesystem::path& program_folder,
+                             const SettingsState& settings, const std::filesystem::path& program_folder,
                              bool determinism_mode, std::ostream& log);
 
-// Saves an image that the folder search found as the settings file's iso_path=, once.
-void remember_found_image(DiscChoice& choice, const std::filesystem::path& settings_file,
-                          const std::filesystem::path& program_folder, std::ostream& log);
+// Saves an image that the folder search found as the settings file's iso_path=, once, and
+// keeps the saved text in the record so later rewrites of the file keep it.
+void remember_found_image(DiscChoice& choice, SettingsState& settings, const std::filesystem::path& program_folder,
+                          std::ostream& log);
 
 // The setup screen's choice of an image: makes it the image of the start, checks it and, when
-// it is the game's disc, saves it. Returns the line the screen shows.
+// it is the game's disc, saves it (in the file and the record). Returns the line the screen shows.
 std::string remember_iso_path(DiscChoice& choice, kelprun::Runtime& runtime, const std::filesystem::path& image,
-                              const std::filesystem::path& settings_file, const std::filesystem::path& program_folder);
+                              SettingsState& settings, const std::filesystem::path& program_folder);
 
 }  // namespace talvok

@@ -45,8 +45,9 @@ kelprun::i64 frame_period_ns(int speed);
 // Waits until the frame is due. With `wait` the wait sleeps to 2 ms before the time and
 // yields for the rest; without it sleeps to the time (the picture was already shown). A frame
 // due in the past is not waited for; one more than 100 ms late, or one whose virtual time lies
-// before the base (a restored snapshot), restarts the base at the current time. A speed of 0 or
-// below paces at normal speed, reported once on `log`.
+// before the base (a restored snapshot), restarts the base at the current time. Only a late
+// frame that was waited for counts in `clock_restarts`. A speed of 0 or below paces at normal
+// speed, reported once on `log`.
 void pace_frame(PacingBase& base, PaceContext& frame, int speed, bool wait, PaceClock& clock, std::ostream& log);
 
 }  // namespace talvok

@@ -12,6 +12,19 @@
 // (TALVOK_MENU_SHOT_DIR), and the picture filters applied to screenshots.
 namespace talvok {
 
+// A folder shots are written into, asked for by path. It is made with its parents when the run
+// starts; the first failure to make it or to write into it is said once on the log it was made
+// with, and the shots go on (a later one may succeed).
+struct ShotFolder {
+  std::filesystem::path path;  // empty: the current folder
+  std::ostream* log = nullptr;
+  bool failure_said = false;
+};
+ShotFolder make_shot_folder(const std::filesystem::path& path, std::ostream& log);
+// The picture as a 24-bit PNG named `name` in the folder; false when it was not written.
+bool write_shot(ShotFolder& folder, const std::string& name, const std::vector<kelprun::u8>& rgb, int width,
+                int height);
+
 // Every `every`-th GPU frame from `first` to `last` is written into `folder`.
 struct PresentShots {
   std::filesystem::path folder;

@@ -13,7 +13,7 @@
 #include "talvok/host/frame_pacer.h"
 #include "talvok/host/host_shots.h"
 #include "talvok/host/present_handoff.h"
-#include "talvok/host/settings_state.h"
+#include "talvok/settings/settings_state.h"
 #include "talvok/host/sixty_fps_fallback.h"
 #include "talvok/platform/host_window.h"
 
@@ -51,6 +51,7 @@ struct HostState {
   PacingBase pacing;
   bool pacing_enabled = true;
   SixtyFpsFallback sixty_fps;
+  bool sixty_fps_held = false;  // developer mode with TALVOK_DEV_TWEEN_HOLD=0: never fall back
   kelprun::u64 inbetween_shown = 0;
   bool inbetween_last = false;
   std::deque<kelprun::i64> present_times;
@@ -76,9 +77,10 @@ struct HostState {
   kelprun::u64 fullscreen_switches = 0;
 
   std::string base_title = "TalvokNative";
-  std::string menu_shot_dir;
+  ShotFolder menu_shot_folder;  // no menu shots without a path
   int menu_shots = 0;
   std::optional<PresentShots> present_shots;
+  ShotFolder present_shot_folder;
   bool shot_raw = false;  // screenshots keep the unfiltered picture
 
   // The settings pages count these; the exit report prints them.
@@ -96,6 +98,8 @@ struct HostWindowEnvironment {
   std::optional<std::string> menu_shot_dir;  // TALVOK_MENU_SHOT_DIR
   std::optional<std::string> present_shots;  // TALVOK_PRESENT_SHOTS
   std::optional<std::string> shot_raw;       // TALVOK_SHOT_RAW
+  std::optional<std::string> developer;      // TALVOK_DEV
+  std::optional<std::string> tween_hold;     // TALVOK_DEV_TWEEN_HOLD
 };
 HostWindowEnvironment host_window_environment();
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "kelprun/types.h"
-#include "talvok/host/settings.h"
+#include "talvok/settings/settings.h"
 
 namespace talvok {
 

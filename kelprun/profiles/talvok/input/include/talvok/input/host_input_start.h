@@ -14,11 +14,12 @@ struct HostInputEnvironment {
   std::optional<std::string> key_script;   // TALVOK_KEY_SCRIPT
   std::optional<std::string> keyboard;     // TALVOK_KEYBOARD
   std::optional<std::string> developer;    // TALVOK_DEV
+  std::optional<std::string> post_match;   // TALVOK_DEV_POST_MATCH
 };
 HostInputEnvironment host_input_environment();
 
 // Before the window: a fresh host input, the host controller from TALVOK_CONTROLLER, the
-// pad script, and the menu script with an empty menu-key queue.
+// pad script, the menu script with an empty menu-key queue and the post-match choices.
 void init_host_input(const HostInputEnvironment& environment);
 
 // Once the window exists: the controller library (through `start_pads`) unless the host

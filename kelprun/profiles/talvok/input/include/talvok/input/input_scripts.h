@@ -55,7 +55,6 @@ struct InputScripts {
   std::vector<MenuScriptEntry> menu;
   std::vector<InputScriptEntry> input;
   std::deque<kelprun::i32> menu_key_queue;  // taken from its head by the host's screens
-  bool post_match_read = false;
   std::vector<kelprun::i32> post_match;  // 0 rematch, 1 select, 2 room, 3 leave
   std::size_t post_match_position = 0;
 };
@@ -77,7 +76,10 @@ kelprun::i32 parse_script_key(std::string_view name);
 void run_menu_script(kelprun::u64 offset_ms, kelprun::u64 now_ms);
 std::deque<kelprun::i32>& menu_key_queue();
 
-// The next TALVOK_DEV_POST_MATCH choice (read at the first call), -1 when none is left.
+// The post-match choices (TALVOK_DEV_POST_MATCH): comma-separated rematch, select, room or
+// leave; other words are skipped. Replaces the earlier list.
+void parse_post_match_script(const char* text);
+// The next post-match choice, -1 when none is left.
 kelprun::i32 next_post_match_choice();
 
 // Whether a key-script entry holds `key` down at `now_ms`.

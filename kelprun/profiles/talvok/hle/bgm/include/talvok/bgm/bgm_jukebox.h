@@ -57,6 +57,7 @@ struct BgmJukebox {
   kelprun::u64 crossfades = 0;
   bool dumping = false;
   std::optional<std::ofstream> dump_file;
+  bool sound_off = false;  // TALVOK_AUDIO=0: the online screens play no music
   kelprun::i32 last_logged_left = -1, last_logged_right = -1;
   bool last_logged_silent = true;
   kelprun::u64 replaced_count = 0;

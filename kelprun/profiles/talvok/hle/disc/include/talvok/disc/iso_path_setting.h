@@ -1,13 +1,13 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace talvok {
 
-// The image named by the last "iso_path=" line of the settings file; a relative value is taken
-// from the base folder. Empty when there is no such line or the settings path is empty.
-std::filesystem::path load_iso_path(const std::filesystem::path& settings_file,
-                                    const std::filesystem::path& base_folder);
+// The image a remembered "iso_path=" value names; a relative value is taken from the base
+// folder. Empty for an empty value.
+std::filesystem::path iso_path_from_setting(std::string_view value, const std::filesystem::path& base_folder);
 
 // Rewrites the settings file with every other line kept in order and the image's
 // "iso_path=" line last. The file is replaced whole (never left half written); false when the

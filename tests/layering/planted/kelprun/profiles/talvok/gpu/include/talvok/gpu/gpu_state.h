@@ -1,3 +1,3 @@
 #pragma once
-#include "talvok/host/settings_state.h"
+#include "talvok/settings/settings_state.h"
 #include "talvok/host/host_state.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "kelprun/types.h"
-#include "talvok/host/settings_state.h"
+#include "talvok/settings/settings_state.h"
 
 namespace talvok {
 

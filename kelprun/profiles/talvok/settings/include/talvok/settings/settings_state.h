@@ -4,7 +4,7 @@
 #include <string>
 
 #include "kelprun/types.h"
-#include "talvok/host/settings.h"
+#include "talvok/settings/settings.h"
 
 namespace kelprun {
 class Runtime;
@@ -22,6 +22,7 @@ struct SettingsState {
   std::string iso_path;                // the remembered "iso_path=" text, written back as it is
   bool vulkan_draws_3d = false;        // set when the Vulkan renderer runs its 3D path
   std::string source = "defaults";     // where the display settings came from
+  std::string start_warnings;          // the environment's refused values, printed with the source
   kelprun::u64 texture_filter_changes = 0;
   // The renderer's steps that a settings change calls (the GPU layer fills them at start-up;
   // unset: nothing is drawn yet). flush_draws draws the frame's pending draws; rebuild_surfaces,

@@ -1,9 +1,9 @@
-#include "talvok/host/settings_apply.h"
+#include "talvok/settings/settings_apply.h"
 
-#include <algorithm>
 #include <iostream>
 
-#include "talvok/host/settings_file.h"
+#include "talvok/settings/settings_file.h"
+#include "talvok/settings/settings_rules.h"
 
 namespace talvok {
 namespace {
@@ -30,13 +30,13 @@ void apply_all(Settings& live, const Settings& record, int renderer, int frame_r
   live.frame_rate = frame_rate;
   live.skip_intro = record.skip_intro;
   live.frame_meter = record.frame_meter;
-  live.rounds_to_win = std::clamp(record.rounds_to_win, 0, 5);
+  live.rounds_to_win = normal_rounds_to_win(record.rounds_to_win);
   live.offline_set_format = normal_offline_set_format(record.offline_set_format);
-  live.cpu_difficulty = std::clamp(record.cpu_difficulty, 0, 6);
+  live.cpu_difficulty = normal_cpu_difficulty(record.cpu_difficulty);
   live.ghost_sparring = record.ghost_sparring;
   live.bgm_pack = record.bgm_pack;
   live.bgm_battle = record.bgm_battle;
-  live.bgm_volume = std::clamp(record.bgm_volume, 0, 150);
+  live.bgm_volume = normal_bgm_volume(record.bgm_volume);
   live.bgm_final_round = record.bgm_final_round;
   live.input_display = record.input_display;
   live.button_icons = record.button_icons;
@@ -86,13 +86,11 @@ bool bindings_differ(const SettingsState& state, const Settings& record) {
          live.macro_pad != record.macro_pad;
 }
 
-int max_render_scale(const SettingsState& state) { return state.vulkan_draws_3d ? 8 : 3; }
-
 ApplyOutcome apply_settings(kelprun::Runtime& runtime, SettingsState& state, const Settings& record) {
-  const int scale = std::clamp(record.render_scale, 1, max_render_scale(state));
-  const int filter = std::clamp(record.texture_filter, 0, 2);
-  const int renderer = record.renderer == 1 ? 1 : 0;
-  const int frame_rate = record.frame_rate == 60 ? 60 : 30;
+  const int scale = drawable_render_scale(record.render_scale, state.vulkan_draws_3d);
+  const int filter = normal_texture_filter(record.texture_filter);
+  const int renderer = normal_renderer(record.renderer);
+  const int frame_rate = normal_frame_rate(record.frame_rate);
   const bool differs = others_differ(state.live, record, renderer, frame_rate) || bindings_differ(state, record);
   const bool surfaces_change = scale != state.live.render_scale || filter != state.live.texture_filter;
 

@@ -48,15 +48,4 @@ struct Settings {
   bool operator==(const Settings&) const = default;
 };
 
-// An offline set length: 2, 3, 5 or 10 games, anything else 0 (no sets).
-inline int normal_offline_set_format(int value) {
-  return (value == 2 || value == 3 || value == 5 || value == 10) ? value : 0;
-}
-
-// A texture upscale factor: below 2 gives 0 (off), 2 or 3 give 2, 4 or more give 4.
-inline int normal_texture_upscale(int value) {
-  if (value < 2) return 0;
-  return value >= 4 ? 4 : 2;
-}
-
 }  // namespace talvok

@@ -1,4 +1,4 @@
-#include "talvok/host/settings_start.h"
+#include "talvok/settings/settings_start.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,11 @@ class StartSettings : public ::testing::Test {
   static void clear() {
     for (const char* name : kVariables) unsetenv(name);
   }
+  // The load and the line the renderer's start prints after it.
   std::string load(SettingsState& state) {
     testing::internal::CaptureStdout();
     load_start_settings(state);
+    print_start_settings(state);
     return testing::internal::GetCapturedStdout();
   }
   test_support::TempDir dir_;

@@ -1,4 +1,4 @@
-#include "talvok/host/settings_file.h"
+#include "talvok/settings/settings_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "talvok/host/settings_file.h"
+#include "talvok/settings/settings_file.h"
 
 #include <algorithm>
 #include <fstream>
@@ -8,6 +8,7 @@
 #include "kelprun/atomic_file.h"
 #include "kelprun/format.h"
 #include "kelprun/saturating_numbers.h"
+#include "talvok/settings/settings_rules.h"
 
 namespace talvok {
 namespace {
@@ -44,7 +45,7 @@ constexpr KeyRule kRules[] = {
     {"render_scale",
      [](Settings& s, SettingsState&, std::string_view v) {
        const int scale = read_decimal(v);
-       if (scale >= 1 && scale <= 8) s.render_scale = scale;
+       if (render_scale_in_range(scale)) s.render_scale = scale;
      }},
     {"texture_filter",
      [](Settings& s, SettingsState&, std::string_view v) { s.texture_filter = texture_filter_from_name(v, s.texture_filter); }},
@@ -56,11 +57,11 @@ constexpr KeyRule kRules[] = {
     {"skip_intro", [](Settings& s, SettingsState&, std::string_view v) { s.skip_intro = is_one(v); }},
     {"frame_meter", [](Settings& s, SettingsState&, std::string_view v) { s.frame_meter = is_one(v); }},
     {"rounds_to_win",
-     [](Settings& s, SettingsState&, std::string_view v) { s.rounds_to_win = std::clamp(read_decimal(v), 0, 5); }},
+     [](Settings& s, SettingsState&, std::string_view v) { s.rounds_to_win = normal_rounds_to_win(read_decimal(v)); }},
     {"offline_set_format",
      [](Settings& s, SettingsState&, std::string_view v) { s.offline_set_format = normal_offline_set_format(read_decimal(v)); }},
     {"cpu_difficulty",
-     [](Settings& s, SettingsState&, std::string_view v) { s.cpu_difficulty = std::clamp(read_decimal(v), 0, 6); }},
+     [](Settings& s, SettingsState&, std::string_view v) { s.cpu_difficulty = normal_cpu_difficulty(read_decimal(v)); }},
     {"ghost_sparring", [](Settings& s, SettingsState&, std::string_view v) { s.ghost_sparring = is_one(v); }},
     {"graphics", [](Settings& s, SettingsState&, std::string_view v) { s.graphics = is_one(v); }},
     {"graphics_occlusion", [](Settings& s, SettingsState&, std::string_view v) { s.graphics_occlusion = is_one(v); }},
@@ -71,7 +72,7 @@ constexpr KeyRule kRules[] = {
     {"bgm_pack", [](Settings& s, SettingsState&, std::string_view v) { s.bgm_pack = std::string(v); }},
     {"bgm_battle",
      [](Settings& s, SettingsState&, std::string_view v) { s.bgm_battle = v == "shuffle" ? 1 : v == "original" ? 2 : 0; }},
-    {"bgm_volume", [](Settings& s, SettingsState&, std::string_view v) { s.bgm_volume = std::clamp(read_decimal(v), 0, 150); }},
+    {"bgm_volume", [](Settings& s, SettingsState&, std::string_view v) { s.bgm_volume = normal_bgm_volume(read_decimal(v)); }},
     {"bgm_final_round", [](Settings& s, SettingsState&, std::string_view v) { s.bgm_final_round = is_not_zero(v); }},
     {"input_display", [](Settings& s, SettingsState&, std::string_view v) { s.input_display = is_one(v); }},
     {"button_icons",
@@ -137,7 +138,7 @@ void write_decimal_words(std::string& out, std::string_view key, const std::arra
 }  // namespace
 
 void read_clamped_percent(std::string_view line_key, std::string_view value, std::string_view name, int& out) {
-  if (line_key == name) out = std::clamp(read_decimal(value), 0, 100);
+  if (line_key == name) out = normal_percent(read_decimal(value));
 }
 
 void write_hex_array(std::string& out, std::string_view name, const std::array<u32, 8>& words) {
@@ -203,7 +204,7 @@ std::string settings_text(const SettingsState& state) {
   write_number(out, "bgm_volume", s.bgm_volume);
   write_number(out, "bgm_final_round", s.bgm_final_round);
   write_number(out, "input_display", s.input_display);
-  write_line(out, "button_icons", kIconNames[std::clamp(s.button_icons, 0, 3)]);
+  write_line(out, "button_icons", kIconNames[normal_button_icons(s.button_icons)]);
   write_hex_array(out, "bind_keys", s.bind_keys);
   write_hex_array(out, "bind_pad", s.bind_pad);
   write_decimal_words(out, "macro_keys", s.macro_keys);

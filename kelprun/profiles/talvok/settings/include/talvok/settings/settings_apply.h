@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "talvok/host/settings_state.h"
+#include "talvok/settings/settings_state.h"
 
 namespace talvok {
 
@@ -18,9 +18,6 @@ Settings current_settings(const SettingsState& state);
 
 // True when the record's button icons, key or pad bindings or macros differ from the live ones.
 bool bindings_differ(const SettingsState& state, const Settings& record);
-
-// The highest render scale a menu may choose: 8 with the Vulkan renderer drawing 3D, else 3.
-int max_render_scale(const SettingsState& state);
 
 enum class ApplyOutcome {
   kUnchanged,   // nothing differed; nothing was saved

@@ -1,4 +1,4 @@
-#include "talvok/host/settings_apply.h"
+#include "talvok/settings/settings_apply.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "kelprun/runtime.h"
 #include "support/temp_dir.h"
-#include "talvok/host/settings_file.h"
+#include "talvok/settings/settings_file.h"
 
 namespace talvok {
 namespace {

@@ -1,0 +1,33 @@
+# Sourced by the CI scripts: `phase <name> <command...>` runs the command, prints how long it
+# took in wall time (also in phase_seconds) and in processor time of the commands it ran (on a
+# shared machine the second over the core count estimates the wall time on idle cores), and
+# keeps both for `print_phase_times` at the end.
+phase_rows=()
+phase_seconds=0
+phase_times_file=$(mktemp)
+trap 'rm -f "$phase_times_file"' EXIT
+# Processor seconds (user + system) of this shell's finished child processes so far, in
+# phase_cpu. `times` runs in this shell (not a subshell) to see its children.
+children_cpu_seconds() {
+  times >"$phase_times_file"
+  phase_cpu=$(tail -n 1 "$phase_times_file" | awk '{ total = 0
+    for (i = 1; i <= NF; ++i) { split($i, part, "m"); total += part[1] * 60 + part[2] }
+    printf "%d\n", total }')
+}
+phase() {
+  local name=$1
+  shift
+  local start=$SECONDS cpu_start
+  children_cpu_seconds
+  cpu_start=$phase_cpu
+  "$@"
+  children_cpu_seconds
+  local took=$((SECONDS - start)) cpu=$((phase_cpu - cpu_start))
+  phase_seconds=$took
+  echo "== phase $name: ${took} s wall, ${cpu} s processor"
+  phase_rows+=("$(printf '%-16s %6d s wall %7d s processor' "$name" "$took" "$cpu")")
+}
+print_phase_times() {
+  echo "== wall and processor time of each phase (load average now: $(cut -d' ' -f1-3 /proc/loadavg))"
+  printf '%s\n' "${phase_rows[@]}"
+}
