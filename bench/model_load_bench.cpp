@@ -1,13 +1,18 @@
 // The image loader recompiled: ImgLoad (and the release after it) of 256 x 256 pictures in
 // three formats (each load gives every block back), items = pixels, so items per second read as pixels per second; beside it a
-// host memcpy of the same 32-bit pixels.
+// host memcpy of the same 32-bit pixels. The model loader recompiled on a fighter-sized model:
+// GmoLoad with GmoPrepare (4|2|8), and GmoClone (0x11) as the resource cache makes copies.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "gmo_guest.h"
 #include "image_guest.h"
 #include "talvok/asset_writer/bmp_writer.h"
+#include "talvok/asset_writer/gim_writer.h"
+#include "talvok/asset_writer/gmo_model_builder.h"
 #include "talvok/asset_writer/pixel_encoder.h"
 #include "talvok/asset_writer/tga_writer.h"
 #include "talvok/asset_writer/tim2_writer.h"
@@ -79,5 +84,85 @@ void BM_MemcpyPixels(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kPixels);
 }
 BENCHMARK(BM_MemcpyPixels)->Unit(benchmark::kMicrosecond);
+
+// 60 bones, 20 parts of 400 vertices (8,000), 10 materials, 4 embedded 256 x 256 8-bit GIMs.
+std::vector<u8> fighter() {
+  aw::GmoModelSpec model;
+  for (u32 i = 0; i < 60; ++i) {
+    aw::GmoBoneSpec bone;
+    if (i > 0) bone.parent = (i - 1) / 2;
+    bone.translation = aw::Vec3{0, 1, 0};
+    bone.quaternion = aw::Vec4{0, 0, 0, 1};
+    bone.scale = aw::Vec3{1, 1, 1};
+    if (i < 20) bone.draw_parts = {i};
+    if (i % 3 == 0) bone.blend_bones = {i, (i + 1) % 60, (i + 2) % 60, (i + 3) % 60};
+    model.bones.push_back(bone);
+  }
+  constexpr u32 kVertexBytes = 24;  // weights, uv, normal and position
+  for (u32 i = 0; i < 20; ++i) {
+    aw::GmoPartSpec part;
+    part.name = "part" + std::to_string(i);
+    part.arrays = {{kVertexBytes << 24 | 0x011C3, std::vector<u8>(400 * kVertexBytes, static_cast<u8>(i))}};
+    aw::GmoMeshSpec mesh;
+    mesh.material = i % 10;
+    mesh.blend_subset = {i, (i + 1) % 60, (i + 2) % 60, (i + 3) % 60};
+    mesh.draws = {{aw::kGmoDrawArrays, 0, 0x103, 3, 1, std::vector<u16>(400, 0)}};
+    part.meshes = {mesh};
+    model.parts.push_back(part);
+  }
+  for (u32 i = 0; i < 10; ++i) {
+    aw::GmoMaterialSpec material;
+    material.diffuse = aw::GmoColour{aw::Vec4{1, 1, 1, 1}, 0};
+    aw::GmoLayerSpec layer;
+    layer.texture = i % 4;
+    material.layers = {layer};
+    model.materials.push_back(material);
+  }
+  for (u32 i = 0; i < 4; ++i) {
+    aw::GimPlane image;
+    image.format = 5;
+    image.width = kSide;
+    image.height = kSide;
+    image.pixels = {std::vector<u8>(aw::gim_level_bytes(image, 0), static_cast<u8>(i))};
+    aw::GimPlane palette;
+    palette.format = 3;
+    palette.width = 256;
+    palette.pixels = {std::vector<u8>(aw::gim_level_bytes(palette, 0), 0x80)};
+    model.textures.push_back({"skin" + std::to_string(i) + ".gim", aw::write_gim({{image, palette, {}}})});
+  }
+  return aw::write_gmo_model(model);
+}
+
+void BM_GmoLoadPrepare(benchmark::State& state) {
+  gmo_test::GmoGuest guest;
+  const std::vector<u8> file = fighter();
+  for (auto _ : state) {
+    const u32 model = guest.load(file);
+    if (model == 0 || guest.prepare(model, 4 | 2 | 8) != 1) {
+      state.SkipWithError("the model did not load and prepare");
+      break;
+    }
+    state.PauseTiming();
+    guest.release(model);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_GmoLoadPrepare)->Unit(benchmark::kMicrosecond);
+
+void BM_GmoClone(benchmark::State& state) {
+  gmo_test::GmoGuest guest;
+  const u32 model = guest.load(fighter());
+  for (auto _ : state) {
+    const u32 copy = guest.clone(model, 0x11);
+    if (copy == 0) {
+      state.SkipWithError("the model did not clone");
+      break;
+    }
+    state.PauseTiming();
+    guest.release(copy);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_GmoClone)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/base/sys_work.h"
 #include "effects/effect_system.h"
 #include "network/save_dialog.h"
+#include "render3d/gmo/gmo_model.h"
 #include "render3d/image/img_texture.h"
 #include "sdk/fatal.h"
 #include "sdk/gu.h"
@@ -171,6 +172,10 @@ void SysRenderInit(int) {
   ImgSetAllocators(SysAllocMain, SysFreeMain);
   ImgSetAllocator(SysAllocMainAligned, SysFreeMain);
   ImgSetVideoAllocator(SysVramAlloc, SysVramFree);
+  // Models: records on the main heap, part copies aligned on it, prepared parts in video memory.
+  GmoSetAllocator(SysAllocMain, SysFreeMain);
+  GmoSetListAllocator(SysAllocMainAligned, SysFreeMain);
+  GmoSetVideoAllocator(SysVramAlloc, SysVramFree);
 }
 
 void SysQueryFrameBuffer(void) {

@@ -1,0 +1,57 @@
+// The recompiled model library on fuzzed files: load, prepare, clone, unprepare and release.
+// A finding: a stopped run (dispatch cap, memory error), a broken heap, a block not given back
+// or a heap left with more blocks.
+#include <cstdlib>
+#include <exception>
+
+#include "gmo_guest.h"
+
+using gmo_test::GmoGuest;
+using kelprun::u32;
+using kelprun::u8;
+
+namespace {
+
+// Small enough that clearing it on every input stays cheap; larger models are refused for
+// want of memory, which the run checks too.
+constexpr u32 kHeapBytes = 512u << 10;
+// Clone flags the control byte picks from: shared, animated-only, the resource cache's copy,
+// and everything copied.
+constexpr u32 kCloneFlags[] = {0, 2, 0x11, 0xF13};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
+  static GmoGuest guest;
+  if (size < 2 || size > 0x200000) return 0;
+  const u8 control = data[0];
+  const std::vector<u8> file(data + 1, data + size);
+  try {
+    guest.reset(kHeapBytes);
+    const u32 heap = guest.heap_used();
+    const u32 model = guest.load(file, control & 1);
+    if (model != 0) {
+      const u32 prepare = (control & 0x2 ? 4u : 0u) | (control & 0x4 ? 2u : 0u) | (control & 0x8 ? 8u : 0u);
+      guest.prepare(model, prepare);
+      const u32 clone = guest.clone(model, kCloneFlags[control >> 4 & 3]);
+      if (clone != 0) guest.prepare(clone, prepare);
+      guest.unprepare(model, prepare);
+      guest.heap_check();
+      if ((control & 0x40) != 0) {
+        guest.release(model);
+        if (clone != 0) guest.release(clone);
+      } else {
+        if (clone != 0) guest.release(clone);
+        guest.release(model);
+      }
+    }
+    for (u32 slot = 0; slot < GmoGuest::kSlots; ++slot) {
+      if (guest.slot_blocks(slot) != 0) std::abort();
+    }
+    if (guest.heap_used() != heap) std::abort();
+    guest.heap_check();
+  } catch (const std::exception&) {
+    std::abort();
+  }
+  return 0;
+}

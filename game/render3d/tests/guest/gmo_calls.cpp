@@ -1,0 +1,92 @@
+// Guest entry points that the model tests and fuzzer call one at a time: the model library
+// over a fresh heap with a counting allocator per slot (the image slots count alongside).
+#include "core/base/heap.h"
+#include "guest_test.h"
+#include "render3d/gmo/gmo_model.h"
+
+extern "C" {
+uint8_t gmo_arena[8u << 20] __attribute__((aligned(64)));
+}
+
+namespace {
+
+// Live blocks of each model slot, then of each image slot.
+int32_t SlotBlocks[6];
+
+template <int Slot>
+void* counted_alloc(uint32_t size) {
+  void* block = Slot == 1 || Slot == 4 ? HeapAllocAligned(&MainHeap, size) : HeapAlloc(&MainHeap, size);
+  if (block != nullptr) ++SlotBlocks[Slot];
+  return block;
+}
+
+template <int Slot>
+void counted_free(void* block) {
+  --SlotBlocks[Slot];
+  HeapFree(&MainHeap, block);
+}
+
+}  // namespace
+
+extern "C" {
+
+// A fresh heap of `bytes` with the counting slots; the heap's used blocks.
+uint32_t gmo_setup(uint32_t bytes) {
+  HeapInit(&MainHeap, gmo_arena, bytes - 16);
+  for (int32_t& count : SlotBlocks) count = 0;
+  GmoSetAllocator(counted_alloc<0>, counted_free<0>);
+  GmoSetListAllocator(counted_alloc<1>, counted_free<1>);
+  GmoSetVideoAllocator(counted_alloc<2>, counted_free<2>);
+  ImgSetAllocators(counted_alloc<3>, counted_free<3>);
+  ImgSetAllocator(counted_alloc<4>, counted_free<4>);
+  ImgSetVideoAllocator(counted_alloc<5>, counted_free<5>);
+  return HeapUsedBlocks(&MainHeap);
+}
+
+int32_t gmo_slot_blocks(uint32_t slot) { return slot < 6 ? SlotBlocks[slot] : -1; }
+uint32_t gmo_heap_used(void) { return HeapUsedBlocks(&MainHeap); }
+// Stops the module when the heap's block chain is broken; 1 otherwise.
+int32_t gmo_heap_check(void) {
+  HeapCheck(&MainHeap);
+  return 1;
+}
+
+// A new model loaded from the data; null when the object or the load failed.
+GmoModel* gmo_load(const void* data, uint32_t size, int32_t n) {
+  GmoModel* model = GmoCreate(nullptr);
+  if (model == nullptr) return nullptr;
+  if (GmoLoad(model, data, size, n) == 1) return model;
+  GmoRelease(model);
+  return nullptr;
+}
+
+GmoModel* gmo_create(const void* chunk) { return GmoCreate(chunk); }
+GmoModel* gmo_clone(GmoModel* model, uint32_t flags) { return GmoClone(model, flags); }
+int32_t gmo_prepare(GmoModel* model, uint32_t flags) { return GmoPrepare(model, flags); }
+void gmo_unprepare(GmoModel* model, uint32_t flags) { GmoUnprepare(model, flags); }
+void gmo_release(GmoModel* model) { GmoRelease(model); }
+const void* gmo_find_model(const void* data, uint32_t size, int32_t n) { return GmoFindModelChunk(data, size, n); }
+const void* gmo_find_child(const void* chunk, int32_t type, int32_t n) { return GmoChunkFindChild(chunk, type, n); }
+int32_t gmo_count_children(const void* chunk, int32_t type) { return GmoChunkCountChildren(chunk, type); }
+
+// The records' sizes, so that the host's mirrors of them are checked against the guest's.
+uint32_t gmo_record_size(uint32_t kind) {
+  const uint32_t sizes[] = {sizeof(GmoModel), sizeof(GmoBone), sizeof(GmoPart), sizeof(GmoMesh),
+                            sizeof(GmoMaterial), sizeof(GmoLayer), sizeof(GmoTexture), sizeof(GmoMotion)};
+  return kind < 8 ? sizes[kind] : 0;
+}
+
+// The entries' addresses: the link keeps what the program's start reaches.
+void test_main(void) {
+  const void* const entries[] = {
+      reinterpret_cast<const void*>(gmo_setup),          reinterpret_cast<const void*>(gmo_slot_blocks),
+      reinterpret_cast<const void*>(gmo_heap_used),      reinterpret_cast<const void*>(gmo_heap_check),
+      reinterpret_cast<const void*>(gmo_load),           reinterpret_cast<const void*>(gmo_create),
+      reinterpret_cast<const void*>(gmo_release),        reinterpret_cast<const void*>(gmo_find_model),
+      reinterpret_cast<const void*>(gmo_find_child),     reinterpret_cast<const void*>(gmo_count_children),
+      reinterpret_cast<const void*>(gmo_record_size),    reinterpret_cast<const void*>(gmo_clone),
+      reinterpret_cast<const void*>(gmo_prepare),        reinterpret_cast<const void*>(gmo_unprepare)};
+  for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
+}
+
+}
