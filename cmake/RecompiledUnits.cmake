@@ -63,5 +63,12 @@ function(kelprun_add_recompiled_library target)
   target_include_directories(${target} PUBLIC ${folder})
   # Guest arithmetic stays exact: no contraction into fused operations, no fast-math.
   # Warnings are the generator's business, not the build's.
-  target_compile_options(${target} PRIVATE -O2 -g0 -ffp-contract=off -fno-fast-math -w)
+  # In fuzz builds the units take -O1: clang's address sanitizer at -O2 spends many minutes on
+  # the largest generated functions, and the fuzzers need the checks more than the speed.
+  if(KELPRUN_FUZZ)
+    set(unit_optimisation -O1)
+  else()
+    set(unit_optimisation -O2)
+  endif()
+  target_compile_options(${target} PRIVATE ${unit_optimisation} -g0 -ffp-contract=off -fno-fast-math -w)
 endfunction()
