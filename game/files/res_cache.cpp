@@ -3,6 +3,8 @@
 #include "core/base/pin.h"
 #include "core/platform/platform.h"
 #include "files/file_access.h"
+#include "files/res_model.h"
+#include "render3d/gmo/gmo_model.h"
 #include "sdk/fatal.h"
 #include "sdk/string.h"
 
@@ -101,7 +103,9 @@ ResEntry* find_entry(const char* path) {
   return nullptr;
 }
 
-ResEntry* new_entry(const char* path, uint32_t flags) {
+}  // namespace
+
+ResEntry* res_new_entry(const char* path, uint32_t flags) {
   ResEntry* entry = GameResources.pool != nullptr
                         ? static_cast<ResEntry*>(ItemPoolGet(GameResources.pool))
                         : nullptr;
@@ -117,6 +121,8 @@ ResEntry* new_entry(const char* path, uint32_t flags) {
   return entry;
 }
 
+namespace {
+
 uint32_t first_type(uint32_t flags, const uint32_t* order, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) {
     if ((flags & order[i]) != 0) return order[i];
@@ -124,35 +130,38 @@ uint32_t first_type(uint32_t flags, const uint32_t* order, uint32_t count) {
   return 0;
 }
 
-// Models, texture dictionaries, motion banks and particle sets come with the model runtime,
-// the texture dictionaries and the motion player: until then they load nothing.
+// Texture dictionaries, motion banks and particle sets come with the texture dictionaries and
+// the motion player: until then they load nothing.
 ResEntry* load(const char* path, uint32_t flags) {
   const uint32_t type = first_type(flags, kLoadOrder, sizeof kLoadOrder / sizeof kLoadOrder[0]);
-  if (type == 0 || type == kResFindOnly || type == kResModel || type == kResTexDict ||
-      type == kResMotion || type == kResParticles) {
+  if (type == kResModel) return res_load_model(path, flags);
+  if (type == 0 || type == kResFindOnly || type == kResTexDict || type == kResMotion ||
+      type == kResParticles) {
     return nullptr;
   }
   void* data = ResLoadFile(path, flags & kResPassOn);
   if (data == nullptr) return nullptr;
-  ResEntry* entry = new_entry(path, flags);
+  ResEntry* entry = res_new_entry(path, flags);
   entry->data = data;
   if ((type & kSizedTypes) != 0) entry->size = FileLastSize();
   return entry;
 }
 
-void free_data(uint32_t flags, void* data) {
+void free_data(uint32_t flags, void* data, void* file) {
   constexpr uint32_t kReleaseOrder[] = {kResModel, kResFindOnly, kResBam, kResTexDict,
                                         kResMotion, kResParticles, kResScript, 0x100,
                                         kResTuv, 0x400, 0xF7800};
   const uint32_t type =
       first_type(flags, kReleaseOrder, sizeof kReleaseOrder / sizeof kReleaseOrder[0]);
+  if (type == kResModel) {
+    // The file the model was built from goes with it (a copy's entry has none).
+    GmoRelease(static_cast<GmoModel*>(data));
+    if (file != nullptr) res_free_file(flags, file);
+    return;
+  }
   if (type == 0 || (type & kFreesNothing) != 0 || data == nullptr) return;
   if ((type & (kFileImageTypes | kResMotion)) == 0) return;
-  if ((flags & kResVram) != 0) {
-    SysVramFree(data);
-  } else {
-    HeapFree(&MainHeap, data);
-  }
+  res_free_file(flags, data);
 }
 
 bool matches(const ResEntry* entry, uint32_t mask, uint32_t exclude, int32_t group) {
@@ -180,8 +189,8 @@ ResEntry* find_resource(const char* name, uint32_t flags) {
   build_path(path, name, flags);
   if ((flags & kResNoLookup) == 0) {
     ResEntry* hit = find_entry(path);
-    // A model hit hands out a copy of the cached model, which the model runtime makes.
-    if (hit != nullptr) return (flags & kResModel) != 0 ? nullptr : hit;
+    // A cached model is never handed out itself: each request gets its own copy.
+    if (hit != nullptr) return ((flags | hit->flags) & kResModel) != 0 ? res_copy_model(hit, path, flags) : hit;
   }
   if ((flags & kResTypeBits) == 0) flags |= type_from_name(name);
   return load(path, flags);
@@ -207,8 +216,9 @@ void ResRelease(ResEntry* entry) {
   entry->flags = 0;
   entry->group = -1;
   entry->name[0] = '\0';
-  free_data(flags, entry->data);
+  free_data(flags, entry->data, entry->file);
   entry->data = nullptr;
+  entry->file = nullptr;
   ListUnlink(&entry->link);
   ItemPoolPut(GameResources.pool, entry);
 }

@@ -157,14 +157,6 @@ namespace {
 constexpr uint32_t kResourceNameOffset = 16;
 constexpr uint32_t kResourceNameBytes = 32;
 
-bool contains(const char* name, const char* text) {
-  const size_t length = strlen(text);
-  for (const char* at = name; *at != '\0'; ++at) {
-    if (strncmp(at, text, length) == 0) return true;
-  }
-  return length == 0;
-}
-
 const char* script_name(const TaskHeader* header) {
   const auto* context = static_cast<const SeqContext*>(header->context);
   if (context == nullptr || context->program_base == nullptr) return nullptr;
@@ -182,7 +174,7 @@ void* TaskFindScript(const char* text) {
   for (TaskHeader* header = TaskRing[0].next; header != &TaskRing[0]; header = header->next) {
     if (header->handler == nullptr || (header->kind != 1 && header->kind != 2)) continue;
     const char* name = script_name(header);
-    if (name != nullptr && contains(name, text)) return work_of(header);
+    if (name != nullptr && strstr(name, text) != nullptr) return work_of(header);
   }
   return nullptr;
 }

@@ -15,6 +15,7 @@
 #include "talvok/disc/fpk.h"
 #include "talvok/disc_writer/fpk_writer.h"
 #include "talvok/disc_writer/sector_list.h"
+#include "talvok/asset_writer/gmo_model_builder.h"
 #include "talvok/io/disc_state.h"
 #include "talvok/io/io.h"
 #include "talvok/io/umd.h"
@@ -349,6 +350,49 @@ TEST(GameFiles, ResourcesAreTypedCachedAndReleased) {
       0, 1, 2,                    // releases by data need a type bit; by name
       1, 1, 4, 0, 0,              // by group, by type with an exclusion, all; the heap is back
       80, 0,                      // the second chunk's data; a size past the image
+      kEnd};
+  EXPECT_EQ(r.words, expected) << words_text(r.words);
+}
+
+// Two bones and a part with a mesh of one draw.
+std::string small_model() {
+  namespace aw = talvok::asset_writer;
+  aw::GmoModelSpec m;
+  aw::GmoBoneSpec root;
+  root.name = "root";
+  root.draw_parts = {0};
+  aw::GmoBoneSpec child;
+  child.name = "child";
+  child.parent = 0;
+  m.bones = {root, child};
+  aw::GmoPartSpec part;
+  part.name = "body";
+  part.arrays = {{0x0C000000u | 0x11C, std::vector<kelprun::u8>(36, 3)}};
+  aw::GmoMeshSpec mesh;
+  mesh.draws = {{aw::kGmoDrawArrays, 0, 3, 3, 1, {}}};
+  part.meshes = {mesh};
+  m.parts = {part};
+  const std::vector<kelprun::u8> file = aw::write_gmo_model(m);
+  return {file.begin(), file.end()};
+}
+
+TEST(GameFiles, ModelsLoadAtTheHeapTopAndEveryLaterRequestIsACopy) {
+  const std::string model = small_model();
+  const std::vector<FpkMember> members = {
+      {"chr/body.psp.gmo", model}, {"chr/arm.gmo", model}, {"stg/floor.psp.gmo", model},
+      {"bad.psp.gmo", member_bytes(64, 20)}};
+  const FilesRun r = run_case(13, {{"fpack/res.fpk", pack(members)}});
+  ASSERT_EQ(r.run.stop_reason, test_support::kAllThreadsEnded) << r.printed;
+  const std::vector<u32> expected = {
+      0x1, static_cast<u32>((model.size() + 31) / 32 * 32), 1,  // typed by its name, its stored size, on top
+      0xFCFF, 0xFF, kNone, 2,                  // the start-up state, no motion, both bones
+      0x1000001, 1, 1, 1, 1,                   // a copy: its own entry and bones, shared parts
+      0x1, 0x1000001, 1,                       // asked by type: loaded, then a copy
+      0x1, 0xFCFE, 0xFE,                       // "stg" drops bit 0 of both words
+      kNoEntry, 0,                             // not a model: no entry, the file given back
+      5,                                       // three models, two copies
+      3, 1,                                    // the models first, the copies stand alone
+      2, 0,                                    // then the copies; the heap is back
       kEnd};
   EXPECT_EQ(r.words, expected) << words_text(r.words);
 }

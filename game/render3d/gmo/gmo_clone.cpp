@@ -161,6 +161,9 @@ bool fill(GmoModel* copy, GmoModel* source, uint32_t flags) {
       !clone_all(source->motions, copy->motions, source->motion_count, &copy->motion_count, clone_motion, sub)) {
     return false;
   }
+  for (int32_t i = 0; i < copy->bone_count; ++i) {
+    if (copy->bones[i] != source->bones[i]) copy->bones[i]->model = copy;
+  }
   // The extra data: the bytes loading kept, not a size taken from its count word.
   if (source->extra != nullptr) {
     copy->extra = static_cast<uint32_t*>(gmo_alloc(kGmoSlotRecords, source->extra_bytes));

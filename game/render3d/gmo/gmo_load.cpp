@@ -68,7 +68,10 @@ bool append(T** array, int32_t* count, T* object) {
 
 bool apply(GmoModel* model, const GmoChunkView& c) {
   switch (c.type) {
-    case kBone: return append(model->bones, &model->bone_count, gmo_load_bone(c));
+    case kBone:
+      if (!append(model->bones, &model->bone_count, gmo_load_bone(c))) return false;
+      model->bones[model->bone_count - 1]->model = model;
+      return true;
     case kPart: return append(model->parts, &model->part_count, gmo_load_part(c));
     case kMaterial: return append(model->materials, &model->material_count, gmo_load_material(c));
     case kTexture: return append(model->textures, &model->texture_count, gmo_load_texture(c));

@@ -10,6 +10,8 @@
 SDK_EXTERN_C_BEGIN
 
 // The ownership header every model, bone, part, material, texture and motion begins with.
+struct GmoModel;
+
 struct GmoLink {
   GmoLink* owned;  // head of the objects this one owns
   GmoLink* next;   // next in the owner's list
@@ -78,6 +80,9 @@ struct GmoBone {
   float local[16];
   float world[16];
   float pending_scale[3];
+  // The model that loaded the bone, or the one it was copied into. The ownership header
+  // cannot say: a copy is owned by the bone it was copied from.
+  GmoModel* model;
 };
 
 struct GmoMesh {
@@ -224,5 +229,35 @@ GmoModel* GmoClone(GmoModel* model, uint32_t flags);
 // compiled; bit 3: textures copied to video memory. 1 when every step succeeded.
 int GmoPrepare(GmoModel* model, uint32_t flags);
 void GmoUnprepare(GmoModel* model, uint32_t flags);
+
+// Counts and elements (null or 0 outside; an index uses its bits 0-11; null objects give 0,
+// a null material 1 layer).
+int GmoGetBoneCount(const GmoModel* model);
+int GmoGetPartCount(const GmoModel* model);
+int GmoGetMaterialCount(const GmoModel* model);
+int GmoGetTextureCount(const GmoModel* model);
+GmoBone* GmoGetBone(const GmoModel* model, int index);
+GmoPart* GmoGetPart(const GmoModel* model, int index);
+GmoMaterial* GmoGetMaterial(const GmoModel* model, int index);
+GmoTexture* GmoTextureEntry(const GmoModel* model, int index);
+int GmoPartGetMeshCount(const GmoPart* part);
+GmoMesh* GmoPartGetMesh(const GmoPart* part, int index);
+// Vertex-array chunk `index` of the part.
+uint8_t* GmoPartGetArray(const GmoPart* part, int index);
+int GmoMaterialGetLayerCount(const GmoMaterial* material);
+GmoLayer* GmoMaterialGetLayer(const GmoMaterial* material, int index);
+GmoModel* GmoBoneGetModel(const GmoBone* bone);
+int GmoBoneGetParent(const GmoBone* bone);
+// The vertex-offset matrix when the model has one, else null.
+float* GmoGetVertexOffset(GmoModel* model);
+
+// Render-state bits = (bits & ~mask) | (value & mask); the draw options likewise.
+void GmoSetFlags(GmoModel* model, uint32_t mask, uint32_t value);
+void GmoSetDrawOptions(GmoModel* model, uint32_t mask, uint32_t value);
+// The modulation colour; model flag 8 while it is not white.
+void GmoSetColor(GmoModel* model, uint32_t colour);
+// Stores the motion index and frame (nothing here plays them); a named motion's state word
+// is reset.
+void GmoSetMotion(GmoModel* model, int index, float frame);
 
 SDK_EXTERN_C_END

@@ -54,6 +54,7 @@ struct Bone {
   std::array<float, 3> scale;
   std::array<float, 16> local, world;
   std::array<float, 3> pending_scale;
+  u32 model;
 };
 
 struct Mesh {

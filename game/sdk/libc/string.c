@@ -72,6 +72,14 @@ int strncmp(const char* a, const char* b, size_t n) {
   return 0;
 }
 
+char* strstr(const char* text, const char* part) {
+  const size_t length = strlen(part);
+  for (;; ++text) {
+    if (strncmp(text, part, length) == 0) return (char*)text;
+    if (*text == '\0') return 0;
+  }
+}
+
 char* strcpy(char* dst, const char* src) {
   char* d = dst;
   while ((*d++ = *src++)) {

@@ -1,6 +1,6 @@
 /* Stand-ins for the game's imports in the Linux builds of its test programs: the debug text
    to standard error as it stands, a clock that reads 0, a controller with nothing held, a GE
-   and a display that draw nothing. */
+   and a display that draw nothing, and a memory partition that gives nothing. */
 #include "linux_call.h"
 #include "sdk/ctrl.h"
 #include "sdk/ge.h"
@@ -62,3 +62,19 @@ int sceDisplaySetFrameBuf(void* address, int buffer_width, int format, int sync)
 
 /* A cache with nothing to write back: the Linux build has no separate data cache. */
 void sceKernelDcacheWritebackInvalidateAll(void) {}
+
+/* The C library's allocator asks the partition, which has no blocks to give. */
+SceUID sceKernelAllocPartitionMemory(SceUID partition, const char* name, int type, SceSize size, void* address) {
+  (void)partition, (void)name, (void)type, (void)size, (void)address;
+  return -1;
+}
+
+int sceKernelFreePartitionMemory(SceUID block) {
+  (void)block;
+  return -1;
+}
+
+void* sceKernelGetBlockHeadAddr(SceUID block) {
+  (void)block;
+  return 0;
+}

@@ -12,6 +12,8 @@
 #include "files/res_cache.h"
 #include "files/umd_io.h"
 #include "network/module_loads.h"
+#include "core/platform/platform.h"
+#include "render3d/gmo/gmo_model.h"
 #include "guest_test.h"
 #include "sdk/io.h"
 #include "sdk/string.h"
@@ -29,7 +31,8 @@ enum FilesCase : unsigned {
   kFontModule,
   kBootPacks,
   kHandles,
-  kDiscRetry
+  kDiscRetry,
+  kModels
 };
 
 extern "C" {
@@ -329,6 +332,67 @@ void resources() {
   }
 }
 
+// Image 0: "fpack/res.fpk" with "chr/body.psp.gmo", "chr/arm.gmo", "stg/floor.psp.gmo" and
+// "bad.psp.gmo"
+// (no GMO header), over the model allocators the render start-up installs.
+void models() {
+  start_bank(64, 0x80000);
+  FpackTableInit(kFpackSlots);
+  FileSetSource(kFileSourceDisc);
+  bank_images();
+  FpackOpen("fpack/res.fpk", 0);
+  ResInit(700);
+  SysRenderInit(0);
+  const uint32_t blocks = HeapUsedBlocks(&MainHeap);
+  ResEntry* body = find_resource("chr/body.psp.gmo", 0);  // the type from the name
+  result_put(entry_word(body));
+  if (body == nullptr) return;
+  auto* model = static_cast<GmoModel*>(body->data);
+  result_put(body->size);
+  // The file lies above everything else: a block taken from the top now lies below it.
+  void* probe = HeapAllocTop(&MainHeap, 16);
+  result_put(probe < body->file && body->file > body->data);
+  HeapFree(&MainHeap, probe);
+  result_put(model->state_bits);
+  result_put(model->draw_options);
+  result_put(static_cast<uint32_t>(model->motion_index));
+  const int bones = GmoGetBoneCount(model);
+  result_put(static_cast<uint32_t>(bones));
+  // Every later request is a copy of its own, owned by the cached model.
+  ResEntry* copy = find_resource("chr/body.psp.gmo", 0);
+  result_put(entry_word(copy));
+  if (copy == nullptr) return;
+  auto* copied = static_cast<GmoModel*>(copy->data);
+  result_put(copy != body && copied != model && copy->file == nullptr && copy->size == 0);
+  result_put(copied->link.owner == &model->link);
+  result_put(GmoGetBone(copied, 0) != GmoGetBone(model, 0) && GmoGetPart(copied, 0) == GmoGetPart(model, 0));
+  result_put(GmoBoneGetModel(GmoGetBone(copied, 0)) == copied);
+  // Asked by type ("chr/arm.gmo"): the same for a request's model bit.
+  ResEntry* arm = find_resource("chr/arm", kResModel);
+  result_put(entry_word(arm));
+  ResEntry* again = find_resource("chr/arm", kResModel);
+  result_put(entry_word(again));
+  if (arm == nullptr || again == nullptr) return;
+  result_put(again->data != arm->data && again->file == nullptr);
+  // Stage and effect models lose render-state bit 0 and the root-matrix option.
+  ResEntry* stage = find_resource("stg/floor.psp.gmo", 0);
+  result_put(entry_word(stage));
+  if (stage == nullptr) return;
+  result_put(static_cast<GmoModel*>(stage->data)->state_bits);
+  result_put(static_cast<GmoModel*>(stage->data)->draw_options);
+  const uint32_t before_bad = HeapUsedBlocks(&MainHeap);
+  result_put(entry_word(find_resource("bad.psp.gmo", 0)));  // no entry, the file given back
+  result_put(HeapUsedBlocks(&MainHeap) - before_bad);
+  result_put(ResCount());
+  // The cached models go first; their copies live on without them.
+  result_put(ResReleaseByType(kResModel, kResModelCopy, -1));
+  result_put(copied->link.owner == nullptr && GmoGetBoneCount(copied) == bones &&
+             GmoBoneGetModel(GmoGetBone(copied, 0)) == copied);
+  result_put(ResReleaseByType(0, 0, -1));
+  HeapCheck(&MainHeap);
+  result_put(HeapUsedBlocks(&MainHeap) - blocks);
+}
+
 void font_module() {
   FpackInitDisc(kFileSourceDisc);
   SceKernelLMOption option = {sizeof(SceKernelLMOption), 2, 2, 0, 0, 1, {0, 0}};
@@ -444,6 +508,9 @@ extern "C" void test_main(void) {
       break;
     case kDiscRetry:
       disc_retry();
+      break;
+    case kModels:
+      models();
       break;
     default:
       break;

@@ -20,6 +20,7 @@ char* strncpy(char* dst, const char* src, size_t n);
 char* strcat(char* dst, const char* src);
 char* strchr(const char* s, int c);
 char* strrchr(const char* s, int c);
+char* strstr(const char* text, const char* part);
 
 SDK_EXTERN_C_END
 
