@@ -211,6 +211,8 @@ typedef void (*GmoFreeFn)(void* block);
 void GmoSetAllocator(GmoAllocFn alloc, GmoFreeFn release);
 void GmoSetListAllocator(GmoAllocFn alloc, GmoFreeFn release);
 void GmoSetVideoAllocator(GmoAllocFn alloc, GmoFreeFn release);
+// An arena of the slot, as ImgAddArena's.
+int GmoAddArena(int slot, uint32_t bytes, uint32_t alignment);
 
 int GmoCheckHeader(const void* data, uint32_t size);
 const void* GmoFindModelChunk(const void* data, uint32_t size, int n);

@@ -111,6 +111,10 @@ void ImgSetAllocators(ImgAllocFn alloc, ImgFreeFn release);
 void ImgSetAllocator(ImgAllocFn alloc, ImgFreeFn release);
 // Slot 2, the video-memory copies; null restores an allocator that gives nothing.
 void ImgSetVideoAllocator(ImgAllocFn alloc, ImgFreeFn release);
+// An arena of `bytes` from slot `slot`'s allocator that the slot hands out first, each block
+// rounded up to `alignment` (16 when smaller); when its last block is freed the arena goes
+// back whole. 1 when it was made.
+int ImgAddArena(int slot, uint32_t bytes, uint32_t alignment);
 
 ImgTexture* ImgCreateTexture(const void* gim_picture);
 // 1 on success; `size` bounds every read (0: unknown). Picture `n` of a GIM or TIM2 file.

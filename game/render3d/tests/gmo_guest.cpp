@@ -47,6 +47,13 @@ int GmoGuest::slot_blocks(u32 slot) { return static_cast<int>(call(symbols::sym_
 u32 GmoGuest::heap_used() { return call(symbols::sym_gmo_heap_used, {}); }
 void GmoGuest::heap_check() { call(symbols::sym_gmo_heap_check, {}); }
 u32 GmoGuest::record_size(u32 kind) { return call(symbols::sym_gmo_record_size, {kind}); }
+bool GmoGuest::add_arena(u32 slot, u32 bytes, u32 alignment) {
+  return call(symbols::sym_gmo_add_arena, {slot, bytes, alignment}) == 1;
+}
+u32 GmoGuest::access(GmoAccess what, u32 object, int index) {
+  return call(symbols::sym_gmo_access, {what, object, static_cast<u32>(index)});
+}
+void GmoGuest::set(GmoSetter what, u32 model, u32 a, u32 b) { call(symbols::sym_gmo_set, {what, model, a, b}); }
 
 std::vector<u8> GmoGuest::read(u32 address, u32 bytes) {
   std::vector<u8> out(bytes);

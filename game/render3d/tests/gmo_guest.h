@@ -5,6 +5,7 @@
 
 #include "game_gmo_calls_program.h"
 #include "kelprun/types.h"
+#include "guest/gmo_call_codes.h"
 #include "support/guest_call.h"
 
 // The model library's guest entries for host tests and the fuzzer: files in, the loaded
@@ -140,6 +141,11 @@ class GmoGuest {
   u32 heap_used();
   void heap_check();
   u32 record_size(u32 kind);
+  // An arena of slot `slot` (numbered as slot_blocks); true when made.
+  bool add_arena(u32 slot, u32 bytes, u32 alignment);
+  // The accessor `what` (GmoAccess) of the object.
+  u32 access(GmoAccess what, u32 object, int index = 0);
+  void set(GmoSetter what, u32 model, u32 a, u32 b = 0);
 
   template <typename T>
   T record(u32 address) {

@@ -1,8 +1,10 @@
 // Guest entry points that the model tests and fuzzer call one at a time: the model library
 // over a fresh heap with a counting allocator per slot (the image slots count alongside).
 #include "core/base/heap.h"
+#include "gmo_call_codes.h"
 #include "guest_test.h"
 #include "render3d/gmo/gmo_model.h"
+#include "sdk/string.h"
 
 extern "C" {
 uint8_t gmo_arena[8u << 20] __attribute__((aligned(64)));
@@ -69,6 +71,54 @@ const void* gmo_find_model(const void* data, uint32_t size, int32_t n) { return 
 const void* gmo_find_child(const void* chunk, int32_t type, int32_t n) { return GmoChunkFindChild(chunk, type, n); }
 int32_t gmo_count_children(const void* chunk, int32_t type) { return GmoChunkCountChildren(chunk, type); }
 
+// An arena of slot `slot` (0-2 the model library's, 3-5 the image library's).
+int32_t gmo_add_arena(uint32_t slot, uint32_t bytes, uint32_t alignment) {
+  return slot < 3 ? GmoAddArena(static_cast<int>(slot), bytes, alignment)
+                  : ImgAddArena(static_cast<int>(slot - 3), bytes, alignment);
+}
+
+// The accessor `what` (gmo_call_codes.h) of the object (a model, part, material or bone).
+
+uint32_t gmo_access(uint32_t what, void* object, int32_t index) {
+  auto* model = static_cast<GmoModel*>(object);
+  auto* part = static_cast<GmoPart*>(object);
+  auto* material = static_cast<GmoMaterial*>(object);
+  auto* bone = static_cast<GmoBone*>(object);
+  const auto word = [](const void* pointer) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer)); };
+  switch (what) {
+    case kBoneCount: return static_cast<uint32_t>(GmoGetBoneCount(model));
+    case kPartCount: return static_cast<uint32_t>(GmoGetPartCount(model));
+    case kMaterialCount: return static_cast<uint32_t>(GmoGetMaterialCount(model));
+    case kTextureCount: return static_cast<uint32_t>(GmoGetTextureCount(model));
+    case kBone: return word(GmoGetBone(model, index));
+    case kPart: return word(GmoGetPart(model, index));
+    case kMaterial: return word(GmoGetMaterial(model, index));
+    case kTexture: return word(GmoTextureEntry(model, index));
+    case kMeshCount: return static_cast<uint32_t>(GmoPartGetMeshCount(part));
+    case kMesh: return word(GmoPartGetMesh(part, index));
+    case kArray: return word(GmoPartGetArray(part, index));
+    case kLayerCount: return static_cast<uint32_t>(GmoMaterialGetLayerCount(material));
+    case kLayer: return word(GmoMaterialGetLayer(material, index));
+    case kBoneModel: return word(GmoBoneGetModel(bone));
+    case kBoneParent: return static_cast<uint32_t>(GmoBoneGetParent(bone));
+    case kVertexOffset: return word(GmoGetVertexOffset(model));
+    default: return 0xDEAD;
+  }
+}
+
+// The setter `what`; a motion's frame comes as the float's bits in b.
+void gmo_set(uint32_t what, GmoModel* model, uint32_t a, uint32_t b) {
+  float frame;
+  memcpy(&frame, &b, 4);
+  switch (what) {
+    case kSetFlags: GmoSetFlags(model, a, b); break;
+    case kSetDrawOptions: GmoSetDrawOptions(model, a, b); break;
+    case kSetColour: GmoSetColor(model, a); break;
+    case kSetMotion: GmoSetMotion(model, static_cast<int>(a), frame); break;
+    default: break;
+  }
+}
+
 // The records' sizes, so that the host's mirrors of them are checked against the guest's.
 uint32_t gmo_record_size(uint32_t kind) {
   const uint32_t sizes[] = {sizeof(GmoModel), sizeof(GmoBone), sizeof(GmoPart), sizeof(GmoMesh),
@@ -85,7 +135,9 @@ void test_main(void) {
       reinterpret_cast<const void*>(gmo_release),        reinterpret_cast<const void*>(gmo_find_model),
       reinterpret_cast<const void*>(gmo_find_child),     reinterpret_cast<const void*>(gmo_count_children),
       reinterpret_cast<const void*>(gmo_record_size),    reinterpret_cast<const void*>(gmo_clone),
-      reinterpret_cast<const void*>(gmo_prepare),        reinterpret_cast<const void*>(gmo_unprepare)};
+      reinterpret_cast<const void*>(gmo_prepare),        reinterpret_cast<const void*>(gmo_unprepare),
+      reinterpret_cast<const void*>(gmo_add_arena),      reinterpret_cast<const void*>(gmo_access),
+      reinterpret_cast<const void*>(gmo_set)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
