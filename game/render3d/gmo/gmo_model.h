@@ -231,6 +231,8 @@ GmoModel* GmoClone(GmoModel* model, uint32_t flags);
 // compiled; bit 3: textures copied to video memory. 1 when every step succeeded.
 int GmoPrepare(GmoModel* model, uint32_t flags);
 void GmoUnprepare(GmoModel* model, uint32_t flags);
+// The bone's world matrix, its pending scale first multiplied into rows 0-2 (once).
+float* GmoBoneMatrix(GmoBone* bone);
 
 // Counts and elements (null or 0 outside; an index uses its bits 0-11; null objects give 0,
 // a null material 1 layer).
