@@ -1,8 +1,11 @@
-// Each format drawn 1:1 on the booted kernel with the texture replacing the colour: the frame
-// buffer (5551) holds the source picture reduced to 5551, also non-power-of-two, swizzled and
-// prepared ones.
+// Each format bound with ImgBindTexture and drawn 1:1 on the booted kernel with the texture
+// replacing the colour: the GE's texture registers and colour table as the bind's list left
+// them, and the frame buffer (5551) holding the source picture reduced to 5551, also
+// non-power-of-two, swizzled and prepared ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -37,7 +40,17 @@ constexpr u32 kStride = 512;
 struct DrawRun {
   std::vector<u32> words;
   std::vector<u16> frame;  // the picture's rectangle, row by row
+  std::array<u32, 256> registers{};  // the GE's registers after the list ran
+  std::array<u8, 1024> clut{};
+  std::vector<u8> texels;  // level 0's bytes where the bound texture address points
 };
+
+u32 register_argument(const DrawRun& run, u32 command) { return run.registers[command] & 0xFFFFFF; }
+
+// The address a level's TBP and TBW registers give.
+u32 texture_address(const DrawRun& run, u32 level) {
+  return register_argument(run, 0xA0 + level) | (register_argument(run, 0xA8 + level) >> 16 & 0xF) << 24;
+}
 
 DrawRun draw(const ImageCase& c, bool prepare) {
   DrawRun out;
@@ -53,6 +66,11 @@ DrawRun draw(const ImageCase& c, bool prepare) {
     runtime.memory.store32(symbols::sym_draw_prepare, prepare ? 1 : 0);
   };
   const auto inspect = [&](kelprun::Runtime& runtime) {
+    const talvok::GpuState& g = talvok::gpu_state();
+    out.registers = g.registers.ge_registers;
+    out.clut = g.addresses.clut;
+    out.texels.resize(c.picture.pixels[0].size());
+    runtime.memory.copy_out(texture_address(out, 0), out.texels);
     talvok::flush_draws(runtime);
     const talvok::FramePicture picture = talvok::read_framebuffer(runtime, kFrameBuffer, kStride, 1);
     if (picture.pixels == nullptr) return;
@@ -115,6 +133,30 @@ u16 to_5551_rgb(u32 c) {
   return static_cast<u16>((c & 0xFF) >> 3 | ((c >> 8) & 0xFF) >> 3 << 5 | ((c >> 16) & 0xFF) >> 3 << 10);
 }
 
+u32 log2_up(u32 v) {
+  u32 log = 0;
+  while ((1u << log) < v) ++log;
+  return log;
+}
+
+// The registers the bind's list left in the GE, and what they point at: level 0 holds the
+// stored picture, the colour table the stored palette's first loaded blocks.
+void expect_bound(const ImageCase& c, const DrawRun& run) {
+  const StoredPlane& p = c.picture;
+  EXPECT_EQ(register_argument(run, 0xC2), p.order) << "TMODE";
+  EXPECT_EQ(register_argument(run, 0xC3), p.format) << "TPF";
+  EXPECT_EQ(register_argument(run, 0xA8) & 0xFFFF, c.buffer_width) << "TBW0";
+  EXPECT_EQ(register_argument(run, 0xB8), log2_up(p.height) << 8 | log2_up(p.width)) << "TSIZE0";
+  EXPECT_TRUE(run.texels == p.pixels[0]) << "the bound address holds the picture";
+  if (!c.palette) return;
+  EXPECT_EQ(register_argument(run, 0xC5) & 3, c.palette->format) << "CMODE";
+  EXPECT_EQ(register_argument(run, 0xC4), c.load_count) << "CLOAD";
+  const std::vector<u8>& colours = c.palette->pixels[0];
+  const std::size_t loaded = std::min<std::size_t>(colours.size(), c.load_count * 32);
+  EXPECT_TRUE(std::equal(colours.begin(), colours.begin() + static_cast<std::ptrdiff_t>(loaded), run.clut.begin()))
+      << "the colour table holds the palette";
+}
+
 TEST(ImageDraw, EachFormatDrawsItsPictureOneToOne) {
   for (const ImageCase& c : image_cases()) {
     if (c.picture.levels > 1 || c.picture.frames > 1 || c.picture.plane_mask != 0) continue;
@@ -125,6 +167,7 @@ TEST(ImageDraw, EachFormatDrawsItsPictureOneToOne) {
       ASSERT_GE(run.words.size(), words.size());
       EXPECT_EQ(std::vector<u32>(run.words.begin(), run.words.begin() + static_cast<std::ptrdiff_t>(words.size())), words)
           << "loaded, prepared, bound";
+      expect_bound(c, run);
       ASSERT_EQ(run.frame.size(), u32{c.picture.width} * c.picture.height);
       u32 wrong = 0;
       for (u32 y = 0; y < c.picture.height; ++y) {
