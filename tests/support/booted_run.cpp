@@ -11,7 +11,8 @@ namespace test_support {
 RecompiledRun run_booted(const RecompiledProgram& program,
                          const std::function<void(kelprun::Runtime&)>& install,
                          kelprun::u64 max_dispatches,
-                         const std::function<void(kelprun::Runtime&)>& inspect) {
+                         const std::function<void(kelprun::Runtime&)>& inspect,
+                         std::span<const kelprun::u8> input) {
   kelprun::reset_dispatch_state();
   kelprun::Runtime runtime(0x2000000);
   const kelprun::PspExecutable executable = kelprun::read_psp_executable(program.psp_elf);
@@ -22,6 +23,10 @@ RecompiledRun run_booted(const RecompiledProgram& program,
   if (!info.found) throw kelprun::Error("PSP module info not found in " + program.psp_elf);
   const kelprun::u32 entry = executable.entry_address(kBootLoadBase);
   talvok::boot_kernel(runtime, image_end, info.gp, entry, kBootArgument);
+  if (!input.empty() && !put_guest_input(runtime, input)) {
+    end_test_kernel();
+    return {"the input does not fit its area", {}};
+  }
   if (install) install(runtime);
   kelprun::run_loop(runtime, entry, max_dispatches);
 

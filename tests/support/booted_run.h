@@ -14,12 +14,14 @@ namespace test_support {
 // program's module info (user_main at the entry point, the disc's executable path as its
 // argument), installs the handlers `install` adds (after the kernel's, so it may replace
 // them), and runs until the run stops or `max_dispatches` is reached. `inspect` sees the
-// Runtime after the run, before the kernel is reset. A program whose module_main returns ends
+// Runtime after the run, before the kernel is reset. `input` is the program's input
+// (put_guest_input). A program whose module_main returns ends
 // its only thread, so a normal run stops with "All PSP threads have ended".
 RecompiledRun run_booted(const RecompiledProgram& program,
                          const std::function<void(kelprun::Runtime&)>& install,
                          kelprun::u64 max_dispatches = 10000000,
-                         const std::function<void(kelprun::Runtime&)>& inspect = {});
+                         const std::function<void(kelprun::Runtime&)>& inspect = {},
+                         std::span<const kelprun::u8> input = {});
 
 // The stop reason of a run in which every guest thread ended.
 inline constexpr const char* kAllThreadsEnded = "All PSP threads have ended";

@@ -14,21 +14,16 @@
 // single-call harness of the recompiled fuzzers and benchmarks.
 class GuestCall {
  public:
-  static constexpr kelprun::u32 kInput = 0x09800000;
-  static constexpr kelprun::u32 kInputBytes = 0x400000;
+  static constexpr kelprun::u32 kInput = test_support::kGuestInputAddress;
+  static constexpr kelprun::u32 kInputBytes = test_support::kGuestInputBytes;
   static constexpr kelprun::u32 kStackTop = 0x09F00000;
-  static constexpr kelprun::u32 kDcacheWritebackAll = 0x79D1C3FA;
-  static constexpr kelprun::u32 kDcacheWritebackInvalidateAll = 0xB435DEC5;
 
   explicit GuestCall(const test_support::RecompiledProgram& program) {
     const kelprun::PspExecutable executable = kelprun::read_psp_executable(program.psp_elf);
     kelprun::load_psp_segments(executable, runtime_.memory, 0x08804000);
     program.register_code(runtime_);
     test_support::install_thread_return(runtime_);
-    // Game code writes the data cache back around its copies; there is no cache here.
-    for (const kelprun::u32 nid : {kDcacheWritebackAll, kDcacheWritebackInvalidateAll}) {
-      kelprun::register_hle(runtime_, "UtilsForUser", nid, [](kelprun::Runtime&, kelprun::AllegrexContext&) {});
-    }
+    test_support::install_no_data_cache(runtime_);
   }
 
   // Copies the bytes to the input area at `offset`; their guest address.

@@ -31,8 +31,21 @@ void install_thread_return(kelprun::Runtime& runtime) {
       "guest_thread_return");
 }
 
-std::vector<kelprun::u8> qemu_output(const std::string& qemu, const std::string& elf) {
-  const std::string command = qemu + " " + elf;
+void install_no_data_cache(kelprun::Runtime& runtime) {
+  constexpr kelprun::u32 kWritebackAll = 0x79D1C3FA, kWritebackInvalidateAll = 0xB435DEC5;
+  for (const kelprun::u32 nid : {kWritebackAll, kWritebackInvalidateAll}) {
+    kelprun::register_hle(runtime, "UtilsForUser", nid, [](kelprun::Runtime&, kelprun::AllegrexContext&) {});
+  }
+}
+
+std::vector<kelprun::u8> qemu_output(const std::string& qemu, const std::string& elf,
+                                     std::span<const kelprun::u8> input) {
+  std::unique_ptr<FILE, int (*)(FILE*)> stdin_file(std::tmpfile(), std::fclose);
+  if (!stdin_file || std::fwrite(input.data(), 1, input.size(), stdin_file.get()) != input.size()) return {};
+  std::fflush(stdin_file.get());
+  const std::string command =
+      qemu + " " + elf + " < /proc/self/fd/" + std::to_string(fileno(stdin_file.get()));
+  std::rewind(stdin_file.get());
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   std::vector<kelprun::u8> bytes;
   if (!pipe) return bytes;
@@ -44,14 +57,22 @@ std::vector<kelprun::u8> qemu_output(const std::string& qemu, const std::string&
   return bytes;
 }
 
+bool put_guest_input(kelprun::Runtime& runtime, std::span<const kelprun::u8> input) {
+  if (input.size() > kGuestInputBytes - 4) return false;
+  runtime.memory.store32(kGuestInputAddress, static_cast<kelprun::u32>(input.size()));
+  runtime.memory.copy_in(kGuestInputAddress + 4, input);
+  return true;
+}
+
 RecompiledRun run_recompiled(const RecompiledProgram& program,
                              const std::function<void(kelprun::Runtime&)>& install,
-                             kelprun::u64 max_dispatches) {
+                             kelprun::u64 max_dispatches, std::span<const kelprun::u8> input) {
   kelprun::Runtime runtime(0x2000000);
   const kelprun::PspExecutable executable = kelprun::read_psp_executable(program.psp_elf);
   kelprun::load_psp_segments(executable, runtime.memory, kLoadBase);
   program.register_code(runtime);
   install_thread_return(runtime);
+  if (!input.empty() && !put_guest_input(runtime, input)) return {"the input does not fit its area", {}};
   if (install) install(runtime);
   kelprun::AllegrexContext& ctx = runtime.context;
   ctx.sp() = kStackTop;
@@ -71,7 +92,8 @@ void clear_chain_settings() {
 }
 
 std::vector<ChainSettingRun> run_with_every_chain_setting(
-    const RecompiledProgram& program, const std::function<void(kelprun::Runtime&)>& install) {
+    const RecompiledProgram& program, const std::function<void(kelprun::Runtime&)>& install,
+    kelprun::u64 max_dispatches, std::span<const kelprun::u8> input) {
   struct Setting {
     const char* variable;
     const char* value;
@@ -82,7 +104,7 @@ std::vector<ChainSettingRun> run_with_every_chain_setting(
     clear_chain_settings();
     if (s.variable != nullptr) setenv(s.variable, s.value, 1);
     runs.push_back({s.variable ? std::string(s.variable) + "=" + s.value : "default chain depth",
-                    run_recompiled(program, install)});
+                    run_recompiled(program, install, max_dispatches, input)});
   }
   clear_chain_settings();
   return runs;

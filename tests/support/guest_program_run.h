@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <functional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,18 @@ struct GuestTestProgram {
 
 inline void PrintTo(const GuestTestProgram& program, std::ostream* out) { *out << program.name; }
 
-// Standard output of `qemu elf`, which is the program's result buffer; empty on failure.
-std::vector<kelprun::u8> qemu_output(const std::string& qemu, const std::string& elf);
+// Where a program's input lies in guest memory (tests/guest/support/guest_input.h): a byte
+// count, then the bytes. GuestCall copies its inputs into the same area.
+inline constexpr kelprun::u32 kGuestInputAddress = 0x09800000;
+inline constexpr kelprun::u32 kGuestInputBytes = 0x400000;
+
+// Standard output of `qemu elf`, which is the program's result buffer, with `input` as its
+// standard input; empty on failure.
+std::vector<kelprun::u8> qemu_output(const std::string& qemu, const std::string& elf,
+                                     std::span<const kelprun::u8> input = {});
+
+// The input's count and bytes at kGuestInputAddress; false when it does not fit.
+bool put_guest_input(kelprun::Runtime& runtime, std::span<const kelprun::u8> input);
 
 struct RecompiledProgram {
   std::string psp_elf;
@@ -47,13 +58,19 @@ inline constexpr const char* kThreadReturned = "guest thread returned";
 // Registers that host function.
 void install_thread_return(kelprun::Runtime& runtime);
 
+// The data-cache write-backs game code calls around its copies, as calls that do nothing:
+// there is no separate data cache here.
+void install_no_data_cache(kelprun::Runtime& runtime);
+
 // Loads the executable at 0x08804000, registers the generated code and the handlers
 // `install` adds, and runs the entry point (a0 = a1 = 0, sp below the top of RAM, ra at
-// kThreadReturnAddress) until the run stops or `max_dispatches` is reached. The Runtime
-// reads the chain settings of the environment when it is made, here.
+// kThreadReturnAddress) until the run stops or `max_dispatches` is reached, with `input` as
+// the program's input. The Runtime reads the chain settings of the environment when it is
+// made, here.
 RecompiledRun run_recompiled(const RecompiledProgram& program,
                              const std::function<void(kelprun::Runtime&)>& install,
-                             kelprun::u64 max_dispatches = 10000000);
+                             kelprun::u64 max_dispatches = 10000000,
+                             std::span<const kelprun::u8> input = {});
 
 // Unsets the chain settings of the environment and resets the dispatch state.
 void clear_chain_settings();
@@ -65,7 +82,8 @@ struct ChainSettingRun {
   RecompiledRun run;
 };
 std::vector<ChainSettingRun> run_with_every_chain_setting(
-    const RecompiledProgram& program, const std::function<void(kelprun::Runtime&)>& install);
+    const RecompiledProgram& program, const std::function<void(kelprun::Runtime&)>& install,
+    kelprun::u64 max_dispatches = 10000000, std::span<const kelprun::u8> input = {});
 
 // The host side of tests/guest/test_imports.csv: guest_host_sum8 returns a + 2b + ... + 8h;
 // the arguments of each call are appended to `calls` when it is given.

@@ -62,6 +62,7 @@ int sceDisplaySetFrameBuf(void* address, int buffer_width, int format, int sync)
 
 /* A cache with nothing to write back: the Linux build has no separate data cache. */
 void sceKernelDcacheWritebackInvalidateAll(void) {}
+void sceKernelDcacheWritebackAll(void) {}
 
 /* The C library's allocator asks the partition, which has no blocks to give. */
 SceUID sceKernelAllocPartitionMemory(SceUID partition, const char* name, int type, SceSize size, void* address) {

@@ -1,8 +1,8 @@
 // The expander under qemu-mipsel for the benchmark (bench/game_pack_bench.cpp): standard input
 // gives the rounds, the stored and unpacked sizes and the stored stream; each round expands
 // the stream; the result is the rounds that gave the unpacked size and the output's byte sum.
-#include "expand_qemu_input.h"
 #include "files/fpack_expand.h"
+#include "guest_input.h"
 #include "guest_test.h"
 
 namespace {
@@ -14,13 +14,10 @@ uint8_t unpacked[kMaxBytes];
 
 }  // namespace
 
-// The PSP build, which the benchmark does not run, has no standard input.
-extern "C" __attribute__((weak)) int expand_qemu_read(void*, uint32_t) { return 0; }
-
 extern "C" void test_main() {
   uint32_t head[3] = {0, 0, 0};  // rounds, stored size, unpacked size
-  if (!expand_qemu_read(head, sizeof head) || head[1] > kMaxBytes || head[2] > kMaxBytes ||
-      !expand_qemu_read(stored, head[1])) {
+  if (!guest_input_read(head, sizeof head) || head[1] > kMaxBytes || head[2] > kMaxBytes ||
+      !guest_input_read(stored, head[1])) {
     result_put(0);
     return;
   }
