@@ -1,15 +1,19 @@
 // The image loader recompiled: ImgLoad (and the release after it) of 256 x 256 pictures in
 // three formats (each load gives every block back), items = pixels, so items per second read as pixels per second; beside it a
 // host memcpy of the same 32-bit pixels. The model loader recompiled on a fighter-sized model:
-// GmoLoad with GmoPrepare (4|2|8), and GmoClone (0x11) as the resource cache makes copies.
+// GmoLoad with GmoPrepare (4|2|8), and GmoClone (0x11) as the resource cache makes copies;
+// beside them, when the build found qemu-mipsel, the same under qemu (the loaders' program).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "gmo_guest.h"
 #include "image_guest.h"
+#include "support/guest_program_run.h"
 #include "talvok/asset_writer/bmp_writer.h"
 #include "talvok/asset_writer/gim_writer.h"
 #include "talvok/asset_writer/gmo_model_builder.h"
@@ -164,5 +168,52 @@ void BM_GmoClone(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GmoClone)->Unit(benchmark::kMicrosecond);
+
+#ifdef LOADER_LINUX_ELF
+// The loaders' program under qemu-mipsel (game/render3d/tests/guest/loader_program.cpp): a
+// round's time is a run of kQemuRounds rounds less a run of none (qemu's start and the
+// file's read), divided by the rounds.
+constexpr u32 kQemuRounds = 20;
+constexpr u32 kLoadRounds = 3, kCloneRounds = 4, kEnd = 2;
+
+std::vector<u8> rounds_input(u32 kind, u32 rounds, const std::vector<u8>& file) {
+  const u32 words[3] = {kind, rounds, static_cast<u32>(file.size())};
+  std::vector<u8> in(reinterpret_cast<const u8*>(words), reinterpret_cast<const u8*>(words) + sizeof words);
+  in.insert(in.end(), file.begin(), file.end());
+  in.resize((in.size() + 3) & ~std::size_t{3});
+  const u32 end[3] = {kEnd, 0, 0};
+  in.insert(in.end(), reinterpret_cast<const u8*>(end), reinterpret_cast<const u8*>(end) + sizeof end);
+  return in;
+}
+
+// Seconds of one qemu run; negative when it did not do every round.
+double qemu_run_seconds(const std::vector<u8>& input, u32 rounds) {
+  const auto start = std::chrono::steady_clock::now();
+  const std::vector<u8> out = test_support::qemu_output(LOADER_QEMU_MIPSEL, LOADER_LINUX_ELF, input);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  u32 done = 0;
+  if (out.size() >= 4) std::memcpy(&done, out.data(), 4);
+  return done == rounds ? took.count() : -1.0;
+}
+
+void qemu_rounds(benchmark::State& state, u32 kind) {
+  const std::vector<u8> file = fighter();
+  const std::vector<u8> none = rounds_input(kind, 0, file), some = rounds_input(kind, kQemuRounds, file);
+  for (auto _ : state) {
+    const double base = qemu_run_seconds(none, 0), full = qemu_run_seconds(some, kQemuRounds);
+    if (base < 0 || full < 0) {
+      state.SkipWithError("qemu-mipsel did not run every round");
+      break;
+    }
+    state.SetIterationTime(std::max(full - base, 1e-9) / kQemuRounds);
+  }
+}
+
+void BM_GmoLoadPrepareQemu(benchmark::State& state) { qemu_rounds(state, kLoadRounds); }
+BENCHMARK(BM_GmoLoadPrepareQemu)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+
+void BM_GmoCloneQemu(benchmark::State& state) { qemu_rounds(state, kCloneRounds); }
+BENCHMARK(BM_GmoCloneQemu)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+#endif
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The image and model loaders over files from the input, in both builds: the recompiled run
-// and qemu-mipsel's must write the same words. Input records: {kind (0 image, 1 model, 2 end),
-// the size passed to the loader, the file's bytes, the file padded to 4}. Each file is loaded,
-// prepared, bound or cloned and released; the words digest what loading built, with every
-// pointer taken relative to its block, so that both builds' addresses give the same words.
+// and qemu-mipsel's must write the same words. Input records: {kind, a word, the file's bytes,
+// the file padded to 4}; kinds 0 (image) and 1 (model) pass the word as the size the loader
+// gets: each file is loaded, prepared, bound or cloned and released, and the words digest
+// what loading built, with every pointer taken relative to its block, so that both builds'
+// addresses give the same words. Kinds 3 and 4 repeat, the word's times, a model's load and
+// preparation or its instance copy, for the benchmark's qemu figures; 2 ends the input.
 #include "core/base/heap.h"
 #include "guest_input.h"
 #include "guest_test.h"
@@ -15,7 +17,7 @@ namespace {
 
 constexpr uint32_t kMaxFile = 1u << 20;
 constexpr uint32_t kHeapBytes = 6u << 20;
-enum Kind : uint32_t { kImage, kModel, kEnd };
+enum Kind : uint32_t { kImage, kModel, kEnd, kLoadRounds, kCloneRounds };
 
 alignas(64) uint8_t heap_area[kHeapBytes];
 alignas(16) uint8_t file[kMaxFile];
@@ -155,6 +157,21 @@ void run_model(uint32_t size) {
   GmoRelease(model);
 }
 
+// Rounds of GmoLoad with GmoPrepare (4|2|8), or of GmoClone (0x11); the rounds that worked.
+void run_rounds(Kind kind, uint32_t rounds, uint32_t size) {
+  GmoModel* source = kind == kCloneRounds ? GmoCreate(nullptr) : nullptr;
+  if (source != nullptr && GmoLoad(source, file, size, 0) != 1) rounds = 0;
+  uint32_t done = 0;
+  for (uint32_t i = 0; i < rounds; ++i) {
+    GmoModel* model = source != nullptr ? GmoClone(source, 0x11) : GmoCreate(nullptr);
+    if (source == nullptr) done += GmoLoad(model, file, size, 0) == 1 && GmoPrepare(model, 4 | 2 | 8) == 1 ? 1 : 0;
+    if (source != nullptr) done += model != nullptr ? 1 : 0;
+    GmoRelease(model);
+  }
+  GmoRelease(source);
+  result_put(done);
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -168,14 +185,16 @@ extern "C" void test_main(void) {
   const uint32_t blocks = HeapUsedBlocks(&MainHeap);
   for (;;) {
     uint32_t head[3];  // kind, size passed, file bytes
-    if (!guest_input_read(head, sizeof head) || head[0] >= kEnd || head[2] > kMaxFile ||
-        !guest_input_read(file, (head[2] + 3) & ~3u)) {
+    if (!guest_input_read(head, sizeof head) || head[0] == kEnd || head[0] > kCloneRounds ||
+        head[2] > kMaxFile || !guest_input_read(file, (head[2] + 3) & ~3u)) {
       break;
     }
     if (head[0] == kImage) {
       run_image(head[1]);
-    } else {
+    } else if (head[0] == kModel) {
       run_model(head[1]);
+    } else {
+      run_rounds(static_cast<Kind>(head[0]), head[1], head[2]);
     }
     result_put(HeapUsedBlocks(&MainHeap) - blocks);
   }
