@@ -1,9 +1,7 @@
 // The recompiled model library on fuzzed files: load, prepare, clone, unprepare and release.
 // A finding: a stopped run (dispatch cap, memory error), a broken heap, a block not given back
 // or a heap left with more blocks.
-#include <cstdlib>
-#include <exception>
-
+#include "fuzz_run.h"
 #include "gmo_guest.h"
 
 using gmo_test::GmoGuest;
@@ -23,12 +21,7 @@ constexpr u32 kCloneFlags[] = {0, 2, 0x11, 0xF13};
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   static GmoGuest guest;
-  if (size < 2 || size > 0x200000) return 0;
-  const u8 control = data[0];
-  const std::vector<u8> file(data + 1, data + size);
-  try {
-    guest.reset(kHeapBytes);
-    const u32 heap = guest.heap_used();
+  return fuzz_one_input(guest, data, size, kHeapBytes, GmoGuest::kSlots, [](u8 control, const std::vector<u8>& file) {
     const u32 model = guest.load(file, control & 1);
     if (model != 0) {
       const u32 prepare = (control & 0x2 ? 4u : 0u) | (control & 0x4 ? 2u : 0u) | (control & 0x8 ? 8u : 0u);
@@ -45,13 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
         guest.release(model);
       }
     }
-    for (u32 slot = 0; slot < GmoGuest::kSlots; ++slot) {
-      if (guest.slot_blocks(slot) != 0) std::abort();
-    }
-    if (guest.heap_used() != heap) std::abort();
     guest.heap_check();
-  } catch (const std::exception&) {
-    std::abort();
-  }
-  return 0;
+  });
 }

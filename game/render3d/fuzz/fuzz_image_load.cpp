@@ -1,9 +1,7 @@
 // The recompiled image library on fuzzed files: load, prepare, bind, copy and release. A
 // finding: a stopped run (dispatch cap, memory error), a bound texture or palette outside the
 // image's blocks, a block not given back or a heap left with more blocks.
-#include <cstdlib>
-#include <exception>
-
+#include "fuzz_run.h"
 #include "image_guest.h"
 
 using image_test::ImageGuest;
@@ -31,7 +29,7 @@ bool inside(const std::vector<Block>& blocks, u32 address, u32 bytes) {
 
 Block block_of(ImageGuest& guest, u32 header) { return {header, header + guest.header(header).total_size}; }
 
-// Every texture level and the colours the last CLUT load takes lie in the image's blocks.
+// Every texture level, and every colour the last CLUT load takes, lies in the image's blocks.
 void check_bind(ImageGuest& guest, u32 image) {
   bool written = false;
   const std::vector<u32> words = guest.bind(image, 0xFFFF, 1024, written);
@@ -52,38 +50,24 @@ void check_bind(ImageGuest& guest, u32 image) {
     if (command == 0xB0) last_clut = address;
     if (command == 0xC4) last_blocks = words[i] & 0x3F;
   }
-  if (last_clut != 0 && !inside(palettes, last_clut, 1)) std::abort();
-  (void)last_blocks;
+  if (last_clut != 0 && !inside(palettes, last_clut, 32 * last_blocks)) std::abort();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   static ImageGuest guest;
-  if (size < 2 || size > 0x200000) return 0;
-  const u8 control = data[0];
-  const std::vector<u8> file(data + 1, data + size);
-  try {
-    guest.reset(kHeapBytes);
-    const u32 heap = guest.heap_used();
+  return fuzz_one_input(guest, data, size, kHeapBytes, 3, [](u8 control, const std::vector<u8>& file) {
     const u32 image = guest.load(file, control & 3);
-    if (image != 0) {
-      guest.set(image, image_test::kStateFlags, (control & 0x10) != 0 ? 0xF07 : 0);
-      guest.set(image, image_test::kNextFrame, 1);
-      guest.set(image, image_test::kNextPaletteFrame, 1);
-      guest.prepare(image, control >> 2 & 3);
-      check_bind(guest, image);
-      const u32 twin = guest.copy(image, 3);
-      check_bind(guest, twin);
-      guest.release(twin);
-      guest.release(image);
-    }
-    for (u32 slot = 0; slot < 3; ++slot) {
-      if (guest.slot_blocks(slot) != 0) std::abort();
-    }
-    if (guest.heap_used() != heap) std::abort();
-  } catch (const std::exception&) {
-    std::abort();
-  }
-  return 0;
+    if (image == 0) return;
+    guest.set(image, image_test::kStateFlags, (control & 0x10) != 0 ? 0xF07 : 0);
+    guest.set(image, image_test::kNextFrame, 1);
+    guest.set(image, image_test::kNextPaletteFrame, 1);
+    guest.prepare(image, control >> 2 & 3);
+    check_bind(guest, image);
+    const u32 twin = guest.copy(image, 3);
+    check_bind(guest, twin);
+    guest.release(twin);
+    guest.release(image);
+  });
 }

@@ -1,6 +1,6 @@
 // Guest entry points that the model tests and fuzzer call one at a time: the model library
 // over a fresh heap with a counting allocator per slot (the image slots count alongside).
-#include "core/base/heap.h"
+#include "counted_slots.h"
 #include "gmo_call_codes.h"
 #include "guest_test.h"
 #include "render3d/gmo/gmo_model.h"
@@ -10,42 +10,17 @@ extern "C" {
 uint8_t gmo_arena[8u << 20] __attribute__((aligned(64)));
 }
 
-namespace {
-
-// Live blocks of each model slot, then of each image slot.
-int32_t SlotBlocks[6];
-
-template <int Slot>
-void* counted_alloc(uint32_t size) {
-  void* block = Slot == 1 || Slot == 4 ? HeapAllocAligned(&MainHeap, size) : HeapAlloc(&MainHeap, size);
-  if (block != nullptr) ++SlotBlocks[Slot];
-  return block;
-}
-
-template <int Slot>
-void counted_free(void* block) {
-  --SlotBlocks[Slot];
-  HeapFree(&MainHeap, block);
-}
-
-}  // namespace
-
 extern "C" {
 
 // A fresh heap of `bytes` with the counting slots; the heap's used blocks.
 uint32_t gmo_setup(uint32_t bytes) {
-  HeapInit(&MainHeap, gmo_arena, bytes - 16);
-  for (int32_t& count : SlotBlocks) count = 0;
-  GmoSetAllocator(counted_alloc<0>, counted_free<0>);
-  GmoSetListAllocator(counted_alloc<1>, counted_free<1>);
-  GmoSetVideoAllocator(counted_alloc<2>, counted_free<2>);
-  ImgSetAllocators(counted_alloc<3>, counted_free<3>);
-  ImgSetAllocator(counted_alloc<4>, counted_free<4>);
-  ImgSetVideoAllocator(counted_alloc<5>, counted_free<5>);
-  return HeapUsedBlocks(&MainHeap);
+  const uint32_t used = counted_heap_init(gmo_arena, bytes);
+  count_model_slots<0>();
+  count_image_slots<3>();
+  return used;
 }
 
-int32_t gmo_slot_blocks(uint32_t slot) { return slot < 6 ? SlotBlocks[slot] : -1; }
+int32_t gmo_slot_blocks(uint32_t slot) { return slot < 6 ? CountedBlocks[slot] : -1; }
 uint32_t gmo_heap_used(void) { return HeapUsedBlocks(&MainHeap); }
 // Stops the module when the heap's block chain is broken; 1 otherwise.
 int32_t gmo_heap_check(void) {

@@ -1,6 +1,6 @@
 // Guest entry points that the image tests, fuzzer and benchmark call one at a time: the image
 // library over a fresh heap with a counting allocator per slot.
-#include "core/base/heap.h"
+#include "counted_slots.h"
 #include "guest_test.h"
 #include "render3d/image/img_texture.h"
 #include "sdk/string.h"
@@ -10,22 +10,6 @@ uint8_t image_arena[8u << 20] __attribute__((aligned(64)));
 }
 
 namespace {
-
-// Live blocks of each slot, so that a test sees every block given back exactly once.
-int32_t SlotBlocks[3];
-
-template <int Slot>
-void* counted_alloc(uint32_t size) {
-  void* block = Slot == 1 ? HeapAllocAligned(&MainHeap, size) : HeapAlloc(&MainHeap, size);
-  if (block != nullptr) ++SlotBlocks[Slot];
-  return block;
-}
-
-template <int Slot>
-void counted_free(void* block) {
-  --SlotBlocks[Slot];
-  HeapFree(&MainHeap, block);
-}
 
 // Fields a test may set on an image, by number.
 enum ImageField : uint32_t {
@@ -59,17 +43,14 @@ extern "C" {
 
 // A fresh heap of `bytes` (at most the arena) with the counting slots; the heap's used blocks.
 uint32_t image_setup(uint32_t bytes) {
-  HeapInit(&MainHeap, image_arena, bytes - 16);
-  for (int32_t& count : SlotBlocks) count = 0;
-  ImgSetAllocators(counted_alloc<0>, counted_free<0>);
-  ImgSetAllocator(counted_alloc<1>, counted_free<1>);
-  ImgSetVideoAllocator(counted_alloc<2>, counted_free<2>);
-  return HeapUsedBlocks(&MainHeap);
+  const uint32_t used = counted_heap_init(image_arena, bytes);
+  count_image_slots<0>();
+  return used;
 }
 
 void image_default_video_slot(void) { ImgSetVideoAllocator(nullptr, nullptr); }
 
-int32_t image_slot_blocks(uint32_t slot) { return slot < 3 ? SlotBlocks[slot] : -1; }
+int32_t image_slot_blocks(uint32_t slot) { return slot < 3 ? CountedBlocks[slot] : -1; }
 uint32_t image_heap_used(void) { return HeapUsedBlocks(&MainHeap); }
 
 // A new image loaded from the data; null when the object or the load failed.
