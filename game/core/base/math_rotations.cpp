@@ -8,6 +8,7 @@
 namespace {
 
 constexpr float kRadiansPerDegree = SDK_PI / 180.0f;
+constexpr float kUnitsPerDegree = 182.04444f;  // 16-bit angle units
 
 void half_angle(MathQuat* out, float degrees, int axis) {
   const float h = degrees * kRadiansPerDegree / 2.0f;
@@ -272,6 +273,23 @@ void MathNormalFlip(SdkVec3* out, const SdkVec3* v, const SdkVec3* n) {
   sdk_vec3_scale(&r, n, 2.0f * sdk_vec3_dot(n, &minus_v));
   sdk_vec3_sub(&r, &r, n);
   sdk_vec3_normalize(out, &r);
+}
+
+void MtxSetAxisRotation(SdkMat4* m, int32_t axis, int32_t angle) {
+  if (axis < 0 || axis > 2) {
+    sdk_mat4_identity(m);
+    return;
+  }
+  const SdkVec4 translation = m->rows[3];
+  rotation(m, axis, MathSin16(angle), MathCos16(angle));
+  m->rows[3] = {translation.x, translation.y, translation.z, 1.0f};
+}
+
+void MtxRotAxisDeg(SdkMat4* m, float degrees, int32_t axis) {
+  SdkMat4 r;
+  sdk_mat4_identity(&r);
+  MtxSetAxisRotation(&r, axis, static_cast<int32_t>(degrees * kUnitsPerDegree));
+  sdk_mat4_mul(m, m, &r);
 }
 
 void MathPrintVec(const SdkVec3* v) { DbgPrintf("(%f,%f,%f)\n", v->x, v->y, v->z); }

@@ -36,6 +36,11 @@ void MathMatRotYZX(SdkMat4* out, const SdkMat4* matrix, const int32_t* angles);
 void MathMatRotYXZ(SdkMat4* out, const SdkMat4* matrix, const int32_t* angles);
 void MathMatRotXZY(SdkMat4* out, const SdkMat4* matrix, const int32_t* angles);
 void MathMatRotXYZ(SdkMat4* out, const SdkMat4* matrix, const int32_t* angles);
+// Rows 0-2 become the rotation about axis 0 (X), 1 (Y) or 2 (Z) by a 16-bit angle; row 3's
+// translation is kept. Another axis makes m the identity.
+void MtxSetAxisRotation(SdkMat4* m, int32_t axis, int32_t angle);
+// m = m x the rotation about axis 0-2 by `degrees`.
+void MtxRotAxisDeg(SdkMat4* m, float degrees, int32_t axis);
 void MathRotVecY(SdkVec3* vector, float radians);
 void MathRotVecX(SdkVec3* vector, float radians);
 

@@ -1,4 +1,5 @@
 #include "battle/battle_state.h"
+#include "battle/player_entries.h"
 #include "battle/shots.h"
 #include "core/spine/game_main.h"
 #include "core/spine/game_records.h"
@@ -20,7 +21,6 @@
 
 GAME_PIN(SYS_WORK) SysWork GameSysWork;
 GAME_PIN(BOOT_WORDS) BootWords GameBootWords;
-GAME_PIN(POWER_TICK_MODE3_WORD) uint32_t PowerTickMode3Word;
 
 namespace {
 
@@ -49,7 +49,7 @@ bool scene_keeps_power() {
     case 12:
       return battle.game_mode == 1 ||
              (battle.game_mode == 2 && battle.game_sub_mode == 1 && battle.setup_word_4844 != 2) ||
-             (battle.game_mode == 3 && PowerTickMode3Word != 0);
+             (battle.game_mode == 3 && GamePlayerEntries.entries[0].control != 0);
     default:
       return false;
   }

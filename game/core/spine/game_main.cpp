@@ -1,6 +1,7 @@
 #include "core/spine/game_main.h"
 
 #include "battle/battle_state.h"
+#include "battle/player_entries.h"
 #include "core/spine/game_records.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
@@ -105,6 +106,8 @@ void GameStartUp(void) {
   OptionsInit(&GameOptions);
   GameApplyOptions(&GameOptions, 0);
   SaveDialogInit();
+  GameStateOptionsInit();
+  PlayerEntriesInit();
   ChrInputLogClear(1);
   BtlPhaseTaskStart();
   SysRenderInit(0);

@@ -31,6 +31,4 @@ void GameClearLoopFlag(void);
 void GameFrameHook(void);
 void GameNullHook(int unused);
 
-extern uint32_t PowerTickMode3Word;
-
 SDK_EXTERN_C_END

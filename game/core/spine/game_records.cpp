@@ -22,6 +22,11 @@ constexpr WordDefault kGameStateWords[] = {{4, 4}, {12, 53116}, {20, 8}, {24, 24
 constexpr uint32_t kGameStateArrayOnes = 0x50;   // twelve words of 1
 constexpr uint32_t kGameStateArrayMinus = 0xEC;  // twelve words of -1
 constexpr uint32_t kArrayWords = 12;
+// The option words at +0x12C (guest 0x08BB74BC) and the sixteen halfwords cleared after them.
+constexpr uint32_t kStateOptions = 0x12C;
+constexpr uint32_t kStateOptionValues[] = {1, 1, 0, 0, 0, 1};
+constexpr uint32_t kStateOptionHalves = 0x144;
+constexpr uint32_t kStateOptionHalfCount = 16;
 
 constexpr WordDefault kOptionsWords[] = {{0xC0, 1},   {0x1A1C, 1},   {0x1A24, 1},
                                          {0x1A2C, 1}, {0x1A34, 3},   {0x1A38, 1},
@@ -68,6 +73,13 @@ void GameStateInit(GameStateRecord* record) {
     put_word(record, kGameStateArrayMinus + 4 * i, 0xFFFFFFFFu);
   }
   BattleSideFlagsSetBit7();
+}
+
+void GameStateOptionsInit(void) {
+  for (uint32_t i = 0; i < sizeof kStateOptionValues / sizeof kStateOptionValues[0]; ++i) {
+    put_word(&GameState, kStateOptions + 4 * i, kStateOptionValues[i]);
+  }
+  memset(reinterpret_cast<uint8_t*>(&GameState) + kStateOptionHalves, 0, 2 * kStateOptionHalfCount);
 }
 
 void OptionsInit(OptionsRecord* record) {

@@ -57,6 +57,8 @@ extern OptionsRecord GameOptions;
 extern uint32_t OptionsKeepWord;
 
 void GameStateInit(GameStateRecord* record);
+// The six option words of the game state record and the sixteen halfwords after them.
+void GameStateOptionsInit(void);
 void OptionsInit(OptionsRecord* record);
 void GameApplyOptions(OptionsRecord* record, int keep);
 void OptionsSaveParts(OptionsRecord* record);

@@ -224,5 +224,7 @@ GmoModel* GmoClone(GmoModel* model, uint32_t flags);
 // compiled; bit 3: textures copied to video memory. 1 when every step succeeded.
 int GmoPrepare(GmoModel* model, uint32_t flags);
 void GmoUnprepare(GmoModel* model, uint32_t flags);
+// The bone's world matrix, its pending scale first multiplied into rows 0-2 (once).
+float* GmoBoneMatrix(GmoBone* bone);
 
 SDK_EXTERN_C_END

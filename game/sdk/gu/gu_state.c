@@ -130,12 +130,42 @@ static uint32_t log2_size(int size) {
   return power;
 }
 
-void gu_tex_image(const void* texels, int width, int height, int buffer_width) {
+enum { kTextureLevels = 8 };
+
+void gu_tex_level(int level, const void* texels, int width, int height, int buffer_width) {
+  if (level < 0 || level >= kTextureLevels) return;
+  const unsigned i = (unsigned)level;
   const uint32_t address = ge_address(texels);
-  gu_command(GE_CMD_TEXTURE_ADDRESS0, address);
-  gu_command(GE_CMD_TEXTURE_WIDTH0, ((address >> 8) & 0x0F0000u) | (uint32_t)buffer_width);
-  gu_command(GE_CMD_TEXTURE_SIZE0, log2_size(height) << 8 | log2_size(width));
+  gu_command(GE_CMD_TEXTURE_ADDRESS0 + i, address & 0xFFFFFFu);
+  gu_command(GE_CMD_TEXTURE_WIDTH0 + i,
+             ((address >> 8) & 0x0F0000u) | ((uint32_t)buffer_width & 0xFFFFu));
+  gu_command(GE_CMD_TEXTURE_SIZE0 + i, log2_size(height) << 8 | log2_size(width));
+}
+
+void gu_tex_image(const void* texels, int width, int height, int buffer_width) {
+  gu_tex_level(0, texels, width, height, buffer_width);
   gu_tex_flush();
+}
+
+void gu_clut_mode(int format, int shift, int mask, int start) {
+  gu_command(GE_CMD_CLUT_FORMAT, ((uint32_t)start & 0x1Fu) << 16 | ((uint32_t)mask & 0xFFu) << 8 |
+                                     ((uint32_t)shift & 0x1Fu) << 2 | ((uint32_t)format & 3u));
+}
+
+void gu_clut_load(int blocks, const void* colours) {
+  const uint32_t address = ge_address(colours);
+  gu_command(GE_CMD_CLUT_ADDRESS, address & 0xFFFFFFu);
+  gu_command(GE_CMD_CLUT_ADDRESS_UPPER, (address >> 8) & 0x0F0000u);
+  gu_command(GE_CMD_CLUT_LOAD, (uint32_t)blocks & 0x3Fu);
+}
+
+void gu_draw_array(int primitive, uint32_t vertex_type, int count, const void* indices,
+                   const void* vertices) {
+  GeListWriter* writer = &gu_context.writer;
+  ge_list_vertex_type(writer, vertex_type);
+  if (indices != 0) ge_list_address(writer, GE_CMD_INDEX_ADDRESS, ge_address(indices));
+  if (vertices != 0) ge_list_address(writer, GE_CMD_VERTEX_ADDRESS, ge_address(vertices));
+  ge_list_primitive(writer, (unsigned)primitive, (unsigned)count);
 }
 
 void gu_tex_filter(int minifying, int magnifying) {

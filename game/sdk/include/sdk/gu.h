@@ -122,11 +122,27 @@ void gu_color_material(int components);
 void gu_tex_mode(int format, int mip_levels, int swizzled);
 /* Level 0 of the texture: its address, size (powers of two) and buffer width in pixels. */
 void gu_tex_image(const void* texels, int width, int height, int buffer_width);
+/* Level `level` (0 to 7; others write nothing) of the texture: its address, size (each side
+   rounded up to a power of two, at most 512) and buffer width in pixels. The texture cache
+   sees it at the next gu_tex_flush. */
+void gu_tex_level(int level, const void* texels, int width, int height, int buffer_width);
+/* The colour table's format (GU_PSM_5650 to GU_PSM_8888) and how an index is made from a
+   texel: (texel >> shift & mask) | start, start in blocks of 16 entries. */
+void gu_clut_mode(int format, int shift, int mask, int start);
+/* Loads `blocks` blocks of 32 bytes (1 to 64) of the colour table from `colours`. */
+void gu_clut_load(int blocks, const void* colours);
 void gu_tex_filter(int minifying, int magnifying);
 void gu_tex_func(int function, int component);
 void gu_tex_wrap(int u, int v);
 void gu_tex_flush(void);
 void gu_patch_divide(int s, int t);
+
+/* Draws `count` vertices of `vertex_type` (register 18's word) from `vertices` as
+   `primitive` (GE_PRIM_*); with `indices` (its index format in `vertex_type`) they are
+   picked through the index array. A null array leaves the GE's address where the last draw
+   left it, so a caller can go on from the vertices after it. */
+void gu_draw_array(int primitive, uint32_t vertex_type, int count, const void* indices,
+                   const void* vertices);
 
 /* Colours 0xAABBGGRR. */
 void gu_clear_color(uint32_t colour);

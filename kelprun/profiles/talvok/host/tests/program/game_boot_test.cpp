@@ -11,6 +11,7 @@
 #include "shared/battle_state.h"
 #include "shared/pad_records.h"
 #include "shared/pause_state.h"
+#include "shared/player_entry.h"
 #include "support/booted_run.h"
 #include "talvok/disc_writer/game_data.h"
 #include "talvok/display/display_state.h"
@@ -48,6 +49,7 @@ struct BootedGame {
   std::vector<std::pair<u32, u32>> game_state;  // offset, word
   BattleState battle{};
   PauseState pause{};
+  PlayerEntryTable entries{};
   u32 system_flag_byte0 = 0;
   std::vector<std::vector<u32>> task_lists;  // the handlers of each list's tasks
   std::vector<OpenPack> packs;
@@ -138,11 +140,13 @@ BootedGame boot_game() {
                        0x1A34u, 0x1A40u, 0x1A50u, 0x1A9Cu, 0x1AACu}) {
       game.options.emplace_back(offset, memory.load32(TALVOK_GUEST_OPTIONS + offset));
     }
-    for (u32 offset : {0x0u, 0x4u, 0xCu, 0x14u, 0x18u, 0x50u, 0x7Cu, 0xECu, 0x118u, 0x120u}) {
+    for (u32 offset : {0x0u, 0x4u, 0xCu, 0x14u, 0x18u, 0x50u, 0x7Cu, 0xECu, 0x118u, 0x120u, 0x12Cu,
+                       0x130u, 0x13Cu, 0x140u}) {
       game.game_state.emplace_back(offset, memory.load32(TALVOK_GUEST_GAME_STATE + offset));
     }
     game.battle = read_record<BattleState>(runtime, TALVOK_GUEST_BATTLE_STATE);
     game.pause = read_record<PauseState>(runtime, TALVOK_GUEST_PAUSE_STATE);
+    game.entries = read_record<PlayerEntryTable>(runtime, TALVOK_GUEST_PLAYER_ENTRIES);
     game.system_flag_byte0 = memory.load8(TALVOK_GUEST_SYS_FLAG_BLOCK);
     for (u32 list = 0; list < 30; ++list) {
       const u32 header = TALVOK_GUEST_TASK_RING + kTaskHeaderBytes * list;
@@ -183,8 +187,24 @@ TEST(GameBoot, StartUpFillsTheRecordsAndTheMainLoopRuns) {
 
   const std::vector<std::pair<u32, u32>> game_state = {
       {0x0, 0},  {0x4, 4},  {0xC, 53116},       {0x14, 8},           {0x18, 24},
-      {0x50, 1}, {0x7C, 1}, {0xEC, 0xFFFFFFFF}, {0x118, 0xFFFFFFFF}, {0x120, 1}};
+      {0x50, 1}, {0x7C, 1}, {0xEC, 0xFFFFFFFF}, {0x118, 0xFFFFFFFF}, {0x120, 1},
+      {0x12C, 1}, {0x130, 1}, {0x13C, 0}, {0x140, 1}};
   EXPECT_EQ(game.game_state, game_state);
+
+  // The player entries at their start-up defaults.
+  const int characters[4] = {1, 13, 2, 39};
+  for (int i = 0; i < 4; ++i) {
+    const PlayerEntry& entry = game.entries.entries[i];
+    EXPECT_EQ(entry.character, characters[i]) << "entry " << i;
+    EXPECT_EQ(entry.side, i);
+    EXPECT_EQ(entry.control, 0);
+    EXPECT_EQ(entry.word_316, 100);
+    EXPECT_EQ(entry.word_356, 128);
+    EXPECT_EQ(entry.cpu_strength, i == 0 ? 0 : 255);
+  }
+  EXPECT_EQ(game.entries.stage, 54);
+  EXPECT_EQ(game.entries.words_24[0], -1);
+  EXPECT_EQ(game.entries.words_24[1], -1);
 
   // The main loop's run began with a cleared battle state and the pause block in mode 2.
   EXPECT_EQ(game.battle.start_mark, 1);

@@ -1,0 +1,34 @@
+// The model instance record: the game's handle on one drawable GMO model with its node table
+// and node states. Only the fields the node accessors read are named here; the reserved
+// bytes between them belong to the instance's other fields.
+#pragma once
+
+#include <stdint.h>
+
+#include "render3d/gmo/gmo_model.h"
+#include "sdk/types.h"
+
+SDK_EXTERN_C_BEGIN
+
+enum ModelInstanceFlags : uint32_t {
+  kMdlHidden = 0x1,
+  kMdlKeepGmoFlag2 = 0x10,
+};
+
+enum { kMdlNodeStateBytes = 320 };
+
+struct ModelInstance {
+  uint32_t flags;
+  uint8_t reserved_4[52];
+  GmoModel* model;        // +56
+  uint8_t reserved_60[12];
+  int16_t* nodes;         // +72: entry count n, then n bone indices (-1: no bone)
+  uint8_t reserved_76[16];
+  uint8_t* node_states;   // +92: one 320-byte node state per bone
+};
+
+static_assert(__builtin_offsetof(ModelInstance, model) == 56);
+static_assert(__builtin_offsetof(ModelInstance, nodes) == 72);
+static_assert(__builtin_offsetof(ModelInstance, node_states) == 92);
+
+SDK_EXTERN_C_END
