@@ -96,11 +96,12 @@ int ascent_of(FT_Face face, int pixel_height) {
 
 class FreeTypeTextRasterizer final : public TextRasterizer {
  public:
-  explicit FreeTypeTextRasterizer(FT_Library library) : library_(library) {
+  explicit FreeTypeTextRasterizer(FT_Library library) : library_(library), buffer_(hb_buffer_create()) {
     const char* names[] = {"-kern", "-liga", "-clig"};
     for (std::size_t i = 0; i < features_.size(); ++i) hb_feature_from_string(names[i], -1, &features_[i]);
   }
   ~FreeTypeTextRasterizer() override {
+    hb_buffer_destroy(buffer_);
     glyphs_.clear();
     faces_.clear();
     FT_Done_FreeType(library_);
@@ -127,7 +128,7 @@ class FreeTypeTextRasterizer final : public TextRasterizer {
   void render(TextFont font, std::u16string_view text, int x, int y, CoverageView raster) override {
     const OpenedFont* opened_font = find(font);
     if (opened_font == nullptr || raster.pixels == nullptr) return;
-    const Layout layout = lay_out(font, text);
+    const Layout& layout = lay_out(font, text);
     for (const PlacedGlyph& placed : layout.glyphs) {
       const CachedGlyph& glyph = glyph_of(placed.face, placed.glyph);
       const long left = static_cast<long>(x) + placed.x + glyph.left;
@@ -199,13 +200,18 @@ class FreeTypeTextRasterizer final : public TextRasterizer {
     return font.chain.front();
   }
 
-  Layout lay_out(TextFont font, std::u16string_view text) {
-    Layout layout;
+  // The line laid out; a screen measures a line and then draws it, so the last one is kept.
+  const Layout& lay_out(TextFont font, std::u16string_view text) {
+    if (font.id == last_font_ && text == last_text_) return last_layout_;
+    last_font_ = font.id;
+    last_text_ = text;
+    Layout& layout = last_layout_;
     layout.advances.assign(text.size(), 0);
+    layout.glyphs.clear();
     const OpenedFont* opened_font = find(font);
     if (opened_font == nullptr || opened_font->chain.empty()) return layout;
     const std::vector<CodePoint> points = code_points(text);
-    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_t* buffer = buffer_;
     int pen = 0;
     for (std::size_t start = 0; start < points.size();) {
       SizedFace* face = face_for(*opened_font, points[start].code);
@@ -228,7 +234,6 @@ class FreeTypeTextRasterizer final : public TextRasterizer {
       }
       start = end;
     }
-    hb_buffer_destroy(buffer);
     return layout;
   }
 
@@ -257,11 +262,15 @@ class FreeTypeTextRasterizer final : public TextRasterizer {
   }
 
   FT_Library library_;
+  hb_buffer_t* buffer_;
   std::array<hb_feature_t, 3> features_{};
   std::map<std::tuple<std::string, int, int>, std::unique_ptr<SizedFace>> faces_;
   std::vector<OpenedFont> fonts_;
   std::map<std::tuple<std::string, int, int, int>, int> font_ids_;
   std::map<std::pair<SizedFace*, u32>, CachedGlyph> glyphs_;
+  int last_font_ = -1;
+  std::u16string last_text_;
+  Layout last_layout_;
 };
 
 }  // namespace

@@ -34,8 +34,10 @@ inline ClippedRect clip_rect(long x, long y, long w, long h) {
   return rect;
 }
 
-// One colour over columns x0..x1-1 of a row: the per-channel products of the colour are
-// worked out once, so each pixel costs three multiplies and no branch on the alpha.
+// One colour over columns x0..x1-1 of a row, by the blending rule. The colour's products
+// are worked out once; red and blue share one 32-bit word (16-bit lanes: every sum is at most
+// 255 * 255 + 127, so no lane carries into the next), and n / 255 is (n + (n >> 8) + 1) >> 8,
+// exact for every n below 65535.
 inline void blend_span(Canvas& canvas, int row, int x0, int x1, u32 colour) {
   const u32 a = colour >> 24;
   if (a == 0 || x0 >= x1) return;
@@ -45,14 +47,15 @@ inline void blend_span(Canvas& canvas, int row, int x0, int x1, u32 colour) {
     return;
   }
   const u32 inverse = 255 - a;
-  const u32 r = ((colour >> 16) & 0xFF) * a + 127, g = ((colour >> 8) & 0xFF) * a + 127, b = (colour & 0xFF) * a + 127;
+  const u32 red_blue = (colour & 0xFF00FFu) * a + 0x007F007Fu;
+  const u32 green = ((colour >> 8) & 0xFF) * a + 127;
   for (int x = x0; x < x1; ++x) {
     const u32 d = pixels[x];
-    // The division by the constant 255 compiles to a multiply; the result is the rule's.
-    const u32 nr = (r + ((d >> 16) & 0xFF) * inverse) / 255;
-    const u32 ng = (g + ((d >> 8) & 0xFF) * inverse) / 255;
-    const u32 nb = (b + (d & 0xFF) * inverse) / 255;
-    pixels[x] = 0xFF000000u | nr << 16 | ng << 8 | nb;
+    u32 rb = red_blue + (d & 0xFF00FFu) * inverse;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu) + 0x00010001u) >> 8) & 0x00FF00FFu;
+    u32 g = green + ((d >> 8) & 0xFF) * inverse;
+    g = (g + (g >> 8) + 1) >> 8;
+    pixels[x] = 0xFF000000u | rb | g << 8;
   }
 }
 
