@@ -49,14 +49,20 @@ inline void blend_span(Canvas& canvas, int row, int x0, int x1, u32 colour) {
   const u32 inverse = 255 - a;
   const u32 red_blue = (colour & 0xFF00FFu) * a + 0x007F007Fu;
   const u32 green = ((colour >> 8) & 0xFF) * a + 127;
-  for (int x = x0; x < x1; ++x) {
-    const u32 d = pixels[x];
+  const auto blend = [&](u32 d) {
     u32 rb = red_blue + (d & 0xFF00FFu) * inverse;
     rb = ((rb + ((rb >> 8) & 0x00FF00FFu) + 0x00010001u) >> 8) & 0x00FF00FFu;
     u32 g = green + ((d >> 8) & 0xFF) * inverse;
     g = (g + (g >> 8) + 1) >> 8;
-    pixels[x] = 0xFF000000u | rb | g << 8;
+    return 0xFF000000u | rb | g << 8;
+  };
+  // Runs of a fixed length let the compiler work on several pixels at once.
+  constexpr int kRun = 8;
+  int x = x0;
+  for (; x + kRun <= x1; x += kRun) {
+    for (int k = 0; k < kRun; ++k) pixels[x + k] = blend(pixels[x + k]);
   }
+  for (; x < x1; ++x) pixels[x] = blend(pixels[x]);
 }
 
 }  // namespace talvok
