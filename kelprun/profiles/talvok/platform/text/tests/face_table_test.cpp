@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "kelprun/env.h"
 #include "talvok/text/face_table.h"
 #include "talvok/text/system_text.h"
 
@@ -21,7 +22,7 @@ std::string file_stem_of(std::string_view family) {
 }
 
 TEST(FaceTable, EveryRowResolvesToItsFamilysFile) {
-  ASSERT_NE(std::getenv("FONTCONFIG_FILE"), nullptr) << "the tests run on the pinned fonts";
+  ASSERT_TRUE(kelprun::env_value("FONTCONFIG_FILE").has_value()) << "the tests run on the pinned fonts";
   for (const FaceRow& row : face_rows()) {
     const std::optional<MatchedFont> match = match_font_family(row.family, row.weight != 0 ? row.weight : 400);
     ASSERT_TRUE(match.has_value()) << row.windows_face;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "kelprun/env.h"
 #include "support/pgf_builder.h"
 #include "talvok/canvas/canvas_text.h"
 #include "talvok/canvas/canvas_text_state.h"
@@ -12,7 +13,7 @@
 #include "talvok/canvas/text_fitting.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("FONTCONFIG_FILE", TALVOK_PINNED_FONTS, 0);  // the fonts the tests draw with
+  kelprun::env_default("FONTCONFIG_FILE", TALVOK_PINNED_FONTS);  // the fonts the tests draw with
   return 0;
 }
 
