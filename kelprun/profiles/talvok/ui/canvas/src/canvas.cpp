@@ -9,7 +9,7 @@ namespace talvok {
 
 void canvas_blend_pixel(Canvas& canvas, int x, int y, u32 colour) {
   if (x < 0 || x >= Canvas::kWidth || y < 0 || y >= Canvas::kHeight) return;
-  u32& pixel = canvas.pixels[static_cast<std::size_t>(y) * Canvas::kWidth + static_cast<std::size_t>(x)];
+  u32& pixel = pixel_at(canvas, x, y);
   pixel = blend_over(pixel, colour);
 }
 

@@ -7,16 +7,29 @@
 
 namespace talvok {
 
+// A colour of alpha 1 to 254 worked out for the blending rule: red and blue share one
+// 32-bit word in 16-bit lanes (every sum is at most 255 * 255 + 127, so no lane carries into
+// the next), and n / 255 is (n + (n >> 8) + 1) >> 8, exact for every n below 65535.
+struct BlendTerms {
+  u32 red_blue, green, inverse;
+  explicit BlendTerms(u32 colour)
+      : red_blue((colour & 0xFF00FFu) * (colour >> 24) + 0x007F007Fu),
+        green(((colour >> 8) & 0xFF) * (colour >> 24) + 127),
+        inverse(255 - (colour >> 24)) {}
+  u32 over(u32 d) const {
+    u32 rb = red_blue + (d & 0xFF00FFu) * inverse;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu) + 0x00010001u) >> 8) & 0x00FF00FFu;
+    u32 g = green + ((d >> 8) & 0xFF) * inverse;
+    g = (g + (g >> 8) + 1) >> 8;
+    return 0xFF000000u | rb | g << 8;
+  }
+};
+
 inline u32 blend_over(u32 destination, u32 colour) {
   const u32 a = colour >> 24;
   if (a == 0) return destination;
   if (a == 255) return colour | 0xFF000000u;
-  u32 result = 0xFF000000u;
-  for (int shift = 0; shift < 24; shift += 8) {
-    const u32 c = (colour >> shift) & 0xFF, d = (destination >> shift) & 0xFF;
-    result |= ((c * a + d * (255 - a) + 127) / 255) << shift;
-  }
-  return result;
+  return BlendTerms(colour).over(destination);
 }
 
 // Rows y0..y1-1 and columns x0..x1-1 of the canvas; empty when the rectangle misses it.
@@ -34,10 +47,7 @@ inline ClippedRect clip_rect(long x, long y, long w, long h) {
   return rect;
 }
 
-// One colour over columns x0..x1-1 of a row, by the blending rule. The colour's products
-// are worked out once; red and blue share one 32-bit word (16-bit lanes: every sum is at most
-// 255 * 255 + 127, so no lane carries into the next), and n / 255 is (n + (n >> 8) + 1) >> 8,
-// exact for every n below 65535.
+// One colour over columns x0..x1-1 of a row, its terms worked out once.
 inline void blend_span(Canvas& canvas, int row, int x0, int x1, u32 colour) {
   const u32 a = colour >> 24;
   if (a == 0 || x0 >= x1) return;
@@ -46,23 +56,19 @@ inline void blend_span(Canvas& canvas, int row, int x0, int x1, u32 colour) {
     std::fill(pixels + x0, pixels + x1, colour | 0xFF000000u);
     return;
   }
-  const u32 inverse = 255 - a;
-  const u32 red_blue = (colour & 0xFF00FFu) * a + 0x007F007Fu;
-  const u32 green = ((colour >> 8) & 0xFF) * a + 127;
-  const auto blend = [&](u32 d) {
-    u32 rb = red_blue + (d & 0xFF00FFu) * inverse;
-    rb = ((rb + ((rb >> 8) & 0x00FF00FFu) + 0x00010001u) >> 8) & 0x00FF00FFu;
-    u32 g = green + ((d >> 8) & 0xFF) * inverse;
-    g = (g + (g >> 8) + 1) >> 8;
-    return 0xFF000000u | rb | g << 8;
-  };
+  const BlendTerms terms(colour);
   // Runs of a fixed length let the compiler work on several pixels at once.
   constexpr int kRun = 8;
   int x = x0;
   for (; x + kRun <= x1; x += kRun) {
-    for (int k = 0; k < kRun; ++k) pixels[x + k] = blend(pixels[x + k]);
+    for (int k = 0; k < kRun; ++k) pixels[x + k] = terms.over(pixels[x + k]);
   }
-  for (; x < x1; ++x) pixels[x] = blend(pixels[x]);
+  for (; x < x1; ++x) pixels[x] = terms.over(pixels[x]);
+}
+
+// The pixel at a position already clipped to the canvas.
+inline u32& pixel_at(Canvas& canvas, int x, int y) {
+  return canvas.pixels[static_cast<std::size_t>(y) * Canvas::kWidth + static_cast<std::size_t>(x)];
 }
 
 }  // namespace talvok

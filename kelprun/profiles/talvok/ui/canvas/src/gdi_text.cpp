@@ -94,7 +94,7 @@ int gdi_text(Canvas& canvas, int x, int y, const std::string& utf8, u32 colour, 
     for (int cx = clip.x0; cx < clip.x1; ++cx) {
       const u32 u = row[cx - x];
       const u32 v = u == 0 ? 0 : alpha * u / 255;
-      if (v != 0) canvas_blend_pixel(canvas, cx, cy, v << 24 | (colour & 0xFFFFFF));
+      if (v != 0) pixel_at(canvas, cx, cy) = blend_over(pixel_at(canvas, cx, cy), v << 24 | (colour & 0xFFFFFF));
     }
   }
   return width;
