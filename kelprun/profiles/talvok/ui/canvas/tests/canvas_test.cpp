@@ -62,6 +62,26 @@ TEST(Canvas, BlendRule) {
   EXPECT_EQ(changed(canvas), 0);
 }
 
+// Every alpha, source and destination value, in each channel (the fast blend mixes red and
+// blue in one word and divides by shifts).
+TEST(Canvas, BlendRuleHoldsForEveryValue) {
+  Canvas canvas;
+  const auto rule = [](u32 c, u32 d, u32 a) { return (c * a + d * (255 - a) + 127) / 255; };
+  for (u32 a = 1; a < 255; ++a) {
+    for (u32 c = 0; c < 256; ++c) {
+      for (u32 d = 0; d < 256; ++d) {
+        const u32 c2 = 255 - c, c3 = c ^ 0x55, d2 = d ^ 0xAA, d3 = 255 - d;
+        canvas.pixels[0] = 0xFF000000u | d << 16 | d2 << 8 | d3;
+        canvas_blend_pixel(canvas, 0, 0, a << 24 | c << 16 | c2 << 8 | c3);
+        const u32 expected = 0xFF000000u | rule(c, d, a) << 16 | rule(c2, d2, a) << 8 | rule(c3, d3, a);
+        if (canvas.pixels[0] != expected) {
+          FAIL() << "alpha " << a << " colour " << c << " under " << d << ": " << std::hex << canvas.pixels[0];
+        }
+      }
+    }
+  }
+}
+
 TEST(Canvas, FillRectClipsAndBlends) {
   Canvas corner;
   canvas_fill_rect(corner, -5, -5, 10, 10, 0xFFFFFFFF);
