@@ -242,7 +242,10 @@ class FreeTypeTextRasterizer final : public TextRasterizer {
     if (const auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
     CachedGlyph cached;
     FT_GlyphSlot slot = face->face->glyph;
-    if (FT_Load_Glyph(face->face, glyph, kLoadFlags) == 0 && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
+    const bool drawn = FT_Load_Glyph(face->face, glyph, kLoadFlags) == 0 &&
+                       FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 &&
+                       (slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY || slot->bitmap.pixel_mode == FT_PIXEL_MODE_MONO);
+    if (drawn) {
       const FT_Bitmap& bitmap = slot->bitmap;
       cached.left = slot->bitmap_left;
       cached.top = slot->bitmap_top;
