@@ -2,6 +2,7 @@
 #     [SOURCES <files...>]        default: every .cpp under src/, sub-folders included
 #     [PUBLIC <targets...>] [PRIVATE <targets...>]
 #     [NO_TESTS] [TEST_SOURCES <files...>] [TEST_LIBS <targets...>]
+#     [TEST_PROPERTIES <ctest properties...>]
 #     [FUZZERS <names...>] [FUZZ_LIBS <targets...>])
 #
 # One library of the folder that calls it: a static library with include/ as its interface and
@@ -11,7 +12,7 @@
 # are relative to the calling folder.
 function(talvok_add_service_library name)
   cmake_parse_arguments(SL "NO_TESTS" ""
-                        "SOURCES;PUBLIC;PRIVATE;TEST_SOURCES;TEST_LIBS;FUZZERS;FUZZ_LIBS" ${ARGN})
+                        "SOURCES;PUBLIC;PRIVATE;TEST_SOURCES;TEST_LIBS;TEST_PROPERTIES;FUZZERS;FUZZ_LIBS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   if(NOT SL_SOURCES)
     file(GLOB_RECURSE SL_SOURCES CONFIGURE_DEPENDS ${dir}/src/*.cpp)
@@ -33,7 +34,11 @@ function(talvok_add_service_library name)
       add_executable(${name}_tests ${SL_TEST_SOURCES})
       target_include_directories(${name}_tests PRIVATE ${dir}/src)
       target_link_libraries(${name}_tests PRIVATE ${name} ${SL_TEST_LIBS} GTest::gtest_main)
-      gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60)
+      if(SL_TEST_PROPERTIES)
+        gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 PROPERTIES ${SL_TEST_PROPERTIES})
+      else()
+        gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60)
+      endif()
     endif()
   endif()
 

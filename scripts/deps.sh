@@ -19,6 +19,8 @@ packages=(
   xvfb
   xdotool
   libx11-dev
+  libfreetype-dev libfontconfig-dev libharfbuzz-dev
+  fonts-dejavu-core fonts-liberation fonts-noto-cjk
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,153 @@
+#include "talvok/canvas/canvas_pictures.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "canvas_span.h"
+
+namespace talvok {
+
+namespace {
+
+using kelprun::i64;
+using kelprun::u64;
+
+bool inside(const MenuPicture& picture, i64 x, i64 y) {
+  return x >= 0 && y >= 0 && x < picture.width && y < picture.height &&
+         static_cast<u64>(y) * static_cast<u64>(picture.width) + static_cast<u64>(x) < picture.pixels.size();
+}
+
+u32 source_pixel(const MenuPicture& picture, i64 x, i64 y) {
+  return picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
+}
+
+// The picture pixel's colour at alpha * (its alpha) / 255, blended.
+void blend_picture_pixel(Canvas& canvas, int x, int y, u32 pixel, u32 alpha) {
+  const u32 a = alpha * (pixel >> 24) / 255;
+  canvas_blend_pixel(canvas, x, y, a << 24 | (pixel & 0xFFFFFF));
+}
+
+u32 clamp_alpha(int alpha) { return static_cast<u32>(std::clamp(alpha, 0, 255)); }
+
+// Destination offsets 0..size-1 whose canvas position lies within 0..limit-1.
+struct Range {
+  i64 begin, end;
+};
+Range on_canvas(i64 origin, i64 size, int limit) {
+  return {std::clamp<i64>(-origin, 0, std::max<i64>(size, 0)), std::clamp<i64>(limit - origin, 0, std::max<i64>(size, 0))};
+}
+
+// The nine-slice's source offset for a destination offset i (plain stretch with border 0).
+i64 slice_source(i64 i, i64 size, i64 source_size, i64 border) {
+  if (i < border) return i;
+  if (i >= size - border) return source_size - (size - i);
+  i64 d = size - 2 * border;
+  if (d < 2) d = 1;
+  return border + (source_size - 2 * border) * (i - border) / d;
+}
+
+}  // namespace
+
+void canvas_draw_picture(Canvas& canvas, const MenuPicture& picture, int sx, int sy, int sw, int sh, int dx,
+                         int dy, int alpha) {
+  if (!picture.loaded()) return;
+  const u32 a = clamp_alpha(alpha);
+  const Range rows = on_canvas(dy, sh, Canvas::kHeight), columns = on_canvas(dx, sw, Canvas::kWidth);
+  for (i64 j = rows.begin; j < rows.end; ++j) {
+    for (i64 i = columns.begin; i < columns.end; ++i) {
+      if (!inside(picture, sx + i, sy + j)) continue;
+      blend_picture_pixel(canvas, static_cast<int>(dx + i), static_cast<int>(dy + j), source_pixel(picture, sx + i, sy + j), a);
+    }
+  }
+}
+
+void canvas_draw_picture_scaled(Canvas& canvas, const MenuPicture& picture, int sx, int sy, int sw, int sh,
+                                int dx, int dy, int dw, int dh, int alpha) {
+  if (!picture.loaded() || dw <= 0) return;
+  const u64 a = clamp_alpha(alpha);
+  const Range rows = on_canvas(dy, dh, Canvas::kHeight), columns = on_canvas(dx, dw, Canvas::kWidth);
+  for (i64 j = rows.begin; j < rows.end; ++j) {
+    const i64 y0 = sy + (j * sh) / dh;
+    const i64 y1 = std::max<i64>(sy + ((j + 1) * sh) / dh, y0 + 1);
+    for (i64 i = columns.begin; i < columns.end; ++i) {
+      const i64 x0 = sx + (i * sw) / dw;
+      const i64 x1 = std::max<i64>(sx + ((i + 1) * sw) / dw, x0 + 1);
+      // Sums in 64 bits: a block of more than 66,052 opaque pixels overflows 32.
+      u64 n = 0, s = 0, r = 0, g = 0, b = 0;
+      for (i64 y = std::max<i64>(y0, 0); y < std::min<i64>(y1, picture.height); ++y) {
+        for (i64 x = std::max<i64>(x0, 0); x < std::min<i64>(x1, picture.width); ++x) {
+          if (!inside(picture, x, y)) continue;
+          const u32 p = source_pixel(picture, x, y);
+          const u64 pa = p >> 24;
+          ++n;
+          s += pa;
+          r += ((p >> 16) & 0xFF) * pa;
+          g += ((p >> 8) & 0xFF) * pa;
+          b += (p & 0xFF) * pa;
+        }
+      }
+      if (n == 0 || s == 0) continue;
+      const u64 out_alpha = (s / n) * a / 255;
+      const u32 colour = static_cast<u32>(out_alpha << 24 | (r / s) << 16 | (g / s) << 8 | (b / s));
+      canvas_blend_pixel(canvas, static_cast<int>(dx + i), static_cast<int>(dy + j), colour);
+    }
+  }
+}
+
+void canvas_from_picture(Canvas& canvas, const u32* pixels, int width, int height) {
+  if (pixels == nullptr || width <= 0 || height <= 0) return;
+  const i64 w = width, h = height;
+  for (i64 y = 0; y < Canvas::kHeight; ++y) {
+    const i64 y0 = y * h / Canvas::kHeight;
+    const i64 y1 = std::max(y0 + 1, (y + 1) * h / Canvas::kHeight);
+    for (i64 x = 0; x < Canvas::kWidth; ++x) {
+      const i64 x0 = x * w / Canvas::kWidth;
+      const i64 x1 = std::max(x0 + 1, (x + 1) * w / Canvas::kWidth);
+      u64 r = 0, g = 0, b = 0;
+      for (i64 sy = y0; sy < y1; ++sy) {
+        for (i64 sx = x0; sx < x1; ++sx) {
+          const u32 p = pixels[sy * w + sx];
+          r += (p >> 16) & 0xFF;
+          g += (p >> 8) & 0xFF;
+          b += p & 0xFF;
+        }
+      }
+      const u64 count = static_cast<u64>((y1 - y0) * (x1 - x0));
+      canvas.pixels[static_cast<std::size_t>(y * Canvas::kWidth + x)] =
+          0xFF000000u | static_cast<u32>(r / count) << 16 | static_cast<u32>(g / count) << 8 | static_cast<u32>(b / count);
+    }
+  }
+}
+
+void draw_picture_slice(Canvas& canvas, const MenuPicture& picture, int sx, int sy, int sw, int sh, int border,
+                        int dx, int dy, int dw, int dh, int alpha) {
+  if (!picture.loaded() || dh <= 0) return;
+  const u32 a = clamp_alpha(alpha);
+  const Range rows = on_canvas(dy, dh, Canvas::kHeight), columns = on_canvas(dx, dw, Canvas::kWidth);
+  for (i64 i = rows.begin; i < rows.end; ++i) {
+    const i64 source_y = sy + slice_source(i, dh, sh, border);
+    for (i64 j = columns.begin; j < columns.end; ++j) {
+      const i64 source_x = sx + slice_source(j, dw, sw, border);
+      // The picture may be smaller than the rectangle asked for: what lies outside is skipped.
+      if (!inside(picture, source_x, source_y)) continue;
+      blend_picture_pixel(canvas, static_cast<int>(dx + j), static_cast<int>(dy + i), source_pixel(picture, source_x, source_y), a);
+    }
+  }
+}
+
+void draw_picture_stretched(Canvas& canvas, const MenuPicture& picture, int sx, int sy, int sw, int sh, int dx,
+                            int dy, int dw, int dh, int alpha) {
+  if (!picture.loaded() || dw < 1 || dh < 1) return;
+  const u32 a = clamp_alpha(alpha);
+  const Range rows = on_canvas(dy, dh, Canvas::kHeight), columns = on_canvas(dx, dw, Canvas::kWidth);
+  for (i64 i = rows.begin; i < rows.end; ++i) {
+    const i64 source_y = sy + (i * sh) / dh;
+    for (i64 j = columns.begin; j < columns.end; ++j) {
+      const i64 source_x = sx + (j * sw) / dw;
+      if (!inside(picture, source_x, source_y)) continue;
+      blend_picture_pixel(canvas, static_cast<int>(dx + j), static_cast<int>(dy + i), source_pixel(picture, source_x, source_y), a);
+    }
+  }
+}
+
+}  // namespace talvok
