@@ -61,9 +61,15 @@ class SdlHostWindow : public HostWindow {
       if (event.type == SDL_QUIT) {
         events.push_back({WindowEvent::Kind::close});
       } else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
-        events.push_back({WindowEvent::Kind::left_click, event.button.x, event.button.y});
+        events.push_back({WindowEvent::Kind::left_click, event.button.x, event.button.y, event.button.clicks});
+      } else if (event.type == SDL_MOUSEMOTION) {
+        events.push_back({WindowEvent::Kind::pointer_moved, event.motion.x, event.motion.y});
+      } else if (event.type == SDL_MOUSEWHEEL) {
+        const int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        if (steps != 0) events.push_back({WindowEvent::Kind::wheel, 0, 0, 0, steps});
       } else if (event.type == SDL_WINDOWEVENT) {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) events.push_back({WindowEvent::Kind::close});
+        if (event.window.event == SDL_WINDOWEVENT_LEAVE) events.push_back({WindowEvent::Kind::pointer_left});
       }
     }
   }

@@ -228,13 +228,24 @@ void dispatch_window_messages() {
   if (host.window == nullptr) return;
   std::vector<platform::WindowEvent> events;
   host.window->poll_events(events);
+  HostState& state = host.state;
+  using Kind = platform::WindowEvent::Kind;
   for (const platform::WindowEvent& event : events) {
-    if (event.kind == platform::WindowEvent::Kind::close) {
-      host.state.window_closed = true;
-    } else {
-      host.state.clicked = true;
-      host.state.click_x = event.x;
-      host.state.click_y = event.y;
+    switch (event.kind) {
+      case Kind::close: state.window_closed = true; break;
+      case Kind::left_click:
+        state.clicked = true;
+        state.click_x = event.x;
+        state.click_y = event.y;
+        state.click_count = event.clicks;
+        [[fallthrough]];
+      case Kind::pointer_moved:
+        state.pointer_inside = true;
+        state.pointer_x = event.x;
+        state.pointer_y = event.y;
+        break;
+      case Kind::pointer_left: state.pointer_inside = false; break;
+      case Kind::wheel: state.wheel_steps += event.steps; break;
     }
   }
 }
