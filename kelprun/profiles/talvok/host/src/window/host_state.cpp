@@ -147,12 +147,16 @@ void init_host(kelprun::Runtime& runtime, SettingsState& settings, const HostWin
   }
   state.shot_raw = begins_with(environment.shot_raw, '1');
   state.sixty_fps_held = begins_with(environment.developer, '1') && begins_with(environment.tween_hold, '0');
-  if (!set_not_empty(environment.window) || begins_with(environment.window, '0')) return;
+  if (!set_not_empty(environment.window) || begins_with(environment.window, '0')) {
+    state.window_switched_off = true;
+    return;
+  }
 
   std::unique_ptr<platform::HostWindow> window = make_window();
   std::string error;
   if (!window->start(error)) {
     log << "[host] could not create the window\n";
+    state.window_error = error;
     return;
   }
   if (environment.window_scale) {
@@ -162,6 +166,7 @@ void init_host(kelprun::Runtime& runtime, SettingsState& settings, const HostWin
   if (!window->create(state.base_title, state.window_scale * kPictureWidth, state.window_scale * kPictureHeight,
                       error)) {
     log << "[host] could not create the window\n";
+    state.window_error = error;
     return;
   }
   host.window = std::move(window);

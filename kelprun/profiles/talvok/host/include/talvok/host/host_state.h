@@ -28,6 +28,8 @@ namespace talvok {
 // host input's.
 struct HostState {
   bool window_open = false;
+  bool window_switched_off = false;  // TALVOK_WINDOW unset, empty or beginning with 0
+  std::string window_error;          // why the window asked for could not be made
   bool window_closed = false;
   bool clicked = false;  // a left click not yet taken
   int click_x = 0;
