@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
+#include <thread>
+
 #include "support/child_process.h"
 #include "support/xvfb_server.h"
 
@@ -15,14 +18,24 @@ TEST(ShiftKey, HeldOnlyWhileDownOnTheDisplay) {
   test_support::XvfbServer server(640, 480);
   ASSERT_TRUE(server.running());
   setenv("DISPLAY", server.display().c_str(), 1);
-  const auto xdotool = [&](const char* action) {
-    return test_support::run_child({"/usr/bin/xdotool", action, "shift"}, {{"DISPLAY", server.display()}}).exit_code;
-  };
   EXPECT_FALSE(shift_key_held());
-  ASSERT_EQ(xdotool("keydown"), 0);
-  EXPECT_TRUE(shift_key_held());
-  ASSERT_EQ(xdotool("keyup"), 0);
-  EXPECT_FALSE(shift_key_held());
+  {
+    // A key pressed through the test extension stays down while its client is connected.
+    test_support::RunningChild holding({"/usr/bin/xdotool", "keydown", "shift", "sleep", "30", "keyup", "shift"},
+                                       {{"DISPLAY", server.display()}});
+    bool held = false;
+    for (int attempt = 0; attempt < 100 && !held; ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      held = shift_key_held();
+    }
+    EXPECT_TRUE(held);
+  }
+  bool released = false;
+  for (int attempt = 0; attempt < 100 && !released; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    released = !shift_key_held();
+  }
+  EXPECT_TRUE(released);
   setenv("DISPLAY", ":4093", 1);
   EXPECT_FALSE(shift_key_held());
   unsetenv("DISPLAY");

@@ -243,9 +243,6 @@ bool SetupScreen::run() {
   bool launch = false;
   for (;;) {
     const u32 buttons = frame_buttons();
-    int x = 0;
-    int y = 0;
-    model_.hover = pointer_in_picture(x, y) ? setup_button_at(x, y) : kNone;
     const int clicked = clicked_button();
     fullscreen_keys();
     move_focus(buttons);
@@ -261,6 +258,10 @@ bool SetupScreen::run() {
     }
     update_ready();
     if (!model_.message.empty() && clock_.now_ns() >= message_until_ns_) model_.message.clear();
+    // Where the pointer is now: after a pick it may have moved in the chooser.
+    int x = 0;
+    int y = 0;
+    model_.hover = pointer_in_picture(x, y) ? setup_button_at(x, y) : kNone;
     setup_screen_frame(model_, pixels);
     shoot(pixels);
     present_menu_canvas(pixels.data(), Canvas::kWidth, Canvas::kHeight);

@@ -38,24 +38,35 @@ u32 luminance_between(u32 pixel, u32 dark, u32 light) {
   return out;
 }
 
+std::optional<std::vector<u8>> read_title_set(kelprun::Runtime& runtime, std::string& error) {
+  // The screen's reads leave no file of the image open for the game's own start.
+  close_disc_image();
+  auto title = read_pack_entry(runtime, kTitlePack, kTitleSet, error);
+  close_disc_image();
+  return title;
+}
+
+SetupPictures setup_pictures_from(const std::vector<u8>& title_set) {
+  SetupPictures pictures;
+  find_ttd_picture(title_set, "menu_bg_04", pictures.background);
+  find_ttd_picture(title_set, "menu_chr04", pictures.character);
+  if (find_ttd_picture(title_set, "menu_window", pictures.panels)) {
+    for (u32& p : pictures.panels.pixels) p = (p & 0xFF000000u) | luminance_between(p, kPanelDark, kPanelLight);
+  }
+  return pictures;
+}
+
 void load_disc_menu_pictures(kelprun::Runtime& runtime) {
   SetupPictures& pictures = setup_pictures();
   pictures = SetupPictures{};
   if (runtime.disc_image_path().empty()) return;
-  // The screen's reads leave no file of the image open for the game's own start.
-  close_disc_image();
   std::string error;
-  const auto title = read_pack_entry(runtime, kTitlePack, kTitleSet, error);
-  close_disc_image();
+  const auto title = read_title_set(runtime, error);
   if (!title) {
     std::cout << "[setup] the disc's menu pictures were not read: " << error << "\n";
     return;
   }
-  find_ttd_picture(*title, "menu_bg_04", pictures.background);
-  find_ttd_picture(*title, "menu_chr04", pictures.character);
-  if (find_ttd_picture(*title, "menu_window", pictures.panels)) {
-    for (u32& p : pictures.panels.pixels) p = (p & 0xFF000000u) | luminance_between(p, kPanelDark, kPanelLight);
-  }
+  pictures = setup_pictures_from(*title);
   std::cout << "[setup] the disc's pictures: background " << size_text(pictures.background) << ", character "
             << size_text(pictures.character) << ", panels " << size_text(pictures.panels) << "\n";
 }

@@ -9,9 +9,9 @@
 #include <filesystem>
 
 #include "kelprun/runtime.h"
-#include "setup_frame_probes.h"
 #include "support/menu_disc.h"
 #include "support/pgf_builder.h"
+#include "support/setup_frame_probes.h"
 #include "support/golden_picture.h"
 #include "support/temp_dir.h"
 #include "talvok/canvas/canvas_text_state.h"
@@ -67,6 +67,10 @@ class SetupFrameTest : public ::testing::Test {
   std::string log_;
 };
 
+void expect_probes(const std::vector<u32>& frame, const SetupScreenModel& model) {
+  test_support::expect_setup_probes(frame, model.focus, model.focus != 1 || model.launch_ready, !model.message.empty());
+}
+
 // The first frame of a start with the executable in place and no disc image: the e2e test's
 // first shot is compared with the same golden.
 SetupScreenModel first_frame_without_image() {
@@ -80,7 +84,7 @@ TEST_F(SetupFrameTest, WithoutTheDiscsPicturesMatchesTheGolden) {
   const SetupScreenModel model = first_frame_without_image();
   std::vector<u32> frame;
   ASSERT_TRUE(setup_screen_frame(model, frame));
-  setup_test::expect_setup_probes(frame, model);
+  expect_probes(frame, model);
   expect_golden(frame, "setup_first_frame.png");
 }
 
@@ -99,7 +103,7 @@ TEST_F(SetupFrameTest, ARefusedLaunchWithALongReasonMatchesTheGolden) {
   model.anim_tick = 200;
   std::vector<u32> frame;
   ASSERT_TRUE(setup_screen_frame(model, frame));
-  setup_test::expect_setup_probes(frame, model);
+  expect_probes(frame, model);
   expect_golden(frame, "setup_refused.png");
 }
 
@@ -118,7 +122,7 @@ TEST_F(SetupFrameTest, WithTheDiscsPicturesMatchesTheGoldenWithTheCharacterAndTh
   model.anim_tick = 40;
   std::vector<u32> frame;
   ASSERT_TRUE(setup_screen_frame(model, frame));
-  setup_test::expect_setup_probes(frame, model);
+  expect_probes(frame, model);
   expect_golden(frame, "setup_ready.png");
 
   // The character whole with its bottom-right corner at (510, 282): its pixel (110, 168).

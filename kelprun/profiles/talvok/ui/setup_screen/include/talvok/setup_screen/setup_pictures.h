@@ -1,4 +1,8 @@
 #pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "talvok/canvas/canvas.h"
 
 namespace kelprun {
@@ -23,6 +27,11 @@ void reset_setup_pictures();
 // title pack (no file of it left open afterwards) and logs their sizes, or why they were not
 // read.
 void load_disc_menu_pictures(kelprun::Runtime& runtime);
+
+// Its two halves: the title set read and unpacked from the disc's title pack (nothing, with
+// the reason, when it cannot be), and the three pictures decoded from it, the panels recoloured.
+std::optional<std::vector<u8>> read_title_set(kelprun::Runtime& runtime, std::string& error);
+SetupPictures setup_pictures_from(const std::vector<u8>& title_set);
 
 // The pixel's luminance (150 G + 77 R + 29 B) >> 8 laid between two colours, each channel
 // (dark * (255 - e) + light * e) / 255; the alpha is left to the caller.
