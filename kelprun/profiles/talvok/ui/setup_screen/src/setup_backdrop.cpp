@@ -14,11 +14,13 @@ constexpr u32 kDuotoneLight = 0xFF9A3C78;
 }  // namespace
 
 void setup_duotone(Canvas& canvas) {
-  for (u32& p : canvas.pixels) p = 0xFF000000u | luminance_between(p, kDuotoneDark, kDuotoneLight);
+  static const LuminanceRamp ramp(kDuotoneDark, kDuotoneLight);
+  for (u32& p : canvas.pixels) p = 0xFF000000u | ramp(p);
 }
 
-void draw_setup_backdrop(Canvas& canvas, int anim_tick) {
-  const SetupPictures& pictures = setup_pictures();
+namespace {
+
+void draw_still_backdrop(Canvas& canvas, const SetupPictures& pictures) {
   if (pictures.background.loaded()) {
     canvas_draw_picture(canvas, pictures.background, 0, 0, std::min(pictures.background.width, Canvas::kWidth),
                         std::min(pictures.background.height, Canvas::kHeight), 0, 0, 255);
@@ -29,6 +31,17 @@ void draw_setup_backdrop(Canvas& canvas, int anim_tick) {
     canvas_glow(canvas, 120, 230, 170, 0x50601848);
   }
   canvas_glow(canvas, 400, 150, 130, 0x3048E4FF);
+}
+
+}  // namespace
+
+void draw_setup_backdrop(Canvas& canvas, int anim_tick) {
+  SetupPictures& pictures = setup_pictures();
+  if (!pictures.still_backdrop) {
+    pictures.still_backdrop.emplace();
+    draw_still_backdrop(*pictures.still_backdrop, pictures);
+  }
+  canvas.pixels = pictures.still_backdrop->pixels;
   draw_rising_particles(canvas, anim_tick);
   const MenuPicture& character = pictures.character;
   if (character.loaded()) {

@@ -28,14 +28,14 @@ SetupPictures& setup_pictures() {
 
 void reset_setup_pictures() { setup_pictures() = SetupPictures{}; }
 
-u32 luminance_between(u32 pixel, u32 dark, u32 light) {
-  const u32 r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
-  const u32 e = (g * 150 + r * 77 + b * 29) >> 8;
-  u32 out = 0;
-  for (int shift = 0; shift < 24; shift += 8) {
-    out |= (((dark >> shift) & 0xFF) * (255 - e) + ((light >> shift) & 0xFF) * e) / 255 << shift;
+LuminanceRamp::LuminanceRamp(u32 dark, u32 light) {
+  for (u32 e = 0; e < 256; ++e) {
+    u32 colour = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+      colour |= (((dark >> shift) & 0xFF) * (255 - e) + ((light >> shift) & 0xFF) * e) / 255 << shift;
+    }
+    colours_[e] = colour;
   }
-  return out;
 }
 
 std::optional<std::vector<u8>> read_title_set(kelprun::Runtime& runtime, std::string& error) {
@@ -51,7 +51,8 @@ SetupPictures setup_pictures_from(const std::vector<u8>& title_set) {
   find_ttd_picture(title_set, "menu_bg_04", pictures.background);
   find_ttd_picture(title_set, "menu_chr04", pictures.character);
   if (find_ttd_picture(title_set, "menu_window", pictures.panels)) {
-    for (u32& p : pictures.panels.pixels) p = (p & 0xFF000000u) | luminance_between(p, kPanelDark, kPanelLight);
+    const LuminanceRamp ramp(kPanelDark, kPanelLight);
+    for (u32& p : pictures.panels.pixels) p = (p & 0xFF000000u) | ramp(p);
   }
   return pictures;
 }

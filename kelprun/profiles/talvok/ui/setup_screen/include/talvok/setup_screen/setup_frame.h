@@ -17,9 +17,9 @@ void draw_setup_screen(Canvas& canvas, const SetupScreenModel& model);
 // 117 to 205, 212 to 300; -1 elsewhere.
 int setup_button_at(int x, int y);
 
-// The backdrop: the disc's background in the screen's duotone (or a violet gradient and a
-// glow), a cyan glow, the rising specks of frame `anim_tick`, and the character at the
-// bottom right.
+// The whole canvas filled with the backdrop: the disc's background in the screen's duotone
+// (or a violet gradient and a glow), a cyan glow, the rising specks of frame `anim_tick`, and
+// the character at the bottom right.
 void draw_setup_backdrop(Canvas& canvas, int anim_tick);
 // Every canvas pixel turned into the backdrop's duotone, opaque.
 void setup_duotone(Canvas& canvas);

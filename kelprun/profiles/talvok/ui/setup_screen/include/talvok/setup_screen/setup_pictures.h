@@ -18,6 +18,9 @@ struct SetupPictures {
   MenuPicture background;
   MenuPicture character;
   MenuPicture panels;
+  // The backdrop's still part (the background or gradient and the glows), drawn once for
+  // these pictures and copied into every frame.
+  std::optional<Canvas> still_backdrop;
 };
 
 SetupPictures& setup_pictures();
@@ -33,8 +36,18 @@ void load_disc_menu_pictures(kelprun::Runtime& runtime);
 std::optional<std::vector<u8>> read_title_set(kelprun::Runtime& runtime, std::string& error);
 SetupPictures setup_pictures_from(const std::vector<u8>& title_set);
 
-// The pixel's luminance (150 G + 77 R + 29 B) >> 8 laid between two colours, each channel
-// (dark * (255 - e) + light * e) / 255; the alpha is left to the caller.
-u32 luminance_between(u32 pixel, u32 dark, u32 light);
+// A pixel's luminance e = (150 G + 77 R + 29 B) >> 8 laid between two colours, each channel
+// (dark * (255 - e) + light * e) / 255, alpha 0: the 256 results kept in a table.
+class LuminanceRamp {
+ public:
+  LuminanceRamp(u32 dark, u32 light);
+  u32 operator()(u32 pixel) const {
+    const u32 e = ((((pixel >> 8) & 0xFF) * 150) + (((pixel >> 16) & 0xFF) * 77) + ((pixel & 0xFF) * 29)) >> 8;
+    return colours_[e];
+  }
+
+ private:
+  u32 colours_[256];
+};
 
 }  // namespace talvok
