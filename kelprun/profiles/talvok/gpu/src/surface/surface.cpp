@@ -237,7 +237,7 @@ void change_render_scale(kelprun::Runtime& runtime, i32 scale) {
   if (render_scale() > 1) write_back_surfaces(runtime);
   g.surfaces.colour_surfaces.clear();
   g.surfaces.depth_surfaces.clear();
-  g.textures.entries.clear();
+  clear_texture_cache();
   g.textures.framebuffer_textures.clear();
   g.texture = TextureBinding{};
   g.captures.settings->live.render_scale = scale;
