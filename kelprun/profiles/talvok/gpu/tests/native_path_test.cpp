@@ -12,6 +12,9 @@
 #include "native_fixture.h"
 #include "raster_fixture.h"
 #include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/surface.h"
+#include "talvok/gpu/texture_cache.h"
+#include "talvok/vulkan/vulkan_renderer.h"
 
 namespace talvok::native_test {
 namespace {
@@ -258,6 +261,35 @@ TEST_P(NativeAgainstSoftware, InnerPixelsAreTheSameOrWithinOneStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, NativeAgainstSoftware, ::testing::Values(1, 3));
+
+class NativeTextures : public NativeFixture {};
+
+// The renderer keys kept textures by their pixels' address: a texture the cache decodes anew at
+// an address it used before must reach the GPU anew.
+TEST_F(NativeTextures, AfterACacheClearAndAScaleChangeTexturesUploadAnew) {
+  static std::vector<u32> texels(16 * 16, 0xFF0000FF);  // red, at one address for the whole test
+  NativeCase c;
+  c.name = "a textured rectangle";
+  DrawState s = plain_state();
+  s.flags.textured = 1;
+  s.function.texture_function = 3;  // replace
+  s.texture.texels = texels.data();
+  s.texture.texture_width = s.texture.texture_height = 16;
+  c.states.push_back(s);
+  c.draws.append(rectangle(textured_vertex(0, 0, 0, 0), textured_vertex(480, 272, 16, 16), 0));
+  const u64 uploaded = vulkan_stats().textures_uploaded;
+  EXPECT_EQ(draw_native(c, 1).colour[1000], 0x801F);
+  EXPECT_EQ(draw_native(c, 1).colour[1000], 0x801F);
+  EXPECT_EQ(vulkan_stats().textures_uploaded, uploaded + 2) << "the texture once, and the blank texel";
+  std::fill(texels.begin(), texels.end(), 0xFF00FF00);  // green where red was
+  clear_texture_cache();
+  EXPECT_EQ(draw_native(c, 1).colour[1000], 0x83E0);
+  EXPECT_EQ(vulkan_stats().textures_uploaded, uploaded + 3);
+  std::fill(texels.begin(), texels.end(), 0xFFFF0000);  // blue
+  change_render_scale(runtime_, 3);
+  EXPECT_EQ(draw_native(c, 3).colour[1000], 0xFC00);
+  EXPECT_EQ(vulkan_stats().textures_uploaded, uploaded + 4);
+}
 
 }  // namespace
 }  // namespace talvok::native_test

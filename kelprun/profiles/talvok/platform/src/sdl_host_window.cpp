@@ -190,10 +190,12 @@ class SdlHostWindow : public HostWindow {
   }
 
  private:
-  // A window made for Vulkan keeps SDL's software renderer: the GPU ones would make the
-  // window again without its Vulkan flag.
+  // A window made for Vulkan keeps SDL's software renderer on the window system's own
+  // framebuffer: the GPU renderers (and a framebuffer made by one) would make the window again
+  // without its Vulkan flag.
   void make_renderer() {
     const bool vulkan = (SDL_GetWindowFlags(window_) & SDL_WINDOW_VULKAN) != 0;
+    if (vulkan) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer_ = SDL_CreateRenderer(window_, -1, vulkan ? SDL_RENDERER_SOFTWARE : 0);
     texture_size_ = {};
   }

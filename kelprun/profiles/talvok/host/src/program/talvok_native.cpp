@@ -184,13 +184,14 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   boot_kernel(runtime, image_end, info.gp, entry, kBootArgument);
   set_dev_file_path(configured_file(kelprun::env_text("TALVOK_DEV_FILE"), start.program_folder, "talvok-dev.cfg"));
   init_host(runtime, settings);
+  // Before the GPU start-up, which starts the Vulkan presenter on the window.
+  install_host_window();
   set_font_dir(font_dir_for(start.program_folder));
   set_merge_config_path(configured_file(kelprun::env_text("TALVOK_MERGE_CONFIG"), start.program_folder,
                                         "talvok-merge.cfg"));
   connect_bgm_to_host(settings);
   install_guest_services(runtime, settings);
   install_guest_call_hooks();
-  install_host_window();
 
   const fs::path memstick = configured_file(kelprun::env_text("TALVOK_MEMSTICK_DIR"), start.program_folder, "memstick");
   set_memstick_dir(memstick);
