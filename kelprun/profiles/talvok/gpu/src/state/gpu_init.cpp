@@ -19,6 +19,7 @@
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/gpu_switches.h"
 #include "talvok/gpu/png_writer.h"
+#include "talvok/gpu/vulkan_settings.h"
 #include "talvok/gpu/window_calls.h"
 #include "talvok/gpu/render_pool.h"
 #include "talvok/gpu/surface.h"
@@ -75,12 +76,6 @@ void read_screenshot_schedule(GpuState& g) {
   g.captures.screenshots = *schedule;
 }
 
-GraphicsSettings graphics_settings(const Settings& live) {
-  return {live.graphics,         live.graphics_contrast, live.graphics_saturation,
-          live.graphics_warmth,  live.graphics_sharpen,  live.graphics_bloom,
-          live.graphics_occlusion, live.graphics_anisotropic, live.graphics_msaa};
-}
-
 bool write_vulkan_shot(const std::string& path, const kelprun::u8* rgb, int width, int height) {
   return write_png_rgb(path, std::span(rgb, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3),
                        width, height);
@@ -94,7 +89,7 @@ void start_vulkan(SettingsState& settings) {
   v.presenting = host_window_open() && start_window_vulkan_presenter();
   v.running = v.presenting || (!host_window_open() && vulkan_start(nullptr));
   if (!v.running) return;
-  vulkan_set_graphics(graphics_settings(settings.live));
+  hand_graphics_to_vulkan(settings.live);
   // Textures are enlarged only by the upscaler, which is not built: the factor stays off, and
   // the call reads the texture budget.
   vulkan_set_texture_upscale(1);

@@ -18,6 +18,7 @@
 #include "talvok/input/key_codes.h"
 #include "talvok/input/keyboard.h"
 #include "talvok/live_switches/live_switches.h"
+#include "talvok/gpu/vulkan_settings.h"
 #include "talvok/vulkan/vulkan_renderer.h"
 
 namespace talvok {
@@ -72,6 +73,7 @@ void graphics_hot_key(kelprun::Runtime& runtime, HostState& state, const FrameFa
   Settings record = current_settings(*settings);
   record.graphics = !record.graphics;
   apply_settings(runtime, *settings, record);
+  hand_graphics_to_vulkan(settings->live);
   ++state.graphics_toggles;
   show_notice(record.graphics ? "Graphics ON" : "Graphics OFF", kNoticeFrames, facts.gpu_frame);
   log << "[host] graphics " << (record.graphics ? "on" : "off") << " (F4, frame " << facts.gpu_frame << ")\n";
