@@ -11,6 +11,7 @@
 #include "support/draw_scene_file.h"
 #include "native_fixture.h"
 #include "raster_fixture.h"
+#include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/surface.h"
 #include "talvok/gpu/texture_cache.h"
@@ -289,6 +290,49 @@ TEST_F(NativeTextures, AfterACacheClearAndAScaleChangeTexturesUploadAnew) {
   change_render_scale(runtime_, 3);
   EXPECT_EQ(draw_native(c, 3).colour[1000], 0xFC00);
   EXPECT_EQ(vulkan_stats().textures_uploaded, uploaded + 4);
+}
+
+}  // namespace
+}  // namespace talvok::native_test
+
+namespace talvok::native_test {
+namespace {
+
+class NativeFlush : public NativeFixture {};
+
+// With verification on, software draws the list into the real target after Vulkan drew it into
+// a copy, and every pixel of the target is counted once.
+TEST_F(NativeFlush, VerificationCountsEveryPixelAndLeavesSoftwaresPicture) {
+  gpu_state().vulkan.verify = true;
+  const NativeCase c = tests_case();
+  const NativeRun software = draw_software(c, 1);
+  const NativeRun verified = draw_native(c, 1);
+  EXPECT_EQ(verified.colour, software.colour);
+  const VulkanPathState& v = gpu_state().vulkan;
+  EXPECT_EQ(v.native_same + v.native_within_one + v.native_further, 480u * 272u);
+  EXPECT_LE(v.native_further * 2000, 480u * 272u);
+}
+
+// A depth buffer that would reach past the end of video memory at the target's rows keeps the
+// batch from Vulkan, which would move that many bytes through it; software draws it.
+TEST_F(NativeFlush, ADepthBufferShorterThanTheTargetsRowsIsRefused) {
+  std::vector<u16> colour(512 * 272, 0), depth(512 * 272, 0);
+  DrawState s = plain_state();
+  s.target = {reinterpret_cast<u8*>(colour.data()), depth.data(), 512, 512, 1, 272, 0x04000000, 0x041F0000};
+  FrameDrawLists& lists = gpu_state().draw.lists;
+  lists.states = {s};
+  lists.draws.append(triangle(vertex(0, 0), vertex(100, 0), vertex(0, 100), 0));
+  flush_draws(runtime_);
+  const VulkanPathState& v = gpu_state().vulkan;
+  EXPECT_EQ(v.render_path_flags, 2u);
+  EXPECT_STREQ(v.render_path_reason, "a depth buffer of another width than the framebuffer");
+  EXPECT_EQ(colour[10 * 512 + 10], 0xFFFF) << "software drew it";
+  s.target.depth_address = 0x04100000;  // room for every row
+  lists.states = {s};
+  lists.draws.append(triangle(vertex(0, 0), vertex(100, 0), vertex(0, 100), 0));
+  gpu_state().vulkan.render_path_flags = 0;
+  flush_draws(runtime_);
+  EXPECT_EQ(v.render_path_flags, 4u);
 }
 
 }  // namespace
