@@ -1,10 +1,13 @@
 // Vulkan's own rasterizer on mesa's software device (VK_ICD_FILENAMES as the machine has it):
 // scene A (bench/scenes/scene_a.txt) through vulkan_native_frame (upload, draw, write-back)
 // beside the software rasterizer on 1 and 8 threads, at 480 x 272, 1440 x 816 and 1920 x 1088;
-// the floor of a job of one draw; and a job whose draw needs a pipeline not made yet.
+// the floor of a job of one draw; a job whose draw needs a pipeline not made yet; and (under
+// xvfb-run) vulkan_present of 480 x 272 and 1440 x 816 pictures into a 960 x 544 window.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <stdexcept>
 
 #include "support/draw_scene_file.h"
@@ -12,6 +15,7 @@
 #include "talvok/gpu/native_path.h"
 #include "talvok/gpu/render_pool.h"
 #include "talvok/gpu/soft_render.h"
+#include "talvok/platform/sdl_host_window.h"
 #include "talvok/settings/settings_state.h"
 #include "talvok/vulkan/vulkan_renderer.h"
 
@@ -142,5 +146,38 @@ void BM_OneDrawJob(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OneDrawJob)->Arg(0)->Arg(1)->ArgName("new_pipeline")->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+namespace {
+
+// vulkan_present of a picture into a 960 x 544 SDL window on the display DISPLAY names (run
+// under xvfb-run); argument: the picture's width (480 x 272 or 1440 x 816). The renderer's stop
+// at the end prints the GPU time a picture from its timestamps.
+void BM_Present(benchmark::State& state) {
+  static std::unique_ptr<talvok::platform::HostWindow> window;
+  if (window == nullptr) {
+    window = talvok::platform::make_sdl_host_window();
+    std::string error;
+    if (!window->start(error) || !window->create("bench", 960, 544, error)) {
+      state.SkipWithError(("no window: " + error).c_str());
+      window.reset();
+      return;
+    }
+  }
+  talvok::vulkan_stop();
+  if (!talvok::vulkan_start(window.get())) {
+    state.SkipWithError("the Vulkan renderer did not start on the window");
+    return;
+  }
+  const int width = static_cast<int>(state.range(0));
+  const int height = width * 272 / 480;
+  std::vector<kelprun::u32> picture(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0x00406080);
+  for (auto _ : state) {
+    if (!talvok::vulkan_present(picture.data(), width, height, 0, 0, 960, 544)) state.SkipWithError("present failed");
+  }
+  talvok::vulkan_stop();
+}
+BENCHMARK(BM_Present)->Arg(480)->Arg(1440)->ArgName("width")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
