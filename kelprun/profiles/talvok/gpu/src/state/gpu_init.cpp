@@ -122,7 +122,9 @@ void choose_renderer(SettingsState& settings) {
   const bool vulkan_chosen = settings.live.renderer == 1;
   if (vulkan_chosen) start_vulkan(settings);
   const VulkanPathState& v = gpu_state().vulkan;
-  settings.vulkan_draws_3d = v.running && v.native_on;
+  // Render scales above 3 wait for framebuffers kept on the GPU: until then the native path
+  // draws at the scales software draws too.
+  settings.vulkan_draws_3d = false;
   const int drawable = drawable_render_scale(settings.live.render_scale, settings.vulkan_draws_3d);
   if (drawable != settings.live.render_scale) {
     std::printf("[gpu] render scale %d needs the Vulkan renderer drawing 3D; using %d\n", settings.live.render_scale,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "device/vulkan_state.h"
 #include "lavapipe.h"
 #include "talvok/vulkan/vulkan_renderer.h"
 
@@ -80,6 +81,18 @@ TEST_F(StartStop, TheTextureUpscaleLineAndTheBudgetSwitch) {
   vulkan_set_texture_upscale(2);
   vulkan_set_texture_upscale(1);
   EXPECT_EQ(GetCapturedStdout(), "[vulkan] texture upscale 2x (xBRZ)\n[vulkan] texture upscale off\n");
+  struct Case {
+    const char* megabytes;
+    u64 budget;
+  };
+  const Case cases[] = {{"10", 64ull << 20}, {"100000", 8192ull << 20}, {"", 8192ull << 20}, {"300", 300ull << 20},
+                        {"abc", 64ull << 20}};
+  for (const Case& c : cases) {
+    setenv("TALVOK_TEXTURE_BUDGET_MB", c.megabytes, 1);
+    vulkan_set_texture_upscale(1);
+    EXPECT_EQ(vulkan_state().texture_budget, c.budget) << "\"" << c.megabytes << "\"";
+  }
+  unsetenv("TALVOK_TEXTURE_BUDGET_MB");
 }
 
 }  // namespace
