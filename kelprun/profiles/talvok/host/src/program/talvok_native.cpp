@@ -208,12 +208,13 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   const u32 entry = executable.entry_address(kLoadBase);
   boot_kernel(runtime, image_end, info.gp, entry, kBootArgument);
   if (!host_started) init_host(runtime, settings);
+  // Before the GPU start-up, which starts the Vulkan presenter on the window.
+  install_host_window();
   set_merge_config_path(configured_file(kelprun::env_text("TALVOK_MERGE_CONFIG"), start.program_folder,
                                         "talvok-merge.cfg"));
   connect_bgm_to_host(settings);
   install_guest_services(runtime, settings);
   install_guest_call_hooks();
-  install_host_window();
 
   const fs::path memstick = configured_file(kelprun::env_text("TALVOK_MEMSTICK_DIR"), start.program_folder, "memstick");
   set_memstick_dir(memstick);

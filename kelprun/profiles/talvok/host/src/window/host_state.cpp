@@ -8,6 +8,7 @@
 #include "talvok/host/host_present.h"
 #include "talvok/host/host_sound.h"
 #include "talvok/host/address_text.h"
+#include "talvok/vulkan/vulkan_renderer.h"
 #include "talvok/host/window_viewport.h"
 #include "talvok/input/host_input_hooks.h"
 #include "talvok/input/host_input_start.h"
@@ -208,6 +209,10 @@ void shutdown_host(std::ostream& log) {
     return;
   }
   if (host.handoff) host.handoff->stop();
+  if (state.vulkan_presenting) {
+    vulkan_stop();
+    state.vulkan_presenting = false;
+  }
   state.present_log.reset();
   print_window_report(state, log);
 }

@@ -74,6 +74,7 @@ struct HostState {
   kelprun::u64 intervals_off = 0;
   double worst_interval_diff_ms = 0;
 
+  bool vulkan_presenting = false;  // the Vulkan renderer owns the window's pictures
   bool fullscreen_active = false;
   bool first_present_done = false;
   bool title_applied = false;

@@ -65,6 +65,16 @@ class HostWindow {
   virtual std::string clipboard_text() const = 0;
   // A modal error message owned by the window.
   virtual void error_box(const std::string& caption, const std::string& text) = 0;
+
+  // The window's link to Vulkan. The instance extensions its surface needs (none without a
+  // Vulkan loader); the surface made for a VkInstance, as the VkSurfaceKHR handle's value;
+  // the drawable size in pixels as the main thread's event pump last saw it, which any thread
+  // may read; and the hand-over: Vulkan takes the window (the window's own renderer goes)
+  // or gives it back.
+  virtual std::vector<std::string> vulkan_instance_extensions() = 0;
+  virtual bool create_vulkan_surface(void* instance, kelprun::u64& surface, std::string& error) = 0;
+  virtual WindowSize vulkan_drawable_size() const = 0;
+  virtual void hand_to_vulkan(bool vulkan_on) = 0;
 };
 
 }  // namespace talvok::platform
