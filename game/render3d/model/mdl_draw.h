@@ -7,7 +7,7 @@
 SDK_EXTERN_C_BEGIN
 
 // Nothing for a hidden instance or one without a model; under the game state's flag 0x100
-// the model loses render-state bit 2 unless the instance keeps it. Drawn with the identity
+// the model loses render-state bit 1 (fog, GMO flag 0x2) unless the instance keeps it. Drawn with the identity
 // model matrix.
 void MdlDrawSimple(ModelInstance* model);
 void NullHook3d(ModelInstance* model);

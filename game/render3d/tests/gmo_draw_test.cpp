@@ -273,37 +273,41 @@ TEST_F(DrawTest, VideoMemoryGeometryDrawsTheSame) {
   const u32 model = load(skinned_arm());
   const std::vector<u32> words = draw(model);
   const GeRun plain = g.run_ge(GmoDrawGuest::kList, static_cast<u32>(words.size()));
-  ASSERT_EQ(g.call(symbols::sym_GmoPrepare, {model, 4 | 1}), 1u);
+  ASSERT_EQ(g.call(symbols::sym_GmoPrepare, {model, 4}), 1u);
   const std::vector<u32> moved = draw(model);
   const GeRun video = g.run_ge(GmoDrawGuest::kList, static_cast<u32>(moved.size()));
   ASSERT_EQ(video.error, "");
   EXPECT_EQ(video.matrices, plain.matrices);
   const u32 part = g.call(symbols::sym_GmoGetPart, {model, 0});
   const u32 copy = g.word(part + 20);
-  const u32 vertices = (video.registers[0x01] & 0xFFFFFF) | (video.registers[0x10] & 0x0F0000) << 8;
+  // The vertex address command and the base word before it.
+  const auto at = std::find_if(moved.begin() + 1, moved.end(), [](u32 w) { return w >> 24 == 0x01; });
+  ASSERT_NE(at, moved.end());
+  const u32 vertices = (*at & 0xFFFFFF) | (*(at - 1) & 0x0F0000) << 8;
   EXPECT_GT(vertices, copy) << "the vertices are read from the part's copy";
+  EXPECT_LT(vertices, copy + 0x1000);
   EXPECT_NE(video.registers[0x01], plain.registers[0x01]);
-  g.call(symbols::sym_GmoUnprepare, {model, 4 | 1});
+  g.call(symbols::sym_GmoUnprepare, {model, 4});
 }
 
 // The plain draw of a hand-built instance: hidden, drawn, and drawn under the game state's
-// flag 0x100 that takes the texture bit away.
+// flag 0x100 that takes the fog bit away.
 TEST_F(DrawTest, DrawSimpleHonoursTheInstanceFlags) {
   const u32 model = load(three_parts(5, false));
   const u32 instance = GmoDrawGuest::kData + 0x3000;
   for (u32 i = 0; i < 24; ++i) g.set_word(instance + 4 * i, 0);
   g.set_word(instance + 56, model);
-  const auto texture_words = [&](u32 flags, u32 state_flags) {
+  const auto fog_words = [&](u32 flags, u32 state_flags) {
     g.set_word(instance, flags);
     g.set_word(symbols::sym_GameState, state_flags);
     const i32 n = static_cast<i32>(g.call(symbols::sym_draw_simple, {instance, GmoDrawGuest::kList, 8192}));
     EXPECT_GE(n, 0);
-    return of_command(g.words(GmoDrawGuest::kList, static_cast<u32>(std::max(n, 0))), 0x1E);
+    return of_command(g.words(GmoDrawGuest::kList, static_cast<u32>(std::max(n, 0))), 0x1F);
   };
-  EXPECT_TRUE(texture_words(0x1, 0).empty()) << "hidden";
-  EXPECT_EQ(texture_words(0, 0), (std::vector<u32>{1}));
-  EXPECT_EQ(texture_words(0x10, 0x100), (std::vector<u32>{1})) << "the instance keeps the bit";
-  EXPECT_EQ(texture_words(0, 0x100), (std::vector<u32>{0, 1})) << "off for the model, on again with the defaults";
+  EXPECT_TRUE(fog_words(0x1, 0).empty()) << "hidden";
+  EXPECT_EQ(fog_words(0, 0), (std::vector<u32>{1}));
+  EXPECT_EQ(fog_words(0x10, 0x100), (std::vector<u32>{1})) << "the instance keeps the bit";
+  EXPECT_EQ(fog_words(0, 0x100), (std::vector<u32>{0, 1})) << "off for the model, on again with the defaults";
 }
 
 }  // namespace
