@@ -95,7 +95,7 @@ void update_blend_matrices(GmoBone* bone, GmoModel* model) {
     if (source == nullptr) continue;
     float* out = bone->blend_matrices + 16 * i;
     if (offsets != nullptr) {
-      memcpy(out, offsets + 16 * i, 64);
+      __builtin_memcpy(out, offsets + 16 * i, 64);
     } else {
       gmo_identity(out);
     }
@@ -225,7 +225,7 @@ void GmoLayerSetProjectionMatrix(GmoLayer* layer, const float* matrix) {
     return;
   }
   if (layer->projection == nullptr) layer->projection = static_cast<float*>(gmo_alloc(kGmoSlotRecords, 64));
-  if (layer->projection != nullptr) memcpy(layer->projection, matrix, 64);
+  if (layer->projection != nullptr) __builtin_memcpy(layer->projection, matrix, 64);
 }
 
 const float* GmoLayerGetProjectionMatrix(const GmoLayer* layer) { return layer != nullptr ? layer->projection : nullptr; }

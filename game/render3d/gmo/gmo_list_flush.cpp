@@ -119,7 +119,7 @@ void flush_world() {
   if (root != nullptr && bone != nullptr) {
     MtxMul(w, root, bone);
   } else {
-    memcpy(w, bone != nullptr ? bone : root != nullptr ? root : kIdentity, 64);
+    __builtin_memcpy(w, bone != nullptr ? bone : root != nullptr ? root : kIdentity, 64);
   }
   if (s.world[2] != nullptr) MtxMul(w, w, s.world[2]);
   s.current_world = w;
@@ -197,7 +197,7 @@ void write_uv_transform() {
   const GmoDrawState& s = GmoState;
   if (!gmo_room(4)) return;
   float t[4];
-  memcpy(t, kUnitUv, sizeof t);
+  __builtin_memcpy(t, kUnitUv, sizeof t);
   for (const float* slot : s.uv) {
     if (slot != nullptr) GmoUvCompose(t, t, slot);
   }
@@ -219,7 +219,7 @@ void write_texture_matrix() {
   const int32_t p = s.projection;
   const uint32_t mode = s.projection_mode[p];
   float m[16], x[16];
-  memcpy(m, kIdentity, sizeof m);
+  __builtin_memcpy(m, kIdentity, sizeof m);
   if (p == 1) {
     for (int slot = 0; slot < 2; ++slot) {
       if (s.uv[slot] == nullptr) continue;
@@ -232,8 +232,8 @@ void write_texture_matrix() {
   if (worlds != 0) {
     const float* bone = s.skin_count > 0 ? nullptr : s.world[1];
     const float* root = worlds == 0x100 ? nullptr : s.world[0];
-    memcpy(x, kIdentity, sizeof x);
-    if (root != nullptr) memcpy(x, root, sizeof x);
+    __builtin_memcpy(x, kIdentity, sizeof x);
+    if (root != nullptr) __builtin_memcpy(x, root, sizeof x);
     if (bone != nullptr) MtxMul(x, x, bone);
     if ((mode & 0x8000) != 0) GmoMtxRotationOnly(x, x);
     apply_first(m, x);

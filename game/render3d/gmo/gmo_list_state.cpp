@@ -47,7 +47,7 @@ bool gmo_room(uint64_t words) {
 
 void gmo_float_command(unsigned command, float value) {
   uint32_t bits;
-  memcpy(&bits, &value, sizeof bits);
+  __builtin_memcpy(&bits, &value, sizeof bits);
   gmo_put(GE_COMMAND_WORD(command, GE_FLOAT_ARGUMENT(bits)));
 }
 
