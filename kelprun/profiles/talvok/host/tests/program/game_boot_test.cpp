@@ -50,6 +50,8 @@ struct BootedGame {
   BattleState battle{};
   PauseState pause{};
   PlayerEntryTable entries{};
+  std::vector<u32> light_slots;
+  u32 fade_counter = 0;
   u32 system_flag_byte0 = 0;
   std::vector<std::vector<u32>> task_lists;  // the handlers of each list's tasks
   std::vector<OpenPack> packs;
@@ -147,6 +149,8 @@ BootedGame boot_game() {
     game.battle = read_record<BattleState>(runtime, TALVOK_GUEST_BATTLE_STATE);
     game.pause = read_record<PauseState>(runtime, TALVOK_GUEST_PAUSE_STATE);
     game.entries = read_record<PlayerEntryTable>(runtime, TALVOK_GUEST_PLAYER_ENTRIES);
+    for (u32 at = 0; at < 128; at += 4) game.light_slots.push_back(memory.load32(TALVOK_GUEST_LIGHT_SLOTS + at));
+    game.fade_counter = memory.load32(TALVOK_GUEST_FADING_LIGHT + 88);
     game.system_flag_byte0 = memory.load8(TALVOK_GUEST_SYS_FLAG_BLOCK);
     for (u32 list = 0; list < 30; ++list) {
       const u32 header = TALVOK_GUEST_TASK_RING + kTaskHeaderBytes * list;
@@ -205,6 +209,14 @@ TEST(GameBoot, StartUpFillsTheRecordsAndTheMainLoopRuns) {
   EXPECT_EQ(game.entries.stage, 54);
   EXPECT_EQ(game.entries.words_24[0], -1);
   EXPECT_EQ(game.entries.words_24[1], -1);
+
+  // The main loop's start set the light slots: direction (0, 0, 1), opaque black, none
+  // enabled; the fading light reset (inactive).
+  for (u32 slot = 0; slot < 4; ++slot) {
+    const std::vector<u32> words(game.light_slots.begin() + 8 * slot, game.light_slots.begin() + 8 * slot + 8);
+    EXPECT_EQ(words, (std::vector<u32>{0, 0, 0, 0x3F800000, 0, 0, 0x3F800000, 0xFF000000})) << "slot " << slot;
+  }
+  EXPECT_EQ(game.fade_counter, 0xFFFFFFFFu);
 
   // The main loop's run began with a cleared battle state and the pause block in mode 2.
   EXPECT_EQ(game.battle.start_mark, 1);
