@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "kelprun/runtime.h"
@@ -15,6 +17,7 @@
 #include "support/booted_run.h"
 #include "talvok/disc_writer/game_data.h"
 #include "talvok/display/display_state.h"
+#include "talvok/game_state/character_code.h"
 #include "talvok/settings/settings_state.h"
 #include "talvok/kernel/kernel_state.h"
 #include "talvok/host/talvok_native.h"
@@ -63,7 +66,41 @@ struct BootedGame {
   u32 pack_read_done = 0;
   u32 load_depth = 0;
   std::vector<std::string> threads;
+  std::vector<std::string> codes;  // the code text of characters 0-96 as the host reads it
+  std::vector<u32> code_words;     // words 92-96 of the code table
+  std::vector<u32> classes;        // the class table
+  std::vector<u32> picks;          // the pick table
 };
+
+// A character row of game/data/characters.csv: its code, class and pick.
+struct CharacterRow {
+  std::string code;
+  u32 klass = 0;
+  u32 pick = 0;
+};
+
+std::vector<CharacterRow> character_rows() {
+  std::ifstream file(TALVOK_GAME_DATA_DIR "/characters.csv");
+  std::vector<CharacterRow> rows;
+  std::string line;
+  bool header = true;
+  while (std::getline(file, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    if (header) {
+      header = false;
+      continue;
+    }
+    std::stringstream fields(line);
+    std::string id, code, name, klass, pick;
+    std::getline(fields, id, ',');
+    std::getline(fields, code, ',');
+    std::getline(fields, name, ',');
+    std::getline(fields, klass, ',');
+    std::getline(fields, pick, ',');
+    rows.push_back({code, static_cast<u32>(std::stoul(klass)), static_cast<u32>(std::stoul(pick))});
+  }
+  return rows;
+}
 
 template <typename Record>
 Record read_record(const kelprun::Runtime& runtime, u32 address) {
@@ -157,6 +194,12 @@ BootedGame boot_game() {
       game.task_lists.push_back(handlers);
     }
     read_files(runtime, game);
+    for (u32 n = 0; n <= 96; ++n) game.codes.push_back(character_code(memory, n));
+    for (u32 n = 92; n <= 96; ++n) game.code_words.push_back(memory.load32(TALVOK_GUEST_CHAR_CODE_TABLE + 4 * n));
+    for (u32 n = 0; n < 92; ++n) {
+      game.classes.push_back(memory.load32(TALVOK_GUEST_CHAR_CLASS_TABLE + 4 * n));
+      game.picks.push_back(memory.load8(TALVOK_GUEST_CHAR_PICK_TABLE + n));
+    }
   };
   game.stop_reason = test_support::run_booted(program, install, kDispatchCap, inspect).stop_reason;
   return game;
@@ -251,6 +294,22 @@ TEST(GameBoot, TheCommonPacksStayOpenAndTheBootReadsHaveEnded) {
     EXPECT_NE(name, "FPACK_READ");
   }
   EXPECT_EQ(game.sys_flags & 0x400000u, 0u);
+}
+
+TEST(GameBoot, StartUpFillsTheCharacterTablesFromTheGameData) {
+  const BootedGame game = boot_game();
+  const std::vector<CharacterRow> rows = character_rows();
+  ASSERT_EQ(rows.size(), 92u);
+  EXPECT_EQ(game.codes[0], "") << "the host reads characters 1-96 only";
+  for (u32 n = 1; n < 92; ++n) {
+    EXPECT_EQ(game.codes[n], rows[n].code) << "character " << n;
+    EXPECT_EQ(game.classes[n], rows[n].klass) << "character " << n;
+    EXPECT_EQ(game.picks[n], rows[n].pick) << "character " << n;
+  }
+  for (u32 n = 92; n <= 96; ++n) EXPECT_EQ(game.codes[n], "") << "character " << n;
+  EXPECT_EQ(game.code_words, std::vector<u32>(5, 0));
+  EXPECT_EQ(game.classes[0], 0u);
+  EXPECT_EQ(game.picks[0], 0u);
 }
 
 TEST(GameBoot, TwoRunsLeaveTheSameMemory) {

@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""The table script refuses copies of game/data that break a rule, naming the file and the
+line of the row, and writes nothing. Each case changes one field of one row of a copy.
+
+Usage: game_tables_errors.py <make_game_tables.py> <game/data> <scratch folder>
+"""
+import os
+import shutil
+import subprocess
+import sys
+
+
+def first_row(rows, column, value):
+    return next(i for i, row in enumerate(rows) if row[column] == value)
+
+
+def edit(path, change):
+    """Applies change(rows, header) to the data rows of a CSV; returns the changed line."""
+    with open(path, encoding="utf-8") as handle:
+        lines = handle.read().split("\n")
+    data = [i for i, line in enumerate(lines) if line and not line.startswith("#")]
+    header = lines[data[0]].split(",")
+    rows = [dict(zip(header, lines[i].split(","))) for i in data[1:]]
+    index = change(rows)
+    lines[data[1 + index]] = ",".join(rows[index][h] for h in header)
+    with open(path, "w", encoding="utf-8") as handle:
+        handle.write("\n".join(lines))
+    return data[1 + index] + 1
+
+
+def set_field(ident, column, value):
+    def change(rows):
+        index = first_row(rows, "id", str(ident))
+        rows[index][column] = value(rows) if callable(value) else value
+        return index
+    return change
+
+
+def class_one_more(rows):
+    # The last row of class 2 becomes the eighth of class 1.
+    index = max(i for i, row in enumerate(rows) if row["class"] == "2")
+    rows[index]["class"] = "1"
+    return index
+
+
+CASES = [
+    ("a repeated code", "characters.csv", set_field(2, "code", lambda rows: rows[1]["code"]), "repeats"),
+    ("an eighth character of class 1", "characters.csv", class_one_more, "class 1"),
+    ("a code with an upper-case letter", "characters.csv", set_field(5, "code", "Ab1"), "code"),
+    ("a pickable character 86", "characters.csv", set_field(86, "pick", "1"), "picked"),
+    ("a group without its base first", "characters.csv", set_field(28, "group", "28 2 74"), "base"),
+    ("a group missing a form", "characters.csv", set_field(45, "group", "40 45"), "forms"),
+]
+
+
+def main():
+    tool, data, scratch = sys.argv[1:4]
+    failures = []
+    for title, name, change, words in CASES:
+        folder = os.path.join(scratch, "bad_data")
+        shutil.rmtree(folder, ignore_errors=True)
+        shutil.copytree(data, folder)
+        line = edit(os.path.join(folder, name), change)
+        out = os.path.join(scratch, "bad_tables.cpp")
+        if os.path.exists(out):
+            os.remove(out)
+        run = subprocess.run([sys.executable, tool, "--data", folder, "--out", out],
+                             capture_output=True, text=True)
+        where = f"{name}:{line}:"
+        if run.returncode == 0 or where not in run.stderr or words not in run.stderr or os.path.exists(out):
+            failures.append(f"{title} was not refused at {where} ({words}): {run.stderr.strip()}")
+    for failure in failures:
+        print(failure, file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
