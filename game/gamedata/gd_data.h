@@ -28,4 +28,49 @@ struct GdVoicePair {
 };
 extern const GdVoicePair kGdVoicePairs[];
 
+// A run of system flags from first to last.
+struct GdFlagRange {
+  uint16_t first, last;
+};
+// The flags of every new game, and those added for new-game modes 0 and 1.
+extern const GdFlagRange kGdDefaultFlags[];
+extern const uint32_t kGdDefaultFlagRows;
+extern const GdFlagRange kGdNewGameFlags0[];
+extern const uint32_t kGdNewGameFlagRows0;
+extern const GdFlagRange kGdNewGameFlags1[];
+extern const uint32_t kGdNewGameFlagRows1;
+
+enum { kGdTiers = 6, kGdRewardTierItems = 31, kGdGrades = 4, kGdRewardRules = 50 };
+// Per tier 0-5 up to 31 reward items (ids 1-252), ended by 0; per grade the item of each
+// rule id 0-49 (0 none).
+extern const uint8_t kGdRewardTiers[kGdTiers][kGdRewardTierItems];
+extern const uint8_t kGdRewardGrades[kGdGrades][kGdRewardRules];
+
+// An unlock rule: kind 0, 2 or 3 of the reward checks, or 5 a single step of the due query;
+// every rule of a kind and id must hold. The table ends at kind -1.
+enum GdUnlockCondition : uint8_t {
+  kGdUnlockPercent = 0,  // the share of stage flags 112-163 is at least `a`
+  kGdUnlockFlag = 1,     // unlock flag `a` is set
+  kGdUnlockChoice = 2,   // unlock flag `a` (320-325) is set; granting sets a + 6
+  kGdUnlockCounter = 3,  // the options record's word at offset `a` is positive
+  kGdUnlockSysFlag = 4   // system flag `a` is set
+};
+struct GdUnlockRule {
+  int16_t kind;
+  int16_t id;
+  uint8_t condition;
+  int16_t a;
+};
+extern const GdUnlockRule kGdUnlockRules[];
+
+enum { kGdRankCharacterEntries = 3, kGdRankOverallEntries = 10 };
+// A default ranking entry: its three-letter name, score and (overall) character.
+struct GdRankDefault {
+  const char* name;
+  int32_t score;
+  int32_t character;
+};
+extern const GdRankDefault kGdRankCharacter[kGdRankCharacterEntries];
+extern const GdRankDefault kGdRankOverall[kGdRankOverallEntries];
+
 SDK_EXTERN_C_END

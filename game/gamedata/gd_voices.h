@@ -22,5 +22,9 @@ enum { kGdVoiceRowsMax = 256 };
 
 // The voice set of character a facing b: 0 unless both are 0-91 and a row matches.
 int32_t GdVoiceNumber(int32_t a, int32_t b);
+// The mask (bit j for team j) of the teams whose leaders form voice group `group`: each
+// team's group is the first row of its leader's voice table naming the leaders of all the
+// active teams; a group no team has takes the first team with a table but no group.
+uint32_t GdEntrySlot(int32_t group);
 
 SDK_EXTERN_C_END

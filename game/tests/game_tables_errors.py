@@ -36,6 +36,18 @@ def set_field(ident, column, value):
     return change
 
 
+def set_row(key, value, new, column=None):
+    """Changes a column (the last when none is named) of the first row whose first two
+    columns hold `key` and `value`."""
+    def change(rows):
+        names = list(rows[0])
+        index = next(i for i, row in enumerate(rows) if row[names[0]] == key and row[names[1]] == value)
+        target = column or names[-1]
+        rows[index][target] = new(rows[index][target])
+        return index
+    return change
+
+
 def class_one_more(rows):
     # The last row of class 2 becomes the eighth of class 1.
     index = max(i for i, row in enumerate(rows) if row["class"] == "2")
@@ -50,6 +62,10 @@ CASES = [
     ("a pickable character 86", "characters.csv", set_field(86, "pick", "1"), "picked"),
     ("a group without its base first", "characters.csv", set_field(28, "group", "28 2 74"), "base"),
     ("a group missing a form", "characters.csv", set_field(45, "group", "40 45"), "forms"),
+    ("reward item 253", "reward_items.csv", set_row("tier", "3", lambda items: "253 " + items), "item 253"),
+    ("an unlock of kind 0 outside 348-423", "unlock_rules.csv", set_row("0", "423", lambda a: "424", "id"), "424"),
+    ("a flag past the block", "default_flags.csv", set_row("mode1", "1316", lambda last: "1408", "last"),
+     "1408"),
 ]
 
 

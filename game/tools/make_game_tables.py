@@ -131,17 +131,123 @@ def read_voice_pairs(path):
     return out
 
 
+SYS_FLAGS = 1408
+FLAG_SETS = ("default", "mode0", "mode1")
+
+
+def read_default_flags(path):
+    out = {name: [] for name in FLAG_SETS}
+    for number, row in rows(path):
+        if row["set"] not in out:
+            raise TableError(f"{path}:{number}: set '{row['set']}' is not one of {', '.join(FLAG_SETS)}")
+        first = integer(path, number, row["first"], 0, SYS_FLAGS - 1, "flag")
+        last = integer(path, number, row["last"], first, SYS_FLAGS - 1, "last flag")
+        out[row["set"]].append((first, last))
+    return out
+
+
+RANK_ROWS = {"character": 3, "overall": 10}
+RANK_NAME_RE = re.compile(r"^[A-Z]{3}$")
+
+
+def read_rank_defaults(path):
+    out = {name: [] for name in RANK_ROWS}
+    for number, row in rows(path):
+        table = row["table"]
+        if table not in out:
+            raise TableError(f"{path}:{number}: table '{table}' is not character or overall")
+        position = integer(path, number, row["position"], 0, RANK_ROWS[table] - 1, "position")
+        if position != len(out[table]):
+            raise TableError(f"{path}:{number}: position {position} out of order")
+        if not RANK_NAME_RE.match(row["name"]):
+            raise TableError(f"{path}:{number}: name '{row['name']}' is not three upper-case letters")
+        score = integer(path, number, row["score"], 0, 0x7FFFFFFF, "score")
+        if out[table] and score > out[table][-1][1]:
+            raise TableError(f"{path}:{number}: the ranking is not sorted from the highest score down")
+        low = 1 if table == "overall" else 0
+        character = integer(path, number, row["character"], low, CHARACTERS - 1 if low else 0, "character")
+        out[table].append((row["name"], score, character))
+    for table, count in RANK_ROWS.items():
+        if len(out[table]) != count:
+            raise TableError(f"{path}: {len(out[table])} {table} rows, expected {count}")
+    return out
+
+
+REWARD_TIERS = 6
+REWARD_TIER_ITEMS = 31
+REWARD_GRADES = 4
+REWARD_RULES = 50
+REWARD_ITEMS = 252
+
+
+def read_reward_items(path):
+    tiers = [None] * REWARD_TIERS
+    grades = [None] * REWARD_GRADES
+    for number, row in rows(path):
+        kind = row["kind"]
+        if kind not in ("tier", "grade"):
+            raise TableError(f"{path}:{number}: kind '{kind}' is not tier or grade")
+        table, width, low = (tiers, REWARD_TIER_ITEMS, 1) if kind == "tier" else (grades, REWARD_RULES, 0)
+        index = integer(path, number, row["row"], 0, len(table) - 1, kind)
+        if table[index] is not None:
+            raise TableError(f"{path}:{number}: {kind} {index} given twice")
+        items = [integer(path, number, t, low, REWARD_ITEMS, "item") for t in row["items"].split()]
+        if len(items) > width or (kind == "grade" and len(items) != width):
+            raise TableError(f"{path}:{number}: a {kind} row holds {'up to ' if kind == 'tier' else ''}{width} items")
+        table[index] = items + [0] * (width - len(items))
+    for kind, table in (("tier", tiers), ("grade", grades)):
+        if None in table:
+            raise TableError(f"{path}: {kind} {table.index(None)} is missing")
+    return tiers, grades
+
+
+UNLOCK_KINDS = {"0": (0, 348, 423), "2": (2, 668, 768), "3": (3, 770, 854), "step": (5, 0, 855)}
+UNLOCK_CONDITIONS = {"percent": (0, 0, 100), "flag": (1, 0, 855), "choice": (2, 320, 325),
+                     "counter": (3, 0, 7008), "sysflag": (4, 0, SYS_FLAGS - 1)}
+
+
+def read_unlock_rules(path):
+    out = []
+    for number, row in rows(path):
+        if row["kind"] not in UNLOCK_KINDS:
+            raise TableError(f"{path}:{number}: kind '{row['kind']}' is not one of {', '.join(UNLOCK_KINDS)}")
+        kind, low, high = UNLOCK_KINDS[row["kind"]]
+        ident = integer(path, number, row["id"], low, high, "unlock id")
+        if row["condition"] not in UNLOCK_CONDITIONS:
+            raise TableError(f"{path}:{number}: condition '{row['condition']}' is not one of "
+                             f"{', '.join(UNLOCK_CONDITIONS)}")
+        condition, low, high = UNLOCK_CONDITIONS[row["condition"]]
+        value = integer(path, number, row["a"], low, high, row["condition"])
+        if condition == 3 and value % 4:
+            raise TableError(f"{path}:{number}: counter offset {value} is not a word's")
+        out.append((kind, ident, condition, value))
+    return out
+
+
 def c_text(text):
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
-def source(chars, pairs):
+def flag_rows(ranges):
+    return "".join(f"    {{{a}, {b}}},\n" for a, b in ranges)
+
+
+def rank_rows(entries):
+    return "".join(f"    {{{c_text(n)}, {s}, {c}}},\n" for n, s, c in entries)
+
+
+def item_rows(table):
+    return ",\n".join("    {" + ", ".join(map(str, items)) + "}" for items in table)
+
+
+def source(chars, pairs, flags, ranks, rewards, unlocks):
     codes = ",\n".join(f"    {c_text(c['code'])}" for c in chars)
     names = ",\n".join(f"    {c_text(c['name'])}" for c in chars)
     classes = ", ".join(str(c["class"]) for c in chars)
     picks = ", ".join(str(c["pick"]) for c in chars)
     groups = ",\n".join("    {" + ", ".join(str(g) for g in (c["group"] + [0] * GROUP_SIZE)[:GROUP_SIZE]) + "}"
                         for c in chars)
+    unlock_rows = "".join(f"    {{{k}, {i}, {c}, {a}}},\n" for k, i, c, a in unlocks)
     pair_rows = "".join(f"    {{{', '.join(map(str, p))}}},\n" for p in pairs)
     return f"""// Written from game/data/*.csv by make_game_tables.py; do not edit.
 #include "gamedata/gd_data.h"
@@ -164,6 +270,29 @@ const uint8_t kGdCharGroups[kGdCharacters][kGdGroupSize] = {{
 const GdVoicePair kGdVoicePairs[] = {{
 {pair_rows}    {{0, 0, 0, 0, 0}}}};
 
+const GdFlagRange kGdDefaultFlags[] = {{
+{flag_rows(flags["default"])}}};
+const uint32_t kGdDefaultFlagRows = {len(flags["default"])};
+const GdFlagRange kGdNewGameFlags0[] = {{
+{flag_rows(flags["mode0"])}}};
+const uint32_t kGdNewGameFlagRows0 = {len(flags["mode0"])};
+const GdFlagRange kGdNewGameFlags1[] = {{
+{flag_rows(flags["mode1"])}}};
+const uint32_t kGdNewGameFlagRows1 = {len(flags["mode1"])};
+
+const uint8_t kGdRewardTiers[kGdTiers][kGdRewardTierItems] = {{
+{item_rows(rewards[0])}}};
+const uint8_t kGdRewardGrades[kGdGrades][kGdRewardRules] = {{
+{item_rows(rewards[1])}}};
+
+const GdUnlockRule kGdUnlockRules[] = {{
+{unlock_rows}    {{-1, 0, 0, 0}}}};
+
+const GdRankDefault kGdRankCharacter[kGdRankCharacterEntries] = {{
+{rank_rows(ranks["character"])}}};
+const GdRankDefault kGdRankOverall[kGdRankOverallEntries] = {{
+{rank_rows(ranks["overall"])}}};
+
 }}
 """
 
@@ -176,10 +305,14 @@ def main():
     try:
         chars = read_characters(os.path.join(args.data, "characters.csv"))
         pairs = read_voice_pairs(os.path.join(args.data, "voice_pairs.csv"))
+        flags = read_default_flags(os.path.join(args.data, "default_flags.csv"))
+        ranks = read_rank_defaults(os.path.join(args.data, "rank_defaults.csv"))
+        rewards = read_reward_items(os.path.join(args.data, "reward_items.csv"))
+        unlocks = read_unlock_rules(os.path.join(args.data, "unlock_rules.csv"))
     except (TableError, OSError) as error:
         print(f"make_game_tables: {error}", file=sys.stderr)
         return 1
-    write_if_changed(args.out, source(chars, pairs))
+    write_if_changed(args.out, source(chars, pairs, flags, ranks, rewards, unlocks))
     return 0
 
 
