@@ -11,6 +11,8 @@ ENTRY(_start)
 /* The script machine's watched entries are in the image at their pins whether or not game
    code calls them yet. */
 EXTERN(build_resource_path GdAiLevel SeqRunFrame SeqFetch2 SeqFetch1 SeqInit)
+/* So is the name selector's scratch name at its pin, with the selector. */
+EXTERN(IdListScratch)
 
 PHDRS {
   image PT_LOAD FLAGS(7);

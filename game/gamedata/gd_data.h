@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "sdk/types.h"
+#include "shared/battle_state.h"
 
 SDK_EXTERN_C_BEGIN
 
@@ -21,6 +22,17 @@ extern const int32_t kGdCharClasses[kGdCharacters];
 extern const uint8_t kGdCharPicks[kGdCharacters];
 // The forms of the same person as the character, the group's head first; 0 ends a row.
 extern const uint8_t kGdCharGroups[kGdCharacters][kGdGroupSize];
+
+enum { kGdNameVariants = 7, kGdFixedNameCount = 7 };
+// Per character the variants (bit v) it has a name of, and the names as id lists.
+extern const uint8_t kGdCharNameVariants[kGdCharacters];
+extern const IdList kGdCharIdNames[kGdCharacters][kGdNameVariants];
+// The fixed names of the selector, by p.
+struct GdFixedName {
+  int32_t p;
+  IdList name;
+};
+extern const GdFixedName kGdFixedNames[kGdFixedNameCount];
 
 // A voice pair of the ladder mode (20 bytes): the table ends at a row whose a is 0.
 struct GdVoicePair {

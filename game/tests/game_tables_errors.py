@@ -62,6 +62,7 @@ CASES = [
     ("a pickable character 86", "characters.csv", set_field(86, "pick", "1"), "picked"),
     ("a group without its base first", "characters.csv", set_field(28, "group", "28 2 74"), "base"),
     ("a group missing a form", "characters.csv", set_field(45, "group", "40 45"), "forms"),
+    ("a name of twelve letters", "characters.csv", set_field(3, "name0", "ABCDEFGHIJKL"), "name"),
     ("reward item 253", "reward_items.csv", set_row("tier", "3", lambda items: "253 " + items), "item 253"),
     ("an unlock of kind 0 outside 348-423", "unlock_rules.csv", set_row("0", "423", lambda a: "424", "id"), "424"),
     ("a flag past the block", "default_flags.csv", set_row("mode1", "1316", lambda last: "1408", "last"),

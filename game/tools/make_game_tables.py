@@ -22,6 +22,12 @@ PICKABLE = set(range(1, 85)) | {91}
 SAME_PERSON = [{1, 23, 66, 84}, {2, 28, 74}, {7, 61}, {32, 79}, {40, 45, 71}, {44, 58, 69}]
 FIXED_BASES = {79: 32, 74: 2, 71: 40, 61: 7, 69: 44, 23: 66, 84: 66}
 GROUP_SIZE = 4
+# The glyphs of names: 0x100 onwards of the game's font, in this order.
+GLYPHS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -."
+GLYPH_BASE = 0x100
+NAME_CODES = 11
+ID_LIST_END = 0xFFFE
+NAME_VARIANTS = (0, 2, 3, 4, 5, 6)
 
 
 class TableError(Exception):
@@ -59,6 +65,28 @@ def integer(path, number, text, low, high, what):
     return value
 
 
+def glyph_codes(path, number, text):
+    if len(text) > NAME_CODES or any(c not in GLYPHS for c in text):
+        raise TableError(f"{path}:{number}: name '{text}' is not at most {NAME_CODES} of '{GLYPHS}'")
+    return [GLYPH_BASE + GLYPHS.index(c) for c in text]
+
+
+def id_list(codes):
+    return "{{" + ", ".join(f"0x{c:X}" for c in (codes + [ID_LIST_END] * 12)[:12]) + "}}"
+
+
+def read_fixed_names(path):
+    out = []
+    for number, row in rows(path):
+        p = integer(path, number, row["p"], 0, 10, "p")
+        if p not in (0, 1, 2, 7, 8, 9, 10) or p in [q for q, _ in out]:
+            raise TableError(f"{path}:{number}: p {p} is not one of 0, 1, 2, 7-10 once")
+        out.append((p, glyph_codes(path, number, row["name"])))
+    if len(out) != 7:
+        raise TableError(f"{path}: {len(out)} fixed names, expected 7")
+    return out
+
+
 def read_characters(path):
     chars = []
     codes = {}
@@ -75,7 +103,8 @@ def read_characters(path):
         if not NAME_RE.match(name):
             raise TableError(f"{path}:{number}: name '{name}' is not 1-15 upper-case letters")
         group = [integer(path, number, t, 1, CHARACTERS - 1, "group id") for t in row["group"].split()]
-        chars.append({"line": number, "code": code, "name": name,
+        names = {v: glyph_codes(path, number, row[f"name{v}"]) for v in NAME_VARIANTS if row[f"name{v}"]}
+        chars.append({"line": number, "code": code, "name": name, "names": names,
                       "class": integer(path, number, row["class"], 0, 3, "class"),
                       "pick": integer(path, number, row["pick"], 0, 1, "pick"),
                       "group": group})
@@ -240,13 +269,18 @@ def item_rows(table):
     return ",\n".join("    {" + ", ".join(map(str, items)) + "}" for items in table)
 
 
-def source(chars, pairs, flags, ranks, rewards, unlocks):
+def source(chars, pairs, flags, ranks, rewards, unlocks, fixed):
     codes = ",\n".join(f"    {c_text(c['code'])}" for c in chars)
     names = ",\n".join(f"    {c_text(c['name'])}" for c in chars)
     classes = ", ".join(str(c["class"]) for c in chars)
     picks = ", ".join(str(c["pick"]) for c in chars)
     groups = ",\n".join("    {" + ", ".join(str(g) for g in (c["group"] + [0] * GROUP_SIZE)[:GROUP_SIZE]) + "}"
                         for c in chars)
+    variants = ", ".join(str(sum(1 << v for v in c["names"])) for c in chars)
+    empty = [ID_LIST_END]
+    id_names = ",\n".join("    {" + ", ".join(id_list(c["names"].get(v, empty)) for v in range(7)) + "}"
+                           for c in chars)
+    fixed_rows = "".join(f"    {{{p}, {id_list(codes)}}},\n" for p, codes in fixed)
     unlock_rows = "".join(f"    {{{k}, {i}, {c}, {a}}},\n" for k, i, c, a in unlocks)
     pair_rows = "".join(f"    {{{', '.join(map(str, p))}}},\n" for p in pairs)
     return f"""// Written from game/data/*.csv by make_game_tables.py; do not edit.
@@ -266,6 +300,14 @@ const uint8_t kGdCharPicks[kGdCharacters] = {{{picks}}};
 
 const uint8_t kGdCharGroups[kGdCharacters][kGdGroupSize] = {{
 {groups}}};
+
+const uint8_t kGdCharNameVariants[kGdCharacters] = {{{variants}}};
+
+const IdList kGdCharIdNames[kGdCharacters][kGdNameVariants] = {{
+{id_names}}};
+
+const GdFixedName kGdFixedNames[kGdFixedNameCount] = {{
+{fixed_rows}}};
 
 const GdVoicePair kGdVoicePairs[] = {{
 {pair_rows}    {{0, 0, 0, 0, 0}}}};
@@ -309,10 +351,11 @@ def main():
         ranks = read_rank_defaults(os.path.join(args.data, "rank_defaults.csv"))
         rewards = read_reward_items(os.path.join(args.data, "reward_items.csv"))
         unlocks = read_unlock_rules(os.path.join(args.data, "unlock_rules.csv"))
+        fixed = read_fixed_names(os.path.join(args.data, "fixed_names.csv"))
     except (TableError, OSError) as error:
         print(f"make_game_tables: {error}", file=sys.stderr)
         return 1
-    write_if_changed(args.out, source(chars, pairs, flags, ranks, rewards, unlocks))
+    write_if_changed(args.out, source(chars, pairs, flags, ranks, rewards, unlocks, fixed))
     return 0
 
 

@@ -11,12 +11,16 @@
 #include "gamedata/gd_records.h"
 #include "gamedata/gd_rewards.h"
 #include "gamedata/gd_unlocks.h"
+#include "gamedata/id_list.h"
+#include "sdk/rand.h"
 #include "gamedata/gd_requests.h"
 #include "gamedata/gd_tables.h"
 #include "gamedata/gd_voices.h"
 #include "guest_test.h"
 
 extern "C" {
+
+uint32_t data_bench_paths(uint32_t count);
 
 // The float result as its bits.
 uint32_t data_unlock_percent(int32_t group) {
@@ -25,6 +29,19 @@ uint32_t data_unlock_percent(int32_t group) {
   __builtin_memcpy(&bits, &value, sizeof bits);
   return bits;
 }
+
+// Guest callers of the dispatched entries, as the game's set-up and loaders call them, in a
+// unit apart from the entries (a return into the caller's own unit would run on inside the
+// callee's dispatch, past its after-dispatch hook).
+__attribute__((noinline, section(".text.unit0"))) uint32_t data_path_through(
+    char* out, int32_t category, int32_t id, int32_t variant, int32_t number, int32_t sub, const char* suffix) {
+  build_resource_path(out, category, id, variant, number, sub, suffix);
+  return static_cast<uint8_t>(out[0]);
+}
+__attribute__((noinline, section(".text.unit0"))) void data_level_to_battle(int32_t mode, int32_t index) {
+  GameBattle.cpu_level = GdAiLevel(mode, index);
+}
+void data_path_from_model_load(char* out, int32_t category, int32_t id, int32_t variant);
 
 // Where value list n of the statistic tables lies.
 uint32_t data_value_list(int32_t n) { return reinterpret_cast<uint32_t>(GdStats.value_lists[n]); }
@@ -46,7 +63,17 @@ void test_main(void) {
       reinterpret_cast<const void*>(GdNewGameFlags),     reinterpret_cast<const void*>(UnlockReset),
       reinterpret_cast<const void*>(ProgTestUnlock),     reinterpret_cast<const void*>(ProgSetUnlock),
       reinterpret_cast<const void*>(BtlTestSysFlag),     reinterpret_cast<const void*>(data_value_list),
-      reinterpret_cast<const void*>(GdRewardCheck),      reinterpret_cast<const void*>(GdRewardQuery)};
+      reinterpret_cast<const void*>(GdRewardCheck),      reinterpret_cast<const void*>(GdRewardQuery),
+      reinterpret_cast<const void*>(IdListClear),        reinterpret_cast<const void*>(IdListCopy),
+      reinterpret_cast<const void*>(IdListGet),          reinterpret_cast<const void*>(IdListSet),
+      reinterpret_cast<const void*>(IdListConcat),       reinterpret_cast<const void*>(IdListDefault),
+      reinterpret_cast<const void*>(IdListForItem),      reinterpret_cast<const void*>(IdListFromChar),
+      reinterpret_cast<const void*>(IdListBuildPair),    reinterpret_cast<const void*>(IdListPairIfEmpty),
+      reinterpret_cast<const void*>(IdListClearPair),    reinterpret_cast<const void*>(IdListSelect),
+      reinterpret_cast<const void*>(LoadoutGetIndex),    reinterpret_cast<const void*>(LoadoutSetIndex),
+      reinterpret_cast<const void*>(srand),              reinterpret_cast<const void*>(rand),
+      reinterpret_cast<const void*>(data_path_through),  reinterpret_cast<const void*>(data_level_to_battle),
+      reinterpret_cast<const void*>(data_bench_paths),   reinterpret_cast<const void*>(data_path_from_model_load)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
