@@ -19,11 +19,15 @@ namespace aw = talvok::asset_writer;
 using kelprun::u32;
 using kelprun::u8;
 
-// Kana and kanji of both planes with a few half-width letters: 4000 bytes.
+// Kana and kanji of both planes with a few half-width letters: 200 pieces of 20 bytes, 11
+// characters each.
+constexpr u32 kPieces = 200;
+constexpr u32 kPieceCharacters = 11;
+
 std::string japanese_text() {
-  static const char kPiece[] = "\x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd\x90\xa2\x8a\x45\xb1\xb2\x88\x9f\xf0\x40";
+  static const char kPiece[] = "\x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd\x90\xa2\x8a\x45\xb1\xb2\x88\x9f\xf0\x41";
   std::string text;
-  while (text.size() + sizeof kPiece - 1 <= 4000) text += kPiece;
+  for (u32 i = 0; i < kPieces; ++i) text += kPiece;
   return text;
 }
 
@@ -32,6 +36,9 @@ void BM_SjisToUtf8Recompiled(benchmark::State& state) {
   const std::string text = japanese_text();
   guest.poke(text_test::TextGuest::kText, text + std::string(2, '\0'));
   namespace symbols = recompiled_game_text_calls::symbols;
+  // Every character converts: the count shows the text was read to its end.
+  const u32 characters = guest.call(symbols::sym_CodeSjisToUtf8, {text_test::TextGuest::kOut, 0x10000, text_test::TextGuest::kText});
+  if (characters != kPieces * kPieceCharacters) state.SkipWithError("the text did not convert to its end");
   for (auto _ : state) {
     benchmark::DoNotOptimize(guest.call(symbols::sym_CodeSjisToUtf8, {text_test::TextGuest::kOut, 0x10000, text_test::TextGuest::kText}));
   }
