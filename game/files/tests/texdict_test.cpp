@@ -217,5 +217,41 @@ TEST(TexDict, FreeingOneVideoMemoryDictionaryLeavesTheOthersTexelsAlone) {
   EXPECT_EQ(guest.read(video, static_cast<u32>(texels.size())), texels);
 }
 
+// The list words of one call: the vertex type, the vertex address and the primitive.
+TEST(DrawVerts, EachFormatDrawsItsVertexTypeWithoutIndices) {
+  TexDictGuest guest;
+  namespace symbols = recompiled_game_texdict_calls::symbols;
+  constexpr u32 kList = GuestCall::kInput + 0x380000;
+  constexpr u32 kVertices = GuestCall::kInput + 0x381000;
+  const u32 types[] = {0x11C, 0x19C, 0x11E, 0x19E, 0x11F, 0x19F};
+  for (int format = 0; format < 6; ++format) {
+    u32 words = 0;
+    ASSERT_TRUE(guest.guest().call(symbols::sym_texdict_draw, {kList, 64, kVertices, static_cast<u32>(format), 4, 6}, words));
+    ASSERT_EQ(words, 4u) << format;
+    EXPECT_EQ(guest.word(kList), 0x12000000u | types[format]) << format;         // vertex type
+    EXPECT_EQ(guest.word(kList + 4), 0x10000000u | (kVertices >> 8 & 0x0F0000u));  // base
+    EXPECT_EQ(guest.word(kList + 8), 0x01000000u | (kVertices & 0xFFFFFFu));       // vertex address
+    EXPECT_EQ(guest.word(kList + 12), 0x04000000u | 4u << 16 | 6u) << format;      // strip of 6
+  }
+  u32 ignored = 0;
+  EXPECT_FALSE(guest.guest().call(symbols::sym_texdict_draw, {kList, 64, kVertices, 6, 4, 6}, ignored));
+}
+
+TEST(DrawVerts, TheShadeModelIsPendingAndDirtyNotCommitted) {
+  TexDictGuest guest;
+  namespace symbols = recompiled_game_texdict_calls::symbols;
+  constexpr u32 kList = GuestCall::kInput + 0x380000;
+  constexpr u32 kWords = GuestCall::kInput + 0x382000;
+  u32 words = 0;
+  ASSERT_TRUE(guest.guest().call(symbols::sym_texdict_draw, {kList, 64, 0, 0xFFFFFFFFu, 0, 1}, words));
+  ASSERT_EQ(words, 1u);
+  EXPECT_EQ(guest.word(kList), 0x50000001u);  // the shading command, smooth
+  u32 ignored = 0;
+  ASSERT_TRUE(guest.guest().call(symbols::sym_texdict_shade_words, {kWords}, ignored));
+  EXPECT_EQ(guest.word(kWords) & 0x2u, 0x2u);
+  EXPECT_EQ(guest.word(kWords + 4), 0u);
+  EXPECT_EQ(guest.word(kWords + 8), 1u);
+}
+
 }  // namespace
 }  // namespace texdict_test

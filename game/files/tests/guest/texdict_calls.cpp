@@ -2,15 +2,18 @@
 // time: a fresh heap, slot table and resource cache over a fixed arena, with the test's pack
 // banked and open, so the dictionaries' files come from it.
 #include "core/base/heap.h"
+#include "core/base/sys_work.h"
 #include "core/platform/platform.h"
 #include "counted_slots.h"
 #include "files/file_access.h"
 #include "files/file_bank.h"
+#include "files/draw_verts.h"
 #include "files/fpack.h"
 #include "files/res_cache.h"
 #include "files/tex_dict.h"
 #include "files/tex_slots.h"
 #include "guest_test.h"
+#include "sdk/gu.h"
 #include "sdk/string.h"
 
 extern "C" {
@@ -62,6 +65,26 @@ void texdict_prepare(TexDict* dict, int32_t mode) {
 
 void texdict_release_entry(ResEntry* entry) { ResRelease(entry); }
 
+// DrawVerts (format 0-5) or DrawSetShadeModel (format -1, the mode in `count`) into the
+// GU library's list over `list`; the words written.
+uint32_t texdict_draw(uint32_t* list, uint32_t words, const void* vertices, int32_t format,
+                      int32_t primitive, int32_t count) {
+  ge_list_begin(gu_list(), list, words);
+  if (format < 0) {
+    DrawSetShadeModel(count);
+  } else {
+    DrawVerts(vertices, format, primitive, count);
+  }
+  return static_cast<uint32_t>(ge_list_size(gu_list()));
+}
+
+// The render-state cache's dirty mask, committed and pending shade words.
+void texdict_shade_words(uint32_t* out) {
+  out[0] = GameSysWork.rend_dirty;
+  out[1] = GameSysWork.rend_committed[kRendShadeWord];
+  out[2] = GameSysWork.rend_pending[kRendShadeWord];
+}
+
 // The entries' addresses: the link keeps what the program's start reaches.
 void test_main(void) {
   const void* const entries[] = {
@@ -73,7 +96,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(TexDictFind),          reinterpret_cast<const void*>(TexDictEntry),
       reinterpret_cast<const void*>(TexDictFree),          reinterpret_cast<const void*>(TexCreateBlank),
       reinterpret_cast<const void*>(TexSlotTexture),       reinterpret_cast<const void*>(TexSlotPair),
-      reinterpret_cast<const void*>(TexSlotAlloc)};
+      reinterpret_cast<const void*>(TexSlotAlloc),         reinterpret_cast<const void*>(texdict_draw),
+      reinterpret_cast<const void*>(texdict_shade_words)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
