@@ -42,6 +42,7 @@
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/window_calls.h"
 #include "talvok/io/io.h"
+#include "talvok/io/memstick.h"
 #include "talvok/io/umd.h"
 #include "talvok/merge/merge_config.h"
 #include "talvok/merge/merge_patches.h"
@@ -218,6 +219,7 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
 
   const fs::path memstick = configured_file(kelprun::env_text("TALVOK_MEMSTICK_DIR"), start.program_folder, "memstick");
   set_memstick_dir(memstick);
+  set_memstick_root(memstick);
 
   StartBanner banner;
   banner.executable = eboot_path.string();

@@ -15,6 +15,7 @@
 #include "shared/pause_state.h"
 #include "shared/player_entry.h"
 #include "support/booted_run.h"
+#include "talvok/disc_writer/code_tables.h"
 #include "talvok/disc_writer/game_data.h"
 #include "talvok/display/display_state.h"
 #include "talvok/game_state/character_code.h"
@@ -63,6 +64,8 @@ struct BootedGame {
   u32 bank_used = 0;
   std::string attach_names;
   std::string attach_mat_names;
+  std::string jis_to_ucs;
+  std::string ucs_to_jis;
   u32 first_read_done = 0;
   u32 pack_read_state = 0;
   u32 pack_read_done = 0;
@@ -153,6 +156,8 @@ void read_files(const kelprun::Runtime& runtime, BootedGame& game) {
   game.bank_used = memory.load32(TALVOK_GUEST_FDB_STATE + 4);
   game.attach_names = sys_heap_bytes(runtime, memory.load32(symbols::sym_AttachNameTable));
   game.attach_mat_names = sys_heap_bytes(runtime, memory.load32(symbols::sym_AttachMatNameTable));
+  game.jis_to_ucs = sys_heap_bytes(runtime, memory.load32(TALVOK_GUEST_CODE_TABLES));
+  game.ucs_to_jis = sys_heap_bytes(runtime, memory.load32(TALVOK_GUEST_CODE_TABLES + 4));
   game.first_read_done = memory.load32(TALVOK_GUEST_BOOT_WORDS);
   game.pack_read_state = memory.load32(TALVOK_GUEST_FPACK_READ + 4);
   game.pack_read_done = memory.load32(TALVOK_GUEST_FPACK_READ);
@@ -304,6 +309,9 @@ TEST(GameBoot, TheCommonPacksStayOpenAndTheBootReadsHaveEnded) {
   const auto& sys = packs[0].members;
   EXPECT_EQ(game.attach_names.substr(0, sys[0].bytes.size()), sys[0].bytes);
   EXPECT_EQ(game.attach_mat_names.substr(0, sys[1].bytes.size()), sys[1].bytes);
+  // The code tables were read from fpack/cmn/1000.fpk, which is closed again.
+  EXPECT_EQ(game.jis_to_ucs.substr(0, 0x20000), disc_writer::jis_to_ucs_table());
+  EXPECT_EQ(game.ucs_to_jis.substr(0, 0x20000), disc_writer::ucs_to_jis_table());
   EXPECT_EQ(game.first_read_done, 1u);
   EXPECT_EQ(game.pack_read_state, 4u);
   EXPECT_EQ(game.pack_read_done, 0u);
