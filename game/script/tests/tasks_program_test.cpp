@@ -43,9 +43,10 @@ std::string read_file(const std::string& path) {
   return text.str();
 }
 
+// The test commands' forms, then the command families'.
 asm_::Assembly assembled(const std::string& script) {
   return asm_::assemble(read_file(std::string(SCRIPT_TASKS_SOURCE) + "/" + script + ".sq"),
-                        asm_::parse_forms(read_file(SCRIPT_FORMS)));
+                        asm_::parse_forms(read_file(SCRIPT_FORMS) + read_file(COMMAND_FORMS)));
 }
 
 // The test disc: the game's data with the scripts' pack in place of the common pack.
@@ -235,7 +236,7 @@ TEST_P(Faults, StopTheRunNamingTheInstruction) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(GameScriptTasks, Faults, testing::Values(
-    FaultCase{2, "empty_slot", 5, 0, 0, "empty command slot"},
+    FaultCase{2, "empty_slot", 10, 0, 0, "empty command slot"},
     FaultCase{3, "past_table", 139, 0, 0, "command group out of range"},
     FaultCase{4, "base_58", 137, 0, 0, "unassigned base register"},
     FaultCase{5, "index_48", 137, 0, 0, "index register above 47"},
@@ -245,7 +246,20 @@ INSTANTIATE_TEST_SUITE_P(GameScriptTasks, Faults, testing::Values(
     FaultCase{9, "", 0, 0, 0, "text reference without a text table"},
     FaultCase{10, "", 0, 0, 0, "text reference past the text table"},
     FaultCase{11, "spin", 137, 9, 0, "code that never yields"},  // as a hook
-    FaultCase{12, "", 0, 0, 0, "system variable index"}));
+    // The command families' indexes and ranges.
+    FaultCase{12, "thread_past", 1, 2, 0, "thread index outside the program"},
+    FaultCase{13, "register_past", 3, 5, 0, "register outside 0-23"},
+    FaultCase{14, "component_past", 11, 18, 0, "component outside 0-3"},
+    FaultCase{15, "row_past", 12, 6, 0, "row outside 0-3"},
+    FaultCase{16, "pair_past", 1, 82, 0, "pair index past the table"},
+    FaultCase{17, "table_past", 1, 80, 0, "range outside user memory"},
+    FaultCase{18, "copy_past", 20, 5, 2, "range outside user memory"},
+    FaultCase{19, "unknown_sub", 1, 99, 0, "unknown sub-command"},
+    FaultCase{20, "assert_zero", 0, 12, 0, "assertion failed"},
+    FaultCase{21, "breakpoint", 0, 3, 0, "sys_bp"},
+    FaultCase{22, "marker_past", 1, 17, 0, "marker is no thread"},  // as a hook
+    FaultCase{23, "path_missing", 21, 0, 0, "build_resource_path is not built"},
+    FaultCase{24, "", 0, 0, 0, "system variable index"}));
 // clang-format on
 
 }  // namespace
