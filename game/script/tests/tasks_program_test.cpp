@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game_script_tasks_program_program.h"
+#include "script_disc.h"
 #include "kelprun/dispatch.h"
 #include "kelprun/sha256.h"
 #include "support/booted_run.h"
@@ -36,12 +37,7 @@ constexpr u32 M = 0xEEEE0000u;
 constexpr u32 kEnd = 0xF00000FFu;
 constexpr u32 kMessage = 0xFFFD0001u, kEndMarker = 0xFFFC0001u, kStopMarker = 0xFFFB0001u;
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using script_tests::read_file;
 
 // The test commands' forms, then the command families'.
 asm_::Assembly assembled(const std::string& script) {
@@ -49,18 +45,8 @@ asm_::Assembly assembled(const std::string& script) {
                         asm_::parse_forms(read_file(SCRIPT_FORMS) + read_file(COMMAND_FORMS)));
 }
 
-// The test disc: the game's data with the scripts' pack in place of the common pack.
 std::string scripts_disc() {
-  std::vector<talvok::disc_writer::FpkMember> members;
-  for (const char* name : {"two", "ends", "stops", "texts", "paced"}) {
-    members.push_back({std::string("script/") + name + ".seq",
-                       read_file(std::string(SCRIPT_TASKS_BUILT) + "/" + name + ".seq")});
-  }
-  test_support::GameDiscSpec spec;
-  spec.game_data = true;
-  spec.extra_files = {{std::string(talvok::disc_writer::kGameDataFolder) + "fpack/cmn/0000.fpk",
-                       talvok::disc_writer::write_fpk(members)}};
-  return test_support::build_game_disc(spec);
+  return script_tests::scripts_disc(SCRIPT_TASKS_BUILT, {"two", "ends", "stops", "texts", "paced"});
 }
 
 struct TasksRun {
