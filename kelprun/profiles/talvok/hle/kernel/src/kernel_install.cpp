@@ -56,6 +56,7 @@ constexpr Registration kThreadManager[] = {
     {kThreadMan, 0xE81CAF8F, sceKernelCreateCallback},
     {kThreadMan, 0x349D6D6C, hle_return_0},  // the callback check: no callback ever runs
     {kThreadMan, 0x369ED59D, sceKernelGetSystemTimeLow},
+    {kThreadMan, 0x293B45B8, sceKernelGetThreadId},
 };
 
 constexpr Registration kKernelLibraryCalls[] = {

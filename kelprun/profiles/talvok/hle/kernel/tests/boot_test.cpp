@@ -87,7 +87,7 @@ TEST_F(BootTest, RegistersTheStubsTheHandlersAndTheSliceCallback) {
       {"ThreadManForUser", 0x56C039B5}, {"ThreadManForUser", 0x89B3D48C},
       {"ThreadManForUser", 0xBED27435}, {"ThreadManForUser", 0xB736E9FF},
       {"ThreadManForUser", 0x19CFF145}, {"ThreadManForUser", 0x60107536},
-      {"Kernel_Library", 0x293B45B8},   {"Kernel_Library", 0x092968F4},
+      {"ThreadManForUser", 0x293B45B8}, {"Kernel_Library", 0x293B45B8},   {"Kernel_Library", 0x092968F4},
       {"Kernel_Library", 0x5F10D406},   {"Kernel_Library", 0x1839852A},
       {"Kernel_Library", 0xA089ECA4},   {"Kernel_Library", 0xBEA46419},
       {"Kernel_Library", 0x15B6446B},   {"SysMemUserForUser", 0x35669D4C},
