@@ -140,6 +140,23 @@ TEST_F(ZqvCoreTest, EveryFailedMutexUndoesTheStart) {
   EXPECT_EQ(g.semaphores(), 0u);
 }
 
+// Slot counts whose arrays would not fit in 31 bits are refused like a failed allocation,
+// rather than wrapping to a small block that the layer then writes far past.
+TEST_F(ZqvCoreTest, HugeSlotCountsFailTheStart) {
+  flags(1);
+  const u32 blocks = heap_blocks();
+  for (const char* text : {"zqv-bmg-nslot=48806447", "zqv-cb-nunit=2147483647", "zqv-cb-nunit=134217728"}) {
+    SCOPED_TRACE(text);
+    g.clear_print();
+    EXPECT_EQ(init(text), 0);
+    EXPECT_NE(g.print_log().find("can't allocate memory ("), std::string::npos);
+    EXPECT_EQ(heap_blocks(), blocks);
+    EXPECT_EQ(g.semaphores(), 0u);
+  }
+  EXPECT_EQ(init_null(), 1);
+  term();
+}
+
 TEST_F(ZqvCoreTest, TickClampsItsStep) {
   ASSERT_EQ(init_null(), 1);
   for (const float step : {-0.5f, 3.0f, 0.25f})

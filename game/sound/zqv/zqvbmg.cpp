@@ -203,8 +203,7 @@ int zqvBmgInit(const char* text) {
   bmg = {};
   zqvConfGetInt(text, "zqv-bmg-nslot", &bmg.count, 32);
   if (bmg.count < 0) bmg.count = 0;
-  bmg.slots = static_cast<ZqvBmgSlot*>(
-      zqvMemAlloc(static_cast<uint32_t>(sizeof(ZqvBmgSlot) * bmg.count), 1));
+  bmg.slots = static_cast<ZqvBmgSlot*>(zqvMemAllocArray(static_cast<uint32_t>(bmg.count), sizeof(ZqvBmgSlot), 1));
   if (bmg.slots == nullptr) {
     bmg = {};
     return 0;

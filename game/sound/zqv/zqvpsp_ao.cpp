@@ -65,7 +65,7 @@ int zqvAoInit(const char* text) {
   ao = {0, nullptr, {}, {}, -1, -1};
   zqvConfGetInt(text, "zqv-ao-nslot", &ao.count, 2);
   if (ao.count < 0) ao.count = 0;
-  ao.slots = static_cast<ZqvAoSlot*>(zqvMemAlloc(static_cast<uint32_t>(sizeof(ZqvAoSlot) * ao.count), 1));
+  ao.slots = static_cast<ZqvAoSlot*>(zqvMemAllocArray(static_cast<uint32_t>(ao.count), sizeof(ZqvAoSlot), 1));
   if (ao.slots == nullptr) {
     ao.count = 0;
     return 0;

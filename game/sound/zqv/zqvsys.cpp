@@ -81,8 +81,9 @@ int zqvSysInit(const char* text) {
   zqvConfGetInt(text, "zqv-sync-mode", &library.sync_mode, 0);
   zqvConfGetInt(text, "zqv-cb-nunit", &library.queue_entries, 32);
   const int entries = library.queue_entries > 0 ? library.queue_entries : 0;
-  library.queue_buffer = static_cast<uint8_t*>(
-      zqvMemAlloc(static_cast<uint32_t>(2 * sizeof(ZqvCbQueue) + 2 * sizeof(ZqvCbEntry) * entries), 1));
+  // The two headers take the room of two entries: one array of entries + 1 pairs.
+  static_assert(sizeof(ZqvCbQueue) == sizeof(ZqvCbEntry), "a header is an entry's size");
+  library.queue_buffer = static_cast<uint8_t*>(zqvMemAllocArray(static_cast<uint32_t>(entries) + 1, 2 * sizeof(ZqvCbEntry), 1));
   if (library.queue_buffer == nullptr) {
     ZQV_ERROR(kSource, "failed to allocate callback queue buffer\n");
     release_frame();

@@ -105,6 +105,9 @@ int zqvGetOutputMode(void);
 
 // Memory and messages.
 void* zqvMemAlloc(uint32_t size, int zero);
+// An array of `count` records of `stride` bytes; null (as a failed allocation) when its size
+// does not fit in 31 bits, so a huge count from the configuration cannot wrap.
+void* zqvMemAllocArray(uint32_t count, uint32_t stride, int zero);
 void zqvMemFree(void* block);
 // The sum of every successful allocation since the last clear (start-up clears it).
 uint32_t zqvMemTotal(void);

@@ -97,6 +97,15 @@ void* zqvMemAlloc(uint32_t size, int zero) {
   return block;
 }
 
+void* zqvMemAllocArray(uint32_t count, uint32_t stride, int zero) {
+  const uint64_t bytes = static_cast<uint64_t>(count) * stride;
+  if (bytes > 0x7FFFFFFFu) {
+    ZQV_ERROR(kSource, "can't allocate memory (%d)\n", -1);
+    return nullptr;
+  }
+  return zqvMemAlloc(static_cast<uint32_t>(bytes), zero);
+}
+
 void zqvMemFree(void* block) {
   if (block != nullptr && free_function != nullptr) free_function(block);
 }

@@ -84,7 +84,7 @@ extern "C" {
 int zqvVoTableInit(int count) {
   voices = {};
   if (count < 0) count = 0;
-  voices.table = static_cast<ZqvVoice*>(zqvMemAlloc(static_cast<uint32_t>(sizeof(ZqvVoice) * count), 1));
+  voices.table = static_cast<ZqvVoice*>(zqvMemAllocArray(static_cast<uint32_t>(count), sizeof(ZqvVoice), 1));
   if (voices.table == nullptr) {
     voices = {};
     return 0;
