@@ -1,7 +1,8 @@
 /* Stand-ins for the file, disc, thread, semaphore and clock calls that the script machine's
    command table links in (its pack and resource commands) in the Linux builds of the test
-   programs, which never reach them: files and discs are missing, nothing is created, waits
-   return at once. */
+   programs, which never reach them: files and discs are missing, no thread is created, waits
+   return at once. The programs run one thread, so a semaphore is always had (the sound
+   library's lock takes one). */
 #include "sdk/ctrl.h"
 #include "sdk/io.h"
 #include "sdk/sync.h"
@@ -87,22 +88,14 @@ unsigned int sceKernelGetSystemTimeLow(void) { return 0; }
 SceUID sceKernelCreateSema(const char* name, SceUInt attributes, int initial, int maximum,
                            void* options) {
   (void)name, (void)attributes, (void)initial, (void)maximum, (void)options;
-  return kMissing;
+  return 1;
 }
 
-int sceKernelDeleteSema(SceUID semaphore) {
-  (void)semaphore;
-  return 0;
-}
-
-int sceKernelSignalSema(SceUID semaphore, int count) {
-  (void)semaphore, (void)count;
-  return 0;
-}
-
+int sceKernelDeleteSema(SceUID semaphore) { return semaphore > 0 ? 0 : -1; }
+int sceKernelSignalSema(SceUID semaphore, int count) { return semaphore > 0 && count > 0 ? 0 : -1; }
 int sceKernelWaitSema(SceUID semaphore, int count, SceUInt* timeout) {
-  (void)semaphore, (void)count, (void)timeout;
-  return 0;
+  (void)timeout;
+  return semaphore > 0 && count > 0 ? 0 : -1;
 }
 
 int sceKernelWaitSemaCB(SceUID semaphore, int count, SceUInt* timeout) {
