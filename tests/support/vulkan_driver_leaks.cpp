@@ -6,7 +6,8 @@
 // here. The driver's own threads run uninstrumented code, which ThreadSanitizer cannot follow,
 // and its window-system code goes through libxcb, whose internal locks (taken in its own
 // order, and again through Xlib's hand-over of the connection) ThreadSanitizer reads as an
-// inversion and a double lock.
+// inversion and a double lock. The shaders LLVM compiles register their unwind tables with
+// libgcc from code ThreadSanitizer cannot see into, which it reads as a double lock there.
 // None of this is the renderer's: every object it makes is destroyed by vulkan_stop, which the
 // tests check through the validation layer.
 #include <dlfcn.h>
@@ -40,6 +41,7 @@ __attribute__((visibility("default"), used)) const char* __tsan_default_suppress
          "race:libvulkan_lvp.so\n"
          "race:libLLVM-15.so\n"
          "deadlock:libxcb.so.1\n"
-         "mutex:libxcb.so.1\n";
+         "mutex:libxcb.so.1\n"
+         "mutex:__register_frame_info_bases\n";
 }
 }

@@ -135,7 +135,12 @@ bool create_vulkan_device(platform::HostWindow* window) {
   if (!create_instance(window)) return false;
   if (window != nullptr && !create_window_surface(*window)) return false;
   if (!choose_physical_device() || !create_logical_device(window != nullptr)) return false;
-  if (window != nullptr && !create_vulkan_resources()) return false;
+  if (window != nullptr) {
+    // The window's own renderer goes before the swapchain is made on it.
+    window->hand_to_vulkan(true);
+    v.window_handed = true;
+    if (!create_vulkan_resources()) return false;
+  }
   return create_native_pipelines();
 }
 

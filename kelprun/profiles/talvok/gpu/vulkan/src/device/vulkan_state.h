@@ -87,6 +87,7 @@ struct VulkanState {
   // Device and window.
   bool started = false;
   platform::HostWindow* window = nullptr;
+  bool window_handed = false;  // the window's own renderer was dropped for the swapchain
   VkInstance instance = VK_NULL_HANDLE;
   VkDebugUtilsMessengerEXT messenger = VK_NULL_HANDLE;
   VkSurfaceKHR surface = VK_NULL_HANDLE;

@@ -58,7 +58,6 @@ bool vulkan_start(platform::HostWindow* window) {
   v.started = true;
   v.msaa_samples = msaa_samples_of(v.graphics);
   if (window != nullptr) {
-    window->hand_to_vulkan(true);
     std::printf("[vulkan] started on %s, present mode %s\n", v.device_name.c_str(), present_mode_name(v.present_mode));
   } else {
     std::printf("[vulkan] started on %s with no window: it draws off screen only\n", v.device_name.c_str());
@@ -74,7 +73,7 @@ void vulkan_stop() {
   if (v.device != VK_NULL_HANDLE) wait_submissions();
   destroy_vulkan_device();
   if (was_started) print_stop_lines(v, vulkan_kept());
-  if (was_started && v.window != nullptr) v.window->hand_to_vulkan(false);
+  if (v.window_handed) v.window->hand_to_vulkan(false);
   reset_picture_gpu_time();
   reset_vulkan_state();
 }
