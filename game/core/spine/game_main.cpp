@@ -12,6 +12,7 @@
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
 #include "fighters/fighter_input.h"
+#include "gamedata/gd_tables.h"
 #include "files/file_access.h"
 #include "files/game_boot.h"
 #include "files/pack_reader.h"
@@ -95,6 +96,7 @@ void GameStartUp(void) {
   SysGuInit(kStartColour);
   PadInit();
   GameClearWork();
+  GdTablesInit();
   SysMemInit(kMainHeapRequest);
   sdk_set_heap(allocate_main, release_main);
   PowerStart();
