@@ -3,9 +3,11 @@
 #include "core/base/heap.h"
 #include "core/base/pin.h"
 #include "core/base/sys_work.h"
+#include "core/spine/game_records.h"
 #include "files/file_access.h"
 #include "files/file_bank.h"
 #include "files/fpack.h"
+#include "files/installed_copy.h"
 #include "files/umd_io.h"
 #include "sdk/fatal.h"
 #include "sdk/io.h"
@@ -30,6 +32,9 @@ constexpr uint32_t kRequestEntries = 16;
 // A pack larger than user memory cannot be real.
 constexpr int64_t kLargestPack = 24 << 20;
 constexpr char kSectorListName[] = "fpack/sector.lst";
+constexpr uint32_t kInstalledFlagSet = 1;
+constexpr uint32_t kInstalledFlagUnavailable = 0xFFFFFFFFu;  // -1
+constexpr uint32_t kInstalledFlagBroken = 0xFFFFFFFEu;       // -2
 
 int read_sector_list_once(void** block, uint32_t* size) {
   char path[256];
@@ -86,6 +91,14 @@ const char* read_pack_once(const FpackAsyncRead& job, int64_t position, int64_t 
   }
   GameFpackRead.buffer = buffer;
   return nullptr;
+}
+
+// The reader's end: the buffer and sizes are written, then the state, then done.
+void finish_read() {
+  GameFpackRead.state = kFpackReadFinished;
+  GameFpackRead.done = 1;
+  GameSysWork.sys_flags &= ~kSysFlagPackRead;
+  sceKernelExitDeleteThread(0);
 }
 
 }  // namespace
@@ -150,6 +163,15 @@ int FpackReadThread(SceSize, void* argp) {
   char path[256];
   DiscDataPath(path, job.name);
   GameFpackRead.done = 0;
+  if (OptionsGetWord() == kInstalledFlagSet && GameInstalledUse == 1) {
+    GameSysWork.sys_flags |= kSysFlagPackRead;
+    // Not retried: a failure turns the installed flag away from 1, so later reads take the disc.
+    const int result = InstalledFileRead(job);
+    if (result == -2) OptionsSetWord(kInstalledFlagUnavailable);
+    if (result == -1) OptionsSetWord(kInstalledFlagBroken);
+    finish_read();
+    return 0;
+  }
   int64_t position = 0;
   int32_t listed_size = 0;
   if (SectorListFind(path, &position, &listed_size) == 0) {
@@ -167,10 +189,7 @@ int FpackReadThread(SceSize, void* argp) {
     if (attempt == kFpackReadAttempts) sdk_fatal_message("pack %s: %s", job.name, reason);
     sceKernelDelayThreadCB(kRetryMicroseconds);
   }
-  GameFpackRead.state = kFpackReadFinished;
-  GameFpackRead.done = 1;
-  GameSysWork.sys_flags &= ~kSysFlagPackRead;
-  sceKernelExitDeleteThread(0);
+  finish_read();
   return 0;
 }
 

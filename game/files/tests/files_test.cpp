@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "talvok/asset_writer/gmo_model_builder.h"
 #include "talvok/io/disc_state.h"
 #include "talvok/io/io.h"
+#include "talvok/io/memstick.h"
 #include "talvok/io/umd.h"
 
 namespace {
@@ -63,7 +66,8 @@ std::string words_text(const std::vector<u32>& words) {
   return text;
 }
 
-FilesRun run_case(u32 files_case, const std::vector<Image>& images, const std::string& disc = {}) {
+FilesRun run_case(u32 files_case, const std::vector<Image>& images, const std::string& disc = {},
+                  const std::filesystem::path& memstick = {}) {
   std::vector<u32> input = {static_cast<u32>(images.size())};
   for (const Image& image : images) {
     input.push_back(static_cast<u32>(image.bytes.size()));
@@ -84,6 +88,7 @@ FilesRun run_case(u32 files_case, const std::vector<Image>& images, const std::s
           runtime.set_disc_image_path(path);
           talvok::install_umd(runtime);
           talvok::install_io(runtime);
+          talvok::set_memstick_root(memstick);
           runtime.memory.store32(symbols::sym_files_case, files_case);
           runtime.memory.copy_in(symbols::sym_files_input,
                                  {reinterpret_cast<const kelprun::u8*>(input.data()), input.size() * 4});
@@ -93,6 +98,7 @@ FilesRun run_case(u32 files_case, const std::vector<Image>& images, const std::s
     out.run.stop_reason = error.what();  // a fatal stop
     talvok::close_disc_image();
   }
+  talvok::set_memstick_root({});
   out.printed = testing::internal::GetCapturedStderr();
   out.words.resize(out.run.result.size() / 4);
   if (!out.words.empty()) std::memcpy(out.words.data(), out.run.result.data(), out.words.size() * 4);
@@ -439,6 +445,36 @@ TEST(GameFiles, DiscCallsEndAtFinalErrorsAndRetryOthersUntilTheThird) {
   const std::size_t at = r.printed.find(failed);
   EXPECT_NE(at, std::string::npos) << r.printed;
   EXPECT_EQ(r.printed.find(failed, at + 1), std::string::npos) << r.printed;
+}
+
+// The installed copy in the memory-stick folder: a good pack opens (its name upper-cased), a
+// missing one or one with a bad checksum turns the installed flag to -2, and without the
+// folder it turns to -1; no read goes to the disc.
+TEST(GameFiles, InstalledCopiesAreReadOnceAndAFailureTurnsTheFlag) {
+  const std::string good = pack({{"story.bin", member_bytes(96, 3)}});
+  std::string bad = good;
+  bad.back() = static_cast<char>(bad.back() + 1);
+  test_support::TempDir stick;
+  const std::filesystem::path folder = stick.path() / "PSP" / "SAVEDATA" / "QXRV52804QRN7";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "02011000.FPK", std::ios::binary) << good;
+  std::ofstream(folder / "02011002.FPK", std::ios::binary) << bad;
+  const std::vector<Image> names = {{"02011000.FPK", ""}, {"02011000.fpk", ""}, {"02011002.FPK", ""},
+                                    {"02011003.FPK", ""}};
+  const std::string disc = packs_disc(pack(kSysMembers), kBothPacks);
+  const u32 size = static_cast<u32>(good.size());
+  const FilesRun r = run_case(14, names, disc, stick.path());
+  const std::vector<u32> expected = {2, 1,                      // the folder is there; how 2 says nothing
+                                     1, 1, size, 96,            // the copy, checked and opened
+                                     1, 1, size, 96,            // the same, its name upper-cased
+                                     0xFFFFFFFFu, 0xFFFFFFFEu, 0, 0xDEAD,  // bad checksum: -2
+                                     0xFFFFFFFFu, 0xFFFFFFFEu, 0, 0xDEAD,  // missing: -2
+                                     kEnd};
+  EXPECT_EQ(r.words, expected) << words_text(r.words) << r.printed;
+  std::filesystem::remove_all(stick.path() / "PSP");
+  const FilesRun none = run_case(14, {{"02011000.FPK", ""}}, disc, stick.path());
+  EXPECT_EQ(none.words, (std::vector<u32>{0, 1, 0xFFFFFFFFu, 0xFFFFFFFFu, 0, 0xDEAD, kEnd}))
+      << words_text(none.words) << none.printed;
 }
 
 }  // namespace

@@ -17,6 +17,21 @@ SceUID sceIoOpen(const char* path, int flags, int mode) {
   return kMissing;
 }
 
+SceUID sceIoOpenAsync(const char* path, int flags, int mode) {
+  (void)path, (void)flags, (void)mode;
+  return kMissing;
+}
+
+SceUID sceIoDopen(const char* path) {
+  (void)path;
+  return kMissing;
+}
+
+int sceIoDclose(SceUID folder) {
+  (void)folder;
+  return kMissing;
+}
+
 int sceIoClose(SceUID file) {
   (void)file;
   return kMissing;

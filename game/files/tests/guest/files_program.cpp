@@ -3,11 +3,13 @@
 // {count, then per image: its size, its name (64 bytes), its bytes padded to 4}.
 #include "core/base/heap.h"
 #include "core/base/sys_work.h"
+#include "core/spine/game_records.h"
 #include "files/file_access.h"
 #include "files/file_bank.h"
 #include "files/file_handle.h"
 #include "files/fpack.h"
 #include "files/game_boot.h"
+#include "files/installed_copy.h"
 #include "files/pack_reader.h"
 #include "files/res_cache.h"
 #include "files/umd_io.h"
@@ -32,7 +34,8 @@ enum FilesCase : unsigned {
   kBootPacks,
   kHandles,
   kDiscRetry,
-  kModels
+  kModels,
+  kInstalledCopy
 };
 
 extern "C" {
@@ -467,6 +470,24 @@ void disc_retry() {
   UmdIoTerm();
 }
 
+// Each image's name is read as a pack while the installed copy is in use: its index, the
+// installed flag after it, the byte size, and whether the opened pack holds "story.bin".
+void installed_copy() {
+  FpackInitDisc(kFileSourceDisc);
+  InstalledUseSet(1);
+  result_put(static_cast<uint32_t>(InstallCheckFolder(0)));
+  result_put(static_cast<uint32_t>(InstallCheckFolder(2)));
+  for (uint32_t i = 0; i < image_count; ++i) {
+    OptionsSetWord(1);
+    const int index = load_pack(images[i].name, 0x100);
+    result_put(static_cast<uint32_t>(index));
+    result_put(OptionsGetWord());
+    result_put(static_cast<uint32_t>(GameFpackRead.byte_size));
+    result_put(index > 0 ? FpackMemberSize("story.bin") : 0xDEAD);
+    if (index > 0) FpackClose(index);
+  }
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -511,6 +532,9 @@ extern "C" void test_main(void) {
       break;
     case kModels:
       models();
+      break;
+    case kInstalledCopy:
+      installed_copy();
       break;
     default:
       break;

@@ -32,6 +32,11 @@ int sceIoWaitAsyncCB(SceUID file, long long* result);
 int sceIoWaitAsync(SceUID file, long long* result);
 /* 0 with the result when the call has ended, 1 while it runs. */
 int sceIoPollAsync(SceUID file, long long* result);
+/* Opens a file; the descriptor now, the open's own result through the wait and poll calls. */
+SceUID sceIoOpenAsync(const char* path, int flags, int mode);
+/* A folder's descriptor, or a negative error code (0x80020321: no such folder). */
+SceUID sceIoDopen(const char* path);
+int sceIoDclose(SceUID folder);
 
 SDK_EXTERN_C_END
 
