@@ -49,11 +49,9 @@ void zqvPspLockTerm(void) {
 
 void zqvPspLock(void) {
   switch (lock.kind) {
-    case kZqvLockInterrupts: {
-      const unsigned int state = sceKernelCpuSuspendIntr();
-      if (lock.nesting++ == 0) lock.saved_interrupts = state;
+    case kZqvLockInterrupts:
+      if (lock.nesting++ == 0) lock.saved_interrupts = sceKernelCpuSuspendIntr();
       break;
-    }
     case kZqvLockLwMutex:
       sceKernelLockLwMutex(&lw_mutex, 1, nullptr);
       break;

@@ -1,6 +1,6 @@
-/* The zqv library's kernel calls in the Linux build of its tools program: one thread, so
-   lightweight mutexes always succeed and interrupts need no suspension (its semaphores are
-   the test programs' common stand-ins). */
+/* The zqv library's kernel calls in the Linux build of its tools program beside the game's
+   stand-ins: one thread, so lightweight mutexes always succeed and interrupts need no
+   suspension. */
 #include "sdk/sync.h"
 #include "sdk/thread.h"
 

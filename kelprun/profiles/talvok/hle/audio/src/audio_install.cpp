@@ -23,6 +23,11 @@ constexpr AudioCall kAudioCalls[] = {
     {0x136CAF51, sce_audio_output_blocking},
     {0x13F592BC, sce_audio_output_panned_blocking},
     {0x2D53F36E, sce_audio_output2_output_blocking},
+    {0x6FC46853, sce_audio_ch_release},
+    {0x43196845, sce_audio_output2_release},
+    {0xCB2E439E, sce_audio_set_channel_data_len},
+    {0xB011922F, sce_audio_get_channel_rest_len},
+    {0xE9D97901, sce_audio_get_channel_rest_len},
 };
 
 }  // namespace

@@ -47,7 +47,9 @@ std::string audio_statistics_text() {
   const AudioState& state = audio_state();
   const AudioStatistics& s = state.stats;
   std::ostringstream out;
-  out << "Audio: " << s.reserves << " channel reserves (" << s.failed_reserves << " failed), "
+  out << "Audio: " << s.reserves << " channel reserves (" << s.failed_reserves << " failed";
+  if (s.releases != 0) out << ", " << s.releases << " given back";
+  out << "), "
       << s.channel_outputs << " channel outputs, " << s.output2_outputs << " output2 outputs ("
       << s.waited << " waited, " << s.refused << " refused as busy), " << s.blocks_played
       << " blocks played (" << s.samples_played << " samples), peak output sample "

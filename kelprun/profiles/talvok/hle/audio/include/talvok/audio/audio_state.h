@@ -51,6 +51,7 @@ struct Output2Stream {
 struct AudioStatistics {
   u32 reserves = 0;
   u32 failed_reserves = 0;
+  u32 releases = 0;  // channels and output2 given back
   u64 channel_outputs = 0;
   u64 output2_outputs = 0;
   u64 waited = 0;
