@@ -17,6 +17,7 @@
 #include "files/game_boot.h"
 #include "files/pack_reader.h"
 #include "files/res_cache.h"
+#include "files/tex_slots.h"
 #include "network/save_dialog.h"
 #include "script/seq_vm.h"
 #include "sdk/fatal.h"
@@ -25,6 +26,7 @@
 #include "sdk/system.h"
 #include "sdk/thread.h"
 #include "sound/sound_manager.h"
+#include "text/code_tables.h"
 
 namespace {
 
@@ -37,6 +39,7 @@ constexpr uint32_t kMainHeapRequest = 17200 * 1024;
 constexpr uint32_t kFpuTrapEnables = 0x1F << 7;
 constexpr int kSoundModeWord = 7;
 constexpr uint32_t kResourceEntries = 700;
+constexpr uint32_t kTextureSlots = 400;
 constexpr float kStartColour[4] = {0.2f, 0.2f, 0.2f, 1.0f};
 
 // What the Main thread receives: GameMain's own arguments.
@@ -113,6 +116,7 @@ void GameStartUp(void) {
   ChrInputLogClear(1);
   BtlPhaseTaskStart();
   SysRenderInit(0);
+  TexSlotInit(kTextureSlots);
   SndSetModeWord(kSoundModeWord);
   GameSysWork.sys_flags |= kSysFlagPacedFrames;
   GameSysWork.main_state = kMainStateLoopA;
@@ -126,6 +130,7 @@ void GameStateLoop(void) {
     const int32_t state = GameSysWork.main_state;
     if (state == kMainStateEnd) {
       AttachNamesFree();
+      CodeFreeTables();
       return;
     }
     if (state == kMainStateLoopA || state == kMainStateLoopB || state == kMainStateLoopC) {

@@ -15,6 +15,7 @@
 #include "shared/pause_state.h"
 #include "shared/player_entry.h"
 #include "support/booted_run.h"
+#include "talvok/disc_writer/code_tables.h"
 #include "talvok/disc_writer/game_data.h"
 #include "talvok/display/display_state.h"
 #include "talvok/game_state/character_code.h"
@@ -53,6 +54,8 @@ struct BootedGame {
   BattleState battle{};
   PauseState pause{};
   PlayerEntryTable entries{};
+  std::vector<u32> light_slots;
+  u32 fade_counter = 0;
   u32 system_flag_byte0 = 0;
   std::vector<std::vector<u32>> task_lists;  // the handlers of each list's tasks
   std::vector<OpenPack> packs;
@@ -61,6 +64,8 @@ struct BootedGame {
   u32 bank_used = 0;
   std::string attach_names;
   std::string attach_mat_names;
+  std::string jis_to_ucs;
+  std::string ucs_to_jis;
   u32 first_read_done = 0;
   u32 pack_read_state = 0;
   u32 pack_read_done = 0;
@@ -151,6 +156,8 @@ void read_files(const kelprun::Runtime& runtime, BootedGame& game) {
   game.bank_used = memory.load32(TALVOK_GUEST_FDB_STATE + 4);
   game.attach_names = sys_heap_bytes(runtime, memory.load32(symbols::sym_AttachNameTable));
   game.attach_mat_names = sys_heap_bytes(runtime, memory.load32(symbols::sym_AttachMatNameTable));
+  game.jis_to_ucs = sys_heap_bytes(runtime, memory.load32(TALVOK_GUEST_CODE_TABLES));
+  game.ucs_to_jis = sys_heap_bytes(runtime, memory.load32(TALVOK_GUEST_CODE_TABLES + 4));
   game.first_read_done = memory.load32(TALVOK_GUEST_BOOT_WORDS);
   game.pack_read_state = memory.load32(TALVOK_GUEST_FPACK_READ + 4);
   game.pack_read_done = memory.load32(TALVOK_GUEST_FPACK_READ);
@@ -187,6 +194,8 @@ BootedGame boot_game() {
     game.battle = read_record<BattleState>(runtime, TALVOK_GUEST_BATTLE_STATE);
     game.pause = read_record<PauseState>(runtime, TALVOK_GUEST_PAUSE_STATE);
     game.entries = read_record<PlayerEntryTable>(runtime, TALVOK_GUEST_PLAYER_ENTRIES);
+    for (u32 at = 0; at < 128; at += 4) game.light_slots.push_back(memory.load32(TALVOK_GUEST_LIGHT_SLOTS + at));
+    game.fade_counter = memory.load32(TALVOK_GUEST_FADING_LIGHT + 88);
     game.system_flag_byte0 = memory.load8(TALVOK_GUEST_SYS_FLAG_BLOCK);
     for (u32 list = 0; list < 30; ++list) {
       const u32 header = TALVOK_GUEST_TASK_RING + kTaskHeaderBytes * list;
@@ -258,6 +267,14 @@ TEST(GameBoot, StartUpFillsTheRecordsAndTheMainLoopRuns) {
   EXPECT_EQ(game.entries.words_24[0], -1);
   EXPECT_EQ(game.entries.words_24[1], -1);
 
+  // The main loop's start set the light slots: direction (0, 0, 1), opaque black, none
+  // enabled; the fading light reset (inactive).
+  for (u32 slot = 0; slot < 4; ++slot) {
+    const std::vector<u32> words(game.light_slots.begin() + 8 * slot, game.light_slots.begin() + 8 * slot + 8);
+    EXPECT_EQ(words, (std::vector<u32>{0, 0, 0, 0x3F800000, 0, 0, 0x3F800000, 0xFF000000})) << "slot " << slot;
+  }
+  EXPECT_EQ(game.fade_counter, 0xFFFFFFFFu);
+
   // The main loop's run began with a cleared battle state and the pause block in mode 2.
   EXPECT_EQ(game.battle.start_mark, 1);
   EXPECT_EQ(game.battle.side_flags, 0x80u);
@@ -292,6 +309,9 @@ TEST(GameBoot, TheCommonPacksStayOpenAndTheBootReadsHaveEnded) {
   const auto& sys = packs[0].members;
   EXPECT_EQ(game.attach_names.substr(0, sys[0].bytes.size()), sys[0].bytes);
   EXPECT_EQ(game.attach_mat_names.substr(0, sys[1].bytes.size()), sys[1].bytes);
+  // The code tables were read from fpack/cmn/1000.fpk, which is closed again.
+  EXPECT_EQ(game.jis_to_ucs.substr(0, 0x20000), disc_writer::jis_to_ucs_table());
+  EXPECT_EQ(game.ucs_to_jis.substr(0, 0x20000), disc_writer::ucs_to_jis_table());
   EXPECT_EQ(game.first_read_done, 1u);
   EXPECT_EQ(game.pack_read_state, 4u);
   EXPECT_EQ(game.pack_read_done, 0u);
