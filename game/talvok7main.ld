@@ -11,8 +11,9 @@ ENTRY(_start)
 /* The script machine's watched entries are in the image at their pins whether or not game
    code calls them yet. */
 EXTERN(build_resource_path GdAiLevel SeqRunFrame SeqFetch2 SeqFetch1 SeqInit)
-/* So is the name selector's scratch name at its pin, with the selector. */
-EXTERN(IdListScratch)
+/* So are the pinned records whose code nothing calls yet: the name selector's scratch name,
+   the run lists and the mode tables. */
+EXTERN(IdListScratch GdRunLists GdModeTable0 GdModeTable1)
 
 PHDRS {
   image PT_LOAD FLAGS(7);

@@ -7,6 +7,7 @@
 #include "core/base/task.h"
 #include "gamedata/gd_ai_level.h"
 #include "gamedata/gd_flags.h"
+#include "gamedata/gd_mode_tables.h"
 #include "gamedata/gd_paths.h"
 #include "gamedata/gd_records.h"
 #include "gamedata/gd_rewards.h"
@@ -73,7 +74,10 @@ void test_main(void) {
       reinterpret_cast<const void*>(LoadoutGetIndex),    reinterpret_cast<const void*>(LoadoutSetIndex),
       reinterpret_cast<const void*>(srand),              reinterpret_cast<const void*>(rand),
       reinterpret_cast<const void*>(data_path_through),  reinterpret_cast<const void*>(data_level_to_battle),
-      reinterpret_cast<const void*>(data_bench_paths),   reinterpret_cast<const void*>(data_path_from_model_load)};
+      reinterpret_cast<const void*>(data_bench_paths),   reinterpret_cast<const void*>(data_path_from_model_load),
+      reinterpret_cast<const void*>(GdModeField),        reinterpret_cast<const void*>(GdInstallCharTable),
+      reinterpret_cast<const void*>(GdModeTableSet),     reinterpret_cast<const void*>(GdModeValue),
+      reinterpret_cast<const void*>(GdModeTableGet)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
