@@ -1,7 +1,9 @@
 // Model scenes drawn by the software rasterizer from the game's own frame: two bones with a
 // lit quad each under the ambient colour and two directional lights; a rotation channel, two
 // half channels, an update without channels (the rest frame byte for byte), the point light
-// half faded in and a modulation colour. Each frame equals its golden PNG; flat faces match
+// half faded in and a modulation colour; and, drawn with MdlDrawSimple, a chain with kind-2
+// and kind-3 scales and a pivot, a bone drawn late over another at the same depth and a mesh
+// hidden by its group. Each frame equals its golden PNG; flat faces match
 // the lit colour computed here; compiled and video-memory geometry draw the rest frame; one
 // and eight render threads draw the same bits.
 #include <gtest/gtest.h>
@@ -84,12 +86,69 @@ std::vector<u8> scene_model() {
   return aw::write_gmo_model(m);
 }
 
+aw::GmoMeshSpec quad_mesh(u32 material) {
+  aw::GmoMeshSpec mesh;
+  mesh.material = material;
+  aw::GmoDrawSpec strip;
+  strip.kind = aw::kGmoDrawArrays;
+  strip.primitive = 0x104;
+  strip.count_a = 4;
+  strip.count_b = 1;
+  strip.indices = {0};
+  mesh.draws = {strip};
+  mesh.overrides = {{3, 0}};
+  return mesh;
+}
+
+// Three bones in a chain: a kind-2 scale with a pivot, then a kind-3 scale; a fourth bone
+// drawn late over the root's quad at the same depth; a mesh of the root hidden by its group.
+std::vector<u8> chain_model() {
+  aw::GmoModelSpec m;
+  aw::GmoBoneSpec root, middle, tip, late;
+  root.translation = aw::Vec3{0.8f, 0, 3};
+  root.draw_parts = {0};
+  middle.parent = 1;
+  middle.translation = aw::Vec3{-1.0f, 0.3f, 0};
+  middle.scale = aw::Vec3{1.5f, 0.75f, 1};
+  middle.scale_kind = 2;
+  middle.pivot = aw::Vec3{0.2f, 0.2f, 0};
+  middle.quaternion = aw::Vec4{0, 0, 0.19509032f, 0.98078528f};
+  middle.draw_parts = {1};
+  tip.parent = 2;
+  tip.translation = aw::Vec3{-0.9f, 0, 0};
+  tip.scale = aw::Vec3{0.5f, 2, 1};
+  tip.scale_kind = 3;
+  tip.draw_parts = {1};
+  late.translation = aw::Vec3{0.8f, -0.3f, 3};
+  late.draw_parts = {2};
+  late.draw_late = 1;
+  m.bones = {late, root, middle, tip};
+  aw::GmoPartSpec body, limb, patch;
+  aw::GmoMeshSpec hidden = quad_mesh(1);
+  hidden.group_low = 0x2;  // not in the model's group mask 0x00010001
+  body.meshes = {quad_mesh(0), hidden};
+  body.arrays = {{24u << 24 | 0x1E0, quad(0.6f)}};
+  limb.meshes = {quad_mesh(1)};
+  limb.arrays = {{24u << 24 | 0x1E0, quad(0.3f)}};
+  patch.meshes = {quad_mesh(2)};
+  patch.arrays = {{24u << 24 | 0x1E0, quad(0.25f)}};
+  m.parts = {body, limb, patch};
+  aw::GmoMaterialSpec grey, blue, red;
+  grey.diffuse = aw::GmoColour{std::nullopt, 0xFFC0C0C0};
+  blue.diffuse = aw::GmoColour{std::nullopt, 0xFFFF8040};
+  red.diffuse = aw::GmoColour{std::nullopt, 0xFF2020FF};
+  m.materials = {grey, blue, red};
+  return aw::write_gmo_model(m);
+}
+
 struct Frame {
   std::vector<u32> rgba;  // 0xAABBGGRR, alpha 0xFF
 };
 
+constexpr u32 kPlainDraw = 8;
+
 Frame draw(u32 scene, int threads) {
-  const std::vector<u8> file = scene_model();
+  const std::vector<u8> file = scene == kPlainDraw ? chain_model() : scene_model();
   Frame out;
   u32 buffer = 0;
   const auto install = [&](kelprun::Runtime& runtime) {
@@ -130,7 +189,9 @@ Frame draw(u32 scene, int threads) {
   return out;
 }
 
-const char* const kNames[] = {"rest", "rotation", "half_channels", "no_channel", "point_fade", "tint"};
+const char* const kNames[] = {"rest", "rotation", "half_channels", "no_channel", "point_fade",
+                              "tint", "compiled", "video", "chain_plain_draw"};
+constexpr u32 kGoldenScenes[] = {0, 1, 2, 3, 4, 5, kPlainDraw};
 
 std::filesystem::path golden_path(u32 scene) {
   return std::filesystem::path(TALVOK_MODEL_GOLDENS) / (std::string("model_") + kNames[scene] + ".png");
@@ -153,7 +214,7 @@ void expect_lit(u32 pixel, u32 material) {
 TEST(ModelScene, FramesEqualTheirGoldens) {
   const std::optional<std::string_view> write_to = kelprun::env_value("TALVOK_WRITE_MODEL_GOLDENS");
   std::vector<Frame> frames;
-  for (u32 scene = 0; scene < 6; ++scene) {
+  for (u32 scene : kGoldenScenes) {
     SCOPED_TRACE(kNames[scene]);
     frames.push_back(draw(scene, 1));
     const Frame& f = frames.back();
