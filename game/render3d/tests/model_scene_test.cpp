@@ -3,7 +3,8 @@
 // half channels, an update without channels (the rest frame byte for byte), the point light
 // half faded in and a modulation colour; and, drawn with MdlDrawSimple, a chain with kind-2
 // and kind-3 scales and a pivot, a bone drawn late over another at the same depth and a mesh
-// hidden by its group. Each frame equals its golden PNG; flat faces match
+// hidden by its group; a two-bone skinned arm textured with a CLUT8 GIM. Each frame equals
+// its golden PNG; flat faces match
 // the lit colour computed here; compiled and video-memory geometry draw the rest frame; one
 // and eight render threads draw the same bits.
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "kelprun/runtime.h"
 #include "support/booted_run.h"
 #include "support/png_reader.h"
+#include "talvok/asset_writer/gim_writer.h"
 #include "talvok/asset_writer/gmo_model_builder.h"
 #include "talvok/display/display.h"
 #include "talvok/display/display_state.h"
@@ -141,14 +143,77 @@ std::vector<u8> chain_model() {
   return aw::write_gmo_model(m);
 }
 
+// An 8 x 8 CLUT8 checker of two colours.
+std::vector<u8> checker_gim() {
+  aw::GimPlane image;
+  image.format = 5;
+  image.width = 8;
+  image.height = 8;
+  std::vector<u8> texels(aw::gim_level_bytes(image, 0));
+  const u32 pitch = static_cast<u32>(texels.size()) / 8;  // rows are padded to 16 bytes
+  for (u32 y = 0; y < 8; ++y) {
+    for (u32 x = 0; x < 8; ++x) texels[y * pitch + x] = static_cast<u8>(((x / 2 + y / 2) & 1) != 0 ? 1 : 0);
+  }
+  image.pixels = {texels};
+  aw::GimPlane palette;
+  palette.format = 3;
+  palette.width = 16;
+  std::vector<u8> colours(aw::gim_level_bytes(palette, 0), 0);
+  const u32 entries[2] = {0xFFFFFFFF, 0xFF2060E0};
+  std::memcpy(colours.data(), entries, sizeof entries);
+  palette.pixels = {colours};
+  return aw::write_gim({aw::GimPicture{image, palette, {}}});
+}
+
+// Two bones of an arm and a skin over both: a strip of three rows, the bottom row on the
+// shoulder, the top on the elbow, the middle half on each; textured with the checker.
+std::vector<u8> skinned_model() {
+  aw::GmoModelSpec m;
+  aw::GmoBoneSpec shoulder, elbow, skin;
+  shoulder.translation = aw::Vec3{0, -0.8f, 3};
+  elbow.parent = 0;
+  elbow.translation = aw::Vec3{0, 1, 0};
+  elbow.quaternion = aw::Vec4{0, 0, 0.25881905f, 0.96592583f};  // 30 degrees about z
+  skin.blend_bones = {0, 1};
+  aw::Mat4 unbind = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -1, 0, 1};
+  skin.blend_matrices = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, unbind};
+  skin.draw_parts = {0};
+  m.bones = {shoulder, elbow, skin};
+  // Weights (2 floats), uv, normal, position: 40 bytes a vertex.
+  std::vector<float> v;
+  const float rows[3][2] = {{0, 1}, {1, 0.5f}, {2, 0}};  // y, weight of the shoulder
+  for (const auto& row : rows) {
+    for (float x : {-0.3f, 0.3f}) {
+      v.insert(v.end(), {row[1], 1 - row[1], x > 0 ? 1.0f : 0.0f, row[0] / 2, 0, 0, -1, x, row[0], 0});
+    }
+  }
+  std::vector<u8> bytes(v.size() * 4);
+  std::memcpy(bytes.data(), v.data(), bytes.size());
+  aw::GmoPartSpec part;
+  aw::GmoMeshSpec mesh = quad_mesh(0);
+  mesh.blend_subset = {0, 1};
+  mesh.draws[0].count_a = 6;
+  part.meshes = {mesh};
+  part.arrays = {{40u << 24 | 1u << 14 | 3u << 9 | 0x1E0 | 3u, bytes}};
+  m.parts = {part};
+  aw::GmoMaterialSpec material;
+  material.diffuse = aw::GmoColour{std::nullopt, 0xFFFFFFFF};
+  aw::GmoLayerSpec layer;
+  layer.texture = 0;
+  material.layers = {layer};
+  m.materials = {material};
+  m.textures = {{std::string("checker.gim"), checker_gim()}};
+  return aw::write_gmo_model(m);
+}
+
 struct Frame {
   std::vector<u32> rgba;  // 0xAABBGGRR, alpha 0xFF
 };
 
-constexpr u32 kPlainDraw = 8;
+constexpr u32 kPlainDraw = 8, kSkinned = 9;
 
 Frame draw(u32 scene, int threads) {
-  const std::vector<u8> file = scene == kPlainDraw ? chain_model() : scene_model();
+  const std::vector<u8> file = scene == kPlainDraw ? chain_model() : scene == kSkinned ? skinned_model() : scene_model();
   Frame out;
   u32 buffer = 0;
   const auto install = [&](kelprun::Runtime& runtime) {
@@ -190,8 +255,8 @@ Frame draw(u32 scene, int threads) {
 }
 
 const char* const kNames[] = {"rest", "rotation", "half_channels", "no_channel", "point_fade",
-                              "tint", "compiled", "video", "chain_plain_draw"};
-constexpr u32 kGoldenScenes[] = {0, 1, 2, 3, 4, 5, kPlainDraw};
+                              "tint", "compiled", "video", "chain_plain_draw", "skinned_arm"};
+constexpr u32 kGoldenScenes[] = {0, 1, 2, 3, 4, 5, kPlainDraw, kSkinned};
 
 std::filesystem::path golden_path(u32 scene) {
   return std::filesystem::path(TALVOK_MODEL_GOLDENS) / (std::string("model_") + kNames[scene] + ".png");
