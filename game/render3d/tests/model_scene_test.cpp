@@ -3,8 +3,9 @@
 // half channels, an update without channels (the rest frame byte for byte), the point light
 // half faded in and a modulation colour; and, drawn with MdlDrawSimple, a chain with kind-2
 // and kind-3 scales and a pivot, a bone drawn late over another at the same depth and a mesh
-// hidden by its group; a two-bone skinned arm textured with a CLUT8 GIM. Each frame equals
-// its golden PNG; flat faces match
+// hidden by its group; a two-bone skinned arm textured with a CLUT8 GIM; 0x82 and 0x85
+// layers, automatic emission and reflection passes and a transparent diffuse. Each frame
+// equals its golden PNG; flat faces match
 // the lit colour computed here; compiled and video-memory geometry draw the rest frame; one
 // and eight render threads draw the same bits.
 #include <gtest/gtest.h>
@@ -206,14 +207,46 @@ std::vector<u8> skinned_model() {
   return aw::write_gmo_model(m);
 }
 
+// Three quads side by side: a diffuse pass with a 0x85 layer over it (0x82 and 0x85 layers);
+// automatic emission and reflection passes; a transparent diffuse without layers (nothing).
+std::vector<u8> passes_model() {
+  aw::GmoModelSpec m;
+  for (u32 i = 0; i < 3; ++i) {
+    aw::GmoBoneSpec bone;
+    bone.translation = aw::Vec3{1.2f - 1.2f * static_cast<float>(i), 0, 3};
+    bone.draw_parts = {i};
+    m.bones.push_back(bone);
+    aw::GmoPartSpec part;
+    part.meshes = {quad_mesh(i)};
+    part.arrays = {{24u << 24 | 0x1E0, quad(0.5f)}};
+    m.parts.push_back(part);
+  }
+  aw::GmoMaterialSpec layered, automatic, transparent;
+  layered.diffuse = aw::GmoColour{std::nullopt, 0xFF806040};
+  layered.ambient = aw::GmoColour{std::nullopt, 0xFF101030};
+  aw::GmoLayerSpec base, ambient;
+  base.preset = 0x82;
+  ambient.preset = 0x85;
+  layered.layers = {base, ambient};
+  automatic.diffuse = aw::GmoColour{std::nullopt, 0xFF404040};
+  automatic.emission = aw::GmoColour{std::nullopt, 0xFF002060};
+  automatic.reflection = 0.5f;
+  transparent.diffuse = aw::GmoColour{std::nullopt, 0x00FFFFFF};
+  m.materials = {layered, automatic, transparent};
+  return aw::write_gmo_model(m);
+}
+
 struct Frame {
   std::vector<u32> rgba;  // 0xAABBGGRR, alpha 0xFF
 };
 
-constexpr u32 kPlainDraw = 8, kSkinned = 9;
+constexpr u32 kPlainDraw = 8, kSkinned = 9, kPasses = 10;
 
 Frame draw(u32 scene, int threads) {
-  const std::vector<u8> file = scene == kPlainDraw ? chain_model() : scene == kSkinned ? skinned_model() : scene_model();
+  const std::vector<u8> file = scene == kPlainDraw ? chain_model()
+                               : scene == kSkinned ? skinned_model()
+                               : scene == kPasses  ? passes_model()
+                                                   : scene_model();
   Frame out;
   u32 buffer = 0;
   const auto install = [&](kelprun::Runtime& runtime) {
@@ -255,8 +288,8 @@ Frame draw(u32 scene, int threads) {
 }
 
 const char* const kNames[] = {"rest", "rotation", "half_channels", "no_channel", "point_fade",
-                              "tint", "compiled", "video", "chain_plain_draw", "skinned_arm"};
-constexpr u32 kGoldenScenes[] = {0, 1, 2, 3, 4, 5, kPlainDraw, kSkinned};
+                              "tint", "compiled", "video", "chain_plain_draw", "skinned_arm", "passes"};
+constexpr u32 kGoldenScenes[] = {0, 1, 2, 3, 4, 5, kPlainDraw, kSkinned, kPasses};
 
 std::filesystem::path golden_path(u32 scene) {
   return std::filesystem::path(TALVOK_MODEL_GOLDENS) / (std::string("model_") + kNames[scene] + ".png");

@@ -24,7 +24,7 @@ alignas(64) uint8_t area[0x400000];
 constexpr float kBlack[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 
 enum SceneCase : uint32_t {
-  kRest, kRotation, kHalfChannels, kNoChannel, kPointFade, kTint, kCompiled, kVideo, kPlainDraw, kSkinned
+  kRest, kRotation, kHalfChannels, kNoChannel, kPointFade, kTint, kCompiled, kVideo, kPlainDraw, kSkinned, kPasses
 };
 
 void lights(uint32_t which) {
