@@ -1,6 +1,7 @@
 // The command table at its fixed address, zeroed with the image and filled at start-up from
 // the groups' handlers; an empty slot stops the program that names it.
 #include "core/base/pin.h"
+#include "script/seq_commands.h"
 #include "script/seq_vm.h"
 #include "sdk/string.h"
 
@@ -8,12 +9,22 @@ GAME_PIN(SEQ_COMMAND_TABLE) SeqCommandFn SeqCommandTable[kSeqCommandGroups];
 
 namespace {
 
+constexpr float kDegreesToAngle = 182.04445f;
+
 // The handler of each group, by group number; the command families fill their rows.
-const SeqCommandFn kGroupHandlers[kSeqCommandGroups] = {};
+constexpr SeqCommandFn kGroupHandlers[kSeqCommandGroups] = {
+    SeqGroupSystem,    SeqGroupFlow,   SeqGroupTasks,   SeqGroupMoves,
+    SeqGroupInt32,     SeqGroupInt8,   SeqGroupInt16,   SeqGroupNumberText,
+    SeqGroupFloats,    SeqGroupAddresses, nullptr,      SeqGroupVectors,
+    SeqGroupMatrices,  nullptr,        nullptr,         nullptr,
+    nullptr,           nullptr,        nullptr,         nullptr,
+    SeqGroupMemory,    SeqGroupFiles,  nullptr,         SeqGroupResources,
+};
 
 }  // namespace
 
 extern "C" void SeqVmInit(void) {
   memcpy(SeqCommandTable, kGroupHandlers, sizeof SeqCommandTable);
+  SeqDegreesToAngle = kDegreesToAngle;
   SeqIdListInit();
 }

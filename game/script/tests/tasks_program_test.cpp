@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game_script_tasks_program_program.h"
+#include "script_disc.h"
 #include "kelprun/dispatch.h"
 #include "kelprun/sha256.h"
 #include "support/booted_run.h"
@@ -36,30 +37,16 @@ constexpr u32 M = 0xEEEE0000u;
 constexpr u32 kEnd = 0xF00000FFu;
 constexpr u32 kMessage = 0xFFFD0001u, kEndMarker = 0xFFFC0001u, kStopMarker = 0xFFFB0001u;
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using script_tests::read_file;
 
+// The test commands' forms, then the command families'.
 asm_::Assembly assembled(const std::string& script) {
   return asm_::assemble(read_file(std::string(SCRIPT_TASKS_SOURCE) + "/" + script + ".sq"),
-                        asm_::parse_forms(read_file(SCRIPT_FORMS)));
+                        asm_::parse_forms(read_file(SCRIPT_FORMS) + read_file(COMMAND_FORMS)));
 }
 
-// The test disc: the game's data with the scripts' pack in place of the common pack.
 std::string scripts_disc() {
-  std::vector<talvok::disc_writer::FpkMember> members;
-  for (const char* name : {"two", "ends", "stops", "texts", "paced"}) {
-    members.push_back({std::string("script/") + name + ".seq",
-                       read_file(std::string(SCRIPT_TASKS_BUILT) + "/" + name + ".seq")});
-  }
-  test_support::GameDiscSpec spec;
-  spec.game_data = true;
-  spec.extra_files = {{std::string(talvok::disc_writer::kGameDataFolder) + "fpack/cmn/0000.fpk",
-                       talvok::disc_writer::write_fpk(members)}};
-  return test_support::build_game_disc(spec);
+  return script_tests::scripts_disc(SCRIPT_TASKS_BUILT, {"two", "ends", "stops", "texts", "paced"});
 }
 
 struct TasksRun {
@@ -235,7 +222,7 @@ TEST_P(Faults, StopTheRunNamingTheInstruction) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(GameScriptTasks, Faults, testing::Values(
-    FaultCase{2, "empty_slot", 5, 0, 0, "empty command slot"},
+    FaultCase{2, "empty_slot", 10, 0, 0, "empty command slot"},
     FaultCase{3, "past_table", 139, 0, 0, "command group out of range"},
     FaultCase{4, "base_58", 137, 0, 0, "unassigned base register"},
     FaultCase{5, "index_48", 137, 0, 0, "index register above 47"},
@@ -245,7 +232,20 @@ INSTANTIATE_TEST_SUITE_P(GameScriptTasks, Faults, testing::Values(
     FaultCase{9, "", 0, 0, 0, "text reference without a text table"},
     FaultCase{10, "", 0, 0, 0, "text reference past the text table"},
     FaultCase{11, "spin", 137, 9, 0, "code that never yields"},  // as a hook
-    FaultCase{12, "", 0, 0, 0, "system variable index"}));
+    // The command families' indexes and ranges.
+    FaultCase{12, "thread_past", 1, 2, 0, "thread index outside the program"},
+    FaultCase{13, "register_past", 3, 5, 0, "register outside 0-23"},
+    FaultCase{14, "component_past", 11, 18, 0, "component outside 0-3"},
+    FaultCase{15, "row_past", 12, 6, 0, "row outside 0-3"},
+    FaultCase{16, "pair_past", 1, 82, 0, "pair index past the table"},
+    FaultCase{17, "table_past", 1, 80, 0, "range outside user memory"},
+    FaultCase{18, "copy_past", 20, 5, 2, "range outside user memory"},
+    FaultCase{19, "unknown_sub", 1, 99, 0, "unknown sub-command"},
+    FaultCase{20, "assert_zero", 0, 12, 0, "assertion failed"},
+    FaultCase{21, "breakpoint", 0, 3, 0, "sys_bp"},
+    FaultCase{22, "marker_past", 1, 17, 0, "marker is no thread"},  // as a hook
+    FaultCase{23, "path_missing", 21, 0, 0, "build_resource_path is not built"},
+    FaultCase{24, "", 0, 0, 0, "system variable index"}));
 // clang-format on
 
 }  // namespace

@@ -64,6 +64,19 @@ int sceDisplaySetFrameBuf(void* address, int buffer_width, int format, int sync)
 void sceKernelDcacheWritebackInvalidateAll(void) {}
 void sceKernelDcacheWritebackAll(void) {}
 
+/* No development switches and no power-off to hold back. */
+unsigned sceKernelGetGPI(void) { return 0; }
+
+int sceKernelPowerLock(int type) {
+  (void)type;
+  return 0;
+}
+
+int sceKernelPowerUnlock(int type) {
+  (void)type;
+  return 0;
+}
+
 /* The C library's allocator asks the partition, which has no blocks to give. */
 SceUID sceKernelAllocPartitionMemory(SceUID partition, const char* name, int type, SceSize size, void* address) {
   (void)partition, (void)name, (void)type, (void)size, (void)address;

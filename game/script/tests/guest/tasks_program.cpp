@@ -27,6 +27,18 @@ SEQ_LABEL(faults, push_over);
 SEQ_LABEL(faults, pop_under);
 SEQ_LABEL(faults, no_table);
 SEQ_LABEL(faults, past_count);
+SEQ_LABEL(faults, thread_past);
+SEQ_LABEL(faults, register_past);
+SEQ_LABEL(faults, component_past);
+SEQ_LABEL(faults, row_past);
+SEQ_LABEL(faults, pair_past);
+SEQ_LABEL(faults, table_past);
+SEQ_LABEL(faults, copy_past);
+SEQ_LABEL(faults, unknown_sub);
+SEQ_LABEL(faults, assert_zero);
+SEQ_LABEL(faults, breakpoint);
+SEQ_LABEL(faults, marker_past);
+SEQ_LABEL(faults, path_missing);
 
 // Set by the test: 0 the task cases, 1 the watched-entry case, 2 and up one fault each.
 uint32_t tasks_case;
@@ -178,15 +190,22 @@ void watched() {
 struct Fault {
   const unsigned* label;
   bool with_table;
+  bool as_hook;  // run as thread 1's hook
 };
 
 void fault(uint32_t which) {
-  const Fault faults[] = {{&seq_faults_at_empty_slot, false}, {&seq_faults_at_past_table, false},
-                          {&seq_faults_at_base_58, false},    {&seq_faults_at_index_48, false},
-                          {&seq_faults_at_spin, false},       {&seq_faults_at_push_over, false},
-                          {&seq_faults_at_pop_under, false},  {&seq_faults_at_no_table, false},
-                          {&seq_faults_at_past_count, true},  {&seq_faults_at_spin, false}};
-  const uint32_t hook_case = 9;  // the spin as thread 1's hook
+  const Fault faults[] = {
+      {&seq_faults_at_empty_slot, false, false},     {&seq_faults_at_past_table, false, false},
+      {&seq_faults_at_base_58, false, false},        {&seq_faults_at_index_48, false, false},
+      {&seq_faults_at_spin, false, false},           {&seq_faults_at_push_over, false, false},
+      {&seq_faults_at_pop_under, false, false},      {&seq_faults_at_no_table, false, false},
+      {&seq_faults_at_past_count, true, false},      {&seq_faults_at_spin, false, true},
+      {&seq_faults_at_thread_past, false, false},    {&seq_faults_at_register_past, false, false},
+      {&seq_faults_at_component_past, false, false}, {&seq_faults_at_row_past, false, false},
+      {&seq_faults_at_pair_past, false, false},      {&seq_faults_at_table_past, false, false},
+      {&seq_faults_at_copy_past, false, false},      {&seq_faults_at_unknown_sub, false, false},
+      {&seq_faults_at_assert_zero, false, false},    {&seq_faults_at_breakpoint, false, false},
+      {&seq_faults_at_marker_past, false, true},     {&seq_faults_at_path_missing, false, false}};
   if (which >= sizeof faults / sizeof faults[0]) {
     SeqSetSysVar(256, 1);  // the last case: a system variable past the table
     return;
@@ -194,7 +213,7 @@ void fault(uint32_t which) {
   SEQ_COPY(faults, fault_program);
   auto* task = static_cast<SeqTask*>(SeqStartSub(fault_program, 0, 3, 0));
   if (faults[which].with_table) task->bindings.text_table = SeqWordTableNew(2);
-  uint32_t* const at = &task->context.records[1].r[which == hook_case ? kSeqHookPc : kSeqPc];
+  uint32_t* const at = &task->context.records[1].r[faults[which].as_hook ? kSeqHookPc : kSeqPc];
   *at = address(fault_program + *faults[which].label);
   frame();
 }

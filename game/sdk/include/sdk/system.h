@@ -12,6 +12,11 @@ int sceImposeGetLanguageMode(int* language, int* button);
 int sceImposeSetLanguageMode(int language, int button);
 /* Tells the system the user is active, so that it does not dim or suspend. */
 int sceKernelPowerTick(int kind);
+/* Forbid (lock) and allow again (unlock) power-off and standby. */
+int sceKernelPowerLock(int type);
+int sceKernelPowerUnlock(int type);
+/* The development switches' word. */
+unsigned sceKernelGetGPI(void);
 /* The frame buffer being shown: address, width in pixels and pixel format; `sync` picks
    the current or the next frame's. */
 int sceDisplayGetFrameBuf(void** address, int* width, int* format, int sync);

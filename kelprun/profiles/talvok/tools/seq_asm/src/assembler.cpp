@@ -334,7 +334,7 @@ class Assembler {
     const uint32_t sub = number(head.substr(dot + 1, slash == std::string::npos ? slash : slash - dot - 1));
     if (group > 138 || sub > 255) fail("command '" + head + "' outside groups 0-138, subs 0-255");
     generic = {head, group, sub, slash == std::string::npos ? "" : head.substr(slash + 1)};
-    if (generic.shape.find_first_not_of("21ocpwth") != std::string::npos) {
+    if (generic.shape.find_first_not_of("21ocpwthbBf") != std::string::npos) {
       fail("bad shape in '" + head + "'");
     }
     return generic;
@@ -403,6 +403,14 @@ class Assembler {
         case 'p':
         case 'w': put(expression(take())); break;
         case 't': inline_text(take()); break;
+        case 'b':
+        case 'B': {
+          const auto value = static_cast<int64_t>(static_cast<int32_t>(expression(take())));
+          if (value < -128 || value > 255) fail("value outside 8 bits");
+          word |= static_cast<uint32_t>(value & 0xFF) << (item == 'b' ? 16 : 24);
+          break;
+        }
+        case 'f': put(float_bits(take())); break;
         case 'h': {
           const auto value = static_cast<int64_t>(static_cast<int32_t>(expression(take())));
           if (value < -32768 || value > 65535) fail("value outside 16 bits");

@@ -21,7 +21,10 @@ const std::vector<CommandForm> kForms = parse_forms(
     "data,1,3,p\n"
     "say,27,1,t\n"
     "set16,2,4,h\n"
-    "three,3,0,2o\n");
+    "three,3,0,2o\n"
+    "bytes,3,5,bB\n"
+    "flag,1,12,b1\n"
+    "scale,8,12,2fff\n");
 
 std::vector<uint32_t> words_of(const std::string& source) {
   const Assembly assembly = assemble(source, kForms);
@@ -62,6 +65,9 @@ INSTANTIATE_TEST_SUITE_P(SeqAsm, Encodings, testing::Values(
     EncodingCase{"say \"abcd\"", {0x011B, 0x64636261, 0}},
     EncodingCase{".text \"a\\nb\"", {0x00620A61}},
     EncodingCase{"set16 -2\nset16 0xBEEF", {0xFFFE0402, 0xBEEF0402}},
+    // Byte 2 and byte 3 values, beside an operand in byte 3; inline floats.
+    EncodingCase{"bytes 2, 23\nflag -1, r6", {0x17020503, 0x06FF0C01}},
+    EncodingCase{"scale r1, r2, 1.5, -2, 0.25", {0x02010C08, 0x3FC00000, 0xC0000000, 0x3E800000}},
     EncodingCase{"7.9\n137.3/1 r4\n.float -0.5", {0x0907, 0x04000389, 0xBF000000}},
     EncodingCase{".program threads=2 globals=3 stack=4\n.program two threads=1 globals=0 stack=0",
                  {2, 3, 4, 0, 1, 0, 0, 0}}));
@@ -128,6 +134,8 @@ INSTANTIATE_TEST_SUITE_P(SeqAsm, Errors, testing::Values(
     ErrorCase{"a:\na: .word 1", "line 2: label 'a' defined twice"},
     ErrorCase{"say abc", "line 1: expected a \"text\""},
     ErrorCase{"set16 70000", "line 1: value outside 16 bits"},
+    ErrorCase{"bytes 0, 256", "line 1: value outside 8 bits"},
+    ErrorCase{"scale r1, r2, 1.5, x, 0", "line 1: bad float 'x'"},
     ErrorCase{"139.0", "line 1: command '139.0' outside groups 0-138, subs 0-255"},
     ErrorCase{"1.2/x", "line 1: bad shape in '1.2/x'"},
     ErrorCase{".program threads=0 globals=0 stack=0", "line 1: threads must be 1 to 65534"},

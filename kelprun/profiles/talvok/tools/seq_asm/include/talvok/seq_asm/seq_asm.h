@@ -15,7 +15,8 @@ namespace talvok::seq_asm {
 // whose descriptor is byte 3 of the instruction word, 'o' a further operand (a word with the
 // descriptor in byte 3, then its extra word), 'c' a code offset the machine rounds up to a
 // word (it must be one), 'p' a byte offset used as it stands, 'w' a word, 't' an inline text,
-// 'h' a 16-bit value in bytes 2-3.
+// 'h' a 16-bit value in bytes 2-3, 'b' and 'B' an 8-bit value in byte 2 and byte 3, 'f' a
+// float word.
 struct CommandForm {
   std::string name;
   uint32_t group;

@@ -1,0 +1,94 @@
+#include "script/seq_commands.h"
+
+#include <stdarg.h>
+
+#include "core/base/pin.h"
+#include "script/seq_numbers.h"
+#include "sdk/format.h"
+
+GAME_PIN(SEQ_DEGREES_TO_ANGLE) float SeqDegreesToAngle;
+
+namespace {
+
+// User memory, where programs, their records and the heaps lie.
+constexpr uint64_t kUserLow = 0x08800000;
+constexpr uint64_t kUserHigh = 0x0A000000;
+constexpr uint32_t kPrintBytes = 256;
+
+enum Condition : uint8_t { kZero, kNonZero, kPositive, kNotNegative, kNegative, kNotPositive };
+constexpr uint8_t kConditions[8] = {kZero,     kNonZero,    kPositive, kNotNegative,
+                                    kNegative, kNotPositive, kNegative, kNotNegative};
+
+}  // namespace
+
+uint32_t* SeqRunSub(const SeqSubTable& table, SeqContext* context, SeqThread* thread,
+                    uint32_t* pc) {
+  const uint32_t row = table.index[SeqSubOf(pc)];
+  if (row == 0) SeqFatal(context, pc, "unknown sub-command");
+  const SeqSubRow& entry = table.rows[row - 1];
+  return entry.fn(SeqCmd{context, thread, pc, entry.arg});
+}
+
+bool SeqConditionHolds(const SeqThread* thread, uint32_t condition) {
+  const auto value = static_cast<int32_t>(thread->r[kSeqCondition]);
+  switch (kConditions[condition & 7]) {
+    case kZero: return value == 0;
+    case kNonZero: return value != 0;
+    case kPositive: return value > 0;
+    case kNotNegative: return value >= 0;
+    case kNegative: return value < 0;
+    default: return value <= 0;
+  }
+}
+
+uint32_t SeqThreadIndex(const SeqCmd& cmd, int32_t index, bool allow_header) {
+  const int32_t low = allow_header ? 0 : 1;
+  if (index < low || index >= static_cast<int32_t>(cmd.context->record_count)) {
+    SeqFatal(cmd.context, cmd.pc, "thread index outside the program");
+  }
+  return static_cast<uint32_t>(index);
+}
+
+bool SeqInHookOrEvent(const SeqContext* context) {
+  return (SeqHeaderOf(context)->w[kSeqMarker] >> 16) >= 0xFFFC;
+}
+
+uint32_t* SeqStartThread(const SeqCmd& cmd, uint32_t index, uint32_t target, uint32_t* next) {
+  SeqContext* context = cmd.context;
+  const uint32_t marker = SeqHeaderOf(context)->w[kSeqMarker];
+  const bool running = (marker & 0xFFFF) == index;
+  const uint32_t n = context->record_count - 1u;
+  SeqThread& thread = context->records[index];
+  thread.r[kSeqPc] = target;
+  thread.r[kSeqWait] = 0;
+  const uint32_t initial_sp = reinterpret_cast<uint32_t>(context->stacks) +
+                              4 * context->stack_words * (n + 1 - index);
+  if (SeqInHookOrEvent(context)) {
+    if (!running) thread.r[kSeqSp] = initial_sp;
+    return next;
+  }
+  thread.r[kSeqSp] = initial_sp;
+  return running ? SeqAddress(target) : next;
+}
+
+void SeqCheckWords(const SeqCmd& cmd, const uint32_t* first, uint64_t count) {
+  SeqCheckBytes(cmd, SeqWordOf(first), 4 * count);
+}
+
+void SeqCheckBytes(const SeqCmd& cmd, uint32_t address, uint64_t bytes) {
+  if (bytes == 0) return;
+  if (address < kUserLow || address > kUserHigh || bytes > kUserHigh - address) {
+    SeqFatal(cmd.context, cmd.pc, "range outside user memory");
+  }
+}
+
+int32_t SeqDegreesAngle(float degrees) { return SeqTruncate(degrees * SeqDegreesToAngle); }
+
+void SeqPrintf(SeqContext* context, const char* format, ...) {
+  char text[kPrintBytes];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  SeqDebugPrint(context, text);
+}

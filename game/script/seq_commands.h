@@ -1,0 +1,128 @@
+// What the command families share: a group's sub-commands as rows with an index by sub, the
+// command's view of its context, register set and instruction, operand and result helpers,
+// the r21 conditions and the checked thread and table indexes.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "script/seq_vm.h"
+
+// One command as its row's function sees it; `arg` is the row's own value (a condition, a
+// width, an operation).
+struct SeqCmd {
+  SeqContext* context;
+  SeqThread* thread;
+  uint32_t* pc;
+  uint32_t arg;
+};
+
+typedef uint32_t* (*SeqSubFn)(const SeqCmd& cmd);
+
+struct SeqSubRow {
+  uint8_t sub;
+  uint8_t arg;
+  SeqSubFn fn;
+};
+
+enum { kSeqSubs = 256 };
+
+// A group's rows and, by sub-command, the row's number plus one (0: no such sub-command).
+struct SeqSubTable {
+  const SeqSubRow* rows;
+  uint8_t index[kSeqSubs];
+};
+
+template <size_t N>
+constexpr SeqSubTable SeqSubTableOf(const SeqSubRow (&rows)[N]) {
+  static_assert(N < kSeqSubs, "a group has fewer rows than sub-commands");
+  SeqSubTable table{rows, {}};
+  for (size_t i = 0; i < N; ++i) table.index[rows[i].sub] = static_cast<uint8_t>(i + 1);
+  return table;
+}
+
+// The row of the instruction's sub-command; an unknown sub-command stops the game.
+uint32_t* SeqRunSub(const SeqSubTable& table, SeqContext* context, SeqThread* thread,
+                    uint32_t* pc);
+
+// Byte 1 of the instruction word; byte 2 signed; bytes 2-3 unsigned and signed.
+static inline uint32_t SeqSubOf(const uint32_t* pc) { return (*pc >> 8) & 0xFF; }
+static inline int32_t SeqByte2(const uint32_t* pc) { return static_cast<int8_t>(*pc >> 16); }
+static inline uint32_t SeqHalf23(const uint32_t* pc) { return *pc >> 16; }
+static inline int32_t SeqSignedHalf23(const uint32_t* pc) { return static_cast<int16_t>(*pc >> 16); }
+
+static inline uint32_t* SeqOp1(const SeqCmd& cmd, uint32_t** a) {
+  return SeqFetch1(cmd.context, cmd.thread, a, cmd.pc);
+}
+static inline uint32_t* SeqOp2(const SeqCmd& cmd, uint32_t** a, uint32_t** b) {
+  return SeqFetch2(cmd.context, cmd.thread, a, b, cmd.pc);
+}
+// A further operand at `at`, behind the previous ones.
+static inline uint32_t* SeqOpNext(const SeqCmd& cmd, uint32_t** c, uint32_t* at) {
+  return SeqFetch1(cmd.context, cmd.thread, c, at);
+}
+
+static inline void SeqSetResult(SeqThread* thread, uint32_t value) {
+  thread->r[kSeqResult] = value;
+  thread->r[kSeqCondition] = value;
+}
+
+static inline uint32_t* SeqAddress(uint32_t word) { return reinterpret_cast<uint32_t*>(word); }
+static inline uint32_t SeqWordOf(const void* address) { return reinterpret_cast<uint32_t>(address); }
+
+// Code offsets: rounded up to a word, or as they stand.
+static inline uint32_t* SeqCode(const SeqCmd& cmd, uint32_t offset) {
+  return reinterpret_cast<uint32_t*>(PkgDataPtrAligned(cmd.context, offset));
+}
+static inline uint32_t* SeqCodeUnrounded(const SeqCmd& cmd, uint32_t offset) {
+  return reinterpret_cast<uint32_t*>(PkgDataPtr(cmd.context, offset));
+}
+
+// The eight r21 tests of the conditional jumps, calls and returns, by their place in a run
+// of eight sub-commands: = 0, ≠ 0, > 0, ≥ 0, < 0, ≤ 0, < 0, ≥ 0.
+bool SeqConditionHolds(const SeqThread* thread, uint32_t condition);
+
+// Thread T of the program: 1..n (`allow_header` false) or 0..n; any other stops the game.
+uint32_t SeqThreadIndex(const SeqCmd& cmd, int32_t index, bool allow_header);
+
+// Starts thread T at `target` by the rules of a start: wait 0, stack reset unless T is the
+// register set that is running in a hook or an event; a thread restarting itself in its own
+// turn continues at the target, any other start at `next`.
+uint32_t* SeqStartThread(const SeqCmd& cmd, uint32_t index, uint32_t target, uint32_t* next);
+
+// The marker says a hook or an event (timer, message, end) is running.
+bool SeqInHookOrEvent(const SeqContext* context);
+
+// `count` words from `first` lie in guest memory (counted in 64 bits); else the game stops.
+void SeqCheckWords(const SeqCmd& cmd, const uint32_t* first, uint64_t count);
+// `bytes` from `address` lie in user memory (counted in 64 bits); else the game stops. An
+// empty range is anywhere.
+void SeqCheckBytes(const SeqCmd& cmd, uint32_t address, uint64_t bytes);
+
+// Degrees to 16-bit angle units, truncated (SeqDegreesToAngle's factor).
+int32_t SeqDegreesAngle(float degrees);
+
+// Debug print of a formatted line through SeqDebugPrint.
+__attribute__((format(printf, 2, 3))) void SeqPrintf(SeqContext* context, const char* format, ...);
+
+// The group handlers the command table holds.
+SDK_EXTERN_C_BEGIN
+uint32_t* SeqGroupSystem(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupFlow(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupTasks(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupMoves(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupInt32(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupInt8(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupInt16(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupNumberText(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupFloats(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupAddresses(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupVectors(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupMatrices(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupMemory(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupFiles(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupResources(SeqContext* context, SeqThread* thread, uint32_t* pc);
+
+// Degrees to 16-bit angle units, at its fixed address (filled by SeqVmInit).
+extern float SeqDegreesToAngle;
+SDK_EXTERN_C_END

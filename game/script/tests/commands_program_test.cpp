@@ -1,0 +1,319 @@
+// The command families (commands_program.cpp), recompiled and under qemu-mipsel: the two
+// buffers are equal, and every script's globals hold what its checks should leave there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game_script_cmds_program_program.h"
+#include "support/guest_program_run.h"
+#include "talvok/seq_asm/seq_asm.h"
+
+namespace {
+
+using kelprun::u32;
+namespace asm_ = talvok::seq_asm;
+
+std::string read_text(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A script's labels, as the assembler placed them.
+std::map<std::string, u32> labels_of(const std::string& script) {
+  const auto forms = asm_::parse_forms(read_text(COMMAND_FORMS));
+  return asm_::assemble(read_text(std::string(COMMAND_SCRIPTS) + "/" + script + ".sq"), forms).labels;
+}
+
+enum Script { kFlow, kIntegers, kFloats, kAngles, kAngleTable, kVectors, kScripts };
+
+struct ScriptRun {
+  u32 frames = 0;
+  std::vector<u32> globals;
+  bool operator==(const ScriptRun&) const = default;
+};
+
+std::vector<ScriptRun> runs_of(const std::vector<kelprun::u8>& bytes) {
+  std::vector<u32> words(bytes.size() / 4);
+  std::memcpy(words.data(), bytes.data(), words.size() * 4);
+  std::vector<ScriptRun> runs;
+  for (std::size_t at = 0; at + 2 <= words.size() && runs.size() < kScripts;) {
+    ScriptRun run;
+    run.frames = words[at];
+    const u32 count = words[at + 1];
+    if (at + 2 + count > words.size()) break;
+    run.globals.assign(words.begin() + static_cast<long>(at) + 2,
+                       words.begin() + static_cast<long>(at + 2 + count));
+    runs.push_back(run);
+    at += 2 + count;
+  }
+  return runs;
+}
+
+const test_support::RecompiledRun& recompiled_run() {
+  // The maths tables' seed: a clock at 0, as in the Linux build.
+  static const auto run = test_support::run_recompiled(
+      game_script_cmds_program_program(), [](kelprun::Runtime& runtime) {
+        kelprun::register_hle(runtime, "sceRtc", 0x3F7AD767,
+                              [](kelprun::Runtime& r, kelprun::AllegrexContext& ctx) {
+                                r.memory.store32(ctx.arg(0), 0);
+                                r.memory.store32(ctx.arg(0) + 4, 0);
+                                ctx.v0() = 0;
+                              });
+      });
+  return run;
+}
+
+const std::vector<kelprun::u8>& recompiled() { return recompiled_run().result; }
+
+void PrintTo(const ScriptRun& run, std::ostream* out) {
+  *out << "frames " << run.frames << ", " << run.globals.size() << " globals";
+}
+
+
+u32 bits(float value) {
+  u32 word;
+  std::memcpy(&word, &value, sizeof word);
+  return word;
+}
+
+float value(u32 word) {
+  float f;
+  std::memcpy(&f, &word, sizeof f);
+  return f;
+}
+
+u32 text_word(const char* four) {
+  u32 word = 0;
+  for (int i = 0; i < 4 && four[i] != 0; ++i) word |= static_cast<u32>(static_cast<unsigned char>(four[i])) << (8 * i);
+  return word;
+}
+
+// The expected words from the first, the rest of the globals 0.
+std::vector<u32> expected_globals(std::size_t count, const std::vector<u32>& first) {
+  std::vector<u32> out(count, 0);
+  std::copy(first.begin(), first.end(), out.begin());
+  return out;
+}
+
+std::vector<ScriptRun> checked_runs() {
+  const auto runs = runs_of(recompiled());
+  EXPECT_EQ(runs.size(), std::size_t{kScripts});
+  return runs;
+}
+
+TEST(GameScriptCommands, RecompiledEqualsQemu) {
+  EXPECT_EQ(recompiled_run().stop_reason, test_support::kThreadReturned);
+  const auto ours = runs_of(recompiled());
+  const auto qemu = runs_of(
+      test_support::qemu_output(TALVOK_QEMU_MIPSEL, GAME_SCRIPT_CMDS_PROGRAM_LINUX_ELF));
+  ASSERT_EQ(ours.size(), qemu.size());
+  for (std::size_t i = 0; i < ours.size(); ++i) {
+    EXPECT_EQ(ours[i].frames, qemu[i].frames) << "script " << i;
+    EXPECT_EQ(ours[i].globals, qemu[i].globals) << "script " << i;
+  }
+}
+
+TEST(GameScriptCommands, FlowAndThreads) {
+  const auto runs = checked_runs();
+  ASSERT_GT(runs.size(), std::size_t{kFlow});
+  const auto labels = labels_of("flow");
+  const std::vector<u32>& g = runs[kFlow].globals;
+  ASSERT_EQ(g.size(), 64u);
+  std::vector<u32> expected(64, 0);
+  const std::vector<u32> checks = {
+      0, 2, 3, 4,              // cleared globals; waits of 2, 1 and 0 frames
+      1, 0, 0xFFFFFFFFu,       // conditional jumps; counted jumps from 1 and from 0
+      10,                      // a conditional call and its return
+      3, 6, 7, 5,              // loops of 3, 2 x 3 (the outer counter back), a negative one
+      2, 10, 10, 1,            // switch, switch call, pair call, an empty random table
+      77, 0x101, 3, 2,         // system variable; extension flags
+      labels.at("thread_two"), 33, 0, 33,  // a started thread awaited to its end
+      0,                       // waits in a hook leave the thread's wait alone
+      0x00C0FFEE, 0x10, 0,     // the system word; events ignored, then allowed
+      192, 192,                // thread 1's initial sp before the pushes and after a restart
+      labels.at("held"), 0,    // a held thread stays on its instruction until ended
+      3, 0};                   // the hook ran three frames and never past its wait
+  std::copy(checks.begin(), checks.end(), expected.begin());
+  EXPECT_EQ(g, expected);
+  EXPECT_EQ(runs[kFlow].frames, 10u);
+}
+
+TEST(GameScriptCommands, Integers) {
+  const auto runs = checked_runs();
+  ASSERT_GT(runs.size(), std::size_t{kIntegers});
+  const std::vector<u32>& g = runs[kIntegers].globals;
+  ASSERT_EQ(g.size(), 72u);
+  const u32 draw = g[50];
+  EXPECT_GE(draw, 10u);
+  EXPECT_LT(draw, 20u);
+  const u32 quarter = static_cast<u32>(static_cast<int32_t>(90.0f * 182.04445f));
+  const std::vector<u32> checks = {
+      7, 8, 2, 1, 5, 11, 13,                  // moves, swap, pushes and register runs
+      0xFFFFFFFDu, 0xFFFFFFFDu,               // A = B and r21
+      0x80000000u, 0x7FFFFFFFu, 0, 1,         // compares order INT_MIN and INT_MAX
+      0x30, 0xFFFFFFF0u, 0xFFFFFFFBu, 9, 7,   // test, not, negate, +1, -1
+      bits(-3.0f), 0xAAAA5678u, 1,            // to float, the half store, jump on 0
+      0x80000000u, 0xFFFFFFFEu, 0,            // wrapping +, -, x
+      0xFFFFFFFDu, 0, 0x80000000u,            // 7 / -2, 7 / 0, INT_MIN / -1
+      1, 0xFFFFFFF9u, 0,                      // 7 % -2, -7 % 0, INT_MIN % -1
+      2, 0xFFFFFFFCu,                         // shifts by (C & 31)
+      243, 0x7FFFFFFFu, 0x80000000u, 0, 0xFFFFFFFFu, 0x7FFFFFFFu, 1, 1000000000,
+      0x7FFFFFFFu,                            // powers, in and out of range
+      0x0F, 3, 0x11, 6, 0xF0, 0x0C, 0xF0, 6,  // bit operations
+      38, draw,                               // the first draw from seed 0; a range draw
+      12, 2, 90, quarter,                     // clamp, wrap, units to degrees and back
+      0xC8, 0xFFFFFFC8u, 200, 0x1111FF80u,    // bytes: 100 + 100, the compare, widening
+      0x80,                                   // -128 / -1 as a byte
+      0xEA60, 0xFFFFEA60u, 0xFFFF8000u, 0xFFFFFFFEu,  // halves
+      0x8000, 0xFFFF8000u, 0x8000, 0xFFFF8000u};
+  EXPECT_EQ(g, expected_globals(72, checks));
+}
+
+TEST(GameScriptCommands, NumberTextAndFloats) {
+  const auto runs = checked_runs();
+  ASSERT_GT(runs.size(), std::size_t{kFloats});
+  const std::vector<u32>& g = runs[kFloats].globals;
+  ASSERT_EQ(g.size(), 40u);
+  const std::vector<u32> checks = {
+      text_word("xy00"), text_word("7"), 0, 0,
+      text_word("ab  "), text_word(" 42!"), 0, 0,
+      text_word("-5z"), 0,
+      bits(1.5f), 0, 1, 0xFFFFFFFFu,
+      bits(3.75f), bits(-0.75f), bits(3.0f), bits(0.25f), bits(-2.5f),
+      bits(12.5f), bits(12.0f), bits(10.0f),
+      bits(1.0f + 38.0f / 65536.0f), bits(7.0f), bits(1.5f),
+      1,  // the integer 1 left in the operand word
+      bits(1.5707964f), 0, bits(8192.0f),
+      2, 2, 0xFFFFFFFEu, 0x7FFFFFFFu,
+      bits(3.5f), bits(180.0f * 0.017453292f), bits(90.0f), 0xFFFFFFFFu};
+  EXPECT_EQ(g, expected_globals(40, checks));
+}
+
+TEST(GameScriptCommands, SineAndCosineFollowTheTable) {
+  const auto runs = checked_runs();
+  ASSERT_GT(runs.size(), std::size_t{kAngleTable});
+  EXPECT_EQ(runs[kAngles].globals, runs[kAngleTable].globals);
+  ASSERT_EQ(runs[kAngles].globals.size(), 66u);
+  for (int k = 0; k < 33; ++k) {
+    const double radians = (-720.0 + 45.0 * k) * 3.14159265358979323846 / 180.0;
+    EXPECT_NEAR(value(runs[kAngles].globals[k]), std::sin(radians), 1e-3) << k;
+    EXPECT_NEAR(value(runs[kAngles].globals[33 + k]), std::cos(radians), 1e-3) << k;
+  }
+}
+
+using Matrix = std::array<std::array<double, 4>, 4>;
+
+Matrix matrix_at(const std::vector<u32>& g, std::size_t first) {
+  Matrix m{};
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) m[i][j] = value(g[first + 4 * i + j]);
+  }
+  return m;
+}
+
+void expect_matrix(const std::vector<u32>& g, std::size_t first, const Matrix& m, double tolerance) {
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      const double got = value(g[first + 4 * i + j]);
+      EXPECT_NEAR(got, m[i][j], tolerance * std::max(1.0, std::fabs(m[i][j])))
+          << "g" << first << " row " << i << " column " << j;
+    }
+  }
+}
+
+Matrix product(const Matrix& a, const Matrix& b) {
+  Matrix out{};
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      for (int k = 0; k < 4; ++k) out[i][j] += a[i][k] * b[k][j];
+    }
+  }
+  return out;
+}
+
+std::array<double, 3> cross(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+std::array<double, 3> unit(const std::array<double, 3>& a) {
+  const double length = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+  return {a[0] / length, a[1] / length, a[2] / length};
+}
+
+TEST(GameScriptCommands, MatricesAgainstDoublePrecision) {
+  const auto runs = checked_runs();
+  ASSERT_GT(runs.size(), std::size_t{kVectors});
+  const std::vector<u32>& g = runs[kVectors].globals;
+  ASSERT_EQ(g.size(), 176u);
+  const Matrix m1 = {{{0.36, 0.48, -0.8, 0}, {-0.8, 0.6, 0, 0}, {0.48, 0.64, 0.6, 0}, {1, 2, 3, 1}}};
+  const Matrix m2 = {{{1, 2, 0, 0}, {0, 1, 3, 0}, {4, 0, 1, 0}, {0.5, -1, 2, 1}}};
+  expect_matrix(g, 0, m1, 1e-6);
+  expect_matrix(g, 16, m2, 0);
+  expect_matrix(g, 32, product(m1, m2), 1e-5);
+  Matrix inverse{};
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) inverse[i][j] = m1[j][i];
+    inverse[3][i] = -(m1[3][0] * m1[i][0] + m1[3][1] * m1[i][1] + m1[3][2] * m1[i][2]);
+  }
+  inverse[3][3] = 1;
+  expect_matrix(g, 48, inverse, 1e-5);
+  const Matrix undone = product(matrix_at(g, 0), matrix_at(g, 48));
+  const Matrix identity = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) EXPECT_NEAR(undone[i][j], identity[i][j], 1e-5) << i << j;
+  }
+  const auto x = unit({1.0, 0.1, 0.0});
+  const auto z = unit(cross(x, {0.05, 1.0, 0.02}));
+  const auto y = cross(z, x);
+  const Matrix ortho = {{{x[0], x[1], x[2], 0}, {y[0], y[1], y[2], 0}, {z[0], z[1], z[2], 0}, {0, 0, 0, 1}}};
+  expect_matrix(g, 64, ortho, 1e-5);
+  Matrix transposed{};
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) transposed[i][j] = m2[j][i];
+  }
+  expect_matrix(g, 80, transposed, 0);
+  // Rotations from the sine table: a table step from the double figures.
+  const double c30 = std::cos(M_PI / 6), s30 = std::sin(M_PI / 6);
+  const Matrix about_y = {{{c30, 0, -s30, 0}, {0, 1, 0, 0}, {s30, 0, c30, 0}, {1, 2, 3, 1}}};
+  const Matrix about_x = {{{1, 0, 0, 0}, {0, 0, 1, 0}, {0, -1, 0, 0}, {1, 2, 3, 1}}};
+  expect_matrix(g, 96, about_y, 5e-4);
+  expect_matrix(g, 112, about_x, 5e-4);
+}
+
+TEST(GameScriptCommands, VectorsAndAddresses) {
+  const auto runs = checked_runs();
+  ASSERT_GT(runs.size(), std::size_t{kVectors});
+  const std::vector<u32>& g = runs[kVectors].globals;
+  ASSERT_EQ(g.size(), 176u);
+  const float root29 = std::sqrt(29.0f);
+  const std::vector<float> exact = {
+      1, 2, 3, 0,                          // g128: M1's translation
+      5, 0, 4, -3, 4, 2, 4, -4, 3, 0.25f, -1, 3, 2, 4, 6, -1, -2, -3,
+      0.6f, 0.8f, 0, 25, 5, root29, 8, 11, -10, 3, 3.25f, -1, 1.5f};
+  for (std::size_t i = 0; i < exact.size(); ++i) {
+    EXPECT_NEAR(value(g[128 + i]), exact[i], 1e-6) << "g" << 128 + i;
+  }
+  // (1, 2, 3) through M1: (1 2 3) R + t.
+  const double p[3] = {1 * 0.36 + 2 * -0.8 + 3 * 0.48 + 1, 1 * 0.48 + 2 * 0.6 + 3 * 0.64 + 2,
+                       1 * -0.8 + 3 * 0.6 + 3};
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(value(g[163 + i]), p[i], 1e-5) << i;
+  EXPECT_NEAR(value(g[166]), 0.0, 5e-4);
+  EXPECT_EQ(value(g[167]), 0.0f);
+  EXPECT_NEAR(value(g[168]), 2.0, 5e-4);
+  EXPECT_EQ(g[169], bits(4.5f));
+  EXPECT_EQ(g[170], bits(3.0f));
+  EXPECT_EQ((std::vector<u32>(g.begin() + 171, g.end())), (std::vector<u32>{0, 0, 0, 0x0C, 1138}));
+}
+
+}  // namespace

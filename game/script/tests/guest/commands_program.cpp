@@ -1,0 +1,77 @@
+// The command families as a guest program: each test script runs frame by frame until it
+// ends; its globals, where every check left its result, go to the result buffer.
+#include "assembled_scripts.h"
+#include "core/base/heap.h"
+#include "core/base/math_tables.h"
+#include "core/base/sys_work.h"
+#include "core/base/task.h"
+#include "guest_test.h"
+#include "script/seq_vm.h"
+#include "sdk/string.h"
+#include "test_commands.h"
+
+SEQ_SCRIPT(flow);
+SEQ_SCRIPT(integers);
+SEQ_SCRIPT(floats);
+SEQ_SCRIPT(angles);
+SEQ_SCRIPT(vectors);
+
+namespace {
+
+constexpr uint32_t kFrameLimit = 200;
+constexpr uint32_t kSystemWord = 0x00C0FFEE;
+constexpr int32_t kAngles = 33;
+
+alignas(64) uint8_t area[256 * 1024];
+alignas(64) uint8_t system_area[128 * 1024];
+alignas(16) uint8_t program[8192];
+SeqContext context;
+
+// Frames run, then the globals.
+void run(const unsigned char* bytes, uint32_t size, uint32_t script_flags) {
+  memcpy(program, bytes, size);
+  SeqInit(&context, program, nullptr, 0, nullptr);
+  SeqHeaderOf(&context)->w[kSeqScriptFlags] = script_flags;
+  GameMath.random_seed = 0;
+  uint32_t frames = 0;
+  while (frames < kFrameLimit && SeqRunFrame(&context, 0) != 0) ++frames;
+  result_put(frames);
+  result_put(context.global_words);
+  for (uint32_t i = 0; i < context.global_words; ++i) result_put(context.globals[i]);
+  SeqFree(&context, 0);
+}
+
+// The table's entries for the angles script's degrees, by the index rule of the sine
+// commands: ((units + 2) >> 2) & 0x3FFF, a quarter turn on for the cosine.
+void angle_entries() {
+  result_put(2 * kAngles);
+  for (int32_t quarter = 0; quarter < 2; ++quarter) {
+    for (int32_t k = 0; k < kAngles; ++k) {
+      const float degrees = -720.0f + 45.0f * static_cast<float>(k);
+      const auto units = static_cast<int32_t>(degrees * 182.04445f);
+      const float entry = GameMath.sine[(((units + 2) >> 2) + quarter * 4096) & 0x3FFF];
+      uint32_t bits;
+      memcpy(&bits, &entry, sizeof bits);
+      result_put(bits);
+    }
+  }
+}
+
+}  // namespace
+
+void test_main(void) {
+  HeapInit(&MainHeap, area, sizeof area);
+  HeapInit(&SysHeap, system_area, sizeof system_area);
+  MathInitTables();
+  TaskInit();
+  SeqVmInit();
+  TestCommandsInstall();
+  GameSysWork.words_a30[2] = kSystemWord;
+  run(seq_flow, seq_flow_size, kSeqIgnoreEvents);
+  run(seq_integers, seq_integers_size, 0);
+  run(seq_floats, seq_floats_size, 0);
+  run(seq_angles, seq_angles_size, 0);
+  result_put(0);  // a block of its own: no frames
+  angle_entries();
+  run(seq_vectors, seq_vectors_size, 0);
+}

@@ -1,0 +1,54 @@
+// Groups 2, 20, 21 and 23 on the booted kernel: a parent script from a pack on the disc
+// starts a child by offset and two listeners by name, sends them messages, works the heap,
+// the system flags, a background pack read, bank requests and the resource cache, and
+// leaves its results in the system variables.
+#include "core/base/debug_console.h"
+#include "core/base/heap.h"
+#include "core/base/task.h"
+#include "core/platform/pad_input.h"
+#include "files/file_access.h"
+#include "files/game_boot.h"
+#include "files/pack_reader.h"
+#include "files/res_cache.h"
+#include "guest_test.h"
+#include "script/seq_task.h"
+#include "script/seq_vm.h"
+#include "sdk/thread.h"
+
+namespace {
+
+constexpr uint32_t kHeapBytes = 4u << 20;
+constexpr uint32_t kFrameLimit = 400;
+constexpr uint32_t kFrameMicroseconds = 16683;
+constexpr uint32_t kResults = 40;
+
+void start_up() {
+  SysMemInit(kHeapBytes);
+  PadInit();
+  TaskInit();
+  SeqVmInit();
+  FpackInitDisc(kFileSourceDisc);
+  ResInit(700);
+  DbgInit(0, 8);
+  GameLoadPackSync("fpack/cmn/0000.fpk");
+}
+
+}  // namespace
+
+void test_main(void) {
+  start_up();
+  const uint32_t used = HeapUsedBlocks(&MainHeap);
+  const uint32_t tasks = TaskCount();
+  const uint32_t system_used = HeapUsedBlocks(&SysHeap);
+  result_put(SeqStartPlain("script/parent", 3, 0) != nullptr);
+  uint32_t frames = 0;
+  do {
+    PadUpdate();
+    TaskRunAll();
+    sceKernelDelayThreadCB(kFrameMicroseconds);
+  } while (++frames < kFrameLimit && TaskCount() != tasks);
+  result_put(frames < kFrameLimit);
+  result_put(system_used);
+  result_put(HeapUsedBlocks(&MainHeap) - used);
+  for (uint32_t i = 0; i < kResults; ++i) result_put(static_cast<uint32_t>(SeqSysVars[i]));
+}
