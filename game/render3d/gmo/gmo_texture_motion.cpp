@@ -53,8 +53,11 @@ GmoMotion* gmo_load_motion(const GmoChunkView& chunk) {
   GmoChunkView copy{};
   if (ok) {
     copy = gmo_rebased(chunk, motion->chunk);
-    ok = gmo_alloc_pointers(&motion->channels, gmo_count_children(copy, kChannel)) &&
-         gmo_alloc_pointers(&motion->curves, gmo_count_children(copy, kCurve));
+    // A malformed child counts -1: the motion fails before its lists are filled.
+    const int channels = gmo_count_children(copy, kChannel);
+    const int curves = gmo_count_children(copy, kCurve);
+    ok = channels >= 0 && curves >= 0 && gmo_alloc_pointers(&motion->channels, channels) &&
+         gmo_alloc_pointers(&motion->curves, curves);
   }
   GmoChildWalk walk = gmo_children(copy);
   GmoChunkView c;

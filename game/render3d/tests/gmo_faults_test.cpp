@@ -152,6 +152,12 @@ TEST_F(GmoFaultTest, MalformedChunksFailTheModel) {
       {"bone past the model", with_raw([](aw::GmoChunk& b) { b.raw_size = 0x10000; })},
       {"data end past the chunk", with_raw([](aw::GmoChunk& b) { b.raw_data_end = 0x1000; })},
       {"children past the chunk", with_raw([](aw::GmoChunk& b) { b.raw_child_offset = 0x1000; })},
+      // The motion's lists used to be filled through a null array sized by that count of -1.
+      {"a motion's child of size 4 after a channel", [] {
+         aw::GmoChunk motion = long_chunk(0x0B, {aw::gmo_words(0xB3, {1, 2}), aw::gmo_words(0xB2, {30})});
+         motion.children[1].raw_size = 4;
+         return file_of({motion});
+       }()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

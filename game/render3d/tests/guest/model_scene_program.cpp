@@ -1,13 +1,15 @@
 // One frame of a model scene on the booted kernel, as the game draws its frames: the model in
 // scene_file (written by the test) posed by the case in scene_case, under the ambient colour
 // and two directional lights (and the point light in its case), drawn with GmoDraw between
-// SysFrameBegin and SysFrameFlush. The draw buffer's offset is the result.
+// SysFrameBegin and SysFrameFlush (or MdlDrawSimple in its case). The draw buffer's offset is
+// the result.
 #include "core/base/heap.h"
 #include "core/platform/platform.h"
 #include "guest_test.h"
 #include "render3d/gmo/gmo_animate.h"
 #include "render3d/gmo/gmo_draw.h"
 #include "render3d/light/scene_lights.h"
+#include "render3d/model/mdl_draw.h"
 #include "sdk/gu.h"
 
 extern "C" {
@@ -21,7 +23,9 @@ namespace {
 alignas(64) uint8_t area[0x400000];
 constexpr float kBlack[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 
-enum SceneCase : uint32_t { kRest, kRotation, kHalfChannels, kNoChannel, kPointFade, kTint, kCompiled, kVideo };
+enum SceneCase : uint32_t {
+  kRest, kRotation, kHalfChannels, kNoChannel, kPointFade, kTint, kCompiled, kVideo, kPlainDraw, kSkinned, kPasses
+};
 
 void lights(uint32_t which) {
   LightInit();
@@ -75,7 +79,13 @@ extern "C" void test_main(void) {
   lights(scene_case);
   pose(model, scene_case);
   SysFrameBegin();
-  GmoDraw(model);
+  if (scene_case == kPlainDraw) {
+    static ModelInstance instance;
+    instance.model = model;
+    MdlDrawSimple(&instance);
+  } else {
+    GmoDraw(model);
+  }
   SysFrameFlush();
   gu_sync();
   result_put(gu_draw_buffer_offset());
