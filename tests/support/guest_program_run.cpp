@@ -41,7 +41,9 @@ void install_no_data_cache(kelprun::Runtime& runtime) {
 std::vector<kelprun::u8> qemu_output(const std::string& qemu, const std::string& elf,
                                      std::span<const kelprun::u8> input) {
   std::unique_ptr<FILE, int (*)(FILE*)> stdin_file(std::tmpfile(), std::fclose);
-  if (!stdin_file || std::fwrite(input.data(), 1, input.size(), stdin_file.get()) != input.size()) return {};
+  if (!stdin_file) return {};
+  // An empty input writes nothing: fwrite may not be given the null data of an empty span.
+  if (!input.empty() && std::fwrite(input.data(), 1, input.size(), stdin_file.get()) != input.size()) return {};
   std::fflush(stdin_file.get());
   const std::string command =
       qemu + " " + elf + " < /proc/self/fd/" + std::to_string(fileno(stdin_file.get()));
