@@ -2,15 +2,17 @@ include_guard(GLOBAL)
 
 # kelprun_add_recompiled_library(<target> ELF <executable> [DEPENDS <targets or files>...]
 #                                NAMESPACE <c++ namespace> [PREFIX <file prefix>]
-#                                [UNIT_FILES <count>] [DISPATCHED <list file>] [PROBES <list file>])
+#                                [UNIT_FILES <count>] [DISPATCHED <list file>] [PROBES <list file>]
+#                                [PART_WORDS <count>])
 #
 # Runs kelprun_generate on the executable at build time and builds a static library of the
 # recompiled units. The generator always writes UNIT_FILES unit files (empty ones for slots
 # without code) plus the wrappers, the registration and <prefix>_generated.h, so the list of
 # outputs is known when CMake configures. It rewrites only files whose contents changed, and
-# Ninja's restat then recompiles only those.
+# Ninja's restat then recompiles only those. PART_WORDS sets the size (in guest words) of the
+# parts a unit body is cut into; tests use a tiny one so that control crosses parts often.
 function(kelprun_add_recompiled_library target)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "ELF;NAMESPACE;PREFIX;UNIT_FILES;DISPATCHED;PROBES"
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "ELF;NAMESPACE;PREFIX;UNIT_FILES;DISPATCHED;PROBES;PART_WORDS"
                         "DEPENDS")
   if(NOT ARG_ELF OR NOT ARG_NAMESPACE)
     message(FATAL_ERROR "kelprun_add_recompiled_library(${target}): ELF and NAMESPACE are required")
@@ -44,6 +46,9 @@ function(kelprun_add_recompiled_library target)
     list(APPEND extra_args --probes ${ARG_PROBES})
     list(APPEND extra_depends ${ARG_PROBES})
   endif()
+  if(ARG_PART_WORDS)
+    list(APPEND extra_args --part-words ${ARG_PART_WORDS})
+  endif()
 
   add_custom_command(
     OUTPUT ${outputs}
@@ -63,12 +68,5 @@ function(kelprun_add_recompiled_library target)
   target_include_directories(${target} PUBLIC ${folder})
   # Guest arithmetic stays exact: no contraction into fused operations, no fast-math.
   # Warnings are the generator's business, not the build's.
-  # In fuzz builds the units take -O1: clang's address sanitizer at -O2 spends many minutes on
-  # the largest generated functions, and the fuzzers need the checks more than the speed.
-  if(KELPRUN_FUZZ)
-    set(unit_optimisation -O1)
-  else()
-    set(unit_optimisation -O2)
-  endif()
-  target_compile_options(${target} PRIVATE ${unit_optimisation} -g0 -ffp-contract=off -fno-fast-math -w)
+  target_compile_options(${target} PRIVATE -O2 -g0 -ffp-contract=off -fno-fast-math -w)
 endfunction()

@@ -10,7 +10,9 @@ OUTPUT_ARCH(mips)
 ENTRY(_start)
 /* The script machine's watched entries are in the image at their pins whether or not game
    code calls them yet. */
-EXTERN(SeqRunFrame SeqFetch2 SeqFetch1 SeqInit)
+EXTERN(build_resource_path GdAiLevel SeqRunFrame SeqFetch2 SeqFetch1 SeqInit)
+/* So is the name selector's scratch name at its pin, with the selector. */
+EXTERN(IdListScratch)
 
 PHDRS {
   image PT_LOAD FLAGS(7);
@@ -19,7 +21,7 @@ PHDRS {
 SECTIONS {
   /* Code in sections around the functions pinned at fixed addresses (host features hook
      them): the start code and the SDK up to the SDK's memory copy, the rest of the code from
-     the copy up to the script machine's entries, then one section per pinned entry, each
+     the copy up to the resource-path builder, then one section per pinned entry, each
      ending before the next pin, up to PadUpdate. The holes between are no code. */
   . = TALVOK_GUEST_LOAD_BASE;
   .text : {
@@ -34,8 +36,16 @@ SECTIONS {
     KEEP(*(.pinned_text.SDK_MEMCPY))
     *(.text .text.*)
   } :image
-  ASSERT(. <= TALVOK_GUEST_SEQ_RUN_FRAME,
-         "game code runs past SeqRunFrame's fixed address (SEQ_RUN_FRAME): move libraries behind it")
+  ASSERT(. <= TALVOK_GUEST_FIGHTER_MODEL_LOAD,
+         "game code runs past build_resource_path's fixed address (FIGHTER_MODEL_LOAD): move libraries behind it")
+
+  . = TALVOK_GUEST_FIGHTER_MODEL_LOAD;
+  .text.build_resource_path : { KEEP(*(.pinned_text.FIGHTER_MODEL_LOAD)) } :image
+  ASSERT(. <= TALVOK_GUEST_GD_AI_LEVEL, "build_resource_path runs into the pin GD_AI_LEVEL")
+
+  . = TALVOK_GUEST_GD_AI_LEVEL;
+  .text.gd_ai_level : { KEEP(*(.pinned_text.GD_AI_LEVEL)) } :image
+  ASSERT(. <= TALVOK_GUEST_SEQ_RUN_FRAME, "GdAiLevel runs into the pin SEQ_RUN_FRAME")
 
   . = TALVOK_GUEST_SEQ_RUN_FRAME;
   .text.seq_run_frame : { KEEP(*(.pinned_text.SEQ_RUN_FRAME)) } :image

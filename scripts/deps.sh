@@ -20,6 +20,7 @@ packages=(
   xdotool
   libx11-dev
   libfreetype-dev libfontconfig-dev libharfbuzz-dev
+  libvulkan-dev glslc mesa-vulkan-drivers vulkan-validationlayers
   fonts-dejavu-core fonts-liberation fonts-noto-cjk
 )
 missing=()

@@ -18,6 +18,7 @@
 #include "sdk/sync.h"
 #include "sdk/thread.h"
 #include "sound/codec_modules.h"
+#include "text/code_tables.h"
 #include "ui2d/draw2d.h"
 
 GAME_PIN(MODEL_TABLE_WORDS) uint32_t GameModelTableWords[2];
@@ -79,6 +80,7 @@ int GameBoot(int skip) {
   GameModelTableWords[0] = 0;
   GameModelTableWords[1] = 0;
   for (const char* pack : kCommonPacks) GameLoadPackSync(pack);
+  CodeLoadTables();
   AttachNamesLoad();
   GameBootWords.first_read_done = 0;
   GameBootWords.first_read_skip = static_cast<uint32_t>(skip);

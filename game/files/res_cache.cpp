@@ -4,6 +4,7 @@
 #include "core/platform/platform.h"
 #include "files/file_access.h"
 #include "files/res_model.h"
+#include "files/tex_dict.h"
 #include "render3d/gmo/gmo_model.h"
 #include "sdk/fatal.h"
 #include "sdk/string.h"
@@ -130,12 +131,20 @@ uint32_t first_type(uint32_t flags, const uint32_t* order, uint32_t count) {
   return 0;
 }
 
-// Texture dictionaries, motion banks and particle sets come with the texture dictionaries and
-// the motion player: until then they load nothing.
+ResEntry* load_dictionary(const char* path, uint32_t flags) {
+  TexDict* dict = TexDictLoadFile(path, flags);
+  if (dict == nullptr) return nullptr;
+  ResEntry* entry = res_new_entry(path, flags);
+  entry->data = dict;
+  return entry;
+}
+
+// Motion banks and particle sets come with the motion player: until then they load nothing.
 ResEntry* load(const char* path, uint32_t flags) {
   const uint32_t type = first_type(flags, kLoadOrder, sizeof kLoadOrder / sizeof kLoadOrder[0]);
   if (type == kResModel) return res_load_model(path, flags);
-  if (type == 0 || type == kResFindOnly || type == kResTexDict || type == kResMotion ||
+  if (type == kResTexDict) return load_dictionary(path, flags);
+  if (type == 0 || type == kResFindOnly || type == kResMotion ||
       type == kResParticles) {
     return nullptr;
   }
@@ -160,6 +169,10 @@ void free_data(uint32_t flags, void* data, void* file) {
     return;
   }
   if (type == 0 || (type & kFreesNothing) != 0 || data == nullptr) return;
+  if (type == kResTexDict) {
+    TexDictFree(static_cast<TexDict*>(data), 0);
+    return;
+  }
   if ((type & (kFileImageTypes | kResMotion)) == 0) return;
   res_free_file(flags, data);
 }

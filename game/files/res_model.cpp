@@ -2,6 +2,7 @@
 
 #include "core/platform/platform.h"
 #include "files/file_access.h"
+#include "render3d/gmo/gmo_animate.h"
 #include "render3d/gmo/gmo_model.h"
 #include "sdk/string.h"
 
@@ -35,6 +36,7 @@ ResEntry* res_load_model(const char* path, uint32_t flags) {
   if (!keeps_root(path)) {
     GmoSetFlags(model, 1, 0);
     GmoSetDrawOptions(model, 1, 0);
+    GmoUpdateAll(model);
   }
   ResEntry* entry = res_new_entry(path, flags);
   entry->data = model;

@@ -1,6 +1,6 @@
 # The executable's link refuses code that runs past a pinned function's address, naming the
 # pin: too much start code and SDK before the memory copy, too much game code before the
-# script machine's entries, a pinned entry longer than the room before the next pin. -DCC=<guest gcc> -DAR=<guest ar> -DSCRIPT=<talvok7main.ld>
+# resource-path builder, a pinned entry longer than the room before the next pin. -DCC=<guest gcc> -DAR=<guest ar> -DSCRIPT=<talvok7main.ld>
 # -DADDRESSES=<guest address folder> -DOUT=<folder>
 set(folder ${OUT}/code_pin_errors)
 file(REMOVE_RECURSE ${folder})
@@ -24,7 +24,9 @@ code_object(memcpy .pinned_text.SDK_MEMCPY 16)
 code_object(PadUpdate .pinned_text.PAD_UPDATE 16)
 code_object(sdk_code .text.sdk_code 0xE000)
 code_object(game_code .text.game_code 0x90000)
-# Each script entry one byte past its room.
+# Each pinned entry one byte past its room.
+code_object(build_resource_path .pinned_text.FIGHTER_MODEL_LOAD 11321)
+code_object(GdAiLevel .pinned_text.GD_AI_LEVEL 161349)
 code_object(SeqRunFrame .pinned_text.SEQ_RUN_FRAME 1424)
 code_object(SeqFetch2 .pinned_text.SEQ_FETCH2 812)
 code_object(SeqFetch1 .pinned_text.SEQ_FETCH1 1152)
@@ -37,7 +39,9 @@ set(start ${folder}/_start.o ${folder}/PadUpdate.o)
 set(sdk -Wl,--whole-archive ${folder}/libtalvok_sdk.a -Wl,--no-whole-archive)
 set(cases
     "SDK|${folder}/sdk_code.o|run past the memory copy's fixed address (SDK_MEMCPY)"
-    "game|${folder}/game_code.o|runs past SeqRunFrame's fixed address (SEQ_RUN_FRAME)"
+    "game|${folder}/game_code.o|runs past build_resource_path's fixed address (FIGHTER_MODEL_LOAD)"
+    "resource_path|${folder}/build_resource_path.o|build_resource_path runs into the pin GD_AI_LEVEL"
+    "ai_level|${folder}/GdAiLevel.o|GdAiLevel runs into the pin SEQ_RUN_FRAME"
     "run_frame|${folder}/SeqRunFrame.o|SeqRunFrame runs into the pin SEQ_FETCH2"
     "fetch2|${folder}/SeqFetch2.o|SeqFetch2 runs into the pin SEQ_FETCH1"
     "fetch1|${folder}/SeqFetch1.o|SeqFetch1 runs into the pin SEQ_INIT"

@@ -72,14 +72,17 @@ TEST_F(Eboot, KeepsSymbolsAndRelocationsForTheGenerator) {
   }
 }
 
-// Host features hook these two functions at their fixed addresses; the code around them
-// lies in sections of its own, so the holes between are no code.
+// Host features hook these functions at their fixed addresses; the code around them lies in
+// sections of its own, so the holes between are no code.
 TEST_F(Eboot, PinnedFunctionsLieAtTheirAddresses) {
   const std::vector<kelprun::ElfSymbol> symbols = kelprun::read_elf_symbols(executable);
   const struct {
     const char* name;
     u32 address;
-  } pins[] = {{"memcpy", TALVOK_GUEST_SDK_MEMCPY}, {"PadUpdate", TALVOK_GUEST_PAD_UPDATE}};
+  } pins[] = {{"memcpy", TALVOK_GUEST_SDK_MEMCPY},
+              {"build_resource_path", TALVOK_GUEST_FIGHTER_MODEL_LOAD},
+              {"GdAiLevel", TALVOK_GUEST_GD_AI_LEVEL},
+              {"PadUpdate", TALVOK_GUEST_PAD_UPDATE}};
   for (const auto& pin : pins) {
     auto found = std::find_if(symbols.begin(), symbols.end(),
                               [&](const kelprun::ElfSymbol& s) { return s.name == pin.name; });

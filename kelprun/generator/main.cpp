@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: kelprun_generate --elf <executable> --out <folder> --prefix <name>\n"
     "                        --namespace <c++ namespace> --unit-files <count>\n"
-    "                        [--dispatched <list>] [--probes <list>]\n"
+    "                        [--dispatched <list>] [--probes <list>] [--part-words <count>]\n"
     "  a list holds one guest address (C notation) or symbol name per line\n";
 
 struct Arguments {
@@ -24,6 +24,7 @@ struct Arguments {
   OutputSettings output;
   std::string dispatched;
   std::string probes;
+  u32 part_words = kPartWordBudget;
 };
 
 bool parse_arguments(int argc, char** argv, Arguments& args) {
@@ -46,6 +47,10 @@ bool parse_arguments(int argc, char** argv, Arguments& args) {
       args.dispatched = value;
     } else if (key == "--probes") {
       args.probes = value;
+    } else if (key == "--part-words") {
+      const auto count = parse_c_unsigned(value);
+      if (!count || *count == 0 || *count > 0x10000) return false;
+      args.part_words = static_cast<u32>(*count);
     } else {
       return false;
     }
@@ -93,6 +98,7 @@ int run(int argc, char** argv) {
   GenerationOptions options;
   options.dispatched = read_address_list(args.dispatched, image);
   options.probes = read_address_list(args.probes, image);
+  options.part_words = args.part_words;
   const ProgramLayout layout = lay_out_program(image, std::move(options));
   const u32 written = write_changed_files(args.output.folder, generate_files(image, layout, args.output));
   u64 entries = 0;

@@ -19,10 +19,11 @@ std::string as_unsigned(const std::string& value) { return "static_cast<u32>(" +
 std::string as_float(const std::string& bits) { return "as_float(" + bits + ")"; }
 std::string as_word(const std::string& value) { return "as_word(" + value + ")"; }
 
-// The statement that leaves the body after an overflowing ADD, ADDI or SUB.
+// The statement that leaves the body after an overflowing ADD, ADDI or SUB. The part writer
+// puts the write-back of the locals in place of the KP_FLUSH() mark.
 std::string overflow_exit(u32 pc, u32 word) {
   return "{ KP_FLUSH(); report_arithmetic_overflow(runtime, " + hex_literal(pc) + ", " +
-         hex_literal(word) + "); return false; }";
+         hex_literal(word) + "); return kPartFailed; }";
 }
 
 class Writer {
@@ -96,14 +97,9 @@ std::optional<std::string> Writer::write() {
     case Op::add: return checked_add(rs(), rt(), rd_out());
     case Op::addu: return assign(rd_out(), rs() + " + " + rt());
     case Op::sub: {
-      // Through the context, as the overflow helper works on register numbers.
-      rs();
-      rt();
-      std::string text = "{ KP_FLUSH(); if (!checked_sub(ctx, " + std::to_string(in_.rd) + ", " +
-                         std::to_string(in_.rs) + ", " + std::to_string(in_.rt) + ")) { " +
-                         "report_arithmetic_overflow(runtime, " + hex_literal(pc_) + ", " +
-                         hex_literal(in_.word) + "); return false; }";
-      if (in_.rd != 0) text += " " + rd() + " = ctx.words[" + std::to_string(in_.rd) + "];";
+      std::string text = "{ i32 difference; if (__builtin_sub_overflow(" + as_signed(rs()) + ", " +
+                         as_signed(rt()) + ", &difference)) " + overflow_exit(pc_, in_.word);
+      if (in_.rd != 0) text += " " + rd() + " = static_cast<u32>(difference);";
       return text + " }";
     }
     case Op::subu: return assign(rd_out(), rs() + " - " + rt());
@@ -176,16 +172,25 @@ std::optional<std::string> Writer::write() {
 
 std::string word_ref(u32 index) { return "ctx.words[" + std::to_string(index) + "]"; }
 
-// Visits every cached register: its local, its context word and whether the local is a float.
+// The local of each register bit and its context word.
+struct KeptRegister {
+  std::string local;
+  u32 word;
+  bool is_float;
+};
+
+KeptRegister kept_register(u32 bit) {
+  if (bit < 32) return {"r" + std::to_string(bit), bit, false};
+  if (bit == kHiBit) return {"hi", kHiWord, false};
+  if (bit == kLoBit) return {"lo", kLoWord, false};
+  return {"f" + std::to_string(bit - kFprBit), kFprWord + bit - kFprBit, true};
+}
+
+// Visits every register of a set in bit order.
 template <typename Each>
-void for_each_cached(const RegisterUse& regs, Each each) {
-  for (u32 n = 1; n < 32; ++n) {
-    if (regs.gprs & (1u << n)) each("r" + std::to_string(n), n, false);
-  }
-  if (regs.hi) each("hi", kHiWord, false);
-  if (regs.lo) each("lo", kLoWord, false);
-  for (u32 n = 0; n < 32; ++n) {
-    if (regs.fprs & (1u << n)) each("f" + std::to_string(n), kFprWord + n, true);
+void for_each_register(const RegisterSet& registers, Each each) {
+  for (u32 bit = 1; bit < kRegisterBits; ++bit) {
+    if (registers.test(bit)) each(bit, kept_register(bit));
   }
 }
 
@@ -212,27 +217,37 @@ std::string RegisterUse::lo_name() {
   return "lo";
 }
 
-std::string RegisterUse::flush_statements() const {
+RegisterSet RegisterUse::set() const {
+  RegisterSet registers;
+  for (u32 n = 1; n < 32; ++n) registers.set(n, (gprs >> n) & 1);
+  registers.set(kHiBit, hi);
+  registers.set(kLoBit, lo);
+  for (u32 n = 0; n < 32; ++n) registers.set(kFprBit + n, (fprs >> n) & 1);
+  return registers;
+}
+
+std::string write_back_statements(const RegisterSet& registers) {
   std::string text;
-  for_each_cached(*this, [&](const std::string& name, u32 word, bool is_float) {
-    text += word_ref(word) + " = " + (is_float ? as_word(name) : name) + "; ";
+  for_each_register(registers, [&](u32, const KeptRegister& r) {
+    text += word_ref(r.word) + " = " + (r.is_float ? as_word(r.local) : r.local) + "; ";
   });
   return text;
 }
 
-std::string RegisterUse::reload_statements() const {
+std::string reload_statements(const RegisterSet& registers) {
   std::string text;
-  for_each_cached(*this, [&](const std::string& name, u32 word, bool is_float) {
-    text += name + " = " + (is_float ? as_float(word_ref(word)) : word_ref(word)) + "; ";
+  for_each_register(registers, [&](u32, const KeptRegister& r) {
+    text += r.local + " = " + (r.is_float ? as_float(word_ref(r.word)) : word_ref(r.word)) + "; ";
   });
   return text;
 }
 
-std::string RegisterUse::declarations() const {
+std::string declarations(const RegisterSet& used, const RegisterSet& loaded) {
   std::string text;
-  for_each_cached(*this, [&](const std::string& name, u32 word, bool is_float) {
-    text += is_float ? "  float " + name + " = " + as_float(word_ref(word)) + ";\n"
-                     : "  u32 " + name + " = " + word_ref(word) + ";\n";
+  for_each_register(used, [&](u32 bit, const KeptRegister& r) {
+    const std::string context = r.is_float ? as_float(word_ref(r.word)) : word_ref(r.word);
+    const std::string value = loaded.test(bit) ? context : (r.is_float ? "0.0f" : "0u");
+    text += std::string("  ") + (r.is_float ? "float " : "u32 ") + r.local + " = " + value + ";\n";
   });
   return text;
 }

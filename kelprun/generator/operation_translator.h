@@ -3,6 +3,7 @@
 #include <string>
 
 #include "mips_instruction.h"
+#include "register_effects.h"
 
 namespace kelprun::generator {
 
@@ -18,11 +19,14 @@ struct RegisterUse {
   std::string fpr(u32 n);
   std::string hi_name();
   std::string lo_name();
-  // The statements that copy the locals into the context and back.
-  std::string flush_statements() const;
-  std::string reload_statements() const;
-  std::string declarations() const;
+  RegisterSet set() const;
 };
+
+// The statements that copy locals into the context, and back.
+std::string write_back_statements(const RegisterSet& registers);
+std::string reload_statements(const RegisterSet& registers);
+// The locals of `used`, those of `loaded` with their context value, the others zero.
+std::string declarations(const RegisterSet& used, const RegisterSet& loaded);
 
 // C++ statements for one instruction that does not transfer control; nothing when it
 // is not translated. `pc` is the instruction's guest address (for error reports).

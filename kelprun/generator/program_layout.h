@@ -23,12 +23,18 @@ struct UnitLayout {
   u32 table_words() const { return (table_end - start) / 4; }
 };
 
+// Guest words a part of a unit body holds before the split looks for the next function
+// start. A compiler's time on a function grows much faster than its length (every jump
+// through a register may reach every entry), so a body is cut into parts of about this size.
+inline constexpr u32 kPartWordBudget = 256;
+
 // Entries the build wants handled specially: calls of `dispatched` entries (the functions
 // the host hooks) always go through the dispatcher; after a `probe` instruction the body
-// calls the probe hook.
+// calls the probe hook. `part_words` is the size of the parts a body is cut into.
 struct GenerationOptions {
   std::set<u32> dispatched;
   std::set<u32> probes;
+  u32 part_words = kPartWordBudget;
 };
 
 struct ProgramLayout {

@@ -330,6 +330,20 @@ TEST_F(UnitContractTest, WrapperWithHooksGoesThroughTheDispatcher) {
   EXPECT_NE(std::find(seen.begin(), seen.end(), kD), seen.end());
 }
 
+// A unit that holds an import stub is dispatched function by function; with hooks on, a call
+// into it from another unit still reaches the dispatcher, so the hooks see it.
+TEST_F(UnitContractTest, HooksSeeCallsIntoAUnitHoldingAStub) {
+  auto rt = make_runtime();
+  rt->register_function(kUnit1 + 0x80, exit_stub, "Test::0x00000001");
+  ASSERT_TRUE(rt->units.unit_overridden[1]);
+  static std::vector<u32> seen;
+  seen.clear();
+  set_before_dispatch_hook([](Runtime&, AllegrexContext&, u32 pc, u32) { seen.push_back(pc); });
+  run_program(*rt);
+  EXPECT_EQ(load32(make_memory_view(*rt), kResult), 118u);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), kB), 1);
+}
+
 TEST_F(UnitContractTest, StubCallbackFollowsTheHandler) {
   struct Case {
     const char* what;

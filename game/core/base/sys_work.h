@@ -70,7 +70,15 @@ struct SysWork {
   SceUID sys_pool;              // +0xAB8: the "OSMEMORY" pool
   uint32_t word_abc;            // +0xABC
   void* sys_block;              // +0xAC0: the system heap's block
-  uint8_t reserved_ac4[0xAC];   // +0xAC4
+  uint8_t reserved_ac4[8];      // +0xAC4
+  // The render-state cache: setters record a state's pending words and its dirty bit and
+  // issue it at once; the flush issues the dirty states again and copies every pending word
+  // to the committed ones. Word 1 is the shade model (dirty bit 0x2).
+  uint32_t rend_dirty;               // +0xACC
+  uint32_t rend_enable_mask;         // +0xAD0: the saved GU state-enable mask
+  uint32_t rend_committed[19];       // +0xAD4
+  uint32_t rend_pending[19];         // +0xB20
+  uint32_t word_b6c;                 // +0xB6C
 };
 static_assert(sizeof(SysWork) == 2928);
 static_assert(__builtin_offsetof(SysWork, frame_counter) == 0x44);
@@ -78,6 +86,9 @@ static_assert(__builtin_offsetof(SysWork, logic_steps) == 0x4C);
 static_assert(__builtin_offsetof(SysWork, main_state) == 0x54);
 static_assert(__builtin_offsetof(SysWork, main_loop_word) == 0x5C);
 static_assert(__builtin_offsetof(SysWork, startup_word) == 0x6C);
+static_assert(__builtin_offsetof(SysWork, rend_dirty) == 0xACC);
+static_assert(__builtin_offsetof(SysWork, rend_committed) + 4 == 0xAD8);
+static_assert(__builtin_offsetof(SysWork, rend_pending) == 0xB20);
 static_assert(__builtin_offsetof(SysWork, task_message) == 0x170);
 static_assert(__builtin_offsetof(SysWork, words_a30) == 0xA30);
 static_assert(__builtin_offsetof(SysWork, sys_flags) == 0xA40);

@@ -117,6 +117,8 @@ void* SysVramAlloc(uint32_t size);
 // Frees main-heap blocks only; video memory comes back with the next load phase.
 void SysVramFree(void* address);
 void SysVramReset(void);
+// Linear video-memory blocks not freed since the last reset.
+uint32_t SysVramLiveBlocks(void);
 void SysSetClearColor(uint32_t red, uint32_t green, uint32_t blue);
 void SysSetClearColorRaw(uint32_t word);
 uint32_t SysGetClearColor(void);

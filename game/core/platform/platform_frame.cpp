@@ -10,6 +10,7 @@
 #include "network/save_dialog.h"
 #include "render3d/gmo/gmo_model.h"
 #include "render3d/image/img_texture.h"
+#include "render3d/light/scene_lights.h"
 #include "sdk/fatal.h"
 #include "sdk/gu.h"
 #include "sdk/gum.h"
@@ -216,6 +217,7 @@ void SysFrameBegin(void) {
   gu_clear_stencil(0);
   gu_clear(GU_CLEAR_COLOR | GU_CLEAR_STENCIL | GU_CLEAR_DEPTH);
   gu_enable(GU_LIGHTING);
+  LightApply();
   gu_color_material(GU_AMBIENT | GU_DIFFUSE | GU_SPECULAR);
   frame_matrices();
   frame_state();

@@ -7,6 +7,19 @@
 GAME_PIN(DRAW_WORDS) DrawWords GameDrawWords;
 GAME_PIN(FRAME_WORDS) FrameWords GameFrameWords;
 
+namespace {
+
+// Linear video-memory blocks handed out and not freed since the last reset: a reset while
+// one lives would hand its memory out again.
+uint32_t GameVramLiveBlocks;
+
+bool in_linear_vram(const void* address) {
+  const uintptr_t at = reinterpret_cast<uintptr_t>(address);
+  return at >= kVideoMemoryBase + kVideoLinearStart && at < kVideoMemoryBase + kVideoLinearStart + kVideoLinearBytes;
+}
+
+}  // namespace
+
 extern "C" {
 
 void* SysVramAlloc(uint32_t size) {
@@ -16,6 +29,7 @@ void* SysVramAlloc(uint32_t size) {
   void* block = nullptr;
   if (total + rounded < kVideoLinearBytes) {
     block = reinterpret_cast<void*>(kVideoMemoryBase + kVideoLinearStart + total);
+    ++GameVramLiveBlocks;
   } else if (rounded <= 0xFFFFFFFFu) {
     block = HeapAlloc(&MainHeap, static_cast<uint32_t>(rounded));
   }
@@ -26,10 +40,16 @@ void* SysVramAlloc(uint32_t size) {
 }
 
 void SysVramFree(void* address) {
+  if (in_linear_vram(address) && GameVramLiveBlocks > 0) --GameVramLiveBlocks;
   if (reinterpret_cast<uintptr_t>(address) > kVideoMemoryEnd) HeapFree(&MainHeap, address);
 }
 
-void SysVramReset(void) { GameFrameWords.video_total = 0; }
+void SysVramReset(void) {
+  GameFrameWords.video_total = 0;
+  GameVramLiveBlocks = 0;
+}
+
+uint32_t SysVramLiveBlocks(void) { return GameVramLiveBlocks; }
 
 void SysSetClearColor(uint32_t red, uint32_t green, uint32_t blue) {
   GameDrawWords.clear_colour = (red & 0xFF) | (green & 0xFF) << 8 | (blue & 0xFF) << 16;

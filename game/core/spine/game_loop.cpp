@@ -14,6 +14,7 @@
 #include "files/res_cache.h"
 #include "fighters/stage_collision.h"
 #include "network/save_dialog.h"
+#include "render3d/light/scene_lights.h"
 #include "script/seq_task.h"
 #include "sdk/system.h"
 #include "sdk/thread.h"
@@ -91,6 +92,7 @@ int GameMainLoop(int) {
   BtlClearState();
   PauseReset(kPauseModeMainLoop);
   SysLoadBegin();
+  LightInit();
   if (OptionsKeepWord != kOptionsKeepMark) {
     OptionsInit(&GameOptions);
     GameApplyOptions(&GameOptions, 0);

@@ -12,10 +12,12 @@
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
 #include "fighters/fighter_input.h"
+#include "gamedata/gd_tables.h"
 #include "files/file_access.h"
 #include "files/game_boot.h"
 #include "files/pack_reader.h"
 #include "files/res_cache.h"
+#include "files/tex_slots.h"
 #include "network/save_dialog.h"
 #include "script/seq_vm.h"
 #include "sdk/fatal.h"
@@ -24,6 +26,7 @@
 #include "sdk/system.h"
 #include "sdk/thread.h"
 #include "sound/sound_manager.h"
+#include "text/code_tables.h"
 
 namespace {
 
@@ -36,6 +39,7 @@ constexpr uint32_t kMainHeapRequest = 17200 * 1024;
 constexpr uint32_t kFpuTrapEnables = 0x1F << 7;
 constexpr int kSoundModeWord = 7;
 constexpr uint32_t kResourceEntries = 700;
+constexpr uint32_t kTextureSlots = 400;
 constexpr float kStartColour[4] = {0.2f, 0.2f, 0.2f, 1.0f};
 
 // What the Main thread receives: GameMain's own arguments.
@@ -92,6 +96,7 @@ void GameStartUp(void) {
   SysGuInit(kStartColour);
   PadInit();
   GameClearWork();
+  GdTablesInit();
   SysMemInit(kMainHeapRequest);
   sdk_set_heap(allocate_main, release_main);
   PowerStart();
@@ -111,6 +116,7 @@ void GameStartUp(void) {
   ChrInputLogClear(1);
   BtlPhaseTaskStart();
   SysRenderInit(0);
+  TexSlotInit(kTextureSlots);
   SndSetModeWord(kSoundModeWord);
   GameSysWork.sys_flags |= kSysFlagPacedFrames;
   GameSysWork.main_state = kMainStateLoopA;
@@ -124,6 +130,7 @@ void GameStateLoop(void) {
     const int32_t state = GameSysWork.main_state;
     if (state == kMainStateEnd) {
       AttachNamesFree();
+      CodeFreeTables();
       return;
     }
     if (state == kMainStateLoopA || state == kMainStateLoopB || state == kMainStateLoopC) {

@@ -3,6 +3,8 @@
 #include "battle/battle_state.h"
 #include "core/base/pin.h"
 #include "fighters/fighter_input.h"
+#include "gamedata/gd_flags.h"
+#include "gamedata/gd_records.h"
 #include "sdk/string.h"
 #include "sound/sound_manager.h"
 
@@ -98,6 +100,7 @@ void OptionsInit(OptionsRecord* record) {
   SndSetVolumeSetting(2, 1);
   SndSetVolumeSetting(3, 1);
   for (int kind = 0; kind < 3; ++kind) SndSetVolumeSetting(kind, 100);
+  GdRankInit();
 }
 
 void GameApplyOptions(OptionsRecord* record, int keep) {
@@ -106,6 +109,7 @@ void GameApplyOptions(OptionsRecord* record, int keep) {
   GameApplyDamageRate();
   if (keep == 0) {
     BtlSetSysFlag(0);
+    GdNewGameFlags(0);
     OptionsSaveParts(record);
   }
   memcpy(GameSysFlags.bytes + kFlagsFirstSaved, record->saved_flags_16,

@@ -1,7 +1,7 @@
 // Bones (chunk 0x0004): parent, visibility, morph and blend data, pose and draw parts.
+#include "render3d/gmo/gmo_maths.h"
 #include "render3d/gmo/gmo_objects.h"
 #include "render3d/gmo/gmo_slots.h"
-#include "sdk/math.h"
 #include "sdk/string.h"
 
 namespace {
@@ -22,14 +22,9 @@ void read_floats(const GmoChunkView& chunk, float* out, uint32_t count) {
 
 // Angles in radians as a quaternion; `yxz` picks that order, else ZYX.
 void angles_quaternion(const GmoChunkView& chunk, bool yxz, float* q) {
-  const float cx = cosf(gmo_float(chunk, 0) / 2), sx = sinf(gmo_float(chunk, 0) / 2);
-  const float cy = cosf(gmo_float(chunk, 1) / 2), sy = sinf(gmo_float(chunk, 1) / 2);
-  const float cz = cosf(gmo_float(chunk, 2) / 2), sz = sinf(gmo_float(chunk, 2) / 2);
-  const float sign = yxz ? -1.0f : 1.0f;
-  q[0] = sx * cy * cz - sign * cx * sy * sz;
-  q[1] = cx * sy * cz + sign * sx * cy * sz;
-  q[2] = cx * cy * sz - sx * sy * cz;
-  q[3] = cx * cy * cz + sx * sy * sz;
+  float angles[3];
+  read_floats(chunk, angles, 3);
+  GmoQuatFromAngles(q, angles, yxz ? 1 : 0);
 }
 
 void defaults(GmoBone* bone) {
@@ -114,7 +109,19 @@ bool apply(GmoBone* bone, const GmoChunkView& c, GmoChunkView* matrices, bool* h
   return true;
 }
 
-// The loaded state kept for later resets; it keeps none of the bone's arrays.
+// A slot-0 copy of `count` floats, null for none; false when out of memory.
+bool copy_floats(const float* from, uint32_t count, float** out) {
+  *out = nullptr;
+  if (from == nullptr || count == 0) return true;
+  *out = static_cast<float*>(gmo_alloc(kGmoSlotRecords, 4 * count));
+  if (*out == nullptr) return false;
+  memcpy(*out, from, 4 * count);
+  return true;
+}
+
+// The loaded state kept for later resets: the rest pose, its morph weights and the blend
+// offset matrices that skinning multiplies the bones by (the bone's own array becomes the
+// skinning matrices).
 bool make_rest(GmoBone* bone) {
   auto* rest = static_cast<GmoBone*>(gmo_alloc_zero(sizeof(GmoBone)));
   if (rest == nullptr) return false;
@@ -123,12 +130,12 @@ bool make_rest(GmoBone* bone) {
   rest->rest = nullptr;
   rest->refs = 1;
   rest->draw_parts = nullptr;
-  rest->morph_weights = nullptr;
   rest->blend_bones = nullptr;
-  rest->blend_matrices = nullptr;
-  rest->draw_part_count = rest->morph_count = rest->blend_bone_count = rest->blend_matrix_count = 0;
+  rest->draw_part_count = rest->blend_bone_count = 0;
   bone->rest = rest;
-  return true;
+  return copy_floats(bone->morph_weights, static_cast<uint32_t>(bone->morph_count), &rest->morph_weights) &&
+         copy_floats(bone->blend_matrices, 16u * static_cast<uint32_t>(bone->blend_matrix_count),
+                     &rest->blend_matrices);
 }
 
 }  // namespace

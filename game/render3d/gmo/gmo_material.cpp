@@ -1,4 +1,5 @@
 // Materials (chunk 0x0008) and their layers (0x0009): colours, blend presets and passes.
+#include "render3d/gmo/gmo_maths.h"
 #include "render3d/gmo/gmo_objects.h"
 #include "render3d/gmo/gmo_slots.h"
 #include "sdk/string.h"
@@ -17,11 +18,7 @@ constexpr uint32_t kWrapUBit = 1u << 14;
 constexpr uint32_t kWrapVBit = 1u << 15;
 constexpr uint32_t kPresetBase = 0x82;
 
-// Diffuse, ambient and specular sources, equation, factors, lock mask, bits, material flag.
-struct Preset {
-  uint32_t diffuse, ambient, specular, equation, source, destination, lock_mask, bits, flag;
-};
-const Preset kPresets[] = {
+const GmoPreset kPresets[] = {
     {1, 0, 0, 0, 6, 7, 0, 0, 0x1},
     {0, 0, 2, 0, 6, 1, 0x400000, 0x400000, 0x2},
     {0, 3, 0, 0, 6, 1, 1, 0, 0x4},
@@ -41,9 +38,8 @@ void set_state_bit(uint32_t* lock_mask, uint32_t* bits, uint32_t bit, bool on) {
 // Four floats in 0..1 packed to 0xAABBGGRR when the data holds 16 bytes, else the packed word.
 uint32_t colour(const GmoChunkView& c) {
   if (c.data_size < kColourFloatBytes) return gmo_word(c, 0);
-  uint32_t packed = 0;
-  for (uint32_t i = 0; i < 4; ++i) packed |= (static_cast<uint32_t>(gmo_float(c, i) * 255.0f) & 0xFF) << (8 * i);
-  return packed;
+  const float rgba[4] = {gmo_float(c, 0), gmo_float(c, 1), gmo_float(c, 2), gmo_float(c, 3)};
+  return GmoColourPack(rgba);
 }
 
 void apply_layer(GmoLayer* layer, const GmoChunkView& c) {
@@ -53,7 +49,7 @@ void apply_layer(GmoLayer* layer, const GmoChunkView& c) {
       layer->preset = gmo_word(c, 0);
       const uint32_t index = layer->preset - kPresetBase;
       if (index >= sizeof kPresets / sizeof kPresets[0]) break;
-      const Preset& p = kPresets[index];
+      const GmoPreset& p = kPresets[index];
       layer->diffuse_source = p.diffuse;
       layer->ambient_source = p.ambient;
       layer->specular_source = p.specular;
@@ -200,6 +196,11 @@ bool make_rest(GmoMaterial* m) {
 }
 
 }  // namespace
+
+const GmoPreset* gmo_preset(uint32_t preset) {
+  const uint32_t index = preset - kPresetBase;
+  return index < sizeof kPresets / sizeof kPresets[0] ? &kPresets[index] : nullptr;
+}
 
 GmoMaterial* gmo_load_material(const GmoChunkView& chunk) {
   auto* material = static_cast<GmoMaterial*>(gmo_alloc_zero(sizeof(GmoMaterial)));

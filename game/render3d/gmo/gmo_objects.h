@@ -9,6 +9,14 @@
 
 void gmo_identity(float* matrix);
 
+// A layer blend preset (0x82-0x88): diffuse, ambient and specular sources, blend equation and
+// factors, render-state lock mask and bits, and the material flag it sets.
+struct GmoPreset {
+  uint32_t diffuse, ambient, specular, equation, source, destination, lock_mask, bits, flag;
+};
+// Null outside the presets.
+const GmoPreset* gmo_preset(uint32_t preset);
+
 // Takes the object out of its owner's list and frees its owned objects of their owner.
 void gmo_unlink(GmoLink* link);
 

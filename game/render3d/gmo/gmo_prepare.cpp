@@ -1,5 +1,6 @@
 // GmoPrepare and GmoUnprepare: parts copied to video memory with their vertex arrays moved,
-// and each texture's image prepared. Mesh list compilation (bit 0) is not part of this library yet.
+// the meshes compiled into lists of their own, and each texture's image prepared.
+#include "render3d/gmo/gmo_list.h"
 #include "render3d/gmo/gmo_objects.h"
 #include "render3d/gmo/gmo_slots.h"
 #include "sdk/string.h"
@@ -7,7 +8,7 @@
 
 namespace {
 
-enum PrepareFlags : uint32_t { kCompileTextures = 0x2, kVideoParts = 0x4, kVideoTextures = 0x8 };
+enum PrepareFlags : uint32_t { kCompileMeshes = 0x1, kCompileTextures = 0x2, kVideoParts = 0x4, kVideoTextures = 0x8 };
 constexpr uintptr_t kUncached = 0x40000000;
 
 void move_arrays(GmoPart* part, const uint8_t* from, const uint8_t* to) {
@@ -34,7 +35,12 @@ int GmoPrepare(GmoModel* model, uint32_t flags) {
   if (model == nullptr) return 0;
   int ok = 1;
   for (int32_t i = 0; i < model->part_count; ++i) {
-    if ((flags & kVideoParts) != 0 && !video_part(model->parts[i])) ok = 0;
+    GmoPart* part = model->parts[i];
+    if ((flags & kVideoParts) != 0 && !video_part(part)) ok = 0;
+    if ((flags & kCompileMeshes) == 0) continue;
+    for (int32_t m = 0; m < part->mesh_count; ++m) {
+      if (GmoMeshCompile(part->meshes[m], part, kCompileMeshes) != 1) ok = 0;
+    }
   }
   const int mode = ((flags & kCompileTextures) != 0 ? 1 : 0) | ((flags & kVideoTextures) != 0 ? 2 : 0);
   for (int32_t i = 0; i < model->texture_count; ++i) {
@@ -48,6 +54,12 @@ void GmoUnprepare(GmoModel* model, uint32_t flags) {
   if (model == nullptr) return;
   for (int32_t i = 0; i < model->part_count; ++i) {
     GmoPart* part = model->parts[i];
+    if ((flags & kCompileMeshes) != 0) {
+      for (int32_t m = 0; m < part->mesh_count; ++m) {
+        gmo_free(kGmoSlotLists, part->meshes[m]->list);
+        part->meshes[m]->list = nullptr;
+      }
+    }
     if ((flags & kVideoParts) == 0 || part->video == nullptr) continue;
     move_arrays(part, part->video, part->chunk);
     gmo_free(kGmoSlotVideo, part->video);

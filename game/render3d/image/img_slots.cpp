@@ -22,6 +22,8 @@ void ImgSetAllocators(ImgAllocFn alloc, ImgFreeFn release) {
 
 void ImgSetAllocator(ImgAllocFn alloc, ImgFreeFn release) { ImgSlots.set(kImgSlotPictures, alloc, release); }
 
+void ImgGetAllocator(ImgAllocFn* alloc, ImgFreeFn* release) { ImgSlots.get(kImgSlotPictures, alloc, release); }
+
 void ImgSetVideoAllocator(ImgAllocFn alloc, ImgFreeFn release) { ImgSlots.set(kImgSlotVideo, alloc, release); }
 
 int ImgAddArena(int slot, uint32_t bytes, uint32_t alignment) {

@@ -109,6 +109,8 @@ typedef void (*ImgFreeFn)(void* block);
 // C library's allocator.
 void ImgSetAllocators(ImgAllocFn alloc, ImgFreeFn release);
 void ImgSetAllocator(ImgAllocFn alloc, ImgFreeFn release);
+// Slot 1's pair as it stands, so that a caller can choose another and put it back.
+void ImgGetAllocator(ImgAllocFn* alloc, ImgFreeFn* release);
 // Slot 2, the video-memory copies; null restores an allocator that gives nothing.
 void ImgSetVideoAllocator(ImgAllocFn alloc, ImgFreeFn release);
 // An arena of `bytes` from slot `slot`'s allocator that the slot hands out first, each block

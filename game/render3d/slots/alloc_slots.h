@@ -36,6 +36,10 @@ class AllocSlots {
         arenas_{nullptr, nullptr, nullptr} {}
   // Null restores the slot's default.
   void set(int slot, SlotAllocFn alloc, SlotFreeFn release);
+  void get(int slot, SlotAllocFn* alloc, SlotFreeFn* release) const {
+    *alloc = alloc_[slot];
+    *release = free_[slot];
+  }
   void* alloc(int slot, uint32_t size);
   // Null is ignored.
   void release(int slot, void* block);

@@ -31,4 +31,13 @@ static inline void gu_command(unsigned command, uint32_t argument) {
   ge_list_command(&gu_context.writer, command, argument);
 }
 
+/* The GE's 4 x 3 form of a matrix: the first three columns of each row. */
+static inline void gu_affine_values(const SdkMat4* matrix, float values[12]) {
+  for (int row = 0; row < 4; ++row) {
+    values[row * 3] = matrix->rows[row].x;
+    values[row * 3 + 1] = matrix->rows[row].y;
+    values[row * 3 + 2] = matrix->rows[row].z;
+  }
+}
+
 #endif

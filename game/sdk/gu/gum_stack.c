@@ -128,14 +128,13 @@ void gum_get_matrix(int mode, SdkMat4* out) {
   *out = stacks[mode].base[stacks[mode].depth];
 }
 
-/* A 4 x 3 matrix of the GE: the first three columns of each row. */
+void gum_rewrite(int mode) {
+  if (mode >= 0 && mode < GUM_MODES) dirty |= 1u << mode;
+}
+
 static void put_affine(unsigned index_command, const SdkMat4* matrix) {
   float values[12];
-  for (int row = 0; row < 4; ++row) {
-    values[row * 3] = matrix->rows[row].x;
-    values[row * 3 + 1] = matrix->rows[row].y;
-    values[row * 3 + 2] = matrix->rows[row].z;
-  }
+  gu_affine_values(matrix, values);
   ge_list_matrix(&gu_context.writer, index_command, values, 12);
 }
 

@@ -9,6 +9,8 @@
 #include "kelprun/error.h"
 #include "program_image.h"
 #include "program_layout.h"
+#include "unit_parts.h"
+#include "mips_instruction.h"
 #include "support/temp_dir.h"
 
 namespace kelprun::generator {
@@ -59,6 +61,40 @@ TEST_F(GeneratorOutputTest, LayoutFindsTheEntries) {
       EXPECT_TRUE(entry >= unit.start && entry < unit.table_end) << std::hex << entry;
     }
   }
+}
+
+TEST_F(GeneratorOutputTest, SplitCutsBodiesAtFunctionStarts) {
+  std::set<u32> function_starts;
+  for (const ElfSymbol& symbol : image.symbols) {
+    if (symbol.type == kSttFunc) function_starts.insert(symbol.value);
+  }
+  for (const u32 budget : {1u, 8u, 64u, kPartWordBudget, 0x10000u}) {
+    SCOPED_TRACE(budget);
+    for (const UnitLayout& unit : layout.units) {
+      const std::vector<AddressRange> parts = split_unit(image, unit, budget);
+      ASSERT_FALSE(parts.empty());
+      // The parts cover the translated range in order, without gaps.
+      EXPECT_EQ(parts.front().begin, unit.start);
+      EXPECT_EQ(parts.back().end, unit.body_end);
+      for (std::size_t i = 0; i < parts.size(); ++i) {
+        const AddressRange& part = parts[i];
+        EXPECT_LT(part.begin, part.end);
+        if (i + 1 < parts.size()) EXPECT_EQ(part.end, parts[i + 1].begin);
+        if (i == 0) continue;
+        // A later part starts a function, never in a delay slot; it is over the budget
+        // only when it holds a single function.
+        EXPECT_TRUE(function_starts.count(part.begin)) << std::hex << part.begin;
+        EXPECT_FALSE(has_delay_slot(decode(image.word(part.begin - 4)).op));
+        const auto next_start = function_starts.upper_bound(part.begin);
+        if ((part.end - part.begin) / 4 > budget) {
+          EXPECT_TRUE(next_start == function_starts.end() || *next_start >= part.end);
+        }
+      }
+      if (budget == 0x10000u) EXPECT_EQ(parts.size(), 1u);
+    }
+  }
+  // With a budget of a few words the first unit's body is cut into several parts.
+  EXPECT_GT(split_unit(image, layout.units[0], 8).size(), 2u);
 }
 
 TEST_F(GeneratorOutputTest, WritesOnlyChangedFiles) {

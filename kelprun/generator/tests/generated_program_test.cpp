@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "compute_generated.h"
+#include "compute_split_generated.h"
 #include "control_flow_generated.h"
 #include "control_flow_hooked_generated.h"
+#include "control_flow_split_generated.h"
 #include "untranslated_generated.h"
 #include "kelprun/dispatch.h"
 #include "kelprun/format.h"
@@ -28,6 +30,13 @@ const GuestTestProgram kPrograms[] = {
      generated_control_flow::symbols::sym_guest_result, generated_control_flow::kExpectedDigest},
     {"compute", COMPUTE_PSP_ELF, COMPUTE_LINUX_ELF, generated_compute::register_generated_code,
      generated_compute::symbols::sym_guest_result, generated_compute::kExpectedDigest},
+};
+
+// The same programs with their bodies cut into parts of a few words, so that branches,
+// calls, returns and fall-throughs cross from part to part (in kPrograms' order).
+void (*const kSplitRegistrations[])(Runtime&) = {
+    generated_control_flow_split::register_generated_code,
+    generated_compute_split::register_generated_code,
 };
 
 std::vector<u8> reference_result(const GuestTestProgram& program) {
@@ -61,13 +70,18 @@ class GeneratedProgramTest : public ::testing::TestWithParam<GuestTestProgram> {
 TEST_P(GeneratedProgramTest, MatchesTheReferenceWithEveryChainSetting) {
   const GuestTestProgram& program = GetParam();
   const std::vector<u8> reference = reference_result(program);
-  for (const test_support::ChainSettingRun& r : test_support::run_with_every_chain_setting(
-           {program.psp_elf, program.register_code, program.result_address, GUEST_RESULT_BYTES},
-           [](Runtime& runtime) { test_support::install_test_imports(runtime); })) {
-    SCOPED_TRACE(r.setting);
-    EXPECT_EQ(r.run.stop_reason, test_support::kThreadReturned);
-    EXPECT_TRUE(r.run.result == reference)
-        << test_support::first_word_difference(r.run.result, reference);
+  std::size_t index = 0;
+  while (kPrograms[index].register_code != program.register_code) ++index;
+  for (const auto register_code : {program.register_code, kSplitRegistrations[index]}) {
+    SCOPED_TRACE(register_code == program.register_code ? "whole parts" : "parts of 8 words");
+    for (const test_support::ChainSettingRun& r : test_support::run_with_every_chain_setting(
+             {program.psp_elf, register_code, program.result_address, GUEST_RESULT_BYTES},
+             [](Runtime& runtime) { test_support::install_test_imports(runtime); })) {
+      SCOPED_TRACE(r.setting);
+      EXPECT_EQ(r.run.stop_reason, test_support::kThreadReturned);
+      EXPECT_TRUE(r.run.result == reference)
+          << test_support::first_word_difference(r.run.result, reference);
+    }
   }
 }
 

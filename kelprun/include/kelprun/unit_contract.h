@@ -32,6 +32,28 @@ inline u32 local_redispatch(std::span<const u16> table, u32 unit_start, u32 pc, 
   return unit_entry_index(table, unit_start, pc);
 }
 
+// A unit body is cut into parts, one C++ function each, so that no function grows too
+// large for the compilers. A part is entered at a continuation number (a local entry index,
+// or a number after them for a place that only another part jumps to) and returns the
+// next continuation, or one of these two when the body returns.
+using UnitPartFunction = u32 (*)(Runtime&, AllegrexContext&, u32 next, MemoryView*,
+                                 u32& redispatches);
+inline constexpr u32 kPartReturn = 0;            // the pc is stored in the context
+inline constexpr u32 kPartFailed = 0xFFFFFFFFu;  // a reported error: the run stops
+
+inline u32 part_result(bool result) { return result ? kPartReturn : kPartFailed; }
+
+// The body's run from part to part; part_of[n] is the part holding continuation n.
+inline bool run_unit_parts(std::span<const UnitPartFunction> parts, std::span<const u16> part_of,
+                           Runtime& runtime, AllegrexContext& ctx, u32 next, MemoryView* view) {
+  u32 redispatches = 0;
+  for (;;) {
+    next = parts[part_of[next]](runtime, ctx, next, view, redispatches);
+    if (next == kPartReturn) return true;
+    if (next == kPartFailed) return false;
+  }
+}
+
 inline void report_invalid_entry(Runtime& runtime, u32 pc) {
   report_unsupported_instruction(runtime, pc, 0, "invalid internal function entry");
 }
@@ -87,13 +109,15 @@ inline bool finish_chained_call(Runtime& runtime, AllegrexContext& ctx) {
 // unit in `slot`, whose body is `body`) from another unit. False: unwind to the run loop.
 inline bool call_entry(Runtime& runtime, AllegrexContext& ctx, MemoryView* view, u32 target_pc,
                        u32 slot, u32 entry_index, UnitBody body) {
-  if (g_dispatch.hooks_active || !runtime.units.units_enabled) {
-    ctx.pc() = target_pc;
-    return dispatch_unit(runtime, ctx, slot, view);
-  }
+  // An overridden unit (one holding an import stub, or replaced by a variant) has no unit
+  // entry, so even with hooks on its functions are reached through the flat table.
   if (runtime.units.unit_overridden[slot]) {
     ctx.pc() = target_pc;
     return dispatch_by_pc(runtime, ctx, view);
+  }
+  if (g_dispatch.hooks_active || !runtime.units.units_enabled) {
+    ctx.pc() = target_pc;
+    return dispatch_unit(runtime, ctx, slot, view);
   }
   if (detail::chain_exhausted(runtime)) {
     ctx.pc() = target_pc;

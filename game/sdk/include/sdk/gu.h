@@ -7,6 +7,7 @@
 
 #include "sdk/ge_list.h"
 #include "sdk/types.h"
+#include "sdk/vector.h"
 
 SDK_EXTERN_C_BEGIN
 
@@ -143,6 +144,22 @@ void gu_patch_divide(int s, int t);
    left it, so a caller can go on from the vertices after it. */
 void gu_draw_array(int primitive, uint32_t vertex_type, int count, const void* indices,
                    const void* vertices);
+
+/* The scene's ambient light colour (0xAABBGGRR, alpha included). */
+void gu_ambient(uint32_t colour);
+enum GuLightType { GU_DIRECTIONAL = 0, GU_POINTLIGHT = 1, GU_SPOTLIGHT = 2 };
+enum { GU_LIGHT_COUNT = 4 };
+/* Light `light` (0 to 3; others write nothing) of `type`, lighting with its diffuse part, or
+   its diffuse and specular parts when `components` holds GU_SPECULAR; `vector` is the
+   direction a directional light shines from, else the light's position. */
+void gu_light(int light, int type, int components, const SdkVec3* vector);
+/* One of the light's colours: `component` GU_AMBIENT, GU_DIFFUSE or GU_SPECULAR (others
+   write nothing); alpha is not kept. */
+void gu_light_color(int light, int component, uint32_t colour);
+/* Attenuation of a point or spot light: 1 / (constant + linear d + quadratic d^2). */
+void gu_light_att(int light, float constant, float linear, float quadratic);
+/* Skinning matrix `index` (0 to 7; others write nothing): rows 0 to 3, columns 0 to 2. */
+void gu_bone_matrix(int index, const SdkMat4* matrix);
 
 /* Colours 0xAABBGGRR. */
 void gu_clear_color(uint32_t colour);

@@ -35,6 +35,9 @@ int gum_push_matrix(void);
 int gum_pop_matrix(void);
 /* The current matrix of `mode` (the identity for a mode with no matrices). */
 void gum_get_matrix(int mode, SdkMat4* out);
+/* Marks the current matrix of `mode` as changed, so that the next gum_update writes it again
+   (after a list writer of its own has replaced it on the GE). */
+void gum_rewrite(int mode);
 /* Writes the current projection, view and model matrices changed since the last update
    into the open list. */
 void gum_update(void);

@@ -21,6 +21,10 @@ int sceKernelWaitThreadEnd(SceUID thread, SceUInt* timeout);
 int sceKernelChangeThreadPriority(SceUID thread, int priority);
 /* Sleeps the calling thread for at least `microseconds` of system time. */
 int sceKernelDelayThreadCB(SceUInt microseconds);
+/* Sleeps the calling thread for at least `microseconds` of system time; no callback runs. */
+int sceKernelDelayThread(SceUInt microseconds);
+/* The calling thread's id. */
+SceUID sceKernelGetThreadId(void);
 /* The low 32 bits of the system clock in microseconds. */
 unsigned int sceKernelGetSystemTimeLow(void);
 
@@ -33,6 +37,9 @@ int sceKernelGetThreadCurrentPriority(void);
 typedef int (*SceKernelCallbackFunction)(int count, int argument, void* common);
 SceUID sceKernelCreateCallback(const char* name, SceKernelCallbackFunction function, void* common);
 void sceKernelDcacheWritebackAll(void);
+/* Suspends interrupts; the returned state goes back to sceKernelCpuResumeIntr. */
+unsigned int sceKernelCpuSuspendIntr(void);
+void sceKernelCpuResumeIntr(unsigned int state);
 void sceKernelDcacheWritebackInvalidateAll(void);
 
 /* Fixed-size pools: `blocks` blocks of `block_size` bytes from memory partition `partition`. */

@@ -237,6 +237,9 @@ TEST_F(FrameEnd, MemoryDumpsAreWrittenAtTheirFramesAndReportedTruly) {
 }
 
 TEST_F(FrameEnd, StartUpLinesFollowTheSettings) {
+  // The Vulkan loader is given a manifest that leads nowhere: the chosen renderer cannot start.
+  Environment loader;
+  loader.set("VK_ICD_FILENAMES", "/nonexistent/vulkan_icd.json");
   struct Case {
     const char* scale;
     const char* renderer;

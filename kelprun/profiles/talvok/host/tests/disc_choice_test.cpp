@@ -34,7 +34,7 @@ class DiscChoiceTest : public ::testing::Test {
   DiscChoice choose(const std::string& iso, const std::vector<std::string>& args, std::string& log,
                     bool determinism = false) {
     std::ostringstream out;
-    DiscChoice choice = choose_disc_image(iso, args, loaded(), dir_.path(), determinism, out);
+    DiscChoice choice = find_start_disc_image(iso, args, loaded(), dir_.path(), determinism, out);
     log = out.str();
     return choice;
   }
@@ -90,7 +90,7 @@ TEST_F(DiscChoiceTest, TheRememberedImageComesFromTheLoadedRecordNotAnotherRead)
   SettingsState& record = loaded();
   fs::remove(settings());
   std::ostringstream out;
-  const DiscChoice c = choose_disc_image("", {"tn"}, record, dir_.path(), false, out);
+  const DiscChoice c = find_start_disc_image("", {"tn"}, record, dir_.path(), false, out);
   EXPECT_EQ(c.image, dir_.path() / "game" / "talvok.iso");
   EXPECT_FALSE(c.found);
   EXPECT_EQ(out.str(), "");

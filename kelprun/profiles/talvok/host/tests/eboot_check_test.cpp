@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kelprun/error.h"
 #include "kelprun/sha256.h"
 #include "support/temp_dir.h"
 
@@ -61,6 +62,15 @@ TEST_F(EbootCheckTest, HashesAgainOnlyWhenPathOrTimeChange) {
   EXPECT_EQ(check.check(message), EbootState::kReady);  // same path and time: the cached state
   fs::last_write_time(path, time + std::chrono::seconds(5));
   EXPECT_EQ(check.check(message), EbootState::kWrongFile);
+}
+
+// A regular file whose reading fails (the process's own memory file reads nothing at 0): the
+// check throws every time, never answering from a half-filled cache.
+TEST_F(EbootCheckTest, AFileThatCannotBeReadThrowsAtEveryCheck) {
+  EbootCheck check(dir_.path(), "/proc/self/mem", digest_of("the executable"));
+  std::string message;
+  EXPECT_THROW(check.check(message), kelprun::Error);
+  EXPECT_THROW(check.check(message), kelprun::Error);
 }
 
 TEST_F(EbootCheckTest, AGivenPathOutsideTheFolderShowsItsName) {

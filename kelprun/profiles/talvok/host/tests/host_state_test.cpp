@@ -211,3 +211,36 @@ TEST_F(InitHost, DeveloperModeSaysWhereItsSettingsAre) {
 
 }  // namespace
 }  // namespace talvok
+
+namespace talvok {
+namespace {
+
+TEST_F(InitHost, TheWindowsMouseEventsReachTheHostsRecord) {
+  HostWindowEnvironment environment;
+  environment.window = "1";
+  start(environment);
+  using Kind = platform::WindowEvent::Kind;
+  window_->queue_event({Kind::pointer_moved, 40, 50});
+  window_->queue_event({Kind::wheel, 0, 0, 0, 2});
+  window_->queue_event({Kind::wheel, 0, 0, 0, -3});
+  dispatch_window_messages();
+  const HostState& state = host_state();
+  EXPECT_TRUE(state.pointer_inside);
+  EXPECT_EQ(state.pointer_x, 40);
+  EXPECT_EQ(state.pointer_y, 50);
+  EXPECT_EQ(state.wheel_steps, -1);
+  EXPECT_FALSE(state.clicked);
+  // A click moves the pointer there too; a double click keeps its count.
+  window_->queue_event({Kind::left_click, 7, 9, 2});
+  dispatch_window_messages();
+  EXPECT_TRUE(state.clicked);
+  EXPECT_EQ(state.click_count, 2);
+  EXPECT_EQ(state.pointer_x, 7);
+  window_->queue_event({Kind::pointer_left});
+  dispatch_window_messages();
+  EXPECT_FALSE(state.pointer_inside);
+  EXPECT_FALSE(state.window_closed);
+}
+
+}  // namespace
+}  // namespace talvok

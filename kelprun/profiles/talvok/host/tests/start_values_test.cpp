@@ -49,8 +49,14 @@ TEST(StartValues, SetupWithoutWindowTellsWhatIsWrong) {
   // Both fine: the screen was asked for, and the message says so instead of blaming the executable.
   EXPECT_EQ(setup_without_window_message(EbootState::kReady, 1),
             "The disc setup screen was asked for, and the executable and the disc image are both fine.");
-  EXPECT_EQ(setup_without_window_line("X."),
+  EXPECT_EQ(setup_without_window_line("X.", true, ""),
             "TalvokNative error: X. The setup screen needs the window (TALVOK_WINDOW=0 is set).\n");
+  // Only a window switched off says so; one that could not be made says why.
+  EXPECT_EQ(setup_without_window_line("X.", false, "No available video device"),
+            "TalvokNative error: X. The setup screen needs the window (it could not be made: No available video "
+            "device).\n");
+  EXPECT_EQ(setup_without_window_line("X.", false, ""),
+            "TalvokNative error: X. The setup screen needs the window (it could not be made).\n");
 }
 
 TEST(StartValues, BannerPadsItsLabels) {

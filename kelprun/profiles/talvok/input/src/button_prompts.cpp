@@ -107,6 +107,19 @@ PromptLabel button_prompt_label(u32 psp_button) {
   return {std::move(name), colour, symbol};
 }
 
+u32 psp_button_from_symbol(const std::string& symbol) {
+  struct Named {
+    const char* symbol;
+    u32 button;
+  };
+  static constexpr Named kButtons[] = {{"\u00D7", 0x4000}, {"\u25CB", 0x2000}, {"\u25A1", 0x8000}, {"\u25B3", 0x1000},
+                                       {"L", 0x100},       {"R", 0x200},       {"START", 0x8},     {"SELECT", 0x1}};
+  for (const Named& named : kButtons) {
+    if (symbol == named.symbol) return named.button;
+  }
+  return 0;
+}
+
 std::string pad_button_name(u32 mask) {
   switch (mask) {
     case 0x0010: return "Start";

@@ -1,6 +1,9 @@
 #include "talvok/platform/sdl_host_window.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_vulkan.h>
+
+#include <atomic>
 
 #include "talvok/input/key_table.h"
 #include "talvok/platform/sdl_keys.h"
@@ -19,6 +22,7 @@ class SdlHostWindow : public HostWindow {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (vulkan_loaded_) SDL_Vulkan_UnloadLibrary();
     if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
@@ -27,11 +31,14 @@ class SdlHostWindow : public HostWindow {
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     // The click that brings the window forward counts like any other.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The Vulkan presenter may draw from the present thread: Xlib must be thread-safe, which
+    // this SDL makes it on its own (its X11 start calls XInitThreads; it has no hint for it).
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       error = SDL_GetError();
       return false;
     }
     started_ = true;
+    vulkan_loaded_ = SDL_Vulkan_LoadLibrary(nullptr) == 0;
     return true;
   }
 
@@ -43,29 +50,39 @@ class SdlHostWindow : public HostWindow {
   }
 
   bool create(const std::string& title, int width, int height, std::string& error) override {
+    const Uint32 vulkan = vulkan_loaded_ ? SDL_WINDOW_VULKAN : 0;
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                               SDL_WINDOW_SHOWN);
-    if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+                               SDL_WINDOW_SHOWN | vulkan);
+    if (window_ != nullptr) make_renderer();
     if (renderer_ == nullptr) {
       error = SDL_GetError();
       return false;
     }
     framed_ = {width, height};
+    note_drawable_size();
     return true;
   }
 
   void poll_events(std::vector<WindowEvent>& events) override {
+    note_drawable_size();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
       feed_input_event(event, key_table());
       if (event.type == SDL_QUIT) {
         events.push_back({WindowEvent::Kind::close});
       } else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
-        events.push_back({WindowEvent::Kind::left_click, event.button.x, event.button.y});
+        events.push_back({WindowEvent::Kind::left_click, event.button.x, event.button.y, event.button.clicks});
+      } else if (event.type == SDL_MOUSEMOTION) {
+        events.push_back({WindowEvent::Kind::pointer_moved, event.motion.x, event.motion.y});
+      } else if (event.type == SDL_MOUSEWHEEL) {
+        const int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        if (steps != 0) events.push_back({WindowEvent::Kind::wheel, 0, 0, 0, steps});
       } else if (event.type == SDL_WINDOWEVENT) {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) events.push_back({WindowEvent::Kind::close});
+        if (event.window.event == SDL_WINDOWEVENT_LEAVE) events.push_back({WindowEvent::Kind::pointer_left});
       }
     }
+    note_drawable_size();
   }
 
   bool has_focus() const override {
@@ -102,6 +119,7 @@ class SdlHostWindow : public HostWindow {
       SDL_PumpEvents();
     }
     if (on) SDL_RaiseWindow(window_);
+    note_drawable_size();
   }
 
   WindowSize client_size() const override {
@@ -112,6 +130,7 @@ class SdlHostWindow : public HostWindow {
 
   void present(const kelprun::u32* pixels, int width, int height, const WindowRect& viewport,
                ScaleFilter filter) override {
+    if (renderer_ == nullptr) return;  // Vulkan has the window
     if (texture_ == nullptr || width != texture_size_.width || height != texture_size_.height) {
       if (texture_ != nullptr) SDL_DestroyTexture(texture_);
       texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
@@ -138,7 +157,69 @@ class SdlHostWindow : public HostWindow {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), window_);
   }
 
+  std::vector<std::string> vulkan_instance_extensions() override {
+    std::vector<std::string> names;
+    unsigned count = 0;
+    if (window_ == nullptr || !vulkan_loaded_ || !SDL_Vulkan_GetInstanceExtensions(window_, &count, nullptr)) {
+      return names;
+    }
+    std::vector<const char*> list(count);
+    SDL_Vulkan_GetInstanceExtensions(window_, &count, list.data());
+    names.assign(list.begin(), list.begin() + count);
+    return names;
+  }
+
+  bool create_vulkan_surface(void* instance, kelprun::u64& surface, std::string& error) override {
+    VkSurfaceKHR made{};
+    if (window_ == nullptr || !SDL_Vulkan_CreateSurface(window_, static_cast<VkInstance>(instance), &made)) {
+      error = SDL_GetError();
+      return false;
+    }
+    surface = reinterpret_cast<kelprun::u64>(made);
+    return true;
+  }
+
+  WindowSize vulkan_drawable_size() const override {
+    const kelprun::u64 packed = drawable_.load(std::memory_order_acquire);
+    return {static_cast<int>(packed >> 32), static_cast<int>(packed & 0xFFFFFFFF)};
+  }
+
+  void hand_to_vulkan(bool vulkan_on) override {
+    if (vulkan_on) {
+      if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+      if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+      texture_ = nullptr;
+      renderer_ = nullptr;
+    } else if (renderer_ == nullptr && window_ != nullptr) {
+      make_renderer();
+    }
+  }
+
  private:
+  // A window made for Vulkan keeps SDL's software renderer on the window system's own
+  // framebuffer: the GPU renderers (and a framebuffer made by one) would make the window again
+  // without its Vulkan flag.
+  void make_renderer() {
+    const bool vulkan = (SDL_GetWindowFlags(window_) & SDL_WINDOW_VULKAN) != 0;
+    if (vulkan) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, vulkan ? SDL_RENDERER_SOFTWARE : 0);
+    texture_size_ = {};
+  }
+
+  // Main thread only: the size the present thread's swapchain follows.
+  void note_drawable_size() {
+    if (window_ == nullptr) return;
+    int width = 0;
+    int height = 0;
+    if (vulkan_loaded_) {
+      SDL_Vulkan_GetDrawableSize(window_, &width, &height);
+    } else {
+      SDL_GetWindowSize(window_, &width, &height);
+    }
+    drawable_.store(static_cast<kelprun::u64>(static_cast<kelprun::u32>(width)) << 32 | static_cast<kelprun::u32>(height),
+                    std::memory_order_release);
+  }
+
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
@@ -147,6 +228,8 @@ class SdlHostWindow : public HostWindow {
   int framed_x_ = SDL_WINDOWPOS_UNDEFINED;
   int framed_y_ = SDL_WINDOWPOS_UNDEFINED;
   bool started_ = false;
+  bool vulkan_loaded_ = false;
+  std::atomic<kelprun::u64> drawable_{0};
 };
 
 }  // namespace

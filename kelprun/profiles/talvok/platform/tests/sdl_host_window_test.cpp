@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -121,11 +122,50 @@ TEST_F(SdlWindowTest, RealKeysReachTheKeyTableAndAClickItsPosition) {
   }
   EXPECT_TRUE(key_table().down(vk::kF1 + 10));
   ASSERT_FALSE(events.empty());
-  EXPECT_EQ(events[0].kind, WindowEvent::Kind::left_click);
-  EXPECT_EQ(events[0].x, 30);
-  EXPECT_EQ(events[0].y, 20);
+  const auto click = std::find_if(events.begin(), events.end(),
+                                  [](const WindowEvent& e) { return e.kind == WindowEvent::Kind::left_click; });
+  ASSERT_NE(click, events.end());
+  EXPECT_EQ(click->x, 30);
+  EXPECT_EQ(click->y, 20);
+  EXPECT_EQ(click->clicks, 1);
   test_support::run_child({"/usr/bin/xdotool", "keyup", "F11"}, {{"DISPLAY", server_.display()}});
   key_table().release_all();
+}
+
+TEST_F(SdlWindowTest, ThePointersPlaceADoubleClickAndTheWheelReachTheHost) {
+  ASSERT_TRUE(server_.running());
+  auto window = make_sdl_host_window();
+  std::string error;
+  ASSERT_TRUE(window->start(error)) << error;
+  ASSERT_TRUE(window->create("TalvokNative", 480, 272, error)) << error;
+  // Buttons 4 and 5 are the wheel turned away and back.
+  const test_support::ChildResult moved = test_support::run_child(
+      {"/usr/bin/xdotool", "search", "--name", "TalvokNative", "mousemove", "--window", "%1", "100", "60", "click",
+       "--repeat", "2", "--delay", "50", "1", "click", "4", "click", "4", "click", "5"},
+      {{"DISPLAY", server_.display()}});
+  ASSERT_EQ(moved.exit_code, 0) << moved.err;
+  std::vector<WindowEvent> events;
+  int wheel = 0;
+  int wheel_events = 0;
+  int most_clicks = 0;
+  bool moved_there = false;
+  for (int attempt = 0; attempt < 100 && wheel_events < 3; ++attempt) {
+    events.clear();
+    window->poll_events(events);
+    for (const WindowEvent& e : events) {
+      if (e.kind == WindowEvent::Kind::wheel) {
+        wheel += e.steps;
+        ++wheel_events;
+      }
+      if (e.kind == WindowEvent::Kind::left_click) most_clicks = std::max(most_clicks, e.clicks);
+      if (e.kind == WindowEvent::Kind::pointer_moved) moved_there = moved_there || (e.x == 100 && e.y == 60);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(moved_there);
+  EXPECT_EQ(most_clicks, 2);
+  EXPECT_EQ(wheel_events, 3);
+  EXPECT_EQ(wheel, 1);
 }
 
 }  // namespace

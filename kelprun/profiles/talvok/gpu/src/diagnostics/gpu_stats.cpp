@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "diagnostics/gpu_self_test.h"
+#include "diagnostics/render_path.h"
 #include "kelprun/env.h"
 #include "kelprun/runtime.h"
 #include "talvok/display/frame_hooks.h"
@@ -15,6 +16,7 @@
 #include "talvok/gpu/surface.h"
 #include "talvok/settings/settings_file.h"
 #include "talvok/settings/settings_state.h"
+#include "talvok/vulkan/vulkan_renderer.h"
 
 namespace talvok {
 namespace {
@@ -106,6 +108,7 @@ std::string gpu_stats_text() {
   for (const auto& [reason, count] : g.statistics.not_drawn) {
     text += "  not drawn or approximated: " + reason + " x" + std::to_string(count) + "\n";
   }
+  text += vulkan_path_stats_text(g.vulkan, rendered);
   if (g.census.on) text += ge_census_text(g.census);
   return text;
 }
@@ -115,9 +118,17 @@ void gpu_stats() {
     flush_draws(*runtime);
     write_back_surfaces(*runtime);
   }
-  gpu_state().captures.frame_log.file.reset();
+  GpuState& g = gpu_state();
+  g.captures.frame_log.file.reset();
+  g.vulkan.render_path_log.reset();
   stop_render_threads();
   std::fputs(gpu_stats_text().c_str(), stdout);
+  // Without a window the renderer is the GPU layer's own to stop; with one the host stops it
+  // after its present thread.
+  if (g.vulkan.running && !g.vulkan.presenting) {
+    vulkan_stop();
+    g.vulkan.running = false;
+  }
 }
 
 }  // namespace talvok

@@ -1,27 +1,74 @@
+#include "kelprun/env.h"
 #include "kelprun/runtime.h"
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/native_path.h"
 #include "talvok/gpu/soft_render.h"
+#include "talvok/gpu/surface.h"
 
 namespace talvok {
 
-// The software branch: the draw list goes to the software rasterizer at render scale 1 to 3.
+namespace {
+
+constexpr kelprun::u32 kPathSoftware = 2;
+constexpr kelprun::u32 kPathNative = 4;
+
+// The first reason the 2D exact path cannot draw the list: its largest render scale comes
+// first, and until that path exists it is 0, below every render scale.
+const char* exact_path_refusal(VulkanPathState& v) {
+  if (!v.exact_scale) v.exact_scale = static_cast<int>(kelprun::env_unsigned("TALVOK_VULKAN_EXACT_SCALE").value_or(0));
+  return "the render scale being above the exact path's";
+}
+
+// Vulkan's own rasterizer draws the list when it can; false leaves the reason software draws.
+bool draw_natively(VulkanPathState& v, const FrameDrawLists& lists, const char*& reason) {
+  if (!v.native_on) return false;
+  if (const char* refusal = native_path_refusal(lists)) {
+    reason = refusal;
+    return false;
+  }
+  if (vulkan_native_frame()) return true;
+  reason = "Vulkan failed";
+  return false;
+}
+
+void draw_with_software(GpuState& g, FrameDrawLists& lists) {
+  if (render_scale() > 3) {
+    g.statistics.not_drawn["draws left out above 3x, where only Vulkan's own rasterizer draws"] += lists.states.size();
+    return;
+  }
+  for (DrawState& s : lists.states) {
+    if (s.texture.surface_texture == 0) continue;
+    s.flags.textured = 0;
+    ++g.statistics.not_drawn[
+        "a framebuffer texture left out: the software rasterizer was given a draw whose texture is on the GPU"];
+  }
+  if (lists.draws.empty()) return;
+  RasterStatistics& statistics = g.raster.statistics;
+  const kelprun::u64 outside_before = statistics.targets_outside_vram;
+  soft_render_draws(lists.draws, lists.states, statistics);
+  if (statistics.targets_outside_vram != outside_before) {
+    g.statistics.not_drawn["framebuffer outside VRAM"] += statistics.targets_outside_vram - outside_before;
+  }
+}
+
+}  // namespace
+
+// The draw list goes to Vulkan's own rasterizer when the renderer runs and can draw all of it,
+// else to the software rasterizer (render scale 1 to 3), with the reason kept for the frame.
 void flush_draws(kelprun::Runtime&) {
   GpuState& g = gpu_state();
+  VulkanPathState& v = g.vulkan;
   FrameDrawLists& lists = g.draw.lists;
   lists.pending_ranges.clear();
   if (!lists.draws.empty()) {
-    for (DrawState& s : lists.states) {
-      if (s.texture.surface_texture == 0) continue;
-      s.flags.textured = 0;
-      ++g.statistics.not_drawn[
-          "a framebuffer texture left out: the software rasterizer was given a draw whose texture is on the GPU"];
-    }
-    RasterStatistics& statistics = g.raster.statistics;
-    const kelprun::u64 outside_before = statistics.targets_outside_vram;
-    soft_render_draws(lists.draws, lists.states, statistics);
-    if (statistics.targets_outside_vram != outside_before) {
-      g.statistics.not_drawn["framebuffer outside VRAM"] += statistics.targets_outside_vram - outside_before;
+    const char* reason = v.draw_2d ? exact_path_refusal(v) : nullptr;
+    if (reason != nullptr && draw_natively(v, lists, reason)) {
+      v.render_path_flags |= kPathNative;
+    } else {
+      if (v.draw_2d && (v.render_path_flags & kPathSoftware) == 0) v.render_path_reason = reason;
+      v.render_path_flags |= kPathSoftware;
+      draw_with_software(g, lists);
     }
   }
   lists.draws.clear();

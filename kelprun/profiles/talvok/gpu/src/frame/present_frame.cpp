@@ -4,6 +4,7 @@
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/pixel_conversion.h"
 #include "talvok/gpu/window_calls.h"
+#include "talvok/vulkan/vulkan_renderer.h"
 
 namespace talvok {
 
@@ -18,7 +19,13 @@ void present_frame(kelprun::Runtime& runtime, kelprun::u32 address, kelprun::u32
   }
   const OverlayLayer overlay = compose_overlay(picture.width, picture.height);
   convert_to_xrgb(picture, g.captures.frame_picture);
-  blend_overlay_layer(overlay, g.captures.frame_picture.data(), picture.width, picture.height);
+  if (g.vulkan.presenting) {
+    // The presenter draws the layer over the picture; a new version each frame that has one.
+    vulkan_set_overlay(overlay.pixels, overlay.width, overlay.height,
+                       overlay.pixels != nullptr ? ++g.vulkan.overlay_version : g.vulkan.overlay_version);
+  } else {
+    blend_overlay_layer(overlay, g.captures.frame_picture.data(), picture.width, picture.height);
+  }
   host_present(PresentedPicture{g.captures.frame_picture.data(), picture.width, picture.height});
 }
 

@@ -36,4 +36,8 @@ void blend_overlay_layer(const OverlayLayer& layer, kelprun::u32* picture, int w
   if (layer.pixels != nullptr && installed().blend_overlay) installed().blend_overlay(layer, picture, width, height);
 }
 
+bool start_window_vulkan_presenter() {
+  return installed().start_vulkan_presenter && installed().start_vulkan_presenter();
+}
+
 }  // namespace talvok

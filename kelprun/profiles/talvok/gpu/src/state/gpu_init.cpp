@@ -2,10 +2,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <span>
+#include <string>
 #include <thread>
 
 #include "diagnostics/frame_captures.h"
 #include "diagnostics/frame_log.h"
+#include "diagnostics/render_path.h"
 #include "talvok/gpu/frame_steps.h"
 #include "kelprun/env.h"
 #include "kelprun/runtime.h"
@@ -15,12 +18,16 @@
 #include "talvok/gpu/gpu_frame.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/gpu_switches.h"
+#include "talvok/gpu/png_writer.h"
+#include "talvok/gpu/vulkan_settings.h"
+#include "talvok/gpu/window_calls.h"
 #include "talvok/gpu/render_pool.h"
 #include "talvok/gpu/surface.h"
 #include "talvok/settings/settings_rules.h"
 #include "talvok/settings/settings_start.h"
 #include "talvok/settings/settings_state.h"
 #include "texture/texture_dump.h"
+#include "talvok/vulkan/vulkan_renderer.h"
 
 namespace talvok {
 
@@ -69,19 +76,65 @@ void read_screenshot_schedule(GpuState& g) {
   g.captures.screenshots = *schedule;
 }
 
-// The renderer runs as software: a chosen Vulkan renderer cannot start in this build. The
-// render scale is limited to what software draws.
+bool write_vulkan_shot(const std::string& path, const kelprun::u8* rgb, int width, int height) {
+  return write_png_rgb(path, std::span(rgb, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3),
+                       width, height);
+}
+
+// The Vulkan renderer on the window (off screen without one), its settings and its paths.
+void start_vulkan(SettingsState& settings) {
+  VulkanPathState& v = gpu_state().vulkan;
+  vulkan_set_frame_number_source(gpu_frame_number);
+  vulkan_set_shot_writer(write_vulkan_shot);
+  v.presenting = host_window_open() && start_window_vulkan_presenter();
+  v.running = v.presenting || (!host_window_open() && vulkan_start(nullptr));
+  if (!v.running) return;
+  hand_graphics_to_vulkan(settings.live);
+  // Textures are enlarged only by the upscaler, which is not built: the factor stays off, and
+  // the call reads the texture budget.
+  vulkan_set_texture_upscale(1);
+  v.draw_2d = !env_text("TALVOK_VULKAN_2D").starts_with('0');
+  v.native_on = v.draw_2d && !env_text("TALVOK_VULKAN_3D").starts_with('0');
+  v.verify = v.draw_2d && env_text("TALVOK_VULKAN_VERIFY").starts_with('1');
+  v.keep_on_gpu = false;  // framebuffers are taken from host memory and written back each batch
+  if (const std::string_view log = env_text("TALVOK_RENDER_PATH_LOG"); !log.empty()) {
+    v.render_path_log.reset(std::fopen(std::string(log).c_str(), "w"));
+    if (v.render_path_log) std::fputs("frame,path,reason\n", v.render_path_log.get());
+  }
+  set_frame_step(FrameStepName::render_path_log, [](kelprun::Runtime&, const ShownFramebuffer&) {
+    render_path_step(gpu_state().vulkan, gpu_frame_number());
+  });
+}
+
+std::string vulkan_mode_line(const VulkanPathState& v) {
+  std::string mode = !v.draw_2d ? "its drawing is off (TALVOK_VULKAN_2D=0): the software renderer draws"
+                     : v.native_on
+                         ? "frames of clears and plain 2D as the software renderer draws them, everything else by the "
+                           "GPU's own rasterizer"
+                         : "frames of clears and plain 2D; the software renderer draws the rest (TALVOK_VULKAN_3D=0)";
+  if (v.verify) mode += "; everything it draws is also drawn by the software renderer and compared";
+  return "[gpu] renderer: Vulkan (" + mode + ")";
+}
+
+// The software renderer unless Vulkan is chosen and starts; the render scale limited to what
+// the running renderer draws.
 void choose_renderer(SettingsState& settings) {
   const bool vulkan_chosen = settings.live.renderer == 1;
+  if (vulkan_chosen) start_vulkan(settings);
+  const VulkanPathState& v = gpu_state().vulkan;
+  // Render scales above 3 wait for framebuffers kept on the GPU: until then the native path
+  // draws at the scales software draws too.
+  settings.vulkan_draws_3d = false;
   const int drawable = drawable_render_scale(settings.live.render_scale, settings.vulkan_draws_3d);
   if (drawable != settings.live.render_scale) {
     std::printf("[gpu] render scale %d needs the Vulkan renderer drawing 3D; using %d\n", settings.live.render_scale,
                 drawable);
     settings.live.render_scale = drawable;
   }
-  std::printf("%s\n", vulkan_chosen
-                          ? "[gpu] renderer: Vulkan is chosen but could not start; using the software renderer"
-                          : "[gpu] renderer: software");
+  const std::string line = v.running    ? vulkan_mode_line(v)
+                           : vulkan_chosen ? "[gpu] renderer: Vulkan is chosen but could not start; using the software renderer"
+                                           : "[gpu] renderer: software";
+  std::printf("%s\n", line.c_str());
 }
 
 // A settings change while running reaches the draws: the filter is read at each draw, and a

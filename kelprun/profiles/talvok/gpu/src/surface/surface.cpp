@@ -10,6 +10,7 @@
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/gpu_times.h"
 #include "talvok/settings/settings_state.h"
+#include "talvok/vulkan/vulkan_renderer.h"
 
 namespace talvok {
 
@@ -237,7 +238,8 @@ void change_render_scale(kelprun::Runtime& runtime, i32 scale) {
   if (render_scale() > 1) write_back_surfaces(runtime);
   g.surfaces.colour_surfaces.clear();
   g.surfaces.depth_surfaces.clear();
-  g.textures.entries.clear();
+  vulkan_drop_surfaces();
+  clear_texture_cache();
   g.textures.framebuffer_textures.clear();
   g.texture = TextureBinding{};
   g.captures.settings->live.render_scale = scale;

@@ -127,7 +127,7 @@ void decode_texture(kelprun::Runtime& runtime) {
   ++g.textures.decodes;
   if (entries.size() >= kTextureCacheLimit) {
     flush_draws(runtime);
-    entries.clear();
+    clear_texture_cache();
   }
   TextureCacheEntry& entry = entries[key];
   entry.width = t.width;

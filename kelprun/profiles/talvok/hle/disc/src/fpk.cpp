@@ -82,7 +82,9 @@ std::optional<PictureRecord> find_picture(std::span<const u8> set, std::string_v
     if (size > set.size() - at - kPictureHeadSize) return std::nullopt;
     if (std::memcmp(set.data() + at + kPictureHeadSize, "TIM2", 4) != 0) return std::nullopt;
     const char* head_name = reinterpret_cast<const char*>(set.data() + at + 16);
-    if (std::string_view(head_name, strnlen(head_name, 16)) == name) {
+    // Names longer than the 16 bytes of the head are stored cut to them.
+    const std::string_view stored(head_name, strnlen(head_name, 16));
+    if (stored == name || (stored.size() == 16 && name.starts_with(stored))) {
       return PictureRecord{at, kPictureHeadSize + size};
     }
     at += kPictureHeadSize + size;

@@ -13,6 +13,7 @@
 #include "talvok/io/disc_state.h"
 #include "talvok/io/file_opened.h"
 #include "talvok/io/io.h"
+#include "talvok/io/memstick.h"
 #include "talvok/kernel/interrupts.h"
 #include "talvok/kernel/scheduler.h"
 
@@ -63,18 +64,6 @@ struct OpenCall {
   }
 };
 
-FileDescriptor* free_descriptor() {
-  DescriptorTable& table = disc_state().descriptors;
-  for (u32 n = kFirstFileDescriptor; n < kDescriptorCount; ++n) {
-    if (!table[n].open) return &table[n];
-  }
-  return nullptr;
-}
-
-u32 descriptor_number(const FileDescriptor& d) {
-  return static_cast<u32>(&d - disc_state().descriptors.data());
-}
-
 // Gives `read` the guest range itself where it is one host block; a buffer of the same size,
 // then copied in, where it is not (a range across the video-memory mirrors).
 template <typename Read>
@@ -123,7 +112,10 @@ DescriptorRead read_file_bytes(Runtime& runtime, u32 number, FileDescriptor& d, 
   }
   DiscFiles& files = *disc_state().files;
   const DiscFile file{d.path, d.start_sector, d.size};
-  const auto read = [&](std::span<u8> out) { return files.read(runtime, file, d.position, out); };
+  const auto read = [&](std::span<u8> out) {
+    return d.host_path.empty() ? files.read(runtime, file, d.position, out)
+                               : read_memstick_file(d.host_path, d.position, out);
+  };
   if (!read_into_guest(runtime, buffer, length, read)) {
     runtime.record_error("sceIoRead: disc image read of " + in_quotes(d.path) + " failed");
     return {0, false};
@@ -156,6 +148,18 @@ bool names_volume_root(const std::string& path) {
 
 }  // namespace
 
+FileDescriptor* free_descriptor() {
+  DescriptorTable& table = disc_state().descriptors;
+  for (u32 n = kFirstFileDescriptor; n < kDescriptorCount; ++n) {
+    if (!table[n].open) return &table[n];
+  }
+  return nullptr;
+}
+
+u32 descriptor_number(const FileDescriptor& d) {
+  return static_cast<u32>(&d - disc_state().descriptors.data());
+}
+
 FileDescriptor* idle_descriptor(Runtime& runtime, AllegrexContext& ctx, const char* call) {
   const u32 number = ctx.a0();
   if (number < kFirstFileDescriptor) {
@@ -187,14 +191,13 @@ DescriptorRead read_descriptor(Runtime& runtime, u32 number, FileDescriptor& d, 
 }
 
 void sceIoOpen(Runtime& runtime, AllegrexContext& ctx) {
-  const u32 path_address = ctx.a0();
-  if (path_address == 0 || !runtime.memory.in_range(path_address, 1)) {
-    ctx.v0() = kErrorNoSuchFile;
-    return;
-  }
-  const auto path = read_guest_text(runtime, path_address, kPathLimit);
+  const auto path = read_path_argument(runtime, ctx, kErrorNoSuchFile, kPathLimit);
   if (!path) return;
   const u32 flags = ctx.a1();
+  if (names_memstick(*path)) {
+    open_memstick_file(runtime, ctx, *path, flags, false);
+    return;
+  }
   DiscImageState& state = disc_state();
   state.files->open(runtime, *path);
   OpenCall call{runtime, ctx, *path,

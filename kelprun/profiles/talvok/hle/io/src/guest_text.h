@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "kelprun/allegrex_context.h"
 #include "kelprun/runtime.h"
 
 namespace talvok {
@@ -17,6 +18,18 @@ inline std::optional<std::string> read_guest_text(kelprun::Runtime& runtime, kel
     runtime.record_error(error.what());
     return std::nullopt;
   }
+}
+
+// The path argument of a file call in a0: nothing, with `refusal` in v0, for a null or
+// unmapped pointer; nothing, with the run stopped, for an unreadable string.
+inline std::optional<std::string> read_path_argument(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx,
+                                                     kelprun::u32 refusal, kelprun::u32 limit) {
+  const kelprun::u32 address = ctx.a0();
+  if (address == 0 || !runtime.memory.in_range(address, 1)) {
+    ctx.v0() = refusal;
+    return std::nullopt;
+  }
+  return read_guest_text(runtime, address, limit);
 }
 
 }  // namespace talvok

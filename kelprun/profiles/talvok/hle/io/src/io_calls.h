@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <string>
 
 #include "kelprun/allegrex_context.h"
@@ -34,7 +35,23 @@ void sceIoReadAsync(Runtime& runtime, AllegrexContext& ctx);
 void io_wait_async(Runtime& runtime, AllegrexContext& ctx);
 void io_poll_async(Runtime& runtime, AllegrexContext& ctx);
 
+void sceIoOpenAsync(Runtime& runtime, AllegrexContext& ctx);
+void sceIoDopen(Runtime& runtime, AllegrexContext& ctx);
+void sceIoDclose(Runtime& runtime, AllegrexContext& ctx);
+void sceIoDevctl(Runtime& runtime, AllegrexContext& ctx);
+
 struct FileDescriptor;
+
+// The first closed descriptor from 3, or null; a descriptor's number.
+FileDescriptor* free_descriptor();
+kelprun::u32 descriptor_number(const FileDescriptor& d);
+
+// Opens a "ms0:" file read only (v0 the descriptor, or the refusal); with `async` the
+// descriptor also carries the open's result for sceIoWaitAsync.
+void open_memstick_file(Runtime& runtime, AllegrexContext& ctx, const std::string& path, kelprun::u32 flags,
+                        bool async);
+// Reads the bytes at `position` of a memory-stick file; false when they cannot all be read.
+bool read_memstick_file(const std::string& host_path, kelprun::u64 position, std::span<kelprun::u8> out);
 
 // The descriptor a0 names for a read: null when the run stopped (descriptors 0 to 2) or v0
 // holds the refusal (no such descriptor, or an asynchronous read not yet collected).

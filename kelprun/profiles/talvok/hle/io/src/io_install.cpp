@@ -23,12 +23,14 @@ struct Registration {
   void (*handler)(Runtime&, AllegrexContext&);
 };
 
-// The write, device-control, rename, asynchronous-open and directory calls the game also
-// imports stay without a handler: a call of one stops the run as a missing handler.
+// The write and rename calls the game also imports stay without a handler: a call of one
+// stops the run as a missing handler.
 constexpr Registration kCalls[] = {
     {0x109F50BC, sceIoOpen},      {0x6A638D83, sceIoRead},     {0x27EB27B8, sceIoLseek},
     {0x810C4BC3, sceIoClose},     {0xACE946E8, sceIoGetstat},  {0xA0B5A7C2, sceIoReadAsync},
     {0xE23EEC33, io_wait_async},  {0x35DBD746, io_wait_async}, {0x3251EA56, io_poll_async},
+    {0x89AA9906, sceIoOpenAsync}, {0xB29DDF9C, sceIoDopen},    {0xEB092469, sceIoDclose},
+    {0x54F5FB11, sceIoDevctl},
 };
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST_F(FileCallsTest, WhatTheDiscCannotServeStopsTheRunWithTheReason) {
     u32 path;
     std::string message;
   } cases[] = {
-      {kOpen, text("ms0:/save.bin"), "sceIoOpen \"ms0:/save.bin\": device is not implemented"},
+      {kOpen, text("flash0:/font/x.pgf"), "sceIoOpen \"flash0:/font/x.pgf\": device is not implemented"},
       {kOpen, text("disc0:/sce_lbn0x10_size0x800"),
        "sceIoOpen \"disc0:/sce_lbn0x10_size0x800\": raw sector path is not implemented"},
       {kOpen, text("disc0:/a/../b"), "sceIoOpen \"disc0:/a/../b\": path with .. is not implemented"},

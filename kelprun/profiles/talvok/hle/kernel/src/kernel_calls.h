@@ -18,6 +18,9 @@ void sceKernelGetThreadCurrentPriority(kelprun::Runtime& runtime, AllegrexContex
 void change_thread_priority(kelprun::Runtime& runtime, AllegrexContext& ctx);
 void sceKernelChangeCurrentThreadAttr(kelprun::Runtime& runtime, AllegrexContext& ctx);
 void sceKernelGetThreadId(kelprun::Runtime& runtime, AllegrexContext& ctx);
+void sceKernelTerminateThread(kelprun::Runtime& runtime, AllegrexContext& ctx);
+void sceKernelTerminateDeleteThread(kelprun::Runtime& runtime, AllegrexContext& ctx);
+void sceKernelGetThreadStackFreeSize(kelprun::Runtime& runtime, AllegrexContext& ctx);
 
 void sceKernelCreateSema(kelprun::Runtime& runtime, AllegrexContext& ctx);
 void sceKernelDeleteSema(kelprun::Runtime& runtime, AllegrexContext& ctx);

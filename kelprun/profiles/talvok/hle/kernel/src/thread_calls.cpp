@@ -25,6 +25,43 @@ void end_thread_call(Runtime& runtime, AllegrexContext& ctx, bool delete_thread)
   end_current_thread(runtime, ctx, ctx.a0(), delete_thread);
 }
 
+constexpr u32 kErrorIllegalThread = 0x80020197;
+constexpr u32 kErrorDormant = 0x800201A2;
+constexpr u32 kErrorThreadTerminated = 0x800201AC;
+
+// Ends another thread: its wait released, its exit status "terminated", the threads that
+// wait for its end woken; with `delete_thread` its stack freed and its uid gone.
+void terminate_thread(Runtime& runtime, AllegrexContext& ctx, bool delete_thread) {
+  KernelState& k = kernel();
+  GuestThread* thread = find_thread(ctx.arg(0));
+  if (thread == nullptr) {
+    ctx.v0() = kErrorNoThread;
+    return;
+  }
+  if (thread->uid == k.current_uid) {
+    ctx.v0() = kErrorIllegalThread;
+    return;
+  }
+  if (thread->state == ThreadState::dormant) {
+    ctx.v0() = kErrorDormant;
+    return;
+  }
+  const i32 uid = thread->uid;
+  make_dormant(k, *thread);
+  thread->exit_status = kErrorThreadTerminated;
+  for (auto& [other_uid, other] : k.threads) {
+    if (other.state == ThreadState::waiting && other.wait.type == WaitType::threadend &&
+        other.wait.id == static_cast<u32>(uid)) {
+      wake_thread(runtime, other, 0);
+    }
+  }
+  if (delete_thread) {
+    k.partition.free_block(thread->stack_base);
+    k.threads.erase(uid);
+  }
+  ctx.v0() = 0;
+}
+
 }  // namespace
 
 void sceKernelCreateThread(Runtime& runtime, AllegrexContext& ctx) {
@@ -140,6 +177,28 @@ void sceKernelChangeCurrentThreadAttr(Runtime& runtime, AllegrexContext& ctx) {
   }
   thread->attributes = (thread->attributes & ~ctx.arg(0)) | ctx.arg(1);
   ctx.v0() = 0;
+}
+
+void sceKernelTerminateThread(Runtime& runtime, AllegrexContext& ctx) {
+  terminate_thread(runtime, ctx, false);
+}
+
+void sceKernelTerminateDeleteThread(Runtime& runtime, AllegrexContext& ctx) {
+  terminate_thread(runtime, ctx, true);
+}
+
+// Stacks start zeroed: the free size is the run of zero bytes from the stack's low end, the
+// part no call has reached yet. Thread 0 is the calling thread.
+void sceKernelGetThreadStackFreeSize(Runtime& runtime, AllegrexContext& ctx) {
+  const GuestThread* thread = ctx.arg(0) == 0 ? current_thread() : find_thread(ctx.arg(0));
+  if (thread == nullptr) {
+    ctx.v0() = kErrorNoThread;
+    return;
+  }
+  u32 free_bytes = 0;
+  while (free_bytes < thread->stack_size && runtime.memory.load8(thread->stack_base + free_bytes) == 0)
+    ++free_bytes;
+  ctx.v0() = free_bytes;
 }
 
 void sceKernelGetThreadId(Runtime&, AllegrexContext& ctx) {

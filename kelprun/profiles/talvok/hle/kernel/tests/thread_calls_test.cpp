@@ -13,7 +13,8 @@ constexpr const char* kThreadMan = "ThreadManForUser";
 constexpr u32 kCreate = 0x446D8DE6, kStart = 0xF475845D, kExitStatus = 0x3B183E26,
               kDelete = 0x9FA03CD3, kWaitEnd = 0x278C0DF5, kDelay = 0xCEADEB47,
               kGetPriority = 0x94AA61EE, kChangePriority = 0x71BC9871, kChangeAttr = 0xEA748E31,
-              kExit = 0xAA73C935;
+              kExit = 0xAA73C935, kTerminate = 0x616403BA, kTerminateDelete = 0x383F7BCC,
+              kStackFree = 0xD13BDE95;
 using Ctx = kelprun::AllegrexContext;
 
 class ThreadCallsTest : public KernelTest {
@@ -192,6 +193,61 @@ TEST_F(ThreadCallsTest, DeleteFreesTheStackAndWaitingOnADormantThreadReturnsAtOn
   EXPECT_EQ(v0(), 0u);
   EXPECT_FALSE(kernel().threads.contains(static_cast<i32>(uid)));
   EXPECT_FALSE(kernel().partition.blocks.contains(base));
+}
+
+// A terminated thread leaves its wait and becomes dormant with the "terminated" status; the
+// threads waiting for its end wake. A thread cannot terminate itself or a dormant thread.
+TEST_F(ThreadCallsTest, TerminateReleasesTheWaitAndWakesTheEndWaiters) {
+  const i32 a = static_cast<i32>(create(40, 0x1000));
+  const i32 w = static_cast<i32>(create(40, 0x1000));
+  start_thread(rt, thread(a), 0, 0);
+  start_thread(rt, thread(w), 0, 0);
+  call(kThreadMan, kWaitEnd, {u32(a), 0});  // main waits for a's end; a runs
+  ASSERT_EQ(kernel().current_uid, a);
+  WaitRecord wait;
+  wait.type = WaitType::sema;
+  wait.id = 5;
+  begin_wait(rt, rt.context, wait);  // a waits on a semaphore; w runs
+  ASSERT_EQ(kernel().current_uid, w);
+  call(kThreadMan, kTerminate, {u32(a)});
+  EXPECT_EQ(v0(), 0u);
+  EXPECT_EQ(thread(a).state, ThreadState::dormant);
+  EXPECT_EQ(thread(a).wait.type, WaitType::none);
+  EXPECT_EQ(thread(a).exit_status, 0x800201ACu);
+  EXPECT_EQ(thread(257).state, ThreadState::ready) << "the end waiter wakes";
+  const struct {
+    u32 uid, expected;
+  } refusals[] = {{u32(a), 0x800201A2}, {u32(w), 0x80020197}, {999, 0x80020198}};
+  for (const auto& r : refusals) {
+    call(kThreadMan, kTerminate, {r.uid});
+    EXPECT_EQ(v0(), r.expected) << r.uid;
+    call(kThreadMan, kTerminateDelete, {r.uid});
+    EXPECT_EQ(v0(), r.expected) << r.uid;
+  }
+}
+
+TEST_F(ThreadCallsTest, TerminateDeleteFreesTheStackAndTheUid) {
+  const i32 a = static_cast<i32>(create(40, 0x1000));
+  start_thread(rt, thread(a), 0, 0);
+  const u32 base = thread(a).stack_base;
+  call(kThreadMan, kTerminateDelete, {u32(a)});
+  EXPECT_EQ(v0(), 0u);
+  EXPECT_FALSE(kernel().threads.contains(a));
+  EXPECT_FALSE(kernel().partition.blocks.contains(base));
+}
+
+// The free size is the untouched run of the zeroed stack from its low end.
+TEST_F(ThreadCallsTest, StackFreeSizeCountsTheUntouchedLowEnd) {
+  const u32 uid = create(40, 0x1000);
+  call(kThreadMan, kStackFree, {uid});
+  EXPECT_EQ(v0(), 0x1000u);
+  rt.memory.store8(thread(static_cast<i32>(uid)).stack_base + 100, 1);
+  call(kThreadMan, kStackFree, {uid});
+  EXPECT_EQ(v0(), 100u);
+  call(kThreadMan, kStackFree, {0});
+  EXPECT_LT(v0(), thread(257).stack_size) << "the running thread has used its stack";
+  call(kThreadMan, kStackFree, {999});
+  EXPECT_EQ(v0(), 0x80020198u);
 }
 
 TEST_F(ThreadCallsTest, DescribeThreadNamesTheWait) {

@@ -16,6 +16,7 @@ Pending pending_of(DialogKind kind) {
   if (kind == DialogKind::kSavedata) {
     return {state.savedata.status, state.savedata.pending_event, state.savedata.pending};
   }
+  if (kind == DialogKind::kInstall) return {state.install.status, state.install.pending_event, state.install.pending};
   return {state.msg.status, state.msg.pending_event, state.msg.pending};
 }
 

@@ -52,6 +52,7 @@ u32 start_msg(Runtime& runtime, u32 request) {
   MsgDialog& d = dialog();
   kelprun::GuestMemory& memory = runtime.memory;
   if (d.status != DialogStatus::kNone) return kUtilityWrongStatus;
+  if (utility_state().install.status != DialogStatus::kNone) return kUtilityOtherDialog;
   if (request == 0 || !memory.in_range(request, 4)) return kUtilityBadAddress;
   const u32 size = memory.load32(request);
   if (!accepted_size(size)) return kUtilityBadParameter;

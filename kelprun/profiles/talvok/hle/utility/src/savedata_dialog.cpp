@@ -55,6 +55,7 @@ bool empty_folder_name(const SavedataNames& names) {
 
 u32 check_request(const kelprun::GuestMemory& memory, u32 request) {
   if (dialog().status != DialogStatus::kNone) return kUtilityWrongStatus;
+  if (utility_state().install.status != DialogStatus::kNone) return kUtilityOtherDialog;
   if (request == 0 || !memory.in_range(request, kMinimumReadable)) return kUtilityBadAddress;
   const u32 size = memory.load32(request + kSize);
   if (!accepted_size(size)) return kUtilityBadParameter;
@@ -135,6 +136,18 @@ bool autoload(Runtime& runtime, SavedataDialog& d) {
     return true;
   }
   if (!savedata_load_step(runtime)) return false;
+  d.status = DialogStatus::kFinished;
+  return true;
+}
+
+// The size query and the delete dialog end at their second update without touching a save.
+bool answer(SavedataDialog& d, u32 result) {
+  if (!d.first_update_seen) {
+    d.first_update_seen = true;
+    return true;
+  }
+  d.result = result;
+  std::printf("[savedata] update: %s answered %s\n", savedata_mode_name(d.mode), format_hex32(result).c_str());
   d.status = DialogStatus::kFinished;
   return true;
 }
@@ -276,6 +289,8 @@ u32 sceUtilitySavedataUpdate(Runtime& runtime, u32 speed) {
       case kSavedataModeAutosave: went_on = autosave(runtime, d); break;
       case kSavedataModeLoad: went_on = load(runtime, d); break;
       case kSavedataModeSave: went_on = save(runtime, d); break;
+      case kSavedataModeDeleteAll: went_on = answer(d, kSavedataDeleteDeclined); break;
+      case kSavedataModeSizes: went_on = answer(d, 0); break;
       default:
         runtime.record_error("sceUtilitySavedataUpdate for mode " + std::to_string(d.mode) + " (" +
                              savedata_mode_name(d.mode) + ") is not implemented");

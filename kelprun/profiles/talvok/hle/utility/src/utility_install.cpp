@@ -4,6 +4,7 @@
 #include "kelprun/runtime.h"
 #include "talvok/kernel/interrupts.h"
 #include "talvok/kernel/scheduler.h"
+#include "talvok/utility/gamedata_install.h"
 #include "talvok/utility/msg_dialog.h"
 #include "talvok/utility/savedata_dialog.h"
 #include "talvok/utility/utility.h"
@@ -20,6 +21,10 @@ void savedata_init_start(Runtime& runtime, AllegrexContext& ctx) {
 }
 
 void msg_init_start(Runtime& runtime, AllegrexContext& ctx) { ctx.v0() = start_msg(runtime, ctx.a0()); }
+
+void gamedata_install_init_start(Runtime& runtime, AllegrexContext& ctx) {
+  ctx.v0() = start_gamedata_install(runtime, ctx.a0());
+}
 
 void load_module(Runtime& runtime, AllegrexContext& ctx) {
   const u32 id = ctx.a0();
@@ -41,7 +46,9 @@ void install_utility(Runtime& runtime) {
       {0xD4B95FFB, savedata_update},       {0x9790B33C, savedata_shutdown_start},
       {0x2AD8E239, msg_init_start},        {0x9A1C91D7, msg_get_status},
       {0x95FC253B, msg_update},            {0x67AF3428, msg_shutdown_start},
-      {0x2A2B3DE0, load_module},
+      {0x2A2B3DE0, load_module},           {0x24AC31EB, gamedata_install_init_start},
+      {0xB57E95D9, gamedata_install_get_status}, {0x4AECD179, gamedata_install_update},
+      {0x32E32DCB, gamedata_install_shutdown_start},
   };
   for (const UtilityCall& call : calls) kelprun::register_hle(runtime, "sceUtility", call.nid, call.handler);
 }

@@ -61,6 +61,26 @@ TEST_F(SavedataDialogTest, AModeWithoutAnAnswerStopsTheRun) {
   EXPECT_EQ(rt.error_text(), "sceUtilitySavedataUpdate for mode 5 (LISTSAVE) is not implemented");
 }
 
+TEST_F(SavedataDialogTest, TheSizeQueryEndsWithZeroAndTheDeleteDialogDeletesNothing) {
+  const std::filesystem::path save = dir.path() / "PSP" / "SAVEDATA" / "QXRV528040000";
+  std::filesystem::create_directories(save);
+  write_text_field(rt.memory, kRequest + kSaveName, kSaveNameWidth, "0000");
+  for (const auto& [mode, result] : {std::pair{kSavedataModeSizes, 0u}, std::pair{kSavedataModeDeleteAll, 1u}}) {
+    reset_utility();
+    install_utility(rt);
+    rt.memory.store32(kRequest + kMode, mode);
+    rt.memory.store32(kRequest + kResult, 0x55555555);
+    ASSERT_EQ(start_savedata(rt, kRequest), 0u) << mode;
+    utility_state().savedata.status = DialogStatus::kRunning;  // as the open delay's event leaves it
+    EXPECT_EQ(sceUtilitySavedataUpdate(rt, 1), 0u);
+    EXPECT_EQ(sceUtilitySavedataUpdate(rt, 1), 0u);
+    EXPECT_FALSE(rt.stopped()) << rt.error_text();
+    EXPECT_EQ(utility_state().savedata.status, DialogStatus::kFinished) << mode;
+    EXPECT_EQ(rt.memory.load32(kRequest + kResult), result) << mode;
+    EXPECT_TRUE(std::filesystem::exists(save)) << mode;
+  }
+}
+
 TEST_F(SavedataDialogTest, AStartWhileTheDialogRunsIsRefusedAndCounted) {
   ASSERT_EQ(start_savedata(rt, kRequest), 0u);
   EXPECT_EQ(start_savedata(rt, kRequest), kUtilityWrongStatus);

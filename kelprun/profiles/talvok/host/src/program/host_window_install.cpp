@@ -21,6 +21,7 @@ void install_host_window() {
     }
   };
   calls.note_present_cost = [] { note_handed_present_cost(); };
+  calls.start_vulkan_presenter = [] { return start_vulkan_presenter(); };
   set_window_calls(std::move(calls));
 }
 

@@ -27,6 +27,8 @@
 #include "talvok/host/guest_call_hooks.h"
 #include "talvok/host/host_state.h"
 #include "talvok/host/host_window_install.h"
+#include "talvok/host/setup_screen.h"
+#include "talvok/platform/shift_key.h"
 #include "talvok/settings/settings_start.h"
 #include "talvok/host/start_values.h"
 #include "talvok/ctrl/controller.h"
@@ -40,6 +42,7 @@
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/window_calls.h"
 #include "talvok/io/io.h"
+#include "talvok/io/memstick.h"
 #include "talvok/io/umd.h"
 #include "talvok/merge/merge_config.h"
 #include "talvok/merge/merge_patches.h"
@@ -124,8 +127,8 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   SettingsState settings;
   settings.path = start.settings;
   load_start_settings(settings);
-  DiscChoice disc = choose_disc_image(start.command.iso, start.command.args, settings, start.program_folder, false,
-                                      std::cout);
+  DiscChoice disc = find_start_disc_image(start.command.iso, start.command.args, settings, start.program_folder, false,
+                                          std::cout);
   const fs::path given_eboot = start.command.args.size() >= 2 ? fs::path(start.command.args[1]) : fs::path();
   EbootCheck eboot(start.program_folder, given_eboot, std::string(program.expected_digest));
   std::string eboot_message;
@@ -134,17 +137,40 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   const bool disc_usable =
       disc_check.state == DiscCheck::kPreferred || disc_check.state == DiscCheck::kOtherVersion;
 
-  const bool setup_needed = start.command.setup_forced || (!disc.given && !disc_usable) ||
-                            (given_eboot.empty() && eboot_state != EbootState::kReady);
+  const bool setup_needed = start.command.setup_forced || platform::shift_key_held() ||
+                            (!disc.given && !disc_usable) || (given_eboot.empty() && eboot_state != EbootState::kReady);
   if (start.command.alone || setup_needed) kelprun::env_default("TALVOK_WINDOW", "1");
 
   kelprun::Runtime runtime(kGuestRam);
+  set_font_dir(font_dir_for(start.program_folder));
+  set_dev_file_path(configured_file(kelprun::env_text("TALVOK_DEV_FILE"), start.program_folder, "talvok-dev.cfg"));
 
-  if (setup_needed && !host_window_open()) {
-    const std::string message = setup_without_window_message(eboot_state, disc_check.state);
-    std::cerr << setup_without_window_line(message);
-    error_box_when_logging(start, message);
-    return kExitStartFailed;
+  bool host_started = false;
+  if (setup_needed) {
+    init_host(runtime, settings);
+    host_started = true;
+    const HostState& host = host_state();
+    if (!host.window_open) {
+      const std::string message = setup_without_window_message(eboot_state, disc_check.state);
+      std::cerr << setup_without_window_line(message, host.window_switched_off, host.window_error);
+      error_box_when_logging(start, message);
+      return kExitStartFailed;
+    }
+    if (!disc.image.empty()) runtime.set_disc_image_path(disc.image);
+    SetupCallbacks callbacks;
+    callbacks.check_disc = [&disc] { return check_disc_image(disc.image); };
+    callbacks.check_eboot = [&eboot](std::string& message) { return eboot.check(message); };
+    callbacks.remember_image = [&](const fs::path& image) {
+      return remember_iso_path(disc, runtime, image, settings, start.program_folder);
+    };
+    callbacks.fullscreen = settings.live.fullscreen;
+    callbacks.program_folder = start.program_folder;
+    if (!run_setup_screen(runtime, callbacks)) {
+      std::cout << "TalvokNative: the setup screen was closed without starting the game\n";
+      return kExitNormal;
+    }
+    // An executable placed in the game folder while the screen was open.
+    eboot.check(eboot_message);
   }
   remember_found_image(disc, settings, start.program_folder, std::cout);
 
@@ -182,18 +208,18 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   }
   const u32 entry = executable.entry_address(kLoadBase);
   boot_kernel(runtime, image_end, info.gp, entry, kBootArgument);
-  set_dev_file_path(configured_file(kelprun::env_text("TALVOK_DEV_FILE"), start.program_folder, "talvok-dev.cfg"));
-  init_host(runtime, settings);
-  set_font_dir(font_dir_for(start.program_folder));
+  if (!host_started) init_host(runtime, settings);
+  // Before the GPU start-up, which starts the Vulkan presenter on the window.
+  install_host_window();
   set_merge_config_path(configured_file(kelprun::env_text("TALVOK_MERGE_CONFIG"), start.program_folder,
                                         "talvok-merge.cfg"));
   connect_bgm_to_host(settings);
   install_guest_services(runtime, settings);
   install_guest_call_hooks();
-  install_host_window();
 
   const fs::path memstick = configured_file(kelprun::env_text("TALVOK_MEMSTICK_DIR"), start.program_folder, "memstick");
   set_memstick_dir(memstick);
+  set_memstick_root(memstick);
 
   StartBanner banner;
   banner.executable = eboot_path.string();

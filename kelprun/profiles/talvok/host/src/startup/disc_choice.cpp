@@ -31,7 +31,7 @@ std::filesystem::path given_image(const std::string& iso_option, const std::vect
 
 }  // namespace
 
-DiscChoice choose_disc_image(const std::string& iso_option, const std::vector<std::string>& args,
+DiscChoice find_start_disc_image(const std::string& iso_option, const std::vector<std::string>& args,
                              const SettingsState& settings, const std::filesystem::path& program_folder,
                              bool determinism_mode, std::ostream& log) {
   DiscChoice choice;

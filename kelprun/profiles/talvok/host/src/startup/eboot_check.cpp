@@ -50,9 +50,11 @@ EbootState EbootCheck::check(std::string& message) {
   if (path_.empty() || !is_regular(path_)) return EbootState::kMissing;
   const kelprun::i64 time = last_write_time_or_min(path_);
   if (path_ != cached_path_ || time != cached_time_) {
+    // Hashed first: a file that cannot be read leaves nothing cached and is hashed again.
+    const EbootState state = kelprun::file_sha256(path_) == expected_ ? EbootState::kReady : EbootState::kWrongFile;
     cached_path_ = path_;
     cached_time_ = time;
-    cached_state_ = kelprun::file_sha256(path_) == expected_ ? EbootState::kReady : EbootState::kWrongFile;
+    cached_state_ = state;
   }
   message = cached_state_ == EbootState::kReady ? display_path(path_, folder_) : "not the decrypted 1.0 EBOOT";
   return cached_state_;

@@ -41,8 +41,12 @@ std::string setup_without_window_message(EbootState eboot, kelprun::i32 disc_sta
   return "The disc setup screen was asked for, and the executable and the disc image are both fine.";
 }
 
-std::string setup_without_window_line(const std::string& message) {
-  return "TalvokNative error: " + message + " The setup screen needs the window (TALVOK_WINDOW=0 is set).\n";
+std::string setup_without_window_line(const std::string& message, bool window_switched_off,
+                                      const std::string& window_error) {
+  const std::string why = window_switched_off ? "TALVOK_WINDOW=0 is set"
+                          : window_error.empty() ? "it could not be made"
+                                                 : "it could not be made: " + window_error;
+  return "TalvokNative error: " + message + " The setup screen needs the window (" + why + ").\n";
 }
 
 std::string banner_text(const StartBanner& b) {

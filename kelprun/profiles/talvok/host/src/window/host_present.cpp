@@ -18,6 +18,8 @@
 #include "talvok/input/key_codes.h"
 #include "talvok/input/keyboard.h"
 #include "talvok/live_switches/live_switches.h"
+#include "talvok/gpu/vulkan_settings.h"
+#include "talvok/vulkan/vulkan_renderer.h"
 
 namespace talvok {
 namespace {
@@ -71,6 +73,7 @@ void graphics_hot_key(kelprun::Runtime& runtime, HostState& state, const FrameFa
   Settings record = current_settings(*settings);
   record.graphics = !record.graphics;
   apply_settings(runtime, *settings, record);
+  hand_graphics_to_vulkan(settings->live);
   ++state.graphics_toggles;
   show_notice(record.graphics ? "Graphics ON" : "Graphics OFF", kNoticeFrames, facts.gpu_frame);
   log << "[host] graphics " << (record.graphics ? "on" : "off") << " (F4, frame " << facts.gpu_frame << ")\n";
@@ -134,6 +137,11 @@ void count_shown_frame(HostState& state, PaceContext& frame, kelprun::i64 shown,
 // Into the viewport, black around it; linear scaling where the viewport is narrower.
 void show_in_viewport(platform::HostWindow& window, const kelprun::u32* pixels, int width, int height) {
   const platform::WindowRect& viewport = host_state().viewport;
+  if (host_state().vulkan_presenting) {
+    vulkan_present(pixels, width, height, viewport.left, viewport.top, viewport.right - viewport.left,
+                   viewport.bottom - viewport.top);
+    return;
+  }
   const bool shrinks = viewport.right - viewport.left < width;
   window.present(pixels, width, height, viewport,
                  shrinks ? platform::ScaleFilter::linear : platform::ScaleFilter::nearest);
@@ -145,6 +153,10 @@ void present_picture(const kelprun::u32* pixels, int width, int height) {
   platform::HostWindow* window = host_platform_window();
   if (pixels == nullptr || window == nullptr || width <= 0 || height <= 0) return;
   HostState& state = host_state();
+  if (state.vulkan_presenting) {  // the renderer's own passes stand in for the picture filters
+    show_in_viewport(*window, pixels, width, height);
+    return;
+  }
   const SettingsState* settings = host_settings();
   if (settings != nullptr && (state.alt_art || settings->live.graphics)) {
     const auto start = std::chrono::steady_clock::now();
@@ -174,6 +186,13 @@ void present_menu_canvas(const kelprun::u32* pixels, int width, int height) {
   refresh_keyboard_focus();
   if (!state.setup_screen_showing) fullscreen_hotkeys();
   present_overlay_picture(pixels, width, height);
+}
+
+bool start_vulkan_presenter() {
+  platform::HostWindow* window = host_platform_window();
+  HostState& state = host_state();
+  state.vulkan_presenting = window != nullptr && vulkan_start(window);
+  return state.vulkan_presenting;
 }
 
 void note_present_time(kelprun::i64 time_ns) {

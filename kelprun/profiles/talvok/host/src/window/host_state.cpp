@@ -8,6 +8,7 @@
 #include "talvok/host/host_present.h"
 #include "talvok/host/host_sound.h"
 #include "talvok/host/address_text.h"
+#include "talvok/vulkan/vulkan_renderer.h"
 #include "talvok/host/window_viewport.h"
 #include "talvok/input/host_input_hooks.h"
 #include "talvok/input/host_input_start.h"
@@ -147,12 +148,16 @@ void init_host(kelprun::Runtime& runtime, SettingsState& settings, const HostWin
   }
   state.shot_raw = begins_with(environment.shot_raw, '1');
   state.sixty_fps_held = begins_with(environment.developer, '1') && begins_with(environment.tween_hold, '0');
-  if (!set_not_empty(environment.window) || begins_with(environment.window, '0')) return;
+  if (!set_not_empty(environment.window) || begins_with(environment.window, '0')) {
+    state.window_switched_off = true;
+    return;
+  }
 
   std::unique_ptr<platform::HostWindow> window = make_window();
   std::string error;
   if (!window->start(error)) {
     log << "[host] could not create the window\n";
+    state.window_error = error;
     return;
   }
   if (environment.window_scale) {
@@ -162,6 +167,7 @@ void init_host(kelprun::Runtime& runtime, SettingsState& settings, const HostWin
   if (!window->create(state.base_title, state.window_scale * kPictureWidth, state.window_scale * kPictureHeight,
                       error)) {
     log << "[host] could not create the window\n";
+    state.window_error = error;
     return;
   }
   host.window = std::move(window);
@@ -203,6 +209,10 @@ void shutdown_host(std::ostream& log) {
     return;
   }
   if (host.handoff) host.handoff->stop();
+  if (state.vulkan_presenting) {
+    vulkan_stop();
+    state.vulkan_presenting = false;
+  }
   state.present_log.reset();
   print_window_report(state, log);
 }
@@ -228,13 +238,24 @@ void dispatch_window_messages() {
   if (host.window == nullptr) return;
   std::vector<platform::WindowEvent> events;
   host.window->poll_events(events);
+  HostState& state = host.state;
+  using Kind = platform::WindowEvent::Kind;
   for (const platform::WindowEvent& event : events) {
-    if (event.kind == platform::WindowEvent::Kind::close) {
-      host.state.window_closed = true;
-    } else {
-      host.state.clicked = true;
-      host.state.click_x = event.x;
-      host.state.click_y = event.y;
+    switch (event.kind) {
+      case Kind::close: state.window_closed = true; break;
+      case Kind::left_click:
+        state.clicked = true;
+        state.click_x = event.x;
+        state.click_y = event.y;
+        state.click_count = event.clicks;
+        [[fallthrough]];
+      case Kind::pointer_moved:
+        state.pointer_inside = true;
+        state.pointer_x = event.x;
+        state.pointer_y = event.y;
+        break;
+      case Kind::pointer_left: state.pointer_inside = false; break;
+      case Kind::wheel: state.wheel_steps += event.steps; break;
     }
   }
 }

@@ -6,6 +6,7 @@
 #include "talvok/host/host_state.h"
 #include "talvok/input/keyboard.h"
 #include "talvok/live_switches/live_switches.h"
+#include "talvok/vulkan/vulkan_renderer.h"
 
 namespace talvok {
 
@@ -13,6 +14,7 @@ void set_alt_art(bool on, std::ostream& log) {
   HostState& state = host_state();
   ++state.alt_art_switches;
   state.alt_art = on;
+  vulkan_set_alt_art(on);
   log << "[host] art: " << (on ? "alternate" : "original") << " (frame " << state.gpu_frame << ")\n";
 }
 

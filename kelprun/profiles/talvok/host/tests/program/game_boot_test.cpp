@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "kelprun/runtime.h"
@@ -13,8 +15,10 @@
 #include "shared/pause_state.h"
 #include "shared/player_entry.h"
 #include "support/booted_run.h"
+#include "talvok/disc_writer/code_tables.h"
 #include "talvok/disc_writer/game_data.h"
 #include "talvok/display/display_state.h"
+#include "talvok/game_state/character_code.h"
 #include "talvok/settings/settings_state.h"
 #include "talvok/kernel/kernel_state.h"
 #include "talvok/host/talvok_native.h"
@@ -50,6 +54,8 @@ struct BootedGame {
   BattleState battle{};
   PauseState pause{};
   PlayerEntryTable entries{};
+  std::vector<u32> light_slots;
+  u32 fade_counter = 0;
   u32 system_flag_byte0 = 0;
   std::vector<std::vector<u32>> task_lists;  // the handlers of each list's tasks
   std::vector<OpenPack> packs;
@@ -58,12 +64,51 @@ struct BootedGame {
   u32 bank_used = 0;
   std::string attach_names;
   std::string attach_mat_names;
+  std::string jis_to_ucs;
+  std::string ucs_to_jis;
   u32 first_read_done = 0;
   u32 pack_read_state = 0;
   u32 pack_read_done = 0;
   u32 load_depth = 0;
   std::vector<std::string> threads;
+  std::vector<std::string> codes;  // the code text of characters 0-96 as the host reads it
+  std::vector<u32> code_words;     // words 92-96 of the code table
+  std::vector<u32> classes;        // the class table
+  std::vector<u32> picks;          // the pick table
+  std::vector<u32> rank_scores;    // the overall ranking's scores, then character 1's
+  std::vector<u32> rank_characters;  // the overall ranking's characters
+  std::vector<bool> sys_flags_set;  // the 1408 system flags
 };
+
+// A character row of game/data/characters.csv: its code, class and pick.
+struct CharacterRow {
+  std::string code;
+  u32 klass = 0;
+  u32 pick = 0;
+};
+
+std::vector<CharacterRow> character_rows() {
+  std::ifstream file(TALVOK_GAME_DATA_DIR "/characters.csv");
+  std::vector<CharacterRow> rows;
+  std::string line;
+  bool header = true;
+  while (std::getline(file, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    if (header) {
+      header = false;
+      continue;
+    }
+    std::stringstream fields(line);
+    std::string id, code, name, klass, pick;
+    std::getline(fields, id, ',');
+    std::getline(fields, code, ',');
+    std::getline(fields, name, ',');
+    std::getline(fields, klass, ',');
+    std::getline(fields, pick, ',');
+    rows.push_back({code, static_cast<u32>(std::stoul(klass)), static_cast<u32>(std::stoul(pick))});
+  }
+  return rows;
+}
 
 template <typename Record>
 Record read_record(const kelprun::Runtime& runtime, u32 address) {
@@ -111,6 +156,8 @@ void read_files(const kelprun::Runtime& runtime, BootedGame& game) {
   game.bank_used = memory.load32(TALVOK_GUEST_FDB_STATE + 4);
   game.attach_names = sys_heap_bytes(runtime, memory.load32(symbols::sym_AttachNameTable));
   game.attach_mat_names = sys_heap_bytes(runtime, memory.load32(symbols::sym_AttachMatNameTable));
+  game.jis_to_ucs = sys_heap_bytes(runtime, memory.load32(TALVOK_GUEST_CODE_TABLES));
+  game.ucs_to_jis = sys_heap_bytes(runtime, memory.load32(TALVOK_GUEST_CODE_TABLES + 4));
   game.first_read_done = memory.load32(TALVOK_GUEST_BOOT_WORDS);
   game.pack_read_state = memory.load32(TALVOK_GUEST_FPACK_READ + 4);
   game.pack_read_done = memory.load32(TALVOK_GUEST_FPACK_READ);
@@ -147,6 +194,8 @@ BootedGame boot_game() {
     game.battle = read_record<BattleState>(runtime, TALVOK_GUEST_BATTLE_STATE);
     game.pause = read_record<PauseState>(runtime, TALVOK_GUEST_PAUSE_STATE);
     game.entries = read_record<PlayerEntryTable>(runtime, TALVOK_GUEST_PLAYER_ENTRIES);
+    for (u32 at = 0; at < 128; at += 4) game.light_slots.push_back(memory.load32(TALVOK_GUEST_LIGHT_SLOTS + at));
+    game.fade_counter = memory.load32(TALVOK_GUEST_FADING_LIGHT + 88);
     game.system_flag_byte0 = memory.load8(TALVOK_GUEST_SYS_FLAG_BLOCK);
     for (u32 list = 0; list < 30; ++list) {
       const u32 header = TALVOK_GUEST_TASK_RING + kTaskHeaderBytes * list;
@@ -157,6 +206,18 @@ BootedGame boot_game() {
       game.task_lists.push_back(handlers);
     }
     read_files(runtime, game);
+    for (u32 n = 0; n <= 96; ++n) game.codes.push_back(character_code(memory, n));
+    for (u32 n = 92; n <= 96; ++n) game.code_words.push_back(memory.load32(TALVOK_GUEST_CHAR_CODE_TABLE + 4 * n));
+    for (u32 i = 0; i < 10; ++i) {
+      game.rank_scores.push_back(memory.load32(TALVOK_GUEST_RANKINGS_OVERALL + 16 * i + 12));
+      game.rank_characters.push_back(memory.load32(TALVOK_GUEST_RANKINGS_OVERALL + 16 * i + 8));
+    }
+    for (u32 i = 0; i < 3; ++i) game.rank_scores.push_back(memory.load32(TALVOK_GUEST_RANKINGS_BY_CHARACTER + 48 + 16 * i + 12));
+    for (u32 f = 0; f < 1408; ++f) game.sys_flags_set.push_back((memory.load8(TALVOK_GUEST_SYS_FLAG_BLOCK + f / 8) >> (f % 8) & 1) != 0);
+    for (u32 n = 0; n < 92; ++n) {
+      game.classes.push_back(memory.load32(TALVOK_GUEST_CHAR_CLASS_TABLE + 4 * n));
+      game.picks.push_back(memory.load8(TALVOK_GUEST_CHAR_PICK_TABLE + n));
+    }
   };
   game.stop_reason = test_support::run_booted(program, install, kDispatchCap, inspect).stop_reason;
   return game;
@@ -206,6 +267,14 @@ TEST(GameBoot, StartUpFillsTheRecordsAndTheMainLoopRuns) {
   EXPECT_EQ(game.entries.words_24[0], -1);
   EXPECT_EQ(game.entries.words_24[1], -1);
 
+  // The main loop's start set the light slots: direction (0, 0, 1), opaque black, none
+  // enabled; the fading light reset (inactive).
+  for (u32 slot = 0; slot < 4; ++slot) {
+    const std::vector<u32> words(game.light_slots.begin() + 8 * slot, game.light_slots.begin() + 8 * slot + 8);
+    EXPECT_EQ(words, (std::vector<u32>{0, 0, 0, 0x3F800000, 0, 0, 0x3F800000, 0xFF000000})) << "slot " << slot;
+  }
+  EXPECT_EQ(game.fade_counter, 0xFFFFFFFFu);
+
   // The main loop's run began with a cleared battle state and the pause block in mode 2.
   EXPECT_EQ(game.battle.start_mark, 1);
   EXPECT_EQ(game.battle.side_flags, 0x80u);
@@ -240,6 +309,9 @@ TEST(GameBoot, TheCommonPacksStayOpenAndTheBootReadsHaveEnded) {
   const auto& sys = packs[0].members;
   EXPECT_EQ(game.attach_names.substr(0, sys[0].bytes.size()), sys[0].bytes);
   EXPECT_EQ(game.attach_mat_names.substr(0, sys[1].bytes.size()), sys[1].bytes);
+  // The code tables were read from fpack/cmn/1000.fpk, which is closed again.
+  EXPECT_EQ(game.jis_to_ucs.substr(0, 0x20000), disc_writer::jis_to_ucs_table());
+  EXPECT_EQ(game.ucs_to_jis.substr(0, 0x20000), disc_writer::ucs_to_jis_table());
   EXPECT_EQ(game.first_read_done, 1u);
   EXPECT_EQ(game.pack_read_state, 4u);
   EXPECT_EQ(game.pack_read_done, 0u);
@@ -251,6 +323,52 @@ TEST(GameBoot, TheCommonPacksStayOpenAndTheBootReadsHaveEnded) {
     EXPECT_NE(name, "FPACK_READ");
   }
   EXPECT_EQ(game.sys_flags & 0x400000u, 0u);
+}
+
+TEST(GameBoot, StartUpFillsTheCharacterTablesFromTheGameData) {
+  const BootedGame game = boot_game();
+  const std::vector<CharacterRow> rows = character_rows();
+  ASSERT_EQ(rows.size(), 92u);
+  EXPECT_EQ(game.codes[0], "") << "the host reads characters 1-96 only";
+  for (u32 n = 1; n < 92; ++n) {
+    EXPECT_EQ(game.codes[n], rows[n].code) << "character " << n;
+    EXPECT_EQ(game.classes[n], rows[n].klass) << "character " << n;
+    EXPECT_EQ(game.picks[n], rows[n].pick) << "character " << n;
+  }
+  for (u32 n = 92; n <= 96; ++n) EXPECT_EQ(game.codes[n], "") << "character " << n;
+  EXPECT_EQ(game.code_words, std::vector<u32>(5, 0));
+  EXPECT_EQ(game.classes[0], 0u);
+  EXPECT_EQ(game.picks[0], 0u);
+}
+
+// The flags of a set of game/data/default_flags.csv.
+std::vector<u32> flags_of(const std::string& set) {
+  std::ifstream file(TALVOK_GAME_DATA_DIR "/default_flags.csv");
+  std::vector<u32> flags;
+  std::string line;
+  while (std::getline(file, line)) {
+    std::stringstream fields(line);
+    std::string name, first, last;
+    std::getline(fields, name, ',');
+    std::getline(fields, first, ',');
+    std::getline(fields, last, ',');
+    if (name != set) continue;
+    for (u32 f = static_cast<u32>(std::stoul(first)); f <= std::stoul(last); ++f) flags.push_back(f);
+  }
+  return flags;
+}
+
+TEST(GameBoot, TheOptionsStartWithTheDefaultRankingsAndTheNewGameFlags) {
+  const BootedGame game = boot_game();
+  const std::vector<u32> scores = {10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 10000, 9000, 8000};
+  EXPECT_EQ(game.rank_scores, scores);
+  EXPECT_EQ(game.rank_characters, (std::vector<u32>{1, 2, 3, 41, 40, 4, 5, 7, 27, 31}));
+  std::vector<bool> expected(1408, false);
+  expected[0] = true;  // set before the new-game flags
+  for (const std::string set : {"default", "mode0"}) {
+    for (const u32 f : flags_of(set)) expected[f] = true;
+  }
+  for (u32 f = 0; f < 1408; ++f) EXPECT_EQ(game.sys_flags_set[f], expected[f]) << "flag " << f;
 }
 
 TEST(GameBoot, TwoRunsLeaveTheSameMemory) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -114,13 +115,14 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
     EXPECT_NE(out.find(line), std::string::npos) << "missing " << line << "\n" << out << result.err;
   }
   // The UMD and file reports follow the system's, in the shutdown order: the boot activated
-  // the disc with its drive callback, read sector.lst and the four common packs from umd0:.
+  // the disc with its drive callback, read sector.lst, the four common packs and the code
+  // tables' pack from umd0:.
   const std::size_t system = out.find("\nSystem: ");
   const std::size_t umd = out.find("\nUMD: drive state 0x00000032, 1 activations, drive callback ");
-  const std::size_t io = out.find("\nIO: 5 opens (0 failed), 5 closes, 0 files open, ");
+  const std::size_t io = out.find("\nIO: 6 opens (0 failed), 6 closes, 0 files open, ");
   EXPECT_NE(out.find("[io] open \"disc0:/PSP_GAME/USRDIR/data/fpack/sector.lst\""),
             std::string::npos) << out;
-  EXPECT_EQ(occurrences(out, "[io] open \"umd0:\""), 4) << out;
+  EXPECT_EQ(occurrences(out, "[io] open \"umd0:\""), 5) << out;
   // The boot's reading thread loaded the font library module from the disc.
   EXPECT_NE(out.find("\nModules: 1 loaded"), std::string::npos) << out;
   EXPECT_NE(out.find("'sceFont_Library'"), std::string::npos) << out;
@@ -188,6 +190,17 @@ std::string spoilt_system_pack(const std::function<void(std::string&)>& spoil) {
   return bytes;
 }
 
+// The code table pack with its first table left out, or cut to `bytes` bytes.
+std::string spoilt_code_pack(std::optional<std::size_t> bytes) {
+  auto members = talvok::disc_writer::code_table_pack().members;
+  if (bytes) {
+    members[0].bytes.resize(*bytes);
+  } else {
+    members.erase(members.begin());
+  }
+  return talvok::disc_writer::write_fpk(members);
+}
+
 kelprun::u64 virtual_time_us(const std::string& report) {
   const std::string label = "\nKernel: virtual time ";
   const std::size_t at = report.find(label);
@@ -226,6 +239,16 @@ TEST(TalvokNative, BrokenDiscsStopTheBootWithTheirLineSoon) {
          }));
        },
        "pack fpack/cmn/sys.fpk: member cmn/attach_name.atn does not expand"},
+      {"no JIS table",
+       [&](test_support::GameDiscSpec& spec) {
+         spec.extra_files.emplace_back(data + "fpack/cmn/1000.fpk", spoilt_code_pack(std::nullopt));
+       },
+       "code table cmn/jis2ucs.bin: missing"},
+      {"short JIS table",
+       [&](test_support::GameDiscSpec& spec) {
+         spec.extra_files.emplace_back(data + "fpack/cmn/1000.fpk", spoilt_code_pack(1000));
+       },
+       "code table cmn/jis2ucs.bin: 1024 bytes"},
   };
   for (const Fault& f : faults) {
     test_support::TempDir dir;

@@ -1,5 +1,7 @@
 #include "talvok/disc_writer/game_data.h"
 
+#include "talvok/disc_writer/code_tables.h"
+
 namespace talvok::disc_writer {
 namespace {
 
@@ -38,9 +40,16 @@ std::vector<CommonPack> common_packs() {
   };
 }
 
+CommonPack code_table_pack() {
+  return {"fpack/cmn/1000.fpk",
+          {{"cmn/jis2ucs.bin", jis_to_ucs_table()}, {"cmn/ucs2jis.bin", ucs_to_jis_table()}}};
+}
+
 std::vector<std::string> add_game_data(IsoWriter& iso, const std::string& font_module) {
   std::vector<std::string> listed;
-  for (const CommonPack& pack : common_packs()) {
+  std::vector<CommonPack> packs = common_packs();
+  packs.push_back(code_table_pack());
+  for (const CommonPack& pack : packs) {
     iso.add_file(std::string(kGameDataFolder) + pack.path, write_fpk(pack.members));
     listed.push_back(std::string(kGameDataFolder) + pack.path);
   }

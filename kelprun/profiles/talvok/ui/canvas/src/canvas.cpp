@@ -39,12 +39,22 @@ void canvas_glow(Canvas& canvas, int cx, int cy, int radius, u32 colour) {
   const long r = radius;
   const ClippedRect rect = clip_rect(static_cast<long>(cx) - r, static_cast<long>(cy) - r, 2 * r + 1, 2 * r + 1);
   const double strength = colour >> 24;
-  for (int y = rect.y0; y < rect.y1; ++y) {
-    for (int x = rect.x0; x < rect.x1; ++x) {
-      const double d = std::hypot(static_cast<double>(x) - cx, static_cast<double>(y) - cy) / r;
+  const auto blend = [&](long x, long y, u32 alpha) {
+    if (x < rect.x0 || x >= rect.x1 || y < rect.y0 || y >= rect.y1) return;
+    u32& pixel = pixel_at(canvas, static_cast<int>(x), static_cast<int>(y));
+    pixel = blend_over(pixel, alpha << 24 | (colour & 0xFFFFFF));
+  };
+  // The alpha depends on the distance alone: worked out once for each offset of a quadrant
+  // and given to the up to four pixels at that offset (each pixel is blended once).
+  for (long dy = 0; dy < r; ++dy) {
+    for (long dx = 0; dx * dx + dy * dy < r * r; ++dx) {
+      const double d = std::hypot(static_cast<double>(dx), static_cast<double>(dy)) / r;
       if (d >= 1.0) continue;
       const u32 alpha = static_cast<u32>((1.0 - d) * (1.0 - d) * strength);
-      canvas_blend_pixel(canvas, x, y, alpha << 24 | (colour & 0xFFFFFF));
+      blend(cx + dx, cy + dy, alpha);
+      if (dx != 0) blend(cx - dx, cy + dy, alpha);
+      if (dy != 0) blend(cx + dx, cy - dy, alpha);
+      if (dx != 0 && dy != 0) blend(cx - dx, cy - dy, alpha);
     }
   }
 }

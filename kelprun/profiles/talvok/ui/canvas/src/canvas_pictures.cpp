@@ -53,10 +53,19 @@ void canvas_draw_picture(Canvas& canvas, const MenuPicture& picture, int sx, int
   if (!picture.loaded()) return;
   const u32 a = clamp_alpha(alpha);
   const Range rows = on_canvas(dy, sh, Canvas::kHeight), columns = on_canvas(dx, sw, Canvas::kWidth);
+  const i64 stored = static_cast<i64>(picture.pixels.size());
   for (i64 j = rows.begin; j < rows.end; ++j) {
-    for (i64 i = columns.begin; i < columns.end; ++i) {
-      if (!inside(picture, sx + i, sy + j)) continue;
-      blend_picture_pixel(canvas, static_cast<int>(dx + i), static_cast<int>(dy + j), source_pixel(picture, sx + i, sy + j), a);
+    const i64 y = sy + j;
+    if (y < 0 || y >= picture.height) continue;
+    // The columns whose source lies in the picture and in its pixels, worked out per row.
+    const i64 row = y * picture.width + sx;
+    const i64 first = std::max<i64>(columns.begin, -static_cast<i64>(sx));
+    const i64 last = std::min<i64>({columns.end, picture.width - static_cast<i64>(sx), stored - row});
+    const std::size_t out = static_cast<std::size_t>((dy + j) * Canvas::kWidth + dx);
+    for (i64 i = first; i < last; ++i) {
+      const u32 pixel = picture.pixels[static_cast<std::size_t>(row + i)];
+      u32& target = canvas.pixels[out + static_cast<std::size_t>(i)];
+      target = blend_over(target, (a * (pixel >> 24) / 255) << 24 | (pixel & 0xFFFFFF));
     }
   }
 }

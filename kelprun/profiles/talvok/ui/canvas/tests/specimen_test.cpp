@@ -6,8 +6,7 @@
 #include <filesystem>
 
 #include "support/pgf_builder.h"
-#include "support/png_reader.h"
-#include "support/temp_dir.h"
+#include "support/golden_picture.h"
 #include "talvok/canvas/canvas_pictures.h"
 #include "talvok/canvas/canvas_text.h"
 #include "talvok/canvas/canvas_text_state.h"
@@ -93,22 +92,13 @@ TEST(CanvasSpecimen, MatchesTheGoldenPixelForPixel) {
   draw_specimen(canvas, font);
   reset_canvas_text();
 
-  std::vector<u8> rgb;
-  for (u32 p : canvas.pixels) rgb.insert(rgb.end(), {u8(p >> 16), u8(p >> 8), u8(p)});
-  const test_support::TempDir dir;
-  ASSERT_TRUE(write_png_rgb(dir.path() / "specimen.png", rgb, 480, 272));
-  const std::optional<test_support::PngPicture> drawn = test_support::read_png(dir.path() / "specimen.png");
-  ASSERT_TRUE(drawn.has_value());
-  ASSERT_EQ(drawn->pixels, rgb);
-
-  const std::filesystem::path golden = std::filesystem::path(TALVOK_CANVAS_GOLDENS) / "specimen.png";
-  const std::optional<test_support::PngPicture> expected = test_support::read_png(golden);
-  const bool same = expected && expected->width == 480 && expected->height == 272 && expected->pixels == rgb;
-  if (!same) {
-    const std::filesystem::path actual = std::filesystem::path(TALVOK_CANVAS_ACTUALS) / "specimen.png";
-    std::filesystem::copy_file(dir.path() / "specimen.png", actual, std::filesystem::copy_options::overwrite_existing);
-    FAIL() << "the specimen differs from " << golden << "; the picture drawn is " << actual;
-  }
+  std::vector<u32> frame;
+  canvas_export(canvas, frame);
+  EXPECT_EQ(test_support::golden_difference(frame, 480, 272, TALVOK_CANVAS_GOLDENS, TALVOK_CANVAS_ACTUALS,
+                                            "specimen.png",
+                                            [](const std::filesystem::path& path, const std::vector<u8>& rgb, int w,
+                                               int h) { return write_png_rgb(path, rgb, w, h); }),
+            "");
 }
 
 }  // namespace

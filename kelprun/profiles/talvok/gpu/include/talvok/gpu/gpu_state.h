@@ -17,6 +17,7 @@
 #include "talvok/gpu/gpu_times.h"
 #include "talvok/gpu/surface.h"
 #include "talvok/gpu/texture_cache.h"
+#include "talvok/gpu/vulkan_path_state.h"
 
 namespace talvok {
 
@@ -119,6 +120,7 @@ struct GpuState {
   FrameCaptureState captures;
   GeCensus census;
   GpuTimes times;
+  VulkanPathState vulkan;
 };
 
 // The process-wide record (emulation thread only) and its reset to a fresh default record.

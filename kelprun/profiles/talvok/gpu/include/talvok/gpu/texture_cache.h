@@ -46,4 +46,9 @@ struct TextureCache {
   bool prompts_swapped_said = false;
 };
 
+// Empties the decoded textures and has the Vulkan renderer drop every texture it made of them:
+// its kept textures are keyed by the addresses of the pixels freed here. The caller has
+// flushed the draws that use them.
+void clear_texture_cache();
+
 }  // namespace talvok

@@ -34,6 +34,8 @@ struct WindowCalls {
   std::function<OverlayLayer(int width, int height)> compose_overlay;
   // Blends the layer into the picture (0x00RRGGBB, width x height).
   std::function<void(const OverlayLayer&, kelprun::u32* picture, int width, int height)> blend_overlay;
+  // Starts the Vulkan presenter on the window; true when it presents.
+  std::function<bool()> start_vulkan_presenter;
 };
 
 void set_window_calls(WindowCalls calls);
@@ -45,5 +47,7 @@ void note_present_cost();
 bool match_return_screen();
 OverlayLayer compose_overlay(int width, int height);
 void blend_overlay_layer(const OverlayLayer& layer, kelprun::u32* picture, int width, int height);
+// False without a window.
+bool start_window_vulkan_presenter();
 
 }  // namespace talvok

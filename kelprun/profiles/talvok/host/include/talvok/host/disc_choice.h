@@ -22,7 +22,7 @@ struct DiscChoice {
 // The first of: the --iso (or lone image) argument, the second positional argument, TALVOK_ISO.
 // With none of them (and outside the determinism check): the loaded settings' iso_path= when it
 // is a usable disc, else the folder search. Reports a useless iso_path= and a found image.
-DiscChoice choose_disc_image(const std::string& iso_option, const std::vector<std::string>& args,
+DiscChoice find_start_disc_image(const std::string& iso_option, const std::vector<std::string>& args,
                              const SettingsState& settings, const std::filesystem::path& program_folder,
                              bool determinism_mode, std::ostream& log);
 

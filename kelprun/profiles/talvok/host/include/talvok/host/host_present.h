@@ -33,6 +33,10 @@ void present_overlay_picture(const kelprun::u32* pixels, int width, int height);
 // closed), the fullscreen keys unless the setup screen shows, then the picture as it is.
 void present_menu_canvas(const kelprun::u32* pixels, int width, int height);
 
+// With a window: the Vulkan renderer started on it, and from then on every picture goes to
+// it; false without a window or when it cannot start.
+bool start_vulkan_presenter();
+
 // The presents of the last second, for the frames-per-second count.
 void note_present_time(kelprun::i64 time_ns);
 double frames_per_second();

@@ -28,10 +28,17 @@ namespace talvok {
 // host input's.
 struct HostState {
   bool window_open = false;
+  bool window_switched_off = false;  // TALVOK_WINDOW unset, empty or beginning with 0
+  std::string window_error;          // why the window asked for could not be made
   bool window_closed = false;
-  bool clicked = false;
+  bool clicked = false;  // a left click not yet taken
   int click_x = 0;
   int click_y = 0;
+  int click_count = 1;       // of the last left click: 2 for a double click
+  bool pointer_inside = false;  // the mouse is over the client area
+  int pointer_x = 0;
+  int pointer_y = 0;
+  int wheel_steps = 0;  // wheel notches not yet taken, positive away from the user
   int window_scale = 2;
 
   kelprun::u64 gpu_frame = 0;  // the GPU frame being presented
@@ -67,12 +74,13 @@ struct HostState {
   kelprun::u64 intervals_off = 0;
   double worst_interval_diff_ms = 0;
 
+  bool vulkan_presenting = false;  // the Vulkan renderer owns the window's pictures
   bool fullscreen_active = false;
   bool first_present_done = false;
   bool title_applied = false;
   bool frame_meter = false;   // the frame meter switch, from the setting on the first present
-  int setup_fullscreen = -1;
-  bool setup_screen_showing = false;  // the setup screen owns the window  // what the setup screen ended with (0 or 1); -1: it did not run
+  int setup_fullscreen = -1;  // what the setup screen ended with (0 or 1); -1: it did not run
+  bool setup_screen_showing = false;  // the setup screen owns the window
   platform::WindowRect viewport;
   kelprun::u64 fullscreen_switches = 0;
 
@@ -155,7 +163,8 @@ double wait_last_present();
 // is kept for the present.
 void note_handed_present_cost();
 
-// Takes the window's pending events: a close marks the window closed, a left click is kept.
+// Takes the window's pending events: a close marks the window closed, a left click is kept
+// with its count, the pointer's place and the wheel's notches are kept for the host screens.
 void dispatch_window_messages();
 // The events, then false once the window was closed, else the fullscreen hot keys. Host
 // screens call it once a drawn frame.

@@ -22,8 +22,10 @@ kelprun::u64 dispatch_cap(bool window_open);
 // Why the start ends when the setup screen is needed but there is no window (exit 1).
 std::string setup_without_window_message(EbootState eboot, kelprun::i32 disc_state);
 
-// The message printed for it on the error stream.
-std::string setup_without_window_line(const std::string& message);
+// The message printed for it on the error stream, with why there is no window: TALVOK_WINDOW
+// turned it off, or it could not be made (`window_error`, what the window system said).
+std::string setup_without_window_line(const std::string& message, bool window_switched_off,
+                                      const std::string& window_error);
 
 struct StartBanner {
   std::string executable;

@@ -16,6 +16,9 @@ struct PromptLabel {
 // 1 PlayStation, 2 Xbox, 3 PC: the stored style, or for auto the connected controller's.
 int prompt_style();
 PromptLabel button_prompt_label(kelprun::u32 psp_button);
+// The PSP button a prompt symbol stands for ("×", "○", "□", "△", "L", "R", "START",
+// "SELECT"); 0 for anything else.
+kelprun::u32 psp_button_from_symbol(const std::string& symbol);
 std::string pad_button_name(kelprun::u32 mask);
 std::string key_name(int key);
 // "CPU", "Keyboard", "Controller N", with " (scripted)" while the pad script runs.

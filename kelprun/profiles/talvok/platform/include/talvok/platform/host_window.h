@@ -25,11 +25,15 @@ struct WindowRect {
 // halftone (pictures smaller or larger than the viewport by a fraction).
 enum class ScaleFilter { nearest, linear };
 
+// What the window tells the host beyond the keys: its close, and the mouse over its client
+// area (a left button press with its click count, the pointer moving or leaving, the wheel).
 struct WindowEvent {
-  enum class Kind { close, left_click };
+  enum class Kind { close, left_click, pointer_moved, pointer_left, wheel };
   Kind kind = Kind::close;
-  int x = 0;  // client coordinates of a click
+  int x = 0;  // client coordinates of a click or of the pointer
   int y = 0;
+  int clicks = 1;  // a left click: 2 for a double click, 3 for a triple one
+  int steps = 0;   // the wheel: notches, positive when turned away from the user
 };
 
 class HostWindow {
@@ -61,6 +65,16 @@ class HostWindow {
   virtual std::string clipboard_text() const = 0;
   // A modal error message owned by the window.
   virtual void error_box(const std::string& caption, const std::string& text) = 0;
+
+  // The window's link to Vulkan. The instance extensions its surface needs (none without a
+  // Vulkan loader); the surface made for a VkInstance, as the VkSurfaceKHR handle's value;
+  // the drawable size in pixels as the main thread's event pump last saw it, which any thread
+  // may read; and the hand-over: Vulkan takes the window (the window's own renderer goes)
+  // or gives it back.
+  virtual std::vector<std::string> vulkan_instance_extensions() = 0;
+  virtual bool create_vulkan_surface(void* instance, kelprun::u64& surface, std::string& error) = 0;
+  virtual WindowSize vulkan_drawable_size() const = 0;
+  virtual void hand_to_vulkan(bool vulkan_on) = 0;
 };
 
 }  // namespace talvok::platform

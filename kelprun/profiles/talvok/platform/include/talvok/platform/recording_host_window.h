@@ -29,6 +29,14 @@ class RecordingHostWindow : public HostWindow {
                ScaleFilter filter) override;
   std::string clipboard_text() const override { return clipboard_; }
   void error_box(const std::string& caption, const std::string& text) override;
+  // No Vulkan: a recording window has no surface.
+  std::vector<std::string> vulkan_instance_extensions() override { return {}; }
+  bool create_vulkan_surface(void*, kelprun::u64&, std::string& error) override {
+    error = "a recording window has no Vulkan surface";
+    return false;
+  }
+  WindowSize vulkan_drawable_size() const override { return client_size(); }
+  void hand_to_vulkan(bool) override {}
 
   // What the test sets.
   void fail_start(bool fail) { fail_start_ = fail; }

@@ -60,7 +60,9 @@ std::optional<std::vector<u8>> pack_entry(std::span<const u8> pack, std::string_
                                           std::string& message);
 
 // .ttd picture sets: a count at offset 0, then from offset 16 one record per picture, an
-// 80-byte head (byte size at 0, 16-byte name at 16) followed by its TIM2 picture.
+// 80-byte head (byte size at 0, 16-byte name at 16) followed by its TIM2 picture. A name
+// matches exactly, or when all 16 bytes are used, as the start of a longer one. The walk
+// stops at a record that does not hold a TIM2 picture or does not fit.
 inline constexpr u32 kPictureHeadSize = 80;
 struct PictureRecord {
   u64 offset = 0;

@@ -26,6 +26,8 @@ struct FileDescriptor {
   u32 position = 0;  // bytes, or the sector for the block device
   bool readable = false;
   bool block_device = false;
+  bool directory = false;  // a memory-stick folder opened by sceIoDopen
+  std::string host_path;   // a memory-stick file: read from the host's file
   // The one asynchronous read: in flight (pending), complete and uncollected (done), and
   // whether a thread already waits on it.
   bool async_pending = false;

@@ -15,6 +15,9 @@ inline constexpr u32 kSavedataModeAutoload = 0;
 inline constexpr u32 kSavedataModeAutosave = 1;
 inline constexpr u32 kSavedataModeLoad = 2;
 inline constexpr u32 kSavedataModeSave = 3;
+inline constexpr u32 kSavedataModeDeleteAll = 7;  // answered 1: nothing is deleted unasked
+inline constexpr u32 kSavedataModeSizes = 8;      // answered 0: the room is read through sceIoDevctl
+inline constexpr u32 kSavedataDeleteDeclined = 1;
 
 // "AUTOLOAD" ... "GETSIZE" for modes 0 to 22, "UNKNOWN" above.
 const char* savedata_mode_name(u32 mode);

@@ -19,12 +19,14 @@ struct UtilityHooks {
   std::function<void()> request_online_hub;
   std::function<bool()> online_hub_requested;
   std::function<void(kelprun::u32 address)> atrac_set_context_memory;
+  // The game-data install's result word (tests); unset: -1, nothing is installed.
+  std::function<kelprun::u32(kelprun::Runtime& runtime, kelprun::u32 request)> gamedata_install_result;
 };
 
 void set_utility_hooks(UtilityHooks hooks);
 const UtilityHooks& utility_hooks();
 
-// Empties the dialogs and the loaded modules, then registers the nine sceUtility handlers.
+// Empties the dialogs and the loaded modules, then registers the thirteen sceUtility handlers.
 void install_utility(kelprun::Runtime& runtime);
 // Empties the state and drops the hooks (for tests).
 void reset_utility();

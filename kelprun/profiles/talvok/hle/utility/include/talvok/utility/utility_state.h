@@ -69,9 +69,20 @@ struct MsgDialog {
   bool pending = false;
 };
 
+// The game-data install utility: it copies nothing (the host offers no install), but runs
+// through the utility's steps and writes its result.
+struct GamedataInstall {
+  DialogStatus status = DialogStatus::kNone;
+  u32 request = 0;
+  u32 starts = 0;
+  u64 pending_event = 0;
+  bool pending = false;
+};
+
 struct UtilityState {
   SavedataDialog savedata;
   MsgDialog msg;
+  GamedataInstall install;
   std::map<u32, u32> loaded_modules;  // id -> guest address of its memory (0 = none)
   u32 failed_module_loads = 0;
 };

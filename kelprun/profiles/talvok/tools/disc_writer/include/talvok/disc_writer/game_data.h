@@ -21,7 +21,11 @@ struct CommonPack {
 // two attachment name tables lie in the first.
 std::vector<CommonPack> common_packs();
 
-// Adds the common packs and, when given, the font library module (module/libfont.prx) under
+// The pack of the game's code tables, fpack/cmn/1000.fpk (cmn/jis2ucs.bin and cmn/ucs2jis.bin),
+// read and closed again at boot.
+CommonPack code_table_pack();
+
+// Adds the common packs, the code table pack and, when given, the font library module (module/libfont.prx) under
 // PSP_GAME/USRDIR/data/; returns the disc paths that fpack/sector.lst must list.
 std::vector<std::string> add_game_data(IsoWriter& iso, const std::string& font_module);
 

@@ -1,4 +1,4 @@
-#include "talvok/host/button_symbols.h"
+#include "talvok/input/button_prompts.h"
 
 #include <gtest/gtest.h>
 

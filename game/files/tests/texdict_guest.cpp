@@ -1,0 +1,90 @@
+#include "texdict_guest.h"
+
+#include <stdexcept>
+
+#include "talvok/disc_writer/fpk_writer.h"
+
+namespace texdict_test {
+
+namespace symbols = recompiled_game_texdict_calls::symbols;
+
+TexDictGuest::TexDictGuest() : guest_(game_texdict_calls_program()) {}
+
+u32 TexDictGuest::call(u32 function, std::initializer_list<u32> args) {
+  u32 result = 0;
+  if (!guest_.call(function, args, result)) {
+    throw std::runtime_error("the guest stopped: " + guest_.runtime().error_text());
+  }
+  return result;
+}
+
+void TexDictGuest::reset(const std::vector<std::pair<std::string, std::vector<u8>>>& files) {
+  std::vector<talvok::disc_writer::FpkMember> members;
+  for (const auto& [path, bytes] : files) members.push_back({path, std::string(bytes.begin(), bytes.end()), false});
+  const std::string pack = talvok::disc_writer::write_fpk(members);
+  if (pack.size() > GuestCall::kInputBytes / 2) throw std::runtime_error("the test pack is too large");
+  const u32 at = guest_.put(0, {reinterpret_cast<const u8*>(pack.data()), pack.size()});
+  if (static_cast<int>(call(symbols::sym_texdict_setup, {at, static_cast<u32>(pack.size())})) <= 0) {
+    throw std::runtime_error("the test pack did not open");
+  }
+}
+
+u32 TexDictGuest::put_string(const std::string& text, u32 slot) {
+  const std::string bytes = text + std::string(1, '\0');
+  return guest_.put(kStrings - GuestCall::kInput + slot * 0x400, {reinterpret_cast<const u8*>(bytes.data()), bytes.size()});
+}
+
+u32 TexDictGuest::load_file(const std::string& path, u32 flags) { return call(symbols::sym_TexDictLoadFile, {put_string(path), flags}); }
+u32 TexDictGuest::load(const std::string& name, u32 flags) { return call(symbols::sym_TexDictLoad, {put_string(name), flags}); }
+u32 TexDictGuest::load_entry(const std::string& name, u32 flags) { return call(symbols::sym_TexDictLoadEntry, {put_string(name), flags}); }
+u32 TexDictGuest::last() { return call(symbols::sym_TexDictLast, {}); }
+u32 TexDictGuest::find(const std::string& name, u32 dict) { return call(symbols::sym_TexDictFind, {put_string(name), dict}); }
+u32 TexDictGuest::entry(u32 dict, int n) { return call(symbols::sym_TexDictEntry, {dict, static_cast<u32>(n)}); }
+int TexDictGuest::free(u32 dict, int counted) { return static_cast<int>(call(symbols::sym_TexDictFree, {dict, static_cast<u32>(counted)})); }
+int TexDictGuest::create_blank(u32 width, u32 height, u32 flags) {
+  return static_cast<int>(call(symbols::sym_TexCreateBlank, {width, height, flags}));
+}
+u32 TexDictGuest::slot_texture(const std::string* name, int index) {
+  return call(symbols::sym_TexSlotTexture, {name != nullptr ? put_string(*name) : 0u, static_cast<u32>(index)});
+}
+u32 TexDictGuest::slot_pair(const std::string* name, int index) {
+  return call(symbols::sym_TexSlotPair, {name != nullptr ? put_string(*name) : 0u, static_cast<u32>(index)});
+}
+int TexDictGuest::slot_alloc() { return static_cast<int>(call(symbols::sym_TexSlotAlloc, {})); }
+void TexDictGuest::prepare(u32 dict, int mode) { call(symbols::sym_texdict_prepare, {dict, static_cast<u32>(mode)}); }
+void TexDictGuest::release_entry(u32 entry) { call(symbols::sym_texdict_release_entry, {entry}); }
+u32 TexDictGuest::heap_used() { return call(symbols::sym_texdict_heap_used, {}); }
+int TexDictGuest::image_blocks(u32 slot) { return static_cast<int>(call(symbols::sym_texdict_image_blocks, {slot})); }
+u32 TexDictGuest::slots_used() { return call(symbols::sym_texdict_slots_used, {}); }
+
+u32 TexDictGuest::count(u32 dict) { return word(word(dict)); }
+
+std::string TexDictGuest::text(u32 address, u32 limit) {
+  std::string out;
+  for (u32 i = 0; address != 0 && i < limit; ++i) {
+    const char c = static_cast<char>(guest_.runtime().memory.load8(address + i));
+    if (c == '\0') break;
+    out += c;
+  }
+  return out;
+}
+
+std::vector<u8> TexDictGuest::read(u32 address, u32 bytes) {
+  std::vector<u8> out(bytes);
+  guest_.runtime().memory.copy_out(address, out);
+  return out;
+}
+
+Item TexDictGuest::item(u32 address) {
+  return {word(address), word(address + 4), word(address + 8), static_cast<int>(word(address + 12)),
+          text(word(address + 16))};
+}
+
+std::vector<Item> TexDictGuest::items(u32 dict) {
+  std::vector<Item> out;
+  const u32 first = word(dict + 4);
+  for (u32 i = 0; i < count(dict); ++i) out.push_back(item(first + 20 * i));
+  return out;
+}
+
+}  // namespace texdict_test

@@ -1,0 +1,62 @@
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game_texdict_calls_program.h"
+#include "kelprun/types.h"
+#include "support/guest_call.h"
+
+// The texture dictionaries' guest entries for host tests, the fuzzer and the benchmark: a
+// pack of files in, dictionaries, items and slots out.
+namespace texdict_test {
+
+using kelprun::u32;
+using kelprun::u8;
+
+// An item as the guest holds it.
+struct Item {
+  u32 texture, word, image;
+  int slot;
+  std::string name;
+};
+
+class TexDictGuest {
+ public:
+  static constexpr u32 kResVram = 0x4000000;
+
+  TexDictGuest();
+  // A fresh heap, slot table and cache with a pack of these files (path, bytes) open.
+  void reset(const std::vector<std::pair<std::string, std::vector<u8>>>& files);
+  u32 load_file(const std::string& path, u32 flags = 0);
+  u32 load(const std::string& name, u32 flags = 0);        // TexDictLoad
+  u32 load_entry(const std::string& name, u32 flags = 0);  // TexDictLoadEntry
+  u32 last();
+  u32 find(const std::string& name, u32 dict);
+  u32 entry(u32 dict, int n);
+  int free(u32 dict, int counted);
+  int create_blank(u32 width, u32 height, u32 flags);
+  u32 slot_texture(const std::string* name, int index);
+  u32 slot_pair(const std::string* name, int index);
+  int slot_alloc();
+  void prepare(u32 dict, int mode);
+  void release_entry(u32 entry);
+  u32 count(u32 dict);
+  Item item(u32 address);
+  std::vector<Item> items(u32 dict);
+  u32 heap_used();
+  int image_blocks(u32 slot);
+  u32 slots_used();
+  std::string text(u32 address, u32 limit = 64);
+  std::vector<u8> read(u32 address, u32 bytes);
+  u32 word(u32 address) { return guest_.runtime().memory.load32(address); }
+  GuestCall& guest() { return guest_; }
+
+ private:
+  static constexpr u32 kStrings = GuestCall::kInput + 0x3F0000;
+  u32 put_string(const std::string& text, u32 slot = 0);
+  u32 call(u32 function, std::initializer_list<u32> args);
+  GuestCall guest_;
+};
+
+}  // namespace texdict_test

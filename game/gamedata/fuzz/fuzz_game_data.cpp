@@ -1,0 +1,117 @@
+// Fuzzed game words and voice tables through the recompiled game data: the voice sets and
+// the voice groups over team lists of fighters whose words and tables come from the input,
+// and the name selector over player slots, pair names, battle flags and name files from the
+// input. Each ends normally or stops the module (a table without its end, a bad slot), never
+// with a host fault; the image is put back before each input.
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <vector>
+
+#include "game_data_calls_program.h"
+#include "kelprun/psp_executable.h"
+#include "support/guest_call.h"
+#include "talvok_guest_addresses.h"
+
+namespace symbols = recompiled_game_data_calls::symbols;
+using kelprun::u32;
+using kelprun::u8;
+
+namespace {
+
+constexpr u32 kLoadBase = 0x08804000;
+constexpr u32 kLists = GuestCall::kInput + 0x100000;  // team list heads, nodes and fighters
+constexpr u32 kFighterBytes = 0x200;
+constexpr u32 kSlotsBytes = 4 * 372;
+constexpr u32 kPairBytes = 48;
+
+// The input read from the front, zeros once it runs out.
+struct Reader {
+  const u8* data;
+  std::size_t size;
+  std::size_t at = 0;
+  u32 byte() { return at < size ? data[at++] : 0; }
+  u32 word() { return byte() | byte() << 8 | byte() << 16 | byte() << 24; }
+};
+
+// Up to two fighters a team with words from the input; their voice tables point into the
+// input's bytes (copied at the input area), so a table may lack its end.
+void build_teams(GuestCall& guest, Reader& in, u32 tables) {
+  auto& memory = guest.runtime().memory;
+  u32 next = kLists;
+  for (u32 team = 0; team < 4; ++team) {
+    const u32 count = in.byte() % 3;
+    const u32 head = next;
+    next += 16;
+    memory.store32(TALVOK_GUEST_TEAM_LIST_HEADS + 4 * team, count == 0 && (in.byte() & 1) ? 0 : head);
+    memory.store32(head, 1);
+    u32 previous = head;
+    for (u32 i = 0; i < count; ++i) {
+      const u32 node = next;
+      const u32 fighter = next + 16;
+      next += 16 + kFighterBytes;
+      memory.store32(node, fighter);
+      memory.store32(previous + 12, node);
+      previous = node;
+      memory.store32(fighter + 4, in.byte() % 6 - 1);
+      memory.store32(fighter + 16, in.byte() % 96);
+      const u32 table = in.byte();
+      memory.store32(fighter + 0x1FC, table == 0 ? 0 : tables + 4 * (table % 64));
+    }
+    memory.store32(previous + 12, head);
+  }
+}
+
+void run_voices(GuestCall& guest, Reader& in, u32 tables) {
+  auto& memory = guest.runtime().memory;
+  memory.store32(symbols::sym_GameBattle + 12, in.byte() % 8);
+  for (u32 i = 0; i < 4; ++i) memory.store32(symbols::sym_GameBattle + 132 + 64 * i, in.byte() % 4);
+  const u32 a = in.byte() % 100 - 4;
+  const u32 b = in.byte() % 100 - 4;
+  const u32 group = in.byte() % 12 - 1;
+  build_teams(guest, in, tables);
+  u32 result = 0;
+  if (!guest.call(symbols::sym_GdVoiceNumber, {a, b}, result)) return;
+  guest.call(symbols::sym_GdEntrySlot, {group}, result);
+}
+
+void run_select(GuestCall& guest, Reader& in, u32 files) {
+  auto& memory = guest.runtime().memory;
+  const u32 p = static_cast<u32>(static_cast<int32_t>(static_cast<int8_t>(in.byte())));
+  const u32 kind = in.byte() % 30;
+  memory.store32(symbols::sym_GameBattle, in.word());
+  std::vector<u8> slots(kSlotsBytes + kPairBytes);
+  for (u8& byte : slots) byte = static_cast<u8>(in.byte());
+  memory.copy_in(symbols::sym_GameBattle + 0xC60, std::span<const u8>(slots.data(), kSlotsBytes));
+  memory.copy_in(symbols::sym_GameBattle + 0x12FC, std::span<const u8>(slots.data() + kSlotsBytes, kPairBytes));
+  // Both name files are the input's bytes, read as far as the lookups go.
+  memory.store32(symbols::sym_AttachNameTable, in.byte() & 1 ? files : 0);
+  memory.store32(symbols::sym_AttachMatNameTable, in.byte() & 1 ? files : 0);
+  u32 result = 0;
+  guest.call(symbols::sym_IdListSelect, {p, kind, GuestCall::kInput + 0x200000}, result);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
+  static GuestCall guest(game_data_calls_program());
+  // The image as the start-up leaves it: the tables filled into their pins.
+  static const std::vector<u8> image = [] {
+    u32 unused = 0;
+    guest.call(symbols::sym_GdTablesInit, {}, unused);
+    const auto executable = kelprun::read_psp_executable(game_data_calls_program().psp_elf);
+    std::vector<u8> bytes(kelprun::checked_psp_image_end(executable, kLoadBase) - kLoadBase);
+    guest.runtime().memory.copy_out(kLoadBase, bytes);
+    return bytes;
+  }();
+  if (size < 4 || size > 0x80000) return 0;
+  guest.runtime().memory.copy_in(kLoadBase, image);
+  const u32 bytes = guest.put(0, std::span<const u8>(data, size));
+  Reader in{data, size};
+  if (in.byte() % 2 == 0) {
+    run_voices(guest, in, bytes);
+  } else {
+    run_select(guest, in, bytes);
+  }
+  return 0;
+}

@@ -1,0 +1,88 @@
+// The game's data tables, written at build time from game/data/*.csv (make_game_tables.py
+// checks every rule stated here before it writes them).
+#pragma once
+
+#include <stdint.h>
+
+#include "sdk/types.h"
+#include "shared/battle_state.h"
+
+SDK_EXTERN_C_BEGIN
+
+enum { kGdCharacters = 92, kGdGroupSize = 4 };
+
+// Per character id 0-91: entry 0 "cmn", then 91 distinct codes of three of a-z and 0-9
+// that name the characters' data folders.
+extern const char* const kGdCharCodes[kGdCharacters];
+// Entry 0 "COMMON", then the characters' names in upper-case letters.
+extern const char* const kGdCharNames[kGdCharacters];
+// The class 0-3: 0 for entry 0 only; 7 characters of class 1, 44 of 2 and 40 of 3.
+extern const int32_t kGdCharClasses[kGdCharacters];
+// 1 for the ids that may be drawn at random (1-84 and 91).
+extern const uint8_t kGdCharPicks[kGdCharacters];
+// The forms of the same person as the character, the group's head first; 0 ends a row.
+extern const uint8_t kGdCharGroups[kGdCharacters][kGdGroupSize];
+
+enum { kGdNameVariants = 7, kGdFixedNameCount = 7 };
+// Per character the variants (bit v) it has a name of, and the names as id lists.
+extern const uint8_t kGdCharNameVariants[kGdCharacters];
+extern const IdList kGdCharIdNames[kGdCharacters][kGdNameVariants];
+// The fixed names of the selector, by p.
+struct GdFixedName {
+  int32_t p;
+  IdList name;
+};
+extern const GdFixedName kGdFixedNames[kGdFixedNameCount];
+
+// A voice pair of the ladder mode (20 bytes): the table ends at a row whose a is 0.
+struct GdVoicePair {
+  int32_t number, a, b, word3, word4;
+};
+extern const GdVoicePair kGdVoicePairs[];
+
+// A run of system flags from first to last.
+struct GdFlagRange {
+  uint16_t first, last;
+};
+// The flags of every new game, and those added for new-game modes 0 and 1.
+extern const GdFlagRange kGdDefaultFlags[];
+extern const uint32_t kGdDefaultFlagRows;
+extern const GdFlagRange kGdNewGameFlags0[];
+extern const uint32_t kGdNewGameFlagRows0;
+extern const GdFlagRange kGdNewGameFlags1[];
+extern const uint32_t kGdNewGameFlagRows1;
+
+enum { kGdTiers = 6, kGdRewardTierItems = 31, kGdGrades = 4, kGdRewardRules = 50 };
+// Per tier 0-5 up to 31 reward items (ids 1-252), ended by 0; per grade the item of each
+// rule id 0-49 (0 none).
+extern const uint8_t kGdRewardTiers[kGdTiers][kGdRewardTierItems];
+extern const uint8_t kGdRewardGrades[kGdGrades][kGdRewardRules];
+
+// An unlock rule: kind 0, 2 or 3 of the reward checks, or 5 a single step of the due query;
+// every rule of a kind and id must hold. The table ends at kind -1.
+enum GdUnlockCondition : uint8_t {
+  kGdUnlockPercent = 0,  // the share of stage flags 112-163 is at least `a`
+  kGdUnlockFlag = 1,     // unlock flag `a` is set
+  kGdUnlockChoice = 2,   // unlock flag `a` (320-325) is set; granting sets a + 6
+  kGdUnlockCounter = 3,  // the options record's word at offset `a` is positive
+  kGdUnlockSysFlag = 4   // system flag `a` is set
+};
+struct GdUnlockRule {
+  int16_t kind;
+  int16_t id;
+  uint8_t condition;
+  int16_t a;
+};
+extern const GdUnlockRule kGdUnlockRules[];
+
+enum { kGdRankCharacterEntries = 3, kGdRankOverallEntries = 10 };
+// A default ranking entry: its three-letter name, score and (overall) character.
+struct GdRankDefault {
+  const char* name;
+  int32_t score;
+  int32_t character;
+};
+extern const GdRankDefault kGdRankCharacter[kGdRankCharacterEntries];
+extern const GdRankDefault kGdRankOverall[kGdRankOverallEntries];
+
+SDK_EXTERN_C_END

@@ -1,0 +1,21 @@
+// The game's sound-effect pack sets and the music streams' pause flags, as the battle set-up
+// and the resource paths use them.
+#pragma once
+
+#include <stdint.h>
+
+#include "sdk/types.h"
+
+SDK_EXTERN_C_BEGIN
+
+enum { kSndNoPackSet = -1 };
+
+// Selects the game sound-effect pack set (kSndNoPackSet: none) and returns the previous one.
+int32_t SndSetGamePackSet(int32_t set);
+// The name of a sound-effect set: no set has one (null).
+const char* SndSetName(int32_t index);
+// Set or clear the pause bit of a music stream; nothing while no stream plays.
+void SndBgmSetPauseFlag(int32_t stream);
+void SndBgmClearPauseFlag(int32_t stream);
+
+SDK_EXTERN_C_END

@@ -1,0 +1,239 @@
+// Guest entry points that the zqv library's tests, fuzzer and benchmark call one at a time:
+// the library on the main heap through a host allocator that can fail its n-th call, a print
+// function that keeps what it is given, and test callbacks that note their calls.
+#include <stdint.h>
+
+#include "core/base/heap.h"
+#include "guest_test.h"
+#include "sdk/string.h"
+#include "sound/zqv/zqvbmg.h"
+#include "sound/zqv/zqvpsp.h"
+#include "sound/zqv/zqvpsp_ao.h"
+#include "sound/zqv/zqvsys.h"
+#include "sound/zqv/zqvvo.h"
+
+namespace {
+
+alignas(64) uint8_t heap_area[0x200000];
+
+}  // namespace
+
+extern "C" {
+
+// The allocator's calls so far and the call that fails (0 none).
+uint32_t zqv_alloc_calls;
+uint32_t zqv_alloc_fail_at;
+// Every text the print function got, one after the other, and the number of calls.
+char zqv_print_log[8192];
+uint32_t zqv_print_length;
+uint32_t zqv_print_calls;
+// The last low-buffer and release callbacks: count, arguments and the fill seen.
+int32_t zqv_low_calls, zqv_low_argument, zqv_low_value, zqv_low_fill, zqv_low_buffer;
+int32_t zqv_release_calls, zqv_release_size;
+void* zqv_release_base;
+// Steal callbacks: their calls as (voice, user data, reassigned) triples.
+int32_t zqv_steals[3 * 64];
+uint32_t zqv_steal_calls;
+// zqvRand's draws, for a host model of the random groups.
+uint32_t zqv_rand_draws;
+
+// An output block for the mix tests: 1024 stereo frames.
+int16_t zqv_block[2 * 1024];
+
+// zqvAoSetVolume1f with its floats as bits.
+void zqv_ao_volume_bits(int id, uint32_t left, uint32_t right) {
+  float l, r;
+  memcpy(&l, &left, sizeof l);
+  memcpy(&r, &right, sizeof r);
+  zqvAoSetVolume1f(id, l, r);
+}
+
+// The play position's low word.
+uint32_t zqv_ao_played(int id) { return static_cast<uint32_t>(zqvAoGetPlaySamples(id)); }
+
+// The steps the tick passed to the sound layer's row, as float bits, and their count.
+uint32_t zqv_tick_steps[8];
+uint32_t zqv_tick_calls;
+// Callbacks run: count and the last sound id and value; the sound ids that are live.
+int32_t zqv_cb_calls, zqv_cb_sound, zqv_cb_value;
+int32_t zqv_live_sound = -1;
+// Calls of the channel-volume marking row.
+int32_t zqv_mark_calls;
+
+void* zqv_test_alloc(uint32_t size) {
+  if (++zqv_alloc_calls == zqv_alloc_fail_at) return nullptr;
+  return HeapAllocAligned(&MainHeap, size);
+}
+
+void zqv_test_free(void* block) { HeapFree(&MainHeap, block); }
+
+void zqv_test_print(const char* text) {
+  ++zqv_print_calls;
+  for (; *text != 0 && zqv_print_length + 1 < sizeof zqv_print_log; ++text)
+    zqv_print_log[zqv_print_length++] = *text;
+  zqv_print_log[zqv_print_length] = 0;
+}
+
+void zqv_setup(void) {
+  HeapInit(&MainHeap, heap_area, sizeof heap_area);
+  zqvSetMemAllocFunc(zqv_test_alloc);
+  zqvSetMemFreeFunc(zqv_test_free);
+  zqvSetPrintFunc(zqv_test_print);
+}
+
+uint32_t zqv_heap_blocks(void) { return HeapUsedBlocks(&MainHeap); }
+
+void zqv_clear_print(void) {
+  zqv_print_length = 0;
+  zqv_print_calls = 0;
+  zqv_print_log[0] = 0;
+}
+
+void zqv_test_low(int32_t argument, int32_t value) {
+  ++zqv_low_calls;
+  zqv_low_argument = argument;
+  zqv_low_value = value;
+  zqv_low_fill = zqvBmgGetLeft(zqv_low_buffer);
+}
+
+void zqv_test_release(void* base, int32_t size) {
+  ++zqv_release_calls;
+  zqv_release_base = base;
+  zqv_release_size = size;
+}
+
+void zqv_test_steal(int32_t voice, int32_t user_data, int32_t reassigned) {
+  if (zqv_steal_calls < 64) {
+    zqv_steals[3 * zqv_steal_calls] = voice;
+    zqv_steals[3 * zqv_steal_calls + 1] = user_data;
+    zqv_steals[3 * zqv_steal_calls + 2] = reassigned;
+  }
+  ++zqv_steal_calls;
+}
+
+// Releases a voice as the back end does: its in-use bit cleared.
+void zqv_voice_release(int voice) {
+  if (voice >= 0 && voice < zqvVoGetCount()) zqvVoGetTable()[voice].status &= ~kZqvVoiceInUse;
+}
+
+// Ages every voice in use by one tick, as the back end's status update does.
+void zqv_voice_age(void) {
+  for (int i = 0; i < zqvVoGetCount(); ++i)
+    if ((zqvVoGetTable()[i].status & kZqvVoiceInUse) != 0) ++zqvVoGetTable()[i].age;
+}
+
+int zqv_rand(void) {
+  ++zqv_rand_draws;
+  return zqvRand();
+}
+
+void zqv_test_sound_tick(float seconds) {
+  uint32_t bits;
+  memcpy(&bits, &seconds, sizeof bits);
+  if (zqv_tick_calls < 8) zqv_tick_steps[zqv_tick_calls] = bits;
+  ++zqv_tick_calls;
+}
+
+int zqv_test_sound_live(int32_t sound) { return sound == zqv_live_sound ? 1 : 0; }
+
+void zqv_test_callback(int32_t sound, int32_t value) {
+  ++zqv_cb_calls;
+  zqv_cb_sound = sound;
+  zqv_cb_value = value;
+}
+
+// The tick with its step as float bits; the sound layer's row set to the recording one.
+void zqv_tick_bits(uint32_t bits) {
+  float seconds;
+  memcpy(&seconds, &bits, sizeof seconds);
+  ZqvLayers.sound_tick = zqv_test_sound_tick;
+  zqvSysTick(seconds);
+  ZqvLayers.sound_tick = nullptr;
+}
+
+// A callback posted to queue 0 with the test's sound query in the table.
+void zqv_post(uint32_t cancel, int32_t sound, int32_t value) {
+  ZqvLayers.sound_live = zqv_test_sound_live;
+  zqvCbPost(0, cancel, zqv_test_callback, sound, value);
+}
+
+void zqv_test_mark(void) { ++zqv_mark_calls; }
+
+// zqvSetOutputMode with the recording marking row in the table.
+int zqv_set_output_mode(int mode) {
+  ZqvLayers.mark_channel_volumes = zqv_test_mark;
+  const int previous = zqvSetOutputMode(mode);
+  ZqvLayers.mark_channel_volumes = nullptr;
+  return previous;
+}
+
+void zqv_drain(void) {
+  zqvCbDrain(0);
+  ZqvLayers.sound_live = nullptr;
+}
+
+// An error line through the reporter with one integer argument, the flags gating it as the
+// layers' reports are gated.
+void zqv_report(uint32_t level, const char* source, const char* format, int value) {
+  if (level == 0) ZQV_ERROR(source, format, value);
+  else ZQV_WARNING(source, format, value);
+}
+
+void zqv_report_at(const char* prefix, const char* source, int line, const char* format,
+                   int value) {
+  zqvError(prefix, source, line, format, value);
+}
+
+// Every entry point the tests call directly: the link keeps what the program's start reaches.
+void test_main(void) {
+  void* const entries[] = {
+    reinterpret_cast<void*>(zqv_setup), reinterpret_cast<void*>(zqv_heap_blocks),
+    reinterpret_cast<void*>(zqv_clear_print), reinterpret_cast<void*>(zqv_tick_bits),
+    reinterpret_cast<void*>(zqv_post), reinterpret_cast<void*>(zqv_drain),
+    reinterpret_cast<void*>(zqv_set_output_mode),
+    reinterpret_cast<void*>(zqv_report), reinterpret_cast<void*>(zqv_report_at),
+    reinterpret_cast<void*>(zqv_test_low), reinterpret_cast<void*>(zqv_test_release),
+    reinterpret_cast<void*>(zqvSysInit), reinterpret_cast<void*>(zqvSysTerm),
+    reinterpret_cast<void*>(zqvSetDebugFlag), reinterpret_cast<void*>(zqvSetOutputMode),
+    reinterpret_cast<void*>(zqvGetOutputMode), reinterpret_cast<void*>(zqvGetSyncMode),
+    reinterpret_cast<void*>(zqvMemAlloc), reinterpret_cast<void*>(zqvMemFree),
+    reinterpret_cast<void*>(zqvConfGetInt), reinterpret_cast<void*>(zqvBmgCreate),
+    reinterpret_cast<void*>(zqvBmgCreateSub), reinterpret_cast<void*>(zqvBmgLock),
+    reinterpret_cast<void*>(zqvBmgFree), reinterpret_cast<void*>(zqvBmgAlignBuf),
+    reinterpret_cast<void*>(zqvBmgGetBuf), reinterpret_cast<void*>(zqvBmgGetSize),
+    reinterpret_cast<void*>(zqvBmgGetRefCount), reinterpret_cast<void*>(zqvBmgIncBuf),
+    reinterpret_cast<void*>(zqvBmgDecBuf), reinterpret_cast<void*>(zqvBmgGetHead),
+    reinterpret_cast<void*>(zqvBmgGetTail), reinterpret_cast<void*>(zqvBmgGetHeadOfs),
+    reinterpret_cast<void*>(zqvBmgGetTailOfs), reinterpret_cast<void*>(zqvBmgGetFree),
+    reinterpret_cast<void*>(zqvBmgGetLinearFree), reinterpret_cast<void*>(zqvBmgGetLeft),
+    reinterpret_cast<void*>(zqvBmgGetLinearLeft), reinterpret_cast<void*>(zqvBmgGetLinearLeftAt),
+    reinterpret_cast<void*>(zqvBmgWrite), reinterpret_cast<void*>(zqvBmgRead),
+    reinterpret_cast<void*>(zqvBmgReadAt), reinterpret_cast<void*>(zqvBmgWriteTerm),
+    reinterpret_cast<void*>(zqvBmgIsFinished), reinterpret_cast<void*>(zqvBmgIsWriteTerm),
+    reinterpret_cast<void*>(zqvBmgIsWroteData), reinterpret_cast<void*>(zqvBmgSetLowBufCallback),
+    reinterpret_cast<void*>(zqvBmgPollUsing), reinterpret_cast<void*>(zqvBmgIsUsing),
+    reinterpret_cast<void*>(zqvBmgUsedIds), reinterpret_cast<void*>(zqvBmgFreeIds),
+    reinterpret_cast<void*>(zqvPspLockInit), reinterpret_cast<void*>(zqvPspLockTerm),
+    reinterpret_cast<void*>(zqvPspLock), reinterpret_cast<void*>(zqvPspUnlock),
+    reinterpret_cast<void*>(zqvSetMemAllocFunc), reinterpret_cast<void*>(zqv_test_steal),
+    reinterpret_cast<void*>(zqv_voice_release), reinterpret_cast<void*>(zqv_voice_age),
+    reinterpret_cast<void*>(zqv_rand), reinterpret_cast<void*>(zqvVoTableInit),
+    reinterpret_cast<void*>(zqvVoTableTerm), reinterpret_cast<void*>(zqvVoSetKindRange),
+    reinterpret_cast<void*>(zqvVoGetKindFirst), reinterpret_cast<void*>(zqvVoGetKindLast),
+    reinterpret_cast<void*>(zqvVoSetCategoryRange), reinterpret_cast<void*>(zqvVoGetCategoryFirst),
+    reinterpret_cast<void*>(zqvVoGetCategoryLast), reinterpret_cast<void*>(zqvVoAlloc),
+    reinterpret_cast<void*>(zqvVoSetStealCallback), reinterpret_cast<void*>(zqvVoGetStatus),
+    reinterpret_cast<void*>(zqvVoGetTable), reinterpret_cast<void*>(zqvVoGetCount),
+    reinterpret_cast<void*>(zqv_ao_volume_bits), reinterpret_cast<void*>(zqv_ao_played),
+    reinterpret_cast<void*>(zqvAoInit), reinterpret_cast<void*>(zqvAoTerm),
+    reinterpret_cast<void*>(zqvAoOpen), reinterpret_cast<void*>(zqvAoClose),
+    reinterpret_cast<void*>(zqvAoCloseAll), reinterpret_cast<void*>(zqvAoWrite),
+    reinterpret_cast<void*>(zqvAoWriteTerm), reinterpret_cast<void*>(zqvAoGetFreeSize),
+    reinterpret_cast<void*>(zqvAoGetLeftSize), reinterpret_cast<void*>(zqvAoPause),
+    reinterpret_cast<void*>(zqvAoIsPause), reinterpret_cast<void*>(zqvAoSetVolume),
+    reinterpret_cast<void*>(zqvPspAoMix), static_cast<void*>(zqv_block),
+  };
+  for (void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
+}
+
+}  // extern "C"

@@ -1,0 +1,69 @@
+#pragma once
+#include <initializer_list>
+#include <map>
+#include <string>
+
+#include "game_zqv_calls_program.h"
+#include "kelprun/types.h"
+#include "support/guest_call.h"
+
+// The zqv library recompiled, called one at a time on a small kernel of the host's own: one
+// thread, semaphores and lightweight mutexes that count (a wait that would block stops the
+// run as a deadlock), interrupts that nest; texts pass through the input area.
+namespace zqv_test {
+
+using kelprun::u32;
+using kelprun::i32;
+namespace symbols = recompiled_game_zqv_calls::symbols;
+
+class ZqvGuest {
+ public:
+  static constexpr u32 kThreadId = 0x4001;
+  static constexpr u32 kScratch = GuestCall::kInput + 0x100000;  // words the tests pass
+
+  ZqvGuest();
+  u32 call(u32 function, std::initializer_list<u32> args);
+  i32 icall(u32 function, std::initializer_list<u32> args) {
+    return static_cast<i32>(call(function, args));
+  }
+  // The text, zero-ended, in the input area; valid until reset_texts.
+  u32 text(const std::string& value);
+  void reset_texts() { text_cursor_ = 0; }
+
+  u32 word(u32 address) const { return guest_.runtime().memory.load32(address); }
+  void set_word(u32 address, u32 value) { guest_.runtime().memory.store32(address, value); }
+  u32 var(u32 symbol) const { return word(symbol); }
+  void set_var(u32 symbol, u32 value) { set_word(symbol, value); }
+  std::string print_log() const;
+  void clear_print() { call(symbols::sym_zqv_clear_print, {}); }
+  kelprun::Runtime& runtime() { return guest_.runtime(); }
+
+  // Live kernel objects, and the n-th semaphore creation that fails (0 none).
+  std::size_t semaphores() const { return semaphores_.size(); }
+  std::size_t lw_mutexes() const { return lw_mutexes_.size(); }
+  int semaphore_creations() const { return semaphore_creations_; }
+  void fail_semaphore_at(int n) { fail_semaphore_at_ = n; }
+  int interrupt_nesting() const { return interrupt_nesting_; }
+  std::size_t event_flags() const { return event_flags_.size(); }
+  int delays() const { return delays_; }
+
+ private:
+  struct Semaphore {
+    int count;
+    int maximum;
+  };
+  void install_kernel();
+
+  mutable GuestCall guest_;
+  u32 text_cursor_ = 0;
+  std::map<u32, Semaphore> semaphores_;
+  std::map<u32, int> lw_mutexes_;
+  std::map<u32, u32> event_flags_;
+  int delays_ = 0;
+  u32 next_id_ = 0x100;
+  int semaphore_creations_ = 0;
+  int fail_semaphore_at_ = 0;
+  int interrupt_nesting_ = 0;
+};
+
+}  // namespace zqv_test

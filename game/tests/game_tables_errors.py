@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""The table script refuses copies of game/data that break a rule, naming the file and the
+line of the row, and writes nothing. Each case changes one field of one row of a copy.
+
+Usage: game_tables_errors.py <make_game_tables.py> <game/data> <scratch folder>
+"""
+import os
+import shutil
+import subprocess
+import sys
+
+
+def first_row(rows, column, value):
+    return next(i for i, row in enumerate(rows) if row[column] == value)
+
+
+def edit(path, change):
+    """Applies change(rows, header) to the data rows of a CSV; returns the changed line."""
+    with open(path, encoding="utf-8") as handle:
+        lines = handle.read().split("\n")
+    data = [i for i, line in enumerate(lines) if line and not line.startswith("#")]
+    header = lines[data[0]].split(",")
+    rows = [dict(zip(header, lines[i].split(","))) for i in data[1:]]
+    index = change(rows)
+    lines[data[1 + index]] = ",".join(rows[index][h] for h in header)
+    with open(path, "w", encoding="utf-8") as handle:
+        handle.write("\n".join(lines))
+    return data[1 + index] + 1
+
+
+def set_field(ident, column, value):
+    def change(rows):
+        index = first_row(rows, "id", str(ident))
+        rows[index][column] = value(rows) if callable(value) else value
+        return index
+    return change
+
+
+def set_row(key, value, new, column=None):
+    """Changes a column (the last when none is named) of the first row whose first two
+    columns hold `key` and `value`."""
+    def change(rows):
+        names = list(rows[0])
+        index = next(i for i, row in enumerate(rows) if row[names[0]] == key and row[names[1]] == value)
+        target = column or names[-1]
+        rows[index][target] = new(rows[index][target])
+        return index
+    return change
+
+
+def class_one_more(rows):
+    # The last row of class 2 becomes the eighth of class 1.
+    index = max(i for i, row in enumerate(rows) if row["class"] == "2")
+    rows[index]["class"] = "1"
+    return index
+
+
+CASES = [
+    ("a repeated code", "characters.csv", set_field(2, "code", lambda rows: rows[1]["code"]), "repeats"),
+    ("an eighth character of class 1", "characters.csv", class_one_more, "class 1"),
+    ("a code with an upper-case letter", "characters.csv", set_field(5, "code", "Ab1"), "code"),
+    ("a pickable character 86", "characters.csv", set_field(86, "pick", "1"), "picked"),
+    ("a group without its base first", "characters.csv", set_field(28, "group", "28 2 74"), "base"),
+    ("a group missing a form", "characters.csv", set_field(45, "group", "40 45"), "forms"),
+    ("a name of twelve letters", "characters.csv", set_field(3, "name0", "ABCDEFGHIJKL"), "name"),
+    ("reward item 253", "reward_items.csv", set_row("tier", "3", lambda items: "253 " + items), "item 253"),
+    ("an unlock of kind 0 outside 348-423", "unlock_rules.csv", set_row("0", "423", lambda a: "424", "id"), "424"),
+    ("a flag past the block", "default_flags.csv", set_row("mode1", "1316", lambda last: "1408", "last"),
+     "1408"),
+]
+
+
+def main():
+    tool, data, scratch = sys.argv[1:4]
+    failures = []
+    for title, name, change, words in CASES:
+        folder = os.path.join(scratch, "bad_data")
+        shutil.rmtree(folder, ignore_errors=True)
+        shutil.copytree(data, folder)
+        line = edit(os.path.join(folder, name), change)
+        out = os.path.join(scratch, "bad_tables.cpp")
+        if os.path.exists(out):
+            os.remove(out)
+        run = subprocess.run([sys.executable, tool, "--data", folder, "--out", out],
+                             capture_output=True, text=True)
+        where = f"{name}:{line}:"
+        if run.returncode == 0 or where not in run.stderr or words not in run.stderr or os.path.exists(out):
+            failures.append(f"{title} was not refused at {where} ({words}): {run.stderr.strip()}")
+    for failure in failures:
+        print(failure, file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,363 @@
+#!/usr/bin/env python3
+"""Writes the game's data tables (game/data/*.csv) as one C++ source of constant tables.
+
+The tables are data that the game module's code walks; the start-up copies the ones that
+live at fixed guest addresses into their pins. A copy that breaks a rule the code relies on
+is refused with the file and line of the row, and nothing is written.
+"""
+import argparse
+import os
+import re
+import sys
+
+from generated_file import write_if_changed
+
+CHARACTERS = 92
+CODE_RE = re.compile(r"^[a-z0-9]{3}$")
+NAME_RE = re.compile(r"^[A-Z]{1,15}$")
+CLASS_COUNTS = {1: 7, 2: 44, 3: 40}
+# Characters that may be drawn at random.
+PICKABLE = set(range(1, 85)) | {91}
+# The forms of one person that the same-person test names, and the bases it fixes.
+SAME_PERSON = [{1, 23, 66, 84}, {2, 28, 74}, {7, 61}, {32, 79}, {40, 45, 71}, {44, 58, 69}]
+FIXED_BASES = {79: 32, 74: 2, 71: 40, 61: 7, 69: 44, 23: 66, 84: 66}
+GROUP_SIZE = 4
+# The glyphs of names: 0x100 onwards of the game's font, in this order.
+GLYPHS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -."
+GLYPH_BASE = 0x100
+NAME_CODES = 11
+ID_LIST_END = 0xFFFE
+NAME_VARIANTS = (0, 2, 3, 4, 5, 6)
+
+
+class TableError(Exception):
+    pass
+
+
+def rows(path):
+    """The data rows of a CSV with a header line: (line number, fields by column name)."""
+    header = None
+    out = []
+    with open(path, encoding="utf-8") as handle:
+        for number, raw in enumerate(handle, start=1):
+            line = raw.rstrip("\r\n")
+            if not line or line.startswith("#"):
+                continue
+            fields = line.split(",")
+            if header is None:
+                header = fields
+                continue
+            if len(fields) != len(header):
+                raise TableError(f"{path}:{number}: expected {len(header)} fields")
+            out.append((number, dict(zip(header, fields))))
+    if header is None:
+        raise TableError(f"{path}: no header line")
+    return out
+
+
+def integer(path, number, text, low, high, what):
+    try:
+        value = int(text, 0)
+    except ValueError:
+        raise TableError(f"{path}:{number}: {what} '{text}' is not a number") from None
+    if not low <= value <= high:
+        raise TableError(f"{path}:{number}: {what} {value} is outside {low}-{high}")
+    return value
+
+
+def glyph_codes(path, number, text):
+    if len(text) > NAME_CODES or any(c not in GLYPHS for c in text):
+        raise TableError(f"{path}:{number}: name '{text}' is not at most {NAME_CODES} of '{GLYPHS}'")
+    return [GLYPH_BASE + GLYPHS.index(c) for c in text]
+
+
+def id_list(codes):
+    return "{{" + ", ".join(f"0x{c:X}" for c in (codes + [ID_LIST_END] * 12)[:12]) + "}}"
+
+
+def read_fixed_names(path):
+    out = []
+    for number, row in rows(path):
+        p = integer(path, number, row["p"], 0, 10, "p")
+        if p not in (0, 1, 2, 7, 8, 9, 10) or p in [q for q, _ in out]:
+            raise TableError(f"{path}:{number}: p {p} is not one of 0, 1, 2, 7-10 once")
+        out.append((p, glyph_codes(path, number, row["name"])))
+    if len(out) != 7:
+        raise TableError(f"{path}: {len(out)} fixed names, expected 7")
+    return out
+
+
+def read_characters(path):
+    chars = []
+    codes = {}
+    for number, row in rows(path):
+        ident = integer(path, number, row["id"], 0, CHARACTERS - 1, "id")
+        if ident != len(chars):
+            raise TableError(f"{path}:{number}: character {ident} out of order (expected {len(chars)})")
+        code, name = row["code"], row["name"]
+        if not CODE_RE.match(code):
+            raise TableError(f"{path}:{number}: code '{code}' is not three of a-z and 0-9")
+        if code in codes:
+            raise TableError(f"{path}:{number}: code '{code}' repeats the code of line {codes[code]}")
+        codes[code] = number
+        if not NAME_RE.match(name):
+            raise TableError(f"{path}:{number}: name '{name}' is not 1-15 upper-case letters")
+        group = [integer(path, number, t, 1, CHARACTERS - 1, "group id") for t in row["group"].split()]
+        names = {v: glyph_codes(path, number, row[f"name{v}"]) for v in NAME_VARIANTS if row[f"name{v}"]}
+        chars.append({"line": number, "code": code, "name": name, "names": names,
+                      "class": integer(path, number, row["class"], 0, 3, "class"),
+                      "pick": integer(path, number, row["pick"], 0, 1, "pick"),
+                      "group": group})
+    if len(chars) != CHARACTERS:
+        raise TableError(f"{path}: {len(chars)} characters, expected {CHARACTERS}")
+    check_characters(path, chars)
+    return chars
+
+
+def check_characters(path, chars):
+    if chars[0]["code"] != "cmn" or chars[0]["class"] != 0 or chars[0]["group"]:
+        raise TableError(f"{path}:{chars[0]['line']}: character 0 is 'cmn' of class 0 without a group")
+    counts = {1: 0, 2: 0, 3: 0}
+    for ident, char in enumerate(chars[1:], start=1):
+        where = f"{path}:{char['line']}"
+        klass = char["class"]
+        if klass == 0:
+            raise TableError(f"{where}: character {ident} has class 0")
+        counts[klass] += 1
+        if counts[klass] > CLASS_COUNTS[klass]:
+            raise TableError(f"{where}: more than {CLASS_COUNTS[klass]} characters of class {klass}")
+        if char["pick"] != (ident in PICKABLE):
+            raise TableError(f"{where}: character {ident} may be picked only when it is 1-84 or 91")
+        check_group(where, ident, char["group"])
+    for klass, wanted in CLASS_COUNTS.items():
+        if counts[klass] != wanted:
+            raise TableError(f"{path}: {counts[klass]} characters of class {klass}, expected {wanted}")
+    for ident, char in enumerate(chars[1:], start=1):
+        for member in char["group"]:
+            if chars[member]["group"] != char["group"]:
+                raise TableError(f"{path}:{char['line']}: the group of {ident} differs from the group of {member}")
+
+
+def check_group(where, ident, group):
+    if not 1 <= len(group) <= GROUP_SIZE or ident not in group or len(set(group)) != len(group):
+        raise TableError(f"{where}: the group of {ident} must hold it and at most {GROUP_SIZE} distinct ids")
+    person = next((s for s in SAME_PERSON if ident in s), {ident})
+    if set(group) != person:
+        raise TableError(f"{where}: the group of {ident} is not the forms {sorted(person)}")
+    # The head is the base every form of the person turns into.
+    head = next((FIXED_BASES[m] for m in sorted(person) if m in FIXED_BASES), ident)
+    if group[0] != head:
+        raise TableError(f"{where}: the group of {ident} must begin with its base {head}")
+
+
+def read_voice_pairs(path):
+    out = []
+    for number, row in rows(path):
+        pair = [integer(path, number, row[k], 0, 9999, k) for k in ("number", "word3", "word4")]
+        a = integer(path, number, row["a"], 1, CHARACTERS - 1, "character a")
+        b = integer(path, number, row["b"], 1, CHARACTERS - 1, "character b")
+        out.append((pair[0], a, b, pair[1], pair[2]))
+    return out
+
+
+SYS_FLAGS = 1408
+FLAG_SETS = ("default", "mode0", "mode1")
+
+
+def read_default_flags(path):
+    out = {name: [] for name in FLAG_SETS}
+    for number, row in rows(path):
+        if row["set"] not in out:
+            raise TableError(f"{path}:{number}: set '{row['set']}' is not one of {', '.join(FLAG_SETS)}")
+        first = integer(path, number, row["first"], 0, SYS_FLAGS - 1, "flag")
+        last = integer(path, number, row["last"], first, SYS_FLAGS - 1, "last flag")
+        out[row["set"]].append((first, last))
+    return out
+
+
+RANK_ROWS = {"character": 3, "overall": 10}
+RANK_NAME_RE = re.compile(r"^[A-Z]{3}$")
+
+
+def read_rank_defaults(path):
+    out = {name: [] for name in RANK_ROWS}
+    for number, row in rows(path):
+        table = row["table"]
+        if table not in out:
+            raise TableError(f"{path}:{number}: table '{table}' is not character or overall")
+        position = integer(path, number, row["position"], 0, RANK_ROWS[table] - 1, "position")
+        if position != len(out[table]):
+            raise TableError(f"{path}:{number}: position {position} out of order")
+        if not RANK_NAME_RE.match(row["name"]):
+            raise TableError(f"{path}:{number}: name '{row['name']}' is not three upper-case letters")
+        score = integer(path, number, row["score"], 0, 0x7FFFFFFF, "score")
+        if out[table] and score > out[table][-1][1]:
+            raise TableError(f"{path}:{number}: the ranking is not sorted from the highest score down")
+        low = 1 if table == "overall" else 0
+        character = integer(path, number, row["character"], low, CHARACTERS - 1 if low else 0, "character")
+        out[table].append((row["name"], score, character))
+    for table, count in RANK_ROWS.items():
+        if len(out[table]) != count:
+            raise TableError(f"{path}: {len(out[table])} {table} rows, expected {count}")
+    return out
+
+
+REWARD_TIERS = 6
+REWARD_TIER_ITEMS = 31
+REWARD_GRADES = 4
+REWARD_RULES = 50
+REWARD_ITEMS = 252
+
+
+def read_reward_items(path):
+    tiers = [None] * REWARD_TIERS
+    grades = [None] * REWARD_GRADES
+    for number, row in rows(path):
+        kind = row["kind"]
+        if kind not in ("tier", "grade"):
+            raise TableError(f"{path}:{number}: kind '{kind}' is not tier or grade")
+        table, width, low = (tiers, REWARD_TIER_ITEMS, 1) if kind == "tier" else (grades, REWARD_RULES, 0)
+        index = integer(path, number, row["row"], 0, len(table) - 1, kind)
+        if table[index] is not None:
+            raise TableError(f"{path}:{number}: {kind} {index} given twice")
+        items = [integer(path, number, t, low, REWARD_ITEMS, "item") for t in row["items"].split()]
+        if len(items) > width or (kind == "grade" and len(items) != width):
+            raise TableError(f"{path}:{number}: a {kind} row holds {'up to ' if kind == 'tier' else ''}{width} items")
+        table[index] = items + [0] * (width - len(items))
+    for kind, table in (("tier", tiers), ("grade", grades)):
+        if None in table:
+            raise TableError(f"{path}: {kind} {table.index(None)} is missing")
+    return tiers, grades
+
+
+UNLOCK_KINDS = {"0": (0, 348, 423), "2": (2, 668, 768), "3": (3, 770, 854), "step": (5, 0, 855)}
+UNLOCK_CONDITIONS = {"percent": (0, 0, 100), "flag": (1, 0, 855), "choice": (2, 320, 325),
+                     "counter": (3, 0, 7008), "sysflag": (4, 0, SYS_FLAGS - 1)}
+
+
+def read_unlock_rules(path):
+    out = []
+    for number, row in rows(path):
+        if row["kind"] not in UNLOCK_KINDS:
+            raise TableError(f"{path}:{number}: kind '{row['kind']}' is not one of {', '.join(UNLOCK_KINDS)}")
+        kind, low, high = UNLOCK_KINDS[row["kind"]]
+        ident = integer(path, number, row["id"], low, high, "unlock id")
+        if row["condition"] not in UNLOCK_CONDITIONS:
+            raise TableError(f"{path}:{number}: condition '{row['condition']}' is not one of "
+                             f"{', '.join(UNLOCK_CONDITIONS)}")
+        condition, low, high = UNLOCK_CONDITIONS[row["condition"]]
+        value = integer(path, number, row["a"], low, high, row["condition"])
+        if condition == 3 and value % 4:
+            raise TableError(f"{path}:{number}: counter offset {value} is not a word's")
+        out.append((kind, ident, condition, value))
+    return out
+
+
+def c_text(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def flag_rows(ranges):
+    return "".join(f"    {{{a}, {b}}},\n" for a, b in ranges)
+
+
+def rank_rows(entries):
+    return "".join(f"    {{{c_text(n)}, {s}, {c}}},\n" for n, s, c in entries)
+
+
+def item_rows(table):
+    return ",\n".join("    {" + ", ".join(map(str, items)) + "}" for items in table)
+
+
+def source(chars, pairs, flags, ranks, rewards, unlocks, fixed):
+    codes = ",\n".join(f"    {c_text(c['code'])}" for c in chars)
+    names = ",\n".join(f"    {c_text(c['name'])}" for c in chars)
+    classes = ", ".join(str(c["class"]) for c in chars)
+    picks = ", ".join(str(c["pick"]) for c in chars)
+    groups = ",\n".join("    {" + ", ".join(str(g) for g in (c["group"] + [0] * GROUP_SIZE)[:GROUP_SIZE]) + "}"
+                        for c in chars)
+    variants = ", ".join(str(sum(1 << v for v in c["names"])) for c in chars)
+    empty = [ID_LIST_END]
+    id_names = ",\n".join("    {" + ", ".join(id_list(c["names"].get(v, empty)) for v in range(7)) + "}"
+                           for c in chars)
+    fixed_rows = "".join(f"    {{{p}, {id_list(codes)}}},\n" for p, codes in fixed)
+    unlock_rows = "".join(f"    {{{k}, {i}, {c}, {a}}},\n" for k, i, c, a in unlocks)
+    pair_rows = "".join(f"    {{{', '.join(map(str, p))}}},\n" for p in pairs)
+    return f"""// Written from game/data/*.csv by make_game_tables.py; do not edit.
+#include "gamedata/gd_data.h"
+
+extern "C" {{
+
+const char* const kGdCharCodes[kGdCharacters] = {{
+{codes}}};
+
+const char* const kGdCharNames[kGdCharacters] = {{
+{names}}};
+
+const int32_t kGdCharClasses[kGdCharacters] = {{{classes}}};
+
+const uint8_t kGdCharPicks[kGdCharacters] = {{{picks}}};
+
+const uint8_t kGdCharGroups[kGdCharacters][kGdGroupSize] = {{
+{groups}}};
+
+const uint8_t kGdCharNameVariants[kGdCharacters] = {{{variants}}};
+
+const IdList kGdCharIdNames[kGdCharacters][kGdNameVariants] = {{
+{id_names}}};
+
+const GdFixedName kGdFixedNames[kGdFixedNameCount] = {{
+{fixed_rows}}};
+
+const GdVoicePair kGdVoicePairs[] = {{
+{pair_rows}    {{0, 0, 0, 0, 0}}}};
+
+const GdFlagRange kGdDefaultFlags[] = {{
+{flag_rows(flags["default"])}}};
+const uint32_t kGdDefaultFlagRows = {len(flags["default"])};
+const GdFlagRange kGdNewGameFlags0[] = {{
+{flag_rows(flags["mode0"])}}};
+const uint32_t kGdNewGameFlagRows0 = {len(flags["mode0"])};
+const GdFlagRange kGdNewGameFlags1[] = {{
+{flag_rows(flags["mode1"])}}};
+const uint32_t kGdNewGameFlagRows1 = {len(flags["mode1"])};
+
+const uint8_t kGdRewardTiers[kGdTiers][kGdRewardTierItems] = {{
+{item_rows(rewards[0])}}};
+const uint8_t kGdRewardGrades[kGdGrades][kGdRewardRules] = {{
+{item_rows(rewards[1])}}};
+
+const GdUnlockRule kGdUnlockRules[] = {{
+{unlock_rows}    {{-1, 0, 0, 0}}}};
+
+const GdRankDefault kGdRankCharacter[kGdRankCharacterEntries] = {{
+{rank_rows(ranks["character"])}}};
+const GdRankDefault kGdRankOverall[kGdRankOverallEntries] = {{
+{rank_rows(ranks["overall"])}}};
+
+}}
+"""
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--data", required=True, help="the folder of the CSV files")
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+    try:
+        chars = read_characters(os.path.join(args.data, "characters.csv"))
+        pairs = read_voice_pairs(os.path.join(args.data, "voice_pairs.csv"))
+        flags = read_default_flags(os.path.join(args.data, "default_flags.csv"))
+        ranks = read_rank_defaults(os.path.join(args.data, "rank_defaults.csv"))
+        rewards = read_reward_items(os.path.join(args.data, "reward_items.csv"))
+        unlocks = read_unlock_rules(os.path.join(args.data, "unlock_rules.csv"))
+        fixed = read_fixed_names(os.path.join(args.data, "fixed_names.csv"))
+    except (TableError, OSError) as error:
+        print(f"make_game_tables: {error}", file=sys.stderr)
+        return 1
+    write_if_changed(args.out, source(chars, pairs, flags, ranks, rewards, unlocks, fixed))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,73 @@
+#pragma once
+#include <map>
+#include <vector>
+
+#include "register_effects.h"
+
+namespace kelprun::generator {
+
+// The control flow of one part of a unit body, as far as its register locals care: which
+// locals each place writes back to the context and which it reloads. A local is written
+// back only where it may differ from the context (written since the last write-back), and
+// reloaded after a call only when the code after it may read it, or write it back unchanged,
+// before writing it. Calls and every way out of the part are the places where the locals
+// meet the context; a jump through a register may reach every entry of the part, so it
+// stores the locals first and the entries start with none that differ.
+//
+// The writer builds the graph as it writes the code, in the code's order: operations extend
+// the open paths, a goto or a way out closes them, and a branch saves the open paths to
+// reopen them after its taken arm.
+class RegisterFlow {
+ public:
+  using Node = u32;
+  using Paths = std::vector<Node>;
+
+  RegisterFlow();
+
+  Node start() const { return 0; }
+  // A point that paths may reach later by go_to (the redispatch after a jump through a register).
+  Node point();
+  Node label(u32 address);  // the point of a label, made on first use
+
+  void operation(const RegisterEffects& effects);
+  // The open paths leave the part: a write-back site. They are closed afterwards.
+  u32 leave() { return site(Kind::leave); }
+  // A call out of the part on the open paths: a write-back before, a reload after.
+  u32 call() { return site(Kind::call); }
+  // A write-back on the open paths, after which the locals go on unchanged.
+  u32 store() { return site(Kind::store); }
+  void go_to(Node node);   // the open paths continue at node and are closed
+  void enter(Node node);   // the open paths fall into node, which is then the open path
+  void edge(Node from, Node to);
+
+  const Paths& open() const { return open_; }
+  void set_open(Paths paths) { open_ = std::move(paths); }
+  void add_open(const Paths& paths) { open_.insert(open_.end(), paths.begin(), paths.end()); }
+
+  // Solves the flow; the queries below are valid afterwards.
+  void solve();
+  RegisterSet written_back(u32 site) const;  // at a leave, a store or before a call
+  RegisterSet reloaded(u32 site) const;      // after a call (past a store: what stays needed)
+  RegisterSet live_at_start() const;         // the locals to load from the context on entry
+
+ private:
+  enum class Kind { operation, leave, call, store };
+  struct Item {
+    Kind kind = Kind::operation;
+    RegisterEffects effects;
+    std::vector<Node> successors;
+    std::vector<Node> predecessors;
+  };
+  Node add(Kind kind, const RegisterEffects& effects);
+  u32 site(Kind kind);
+
+  std::vector<Item> items_;
+  std::vector<Node> sites_;  // site number -> its node
+  std::map<u32, Node> labels_;
+  Paths open_;
+  std::vector<RegisterSet> dirty_in_;  // may differ from the context on entry to a node
+  std::vector<RegisterSet> live_in_;
+  std::vector<RegisterSet> live_out_;
+};
+
+}  // namespace kelprun::generator

@@ -1,0 +1,49 @@
+#include "talvok/game_state/character_code.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "kelprun/guest_memory.h"
+#include "talvok_guest_addresses.h"
+
+namespace talvok {
+namespace {
+
+using kelprun::u32;
+
+constexpr u32 kTexts = 0x09000000;
+
+struct Memory {
+  kelprun::GuestMemory memory{0x2000000};
+  void code(u32 n, u32 pointer) { memory.store32(TALVOK_GUEST_CHAR_CODE_TABLE + 4 * n, pointer); }
+  void text(u32 address, const char* bytes, u32 length) {
+    for (u32 i = 0; i < length; ++i) memory.store8(address + i, static_cast<kelprun::u8>(bytes[i]));
+  }
+};
+
+TEST(CharacterCode, ReadsUpToEightCharactersOrTheFirstNul) {
+  Memory m;
+  m.text(kTexts, "abc\0zzzz", 8);
+  m.text(kTexts + 16, "longcodes", 9);
+  m.code(1, kTexts);
+  m.code(96, kTexts + 16);
+  EXPECT_EQ(character_code(m.memory, 1), "abc");
+  EXPECT_EQ(character_code(m.memory, 96), "longcode");
+}
+
+TEST(CharacterCode, OtherNumbersAndPointersOutsideMemoryGiveNoText) {
+  Memory m;
+  m.text(kTexts, "abc", 4);
+  m.code(0, kTexts);
+  m.code(97, kTexts);
+  m.code(2, 0);                // a null word
+  m.code(3, 0x0A000000 - 4);   // only 4 of the 8 bytes lie in memory
+  const struct {
+    u32 n;
+  } cases[] = {{0}, {97}, {2}, {3}, {0xFFFFFFFFu}};
+  for (const auto& c : cases) EXPECT_EQ(character_code(m.memory, c.n), "") << "character " << c.n;
+}
+
+}  // namespace
+}  // namespace talvok

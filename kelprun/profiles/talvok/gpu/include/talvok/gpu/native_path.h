@@ -1,0 +1,18 @@
+#pragma once
+#include "talvok/gpu/draw_list.h"
+
+namespace talvok {
+
+// Why the native path cannot draw the pending draw list (the first draw that rules it out),
+// or null when it can: a target that is not 5551, a depth buffer of another row length or one
+// that does not cover the target's rows, a blend mode Vulkan has no equal for.
+const char* native_path_refusal(const FrameDrawLists& lists);
+
+// Draws the pending draw list batch by batch with Vulkan's own rasterizer (targets taken from
+// host memory and written back); with verification on, the software rasterizer draws it too
+// and the pixels are compared. False when a batch failed: the native path is then off, and
+// the draws not yet drawn are left in the list for software.
+bool vulkan_native_frame();
+bool vulkan_native_draws(DrawList& draws, const std::vector<DrawState>& states);
+
+}  // namespace talvok

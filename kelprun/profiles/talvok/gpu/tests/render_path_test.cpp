@@ -1,0 +1,65 @@
+#include "diagnostics/render_path.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+
+namespace talvok {
+namespace {
+
+using kelprun::u32;
+using kelprun::u64;
+
+using ::testing::internal::CaptureStdout;
+using ::testing::internal::GetCapturedStdout;
+
+TEST(RenderPath, ALineWhenThePathChangesTheLogEveryFrameAndTheCounts) {
+  test_support::TempDir dir;
+  const std::filesystem::path log = dir.path() / "paths.csv";
+  VulkanPathState v;
+  v.running = v.draw_2d = v.native_on = true;
+  v.render_path_log.reset(std::fopen(log.c_str(), "w"));
+  struct Frame {
+    u32 flags;
+    const char* reason;
+    const char* line;
+  };
+  const Frame frames[] = {
+      {4, nullptr, "[gpu] frame 1: drawn by Vulkan\n"},
+      {4, nullptr, ""},
+      {6, "a framebuffer that is not 5551",
+       "[gpu] frame 3: drawn by Vulkan and software (software for a framebuffer that is not 5551); frames 1 to 2: "
+       "Vulkan\n"},
+      {2, "a framebuffer that is not 5551",
+       "[gpu] frame 4: drawn by software (software for a framebuffer that is not 5551); frames 3 to 3: Vulkan and "
+       "software\n"},
+      {0, nullptr, ""},
+      {2, nullptr, "[gpu] frame 6: drawn by software; frames 4 to 5: software\n"},
+  };
+  for (u64 n = 0; n < std::size(frames); ++n) {
+    v.render_path_flags = frames[n].flags;
+    v.render_path_reason = frames[n].reason;
+    CaptureStdout();
+    render_path_step(v, n);
+    EXPECT_EQ(GetCapturedStdout(), frames[n].line) << "frame " << n + 1;
+    EXPECT_EQ(v.render_path_flags, 0u);
+  }
+  v.render_path_log.reset();
+  EXPECT_EQ(v.frames_by_path[4], 2u);
+  EXPECT_EQ(v.frames_by_path[6], 1u);
+  EXPECT_EQ(v.frames_by_path[2], 2u);
+  EXPECT_EQ(v.frames_by_path[0], 1u);
+  EXPECT_EQ(v.software_reasons["a framebuffer that is not 5551"], 2u);
+  EXPECT_EQ(v.software_reasons["Vulkan's drawing being off"], 1u);
+  std::FILE* file = std::fopen(log.c_str(), "r");
+  ASSERT_NE(file, nullptr);
+  char text[1024] = {};
+  const std::size_t length = std::fread(text, 1, sizeof text - 1, file);
+  std::fclose(file);
+  EXPECT_EQ(std::string(text, length),
+            "1,Vulkan,\n2,Vulkan,\n3,Vulkan and software,a framebuffer that is not 5551\n"
+            "4,software,a framebuffer that is not 5551\n5,nothing,\n6,software,\n");
+}
+
+}  // namespace
+}  // namespace talvok

@@ -1,0 +1,27 @@
+#include "device/shader_modules.h"
+
+namespace talvok {
+
+namespace {
+
+constexpr kelprun::u32 kNativeVertex[] =
+#include "native.vert.inc"
+    ;
+constexpr kelprun::u32 kNativeFragment[] =
+#include "native.frag.inc"
+    ;
+constexpr kelprun::u32 kFullscreenVertex[] =
+#include "fullscreen.vert.inc"
+    ;
+constexpr kelprun::u32 kPresentFragment[] =
+#include "present.frag.inc"
+    ;
+
+}  // namespace
+
+ShaderCode native_vertex_code() { return {kNativeVertex, sizeof(kNativeVertex)}; }
+ShaderCode native_fragment_code() { return {kNativeFragment, sizeof(kNativeFragment)}; }
+ShaderCode fullscreen_vertex_code() { return {kFullscreenVertex, sizeof(kFullscreenVertex)}; }
+ShaderCode present_fragment_code() { return {kPresentFragment, sizeof(kPresentFragment)}; }
+
+}  // namespace talvok

@@ -1,0 +1,73 @@
+#pragma once
+#include <vulkan/vulkan.h>
+
+#include <atomic>
+#include <chrono>
+
+#include "device/vulkan_state.h"
+
+// The small routines every part of the renderer uses: the failure line, memory, buffers,
+// images, waits. None of them waits for the device unless it says so.
+namespace talvok {
+
+// "[vulkan] <call> failed (<code>)"; false.
+bool report_vulkan_failure(const char* call, VkResult code);
+// The lowest memory type allowed by the bits with all the flags; 0xFFFFFFFF when none.
+u32 find_memory_type(u32 type_bits, VkMemoryPropertyFlags required);
+
+// The three messages of an image's creation, allocation and view.
+struct ImageMessages {
+  const char* create;
+  const char* allocate;
+  const char* view;
+};
+inline constexpr ImageMessages kPlainImageMessages{"vkCreateImage (2D)", "vkAllocateMemory (2D image)",
+                                                   "vkCreateImageView (2D)"};
+inline constexpr ImageMessages kNativeImageMessages{"vkCreateImage (native)", "vkAllocateMemory (native image)",
+                                                    "vkCreateImageView (native)"};
+
+// A 2D device-local image of one sample with a view of the aspect.
+bool create_image(VkFormat format, int width, int height, VkImageUsageFlags usage, VkImageAspectFlags aspect,
+                  u32 mip_levels, const ImageMessages& messages, ImageRecord& out);
+bool create_surface_image(VkFormat format, int width, int height, VkImageUsageFlags usage, VkImageAspectFlags aspect,
+                          ImageRecord& out, u32 mip_levels);
+void destroy_image(ImageRecord& image);
+
+// Grows the buffer to host_buffer_size(bytes) when it holds less; mapped whole.
+bool ensure_host_buffer(HostBuffer& buffer, u64 bytes, VkBufferUsageFlags usage, bool prefer_cached);
+// A buffer of exactly `bytes`, host-visible and coherent, mapped whole.
+bool create_exact_host_buffer(HostBuffer& buffer, u64 bytes, VkBufferUsageFlags usage, const char* create,
+                              const char* allocate, const char* map);
+void destroy_host_buffer(HostBuffer& buffer);
+
+VkShaderModule make_shader_module(const u32* code, std::size_t bytes);
+
+// Waits without limit; the time goes to the fence wait total.
+VkResult timed_fence_wait(VkFence fence);
+void timed_device_wait();
+
+inline u64 nanoseconds_since(std::chrono::steady_clock::time_point start) {
+  return static_cast<u64>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+// Adds the scope's time to a total.
+class ScopeTimer {
+ public:
+  explicit ScopeTimer(std::atomic<u64>& total) : total_(total) {}
+  ~ScopeTimer() { total_ += nanoseconds_since(start_); }
+  ScopeTimer(const ScopeTimer&) = delete;
+  ScopeTimer& operator=(const ScopeTimer&) = delete;
+
+ private:
+  std::atomic<u64>& total_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+// One image barrier, all commands to all commands, memory read and write.
+void image_barrier(VkCommandBuffer commands, VkImage image, VkImageAspectFlags aspect, VkImageLayout from,
+                   VkImageLayout to, u32 base_level = 0, u32 levels = 1);
+// Moves a surface to a layout, keeping or discarding its contents; nothing when it is there.
+void surface_layout_change(VkCommandBuffer commands, SurfaceImage& surface, VkImageLayout layout, bool keep);
+
+}  // namespace talvok

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "talvok/disc_writer/game_disc.h"
+
+// The game's menu pictures made up for tests: TIM2 pictures of our own drawing in .ttd sets,
+// in the title pack of a disc image.
+namespace test_support {
+
+// An 8-bit indexed TIM2 picture: `indices` (width x height) into `palette` (0xAARRGGBB, up to
+// 256 colours). The palette is stored with 256 32-bit entries in the arrangement 256-colour
+// TIM2 palettes use.
+std::vector<std::uint8_t> indexed_tim2(int width, int height, const std::vector<std::uint32_t>& palette,
+                                       const std::vector<std::uint8_t>& indices);
+
+// The setup screen's three title pictures: "menu_bg_04" (480 x 272, hills under a banded sky),
+// "menu_chr04" (150 x 210, a figure with soft edges on transparency) and "menu_window"
+// (190 x 200, a framed window sheet).
+std::vector<std::uint8_t> setup_background_tim2();
+std::vector<std::uint8_t> setup_character_tim2();
+std::vector<std::uint8_t> setup_window_tim2();
+
+// The title pack ("2d/title/1000.ttd" holding the three pictures and a decoy before them).
+std::string title_pack();
+
+// A disc of the game (GameDiscSpec's defaults plus `spec`) with the title pack added.
+std::string disc_with_title_pack(talvok::disc_writer::GameDiscSpec spec = {});
+
+inline constexpr const char* kTitlePackPath = "PSP_GAME/USRDIR/data/fpack/2d/title/0000.fpk";
+
+}  // namespace test_support
