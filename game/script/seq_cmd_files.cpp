@@ -5,6 +5,7 @@
 #include "files/file_bank.h"
 #include "files/fpack.h"
 #include "files/pack_reader.h"
+#include "gamedata/gd_paths.h"
 #include "script/seq_commands.h"
 #include "sdk/system.h"
 #include "sdk/thread.h"
@@ -13,10 +14,20 @@ namespace {
 
 const char* text_at(uint32_t word) { return reinterpret_cast<const char*>(word); }
 
-// The resource path builders of the game data tables are not in this build.
+// The resource and pack path builders of the game data tables: A the buffer, B the
+// category, C the id, D the variant; the number and sub number 0, no suffix.
 uint32_t* path_builder(const SeqCmd& cmd) {
-  SeqFatal(cmd.context, cmd.pc, cmd.arg == 0 ? "build_resource_path is not built"
-                                             : "GdBuildPackPath is not built");
+  uint32_t *out = nullptr, *category = nullptr, *id = nullptr, *variant = nullptr;
+  uint32_t* next = SeqOpNext(cmd, &variant, SeqOpNext(cmd, &id, SeqOp2(cmd, &out, &category)));
+  auto* buffer = reinterpret_cast<char*>(*out);
+  const auto c = static_cast<int32_t>(*category), i = static_cast<int32_t>(*id);
+  const auto v = static_cast<int32_t>(*variant);
+  if (cmd.arg == 0) {
+    build_resource_path(buffer, c, i, v, 0, 0, nullptr);
+  } else {
+    GdBuildPackPath(buffer, c, i, v, 0, 0, nullptr);
+  }
+  return next;
 }
 
 // ---- a name and a value: inline (the text behind one operand) or as operands A and B

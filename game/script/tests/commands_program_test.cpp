@@ -35,7 +35,8 @@ std::map<std::string, u32> labels_of(const std::string& script) {
   return asm_::assemble(read_text(std::string(COMMAND_SCRIPTS) + "/" + script + ".sq"), forms).labels;
 }
 
-enum Script { kFlow, kIntegers, kFloats, kAngles, kAngleTable, kVectors, kScripts };
+enum Script { kFlow, kIntegers, kFloats, kAngles, kAngleTable, kVectors, kPrints, kConsole,
+              kScripts };
 
 struct ScriptRun {
   u32 frames = 0;
@@ -70,6 +71,9 @@ const test_support::RecompiledRun& recompiled_run() {
                                 r.memory.store32(ctx.arg(0) + 4, 0);
                                 ctx.v0() = 0;
                               });
+        // No development switches, as in the Linux build.
+        kelprun::register_hle(runtime, "UtilsForUser", 0x37FB5C42,
+                              [](kelprun::Runtime&, kelprun::AllegrexContext& ctx) { ctx.v0() = 0; });
       });
   return run;
 }
@@ -314,6 +318,20 @@ TEST(GameScriptCommands, VectorsAndAddresses) {
   EXPECT_EQ(g[169], bits(4.5f));
   EXPECT_EQ(g[170], bits(3.0f));
   EXPECT_EQ((std::vector<u32>(g.begin() + 171, g.end())), (std::vector<u32>{0, 0, 0, 0x0C, 1138}));
+}
+
+TEST(GameScriptCommands, DebugPrintsReachTheConsole) {
+  const auto runs = checked_runs();
+  ASSERT_GT(runs.size(), std::size_t{kConsole});
+  const std::vector<u32>& words = runs[kConsole].globals;
+  std::string text(words.size() * 4, '\0');
+  std::memcpy(text.data(), words.data(), text.size());
+  text = text.substr(0, text.find('\0'));
+  // One line a print: the integer formats by width and by the script flags, the float and
+  // address formats; the texts held back by a value of 1 and by the debug level are not there.
+  EXPECT_EQ(text,
+            "0xfffffffb(-5) \n0xffffffff(-1) \n0xffff8000(-32768) \n1.50 \n0x00001234 \n-5 \n"
+            "0xfffffffb \nshown\n");
 }
 
 }  // namespace

@@ -43,11 +43,16 @@ TEST(GameScriptPacks, TaskMemoryPackAndResourceCommands) {
   ASSERT_EQ(run.stop_reason, test_support::kAllThreadsEnded) << printed;
   std::vector<u32> w(run.result.size() / 4);
   std::memcpy(w.data(), run.result.data(), w.size() * 4);
-  ASSERT_GE(w.size(), 44u);
+  ASSERT_GE(w.size(), 76u);
   EXPECT_EQ(w[0], 1u) << "the parent started";
   EXPECT_EQ(w[1], 1u) << "every task ended within the frames";
   EXPECT_EQ(w[3], 0u) << "the main heap's blocks as before";
   const std::vector<u32> s(w.begin() + 4, w.begin() + 44);
+  // The path commands wrote what the builders give for category 2, id 5 and variant 0.
+  const std::vector<u32> paths(w.begin() + 44, w.begin() + 60);
+  EXPECT_EQ(paths, std::vector<u32>(w.begin() + 60, w.begin() + 76));
+  EXPECT_NE(paths[0], 0u);
+  EXPECT_NE(paths[8], 0u);
   EXPECT_GE(s[25], 1u) << "the read took a frame or more";
   const std::vector<u32> expected = {
       1, 1, 4, 0, 1, 0, 1,           // id list, waits, running scripts by name

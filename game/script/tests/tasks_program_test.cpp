@@ -244,8 +244,7 @@ INSTANTIATE_TEST_SUITE_P(GameScriptTasks, Faults, testing::Values(
     FaultCase{20, "assert_zero", 0, 12, 0, "assertion failed"},
     FaultCase{21, "breakpoint", 0, 3, 0, "sys_bp"},
     FaultCase{22, "marker_past", 1, 17, 0, "marker is no thread"},  // as a hook
-    FaultCase{23, "path_missing", 21, 0, 0, "build_resource_path is not built"},
-    FaultCase{24, "", 0, 0, 0, "system variable index"}));
+    FaultCase{23, "", 0, 0, 0, "system variable index"}));
 // clang-format on
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The command families as a guest program: each test script runs frame by frame until it
 // ends; its globals, where every check left its result, go to the result buffer.
 #include "assembled_scripts.h"
+#include "core/base/debug_console.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
 #include "core/base/sys_work.h"
@@ -15,6 +16,7 @@ SEQ_SCRIPT(integers);
 SEQ_SCRIPT(floats);
 SEQ_SCRIPT(angles);
 SEQ_SCRIPT(vectors);
+SEQ_SCRIPT(prints);
 
 namespace {
 
@@ -57,6 +59,26 @@ void angle_entries() {
   }
 }
 
+// The console's lines, each ended by a line feed, as words.
+void console_lines() {
+  char text[kDbgTextBytes * 16] = {};
+  uint32_t length = 0;
+  for (uint32_t i = 0; i < GameConsole.count && length + kDbgTextBytes < sizeof text; ++i) {
+    const uint32_t n = strnlen(GameConsole.lines[i].text, kDbgTextBytes);
+    memcpy(text + length, GameConsole.lines[i].text, n);
+    length += n;
+    text[length++] = '\n';
+  }
+  const uint32_t words = (length + 3) / 4;
+  result_put(0);
+  result_put(words);
+  for (uint32_t i = 0; i < words; ++i) {
+    uint32_t word;
+    memcpy(&word, text + 4 * i, sizeof word);
+    result_put(word);
+  }
+}
+
 }  // namespace
 
 void test_main(void) {
@@ -74,4 +96,7 @@ void test_main(void) {
   result_put(0);  // a block of its own: no frames
   angle_entries();
   run(seq_vectors, seq_vectors_size, 0);
+  DbgInit(0, 16);
+  run(seq_prints, seq_prints_size, kSeqDebugPrints);
+  console_lines();
 }

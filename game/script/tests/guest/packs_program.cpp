@@ -10,6 +10,7 @@
 #include "files/game_boot.h"
 #include "files/pack_reader.h"
 #include "files/res_cache.h"
+#include "gamedata/gd_paths.h"
 #include "guest_test.h"
 #include "script/seq_task.h"
 #include "script/seq_vm.h"
@@ -20,7 +21,15 @@ namespace {
 constexpr uint32_t kHeapBytes = 4u << 20;
 constexpr uint32_t kFrameLimit = 400;
 constexpr uint32_t kFrameMicroseconds = 16683;
-constexpr uint32_t kResults = 40;
+constexpr uint32_t kResults = 56;
+constexpr uint32_t kPathWords = 8;
+
+// A path builder's first words, called directly: what the path commands must give.
+void put_path(void (*build)(char*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*)) {
+  uint32_t words[kPathWords + 56] = {};
+  build(reinterpret_cast<char*>(words), 2, 5, 0, 0, 0, nullptr);
+  for (uint32_t i = 0; i < kPathWords; ++i) result_put(words[i]);
+}
 
 void start_up() {
   SysMemInit(kHeapBytes);
@@ -51,4 +60,6 @@ void test_main(void) {
   result_put(system_used);
   result_put(HeapUsedBlocks(&MainHeap) - used);
   for (uint32_t i = 0; i < kResults; ++i) result_put(static_cast<uint32_t>(SeqSysVars[i]));
+  put_path(build_resource_path);
+  put_path(GdBuildPackPath);
 }

@@ -38,7 +38,6 @@ SEQ_LABEL(faults, unknown_sub);
 SEQ_LABEL(faults, assert_zero);
 SEQ_LABEL(faults, breakpoint);
 SEQ_LABEL(faults, marker_past);
-SEQ_LABEL(faults, path_missing);
 
 // Set by the test: 0 the task cases, 1 the watched-entry case, 2 and up one fault each.
 uint32_t tasks_case;
@@ -205,7 +204,7 @@ void fault(uint32_t which) {
       {&seq_faults_at_pair_past, false, false},      {&seq_faults_at_table_past, false, false},
       {&seq_faults_at_copy_past, false, false},      {&seq_faults_at_unknown_sub, false, false},
       {&seq_faults_at_assert_zero, false, false},    {&seq_faults_at_breakpoint, false, false},
-      {&seq_faults_at_marker_past, false, true},     {&seq_faults_at_path_missing, false, false}};
+      {&seq_faults_at_marker_past, false, true}};
   if (which >= sizeof faults / sizeof faults[0]) {
     SeqSetSysVar(256, 1);  // the last case: a system variable past the table
     return;
