@@ -50,9 +50,10 @@ for fuzzer in build-fuzz/fuzz/fuzz_*; do
   [ -x "$fuzzer" ] && fuzzers+=("$fuzzer")
 done
 echo "== ${#fuzzers[@]} fuzzers, ${seconds} s each, ${jobs} at once"
-status=0
-phase fuzz-run xargs -r -P "$jobs" -n 1 bash -c 'run_one "$0"' <<<"$(printf '%s\n' "${fuzzers[@]}")" ||
-  status=$?
+set +e
+phase fuzz-run xargs -r -P "$jobs" -n 1 bash -c 'run_one "$0"' <<<"$(printf '%s\n' "${fuzzers[@]}")"
+status=$?
+set -e
 
 stat() { sed -n "s/^stat::$1: *//p" "$2" | tail -n 1; }
 printf '%-28s %12s %10s %10s\n' target inputs inputs/s peak-MB

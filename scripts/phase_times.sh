@@ -20,12 +20,17 @@ phase() {
   local start=$SECONDS cpu_start
   children_cpu_seconds
   cpu_start=$phase_cpu
+  # Under `set -e` a failing command ends the script here. A caller that wants the status of
+  # a single command runs the phase under `set +e` and reads $?: testing the call with || or
+  # if would also turn off `set -e` inside functions run as phases.
   "$@"
+  local status=$?
   children_cpu_seconds
   local took=$((SECONDS - start)) cpu=$((phase_cpu - cpu_start))
   phase_seconds=$took
   echo "== phase $name: ${took} s wall, ${cpu} s processor"
   phase_rows+=("$(printf '%-16s %6d s wall %7d s processor' "$name" "$took" "$cpu")")
+  return $status
 }
 print_phase_times() {
   echo "== wall and processor time of each phase (load average now: $(cut -d' ' -f1-3 /proc/loadavg))"
