@@ -9,10 +9,7 @@
 #include <vector>
 
 #include "compute_generated.h"
-#include "kelprun/dispatch.h"
-#include "kelprun/psp_executable.h"
-#include "kelprun/runtime.h"
-#include "support/guest_program_run.h"
+#include "recompiled_run.h"
 
 namespace native {
 #include "compute_kernel.h"
@@ -24,28 +21,13 @@ namespace {
 constexpr u32 kResultWords = 4;
 
 void BM_ComputeRecompiled(benchmark::State& state) {
-  const PspExecutable executable = read_psp_executable(COMPUTE_PSP_ELF);
+  const test_support::RecompiledProgram program{COMPUTE_PSP_ELF, generated_compute::register_generated_code, 0, 0};
   std::vector<u32> result(kResultWords);
-  for (auto _ : state) {
-    state.PauseTiming();
-    reset_dispatch_state();
-    auto runtime = std::make_unique<Runtime>(0x2000000);
-    load_psp_segments(executable, runtime->memory, 0x08804000);
-    generated_compute::register_generated_code(*runtime);
-    // The program's first thread returns to a host function that ends the run.
-    test_support::install_thread_return(*runtime);
-    runtime->context.sp() = 0x09F00000;
-    runtime->context.ra() = test_support::kThreadReturnAddress;
-    state.ResumeTiming();
-    run_loop(*runtime, executable.entry_address(0x08804000), 100000000);
-    state.PauseTiming();
-    if (runtime->error_text() != test_support::kThreadReturned) state.SkipWithError(runtime->error_text().c_str());
+  bench_support::run_recompiled_entry(state, program, 100000000, [](Runtime&) {}, [&result](Runtime& runtime) {
     for (u32 i = 0; i < kResultWords; ++i) {
-      result[i] = runtime->memory.load32(generated_compute::symbols::sym_guest_result + 4 * i);
+      result[i] = runtime.memory.load32(generated_compute::symbols::sym_guest_result + 4 * i);
     }
-    runtime.reset();
-    state.ResumeTiming();
-  }
+  });
   benchmark::DoNotOptimize(result.data());
 }
 BENCHMARK(BM_ComputeRecompiled)->Unit(benchmark::kMillisecond)->Iterations(5);

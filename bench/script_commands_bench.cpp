@@ -5,47 +5,22 @@
 // and running ten commands a frame (items: game frames; a frame has 33.4 ms).
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 #include "commands_bench_modes.h"
 #include "game_script_cmdbench_guest_program.h"
-#include "kelprun/dispatch.h"
-#include "kelprun/psp_executable.h"
-#include "kelprun/runtime.h"
 #include "qemu_run.h"
-#include "support/guest_program_run.h"
+#include "recompiled_run.h"
 
 namespace {
 
 using kelprun::u32;
 namespace symbols = recompiled_game_script_cmdbench_guest::symbols;
 
-constexpr u32 kLoadBase = 0x08804000;
-
 void run(benchmark::State& state, CommandsBenchMode mode, int64_t items_per_run) {
-  const auto program = game_script_cmdbench_guest_program();
-  const kelprun::PspExecutable executable = kelprun::read_psp_executable(program.psp_elf);
-  for (auto _ : state) {
-    state.PauseTiming();
-    kelprun::reset_dispatch_state();
-    auto runtime = std::make_unique<kelprun::Runtime>(0x2000000);
-    kelprun::load_psp_segments(executable, runtime->memory, kLoadBase);
-    program.register_code(*runtime);
-    test_support::install_thread_return(*runtime);
-    runtime->memory.store32(symbols::sym_commands_bench_mode, static_cast<u32>(mode));
-    runtime->context.sp() = 0x09F00000;
-    runtime->context.ra() = test_support::kThreadReturnAddress;
-    state.ResumeTiming();
-    kelprun::run_loop(*runtime, executable.entry_address(kLoadBase), 4000000000u);
-    state.PauseTiming();
-    if (runtime->error_text() != test_support::kThreadReturned) {
-      state.SkipWithError(runtime->error_text().c_str());
-      break;
-    }
-    runtime.reset();
-    state.ResumeTiming();
-  }
-  kelprun::reset_dispatch_state();
+  bench_support::run_recompiled_entry(state, game_script_cmdbench_guest_program(), 4000000000u,
+                                      [mode](kelprun::Runtime& runtime) {
+                                        runtime.memory.store32(symbols::sym_commands_bench_mode,
+                                                               static_cast<u32>(mode));
+                                      });
   state.SetItemsProcessed(state.iterations() * items_per_run);
 }
 

@@ -9,16 +9,13 @@
 #include "game_script_bench_guest_program.h"
 #include "game_script_bench_plain_program.h"
 #include "kelprun/dispatch.h"
-#include "kelprun/psp_executable.h"
-#include "kelprun/runtime.h"
 #include "qemu_run.h"
-#include "support/guest_program_run.h"
+#include "recompiled_run.h"
 
 namespace {
 
 using kelprun::u32;
 
-constexpr u32 kLoadBase = 0x08804000;
 constexpr u32 kUnwatched = 0x08000000;  // no guest function lives there
 
 struct Program {
@@ -42,32 +39,13 @@ void watch_other(kelprun::Runtime&, kelprun::AllegrexContext&, u32 pc, u32) {
 
 void run(benchmark::State& state, const Program& which, ScriptBenchMode mode, bool hooks,
          int64_t items_per_run) {
-  const kelprun::PspExecutable executable = kelprun::read_psp_executable(which.program.psp_elf);
-  for (auto _ : state) {
-    state.PauseTiming();
-    kelprun::reset_dispatch_state();
+  bench_support::run_recompiled_entry(state, which.program, 4000000000u, [&](kelprun::Runtime& runtime) {
     if (hooks) {
       kelprun::set_before_dispatch_hook(watch_other);
       kelprun::set_after_dispatch_hook(watch_other);
     }
-    auto runtime = std::make_unique<kelprun::Runtime>(0x2000000);
-    kelprun::load_psp_segments(executable, runtime->memory, kLoadBase);
-    which.program.register_code(*runtime);
-    test_support::install_thread_return(*runtime);
-    runtime->memory.store32(which.mode_symbol, static_cast<u32>(mode));
-    runtime->context.sp() = 0x09F00000;
-    runtime->context.ra() = test_support::kThreadReturnAddress;
-    state.ResumeTiming();
-    kelprun::run_loop(*runtime, executable.entry_address(kLoadBase), 4000000000u);
-    state.PauseTiming();
-    if (runtime->error_text() != test_support::kThreadReturned) {
-      state.SkipWithError(runtime->error_text().c_str());
-      break;
-    }
-    runtime.reset();
-    state.ResumeTiming();
-  }
-  kelprun::reset_dispatch_state();
+    runtime.memory.store32(which.mode_symbol, static_cast<u32>(mode));
+  });
   state.SetItemsProcessed(state.iterations() * items_per_run);
 }
 
