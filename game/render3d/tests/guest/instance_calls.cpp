@@ -14,6 +14,8 @@
 #include "files/res_cache.h"
 #include "files/tex_slots.h"
 #include "guest_test.h"
+#include "render3d/model/model_instance.h"
+#include "render3d/model/model_node.h"
 #include "render3d/view/fog_state.h"
 #include "render3d/view/view_camera.h"
 #include "sdk/ge_list.h"
@@ -139,7 +141,18 @@ void test_main(void) {
       reinterpret_cast<const void*>(instance_fog_start),   reinterpret_cast<const void*>(instance_fog_set),
       reinterpret_cast<const void*>(instance_fog_fade_to), reinterpret_cast<const void*>(instance_fog_default),
       reinterpret_cast<const void*>(FogApply),             reinterpret_cast<const void*>(FogReset),
-      reinterpret_cast<const void*>(FogStep),              reinterpret_cast<const void*>(FogEmit)};
+      reinterpret_cast<const void*>(FogStep),              reinterpret_cast<const void*>(FogEmit),
+      reinterpret_cast<const void*>(MdlSystemInit),        reinterpret_cast<const void*>(MdlCreate),
+      reinterpret_cast<const void*>(MdlClone),             reinterpret_cast<const void*>(MdlCloneReload),
+      reinterpret_cast<const void*>(MdlAttach),            reinterpret_cast<const void*>(MdlDestroy),
+      reinterpret_cast<const void*>(MdlDestroyAll),        reinterpret_cast<const void*>(MdlLiveGet),
+      reinterpret_cast<const void*>(MdlLiveCount),         reinterpret_cast<const void*>(MdlGetAttached),
+      reinterpret_cast<const void*>(MdlFirstVisibleClone), reinterpret_cast<const void*>(MdlGetAttachment),
+      reinterpret_cast<const void*>(MdlFindAttachment),    reinterpret_cast<const void*>(MdlFindNodeState),
+      reinterpret_cast<const void*>(MdlNodeValidDeep),     reinterpret_cast<const void*>(MdlMaxNodeCount),
+      reinterpret_cast<const void*>(MdlFlagOp),            reinterpret_cast<const void*>(MdlLoadRotationTable),
+      reinterpret_cast<const void*>(MdlRotationTable),     reinterpret_cast<const void*>(MdlNodeWorldMatrix),
+      reinterpret_cast<const void*>(ResReleaseByType)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
