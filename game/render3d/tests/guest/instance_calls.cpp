@@ -14,6 +14,8 @@
 #include "files/res_cache.h"
 #include "files/tex_slots.h"
 #include "guest_test.h"
+#include "render3d/model/mdl_draw.h"
+#include "render3d/model/mdl_pose.h"
 #include "render3d/model/model_instance.h"
 #include "render3d/model/model_node.h"
 #include "render3d/view/fog_state.h"
@@ -152,7 +154,16 @@ void test_main(void) {
       reinterpret_cast<const void*>(MdlNodeValidDeep),     reinterpret_cast<const void*>(MdlMaxNodeCount),
       reinterpret_cast<const void*>(MdlFlagOp),            reinterpret_cast<const void*>(MdlLoadRotationTable),
       reinterpret_cast<const void*>(MdlRotationTable),     reinterpret_cast<const void*>(MdlNodeWorldMatrix),
-      reinterpret_cast<const void*>(ResReleaseByType)};
+      reinterpret_cast<const void*>(ResReleaseByType),     reinterpret_cast<const void*>(MdlUpdatePose),
+      reinterpret_cast<const void*>(MdlUpdateAllNodes),    reinterpret_cast<const void*>(MdlUpdateNodeMatrix),
+      reinterpret_cast<const void*>(MdlGetRootPos),        reinterpret_cast<const void*>(MdlGetYaw),
+      reinterpret_cast<const void*>(MdlMoveBy),            reinterpret_cast<const void*>(MdlSetRootPos),
+      reinterpret_cast<const void*>(MdlRotateY),           reinterpret_cast<const void*>(MdlSetYaw),
+      reinterpret_cast<const void*>(MdlCopyPose),          reinterpret_cast<const void*>(MdlSetNodeFlags),
+      reinterpret_cast<const void*>(MdlToggleNodeFlags),   reinterpret_cast<const void*>(MdlClearNodeFlags),
+      reinterpret_cast<const void*>(MdlAssignNodeFlags),   reinterpret_cast<const void*>(MdlDraw),
+      reinterpret_cast<const void*>(MdlDrawNoCull),        reinterpret_cast<const void*>(MdlDrawFlat),
+      reinterpret_cast<const void*>(MdlViewMatrixOrUnit),  reinterpret_cast<const void*>(MdlUpdateParts)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
