@@ -56,16 +56,16 @@ inline void reserved_store(const MemoryView& view, u32 address, T value) {
   std::memcpy(view.guest_base + address, &value, sizeof value);
 }
 
-// The host is little-endian like the guest, so the direct path is a plain unaligned copy.
-inline u32 load8(const MemoryView& view, u32 address) {
-  if (view.guest_base != nullptr) [[likely]] return reserved_load<u8>(view, address);
+// The checked layout, out of line so that generated code holds only the reserved layout's
+// access and a call: RAM directly (the host is little-endian like the guest, so a plain
+// unaligned copy), everything else through guest memory's view operations.
+[[gnu::noinline]] inline u32 checked_load8(const MemoryView& view, u32 address) {
   const u32 o = ram_offset(address);
   if (o <= view.byte_limit) return view.ram_base[o];
   return view.runtime->memory.view_load8(address);
 }
 
-inline u32 load16(const MemoryView& view, u32 address) {
-  if (view.guest_base != nullptr) [[likely]] return reserved_load<u16>(view, address);
+[[gnu::noinline]] inline u32 checked_load16(const MemoryView& view, u32 address) {
   const u32 o = ram_offset(address);
   if (o <= view.halfword_limit) {
     u16 value;
@@ -75,8 +75,7 @@ inline u32 load16(const MemoryView& view, u32 address) {
   return view.runtime->memory.view_load16(address);
 }
 
-inline u32 load32(const MemoryView& view, u32 address) {
-  if (view.guest_base != nullptr) [[likely]] return reserved_load<u32>(view, address);
+[[gnu::noinline]] inline u32 checked_load32(const MemoryView& view, u32 address) {
   const u32 o = ram_offset(address);
   if (o <= view.word_limit) {
     u32 value;
@@ -86,8 +85,7 @@ inline u32 load32(const MemoryView& view, u32 address) {
   return view.runtime->memory.view_load32(address);
 }
 
-inline void store8(const MemoryView& view, u32 address, u32 value) {
-  if (view.guest_base != nullptr) [[likely]] return reserved_store(view, address, static_cast<u8>(value));
+[[gnu::noinline]] inline void checked_store8(const MemoryView& view, u32 address, u32 value) {
   const u32 o = store_offset(view, address);
   if (o <= view.byte_limit) {
     view.ram_base[o] = static_cast<u8>(value);
@@ -96,8 +94,7 @@ inline void store8(const MemoryView& view, u32 address, u32 value) {
   view.runtime->memory.view_store8(address, value);
 }
 
-inline void store16(const MemoryView& view, u32 address, u32 value) {
-  if (view.guest_base != nullptr) [[likely]] return reserved_store(view, address, static_cast<u16>(value));
+[[gnu::noinline]] inline void checked_store16(const MemoryView& view, u32 address, u32 value) {
   const u32 o = store_offset(view, address);
   if (o <= view.halfword_limit) {
     const u16 half = static_cast<u16>(value);
@@ -107,14 +104,44 @@ inline void store16(const MemoryView& view, u32 address, u32 value) {
   view.runtime->memory.view_store16(address, value);
 }
 
-inline void store32(const MemoryView& view, u32 address, u32 value) {
-  if (view.guest_base != nullptr) [[likely]] return reserved_store(view, address, static_cast<u32>(value));
+[[gnu::noinline]] inline void checked_store32(const MemoryView& view, u32 address, u32 value) {
   const u32 o = store_offset(view, address);
   if (o <= view.word_limit) {
     std::memcpy(view.ram_base + o, &value, sizeof value);
     return;
   }
   view.runtime->memory.view_store32(address, value);
+}
+
+// What generated code calls: one host access in the reserved layout, else the checked path.
+inline u32 load8(const MemoryView& view, u32 address) {
+  if (view.guest_base != nullptr) [[likely]] return reserved_load<u8>(view, address);
+  return checked_load8(view, address);
+}
+
+inline u32 load16(const MemoryView& view, u32 address) {
+  if (view.guest_base != nullptr) [[likely]] return reserved_load<u16>(view, address);
+  return checked_load16(view, address);
+}
+
+inline u32 load32(const MemoryView& view, u32 address) {
+  if (view.guest_base != nullptr) [[likely]] return reserved_load<u32>(view, address);
+  return checked_load32(view, address);
+}
+
+inline void store8(const MemoryView& view, u32 address, u32 value) {
+  if (view.guest_base != nullptr) [[likely]] return reserved_store(view, address, static_cast<u8>(value));
+  checked_store8(view, address, value);
+}
+
+inline void store16(const MemoryView& view, u32 address, u32 value) {
+  if (view.guest_base != nullptr) [[likely]] return reserved_store(view, address, static_cast<u16>(value));
+  checked_store16(view, address, value);
+}
+
+inline void store32(const MemoryView& view, u32 address, u32 value) {
+  if (view.guest_base != nullptr) [[likely]] return reserved_store(view, address, value);
+  checked_store32(view, address, value);
 }
 
 // LWL, LWR, SWL and SWR: rare enough to take the guest memory's own merge.

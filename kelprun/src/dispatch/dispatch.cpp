@@ -20,6 +20,25 @@ void reset_dispatch_state() { g_dispatch = DispatchState{}; }
 
 namespace {
 
+bool finish_slice(Runtime& runtime, AllegrexContext& ctx) {
+  const ThreadStamp stamp = thread_stamp();
+  runtime.slice_counter -= std::min(g_dispatch.slice_length, runtime.slice_counter);
+  g_dispatch.slice_callback(runtime, ctx);
+  if (same_thread(stamp)) return true;
+  runtime.switched = 1;
+  return false;
+}
+
+inline bool count_slice(Runtime& runtime, AllegrexContext& ctx) {
+  if (runtime.dispatch_counting_on) ++runtime.accounted_dispatches;
+  if (g_dispatch.slice_length == 0) return true;
+  ++runtime.slice_counter;
+  if (runtime.slice_counter < g_dispatch.slice_length || g_dispatch.slice_callback == nullptr) [[likely]] {
+    return true;
+  }
+  return finish_slice(runtime, ctx);
+}
+
 // Restores the nesting depth on every way out, exceptions included.
 struct DepthGuard {
   explicit DepthGuard(Runtime& r) : runtime(r) { ++runtime.call_depth; }
@@ -32,16 +51,22 @@ bool nested_call(Runtime& runtime, AllegrexContext& ctx, RecompiledFunction targ
   const u32 pc = ctx.pc();
   const u64 switches_before = g_dispatch.thread_switch_count;
   const u32 depth = static_cast<u32>(runtime.call_depth);
-  if (g_dispatch.before_dispatch != nullptr) g_dispatch.before_dispatch(runtime, ctx, pc, depth);
+  // One predictable branch while no hook was ever set.
+  const bool hooked = g_dispatch.hooks_active;
+  if (hooked && g_dispatch.before_dispatch != nullptr) [[unlikely]] {
+    g_dispatch.before_dispatch(runtime, ctx, pc, depth);
+  }
   DepthGuard guard(runtime);
   if (body != nullptr) {
     body(runtime, ctx, 0, view);
   } else {
     target(runtime, ctx);
   }
-  if (g_dispatch.after_dispatch != nullptr) g_dispatch.after_dispatch(runtime, ctx, pc, depth);
+  if (hooked && g_dispatch.after_dispatch != nullptr) [[unlikely]] {
+    g_dispatch.after_dispatch(runtime, ctx, pc, depth);
+  }
   if (runtime.dispatch_counting_on) ++runtime.chained_dispatches;
-  if (g_dispatch.thread_switch_count == switches_before) return account_slice(runtime, ctx);
+  if (g_dispatch.thread_switch_count == switches_before) [[likely]] return count_slice(runtime, ctx);
   if (runtime.dispatch_counting_on) ++runtime.accounted_dispatches;
   if (g_dispatch.slice_length != 0) ++runtime.slice_counter;
   return false;
@@ -117,18 +142,6 @@ inline bool top_level_step(Runtime& runtime) {
   }
   call_enriched(runtime, pc, fn);
   return true;
-}
-
-bool finish_slice(Runtime& runtime, AllegrexContext& ctx);
-
-inline bool count_slice(Runtime& runtime, AllegrexContext& ctx) {
-  if (runtime.dispatch_counting_on) ++runtime.accounted_dispatches;
-  if (g_dispatch.slice_length == 0) return true;
-  ++runtime.slice_counter;
-  if (runtime.slice_counter < g_dispatch.slice_length || g_dispatch.slice_callback == nullptr) [[likely]] {
-    return true;
-  }
-  return finish_slice(runtime, ctx);
 }
 
 // The plain loop; returns the number of dispatches made.
@@ -237,18 +250,6 @@ bool dispatch_unit(Runtime& runtime, AllegrexContext& ctx, u32 slot, MemoryView*
   return nested_call(runtime, ctx, target, body, view);
 }
 
-namespace {
-
-bool finish_slice(Runtime& runtime, AllegrexContext& ctx) {
-  const ThreadStamp stamp = thread_stamp();
-  runtime.slice_counter -= std::min(g_dispatch.slice_length, runtime.slice_counter);
-  g_dispatch.slice_callback(runtime, ctx);
-  if (same_thread(stamp)) return true;
-  runtime.switched = 1;
-  return false;
-}
-
-}  // namespace
 
 bool account_slice(Runtime& runtime, AllegrexContext& ctx) { return count_slice(runtime, ctx); }
 
