@@ -192,7 +192,7 @@ TEST(MemoryView, DirectAndSlowPathsAgree) {
     environment.set("KELPRUN_CHECKED_MEMORY", checked);
     Runtime rt(0x2000000);
     MemoryView view = make_memory_view(rt);
-    EXPECT_EQ(view.guest_base == nullptr, checked != nullptr);
+    EXPECT_EQ(view.guest_base != nullptr, checked == nullptr && GuestMemory::reserved_layout_built());
     // RAM (aligned, unaligned, uncached and kernel mirrors, the last word) and video memory
     // (a mirror, and a word across two mirrors).
     for (const u32 address : {0x08900000u, 0x08900001u, 0x48900010u, 0x88900020u, 0x09FFFFFCu,
@@ -206,7 +206,7 @@ TEST(MemoryView, DirectAndSlowPathsAgree) {
       store8(view, address + 3, 0x33);
       EXPECT_EQ(rt.memory.load32(address), 0x33B21122u);
     }
-    if (checked == nullptr) continue;  // outside accesses fault there: the dispatch tests
+    if (view.guest_base != nullptr) continue;  // outside accesses fault there: guest_faults_test
     EXPECT_THROW(load32(view, 0x09FFFFFE), Error);  // crosses the end of RAM
     EXPECT_THROW(store8(view, 0x00010000, 1), Error);
   }

@@ -110,6 +110,8 @@ class GuestMemory {
   u32 ram_size() const { return ram_size_; }
   // Host address of guest address 0 in the reserved layout; null in the checked layout.
   u8* guest_base() const { return guest_base_; }
+  // False in the sanitizer builds, which always take the checked layout.
+  static bool reserved_layout_built();
   // A fault at a host address: true with its guest address when it lies in the reservation.
   bool reserved_address(const void* host, u32& guest_address) const;
   // A fault at a guest address in the reservation: runs the guards of a guarded video page

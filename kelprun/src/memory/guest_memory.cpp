@@ -86,6 +86,14 @@ GuestMemory::GuestMemory(u32 ram_bytes)
 
 GuestMemory::~GuestMemory() = default;
 
+bool GuestMemory::reserved_layout_built() {
+#ifdef KELPRUN_SANITIZED_BUILD
+  return false;
+#else
+  return true;
+#endif
+}
+
 bool GuestMemory::reserved_address(const void* host, u32& guest_address) const {
   if (!reserved_ || !reserved_->holds(host)) return false;
   guest_address = static_cast<u32>(static_cast<const u8*>(host) - guest_base_);

@@ -88,7 +88,7 @@ FaultStop fault_stop(u32 function, std::initializer_list<u32> args, u32 ra, bool
   const GuestTestProgram& program = kRecompiledPrograms[4];
   GuestCall guest({program.psp_elf, program.register_code, program.result_address, GUEST_RESULT_BYTES});
   kelprun::Runtime& runtime = guest.runtime();
-  EXPECT_EQ(runtime.memory.guest_base() == nullptr, checked);
+  EXPECT_EQ(runtime.memory.guest_base() != nullptr, !checked && kelprun::GuestMemory::reserved_layout_built());
   kelprun::AllegrexContext& ctx = runtime.context;
   int reg = kelprun::AllegrexContext::kA0;
   for (const u32 arg : args) ctx.gpr(reg++) = arg;
