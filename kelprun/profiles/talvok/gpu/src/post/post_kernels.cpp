@@ -316,7 +316,7 @@ void for_each_row(int count, const std::function<void(int)>& row) {
     return;
   }
   std::atomic<int> next{0};
-  pool.run([&] {
+  pool.share([&] {
     for (int r = next.fetch_add(1, std::memory_order_relaxed); r < count; r = next.fetch_add(1, std::memory_order_relaxed)) {
       row(r);
     }

@@ -14,7 +14,8 @@ namespace {
 
 using kelprun::u32;
 
-// The vector types of each width, and the square root, which has no operator.
+// The vector types of each width: the square roots, which have no operator, and the halves of
+// a float vector, with the double vectors of the same width.
 template <int N>
 struct LaneTypes;
 #ifdef __SSE4_1__
@@ -23,7 +24,15 @@ struct LaneTypes<4> {
   typedef float F __attribute__((vector_size(16)));
   typedef int I __attribute__((vector_size(16)));
   typedef u32 U __attribute__((vector_size(16)));
+  typedef float FHalf __attribute__((vector_size(8)));
+  typedef double D __attribute__((vector_size(16)));
   static F sqrt(F v) { return __builtin_ia32_sqrtps(v); }
+  static void split(F v, FHalf& low, FHalf& high) {
+    low = __builtin_shufflevector(v, v, 0, 1);
+    high = __builtin_shufflevector(v, v, 2, 3);
+  }
+  static F join(FHalf low, FHalf high) { return __builtin_shufflevector(low, high, 0, 1, 2, 3); }
+  static D sqrt(D v) { return __builtin_ia32_sqrtpd(v); }
 };
 #endif
 #ifdef __AVX2__
@@ -32,7 +41,15 @@ struct LaneTypes<8> {
   typedef float F __attribute__((vector_size(32)));
   typedef int I __attribute__((vector_size(32)));
   typedef u32 U __attribute__((vector_size(32)));
+  typedef float FHalf __attribute__((vector_size(16)));
+  typedef double D __attribute__((vector_size(32)));
   static F sqrt(F v) { return __builtin_ia32_sqrtps256(v); }
+  static void split(F v, FHalf& low, FHalf& high) {
+    low = __builtin_shufflevector(v, v, 0, 1, 2, 3);
+    high = __builtin_shufflevector(v, v, 4, 5, 6, 7);
+  }
+  static F join(FHalf low, FHalf high) { return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7); }
+  static D sqrt(D v) { return __builtin_ia32_sqrtpd256(v); }
 };
 #endif
 
@@ -45,10 +62,20 @@ struct Lanes : LaneTypes<N> {
   static I truncate(F v) { return __builtin_convertvector(v, I); }
   static F to_float(I v) { return __builtin_convertvector(v, F); }
   static F abs(F v) { return (F)((I)v & 0x7FFFFFFF); }
-  static F pow(F v, float e) {
-    F out;
-    for (int k = 0; k < N; ++k) out[k] = std::pow(v[k], e);
-    return out;
+  // y to the power 1.25 for y in [0, 1] as y times its fourth root, in double lanes, rounded to
+  // float once: that gives the correctly rounded power for every float from 2^-100 to 1 (checked
+  // for each of them), which is the one-pixel powf's float except where powf is not correctly
+  // rounded (one input in about 1600, a last-bit difference that moves an 8-bit channel by at
+  // most one). Below 2^-100 the power is under 2^-125 and no channel can tell.
+  static F pow_five_quarters(F y) {
+    using T = LaneTypes<N>;
+    typename T::FHalf halves[2];
+    T::split(y, halves[0], halves[1]);
+    for (auto& half : halves) {
+      const typename T::D d = __builtin_convertvector(half, typename T::D);
+      half = __builtin_convertvector(d * T::sqrt(T::sqrt(d)), typename T::FHalf);
+    }
+    return T::join(halves[0], halves[1]);
   }
   static U load(const u32* p) {
     U v;
@@ -78,7 +105,7 @@ struct Lanes<1> {
   static F to_float(I v) { return static_cast<float>(v); }
   static F abs(F v) { return std::fabs(v); }
   static F sqrt(F v) { return std::sqrt(v); }
-  static F pow(F v, float e) { return std::pow(v, e); }
+  static F pow_five_quarters(F y) { return std::pow(y, 1.25f); }
   static U load(const u32* p) { return *p; }
   static F load(const float* p) { return *p; }
   static void store(u32* p, U v) { *p = v; }
@@ -140,7 +167,7 @@ struct Pixels : Lanes<N> {
                                                clamp01((v[0] - lane_max(v[1], v[2])) * 2.5f) * 0.55f + 0.12f);
       for (F& c : v) {
         const F y = clamp01(((c - l) * k + l - 0.05f) / 0.92f);
-        c = L::pow(y, 1.25f) * 0.65f + smooth(y) * 0.35f;
+        c = L::pow_five_quarters(y) * 0.65f + smooth(y) * 0.35f;
       }
       const F m = (v[0] + v[1] + v[2]) * 0.333f;
       const F g = (smooth(m) / lane_max(L::splat(0.0001f), m) - 1.0f) * s.contrast * 0.6f + 1.0f;

@@ -88,8 +88,8 @@ void final_pass(const kelprun::u32* src, kelprun::u32* dst, int width, int heigh
 void bloom(const kelprun::u32* src, kelprun::u32* dst, int width, int height, float intensity, BloomGrid& a,
            BloomGrid& b);
 
-// Runs row(0) .. row(count - 1) on the render threads and this thread; returns when all are done.
-// Serial (one thread) when the pool has no render threads.
+// Runs row(0) .. row(count - 1) on this thread and the render threads that join it (a share of
+// the pool); returns when all are done. Serial (one thread) when the pool has no render threads.
 void for_each_row(int count, const std::function<void(int)>& row);
 // The same over bands of rows [first, end) of a picture `width` pixels wide: bands small enough
 // for the cache and numerous enough to share among the threads.
