@@ -116,6 +116,7 @@ std::string gpu_stats_text() {
 void gpu_stats() {
   if (kelprun::Runtime* runtime = gpu_state().raster.runtime) {
     flush_draws(*runtime);
+    flush_native_surfaces();
     write_back_surfaces(*runtime);
   }
   GpuState& g = gpu_state();

@@ -64,6 +64,15 @@ struct CommandSlot {
   bool busy = false;
 };
 
+// An asynchronous download of a colour surface; its command buffer and fence are made on first use.
+struct ReadbackSlot {
+  VkCommandBuffer commands = VK_NULL_HANDLE;
+  VkFence fence = VK_NULL_HANDLE;
+  HostBuffer buffer;
+  bool busy = false;
+  u64 bytes = 0;
+};
+
 struct PresentPicture {
   int width = 0;
   int height = 0;
@@ -165,6 +174,7 @@ struct VulkanState {
   HostBuffer colour_download;
   HostBuffer depth_download;
   std::array<CommandSlot, 3> command_slots{};
+  std::array<ReadbackSlot, 4> readback_slots{};
   u64 last_serial = 0;
   std::unordered_map<const u32*, TextureImage> kept_textures;
   TextureImage blank_texture;

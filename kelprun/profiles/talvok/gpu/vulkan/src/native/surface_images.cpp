@@ -1,5 +1,7 @@
 #include "native/surface_images.h"
 
+#include <vector>
+
 #include "device/vulkan_support.h"
 #include "native/native_pipelines.h"
 
@@ -38,6 +40,32 @@ SurfaceImage* get_surface_image(u32 id, int width, int height, bool depth) {
   s.height = height;
   s.depth = depth;
   return &s;
+}
+
+void drop_surface_image(u32 id) {
+  VulkanState& v = vulkan_state();
+  if (!v.surfaces.contains(id)) return;
+  timed_device_wait();
+  for (auto it = v.framebuffers.begin(); it != v.framebuffers.end();) {
+    if (static_cast<u32>(it->first >> 32) != id && static_cast<u32>(it->first) != id) {
+      ++it;
+      continue;
+    }
+    vkDestroyFramebuffer(v.device, it->second, nullptr);
+    it = v.framebuffers.erase(it);
+  }
+  std::vector<u32> gone{id};
+  if (const auto depth = v.depth_of.find(id); depth != v.depth_of.end()) {
+    if (depth->second == own_depth_id(id)) gone.push_back(depth->second);
+    v.depth_of.erase(depth);
+  }
+  for (const u32 surface : gone) {
+    if (const auto found = v.surfaces.find(surface); found != v.surfaces.end()) {
+      destroy_image(found->second.image);
+      v.surfaces.erase(found);
+    }
+  }
+  if (v.shown_surface == id) v.shown_surface = 0;
 }
 
 void drop_surface_images() {
