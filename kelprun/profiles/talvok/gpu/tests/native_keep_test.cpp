@@ -12,8 +12,10 @@
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/native_surfaces.h"
+#include "talvok/gpu/present_frame.h"
 #include "talvok/gpu/surface.h"
 #include "talvok/gpu/surface_id.h"
+#include "talvok/gpu/window_calls.h"
 #include "talvok/vulkan/vulkan_renderer.h"
 
 namespace talvok::native_test {
@@ -220,6 +222,32 @@ TEST_F(NativeKeep, PastTheBoundTheLeastRecentlyDrawnSurfaceComesBackAndGoes) {
   EXPECT_EQ(runs.back()->colour[10], c.background) << "the newest stays on the GPU";
   u16 pixel = 0;
   EXPECT_FALSE(vulkan_read_surface(kColour, &pixel, sizeof pixel)) << "its image went";
+}
+
+// The displayed 5551 frame kept on the GPU is shown from its surface, no pixel read; a frame
+// whose buffer width no longer matches its surface, or that is not 5551, is read and converted.
+TEST_F(NativeKeep, AKeptFrameIsShownFromItsSurfaceAndOthersThroughThePicture) {
+  std::vector<PresentedPicture> presented;
+  WindowCalls calls;
+  calls.present = [&presented](const PresentedPicture& picture) { presented.push_back(picture); };
+  set_window_calls(std::move(calls));
+  gpu_state().vulkan.presenting = true;
+  const NativeCase c = red_triangle(false);
+  NativeRun& run = target(c, 2);
+  draw_native_into(c, 2, run);
+  const u64 trips = round_trips();
+  present_frame(runtime_, 0x44000000, 480, 1);  // an uncached mirror of the same framebuffer
+  ASSERT_EQ(presented.size(), 1u);
+  EXPECT_EQ(presented[0].width, 960);
+  EXPECT_EQ(presented[0].height, 544);
+  EXPECT_EQ(gpu_state().native_surfaces.counters.shown, 1u);
+  EXPECT_EQ(round_trips(), trips) << "the frame stayed on the GPU";
+  present_frame(runtime_, 0x04000000, 512, 1);  // the game changed its buffer width
+  present_frame(runtime_, 0x04000000, 480, 3);
+  EXPECT_EQ(presented.size(), 3u);
+  EXPECT_EQ(gpu_state().native_surfaces.counters.shown, 1u);
+  EXPECT_EQ(round_trips(), trips + 1) << "the first read brought the surface back, the second found it current";
+  reset_window_calls();
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ struct SurfaceImage {
   int height = 0;
   bool depth = false;
   VkImageLayout layout = VK_IMAGE_LAYOUT_UNDEFINED;
+  std::array<VkDescriptorSet, 2> present_sets{};  // sampled by the present, nearest and linear
 };
 
 // A sampled texture with one descriptor set per sampler index.
@@ -139,6 +140,7 @@ struct VulkanState {
   int overlay_width = 0;
   int overlay_height = 0;
   u64 overlay_version = 0;
+  VkDescriptorPool surface_pool = VK_NULL_HANDLE;  // the surfaces' present sets
   u32 shown_surface = 0;
   const u32* shown_pixels = nullptr;
   u32 present_index = 0;

@@ -4,6 +4,7 @@
 
 #include "device/vulkan_support.h"
 #include "native/native_pipelines.h"
+#include "present/surface_source.h"
 
 namespace talvok {
 
@@ -73,6 +74,7 @@ void drop_surface_images() {
   if (v.surfaces.empty() && v.framebuffers.empty()) return;
   timed_device_wait();
   destroy_framebuffers();
+  reset_surface_sets();
   for (auto& [id, s] : v.surfaces) destroy_image(s.image);
   v.surfaces.clear();
   v.depth_of.clear();
