@@ -28,7 +28,11 @@ void BM_SceneAFrames(benchmark::State& state) {
   talvok::FrameDrawLists& lists = g.draw.lists;
   lists.states = t.aimed.states;
   lists.draws = t.aimed.draws;
-  const kelprun::u32 colour = talvok::surface_id(static_cast<kelprun::u32>(t.aimed.states.front().target.colour_address));
+  for (talvok::DrawState& s : lists.states) {  // the game's buffers, as the keep path names them
+    s.target.colour_address = 0x04000000;
+    s.target.depth_address = 0x04110000;
+  }
+  const kelprun::u32 colour = talvok::surface_id(0x04000000);
   const kelprun::u64 target_bytes = t.depth.size() * 2;
   const talvok::NativeSurfaceCounters before = g.native_surfaces.counters;
   const kelprun::u64 trips_before = talvok::vulkan_stats().surface_round_trips;

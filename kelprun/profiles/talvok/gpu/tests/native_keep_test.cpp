@@ -177,6 +177,23 @@ TEST_F(NativeKeep, ABatchWithoutVerticesLeavesTheStatesAlone) {
   EXPECT_EQ(run.colour[10], degenerate().background);
 }
 
+// A depth buffer at its framebuffer's own address cannot be a second surface of that id: the
+// batch goes the round trip and keeps nothing.
+TEST_F(NativeKeep, ADepthBufferOverItsOwnFramebufferIsNotKept) {
+  const NativeCase c = red_triangle(true);
+  NativeRun& run = target(c, 1);
+  FrameDrawLists& lists = gpu_state().draw.lists;
+  lists.states = c.states;
+  for (DrawState& s : lists.states) {
+    s.target = {reinterpret_cast<u8*>(run.colour.data()), run.depth.data(), 480, 480, 1, 272, 0x04000000, 0x44000000};
+  }
+  lists.draws = c.draws;
+  flush_draws(runtime_);
+  EXPECT_EQ(gpu_state().vulkan.render_path_flags, 4u);
+  EXPECT_TRUE(gpu_state().native_surfaces.surfaces.empty());
+  EXPECT_EQ(run.colour[10], 0x801F) << "written back by the job";
+}
+
 // The GE hands another buffer for the same address while the GPU holds the newer picture: the
 // picture goes back into the old buffer first, and the new one is taken to the GPU.
 TEST_F(NativeKeep, ARedefinedSurfaceBringsItsPictureBackIntoTheOldBuffer) {

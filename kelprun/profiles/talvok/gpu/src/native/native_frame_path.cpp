@@ -88,7 +88,11 @@ struct KeptTargets {
 KeptTargets keep_targets(NativeFrameJob& job, const DrawTarget& t) {
   KeptTargets kept;
   const u64 bytes = target_bytes(t);
-  job.colour_surface = surface_id(static_cast<u32>(t.colour_address));
+  const u32 colour_id = surface_id(static_cast<u32>(t.colour_address));
+  // A depth buffer over its own framebuffer has no surface of its own: the batch goes the round
+  // trip.
+  if (t.depth != nullptr && surface_id(static_cast<u32>(t.depth_address)) == colour_id) return kept;
+  job.colour_surface = colour_id;
   kept.colour = &define_native_surface(job.colour_surface, t.colour, bytes, job.width, job.height, false);
   job.colour_upload = kept.colour->state == kNativeStale;
   if (t.depth != nullptr) {
