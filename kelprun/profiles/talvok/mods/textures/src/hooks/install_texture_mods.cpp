@@ -3,6 +3,8 @@
 #include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/texture_mods_hooks.h"
 #include "talvok/mods/texture_list.h"
+#include "talvok/mods/texture_mods_settings.h"
+#include "talvok/settings/settings_file_hooks.h"
 
 namespace talvok {
 
@@ -23,6 +25,8 @@ void install_texture_mods() {
   hooks.list_active = textures_active;
   hooks.textures_dumped = textures_dumped;
   draw_hooks().texture_linear = texture_linear;
+  settings_file_hooks().read_texture_settings = read_texture_settings;
+  settings_file_hooks().write_texture_settings = write_texture_settings;
 }
 
 }  // namespace talvok

@@ -2,8 +2,9 @@
 
 namespace talvok {
 
-// Fills the texture decoder's texture-mods hooks and the draws' replacement sampling with the
-// replacement list: the program calls it once at start-up.
+// Fills the texture decoder's texture-mods hooks, the draws' replacement sampling and the
+// settings file's texture-mods keys: the program calls it once at start-up, before the
+// settings file is read.
 void install_texture_mods();
 
 }  // namespace talvok
