@@ -13,7 +13,12 @@
 
 #include "kelprun/hle.h"
 #include "sas_reference_program_program.h"
+#include "support/atrac_wave_builder.h"
 #include "support/booted_run.h"
+#include "talvok/atrac/atrac.h"
+#include "talvok/atrac/atrac_state.h"
+#include "talvok/atrac/decoder.h"
+#include "talvok/utility/utility.h"
 #include "support/vag_writer.h"
 #include "talvok/audio/audio.h"
 #include "talvok/audio/audio_hooks.h"
@@ -28,7 +33,7 @@ namespace heard = recompiled_zqv_heard_program::symbols;
 namespace reference = recompiled_sas_reference_program::symbols;
 
 constexpr u32 kVag = 0x09000000;
-enum Kind { kKeyOn, kLevels, kRelease, kQuickStop, kPause, kPitch, kOutputMode, kAoOpen, kAoWrite, kAoTerm, kNestedLock };
+enum Kind { kKeyOn, kLevels, kRelease, kQuickStop, kPause, kPitch, kOutputMode, kAoOpen, kAoWrite, kAoTerm, kNestedLock, kAt3Play };
 enum Call { kSetVoice, kKeyOnCall, kKeyOff, kSetVolume, kSetPitch, kSetAdsr, kSetPause };
 
 struct Step {
@@ -55,16 +60,44 @@ void put_words(kelprun::Runtime& runtime, u32 address, const std::vector<i32>& w
 
 // A run stops when its program ends, or at the cap, which a program whose main thread never
 // returns reaches while its output thread plays on.
+// Samples from a frame's index in its first four bytes: left 1 + index x 1024 + position,
+// right its negation, unique over the test's files.
+class IndexDecoder : public talvok::Decoder {
+ public:
+  int decode(std::span<const kelprun::u8> frame) override {
+    u32 index;
+    std::memcpy(&index, frame.data(), 4);
+    for (int i = 0; i < 1024; ++i) {
+      planes_[0][i] = (static_cast<float>(1 + index * 1024 + static_cast<u32>(i)) + 0.5f) / 32767.0f;
+      planes_[1][i] = -planes_[0][i];
+    }
+    return 1024;
+  }
+  const float* plane(int channel) const override { return planes_[channel]; }
+  kelprun::i32 channels() const override { return 2; }
+
+ private:
+  float planes_[2][1024] = {};
+};
+
 template <typename Install>
 Heard run(const test_support::RecompiledProgram& program, Install install, kelprun::u64 cap = 5000000) {
   Heard out;
   const test_support::RecompiledRun r = test_support::run_booted(program, [&](kelprun::Runtime& runtime) {
+    talvok::install_utility(runtime);
     talvok::install_audio(runtime);
+    talvok::start_atrac_service(runtime);
+    talvok::set_decoder_factory([](const talvok::DecoderParams&) { return std::make_unique<IndexDecoder>(); });
+    talvok::UtilityHooks hooks;
+    hooks.atrac_set_context_memory = [&runtime](u32 address) { talvok::atrac_set_context_memory(runtime, address); };
+    talvok::set_utility_hooks(hooks);
     talvok::audio_hooks().sound_sink = [&out](const i16* samples, u32 frames) {
       out.stream.insert(out.stream.end(), samples, samples + 2 * frames);
     };
     install(runtime);
   }, cap);
+  talvok::set_decoder_factory({});
+  talvok::reset_utility();
   talvok::reset_audio_hooks();
   out.stop = r.stop_reason;
   out.log.resize(r.result.size() / 4);
@@ -307,6 +340,61 @@ TEST_F(ZqvHeardTest, AudioOutSlotsPlayWhatIsWritten) {
     EXPECT_EQ(at % (2 * 256), 0u) << "at a block's start";
     EXPECT_EQ(std::vector<i16>(rest, rest + 2 * 232), std::vector<i16>(written.begin() + 2 * 768, written.end()));
     EXPECT_EQ(std::count(rest + 2 * 232, heard.end(), 0), heard.end() - (rest + 2 * 232)) << "then silence";
+  }
+}
+
+// An ATRAC3 wave from memory: what the decoder gave the slot's thread, in order, times the
+// slot's volume (the pan law's middle, 2896/4096), at unity pitch and at 0x1800 by linear
+// interpolation.
+TEST_F(ZqvHeardTest, AnAtrac3WaveFromMemoryAtItsPitch) {
+  test_support::AtracWaveSpec spec;
+  spec.codec = test_support::kWaveAtrac3;
+  spec.bytes_per_frame = 192;
+  spec.fact_samples = 1024 * 10;
+  spec.frames = test_support::indexed_frames(12, 192);
+  const std::vector<kelprun::u8> file = test_support::build_atrac_wave(spec);
+  for (const int pitch : {0x1000, 0x1800}) {
+    SCOPED_TRACE(pitch);
+    std::vector<int> left, right;  // every decoded frame's samples, as the thread got them
+    const Heard r = run_library("zqv-psp-sas-use=0", {{1, kAt3Play, {66, -1, 0, 0, pitch}}}, 20, vag, {},
+                                [&](kelprun::Runtime& runtime) {
+                                  runtime.memory.copy_in(heard::sym_zqv_heard_at3, file);
+                                  runtime.memory.store32(heard::sym_zqv_heard_at3_size, static_cast<u32>(file.size()));
+                                  const kelprun::HleHandler decode = *runtime.hle_table.find("sceAtrac3plus", 0x6A8C3CD5)->handler;
+                                  kelprun::register_hle(runtime, "sceAtrac3plus", 0x6A8C3CD5,
+                                                        [decode, &left, &right](kelprun::Runtime& rt, kelprun::AllegrexContext& ctx) {
+                                                          const u32 out = ctx.a1(), count = ctx.a2();
+                                                          decode(rt, ctx);
+                                                          for (u32 i = 0; i < rt.memory.load32(count); ++i) {
+                                                            left.push_back(static_cast<i16>(rt.memory.load16(out + 4 * i)));
+                                                            right.push_back(static_cast<i16>(rt.memory.load16(out + 4 * i + 2)));
+                                                          }
+                                                        });
+                                });
+    ASSERT_EQ(r.log.at(40), 0xE0Du) << r.stop;
+    ASSERT_GT(left.size(), 4096u);
+    const std::vector<i16> heard = from_first_sound(r.stream, 2 * 256 * 12);
+    // The frame heard j-th when the sound starts at decoded sample `first`.
+    const auto model = [&](std::size_t first, std::size_t j, int side) {
+      const std::size_t at = first + (j * static_cast<std::size_t>(pitch) >> 12);
+      const int f = static_cast<int>(j * static_cast<std::size_t>(pitch) & 0xfff);
+      const std::vector<int>& decoded = side == 0 ? left : right;
+      const int a = decoded[at], b = decoded[at + 1];
+      return static_cast<i16>(((a * (4096 - f) + b * f) >> 12) * 2896 >> 12);
+    };
+    std::size_t first = 0;
+    const auto starts_here = [&](std::size_t at) {
+      for (std::size_t j = 0; j < 16; ++j)
+        if (model(at, j, 0) != heard[2 * j]) return false;
+      return true;
+    };
+    while (first + 4096 < left.size() && !starts_here(first)) ++first;
+    ASSERT_TRUE(starts_here(first)) << heard[0];
+    ASSERT_GT(left.size(), first + (heard.size() / 2 * static_cast<std::size_t>(pitch) >> 12) + 1) << "decoded far enough";
+    for (std::size_t j = 0; j < heard.size() / 2; ++j) {
+      ASSERT_EQ(heard[2 * j], model(first, j, 0)) << "frame " << j;
+      ASSERT_EQ(heard[2 * j + 1], model(first, j, 1)) << "frame " << j;
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include "core/base/heap.h"
 #include "guest_test.h"
 #include "sdk/thread.h"
+#include "sound/codec_modules.h"
 #include "sound/zqv/zqvpsp.h"
 #include "sound/zqv/zqvpsp_ao.h"
 #include "sound/zqv/zqvpsp_state.h"
@@ -24,6 +25,9 @@ int32_t zqv_heard_script[7 * 64];
 int32_t zqv_heard_steps;
 int32_t zqv_heard_ticks;
 uint8_t zqv_heard_samples[0x8000];
+// The ATRAC3 file the ATRAC3 steps play from memory.
+uint8_t zqv_heard_at3[0x4000] __attribute__((aligned(64)));
+int32_t zqv_heard_at3_size;
 
 }  // extern "C"
 
@@ -43,6 +47,7 @@ enum Step : int32_t {
   kAoWrite = 8,    // first byte, bytes (of the test's samples)
   kAoTerm = 9,
   kNestedLock = 10,
+  kAt3Play = 11,   // bitrate, loop start, loop count, start sample, pitch
 };
 
 void* allocate(uint32_t size) { return HeapAllocAligned(&MainHeap, size); }
@@ -52,6 +57,29 @@ ZqvWaveSource source;
 ZqvVoiceRequest request;
 ZqvVoiceLevels levels;
 int32_t voice = -1;
+ZqvWaveSource at3_source;
+ZqvVoiceRequest at3_request;
+int32_t at3_voice = -1;
+
+// An ATRAC3 voice from memory at full level in the middle (both sides 2896/4096).
+void play_at3(const int32_t* step) {
+  at3_source = {kZqvSourceMemory, 0, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(zqv_heard_at3))};
+  at3_request = {};
+  at3_request.format = kZqvFormatAt3;
+  at3_request.channels = 2;
+  at3_request.rate = step[2];
+  at3_request.at3_size = zqv_heard_at3_size;
+  at3_request.loop_start = step[3];
+  at3_request.loop_count = step[4];
+  at3_request.start = step[5];
+  at3_request.source = &at3_source;
+  at3_request.stream_buffer = -1;
+  at3_voice = zqvPspVoiceAlloc(&at3_request, 0);
+  zqvPspVoiceCommand(at3_voice, kZqvCmdKeyOn, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&at3_request)), 0);
+  levels = {0, 4096, 4096, 0, 4096, 4096, 0, 0, 0, 1};
+  zqvPspVoiceCommand(at3_voice, kZqvCmdLevels, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&levels)), 0);
+  zqvPspVoiceCommand(at3_voice, kZqvCmdPitch, static_cast<uint32_t>(step[6]), 0);
+}
 int32_t ao_slot = -1;
 
 void perform(const int32_t* step) {
@@ -90,6 +118,9 @@ void perform(const int32_t* step) {
     case kAoTerm:
       zqvAoWriteTerm(ao_slot);
       break;
+    case kAt3Play:
+      play_at3(step);
+      break;
     case kNestedLock:
       zqvPspLock();
       zqvPspLock();
@@ -105,6 +136,7 @@ void perform(const int32_t* step) {
 
 extern "C" void test_main(void) {
   HeapInit(&MainHeap, heap_area, sizeof heap_area);
+  SndLoadCodecModules();
   zqvSetMemAllocFunc(allocate);
   zqvSetMemFreeFunc(release);
   if (zqvSysInit(zqv_heard_text) == 0) {
@@ -122,7 +154,7 @@ extern "C" void test_main(void) {
     // Voice commands run under the library lock; the other calls take it themselves.
     for (; next < zqv_heard_steps && zqv_heard_script[7 * next] == tick; ++next) {
       const int32_t* step = &zqv_heard_script[7 * next];
-      const bool voice_step = step[1] <= kPitch;
+      const bool voice_step = step[1] <= kPitch || step[1] == kAt3Play;
       if (voice_step) zqvPspLock();
       perform(step);
       if (voice_step) zqvPspUnlock();
@@ -134,6 +166,8 @@ extern "C" void test_main(void) {
     result_put(static_cast<unsigned>(tick));
     result_put(ZqvPsp.commit_generation);
   }
+  // The sound layer's stop of every sound, which the library's end waits for.
+  if (at3_voice >= 0) zqvPspVoiceCommand(at3_voice, kZqvCmdQuickStop, 0, 0);
   zqvSysTerm();
   result_put(0xE0D);
 }
