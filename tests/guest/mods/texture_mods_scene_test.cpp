@@ -35,6 +35,7 @@
 #include "talvok/mods/texture_list.h"
 #include "talvok/settings/settings_start.h"
 #include "talvok/settings/settings_state.h"
+#include "talvok/vulkan/vulkan_renderer.h"
 #include "texture_mods_scene.h"
 #include "texture_mods_scene_program.h"
 
@@ -115,6 +116,7 @@ struct ModsFolder {
 };
 
 struct Drawn {
+  kelprun::u32 render_paths = 0;  // every flush's render path flags, or-ed
   std::string stop_reason;
   std::vector<u8> result;
   std::vector<u8> picture;  // the render-scale picture, 16-bit pixels
@@ -122,7 +124,8 @@ struct Drawn {
   std::string printed;
 };
 
-Drawn draw_scene(const ModsFolder& folder, const char* scale, const char* threads) {
+// With `vulkan`, the Vulkan renderer off screen on mesa's software device, its native path on.
+Drawn draw_scene(const ModsFolder& folder, const char* scale, const char* threads, bool vulkan = false) {
   test_support::ScopedEnvironment environment;
   environment.set("TALVOK_RENDER_SCALE", scale)
       .set("TALVOK_RENDER_FRAMES", "0:1000")
@@ -135,16 +138,25 @@ Drawn draw_scene(const ModsFolder& folder, const char* scale, const char* thread
   testing::internal::CaptureStdout();
   const auto run = test_support::run_booted(
       texture_mods_scene_program(),
-      [](kelprun::Runtime& runtime) {
+      [vulkan](kelprun::Runtime& runtime) {
         talvok::install_ge(runtime);
         settings.reset();
         talvok::load_start_settings(settings);
         talvok::gpu_init(runtime, settings);
         talvok::install_display(runtime);
         talvok::install_texture_mods();
+        if (vulkan) {
+          setenv("VK_ICD_FILENAMES", TALVOK_LAVAPIPE_ICD, 1);
+          talvok::reset_vulkan_for_tests();
+          if (talvok::vulkan_start(nullptr)) {
+            talvok::VulkanPathState& v = talvok::gpu_state().vulkan;
+            v.running = v.draw_2d = v.native_on = true;
+          }
+        }
       },
       50000000,
       [&](kelprun::Runtime& runtime) {
+        out.render_paths = talvok::gpu_state().vulkan.render_path_flags;
         const talvok::FramePicture picture = talvok::read_framebuffer(runtime, MODS_FRAMEBUFFER, MODS_STRIDE, 1);
         if (picture.pixels != nullptr) {
           out.picture.assign(picture.pixels, picture.pixels + picture.stride * static_cast<u32>(picture.height) * 2);
@@ -154,6 +166,11 @@ Drawn draw_scene(const ModsFolder& folder, const char* scale, const char* thread
   out.printed = testing::internal::GetCapturedStdout();
   out.stop_reason = run.stop_reason;
   out.result = run.result;
+  if (vulkan) {
+    testing::internal::CaptureStdout();
+    talvok::vulkan_stop();
+    testing::internal::GetCapturedStdout();
+  }
   talvok::stop_render_threads();
   talvok::reset_ge_state();
   talvok::reset_gpu_state();
@@ -239,6 +256,33 @@ TEST_F(TextureModsScene, RenderThreadsChangeNoPixel) {
   const Drawn one = draw_scene(folder(), "2", "1");
   const Drawn eight = draw_scene(folder(), "2", "8");
   EXPECT_EQ(drawn_rgba(one, 2), drawn_rgba(eight, 2));
+}
+
+// Vulkan's own rasterizer draws the replaced textures as software does (render scale 3, where
+// the 3x picture lies 1:1 and the 2x sprite is magnified bilinear): every pixel the same or
+// within one 5-bit step, but for at most one in 2000 where a texel boundary falls otherwise in
+// floats.
+TEST_F(TextureModsScene, VulkansNativePathDrawsTheReplacements) {
+  constexpr u32 kScale = 3;
+  const Drawn software = draw_scene(folder(), "3", "1");
+  const Drawn vulkan = draw_scene(folder(), "3", "1", true);
+  ASSERT_EQ(vulkan.stop_reason, test_support::kAllThreadsEnded);
+  EXPECT_EQ(vulkan.render_paths & 4u, 4u) << "Vulkan's own rasterizer drew the frame";
+  EXPECT_EQ(talvok::vulkan_validation_errors(), 0u);
+  int further = 0, pixels = 0;
+  for (u32 y = 0; y < MODS_HEIGHT * kScale; ++y) {
+    for (u32 x = 0; x < MODS_WIDTH * kScale; ++x, ++pixels) {
+      const u32 a = pixel(software, x, y), b = pixel(vulkan, x, y);
+      for (int shift : {0, 5, 10}) {
+        if (std::abs(static_cast<int>(a >> shift & 31) - static_cast<int>(b >> shift & 31)) > 1) {
+          ++further;
+          break;
+        }
+      }
+    }
+  }
+  EXPECT_LE(further, pixels / 2000) << "pixels further than one 5-bit step";
+  EXPECT_NE(vulkan.printed.find("replaced by sprite.png, 2x"), std::string::npos);
 }
 
 TEST_F(TextureModsScene, TheUnreplacedTextureIsDumpedOnce) {
