@@ -2,8 +2,8 @@
 """Checks that the tree keeps its layers.
 
 1. No library includes a header of a library above it: each room of the host (a folder of
-   kelprun/profiles/talvok, or one of hle/ and tools/) has a layer below, and a file may include
-   headers of its own layer or lower ones only. A room without a layer is an error, so a new
+   kelprun/profiles/talvok, or one of hle/, tools/ and mods/) has a layer below, and a file may
+   include headers of its own layer or lower ones only. A room without a layer is an error, so a new
    room is placed on purpose.
 2. The runtime (kelprun/src, kelprun/include) includes nothing of the profiles.
 3. The runtime's sources hold no game address: no literal 0x08800000..0x08FFFFFF but the
@@ -22,12 +22,12 @@ import sys
 LAYERS = [
     ["kelprun", "game_shared"],
     ["guest_addresses"],
-    ["pads", "live_switches", "game_state", "hle/psf", "settings"],
+    ["pads", "live_switches", "game_state", "hle/psf", "settings", "mods/common"],
     ["hle/kernel"],
     ["hle/display", "hle/system", "hle/audio", "hle/atrac", "hle/disc", "hle/merge", "hle/io",
      "hle/font", "hle/net", "hle/utility", "hle/bgm", "hle/ctrl", "input", "platform"],
     ["gpu"],
-    ["ui"],
+    ["ui", "mods/textures"],
     ["tools/game_probes", "tools/devtools", "tools/disc_writer", "tools/asset_writer",
      "tools/seq_asm"],
     ["host"],
@@ -43,7 +43,7 @@ ALLOWED_ADDRESSES = {
 }
 
 PROFILE = "kelprun/profiles/talvok/"
-GROUPED = ("hle", "tools")
+GROUPED = ("hle", "tools", "mods")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 GAME_ADDRESS = re.compile(r"\b0[xX]08[89A-Fa-f][0-9A-Fa-f]{5}(?![0-9A-Fa-f])")
 SOURCE_SUFFIXES = (".c", ".cpp", ".h", ".hpp")

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "list/texture_list_file.h"
-#include "talvok/mods/texture_mods_settings.h"
+#include "talvok/texture_mods/texture_mods_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool quiet = [] {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "pictures/block_decode.h"
-#include "talvok/mods/picture_file.h"
+#include "talvok/texture_mods/picture_file.h"
 
 namespace talvok {
 namespace {

@@ -1,4 +1,4 @@
-#include "talvok/mods/picture_memory.h"
+#include "talvok/texture_mods/picture_memory.h"
 
 #include <gtest/gtest.h>
 

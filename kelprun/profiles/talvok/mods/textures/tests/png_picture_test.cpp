@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "talvok/mods/picture_file.h"
+#include "talvok/texture_mods/picture_file.h"
 
 namespace talvok {
 namespace {

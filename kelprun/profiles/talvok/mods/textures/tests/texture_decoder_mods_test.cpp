@@ -6,7 +6,7 @@
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/texture_decode.h"
 #include "talvok/gpu/texture_mods_hooks.h"
-#include "talvok/mods/install_texture_mods.h"
+#include "talvok/texture_mods/install_texture_mods.h"
 #include "talvok/mods/mod_text.h"
 #include "texture_list_fixture.h"
 

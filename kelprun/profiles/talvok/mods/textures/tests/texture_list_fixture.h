@@ -7,9 +7,9 @@
 #include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 #include "talvok/mods/rgba_picture.h"
-#include "talvok/mods/texture_list.h"
-#include "talvok/mods/texture_mods_inputs.h"
-#include "talvok/mods/texture_mods_settings.h"
+#include "talvok/texture_mods/texture_list.h"
+#include "talvok/texture_mods/texture_mods_inputs.h"
+#include "talvok/texture_mods/texture_mods_settings.h"
 
 namespace talvok::test {
 

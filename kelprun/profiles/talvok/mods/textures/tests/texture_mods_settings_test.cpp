@@ -1,4 +1,4 @@
-#include "talvok/mods/texture_mods_settings.h"
+#include "talvok/texture_mods/texture_mods_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,9 @@ TEST_F(TextureListTest, CustomTexturesSwitchTheListAndAskForAReload) {
   EXPECT_TRUE(texture_list().replace);
   EXPECT_TRUE(take_texture_reload());
   // TALVOK_TEXTURES=0 keeps the list off whatever the setting says.
+  reset_texture_list();
   environment().set("TALVOK_TEXTURES", "0");
+  set_up();
   printed([] { set_custom_textures(true); });
   EXPECT_FALSE(texture_list().replace);
 }

@@ -1,9 +1,9 @@
-#include "talvok/mods/install_texture_mods.h"
+#include "talvok/texture_mods/install_texture_mods.h"
 
 #include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/texture_mods_hooks.h"
-#include "talvok/mods/texture_list.h"
-#include "talvok/mods/texture_mods_settings.h"
+#include "talvok/texture_mods/texture_list.h"
+#include "talvok/texture_mods/texture_mods_settings.h"
 #include "talvok/settings/settings_file_hooks.h"
 
 namespace talvok {

@@ -1,12 +1,11 @@
-#include "talvok/mods/texture_mods_settings.h"
+#include "talvok/texture_mods/texture_mods_settings.h"
 
 #include <algorithm>
 #include <array>
 #include <iostream>
 
-#include "kelprun/env.h"
 #include "kelprun/saturating_numbers.h"
-#include "talvok/mods/texture_list.h"
+#include "talvok/texture_mods/texture_list.h"
 
 namespace talvok {
 
@@ -47,8 +46,8 @@ kelprun::i32 texture_auto_export_mode() { return g_settings.auto_export; }
 
 void set_custom_textures(bool on) {
   g_settings.custom_textures = on;
-  const std::optional<std::string_view> forced = kelprun::env_value("TALVOK_TEXTURES");
-  texture_list().replace = on && !(forced && !forced->empty() && forced->front() == '0');
+  textures_setup();
+  texture_list().replace = on && !texture_list().switched_off;
   std::cout << "[texture mods] custom textures " << (on ? "on" : "off") << "\n";
   request_texture_reload();
 }
