@@ -17,6 +17,12 @@ void TextureListTest::write_picture(const std::string& name, const RgbaPicture& 
                              picture.width, picture.height));
 }
 
+void TextureListTest::write_pack_file(const std::string& name, const std::string& text) const {
+  const std::filesystem::path path = folder() / "packs" / name;
+  std::filesystem::create_directories(path.parent_path());
+  dir_.write_file("packs/" + name, text);
+}
+
 std::string TextureListTest::set_up() {
   return printed([] { textures_setup(); });
 }

@@ -15,6 +15,7 @@
 #include "talvok/mods/program_folder.h"
 #include "talvok/texture_mods/texture_mods_inputs.h"
 #include "talvok/texture_mods/texture_mods_settings.h"
+#include "talvok/texture_mods/texture_packs.h"
 
 namespace talvok {
 
@@ -153,6 +154,7 @@ void reload_textures() {
   textures_setup();
   TextureListState& s = texture_list();
   if (s.replace) read_textures_ini();
+  load_texture_packs();
   std::cout << "[textures] reloaded: " << s.replacements.size() << " replacement(s) in " << narrow_text(s.folder)
             << "\n";
 }

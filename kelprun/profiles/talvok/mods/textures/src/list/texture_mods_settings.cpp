@@ -6,6 +6,7 @@
 
 #include "kelprun/saturating_numbers.h"
 #include "talvok/texture_mods/texture_list.h"
+#include "talvok/texture_mods/texture_packs.h"
 
 namespace talvok {
 
@@ -56,8 +57,9 @@ void set_texture_auto_export(kelprun::i32 n) { g_settings.auto_export = std::cla
 void set_texture_export_region(kelprun::i32 n) { g_settings.export_region = n; }
 
 std::string texture_mods_summary() {
-  // The packs are not read yet: none counts.
-  return "0 pack(s), " + std::to_string(texture_list().replacements.size()) + " replacement(s)" +
+  const TexturePacksState& packs = texture_packs();
+  return std::to_string(packs.packs.size()) + " pack(s), " +
+         std::to_string(texture_list().replacements.size() + packs.pack_texture_total) + " replacement(s)" +
          (g_settings.custom_textures ? "" : " (off)");
 }
 
