@@ -17,9 +17,9 @@
 #include "talvok/gpu/png_writer.h"
 #include "talvok/gpu/texture_decode.h"
 #include "talvok/gpu/texture_mods_hooks.h"
-#include "talvok/texture_mods/install_texture_mods.h"
 #include "talvok/mods/mod_text.h"
 #include "talvok/mods/rgba_picture.h"
+#include "talvok/texture_mods/install_texture_mods.h"
 #include "talvok/texture_mods/texture_list.h"
 
 namespace talvok {

@@ -3,6 +3,8 @@
 // golden, a sprite replaced at a whole multiple equals its pattern, render threads do not
 // change a pixel, the framebuffer read as a texture stays the game's, and the unreplaced
 // texture is dumped.
+#include "texture_mods_scene.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -29,14 +31,13 @@
 #include "talvok/gpu/render_pool.h"
 #include "talvok/gpu/surface.h"
 #include "talvok/gpu/texture_mods_hooks.h"
-#include "talvok/texture_mods/install_texture_mods.h"
 #include "talvok/mods/mod_text.h"
 #include "talvok/mods/rgba_picture.h"
-#include "talvok/texture_mods/texture_list.h"
 #include "talvok/settings/settings_start.h"
 #include "talvok/settings/settings_state.h"
+#include "talvok/texture_mods/install_texture_mods.h"
+#include "talvok/texture_mods/texture_list.h"
 #include "talvok/vulkan/vulkan_renderer.h"
-#include "texture_mods_scene.h"
 #include "texture_mods_scene_program.h"
 
 namespace {
@@ -62,8 +63,9 @@ std::vector<u32> clut8_texels() {
   return decoded([](unsigned x, unsigned y) { return mods_clut8_entry(mods_clut8_index(x, y)); }, MODS_SIZE, MODS_SIZE);
 }
 std::vector<u32> clut4_texels() {
-  return decoded([](unsigned x, unsigned y) { return talvok::expand_color16(1, mods_clut4_entry(mods_clut4_index(x, y))); },
-                 MODS_SIZE, MODS_SIZE);
+  return decoded(
+      [](unsigned x, unsigned y) { return talvok::expand_color16(1, mods_clut4_entry(mods_clut4_index(x, y))); },
+      MODS_SIZE, MODS_SIZE);
 }
 
 kelprun::u64 key_of(const std::vector<u32>& texels, int width, int height) {
@@ -73,7 +75,8 @@ kelprun::u64 key_of(const std::vector<u32>& texels, int width, int height) {
 // A 5551-exact opaque colour of a cell: every channel survives the 5-bit round trip.
 u32 cell_colour(unsigned x, unsigned y, unsigned seed) {
   const auto wide = [](unsigned c5) { return (c5 << 3 | c5 >> 2) & 255u; };
-  return 0xFF000000u | wide((x * 7 + seed) & 31u) | wide((y * 3 + seed * 5) & 31u) << 8 | wide((x ^ y ^ seed) & 31u) << 16;
+  return 0xFF000000u | wide((x * 7 + seed) & 31u) | wide((y * 3 + seed * 5) & 31u) << 8 |
+         wide((x ^ y ^ seed) & 31u) << 16;
 }
 
 // The cells of a width x height texture enlarged `scale` times: blocks of scale x scale pixels,
@@ -88,8 +91,8 @@ talvok::RgbaPicture block_pattern(int width, int height, int scale, unsigned see
 
 void write_picture(const fs::path& path, const talvok::RgbaPicture& p) {
   fs::create_directories(path.parent_path());
-  ASSERT_TRUE(talvok::write_png_rgba(path, {reinterpret_cast<const u8*>(p.pixels.data()), p.byte_size()}, p.width,
-                                     p.height));
+  ASSERT_TRUE(
+      talvok::write_png_rgba(path, {reinterpret_cast<const u8*>(p.pixels.data()), p.byte_size()}, p.width, p.height));
 }
 
 // The mods folder: the sprite 2x through a list line, the 8-bit CLUT texture 3x by its file
@@ -106,12 +109,12 @@ struct ModsFolder {
     write_picture(elsewhere.path() / "clut4.png", block_pattern(MODS_SIZE, MODS_SIZE, 1, 3));
     write_picture(mods.path() / "garish.png", block_pattern(MODS_SIZE, MODS_SIZE, 1, 4));
     std::vector<u32> drawn_sprite = block_pattern(MODS_SIZE, MODS_SIZE, 1, 1).pixels;
-    mods.write_file("textures.ini",
-                    "# the scene's replacements\n" +
-                        talvok::format_key16(key_of(sprite_texels(), MODS_SIZE, MODS_SIZE)) + " = pictures/sprite.png\n" +
-                        talvok::format_key16(key_of(clut4_texels(), MODS_SIZE, MODS_SIZE)) + " = " +
-                        (elsewhere.path() / "clut4.png").string() + "\n" +
-                        talvok::format_key16(key_of(drawn_sprite, MODS_SIZE, MODS_SIZE)) + " = garish.png\n");
+    mods.write_file(
+        "textures.ini",
+        "# the scene's replacements\n" + talvok::format_key16(key_of(sprite_texels(), MODS_SIZE, MODS_SIZE)) +
+            " = pictures/sprite.png\n" + talvok::format_key16(key_of(clut4_texels(), MODS_SIZE, MODS_SIZE)) + " = " +
+            (elsewhere.path() / "clut4.png").string() + "\n" +
+            talvok::format_key16(key_of(drawn_sprite, MODS_SIZE, MODS_SIZE)) + " = garish.png\n");
   }
 };
 

@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t equals = text.find('=');
   if (equals != std::string_view::npos) {
     const std::string_view key = text.substr(0, equals), value = text.substr(equals + 1);
-    for (const std::string_view k : {key, std::string_view("texture_auto_export"), std::string_view("texture_export_region")}) {
+    for (const std::string_view k :
+         {key, std::string_view("texture_auto_export"), std::string_view("texture_export_region")}) {
       (void)talvok::read_texture_settings(k, value);
     }
     const talvok::TextureModsSettings& s = talvok::texture_mods_settings();

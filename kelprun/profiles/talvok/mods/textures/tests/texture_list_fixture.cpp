@@ -6,7 +6,8 @@ namespace talvok::test {
 
 RgbaPicture TextureListTest::pattern(int width, int height, kelprun::u32 seed) {
   RgbaPicture picture{width, height, std::vector<kelprun::u32>(static_cast<std::size_t>(width) * height)};
-  for (std::size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = static_cast<kelprun::u32>((i + seed) * 2654435761u);
+  for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+    picture.pixels[i] = static_cast<kelprun::u32>((i + seed) * 2654435761u);
   return picture;
 }
 

@@ -17,12 +17,17 @@ TEST_F(TextureListTest, SettingsValuesAsRead) {
     int region;
   };
   const Case cases[] = {
-      {"custom_textures", "0", true, false, 0, 0},    {"custom_textures", "false", true, true, 0, 0},
-      {"custom_textures", "", true, true, 0, 0},      {"texture_auto_export", "7", true, true, 3, 0},
-      {"texture_auto_export", "-2", true, true, 0, 0}, {"texture_auto_export", "two", true, true, 0, 0},
+      {"custom_textures", "0", true, false, 0, 0},
+      {"custom_textures", "false", true, true, 0, 0},
+      {"custom_textures", "", true, true, 0, 0},
+      {"texture_auto_export", "7", true, true, 3, 0},
+      {"texture_auto_export", "-2", true, true, 0, 0},
+      {"texture_auto_export", "two", true, true, 0, 0},
       {"texture_auto_export", "99999999999999999999", true, true, 3, 0},
-      {"texture_export_region", "weapon", true, true, 0, 3}, {"texture_export_region", "Face", true, true, 0, 0},
-      {"texture_export_region", "effects", true, true, 0, 4}, {"render_scale", "2", false, true, 0, 0},
+      {"texture_export_region", "weapon", true, true, 0, 3},
+      {"texture_export_region", "Face", true, true, 0, 0},
+      {"texture_export_region", "effects", true, true, 0, 4},
+      {"render_scale", "2", false, true, 0, 0},
   };
   for (const Case& c : cases) {
     reset_texture_mods_settings();

@@ -94,7 +94,8 @@ TEST(PackHashes, RowsOrOneBlockByTheBufferWidth) {
     if (c.stride == 0) {
       expected = XXH32(bytes.data(), c.row_bytes, 0xBACD7814u);
     } else {
-      for (int y = 0; y < c.height; ++y) expected = expected * 11 ^ XXH32(bytes.data() + y * c.stride, c.row_bytes, 0xBACD7814u);
+      for (int y = 0; y < c.height; ++y)
+        expected = expected * 11 ^ XXH32(bytes.data() + y * c.stride, c.row_bytes, 0xBACD7814u);
     }
     EXPECT_EQ(pack_texture_hash(d, 1), expected) << c.what;
   }
@@ -149,10 +150,11 @@ class TexturePacks : public TextureListTest {
 
 TEST_F(TexturePacks, PacksInTheirOrderWithTheirLines) {
   write_pack_file("textures.ini", "[hashes]\n0000000100000002aaaaaaaa = top.png\n");
-  write_pack_file("b/textures.ini",
-                  "\xEF\xBB\xBF[Options]\nHash = XXH32\ncharacter = abc\nCOSTUME = 2\n"
-                  "[hashes]\nzz = bad.png\n000000000000000300000004 = b.png\n000000000000000300000005_1 = mip.png\n"
-                  "000000000000000300000006 = ../up.png\n000000000000000300000007 = /etc/passwd\n000000000000000300000008 =\n");
+  write_pack_file(
+      "b/textures.ini",
+      "\xEF\xBB\xBF[Options]\nHash = XXH32\ncharacter = abc\nCOSTUME = 2\n"
+      "[hashes]\nzz = bad.png\n000000000000000300000004 = b.png\n000000000000000300000005_1 = mip.png\n"
+      "000000000000000300000006 = ../up.png\n000000000000000300000007 = /etc/passwd\n000000000000000300000008 =\n");
   write_pack_file("a/textures.ini", "[hashRanges]\n1 = 2\n3 = 4\n[hashes]\n0000000100000002 = a.png\n");
   write_pack_file("a/inner/textures.ini", "[hashes]\n0000000900000009 = x.png\n");
   write_pack_file("a/inner/0000000a0000000b.PNG", "not read here");

@@ -2,11 +2,11 @@
 
 #include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/texture_mods_hooks.h"
+#include "talvok/settings/settings_file_hooks.h"
 #include "talvok/texture_mods/pack_lookup.h"
 #include "talvok/texture_mods/texture_list.h"
-#include "talvok/texture_mods/texture_packs.h"
 #include "talvok/texture_mods/texture_mods_settings.h"
-#include "talvok/settings/settings_file_hooks.h"
+#include "talvok/texture_mods/texture_packs.h"
 
 namespace talvok {
 

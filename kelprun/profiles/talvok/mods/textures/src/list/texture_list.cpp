@@ -11,8 +11,8 @@
 #include "talvok/gpu/png_writer.h"
 #include "talvok/mods/mod_file.h"
 #include "talvok/mods/mod_text.h"
-#include "talvok/texture_mods/picture_file.h"
 #include "talvok/mods/program_folder.h"
+#include "talvok/texture_mods/picture_file.h"
 #include "talvok/texture_mods/texture_mods_inputs.h"
 #include "talvok/texture_mods/texture_mods_settings.h"
 #include "talvok/texture_mods/texture_packs.h"
@@ -133,8 +133,8 @@ void dump_texture(u64 key, std::span<const u32> pixels, i32 width, i32 height, u
   if (fs::symlink_status(folder / (name + ".png"), error).type() != fs::file_type::not_found) return;
   fs::create_directories(folder, error);
   const auto bytes = std::as_bytes(pixels);
-  if (!write_png_rgba(folder / (name + ".png"),
-                      {reinterpret_cast<const kelprun::u8*>(bytes.data()), bytes.size()}, width, height)) {
+  if (!write_png_rgba(folder / (name + ".png"), {reinterpret_cast<const kelprun::u8*>(bytes.data()), bytes.size()},
+                      width, height)) {
     return;
   }
   ++s.dump_count;

@@ -38,8 +38,8 @@ bool read_texture_settings(std::string_view key, std::string_view value) {
 std::string write_texture_settings() {
   const kelprun::i32 region = std::clamp(g_settings.export_region, 0, 4);
   return std::string("custom_textures=") + (g_settings.custom_textures ? "1" : "0") +
-         "\ntexture_auto_export=" + std::to_string(g_settings.auto_export) + "\ntexture_export_region=" +
-         std::string(kRegionNames[static_cast<std::size_t>(region)]) + "\n";
+         "\ntexture_auto_export=" + std::to_string(g_settings.auto_export) +
+         "\ntexture_export_region=" + std::string(kRegionNames[static_cast<std::size_t>(region)]) + "\n";
 }
 
 bool custom_textures_on() { return g_settings.custom_textures; }

@@ -23,8 +23,8 @@ std::optional<std::string> find_in_pack(const TexturePack& pack, u64 a, u32 h) {
   const struct {
     bool asked;
     PackKey key;
-  } forms[] = {{true, {a, h}},         {true, {low, 0}},         {address, {a, 0}}, {true, {low, h}},
-               {address, {high, h}},   {address, {high, 0}},     {true, {0, h}}};
+  } forms[] = {{true, {a, h}},       {true, {low, 0}},     {address, {a, 0}}, {true, {low, h}},
+               {address, {high, h}}, {address, {high, 0}}, {true, {0, h}}};
   for (const auto& form : forms) {
     if (!form.asked) continue;
     if (const auto found = pack.textures.find(form.key); found != pack.textures.end()) return found->second;
@@ -42,9 +42,9 @@ void fit_pack_picture(RgbaPicture& picture, i32 w, i32 t) {
   const float sy = static_cast<float>(picture.height) / static_cast<float>(fitted.height);
   for (i32 i = 0; i < fitted.height; ++i) {
     for (i32 j = 0; j < fitted.width; ++j) {
-      fitted.pixels.push_back(pack_rgba(sample_bilinear(picture.pixels.data(), picture.width, picture.height,
-                                                        sx * (static_cast<float>(j) + 0.5f),
-                                                        sy * (static_cast<float>(i) + 0.5f))));
+      fitted.pixels.push_back(
+          pack_rgba(sample_bilinear(picture.pixels.data(), picture.width, picture.height,
+                                    sx * (static_cast<float>(j) + 0.5f), sy * (static_cast<float>(i) + 0.5f))));
     }
   }
   picture = std::move(fitted);

@@ -7,8 +7,8 @@
 #include <unordered_set>
 
 #include "kelprun/types.h"
-#include "talvok/texture_mods/picture_memory.h"
 #include "talvok/mods/rgba_picture.h"
+#include "talvok/texture_mods/picture_memory.h"
 
 namespace talvok {
 

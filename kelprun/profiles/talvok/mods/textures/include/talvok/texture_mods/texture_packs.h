@@ -28,11 +28,11 @@ struct PackKeyHash {
 // One texture pack: a folder with its textures.ini and pictures.
 struct TexturePack {
   std::filesystem::path folder;
-  std::string name;  // relative to the packs folder; "textures" for the folder itself
+  std::string name;            // relative to the packs folder; "textures" for the folder itself
   kelprun::i32 hash_kind = 0;  // 0 quick, 1 xxh32, 2 xxh64
   bool ignore_address = false;
-  std::string character;       // lower-cased code of the one character it is for; empty: all
-  kelprun::i32 costume = -1;   // 0 to 3, -1 any
+  std::string character;      // lower-cased code of the one character it is for; empty: all
+  kelprun::i32 costume = -1;  // 0 to 3, -1 any
   std::unordered_map<PackKey, std::string, PackKeyHash> textures;  // key -> file, relative, UTF-8
 };
 
