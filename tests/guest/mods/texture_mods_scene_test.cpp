@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <xxhash.h>
 
 #include <cstring>
 #include <filesystem>
@@ -37,6 +38,7 @@
 #include "talvok/settings/settings_state.h"
 #include "talvok/texture_mods/install_texture_mods.h"
 #include "talvok/texture_mods/texture_list.h"
+#include "talvok/texture_mods/texture_packs.h"
 #include "talvok/vulkan/vulkan_renderer.h"
 #include "texture_mods_scene_program.h"
 
@@ -98,6 +100,48 @@ void write_picture(const fs::path& path, const talvok::RgbaPicture& p) {
 // The mods folder: the sprite 2x through a list line, the 8-bit CLUT texture 3x by its file
 // name, the 4-bit CLUT texture 1x by an absolute list value, and a garish picture for the
 // framebuffer part that must not be replaced.
+// The texture packs: the 8-bit CLUT texture by an XXH64 pack under its size and palette part
+// alone, the wide 8888 texture by an XXH32 pack under its data hash alone, with a picture of
+// 40 x 20 that is fitted to 32 x 16. Both packs come before the list.
+struct PacksFolder {
+  test_support::TempDir packs;
+
+  PacksFolder() {
+    write_picture(packs.path() / "clut8" / "clut8.png", block_pattern(MODS_SIZE, MODS_SIZE, 1, 5));
+    packs.write_file("clut8/textures.ini", "[options]\nhash = xxh64\n[hashes]\n" +
+                                               talvok::format_pack_key(clut8_palette_part(), clut8_hash()) +
+                                               " = clut8.png\n");
+    talvok::RgbaPicture wide{40, 20, std::vector<u32>(800, 0xFF20A0E0u)};
+    write_picture(packs.path() / "wide" / "w.png", wide);
+    packs.write_file("wide/textures.ini",
+                     "[options]\nhash = xxh32\n[hashes]\n" + talvok::format_pack_key(0, wide_hash()) + " = w.png\n");
+  }
+
+  // The size word (log2 32 twice) and the palette: its 1024 bytes of 32-bit entries, all loaded.
+  static kelprun::u64 clut8_palette_part() {
+    std::vector<u32> table;
+    for (unsigned i = 0; i < 256; ++i) table.push_back(mods_clut8_entry(i));
+    return (0x505u ^ (0xFF03u | 0xC5000000u)) ^ XXH32(table.data(), 1024, 0xC0108888u);
+  }
+  static u32 clut8_hash() {
+    std::vector<u8> bytes;
+    for (unsigned y = 0; y < MODS_SIZE; ++y) {
+      for (unsigned x = 0; x < MODS_SIZE; ++x) bytes.push_back(mods_clut8_index(x, y));
+    }
+    return static_cast<u32>(XXH64(bytes.data(), bytes.size(), 0xBACD7814u));
+  }
+  // Rows of 128 bytes 256 bytes apart (the buffer is wider than the texture), combined x 11.
+  static u32 wide_hash() {
+    u32 h = 0;
+    for (unsigned y = 0; y < MODS_WIDE_HEIGHT; ++y) {
+      std::vector<u32> row;
+      for (unsigned x = 0; x < MODS_WIDE_WIDTH; ++x) row.push_back(mods_wide_texel(x, y));
+      h = h * 11 ^ XXH32(row.data(), row.size() * 4, 0xBACD7814u);
+    }
+    return h;
+  }
+};
+
 struct ModsFolder {
   test_support::TempDir mods;
   test_support::TempDir elsewhere;
@@ -128,14 +172,19 @@ struct Drawn {
 };
 
 // With `vulkan`, the Vulkan renderer off screen on mesa's software device, its native path on.
-Drawn draw_scene(const ModsFolder& folder, const char* scale, const char* threads, bool vulkan = false) {
+// With `packs`, those texture packs too.
+Drawn draw_scene(const ModsFolder& folder, const char* scale, const char* threads, bool vulkan = false,
+                 const PacksFolder* packs = nullptr) {
   test_support::ScopedEnvironment environment;
+  const fs::path no_packs = folder.mods.path() / "no packs";
+  environment.set("TALVOK_TEXTURE_PACKS_DIR", (packs != nullptr ? packs->packs.path() : no_packs).c_str());
   environment.set("TALVOK_RENDER_SCALE", scale)
       .set("TALVOK_RENDER_FRAMES", "0:1000")
       .set("TALVOK_RENDER_THREADS", threads)
       .set("TALVOK_TEXTURE_DIR", folder.mods.path().c_str())
       .set("TALVOK_DUMP_TEXTURES", "1");
   talvok::reset_texture_list();
+  talvok::reset_texture_packs();
   Drawn out;
   static talvok::SettingsState settings;
   testing::internal::CaptureStdout();
@@ -181,6 +230,7 @@ Drawn draw_scene(const ModsFolder& folder, const char* scale, const char* thread
   talvok::reset_draw_hooks();
   talvok::reset_texture_mods_hooks();
   talvok::reset_texture_list();
+  talvok::reset_texture_packs();
   return out;
 }
 
@@ -203,17 +253,17 @@ std::vector<u8> drawn_rgba(const Drawn& d, u32 s) {
 
 // TALVOK_WRITE_MODS_GOLDENS names a folder to write the pictures to instead (to look at them
 // before they replace the goldens).
-void expect_golden(const Drawn& d, u32 s) {
+void expect_golden(const Drawn& d, u32 s, const std::string& name = {}) {
   ASSERT_EQ(d.stop_reason, test_support::kAllThreadsEnded);
   const std::vector<u8> rgba = drawn_rgba(d, s);
-  const std::string name = "texture_mods_scale" + std::to_string(s) + ".png";
+  const std::string file = name.empty() ? "texture_mods_scale" + std::to_string(s) + ".png" : name;
   if (const auto write_to = kelprun::env_value("TALVOK_WRITE_MODS_GOLDENS")) {
-    ASSERT_TRUE(talvok::write_png_rgba(fs::path(*write_to) / name, rgba, MODS_WIDTH * s, MODS_HEIGHT * s));
+    ASSERT_TRUE(talvok::write_png_rgba(fs::path(*write_to) / file, rgba, MODS_WIDTH * s, MODS_HEIGHT * s));
     return;
   }
-  const auto expected = test_support::read_png_rgba(fs::path(TALVOK_MODS_GOLDENS) / name);
-  ASSERT_TRUE(expected.has_value()) << name;
-  EXPECT_EQ(expected->pixels, rgba) << name;
+  const auto expected = test_support::read_png_rgba(fs::path(TALVOK_MODS_GOLDENS) / file);
+  ASSERT_TRUE(expected.has_value()) << file;
+  EXPECT_EQ(expected->pixels, rgba) << file;
 }
 
 class TextureModsScene : public ::testing::Test {
@@ -253,6 +303,25 @@ TEST_F(TextureModsScene, ASpriteReplacedAtAWholeMultipleEqualsItsPattern) {
   EXPECT_NE(d.printed.find("[textures] " + sprite_key + " (32x32) replaced by sprite.png, 2x\n"), std::string::npos)
       << d.printed;
   EXPECT_NE(d.printed.find("[textures] 4 replacement(s) in "), std::string::npos) << d.printed;
+}
+
+TEST_F(TextureModsScene, PacksAnswerBeforeTheList) {
+  const PacksFolder packs;
+  const Drawn d = draw_scene(folder(), "1", "1", false, &packs);
+  expect_golden(d, 1, "texture_mods_packs_scale1.png");
+  const talvok::RgbaPicture clut8 = block_pattern(MODS_SIZE, MODS_SIZE, 1, 5);
+  for (u32 y = 0; y < MODS_SIZE; ++y) {
+    for (u32 x = 0; x < MODS_SIZE; ++x) {
+      ASSERT_EQ(talvok::expand_color16(1, pixel(d, MODS_CLUT8_X + x, y)), clut8.pixels[y * MODS_SIZE + x]);
+    }
+  }
+  for (const char* line : {"[texture mods] pack clut8: 1 texture(s), hash xxh64\n",
+                           "[texture mods] pack wide: 1 texture(s), hash xxh32\n",
+                           "[texture mods] clut8/clut8.png (32x32) for a 32x32 texture, drawn at 1x\n",
+                           "[texture mods] wide/w.png (40x20) for a 32x16 texture, drawn at 1x\n"}) {
+    EXPECT_NE(d.printed.find(line), std::string::npos) << line << d.printed;
+  }
+  EXPECT_EQ(d.printed.find("by 00AF7B31D9813CCA.png"), std::string::npos) << "the list was not asked for it";
 }
 
 TEST_F(TextureModsScene, RenderThreadsChangeNoPixel) {
