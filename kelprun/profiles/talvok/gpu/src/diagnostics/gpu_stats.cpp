@@ -113,7 +113,7 @@ std::string gpu_stats_text() {
   for (const auto& [reason, count] : g.statistics.not_drawn) {
     text += "  not drawn or approximated: " + reason + " x" + std::to_string(count) + "\n";
   }
-  text += vulkan_path_stats_text(g.vulkan, rendered);
+  text += vulkan_path_stats_text(g.vulkan, g.native_surfaces.counters, rendered);
   if (g.census.on) text += ge_census_text(g.census);
   return text;
 }
@@ -121,6 +121,7 @@ std::string gpu_stats_text() {
 void gpu_stats() {
   if (kelprun::Runtime* runtime = gpu_state().raster.runtime) {
     flush_draws(*runtime);
+    flush_native_surfaces();
     write_back_surfaces(*runtime);
   }
   GpuState& g = gpu_state();

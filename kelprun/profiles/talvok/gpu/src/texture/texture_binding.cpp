@@ -38,6 +38,9 @@ bool prepare_video_texture(kelprun::Runtime& runtime, GpuState& g, u32 address, 
                   [&](const TargetRange& r) { return overlaps(video, size, r.address & 0x1FFFFF, r.length); })) {
     flush_draws(runtime);
   }
+  for (const auto& [id, s] : g.native_surfaces.surfaces) {
+    if (!s.is_depth && overlaps(video, size, id & 0x1FFFFF, static_cast<u64>(s.guest_bytes))) flush_native_surface(id);
+  }
   if (render_scale() <= 1) return false;
   if (framebuffer_texture(runtime, address, t.format, t.width, t.height, t.buffer_width, t.swizzled)) return true;
   for (const auto& [surface_address, s] : g.surfaces.colour_surfaces) {
