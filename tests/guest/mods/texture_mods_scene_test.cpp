@@ -315,10 +315,10 @@ TEST_F(TextureModsScene, PacksAnswerBeforeTheList) {
       ASSERT_EQ(talvok::expand_color16(1, pixel(d, MODS_CLUT8_X + x, y)), clut8.pixels[y * MODS_SIZE + x]);
     }
   }
-  for (const char* line : {"[texture mods] pack clut8: 1 texture(s), hash xxh64\n",
-                           "[texture mods] pack wide: 1 texture(s), hash xxh32\n",
-                           "[texture mods] clut8/clut8.png (32x32) for a 32x32 texture, drawn at 1x\n",
-                           "[texture mods] wide/w.png (40x20) for a 32x16 texture, drawn at 1x\n"}) {
+  for (const char* line :
+       {"[texture mods] pack clut8: 1 texture(s), hash xxh64\n", "[texture mods] pack wide: 1 texture(s), hash xxh32\n",
+        "[texture mods] clut8/clut8.png (32x32) for a 32x32 texture, drawn at 1x\n",
+        "[texture mods] wide/w.png (40x20) for a 32x16 texture, drawn at 1x\n"}) {
     EXPECT_NE(d.printed.find(line), std::string::npos) << line << d.printed;
   }
   EXPECT_EQ(d.printed.find("by 00AF7B31D9813CCA.png"), std::string::npos) << "the list was not asked for it";

@@ -196,6 +196,18 @@ TEST_F(TexturePacks, CostumesClampAndLinesWinOverNames) {
   EXPECT_EQ(pack(0).textures.at({0x0000000100000002ULL, 0}), "other.png");
 }
 
+TEST_F(TexturePacks, APictureUnderAFolderNameThatIsNotUtf8IsLeftOutWithALine) {
+  write_pack_file("textures.ini", "");
+  write_pack_file("sub\xFF/0000000100000002.png", "x");
+  write_pack_file("sub/0000000300000004.png", "x");
+  write_pack_file("a/textures.ini", "");
+  write_pack_file("a/sub\xFF/0000000100000002.png", "x");
+  write_pack_file("a/0000000300000004.png", "x");
+  EXPECT_EQ(load(),
+            "[texture mods] a: a picture's folder name is not UTF-8; left out\n"
+            "[texture mods] pack a: 1 texture(s), hash quick\n");
+}
+
 TEST_F(TexturePacks, TheSevenKeyFormsInTheirOrder) {
   const u64 a = 0x0881234000000F05ULL, low = 0xF05, high = 0x0881234000000000ULL;
   const u32 h = 0xCAFEF00D;

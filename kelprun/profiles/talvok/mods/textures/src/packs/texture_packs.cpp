@@ -120,7 +120,12 @@ void add_pack_file(TexturePack& pack, const fs::path& file) {
   PackKey key;
   kelprun::i32 mip = 0;
   if (!parse_pack_key(stem, key, mip) || mip != 0) return;
-  pack.textures.try_emplace(key, relative_text(file, pack.folder));
+  const std::string relative = relative_text(file, pack.folder);
+  if (!utf8_path(relative)) {
+    std::cout << "[texture mods] " << pack.name << ": a picture's folder name is not UTF-8; left out\n";
+    return;
+  }
+  pack.textures.try_emplace(key, relative);
 }
 
 void read_texture_pack(const fs::path& folder, bool scan_subfolders) {
