@@ -1,5 +1,6 @@
 // Node poses against a double-precision model of the placement kinds, the angle and matrix
-// modes, the placement root and the placement operations; held and disabled nodes.
+// modes, the placement root and the placement operations; held and disabled nodes; what
+// the draws leave out, the depth locks of tagged parts and the matrix the billboards face.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -261,6 +262,51 @@ TEST_F(PoseTest, NodeFlagOperationsSkipLockedNodes) {
   EXPECT_EQ(g.word(state(0)), 0x10u);
   EXPECT_EQ(g.word(state(1)), 0x10u);
   EXPECT_EQ(g.word(state(2)), 0x40001u);
+}
+
+}  // namespace
+
+namespace {
+
+class DrawTest : public PoseTest {};
+
+TEST_F(DrawTest, HiddenInstancesDrawNothingButTheirRootIsPlaced) {
+  g.set_word(instance, 0x1);
+  g.list_begin();
+  g.call(symbols::sym_MdlDraw, {instance});
+  EXPECT_EQ(g.call(symbols::sym_instance_list_size, {}), 0u);
+  EXPECT_EQ(g.word(state(0)) & 0x80u, 0x80u) << "placed all the same";
+  for (u32 flags : {0x1u, 0x2u, 0x400000u}) {
+    g.set_word(instance, flags);
+    EXPECT_EQ(g.call(symbols::sym_MdlDrawNoCull, {instance}), 0u) << flags;
+    EXPECT_EQ(g.call(symbols::sym_MdlDrawFlat, {instance}), 0u) << flags;
+  }
+  g.set_word(instance, 0);
+  g.list_begin();
+  EXPECT_EQ(g.call(symbols::sym_MdlDrawNoCull, {instance}), 1u);
+  EXPECT_GT(g.call(symbols::sym_instance_list_size, {}), 0u);
+}
+
+// "_rz0b1": depth test and depth writes locked off, the layers' blend (0, 6, 1).
+TEST_F(DrawTest, TaggedPartsLockTheirMeshesDepthState) {
+  g.reset({{"t.gmo", named_model({"Y", "GMOP_rz0b1"}, {"Y", "GMOP_rz0b1"})}});
+  g.call(symbols::sym_MdlSystemInit, {});
+  const u32 tagged = g.call(symbols::sym_MdlCreate, {g.string("t"), 0, 1});
+  g.list_begin();
+  g.call(symbols::sym_MdlDraw, {tagged});
+  constexpr u32 kModelParts = 24, kPartMeshes = 24, kMeshLock = 36, kMeshBits = 40;
+  const u32 parts = g.word(g.word(tagged + 56) + kModelParts);
+  const u32 plain = g.word(g.word(g.word(parts) + kPartMeshes));
+  const u32 locked = g.word(g.word(g.word(parts + 4) + kPartMeshes));
+  EXPECT_EQ(g.word(plain + kMeshLock) & 0x30u, 0u);
+  EXPECT_EQ(g.word(locked + kMeshLock) & 0x30u, 0x30u);
+  EXPECT_EQ(g.word(locked + kMeshBits) & 0x30u, 0u);
+}
+
+TEST_F(DrawTest, TheViewMatrixOrTheUnitMatrix) {
+  EXPECT_EQ(g.call(symbols::sym_MdlViewMatrixOrUnit, {}), g.call(symbols::sym_instance_sys_work, {}));
+  g.call(symbols::sym_ViewInit, {kOut + 0x1000, 0});
+  EXPECT_EQ(g.call(symbols::sym_MdlViewMatrixOrUnit, {}), kOut + 0x1000 + 368);
 }
 
 }  // namespace
