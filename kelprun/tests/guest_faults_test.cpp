@@ -177,6 +177,20 @@ TEST(GuestFaults, GuardedVideoPageRunsItsHandler) {
     rt.memory.arm_guard_pages(0x3000, GuestMemory::kGuardPageSize);
     run_loop(rt, kStart, 10);
     EXPECT_EQ(touched.size(), 2u);
+    // A range of three pages: a word across the first two faults on each of them, once; the
+    // third stays guarded until touched.
+    touched.clear();
+    rt.memory.arm_guard_pages(0x3000, 3 * GuestMemory::kGuardPageSize);
+    rt.register_function(kStart + 4, [](Runtime& r, AllegrexContext& ctx) {
+      const MemoryView view = make_memory_view(r);
+      store32(view, 0x04003FFE, 0xA1B2C3D4);
+      ctx.pc() = 0x00010000;
+      return true;
+    }, "g");
+    run_loop(rt, kStart + 4, 10);
+    EXPECT_EQ(touched.size(), 2u);
+    EXPECT_TRUE(rt.memory.guard_page_armed(0x5000));
+    EXPECT_EQ(rt.memory.load32(0x04003FFE), 0xA1B2C3D4u);
   }
 }
 

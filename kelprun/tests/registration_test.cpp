@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "kelprun/dispatch.h"
 #include "kelprun/runtime.h"
@@ -173,6 +174,59 @@ TEST(Registration, DiscImagePathIsWeaklyCanonical) {
   Runtime rt(k32MiB);
   rt.set_disc_image_path("/tmp/./nowhere/../disc.iso");
   EXPECT_EQ(rt.disc_image_path(), std::filesystem::path("/tmp/disc.iso"));
+}
+
+}  // namespace
+}  // namespace kelprun
+
+namespace kelprun {
+namespace {
+
+// The top-level step's one table answers what the unit entry and then the function lookup
+// answer, after every order of registrations: units, stubs inside them, disabled slots,
+// variants, and a unit of another geometry that gives the unit table up.
+TEST(Registration, TopLevelTableAnswersAsTheUnitEntryThenTheLookup) {
+  using Step = void (*)(Runtime&);
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+  };
+  const Step units = [](Runtime& rt) {
+    rt.register_unit(0, 0x08804000, 0x4000, unit_entry_fn, unit_body_fn);
+    rt.register_function(0x08804000, unit_entry_fn, "recomp_unit_0000");
+    rt.register_unit(1, 0x08808000, 0x4000, other_unit_entry, unit_body_fn);
+    rt.register_function(0x08808010, other_unit_entry, "recomp_unit_0001");
+  };
+  const Step stub = [](Runtime& rt) { rt.register_function(0x08808100, fn_a, "sceCtrl::0x1F4011E6"); };
+  const Step disable = [](Runtime& rt) { rt.disable_unit(0); };
+  const Step variant = [](Runtime& rt) {
+    rt.disable_unit(1);
+    rt.register_unit(1, 0x08808000, 0x4000, unit_entry_fn, unit_body_fn);
+    rt.register_function(0x08808020, unit_entry_fn, "recomp_unit_en_0001");
+  };
+  const Step other_geometry = [](Runtime& rt) { rt.register_unit(0, 0x08900000, 0x2000, fn_b, unit_body_fn); };
+  const Step map_only = [](Runtime& rt) { rt.register_function(0x00000004, fn_b, "return stub"); };
+  const Case cases[] = {
+      {"units", {units, map_only}},
+      {"stub after the units", {units, stub}},
+      {"stub before the units", {stub, units}},
+      {"a disabled unit", {units, disable}},
+      {"a variant", {units, stub, variant}},
+      {"the unit table given up", {units, stub, other_geometry}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Runtime rt(k32MiB);
+    for (const Step step : c.steps) step(rt);
+    std::vector<u32> pcs = {0x00000004, 0x08800000, 0x0880BFFC, 0x0880C000, 0x48804010, 0x88808100,
+                            0x08804002, 0x08808103, 0x0A000000};
+    for (u32 pc = 0x08804000; pc < 0x0880C000; pc += 0x40) pcs.push_back(pc);
+    for (const u32 pc : pcs) {
+      RecompiledFunction expected = rt.unit_entry(pc);
+      if (expected == nullptr) expected = rt.lookup_function(pc);
+      EXPECT_EQ(rt.top_level_function(pc), expected) << std::hex << pc;
+    }
+  }
 }
 
 }  // namespace

@@ -56,16 +56,16 @@ inline void reserved_store(const MemoryView& view, u32 address, T value) {
   std::memcpy(view.guest_base + address, &value, sizeof value);
 }
 
-// The checked layout, out of line so that generated code holds only the reserved layout's
-// access and a call: RAM directly (the host is little-endian like the guest, so a plain
-// unaligned copy), everything else through guest memory's view operations.
-[[gnu::noinline]] inline u32 checked_load8(const MemoryView& view, u32 address) {
+// The checked layout: RAM directly (the host is little-endian like the guest, so a plain
+// unaligned copy), everything else through guest memory's view operations. Inline: out of
+// line it costs the checked layout half again as much time and saves no compile time.
+inline u32 checked_load8(const MemoryView& view, u32 address) {
   const u32 o = ram_offset(address);
   if (o <= view.byte_limit) return view.ram_base[o];
   return view.runtime->memory.view_load8(address);
 }
 
-[[gnu::noinline]] inline u32 checked_load16(const MemoryView& view, u32 address) {
+inline u32 checked_load16(const MemoryView& view, u32 address) {
   const u32 o = ram_offset(address);
   if (o <= view.halfword_limit) {
     u16 value;
@@ -75,7 +75,7 @@ inline void reserved_store(const MemoryView& view, u32 address, T value) {
   return view.runtime->memory.view_load16(address);
 }
 
-[[gnu::noinline]] inline u32 checked_load32(const MemoryView& view, u32 address) {
+inline u32 checked_load32(const MemoryView& view, u32 address) {
   const u32 o = ram_offset(address);
   if (o <= view.word_limit) {
     u32 value;
@@ -85,7 +85,7 @@ inline void reserved_store(const MemoryView& view, u32 address, T value) {
   return view.runtime->memory.view_load32(address);
 }
 
-[[gnu::noinline]] inline void checked_store8(const MemoryView& view, u32 address, u32 value) {
+inline void checked_store8(const MemoryView& view, u32 address, u32 value) {
   const u32 o = store_offset(view, address);
   if (o <= view.byte_limit) {
     view.ram_base[o] = static_cast<u8>(value);
@@ -94,7 +94,7 @@ inline void reserved_store(const MemoryView& view, u32 address, T value) {
   view.runtime->memory.view_store8(address, value);
 }
 
-[[gnu::noinline]] inline void checked_store16(const MemoryView& view, u32 address, u32 value) {
+inline void checked_store16(const MemoryView& view, u32 address, u32 value) {
   const u32 o = store_offset(view, address);
   if (o <= view.halfword_limit) {
     const u16 half = static_cast<u16>(value);
@@ -104,7 +104,7 @@ inline void reserved_store(const MemoryView& view, u32 address, T value) {
   view.runtime->memory.view_store16(address, value);
 }
 
-[[gnu::noinline]] inline void checked_store32(const MemoryView& view, u32 address, u32 value) {
+inline void checked_store32(const MemoryView& view, u32 address, u32 value) {
   const u32 o = store_offset(view, address);
   if (o <= view.word_limit) {
     std::memcpy(view.ram_base + o, &value, sizeof value);

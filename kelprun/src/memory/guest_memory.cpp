@@ -1,6 +1,7 @@
 #include "kelprun/guest_memory.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -96,7 +97,7 @@ bool GuestMemory::reserved_layout_built() {
 
 bool GuestMemory::reserved_address(const void* host, u32& guest_address) const {
   if (!reserved_ || !reserved_->holds(host)) return false;
-  guest_address = static_cast<u32>(static_cast<const u8*>(host) - guest_base_);
+  guest_address = static_cast<u32>(reinterpret_cast<std::uintptr_t>(host) - reinterpret_cast<std::uintptr_t>(guest_base_));
   return true;
 }
 
@@ -111,7 +112,7 @@ bool GuestMemory::take_guard_fault(u32 guest_address) {
 }
 
 void GuestMemory::sync_guard_protection(u32 page) const {
-  if (reserved_) reserved_->protect_video_page(page, guards_[page]);
+  if (reserved_) reserved_->protect_video_pages(page, 1, guards_.get());
 }
 
 u8* GuestMemory::decode(u32 address) {
@@ -212,24 +213,22 @@ void GuestMemory::check_range_guards(u32 address, u64 length) const {
 }
 
 void GuestMemory::arm_guard_pages(u32 video_offset, u32 length) {
-  for (u32 page = video_offset / kGuardPageSize; page < (video_offset + length) / kGuardPageSize; ++page) {
-    if (guards_[page].fetch_add(1, std::memory_order_acq_rel) == 0) {
-      armed_pages_.fetch_add(1);
-      sync_guard_protection(page);
-    }
+  const u32 first = video_offset / kGuardPageSize, end = (video_offset + length) / kGuardPageSize;
+  for (u32 page = first; page < end; ++page) {
+    if (guards_[page].fetch_add(1, std::memory_order_acq_rel) == 0) armed_pages_.fetch_add(1);
   }
+  if (reserved_ && end > first) reserved_->protect_video_pages(first, end - first, guards_.get());
 }
 
 void GuestMemory::release_guard_pages(u32 video_offset, u32 length) {
-  for (u32 page = video_offset / kGuardPageSize; page < (video_offset + length) / kGuardPageSize; ++page) {
+  const u32 first = video_offset / kGuardPageSize, end = (video_offset + length) / kGuardPageSize;
+  for (u32 page = first; page < end; ++page) {
     u8 count = guards_[page].load(std::memory_order_acquire);
     while (count != 0 && !guards_[page].compare_exchange_weak(count, static_cast<u8>(count - 1))) {
     }
-    if (count == 1) {
-      armed_pages_.fetch_sub(1);
-      sync_guard_protection(page);
-    }
+    if (count == 1) armed_pages_.fetch_sub(1);
   }
+  if (reserved_ && end > first) reserved_->protect_video_pages(first, end - first, guards_.get());
 }
 
 void GuestMemory::clear_guard_page(u32 video_offset) {

@@ -67,15 +67,24 @@ ReservedGuestSpace::~ReservedGuestSpace() {
   close(fd_);
 }
 
-void ReservedGuestSpace::protect_video_page(u32 page, const std::atomic<u8>& guard_count) {
+void ReservedGuestSpace::protect_video_pages(u32 first, u32 count, const std::atomic<u8>* guard_counts) {
   const std::lock_guard<std::mutex> lock(protect_mutex_);
-  const int access = guard_count.load(std::memory_order_acquire) != 0 ? PROT_NONE : PROT_READ | PROT_WRITE;
-  for (u32 view = 0; view < kViews; ++view) {
-    for (u32 mirror = 0; mirror < kVideoMirrors; ++mirror) {
-      mprotect(base_ + view * kViewStride + GuestMemory::kVideoStart + mirror * GuestMemory::kVideoSize +
-                   u64{page} * GuestMemory::kGuardPageSize,
-               GuestMemory::kGuardPageSize, access);
+  u32 run_start = first;
+  while (run_start < first + count) {
+    const bool guarded = guard_counts[run_start].load(std::memory_order_acquire) != 0;
+    u32 run_end = run_start + 1;
+    while (run_end < first + count && (guard_counts[run_end].load(std::memory_order_acquire) != 0) == guarded) {
+      ++run_end;
     }
+    const int access = guarded ? PROT_NONE : PROT_READ | PROT_WRITE;
+    for (u32 view = 0; view < kViews; ++view) {
+      for (u32 mirror = 0; mirror < kVideoMirrors; ++mirror) {
+        mprotect(base_ + view * kViewStride + GuestMemory::kVideoStart + mirror * GuestMemory::kVideoSize +
+                     u64{run_start} * GuestMemory::kGuardPageSize,
+                 u64{run_end - run_start} * GuestMemory::kGuardPageSize, access);
+      }
+    }
+    run_start = run_end;
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -28,14 +29,15 @@ class ReservedGuestSpace {
   u8* guest_base() const { return base_; }
   u8* ram() const { return base_ + 0x08000000; }
   u8* host_video() const { return host_video_; }
-  // Whether a host address lies in the reservation; its guest address then.
+  // Whether a host address lies in the reservation.
   bool holds(const void* host) const {
-    return static_cast<u64>(static_cast<const u8*>(host) - base_) < kGuestSpace + kTail;
+    return reinterpret_cast<std::uintptr_t>(host) - reinterpret_cast<std::uintptr_t>(base_) < kGuestSpace + kTail;
   }
-  // Gives a video page (4 KiB, by video offset) no access at every guest view while its
-  // guard count is non-zero, and back; the count is read under a lock, so that the last of
-  // concurrent calls leaves the protection matching it.
-  void protect_video_page(u32 page, const std::atomic<u8>& guard_count);
+  // Gives video pages (4 KiB, by video offset) no access at every guest view while their
+  // guard count is non-zero, and back: `count` pages from `first`, by guard_counts[page], one
+  // change of protection for each run of pages alike. The counts are read under a lock, so
+  // that the last of concurrent calls leaves the protection matching them.
+  void protect_video_pages(u32 first, u32 count, const std::atomic<u8>* guard_counts);
 
  private:
   ReservedGuestSpace(int fd, u8* base, u8* host_video) : fd_(fd), base_(base), host_video_(host_video) {}
