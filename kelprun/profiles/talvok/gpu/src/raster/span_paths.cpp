@@ -49,11 +49,16 @@ SpanPaths span_paths_from_environment() {
 }
 
 bool span_qualifies(const DrawState& s) {
+  if (s.target.format > 3) return false;
+  if (s.flags.clear != 0) return true;
   const bool plain_blend = s.flags.blend == 0 || (s.tests.blend_equation == 0 && s.tests.blend_source == 2 &&
                                                   (s.tests.blend_destination == 3 || s.tests.blend_destination == 10));
-  return s.flags.clear == 0 && s.flags.textured != 0 && s.texture.texture_scale == 1 &&
-         s.function.texture_function == 0 && s.function.colour_double == 0 && s.flags.perspective != 0 &&
-         (s.target.format == 1 || s.target.format == 3) && s.flags.write_rgb != 0 && s.flags.write_alpha != 0 && plain_blend;
+  // A bilinear texture without perspective is kept inside the primitive's texels, which the
+  // spans do not do.
+  const bool plain_texture = s.flags.textured == 0 ||
+                             (s.texture.texture_scale == 1 && s.function.texture_function == 0 &&
+                              s.function.colour_double == 0 && (s.flags.perspective != 0 || s.texture.bilinear == 0));
+  return plain_texture && s.flags.write_rgb != 0 && s.flags.write_alpha != 0 && plain_blend;
 }
 
 void set_span_flags(DrawState& s, const SpanPaths& paths) {

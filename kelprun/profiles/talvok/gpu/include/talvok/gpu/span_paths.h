@@ -34,9 +34,10 @@ SpanPaths choose_span_paths(const CpuFeatures& cpu, std::string_view gpu_wide, s
 // The same with the probed processor and the environment.
 SpanPaths span_paths_from_environment();
 
-// A draw the wide spans can draw: not a clear, textured at texture scale 1 with modulate and no
-// colour doubling, perspective, a 5551 or 8888 target with both write flags, and no blend or the
-// source-alpha blend (equation add, source factor 2, destination factor 3 or 10).
+// A draw the wide spans can draw, on a target of one of the four formats: a clear; or with both
+// write flags, no blend or the source-alpha blend (equation add, source factor 2, destination
+// factor 3 or 10), untextured or textured at texture scale 1 with modulate and no colour
+// doubling (with perspective when the filter is bilinear).
 bool span_qualifies(const DrawState& s);
 
 // The draw state's span8_ok, span4_ok and sse41 flags for the chosen paths.
