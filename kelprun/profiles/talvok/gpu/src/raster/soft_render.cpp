@@ -56,11 +56,13 @@ void soft_band_worker(const DrawList& draws, const std::vector<DrawState>& state
       const DrawRecord& record = draws[i];
       const DrawState& s = states[record.state_index];
       const auto& v = record.vertices;
+      const kelprun::u64 tested = counters.pixels_tested, wide = counters.wide_pixels;
       if (record.rectangle != 0) {
         soft_rectangle(s, v[0], v[1], rows);
       } else {
         soft_triangle(s, v[0], v[1], v[2], rows);
       }
+      counters.one_pixel[s.texture.span_refusal] += (counters.pixels_tested - tested) - (counters.wide_pixels - wide);
     }
   }
   raster_totals().add(counters, nanoseconds_since(start));
@@ -80,6 +82,7 @@ void soft_render_draws(const DrawList& draws, const std::vector<DrawState>& stat
   statistics.pixels_textured = totals.pixels_textured;
   statistics.pixels_blended = totals.pixels_blended;
   statistics.avx2_pixels = totals.wide_pixels;
+  statistics.one_pixel = totals.one_pixel;
   statistics.raster_nanoseconds += nanoseconds_since(start);
 }
 

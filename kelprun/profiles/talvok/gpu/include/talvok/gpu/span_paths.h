@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "talvok/gpu/draw_list.h"
+#include "talvok/gpu/raster_counters.h"
 
 namespace talvok {
 
@@ -39,8 +40,12 @@ SpanPaths span_paths_from_environment();
 // factor 3 or 10), untextured or textured at texture scale 1 with modulate and no colour
 // doubling (with perspective when the filter is bilinear).
 bool span_qualifies(const DrawState& s);
+// What keeps a state off the wide spans, kSpanTakes when nothing does; and its words for the
+// exit line.
+SpanRefusal span_refusal(const DrawState& s);
+const char* span_refusal_name(SpanRefusal refusal);
 
-// The draw state's span8_ok, span4_ok and sse41 flags for the chosen paths.
+// The draw state's span8_ok, span4_ok, sse41 and span_refusal fields for the chosen paths.
 void set_span_flags(DrawState& s, const SpanPaths& paths);
 
 // "[gpu] software spans: ..." without the line end.
