@@ -277,29 +277,34 @@ TEST(SoftSpans, ARowEndingAtAnInaccessiblePageDoesNotFault) {
   };
   kelprun::u8* colour_pages = map_two_pages();
   kelprun::u8* depth_pages = map_two_pages();
-  std::memset(depth_pages, 0xFF, page);
   std::vector<kelprun::u32> texels(16 * 16, 0xFFFFFFFF);
   const int width = 64;
-  const int rows = static_cast<int>(page / 2 / width);  // the buffers end exactly at the page
-  for (const Path p : {Path::eight, Path::four}) {
-    if (!available(p)) {
-      GTEST_LOG_(INFO) << "the processor has no " << name(p) << " span; skipped";
-      continue;
+  for (const int format : {1, 3}) {
+    // Both buffers end exactly at the page.
+    const int rows = static_cast<int>(page / (format == 3 ? 4 : 2) / width);
+    auto* const depth = reinterpret_cast<kelprun::u16*>(depth_pages + page) - rows * width;
+    for (const Path p : {Path::eight, Path::four}) {
+      if (!available(p)) {
+        GTEST_LOG_(INFO) << "the processor has no " << name(p) << " span; skipped";
+        continue;
+      }
+      std::memset(depth_pages, 0xFF, page);
+      DrawState s;
+      s.target.colour = colour_pages;
+      s.target.depth = depth;
+      s.target.colour_stride = s.target.depth_stride = width;
+      s.target.format = format;
+      s.target.rows = rows;
+      s = qualifying(s, texels, 16);
+      s.flags.depth_test = 1, s.flags.depth_write = 1, s.tests.depth_function = 1;
+      const DrawVertex v0 = textured_vertex(0, 0, 0, 0), v1 = textured_vertex(64, 0, 16, 0),
+                       v2 = textured_vertex(0, 64, 0, 16);
+      for (const int x_lo : {width - 5, width - 9, width - 4}) {
+        SpanRow row{rows - 1, x_lo, width - 1, 0.2f, 0.3f, 0.001f, 0.001f, true, 255, 255, 255, 255, true, true};
+        (p == Path::eight ? span_fill_avx2 : span_fill_sse41)(s, v0, v1, v2, row);
+      }
+      EXPECT_EQ(s.target.depth[rows * width - 1], 0) << "the row's last pixel drawn (z 0), format " << format;
     }
-    DrawState s;
-    s.target.colour = colour_pages;
-    s.target.depth = reinterpret_cast<kelprun::u16*>(depth_pages);
-    s.target.colour_stride = s.target.depth_stride = width;
-    s.target.format = 1;
-    s.target.rows = rows;
-    s = qualifying(s, texels, 16);
-    s.flags.depth_test = 1, s.flags.depth_write = 1, s.tests.depth_function = 1;
-    const DrawVertex v0 = textured_vertex(0, 0, 0, 0), v1 = textured_vertex(64, 0, 16, 0), v2 = textured_vertex(0, 64, 0, 16);
-    for (const int x_lo : {width - 5, width - 9, width - 4}) {
-      SpanRow row{rows - 1, x_lo, width - 1, 0.2f, 0.3f, 0.001f, 0.001f, true, 255, 255, 255, 255, true, true};
-      (p == Path::eight ? span_fill_avx2 : span_fill_sse41)(s, v0, v1, v2, row);
-    }
-    EXPECT_EQ(s.target.depth[rows * width - 1], 0) << "the row's last pixel drawn (z 0)";
   }
   munmap(colour_pages, 2 * page);
   munmap(depth_pages, 2 * page);
