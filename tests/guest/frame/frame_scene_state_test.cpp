@@ -14,6 +14,7 @@
 #include "talvok/display/frame_hooks.h"
 #include "talvok/gpu/ge_census.h"
 #include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/span_paths.h"
 #include "talvok/gpu/surface.h"
 
 namespace {
@@ -34,6 +35,8 @@ struct SceneRun {
   std::vector<u32> words;
   std::vector<FrameHashes> frames;
   u64 records = 0;
+  u64 pixels_tested = 0;
+  u64 wide_pixels = 0;
 };
 
 SceneRun run_scene(const char* threads) {
@@ -55,7 +58,12 @@ SceneRun run_scene(const char* threads) {
           out.frames.push_back(h);
         });
       },
-      [&out](kelprun::Runtime&) { out.records = talvok::gpu_state().raster.statistics.triangles_and_rectangles; });
+      [&out](kelprun::Runtime&) {
+        const talvok::RasterStatistics& statistics = talvok::gpu_state().raster.statistics;
+        out.records = statistics.triangles_and_rectangles;
+        out.pixels_tested = statistics.pixels_tested;
+        out.wide_pixels = statistics.avx2_pixels;
+      });
   testing::internal::GetCapturedStdout();
   out.stop_reason = run.stop_reason;
   out.words.resize(run.result.size() / 4);
@@ -103,6 +111,16 @@ TEST(FrameSceneState, HashesAtEveryFrameEndAreTheSameForEveryRunAndRenderThreadC
       EXPECT_EQ(run.frames[i].state, reference.frames[i].state) << threads << " threads, frame " << i + 1;
     }
   }
+}
+
+// The clears, sprites and untextured triangles of the frames all go through the wide spans.
+TEST(FrameSceneState, MoreThanNineTenthsOfThePixelsGoThroughTheEightPixelPath) {
+  if (!talvok::probe_cpu_features().avx2) GTEST_SKIP() << "the processor has no eight-pixel span";
+  const SceneRun run = run_scene("2");
+  ASSERT_EQ(run.stop_reason, test_support::kAllThreadsEnded);
+  ASSERT_GT(run.pixels_tested, 0u);
+  EXPECT_GT(static_cast<double>(run.wide_pixels), 0.9 * static_cast<double>(run.pixels_tested))
+      << run.wide_pixels << " of " << run.pixels_tested << " pixels";
 }
 
 }  // namespace

@@ -178,6 +178,43 @@ TEST(SoftRender, ListsThatDrawLittleOrNothing) {
   EXPECT_EQ(statistics.triangles_and_rectangles, 4u);
 }
 
+// Bands are handed out costliest first by draw area and state, and a list that costs less than
+// waking the render threads is drawn on the calling thread alone.
+TEST(SoftRender, BandsGoCostliestFirstAndASmallListStaysOnOneThread) {
+  Target t(1, 64, 64);
+  DrawState textured = t.state;
+  textured.flags.textured = 1, textured.flags.blend = 1;
+  const std::vector<DrawState> states = {t.state, textured};
+  DrawList draws;
+  draws.append(rectangle(vertex(0, 0), vertex(64, 8), 0));    // band 0, plain
+  draws.append(rectangle(vertex(0, 24), vertex(64, 32), 1));  // band 3, textured and blended
+  draws.append(rectangle(vertex(0, 48), vertex(16, 56), 1));  // band 6, a quarter as wide
+  RasterStatistics statistics;
+  BandSchedule schedule;
+  compute_band_ranges(draws, states, schedule, statistics);
+  ASSERT_EQ(schedule.band_count, 8);
+  ASSERT_EQ(schedule.order.size(), 8u);
+  // Each rectangle also visits the band below its last row; 65 columns of cost 1 outweigh 17 of
+  // cost 3; the empty bands come last.
+  std::vector<int> taken;
+  for (int band = schedule.take_band(); band >= 0; band = schedule.take_band()) taken.push_back(band);
+  EXPECT_EQ(taken, (std::vector<int>{3, 4, 0, 1, 6, 7, 2, 5}));
+
+  render_pool().start(4);
+  const kelprun::u64 before = render_pool().generation();
+  DrawList small;
+  small.append(rectangle(vertex(0, 0), vertex(8, 8), 0));
+  soft_render_draws(small, states, statistics);
+  EXPECT_EQ(render_pool().generation(), before) << "a small list wakes no render thread";
+  DrawList large;
+  large.append(rectangle(vertex(0, 0), vertex(64, 64), 0));
+  soft_render_draws(large, states, statistics);
+  EXPECT_EQ(render_pool().generation(), before + 1);
+  stop_render_threads();
+  EXPECT_EQ(state_pixel_cost(false, true, false, false), 1) << "a filter without a texture costs nothing";
+  EXPECT_EQ(state_pixel_cost(true, true, true, true), 5);
+}
+
 TEST(SoftRender, AScissorBottomPast2047IsServedUpToRow2047) {
   Target t(1, 8, 2100);
   t.state.flags.clear = 1;

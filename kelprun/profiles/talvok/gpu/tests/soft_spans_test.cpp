@@ -145,6 +145,79 @@ TEST(SoftSpans, RandomQualifyingDrawsGiveTheSameBitsOnEveryPath) {
   }
 }
 
+// Seeded random clears, untextured draws, draws without perspective and rectangles on each of the
+// four target formats: the wide spans draw them all and keep the one-pixel loop's bits; a
+// textured rectangle and a bilinear texture without perspective stay on the one-pixel loop.
+TEST(SoftSpans, ClearsUntexturedDrawsAndRectanglesGiveTheSameBitsOnEveryPath) {
+  std::mt19937 random(20261228);
+  const int size = 16;
+  std::vector<kelprun::u32> texels(size * size);
+  for (auto& t : texels) t = static_cast<kelprun::u32>(random());
+  for (int round = 0; round < 80; ++round) {
+    const int format = round % 4;
+    Target t(format, 53, 29);
+    std::vector<kelprun::u8> colour(t.colour.size());
+    std::vector<kelprun::u16> depth(t.depth.size());
+    for (auto& b : colour) b = static_cast<kelprun::u8>(random());
+    for (auto& d : depth) d = static_cast<kelprun::u16>(random());
+    std::vector<DrawState> states;
+    std::vector<DrawRecord> records;
+    for (int i = 0; i < 6; ++i) {
+      DrawState s = qualifying(t.state, texels, size);
+      s.flags.textured = random() % 3 == 0;
+      s.flags.perspective = random() & 1;
+      s.texture.bilinear = 0;
+      s.flags.clear = random() % 4 == 0;
+      s.flags.flat = (random() % 4) == 0;
+      if (s.flags.clear != 0) {
+        s.flags.write_rgb = random() & 1;
+        s.flags.write_alpha = random() & 1;
+      }
+      s.flags.blend = random() & 1;
+      s.tests.blend_source = 2;
+      s.tests.blend_destination = 3;
+      s.flags.alpha_test = random() % 3 == 0;
+      s.tests.alpha_function = static_cast<int>(random() % 8);
+      s.tests.alpha_mask = 0xFF;
+      s.tests.alpha_reference = static_cast<int>(random() % 256);
+      s.flags.depth_test = random() & 1;
+      s.flags.depth_write = random() & 1;
+      s.tests.depth_function = static_cast<int>(random() % 8);
+      states.push_back(s);
+      for (int k = 0; k < 3; ++k) {
+        DrawVertex v[3];
+        for (auto& vx : v) {
+          vx = textured_vertex(uniform(random, -6, 60), uniform(random, -4, 33), uniform(random, -20, 40),
+                               uniform(random, -20, 40), uniform(random, 0.05f, 3), uniform(random, -100, 70000));
+          vx.r = uniform(random, -20, 300), vx.g = uniform(random, 0, 255);
+          vx.b = uniform(random, 0, 255), vx.a = uniform(random, -10, 270);
+        }
+        if (k == 2) {
+          records.push_back(raster_test::rectangle(v[0], v[1], static_cast<kelprun::u32>(i)));
+          continue;
+        }
+        DrawRecord r = triangle(v[0], v[1], v[2], static_cast<kelprun::u32>(i));
+        const float area = (v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[2].x - v[0].x) * (v[1].y - v[0].y);
+        if (area < 0) std::swap(r.vertices[1], r.vertices[2]);
+        records.push_back(r);
+      }
+    }
+    for (DrawState& s : states) ASSERT_TRUE(span_qualifies(s)) << "round " << round;
+    const Drawn one = draw_on(Path::one, states, records, t, colour, depth);
+    for (const Path p : {Path::eight, Path::four}) {
+      if (!available(p)) continue;
+      const Drawn wide = draw_on(p, states, records, t, colour, depth);
+      expect_same_pixels(wide, one, std::string(name(p)) + " format " + std::to_string(format) + " round " +
+                                        std::to_string(round));
+      EXPECT_GT(wide.counters.wide_pixels, 0u);
+    }
+  }
+  DrawState bilinear_flat = qualifying(Target(1, 8, 8).state, texels, size);
+  bilinear_flat.texture.bilinear = 1;
+  bilinear_flat.flags.perspective = 0;
+  EXPECT_FALSE(span_qualifies(bilinear_flat));
+}
+
 // The edge cases of a single row drawn through span_fill directly.
 TEST(SoftSpans, RowsThatEndShortOrDropEveryLane) {
   std::vector<kelprun::u32> texels(16 * 16, 0xFF8040C0);
@@ -175,7 +248,7 @@ TEST(SoftSpans, RowsThatEndShortOrDropEveryLane) {
       std::fill(t.depth.begin(), t.depth.end(), 0x1234);
       const DrawVertex v0 = textured_vertex(0, 0, 0, 0, c.q, 1000), v1 = textured_vertex(16, 0, 16, 0, c.q, 2000),
                        v2 = textured_vertex(0, 16, 0, 16, c.q, 3000);
-      SpanRow row{0, c.x_lo, c.x_hi, 0.5f, 0.25f, -0.01f, 0.02f, true, 200, 100, 50, 255, true};
+      SpanRow row{0, c.x_lo, c.x_hi, 0.5f, 0.25f, -0.01f, 0.02f, true, 200, 100, 50, 255, true, true};
       thread_raster_counters() = {};
       (p == Path::eight ? span_fill_avx2 : span_fill_sse41)(s, v0, v1, v2, row);
       const RasterCounters counters = thread_raster_counters();
@@ -204,29 +277,34 @@ TEST(SoftSpans, ARowEndingAtAnInaccessiblePageDoesNotFault) {
   };
   kelprun::u8* colour_pages = map_two_pages();
   kelprun::u8* depth_pages = map_two_pages();
-  std::memset(depth_pages, 0xFF, page);
   std::vector<kelprun::u32> texels(16 * 16, 0xFFFFFFFF);
   const int width = 64;
-  const int rows = static_cast<int>(page / 2 / width);  // the buffers end exactly at the page
-  for (const Path p : {Path::eight, Path::four}) {
-    if (!available(p)) {
-      GTEST_LOG_(INFO) << "the processor has no " << name(p) << " span; skipped";
-      continue;
+  for (const int format : {1, 3}) {
+    // Both buffers end exactly at the page.
+    const int rows = static_cast<int>(page / (format == 3 ? 4 : 2) / width);
+    auto* const depth = reinterpret_cast<kelprun::u16*>(depth_pages + page) - rows * width;
+    for (const Path p : {Path::eight, Path::four}) {
+      if (!available(p)) {
+        GTEST_LOG_(INFO) << "the processor has no " << name(p) << " span; skipped";
+        continue;
+      }
+      std::memset(depth_pages, 0xFF, page);
+      DrawState s;
+      s.target.colour = colour_pages;
+      s.target.depth = depth;
+      s.target.colour_stride = s.target.depth_stride = width;
+      s.target.format = format;
+      s.target.rows = rows;
+      s = qualifying(s, texels, 16);
+      s.flags.depth_test = 1, s.flags.depth_write = 1, s.tests.depth_function = 1;
+      const DrawVertex v0 = textured_vertex(0, 0, 0, 0), v1 = textured_vertex(64, 0, 16, 0),
+                       v2 = textured_vertex(0, 64, 0, 16);
+      for (const int x_lo : {width - 5, width - 9, width - 4}) {
+        SpanRow row{rows - 1, x_lo, width - 1, 0.2f, 0.3f, 0.001f, 0.001f, true, 255, 255, 255, 255, true, true};
+        (p == Path::eight ? span_fill_avx2 : span_fill_sse41)(s, v0, v1, v2, row);
+      }
+      EXPECT_EQ(s.target.depth[rows * width - 1], 0) << "the row's last pixel drawn (z 0), format " << format;
     }
-    DrawState s;
-    s.target.colour = colour_pages;
-    s.target.depth = reinterpret_cast<kelprun::u16*>(depth_pages);
-    s.target.colour_stride = s.target.depth_stride = width;
-    s.target.format = 1;
-    s.target.rows = rows;
-    s = qualifying(s, texels, 16);
-    s.flags.depth_test = 1, s.flags.depth_write = 1, s.tests.depth_function = 1;
-    const DrawVertex v0 = textured_vertex(0, 0, 0, 0), v1 = textured_vertex(64, 0, 16, 0), v2 = textured_vertex(0, 64, 0, 16);
-    for (const int x_lo : {width - 5, width - 9, width - 4}) {
-      SpanRow row{rows - 1, x_lo, width - 1, 0.2f, 0.3f, 0.001f, 0.001f, true, 255, 255, 255, 255, true};
-      (p == Path::eight ? span_fill_avx2 : span_fill_sse41)(s, v0, v1, v2, row);
-    }
-    EXPECT_EQ(s.target.depth[rows * width - 1], 0) << "the row's last pixel drawn (z 0)";
   }
   munmap(colour_pages, 2 * page);
   munmap(depth_pages, 2 * page);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "raster_fixture.h"
+#include "talvok/gpu/raster_counters.h"
+#include "talvok/gpu/render_pool.h"
+#include "talvok/gpu/soft_render.h"
+
 namespace talvok {
 namespace {
 
@@ -37,6 +42,64 @@ TEST(SpanPaths, TheProbeAgreesWithTheCompilersCheck) {
   const CpuFeatures cpu = probe_cpu_features();
   EXPECT_EQ(cpu.sse41, __builtin_cpu_supports("sse4.1") != 0);
   EXPECT_EQ(cpu.avx2, __builtin_cpu_supports("avx2") != 0);
+}
+
+TEST(SpanPaths, EachStateTheSpansLeaveHasItsReason) {
+  const raster_test::Target t(1, 16, 16);
+  struct Case {
+    const char* what;
+    void (*change)(DrawState&);
+    SpanRefusal refusal;
+  } cases[] = {
+      {"a plain untextured draw", [](DrawState&) {}, kSpanTakes},
+      {"a clear with a write mask", [](DrawState& s) { s.flags.clear = 1, s.flags.write_alpha = 0; }, kSpanTakes},
+      {"a target format past 8888", [](DrawState& s) { s.target.format = 4; }, kSpanRefusesFormat},
+      {"a subtracting blend", [](DrawState& s) { s.flags.blend = 1, s.tests.blend_equation = 1; }, kSpanRefusesBlend},
+      {"a destination-alpha blend", [](DrawState& s) { s.flags.blend = 1, s.tests.blend_destination = 4; },
+       kSpanRefusesBlend},
+      {"a decal texture", [](DrawState& s) { s.flags.textured = 1, s.function.texture_function = 3; },
+       kSpanRefusesTexture},
+      {"a scaled texture", [](DrawState& s) { s.flags.textured = 1, s.texture.texture_scale = 2; },
+       kSpanRefusesTexture},
+      {"a bilinear texture without perspective",
+       [](DrawState& s) { s.flags.textured = 1, s.texture.bilinear = 1, s.flags.perspective = 0; }, kSpanRefusesTexture},
+      {"no alpha write", [](DrawState& s) { s.flags.write_alpha = 0; }, kSpanRefusesWrites},
+  };
+  for (const Case& c : cases) {
+    DrawState s = t.state;
+    s.tests.blend_source = 2, s.tests.blend_destination = 3;
+    c.change(s);
+    EXPECT_EQ(span_refusal(s), c.refusal) << c.what;
+    set_span_flags(s, SpanPaths{true, false, true});
+    EXPECT_EQ(s.texture.span_refusal, c.refusal) << c.what;
+    EXPECT_EQ(s.texture.span8_ok != 0, c.refusal == kSpanTakes) << c.what;
+    EXPECT_NE(std::string(span_refusal_name(c.refusal)), "") << c.what;
+  }
+}
+
+// A state the spans leave is drawn one pixel at a time and its pixels counted under its reason.
+TEST(SpanPaths, AStateTheSpansLeaveIsCountedUnderItsReason) {
+  raster_test::Target t(1, 32, 32);
+  std::vector<DrawState> states{t.state, t.state};
+  states[1].flags.blend = 1, states[1].tests.blend_equation = 1;  // subtract
+  for (DrawState& s : states) {
+    s.target.colour = t.colour.data();
+    s.target.depth = t.depth.data();
+    set_span_flags(s, SpanPaths{true, false, true});
+  }
+  DrawList draws;
+  draws.append(raster_test::rectangle(raster_test::vertex(0, 0), raster_test::vertex(32, 16), 0));
+  draws.append(raster_test::rectangle(raster_test::vertex(0, 16), raster_test::vertex(32, 32), 1));
+  render_pool().start(1);
+  raster_totals().reset();
+  RasterStatistics statistics;
+  soft_render_draws(draws, states, statistics);
+  EXPECT_EQ(statistics.pixels_tested, 32u * 32u);
+  EXPECT_EQ(statistics.one_pixel[kSpanRefusesBlend], 32u * 16u);
+  const kelprun::u64 wide = probe_cpu_features().avx2 ? 32u * 16u : 0u;
+  EXPECT_EQ(statistics.avx2_pixels, wide);
+  EXPECT_EQ(statistics.one_pixel[kSpanTakes], 32u * 16u - wide);
+  stop_render_threads();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "diagnostics/gpu_self_test.h"
 #include "diagnostics/render_path.h"
 #include "kelprun/env.h"
+#include "talvok/gpu/span_paths.h"
 #include "kelprun/runtime.h"
 #include "talvok/display/frame_hooks.h"
 #include "talvok/gpu/ge_draw.h"
@@ -93,6 +94,13 @@ std::string gpu_stats_text() {
   }
   text += std::string("  eight-pixel path ") + (g.raster.spans.span_avx2 ? "on" : "off") + ": " +
           std::to_string(r.avx2_pixels) + " of " + std::to_string(r.pixels_tested) + " pixels tested went through it\n";
+  std::string one_pixel;
+  for (int k = 0; k < kSpanRefusalKinds; ++k) {
+    if (r.one_pixel[k] == 0) continue;
+    one_pixel += (one_pixel.empty() ? "" : ", ") + std::to_string(r.one_pixel[k]) + " for " +
+                 span_refusal_name(static_cast<SpanRefusal>(k));
+  }
+  if (!one_pixel.empty()) text += "  one pixel at a time: " + one_pixel + "\n";
   if (const SettingsState* settings = g.captures.settings) {
     text += "  settings at exit: render scale " + std::to_string(settings->live.render_scale) + ", texture filter " +
             texture_filter_name(settings->live.texture_filter) + ", changed " +

@@ -24,4 +24,16 @@ int band_count_for(kelprun::i32 largest_scissor_bottom) {
   return std::clamp(largest_scissor_bottom / kBandHeight + 1, 1, kBandLimit);
 }
 
+int state_pixel_cost(bool textured, bool bilinear, bool blend, bool depth_test) {
+  return 1 + static_cast<int>(textured) + static_cast<int>(textured && bilinear) + static_cast<int>(blend) +
+         static_cast<int>(depth_test);
+}
+
+std::vector<kelprun::u8> bands_by_cost(const std::vector<kelprun::u64>& costs) {
+  std::vector<kelprun::u8> order(costs.size());
+  for (std::size_t b = 0; b < order.size(); ++b) order[b] = static_cast<kelprun::u8>(b);
+  std::stable_sort(order.begin(), order.end(), [&](kelprun::u8 a, kelprun::u8 b) { return costs[a] > costs[b]; });
+  return order;
+}
+
 }  // namespace talvok

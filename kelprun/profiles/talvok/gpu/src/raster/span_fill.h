@@ -3,12 +3,12 @@
 
 namespace talvok {
 
-// One row segment x_lo to x_hi (at least 4 pixels) of a qualifying triangle (textured,
-// perspective, modulate at texture scale 1, 5551 or 8888, both write flags, no blend or the
-// source-alpha blend with destination factor 3 or 10), four or eight pixels at a time. Gives
-// exactly the pixels, depths and counters of the one-pixel loop, and touches no colour or depth
-// value outside [x_lo, x_hi] of the row: a last group that is not full is drawn through a
-// copy of its pixels.
+// One row segment x_lo to x_hi (at least 4 pixels) of a qualifying draw (see span_qualifies:
+// a clear, or textured with modulate at texture scale 1 or untextured, perspective or not, on
+// any of the four target formats, with both write flags and no blend or the source-alpha
+// blend), four or eight pixels at a time. Gives exactly the pixels, depths and counters of the
+// one-pixel loop, and touches no colour or depth value outside [x_lo, x_hi] of the row: a last
+// group that is not full is drawn through a copy of its pixels.
 struct SpanRow {
   int y = 0;
   int x_lo = 0, x_hi = 0;
@@ -17,6 +17,9 @@ struct SpanRow {
   bool constant_colour = false;
   int r = 0, g = 0, b = 0, a = 0;  // the constant colour
   bool depth_test = false;          // not clear, depth test on, a depth buffer present
+  bool perspective = false;         // the weights are corrected by the vertices' q
+  bool constant_depth = false;      // every pixel's depth is z (a rectangle's)
+  int z = 0;
 };
 
 void span_fill_sse41(const DrawState& s, const DrawVertex& v0, const DrawVertex& v1, const DrawVertex& v2,

@@ -5,8 +5,10 @@
 // Lane arithmetic repeats the one-pixel loop's float operations in the same order, and every
 // test becomes a lane mask instead of a branch.
 #include <cstring>
+#include <type_traits>
 
 #include "raster/pixel_pipeline.h"
+#include "talvok/gpu/expand_color16.h"
 #include "raster/span_fill.h"
 #include "talvok/gpu/raster_counters.h"
 
@@ -127,25 +129,33 @@ void lane_sample(const DrawTexture& t, const float (&u)[N], const float (&v)[N],
   }
 }
 
-// The two target formats of the span: a destination channel (0 red, 1 green, 2 blue) widened to
-// 8 bits as the one-pixel loop reads it, and the stored value of a blended colour.
-struct Target5551 {
-  using Pixel = u16;
+// The target formats (0 5650, 1 5551, 2 4444, 3 8888): a destination channel (0 red, 1 green,
+// 2 blue) widened to 8 bits as the one-pixel loop reads it, and the value and the write masks
+// the one-pixel loop stores.
+template <int Format>
+struct TargetFormat {
+  using Pixel = std::conditional_t<Format == 3, u32, u16>;
   static u32 channel(u32 d, int i) {
-    const u32 c = (d >> (5 * i)) & 0x1F;
-    return (c << 3) | (c >> 2);
+    if constexpr (Format == 3) {
+      return (d >> (8 * i)) & 0xFF;
+    } else {
+      return (expand_color16(Format, d) >> (8 * i)) & 0xFF;
+    }
   }
-  static Pixel pack(const int (&rgb)[3], int a) {
-    return static_cast<Pixel>(static_cast<u32>(rgb[0] >> 3) | static_cast<u32>(rgb[1] >> 3) << 5 |
-                              static_cast<u32>(rgb[2] >> 3) << 10 | static_cast<u32>(a >> 7) << 15);
+  static u32 pack(const int (&rgb)[3], int a) {
+    const u32 r = static_cast<u32>(rgb[0]), g = static_cast<u32>(rgb[1]), b = static_cast<u32>(rgb[2]);
+    const u32 alpha = static_cast<u32>(a);
+    switch (Format) {
+      case 0: return (r >> 3) | (g >> 2) << 5 | (b >> 3) << 11;
+      case 1: return (r >> 3) | (g >> 3) << 5 | (b >> 3) << 10 | (alpha >= 128 ? 0x8000u : 0u);
+      case 2: return (r >> 4) | (g >> 4) << 4 | (b >> 4) << 8 | (alpha >> 4) << 12;
+      default: return r | g << 8 | b << 16 | alpha << 24;
+    }
   }
-};
-struct Target8888 {
-  using Pixel = u32;
-  static u32 channel(u32 d, int i) { return (d >> (8 * i)) & 0xFF; }
-  static Pixel pack(const int (&rgb)[3], int a) {
-    return static_cast<u32>(rgb[0]) | static_cast<u32>(rgb[1]) << 8 | static_cast<u32>(rgb[2]) << 16 |
-           static_cast<u32>(a) << 24;
+  static u32 mask(bool write_rgb, bool write_alpha) {
+    constexpr u32 kRgb = Format == 0 ? 0xFFFF : Format == 1 ? 0x7FFF : Format == 2 ? 0x0FFF : 0x00FFFFFF;
+    constexpr u32 kAlpha = Format == 0 ? 0 : Format == 1 ? 0x8000 : Format == 2 ? 0xF000 : 0xFF000000u;
+    return (write_rgb ? kRgb : 0) | (write_alpha ? kAlpha : 0);
   }
 };
 
@@ -161,7 +171,7 @@ void span_group(const DrawState& s, const DrawVertex& v0, const DrawVertex& v1, 
   for (int k = 0; k < N; ++k) {
     live[k] = k < lanes;
     w2[k] = (1.0f - w0[k]) - w1[k];
-    z[k] = lane_clampz((w0[k] * v0.z + w1[k] * v1.z) + w2[k] * v2.z);
+    z[k] = row.constant_depth ? row.z : lane_clampz((w0[k] * v0.z + w1[k] * v1.z) + w2[k] * v2.z);
   }
   u16 stored_depth[N];
   if (row.depth_test) {
@@ -178,24 +188,24 @@ void span_group(const DrawState& s, const DrawVertex& v0, const DrawVertex& v1, 
     sums.tested += static_cast<kelprun::u64>(failed);
   }
   float a0[N], a1[N], a2[N];
-  for (int k = 0; k < N; ++k) {
-    const float sum = (w0[k] * v0.q + w1[k] * v1.q) + w2[k] * v2.q;
-    live[k] = live[k] && sum != 0.0f;
-    const float inv_sum = 1.0f / (sum != 0.0f ? sum : 1.0f);
-    a0[k] = (w0[k] * v0.q) * inv_sum;
-    a1[k] = (w1[k] * v1.q) * inv_sum;
-    a2[k] = (w2[k] * v2.q) * inv_sum;
+  if (row.perspective) {
+    for (int k = 0; k < N; ++k) {
+      const float sum = (w0[k] * v0.q + w1[k] * v1.q) + w2[k] * v2.q;
+      live[k] = live[k] && sum != 0.0f;
+      const float inv_sum = 1.0f / (sum != 0.0f ? sum : 1.0f);
+      a0[k] = (w0[k] * v0.q) * inv_sum;
+      a1[k] = (w1[k] * v1.q) * inv_sum;
+      a2[k] = (w2[k] * v2.q) * inv_sum;
+    }
+  } else {
+    for (int k = 0; k < N; ++k) a0[k] = w0[k], a1[k] = w1[k], a2[k] = w2[k];
   }
   int count = live_count<N>(live);
   if (count == 0) return;
   sums.tested += static_cast<kelprun::u64>(count);
-  sums.textured += static_cast<kelprun::u64>(count);
-
-  float u[N], v[N];
-  for (int k = 0; k < N; ++k) {
-    u[k] = lane_texel_coordinate((a0[k] * v0.u + a1[k] * v1.u) + a2[k] * v2.u);
-    v[k] = lane_texel_coordinate((a0[k] * v0.v + a1[k] * v1.v) + a2[k] * v2.v);
-  }
+  const bool clear = s.flags.clear != 0;
+  const bool textured = !clear && has_texels(s);
+  if (textured) sums.textured += static_cast<kelprun::u64>(count);
   int c[4][N];
   if (row.constant_colour) {
     for (int k = 0; k < N; ++k) c[0][k] = row.r, c[1][k] = row.g, c[2][k] = row.b, c[3][k] = row.a;
@@ -207,15 +217,39 @@ void span_group(const DrawState& s, const DrawVertex& v0, const DrawVertex& v1, 
       c[3][k] = lane_clamp255((a0[k] * v0.a + a1[k] * v1.a) + a2[k] * v2.a);
     }
   }
-  u32 texel[N];
-  lane_sample<N>(s.texture, u, v, texel);
-  const bool texture_alpha = s.function.texture_alpha != 0;
-  for (int k = 0; k < N; ++k) {
-    c[0][k] = static_cast<int>(lane_div255((texel[k] & 0xFF) * static_cast<u32>(c[0][k])));
-    c[1][k] = static_cast<int>(lane_div255(((texel[k] >> 8) & 0xFF) * static_cast<u32>(c[1][k])));
-    c[2][k] = static_cast<int>(lane_div255(((texel[k] >> 16) & 0xFF) * static_cast<u32>(c[2][k])));
-    const int modulated = static_cast<int>(lane_div255((texel[k] >> 24) * static_cast<u32>(c[3][k])));
-    c[3][k] = texture_alpha ? modulated : c[3][k];
+  typename Target::Pixel pixels[N];
+  std::memcpy(pixels, colour, sizeof pixels);
+  const u32 mask = Target::mask(s.flags.write_rgb != 0, s.flags.write_alpha != 0);
+  if (clear) {
+    // Clear mode: no tests, the depth written where the clear writes it, the colour stored.
+    if (s.flags.depth_write != 0 && depth != nullptr) {
+      for (int k = 0; k < N; ++k) depth[k] = live[k] ? static_cast<u16>(z[k]) : depth[k];
+    }
+    for (int k = 0; k < N; ++k) {
+      const int rgb[3] = {c[0][k], c[1][k], c[2][k]};
+      const u32 stored = (static_cast<u32>(pixels[k]) & ~mask) | (Target::pack(rgb, c[3][k]) & mask);
+      pixels[k] = live[k] ? static_cast<typename Target::Pixel>(stored) : pixels[k];
+    }
+    std::memcpy(colour, pixels, sizeof pixels);
+    sums.written += static_cast<kelprun::u64>(count);
+    return;
+  }
+  if (textured) {
+    float u[N], v[N];
+    for (int k = 0; k < N; ++k) {
+      u[k] = lane_texel_coordinate((a0[k] * v0.u + a1[k] * v1.u) + a2[k] * v2.u);
+      v[k] = lane_texel_coordinate((a0[k] * v0.v + a1[k] * v1.v) + a2[k] * v2.v);
+    }
+    u32 texel[N];
+    lane_sample<N>(s.texture, u, v, texel);
+    const bool texture_alpha = s.function.texture_alpha != 0;
+    for (int k = 0; k < N; ++k) {
+      c[0][k] = static_cast<int>(lane_div255((texel[k] & 0xFF) * static_cast<u32>(c[0][k])));
+      c[1][k] = static_cast<int>(lane_div255(((texel[k] >> 8) & 0xFF) * static_cast<u32>(c[1][k])));
+      c[2][k] = static_cast<int>(lane_div255(((texel[k] >> 16) & 0xFF) * static_cast<u32>(c[2][k])));
+      const int modulated = static_cast<int>(lane_div255((texel[k] >> 24) * static_cast<u32>(c[3][k])));
+      c[3][k] = texture_alpha ? modulated : c[3][k];
+    }
   }
   if (s.flags.alpha_test != 0) {
     int masked[N], reference[N];
@@ -230,8 +264,6 @@ void span_group(const DrawState& s, const DrawVertex& v0, const DrawVertex& v1, 
     for (int k = 0; k < N; ++k) stored_depth[k] = live[k] ? static_cast<u16>(z[k]) : depth[k];
     std::memcpy(depth, stored_depth, sizeof stored_depth);
   }
-  typename Target::Pixel pixels[N];
-  std::memcpy(pixels, colour, sizeof pixels);
   const bool blend = s.flags.blend != 0;
   const bool fixed_destination = s.tests.blend_destination != 3;
   const int fixed_b[3] = {s.tests.fix_b_r, s.tests.fix_b_g, s.tests.fix_b_b};
@@ -246,8 +278,8 @@ void span_group(const DrawState& s, const DrawVertex& v0, const DrawVertex& v1, 
         out[i] = static_cast<int>(lane_min(255u, lane_div255(static_cast<u32>(out[i]) * alpha) + lane_div255(wide * f)));
       }
     }
-    const typename Target::Pixel packed = Target::pack(out, c[3][k]);
-    pixels[k] = live[k] ? packed : pixels[k];
+    const u32 stored = (static_cast<u32>(pixels[k]) & ~mask) | (Target::pack(out, c[3][k]) & mask);
+    pixels[k] = live[k] ? static_cast<typename Target::Pixel>(stored) : pixels[k];
   }
   std::memcpy(colour, pixels, sizeof pixels);
   if (blend) sums.blended += static_cast<kelprun::u64>(count);
@@ -299,10 +331,11 @@ void span_fill_target(const DrawState& s, const DrawVertex& v0, const DrawVertex
 
 template <int N>
 void span_fill(const DrawState& s, const DrawVertex& v0, const DrawVertex& v1, const DrawVertex& v2, const SpanRow& row) {
-  if (s.target.format == 3) {
-    span_fill_target<N, Target8888>(s, v0, v1, v2, row);
-  } else {
-    span_fill_target<N, Target5551>(s, v0, v1, v2, row);
+  switch (s.target.format) {
+    case 0: span_fill_target<N, TargetFormat<0>>(s, v0, v1, v2, row); break;
+    case 1: span_fill_target<N, TargetFormat<1>>(s, v0, v1, v2, row); break;
+    case 2: span_fill_target<N, TargetFormat<2>>(s, v0, v1, v2, row); break;
+    default: span_fill_target<N, TargetFormat<3>>(s, v0, v1, v2, row); break;
   }
 }
 

@@ -48,18 +48,40 @@ SpanPaths span_paths_from_environment() {
                            kelprun::env_text("TALVOK_GPU_SSE41"), kelprun::env_text("TALVOK_GPU_SSE_SPAN"));
 }
 
-bool span_qualifies(const DrawState& s) {
+SpanRefusal span_refusal(const DrawState& s) {
+  if (s.target.format > 3) return kSpanRefusesFormat;
+  if (s.flags.clear != 0) return kSpanTakes;
+  if (s.flags.write_rgb == 0 || s.flags.write_alpha == 0) return kSpanRefusesWrites;
   const bool plain_blend = s.flags.blend == 0 || (s.tests.blend_equation == 0 && s.tests.blend_source == 2 &&
                                                   (s.tests.blend_destination == 3 || s.tests.blend_destination == 10));
-  return s.flags.clear == 0 && s.flags.textured != 0 && s.texture.texture_scale == 1 &&
-         s.function.texture_function == 0 && s.function.colour_double == 0 && s.flags.perspective != 0 &&
-         (s.target.format == 1 || s.target.format == 3) && s.flags.write_rgb != 0 && s.flags.write_alpha != 0 && plain_blend;
+  if (!plain_blend) return kSpanRefusesBlend;
+  // A bilinear texture without perspective is kept inside the primitive's texels, which the
+  // spans do not do.
+  const bool plain_texture = s.flags.textured == 0 ||
+                             (s.texture.texture_scale == 1 && s.function.texture_function == 0 &&
+                              s.function.colour_double == 0 && (s.flags.perspective != 0 || s.texture.bilinear == 0));
+  return plain_texture ? kSpanTakes : kSpanRefusesTexture;
+}
+
+bool span_qualifies(const DrawState& s) { return span_refusal(s) == kSpanTakes; }
+
+const char* span_refusal_name(SpanRefusal refusal) {
+  switch (refusal) {
+    case kSpanTakes: return "rows the spans leave";
+    case kSpanRefusesFormat: return "the target format";
+    case kSpanRefusesBlend: return "the blend";
+    case kSpanRefusesTexture: return "the texture function or filter";
+    case kSpanRefusesWrites: return "a write mask";
+    case kSpanRefusalKinds: break;
+  }
+  return "";
 }
 
 void set_span_flags(DrawState& s, const SpanPaths& paths) {
-  const bool qualifies = span_qualifies(s);
-  s.texture.span8_ok = qualifies && paths.span_avx2;
-  s.texture.span4_ok = qualifies && paths.span_sse41;
+  const SpanRefusal refusal = span_refusal(s);
+  s.texture.span_refusal = refusal;
+  s.texture.span8_ok = refusal == kSpanTakes && paths.span_avx2;
+  s.texture.span4_ok = refusal == kSpanTakes && paths.span_sse41;
   s.texture.sse41 = paths.cpu_has_sse41;
 }
 

@@ -112,6 +112,7 @@ struct DrawTexture {
   u8 span8_ok = 0;
   u8 span4_ok = 0;
   u8 sse41 = 0;
+  u8 span_refusal = 0;  // SpanRefusal: why the wide spans do not take the state, 0 when they do
   u32 surface_texture = 0;  // GPU-only framebuffer texture id, 0 none
   u32 source_x = 0, source_y = 0, source_stride = 0, source_rows = 0;
   bool operator==(const DrawTexture&) const = default;

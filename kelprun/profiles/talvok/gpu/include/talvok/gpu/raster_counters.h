@@ -1,9 +1,23 @@
 #pragma once
+#include <array>
 #include <atomic>
 
 #include "kelprun/types.h"
 
 namespace talvok {
+
+// Why a draw's pixels went one at a time: its state is one the wide spans take (its rows were
+// under four pixels, a textured rectangle, at the buffers' end, or the spans are off), or the
+// part of its state they do not cover.
+enum SpanRefusal : kelprun::u8 {
+  kSpanTakes,
+  kSpanRefusesFormat,
+  kSpanRefusesBlend,
+  kSpanRefusesTexture,
+  kSpanRefusesWrites,
+  kSpanRefusalKinds
+};
+using OnePixelCounts = std::array<kelprun::u64, kSpanRefusalKinds>;  // pixels tested, by SpanRefusal
 
 // The software rasterizer's pixel counts, kept per thread while it draws and added to the
 // process's running totals once per band worker call.
@@ -13,6 +27,7 @@ struct RasterCounters {
   kelprun::u64 pixels_textured = 0;
   kelprun::u64 pixels_blended = 0;
   kelprun::u64 wide_pixels = 0;  // tested in a four- or eight-pixel span
+  OnePixelCounts one_pixel{};    // tested one at a time
   bool operator==(const RasterCounters&) const = default;
 };
 
@@ -33,6 +48,7 @@ class RasterTotals {
   std::atomic<kelprun::u64> textured_{0};
   std::atomic<kelprun::u64> blended_{0};
   std::atomic<kelprun::u64> wide_{0};
+  std::array<std::atomic<kelprun::u64>, kSpanRefusalKinds> one_pixel_{};
   std::atomic<kelprun::u64> summed_nanoseconds_{0};
 };
 

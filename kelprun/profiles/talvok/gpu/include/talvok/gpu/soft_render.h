@@ -4,6 +4,7 @@
 #include "kelprun/types.h"
 #include "talvok/gpu/band_schedule.h"
 #include "talvok/gpu/draw_list.h"
+#include "talvok/gpu/raster_counters.h"
 
 namespace talvok {
 
@@ -16,6 +17,7 @@ struct RasterStatistics {
   kelprun::u64 pixels_textured = 0;
   kelprun::u64 pixels_blended = 0;
   kelprun::u64 avx2_pixels = 0;          // tested in a four- or eight-pixel span
+  OnePixelCounts one_pixel{};            // tested one at a time, by the reason
   kelprun::u64 raster_nanoseconds = 0;   // wall time of the flushes
   kelprun::u64 targets_outside_vram = 0;  // records not drawn: their colour target has no host pointer
 };

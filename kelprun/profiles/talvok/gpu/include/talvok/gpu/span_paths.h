@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "talvok/gpu/draw_list.h"
+#include "talvok/gpu/raster_counters.h"
 
 namespace talvok {
 
@@ -34,12 +35,17 @@ SpanPaths choose_span_paths(const CpuFeatures& cpu, std::string_view gpu_wide, s
 // The same with the probed processor and the environment.
 SpanPaths span_paths_from_environment();
 
-// A draw the wide spans can draw: not a clear, textured at texture scale 1 with modulate and no
-// colour doubling, perspective, a 5551 or 8888 target with both write flags, and no blend or the
-// source-alpha blend (equation add, source factor 2, destination factor 3 or 10).
+// A draw the wide spans can draw, on a target of one of the four formats: a clear; or with both
+// write flags, no blend or the source-alpha blend (equation add, source factor 2, destination
+// factor 3 or 10), untextured or textured at texture scale 1 with modulate and no colour
+// doubling (with perspective when the filter is bilinear).
 bool span_qualifies(const DrawState& s);
+// What keeps a state off the wide spans, kSpanTakes when nothing does; and its words for the
+// exit line.
+SpanRefusal span_refusal(const DrawState& s);
+const char* span_refusal_name(SpanRefusal refusal);
 
-// The draw state's span8_ok, span4_ok and sse41 flags for the chosen paths.
+// The draw state's span8_ok, span4_ok, sse41 and span_refusal fields for the chosen paths.
 void set_span_flags(DrawState& s, const SpanPaths& paths);
 
 // "[gpu] software spans: ..." without the line end.
