@@ -11,9 +11,7 @@
 
 namespace talvok::native_test {
 
-namespace {
-
-NativeRun fresh_run(const NativeCase& c, int scale) {
+NativeRun blank_run(const NativeCase& c, int scale) {
   NativeRun run;
   run.width = 480 * scale;
   run.height = 272 * scale;
@@ -22,6 +20,8 @@ NativeRun fresh_run(const NativeCase& c, int scale) {
   if (c.with_depth) run.depth.assign(pixels, c.depth_background);
   return run;
 }
+
+namespace {
 
 // The case's states aimed at the run's buffers and its draws at the render scale.
 void aim(const NativeCase& c, int scale, NativeRun& run, std::vector<DrawState>& states, DrawList& draws) {
@@ -66,7 +66,7 @@ std::vector<bool> edge_mask(const NativeCase& c, int scale, int width, int heigh
   std::vector<bool> mask(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), false);
   std::vector<DrawState> states;
   DrawList draws;
-  NativeRun dummy = fresh_run(c, scale);
+  NativeRun dummy = blank_run(c, scale);
   aim(c, scale, dummy, states, draws);
   for (const DrawRecord& record : draws) {
     std::array<DrawVertex, 4> corners;
@@ -137,19 +137,23 @@ void NativeFixture::TearDown() {
 }
 
 NativeRun NativeFixture::draw_native(const NativeCase& c, int scale) {
+  NativeRun run = blank_run(c, scale);
+  draw_native_into(c, scale, run);
+  return run;
+}
+
+void NativeFixture::draw_native_into(const NativeCase& c, int scale, NativeRun& run) {
   settings_.live.render_scale = scale;
-  NativeRun run = fresh_run(c, scale);
   FrameDrawLists& lists = gpu_state().draw.lists;
   aim(c, scale, run, lists.states, lists.draws);
   gpu_state().vulkan.render_path_flags = 0;
   flush_draws(runtime_);
   EXPECT_EQ(gpu_state().vulkan.render_path_flags, 4u) << c.name << ": the native path did not draw it";
-  return run;
 }
 
 NativeRun NativeFixture::draw_software(const NativeCase& c, int scale) {
   settings_.live.render_scale = scale;
-  NativeRun run = fresh_run(c, scale);
+  NativeRun run = blank_run(c, scale);
   std::vector<DrawState> states;
   DrawList draws;
   aim(c, scale, run, states, draws);

@@ -43,6 +43,9 @@ struct Comparison {
   std::string first_inner_difference;
 };
 
+// The case's background in a fresh target at the render scale.
+NativeRun blank_run(const NativeCase& c, int scale);
+
 class NativeFixture : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -50,6 +53,8 @@ class NativeFixture : public ::testing::Test {
 
   // Draws the case through flush_draws (the native path must take it) or the software rasterizer.
   NativeRun draw_native(const NativeCase& c, int scale);
+  // The same into a run that outlives the flush (the keep path's surfaces point at it).
+  void draw_native_into(const NativeCase& c, int scale, NativeRun& run);
   NativeRun draw_software(const NativeCase& c, int scale);
   static Comparison compare(const NativeCase& c, int scale, const NativeRun& vulkan, const NativeRun& software);
 

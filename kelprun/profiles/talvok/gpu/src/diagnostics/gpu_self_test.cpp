@@ -9,6 +9,7 @@
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/surface.h"
+#include "talvok/gpu/surface_id.h"
 
 namespace talvok {
 
@@ -108,7 +109,7 @@ void gpu_self_test(kelprun::Runtime& runtime, u32 displayed_address) {
     std::printf("[gpu self-test] needs a render scale above 1\n");
     return;
   }
-  const auto it = g.surfaces.colour_surfaces.find((displayed_address & 0x1FFFFF) | 0x04000000);
+  const auto it = g.surfaces.colour_surfaces.find(surface_id(displayed_address));
   if (it == g.surfaces.colour_surfaces.end() || it->second.bytes_per_pixel != 2) {
     std::printf("[gpu self-test] no 16-bit surface for the displayed framebuffer\n");
     return;

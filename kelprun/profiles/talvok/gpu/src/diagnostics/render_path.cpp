@@ -60,7 +60,7 @@ void render_path_step(VulkanPathState& v, u64 frame_number) {
   v.render_path_reason = nullptr;
 }
 
-std::string vulkan_path_stats_text(const VulkanPathState& v, u64 rendered_frames) {
+std::string vulkan_path_stats_text(const VulkanPathState& v, const NativeSurfaceCounters& kept, u64 rendered_frames) {
   if (!v.running || !v.draw_2d) return "";
   const auto& f = v.frames_by_path;
   std::string text = "  frames by who drew them: Vulkan as the software renderer does " + std::to_string(f[1]) +
@@ -69,6 +69,11 @@ std::string vulkan_path_stats_text(const VulkanPathState& v, u64 rendered_frames
                      std::to_string(f[0]) + "\n";
   for (const auto& [reason, frames] : v.software_reasons) {
     text += "    software because of " + reason + ": " + std::to_string(frames) + " frames\n";
+  }
+  if (v.keep_on_gpu) {
+    text += "  framebuffers kept on the GPU: " + std::to_string(kept.taken) + " taken there, " +
+            std::to_string(kept.brought_back) + " brought back, " + std::to_string(kept.shown) +
+            " frames shown straight from it\n";
   }
   const VulkanCounters c = vulkan_stats();
   const long long drawn_frames = static_cast<long long>(rendered_frames) - static_cast<long long>(f[0] + f[2]);

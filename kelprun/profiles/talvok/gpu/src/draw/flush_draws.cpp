@@ -3,6 +3,7 @@
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/native_path.h"
+#include "talvok/gpu/native_surfaces.h"
 #include "talvok/gpu/soft_render.h"
 #include "talvok/gpu/surface.h"
 
@@ -37,6 +38,7 @@ void draw_with_software(GpuState& g, FrameDrawLists& lists) {
     g.statistics.not_drawn["draws left out above 3x, where only Vulkan's own rasterizer draws"] += lists.states.size();
     return;
   }
+  flush_native_surfaces();
   for (DrawState& s : lists.states) {
     if (s.texture.surface_texture == 0) continue;
     s.flags.textured = 0;

@@ -9,8 +9,10 @@
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/native_conversion.h"
 #include "talvok/gpu/native_path.h"
+#include "talvok/gpu/native_surfaces.h"
 #include "talvok/gpu/soft_render.h"
 #include "talvok/gpu/surface.h"
+#include "talvok/gpu/surface_id.h"
 #include "talvok/vulkan/vulkan_renderer.h"
 
 namespace talvok {
@@ -73,6 +75,33 @@ void compare_target(const DrawTarget& t, const std::vector<u16>& vulkan, VulkanP
       ++(within ? v.native_within_one : v.native_further);
     }
   }
+}
+
+// The batch's targets as they are kept on the GPU.
+struct KeptTargets {
+  NativeSurface* colour = nullptr;
+  NativeSurface* depth = nullptr;
+};
+
+// Names the job's targets by their surfaces, filled from host memory only when the GPU's
+// image is stale.
+KeptTargets keep_targets(NativeFrameJob& job, const DrawTarget& t) {
+  KeptTargets kept;
+  const u64 bytes = target_bytes(t);
+  const u32 colour_id = surface_id(static_cast<u32>(t.colour_address));
+  // A depth buffer over its own framebuffer has no surface of its own: the batch goes the round
+  // trip.
+  if (t.depth != nullptr && surface_id(static_cast<u32>(t.depth_address)) == colour_id) return kept;
+  job.colour_surface = colour_id;
+  kept.colour = &define_native_surface(job.colour_surface, t.colour, bytes, job.width, job.height, false);
+  job.colour_upload = kept.colour->state == kNativeStale;
+  if (t.depth != nullptr) {
+    job.depth_surface = surface_id(static_cast<u32>(t.depth_address));
+    kept.depth = &define_native_surface(job.depth_surface, reinterpret_cast<u8*>(t.depth), bytes, job.width,
+                                        job.height, true);
+    job.depth_upload = kept.depth->state == kNativeStale;
+  }
+  return kept;
 }
 
 }  // namespace
@@ -141,7 +170,13 @@ bool vulkan_native_draws(DrawList& draws, const std::vector<DrawState>& states) 
     job.state_count = lists.states.size();
     job.vertices = lists.vertices.data();
     job.vertex_count = lists.vertices.size();
-    if (job.vertex_count != 0 && !vulkan_draw_native(job)) {
+    const KeptTargets kept = v.keep_on_gpu && !v.verify ? keep_targets(job, target) : KeptTargets{};
+    // A batch without vertices is not submitted and changes no surface's state.
+    if (job.vertex_count == 0) {
+      start = end;
+      continue;
+    }
+    if (!vulkan_draw_native(job)) {
       std::printf("[gpu] frame %llu: Vulkan's own rasterizer could not draw; it is off from here and the software "
                   "renderer draws\n",
                   static_cast<unsigned long long>(g.frame_number + 1));
@@ -149,6 +184,9 @@ bool vulkan_native_draws(DrawList& draws, const std::vector<DrawState>& states) 
       if (!v.verify) draws.drop_front(start);
       return false;
     }
+    g.native_surfaces.counters.taken += (job.colour_upload ? 1 : 0) + (job.depth_upload ? 1 : 0);
+    if (kept.colour != nullptr) native_surface_drawn(*kept.colour, true);
+    if (kept.depth != nullptr) native_surface_drawn(*kept.depth, job.depth_written);
     start = end;
   }
   return true;

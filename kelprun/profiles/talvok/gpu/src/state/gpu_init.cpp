@@ -96,7 +96,7 @@ void start_vulkan(SettingsState& settings) {
   v.draw_2d = !env_text("TALVOK_VULKAN_2D").starts_with('0');
   v.native_on = v.draw_2d && !env_text("TALVOK_VULKAN_3D").starts_with('0');
   v.verify = v.draw_2d && env_text("TALVOK_VULKAN_VERIFY").starts_with('1');
-  v.keep_on_gpu = false;  // framebuffers are taken from host memory and written back each batch
+  v.keep_on_gpu = v.native_on && !v.verify && !env_text("TALVOK_VULKAN_KEEP").starts_with('0');
   if (const std::string_view log = env_text("TALVOK_RENDER_PATH_LOG"); !log.empty()) {
     v.render_path_log.reset(std::fopen(std::string(log).c_str(), "w"));
     if (v.render_path_log) std::fputs("frame,path,reason\n", v.render_path_log.get());
@@ -122,9 +122,8 @@ void choose_renderer(SettingsState& settings) {
   const bool vulkan_chosen = settings.live.renderer == 1;
   if (vulkan_chosen) start_vulkan(settings);
   const VulkanPathState& v = gpu_state().vulkan;
-  // Render scales above 3 wait for framebuffers kept on the GPU: until then the native path
-  // draws at the scales software draws too.
-  settings.vulkan_draws_3d = false;
+  // Above 3 only Vulkan's own rasterizer draws.
+  settings.vulkan_draws_3d = v.running && v.native_on;
   const int drawable = drawable_render_scale(settings.live.render_scale, settings.vulkan_draws_3d);
   if (drawable != settings.live.render_scale) {
     std::printf("[gpu] render scale %d needs the Vulkan renderer drawing 3D; using %d\n", settings.live.render_scale,

@@ -48,6 +48,7 @@ void restore(const GpuStateSlot& s, GpuState& g) {
   g.matrices = s.matrices;
   g.texture.bound_texture = nullptr;
   g.texture.texture_dirty = true;
+  forget_native_surfaces();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "kelprun/runtime.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/pixel_conversion.h"
+#include "talvok/gpu/surface_id.h"
 
 namespace talvok {
 
@@ -10,9 +11,10 @@ FramePicture read_framebuffer(kelprun::Runtime& runtime, u32 address, u32 stride
   const u64 size = static_cast<u64>(stride) * 272 * (format == 3 ? 4 : 2);
   if (address == 0 || stride < 480 || !runtime.memory.in_range(address, size)) return {};
   GpuState& g = gpu_state();
+  flush_native_surface(surface_id(address));
   const i32 scale = render_scale();
   if (scale > 1 && ((address >> 24) & 0xF) == 4) {
-    const auto it = g.surfaces.colour_surfaces.find((address & 0x1FFFFF) | 0x04000000);
+    const auto it = g.surfaces.colour_surfaces.find(surface_id(address));
     if (it != g.surfaces.colour_surfaces.end() && it->second.stride == stride && it->second.format == format) {
       surface_refresh(it->second, runtime);
       return {it->second.pixels.data(), stride * static_cast<u32>(scale), 480 * scale, 272 * scale, format};

@@ -9,6 +9,8 @@
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/gpu_times.h"
+#include "talvok/gpu/native_surfaces.h"
+#include "talvok/gpu/surface_id.h"
 #include "talvok/settings/settings_state.h"
 #include "talvok/vulkan/vulkan_renderer.h"
 
@@ -86,6 +88,8 @@ void refresh_range(Surface& s, kelprun::Runtime& runtime, const u8* guest, u32 b
   state.counters.refresh_nanoseconds += nanoseconds_since(start);
   if (!differs) return;
   flush_draws(runtime);
+  // The GPU's newer picture comes back under the guest's writes, and is filled again from them.
+  release_native_surface(s.address);
   const u32 bpp = s.bytes_per_pixel;
   for (u32 i = begin / bpp; i < end / bpp; ++i) {
     if (std::memcmp(guest + i * bpp, s.shadow.data() + i * bpp, bpp) == 0) continue;
@@ -140,6 +144,7 @@ void make_room(SurfaceMap& map, u32 address) {
   const auto oldest = std::min_element(map.begin(), map.end(), [](const auto& a, const auto& b) {
     return a.second.last_drawn < b.second.last_drawn;
   });
+  release_native_surface(oldest->first);
   map.erase(oldest);
 }
 
@@ -153,7 +158,7 @@ Surface* find_surface(SurfaceMap& map, kelprun::Runtime& runtime, u32 address, u
   // A range that reaches past video memory's end would read its mirror's start: no Surface.
   if (stride == 0 || !video || (address & 0x1FFFFF) + size > kelprun::GuestMemory::kVideoSize) return nullptr;
   GpuState& g = gpu_state();
-  const u32 key = (address & 0x1FFFFF) | kelprun::GuestMemory::kVideoStart;
+  const u32 key = surface_id(address);
   if (const auto it = map.find(key); it != map.end() && it->second.stride == stride && it->second.format == format) {
     Surface& s = it->second;
     if (guard && s.last_refresh_frame != g.frame_number) {
@@ -165,6 +170,7 @@ Surface* find_surface(SurfaceMap& map, kelprun::Runtime& runtime, u32 address, u
   flush_draws(runtime);
   write_back_surfaces(runtime);
   make_room(map, key);
+  release_native_surface(key);
   Surface& s = map[key];
   reset_surface(s, runtime, key, stride, format, bytes_per_pixel, guard);
   return &s;
@@ -206,6 +212,7 @@ void guard_surface(Surface& s, kelprun::Runtime& runtime) {
 
 void surface_write_back(Surface& s, kelprun::Runtime& runtime) {
   if (!s.drawn || s.pixels.empty()) return;
+  flush_native_surface(s.address);
   surface_refresh(s, runtime);
   release_guard(s, runtime);
   s.drawn = false;
@@ -235,10 +242,10 @@ void change_render_scale(kelprun::Runtime& runtime, i32 scale) {
   GpuState& g = gpu_state();
   flush_draws(runtime);
   if (g.captures.settings == nullptr || scale == render_scale()) return;
+  drop_native_surfaces();
   if (render_scale() > 1) write_back_surfaces(runtime);
   g.surfaces.colour_surfaces.clear();
   g.surfaces.depth_surfaces.clear();
-  vulkan_drop_surfaces();
   clear_texture_cache();
   g.textures.framebuffer_textures.clear();
   g.texture = TextureBinding{};
@@ -255,7 +262,7 @@ void surfaces_frame_end(kelprun::Runtime& runtime) {
       surface_write_back(s, runtime);
       continue;
     }
-    if (!s.drawn_this_frame) continue;
+    if (!s.drawn_this_frame || native_image_newer(address)) continue;
     surface_refresh(s, runtime);
     s.drawn_this_frame = false;
     if (!s.guarded) {  // another thread released its pages: the whole buffer goes back

@@ -5,6 +5,7 @@
 
 #include "talvok/gpu/expand_color16.h"
 #include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/surface_id.h"
 
 namespace talvok {
 
@@ -23,7 +24,7 @@ bool framebuffer_texture(kelprun::Runtime&, u32 address, i32 format, i32 width, 
                          bool swizzled) {
   if (format < 0 || format > 3 || swizzled) return false;
   GpuState& g = gpu_state();
-  const u32 key = (address & 0x1FFFFF) | 0x04000000;
+  const u32 key = surface_id(address);
   const Surface* found = nullptr;
   for (const auto& [surface_address, s] : g.surfaces.colour_surfaces) {
     if (key >= surface_address && key < surface_address + s.size()) {

@@ -84,12 +84,13 @@ class Presenter : public LavapipeTest {
   }
 
   // The screen once the marker pixel shows at the window's top left corner.
-  test_support::ScreenPixels screen_with_marker(int& x0, int& y0) {
+  test_support::ScreenPixels screen_with_marker(int& x0, int& y0) { return screen_with(kMarker, x0, y0); }
+  test_support::ScreenPixels screen_with(u32 marker, int& x0, int& y0) {
     for (int attempt = 0; attempt < 100; ++attempt) {
       test_support::ScreenPixels screen = server_.screen();
       for (y0 = 0; y0 < screen.height; ++y0) {
         for (x0 = 0; x0 < screen.width; ++x0) {
-          if (screen.at(x0, y0) == kMarker) return screen;
+          if (screen.at(x0, y0) == marker) return screen;
         }
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -150,6 +151,54 @@ TEST_F(Presenter, APictureIsShownDoubledAndTheOverlayOverIt) {
   EXPECT_EQ(wrong, 0);
   EXPECT_EQ(over_wrong, 0);
   EXPECT_EQ(vulkan_state().frames_presented, 1u);
+}
+
+// 5551 as the PSP stores it (red in the low bits) with each channel widened to eight bits.
+u32 widened(u16 p) {
+  const auto channel = [p](int shift) { return (static_cast<u32>((p >> shift) & 31) * 255 + 15) / 31; };
+  return channel(0) << 16 | channel(5) << 8 | channel(10);
+}
+
+// A kept surface shown in place of the CPU picture: the picture's own pixels are never looked
+// at, the surface is sampled as UNORM, within one step of the widened channels.
+TEST_F(Presenter, AFrameShownFromItsSurfaceShowsTheSurfacesPixels) {
+  std::vector<u16> surface(512 * 272);  // a framebuffer 512 wide, 480 of it shown
+  // Blue below 16 everywhere but at the marker, which is then the window's first pixel.
+  for (std::size_t i = 0; i < surface.size(); ++i) {
+    surface[i] = static_cast<u16>(((i * 2654435761u) >> 7) & 0x3FFF) | 0x8000;
+  }
+  surface[0] = 0x8000 | 2 | 9 << 5 | 31 << 10;  // a marker whose channels round clearly
+  NativeFrameJob upload;  // no draws: the surface is filled from the pixels and kept
+  upload.width = 512;
+  upload.height = 272;
+  upload.colour_pixels = surface.data();
+  upload.colour_surface = 0x04000000;
+  upload.colour_upload = true;
+  ASSERT_TRUE(vulkan_draw_native(upload));
+  const std::vector<u32> cpu(480 * 272, 0);  // black: it must not show
+  vulkan_show_surface(0x04000000, cpu.data());
+  ASSERT_TRUE(vulkan_present(cpu.data(), 480, 272, 0, 0, 960, 544));
+  const u32 marker = widened(surface[0]);
+  int x0 = 0, y0 = 0;
+  const test_support::ScreenPixels screen = screen_with(marker, x0, y0);
+  ASSERT_FALSE(screen.pixels.empty()) << "the surface never showed";
+  ASSERT_LE(x0 + 960, screen.width);
+  ASSERT_LE(y0 + 544, screen.height);
+  int further = 0;
+  for (int y = 0; y < 544; ++y) {
+    for (int x = 0; x < 960; ++x) {
+      const u32 shown = screen.at(x0 + x, y0 + y);
+      const u32 expected = widened(surface[static_cast<std::size_t>(y / 2) * 512 + static_cast<std::size_t>(x / 2)]);
+      for (int shift = 0; shift < 24; shift += 8) {
+        if (std::abs(static_cast<int>((shown >> shift) & 255) - static_cast<int>((expected >> shift) & 255)) > 1) {
+          ++further;
+          break;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(further, 0);
+  EXPECT_EQ(vulkan_stats().surface_round_trips, 0u) << "nothing came back to the CPU";
 }
 
 TEST_F(Presenter, ANewSizeRemakesTheSwapchainAndNoAreaShowsNothing) {

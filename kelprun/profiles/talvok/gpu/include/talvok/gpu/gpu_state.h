@@ -15,6 +15,7 @@
 #include "talvok/gpu/frame_capture_state.h"
 #include "talvok/gpu/ge_census.h"
 #include "talvok/gpu/gpu_times.h"
+#include "talvok/gpu/native_surfaces.h"
 #include "talvok/gpu/surface.h"
 #include "talvok/gpu/texture_cache.h"
 #include "talvok/gpu/vulkan_path_state.h"
@@ -121,6 +122,7 @@ struct GpuState {
   GeCensus census;
   GpuTimes times;
   VulkanPathState vulkan;
+  NativeSurfaces native_surfaces;
 };
 
 // The process-wide record (emulation thread only) and its reset to a fresh default record.

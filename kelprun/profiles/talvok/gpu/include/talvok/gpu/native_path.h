@@ -8,8 +8,9 @@ namespace talvok {
 // that does not cover the target's rows, a blend mode Vulkan has no equal for.
 const char* native_path_refusal(const FrameDrawLists& lists);
 
-// Draws the pending draw list batch by batch with Vulkan's own rasterizer (targets taken from
-// host memory and written back); with verification on, the software rasterizer draws it too
+// Draws the pending draw list batch by batch with Vulkan's own rasterizer: with the keep path
+// the targets stay on the GPU as native surfaces, else they are taken from host memory and
+// written back; with verification on, the software rasterizer draws it too
 // and the pixels are compared. False when a batch failed: the native path is then off, and
 // the draws not yet drawn are left in the list for software.
 bool vulkan_native_frame();

@@ -19,7 +19,7 @@ struct VulkanPathState {
   bool draw_2d = false;      // TALVOK_VULKAN_2D
   bool native_on = false;    // TALVOK_VULKAN_3D; off for the run after a failed draw
   bool verify = false;       // TALVOK_VULKAN_VERIFY
-  bool keep_on_gpu = false;  // framebuffers stay on the GPU (not drawn this way yet)
+  bool keep_on_gpu = false;  // TALVOK_VULKAN_KEEP: framebuffers stay on the GPU between batches
 
   kelprun::u32 render_path_flags = 0;  // 1 Vulkan as software, 2 software, 4 Vulkan's own rasterizer
   const char* render_path_reason = nullptr;

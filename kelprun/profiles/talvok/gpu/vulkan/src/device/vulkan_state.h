@@ -40,6 +40,7 @@ struct SurfaceImage {
   int height = 0;
   bool depth = false;
   VkImageLayout layout = VK_IMAGE_LAYOUT_UNDEFINED;
+  std::array<VkDescriptorSet, 2> present_sets{};  // sampled by the present, nearest and linear
 };
 
 // A sampled texture with one descriptor set per sampler index.
@@ -62,6 +63,15 @@ struct CommandSet {
 struct CommandSlot {
   CommandSet set;
   bool busy = false;
+};
+
+// An asynchronous download of a colour surface; its command buffer and fence are made on first use.
+struct ReadbackSlot {
+  VkCommandBuffer commands = VK_NULL_HANDLE;
+  VkFence fence = VK_NULL_HANDLE;
+  HostBuffer buffer;
+  bool busy = false;
+  u64 bytes = 0;
 };
 
 struct PresentPicture {
@@ -130,6 +140,7 @@ struct VulkanState {
   int overlay_width = 0;
   int overlay_height = 0;
   u64 overlay_version = 0;
+  VkDescriptorPool surface_pool = VK_NULL_HANDLE;  // the surfaces' present sets
   u32 shown_surface = 0;
   const u32* shown_pixels = nullptr;
   u32 present_index = 0;
@@ -165,6 +176,7 @@ struct VulkanState {
   HostBuffer colour_download;
   HostBuffer depth_download;
   std::array<CommandSlot, 3> command_slots{};
+  std::array<ReadbackSlot, 4> readback_slots{};
   u64 last_serial = 0;
   std::unordered_map<const u32*, TextureImage> kept_textures;
   TextureImage blank_texture;

@@ -13,6 +13,7 @@
 #include "native/native_frame.h"
 #include "native/native_textures.h"
 #include "native/surface_images.h"
+#include "native/surface_transfers.h"
 #include "present/present.h"
 #include "present/present_shots.h"
 #include "talvok/platform/host_window.h"
@@ -175,6 +176,14 @@ void vulkan_drop_surfaces() {
   drop_surface_images();
 }
 
+void vulkan_drop_surface(u32 surface) {
+  const Lock lock(vulkan_mutex());
+  const VulkanState& v = vulkan_state();
+  if (!v.started || !v.native_ready) return;
+  wait_submissions();
+  drop_surface_image(surface);
+}
+
 void vulkan_drop_textures() {
   const Lock lock(vulkan_mutex());
   const VulkanState& v = vulkan_state();
@@ -183,10 +192,43 @@ void vulkan_drop_textures() {
   drop_native_textures();
 }
 
-bool vulkan_copy_surface(u32, u32) { return false; }
-bool vulkan_read_surface(u32, void*, u64) { return false; }
-int vulkan_begin_readback(u32) { return -1; }
-const kelprun::u16* vulkan_finish_readback(int) { return nullptr; }
+namespace {
+
+// Started with the native path's resources, and every submission waited for.
+bool native_idle() {
+  const VulkanState& v = vulkan_state();
+  if (!v.started || !v.native_ready) return false;
+  wait_submissions();
+  return true;
+}
+
+bool native_ready() {
+  const VulkanState& v = vulkan_state();
+  return v.started && v.native_ready;
+}
+
+}  // namespace
+
+bool vulkan_copy_surface(u32 source, u32 target) {
+  const Lock lock(vulkan_mutex());
+  return native_idle() && copy_surface_image(source, target);
+}
+
+bool vulkan_read_surface(u32 surface, void* destination, u64 length) {
+  const Lock lock(vulkan_mutex());
+  return native_idle() && download_surface(surface, destination, length);
+}
+
+int vulkan_begin_readback(u32 surface) {
+  const Lock lock(vulkan_mutex());
+  return native_ready() ? start_surface_readback(surface) : -1;
+}
+
+const kelprun::u16* vulkan_finish_readback(int slot) {
+  const Lock lock(vulkan_mutex());
+  return native_ready() ? finish_surface_readback(slot) : nullptr;
+}
+
 int vulkan_surface_texture(u32) { return 0; }
 
 double vulkan_timings(double out[3]) {

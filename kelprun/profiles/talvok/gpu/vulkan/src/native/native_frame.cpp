@@ -100,7 +100,7 @@ JobPlan plan_job(const NativeFrameJob& job) {
   plan.bytes = static_cast<u64>(job.width) * static_cast<u64>(job.height) * 2;
   if (job.colour_surface != 0) {
     plan.colour_id = job.colour_surface;
-    plan.depth_id = job.depth_surface != 0 ? job.depth_surface : (job.colour_surface & 0xFFFFFF) | 0xD0000000;
+    plan.depth_id = job.depth_surface != 0 ? job.depth_surface : own_depth_id(job.colour_surface);
     plan.colour_upload = job.colour_upload;
     plan.colour_download = job.colour_download;
     plan.depth_upload = job.depth_upload && has_depth;
@@ -255,7 +255,7 @@ bool record_and_submit(const NativeFrameJob& job, JobPlan& plan, JobTextures& te
     v.current.serial = ++v.last_serial;
     ++k.jobs_not_waited;
   }
-  ++v.counters.surface_round_trips;
+  if (plan.colour_download) ++v.counters.surface_round_trips;
   return true;
 }
 

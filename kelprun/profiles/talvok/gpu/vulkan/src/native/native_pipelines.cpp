@@ -10,6 +10,7 @@
 #include "native/native_choices.h"
 #include "native/native_textures.h"
 #include "native/surface_images.h"
+#include "native/surface_transfers.h"
 
 namespace talvok {
 
@@ -249,6 +250,7 @@ void destroy_native_resources() {
   const VkDevice d = v.device;
   if (d == VK_NULL_HANDLE) return;
   wait_submissions();
+  destroy_readback_slots();
   destroy_native_textures();
   drop_surface_images();
   for (CommandSet* set : {&v.current, &v.command_slots[0].set, &v.command_slots[1].set, &v.command_slots[2].set}) {

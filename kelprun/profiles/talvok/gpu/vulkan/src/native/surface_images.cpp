@@ -1,7 +1,10 @@
 #include "native/surface_images.h"
 
+#include <vector>
+
 #include "device/vulkan_support.h"
 #include "native/native_pipelines.h"
+#include "present/surface_source.h"
 
 namespace talvok {
 
@@ -40,11 +43,38 @@ SurfaceImage* get_surface_image(u32 id, int width, int height, bool depth) {
   return &s;
 }
 
+void drop_surface_image(u32 id) {
+  VulkanState& v = vulkan_state();
+  if (!v.surfaces.contains(id)) return;
+  timed_device_wait();
+  for (auto it = v.framebuffers.begin(); it != v.framebuffers.end();) {
+    if (static_cast<u32>(it->first >> 32) != id && static_cast<u32>(it->first) != id) {
+      ++it;
+      continue;
+    }
+    vkDestroyFramebuffer(v.device, it->second, nullptr);
+    it = v.framebuffers.erase(it);
+  }
+  std::vector<u32> gone{id};
+  if (const auto depth = v.depth_of.find(id); depth != v.depth_of.end()) {
+    if (depth->second == own_depth_id(id)) gone.push_back(depth->second);
+    v.depth_of.erase(depth);
+  }
+  for (const u32 surface : gone) {
+    if (const auto found = v.surfaces.find(surface); found != v.surfaces.end()) {
+      destroy_image(found->second.image);
+      v.surfaces.erase(found);
+    }
+  }
+  if (v.shown_surface == id) v.shown_surface = 0;
+}
+
 void drop_surface_images() {
   VulkanState& v = vulkan_state();
   if (v.surfaces.empty() && v.framebuffers.empty()) return;
   timed_device_wait();
   destroy_framebuffers();
+  reset_surface_sets();
   for (auto& [id, s] : v.surfaces) destroy_image(s.image);
   v.surfaces.clear();
   v.depth_of.clear();

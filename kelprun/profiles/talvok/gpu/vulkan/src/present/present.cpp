@@ -8,6 +8,7 @@
 #include "native/command_slots.h"
 #include "present/present_resources.h"
 #include "present/present_shots.h"
+#include "present/surface_source.h"
 #include "talvok/platform/host_window.h"
 
 namespace talvok {
@@ -117,7 +118,11 @@ bool present_picture_now(const u32* pixels, int width, int height, int dest_x, i
       return true;
     }
   }
-  if ((v.picture.width != width || v.picture.height != height) && !create_picture_image(width, height)) return false;
+  SurfaceImage* surface = present_surface_source(pixels);
+  if (surface == nullptr && (v.picture.width != width || v.picture.height != height) &&
+      !create_picture_image(width, height)) {
+    return false;
+  }
 
   auto start = std::chrono::steady_clock::now();
   timed_fence_wait(v.present_fence);
@@ -137,7 +142,9 @@ bool present_picture_now(const u32* pixels, int width, int height, int dest_x, i
   }
   if (result != VK_SUCCESS && result != VK_SUBOPTIMAL_KHR) return report_vulkan_failure("vkAcquireNextImageKHR", result);
 
-  std::memcpy(v.picture.staging.mapped, pixels, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  if (surface == nullptr) {
+    std::memcpy(v.picture.staging.mapped, pixels, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  }
   const VkCommandBuffer c = v.present_commands;
   vkResetCommandBuffer(c, 0);
   VkCommandBufferBeginInfo begin_info{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO};
@@ -146,8 +153,12 @@ bool present_picture_now(const u32* pixels, int width, int height, int dest_x, i
     vkCmdResetQueryPool(c, v.timestamp_pool, 0, 3);
     vkCmdWriteTimestamp(c, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, v.timestamp_pool, 0);
   }
-  record_image_upload(c, v.picture.image.image, v.picture.staging.buffer, width, height, v.picture.initialised);
-  v.picture.initialised = true;
+  if (surface != nullptr) {
+    surface_layout_change(c, *surface, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL, true);
+  } else {
+    record_image_upload(c, v.picture.image.image, v.picture.staging.buffer, width, height, v.picture.initialised);
+    v.picture.initialised = true;
+  }
   const bool overlay = prepare_overlay(c);
   if (v.timestamp_pool != VK_NULL_HANDLE) {
     vkCmdWriteTimestamp(c, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, v.timestamp_pool, 1);
@@ -172,7 +183,8 @@ bool present_picture_now(const u32* pixels, int width, int height, int dest_x, i
   vkCmdSetScissor(c, 0, 1, &scissor);
 
   vkCmdBindPipeline(c, VK_PIPELINE_BIND_POINT_GRAPHICS, v.present_pipeline);
-  const VkDescriptorSet picture_set = v.picture_sets[width > dest_w ? 1 : 0];
+  const std::array<VkDescriptorSet, 2>& source_sets = surface != nullptr ? surface->present_sets : v.picture_sets;
+  const VkDescriptorSet picture_set = source_sets[width > dest_w ? 1 : 0];
   const VkDescriptorSet sets[3] = {picture_set, picture_set, picture_set};
   vkCmdBindDescriptorSets(c, VK_PIPELINE_BIND_POINT_GRAPHICS, v.present_layout, 0, 3, sets, 0, nullptr);
   Placement placement{};
@@ -183,6 +195,7 @@ bool present_picture_now(const u32* pixels, int width, int height, int dest_x, i
   placement.size[0] = width;
   placement.size[1] = height;
   placement.repeat = width <= dest_w ? 1 : 0;
+  placement.swap = surface != nullptr ? 1 : 0;  // the PSP's 5551 keeps red in the low bits
   placement.taps = std::clamp((width + 2 * dest_w - 1) / (2 * dest_w), 1, 4);
   placement.seed = ++v.present_index;
   vkCmdPushConstants(c, v.present_layout, VK_SHADER_STAGE_FRAGMENT_BIT, 0, sizeof placement, &placement);

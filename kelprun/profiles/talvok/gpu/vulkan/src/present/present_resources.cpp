@@ -233,6 +233,11 @@ void destroy_swapchain_objects() {
   v.swapchain_extent = {0, 0};
 }
 
+
+constexpr VkImageUsageFlags kPictureUsage = VK_IMAGE_USAGE_TRANSFER_DST_BIT | VK_IMAGE_USAGE_SAMPLED_BIT;
+
+}  // namespace
+
 void write_picture_set(VkDescriptorSet set, VkImageView view, VkSampler sampler) {
   VkDescriptorImageInfo image{sampler, view, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
   VkWriteDescriptorSet write{VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET};
@@ -242,10 +247,6 @@ void write_picture_set(VkDescriptorSet set, VkImageView view, VkSampler sampler)
   write.pImageInfo = &image;
   vkUpdateDescriptorSets(vulkan_state().device, 1, &write, 0, nullptr);
 }
-
-constexpr VkImageUsageFlags kPictureUsage = VK_IMAGE_USAGE_TRANSFER_DST_BIT | VK_IMAGE_USAGE_SAMPLED_BIT;
-
-}  // namespace
 
 bool create_vulkan_resources() {
   if (!choose_surface_format()) return false;
@@ -398,6 +399,7 @@ void destroy_present_resources() {
   if (v.timestamp_pool != VK_NULL_HANDLE) vkDestroyQueryPool(d, v.timestamp_pool, nullptr);
   if (v.present_layout != VK_NULL_HANDLE) vkDestroyPipelineLayout(d, v.present_layout, nullptr);
   if (v.present_pool != VK_NULL_HANDLE) vkDestroyDescriptorPool(d, v.present_pool, nullptr);
+  if (v.surface_pool != VK_NULL_HANDLE) vkDestroyDescriptorPool(d, v.surface_pool, nullptr);
   if (v.present_set_layout != VK_NULL_HANDLE) vkDestroyDescriptorSetLayout(d, v.present_set_layout, nullptr);
   for (VkSampler s : v.present_samplers) {
     if (s != VK_NULL_HANDLE) vkDestroySampler(d, s, nullptr);

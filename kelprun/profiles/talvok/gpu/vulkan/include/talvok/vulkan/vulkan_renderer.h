@@ -65,6 +65,8 @@ void vulkan_end_frame();
 bool vulkan_draw_2d(const Batch2DJob& job);
 bool vulkan_draw_native(const NativeFrameJob& job);
 void vulkan_drop_surfaces();
+// One surface goes with its framebuffers (and the depth image made for it when it had none).
+void vulkan_drop_surface(u32 surface);
 // Every Vulkan texture goes (the GE texture cache was cleared).
 void vulkan_drop_textures();
 bool vulkan_copy_surface(u32 source, u32 target);

@@ -1,0 +1,21 @@
+#pragma once
+#include <vector>
+
+#include "native_fixture.h"
+
+// The draw lists the native path's tests draw: the benchmark's scenes and generated lists of
+// every state the native path draws, in tiles of 40 x 34 pixels.
+namespace talvok::native_test {
+
+// Scissor over the whole 480 x 272 target, nothing else set.
+DrawState plain_state();
+NativeCase texture_function_case();
+NativeCase tests_case();
+// Blend modes 1 and 2, then mode 3 over the given source factors.
+NativeCase blend_case(const std::vector<int>& sources);
+NativeCase addressing_case();
+NativeCase clears_case();
+// A scene file of the benchmarks (its texels live for the run).
+NativeCase scene_case(const char* file);
+
+}  // namespace talvok::native_test
