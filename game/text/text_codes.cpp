@@ -186,10 +186,12 @@ int CodeSjisToUtf8(char* out, uint32_t size, const char* text) {
   return count;
 }
 
-uint32_t CodeUtf8ToUcs2(uint8_t* out, const char* text) {
+uint32_t CodeUtf8ToUcs2(uint8_t* out, const char* text) { return CodeUtf8ToUcs2Max(out, text, 0xFFFFFFFFu); }
+
+uint32_t CodeUtf8ToUcs2Max(uint8_t* out, const char* text, uint32_t limit) {
   const uint8_t* cursor = reinterpret_cast<const uint8_t*>(text);
   uint32_t used = 0;
-  for (;;) {
+  for (uint32_t count = 0; count < limit; ++count) {
     const uint32_t code = Utf8DecodeChar(&cursor);
     if (code == kCodeReplacement || code > 0xFFFF) break;
     put_ucs2(out, used, code);

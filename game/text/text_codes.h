@@ -42,6 +42,8 @@ int CodeSjisToUtf8(char* out, uint32_t size, const char* text);
 // Little-endian UCS-2 without a terminator; the caller gives two bytes per character. They
 // return the bytes written.
 uint32_t CodeUtf8ToUcs2(uint8_t* out, const char* text);
+// The same, ending after `limit` characters.
+uint32_t CodeUtf8ToUcs2Max(uint8_t* out, const char* text, uint32_t limit);
 uint32_t CodeSjisToUcs2(uint8_t* out, const char* text);
 
 SDK_EXTERN_C_END

@@ -3,6 +3,7 @@
 #include "core/base/heap.h"
 #include "sdk/fatal.h"
 #include "sdk/string.h"
+#include "ui2d/draw2d_state.h"
 
 Draw2dState GameDraw2d;
 
@@ -58,13 +59,15 @@ Draw2dCommand* Draw2dQueue(uint32_t layer, Draw2dDrawer draw, uint32_t bytes) {
 
 void Draw2dFlush(void) {
   Draw2dState& state = GameDraw2d;
-  if (state.set_up == 0) return;
+  if (state.set_up == 0 || state.used == 0) return;  // nothing queued: no state to set
+  Draw2dPassBegin();
   for (uint32_t layer = 0; layer < state.layer_count; ++layer) {
     for (const Draw2dCommand* command = state.layers[layer].first; command != nullptr;
          command = command->next) {
       command->draw(command);
     }
   }
+  Draw2dPassEnd();
 }
 
 void Draw2dFrameBegin(void) { ++GameDraw2d.frames_begun; }

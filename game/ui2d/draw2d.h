@@ -40,7 +40,7 @@ extern Draw2dState GameDraw2d;
 void Draw2dInit(uint32_t buffer_bytes, uint32_t layer_count, uint32_t flags);
 // Empties every layer's list and the command buffer.
 void Draw2dReset(void);
-// Runs the queued commands of every layer in order.
+// Runs the queued commands of every layer in order, in the 2D state (draw2d_state.h).
 void Draw2dFlush(void);
 void Draw2dFrameBegin(void);
 void Draw2dFrameEnd(void);

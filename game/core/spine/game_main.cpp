@@ -15,6 +15,7 @@
 #include "gamedata/gd_tables.h"
 #include "files/file_access.h"
 #include "files/game_boot.h"
+#include "core/spine/install_flow.h"
 #include "files/pack_reader.h"
 #include "files/res_cache.h"
 #include "files/tex_slots.h"
@@ -140,6 +141,8 @@ void GameStateLoop(void) {
     if (state == kMainStateLoopA || state == kMainStateLoopB || state == kMainStateLoopC) {
       GameSysWork.loop_run_word = 0;
       GameMainLoop(0);
+    } else if (state == kMainStateInstall) {
+      InstallFlow();
     } else {
       // As built it would poll the value for ever without time passing.
       sdk_fatal_message("MainState %d has no action", static_cast<int>(state));

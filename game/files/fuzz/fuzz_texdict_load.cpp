@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const kelprun::u8* data, std::size_t size)
   // single guest call has none of.
   if (size == 0 || size > 0x10000) return 0;
   try {
-    guest.reset({{"2d/f.ttd", std::vector<kelprun::u8>(data, data + size)}});
+    // A heap of 1 MiB: its start clears it whole on every input.
+    guest.reset({{"2d/f.ttd", std::vector<kelprun::u8>(data, data + size)}}, 1u << 20);
     const kelprun::u32 before = guest.heap_used();
     const kelprun::u32 dict = guest.load_file("2d/f.ttd");
     if (dict != 0) guest.free(dict, 0);

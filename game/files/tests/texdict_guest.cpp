@@ -18,13 +18,15 @@ u32 TexDictGuest::call(u32 function, std::initializer_list<u32> args) {
   return result;
 }
 
-void TexDictGuest::reset(const std::vector<std::pair<std::string, std::vector<u8>>>& files) {
+void TexDictGuest::reset(const std::vector<std::pair<std::string, std::vector<u8>>>& files, u32 heap_bytes) {
   std::vector<talvok::disc_writer::FpkMember> members;
   for (const auto& [path, bytes] : files) members.push_back({path, std::string(bytes.begin(), bytes.end()), false});
   const std::string pack = talvok::disc_writer::write_fpk(members);
-  if (pack.size() > GuestCall::kInputBytes / 2) throw std::runtime_error("the test pack is too large");
+  if (pack.size() > GuestCall::kInputBytes / 2 || pack.size() > heap_bytes / 4) {
+    throw std::runtime_error("the test pack is too large");
+  }
   const u32 at = guest_.put(0, {reinterpret_cast<const u8*>(pack.data()), pack.size()});
-  if (static_cast<int>(call(symbols::sym_texdict_setup, {at, static_cast<u32>(pack.size())})) <= 0) {
+  if (static_cast<int>(call(symbols::sym_texdict_setup, {at, static_cast<u32>(pack.size()), heap_bytes})) <= 0) {
     throw std::runtime_error("the test pack did not open");
   }
 }
@@ -56,6 +58,25 @@ void TexDictGuest::release_entry(u32 entry) { call(symbols::sym_texdict_release_
 u32 TexDictGuest::heap_used() { return call(symbols::sym_texdict_heap_used, {}); }
 int TexDictGuest::image_blocks(u32 slot) { return static_cast<int>(call(symbols::sym_texdict_image_blocks, {slot})); }
 u32 TexDictGuest::slots_used() { return call(symbols::sym_texdict_slots_used, {}); }
+
+// The files lie above the pack, one region per instance.
+u32 TexDictGuest::instance(u32 n, const std::vector<u8>& gmo) {
+  const u32 at = guest_.put(GuestCall::kInputBytes / 2 + (n & 1) * 0x40000, gmo);
+  return call(symbols::sym_texdict_instance, {n, at, static_cast<u32>(gmo.size())});
+}
+void TexDictGuest::bind(u32 instance, u32 dict) { call(symbols::sym_ModelBindTextures, {instance, dict}); }
+void TexDictGuest::copy_ids(u32 to, u32 from) { call(symbols::sym_ModelCopyTexIds, {to, from}); }
+u32 TexDictGuest::model_image(u32 instance, int n) {
+  return call(symbols::sym_texdict_model_image, {instance, static_cast<u32>(n), 0});
+}
+u32 TexDictGuest::model_image_refs(u32 instance, int n) {
+  return call(symbols::sym_texdict_model_image, {instance, static_cast<u32>(n), 1});
+}
+void TexDictGuest::release_instance(u32 instance) { call(symbols::sym_texdict_instance_release, {instance}); }
+std::string TexDictGuest::texture_name(const std::vector<u8>& chunk) {
+  const u32 at = guest_.put(GuestCall::kInputBytes / 2 + 0x80000, chunk);
+  return text(call(symbols::sym_GmoTextureName, {at}));
+}
 
 u32 TexDictGuest::count(u32 dict) { return word(word(dict)); }
 

@@ -26,8 +26,10 @@ class TexDictGuest {
   static constexpr u32 kResVram = 0x4000000;
 
   TexDictGuest();
-  // A fresh heap, slot table and cache with a pack of these files (path, bytes) open.
-  void reset(const std::vector<std::pair<std::string, std::vector<u8>>>& files);
+  static constexpr u32 kHeapBytes = 8u << 20;
+  // A fresh heap (of `heap_bytes`, a quarter of it the file bank), slot table and cache with a
+  // pack of these files (path, bytes) open.
+  void reset(const std::vector<std::pair<std::string, std::vector<u8>>>& files, u32 heap_bytes = kHeapBytes);
   u32 load_file(const std::string& path, u32 flags = 0);
   u32 load(const std::string& name, u32 flags = 0);        // TexDictLoad
   u32 load_entry(const std::string& name, u32 flags = 0);  // TexDictLoadEntry
@@ -47,6 +49,14 @@ class TexDictGuest {
   u32 heap_used();
   int image_blocks(u32 slot);
   u32 slots_used();
+  // A model instance (0 or 1) of a GMO file, binding and copying its textures.
+  u32 instance(u32 n, const std::vector<u8>& gmo);
+  void bind(u32 instance, u32 dict);
+  void copy_ids(u32 to, u32 from);
+  u32 model_image(u32 instance, int n);
+  u32 model_image_refs(u32 instance, int n);
+  void release_instance(u32 instance);
+  std::string texture_name(const std::vector<u8>& chunk);
   std::string text(u32 address, u32 limit = 64);
   std::vector<u8> read(u32 address, u32 bytes);
   u32 word(u32 address) { return guest_.runtime().memory.load32(address); }

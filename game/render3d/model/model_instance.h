@@ -60,6 +60,8 @@ struct ModelPartRecord {
 };
 static_assert(sizeof(ModelPartRecord) == 20);
 
+struct ResEntry;
+
 struct ModelInstance {
   uint32_t flags;
   ListLink live;         // +4: in the live list

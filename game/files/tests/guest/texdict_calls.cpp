@@ -11,8 +11,10 @@
 #include "files/fpack.h"
 #include "files/res_cache.h"
 #include "files/tex_dict.h"
+#include "files/tex_model_bind.h"
 #include "files/tex_slots.h"
 #include "guest_test.h"
+#include "render3d/model/model_instance.h"
 #include "sdk/gu.h"
 #include "sdk/string.h"
 
@@ -23,22 +25,25 @@ uint8_t texdict_arena[8u << 20] __attribute__((aligned(64)));
 namespace {
 
 constexpr uint32_t kHeapBytes = 8u << 20;
-constexpr uint32_t kBankBytes = 2u << 20;
 constexpr uint32_t kResources = 64;
 
 }  // namespace
 
 extern "C" {
 
-// Everything afresh, then the pack banked and opened; the open's index.
-int32_t texdict_setup(const void* pack, uint32_t size) {
-  counted_heap_init(texdict_arena, kHeapBytes);
+// Everything afresh over a heap of `heap_bytes` (at most 8 MiB; the heap's start clears it
+// whole, so small inputs take a small one), a quarter of it the file bank, then the pack
+// banked and opened; the open's index.
+int32_t texdict_setup(const void* pack, uint32_t size, uint32_t heap_bytes) {
+  if (heap_bytes > kHeapBytes) heap_bytes = kHeapBytes;
+  counted_heap_init(texdict_arena, heap_bytes);
   count_image_slots<0>();
+  count_model_slots<3>();
   ImgSetVideoAllocator(SysVramAlloc, SysVramFree);
   SysVramReset();
   FpackTableInit(kFpackSlots);
   FdbInit(64);
-  FdbSetMemory(nullptr, kBankBytes);
+  FdbSetMemory(nullptr, heap_bytes / 4);
   FileSetSource(kFileSourceDisc);  // the bank and the open pack answer first
   memset(&GameTexSlots, 0, sizeof GameTexSlots);
   TexSlotInit(kTexSlots);
@@ -48,7 +53,7 @@ int32_t texdict_setup(const void* pack, uint32_t size) {
 }
 
 uint32_t texdict_heap_used(void) { return HeapUsedBlocks(&MainHeap); }
-int32_t texdict_image_blocks(uint32_t slot) { return slot < 3 ? CountedBlocks[slot] : -1; }
+int32_t texdict_image_blocks(uint32_t slot) { return slot < 6 ? CountedBlocks[slot] : -1; }
 
 uint32_t texdict_slots_used(void) {
   uint32_t used = 0;
@@ -85,6 +90,33 @@ void texdict_shade_words(uint32_t* out) {
   out[2] = GameSysWork.rend_pending[kRendShadeWord];
 }
 
+// Instance `n` (0 or 1) of the GMO file loaded into a model, with its resource entry holding
+// the file; eye and mouth -1. The instance, or 0 when the file does not load.
+ModelInstance* texdict_instance(uint32_t n, const void* file, uint32_t size) {
+  static ModelInstance instances[2];
+  static ResEntry entries[2];
+  ModelInstance& instance = instances[n & 1];
+  ResEntry& entry = entries[n & 1];
+  memset(&instance, 0, sizeof instance);
+  memset(&entry, 0, sizeof entry);
+  entry.file = const_cast<void*>(file);
+  entry.size = size;
+  instance.entry = &entry;
+  instance.eye_texture = instance.mouth_texture = -1;
+  instance.model = GmoCreate(nullptr);
+  if (GmoLoad(instance.model, file, size, 0) != 1) return nullptr;
+  return &instance;
+}
+
+// The image of the instance's model texture n (0 without one), or its references (refs 1).
+uint32_t texdict_model_image(ModelInstance* instance, int32_t n, int32_t refs) {
+  const GmoTexture* texture = GmoTextureEntry(instance->model, n);
+  if (texture == nullptr || texture->image == nullptr) return 0;
+  return refs != 0 ? static_cast<uint32_t>(texture->image->refs) : reinterpret_cast<uintptr_t>(texture->image);
+}
+
+void texdict_instance_release(ModelInstance* instance) { GmoRelease(instance->model); }
+
 // The entries' addresses: the link keeps what the program's start reaches.
 void test_main(void) {
   const void* const entries[] = {
@@ -97,7 +129,10 @@ void test_main(void) {
       reinterpret_cast<const void*>(TexDictFree),          reinterpret_cast<const void*>(TexCreateBlank),
       reinterpret_cast<const void*>(TexSlotTexture),       reinterpret_cast<const void*>(TexSlotPair),
       reinterpret_cast<const void*>(TexSlotAlloc),         reinterpret_cast<const void*>(texdict_draw),
-      reinterpret_cast<const void*>(texdict_shade_words)};
+      reinterpret_cast<const void*>(texdict_shade_words),  reinterpret_cast<const void*>(texdict_instance),
+      reinterpret_cast<const void*>(texdict_model_image),  reinterpret_cast<const void*>(texdict_instance_release),
+      reinterpret_cast<const void*>(ModelBindTextures),    reinterpret_cast<const void*>(ModelCopyTexIds),
+      reinterpret_cast<const void*>(GmoTextureName)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

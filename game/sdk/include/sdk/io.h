@@ -36,6 +36,9 @@ int sceIoPollAsync(SceUID file, long long* result);
 SceUID sceIoOpenAsync(const char* path, int flags, int mode);
 /* A folder's descriptor, or a negative error code (0x80020321: no such folder). */
 SceUID sceIoDopen(const char* path);
+/* A device's control `command` with its input and output blocks; 0 or an error code. */
+int sceIoDevctl(const char* device, unsigned command, void* input, int input_bytes, void* output,
+                int output_bytes);
 int sceIoDclose(SceUID folder);
 
 SDK_EXTERN_C_END

@@ -20,6 +20,12 @@ int sceUtilityMsgDialogGetStatus(void);
 int sceUtilityMsgDialogUpdate(int speed);
 int sceUtilityMsgDialogShutdownStart(void);
 
+/* The game-data install utility: copies the disc's data to the memory stick. */
+int sceUtilityGamedataInstallInitStart(void* request);
+int sceUtilityGamedataInstallGetStatus(void);
+int sceUtilityGamedataInstallUpdate(int speed);
+int sceUtilityGamedataInstallShutdownStart(void);
+
 /* Loads a utility module by id (0x3FF the media engine core, 0x302 ATRAC3plus, ...); 0 or
    a negative error code. */
 int sceUtilityLoadModule(int module);
