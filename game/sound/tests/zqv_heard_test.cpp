@@ -485,3 +485,67 @@ TEST_F(ZqvHeardTest, AnAtrac3WaveFromAFileAtItsPitch) {
     EXPECT_GE(indices.size(), kFrames - 2u);
   }
 }
+
+// The frame indices the decoder produced, in order, each run of one frame counted once.
+std::vector<u32> decoded_frames(const At3Heard& r) {
+  std::vector<u32> indices;
+  for (const int v : r.left) {
+    const u32 index = static_cast<u32>(v - 1) / 1024;
+    if (indices.empty() || indices.back() != index) indices.push_back(index);
+  }
+  return indices;
+}
+
+// A start position, no loop, an endless loop and one loop, from memory and from the file: the
+// frames decoded follow the wave's loop (from frame 9 to the last by its samples; the slot
+// gives the decoder no second buffer, so its loops run to the file's end) as asked, and the
+// slot plays what was decoded.
+TEST_F(ZqvHeardTest, AnAtrac3WaveStartsWhereAskedAndLoopsAsAsked) {
+  constexpr u32 kFrames = 64;
+  test_support::AtracWaveSpec spec;
+  spec.codec = test_support::kWaveAtrac3;
+  spec.bytes_per_frame = 192;
+  spec.fact_samples = 1024 * (kFrames - 2);
+  spec.fact_first_offset = 1024;  // stated, so that a loop may end at the last sample
+  spec.loop = test_support::WaveLoop{10000, 1024 * (kFrames - 1) - 1};
+  spec.frames = test_support::indexed_frames(kFrames, 192);
+  const std::vector<kelprun::u8> file = test_support::build_atrac_wave(spec);
+  ASSERT_LE(file.size(), kAt3Memory);
+  // The frames in order from `from` to the last, through the loop `loops` times (-1 endless).
+  const auto frames = [](u32 from, int loops) {
+    std::vector<u32> out;
+    for (u32 n = from; n < kFrames && out.size() < 200; ++n) {
+      out.push_back(n % 31);
+      if (n == kFrames - 1 && loops != 0) {
+        n = 8;
+        if (loops > 0) --loops;
+      }
+    }
+    return out;
+  };
+  struct Case {
+    const char* name;
+    i32 loop_start, loop_count, start;
+    int ticks;
+    std::vector<u32> expected;
+  };
+  const std::vector<Case> cases = {
+      {"no loop", -1, 0, 0, 270, frames(1, 0)},
+      {"one loop", 0, 1, 0, 500, frames(1, 1)},
+      {"endless", 0, 0, 0, 300, frames(1, -1)},
+      {"start", -1, 0, 30000, 150, frames((30000 + 1093) / 1024, 0)},
+  };
+  for (const int kind : {kAt3Play, kAt3PlayFile}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << (kind == kAt3Play ? " from memory" : " from the file"));
+      const At3Heard r = run_at3(file, {1, kind, {66, c.loop_start, c.loop_count, c.start, 0x1000}}, c.ticks);
+      ASSERT_EQ(r.run.log.at(2 * c.ticks), 0xE0Du) << r.run.stop;
+      const std::vector<u32> seen = decoded_frames(r);
+      const bool endless = c.loop_start >= 0 && c.loop_count == 0;
+      ASSERT_GE(seen.size(), endless ? 70u : c.expected.size() - 1) << "decoded far enough";
+      EXPECT_EQ(seen, std::vector<u32>(c.expected.begin(), c.expected.begin() + static_cast<long>(std::min(seen.size(), c.expected.size()))));
+      const std::size_t heard = static_cast<std::size_t>(std::count_if(r.run.stream.begin(), r.run.stream.end(), [](i16 v) { return v != 0; })) / 2;
+      expect_decoded_heard(r, 0x1000, std::min(heard, r.left.size()) - 2048);
+    }
+  }
+}
