@@ -15,6 +15,8 @@
 #include "sas_reference_program_program.h"
 #include "support/atrac_wave_builder.h"
 #include "support/booted_run.h"
+#include "support/iso_builder.h"
+#include "support/temp_dir.h"
 #include "talvok/atrac/atrac.h"
 #include "talvok/atrac/atrac_state.h"
 #include "talvok/atrac/decoder.h"
@@ -22,6 +24,9 @@
 #include "support/vag_writer.h"
 #include "talvok/audio/audio.h"
 #include "talvok/audio/audio_hooks.h"
+#include "talvok/io/disc_state.h"
+#include "talvok/io/io.h"
+#include "talvok/io/umd.h"
 #include "zqv_heard_program_program.h"
 
 namespace {
@@ -33,7 +38,7 @@ namespace heard = recompiled_zqv_heard_program::symbols;
 namespace reference = recompiled_sas_reference_program::symbols;
 
 constexpr u32 kVag = 0x09000000;
-enum Kind { kKeyOn, kLevels, kRelease, kQuickStop, kPause, kPitch, kOutputMode, kAoOpen, kAoWrite, kAoTerm, kNestedLock, kAt3Play };
+enum Kind { kKeyOn, kLevels, kRelease, kQuickStop, kPause, kPitch, kOutputMode, kAoOpen, kAoWrite, kAoTerm, kNestedLock, kAt3Play, kAt3PlayFile };
 enum Call { kSetVoice, kKeyOnCall, kKeyOff, kSetVolume, kSetPitch, kSetAdsr, kSetPause };
 
 struct Step {
@@ -60,15 +65,15 @@ void put_words(kelprun::Runtime& runtime, u32 address, const std::vector<i32>& w
 
 // A run stops when its program ends, or at the cap, which a program whose main thread never
 // returns reaches while its output thread plays on.
-// Samples from a frame's index in its first four bytes: left 1 + index x 1024 + position,
-// right its negation, unique over the test's files.
+// Samples from a frame's index in its first four bytes: left 1 + (index mod 31) x 1024 +
+// position, right its negation, unique over any 31 frames in a row.
 class IndexDecoder : public talvok::Decoder {
  public:
   int decode(std::span<const kelprun::u8> frame) override {
     u32 index;
     std::memcpy(&index, frame.data(), 4);
     for (int i = 0; i < 1024; ++i) {
-      planes_[0][i] = (static_cast<float>(1 + index * 1024 + static_cast<u32>(i)) + 0.5f) / 32767.0f;
+      planes_[0][i] = (static_cast<float>(1 + index % 31 * 1024 + static_cast<u32>(i)) + 0.5f) / 32767.0f;
       planes_[1][i] = -planes_[0][i];
     }
     return 1024;
@@ -343,9 +348,93 @@ TEST_F(ZqvHeardTest, AudioOutSlotsPlayWhatIsWritten) {
   }
 }
 
-// An ATRAC3 wave from memory: what the decoder gave the slot's thread, in order, times the
-// slot's volume (the pan law's middle, 2896/4096), at unity pitch and at 0x1800 by linear
-// interpolation.
+// What an ATRAC3 slot played, beside what the decoder gave its thread, in order.
+struct At3Heard {
+  Heard run;
+  std::vector<int> left, right;
+};
+
+// The ATRAC3 file on the test's disc: the file steps' path.
+constexpr char kAt3Path[] = "disc0:/PSP_GAME/USRDIR/wave.at3";
+constexpr std::size_t kAt3Memory = 0x4000;  // the program's room for the file in memory
+
+// An ATRAC3 voice started by `step` (kAt3Play or kAt3PlayFile) on `file`, in memory and on a
+// test disc, over `ticks` ticks; the decode handler notes what it gave.
+At3Heard run_at3(const std::vector<kelprun::u8>& file, const Step& step, int ticks) {
+  test_support::TempDir dir;
+  test_support::IsoWriter iso;
+  iso.add_file("PSP_GAME/USRDIR/wave.at3", std::string(file.begin(), file.end()));
+  const auto image = test_support::write_image(dir.path() / "disc.iso", iso.build());
+  At3Heard out;
+  out.run = run_library("zqv-psp-sas-use=0", {step}, ticks, {}, {}, [&](kelprun::Runtime& runtime) {
+    runtime.set_disc_image_path(image);
+    talvok::install_umd(runtime);
+    talvok::install_io(runtime);
+    if (file.size() <= kAt3Memory)
+      runtime.memory.copy_in(heard::sym_zqv_heard_at3, file);
+    runtime.memory.store32(heard::sym_zqv_heard_at3_size, static_cast<u32>(file.size()));
+    runtime.memory.copy_in(heard::sym_zqv_heard_at3_path, {reinterpret_cast<const kelprun::u8*>(kAt3Path), sizeof kAt3Path});
+    // The decoded samples reach the caller's buffer just before its thread resumes, so each
+    // call's output is read at the next call.
+    const kelprun::HleHandler decode = *runtime.hle_table.find("sceAtrac3plus", 0x6A8C3CD5)->handler;
+    kelprun::register_hle(runtime, "sceAtrac3plus", 0x6A8C3CD5,
+                          [decode, &out, last = std::pair<u32, u32>{}](kelprun::Runtime& rt, kelprun::AllegrexContext& ctx) mutable {
+                            for (u32 i = 0; i < last.second; ++i) {
+                              out.left.push_back(static_cast<i16>(rt.memory.load16(last.first + 4 * i)));
+                              out.right.push_back(static_cast<i16>(rt.memory.load16(last.first + 4 * i + 2)));
+                            }
+                            const u32 pcm = ctx.a1(), count = ctx.a2();
+                            decode(rt, ctx);
+                            last = {pcm, rt.memory.load32(count)};
+                          });
+  }, 20000000);
+  talvok::close_disc_image();
+  return out;
+}
+
+// The heard stream, `frames` long from the first sound on, is the decoded samples from some
+// start on at `pitch` by linear interpolation, times the slot's volume (the pan law's middle,
+// 2896/4096); the decoded sample the sound started at.
+std::size_t expect_decoded_heard(const At3Heard& r, int pitch, std::size_t frames) {
+  const std::vector<i16> heard = from_first_sound(r.run.stream, 2 * frames);
+  const auto model = [&](std::size_t first, std::size_t j, int side) {
+    const std::size_t at = first + (j * static_cast<std::size_t>(pitch) >> 12);
+    const int f = static_cast<int>(j * static_cast<std::size_t>(pitch) & 0xfff);
+    const std::vector<int>& decoded = side == 0 ? r.left : r.right;
+    const int a = decoded[at], b = decoded[at + 1];
+    return static_cast<i16>(((a * (4096 - f) + b * f) >> 12) * 2896 >> 12);
+  };
+  const std::size_t reach = (frames * static_cast<std::size_t>(pitch) >> 12) + 2;
+  if (r.left.size() < reach) {
+    ADD_FAILURE() << "decoded " << r.left.size() << " of " << reach;
+    return 0;
+  }
+  const auto starts_here = [&](std::size_t at) {
+    for (std::size_t j = 0; j < 16; ++j)
+      if (model(at, j, 0) != heard[2 * j]) return false;
+    return true;
+  };
+  std::size_t first = 0;
+  while (first + reach < r.left.size() && !starts_here(first)) ++first;
+  if (!starts_here(first)) {
+    ADD_FAILURE() << "no start found for " << heard[0];
+    return first;
+  }
+  if (r.left.size() < first + reach) {
+    ADD_FAILURE() << "decoded " << r.left.size() << " of " << first + reach;
+    return first;
+  }
+  for (std::size_t j = 0; j < frames; ++j) {
+    if (heard[2 * j] != model(first, j, 0) || heard[2 * j + 1] != model(first, j, 1)) {
+      ADD_FAILURE() << "frame " << j << ": " << heard[2 * j] << "," << heard[2 * j + 1] << " against "
+                    << model(first, j, 0) << "," << model(first, j, 1);
+      break;
+    }
+  }
+  return first;
+}
+
+// An ATRAC3 wave from memory at unity pitch and at 0x1800.
 TEST_F(ZqvHeardTest, AnAtrac3WaveFromMemoryAtItsPitch) {
   test_support::AtracWaveSpec spec;
   spec.codec = test_support::kWaveAtrac3;
@@ -355,47 +444,108 @@ TEST_F(ZqvHeardTest, AnAtrac3WaveFromMemoryAtItsPitch) {
   const std::vector<kelprun::u8> file = test_support::build_atrac_wave(spec);
   for (const int pitch : {0x1000, 0x1800}) {
     SCOPED_TRACE(pitch);
-    std::vector<int> left, right;  // every decoded frame's samples, as the thread got them
-    const Heard r = run_library("zqv-psp-sas-use=0", {{1, kAt3Play, {66, -1, 0, 0, pitch}}}, 20, vag, {},
-                                [&](kelprun::Runtime& runtime) {
-                                  runtime.memory.copy_in(heard::sym_zqv_heard_at3, file);
-                                  runtime.memory.store32(heard::sym_zqv_heard_at3_size, static_cast<u32>(file.size()));
-                                  const kelprun::HleHandler decode = *runtime.hle_table.find("sceAtrac3plus", 0x6A8C3CD5)->handler;
-                                  kelprun::register_hle(runtime, "sceAtrac3plus", 0x6A8C3CD5,
-                                                        [decode, &left, &right](kelprun::Runtime& rt, kelprun::AllegrexContext& ctx) {
-                                                          const u32 out = ctx.a1(), count = ctx.a2();
-                                                          decode(rt, ctx);
-                                                          for (u32 i = 0; i < rt.memory.load32(count); ++i) {
-                                                            left.push_back(static_cast<i16>(rt.memory.load16(out + 4 * i)));
-                                                            right.push_back(static_cast<i16>(rt.memory.load16(out + 4 * i + 2)));
-                                                          }
-                                                        });
-                                });
-    ASSERT_EQ(r.log.at(40), 0xE0Du) << r.stop;
-    ASSERT_GT(left.size(), 4096u);
-    const std::vector<i16> heard = from_first_sound(r.stream, 2 * 256 * 12);
-    // The frame heard j-th when the sound starts at decoded sample `first`.
-    const auto model = [&](std::size_t first, std::size_t j, int side) {
-      const std::size_t at = first + (j * static_cast<std::size_t>(pitch) >> 12);
-      const int f = static_cast<int>(j * static_cast<std::size_t>(pitch) & 0xfff);
-      const std::vector<int>& decoded = side == 0 ? left : right;
-      const int a = decoded[at], b = decoded[at + 1];
-      return static_cast<i16>(((a * (4096 - f) + b * f) >> 12) * 2896 >> 12);
-    };
-    std::size_t first = 0;
-    const auto starts_here = [&](std::size_t at) {
-      for (std::size_t j = 0; j < 16; ++j)
-        if (model(at, j, 0) != heard[2 * j]) return false;
-      return true;
-    };
-    while (first + 4096 < left.size() && !starts_here(first)) ++first;
-    ASSERT_TRUE(starts_here(first)) << heard[0];
-    ASSERT_GT(left.size(), first + (heard.size() / 2 * static_cast<std::size_t>(pitch) >> 12) + 1) << "decoded far enough";
-    for (std::size_t j = 0; j < heard.size() / 2; ++j) {
-      ASSERT_EQ(heard[2 * j], model(first, j, 0)) << "frame " << j;
-      ASSERT_EQ(heard[2 * j + 1], model(first, j, 1)) << "frame " << j;
-    }
+    const At3Heard r = run_at3(file, {1, kAt3Play, {66, -1, 0, 0, pitch}}, 20);
+    ASSERT_EQ(r.run.log.at(40), 0xE0Du) << r.run.stop;
+    expect_decoded_heard(r, pitch, 256 * 12);
   }
 }
 
 }  // namespace
+
+// The same wave from a file of the test's disc, long enough that the slot's stream buffer is
+// refilled through the file requests several times: the decoder is given every frame in
+// order, and the slot plays what it gave.
+TEST_F(ZqvHeardTest, AnAtrac3WaveFromAFileAtItsPitch) {
+  constexpr u32 kFrames = 64;
+  test_support::AtracWaveSpec spec;
+  spec.codec = test_support::kWaveAtrac3;
+  spec.bytes_per_frame = 192;
+  // The samples the frames hold past the decoder's delay and the first frame, which the
+  // set-up counts: a larger count is a file whose sizes disagree.
+  spec.fact_samples = 1024 * (kFrames - 2);
+  spec.frames = test_support::indexed_frames(kFrames, 192);
+  const std::vector<kelprun::u8> file = test_support::build_atrac_wave(spec);
+  ASSERT_GT(file.size(), 8192u) << "more than the slot's stream buffer";
+  for (const int pitch : {0x1000, 0x1800}) {
+    SCOPED_TRACE(pitch);
+    const int ticks = 1024 * kFrames * 0x1000 / pitch / 256 + 8;
+    const At3Heard r = run_at3(file, {1, kAt3PlayFile, {66, -1, 0, 0, pitch}}, ticks);
+    ASSERT_EQ(r.run.log.at(2 * ticks), 0xE0Du) << r.run.stop;
+    const std::size_t frames = (1024 * (kFrames - 3)) * 0x1000 / pitch;
+    const std::size_t first = expect_decoded_heard(r, pitch, frames);
+    EXPECT_LT(first, 1024u) << "from the first frame";
+    // The decoder was given the file's frames in order from the second on (the set-up decodes
+    // the first away), none left out or repeated: the frame indices it decoded.
+    std::vector<u32> indices;
+    for (const int v : r.left)
+      if (indices.empty() || indices.back() != static_cast<u32>(v - 1) / 1024) indices.push_back(static_cast<u32>(v - 1) / 1024);
+    std::vector<u32> expected;
+    for (u32 n = 1; n < kFrames && expected.size() < indices.size(); ++n) expected.push_back(n % 31);
+    EXPECT_EQ(indices, expected);
+    EXPECT_GE(indices.size(), kFrames - 2u);
+  }
+}
+
+// The frame indices the decoder produced, in order, each run of one frame counted once.
+std::vector<u32> decoded_frames(const At3Heard& r) {
+  std::vector<u32> indices;
+  for (const int v : r.left) {
+    const u32 index = static_cast<u32>(v - 1) / 1024;
+    if (indices.empty() || indices.back() != index) indices.push_back(index);
+  }
+  return indices;
+}
+
+// A start position, no loop, an endless loop and one loop, from memory and from the file: the
+// frames decoded follow the wave's loop (from frame 9 to the last by its samples; the slot
+// gives the decoder no second buffer, so its loops run to the file's end) as asked, and the
+// slot plays what was decoded.
+TEST_F(ZqvHeardTest, AnAtrac3WaveStartsWhereAskedAndLoopsAsAsked) {
+  constexpr u32 kFrames = 64;
+  test_support::AtracWaveSpec spec;
+  spec.codec = test_support::kWaveAtrac3;
+  spec.bytes_per_frame = 192;
+  spec.fact_samples = 1024 * (kFrames - 2);
+  spec.fact_first_offset = 1024;  // stated, so that a loop may end at the last sample
+  spec.loop = test_support::WaveLoop{10000, 1024 * (kFrames - 1) - 1};
+  spec.frames = test_support::indexed_frames(kFrames, 192);
+  const std::vector<kelprun::u8> file = test_support::build_atrac_wave(spec);
+  ASSERT_LE(file.size(), kAt3Memory);
+  // The frames in order from `from` to the last, through the loop `loops` times (-1 endless).
+  const auto frames = [](u32 from, int loops) {
+    std::vector<u32> out;
+    for (u32 n = from; n < kFrames && out.size() < 200; ++n) {
+      out.push_back(n % 31);
+      if (n == kFrames - 1 && loops != 0) {
+        n = 8;
+        if (loops > 0) --loops;
+      }
+    }
+    return out;
+  };
+  struct Case {
+    const char* name;
+    i32 loop_start, loop_count, start;
+    int ticks;
+    std::vector<u32> expected;
+  };
+  const std::vector<Case> cases = {
+      {"no loop", -1, 0, 0, 270, frames(1, 0)},
+      {"one loop", 0, 1, 0, 500, frames(1, 1)},
+      {"endless", 0, 0, 0, 300, frames(1, -1)},
+      {"start", -1, 0, 30000, 150, frames((30000 + 1093) / 1024, 0)},
+  };
+  for (const int kind : {kAt3Play, kAt3PlayFile}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << (kind == kAt3Play ? " from memory" : " from the file"));
+      const At3Heard r = run_at3(file, {1, kind, {66, c.loop_start, c.loop_count, c.start, 0x1000}}, c.ticks);
+      ASSERT_EQ(r.run.log.at(2 * c.ticks), 0xE0Du) << r.run.stop;
+      const std::vector<u32> seen = decoded_frames(r);
+      const bool endless = c.loop_start >= 0 && c.loop_count == 0;
+      ASSERT_GE(seen.size(), endless ? 70u : c.expected.size() - 1) << "decoded far enough";
+      EXPECT_EQ(seen, std::vector<u32>(c.expected.begin(), c.expected.begin() + static_cast<long>(std::min(seen.size(), c.expected.size()))));
+      const std::size_t heard = static_cast<std::size_t>(std::count_if(r.run.stream.begin(), r.run.stream.end(), [](i16 v) { return v != 0; })) / 2;
+      expect_decoded_heard(r, 0x1000, std::min(heard, r.left.size()) - 2048);
+    }
+  }
+}

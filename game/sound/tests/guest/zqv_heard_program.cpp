@@ -25,9 +25,11 @@ int32_t zqv_heard_script[7 * 64];
 int32_t zqv_heard_steps;
 int32_t zqv_heard_ticks;
 uint8_t zqv_heard_samples[0x8000];
-// The ATRAC3 file the ATRAC3 steps play from memory.
+// The ATRAC3 file the ATRAC3 steps play from memory, and the path of the same file on the
+// test's disc, which the file steps play through the file requests.
 uint8_t zqv_heard_at3[0x4000] __attribute__((aligned(64)));
 int32_t zqv_heard_at3_size;
+char zqv_heard_at3_path[64];
 
 }  // extern "C"
 
@@ -48,6 +50,7 @@ enum Step : int32_t {
   kAoTerm = 9,
   kNestedLock = 10,
   kAt3Play = 11,   // bitrate, loop start, loop count, start sample, pitch
+  kAt3PlayFile = 12, // as kAt3Play
 };
 
 void* allocate(uint32_t size) { return HeapAllocAligned(&MainHeap, size); }
@@ -61,9 +64,12 @@ ZqvWaveSource at3_source;
 ZqvVoiceRequest at3_request;
 int32_t at3_voice = -1;
 
-// An ATRAC3 voice from memory at full level in the middle (both sides 2896/4096).
+// An ATRAC3 voice from memory or from the file at full level in the middle (both sides
+// 2896/4096).
 void play_at3(const int32_t* step) {
-  at3_source = {kZqvSourceMemory, 0, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(zqv_heard_at3))};
+  const bool file = step[1] == kAt3PlayFile;
+  const void* base = file ? static_cast<const void*>(zqv_heard_at3_path) : zqv_heard_at3;
+  at3_source = {file ? kZqvSourceFile : kZqvSourceMemory, 0, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(base))};
   at3_request = {};
   at3_request.format = kZqvFormatAt3;
   at3_request.channels = 2;
@@ -119,6 +125,7 @@ void perform(const int32_t* step) {
       zqvAoWriteTerm(ao_slot);
       break;
     case kAt3Play:
+    case kAt3PlayFile:
       play_at3(step);
       break;
     case kNestedLock:
@@ -154,7 +161,7 @@ extern "C" void test_main(void) {
     // Voice commands run under the library lock; the other calls take it themselves.
     for (; next < zqv_heard_steps && zqv_heard_script[7 * next] == tick; ++next) {
       const int32_t* step = &zqv_heard_script[7 * next];
-      const bool voice_step = step[1] <= kPitch || step[1] == kAt3Play;
+      const bool voice_step = step[1] <= kPitch || step[1] >= kAt3Play;
       if (voice_step) zqvPspLock();
       perform(step);
       if (voice_step) zqvPspUnlock();
