@@ -54,10 +54,12 @@ struct Corner {
 };
 
 Corner corner(u32 p, u32 side_x, u32 side_y, u32 diagonal, EdgeFormat format, const EdgeConfig& c) {
+  if (side_x == p || side_y == p) return {};  // the pixel goes on along a side: no edge here
   const double sides = difference(side_x, side_y, format, c.luminance_weight);
+  if (sides >= c.equal_tolerance) return {};
   const double edge = std::min(difference(p, side_x, format, c.luminance_weight),
                                difference(p, side_y, format, c.luminance_weight));
-  if (sides >= c.equal_tolerance || edge < c.equal_tolerance) return {};
+  if (edge < c.equal_tolerance) return {};
   if (difference(p, diagonal, format, c.luminance_weight) < c.equal_tolerance &&
       edge < c.steep_ratio * c.equal_tolerance) {
     return {};
