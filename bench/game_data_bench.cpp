@@ -1,7 +1,8 @@
 // The resource-path builder: 100,000 fighter package paths recompiled, under qemu-mipsel (the
 // figure includes starting qemu-mipsel) and made by the host's snprintf; then the same loop
 // with build_resource_path dispatched, bare and with the battle-royale redirect as the
-// before-dispatch hook. Items are paths, so the time per item is ns per path.
+// before-dispatch hook. Items are paths, so the time per item is ns per path. Then the battle
+// set-up: battles of a run of random battles (game mode 5, sub-mode 1), ns per battle.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -69,5 +70,10 @@ void BM_ResourcePathsDispatchedHooked(benchmark::State& state) {
   kelprun::set_before_dispatch_hook(nullptr);
 }
 BENCHMARK(BM_ResourcePathsDispatchedHooked)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+constexpr u32 kBattles = 5000;
+
+void BM_SetupBattle(benchmark::State& state) { data_bench::run_setups(state, kBattles); }
+BENCHMARK(BM_SetupBattle)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -1,5 +1,6 @@
-// A memory-view load and store on the direct RAM path against a raw host access, and on the
-// video-memory path with and without a guarded page.
+// A memory-view load and store in RAM against a raw host access, and in video memory with and
+// without a guarded page elsewhere. Guest memory takes its reserved layout (one host access
+// for either); KELPRUN_CHECKED_MEMORY=1 times the checked layout instead.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -37,8 +38,8 @@ void BM_MemoryViewLoadStore(benchmark::State& state) {
 }
 BENCHMARK(BM_MemoryViewLoadStore);
 
-// The same in video memory, which takes the view's checked path: with no guarded page (0) and
-// with one page guarded elsewhere in video memory (1).
+// The same in video memory: with no guarded page (0) and with one page guarded elsewhere in
+// video memory (1).
 void BM_MemoryViewVideoLoadStore(benchmark::State& state) {
   Runtime runtime(0x2000000);
   if (state.range(0) != 0) {

@@ -1,5 +1,6 @@
-// The software rasterizer's fill rate on scene A (bench/scenes/scene_a.txt) at render scales 1
-// and 3 on 1, 2, 4 and 8 threads and on each span path, and the band scan's cost with 100,000
+// The software rasterizer's fill rate on scene A (bench/scenes/scene_a.txt, 5551) and scene B
+// (scene_b.txt, the same triangles on 8888) at render scales 1 and 3 on 1, 2, 4 and 8 threads,
+// scene A on each span path, and the band scan's cost with 100,000
 // tiny triangles. Rates count the pixels tested plus the pixels written.
 #include <benchmark/benchmark.h>
 
@@ -15,13 +16,21 @@ namespace {
 
 using talvok::SpanPaths;
 
+test_support::DrawSceneFile load_scene(const char* path) {
+  std::string error;
+  auto loaded = test_support::load_draw_scene(path, &error);
+  if (!loaded) throw std::runtime_error(error);
+  return *loaded;
+}
+
 const test_support::DrawSceneFile& scene_a() {
-  static const test_support::DrawSceneFile scene = [] {
-    std::string error;
-    auto loaded = test_support::load_draw_scene(TALVOK_BENCH_SCENES "/scene_a.txt", &error);
-    if (!loaded) throw std::runtime_error(error);
-    return *loaded;
-  }();
+  static const test_support::DrawSceneFile scene = load_scene(TALVOK_BENCH_SCENES "/scene_a.txt");
+  return scene;
+}
+
+// Scene A's triangles on an 8888 target.
+const test_support::DrawSceneFile& scene_b() {
+  static const test_support::DrawSceneFile scene = load_scene(TALVOK_BENCH_SCENES "/scene_b.txt");
   return scene;
 }
 
@@ -62,6 +71,18 @@ void BM_SceneA(benchmark::State& state) {
   run_flushes(state, t);
 }
 BENCHMARK(BM_SceneA)
+    ->ArgsProduct({{1, 3}, {1, 2, 4, 8}})
+    ->ArgNames({"scale", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Scene B the same way.
+void BM_SceneB(benchmark::State& state) {
+  Target t = aim(scene_b(), static_cast<int>(state.range(0)), talvok::span_paths_from_environment());
+  talvok::render_pool().start(static_cast<int>(state.range(1)));
+  run_flushes(state, t);
+}
+BENCHMARK(BM_SceneB)
     ->ArgsProduct({{1, 3}, {1, 2, 4, 8}})
     ->ArgNames({"scale", "threads"})
     ->Unit(benchmark::kMillisecond)

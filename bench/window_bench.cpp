@@ -32,7 +32,8 @@ int workers(const benchmark::State& state) {
                              : static_cast<int>(state.range(1));
 }
 
-// args: window scale (1: 480x272, 3: 1440x816), workers (0: all), alternate art.
+// args: window scale (1: 480x272, 3: 1440x816), workers (0: all), alternate art. The process's
+// processor time beside the wall time shows how much of a frame waited for a busy machine.
 void BM_WindowFilters(benchmark::State& state) {
   const int w = 480 * static_cast<int>(state.range(0));
   const int h = 272 * static_cast<int>(state.range(0));
@@ -51,9 +52,9 @@ void BM_WindowFilters(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowFilters)
     ->ArgNames({"scale", "workers", "film"})
-    ->Args({1, 1, 0})->Args({1, 0, 0})->Args({3, 1, 0})->Args({3, 0, 0})
-    ->Args({1, 1, 1})->Args({1, 0, 1})->Args({3, 1, 1})->Args({3, 0, 1})
-    ->Unit(benchmark::kMillisecond);
+    ->Args({1, 1, 0})->Args({1, 8, 0})->Args({1, 0, 0})->Args({3, 1, 0})->Args({3, 8, 0})->Args({3, 0, 0})
+    ->Args({1, 1, 1})->Args({1, 8, 1})->Args({1, 0, 1})->Args({3, 1, 1})->Args({3, 8, 1})->Args({3, 0, 1})
+    ->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 i64 thread_cpu_ns() {
   timespec t{};

@@ -14,6 +14,8 @@ EXTERN(build_resource_path GdAiLevel SeqRunFrame SeqFetch2 SeqFetch1 SeqInit)
 /* So are the pinned records whose code nothing calls yet: the name selector's scratch name,
    the run lists and the mode tables. */
 EXTERN(IdListScratch GdRunLists GdModeTable0 GdModeTable1)
+/* The view words, which the battle camera's views make current. */
+EXTERN(GameView)
 
 PHDRS {
   image PT_LOAD FLAGS(7);

@@ -23,6 +23,24 @@ extern const uint8_t kGdCharPicks[kGdCharacters];
 // The forms of the same person as the character, the group's head first; 0 ends a row.
 extern const uint8_t kGdCharGroups[kGdCharacters][kGdGroupSize];
 
+// The default loadout (set id) of each character.
+extern const int16_t kGdCharLoadouts[kGdCharacters];
+
+enum { kGdCharInfoWords = 27 };
+// The character info rows: 27 words per character (floats as their bits).
+extern const uint32_t kGdCharInfo[kGdCharacters][kGdCharInfoWords];
+
+enum { kGdLadderSubModes = 7, kGdLadderRows = 6, kGdLadderChoices = 3 };
+// A battle of a game-mode-4 ladder: its kind (0 one on one, 0x40000000 with partner,
+// 0x20000000 second slot) and 1-3 alternatives of one or two ids (0 for none).
+struct GdLadderRow {
+  uint32_t kind;
+  uint8_t choices;
+  uint8_t ids[kGdLadderChoices][2];
+};
+// Per sub-mode 1-7 the ladder's rows 0-5.
+extern const GdLadderRow kGdLadders[kGdLadderSubModes][kGdLadderRows];
+
 enum { kGdNameVariants = 7, kGdFixedNameCount = 7 };
 // Per character the variants (bit v) it has a name of, and the names as id lists.
 extern const uint8_t kGdCharNameVariants[kGdCharacters];

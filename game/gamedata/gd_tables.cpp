@@ -1,5 +1,6 @@
 #include "gamedata/gd_tables.h"
 
+#include "battle/char_info.h"
 #include "battle/player_entries.h"
 #include "core/base/pin.h"
 #include "sdk/string.h"
@@ -28,6 +29,8 @@ void GdTablesInit(void) {
   for (int i = 0; i < kGdCharacters; ++i) CharCodeTable[i] = kGdCharCodes[i];
   memcpy(CharClassTable, kGdCharClasses, sizeof CharClassTable);
   memcpy(CharPickTable, kGdCharPicks, sizeof CharPickTable);
+  static_assert(sizeof CharInfoTable == sizeof kGdCharInfo);
+  memcpy(CharInfoTable, kGdCharInfo, sizeof CharInfoTable);
 }
 
 const char* GdCharCode(int32_t id) { return in_table(id, kGdCharacters) ? CharCodeTable[id] : kMissing; }

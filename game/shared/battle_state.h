@@ -80,8 +80,9 @@ typedef struct BattleState {
   uint32_t camera;              /* +4656: the battle camera object, 0 when none */
   int32_t network_word;         /* +4660 */
   uint8_t reserved_4664[180];   /* +4664 .. +4843 */
-  int32_t setup_word_4844;      /* +4844: written by the battle set-up of game data */
-  uint8_t reserved_4848[12];    /* +4848 .. +4859 */
+  int32_t setup_word_4844;      /* +4844: 9 makes a table battle of three a team battle */
+  uint8_t reserved_4848[8];     /* +4848 .. +4855 */
+  int32_t setup_word_4856;      /* +4856: 1 when a table battle's partners join side 0 */
   IdList pair_names[2];         /* +0x12FC: the pair names of sides 0 and 1 */
 } BattleState;
 
@@ -118,5 +119,6 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, start_mark) == 3156, "start
 SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, camera) == 4656, "camera");
 SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, network_word) == 4660, "network word");
 SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, setup_word_4844) == 4844, "+4844");
+SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, setup_word_4856) == 4856, "+4856");
 
 #endif

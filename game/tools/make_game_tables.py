@@ -8,6 +8,7 @@ is refused with the file and line of the row, and nothing is written.
 import argparse
 import os
 import re
+import struct
 import sys
 
 from generated_file import write_if_changed
@@ -22,6 +23,8 @@ PICKABLE = set(range(1, 85)) | {91}
 SAME_PERSON = [{1, 23, 66, 84}, {2, 28, 74}, {7, 61}, {32, 79}, {40, 45, 71}, {44, 58, 69}]
 FIXED_BASES = {79: 32, 74: 2, 71: 40, 61: 7, 69: 44, 23: 66, 84: 66}
 GROUP_SIZE = 4
+# Loadout sets with a record.
+LOADOUTS = 464
 # The glyphs of names: 0x100 onwards of the game's font, in this order.
 GLYPHS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -."
 GLYPH_BASE = 0x100
@@ -107,6 +110,7 @@ def read_characters(path):
         chars.append({"line": number, "code": code, "name": name, "names": names,
                       "class": integer(path, number, row["class"], 0, 3, "class"),
                       "pick": integer(path, number, row["pick"], 0, 1, "pick"),
+                      "loadout": integer(path, number, row["loadout"], 0, LOADOUTS - 1, "loadout"),
                       "group": group})
     if len(chars) != CHARACTERS:
         raise TableError(f"{path}: {len(chars)} characters, expected {CHARACTERS}")
@@ -148,6 +152,114 @@ def check_group(where, ident, group):
     head = next((FIXED_BASES[m] for m in sorted(person) if m in FIXED_BASES), ident)
     if group[0] != head:
         raise TableError(f"{where}: the group of {ident} must begin with its base {head}")
+
+
+INFO_WORDS = 27
+ACTIONS = 6
+BODY_CLASSES = {0, 0x40000000, 0x60000000, 0x80000000, 0xA0000000}
+ANGLES = ("37.9988", "45.9988", "48.9988")
+NO_ROSTER = 0x200
+# The placeholder rows: every other character is real.
+PLACEHOLDERS = (0, CHARACTERS - 1)
+
+
+def float_bits(path, number, text, what):
+    try:
+        return struct.unpack("<I", struct.pack("<f", float(text)))[0]
+    except ValueError:
+        raise TableError(f"{path}:{number}: {what} '{text}' is not a number") from None
+
+
+def actions(path, number, text, what):
+    values = [integer(path, number, t, -1, 0x7FFF, what) for t in text.split()]
+    if not 1 <= len(values) <= ACTIONS or values[0] != 0:
+        raise TableError(f"{path}:{number}: {what} holds 1-{ACTIONS} actions, 0 first")
+    return values + [-1] * (ACTIONS - len(values))
+
+
+def read_char_info(path, chars):
+    """The 27 words of each character's info row; the chains of forms must agree with the
+    character groups, so that a form's first recorded form is its group's head."""
+    out = []
+    for number, row in rows(path):
+        ident = integer(path, number, row["id"], 0, CHARACTERS - 1, "id")
+        if ident != len(out):
+            raise TableError(f"{path}:{number}: character {ident} out of order (expected {len(out)})")
+        variants = integer(path, number, row["variants"], 2, 3, "variants")
+        word1 = (variants | integer(path, number, row["byte1"], 2, 6, "byte1") << 8
+                 | integer(path, number, row["byte2"], 0, 9, "byte2") << 16)
+        prev = integer(path, number, row["prev"], 0, CHARACTERS - 1, "prev")
+        nxt = integer(path, number, row["next"], 0, CHARACTERS - 1, "next")
+        body = integer(path, number, row["body"], 0, 0xFFFFFFFF, "body")
+        if body not in BODY_CLASSES:
+            raise TableError(f"{path}:{number}: body class 0x{body:X} is not one of the five")
+        flags = integer(path, number, row["flags"], 0, 0xFFFFFFFF, "flags")
+        if bool(flags & NO_ROSTER) != (ident == CHARACTERS - 1):
+            raise TableError(f"{path}:{number}: flag 0x200 belongs to character {CHARACTERS - 1} alone")
+        if row["angle"] not in ANGLES:
+            raise TableError(f"{path}:{number}: angle {row['angle']} is not one of {', '.join(ANGLES)}")
+        words = ([integer(path, number, row["class"], 0, 0xFFFFFFFF, "class"), word1, prev, nxt, body,
+                  integer(path, number, row["word5"], 0, 0xFFFF, "word5"), flags]
+                 + actions(path, number, row["actions0"], "actions0")
+                 + actions(path, number, row["actions1"], "actions1")
+                 + [float_bits(path, number, row["angle"], "angle")]
+                 + [integer(path, number, row[f"word{w}"], 0, 0xFFFF, f"word{w}") for w in range(20, 26)]
+                 + [float_bits(path, number, row["word26"], "word26")])
+        out.append({"line": number, "words": words})
+    if len(out) != CHARACTERS:
+        raise TableError(f"{path}: {len(out)} rows, expected {CHARACTERS}")
+    for ident, info in enumerate(out):
+        check_base(path, ident, info, chars)
+    for ident, info in enumerate(out):
+        check_links(path, ident, info, out, chars)
+    return out
+
+
+def check_base(path, ident, info, chars):
+    # The base of a form: its fixed base, else its first recorded form, else itself.
+    group = chars[ident]["group"]
+    base = FIXED_BASES.get(ident, info["words"][2] or ident)
+    if group and base != group[0]:
+        raise TableError(f"{path}:{info['line']}: the base {base} of {ident} is not its group's head {group[0]}")
+
+
+def check_links(path, ident, info, infos, chars):
+    group = chars[ident]["group"]
+    for link, back, what in ((info["words"][2], 3, "prev"), (info["words"][3], 2, "next")):
+        if link and (link not in group or link == ident):
+            raise TableError(f"{path}:{info['line']}: {what} {link} of {ident} is not another form of its group")
+        if link and infos[link]["words"][back] != ident:
+            raise TableError(f"{path}:{info['line']}: {what} {link} of {ident} does not link back")
+
+
+LADDER_SUB_MODES = 7
+LADDER_ROWS = 6
+LADDER_CHOICES = 3
+LADDER_KINDS = {"one": 0, "partner": 0x40000000, "second": 0x20000000}
+
+
+def read_ladders(path):
+    out = [[None] * LADDER_ROWS for _ in range(LADDER_SUB_MODES)]
+    for number, row in rows(path):
+        sub = integer(path, number, row["sub_mode"], 1, LADDER_SUB_MODES, "sub-mode")
+        index = integer(path, number, row["row"], 0, LADDER_ROWS - 1, "row")
+        if out[sub - 1][index] is not None:
+            raise TableError(f"{path}:{number}: sub-mode {sub} row {index} given twice")
+        if row["kind"] not in LADDER_KINDS:
+            raise TableError(f"{path}:{number}: kind '{row['kind']}' is not one of {', '.join(LADDER_KINDS)}")
+        kind = LADDER_KINDS[row["kind"]]
+        choices = [[integer(path, number, t, 1, CHARACTERS - 2, "character") for t in c.split()]
+                   for c in row["choices"].split("/")]
+        if not 1 <= len(choices) <= LADDER_CHOICES:
+            raise TableError(f"{path}:{number}: a row holds 1-{LADDER_CHOICES} choices")
+        ids = 1 if kind == 0 else 2
+        if any(len(c) != ids for c in choices):
+            raise TableError(f"{path}:{number}: a choice of kind {row['kind']} holds {ids} ids")
+        out[sub - 1][index] = (kind, [c + [0] * (2 - len(c)) for c in choices])
+    for sub, ladder in enumerate(out, start=1):
+        if None in ladder:
+            raise TableError(f"{path}: sub-mode {sub} row {ladder.index(None)} is missing")
+    return out
 
 
 def read_voice_pairs(path):
@@ -269,7 +381,14 @@ def item_rows(table):
     return ",\n".join("    {" + ", ".join(map(str, items)) + "}" for items in table)
 
 
-def source(chars, pairs, flags, ranks, rewards, unlocks, fixed):
+def ladder_rows(ladders):
+    def row(kind, choices):
+        padded = choices + [[0, 0]] * (LADDER_CHOICES - len(choices))
+        return (f"{{0x{kind:X}u, {len(choices)}, {{" + ", ".join(f"{{{a}, {b}}}" for a, b in padded) + "}}")
+    return ",\n".join("    {" + ", ".join(row(k, c) for k, c in ladder) + "}" for ladder in ladders)
+
+
+def source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders):
     codes = ",\n".join(f"    {c_text(c['code'])}" for c in chars)
     names = ",\n".join(f"    {c_text(c['name'])}" for c in chars)
     classes = ", ".join(str(c["class"]) for c in chars)
@@ -277,6 +396,8 @@ def source(chars, pairs, flags, ranks, rewards, unlocks, fixed):
     groups = ",\n".join("    {" + ", ".join(str(g) for g in (c["group"] + [0] * GROUP_SIZE)[:GROUP_SIZE]) + "}"
                         for c in chars)
     variants = ", ".join(str(sum(1 << v for v in c["names"])) for c in chars)
+    loadouts = ", ".join(str(c["loadout"]) for c in chars)
+    info_rows = ",\n".join("    {" + ", ".join(f"0x{w & 0xFFFFFFFF:X}u" for w in i["words"]) + "}" for i in infos)
     empty = [ID_LIST_END]
     id_names = ",\n".join("    {" + ", ".join(id_list(c["names"].get(v, empty)) for v in range(7)) + "}"
                            for c in chars)
@@ -302,6 +423,14 @@ const uint8_t kGdCharGroups[kGdCharacters][kGdGroupSize] = {{
 {groups}}};
 
 const uint8_t kGdCharNameVariants[kGdCharacters] = {{{variants}}};
+
+const int16_t kGdCharLoadouts[kGdCharacters] = {{{loadouts}}};
+
+const uint32_t kGdCharInfo[kGdCharacters][kGdCharInfoWords] = {{
+{info_rows}}};
+
+const GdLadderRow kGdLadders[kGdLadderSubModes][kGdLadderRows] = {{
+{ladder_rows(ladders)}}};
 
 const IdList kGdCharIdNames[kGdCharacters][kGdNameVariants] = {{
 {id_names}}};
@@ -346,6 +475,8 @@ def main():
     args = parser.parse_args()
     try:
         chars = read_characters(os.path.join(args.data, "characters.csv"))
+        infos = read_char_info(os.path.join(args.data, "char_info.csv"), chars)
+        ladders = read_ladders(os.path.join(args.data, "mode4_ladders.csv"))
         pairs = read_voice_pairs(os.path.join(args.data, "voice_pairs.csv"))
         flags = read_default_flags(os.path.join(args.data, "default_flags.csv"))
         ranks = read_rank_defaults(os.path.join(args.data, "rank_defaults.csv"))
@@ -355,7 +486,7 @@ def main():
     except (TableError, OSError) as error:
         print(f"make_game_tables: {error}", file=sys.stderr)
         return 1
-    write_if_changed(args.out, source(chars, pairs, flags, ranks, rewards, unlocks, fixed))
+    write_if_changed(args.out, source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders))
     return 0
 
 

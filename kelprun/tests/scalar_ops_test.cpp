@@ -8,6 +8,7 @@
 
 #include "kelprun/memory_view.h"
 #include "kelprun/runtime.h"
+#include "support/scoped_environment.h"
 
 namespace kelprun {
 namespace {
@@ -183,26 +184,32 @@ TEST(ScalarOps, Classification) {
   EXPECT_FLOAT_EQ(float_asin(1.0f), 1.5707964f);
 }
 
+// Both layouts of guest memory: the reserved one (one host access) and the checked one.
 TEST(MemoryView, DirectAndSlowPathsAgree) {
-  Runtime rt(0x2000000);
-  MemoryView view = make_memory_view(rt);
-  struct Case {
-    u32 address;  // each access goes through the direct path or the view_* path
-  };
-  // RAM (aligned, unaligned, uncached mirror, the last word) and video memory.
-  for (const Case c : {Case{0x08900000}, Case{0x08900001}, Case{0x48900010}, Case{0x09FFFFFC},
-                       Case{0x04000010}}) {
-    store32(view, c.address, 0xA1B2C3D4);
-    EXPECT_EQ(load32(view, c.address), 0xA1B2C3D4u);
-    EXPECT_EQ(rt.memory.load32(c.address), 0xA1B2C3D4u);
-    EXPECT_EQ(load16(view, c.address + 2), 0xA1B2u);
-    EXPECT_EQ(load8(view, c.address + 1), 0xC3u);
-    store16(view, c.address, 0x1122);
-    store8(view, c.address + 3, 0x33);
-    EXPECT_EQ(rt.memory.load32(c.address), 0x33B21122u);
+  for (const char* checked : {static_cast<const char*>(nullptr), "1"}) {
+    SCOPED_TRACE(checked != nullptr ? "checked layout" : "reserved layout");
+    test_support::ScopedEnvironment environment;
+    environment.set("KELPRUN_CHECKED_MEMORY", checked);
+    Runtime rt(0x2000000);
+    MemoryView view = make_memory_view(rt);
+    EXPECT_EQ(view.guest_base != nullptr, checked == nullptr && GuestMemory::reserved_layout_built());
+    // RAM (aligned, unaligned, uncached and kernel mirrors, the last word) and video memory
+    // (a mirror, and a word across two mirrors).
+    for (const u32 address : {0x08900000u, 0x08900001u, 0x48900010u, 0x88900020u, 0x09FFFFFCu,
+                              0x04000010u, 0x04600020u, 0x041FFFFEu}) {
+      store32(view, address, 0xA1B2C3D4);
+      EXPECT_EQ(load32(view, address), 0xA1B2C3D4u);
+      EXPECT_EQ(rt.memory.load32(address), 0xA1B2C3D4u);
+      EXPECT_EQ(load16(view, address + 2), 0xA1B2u);
+      EXPECT_EQ(load8(view, address + 1), 0xC3u);
+      store16(view, address, 0x1122);
+      store8(view, address + 3, 0x33);
+      EXPECT_EQ(rt.memory.load32(address), 0x33B21122u);
+    }
+    if (view.guest_base != nullptr) continue;  // outside accesses fault there: guest_faults_test
+    EXPECT_THROW(load32(view, 0x09FFFFFE), Error);  // crosses the end of RAM
+    EXPECT_THROW(store8(view, 0x00010000, 1), Error);
   }
-  EXPECT_THROW(load32(view, 0x09FFFFFE), Error);  // crosses the end of RAM
-  EXPECT_THROW(store8(view, 0x00010000, 1), Error);
 }
 
 TEST(MemoryView, UnalignedPairsMergeWords) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kelprun {
@@ -342,6 +343,26 @@ TEST_F(UnitContractTest, HooksSeeCallsIntoAUnitHoldingAStub) {
   run_program(*rt);
   EXPECT_EQ(load32(make_memory_view(*rt), kResult), 118u);
   EXPECT_EQ(std::count(seen.begin(), seen.end(), kB), 1);
+}
+
+// The same call made from the run loop (no chaining: every call between units goes back to
+// the loop) is seen by the hooks too, once, at depth 0; the loop's returns into the middle of
+// a function are not calls and are not seen.
+TEST_F(UnitContractTest, HooksSeeTopLevelCallsIntoAUnitHoldingAStub) {
+  auto rt = make_runtime();
+  rt->chain_depth_limit = 0;
+  rt->register_function(kUnit1 + 0x80, exit_stub, "Test::0x00000001");
+  ASSERT_TRUE(rt->units.unit_overridden[1]);
+  static std::vector<std::pair<u32, u32>> before, after;
+  before.clear();
+  after.clear();
+  set_before_dispatch_hook([](Runtime&, AllegrexContext&, u32 pc, u32 depth) { before.push_back({pc, depth}); });
+  set_after_dispatch_hook([](Runtime&, AllegrexContext&, u32 pc, u32 depth) { after.push_back({pc, depth}); });
+  run_program(*rt);
+  EXPECT_EQ(load32(make_memory_view(*rt), kResult), 118u);
+  const std::vector<std::pair<u32, u32>> calls = {{kA, 0}, {kB, 0}, {kC, 0}, {kD, 0}};
+  EXPECT_EQ(before, calls);
+  EXPECT_EQ(after, calls);
 }
 
 TEST_F(UnitContractTest, StubCallbackFollowsTheHandler) {

@@ -15,6 +15,7 @@
 #include "fighters/stage_collision.h"
 #include "network/save_dialog.h"
 #include "render3d/light/scene_lights.h"
+#include "render3d/view/fog_state.h"
 #include "script/seq_task.h"
 #include "sdk/system.h"
 #include "sdk/thread.h"
@@ -92,6 +93,7 @@ int GameMainLoop(int) {
   BtlClearState();
   PauseReset(kPauseModeMainLoop);
   SysLoadBegin();
+  FogReset();
   LightInit();
   if (OptionsKeepWord != kOptionsKeepMark) {
     OptionsInit(&GameOptions);

@@ -1,8 +1,9 @@
 // Fuzzed game words and voice tables through the recompiled game data: the voice sets and
 // the voice groups over team lists of fighters whose words and tables come from the input,
-// and the name selector over player slots, pair names, battle flags and name files from the
-// input. Each ends normally or stops the module (a table without its end, a bad slot), never
-// with a host fault; the image is put back before each input.
+// the name selector over player slots, pair names, battle flags and name files from the
+// input, and runs of the battle set-up over mode tables, run lists and game words from the
+// input. Each ends normally or stops the module (a table without its end, a bad slot, a rule
+// battle), never with a host fault; the image is put back before each input.
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -24,6 +25,8 @@ constexpr u32 kLists = GuestCall::kInput + 0x100000;  // team list heads, nodes 
 constexpr u32 kFighterBytes = 0x200;
 constexpr u32 kSlotsBytes = 4 * 372;
 constexpr u32 kPairBytes = 48;
+constexpr u32 kRunListBytes = 1204;
+constexpr u32 kSetupBattles = 24;
 
 // The input read from the front, zeros once it runs out.
 struct Reader {
@@ -91,6 +94,36 @@ void run_select(GuestCall& guest, Reader& in, u32 files) {
   guest.call(symbols::sym_IdListSelect, {p, kind, GuestCall::kInput + 0x200000}, result);
 }
 
+// A run of the set-up: both mode tables from the input's bytes, the run lists and the words
+// the set-up reads from the input, then battles until the run ends (at most 24).
+void run_setup(GuestCall& guest, Reader& in, u32 bytes) {
+  auto& memory = guest.runtime().memory;
+  u32 result = 0;
+  for (u32 kind = 0; kind < 2; ++kind) {
+    if (!guest.call(symbols::sym_GdInstallCharTable, {kind, bytes + in.byte() * 4}, result)) return;
+  }
+  std::vector<u8> lists(kRunListBytes);
+  for (u8& byte : lists) byte = static_cast<u8>(in.byte() % 4 == 0 ? in.byte() : in.byte() % 100);
+  memory.copy_in(symbols::sym_GdRunLists, lists);
+  const u32 mode = in.byte() % 14 - 1;
+  memory.store32(symbols::sym_GameBattle, in.word());
+  memory.store32(symbols::sym_GameBattle + 12, mode);
+  memory.store32(symbols::sym_GameBattle + 16, in.byte() % 9 - 1);
+  memory.store32(symbols::sym_GameBattle + 92, in.byte() & 1 ? in.word() : in.byte() % 64);
+  memory.store32(symbols::sym_GameBattle + 96, in.byte() % 80 - 4);
+  memory.store32(symbols::sym_GameBattle + 100, in.byte() % 64);
+  memory.store32(symbols::sym_GameBattle + 4844, in.byte() % 12);
+  memory.store32(symbols::sym_GameSave + 0x30DC + 4 * 6, in.byte() % 5 - 1);
+  for (u32 i = 0; i < 4; ++i) {
+    memory.store32(symbols::sym_GamePlayerEntries + 440 * i + 8, in.byte() % 100 - 4);
+    memory.store32(symbols::sym_GamePlayerEntries + 440 * i + 16, in.word());
+  }
+  if ((in.byte() & 3) != 0 && !guest.call(symbols::sym_GdResetModeData, {mode}, result)) return;
+  for (u32 n = 0; n < kSetupBattles; ++n) {
+    if (!guest.call(symbols::sym_GdSetupBattle, {mode, n == 0 ? 0u : 1u}, result) || result != 0) return;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
@@ -108,10 +141,10 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   guest.runtime().memory.copy_in(kLoadBase, image);
   const u32 bytes = guest.put(0, std::span<const u8>(data, size));
   Reader in{data, size};
-  if (in.byte() % 2 == 0) {
-    run_voices(guest, in, bytes);
-  } else {
-    run_select(guest, in, bytes);
+  switch (in.byte() % 3) {
+    case 0: run_voices(guest, in, bytes); break;
+    case 1: run_select(guest, in, bytes); break;
+    default: run_setup(guest, in, bytes); break;
   }
   return 0;
 }

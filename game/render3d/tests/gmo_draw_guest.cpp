@@ -79,8 +79,9 @@ int GmoDrawGuest::end() { return static_cast<int>(call(symbols::sym_GmoListEnd, 
 
 u32 GmoDrawGuest::cursor() { return word(call(symbols::sym_draw_state_address, {}) + kCursorOffset); }
 
-GeRun GmoDrawGuest::run_ge(u32 list, u32 words, bool fresh) {
-  kelprun::Runtime& rt = guest_.runtime();
+GeRun GmoDrawGuest::run_ge(u32 list, u32 words, bool fresh) { return run_ge_list(guest_.runtime(), list, words, fresh); }
+
+GeRun run_ge_list(kelprun::Runtime& rt, u32 list, u32 words, bool fresh) {
   rt.memory.store32(list + 4 * words, kFinish);
   rt.memory.store32(list + 4 * words + 4, kEnd);
   if (fresh) {

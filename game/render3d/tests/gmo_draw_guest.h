@@ -31,6 +31,10 @@ struct GeRun {
   std::string error;  // the run's stop reason, empty when the list ran
 };
 
+// The list of `words` words at `list` run on the host's GE after FINISH and END (a fresh GE
+// and GPU state first when `fresh`).
+GeRun run_ge_list(kelprun::Runtime& runtime, u32 list, u32 words, bool fresh = true);
+
 class GmoDrawGuest {
  public:
   static constexpr u32 kHeapBytes = 6u << 20;

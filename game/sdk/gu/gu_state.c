@@ -184,6 +184,13 @@ void gu_patch_divide(int s, int t) {
   gu_command(GE_CMD_PATCH_DIVISION, (uint32_t)(t & 0xFF) << 8 | (uint32_t)(s & 0xFF));
 }
 
+void gu_fog(float near_z, float far_z, uint32_t colour) {
+  const float span = far_z - near_z;
+  ge_list_float(&gu_context.writer, GE_CMD_FOG_END, far_z);
+  ge_list_float(&gu_context.writer, GE_CMD_FOG_RANGE, span != 0.0f ? 1.0f / span : 0.0f);
+  gu_command(GE_CMD_FOG_COLOUR, colour & 0xFFFFFFu);
+}
+
 void gu_clear_color(uint32_t colour) { gu_context.clear_colour = colour; }
 
 void gu_clear_depth(unsigned depth) { gu_context.clear_depth = depth; }

@@ -135,9 +135,39 @@ TEST_F(ZqvCoreTest, EveryFailedMutexUndoesTheStart) {
   }
   g.fail_semaphore_at(0);
   EXPECT_EQ(init_null(), 1);
-  EXPECT_EQ(g.semaphores(), 2u);  // the flush and tick mutexes
+  EXPECT_GT(g.semaphores(), 2u);  // the flush and tick mutexes, and the layers'
   term();
   EXPECT_EQ(g.semaphores(), 0u);
+}
+
+// Every kernel object a start makes (semaphores, event flags, threads, in the order the
+// layers make them) failing in turn: the start gives 0 with the failure's report, leaves no
+// object, block or audio channel behind, and the next start succeeds.
+TEST_F(ZqvCoreTest, EveryFailedKernelObjectUndoesTheStart) {
+  flags(1);
+  const u32 blocks = heap_blocks();
+  const int before = g.object_creations();
+  ASSERT_EQ(init_null(), 1);
+  const int made = g.object_creations() - before;
+  EXPECT_GE(made, 14) << "mutexes, lock, file requests, audio-out, SAS, two ATRAC3 slots, output";
+  EXPECT_EQ(g.threads(), 6u) << "file requests, four ATRAC3 slots, the output";
+  term();
+  for (int n = 1; n <= made; ++n) {
+    SCOPED_TRACE(n);
+    g.clear_print();
+    g.fail_object_at(g.object_creations() + n);
+    EXPECT_EQ(init_null(), 0);
+    EXPECT_NE(g.print_log().find("failed to "), std::string::npos);
+    EXPECT_EQ(heap_blocks(), blocks);
+    EXPECT_EQ(g.semaphores(), 0u);
+    EXPECT_EQ(g.event_flags(), 0u);
+    EXPECT_EQ(g.threads(), 0u);
+    EXPECT_EQ(g.lw_mutexes(), 0u);
+    EXPECT_EQ(g.audio_channels(), 0u);
+    g.fail_object_at(0);
+    EXPECT_EQ(init_null(), 1);
+    term();
+  }
 }
 
 // Slot counts whose arrays would not fit in 31 bits are refused like a failed allocation,

@@ -2,6 +2,7 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "game_zqv_calls_program.h"
 #include "kelprun/types.h"
@@ -9,7 +10,9 @@
 
 // The zqv library recompiled, called one at a time on a small kernel of the host's own: one
 // thread, semaphores and lightweight mutexes that count (a wait that would block stops the
-// run as a deadlock), interrupts that nest; texts pass through the input area.
+// run as a deadlock), interrupts that nest; threads that are made and started but never run;
+// audio channels that are reserved; SAS and ATRAC calls that are noted and answer 0 (or what
+// the test sets); texts pass through the input area.
 namespace zqv_test {
 
 using kelprun::u32;
@@ -46,6 +49,21 @@ class ZqvGuest {
   int interrupt_nesting() const { return interrupt_nesting_; }
   std::size_t event_flags() const { return event_flags_.size(); }
   int delays() const { return delays_; }
+  std::size_t threads() const { return threads_.size(); }
+  std::size_t audio_channels() const { return audio_channels_.size(); }
+  // The n-th creation of any kernel object (semaphore, event flag, thread) that fails.
+  int object_creations() const { return object_creations_; }
+  void fail_object_at(int n) { fail_object_at_ = n; }
+
+  // A noted SAS or ATRAC call: its function id and arguments after the core block (SAS) or
+  // from the first (ATRAC).
+  struct Noted {
+    u32 nid;
+    std::vector<u32> args;
+  };
+  const std::vector<Noted>& noted() const { return noted_; }
+  void clear_noted() { noted_.clear(); }
+  void answer(u32 nid, u32 value) { answers_[nid] = value; }
 
  private:
   struct Semaphore {
@@ -53,6 +71,9 @@ class ZqvGuest {
     int maximum;
   };
   void install_kernel();
+  void install_threads();
+  void install_devices();
+  bool creation_fails();
 
   mutable GuestCall guest_;
   u32 text_cursor_ = 0;
@@ -64,6 +85,12 @@ class ZqvGuest {
   int semaphore_creations_ = 0;
   int fail_semaphore_at_ = 0;
   int interrupt_nesting_ = 0;
+  std::map<u32, int> threads_;
+  std::map<u32, int> audio_channels_;
+  int object_creations_ = 0;
+  int fail_object_at_ = 0;
+  std::vector<Noted> noted_;
+  std::map<u32, u32> answers_;
 };
 
 }  // namespace zqv_test

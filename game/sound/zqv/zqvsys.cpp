@@ -42,20 +42,20 @@ void release_frame() {
 // This library's layers; the sound, sequence, port, resource and configuration-command
 // layers fill their rows as they come.
 ZqvLayerTable ZqvLayers = {
-    .start = {nullptr, zqvBmgInit},
-    .stop = {nullptr, zqvBmgTerm},
+    .start = {zqvPspInit, zqvBmgInit},
+    .stop = {zqvPspTerm, zqvBmgTerm},
     .sound_flush = nullptr,
     .sound_tick = nullptr,
     .sequence_tick = nullptr,
     .port_tick = nullptr,
-    .back_end_tick = nullptr,
+    .back_end_tick = zqvPspUpdate,
     .sound_post_tick = nullptr,
     .sound_live = nullptr,
     .sound_play_flags = nullptr,
     .mark_channel_volumes = nullptr,
     .stop_all_sounds = nullptr,
     .close_all_resources = nullptr,
-    .wait_at3_idle = nullptr,
+    .wait_at3_idle = zqvPspWaitAt3Idle,
 };
 
 extern "C" {

@@ -2,7 +2,15 @@
 // resource and pack paths, the computer players' level and the voice pairs.
 #include <stdint.h>
 
+#include "battle/attach_loadouts.h"
 #include "battle/battle_state.h"
+#include "battle/char_info.h"
+#include "fighters/chr_buddy.h"
+#include "gamedata/gd_chars.h"
+#include "gamedata/gd_run_lists.h"
+#include "gamedata/gd_setup.h"
+#include "network/adhoc_link.h"
+#include "sound/sound_sets.h"
 #include "battle/unlock_flags.h"
 #include "core/base/task.h"
 #include "gamedata/gd_ai_level.h"
@@ -22,6 +30,7 @@
 extern "C" {
 
 uint32_t data_bench_paths(uint32_t count);
+uint32_t data_bench_setups(uint32_t count);
 
 // The float result as its bits.
 uint32_t data_unlock_percent(int32_t group) {
@@ -43,6 +52,14 @@ __attribute__((noinline, section(".text.unit0"))) void data_level_to_battle(int3
   GameBattle.cpu_level = GdAiLevel(mode, index);
 }
 void data_path_from_model_load(char* out, int32_t category, int32_t id, int32_t variant);
+
+// The camera angle of a character as its bits.
+uint32_t data_char_float(int32_t c) {
+  const float value = ProgCharFloat(c);
+  uint32_t bits;
+  __builtin_memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
 
 // Where value list n of the statistic tables lies.
 uint32_t data_value_list(int32_t n) { return reinterpret_cast<uint32_t>(GdStats.value_lists[n]); }
@@ -77,7 +94,19 @@ void test_main(void) {
       reinterpret_cast<const void*>(data_bench_paths),   reinterpret_cast<const void*>(data_path_from_model_load),
       reinterpret_cast<const void*>(GdModeField),        reinterpret_cast<const void*>(GdInstallCharTable),
       reinterpret_cast<const void*>(GdModeTableSet),     reinterpret_cast<const void*>(GdModeValue),
-      reinterpret_cast<const void*>(GdModeTableGet)};
+      reinterpret_cast<const void*>(GdModeTableGet),     reinterpret_cast<const void*>(GdSetupBattle),
+      reinterpret_cast<const void*>(GdResetModeData),    reinterpret_cast<const void*>(GdBaseCharId),
+      reinterpret_cast<const void*>(GdCharSame),         reinterpret_cast<const void*>(GdCharAltId),
+      reinterpret_cast<const void*>(GdCharFlags),        reinterpret_cast<const void*>(GdCharSelectable),
+      reinterpret_cast<const void*>(GdCharFirstForm),    reinterpret_cast<const void*>(GdCharLoadout),
+      reinterpret_cast<const void*>(ChrGetBuddyCharId),  reinterpret_cast<const void*>(AttachBuildLoadouts),
+      reinterpret_cast<const void*>(AttachGetLoadoutFlags), reinterpret_cast<const void*>(ProgCharClassMask),
+      reinterpret_cast<const void*>(ProgCharVariantCount), reinterpret_cast<const void*>(ProgCharAltId),
+      reinterpret_cast<const void*>(ProgCharInfoWord4),  reinterpret_cast<const void*>(ProgCharHasFlag),
+      reinterpret_cast<const void*>(ProgCharActionList), reinterpret_cast<const void*>(data_char_float),
+      reinterpret_cast<const void*>(UnlockDefaults),     reinterpret_cast<const void*>(SndSetGamePackSet),
+      reinterpret_cast<const void*>(AdhocGetLinkKind),   reinterpret_cast<const void*>(AdhocGetIndexWord),
+      reinterpret_cast<const void*>(data_bench_setups)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

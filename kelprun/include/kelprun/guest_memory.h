@@ -16,7 +16,7 @@ namespace kelprun {
 // uncached and kernel views together; 0x04000000-0x047FFFFF shows video memory four
 // times; 0x08000000 upward is RAM; everything else is outside.
 // A zero-filled byte buffer whose pages the system hands out on first touch, so building a
-// Runtime costs no 34 MiB of writes.
+// Runtime costs no 34 MiB of writes. Size 0 holds nothing.
 class ZeroedBytes {
  public:
   explicit ZeroedBytes(std::size_t size);
@@ -37,6 +37,15 @@ class ZeroedBytes {
 // each guarded page an access touches before a byte moves and calls the guard handler with the
 // first touched address's video offset; the handler brings the page up to date and releases
 // it. RAM accesses never look at the guards.
+class ReservedGuestSpace;
+
+// Two layouts, chosen when the memory is made. Reserved: the whole guest address space is one
+// host reservation (guest_base()), so the recompiled code reaches any guest byte by one add,
+// and an access outside RAM and video memory, or to a guarded video page, faults (the run
+// loop's fault landing turns it into this class's own error or guard call). Checked: two
+// plain buffers and no guest_base(); every access outside RAM takes the accessors below. The
+// checked layout is taken under the sanitizers, with KELPRUN_CHECKED_MEMORY or
+// KELPRUN_WATCH_WRITE set, or when the host cannot give the reservation.
 class GuestMemory {
  public:
   static constexpr u32 kGuardPageSize = 4096;
@@ -52,6 +61,7 @@ class GuestMemory {
   static constexpr u32 kAddressMask = 0x1FFFFFFF;
 
   explicit GuestMemory(u32 ram_bytes);
+  ~GuestMemory();
   GuestMemory(const GuestMemory&) = delete;
   GuestMemory& operator=(const GuestMemory&) = delete;
 
@@ -92,12 +102,21 @@ class GuestMemory {
   bool guard_page_armed(u32 video_offset) const;
   bool any_guard_armed() const { return armed_pages_.load(std::memory_order_relaxed) != 0; }
 
-  u8* ram_base() { return ram_.data(); }
-  const u8* ram_base() const { return ram_.data(); }
+  u8* ram_base() { return ram_data_; }
+  const u8* ram_base() const { return ram_data_; }
   // Video memory with no guard check: for the render-scale surfaces' own synchronisation only.
-  u8* unguarded_video() { return video_.data(); }
-  const u8* unguarded_video() const { return video_.data(); }
-  u32 ram_size() const { return static_cast<u32>(ram_.size()); }
+  u8* unguarded_video() { return video_data_; }
+  const u8* unguarded_video() const { return video_data_; }
+  u32 ram_size() const { return ram_size_; }
+  // Host address of guest address 0 in the reserved layout; null in the checked layout.
+  u8* guest_base() const { return guest_base_; }
+  // False in the sanitizer builds, which always take the checked layout.
+  static bool reserved_layout_built();
+  // A fault at a host address: true with its guest address when it lies in the reservation.
+  bool reserved_address(const void* host, u32& guest_address) const;
+  // A fault at a guest address in the reservation: runs the guards of a guarded video page
+  // and answers true (the access is to be made again), or false for an address outside.
+  bool take_guard_fault(u32 guest_address);
   u32 byte_limit() const { return byte_limit_; }
   u32 halfword_limit() const { return halfword_limit_; }
   u32 word_limit() const { return word_limit_; }
@@ -122,9 +141,16 @@ class GuestMemory {
   // Checks the video pieces of a valid range.
   void check_range_guards(u32 address, u64 length) const;
   void write_pair_word(u32 aligned, u32 merged);
+  // The reservation's protection of a page after its guard count changed.
+  void sync_guard_protection(u32 page) const;
 
-  ZeroedBytes video_;
+  std::unique_ptr<ReservedGuestSpace> reserved_;
+  ZeroedBytes video_;  // the checked layout's buffers (empty in the reserved layout)
   ZeroedBytes ram_;
+  u8* video_data_;
+  u8* ram_data_;
+  u32 ram_size_;
+  u8* guest_base_;
   u32 byte_limit_;
   u32 halfword_limit_;
   u32 word_limit_;

@@ -11,7 +11,8 @@ namespace kelprun {
 // entry-callback call so that a body can keep it in registers. Never stored.
 struct MemoryView {
   Runtime* runtime;
-  u8* ram_base;  // host address of guest address 0x08000000
+  u8* guest_base;  // host address of guest address 0 in the reserved layout, else null
+  u8* ram_base;    // host address of guest address 0x08000000
   u32 byte_limit;
   u32 halfword_limit;
   u32 word_limit;
@@ -21,6 +22,7 @@ struct MemoryView {
 inline MemoryView make_memory_view(Runtime& runtime) {
   GuestMemory& memory = runtime.memory;
   return MemoryView{&runtime,
+                    memory.guest_base(),
                     memory.ram_base(),
                     memory.byte_limit(),
                     memory.halfword_limit(),
@@ -40,14 +42,30 @@ inline u32 store_offset(const MemoryView& view, u32 address) {
   return ram_offset(address) | (static_cast<u32>(view.slow_store) << 31);
 }
 
-// The host is little-endian like the guest, so the direct path is a plain unaligned copy.
-inline u32 load8(const MemoryView& view, u32 address) {
+// The reserved layout: one host access at guest_base + address; what lies outside RAM and
+// video memory, or on a guarded video page, faults into the run loop's fault landing.
+template <typename T>
+inline T reserved_load(const MemoryView& view, u32 address) {
+  T value;
+  std::memcpy(&value, view.guest_base + address, sizeof value);
+  return value;
+}
+
+template <typename T>
+inline void reserved_store(const MemoryView& view, u32 address, T value) {
+  std::memcpy(view.guest_base + address, &value, sizeof value);
+}
+
+// The checked layout, out of line so that generated code holds only the reserved layout's
+// access and a call: RAM directly (the host is little-endian like the guest, so a plain
+// unaligned copy), everything else through guest memory's view operations.
+[[gnu::noinline]] inline u32 checked_load8(const MemoryView& view, u32 address) {
   const u32 o = ram_offset(address);
   if (o <= view.byte_limit) return view.ram_base[o];
   return view.runtime->memory.view_load8(address);
 }
 
-inline u32 load16(const MemoryView& view, u32 address) {
+[[gnu::noinline]] inline u32 checked_load16(const MemoryView& view, u32 address) {
   const u32 o = ram_offset(address);
   if (o <= view.halfword_limit) {
     u16 value;
@@ -57,7 +75,7 @@ inline u32 load16(const MemoryView& view, u32 address) {
   return view.runtime->memory.view_load16(address);
 }
 
-inline u32 load32(const MemoryView& view, u32 address) {
+[[gnu::noinline]] inline u32 checked_load32(const MemoryView& view, u32 address) {
   const u32 o = ram_offset(address);
   if (o <= view.word_limit) {
     u32 value;
@@ -67,7 +85,7 @@ inline u32 load32(const MemoryView& view, u32 address) {
   return view.runtime->memory.view_load32(address);
 }
 
-inline void store8(const MemoryView& view, u32 address, u32 value) {
+[[gnu::noinline]] inline void checked_store8(const MemoryView& view, u32 address, u32 value) {
   const u32 o = store_offset(view, address);
   if (o <= view.byte_limit) {
     view.ram_base[o] = static_cast<u8>(value);
@@ -76,7 +94,7 @@ inline void store8(const MemoryView& view, u32 address, u32 value) {
   view.runtime->memory.view_store8(address, value);
 }
 
-inline void store16(const MemoryView& view, u32 address, u32 value) {
+[[gnu::noinline]] inline void checked_store16(const MemoryView& view, u32 address, u32 value) {
   const u32 o = store_offset(view, address);
   if (o <= view.halfword_limit) {
     const u16 half = static_cast<u16>(value);
@@ -86,13 +104,44 @@ inline void store16(const MemoryView& view, u32 address, u32 value) {
   view.runtime->memory.view_store16(address, value);
 }
 
-inline void store32(const MemoryView& view, u32 address, u32 value) {
+[[gnu::noinline]] inline void checked_store32(const MemoryView& view, u32 address, u32 value) {
   const u32 o = store_offset(view, address);
   if (o <= view.word_limit) {
     std::memcpy(view.ram_base + o, &value, sizeof value);
     return;
   }
   view.runtime->memory.view_store32(address, value);
+}
+
+// What generated code calls: one host access in the reserved layout, else the checked path.
+inline u32 load8(const MemoryView& view, u32 address) {
+  if (view.guest_base != nullptr) [[likely]] return reserved_load<u8>(view, address);
+  return checked_load8(view, address);
+}
+
+inline u32 load16(const MemoryView& view, u32 address) {
+  if (view.guest_base != nullptr) [[likely]] return reserved_load<u16>(view, address);
+  return checked_load16(view, address);
+}
+
+inline u32 load32(const MemoryView& view, u32 address) {
+  if (view.guest_base != nullptr) [[likely]] return reserved_load<u32>(view, address);
+  return checked_load32(view, address);
+}
+
+inline void store8(const MemoryView& view, u32 address, u32 value) {
+  if (view.guest_base != nullptr) [[likely]] return reserved_store(view, address, static_cast<u8>(value));
+  checked_store8(view, address, value);
+}
+
+inline void store16(const MemoryView& view, u32 address, u32 value) {
+  if (view.guest_base != nullptr) [[likely]] return reserved_store(view, address, static_cast<u16>(value));
+  checked_store16(view, address, value);
+}
+
+inline void store32(const MemoryView& view, u32 address, u32 value) {
+  if (view.guest_base != nullptr) [[likely]] return reserved_store(view, address, value);
+  checked_store32(view, address, value);
 }
 
 // LWL, LWR, SWL and SWR: rare enough to take the guest memory's own merge.

@@ -57,6 +57,16 @@ class Runtime {
   }
 
   RecompiledFunction lookup_function(u32 pc) const;
+  // The function a top-level step calls at pc: top_level_functions at a word of the flat
+  // range, else unit_entry, then lookup_function.
+  RecompiledFunction top_level_function(u32 pc) const {
+    const u32 offset = (pc & GuestMemory::kAddressMask) - flat_base;
+    const u32 index = (offset >> 2) | (offset << 30);  // a misaligned pc lands far outside
+    if (index < top_level_functions.size()) {
+      if (RecompiledFunction fn = top_level_functions[index]) return fn;
+    }
+    return top_level_fallback(pc);
+  }
   UnitEntry unit_entry(u32 pc) const;
   const std::string* function_name(u32 pc) const;
   u64 function_count() const { return functions.size(); }
@@ -75,6 +85,9 @@ class Runtime {
   std::unordered_map<u32, RegisteredFunction> functions;
   std::vector<RecompiledFunction> flat_functions;       // every registered RAM function
   std::vector<RecompiledFunction> flat_unit_functions;  // only the units' entries
+  // What a top-level step calls at each word of the flat range: the unit entry at every word
+  // of a unit that is not overridden, else the function registered there.
+  std::vector<RecompiledFunction> top_level_functions;
   UnitTable units;
   u32 flat_base = 0;
   i32 call_depth = 0;
@@ -92,6 +105,9 @@ class Runtime {
 
  private:
   void grow_flat_tables(u32 masked_pc);
+  // The top-level table over one unit slot's words after the slot's entry changed.
+  void refresh_top_level(u32 slot);
+  RecompiledFunction top_level_fallback(u32 pc) const;
 
   std::filesystem::path disc_image_path_;
   std::string error_text_;

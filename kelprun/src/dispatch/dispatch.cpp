@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "kelprun/crash_report.h"
 #include "kelprun/env.h"
 #include "kelprun/format.h"
 #include "kelprun/run_diagnostics.h"
 #include "kelprun/runtime.h"
+#include "memory/guest_faults.h"
 
 namespace kelprun {
 
@@ -17,6 +19,25 @@ DispatchState g_dispatch;
 void reset_dispatch_state() { g_dispatch = DispatchState{}; }
 
 namespace {
+
+bool finish_slice(Runtime& runtime, AllegrexContext& ctx) {
+  const ThreadStamp stamp = thread_stamp();
+  runtime.slice_counter -= std::min(g_dispatch.slice_length, runtime.slice_counter);
+  g_dispatch.slice_callback(runtime, ctx);
+  if (same_thread(stamp)) return true;
+  runtime.switched = 1;
+  return false;
+}
+
+inline bool count_slice(Runtime& runtime, AllegrexContext& ctx) {
+  if (runtime.dispatch_counting_on) ++runtime.accounted_dispatches;
+  if (g_dispatch.slice_length == 0) return true;
+  ++runtime.slice_counter;
+  if (runtime.slice_counter < g_dispatch.slice_length || g_dispatch.slice_callback == nullptr) [[likely]] {
+    return true;
+  }
+  return finish_slice(runtime, ctx);
+}
 
 // Restores the nesting depth on every way out, exceptions included.
 struct DepthGuard {
@@ -30,16 +51,22 @@ bool nested_call(Runtime& runtime, AllegrexContext& ctx, RecompiledFunction targ
   const u32 pc = ctx.pc();
   const u64 switches_before = g_dispatch.thread_switch_count;
   const u32 depth = static_cast<u32>(runtime.call_depth);
-  if (g_dispatch.before_dispatch != nullptr) g_dispatch.before_dispatch(runtime, ctx, pc, depth);
+  // One predictable branch while no hook was ever set.
+  const bool hooked = g_dispatch.hooks_active;
+  if (hooked && g_dispatch.before_dispatch != nullptr) [[unlikely]] {
+    g_dispatch.before_dispatch(runtime, ctx, pc, depth);
+  }
   DepthGuard guard(runtime);
   if (body != nullptr) {
     body(runtime, ctx, 0, view);
   } else {
     target(runtime, ctx);
   }
-  if (g_dispatch.after_dispatch != nullptr) g_dispatch.after_dispatch(runtime, ctx, pc, depth);
+  if (hooked && g_dispatch.after_dispatch != nullptr) [[unlikely]] {
+    g_dispatch.after_dispatch(runtime, ctx, pc, depth);
+  }
   if (runtime.dispatch_counting_on) ++runtime.chained_dispatches;
-  if (g_dispatch.thread_switch_count == switches_before) return account_slice(runtime, ctx);
+  if (g_dispatch.thread_switch_count == switches_before) [[likely]] return count_slice(runtime, ctx);
   if (runtime.dispatch_counting_on) ++runtime.accounted_dispatches;
   if (g_dispatch.slice_length != 0) ++runtime.slice_counter;
   return false;
@@ -62,34 +89,97 @@ void record_dispatch_limit(Runtime& runtime) {
 
 namespace {
 
-// Inlined into the plain loop's step, which then pays only the indirect call.
+[[noreturn]] void throw_fault(Runtime& runtime, u32 guest_address) {
+  // The frames the landing left held the nesting depth.
+  runtime.call_depth = 0;
+  throw_outside_guest_memory(guest_address);
+}
+
+template <typename Body>
+void with_fault_landing(Runtime& runtime, Body& body, u32& fault_address, bool& faulted) {
+  const std::optional<u32> fault = run_with_fault_landing(
+      runtime.memory, [](void* data) { (*static_cast<Body*>(data))(); }, &body);
+  faulted = fault.has_value();
+  if (faulted) fault_address = *fault;
+}
+
+// The hooks see a top-level call of a unit's code as they see a nested one: the calls into a
+// unit holding an import stub, and those the chain depth sent back to the loop. A step at
+// the return address (a callee's return, a host call's way back) is no call.
+[[gnu::noinline]] void call_hooked(Runtime& runtime, AllegrexContext& ctx, u32 pc, RecompiledFunction fn) {
+  const u32 offset = (pc & GuestMemory::kAddressMask) - runtime.flat_base;
+  const bool function_entry = pc != ctx.ra() && offset % 4 == 0 &&
+                              offset / 4 < runtime.flat_unit_functions.size() &&
+                              runtime.flat_unit_functions[offset / 4] != nullptr;
+  const u32 depth = static_cast<u32>(runtime.call_depth);
+  if (function_entry && g_dispatch.before_dispatch != nullptr) g_dispatch.before_dispatch(runtime, ctx, pc, depth);
+  fn(runtime, ctx);
+  if (function_entry && g_dispatch.after_dispatch != nullptr) g_dispatch.after_dispatch(runtime, ctx, pc, depth);
+}
+
+// Inlined into the plain loop's step, which then pays only the indirect call while no hook
+// was ever set.
 inline void call_enriched(Runtime& runtime, u32 pc, RecompiledFunction fn) {
   g_dispatch.last_dispatch_pc = pc;
   try {
-    fn(runtime, runtime.context);
+    if (g_dispatch.hooks_active) [[unlikely]] {
+      call_hooked(runtime, runtime.context, pc, fn);
+    } else {
+      fn(runtime, runtime.context);
+    }
   } catch (const Error& error) {
     throw enrich_guest_error(runtime, error, pc);
   }
 }
 
-}  // namespace
-
-void call_top_level(Runtime& runtime, u32 pc, RecompiledFunction fn) {
-  call_enriched(runtime, pc, fn);
-}
-
-bool dispatch_top_level(Runtime& runtime) {
+inline bool top_level_step(Runtime& runtime) {
   const u32 pc = runtime.context.pc();
   runtime.switched = 0;
-  RecompiledFunction fn = runtime.unit_entry(pc);
-  if (fn == nullptr) fn = runtime.lookup_function(pc);
-  if (fn == nullptr) {
+  const RecompiledFunction fn = runtime.top_level_function(pc);
+  if (fn == nullptr) [[unlikely]] {
     record_missing_function(runtime, pc);
     return false;
   }
   call_enriched(runtime, pc, fn);
   return true;
 }
+
+// The plain loop; returns the number of dispatches made.
+u64 run_plain_loop(Runtime& runtime, const RunSettings& settings, u64 max_dispatches) {
+  AllegrexContext& ctx = runtime.context;
+  u64 dispatches = 0;
+  while (dispatches < max_dispatches && !runtime.stopped()) {
+    const u32 pc = ctx.pc();
+    if (!top_level_step(runtime)) break;
+    ++dispatches;
+    if (settings.progress_every != 0 && dispatches % settings.progress_every == 0) [[unlikely]] {
+      std::fprintf(stderr, "[progress] dispatch=%llu pc=%s\n",
+                   static_cast<unsigned long long>(dispatches), format_hex32(ctx.pc()).c_str());
+    }
+    if (g_dispatch.slice_length != 0) count_slice(runtime, ctx);
+    if (settings.strict_pc && !runtime.stopped() && ctx.pc() == pc) [[unlikely]] {
+      record_unchanged_pc(runtime, pc);
+    }
+  }
+  return dispatches;
+}
+
+}  // namespace
+
+void call_top_level(Runtime& runtime, u32 pc, RecompiledFunction fn) {
+  auto call = [&] { call_enriched(runtime, pc, fn); };
+  u32 fault_address = 0;
+  bool faulted = false;
+  try {
+    with_fault_landing(runtime, call, fault_address, faulted);
+    if (faulted) throw_fault(runtime, fault_address);
+  } catch (const Error& error) {
+    if (!faulted) throw;
+    throw enrich_guest_error(runtime, error, pc);
+  }
+}
+
+bool dispatch_top_level(Runtime& runtime) { return top_level_step(runtime); }
 
 void run_loop(Runtime& runtime, u32 start_pc, u64 max_dispatches) {
   runtime.clear_stop();
@@ -103,19 +193,16 @@ void run_loop(Runtime& runtime, u32 start_pc, u64 max_dispatches) {
     case RunMode::plain:
       break;
   }
-  AllegrexContext& ctx = runtime.context;
   u64 dispatches = 0;
-  while (dispatches < max_dispatches && !runtime.stopped()) {
-    const u32 pc = ctx.pc();
-    if (!dispatch_top_level(runtime)) break;
-    ++dispatches;
-    if (settings.progress_every != 0 && dispatches % settings.progress_every == 0) {
-      std::fprintf(stderr, "[progress] dispatch=%llu pc=%s\n",
-                   static_cast<unsigned long long>(dispatches), format_hex32(ctx.pc()).c_str());
-    }
-    if (g_dispatch.slice_length != 0) account_slice(runtime, ctx);
-    if (settings.strict_pc && !runtime.stopped() && ctx.pc() == pc) {
-      record_unchanged_pc(runtime, pc);
+  auto loop = [&] { dispatches = run_plain_loop(runtime, settings, max_dispatches); };
+  u32 fault_address = 0;
+  bool faulted = false;
+  with_fault_landing(runtime, loop, fault_address, faulted);
+  if (faulted) {
+    try {
+      throw_fault(runtime, fault_address);
+    } catch (const Error& error) {
+      throw enrich_guest_error(runtime, error, g_dispatch.last_dispatch_pc);
     }
   }
   if (settings.report_dispatch_count) {
@@ -123,7 +210,7 @@ void run_loop(Runtime& runtime, u32 start_pc, u64 max_dispatches) {
                  static_cast<unsigned long long>(dispatches),
                  static_cast<unsigned long long>(runtime.chained_dispatches),
                  static_cast<unsigned long long>(dispatches + runtime.chained_dispatches),
-                 format_hex32(ctx.pc()).c_str());
+                 format_hex32(runtime.context.pc()).c_str());
   }
   if (!runtime.stopped() && max_dispatches != 0) record_dispatch_limit(runtime);
 }
@@ -163,28 +250,8 @@ bool dispatch_unit(Runtime& runtime, AllegrexContext& ctx, u32 slot, MemoryView*
   return nested_call(runtime, ctx, target, body, view);
 }
 
-namespace {
 
-bool finish_slice(Runtime& runtime, AllegrexContext& ctx) {
-  const ThreadStamp stamp = thread_stamp();
-  runtime.slice_counter -= std::min(g_dispatch.slice_length, runtime.slice_counter);
-  g_dispatch.slice_callback(runtime, ctx);
-  if (same_thread(stamp)) return true;
-  runtime.switched = 1;
-  return false;
-}
-
-}  // namespace
-
-bool account_slice(Runtime& runtime, AllegrexContext& ctx) {
-  if (runtime.dispatch_counting_on) ++runtime.accounted_dispatches;
-  if (g_dispatch.slice_length == 0) return true;
-  ++runtime.slice_counter;
-  if (runtime.slice_counter < g_dispatch.slice_length || g_dispatch.slice_callback == nullptr) {
-    return true;
-  }
-  return finish_slice(runtime, ctx);
-}
+bool account_slice(Runtime& runtime, AllegrexContext& ctx) { return count_slice(runtime, ctx); }
 
 bool end_slice(Runtime& runtime, AllegrexContext& ctx) {
   if (g_dispatch.slice_callback == nullptr || g_dispatch.slice_length == 0) return true;

@@ -34,11 +34,13 @@ void Runtime::grow_flat_tables(u32 m) {
     flat_base = m & 0xFFF00000u;
     flat_functions.assign(kFlatGrowth, nullptr);
     flat_unit_functions.assign(kFlatGrowth, nullptr);
+    top_level_functions.assign(kFlatGrowth, nullptr);
   } else if (m < flat_base) {
     const u32 new_base = m & 0xFFF00000u;
     const std::size_t added = (flat_base - new_base) / 4;
     flat_functions.insert(flat_functions.begin(), added, nullptr);
     flat_unit_functions.insert(flat_unit_functions.begin(), added, nullptr);
+    top_level_functions.insert(top_level_functions.begin(), added, nullptr);
     flat_base = new_base;
   }
   const std::size_t index = (m - flat_base) / 4;
@@ -46,6 +48,7 @@ void Runtime::grow_flat_tables(u32 m) {
     const std::size_t size = (index & ~std::size_t{kFlatGrowth - 1}) + kFlatGrowth;
     flat_functions.resize(size, nullptr);
     flat_unit_functions.resize(size, nullptr);
+    top_level_functions.resize(size, nullptr);
   }
 }
 
@@ -61,9 +64,11 @@ void Runtime::register_function(u32 pc, RecompiledFunction fn, std::string name)
   flat_functions[index] = fn;
   if (unit_code) {
     flat_unit_functions[index] = fn;
+    if (unit_entry(pc) == nullptr) top_level_functions[index] = fn;
     return;
   }
   flat_unit_functions[index] = nullptr;
+  top_level_functions[index] = fn;
   // Anything else inside a unit's range (an import stub, a replacement) must never be
   // bypassed by the unit's own entry: the slot is then dispatched function by function.
   if (units.unit_size != 0 && m >= units.unit_base) {
@@ -71,8 +76,26 @@ void Runtime::register_function(u32 pc, RecompiledFunction fn, std::string name)
     if (slot < UnitTable::kSlots) {
       units.unit_overridden[slot] = 1;
       units.unit_entries[slot] = nullptr;
+      refresh_top_level(slot);
     }
   }
+}
+
+void Runtime::refresh_top_level(u32 slot) {
+  const u32 start = units.unit_base + slot * units.unit_size;
+  if (start < GuestMemory::kRamStart) return;
+  grow_flat_tables(start);
+  grow_flat_tables(start + units.unit_size - 4);
+  const std::size_t first = (start - flat_base) / 4;
+  const UnitEntry entry = units.unit_entries[slot];
+  for (std::size_t i = first; i < first + units.unit_size / 4; ++i) {
+    top_level_functions[i] = entry != nullptr ? entry : flat_functions[i];
+  }
+}
+
+RecompiledFunction Runtime::top_level_fallback(u32 pc) const {
+  if (RecompiledFunction fn = unit_entry(pc)) return fn;
+  return lookup_function(pc);
 }
 
 void Runtime::register_unit(u32 slot, u32 start_pc, u32 unit_size, UnitEntry entry,
@@ -93,16 +116,19 @@ void Runtime::register_unit(u32 slot, u32 start_pc, u32 unit_size, UnitEntry ent
     units.unit_base = 0;
     units.unit_size = 0;
     units.units_enabled = 0;
+    top_level_functions = flat_functions;
     return;
   }
   if (!units.unit_overridden[slot]) units.unit_entries[slot] = entry;
   units.unit_bodies[slot] = body;
+  refresh_top_level(slot);
 }
 
 void Runtime::disable_unit(u32 slot) {
   if (slot >= UnitTable::kSlots) return;
   units.unit_overridden[slot] = 1;
   units.unit_entries[slot] = nullptr;
+  if (units.unit_size != 0) refresh_top_level(slot);
 }
 
 RecompiledFunction Runtime::lookup_function(u32 pc) const {

@@ -8,13 +8,16 @@
 #include "kelprun/env.h"
 #include "kelprun/error.h"
 #include "kelprun/format.h"
+#include "memory/guest_faults.h"
+#include "memory/reserved_guest_space.h"
 
 namespace kelprun {
-namespace {
 
-[[noreturn]] void throw_outside(u32 address) {
+void throw_outside_guest_memory(u32 address) {
   throw Error("Guest memory access outside PSP RAM/EDRAM at " + format_hex32(address));
 }
+
+namespace {
 
 bool in_video_window(u32 masked) {
   return masked >= GuestMemory::kVideoStart && masked < GuestMemory::kVideoWindowEnd;
@@ -37,19 +40,78 @@ u32 checked_ram_size(u32 ram_bytes) {
   return ram_bytes;
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define KELPRUN_SANITIZED_BUILD 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KELPRUN_SANITIZED_BUILD 1
+#endif
+
+// The sanitizers keep their own shadow of memory and their own fault handling, and the write
+// watches log every store: these runs keep the checked layout.
+std::unique_ptr<ReservedGuestSpace> reserve_space(u32 ram_bytes, bool slow_store) {
+#ifdef KELPRUN_SANITIZED_BUILD
+  (void)ram_bytes;
+  (void)slow_store;
+  return nullptr;
+#else
+  if (slow_store || env_flag("KELPRUN_CHECKED_MEMORY")) return nullptr;
+  return ReservedGuestSpace::create(ram_bytes);
+#endif
+}
+
 }  // namespace
 
 ZeroedBytes::ZeroedBytes(std::size_t size)
-    : bytes_(static_cast<u8*>(std::calloc(size, 1))), size_(size) {
-  if (!bytes_) throw std::bad_alloc();
+    : bytes_(size != 0 ? static_cast<u8*>(std::calloc(size, 1)) : nullptr), size_(size) {
+  if (size != 0 && !bytes_) throw std::bad_alloc();
 }
 
 GuestMemory::GuestMemory(u32 ram_bytes)
-    : video_(kVideoSize), ram_(checked_ram_size(ram_bytes)), guards_(new std::atomic<u8>[kGuardPages]()) {
+    : reserved_(reserve_space(checked_ram_size(ram_bytes), env_flag("KELPRUN_WATCH_WRITE"))),
+      video_(reserved_ ? 0 : kVideoSize),
+      ram_(reserved_ ? 0 : ram_bytes),
+      video_data_(reserved_ ? reserved_->host_video() : video_.data()),
+      ram_data_(reserved_ ? reserved_->ram() : ram_.data()),
+      ram_size_(ram_bytes),
+      guest_base_(reserved_ ? reserved_->guest_base() : nullptr),
+      guards_(new std::atomic<u8>[kGuardPages]()) {
   byte_limit_ = ram_bytes - 1;
   halfword_limit_ = ram_bytes - 2;
   word_limit_ = ram_bytes - 4;
   slow_store_ = env_flag("KELPRUN_WATCH_WRITE");
+}
+
+GuestMemory::~GuestMemory() = default;
+
+bool GuestMemory::reserved_layout_built() {
+#ifdef KELPRUN_SANITIZED_BUILD
+  return false;
+#else
+  return true;
+#endif
+}
+
+bool GuestMemory::reserved_address(const void* host, u32& guest_address) const {
+  if (!reserved_ || !reserved_->holds(host)) return false;
+  guest_address = static_cast<u32>(static_cast<const u8*>(host) - guest_base_);
+  return true;
+}
+
+bool GuestMemory::take_guard_fault(u32 guest_address) {
+  const u32 m = guest_address & kAddressMask;
+  if (!reserved_ || !in_video_window(m)) return false;
+  const u32 offset = m & (kVideoSize - 1);
+  fault_guards(offset, 1);
+  // A page whose guard another thread cleared while this one faulted is opened here.
+  sync_guard_protection(offset / kGuardPageSize);
+  return true;
+}
+
+void GuestMemory::sync_guard_protection(u32 page) const {
+  if (reserved_) reserved_->protect_video_page(page, guards_[page]);
 }
 
 u8* GuestMemory::decode(u32 address) {
@@ -60,9 +122,9 @@ const u8* GuestMemory::decode(u32 address) const {
   const u32 m = address & kAddressMask;
   if (in_video_window(m)) {
     check_guards(m & (kVideoSize - 1), 1);
-    return video_.data() + (m & (kVideoSize - 1));
+    return video_data_ + (m & (kVideoSize - 1));
   }
-  if (m >= kRamStart && m - kRamStart < ram_.size()) return ram_.data() + (m - kRamStart);
+  if (m >= kRamStart && m - kRamStart < ram_size_) return ram_data_ + (m - kRamStart);
   return nullptr;
 }
 
@@ -76,17 +138,17 @@ const u8* GuestMemory::decode_run(u32 address, u32 size) const {
     const u32 offset = m & (kVideoSize - 1);
     if (offset + size > kVideoSize) return nullptr;
     check_guards(offset, size);
-    return video_.data() + offset;
+    return video_data_ + offset;
   }
-  if (m >= kRamStart && static_cast<u64>(m - kRamStart) + size <= ram_.size()) {
-    return ram_.data() + (m - kRamStart);
+  if (m >= kRamStart && static_cast<u64>(m - kRamStart) + size <= ram_size_) {
+    return ram_data_ + (m - kRamStart);
   }
   return nullptr;
 }
 
 u8 GuestMemory::load8(u32 address) const {
   const u8* p = decode(address);
-  if (p == nullptr) throw_outside(address);
+  if (p == nullptr) throw_outside_guest_memory(address);
   return *p;
 }
 
@@ -104,7 +166,7 @@ u32 GuestMemory::load32(u32 address) const {
 
 void GuestMemory::store8(u32 address, u32 value) {
   u8* p = decode(address);
-  if (p == nullptr) throw_outside(address);
+  if (p == nullptr) throw_outside_guest_memory(address);
   log_watched_write(address, 1, "store8", *p, value & 0xFF);
   *p = static_cast<u8>(value);
 }
@@ -125,7 +187,7 @@ void GuestMemory::store32(u32 address, u32 value) {
 bool GuestMemory::in_range(u32 address, u64 length) const {
   const u64 m = address & kAddressMask;
   if (in_video_window(static_cast<u32>(m))) return m + length <= kVideoWindowEnd;
-  return m >= kRamStart && m + length <= kRamStart + static_cast<u64>(ram_.size());
+  return m >= kRamStart && m + length <= kRamStart + static_cast<u64>(ram_size_);
 }
 
 void GuestMemory::fault_guards(u64 offset, u64 length) const {
@@ -151,7 +213,10 @@ void GuestMemory::check_range_guards(u32 address, u64 length) const {
 
 void GuestMemory::arm_guard_pages(u32 video_offset, u32 length) {
   for (u32 page = video_offset / kGuardPageSize; page < (video_offset + length) / kGuardPageSize; ++page) {
-    if (guards_[page].fetch_add(1, std::memory_order_acq_rel) == 0) armed_pages_.fetch_add(1);
+    if (guards_[page].fetch_add(1, std::memory_order_acq_rel) == 0) {
+      armed_pages_.fetch_add(1);
+      sync_guard_protection(page);
+    }
   }
 }
 
@@ -160,13 +225,19 @@ void GuestMemory::release_guard_pages(u32 video_offset, u32 length) {
     u8 count = guards_[page].load(std::memory_order_acquire);
     while (count != 0 && !guards_[page].compare_exchange_weak(count, static_cast<u8>(count - 1))) {
     }
-    if (count == 1) armed_pages_.fetch_sub(1);
+    if (count == 1) {
+      armed_pages_.fetch_sub(1);
+      sync_guard_protection(page);
+    }
   }
 }
 
 void GuestMemory::clear_guard_page(u32 video_offset) {
   const u32 page = (video_offset & (kVideoSize - 1)) / kGuardPageSize;
-  if (guards_[page].exchange(0, std::memory_order_acq_rel) != 0) armed_pages_.fetch_sub(1);
+  if (guards_[page].exchange(0, std::memory_order_acq_rel) != 0) {
+    armed_pages_.fetch_sub(1);
+    sync_guard_protection(page);
+  }
 }
 
 bool GuestMemory::guard_page_armed(u32 video_offset) const {
@@ -189,7 +260,7 @@ void GuestMemory::for_each_piece(u32 address, u64 length, Piece piece) const {
     } else {
       video = false;
       offset = m - kRamStart;
-      available = ram_.size() - offset;
+      available = ram_size_ - offset;
     }
     const u64 count = std::min(available, length - done);
     piece(video, offset, done, count);
@@ -198,30 +269,30 @@ void GuestMemory::for_each_piece(u32 address, u64 length, Piece piece) const {
 }
 
 void GuestMemory::copy_in(u32 address, std::span<const u8> bytes) {
-  if (!in_range(address, bytes.size())) throw_outside(address);
+  if (!in_range(address, bytes.size())) throw_outside_guest_memory(address);
   check_range_guards(address, bytes.size());
   log_watched_write(address, bytes.size(), "copy_in", 0, 0);
   for_each_piece(address, bytes.size(), [&](bool video, u64 offset, u64 done, u64 count) {
-    u8* target = (video ? video_.data() : ram_.data()) + offset;
+    u8* target = (video ? video_data_ : ram_data_) + offset;
     std::memcpy(target, bytes.data() + done, count);
   });
 }
 
 void GuestMemory::copy_out(u32 address, std::span<u8> bytes) const {
-  if (!in_range(address, bytes.size())) throw_outside(address);
+  if (!in_range(address, bytes.size())) throw_outside_guest_memory(address);
   check_range_guards(address, bytes.size());
   for_each_piece(address, bytes.size(), [&](bool video, u64 offset, u64 done, u64 count) {
-    const u8* source = (video ? video_.data() : ram_.data()) + offset;
+    const u8* source = (video ? video_data_ : ram_data_) + offset;
     std::memcpy(bytes.data() + done, source, count);
   });
 }
 
 void GuestMemory::zero(u32 address, u64 length) {
-  if (!in_range(address, length)) throw_outside(address);
+  if (!in_range(address, length)) throw_outside_guest_memory(address);
   check_range_guards(address, length);
   log_watched_write(address, length, "zero", 0, 0);
   for_each_piece(address, length, [&](bool video, u64 offset, u64, u64 count) {
-    u8* target = (video ? video_.data() : ram_.data()) + offset;
+    u8* target = (video ? video_data_ : ram_data_) + offset;
     std::memset(target, 0, count);
   });
 }
@@ -236,10 +307,10 @@ const u8* GuestMemory::host_pointer(u32 address, u64 length) const {
     const u64 offset = m & (kVideoSize - 1);
     if (offset + length > kVideoSize) return nullptr;
     check_guards(offset, length);
-    return video_.data() + offset;
+    return video_data_ + offset;
   }
-  if (m >= kRamStart && static_cast<u64>(m - kRamStart) + length <= ram_.size()) {
-    return ram_.data() + (m - kRamStart);
+  if (m >= kRamStart && static_cast<u64>(m - kRamStart) + length <= ram_size_) {
+    return ram_data_ + (m - kRamStart);
   }
   return nullptr;
 }
@@ -286,14 +357,14 @@ void GuestMemory::view_store32(u32 address, u32 value) {
 
 u32 GuestMemory::aligned_word_for_pair(u32 address) const {
   const u32 offset = (address & 0x1FFFFFFC) - kRamStart;
-  if (offset <= word_limit_) return read_le(ram_.data() + offset, 4);
+  if (offset <= word_limit_) return read_le(ram_data_ + offset, 4);
   return view_load32(address & ~3u);
 }
 
 void GuestMemory::write_pair_word(u32 aligned, u32 merged) {
   if (slow_store_) return store32(aligned, merged);
   const u32 offset = (aligned & 0x1FFFFFFC) - kRamStart;
-  if (offset <= word_limit_) return write_le(ram_.data() + offset, 4, merged);
+  if (offset <= word_limit_) return write_le(ram_data_ + offset, 4, merged);
   u8* p = decode_run(aligned, 4);
   if (p == nullptr) return store32(aligned, merged);
   write_le(p, 4, merged);

@@ -6,9 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "kelprun/dispatch.h"
 #include "kelprun/sha256.h"
 #include "recompiled_programs.h"
+#include "support/guest_call.h"
 #include "support/guest_program_run.h"
+#include "support/scoped_environment.h"
 
 namespace {
 
@@ -66,6 +69,75 @@ TEST(RecompiledGuest, ImportArgumentsFiveToEightArriveInT0ToT3) {
   std::vector<u32> plus_one = forward;
   for (u32& value : plus_one) ++value;
   EXPECT_EQ(calls, (std::vector<std::vector<u32>>{forward, reversed, plus_one}));
+}
+
+// Recompiled library code reaching outside guest memory: a load (strlen of an address below
+// RAM), a store (memset across the end of RAM) and a jump (a return to an address outside).
+// Guest memory's reserved layout faults and its checked layout throws from its accessors;
+// both stop the run with the same report, and the next call runs.
+struct FaultStop {
+  std::string thrown;
+  std::string error_text;
+  bool next_call_runs;
+};
+
+FaultStop fault_stop(u32 function, std::initializer_list<u32> args, u32 ra, bool checked) {
+  test_support::ScopedEnvironment environment;
+  environment.set("KELPRUN_CHECKED_MEMORY", checked ? "1" : nullptr);
+  test_support::clear_chain_settings();
+  const GuestTestProgram& program = kRecompiledPrograms[4];
+  GuestCall guest({program.psp_elf, program.register_code, program.result_address, GUEST_RESULT_BYTES});
+  kelprun::Runtime& runtime = guest.runtime();
+  EXPECT_EQ(runtime.memory.guest_base() != nullptr, !checked && kelprun::GuestMemory::reserved_layout_built());
+  kelprun::AllegrexContext& ctx = runtime.context;
+  int reg = kelprun::AllegrexContext::kA0;
+  for (const u32 arg : args) ctx.gpr(reg++) = arg;
+  ctx.sp() = GuestCall::kStackTop;
+  ctx.ra() = ra;
+  FaultStop stop;
+  try {
+    kelprun::run_loop(runtime, function, 100000);
+  } catch (const kelprun::Error& error) {
+    stop.thrown = error.what();
+  }
+  stop.error_text = runtime.error_text();
+  const u8 text[] = {'a', 'b', 'c', 0};
+  u32 length = 0;
+  stop.next_call_runs = guest.call(recompiled_guest_sdk_library::symbols::sym_strlen, {guest.put(0, text)}, length) &&
+                        length == 3;
+  return stop;
+}
+
+TEST(RecompiledGuest, AccessesOutsideGuestMemoryStopAlikeInBothLayouts) {
+  ASSERT_EQ(std::string_view(kRecompiledPrograms[4].name), "guest_sdk_library");
+  namespace symbols = recompiled_guest_sdk_library::symbols;
+  struct Case {
+    const char* what;
+    u32 function;
+    std::initializer_list<u32> args;
+    u32 ra;
+    const char* thrown_head;
+    const char* error_text;
+  };
+  const Case cases[] = {
+      {"load", symbols::sym_strlen, {0x00010000}, test_support::kThreadReturnAddress,
+       "Guest memory access outside PSP RAM/EDRAM at 0x00010000 while executing ", ""},
+      {"store", symbols::sym_memset, {0x09FFFFFA, 0x5A, 16}, test_support::kThreadReturnAddress,
+       "Guest memory access outside PSP RAM/EDRAM at 0x0A000000 while executing ", ""},
+      {"jump", symbols::sym_strlen, {GuestCall::kInput}, 0x00010000, "",
+       "No recompiled function registered at 0x00010000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FaultStop reserved = fault_stop(c.function, c.args, c.ra, false);
+    const FaultStop checked = fault_stop(c.function, c.args, c.ra, true);
+    EXPECT_EQ(reserved.thrown.rfind(c.thrown_head, 0), 0u) << reserved.thrown;
+    EXPECT_EQ(reserved.thrown, checked.thrown);
+    EXPECT_EQ(reserved.error_text, c.error_text);
+    EXPECT_EQ(checked.error_text, c.error_text);
+    EXPECT_TRUE(reserved.next_call_runs);
+    EXPECT_TRUE(checked.next_call_runs);
+  }
 }
 
 }  // namespace

@@ -137,6 +137,8 @@ void gu_tex_func(int function, int component);
 void gu_tex_wrap(int u, int v);
 void gu_tex_flush(void);
 void gu_patch_divide(int s, int t);
+/* Fog from `near_z` (none) to `far_z` (all `colour`); a range of 0 when the two are equal. */
+void gu_fog(float near_z, float far_z, uint32_t colour);
 
 /* Draws `count` vertices of `vertex_type` (register 18's word) from `vertices` as
    `primitive` (GE_PRIM_*); with `indices` (its index format in `vertex_type`) they are

@@ -22,6 +22,7 @@ unsigned sceKernelGetGPI(void);
 int sceDisplayGetFrameBuf(void** address, int* width, int* format, int sync);
 /* Waits for the start of the next vertical blank; callbacks may run. */
 int sceDisplayWaitVblankStartCB(void);
+int sceDisplayWaitVblank(void);
 /* Mode 0 at the screen's size; waits for the next vertical blank. */
 int sceDisplaySetMode(int mode, int width, int height);
 enum { DISPLAY_SET_NOW = 0, DISPLAY_SET_NEXT_FRAME = 1 };

@@ -23,6 +23,16 @@ int sceKernelChangeThreadPriority(SceUID thread, int priority);
 int sceKernelDelayThreadCB(SceUInt microseconds);
 /* Sleeps the calling thread for at least `microseconds` of system time; no callback runs. */
 int sceKernelDelayThread(SceUInt microseconds);
+/* Another thread off the processor until its resume (a waiting thread keeps its wait). */
+int sceKernelSuspendThread(SceUID thread);
+int sceKernelResumeThread(SceUID thread);
+/* Ends another thread; the delete form frees it too. */
+int sceKernelTerminateThread(SceUID thread);
+int sceKernelTerminateDeleteThread(SceUID thread);
+/* Deletes a dormant thread. */
+int sceKernelDeleteThread(SceUID thread);
+/* The bytes of the thread's stack no call has reached yet; thread 0 is the calling one. */
+int sceKernelGetThreadStackFreeSize(SceUID thread);
 /* The calling thread's id. */
 SceUID sceKernelGetThreadId(void);
 /* The low 32 bits of the system clock in microseconds. */

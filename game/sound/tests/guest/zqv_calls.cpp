@@ -9,6 +9,8 @@
 #include "sound/zqv/zqvbmg.h"
 #include "sound/zqv/zqvpsp.h"
 #include "sound/zqv/zqvpsp_ao.h"
+#include "sound/zqv/zqvpsp_at3.h"
+#include "sound/zqv/zqvpsp_state.h"
 #include "sound/zqv/zqvsys.h"
 #include "sound/zqv/zqvvo.h"
 
@@ -184,6 +186,45 @@ void zqv_report_at(const char* prefix, const char* source, int line, const char*
   zqvError(prefix, source, line, format, value);
 }
 
+// The back end's handshake counters: 0 the generation, 1 the last mixed, 2 the last commit.
+uint32_t zqv_psp_generation(int which) {
+  return which == 0 ? ZqvPsp.generation : which == 1 ? ZqvPsp.mixed_generation : ZqvPsp.commit_generation;
+}
+
+// A SAS voice's record (its key and paused states, masks and values), null outside.
+ZqvSasVoice* zqv_psp_sas_voice(int voice) {
+  return voice >= 0 && voice < ZqvPsp.sas_count ? &ZqvPsp.sas_voices[voice] : nullptr;
+}
+
+// The settings the start clamps: 0 SAS voices, 1 the refill threshold, 2 the output mode.
+int32_t zqv_psp_setting(int which) {
+  return which == 0 ? ZqvPsp.sas_slots : which == 1 ? ZqvPsp.at3_read_threshold : ZqvPsp.out_mode;
+}
+
+// The first output's record, and a slot of the ATRAC3 table.
+ZqvPcmOutput* zqv_psp_output(void) { return &ZqvPsp.outputs[0]; }
+ZqvAt3Slot* zqv_at3_slot(int id) { return id >= 0 && id < ZqvPsp.at3_count ? &ZqvPsp.at3_table[id] : nullptr; }
+
+// The voice envelope and volume queries with their floats as bits.
+uint32_t zqv_float_bits(float value) {
+  uint32_t bits;
+  memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+uint32_t zqv_voice_volume_bits(int voice, int index) { return zqv_float_bits(zqvPspGetVoiceVolume(voice, index)); }
+uint32_t zqv_voice_pitch_bits(int voice) { return zqv_float_bits(zqvPspGetVoicePitch(voice)); }
+uint32_t zqv_voice_envelope_bits(int voice) { return zqv_float_bits(zqvPspGetVoiceEnvelope(voice)); }
+
+// The play flag byte the sound layer's row answers for every sound.
+int32_t zqv_play_flags;
+int zqv_test_play_flags(int32_t) { return zqv_play_flags; }
+void zqv_use_play_flags(void) { ZqvLayers.sound_play_flags = zqv_test_play_flags; }
+
+// The sampled-data voices' source and request blocks the tests fill.
+ZqvWaveSource zqv_source;
+ZqvVoiceRequest zqv_request;
+ZqvVoiceLevels zqv_levels;
+
 // Every entry point the tests call directly: the link keeps what the program's start reaches.
 void test_main(void) {
   void* const entries[] = {
@@ -232,6 +273,27 @@ void test_main(void) {
     reinterpret_cast<void*>(zqvAoGetLeftSize), reinterpret_cast<void*>(zqvAoPause),
     reinterpret_cast<void*>(zqvAoIsPause), reinterpret_cast<void*>(zqvAoSetVolume),
     reinterpret_cast<void*>(zqvPspAoMix), static_cast<void*>(zqv_block),
+    reinterpret_cast<void*>(zqv_psp_generation), reinterpret_cast<void*>(zqv_psp_sas_voice),
+    reinterpret_cast<void*>(zqv_psp_setting), reinterpret_cast<void*>(zqv_psp_output),
+    reinterpret_cast<void*>(zqv_at3_slot), reinterpret_cast<void*>(zqv_voice_volume_bits),
+    reinterpret_cast<void*>(zqv_voice_pitch_bits), reinterpret_cast<void*>(zqv_voice_envelope_bits),
+    reinterpret_cast<void*>(zqv_use_play_flags), static_cast<void*>(&zqv_play_flags),
+    static_cast<void*>(&zqv_source), static_cast<void*>(&zqv_request), static_cast<void*>(&zqv_levels),
+    reinterpret_cast<void*>(zqvPspInit), reinterpret_cast<void*>(zqvPspTerm),
+    reinterpret_cast<void*>(zqvPspUpdate), reinterpret_cast<void*>(zqvPspVoiceAlloc),
+    reinterpret_cast<void*>(zqvPspVoiceCommand), reinterpret_cast<void*>(zqvPspVoiceRelease),
+    reinterpret_cast<void*>(zqvPspGetVoiceCount), reinterpret_cast<void*>(zqvSin),
+    reinterpret_cast<void*>(zqvPspSasMix), reinterpret_cast<void*>(zqvPspSasCommit),
+    reinterpret_cast<void*>(zqvPspPcmBlock), reinterpret_cast<void*>(zqvPspSetEffectType),
+    reinterpret_cast<void*>(zqvPspSetEffectDepth), reinterpret_cast<void*>(zqvPspSetEffectParam),
+    reinterpret_cast<void*>(zqvPspSuspendAll), reinterpret_cast<void*>(zqvPspGetThreadIds),
+    reinterpret_cast<void*>(zqvAt3StartMemory), reinterpret_cast<void*>(zqvAt3StartFile),
+    reinterpret_cast<void*>(zqvAt3Stop), reinterpret_cast<void*>(zqvAt3SetVolume),
+    reinterpret_cast<void*>(zqvAt3SetPitch), reinterpret_cast<void*>(zqvAt3Pause),
+    reinterpret_cast<void*>(zqvAt3GetStatus), reinterpret_cast<void*>(zqvAt3FindByOwner),
+    reinterpret_cast<void*>(zqvPspAt3Mix), reinterpret_cast<void*>(zqvPspAt3Init),
+    reinterpret_cast<void*>(zqvPspAt3Term), reinterpret_cast<void*>(zqvVoGetKind),
+    reinterpret_cast<void*>(zqvVoGetChannel),
   };
   for (void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }

@@ -1,18 +1,50 @@
 // Writes the synthetic disc image that the program's own test start runs on: an ISO 9660 image
 // whose UMD_DATA.BIN and PSP_GAME/PARAM.SFO identify the game's disc in version 1.01, with the
-// game's common packs, their fpack/sector.lst and the font library module it is given.
+// game's common packs, a fighter package per character code of the game's characters table,
+// their fpack/sector.lst and the font library module it is given.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "talvok/disc_writer/game_disc.h"
 
+namespace {
+
+// The codes of characters 1-91 of game/data/characters.csv (its second column).
+std::vector<std::string> character_codes(std::istream& csv) {
+  std::vector<std::string> codes;
+  bool header = true;
+  for (std::string line; std::getline(csv, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    if (header) {
+      header = false;
+      continue;
+    }
+    std::stringstream fields(line);
+    std::string id, code;
+    std::getline(fields, id, ',');
+    std::getline(fields, code, ',');
+    if (id != "0") codes.push_back(code);
+  }
+  return codes;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: make_test_disc <output.iso> <libfont.prx>\n";
+  if (argc != 4) {
+    std::cerr << "usage: make_test_disc <output.iso> <libfont.prx> <characters.csv>\n";
     return 2;
+  }
+  std::ifstream csv(argv[3]);
+  const std::vector<std::string> codes = character_codes(csv);
+  if (codes.empty()) {
+    std::cerr << "make_test_disc: no characters in " << argv[3] << "\n";
+    return 1;
   }
   std::ifstream font(argv[2], std::ios::binary);
   const std::string font_module((std::istreambuf_iterator<char>(font)), {});
@@ -25,6 +57,7 @@ int main(int argc, char** argv) {
   spec.app_version = "1.01";
   spec.game_data = true;
   spec.font_module = font_module;
+  spec.character_codes = codes;
   const std::string image = talvok::disc_writer::build_game_disc(spec);
   std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
   out.write(image.data(), static_cast<std::streamsize>(image.size()));

@@ -7,7 +7,9 @@
 #include <random>
 #include <vector>
 
+#include "kelprun/checksums.h"
 #include "talvok/gpu/render_pool.h"
+#include "talvok/gpu/span_paths.h"
 
 namespace talvok {
 namespace {
@@ -198,8 +200,25 @@ const Size kSizes[] = {{1, 1}, {239, 135}, {480, 272}};
 
 class PostKernels : public ::testing::Test {
  protected:
-  void TearDown() override { stop_render_threads(); }
+  void TearDown() override {
+    stop_render_threads();
+    set_post_path(post_path_for(span_paths_from_environment()));
+  }
 };
+
+// The paths this processor can run: a processor without AVX2 (or SSE4.1) is the same run with
+// those paths left out.
+std::vector<PostPath> runnable_paths() {
+  const CpuFeatures cpu = probe_cpu_features();
+  std::vector<PostPath> paths{PostPath::scalar};
+  if (cpu.sse41) paths.push_back(PostPath::sse41);
+  if (cpu.avx2) paths.push_back(PostPath::avx2);
+  return paths;
+}
+
+u32 digest(const Picture& p) {
+  return kelprun::crc32({reinterpret_cast<const kelprun::u8*>(p.data()), p.size() * sizeof(u32)});
+}
 
 TEST_F(PostKernels, RowKernelsMatchTheDoubleModel) {
   for (const Size s : kSizes) {
@@ -305,6 +324,102 @@ TEST_F(PostKernels, ThePoolGivesTheSameBitsAsOneThread) {
   const Picture serial = run(1);
   EXPECT_EQ(run(8), serial);
   EXPECT_EQ(run(3), serial);
+}
+
+// Digests of the kernels' pictures as the one-pixel kernels drew them before they ran in lanes:
+// every path must keep them. kind 0 is bright patches, 1 random colours.
+struct KernelDigests {
+  int w, h, kind;
+  u32 grade, film, light_film, sharpen, bloom;
+};
+constexpr KernelDigests kKernelDigests[] = {
+    {1, 1, 0, 0xBF8B2C12u, 0x03A6F5F8u, 0x25052008u, 0x96E0C188u, 0x96E0C188u},
+    {1, 1, 1, 0x341B59CFu, 0x90393AABu, 0xBCE7262Cu, 0x72D2B7DCu, 0x72D2B7DCu},
+    {7, 3, 0, 0x8B09F561u, 0xA3CC0F53u, 0xFC73F0A3u, 0x04427236u, 0x04427236u},
+    {7, 3, 1, 0x856346E3u, 0xBB8C7C67u, 0x9CA2990Cu, 0x84F7EE83u, 0xE84CD78Eu},
+    {239, 135, 0, 0xB37006BFu, 0xDE1BADC0u, 0x45FBD9FCu, 0xB2CBB13Eu, 0x913EC4BBu},
+    {239, 135, 1, 0x35606BA8u, 0x120F0E03u, 0xFE45EFAFu, 0x90AF00B7u, 0x1659656Bu},
+    {480, 272, 0, 0x70404060u, 0xD05015AAu, 0xED06409Du, 0xC55AA702u, 0x37F2ADA3u},
+    {480, 272, 1, 0x6586DDF2u, 0xEC192927u, 0xF1BA3B3Fu, 0xF84AA63Bu, 0x424D946Eu},
+    {1440, 816, 0, 0x87A9407Cu, 0x4671F174u, 0x37843882u, 0x5ECC4298u, 0xAE90C97Du},
+    {1440, 816, 1, 0x7C522B80u, 0x250955C9u, 0x5A20EB55u, 0xD07C69F3u, 0x921C9676u},
+};
+
+TEST_F(PostKernels, EveryPathKeepsTheOnePixelKernelsBits) {
+  for (const PostPath path : runnable_paths()) {
+    set_post_path(path);
+    for (const KernelDigests& d : kKernelDigests) {
+      SCOPED_TRACE(::testing::Message() << "path " << static_cast<int>(path) << ", " << d.w << " x " << d.h
+                                        << ", kind " << d.kind);
+      const Picture src = d.kind != 0 ? random_picture(d.w, d.h, 7) : bright_patches(d.w, d.h, 7);
+      Picture out(src.size());
+      for (int r = 0; r < d.h; ++r) grade_row(r, src.data(), out.data(), d.w, 0.5f, 0.4f, 0.5f);
+      EXPECT_EQ(digest(out), d.grade);
+      for (int r = 0; r < d.h; ++r) art_look_row(r, src.data(), out.data(), d.w, d.h, 0.5f, 0.4f, 0.5f, false, 9);
+      EXPECT_EQ(digest(out), d.film);
+      for (int r = 0; r < d.h; ++r) art_look_row(r, src.data(), out.data(), d.w, d.h, 0.5f, 0.4f, 0.5f, true, 9);
+      EXPECT_EQ(digest(out), d.light_film);
+      for (int r = 0; r < d.h; ++r) sharpen_row(r, src.data(), out.data(), d.w, d.h, -1.0f / (8.0f - 3.0f * 0.3f));
+      EXPECT_EQ(digest(out), d.sharpen);
+      BloomGrid a = make_bloom_grid(), b = make_bloom_grid();
+      bloom(src.data(), out.data(), d.w, d.h, 0.75f, a, b);
+      EXPECT_EQ(digest(out), d.bloom);
+    }
+  }
+}
+
+// The whole chain (sharpen, bloom, then the grade or the film look) with the combine fused into
+// the last pass, on every path and thread count, against the digests of the separate passes.
+struct ChainDigests {
+  int w, h;
+  u32 grade, film;
+};
+constexpr ChainDigests kChainDigests[] = {
+    {7, 3, 0x280A8C44u, 0x9AED1492u},
+    {480, 272, 0xA849FED1u, 0xF3CB4AB3u},
+    {1440, 816, 0x7ED45659u, 0x5707005Au},
+};
+
+TEST_F(PostKernels, TheFusedChainKeepsTheSeparatePassesBitsOnEveryPathAndThreadCount) {
+  for (const PostPath path : runnable_paths()) {
+    set_post_path(path);
+    for (const int threads : {1, 3, 8}) {
+      render_pool().start(threads);
+      for (const ChainDigests& d : kChainDigests) {
+        SCOPED_TRACE(::testing::Message() << "path " << static_cast<int>(path) << ", " << threads << " threads, "
+                                          << d.w << " x " << d.h);
+        const Picture src = bright_patches(d.w, d.h, 5);
+        Picture sharpened(src.size()), out(src.size());
+        sharpen_picture(src.data(), sharpened.data(), d.w, d.h, -0.15f);
+        BloomGrid a = make_bloom_grid(), b = make_bloom_grid();
+        const Glow glow{bloom_glow(sharpened.data(), d.w, d.h, a, b), 0.75f};
+        ColourStep step;
+        step.kind = ColourStep::Kind::grade;
+        step.grade = {0.5f, 0.4f, 0.5f};
+        final_pass(sharpened.data(), out.data(), d.w, d.h, &glow, step);
+        EXPECT_EQ(digest(out), d.grade);
+        FilmVignette vignette;
+        step.kind = ColourStep::Kind::film;
+        step.film = {0.5f, 0.4f, 0.5f, false, 9};
+        step.vignette = film_vignette(vignette, d.w, d.h, false);
+        final_pass(sharpened.data(), out.data(), d.w, d.h, &glow, step);
+        EXPECT_EQ(digest(out), d.film);
+      }
+      stop_render_threads();
+    }
+  }
+}
+
+TEST_F(PostKernels, TheVignetteIsKeptUntilTheSizeOrTheFrameKindChanges) {
+  FilmVignette kept;
+  const float* first = film_vignette(kept, 64, 32, false);
+  const float corner = first[0];
+  EXPECT_EQ(film_vignette(kept, 64, 32, false), first);
+  EXPECT_LT(corner, first[16 * 64 + 32]) << "the corner is darker than the centre";
+  film_vignette(kept, 64, 32, true);
+  EXPECT_GT(kept.factors[0], corner) << "the light frame's vignette is weaker";
+  film_vignette(kept, 30, 10, true);
+  EXPECT_EQ(kept.factors.size(), 300u);
 }
 
 }  // namespace

@@ -34,6 +34,31 @@ TEST(RenderPool, EveryThreadRunsEachHandOutOnce) {
   }
 }
 
+TEST(RenderPool, ASharedHandOutIsDoneOnceAndNoThreadRunsItAfterItReturns) {
+  for (const int count : {1, 3, 8}) {
+    RenderPool pool;
+    pool.start(count);
+    for (int round = 0; round < 200; ++round) {
+      constexpr int kPieces = 64;
+      std::atomic<int> next{0};
+      std::atomic<int> done[kPieces] = {};
+      std::atomic<bool> returned{false};
+      std::atomic<int> late{0};
+      pool.share([&] {
+        for (int piece = next.fetch_add(1); piece < kPieces; piece = next.fetch_add(1)) done[piece].fetch_add(1);
+        if (returned.load()) late.fetch_add(1);
+      });
+      returned.store(true);
+      for (const auto& piece : done) ASSERT_EQ(piece.load(), 1) << count;
+      ASSERT_EQ(late.load(), 0) << count;
+    }
+    // The threads that skipped a share still take part in the next full hand-out.
+    std::atomic<int> runs{0};
+    pool.run([&] { runs.fetch_add(1); });
+    EXPECT_EQ(runs.load(), count);
+  }
+}
+
 TEST(RenderPool, BandsAreEachTakenOnceAcrossThreads) {
   RenderPool pool;
   pool.start(8);

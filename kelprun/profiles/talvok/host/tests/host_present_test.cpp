@@ -14,6 +14,8 @@
 #include "talvok/input/key_table.h"
 #include "talvok/input/keyboard.h"
 #include "talvok/live_switches/live_switches.h"
+#include "talvok/mods/texture_list.h"
+#include "talvok/mods/texture_mods_inputs.h"
 #include "talvok/platform/recording_host_window.h"
 
 namespace talvok {
@@ -273,6 +275,30 @@ TEST_F(HostPresent, WithoutAWindowShutdownPrintsOnlyACountingController) {
   std::ostringstream report;
   shutdown_host(report);
   EXPECT_EQ(report.str(), "");
+}
+
+TEST_F(HostPresent, CtrlShiftRAsksForATextureReloadOnceAPressOutsideOnlineVersus) {
+  bool online = false;
+  texture_mods_inputs().online_versus_active = [&] { return online; };
+  take_texture_reload();
+  open();
+  frame(0);
+  key_table().set(vk::kLControl, true);
+  key_table().set(vk::kLShift, true);
+  key_table().set('R', true);
+  frame(kFrameUs);
+  EXPECT_TRUE(take_texture_reload());
+  frame(2 * kFrameUs);  // held
+  EXPECT_FALSE(take_texture_reload());
+  key_table().set('R', false);
+  frame(3 * kFrameUs);
+  online = true;
+  key_table().set('R', true);
+  frame(4 * kFrameUs);
+  EXPECT_FALSE(take_texture_reload());
+  EXPECT_EQ(log_.str(), "[textures] not reloaded during online versus\n");
+  key_table().release_all();
+  kelprun::HookRegistry<TextureModsInputs>::reset();
 }
 
 TEST_F(HostPresent, CtrlShiftJSwitchesTheAlternateArtInDeveloperModeOnly) {

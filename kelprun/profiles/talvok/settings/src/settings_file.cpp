@@ -1,4 +1,5 @@
 #include "talvok/settings/settings_file.h"
+#include "talvok/settings/settings_file_hooks.h"
 
 #include <algorithm>
 #include <fstream>
@@ -113,6 +114,7 @@ void read_line(SettingsState& state, std::string_view line) {
   const auto key = present_key(line.substr(0, equals));
   if (!key) return;
   const std::string_view value = line.substr(equals + 1);
+  if (const auto& take = settings_file_hooks().read_texture_settings; take && take(*key, value)) return;
   for (const PercentKey& percent : kPercentKeys) read_clamped_percent(*key, value, percent.name, state.live.*percent.field);
   for (const KeyRule& rule : kRules) {
     if (rule.key == *key) {
@@ -209,6 +211,7 @@ std::string settings_text(const SettingsState& state) {
   write_hex_array(out, "bind_pad", s.bind_pad);
   write_decimal_words(out, "macro_keys", s.macro_keys);
   write_decimal_words(out, "macro_pad", s.macro_pad);
+  if (const auto& texture_lines = settings_file_hooks().write_texture_settings) out += texture_lines();
   if (s.alt_art) out += "alt_art=1\n";
   if (!state.iso_path.empty()) write_line(out, "iso_path", state.iso_path);
   return out;

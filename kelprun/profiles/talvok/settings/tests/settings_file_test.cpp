@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "support/temp_dir.h"
+#include "talvok/settings/settings_file_hooks.h"
 
 namespace talvok {
 namespace {
@@ -201,6 +202,24 @@ TEST_F(SettingsFile, WriterLeavesOutEmptyOptionalLinesAndClampsIcons) {
   for (const char* key : {"bind_keys", "bind_pad", "macro_keys", "macro_pad", "alt_art", "iso_path"}) {
     EXPECT_EQ(text.find(key), std::string::npos) << key;
   }
+}
+
+TEST_F(SettingsFile, TextureModsKeysGoThroughTheirHooks) {
+  std::vector<std::string> offered;
+  settings_file_hooks().read_texture_settings = [&](std::string_view key, std::string_view value) {
+    offered.push_back(std::string(key) + "=" + std::string(value));
+    return key == "custom_textures" || key == "render_scale";  // a taken key is not read again
+  };
+  settings_file_hooks().write_texture_settings = [] { return std::string("custom_textures=0\n"); };
+  SettingsState state = state_with_file("custom_textures=0\nrender_scale=3\nframe_rate=60\n");
+  ASSERT_TRUE(read_settings(state));
+  EXPECT_EQ(offered, (std::vector<std::string>{"custom_textures=0", "render_scale=3", "frame_rate=60"}));
+  EXPECT_EQ(state.live.render_scale, 1);
+  EXPECT_EQ(state.live.frame_rate, 60);
+  state.live.alt_art = true;
+  EXPECT_NE(settings_text(state).find("button_icons=auto\ncustom_textures=0\nalt_art=1\n"), std::string::npos);
+  kelprun::HookRegistry<SettingsFileHooks>::reset();
+  EXPECT_EQ(settings_text(SettingsState{}), kDefaultFile);
 }
 
 TEST_F(SettingsFile, OldKeysAreWrittenUnderTheirPresentNames) {

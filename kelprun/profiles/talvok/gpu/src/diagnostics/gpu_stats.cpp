@@ -14,6 +14,7 @@
 #include "talvok/gpu/raster_counters.h"
 #include "talvok/gpu/render_pool.h"
 #include "talvok/gpu/surface.h"
+#include "talvok/gpu/texture_mods_hooks.h"
 #include "talvok/settings/settings_file.h"
 #include "talvok/settings/settings_state.h"
 #include "talvok/vulkan/vulkan_renderer.h"
@@ -86,6 +87,10 @@ std::string gpu_stats_text() {
                      std::to_string(r.pixels_written) + " pixels), " + std::to_string(g.captures.screenshots_written) +
                      " screenshots written, " + std::to_string(g.textures.decodes) + " textures decoded, " +
                      std::to_string(g.textures.cache_hits) + " taken from the cache\n";
+  if (const TextureModsHooks& mods = texture_mods_hooks(); mods.list_active && mods.list_active()) {
+    text += "  texture pack: " + std::to_string(g.textures.hd_decodes) + " decodes given an HD picture, " +
+            std::to_string(mods.textures_dumped ? mods.textures_dumped() : 0) + " textures dumped\n";
+  }
   text += std::string("  eight-pixel path ") + (g.raster.spans.span_avx2 ? "on" : "off") + ": " +
           std::to_string(r.avx2_pixels) + " of " + std::to_string(r.pixels_tested) + " pixels tested went through it\n";
   if (const SettingsState* settings = g.captures.settings) {

@@ -4,133 +4,74 @@
 #include <atomic>
 #include <cmath>
 
+#include "post/post_lanes.h"
 #include "talvok/gpu/render_pool.h"
+#include "talvok/gpu/span_paths.h"
 
 namespace talvok {
+
+PostSpans post_spans_scalar() { return post_spans_of<1>(); }
+
 namespace {
 
-using kelprun::u32;
+using P = Pixels<1>;
 
-float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
-float smooth(float v) { return (3.0f - 2.0f * v) * v * v; }
-float channel(u32 pixel, int shift) { return static_cast<float>((pixel >> shift) & 0xFF) / 255.0f; }
-u32 byte_of(float v) { return static_cast<u32>(v * 255.0f + 0.5f); }
-u32 pack(float r, float g, float b) { return byte_of(r) << 16 | byte_of(g) << 8 | byte_of(b); }
 int limit(int v, int high) { return std::min(std::max(v, 0), high); }
 
-struct Warmth {
-  float mid, low;
-};
-Warmth warmth_of(float r, float g, float b) {
-  const float m = (r + g + b) * 0.333f;
-  return {m * 6.75f * m * (1.0f - m), m * 6.75f * (1.0f - m) * (1.0f - m)};
-}
+std::atomic<int> chosen_path{-1};
 
-}  // namespace
-
-void grade_row(int r, const u32* src, u32* dst, int width, float contrast, float saturation, float warmth) {
-  const u32* in = src + static_cast<std::size_t>(r) * width;
-  u32* out = dst + static_cast<std::size_t>(r) * width;
-  for (int i = 0; i < width; ++i) {
-    float v[3] = {channel(in[i], 16), channel(in[i], 8), channel(in[i], 0)};
-    const float l = 0.299f * v[0] + 0.587f * v[1] + 0.114f * v[2];
-    const float k = contrast * 0.03f;
-    for (float& c : v) {
-      c = clamp01((c - l) * (saturation * 0.55f + 1.0f) + l);
-      c = std::max(0.0f, (smooth(c) - c) * contrast * 0.5f + c - k) / (1.0f - k);
+const PostSpans& active_spans() {
+  static const PostSpans scalar = post_spans_scalar();
+  switch (post_path()) {
+    case PostPath::avx2: {
+      static const PostSpans avx2 = post_spans_avx2();
+      return avx2;
     }
-    const float h = smooth(clamp01((0.299f * v[0] + 0.587f * v[1] + 0.114f * v[2] - 0.55f) / 0.45f)) * 0.16f * contrast;
-    const Warmth w = warmth_of(v[0], v[1], v[2]);
-    const float red = clamp01((w.mid * 0.4f - w.low * 0.3f) * warmth * 0.035f + (1.0f - v[0]) * h + v[0]);
-    const float green = clamp01((w.mid * 0.14f - w.low * 0.02f) * warmth * 0.035f + (1.0f - v[1]) * h + v[1]);
-    const float blue = clamp01((w.low * 0.42f - w.mid * 0.3f) * warmth * 0.035f + (1.0f - v[2]) * h + v[2]);
-    out[i] = pack(red, green, blue);
+    case PostPath::sse41: {
+      static const PostSpans sse41 = post_spans_sse41();
+      return sse41;
+    }
+    case PostPath::scalar: break;
   }
+  return scalar;
 }
 
-void art_look_row(int r, const u32* src, u32* dst, int width, int height, float contrast, float saturation,
-                  float warmth, bool light_frame, u32 n) {
-  const u32* in = src + static_cast<std::size_t>(r) * width;
-  u32* out = dst + static_cast<std::size_t>(r) * width;
-  const float dy = ((static_cast<float>(r) + 0.5f) / static_cast<float>(height) - 0.5f) * 0.82f;
+float row_dy(int r, int height) { return ((static_cast<float>(r) + 0.5f) / static_cast<float>(height) - 0.5f) * 0.82f; }
+
+void vignette_row(int r, int width, int height, bool light_frame, float* factors) {
+  const float dy = row_dy(r, height);
   for (int i = 0; i < width; ++i) {
-    float v[3] = {channel(in[i], 16), channel(in[i], 8), channel(in[i], 0)};
-    if (!light_frame) {
-      const float l = 0.299f * v[0] + 0.587f * v[1] + 0.114f * v[2];
-      const float k = std::min(1.0f, saturation * 0.32f * clamp01(1.0f - std::fabs(l - 0.5f) * 1.8f) +
-                                         clamp01((v[0] - std::max(v[1], v[2])) * 2.5f) * 0.55f + 0.12f);
-      for (float& c : v) {
-        const float y = clamp01(((c - l) * k + l - 0.05f) / 0.92f);
-        c = std::pow(y, 1.25f) * 0.65f + smooth(y) * 0.35f;
-      }
-      const float m = (v[0] + v[1] + v[2]) * 0.333f;
-      const float g = (smooth(m) / std::max(0.0001f, m) - 1.0f) * contrast * 0.6f + 1.0f;
-      for (float& c : v) c = clamp01(g * c);
-      v[0] = (1.0f - v[0] * 0.055000007f) * v[0];
-      v[1] = (1.0f - v[1] * 0.06699997f) * v[1];
-      v[2] = (1.0f - v[2] * 0.09799999f) * v[2];
-      const Warmth w = warmth_of(v[0], v[1], v[2]);
-      v[0] = clamp01((w.mid * 0.4f - w.low * 0.3f) * warmth * 0.07f + v[0]);
-      v[1] = clamp01((w.mid * 0.14f - w.low * 0.02f) * warmth * 0.07f + v[1]);
-      v[2] = clamp01((w.low * 0.42f - w.mid * 0.3f) * warmth * 0.07f + v[2]);
-    }
-    const float m = (v[0] + v[1] + v[2]) * 0.333f;
-    u32 u = static_cast<u32>(i / 2) * 1973u + static_cast<u32>(r / 2) * 9277u + n * 26699u;
-    u ^= u >> 13;
-    u *= 1274126177u;
-    const float q = static_cast<float>((u ^ (u >> 16)) & 0xFFFF) / 65535.0f - 0.5f;
-    const float grain = (m * 2.6f * (1.0f - m) + 0.35f) * q * 0.07f;
     const float dx = (static_cast<float>(i) + 0.5f) / static_cast<float>(width) - 0.5f;
-    const float d = clamp01(std::sqrt(dx * dx + dy * dy) * 1.45f);
-    const float vig = 1.0f - std::pow(d, 2.4f) * (light_frame ? 0.25f : 0.55f);
-    for (float& c : v) c = clamp01((c + grain) * vig);
-    out[i] = pack(v[0], v[1], v[2]);
+    const float d = P::clamp01(std::sqrt(dx * dx + dy * dy) * 1.45f);
+    factors[i] = 1.0f - std::pow(d, 2.4f) * (light_frame ? 0.25f : 0.55f);
   }
 }
 
-void sharpen_row(int r, const u32* src, u32* dst, int width, int height, float peak) {
-  const u32* up = src + static_cast<std::size_t>(limit(r - 1, height - 1)) * width;
-  const u32* row = src + static_cast<std::size_t>(r) * width;
-  const u32* down = src + static_cast<std::size_t>(limit(r + 1, height - 1)) * width;
-  u32* out = dst + static_cast<std::size_t>(r) * width;
-  for (int i = 0; i < width; ++i) {
-    const int right = limit(i + 1, width - 1), left = limit(i - 1, width - 1);
-    u32 pixel = 0;
-    for (const int shift : {16, 8, 0}) {
-      const float c = channel(row[i], shift);
-      const float n[4] = {channel(up[i], shift), channel(down[i], shift), channel(row[right], shift),
-                          channel(row[left], shift)};
-      float mx = std::max(0.0f, c), mn = std::min(1.0f, c);
-      for (const float v : n) mx = std::max(mx, v), mn = std::min(mn, v);
-      const float a = clamp01(std::min(mn, 1.0f - mx) / std::max(0.0001f, mx));
-      const float w = std::sqrt(a) * peak;
-      const float v = clamp01(((n[0] + n[1] + n[2] + n[3]) * w + c) / (w * 4.0f + 1.0f));
-      pixel |= byte_of(v) << shift;
-    }
-    out[i] = pixel;
-  }
-}
-
-BloomGrid make_bloom_grid() { return BloomGrid(static_cast<std::size_t>(kBloomColumns) * kBloomRows * 3, 0.0f); }
-
+// The bright pass of grid row r: each cell's box average (integer sums, in any order), kept
+// where it outshines its surround.
 void bloom_bright_row(int r, const u32* src, int width, int height, float sx, float sy, int box_width, int box_height,
                       float* grid) {
   static constexpr float kSurround[8][2] = {{5, 0},   {3.54f, 3.54f},   {0, 5},  {-3.54f, 3.54f},
                                             {-5, 0},  {-3.54f, -3.54f}, {0, -5}, {3.54f, -3.54f}};
   const auto pixel = [&](int y, int x) { return src[static_cast<std::size_t>(limit(y, height - 1)) * width + limit(x, width - 1)]; };
   const int top = static_cast<int>(static_cast<float>(r) * sy);
-  for (int c = 0; c < kBloomColumns; ++c) {
-    const int first = static_cast<int>(static_cast<float>(c) * sx);
-    u32 sums[3] = {0, 0, 0};
-    for (int y = 0; y < box_height; ++y) {
+  u32 sums[kBloomColumns][3] = {};
+  for (int y = 0; y < box_height; ++y) {
+    const u32* line = src + static_cast<std::size_t>(limit(top + y, height - 1)) * width;
+    for (int c = 0; c < kBloomColumns; ++c) {
+      const int first = static_cast<int>(static_cast<float>(c) * sx);
+      u32 red = 0, green = 0, blue = 0;
       for (int x = 0; x < box_width; ++x) {
-        const u32 p = pixel(top + y, first + x);
-        sums[0] += (p >> 16) & 0xFF, sums[1] += (p >> 8) & 0xFF, sums[2] += p & 0xFF;
+        const u32 p = line[limit(first + x, width - 1)];
+        red += (p >> 16) & 0xFF, green += (p >> 8) & 0xFF, blue += p & 0xFF;
       }
+      sums[c][0] += red, sums[c][1] += green, sums[c][2] += blue;
     }
-    const float cells = static_cast<float>(box_height * box_width) * 255.0f;
-    const float avg[3] = {static_cast<float>(sums[0]) / cells, static_cast<float>(sums[1]) / cells,
-                          static_cast<float>(sums[2]) / cells};
+  }
+  const float cells = static_cast<float>(box_height * box_width) * 255.0f;
+  for (int c = 0; c < kBloomColumns; ++c) {
+    const float avg[3] = {static_cast<float>(sums[c][0]) / cells, static_cast<float>(sums[c][1]) / cells,
+                          static_cast<float>(sums[c][2]) / cells};
     float q = 0;
     for (const auto& offset : kSurround) {
       const u32 p = pixel(static_cast<int>(offset[1] * sy + (static_cast<float>(r) + 0.5f) * sy),
@@ -138,34 +79,147 @@ void bloom_bright_row(int r, const u32* src, int width, int height, float sx, fl
       q += static_cast<float>(std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF})) / 255.0f;
     }
     const float threshold = std::max(0.85f, q * 0.125f + 0.25f);
-    const float k = smooth(clamp01((std::max({avg[0], avg[1], avg[2]}) - threshold) / 0.12f));
+    const float k = P::smooth(P::clamp01((std::max({avg[0], avg[1], avg[2]}) - threshold) / 0.12f));
     float* cell = grid + (static_cast<std::size_t>(r) * kBloomColumns + c) * 3;
     for (int ch = 0; ch < 3; ++ch) cell[ch] = avg[ch] * k;
   }
 }
 
-void bloom_blur_line(int r, const float* src, float* dst, bool along_row, int n, float spread) {
+// The blur's five taps at each position of a line of n cells: the two cells and the fraction
+// between them.
+struct BlurTaps {
+  int lo[5], hi[5];
+  float t[5];
+};
+constexpr float kBlurWeights[5] = {0.22702703f, 0.31621623f, 0.31621623f, 0.07027027f, 0.07027027f};
+
+std::vector<BlurTaps> blur_taps(int n, float spread) {
   static constexpr float kOffsets[5] = {0.0f, 1.3846154f, -1.3846154f, 3.2307692f, -3.2307692f};
-  static constexpr float kWeights[5] = {0.22702703f, 0.31621623f, 0.31621623f, 0.07027027f, 0.07027027f};
-  const auto cell = [&](int j) {
-    const int x = along_row ? j : r, y = along_row ? r : j;
-    return (static_cast<std::size_t>(y) * kBloomColumns + x) * 3;
-  };
+  std::vector<BlurTaps> taps(static_cast<std::size_t>(n));
   for (int j = 0; j < n; ++j) {
-    float sum[3] = {0, 0, 0};
+    BlurTaps& at = taps[static_cast<std::size_t>(j)];
     for (int tap = 0; tap < 5; ++tap) {
       const float position = spread * kOffsets[tap] + static_cast<float>(j);
       const float i0 = std::floor(position);
-      const float t = position - i0;
-      const int lo = limit(static_cast<int>(i0), n - 1), hi = limit(static_cast<int>(i0) + 1, n - 1);
-      const float* a = src + cell(lo);
-      const float* b = src + cell(hi);
-      for (int ch = 0; ch < 3; ++ch) sum[ch] += (a[ch] + (b[ch] - a[ch]) * t) * kWeights[tap];
+      at.t[tap] = position - i0;
+      at.lo[tap] = limit(static_cast<int>(i0), n - 1);
+      at.hi[tap] = limit(static_cast<int>(i0) + 1, n - 1);
     }
-    float* out = dst + cell(j);
-    for (int ch = 0; ch < 3; ++ch) out[ch] = sum[ch];
+  }
+  return taps;
+}
+
+constexpr int kGridLine = kBloomColumns * 3;  // the floats of one grid row
+
+// One grid row blurred along itself.
+void blur_along_row(const float* in, float* out, const std::vector<BlurTaps>& taps) {
+  for (int j = 0; j < kBloomColumns; ++j) {
+    const BlurTaps& at = taps[static_cast<std::size_t>(j)];
+    float sum[3] = {0, 0, 0};
+    for (int tap = 0; tap < 5; ++tap) {
+      const float* a = in + at.lo[tap] * 3;
+      const float* b = in + at.hi[tap] * 3;
+      for (int ch = 0; ch < 3; ++ch) sum[ch] += (a[ch] + (b[ch] - a[ch]) * at.t[tap]) * kBlurWeights[tap];
+    }
+    for (int ch = 0; ch < 3; ++ch) out[j * 3 + ch] = sum[ch];
   }
 }
+
+// Grid row j of the blur down the columns, every column at once.
+void blur_down_columns(const float* grid, float* out, const BlurTaps& at) {
+  for (int e = 0; e < kGridLine; ++e) {
+    float sum = 0;
+    for (int tap = 0; tap < 5; ++tap) {
+      const float a = grid[at.lo[tap] * kGridLine + e];
+      const float b = grid[at.hi[tap] * kGridLine + e];
+      sum += (a + (b - a) * at.t[tap]) * kBlurWeights[tap];
+    }
+    out[e] = sum;
+  }
+}
+
+// Grid rows interpolated to the picture's columns (planar: red, green, blue lines), two kept
+// per thread, so that the rows between two grid rows share them.
+struct GlowLineCache {
+  std::vector<float> planar[2];
+  int grid_row[2] = {-1, -1};
+
+  const float* line(const float* grid, const BloomColumnTable& columns, int k, int width) {
+    const int slot = k & 1;
+    std::vector<float>& out = planar[slot];
+    if (grid_row[slot] != k) {
+      out.resize(static_cast<std::size_t>(width) * 3);
+      const float* row = grid + static_cast<std::size_t>(k) * kGridLine;
+      for (int i = 0; i < width; ++i) {
+        const std::size_t x0 = static_cast<std::size_t>(columns.x0[static_cast<std::size_t>(i)]) * 3;
+        const float fx = columns.fx[static_cast<std::size_t>(i)];
+        for (int ch = 0; ch < 3; ++ch) {
+          out[static_cast<std::size_t>(ch) * width + i] = row[x0 + ch] + (row[x0 + 3 + ch] - row[x0 + ch]) * fx;
+        }
+      }
+      grid_row[slot] = k;
+    }
+    return out.data();
+  }
+};
+
+constexpr int kBlock = 256;         // pixels of a row carried from one step to the next
+constexpr int kBandPixels = 32768;  // a band's pixels at most: its rows in and out stay in the cache
+
+}  // namespace
+
+PostPath post_path_for(const SpanPaths& paths) {
+  if (paths.span_avx2) return PostPath::avx2;
+  return paths.cpu_has_sse41 ? PostPath::sse41 : PostPath::scalar;
+}
+
+PostPath post_path() {
+  int path = chosen_path.load(std::memory_order_acquire);
+  if (path < 0) {
+    path = static_cast<int>(post_path_for(span_paths_from_environment()));
+    chosen_path.store(path, std::memory_order_release);
+  }
+  return static_cast<PostPath>(path);
+}
+
+void set_post_path(PostPath path) { chosen_path.store(static_cast<int>(path), std::memory_order_release); }
+
+void grade_row(int r, const u32* src, u32* dst, int width, float contrast, float saturation, float warmth) {
+  const std::size_t at = static_cast<std::size_t>(r) * width;
+  active_spans().grade(src + at, dst + at, width, {contrast, saturation, warmth});
+}
+
+void art_look_row(int r, const u32* src, u32* dst, int width, int height, float contrast, float saturation,
+                  float warmth, bool light_frame, u32 n) {
+  std::vector<float> factors(static_cast<std::size_t>(width));
+  vignette_row(r, width, height, light_frame, factors.data());
+  const std::size_t at = static_cast<std::size_t>(r) * width;
+  active_spans().film(src + at, dst + at, width, 0, r, {contrast, saturation, warmth, light_frame, n}, factors.data());
+}
+
+void sharpen_row(int r, const u32* src, u32* dst, int width, int height, float peak) {
+  const auto row = [&](int y) { return src + static_cast<std::size_t>(limit(y, height - 1)) * width; };
+  active_spans().sharpen(row(r - 1), row(r), row(r + 1), dst + static_cast<std::size_t>(r) * width, width, peak);
+}
+
+void sharpen_picture(const u32* src, u32* dst, int width, int height, float peak) {
+  for_each_band(height, width, [&](int first, int end) {
+    for (int r = first; r < end; ++r) sharpen_row(r, src, dst, width, height, peak);
+  });
+}
+
+const float* film_vignette(FilmVignette& kept, int width, int height, bool light_frame) {
+  if (kept.width != width || kept.height != height || kept.light_frame != light_frame) {
+    kept.factors.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for_each_row(height, [&](int r) {
+      vignette_row(r, width, height, light_frame, kept.factors.data() + static_cast<std::size_t>(r) * width);
+    });
+    kept.width = width, kept.height = height, kept.light_frame = light_frame;
+  }
+  return kept.factors.data();
+}
+
+BloomGrid make_bloom_grid() { return BloomGrid(static_cast<std::size_t>(kBloomColumns) * kBloomRows * 3, 0.0f); }
 
 BloomColumnTable bloom_column_table(int width) {
   BloomColumnTable table;
@@ -181,29 +235,78 @@ BloomColumnTable bloom_column_table(int width) {
   return table;
 }
 
-void bloom_combine_row(int r, const u32* src, u32* dst, int width, float sy, const float* grid,
-                       const BloomColumnTable& columns, float intensity) {
-  const float y = std::min(135.0f, std::max(0.0f, (static_cast<float>(r) + 0.5f) / sy - 0.5f));
-  const int y0 = std::min(static_cast<int>(y), 134);
-  const float fy = y - static_cast<float>(y0);
-  const float* top_row = grid + static_cast<std::size_t>(y0) * kBloomColumns * 3;
-  const float* bottom_row = top_row + kBloomColumns * 3;
-  const u32* in = src + static_cast<std::size_t>(r) * width;
-  u32* out = dst + static_cast<std::size_t>(r) * width;
-  for (int i = 0; i < width; ++i) {
-    const std::size_t x0 = static_cast<std::size_t>(columns.x0[static_cast<std::size_t>(i)]) * 3;
-    const float fx = columns.fx[static_cast<std::size_t>(i)];
-    u32 pixel = 0;
-    for (int ch = 0; ch < 3; ++ch) {
-      const float top = top_row[x0 + ch] + (top_row[x0 + 3 + ch] - top_row[x0 + ch]) * fx;
-      const float bottom = bottom_row[x0 + ch] + (bottom_row[x0 + 3 + ch] - bottom_row[x0 + ch]) * fx;
-      const float glow = clamp01(((bottom - top) * fy + top) * intensity);
-      const int shift = 16 - 8 * ch;
-      const float source = static_cast<float>((in[i] >> shift) & 0xFF) / 255.0f;
-      pixel |= static_cast<u32>((1.0f - (1.0f - glow) * (1.0f - source)) * 255.0f + 0.5f) << shift;
+// Three passes, each needing the whole of the one before: bright rows blurred along the row
+// (a, then b); the columns blurred at spread 1 into a and that row blurred along itself at 2.5
+// in place; the columns blurred at 2.5 into b.
+const float* bloom_glow(const u32* src, int width, int height, BloomGrid& a, BloomGrid& b) {
+  const float sx = static_cast<float>(width) / static_cast<float>(kBloomColumns);
+  const float sy = static_cast<float>(height) / static_cast<float>(kBloomRows);
+  const int box_width = std::max(1, width / kBloomColumns), box_height = std::max(1, height / kBloomRows);
+  const std::vector<BlurTaps> rows_near = blur_taps(kBloomColumns, 1.0f), rows_far = blur_taps(kBloomColumns, 2.5f);
+  const std::vector<BlurTaps> columns_near = blur_taps(kBloomRows, 1.0f), columns_far = blur_taps(kBloomRows, 2.5f);
+  const auto line = [](BloomGrid& grid, int r) { return grid.data() + static_cast<std::size_t>(r) * kGridLine; };
+  for_each_row(kBloomRows, [&](int r) {
+    bloom_bright_row(r, src, width, height, sx, sy, box_width, box_height, a.data());
+    blur_along_row(line(a, r), line(b, r), rows_near);
+  });
+  for_each_row(kBloomRows, [&](int r) {
+    float blurred[kGridLine];
+    blur_down_columns(b.data(), blurred, columns_near[static_cast<std::size_t>(r)]);
+    blur_along_row(blurred, line(a, r), rows_far);
+  });
+  for_each_row(kBloomRows, [&](int r) { blur_down_columns(a.data(), line(b, r), columns_far[static_cast<std::size_t>(r)]); });
+  return b.data();
+}
+
+void final_pass(const u32* src, u32* dst, int width, int height, const Glow* glow, const ColourStep& step) {
+  const PostSpans& spans = active_spans();
+  const BloomColumnTable columns = glow != nullptr ? bloom_column_table(width) : BloomColumnTable{};
+  const float sy = static_cast<float>(height) / static_cast<float>(kBloomRows);
+  for_each_band(height, width, [&](int first, int end) {
+    thread_local GlowLineCache cache;
+    cache.grid_row[0] = cache.grid_row[1] = -1;
+    u32 block[kBlock];
+    for (int r = first; r < end; ++r) {
+      const std::size_t row = static_cast<std::size_t>(r) * width;
+      GlowLines lines{};
+      float fy = 0;
+      if (glow != nullptr) {
+        const float y = std::min(135.0f, std::max(0.0f, (static_cast<float>(r) + 0.5f) / sy - 0.5f));
+        const int y0 = std::min(static_cast<int>(y), 134);
+        fy = y - static_cast<float>(y0);
+        const float* top = cache.line(glow->grid, columns, y0, width);
+        const float* bottom = cache.line(glow->grid, columns, y0 + 1, width);
+        for (int ch = 0; ch < 3; ++ch) {
+          lines.top[ch] = top + static_cast<std::size_t>(ch) * width;
+          lines.bottom[ch] = bottom + static_cast<std::size_t>(ch) * width;
+        }
+      }
+      for (int x = 0; x < width; x += kBlock) {
+        const int count = std::min(kBlock, width - x);
+        const u32* in = src + row + x;
+        u32* out = dst + row + x;
+        if (glow != nullptr) {
+          GlowLines at = lines;
+          for (int ch = 0; ch < 3; ++ch) at.top[ch] += x, at.bottom[ch] += x;
+          u32* glowing = step.kind == ColourStep::Kind::none ? out : block;
+          spans.combine(in, glowing, count, at, fy, glow->intensity);
+          in = glowing;
+        }
+        switch (step.kind) {
+          case ColourStep::Kind::grade: spans.grade(in, out, count, step.grade); break;
+          case ColourStep::Kind::film: spans.film(in, out, count, x, r, step.film, step.vignette + row + x); break;
+          case ColourStep::Kind::none:
+            if (in != out) std::copy(in, in + count, out);
+            break;
+        }
+      }
     }
-    out[i] = pixel;
-  }
+  });
+}
+
+void bloom(const u32* src, u32* dst, int width, int height, float intensity, BloomGrid& a, BloomGrid& b) {
+  const Glow glow{bloom_glow(src, width, height, a, b), intensity};
+  final_pass(src, dst, width, height, &glow, ColourStep{});
 }
 
 void for_each_row(int count, const std::function<void(int)>& row) {
@@ -213,24 +316,20 @@ void for_each_row(int count, const std::function<void(int)>& row) {
     return;
   }
   std::atomic<int> next{0};
-  pool.run([&] {
+  pool.share([&] {
     for (int r = next.fetch_add(1, std::memory_order_relaxed); r < count; r = next.fetch_add(1, std::memory_order_relaxed)) {
       row(r);
     }
   });
 }
 
-void bloom(const u32* src, u32* dst, int width, int height, float intensity, BloomGrid& a, BloomGrid& b) {
-  const float sx = static_cast<float>(width) / static_cast<float>(kBloomColumns);
-  const float sy = static_cast<float>(height) / static_cast<float>(kBloomRows);
-  const int box_width = std::max(1, width / kBloomColumns), box_height = std::max(1, height / kBloomRows);
-  for_each_row(kBloomRows, [&](int r) { bloom_bright_row(r, src, width, height, sx, sy, box_width, box_height, a.data()); });
-  for (const float spread : {1.0f, 2.5f}) {
-    for_each_row(kBloomRows, [&](int r) { bloom_blur_line(r, a.data(), b.data(), true, kBloomColumns, spread); });
-    for_each_row(kBloomColumns, [&](int r) { bloom_blur_line(r, b.data(), a.data(), false, kBloomRows, spread); });
-  }
-  const BloomColumnTable columns = bloom_column_table(width);
-  for_each_row(height, [&](int r) { bloom_combine_row(r, src, dst, width, sy, a.data(), columns, intensity); });
+void for_each_band(int rows, int width, const std::function<void(int first, int end)>& band) {
+  const int threads = render_pool().thread_count();
+  const int cache_rows = std::max(1, kBandPixels / std::max(1, width));
+  const int shared_rows = std::max(1, (rows + threads * 4 - 1) / (threads * 4));
+  const int band_rows = std::min(cache_rows, shared_rows);
+  const int bands = (rows + band_rows - 1) / band_rows;
+  for_each_row(bands, [&](int b) { band(b * band_rows, std::min(rows, (b + 1) * band_rows)); });
 }
 
 }  // namespace talvok

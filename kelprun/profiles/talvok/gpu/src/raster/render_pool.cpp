@@ -19,7 +19,11 @@ void RenderPool::start(int count) {
   }
 }
 
-void RenderPool::run(const std::function<void()>& work) {
+void RenderPool::run(const std::function<void()>& work) { hand_out(work, false); }
+
+void RenderPool::share(const std::function<void()>& work) { hand_out(work, true); }
+
+void RenderPool::hand_out(const std::function<void()>& work, bool shared) {
   if (threads_.empty()) {
     work();
     return;
@@ -28,11 +32,14 @@ void RenderPool::run(const std::function<void()>& work) {
     std::lock_guard lock(mutex_);
     work_ = &work;
     ++generation_;
-    pending_ = static_cast<int>(threads_.size());
+    shared_ = shared;
+    open_ = true;
+    pending_ = shared ? 0 : static_cast<int>(threads_.size());
   }
   work_ready_.notify_all();
   work();
   std::unique_lock lock(mutex_);
+  open_ = false;
   work_done_.wait(lock, [this] { return pending_ == 0; });
   work_ = nullptr;
 }
@@ -61,6 +68,10 @@ void RenderPool::soft_render_thread(int /*index*/, kelprun::u64 last_seen) {
     work_ready_.wait(lock, [&] { return stop_ || generation_ != last_seen; });
     if (stop_) return;
     last_seen = generation_;
+    if (shared_) {
+      if (!open_) continue;  // woke after the caller finished the share
+      ++pending_;
+    }
     const std::function<void()>* work = work_;
     lock.unlock();
     (*work)();

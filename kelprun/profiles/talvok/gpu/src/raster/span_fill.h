@@ -4,7 +4,7 @@
 namespace talvok {
 
 // One row segment x_lo to x_hi (at least 4 pixels) of a qualifying triangle (textured,
-// perspective, modulate at texture scale 1, 5551, both write flags, no blend or the
+// perspective, modulate at texture scale 1, 5551 or 8888, both write flags, no blend or the
 // source-alpha blend with destination factor 3 or 10), four or eight pixels at a time. Gives
 // exactly the pixels, depths and counters of the one-pixel loop, and touches no colour or depth
 // value outside [x_lo, x_hi] of the row: a last group that is not full is drawn through a

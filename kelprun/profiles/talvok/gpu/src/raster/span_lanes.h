@@ -127,9 +127,31 @@ void lane_sample(const DrawTexture& t, const float (&u)[N], const float (&v)[N],
   }
 }
 
+// The two target formats of the span: a destination channel (0 red, 1 green, 2 blue) widened to
+// 8 bits as the one-pixel loop reads it, and the stored value of a blended colour.
+struct Target5551 {
+  using Pixel = u16;
+  static u32 channel(u32 d, int i) {
+    const u32 c = (d >> (5 * i)) & 0x1F;
+    return (c << 3) | (c >> 2);
+  }
+  static Pixel pack(const int (&rgb)[3], int a) {
+    return static_cast<Pixel>(static_cast<u32>(rgb[0] >> 3) | static_cast<u32>(rgb[1] >> 3) << 5 |
+                              static_cast<u32>(rgb[2] >> 3) << 10 | static_cast<u32>(a >> 7) << 15);
+  }
+};
+struct Target8888 {
+  using Pixel = u32;
+  static u32 channel(u32 d, int i) { return (d >> (8 * i)) & 0xFF; }
+  static Pixel pack(const int (&rgb)[3], int a) {
+    return static_cast<u32>(rgb[0]) | static_cast<u32>(rgb[1]) << 8 | static_cast<u32>(rgb[2]) << 16 |
+           static_cast<u32>(a) << 24;
+  }
+};
+
 // One group of N pixels from x; `colour` and `depth` point at the group's first pixel (in the
 // target, or in a copy for a row's last group); lanes at and above `lanes` are off.
-template <int N>
+template <int N, class Target>
 void span_group(const DrawState& s, const DrawVertex& v0, const DrawVertex& v1, const DrawVertex& v2,
                 const SpanRow& row, const float (&w0)[N], const float (&w1)[N], int lanes, kelprun::u8* colour,
                 u16* depth, LaneSums& sums) {
@@ -208,7 +230,7 @@ void span_group(const DrawState& s, const DrawVertex& v0, const DrawVertex& v1, 
     for (int k = 0; k < N; ++k) stored_depth[k] = live[k] ? static_cast<u16>(z[k]) : depth[k];
     std::memcpy(depth, stored_depth, sizeof stored_depth);
   }
-  u16 pixels[N];
+  typename Target::Pixel pixels[N];
   std::memcpy(pixels, colour, sizeof pixels);
   const bool blend = s.flags.blend != 0;
   const bool fixed_destination = s.tests.blend_destination != 3;
@@ -217,25 +239,25 @@ void span_group(const DrawState& s, const DrawVertex& v0, const DrawVertex& v1, 
     int out[3] = {c[0][k], c[1][k], c[2][k]};
     if (blend) {
       const u32 d = pixels[k];
-      const u32 dc[3] = {d & 0x1F, (d >> 5) & 0x1F, (d >> 10) & 0x1F};
       const u32 alpha = static_cast<u32>(c[3][k]);
       for (int i = 0; i < 3; ++i) {
-        const u32 wide = (dc[i] << 3) | (dc[i] >> 2);
+        const u32 wide = Target::channel(d, i);
         const u32 f = fixed_destination ? static_cast<u32>(fixed_b[i]) : 255 - alpha;
         out[i] = static_cast<int>(lane_min(255u, lane_div255(static_cast<u32>(out[i]) * alpha) + lane_div255(wide * f)));
       }
     }
-    const u32 packed = static_cast<u32>(out[0] >> 3) | static_cast<u32>(out[1] >> 3) << 5 |
-                       static_cast<u32>(out[2] >> 3) << 10 | static_cast<u32>(c[3][k] >> 7) << 15;
-    pixels[k] = live[k] ? static_cast<u16>(packed) : pixels[k];
+    const typename Target::Pixel packed = Target::pack(out, c[3][k]);
+    pixels[k] = live[k] ? packed : pixels[k];
   }
   std::memcpy(colour, pixels, sizeof pixels);
   if (blend) sums.blended += static_cast<kelprun::u64>(count);
   sums.written += static_cast<kelprun::u64>(count);
 }
 
-template <int N>
-void span_fill(const DrawState& s, const DrawVertex& v0, const DrawVertex& v1, const DrawVertex& v2, const SpanRow& row) {
+template <int N, class Target>
+void span_fill_target(const DrawState& s, const DrawVertex& v0, const DrawVertex& v1, const DrawVertex& v2,
+                      const SpanRow& row) {
+  constexpr std::size_t kBytes = sizeof(typename Target::Pixel);
   LaneSums sums;
   float w0 = row.w0, w1 = row.w1;
   const std::size_t colour_row = static_cast<std::size_t>(row.y) * s.target.colour_stride;
@@ -249,22 +271,23 @@ void span_fill(const DrawState& s, const DrawVertex& v0, const DrawVertex& v1, c
       w0 += row.dw0x;
       w1 += row.dw1x;
     }
-    kelprun::u8* colour = s.target.colour + (colour_row + static_cast<std::size_t>(x)) * 2;
+    kelprun::u8* colour = s.target.colour + (colour_row + static_cast<std::size_t>(x)) * kBytes;
     u16* depth = s.target.depth != nullptr ? s.target.depth + depth_row + static_cast<std::size_t>(x) : nullptr;
     if (lanes == N) {
-      span_group<N>(s, v0, v1, v2, row, lane_w0, lane_w1, lanes, colour, depth, sums);
+      span_group<N, Target>(s, v0, v1, v2, row, lane_w0, lane_w1, lanes, colour, depth, sums);
       continue;
     }
     // The row's last group: through copies, so that no byte past x_hi (which may belong to the
     // next row, drawn by another band's thread) is read or written.
-    kelprun::u8 colour_copy[2 * N] = {};
+    kelprun::u8 colour_copy[kBytes * N] = {};
     u16 depth_copy[N] = {};
-    const std::size_t live_bytes = static_cast<std::size_t>(lanes) * 2;
-    std::memcpy(colour_copy, colour, live_bytes);
-    if (depth != nullptr) std::memcpy(depth_copy, depth, live_bytes);
-    span_group<N>(s, v0, v1, v2, row, lane_w0, lane_w1, lanes, colour_copy, depth_copy, sums);
-    std::memcpy(colour, colour_copy, live_bytes);
-    if (depth != nullptr) std::memcpy(depth, depth_copy, live_bytes);
+    const std::size_t live_colour = static_cast<std::size_t>(lanes) * kBytes;
+    const std::size_t live_depth = static_cast<std::size_t>(lanes) * sizeof(u16);
+    std::memcpy(colour_copy, colour, live_colour);
+    if (depth != nullptr) std::memcpy(depth_copy, depth, live_depth);
+    span_group<N, Target>(s, v0, v1, v2, row, lane_w0, lane_w1, lanes, colour_copy, depth_copy, sums);
+    std::memcpy(colour, colour_copy, live_colour);
+    if (depth != nullptr) std::memcpy(depth, depth_copy, live_depth);
   }
   RasterCounters& counters = thread_raster_counters();
   counters.pixels_tested += sums.tested;
@@ -272,6 +295,15 @@ void span_fill(const DrawState& s, const DrawVertex& v0, const DrawVertex& v1, c
   counters.pixels_textured += sums.textured;
   counters.pixels_blended += sums.blended;
   counters.wide_pixels += sums.tested;
+}
+
+template <int N>
+void span_fill(const DrawState& s, const DrawVertex& v0, const DrawVertex& v1, const DrawVertex& v2, const SpanRow& row) {
+  if (s.target.format == 3) {
+    span_fill_target<N, Target8888>(s, v0, v1, v2, row);
+  } else {
+    span_fill_target<N, Target5551>(s, v0, v1, v2, row);
+  }
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ bool span_qualifies(const DrawState& s) {
                                                   (s.tests.blend_destination == 3 || s.tests.blend_destination == 10));
   return s.flags.clear == 0 && s.flags.textured != 0 && s.texture.texture_scale == 1 &&
          s.function.texture_function == 0 && s.function.colour_double == 0 && s.flags.perspective != 0 &&
-         s.target.format == 1 && s.flags.write_rgb != 0 && s.flags.write_alpha != 0 && plain_blend;
+         (s.target.format == 1 || s.target.format == 3) && s.flags.write_rgb != 0 && s.flags.write_alpha != 0 && plain_blend;
 }
 
 void set_span_flags(DrawState& s, const SpanPaths& paths) {

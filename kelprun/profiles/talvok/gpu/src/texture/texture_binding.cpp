@@ -7,6 +7,7 @@
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/texture_decode.h"
+#include "talvok/gpu/texture_mods_hooks.h"
 #include "texture/framebuffer_texture.h"
 #include "texture/texture_dump.h"
 
@@ -74,6 +75,77 @@ class TextureProfile {
   PhaseTimer timer_;
 };
 
+// A reload asked for since the last decode: the queued draws are drawn with the old pictures,
+// then every texture is decoded, looked up and offered to the dump anew.
+void take_texture_mods_reload(kelprun::Runtime& runtime) {
+  TextureModsHooks& mods = texture_mods_hooks();
+  if (!mods.take_reload || !mods.take_reload()) return;
+  flush_draws(runtime);
+  clear_texture_cache();
+  if (mods.reload) mods.reload();
+}
+
+// Whether the texture lies in a framebuffer the game has drawn into (such textures change
+// under the game's hands and are never replaced).
+bool in_drawn_framebuffer(const GpuState& g, u32 address, u64 size) {
+  if (((address >> 24) & 0xF) != 4) return false;
+  const u64 video = address & 0x1FFFFF;
+  for (const auto& [target, length] : g.draw.render_target_ranges) {
+    if (overlaps(video, size, target & 0x1FFFFF, length)) return true;
+  }
+  return false;
+}
+
+const u8* fetch_guest_bytes(void* context, u32 address, u32 byte_count) {
+  return static_cast<kelprun::Runtime*>(context)->memory.host_pointer(address, byte_count);
+}
+
+TextureDescriptor describe_texture(kelprun::Runtime& runtime, const GpuState& g, const TextureLayout& t, u32 address,
+                                   u32 clut, std::span<const u8> bytes) {
+  const auto& r = g.registers.ge_registers;
+  TextureDescriptor d;
+  d.address = address;
+  d.format = static_cast<u32>(t.format);
+  d.width = t.width;
+  d.height = t.height;
+  d.buffer_width = t.buffer_width;
+  d.size_word = r[GE_CMD_TEXTURE_SIZE0] & 0xF0F;
+  d.clut_format = r[GE_CMD_CLUT_FORMAT] & 0xFFFFFF;
+  d.clut_bytes = g.addresses.clut.data();
+  d.clut_loaded = g.statistics.clut_bytes;
+  d.clut_most_loaded = g.statistics.largest_clut_load;
+  d.clut_address = t.format >= 4 ? clut : 0;
+  d.bytes = bytes.data();
+  d.byte_count = static_cast<u32>(bytes.size());
+  d.stride = t.row_bytes();
+  d.swizzled = t.swizzled;
+  d.frame = gpu_frame_number();
+  d.fetch = fetch_guest_bytes;
+  d.fetch_context = &runtime;
+  return d;
+}
+
+// The texture mods' turn on a freshly decoded texture: a picture takes the entry's place (its
+// size, scale and pixels), or the texture is offered to the dump.
+void replace_texture(kelprun::Runtime& runtime, GpuState& g, const TextureLayout& t, u32 address, u32 unaliased,
+                     u32 clut, std::span<const u8> bytes, TextureCacheEntry& entry) {
+  TextureModsHooks& mods = texture_mods_hooks();
+  if (!mods.active || !mods.active(t.width, t.height) || in_drawn_framebuffer(g, address, bytes.size())) return;
+  entry.content_key = texture_content_key(entry.texels, entry.width, entry.height);
+  const TextureDescriptor descriptor = describe_texture(runtime, g, t, unaliased, clut, bytes);
+  const RgbaPicture* picture = mods.replacement ? mods.replacement(descriptor, entry.content_key, entry.texels) : nullptr;
+  if (picture == nullptr) {
+    if (mods.offer_dump) mods.offer_dump(descriptor, entry.content_key, entry.texels);
+    return;
+  }
+  entry.width = picture->width;
+  entry.height = picture->height;
+  entry.scale = picture->width / t.width;
+  entry.hd = entry.scale >= 2;
+  entry.texels = picture->pixels;
+  if (entry.hd) ++g.textures.hd_decodes;
+}
+
 }  // namespace
 
 void decode_texture(kelprun::Runtime& runtime) {
@@ -84,6 +156,7 @@ void decode_texture(kelprun::Runtime& runtime) {
   g.texture.bound_texture = nullptr;
   g.texture.bound_surface_texture = 0;
   g.texture.texture_dirty = false;
+  take_texture_mods_reload(runtime);
 
   TextureLayout t;
   t.format = static_cast<i32>(r[GE_CMD_TEXTURE_FORMAT] & 0xF);
@@ -92,6 +165,7 @@ void decode_texture(kelprun::Runtime& runtime) {
   t.buffer_width = r[GE_CMD_TEXTURE_WIDTH0] & 0xFFFF;
   t.swizzled = (r[GE_CMD_TEXTURE_MODE] & 1) != 0;
   u32 address = texture_address(r);
+  const u32 unaliased = address;
   const u32 clut = clut_address(r);
 
   auto& listed = g.textures.frame_textures;
@@ -143,6 +217,7 @@ void decode_texture(kelprun::Runtime& runtime) {
     announce_prompts_swapped(g);
   }
   dump_texture_if_asked(address, t.width, t.height, t.format, t.format >= 4 ? clut : 0, key, entry.texels);
+  replace_texture(runtime, g, t, address, unaliased, clut, std::span(bytes, size), entry);
 }
 
 }  // namespace talvok

@@ -10,6 +10,7 @@
 #include "talvok/bgm/bgm_open_watch.h"
 #include "talvok/bgm/bgm_replacement.h"
 #include "talvok/io/file_opened.h"
+#include "talvok/mods/program_folder.h"
 
 namespace talvok {
 
@@ -66,13 +67,6 @@ void set_bgm_seed(kelprun::u32 seed) {
   BgmJukebox& j = bgm_jukebox();
   std::lock_guard guard(j.lock);
   j.random.seed(seed);
-}
-
-fs::path program_folder() {
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (!error && !self.empty()) return self.parent_path();
-  return fs::current_path(error);
 }
 
 std::string seconds_text(double seconds) {

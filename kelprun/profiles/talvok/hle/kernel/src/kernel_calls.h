@@ -21,6 +21,8 @@ void sceKernelGetThreadId(kelprun::Runtime& runtime, AllegrexContext& ctx);
 void sceKernelTerminateThread(kelprun::Runtime& runtime, AllegrexContext& ctx);
 void sceKernelTerminateDeleteThread(kelprun::Runtime& runtime, AllegrexContext& ctx);
 void sceKernelGetThreadStackFreeSize(kelprun::Runtime& runtime, AllegrexContext& ctx);
+void sceKernelSuspendThread(kelprun::Runtime& runtime, AllegrexContext& ctx);
+void sceKernelResumeThread(kelprun::Runtime& runtime, AllegrexContext& ctx);
 
 void sceKernelCreateSema(kelprun::Runtime& runtime, AllegrexContext& ctx);
 void sceKernelDeleteSema(kelprun::Runtime& runtime, AllegrexContext& ctx);

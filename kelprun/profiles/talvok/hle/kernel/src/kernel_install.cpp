@@ -60,6 +60,8 @@ constexpr Registration kThreadManager[] = {
     {kThreadMan, 0x616403BA, sceKernelTerminateThread},
     {kThreadMan, 0x383F7BCC, sceKernelTerminateDeleteThread},
     {kThreadMan, 0xD13BDE95, sceKernelGetThreadStackFreeSize},
+    {kThreadMan, 0x9944F31F, sceKernelSuspendThread},
+    {kThreadMan, 0x75156E8F, sceKernelResumeThread},
 };
 
 constexpr Registration kKernelLibraryCalls[] = {

@@ -34,7 +34,8 @@ void serialize_thread(std::vector<u8>& out, const GuestThread& thread, const Ker
                       const AllegrexContext& live) {
   put32(out, static_cast<u32>(thread.uid));
   put32(out, static_cast<u32>(thread.priority));
-  put32(out, static_cast<u32>(thread.state));
+  // A suspension over a wait shows as bit 8 of the state word.
+  put32(out, static_cast<u32>(thread.state) | (thread.suspended ? 0x100u : 0u));
   put64(out, thread.ready_sequence);
   put32(out, static_cast<u32>(thread.wait.type));
   put32(out, thread.wait.id);

@@ -20,6 +20,7 @@ const char* thread_state_name(ThreadState state) {
     case ThreadState::ready: return "ready";
     case ThreadState::running: return "running";
     case ThreadState::waiting: return "waiting";
+    case ThreadState::suspended: return "suspended";
   }
   return "unknown";
 }

@@ -28,6 +28,8 @@ void end_thread_call(Runtime& runtime, AllegrexContext& ctx, bool delete_thread)
 constexpr u32 kErrorIllegalThread = 0x80020197;
 constexpr u32 kErrorDormant = 0x800201A2;
 constexpr u32 kErrorThreadTerminated = 0x800201AC;
+constexpr u32 kErrorAlreadySuspended = 0x800201A3;
+constexpr u32 kErrorNotSuspended = 0x800201A5;
 
 // Ends another thread: its wait released, its exit status "terminated", the threads that
 // wait for its end woken; with `delete_thread` its stack freed and its uid gone.
@@ -199,6 +201,42 @@ void sceKernelGetThreadStackFreeSize(Runtime& runtime, AllegrexContext& ctx) {
   while (free_bytes < thread->stack_size && runtime.memory.load8(thread->stack_base + free_bytes) == 0)
     ++free_bytes;
   ctx.v0() = free_bytes;
+}
+
+// Takes another live thread off the processor until its resume; a waiting thread keeps its
+// wait. The calling thread and dormant threads are refused.
+void sceKernelSuspendThread(Runtime&, AllegrexContext& ctx) {
+  KernelState& k = kernel();
+  GuestThread* thread = find_thread(ctx.arg(0));
+  if (thread == nullptr) {
+    ctx.v0() = kErrorNoThread;
+  } else if (thread->uid == k.current_uid) {
+    ctx.v0() = kErrorIllegalThread;
+  } else if (thread->state == ThreadState::dormant) {
+    ctx.v0() = kErrorDormant;
+  } else if (thread->suspended) {
+    ctx.v0() = kErrorAlreadySuspended;
+  } else {
+    make_suspended(k, *thread);
+    ctx.v0() = 0;
+  }
+}
+
+// Lifts a suspension; a thread made ready may take the processor from the caller.
+void sceKernelResumeThread(Runtime& runtime, AllegrexContext& ctx) {
+  KernelState& k = kernel();
+  GuestThread* thread = find_thread(ctx.arg(0));
+  if (thread == nullptr) {
+    ctx.v0() = kErrorNoThread;
+    return;
+  }
+  if (!thread->suspended) {
+    ctx.v0() = kErrorNotSuspended;
+    return;
+  }
+  make_resumed(k, *thread);
+  ctx.v0() = 0;
+  reschedule(runtime, ctx, true);
 }
 
 void sceKernelGetThreadId(Runtime&, AllegrexContext& ctx) {

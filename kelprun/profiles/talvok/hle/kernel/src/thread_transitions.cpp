@@ -16,6 +16,11 @@ void leave_indexes(KernelState& k, const GuestThread& thread) {
 
 void make_ready(KernelState& k, GuestThread& thread) {
   leave_indexes(k, thread);
+  if (thread.suspended) {
+    thread.state = ThreadState::suspended;
+    thread.wait = WaitRecord{};
+    return;
+  }
   thread.state = ThreadState::ready;
   thread.ready_sequence = ++k.next_ready_sequence;
   thread.wait = WaitRecord{};
@@ -37,7 +42,20 @@ void make_waiting(KernelState& k, GuestThread& thread, const WaitRecord& wait) {
 void make_dormant(KernelState& k, GuestThread& thread) {
   leave_indexes(k, thread);
   thread.state = ThreadState::dormant;
+  thread.suspended = false;
   thread.wait = WaitRecord{};
+}
+
+void make_suspended(KernelState& k, GuestThread& thread) {
+  thread.suspended = true;
+  if (thread.state == ThreadState::waiting) return;
+  leave_indexes(k, thread);
+  thread.state = ThreadState::suspended;
+}
+
+void make_resumed(KernelState& k, GuestThread& thread) {
+  thread.suspended = false;
+  if (thread.state == ThreadState::suspended) make_ready(k, thread);
 }
 
 void set_thread_priority(KernelState& k, GuestThread& thread, i32 priority) {

@@ -12,6 +12,11 @@ void make_running(KernelState& k, GuestThread& thread);
 void make_waiting(KernelState& k, GuestThread& thread, const WaitRecord& wait);
 // Wait cleared; the thread leaves both indexes.
 void make_dormant(KernelState& k, GuestThread& thread);
+// A ready thread leaves the ready queue; a waiting one keeps its wait and is suspended when
+// the wait ends.
+void make_suspended(KernelState& k, GuestThread& thread);
+// Suspension lifted: a suspended thread becomes ready; a waiting one just waits on.
+void make_resumed(KernelState& k, GuestThread& thread);
 void set_thread_priority(KernelState& k, GuestThread& thread, i32 priority);
 
 }  // namespace talvok

@@ -14,7 +14,7 @@ constexpr u32 kCreate = 0x446D8DE6, kStart = 0xF475845D, kExitStatus = 0x3B183E2
               kDelete = 0x9FA03CD3, kWaitEnd = 0x278C0DF5, kDelay = 0xCEADEB47,
               kGetPriority = 0x94AA61EE, kChangePriority = 0x71BC9871, kChangeAttr = 0xEA748E31,
               kExit = 0xAA73C935, kTerminate = 0x616403BA, kTerminateDelete = 0x383F7BCC,
-              kStackFree = 0xD13BDE95;
+              kStackFree = 0xD13BDE95, kSuspend = 0x9944F31F, kResume = 0x75156E8F;
 using Ctx = kelprun::AllegrexContext;
 
 class ThreadCallsTest : public KernelTest {
@@ -224,6 +224,47 @@ TEST_F(ThreadCallsTest, TerminateReleasesTheWaitAndWakesTheEndWaiters) {
     call(kThreadMan, kTerminateDelete, {r.uid});
     EXPECT_EQ(v0(), r.expected) << r.uid;
   }
+}
+
+// A suspended ready thread leaves the processor until its resume; a suspended waiting thread
+// keeps its wait and, when the wait ends, stays off until the resume. Terminate lifts it.
+TEST_F(ThreadCallsTest, SuspendHoldsAThreadOffTheProcessorUntilItsResume) {
+  const i32 a = static_cast<i32>(create(40, 0x1000));
+  const i32 b = static_cast<i32>(create(40, 0x1000));
+  start_thread(rt, thread(a), 0, 0);
+  start_thread(rt, thread(b), 0, 0);
+  const u32 main_uid = static_cast<u32>(kernel().current_uid);
+  call(kThreadMan, kSuspend, {u32(a)});
+  EXPECT_EQ(v0(), 0u);
+  EXPECT_EQ(thread(a).state, ThreadState::suspended);
+  const struct {
+    u32 function, uid, expected;
+  } refusals[] = {{kSuspend, u32(a), 0x800201A3}, {kSuspend, main_uid, 0x80020197},
+                  {kSuspend, 999, 0x80020198},    {kResume, u32(b), 0x800201A5},
+                  {kResume, 999, 0x80020198}};
+  for (const auto& r : refusals) {
+    call(kThreadMan, r.function, {r.uid});
+    EXPECT_EQ(v0(), r.expected) << std::hex << r.function << " " << r.uid;
+  }
+  call(kThreadMan, kDelay, {100});  // main sleeps: b runs, a may not
+  ASSERT_EQ(kernel().current_uid, b);
+  WaitRecord wait;
+  wait.type = WaitType::sema;
+  wait.id = 5;
+  begin_wait(rt, rt.context, wait);  // b waits; main wakes after its delay
+  ASSERT_EQ(u32(kernel().current_uid), main_uid);
+  call(kThreadMan, kSuspend, {u32(b)});
+  EXPECT_EQ(thread(b).state, ThreadState::waiting) << "its wait goes on";
+  wake_waiters(rt, WaitType::sema, 5, 0);
+  EXPECT_EQ(thread(b).state, ThreadState::suspended) << "the wait ended while suspended";
+  call(kThreadMan, kResume, {u32(a)});
+  EXPECT_EQ(v0(), 0u);
+  EXPECT_TRUE(thread(a).state == ThreadState::ready || thread(a).state == ThreadState::running);
+  call(kThreadMan, kTerminate, {u32(b)});
+  EXPECT_EQ(thread(b).state, ThreadState::dormant);
+  EXPECT_FALSE(thread(b).suspended);
+  call(kThreadMan, kSuspend, {u32(b)});
+  EXPECT_EQ(v0(), 0x800201A2u) << "a dormant thread";
 }
 
 TEST_F(ThreadCallsTest, TerminateDeleteFreesTheStackAndTheUid) {

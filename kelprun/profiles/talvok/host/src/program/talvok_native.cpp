@@ -50,6 +50,7 @@
 #include "talvok/input/connect_host_input.h"
 #include "talvok/kernel/boot.h"
 #include "talvok/kernel/kernel_report.h"
+#include "talvok/mods/install_texture_mods.h"
 #include "talvok/net/net_answers.h"
 #include "talvok/system/system.h"
 #include "talvok/utility/savedata_store.h"
@@ -126,6 +127,8 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   // The one read of the settings file; every part that needs a setting gets this record.
   SettingsState settings;
   settings.path = start.settings;
+  // The texture mods own keys of the settings file: their hooks are in place before it is read.
+  install_texture_mods();
   load_start_settings(settings);
   DiscChoice disc = find_start_disc_image(start.command.iso, start.command.args, settings, start.program_folder, false,
                                           std::cout);

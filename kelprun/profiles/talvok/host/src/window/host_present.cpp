@@ -18,6 +18,8 @@
 #include "talvok/input/key_codes.h"
 #include "talvok/input/keyboard.h"
 #include "talvok/live_switches/live_switches.h"
+#include "talvok/mods/texture_list.h"
+#include "talvok/mods/texture_mods_inputs.h"
 #include "talvok/gpu/vulkan_settings.h"
 #include "talvok/vulkan/vulkan_renderer.h"
 
@@ -51,6 +53,20 @@ void alt_art_hot_key(HostState& state, std::ostream& log) {
   const bool down = key_down(vk::kControl) && key_down(vk::kShift) && key_down('J');
   if (down && !state.alt_art_combo_down) set_alt_art(!state.alt_art, log);
   state.alt_art_combo_down = down;
+}
+
+// Ctrl+Shift+R, on the frame it goes down: the texture mods are read again at the next texture
+// decode, which looks every texture up anew; refused during online versus play.
+void texture_reload_hot_key(HostState& state, std::ostream& log) {
+  const bool down = key_down(vk::kControl) && key_down(vk::kShift) && key_down('R');
+  const bool pressed = down && !state.texture_reload_combo_down;
+  state.texture_reload_combo_down = down;
+  if (!pressed) return;
+  if (const auto& online = texture_mods_inputs().online_versus_active; online && online()) {
+    log << "[textures] not reloaded during online versus\n";
+    return;
+  }
+  request_texture_reload();
 }
 
 // The first present takes the frame meter from the settings into the title.
@@ -230,6 +246,7 @@ void host_present(kelprun::Runtime& runtime, const kelprun::u32* pixels, int wid
   apply_saved_window_settings(runtime, state, log);
   fullscreen_hotkeys();
   alt_art_hot_key(state, log);
+  texture_reload_hot_key(state, log);
   graphics_hot_key(runtime, state, facts, log);
   apply_saved_title(state);
 

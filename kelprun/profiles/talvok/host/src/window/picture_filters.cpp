@@ -9,12 +9,12 @@ namespace {
 
 float percent(int value) { return static_cast<float>(std::clamp(value, 0, 100)) / 100.0f; }
 
-// The pictures between the passes, kept from frame to frame.
+// The working space of the passes, kept from frame to frame.
 struct FilterBuffers {
   std::vector<kelprun::u32> sharpened;
-  std::vector<kelprun::u32> bloomed;
   BloomGrid a = make_bloom_grid();
   BloomGrid b = make_bloom_grid();
+  FilmVignette vignette;
 };
 
 FilterBuffers& buffers() {
@@ -24,39 +24,39 @@ FilterBuffers& buffers() {
 
 }  // namespace
 
+// Sharpening, then the bloom's glow; the glow's combine and the grade (or the film look) run
+// fused in one last pass.
 void picture_filters(const kelprun::u32* source, kelprun::u32* destination, int width, int height,
                      const Settings& settings, bool alt_art, kelprun::u32 frame) {
   const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   FilterBuffers& kept = buffers();
   const kelprun::u32* picture = source;
-  float contrast = 0;
-  float saturation = 0;
-  float warmth = 0;
+  Glow glow;
+  ColourGrade grade;
   // The alternate art's light pictures are never drawn here, so the frame is never light.
   const bool light = false;
   if (settings.graphics && !light) {
     if (const float sharpen = percent(settings.graphics_sharpen); sharpen > 0) {
       kept.sharpened.resize(pixels);
-      const float peak = -1.0f / (8.0f - 3.0f * sharpen);
-      for_each_row(height, [&](int r) { sharpen_row(r, picture, kept.sharpened.data(), width, height, peak); });
+      sharpen_picture(picture, kept.sharpened.data(), width, height, -1.0f / (8.0f - 3.0f * sharpen));
       picture = kept.sharpened.data();
     }
     if (const float amount = percent(settings.graphics_bloom); amount > 0) {
-      kept.bloomed.resize(pixels);
-      bloom(picture, kept.bloomed.data(), width, height, amount, kept.a, kept.b);
-      picture = kept.bloomed.data();
+      glow = {bloom_glow(picture, width, height, kept.a, kept.b), amount};
     }
-    contrast = percent(settings.graphics_contrast);
-    saturation = percent(settings.graphics_saturation);
-    warmth = percent(settings.graphics_warmth);
+    grade = {percent(settings.graphics_contrast), percent(settings.graphics_saturation),
+             percent(settings.graphics_warmth)};
   }
+  ColourStep step;
   if (alt_art) {
-    for_each_row(height, [&](int r) {
-      art_look_row(r, picture, destination, width, height, contrast, saturation, warmth, light, frame);
-    });
+    step.kind = ColourStep::Kind::film;
+    step.film = {grade.contrast, grade.saturation, grade.warmth, light, frame};
+    step.vignette = film_vignette(kept.vignette, width, height, light);
   } else {
-    for_each_row(height, [&](int r) { grade_row(r, picture, destination, width, contrast, saturation, warmth); });
+    step.kind = ColourStep::Kind::grade;
+    step.grade = grade;
   }
+  final_pass(picture, destination, width, height, glow.grid != nullptr ? &glow : nullptr, step);
 }
 
 }  // namespace talvok

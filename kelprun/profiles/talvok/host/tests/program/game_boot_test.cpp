@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kelprun/runtime.h"
 #include "kelprun/sha256.h"
@@ -17,6 +20,7 @@
 #include "support/booted_run.h"
 #include "talvok/disc_writer/code_tables.h"
 #include "talvok/disc_writer/game_data.h"
+#include "talvok/disc/disc_image.h"
 #include "talvok/display/display_state.h"
 #include "talvok/game_state/character_code.h"
 #include "talvok/settings/settings_state.h"
@@ -75,6 +79,7 @@ struct BootedGame {
   std::vector<u32> code_words;     // words 92-96 of the code table
   std::vector<u32> classes;        // the class table
   std::vector<u32> picks;          // the pick table
+  std::vector<u32> info_classes, info_flags;  // words 0 and 6 of the character info table
   std::vector<u32> rank_scores;    // the overall ranking's scores, then character 1's
   std::vector<u32> rank_characters;  // the overall ranking's characters
   std::vector<bool> sys_flags_set;  // the 1408 system flags
@@ -217,6 +222,8 @@ BootedGame boot_game() {
     for (u32 n = 0; n < 92; ++n) {
       game.classes.push_back(memory.load32(TALVOK_GUEST_CHAR_CLASS_TABLE + 4 * n));
       game.picks.push_back(memory.load8(TALVOK_GUEST_CHAR_PICK_TABLE + n));
+      game.info_classes.push_back(memory.load32(TALVOK_GUEST_CHAR_INFO_TABLE + 108 * n));
+      game.info_flags.push_back(memory.load32(TALVOK_GUEST_CHAR_INFO_TABLE + 108 * n + 24));
     }
   };
   game.stop_reason = test_support::run_booted(program, install, kDispatchCap, inspect).stop_reason;
@@ -339,6 +346,35 @@ TEST(GameBoot, StartUpFillsTheCharacterTablesFromTheGameData) {
   EXPECT_EQ(game.code_words, std::vector<u32>(5, 0));
   EXPECT_EQ(game.classes[0], 0u);
   EXPECT_EQ(game.picks[0], 0u);
+  // The info table's pin: class masks and property flags of char_info.csv.
+  std::ifstream info(TALVOK_GAME_DATA_DIR "/char_info.csv");
+  u32 n = 0;
+  bool header = true;
+  for (std::string line; std::getline(info, line);) {
+    if (line.empty() || line[0] == '#' || std::exchange(header, false)) continue;
+    std::vector<std::string> fields;
+    std::stringstream row(line);
+    for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+    ASSERT_LT(n, 92u);
+    EXPECT_EQ(game.info_classes[n], std::stoul(fields[1], nullptr, 0)) << "character " << n;
+    EXPECT_EQ(game.info_flags[n], std::stoul(fields[9], nullptr, 0)) << "character " << n;
+    ++n;
+  }
+  EXPECT_EQ(n, 92u);
+}
+
+TEST(GameBoot, TheTestDiscHoldsAFighterPackInEachCharactersFolder) {
+  const BootedGame game = boot_game();
+  DiscImage disc{std::filesystem::path(TALVOK_TEST_DISC_PATH)};
+  std::string error;
+  const auto list = read_disc_file(disc, "data/fpack/sector.lst", error);
+  ASSERT_TRUE(list.has_value()) << error;
+  const std::string listed(list->begin(), list->end());
+  for (u32 n = 1; n < 92; ++n) {
+    const std::string path = "fpack/chr/" + game.codes[n] + "/0000.fpk";
+    EXPECT_TRUE(read_disc_file(disc, "data/" + path, error).has_value()) << path << ": " << error;
+    EXPECT_NE(listed.find("disc0:/PSP_GAME/USRDIR/data/" + path), std::string::npos) << path;
+  }
 }
 
 // The flags of a set of game/data/default_flags.csv.

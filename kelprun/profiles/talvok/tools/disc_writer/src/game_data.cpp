@@ -45,10 +45,20 @@ CommonPack code_table_pack() {
           {{"cmn/jis2ucs.bin", jis_to_ucs_table()}, {"cmn/ucs2jis.bin", ucs_to_jis_table()}}};
 }
 
-std::vector<std::string> add_game_data(IsoWriter& iso, const std::string& font_module) {
+std::vector<CommonPack> character_packs(const std::vector<std::string>& codes) {
+  std::vector<CommonPack> packs;
+  for (const std::string& code : codes) {
+    packs.push_back({"fpack/chr/" + code + "/0000.fpk", {{"chr/" + code + "/0000.seq", script_bytes(code, 600)}}});
+  }
+  return packs;
+}
+
+std::vector<std::string> add_game_data(IsoWriter& iso, const std::string& font_module,
+                                       const std::vector<std::string>& character_codes) {
   std::vector<std::string> listed;
   std::vector<CommonPack> packs = common_packs();
   packs.push_back(code_table_pack());
+  for (CommonPack& pack : character_packs(character_codes)) packs.push_back(std::move(pack));
   for (const CommonPack& pack : packs) {
     iso.add_file(std::string(kGameDataFolder) + pack.path, write_fpk(pack.members));
     listed.push_back(std::string(kGameDataFolder) + pack.path);

@@ -21,7 +21,7 @@ std::string build_game_disc(const GameDiscSpec& spec) {
     writer.add_file("PSP_GAME/PARAM.SFO", write_psf(std::move(entries)));
   }
   std::vector<std::string> listed;
-  if (spec.game_data) listed = add_game_data(writer, spec.font_module);
+  if (spec.game_data) listed = add_game_data(writer, spec.font_module, spec.character_codes);
   bool own_sector_list = false;
   for (const auto& [path, bytes] : spec.extra_files) {
     writer.add_file(path, bytes);

@@ -26,8 +26,13 @@ class RenderPool {
   // Starts count - 1 threads, count clamped to 1 to 32, after stopping any running ones.
   void start(int count);
   // Runs work on every render thread and on this thread; returns when all have finished it.
-  // Only one thread (the emulation thread) calls run, start and stop.
+  // Only one thread (the emulation thread) calls run, share, start and stop.
   void run(const std::function<void()>& work);
+  // For work that hands out its own pieces, any thread taking any number of them: runs it on
+  // this thread and on the render threads that wake while this thread is still at it, and
+  // returns when this thread's call and every joined thread's have returned. A thread that wakes
+  // later skips the hand-out, so a busy machine's slow wake-ups never hold the caller.
+  void share(const std::function<void()>& work);
   // Stops and joins every thread; the pool is empty and may be started again.
   void stop();
 
@@ -38,6 +43,7 @@ class RenderPool {
 
  private:
   void soft_render_thread(int index, kelprun::u64 last_seen);
+  void hand_out(const std::function<void()>& work, bool shared);
 
   std::vector<std::thread> threads_;
   mutable std::mutex mutex_;
@@ -45,6 +51,8 @@ class RenderPool {
   std::condition_variable work_done_;
   kelprun::u64 generation_ = 0;  // hand-outs published; never reset
   int pending_ = 0;              // render threads that have not finished the current generation
+  bool shared_ = false;          // the current generation is a share: threads join while open_
+  bool open_ = false;
   bool stop_ = false;
   int thread_count_ = 1;
   const std::function<void()>* work_ = nullptr;

@@ -35,7 +35,7 @@ SpanPaths choose_span_paths(const CpuFeatures& cpu, std::string_view gpu_wide, s
 SpanPaths span_paths_from_environment();
 
 // A draw the wide spans can draw: not a clear, textured at texture scale 1 with modulate and no
-// colour doubling, perspective, a 5551 target with both write flags, and no blend or the
+// colour doubling, perspective, a 5551 or 8888 target with both write flags, and no blend or the
 // source-alpha blend (equation add, source factor 2, destination factor 3 or 10).
 bool span_qualifies(const DrawState& s);
 

@@ -43,6 +43,7 @@ struct TextureCache {
   kelprun::u64 cache_hits = 0;
   kelprun::u64 hashed_bytes = 0;
   kelprun::u64 snapshots = 0;  // framebuffer textures copied from Surfaces
+  kelprun::u64 hd_decodes = 0;  // decodes given a replacement of scale 2 or more
   bool prompts_swapped_said = false;
 };
 

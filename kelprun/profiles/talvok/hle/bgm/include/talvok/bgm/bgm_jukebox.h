@@ -71,8 +71,6 @@ void set_bgm_seed(kelprun::u32 seed);
 // Start-up, after the audio handlers: the pack folder, the switches, the first scan and its
 // line; fills the music hooks of the audio service and the disc layer's track request.
 void start_bgm_packs();
-// The folder "bgm_packs" is looked for in: this program's own folder.
-std::filesystem::path program_folder();
 void bgm_stats();
 
 // Settings.

@@ -25,7 +25,9 @@ using kelprun::u32;
 using kelprun::u64;
 using kelprun::u8;
 
-enum class ThreadState : u32 { dormant = 0, ready = 1, running = 2, waiting = 3 };
+// suspended: taken off the processor by another thread; a suspended thread that was waiting
+// keeps its wait (`GuestThread::suspended` set) and becomes suspended when the wait ends.
+enum class ThreadState : u32 { dormant = 0, ready = 1, running = 2, waiting = 3, suspended = 4 };
 
 enum class WaitType : u32 {
   none = 0,
@@ -67,6 +69,7 @@ struct GuestThread {
   u32 stack_base = 0;
   u32 stack_size = 0;
   ThreadState state = ThreadState::dormant;
+  bool suspended = false;  // set from a suspend until its resume
   u64 ready_sequence = 0;
   WaitRecord wait;
   u32 exit_status = 0;

@@ -16,6 +16,8 @@ struct GameDiscSpec {
   // font library module beside them.
   bool game_data = false;
   std::string font_module;
+  // The characters' codes: a fighter package each beside the common packs.
+  std::vector<std::string> character_codes;
   // Game data paths ("fpack/cmn/sys.fpk") that fpack/sector.lst leaves out.
   std::vector<std::string> unlisted;
   // Path on the disc, bytes; a file of the game data with the same path is replaced, and a

@@ -1,0 +1,125 @@
+// The texture mods' cost on a texture-cache miss of a 256 x 256 CLUT8 texture: the decode
+// alone, and with a replacement list of 2,000 keys that holds no picture for it (key, lookup);
+// a replacement picture served again after the cache was emptied; and the content key's speed
+// beside libxxhash's XXH32 over the same pixels.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <xxhash.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kelprun/runtime.h"
+#include "shared/ge_commands.h"
+#include "support/temp_dir.h"
+#include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/png_writer.h"
+#include "talvok/gpu/texture_decode.h"
+#include "talvok/gpu/texture_mods_hooks.h"
+#include "talvok/mods/install_texture_mods.h"
+#include "talvok/mods/mod_text.h"
+#include "talvok/mods/rgba_picture.h"
+#include "talvok/mods/texture_list.h"
+
+namespace talvok {
+namespace {
+
+constexpr u32 kTexture = 0x08400000;
+constexpr int kSide = 256;
+
+// A runtime holding the CLUT8 texture with the texture registers set.
+struct Scene {
+  kelprun::Runtime runtime{0x2000000};
+  Scene() {
+    reset_gpu_state();
+    auto& r = gpu_state().registers.ge_registers;
+    r[GE_CMD_TEXTURE_ADDRESS0] = kTexture & 0xFFFFF0;
+    r[GE_CMD_TEXTURE_WIDTH0] = (kTexture >> 8 & 0x0F0000) | kSide;
+    r[GE_CMD_TEXTURE_SIZE0] = 8 | 8 << 8;
+    r[GE_CMD_TEXTURE_FORMAT] = 5;
+    r[GE_CMD_CLUT_FORMAT] = 3 | 0xFF << 8;
+    for (u32 i = 0; i < kSide * kSide; ++i) runtime.memory.store8(kTexture + i, static_cast<u8>(i * 7 + i / 251));
+    for (u32 i = 0; i < 1024; ++i) gpu_state().addresses.clut[i] = static_cast<u8>(i * 13);
+  }
+  // One miss: the cache emptied, then the decode.
+  void miss() {
+    gpu_state().textures.entries.clear();
+    decode_texture(runtime);
+    benchmark::DoNotOptimize(gpu_state().texture.bound_texture);
+  }
+};
+
+// A list folder of `keys` pictures named in textures.ini; `key` also gets a 2x picture.
+struct ListFolder {
+  test_support::TempDir dir;
+  ListFolder(int keys, const u64* key) {
+    std::string list;
+    for (int i = 0; i < keys; ++i) list += format_key16(0x9E3779B97F4A7C15ULL * (i + 1)) + " = p.png\n";
+    if (key != nullptr) {
+      list += format_key16(*key) + " = big.png\n";
+      std::vector<u32> pixels(4 * kSide * kSide, 0xFF336699u);
+      write_png_rgba(dir.path() / "big.png", {reinterpret_cast<const u8*>(pixels.data()), pixels.size() * 4}, 2 * kSide,
+                     2 * kSide);
+    }
+    dir.write_file("textures.ini", list);
+    setenv("TALVOK_TEXTURE_DIR", dir.path().c_str(), 1);
+    reset_texture_list();
+    install_texture_mods();
+    textures_setup();
+  }
+  ~ListFolder() {
+    unsetenv("TALVOK_TEXTURE_DIR");
+    reset_texture_mods_hooks();
+    reset_texture_list();
+  }
+};
+
+void BM_MissDecodeAlone(benchmark::State& state) {
+  Scene scene;
+  reset_texture_mods_hooks();
+  for (auto _ : state) scene.miss();
+}
+BENCHMARK(BM_MissDecodeAlone)->Unit(benchmark::kMicrosecond);
+
+void BM_MissWithAListOf2000Keys(benchmark::State& state) {
+  Scene scene;
+  ListFolder folder(2000, nullptr);
+  for (auto _ : state) scene.miss();
+}
+BENCHMARK(BM_MissWithAListOf2000Keys)->Unit(benchmark::kMicrosecond);
+
+void BM_PictureServedAgain(benchmark::State& state) {
+  Scene scene;
+  scene.miss();
+  const u64 key = texture_content_key(gpu_state().texture.bound_texture->texels, kSide, kSide);
+  ListFolder folder(2000, &key);
+  scene.miss();  // decodes the picture once
+  for (auto _ : state) scene.miss();
+  state.counters["scale"] = gpu_state().texture.bound_texture->scale;
+}
+BENCHMARK(BM_PictureServedAgain)->Unit(benchmark::kMicrosecond);
+
+std::vector<u32> noise_pixels() {
+  std::vector<u32> pixels(kSide * kSide);
+  u32 s = 12345;
+  for (u32& p : pixels) p = s = s * 1664525u + 1013904223u;
+  return pixels;
+}
+
+void BM_ContentKey(benchmark::State& state) {
+  const std::vector<u32> pixels = noise_pixels();
+  for (auto _ : state) benchmark::DoNotOptimize(texture_content_key(pixels, kSide, kSide));
+  state.SetBytesProcessed(static_cast<kelprun::i64>(state.iterations()) * kSide * kSide * 4);
+}
+BENCHMARK(BM_ContentKey);
+
+void BM_Xxh32(benchmark::State& state) {
+  const std::vector<u32> pixels = noise_pixels();
+  for (auto _ : state) benchmark::DoNotOptimize(XXH32(pixels.data(), pixels.size() * 4, 0));
+  state.SetBytesProcessed(static_cast<kelprun::i64>(state.iterations()) * kSide * kSide * 4);
+}
+BENCHMARK(BM_Xxh32);
+
+}  // namespace
+}  // namespace talvok

@@ -1,0 +1,146 @@
+// Guest entry points that the view, fog, model-instance, pose, render-state cache and shadow
+// tests call one at a time: a fresh heap, maths tables, resource cache and texture slots over
+// a fixed arena, with the test's pack of model files banked and open. Floats travel as their
+// bits (the entries reinterpret them); vectors and matrices through guest memory.
+#include "core/base/heap.h"
+#include "core/base/math_tables.h"
+#include "core/base/sys_work.h"
+#include "core/platform/pad_input.h"
+#include "core/platform/platform.h"
+#include "counted_slots.h"
+#include "files/file_access.h"
+#include "files/file_bank.h"
+#include "files/fpack.h"
+#include "files/res_cache.h"
+#include "files/tex_slots.h"
+#include "guest_test.h"
+#include "render3d/view/fog_state.h"
+#include "render3d/view/view_camera.h"
+#include "sdk/ge_list.h"
+#include "sdk/gu.h"
+#include "sdk/gum.h"
+#include "sdk/string.h"
+
+namespace {
+
+constexpr uint32_t kBankBytes = 2u << 20;
+constexpr uint32_t kResources = 64;
+constexpr int kStackCounts[GUM_MODES] = {4, 4, 8, 0};
+
+float as_float(uint32_t bits) {
+  float value;
+  memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+}  // namespace
+
+extern "C" {
+uint8_t instance_arena[8u << 20] __attribute__((aligned(64)));
+SdkMat4 instance_matrix_stack[16];
+uint8_t instance_sys_arena[0x20000] __attribute__((aligned(64)));
+
+// Everything afresh; with a pack, it is banked and opened (its open's index, else 0).
+int32_t instance_setup(const void* pack, uint32_t size, uint32_t heap_bytes) {
+  counted_heap_init(instance_arena, heap_bytes);
+  count_model_slots<0>();
+  count_image_slots<3>();
+  SysVramReset();
+  memset(&GameSysWork, 0, sizeof GameSysWork);
+  HeapInit(&SysHeap, instance_sys_arena, sizeof instance_sys_arena);
+  MathInitTables();
+  gum_init(instance_matrix_stack, kStackCounts);
+  GameSysWork.projection = &GameDefaultProjection;
+  GameSysWork.view_matrix = &GameDefaultView;
+  memset(&GameView, 0, sizeof GameView);
+  FpackTableInit(kFpackSlots);
+  FdbInit(64);
+  FdbSetMemory(nullptr, kBankBytes);
+  FileSetSource(kFileSourceDisc);
+  memset(&GameTexSlots, 0, sizeof GameTexSlots);
+  TexSlotInit(kTexSlots);
+  ResInit(kResources);
+  if (pack == nullptr) return 0;
+  if (FdbAdd("fpack/m.fpk", pack, size, 1) == nullptr) return -3;
+  return FpackOpen("fpack/m.fpk", 0);
+}
+
+uint32_t instance_heap_used(void) { return HeapUsedBlocks(&MainHeap); }
+// A broken heap stops the module; 1 when it held.
+int32_t instance_heap_check(void) {
+  HeapCheck(&MainHeap);
+  return 1;
+}
+int32_t instance_slot_blocks(uint32_t slot) { return slot < 6 ? CountedBlocks[slot] : -1; }
+
+// The graphics library's writer over `words` words of `buffer`; the words written so far.
+void instance_list_begin(uint32_t* buffer, uint32_t words) { ge_list_begin(gu_list(), buffer, words); }
+int32_t instance_list_size(void) {
+  GeListWriter* writer = gu_list();
+  return writer->overflow ? -1 : static_cast<int32_t>(ge_list_size(writer));
+}
+
+uint32_t instance_sys_work(void) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&GameSysWork)); }
+uint32_t instance_view_words(void) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&GameView)); }
+uint32_t instance_fog_state(void) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&GameFog)); }
+uint32_t instance_pads(void) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&GamePads)); }
+uint32_t instance_default_projection(void) {
+  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&GameDefaultProjection));
+}
+
+// The view's free-camera steps and queries with float arguments.
+void instance_view_orbit(ViewCamera* view, uint32_t x, uint32_t y) { ViewOrbit(view, as_float(x), as_float(y)); }
+void instance_view_pan(ViewCamera* view, uint32_t x, uint32_t y) { ViewPan(view, as_float(x), as_float(y)); }
+void instance_view_dolly(ViewCamera* view, uint32_t y) { ViewDolly(view, as_float(y)); }
+void instance_view_zoom(ViewCamera* view, uint32_t y) { ViewZoomFov(view, as_float(y)); }
+void instance_view_roll(ViewCamera* view, uint32_t x) { ViewRollBy(view, as_float(x)); }
+int32_t instance_view_visible(const ViewCamera* view, const SdkVec3* point, uint32_t radius) {
+  return ViewIsPointVisible(view, point, as_float(radius));
+}
+// The GU's matrices: projection, view and model from `matrices`, then the point's screen place.
+void instance_point_to_screen(float* out, const SdkMat4* matrices, const SdkVec3* point) {
+  for (int mode = GUM_PROJECTION; mode <= GUM_MODEL; ++mode) {
+    gum_matrix_mode(mode);
+    gum_load_matrix(&matrices[mode]);
+  }
+  ViewPointToScreen(out, point);
+}
+
+// The fog's calls with float arguments.
+void instance_fog_start(int32_t frames, uint32_t colour_from, uint32_t colour_to, const float* values) {
+  FogStart(frames, colour_from, colour_to, values[0], values[1], values[2], values[3]);
+}
+void instance_fog_set(int32_t frames, uint32_t colour, uint32_t near_z, uint32_t far_z) {
+  FogSet(frames, colour, as_float(near_z), as_float(far_z));
+}
+void instance_fog_fade_to(int32_t frames, uint32_t colour, uint32_t near_z, uint32_t far_z) {
+  FogFadeTo(frames, colour, as_float(near_z), as_float(far_z));
+}
+void instance_fog_default(uint32_t colour, uint32_t near_z, uint32_t far_z) {
+  FogSetDefault(colour, as_float(near_z), as_float(far_z));
+}
+
+void test_main(void) {
+  const void* const entries[] = {
+      reinterpret_cast<const void*>(instance_setup),       reinterpret_cast<const void*>(instance_heap_used),
+      reinterpret_cast<const void*>(instance_heap_check),  reinterpret_cast<const void*>(instance_slot_blocks),
+      reinterpret_cast<const void*>(instance_list_begin),  reinterpret_cast<const void*>(instance_list_size),
+      reinterpret_cast<const void*>(instance_sys_work),    reinterpret_cast<const void*>(instance_view_words),
+      reinterpret_cast<const void*>(instance_fog_state),   reinterpret_cast<const void*>(instance_pads),
+      reinterpret_cast<const void*>(instance_default_projection),
+      reinterpret_cast<const void*>(ViewInit),             reinterpret_cast<const void*>(ViewGetCurrent),
+      reinterpret_cast<const void*>(ViewClearCurrent),     reinterpret_cast<const void*>(ViewUpdateMatrices),
+      reinterpret_cast<const void*>(ViewStep),             reinterpret_cast<const void*>(ViewGetUp),
+      reinterpret_cast<const void*>(ViewGetRight),         reinterpret_cast<const void*>(MtxAxisAngle),
+      reinterpret_cast<const void*>(instance_view_orbit),  reinterpret_cast<const void*>(instance_view_pan),
+      reinterpret_cast<const void*>(instance_view_dolly),  reinterpret_cast<const void*>(instance_view_zoom),
+      reinterpret_cast<const void*>(instance_view_roll),   reinterpret_cast<const void*>(instance_view_visible),
+      reinterpret_cast<const void*>(instance_point_to_screen),
+      reinterpret_cast<const void*>(instance_fog_start),   reinterpret_cast<const void*>(instance_fog_set),
+      reinterpret_cast<const void*>(instance_fog_fade_to), reinterpret_cast<const void*>(instance_fog_default),
+      reinterpret_cast<const void*>(FogApply),             reinterpret_cast<const void*>(FogReset),
+      reinterpret_cast<const void*>(FogStep),              reinterpret_cast<const void*>(FogEmit)};
+  for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
+}
+
+}  // extern "C"

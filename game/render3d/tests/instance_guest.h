@@ -1,0 +1,67 @@
+#pragma once
+#include <array>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game_instance_calls_program.h"
+#include "gmo_draw_guest.h"
+#include "kelprun/types.h"
+#include "support/guest_call.h"
+
+// The view, fog, model-instance, pose, render-state cache and shadow entries of the game
+// module recompiled, called one at a time over a pack of model files; the lists they write
+// run through the host's GE.
+namespace instance_test {
+
+using kelprun::i32;
+using kelprun::u32;
+using kelprun::u8;
+using Vec3 = std::array<float, 3>;
+using Mat4 = std::array<float, 16>;
+namespace symbols = recompiled_game_instance_calls::symbols;
+using gmo_draw_test::bits;
+using gmo_draw_test::from_bits;
+using gmo_draw_test::GeRun;
+
+class InstanceGuest {
+ public:
+  static constexpr u32 kHeapBytes = 6u << 20;
+  // Guest areas inside the input area: the pack, strings, data the tests lay out, a list.
+  static constexpr u32 kStrings = GuestCall::kInput + 0x300000;
+  static constexpr u32 kData = GuestCall::kInput + 0x310000;
+  static constexpr u32 kList = GuestCall::kInput + 0x380000;
+  static constexpr u32 kListWords = 0x8000;
+
+  InstanceGuest();
+  // A fresh heap, cache and slot table, with a pack of these files (path, bytes) open.
+  void reset(const std::vector<std::pair<std::string, std::vector<u8>>>& files = {}, u32 heap_bytes = kHeapBytes);
+  // Runs the entry; false when it stopped the module instead of returning.
+  bool try_call(u32 function, std::initializer_list<u32> args, u32& result);
+  u32 call(u32 function, std::initializer_list<u32> args);
+  u32 string(const std::string& text, u32 slot = 0);
+
+  u32 word(u32 address) { return runtime().memory.load32(address); }
+  void set_word(u32 address, u32 value) { runtime().memory.store32(address, value); }
+  float real(u32 address) { return from_bits(word(address)); }
+  void set_real(u32 address, float value) { set_word(address, bits(value)); }
+  std::vector<float> floats(u32 address, u32 count);
+  std::vector<u32> words(u32 address, u32 count);
+  u32 put_floats(u32 address, const std::vector<float>& values);
+  u32 put_words(u32 address, const std::vector<u32>& values);
+
+  // The graphics library's writer over kList; after the calls, what they wrote run on the GE.
+  void list_begin() { call(symbols::sym_instance_list_begin, {kList, kListWords}); }
+  GeRun run_list();
+  u32 heap_used() { return call(symbols::sym_instance_heap_used, {}); }
+  kelprun::Runtime& runtime() { return guest_.runtime(); }
+  // The formats of the module's debug prints so far.
+  const std::string& printed() const { return printed_; }
+
+ private:
+  GuestCall guest_;
+  std::string printed_;
+};
+
+}  // namespace instance_test

@@ -1,0 +1,280 @@
+#pragma once
+// The picture filters' per-pixel arithmetic, written once over N lanes and compiled three times:
+// plainly (N = 1, the scalar path), with -msse4.1 (four lanes) and with -mavx2 (eight). The lane
+// forms repeat the one-pixel formulas operation for operation in the same order (the sources
+// are built without fused multiply-adds), so every path gives the same bits. Everything here has
+// internal linkage, so the instruction sets never meet at link time.
+#include <cmath>
+#include <cstring>
+
+#include "post/post_spans.h"
+
+namespace talvok {
+namespace {
+
+using kelprun::u32;
+
+// The vector types of each width: the square roots, which have no operator, and the halves of
+// a float vector, with the double vectors of the same width.
+template <int N>
+struct LaneTypes;
+#ifdef __SSE4_1__
+template <>
+struct LaneTypes<4> {
+  typedef float F __attribute__((vector_size(16)));
+  typedef int I __attribute__((vector_size(16)));
+  typedef u32 U __attribute__((vector_size(16)));
+  typedef float FHalf __attribute__((vector_size(8)));
+  typedef double D __attribute__((vector_size(16)));
+  static F sqrt(F v) { return __builtin_ia32_sqrtps(v); }
+  static void split(F v, FHalf& low, FHalf& high) {
+    low = __builtin_shufflevector(v, v, 0, 1);
+    high = __builtin_shufflevector(v, v, 2, 3);
+  }
+  static F join(FHalf low, FHalf high) { return __builtin_shufflevector(low, high, 0, 1, 2, 3); }
+  static D sqrt(D v) { return __builtin_ia32_sqrtpd(v); }
+};
+#endif
+#ifdef __AVX2__
+template <>
+struct LaneTypes<8> {
+  typedef float F __attribute__((vector_size(32)));
+  typedef int I __attribute__((vector_size(32)));
+  typedef u32 U __attribute__((vector_size(32)));
+  typedef float FHalf __attribute__((vector_size(16)));
+  typedef double D __attribute__((vector_size(32)));
+  static F sqrt(F v) { return __builtin_ia32_sqrtps256(v); }
+  static void split(F v, FHalf& low, FHalf& high) {
+    low = __builtin_shufflevector(v, v, 0, 1, 2, 3);
+    high = __builtin_shufflevector(v, v, 4, 5, 6, 7);
+  }
+  static F join(FHalf low, FHalf high) { return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7); }
+  static D sqrt(D v) { return __builtin_ia32_sqrtpd256(v); }
+};
+#endif
+
+template <int N>
+struct Lanes : LaneTypes<N> {
+  using F = typename LaneTypes<N>::F;
+  using I = typename LaneTypes<N>::I;
+  using U = typename LaneTypes<N>::U;
+  static F splat(float v) { return v - F{}; }  // v - 0 keeps every v, -0 included
+  static I truncate(F v) { return __builtin_convertvector(v, I); }
+  static F to_float(I v) { return __builtin_convertvector(v, F); }
+  static F abs(F v) { return (F)((I)v & 0x7FFFFFFF); }
+  // y to the power 1.25 for y in [0, 1] as y times its fourth root, in double lanes, rounded to
+  // float once: that gives the correctly rounded power for every float from 2^-100 to 1 (checked
+  // for each of them), which is the one-pixel powf's float except where powf is not correctly
+  // rounded (one input in about 1600, a last-bit difference that moves an 8-bit channel by at
+  // most one). Below 2^-100 the power is under 2^-125 and no channel can tell.
+  static F pow_five_quarters(F y) {
+    using T = LaneTypes<N>;
+    typename T::FHalf halves[2];
+    T::split(y, halves[0], halves[1]);
+    for (auto& half : halves) {
+      const typename T::D d = __builtin_convertvector(half, typename T::D);
+      half = __builtin_convertvector(d * T::sqrt(T::sqrt(d)), typename T::FHalf);
+    }
+    return T::join(halves[0], halves[1]);
+  }
+  static U load(const u32* p) {
+    U v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+  static F load(const float* p) {
+    F v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+  static void store(u32* p, U v) { std::memcpy(p, &v, sizeof v); }
+  static U index(int x) {
+    U v;
+    for (int k = 0; k < N; ++k) v[k] = static_cast<u32>(x + k);
+    return v;
+  }
+};
+
+template <>
+struct Lanes<1> {
+  using F = float;
+  using I = int;
+  using U = u32;
+  static F splat(float v) { return v; }
+  static I truncate(F v) { return static_cast<int>(v); }
+  static F to_float(I v) { return static_cast<float>(v); }
+  static F abs(F v) { return std::fabs(v); }
+  static F sqrt(F v) { return std::sqrt(v); }
+  static F pow_five_quarters(F y) { return std::pow(y, 1.25f); }
+  static U load(const u32* p) { return *p; }
+  static F load(const float* p) { return *p; }
+  static void store(u32* p, U v) { *p = v; }
+  static U index(int x) { return static_cast<u32>(x); }
+};
+
+// std::max and std::min to the letter: the first argument unless the comparison says otherwise.
+template <class F>
+F lane_max(F a, F b) {
+  return a < b ? b : a;
+}
+template <class F>
+F lane_min(F a, F b) {
+  return b < a ? b : a;
+}
+
+template <int N>
+struct Pixels : Lanes<N> {
+  using L = Lanes<N>;
+  using F = typename L::F;
+  using U = typename L::U;
+
+  static F clamp01(F v) { return lane_min(L::splat(1.0f), lane_max(L::splat(0.0f), v)); }
+  static F smooth(F v) { return (3.0f - 2.0f * v) * v * v; }
+  static F channel(U pixel, int shift) { return L::to_float((typename L::I)((pixel >> shift) & 0xFF)) / 255.0f; }
+  static U byte_of(F v) { return (U)L::truncate(v * 255.0f + 0.5f); }
+  static U pack(F r, F g, F b) { return byte_of(r) << 16 | byte_of(g) << 8 | byte_of(b); }
+
+  struct Warmth {
+    F mid, low;
+  };
+  static Warmth warmth_of(F r, F g, F b) {
+    const F m = (r + g + b) * 0.333f;
+    return {m * 6.75f * m * (1.0f - m), m * 6.75f * (1.0f - m) * (1.0f - m)};
+  }
+
+  static U grade(U p, const ColourGrade& s) {
+    F v[3] = {channel(p, 16), channel(p, 8), channel(p, 0)};
+    const F l = 0.299f * v[0] + 0.587f * v[1] + 0.114f * v[2];
+    const float k = s.contrast * 0.03f;
+    for (F& c : v) {
+      c = clamp01((c - l) * (s.saturation * 0.55f + 1.0f) + l);
+      c = lane_max(L::splat(0.0f), (smooth(c) - c) * s.contrast * 0.5f + c - k) / (1.0f - k);
+    }
+    const F h = smooth(clamp01((0.299f * v[0] + 0.587f * v[1] + 0.114f * v[2] - 0.55f) / 0.45f)) * 0.16f * s.contrast;
+    const Warmth w = warmth_of(v[0], v[1], v[2]);
+    const F red = clamp01((w.mid * 0.4f - w.low * 0.3f) * s.warmth * 0.035f + (1.0f - v[0]) * h + v[0]);
+    const F green = clamp01((w.mid * 0.14f - w.low * 0.02f) * s.warmth * 0.035f + (1.0f - v[1]) * h + v[1]);
+    const F blue = clamp01((w.low * 0.42f - w.mid * 0.3f) * s.warmth * 0.035f + (1.0f - v[2]) * h + v[2]);
+    return pack(red, green, blue);
+  }
+
+  // x: the first lane's column; vignette: the lanes' vignette factors.
+  static U film(U p, int x, int r, const FilmLook& s, F vignette) {
+    F v[3] = {channel(p, 16), channel(p, 8), channel(p, 0)};
+    if (!s.light_frame) {
+      const F l = 0.299f * v[0] + 0.587f * v[1] + 0.114f * v[2];
+      const F k = lane_min(L::splat(1.0f), s.saturation * 0.32f * clamp01(1.0f - L::abs(l - 0.5f) * 1.8f) +
+                                               clamp01((v[0] - lane_max(v[1], v[2])) * 2.5f) * 0.55f + 0.12f);
+      for (F& c : v) {
+        const F y = clamp01(((c - l) * k + l - 0.05f) / 0.92f);
+        c = L::pow_five_quarters(y) * 0.65f + smooth(y) * 0.35f;
+      }
+      const F m = (v[0] + v[1] + v[2]) * 0.333f;
+      const F g = (smooth(m) / lane_max(L::splat(0.0001f), m) - 1.0f) * s.contrast * 0.6f + 1.0f;
+      for (F& c : v) c = clamp01(g * c);
+      v[0] = (1.0f - v[0] * 0.055000007f) * v[0];
+      v[1] = (1.0f - v[1] * 0.06699997f) * v[1];
+      v[2] = (1.0f - v[2] * 0.09799999f) * v[2];
+      const Warmth w = warmth_of(v[0], v[1], v[2]);
+      v[0] = clamp01((w.mid * 0.4f - w.low * 0.3f) * s.warmth * 0.07f + v[0]);
+      v[1] = clamp01((w.mid * 0.14f - w.low * 0.02f) * s.warmth * 0.07f + v[1]);
+      v[2] = clamp01((w.low * 0.42f - w.mid * 0.3f) * s.warmth * 0.07f + v[2]);
+    }
+    const F m = (v[0] + v[1] + v[2]) * 0.333f;
+    U u = (L::index(x) >> 1) * 1973u + static_cast<u32>(r / 2) * 9277u + s.n * 26699u;
+    u ^= u >> 13;
+    u *= 1274126177u;
+    const F q = L::to_float((typename L::I)((u ^ (u >> 16)) & 0xFFFF)) / 65535.0f - 0.5f;
+    const F grain = (m * 2.6f * (1.0f - m) + 0.35f) * q * 0.07f;
+    for (F& c : v) c = clamp01((c + grain) * vignette);
+    return pack(v[0], v[1], v[2]);
+  }
+
+  // The four neighbours up, down, right and left.
+  static U sharpen(U centre, const U (&n)[4], float peak) {
+    U pixel = centre & 0;
+    for (const int shift : {16, 8, 0}) {
+      const F c = channel(centre, shift);
+      const F v[4] = {channel(n[0], shift), channel(n[1], shift), channel(n[2], shift), channel(n[3], shift)};
+      F mx = lane_max(L::splat(0.0f), c), mn = lane_min(L::splat(1.0f), c);
+      for (const F e : v) mx = lane_max(mx, e), mn = lane_min(mn, e);
+      const F a = clamp01(lane_min(mn, 1.0f - mx) / lane_max(L::splat(0.0001f), mx));
+      const F w = L::sqrt(a) * peak;
+      const F out = clamp01(((v[0] + v[1] + v[2] + v[3]) * w + c) / (w * 4.0f + 1.0f));
+      pixel |= byte_of(out) << shift;
+    }
+    return pixel;
+  }
+
+  // The source under the glow of the two grid lines (already interpolated to the columns).
+  static U combine(U source_pixel, const F (&top)[3], const F (&bottom)[3], float fy, float intensity) {
+    U pixel = source_pixel & 0;
+    for (int ch = 0; ch < 3; ++ch) {
+      const F glow = clamp01(((bottom[ch] - top[ch]) * fy + top[ch]) * intensity);
+      const int shift = 16 - 8 * ch;
+      const F source = channel(source_pixel, shift);
+      pixel |= (U)L::truncate((1.0f - (1.0f - glow) * (1.0f - source)) * 255.0f + 0.5f) << shift;
+    }
+    return pixel;
+  }
+};
+
+// Runs step.template operator()<M>(x) over [0, count): groups of N, then one pixel at a time.
+template <int N, class Step>
+void each_group(int count, const Step& step) {
+  int x = 0;
+  if constexpr (N > 1) {
+    for (; x + N <= count; x += N) step.template operator()<N>(x);
+  }
+  for (; x < count; ++x) step.template operator()<1>(x);
+}
+
+template <int N>
+void grade_span(const u32* in, u32* out, int count, const ColourGrade& grade) {
+  each_group<N>(count, [&]<int M>(int x) { Lanes<M>::store(out + x, Pixels<M>::grade(Lanes<M>::load(in + x), grade)); });
+}
+
+template <int N>
+void film_span(const u32* in, u32* out, int count, int x0, int r, const FilmLook& look, const float* vignette) {
+  each_group<N>(count, [&]<int M>(int x) {
+    Lanes<M>::store(out + x, Pixels<M>::film(Lanes<M>::load(in + x), x0 + x, r, look, Lanes<M>::load(vignette + x)));
+  });
+}
+
+template <int N>
+void sharpen_span(const u32* up, const u32* row, const u32* down, u32* out, int width, float peak) {
+  const auto edge = [&](int x) {
+    const int right = x + 1 < width ? x + 1 : width - 1, left = x > 0 ? x - 1 : 0;
+    const u32 n[4] = {up[x], down[x], row[right], row[left]};
+    out[x] = Pixels<1>::sharpen(row[x], n, peak);
+  };
+  edge(0);
+  if (width < 2) return;
+  // Columns 1 to width - 2 have both neighbours in the row.
+  each_group<N>(width - 2, [&]<int M>(int i) {
+    const int x = i + 1;
+    using L = Lanes<M>;
+    const typename L::U n[4] = {L::load(up + x), L::load(down + x), L::load(row + x + 1), L::load(row + x - 1)};
+    L::store(out + x, Pixels<M>::sharpen(L::load(row + x), n, peak));
+  });
+  edge(width - 1);
+}
+
+template <int N>
+void combine_span(const u32* in, u32* out, int count, const GlowLines& lines, float fy, float intensity) {
+  each_group<N>(count, [&]<int M>(int x) {
+    using L = Lanes<M>;
+    const typename L::F top[3] = {L::load(lines.top[0] + x), L::load(lines.top[1] + x), L::load(lines.top[2] + x)};
+    const typename L::F bottom[3] = {L::load(lines.bottom[0] + x), L::load(lines.bottom[1] + x),
+                                     L::load(lines.bottom[2] + x)};
+    L::store(out + x, Pixels<M>::combine(L::load(in + x), top, bottom, fy, intensity));
+  });
+}
+
+template <int N>
+constexpr PostSpans post_spans_of() {
+  return {grade_span<N>, film_span<N>, sharpen_span<N>, combine_span<N>};
+}
+
+}  // namespace
+}  // namespace talvok

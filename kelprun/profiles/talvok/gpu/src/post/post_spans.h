@@ -1,0 +1,32 @@
+#pragma once
+#include "talvok/gpu/post_kernels.h"
+
+namespace talvok {
+
+// Two lines of the bloom's grid interpolated to the picture's columns, one array per channel
+// (red, green, blue), each pointing at the span's first column.
+struct GlowLines {
+  const float* top[3];
+  const float* bottom[3];
+};
+
+// The filters' pixel spans of one instruction set. Each writes only its own output pixels.
+struct PostSpans {
+  // count pixels from in to out.
+  void (*grade)(const kelprun::u32* in, kelprun::u32* out, int count, const ColourGrade& grade);
+  // count pixels of row r from column x; vignette: their vignette factors.
+  void (*film)(const kelprun::u32* in, kelprun::u32* out, int count, int x, int r, const FilmLook& look,
+               const float* vignette);
+  // A whole row from its row and the rows above and below (the same row at the edges).
+  void (*sharpen)(const kelprun::u32* up, const kelprun::u32* row, const kelprun::u32* down, kelprun::u32* out,
+                  int width, float peak);
+  // count pixels under the glow, fy the fraction between the two lines.
+  void (*combine)(const kelprun::u32* in, kelprun::u32* out, int count, const GlowLines& lines, float fy,
+                  float intensity);
+};
+
+PostSpans post_spans_scalar();
+PostSpans post_spans_sse41();
+PostSpans post_spans_avx2();
+
+}  // namespace talvok

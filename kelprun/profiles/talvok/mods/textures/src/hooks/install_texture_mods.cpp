@@ -1,0 +1,32 @@
+#include "talvok/mods/install_texture_mods.h"
+
+#include "talvok/gpu/draw_hooks.h"
+#include "talvok/gpu/texture_mods_hooks.h"
+#include "talvok/mods/texture_list.h"
+#include "talvok/mods/texture_mods_settings.h"
+#include "talvok/settings/settings_file_hooks.h"
+
+namespace talvok {
+
+void install_texture_mods() {
+  TextureModsHooks& hooks = texture_mods_hooks();
+  hooks.take_reload = take_texture_reload;
+  hooks.reload = reload_textures;
+  hooks.active = [](kelprun::i32, kelprun::i32) { return textures_active(); };
+  hooks.replacement = [](const TextureDescriptor& texture, kelprun::u64 key, std::span<const kelprun::u32>) {
+    return find_texture_replacement(key, texture.width, texture.height);
+  };
+  hooks.offer_dump = [](const TextureDescriptor& texture, kelprun::u64 key, std::span<const kelprun::u32> texels) {
+    if (textures_active()) {
+      dump_texture(key, texels, texture.width, texture.height, texture.address, texture.format, texture.clut_address,
+                   texture.frame);
+    }
+  };
+  hooks.list_active = textures_active;
+  hooks.textures_dumped = textures_dumped;
+  draw_hooks().texture_linear = texture_linear;
+  settings_file_hooks().read_texture_settings = read_texture_settings;
+  settings_file_hooks().write_texture_settings = write_texture_settings;
+}
+
+}  // namespace talvok

@@ -1,0 +1,105 @@
+// The texture decoder with the replacement list's hooks: a replaced entry takes the picture's
+// size, scale and pixels and keeps the texture's content key; a pending reload empties the
+// cache and every texture is looked up again; without hooks nothing but the decode happens.
+#include "kelprun/runtime.h"
+#include "shared/ge_commands.h"
+#include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/texture_decode.h"
+#include "talvok/gpu/texture_mods_hooks.h"
+#include "talvok/mods/install_texture_mods.h"
+#include "talvok/mods/mod_text.h"
+#include "texture_list_fixture.h"
+
+namespace talvok::test {
+namespace {
+
+using kelprun::u32;
+
+constexpr u32 kTexture = 0x08200000;
+
+class TextureDecoderMods : public TextureListTest {
+ protected:
+  void SetUp() override {
+    TextureListTest::SetUp();
+    reset_gpu_state();
+    auto& r = gpu_state().registers.ge_registers;
+    r[GE_CMD_TEXTURE_ADDRESS0] = kTexture & 0xFFFFF0;
+    r[GE_CMD_TEXTURE_WIDTH0] = (kTexture >> 8 & 0x0F0000) | 4;
+    r[GE_CMD_TEXTURE_SIZE0] = 2 | 1 << 8;  // 4 x 2
+    r[GE_CMD_TEXTURE_FORMAT] = 3;
+    for (u32 i = 0; i < 8; ++i) rt.memory.store32(kTexture + 4 * i, 0xFF000000u | i * 0x10203u);
+    for (u32 i = 0; i < 8; ++i) texels.push_back(0xFF000000u | i * 0x10203u);
+  }
+  void TearDown() override {
+    reset_texture_mods_hooks();
+    reset_gpu_state();
+    TextureListTest::TearDown();
+  }
+  const TextureCacheEntry* decode() {
+    decode_texture(rt);
+    return gpu_state().texture.bound_texture;
+  }
+
+  kelprun::Runtime rt{0x2000000};
+  std::vector<u32> texels;
+};
+
+TEST_F(TextureDecoderMods, WithoutHooksTheTextureIsOnlyDecoded) {
+  const TextureCacheEntry* entry = decode();
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->texels, texels);
+  EXPECT_EQ(entry->content_key, 0u);
+  EXPECT_EQ(entry->scale, 1);
+}
+
+TEST_F(TextureDecoderMods, AReplacedEntryTakesThePicture) {
+  const kelprun::u64 key = texture_content_key(texels, 4, 2);
+  const RgbaPicture picture = pattern(12, 6);
+  write_picture(format_key16(key) + ".png", picture);
+  install_texture_mods();
+  const TextureCacheEntry* entry = nullptr;
+  printed([&] { entry = decode(); });
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->content_key, key);
+  EXPECT_EQ(entry->width, 12);
+  EXPECT_EQ(entry->height, 6);
+  EXPECT_EQ(entry->scale, 3);
+  EXPECT_TRUE(entry->hd);
+  EXPECT_EQ(entry->texels, picture.pixels);
+  EXPECT_EQ(gpu_state().textures.hd_decodes, 1u);
+}
+
+TEST_F(TextureDecoderMods, APendingReloadLooksEveryTextureUpAgain) {
+  install_texture_mods();
+  printed([&] { decode(); });
+  EXPECT_EQ(decode()->scale, 1);
+  EXPECT_EQ(gpu_state().textures.decodes, 1u);
+  // The picture comes later, and the reload finds it.
+  write_picture(format_key16(texture_content_key(texels, 4, 2)) + ".png", pattern(8, 4));
+  request_texture_reload();
+  const TextureCacheEntry* entry = nullptr;
+  const std::string log = printed([&] { entry = decode(); });
+  EXPECT_EQ(gpu_state().textures.decodes, 2u) << "the cache was emptied";
+  EXPECT_EQ(gpu_state().textures.entries.size(), 1u);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->scale, 2);
+  EXPECT_NE(log.find("[textures] reloaded: 1 replacement(s) in "), std::string::npos) << log;
+}
+
+TEST_F(TextureDecoderMods, TexturesInADrawnFramebufferAreLeftAlone) {
+  constexpr u32 kVideo = 0x04100000;
+  auto& r = gpu_state().registers.ge_registers;
+  r[GE_CMD_TEXTURE_ADDRESS0] = kVideo & 0xFFFFF0;
+  r[GE_CMD_TEXTURE_WIDTH0] = (kVideo >> 8 & 0x0F0000) | 4;
+  for (u32 i = 0; i < 8; ++i) rt.memory.store32(kVideo + 4 * i, 0xFF000000u | i * 0x10203u);
+  write_picture(format_key16(texture_content_key(texels, 4, 2)) + ".png", pattern(4, 2));
+  install_texture_mods();
+  gpu_state().draw.render_target_ranges[0x04100010] = 64;  // overlaps the texture's last bytes
+  printed([&] { EXPECT_EQ(decode()->content_key, 0u); });
+  gpu_state().textures.entries.clear();
+  gpu_state().draw.render_target_ranges = {{0x04100020, 64}};  // just past it
+  printed([&] { EXPECT_NE(decode()->content_key, 0u); });
+}
+
+}  // namespace
+}  // namespace talvok::test

@@ -1,0 +1,137 @@
+/* Textures for the users' replacements, each drawn 1:1 with replace over a plain background:
+   a 5551 sprite, an 8-bit CLUT texture, a swizzled 4-bit CLUT texture, an 8888 texture whose
+   rows in memory are wider than the texture, and a part of the framebuffer read back as a
+   texture (which the mods never replace). One frame. */
+#include "ge_scene_draw.h"
+#include "guest_test.h"
+#include "sdk/ge.h"
+#include "sdk/ge_list.h"
+#include "texture_mods_scene.h"
+
+int sceDisplaySetFrameBuf(void* address, int stride, int format, int sync);
+
+typedef struct {
+  float u, v;
+  uint32_t colour;
+  float x, y, z;
+} Vertex;
+
+typedef struct {
+  uint32_t colour;
+  float x, y, z;
+} PlainVertex;
+
+#define VERTEX_TEXTURED (3u | (7u << 2) | (3u << 7) | (1u << 23))
+#define VERTEX_PLAIN ((7u << 2) | (3u << 7) | (1u << 23))
+
+static uint32_t list[4096];
+static GeListWriter w;
+
+static uint16_t sprite[MODS_SIZE * MODS_SIZE] __attribute__((aligned(16)));
+static uint8_t clut8_texture[MODS_SIZE * MODS_SIZE] __attribute__((aligned(16)));
+static uint32_t clut8_table[256] __attribute__((aligned(64)));
+static uint8_t clut4_texture[MODS_SIZE * MODS_SIZE / 2] __attribute__((aligned(16)));
+static uint16_t clut4_table[16] __attribute__((aligned(64)));
+static uint32_t wide_texture[MODS_WIDE_BUFFER * MODS_WIDE_HEIGHT] __attribute__((aligned(16)));
+
+static void command(unsigned c, uint32_t argument) { ge_list_command(&w, c, argument); }
+
+static void make_textures(void) {
+  uint8_t linear[MODS_SIZE * MODS_SIZE / 2];
+  for (unsigned y = 0; y < MODS_SIZE; ++y) {
+    for (unsigned x = 0; x < MODS_SIZE; ++x) {
+      sprite[y * MODS_SIZE + x] = mods_sprite_texel(x, y);
+      clut8_texture[y * MODS_SIZE + x] = mods_clut8_index(x, y);
+    }
+    for (unsigned x = 0; x < MODS_SIZE; x += 2) {
+      linear[(y * MODS_SIZE + x) / 2] = (uint8_t)(mods_clut4_index(x, y) | mods_clut4_index(x + 1, y) << 4);
+    }
+  }
+  /* Swizzled: 16-byte by 8-row blocks, block rows left to right. */
+  const unsigned row_bytes = MODS_SIZE / 2, columns = row_bytes / 16;
+  for (unsigned y = 0; y < MODS_SIZE; ++y) {
+    for (unsigned column = 0; column < columns; ++column) {
+      for (unsigned i = 0; i < 16; ++i) {
+        clut4_texture[((y / 8 * columns + column) * 8 + y % 8) * 16 + i] = linear[y * row_bytes + column * 16 + i];
+      }
+    }
+  }
+  for (unsigned i = 0; i < 256; ++i) clut8_table[i] = mods_clut8_entry(i);
+  for (unsigned i = 0; i < 16; ++i) clut4_table[i] = mods_clut4_entry(i);
+  for (unsigned y = 0; y < MODS_WIDE_HEIGHT; ++y) {
+    for (unsigned x = 0; x < MODS_WIDE_BUFFER; ++x) wide_texture[y * MODS_WIDE_BUFFER + x] = mods_wide_texel(x, y);
+  }
+}
+
+static unsigned log2_of(unsigned n) {
+  unsigned l = 0;
+  while ((1u << l) < n) ++l;
+  return l;
+}
+
+static void texture(const void* address, unsigned format, unsigned width, unsigned height, unsigned buffer_width,
+                    int swizzled) {
+  const uint32_t a = ge_address(address);
+  command(GE_CMD_TEXTURE_ADDRESS0, a & 0xFFFFF0);
+  command(GE_CMD_TEXTURE_WIDTH0, (a >> 8 & 0x0F0000) | buffer_width);
+  command(GE_CMD_TEXTURE_SIZE0, log2_of(width) | log2_of(height) << 8);
+  command(GE_CMD_TEXTURE_FORMAT, format);
+  command(GE_CMD_TEXTURE_MODE, swizzled ? 1 : 0);
+  command(GE_CMD_TEXTURE_FLUSH, 0);
+}
+
+static void clut(const void* table, unsigned format, unsigned bytes) {
+  const uint32_t a = ge_address(table);
+  command(GE_CMD_CLUT_ADDRESS, a & 0xFFFFF0);
+  command(GE_CMD_CLUT_ADDRESS_UPPER, a >> 8 & 0x0F0000);
+  command(GE_CMD_CLUT_FORMAT, format | 0xFF << 8);
+  command(GE_CMD_CLUT_LOAD, bytes / 32);
+}
+
+/* The bound texture 1:1 at (x, 0), width x height texels, with replace. */
+static void sprite_at(float x, float width, float height) {
+  const Vertex v[2] = {{0, 0, 0xFFFFFFFFu, x, 0, 0}, {width, height, 0xFFFFFFFFu, x + width, height, 0}};
+  command(GE_CMD_TEXTURING_ON, 1);
+  command(GE_CMD_TEXTURE_FUNCTION, 3 | 1 << 8);
+  command(GE_CMD_TEXTURE_WRAP, 1 | 1 << 8);
+  ge_scene_draw(&w, GE_PRIM_RECTANGLES, VERTEX_TEXTURED, v, 2, sizeof v);
+}
+
+static void plain_rect(float x0, float y0, float x1, float y1, uint32_t colour) {
+  const PlainVertex v[2] = {{colour, x0, y0, 0}, {colour, x1, y1, 0}};
+  command(GE_CMD_TEXTURING_ON, 0);
+  ge_scene_draw(&w, GE_PRIM_RECTANGLES, VERTEX_PLAIN, v, 2, sizeof v);
+}
+
+void test_main(void) {
+  make_textures();
+  ge_list_begin(&w, list, sizeof list / sizeof list[0]);
+  command(GE_CMD_FRAMEBUFFER_FORMAT, 1);
+  command(GE_CMD_FRAMEBUFFER_ADDRESS, MODS_FRAMEBUFFER & 0xFFFFFF);
+  command(GE_CMD_FRAMEBUFFER_WIDTH, MODS_STRIDE);
+  command(GE_CMD_DEPTH_BUFFER_WIDTH, 0);
+  command(GE_CMD_SCISSOR_TOP_LEFT, 0);
+  command(GE_CMD_SCISSOR_BOTTOM_RIGHT, 479 | 271 << 10);
+  command(GE_CMD_SHADE_MODEL, 1);
+  command(GE_CMD_CLEAR_MODE, 1 | 0x700);
+  plain_rect(0, 0, 480, 272, 0xFF402010u);
+  command(GE_CMD_CLEAR_MODE, 0);
+  texture(sprite, 1, MODS_SIZE, MODS_SIZE, MODS_SIZE, 0);
+  sprite_at(MODS_SPRITE_X, MODS_SIZE, MODS_SIZE);
+  clut(clut8_table, 3, sizeof clut8_table);
+  texture(clut8_texture, 5, MODS_SIZE, MODS_SIZE, MODS_SIZE, 0);
+  sprite_at(MODS_CLUT8_X, MODS_SIZE, MODS_SIZE);
+  clut(clut4_table, 1, sizeof clut4_table);
+  texture(clut4_texture, 4, MODS_SIZE, MODS_SIZE, MODS_SIZE, 1);
+  sprite_at(MODS_CLUT4_X, MODS_SIZE, MODS_SIZE);
+  texture(wide_texture, 3, MODS_WIDE_WIDTH, MODS_WIDE_HEIGHT, MODS_WIDE_BUFFER, 0);
+  sprite_at(MODS_WIDE_X, MODS_WIDE_WIDTH, MODS_WIDE_HEIGHT);
+  /* The sprite as drawn, read back from the framebuffer as a 32 x 32 texture. */
+  texture((const void*)MODS_FRAMEBUFFER, 1, MODS_SIZE, MODS_SIZE, MODS_STRIDE, 0);
+  sprite_at(MODS_FRAMEBUFFER_TEXTURE_X, MODS_SIZE, MODS_SIZE);
+  ge_list_finish_and_end(&w, 0);
+  result_put((unsigned)w.overflow);
+  const int id = sceGeListEnQueue(list, 0, -1, 0);
+  sceGeListSync(id, GE_SYNC_WAIT);
+  result_put((unsigned)sceDisplaySetFrameBuf((void*)MODS_FRAMEBUFFER, MODS_STRIDE, 1, 1));
+}
