@@ -98,11 +98,12 @@ void start_vulkan(SettingsState& settings) {
     settings.live.texture_upscale = normal_texture_upscale(kelprun::read_decimal(factor));
   }
   vulkan_set_texture_upscale(settings.live.texture_upscale);
-  // Large textures are enlarged in bands on the render threads, from this thread only.
+  // Large textures are enlarged in bands on the render threads, from this thread only; the
+  // bands are handed out to whichever threads join.
   set_upscale_band_runner(
       [](int count, const std::function<void(int)>& band) {
         std::atomic<int> next{0};
-        render_pool().run([&] {
+        render_pool().share([&] {
           for (int i = next++; i < count; i = next++) band(i);
         });
       },
