@@ -98,6 +98,7 @@ void start_vulkan(SettingsState& settings) {
     settings.live.texture_upscale = normal_texture_upscale(kelprun::read_decimal(factor));
   }
   vulkan_set_texture_upscale(settings.live.texture_upscale);
+  settings.upscale_textures = vulkan_set_texture_upscale;
   // Large textures are enlarged in bands on the render threads, from this thread only; the
   // bands are handed out to whichever threads join.
   set_upscale_band_runner(
