@@ -236,6 +236,60 @@ TEST_F(SetupTest, RandomRunsDrawTheirRowsAndBattlesByTheRules) {
   }
 }
 
+// The game's generator as it is defined: seed x 214013 + 2531011, the draw its high half.
+struct ModelRand {
+  u32 seed;
+  int range(int a, int b) {
+    seed = seed * 214013u + 2531011u;
+    const u32 draw = (seed >> 16) & 0xFFFF;
+    return a + static_cast<int>((draw * (static_cast<u32>(b) - static_cast<u32>(a))) >> 16);
+  }
+};
+
+// Replays feed the seed back and expect the same battles: the draws of a battle of the run
+// lists come in a fixed order (forms and loadouts by entry, then the stage).
+TEST_F(SetupTest, ABattleDrawsInTheOrderReplaysRelyOn) {
+  int checked = 0;
+  for (const int sub_mode : {1, 2}) {
+    const std::vector<Battle> battles = run(5, sub_mode, 5);
+    for (std::size_t n = 1; n < battles.size(); ++n) {
+      const Battle& b = battles[n];
+      if (b.state.battle_counter % 10 == 0) continue;  // the run lists were drawn again first
+      ModelRand rand{battles[n - 1].seed};
+      const int slot = b.state.battle_counter % 10;
+      const u32 kind = b.lists.kinds[slot];
+      const int* row = b.lists.rows[slot];
+      const PlayerEntry* e = b.entries.entries;
+      const std::string at = "battle " + std::to_string(b.state.battle_counter);
+      if (kind == kTeam) {
+        for (int i = 1; i < 4; ++i) EXPECT_EQ(e[i].next_loadout, rand.range(1, 5)) << at;
+      } else {
+        EXPECT_EQ(e[1].form, std::max(rand.range(-1, chars.klass[row[0]]), 0)) << at;
+        EXPECT_EQ(e[1].next_loadout, rand.range(1, 5)) << at;
+        if ((kind & kSecond) != 0) {
+          EXPECT_EQ(e[3].form, std::max(rand.range(-1, chars.klass[row[1]]), 0)) << at;
+          EXPECT_EQ(e[3].next_loadout, rand.range(1, 5)) << at;
+        }
+      }
+      const auto any = [&](int c) { return std::any_of(e, e + 4, [&](const PlayerEntry& x) { return x.character == c; }); };
+      int stage = 55;
+      if (!any(79)) {
+        if (kind == kTeam || any(77)) {
+          stage = rand.range(51, 55);
+        } else {
+          do {
+            stage = rand.range(1, 30);
+          } while (stage == 17);
+        }
+      }
+      EXPECT_EQ(b.state.stage, stage) << at;
+      EXPECT_EQ(b.seed, rand.seed) << at << ": no draw more or less";
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 200);
+}
+
 TEST_F(SetupTest, TheSameSeedReplaysTheSameRun) {
   seed(1234);
   const std::string first = log(run(5, 1, 5));

@@ -22,12 +22,12 @@ import sys
 LAYERS = [
     ["kelprun", "game_shared"],
     ["guest_addresses"],
-    ["pads", "live_switches", "game_state", "hle/psf", "settings"],
+    ["pads", "live_switches", "game_state", "hle/psf", "settings", "mods/common"],
     ["hle/kernel"],
     ["hle/display", "hle/system", "hle/audio", "hle/atrac", "hle/disc", "hle/merge", "hle/io",
      "hle/font", "hle/net", "hle/utility", "hle/bgm", "hle/ctrl", "input", "platform"],
     ["gpu"],
-    ["ui"],
+    ["ui", "mods/textures"],
     ["tools/game_probes", "tools/devtools", "tools/disc_writer", "tools/asset_writer",
      "tools/seq_asm"],
     ["host"],
@@ -43,7 +43,7 @@ ALLOWED_ADDRESSES = {
 }
 
 PROFILE = "kelprun/profiles/talvok/"
-GROUPED = ("hle", "tools")
+GROUPED = ("hle", "tools", "mods")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 GAME_ADDRESS = re.compile(r"\b0[xX]08[89A-Fa-f][0-9A-Fa-f]{5}(?![0-9A-Fa-f])")
 SOURCE_SUFFIXES = (".c", ".cpp", ".h", ".hpp")
@@ -75,14 +75,18 @@ def layer_of_room():
 
 
 def header_rooms(root):
-    """Each public header prefix ("talvok/gpu", "kelprun") -> its room."""
+    """Each public header prefix ("talvok/gpu", "kelprun") -> its room, and each public header
+    ("talvok/mods/mod_file.h") -> its room, for rooms of a group that share one prefix."""
     prefixes = {"kelprun": "kelprun", "shared": "game_shared"}
-    for folder, subfolders, _ in os.walk(root):
+    for folder, subfolders, files in os.walk(root):
         subfolders[:] = [s for s in subfolders if s not in SKIPPED_FOLDERS and not s.startswith("build")]
         relative = os.path.relpath(folder, root).replace(os.sep, "/")
         match = re.search(r"/include/(talvok/[A-Za-z0-9_]+)$", relative)
         if match:
-            prefixes[match.group(1)] = room_of(relative + "/")
+            room = room_of(relative + "/")
+            prefixes[match.group(1)] = room
+            for name in files:
+                prefixes[match.group(1) + "/" + name] = room
     return prefixes
 
 
@@ -91,7 +95,7 @@ def included_room(header, prefixes):
         return "guest_addresses"
     parts = header.split("/")
     if len(parts) >= 3 and parts[0] == "talvok":
-        return prefixes.get(parts[0] + "/" + parts[1])
+        return prefixes.get(header, prefixes.get(parts[0] + "/" + parts[1]))
     if len(parts) >= 2:
         return prefixes.get(parts[0])
     return None

@@ -34,8 +34,7 @@ std::unique_ptr<TextureListState>& list_record() {
   return record;
 }
 
-bool switch_starts_with(const char* name, char first) {
-  const std::optional<std::string_view> value = kelprun::env_value(name);
+bool starts_with(const std::optional<std::string_view>& value, char first) {
   return value && !value->empty() && value->front() == first;
 }
 
@@ -59,9 +58,9 @@ void textures_setup() {
   TextureListState& s = texture_list();
   if (s.set_up) return;
   s.set_up = true;
-  if (switch_starts_with("TALVOK_TEXTURES", '0') || !custom_textures_on()) s.replace = false;
-  if (switch_starts_with("TALVOK_DUMP_TEXTURES", '1')) s.dump = true;
-  if (switch_starts_with("TALVOK_TEXTURE_LINEAR", '0')) s.linear = false;
+  if (starts_with(kelprun::env_value("TALVOK_TEXTURES"), '0') || !custom_textures_on()) s.replace = false;
+  if (starts_with(kelprun::env_value("TALVOK_DUMP_TEXTURES"), '1')) s.dump = true;
+  if (starts_with(kelprun::env_value("TALVOK_TEXTURE_LINEAR"), '0')) s.linear = false;
   const std::optional<std::string_view> dir = kelprun::env_value("TALVOK_TEXTURE_DIR");
   std::optional<fs::path> named = dir && !dir->empty() ? utf8_path(*dir) : std::nullopt;
   if (dir && !dir->empty() && !named) std::cout << "[textures] TALVOK_TEXTURE_DIR is not UTF-8; the default folder is used\n";
