@@ -30,10 +30,12 @@ asan_tests() {
 # Code with threads under ThreadSanitizer: the GPU tests (render threads up to 32), the frame
 # scene drawn with 1, 2 and 8 render threads, the controller library's reader thread, the
 # jukebox's music player threads, the window's present thread and picture filters, and the
-# Vulkan renderer's presents from a second thread against the main thread's native jobs (its
-# driver's own threads are left to the suppressions in tests/support/vulkan_driver_leaks.cpp).
+# Vulkan renderer's presents from a second thread against the main thread's native jobs, and
+# kept surfaces shown from a second thread (its driver's own threads are left to the
+# suppressions in tests/support/vulkan_driver_leaks.cpp), and the upscale service asked for one
+# picture by two threads at once and enlarging in bands.
 tsan_targets=(talvok_gpu_tests frame_scene_tests talvok_pads_tests talvok_bgm_tests
-              talvok_host_tests talvok_vulkan_tests)
+              talvok_host_tests talvok_vulkan_tests talvok_edge_scaler_tests)
 tsan_tests() (
   export TSAN_OPTIONS=halt_on_error=1
   TALVOK_RENDER_THREADS=8 build-tsan/kelprun/profiles/talvok/gpu/talvok_gpu_tests
@@ -44,6 +46,7 @@ tsan_tests() (
     --gtest_filter='PresentHandoff.*:PictureFilters.*:HostPresent.TheCostOfAHandedOverPicture*'
   build-tsan/kelprun/profiles/talvok/gpu/vulkan/talvok_vulkan_tests \
     --gtest_filter='Presenter.PresentsOnASecondThread*'
+  build-tsan/kelprun/profiles/talvok/gpu/edge_scaler/talvok_edge_scaler_tests --gtest_filter='UpscaleService.*'
 )
 
 phase deps bash scripts/deps.sh

@@ -61,5 +61,19 @@ TEST(RenderPath, ALineWhenThePathChangesTheLogEveryFrameAndTheCounts) {
             "4,software,a framebuffer that is not 5551\n5,nothing,\n6,software,\n");
 }
 
+// The kept framebuffers' line is there only while they are kept, between the path counts and
+// the renderer's own.
+TEST(RenderPath, TheStatisticsSayWhatTheKeepPathMoved) {
+  VulkanPathState v;
+  v.running = v.draw_2d = v.native_on = true;
+  const NativeSurfaceCounters kept{7, 3, 40, 0};
+  EXPECT_EQ(vulkan_path_stats_text(v, kept, 0).find("framebuffers kept on the GPU"), std::string::npos);
+  v.keep_on_gpu = true;
+  const std::string text = vulkan_path_stats_text(v, kept, 0);
+  const std::size_t line = text.find("\n  framebuffers kept on the GPU: 7 taken there, 3 brought back, 40 frames shown "
+                                     "straight from it\n  Vulkan drew ");
+  EXPECT_NE(line, std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace talvok

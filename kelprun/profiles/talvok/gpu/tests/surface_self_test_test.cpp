@@ -53,10 +53,14 @@ class SelfTest : public ::testing::Test {
   SettingsState settings;  // the program's record, which holds the render scale
 };
 
-TEST_F(SelfTest, AtScale2ItPrintsTheStatusAndFourPasses) {
-  const std::string out = run(2, 1);
-  EXPECT_NE(out.find("[gpu self-test] frame 0, scale 2, lazy 1, surface 0x04000000, guarded 1, dirty 1, guarded bytes "
-                     "278528 of 278528\n"),
+class SelfTestScales : public SelfTest, public ::testing::WithParamInterface<i32> {};
+
+// Every render scale a Surface is made at, up to the 8 only Vulkan's own rasterizer draws.
+TEST_P(SelfTestScales, ItPrintsTheStatusAndFourPasses) {
+  const i32 scale = GetParam();
+  const std::string out = run(scale, 1);
+  EXPECT_NE(out.find("[gpu self-test] frame 0, scale " + std::to_string(scale) +
+                     ", lazy 1, surface 0x04000000, guarded 1, dirty 1, guarded bytes 278528 of 278528\n"),
             std::string::npos)
       << out;
   for (const char* line :
@@ -72,6 +76,8 @@ TEST_F(SelfTest, AtScale2ItPrintsTheStatusAndFourPasses) {
   }
   EXPECT_EQ(rt.memory.load16(kFramebuffer + 2 * (512 * 103 + 204)), 0xFC1F) << "the block stays painted";
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, SelfTestScales, ::testing::Values(2, 6, 8));
 
 TEST_F(SelfTest, PreconditionsPrintTheirOneLine) {
   EXPECT_EQ(run(1, 1), "[gpu self-test] needs a render scale above 1\n");

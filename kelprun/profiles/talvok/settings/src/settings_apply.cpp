@@ -95,8 +95,11 @@ ApplyOutcome apply_settings(kelprun::Runtime& runtime, SettingsState& state, con
   const bool surfaces_change = scale != state.live.render_scale || filter != state.live.texture_filter;
 
   if (differs) {
-    if (normal_texture_upscale(record.texture_upscale) != state.live.texture_upscale) flush(runtime, state);
+    const int upscale = normal_texture_upscale(record.texture_upscale);
+    const bool upscale_changes = upscale != state.live.texture_upscale;
+    if (upscale_changes) flush(runtime, state);
     apply_all(state.live, record, renderer, frame_rate);
+    if (upscale_changes && state.upscale_textures) state.upscale_textures(upscale);
     if (bgm_owner().take) bgm_owner().take(state.live);
   }
   if (!surfaces_change) return differs ? save(state) : ApplyOutcome::kUnchanged;

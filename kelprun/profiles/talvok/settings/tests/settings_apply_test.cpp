@@ -101,8 +101,9 @@ TEST_F(ApplySettings, RenderScaleIsLimitedByTheRenderer) {
   EXPECT_EQ(state_.texture_filter_changes, 2u);
 }
 
-// What the renderer is asked to do for each kind of change, in order: a flush of the draws, and
-// a rebuild of the surfaces (with the new scale and the scale still live at the call).
+// What the renderer is asked to do for each kind of change, in order: a flush of the draws, a
+// rebuild of the surfaces (with the new scale and the scale still live at the call) and a new
+// texture upscale factor.
 TEST_F(ApplySettings, TheRendererFlushesAndRebuildsOnlyForTheChangesThatNeedIt) {
   std::vector<std::string> calls;
   state_.flush_draws = [&](kelprun::Runtime& runtime) {
@@ -113,6 +114,7 @@ TEST_F(ApplySettings, TheRendererFlushesAndRebuildsOnlyForTheChangesThatNeedIt) 
     EXPECT_EQ(&runtime, &runtime_);
     calls.push_back("rebuild " + std::to_string(scale) + " at " + std::to_string(state_.live.render_scale));
   };
+  state_.upscale_textures = [&](int factor) { calls.push_back("upscale " + std::to_string(factor)); };
   struct Case {
     const char* name;
     void (*edit)(Settings&);
@@ -125,7 +127,7 @@ TEST_F(ApplySettings, TheRendererFlushesAndRebuildsOnlyForTheChangesThatNeedIt) 
       {"render scale back", [](Settings& s) { s.render_scale = 1; }, {"flush", "rebuild 1 at 2"}},
       {"filter alone", [](Settings& s) { s.texture_filter = 1; }, {"flush"}},
       {"scale and filter", [](Settings& s) { s.render_scale = 3, s.texture_filter = 0; }, {"flush", "rebuild 3 at 1"}},
-      {"texture upscale", [](Settings& s) { s.texture_upscale = 4; }, {"flush"}},
+      {"texture upscale", [](Settings& s) { s.texture_upscale = 4; }, {"flush", "upscale 4"}},
       {"texture upscale to the same", [](Settings& s) { s.texture_upscale = 5; }, {}},  // 5 is 4
   };
   for (const Case& c : cases) {

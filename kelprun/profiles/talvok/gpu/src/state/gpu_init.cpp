@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "talvok/gpu/frame_steps.h"
 #include "kelprun/env.h"
 #include "kelprun/runtime.h"
+#include "kelprun/saturating_numbers.h"
 #include "talvok/display/frame_hooks.h"
 #include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/ge_draw.h"
@@ -23,6 +25,7 @@
 #include "talvok/gpu/window_calls.h"
 #include "talvok/gpu/render_pool.h"
 #include "talvok/gpu/surface.h"
+#include "talvok/edge_scaler/upscale_service.h"
 #include "talvok/settings/settings_rules.h"
 #include "talvok/settings/settings_start.h"
 #include "talvok/settings/settings_state.h"
@@ -90,9 +93,22 @@ void start_vulkan(SettingsState& settings) {
   v.running = v.presenting || (!host_window_open() && vulkan_start(nullptr));
   if (!v.running) return;
   hand_graphics_to_vulkan(settings.live);
-  // Textures are enlarged only by the upscaler, which is not built: the factor stays off, and
-  // the call reads the texture budget.
-  vulkan_set_texture_upscale(1);
+  // TALVOK_TEXTURE_UPSCALE, when given, replaces the setting.
+  if (const std::string_view factor = env_text("TALVOK_TEXTURE_UPSCALE"); !factor.empty()) {
+    settings.live.texture_upscale = normal_texture_upscale(kelprun::read_decimal(factor));
+  }
+  vulkan_set_texture_upscale(settings.live.texture_upscale);
+  settings.upscale_textures = vulkan_set_texture_upscale;
+  // Large textures are enlarged in bands on the render threads, from this thread only; the
+  // bands are handed out to whichever threads join.
+  set_upscale_band_runner(
+      [](int count, const std::function<void(int)>& band) {
+        std::atomic<int> next{0};
+        render_pool().share([&] {
+          for (int i = next++; i < count; i = next++) band(i);
+        });
+      },
+      std::this_thread::get_id(), std::thread::hardware_concurrency());
   v.draw_2d = !env_text("TALVOK_VULKAN_2D").starts_with('0');
   v.native_on = v.draw_2d && !env_text("TALVOK_VULKAN_3D").starts_with('0');
   v.verify = v.draw_2d && env_text("TALVOK_VULKAN_VERIFY").starts_with('1');

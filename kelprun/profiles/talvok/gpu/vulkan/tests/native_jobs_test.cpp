@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "device/vulkan_state.h"
 #include "lavapipe.h"
+#include "talvok/edge_scaler/upscale_service.h"
 #include "talvok/vulkan/vulkan_renderer.h"
 
 namespace talvok {
@@ -112,6 +114,40 @@ TEST_F(NativeJobs, KeptTexturesPastTheBudgetAreLetGoOnceAtTheNextJob) {
   EXPECT_EQ(vulkan_state().kept_bytes, 0u);
   ASSERT_TRUE(vulkan_draw_native(job({}, 0)));
   EXPECT_EQ(vulkan_state().budget_passes, 1u);
+}
+
+// Kept textures go to the GPU enlarged; replacements and transient textures at their own size.
+TEST_F(NativeJobs, WithUpscalingKeptTexturesAreEnlargedAndOthersKeepTheirSize) {
+  reset_upscale_service_for_tests();
+  CaptureStdout();
+  vulkan_set_texture_upscale(2);
+  EXPECT_EQ(GetCapturedStdout(), "[vulkan] texture upscale 2x (edge-directed)\n");
+  std::vector<u32> checker(8 * 8);
+  for (std::size_t i = 0; i < checker.size(); ++i) checker[i] = ((i / 8 + i % 8) % 2) != 0 ? 0xFFFFFFFF : 0xFF000000;
+  ASSERT_TRUE(vulkan_draw_native(job({&checker}, 8)));
+  const VulkanState& v = vulkan_state();
+  EXPECT_EQ(v.textures_enlarged, 1u);
+  const u64 enlarged_bytes = v.kept_bytes;
+  EXPECT_EQ(enlarged_bytes, 16u * 16u * 4u);
+  const std::vector<u32> replacement(checker), moving(checker);
+  NativeFrameJob hd = job({&replacement}, 8);
+  states_[0].hd = 1;
+  ASSERT_TRUE(vulkan_draw_native(hd));
+  EXPECT_EQ(v.textures_enlarged, 1u);
+  EXPECT_EQ(v.kept_bytes - enlarged_bytes, 8u * 8u * 4u * 4u / 3u) << "a replacement keeps its size (with its mipmaps)";
+  NativeFrameJob transient = job({&moving}, 8);
+  states_[0].transient = 1;
+  ASSERT_TRUE(vulkan_draw_native(transient));
+  EXPECT_EQ(v.textures_enlarged, 1u);
+  EXPECT_EQ(upscale_stats().upscales, 1u);
+  CaptureStdout();
+  vulkan_stop();
+  const std::string lines = GetCapturedStdout();
+  EXPECT_NE(lines.find("Vulkan texture upscale: 1 textures uploaded enlarged (1 enlarged, "), std::string::npos) << lines;
+  EXPECT_NE(lines.find(" us each; 0 taken from the cache), 0 times the kept textures passed the budget\n"),
+            std::string::npos)
+      << lines;
+  reset_upscale_service_for_tests();
 }
 
 TEST_F(NativeJobs, ARestartKeepsTheCountersAndTheBudget) {

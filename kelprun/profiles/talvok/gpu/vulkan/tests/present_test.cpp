@@ -226,9 +226,11 @@ namespace talvok {
 namespace {
 
 // The present thread's pictures and the main thread's native jobs take turns under the
-// renderer's lock (ThreadSanitizer runs this one).
+// renderer's lock (ThreadSanitizer runs this one); once the kept surface exists the pictures
+// are shown from it while the main thread draws into it.
 TEST_F(Presenter, PresentsOnASecondThreadAgainstTwoHundredFramesOfNativeJobs) {
   const std::vector<u32> picture = pattern(480, 272);
+  vulkan_show_surface(0x04000000, picture.data());
   std::atomic<bool> done{false};
   std::atomic<int> shown{0};
   std::thread presenter([&] {

@@ -80,7 +80,7 @@ TEST_F(StartStop, TheTextureUpscaleLineAndTheBudgetSwitch) {
   vulkan_set_texture_upscale(3);
   vulkan_set_texture_upscale(2);
   vulkan_set_texture_upscale(1);
-  EXPECT_EQ(GetCapturedStdout(), "[vulkan] texture upscale 2x (xBRZ)\n[vulkan] texture upscale off\n");
+  EXPECT_EQ(GetCapturedStdout(), "[vulkan] texture upscale 2x (edge-directed)\n[vulkan] texture upscale off\n");
   struct Case {
     const char* megabytes;
     u64 budget;

@@ -16,6 +16,7 @@
 #include "native/surface_transfers.h"
 #include "present/present.h"
 #include "present/present_shots.h"
+#include "talvok/edge_scaler/upscale_service.h"
 #include "talvok/platform/host_window.h"
 #include "talvok/vulkan/vulkan_renderer.h"
 
@@ -37,6 +38,13 @@ void print_stop_lines(const VulkanState& v, const VulkanKept& k) {
     std::cout << "Vulkan GPU time a picture, " << (row == 0 ? "without" : "with the graphics") << " (" << t.pictures
               << " pictures): " << t.before_ms / n << " ms before the picture's pass (the effects' passes), "
               << t.pass_ms / n << " ms the picture's pass\n";
+  }
+  if (v.textures_enlarged != 0) {
+    const UpscaleStats u = upscale_stats();
+    std::cout << "Vulkan texture upscale: " << v.textures_enlarged << " textures uploaded enlarged (" << u.upscales
+              << " enlarged, " << (u.upscales != 0 ? u.upscale_time / u.upscales / 1000 : 0) << " us each; "
+              << u.cache_hits << " taken from the cache), " << v.budget_passes
+              << " times the kept textures passed the budget\n";
   }
   const u64 late = k.jobs_waited_later != 0 ? k.late_wait_time / k.jobs_waited_later / 1000 : 0;
   std::cout << "Vulkan: " << v.frames_presented << " frames presented, " << v.swapchains_made << " swapchains made, "
@@ -145,7 +153,7 @@ void vulkan_set_texture_upscale(int factor) {
   if (normal < 2) {
     std::printf("[vulkan] texture upscale off\n");
   } else {
-    std::printf("[vulkan] texture upscale %dx (xBRZ)\n", normal);
+    std::printf("[vulkan] texture upscale %dx (edge-directed)\n", normal);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "device/vulkan_support.h"
 #include "native/command_slots.h"
 #include "native/native_choices.h"
+#include "talvok/edge_scaler/upscale_service.h"
 
 namespace talvok {
 
@@ -66,13 +67,23 @@ bool prepare_job_textures(const NativeFrameJob& job, JobTextures& textures) {
       continue;
     }
     if (v.kept_textures.contains(s.texture)) continue;
-    const u32 levels = texture_mip_levels(true, s.hd != 0, s.tex_w, s.tex_h);
+    // A kept texture that is not a replacement goes to the GPU enlarged when upscaling is on.
+    UpscaledPicture enlarged =
+        v.upscale_factor >= 2 && s.hd == 0 ? upscale_texture(s.texture, s.tex_w, s.tex_h, v.upscale_factor) : nullptr;
+    const int factor = enlarged != nullptr ? v.upscale_factor : 1;
+    const int width = s.tex_w * factor, height = s.tex_h * factor;
+    const u32 levels = texture_mip_levels(true, s.hd != 0, width, height);
     TextureImage& kept = v.kept_textures[s.texture];
-    if (!make_texture(kept, s.texture, s.tex_w, s.tex_h, levels, textures, offset)) {
+    if (!make_texture(kept, enlarged != nullptr ? enlarged->data() : s.texture, width, height, levels, textures,
+                      offset)) {
       v.kept_textures.erase(s.texture);
       return false;
     }
-    const u64 size = static_cast<u64>(s.tex_w) * static_cast<u64>(s.tex_h) * 4;
+    if (enlarged != nullptr) {
+      ++v.textures_enlarged;
+      textures.enlarged.push_back(std::move(enlarged));
+    }
+    const u64 size = static_cast<u64>(width) * static_cast<u64>(height) * 4;
     v.kept_bytes += levels > 1 ? size * 4 / 3 : size;
   }
   if (!v.blank_uploaded) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "device/vulkan_state.h"
+#include "talvok/edge_scaler/upscale_service.h"
 
 // The native path's textures: kept ones made once per pixel address until a let-go, transient
 // ones (textures at a scale) made for one job, and the blank white texel for untextured draws.
@@ -22,6 +23,7 @@ struct TextureUpload {
 struct JobTextures {
   std::vector<TextureImage> transient;
   std::vector<TextureUpload> uploads;
+  std::vector<UpscaledPicture> enlarged;  // the enlarged sources, held until they are staged
   bool used_transient = false;
 };
 

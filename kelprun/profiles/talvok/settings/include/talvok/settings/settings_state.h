@@ -27,9 +27,10 @@ struct SettingsState {
   // The renderer's steps that a settings change calls (the GPU layer fills them at start-up;
   // unset: nothing is drawn yet). flush_draws draws the frame's pending draws; rebuild_surfaces,
   // given the new render scale, writes the surfaces back and drops them and the texture caches
-  // before taking the scale.
+  // before taking the scale; upscale_textures takes a new texture upscale factor after the flush.
   std::function<void(kelprun::Runtime&)> flush_draws;
   std::function<void(kelprun::Runtime&, int render_scale)> rebuild_surfaces;
+  std::function<void(int factor)> upscale_textures;
 
   void reset() { *this = SettingsState{}; }
 };
