@@ -7,8 +7,7 @@
 #include <cmath>
 
 #include "motion_guest.h"
-#include "talvok/asset_writer/keyframe_writer.h"
-#include "talvok/asset_writer/motion_writer.h"
+#include "motion_cases.h"
 
 namespace motion_test {
 namespace {
@@ -19,16 +18,6 @@ constexpr i32 kBam = 0;
 constexpr i32 kComponents = 1;
 
 double widen(float value) { return std::bit_cast<float>(u32{float_half(value)} << 16); }
-
-BamFileSpec bam(bool short_keys) {
-  BamRecordSpec record;
-  record.node = 3;
-  std::vector<BamKeySpec> keys;
-  for (int k = 0; k < 9; ++k) keys.push_back({2.0f * k, {{1.0f * k, -2.0f * k, 0.5f}}});
-  record.channels[0] = keys;
-  record.channels[2] = {{0, {{1, 1, 1}}}, {4, {{2, 2, 2}}}, {4, {{3, 3, 3}}}, {8, {{5, 5, 5}}}};
-  return {short_keys, 0, {record}};
-}
 
 // The pair a plain search finds: (last, last) past the end, (0, 1) at or before the start,
 // (k, k) on a key, else the bracketing keys.
@@ -46,7 +35,7 @@ std::pair<i32, i32> plain_pair(const std::vector<float>& t, float time) {
 TEST(Keyframes, BamBisectionFindsThePlainSearchsPairAndValues) {
   for (const bool short_keys : {false, true}) {
     SCOPED_TRACE(short_keys ? "16-bit keys" : "float keys");
-    const BamFileSpec spec = bam(short_keys);
+    const BamFileSpec spec = sample_bam(short_keys);
     const std::vector<u8> file = write_bam(spec);
     MotionGuest guest;
     const u32 base = guest.place(file);
@@ -77,18 +66,10 @@ TEST(Keyframes, BamBisectionFindsThePlainSearchsPairAndValues) {
   }
 }
 
-ComponentFileSpec components(bool short_keys) {
-  ComponentItemSpec item;
-  item[0] = {{0.5f, 0.25f}, {1.0f, 0.5f}, {2.0f, 1.0f}};
-  item[1] = {{1.0f, 0.75f}, {3.0f, 0.25f}};
-  item[3] = {{0.0f, 1.0f}};
-  return {short_keys, 0, {{ComponentItemSpec{}}, {ComponentItemSpec{}, item}}};
-}
-
 TEST(Keyframes, ComponentSearchValuesAndKeysInBothForms) {
   for (const bool short_keys : {false, true}) {
     SCOPED_TRACE(short_keys ? "16-bit keys" : "float keys");
-    const std::vector<u8> file = write_tuv(components(short_keys));
+    const std::vector<u8> file = write_tuv(sample_components(short_keys));
     MotionGuest guest;
     const u32 base = guest.place(file);
     ASSERT_EQ(guest.fits(base, static_cast<u32>(file.size()), kComponents), 1);
@@ -131,8 +112,8 @@ TEST(Keyframes, TheLoadCheckRefusesArraysOutsideTheFile) {
     std::size_t at;  // the word set to `value`
     u32 value;
   };
-  const std::vector<u8> bam_file = write_bam(bam(false));
-  const std::vector<u8> mil_file = write_mil(components(false));
+  const std::vector<u8> bam_file = write_bam(sample_bam(false));
+  const std::vector<u8> mil_file = write_mil(sample_components(false));
   const Case cases[] = {
       {"bam records past the end", kBam, 16, 0x10000},
       {"bam record offset off alignment", kBam, 20, 22},
@@ -154,10 +135,10 @@ TEST(Keyframes, TheLoadCheckRefusesArraysOutsideTheFile) {
 }
 
 TEST(Keyframes, TheFindersStopOnAnUnloadedFileAndARecordOutside) {
-  BamFileSpec unloaded = bam(false);
+  BamFileSpec unloaded = sample_bam(false);
   unloaded.extra_flags = 0x1;
   const std::vector<u8> flagged = write_bam(unloaded);
-  const std::vector<u8> plain = write_bam(bam(false));
+  const std::vector<u8> plain = write_bam(sample_bam(false));
   MotionGuest guest;
   i32 lo = 0;
   i32 hi = 0;

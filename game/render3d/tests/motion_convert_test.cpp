@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "motion_guest.h"
-#include "talvok/asset_writer/motion_writer.h"
+#include "motion_cases.h"
 
 namespace motion_test {
 namespace {
@@ -35,18 +35,6 @@ u32 le32(const std::vector<u8>& f, std::size_t at) {
 u32 le16(const std::vector<u8>& f, std::size_t at) { return u32{f[at]} | u32{f[at + 1]} << 8; }
 
 float widen(u32 half) { return std::bit_cast<float>(half << 16); }
-
-// Two motions (numbers 5 and 7, 6 absent): translation, linear rotation, 40-byte scale and a
-// track of a negative node; the second a single scale track.
-MotBankSpec sample_bank() {
-  MotTrackSpec translation{0x1, 0, {0.0f, 0.5f, 1.0f}, {{{10, -20, 30, 1}}, {{12.5f, 0, -7, 0}}, {{3, 3, 3, 3}}}};
-  MotTrackSpec rotation{0x2000004, 1, {0.0f, 1.0f}, {{{0, 1, 0, 90}}, {{0, 1, 0, -45}}}};
-  MotTrackSpec wide{0x4000002, 2, {0.25f}, {{{1, 2, 3, 4}}}};
-  MotTrackSpec unbound{0x1, -1, {0.0f, 0.75f}, {{{5, 6, 7, 8}}, {{9, 10, 11, 12}}}};
-  MotMotionSpec first{true, 0.2f, 1.0f, {translation, rotation, wide, unbound}};
-  MotMotionSpec second{true, 0.0f, 2.0f, {MotTrackSpec{0x2, 0, {0.0f}, {{{1, 1, 1, 0}}}}}};
-  return {5, 0, {first, MotMotionSpec{false}, second}};
-}
 
 // The first motion's header offset in a written bank.
 std::size_t header_of(const std::vector<u8>& file, u32 motion) { return be32(file, be32(file, 8) + 4 * motion); }
