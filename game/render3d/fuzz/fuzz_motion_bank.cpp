@@ -1,6 +1,7 @@
 // The recompiled motion bank conversion on fuzzed files ending at RAM's last byte: converted
 // (a second conversion answering 1) and every bound track played over 120 looped frames with
 // a blend. A finding: a stopped run (a guest memory error, the dispatch cap).
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -16,6 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   const std::vector<u8> file(data, data + size);
   const u32 address = guest.place(file, true);
   const u32 answer = guest.walk(address, static_cast<u32>(size), 120);
-  if (guest.stopped() || answer == 0xFFFFFFFFu) std::abort();
+  if (guest.stopped() || answer == 0xFFFFFFFFu) {
+    std::fprintf(stderr, "%s\n", guest.stopped() ? guest.stop_reason().c_str() : "a second conversion did not answer 1");
+    std::abort();
+  }
   return 0;
 }

@@ -30,14 +30,15 @@ void value_of(const MotionChannel* channel, int32_t key, bool between, float tim
   }
 }
 
-// The value at `time`, searched from key 0 (the blend's target).
+// The value at `time`, searched from key 0 (the blend's target). Here and in the walk, the
+// search stays within the keys whatever the times hold (out of order, NaN).
 void value_scanned(const MotionChannel* channel, float time, float* out) {
   const float* t = channel->track->times;
   const int32_t last = channel->track->key_count - 1;
   if (time >= t[last]) return key_value(channel, last, out);
-  if (time <= t[0]) return key_value(channel, 0, out);
+  if (time <= t[0] || last == 0) return key_value(channel, 0, out);
   int32_t i = 0;
-  while (t[i + 1] < time) ++i;
+  while (i < last - 1 && t[i + 1] < time) ++i;
   if (t[i + 1] == time) return key_value(channel, i + 1, out);
   value_of(channel, i, true, time, out);
 }
@@ -47,27 +48,23 @@ void value_walked(MotionChannel* channel, float time, float* out) {
   const float* t = channel->track->times;
   const int32_t last = channel->track->key_count - 1;
   int32_t i = channel->cursor < 0 ? 0 : channel->cursor > last ? last : channel->cursor;
-  bool between = false;
-  if (time >= t[i]) {
-    for (;; ++i) {
-      if (time == t[i]) break;
-      if (time == t[i + 1]) {
-        ++i;
-        break;
-      }
-      if (t[i + 1] > time) {
-        between = true;
-        break;
-      }
+  bool between = true;
+  if (last == 0) {
+    i = 0;
+    between = false;
+  } else if (time >= t[i]) {
+    if (i == last) i = last - 1;
+    while (i < last - 1 && time != t[i] && time != t[i + 1] && !(t[i + 1] > time)) ++i;
+    if (time == t[i]) {
+      between = false;
+    } else if (time == t[i + 1]) {
+      ++i;
+      between = false;
     }
   } else {
-    for (--i;; --i) {
-      if (time == t[i]) break;
-      if (t[i] < time) {
-        between = true;
-        break;
-      }
-    }
+    --i;
+    while (i > 0 && time != t[i] && !(t[i] < time)) --i;
+    between = time != t[i];
   }
   channel->cursor = i;
   value_of(channel, i, between, time, out);

@@ -51,7 +51,7 @@ bool check(const uint8_t* file, uint32_t size) {
   for (int32_t i = 0; i <= count; ++i) {
     const uint64_t next = i < count ? be32(file + table + 4 * i) : size;
     if (next == 0) continue;
-    if (next < low) return false;
+    if (next < low || next > size) return false;
     if (header != 0 && !check_motion(file, header, next)) return false;
     header = next;
     low = next + sizeof(MotionHeader);

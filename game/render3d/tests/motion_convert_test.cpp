@@ -127,6 +127,12 @@ TEST(MotionConvert, BanksOutsideTheirBytesAreRefusedUntouched) {
       {"motion count past the end", [](auto& f) { put_be16(f, 6, 0x7FFF); }},
       {"header past the end", [&](auto& f) { put_be32(f, be32(f, 8), size - 8); }},
       {"header off alignment", [&](auto& f) { put_be32(f, be32(f, 8), be32(f, be32(f, 8)) + 2); }},
+      {"a later header past the end, tracks up to it",
+       [&](auto& f) {
+         put_be32(f, be32(f, 8) + 8, size + 0x100);
+         const std::size_t tracks = header_of(f, 0) + be32(f, header_of(f, 0) + 4);
+         put_be16(f, header_of(f, 0) + 2, static_cast<u32>((size - tracks) / 32 + 1));
+       }},
       {"headers out of order", [](auto& f) { put_be32(f, be32(f, 8) + 8, be32(f, be32(f, 8))); }},
       {"header inside the table", [](auto& f) { put_be32(f, be32(f, 8), be32(f, 8)); }},
       {"track array past the end", [&](auto& f) { put_be32(f, header_of(f, 0) + 4, size); }},
@@ -146,8 +152,11 @@ TEST(MotionConvert, BanksOutsideTheirBytesAreRefusedUntouched) {
     std::vector<u8> file = sound;
     c.damage(file);
     MotionGuest guest;
-    const u32 base = guest.place(file);
+    // Ending at RAM's last byte: a check that reads past the file stops the run.
+    const u32 base = guest.place(file, true);
+    ASSERT_EQ(base + size, MotionGuest::kRamEnd);
     EXPECT_EQ(guest.convert(base, size), c.answer);
+    EXPECT_FALSE(guest.stopped());
     EXPECT_EQ(guest.read(base, size), file);
   }
   MotionGuest guest;

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <string>
 #include <vector>
 
 #include "game_motion_calls_program.h"
@@ -50,6 +51,8 @@ class MotionGuest {
   u32 keyframe_walk(u32 file, u32 size, i32 kind);
   // Whether the last call stopped the module (the finders' fatal stop) instead of returning.
   bool stopped() const { return stopped_; }
+  // Why the run stopped, as the runtime gives it (empty: a guest memory access outside RAM).
+  std::string stop_reason() { return guest_.runtime().error_text(); }
 
  private:
   static constexpr u32 kChannel = GuestCall::kInput + 0x3FF000;
