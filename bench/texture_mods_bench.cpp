@@ -1,5 +1,7 @@
 // The texture mods' cost on a texture-cache miss of a 256 x 256 CLUT8 texture: the decode
-// alone, and with a replacement list of 2,000 keys that holds no picture for it (key, lookup);
+// alone, with a replacement list of 2,000 keys that holds no picture for it (key, lookup), and
+// with three packs of 2,000 keys as well, one of each hash kind (address part, three hashes,
+// seven key forms a pack);
 // a replacement picture served again after the cache was emptied; and the content key's speed
 // beside libxxhash's XXH32 over the same pixels.
 #include <benchmark/benchmark.h>
@@ -17,10 +19,11 @@
 #include "talvok/gpu/png_writer.h"
 #include "talvok/gpu/texture_decode.h"
 #include "talvok/gpu/texture_mods_hooks.h"
-#include "talvok/mods/install_texture_mods.h"
 #include "talvok/mods/mod_text.h"
 #include "talvok/mods/rgba_picture.h"
-#include "talvok/mods/texture_list.h"
+#include "talvok/texture_mods/install_texture_mods.h"
+#include "talvok/texture_mods/texture_list.h"
+#include "talvok/texture_mods/texture_packs.h"
 
 namespace talvok {
 namespace {
@@ -50,10 +53,11 @@ struct Scene {
   }
 };
 
-// A list folder of `keys` pictures named in textures.ini; `key` also gets a 2x picture.
+// A list folder of `keys` pictures named in textures.ini; `key` also gets a 2x picture. With
+// `packs`, three packs of `keys` keys beside it, one of each hash kind.
 struct ListFolder {
   test_support::TempDir dir;
-  ListFolder(int keys, const u64* key) {
+  ListFolder(int keys, const u64* key, bool packs = false) {
     std::string list;
     for (int i = 0; i < keys; ++i) list += format_key16(0x9E3779B97F4A7C15ULL * (i + 1)) + " = p.png\n";
     if (key != nullptr) {
@@ -63,15 +67,29 @@ struct ListFolder {
                      2 * kSide);
     }
     dir.write_file("textures.ini", list);
+    if (packs) {
+      for (const char* kind : {"quick", "xxh32", "xxh64"}) {
+        std::string pack = std::string("[options]\nhash = ") + kind + "\n[hashes]\n";
+        for (int i = 0; i < keys; ++i) {
+          pack += format_pack_key(0x0881234000000000ULL + i, static_cast<u32>(i * 2654435761u)) + " = p.png\n";
+        }
+        std::filesystem::create_directories(dir.path() / "packs" / kind);
+        dir.write_file(std::string("packs/") + kind + "/textures.ini", pack);
+      }
+    }
     setenv("TALVOK_TEXTURE_DIR", dir.path().c_str(), 1);
+    setenv("TALVOK_TEXTURE_PACKS_DIR", (dir.path() / "packs").c_str(), 1);
     reset_texture_list();
+    reset_texture_packs();
     install_texture_mods();
     textures_setup();
   }
   ~ListFolder() {
     unsetenv("TALVOK_TEXTURE_DIR");
+    unsetenv("TALVOK_TEXTURE_PACKS_DIR");
     reset_texture_mods_hooks();
     reset_texture_list();
+    reset_texture_packs();
   }
 };
 
@@ -88,6 +106,14 @@ void BM_MissWithAListOf2000Keys(benchmark::State& state) {
   for (auto _ : state) scene.miss();
 }
 BENCHMARK(BM_MissWithAListOf2000Keys)->Unit(benchmark::kMicrosecond);
+
+void BM_MissWithThreePacksAndTheList(benchmark::State& state) {
+  Scene scene;
+  ListFolder folder(2000, nullptr, true);
+  for (auto _ : state) scene.miss();
+  state.counters["packs"] = static_cast<double>(texture_packs().packs.size());
+}
+BENCHMARK(BM_MissWithThreePacksAndTheList)->Unit(benchmark::kMicrosecond);
 
 void BM_PictureServedAgain(benchmark::State& state) {
   Scene scene;

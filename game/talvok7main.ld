@@ -14,8 +14,9 @@ EXTERN(build_resource_path GdAiLevel SeqRunFrame SeqFetch2 SeqFetch1 SeqInit)
 /* So are the pinned records whose code nothing calls yet: the name selector's scratch name,
    the run lists and the mode tables. */
 EXTERN(IdListScratch GdRunLists GdModeTable0 GdModeTable1)
-/* The view words, which the battle camera's views make current. */
-EXTERN(GameView)
+/* The view words, which the battle camera's views make current, and the shadows' vertex
+   buffers and row tables, which its scene draw and the scripts use. */
+EXTERN(GameView GameShadowVerts GameRowTableA)
 
 PHDRS {
   image PT_LOAD FLAGS(7);

@@ -1,14 +1,13 @@
 // Vertex arrays drawn with the GU library's draw-array call, and the shade-model setter of the
-// render-state cache, which live with the texture dictionaries.
+// render-state cache (render3d/shadow/rend_cache.h), which live with the texture dictionaries.
 #pragma once
 
 #include <stdint.h>
 
+#include "render3d/shadow/rend_cache.h"
 #include "sdk/types.h"
 
 SDK_EXTERN_C_BEGIN
-
-enum : uint32_t { kRendShadeWord = 1, kRendShadeDirty = 0x2 };
 
 // Format 0-5: 16-bit or float positions with a 32-bit colour, 16-bit or float texture
 // coordinates added from 2 on; any other format stops the game.

@@ -13,6 +13,7 @@
 #include "files/pack_reader.h"
 #include "files/res_cache.h"
 #include "network/module_loads.h"
+#include "render3d/model/model_instance.h"
 #include "script/seq_task.h"
 #include "script/seq_vm.h"
 #include "sdk/sync.h"
@@ -96,6 +97,7 @@ int GameBoot(int skip) {
   FpackClose(static_cast<int>(GameBootWords.pack_handles[1]));
   FdbRelease(kBootPackTag, 0);
   FdbCompact();
+  MdlLoadRotationTable();
   GameBattle.battle_flags &= ~uint32_t{kBattleBootBit};
   release_unkept(kResModel);
   release_unkept(kResFindOnly);

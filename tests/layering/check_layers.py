@@ -2,8 +2,8 @@
 """Checks that the tree keeps its layers.
 
 1. No library includes a header of a library above it: each room of the host (a folder of
-   kelprun/profiles/talvok, or one of hle/ and tools/) has a layer below, and a file may include
-   headers of its own layer or lower ones only. A room without a layer is an error, so a new
+   kelprun/profiles/talvok, or one of hle/, tools/ and mods/) has a layer below, and a file may
+   include headers of its own layer or lower ones only. A room without a layer is an error, so a new
    room is placed on purpose.
 2. The runtime (kelprun/src, kelprun/include) includes nothing of the profiles.
 3. The runtime's sources hold no game address: no literal 0x08800000..0x08FFFFFF but the

@@ -11,6 +11,7 @@
 #include "render3d/gmo/gmo_model.h"
 #include "render3d/image/img_texture.h"
 #include "render3d/light/scene_lights.h"
+#include "render3d/shadow/rend_cache.h"
 #include "sdk/fatal.h"
 #include "sdk/gu.h"
 #include "sdk/gum.h"
@@ -221,6 +222,7 @@ void SysFrameBegin(void) {
   gu_color_material(GU_AMBIENT | GU_DIFFUSE | GU_SPECULAR);
   frame_matrices();
   frame_state();
+  RendRecordFrameDefaults();
 }
 
 void SysFrameFlush(void) {

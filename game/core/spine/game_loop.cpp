@@ -15,6 +15,7 @@
 #include "fighters/stage_collision.h"
 #include "network/save_dialog.h"
 #include "render3d/light/scene_lights.h"
+#include "render3d/model/model_instance.h"
 #include "render3d/view/fog_state.h"
 #include "script/seq_task.h"
 #include "sdk/system.h"
@@ -121,6 +122,7 @@ int GameMainLoop(int) {
   PadClearLoopFlags();
   ResReleaseByType(kResModel, kResKeep, -1);
   ResReleaseByType(kResTypeBits, kResKeep, -1);
+  MdlDestroyAll();
   SysLoadEnd();
   return GameSysWork.main_loop_word;
 }

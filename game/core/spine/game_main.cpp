@@ -19,6 +19,8 @@
 #include "files/res_cache.h"
 #include "files/tex_slots.h"
 #include "network/save_dialog.h"
+#include "render3d/model/model_instance.h"
+#include "render3d/shadow/shadow.h"
 #include "script/seq_vm.h"
 #include "sdk/fatal.h"
 #include "sdk/heap_hooks.h"
@@ -107,6 +109,7 @@ void GameStartUp(void) {
   NodeInit();
   ResInit(kResourceEntries);
   GameBoot(0);
+  MdlSystemInit();
   GameStateInit(&GameState);
   OptionsInit(&GameOptions);
   GameApplyOptions(&GameOptions, 0);
@@ -117,6 +120,7 @@ void GameStartUp(void) {
   BtlPhaseTaskStart();
   SysRenderInit(0);
   TexSlotInit(kTextureSlots);
+  ShadowInit(kShadowPoolMax);
   SndSetModeWord(kSoundModeWord);
   GameSysWork.sys_flags |= kSysFlagPacedFrames;
   GameSysWork.main_state = kMainStateLoopA;

@@ -45,6 +45,18 @@ bool gmo_chunk_view(const uint8_t* at, uint64_t room, GmoChunkView* out) {
   return true;
 }
 
+void gmo_chunk_name(const GmoChunkView& chunk, char* out, uint32_t bytes) {
+  if (bytes == 0) return;
+  const uint8_t* name = chunk.start + kLongHeader;
+  const uint64_t room = chunk.children == nullptr || chunk.data < name ? 0 : static_cast<uint64_t>(chunk.data - name);
+  uint32_t n = 0;
+  while (n + 1 < bytes && n < room && name[n] != 0) {
+    out[n] = static_cast<char>(name[n]);
+    ++n;
+  }
+  out[n] = '\0';
+}
+
 GmoChildWalk gmo_children(const GmoChunkView& parent) { return {parent.children, parent.child_bytes, false}; }
 
 bool gmo_next_child(GmoChildWalk* walk, GmoChunkView* child) {

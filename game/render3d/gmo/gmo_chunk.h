@@ -36,6 +36,10 @@ uint32_t gmo_word(const GmoChunkView& chunk, uint32_t index);
 float gmo_float(const GmoChunkView& chunk, uint32_t index);
 uint32_t gmo_bounded_count(const GmoChunkView& chunk, uint32_t count, uint32_t entry_bytes);
 
+// The chunk's name (long chunks only, NUL-terminated before the data) into `out` of `bytes`
+// bytes, cut to fit; empty for a short chunk.
+void gmo_chunk_name(const GmoChunkView& chunk, char* out, uint32_t bytes);
+
 // The header and the root chunk of a file; false when the header is bad.
 bool gmo_file_root(const uint8_t* data, uint64_t size, GmoChunkView* root);
 // Model chunk `n` (type 0x0003) among the root's children of a file of `size` bytes.

@@ -106,6 +106,16 @@ void update_blend_matrices(GmoBone* bone, GmoModel* model) {
 
 void draw_bone(GmoBone* bone, GmoModel* model, uint32_t mode) {
   if (bone == nullptr || bone->visibility == 0) return;
+  GmoBoneDrawState(bone, model);
+  for (int32_t i = 0; i < bone->draw_part_count && i < kPartsPerBone; ++i) {
+    if ((bone->visibility & (1u << i)) == 0) continue;
+    GmoDrawPart(GmoGetPart(model, static_cast<int>(bone->draw_parts[i] & kIndexBits)), bone, model, mode);
+  }
+}
+
+}  // namespace
+
+void GmoBoneDrawState(GmoBone* bone, GmoModel* model) {
   if ((bone->flags & kGmoBoneBlend) != 0) {
     update_blend_matrices(bone, model);
     GmoSetSkinMatrices(bone->blend_matrices, bone->blend_matrix_count);
@@ -120,15 +130,30 @@ void draw_bone(GmoBone* bone, GmoModel* model, uint32_t mode) {
     GmoSetMorphWeights(nullptr, 0);
   }
   GmoSetModulation(1, (bone->flags & kGmoBoneColour) != 0 ? &bone->colour : nullptr);
-  for (int32_t i = 0; i < bone->draw_part_count && i < kPartsPerBone; ++i) {
-    if ((bone->visibility & (1u << i)) == 0) continue;
-    GmoPart* part = GmoGetPart(model, static_cast<int>(bone->draw_parts[i] & kIndexBits));
-    if (part == nullptr) continue;
-    for (int32_t m = 0; m < part->mesh_count; ++m) draw_mesh(part->meshes[m], part, bone, model, mode);
+}
+
+void GmoDrawPart(GmoPart* part, GmoBone* bone, GmoModel* model, uint32_t mode) {
+  if (part == nullptr) return;
+  for (int32_t m = 0; m < part->mesh_count; ++m) draw_mesh(part->meshes[m], part, bone, model, mode);
+}
+
+void GmoDrawBegin(GmoModel* model, uint32_t** list_holder, uint32_t* size_holder, uint32_t mode) {
+  GmoListBegin(list_holder, size_holder, mode);
+  GmoSetStateMask(model->group_state_mask);
+  GmoSetRenderState(0, model->lock_mask, model->state_bits);
+  if ((model->draw_options & kRootFolded) == 0) GmoSetWorldMatrix(0, model->root);
+  if ((model->flags & kGmoModelUvTransform) != 0) GmoSetUvTransform(2, model->uv);
+  if ((model->flags & kGmoModelColour) != 0) GmoSetModulation(0, &model->colour);
+  if ((model->flags & kGmoModelPatchFactor) != 0) {
+    patch_factor[0] = patch_factor[1] = model->patch_factor;
+    GmoSetPatchDivision(0, patch_factor);
   }
 }
 
-}  // namespace
+int GmoDrawEnd(GmoModel* model) {
+  if ((model->draw_options & kRestoreDefaults) != 0) GmoListRestoreDefaults();
+  return GmoListEnd();
+}
 
 extern "C" {
 
@@ -186,24 +211,14 @@ uint32_t GmoSelectMaterialPass(const GmoMaterial* material, const GmoModel* mode
 
 int GmoDrawModel(GmoModel* model, uint32_t** list_holder, uint32_t* size_holder, uint32_t mode) {
   if (model == nullptr) return 0;
-  GmoListBegin(list_holder, size_holder, mode);
-  GmoSetStateMask(model->group_state_mask);
-  GmoSetRenderState(0, model->lock_mask, model->state_bits);
-  if ((model->draw_options & kRootFolded) == 0) GmoSetWorldMatrix(0, model->root);
-  if ((model->flags & kGmoModelUvTransform) != 0) GmoSetUvTransform(2, model->uv);
-  if ((model->flags & kGmoModelColour) != 0) GmoSetModulation(0, &model->colour);
-  if ((model->flags & kGmoModelPatchFactor) != 0) {
-    patch_factor[0] = patch_factor[1] = model->patch_factor;
-    GmoSetPatchDivision(0, patch_factor);
-  }
+  GmoDrawBegin(model, list_holder, size_holder, mode);
   for (int32_t i = 0; i < model->bone_count; ++i) {
     if (model->bones[i] != nullptr && model->bones[i]->draw_late == 0) draw_bone(model->bones[i], model, mode);
   }
   for (int32_t i = 0; i < model->bone_count; ++i) {
     if (model->bones[i] != nullptr && model->bones[i]->draw_late != 0) draw_bone(model->bones[i], model, mode);
   }
-  if ((model->draw_options & kRestoreDefaults) != 0) GmoListRestoreDefaults();
-  return GmoListEnd();
+  return GmoDrawEnd(model);
 }
 
 void GmoDraw(GmoModel* model) {

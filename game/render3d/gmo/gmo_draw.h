@@ -11,6 +11,12 @@ SDK_EXTERN_C_BEGIN
 
 // The result of GmoListEnd.
 int GmoDrawModel(GmoModel* model, uint32_t** list_holder, uint32_t* size_holder, uint32_t mode);
+// GmoDrawModel in steps: the list opened with the model's state and slots, a bone's
+// skinning, morph and colour, one part's meshes drawn with the bone, the list closed.
+void GmoDrawBegin(GmoModel* model, uint32_t** list_holder, uint32_t* size_holder, uint32_t mode);
+void GmoBoneDrawState(GmoBone* bone, GmoModel* model);
+void GmoDrawPart(GmoPart* part, GmoBone* bone, GmoModel* model, uint32_t mode);
+int GmoDrawEnd(GmoModel* model);
 // Into the graphics library's open list, after its pending matrices; its model matrix is
 // written again afterwards (the model's world matrices replaced it on the GE).
 void GmoDraw(GmoModel* model);

@@ -1,5 +1,8 @@
-// The plain draw of a model instance and the empty 3D hook.
+// Drawing a model instance: the plain draw, the draw in the instance's draw order with the
+// state its part tags ask for, and the two alternative draws.
 #pragma once
+
+#include <stdint.h>
 
 #include "render3d/model/model_instance.h"
 #include "sdk/types.h"
@@ -11,5 +14,15 @@ SDK_EXTERN_C_BEGIN
 // model matrix.
 void MdlDrawSimple(ModelInstance* model);
 void NullHook3d(ModelInstance* model);
+
+void MdlDraw(ModelInstance* instance);
+// 1 when drawn, 0 for an instance kept out of the alternative draws or without a model.
+int32_t MdlDrawNoCull(ModelInstance* instance);
+int32_t MdlDrawFlat(ModelInstance* instance);
+// Hidden parts' bones made invisible, then the model drawn; 0 when the list overflowed.
+int32_t MdlDrawGmo(ModelInstance* instance);
+void MdlPartMaterialState(GmoModel* model, GmoPart* part, const ModelPartRecord* record);
+// The current view's view matrix, or the unit matrix without a current view.
+float* MdlViewMatrixOrUnit(void);
 
 SDK_EXTERN_C_END

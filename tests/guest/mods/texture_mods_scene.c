@@ -3,6 +3,7 @@
    rows in memory are wider than the texture, and a part of the framebuffer read back as a
    texture (which the mods never replace). One frame. */
 #include "ge_scene_draw.h"
+#include "ge_scene_texture.h"
 #include "guest_test.h"
 #include "sdk/ge.h"
 #include "sdk/ge_list.h"
@@ -47,15 +48,7 @@ static void make_textures(void) {
       linear[(y * MODS_SIZE + x) / 2] = (uint8_t)(mods_clut4_index(x, y) | mods_clut4_index(x + 1, y) << 4);
     }
   }
-  /* Swizzled: 16-byte by 8-row blocks, block rows left to right. */
-  const unsigned row_bytes = MODS_SIZE / 2, columns = row_bytes / 16;
-  for (unsigned y = 0; y < MODS_SIZE; ++y) {
-    for (unsigned column = 0; column < columns; ++column) {
-      for (unsigned i = 0; i < 16; ++i) {
-        clut4_texture[((y / 8 * columns + column) * 8 + y % 8) * 16 + i] = linear[y * row_bytes + column * 16 + i];
-      }
-    }
-  }
+  ge_scene_swizzle(clut4_texture, linear, MODS_SIZE / 2, MODS_SIZE);
   for (unsigned i = 0; i < 256; ++i) clut8_table[i] = mods_clut8_entry(i);
   for (unsigned i = 0; i < 16; ++i) clut4_table[i] = mods_clut4_entry(i);
   for (unsigned y = 0; y < MODS_WIDE_HEIGHT; ++y) {
@@ -63,30 +56,12 @@ static void make_textures(void) {
   }
 }
 
-static unsigned log2_of(unsigned n) {
-  unsigned l = 0;
-  while ((1u << l) < n) ++l;
-  return l;
-}
-
 static void texture(const void* address, unsigned format, unsigned width, unsigned height, unsigned buffer_width,
                     int swizzled) {
-  const uint32_t a = ge_address(address);
-  command(GE_CMD_TEXTURE_ADDRESS0, a & 0xFFFFF0);
-  command(GE_CMD_TEXTURE_WIDTH0, (a >> 8 & 0x0F0000) | buffer_width);
-  command(GE_CMD_TEXTURE_SIZE0, log2_of(width) | log2_of(height) << 8);
-  command(GE_CMD_TEXTURE_FORMAT, format);
-  command(GE_CMD_TEXTURE_MODE, swizzled ? 1 : 0);
-  command(GE_CMD_TEXTURE_FLUSH, 0);
+  ge_scene_texture(&w, address, format, width, height, buffer_width, swizzled);
 }
 
-static void clut(const void* table, unsigned format, unsigned bytes) {
-  const uint32_t a = ge_address(table);
-  command(GE_CMD_CLUT_ADDRESS, a & 0xFFFFF0);
-  command(GE_CMD_CLUT_ADDRESS_UPPER, a >> 8 & 0x0F0000);
-  command(GE_CMD_CLUT_FORMAT, format | 0xFF << 8);
-  command(GE_CMD_CLUT_LOAD, bytes / 32);
-}
+static void clut(const void* table, unsigned format, unsigned bytes) { ge_scene_clut(&w, table, format, bytes); }
 
 /* The bound texture 1:1 at (x, 0), width x height texels, with replace. */
 static void sprite_at(float x, float width, float height) {

@@ -25,7 +25,9 @@ static inline uint16_t mods_sprite_texel(unsigned x, unsigned y) {
   return (uint16_t)(0x8000u | ((x * 3 + y) & 31u) | ((y * 5) & 31u) << 5 | ((x + y * 2) & 31u) << 10);
 }
 static inline uint8_t mods_clut8_index(unsigned x, unsigned y) { return (uint8_t)((x * 8 + y) & 255u); }
-static inline uint32_t mods_clut8_entry(unsigned i) { return 0xFF000000u | i | (255u - i) << 8 | ((i * 5) & 255u) << 16; }
+static inline uint32_t mods_clut8_entry(unsigned i) {
+  return 0xFF000000u | i | (255u - i) << 8 | ((i * 5) & 255u) << 16;
+}
 static inline unsigned mods_clut4_index(unsigned x, unsigned y) { return (x / 4 + y / 2) & 15u; }
 static inline uint16_t mods_clut4_entry(unsigned i) {
   return (uint16_t)(0x8000u | i * 2 | (31u - i * 2) << 5 | (i & 3u) * 8 << 10);

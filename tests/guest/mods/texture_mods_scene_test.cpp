@@ -3,8 +3,11 @@
 // golden, a sprite replaced at a whole multiple equals its pattern, render threads do not
 // change a pixel, the framebuffer read as a texture stays the game's, and the unreplaced
 // texture is dumped.
+#include "texture_mods_scene.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <xxhash.h>
 
 #include <cstring>
 #include <filesystem>
@@ -29,13 +32,14 @@
 #include "talvok/gpu/render_pool.h"
 #include "talvok/gpu/surface.h"
 #include "talvok/gpu/texture_mods_hooks.h"
-#include "talvok/mods/install_texture_mods.h"
 #include "talvok/mods/mod_text.h"
 #include "talvok/mods/rgba_picture.h"
-#include "talvok/mods/texture_list.h"
 #include "talvok/settings/settings_start.h"
 #include "talvok/settings/settings_state.h"
-#include "texture_mods_scene.h"
+#include "talvok/texture_mods/install_texture_mods.h"
+#include "talvok/texture_mods/texture_list.h"
+#include "talvok/texture_mods/texture_packs.h"
+#include "talvok/vulkan/vulkan_renderer.h"
 #include "texture_mods_scene_program.h"
 
 namespace {
@@ -61,8 +65,9 @@ std::vector<u32> clut8_texels() {
   return decoded([](unsigned x, unsigned y) { return mods_clut8_entry(mods_clut8_index(x, y)); }, MODS_SIZE, MODS_SIZE);
 }
 std::vector<u32> clut4_texels() {
-  return decoded([](unsigned x, unsigned y) { return talvok::expand_color16(1, mods_clut4_entry(mods_clut4_index(x, y))); },
-                 MODS_SIZE, MODS_SIZE);
+  return decoded(
+      [](unsigned x, unsigned y) { return talvok::expand_color16(1, mods_clut4_entry(mods_clut4_index(x, y))); },
+      MODS_SIZE, MODS_SIZE);
 }
 
 kelprun::u64 key_of(const std::vector<u32>& texels, int width, int height) {
@@ -72,7 +77,8 @@ kelprun::u64 key_of(const std::vector<u32>& texels, int width, int height) {
 // A 5551-exact opaque colour of a cell: every channel survives the 5-bit round trip.
 u32 cell_colour(unsigned x, unsigned y, unsigned seed) {
   const auto wide = [](unsigned c5) { return (c5 << 3 | c5 >> 2) & 255u; };
-  return 0xFF000000u | wide((x * 7 + seed) & 31u) | wide((y * 3 + seed * 5) & 31u) << 8 | wide((x ^ y ^ seed) & 31u) << 16;
+  return 0xFF000000u | wide((x * 7 + seed) & 31u) | wide((y * 3 + seed * 5) & 31u) << 8 |
+         wide((x ^ y ^ seed) & 31u) << 16;
 }
 
 // The cells of a width x height texture enlarged `scale` times: blocks of scale x scale pixels,
@@ -87,13 +93,55 @@ talvok::RgbaPicture block_pattern(int width, int height, int scale, unsigned see
 
 void write_picture(const fs::path& path, const talvok::RgbaPicture& p) {
   fs::create_directories(path.parent_path());
-  ASSERT_TRUE(talvok::write_png_rgba(path, {reinterpret_cast<const u8*>(p.pixels.data()), p.byte_size()}, p.width,
-                                     p.height));
+  ASSERT_TRUE(
+      talvok::write_png_rgba(path, {reinterpret_cast<const u8*>(p.pixels.data()), p.byte_size()}, p.width, p.height));
 }
 
 // The mods folder: the sprite 2x through a list line, the 8-bit CLUT texture 3x by its file
 // name, the 4-bit CLUT texture 1x by an absolute list value, and a garish picture for the
 // framebuffer part that must not be replaced.
+// The texture packs: the 8-bit CLUT texture by an XXH64 pack under its size and palette part
+// alone, the wide 8888 texture by an XXH32 pack under its data hash alone, with a picture of
+// 40 x 20 that is fitted to 32 x 16. Both packs come before the list.
+struct PacksFolder {
+  test_support::TempDir packs;
+
+  PacksFolder() {
+    write_picture(packs.path() / "clut8" / "clut8.png", block_pattern(MODS_SIZE, MODS_SIZE, 1, 5));
+    packs.write_file("clut8/textures.ini", "[options]\nhash = xxh64\n[hashes]\n" +
+                                               talvok::format_pack_key(clut8_palette_part(), clut8_hash()) +
+                                               " = clut8.png\n");
+    talvok::RgbaPicture wide{40, 20, std::vector<u32>(800, 0xFF20A0E0u)};
+    write_picture(packs.path() / "wide" / "w.png", wide);
+    packs.write_file("wide/textures.ini",
+                     "[options]\nhash = xxh32\n[hashes]\n" + talvok::format_pack_key(0, wide_hash()) + " = w.png\n");
+  }
+
+  // The size word (log2 32 twice) and the palette: its 1024 bytes of 32-bit entries, all loaded.
+  static kelprun::u64 clut8_palette_part() {
+    std::vector<u32> table;
+    for (unsigned i = 0; i < 256; ++i) table.push_back(mods_clut8_entry(i));
+    return (0x505u ^ (0xFF03u | 0xC5000000u)) ^ XXH32(table.data(), 1024, 0xC0108888u);
+  }
+  static u32 clut8_hash() {
+    std::vector<u8> bytes;
+    for (unsigned y = 0; y < MODS_SIZE; ++y) {
+      for (unsigned x = 0; x < MODS_SIZE; ++x) bytes.push_back(mods_clut8_index(x, y));
+    }
+    return static_cast<u32>(XXH64(bytes.data(), bytes.size(), 0xBACD7814u));
+  }
+  // Rows of 128 bytes 256 bytes apart (the buffer is wider than the texture), combined x 11.
+  static u32 wide_hash() {
+    u32 h = 0;
+    for (unsigned y = 0; y < MODS_WIDE_HEIGHT; ++y) {
+      std::vector<u32> row;
+      for (unsigned x = 0; x < MODS_WIDE_WIDTH; ++x) row.push_back(mods_wide_texel(x, y));
+      h = h * 11 ^ XXH32(row.data(), row.size() * 4, 0xBACD7814u);
+    }
+    return h;
+  }
+};
+
 struct ModsFolder {
   test_support::TempDir mods;
   test_support::TempDir elsewhere;
@@ -105,16 +153,17 @@ struct ModsFolder {
     write_picture(elsewhere.path() / "clut4.png", block_pattern(MODS_SIZE, MODS_SIZE, 1, 3));
     write_picture(mods.path() / "garish.png", block_pattern(MODS_SIZE, MODS_SIZE, 1, 4));
     std::vector<u32> drawn_sprite = block_pattern(MODS_SIZE, MODS_SIZE, 1, 1).pixels;
-    mods.write_file("textures.ini",
-                    "# the scene's replacements\n" +
-                        talvok::format_key16(key_of(sprite_texels(), MODS_SIZE, MODS_SIZE)) + " = pictures/sprite.png\n" +
-                        talvok::format_key16(key_of(clut4_texels(), MODS_SIZE, MODS_SIZE)) + " = " +
-                        (elsewhere.path() / "clut4.png").string() + "\n" +
-                        talvok::format_key16(key_of(drawn_sprite, MODS_SIZE, MODS_SIZE)) + " = garish.png\n");
+    mods.write_file(
+        "textures.ini",
+        "# the scene's replacements\n" + talvok::format_key16(key_of(sprite_texels(), MODS_SIZE, MODS_SIZE)) +
+            " = pictures/sprite.png\n" + talvok::format_key16(key_of(clut4_texels(), MODS_SIZE, MODS_SIZE)) + " = " +
+            (elsewhere.path() / "clut4.png").string() + "\n" +
+            talvok::format_key16(key_of(drawn_sprite, MODS_SIZE, MODS_SIZE)) + " = garish.png\n");
   }
 };
 
 struct Drawn {
+  kelprun::u32 render_paths = 0;  // every flush's render path flags, or-ed
   std::string stop_reason;
   std::vector<u8> result;
   std::vector<u8> picture;  // the render-scale picture, 16-bit pixels
@@ -122,29 +171,44 @@ struct Drawn {
   std::string printed;
 };
 
-Drawn draw_scene(const ModsFolder& folder, const char* scale, const char* threads) {
+// With `vulkan`, the Vulkan renderer off screen on mesa's software device, its native path on.
+// With `packs`, those texture packs too.
+Drawn draw_scene(const ModsFolder& folder, const char* scale, const char* threads, bool vulkan = false,
+                 const PacksFolder* packs = nullptr) {
   test_support::ScopedEnvironment environment;
+  const fs::path no_packs = folder.mods.path() / "no packs";
+  environment.set("TALVOK_TEXTURE_PACKS_DIR", (packs != nullptr ? packs->packs.path() : no_packs).c_str());
   environment.set("TALVOK_RENDER_SCALE", scale)
       .set("TALVOK_RENDER_FRAMES", "0:1000")
       .set("TALVOK_RENDER_THREADS", threads)
       .set("TALVOK_TEXTURE_DIR", folder.mods.path().c_str())
       .set("TALVOK_DUMP_TEXTURES", "1");
   talvok::reset_texture_list();
+  talvok::reset_texture_packs();
   Drawn out;
   static talvok::SettingsState settings;
   testing::internal::CaptureStdout();
   const auto run = test_support::run_booted(
       texture_mods_scene_program(),
-      [](kelprun::Runtime& runtime) {
+      [vulkan](kelprun::Runtime& runtime) {
         talvok::install_ge(runtime);
         settings.reset();
         talvok::load_start_settings(settings);
         talvok::gpu_init(runtime, settings);
         talvok::install_display(runtime);
         talvok::install_texture_mods();
+        if (vulkan) {
+          setenv("VK_ICD_FILENAMES", TALVOK_LAVAPIPE_ICD, 1);
+          talvok::reset_vulkan_for_tests();
+          if (talvok::vulkan_start(nullptr)) {
+            talvok::VulkanPathState& v = talvok::gpu_state().vulkan;
+            v.running = v.draw_2d = v.native_on = true;
+          }
+        }
       },
       50000000,
       [&](kelprun::Runtime& runtime) {
+        out.render_paths = talvok::gpu_state().vulkan.render_path_flags;
         const talvok::FramePicture picture = talvok::read_framebuffer(runtime, MODS_FRAMEBUFFER, MODS_STRIDE, 1);
         if (picture.pixels != nullptr) {
           out.picture.assign(picture.pixels, picture.pixels + picture.stride * static_cast<u32>(picture.height) * 2);
@@ -154,6 +218,11 @@ Drawn draw_scene(const ModsFolder& folder, const char* scale, const char* thread
   out.printed = testing::internal::GetCapturedStdout();
   out.stop_reason = run.stop_reason;
   out.result = run.result;
+  if (vulkan) {
+    testing::internal::CaptureStdout();
+    talvok::vulkan_stop();
+    testing::internal::GetCapturedStdout();
+  }
   talvok::stop_render_threads();
   talvok::reset_ge_state();
   talvok::reset_gpu_state();
@@ -161,6 +230,7 @@ Drawn draw_scene(const ModsFolder& folder, const char* scale, const char* thread
   talvok::reset_draw_hooks();
   talvok::reset_texture_mods_hooks();
   talvok::reset_texture_list();
+  talvok::reset_texture_packs();
   return out;
 }
 
@@ -183,17 +253,17 @@ std::vector<u8> drawn_rgba(const Drawn& d, u32 s) {
 
 // TALVOK_WRITE_MODS_GOLDENS names a folder to write the pictures to instead (to look at them
 // before they replace the goldens).
-void expect_golden(const Drawn& d, u32 s) {
+void expect_golden(const Drawn& d, u32 s, const std::string& name = {}) {
   ASSERT_EQ(d.stop_reason, test_support::kAllThreadsEnded);
   const std::vector<u8> rgba = drawn_rgba(d, s);
-  const std::string name = "texture_mods_scale" + std::to_string(s) + ".png";
+  const std::string file = name.empty() ? "texture_mods_scale" + std::to_string(s) + ".png" : name;
   if (const auto write_to = kelprun::env_value("TALVOK_WRITE_MODS_GOLDENS")) {
-    ASSERT_TRUE(talvok::write_png_rgba(fs::path(*write_to) / name, rgba, MODS_WIDTH * s, MODS_HEIGHT * s));
+    ASSERT_TRUE(talvok::write_png_rgba(fs::path(*write_to) / file, rgba, MODS_WIDTH * s, MODS_HEIGHT * s));
     return;
   }
-  const auto expected = test_support::read_png_rgba(fs::path(TALVOK_MODS_GOLDENS) / name);
-  ASSERT_TRUE(expected.has_value()) << name;
-  EXPECT_EQ(expected->pixels, rgba) << name;
+  const auto expected = test_support::read_png_rgba(fs::path(TALVOK_MODS_GOLDENS) / file);
+  ASSERT_TRUE(expected.has_value()) << file;
+  EXPECT_EQ(expected->pixels, rgba) << file;
 }
 
 class TextureModsScene : public ::testing::Test {
@@ -235,10 +305,56 @@ TEST_F(TextureModsScene, ASpriteReplacedAtAWholeMultipleEqualsItsPattern) {
   EXPECT_NE(d.printed.find("[textures] 4 replacement(s) in "), std::string::npos) << d.printed;
 }
 
+TEST_F(TextureModsScene, PacksAnswerBeforeTheList) {
+  const PacksFolder packs;
+  const Drawn d = draw_scene(folder(), "1", "1", false, &packs);
+  expect_golden(d, 1, "texture_mods_packs_scale1.png");
+  const talvok::RgbaPicture clut8 = block_pattern(MODS_SIZE, MODS_SIZE, 1, 5);
+  for (u32 y = 0; y < MODS_SIZE; ++y) {
+    for (u32 x = 0; x < MODS_SIZE; ++x) {
+      ASSERT_EQ(talvok::expand_color16(1, pixel(d, MODS_CLUT8_X + x, y)), clut8.pixels[y * MODS_SIZE + x]);
+    }
+  }
+  for (const char* line :
+       {"[texture mods] pack clut8: 1 texture(s), hash xxh64\n", "[texture mods] pack wide: 1 texture(s), hash xxh32\n",
+        "[texture mods] clut8/clut8.png (32x32) for a 32x32 texture, drawn at 1x\n",
+        "[texture mods] wide/w.png (40x20) for a 32x16 texture, drawn at 1x\n"}) {
+    EXPECT_NE(d.printed.find(line), std::string::npos) << line << d.printed;
+  }
+  EXPECT_EQ(d.printed.find("by 00AF7B31D9813CCA.png"), std::string::npos) << "the list was not asked for it";
+}
+
 TEST_F(TextureModsScene, RenderThreadsChangeNoPixel) {
   const Drawn one = draw_scene(folder(), "2", "1");
   const Drawn eight = draw_scene(folder(), "2", "8");
   EXPECT_EQ(drawn_rgba(one, 2), drawn_rgba(eight, 2));
+}
+
+// Vulkan's own rasterizer draws the replaced textures as software does (render scale 3, where
+// the 3x picture lies 1:1 and the 2x sprite is magnified bilinear): every pixel the same or
+// within one 5-bit step, but for at most one in 2000 where a texel boundary falls otherwise in
+// floats.
+TEST_F(TextureModsScene, VulkansNativePathDrawsTheReplacements) {
+  constexpr u32 kScale = 3;
+  const Drawn software = draw_scene(folder(), "3", "1");
+  const Drawn vulkan = draw_scene(folder(), "3", "1", true);
+  ASSERT_EQ(vulkan.stop_reason, test_support::kAllThreadsEnded);
+  EXPECT_EQ(vulkan.render_paths & 4u, 4u) << "Vulkan's own rasterizer drew the frame";
+  EXPECT_EQ(talvok::vulkan_validation_errors(), 0u);
+  int further = 0, pixels = 0;
+  for (u32 y = 0; y < MODS_HEIGHT * kScale; ++y) {
+    for (u32 x = 0; x < MODS_WIDTH * kScale; ++x, ++pixels) {
+      const u32 a = pixel(software, x, y), b = pixel(vulkan, x, y);
+      for (int shift : {0, 5, 10}) {
+        if (std::abs(static_cast<int>(a >> shift & 31) - static_cast<int>(b >> shift & 31)) > 1) {
+          ++further;
+          break;
+        }
+      }
+    }
+  }
+  EXPECT_LE(further, pixels / 2000) << "pixels further than one 5-bit step";
+  EXPECT_NE(vulkan.printed.find("replaced by sprite.png, 2x"), std::string::npos);
 }
 
 TEST_F(TextureModsScene, TheUnreplacedTextureIsDumpedOnce) {

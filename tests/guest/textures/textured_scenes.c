@@ -4,6 +4,7 @@
    and then read as a texture in the same frame. Every edge lies on a guest pixel. Frame 1 draws
    the scenes, frame 2 the framebuffer texture. */
 #include "ge_scene_draw.h"
+#include "ge_scene_texture.h"
 #include "guest_test.h"
 #include "sdk/ge.h"
 #include "sdk/ge_list.h"
@@ -48,15 +49,7 @@ static void make_textures(void) {
       linear[(y * SIZE + x) / 2] = (uint8_t)(a | b << 4);
     }
   }
-  /* Swizzled: 16-byte by 8-row blocks, block rows left to right. */
-  const int row_bytes = SIZE / 2, columns = row_bytes / 16;
-  for (int y = 0; y < SIZE; ++y) {
-    for (int column = 0; column < columns; ++column) {
-      for (int i = 0; i < 16; ++i) {
-        clut4_texture[((y / 8 * columns + column) * 8 + y % 8) * 16 + i] = linear[y * row_bytes + column * 16 + i];
-      }
-    }
-  }
+  ge_scene_swizzle(clut4_texture, linear, SIZE / 2, SIZE);
   for (unsigned i = 0; i < 16; ++i) clut4_table[i] = (uint16_t)(0x8000 | (i * 2) | (31 - i * 2) << 5 | (i & 1) * 31 << 10);
   for (unsigned i = 0; i < 256; ++i) clut8_table[i] = 0xFF000000u | i | (255 - i) << 8 | ((i * 7) & 255) << 16;
   for (int y = 0; y < SIZE; ++y) {
@@ -86,30 +79,12 @@ static void textured_rect(float x0, float y0, float x1, float y1, float u1, floa
   draw(GE_PRIM_RECTANGLES, VERTEX_TEXTURED, v, 2, sizeof v);
 }
 
-static unsigned log2_of(unsigned n) {
-  unsigned l = 0;
-  while ((1u << l) < n) ++l;
-  return l;
-}
-
 static void texture(const void* address, unsigned format, unsigned width, unsigned height, unsigned buffer_width,
                     int swizzled) {
-  const uint32_t a = ge_address(address);
-  command(GE_CMD_TEXTURE_ADDRESS0, a & 0xFFFFF0);
-  command(GE_CMD_TEXTURE_WIDTH0, (a >> 8 & 0x0F0000) | buffer_width);
-  command(GE_CMD_TEXTURE_SIZE0, log2_of(width) | log2_of(height) << 8);
-  command(GE_CMD_TEXTURE_FORMAT, format);
-  command(GE_CMD_TEXTURE_MODE, swizzled ? 1 : 0);
-  command(GE_CMD_TEXTURE_FLUSH, 0);
+  ge_scene_texture(&w, address, format, width, height, buffer_width, swizzled);
 }
 
-static void clut(const void* table, unsigned format, unsigned bytes) {
-  const uint32_t a = ge_address(table);
-  command(GE_CMD_CLUT_ADDRESS, a & 0xFFFFF0);
-  command(GE_CMD_CLUT_ADDRESS_UPPER, a >> 8 & 0x0F0000);
-  command(GE_CMD_CLUT_FORMAT, format | 0xFF << 8);
-  command(GE_CMD_CLUT_LOAD, bytes / 32);
-}
+static void clut(const void* table, unsigned format, unsigned bytes) { ge_scene_clut(&w, table, format, bytes); }
 
 /* Texture function, whether the texture's alpha is used, and clamping (1) or wrapping (0). */
 static void function(unsigned f, unsigned alpha, unsigned clamp) {

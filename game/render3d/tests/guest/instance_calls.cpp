@@ -4,16 +4,27 @@
 // bits (the entries reinterpret them); vectors and matrices through guest memory.
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
+#include "battle/battle_state.h"
 #include "core/base/sys_work.h"
+#include "core/base/task.h"
+#include "core/spine/game_records.h"
+#include "fighters/chr_visible.h"
 #include "core/platform/pad_input.h"
 #include "core/platform/platform.h"
 #include "counted_slots.h"
 #include "files/file_access.h"
 #include "files/file_bank.h"
 #include "files/fpack.h"
+#include "files/draw_verts.h"
 #include "files/res_cache.h"
 #include "files/tex_slots.h"
 #include "guest_test.h"
+#include "render3d/model/mdl_draw.h"
+#include "render3d/model/mdl_pose.h"
+#include "render3d/model/model_instance.h"
+#include "render3d/model/model_node.h"
+#include "render3d/shadow/rend_cache.h"
+#include "render3d/shadow/shadow.h"
 #include "render3d/view/fog_state.h"
 #include "render3d/view/view_camera.h"
 #include "sdk/ge_list.h"
@@ -120,6 +131,15 @@ void instance_fog_default(uint32_t colour, uint32_t near_z, uint32_t far_z) {
   FogSetDefault(colour, as_float(near_z), as_float(far_z));
 }
 
+uint32_t instance_game_state(void) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&GameState)); }
+uint32_t instance_battle(void) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&GameBattle)); }
+uint32_t instance_shadows(void) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&GameShadows)); }
+uint32_t instance_shadow_verts(void) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(GameShadowVerts)); }
+Shadow* instance_shadow_create(FighterObject* fighter, ModelInstance* model, uint32_t flags, int32_t node,
+                               uint32_t radius) {
+  return ShadowCreate(fighter, model, flags, node, as_float(radius));
+}
+
 void test_main(void) {
   const void* const entries[] = {
       reinterpret_cast<const void*>(instance_setup),       reinterpret_cast<const void*>(instance_heap_used),
@@ -139,7 +159,38 @@ void test_main(void) {
       reinterpret_cast<const void*>(instance_fog_start),   reinterpret_cast<const void*>(instance_fog_set),
       reinterpret_cast<const void*>(instance_fog_fade_to), reinterpret_cast<const void*>(instance_fog_default),
       reinterpret_cast<const void*>(FogApply),             reinterpret_cast<const void*>(FogReset),
-      reinterpret_cast<const void*>(FogStep),              reinterpret_cast<const void*>(FogEmit)};
+      reinterpret_cast<const void*>(FogStep),              reinterpret_cast<const void*>(FogEmit),
+      reinterpret_cast<const void*>(MdlSystemInit),        reinterpret_cast<const void*>(MdlCreate),
+      reinterpret_cast<const void*>(MdlClone),             reinterpret_cast<const void*>(MdlCloneReload),
+      reinterpret_cast<const void*>(MdlAttach),            reinterpret_cast<const void*>(MdlDestroy),
+      reinterpret_cast<const void*>(MdlDestroyAll),        reinterpret_cast<const void*>(MdlLiveGet),
+      reinterpret_cast<const void*>(MdlLiveCount),         reinterpret_cast<const void*>(MdlGetAttached),
+      reinterpret_cast<const void*>(MdlFirstVisibleClone), reinterpret_cast<const void*>(MdlGetAttachment),
+      reinterpret_cast<const void*>(MdlFindAttachment),    reinterpret_cast<const void*>(MdlFindNodeState),
+      reinterpret_cast<const void*>(MdlNodeValidDeep),     reinterpret_cast<const void*>(MdlMaxNodeCount),
+      reinterpret_cast<const void*>(MdlFlagOp),            reinterpret_cast<const void*>(MdlLoadRotationTable),
+      reinterpret_cast<const void*>(MdlRotationTable),     reinterpret_cast<const void*>(MdlNodeWorldMatrix),
+      reinterpret_cast<const void*>(ResReleaseByType),     reinterpret_cast<const void*>(MdlUpdatePose),
+      reinterpret_cast<const void*>(MdlUpdateAllNodes),    reinterpret_cast<const void*>(MdlUpdateNodeMatrix),
+      reinterpret_cast<const void*>(MdlGetRootPos),        reinterpret_cast<const void*>(MdlGetYaw),
+      reinterpret_cast<const void*>(MdlMoveBy),            reinterpret_cast<const void*>(MdlSetRootPos),
+      reinterpret_cast<const void*>(MdlRotateY),           reinterpret_cast<const void*>(MdlSetYaw),
+      reinterpret_cast<const void*>(MdlCopyPose),          reinterpret_cast<const void*>(MdlSetNodeFlags),
+      reinterpret_cast<const void*>(MdlToggleNodeFlags),   reinterpret_cast<const void*>(MdlClearNodeFlags),
+      reinterpret_cast<const void*>(MdlAssignNodeFlags),   reinterpret_cast<const void*>(MdlDraw),
+      reinterpret_cast<const void*>(MdlDrawNoCull),        reinterpret_cast<const void*>(MdlDrawFlat),
+      reinterpret_cast<const void*>(MdlViewMatrixOrUnit),  reinterpret_cast<const void*>(MdlUpdateParts),
+      reinterpret_cast<const void*>(instance_game_state),  reinterpret_cast<const void*>(instance_battle),
+      reinterpret_cast<const void*>(instance_shadows),     reinterpret_cast<const void*>(instance_shadow_verts),
+      reinterpret_cast<const void*>(instance_shadow_create), reinterpret_cast<const void*>(ShadowInit),
+      reinterpret_cast<const void*>(ShadowTask),           reinterpret_cast<const void*>(ShadowDrawAll),
+      reinterpret_cast<const void*>(ShadowDraw),           reinterpret_cast<const void*>(TaskInit),
+      reinterpret_cast<const void*>(TaskRunAll),           reinterpret_cast<const void*>(ChrIsVisible),
+      reinterpret_cast<const void*>(RendRecordFrameDefaults), reinterpret_cast<const void*>(RendSetDepthMode),
+      reinterpret_cast<const void*>(RendSetBlendMode),     reinterpret_cast<const void*>(RendSetDepthFunc),
+      reinterpret_cast<const void*>(RendSetBlend),         reinterpret_cast<const void*>(RendSetTexWrap),
+      reinterpret_cast<const void*>(RendSetTexFunc),       reinterpret_cast<const void*>(RendFlushState),
+      reinterpret_cast<const void*>(DrawSetShadeModel)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

@@ -14,8 +14,8 @@
 #include "talvok/input/key_table.h"
 #include "talvok/input/keyboard.h"
 #include "talvok/live_switches/live_switches.h"
-#include "talvok/mods/texture_list.h"
-#include "talvok/mods/texture_mods_inputs.h"
+#include "talvok/texture_mods/texture_list.h"
+#include "talvok/texture_mods/texture_mods_inputs.h"
 #include "talvok/platform/recording_host_window.h"
 
 namespace talvok {

@@ -50,7 +50,7 @@
 #include "talvok/input/connect_host_input.h"
 #include "talvok/kernel/boot.h"
 #include "talvok/kernel/kernel_report.h"
-#include "talvok/mods/install_texture_mods.h"
+#include "talvok/texture_mods/install_texture_mods.h"
 #include "talvok/net/net_answers.h"
 #include "talvok/system/system.h"
 #include "talvok/utility/savedata_store.h"

@@ -18,8 +18,8 @@
 #include "talvok/input/key_codes.h"
 #include "talvok/input/keyboard.h"
 #include "talvok/live_switches/live_switches.h"
-#include "talvok/mods/texture_list.h"
-#include "talvok/mods/texture_mods_inputs.h"
+#include "talvok/texture_mods/texture_list.h"
+#include "talvok/texture_mods/texture_mods_inputs.h"
 #include "talvok/gpu/vulkan_settings.h"
 #include "talvok/vulkan/vulkan_renderer.h"
 

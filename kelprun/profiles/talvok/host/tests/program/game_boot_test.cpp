@@ -83,6 +83,11 @@ struct BootedGame {
   std::vector<u32> rank_scores;    // the overall ranking's scores, then character 1's
   std::vector<u32> rank_characters;  // the overall ranking's characters
   std::vector<bool> sys_flags_set;  // the 1408 system flags
+  std::vector<u32> fog;            // the fog state's 15 words
+  u32 shadow_count = 0;
+  std::vector<u32> shadow_entries;
+  std::vector<u32> rend_words;     // the render-state cache: dirty, mask, 19 committed, 19 pending
+  u32 rotation_flags = 0;          // the flags of the cache's "cmn/rotbl.seq" entry, 0 without one
 };
 
 // A character row of game/data/characters.csv: its code, class and pick.
@@ -226,7 +231,22 @@ BootedGame boot_game() {
       game.info_flags.push_back(memory.load32(TALVOK_GUEST_CHAR_INFO_TABLE + 108 * n + 24));
     }
   };
-  game.stop_reason = test_support::run_booted(program, install, kDispatchCap, inspect).stop_reason;
+  const auto inspect_3d = [&](kelprun::Runtime& runtime) {
+    inspect(runtime);
+    const auto& memory = runtime.memory;
+    for (u32 at = 0; at < 60; at += 4) game.fog.push_back(memory.load32(TALVOK_GUEST_FOG_STATE + at));
+    game.shadow_count = memory.load32(TALVOK_GUEST_SHADOW_POOL);
+    const u32 entries = memory.load32(TALVOK_GUEST_SHADOW_POOL + 4);
+    for (u32 i = 0; i < game.shadow_count && entries != 0; ++i) game.shadow_entries.push_back(memory.load32(entries + 4 * i));
+    for (u32 at = 0; at < 40 * 4; at += 4) game.rend_words.push_back(memory.load32(TALVOK_GUEST_SYS_WORK + 0xACC + at));
+    // The resource cache's entries hang on its list (head at +16); an entry's name is at +16.
+    const u32 head = TALVOK_GUEST_RES_CACHE + 16;
+    for (u32 link = memory.load32(head + 8), n = 0; link != head && n < 1000; link = memory.load32(link + 8), ++n) {
+      const u32 entry = memory.load32(link);
+      if (guest_text(runtime, entry + 16, 32) == "cmn/rotbl.seq") game.rotation_flags = memory.load32(entry);
+    }
+  };
+  game.stop_reason = test_support::run_booted(program, install, kDispatchCap, inspect_3d).stop_reason;
   return game;
 }
 
@@ -405,6 +425,28 @@ TEST(GameBoot, TheOptionsStartWithTheDefaultRankingsAndTheNewGameFlags) {
     for (const u32 f : flags_of(set)) expected[f] = true;
   }
   for (u32 f = 0; f < 1408; ++f) EXPECT_EQ(game.sys_flags_set[f], expected[f]) << "flag " << f;
+}
+
+TEST(GameBoot, The3dRuntimeStartsWithTheFogResetShadowsFreeAndTheRotationTableCached) {
+  const BootedGame game = boot_game();
+  // Fog: changed once by the reset, the default colour, near 0 and far 3500 now and as defaults.
+  ASSERT_EQ(game.fog.size(), 15u);
+  EXPECT_EQ(game.fog[1], 0u);
+  EXPECT_EQ(as_float(game.fog[4]), 3500.0f);
+  EXPECT_EQ(game.fog[7], 0xFFFFFFFFu);
+  EXPECT_EQ(game.fog[12], 0u);
+  EXPECT_EQ(as_float(game.fog[13]), 3500.0f);
+  EXPECT_EQ(game.fog[14], 0xFFFFFFFFu);
+  EXPECT_EQ(game.shadow_count, 50u);
+  EXPECT_EQ(game.shadow_entries, std::vector<u32>(50, 0));
+  EXPECT_EQ(game.rotation_flags & 0x8000040u, 0x8000040u);
+  // The cache after a frame begin (frames ran): the defaults committed and pending, nothing dirty.
+  const std::vector<u32> defaults = {0, 1, 6, 0, 255, 7, 0, 2, 3, 0, 0, 7, 1, 0, 1, 0, 0, 4, 0};
+  ASSERT_EQ(game.rend_words.size(), 40u);
+  EXPECT_EQ(game.rend_words[0], 0u);
+  EXPECT_NE(game.rend_words[1], 0u) << "the enabled states saved";
+  EXPECT_EQ(std::vector<u32>(game.rend_words.begin() + 2, game.rend_words.begin() + 21), defaults);
+  EXPECT_EQ(std::vector<u32>(game.rend_words.begin() + 21, game.rend_words.end()), defaults);
 }
 
 TEST(GameBoot, TwoRunsLeaveTheSameMemory) {

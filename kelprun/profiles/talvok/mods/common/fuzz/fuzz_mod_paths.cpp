@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::filesystem::path normal = path->lexically_normal();
     const std::filesystem::path inside = normal.lexically_relative(folder);
     const bool in_folder = !inside.empty() && *inside.begin() != "..";
-    if (!in_folder && !(outside == talvok::OutsideFolder::absolute_allowed && talvok::utf8_path(value)->is_absolute())) {
+    if (!in_folder &&
+        !(outside == talvok::OutsideFolder::absolute_allowed && talvok::utf8_path(value)->is_absolute())) {
       std::abort();
     }
   }

@@ -10,8 +10,8 @@ TEST(ModText, TrimLeavesInnerBlanksAndDropsSpacesTabsCrLf) {
     const char* text;
     const char* trimmed;
   };
-  for (const Case& c : {Case{"", ""}, Case{" \t\r\n", ""}, Case{"  a b \r\n", "a b"}, Case{"\ta\v", "a\v"},
-                        Case{"x", "x"}}) {
+  for (const Case& c :
+       {Case{"", ""}, Case{" \t\r\n", ""}, Case{"  a b \r\n", "a b"}, Case{"\ta\v", "a\v"}, Case{"x", "x"}}) {
     EXPECT_EQ(trim(c.text), c.trimmed) << '"' << c.text << '"';
   }
 }

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "pictures/block_decode.h"
-#include "talvok/mods/picture_file.h"
+#include "talvok/texture_mods/picture_file.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "pictures/block_decode.h"
-#include "talvok/mods/picture_file.h"
+#include "talvok/texture_mods/picture_file.h"
 
 namespace talvok {
 namespace {
@@ -93,8 +93,9 @@ TEST(DdsPicture, EveryBlockDecodesAsLibsquish) {
     u8 block[16];
     for (int i = 0; i < 16; ++i) block[i] = static_cast<u8>(((seed + 1) * 2654435761u * (i + 3)) >> 13);
     if (seed % 4 == 0) std::swap(block[8], block[10]);
-    for (const auto& [kind, flags] : {std::pair{BlockKind::bc1, squish::kDxt1}, std::pair{BlockKind::bc2, squish::kDxt3},
-                                      std::pair{BlockKind::bc3, squish::kDxt5}}) {
+    for (const auto& [kind, flags] :
+         {std::pair{BlockKind::bc1, squish::kDxt1}, std::pair{BlockKind::bc2, squish::kDxt3},
+          std::pair{BlockKind::bc3, squish::kDxt5}}) {
       u8 expected[64];
       squish::Decompress(expected, block, flags);
       const auto ours = decode_block(kind, block);
@@ -141,8 +142,8 @@ TEST(DdsPicture, UncompressedPixelsByTheirMasks) {
 }
 
 TEST(DdsPicture, HeadersThatAreRefused) {
-  const std::string good = dds_header(4, 4, 0x41, nullptr, 32, {0xFF, 0xFF00, 0xFF0000, 0xFF000000u}) +
-                           std::string(64, '\x7F');
+  const std::string good =
+      dds_header(4, 4, 0x41, nullptr, 32, {0xFF, 0xFF00, 0xFF0000, 0xFF000000u}) + std::string(64, '\x7F');
   ASSERT_TRUE(decode(good).has_value());
   struct Case {
     const char* what;
@@ -167,15 +168,16 @@ std::string read_data(const char* name) {
 TEST(DdsPicture, ImageMagickFiles) {
   const std::string png = read_data("pattern.png");
   int w = 0, h = 0, n = 0;
-  stbi_uc* source = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), static_cast<int>(png.size()),
-                                          &w, &h, &n, 4);
+  stbi_uc* source =
+      stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), static_cast<int>(png.size()), &w, &h, &n, 4);
   ASSERT_NE(source, nullptr);
   const std::vector<u8> rgba(source, source + w * h * 4);
   stbi_image_free(source);
   const auto plain = decode(read_data("pattern_plain.dds"));
   ASSERT_TRUE(plain.has_value());
   expect_pixels(*plain, rgba, "uncompressed");
-  for (const auto& [name, flags] : {std::pair{"pattern_dxt1.dds", squish::kDxt1}, std::pair{"pattern_dxt5.dds", squish::kDxt5}}) {
+  for (const auto& [name, flags] :
+       {std::pair{"pattern_dxt1.dds", squish::kDxt1}, std::pair{"pattern_dxt5.dds", squish::kDxt5}}) {
     const std::string file = read_data(name);
     const auto picture = decode(file);
     ASSERT_TRUE(picture.has_value()) << name;

@@ -1,11 +1,13 @@
-#include "talvok/mods/picture_memory.h"
+#include "talvok/texture_mods/picture_memory.h"
 
 #include <gtest/gtest.h>
 
 namespace talvok {
 namespace {
 
-RgbaPicture picture_of(int pixels) { return RgbaPicture{pixels, 1, std::vector<kelprun::u32>(static_cast<std::size_t>(pixels))}; }
+RgbaPicture picture_of(int pixels) {
+  return RgbaPicture{pixels, 1, std::vector<kelprun::u32>(static_cast<std::size_t>(pixels))};
+}
 
 TEST(PictureMemory, LeastRecentlyUsedGoFirstWithinTheBudget) {
   PictureMemory memory(40);  // ten pixels

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "talvok/mods/picture_file.h"
+#include "talvok/texture_mods/picture_file.h"
 
 namespace talvok {
 namespace {
@@ -33,16 +33,18 @@ std::string write_case(const PngCase& c) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   png_set_write_fn(png, &out, append, nullptr);
-  png_set_IHDR(png, info, kWidth, kHeight, c.depth, c.colour,
-               c.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  const int channels = c.colour == PNG_COLOR_TYPE_RGB ? 3 : c.colour == PNG_COLOR_TYPE_RGBA ? 4
-                       : c.colour == PNG_COLOR_TYPE_GRAY_ALPHA ? 2 : 1;
+  png_set_IHDR(png, info, kWidth, kHeight, c.depth, c.colour, c.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  const int channels = c.colour == PNG_COLOR_TYPE_RGB          ? 3
+                       : c.colour == PNG_COLOR_TYPE_RGBA       ? 4
+                       : c.colour == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                               : 1;
   const unsigned top = (1u << c.depth) - 1;
   std::vector<png_color> palette;
   if (c.colour == PNG_COLOR_TYPE_PALETTE) {
     for (unsigned i = 0; i <= top; ++i) {
-      palette.push_back({static_cast<png_byte>(i * 37), static_cast<png_byte>(255 - i * 11), static_cast<png_byte>(i * 5)});
+      palette.push_back(
+          {static_cast<png_byte>(i * 37), static_cast<png_byte>(255 - i * 11), static_cast<png_byte>(i * 5)});
     }
     png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
   }
@@ -88,16 +90,23 @@ std::string write_case(const PngCase& c) {
 
 TEST(PngPicture, EveryColourTypeEqualsStbImage) {
   const PngCase cases[] = {
-      {"grey 1", PNG_COLOR_TYPE_GRAY, 1, false, false},      {"grey 2 tRNS", PNG_COLOR_TYPE_GRAY, 2, true, false},
-      {"grey 4", PNG_COLOR_TYPE_GRAY, 4, false, true},       {"grey 8 tRNS", PNG_COLOR_TYPE_GRAY, 8, true, true},
-      {"grey 16", PNG_COLOR_TYPE_GRAY, 16, false, false},    {"grey 16 tRNS", PNG_COLOR_TYPE_GRAY, 16, true, false},
-      {"rgb 8", PNG_COLOR_TYPE_RGB, 8, false, false},        {"rgb 8 tRNS", PNG_COLOR_TYPE_RGB, 8, true, true},
-      {"rgb 16", PNG_COLOR_TYPE_RGB, 16, false, true},       {"palette 1", PNG_COLOR_TYPE_PALETTE, 1, false, false},
+      {"grey 1", PNG_COLOR_TYPE_GRAY, 1, false, false},
+      {"grey 2 tRNS", PNG_COLOR_TYPE_GRAY, 2, true, false},
+      {"grey 4", PNG_COLOR_TYPE_GRAY, 4, false, true},
+      {"grey 8 tRNS", PNG_COLOR_TYPE_GRAY, 8, true, true},
+      {"grey 16", PNG_COLOR_TYPE_GRAY, 16, false, false},
+      {"grey 16 tRNS", PNG_COLOR_TYPE_GRAY, 16, true, false},
+      {"rgb 8", PNG_COLOR_TYPE_RGB, 8, false, false},
+      {"rgb 8 tRNS", PNG_COLOR_TYPE_RGB, 8, true, true},
+      {"rgb 16", PNG_COLOR_TYPE_RGB, 16, false, true},
+      {"palette 1", PNG_COLOR_TYPE_PALETTE, 1, false, false},
       {"palette 2 tRNS", PNG_COLOR_TYPE_PALETTE, 2, true, false},
-      {"palette 4", PNG_COLOR_TYPE_PALETTE, 4, true, true},  {"palette 8 tRNS", PNG_COLOR_TYPE_PALETTE, 8, true, false},
+      {"palette 4", PNG_COLOR_TYPE_PALETTE, 4, true, true},
+      {"palette 8 tRNS", PNG_COLOR_TYPE_PALETTE, 8, true, false},
       {"grey alpha 8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, false},
       {"grey alpha 16", PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, true},
-      {"rgba 8", PNG_COLOR_TYPE_RGBA, 8, false, true},       {"rgba 16", PNG_COLOR_TYPE_RGBA, 16, false, false},
+      {"rgba 8", PNG_COLOR_TYPE_RGBA, 8, false, true},
+      {"rgba 16", PNG_COLOR_TYPE_RGBA, 16, false, false},
   };
   for (const PngCase& c : cases) {
     const std::string file = write_case(c);

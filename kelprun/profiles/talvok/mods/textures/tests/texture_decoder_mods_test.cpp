@@ -6,8 +6,8 @@
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/texture_decode.h"
 #include "talvok/gpu/texture_mods_hooks.h"
-#include "talvok/mods/install_texture_mods.h"
 #include "talvok/mods/mod_text.h"
+#include "talvok/texture_mods/install_texture_mods.h"
 #include "texture_list_fixture.h"
 
 namespace talvok::test {

@@ -6,7 +6,8 @@ namespace talvok::test {
 
 RgbaPicture TextureListTest::pattern(int width, int height, kelprun::u32 seed) {
   RgbaPicture picture{width, height, std::vector<kelprun::u32>(static_cast<std::size_t>(width) * height)};
-  for (std::size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = static_cast<kelprun::u32>((i + seed) * 2654435761u);
+  for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+    picture.pixels[i] = static_cast<kelprun::u32>((i + seed) * 2654435761u);
   return picture;
 }
 
@@ -15,6 +16,12 @@ void TextureListTest::write_picture(const std::string& name, const RgbaPicture& 
   std::filesystem::create_directories(path.parent_path());
   ASSERT_TRUE(write_png_rgba(path, {reinterpret_cast<const kelprun::u8*>(picture.pixels.data()), picture.byte_size()},
                              picture.width, picture.height));
+}
+
+void TextureListTest::write_pack_file(const std::string& name, const std::string& text) const {
+  const std::filesystem::path path = folder() / "packs" / name;
+  std::filesystem::create_directories(path.parent_path());
+  dir_.write_file("packs/" + name, text);
 }
 
 std::string TextureListTest::set_up() {

@@ -7,9 +7,10 @@
 #include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 #include "talvok/mods/rgba_picture.h"
-#include "talvok/mods/texture_list.h"
-#include "talvok/mods/texture_mods_inputs.h"
-#include "talvok/mods/texture_mods_settings.h"
+#include "talvok/texture_mods/texture_list.h"
+#include "talvok/texture_mods/texture_mods_inputs.h"
+#include "talvok/texture_mods/texture_mods_settings.h"
+#include "talvok/texture_mods/texture_packs.h"
 
 namespace talvok::test {
 
@@ -18,15 +19,18 @@ class TextureListTest : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_texture_list();
+    reset_texture_packs();
     reset_texture_mods_settings();
     kelprun::HookRegistry<TextureModsInputs>::reset();
     environment_.set("TALVOK_TEXTURE_DIR", folder().c_str())
         .set("TALVOK_TEXTURES", nullptr)
         .set("TALVOK_DUMP_TEXTURES", nullptr)
-        .set("TALVOK_TEXTURE_LINEAR", nullptr);
+        .set("TALVOK_TEXTURE_LINEAR", nullptr)
+        .set("TALVOK_TEXTURE_PACKS_DIR", (folder() / "packs").c_str());
   }
   void TearDown() override {
     reset_texture_list();
+    reset_texture_packs();
     kelprun::HookRegistry<TextureModsInputs>::reset();
   }
 
@@ -37,6 +41,8 @@ class TextureListTest : public ::testing::Test {
   static RgbaPicture pattern(int width, int height, kelprun::u32 seed = 1);
   void write_picture(const std::string& name, const RgbaPicture& picture) const;
   void write_list(const std::string& text) const { dir_.write_file("textures.ini", text); }
+  // A file of the packs folder (its folders made).
+  void write_pack_file(const std::string& name, const std::string& text) const;
 
   // The list set up (its set-up line caught) and what it printed.
   std::string set_up();

@@ -73,13 +73,15 @@ TEST_F(TextureListTest, ListLinesAndTheirReports) {
       "4444444444444444 = \xFF.png\n"
       "5555555555555555 = /elsewhere/abs.png");
   const std::string log = set_up();
-  EXPECT_EQ(log,
-            "[textures] textures.ini line 6 is not \"<16 hex digits> = file.png\"; left out\n"
-            "[textures] textures.ini line 7 is not \"<16 hex digits> = file.png\"; left out\n"
-            "[textures] textures.ini line 10 names no file inside the folder (not UTF-8, or a \"..\" above it); left out\n"
-            "[textures] textures.ini line 11 names no file inside the folder (not UTF-8, or a \"..\" above it); left out\n"
-            "[textures] textures.ini line 12 names no file inside the folder (not UTF-8, or a \"..\" above it); left out\n"
-            "[textures] 3 replacement(s) in " + folder().string() + "\n");
+  EXPECT_EQ(
+      log,
+      "[textures] textures.ini line 6 is not \"<16 hex digits> = file.png\"; left out\n"
+      "[textures] textures.ini line 7 is not \"<16 hex digits> = file.png\"; left out\n"
+      "[textures] textures.ini line 10 names no file inside the folder (not UTF-8, or a \"..\" above it); left out\n"
+      "[textures] textures.ini line 11 names no file inside the folder (not UTF-8, or a \"..\" above it); left out\n"
+      "[textures] textures.ini line 12 names no file inside the folder (not UTF-8, or a \"..\" above it); left out\n"
+      "[textures] 3 replacement(s) in " +
+          folder().string() + "\n");
   const auto& r = texture_list().replacements;
   ASSERT_EQ(r.size(), 3u);
   EXPECT_EQ(r.at(0xAAAAAAAAAAAAAAAAULL), folder() / "sub/b.png");  // the list's line wins over the name
@@ -149,7 +151,9 @@ class TextureDumpTest : public TextureListTest {
   }
   fs::path dumped(u64 key) const { return folder() / "dump" / (format_key16(key) + ".png"); }
   std::string dump_log() const { return test_support::read_file(folder() / "dump" / "dump.log"); }
-  void dump(u64 key, const RgbaPicture& p) { dump_texture(key, p.pixels, p.width, p.height, 0x08812340, 5, 0x08900000, 77); }
+  void dump(u64 key, const RgbaPicture& p) {
+    dump_texture(key, p.pixels, p.width, p.height, 0x08812340, 5, 0x08900000, 77);
+  }
 };
 
 TEST_F(TextureDumpTest, OnceARunAndReadBackByLibpng) {

@@ -1,4 +1,4 @@
-#include "talvok/mods/texture_mods_settings.h"
+#include "talvok/texture_mods/texture_mods_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +17,17 @@ TEST_F(TextureListTest, SettingsValuesAsRead) {
     int region;
   };
   const Case cases[] = {
-      {"custom_textures", "0", true, false, 0, 0},    {"custom_textures", "false", true, true, 0, 0},
-      {"custom_textures", "", true, true, 0, 0},      {"texture_auto_export", "7", true, true, 3, 0},
-      {"texture_auto_export", "-2", true, true, 0, 0}, {"texture_auto_export", "two", true, true, 0, 0},
+      {"custom_textures", "0", true, false, 0, 0},
+      {"custom_textures", "false", true, true, 0, 0},
+      {"custom_textures", "", true, true, 0, 0},
+      {"texture_auto_export", "7", true, true, 3, 0},
+      {"texture_auto_export", "-2", true, true, 0, 0},
+      {"texture_auto_export", "two", true, true, 0, 0},
       {"texture_auto_export", "99999999999999999999", true, true, 3, 0},
-      {"texture_export_region", "weapon", true, true, 0, 3}, {"texture_export_region", "Face", true, true, 0, 0},
-      {"texture_export_region", "effects", true, true, 0, 4}, {"render_scale", "2", false, true, 0, 0},
+      {"texture_export_region", "weapon", true, true, 0, 3},
+      {"texture_export_region", "Face", true, true, 0, 0},
+      {"texture_export_region", "effects", true, true, 0, 4},
+      {"render_scale", "2", false, true, 0, 0},
   };
   for (const Case& c : cases) {
     reset_texture_mods_settings();
@@ -56,7 +61,9 @@ TEST_F(TextureListTest, CustomTexturesSwitchTheListAndAskForAReload) {
   EXPECT_TRUE(texture_list().replace);
   EXPECT_TRUE(take_texture_reload());
   // TALVOK_TEXTURES=0 keeps the list off whatever the setting says.
+  reset_texture_list();
   environment().set("TALVOK_TEXTURES", "0");
+  set_up();
   printed([] { set_custom_textures(true); });
   EXPECT_FALSE(texture_list().replace);
 }

@@ -30,7 +30,7 @@ std::vector<CommonPack> common_packs() {
       {"fpack/cmn/sys.fpk",
        {{"cmn/attach_name.atn", name_table("item", 479)},
         {"cmn/attach_mat_name.atn", name_table("material", 449), false},
-        {"cmn/rotbl", std::string(1024, '\x7f'), false}}},
+        {"cmn/rotbl.seq", std::string(1024, '\x7f'), false}}},
       {"fpack/2d/cmn/0000.fpk", {{"2d/cmn/0000.seq", script_bytes("2d", 3000)}}},
       {"fpack/cmn/0000.fpk",
        {{"cmn/0000.seq", script_bytes("common", 5000)},

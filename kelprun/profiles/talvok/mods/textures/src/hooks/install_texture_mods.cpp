@@ -1,10 +1,12 @@
-#include "talvok/mods/install_texture_mods.h"
+#include "talvok/texture_mods/install_texture_mods.h"
 
 #include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/texture_mods_hooks.h"
-#include "talvok/mods/texture_list.h"
-#include "talvok/mods/texture_mods_settings.h"
 #include "talvok/settings/settings_file_hooks.h"
+#include "talvok/texture_mods/pack_lookup.h"
+#include "talvok/texture_mods/texture_list.h"
+#include "talvok/texture_mods/texture_mods_settings.h"
+#include "talvok/texture_mods/texture_packs.h"
 
 namespace talvok {
 
@@ -12,9 +14,16 @@ void install_texture_mods() {
   TextureModsHooks& hooks = texture_mods_hooks();
   hooks.take_reload = take_texture_reload;
   hooks.reload = reload_textures;
-  hooks.active = [](kelprun::i32, kelprun::i32) { return textures_active(); };
-  hooks.replacement = [](const TextureDescriptor& texture, kelprun::u64 key, std::span<const kelprun::u32>) {
-    return find_texture_replacement(key, texture.width, texture.height);
+  hooks.active = [](kelprun::i32, kelprun::i32) {
+    const bool list = textures_active();
+    return texture_packs_active() || list;
+  };
+  hooks.replacement = [](const TextureDescriptor& texture, kelprun::u64 key,
+                         std::span<const kelprun::u32> texels) -> const RgbaPicture* {
+    if (texture_packs_active()) {
+      if (const RgbaPicture* picture = find_pack_replacement(texture, texels)) return picture;
+    }
+    return textures_active() ? find_texture_replacement(key, texture.width, texture.height) : nullptr;
   };
   hooks.offer_dump = [](const TextureDescriptor& texture, kelprun::u64 key, std::span<const kelprun::u32> texels) {
     if (textures_active()) {

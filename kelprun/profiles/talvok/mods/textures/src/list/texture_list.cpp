@@ -1,4 +1,4 @@
-#include "talvok/mods/texture_list.h"
+#include "talvok/texture_mods/texture_list.h"
 
 #include <fstream>
 #include <iostream>
@@ -11,10 +11,11 @@
 #include "talvok/gpu/png_writer.h"
 #include "talvok/mods/mod_file.h"
 #include "talvok/mods/mod_text.h"
-#include "talvok/mods/picture_file.h"
 #include "talvok/mods/program_folder.h"
-#include "talvok/mods/texture_mods_inputs.h"
-#include "talvok/mods/texture_mods_settings.h"
+#include "talvok/texture_mods/picture_file.h"
+#include "talvok/texture_mods/texture_mods_inputs.h"
+#include "talvok/texture_mods/texture_mods_settings.h"
+#include "talvok/texture_mods/texture_packs.h"
 
 namespace talvok {
 
@@ -34,7 +35,8 @@ std::unique_ptr<TextureListState>& list_record() {
   return record;
 }
 
-bool starts_with(const std::optional<std::string_view>& value, char first) {
+// A switch set to a value beginning with `first`.
+bool begins_with(std::optional<std::string_view> value, char first) {
   return value && !value->empty() && value->front() == first;
 }
 
@@ -58,12 +60,15 @@ void textures_setup() {
   TextureListState& s = texture_list();
   if (s.set_up) return;
   s.set_up = true;
-  if (starts_with(kelprun::env_value("TALVOK_TEXTURES"), '0') || !custom_textures_on()) s.replace = false;
-  if (starts_with(kelprun::env_value("TALVOK_DUMP_TEXTURES"), '1')) s.dump = true;
-  if (starts_with(kelprun::env_value("TALVOK_TEXTURE_LINEAR"), '0')) s.linear = false;
+  s.switched_off = begins_with(kelprun::env_value("TALVOK_TEXTURES"), '0');
+  if (s.switched_off || !custom_textures_on()) s.replace = false;
+  if (begins_with(kelprun::env_value("TALVOK_DUMP_TEXTURES"), '1')) s.dump = true;
+  if (begins_with(kelprun::env_value("TALVOK_TEXTURE_LINEAR"), '0')) s.linear = false;
   const std::optional<std::string_view> dir = kelprun::env_value("TALVOK_TEXTURE_DIR");
   std::optional<fs::path> named = dir && !dir->empty() ? utf8_path(*dir) : std::nullopt;
-  if (dir && !dir->empty() && !named) std::cout << "[textures] TALVOK_TEXTURE_DIR is not UTF-8; the default folder is used\n";
+  if (dir && !dir->empty() && !named) {
+    std::cout << "[textures] TALVOK_TEXTURE_DIR is not UTF-8; the default folder is used\n";
+  }
   s.folder = named ? *named : program_folder() / "mods" / "textures";
   if (s.replace) read_textures_ini();
   if (!s.replace && !s.dump) return;
@@ -128,8 +133,8 @@ void dump_texture(u64 key, std::span<const u32> pixels, i32 width, i32 height, u
   if (fs::symlink_status(folder / (name + ".png"), error).type() != fs::file_type::not_found) return;
   fs::create_directories(folder, error);
   const auto bytes = std::as_bytes(pixels);
-  if (!write_png_rgba(folder / (name + ".png"),
-                      {reinterpret_cast<const kelprun::u8*>(bytes.data()), bytes.size()}, width, height)) {
+  if (!write_png_rgba(folder / (name + ".png"), {reinterpret_cast<const kelprun::u8*>(bytes.data()), bytes.size()},
+                      width, height)) {
     return;
   }
   ++s.dump_count;
@@ -149,6 +154,7 @@ void reload_textures() {
   textures_setup();
   TextureListState& s = texture_list();
   if (s.replace) read_textures_ini();
+  load_texture_packs();
   std::cout << "[textures] reloaded: " << s.replacements.size() << " replacement(s) in " << narrow_text(s.folder)
             << "\n";
 }

@@ -15,7 +15,8 @@ void scan_texture_folder(const fs::path& folder, std::unordered_map<kelprun::u64
   if (!fs::is_directory(folder, error)) return;
   // A listing that fails part-way keeps what it found.
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    if (!it->is_regular_file(error) || ascii_lower(it->path().extension().string()) != ".png") continue;
+    std::error_code entry_error;
+    if (!it->is_regular_file(entry_error) || ascii_lower(it->path().extension().string()) != ".png") continue;
     if (const auto key = parse_key16(it->path().stem().string())) replacements[*key] = it->path();
   }
 }

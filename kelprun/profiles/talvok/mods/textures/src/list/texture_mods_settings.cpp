@@ -1,12 +1,12 @@
-#include "talvok/mods/texture_mods_settings.h"
+#include "talvok/texture_mods/texture_mods_settings.h"
 
 #include <algorithm>
 #include <array>
 #include <iostream>
 
-#include "kelprun/env.h"
 #include "kelprun/saturating_numbers.h"
-#include "talvok/mods/texture_list.h"
+#include "talvok/texture_mods/texture_list.h"
+#include "talvok/texture_mods/texture_packs.h"
 
 namespace talvok {
 
@@ -38,8 +38,8 @@ bool read_texture_settings(std::string_view key, std::string_view value) {
 std::string write_texture_settings() {
   const kelprun::i32 region = std::clamp(g_settings.export_region, 0, 4);
   return std::string("custom_textures=") + (g_settings.custom_textures ? "1" : "0") +
-         "\ntexture_auto_export=" + std::to_string(g_settings.auto_export) + "\ntexture_export_region=" +
-         std::string(kRegionNames[static_cast<std::size_t>(region)]) + "\n";
+         "\ntexture_auto_export=" + std::to_string(g_settings.auto_export) +
+         "\ntexture_export_region=" + std::string(kRegionNames[static_cast<std::size_t>(region)]) + "\n";
 }
 
 bool custom_textures_on() { return g_settings.custom_textures; }
@@ -47,8 +47,8 @@ kelprun::i32 texture_auto_export_mode() { return g_settings.auto_export; }
 
 void set_custom_textures(bool on) {
   g_settings.custom_textures = on;
-  const std::optional<std::string_view> forced = kelprun::env_value("TALVOK_TEXTURES");
-  texture_list().replace = on && !(forced && !forced->empty() && forced->front() == '0');
+  textures_setup();
+  texture_list().replace = on && !texture_list().switched_off;
   std::cout << "[texture mods] custom textures " << (on ? "on" : "off") << "\n";
   request_texture_reload();
 }
@@ -57,8 +57,9 @@ void set_texture_auto_export(kelprun::i32 n) { g_settings.auto_export = std::cla
 void set_texture_export_region(kelprun::i32 n) { g_settings.export_region = n; }
 
 std::string texture_mods_summary() {
-  // The packs are not read yet: none counts.
-  return "0 pack(s), " + std::to_string(texture_list().replacements.size()) + " replacement(s)" +
+  const TexturePacksState& packs = texture_packs();
+  return std::to_string(packs.packs.size()) + " pack(s), " +
+         std::to_string(texture_list().replacements.size() + packs.pack_texture_total) + " replacement(s)" +
          (g_settings.custom_textures ? "" : " (off)");
 }
 

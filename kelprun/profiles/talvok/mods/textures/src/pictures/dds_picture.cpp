@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "pictures/block_decode.h"
-#include "talvok/mods/picture_file.h"
+#include "talvok/texture_mods/picture_file.h"
 
 namespace talvok {
 
@@ -90,16 +90,26 @@ std::optional<RgbaPicture> block_pixels(std::span<const u8> bytes, std::size_t a
 std::optional<RgbaPicture> dx10_pixels(std::span<const u8> bytes, int width, int height) {
   if (bytes.size() < kDx10HeaderEnd) return std::nullopt;
   switch (read32(bytes, kHeaderEnd)) {
-    case 71: case 72: return block_pixels(bytes, kDx10HeaderEnd, width, height, BlockKind::bc1);
-    case 74: case 75: return block_pixels(bytes, kDx10HeaderEnd, width, height, BlockKind::bc2);
-    case 77: case 78: return block_pixels(bytes, kDx10HeaderEnd, width, height, BlockKind::bc3);
-    case 28: case 29:
+    case 71:
+    case 72:
+      return block_pixels(bytes, kDx10HeaderEnd, width, height, BlockKind::bc1);
+    case 74:
+    case 75:
+      return block_pixels(bytes, kDx10HeaderEnd, width, height, BlockKind::bc2);
+    case 77:
+    case 78:
+      return block_pixels(bytes, kDx10HeaderEnd, width, height, BlockKind::bc3);
+    case 28:
+    case 29:
       return masked_pixels(bytes, kDx10HeaderEnd, width, height, {4, 0xFF, 0xFF00, 0xFF0000, 0xFF000000u});
-    case 87: case 91:
+    case 87:
+    case 91:
       return masked_pixels(bytes, kDx10HeaderEnd, width, height, {4, 0xFF0000, 0xFF00, 0xFF, 0xFF000000u});
-    case 88: case 93:
+    case 88:
+    case 93:
       return masked_pixels(bytes, kDx10HeaderEnd, width, height, {4, 0xFF0000, 0xFF00, 0xFF, 0});
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 

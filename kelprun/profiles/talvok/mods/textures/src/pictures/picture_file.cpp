@@ -1,4 +1,4 @@
-#include "talvok/mods/picture_file.h"
+#include "talvok/texture_mods/picture_file.h"
 
 #include <cstring>
 #include <string>

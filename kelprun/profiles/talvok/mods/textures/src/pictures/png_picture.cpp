@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "talvok/mods/picture_file.h"
+#include "talvok/texture_mods/picture_file.h"
 
 namespace talvok {
 

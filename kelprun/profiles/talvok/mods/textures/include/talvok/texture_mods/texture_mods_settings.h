@@ -8,7 +8,7 @@ namespace talvok {
 
 // The users' settings of the texture mods, kept in talvok-settings.cfg.
 struct TextureModsSettings {
-  bool custom_textures = true;  // replacement pictures are used at all
+  bool custom_textures = true;     // replacement pictures are used at all
   kelprun::i32 auto_export = 0;    // 0 to 3
   kelprun::i32 export_region = 0;  // 0 all, 1 face, 2 body, 3 weapon, 4 effects
 };

@@ -7,8 +7,8 @@
 #include <unordered_set>
 
 #include "kelprun/types.h"
-#include "talvok/mods/picture_memory.h"
 #include "talvok/mods/rgba_picture.h"
+#include "talvok/texture_mods/picture_memory.h"
 
 namespace talvok {
 
@@ -18,6 +18,7 @@ namespace talvok {
 struct TextureListState {
   bool set_up = false;
   bool replace = true;
+  bool switched_off = false;  // TALVOK_TEXTURES began with 0: no setting turns replacement on
   bool dump = false;
   bool linear = true;  // replacements of scale 2 or more sampled bilinear
   std::filesystem::path folder;
