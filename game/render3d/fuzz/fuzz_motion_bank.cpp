@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   const std::vector<u8> file(data, data + size);
   const u32 address = guest.place(file, true);
   const u32 answer = guest.walk(address, static_cast<u32>(size), 120);
-  if (guest.stopped() || answer == 0xFFFFFFFFu) {
+  if (guest.stopped() || answer == 2) {
     std::fprintf(stderr, "%s\n", guest.stopped() ? guest.stop_reason().c_str() : "a second conversion did not answer 1");
     std::abort();
   }

@@ -32,8 +32,9 @@ int32_t BamFindKeys(const void* file, int32_t record, int32_t channel, int32_t* 
     return 1;
   }
   if (time <= keyframe_key_time(keys, 0)) {
+    // A single key pairs with itself: there is no key 1 to read.
     *lo = 0;
-    *hi = 1;
+    *hi = keys.count > 1 ? 1 : 0;
     return 1;
   }
   int32_t c = 0;

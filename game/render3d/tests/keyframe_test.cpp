@@ -59,6 +59,13 @@ TEST(Keyframes, BamBisectionFindsThePlainSearchsPairAndValues) {
     i32 lo = 0;
     i32 hi = 0;
     EXPECT_FALSE(guest.bam_find(base, 0, 1, 1.0f, lo, hi)) << "a channel without keys";
+    BamFileSpec single = spec;
+    single.records[0].channels[1] = {{3.0f, {{7, 7, 7}}}};
+    const std::vector<u8> single_file = write_bam(single);
+    const u32 single_base = guest.place(single_file, true);
+    ASSERT_TRUE(guest.bam_find(single_base, 0, 1, 1.0f, lo, hi));
+    EXPECT_EQ(std::make_pair(lo, hi), std::make_pair(0, 0)) << "one key before its time pairs with itself";
+    EXPECT_EQ(guest.bam_value(single_base, 0, 1, lo, hi, 0, 1.0f), 7.0f);
     // Keys 1 and 2 share time 4 with different values: the lower key's value, no division.
     EXPECT_EQ(guest.bam_value(base, 0, 2, 1, 2, 0, 4.0f), 2.0f);
     EXPECT_EQ(guest.bam_value(base, 0, 2, -1, 0, 0, 4.0f), 1.0f) << "lo -1: the higher key";

@@ -36,6 +36,7 @@ class MotionGuest {
   i32 cursor() { return static_cast<i32>(word(kChannel + 4)); }
   u32 channel_flags() { return word(kChannel); }
   std::array<float, 4> captured();
+  // The fuzzer's run of a bank: the conversion's answer, or 2 when a second one did not answer 1.
   u32 walk(u32 file, u32 size, i32 steps);
 
   i32 fits(u32 file, u32 size, i32 kind);
@@ -48,6 +49,7 @@ class MotionGuest {
   i32 mil_count(u32 file, i32 group, i32 item, i32 component);
   float mil_time(u32 file, i32 group, i32 item, i32 component, i32 key);
   float mil_value(u32 file, i32 group, i32 item, i32 component, i32 key);
+  // The fuzzer's run of a keyframe file: the load check's answer.
   u32 keyframe_walk(u32 file, u32 size, i32 kind);
   // Whether the last call stopped the module (the finders' fatal stop) instead of returning.
   bool stopped() const { return stopped_; }

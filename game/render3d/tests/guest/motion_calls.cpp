@@ -6,6 +6,9 @@
 #include "render3d/motion/motion_player.h"
 #include "sdk/string.h"
 
+// The walks' sums of what they read, kept so that no read is left out.
+volatile float walk_sum;
+
 namespace {
 
 float from_bits(uint32_t bits) {
@@ -22,7 +25,7 @@ uint32_t to_bits(float value) {
 
 // Every bound track of every motion played over `steps` frames from its start, looping by the
 // end time, with a blend from the default pose over the motion's blend-in; the outputs summed.
-uint32_t play_bank(const MotionFile* file, int32_t steps) {
+void play_bank(const MotionFile* file, int32_t steps) {
   float sum = 0.0f;
   for (int32_t m = 0; m < file->count; ++m) {
     const MotionHeader* motion = file->table[m];
@@ -44,7 +47,7 @@ uint32_t play_bank(const MotionFile* file, int32_t steps) {
       }
     }
   }
-  return to_bits(sum);
+  walk_sum = sum;
 }
 
 template <typename Each>
@@ -76,13 +79,13 @@ void motion_eval(MotionChannel* channel, uint32_t time, uint32_t blend_end, uint
 }
 
 // The fuzzer's run: convert; when converted, a second conversion (which must answer 1) and
-// the bank played. Returns the outputs' sum's bits, or 0xFFFFFFFF when the second answer was
-// not 1, or the conversion's answer shifted.
-uint32_t motion_walk(MotionFile* file, uint32_t size, int32_t steps) {
+// the bank played. Returns the conversion's answer, or 2 when the second answer was not 1.
+int32_t motion_walk(MotionFile* file, uint32_t size, int32_t steps) {
   const int32_t converted = MotConvert(file, size);
-  if (converted != 0) return static_cast<uint32_t>(converted) << 8;
-  if (MotConvert(file, size) != 1) return 0xFFFFFFFFu;
-  return play_bank(file, steps);
+  if (converted != 0) return converted;
+  if (MotConvert(file, size) != 1) return 2;
+  play_bank(file, steps);
+  return 0;
 }
 
 int32_t keyframe_fits(const void* file, uint32_t size, int32_t kind) { return KeyframeFileFits(file, size, kind); }
@@ -119,8 +122,8 @@ uint32_t mil_value(const void* file, int32_t group, int32_t item, int32_t compon
 }
 
 // The fuzzer's run of a keyframe file: the load check, then (for a loaded file) every search
-// and value over a sweep of times. Returns 0 when refused, else 1 plus the values' sum's bits.
-uint32_t keyframe_walk(const void* file, uint32_t size, int32_t kind) {
+// and value over a sweep of times. Returns the load check's answer.
+int32_t keyframe_walk(const void* file, uint32_t size, int32_t kind) {
   if (KeyframeFileFits(file, size, kind) == 0) return 0;
   if ((static_cast<const KeyframeFileHead*>(file)->flags & kKeyframeUnloaded) != 0) return 1;
   float sum = 0.0f;
@@ -144,7 +147,8 @@ uint32_t keyframe_walk(const void* file, uint32_t size, int32_t kind) {
       for (int32_t k = 0; k < keys; ++k) sum += MilKeyTime(file, g, i, c, k) + MilKeyValue(file, g, i, c, k);
     });
   }
-  return to_bits(sum) | 1;
+  walk_sum = sum;
+  return 1;
 }
 
 // The entries' addresses: the link keeps what the program's start reaches.
