@@ -6,6 +6,8 @@
 #include "files/res_model.h"
 #include "files/tex_dict.h"
 #include "render3d/gmo/gmo_model.h"
+#include "render3d/keyframe/keyframe_files.h"
+#include "render3d/motion/motion_file.h"
 #include "sdk/fatal.h"
 #include "sdk/string.h"
 
@@ -139,17 +141,30 @@ ResEntry* load_dictionary(const char* path, uint32_t flags) {
   return entry;
 }
 
-// Motion banks and particle sets come with the motion player: until then they load nothing.
+// Whether the loaded data of a motion bank or keyframe file may be used: a bank converted now,
+// a keyframe file whose every array lies inside it. Other types are used as they are.
+bool usable(uint32_t type, void* data, uint32_t size) {
+  switch (type) {
+    case kResMotion: return MotConvert(static_cast<MotionFile*>(data), size) == 0;
+    case kResBam: return KeyframeFileFits(data, size, kKeyframeBam) != 0;
+    case kResTuv:
+    case kResMil: return KeyframeFileFits(data, size, kKeyframeComponents) != 0;
+    default: return true;
+  }
+}
+
+// Particle sets come with the particle system: until then they load nothing.
 ResEntry* load(const char* path, uint32_t flags) {
   const uint32_t type = first_type(flags, kLoadOrder, sizeof kLoadOrder / sizeof kLoadOrder[0]);
   if (type == kResModel) return res_load_model(path, flags);
   if (type == kResTexDict) return load_dictionary(path, flags);
-  if (type == 0 || type == kResFindOnly || type == kResMotion ||
-      type == kResParticles) {
-    return nullptr;
-  }
+  if (type == 0 || type == kResFindOnly || type == kResParticles) return nullptr;
   void* data = ResLoadFile(path, flags & kResPassOn);
   if (data == nullptr) return nullptr;
+  if (!usable(type, data, FileLastSize())) {
+    res_free_file(flags, data);
+    return nullptr;
+  }
   ResEntry* entry = res_new_entry(path, flags);
   entry->data = data;
   if ((type & kSizedTypes) != 0) entry->size = FileLastSize();

@@ -18,6 +18,8 @@
 #include "talvok/disc_writer/fpk_writer.h"
 #include "talvok/disc_writer/sector_list.h"
 #include "talvok/asset_writer/gmo_model_builder.h"
+#include "talvok/asset_writer/keyframe_writer.h"
+#include "talvok/asset_writer/motion_writer.h"
 #include "talvok/io/disc_state.h"
 #include "talvok/io/io.h"
 #include "talvok/io/memstick.h"
@@ -326,14 +328,21 @@ std::string par_chunk(const std::string& name, u32 size, const std::string& data
   return chunk + padded;
 }
 
+std::string as_member(const std::vector<kelprun::u8>& file) { return {file.begin(), file.end()}; }
+
 TEST(GameFiles, ResourcesAreTypedCachedAndReleased) {
+  namespace aw = talvok::asset_writer;
+  const aw::MotBankSpec one_motion{0, 0, {aw::MotMotionSpec{true, 0.0f, 1.0f, {aw::MotTrackSpec{0x2, 0, {0.0f}, {{{1, 1, 1, 0}}}}}}}};
+  std::string broken_bank = as_member(aw::write_mot(one_motion));
+  broken_bank[11] = 0x7F;  // the table's offset past the file
   const std::vector<FpkMember> members = {
       {"chr/a.seq", member_bytes(64, 12)}, {"d.psp.bpo", member_bytes(32, 13)},
       {"e.PS2.PSP.amo", member_bytes(32, 14)}, {"f.pbd", member_bytes(100, 15)},
       {"g.pef", member_bytes(32, 16)}, {"g.xyz", member_bytes(32, 17)},
       {"h.col", member_bytes(32, 18)},
       // The last 31 characters of "0123456789/resources/with_a_long_name.tuv".
-      {"/resources/with_a_long_name.tuv", member_bytes(32, 19)}};
+      {"/resources/with_a_long_name.tuv", as_member(aw::write_tuv(aw::ComponentFileSpec{true, 0, {{{}}}}))},
+      {"chr/b.mot", as_member(aw::write_mot(one_motion))}, {"chr/c.mot", broken_bank}};
   std::string found(16, '\0');
   with_word_in(found, 0, 2);
   found += par_chunk("ptl_0001", 20, std::string(20, 'p')) + par_chunk("a_txg", 8, "texgroup");
@@ -348,13 +357,15 @@ TEST(GameFiles, ResourcesAreTypedCachedAndReleased) {
       0x2000, 0x4000,             // "psp." and "ps2." are skipped before the type
       0x10000, 128,               // a sized type keeps the file's size
       0x20000,                    // "pef" names take 0x20000
-      kNoEntry, kNoEntry, kNoEntry,  // no type; a motion bank; a missing file
+      kNoEntry,                   // no type
+      kNoEntry, 0x10, 1, kNoEntry, 0,  // motion banks: missing, converted, refused and given back
+      kNoEntry,                   // a missing file
       0x800,                      // "h" asked as a collision mesh is "h.col"
       0x200, 1,                   // names compare over their last 31 characters
-      8, 1, 1, 1,                 // count; the override; list order
+      9, 1, 1, 1,                 // count; the override; list order
       0, 0xFFF08000,              // default flags keep only their bits
       0, 1, 2,                    // releases by data need a type bit; by name
-      1, 1, 4, 0, 0,              // by group, by type with an exclusion, all; the heap is back
+      1, 1, 5, 0, 0,              // by group, by type with an exclusion, all; the heap is back
       80, 0,                      // the second chunk's data; a size past the image
       kEnd};
   EXPECT_EQ(r.words, expected) << words_text(r.words);

@@ -12,6 +12,7 @@
 #include "files/installed_copy.h"
 #include "files/pack_reader.h"
 #include "files/res_cache.h"
+#include "render3d/motion/motion_file.h"
 #include "files/umd_io.h"
 #include "network/module_loads.h"
 #include "core/platform/platform.h"
@@ -302,6 +303,13 @@ void resources() {
   result_put(entry_word(find_resource("g.pef", 0)));  // "pef" names give 0x20000
   result_put(entry_word(find_resource("g.xyz", 0)));  // no type
   result_put(entry_word(find_resource("chr/a.seq", kResMotion)));  // "chr/a.mot": none
+  // A motion bank is converted as it loads; one that does not fit its bytes is given back.
+  ResEntry* bank = find_resource("chr/b.mot", 0);
+  result_put(entry_word(bank));
+  result_put(bank != nullptr ? static_cast<MotionFile*>(bank->data)->converted : 0);
+  const uint32_t before_bad_bank = HeapUsedBlocks(&MainHeap);
+  result_put(entry_word(find_resource("chr/c.mot", 0)));
+  result_put(HeapUsedBlocks(&MainHeap) - before_bad_bank);
   result_put(entry_word(find_resource("missing.seq", 0)));
   result_put(entry_word(find_resource("h", kResCollision)));  // "h.col"
   // A 40-character name keeps its last 31 characters; a path with the same tail finds it.

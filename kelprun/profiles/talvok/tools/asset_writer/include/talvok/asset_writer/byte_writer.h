@@ -19,13 +19,16 @@ class ByteWriter {
   void bytes(const std::vector<u8>& data) { bytes_.insert(bytes_.end(), data.begin(), data.end()); }
   void zeros(std::size_t count) { bytes_.resize(bytes_.size() + count, 0); }
   void align(std::size_t to) { zeros((to - bytes_.size() % to) % to); }
-  void patch32(std::size_t at, u32 value) {
-    for (u32 i = 0; i < 4; ++i) bytes_[at + i] = static_cast<u8>(value >> (8 * i));
-  }
+  void patch32(std::size_t at, u32 value) { patch(at, value, 4); }
+  void patch16(std::size_t at, u32 value) { patch(at, value, 2); }
+  void patch8(std::size_t at, u32 value) { patch(at, value, 1); }
   std::size_t size() const { return bytes_.size(); }
   std::vector<u8> take() { return std::move(bytes_); }
 
  private:
+  void patch(std::size_t at, u32 value, u32 count) {
+    for (u32 i = 0; i < count; ++i) bytes_[at + i] = static_cast<u8>(value >> (8 * i));
+  }
   void put(u32 value, u32 count) {
     for (u32 i = 0; i < count; ++i) bytes_.push_back(static_cast<u8>(value >> (8 * i)));
   }

@@ -1,0 +1,167 @@
+// Guest entry points that the motion and keyframe tests and fuzzers call one at a time: bank
+// conversion and channel evaluation, the keyframe files' load check, searches and values.
+// Floats travel as their bits in integer registers.
+#include "guest_test.h"
+#include "render3d/keyframe/keyframe_files.h"
+#include "render3d/motion/motion_player.h"
+#include "sdk/string.h"
+
+// The walks' sums of what they read, kept so that no read is left out.
+volatile float walk_sum;
+
+namespace {
+
+float from_bits(uint32_t bits) {
+  float value;
+  memcpy(&value, &bits, 4);
+  return value;
+}
+
+uint32_t to_bits(float value) {
+  uint32_t bits;
+  memcpy(&bits, &value, 4);
+  return bits;
+}
+
+// Every bound track of every motion played over `steps` frames from its start, looping by the
+// end time, with a blend from the default pose over the motion's blend-in; the outputs summed.
+void play_bank(const MotionFile* file, int32_t steps) {
+  float sum = 0.0f;
+  for (int32_t m = 0; m < file->count; ++m) {
+    const MotionHeader* motion = file->table[m];
+    if (motion == nullptr) continue;
+    for (int32_t i = 0; i < motion->track_count; ++i) {
+      const MotionTrack* track = &motion->tracks[i];
+      if (track->node < 0 || track->key_count <= 0) continue;
+      MotionChannel channel{};
+      float output[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+      MotBindChannel(&channel, track, output);
+      channel.flags |= kMotChannelCaptured;
+      float time = 0.0f;
+      for (int32_t s = 0; s < steps; ++s) {
+        time += 1.0f / 60.0f;
+        if (time >= motion->end_time - 1.0f / 60.0f) time -= motion->end_time;
+        const float blend = motion->blend_in > time ? motion->blend_in : 0.0f;
+        MotEvalChannel(&channel, time, blend, 0.0f);
+        for (const float v : output) sum += v;
+      }
+    }
+  }
+  walk_sum = sum;
+}
+
+template <typename Each>
+void each_component(const void* file, Each each) {
+  const auto* head = static_cast<const KeyframeFileHead*>(file);
+  const auto* base = static_cast<const uint8_t*>(file);
+  for (uint32_t g = 0; g < head->count; ++g) {
+    const auto* group = reinterpret_cast<const ComponentGroup*>(base + head->offset) + g;
+    for (uint32_t i = 0; i < group->item_count; ++i) {
+      for (int32_t c = 0; c < 4; ++c) each(static_cast<int32_t>(g), static_cast<int32_t>(i), c);
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t motion_convert(MotionFile* file, uint32_t size) { return MotConvert(file, size); }
+
+void motion_bind(MotionChannel* channel, const MotionTrack* track, float* output, uint32_t flags) {
+  memset(channel, 0, sizeof *channel);
+  channel->flags = flags | kMotChannelUnbound;
+  MotBindChannel(channel, track, output);
+}
+
+void motion_eval(MotionChannel* channel, uint32_t time, uint32_t blend_end, uint32_t blend_start) {
+  MotEvalChannel(channel, from_bits(time), from_bits(blend_end), from_bits(blend_start));
+}
+
+// The fuzzer's run: convert; when converted, a second conversion (which must answer 1) and
+// the bank played. Returns the conversion's answer, or 2 when the second answer was not 1.
+int32_t motion_walk(MotionFile* file, uint32_t size, int32_t steps) {
+  const int32_t converted = MotConvert(file, size);
+  if (converted != 0) return converted;
+  if (MotConvert(file, size) != 1) return 2;
+  play_bank(file, steps);
+  return 0;
+}
+
+int32_t keyframe_fits(const void* file, uint32_t size, int32_t kind) { return KeyframeFileFits(file, size, kind); }
+
+int32_t bam_find(const void* file, int32_t record, int32_t channel, uint32_t time, int32_t* out) {
+  return BamFindKeys(file, record, channel, &out[0], &out[1], from_bits(time));
+}
+
+uint32_t bam_value(const void* file, int32_t record, int32_t channel, int32_t lo, int32_t hi,
+                   int32_t component, uint32_t time) {
+  return to_bits(BamKeyValue(file, record, channel, lo, hi, component, from_bits(time)));
+}
+
+int32_t tuv_value(const void* file, int32_t group, int32_t item, int32_t component, uint32_t time,
+                  float* out) {
+  return TuvValue(out, file, group, item, component, from_bits(time));
+}
+
+int32_t mil_find(const void* file, int32_t group, int32_t item, int32_t component, uint32_t time,
+                 int32_t* out) {
+  return MilFindKeys(file, group, item, component, &out[0], &out[1], from_bits(time));
+}
+
+int32_t mil_count(const void* file, int32_t group, int32_t item, int32_t component) {
+  return MilKeyCount(file, group, item, component);
+}
+
+uint32_t mil_time(const void* file, int32_t group, int32_t item, int32_t component, int32_t key) {
+  return to_bits(MilKeyTime(file, group, item, component, key));
+}
+
+uint32_t mil_value(const void* file, int32_t group, int32_t item, int32_t component, int32_t key) {
+  return to_bits(MilKeyValue(file, group, item, component, key));
+}
+
+// The fuzzer's run of a keyframe file: the load check, then (for a loaded file) every search
+// and value over a sweep of times. Returns the load check's answer.
+int32_t keyframe_walk(const void* file, uint32_t size, int32_t kind) {
+  if (KeyframeFileFits(file, size, kind) == 0) return 0;
+  if ((static_cast<const KeyframeFileHead*>(file)->flags & kKeyframeUnloaded) != 0) return 1;
+  float sum = 0.0f;
+  for (float time = -1.0f; time < 40.0f; time += 0.75f) {
+    if (kind == kKeyframeBam) {
+      const auto* head = static_cast<const KeyframeFileHead*>(file);
+      for (uint32_t r = 0; r < head->count; ++r) {
+        for (int32_t c = 0; c < 3; ++c) {
+          int32_t lo = 0;
+          int32_t hi = 0;
+          if (BamFindKeys(file, static_cast<int32_t>(r), c, &lo, &hi, time) == 0) continue;
+          for (int32_t x = 0; x < 3; ++x) sum += BamKeyValue(file, static_cast<int32_t>(r), c, lo, hi, x, time);
+        }
+      }
+      continue;
+    }
+    each_component(file, [&](int32_t g, int32_t i, int32_t c) {
+      float value = 0.0f;
+      if (TuvValue(&value, file, g, i, c, time) != 0) sum += value;
+      const int32_t keys = MilKeyCount(file, g, i, c);
+      for (int32_t k = 0; k < keys; ++k) sum += MilKeyTime(file, g, i, c, k) + MilKeyValue(file, g, i, c, k);
+    });
+  }
+  walk_sum = sum;
+  return 1;
+}
+
+// The entries' addresses: the link keeps what the program's start reaches.
+void test_main(void) {
+  const void* const entries[] = {
+      reinterpret_cast<const void*>(motion_convert), reinterpret_cast<const void*>(motion_bind),
+      reinterpret_cast<const void*>(motion_eval),    reinterpret_cast<const void*>(motion_walk),
+      reinterpret_cast<const void*>(keyframe_fits),  reinterpret_cast<const void*>(bam_find),
+      reinterpret_cast<const void*>(bam_value),      reinterpret_cast<const void*>(tuv_value),
+      reinterpret_cast<const void*>(mil_find),       reinterpret_cast<const void*>(mil_count),
+      reinterpret_cast<const void*>(mil_time),       reinterpret_cast<const void*>(mil_value),
+      reinterpret_cast<const void*>(keyframe_walk)};
+  for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
+}
+
+}
