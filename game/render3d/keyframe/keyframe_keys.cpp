@@ -3,17 +3,11 @@
 #include "render3d/keyframe/keyframe_keys.h"
 
 #include "render3d/keyframe/keyframe_files.h"
+#include "render3d/motion/float_halves.h"
 #include "sdk/fatal.h"
 #include "sdk/string.h"
 
 namespace {
-
-float widen(uint16_t half) {
-  const uint32_t bits = static_cast<uint32_t>(half) << 16;
-  float value;
-  memcpy(&value, &bits, 4);
-  return value;
-}
 
 template <typename T>
 T read(const uint8_t* p) {
@@ -34,7 +28,7 @@ uint32_t keyframe_key_bytes(bool components, bool short_keys) {
 float keyframe_key_time(const KeyArray& array, int32_t key) {
   const uint8_t* p = array.keys + keyframe_key_bytes(array.components, array.short_keys) * key;
   if (!array.short_keys) return read<float>(p);
-  if (array.components) return widen(read<uint16_t>(p));
+  if (array.components) return FloatFromUpperHalf(read<uint16_t>(p));
   return static_cast<float>(read<int16_t>(p));
 }
 
@@ -42,7 +36,7 @@ float keyframe_key_value(const KeyArray& array, int32_t key, int32_t component) 
   const uint8_t* p = array.keys + keyframe_key_bytes(array.components, array.short_keys) * key;
   if (!array.short_keys) return read<float>(p + 4 + 4 * component);
   if (array.components) return static_cast<float>(read<uint16_t>(p + 2)) / 256.0f;
-  return widen(read<uint16_t>(p + 2 + 2 * component));
+  return FloatFromUpperHalf(read<uint16_t>(p + 2 + 2 * component));
 }
 
 float keyframe_between(const KeyArray& array, int32_t lo, int32_t hi, int32_t component, float time) {

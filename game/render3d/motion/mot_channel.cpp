@@ -1,16 +1,10 @@
 // A channel's evaluation: the cached key cursor's walk, the in-between value and the blend from
 // the captured pose.
+#include "render3d/motion/float_halves.h"
 #include "render3d/motion/motion_player.h"
 #include "sdk/string.h"
 
 namespace {
-
-float widen(uint16_t half) {
-  const uint32_t bits = static_cast<uint32_t>(half) << 16;
-  float value;
-  memcpy(&value, &bits, 4);
-  return value;
-}
 
 const MotionKey* key_at(const MotionChannel* channel, int32_t key) {
   return reinterpret_cast<const MotionKey*>(channel->track->values + channel->stride * key);
@@ -18,7 +12,7 @@ const MotionKey* key_at(const MotionChannel* channel, int32_t key) {
 
 void key_value(const MotionChannel* channel, int32_t key, float* out) {
   const MotionKey* k = key_at(channel, key);
-  for (int32_t i = 0; i < 4; ++i) out[i] = widen(k->half[i]);
+  for (int32_t i = 0; i < 4; ++i) out[i] = FloatFromUpperHalf(k->half[i]);
 }
 
 // The value of key `key`, or of the pair `key`, `key` + 1 at `time` when `between`.
@@ -80,8 +74,8 @@ void MotLinear(const MotionChannel* channel, int32_t key, float time, float* out
   const MotionKey* a = key_at(channel, key);
   const MotionKey* b = key_at(channel, key + 1);
   for (int32_t i = 0; i < 4; ++i) {
-    const float from = widen(a->half[i]);
-    out[i] = from + (widen(b->half[i]) - from) * u;
+    const float from = FloatFromUpperHalf(a->half[i]);
+    out[i] = from + (FloatFromUpperHalf(b->half[i]) - from) * u;
   }
 }
 

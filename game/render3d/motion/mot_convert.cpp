@@ -4,6 +4,7 @@
 // taken only in the layout the tools write: the file header, the table, then each motion in
 // table order as its header, its track array and its key arrays, before the next motion's
 // header. Key arrays that share bytes only swap values twice; no record is touched twice.
+#include "render3d/motion/float_halves.h"
 #include "render3d/motion/motion_file.h"
 #include "sdk/string.h"
 
@@ -76,13 +77,7 @@ T* pointer(void* base, T* offset) {
 
 // One translation half times 0.1, kept as the upper half of the product.
 uint16_t scaled(uint16_t half) {
-  const uint32_t in = static_cast<uint32_t>(half) << 16;
-  float value;
-  memcpy(&value, &in, 4);
-  value *= kTranslationScale;
-  uint32_t out;
-  memcpy(&out, &value, 4);
-  return static_cast<uint16_t>(out >> 16);
+  return UpperHalfOfFloat(FloatFromUpperHalf(half) * kTranslationScale);
 }
 
 void convert_track(MotionHeader* header, MotionTrack* track) {

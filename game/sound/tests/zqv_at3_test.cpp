@@ -171,7 +171,8 @@ struct RingModel {
     const int filled = static_cast<int>(frames.size() / 2);
     const int needed = pitch == 0x1000 ? n : ((fraction + (n - 1) * pitch + 0xfff) >> 12) + 1;
     std::vector<int16_t> s(frames.begin(), frames.begin() + 2 * std::min(needed, filled));
-    s.resize(static_cast<std::size_t>(2 * needed), 0);
+    // One frame more, zero: a step that lands exactly on a frame weighs its right neighbour 0.
+    s.resize(static_cast<std::size_t>(2 * (needed + 1)), 0);
     std::vector<int> out(static_cast<std::size_t>(2 * n));
     int consumed = n;
     if (pitch == 0x1000) {
