@@ -1,6 +1,6 @@
-// A specimen of everything the canvas draws, written as a PNG and compared pixel for pixel
+// A picture of everything the canvas draws, written as a PNG and compared pixel for pixel
 // with the golden picture a person has looked at. On a difference the picture drawn is left
-// in the build folder (specimen.png) to be looked at and, when right, copied over the golden.
+// in the build folder (every_primitive.png) to be looked at and, when right, copied over the golden.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,7 +42,7 @@ std::vector<u32> backdrop_source() {
   return pixels;
 }
 
-void draw_specimen(Canvas& canvas, const PgfFont& font) {
+void draw_every_primitive(Canvas& canvas, const PgfFont& font) {
   const std::vector<u32> backdrop = backdrop_source();
   canvas_from_picture(canvas, backdrop.data(), 960, 544);
   canvas_gradient_rect(canvas, 0, 0, 480, 24, 0xF0302048, 0x40101020);
@@ -83,19 +83,19 @@ void draw_specimen(Canvas& canvas, const PgfFont& font) {
   gdi_text(canvas, 194, 239, fitted, 0xFFFFFFFF, 11, true);
 }
 
-TEST(CanvasSpecimen, MatchesTheGoldenPixelForPixel) {
+TEST(CanvasGolden, MatchesTheGoldenPixelForPixel) {
   reset_canvas_text();
   const std::string file = test_support::build_pgf(test_support::sample_pgf_spec());
   PgfFont font;
   ASSERT_TRUE(parse_pgf(font, {reinterpret_cast<const u8*>(file.data()), file.size()}));
   Canvas canvas;
-  draw_specimen(canvas, font);
+  draw_every_primitive(canvas, font);
   reset_canvas_text();
 
   std::vector<u32> frame;
   canvas_export(canvas, frame);
   EXPECT_EQ(test_support::golden_difference(frame, 480, 272, TALVOK_CANVAS_GOLDENS, TALVOK_CANVAS_ACTUALS,
-                                            "specimen.png",
+                                            "every_primitive.png",
                                             [](const std::filesystem::path& path, const std::vector<u8>& rgb, int w,
                                                int h) { return write_png_rgb(path, rgb, w, h); }),
             "");
