@@ -1,5 +1,6 @@
 #include "instance_models.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "talvok/asset_writer/gmo_model_builder.h"
@@ -23,7 +24,8 @@ std::vector<u8> quad(float half) {
 
 }  // namespace
 
-std::vector<u8> named_model(const std::vector<std::string>& bones, const std::vector<std::string>& parts, bool chain) {
+std::vector<u8> named_model(const std::vector<std::string>& bones, const std::vector<std::string>& parts, bool chain,
+                            const std::vector<std::string>& culled) {
   aw::GmoModelSpec m;
   for (std::size_t i = 0; i < bones.size(); ++i) {
     aw::GmoBoneSpec bone;
@@ -45,7 +47,8 @@ std::vector<u8> named_model(const std::vector<std::string>& bones, const std::ve
     strip.count_b = 1;
     strip.indices = {0};
     mesh.draws = {strip};
-    mesh.overrides = {{3, 0}};
+    // Culling off, except where the model's own (on when loaded) is left to drop the part.
+    if (std::find(culled.begin(), culled.end(), name) == culled.end()) mesh.overrides = {{3, 0}};
     part.meshes = {mesh};
     part.arrays = {{24u << 24 | 0x1E0, quad(0.4f)}};
     m.parts.push_back(part);

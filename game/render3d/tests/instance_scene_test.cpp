@@ -1,6 +1,7 @@
 // Model-instance scenes drawn by the software rasterizer from the game's own frame: a chain
-// with an ordered and a "_rz0b1" part placed and turned a quarter about y beside a block,
-// drawn with MdlDraw, MdlDrawNoCull and MdlDrawFlat; disc, shrinking and polygon shadows
+// with an ordered and a "_rz0b1" part placed and turned a quarter about y beside a block with
+// a culled back face and a "_rc1" part, both drawn with MdlDraw, MdlDrawNoCull or MdlDrawFlat
+// (each shows another of the block's parts); disc, shrinking and polygon shadows
 // under them; and the scene through a view rolled by 30 degrees and opened to 160. Each frame
 // equals its golden PNG.
 #include <gtest/gtest.h>
@@ -45,7 +46,10 @@ std::string scene_pack() {
   // Each part is drawn by the bone of its own name.
   const std::vector<std::string> chain = {"Y", "GMOP_rz0b1", "GMOP_o01x"};
   const auto figure = instance_test::named_model(chain, chain);
-  const auto block = instance_test::named_model({"Y"}, {"block"});
+  // Beside the block, a back face the model culls (only the draw without culling shows it) and
+  // one whose name tag turns culling on (only the flat draw, which leaves tags alone, shows it).
+  const std::vector<std::string> row = {"Y", "GMOP_back", "GMOP_rc1"};
+  const auto block = instance_test::named_model(row, {"block", "GMOP_back", "GMOP_rc1"}, true, {"GMOP_back"});
   return talvok::disc_writer::write_fpk({{"figure.gmo", std::string(figure.begin(), figure.end()), false},
                                          {"block.gmo", std::string(block.begin(), block.end()), false}});
 }
@@ -112,6 +116,9 @@ TEST(InstanceScene, FramesEqualTheirGoldens) {
     EXPECT_EQ(std::memcmp(picture->pixels.data(), f.data(), picture->pixels.size()), 0);
   }
   if (write_to) return;
+  EXPECT_NE(frames[0], frames[1]) << "the draw without culling";
+  EXPECT_NE(frames[0], frames[2]) << "the flat draw";
+  EXPECT_NE(frames[1], frames[2]) << "the flat draw and the one without culling";
   EXPECT_NE(frames[0], frames[4]) << "the rolled view";
   EXPECT_NE(frames[0], frames[3]) << "the shadows";
 }

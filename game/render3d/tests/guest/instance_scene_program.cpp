@@ -75,7 +75,7 @@ void draw_scene(uint32_t which) {
   if (figure == nullptr || other == nullptr) return;
   place(figure, -0.8f, 0.0f, 0.0f);
   MdlRotateY(figure, 0x4000);
-  place(other, 1.0f, 0.2f, 0.5f);
+  place(other, -0.2f, 0.2f, 0.5f);
   MdlUpdatePose(figure);
   MdlUpdatePose(other);
   if (which == kShadows) {
@@ -87,14 +87,16 @@ void draw_scene(uint32_t which) {
     ShadowCreate(nullptr, high, 0, 0, 0.5f);
   }
   SysFrameBegin();
-  if (which == kNoCull) {
-    MdlDrawNoCull(figure);
-  } else if (which == kFlat) {
-    MdlDrawFlat(figure);
-  } else {
-    MdlDraw(figure);
+  ModelInstance* const drawn[] = {figure, other};
+  for (ModelInstance* instance : drawn) {
+    if (which == kNoCull) {
+      MdlDrawNoCull(instance);
+    } else if (which == kFlat) {
+      MdlDrawFlat(instance);
+    } else {
+      MdlDraw(instance);
+    }
   }
-  MdlDraw(other);
   if (which == kShadows) ShadowDrawAll(0);
   SysFrameFlush();
 }
