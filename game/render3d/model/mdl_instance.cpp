@@ -2,6 +2,7 @@
 #include "render3d/model/model_instance.h"
 
 #include "core/base/heap.h"
+#include "core/base/pin.h"
 #include "files/res_cache.h"
 #include "files/res_model.h"
 #include "files/tex_dict.h"
@@ -18,11 +19,13 @@ constexpr uint32_t kNoTextureBinding = 0x4000;
 constexpr float kUnit[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 void* const kListHead = reinterpret_cast<void*>(1);
 
+// Pinned so that the host can tell which instances are live.
 struct LiveList {
   ListLink head;
   int16_t count;
 };
-LiveList live;
+static_assert(sizeof(LiveList) == 16);
+GAME_PIN(MDL_LIVE_LIST) LiveList live;
 
 void init_head(ListLink* head) {
   ListInit(head);

@@ -88,6 +88,7 @@ struct BootedGame {
   std::vector<u32> shadow_entries;
   std::vector<u32> rend_words;     // the render-state cache: dirty, mask, 19 committed, 19 pending
   u32 rotation_flags = 0;          // the flags of the cache's "cmn/rotbl.seq" entry, 0 without one
+  std::vector<u32> live_list;     // the model instances' live list: owner, prev, next, count
 };
 
 // A character row of game/data/characters.csv: its code, class and pick.
@@ -235,6 +236,7 @@ BootedGame boot_game() {
     inspect(runtime);
     const auto& memory = runtime.memory;
     for (u32 at = 0; at < 60; at += 4) game.fog.push_back(memory.load32(TALVOK_GUEST_FOG_STATE + at));
+    for (u32 at = 0; at < 16; at += 4) game.live_list.push_back(memory.load32(TALVOK_GUEST_MDL_LIVE_LIST + at));
     game.shadow_count = memory.load32(TALVOK_GUEST_SHADOW_POOL);
     const u32 entries = memory.load32(TALVOK_GUEST_SHADOW_POOL + 4);
     for (u32 i = 0; i < game.shadow_count && entries != 0; ++i) game.shadow_entries.push_back(memory.load32(entries + 4 * i));
@@ -427,7 +429,7 @@ TEST(GameBoot, TheOptionsStartWithTheDefaultRankingsAndTheNewGameFlags) {
   for (u32 f = 0; f < 1408; ++f) EXPECT_EQ(game.sys_flags_set[f], expected[f]) << "flag " << f;
 }
 
-TEST(GameBoot, The3dRuntimeStartsWithTheFogResetShadowsFreeAndTheRotationTableCached) {
+TEST(GameBoot, The3dRuntimeStartsWithTheFogResetShadowsFreeNoInstanceLiveAndTheRotationTableCached) {
   const BootedGame game = boot_game();
   // Fog: changed once by the reset, the default colour, near 0 and far 3500 now and as defaults.
   ASSERT_EQ(game.fog.size(), 15u);
@@ -440,6 +442,9 @@ TEST(GameBoot, The3dRuntimeStartsWithTheFogResetShadowsFreeAndTheRotationTableCa
   EXPECT_EQ(game.shadow_count, 50u);
   EXPECT_EQ(game.shadow_entries, std::vector<u32>(50, 0));
   EXPECT_EQ(game.rotation_flags & 0x8000040u, 0x8000040u);
+  // No model instance is live: the head, marked 1 by the system's start, rings on itself.
+  const u32 head = TALVOK_GUEST_MDL_LIVE_LIST;
+  EXPECT_EQ(game.live_list, (std::vector<u32>{1, head, head, 0})) << "owner, prev, next, count";
   // The cache after a frame begin (frames ran): the defaults committed and pending, nothing dirty.
   const std::vector<u32> defaults = {0, 1, 6, 0, 255, 7, 0, 2, 3, 0, 0, 7, 1, 0, 1, 0, 0, 4, 0};
   ASSERT_EQ(game.rend_words.size(), 40u);
