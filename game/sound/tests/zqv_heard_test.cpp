@@ -2,7 +2,8 @@
 // SAS voice played through the library's voice commands is compared, sample for sample, with
 // the same VAG played by a program that makes the SAS calls itself at the volumes of the pan
 // law, each at the output block that carried the library's change; audio-out slots are
-// compared with the samples written to them.
+// compared with the samples written to them, ATRAC3 slots with what the decoder gave, and all
+// of them sounding together with their saturating sum.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -358,15 +359,18 @@ struct At3Heard {
 constexpr char kAt3Path[] = "disc0:/PSP_GAME/USRDIR/wave.at3";
 constexpr std::size_t kAt3Memory = 0x4000;  // the program's room for the file in memory
 
-// An ATRAC3 voice started by `step` (kAt3Play or kAt3PlayFile) on `file`, in memory and on a
-// test disc, over `ticks` ticks; the decode handler notes what it gave.
-At3Heard run_at3(const std::vector<kelprun::u8>& file, const Step& step, int ticks) {
+// The script `steps` (an ATRAC3 voice started by kAt3Play or kAt3PlayFile on `file`, in memory
+// and on a test disc, beside any other sources) over `ticks` ticks; the decode handler notes
+// what it gave.
+At3Heard run_at3(const std::vector<kelprun::u8>& file, const std::vector<Step>& steps, int ticks,
+                 const std::string& text = "zqv-psp-sas-use=0", const std::vector<i16>& samples = {}) {
   test_support::TempDir dir;
   test_support::IsoWriter iso;
   iso.add_file("PSP_GAME/USRDIR/wave.at3", std::string(file.begin(), file.end()));
   const auto image = test_support::write_image(dir.path() / "disc.iso", iso.build());
   At3Heard out;
-  out.run = run_library("zqv-psp-sas-use=0", {step}, ticks, {}, {}, [&](kelprun::Runtime& runtime) {
+  static const std::vector<kelprun::u8> vag = test_vag();
+  out.run = run_library(text, steps, ticks, vag, samples, [&](kelprun::Runtime& runtime) {
     runtime.set_disc_image_path(image);
     talvok::install_umd(runtime);
     talvok::install_io(runtime);
@@ -444,7 +448,7 @@ TEST_F(ZqvHeardTest, AnAtrac3WaveFromMemoryAtItsPitch) {
   const std::vector<kelprun::u8> file = test_support::build_atrac_wave(spec);
   for (const int pitch : {0x1000, 0x1800}) {
     SCOPED_TRACE(pitch);
-    const At3Heard r = run_at3(file, {1, kAt3Play, {66, -1, 0, 0, pitch}}, 20);
+    const At3Heard r = run_at3(file, {{1, kAt3Play, {66, -1, 0, 0, pitch}}}, 20);
     ASSERT_EQ(r.run.log.at(40), 0xE0Du) << r.run.stop;
     expect_decoded_heard(r, pitch, 256 * 12);
   }
@@ -469,7 +473,7 @@ TEST_F(ZqvHeardTest, AnAtrac3WaveFromAFileAtItsPitch) {
   for (const int pitch : {0x1000, 0x1800}) {
     SCOPED_TRACE(pitch);
     const int ticks = 1024 * kFrames * 0x1000 / pitch / 256 + 8;
-    const At3Heard r = run_at3(file, {1, kAt3PlayFile, {66, -1, 0, 0, pitch}}, ticks);
+    const At3Heard r = run_at3(file, {{1, kAt3PlayFile, {66, -1, 0, 0, pitch}}}, ticks);
     ASSERT_EQ(r.run.log.at(2 * ticks), 0xE0Du) << r.run.stop;
     const std::size_t frames = (1024 * (kFrames - 3)) * 0x1000 / pitch;
     const std::size_t first = expect_decoded_heard(r, pitch, frames);
@@ -538,7 +542,7 @@ TEST_F(ZqvHeardTest, AnAtrac3WaveStartsWhereAskedAndLoopsAsAsked) {
   for (const int kind : {kAt3Play, kAt3PlayFile}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << c.name << (kind == kAt3Play ? " from memory" : " from the file"));
-      const At3Heard r = run_at3(file, {1, kind, {66, c.loop_start, c.loop_count, c.start, 0x1000}}, c.ticks);
+      const At3Heard r = run_at3(file, {{1, kind, {66, c.loop_start, c.loop_count, c.start, 0x1000}}}, c.ticks);
       ASSERT_EQ(r.run.log.at(2 * c.ticks), 0xE0Du) << r.run.stop;
       const std::vector<u32> seen = decoded_frames(r);
       const bool endless = c.loop_start >= 0 && c.loop_count == 0;
@@ -547,5 +551,58 @@ TEST_F(ZqvHeardTest, AnAtrac3WaveStartsWhereAskedAndLoopsAsAsked) {
       const std::size_t heard = static_cast<std::size_t>(std::count_if(r.run.stream.begin(), r.run.stream.end(), [](i16 v) { return v != 0; })) / 2;
       expect_decoded_heard(r, 0x1000, std::min(heard, r.left.size()) - 2048);
     }
+  }
+}
+
+// All sources at once: an ATRAC3 slot, a stereo audio-out slot and a SAS voice sounding
+// together, and each alone in a run of the same script without the others. The output adds
+// the ATRAC3 slots first and the audio-out slots over them, each saturating to 16 bits, and
+// the SAS core mixes over that: every heard sample is that sum of the three alone. Loud
+// levels saturate the first sum where the SAS voice then pulls it back, which a single clamp
+// of the total would not give.
+TEST_F(ZqvHeardTest, AllSourcesAtOnceAreTheirSaturatingSumInTheOutputOrder) {
+  test_support::AtracWaveSpec spec;
+  spec.codec = test_support::kWaveAtrac3;
+  spec.bytes_per_frame = 192;
+  spec.fact_samples = 1024 * 10;
+  spec.frames = test_support::indexed_frames(12, 192);
+  const std::vector<kelprun::u8> file = test_support::build_atrac_wave(spec);
+  constexpr int kTicks = 34, kAoFrames = 3000;
+  const auto saturate = [](int v) { return std::clamp(v, -32768, 32767); };
+  struct Case {
+    const char* name;
+    int ao_amplitude, sas_level;
+    bool saturates;
+  } cases[] = {{"within range", 3000, 1200, false}, {"saturating", 30000, 4096, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<i16> samples(2 * kAoFrames);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+      samples[i] = static_cast<i16>(c.ao_amplitude * (static_cast<int>(i * 37 % 201) - 100) / 100);
+    const std::vector<Step> at3 = {{1, kAt3Play, {66, -1, 0, 0, 0x1000}}};
+    const std::vector<Step> ao = {{1, kAoOpen, {2}}, {2, kAoWrite, {0, 4 * kAoFrames}}, {20, kAoTerm, {}}};
+    const std::vector<Step> sas = {{2, kKeyOn, {1, 0}}, {2, kLevels, {c.sas_level, c.sas_level, 0, 4096, 0}}, {24, kRelease, {}}};
+    const auto heard = [&](const std::vector<std::vector<Step>>& sources) {
+      std::vector<Step> script;
+      for (const std::vector<Step>& s : sources) script.insert(script.end(), s.begin(), s.end());
+      std::stable_sort(script.begin(), script.end(), [](const Step& a, const Step& b) { return a.tick < b.tick; });
+      At3Heard r = run_at3(file, script, kTicks, "", samples);
+      EXPECT_NE(std::find(r.run.log.begin(), r.run.log.end(), 0xE0Du), r.run.log.end()) << r.run.stop;
+      return r.run.stream;
+    };
+    const std::vector<i16> all = heard({at3, ao, sas}), a = heard({at3}), o = heard({ao}), v = heard({sas});
+    const std::size_t length = std::min({all.size(), a.size(), o.size(), v.size()});
+    ASSERT_GE(length, 2u * 256 * 30);
+    std::size_t together = 0, ordered = 0, clamped = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+      const int first = saturate(a[i] + o[i]), total = a[i] + o[i] + v[i];
+      ASSERT_EQ(all[i], saturate(first + v[i])) << "sample " << i << ": " << a[i] << " + " << o[i] << " + " << v[i];
+      together += a[i] != 0 && o[i] != 0 && v[i] != 0;
+      clamped += total != saturate(total);
+      ordered += saturate(first + v[i]) != saturate(total);
+    }
+    EXPECT_GE(together, 2u * 256 * 8) << "the three sound together";
+    EXPECT_EQ(clamped > 0, c.saturates);
+    EXPECT_EQ(ordered > 0, c.saturates) << "the order of the sum tells";
   }
 }
