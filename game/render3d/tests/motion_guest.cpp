@@ -106,6 +106,11 @@ float MotionGuest::mil_value(u32 file, i32 group, i32 item, i32 component, i32 k
                                                            static_cast<u32>(component), static_cast<u32>(key)}));
 }
 
+u32 MotionGuest::mil_colour(u32 file, i32 group, i32 item, u32 material_flags, float time, u32 colour) {
+  return call(symbols::sym_mil_colour,
+              {file, static_cast<u32>(group), static_cast<u32>(item), material_flags, bits(time), colour});
+}
+
 u32 MotionGuest::keyframe_walk(u32 file, u32 size, i32 kind) {
   return call(symbols::sym_keyframe_walk, {file, size, static_cast<u32>(kind)});
 }

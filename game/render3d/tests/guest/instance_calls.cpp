@@ -23,6 +23,8 @@
 #include "render3d/model/mdl_pose.h"
 #include "render3d/model/model_instance.h"
 #include "render3d/model/model_node.h"
+#include "render3d/keyframe/keyframe_files.h"
+#include "render3d/motion/motion_player.h"
 #include "render3d/shadow/rend_cache.h"
 #include "render3d/shadow/shadow.h"
 #include "render3d/view/fog_state.h"
@@ -140,6 +142,24 @@ Shadow* instance_shadow_create(FighterObject* fighter, ModelInstance* model, uin
   return ShadowCreate(fighter, model, flags, node, as_float(radius));
 }
 
+// The motion player's starts with the blend's float.
+int32_t instance_mot_play(MotionPlayer* player, int32_t number, uint32_t blend) {
+  return MotPlay(player, number, as_float(blend));
+}
+int32_t instance_mot_play_with(MotionPlayer* player, const MotionPlayer* other, int32_t number, uint32_t blend) {
+  return MotPlayWith(player, other, number, as_float(blend));
+}
+
+// The .bam poses at a float time.
+void instance_bam_apply(ModelInstance* model, uint32_t time, int32_t swap) {
+  if (swap != 0) {
+    BamApplyFrameSwap(model, as_float(time));
+  } else {
+    BamApplyFrame(model, as_float(time));
+  }
+}
+void instance_bam_seek(ModelInstance* model, int32_t half, uint32_t time) { BamSeek(model, half, as_float(time)); }
+
 void test_main(void) {
   const void* const entries[] = {
       reinterpret_cast<const void*>(instance_setup),       reinterpret_cast<const void*>(instance_heap_used),
@@ -190,7 +210,19 @@ void test_main(void) {
       reinterpret_cast<const void*>(RendSetBlendMode),     reinterpret_cast<const void*>(RendSetDepthFunc),
       reinterpret_cast<const void*>(RendSetBlend),         reinterpret_cast<const void*>(RendSetTexWrap),
       reinterpret_cast<const void*>(RendSetTexFunc),       reinterpret_cast<const void*>(RendFlushState),
-      reinterpret_cast<const void*>(DrawSetShadeModel)};
+      reinterpret_cast<const void*>(DrawSetShadeModel),    reinterpret_cast<const void*>(MotCreate),
+      reinterpret_cast<const void*>(MotDestroy),           reinterpret_cast<const void*>(MotSetBank),
+      reinterpret_cast<const void*>(MotFindData),          reinterpret_cast<const void*>(instance_mot_play),
+      reinterpret_cast<const void*>(instance_mot_play_with), reinterpret_cast<const void*>(MotFindBank),
+      reinterpret_cast<const void*>(MotFindBankWith),      reinterpret_cast<const void*>(MotAnyBankHas),
+      reinterpret_cast<const void*>(MotTakeResRev),        reinterpret_cast<const void*>(MotStep),
+      reinterpret_cast<const void*>(MotApply),             reinterpret_cast<const void*>(MotCapturePose),
+      reinterpret_cast<const void*>(MotCopyState),         reinterpret_cast<const void*>(find_resource),
+      reinterpret_cast<const void*>(BamFind),              reinterpret_cast<const void*>(TuvFind),
+      reinterpret_cast<const void*>(MilFind),              reinterpret_cast<const void*>(BamStep),
+      reinterpret_cast<const void*>(instance_bam_apply),   reinterpret_cast<const void*>(instance_bam_seek),
+      reinterpret_cast<const void*>(BamSetCursors),        reinterpret_cast<const void*>(BamSetAllCursors),
+      reinterpret_cast<const void*>(BamResetCursors)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
