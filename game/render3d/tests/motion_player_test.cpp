@@ -325,4 +325,30 @@ TEST_F(MotionPlayerTest, CopiedStatePlaysOnAsTheSource) {
   }
 }
 
+TEST_F(MotionPlayerTest, Debug1DumpsEachStepUnlessLogicStepsRemain) {
+  load();
+  g.call(symbols::sym_DbgInit, {0, 32});
+  const u32 console = g.call(symbols::sym_instance_console, {});
+  const u32 player = create(model, 1, 1);
+  ASSERT_EQ(play(player, 3), 0);
+  g.set_word(player + kFlags, g.word(player + kFlags) | kDebug1 | kLoop);
+  const auto lines = [&] {
+    std::vector<std::string> out;
+    const u32 records = g.word(console), count = g.word(console + 8);
+    for (u32 i = 0; i < count; ++i) {
+      std::string text;
+      for (u32 at = records + i * 136 + 4; g.runtime().memory.load8(at) != 0; ++at) text += static_cast<char>(g.runtime().memory.load8(at));
+      out.push_back(text);
+    }
+    return out;
+  };
+  g.set_word(g.call(symbols::sym_instance_sys_work, {}) + 0x4C, 2);
+  g.call(symbols::sym_MotStep, {player});
+  EXPECT_TRUE(lines().empty()) << "silent while logic steps remain";
+  g.set_word(g.call(symbols::sym_instance_sys_work, {}) + 0x4C, 0);
+  g.call(symbols::sym_MotStep, {player});
+  EXPECT_EQ(lines(), (std::vector<std::string>{"MOTF", " LOOP", " DEBUG1", "flag0018 act_no0003 time0.033 fps0.017",
+                                               "  2 (  0:0.000)-( 59:0.983)"}));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // tests call one at a time: a fresh heap, maths tables, resource cache and texture slots over
 // a fixed arena, with the test's pack of model files banked and open. Floats travel as their
 // bits (the entries reinterpret them); vectors and matrices through guest memory.
+#include "core/base/debug_console.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
 #include "battle/battle_state.h"
@@ -93,6 +94,7 @@ int32_t instance_list_size(void) {
   return writer->overflow ? -1 : static_cast<int32_t>(ge_list_size(writer));
 }
 
+uint32_t instance_console(void) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&GameConsole)); }
 uint32_t instance_sys_work(void) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&GameSysWork)); }
 uint32_t instance_view_words(void) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&GameView)); }
 uint32_t instance_fog_state(void) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&GameFog)); }
@@ -222,7 +224,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(MilFind),              reinterpret_cast<const void*>(BamStep),
       reinterpret_cast<const void*>(instance_bam_apply),   reinterpret_cast<const void*>(instance_bam_seek),
       reinterpret_cast<const void*>(BamSetCursors),        reinterpret_cast<const void*>(BamSetAllCursors),
-      reinterpret_cast<const void*>(BamResetCursors)};
+      reinterpret_cast<const void*>(BamResetCursors),      reinterpret_cast<const void*>(DbgInit),
+      reinterpret_cast<const void*>(instance_console)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
