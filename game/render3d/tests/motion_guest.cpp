@@ -11,7 +11,14 @@ namespace {
 u32 bits(float value) { return std::bit_cast<u32>(value); }
 }  // namespace
 
-MotionGuest::MotionGuest() : guest_(game_motion_calls_program()) {}
+MotionGuest::MotionGuest() : guest_(game_motion_calls_program()) {
+  // The maths tables' start-up reads the clock for its seed: tick 0.
+  kelprun::register_hle(guest_.runtime(), "sceRtc", 0x3F7AD767, [](kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx) {
+    runtime.memory.store32(ctx.arg(0), 0);
+    runtime.memory.store32(ctx.arg(0) + 4, 0);
+    ctx.v0() = 0;
+  });
+}
 
 u32 MotionGuest::call(u32 function, std::initializer_list<u32> args) {
   u32 result = 0;

@@ -39,6 +39,13 @@ int first_bit(unsigned flags, unsigned bit) {
   return -1;
 }
 
+// The mirror negations: translation and rotation axes, the rotation angle; never scale.
+void mirror(const ModelEntry& e, int c, Value& v) {
+  const int axis = first_bit(e.flags, c == 2 ? 0x10 : 0x100);
+  if (c != 1 && axis >= 0) v[axis] = -v[axis];
+  if (c == 2 && (e.flags & 0x80)) v[3] = -v[3];
+}
+
 }  // namespace
 
 double normal_angle(double degrees) {
@@ -90,11 +97,7 @@ Value MotionModel::value_at(const Track& track, double a) const {
 
 void MotionModel::to_node(int n, int c, Value& v) const {
   const ModelEntry& e = entries_[n];
-  if (flags & kRev) {
-    const int axis = first_bit(e.flags, c == 2 ? 0x10 : 0x100);
-    if (c != 1 && axis >= 0) v[axis] = -v[axis];
-    if (c == 2 && (e.flags & 0x80)) v[3] = -v[3];
-  }
+  if (flags & kRev) mirror(e, c, v);
   if (c == 2) {
     if (e.flags & 0x1000) v = {1 + (v[0] - 1) * e.factor, v[1] * e.factor, v[2] * e.factor, v[3] * e.factor};
     if (e.flags & 0x1) v = {1, 0, 0, v[3]};
@@ -108,11 +111,7 @@ void MotionModel::to_node(int n, int c, Value& v) const {
 
 void MotionModel::to_motion(int n, int c, Value& v) const {
   const ModelEntry& e = entries_[n];
-  if (flags & kRev) {
-    const int axis = first_bit(e.flags, c == 2 ? 0x10 : 0x100);
-    if (c != 1 && axis >= 0) v[axis] = -v[axis];
-    if (c == 2 && (e.flags & 0x80)) v[3] = -v[3];
-  }
+  if (flags & kRev) mirror(e, c, v);
   if (c == 2) {
     if (e.flags & 0x1000) v = {1 + (v[0] - 1) / e.factor, v[1] / e.factor, v[2] / e.factor, v[3] / e.factor};
     v[3] = normal_angle(v[3]);

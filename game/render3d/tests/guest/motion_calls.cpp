@@ -2,6 +2,8 @@
 // conversion and channel evaluation, the keyframe files' load check, searches and values.
 // Floats travel as their bits in integer registers.
 #include "core/base/heap.h"
+#include "core/base/math_tables.h"
+#include "files/res_cache.h"
 #include "guest_test.h"
 #include "render3d/model/model_instance.h"
 #include "render3d/model/model_node.h"
@@ -72,6 +74,7 @@ ModelInstance* skeleton_model() {
     skeleton_nodes[1 + i] = static_cast<int16_t>(i);
     memset(&skeleton_states[i], 0, sizeof skeleton_states[i]);
     MotResetNodeState(&skeleton_states[i]);
+    skeleton_states[i].bone = &skeleton_bones[i];
   }
   skeleton_gmo.bones = skeleton_bone_list;
   skeleton_gmo.bone_count = kSkeletonNodes;
@@ -173,11 +176,42 @@ uint32_t mil_value(const void* file, int32_t group, int32_t item, int32_t compon
   return to_bits(MilKeyValue(file, group, item, component, key));
 }
 
+ResEntry skeleton_keyframes;
+uint8_t tables_arena[0x20000] __attribute__((aligned(16)));
+bool tables_ready;
+
+// The maths tables the rotations read, made once.
+void make_tables() {
+  if (tables_ready) return;
+  HeapInit(&SysHeap, tables_arena, sizeof tables_arena);
+  MathInitTables();
+  tables_ready = true;
+}
+
+// The skeleton posed by a .bam file over the times, every node under the file's matrices, the
+// cursors sought by each half in turn.
+void pose_skeleton(void* file) {
+  make_tables();
+  ModelInstance* model = skeleton_model();
+  skeleton_keyframes.data = file;
+  model->keyframes = &skeleton_keyframes;
+  for (ModelNode& state : skeleton_states) state.flags |= kNodeMatrixMode;
+  int32_t half = 0;
+  for (float time = -1.0f; time < 40.0f; time += 0.75f) {
+    BamSeek(model, half, time);
+    half = (half + 1) % 3;
+    BamApplyFrame(model, time);
+    BamApplyFrameSwap(model, time);
+  }
+}
+
 // The fuzzer's run of a keyframe file: the load check, then (for a loaded file) every search
-// and value over a sweep of times. Returns the load check's answer.
-int32_t keyframe_walk(const void* file, uint32_t size, int32_t kind) {
+// and value over a sweep of times, the skeleton posed by a .bam file and a .mil file's colours.
+// Returns the load check's answer.
+int32_t keyframe_walk(void* file, uint32_t size, int32_t kind) {
   if (KeyframeFileFits(file, size, kind) == 0) return 0;
   if ((static_cast<const KeyframeFileHead*>(file)->flags & kKeyframeUnloaded) != 0) return 1;
+  if (kind == kKeyframeBam) pose_skeleton(file);
   float sum = 0.0f;
   for (float time = -1.0f; time < 40.0f; time += 0.75f) {
     if (kind == kKeyframeBam) {
@@ -197,6 +231,9 @@ int32_t keyframe_walk(const void* file, uint32_t size, int32_t kind) {
       if (TuvValue(&value, file, g, i, c, time) != 0) sum += value;
       const int32_t keys = MilKeyCount(file, g, i, c);
       for (int32_t k = 0; k < keys; ++k) sum += MilKeyTime(file, g, i, c, k) + MilKeyValue(file, g, i, c, k);
+      uint32_t colour = 0;
+      if (c == 0) MilApplyColour(&colour, 0, file, g, i, time);
+      sum += static_cast<float>(colour & 0xFF);
     });
   }
   walk_sum = sum;
