@@ -25,7 +25,6 @@ namespace {
 using namespace zqv_test;
 namespace heard = recompiled_zqv_heard_program::symbols;
 
-constexpr char kAt3Path[] = "disc0:/PSP_GAME/USRDIR/wave.at3";
 constexpr int kTicks = 120, kAt3Tick = 48, kAoTick = 100, kAoFrames = 1000;
 constexpr u32 kAt3Frames = 16, kAt3Fact = 1024 * (kAt3Frames - 2);
 constexpr std::size_t kBlock = 2 * 256;  // samples of a stereo block
@@ -59,7 +58,7 @@ TEST(ZqvHeardNative, TheWavCaptureHoldsEachSourceAsComputedAndRepeats) {
   test_support::TempDir dir;
   const At3Wave wave = heard_atrac3_wave(kAt3Frames, kAt3Fact);
   test_support::GameDiscSpec disc;
-  disc.extra_files.emplace_back("PSP_GAME/USRDIR/wave.at3", std::string(wave.file.begin(), wave.file.end()));
+  disc.extra_files.emplace_back(kAt3DiscFile, std::string(wave.file.begin(), wave.file.end()));
   const auto image = test_support::write_image(dir.path() / "disc.iso", test_support::build_game_disc(disc));
 
   const std::vector<Step> sas = {{2, kKeyOn, {1, 0}}, {2, kLevels, {3000, 3600, 512, 4096, 1024}}, {14, kQuickStop, {}}};

@@ -207,7 +207,7 @@ std::vector<i16> layer_samples(const At3Wave& wave, u32 fact_samples) {
       talvok::test::direct_decode({talvok::kCodecAtrac3, 2, 192, 1}, wave.frames);
   std::vector<i16> out;
   for (std::size_t f = 1; f < decoded.size() && out.size() < 2u * fact_samples; ++f) {
-    const std::size_t take = std::min<std::size_t>({f == 1 ? 2 * 955 : 2 * 1024, decoded[f].size(), 2u * fact_samples - out.size()});
+    const std::size_t take = std::min<std::size_t>({f == 1 ? 2u * 955 : 2u * 1024, decoded[f].size(), 2u * fact_samples - out.size()});
     out.insert(out.end(), decoded[f].begin(), decoded[f].begin() + static_cast<long>(take));
   }
   return out;

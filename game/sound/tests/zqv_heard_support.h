@@ -21,6 +21,9 @@ using kelprun::u8;
 
 inline constexpr u32 kVag = 0x09000000;
 inline constexpr u32 kHeardEnd = 0xE0D;  // the program's last word
+// The ATRAC3 file on the test discs, and the path the file steps play it by.
+inline constexpr char kAt3DiscFile[] = "PSP_GAME/USRDIR/wave.at3";
+inline constexpr char kAt3Path[] = "disc0:/PSP_GAME/USRDIR/wave.at3";
 // The heard program's steps (zqv_heard_program.cpp) and the reference program's calls.
 enum Kind { kKeyOn, kLevels, kRelease, kQuickStop, kPause, kPitch, kOutputMode, kAoOpen, kAoWrite, kAoTerm, kNestedLock, kAt3Play, kAt3PlayFile };
 enum Call { kSetVoice, kKeyOnCall, kKeyOff, kSetVolume, kSetPitch, kSetAdsr, kSetPause };

@@ -173,8 +173,6 @@ class NotingDecoder : public talvok::Decoder {
   std::size_t index_;
 };
 
-// The ATRAC3 file on the test's disc: the file steps' path.
-constexpr char kAt3Path[] = "disc0:/PSP_GAME/USRDIR/wave.at3";
 constexpr std::size_t kAt3Memory = 0x4000;  // the program's room for the file in memory
 
 // The script `steps` (an ATRAC3 voice started by kAt3Play or kAt3PlayFile on `file`, in memory
@@ -183,7 +181,7 @@ At3Heard run_at3(const std::vector<u8>& file, const std::vector<Step>& steps, in
                  const std::string& text = "zqv-psp-sas-use=0", const std::vector<i16>& samples = {}) {
   test_support::TempDir dir;
   test_support::IsoWriter iso;
-  iso.add_file("PSP_GAME/USRDIR/wave.at3", std::string(file.begin(), file.end()));
+  iso.add_file(kAt3DiscFile, std::string(file.begin(), file.end()));
   const auto image = test_support::write_image(dir.path() / "disc.iso", iso.build());
   At3Heard out;
   static const std::vector<u8> vag = test_vag();
@@ -263,7 +261,9 @@ TEST_F(ZqvHeardTest, AnAtrac3WaveIsHeardAsLibavcodecDecodesItAtItsPitch) {
     // set-up counts: a larger count is a file whose sizes disagree.
     const u32 fact = 1024 * (c.frames - 2);
     const At3Wave wave = heard_atrac3_wave(c.frames, fact);
-    if (c.kind == kAt3PlayFile) ASSERT_GT(wave.file.size(), 8192u) << "more than the slot's stream buffer";
+    if (c.kind == kAt3PlayFile) {
+      ASSERT_GT(wave.file.size(), 8192u) << "more than the slot's stream buffer";
+    }
     const std::vector<i16> layer = layer_samples(wave, fact);
     ASSERT_EQ(layer.size(), 2u * fact);
     for (const int pitch : {0x1000, 0x1800}) {
