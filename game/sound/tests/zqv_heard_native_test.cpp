@@ -119,6 +119,7 @@ TEST(ZqvHeardNative, TheWavCaptureHoldsEachSourceAsComputedAndRepeats) {
   EXPECT_GT(at3_at, sas_at + sas_length);
   const std::vector<i16> at3_expected =
       from_first_sound(slot_output(layer_samples(wave, kAt3Fact), 0x1800, at3_frames + 4096), 2 * at3_frames);
+  ASSERT_GT(std::count_if(at3_expected.begin(), at3_expected.end(), [](i16 v) { return v != 0; }), 2 * 8192);
   for (std::size_t i = 0; i < 2 * at3_frames; ++i) ASSERT_EQ(at3[i], at3_expected[i]) << "ATRAC3 sample " << i;
 
   // The audio-out slot's frames as written, its last partial block once terminated.
