@@ -29,6 +29,7 @@
 #include "render3d/shadow/rend_cache.h"
 #include "render3d/shadow/shadow.h"
 #include "render3d/view/fog_state.h"
+#include "render3d/view/battle_camera.h"
 #include "render3d/view/view_camera.h"
 #include "sdk/ge_list.h"
 #include "sdk/gu.h"
@@ -162,6 +163,11 @@ void instance_bam_apply(ModelInstance* model, uint32_t time, int32_t swap) {
 }
 void instance_bam_seek(ModelInstance* model, int32_t half, uint32_t time) { BamSeek(model, half, as_float(time)); }
 
+uint32_t instance_camera_globals(void) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&GameCamera)); }
+void instance_cam_shake(BattleCamera* cam, int32_t frames, int32_t curve, uint32_t horizontal, uint32_t vertical) {
+  CamRequestShake(cam, frames, curve, as_float(horizontal), as_float(vertical));
+}
+
 void test_main(void) {
   const void* const entries[] = {
       reinterpret_cast<const void*>(instance_setup),       reinterpret_cast<const void*>(instance_heap_used),
@@ -225,7 +231,12 @@ void test_main(void) {
       reinterpret_cast<const void*>(instance_bam_apply),   reinterpret_cast<const void*>(instance_bam_seek),
       reinterpret_cast<const void*>(BamSetCursors),        reinterpret_cast<const void*>(BamSetAllCursors),
       reinterpret_cast<const void*>(BamResetCursors),      reinterpret_cast<const void*>(DbgInit),
-      reinterpret_cast<const void*>(instance_console)};
+      reinterpret_cast<const void*>(instance_console),     reinterpret_cast<const void*>(instance_camera_globals),
+      reinterpret_cast<const void*>(CamCreate),            reinterpret_cast<const void*>(CamDestroy),
+      reinterpret_cast<const void*>(CamRegisterBattle),    reinterpret_cast<const void*>(CamGetBattle),
+      reinterpret_cast<const void*>(CamSetMode),           reinterpret_cast<const void*>(instance_cam_shake),
+      reinterpret_cast<const void*>(CamStopShake),         reinterpret_cast<const void*>(CamSetPath),
+      reinterpret_cast<const void*>(CamSetPathHold),       reinterpret_cast<const void*>(CamGetPathHold)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
