@@ -1,13 +1,21 @@
 // One frame of a battle's models, recompiled: four fighter instances (60 bones, 20 parts,
 // posed node by node) and a stage posed and drawn in their draw order, and four fighter
-// shadows, into one list. A frame's budget at 30 frames a second is 33.367 ms.
+// shadows, into one list; beside it, when the build found qemu-mipsel, the same frame under
+// qemu (game/render3d/tests/guest/instance_bench_program.cpp). A frame's budget at 30 frames
+// a second is 33.367 ms.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "instance_guest.h"
 #include "instance_models.h"
+#include "support/guest_program_run.h"
+#include "talvok/disc_writer/fpk_writer.h"
 
 namespace {
 
@@ -18,17 +26,21 @@ namespace symbols = instance_test::symbols;
 constexpr u32 kBones = 60, kParts = 20, kFighters = 4;
 constexpr u32 kNodeStates = 92, kNodeBytes = 320;
 
+// The fighter ("f") and the stage.
+std::vector<std::pair<std::string, std::vector<kelprun::u8>>> scene_files() {
+  std::vector<std::string> bones, parts;
+  for (u32 i = 0; i < kBones; ++i) bones.push_back(i == 0 ? "Y" : "b_" + std::to_string(i));
+  for (u32 i = 0; i < kParts; ++i) parts.push_back(i % 5 == 0 ? "GMOP_o0" + std::to_string(i % 3) : "p" + std::to_string(i));
+  return {{"f.gmo", instance_test::named_model(bones, parts)},
+          {"stage.gmo", instance_test::named_model({"Y", "X"}, {"floor", "GMOP_rz0b1"}, false)}};
+}
+
 struct Scene {
   InstanceGuest guest;
   std::vector<u32> fighters;
   u32 stage = 0;
   Scene() {
-    std::vector<std::string> bones, parts;
-    for (u32 i = 0; i < kBones; ++i) bones.push_back(i == 0 ? "Y" : "b_" + std::to_string(i));
-    for (u32 i = 0; i < kParts; ++i) parts.push_back(i % 5 == 0 ? "GMOP_o0" + std::to_string(i % 3) : "p" + std::to_string(i));
-    guest.reset({{"f.gmo", instance_test::named_model(bones, parts)},
-                 {"stage.gmo", instance_test::named_model({"Y", "X"}, {"floor", "GMOP_rz0b1"}, false)}},
-                8u << 20);
+    guest.reset(scene_files(), 8u << 20);
     guest.call(symbols::sym_TaskInit, {});
     guest.call(symbols::sym_MdlSystemInit, {});
     guest.call(symbols::sym_ShadowInit, {50});
@@ -70,6 +82,46 @@ void BM_InstanceSceneFrame(benchmark::State& state) {
   state.counters["list_words"] = static_cast<double>(scene.guest.call(symbols::sym_instance_list_size, {}));
 }
 BENCHMARK(BM_InstanceSceneFrame)->Unit(benchmark::kMicrosecond);
+
+#ifdef INSTANCE_LINUX_ELF
+// A frame's time under qemu is a run of kQemuFrames frames less a run of none (qemu's start,
+// the input's read and the scene's set-up), divided by the frames.
+constexpr u32 kQemuFrames = 200;
+
+std::vector<kelprun::u8> frames_input(u32 frames) {
+  std::vector<talvok::disc_writer::FpkMember> members;
+  for (const auto& [path, bytes] : scene_files()) members.push_back({path, std::string(bytes.begin(), bytes.end()), false});
+  const std::string pack = talvok::disc_writer::write_fpk(members);
+  const u32 head[2] = {frames, static_cast<u32>(pack.size())};
+  std::vector<kelprun::u8> in(reinterpret_cast<const kelprun::u8*>(head), reinterpret_cast<const kelprun::u8*>(head) + sizeof head);
+  in.insert(in.end(), pack.begin(), pack.end());
+  in.resize((in.size() + 3) & ~std::size_t{3});
+  return in;
+}
+
+// Seconds of one qemu run; negative when a frame's list did not hold.
+double qemu_run_seconds(const std::vector<kelprun::u8>& input, u32 frames) {
+  const auto start = std::chrono::steady_clock::now();
+  const std::vector<kelprun::u8> out = test_support::qemu_output(INSTANCE_QEMU_MIPSEL, INSTANCE_LINUX_ELF, input);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  u32 held = ~0u;
+  if (out.size() >= 4) std::memcpy(&held, out.data(), 4);
+  return held == frames ? took.count() : -1.0;
+}
+
+void BM_InstanceSceneFrameQemu(benchmark::State& state) {
+  const std::vector<kelprun::u8> none = frames_input(0), some = frames_input(kQemuFrames);
+  for (auto _ : state) {
+    const double base = qemu_run_seconds(none, 0), full = qemu_run_seconds(some, kQemuFrames);
+    if (base < 0 || full < 0) {
+      state.SkipWithError("qemu-mipsel did not draw every frame");
+      break;
+    }
+    state.SetIterationTime(std::max(full - base, 1e-9) / kQemuFrames);
+  }
+}
+BENCHMARK(BM_InstanceSceneFrameQemu)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+#endif
 
 }  // namespace
 
