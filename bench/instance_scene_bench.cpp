@@ -5,16 +5,13 @@
 // a second is 33.367 ms.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "instance_guest.h"
 #include "instance_models.h"
-#include "support/guest_program_run.h"
+#include "support/qemu_rounds.h"
 #include "talvok/disc_writer/fpk_writer.h"
 
 namespace {
@@ -99,26 +96,9 @@ std::vector<kelprun::u8> frames_input(u32 frames) {
   return in;
 }
 
-// Seconds of one qemu run; negative when a frame's list did not hold.
-double qemu_run_seconds(const std::vector<kelprun::u8>& input, u32 frames) {
-  const auto start = std::chrono::steady_clock::now();
-  const std::vector<kelprun::u8> out = test_support::qemu_output(INSTANCE_QEMU_MIPSEL, INSTANCE_LINUX_ELF, input);
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  u32 held = ~0u;
-  if (out.size() >= 4) std::memcpy(&held, out.data(), 4);
-  return held == frames ? took.count() : -1.0;
-}
-
 void BM_InstanceSceneFrameQemu(benchmark::State& state) {
-  const std::vector<kelprun::u8> none = frames_input(0), some = frames_input(kQemuFrames);
-  for (auto _ : state) {
-    const double base = qemu_run_seconds(none, 0), full = qemu_run_seconds(some, kQemuFrames);
-    if (base < 0 || full < 0) {
-      state.SkipWithError("qemu-mipsel did not draw every frame");
-      break;
-    }
-    state.SetIterationTime(std::max(full - base, 1e-9) / kQemuFrames);
-  }
+  bench_support::time_qemu_rounds(state, INSTANCE_QEMU_MIPSEL, INSTANCE_LINUX_ELF, frames_input(0),
+                                  frames_input(kQemuFrames), kQemuFrames, "qemu-mipsel did not draw every frame");
 }
 BENCHMARK(BM_InstanceSceneFrameQemu)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 #endif

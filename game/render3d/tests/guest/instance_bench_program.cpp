@@ -33,7 +33,7 @@ ModelNode* nodes(ModelInstance* instance) { return reinterpret_cast<ModelNode*>(
 extern "C" void test_main(void) {
   uint32_t head[2];  // frames, pack bytes
   if (!guest_input_read(head, sizeof head) || head[1] > kMaxPack || !guest_input_read(pack, (head[1] + 3) & ~3u) ||
-      instance_setup(pack, head[1], kHeapBytes) <= 0) {
+      instance_setup(pack, head[1], kHeapBytes, 0) <= 0) {
     result_put(0xBAD);
     return;
   }

@@ -10,7 +10,10 @@
 SDK_EXTERN_C_BEGIN
 
 // Everything afresh with a main heap of `heap_bytes`; with a pack, it is banked and opened
-// (its open's index, else 0; -3 when the bank refused it).
-int32_t instance_setup(const void* pack, uint32_t size, uint32_t heap_bytes);
+// (its open's index, else 0; -3 when the bank refused it). With `keep_tables` the system heap
+// and the maths tables in it stay as the last set-up made them (no model call changes them)
+// and the random seed goes back to the start-up's: a fresh world for a fraction of the time
+// that building the tables in software doubles takes.
+int32_t instance_setup(const void* pack, uint32_t size, uint32_t heap_bytes, int32_t keep_tables);
 
 SDK_EXTERN_C_END
