@@ -2,7 +2,8 @@
 // of the pack's "f"), a stage ("stage") and a shadow under each fighter, every fighter node
 // posed by angles. Input: {frames, pack bytes, the pack padded to 4}. Each frame turns node 1
 // of every fighter, poses and draws them and the stage, and draws the shadows into one list;
-// the output is the frames whose list held, then the last list's words.
+// the output is the frames whose list held, the last list's words and a digest of the
+// fighters' bone world matrices after the last frame.
 #include "core/base/task.h"
 #include "guest_input.h"
 #include "guest_test.h"
@@ -27,6 +28,18 @@ alignas(16) uint8_t pack[kMaxPack];
 alignas(16) uint32_t list[kListWords];
 
 ModelNode* nodes(ModelInstance* instance) { return reinterpret_cast<ModelNode*>(instance->node_states); }
+
+// FNV-1a over the bytes of every bone's world matrix.
+uint32_t pose_digest(ModelInstance* const* fighters, int32_t count) {
+  uint32_t h = 2166136261u;
+  for (int32_t f = 0; f < count; ++f) {
+    for (int32_t b = 0; b < fighters[f]->model->bone_count; ++b) {
+      const auto* bytes = reinterpret_cast<const uint8_t*>(nodes(fighters[f])[b].world);
+      for (uint32_t i = 0; i < 64; ++i) h = (h ^ bytes[i]) * 16777619u;
+    }
+  }
+  return h;
+}
 
 }  // namespace
 
@@ -68,4 +81,5 @@ extern "C" void test_main(void) {
   }
   result_put(held);
   result_put(words);
+  result_put(pose_digest(fighters, kFighters));
 }
