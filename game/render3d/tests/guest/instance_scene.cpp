@@ -91,10 +91,19 @@ void draw_scene(uint32_t which) {
   if (which == kInstanceShadows) {
     ShadowCreate(nullptr, figure, kShadowDisc, 0, 0.7f);
     ShadowCreate(nullptr, other, kShadowShrinks, 0, 0.9f);
-    ModelInstance* high = create("block");
-    place(high, 0.0f, 5.0f, 1.5f);
-    MdlUpdatePose(high);
-    ShadowCreate(nullptr, high, 0, 0, 0.5f);
+    // Two clones of the block, left undrawn (a second create would give a copy without a node
+    // table until MdlClone supplies one): a polygon shadow under one high up, and under the
+    // other a disc that only the second pass draws.
+    if (MdlClone(other, 2, 0) == 2) {
+      ModelInstance* high = MdlGetAttached(other, 1);
+      ModelInstance* aside = MdlGetAttached(other, 2);
+      place(high, 0.0f, 5.0f, 1.5f);
+      place(aside, 1.0f, 0.0f, 1.0f);
+      MdlUpdatePose(high);
+      MdlUpdatePose(aside);
+      ShadowCreate(nullptr, high, 0, 0, 0.5f);
+      ShadowCreate(nullptr, aside, kShadowDisc | kShadowSecondPass, 0, 0.6f);
+    }
   }
   // The fogged case: a near, red fog that the models take.
   if (which == kInstanceFogged) {
@@ -114,7 +123,10 @@ void draw_scene(uint32_t which) {
       MdlDraw(instance);
     }
   }
-  if (which == kInstanceShadows) ShadowDrawAll(0);
+  if (which == kInstanceShadows) {
+    ShadowDrawAll(0);
+    ShadowDrawAll(1);
+  }
   SysFrameFlush();
   GameState.words[3] &= ~kFogDrawFlag;
 }
