@@ -2,9 +2,10 @@
 // with an ordered and a "_rz0b1" part placed and turned a quarter about y beside a block with
 // a culled back face and a "_rc1" part, both drawn with MdlDraw, MdlDrawNoCull or MdlDrawFlat
 // (each shows another of the block's parts); disc and shrinking shadows under them and, under
-// two clones of the block, a polygon shadow and a disc drawn by the second pass; the scene through a view rolled by 30 degrees and opened to 160; and the placed
-// scene with the fog on, whose models send the GE fog and whose picture is the placed one,
-// since the rasterizer draws no fog. Each frame equals its golden PNG.
+// two clones of the block, a polygon shadow and a disc drawn by the second pass; the scene
+// through a view rolled by 30 degrees and opened to 160; and the placed scene with the fog on,
+// whose models send the GE fog and whose picture is the placed one, since the rasterizer draws
+// no fog. Each frame equals its golden PNG.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
