@@ -3,6 +3,7 @@
 #include "talvok/texture_mods/catalog_owners.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iostream>
 #include <optional>
 
@@ -29,20 +30,22 @@ constexpr int kColourTolerance = 20;
 constexpr i32 kLastFighter = 96;
 
 // The w x h patch at the texture's top-left corner, rows packed as the disc pictures' are;
-// nothing when a byte lies outside the texture's bytes.
+// nothing when a byte lies outside the texture's bytes. Swizzled rows come in runs of up to 16
+// bytes that lie together in a 16-byte by 8-row block.
 std::optional<std::vector<u8>> texture_patch(const TextureDescriptor& t, i32 bits, i32 w, i32 h) {
   const u32 n = bits == 4 ? static_cast<u32>(w + 1) / 2 : static_cast<u32>(w);
   const bool swizzled = t.swizzled && t.stride >= 16;
+  const u32 run = swizzled ? 16 : n;
   std::vector<u8> patch(static_cast<std::size_t>(n) * h);
   for (u32 i = 0; i < static_cast<u32>(h); ++i) {
-    for (u32 j = 0; j < n; ++j) {
-      const u64 at = swizzled ? (static_cast<u64>(i >> 3) * (t.stride / 16) + j / 16) * 128 + (i & 7) * 16 + (j & 15)
-                              : static_cast<u64>(i) * t.stride + j;
-      if (at >= t.byte_count) return std::nullopt;
-      u8 b = t.bytes[at];
-      if (bits == 4 && w % 2 == 1 && j == n - 1) b &= 0xF;
-      patch[static_cast<std::size_t>(i) * n + j] = b;
+    for (u32 j = 0; j < n; j += run) {
+      const u64 at = swizzled ? (static_cast<u64>(i >> 3) * (t.stride / 16) + j / 16) * 128 + (i & 7) * 16
+                              : static_cast<u64>(i) * t.stride;
+      const u32 count = std::min(run, n - j);
+      if (at + count > t.byte_count) return std::nullopt;
+      std::memcpy(patch.data() + static_cast<std::size_t>(i) * n + j, t.bytes + at, count);
     }
+    if (bits == 4 && w % 2 == 1) patch[static_cast<std::size_t>(i) * n + n - 1] &= 0xF;
   }
   return patch;
 }
