@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "pictures/little_endian.h"
 #include "talvok/mods/mod_text.h"
 #include "talvok/texture_mods/texture_catalog.h"
 
@@ -28,16 +29,6 @@ constexpr std::size_t kNameBytes = 16;
 constexpr u64 kLeastTim2 = 64;
 constexpr i32 kLargestSide = 1024;
 
-u32 read32(const u8* p) {
-  u32 v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-u16 read16(const u8* p) {
-  u16 v;
-  std::memcpy(&v, p, 2);
-  return v;
-}
 
 i32 pow2_at_least(i32 v) {
   i32 p = 1;
@@ -53,12 +44,12 @@ bool begins_with_any(std::string_view text, std::initializer_list<std::string_vi
 // Offsets are summed in 64 bits, so a header's sizes cannot wrap past the bound checks.
 bool read_tim2_picture(const u8* data, u64 size, CatalogPicture& picture) {
   if (size < kLeastTim2 || std::memcmp(data, "TIM2", 4) != 0) return false;
-  const u32 image_size = read32(data + 24);
-  const u16 header_size = read16(data + 28);
-  const u16 colours = read16(data + 30);
+  const u32 image_size = read_le32(data + 24);
+  const u16 header_size = read_le16(data + 28);
+  const u16 colours = read_le16(data + 30);
   const u8 palette_type = data[34];
   const u8 image_type = data[35];
-  const i32 width = read16(data + 36), height = read16(data + 38);
+  const i32 width = read_le16(data + 36), height = read_le16(data + 38);
   if (image_type != 4 && image_type != 5) return false;
   if (width < 1 || width > kLargestSide || height < 1 || height > kLargestSide) return false;
   if ((palette_type & 3) != 2 && (palette_type & 3) != 3) return false;
@@ -190,14 +181,14 @@ std::vector<u8> catalog_picture_bytes(const CatalogPicture& p, bool swap_bits_3_
 std::size_t catalog_ttd_entries(const std::string& entry_name, const std::vector<u8>& bytes, const std::string& owner,
                                 i32 colour, i32 region, bool region_given) {
   if (bytes.size() < kSetHeader) return 0;
-  const u32 records = read32(bytes.data());
+  const u32 records = read_le32(bytes.data());
   TextureCatalogState& catalog = texture_catalog();
   std::size_t added = 0;
   u64 at = kSetHeader;
   for (u32 r = 0; r < records; ++r) {
     if (at + kRecordHeader > bytes.size()) break;
     const u8* header = bytes.data() + at;
-    const u64 data_size = read32(header);
+    const u64 data_size = read_le32(header);
     const u64 data_at = at + kRecordHeader;
     at = data_at + data_size;
     if (data_size > bytes.size() - data_at) continue;
