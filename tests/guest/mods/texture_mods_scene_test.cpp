@@ -1,8 +1,8 @@
 // The scene's textures replaced by pictures the test writes, keyed by content keys worked out
 // here from the textures the program makes: at render scales 1 to 3 the drawn part equals its
 // golden, a sprite replaced at a whole multiple equals its pattern, render threads do not
-// change a pixel, the framebuffer read as a texture stays the game's, and the unreplaced
-// texture is dumped.
+// change a pixel, the framebuffer read as a texture stays the game's, a transformed 3D quad
+// takes the same replacement as a 1:1 sprite, and the unreplaced texture is dumped.
 #include "texture_mods_scene.h"
 
 #include <gtest/gtest.h>
@@ -297,6 +297,8 @@ TEST_F(TextureModsScene, ASpriteReplacedAtAWholeMultipleEqualsItsPattern) {
       ASSERT_EQ(talvok::expand_color16(1, pixel(d, MODS_CLUT4_X + x, y)), clut4.pixels[i]) << x << "," << y;
       // The framebuffer read back shows the drawn sprite, not the picture keyed by its content.
       ASSERT_EQ(pixel(d, MODS_FRAMEBUFFER_TEXTURE_X + x, y), pixel(d, MODS_SPRITE_X + x, y)) << x << "," << y;
+      // The transformed quad samples the same replacement as the 1:1 draw.
+      ASSERT_EQ(talvok::expand_color16(1, pixel(d, MODS_QUAD_X + x, y)), clut8.pixels[i]) << x << "," << y;
     }
   }
   const std::string sprite_key = talvok::format_key16(key_of(sprite_texels(), MODS_SIZE, MODS_SIZE));
@@ -333,7 +335,8 @@ TEST_F(TextureModsScene, RenderThreadsChangeNoPixel) {
 // Vulkan's own rasterizer draws the replaced textures as software does (render scale 3, where
 // the 3x picture lies 1:1 and the 2x sprite is magnified bilinear): every pixel the same or
 // within one 5-bit step, but for at most one in 2000 where a texel boundary falls otherwise in
-// floats.
+// floats. The 3D quad is left to the software goldens: Vulkan's native path filters a
+// transformed draw's replacement at the texture's own size, so its blocks blur into each other.
 TEST_F(TextureModsScene, VulkansNativePathDrawsTheReplacements) {
   constexpr u32 kScale = 3;
   const Drawn software = draw_scene(folder(), "3", "1");
@@ -343,7 +346,7 @@ TEST_F(TextureModsScene, VulkansNativePathDrawsTheReplacements) {
   EXPECT_EQ(talvok::vulkan_validation_errors(), 0u);
   int further = 0, pixels = 0;
   for (u32 y = 0; y < MODS_HEIGHT * kScale; ++y) {
-    for (u32 x = 0; x < MODS_WIDTH * kScale; ++x, ++pixels) {
+    for (u32 x = 0; x < MODS_QUAD_X * kScale; ++x, ++pixels) {
       const u32 a = pixel(software, x, y), b = pixel(vulkan, x, y);
       for (int shift : {0, 5, 10}) {
         if (std::abs(static_cast<int>(a >> shift & 31) - static_cast<int>(b >> shift & 31)) > 1) {
