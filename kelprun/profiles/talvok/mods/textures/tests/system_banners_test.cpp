@@ -134,6 +134,12 @@ TEST_F(SystemBannersTest, SourcesKeptOnceAndTheirSizesAskedUntilThen) {
   EXPECT_TRUE(banners_active(256, 256));
   EXPECT_EQ(banner_picture(kGlowSource, glow.data(), 256, 128), nullptr);
   EXPECT_TRUE(system_banners().glow_source.empty()) << "another size is not the source";
+  // The draw handler's questions, by key alone.
+  EXPECT_TRUE(is_network_words_picture(kBar));
+  EXPECT_FALSE(is_network_words_picture(kBarSource));
+  EXPECT_TRUE(is_save_screen_picture(kWords));
+  EXPECT_TRUE(is_save_screen_picture(kWarning));
+  EXPECT_FALSE(is_save_screen_picture(kBar));
   // A banner key at another size is no banner texture.
   EXPECT_EQ(banner_picture(kWords, bar.data(), 512, 64), nullptr);
   EXPECT_TRUE(system_banners().made.empty());
