@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   d.bytes = bytes.data();
   d.byte_count = static_cast<kelprun::u32>(bytes.size());
   std::vector<kelprun::u32> pixels(static_cast<std::size_t>(d.width) * d.height, 0);
-  std::memcpy(pixels.data(), bytes.data(), std::min(bytes.size(), pixels.size() * 4));
+  if (!bytes.empty()) std::memcpy(pixels.data(), bytes.data(), std::min(bytes.size(), pixels.size() * 4));
   const auto& catalog = talvok::texture_catalog();
   for (const talvok::CatalogPicture& owner : talvok::texture_owners(d, pixels.data())) {
     bool found = false;
