@@ -20,25 +20,22 @@ using kelprun::u32;
 using kelprun::u64;
 using kelprun::u8;
 
-constexpr u64 kSaveWords = 0x4DECBE5D4D72434EULL;
-constexpr u64 kSaveWarning = 0x0420F6A0B535BD62ULL;
-constexpr u64 kNetworkBar = 0xB95CEF07E5C5A28BULL;
-constexpr u64 kBarSource = 0x6380171EB8D8F842ULL;
-constexpr u64 kGlowSource = 0x67F51B01D14DE52DULL;
-
 constexpr int kBannerWidth = 2048, kBannerHeight = 512;
 constexpr int kFontWeight = 600;
 constexpr std::array<std::string_view, 3> kFaces = {"Segoe UI Semibold", "Segoe UI", "Arial"};
 
+enum class Banner { save_words, save_warning, network_bar };
+
 struct BannerRow {
-  u64 key;
+  u64 BannerKeys::*key;
+  Banner banner;
   i32 width, height;
   const char* role;
 };
 constexpr BannerRow kBanners[] = {
-    {kSaveWords, 256, 64, "the save screens' words"},
-    {kSaveWarning, 256, 64, "the save screens' warning"},
-    {kNetworkBar, 512, 128, "the network screens' bar"},
+    {&BannerKeys::save_words, Banner::save_words, 256, 64, "the save screens' words"},
+    {&BannerKeys::save_warning, Banner::save_warning, 256, 64, "the save screens' warning"},
+    {&BannerKeys::network_bar, Banner::network_bar, 512, 128, "the network screens' bar"},
 };
 
 // Rounding to the nearest whole number, halves away from zero.
@@ -92,8 +89,9 @@ void paint_over_words(std::vector<u32>& copy) {
 }
 
 const BannerRow* banner_row(u64 key, i32 width, i32 height) {
+  const BannerKeys& keys = system_banners().keys;
   for (const BannerRow& row : kBanners) {
-    if (row.key == key && row.width == width && row.height == height) return &row;
+    if (keys.*row.key == key && row.width == width && row.height == height) return &row;
   }
   return nullptr;
 }
@@ -121,8 +119,11 @@ SystemBannersState& system_banners() {
 
 void reset_system_banners() { system_banners() = SystemBannersState{}; }
 
-bool is_network_words_picture(u64 key) { return key == kNetworkBar; }
-bool is_save_screen_picture(u64 key) { return key == kSaveWords || key == kSaveWarning; }
+bool is_network_words_picture(u64 key) { return key == system_banners().keys.network_bar; }
+bool is_save_screen_picture(u64 key) {
+  const BannerKeys& keys = system_banners().keys;
+  return key == keys.save_words || key == keys.save_warning;
+}
 
 bool banners_active(i32 width, i32 height) {
   if (!read_switch()) return false;
@@ -136,11 +137,11 @@ bool banners_active(i32 width, i32 height) {
 const RgbaPicture* banner_picture(u64 key, const u32* pixels, i32 width, i32 height) {
   if (!read_switch() || pixels == nullptr) return nullptr;
   SystemBannersState& s = system_banners();
-  if (key == kBarSource && width == 512 && height == 64) {
+  if (key == s.keys.bar_source && width == 512 && height == 64) {
     keep_source(s.bar_source, pixels, 512 * 64);
     return nullptr;
   }
-  if (key == kGlowSource && width == 256 && height == 256) {
+  if (key == s.keys.glow_source && width == 256 && height == 256) {
     keep_source(s.glow_source, pixels, 256 * 256);
     return nullptr;
   }
@@ -149,10 +150,10 @@ const RgbaPicture* banner_picture(u64 key, const u32* pixels, i32 width, i32 hei
   if (const auto made = s.made.find(key); made != s.made.end()) {
     return made->second.pixels.empty() ? nullptr : &made->second;
   }
-  if (key == kNetworkBar && (s.bar_source.empty() || s.glow_source.empty())) return nullptr;
-  RgbaPicture picture = key == kSaveWords     ? save_words_banner()
-                        : key == kSaveWarning ? save_warning_banner(pixels)
-                                              : network_bar_banner(s.bar_source, s.glow_source);
+  if (row->banner == Banner::network_bar && (s.bar_source.empty() || s.glow_source.empty())) return nullptr;
+  RgbaPicture picture = row->banner == Banner::save_words     ? save_words_banner()
+                        : row->banner == Banner::save_warning ? save_warning_banner(pixels)
+                                                              : network_bar_banner(s.bar_source, s.glow_source);
   std::cout << "[banners] " << row->role;
   if (picture.pixels.empty()) std::cout << ": no font to draw with; the game's own\n";
   else std::cout << " made, " << picture.width << "x" << picture.height << "\n";

@@ -9,9 +9,20 @@
 
 namespace talvok {
 
+// The content keys of the game's textures the banners stand in for or are made from (the
+// user's disc holds them; tests put their own scene's keys in their place).
+struct BannerKeys {
+  kelprun::u64 save_words = 0x4DECBE5D4D72434EULL;    // 256 x 64
+  kelprun::u64 save_warning = 0x0420F6A0B535BD62ULL;  // 256 x 64
+  kelprun::u64 network_bar = 0xB95CEF07E5C5A28BULL;   // 512 x 128
+  kelprun::u64 bar_source = 0x6380171EB8D8F842ULL;    // 512 x 64
+  kelprun::u64 glow_source = 0x67F51B01D14DE52DULL;   // 256 x 256
+};
+
 // English pictures in place of the words baked into the save screens' and network screens'
 // textures, made once a run from the machine's fonts and the game's own textures.
 struct SystemBannersState {
+  BannerKeys keys;
   bool switch_read = false;
   bool on = true;
   std::vector<kelprun::u32> bar_source;   // 512 x 64, once seen
