@@ -41,9 +41,10 @@ class OwnXWindow : public platform::RecordingHostWindow {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
     window_ = xcb_generate_id(connection_);
     const u32 values[2] = {screen->black_pixel, 1};  // override-redirect: placed at (0, 0) as asked
-    const xcb_void_cookie_t made = xcb_create_window_checked(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, kWidth, kHeight, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
-                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    const xcb_void_cookie_t made =
+        xcb_create_window_checked(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, kWidth, kHeight, 0,
+                                  XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                                  XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
     const xcb_void_cookie_t mapped = xcb_map_window_checked(connection_, window_);
     xcb_generic_error_t* made_error = xcb_request_check(connection_, made);
     xcb_generic_error_t* mapped_error = xcb_request_check(connection_, mapped);
@@ -70,7 +71,7 @@ class OwnXWindow : public platform::RecordingHostWindow {
     surface = reinterpret_cast<u64>(made);
     return true;
   }
-  // The size it had: the pump that would see it go is the SDL window's.
+  // The size it was made with: no event pump watches this window.
   platform::WindowSize vulkan_drawable_size() const override { return {kWidth, kHeight}; }
 
  private:
