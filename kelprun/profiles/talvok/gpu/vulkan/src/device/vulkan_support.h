@@ -26,9 +26,13 @@ inline constexpr ImageMessages kPlainImageMessages{"vkCreateImage (2D)", "vkAllo
 inline constexpr ImageMessages kNativeImageMessages{"vkCreateImage (native)", "vkAllocateMemory (native image)",
                                                     "vkCreateImageView (native)"};
 
-// A 2D device-local image of one sample with a view of the aspect.
+// No message on failure (a multisampled twin that cannot be made is simply not used).
+inline constexpr ImageMessages kQuietImageMessages{nullptr, nullptr, nullptr};
+
+// A 2D device-local image with a view of the aspect.
 bool create_image(VkFormat format, int width, int height, VkImageUsageFlags usage, VkImageAspectFlags aspect,
-                  u32 mip_levels, const ImageMessages& messages, ImageRecord& out);
+                  u32 mip_levels, const ImageMessages& messages, ImageRecord& out,
+                  VkSampleCountFlagBits samples = VK_SAMPLE_COUNT_1_BIT);
 bool create_surface_image(VkFormat format, int width, int height, VkImageUsageFlags usage, VkImageAspectFlags aspect,
                           ImageRecord& out, u32 mip_levels);
 void destroy_image(ImageRecord& image);
@@ -68,6 +72,7 @@ class ScopeTimer {
 void image_barrier(VkCommandBuffer commands, VkImage image, VkImageAspectFlags aspect, VkImageLayout from,
                    VkImageLayout to, u32 base_level = 0, u32 levels = 1);
 // Moves a surface to a layout, keeping or discarding its contents; nothing when it is there.
+// A depth surface whose twin is newer gets the twin's depth copied in first when kept.
 void surface_layout_change(VkCommandBuffer commands, SurfaceImage& surface, VkImageLayout layout, bool keep);
 
 }  // namespace talvok

@@ -50,8 +50,14 @@ void print_stop_lines(const VulkanState& v, const VulkanKept& k) {
   std::cout << "Vulkan: " << v.frames_presented << " frames presented, " << v.swapchains_made << " swapchains made, "
             << v.frames_not_shown << " frames not shown (no window area); " << k.jobs_not_waited
             << " native jobs not waited for at once, " << k.jobs_waited_later << " of them waited for later, " << late
-            << " us a wait\n"
-            << std::flush;
+            << " us a wait\n";
+  const MsaaCounters& m = v.msaa;
+  if (m.drawn != 0 || m.not_cpu != 0 || m.not_twins != 0) {
+    std::cout << "Vulkan MSAA: " << m.drawn << " jobs drawn multisampled; not: " << m.not_cpu
+              << " (pixels brought from or taken to the CPU), " << m.not_twins << " (the twins did not hold the picture), "
+              << m.not_off << " (MSAA off or Classic); " << m.depth_copies << " depth copies\n";
+  }
+  std::cout << std::flush;
 }
 
 }  // namespace

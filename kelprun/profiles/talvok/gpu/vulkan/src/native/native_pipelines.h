@@ -9,7 +9,7 @@ namespace talvok {
 
 bool create_native_pipelines();
 void destroy_native_resources();
-// The single-sample pipeline for the draw; null when it cannot be made.
+// The pipeline for the draw at the current sample count; null when it cannot be made.
 VkPipeline native_pipeline(const NativeDrawState& state);
 
 inline constexpr VkFormat kNativeColourFormat = VK_FORMAT_A1R5G5B5_UNORM_PACK16;

@@ -79,6 +79,8 @@ bool copy_surface_image(u32 source, u32 target) {
   if (s == nullptr || source == target) return false;
   const int width = s->width;
   const int height = s->height;
+  // The target's own image is about to be overwritten: its twin no longer holds its picture.
+  if (const auto old = v.surfaces.find(target); old != v.surfaces.end()) old->second.twin_holds = false;
   // The map's nodes stay where they are when another surface is made or re-made.
   SurfaceImage* to = get_surface_image(target, width, height, s->depth);
   if (to == nullptr) return false;
