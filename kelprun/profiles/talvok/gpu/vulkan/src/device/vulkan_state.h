@@ -65,6 +65,12 @@ struct TextureImage {
   std::array<VkDescriptorSet, 16> sets{};
 };
 
+// Surface textures made in one GE frame, with the pool of their descriptor sets.
+struct SurfaceTextureGeneration {
+  std::vector<TextureImage> textures;  // ids are 1-based positions
+  VkDescriptorPool pool = VK_NULL_HANDLE;
+};
+
 // A spare command set of the native path (the current one lives in VulkanState).
 struct CommandSet {
   VkCommandBuffer commands = VK_NULL_HANDLE;
@@ -209,6 +215,11 @@ struct VulkanState {
   u64 kept_bytes = 0;
   u64 textures_enlarged = 0;
   u64 budget_passes = 0;
+
+  // Surface textures: [0] the current generation, [1] the older one, retired at the next
+  // frame end once every submission up to older_serial has finished.
+  std::array<SurfaceTextureGeneration, 2> generations{};
+  u64 older_serial = 0;
 
   // Multisampling.
   int msaa_max = 1;

@@ -13,6 +13,7 @@
 #include "native/native_frame.h"
 #include "native/native_textures.h"
 #include "native/surface_images.h"
+#include "native/surface_textures.h"
 #include "native/surface_transfers.h"
 #include "present/present.h"
 #include "present/present_shots.h"
@@ -164,7 +165,9 @@ void vulkan_set_texture_upscale(int factor) {
 }
 
 void vulkan_end_frame() {
-  // Surface textures and their generations are not made yet: nothing outlives its job.
+  const Lock lock(vulkan_mutex());
+  const VulkanState& v = vulkan_state();
+  if (v.started && v.native_ready) end_surface_texture_frame();
 }
 
 bool vulkan_draw_2d(const Batch2DJob&) {
@@ -243,7 +246,12 @@ const kelprun::u16* vulkan_finish_readback(int slot) {
   return native_ready() ? finish_surface_readback(slot) : nullptr;
 }
 
-int vulkan_surface_texture(u32) { return 0; }
+int vulkan_surface_texture(u32 surface) {
+  const Lock lock(vulkan_mutex());
+  if (!native_ready()) return 0;
+  next_command_slot();
+  return surface_as_texture(surface);
+}
 
 double vulkan_timings(double out[3]) {
   const VulkanKept& k = vulkan_kept();

@@ -11,6 +11,7 @@
 #include "native/native_choices.h"
 #include "native/native_textures.h"
 #include "native/surface_images.h"
+#include "native/surface_textures.h"
 #include "native/surface_transfers.h"
 
 namespace talvok {
@@ -105,7 +106,7 @@ bool create_layouts() {
   layout.pBindings = &binding;
   VkResult result = vkCreateDescriptorSetLayout(v.device, &layout, nullptr, &v.native_set_layout);
   if (result != VK_SUCCESS) return report_vulkan_failure("vkCreateDescriptorSetLayout (native)", result);
-  if (!create_pool(v.kept_pool, kPoolSets, "vkCreateDescriptorPool (native)") ||
+  if (!create_generation_pools() || !create_pool(v.kept_pool, kPoolSets, "vkCreateDescriptorPool (native)") ||
       !create_pool(v.transient_pool, kPoolSets, "vkCreateDescriptorPool (native)")) {
     return false;
   }
@@ -259,6 +260,7 @@ void destroy_native_resources() {
   destroy_readback_slots();
   destroy_native_textures();
   drop_surface_images();
+  destroy_surface_textures();
   destroy_msaa_resources();
   for (CommandSet* set : {&v.current, &v.command_slots[0].set, &v.command_slots[1].set, &v.command_slots[2].set}) {
     destroy_host_buffer(set->colour_upload);

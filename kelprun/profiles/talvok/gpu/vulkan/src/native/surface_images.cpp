@@ -4,6 +4,7 @@
 
 #include "device/vulkan_support.h"
 #include "native/msaa.h"
+#include "native/surface_textures.h"
 #include "native/native_pipelines.h"
 #include "present/surface_source.h"
 
@@ -74,6 +75,7 @@ void drop_surface_image(u32 id) {
 
 void drop_surface_images() {
   VulkanState& v = vulkan_state();
+  drop_surface_textures();
   if (v.surfaces.empty() && v.framebuffers.empty()) return;
   timed_device_wait();
   destroy_framebuffers();

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "device/vulkan_support.h"
+#include "native/native_pipelines.h"
 #include "native/surface_images.h"
+#include "native/surface_textures.h"
 
 namespace talvok {
 
@@ -152,6 +154,42 @@ const u16* finish_surface_readback(int index) {
     return nullptr;
   }
   return static_cast<const u16*>(slot.buffer.mapped);
+}
+
+int surface_as_texture(u32 id) {
+  VulkanState& v = vulkan_state();
+  SurfaceImage* s = drawn_surface(id);
+  if (s == nullptr || s->depth) return 0;
+  TextureImage texture;
+  if (!create_surface_image(kNativeColourFormat, s->width, s->height,
+                            VK_IMAGE_USAGE_TRANSFER_DST_BIT | VK_IMAGE_USAGE_SAMPLED_BIT, VK_IMAGE_ASPECT_COLOR_BIT,
+                            texture.image, 1)) {
+    destroy_image(texture.image);
+    return 0;
+  }
+  const VkCommandBuffer c = begin_commands(v.current.commands);
+  const VkImageLayout before = s->layout;
+  surface_layout_change(c, *s, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, true);
+  image_barrier(c, texture.image.image, VK_IMAGE_ASPECT_COLOR_BIT, VK_IMAGE_LAYOUT_UNDEFINED,
+                VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL);
+  VkImageCopy copy{};
+  copy.srcSubresource = copy.dstSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
+  copy.extent = {static_cast<u32>(s->width), static_cast<u32>(s->height), 1};
+  vkCmdCopyImage(c, s->image.image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, texture.image.image,
+                 VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &copy);
+  image_barrier(c, texture.image.image, VK_IMAGE_ASPECT_COLOR_BIT, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
+                VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL);
+  vkEndCommandBuffer(c);
+  if (submit(c, v.current.fence) != VK_SUCCESS) {
+    s->layout = before;
+    timed_device_wait();
+    destroy_image(texture.image);
+    return 0;
+  }
+  // Left running like a native job: the generations keep the texture past its readers.
+  vulkan_kept().job_pending = true;
+  v.current.serial = ++v.last_serial;
+  return add_surface_texture(texture);
 }
 
 void destroy_readback_slots() {
