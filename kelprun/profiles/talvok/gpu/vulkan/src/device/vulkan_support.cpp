@@ -137,6 +137,21 @@ void destroy_host_buffer(HostBuffer& buffer) {
   buffer = HostBuffer{};
 }
 
+VkFramebuffer create_framebuffer(VkRenderPass pass, const VkImageView* views, u32 count, int width, int height,
+                                 VkResult* result) {
+  VkFramebufferCreateInfo info{VK_STRUCTURE_TYPE_FRAMEBUFFER_CREATE_INFO};
+  info.renderPass = pass;
+  info.attachmentCount = count;
+  info.pAttachments = views;
+  info.width = static_cast<u32>(width);
+  info.height = static_cast<u32>(height);
+  info.layers = 1;
+  VkFramebuffer framebuffer = VK_NULL_HANDLE;
+  const VkResult code = vkCreateFramebuffer(vulkan_state().device, &info, nullptr, &framebuffer);
+  if (result != nullptr) *result = code;
+  return code == VK_SUCCESS ? framebuffer : VK_NULL_HANDLE;
+}
+
 VkShaderModule make_shader_module(const u32* code, std::size_t bytes) {
   VkShaderModuleCreateInfo info{VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO};
   info.codeSize = bytes;

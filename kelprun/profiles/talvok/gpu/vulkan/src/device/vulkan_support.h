@@ -44,6 +44,11 @@ bool create_exact_host_buffer(HostBuffer& buffer, u64 bytes, VkBufferUsageFlags 
                               const char* allocate, const char* map);
 void destroy_host_buffer(HostBuffer& buffer);
 
+// A framebuffer of the pass over the views, width x height, one layer; null when it cannot be
+// made (the code in `result` when given).
+VkFramebuffer create_framebuffer(VkRenderPass pass, const VkImageView* views, u32 count, int width, int height,
+                                 VkResult* result = nullptr);
+
 VkShaderModule make_shader_module(const u32* code, std::size_t bytes);
 
 // Waits without limit; the time goes to the fence wait total.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "device/fullscreen_pipeline.h"
 #include "device/shader_modules.h"
 #include "device/vulkan_support.h"
 #include "native/native_pipelines.h"
@@ -101,46 +102,8 @@ bool make_depth_copy_layout_and_pool() {
 
 bool make_depth_copy_pipeline(VkShaderModule vertex) {
   VulkanState& v = vulkan_state();
-  VkPipelineShaderStageCreateInfo stages[2]{};
-  stages[0] = {VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO, nullptr, 0, VK_SHADER_STAGE_VERTEX_BIT, vertex,
-               "main"};
-  stages[1] = {VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO, nullptr, 0, VK_SHADER_STAGE_FRAGMENT_BIT,
-               v.depth_copy_fragment, "main"};
-  VkPipelineVertexInputStateCreateInfo input{VK_STRUCTURE_TYPE_PIPELINE_VERTEX_INPUT_STATE_CREATE_INFO};
-  VkPipelineInputAssemblyStateCreateInfo assembly{VK_STRUCTURE_TYPE_PIPELINE_INPUT_ASSEMBLY_STATE_CREATE_INFO};
-  assembly.topology = VK_PRIMITIVE_TOPOLOGY_TRIANGLE_STRIP;
-  VkPipelineViewportStateCreateInfo viewport{VK_STRUCTURE_TYPE_PIPELINE_VIEWPORT_STATE_CREATE_INFO};
-  viewport.viewportCount = 1;
-  viewport.scissorCount = 1;
-  VkPipelineRasterizationStateCreateInfo raster{VK_STRUCTURE_TYPE_PIPELINE_RASTERIZATION_STATE_CREATE_INFO};
-  raster.polygonMode = VK_POLYGON_MODE_FILL;
-  raster.cullMode = VK_CULL_MODE_NONE;
-  raster.lineWidth = 1.0f;
-  VkPipelineMultisampleStateCreateInfo multisample{VK_STRUCTURE_TYPE_PIPELINE_MULTISAMPLE_STATE_CREATE_INFO};
-  multisample.rasterizationSamples = VK_SAMPLE_COUNT_1_BIT;
-  VkPipelineDepthStencilStateCreateInfo depth{VK_STRUCTURE_TYPE_PIPELINE_DEPTH_STENCIL_STATE_CREATE_INFO};
-  depth.depthTestEnable = VK_TRUE;
-  depth.depthWriteEnable = VK_TRUE;
-  depth.depthCompareOp = VK_COMPARE_OP_ALWAYS;
-  VkPipelineColorBlendStateCreateInfo colour{VK_STRUCTURE_TYPE_PIPELINE_COLOR_BLEND_STATE_CREATE_INFO};
-  const VkDynamicState dynamic_states[2] = {VK_DYNAMIC_STATE_VIEWPORT, VK_DYNAMIC_STATE_SCISSOR};
-  VkPipelineDynamicStateCreateInfo dynamic{VK_STRUCTURE_TYPE_PIPELINE_DYNAMIC_STATE_CREATE_INFO};
-  dynamic.dynamicStateCount = 2;
-  dynamic.pDynamicStates = dynamic_states;
-  VkGraphicsPipelineCreateInfo info{VK_STRUCTURE_TYPE_GRAPHICS_PIPELINE_CREATE_INFO};
-  info.stageCount = 2;
-  info.pStages = stages;
-  info.pVertexInputState = &input;
-  info.pInputAssemblyState = &assembly;
-  info.pViewportState = &viewport;
-  info.pRasterizationState = &raster;
-  info.pMultisampleState = &multisample;
-  info.pDepthStencilState = &depth;
-  info.pColorBlendState = &colour;
-  info.pDynamicState = &dynamic;
-  info.layout = v.depth_copy_layout;
-  info.renderPass = v.depth_copy_pass;
-  return vkCreateGraphicsPipelines(v.device, VK_NULL_HANDLE, 1, &info, nullptr, &v.depth_copy_pipeline) == VK_SUCCESS;
+  return make_fullscreen_pipeline({vertex, v.depth_copy_fragment, v.depth_copy_layout, v.depth_copy_pass, false, true},
+                                  v.depth_copy_pipeline) == VK_SUCCESS;
 }
 
 // The depth-copy objects; false when any of them cannot be made.
@@ -179,20 +142,12 @@ VkFramebuffer depth_copy_framebuffer(const SurfaceImage& depth) {
   for (const auto& [surface_id, surface] : v.surfaces) {
     if (&surface == &depth) id = surface_id;
   }
-  VkFramebuffer& framebuffer = v.depth_copy_framebuffers[id];
-  if (framebuffer != VK_NULL_HANDLE) return framebuffer;
-  VkFramebufferCreateInfo info{VK_STRUCTURE_TYPE_FRAMEBUFFER_CREATE_INFO};
-  info.renderPass = v.depth_copy_pass;
-  info.attachmentCount = 1;
-  info.pAttachments = &depth.image.view;
-  info.width = static_cast<u32>(depth.width);
-  info.height = static_cast<u32>(depth.height);
-  info.layers = 1;
-  if (vkCreateFramebuffer(v.device, &info, nullptr, &framebuffer) != VK_SUCCESS) {
-    v.depth_copy_framebuffers.erase(id);
-    return VK_NULL_HANDLE;
+  if (const auto found = v.depth_copy_framebuffers.find(id); found != v.depth_copy_framebuffers.end()) {
+    return found->second;
   }
-  return framebuffer;
+  const VkFramebuffer made = create_framebuffer(v.depth_copy_pass, &depth.image.view, 1, depth.width, depth.height);
+  if (made != VK_NULL_HANDLE) v.depth_copy_framebuffers[id] = made;
+  return made;
 }
 
 bool ensure_depth_copy_set(SurfaceImage& depth) {
@@ -299,21 +254,11 @@ void destroy_surface_twin(SurfaceImage& s) {
 
 VkFramebuffer msaa_framebuffer(u64 key, const SurfaceImage& colour, const SurfaceImage& depth, int samples) {
   VulkanState& v = vulkan_state();
-  VkFramebuffer& framebuffer = v.msaa_framebuffers[key];
-  if (framebuffer != VK_NULL_HANDLE) return framebuffer;
+  if (const auto found = v.msaa_framebuffers.find(key); found != v.msaa_framebuffers.end()) return found->second;
   const VkImageView views[3] = {colour.twin.view, depth.twin.view, colour.image.view};
-  VkFramebufferCreateInfo info{VK_STRUCTURE_TYPE_FRAMEBUFFER_CREATE_INFO};
-  info.renderPass = msaa_pass(samples);
-  info.attachmentCount = 3;
-  info.pAttachments = views;
-  info.width = static_cast<u32>(colour.width);
-  info.height = static_cast<u32>(colour.height);
-  info.layers = 1;
-  if (vkCreateFramebuffer(v.device, &info, nullptr, &framebuffer) != VK_SUCCESS) {
-    v.msaa_framebuffers.erase(key);
-    return VK_NULL_HANDLE;
-  }
-  return framebuffer;
+  const VkFramebuffer made = create_framebuffer(msaa_pass(samples), views, 3, colour.width, colour.height);
+  if (made != VK_NULL_HANDLE) v.msaa_framebuffers[key] = made;
+  return made;
 }
 
 void copy_depth_from_twin(VkCommandBuffer c, SurfaceImage& s) {

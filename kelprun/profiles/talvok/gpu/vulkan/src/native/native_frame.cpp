@@ -126,15 +126,9 @@ bool make_framebuffer(JobPlan& plan, const NativeFrameJob& job) {
   VkFramebuffer& framebuffer = v.framebuffers[framebuffer_key(plan)];
   if (framebuffer == VK_NULL_HANDLE) {
     const VkImageView views[2] = {plan.colour->image.view, plan.depth->image.view};
-    VkFramebufferCreateInfo info{VK_STRUCTURE_TYPE_FRAMEBUFFER_CREATE_INFO};
-    info.renderPass = v.native_pass;
-    info.attachmentCount = 2;
-    info.pAttachments = views;
-    info.width = static_cast<u32>(job.width);
-    info.height = static_cast<u32>(job.height);
-    info.layers = 1;
-    const VkResult result = vkCreateFramebuffer(v.device, &info, nullptr, &framebuffer);
-    if (result != VK_SUCCESS) {
+    VkResult result = VK_SUCCESS;
+    framebuffer = create_framebuffer(v.native_pass, views, 2, job.width, job.height, &result);
+    if (framebuffer == VK_NULL_HANDLE) {
       v.framebuffers.erase(framebuffer_key(plan));
       return report_vulkan_failure("vkCreateFramebuffer (native)", result);
     }
