@@ -31,26 +31,13 @@ VkSampleCountFlags native_sample_counts() {
   return colour.sampleCounts & depth.sampleCounts;
 }
 
-VkAttachmentDescription attachment(VkFormat format, VkSampleCountFlagBits samples, VkAttachmentLoadOp load,
-                                   VkImageLayout layout) {
-  VkAttachmentDescription a{};
-  a.format = format;
-  a.samples = samples;
-  a.loadOp = load;
-  a.storeOp = VK_ATTACHMENT_STORE_OP_STORE;
-  a.stencilLoadOp = VK_ATTACHMENT_LOAD_OP_DONT_CARE;
-  a.stencilStoreOp = VK_ATTACHMENT_STORE_OP_DONT_CARE;
-  a.initialLayout = a.finalLayout = layout;
-  return a;
-}
-
 bool make_msaa_pass(int samples, VkRenderPass& out) {
   const VkImageLayout colour_layout = VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL;
   const VkImageLayout depth_layout = VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL;
   const VkAttachmentDescription attachments[3] = {
-      attachment(kNativeColourFormat, sample_bit(samples), VK_ATTACHMENT_LOAD_OP_LOAD, colour_layout),
-      attachment(kNativeDepthFormat, sample_bit(samples), VK_ATTACHMENT_LOAD_OP_LOAD, depth_layout),
-      attachment(kNativeColourFormat, VK_SAMPLE_COUNT_1_BIT, VK_ATTACHMENT_LOAD_OP_DONT_CARE, colour_layout)};
+      native_attachment(kNativeColourFormat, sample_bit(samples), VK_ATTACHMENT_LOAD_OP_LOAD, colour_layout),
+      native_attachment(kNativeDepthFormat, sample_bit(samples), VK_ATTACHMENT_LOAD_OP_LOAD, depth_layout),
+      native_attachment(kNativeColourFormat, VK_SAMPLE_COUNT_1_BIT, VK_ATTACHMENT_LOAD_OP_DONT_CARE, colour_layout)};
   const VkAttachmentReference colour{0, colour_layout};
   const VkAttachmentReference depth{1, depth_layout};
   const VkAttachmentReference resolve{2, colour_layout};
@@ -72,7 +59,7 @@ bool make_depth_copy_pass() {
   VulkanState& v = vulkan_state();
   const VkImageLayout layout = VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL;
   const VkAttachmentDescription depth =
-      attachment(kNativeDepthFormat, VK_SAMPLE_COUNT_1_BIT, VK_ATTACHMENT_LOAD_OP_DONT_CARE, layout);
+      native_attachment(kNativeDepthFormat, VK_SAMPLE_COUNT_1_BIT, VK_ATTACHMENT_LOAD_OP_DONT_CARE, layout);
   const VkAttachmentReference reference{0, layout};
   VkSubpassDescription subpass{};
   subpass.pipelineBindPoint = VK_PIPELINE_BIND_POINT_GRAPHICS;

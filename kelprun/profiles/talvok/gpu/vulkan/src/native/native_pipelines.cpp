@@ -37,19 +37,11 @@ bool make_command_set(CommandSet& set, const char* allocate_message, const char*
 
 bool create_native_pass() {
   VulkanState& v = vulkan_state();
-  VkAttachmentDescription attachments[2]{};
   const VkImageLayout layouts[2] = {VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL,
                                     VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL};
-  const VkFormat formats[2] = {kNativeColourFormat, kNativeDepthFormat};
-  for (int i = 0; i < 2; ++i) {
-    attachments[i].format = formats[i];
-    attachments[i].samples = VK_SAMPLE_COUNT_1_BIT;
-    attachments[i].loadOp = VK_ATTACHMENT_LOAD_OP_LOAD;
-    attachments[i].storeOp = VK_ATTACHMENT_STORE_OP_STORE;
-    attachments[i].stencilLoadOp = VK_ATTACHMENT_LOAD_OP_DONT_CARE;
-    attachments[i].stencilStoreOp = VK_ATTACHMENT_STORE_OP_DONT_CARE;
-    attachments[i].initialLayout = attachments[i].finalLayout = layouts[i];
-  }
+  const VkAttachmentDescription attachments[2] = {
+      native_attachment(kNativeColourFormat, VK_SAMPLE_COUNT_1_BIT, VK_ATTACHMENT_LOAD_OP_LOAD, layouts[0]),
+      native_attachment(kNativeDepthFormat, VK_SAMPLE_COUNT_1_BIT, VK_ATTACHMENT_LOAD_OP_LOAD, layouts[1])};
   VkAttachmentReference colour{0, layouts[0]};
   VkAttachmentReference depth{1, layouts[1]};
   VkSubpassDescription subpass{};
@@ -233,6 +225,19 @@ bool create_native_pipelines() {
   choose_msaa();
   v.native_ready = true;
   return true;
+}
+
+VkAttachmentDescription native_attachment(VkFormat format, VkSampleCountFlagBits samples, VkAttachmentLoadOp load,
+                                          VkImageLayout layout) {
+  VkAttachmentDescription a{};
+  a.format = format;
+  a.samples = samples;
+  a.loadOp = load;
+  a.storeOp = VK_ATTACHMENT_STORE_OP_STORE;
+  a.stencilLoadOp = VK_ATTACHMENT_LOAD_OP_DONT_CARE;
+  a.stencilStoreOp = VK_ATTACHMENT_STORE_OP_DONT_CARE;
+  a.initialLayout = a.finalLayout = layout;
+  return a;
 }
 
 VkPipeline native_pipeline(const NativeDrawState& state) {
