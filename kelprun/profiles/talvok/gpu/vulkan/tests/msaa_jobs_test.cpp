@@ -7,6 +7,7 @@
 
 #include "device/vulkan_state.h"
 #include "lavapipe.h"
+#include "native/surface_images.h"
 #include "talvok/vulkan/vulkan_renderer.h"
 
 namespace talvok {
@@ -240,6 +241,31 @@ TEST_F(MsaaJobs, ASingleSampleJobAfterAMultisampledOneHidesWhatAnAllSingleRunHid
   EXPECT_EQ(mixed.depth, single.depth);
   EXPECT_EQ(single.colour[12 * kSize + 12], kRed) << "the blue square is hidden where the red one is nearer";
   EXPECT_EQ(single.colour[24 * kSize + 24], kBlue);
+}
+
+// The depth of a job drawn multisampled from the start, read back: a depth surface only its twin
+// has drawn into is read through the depth copy.
+std::vector<u16> depth_read_back(int samples) {
+  GraphicsSettings g;
+  g.graphics_msaa = samples;
+  vulkan_set_graphics(g);
+  Shape near = rectangle(4, 4, 20, 20, 20000, kRed);
+  near.depth_test = near.depth_write = true;
+  const Job job({full_clear(65535), near});
+  std::vector<u16> colour(kSize * kSize, 0);
+  EXPECT_TRUE(vulkan_draw_native(job.record(colour, nullptr)));
+  std::vector<u16> depth(kSize * kSize, 0);
+  EXPECT_TRUE(vulkan_read_surface(own_depth_id(kSurface), depth.data(), depth.size() * 2));
+  vulkan_drop_surfaces();
+  return depth;
+}
+
+TEST_F(MsaaJobs, TheDepthOfAMultisampledJobIsReadBackAsASingleSampleRunWritesIt) {
+  const std::vector<u16> single = depth_read_back(1);
+  const std::vector<u16> four = depth_read_back(4);
+  EXPECT_EQ(four, single);
+  EXPECT_LT(single[12 * kSize + 12], single[0]) << "the square is nearer than the cleared depth";
+  EXPECT_EQ(vulkan_state().msaa.depth_copies, 1u);
 }
 
 TEST_F(MsaaJobs, AnUploadDrawsSingleSampleAndTheNextJobNeedsAClearAgain) {

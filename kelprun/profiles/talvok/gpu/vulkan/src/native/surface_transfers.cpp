@@ -16,7 +16,8 @@ SurfaceImage* drawn_surface(u32 id) {
   VulkanState& v = vulkan_state();
   const auto found = v.surfaces.find(id);
   if (found == v.surfaces.end() || found->second.image.image == VK_NULL_HANDLE) return nullptr;
-  if (found->second.layout == VK_IMAGE_LAYOUT_UNDEFINED) return nullptr;
+  // A depth image only its twin has drawn into is drawn: reading it copies the twin's depth in.
+  if (found->second.layout == VK_IMAGE_LAYOUT_UNDEFINED && !found->second.twin_newer) return nullptr;
   return &found->second;
 }
 
