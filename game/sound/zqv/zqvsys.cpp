@@ -3,6 +3,7 @@
 #include "sdk/thread.h"
 #include "sound/zqv/zqvbmg.h"
 #include "sound/zqv/zqvpsp.h"
+#include "sound/zqv/zqvres.h"
 #include "sound/zqv/zqvsys.h"
 
 namespace {
@@ -39,11 +40,11 @@ void release_frame() {
 
 }  // namespace
 
-// This library's layers; the sound, sequence, port, resource and configuration-command
+// This library's layers; the sound, sequence, port and configuration-command
 // layers fill their rows as they come.
 ZqvLayerTable ZqvLayers = {
-    .start = {zqvPspInit, zqvBmgInit},
-    .stop = {zqvPspTerm, zqvBmgTerm},
+    .start = {zqvPspInit, zqvBmgInit, zqvResInit},
+    .stop = {zqvPspTerm, zqvBmgTerm, zqvResTerm},
     .sound_flush = nullptr,
     .sound_tick = nullptr,
     .sequence_tick = nullptr,
@@ -54,7 +55,10 @@ ZqvLayerTable ZqvLayers = {
     .sound_play_flags = nullptr,
     .mark_channel_volumes = nullptr,
     .stop_all_sounds = nullptr,
-    .close_all_resources = nullptr,
+    .close_all_resources = zqvResCloseAll,
+    .sound_stop_resource = nullptr,
+    .sound_retune = nullptr,
+    .sound_tune_mode = nullptr,
     .wait_at3_idle = zqvPspWaitAt3Idle,
 };
 
