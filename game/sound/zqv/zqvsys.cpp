@@ -2,6 +2,7 @@
 // and tick, the library-wide settings and the callback queues.
 #include "sdk/thread.h"
 #include "sound/zqv/zqvbmg.h"
+#include "sound/zqv/zqvport.h"
 #include "sound/zqv/zqvpsp.h"
 #include "sound/zqv/zqvres.h"
 #include "sound/zqv/zqvsys.h"
@@ -40,11 +41,11 @@ void release_frame() {
 
 }  // namespace
 
-// This library's layers; the sound, sequence, port and configuration-command
+// This library's layers; the sound, sequence and configuration-command
 // layers fill their rows as they come.
 ZqvLayerTable ZqvLayers = {
-    .start = {zqvPspInit, zqvBmgInit, zqvResInit},
-    .stop = {zqvPspTerm, zqvBmgTerm, zqvResTerm},
+    .start = {zqvPspInit, zqvBmgInit, zqvResInit, zqvPortInit},
+    .stop = {zqvPspTerm, zqvBmgTerm, zqvResTerm, zqvPortTerm},
     .sound_flush = nullptr,
     .sound_tick = nullptr,
     .sequence_tick = nullptr,
