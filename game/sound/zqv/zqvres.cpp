@@ -204,9 +204,9 @@ int zqvResOpen(const void* image, uint32_t size) {
 int zqvResAttachBody(int id, const void* memory) {
   ZqvResSlot* s = zqvResLookup(id, "AttachBody");
   if (s == nullptr) return 0;
-  s->body.kind = kZqvBodyMemory;
-  s->body.file_offset = 0;
-  s->body.body = memory;
+  s->body.source.kind = kZqvSourceMemory;
+  s->body.source.file_offset = 0;
+  s->body.source.base = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(memory));
   sceKernelDcacheWritebackInvalidateAll();
   return 1;
 }
@@ -214,10 +214,10 @@ int zqvResAttachBody(int id, const void* memory) {
 int zqvResAttachBodyFile(int id, const char* path, int32_t file_offset) {
   ZqvResSlot* s = zqvResLookup(id, "AttachBodyFile");
   if (s == nullptr) return 0;
-  s->body.kind = kZqvBodyFile;
-  s->body.file_offset = file_offset;
+  s->body.source.kind = kZqvSourceFile;
+  s->body.source.file_offset = file_offset;
   zqvStrCopy(s->body.path, path != nullptr ? path : "", kZqvResPathChars);
-  s->body.body = s->body.path;
+  s->body.source.base = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(s->body.path));
   return 1;
 }
 
@@ -249,8 +249,8 @@ const void* zqvResGetBody(int id, int* is_file) {
   if (is_file != nullptr) *is_file = 0;
   const ZqvResSlot* s = zqvResLookup(id, "GetBody");
   if (s == nullptr) return nullptr;
-  if (is_file != nullptr) *is_file = s->body.kind == kZqvBodyFile ? 1 : 0;
-  return s->body.kind == kZqvBodyNone ? nullptr : s->body.body;
+  if (is_file != nullptr) *is_file = s->body.source.kind == kZqvSourceFile ? 1 : 0;
+  return s->body.source.kind == 0 ? nullptr : reinterpret_cast<const void*>(static_cast<uintptr_t>(s->body.source.base));
 }
 
 const char* zqvResGetResName(int id) {

@@ -7,12 +7,12 @@
 #include <stdint.h>
 
 #include "sdk/types.h"
+#include "sound/zqv/zqvpsp.h"
 #include "sound/zqv/zqvsys.h"
 
 SDK_EXTERN_C_BEGIN
 
 enum { kZqvResHeaderBytes = 16, kZqvResPathChars = 256 };
-enum { kZqvBodyNone = 0, kZqvBodyMemory = 1, kZqvBodyFile = 2 };
 enum { kZqvNoiseFirst = -1000, kZqvNoiseLast = -936 };
 // Request kinds of the names.
 enum { kZqvReqWave = 0, kZqvReqNote = 1, kZqvReqSequence = 2, kZqvReqConf = 18 };
@@ -116,10 +116,10 @@ struct ZqvTuneIndex {
   uint32_t size;
 };
 
+// A resource's body: the wave source the voices read (kind 0 none, memory or a file, the file
+// offset, the memory block or the path), and the path itself.
 struct ZqvResBody {
-  int32_t kind;
-  int32_t file_offset;
-  const void* body;
+  ZqvWaveSource source;
   char path[kZqvResPathChars];
 };
 
