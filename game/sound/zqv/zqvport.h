@@ -104,8 +104,43 @@ static_assert(sizeof(ZqvPortFade) == 40, "ZqvPortFade");
 // each: one period and entry 0 again. The sixth, random, is the game's data table.
 extern const int16_t ZqvLfoTables[5][kZqvLfoPoints + 1];
 
+// Port events (word 0 of an event record).
+enum {
+  kZqvEvNote = 0,
+  kZqvEvWave = 1,
+  kZqvEvWaveNumber = 4,
+  kZqvEvMidiNote = 5,
+  kZqvEvNoteOff = 6,
+  kZqvEvChannelOff = 7,
+  kZqvEvReleaseAll = 8,
+  kZqvEvStopKey = 9,
+  kZqvEvStopChannel = 10,
+  kZqvEvStopAll = 11,
+  kZqvEvFade = 12,
+  kZqvEvController = 13,
+  kZqvEvResetChannel = 14,
+  kZqvEvEnvelopeIndex = 15,
+  kZqvEvEnvelope = 16,
+  kZqvEvBendRange = 17,
+  kZqvEvPause = 21
+};
+// Port state bits.
+enum { kZqvPortInUse = 0x1, kZqvPortUnits = 0x2, kZqvPortPaused = 0x4, kZqvPortCollected = 0x160 };
+
 int zqvPortInit(const char* text);
 void zqvPortTerm(void);
+int zqvPortNew(int kind, ZqvSndSlot* owner);
+void zqvPortDelete(int id);
+void zqvPortCommand(int id, const int32_t* event);
+void zqvPortSetStartPos(int id, int32_t samples);
+uint32_t zqvPortGetState(int id);
+int zqvPortHasKey(int id, int32_t key);
+int64_t zqvPortGetPlayCurPos(int id);
+void zqvPortTick(float seconds);
+int zqvPortGetSlotCount(void);
+int zqvPortGetFreeSlotCount(void);
+int zqvPortGetUnitCount(void);
+int zqvPortGetFreeUnitCount(void);
 int zqvPortGetFadeCount(void);
 int zqvPortGetFreeFadeCount(void);
 

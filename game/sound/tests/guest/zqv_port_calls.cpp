@@ -5,6 +5,8 @@
 #include "guest_test.h"
 #include "sdk/string.h"
 #include "sound/zqv/zqvport.h"
+#include "sound/zqv/zqvsnd.h"
+#include "sound/zqv/zqvvo.h"
 
 extern "C" {
 
@@ -41,6 +43,31 @@ void zqv_lfo_advance(uint32_t seconds_bits) { zqvLfoAdvance(&zqv_lfo_params, zqv
 
 void zqv_lfo_apply(void) { zqvLfoApply(&zqv_lfo_params, zqv_lfo_phases); }
 
+// The sound a test's ports play for, and the event record passed to them.
+ZqvSndSlot zqv_port_owner;
+int32_t zqv_port_event[12];
+
+void zqv_port_owner_reset(int id, int resource) {
+  memset(&zqv_port_owner, 0, sizeof zqv_port_owner);
+  zqv_port_owner.link.index = id;
+  zqv_port_owner.link.state = 1;
+  zqv_port_owner.resource = static_cast<int16_t>(resource);
+  zqv_port_owner.stream_buffer = -1;
+  for (int16_t& bank : zqv_port_owner.banks) bank = static_cast<int16_t>(resource);
+  memset(zqv_port_owner.channel_volumes, 128, sizeof zqv_port_owner.channel_volumes);
+}
+
+int zqv_port_new(int kind) { return zqvPortNew(kind, &zqv_port_owner); }
+
+void zqv_port_command(int id) { zqvPortCommand(id, zqv_port_event); }
+
+void zqv_port_tick(uint32_t seconds_bits) { zqvPortTick(from_bits(seconds_bits)); }
+
+// A voice's record in the voice table, null outside it.
+ZqvVoice* zqv_port_voice(int voice) {
+  return voice >= 0 && voice < zqvVoGetCount() ? &zqvVoGetTable()[voice] : nullptr;
+}
+
 void zqv_port_keep(void) {
   void* const entries[] = {
     reinterpret_cast<void*>(zqv_fade_reset), reinterpret_cast<void*>(zqv_fade_start),
@@ -50,6 +77,13 @@ void zqv_port_keep(void) {
     reinterpret_cast<void*>(zqvPortGetFadeCount), static_cast<void*>(&zqv_fade_block),
     static_cast<void*>(&zqv_lfo_params), static_cast<void*>(zqv_lfo_phases),
     static_cast<void*>(const_cast<int16_t*>(&ZqvLfoTables[0][0])), reinterpret_cast<void*>(zqvPitchToRatio),
+    reinterpret_cast<void*>(zqv_port_owner_reset), reinterpret_cast<void*>(zqv_port_new),
+    reinterpret_cast<void*>(zqv_port_command), reinterpret_cast<void*>(zqv_port_tick),
+    reinterpret_cast<void*>(zqv_port_voice), static_cast<void*>(&zqv_port_owner),
+    static_cast<void*>(zqv_port_event), reinterpret_cast<void*>(zqvPortDelete),
+    reinterpret_cast<void*>(zqvPortHasKey), reinterpret_cast<void*>(zqvPortGetState),
+    reinterpret_cast<void*>(zqvPortGetFreeUnitCount), reinterpret_cast<void*>(zqvPortGetFreeSlotCount),
+    reinterpret_cast<void*>(zqvPortSetStartPos),
   };
   for (void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }

@@ -1,0 +1,145 @@
+// The zqv ports recompiled over opened resources: wave and note events take units and voices
+// with the priorities, groups and pitches the rules give, and stops give everything back.
+#include <cstring>
+#include <set>
+
+#include "zqv_res_fixture.h"
+
+namespace zqv_test {
+namespace {
+
+constexpr i32 kOwner = 5;
+
+class ZqvPortTest : public ZqvResTest {
+ protected:
+  void SetUp() override {
+    ZqvResTest::SetUp();
+    sw::ZqvdImage image;
+    sw::ZqvdWave half_rate;
+    half_rate.rate = 22050;
+    half_rate.end = 100;
+    half_rate.data_size = 64;
+    sw::ZqvdWave full_rate = half_rate;
+    full_rate.rate = 44100;
+    image.waves = {half_rate, full_rate};
+    sw::ZqvdRegion tracked;
+    tracked.wave = 1;
+    tracked.root_note = 60;
+    tracked.low_note = 60;
+    tracked.high_note = 80;
+    sw::ZqvdRegion fixed = tracked;
+    fixed.flags = 2;  // no key tracking
+    fixed.pitch_scale = 2048;
+    sw::ZqvdRegion elsewhere = tracked;
+    elsewhere.low_note = 0;
+    elsewhere.high_note = 10;
+    image.region_sets = {{tracked, elsewhere, fixed}};
+    image.body.assign(256, 0);
+    resource = open(image);
+    ASSERT_GE(resource, 0);
+    g.call(symbols::sym_zqv_port_owner_reset, {u32(kOwner), u32(resource)});
+  }
+  void event(i32 port, std::initializer_list<i32> words) {
+    u32 n = 0;
+    for (const i32 w : words) g.set_word(symbols::sym_zqv_port_event + 4 * n++, u32(w));
+    g.call(symbols::sym_zqv_port_command, {u32(port)});
+  }
+  void tick() {
+    const float step = 1.0f / 60.0f;
+    u32 bits;
+    std::memcpy(&bits, &step, 4);
+    g.call(symbols::sym_zqv_port_tick, {bits});
+  }
+  struct Voice {
+    i32 id, priority, group;
+    float pitch;
+  };
+  // The voices in use that play for the owner.
+  std::vector<Voice> voices() {
+    std::vector<Voice> out;
+    for (i32 v = 0;; ++v) {
+      const u32 record = g.call(symbols::sym_zqv_port_voice, {u32(v)});
+      if (record == 0) break;
+      if ((g.runtime().memory.load8(record + 4) & 1) == 0) continue;
+      if (static_cast<kelprun::i16>(g.runtime().memory.load16(record + 32)) != kOwner) continue;
+      const u32 pitch_bits = g.call(symbols::sym_zqv_voice_pitch_bits, {u32(v)});
+      float pitch;
+      std::memcpy(&pitch, &pitch_bits, 4);
+      out.push_back({v, static_cast<kelprun::i16>(g.runtime().memory.load16(record + 6)),
+                     static_cast<i32>(g.word(record + 8)), pitch});
+    }
+    return out;
+  }
+  i32 resource = -1;
+};
+
+TEST_F(ZqvPortTest, AWaveTakesAUnitAndItsVoiceAndAStopGivesThemBack) {
+  const i32 port = g.icall(symbols::sym_zqv_port_new, {0});
+  ASSERT_GE(port, 0);
+  event(port, {1, 0, resource, 0, 4096, 3, 200, 0, 0});
+  EXPECT_EQ(g.icall(symbols::sym_zqvPortGetFreeUnitCount, {}), 63);
+  EXPECT_EQ(g.icall(symbols::sym_zqvPortHasKey, {u32(port), 0}), 3);
+  EXPECT_EQ(g.icall(symbols::sym_zqvPortHasKey, {u32(port), 1}), 0);
+  EXPECT_EQ(g.call(symbols::sym_zqvPortGetState, {u32(port)}) & 3u, 3u);
+  EXPECT_EQ(op(symbols::sym_zqvResGetRefCount, {u32(resource)}), 1);
+  tick();
+  const std::vector<Voice> held = voices();
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_EQ(held[0].priority, 3);
+  EXPECT_EQ(held[0].group, 200 | 0x8000000);
+  EXPECT_FLOAT_EQ(held[0].pitch, 0.5f);  // a 22050 Hz wave: unit pitch 2048
+  event(port, {11});
+  EXPECT_EQ(g.icall(symbols::sym_zqvPortGetFreeUnitCount, {}), 64);
+  EXPECT_TRUE(voices().empty());
+  EXPECT_EQ(op(symbols::sym_zqvResGetRefCount, {u32(resource)}), 0);
+  tick();
+  EXPECT_EQ(g.call(symbols::sym_zqvPortGetState, {u32(port)}) & 2u, 0u);  // no unit left
+  g.call(symbols::sym_zqvPortDelete, {u32(port)});
+  EXPECT_EQ(g.icall(symbols::sym_zqvPortGetFreeSlotCount, {}), 32);
+  EXPECT_EQ(g.icall(symbols::sym_zqvPortGetState, {u32(port)}), 0);
+}
+
+TEST_F(ZqvPortTest, PrioritiesAndGroupsFollowTheOwnerAndTheResource) {
+  struct Case {
+    i32 priority, offset, group, expected_priority, expected_group;
+  };
+  const Case cases[] = {
+      {3, -10, 5, -1, 0},  // the voice table keeps no group for the lowest priority
+      {6, -2, 5, 4, 5 | resource << 16 | 0x4000000},
+      {40000, 1, 0, 0x7fff, 0},
+      {3, 0, 200, 3, 200 | 0x8000000},
+      {7, 2, -4, 9, 0},
+  };
+  for (const Case& c : cases) {
+    g.runtime().memory.store8(symbols::sym_zqv_port_owner + 30, static_cast<u32>(c.offset) & 0xff);
+    const i32 port = g.icall(symbols::sym_zqv_port_new, {0});
+    event(port, {1, 0, resource, 0, 4096, c.priority, c.group, 0, 0});
+    const std::vector<Voice> held = voices();
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0].priority, c.expected_priority) << c.priority << " " << c.offset;
+    EXPECT_EQ(held[0].group, c.expected_group) << c.group;
+    g.call(symbols::sym_zqvPortDelete, {u32(port)});
+  }
+}
+
+// A note over a region set: the regions whose range holds it start units, a tracked one at
+// the note's ratio, one without key tracking at its pitch scale.
+TEST_F(ZqvPortTest, ANoteStartsAUnitPerRegionThatHoldsIt) {
+  const i32 port = g.icall(symbols::sym_zqv_port_new, {0});
+  event(port, {0, 7, resource, 0, 72, 4096});
+  EXPECT_EQ(g.icall(symbols::sym_zqvPortGetFreeUnitCount, {}), 62);
+  tick();
+  std::multiset<float> pitches;
+  for (const Voice& v : voices()) pitches.insert(v.pitch);
+  EXPECT_EQ(pitches, (std::multiset<float>{0.5f, 2.0f}));
+  EXPECT_EQ(op(symbols::sym_zqvResGetRefCount, {u32(resource)}), 2);  // one hold per unit
+  event(port, {9, 6});  // another key: nothing
+  EXPECT_EQ(g.icall(symbols::sym_zqvPortGetFreeUnitCount, {}), 62);
+  event(port, {9, 7});
+  EXPECT_EQ(g.icall(symbols::sym_zqvPortGetFreeUnitCount, {}), 64);
+  EXPECT_EQ(op(symbols::sym_zqvResGetRefCount, {u32(resource)}), 0);
+  g.call(symbols::sym_zqvPortDelete, {u32(port)});
+}
+
+}  // namespace
+}  // namespace zqv_test
