@@ -1,6 +1,7 @@
 // The recompiled resource layer on fuzzed sound-data images. The image ends at the last byte
-// of guest RAM, so a read past it stops the guest. A finding: an open or a lookup that stops
-// the guest, or a close that leaves a slot taken or the heap with more than before.
+// of guest RAM, so a read past it stops the guest. Every lookup runs, then a wave and a note
+// are started on a port and ticked. A finding: a run that stops the guest, or a close that
+// leaves a slot, a unit or a port taken or the heap with more than before.
 #include <cstdlib>
 #include <exception>
 #include <vector>
@@ -29,9 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
     const int id = guest.icall(symbols::sym_zqvResOpen, {address, static_cast<u32>(size)});
     if (id >= 0) {
       guest.call(symbols::sym_zqv_res_walk, {static_cast<u32>(id)});
+      guest.call(symbols::sym_zqv_port_play_resource, {static_cast<u32>(id)});
       guest.call(symbols::sym_zqvResClose, {static_cast<u32>(id)});
     }
     if (guest.icall(symbols::sym_zqvResGetFreeSlotCount, {}) != 64) std::abort();
+    if (guest.icall(symbols::sym_zqvPortGetFreeUnitCount, {}) != 64) std::abort();
+    if (guest.icall(symbols::sym_zqvPortGetFreeSlotCount, {}) != 32) std::abort();
     if (guest.call(symbols::sym_zqv_heap_blocks, {}) != blocks) std::abort();
   } catch (const std::exception&) {
     std::abort();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <set>
 
+#include "zqv_pan_model.h"
 #include "zqv_res_fixture.h"
 
 namespace zqv_test {
@@ -33,7 +34,13 @@ class ZqvPortTest : public ZqvResTest {
     sw::ZqvdRegion elsewhere = tracked;
     elsewhere.low_note = 0;
     elsewhere.high_note = 10;
-    image.region_sets = {{tracked, elsewhere, fixed}};
+    sw::ZqvdRegion level_mode = tracked;  // set 1: volume x velocity, its own pan, squared
+    level_mode.flags = 1;
+    level_mode.volume = 2048;
+    level_mode.pan = 512;
+    level_mode.effect = 0;
+    level_mode.curve = 1;
+    image.region_sets = {{tracked, elsewhere, fixed}, {level_mode}};
     image.body.assign(256, 0);
     resource = open(image);
     ASSERT_GE(resource, 0);
@@ -53,6 +60,7 @@ class ZqvPortTest : public ZqvResTest {
   struct Voice {
     i32 id, priority, group;
     float pitch;
+    float volumes[4];  // dry left and right, effect left and right
   };
   // The voices in use that play for the owner.
   std::vector<Voice> voices() {
@@ -65,8 +73,13 @@ class ZqvPortTest : public ZqvResTest {
       const u32 pitch_bits = g.call(symbols::sym_zqv_voice_pitch_bits, {u32(v)});
       float pitch;
       std::memcpy(&pitch, &pitch_bits, 4);
-      out.push_back({v, static_cast<kelprun::i16>(g.runtime().memory.load16(record + 6)),
-                     static_cast<i32>(g.word(record + 8)), pitch});
+      Voice voice{v, static_cast<kelprun::i16>(g.runtime().memory.load16(record + 6)),
+                  static_cast<i32>(g.word(record + 8)), pitch, {}};
+      for (u32 n = 0; n < 4; ++n) {
+        const u32 volume = g.call(symbols::sym_zqv_voice_volume_bits, {u32(v), n});
+        std::memcpy(&voice.volumes[n], &volume, 4);
+      }
+      out.push_back(voice);
     }
     return out;
   }
@@ -139,6 +152,38 @@ TEST_F(ZqvPortTest, ANoteStartsAUnitPerRegionThatHoldsIt) {
   EXPECT_EQ(g.icall(symbols::sym_zqvPortGetFreeUnitCount, {}), 64);
   EXPECT_EQ(op(symbols::sym_zqvResGetRefCount, {u32(resource)}), 0);
   g.call(symbols::sym_zqvPortDelete, {u32(port)});
+}
+
+// The levels a voice gets: the unit's volume and levels scaled by the sound's parameters,
+// squared with curve 1, through the back end's pan law to its four volumes.
+TEST_F(ZqvPortTest, LevelsReachTheVoicesAsTheRulesCompute) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> owner;  // parameters of the sound
+    bool note;                               // region set 1 at note 60, else wave 0
+    int a, b, pan, dry, wet;
+  };
+  const Case cases[] = {
+      {"left level", {{2, 2048}}, false, 2048, 4096, 0, 4096, 4096},
+      {"volume and pan", {{4, 2048}, {5, 1024}}, false, 2048, 2048, 1024, 4096, 4096},
+      {"dry and effect", {{6, 1024}, {7, 3072}, {3, 3000}}, false, 4096, 3000, 0, 1024, 3072},
+      {"level-mode region, squared", {}, true, 1024, 1024, 512, 4096, 0},
+      {"squared with the sound's pan", {{5, -300}}, true, 1024, 1024, 212, 4096, 0},
+  };
+  for (const Case& c : cases) {
+    g.call(symbols::sym_zqv_port_owner_reset, {u32(kOwner), u32(resource)});
+    for (const auto& [n, value] : c.owner) g.call(symbols::sym_zqv_port_owner_param, {u32(n), u32(value)});
+    const i32 port = g.icall(symbols::sym_zqv_port_new, {0});
+    if (c.note) event(port, {0, 0, resource, 1, 60, 4096});
+    else event(port, {1, 0, resource, 0, 4096, 0, 0, 0, 0});
+    tick();
+    const std::vector<Voice> held = voices();
+    ASSERT_EQ(held.size(), 1u) << c.what;
+    const Gains e = model_pan(c.a, c.b, c.pan, 1, 0, false);
+    const int expected[4] = {e.left * c.dry >> 12, e.right * c.dry >> 12, e.left * c.wet >> 12, e.right * c.wet >> 12};
+    for (int n = 0; n < 4; ++n) EXPECT_FLOAT_EQ(held[0].volumes[n], expected[n] / 4096.0f) << c.what << " " << n;
+    g.call(symbols::sym_zqvPortDelete, {u32(port)});
+  }
 }
 
 }  // namespace

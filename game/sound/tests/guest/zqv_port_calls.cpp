@@ -57,6 +57,9 @@ void zqv_port_owner_reset(int id, int resource) {
   memset(zqv_port_owner.channel_volumes, 128, sizeof zqv_port_owner.channel_volumes);
 }
 
+// A parameter of the owner's applied block, as the sound layer's tick leaves it.
+void zqv_port_owner_param(int n, int value) { zqvParamSet(&zqv_port_owner.params[kZqvSndApplied], n, value); }
+
 int zqv_port_new(int kind) { return zqvPortNew(kind, &zqv_port_owner); }
 
 void zqv_port_command(int id) { zqvPortCommand(id, zqv_port_event); }
@@ -66,6 +69,19 @@ void zqv_port_tick(uint32_t seconds_bits) { zqvPortTick(from_bits(seconds_bits))
 // A voice's record in the voice table, null outside it.
 ZqvVoice* zqv_port_voice(int voice) {
   return voice >= 0 && voice < zqvVoGetCount() ? &zqvVoGetTable()[voice] : nullptr;
+}
+
+// Plays the resource's first wave and a note of its first region set on a port and ticks it:
+// the fuzzer's run over a fuzzed image. The port is deleted at the end.
+void zqv_port_play_resource(int resource) {
+  zqv_port_owner_reset(1, resource);
+  const int port = zqv_port_new(0);
+  const int32_t wave[9] = {kZqvEvWave, 0, resource, 0, 4096, 0, 0, 0, 0};
+  const int32_t note[6] = {kZqvEvNote, 1, resource, 0, 60, 4096};
+  zqvPortCommand(port, wave);
+  zqvPortCommand(port, note);
+  for (int n = 0; n < 4; ++n) zqvPortTick(1.0f / 60.0f);
+  zqvPortDelete(port);
 }
 
 void zqv_port_keep(void) {
@@ -83,7 +99,8 @@ void zqv_port_keep(void) {
     static_cast<void*>(zqv_port_event), reinterpret_cast<void*>(zqvPortDelete),
     reinterpret_cast<void*>(zqvPortHasKey), reinterpret_cast<void*>(zqvPortGetState),
     reinterpret_cast<void*>(zqvPortGetFreeUnitCount), reinterpret_cast<void*>(zqvPortGetFreeSlotCount),
-    reinterpret_cast<void*>(zqvPortSetStartPos),
+    reinterpret_cast<void*>(zqvPortSetStartPos), reinterpret_cast<void*>(zqv_port_play_resource),
+    reinterpret_cast<void*>(zqv_port_owner_param),
   };
   for (void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
