@@ -186,5 +186,61 @@ TEST_F(ZqvPortTest, LevelsReachTheVoicesAsTheRulesCompute) {
   }
 }
 
+// A paused port sends nothing but keeps what changed, and sends it when it resumes.
+TEST_F(ZqvPortTest, APausedPortKeepsItsChangesForTheResume) {
+  const i32 port = g.icall(symbols::sym_zqv_port_new, {0});
+  event(port, {1, 0, resource, 0, 4096, 0, 0, 0, 0});
+  tick();
+  const float full = voices()[0].volumes[0];
+  event(port, {21, 1});
+  EXPECT_EQ(g.call(symbols::sym_zqvPortGetState, {u32(port)}) & 4u, 4u);
+  g.call(symbols::sym_zqv_port_owner_param, {2, 1024});
+  tick();
+  g.call(symbols::sym_zqv_port_owner_settled, {});
+  tick();
+  EXPECT_FLOAT_EQ(voices()[0].volumes[0], full);
+  event(port, {21, 0});
+  tick();
+  const Gains e = model_pan(1024, 4096, 0, 1, 0, false);
+  EXPECT_FLOAT_EQ(voices()[0].volumes[0], e.left / 4096.0f);
+  g.call(symbols::sym_zqvPortDelete, {u32(port)});
+}
+
+// On a channel port the channel's volume scales the unit; 127 is full level (128).
+TEST_F(ZqvPortTest, ChannelControllersScaleTheirUnits) {
+  const i32 port = g.icall(symbols::sym_zqv_port_new, {1});
+  event(port, {1, 0, resource, 0, 4096, 0, 0, 0, 0});
+  tick();
+  g.call(symbols::sym_zqv_port_owner_settled, {});
+  for (const auto& [value, level] : {std::pair{64, 2048}, std::pair{127, 4096}, std::pair{32, 1024}}) {
+    event(port, {13, 0, 2, value});
+    tick();
+    const Gains e = model_pan(level, level, 0, 1, 0, false);
+    EXPECT_FLOAT_EQ(voices()[0].volumes[0], e.left / 4096.0f) << value;
+  }
+  g.call(symbols::sym_zqvPortDelete, {u32(port)});
+}
+
+// A fade event moves the unit's parameter each tick by the elapsed share of its time.
+TEST_F(ZqvPortTest, AFadeEventMovesItsUnitEachTick) {
+  const i32 port = g.icall(symbols::sym_zqv_port_new, {0});
+  event(port, {1, 0, resource, 0, 4096, 0, 0, 0, 0});
+  tick();
+  g.call(symbols::sym_zqv_port_owner_settled, {});
+  event(port, {12, 0, 2, 0, 100, 0});
+  float elapsed = 0.0f;
+  const float duration = 100 * 0.001f;
+  const float rate = 1.0f / duration;
+  for (int n = 0; n < 8; ++n) {
+    tick();
+    elapsed += 1.0f / 60.0f;
+    const int level = elapsed >= duration ? 0 : static_cast<int>(4096.0f + -4096.0f * elapsed * rate);
+    const Gains e = model_pan(level, 4096, 0, 1, 0, false);
+    EXPECT_FLOAT_EQ(voices()[0].volumes[0], e.left / 4096.0f) << n;
+  }
+  EXPECT_EQ(g.icall(symbols::sym_zqvPortGetFreeFadeCount, {}), 64);
+  g.call(symbols::sym_zqvPortDelete, {u32(port)});
+}
+
 }  // namespace
 }  // namespace zqv_test

@@ -60,6 +60,9 @@ void zqv_port_owner_reset(int id, int resource) {
 // A parameter of the owner's applied block, as the sound layer's tick leaves it.
 void zqv_port_owner_param(int n, int value) { zqvParamSet(&zqv_port_owner.params[kZqvSndApplied], n, value); }
 
+// The sound layer's tick clears the applied block's changed bits after each tick.
+void zqv_port_owner_settled(void) { zqv_port_owner.params[kZqvSndApplied].words[0] = 0; }
+
 int zqv_port_new(int kind) { return zqvPortNew(kind, &zqv_port_owner); }
 
 void zqv_port_command(int id) { zqvPortCommand(id, zqv_port_event); }
@@ -100,7 +103,7 @@ void zqv_port_keep(void) {
     reinterpret_cast<void*>(zqvPortHasKey), reinterpret_cast<void*>(zqvPortGetState),
     reinterpret_cast<void*>(zqvPortGetFreeUnitCount), reinterpret_cast<void*>(zqvPortGetFreeSlotCount),
     reinterpret_cast<void*>(zqvPortSetStartPos), reinterpret_cast<void*>(zqv_port_play_resource),
-    reinterpret_cast<void*>(zqv_port_owner_param),
+    reinterpret_cast<void*>(zqv_port_owner_param), reinterpret_cast<void*>(zqv_port_owner_settled),
   };
   for (void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
