@@ -84,12 +84,8 @@ ZqvPortSlot* zqvPortLookup(int id, const char* operation) {
 }
 
 int zqvPortNew(int kind, ZqvSndSlot* owner) {
-  zqvPspLock();
-  ZqvSlotLink* link = ZqvPorts.free_ports.next;
-  const bool found = ZqvPorts.ports != nullptr && link != &ZqvPorts.free_ports;
-  if (found) zqvSlotUnlink(link);
-  zqvPspUnlock();
-  if (!found) {
+  ZqvSlotLink* link = zqvSlotTakeFirst(&ZqvPorts.free_ports);
+  if (link == nullptr) {
     ZQV_WARNING(kSource, "empty port slot\n");
     return -1;
   }

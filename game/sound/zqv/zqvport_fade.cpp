@@ -65,12 +65,8 @@ void zqvPortFadeStart(ZqvSlotLink* list, ZqvParamBlock* block, int index, int va
     zqvParamSet(block, index, target);
     return;
   }
-  zqvPspLock();
-  ZqvSlotLink* link = ZqvPorts.free_fades.next;
-  const bool found = ZqvPorts.fades != nullptr && link != &ZqvPorts.free_fades;
-  if (found) zqvSlotUnlink(link);
-  zqvPspUnlock();
-  if (!found) {
+  ZqvSlotLink* link = zqvSlotTakeFirst(&ZqvPorts.free_fades);
+  if (link == nullptr) {
     ZQV_WARNING(kSource, "empty port fade\n");
     return;
   }

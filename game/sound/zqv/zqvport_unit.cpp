@@ -69,12 +69,8 @@ int32_t to_data(ZqvPortUnit* unit) { return static_cast<int32_t>(reinterpret_cas
 // Takes a unit and its voices; null (with everything given back) when either is missing.
 ZqvPortUnit* unit_new(ZqvPortSlot* port, int32_t key, int resource, ZqvVoiceRequest* request,
                       const VoicePlan& plan) {
-  zqvPspLock();
-  ZqvSlotLink* link = ZqvPorts.free_units.next;
-  const bool found = ZqvPorts.units != nullptr && link != &ZqvPorts.free_units;
-  if (found) zqvSlotUnlink(link);
-  zqvPspUnlock();
-  if (!found) {
+  ZqvSlotLink* link = zqvSlotTakeFirst(&ZqvPorts.free_units);
+  if (link == nullptr) {
     ZQV_WARNING(kSource, "empty port unit\n");
     return nullptr;
   }

@@ -179,12 +179,8 @@ int zqvResOpen(const void* image, uint32_t size) {
     ZQV_ERROR(kSource, "invalid resource data (%X)\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(image)));
     return -1;
   }
-  zqvPspLock();
-  ZqvSlotLink* link = res.free.next;
-  const bool found = res.slots != nullptr && link != &res.free;
-  if (found) zqvSlotUnlink(link);
-  zqvPspUnlock();
-  if (!found) {
+  ZqvSlotLink* link = zqvSlotTakeFirst(&res.free);
+  if (link == nullptr) {
     ZQV_WARNING(kSource, "empty resource slot\n");
     return -1;
   }

@@ -137,6 +137,9 @@ void zqvSlotListMake(ZqvSlotLink* sentinel);
 void zqvSlotUnlink(ZqvSlotLink* link);
 void zqvSlotAppend(ZqvSlotLink* list, ZqvSlotLink* link);
 void zqvSlotPrepend(ZqvSlotLink* list, ZqvSlotLink* link);
+// Unlinks and returns the first record of a free list under the library lock; null when the
+// list is empty (or was never made).
+ZqvSlotLink* zqvSlotTakeFirst(ZqvSlotLink* list);
 
 // Parameter blocks.
 void zqvParamSet(ZqvParamBlock* block, int n, int value);
