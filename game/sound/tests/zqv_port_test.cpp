@@ -15,6 +15,9 @@ class ZqvPortTest : public ZqvResTest {
  protected:
   void SetUp() override {
     ZqvResTest::SetUp();
+    open_bank();
+  }
+  void open_bank() {
     sw::ZqvdImage image;
     sw::ZqvdWave half_rate;
     half_rate.rate = 22050;
@@ -240,6 +243,38 @@ TEST_F(ZqvPortTest, AFadeEventMovesItsUnitEachTick) {
   }
   EXPECT_EQ(g.icall(symbols::sym_zqvPortGetFreeFadeCount, {}), 64);
   g.call(symbols::sym_zqvPortDelete, {u32(port)});
+}
+
+// With one SAS voice, a more important wave steals it: the unit that lost its voice ends at
+// the next tick and gives its hold back; the thief plays on.
+TEST_F(ZqvPortTest, AStolenUnitEndsAtTheNextTick) {
+  g.call(symbols::sym_zqvSysTerm, {});
+  ASSERT_EQ(g.icall(symbols::sym_zqvSysInit, {g.text("zqv-psp-sas-nslot=1")}), 1);
+  open_bank();
+  const i32 first = g.icall(symbols::sym_zqv_port_new, {0});
+  const i32 second = g.icall(symbols::sym_zqv_port_new, {0});
+  event(first, {1, 0, resource, 0, 4096, 5, 0, 0, 0});
+  ASSERT_EQ(voices().size(), 1u);
+  EXPECT_EQ(voices()[0].priority, 5);
+  event(second, {1, 0, resource, 1, 4096, 0, 0, 0, 0});
+  ASSERT_EQ(voices().size(), 1u);
+  EXPECT_EQ(voices()[0].priority, 0);
+  EXPECT_EQ(g.icall(symbols::sym_zqvPortHasKey, {u32(first), 0}), 3);  // voiceless until the tick
+  EXPECT_EQ(op(symbols::sym_zqvResGetRefCount, {u32(resource)}), 2);
+  tick();
+  EXPECT_EQ(g.icall(symbols::sym_zqvPortHasKey, {u32(first), 0}), 0);
+  EXPECT_EQ(g.call(symbols::sym_zqvPortGetState, {u32(first)}) & 2u, 0u);
+  EXPECT_EQ(g.icall(symbols::sym_zqvPortHasKey, {u32(second), 0}), 3);
+  EXPECT_EQ(op(symbols::sym_zqvResGetRefCount, {u32(resource)}), 1);
+  EXPECT_FLOAT_EQ(voices()[0].pitch, 1.0f);
+  // A less important wave finds no voice: no unit, nothing kept.
+  event(first, {1, 0, resource, 0, 4096, 9, 0, 0, 0});
+  EXPECT_EQ(g.icall(symbols::sym_zqvPortHasKey, {u32(first), 0}), 0);
+  EXPECT_NE(g.print_log().find("empry port voice"), std::string::npos);
+  EXPECT_EQ(g.icall(symbols::sym_zqvPortGetFreeUnitCount, {}), 63);
+  EXPECT_EQ(op(symbols::sym_zqvResGetRefCount, {u32(resource)}), 1);
+  g.call(symbols::sym_zqvPortDelete, {u32(first)});
+  g.call(symbols::sym_zqvPortDelete, {u32(second)});
 }
 
 }  // namespace
