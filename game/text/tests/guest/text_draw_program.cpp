@@ -53,14 +53,14 @@ void put_glyphs(void) {
 void put_sprites(void) {
   uint32_t count = 0;
   for (uint32_t layer = 0; layer < GameDraw2d.layer_count; ++layer) {
-    for (const Draw2dCommand* c = GameDraw2d.layers[layer].first; c != nullptr; c = c->next) ++count;
+    for (const Draw2dCommand* c = GameDraw2d.front[layer].first; c != nullptr; c = c->next) ++count;
   }
   result_put(count);
   for (uint32_t layer = 0; layer < GameDraw2d.layer_count; ++layer) {
-    for (const Draw2dCommand* c = GameDraw2d.layers[layer].first; c != nullptr; c = c->next) {
+    for (const Draw2dCommand* c = GameDraw2d.front[layer].first; c != nullptr; c = c->next) {
       result_put(layer);
       const auto* words = reinterpret_cast<const uint32_t*>(c + 1);
-      for (uint32_t i = 0; i < sizeof(Draw2dSpriteCommand) / 4; ++i) result_put(words[i]);
+      for (uint32_t i = 0; i < (sizeof(Draw2dSpriteCommand) - sizeof(Draw2dCommand)) / 4; ++i) result_put(words[i]);
     }
   }
 }
@@ -163,7 +163,7 @@ extern "C" void test_main(void) {
   put_sprites();
   SysFrameBegin();
   draw_picture(picture);
-  Draw2dFlush();
+  Draw2dFlushFront();
   SysFrameFlush();
   gu_sync();
   text_frame_buffer = gu_draw_buffer_offset();
