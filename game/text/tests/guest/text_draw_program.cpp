@@ -146,7 +146,7 @@ extern "C" void test_main(void) {
   SysLoadBegin();  // the frame's default view
   SysLoadEnd();
   TexSlotInit(kTexSlots);
-  Draw2dInit(0x18000, 21, 0);
+  Draw2dInit(0x18000, 21, 1);  // no start-up packs: this disc has none
   ImgTexture* picture = dictionary_picture();
   result_put(picture != nullptr ? 1 : 0);
   const uint32_t before = HeapUsedBlocks(&MainHeap);
