@@ -92,18 +92,16 @@ void BM_Bloom(benchmark::State& state) {
 }
 BENCHMARK(BM_Bloom)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
-// The blur passes alone, which do not depend on the picture size.
-void BM_BloomBlur(benchmark::State& state) {
+// The glow alone (the bright pass and the blurs), without the combine.
+void BM_BloomGlow(benchmark::State& state) {
+  const int w = 480 * static_cast<int>(state.range(0)), h = 272 * static_cast<int>(state.range(0));
+  const std::vector<u32> src = random_picture(w, h);
   talvok::BloomGrid a = talvok::make_bloom_grid(), b = talvok::make_bloom_grid();
   for (auto _ : state) {
-    for (const float spread : {1.0f, 2.5f}) {
-      for (int r = 0; r < talvok::kBloomRows; ++r) talvok::bloom_blur_line(r, a.data(), b.data(), true, 240, spread);
-      for (int r = 0; r < talvok::kBloomColumns; ++r) talvok::bloom_blur_line(r, b.data(), a.data(), false, 136, spread);
-    }
-    benchmark::DoNotOptimize(a.data());
+    benchmark::DoNotOptimize(talvok::bloom_glow(src.data(), w, h, a, b));
   }
 }
-BENCHMARK(BM_BloomBlur)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BloomGlow)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -52,6 +52,8 @@ tsan_tests() (
 phase deps bash scripts/deps.sh
 phase build build_folder build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 phase ctest run_tests build
+# The benchmarks are built (never run) so that none of them falls behind the code it times.
+phase bench-build cmake --build build -j "$jobs" --target benchmarks
 phase asan-build build_folder build-asan -DCMAKE_BUILD_TYPE=Debug -DKELPRUN_SANITIZE=ON
 phase asan-ctest asan_tests
 phase tsan-build build_folder build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \

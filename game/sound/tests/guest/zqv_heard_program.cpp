@@ -6,6 +6,8 @@
 
 #include "core/base/heap.h"
 #include "guest_test.h"
+#include "sdk/format.h"
+#include "sdk/system_memory.h"
 #include "sdk/thread.h"
 #include "sound/codec_modules.h"
 #include "sound/zqv/zqvpsp.h"
@@ -17,13 +19,15 @@ extern "C" {
 
 // The test's input: the configuration text, the VAG data's address and size, the script
 // (tick, step, up to five arguments; 7 words a step) and the number of ticks; the samples
-// the audio-out writes take their bytes from.
+// the audio-out writes take their bytes from; whether the log is also printed (a run in
+// TalvokNative, whose result buffer nobody reads).
 char zqv_heard_text[256];
 uint32_t zqv_heard_vag;
 int32_t zqv_heard_vag_size;
 int32_t zqv_heard_script[7 * 64];
 int32_t zqv_heard_steps;
 int32_t zqv_heard_ticks;
+int32_t zqv_heard_report;
 uint8_t zqv_heard_samples[0x8000];
 // The ATRAC3 file the ATRAC3 steps play from memory, and the path of the same file on the
 // test's disc, which the file steps play through the file requests.
@@ -87,6 +91,15 @@ void play_at3(const int32_t* step) {
   zqvPspVoiceCommand(at3_voice, kZqvCmdPitch, static_cast<uint32_t>(step[6]), 0);
 }
 int32_t ao_slot = -1;
+
+void note(unsigned tick, unsigned generation) {
+  result_put(tick);
+  result_put(generation);
+  if (zqv_heard_report == 0) return;
+  char line[64];
+  snprintf(line, sizeof line, "zqv-heard tick %u commit %u\n", tick, generation);
+  sceKernelPrintf(line);
+}
 
 void perform(const int32_t* step) {
   switch (step[1]) {
@@ -170,11 +183,11 @@ extern "C" void test_main(void) {
     // A tick a block, and no tick before the block that carries the last one's changes.
     sceKernelDelayThread(5805);
     while (ZqvPsp.mixed_generation < ZqvPsp.commit_generation) sceKernelDelayThread(500);
-    result_put(static_cast<unsigned>(tick));
-    result_put(ZqvPsp.commit_generation);
+    note(static_cast<unsigned>(tick), ZqvPsp.commit_generation);
   }
   // The sound layer's stop of every sound, which the library's end waits for.
   if (at3_voice >= 0) zqvPspVoiceCommand(at3_voice, kZqvCmdQuickStop, 0, 0);
   zqvSysTerm();
   result_put(0xE0D);
+  if (zqv_heard_report != 0) sceKernelPrintf("zqv-heard end\n");
 }

@@ -1,14 +1,9 @@
 #include <gtest/gtest.h>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/channel_layout.h>
-}
-
-#include <cstring>
 #include <vector>
 
 #include "atrac_fixture.h"
+#include "direct_decode.h"
 #include "real_frames.h"
 #include "support/atrac_wave_builder.h"
 #include "talvok/atrac/atrac_engine.h"
@@ -17,50 +12,6 @@ extern "C" {
 
 namespace talvok::test {
 namespace {
-
-// libavcodec called directly, as a check on the layer: its samples as the layer converts them.
-std::vector<std::vector<i16>> direct_decode(const DecoderParams& p, const std::vector<std::vector<u8>>& frames) {
-  const AVCodec* codec = avcodec_find_decoder(p.codec == kCodecAtrac3 ? AV_CODEC_ID_ATRAC3 : AV_CODEC_ID_ATRAC3P);
-  AVCodecContext* context = avcodec_alloc_context3(codec);
-  av_channel_layout_default(&context->ch_layout, p.channels);
-  context->sample_rate = 44100;
-  context->block_align = static_cast<int>(p.bytes_per_frame);
-  if (p.codec == kCodecAtrac3) {
-    context->extradata = static_cast<u8*>(av_mallocz(14 + AV_INPUT_BUFFER_PADDING_SIZE));
-    context->extradata_size = 14;
-    const u32 samples = static_cast<u32>(p.channels) * 2048;
-    const u8 block[14] = {1, 0, static_cast<u8>(samples), static_cast<u8>(samples >> 8), 0, 0,
-                          static_cast<u8>(p.joint_stereo), 0, static_cast<u8>(p.joint_stereo), 0, 1, 0, 0, 0};
-    std::memcpy(context->extradata, block, 14);
-  }
-  EXPECT_GE(avcodec_open2(context, codec, nullptr), 0);
-  AVPacket* packet = av_packet_alloc();
-  AVFrame* frame = av_frame_alloc();
-  std::vector<std::vector<i16>> out;
-  for (const auto& bytes : frames) {
-    std::vector<u8> padded(bytes.size() + AV_INPUT_BUFFER_PADDING_SIZE, 0);
-    std::memcpy(padded.data(), bytes.data(), bytes.size());
-    packet->data = padded.data();
-    packet->size = static_cast<int>(bytes.size());
-    std::vector<i16> samples;
-    if (avcodec_send_packet(context, packet) >= 0 && avcodec_receive_frame(context, frame) >= 0) {
-      for (int i = 0; i < frame->nb_samples; ++i) {
-        for (int c = 0; c < 2; ++c) {
-          const float x = reinterpret_cast<float*>(frame->extended_data[frame->ch_layout.nb_channels == 2 ? c : 0])[i];
-          samples.push_back(x >= 1.0f ? 32767 : x <= -1.0f ? -32767 : static_cast<i16>(x * 32767.0f));
-        }
-      }
-      // Given back at once, as the layer does: this decoder's ATRAC3plus output depends on
-      // what the reused output buffer held before.
-      av_frame_unref(frame);
-    }
-    out.push_back(samples);
-  }
-  av_frame_free(&frame);
-  av_packet_free(&packet);
-  avcodec_free_context(&context);
-  return out;
-}
 
 struct LayerCase {
   const char* name;
@@ -81,6 +32,7 @@ TEST(AtracDecoderLayer, SamplesEqualLibavcodecCalledDirectly) {
     std::unique_ptr<Decoder> decoder = create_libav_decoder(c.params);
     ASSERT_TRUE(decoder);
     const std::vector<std::vector<i16>> expected = direct_decode(c.params, c.frames);
+    ASSERT_EQ(expected.size(), c.frames.size()) << "libavcodec opened";
     bool sounding = false;
     for (std::size_t f = 0; f < c.frames.size(); ++f) {
       std::vector<i16> samples;
