@@ -25,6 +25,15 @@ bool valid_index(const Layout* layout, int32_t index) {
   return layout != nullptr && index >= 0 && static_cast<uint32_t>(index) < layout->count;
 }
 
+// A parent outside the layout (bone, matrix, model word): its word in the kind data, the
+// link itself 0.
+void link_outside(LayoutPart* part, uint32_t word, uint32_t mode) {
+  part->kind_data = word;
+  part->link_mode = mode;
+  part->link = 0;
+  changed(part);
+}
+
 }  // namespace
 
 extern "C" {
@@ -216,24 +225,15 @@ void LytPartLinkPart(LayoutPart* part, int32_t parent, uint32_t mode) {
 }
 
 void LytPartLinkBone(LayoutPart* part, uint32_t model, uint32_t bone, uint32_t bits) {
-  part->kind_data = model;
-  part->link_mode = bone << 16 | bits | kLytLinkBone;
-  part->link = 0;
-  changed(part);
+  link_outside(part, model, bone << 16 | bits | kLytLinkBone);
 }
 
 void LytPartLinkMatrix(LayoutPart* part, const float* matrix, uint32_t bits) {
-  part->kind_data = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(matrix));
-  part->link_mode = bits | kLytLinkMatrix;
-  part->link = 0;
-  changed(part);
+  link_outside(part, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(matrix)), bits | kLytLinkMatrix);
 }
 
 void LytPartLinkModelAux(LayoutPart* part, uint32_t word, uint32_t value, uint32_t bits) {
-  part->kind_data = word;
-  part->link_mode = value << 16 | bits | kLytLinkModelAux;
-  part->link = 0;
-  changed(part);
+  link_outside(part, word, value << 16 | bits | kLytLinkModelAux);
 }
 
 void LytPartUnlink(LayoutPart* part) {

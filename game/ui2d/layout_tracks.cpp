@@ -1,6 +1,7 @@
 #include "ui2d/layout_tracks.h"
 
 #include "core/base/math_tables.h"
+#include "sdk/math.h"
 #include "ui2d/layout_part.h"
 
 namespace {
@@ -257,27 +258,43 @@ void colour_corner(LayoutColorTrack& t, int32_t step) {
   }
 }
 
-void start_pos(LayoutPart* part, uint32_t axis, int32_t frames, float target, uint32_t mode) {
-  if (axis >= kLytAxes) return;
-  LayoutPosTrack& t = part->pos[axis];
-  t.start = t.current;
-  t.time = 0;
-  t.duration = frames_to_time(frames);
-  t.target = pos_arg(part, target);
-  t.mode = mode;
-  t.delay = 0;
-  part->flags |= kPosChanged;
+// Sets track `n` of `count` to its resting value: no mode, no delay. False for a number
+// outside the array.
+template <typename Track, typename Value>
+bool rest(Track* tracks, uint32_t n, uint32_t count, Value value, uint32_t mode) {
+  if (n >= count) return false;
+  tracks[n].current = value;
+  tracks[n].mode = mode;
+  tracks[n].delay = 0;
+  return true;
 }
 
-void start_scale(LayoutPart* part, uint32_t axis, int32_t frames, float target, uint32_t mode) {
-  if (axis >= kLytAxes) return;
-  LayoutScaleTrack& t = part->scale[axis];
+// Stops track `n` of `count` where it stands.
+template <typename Track>
+bool stop(Track* tracks, uint32_t n, uint32_t count) {
+  return n < count && rest(tracks, n, count, tracks[n].current, 0);
+}
+
+// A position or scale tween from the current value towards `target`.
+template <typename Track>
+void start_tween(Track& t, int32_t frames, float target, uint32_t mode) {
   t.start = t.current;
   t.time = 0;
   t.duration = frames_to_time(frames);
   t.target = target;
   t.mode = mode;
   t.delay = 0;
+}
+
+void start_pos(LayoutPart* part, uint32_t axis, int32_t frames, float target, uint32_t mode) {
+  if (axis >= kLytAxes) return;
+  start_tween(part->pos[axis], frames, pos_arg(part, target), mode);
+  part->flags |= kPosChanged;
+}
+
+void start_scale(LayoutPart* part, uint32_t axis, int32_t frames, float target, uint32_t mode) {
+  if (axis >= kLytAxes) return;
+  start_tween(part->scale[axis], frames, target, mode);
   part->flags |= kScaleChanged;
 }
 
@@ -346,10 +363,7 @@ float LytCurve(int32_t time, int32_t duration, uint32_t mode) {
 
 float LytWrapDegrees(float degrees) {
   if (!(degrees - degrees == 0.0f)) return 0.0f;  // infinite or NaN
-  if (degrees > kWrapLimit || degrees < -kWrapLimit) {
-    const float turns = static_cast<float>(static_cast<int32_t>(degrees / 360.0f));
-    degrees -= turns * 360.0f;
-  }
+  if (degrees > kWrapLimit || degrees < -kWrapLimit) degrees = fmodf(degrees, 360.0f);
   while (degrees < -180.0f) degrees += 360.0f;
   while (degrees > 180.0f) degrees -= 360.0f;
   return degrees;
@@ -418,11 +432,8 @@ void LytPartOrbit(LayoutPart* part) {
 }
 
 void LytPartSetPos(LayoutPart* part, uint32_t axis, float value) {
-  if (axis >= kLytAxes) return;
-  LayoutPosTrack& t = part->pos[axis];
-  t.current = t.final_value = pos_arg(part, value);
-  t.mode = 0;
-  t.delay = 0;
+  if (!rest(part->pos, axis, kLytAxes, pos_arg(part, value), 0)) return;
+  part->pos[axis].final_value = part->pos[axis].current;
   part->flags |= kChanged;
 }
 
@@ -527,18 +538,10 @@ void LytPartDecayPos(LayoutPart* part, uint32_t axis, int32_t frames, float spee
 
 void LytPartPosDelay(LayoutPart* part, uint32_t axis, int32_t frames) { set_delay(part, part->pos, axis, kLytAxes, frames); }
 
-void LytPartStopPos(LayoutPart* part, uint32_t axis) {
-  if (axis >= kLytAxes) return;
-  part->pos[axis].mode = 0;
-  part->pos[axis].delay = 0;
-}
+void LytPartStopPos(LayoutPart* part, uint32_t axis) { stop(part->pos, axis, kLytAxes); }
 
 void LytPartSetScale(LayoutPart* part, uint32_t axis, float percent) {
-  if (axis >= kLytAxes) return;
-  part->scale[axis].current = percent;
-  part->scale[axis].mode = 0;
-  part->scale[axis].delay = 0;
-  part->flags |= kScaleChanged;
+  if (rest(part->scale, axis, kLytAxes, percent, 0)) part->flags |= kScaleChanged;
 }
 
 void LytPartTweenScale(LayoutPart* part, uint32_t axis, int32_t frames, float target) {
@@ -558,18 +561,10 @@ void LytPartScaleDelay(LayoutPart* part, uint32_t axis, int32_t frames) {
   set_delay(part, part->scale, axis, kLytAxes, frames);
 }
 
-void LytPartStopScale(LayoutPart* part, uint32_t axis) {
-  if (axis >= kLytAxes) return;
-  part->scale[axis].mode = 0;
-  part->scale[axis].delay = 0;
-}
+void LytPartStopScale(LayoutPart* part, uint32_t axis) { stop(part->scale, axis, kLytAxes); }
 
 void LytPartSetRot(LayoutPart* part, uint32_t axis, float degrees) {
-  if (axis >= kLytAxes) return;
-  part->rot[axis].current = degrees;
-  part->rot[axis].mode = kLytRotated;
-  part->rot[axis].delay = 0;
-  part->flags |= kRotChanged;
+  if (rest(part->rot, axis, kLytAxes, degrees, kLytRotated)) part->flags |= kRotChanged;
 }
 
 void LytPartSpinRot(LayoutPart* part, uint32_t axis, float speed) {
@@ -595,11 +590,7 @@ void LytPartTweenRotOut(LayoutPart* part, uint32_t axis, int32_t frames, float t
 
 void LytPartRotDelay(LayoutPart* part, uint32_t axis, int32_t frames) { set_delay(part, part->rot, axis, kLytAxes, frames); }
 
-void LytPartStopRot(LayoutPart* part, uint32_t axis) {
-  if (axis >= kLytAxes) return;
-  part->rot[axis].mode = 0;
-  part->rot[axis].delay = 0;
-}
+void LytPartStopRot(LayoutPart* part, uint32_t axis) { stop(part->rot, axis, kLytAxes); }
 
 void LytPartShakePos(LayoutPart* part, uint32_t axis, float amplitude, float phase, float phase_speed, float decay) {
   start_shake(part, axis, 0x2, pos_arg(part, amplitude), phase, phase_speed, decay);
@@ -616,11 +607,7 @@ void LytPartStopShake(LayoutPart* part, uint32_t axis) {
 }
 
 void LytPartSetColor(LayoutPart* part, uint32_t corner, uint32_t colour) {
-  if (corner >= kLytCorners) return;
-  part->color[corner].current = colour;
-  part->color[corner].mode = 0;
-  part->color[corner].delay = 0;
-  part->flags |= kLytLive;
+  if (rest(part->color, corner, kLytCorners, colour, 0)) part->flags |= kLytLive;
 }
 
 void LytPartSetAlpha(LayoutPart* part, uint32_t corner, uint32_t alpha) {
@@ -650,10 +637,7 @@ void LytPartColorDelay(LayoutPart* part, uint32_t corner, int32_t frames) {
 }
 
 void LytPartStopColor(LayoutPart* part, uint32_t corner) {
-  if (corner >= kLytCorners) return;
-  part->color[corner].mode = 0;
-  part->color[corner].delay = 0;
-  part->flags |= kLytLive;
+  if (stop(part->color, corner, kLytCorners)) part->flags |= kLytLive;
 }
 
 }  // extern "C"

@@ -77,7 +77,19 @@ int32_t ui2d_op(LayoutPart* part, uint32_t op, const uint32_t* a) {
     case kTweenScale: LytPartTweenScale(part, a[0], static_cast<int32_t>(a[1]), as_float(a[2])); break;
     case kSetAttr: LytPartSetAttr(part, a[0], a[1]); break;
     case kSetRot: LytPartSetRot(part, a[0], as_float(a[1])); break;
-    case kOrbit: return 0;
+    case kOrbit: {
+      // centre (0, 0), radius factors 1, offset (a[5], 0)
+      LayoutOrbit& o = part->orbit;
+      memset(&o, 0, sizeof o);
+      o.mode = static_cast<int32_t>(a[0]);
+      o.count = static_cast<int32_t>(a[1]);
+      o.rate = as_float(a[2]);
+      o.start = as_float(a[3]);
+      o.end = as_float(a[4]);
+      o.offset[0] = as_float(a[5]);
+      o.radius[0] = o.radius[1] = 1.0f;
+      break;
+    }
     case kSetUserInt: LytPartSetUserInt(part, a[0], static_cast<int32_t>(a[1])); break;
     case kGetUserInt: return LytPartGetUserInt(part, a[0]);
     default: return -1;
@@ -160,6 +172,15 @@ int32_t ui2d_register(uint32_t first, uint32_t count) {
 
 void ui2d_term(void) { Draw2dTerm(); }
 
+Layout* ui2d_current(void) { return LytCurrent; }
+
+uint32_t ui2d_wrap_degrees(uint32_t degrees_bits) {
+  const float wrapped = LytWrapDegrees(as_float(degrees_bits));
+  uint32_t out;
+  memcpy(&out, &wrapped, sizeof out);
+  return out;
+}
+
 void test_main(void) {
   const void* const entries[] = {
       reinterpret_cast<const void*>(ui2d_setup),   reinterpret_cast<const void*>(ui2d_op),
@@ -170,7 +191,9 @@ void test_main(void) {
       reinterpret_cast<const void*>(ui2d_term),    reinterpret_cast<const void*>(ui2d_heap_used),
       reinterpret_cast<const void*>(LytCreate),    reinterpret_cast<const void*>(LytGetPart),
       reinterpret_cast<const void*>(TexFindSlot),  reinterpret_cast<const void*>(TexClearImageFlags),
-      reinterpret_cast<const void*>(Draw2dFlushFront), reinterpret_cast<const void*>(Draw2dReset)};
+      reinterpret_cast<const void*>(Draw2dFlushFront), reinterpret_cast<const void*>(Draw2dReset),
+      reinterpret_cast<const void*>(LytFreeBlock), reinterpret_cast<const void*>(ui2d_current),
+      reinterpret_cast<const void*>(ui2d_wrap_degrees)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
