@@ -13,6 +13,7 @@ namespace {
 constexpr u32 kHeapBytes = 0x3F0000;
 constexpr u32 kLayers = 21;
 constexpr u32 kGetCurrentTick = 0x3F7AD767;
+constexpr u32 kPrintf = 0x13A5ABEF;
 }  // namespace
 
 Ui2dGuest::Ui2dGuest(u32 buffer_bytes, u32 mode) : guest_(game_ui2d_calls_program()) {
@@ -22,6 +23,12 @@ Ui2dGuest::Ui2dGuest(u32 buffer_bytes, u32 mode) : guest_(game_ui2d_calls_progra
                           const u32 tick = ctx.gpr(kelprun::AllegrexContext::kA0);
                           runtime.memory.store32(tick, 0);
                           runtime.memory.store32(tick + 4, 0);
+                          ctx.gpr(kelprun::AllegrexContext::kV0) = 0;
+                        });
+  // The printed lines: the text is the format itself (a0).
+  kelprun::register_hle(guest_.runtime(), "SysMemUserForUser", kPrintf,
+                        [this](kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx) {
+                          printed_.push_back(runtime.memory.read_string(ctx.gpr(kelprun::AllegrexContext::kA0), 256));
                           ctx.gpr(kelprun::AllegrexContext::kV0) = 0;
                         });
   init_ = static_cast<int32_t>(call(symbols::sym_ui2d_setup, {kHeapBytes, buffer_bytes, kLayers, mode}));

@@ -1,6 +1,7 @@
 #pragma once
 #include <bit>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "game_ui2d_calls_program.h"
@@ -51,10 +52,13 @@ class Ui2dGuest {
   std::vector<u32> mode_words(const std::vector<u32>& modes);
   u32 load(u32 address);
   GuestCall& guest() { return guest_; }
+  // The lines the guest printed.
+  const std::vector<std::string>& printed() const { return printed_; }
 
  private:
   GuestCall guest_;
   int32_t init_ = 0;
+  std::vector<std::string> printed_;
 };
 
 }  // namespace ui2d_test

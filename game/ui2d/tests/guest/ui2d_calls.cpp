@@ -11,9 +11,11 @@
 #include "ui2d/draw2d_poly.h"
 #include "ui2d/draw2d_sprite.h"
 #include "ui2d/draw2d_state.h"
+#include "ui2d/font.h"
 #include "ui2d/layout.h"
 #include "ui2d/layout_tracks.h"
 #include "ui2d/tex_packs.h"
+#include "ui2d/text_render.h"
 
 namespace {
 
@@ -174,6 +176,31 @@ void ui2d_term(void) { Draw2dTerm(); }
 
 Layout* ui2d_current(void) { return LytCurrent; }
 
+// The glyph cache holding `count` entries (the rest empty) and the font's conversion buffer.
+void ui2d_glyphs(const GlyphEntry* entries, uint32_t count) {
+  FontCacheReset();
+  memcpy(GameGlyphs.entries, entries, count * sizeof *entries);
+  GameGlyphs.count = count;
+  if (GameFont.conversion == nullptr) GameFont.conversion = static_cast<uint16_t*>(HeapAlloc(&MainHeap, kFontConversionBytes));
+}
+
+// The front lists' sprites as (layer, left, top, right, bottom, u0, v0, mode) at `out`, the
+// quad's corners 0 and 3 plus the offset; their number.
+uint32_t ui2d_text_quads(uint32_t* out) {
+  uint32_t n = 0;
+  for (uint32_t layer = 0; layer < GameDraw2d.layer_count; ++layer) {
+    for (const Draw2dCommand* c = GameDraw2d.front[layer].first; c != nullptr; c = c->next, ++n) {
+      const auto* s = reinterpret_cast<const Draw2dSpriteCommand*>(c);
+      const float words[] = {s->offset[0] + s->positions[0], s->offset[1] + s->positions[1],
+                             s->offset[0] + s->positions[6], s->offset[1] + s->positions[7], s->uvs[0], s->uvs[1]};
+      out[8 * n] = layer;
+      memcpy(out + 8 * n + 1, words, sizeof words);
+      out[8 * n + 7] = s->mode;
+    }
+  }
+  return n;
+}
+
 uint32_t ui2d_wrap_degrees(uint32_t degrees_bits) {
   const float wrapped = LytWrapDegrees(as_float(degrees_bits));
   uint32_t out;
@@ -193,7 +220,9 @@ void test_main(void) {
       reinterpret_cast<const void*>(TexFindSlot),  reinterpret_cast<const void*>(TexClearImageFlags),
       reinterpret_cast<const void*>(Draw2dFlushFront), reinterpret_cast<const void*>(Draw2dReset),
       reinterpret_cast<const void*>(LytFreeBlock), reinterpret_cast<const void*>(ui2d_current),
-      reinterpret_cast<const void*>(ui2d_wrap_degrees)};
+      reinterpret_cast<const void*>(ui2d_wrap_degrees),
+      reinterpret_cast<const void*>(ui2d_glyphs), reinterpret_cast<const void*>(ui2d_text_quads),
+      reinterpret_cast<const void*>(TextDrawLine), reinterpret_cast<const void*>(TextDrawScaled)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
