@@ -222,7 +222,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(LytFreeBlock), reinterpret_cast<const void*>(ui2d_current),
       reinterpret_cast<const void*>(ui2d_wrap_degrees),
       reinterpret_cast<const void*>(ui2d_glyphs), reinterpret_cast<const void*>(ui2d_text_quads),
-      reinterpret_cast<const void*>(TextDrawLine), reinterpret_cast<const void*>(TextDrawScaled)};
+      reinterpret_cast<const void*>(TextDrawLine), reinterpret_cast<const void*>(TextDrawScaled),
+      reinterpret_cast<const void*>(TextDrawLaidOut)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
