@@ -24,6 +24,8 @@ Draw2dHandler handler_of(uint8_t kind) {
     case kDraw2dKindPolyTex: return Draw2dDoPolyTex;
     case kDraw2dKindQuad3d: return Draw2dDoQuad3d;
     case kDraw2dKindPoly: return Draw2dDoPoly;
+    case kDraw2dKindText: return Draw2dDoText;
+    case kDraw2dKindTextScaled: return Draw2dDoTextScaled;
     default: return nullptr;
   }
 }

@@ -11,5 +11,7 @@ void Draw2dDoSprite(const Draw2dCommand* command);
 void Draw2dDoPolyTex(const Draw2dCommand* command);
 void Draw2dDoPoly(const Draw2dCommand* command);
 void Draw2dDoQuad3d(const Draw2dCommand* command);
+void Draw2dDoText(const Draw2dCommand* command);
+void Draw2dDoTextScaled(const Draw2dCommand* command);
 
 SDK_EXTERN_C_END

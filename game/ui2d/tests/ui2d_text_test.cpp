@@ -56,5 +56,32 @@ TEST(TextRender, ScaledTextConvertsAtMost512Characters) {
   EXPECT_EQ(g.quads().size(), 512u) << "1500 characters read, 512 converted";
 }
 
+TEST(TextCommands, QueuedTextsDrawTheirGlyphsOnTheirLayerInThePassThatRunsThem) {
+  TextGuest g;
+  g.call(symbols::sym_ui2d_text, {g.put("AB"), 0, 2, 0, bits(100.7f), bits(50.2f)});
+  const u32 laid_out = GuestCall::kInput + 0x20100;
+  g.guest().runtime().memory.copy_in(laid_out, {reinterpret_cast<const kelprun::u8*>("AB\r\ni"), 6});
+  g.call(symbols::sym_ui2d_text, {laid_out, 1, 3, 0, bits(0), bits(0)});
+  const u32 scaled = GuestCall::kInput + 0x20200;
+  g.guest().runtime().memory.copy_in(scaled, {reinterpret_cast<const kelprun::u8*>("ABAB"), 5});
+  g.call(symbols::sym_ui2d_text, {scaled, 2, 4, 200, bits(10), bits(10)});
+  constexpr u32 kPassFront = 2;
+  const std::vector<Queued> queued = g.queued(kPassFront);
+  ASSERT_EQ(queued.size(), 3u);
+  EXPECT_EQ((std::vector<u32>{queued[0].list, queued[0].kind, queued[1].list, queued[1].kind, queued[2].list,
+                              queued[2].kind}),
+            (std::vector<u32>{2, 7, 3, 7, 4, 8}));
+  EXPECT_TRUE(g.quads().empty()) << "nothing drawn before the pass";
+  ASSERT_EQ(g.call(symbols::sym_ui2d_flush_front, {}), 1u);
+  // The line at the truncated (100, 50), the laid-out lines at (0, 0), the scaled text at 200.
+  EXPECT_EQ(g.quads(), (std::vector<Quad>{{2, 100, 60, 106, 68, 0, 0, 0},
+                                          {2, 106, 60, 111, 68, 8, 0, 0},
+                                          {3, 0, 10, 6, 18, 0, 0, 0},
+                                          {3, 6, 10, 11, 18, 8, 0, 0},
+                                          {3, 0, 21, 2, 27, 13, 0, 0},
+                                          {4, 10, 30, 22, 46, 0, 0, 0x2000},
+                                          {4, 23, 30, 33, 46, 8, 0, 0x2000}}));
+}
+
 }  // namespace
 }  // namespace ui2d_test

@@ -11,6 +11,7 @@
 #include "ui2d/draw2d_poly.h"
 #include "ui2d/draw2d_sprite.h"
 #include "ui2d/draw2d_state.h"
+#include "ui2d/draw2d_text.h"
 #include "ui2d/font.h"
 #include "ui2d/layout.h"
 #include "ui2d/layout_tracks.h"
@@ -145,6 +146,19 @@ void ui2d_poly(int32_t layer, uint32_t x4_bits) {
 }
 
 uint32_t ui2d_used(void) { return GameDraw2d.used; }
+
+// A text command without a limit or options, at (x, y) given as float bits.
+void ui2d_text(const char* text, int32_t mode, int32_t layer, int32_t size, uint32_t x_bits, uint32_t y_bits) {
+  Draw2dText(text, 0xFF00FFFF, mode, 0, layer, size, nullptr, as_float(x_bits), as_float(y_bits));
+}
+
+// The front pass into a display list of its own; 0 when the list overflowed.
+int32_t ui2d_flush_front(void) {
+  GeListWriter* writer = gu_list();
+  ge_list_begin(writer, ui2d_list, sizeof ui2d_list / 4);
+  Draw2dFlushFront();
+  return writer->overflow ? 0 : 1;
+}
 void* ui2d_alloc(uint32_t bytes) { return Draw2dAlloc(bytes); }
 
 // The display-list words that Draw2dApplyMode writes for each of `count` modes in one pass;
@@ -184,18 +198,20 @@ void ui2d_glyphs(const GlyphEntry* entries, uint32_t count) {
   if (GameFont.conversion == nullptr) GameFont.conversion = static_cast<uint16_t*>(HeapAlloc(&MainHeap, kFontConversionBytes));
 }
 
-// The front lists' sprites as (layer, left, top, right, bottom, u0, v0, mode) at `out`, the
+// The front lists' sprites (no other kind) as (layer, left, top, right, bottom, u0, v0, mode) at `out`, the
 // quad's corners 0 and 3 plus the offset; their number.
 uint32_t ui2d_text_quads(uint32_t* out) {
   uint32_t n = 0;
   for (uint32_t layer = 0; layer < GameDraw2d.layer_count; ++layer) {
-    for (const Draw2dCommand* c = GameDraw2d.front[layer].first; c != nullptr; c = c->next, ++n) {
+    for (const Draw2dCommand* c = GameDraw2d.front[layer].first; c != nullptr; c = c->next) {
+      if (c->kind != kDraw2dKindSprite) continue;
       const auto* s = reinterpret_cast<const Draw2dSpriteCommand*>(c);
       const float words[] = {s->offset[0] + s->positions[0], s->offset[1] + s->positions[1],
                              s->offset[0] + s->positions[6], s->offset[1] + s->positions[7], s->uvs[0], s->uvs[1]};
       out[8 * n] = layer;
       memcpy(out + 8 * n + 1, words, sizeof words);
       out[8 * n + 7] = s->mode;
+      ++n;
     }
   }
   return n;
@@ -223,7 +239,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(ui2d_wrap_degrees),
       reinterpret_cast<const void*>(ui2d_glyphs), reinterpret_cast<const void*>(ui2d_text_quads),
       reinterpret_cast<const void*>(TextDrawLine), reinterpret_cast<const void*>(TextDrawScaled),
-      reinterpret_cast<const void*>(TextDrawLaidOut)};
+      reinterpret_cast<const void*>(TextDrawLaidOut), reinterpret_cast<const void*>(ui2d_text),
+      reinterpret_cast<const void*>(ui2d_flush_front)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
