@@ -6,14 +6,10 @@
 // the mid-flight part's x.
 #include "core/base/heap.h"
 #include "core/platform/platform.h"
-#include "files/file_access.h"
-#include "files/file_bank.h"
-#include "files/fpack.h"
-#include "files/res_cache.h"
-#include "files/tex_slots.h"
 #include "guest_test.h"
 #include "sdk/gu.h"
 #include "sdk/string.h"
+#include "tests/guest/scene_2d_start.h"
 #include "ui2d/draw2d.h"
 #include "ui2d/draw2d_state.h"
 #include "ui2d/layout.h"
@@ -29,7 +25,6 @@ uint32_t scene_pack_size;
 namespace {
 
 alignas(64) uint8_t area[0x400000];
-constexpr float kBlack[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 constexpr uint32_t kSlotId = 7;
 constexpr int32_t kPicture = static_cast<int32_t>(kSlotId << 16);
 constexpr uint32_t kUpdates = 10;
@@ -75,12 +70,7 @@ Layout* scene_layout(void) {
 
 // The pack banked and open, its dictionary in slot kSlotId; the slot's index or -1.
 int32_t load_pack(void) {
-  FpackTableInit(kFpackSlots);
-  FdbInit(8);
-  FdbSetMemory(nullptr, 0x40000);
-  FileSetSource(kFileSourceDisc);
-  ResInit(8);
-  if (FdbAdd("fpack/s.fpk", scene_pack, scene_pack_size, 1) == nullptr || FpackOpen("fpack/s.fpk", 0) < 0) return -1;
+  if (!Scene2dOpenPack("fpack/s.fpk", scene_pack, scene_pack_size)) return -1;
   TexImage* images = nullptr;
   int32_t count = 0;
   TexDict* pack = TexLoadPack("2d/s.ttd", &images, &count);
@@ -90,13 +80,7 @@ int32_t load_pack(void) {
 }  // namespace
 
 extern "C" void test_main(void) {
-  SysGuInit(kBlack);
-  SysRenderInit(0);
-  HeapInit(&MainHeap, area, sizeof area);
-  SysLoadBegin();  // the frame's default view
-  SysLoadEnd();
-  TexSlotInit(kTexSlots);
-  Draw2dInit(0x18000, 21, 1);  // no start-up packs: this disc has none
+  Scene2dStart(area, sizeof area);
   const int32_t slot = load_pack();
   result_put(static_cast<uint32_t>(slot));
   const TexSlot* found = TexFindSlot(static_cast<int32_t>(kSlotId), 0);
