@@ -1,13 +1,15 @@
 // One frame of a battle's models, recompiled: four fighter instances (60 bones, 20 parts,
 // posed node by node) and a stage posed and drawn in their draw order, and four fighter
-// shadows, into one list. A frame's budget at 30 frames a second is 33.367 ms.
+// shadows, into one list; beside it, when the build found qemu-mipsel, the same frame under
+// qemu (game/render3d/tests/guest/instance_bench_program.cpp). A frame's budget at 30 frames
+// a second is 33.367 ms.
 #include <benchmark/benchmark.h>
 
-#include <string>
 #include <vector>
 
+#include "instance_bench_scene.h"
 #include "instance_guest.h"
-#include "instance_models.h"
+#include "support/qemu_rounds.h"
 
 namespace {
 
@@ -15,7 +17,8 @@ using instance_test::InstanceGuest;
 using kelprun::u32;
 namespace symbols = instance_test::symbols;
 
-constexpr u32 kBones = 60, kParts = 20, kFighters = 4;
+using instance_test::kBenchBones;
+constexpr u32 kFighters = 4;
 constexpr u32 kNodeStates = 92, kNodeBytes = 320;
 
 struct Scene {
@@ -23,12 +26,7 @@ struct Scene {
   std::vector<u32> fighters;
   u32 stage = 0;
   Scene() {
-    std::vector<std::string> bones, parts;
-    for (u32 i = 0; i < kBones; ++i) bones.push_back(i == 0 ? "Y" : "b_" + std::to_string(i));
-    for (u32 i = 0; i < kParts; ++i) parts.push_back(i % 5 == 0 ? "GMOP_o0" + std::to_string(i % 3) : "p" + std::to_string(i));
-    guest.reset({{"f.gmo", instance_test::named_model(bones, parts)},
-                 {"stage.gmo", instance_test::named_model({"Y", "X"}, {"floor", "GMOP_rz0b1"}, false)}},
-                8u << 20);
+    guest.reset(instance_test::bench_scene_files(), 8u << 20);
     guest.call(symbols::sym_TaskInit, {});
     guest.call(symbols::sym_MdlSystemInit, {});
     guest.call(symbols::sym_ShadowInit, {50});
@@ -41,7 +39,7 @@ struct Scene {
     for (u32 f : fighters) {
       // Every node posed by angles, so that each frame rebuilds each node matrix.
       const u32 states = guest.word(f + kNodeStates);
-      for (u32 b = 1; b < kBones; ++b) guest.set_word(states + b * kNodeBytes, 0xE04);
+      for (u32 b = 1; b < kBenchBones; ++b) guest.set_word(states + b * kNodeBytes, 0xE04);
       guest.call(symbols::sym_instance_shadow_create, {0, f, 0x20000, 0, instance_test::bits(0.6f)});
     }
   }
@@ -70,6 +68,19 @@ void BM_InstanceSceneFrame(benchmark::State& state) {
   state.counters["list_words"] = static_cast<double>(scene.guest.call(symbols::sym_instance_list_size, {}));
 }
 BENCHMARK(BM_InstanceSceneFrame)->Unit(benchmark::kMicrosecond);
+
+#ifdef INSTANCE_LINUX_ELF
+// A frame's time under qemu is a run of kQemuFrames frames less a run of none (qemu's start,
+// the input's read and the scene's set-up), divided by the frames.
+constexpr u32 kQemuFrames = 200;
+
+void BM_InstanceSceneFrameQemu(benchmark::State& state) {
+  bench_support::time_qemu_rounds(state, INSTANCE_QEMU_MIPSEL, INSTANCE_LINUX_ELF,
+                                  instance_test::bench_frames_input(0), instance_test::bench_frames_input(kQemuFrames),
+                                  kQemuFrames, "qemu-mipsel did not draw every frame");
+}
+BENCHMARK(BM_InstanceSceneFrameQemu)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+#endif
 
 }  // namespace
 

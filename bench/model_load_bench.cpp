@@ -5,8 +5,6 @@
 // beside them, when the build found qemu-mipsel, the same under qemu (the loaders' program).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "gmo_guest.h"
 #include "image_guest.h"
 #include "support/guest_program_run.h"
+#include "support/qemu_rounds.h"
 #include "talvok/asset_writer/bmp_writer.h"
 #include "talvok/asset_writer/gim_writer.h"
 #include "talvok/asset_writer/gmo_model_builder.h"
@@ -186,27 +185,11 @@ std::vector<u8> rounds_input(u32 kind, u32 rounds, const std::vector<u8>& file) 
   return in;
 }
 
-// Seconds of one qemu run; negative when it did not do every round.
-double qemu_run_seconds(const std::vector<u8>& input, u32 rounds) {
-  const auto start = std::chrono::steady_clock::now();
-  const std::vector<u8> out = test_support::qemu_output(LOADER_QEMU_MIPSEL, LOADER_LINUX_ELF, input);
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  u32 done = 0;
-  if (out.size() >= 4) std::memcpy(&done, out.data(), 4);
-  return done == rounds ? took.count() : -1.0;
-}
-
 void qemu_rounds(benchmark::State& state, u32 kind) {
   const std::vector<u8> file = fighter();
-  const std::vector<u8> none = rounds_input(kind, 0, file), some = rounds_input(kind, kQemuRounds, file);
-  for (auto _ : state) {
-    const double base = qemu_run_seconds(none, 0), full = qemu_run_seconds(some, kQemuRounds);
-    if (base < 0 || full < 0) {
-      state.SkipWithError("qemu-mipsel did not run every round");
-      break;
-    }
-    state.SetIterationTime(std::max(full - base, 1e-9) / kQemuRounds);
-  }
+  bench_support::time_qemu_rounds(state, LOADER_QEMU_MIPSEL, LOADER_LINUX_ELF, rounds_input(kind, 0, file),
+                                  rounds_input(kind, kQemuRounds, file), kQemuRounds,
+                                  "qemu-mipsel did not run every round");
 }
 
 void BM_GmoLoadPrepareQemu(benchmark::State& state) { qemu_rounds(state, kLoadRounds); }

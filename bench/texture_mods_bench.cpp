@@ -1,9 +1,9 @@
 // The texture mods' cost on a texture-cache miss of a 256 x 256 CLUT8 texture: the decode
 // alone, with a replacement list of 2,000 keys that holds no picture for it (key, lookup), and
 // with three packs of 2,000 keys as well, one of each hash kind (address part, three hashes,
-// seven key forms a pack);
-// a replacement picture served again after the cache was emptied; and the content key's speed
-// beside libxxhash's XXH32 over the same pixels.
+// seven key forms a pack), and with a catalog of 40 disc pictures beside them (one of which the
+// texture was made from); a replacement picture served again after the cache was emptied; and
+// the quick hash's and the content key's speed beside libxxhash's XXH32 over the same bytes.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <xxhash.h>
@@ -15,6 +15,9 @@
 #include "kelprun/runtime.h"
 #include "shared/ge_commands.h"
 #include "support/temp_dir.h"
+#include "packs/pack_hash.h"
+#include "talvok/asset_writer/tim2_writer.h"
+#include "talvok/asset_writer/ttd_writer.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/png_writer.h"
 #include "talvok/gpu/texture_decode.h"
@@ -22,6 +25,7 @@
 #include "talvok/mods/mod_text.h"
 #include "talvok/mods/rgba_picture.h"
 #include "talvok/texture_mods/install_texture_mods.h"
+#include "talvok/texture_mods/texture_catalog.h"
 #include "talvok/texture_mods/texture_list.h"
 #include "talvok/texture_mods/texture_packs.h"
 
@@ -115,6 +119,40 @@ void BM_MissWithThreePacksAndTheList(benchmark::State& state) {
 }
 BENCHMARK(BM_MissWithThreePacksAndTheList)->Unit(benchmark::kMicrosecond);
 
+// 40 CLUT8 pictures of sizes that round up to 256 x 256 (so each miss cuts and hashes four
+// patches), the first holding the texture's own indices and palette.
+void fill_catalog() {
+  reset_texture_catalog();
+  const int sizes[4][2] = {{256, 256}, {240, 200}, {256, 160}, {130, 129}};
+  for (int n = 0; n < 40; ++n) {
+    asset_writer::Tim2Picture t;
+    t.image_type = 5;
+    t.width = static_cast<kelprun::u16>(sizes[n % 4][0]);
+    t.height = static_cast<kelprun::u16>(sizes[n % 4][1]);
+    std::vector<u8> indices(static_cast<std::size_t>(t.width) * t.height);
+    for (u32 i = 0; i < indices.size(); ++i) indices[i] = static_cast<u8>(n == 0 ? i * 7 + i / 251 : i * 13 + n);
+    t.levels = {indices};
+    t.palette_type = 3;
+    t.colours = 256;
+    for (u32 i = 0; i < 1024; ++i) t.palette.push_back(static_cast<u8>(i * 13));
+    const std::vector<u8> set =
+        asset_writer::write_ttd({{"tex" + std::to_string(n), asset_writer::write_tim2({t})}});
+    catalog_ttd_entries("chr/abc/0000.ttd", set, "abc", n % 4, 0, false);
+  }
+}
+
+void BM_MissWithPacksListAndCatalog(benchmark::State& state) {
+  Scene scene;
+  ListFolder folder(2000, nullptr, true);
+  fill_catalog();
+  scene.miss();  // learns the texture once
+  for (auto _ : state) scene.miss();
+  state.counters["pictures"] = static_cast<double>(texture_catalog().pictures.size());
+  state.counters["entries"] = static_cast<double>(texture_catalog().entries.size());
+  reset_texture_catalog();
+}
+BENCHMARK(BM_MissWithPacksListAndCatalog)->Unit(benchmark::kMicrosecond);
+
 void BM_PictureServedAgain(benchmark::State& state) {
   Scene scene;
   scene.miss();
@@ -139,6 +177,15 @@ void BM_ContentKey(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<kelprun::i64>(state.iterations()) * kSide * kSide * 4);
 }
 BENCHMARK(BM_ContentKey);
+
+void BM_QuickHash(benchmark::State& state) {
+  const std::vector<u32> pixels = noise_pixels();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(quick_hash(reinterpret_cast<const u8*>(pixels.data()), kSide * kSide * 4, true));
+  }
+  state.SetBytesProcessed(static_cast<kelprun::i64>(state.iterations()) * kSide * kSide * 4);
+}
+BENCHMARK(BM_QuickHash);
 
 void BM_Xxh32(benchmark::State& state) {
   const std::vector<u32> pixels = noise_pixels();

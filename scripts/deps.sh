@@ -19,7 +19,7 @@ packages=(
   libssl-dev
   xvfb
   xdotool
-  libx11-dev
+  libx11-dev libxcb1-dev
   libfreetype-dev libfontconfig-dev libharfbuzz-dev
   libvulkan-dev glslc mesa-vulkan-drivers vulkan-validationlayers
   fonts-dejavu-core fonts-liberation fonts-noto-cjk

@@ -31,15 +31,15 @@ TEST(Registration, FlatTableGrowsAndPrepends) {
   Runtime rt(k32MiB);
   rt.register_function(0x08804000, fn_a, "a");
   EXPECT_EQ(rt.flat_base, 0x08800000u);
-  EXPECT_EQ(rt.flat_functions.size(), 0x40000u);
+  EXPECT_EQ(rt.flat_functions.size(), 0x2000u);  // to the end of the 16 KiB of code holding the pc
 
   rt.register_function(0x08A00000, fn_b, "b");
-  EXPECT_EQ(rt.flat_functions.size(), 0xC0000u);
+  EXPECT_EQ(rt.flat_functions.size(), 0x81000u);
   EXPECT_EQ(rt.flat_functions[0x80000], &fn_b);
 
   rt.register_function(0x08700010, fn_b, "c");
   EXPECT_EQ(rt.flat_base, 0x08700000u);
-  EXPECT_EQ(rt.flat_functions.size(), 0x100000u);
+  EXPECT_EQ(rt.flat_functions.size(), 0xC1000u);
   EXPECT_EQ(rt.flat_unit_functions.size(), rt.flat_functions.size());
   EXPECT_EQ(rt.flat_functions[4], &fn_b);
   EXPECT_EQ(rt.lookup_function(0x08804000), &fn_a);

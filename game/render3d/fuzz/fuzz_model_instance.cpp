@@ -4,6 +4,7 @@
 // then every instance destroyed and the cache released. A finding: a stopped guest run (an
 // error or the dispatch cap), a failed heap check, a word written past the list or a block
 // not given back.
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
@@ -16,13 +17,14 @@ namespace symbols = instance_test::symbols;
 
 namespace {
 
-constexpr u32 kHeapBytes = 1u << 20;
+// The file bank takes 2 MiB of it; the models, their copies and the instances the rest.
+constexpr u32 kHeapBytes = 4u << 20;
 constexpr u32 kGuard = 0xDEADBEEF;
 constexpr u32 kGuardWords = 8;
 constexpr u32 kListWordsStep = 64;
 
 void run(InstanceGuest& guest, u8 control, const std::vector<u8>& file) {
-  guest.reset({{"f.gmo", file}}, kHeapBytes);
+  guest.reset({{"f.gmo", file}}, kHeapBytes, true);
   guest.call(symbols::sym_MdlSystemInit, {});
   const u32 heap = guest.heap_used();
   const u32 name = guest.string("f");
@@ -54,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   if (size < 2 || size > 0x100000) return 0;
   try {
     run(guest, data[0], std::vector<u8>(data + 1, data + size));
-  } catch (const std::exception&) {
+  } catch (const std::exception& stopped) {
+    std::fprintf(stderr, "%s\n", stopped.what());
     std::abort();
   }
   return 0;

@@ -35,8 +35,10 @@ class InstanceGuest {
   static constexpr u32 kListWords = 0x8000;
 
   InstanceGuest();
-  // A fresh heap, cache and slot table, with a pack of these files (path, bytes) open.
-  void reset(const std::vector<std::pair<std::string, std::vector<u8>>>& files = {}, u32 heap_bytes = kHeapBytes);
+  // A fresh heap, cache and slot table, with a pack of these files (path, bytes) open; with
+  // `keep_tables`, the maths tables of the last reset are kept (instance_world.h).
+  void reset(const std::vector<std::pair<std::string, std::vector<u8>>>& files = {}, u32 heap_bytes = kHeapBytes,
+             bool keep_tables = false);
   // Runs the entry; false when it stopped the module instead of returning.
   bool try_call(u32 function, std::initializer_list<u32> args, u32& result);
   u32 call(u32 function, std::initializer_list<u32> args);

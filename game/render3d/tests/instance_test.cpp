@@ -362,4 +362,40 @@ TEST_F(InstanceTest, FlagOperationsAndTheRotationTable) {
   EXPECT_EQ(g.word(entry), 0x8000040u);
 }
 
+// The pass draw's hooks exist for passes 0-7, 100 and 101 and leave the instance as it was;
+// the debug primitive calls queue nothing (no heap block, their inputs untouched) and answer 0.
+TEST_F(InstanceTest, PassHooksAndDebugPrimitivesLeaveEverythingAlone) {
+  load({{"p.gmo", named_model({"Y", "X"}, {"body"})}});
+  const u32 instance = create("p");
+  ASSERT_NE(instance, 0u);
+  const u32 bytes = 832 + 2 * kNodeBytes;
+  const std::vector<u32> before = g.words(instance, bytes / 4);
+  const u32 blocks = g.heap_used();
+  const struct {
+    i32 pass;
+    bool hooked;
+  } passes[] = {{0, true}, {7, true}, {8, false}, {9, false}, {99, false}, {100, true}, {101, true},
+                {102, false}, {-1, false}};
+  for (const auto& c : passes) {
+    EXPECT_EQ(g.call(symbols::sym_instance_pass_hook, {static_cast<u32>(c.pass), instance, 0x12345}),
+              c.hooked ? 1u : 0u)
+        << c.pass;
+  }
+  EXPECT_EQ(g.words(instance, bytes / 4), before);
+  const u32 in = g.put_floats(InstanceGuest::kData, {1, 2, 3, 4, 5, 6});
+  const std::vector<u32> inputs = g.words(InstanceGuest::kData, 6);
+  const u32 second = InstanceGuest::kData + 12;
+  const auto queues_nothing = [&](const char* call, u32 result) {
+    EXPECT_EQ(result, 0u) << call;
+    EXPECT_EQ(g.heap_used(), blocks) << call;
+  };
+  queues_nothing("kind 4", g.call(symbols::sym_DbgPrimVector, {4, in, 1, 2}));
+  queues_nothing("kind 5", g.call(symbols::sym_DbgPrimVector, {5, in, 1, 2}));
+  queues_nothing("kind 7", g.call(symbols::sym_DbgPrimPair, {7, in, second, 1, 2}));
+  queues_nothing("kind 8", g.call(symbols::sym_DbgPrimPair, {8, in, second, 1, 2}));
+  queues_nothing("kind 11", g.call(symbols::sym_DbgPrimWords, {in}));
+  queues_nothing("the allocator", g.call(symbols::sym_DbgPrimAlloc, {7}));
+  EXPECT_EQ(g.words(InstanceGuest::kData, 6), inputs);
+}
+
 }  // namespace

@@ -2,15 +2,18 @@
 // the glyph cache's entries and the atlas against the fixture's bitmaps, the queued quads'
 // corners, texture corners, colours and modes, the frame against its golden picture (with a
 // dictionary's texture drawn 1:1 by DrawVertsTex, which equals its source reduced to 5551),
-// and the heap's block counts across a release and a second start.
+// the heap's block counts across a release and a second start, and a text longer than the
+// glyph cache's limit cut at the limit inside its buffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 
 #include "game_text_draw_program_program.h"
 #include "kelprun/env.h"
+#include "kelprun/psp_executable.h"
 #include "kelprun/runtime.h"
 #include "support/booted_drawing.h"
 #include "support/booted_run.h"
@@ -95,8 +98,24 @@ test_support::PgfSpec japanese_font() {
   return spec;
 }
 
+// The UTF-8 texts' UCS-2 buffer of the glyph cache, private to its file: found in the
+// program's symbol table.
+constexpr u32 kGlyphTextBytes = 0x10000;  // the limit's characters and the terminator
+
+kelprun::ElfSymbol glyph_text_buffer(const test_support::RecompiledProgram& program) {
+  const std::vector<kelprun::ElfSymbol> symbols =
+      kelprun::read_elf_symbols(kelprun::read_psp_executable(program.psp_elf));
+  const auto found = std::find_if(symbols.begin(), symbols.end(), [](const kelprun::ElfSymbol& s) {
+    return s.name.find("GameGlyphText") != std::string::npos;
+  });
+  return found != symbols.end() ? *found : kelprun::ElfSymbol{};
+}
+
 TextRun run_text(const std::filesystem::path& fonts) {
   TextRun out;
+  const test_support::RecompiledProgram program = game_text_draw_program_program();
+  const kelprun::ElfSymbol glyph_text = glyph_text_buffer(program);
+  EXPECT_EQ(glyph_text.size, kGlyphTextBytes) << "the glyph text buffer in the symbol table";
   const auto install = [&](kelprun::Runtime& runtime) {
     test_support::install_drawing(runtime);
     talvok::close_disc_image();
@@ -105,6 +124,8 @@ TextRun run_text(const std::filesystem::path& fonts) {
     const std::string pack = picture_pack();
     runtime.memory.copy_in(symbols::sym_text_pack, {reinterpret_cast<const u8*>(pack.data()), pack.size()});
     runtime.memory.store32(symbols::sym_text_pack_size, static_cast<u32>(pack.size()));
+    runtime.memory.store32(symbols::sym_text_glyph_buffer, glyph_text.value);
+    runtime.memory.store32(symbols::sym_text_glyph_buffer_size, glyph_text.size);
   };
   const auto inspect = [&](kelprun::Runtime& runtime) {
     out.rgba = test_support::read_frame_rgba(runtime, runtime.memory.load32(symbols::sym_text_frame_buffer));
@@ -115,7 +136,7 @@ TextRun run_text(const std::filesystem::path& fonts) {
   setenv("TALVOK_RENDER_FRAMES", "0:1000000", 1);
   testing::internal::CaptureStdout();
   const test_support::RecompiledRun run =
-      test_support::run_booted(game_text_draw_program_program(), install, 40000000, inspect);
+      test_support::run_booted(program, install, 40000000, inspect);
   out.out = testing::internal::GetCapturedStdout();
   unsetenv("TALVOK_RENDER_FRAMES");
   test_support::reset_drawing();
@@ -230,6 +251,12 @@ TEST(TextDraw, TheAtlasQuadsFrameAndHeapOfTheTextTexture) {
   const u32 made = r.next(), again = r.next();
   EXPECT_EQ(again, made);
   EXPECT_EQ(r.next(), before);
+  // 32,766 'A's, 'B' as the last character within the limit, 64 'H's past it: A and B are
+  // added, the buffer ends with B and its terminator, and nothing after it is written.
+  EXPECT_EQ(r.next(), 2u) << "the glyphs added from the long text";
+  EXPECT_EQ(r.next(), 1u) << "the bytes after the glyph text buffer are unchanged";
+  EXPECT_EQ(r.next(), u32{'B'}) << "the limit's last character";
+  EXPECT_EQ(r.next(), 0u) << "the terminator in the buffer's last character";
   EXPECT_TRUE(run.atlas == expected_atlas(want, latin, japanese)) << "the atlas differs from the fixture x 17";
 
   ASSERT_EQ(run.rgba.size(), kWidth * kHeight);

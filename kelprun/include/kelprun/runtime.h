@@ -39,7 +39,7 @@ struct UnitTable {
 // generated code, the dispatcher and the kernel reach them on their hot paths.
 class Runtime {
  public:
-  static constexpr u32 kFlatGrowth = 0x40000;  // entries: 1 MiB of guest code
+  static constexpr u32 kFlatGrowth = 0x1000;  // entries: 16 KiB of guest code, one unit
 
   explicit Runtime(u32 ram_bytes);
   Runtime(const Runtime&) = delete;

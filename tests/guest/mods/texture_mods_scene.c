@@ -1,7 +1,8 @@
 /* Textures for the users' replacements, each drawn 1:1 with replace over a plain background:
    a 5551 sprite, an 8-bit CLUT texture, a swizzled 4-bit CLUT texture, an 8888 texture whose
-   rows in memory are wider than the texture, and a part of the framebuffer read back as a
-   texture (which the mods never replace). One frame. */
+   rows in memory are wider than the texture, a part of the framebuffer read back as a
+   texture (which the mods never replace), and the 8-bit CLUT texture again on a transformed
+   3D quad. One frame. */
 #include "ge_scene_draw.h"
 #include "ge_scene_texture.h"
 #include "guest_test.h"
@@ -24,6 +25,7 @@ typedef struct {
 
 #define VERTEX_TEXTURED (3u | (7u << 2) | (3u << 7) | (1u << 23))
 #define VERTEX_PLAIN ((7u << 2) | (3u << 7) | (1u << 23))
+#define VERTEX_TRANSFORMED (3u | (7u << 2) | (3u << 7))
 
 static uint32_t list[4096];
 static GeListWriter w;
@@ -78,6 +80,39 @@ static void plain_rect(float x0, float y0, float x1, float y1, uint32_t colour) 
   ge_scene_draw(&w, GE_PRIM_RECTANGLES, VERTEX_PLAIN, v, 2, sizeof v);
 }
 
+/* A quad from (-1, -1) to (1, 1) at depth 0, seen through unit matrices and a viewport that
+   lays it on the 32 x 32 pixels at (MODS_QUAD_X, 0); its corners take the texture's corners. */
+static void quad_3d(void) {
+  static const float identity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+  static const float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  const float half = MODS_SIZE / 2;
+  ge_list_matrix(&w, GE_CMD_WORLD_MATRIX_INDEX, identity, 12);
+  ge_list_matrix(&w, GE_CMD_VIEW_MATRIX_INDEX, identity, 12);
+  ge_list_matrix(&w, GE_CMD_PROJECTION_MATRIX_INDEX, projection, 16);
+  ge_list_float(&w, GE_CMD_VIEWPORT_SCALE_X, half);
+  ge_list_float(&w, GE_CMD_VIEWPORT_SCALE_X + 1, -half);
+  ge_list_float(&w, GE_CMD_VIEWPORT_SCALE_X + 2, -32000);
+  ge_list_float(&w, GE_CMD_VIEWPORT_CENTRE_X, MODS_QUAD_X + half);
+  ge_list_float(&w, GE_CMD_VIEWPORT_CENTRE_X + 1, half);
+  ge_list_float(&w, GE_CMD_VIEWPORT_CENTRE_X + 2, 32000);
+  ge_list_float(&w, GE_CMD_TEXTURE_SCALE_U, 1);
+  ge_list_float(&w, GE_CMD_TEXTURE_SCALE_U + 1, 1);
+  ge_list_float(&w, GE_CMD_TEXTURE_OFFSET_U, 0);
+  ge_list_float(&w, GE_CMD_TEXTURE_OFFSET_U + 1, 0);
+  command(GE_CMD_SCREEN_OFFSET_X, 0);
+  command(GE_CMD_SCREEN_OFFSET_Y, 0);
+  command(GE_CMD_CULLING_ON, 0);
+  command(GE_CMD_DEPTH_TEST_ON, 0);
+  command(GE_CMD_TEXTURING_ON, 1);
+  command(GE_CMD_TEXTURE_FUNCTION, 3 | 1 << 8);
+  command(GE_CMD_TEXTURE_WRAP, 1 | 1 << 8);
+  const Vertex v[4] = {{0, 0, 0xFFFFFFFFu, -1, 1, 0},
+                       {1, 0, 0xFFFFFFFFu, 1, 1, 0},
+                       {0, 1, 0xFFFFFFFFu, -1, -1, 0},
+                       {1, 1, 0xFFFFFFFFu, 1, -1, 0}};
+  ge_scene_draw(&w, GE_PRIM_TRIANGLE_STRIP, VERTEX_TRANSFORMED, v, 4, sizeof v);
+}
+
 void test_main(void) {
   make_textures();
   ge_list_begin(&w, list, sizeof list / sizeof list[0]);
@@ -104,6 +139,9 @@ void test_main(void) {
   /* The sprite as drawn, read back from the framebuffer as a 32 x 32 texture. */
   texture((const void*)MODS_FRAMEBUFFER, 1, MODS_SIZE, MODS_SIZE, MODS_STRIDE, 0);
   sprite_at(MODS_FRAMEBUFFER_TEXTURE_X, MODS_SIZE, MODS_SIZE);
+  clut(clut8_table, 3, sizeof clut8_table);
+  texture(clut8_texture, 5, MODS_SIZE, MODS_SIZE, MODS_SIZE, 0);
+  quad_3d();
   ge_list_finish_and_end(&w, 0);
   result_put((unsigned)w.overflow);
   const int id = sceGeListEnQueue(list, 0, -1, 0);

@@ -7,7 +7,7 @@
 
 #define MODS_FRAMEBUFFER 0x04000000u /* 480 x 272 5551, stride 512 */
 #define MODS_STRIDE 512
-#define MODS_WIDTH 192 /* the drawn part */
+#define MODS_WIDTH 240 /* the drawn part */
 #define MODS_HEIGHT 48
 #define MODS_SIZE 32
 #define MODS_WIDE_WIDTH 32 /* the 8888 texture: 32 x 16 in rows of 64 texels */
@@ -20,6 +20,7 @@
 #define MODS_CLUT4_X 80
 #define MODS_WIDE_X 120
 #define MODS_FRAMEBUFFER_TEXTURE_X 160 /* a part of the framebuffer read back: never replaced */
+#define MODS_QUAD_X 200 /* the 8-bit CLUT texture on a 3D quad facing the view, 1:1 */
 
 static inline uint16_t mods_sprite_texel(unsigned x, unsigned y) {
   return (uint16_t)(0x8000u | ((x * 3 + y) & 31u) | ((y * 5) & 31u) << 5 | ((x + y * 2) & 31u) << 10);

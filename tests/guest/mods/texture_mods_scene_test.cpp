@@ -1,8 +1,9 @@
 // The scene's textures replaced by pictures the test writes, keyed by content keys worked out
 // here from the textures the program makes: at render scales 1 to 3 the drawn part equals its
 // golden, a sprite replaced at a whole multiple equals its pattern, render threads do not
-// change a pixel, the framebuffer read as a texture stays the game's, and the unreplaced
-// texture is dumped.
+// change a pixel, the framebuffer read as a texture stays the game's, a transformed 3D quad
+// takes the same replacement as a 1:1 sprite, a character pack answers only for a texture the
+// catalog gives its fighter, and the unreplaced texture is dumped.
 #include "texture_mods_scene.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,10 @@
 #include "talvok/mods/rgba_picture.h"
 #include "talvok/settings/settings_start.h"
 #include "talvok/settings/settings_state.h"
+#include "talvok/asset_writer/tim2_writer.h"
+#include "talvok/asset_writer/ttd_writer.h"
 #include "talvok/texture_mods/install_texture_mods.h"
+#include "talvok/texture_mods/texture_catalog.h"
 #include "talvok/texture_mods/texture_list.h"
 #include "talvok/texture_mods/texture_packs.h"
 #include "talvok/vulkan/vulkan_renderer.h"
@@ -142,6 +146,44 @@ struct PacksFolder {
   }
 };
 
+// A character pack for the fighter "abc": the swizzled 4-bit CLUT texture by an XXH32 key of its
+// data hash alone. It answers only once the catalog owns that texture to "abc".
+struct CharacterPackFolder {
+  test_support::TempDir packs;
+
+  CharacterPackFolder() {
+    write_picture(packs.path() / "abc" / "clut4.png", block_pattern(MODS_SIZE, MODS_SIZE, 1, 6));
+    packs.write_file("abc/textures.ini", "[options]\nhash = xxh32\ncharacter = abc\n[hashes]\n" +
+                                             talvok::format_pack_key(0, XXH32(clut4_bytes().data(), 512, 0xBACD7814u)) +
+                                             " = clut4.png\n");
+  }
+  // The texture's bytes: rows of 16 bytes, which the swizzle leaves in place.
+  static std::vector<u8> clut4_bytes() {
+    std::vector<u8> bytes;
+    for (unsigned y = 0; y < MODS_SIZE; ++y) {
+      for (unsigned x = 0; x < MODS_SIZE; x += 2) {
+        bytes.push_back(static_cast<u8>(mods_clut4_index(x, y) | mods_clut4_index(x + 1, y) << 4));
+      }
+    }
+    return bytes;
+  }
+  // The disc picture the texture was made from, owned by "abc" in costume colour 0.
+  static void teach_catalog() {
+    talvok::asset_writer::Tim2Picture t;
+    t.image_type = 4;
+    t.width = t.height = MODS_SIZE;
+    t.levels = {clut4_bytes()};
+    t.palette_type = 3;
+    t.colours = 16;
+    for (unsigned i = 0; i < 16; ++i) {
+      const u32 c = talvok::expand_color16(1, mods_clut4_entry(i));
+      for (int b = 0; b < 4; ++b) t.palette.push_back(static_cast<u8>(c >> (8 * b)));
+    }
+    const std::vector<u8> set = talvok::asset_writer::write_ttd({{"clut4", talvok::asset_writer::write_tim2({t})}});
+    ASSERT_EQ(talvok::catalog_ttd_entries("chr/abc/0000.ttd", set, "abc", 0, 0, false), 1u);
+  }
+};
+
 struct ModsFolder {
   test_support::TempDir mods;
   test_support::TempDir elsewhere;
@@ -174,10 +216,10 @@ struct Drawn {
 // With `vulkan`, the Vulkan renderer off screen on mesa's software device, its native path on.
 // With `packs`, those texture packs too.
 Drawn draw_scene(const ModsFolder& folder, const char* scale, const char* threads, bool vulkan = false,
-                 const PacksFolder* packs = nullptr) {
+                 const test_support::TempDir* packs = nullptr) {
   test_support::ScopedEnvironment environment;
   const fs::path no_packs = folder.mods.path() / "no packs";
-  environment.set("TALVOK_TEXTURE_PACKS_DIR", (packs != nullptr ? packs->packs.path() : no_packs).c_str());
+  environment.set("TALVOK_TEXTURE_PACKS_DIR", (packs != nullptr ? packs->path() : no_packs).c_str());
   environment.set("TALVOK_RENDER_SCALE", scale)
       .set("TALVOK_RENDER_FRAMES", "0:1000")
       .set("TALVOK_RENDER_THREADS", threads)
@@ -297,6 +339,8 @@ TEST_F(TextureModsScene, ASpriteReplacedAtAWholeMultipleEqualsItsPattern) {
       ASSERT_EQ(talvok::expand_color16(1, pixel(d, MODS_CLUT4_X + x, y)), clut4.pixels[i]) << x << "," << y;
       // The framebuffer read back shows the drawn sprite, not the picture keyed by its content.
       ASSERT_EQ(pixel(d, MODS_FRAMEBUFFER_TEXTURE_X + x, y), pixel(d, MODS_SPRITE_X + x, y)) << x << "," << y;
+      // The transformed quad samples the same replacement as the 1:1 draw.
+      ASSERT_EQ(talvok::expand_color16(1, pixel(d, MODS_QUAD_X + x, y)), clut8.pixels[i]) << x << "," << y;
     }
   }
   const std::string sprite_key = talvok::format_key16(key_of(sprite_texels(), MODS_SIZE, MODS_SIZE));
@@ -307,7 +351,7 @@ TEST_F(TextureModsScene, ASpriteReplacedAtAWholeMultipleEqualsItsPattern) {
 
 TEST_F(TextureModsScene, PacksAnswerBeforeTheList) {
   const PacksFolder packs;
-  const Drawn d = draw_scene(folder(), "1", "1", false, &packs);
+  const Drawn d = draw_scene(folder(), "1", "1", false, &packs.packs);
   expect_golden(d, 1, "texture_mods_packs_scale1.png");
   const talvok::RgbaPicture clut8 = block_pattern(MODS_SIZE, MODS_SIZE, 1, 5);
   for (u32 y = 0; y < MODS_SIZE; ++y) {
@@ -324,6 +368,35 @@ TEST_F(TextureModsScene, PacksAnswerBeforeTheList) {
   EXPECT_EQ(d.printed.find("by 00AF7B31D9813CCA.png"), std::string::npos) << "the list was not asked for it";
 }
 
+TEST_F(TextureModsScene, ACharacterPackAnswersOnlyForItsFightersTexture) {
+  const CharacterPackFolder packs;
+  const auto clut4_region_is = [](const Drawn& d, unsigned seed) {
+    const talvok::RgbaPicture p = block_pattern(MODS_SIZE, MODS_SIZE, 1, seed);
+    for (u32 y = 0; y < MODS_SIZE; ++y) {
+      for (u32 x = 0; x < MODS_SIZE; ++x) {
+        if (talvok::expand_color16(1, pixel(d, MODS_CLUT4_X + x, y)) != p.pixels[y * MODS_SIZE + x]) return false;
+      }
+    }
+    return true;
+  };
+  talvok::reset_texture_catalog();
+  const Drawn unowned = draw_scene(folder(), "1", "1", false, &packs.packs);
+  ASSERT_EQ(unowned.stop_reason, test_support::kAllThreadsEnded);
+  EXPECT_TRUE(clut4_region_is(unowned, 3)) << "no owner: the list's picture";
+
+  CharacterPackFolder::teach_catalog();
+  const Drawn owned = draw_scene(folder(), "1", "1", false, &packs.packs);
+  ASSERT_EQ(owned.stop_reason, test_support::kAllThreadsEnded);
+  EXPECT_TRUE(clut4_region_is(owned, 6)) << "owned by abc: the character pack's picture";
+  EXPECT_NE(owned.printed.find("[texture mods] pack abc: 1 texture(s), hash xxh32, for abc\n"), std::string::npos)
+      << owned.printed;
+  EXPECT_NE(owned.printed.find("[texture mods] catalog: abc Color 1 chr/abc/0000.ttd:clut4 (1 owner(s)) key 00000000"),
+            std::string::npos)
+      << owned.printed;
+  EXPECT_EQ(talvok::texture_catalog().entries.size(), 1u) << "only the palette texture of a known size";
+  talvok::reset_texture_catalog();
+}
+
 TEST_F(TextureModsScene, RenderThreadsChangeNoPixel) {
   const Drawn one = draw_scene(folder(), "2", "1");
   const Drawn eight = draw_scene(folder(), "2", "8");
@@ -333,7 +406,8 @@ TEST_F(TextureModsScene, RenderThreadsChangeNoPixel) {
 // Vulkan's own rasterizer draws the replaced textures as software does (render scale 3, where
 // the 3x picture lies 1:1 and the 2x sprite is magnified bilinear): every pixel the same or
 // within one 5-bit step, but for at most one in 2000 where a texel boundary falls otherwise in
-// floats.
+// floats. The 3D quad is left to the software goldens: Vulkan's native path filters a
+// transformed draw's replacement at the texture's own size, so its blocks blur into each other.
 TEST_F(TextureModsScene, VulkansNativePathDrawsTheReplacements) {
   constexpr u32 kScale = 3;
   const Drawn software = draw_scene(folder(), "3", "1");
@@ -343,7 +417,7 @@ TEST_F(TextureModsScene, VulkansNativePathDrawsTheReplacements) {
   EXPECT_EQ(talvok::vulkan_validation_errors(), 0u);
   int further = 0, pixels = 0;
   for (u32 y = 0; y < MODS_HEIGHT * kScale; ++y) {
-    for (u32 x = 0; x < MODS_WIDTH * kScale; ++x, ++pixels) {
+    for (u32 x = 0; x < MODS_QUAD_X * kScale; ++x, ++pixels) {
       const u32 a = pixel(software, x, y), b = pixel(vulkan, x, y);
       for (int shift : {0, 5, 10}) {
         if (std::abs(static_cast<int>(a >> shift & 31) - static_cast<int>(b >> shift & 31)) > 1) {

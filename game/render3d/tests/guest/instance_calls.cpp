@@ -19,7 +19,10 @@
 #include "files/res_cache.h"
 #include "files/tex_slots.h"
 #include "guest_test.h"
+#include "instance_world.h"
+#include "render3d/model/mdl_debug_prims.h"
 #include "render3d/model/mdl_draw.h"
+#include "render3d/model/mdl_pass_hooks.h"
 #include "render3d/model/mdl_pose.h"
 #include "render3d/model/model_instance.h"
 #include "render3d/model/model_node.h"
@@ -34,10 +37,6 @@
 
 namespace {
 
-constexpr uint32_t kBankBytes = 2u << 20;
-constexpr uint32_t kResources = 64;
-constexpr int kStackCounts[GUM_MODES] = {4, 4, 8, 0};
-
 float as_float(uint32_t bits) {
   float value;
   memcpy(&value, &bits, sizeof value);
@@ -47,34 +46,6 @@ float as_float(uint32_t bits) {
 }  // namespace
 
 extern "C" {
-uint8_t instance_arena[8u << 20] __attribute__((aligned(64)));
-SdkMat4 instance_matrix_stack[16];
-uint8_t instance_sys_arena[0x20000] __attribute__((aligned(64)));
-
-// Everything afresh; with a pack, it is banked and opened (its open's index, else 0).
-int32_t instance_setup(const void* pack, uint32_t size, uint32_t heap_bytes) {
-  counted_heap_init(instance_arena, heap_bytes);
-  count_model_slots<0>();
-  count_image_slots<3>();
-  SysVramReset();
-  memset(&GameSysWork, 0, sizeof GameSysWork);
-  HeapInit(&SysHeap, instance_sys_arena, sizeof instance_sys_arena);
-  MathInitTables();
-  gum_init(instance_matrix_stack, kStackCounts);
-  GameSysWork.projection = &GameDefaultProjection;
-  GameSysWork.view_matrix = &GameDefaultView;
-  memset(&GameView, 0, sizeof GameView);
-  FpackTableInit(kFpackSlots);
-  FdbInit(64);
-  FdbSetMemory(nullptr, kBankBytes);
-  FileSetSource(kFileSourceDisc);
-  memset(&GameTexSlots, 0, sizeof GameTexSlots);
-  TexSlotInit(kTexSlots);
-  ResInit(kResources);
-  if (pack == nullptr) return 0;
-  if (FdbAdd("fpack/m.fpk", pack, size, 1) == nullptr) return -3;
-  return FpackOpen("fpack/m.fpk", 0);
-}
 
 uint32_t instance_heap_used(void) { return HeapUsedBlocks(&MainHeap); }
 // A broken heap stops the module; 1 when it held.
@@ -140,6 +111,14 @@ Shadow* instance_shadow_create(FighterObject* fighter, ModelInstance* model, uin
   return ShadowCreate(fighter, model, flags, node, as_float(radius));
 }
 
+// The pass's hook run on the instance with the value; 0 when the pass has none.
+int32_t instance_pass_hook(int32_t pass, ModelInstance* instance, int32_t value) {
+  const MdlPassHook hook = MdlPassHookFor(pass);
+  if (hook == nullptr) return 0;
+  hook(instance, value);
+  return 1;
+}
+
 void test_main(void) {
   const void* const entries[] = {
       reinterpret_cast<const void*>(instance_setup),       reinterpret_cast<const void*>(instance_heap_used),
@@ -190,7 +169,9 @@ void test_main(void) {
       reinterpret_cast<const void*>(RendSetBlendMode),     reinterpret_cast<const void*>(RendSetDepthFunc),
       reinterpret_cast<const void*>(RendSetBlend),         reinterpret_cast<const void*>(RendSetTexWrap),
       reinterpret_cast<const void*>(RendSetTexFunc),       reinterpret_cast<const void*>(RendFlushState),
-      reinterpret_cast<const void*>(DrawSetShadeModel)};
+      reinterpret_cast<const void*>(DrawSetShadeModel),    reinterpret_cast<const void*>(instance_pass_hook),
+      reinterpret_cast<const void*>(DbgPrimAlloc),         reinterpret_cast<const void*>(DbgPrimVector),
+      reinterpret_cast<const void*>(DbgPrimPair),          reinterpret_cast<const void*>(DbgPrimWords)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

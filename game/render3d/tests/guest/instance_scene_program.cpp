@@ -1,23 +1,8 @@
 // One frame of a model-instance scene on the booted kernel, drawn as the game draws its
-// frames: instances of the models in the pack the test writes (scene_pack), placed, turned
-// and drawn by the case in scene_case, under the ambient colour and one light, through a view
-// the case sets up, with shadows in their case. The draw buffer's offset is the result.
-#include "core/base/heap.h"
-#include "core/base/math_tables.h"
-#include "core/base/task.h"
-#include "core/platform/platform.h"
-#include "files/file_access.h"
-#include "files/file_bank.h"
-#include "files/fpack.h"
-#include "files/res_cache.h"
+// frames (instance_scene.h): the case in scene_case over the pack the test writes
+// (scene_pack). The draw buffer's offset is the result.
 #include "guest_test.h"
-#include "render3d/light/scene_lights.h"
-#include "render3d/model/mdl_draw.h"
-#include "render3d/model/mdl_pose.h"
-#include "render3d/model/model_instance.h"
-#include "render3d/model/model_node.h"
-#include "render3d/shadow/shadow.h"
-#include "render3d/view/view_camera.h"
+#include "instance_scene.h"
 #include "sdk/gu.h"
 
 extern "C" {
@@ -26,105 +11,8 @@ uint32_t scene_pack_size;
 uint32_t scene_case;
 }
 
-namespace {
-
-alignas(64) uint8_t area[0x400000];
-alignas(64) uint8_t sys_area[0x20000];
-constexpr float kBlack[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-ViewCamera view;
-
-enum SceneCase : uint32_t { kPlaced, kNoCull, kFlat, kShadows, kRolledView };
-
-void lights() {
-  LightInit();
-  LightSetColor(0, 60, 60, 60);
-  LightSlotEnable(0);
-  const SdkVec3 front = {0.0f, -0.3f, -1.0f};
-  LightSetColor(1, 190, 190, 190);
-  LightSetPosition(1, &front);
-  LightSlotEnable(1);
-}
-
-ModelInstance* create(const char* name) { return MdlCreate(name, 0, 1); }
-
-void place(ModelInstance* instance, float x, float y, float z) {
-  const SdkVec3 at = {x, y, z};
-  MdlSetRootPos(instance, &at);
-}
-
-// The view looks down at the origin from the front left; the rolled view turns it by 30 degrees
-// and opens it to 160.
-void set_view(uint32_t which) {
-  ViewInit(&view, 0);
-  view.flags &= ~kViewSmooth;
-  view.requested_eye = {-3.0f, 2.5f, -3.5f, 0.0f};
-  view.requested_target = {0.0f, 0.5f, 0.0f, 0.0f};
-  // A grey ground for the shadows to darken, sent to the frame by the matrix update.
-  view.clear_colour[0] = 90, view.clear_colour[1] = 110, view.clear_colour[2] = 130, view.clear_colour[3] = 255;
-  view.flags |= kViewSendClear;
-  if (which == kRolledView) {
-    view.requested_roll = 30.0f;
-    view.requested_fov = 160.0f;
-  }
-  ViewStep(&view);
-}
-
-void draw_scene(uint32_t which) {
-  ModelInstance* figure = create("figure");
-  ModelInstance* other = create("block");
-  if (figure == nullptr || other == nullptr) return;
-  place(figure, -0.8f, 0.0f, 0.0f);
-  MdlRotateY(figure, 0x4000);
-  place(other, -0.2f, 0.2f, 0.5f);
-  MdlUpdatePose(figure);
-  MdlUpdatePose(other);
-  if (which == kShadows) {
-    ShadowCreate(nullptr, figure, kShadowDisc, 0, 0.7f);
-    ShadowCreate(nullptr, other, kShadowShrinks, 0, 0.9f);
-    ModelInstance* high = create("block");
-    place(high, 0.0f, 5.0f, 1.5f);
-    MdlUpdatePose(high);
-    ShadowCreate(nullptr, high, 0, 0, 0.5f);
-  }
-  SysFrameBegin();
-  ModelInstance* const drawn[] = {figure, other};
-  for (ModelInstance* instance : drawn) {
-    if (which == kNoCull) {
-      MdlDrawNoCull(instance);
-    } else if (which == kFlat) {
-      MdlDrawFlat(instance);
-    } else {
-      MdlDraw(instance);
-    }
-  }
-  if (which == kShadows) ShadowDrawAll(0);
-  SysFrameFlush();
-}
-
-}  // namespace
-
 extern "C" void test_main(void) {
-  SysGuInit(kBlack);
-  SysRenderInit(0);
-  HeapInit(&MainHeap, area, sizeof area);
-  HeapInit(&SysHeap, sys_area, sizeof sys_area);
-  MathInitTables();
-  TaskInit();
-  FpackTableInit(kFpackSlots);
-  FdbInit(64);
-  FdbSetMemory(nullptr, 1u << 20);
-  FileSetSource(kFileSourceDisc);
-  ResInit(64);
-  if (FdbAdd("fpack/scene.fpk", scene_pack, scene_pack_size, 1) == nullptr) return;
-  if (FpackOpen("fpack/scene.fpk", 0) < 0) return;
-  MdlSystemInit();
-  ShadowInit(kShadowPoolMax);
-  SysLoadBegin();
-  SysLoadEnd();
-  lights();
-  set_view(scene_case);
-  draw_scene(scene_case);
-  gu_sync();
+  instance_scene_graphics();
+  if (instance_scene_draw(scene_pack, scene_pack_size, scene_case) == 0) return;
   result_put(gu_draw_buffer_offset());
-  MdlDestroyAll();
 }

@@ -1,9 +1,10 @@
 // The text texture on the booted kernel with the host's font library: made, filled by the
 // glyph cache from a UTF-8 text, blitted plain and scaled into the 2D queue and drawn in one
 // of the game's frames, in which a dictionary's texture (from the pack in text_pack) is also
-// drawn 1:1 by DrawVertsTex at (kPictureX, kPictureY); then released and made again. Result
-// words: the values below in order, the glyph entries, the queued sprites' words and the
-// heap's block counts.
+// drawn 1:1 by DrawVertsTex at (kPictureX, kPictureY); then released and made again; last, a
+// text longer than the glyph cache's limit is cached. Result words: the values below in
+// order, the glyph entries, the queued sprites' words, the heap's block counts and the long
+// text's words.
 #include "core/base/heap.h"
 #include "core/platform/platform.h"
 #include "files/draw_verts.h"
@@ -26,6 +27,8 @@ uint32_t text_frame_buffer;  // the drawn frame's offset in video memory
 uint8_t text_atlas[kFontAtlasWidth * kFontGlyphAreaHeight];  // the glyph area once filled
 uint8_t text_pack[0x10000] __attribute__((aligned(16)));     // a pack holding "2d/p.ttd"
 uint32_t text_pack_size;
+uint32_t text_glyph_buffer;       // the address of the UTF-8 texts' UCS-2 buffer, set by the test
+uint32_t text_glyph_buffer_size;  // and its size in bytes
 }
 
 namespace {
@@ -125,6 +128,30 @@ void draw_picture(ImgTexture* texture) {
   DrawVertsTex(strip, GE_PRIM_TRIANGLE_STRIP, 4);
 }
 
+constexpr uint32_t kPastLimit = 64;  // characters beyond the limit
+char long_text[kTextMaxCharacters + kPastLimit + 1];
+
+// A text of 'A's whose last character within the limit is 'B', then 'H's past it, cached by
+// a fresh text texture. Words: the glyphs added, 1 when the bytes after the buffer are
+// unchanged, the buffer's last two characters.
+void put_long_text(void) {
+  memset(long_text, 'A', kTextMaxCharacters - 1);
+  long_text[kTextMaxCharacters - 1] = 'B';
+  memset(long_text + kTextMaxCharacters, 'H', kPastLimit);
+  long_text[kTextMaxCharacters + kPastLimit] = '\0';
+  const auto* buffer = reinterpret_cast<const uint8_t*>(text_glyph_buffer);
+  const uint8_t* after = buffer + text_glyph_buffer_size;
+  FontTextureCreate(kPackId, 0);
+  uint8_t saved[kPastLimit * 2 + 2];
+  memcpy(saved, after, sizeof saved);
+  result_put(static_cast<uint32_t>(GlyphCacheText(long_text)));
+  result_put(memcmp(saved, after, sizeof saved) == 0 ? 1 : 0);
+  const auto* last = reinterpret_cast<const uint16_t*>(after) - 2;
+  result_put(last[0]);
+  result_put(last[1]);
+  FontTextureRelease();
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -158,4 +185,5 @@ extern "C" void test_main(void) {
   result_put(HeapUsedBlocks(&MainHeap));
   FontTextureRelease();
   result_put(HeapUsedBlocks(&MainHeap));
+  put_long_text();
 }

@@ -51,6 +51,7 @@
 #include "talvok/kernel/boot.h"
 #include "talvok/kernel/kernel_report.h"
 #include "talvok/texture_mods/install_texture_mods.h"
+#include "talvok/texture_mods/texture_catalog.h"
 #include "talvok/net/net_answers.h"
 #include "talvok/system/system.h"
 #include "talvok/utility/savedata_store.h"
@@ -78,6 +79,10 @@ fs::path configured_file(std::string_view named, const fs::path& folder, const c
 MergeHostParts merge_host_parts_from(const SettingsState& settings) {
   MergeHostParts parts;
   parts.skip_intro = settings.live.skip_intro;
+  // Each fighter-model load teaches the texture catalog that fighter's costume.
+  parts.catalog_costume = [](kelprun::Runtime& runtime, u32 character, u32 costume) {
+    catalog_costume(runtime, static_cast<kelprun::i32>(character), costume);
+  };
   return parts;
 }
 

@@ -1,6 +1,7 @@
 // The texture decoder with the replacement list's hooks: a replaced entry takes the picture's
 // size, scale and pixels and keeps the texture's content key; a pending reload empties the
-// cache and every texture is looked up again; without hooks nothing but the decode happens.
+// cache and every texture is looked up again; without hooks nothing but the decode happens; a
+// banner texture (its key put in the table) takes its banner unless the list has a picture.
 #include "kelprun/runtime.h"
 #include "shared/ge_commands.h"
 #include "talvok/gpu/gpu_state.h"
@@ -8,6 +9,9 @@
 #include "talvok/gpu/texture_mods_hooks.h"
 #include "talvok/mods/mod_text.h"
 #include "talvok/texture_mods/install_texture_mods.h"
+#include "fixed_advance_rasterizer.h"
+#include "talvok/canvas/canvas_text_state.h"
+#include "talvok/texture_mods/system_banners.h"
 #include "texture_list_fixture.h"
 
 namespace talvok::test {
@@ -99,6 +103,39 @@ TEST_F(TextureDecoderMods, TexturesInADrawnFramebufferAreLeftAlone) {
   gpu_state().textures.entries.clear();
   gpu_state().draw.render_target_ranges = {{0x04100020, 64}};  // just past it
   printed([&] { EXPECT_NE(decode()->content_key, 0u); });
+}
+
+TEST_F(TextureDecoderMods, ABannerTextureTakesItsBannerAfterTheList) {
+  environment().set("TALVOK_SYSTEM_BANNERS", nullptr);
+  reset_system_banners();
+  use_text_rasterizer(std::make_unique<talvok::testing::FixedAdvanceRasterizer>(std::set<std::string>{"Arial"}));
+  auto& r = gpu_state().registers.ge_registers;
+  r[GE_CMD_TEXTURE_WIDTH0] = (kTexture >> 8 & 0x0F0000) | 256;
+  r[GE_CMD_TEXTURE_SIZE0] = 8 | 6 << 8;  // 256 x 64
+  std::vector<u32> words;
+  for (u32 i = 0; i < 256 * 64; ++i) {
+    words.push_back(0xFF000000u | (i * 2654435761u >> 8));
+    rt.memory.store32(kTexture + 4 * i, words.back());
+  }
+  const kelprun::u64 key = texture_content_key(words, 256, 64);
+  system_banners().keys.save_words = key;
+  install_texture_mods();
+  const TextureCacheEntry* entry = nullptr;
+  const std::string log = printed([&] { entry = decode(); });
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->content_key, key);
+  EXPECT_EQ(entry->width, 2048);
+  EXPECT_EQ(entry->scale, 8);
+  EXPECT_TRUE(entry->hd);
+  EXPECT_NE(log.find("[banners] the save screens' words made, 2048x512\n"), std::string::npos) << log;
+  // A list picture for the same texture wins.
+  write_picture(format_key16(key) + ".png", pattern(512, 128));
+  request_texture_reload();
+  printed([&] { entry = decode(); });
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->scale, 2);
+  reset_system_banners();
+  reset_canvas_text();
 }
 
 }  // namespace

@@ -125,6 +125,11 @@ class FreeTypeTextRasterizer final : public TextRasterizer {
     return lay_out(font, text).advances;
   }
 
+  int ascent(TextFont font) override {
+    const OpenedFont* opened_font = find(font);
+    return opened_font == nullptr ? 0 : opened_font->ascent;
+  }
+
   void render(TextFont font, std::u16string_view text, int x, int y, CoverageView raster) override {
     const OpenedFont* opened_font = find(font);
     if (opened_font == nullptr || raster.pixels == nullptr) return;

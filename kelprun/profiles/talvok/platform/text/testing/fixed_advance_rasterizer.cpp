@@ -19,6 +19,8 @@ std::vector<int> FixedAdvanceRasterizer::advances(TextFont font, std::u16string_
   return std::vector<int>(text.size(), advance_of(heights_.at(static_cast<std::size_t>(font.id))));
 }
 
+int FixedAdvanceRasterizer::ascent(TextFont font) { return heights_.at(static_cast<std::size_t>(font.id)) * 4 / 5; }
+
 void FixedAdvanceRasterizer::render(TextFont font, std::u16string_view text, int x, int y, CoverageView raster) {
   const int height = heights_.at(static_cast<std::size_t>(font.id));
   const int advance = advance_of(height);

@@ -19,6 +19,8 @@ class FixedAdvanceRasterizer final : public TextRasterizer {
   std::optional<TextFont> open_font(std::string_view face, int pixel_height, int weight) override;
   TextFont default_font(int pixel_height, int weight) override;
   std::vector<int> advances(TextFont font, std::u16string_view text) override;
+  // Four fifths of the pixel height.
+  int ascent(TextFont font) override;
   void render(TextFont font, std::u16string_view text, int x, int y, CoverageView raster) override;
 
   static int advance_of(int pixel_height) { return pixel_height < 1 ? 0 : std::max(1, pixel_height / 2); }

@@ -4,6 +4,7 @@
 #include "talvok/gpu/texture_mods_hooks.h"
 #include "talvok/settings/settings_file_hooks.h"
 #include "talvok/texture_mods/pack_lookup.h"
+#include "talvok/texture_mods/system_banners.h"
 #include "talvok/texture_mods/texture_list.h"
 #include "talvok/texture_mods/texture_mods_settings.h"
 #include "talvok/texture_mods/texture_packs.h"
@@ -14,16 +15,22 @@ void install_texture_mods() {
   TextureModsHooks& hooks = texture_mods_hooks();
   hooks.take_reload = take_texture_reload;
   hooks.reload = reload_textures;
-  hooks.active = [](kelprun::i32, kelprun::i32) {
+  hooks.active = [](kelprun::i32 width, kelprun::i32 height) {
     const bool list = textures_active();
-    return texture_packs_active() || list;
+    const bool packs = texture_packs_active();
+    return packs || list || banners_active(width, height);
   };
   hooks.replacement = [](const TextureDescriptor& texture, kelprun::u64 key,
                          std::span<const kelprun::u32> texels) -> const RgbaPicture* {
     if (texture_packs_active()) {
       if (const RgbaPicture* picture = find_pack_replacement(texture, texels)) return picture;
     }
-    return textures_active() ? find_texture_replacement(key, texture.width, texture.height) : nullptr;
+    if (textures_active()) {
+      if (const RgbaPicture* picture = find_texture_replacement(key, texture.width, texture.height)) return picture;
+    }
+    return banners_active(texture.width, texture.height)
+               ? banner_picture(key, texels.data(), texture.width, texture.height)
+               : nullptr;
   };
   hooks.offer_dump = [](const TextureDescriptor& texture, kelprun::u64 key, std::span<const kelprun::u32> texels) {
     if (textures_active()) {

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstring>
 
+#include "pictures/little_endian.h"
+
 namespace talvok {
 
 namespace {
@@ -19,11 +21,6 @@ constexpr u32 kHashSeed = 0xBACD7814u;
 constexpr u32 kPaletteSeed = 0xC0108888u;
 constexpr std::array<u32, 8> kBitsPerPixel = {16, 16, 16, 32, 4, 8, 16, 32};
 
-u32 read32(const u8* p) {
-  u32 v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
 
 using Lanes16 = std::array<u16, 8>;
 
@@ -51,7 +48,7 @@ u32 quick_hash(const u8* bytes, u32 count, bool aligned) {
       for (int i = 0; i < 8; ++i) cursor[i] ^= q1[i];
       std::array<u32, 4> wide;
       std::memcpy(wide.data(), cursor.data(), 16);
-      for (int i = 0; i < 4; ++i) wide[i] += read32(bytes + at + 32 + 4 * i);
+      for (int i = 0; i < 4; ++i) wide[i] += read_le32(bytes + at + 32 + 4 * i);
       std::memcpy(cursor.data(), wide.data(), 16);
       for (int i = 0; i < 8; ++i) cursor[i] ^= static_cast<u16>(q3[i] * mixer[i]);
       for (u16& m : mixer) m = static_cast<u16>(m + 0x2455);
@@ -66,8 +63,8 @@ u32 quick_hash(const u8* bytes, u32 count, bool aligned) {
   }
   u32 h = 0;
   for (u32 at = 0; at + 8 <= count; at += 8) {
-    h += read32(bytes + at);
-    h ^= read32(bytes + at + 4);
+    h += read_le32(bytes + at);
+    h ^= read_le32(bytes + at + 4);
   }
   return h;
 }

@@ -8,6 +8,7 @@
 #include "pictures/picture_arithmetic.h"
 #include "talvok/mods/mod_file.h"
 #include "talvok/mods/mod_text.h"
+#include "talvok/texture_mods/catalog_owners.h"
 #include "talvok/texture_mods/picture_file.h"
 #include "talvok/texture_mods/texture_mods_settings.h"
 
@@ -75,20 +76,42 @@ const RgbaPicture* pack_picture(const TexturePack& pack, const std::string& file
   return s.pack_pictures.keep(key, std::move(picture));
 }
 
-const RgbaPicture* find_pack_replacement(const TextureDescriptor& texture, std::span<const u32>) {
+namespace {
+
+// Whether a character pack may answer for a texture of these owners.
+bool pack_fits_owners(const TexturePack& pack, const std::vector<CatalogPictureRef>& owners) {
+  return std::any_of(owners.begin(), owners.end(), [&](const CatalogPicture& owner) {
+    return owner.owner == pack.character && (pack.costume == -1 || owner.colour == -1 || owner.colour == pack.costume);
+  });
+}
+
+}  // namespace
+
+const RgbaPicture* find_pack_replacement(const TextureDescriptor& texture, std::span<const u32> pixels) {
+  if (texture.width <= 0 || texture.height <= 0) return nullptr;
+  // The catalog learns from the decoded pixels, when the caller gives all of them.
+  const bool decoded = pixels.size() >= static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height);
+  const std::vector<CatalogPictureRef> owners = !decoded || texture_catalog().pictures.empty()
+                                                    ? std::vector<CatalogPictureRef>{}
+                                                    : texture_owners(texture, pixels.data());
+  learn_catalog_texture(texture, pixels.data(), owners);
   TexturePacksState& s = texture_packs();
-  if (!custom_textures_on() || s.packs.empty() || texture.width <= 0 || texture.height <= 0) return nullptr;
+  if (!custom_textures_on() || s.packs.empty()) return nullptr;
   const u64 a = pack_address_part(texture);
   std::optional<u32> hashes[3];
   for (i32 kind = 0; kind < 3; ++kind) {
     if (s.hash_kinds_used[kind]) hashes[kind] = pack_texture_hash(texture, kind);
   }
-  // The character packs answer only for the textures the catalog gives owners, which is not
-  // built: only the general packs are searched.
-  for (const TexturePack& pack : s.packs) {
-    if (!pack.character.empty() || !hashes[pack.hash_kind]) continue;
-    if (const std::optional<std::string> file = find_in_pack(pack, a, *hashes[pack.hash_kind])) {
-      return pack_picture(pack, *file, texture.width, texture.height);
+  // The character packs answer first, and only for the characters that own the texture.
+  const bool character_pass = s.character_packs && !owners.empty();
+  for (const bool characters : {true, false}) {
+    if (characters && !character_pass) continue;
+    for (const TexturePack& pack : s.packs) {
+      if (pack.character.empty() == characters || !hashes[pack.hash_kind]) continue;
+      if (characters && !pack_fits_owners(pack, owners)) continue;
+      if (const std::optional<std::string> file = find_in_pack(pack, a, *hashes[pack.hash_kind])) {
+        return pack_picture(pack, *file, texture.width, texture.height);
+      }
     }
   }
   return nullptr;

@@ -10,6 +10,7 @@
 #include "talvok/mods/mod_file.h"
 #include "talvok/mods/mod_text.h"
 #include "talvok/mods/program_folder.h"
+#include "talvok/texture_mods/texture_catalog.h"
 #include "talvok/texture_mods/texture_mods_settings.h"
 
 namespace talvok {
@@ -200,7 +201,7 @@ bool texture_packs_active() {
     s.loaded = true;
     load_texture_packs();
   }
-  return custom_textures_on() && !s.packs.empty();
+  return (custom_textures_on() && !s.packs.empty()) || !texture_catalog().pictures.empty();
 }
 
 }  // namespace talvok

@@ -10,7 +10,8 @@
 
 namespace talvok {
 
-// The packs' picture for a texture: the general packs in order, each by its hash kind and the
+// The packs' picture for a texture, after the catalog learnt it: the character packs of its
+// owners, then the general packs, in order, each by its hash kind and the
 // wildcard forms of its keys; the first pack holding a key answers, picture or not.
 const RgbaPicture* find_pack_replacement(const TextureDescriptor& texture, std::span<const kelprun::u32> pixels);
 // The file of the first of the seven key forms the pack holds.

@@ -1,5 +1,8 @@
 #pragma once
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "kelprun/hook_registry.h"
 
@@ -9,6 +12,10 @@ namespace talvok {
 struct TextureModsInputs {
   // While an online versus match runs no texture is dumped; empty: none runs.
   std::function<bool()> online_versus_active;
+  // The lobby's faces as (code, name) pairs in their order; empty: none.
+  std::function<std::vector<std::pair<std::string, std::string>>()> lobby_faces;
+  // A fighter's roster name by code; empty: none (the code stands for itself).
+  std::function<std::string(const std::string& code)> fighter_display_name;
 };
 
 inline TextureModsInputs& texture_mods_inputs() { return kelprun::HookRegistry<TextureModsInputs>::calls(); }

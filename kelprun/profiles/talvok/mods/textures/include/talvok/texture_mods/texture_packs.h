@@ -57,7 +57,8 @@ void texture_packs_setup();
 // Every pack read anew (the packs folder's own first, then its pack folders in path order).
 void load_texture_packs();
 void read_texture_pack(const std::filesystem::path& folder, bool scan_subfolders);
-// Loads the packs on the first call; true when custom textures are on and a pack is loaded.
+// Loads the packs on the first call; true when custom textures are on and a pack is loaded, or
+// when the catalog holds pictures to learn from.
 bool texture_packs_active();
 
 std::string format_pack_key(kelprun::u64 address_part, kelprun::u32 hash);

@@ -37,6 +37,9 @@ class TextRasterizer {
   virtual std::vector<int> advances(TextFont font, std::u16string_view text) = 0;
   int measure(TextFont font, std::u16string_view text);
 
+  // The baseline's distance below the cell's top, in whole pixels.
+  virtual int ascent(TextFont font) = 0;
+
   // Draws the text with its cell's top-left at (x, y), clipped to the view.
   virtual void render(TextFont font, std::u16string_view text, int x, int y, CoverageView raster) = 0;
 };

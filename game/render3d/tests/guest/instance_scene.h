@@ -1,0 +1,29 @@
+// The model-instance scenes that the golden pictures show: instances of the models in a pack
+// of "figure.gmo" and "block.gmo", placed, turned and drawn by the case, under the ambient
+// colour and one light, through a view the case sets up, with shadows in their case.
+#pragma once
+
+#include <stdint.h>
+
+#include "sdk/types.h"
+
+SDK_EXTERN_C_BEGIN
+
+enum InstanceSceneCase : uint32_t {
+  kInstancePlaced,
+  kInstanceNoCull,
+  kInstanceFlat,
+  kInstanceShadows,
+  kInstanceRolledView,
+  kInstanceFogged,
+  kInstanceSceneCases
+};
+
+// The graphics set up once, as the game's start-up does.
+void instance_scene_graphics(void);
+// One case's frame drawn into the draw buffer on a fresh world (heaps, tables, tasks, the pack
+// banked and opened, instances, lights and view); its instances destroyed after. 0 when the
+// pack did not open.
+int instance_scene_draw(const void* pack, uint32_t size, uint32_t which);
+
+SDK_EXTERN_C_END

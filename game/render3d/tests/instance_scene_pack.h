@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+namespace instance_test {
+
+// The instance scenes' pack (guest/instance_scene.h): "figure.gmo", a chain whose parts are
+// each drawn by the bone of their own name, one ordered and one "_rz0b1"; "block.gmo", with a
+// back face the model culls (only the draw without culling shows it) and a part whose name tag
+// turns culling on (only the flat draw, which leaves tags alone, shows it).
+std::string instance_scene_pack();
+
+}  // namespace instance_test
