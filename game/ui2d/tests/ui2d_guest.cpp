@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kelprun/hle.h"
+#include "support/clock_at_zero.h"
 
 namespace ui2d_test {
 
@@ -12,19 +13,11 @@ namespace symbols = recompiled_game_ui2d_calls::symbols;
 namespace {
 constexpr u32 kHeapBytes = 0x3F0000;
 constexpr u32 kLayers = 21;
-constexpr u32 kGetCurrentTick = 0x3F7AD767;
 constexpr u32 kPrintf = 0x13A5ABEF;
 }  // namespace
 
 Ui2dGuest::Ui2dGuest(u32 buffer_bytes, u32 mode) : guest_(game_ui2d_calls_program()) {
-  // The seed the maths tables' start-up takes from the clock: tick 0.
-  kelprun::register_hle(guest_.runtime(), "sceRtc", kGetCurrentTick,
-                        [](kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx) {
-                          const u32 tick = ctx.gpr(kelprun::AllegrexContext::kA0);
-                          runtime.memory.store32(tick, 0);
-                          runtime.memory.store32(tick + 4, 0);
-                          ctx.gpr(kelprun::AllegrexContext::kV0) = 0;
-                        });
+  test_support::register_clock_at_zero(guest_.runtime());
   // The printed lines: the text is the format itself (a0).
   kelprun::register_hle(guest_.runtime(), "SysMemUserForUser", kPrintf,
                         [this](kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx) {
