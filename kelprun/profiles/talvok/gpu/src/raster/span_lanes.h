@@ -2,10 +2,16 @@
 // The wide span, written once over N lanes and compiled in two files: with -msse4.1 for four
 // lanes and with -mavx2 for eight, where the compiler turns the lane loops into vector code.
 // Everything here has internal linkage, so the two instruction sets never meet at link time.
+// The eight-lane texel fetch (nearest and bilinear) is written with AVX2 gathers, which the compiler does
+// not form itself.
 // Lane arithmetic repeats the one-pixel loop's float operations in the same order, and every
 // test becomes a lane mask instead of a branch.
 #include <cstring>
 #include <type_traits>
+
+#ifdef __AVX2__
+#include <immintrin.h>
+#endif
 
 #include "raster/pixel_pipeline.h"
 #include "talvok/gpu/expand_color16.h"
@@ -83,11 +89,77 @@ void lane_address(const int (&index)[N], int n, bool clamp, int (&out)[N]) {
   }
 }
 
+#ifdef __AVX2__
+// Eight lanes' texel addresses along one axis, as lane_address computes them.
+inline __m256i lane_address8(__m256i index, int n, bool clamp) {
+  if (clamp) return _mm256_min_epi32(_mm256_max_epi32(index, _mm256_setzero_si256()), _mm256_set1_epi32(n - 1));
+  return _mm256_and_si256(index, _mm256_set1_epi32(n - 1));
+}
+
+// lane_sample's nearest texel for eight lanes with one gather.
+inline void lane_sample_nearest8(const DrawTexture& t, const float (&u)[8], const float (&v)[8], u32 (&texel)[8]) {
+  const __m256 offset = _mm256_set1_ps(4096.0f);
+  const __m256i back = _mm256_set1_epi32(4096);
+  const __m256i column = _mm256_sub_epi32(_mm256_cvttps_epi32(_mm256_add_ps(_mm256_loadu_ps(u), offset)), back);
+  const __m256i line = _mm256_sub_epi32(_mm256_cvttps_epi32(_mm256_add_ps(_mm256_loadu_ps(v), offset)), back);
+  const __m256i x = lane_address8(column, t.texture_width, t.clamp_u != 0);
+  const __m256i y = lane_address8(line, t.texture_height, t.clamp_v != 0);
+  const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(t.texture_width)), x);
+  const __m256i out = _mm256_i32gather_epi32(reinterpret_cast<const int*>(t.texels), at, 4);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(texel), out);
+}
+
+// lane_sample's bilinear filter for eight lanes with gathers: the same floor, weights,
+// addresses and integer sums, so the same texels.
+inline void lane_sample_bilinear8(const DrawTexture& t, const float (&u)[8], const float (&v)[8], u32 (&texel)[8]) {
+  const __m256 half = _mm256_set1_ps(0.5f), scale = _mm256_set1_ps(256.0f);
+  const __m256 us = _mm256_sub_ps(_mm256_loadu_ps(u), half), vs = _mm256_sub_ps(_mm256_loadu_ps(v), half);
+  const __m256 x0f = _mm256_floor_ps(us), y0f = _mm256_floor_ps(vs);
+  const __m256i fu = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(us, x0f), scale));
+  const __m256i fv = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(vs, y0f), scale));
+  const __m256i x0 = _mm256_cvttps_epi32(x0f), y0 = _mm256_cvttps_epi32(y0f);
+  const __m256i one = _mm256_set1_epi32(1);
+  const bool clamp_u = t.clamp_u != 0, clamp_v = t.clamp_v != 0;
+  const __m256i c0 = lane_address8(x0, t.texture_width, clamp_u);
+  const __m256i c1 = lane_address8(_mm256_add_epi32(x0, one), t.texture_width, clamp_u);
+  const __m256i width = _mm256_set1_epi32(t.texture_width);
+  const __m256i r0 = _mm256_mullo_epi32(lane_address8(y0, t.texture_height, clamp_v), width);
+  const __m256i r1 = _mm256_mullo_epi32(lane_address8(_mm256_add_epi32(y0, one), t.texture_height, clamp_v), width);
+  const int* base = reinterpret_cast<const int*>(t.texels);
+  const __m256i tl = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, c0), 4);
+  const __m256i tr = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, c1), 4);
+  const __m256i bl = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, c0), 4);
+  const __m256i br = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, c1), 4);
+  const __m256i full = _mm256_set1_epi32(256), byte = _mm256_set1_epi32(0xFF), round = _mm256_set1_epi32(32768);
+  const __m256i gu = _mm256_sub_epi32(full, fu), gv = _mm256_sub_epi32(full, fv);
+  __m256i out = _mm256_setzero_si256();
+  for (int i = 0; i < 32; i += 8) {
+    const __m128i shift = _mm_cvtsi32_si128(i);
+    const auto channel = [&](__m256i texels) { return _mm256_and_si256(_mm256_srl_epi32(texels, shift), byte); };
+    const __m256i top = _mm256_add_epi32(_mm256_mullo_epi32(channel(tl), gu), _mm256_mullo_epi32(channel(tr), fu));
+    const __m256i bottom = _mm256_add_epi32(_mm256_mullo_epi32(channel(bl), gu), _mm256_mullo_epi32(channel(br), fu));
+    const __m256i sum = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(top, gv), _mm256_mullo_epi32(bottom, fv)), round);
+    out = _mm256_or_si256(out, _mm256_sll_epi32(_mm256_srli_epi32(sum, 16), shift));
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(texel), out);
+}
+#endif
+
 // The texels at the lanes' (u, v), nearest or bilinear.
 template <int N>
 void lane_sample(const DrawTexture& t, const float (&u)[N], const float (&v)[N], u32 (&texel)[N]) {
   const int width = t.texture_width, height = t.texture_height;
   const bool clamp_u = t.clamp_u != 0, clamp_v = t.clamp_v != 0;
+#ifdef __AVX2__
+  if constexpr (N == 8) {
+    if (t.bilinear == 0) {
+      lane_sample_nearest8(t, u, v, texel);
+    } else {
+      lane_sample_bilinear8(t, u, v, texel);
+    }
+    return;
+  }
+#endif
   if (t.bilinear == 0) {
     int column[N], line[N], x[N], y[N];
     for (int k = 0; k < N; ++k) {
