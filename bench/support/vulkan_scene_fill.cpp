@@ -130,17 +130,23 @@ bool VulkanSceneFill::start_device(int threads) {
   return check(vkCreateFence(device_, &fence_info, nullptr, &fence_), "vkCreateFence");
 }
 
-bool VulkanSceneFill::memory_type(u32 bits, VkMemoryPropertyFlags wanted, u32* type) {
-  VkPhysicalDeviceMemoryProperties memory;
-  vkGetPhysicalDeviceMemoryProperties(physical_, &memory);
-  for (u32 i = 0; i < memory.memoryTypeCount; ++i) {
-    if ((bits & (1u << i)) != 0 && (memory.memoryTypes[i].propertyFlags & wanted) == wanted) {
-      *type = i;
-      return true;
+bool VulkanSceneFill::allocate(const VkMemoryRequirements& needs, VkMemoryPropertyFlags wanted,
+                               VkDeviceMemory* memory) {
+  VkPhysicalDeviceMemoryProperties types;
+  vkGetPhysicalDeviceMemoryProperties(physical_, &types);
+  VkMemoryAllocateInfo info{VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO};
+  info.allocationSize = needs.size;
+  info.memoryTypeIndex = types.memoryTypeCount;
+  for (u32 i = 0; i < types.memoryTypeCount && info.memoryTypeIndex == types.memoryTypeCount; ++i) {
+    if ((needs.memoryTypeBits & (1u << i)) != 0 && (types.memoryTypes[i].propertyFlags & wanted) == wanted) {
+      info.memoryTypeIndex = i;
     }
   }
-  error_ = "no memory type fits";
-  return false;
+  if (info.memoryTypeIndex == types.memoryTypeCount) {
+    error_ = "no memory type fits";
+    return false;
+  }
+  return check(vkAllocateMemory(device_, &info, nullptr, memory), "vkAllocateMemory");
 }
 
 bool VulkanSceneFill::make_image(VkFormat format, VkImageUsageFlags usage, VkImageAspectFlags aspect, u32 w, u32 h,
@@ -157,10 +163,7 @@ bool VulkanSceneFill::make_image(VkFormat format, VkImageUsageFlags usage, VkIma
   if (!check(vkCreateImage(device_, &info, nullptr, image), "vkCreateImage")) return false;
   VkMemoryRequirements needs;
   vkGetImageMemoryRequirements(device_, *image, &needs);
-  VkMemoryAllocateInfo allocate{VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO};
-  allocate.allocationSize = needs.size;
-  if (!memory_type(needs.memoryTypeBits, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT, &allocate.memoryTypeIndex)) return false;
-  if (!check(vkAllocateMemory(device_, &allocate, nullptr, memory), "vkAllocateMemory")) return false;
+  if (!allocate(needs, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT, memory)) return false;
   if (!check(vkBindImageMemory(device_, *image, *memory, 0), "vkBindImageMemory")) return false;
   VkImageViewCreateInfo view_info{VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO};
   view_info.image = *image;
@@ -178,13 +181,7 @@ bool VulkanSceneFill::make_buffer(VkDeviceSize size, VkBufferUsageFlags usage, V
   if (!check(vkCreateBuffer(device_, &info, nullptr, buffer), "vkCreateBuffer")) return false;
   VkMemoryRequirements needs;
   vkGetBufferMemoryRequirements(device_, *buffer, &needs);
-  VkMemoryAllocateInfo allocate{VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO};
-  allocate.allocationSize = needs.size;
-  if (!memory_type(needs.memoryTypeBits, VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT,
-                   &allocate.memoryTypeIndex)) {
-    return false;
-  }
-  if (!check(vkAllocateMemory(device_, &allocate, nullptr, memory), "vkAllocateMemory")) return false;
+  if (!allocate(needs, VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT, memory)) return false;
   if (!check(vkBindBufferMemory(device_, *buffer, *memory, 0), "vkBindBufferMemory")) return false;
   return check(vkMapMemory(device_, *memory, 0, size, 0, mapped), "vkMapMemory");
 }

@@ -50,7 +50,7 @@ class VulkanSceneFill {
   bool make_image(VkFormat format, VkImageUsageFlags usage, VkImageAspectFlags aspect, u32 w, u32 h, VkImage* image,
                   VkDeviceMemory* memory, VkImageView* view);
   bool make_buffer(VkDeviceSize size, VkBufferUsageFlags usage, VkBuffer* buffer, VkDeviceMemory* memory, void** mapped);
-  bool memory_type(u32 bits, VkMemoryPropertyFlags wanted, u32* type);
+  bool allocate(const VkMemoryRequirements& needs, VkMemoryPropertyFlags wanted, VkDeviceMemory* memory);
   bool make_pipeline();
   bool record_setup(const std::vector<u32>& texels);
   bool record_draw();
