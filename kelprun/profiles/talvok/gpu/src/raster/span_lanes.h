@@ -2,7 +2,7 @@
 // The wide span, written once over N lanes and compiled in two files: with -msse4.1 for four
 // lanes and with -mavx2 for eight, where the compiler turns the lane loops into vector code.
 // Everything here has internal linkage, so the two instruction sets never meet at link time.
-// The eight-lane texel fetch (nearest and bilinear) is written with AVX2 gathers, which the compiler does
+// The eight-lane texel fetch (nearest and bilinear) and the 8888 blend and store are written with AVX2 gathers, which the compiler does
 // not form itself.
 // Lane arithmetic repeats the one-pixel loop's float operations in the same order, and every
 // test becomes a lane mask instead of a branch.
@@ -206,6 +206,7 @@ void lane_sample(const DrawTexture& t, const float (&u)[N], const float (&v)[N],
 // the one-pixel loop stores.
 template <int Format>
 struct TargetFormat {
+  static constexpr int kFormat = Format;
   using Pixel = std::conditional_t<Format == 3, u32, u16>;
   static u32 channel(u32 d, int i) {
     if constexpr (Format == 3) {
@@ -230,6 +231,41 @@ struct TargetFormat {
     return (write_rgb ? kRgb : 0) | (write_alpha ? kAlpha : 0);
   }
 };
+
+#ifdef __AVX2__
+// lane_div255 on eight lanes.
+inline __m256i lane_div255_8(__m256i n) {
+  return _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_add_epi32(n, _mm256_set1_epi32(127)), _mm256_set1_epi32(32897)), 23);
+}
+
+// The end of span_group on an 8888 target for eight lanes: the blend (destination factor the
+// fixed colour when `fixed_b` is given, else 255 - alpha), the pack and the masked store into
+// the live lanes of `pixels`, with the same integer steps as the lane loop.
+inline void lane_blend_pack8888(const int (&c)[4][8], const bool (&live)[8], bool blend, const int* fixed_b, u32 mask,
+                                u32 (&pixels)[8]) {
+  const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
+  const __m256i alpha = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c[3]));
+  const __m256i byte = _mm256_set1_epi32(0xFF);
+  __m256i packed = _mm256_slli_epi32(alpha, 24);
+  for (int i = 0; i < 3; ++i) {
+    __m256i out = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c[i]));
+    if (blend) {
+      const __m256i wide = _mm256_and_si256(_mm256_srli_epi32(d, 8 * i), byte);
+      const __m256i f = fixed_b != nullptr ? _mm256_set1_epi32(fixed_b[i]) : _mm256_sub_epi32(byte, alpha);
+      const __m256i sum = _mm256_add_epi32(lane_div255_8(_mm256_mullo_epi32(out, alpha)),
+                                           lane_div255_8(_mm256_mullo_epi32(wide, f)));
+      out = _mm256_min_epu32(sum, byte);
+    }
+    packed = _mm256_or_si256(packed, _mm256_sll_epi32(out, _mm_cvtsi32_si128(8 * i)));
+  }
+  const __m256i keep = _mm256_set1_epi32(static_cast<int>(mask));
+  const __m256i stored = _mm256_or_si256(_mm256_andnot_si256(keep, d), _mm256_and_si256(packed, keep));
+  long long live_bytes = 0;
+  std::memcpy(&live_bytes, live, sizeof live);
+  const __m256i on = _mm256_cmpgt_epi32(_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(live_bytes)), _mm256_setzero_si256());
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), _mm256_blendv_epi8(d, stored, on));
+}
+#endif
 
 // One group of N pixels from x; `colour` and `depth` point at the group's first pixel (in the
 // target, or in a copy for a row's last group); lanes at and above `lanes` are off.
@@ -339,6 +375,15 @@ void span_group(const DrawState& s, const DrawVertex& v0, const DrawVertex& v1, 
   const bool blend = s.flags.blend != 0;
   const bool fixed_destination = s.tests.blend_destination != 3;
   const int fixed_b[3] = {s.tests.fix_b_r, s.tests.fix_b_g, s.tests.fix_b_b};
+#ifdef __AVX2__
+  if constexpr (N == 8 && Target::kFormat == 3) {
+    lane_blend_pack8888(c, live, blend, fixed_destination ? fixed_b : nullptr, mask, pixels);
+    std::memcpy(colour, pixels, sizeof pixels);
+    if (blend) sums.blended += static_cast<kelprun::u64>(count);
+    sums.written += static_cast<kelprun::u64>(count);
+    return;
+  }
+#endif
   for (int k = 0; k < N; ++k) {
     int out[3] = {c[0][k], c[1][k], c[2][k]};
     if (blend) {
