@@ -6,62 +6,23 @@
 
 #include <random>
 
-#include "support/draw_scene_file.h"
-#include "talvok/gpu/raster_counters.h"
+#include "raster_scene.h"
 #include "talvok/gpu/render_pool.h"
-#include "talvok/gpu/soft_render.h"
 #include "talvok/gpu/span_paths.h"
 
 namespace {
 
 using talvok::SpanPaths;
 
-test_support::DrawSceneFile load_scene(const char* path) {
-  std::string error;
-  auto loaded = test_support::load_draw_scene(path, &error);
-  if (!loaded) throw std::runtime_error(error);
-  return *loaded;
-}
+using raster_bench::aim;
+using raster_bench::load_scene;
+using raster_bench::run_flushes;
+using raster_bench::scene_b;
+using raster_bench::Target;
 
 const test_support::DrawSceneFile& scene_a() {
   static const test_support::DrawSceneFile scene = load_scene(TALVOK_BENCH_SCENES "/scene_a.txt");
   return scene;
-}
-
-// Scene A's triangles on an 8888 target.
-const test_support::DrawSceneFile& scene_b() {
-  static const test_support::DrawSceneFile scene = load_scene(TALVOK_BENCH_SCENES "/scene_b.txt");
-  return scene;
-}
-
-struct Target {
-  std::vector<kelprun::u8> colour;
-  std::vector<kelprun::u16> depth;
-  test_support::AimedScene aimed;
-};
-
-Target aim(const test_support::DrawSceneFile& scene, int scale, const SpanPaths& paths) {
-  Target t;
-  const std::size_t pixels = static_cast<std::size_t>(scene.width) * scale * scene.height * scale;
-  t.colour.resize(pixels * (scene.format == 3 ? 4 : 2));
-  t.depth.resize(pixels);
-  t.aimed = test_support::aim_draw_scene(scene, t.colour.data(), t.depth.data(), scale);
-  for (auto& s : t.aimed.states) talvok::set_span_flags(s, paths);
-  return t;
-}
-
-void run_flushes(benchmark::State& state, Target& t) {
-  talvok::raster_totals().reset();
-  talvok::RasterStatistics statistics;
-  for (auto _ : state) {
-    std::fill(t.depth.begin(), t.depth.end(), 0);
-    talvok::soft_render_draws(t.aimed.draws, t.aimed.states, statistics);
-  }
-  talvok::stop_render_threads();
-  const talvok::RasterCounters c = talvok::raster_totals().counters();
-  state.counters["pixels/s"] =
-      benchmark::Counter(static_cast<double>(c.pixels_tested + c.pixels_written), benchmark::Counter::kIsRate);
-  state.counters["wide share"] = c.pixels_tested != 0 ? static_cast<double>(c.wide_pixels) / c.pixels_tested : 0;
 }
 
 // Scene A with the processor's best span path; arguments: render scale, threads.

@@ -145,6 +145,56 @@ TEST(SoftSpans, RandomQualifyingDrawsGiveTheSameBitsOnEveryPath) {
   }
 }
 
+// Texel coordinates far outside the texture, up to and past the limit the coordinates are held
+// to: the filters' floors, weights and wrapped or clamped addresses keep the one-pixel bits.
+TEST(SoftSpans, TexelCoordinatesFarOutsideTheTextureGiveTheSameBitsOnEveryPath) {
+  std::mt19937 random(20261228);
+  const int size = 64;
+  std::vector<kelprun::u32> texels(size * size);
+  for (auto& t : texels) t = static_cast<kelprun::u32>(random());
+  struct Case {
+    const char* what;
+    float u, v, spread;  // the texels at the top left corner, and how far they move over the draw
+  } cases[] = {
+      {"a million texels right and down", 1e6f, 1e6f, 300},
+      {"a million texels left and up", -1e6f, -1e6f, 300},
+      {"just inside the coordinate limit", 16777000.0f, -16777000.0f, 200},
+      {"past the coordinate limit", 3e7f, -3e7f, 1e6f},
+      {"fractions of a texel", -0.49f, 0.51f, 2},
+  };
+  for (const Case& c : cases) {
+    Target t(3, 29, 11);
+    std::vector<kelprun::u8> colour(t.colour.size());
+    for (auto& b : colour) b = static_cast<kelprun::u8>(random());
+    std::vector<DrawState> states;
+    for (int filter = 0; filter < 2; ++filter) {
+      for (int clamp = 0; clamp < 2; ++clamp) {
+        DrawState s = qualifying(t.state, texels, size);
+        s.texture.bilinear = static_cast<kelprun::u8>(filter);
+        s.texture.clamp_u = s.texture.clamp_v = static_cast<kelprun::u8>(clamp);
+        states.push_back(s);
+      }
+    }
+    std::vector<DrawRecord> records;
+    for (kelprun::u32 i = 0; i < states.size(); ++i) {
+      const DrawVertex v0 = textured_vertex(0, 0, c.u, c.v, 1, 100);
+      const DrawVertex v1 = textured_vertex(29, 0, c.u + c.spread, c.v, 0.5f, 100);
+      const DrawVertex v2 = textured_vertex(0, 11, c.u, c.v + c.spread, 2, 100);
+      records.push_back(triangle(v0, v1, v2, i));
+    }
+    const std::vector<kelprun::u16> depth = t.depth;
+    const Drawn one = draw_on(Path::one, states, records, t, colour, depth);
+    EXPECT_GT(one.counters.pixels_written, 0u) << c.what;
+    for (const Path p : {Path::eight, Path::four}) {
+      if (!available(p)) {
+        GTEST_LOG_(INFO) << "the processor has no " << name(p) << " span; skipped";
+        continue;
+      }
+      expect_same_pixels(draw_on(p, states, records, t, colour, depth), one, std::string(name(p)) + ": " + c.what);
+    }
+  }
+}
+
 // Seeded random clears, untextured draws, draws without perspective and rectangles on each of the
 // four target formats: the wide spans draw them all and keep the one-pixel loop's bits; a
 // textured rectangle and a bilinear texture without perspective stay on the one-pixel loop.
