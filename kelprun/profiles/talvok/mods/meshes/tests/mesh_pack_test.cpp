@@ -3,6 +3,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "glb_bytes.h"
 #include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 #include "talvok/mesh_pack/mesh_pack.h"
@@ -198,6 +199,26 @@ TEST_F(MeshPackTest, DrawsAStripAsNothingAndLeavesOutFailures) {
   EXPECT_EQ(load_mesh_file(0x1234), nullptr);
   printed([] { read_meshes_ini(); });
   EXPECT_NE(printed([] { EXPECT_NE(load_mesh_file(kB), nullptr); }), "") << "tried again after a reread";
+}
+
+TEST_F(MeshPackTest, ReadsGlbFilesByTheirExtension) {
+  const std::string json =
+      R"({"nodes":[{"mesh":0,"skin":0},{"name":"bone1"}],"skins":[{"joints":[1]}],)"
+      R"("meshes":[{"primitives":[{"attributes":{"POSITION":0,"JOINTS_0":1,"WEIGHTS_0":2}}]}],)"
+      R"("accessors":[{"bufferView":0,"count":3,"type":"VEC3"},{"bufferView":0,"count":3,"type":"VEC4","componentType":5121},)"
+      R"({"bufferView":0,"count":3,"type":"VEC4"}],"bufferViews":[{"buffer":0}]})";
+  write("00000000000000AA.GLB", test::glb_file(json, test::float_bytes({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 1})));
+  write("00000000000000BB.glb", "glTF");
+  set_up();
+  MeshPackMesh* mesh = nullptr;
+  EXPECT_EQ(printed([&] { mesh = load_mesh_file(kA); }),
+            "[meshes] 00000000000000AA replaced by 00000000000000AA.GLB: 3 vertices, 1 triangles, its own bone weights\n");
+  ASSERT_NE(mesh, nullptr);
+  // Every joint slot names joint 0, bone1; the weights are the BIN's floats from the start.
+  EXPECT_EQ(mesh->joints, std::vector<kelprun::u8>(12, 1));
+  EXPECT_EQ(mesh->weights, (std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 1}));
+  EXPECT_EQ(printed([] { EXPECT_EQ(load_mesh_file(kB), nullptr); }),
+            "[meshes] " + (dir_.path() / "00000000000000BB.glb").string() + " is not a binary glTF 2.0 file; left out\n");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "kelprun/env.h"
 #include "pack/meshes_ini.h"
+#include "talvok/mesh_pack/glb_reader.h"
 #include "talvok/mesh_pack/obj_reader.h"
 #include "talvok/mods/mod_file.h"
 #include "talvok/mods/mod_text.h"
@@ -43,6 +44,7 @@ u64 read_limit(std::string_view text) {
 
 // The mesh's file read by the reader its extension names.
 bool read_mesh(const fs::path& path, MeshPackMesh& mesh, std::string& error) {
+  if (ascii_lower(narrow_text(path.extension())) == ".glb") return load_glb(path, mesh, error);
   return load_obj(path, mesh, error);
 }
 
