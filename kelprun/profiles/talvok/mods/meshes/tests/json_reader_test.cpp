@@ -37,8 +37,8 @@ void expect_same_tree(const JsonValue& ours, const nlohmann::ordered_json& their
       ASSERT_EQ(ours.members.size(), theirs.size());
       std::size_t i = 0;
       for (const auto& [name, value] : theirs.items()) {
-        EXPECT_EQ(ours.members[i].first, name);
-        expect_same_tree(ours.members[i].second, value);
+        EXPECT_EQ(ours.members[i].name, name);
+        expect_same_tree(ours.members[i].value, value);
         ++i;
       }
       break;

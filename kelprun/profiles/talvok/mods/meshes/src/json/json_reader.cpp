@@ -35,7 +35,7 @@ void read_object(JsonReader& r, JsonValue& value, kelprun::i32 depth) {
     if (!r.ok || r.cursor >= r.end || *r.cursor != ':') break;
     ++r.cursor;
     JsonValue member = json_value(r, depth + 1);
-    value.members.emplace_back(std::move(name), std::move(member));
+    value.members.push_back(JsonMember{std::move(name), std::move(member)});
     skip_json_space(r);
     if (!r.ok || r.cursor >= r.end) break;
     if (*r.cursor == ',') {

@@ -2,12 +2,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "kelprun/types.h"
 
 namespace talvok {
+
+struct JsonMember;
 
 // One value of a JSON document as the glTF reader walks it. Strings keep their bytes as they
 // stand in the file (escapes resolved, nothing re-encoded); objects keep their members in file
@@ -19,7 +20,12 @@ struct JsonValue {
   double number = 0.0;  // 1.0 for true, 0.0 for false
   std::string text;
   std::vector<JsonValue> items;
-  std::vector<std::pair<std::string, JsonValue>> members;
+  std::vector<JsonMember> members;
+};
+
+struct JsonMember {
+  std::string name;
+  JsonValue value;
 };
 
 // A cursor over JSON text; ok turns false at the first error and stays false.
