@@ -7,6 +7,7 @@
 
 #include "kelprun/saturating_numbers.h"
 #include "talvok/mods/mod_file.h"
+#include "talvok/mods/mod_text.h"
 #include "text/c_number.h"
 
 namespace talvok {
@@ -59,10 +60,7 @@ class ObjReader {
 
   bool read(std::string_view text, std::string& error) {
     while (!text.empty()) {
-      const std::size_t end = text.find('\n');
-      const std::string_view line = text.substr(0, end);
-      text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-      Tokens tokens(line);
+      Tokens tokens(take_line(text));
       const std::optional<std::string_view> statement = tokens.next();
       if (!statement) continue;
       if (*statement == "v") {

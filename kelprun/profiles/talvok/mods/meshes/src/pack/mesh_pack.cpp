@@ -27,10 +27,6 @@ std::unique_ptr<MeshPackState>& pack_record() {
   return record;
 }
 
-bool begins_with(std::optional<std::string_view> value, char first) {
-  return value && !value->empty() && value->front() == first;
-}
-
 // The dump limit as an unsigned decimal number; text that is no number gives 0.
 u64 read_limit(std::string_view text) {
   u64 value = 0;
@@ -74,8 +70,8 @@ void meshes_setup() {
   MeshPackState& s = mesh_pack();
   if (s.set_up) return;
   s.set_up = true;
-  if (begins_with(kelprun::env_value("TALVOK_MESHES"), '0')) s.replace = false;
-  if (begins_with(kelprun::env_value("TALVOK_DUMP_MESHES"), '1')) s.dump = true;
+  if (kelprun::env_begins_with("TALVOK_MESHES", '0')) s.replace = false;
+  if (kelprun::env_begins_with("TALVOK_DUMP_MESHES", '1')) s.dump = true;
   if (const auto limit = kelprun::env_value("TALVOK_DUMP_MESHES_MAX"); limit && !limit->empty()) {
     s.dump_limit = read_limit(*limit);
   }

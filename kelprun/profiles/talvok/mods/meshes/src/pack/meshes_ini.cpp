@@ -155,9 +155,7 @@ void read_meshes_ini_text(MeshPackState& pack, std::string_view text) {
   AnchorOrder order;
   int n = 0;
   while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    const std::string line = trim(text.substr(0, end));
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    const std::string line = trim(take_line(text));
     ++n;
     if (line.empty() || line[0] == '#' || line[0] == ';') continue;
     if (line[0] == '[') {
