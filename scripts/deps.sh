@@ -10,6 +10,7 @@ packages=(
   zlib1g-dev
   libpng-dev
   libxxhash-dev
+  nlohmann-json3-dev libtinyobjloader-dev libtinygltf-dev
   libsquish-dev libstb-dev
   libsdl2-dev
   libhidapi-dev

@@ -15,7 +15,7 @@ READER = pathlib.PurePosixPath("kelprun/src/support/env.cpp")
 FAULT_TREE = ("tests", "switches", "faults")
 
 NAMED = re.compile(r'"(TALVOK_[A-Z0-9_]+)"')
-READ = re.compile(r'\benv_(?:value|string|text|flag|unsigned|switch_on|default)\(\s*"(TALVOK_[A-Z0-9_]+)"')
+READ = re.compile(r'\benv_(?:value|string|text|flag|unsigned|switch_on|begins_with|default)\(\s*"(TALVOK_[A-Z0-9_]+)"')
 GETENV = re.compile(r'\b(?:secure_)?getenv\s*\(')
 TABLE_ROW = re.compile(r'^\| `(TALVOK_[A-Z0-9_]+)` \|')
 TABLE_TITLE = "## Environment switches"

@@ -27,6 +27,10 @@ bool env_flag(const char* name);
 // A switch counts as on when it is set to a value that is not empty and does not begin with 0.
 bool env_switch_on(const char* name);
 
+// Whether the variable is set to a value that begins with this character (the mods' switches:
+// "0..." turns a default-on feature off, "1..." a default-off one on).
+bool env_begins_with(const char* name, char first);
+
 // Parses the whole text as an unsigned number in C notation: decimal, 0x hexadecimal
 // or leading-0 octal. Empty text, trailing characters or overflow give nothing.
 std::optional<u64> parse_c_unsigned(std::string_view text);

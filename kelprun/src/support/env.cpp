@@ -26,6 +26,11 @@ bool env_switch_on(const char* name) {
   return !value.empty() && value[0] != '0';
 }
 
+bool env_begins_with(const char* name, char first) {
+  const std::string_view value = env_text(name);
+  return !value.empty() && value[0] == first;
+}
+
 std::optional<u64> parse_c_unsigned(std::string_view text) {
   if (text.empty()) return std::nullopt;
   u64 base = 10;

@@ -54,6 +54,13 @@ bool valid_utf8(std::string_view text) {
 
 }  // namespace
 
+std::string_view take_line(std::string_view& text) {
+  const std::size_t end = text.find('\n');
+  const std::string_view line = text.substr(0, end);
+  text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  return line;
+}
+
 std::string trim(std::string_view text) {
   std::size_t first = 0, last = text.size();
   while (first < last && is_blank(text[first])) ++first;

@@ -35,11 +35,6 @@ std::unique_ptr<TextureListState>& list_record() {
   return record;
 }
 
-// A switch set to a value beginning with `first`.
-bool begins_with(std::optional<std::string_view> value, char first) {
-  return value && !value->empty() && value->front() == first;
-}
-
 void log_picture_refused(const fs::path& file, const RgbaPicture& p, i32 width, i32 height) {
   std::cout << "[textures] " << narrow_text(file.filename()) << " is " << p.width << "x" << p.height
             << ", not 1 to 32 times the texture's " << width << "x" << height << " in both directions; left out\n";
@@ -60,10 +55,10 @@ void textures_setup() {
   TextureListState& s = texture_list();
   if (s.set_up) return;
   s.set_up = true;
-  s.switched_off = begins_with(kelprun::env_value("TALVOK_TEXTURES"), '0');
+  s.switched_off = kelprun::env_begins_with("TALVOK_TEXTURES", '0');
   if (s.switched_off || !custom_textures_on()) s.replace = false;
-  if (begins_with(kelprun::env_value("TALVOK_DUMP_TEXTURES"), '1')) s.dump = true;
-  if (begins_with(kelprun::env_value("TALVOK_TEXTURE_LINEAR"), '0')) s.linear = false;
+  if (kelprun::env_begins_with("TALVOK_DUMP_TEXTURES", '1')) s.dump = true;
+  if (kelprun::env_begins_with("TALVOK_TEXTURE_LINEAR", '0')) s.linear = false;
   const std::optional<std::string_view> dir = kelprun::env_value("TALVOK_TEXTURE_DIR");
   std::optional<fs::path> named = dir && !dir->empty() ? utf8_path(*dir) : std::nullopt;
   if (dir && !dir->empty() && !named) {

@@ -25,9 +25,7 @@ void read_texture_list_text(const fs::path& folder, std::string_view text,
                             std::unordered_map<kelprun::u64, fs::path>& replacements) {
   int n = 0;
   while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    const std::string line = trim(text.substr(0, end));
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    const std::string line = trim(take_line(text));
     ++n;
     if (line.empty() || line[0] == '#' || line[0] == ';' || line[0] == '[') continue;
     const std::size_t equals = line.find('=');

@@ -86,9 +86,7 @@ void read_pack_list_text(TexturePack& pack, std::string_view text) {
   bool ranges_said = false;
   int n = 0;
   while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view raw = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    std::string_view raw = take_line(text);
     ++n;
     if (n == 1 && raw.size() >= 3 && static_cast<unsigned char>(raw[0]) == 0xEF) raw.remove_prefix(3);
     const std::string line = trim(raw);

@@ -8,6 +8,8 @@
 
 namespace talvok {
 
+// The text up to the next line feed (without it), taken off the front of the text.
+std::string_view take_line(std::string_view& text);
 // A copy without leading and trailing spaces, tabs, CR and LF.
 std::string trim(std::string_view text);
 // Every byte lower-cased as ASCII, nothing else changed.
