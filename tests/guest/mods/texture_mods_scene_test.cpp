@@ -44,6 +44,7 @@
 #include "talvok/texture_mods/texture_list.h"
 #include "talvok/texture_mods/texture_packs.h"
 #include "talvok/vulkan/vulkan_renderer.h"
+#include "texture_mods_folders.h"
 #include "texture_mods_scene_program.h"
 
 namespace {
@@ -51,100 +52,13 @@ namespace {
 namespace fs = std::filesystem;
 using kelprun::u32;
 using kelprun::u8;
-
-std::vector<u32> decoded(u32 (*texel)(unsigned, unsigned), unsigned width, unsigned height) {
-  std::vector<u32> texels;
-  for (unsigned y = 0; y < height; ++y) {
-    for (unsigned x = 0; x < width; ++x) texels.push_back(texel(x, y));
-  }
-  return texels;
-}
-
-// The textures as the decoder gives them: R in the low byte.
-std::vector<u32> sprite_texels() {
-  return decoded([](unsigned x, unsigned y) { return talvok::expand_color16(1, mods_sprite_texel(x, y)); }, MODS_SIZE,
-                 MODS_SIZE);
-}
-std::vector<u32> clut8_texels() {
-  return decoded([](unsigned x, unsigned y) { return mods_clut8_entry(mods_clut8_index(x, y)); }, MODS_SIZE, MODS_SIZE);
-}
-std::vector<u32> clut4_texels() {
-  return decoded(
-      [](unsigned x, unsigned y) { return talvok::expand_color16(1, mods_clut4_entry(mods_clut4_index(x, y))); },
-      MODS_SIZE, MODS_SIZE);
-}
-
-kelprun::u64 key_of(const std::vector<u32>& texels, int width, int height) {
-  return talvok::texture_content_key(texels, width, height);
-}
-
-// A 5551-exact opaque colour of a cell: every channel survives the 5-bit round trip.
-u32 cell_colour(unsigned x, unsigned y, unsigned seed) {
-  const auto wide = [](unsigned c5) { return (c5 << 3 | c5 >> 2) & 255u; };
-  return 0xFF000000u | wide((x * 7 + seed) & 31u) | wide((y * 3 + seed * 5) & 31u) << 8 |
-         wide((x ^ y ^ seed) & 31u) << 16;
-}
-
-// The cells of a width x height texture enlarged `scale` times: blocks of scale x scale pixels,
-// so that a 1:1 draw samples each block inside it whatever the filter.
-talvok::RgbaPicture block_pattern(int width, int height, int scale, unsigned seed) {
-  talvok::RgbaPicture p{width * scale, height * scale, {}};
-  for (int y = 0; y < p.height; ++y) {
-    for (int x = 0; x < p.width; ++x) p.pixels.push_back(cell_colour(x / scale, y / scale, seed));
-  }
-  return p;
-}
-
-void write_picture(const fs::path& path, const talvok::RgbaPicture& p) {
-  fs::create_directories(path.parent_path());
-  ASSERT_TRUE(
-      talvok::write_png_rgba(path, {reinterpret_cast<const u8*>(p.pixels.data()), p.byte_size()}, p.width, p.height));
-}
-
-// The mods folder: the sprite 2x through a list line, the 8-bit CLUT texture 3x by its file
-// name, the 4-bit CLUT texture 1x by an absolute list value, and a garish picture for the
-// framebuffer part that must not be replaced.
-// The texture packs: the 8-bit CLUT texture by an XXH64 pack under its size and palette part
-// alone, the wide 8888 texture by an XXH32 pack under its data hash alone, with a picture of
-// 40 x 20 that is fitted to 32 x 16. Both packs come before the list.
-struct PacksFolder {
-  test_support::TempDir packs;
-
-  PacksFolder() {
-    write_picture(packs.path() / "clut8" / "clut8.png", block_pattern(MODS_SIZE, MODS_SIZE, 1, 5));
-    packs.write_file("clut8/textures.ini", "[options]\nhash = xxh64\n[hashes]\n" +
-                                               talvok::format_pack_key(clut8_palette_part(), clut8_hash()) +
-                                               " = clut8.png\n");
-    talvok::RgbaPicture wide{40, 20, std::vector<u32>(800, 0xFF20A0E0u)};
-    write_picture(packs.path() / "wide" / "w.png", wide);
-    packs.write_file("wide/textures.ini",
-                     "[options]\nhash = xxh32\n[hashes]\n" + talvok::format_pack_key(0, wide_hash()) + " = w.png\n");
-  }
-
-  // The size word (log2 32 twice) and the palette: its 1024 bytes of 32-bit entries, all loaded.
-  static kelprun::u64 clut8_palette_part() {
-    std::vector<u32> table;
-    for (unsigned i = 0; i < 256; ++i) table.push_back(mods_clut8_entry(i));
-    return (0x505u ^ (0xFF03u | 0xC5000000u)) ^ XXH32(table.data(), 1024, 0xC0108888u);
-  }
-  static u32 clut8_hash() {
-    std::vector<u8> bytes;
-    for (unsigned y = 0; y < MODS_SIZE; ++y) {
-      for (unsigned x = 0; x < MODS_SIZE; ++x) bytes.push_back(mods_clut8_index(x, y));
-    }
-    return static_cast<u32>(XXH64(bytes.data(), bytes.size(), 0xBACD7814u));
-  }
-  // Rows of 128 bytes 256 bytes apart (the buffer is wider than the texture), combined x 11.
-  static u32 wide_hash() {
-    u32 h = 0;
-    for (unsigned y = 0; y < MODS_WIDE_HEIGHT; ++y) {
-      std::vector<u32> row;
-      for (unsigned x = 0; x < MODS_WIDE_WIDTH; ++x) row.push_back(mods_wide_texel(x, y));
-      h = h * 11 ^ XXH32(row.data(), row.size() * 4, 0xBACD7814u);
-    }
-    return h;
-  }
-};
+using mods_scene::block_pattern;
+using mods_scene::decoded;
+using mods_scene::key_of;
+using mods_scene::ModsFolder;
+using mods_scene::PacksFolder;
+using mods_scene::sprite_texels;
+using mods_scene::write_picture;
 
 // A character pack for the fighter "abc": the swizzled 4-bit CLUT texture by an XXH32 key of its
 // data hash alone. It answers only once the catalog owns that texture to "abc".
@@ -181,26 +95,6 @@ struct CharacterPackFolder {
     }
     const std::vector<u8> set = talvok::asset_writer::write_ttd({{"clut4", talvok::asset_writer::write_tim2({t})}});
     ASSERT_EQ(talvok::catalog_ttd_entries("chr/abc/0000.ttd", set, "abc", 0, 0, false), 1u);
-  }
-};
-
-struct ModsFolder {
-  test_support::TempDir mods;
-  test_support::TempDir elsewhere;
-
-  ModsFolder() {
-    write_picture(mods.path() / "pictures" / "sprite.png", block_pattern(MODS_SIZE, MODS_SIZE, 2, 1));
-    write_picture(mods.path() / (talvok::format_key16(key_of(clut8_texels(), MODS_SIZE, MODS_SIZE)) + ".png"),
-                  block_pattern(MODS_SIZE, MODS_SIZE, 3, 2));
-    write_picture(elsewhere.path() / "clut4.png", block_pattern(MODS_SIZE, MODS_SIZE, 1, 3));
-    write_picture(mods.path() / "garish.png", block_pattern(MODS_SIZE, MODS_SIZE, 1, 4));
-    std::vector<u32> drawn_sprite = block_pattern(MODS_SIZE, MODS_SIZE, 1, 1).pixels;
-    mods.write_file(
-        "textures.ini",
-        "# the scene's replacements\n" + talvok::format_key16(key_of(sprite_texels(), MODS_SIZE, MODS_SIZE)) +
-            " = pictures/sprite.png\n" + talvok::format_key16(key_of(clut4_texels(), MODS_SIZE, MODS_SIZE)) + " = " +
-            (elsewhere.path() / "clut4.png").string() + "\n" +
-            talvok::format_key16(key_of(drawn_sprite, MODS_SIZE, MODS_SIZE)) + " = garish.png\n");
   }
 };
 
