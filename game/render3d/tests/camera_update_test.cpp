@@ -5,24 +5,18 @@
 
 #include <cmath>
 
+#include "camera_layout.h"
 #include "instance_guest.h"
 
 namespace {
 
 using namespace instance_test;
+using namespace camera_layout;
 
 constexpr u32 kCam = InstanceGuest::kData + 0x1000, kKeys = kCam + 0x1000, kFollow = kCam + 0x1800;
-constexpr u32 kFlags = 0, kMode = 8, kEntryCount = 12, kView = 16, kEye = 536, kTarget = 548, kFov = 572,
-              kRoll = 576, kFollowRate = 596, kEyeMove = 600, kTargetMove = 664, kRollMove = 728, kFovMove = 752,
-              kOrbitFrames = 780, kScalarMoves = 792, kOrbitEye = 908, kOrbitTarget = 960, kShakeCounter = 1128,
-              kTilt = 1172, kPathPitch = 1184, kPathFollow = 1200, kPathOrigin = 1280;
 // ViewCamera.
 constexpr u32 kViewFlags = 0, kViewRate = 24, kRequestedEye = 32, kRequestedTarget = 64, kRequestedFov = 144,
               kRequestedRoll = 152, kViewMatrix = 368;
-constexpr u32 kPathHold = 64;  // CamGlobals
-constexpr u32 kBattleCamera = 4656;
-constexpr u32 kRerunEntry = 0x2, kSecondPad = 0x20, kPathEnd = 0x4000, kFollowSlow = 0x8000, kAlwaysSnap = 0x10000,
-              kSnapOnce = 0x20000, kShakeOff = 0x400000, kWorldMoves = 0x1000000;
 constexpr double kUnitsPerDegree = 182.04444;
 constexpr double kPi = 3.14159265358979323846;
 

@@ -182,8 +182,8 @@ void camera_draw() {
   cam.flags |= kCamOwnsScene;
   cam.word_528 = 0x1234;
   GameBattle.camera = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&cam));
-  for (bool owns : {true, false}) {
-    if (!owns) cam.flags &= ~kCamOwnsScene;
+  for (int run = 0; run < 2; ++run) {
+    if (run == 1) cam.flags &= ~kCamOwnsScene;
     GameSysWork.task_message = {7, 7};
     result_put(0xF0000004u);
     GameMainFrame();
