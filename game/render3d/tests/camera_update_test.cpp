@@ -241,6 +241,42 @@ TEST_F(CameraUpdateTest, PathTurnsByTiltAndPitchAndFollowsItsReference) {
   expect_near(vec(kCam + kTarget), {3, 2, 4}, 1e-6, "target");
 }
 
+TEST_F(CameraUpdateTest, PathSteersByTheStickOnlyWithSideZeroPresent) {
+  const u32 eye = kKeys + 0x100, target = kKeys + 0x200, roll = kKeys + 0x300, fov = kKeys + 0x400;
+  g.put_floats(eye, {0, 0, 0});
+  g.put_floats(target, {0, 0, -1});
+  g.put_floats(roll, {0});
+  g.put_floats(fov, {0});
+  g.set_real(kKeys, 1.0f);
+  const u32 pads = g.call(symbols::sym_instance_pads, {}), slots = g.call(symbols::sym_ChrSlotTable, {});
+  g.set_word(pads + 0x20, 64u | static_cast<u32>(static_cast<uint16_t>(-64)) << 16);  // x 64, y -64
+  struct Case {
+    const char* what;
+    u32 in_use, flags;
+    i32 tilt;
+    float height;
+  };
+  // Limits: yaw 1000 / 2000, height 2 / -3; rate 0.5: half of int(1000 x 0.5) and of -3 x 0.5.
+  const Case cases[] = {{"no side 0: no steering", 0, 0, 0, 0},
+                        {"steered", 1, 0, 250, -0.75f},
+                        {"capped height: the smaller of it and the limit", 1, 0x2000, 250, -1.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    create();
+    set_mode(11);
+    g.call(symbols::sym_CamSetPath, {kCam, kKeys, eye, target, roll, fov, 0});
+    g.put_words(slots, {c.in_use, kKeys});
+    g.set_word(kCam + kFlags, c.flags);
+    g.set_real(kCam + kFollowRate, 0.5f);
+    g.put_floats(kCam + 1176, {1000, 2000, 0, 0, 2, -3});
+    update();
+    EXPECT_EQ(static_cast<i32>(g.word(kCam + kTilt)), c.tilt);
+    EXPECT_FLOAT_EQ(g.real(kCam + 1188), c.height);
+    EXPECT_FLOAT_EQ(g.real(kCam + kEye + 4), c.height) << "the height lifts the eye";
+  }
+  g.put_words(slots, {0, 0});
+}
+
 TEST_F(CameraUpdateTest, PathWithoutKeysKeepsTheCamera) {
   g.set_real(kKeys, 0.0f);
   set_mode(11);

@@ -1,9 +1,9 @@
 // A recorded camera path: its set-up, its hold and its per-frame step, steered by the stick.
 #include "core/base/math_tables.h"
 #include "core/platform/pad_input.h"
+#include "fighters/chr_slots.h"
 #include "render3d/view/battle_camera.h"
 #include "sdk/vector.h"
-#include "talvok_guest_addresses.h"
 
 namespace {
 
@@ -11,12 +11,6 @@ constexpr int32_t kPointFloats = 3;
 constexpr int32_t kStickDead = 10;
 constexpr float kStickFull = 128.0f;
 constexpr float kUnitsPerDegree = 182.04444f;
-
-// Slot 0 of the object slot table: {in-use byte, 3 bytes, object pointer}.
-bool side_zero_present() {
-  const uint8_t* entry = reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(TALVOK_GUEST_OBJECT_SLOT_TABLE));
-  return entry[0] != 0 && *reinterpret_cast<const uint32_t*>(entry + 4) != 0;
-}
 
 float stick_share(int32_t value) {
   const float share = static_cast<float>(value) / kStickFull;
@@ -45,7 +39,7 @@ float steer_height(const BattleCamera* cam, int32_t y) {
 }
 
 void steer(BattleCamera* cam) {
-  if (!side_zero_present()) return;
+  if (ChrSlotObject(0) == nullptr) return;
   const PadRecord& pad = GamePads.records[0];
   const int32_t yaw = steer_yaw(cam, pad.stick_x);
   const float h = steer_height(cam, pad.stick_y);

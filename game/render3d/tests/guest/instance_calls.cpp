@@ -10,6 +10,7 @@
 #include "core/base/task.h"
 #include "core/spine/game_records.h"
 #include "core/spine/pause.h"
+#include "fighters/chr_slots.h"
 #include "fighters/chr_visible.h"
 #include "core/platform/pad_input.h"
 #include "core/platform/platform.h"
@@ -221,6 +222,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(CamUpdate),            reinterpret_cast<const void*>(CamApply),
       reinterpret_cast<const void*>(CamMoveActive),        reinterpret_cast<const void*>(CamIsEventActive),
       reinterpret_cast<const void*>(CamStepShake),         reinterpret_cast<const void*>(instance_pause),
+      reinterpret_cast<const void*>(ChrSlotTable),         reinterpret_cast<const void*>(ChrGetByPlayer),
+      reinterpret_cast<const void*>(ChrInPlay),
       reinterpret_cast<const void*>(instance_pass_hook),
       reinterpret_cast<const void*>(DbgPrimAlloc),         reinterpret_cast<const void*>(DbgPrimVector),
       reinterpret_cast<const void*>(DbgPrimPair),          reinterpret_cast<const void*>(DbgPrimWords)};
