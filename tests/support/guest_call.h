@@ -33,6 +33,18 @@ class GuestCall {
   }
   kelprun::Runtime& runtime() { return runtime_; }
 
+  // The real-time clock reads tick 0, so that start-ups seeded from it repeat.
+  void hold_clock_at_zero() {
+    constexpr kelprun::u32 kGetCurrentTick = 0x3F7AD767;
+    kelprun::register_hle(runtime_, "sceRtc", kGetCurrentTick,
+                          [](kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx) {
+                            const kelprun::u32 tick = ctx.gpr(kelprun::AllegrexContext::kA0);
+                            runtime.memory.store32(tick, 0);
+                            runtime.memory.store32(tick + 4, 0);
+                            ctx.gpr(kelprun::AllegrexContext::kV0) = 0;
+                          });
+  }
+
   // Runs the function; false when it stopped the module instead of returning.
   bool call(kelprun::u32 function, std::initializer_list<kelprun::u32> args, kelprun::u32& v0) {
     kelprun::AllegrexContext& ctx = runtime_.context;
