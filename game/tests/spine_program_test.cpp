@@ -150,4 +150,37 @@ TEST(GameSpine, FatalStopsPrintOneLineAndStop) {
   }
 }
 
+// The scene draws through the current camera when it owns the scene: its word +0x210 goes to
+// the task message block, then the passes' messages go to their lists in order.
+TEST(GameSpine, FrameDrawsTheSceneThroughTheCameraThatOwnsIt) {
+  const SpineRun r = run_case(9);
+  constexpr u32 kMarker = 0xF0000004u;
+  std::vector<std::vector<std::pair<u32, u32>>> draws;
+  std::vector<std::pair<u32, u32>> blocks;
+  size_t i = std::find(r.words.begin(), r.words.end(), kMarker) - r.words.begin();
+  while (i < r.words.size() && r.words[i] == kMarker) {
+    ++i;
+    std::vector<std::pair<u32, u32>> sent;
+    // Logged triples {list, message, frame} until the two words of the message block.
+    for (; i + 3 < r.words.size() && r.words[i + 2] != kMarker && r.words[i + 2] != kEnd; i += 3) {
+      const u32 message = r.words[i + 1];
+      if (message >= 0x10 && message <= 0x80) sent.emplace_back(r.words[i], message);
+    }
+    ASSERT_LE(i + 2, r.words.size());
+    blocks.emplace_back(r.words[i], r.words[i + 1]);
+    i += 2;
+    draws.push_back(sent);
+  }
+  ASSERT_EQ(draws.size(), 2u) << r.run.stop_reason;
+  std::vector<std::pair<u32, u32>> want;
+  for (u32 list : {10, 11, 17, 18, 19, 21}) want.emplace_back(list, 0x10);
+  want.emplace_back(19, 0x20);
+  for (u32 list : {11, 13, 17, 18, 19, 21}) want.emplace_back(list, 0x40);
+  for (u32 list : {6, 11, 17, 18, 19, 21}) want.emplace_back(list, 0x80);
+  EXPECT_EQ(draws[0], want);
+  EXPECT_TRUE(draws[1].empty()) << "a camera that does not own the scene draws nothing";
+  EXPECT_EQ(blocks[0], std::make_pair(0x1234u, 0u));
+  EXPECT_EQ(blocks[1], std::make_pair(0x1234u, 0u));
+}
+
 }  // namespace

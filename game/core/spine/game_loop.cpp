@@ -16,6 +16,7 @@
 #include "network/save_dialog.h"
 #include "render3d/light/scene_lights.h"
 #include "render3d/model/model_instance.h"
+#include "render3d/view/battle_camera.h"
 #include "render3d/view/fog_state.h"
 #include "script/seq_task.h"
 #include "sdk/system.h"
@@ -72,6 +73,18 @@ void start_common_scripts() {
   GameBootWords.fade_work = static_cast<uint32_t*>(SeqStart("cmn/fade", kFadeList, 0));
   if (GameBootWords.fade_work != nullptr) TaskStep(GameBootWords.fade_work);
   ResSetDefaultFlags(0);
+}
+
+// The scene draws through the current battle camera, its word +0x210 in the task message
+// block; without one only the 2D queue draws.
+void draw_scene() {
+  BattleCamera* cam = BattleCameraCurrent();
+  if (cam == nullptr) {
+    Draw2dFlush();
+    return;
+  }
+  GameSysWork.task_message = {static_cast<uint32_t>(cam->word_528), 0};
+  if ((cam->flags & kCamOwnsScene) != 0) CamDrawScene(cam);
 }
 
 }  // namespace
@@ -154,7 +167,7 @@ void GameMainFrame(void) {
   FdbServiceFrame();
   SysFrameBegin();
   Draw2dFlushBack();
-  if (GameBattle.no_draw == 0 && GameBattle.camera == 0) Draw2dFlush();
+  if (GameBattle.no_draw == 0) draw_scene();
   TaskSendList(kDrawPass4List, kTaskDrawPass4, 0);
   Draw2dFlushFront();
   EftDrawPasses();

@@ -6,22 +6,15 @@
 #include <cmath>
 #include <limits>
 
+#include "camera_layout.h"
 #include "instance_guest.h"
 
 namespace {
 
 using namespace instance_test;
+using namespace camera_layout;
 
 constexpr u32 kCam = InstanceGuest::kData + 0x1000, kOther = kCam + 0x800, kKeys = kCam + 0x1000;
-constexpr u32 kFlags = 0, kExtraFlags = 4, kMode = 8, kEntryCount = 12, kWord528 = 528, kEye = 536, kSide = 560,
-              kFov = 572, kRoll = 576, kExtra = 584, kMoves = 600, kWord776 = 776, kShakeFrames = 1112,
-              kShakeHorizontal = 1116, kShakeCounter = 1128, kBoneA = 1164, kTilt = 1172, kPathFollow = 1200,
-              kPathReference = 1216, kScreen = 1296, kFactors = 1372;
-// CamGlobals.
-constexpr u32 kBattle = 0, kZoomStep = 24, kTrackRow = 28, kPathEye = 48, kPathRoll = 56, kPathHold = 64,
-              kPathKeys = 68, kPathKey = 72;
-constexpr u32 kBattleCamera = 4656;  // the battle state's current camera
-constexpr u32 kPathEnd = 0x4000, kAlwaysSnap = 0x10000, kFlipped = 0x40000, kSavedFlip = 0x80000, kShaking = 0x800000;
 
 class BattleCameraTest : public testing::Test {
  protected:

@@ -211,4 +211,20 @@ void CamSetPath(BattleCamera* cam, const float* count, const float* eye, const f
 void CamSetPathHold(int32_t frames);
 int32_t CamGetPathHold(void);
 
+// The per-frame mode step (the current camera becomes `cam`), then the hand-over to the view.
+void CamUpdate(BattleCamera* cam);
+void CamApply(BattleCamera* cam);
+// Whether the eye (0), target (1) or roll (2) move runs; only in mode 2.
+int CamMoveActive(const BattleCamera* cam, int32_t which);
+// Whether a scripted event (moves, a path, a turntable roll, the battle's event bit) runs.
+int CamIsEventActive(const BattleCamera* cam);
+// The 3D scene's draw passes through the task lists.
+void CamDrawScene(BattleCamera* cam);
+
+// Steps of single modes, run by CamUpdate.
+void CamStepMoves(BattleCamera* cam);
+void CamStepOrbit(BattleCamera* cam);
+void CamStepPath(BattleCamera* cam);
+void CamStepShake(BattleCamera* cam);
+
 SDK_EXTERN_C_END

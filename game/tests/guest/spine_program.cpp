@@ -9,6 +9,7 @@
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
 #include "fighters/fighter_input.h"
+#include "render3d/view/battle_camera.h"
 #include "guest_test.h"
 #include "sdk/system.h"
 #include "sdk/system_memory.h"
@@ -22,7 +23,8 @@ enum SpineCase : unsigned {
   kTaskListOutside,
   kNodeCycle,
   kPresetOutside,
-  kHeapCorrupted
+  kHeapCorrupted,
+  kCameraDraw
 };
 
 extern "C" {
@@ -169,6 +171,27 @@ void no_memory() {
 
 alignas(64) uint8_t area[4096];
 
+// A frame drawn through a camera that owns the scene, then one through a camera that does
+// not: loggers on the draw passes' lists show which messages went where.
+void camera_draw() {
+  GameStartUp();
+  static const uint32_t ids[] = {6, 10, 11, 13, 17, 18, 19, 21};
+  for (uint32_t id : ids) *static_cast<uint32_t*>(TaskCreate(static_cast<int>(id), logger, 4)) = id;
+  static BattleCamera cam;
+  CamCreate(&cam);
+  cam.flags |= kCamOwnsScene;
+  cam.word_528 = 0x1234;
+  GameBattle.camera = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&cam));
+  for (int run = 0; run < 2; ++run) {
+    if (run == 1) cam.flags &= ~kCamOwnsScene;
+    GameSysWork.task_message = {7, 7};
+    result_put(0xF0000004u);
+    GameMainFrame();
+    result_put(GameSysWork.task_message.code);
+    result_put(GameSysWork.task_message.value);
+  }
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -208,6 +231,9 @@ extern "C" void test_main(void) {
       HeapFreeBlocks(&MainHeap);
       break;
     }
+    case kCameraDraw:
+      camera_draw();
+      break;
     default:
       break;
   }

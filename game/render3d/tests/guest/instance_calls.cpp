@@ -9,6 +9,8 @@
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
 #include "core/spine/game_records.h"
+#include "core/spine/pause.h"
+#include "fighters/chr_slots.h"
 #include "fighters/chr_visible.h"
 #include "core/platform/pad_input.h"
 #include "core/platform/platform.h"
@@ -134,6 +136,7 @@ void instance_bam_apply(ModelInstance* model, uint32_t time, int32_t swap) {
 }
 void instance_bam_seek(ModelInstance* model, int32_t half, uint32_t time) { BamSeek(model, half, as_float(time)); }
 
+uint32_t instance_pause(void) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&GamePause)); }
 uint32_t instance_camera_globals(void) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&GameCamera)); }
 void instance_cam_shake(BattleCamera* cam, int32_t frames, int32_t curve, uint32_t horizontal, uint32_t vertical) {
   CamRequestShake(cam, frames, curve, as_float(horizontal), as_float(vertical));
@@ -216,6 +219,11 @@ void test_main(void) {
       reinterpret_cast<const void*>(CamSetMode),           reinterpret_cast<const void*>(instance_cam_shake),
       reinterpret_cast<const void*>(CamStopShake),         reinterpret_cast<const void*>(CamSetPath),
       reinterpret_cast<const void*>(CamSetPathHold),       reinterpret_cast<const void*>(CamGetPathHold),
+      reinterpret_cast<const void*>(CamUpdate),            reinterpret_cast<const void*>(CamApply),
+      reinterpret_cast<const void*>(CamMoveActive),        reinterpret_cast<const void*>(CamIsEventActive),
+      reinterpret_cast<const void*>(CamStepShake),         reinterpret_cast<const void*>(instance_pause),
+      reinterpret_cast<const void*>(ChrSlotTable),         reinterpret_cast<const void*>(ChrGetByPlayer),
+      reinterpret_cast<const void*>(ChrInPlay),
       reinterpret_cast<const void*>(instance_pass_hook),
       reinterpret_cast<const void*>(DbgPrimAlloc),         reinterpret_cast<const void*>(DbgPrimVector),
       reinterpret_cast<const void*>(DbgPrimPair),          reinterpret_cast<const void*>(DbgPrimWords)};
