@@ -2,10 +2,13 @@
 // game's angle tables. Matrices and poses travel through guest memory.
 #include <stdint.h>
 
+#include "battle/battle_state.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
+#include "fighters/chr_action.h"
 #include "guest_test.h"
 #include "secondary_motion/chain_geometry.h"
+#include "secondary_motion/chain_rules.h"
 
 namespace {
 
@@ -29,11 +32,19 @@ uint32_t chain_pose_offset(uint32_t field) {
   return field < 6 ? offsets[field] : 0;
 }
 
+// The words the motion player keeps for a fighter slot, and the battle's flag word.
+void chain_set_action_words(uint32_t slot, uint32_t motion_flags, int32_t sub_state) {
+  ChrActionTable[slot % kChrSlots] = {motion_flags, sub_state};
+}
+void chain_set_battle_flags(uint32_t flags) { GameBattle.battle_flags = flags; }
+
 void test_main(void) {
   const void* const entries[] = {
       reinterpret_cast<const void*>(chain_setup),       reinterpret_cast<const void*>(chain_pose_offset),
       reinterpret_cast<const void*>(MtxOrthonormalize), reinterpret_cast<const void*>(MtxToEuler),
-      reinterpret_cast<const void*>(JointPoseRelative), reinterpret_cast<const void*>(JointPoseCompose)};
+      reinterpret_cast<const void*>(JointPoseRelative), reinterpret_cast<const void*>(JointPoseCompose),
+      reinterpret_cast<const void*>(chain_set_action_words), reinterpret_cast<const void*>(chain_set_battle_flags),
+      reinterpret_cast<const void*>(ChainMotionClass), reinterpret_cast<const void*>(ChainTransitionRule)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
