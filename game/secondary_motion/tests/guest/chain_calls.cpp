@@ -8,7 +8,14 @@
 #include "fighters/chr_action.h"
 #include "guest_test.h"
 #include "secondary_motion/chain_geometry.h"
+#include "core/platform/platform.h"
+#include "secondary_motion/chain_owner.h"
 #include "secondary_motion/chain_rules.h"
+
+extern "C" {
+void owner_setup(void);
+uint32_t owner_nodes_in_use(void);
+}
 
 namespace {
 
@@ -44,7 +51,14 @@ void test_main(void) {
       reinterpret_cast<const void*>(MtxOrthonormalize), reinterpret_cast<const void*>(MtxToEuler),
       reinterpret_cast<const void*>(JointPoseRelative), reinterpret_cast<const void*>(JointPoseCompose),
       reinterpret_cast<const void*>(chain_set_action_words), reinterpret_cast<const void*>(chain_set_battle_flags),
-      reinterpret_cast<const void*>(ChainMotionClass), reinterpret_cast<const void*>(ChainTransitionRule)};
+      reinterpret_cast<const void*>(ChainMotionClass), reinterpret_cast<const void*>(ChainTransitionRule),
+      reinterpret_cast<const void*>(owner_setup), reinterpret_cast<const void*>(owner_nodes_in_use),
+      reinterpret_cast<const void*>(SysVramLiveBlocks), reinterpret_cast<const void*>(ChainOwnerCreate),
+      reinterpret_cast<const void*>(ChainOwnerDestroy), reinterpret_cast<const void*>(ChainOwnerReleaseAll),
+      reinterpret_cast<const void*>(ChainOwnersStep), reinterpret_cast<const void*>(ChainCallSetup),
+      reinterpret_cast<const void*>(ChainOwnerRefresh), reinterpret_cast<const void*>(ChainAllOff),
+      reinterpret_cast<const void*>(ChainAllOn), reinterpret_cast<const void*>(ChainOff),
+      reinterpret_cast<const void*>(ChainOn)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
