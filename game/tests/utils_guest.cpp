@@ -4,12 +4,12 @@
 #include <stdexcept>
 
 #include "kelprun/hle.h"
+#include "support/guest_clock.h"
 
 namespace utils_test {
 
 namespace {
 
-constexpr u32 kGetCurrentTick = 0x3F7AD767;
 constexpr u32 kPowerTick = 0x090CCB3F;
 
 }  // namespace
@@ -19,13 +19,7 @@ float from_bits(u32 value) { return std::bit_cast<float>(value); }
 
 UtilsGuest::UtilsGuest() : guest_(game_utils_calls_program()) {
   // The seed the tables' start-up takes from the clock: tick 0.
-  kelprun::register_hle(guest_.runtime(), "sceRtc", kGetCurrentTick,
-                        [](kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx) {
-                          const u32 tick = ctx.gpr(kelprun::AllegrexContext::kA0);
-                          runtime.memory.store32(tick, 0);
-                          runtime.memory.store32(tick + 4, 0);
-                          ctx.gpr(kelprun::AllegrexContext::kV0) = 0;
-                        });
+  test_support::register_zero_clock(guest_.runtime());
   kelprun::register_hle(guest_.runtime(), "sceSuspendForUser", kPowerTick,
                         [this](kelprun::Runtime&, kelprun::AllegrexContext& ctx) {
                           ++power_ticks_;

@@ -5,6 +5,7 @@
 #include "game_utils_calls_program.h"
 #include "kelprun/types.h"
 #include "support/guest_call.h"
+#include "support/guest_floats.h"
 
 // The utility entries of the game module recompiled, called one at a time; vectors and
 // matrices pass through the input area.
@@ -26,9 +27,13 @@ class UtilsGuest {
   u32 word(u32 address) { return guest_.runtime().memory.load32(address); }
   void set_word(u32 address, u32 value) { guest_.runtime().memory.store32(address, value); }
   template <std::size_t N>
-  std::array<float, N> floats(u32 address);
+  std::array<float, N> floats(u32 address) {
+    return test_support::read_floats<N>(guest_.runtime().memory, address);
+  }
   template <std::size_t N>
-  u32 put(u32 address, const std::array<float, N>& values);
+  u32 put(u32 address, const std::array<float, N>& values) {
+    return test_support::write_floats(guest_.runtime().memory, address, values);
+  }
   kelprun::Runtime& runtime() { return guest_.runtime(); }
   // sceKernelPowerTick calls so far.
   int power_ticks() const { return power_ticks_; }
@@ -40,18 +45,5 @@ class UtilsGuest {
 
 u32 bits(float value);
 float from_bits(u32 bits);
-
-template <std::size_t N>
-std::array<float, N> UtilsGuest::floats(u32 address) {
-  std::array<float, N> out;
-  for (std::size_t i = 0; i < N; ++i) out[i] = from_bits(word(address + 4 * static_cast<u32>(i)));
-  return out;
-}
-
-template <std::size_t N>
-u32 UtilsGuest::put(u32 address, const std::array<float, N>& values) {
-  for (std::size_t i = 0; i < N; ++i) set_word(address + 4 * static_cast<u32>(i), bits(values[i]));
-  return address;
-}
 
 }  // namespace utils_test

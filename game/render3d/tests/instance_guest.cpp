@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "kelprun/hle.h"
+#include "support/guest_clock.h"
 #include "talvok/disc_writer/fpk_writer.h"
 #include "talvok/gpu/ge.h"
 #include "talvok/gpu/ge_state.h"
@@ -13,7 +14,6 @@ namespace instance_test {
 
 namespace {
 
-constexpr u32 kGetCurrentTick = 0x3F7AD767;
 constexpr u32 kPrintf = 0x13A5ABEF;
 
 }  // namespace
@@ -24,13 +24,7 @@ InstanceGuest::InstanceGuest() : guest_(game_instance_calls_program()) {
   talvok::reset_gpu_state();
   talvok::install_ge(guest_.runtime());
   // The seed the maths tables' start-up takes from the clock: tick 0.
-  kelprun::register_hle(guest_.runtime(), "sceRtc", kGetCurrentTick,
-                        [](kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx) {
-                          const u32 tick = ctx.gpr(kelprun::AllegrexContext::kA0);
-                          runtime.memory.store32(tick, 0);
-                          runtime.memory.store32(tick + 4, 0);
-                          ctx.gpr(kelprun::AllegrexContext::kV0) = 0;
-                        });
+  test_support::register_zero_clock(guest_.runtime());
   // The module's debug prints: their formats are kept for the tests to read.
   kelprun::register_hle(guest_.runtime(), "SysMemUserForUser", kPrintf,
                         [this](kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx) {

@@ -3,28 +3,15 @@
 #include <bit>
 #include <stdexcept>
 
-#include "kelprun/hle.h"
+#include "support/guest_clock.h"
 
 namespace chain_test {
-
-namespace {
-
-constexpr u32 kGetCurrentTick = 0x3F7AD767;
-
-}  // namespace
 
 u32 bits(float value) { return std::bit_cast<u32>(value); }
 float from_bits(u32 value) { return std::bit_cast<float>(value); }
 
 ChainGuest::ChainGuest() : guest_(game_chain_calls_program()) {
-  // The seed the tables' start-up takes from the clock: tick 0.
-  kelprun::register_hle(guest_.runtime(), "sceRtc", kGetCurrentTick,
-                        [](kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx) {
-                          const u32 tick = ctx.gpr(kelprun::AllegrexContext::kA0);
-                          runtime.memory.store32(tick, 0);
-                          runtime.memory.store32(tick + 4, 0);
-                          ctx.gpr(kelprun::AllegrexContext::kV0) = 0;
-                        });
+  test_support::register_zero_clock(guest_.runtime());
   call(symbols::sym_chain_setup, {});
 }
 

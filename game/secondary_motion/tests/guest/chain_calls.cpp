@@ -10,12 +10,20 @@
 #include "secondary_motion/chain_geometry.h"
 #include "core/platform/platform.h"
 #include "secondary_motion/chain_owner.h"
+#include "secondary_motion/chain_record_list.h"
 #include "secondary_motion/chain_rules.h"
 
 extern "C" {
 void owner_setup(void);
 uint32_t owner_nodes_in_use(void);
 }
+
+namespace {
+
+// The main heap's blocks in use.
+uint32_t heap_used_blocks(void) { return HeapUsedBlocks(&MainHeap); }
+
+}  // namespace
 
 namespace {
 
@@ -58,7 +66,9 @@ void test_main(void) {
       reinterpret_cast<const void*>(ChainOwnersStep), reinterpret_cast<const void*>(ChainCallSetup),
       reinterpret_cast<const void*>(ChainOwnerRefresh), reinterpret_cast<const void*>(ChainAllOff),
       reinterpret_cast<const void*>(ChainAllOn), reinterpret_cast<const void*>(ChainOff),
-      reinterpret_cast<const void*>(ChainOn)};
+      reinterpret_cast<const void*>(ChainOn),           reinterpret_cast<const void*>(heap_used_blocks),
+      reinterpret_cast<const void*>(ChainRecordListBuild), reinterpret_cast<const void*>(ChainRecordListFree),
+      reinterpret_cast<const void*>(ChainRecordListClear)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
