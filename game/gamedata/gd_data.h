@@ -52,6 +52,10 @@ struct GdFixedName {
 };
 extern const GdFixedName kGdFixedNames[kGdFixedNameCount];
 
+// The sound library's random LFO waveform: one period of levels in -4096..4096.
+enum { kGdZqvLfoPoints = 128 };
+extern const int16_t kGdZqvLfoRandom[kGdZqvLfoPoints];
+
 // A voice pair of the ladder mode (20 bytes): the table ends at a row whose a is 0.
 struct GdVoicePair {
   int32_t number, a, b, word3, word4;

@@ -291,6 +291,22 @@ def read_chain_costumes(path):
     return [[table[(c, k)] for k in range(COSTUMES)] for c in range(CHARACTERS)]
 
 
+LFO_POINTS = 128
+
+
+def read_lfo_random(path):
+    """The random LFO waveform: one level per index 0..127, in order."""
+    out = []
+    for number, row in rows(path):
+        index = integer(path, number, row["index"], 0, LFO_POINTS - 1, "index")
+        if index != len(out):
+            raise TableError(f"{path}:{number}: index {index} out of order")
+        out.append(integer(path, number, row["value"], -4096, 4096, "value"))
+    if len(out) != LFO_POINTS:
+        raise TableError(f"{path}: {len(out)} values, {LFO_POINTS} wanted")
+    return out
+
+
 SYS_FLAGS = 1408
 FLAG_SETS = ("default", "mode0", "mode1")
 
@@ -407,7 +423,7 @@ def ladder_rows(ladders):
     return ",\n".join("    {" + ", ".join(row(k, c) for k, c in ladder) + "}" for ladder in ladders)
 
 
-def source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders, costumes):
+def source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders, costumes, lfo):
     codes = ",\n".join(f"    {c_text(c['code'])}" for c in chars)
     names = ",\n".join(f"    {c_text(c['name'])}" for c in chars)
     classes = ", ".join(str(c["class"]) for c in chars)
@@ -487,6 +503,8 @@ const GdRankDefault kGdRankOverall[kGdRankOverallEntries] = {{
 const GdChainCostume kGdChainCostumes[kGdCharacters][kGdCostumes] = {{
 {costume_rows}}};
 
+const int16_t kGdZqvLfoRandom[kGdZqvLfoPoints] = {{{", ".join(map(str, lfo))}}};
+
 }}
 """
 
@@ -507,10 +525,12 @@ def main():
         unlocks = read_unlock_rules(os.path.join(args.data, "unlock_rules.csv"))
         fixed = read_fixed_names(os.path.join(args.data, "fixed_names.csv"))
         costumes = read_chain_costumes(os.path.join(args.data, "chain_costume.csv"))
+        lfo = read_lfo_random(os.path.join(args.data, "zqv_lfo_random.csv"))
     except (TableError, OSError) as error:
         print(f"make_game_tables: {error}", file=sys.stderr)
         return 1
-    write_if_changed(args.out, source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders, costumes))
+    write_if_changed(args.out, source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders,
+                                      costumes, lfo))
     return 0
 
 

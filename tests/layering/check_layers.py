@@ -29,7 +29,7 @@ LAYERS = [
     ["gpu"],
     ["ui", "mods/textures"],
     ["tools/game_probes", "tools/devtools", "tools/disc_writer", "tools/asset_writer",
-     "tools/seq_asm"],
+     "tools/seq_asm", "tools/sound_writer"],
     ["host"],
 ]
 

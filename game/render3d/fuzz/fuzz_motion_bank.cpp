@@ -1,6 +1,8 @@
 // The recompiled motion bank conversion on fuzzed files ending at RAM's last byte: converted
-// (a second conversion answering 1) and every bound track played over 120 looped frames with
-// a blend. A finding: a stopped run (a guest memory error, the dispatch cap).
+// (a second conversion answering 1), every bound track played over 120 looped frames with a
+// blend, and every motion number played by a player (MotCreate, MotPlay, 120 MotSteps looped,
+// plain and mirrored). A finding: a stopped run (a guest memory error, the dispatch cap, a
+// failed heap check).
 #include <cstdio>
 #include <cstdlib>
 #include <vector>

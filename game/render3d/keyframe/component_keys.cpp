@@ -86,4 +86,20 @@ int32_t TuvValue(float* out, const void* file, int32_t group, int32_t item, int3
   return 1;
 }
 
+// Each component the material animates (flags 0x80, 0x100, 0x200, 0x400 keep components 0-3)
+// as int(255 x value) into its byte: component 0 bits 24-31, then bits 0-7, 8-15, 16-23.
+void MilApplyColour(uint32_t* colour, uint32_t material_flags, const void* file, int32_t group, int32_t item,
+                    float time) {
+  constexpr int32_t kShift[4] = {24, 0, 8, 16};
+  for (int32_t c = 0; c < 4; ++c) {
+    if ((material_flags & (0x80u << c)) != 0) continue;
+    const KeyArray keys = component_keys(file, group, item, c);
+    int32_t lo = 0;
+    int32_t hi = 0;
+    if (!find(keys, &lo, &hi, time)) continue;
+    const auto byte = static_cast<uint32_t>(static_cast<int32_t>(255.0f * keyframe_between(keys, lo, hi, 0, time)));
+    *colour = (*colour & ~(0xFFu << kShift[c])) | (byte & 0xFF) << kShift[c];
+  }
+}
+
 }  // extern "C"

@@ -47,6 +47,43 @@ static_assert(sizeof(ComponentGroup) == 8);
 static_assert(sizeof(ComponentItem) == 24);
 static_assert(sizeof(KeyframeFileHead) == 24);
 
+struct ModelInstance;
+
+enum BamTimerFlags : uint32_t { kBamLoop = 0x1, kBamFinished = 0x2 };
+
+// A caller's playback of a model's .bam animation.
+struct BamTimer {
+  uint32_t flags;
+  float start;
+  float end;
+  float time;
+  float rate;
+  float rate_scale;
+};
+static_assert(sizeof(BamTimer) == 24);
+
+enum BamCursorHalf { kBamBothHalves, kBamLowHalf, kBamHighHalf };
+
+// The data of the resource of that name with the type added (0x8, 0x200, 0x80000), or null; a
+// found file not marked loaded stops the module. TuvFind's `walk` has no effect.
+void* BamFind(const char* name, uint32_t flags);
+void* TuvFind(const char* name, uint32_t flags, int32_t walk);
+void* MilFind(const char* name, uint32_t flags);
+
+// One frame of the model's .bam animation by the timer: posed at the time, then the time
+// advanced, looped or held at the end. Mode 1 poses with node 1's translation swapped.
+void BamStep(ModelInstance* model, BamTimer* timer, int32_t mode);
+// Every animated node's node matrix at `time`, each channel's cursor advanced by at most one key.
+void BamApplyFrame(ModelInstance* model, float time);
+void BamApplyFrameSwap(ModelInstance* model, float time);
+// The cursors of every animated node found by search at `time`, stored by `half`.
+void BamSeek(ModelInstance* model, int32_t half, float time);
+// A list of 16-byte entries {node, translation, scale, rotation index}, one per record.
+void BamSetCursors(ModelInstance* model, const int32_t* list, int32_t half);
+void BamSetAllCursors(ModelInstance* model, int32_t index, int32_t half);
+// Every animated node's cursors back to their saved starts.
+void BamResetCursors(ModelInstance* model);
+
 // A loaded file of `size` bytes whose records, groups, items and key arrays all lie inside it
 // (checked once, when the resource cache loads it).
 int32_t KeyframeFileFits(const void* file, uint32_t size, int32_t kind);
@@ -68,5 +105,10 @@ float MilKeyValue(const void* file, int32_t group, int32_t item, int32_t compone
 // The component's value at `time` into `out` (component 1 negated); 0 without keys.
 int32_t TuvValue(float* out, const void* file, int32_t group, int32_t item, int32_t component,
                  float time);
+
+// The item's animated colour components at `time` written into the packed colour, those the
+// material flags keep left as they are.
+void MilApplyColour(uint32_t* colour, uint32_t material_flags, const void* file, int32_t group, int32_t item,
+                    float time);
 
 SDK_EXTERN_C_END

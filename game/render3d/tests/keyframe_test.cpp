@@ -112,6 +112,20 @@ TEST(Keyframes, ComponentSearchValuesAndKeysInBothForms) {
   }
 }
 
+TEST(Keyframes, MilColoursWriteEachAnimatedComponentsByteUnlessTheMaterialKeepsIt) {
+  const std::vector<u8> file = write_mil(sample_components(false));
+  MotionGuest guest;
+  const u32 base = guest.place(file);
+  // At 1.5: component 0 0.75 (alpha), 1 0.625 (bits 0-7), 2 no keys, 3 1.0 (bits 16-23).
+  const struct {
+    u32 material_flags, colour;
+  } cases[] = {{0, 0xBFFF339F}, {0x100, 0xBFFF3344}, {0x80 | 0x400, 0x1122339F}, {0x780, 0x11223344}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(guest.mil_colour(base, 1, 1, c.material_flags, 1.5f, 0x11223344), c.colour)
+        << std::hex << "material flags 0x" << c.material_flags;
+  }
+}
+
 TEST(Keyframes, TheLoadCheckRefusesArraysOutsideTheFile) {
   struct Case {
     const char* name;

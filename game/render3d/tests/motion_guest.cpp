@@ -11,7 +11,14 @@ namespace {
 u32 bits(float value) { return std::bit_cast<u32>(value); }
 }  // namespace
 
-MotionGuest::MotionGuest() : guest_(game_motion_calls_program()) {}
+MotionGuest::MotionGuest() : guest_(game_motion_calls_program()) {
+  // The maths tables' start-up reads the clock for its seed: tick 0.
+  kelprun::register_hle(guest_.runtime(), "sceRtc", 0x3F7AD767, [](kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx) {
+    runtime.memory.store32(ctx.arg(0), 0);
+    runtime.memory.store32(ctx.arg(0) + 4, 0);
+    ctx.v0() = 0;
+  });
+}
 
 u32 MotionGuest::call(u32 function, std::initializer_list<u32> args) {
   u32 result = 0;
@@ -104,6 +111,11 @@ float MotionGuest::mil_time(u32 file, i32 group, i32 item, i32 component, i32 ke
 float MotionGuest::mil_value(u32 file, i32 group, i32 item, i32 component, i32 key) {
   return std::bit_cast<float>(call(symbols::sym_mil_value, {file, static_cast<u32>(group), static_cast<u32>(item),
                                                            static_cast<u32>(component), static_cast<u32>(key)}));
+}
+
+u32 MotionGuest::mil_colour(u32 file, i32 group, i32 item, u32 material_flags, float time, u32 colour) {
+  return call(symbols::sym_mil_colour,
+              {file, static_cast<u32>(group), static_cast<u32>(item), material_flags, bits(time), colour});
 }
 
 u32 MotionGuest::keyframe_walk(u32 file, u32 size, i32 kind) {

@@ -49,6 +49,8 @@ class MotionGuest {
   i32 mil_count(u32 file, i32 group, i32 item, i32 component);
   float mil_time(u32 file, i32 group, i32 item, i32 component, i32 key);
   float mil_value(u32 file, i32 group, i32 item, i32 component, i32 key);
+  // MilApplyColour over `colour`: the colour written.
+  u32 mil_colour(u32 file, i32 group, i32 item, u32 material_flags, float time, u32 colour);
   // The fuzzer's run of a keyframe file: the load check's answer.
   u32 keyframe_walk(u32 file, u32 size, i32 kind);
   // Whether the last call stopped the module (the finders' fatal stop) instead of returning.

@@ -2,7 +2,9 @@
 // and tick, the library-wide settings and the callback queues.
 #include "sdk/thread.h"
 #include "sound/zqv/zqvbmg.h"
+#include "sound/zqv/zqvport.h"
 #include "sound/zqv/zqvpsp.h"
+#include "sound/zqv/zqvres.h"
 #include "sound/zqv/zqvsys.h"
 
 namespace {
@@ -39,22 +41,25 @@ void release_frame() {
 
 }  // namespace
 
-// This library's layers; the sound, sequence, port, resource and configuration-command
+// This library's layers; the sound, sequence and configuration-command
 // layers fill their rows as they come.
 ZqvLayerTable ZqvLayers = {
-    .start = {zqvPspInit, zqvBmgInit},
-    .stop = {zqvPspTerm, zqvBmgTerm},
+    .start = {zqvPspInit, zqvBmgInit, zqvResInit, zqvPortInit},
+    .stop = {zqvPspTerm, zqvBmgTerm, zqvResTerm, zqvPortTerm},
     .sound_flush = nullptr,
     .sound_tick = nullptr,
     .sequence_tick = nullptr,
-    .port_tick = nullptr,
+    .port_tick = zqvPortTick,
     .back_end_tick = zqvPspUpdate,
     .sound_post_tick = nullptr,
     .sound_live = nullptr,
     .sound_play_flags = nullptr,
     .mark_channel_volumes = nullptr,
     .stop_all_sounds = nullptr,
-    .close_all_resources = nullptr,
+    .close_all_resources = zqvResCloseAll,
+    .sound_stop_resource = nullptr,
+    .sound_retune = nullptr,
+    .sound_tune_mode = nullptr,
     .wait_at3_idle = zqvPspWaitAt3Idle,
 };
 

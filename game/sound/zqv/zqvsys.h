@@ -79,6 +79,12 @@ struct ZqvLayerTable {
   // Stops every sound without release, closes every resource (shut-down's first steps).
   void (*stop_all_sounds)(void);
   void (*close_all_resources)(void);
+  // Stops every sound of a resource without release (before the resource closes).
+  void (*sound_stop_resource)(int32_t resource);
+  // Looks every playing sound's tuning value up again and recomputes its levels.
+  void (*sound_retune)(void);
+  // Switches the sound layer's tuning on (1) when any tuning table applies, else off.
+  void (*sound_tune_mode)(int on);
   // Waits until no ATRAC3 slot is active.
   void (*wait_at3_idle)(void);
 };
@@ -131,6 +137,9 @@ void zqvSlotListMake(ZqvSlotLink* sentinel);
 void zqvSlotUnlink(ZqvSlotLink* link);
 void zqvSlotAppend(ZqvSlotLink* list, ZqvSlotLink* link);
 void zqvSlotPrepend(ZqvSlotLink* list, ZqvSlotLink* link);
+// Unlinks and returns the first record of a free list under the library lock; null when the
+// list is empty (or was never made).
+ZqvSlotLink* zqvSlotTakeFirst(ZqvSlotLink* list);
 
 // Parameter blocks.
 void zqvParamSet(ZqvParamBlock* block, int n, int value);

@@ -71,6 +71,15 @@ void zqvSlotPrepend(ZqvSlotLink* list, ZqvSlotLink* link) {
   list->next = link;
 }
 
+ZqvSlotLink* zqvSlotTakeFirst(ZqvSlotLink* list) {
+  zqvPspLock();
+  ZqvSlotLink* link = list->next;
+  const bool found = link != nullptr && link != list;
+  if (found) zqvSlotUnlink(link);
+  zqvPspUnlock();
+  return found ? link : nullptr;
+}
+
 void zqvSlotListInit(ZqvSlotLink* list, void* records, int count, int stride) {
   auto* bytes = static_cast<uint8_t*>(records);
   for (int i = 0; i < count; ++i) {

@@ -2,6 +2,7 @@
 // tests call one at a time: a fresh heap, maths tables, resource cache and texture slots over
 // a fixed arena, with the test's pack of model files banked and open. Floats travel as their
 // bits (the entries reinterpret them); vectors and matrices through guest memory.
+#include "core/base/debug_console.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
 #include "battle/battle_state.h"
@@ -26,9 +27,12 @@
 #include "render3d/model/mdl_pose.h"
 #include "render3d/model/model_instance.h"
 #include "render3d/model/model_node.h"
+#include "render3d/keyframe/keyframe_files.h"
+#include "render3d/motion/motion_player.h"
 #include "render3d/shadow/rend_cache.h"
 #include "render3d/shadow/shadow.h"
 #include "render3d/view/fog_state.h"
+#include "render3d/view/battle_camera.h"
 #include "render3d/view/view_camera.h"
 #include "sdk/ge_list.h"
 #include "sdk/gu.h"
@@ -62,6 +66,7 @@ int32_t instance_list_size(void) {
   return writer->overflow ? -1 : static_cast<int32_t>(ge_list_size(writer));
 }
 
+uint32_t instance_console(void) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&GameConsole)); }
 uint32_t instance_sys_work(void) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&GameSysWork)); }
 uint32_t instance_view_words(void) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&GameView)); }
 uint32_t instance_fog_state(void) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&GameFog)); }
@@ -109,6 +114,29 @@ uint32_t instance_shadow_verts(void) { return static_cast<uint32_t>(reinterpret_
 Shadow* instance_shadow_create(FighterObject* fighter, ModelInstance* model, uint32_t flags, int32_t node,
                                uint32_t radius) {
   return ShadowCreate(fighter, model, flags, node, as_float(radius));
+}
+
+// The motion player's starts with the blend's float.
+int32_t instance_mot_play(MotionPlayer* player, int32_t number, uint32_t blend) {
+  return MotPlay(player, number, as_float(blend));
+}
+int32_t instance_mot_play_with(MotionPlayer* player, const MotionPlayer* other, int32_t number, uint32_t blend) {
+  return MotPlayWith(player, other, number, as_float(blend));
+}
+
+// The .bam poses at a float time.
+void instance_bam_apply(ModelInstance* model, uint32_t time, int32_t swap) {
+  if (swap != 0) {
+    BamApplyFrameSwap(model, as_float(time));
+  } else {
+    BamApplyFrame(model, as_float(time));
+  }
+}
+void instance_bam_seek(ModelInstance* model, int32_t half, uint32_t time) { BamSeek(model, half, as_float(time)); }
+
+uint32_t instance_camera_globals(void) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&GameCamera)); }
+void instance_cam_shake(BattleCamera* cam, int32_t frames, int32_t curve, uint32_t horizontal, uint32_t vertical) {
+  CamRequestShake(cam, frames, curve, as_float(horizontal), as_float(vertical));
 }
 
 // The pass's hook run on the instance with the value; 0 when the pass has none.
@@ -169,7 +197,26 @@ void test_main(void) {
       reinterpret_cast<const void*>(RendSetBlendMode),     reinterpret_cast<const void*>(RendSetDepthFunc),
       reinterpret_cast<const void*>(RendSetBlend),         reinterpret_cast<const void*>(RendSetTexWrap),
       reinterpret_cast<const void*>(RendSetTexFunc),       reinterpret_cast<const void*>(RendFlushState),
-      reinterpret_cast<const void*>(DrawSetShadeModel),    reinterpret_cast<const void*>(instance_pass_hook),
+      reinterpret_cast<const void*>(DrawSetShadeModel),    reinterpret_cast<const void*>(MotCreate),
+      reinterpret_cast<const void*>(MotDestroy),           reinterpret_cast<const void*>(MotSetBank),
+      reinterpret_cast<const void*>(MotFindData),          reinterpret_cast<const void*>(instance_mot_play),
+      reinterpret_cast<const void*>(instance_mot_play_with), reinterpret_cast<const void*>(MotFindBank),
+      reinterpret_cast<const void*>(MotFindBankWith),      reinterpret_cast<const void*>(MotAnyBankHas),
+      reinterpret_cast<const void*>(MotTakeResRev),        reinterpret_cast<const void*>(MotStep),
+      reinterpret_cast<const void*>(MotApply),             reinterpret_cast<const void*>(MotCapturePose),
+      reinterpret_cast<const void*>(MotCopyState),         reinterpret_cast<const void*>(find_resource),
+      reinterpret_cast<const void*>(BamFind),              reinterpret_cast<const void*>(TuvFind),
+      reinterpret_cast<const void*>(MilFind),              reinterpret_cast<const void*>(BamStep),
+      reinterpret_cast<const void*>(instance_bam_apply),   reinterpret_cast<const void*>(instance_bam_seek),
+      reinterpret_cast<const void*>(BamSetCursors),        reinterpret_cast<const void*>(BamSetAllCursors),
+      reinterpret_cast<const void*>(BamResetCursors),      reinterpret_cast<const void*>(DbgInit),
+      reinterpret_cast<const void*>(instance_console),     reinterpret_cast<const void*>(instance_camera_globals),
+      reinterpret_cast<const void*>(CamCreate),            reinterpret_cast<const void*>(CamDestroy),
+      reinterpret_cast<const void*>(CamRegisterBattle),    reinterpret_cast<const void*>(CamGetBattle),
+      reinterpret_cast<const void*>(CamSetMode),           reinterpret_cast<const void*>(instance_cam_shake),
+      reinterpret_cast<const void*>(CamStopShake),         reinterpret_cast<const void*>(CamSetPath),
+      reinterpret_cast<const void*>(CamSetPathHold),       reinterpret_cast<const void*>(CamGetPathHold),
+      reinterpret_cast<const void*>(instance_pass_hook),
       reinterpret_cast<const void*>(DbgPrimAlloc),         reinterpret_cast<const void*>(DbgPrimVector),
       reinterpret_cast<const void*>(DbgPrimPair),          reinterpret_cast<const void*>(DbgPrimWords)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));

@@ -1,7 +1,12 @@
 // Guest entry points that the motion and keyframe tests and fuzzers call one at a time: bank
 // conversion and channel evaluation, the keyframe files' load check, searches and values.
 // Floats travel as their bits in integer registers.
+#include "core/base/heap.h"
+#include "core/base/math_tables.h"
+#include "files/res_cache.h"
 #include "guest_test.h"
+#include "render3d/model/model_instance.h"
+#include "render3d/model/model_node.h"
 #include "render3d/keyframe/keyframe_files.h"
 #include "render3d/motion/motion_player.h"
 #include "sdk/string.h"
@@ -50,6 +55,55 @@ void play_bank(const MotionFile* file, int32_t steps) {
   walk_sum = sum;
 }
 
+// A fighter-sized skeleton without a model file: node n is bone n, each with its node state.
+constexpr int32_t kSkeletonNodes = 60;
+GmoBone skeleton_bones[kSkeletonNodes];
+GmoBone* skeleton_bone_list[kSkeletonNodes];
+GmoModel skeleton_gmo;
+int16_t skeleton_nodes[1 + kSkeletonNodes];
+ModelNode skeleton_states[kSkeletonNodes];
+ModelInstance skeleton;
+uint8_t player_arena[0x10000] __attribute__((aligned(16)));
+
+ModelInstance* skeleton_model() {
+  memset(&skeleton, 0, sizeof skeleton);
+  memset(&skeleton_gmo, 0, sizeof skeleton_gmo);
+  skeleton_nodes[0] = kSkeletonNodes;
+  for (int32_t i = 0; i < kSkeletonNodes; ++i) {
+    skeleton_bone_list[i] = &skeleton_bones[i];
+    skeleton_nodes[1 + i] = static_cast<int16_t>(i);
+    memset(&skeleton_states[i], 0, sizeof skeleton_states[i]);
+    MotResetNodeState(&skeleton_states[i]);
+    skeleton_states[i].bone = &skeleton_bones[i];
+  }
+  skeleton_gmo.bones = skeleton_bone_list;
+  skeleton_gmo.bone_count = kSkeletonNodes;
+  skeleton.model = &skeleton_gmo;
+  skeleton.nodes = skeleton_nodes;
+  skeleton.node_count = kSkeletonNodes;
+  skeleton.node_states = reinterpret_cast<uint8_t*>(skeleton_states);
+  skeleton.attachments.prev = skeleton.attachments.next = &skeleton.attachments;
+  return &skeleton;
+}
+
+// A player over the skeleton plays every number of the bank, looped, plain and mirrored, for
+// `steps` frames each; the heap checked after (a broken heap stops the module).
+void play_players(const MotionFile* file, int32_t steps) {
+  HeapInit(&MainHeap, player_arena, sizeof player_arena);
+  MotionPlayer* player = MotCreate(skeleton_model(), 1, 1);
+  if (player == nullptr) return;
+  MotSetBank(player, 1, 0, file);
+  for (int32_t m = 0; m < file->count; ++m) {
+    for (int32_t mirrored = 0; mirrored < 2; ++mirrored) {
+      player->flags = (player->flags & ~kMotRev) | kMotLoop | (mirrored != 0 ? kMotRev : 0u);
+      if (MotPlay(player, file->first + m, 0.0f) < 0) continue;
+      for (int32_t s = 0; s < steps; ++s) MotStep(player);
+    }
+  }
+  MotDestroy(player);
+  HeapCheck(&MainHeap);
+}
+
 template <typename Each>
 void each_component(const void* file, Each each) {
   const auto* head = static_cast<const KeyframeFileHead*>(file);
@@ -78,13 +132,14 @@ void motion_eval(MotionChannel* channel, uint32_t time, uint32_t blend_end, uint
   MotEvalChannel(channel, from_bits(time), from_bits(blend_end), from_bits(blend_start));
 }
 
-// The fuzzer's run: convert; when converted, a second conversion (which must answer 1) and
-// the bank played. Returns the conversion's answer, or 2 when the second answer was not 1.
+// The fuzzer's run: convert; when converted, a second conversion (which must answer 1), the
+// bank's tracks played and its motions played by a player. Returns the conversion's answer, or 2 when the second answer was not 1.
 int32_t motion_walk(MotionFile* file, uint32_t size, int32_t steps) {
   const int32_t converted = MotConvert(file, size);
   if (converted != 0) return converted;
   if (MotConvert(file, size) != 1) return 2;
   play_bank(file, steps);
+  play_players(file, steps);
   return 0;
 }
 
@@ -121,11 +176,42 @@ uint32_t mil_value(const void* file, int32_t group, int32_t item, int32_t compon
   return to_bits(MilKeyValue(file, group, item, component, key));
 }
 
+ResEntry skeleton_keyframes;
+uint8_t tables_arena[0x20000] __attribute__((aligned(16)));
+bool tables_ready;
+
+// The maths tables the rotations read, made once.
+void make_tables() {
+  if (tables_ready) return;
+  HeapInit(&SysHeap, tables_arena, sizeof tables_arena);
+  MathInitTables();
+  tables_ready = true;
+}
+
+// The skeleton posed by a .bam file over the times, every node under the file's matrices, the
+// cursors sought by each half in turn.
+void pose_skeleton(void* file) {
+  make_tables();
+  ModelInstance* model = skeleton_model();
+  skeleton_keyframes.data = file;
+  model->keyframes = &skeleton_keyframes;
+  for (ModelNode& state : skeleton_states) state.flags |= kNodeMatrixMode;
+  int32_t half = 0;
+  for (float time = -1.0f; time < 40.0f; time += 0.75f) {
+    BamSeek(model, half, time);
+    half = (half + 1) % 3;
+    BamApplyFrame(model, time);
+    BamApplyFrameSwap(model, time);
+  }
+}
+
 // The fuzzer's run of a keyframe file: the load check, then (for a loaded file) every search
-// and value over a sweep of times. Returns the load check's answer.
-int32_t keyframe_walk(const void* file, uint32_t size, int32_t kind) {
+// and value over a sweep of times, the skeleton posed by a .bam file and a .mil file's colours.
+// Returns the load check's answer.
+int32_t keyframe_walk(void* file, uint32_t size, int32_t kind) {
   if (KeyframeFileFits(file, size, kind) == 0) return 0;
   if ((static_cast<const KeyframeFileHead*>(file)->flags & kKeyframeUnloaded) != 0) return 1;
+  if (kind == kKeyframeBam) pose_skeleton(file);
   float sum = 0.0f;
   for (float time = -1.0f; time < 40.0f; time += 0.75f) {
     if (kind == kKeyframeBam) {
@@ -145,10 +231,19 @@ int32_t keyframe_walk(const void* file, uint32_t size, int32_t kind) {
       if (TuvValue(&value, file, g, i, c, time) != 0) sum += value;
       const int32_t keys = MilKeyCount(file, g, i, c);
       for (int32_t k = 0; k < keys; ++k) sum += MilKeyTime(file, g, i, c, k) + MilKeyValue(file, g, i, c, k);
+      uint32_t colour = 0;
+      if (c == 0) MilApplyColour(&colour, 0, file, g, i, time);
+      sum += static_cast<float>(colour & 0xFF);
     });
   }
   walk_sum = sum;
   return 1;
+}
+
+uint32_t mil_colour(const void* file, int32_t group, int32_t item, uint32_t material_flags, uint32_t time,
+                    uint32_t colour) {
+  MilApplyColour(&colour, material_flags, file, group, item, from_bits(time));
+  return colour;
 }
 
 // The entries' addresses: the link keeps what the program's start reaches.
@@ -160,7 +255,7 @@ void test_main(void) {
       reinterpret_cast<const void*>(bam_value),      reinterpret_cast<const void*>(tuv_value),
       reinterpret_cast<const void*>(mil_find),       reinterpret_cast<const void*>(mil_count),
       reinterpret_cast<const void*>(mil_time),       reinterpret_cast<const void*>(mil_value),
-      reinterpret_cast<const void*>(keyframe_walk)};
+      reinterpret_cast<const void*>(keyframe_walk),  reinterpret_cast<const void*>(mil_colour)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

@@ -226,7 +226,12 @@ ZqvVoiceRequest zqv_request;
 ZqvVoiceLevels zqv_levels;
 
 // Every entry point the tests call directly: the link keeps what the program's start reaches.
+void zqv_res_keep(void);
+void zqv_port_keep(void);
+
 void test_main(void) {
+  zqv_res_keep();
+  zqv_port_keep();
   void* const entries[] = {
     reinterpret_cast<void*>(zqv_setup), reinterpret_cast<void*>(zqv_heap_blocks),
     reinterpret_cast<void*>(zqv_clear_print), reinterpret_cast<void*>(zqv_tick_bits),

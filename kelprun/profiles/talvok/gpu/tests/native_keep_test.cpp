@@ -15,8 +15,10 @@
 #include "talvok/gpu/present_frame.h"
 #include "talvok/gpu/surface.h"
 #include "talvok/gpu/surface_id.h"
+#include "talvok/gpu/texture_decode.h"
 #include "talvok/gpu/window_calls.h"
 #include "talvok/vulkan/vulkan_renderer.h"
+#include "texture/surface_texture.h"
 
 namespace talvok::native_test {
 namespace {
@@ -265,6 +267,69 @@ TEST_F(NativeKeep, AKeptFrameIsShownFromItsSurfaceAndOthersThroughThePicture) {
   EXPECT_EQ(gpu_state().native_surfaces.counters.shown, 1u);
   EXPECT_EQ(round_trips(), trips + 1) << "the first read brought the surface back, the second found it current";
   reset_window_calls();
+}
+
+}  // namespace
+}  // namespace talvok::native_test
+
+namespace talvok::native_test {
+namespace {
+
+// A 5551 texture read from a framebuffer the GPU holds is bound as a copy of that surface on the
+// GPU, with no round trip; the frame end lets the binding go.
+TEST_F(NativeKeep, ATextureInAKeptFramebufferIsBoundAsItsSurfaceOnTheGpu) {
+  const NativeCase c = red_triangle(true);
+  NativeRun& run = target(c, 1);
+  draw_native_into(c, 1, run);
+  const u64 trips = round_trips();
+  TextureLayout layout;
+  layout.format = 1;
+  layout.width = layout.height = 64;
+  layout.buffer_width = 480;
+  const u32 inside = 0x04000000 + (10 * 480 + 32) * 2;
+  struct Refusal {
+    const char* name;
+    i32 format;
+    u32 buffer_width;
+    bool swizzled;
+    u32 address;
+  };
+  const Refusal refusals[] = {{"not 5551", 0, 480, false, inside},
+                              {"another row length", 1, 512, false, inside},
+                              {"swizzled", 1, 480, true, inside},
+                              {"outside every surface", 1, 480, false, 0x04100000}};
+  for (const Refusal& r : refusals) {
+    TextureLayout other = layout;
+    other.format = r.format;
+    other.buffer_width = r.buffer_width;
+    other.swizzled = r.swizzled;
+    EXPECT_FALSE(bind_vulkan_surface_texture(r.address, other)) << r.name;
+  }
+  ASSERT_TRUE(bind_vulkan_surface_texture(inside, layout));
+  const GpuState& g = gpu_state();
+  const TextureCacheEntry* bound = g.texture.bound_texture;
+  ASSERT_NE(bound, nullptr);
+  EXPECT_EQ(bound->surface_texture, 1u);
+  EXPECT_EQ(bound->source_x, 32u);
+  EXPECT_EQ(bound->source_y, 10u);
+  EXPECT_EQ(bound->source_stride, 480u);
+  EXPECT_EQ(bound->source_rows, 272u);
+  EXPECT_TRUE(g.textures.surface_texture_made);
+  EXPECT_EQ(round_trips(), trips) << "the surface stays on the GPU";
+  EXPECT_EQ(kept(kColour).state, kNativeNewer);
+  ASSERT_TRUE(bind_vulkan_surface_texture(inside, layout));
+  EXPECT_EQ(g.texture.bound_texture->surface_texture, 2u) << "the frame's second copy";
+
+  end_surface_texture_frame_step();
+  EXPECT_EQ(g.texture.bound_texture, nullptr);
+  EXPECT_TRUE(g.texture.texture_dirty);
+  EXPECT_FALSE(g.textures.surface_texture_made);
+  EXPECT_TRUE(g.textures.framebuffer_textures.empty()) << "at render scale 1 the records go too";
+  ASSERT_TRUE(bind_vulkan_surface_texture(inside, layout));
+  EXPECT_EQ(g.texture.bound_texture->surface_texture, 1u) << "a new frame numbers its copies anew";
+
+  gpu_state().vulkan.keep_on_gpu = false;
+  EXPECT_FALSE(bind_vulkan_surface_texture(inside, layout)) << "only with the keep path";
 }
 
 }  // namespace

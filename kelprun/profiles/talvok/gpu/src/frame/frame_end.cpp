@@ -13,6 +13,7 @@
 #include "talvok/gpu/present_frame.h"
 #include "talvok/gpu/surface.h"
 #include "talvok/gpu/window_calls.h"
+#include "texture/surface_texture.h"
 
 namespace talvok {
 namespace {
@@ -20,6 +21,8 @@ namespace {
 void flush_step(kelprun::Runtime& runtime, const ShownFramebuffer&) { flush_draws(runtime); }
 
 void surfaces_step(kelprun::Runtime& runtime, const ShownFramebuffer&) { surfaces_frame_end(runtime); }
+
+void surface_textures_step(kelprun::Runtime&, const ShownFramebuffer&) { end_surface_texture_frame_step(); }
 
 void count_frame_step(kelprun::Runtime&, const ShownFramebuffer&) { ++gpu_state().frame_number; }
 
@@ -79,6 +82,7 @@ void install_gpu_frame_steps() {
       {flush_draws, flush_step},
       {memory_dump, memory_dump_step},
       {surfaces, surfaces_step},
+      {vulkan_surface_textures, surface_textures_step},
       {count_frame, count_frame_step},
       {draws_by_state, draws_by_state_step},
       {rendered_frame, rendered_frame_step},

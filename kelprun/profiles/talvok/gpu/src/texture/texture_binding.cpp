@@ -9,6 +9,7 @@
 #include "talvok/gpu/texture_decode.h"
 #include "talvok/gpu/texture_mods_hooks.h"
 #include "texture/framebuffer_texture.h"
+#include "texture/surface_texture.h"
 #include "texture/texture_dump.h"
 
 namespace talvok {
@@ -38,6 +39,7 @@ bool prepare_video_texture(kelprun::Runtime& runtime, GpuState& g, u32 address, 
                   [&](const TargetRange& r) { return overlaps(video, size, r.address & 0x1FFFFF, r.length); })) {
     flush_draws(runtime);
   }
+  if (bind_vulkan_surface_texture(address, t)) return true;
   for (const auto& [id, s] : g.native_surfaces.surfaces) {
     if (!s.is_depth && overlaps(video, size, id & 0x1FFFFF, static_cast<u64>(s.guest_bytes))) flush_native_surface(id);
   }

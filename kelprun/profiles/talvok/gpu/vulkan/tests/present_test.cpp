@@ -74,7 +74,7 @@ class Presenter : public LavapipeTest {
     const bool started = vulkan_start(&window_);
     const std::string line = GetCapturedStdout();
     ASSERT_TRUE(started) << line;
-    EXPECT_TRUE(line.starts_with("[vulkan] started on ")) << line;
+    EXPECT_NE(line.find("\n[vulkan] started on "), std::string::npos) << "after the MSAA line: " << line;
     EXPECT_NE(line.find(", present mode "), std::string::npos) << line;
   }
   void TearDown() override {

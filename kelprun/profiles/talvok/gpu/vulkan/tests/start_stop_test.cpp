@@ -18,7 +18,10 @@ TEST_F(StartStop, OffScreenStartPrintsItsLineOnceAndStopPrintsTheStatistics) {
   CaptureStdout();
   ASSERT_TRUE(vulkan_start(nullptr));
   const std::string started = GetCapturedStdout();
-  EXPECT_EQ(started.rfind("[vulkan] started on ", 0), 0u) << started;
+  EXPECT_TRUE(started.starts_with("[vulkan] MSAA: up to ") ||
+              started.starts_with("[vulkan] no multisampling for the framebuffer's formats"))
+      << started;
+  EXPECT_EQ(started.find("[vulkan] started on "), started.find('\n') + 1) << "the start's line comes last: " << started;
   EXPECT_NE(started.find(" with no window: it draws off screen only\n"), std::string::npos) << started;
   EXPECT_TRUE(vulkan_started());
 

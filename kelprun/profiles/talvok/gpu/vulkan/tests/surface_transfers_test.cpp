@@ -36,17 +36,23 @@ class SurfaceTransfers : public LavapipeTest {
     GetCapturedStdout();
   }
 
-  // Fills the kept surface with one colour (R, G, B 0 to 255), nothing brought back.
-  void fill(u32 surface, float r, float g, float b) {
+  // Fills the kept surface with one colour (R, G, B 0 to 255), or with a surface texture tinted
+  // so, nothing brought back.
+  void fill(u32 surface, float r, float g, float b, u32 surface_texture = 0) {
     state_ = NativeDrawState{};
+    if (surface_texture != 0) {
+      state_.flags = 2 | 256;  // textured, red and blue exchanged
+      state_.fb_surface = surface_texture;
+      state_.texture_size[0] = state_.texture_size[1] = kSide;
+    }
     state_.scissor_x2 = state_.scissor_y2 = kSide - 1;
     state_.vertex_count = 6;
     const float corners[6][2] = {{0, 0}, {16, 0}, {0, 16}, {16, 0}, {16, 16}, {0, 16}};
     for (int i = 0; i < 6; ++i) {
       NativeVertex& v = vertices_[static_cast<std::size_t>(i)];
       v = NativeVertex{};
-      v.place[0] = corners[i][0];
-      v.place[1] = corners[i][1];
+      v.place[0] = v.texel[0] = corners[i][0];
+      v.place[1] = v.texel[1] = corners[i][1];
       v.place[3] = 1;
       v.tint[0] = r, v.tint[1] = g, v.tint[2] = b, v.tint[3] = 255;
     }
@@ -138,6 +144,38 @@ TEST_F(SurfaceTransfers, ADroppedSurfaceGoesWithItsFramebuffersAndItsOwnDepth) {
   EXPECT_FALSE(vulkan_read_surface(kSurface, out.data(), kBytes));
   ASSERT_TRUE(vulkan_read_surface(kOther, out.data(), kBytes));
   EXPECT_EQ(out[0], 0x801F);
+}
+
+// The 1-based ids of the frame's surface textures, sampled by later draws; a texture made in
+// frame n goes at the end of frame n + 1, once the submissions that read it have finished (the
+// validation layer reports a texture destroyed while in use).
+TEST_F(SurfaceTransfers, SurfaceTexturesAreNumberedInTheirFrameAndGoAfterTwoFrameEnds) {
+  make_undrawn(kOther, kSide);
+  EXPECT_EQ(vulkan_surface_texture(kOther), 0) << "never drawn";
+  fill(kSurface, 255, 0, 0);
+  EXPECT_EQ(vulkan_surface_texture(own_depth_id(kSurface)), 0) << "a depth surface";
+  EXPECT_EQ(vulkan_surface_texture(kSurface), 1);
+  EXPECT_EQ(vulkan_surface_texture(kSurface), 2);
+  fill(kOther, 255, 255, 255, 2);
+  std::vector<u16> out(kSide * kSide, 0);
+  ASSERT_TRUE(vulkan_read_surface(kOther, out.data(), kBytes));
+  EXPECT_EQ(out[5 * kSide + 9], 0x801F) << "the draw sampled the red surface";
+  fill(kOther, 255, 255, 255, 1);  // left running past both frame ends
+  const VulkanState& v = vulkan_state();
+  vulkan_end_frame();
+  EXPECT_TRUE(v.generations[0].textures.empty());
+  EXPECT_EQ(v.generations[1].textures.size(), 2u) << "still alive for the frame's submissions";
+  ASSERT_TRUE(vulkan_kept().job_pending);
+  vulkan_end_frame();
+  EXPECT_FALSE(vulkan_kept().job_pending) << "the draw that read them was waited for first";
+  EXPECT_TRUE(v.generations[0].textures.empty());
+  EXPECT_TRUE(v.generations[1].textures.empty());
+  fill(kOther, 0, 255, 0, 1);
+  ASSERT_TRUE(vulkan_read_surface(kOther, out.data(), kBytes));
+  EXPECT_EQ(out[0], 0x83E0) << "an id of an older frame names no texture: the blank texel is sampled";
+  EXPECT_EQ(vulkan_surface_texture(kSurface), 1) << "the numbering starts again";
+  vulkan_drop_surfaces();
+  EXPECT_TRUE(v.generations[0].textures.empty()) << "dropping the surfaces drops their textures";
 }
 
 }  // namespace

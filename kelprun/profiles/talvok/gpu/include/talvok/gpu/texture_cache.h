@@ -45,6 +45,7 @@ struct TextureCache {
   kelprun::u64 snapshots = 0;  // framebuffer textures copied from Surfaces
   kelprun::u64 hd_decodes = 0;  // decodes given a replacement of scale 2 or more
   bool prompts_swapped_said = false;
+  bool surface_texture_made = false;  // a Vulkan surface texture was made this frame
 };
 
 // Empties the decoded textures and has the Vulkan renderer drop every texture it made of them:

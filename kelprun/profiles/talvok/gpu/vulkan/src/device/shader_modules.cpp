@@ -16,6 +16,9 @@ constexpr kelprun::u32 kFullscreenVertex[] =
 constexpr kelprun::u32 kPresentFragment[] =
 #include "present.frag.inc"
     ;
+constexpr kelprun::u32 kDepthCopyFragment[] =
+#include "depth_copy.frag.inc"
+    ;
 
 }  // namespace
 
@@ -23,5 +26,6 @@ ShaderCode native_vertex_code() { return {kNativeVertex, sizeof(kNativeVertex)};
 ShaderCode native_fragment_code() { return {kNativeFragment, sizeof(kNativeFragment)}; }
 ShaderCode fullscreen_vertex_code() { return {kFullscreenVertex, sizeof(kFullscreenVertex)}; }
 ShaderCode present_fragment_code() { return {kPresentFragment, sizeof(kPresentFragment)}; }
+ShaderCode depth_copy_fragment_code() { return {kDepthCopyFragment, sizeof(kDepthCopyFragment)}; }
 
 }  // namespace talvok

@@ -33,13 +33,29 @@ struct ImageRecord {
   VkImageView view = VK_NULL_HANDLE;
 };
 
-// A render-scale target on the GPU.
+// A rectangle of a surface in pixels; a width of 0 means the whole surface.
+struct SurfaceArea {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const SurfaceArea&) const = default;
+};
+
+// A render-scale target on the GPU, with the multisampled twin its multisampled jobs draw into.
 struct SurfaceImage {
   ImageRecord image;
   int width = 0;
   int height = 0;
   bool depth = false;
   VkImageLayout layout = VK_IMAGE_LAYOUT_UNDEFINED;
+  ImageRecord twin;
+  int twin_samples = 0;
+  bool twin_holds = false;  // the twin holds the current picture inside twin_area
+  bool twin_newer = false;  // depth only: the twin's depth is newer than the image's own
+  SurfaceArea twin_area;
+  VkImageLayout twin_layout = VK_IMAGE_LAYOUT_UNDEFINED;
+  VkDescriptorSet twin_depth_set = VK_NULL_HANDLE;
   std::array<VkDescriptorSet, 2> present_sets{};  // sampled by the present, nearest and linear
 };
 
@@ -47,6 +63,12 @@ struct SurfaceImage {
 struct TextureImage {
   ImageRecord image;
   std::array<VkDescriptorSet, 16> sets{};
+};
+
+// Surface textures made in one GE frame, with the pool of their descriptor sets.
+struct SurfaceTextureGeneration {
+  std::vector<TextureImage> textures;  // ids are 1-based positions
+  VkDescriptorPool pool = VK_NULL_HANDLE;
 };
 
 // A spare command set of the native path (the current one lives in VulkanState).
@@ -90,6 +112,15 @@ struct PresentOverlay {
   HostBuffer staging;
   VkDescriptorSet set = VK_NULL_HANDLE;
   bool initialised = false;
+};
+
+// Why native jobs were or were not drawn multisampled, and the depth copies from twins.
+struct MsaaCounters {
+  u64 drawn = 0;
+  u64 not_cpu = 0;    // pixels brought from or taken to the CPU
+  u64 not_twins = 0;  // the twins did not hold the picture
+  u64 not_off = 0;    // MSAA off or Classic
+  u64 depth_copies = 0;
 };
 
 // The renderer's one state. Every field is put back by vulkan_stop except those marked kept.
@@ -184,6 +215,25 @@ struct VulkanState {
   u64 kept_bytes = 0;
   u64 textures_enlarged = 0;
   u64 budget_passes = 0;
+
+  // Surface textures: [0] the current generation, [1] the older one, retired at the next
+  // frame end once every submission up to older_serial has finished.
+  std::array<SurfaceTextureGeneration, 2> generations{};
+  u64 older_serial = 0;
+
+  // Multisampling.
+  int msaa_max = 1;
+  int current_samples = 1;
+  std::array<VkRenderPass, 2> msaa_passes{};  // 2 and 4 samples
+  std::map<u64, VkFramebuffer> msaa_framebuffers;  // colour id << 32 | depth id
+  std::unordered_map<u32, VkPipeline> msaa_pipelines;
+  VkRenderPass depth_copy_pass = VK_NULL_HANDLE;
+  VkPipelineLayout depth_copy_layout = VK_NULL_HANDLE;
+  VkPipeline depth_copy_pipeline = VK_NULL_HANDLE;
+  VkShaderModule depth_copy_fragment = VK_NULL_HANDLE;
+  VkDescriptorPool depth_copy_pool = VK_NULL_HANDLE;
+  std::map<u32, VkFramebuffer> depth_copy_framebuffers;
+  MsaaCounters msaa;
 
   VulkanCounters counters;  // kept
 };

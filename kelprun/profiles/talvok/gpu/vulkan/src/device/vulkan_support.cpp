@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "device/device_choice.h"
+#include "native/msaa.h"
 
 namespace talvok {
 
@@ -36,8 +37,17 @@ VkResult allocate_memory(const VkMemoryRequirements& needs, VkMemoryPropertyFlag
 
 }  // namespace
 
+namespace {
+
+// Reports the failure when the image's messages name the calls; quietly false otherwise.
+bool image_failure(const char* call, VkResult code) {
+  return call != nullptr && report_vulkan_failure(call, code);
+}
+
+}  // namespace
+
 bool create_image(VkFormat format, int width, int height, VkImageUsageFlags usage, VkImageAspectFlags aspect,
-                  u32 mip_levels, const ImageMessages& messages, ImageRecord& out) {
+                  u32 mip_levels, const ImageMessages& messages, ImageRecord& out, VkSampleCountFlagBits samples) {
   const VkDevice device = vulkan_state().device;
   VkImageCreateInfo info{VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO};
   info.imageType = VK_IMAGE_TYPE_2D;
@@ -45,17 +55,17 @@ bool create_image(VkFormat format, int width, int height, VkImageUsageFlags usag
   info.extent = {static_cast<u32>(width), static_cast<u32>(height), 1};
   info.mipLevels = mip_levels;
   info.arrayLayers = 1;
-  info.samples = VK_SAMPLE_COUNT_1_BIT;
+  info.samples = samples;
   info.tiling = VK_IMAGE_TILING_OPTIMAL;
   info.usage = usage;
   info.sharingMode = VK_SHARING_MODE_EXCLUSIVE;
   info.initialLayout = VK_IMAGE_LAYOUT_UNDEFINED;
   VkResult result = vkCreateImage(device, &info, nullptr, &out.image);
-  if (result != VK_SUCCESS) return report_vulkan_failure(messages.create, result);
+  if (result != VK_SUCCESS) return image_failure(messages.create, result);
   VkMemoryRequirements needs;
   vkGetImageMemoryRequirements(device, out.image, &needs);
   result = allocate_memory(needs, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT, out.memory);
-  if (result != VK_SUCCESS) return report_vulkan_failure(messages.allocate, result);
+  if (result != VK_SUCCESS) return image_failure(messages.allocate, result);
   vkBindImageMemory(device, out.image, out.memory, 0);
   VkImageViewCreateInfo view{VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO};
   view.image = out.image;
@@ -63,8 +73,7 @@ bool create_image(VkFormat format, int width, int height, VkImageUsageFlags usag
   view.format = format;
   view.subresourceRange = {aspect, 0, mip_levels, 0, 1};
   result = vkCreateImageView(device, &view, nullptr, &out.view);
-  if (result != VK_SUCCESS) return report_vulkan_failure(messages.view, result);
-  return true;
+  return result == VK_SUCCESS || image_failure(messages.view, result);
 }
 
 bool create_surface_image(VkFormat format, int width, int height, VkImageUsageFlags usage, VkImageAspectFlags aspect,
@@ -128,6 +137,21 @@ void destroy_host_buffer(HostBuffer& buffer) {
   buffer = HostBuffer{};
 }
 
+VkFramebuffer create_framebuffer(VkRenderPass pass, const VkImageView* views, u32 count, int width, int height,
+                                 VkResult* result) {
+  VkFramebufferCreateInfo info{VK_STRUCTURE_TYPE_FRAMEBUFFER_CREATE_INFO};
+  info.renderPass = pass;
+  info.attachmentCount = count;
+  info.pAttachments = views;
+  info.width = static_cast<u32>(width);
+  info.height = static_cast<u32>(height);
+  info.layers = 1;
+  VkFramebuffer framebuffer = VK_NULL_HANDLE;
+  const VkResult code = vkCreateFramebuffer(vulkan_state().device, &info, nullptr, &framebuffer);
+  if (result != nullptr) *result = code;
+  return code == VK_SUCCESS ? framebuffer : VK_NULL_HANDLE;
+}
+
 VkShaderModule make_shader_module(const u32* code, std::size_t bytes) {
   VkShaderModuleCreateInfo info{VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO};
   info.codeSize = bytes;
@@ -165,6 +189,13 @@ void image_barrier(VkCommandBuffer commands, VkImage image, VkImageAspectFlags a
 }
 
 void surface_layout_change(VkCommandBuffer commands, SurfaceImage& surface, VkImageLayout layout, bool keep) {
+  // A depth image whose twin drew last is stale: kept contents come from the twin first, even
+  // when the image is already in the asked layout.
+  // Discarded contents make the twin's depth moot as well.
+  if (surface.twin_newer) {
+    surface.twin_newer = false;
+    if (keep) copy_depth_from_twin(commands, surface);
+  }
   if (surface.layout == layout && keep) return;
   const VkImageAspectFlags aspect = surface.depth ? VK_IMAGE_ASPECT_DEPTH_BIT : VK_IMAGE_ASPECT_COLOR_BIT;
   image_barrier(commands, surface.image.image, aspect, keep ? surface.layout : VK_IMAGE_LAYOUT_UNDEFINED, layout);

@@ -26,9 +26,13 @@ inline constexpr ImageMessages kPlainImageMessages{"vkCreateImage (2D)", "vkAllo
 inline constexpr ImageMessages kNativeImageMessages{"vkCreateImage (native)", "vkAllocateMemory (native image)",
                                                     "vkCreateImageView (native)"};
 
-// A 2D device-local image of one sample with a view of the aspect.
+// No message on failure (a multisampled twin that cannot be made is simply not used).
+inline constexpr ImageMessages kQuietImageMessages{nullptr, nullptr, nullptr};
+
+// A 2D device-local image with a view of the aspect.
 bool create_image(VkFormat format, int width, int height, VkImageUsageFlags usage, VkImageAspectFlags aspect,
-                  u32 mip_levels, const ImageMessages& messages, ImageRecord& out);
+                  u32 mip_levels, const ImageMessages& messages, ImageRecord& out,
+                  VkSampleCountFlagBits samples = VK_SAMPLE_COUNT_1_BIT);
 bool create_surface_image(VkFormat format, int width, int height, VkImageUsageFlags usage, VkImageAspectFlags aspect,
                           ImageRecord& out, u32 mip_levels);
 void destroy_image(ImageRecord& image);
@@ -39,6 +43,11 @@ bool ensure_host_buffer(HostBuffer& buffer, u64 bytes, VkBufferUsageFlags usage,
 bool create_exact_host_buffer(HostBuffer& buffer, u64 bytes, VkBufferUsageFlags usage, const char* create,
                               const char* allocate, const char* map);
 void destroy_host_buffer(HostBuffer& buffer);
+
+// A framebuffer of the pass over the views, width x height, one layer; null when it cannot be
+// made (the code in `result` when given).
+VkFramebuffer create_framebuffer(VkRenderPass pass, const VkImageView* views, u32 count, int width, int height,
+                                 VkResult* result = nullptr);
 
 VkShaderModule make_shader_module(const u32* code, std::size_t bytes);
 
@@ -68,6 +77,7 @@ class ScopeTimer {
 void image_barrier(VkCommandBuffer commands, VkImage image, VkImageAspectFlags aspect, VkImageLayout from,
                    VkImageLayout to, u32 base_level = 0, u32 levels = 1);
 // Moves a surface to a layout, keeping or discarding its contents; nothing when it is there.
+// A depth surface whose twin is newer gets the twin's depth copied in first when kept.
 void surface_layout_change(VkCommandBuffer commands, SurfaceImage& surface, VkImageLayout layout, bool keep);
 
 }  // namespace talvok

@@ -13,6 +13,7 @@
 #include "native/native_frame.h"
 #include "native/native_textures.h"
 #include "native/surface_images.h"
+#include "native/surface_textures.h"
 #include "native/surface_transfers.h"
 #include "present/present.h"
 #include "present/present_shots.h"
@@ -50,8 +51,14 @@ void print_stop_lines(const VulkanState& v, const VulkanKept& k) {
   std::cout << "Vulkan: " << v.frames_presented << " frames presented, " << v.swapchains_made << " swapchains made, "
             << v.frames_not_shown << " frames not shown (no window area); " << k.jobs_not_waited
             << " native jobs not waited for at once, " << k.jobs_waited_later << " of them waited for later, " << late
-            << " us a wait\n"
-            << std::flush;
+            << " us a wait\n";
+  const MsaaCounters& m = v.msaa;
+  if (m.drawn != 0 || m.not_cpu != 0 || m.not_twins != 0) {
+    std::cout << "Vulkan MSAA: " << m.drawn << " jobs drawn multisampled; not: " << m.not_cpu
+              << " (pixels brought from or taken to the CPU), " << m.not_twins << " (the twins did not hold the picture), "
+              << m.not_off << " (MSAA off or Classic); " << m.depth_copies << " depth copies\n";
+  }
+  std::cout << std::flush;
 }
 
 }  // namespace
@@ -158,7 +165,9 @@ void vulkan_set_texture_upscale(int factor) {
 }
 
 void vulkan_end_frame() {
-  // Surface textures and their generations are not made yet: nothing outlives its job.
+  const Lock lock(vulkan_mutex());
+  const VulkanState& v = vulkan_state();
+  if (v.started && v.native_ready) end_surface_texture_frame();
 }
 
 bool vulkan_draw_2d(const Batch2DJob&) {
@@ -237,7 +246,12 @@ const kelprun::u16* vulkan_finish_readback(int slot) {
   return native_ready() ? finish_surface_readback(slot) : nullptr;
 }
 
-int vulkan_surface_texture(u32) { return 0; }
+int vulkan_surface_texture(u32 surface) {
+  const Lock lock(vulkan_mutex());
+  if (!native_ready()) return 0;
+  next_command_slot();
+  return surface_as_texture(surface);
+}
 
 double vulkan_timings(double out[3]) {
   const VulkanKept& k = vulkan_kept();

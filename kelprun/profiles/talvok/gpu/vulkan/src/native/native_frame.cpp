@@ -8,6 +8,8 @@
 #include "device/vulkan_support.h"
 #include "kelprun/env.h"
 #include "native/command_slots.h"
+#include "native/msaa.h"
+#include "native/msaa_choice.h"
 #include "native/native_pipelines.h"
 #include "native/native_textures.h"
 #include "native/surface_images.h"
@@ -92,7 +94,10 @@ struct JobPlan {
   SurfaceImage* depth = nullptr;
   VkFramebuffer framebuffer = VK_NULL_HANDLE;
   u64 bytes = 0;
+  MsaaChoice msaa;  // samples 1: drawn single-sample
 };
+
+u64 framebuffer_key(const JobPlan& plan) { return static_cast<u64>(plan.colour_id) << 32 | plan.depth_id; }
 
 JobPlan plan_job(const NativeFrameJob& job) {
   JobPlan plan;
@@ -118,24 +123,53 @@ JobPlan plan_job(const NativeFrameJob& job) {
 bool make_framebuffer(JobPlan& plan, const NativeFrameJob& job) {
   VulkanState& v = vulkan_state();
   if (job.colour_surface != 0) v.depth_of[plan.colour_id] = plan.depth_id;
-  VkFramebuffer& framebuffer = v.framebuffers[static_cast<u64>(plan.colour_id) << 32 | plan.depth_id];
+  VkFramebuffer& framebuffer = v.framebuffers[framebuffer_key(plan)];
   if (framebuffer == VK_NULL_HANDLE) {
     const VkImageView views[2] = {plan.colour->image.view, plan.depth->image.view};
-    VkFramebufferCreateInfo info{VK_STRUCTURE_TYPE_FRAMEBUFFER_CREATE_INFO};
-    info.renderPass = v.native_pass;
-    info.attachmentCount = 2;
-    info.pAttachments = views;
-    info.width = static_cast<u32>(job.width);
-    info.height = static_cast<u32>(job.height);
-    info.layers = 1;
-    const VkResult result = vkCreateFramebuffer(v.device, &info, nullptr, &framebuffer);
-    if (result != VK_SUCCESS) {
-      v.framebuffers.erase(static_cast<u64>(plan.colour_id) << 32 | plan.depth_id);
+    VkResult result = VK_SUCCESS;
+    framebuffer = create_framebuffer(v.native_pass, views, 2, job.width, job.height, &result);
+    if (framebuffer == VK_NULL_HANDLE) {
+      v.framebuffers.erase(framebuffer_key(plan));
       return report_vulkan_failure("vkCreateFramebuffer (native)", result);
     }
   }
   plan.framebuffer = framebuffer;
   return true;
+}
+
+// Chooses single-sample or multisampled drawing and counts why.
+void choose_samples(JobPlan& plan, const NativeFrameJob& job) {
+  VulkanState& v = vulkan_state();
+  MsaaJob m;
+  m.real_surface = job.colour_surface != 0;
+  m.cpu_transfer = plan.colour_upload || plan.depth_upload || plan.depth_download;
+  m.samples = job_sample_count(v.msaa_max, v.msaa_samples, msaa_pass(2) != VK_NULL_HANDLE,
+                               msaa_pass(4) != VK_NULL_HANDLE);
+  const SurfaceImage& c = *plan.colour;
+  const SurfaceImage& d = *plan.depth;
+  m.twins_hold = c.twin_holds && d.twin_holds && c.twin_samples == m.samples && d.twin_samples == m.samples;
+  m.held_area = c.twin_area;
+  m.width = job.width;
+  m.height = job.height;
+  m.states = job.states;
+  m.state_count = job.state_count;
+  plan.msaa = choose_job_samples(m);
+  switch (plan.msaa.reason) {
+    case MsaaReason::drawn: ++v.msaa.drawn; break;
+    case MsaaReason::off: ++v.msaa.not_off; break;
+    case MsaaReason::cpu: ++v.msaa.not_cpu; break;
+    case MsaaReason::twins: ++v.msaa.not_twins; break;
+  }
+  if (plan.msaa.samples == 1) plan.colour->twin_holds = plan.depth->twin_holds = false;
+}
+
+// The twins and their framebuffer for a multisampled job; false (the job draws single-sample)
+// when they cannot be had.
+bool prepare_twins(VkCommandBuffer c, JobPlan& plan) {
+  const int n = plan.msaa.samples;
+  if (!ensure_surface_twin(c, *plan.colour, n) || !ensure_surface_twin(c, *plan.depth, n)) return false;
+  plan.framebuffer = msaa_framebuffer(framebuffer_key(plan), *plan.colour, *plan.depth, n);
+  return plan.framebuffer != VK_NULL_HANDLE;
 }
 
 bool ensure_buffers(const JobPlan& plan, const NativeFrameJob& job) {
@@ -164,14 +198,24 @@ void record_transfer(VkCommandBuffer c, SurfaceImage& s, VkBuffer buffer, bool u
 
 // The draws of the job between the uploads and the downloads; false when a pipeline or a
 // descriptor set cannot be had.
-bool record_draws(VkCommandBuffer c, const NativeFrameJob& job, const JobPlan& plan, JobTextures& textures) {
+bool record_draws(VkCommandBuffer c, const NativeFrameJob& job, JobPlan& plan, JobTextures& textures) {
   VulkanState& v = vulkan_state();
+  VkFramebuffer single = plan.framebuffer;
+  if (plan.msaa.samples > 1 && !prepare_twins(c, plan)) {
+    plan.msaa.samples = 1;
+    plan.colour->twin_holds = plan.depth->twin_holds = false;
+    plan.framebuffer = single;
+  }
+  v.current_samples = plan.msaa.samples;
+  const bool multisampled = v.current_samples > 1;
+  // The colour surface is the resolve target of a multisampled pass; its depth stays as it is.
   surface_layout_change(c, *plan.colour, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL, true);
-  surface_layout_change(c, *plan.depth, VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL, true);
+  if (!multisampled) surface_layout_change(c, *plan.depth, VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL, true);
+  const SurfaceArea area = multisampled ? plan.msaa.area : SurfaceArea{0, 0, job.width, job.height};
   VkRenderPassBeginInfo begin{VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO};
-  begin.renderPass = v.native_pass;
+  begin.renderPass = multisampled ? msaa_pass(v.current_samples) : v.native_pass;
   begin.framebuffer = plan.framebuffer;
-  begin.renderArea = {{0, 0}, {static_cast<u32>(job.width), static_cast<u32>(job.height)}};
+  begin.renderArea = {{area.x, area.y}, {static_cast<u32>(area.width), static_cast<u32>(area.height)}};
   vkCmdBeginRenderPass(c, &begin, VK_SUBPASS_CONTENTS_INLINE);
   const VkViewport viewport{0, 0, static_cast<float>(job.width), static_cast<float>(job.height), 0, 1};
   vkCmdSetViewport(c, 0, 1, &viewport);
@@ -206,7 +250,30 @@ bool record_draws(VkCommandBuffer c, const NativeFrameJob& job, const JobPlan& p
     v.counters.primitives += s.vertex_count / 3;
   }
   vkCmdEndRenderPass(c);
+  if (multisampled) {
+    plan.colour->twin_holds = plan.depth->twin_holds = true;
+    plan.colour->twin_area = plan.depth->twin_area = area;
+    plan.depth->twin_newer = true;
+  }
+  v.current_samples = 1;
   return drawn;
+}
+
+// What a recording notes of a surface, put back when its commands are never submitted.
+struct SurfaceNotes {
+  VkImageLayout layout;
+  VkImageLayout twin_layout;
+  bool twin_holds;
+  bool twin_newer;
+};
+
+SurfaceNotes notes_of(const SurfaceImage& s) { return {s.layout, s.twin_layout, s.twin_holds, s.twin_newer}; }
+
+void put_back(SurfaceImage& s, const SurfaceNotes& n) {
+  s.layout = n.layout;
+  s.twin_layout = n.twin_layout;
+  s.twin_holds = n.twin_holds;
+  s.twin_newer = n.twin_newer;
 }
 
 bool record_and_submit(const NativeFrameJob& job, JobPlan& plan, JobTextures& textures) {
@@ -217,8 +284,8 @@ bool record_and_submit(const NativeFrameJob& job, JobPlan& plan, JobTextures& te
   if (job.vertex_count != 0) std::memcpy(v.current.vertices.mapped, job.vertices, job.vertex_count * sizeof(NativeVertex));
   const VkCommandBuffer c = v.current.commands;
   // The layouts the recording notes hold only once its commands are submitted.
-  const VkImageLayout colour_layout = plan.colour->layout;
-  const VkImageLayout depth_layout = plan.depth->layout;
+  const SurfaceNotes colour_notes = notes_of(*plan.colour);
+  const SurfaceNotes depth_notes = notes_of(*plan.depth);
   vkResetCommandBuffer(c, 0);
   VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO};
   vkBeginCommandBuffer(c, &begin);
@@ -230,8 +297,8 @@ bool record_and_submit(const NativeFrameJob& job, JobPlan& plan, JobTextures& te
   if (drawn && plan.depth_download) record_transfer(c, *plan.depth, v.depth_download.buffer, false);
   vkEndCommandBuffer(c);
   if (!drawn) {
-    plan.colour->layout = colour_layout;
-    plan.depth->layout = depth_layout;
+    put_back(*plan.colour, colour_notes);
+    put_back(*plan.depth, depth_notes);
     return false;
   }
   // The fence is reset only just before the submission that signals it.
@@ -241,8 +308,8 @@ bool record_and_submit(const NativeFrameJob& job, JobPlan& plan, JobTextures& te
   submit.pCommandBuffers = &c;
   VkResult result = vkQueueSubmit(v.queue, 1, &submit, v.current.fence);
   if (result != VK_SUCCESS) {
-    plan.colour->layout = colour_layout;
-    plan.depth->layout = depth_layout;
+    put_back(*plan.colour, colour_notes);
+    put_back(*plan.depth, depth_notes);
     return report_vulkan_failure("vkQueueSubmit (native)", result);
   }
   if (plan.colour_download || plan.depth_download || textures.used_transient) {
@@ -269,6 +336,7 @@ bool render_native_frame(const NativeFrameJob& job) {
   if (plan.colour == nullptr) return false;
   plan.depth = get_surface_image(plan.depth_id, job.width, job.height, true);
   if (plan.depth == nullptr) return false;
+  choose_samples(plan, job);
   if (!make_framebuffer(plan, job) || !ensure_buffers(plan, job)) return false;
   JobTextures textures;
   const bool drawn = prepare_job_textures(job, textures) && record_and_submit(job, plan, textures);

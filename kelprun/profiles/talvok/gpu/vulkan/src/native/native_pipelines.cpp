@@ -7,9 +7,11 @@
 #include "device/shader_modules.h"
 #include "device/vulkan_support.h"
 #include "native/command_slots.h"
+#include "native/msaa.h"
 #include "native/native_choices.h"
 #include "native/native_textures.h"
 #include "native/surface_images.h"
+#include "native/surface_textures.h"
 #include "native/surface_transfers.h"
 
 namespace talvok {
@@ -35,19 +37,11 @@ bool make_command_set(CommandSet& set, const char* allocate_message, const char*
 
 bool create_native_pass() {
   VulkanState& v = vulkan_state();
-  VkAttachmentDescription attachments[2]{};
   const VkImageLayout layouts[2] = {VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL,
                                     VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL};
-  const VkFormat formats[2] = {kNativeColourFormat, kNativeDepthFormat};
-  for (int i = 0; i < 2; ++i) {
-    attachments[i].format = formats[i];
-    attachments[i].samples = VK_SAMPLE_COUNT_1_BIT;
-    attachments[i].loadOp = VK_ATTACHMENT_LOAD_OP_LOAD;
-    attachments[i].storeOp = VK_ATTACHMENT_STORE_OP_STORE;
-    attachments[i].stencilLoadOp = VK_ATTACHMENT_LOAD_OP_DONT_CARE;
-    attachments[i].stencilStoreOp = VK_ATTACHMENT_STORE_OP_DONT_CARE;
-    attachments[i].initialLayout = attachments[i].finalLayout = layouts[i];
-  }
+  const VkAttachmentDescription attachments[2] = {
+      native_attachment(kNativeColourFormat, VK_SAMPLE_COUNT_1_BIT, VK_ATTACHMENT_LOAD_OP_LOAD, layouts[0]),
+      native_attachment(kNativeDepthFormat, VK_SAMPLE_COUNT_1_BIT, VK_ATTACHMENT_LOAD_OP_LOAD, layouts[1])};
   VkAttachmentReference colour{0, layouts[0]};
   VkAttachmentReference depth{1, layouts[1]};
   VkSubpassDescription subpass{};
@@ -104,7 +98,7 @@ bool create_layouts() {
   layout.pBindings = &binding;
   VkResult result = vkCreateDescriptorSetLayout(v.device, &layout, nullptr, &v.native_set_layout);
   if (result != VK_SUCCESS) return report_vulkan_failure("vkCreateDescriptorSetLayout (native)", result);
-  if (!create_pool(v.kept_pool, kPoolSets, "vkCreateDescriptorPool (native)") ||
+  if (!create_generation_pools() || !create_pool(v.kept_pool, kPoolSets, "vkCreateDescriptorPool (native)") ||
       !create_pool(v.transient_pool, kPoolSets, "vkCreateDescriptorPool (native)")) {
     return false;
   }
@@ -129,7 +123,7 @@ bool create_native_modules() {
   return false;
 }
 
-VkPipeline make_native_pipeline(const NativeDrawState& s) {
+VkPipeline make_native_pipeline(const NativeDrawState& s, int samples) {
   const VulkanState& v = vulkan_state();
   VkPipelineShaderStageCreateInfo stages[2]{};
   stages[0] = {VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO, nullptr, 0, VK_SHADER_STAGE_VERTEX_BIT,
@@ -158,7 +152,9 @@ VkPipeline make_native_pipeline(const NativeDrawState& s) {
   raster.frontFace = VK_FRONT_FACE_COUNTER_CLOCKWISE;
   raster.lineWidth = 1.0f;
   VkPipelineMultisampleStateCreateInfo multisample{VK_STRUCTURE_TYPE_PIPELINE_MULTISAMPLE_STATE_CREATE_INFO};
-  multisample.rasterizationSamples = VK_SAMPLE_COUNT_1_BIT;
+  multisample.rasterizationSamples = samples == 4   ? VK_SAMPLE_COUNT_4_BIT
+                                    : samples == 2 ? VK_SAMPLE_COUNT_2_BIT
+                                                   : VK_SAMPLE_COUNT_1_BIT;
   const NativeDepthState depth_state = native_depth_state(s);
   VkPipelineDepthStencilStateCreateInfo depth{VK_STRUCTURE_TYPE_PIPELINE_DEPTH_STENCIL_STATE_CREATE_INFO};
   depth.depthTestEnable = depth_state.test ? VK_TRUE : VK_FALSE;
@@ -204,7 +200,7 @@ VkPipeline make_native_pipeline(const NativeDrawState& s) {
   info.pColorBlendState = &colour;
   info.pDynamicState = &dynamic;
   info.layout = v.native_layout;
-  info.renderPass = v.native_pass;
+  info.renderPass = samples > 1 ? msaa_pass(samples) : v.native_pass;
   VkPipeline pipeline = VK_NULL_HANDLE;
   const VkResult result = vkCreateGraphicsPipelines(v.device, VK_NULL_HANDLE, 1, &info, nullptr, &pipeline);
   if (result != VK_SUCCESS) {
@@ -226,22 +222,38 @@ bool create_native_pipelines() {
       !create_blank_texture()) {
     return false;
   }
+  choose_msaa();
   v.native_ready = true;
   return true;
 }
 
+VkAttachmentDescription native_attachment(VkFormat format, VkSampleCountFlagBits samples, VkAttachmentLoadOp load,
+                                          VkImageLayout layout) {
+  VkAttachmentDescription a{};
+  a.format = format;
+  a.samples = samples;
+  a.loadOp = load;
+  a.storeOp = VK_ATTACHMENT_STORE_OP_STORE;
+  a.stencilLoadOp = VK_ATTACHMENT_LOAD_OP_DONT_CARE;
+  a.stencilStoreOp = VK_ATTACHMENT_STORE_OP_DONT_CARE;
+  a.initialLayout = a.finalLayout = layout;
+  return a;
+}
+
 VkPipeline native_pipeline(const NativeDrawState& state) {
   VulkanState& v = vulkan_state();
-  const u32 key = native_pipeline_key(state, 1);
-  if (const auto found = v.pipelines.find(key); found != v.pipelines.end()) return found->second;
+  const int samples = v.current_samples;
+  auto& cache = samples > 1 ? v.msaa_pipelines : v.pipelines;
+  const u32 key = native_pipeline_key(state, samples);
+  if (const auto found = cache.find(key); found != cache.end()) return found->second;
   const auto start = std::chrono::steady_clock::now();
-  const VkPipeline pipeline = make_native_pipeline(state);
+  const VkPipeline pipeline = make_native_pipeline(state, samples);
   if (frame_cost_log_on()) {
     std::printf("[cost] frame %llu native pipeline %06X made: %.1f ms\n",
                 static_cast<unsigned long long>(vulkan_frame_number()), key,
                 static_cast<double>(nanoseconds_since(start)) / 1e6);
   }
-  if (pipeline != VK_NULL_HANDLE) v.pipelines[key] = pipeline;
+  if (pipeline != VK_NULL_HANDLE) cache[key] = pipeline;
   return pipeline;
 }
 
@@ -253,6 +265,8 @@ void destroy_native_resources() {
   destroy_readback_slots();
   destroy_native_textures();
   drop_surface_images();
+  destroy_surface_textures();
+  destroy_msaa_resources();
   for (CommandSet* set : {&v.current, &v.command_slots[0].set, &v.command_slots[1].set, &v.command_slots[2].set}) {
     destroy_host_buffer(set->colour_upload);
     destroy_host_buffer(set->depth_upload);

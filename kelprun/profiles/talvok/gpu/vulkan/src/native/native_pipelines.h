@@ -9,8 +9,12 @@ namespace talvok {
 
 bool create_native_pipelines();
 void destroy_native_resources();
-// The single-sample pipeline for the draw; null when it cannot be made.
+// The pipeline for the draw at the current sample count; null when it cannot be made.
 VkPipeline native_pipeline(const NativeDrawState& state);
+
+// An attachment of a native pass: stored, no stencil, in one layout from start to end.
+VkAttachmentDescription native_attachment(VkFormat format, VkSampleCountFlagBits samples, VkAttachmentLoadOp load,
+                                          VkImageLayout layout);
 
 inline constexpr VkFormat kNativeColourFormat = VK_FORMAT_A1R5G5B5_UNORM_PACK16;
 inline constexpr VkFormat kNativeDepthFormat = VK_FORMAT_D16_UNORM;

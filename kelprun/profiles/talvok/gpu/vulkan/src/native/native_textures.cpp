@@ -7,6 +7,7 @@
 #include "device/vulkan_support.h"
 #include "native/command_slots.h"
 #include "native/native_choices.h"
+#include "native/surface_textures.h"
 #include "talvok/edge_scaler/upscale_service.h"
 
 namespace talvok {
@@ -156,7 +157,10 @@ VkDescriptorSet draw_texture_set(const NativeFrameJob& job, std::size_t draw, Jo
   const NativeDrawState& s = job.states[draw];
   TextureImage* texture = &v.blank_texture;
   VkDescriptorPool pool = v.kept_pool;
-  if (s.texture != nullptr && s.transient != 0) {
+  if (TextureImage* copy = surface_texture(s.fb_surface); copy != nullptr) {
+    texture = copy;
+    pool = v.generations[0].pool;
+  } else if (s.texture != nullptr && s.transient != 0) {
     // The slot of this draw, or the last transient texture made before it in the job.
     texture = nullptr;
     for (std::size_t i = draw + 1; i-- > 0;) {

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "device/vulkan_support.h"
+#include "native/msaa.h"
+#include "native/surface_textures.h"
 #include "native/native_pipelines.h"
 #include "present/surface_source.h"
 
@@ -25,6 +27,7 @@ SurfaceImage* get_surface_image(u32 id, int width, int height, bool depth) {
   if (s.image.image != VK_NULL_HANDLE) {
     timed_device_wait();
     destroy_framebuffers();
+    destroy_surface_twin(s);
     destroy_image(s.image);
   }
   s = SurfaceImage{};
@@ -62,6 +65,7 @@ void drop_surface_image(u32 id) {
   }
   for (const u32 surface : gone) {
     if (const auto found = v.surfaces.find(surface); found != v.surfaces.end()) {
+      destroy_surface_twin(found->second);
       destroy_image(found->second.image);
       v.surfaces.erase(found);
     }
@@ -71,12 +75,17 @@ void drop_surface_image(u32 id) {
 
 void drop_surface_images() {
   VulkanState& v = vulkan_state();
+  drop_surface_textures();
   if (v.surfaces.empty() && v.framebuffers.empty()) return;
   timed_device_wait();
   destroy_framebuffers();
   reset_surface_sets();
-  for (auto& [id, s] : v.surfaces) destroy_image(s.image);
+  for (auto& [id, s] : v.surfaces) {
+    destroy_surface_twin(s);
+    destroy_image(s.image);
+  }
   v.surfaces.clear();
+  if (v.depth_copy_pool != VK_NULL_HANDLE) vkResetDescriptorPool(v.device, v.depth_copy_pool, 0);
   v.depth_of.clear();
   v.shown_surface = 0;
 }

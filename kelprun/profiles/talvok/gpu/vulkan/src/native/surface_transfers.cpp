@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "device/vulkan_support.h"
+#include "native/native_pipelines.h"
 #include "native/surface_images.h"
+#include "native/surface_textures.h"
 
 namespace talvok {
 
@@ -14,7 +16,8 @@ SurfaceImage* drawn_surface(u32 id) {
   VulkanState& v = vulkan_state();
   const auto found = v.surfaces.find(id);
   if (found == v.surfaces.end() || found->second.image.image == VK_NULL_HANDLE) return nullptr;
-  if (found->second.layout == VK_IMAGE_LAYOUT_UNDEFINED) return nullptr;
+  // A depth image only its twin has drawn into is drawn: reading it copies the twin's depth in.
+  if (found->second.layout == VK_IMAGE_LAYOUT_UNDEFINED && !found->second.twin_newer) return nullptr;
   return &found->second;
 }
 
@@ -79,6 +82,8 @@ bool copy_surface_image(u32 source, u32 target) {
   if (s == nullptr || source == target) return false;
   const int width = s->width;
   const int height = s->height;
+  // The target's own image is about to be overwritten: its twin no longer holds its picture.
+  if (const auto old = v.surfaces.find(target); old != v.surfaces.end()) old->second.twin_holds = false;
   // The map's nodes stay where they are when another surface is made or re-made.
   SurfaceImage* to = get_surface_image(target, width, height, s->depth);
   if (to == nullptr) return false;
@@ -150,6 +155,42 @@ const u16* finish_surface_readback(int index) {
     return nullptr;
   }
   return static_cast<const u16*>(slot.buffer.mapped);
+}
+
+int surface_as_texture(u32 id) {
+  VulkanState& v = vulkan_state();
+  SurfaceImage* s = drawn_surface(id);
+  if (s == nullptr || s->depth) return 0;
+  TextureImage texture;
+  if (!create_surface_image(kNativeColourFormat, s->width, s->height,
+                            VK_IMAGE_USAGE_TRANSFER_DST_BIT | VK_IMAGE_USAGE_SAMPLED_BIT, VK_IMAGE_ASPECT_COLOR_BIT,
+                            texture.image, 1)) {
+    destroy_image(texture.image);
+    return 0;
+  }
+  const VkCommandBuffer c = begin_commands(v.current.commands);
+  const VkImageLayout before = s->layout;
+  surface_layout_change(c, *s, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, true);
+  image_barrier(c, texture.image.image, VK_IMAGE_ASPECT_COLOR_BIT, VK_IMAGE_LAYOUT_UNDEFINED,
+                VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL);
+  VkImageCopy copy{};
+  copy.srcSubresource = copy.dstSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
+  copy.extent = {static_cast<u32>(s->width), static_cast<u32>(s->height), 1};
+  vkCmdCopyImage(c, s->image.image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, texture.image.image,
+                 VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &copy);
+  image_barrier(c, texture.image.image, VK_IMAGE_ASPECT_COLOR_BIT, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
+                VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL);
+  vkEndCommandBuffer(c);
+  if (submit(c, v.current.fence) != VK_SUCCESS) {
+    s->layout = before;
+    timed_device_wait();
+    destroy_image(texture.image);
+    return 0;
+  }
+  // Left running like a native job: the generations keep the texture past its readers.
+  vulkan_kept().job_pending = true;
+  v.current.serial = ++v.last_serial;
+  return add_surface_texture(texture);
 }
 
 void destroy_readback_slots() {

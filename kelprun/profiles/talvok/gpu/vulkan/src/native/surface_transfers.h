@@ -13,6 +13,9 @@ int start_surface_readback(u32 id);
 // Waits for a busy slot and hands out its pixels (valid until the slot is used again); null
 // for a slot that is not 0 to 3 or not busy.
 const u16* finish_surface_readback(int slot);
+// A copy of a drawn colour surface as a texture of the current generation: its id, 0 on a
+// refusal. Left running; the caller has freed the current command set.
+int surface_as_texture(u32 id);
 // Waits for busy slots and destroys them (the renderer stops).
 void destroy_readback_slots();
 
