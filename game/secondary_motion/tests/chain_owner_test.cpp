@@ -149,7 +149,7 @@ TEST_F(ChainOwnerTest, RefreshRunsOneExtraPassAndStopsTheDefinedChainsJoints) {
 
 TEST_F(ChainOwnerTest, SwitchesSetTheActiveBitAndHandNodesOver) {
   create(0);
-  const u32 handed_back = 0x1E00, kept = 0x400001;
+  const u32 kept = 0x400001;
   for (int n = 0; n < 3; ++n) set_node_flags(n, 0x1);
   guest.call(symbols::sym_ChainOn, {fighter(0), 0});
   EXPECT_EQ(node_flags(0), kept);
@@ -157,7 +157,7 @@ TEST_F(ChainOwnerTest, SwitchesSetTheActiveBitAndHandNodesOver) {
   EXPECT_EQ(node_flags(1), 0x1u) << "not a joint of chain 0";
   guest.call(symbols::sym_ChainOff, {fighter(0), 0});
   EXPECT_EQ(chain_flags(2, 0), 0x1u);
-  EXPECT_EQ(node_flags(0), handed_back & ~0x1000u | 0x1u);
+  EXPECT_EQ(node_flags(0), 0xE01u);
   EXPECT_EQ(node_flags(2), 0xE01u);
   // Chain 3 is switched although it is not defined; all-on leaves it alone.
   guest.call(symbols::sym_ChainOn, {fighter(0), 3});

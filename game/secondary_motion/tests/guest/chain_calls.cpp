@@ -18,12 +18,10 @@ void owner_setup(void);
 uint32_t owner_nodes_in_use(void);
 }
 
-namespace {
-
+extern "C" {
 // The main heap's blocks in use.
 uint32_t heap_used_blocks(void) { return HeapUsedBlocks(&MainHeap); }
-
-}  // namespace
+}
 
 namespace {
 
