@@ -179,5 +179,22 @@ TEST_F(ChainOwnerTest, SwitchesSetTheActiveBitAndHandNodesOver) {
   }
 }
 
+TEST_F(ChainOwnerTest, ReleaseFreesTheJointsAndKeepsTheRestOfTheChain) {
+  const u32 owner = create(0);
+  const u32 c = chain(2, 0);
+  guest.set_word(c + 24, bits(0.25f));  // p1
+  EXPECT_EQ(guest.call(symbols::sym_ChainRelease, {0, c}), 0u);
+  EXPECT_EQ(guest.call(symbols::sym_ChainRelease, {owner, 0}), 0u);
+  EXPECT_EQ(live_blocks(), 3u);
+  EXPECT_EQ(guest.call(symbols::sym_ChainRelease, {owner, c}), 1u);
+  EXPECT_EQ(guest.word(c + 8), 0u);
+  EXPECT_EQ(guest.word(c), 0x3u);
+  EXPECT_EQ(guest.word(c + 4), 2u);
+  EXPECT_EQ(from_bits(guest.word(c + 24)), 0.25f);
+  EXPECT_EQ(live_blocks(), 2u);
+  EXPECT_EQ(guest.call(symbols::sym_ChainRelease, {owner, c}), 1u) << "a chain without joints";
+  EXPECT_EQ(live_blocks(), 2u);
+}
+
 }  // namespace
 }  // namespace chain_test

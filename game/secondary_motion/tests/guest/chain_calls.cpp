@@ -11,6 +11,7 @@
 #include "core/platform/platform.h"
 #include "secondary_motion/chain_owner.h"
 #include "secondary_motion/chain_record_list.h"
+#include "secondary_motion/chain_release.h"
 #include "secondary_motion/chain_rules.h"
 
 extern "C" {
@@ -66,7 +67,7 @@ void test_main(void) {
       reinterpret_cast<const void*>(ChainAllOn), reinterpret_cast<const void*>(ChainOff),
       reinterpret_cast<const void*>(ChainOn),           reinterpret_cast<const void*>(heap_used_blocks),
       reinterpret_cast<const void*>(ChainRecordListBuild), reinterpret_cast<const void*>(ChainRecordListFree),
-      reinterpret_cast<const void*>(ChainRecordListClear)};
+      reinterpret_cast<const void*>(ChainRecordListClear), reinterpret_cast<const void*>(ChainRelease)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

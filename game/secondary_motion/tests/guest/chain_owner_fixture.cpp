@@ -10,6 +10,7 @@
 #include "render3d/model/model_instance.h"
 #include "render3d/model/model_node.h"
 #include "secondary_motion/chain_owner.h"
+#include "secondary_motion/chain_release.h"
 
 extern "C" {
 
@@ -58,11 +59,8 @@ int32_t logging_handler(ChainOwner* owner, int32_t) {
     owner->chains[3].joints = joints(1, 1);
     owner->state = kOwnerRunning;
   } else if (owner->state == kOwnerRelease) {
-    static constexpr int kDefined[] = {0, 3};
-    for (const int k : kDefined) {
-      SysVramFree(owner->chains[k].joints);
-      owner->chains[k].joints = nullptr;
-    }
+    ChainRelease(owner, &owner->chains[0]);
+    ChainRelease(owner, &owner->chains[3]);
   }
   return owner->state;
 }
