@@ -53,7 +53,7 @@ void SeqStepLayout(SeqContext* context, uint32_t paused) {
   if ((flags & kSeqHeldByPause) != 0 && GamePause.value != 0) paused |= 1;
   const uint32_t hit_stop = (flags & kSeqFollowsHitStop) != 0 ? 1 : 0;
   bindings->layout_clock += kSeqFrameStep;
-  LytUpdateParts(bindings->layout, context, paused, kSeqFrameStep, hit_stop, 0);
+  LytUpdateParts(static_cast<Layout*>(bindings->layout), context, paused, kSeqFrameStep, hit_stop, 0);
 }
 
 // 8 + 4 count bytes; null when that is beyond the heap.

@@ -141,8 +141,10 @@ enum GePrimitive {
 /* Parts of a vertex type (register 18) that the game's own lists use. */
 enum GeVertexType {
   GE_VERTEX_TEXTURE_16 = 2,
+  GE_VERTEX_TEXTURE_32F = 3,
   GE_VERTEX_COLOUR_8888 = 7 << 2,
   GE_VERTEX_POSITION_16 = 2 << 7,
+  GE_VERTEX_POSITION_32F = 3 << 7,
   GE_VERTEX_THROUGH = 1 << 23
 };
 

@@ -25,7 +25,7 @@ constexpr double kUnitsPerRadian = 10430.378;
 
 struct MathsRun {
   std::vector<u32> result;
-  std::vector<float> sine, sdk_sine, sdk_cosine, sdk_acos, sdk_asin, sdk_atan, sdk_atan2, sdk_sqrt,
+  std::vector<float> sine, sdk_sine, sdk_cosine, sdk_acos, sdk_asin, sdk_atan, sdk_atan2, sdk_sqrt, sdk_fmod,
       inputs;
   std::vector<uint16_t> acos, atan;
   std::vector<int32_t> angles;
@@ -56,6 +56,7 @@ const MathsRun& maths_run() {
       out.sdk_atan = read<float>(runtime, symbols::sym_sdk_atan, kAtan);
       out.sdk_atan2 = read<float>(runtime, symbols::sym_sdk_atan2, kAtan);
       out.sdk_sqrt = read<float>(runtime, symbols::sym_sdk_sqrt, kAtan);
+      out.sdk_fmod = read<float>(runtime, symbols::sym_sdk_fmod, kAtan);
       out.inputs = read<float>(runtime, symbols::sym_atan2_inputs, 2 * kVectors);
       out.angles = read<int32_t>(runtime, symbols::sym_atan2_angles, kVectors);
     };
@@ -137,6 +138,7 @@ TEST(GameMaths, SdkFunctionsAreWithinTwoUlpOfTheHostLibrary) {
     EXPECT_LE(ulps(run.sdk_atan[j], atanf(r)), 2) << "atan " << j;
     EXPECT_LE(ulps(run.sdk_atan2[j], atan2f(r - 0.5f, 0.75f - r)), 2) << "atan2 " << j;
     EXPECT_EQ(run.sdk_sqrt[j], sqrtf(r * 37.0f)) << "sqrt " << j;
+    EXPECT_EQ(run.sdk_fmod[j], fmodf((r - 0.5f) * 1.0e9f, 0.75f + r)) << "fmod " << j;
   }
 }
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "kelprun/hle.h"
-#include "support/guest_clock.h"
+#include "support/clock_at_zero.h"
 
 namespace utils_test {
 
@@ -18,8 +18,7 @@ u32 bits(float value) { return std::bit_cast<u32>(value); }
 float from_bits(u32 value) { return std::bit_cast<float>(value); }
 
 UtilsGuest::UtilsGuest() : GuestEntries(game_utils_calls_program()) {
-  // The seed the tables' start-up takes from the clock: tick 0.
-  test_support::register_zero_clock(runtime());
+  test_support::register_clock_at_zero(runtime());
   kelprun::register_hle(runtime(), "sceSuspendForUser", kPowerTick,
                         [this](kelprun::Runtime&, kelprun::AllegrexContext& ctx) {
                           ++power_ticks_;

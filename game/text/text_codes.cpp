@@ -210,4 +210,24 @@ uint32_t CodeSjisToUcs2(uint8_t* out, const char* text) {
   return used;
 }
 
+uint32_t CodeSjisTextToUcs2(uint8_t* out, const char* text) { return CodeSjisTextToUcs2Max(out, text, 0xFFFFFFFFu); }
+
+uint32_t CodeSjisTextToUcs2Max(uint8_t* out, const char* text, uint32_t limit) {
+  const uint8_t* cursor = reinterpret_cast<const uint8_t*>(text);
+  uint32_t used = 0;
+  for (uint32_t count = 0; count < limit && *cursor != 0; ++count) {
+    const uint32_t b = *cursor;
+    if (b < 0x80 || (b >= 0xA0 && b <= 0xDF)) {
+      ++cursor;
+      put_ucs2(out, used, b);
+      continue;
+    }
+    const uint32_t jis = SjisDecodeChar(&cursor);
+    const uint32_t code = jis == kCodeReplacement || JisValid(jis) == 0 ? 0 : JisToUcs(jis, 0);
+    if (code == 0) break;
+    put_ucs2(out, used, code);
+  }
+  return used;
+}
+
 }  // extern "C"

@@ -45,5 +45,9 @@ uint32_t CodeUtf8ToUcs2(uint8_t* out, const char* text);
 // The same, ending after `limit` characters.
 uint32_t CodeUtf8ToUcs2Max(uint8_t* out, const char* text, uint32_t limit);
 uint32_t CodeSjisToUcs2(uint8_t* out, const char* text);
+// Shift JIS text with its single bytes (below 0x80, 0xA0-0xDF) kept as they are: ends at the
+// terminator, at a code the table does not map or after `limit` characters.
+uint32_t CodeSjisTextToUcs2(uint8_t* out, const char* text);
+uint32_t CodeSjisTextToUcs2Max(uint8_t* out, const char* text, uint32_t limit);
 
 SDK_EXTERN_C_END

@@ -1,9 +1,11 @@
 #include "ui2d/draw2d.h"
 
 #include "core/base/heap.h"
-#include "sdk/fatal.h"
+#include "render3d/shadow/rend_cache.h"
 #include "sdk/string.h"
+#include "ui2d/draw2d_handlers.h"
 #include "ui2d/draw2d_state.h"
+#include "ui2d/tex_packs.h"
 
 Draw2dState GameDraw2d;
 
@@ -11,75 +13,143 @@ namespace {
 
 constexpr uint32_t kCommandAlignment = 16;
 
+enum Draw2dMode : uint32_t { kListsFromBottom = 0, kListsFromTop = 1 };
+
+typedef void (*Draw2dHandler)(const Draw2dCommand* command);
+
+// The handler table by kind byte; null for the kinds never queued.
+Draw2dHandler handler_of(uint8_t kind) {
+  switch (kind) {
+    case kDraw2dKindSprite: return Draw2dDoSprite;
+    case kDraw2dKindPolyTex: return Draw2dDoPolyTex;
+    case kDraw2dKindQuad3d: return Draw2dDoQuad3d;
+    case kDraw2dKindPoly: return Draw2dDoPoly;
+    case kDraw2dKindText: return Draw2dDoText;
+    case kDraw2dKindTextScaled: return Draw2dDoTextScaled;
+    default: return nullptr;
+  }
+}
+
+uint32_t list_bytes(uint32_t layers) { return (3 * layers + 1) * sizeof(Draw2dLayer); }
+
+// The list of the layer, or null outside -L..-1, 0..L-1 and 0x100..0x100+L-1.
+Draw2dLayer* list_of(int32_t layer) {
+  Draw2dState& s = GameDraw2d;
+  const int64_t count = s.layer_count;
+  if (layer < 0) return -int64_t{layer} <= count ? &s.back[-int64_t{layer}] : nullptr;
+  if ((layer & kDraw2dSceneLayer) != 0) {
+    const int64_t index = layer & ~kDraw2dSceneLayer;
+    return index < count ? &s.scene[index] : nullptr;
+  }
+  return layer < count ? &s.front[layer] : nullptr;
+}
+
+void run_lists(const Draw2dLayer* lists, uint32_t first, uint32_t end) {
+  bool queued = false;
+  for (uint32_t i = first; i < end && !queued; ++i) queued = lists[i].count != 0;
+  if (!queued) return;  // an empty pass sets no state
+  Draw2dPassBegin();
+  for (uint32_t i = first; i < end; ++i) {
+    for (const Draw2dCommand* command = lists[i].first; command != nullptr; command = command->next) {
+      const Draw2dHandler handler = handler_of(command->kind);
+      if (handler != nullptr) handler(command);
+    }
+  }
+  Draw2dPassEnd();
+  RendFlushState();
+}
+
 }  // namespace
 
 extern "C" {
 
-void Draw2dInit(uint32_t buffer_bytes, uint32_t layer_count, uint32_t flags) {
-  Draw2dState& state = GameDraw2d;
-  state.buffer = static_cast<uint8_t*>(HeapAlloc(&MainHeap, buffer_bytes));
-  state.layers = static_cast<Draw2dLayer*>(HeapAlloc(&MainHeap, layer_count * sizeof(Draw2dLayer)));
-  if (state.buffer == nullptr || state.layers == nullptr)
-    sdk_fatal_message("no memory for the 2D queue");
-  state.buffer_bytes = buffer_bytes;
-  state.layer_count = layer_count;
-  state.flags = flags;
-  state.frames_begun = state.frames_ended = 0;
-  state.set_up = 1;
-  Draw2dReset();
-}
-
-void Draw2dReset(void) {
-  Draw2dState& state = GameDraw2d;
-  if (state.set_up == 0) return;
-  memset(state.layers, 0, state.layer_count * sizeof(Draw2dLayer));
-  state.used = 0;
-}
-
-Draw2dCommand* Draw2dQueue(uint32_t layer, Draw2dDrawer draw, uint32_t bytes) {
-  Draw2dState& state = GameDraw2d;
-  if (state.set_up == 0 || layer >= state.layer_count) return nullptr;
-  const uint64_t size = (uint64_t{bytes} + sizeof(Draw2dCommand) + kCommandAlignment - 1) /
-                        kCommandAlignment * kCommandAlignment;
-  if (size > state.buffer_bytes - state.used) return nullptr;
-  Draw2dCommand* command = reinterpret_cast<Draw2dCommand*>(state.buffer + state.used);
-  state.used += static_cast<uint32_t>(size);
-  command->next = nullptr;
-  command->draw = draw;
-  command->bytes = bytes;
-  Draw2dLayer& list = state.layers[layer];
-  if (list.last != nullptr) {
-    list.last->next = command;
-  } else {
-    list.first = command;
+int Draw2dInit(uint32_t buffer_bytes, uint32_t layer_count, uint32_t mode) {
+  Draw2dState& s = GameDraw2d;
+  if (s.set_up != 0) return -1;
+  memset(&s, 0, sizeof s);
+  s.set_up = 1;
+  s.layer_count = layer_count;
+  if (mode != kListsFromBottom && mode != kListsFromTop) return 1;  // allocates nothing
+  const uint64_t lists = uint64_t{3} * layer_count + 1;
+  const bool fits = lists * sizeof(Draw2dLayer) <= UINT32_MAX;
+  void* block = nullptr;
+  if (fits) {
+    block = mode == kListsFromBottom ? HeapAlloc(&MainHeap, list_bytes(layer_count))
+                                     : HeapAllocTop(&MainHeap, list_bytes(layer_count));
   }
-  list.last = command;
+  s.buffer = block != nullptr ? static_cast<uint8_t*>(HeapAlloc(&MainHeap, buffer_bytes)) : nullptr;
+  if (s.buffer == nullptr) {
+    if (block != nullptr) HeapFree(&MainHeap, block);
+    s.layer_count = 0;
+    return 0;  // capacity 0: every command is dropped
+  }
+  s.capacity = buffer_bytes;
+  s.front = static_cast<Draw2dLayer*>(block);
+  s.scene = s.front + layer_count;
+  s.back = s.scene + layer_count;
+  Draw2dReset();
+  if (mode == kListsFromBottom) s.startup_packs = TexLoadStartupPacks();
+  return 1;
+}
+
+void Draw2dTerm(void) {
+  Draw2dState& s = GameDraw2d;
+  if (s.set_up == 0) return;
+  for (uint32_t i = 0; i < kTexPackSlots; ++i) TexReleaseSlot(i);
+  if (s.front != nullptr) HeapFree(&MainHeap, s.front);
+  if (s.buffer != nullptr) HeapFree(&MainHeap, s.buffer);
+  memset(&s, 0, sizeof s);
+}
+
+void* Draw2dAlloc(uint32_t bytes) {
+  Draw2dState& s = GameDraw2d;
+  const uint64_t size = (uint64_t{bytes} + kCommandAlignment - 1) / kCommandAlignment * kCommandAlignment;
+  if (s.buffer == nullptr || size > s.capacity - s.used) return nullptr;
+  void* block = s.buffer + s.used;
+  s.used += static_cast<uint32_t>(size);
+  return block;
+}
+
+int Draw2dLink(int32_t layer, Draw2dCommand* command) {
+  Draw2dLayer* list = GameDraw2d.buffer != nullptr ? list_of(layer) : nullptr;
+  if (list == nullptr) return 0;
+  command->next = nullptr;
+  if (list->last != nullptr) {
+    list->last->next = command;
+  } else {
+    list->first = command;
+  }
+  list->last = command;
+  ++list->count;
+  return 1;
+}
+
+Draw2dCommand* Draw2dQueue(int32_t layer, uint8_t kind, uint32_t bytes) {
+  if (GameDraw2d.buffer == nullptr || list_of(layer) == nullptr) return nullptr;
+  auto* command = static_cast<Draw2dCommand*>(Draw2dAlloc(bytes));
+  if (command == nullptr) return nullptr;
+  command->kind = kind;
+  Draw2dLink(layer, command);
   return command;
 }
 
-void Draw2dFlush(void) {
-  Draw2dState& state = GameDraw2d;
-  if (state.set_up == 0 || state.used == 0) return;  // nothing queued: no state to set
-  Draw2dPassBegin();
-  for (uint32_t layer = 0; layer < state.layer_count; ++layer) {
-    for (const Draw2dCommand* command = state.layers[layer].first; command != nullptr;
-         command = command->next) {
-      command->draw(command);
-    }
-  }
-  Draw2dPassEnd();
+void Draw2dReset(void) {
+  Draw2dState& s = GameDraw2d;
+  if (s.buffer == nullptr) return;
+  memset(s.front, 0, list_bytes(s.layer_count));
+  s.used = 0;
 }
 
-void Draw2dFrameBegin(void) { ++GameDraw2d.frames_begun; }
+void Draw2dFlushBack(void) {
+  if (GameDraw2d.buffer != nullptr) run_lists(GameDraw2d.back, 1, GameDraw2d.layer_count + 1);
+}
 
-void Draw2dFrameEnd(void) { ++GameDraw2d.frames_ended; }
+void Draw2dFlush(void) {
+  if (GameDraw2d.buffer != nullptr) run_lists(GameDraw2d.scene, 0, GameDraw2d.layer_count);
+}
 
-void Draw2dTerm(void) {
-  Draw2dState& state = GameDraw2d;
-  if (state.set_up == 0) return;
-  HeapFree(&MainHeap, state.buffer);
-  HeapFree(&MainHeap, state.layers);
-  memset(&state, 0, sizeof state);
+void Draw2dFlushFront(void) {
+  if (GameDraw2d.buffer != nullptr) run_lists(GameDraw2d.front, 0, GameDraw2d.layer_count);
 }
 
 }  // extern "C"

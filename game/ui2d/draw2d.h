@@ -1,5 +1,6 @@
-// The 2D module's frame: a per-frame command buffer and the layer lists of the 2D draw
-// queue, emptied every frame and run in layer order.
+// The 2D draw queue: a per-frame command buffer whose commands are linked into layer lists
+// (back lists for layers -1 to -L, scene lists for 0x100 to 0x100 + L - 1, front lists for 0
+// to L - 1), drawn in three passes and emptied at the frame's end.
 #pragma once
 
 #include <stdint.h>
@@ -8,46 +9,67 @@
 
 SDK_EXTERN_C_BEGIN
 
-// A queued command: its drawer and the bytes behind this header.
-struct Draw2dCommand;
-typedef void (*Draw2dDrawer)(const Draw2dCommand* command);
-struct Draw2dCommand {
-  Draw2dCommand* next;
-  Draw2dDrawer draw;
-  uint32_t bytes;
+// The handler index of a command; the kinds not listed are never queued.
+enum Draw2dKind : uint8_t {
+  kDraw2dKindSprite = 1,
+  kDraw2dKindPolyTex = 2,
+  kDraw2dKindQuad3d = 3,
+  kDraw2dKindPoly = 4,
+  kDraw2dKindText = 7,
+  kDraw2dKindTextScaled = 8,
+  kDraw2dKindTextBox = 12,
+  kDraw2dKindCapture = 26,
 };
+
+enum : int32_t { kDraw2dSceneLayer = 0x100 };
+
+// Every command begins so; its fields follow.
+struct Draw2dCommand {
+  uint8_t kind;
+  uint8_t reserved[3];
+  Draw2dCommand* next;
+};
+static_assert(sizeof(Draw2dCommand) == 8);
 
 struct Draw2dLayer {
   Draw2dCommand* first;
   Draw2dCommand* last;
+  uint32_t count;
 };
+static_assert(sizeof(Draw2dLayer) == 12);
 
 struct Draw2dState {
   uint8_t set_up;
   uint8_t* buffer;
-  uint32_t buffer_bytes;
+  uint32_t capacity;  // 0 when the buffer could not be had
   uint32_t used;
-  Draw2dLayer* layers;
-  uint32_t layer_count;
-  uint32_t flags;
-  uint32_t frames_begun;
-  uint32_t frames_ended;
+  uint32_t layer_count;  // L
+  Draw2dLayer* front;    // L lists
+  Draw2dLayer* scene;    // L lists
+  Draw2dLayer* back;     // L + 1 lists, by the layer's absolute value
+  uint32_t startup_packs;
 };
 
 extern Draw2dState GameDraw2d;
 
-// The command buffer and the layer lists from the main heap; a failed allocation stops.
-void Draw2dInit(uint32_t buffer_bytes, uint32_t layer_count, uint32_t flags);
-// Empties every layer's list and the command buffer.
-void Draw2dReset(void);
-// Runs the queued commands of every layer in order, in the 2D state (draw2d_state.h).
-void Draw2dFlush(void);
-void Draw2dFrameBegin(void);
-void Draw2dFrameEnd(void);
-// Frees the buffer and the lists when the module was set up.
+// Mode 0 takes the lists from the heap's bottom and loads the start-up packs, mode 1 from its
+// top without packs, any other mode nothing. 1 set up, 0 when the buffer or the lists do not
+// fit (nothing is queued then), -1 when set up already.
+int Draw2dInit(uint32_t buffer_bytes, uint32_t layer_count, uint32_t mode);
+// Releases every texture slot, the lists and the buffer when set up.
 void Draw2dTerm(void);
-// Queues a command of `bytes` bytes behind its header on `layer`; null when the buffer is
-// full or there is no such layer.
-Draw2dCommand* Draw2dQueue(uint32_t layer, Draw2dDrawer draw, uint32_t bytes);
+// `bytes` rounded up to 16 from the buffer's end, or null when they do not fit.
+void* Draw2dAlloc(uint32_t bytes);
+// Appends the command to its layer's list; 0 for a layer outside the three ranges.
+int Draw2dLink(int32_t layer, Draw2dCommand* command);
+// A command of `bytes` bytes (header included) of the kind on the layer; null when the layer
+// does not exist or the buffer is full.
+Draw2dCommand* Draw2dQueue(int32_t layer, uint8_t kind, uint32_t bytes);
+// Empties the buffer and every list.
+void Draw2dReset(void);
+// One pass each: the back lists (-1 first), the scene lists, the front lists (0 first).
+void Draw2dFlushBack(void);
+void Draw2dFlush(void);
+void Draw2dFlushFront(void);
 
 SDK_EXTERN_C_END

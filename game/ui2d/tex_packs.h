@@ -1,6 +1,6 @@
 // The 2D pictures' texture slots: 256 slots, each holding a loaded texture dictionary (its
 // pack) with one image entry per picture. A picture is named by its image id, slot id << 16 |
-// image index; -1 is no picture.
+// image index; -1 is no picture, -2 the displayed frame buffer.
 #pragma once
 
 #include <stdint.h>
@@ -13,7 +13,7 @@ struct ImgTexture;
 struct TexDict;
 
 enum : uint32_t { kTexPackSlots = 256, kTexPictureBytes = 284 };
-enum : int32_t { kTexNoImage = -1 };
+enum : int32_t { kTexNoImage = -1, kTexScreenImage = -2 };
 
 // One picture of a pack: its size (as floats) and the dictionary entry's data word.
 struct TexImage {
@@ -38,17 +38,35 @@ static_assert(sizeof(TexSlot) == 16);
 
 extern TexSlot GameTexPacks[kTexPackSlots];
 
-// The lowest free slot filled; its index. -1 when `images` is null or a slot in use has the
-// id; 0 when every slot is in use.
+// The texture dictionary of the name through the resource cache, with one image entry per
+// picture (main heap) through `images` and their number through `count`; null when the
+// dictionary is missing or the entries do not fit.
+TexDict* TexLoadPack(const char* name, TexImage** images, int32_t* count);
+// The lowest free slot filled; its index. -1 when `images` is null, a slot in use has the id
+// or every slot is in use.
 int TexRegisterPack(uint32_t id, TexDict* pack, TexImage* images, int32_t count);
+// `count` zeroed entries from the main heap registered under the id; as TexRegisterPack (-1
+// also when the entries do not fit).
+int TexRegisterEmpty(int32_t count, uint32_t id, TexDict* pack);
+// The slot in use with the id, or with image_id >> 16 when the id is negative; null when none.
+TexSlot* TexFindSlot(int32_t id, int32_t image_id);
 // Frees the image entries of the slot with the id (the slot becomes free; the pack stays).
 void TexClearImages(uint32_t id);
+// Frees the slot's entries, gives its pack back to the resource cache and clears it: by slot
+// id (negative ids do nothing) or by slot index.
+void TexReleasePack(int32_t id);
+void TexReleaseSlot(uint32_t index);
+// Clears the flags of picture `index` of the slot with the id; nothing when there is no such
+// picture.
+void TexClearImageFlags(uint32_t id, int32_t index);
+// Loads the five start-up packs into their slots, skipping the missing ones; the number loaded.
+uint32_t TexLoadStartupPacks(void);
 // The image entry of the id; null for -1, an unregistered slot id or an index past the count.
 TexImage* TexFindImage(int32_t image_id);
 // The dictionary texture of the id's picture, or null.
 ImgTexture* TexImageData(int32_t image_id);
-// Makes the picture the GE's texture (texturing off when it has none); the same id twice in
-// a row emits nothing until TexBindForget.
+// Makes the picture the GE's texture (texturing off when it has none; -2 the displayed frame
+// buffer); the same id twice in a row emits nothing until TexBindForget.
 void TexBind(int32_t image_id);
 void TexBindForget(void);
 // A blank width x height texture of 8-bit indices in the 400 texture slots (its commands

@@ -153,10 +153,10 @@ void GameMainFrame(void) {
   TaskRunAll();
   FdbServiceFrame();
   SysFrameBegin();
-  Draw2dFrameBegin();
+  Draw2dFlushBack();
   if (GameBattle.no_draw == 0 && GameBattle.camera == 0) Draw2dFlush();
   TaskSendList(kDrawPass4List, kTaskDrawPass4, 0);
-  Draw2dFrameEnd();
+  Draw2dFlushFront();
   EftDrawPasses();
   GameFrameHook();
   SysFrameFlush();

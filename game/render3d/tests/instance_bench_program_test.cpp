@@ -9,7 +9,7 @@
 #include "game_instance_bench_program_program.h"
 #include "instance_bench_scene.h"
 #include "kelprun/hle.h"
-#include "support/guest_clock.h"
+#include "support/clock_at_zero.h"
 #include "support/guest_program_run.h"
 
 namespace {
@@ -28,7 +28,7 @@ std::vector<u32> words(const std::vector<u8>& bytes) {
 // The seed the maths tables' start-up takes from the clock: tick 0, as the Linux build has it.
 void install_clock(kelprun::Runtime& runtime) {
   test_support::install_no_data_cache(runtime);
-  test_support::register_zero_clock(runtime);
+  test_support::register_clock_at_zero(runtime);
 }
 
 TEST(InstanceBenchProgram, BothBuildsDrawAndPoseTheFramesAlike) {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "kelprun/hle.h"
-#include "support/guest_clock.h"
+#include "support/clock_at_zero.h"
 #include "talvok/disc_writer/fpk_writer.h"
 #include "talvok/gpu/ge.h"
 #include "talvok/gpu/ge_state.h"
@@ -23,8 +23,7 @@ InstanceGuest::InstanceGuest() : guest_(game_instance_calls_program()) {
   talvok::reset_ge_state();
   talvok::reset_gpu_state();
   talvok::install_ge(guest_.runtime());
-  // The seed the maths tables' start-up takes from the clock: tick 0.
-  test_support::register_zero_clock(guest_.runtime());
+  test_support::register_clock_at_zero(guest_.runtime());
   // The module's debug prints: their formats are kept for the tests to read.
   kelprun::register_hle(guest_.runtime(), "SysMemUserForUser", kPrintf,
                         [this](kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx) {

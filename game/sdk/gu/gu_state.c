@@ -147,6 +147,16 @@ void gu_tex_image(const void* texels, int width, int height, int buffer_width) {
   gu_tex_flush();
 }
 
+void gu_tex_scale(float u, float v) {
+  ge_list_float(&gu_context.writer, GE_CMD_TEXTURE_SCALE_U, u);
+  ge_list_float(&gu_context.writer, GE_CMD_TEXTURE_SCALE_U + 1, v);
+}
+
+void gu_tex_offset(float u, float v) {
+  ge_list_float(&gu_context.writer, GE_CMD_TEXTURE_OFFSET_U, u);
+  ge_list_float(&gu_context.writer, GE_CMD_TEXTURE_OFFSET_U + 1, v);
+}
+
 void gu_clut_mode(int format, int shift, int mask, int start) {
   gu_command(GE_CMD_CLUT_FORMAT, ((uint32_t)start & 0x1Fu) << 16 | ((uint32_t)mask & 0xFFu) << 8 |
                                      ((uint32_t)shift & 0x1Fu) << 2 | ((uint32_t)format & 3u));

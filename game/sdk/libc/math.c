@@ -16,6 +16,21 @@ float fabsf(float x) { return x < 0.0f ? -x : x; }
 
 float sqrtf(float x) { return __builtin_sqrtf(x); }
 
+/* |y| doubled while it stays at most half the rest, then taken off: each subtraction is exact
+   (the rest lies below twice the amount) and lowers the rest's exponent. */
+float fmodf(float x, float y) {
+  float rest = fabsf(x);
+  const float m = fabsf(y);
+  if (rest - rest != 0.0f || m != m || m == 0.0f) return __builtin_nanf("");
+  if (rest < m || m - m != 0.0f) return x;
+  while (rest >= m) {
+    float amount = m;
+    while (amount <= rest * 0.5f) amount += amount;
+    rest -= amount;
+  }
+  return x < 0.0f ? -rest : rest;
+}
+
 static float sin_poly(float x) {
   const float z = x * x;
   return ((-1.9515295891e-4f * z + 8.3321608736e-3f) * z - 1.6666654611e-1f) * z * x + x;

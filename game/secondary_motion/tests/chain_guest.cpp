@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "support/guest_clock.h"
+#include "support/clock_at_zero.h"
 
 namespace chain_test {
 
@@ -10,7 +10,7 @@ u32 bits(float value) { return std::bit_cast<u32>(value); }
 float from_bits(u32 value) { return std::bit_cast<float>(value); }
 
 ChainGuest::ChainGuest() : GuestEntries(game_chain_calls_program()) {
-  test_support::register_zero_clock(runtime());
+  test_support::register_clock_at_zero(runtime());
   call(symbols::sym_chain_setup, {});
 }
 

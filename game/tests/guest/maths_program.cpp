@@ -20,6 +20,7 @@ float sdk_asin[kAcosEntries];
 float sdk_atan[kAtanEntries];
 float sdk_atan2[kAtanEntries];
 float sdk_sqrt[kAtanEntries];
+float sdk_fmod[kAtanEntries];
 float atan2_inputs[2 * 100000];
 int32_t atan2_angles[100000];
 }
@@ -50,6 +51,7 @@ void sdk_functions() {
     sdk_atan[j] = atanf(r);
     sdk_atan2[j] = atan2f(r - 0.5f, 0.75f - r);
     sdk_sqrt[j] = sqrtf(r * 37.0f);
+    sdk_fmod[j] = fmodf((r - 0.5f) * 1.0e9f, 0.75f + r);
   }
 }
 

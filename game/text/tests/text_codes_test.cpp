@@ -131,6 +131,29 @@ TEST(CodeSjisToUcs2, SingleBytesAndUndefinedRowsEndTheText) {
   EXPECT_EQ(guest.sjis_to_ucs2("\xF1\x40").result, 2u);
 }
 
+TEST(CodeSjisTextToUcs2, SingleBytesPassAndAnUnmappedCodeOrTheLimitEndsTheText) {
+  struct Case {
+    const char* name;
+    std::string text;
+    u32 limit;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"a letter before a kana", "A\x82\xA0", 512, std::string("\x41\x00\x42\x30", 4)},
+      {"a half-width kana byte", "\xB1Z", 512, std::string("\xB1\x00\x5A\x00", 4)},
+      {"0xFD leads nothing", "ab\xFD" "c", 512, std::string("a\0b\0", 4)},
+      {"a lead without its trail", "a\x82", 512, std::string("a\0", 2)},
+      {"the limit", "abc", 2, std::string("a\0b\0", 4)},
+      {"empty", "", 512, ""},
+  };
+  TextGuest guest;
+  for (const Case& c : cases) {
+    const Converted out = guest.sjis_text_to_ucs2(c.text, c.limit);
+    EXPECT_EQ(out.bytes, c.bytes) << c.name;
+    EXPECT_EQ(out.result, c.bytes.size()) << c.name;
+  }
+}
+
 TEST(CodeSjisToUtf8, TheTableDecidesAndAnUnmappedCharacterEndsTheText) {
   TextGuest guest;
   // Half-width katakana through the table's single-byte entries.

@@ -18,7 +18,7 @@
 #include "support/booted_drawing.h"
 #include "support/booted_run.h"
 #include "support/pgf_builder.h"
-#include "support/png_reader.h"
+#include "support/rgba_golden.h"
 #include "support/temp_dir.h"
 #include "talvok/asset_writer/gim_writer.h"
 #include "talvok/asset_writer/ttd_writer.h"
@@ -275,16 +275,9 @@ TEST(TextDraw, TheAtlasQuadsFrameAndHeapOfTheTextTexture) {
     }
   }
   EXPECT_EQ(wrong, 0u);
-  if (const std::optional<std::string_view> write_to = kelprun::env_value("TALVOK_WRITE_TEXT_GOLDENS")) {
-    ASSERT_TRUE(talvok::write_png_rgba(std::filesystem::path(*write_to) / golden_path().filename(),
-                                       {reinterpret_cast<const u8*>(run.rgba.data()), run.rgba.size() * 4},
-                                       kWidth, kHeight));
-    return;
-  }
-  const auto golden = test_support::read_png_rgba(golden_path());
-  ASSERT_TRUE(golden.has_value()) << golden_path();
-  ASSERT_EQ(golden->pixels.size(), run.rgba.size() * 4);
-  EXPECT_EQ(std::memcmp(golden->pixels.data(), run.rgba.data(), golden->pixels.size()), 0);
+  EXPECT_EQ(test_support::rgba_golden_difference(run.rgba, kWidth, kHeight, golden_path(),
+                                                 kelprun::env_value("TALVOK_WRITE_TEXT_GOLDENS"), talvok::write_png_rgba),
+            "");
 }
 
 }  // namespace

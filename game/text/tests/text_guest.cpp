@@ -106,4 +106,9 @@ Converted TextGuest::sjis_to_ucs2(const std::string& text) {
   return ucs2_out(call(symbols::sym_CodeSjisToUcs2, {kOut, address}));
 }
 
+Converted TextGuest::sjis_text_to_ucs2(const std::string& text, u32 limit) {
+  const u32 address = put_text(text, static_cast<u32>(text.size()) * 2);
+  return ucs2_out(call(symbols::sym_CodeSjisTextToUcs2Max, {kOut, address, limit}));
+}
+
 }  // namespace text_test

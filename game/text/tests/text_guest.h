@@ -43,6 +43,7 @@ class TextGuest {
   Converted utf8_to_ucs2(const std::string& text);
   Converted utf8_to_ucs2_at(u32 address);
   Converted sjis_to_ucs2(const std::string& text);
+  Converted sjis_text_to_ucs2(const std::string& text, u32 limit);
   // Copies the bytes to any guest address (RAM only).
   void poke(u32 address, const std::string& bytes);
   GuestCall& guest() { return guest_; }

@@ -53,11 +53,12 @@ int32_t fuzz_sector_list(const void* image, uint32_t size, const char* path) {
   return found != 0 ? static_cast<int32_t>(count) : -1;
 }
 
-// The pack's checksum; when it matches, the pack is banked and opened and every member that
-// a lookup finds is read. The open's index, or -2 when the checksum refused the image.
+// The pack's checksum as the pack readers check it (a word of 0 is refused before the sum);
+// when it matches, the pack is banked and opened and every member that a lookup finds is
+// read. The open's index, or -2 when the checksum refused the image.
 int32_t fuzz_open_pack(FpackHeader* image, uint32_t size) {
   const int32_t sum = FpackChecksum(image, size);
-  if (sum < 0 || static_cast<uint32_t>(sum) != image->checksum) return -2;
+  if (image->checksum == 0 || sum < 0 || static_cast<uint32_t>(sum) != image->checksum) return -2;
   fresh_heap();
   FileSetSource(kFileSourceDisc);  // FileLoad refuses source 3; the bank answers first
   if (FdbAdd("fpack/f.fpk", image, size, 1) == nullptr) return -3;

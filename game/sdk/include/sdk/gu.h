@@ -136,6 +136,9 @@ void gu_tex_filter(int minifying, int magnifying);
 void gu_tex_func(int function, int component);
 void gu_tex_wrap(int u, int v);
 void gu_tex_flush(void);
+/* Texture coordinates are multiplied by the scale and the offset added (u, v). */
+void gu_tex_scale(float u, float v);
+void gu_tex_offset(float u, float v);
 void gu_patch_divide(int s, int t);
 /* Fog from `near_z` (none) to `far_z` (all `colour`); a range of 0 when the two are equal. */
 void gu_fog(float near_z, float far_z, uint32_t colour);

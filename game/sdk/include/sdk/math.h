@@ -19,6 +19,8 @@ float asinf(float x);
 float acosf(float x);
 float sqrtf(float x);
 float fabsf(float x);
+/* The exact remainder of x / y with the sign of x; NaN for an infinite x or a y of 0 or NaN. */
+float fmodf(float x, float y);
 
 SDK_EXTERN_C_END
 

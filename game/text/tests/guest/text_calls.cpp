@@ -29,7 +29,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(text_utf8_decode), reinterpret_cast<const void*>(JisToUcs),
       reinterpret_cast<const void*>(JisValid),         reinterpret_cast<const void*>(CodeUtf16ToUtf8),
       reinterpret_cast<const void*>(CodeSjisToUtf8),   reinterpret_cast<const void*>(CodeUtf8ToUcs2),
-      reinterpret_cast<const void*>(CodeSjisToUcs2)};
+      reinterpret_cast<const void*>(CodeSjisToUcs2),
+      reinterpret_cast<const void*>(CodeSjisTextToUcs2Max)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

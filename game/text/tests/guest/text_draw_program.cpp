@@ -8,12 +8,7 @@
 #include "core/base/heap.h"
 #include "core/platform/platform.h"
 #include "files/draw_verts.h"
-#include "files/file_access.h"
-#include "files/file_bank.h"
-#include "files/fpack.h"
-#include "files/res_cache.h"
 #include "files/tex_dict.h"
-#include "files/tex_slots.h"
 #include "guest_test.h"
 #include "render3d/image/img_texture.h"
 #include "sdk/gu.h"
@@ -21,6 +16,7 @@
 #include "sdk/string.h"
 #include "sdk/thread.h"
 #include "shared/ge_commands.h"
+#include "tests/guest/scene_2d_start.h"
 #include "text/text_draw.h"
 #include "ui2d/draw2d.h"
 #include "ui2d/draw2d_sprite.h"
@@ -38,7 +34,6 @@ uint32_t text_glyph_buffer_size;  // and its size in bytes
 namespace {
 
 alignas(64) uint8_t area[0x400000];
-constexpr float kBlack[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 constexpr uint32_t kPackId = 7;
 constexpr uint32_t kYellow = 0xFF00FFFF;
 constexpr uint32_t kHalfCyan = 0x80FFFF00;
@@ -56,14 +51,14 @@ void put_glyphs(void) {
 void put_sprites(void) {
   uint32_t count = 0;
   for (uint32_t layer = 0; layer < GameDraw2d.layer_count; ++layer) {
-    for (const Draw2dCommand* c = GameDraw2d.layers[layer].first; c != nullptr; c = c->next) ++count;
+    for (const Draw2dCommand* c = GameDraw2d.front[layer].first; c != nullptr; c = c->next) ++count;
   }
   result_put(count);
   for (uint32_t layer = 0; layer < GameDraw2d.layer_count; ++layer) {
-    for (const Draw2dCommand* c = GameDraw2d.layers[layer].first; c != nullptr; c = c->next) {
+    for (const Draw2dCommand* c = GameDraw2d.front[layer].first; c != nullptr; c = c->next) {
       result_put(layer);
       const auto* words = reinterpret_cast<const uint32_t*>(c + 1);
-      for (uint32_t i = 0; i < sizeof(Draw2dSpriteCommand) / 4; ++i) result_put(words[i]);
+      for (uint32_t i = 0; i < (sizeof(Draw2dSpriteCommand) - sizeof(Draw2dCommand)) / 4; ++i) result_put(words[i]);
     }
   }
 }
@@ -83,14 +78,7 @@ constexpr float kPictureX = 300, kPictureY = 150;
 
 // The pack banked and open, its dictionary loaded; the picture named "pic" or null.
 ImgTexture* dictionary_picture(void) {
-  FpackTableInit(kFpackSlots);
-  FdbInit(8);
-  FdbSetMemory(nullptr, 0x40000);
-  FileSetSource(kFileSourceDisc);
-  ResInit(8);
-  if (FdbAdd("fpack/t.fpk", text_pack, text_pack_size, 1) == nullptr || FpackOpen("fpack/t.fpk", 0) < 0) {
-    return nullptr;
-  }
+  if (!Scene2dOpenPack("fpack/t.fpk", text_pack, text_pack_size)) return nullptr;
   const TexDict* dict = TexDictLoadFile("2d/p.ttd", 0);
   const TexDictItem* item = TexDictFind("pic", dict);
   return item != nullptr ? item->texture : nullptr;
@@ -167,13 +155,7 @@ void put_long_text(void) {
 }  // namespace
 
 extern "C" void test_main(void) {
-  SysGuInit(kBlack);
-  SysRenderInit(0);
-  HeapInit(&MainHeap, area, sizeof area);
-  SysLoadBegin();  // the frame's default view
-  SysLoadEnd();
-  TexSlotInit(kTexSlots);
-  Draw2dInit(0x18000, 21, 0);
+  Scene2dStart(area, sizeof area);
   ImgTexture* picture = dictionary_picture();
   result_put(picture != nullptr ? 1 : 0);
   const uint32_t before = HeapUsedBlocks(&MainHeap);
@@ -190,7 +172,7 @@ extern "C" void test_main(void) {
   put_sprites();
   SysFrameBegin();
   draw_picture(picture);
-  Draw2dFlush();
+  Draw2dFlushFront();
   SysFrameFlush();
   gu_sync();
   text_frame_buffer = gu_draw_buffer_offset();

@@ -1,0 +1,30 @@
+#include "tests/guest/scene_2d_start.h"
+
+#include "core/base/heap.h"
+#include "core/platform/platform.h"
+#include "files/file_access.h"
+#include "files/file_bank.h"
+#include "files/fpack.h"
+#include "files/res_cache.h"
+#include "files/tex_slots.h"
+#include "ui2d/draw2d.h"
+
+void Scene2dStart(uint8_t* heap, uint32_t heap_bytes) {
+  static const float kBlack[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  SysGuInit(kBlack);
+  SysRenderInit(0);
+  HeapInit(&MainHeap, heap, heap_bytes);
+  SysLoadBegin();  // the frame's default view
+  SysLoadEnd();
+  TexSlotInit(kTexSlots);
+  Draw2dInit(0x18000, 21, 1);
+}
+
+bool Scene2dOpenPack(const char* name, uint8_t* pack, uint32_t size) {
+  FpackTableInit(kFpackSlots);
+  FdbInit(8);
+  FdbSetMemory(nullptr, 0x40000);
+  FileSetSource(kFileSourceDisc);
+  ResInit(8);
+  return FdbAdd(name, pack, size, 1) != nullptr && FpackOpen(name, 0) >= 0;
+}

@@ -1,0 +1,247 @@
+// Guest entry points that the 2D tests call one at a time: a fresh heap, maths tables, queue
+// and texture slots; layout parts driven by their operations with floats as bits; the queue's
+// lists and the display list a pass writes.
+#include "core/base/heap.h"
+#include "core/base/math_tables.h"
+#include "guest_test.h"
+#include "sdk/ge_list.h"
+#include "sdk/gu.h"
+#include "sdk/string.h"
+#include "ui2d/draw2d.h"
+#include "ui2d/draw2d_poly.h"
+#include "ui2d/draw2d_sprite.h"
+#include "ui2d/draw2d_state.h"
+#include "ui2d/draw2d_text.h"
+#include "ui2d/font.h"
+#include "ui2d/layout.h"
+#include "ui2d/layout_tracks.h"
+#include "ui2d/tex_packs.h"
+#include "ui2d/text_render.h"
+
+namespace {
+
+float as_float(uint32_t bits) {
+  float value;
+  memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// The operations a test drives, by number; arguments a[0..6] as words or float bits.
+enum Ui2dOp : uint32_t {
+  kSetup, kSetPos, kTweenPos, kWrapPos, kApproachPos, kAccelPos, kSpeedPos, kPosDelay, kTweenRot, kSetColor,
+  kTweenColor, kShakePos, kSetSize, kSetFlags, kLinkPart, kSetScale, kTweenScale, kSetAttr, kSetRot, kOrbit,
+  kSetUserInt, kGetUserInt,
+};
+
+}  // namespace
+
+extern "C" {
+uint8_t ui2d_arena[4u << 20] __attribute__((aligned(64)));
+uint32_t ui2d_list[0x4000] __attribute__((aligned(16)));
+uint8_t ui2d_sys_arena[0x20000] __attribute__((aligned(64)));
+
+// A fresh heap of `heap_bytes`, the tables, and the queue with `buffer_bytes` (lists from the
+// heap's top, no packs); Draw2dInit's result.
+int32_t ui2d_setup(uint32_t heap_bytes, uint32_t buffer_bytes, uint32_t layers, uint32_t mode) {
+  HeapInit(&MainHeap, ui2d_arena, heap_bytes);
+  HeapInit(&SysHeap, ui2d_sys_arena, sizeof ui2d_sys_arena);
+  MathInitTables();
+  memset(&GameDraw2d, 0, sizeof GameDraw2d);
+  memset(GameTexPacks, 0, sizeof GameTexPacks);
+  LytCurrent = nullptr;
+  return Draw2dInit(buffer_bytes, layers, mode);
+}
+
+uint32_t ui2d_heap_used(void) { return HeapUsedBlocks(&MainHeap); }
+
+int32_t ui2d_op(LayoutPart* part, uint32_t op, const uint32_t* a) {
+  switch (op) {
+    case kSetup: LytPartSetup(part, static_cast<int32_t>(a[0]), a[1], static_cast<int32_t>(a[2]), a[3]); break;
+    case kSetPos: LytPartSetPos(part, a[0], as_float(a[1])); break;
+    case kTweenPos: LytPartTweenPos(part, a[0], static_cast<int32_t>(a[1]), as_float(a[2])); break;
+    case kWrapPos: LytPartWrapPos(part, a[0], as_float(a[1]), as_float(a[2]), as_float(a[3])); break;
+    case kApproachPos: LytPartApproachPos(part, a[0], as_float(a[1]), as_float(a[2])); break;
+    case kAccelPos:
+      LytPartAccelPos(part, a[0], a[1], static_cast<int32_t>(a[2]), as_float(a[3]), as_float(a[4]), as_float(a[5]));
+      break;
+    case kSpeedPos: LytPartSpeedPos(part, a[0], static_cast<int32_t>(a[1]), as_float(a[2])); break;
+    case kPosDelay: LytPartPosDelay(part, a[0], static_cast<int32_t>(a[1])); break;
+    case kTweenRot: LytPartTweenRot(part, a[0], static_cast<int32_t>(a[1]), as_float(a[2])); break;
+    case kSetColor: LytPartSetColor(part, a[0], a[1]); break;
+    case kTweenColor:
+      LytPartTweenColor(part, a[0], static_cast<int32_t>(a[1]), static_cast<int32_t>(a[2]), a[3],
+                        static_cast<int32_t>(a[4]), static_cast<int32_t>(a[5]));
+      break;
+    case kShakePos: LytPartShakePos(part, a[0], as_float(a[1]), as_float(a[2]), as_float(a[3]), as_float(a[4])); break;
+    case kSetSize: LytPartSetSize(part, as_float(a[0]), as_float(a[1])); break;
+    case kSetFlags: LytPartSetFlags(part, a[0]); break;
+    case kLinkPart: LytPartLinkPart(part, static_cast<int32_t>(a[0]), a[1]); break;
+    case kSetScale: LytPartSetScale(part, a[0], as_float(a[1])); break;
+    case kTweenScale: LytPartTweenScale(part, a[0], static_cast<int32_t>(a[1]), as_float(a[2])); break;
+    case kSetAttr: LytPartSetAttr(part, a[0], a[1]); break;
+    case kSetRot: LytPartSetRot(part, a[0], as_float(a[1])); break;
+    case kOrbit: {
+      // centre (0, 0), radius factors 1, offset (a[5], 0)
+      LayoutOrbit& o = part->orbit;
+      memset(&o, 0, sizeof o);
+      o.mode = static_cast<int32_t>(a[0]);
+      o.count = static_cast<int32_t>(a[1]);
+      o.rate = as_float(a[2]);
+      o.start = as_float(a[3]);
+      o.end = as_float(a[4]);
+      o.offset[0] = as_float(a[5]);
+      o.radius[0] = o.radius[1] = 1.0f;
+      break;
+    }
+    case kSetUserInt: LytPartSetUserInt(part, a[0], static_cast<int32_t>(a[1])); break;
+    case kGetUserInt: return LytPartGetUserInt(part, a[0]);
+    default: return -1;
+  }
+  return 0;
+}
+
+// `frames` updates of the layout at `step`, paused or not; after each, `words` words of part
+// `index` from byte `offset` are stored at `out`, and then the queue is reset.
+void ui2d_run(Layout* layout, uint32_t frames, uint32_t step, uint32_t paused, uint32_t index, uint32_t offset,
+              uint32_t words, uint32_t* out) {
+  for (uint32_t f = 0; f < frames; ++f) {
+    LytUpdateParts(layout, nullptr, paused, step, 0, 0);
+    const auto* part = reinterpret_cast<const uint8_t*>(&layout->parts[index]);
+    memcpy(out + f * words, part + offset, words * 4);
+    Draw2dReset();
+  }
+}
+
+// The queued commands of the pass's lists (0 back, 1 scene, 2 front) as (list, kind, first
+// word after the header) triples at `out`; their number.
+uint32_t ui2d_queued(uint32_t pass, uint32_t* out) {
+  const Draw2dState& s = GameDraw2d;
+  const Draw2dLayer* lists = pass == 0 ? s.back : pass == 1 ? s.scene : s.front;
+  if (lists == nullptr) return 0;
+  uint32_t n = 0;
+  const uint32_t end = pass == 0 ? s.layer_count + 1 : s.layer_count;
+  for (uint32_t i = 0; i < end; ++i) {
+    for (const Draw2dCommand* c = lists[i].first; c != nullptr; c = c->next) {
+      out[3 * n] = i;
+      out[3 * n + 1] = c->kind;
+      out[3 * n + 2] = reinterpret_cast<const uint32_t*>(c + 1)[0];
+      ++n;
+    }
+  }
+  return n;
+}
+
+// A sprite tagged by its offset x (a whole number) on the layer.
+void ui2d_sprite(int32_t layer, uint32_t tag, uint32_t mode) {
+  const float positions[8] = {0, 0, 0, 10, 10, 0, 10, 10};
+  const uint32_t colours[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+  Draw2dSprite(positions, nullptr, 0, colours, -1, mode, layer, static_cast<float>(tag), 0.0f, 1.0f, 1.0f);
+}
+
+// A 4-point polygon whose fourth point has x = `x4`.
+void ui2d_poly(int32_t layer, uint32_t x4_bits) {
+  const float points[8] = {0, 0, 0, 10, 10, 0, as_float(x4_bits), 10};
+  const uint32_t colours[4] = {0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF};
+  Draw2dPoly(4, points, nullptr, 0, colours, -1, 0, layer, 7.0f, 0.0f, 1.0f, 1.0f);
+}
+
+uint32_t ui2d_used(void) { return GameDraw2d.used; }
+
+// A text command without a limit or options, at (x, y) given as float bits.
+void ui2d_text(const char* text, int32_t mode, int32_t layer, int32_t size, uint32_t x_bits, uint32_t y_bits) {
+  Draw2dText(text, 0xFF00FFFF, mode, 0, layer, size, nullptr, as_float(x_bits), as_float(y_bits));
+}
+
+// The front pass into a display list of its own; 0 when the list overflowed.
+int32_t ui2d_flush_front(void) {
+  GeListWriter* writer = gu_list();
+  ge_list_begin(writer, ui2d_list, sizeof ui2d_list / 4);
+  Draw2dFlushFront();
+  return writer->overflow ? 0 : 1;
+}
+void* ui2d_alloc(uint32_t bytes) { return Draw2dAlloc(bytes); }
+
+// The display-list words that Draw2dApplyMode writes for each of `count` modes in one pass;
+// the words written at `out`, -1 when the list overflowed.
+int32_t ui2d_mode_words(const uint32_t* modes, uint32_t count, uint32_t* out) {
+  GeListWriter* writer = gu_list();
+  ge_list_begin(writer, ui2d_list, sizeof ui2d_list / 4);
+  Draw2dPassBegin();
+  const size_t start = ge_list_size(writer);
+  for (uint32_t i = 0; i < count; ++i) {
+    Draw2dApplyMode(modes[i]);
+    ge_list_command(writer, 0, i);  // a marker between the modes' words
+  }
+  const size_t end = ge_list_size(writer);
+  Draw2dPassEnd();
+  if (writer->overflow) return -1;
+  memcpy(out, ui2d_list + start, (end - start) * 4);
+  return static_cast<int32_t>(end - start);
+}
+
+// Registers `count` slots with ids from `first`, each over one zeroed entry; the last result.
+int32_t ui2d_register(uint32_t first, uint32_t count) {
+  int32_t result = 0;
+  for (uint32_t i = 0; i < count; ++i) result = TexRegisterEmpty(1, first + i, nullptr);
+  return result;
+}
+
+void ui2d_term(void) { Draw2dTerm(); }
+
+Layout* ui2d_current(void) { return LytCurrent; }
+
+// The glyph cache holding `count` entries (the rest empty) and the font's conversion buffer.
+void ui2d_glyphs(const GlyphEntry* entries, uint32_t count) {
+  FontCacheReset();
+  memcpy(GameGlyphs.entries, entries, count * sizeof *entries);
+  GameGlyphs.count = count;
+  if (GameFont.conversion == nullptr) GameFont.conversion = static_cast<uint16_t*>(HeapAlloc(&MainHeap, kFontConversionBytes));
+}
+
+// The front lists' sprites (no other kind) as (layer, left, top, right, bottom, u0, v0, mode) at `out`, the
+// quad's corners 0 and 3 plus the offset; their number.
+uint32_t ui2d_text_quads(uint32_t* out) {
+  uint32_t n = 0;
+  for (uint32_t layer = 0; layer < GameDraw2d.layer_count; ++layer) {
+    for (const Draw2dCommand* c = GameDraw2d.front[layer].first; c != nullptr; c = c->next) {
+      if (c->kind != kDraw2dKindSprite) continue;
+      const auto* s = reinterpret_cast<const Draw2dSpriteCommand*>(c);
+      const float words[] = {s->offset[0] + s->positions[0], s->offset[1] + s->positions[1],
+                             s->offset[0] + s->positions[6], s->offset[1] + s->positions[7], s->uvs[0], s->uvs[1]};
+      out[8 * n] = layer;
+      memcpy(out + 8 * n + 1, words, sizeof words);
+      out[8 * n + 7] = s->mode;
+      ++n;
+    }
+  }
+  return n;
+}
+
+uint32_t ui2d_wrap_degrees(uint32_t degrees_bits) {
+  const float wrapped = LytWrapDegrees(as_float(degrees_bits));
+  uint32_t out;
+  memcpy(&out, &wrapped, sizeof out);
+  return out;
+}
+
+void test_main(void) {
+  const void* const entries[] = {
+      reinterpret_cast<const void*>(ui2d_setup),   reinterpret_cast<const void*>(ui2d_op),
+      reinterpret_cast<const void*>(ui2d_run),     reinterpret_cast<const void*>(ui2d_queued),
+      reinterpret_cast<const void*>(ui2d_sprite),  reinterpret_cast<const void*>(ui2d_poly),
+      reinterpret_cast<const void*>(ui2d_used),    reinterpret_cast<const void*>(ui2d_alloc),
+      reinterpret_cast<const void*>(ui2d_mode_words), reinterpret_cast<const void*>(ui2d_register),
+      reinterpret_cast<const void*>(ui2d_term),    reinterpret_cast<const void*>(ui2d_heap_used),
+      reinterpret_cast<const void*>(LytCreate),    reinterpret_cast<const void*>(LytGetPart),
+      reinterpret_cast<const void*>(TexFindSlot),  reinterpret_cast<const void*>(TexClearImageFlags),
+      reinterpret_cast<const void*>(Draw2dFlushFront), reinterpret_cast<const void*>(Draw2dReset),
+      reinterpret_cast<const void*>(LytFreeBlock), reinterpret_cast<const void*>(ui2d_current),
+      reinterpret_cast<const void*>(ui2d_wrap_degrees),
+      reinterpret_cast<const void*>(ui2d_glyphs), reinterpret_cast<const void*>(ui2d_text_quads),
+      reinterpret_cast<const void*>(TextDrawLine), reinterpret_cast<const void*>(TextDrawScaled),
+      reinterpret_cast<const void*>(TextDrawLaidOut), reinterpret_cast<const void*>(ui2d_text),
+      reinterpret_cast<const void*>(ui2d_flush_front)};
+  for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
+}
+
+}

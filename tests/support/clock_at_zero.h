@@ -1,0 +1,11 @@
+// The clock read of the game's maths tables at start-up (sceRtcGetCurrentTick) answering tick 0,
+// for guest programs run without the system services: their random seed is then fixed.
+#pragma once
+
+#include "kelprun/runtime.h"
+
+namespace test_support {
+
+void register_clock_at_zero(kelprun::Runtime& runtime);
+
+}  // namespace test_support
