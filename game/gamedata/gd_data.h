@@ -107,4 +107,12 @@ struct GdRankDefault {
 extern const GdRankDefault kGdRankCharacter[kGdRankCharacterEntries];
 extern const GdRankDefault kGdRankOverall[kGdRankOverallEntries];
 
+enum { kGdCostumes = 4 };
+// A costume's chains: the extra nodes the joint set-up copies and the enable word (0: none).
+struct GdChainCostume {
+  int32_t extra;
+  int32_t enable;
+};
+extern const GdChainCostume kGdChainCostumes[kGdCharacters][kGdCostumes];
+
 SDK_EXTERN_C_END

@@ -57,7 +57,8 @@ typedef struct BattleState {
   int32_t mode3_result_state;   /* +24 */
   uint32_t word_28;             /* +28 */
   uint32_t round_flags;         /* +32 */
-  uint8_t reserved_36[12];      /* +36 .. +47 */
+  uint32_t options;             /* +36: bit 0 the hair and cloth swing */
+  uint8_t reserved_40[8];       /* +40 .. +47 */
   int32_t stage;                /* +48: the stage id of the battle */
   uint32_t stage_object;        /* +52 */
   int32_t cpu_level;            /* +56: the computer players' level 0-255 */

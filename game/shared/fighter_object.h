@@ -1,5 +1,5 @@
 /* The fighter object (11712 bytes): the globals block of a fighter's package script, which
-   the script's global operands address. Only the fields the 3D runtime reads are named;
+   the script's global operands address. Only the fields that other subsystems read are named;
    the bytes between them belong to the fighter's other fields. Pointers are guest
    addresses (u32) because the host compiles this record too. */
 #ifndef SHARED_FIGHTER_OBJECT_H
@@ -17,7 +17,8 @@ typedef struct FighterObject {
   uint32_t word_8;              /* +8 */
   int32_t team;                 /* +12 */
   int32_t character;            /* +16 */
-  uint8_t reserved_20[68];      /* +20 */
+  int32_t costume;              /* +20: the costume index 0-3 */
+  uint8_t reserved_24[64];      /* +24 */
   uint32_t model;               /* +88: the fighter's model instance */
   uint8_t reserved_92[436];     /* +92 */
   uint32_t state_flags;         /* +528 */
@@ -35,7 +36,9 @@ enum FighterStatusWord { kFighterStatus532 = 0, kFighterStatus552 = 5, kFighterS
 SHARED_STATIC_ASSERT(sizeof(FighterObject) == kFighterObjectBytes, "FighterObject");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, player) == 4, "FighterObject player");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, team) == 12, "FighterObject team");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, costume) == 20, "FighterObject costume");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, model) == 88, "FighterObject model");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, action) == 1512, "FighterObject action");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, state_flags) == 528, "FighterObject +528");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, status) == 532, "FighterObject +532");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, status[kFighterStatus552]) == 552, "FighterObject +552");

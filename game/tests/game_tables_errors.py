@@ -72,6 +72,8 @@ CASES = [
     ("a ladder row given twice", "mode4_ladders.csv", set_row("3", "4", lambda r: "3", "row"), "twice"),
     ("reward item 253", "reward_items.csv", set_row("tier", "3", lambda items: "253 " + items), "item 253"),
     ("an unlock of kind 0 outside 348-423", "unlock_rules.csv", set_row("0", "423", lambda a: "424", "id"), "424"),
+    ("a costume given twice", "chain_costume.csv", set_row("5", "1", lambda k: "0", "costume"), "twice"),
+    ("costume 4", "chain_costume.csv", set_row("6", "3", lambda k: "4", "costume"), "costume 4"),
     ("a flag past the block", "default_flags.csv", set_row("mode1", "1316", lambda last: "1408", "last"),
      "1408"),
 ]

@@ -17,22 +17,14 @@ constexpr u32 kPowerTick = 0x090CCB3F;
 u32 bits(float value) { return std::bit_cast<u32>(value); }
 float from_bits(u32 value) { return std::bit_cast<float>(value); }
 
-UtilsGuest::UtilsGuest() : guest_(game_utils_calls_program()) {
-  test_support::register_clock_at_zero(guest_.runtime());
-  kelprun::register_hle(guest_.runtime(), "sceSuspendForUser", kPowerTick,
+UtilsGuest::UtilsGuest() : GuestEntries(game_utils_calls_program()) {
+  test_support::register_clock_at_zero(runtime());
+  kelprun::register_hle(runtime(), "sceSuspendForUser", kPowerTick,
                         [this](kelprun::Runtime&, kelprun::AllegrexContext& ctx) {
                           ++power_ticks_;
                           ctx.gpr(kelprun::AllegrexContext::kV0) = 0;
                         });
   call(symbols::sym_utils_setup, {});
-}
-
-u32 UtilsGuest::call(u32 function, std::initializer_list<u32> args) {
-  u32 result = 0;
-  if (!guest_.call(function, args, result)) {
-    throw std::runtime_error("the guest stopped: " + guest_.runtime().error_text());
-  }
-  return result;
 }
 
 }  // namespace utils_test

@@ -4,7 +4,7 @@
 
 #include "game_utils_calls_program.h"
 #include "kelprun/types.h"
-#include "support/guest_call.h"
+#include "support/guest_entries.h"
 
 // The utility entries of the game module recompiled, called one at a time; vectors and
 // matrices pass through the input area.
@@ -15,43 +15,21 @@ using Vec3 = std::array<float, 3>;
 using Mat4 = std::array<float, 16>;
 namespace symbols = recompiled_game_utils_calls::symbols;
 
-class UtilsGuest {
+class UtilsGuest : public test_support::GuestEntries {
  public:
   static constexpr u32 kOut = GuestCall::kInput;
   static constexpr u32 kArgA = GuestCall::kInput + 0x10000;
   static constexpr u32 kArgB = GuestCall::kInput + 0x10100;
 
   UtilsGuest();
-  u32 call(u32 function, std::initializer_list<u32> args);
-  u32 word(u32 address) { return guest_.runtime().memory.load32(address); }
-  void set_word(u32 address, u32 value) { guest_.runtime().memory.store32(address, value); }
-  template <std::size_t N>
-  std::array<float, N> floats(u32 address);
-  template <std::size_t N>
-  u32 put(u32 address, const std::array<float, N>& values);
-  kelprun::Runtime& runtime() { return guest_.runtime(); }
   // sceKernelPowerTick calls so far.
   int power_ticks() const { return power_ticks_; }
 
  private:
-  GuestCall guest_;
   int power_ticks_ = 0;
 };
 
 u32 bits(float value);
 float from_bits(u32 bits);
-
-template <std::size_t N>
-std::array<float, N> UtilsGuest::floats(u32 address) {
-  std::array<float, N> out;
-  for (std::size_t i = 0; i < N; ++i) out[i] = from_bits(word(address + 4 * static_cast<u32>(i)));
-  return out;
-}
-
-template <std::size_t N>
-u32 UtilsGuest::put(u32 address, const std::array<float, N>& values) {
-  for (std::size_t i = 0; i < N; ++i) set_word(address + 4 * static_cast<u32>(i), bits(values[i]));
-  return address;
-}
 
 }  // namespace utils_test

@@ -272,6 +272,25 @@ def read_voice_pairs(path):
     return out
 
 
+COSTUMES = 4
+
+
+def read_chain_costumes(path):
+    """(extra node count, enable word) per character and costume, every pair once."""
+    table = {}
+    for number, row in rows(path):
+        key = (integer(path, number, row["character"], 0, CHARACTERS - 1, "character"),
+               integer(path, number, row["costume"], 0, COSTUMES - 1, "costume"))
+        if key in table:
+            raise TableError(f"{path}:{number}: character {key[0]} costume {key[1]} given twice")
+        table[key] = (integer(path, number, row["extra"], 0, 255, "extra"),
+                      integer(path, number, row["enable"], 0, 0x7FFFFFFF, "enable"))
+    missing = [key for key in ((c, k) for c in range(CHARACTERS) for k in range(COSTUMES)) if key not in table]
+    if missing:
+        raise TableError(f"{path}: character {missing[0][0]} costume {missing[0][1]} is missing")
+    return [[table[(c, k)] for k in range(COSTUMES)] for c in range(CHARACTERS)]
+
+
 LFO_POINTS = 128
 
 
@@ -404,7 +423,7 @@ def ladder_rows(ladders):
     return ",\n".join("    {" + ", ".join(row(k, c) for k, c in ladder) + "}" for ladder in ladders)
 
 
-def source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders, lfo):
+def source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders, costumes, lfo):
     codes = ",\n".join(f"    {c_text(c['code'])}" for c in chars)
     names = ",\n".join(f"    {c_text(c['name'])}" for c in chars)
     classes = ", ".join(str(c["class"]) for c in chars)
@@ -420,6 +439,7 @@ def source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders, 
     fixed_rows = "".join(f"    {{{p}, {id_list(codes)}}},\n" for p, codes in fixed)
     unlock_rows = "".join(f"    {{{k}, {i}, {c}, {a}}},\n" for k, i, c, a in unlocks)
     pair_rows = "".join(f"    {{{', '.join(map(str, p))}}},\n" for p in pairs)
+    costume_rows = ",\n".join("    {" + ", ".join(f"{{{e}, {n}}}" for e, n in row) + "}" for row in costumes)
     return f"""// Written from game/data/*.csv by make_game_tables.py; do not edit.
 #include "gamedata/gd_data.h"
 
@@ -480,6 +500,9 @@ const GdRankDefault kGdRankCharacter[kGdRankCharacterEntries] = {{
 const GdRankDefault kGdRankOverall[kGdRankOverallEntries] = {{
 {rank_rows(ranks["overall"])}}};
 
+const GdChainCostume kGdChainCostumes[kGdCharacters][kGdCostumes] = {{
+{costume_rows}}};
+
 const int16_t kGdZqvLfoRandom[kGdZqvLfoPoints] = {{{", ".join(map(str, lfo))}}};
 
 }}
@@ -501,11 +524,13 @@ def main():
         rewards = read_reward_items(os.path.join(args.data, "reward_items.csv"))
         unlocks = read_unlock_rules(os.path.join(args.data, "unlock_rules.csv"))
         fixed = read_fixed_names(os.path.join(args.data, "fixed_names.csv"))
+        costumes = read_chain_costumes(os.path.join(args.data, "chain_costume.csv"))
         lfo = read_lfo_random(os.path.join(args.data, "zqv_lfo_random.csv"))
     except (TableError, OSError) as error:
         print(f"make_game_tables: {error}", file=sys.stderr)
         return 1
-    write_if_changed(args.out, source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders, lfo))
+    write_if_changed(args.out, source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders,
+                                      costumes, lfo))
     return 0
 
 

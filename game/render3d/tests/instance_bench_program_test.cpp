@@ -9,6 +9,7 @@
 #include "game_instance_bench_program_program.h"
 #include "instance_bench_scene.h"
 #include "kelprun/hle.h"
+#include "support/clock_at_zero.h"
 #include "support/guest_program_run.h"
 
 namespace {
@@ -16,7 +17,6 @@ namespace {
 using kelprun::u32;
 using kelprun::u8;
 
-constexpr u32 kGetCurrentTick = 0x3F7AD767;
 constexpr u32 kFrames = 3;
 
 std::vector<u32> words(const std::vector<u8>& bytes) {
@@ -28,12 +28,7 @@ std::vector<u32> words(const std::vector<u8>& bytes) {
 // The seed the maths tables' start-up takes from the clock: tick 0, as the Linux build has it.
 void install_clock(kelprun::Runtime& runtime) {
   test_support::install_no_data_cache(runtime);
-  kelprun::register_hle(runtime, "sceRtc", kGetCurrentTick, [](kelprun::Runtime& r, kelprun::AllegrexContext& ctx) {
-    const u32 tick = ctx.gpr(kelprun::AllegrexContext::kA0);
-    r.memory.store32(tick, 0);
-    r.memory.store32(tick + 4, 0);
-    ctx.gpr(kelprun::AllegrexContext::kV0) = 0;
-  });
+  test_support::register_clock_at_zero(runtime);
 }
 
 TEST(InstanceBenchProgram, BothBuildsDrawAndPoseTheFramesAlike) {

@@ -1,0 +1,74 @@
+// Guest entry points that the chain tests call one at a time: the chain geometry over the
+// game's angle tables. Matrices and poses travel through guest memory.
+#include <stdint.h>
+
+#include "battle/battle_state.h"
+#include "core/base/heap.h"
+#include "core/base/math_tables.h"
+#include "fighters/chr_action.h"
+#include "guest_test.h"
+#include "secondary_motion/chain_geometry.h"
+#include "core/platform/platform.h"
+#include "secondary_motion/chain_owner.h"
+#include "secondary_motion/chain_record_list.h"
+#include "secondary_motion/chain_release.h"
+#include "secondary_motion/chain_rules.h"
+
+extern "C" {
+void owner_setup(void);
+uint32_t owner_nodes_in_use(void);
+}
+
+extern "C" {
+// The main heap's blocks in use.
+uint32_t heap_used_blocks(void) { return HeapUsedBlocks(&MainHeap); }
+}
+
+namespace {
+
+alignas(64) uint8_t sys_area[0x20000];
+
+}  // namespace
+
+extern "C" {
+
+// The angle tables live in the system heap.
+void chain_setup(void) {
+  HeapInit(&SysHeap, sys_area, sizeof sys_area);
+  MathInitTables();
+}
+
+// Where the pose record keeps its fields, for the host's copies.
+uint32_t chain_pose_offset(uint32_t field) {
+  const uint32_t offsets[] = {__builtin_offsetof(JointPose, matrix), __builtin_offsetof(JointPose, position),
+                              __builtin_offsetof(JointPose, scale), __builtin_offsetof(JointPose, angles),
+                              __builtin_offsetof(JointPose, order), sizeof(JointPose)};
+  return field < 6 ? offsets[field] : 0;
+}
+
+// The words the motion player keeps for a fighter slot, and the battle's flag word.
+void chain_set_action_words(uint32_t slot, uint32_t motion_flags, int32_t sub_state) {
+  ChrActionTable[slot % kChrSlots] = {motion_flags, sub_state};
+}
+void chain_set_battle_flags(uint32_t flags) { GameBattle.battle_flags = flags; }
+
+void test_main(void) {
+  const void* const entries[] = {
+      reinterpret_cast<const void*>(chain_setup),       reinterpret_cast<const void*>(chain_pose_offset),
+      reinterpret_cast<const void*>(MtxOrthonormalize), reinterpret_cast<const void*>(MtxToEuler),
+      reinterpret_cast<const void*>(JointPoseRelative), reinterpret_cast<const void*>(JointPoseCompose),
+      reinterpret_cast<const void*>(chain_set_action_words), reinterpret_cast<const void*>(chain_set_battle_flags),
+      reinterpret_cast<const void*>(ChainMotionClass), reinterpret_cast<const void*>(ChainTransitionRule),
+      reinterpret_cast<const void*>(owner_setup), reinterpret_cast<const void*>(owner_nodes_in_use),
+      reinterpret_cast<const void*>(SysVramLiveBlocks), reinterpret_cast<const void*>(ChainOwnerCreate),
+      reinterpret_cast<const void*>(ChainOwnerDestroy), reinterpret_cast<const void*>(ChainOwnerReleaseAll),
+      reinterpret_cast<const void*>(ChainOwnersStep), reinterpret_cast<const void*>(ChainCallSetup),
+      reinterpret_cast<const void*>(ChainOwnerRefresh), reinterpret_cast<const void*>(ChainAllOff),
+      reinterpret_cast<const void*>(ChainAllOn), reinterpret_cast<const void*>(ChainOff),
+      reinterpret_cast<const void*>(ChainOn),           reinterpret_cast<const void*>(heap_used_blocks),
+      reinterpret_cast<const void*>(ChainRecordListBuild), reinterpret_cast<const void*>(ChainRecordListFree),
+      reinterpret_cast<const void*>(ChainRecordListClear), reinterpret_cast<const void*>(ChainRelease)};
+  for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
+}
+
+}
