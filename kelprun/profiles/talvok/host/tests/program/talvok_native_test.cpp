@@ -143,10 +143,14 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
                                                      "callbacks raised, ([01]) still queued\n")))
       << out;
   const long lists = std::stol(ge[1]);
-  const long queued = std::stol(ge[4]);
+  // A list still queued has not finished, unless the cap stopped the run inside its finish
+  // callback: then it counts as completed and stays queued until the callback returns.
+  const bool in_finish_callback = out.find(" completed start=") != std::string::npos &&
+                                  out.find("(handler running)") != std::string::npos;
+  const long unfinished = std::stol(ge[4]) - (in_finish_callback ? 1 : 0);
   EXPECT_GT(lists, 1000);
-  EXPECT_EQ(std::stol(ge[2]) + queued, lists);
-  EXPECT_EQ(std::stol(ge[3]) + queued, lists);
+  EXPECT_EQ(std::stol(ge[2]) + unfinished, lists);
+  EXPECT_EQ(std::stol(ge[3]) + unfinished, lists);
   std::smatch display;
   ASSERT_TRUE(std::regex_search(out, display, std::regex("\nDisplay: mode set, vcount \\d+, (\\d+) "
                                                           "vblank waits, (\\d+) sceDisplaySetFrameBuf "
