@@ -1,11 +1,11 @@
 #include "fighters/chr_action.h"
 
-ChrActionWords ChrActionTable[kChrSlots];
+ChrActionWords ChrActionTable[kObjectSlots];
 
 namespace {
 
 const ChrActionWords* words_of(const FighterObject* fighter) {
-  if (fighter == nullptr || fighter->slot < 0 || fighter->slot >= kChrSlots) return nullptr;
+  if (fighter == nullptr || fighter->slot < 0 || fighter->slot >= kObjectSlots) return nullptr;
   return &ChrActionTable[fighter->slot];
 }
 

@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "sdk/types.h"
+#include "fighters/chr_slots.h"
 #include "shared/fighter_object.h"
 
 SDK_EXTERN_C_BEGIN
@@ -14,9 +15,7 @@ struct ChrActionWords {
   int32_t sub_state;
 };
 
-enum { kChrSlots = 12 };
-
-extern ChrActionWords ChrActionTable[kChrSlots];
+extern ChrActionWords ChrActionTable[kObjectSlots];
 
 uint32_t ChrMotionFlags(const FighterObject* fighter);
 int32_t ChrActionSubState(const FighterObject* fighter);

@@ -48,7 +48,7 @@ uint32_t chain_pose_offset(uint32_t field) {
 
 // The words the motion player keeps for a fighter slot, and the battle's flag word.
 void chain_set_action_words(uint32_t slot, uint32_t motion_flags, int32_t sub_state) {
-  ChrActionTable[slot % kChrSlots] = {motion_flags, sub_state};
+  ChrActionTable[slot % kObjectSlots] = {motion_flags, sub_state};
 }
 void chain_set_battle_flags(uint32_t flags) { GameBattle.battle_flags = flags; }
 
