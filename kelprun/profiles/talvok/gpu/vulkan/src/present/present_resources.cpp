@@ -8,6 +8,7 @@
 #include "device/fullscreen_pipeline.h"
 #include "device/shader_modules.h"
 #include "device/vulkan_support.h"
+#include "present/bloom.h"
 #include "present/present_shots.h"
 #include "talvok/platform/host_window.h"
 
@@ -153,6 +154,8 @@ bool create_present_pipelines() {
   } else {
     VkResult result = make_present_pipeline(vertex, fragment, false, v.present_pipeline);
     if (result == VK_SUCCESS) result = make_present_pipeline(vertex, fragment, true, v.overlay_pipeline);
+    // The bloom's objects that cannot be made at all are reported as a refused pipeline.
+    if (result == VK_SUCCESS && !create_bloom(vertex)) result = VK_ERROR_INITIALIZATION_FAILED;
     made = result == VK_SUCCESS || report_vulkan_failure("vkCreateGraphicsPipelines", result);
   }
   if (vertex != VK_NULL_HANDLE) vkDestroyShaderModule(v.device, vertex, nullptr);
@@ -348,6 +351,7 @@ void destroy_present_resources() {
   destroy_image(v.picture.image);
   destroy_host_buffer(v.overlay.staging);
   destroy_image(v.overlay.image);
+  destroy_bloom();
   destroy_present_shot_buffer();
   destroy_swapchain_objects();
   if (v.present_pipeline != VK_NULL_HANDLE) vkDestroyPipeline(d, v.present_pipeline, nullptr);
