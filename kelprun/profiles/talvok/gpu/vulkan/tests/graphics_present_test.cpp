@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -23,6 +24,7 @@ constexpr int kWidth = 480;
 constexpr int kHeight = 272;
 
 struct Shot {
+  std::string path;
   std::vector<u8> rgb;
   int width = 0;
   int height = 0;
@@ -31,7 +33,8 @@ Shot last_shot;
 u64 frame = 0;
 bool light_frame = false;
 
-bool keep_shot(const std::string&, const u8* rgb, int width, int height) {
+bool keep_shot(const std::string& path, const u8* rgb, int width, int height) {
+  last_shot.path = path;
   last_shot.rgb.assign(rgb, rgb + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
   last_shot.width = width;
   last_shot.height = height;
@@ -113,6 +116,7 @@ struct GradeSetup {
   bool graphics;
   bool alt_art;
   bool light;
+  bool host_screen = false;
 };
 constexpr GradeSetup kGrades[] = {
     {0, false, false, false}, {1, true, true, false}, {2, true, true, true}, {3, true, false, false}};
@@ -150,7 +154,8 @@ class GraphicsPasses : public Presenter {
     if (scene.cpu.empty()) vulkan_show_surface(0x04000000, pixels);
     ++frame;
     last_shot = Shot{};
-    EXPECT_TRUE(vulkan_present(pixels, kWidth, kHeight, 0, 0, kWidth, kHeight));
+    EXPECT_TRUE(setup.host_screen ? vulkan_present_host_screen(pixels, kWidth, kHeight, 0, 0, kWidth, kHeight)
+                                  : vulkan_present(pixels, kWidth, kHeight, 0, 0, kWidth, kHeight));
     EXPECT_EQ(last_shot.width, kWidth);
     EXPECT_EQ(last_shot.height, kHeight);
     if (last_shot.width != kWidth || last_shot.height != kHeight) return -1;
@@ -162,12 +167,13 @@ class GraphicsPasses : public Presenter {
     for (const u16 d : scene.depth) input.depth.push_back(d);
     input.grade = setup.grade;
     // The light frame runs no effects; a CPU picture has no depth to occlude.
-    input.effects = setup.graphics && setup.grade != 2 ? effects : 0;
+    const bool passes = setup.graphics && (setup.grade == 1 || setup.grade == 3);
+    input.effects = passes ? effects : 0;
     input.seed = vulkan_state().present_index;
     input.sharpen = settings.graphics_sharpen / 100.0;
     input.bloom = settings.graphics_bloom / 100.0;
     input.occlusion = settings.graphics_occlusion ? 1.0 : 0.0;
-    if (setup.graphics) {
+    if (passes) {
       input.contrast = settings.graphics_contrast / 100.0;
       input.saturation = settings.graphics_saturation / 100.0;
       input.warmth = settings.graphics_warmth / 100.0;
@@ -246,6 +252,14 @@ TEST(GraphicsModel, EachPassChangesItsSceneBeyondTheTolerance) {
   EXPECT_LT(occluded[at(176, 140)].high.g, plain[at(176, 140)].low.g - kBeyond);
   EXPECT_EQ(occluded[at(100, 5)].low.g, plain[at(100, 5)].low.g);
   EXPECT_LT(model(ramp, 2, 0)[at(1, 1)].high.g, plain[at(1, 1)].low.g - kBeyond);
+}
+
+// A host screen is never graded, even under the alternate art, and its shot takes the graphics'
+// prefix.
+TEST_F(GraphicsPasses, AHostScreenUnderTheAlternateArtIsShownPlain) {
+  const Scene scene = checker();
+  EXPECT_EQ(present_and_compare(scene, {0, true, true, false, true}, 7), 0);
+  EXPECT_EQ(std::filesystem::path(last_shot.path).filename().string(), "enhanced_" + std::to_string(frame) + ".png");
 }
 
 TEST_F(GraphicsPasses, PicturesWithThePassesAreTimedInTheirOwnRow) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "device/colour_pass.h"
 #include "device/fullscreen_pipeline.h"
 #include "device/shader_modules.h"
 #include "device/vulkan_support.h"
@@ -14,21 +15,6 @@ namespace {
 constexpr VkFormat kBloomFormat = VK_FORMAT_R8G8B8A8_UNORM;
 
 bool create_bloom_pass() {
-  VulkanState& v = vulkan_state();
-  VkAttachmentDescription colour{};
-  colour.format = kBloomFormat;
-  colour.samples = VK_SAMPLE_COUNT_1_BIT;
-  colour.loadOp = VK_ATTACHMENT_LOAD_OP_DONT_CARE;
-  colour.storeOp = VK_ATTACHMENT_STORE_OP_STORE;
-  colour.stencilLoadOp = VK_ATTACHMENT_LOAD_OP_DONT_CARE;
-  colour.stencilStoreOp = VK_ATTACHMENT_STORE_OP_DONT_CARE;
-  colour.initialLayout = VK_IMAGE_LAYOUT_UNDEFINED;
-  colour.finalLayout = VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL;
-  VkAttachmentReference reference{0, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL};
-  VkSubpassDescription subpass{};
-  subpass.pipelineBindPoint = VK_PIPELINE_BIND_POINT_GRAPHICS;
-  subpass.colorAttachmentCount = 1;
-  subpass.pColorAttachments = &reference;
   // Sampling before the pass (the other image, the last picture) ends before it writes; its
   // writes end before the next pass samples them.
   VkSubpassDependency dependencies[2]{};
@@ -43,14 +29,8 @@ bool create_bloom_pass() {
   dependencies[1].srcAccessMask = VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT;
   dependencies[1].dstStageMask = VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT;
   dependencies[1].dstAccessMask = VK_ACCESS_SHADER_READ_BIT;
-  VkRenderPassCreateInfo info{VK_STRUCTURE_TYPE_RENDER_PASS_CREATE_INFO};
-  info.attachmentCount = 1;
-  info.pAttachments = &colour;
-  info.subpassCount = 1;
-  info.pSubpasses = &subpass;
-  info.dependencyCount = 2;
-  info.pDependencies = dependencies;
-  return vkCreateRenderPass(v.device, &info, nullptr, &v.bloom.pass) == VK_SUCCESS;
+  return create_colour_pass(kBloomFormat, VK_ATTACHMENT_LOAD_OP_DONT_CARE, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL,
+                            dependencies, 2, vulkan_state().bloom.pass) == VK_SUCCESS;
 }
 
 bool create_bloom_images() {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "device/colour_pass.h"
 #include "device/device_choice.h"
 #include "device/fullscreen_pipeline.h"
 #include "device/shader_modules.h"
@@ -45,34 +46,14 @@ void choose_mode() {
 
 bool create_present_pass() {
   VulkanState& v = vulkan_state();
-  VkAttachmentDescription colour{};
-  colour.format = v.surface_format.format;
-  colour.samples = VK_SAMPLE_COUNT_1_BIT;
-  colour.loadOp = VK_ATTACHMENT_LOAD_OP_CLEAR;
-  colour.storeOp = VK_ATTACHMENT_STORE_OP_STORE;
-  colour.stencilLoadOp = VK_ATTACHMENT_LOAD_OP_DONT_CARE;
-  colour.stencilStoreOp = VK_ATTACHMENT_STORE_OP_DONT_CARE;
-  colour.initialLayout = VK_IMAGE_LAYOUT_UNDEFINED;
-  colour.finalLayout = VK_IMAGE_LAYOUT_PRESENT_SRC_KHR;
-  VkAttachmentReference reference{0, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL};
-  VkSubpassDescription subpass{};
-  subpass.pipelineBindPoint = VK_PIPELINE_BIND_POINT_GRAPHICS;
-  subpass.colorAttachmentCount = 1;
-  subpass.pColorAttachments = &reference;
   VkSubpassDependency dependency{};
   dependency.srcSubpass = VK_SUBPASS_EXTERNAL;
   dependency.dstSubpass = 0;
   dependency.srcStageMask = VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT;
   dependency.dstStageMask = VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT;
   dependency.dstAccessMask = VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT;
-  VkRenderPassCreateInfo info{VK_STRUCTURE_TYPE_RENDER_PASS_CREATE_INFO};
-  info.attachmentCount = 1;
-  info.pAttachments = &colour;
-  info.subpassCount = 1;
-  info.pSubpasses = &subpass;
-  info.dependencyCount = 1;
-  info.pDependencies = &dependency;
-  const VkResult result = vkCreateRenderPass(v.device, &info, nullptr, &v.present_pass);
+  const VkResult result = create_colour_pass(v.surface_format.format, VK_ATTACHMENT_LOAD_OP_CLEAR,
+                                             VK_IMAGE_LAYOUT_PRESENT_SRC_KHR, &dependency, 1, v.present_pass);
   return result == VK_SUCCESS || report_vulkan_failure("vkCreateRenderPass", result);
 }
 
