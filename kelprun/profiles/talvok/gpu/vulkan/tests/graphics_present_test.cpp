@@ -272,6 +272,11 @@ TEST_F(GraphicsPasses, PicturesWithThePassesAreTimedInTheirOwnRow) {
   EXPECT_EQ(picture_gpu_time(1).pictures, 3u);
   EXPECT_EQ(picture_gpu_time(0).pictures, 2u);
   EXPECT_GT(picture_gpu_time(1).before_ms, 0.0) << "the bloom is drawn before the picture's pass";
+  ::testing::internal::CaptureStdout();
+  vulkan_stop();
+  const std::string lines = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(lines.find("Vulkan GPU time a picture, without (2 pictures): "), std::string::npos) << lines;
+  EXPECT_NE(lines.find("Vulkan GPU time a picture, with the graphics (3 pictures): "), std::string::npos) << lines;
 }
 
 }  // namespace
