@@ -61,8 +61,12 @@ Rgb split_tone(double k) {
   return Rgb{-0.3, -0.02, 0.42} * (6.75 * k * (1 - k) * (1 - k)) + Rgb{0.4, 0.14, -0.3} * (6.75 * k * k * (1 - k));
 }
 
-Rgb sharpened(const Image& picture, Rgb c, int x, int y, double strength) {
-  const Rgb n = picture.at(x, y - 1), s = picture.at(x, y + 1), e = picture.at(x + 1, y), w = picture.at(x - 1, y);
+struct Neighbours {
+  Rgb n, s, e, w;
+};
+
+Rgb sharpened(Rgb c, const Neighbours& around, double strength) {
+  const Rgb n = around.n, s = around.s, e = around.e, w = around.w;
   const Rgb low = min(c, min(min(n, s), min(e, w)));
   const Rgb high = max(c, max(max(n, s), max(e, w)));
   const Rgb amp = each(min(low, all(1) - high) / max(high, all(0.0001)),
@@ -115,16 +119,18 @@ struct Occlusion {
   bool depth = true;  // false: the pixel has no depth
 };
 
-Occlusion occlusion_at(const PresentInput& in, int x, int y) {
+// At the picture position (ax, ay), for the window pixel (x, y).
+Occlusion occlusion_at(const PresentInput& in, double ax, double ay, int x, int y) {
   const auto depth = [&](int tx, int ty) {
     tx = std::clamp(tx, 0, in.width - 1);
     ty = std::clamp(ty, 0, in.height - 1);
     return in.depth[static_cast<std::size_t>(ty) * static_cast<std::size_t>(in.width) + static_cast<std::size_t>(tx)];
   };
-  const double d = depth(x, y);
+  const int tx = static_cast<int>(std::floor(ax)), ty = static_cast<int>(std::floor(ay));
+  const double d = depth(tx, ty);
   if (d < 1) return {0, 0, false};
-  const double east = depth(x + 1, y) - d, west = d - depth(x - 1, y);
-  const double south = depth(x, y + 1) - d, north = d - depth(x, y - 1);
+  const double east = depth(tx + 1, ty) - d, west = d - depth(tx - 1, ty);
+  const double south = depth(tx, ty + 1) - d, north = d - depth(tx, ty - 1);
   const double slope_x = std::abs(east) < std::abs(west) ? east : west;
   const double slope_y = std::abs(south) < std::abs(north) ? south : north;
   const double scale = in.width / 480.0;
@@ -143,8 +149,8 @@ Occlusion occlusion_at(const PresentInput& in, int x, int y) {
     const double r = (1.5 + 0.9 * i) * scale;
     const double ox = std::cos(a) * r, oy = std::sin(a) * r;
     int cx[2], cy[2];
-    candidates(x + 0.5 + ox, cx);
-    candidates(y + 0.5 + oy, cy);
+    candidates(ax + ox, cx);
+    candidates(ay + oy, cy);
     double low = 2, high = -1;
     for (const int tx : cx) {
       for (const int ty : cy) {
@@ -210,38 +216,74 @@ std::vector<Rgb> model_bloom(const PresentInput& in) {
 
 std::vector<PixelRange> model_present(const PresentInput& in) {
   const Image picture{in.width, in.height, in.picture};
+  const int dw = in.shown_width != 0 ? in.shown_width : in.width;
+  const int dh = in.shown_height != 0 ? in.shown_height : in.height;
+  const bool repeat = in.width <= dw;
+  const double footprint_x = static_cast<double>(in.width) / dw, footprint_y = static_cast<double>(in.height) / dh;
+  const int taps = std::clamp((in.width + 2 * dw - 1) / (2 * dw), 1, 4);
   const bool passes = in.grade == 1 || in.grade == 3;
   std::vector<Rgb> bloom;
   if (passes && (in.effects & 2) != 0) bloom = model_bloom(in);
   const Image glow{kBloomW, kBloomH, bloom};
   const Rgb tuning{in.contrast, in.saturation, in.warmth};
-  std::vector<PixelRange> out(static_cast<std::size_t>(in.width) * static_cast<std::size_t>(in.height));
-  for (int y = 0; y < in.height; ++y) {
-    for (int x = 0; x < in.width; ++x) {
-      Rgb c = picture.at(x, y);
-      Occlusion occlusion{0, 0, false};
-      if (passes) {
-        if ((in.effects & 1) != 0) c = sharpened(picture, c, x, y, in.sharpen);
-        if ((in.effects & 2) != 0) {
-          const Rgb g = clamp01(glow.linear((x + 0.5) / in.width * kBloomW, (y + 0.5) / in.height * kBloomH) *
-                                (in.bloom * 1.5));
-          c = all(1) - (all(1) - c) * (all(1) - g);
+  std::vector<PixelRange> out(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh));
+  for (int y = 0; y < dh; ++y) {
+    for (int x = 0; x < dw; ++x) {
+      const double ax = (x + 0.5) * footprint_x, ay = (y + 0.5) * footprint_y;
+      const int tx = std::clamp(((2 * x + 1) * in.width) / (2 * dw), 0, in.width - 1);
+      const int ty = std::clamp(((2 * y + 1) * in.height) / (2 * dh), 0, in.height - 1);
+      Rgb c;
+      if (repeat) {
+        c = picture.at(tx, ty);
+      } else {
+        for (int i = 0; i < taps; ++i) {
+          for (int j = 0; j < taps; ++j) {
+            c = c + picture.linear(ax + ((i + 0.5) / taps - 0.5) * footprint_x, ay + ((j + 0.5) / taps - 0.5) * footprint_y);
+          }
         }
-        if ((in.effects & 4) != 0 && !in.depth.empty()) occlusion = occlusion_at(in, x, y);
+        c = c * (1.0 / (taps * taps));
       }
-      const auto finish = [&](double occluded) {
-        Rgb rgb = occlusion.depth ? c * (1 - 0.55 * in.occlusion * occluded / 12) : c;
+      Occlusion occlusion{0, 0, false};
+      Rgb glow_low, glow_high;  // the glow's sample, within one stored step either way
+      bool glowing = false;
+      if (passes) {
+        if ((in.effects & 1) != 0) {
+          const Neighbours n = repeat ? Neighbours{picture.at(tx, ty - 1), picture.at(tx, ty + 1), picture.at(tx + 1, ty),
+                                                   picture.at(tx - 1, ty)}
+                                      : Neighbours{picture.linear(ax, ay - footprint_y), picture.linear(ax, ay + footprint_y),
+                                                   picture.linear(ax + footprint_x, ay), picture.linear(ax - footprint_x, ay)};
+          c = sharpened(c, n, in.sharpen);
+        }
+        if ((in.effects & 2) != 0) {
+          const Rgb g = glow.linear((x + 0.5) / dw * kBloomW, (y + 0.5) / dh * kBloomH);
+          glow_low = clamp01(g - all(1 / 255.0));
+          glow_high = clamp01(g + all(1 / 255.0));
+          glowing = true;
+        }
+        if ((in.effects & 4) != 0 && !in.depth.empty()) occlusion = occlusion_at(in, ax, ay, x, y);
+      }
+      const auto finish = [&](const Rgb& glow_sample, double occluded) {
+        Rgb rgb = c;
+        if (glowing) rgb = all(1) - (all(1) - rgb) * (all(1) - clamp01(glow_sample * (in.bloom * 1.5)));
+        if (occlusion.depth) rgb = rgb * (1 - 0.55 * in.occlusion * occluded / 12);
         if (in.grade == 3) {
           rgb = enhanced(rgb, tuning);
         } else if (in.grade != 0) {
-          rgb = vsqk_grade(rgb, (x + 0.5) / in.width, (y + 0.5) / in.height, static_cast<kelprun::u32>(x),
-                           static_cast<kelprun::u32>(y), in.seed, in.grade == 2, in.grade == 1 ? tuning : Rgb{});
+          rgb = vsqk_grade(rgb, (x + 0.5) / dw, (y + 0.5) / dh, static_cast<kelprun::u32>(x), static_cast<kelprun::u32>(y),
+                           in.seed, in.grade == 2, in.grade == 1 ? tuning : Rgb{});
         }
         return rgb;
       };
-      const Rgb a = finish(occlusion.low), b = finish(occlusion.high);
-      out[static_cast<std::size_t>(y) * static_cast<std::size_t>(in.width) + static_cast<std::size_t>(x)] = {min(a, b),
-                                                                                                            max(a, b)};
+      // The grades are not monotonic in every channel: the range spans each corner.
+      PixelRange range{all(2), all(-1)};
+      for (const Rgb& g : {glow_low, glow_high}) {
+        for (const double o : {occlusion.low, occlusion.high}) {
+          const Rgb v = finish(g, o);
+          range.low = min(range.low, v);
+          range.high = max(range.high, v);
+        }
+      }
+      out[static_cast<std::size_t>(y) * static_cast<std::size_t>(dw) + static_cast<std::size_t>(x)] = range;
     }
   }
   return out;

@@ -4,8 +4,10 @@
 #include "kelprun/types.h"
 
 // A double-precision model of the present pass with the graphics passes, for a picture shown
-// at its own size at the window's top left: what each pixel's channels should be, as a range
-// where a nearest depth tap falls on a texel edge and either neighbour may be read.
+// at the window's top left, at its own size or reduced (the footprint averaged): what each
+// shown pixel's channels should be, as a range: where a nearest depth tap falls on a texel edge
+// either neighbour may be read, and the glow read from the bloom (five passes, each stored at
+// eight bits after linear sampling) may lie one step either way.
 namespace talvok::test_model {
 
 struct Rgb {
@@ -15,6 +17,8 @@ struct Rgb {
 struct PresentInput {
   int width = 0;
   int height = 0;
+  int shown_width = 0;  // the destination rectangle; 0: the picture's own size
+  int shown_height = 0;
   std::vector<Rgb> picture;   // as the pass reads it (after the red-blue exchange)
   std::vector<double> depth;  // 0 to 65535 a pixel; empty without a depth map
   int grade = 0;

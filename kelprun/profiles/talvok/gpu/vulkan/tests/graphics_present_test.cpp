@@ -41,46 +41,61 @@ bool keep_shot(const std::string& path, const u8* rgb, int width, int height) {
   return true;
 }
 
-// A scene: the picture as the pass reads it, and how it reaches the presenter.
+// A scene: the picture as the pass reads it, and how it reaches the presenter. Its picture is
+// `scale` times the shown 480 x 272.
 struct Scene {
   std::string name;
+  int scale = 1;
   std::vector<Rgb> picture;
-  std::vector<u32> cpu;         // 0xAARRGGBB; empty when shown from a surface
-  std::vector<u16> surface;     // 5551 words, red low
-  std::vector<u16> depth;       // empty without a depth surface
+  std::vector<u32> cpu;      // 0xAARRGGBB; empty when shown from a surface
+  std::vector<u16> surface;  // 5551 words, red low
+  std::vector<u16> depth;    // empty without a depth surface
+  int width() const { return kWidth * scale; }
+  int height() const { return kHeight * scale; }
 };
 
-using Shade = std::function<Rgb(int x, int y)>;
+// A colour at a place in shown pixels (fractions between them at a larger scale).
+using Shade = std::function<Rgb(double x, double y)>;
+
+// Calls the function for each picture pixel with its place in shown pixels.
+template <typename F>
+void for_each_place(const Scene& s, F f) {
+  for (int y = 0; y < s.height(); ++y) {
+    for (int x = 0; x < s.width(); ++x) f(static_cast<double>(x) / s.scale, static_cast<double>(y) / s.scale);
+  }
+}
 
 // A CPU picture at eight bits a channel.
-Scene cpu_scene(const std::string& name, const Shade& shade) {
-  Scene s{name, {}, {}, {}, {}};
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      const Rgb c = shade(x, y);
-      const auto byte = [](double v) { return static_cast<u32>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
-      const u32 r = byte(c.r), g = byte(c.g), b = byte(c.b);
-      s.cpu.push_back(0xFF000000u | r << 16 | g << 8 | b);
-      s.picture.push_back({r / 255.0, g / 255.0, b / 255.0});
-    }
-  }
+Scene cpu_scene(const std::string& name, int scale, const Shade& shade) {
+  Scene s{name, scale, {}, {}, {}, {}};
+  for_each_place(s, [&](double x, double y) {
+    const Rgb c = shade(x, y);
+    const auto byte = [](double v) { return static_cast<u32>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    const u32 r = byte(c.r), g = byte(c.g), b = byte(c.b);
+    s.cpu.push_back(0xFF000000u | r << 16 | g << 8 | b);
+    s.picture.push_back({r / 255.0, g / 255.0, b / 255.0});
+  });
   return s;
 }
 
 // White dots of 4 x 4 every 32 pixels, which the bloom's bright pass keeps.
-bool on_dot(int x, int y) { return x % 32 >= 14 && x % 32 < 18 && y % 32 >= 14 && y % 32 < 18; }
+bool on_dot(double x, double y) {
+  const int ix = static_cast<int>(x) % 32, iy = static_cast<int>(y) % 32;
+  return ix >= 14 && ix < 18 && iy >= 14 && iy < 18;
+}
 
-Scene gradients() {
-  return cpu_scene("gradients", [](int x, int y) {
+Scene gradients(int scale = 1) {
+  return cpu_scene("gradients", scale, [](double x, double y) {
     return Rgb{x / (kWidth - 1.0), y / (kHeight - 1.0), (x + y) / (kWidth + kHeight - 2.0)};
   });
 }
 
 // Rectangle outlines and a disc at up to 0.6, below the bloom's threshold.
 Scene edges() {
-  return cpu_scene("edges", [](int x, int y) {
-    const bool frame_line = (x % 60 == 5 || y % 40 == 7) && (x / 60 + y / 40) % 2 == 0;
-    const int dx = x - 300, dy = y - 140;
+  return cpu_scene("edges", 1, [](double x, double y) {
+    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+    const bool frame_line = (ix % 60 == 5 || iy % 40 == 7) && (ix / 60 + iy / 40) % 2 == 0;
+    const double dx = x - 300, dy = y - 140;
     const bool disc = dx * dx + dy * dy < 70 * 70;
     if (frame_line) return Rgb{0.6, 0.55, 0.5};
     return disc ? Rgb{0.45, 0.1, 0.05} : Rgb{0.05, 0.08, 0.12};
@@ -88,26 +103,25 @@ Scene edges() {
 }
 
 Scene checker() {
-  return cpu_scene("checker", [](int x, int y) {
+  return cpu_scene("checker", 1, [](double x, double y) {
     if (on_dot(x, y)) return Rgb{1, 1, 1};
-    return ((x / 8 + y / 8) % 2 == 0) ? Rgb{0.2, 0.25, 0.3} : Rgb{0.3, 0.2, 0.15};
+    return ((static_cast<int>(x) / 8 + static_cast<int>(y) / 8) % 2 == 0) ? Rgb{0.2, 0.25, 0.3} : Rgb{0.3, 0.2, 0.15};
   });
 }
 
 // A kept surface over a depth ramp with a raised box: occlusion darkens the ground beside it.
-Scene depth_ramp() {
-  Scene s{"depth ramp", {}, {}, {}, {}};
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      const int r = on_dot(x, y) ? 31 : 8 + x * 16 / kWidth, g = on_dot(x, y) ? 31 : 10 + y * 12 / kHeight,
-                b = on_dot(x, y) ? 31 : 12;
-      s.surface.push_back(static_cast<u16>(0x8000 | r | g << 5 | b << 10));
-      s.picture.push_back({r / 31.0, g / 31.0, b / 31.0});
-      const bool box = x >= 180 && x < 300 && y >= 90 && y < 190;
-      const bool empty = y < 12;  // no depth drawn there
-      s.depth.push_back(static_cast<u16>(empty ? 0 : 4000 + x * 40 + y * 25 + (box ? 300 : 0)));
-    }
-  }
+Scene depth_ramp(int scale = 1) {
+  Scene s{"depth ramp", scale, {}, {}, {}, {}};
+  for_each_place(s, [&s](double x, double y) {
+    const bool dot = on_dot(x, y);
+    const int r = dot ? 31 : 8 + static_cast<int>(x * 16 / kWidth), g = dot ? 31 : 10 + static_cast<int>(y * 12 / kHeight),
+              b = dot ? 31 : 12;
+    s.surface.push_back(static_cast<u16>(0x8000 | r | g << 5 | b << 10));
+    s.picture.push_back({r / 31.0, g / 31.0, b / 31.0});
+    const bool box = x >= 180 && x < 300 && y >= 90 && y < 190;
+    const bool empty = y < 12;  // no depth drawn there
+    s.depth.push_back(static_cast<u16>(empty ? 0 : 4000 + std::lround(x * 40 + y * 25) + (box ? 300 : 0)));
+  });
   return s;
 }
 
@@ -149,20 +163,23 @@ class GraphicsPasses : public Presenter {
     vulkan_set_graphics(settings);
     vulkan_set_alt_art(setup.alt_art);
     light_frame = setup.light;
-    const std::vector<u32> black(kWidth * kHeight, 0xFF000000u);
+    const std::vector<u32> black(scene.picture.size(), 0xFF000000u);
     const u32* pixels = scene.cpu.empty() ? black.data() : scene.cpu.data();
     if (scene.cpu.empty()) vulkan_show_surface(0x04000000, pixels);
     ++frame;
     last_shot = Shot{};
-    EXPECT_TRUE(setup.host_screen ? vulkan_present_host_screen(pixels, kWidth, kHeight, 0, 0, kWidth, kHeight)
-                                  : vulkan_present(pixels, kWidth, kHeight, 0, 0, kWidth, kHeight));
+    const int w = scene.width(), h = scene.height();
+    EXPECT_TRUE(setup.host_screen ? vulkan_present_host_screen(pixels, w, h, 0, 0, kWidth, kHeight)
+                                  : vulkan_present(pixels, w, h, 0, 0, kWidth, kHeight));
     EXPECT_EQ(last_shot.width, kWidth);
     EXPECT_EQ(last_shot.height, kHeight);
     if (last_shot.width != kWidth || last_shot.height != kHeight) return -1;
 
     PresentInput input;
-    input.width = kWidth;
-    input.height = kHeight;
+    input.width = scene.width();
+    input.height = scene.height();
+    input.shown_width = kWidth;
+    input.shown_height = kHeight;
     input.picture = scene.picture;
     for (const u16 d : scene.depth) input.depth.push_back(d);
     input.grade = setup.grade;
@@ -200,8 +217,8 @@ class GraphicsPasses : public Presenter {
 
   void upload_surface(Scene& scene) {
     NativeFrameJob job;  // no draws: the surfaces are filled from the pixels and kept
-    job.width = kWidth;
-    job.height = kHeight;
+    job.width = scene.width();
+    job.height = scene.height();
     job.colour_pixels = scene.surface.data();
     job.depth_pixels = scene.depth.data();
     job.colour_surface = 0x04000000;
@@ -260,6 +277,21 @@ TEST_F(GraphicsPasses, AHostScreenUnderTheAlternateArtIsShownPlain) {
   const Scene scene = checker();
   EXPECT_EQ(present_and_compare(scene, {0, true, true, false, true}, 7), 0);
   EXPECT_EQ(std::filesystem::path(last_shot.path).filename().string(), "enhanced_" + std::to_string(frame) + ".png");
+}
+
+// Render-scale 3 frames shown at 480 x 272: averaged over their footprint, sharpened from
+// sampled neighbours, the bloom's bright pass stepping six pixels, occlusion at three times the
+// radii.
+TEST_F(GraphicsPasses, AScaleThreeFrameMatchesTheModel) {
+  Scene surface = depth_ramp(3);
+  upload_surface(surface);
+  for (const Scene& scene : {gradients(3), surface}) {
+    for (const GradeSetup& setup : kGrades) {
+      for (const u32 effects : {1u, 2u, 4u, 7u}) {
+        EXPECT_EQ(present_and_compare(scene, setup, effects), 0) << scene.name << " " << setup.grade << " " << effects;
+      }
+    }
+  }
 }
 
 TEST_F(GraphicsPasses, PicturesWithThePassesAreTimedInTheirOwnRow) {
