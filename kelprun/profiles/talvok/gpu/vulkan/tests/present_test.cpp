@@ -135,8 +135,12 @@ namespace {
 
 // The present thread's pictures and the main thread's native jobs take turns under the
 // renderer's lock (ThreadSanitizer runs this one); once the kept surface exists the pictures
-// are shown from it while the main thread draws into it.
+// are shown from it, with every graphics pass (the occlusion reading its depth), while the main
+// thread draws into it.
 TEST_F(Presenter, PresentsOnASecondThreadAgainstTwoHundredFramesOfNativeJobs) {
+  GraphicsSettings graphics;
+  graphics.graphics_occlusion = true;
+  vulkan_set_graphics(graphics);
   const std::vector<u32> picture = pattern(480, 272);
   vulkan_show_surface(0x04000000, picture.data());
   std::atomic<bool> done{false};
