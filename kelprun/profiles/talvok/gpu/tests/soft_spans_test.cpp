@@ -80,14 +80,14 @@ float uniform(std::mt19937& random, float low, float high) {
 }
 
 // Seeded random qualifying draws: filters, wraps, the three blends, alpha tests and every depth
-// function, on 5551 and 8888 targets whose rows end at the buffer's end.
+// function, on all four target formats, whose rows end at the buffer's end.
 TEST(SoftSpans, RandomQualifyingDrawsGiveTheSameBitsOnEveryPath) {
   std::mt19937 random(20261219);
   const int size = 32;
   std::vector<kelprun::u32> texels(size * size);
   for (auto& t : texels) t = static_cast<kelprun::u32>(random());
   for (int round = 0; round < 80; ++round) {
-    Target t(round < 40 ? 1 : 3, 61, 37);
+    Target t(round % 4, 61, 37);
     std::vector<kelprun::u8> colour(t.colour.size());
     std::vector<kelprun::u16> depth(t.depth.size());
     for (auto& b : colour) b = static_cast<kelprun::u8>(random());

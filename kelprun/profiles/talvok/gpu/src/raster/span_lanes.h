@@ -2,27 +2,23 @@
 // The wide span, written once over N lanes and compiled in two files: with -msse4.1 for four
 // lanes and with -mavx2 for eight, where the compiler turns the lane loops into vector code.
 // Everything here has internal linkage, so the two instruction sets never meet at link time.
-// The eight-lane texel fetch (nearest and bilinear) and the 8888 blend and store are written with AVX2 gathers, which the compiler does
-// not form itself.
+// The eight-lane group is written with AVX2 intrinsics instead (span_group_avx2.h): the
+// compiler forms neither the gathers nor registers kept across the steps itself.
 // Lane arithmetic repeats the one-pixel loop's float operations in the same order, and every
 // test becomes a lane mask instead of a branch.
 #include <cstring>
-#include <type_traits>
-
-#ifdef __AVX2__
-#include <immintrin.h>
-#endif
 
 #include "raster/pixel_pipeline.h"
-#include "talvok/gpu/expand_color16.h"
 #include "raster/span_fill.h"
+#include "raster/span_lane_types.h"
 #include "talvok/gpu/raster_counters.h"
+
+#ifdef __AVX2__
+#include "raster/span_group_avx2.h"
+#endif
 
 namespace talvok {
 namespace {
-
-using kelprun::u16;
-using kelprun::u32;
 
 // (n + 127) / 255 for n from 0 to 65025, as a multiply and shift.
 inline u32 lane_div255(u32 n) { return ((n + 127) * 32897u) >> 23; }
@@ -32,9 +28,6 @@ inline u32 lane_div255(u32 n) { return ((n + 127) * 32897u) >> 23; }
 inline int lane_min(int a, int b) { return a < b ? a : b; }
 inline u32 lane_min(u32 a, u32 b) { return a < b ? a : b; }
 
-struct LaneSums {
-  kelprun::u64 tested = 0, written = 0, textured = 0, blended = 0;
-};
 
 // Branch-free forms of the shared conversions (the same results, NaN included), so that the
 // lane loops below become vector code.
@@ -89,77 +82,12 @@ void lane_address(const int (&index)[N], int n, bool clamp, int (&out)[N]) {
   }
 }
 
-#ifdef __AVX2__
-// Eight lanes' texel addresses along one axis, as lane_address computes them.
-inline __m256i lane_address8(__m256i index, int n, bool clamp) {
-  if (clamp) return _mm256_min_epi32(_mm256_max_epi32(index, _mm256_setzero_si256()), _mm256_set1_epi32(n - 1));
-  return _mm256_and_si256(index, _mm256_set1_epi32(n - 1));
-}
-
-// lane_sample's nearest texel for eight lanes with one gather.
-inline void lane_sample_nearest8(const DrawTexture& t, const float (&u)[8], const float (&v)[8], u32 (&texel)[8]) {
-  const __m256 offset = _mm256_set1_ps(4096.0f);
-  const __m256i back = _mm256_set1_epi32(4096);
-  const __m256i column = _mm256_sub_epi32(_mm256_cvttps_epi32(_mm256_add_ps(_mm256_loadu_ps(u), offset)), back);
-  const __m256i line = _mm256_sub_epi32(_mm256_cvttps_epi32(_mm256_add_ps(_mm256_loadu_ps(v), offset)), back);
-  const __m256i x = lane_address8(column, t.texture_width, t.clamp_u != 0);
-  const __m256i y = lane_address8(line, t.texture_height, t.clamp_v != 0);
-  const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(t.texture_width)), x);
-  const __m256i out = _mm256_i32gather_epi32(reinterpret_cast<const int*>(t.texels), at, 4);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(texel), out);
-}
-
-// lane_sample's bilinear filter for eight lanes with gathers: the same floor, weights,
-// addresses and integer sums, so the same texels.
-inline void lane_sample_bilinear8(const DrawTexture& t, const float (&u)[8], const float (&v)[8], u32 (&texel)[8]) {
-  const __m256 half = _mm256_set1_ps(0.5f), scale = _mm256_set1_ps(256.0f);
-  const __m256 us = _mm256_sub_ps(_mm256_loadu_ps(u), half), vs = _mm256_sub_ps(_mm256_loadu_ps(v), half);
-  const __m256 x0f = _mm256_floor_ps(us), y0f = _mm256_floor_ps(vs);
-  const __m256i fu = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(us, x0f), scale));
-  const __m256i fv = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(vs, y0f), scale));
-  const __m256i x0 = _mm256_cvttps_epi32(x0f), y0 = _mm256_cvttps_epi32(y0f);
-  const __m256i one = _mm256_set1_epi32(1);
-  const bool clamp_u = t.clamp_u != 0, clamp_v = t.clamp_v != 0;
-  const __m256i c0 = lane_address8(x0, t.texture_width, clamp_u);
-  const __m256i c1 = lane_address8(_mm256_add_epi32(x0, one), t.texture_width, clamp_u);
-  const __m256i width = _mm256_set1_epi32(t.texture_width);
-  const __m256i r0 = _mm256_mullo_epi32(lane_address8(y0, t.texture_height, clamp_v), width);
-  const __m256i r1 = _mm256_mullo_epi32(lane_address8(_mm256_add_epi32(y0, one), t.texture_height, clamp_v), width);
-  const int* base = reinterpret_cast<const int*>(t.texels);
-  const __m256i tl = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, c0), 4);
-  const __m256i tr = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, c1), 4);
-  const __m256i bl = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, c0), 4);
-  const __m256i br = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, c1), 4);
-  const __m256i full = _mm256_set1_epi32(256), byte = _mm256_set1_epi32(0xFF), round = _mm256_set1_epi32(32768);
-  const __m256i gu = _mm256_sub_epi32(full, fu), gv = _mm256_sub_epi32(full, fv);
-  __m256i out = _mm256_setzero_si256();
-  for (int i = 0; i < 32; i += 8) {
-    const __m128i shift = _mm_cvtsi32_si128(i);
-    const auto channel = [&](__m256i texels) { return _mm256_and_si256(_mm256_srl_epi32(texels, shift), byte); };
-    const __m256i top = _mm256_add_epi32(_mm256_mullo_epi32(channel(tl), gu), _mm256_mullo_epi32(channel(tr), fu));
-    const __m256i bottom = _mm256_add_epi32(_mm256_mullo_epi32(channel(bl), gu), _mm256_mullo_epi32(channel(br), fu));
-    const __m256i sum = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(top, gv), _mm256_mullo_epi32(bottom, fv)), round);
-    out = _mm256_or_si256(out, _mm256_sll_epi32(_mm256_srli_epi32(sum, 16), shift));
-  }
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(texel), out);
-}
-#endif
 
 // The texels at the lanes' (u, v), nearest or bilinear.
 template <int N>
 void lane_sample(const DrawTexture& t, const float (&u)[N], const float (&v)[N], u32 (&texel)[N]) {
   const int width = t.texture_width, height = t.texture_height;
   const bool clamp_u = t.clamp_u != 0, clamp_v = t.clamp_v != 0;
-#ifdef __AVX2__
-  if constexpr (N == 8) {
-    if (t.bilinear == 0) {
-      lane_sample_nearest8(t, u, v, texel);
-    } else {
-      lane_sample_bilinear8(t, u, v, texel);
-    }
-    return;
-  }
-#endif
   if (t.bilinear == 0) {
     int column[N], line[N], x[N], y[N];
     for (int k = 0; k < N; ++k) {
@@ -201,71 +129,7 @@ void lane_sample(const DrawTexture& t, const float (&u)[N], const float (&v)[N],
   }
 }
 
-// The target formats (0 5650, 1 5551, 2 4444, 3 8888): a destination channel (0 red, 1 green,
-// 2 blue) widened to 8 bits as the one-pixel loop reads it, and the value and the write masks
-// the one-pixel loop stores.
-template <int Format>
-struct TargetFormat {
-  static constexpr int kFormat = Format;
-  using Pixel = std::conditional_t<Format == 3, u32, u16>;
-  static u32 channel(u32 d, int i) {
-    if constexpr (Format == 3) {
-      return (d >> (8 * i)) & 0xFF;
-    } else {
-      return (expand_color16(Format, d) >> (8 * i)) & 0xFF;
-    }
-  }
-  static u32 pack(const int (&rgb)[3], int a) {
-    const u32 r = static_cast<u32>(rgb[0]), g = static_cast<u32>(rgb[1]), b = static_cast<u32>(rgb[2]);
-    const u32 alpha = static_cast<u32>(a);
-    switch (Format) {
-      case 0: return (r >> 3) | (g >> 2) << 5 | (b >> 3) << 11;
-      case 1: return (r >> 3) | (g >> 3) << 5 | (b >> 3) << 10 | (alpha >= 128 ? 0x8000u : 0u);
-      case 2: return (r >> 4) | (g >> 4) << 4 | (b >> 4) << 8 | (alpha >> 4) << 12;
-      default: return r | g << 8 | b << 16 | alpha << 24;
-    }
-  }
-  static u32 mask(bool write_rgb, bool write_alpha) {
-    constexpr u32 kRgb = Format == 0 ? 0xFFFF : Format == 1 ? 0x7FFF : Format == 2 ? 0x0FFF : 0x00FFFFFF;
-    constexpr u32 kAlpha = Format == 0 ? 0 : Format == 1 ? 0x8000 : Format == 2 ? 0xF000 : 0xFF000000u;
-    return (write_rgb ? kRgb : 0) | (write_alpha ? kAlpha : 0);
-  }
-};
 
-#ifdef __AVX2__
-// lane_div255 on eight lanes.
-inline __m256i lane_div255_8(__m256i n) {
-  return _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_add_epi32(n, _mm256_set1_epi32(127)), _mm256_set1_epi32(32897)), 23);
-}
-
-// The end of span_group on an 8888 target for eight lanes: the blend (destination factor the
-// fixed colour when `fixed_b` is given, else 255 - alpha), the pack and the masked store into
-// the live lanes of `pixels`, with the same integer steps as the lane loop.
-inline void lane_blend_pack8888(const int (&c)[4][8], const bool (&live)[8], bool blend, const int* fixed_b, u32 mask,
-                                u32 (&pixels)[8]) {
-  const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
-  const __m256i alpha = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c[3]));
-  const __m256i byte = _mm256_set1_epi32(0xFF);
-  __m256i packed = _mm256_slli_epi32(alpha, 24);
-  for (int i = 0; i < 3; ++i) {
-    __m256i out = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c[i]));
-    if (blend) {
-      const __m256i wide = _mm256_and_si256(_mm256_srli_epi32(d, 8 * i), byte);
-      const __m256i f = fixed_b != nullptr ? _mm256_set1_epi32(fixed_b[i]) : _mm256_sub_epi32(byte, alpha);
-      const __m256i sum = _mm256_add_epi32(lane_div255_8(_mm256_mullo_epi32(out, alpha)),
-                                           lane_div255_8(_mm256_mullo_epi32(wide, f)));
-      out = _mm256_min_epu32(sum, byte);
-    }
-    packed = _mm256_or_si256(packed, _mm256_sll_epi32(out, _mm_cvtsi32_si128(8 * i)));
-  }
-  const __m256i keep = _mm256_set1_epi32(static_cast<int>(mask));
-  const __m256i stored = _mm256_or_si256(_mm256_andnot_si256(keep, d), _mm256_and_si256(packed, keep));
-  long long live_bytes = 0;
-  std::memcpy(&live_bytes, live, sizeof live);
-  const __m256i on = _mm256_cmpgt_epi32(_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(live_bytes)), _mm256_setzero_si256());
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), _mm256_blendv_epi8(d, stored, on));
-}
-#endif
 
 // One group of N pixels from x; `colour` and `depth` point at the group's first pixel (in the
 // target, or in a copy for a row's last group); lanes at and above `lanes` are off.
@@ -273,6 +137,12 @@ template <int N, class Target>
 void span_group(const DrawState& s, const DrawVertex& v0, const DrawVertex& v1, const DrawVertex& v2,
                 const SpanRow& row, const float (&w0)[N], const float (&w1)[N], int lanes, kelprun::u8* colour,
                 u16* depth, LaneSums& sums) {
+#ifdef __AVX2__
+  if constexpr (N == 8) {
+    span_group8<Target>(s, v0, v1, v2, row, w0, w1, lanes, colour, depth, sums);
+    return;
+  }
+#endif
   bool live[N];
   int z[N];
   float w2[N];
@@ -375,15 +245,6 @@ void span_group(const DrawState& s, const DrawVertex& v0, const DrawVertex& v1, 
   const bool blend = s.flags.blend != 0;
   const bool fixed_destination = s.tests.blend_destination != 3;
   const int fixed_b[3] = {s.tests.fix_b_r, s.tests.fix_b_g, s.tests.fix_b_b};
-#ifdef __AVX2__
-  if constexpr (N == 8 && Target::kFormat == 3) {
-    lane_blend_pack8888(c, live, blend, fixed_destination ? fixed_b : nullptr, mask, pixels);
-    std::memcpy(colour, pixels, sizeof pixels);
-    if (blend) sums.blended += static_cast<kelprun::u64>(count);
-    sums.written += static_cast<kelprun::u64>(count);
-    return;
-  }
-#endif
   for (int k = 0; k < N; ++k) {
     int out[3] = {c[0][k], c[1][k], c[2][k]};
     if (blend) {
