@@ -53,6 +53,12 @@ typename L::F texel_coordinate(typename L::F f) {
   return L::keep(L::min(L::max(f, L::set(-kLimit)), L::set(kLimit)), L::ordered(f));
 }
 
+// std::clamp(f, low, high): low where f < low, else high where high < f, else f (NaN stays).
+template <class L>
+typename L::F clamp_between(typename L::F f, float low, float high) {
+  return L::select(L::min(L::set(high), f), L::set(low), L::less(f, L::set(low)));
+}
+
 // test_compare as a lane mask.
 template <class L>
 typename L::I compare(int function, typename L::I value, typename L::I reference) {
@@ -193,12 +199,12 @@ void store_live(kelprun::u8* colour, typename L::I pixels, typename L::I packed,
   }
 }
 
-// One group from the row's weights at its pixels; `colour` and `depth` point at its first pixel
+// One group from pixel x, with the row's weights at its pixels; `colour` and `depth` point at its first pixel
 // (in the target, or in a copy for a row's last group); lanes at and above `lanes` are off.
 template <class L, class Target>
 void span_group(const DrawState& s, const DrawVertex& v0, const DrawVertex& v1, const DrawVertex& v2,
-                const SpanRow& row, const float* lane_w0, const float* lane_w1, int lanes, kelprun::u8* colour,
-                u16* depth, LaneSums& sums) {
+                const SpanRow& row, int x, const float* lane_w0, const float* lane_w1, int lanes,
+                kelprun::u8* colour, u16* depth, LaneSums& sums) {
   using F = typename L::F;
   using I = typename L::I;
   constexpr int kFormat = Target::kFormat;
@@ -249,8 +255,21 @@ void span_group(const DrawState& s, const DrawVertex& v0, const DrawVertex& v1, 
     return;
   }
   if (textured) {
-    const F u = texel_coordinate<L>(weigh<L>(a0, a1, a2, v0.u, v1.u, v2.u));
-    const F v = texel_coordinate<L>(weigh<L>(a0, a1, a2, v0.v, v1.v, v2.v));
+    F u, v;
+    if (row.sprite) {
+      const F centre = L::add(L::to_float(L::add(L::set(x), L::iota())), L::set(0.5f));
+      u = L::add(L::mul(L::sub(centre, L::set(row.sprite_x0)), L::set(row.sprite_du)), L::set(row.sprite_u0));
+      v = L::set(row.sprite_v);
+    } else {
+      u = weigh<L>(a0, a1, a2, v0.u, v1.u, v2.u);
+      v = weigh<L>(a0, a1, a2, v0.v, v1.v, v2.v);
+    }
+    if (row.clamp_texture) {
+      u = clamp_between<L>(u, row.u_low, row.u_high);
+      v = clamp_between<L>(v, row.v_low, row.v_high);
+    }
+    u = texel_coordinate<L>(u);
+    v = texel_coordinate<L>(v);
     const I texel = s.texture.bilinear == 0 ? sample_nearest<L>(s.texture, u, v) : sample_bilinear<L>(s.texture, u, v);
     for (int i = 0; i < 3; ++i) c[i] = div255<L>(L::mul(byte_at<L>(texel, 8 * i), c[i]));
     if (s.function.texture_alpha != 0) c[3] = div255<L>(L::mul(L::right(texel, 24), c[3]));

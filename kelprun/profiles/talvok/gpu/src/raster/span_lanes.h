@@ -31,7 +31,7 @@ void span_fill_target(const DrawState& s, const DrawVertex& v0, const DrawVertex
     kelprun::u8* colour = s.target.colour + (colour_row + static_cast<std::size_t>(x)) * kBytes;
     u16* depth = s.target.depth != nullptr ? s.target.depth + depth_row + static_cast<std::size_t>(x) : nullptr;
     if (lanes == N) {
-      span_group<L, Target>(s, v0, v1, v2, row, lane_w0, lane_w1, lanes, colour, depth, sums);
+      span_group<L, Target>(s, v0, v1, v2, row, x, lane_w0, lane_w1, lanes, colour, depth, sums);
       continue;
     }
     // The row's last group: through copies, so that no byte past x_hi (which may belong to the
@@ -42,7 +42,7 @@ void span_fill_target(const DrawState& s, const DrawVertex& v0, const DrawVertex
     const std::size_t live_depth = static_cast<std::size_t>(lanes) * sizeof(u16);
     std::memcpy(colour_copy, colour, live_colour);
     if (depth != nullptr) std::memcpy(depth_copy, depth, live_depth);
-    span_group<L, Target>(s, v0, v1, v2, row, lane_w0, lane_w1, lanes, colour_copy, depth_copy, sums);
+    span_group<L, Target>(s, v0, v1, v2, row, x, lane_w0, lane_w1, lanes, colour_copy, depth_copy, sums);
     std::memcpy(colour, colour_copy, live_colour);
     if (depth != nullptr) std::memcpy(depth, depth_copy, live_depth);
   }

@@ -28,10 +28,13 @@ struct LanesAvx2 {
   static F select(F off, F on, I mask) { return _mm256_blendv_ps(off, on, _mm256_castsi256_ps(mask)); }
   static F keep(F a, I mask) { return _mm256_and_ps(a, _mm256_castsi256_ps(mask)); }
   static I truncate(F a) { return _mm256_cvttps_epi32(a); }
+  static F to_float(I a) { return _mm256_cvtepi32_ps(a); }
+  static I less(F a, F b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_LT_OQ)); }
 
   static I set(int i) { return _mm256_set1_epi32(i); }
   static I zero() { return _mm256_setzero_si256(); }
-  static I first(int n) { return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)); }
+  static I iota() { return _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7); }
+  static I first(int n) { return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), iota()); }
   static I add(I a, I b) { return _mm256_add_epi32(a, b); }
   static I sub(I a, I b) { return _mm256_sub_epi32(a, b); }
   static I mul(I a, I b) { return _mm256_mullo_epi32(a, b); }

@@ -28,10 +28,13 @@ struct LanesSse41 {
   static F select(F off, F on, I mask) { return _mm_blendv_ps(off, on, _mm_castsi128_ps(mask)); }
   static F keep(F a, I mask) { return _mm_and_ps(a, _mm_castsi128_ps(mask)); }
   static I truncate(F a) { return _mm_cvttps_epi32(a); }
+  static F to_float(I a) { return _mm_cvtepi32_ps(a); }
+  static I less(F a, F b) { return _mm_castps_si128(_mm_cmplt_ps(a, b)); }
 
   static I set(int i) { return _mm_set1_epi32(i); }
   static I zero() { return _mm_setzero_si128(); }
-  static I first(int n) { return _mm_cmpgt_epi32(_mm_set1_epi32(n), _mm_setr_epi32(0, 1, 2, 3)); }
+  static I iota() { return _mm_setr_epi32(0, 1, 2, 3); }
+  static I first(int n) { return _mm_cmpgt_epi32(_mm_set1_epi32(n), iota()); }
   static I add(I a, I b) { return _mm_add_epi32(a, b); }
   static I sub(I a, I b) { return _mm_sub_epi32(a, b); }
   static I mul(I a, I b) { return _mm_mullo_epi32(a, b); }
