@@ -92,7 +92,7 @@ class StripDraw {
 };
 
 // A fresh pack in a fresh folder, set up without the switches.
-class MeshPackTest : public ::testing::Test {
+class MeshDrawTest : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_mesh_pack();
