@@ -1,0 +1,195 @@
+// Whole draws through the draw handler: a lit, skinned two-strip arm drawn by the game, dumped,
+// and drawn again from its own dumps (each strip alone, then the two as a group made from the
+// group dump's section) gives the same draw records, byte for byte.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kelprun/runtime.h"
+#include "mesh_draw_fixture.h"
+#include "pack/meshes_ini.h"
+#include "shared/ge_commands.h"
+#include "talvok/gpu/draw_hooks.h"
+#include "talvok/gpu/ge_draw.h"
+#include "talvok/gpu/gpu_state.h"
+#include "talvok/mesh_pack/mesh_draw_path.h"
+#include "talvok/mesh_pack/mesh_dump.h"
+#include "talvok/mods/mod_text.h"
+
+namespace talvok::test {
+namespace {
+
+namespace fs = std::filesystem;
+using kelprun::u16;
+using kelprun::u32;
+using kelprun::u64;
+
+constexpr u32 kIndexed = kSkinnedType | 2u << 11;  // 16-bit indices
+constexpr u32 kUpper = 0x08200000, kFore = 0x08201000;
+constexpr u32 kUpperIndices = 0x08210000, kForeIndices = 0x08211000;
+
+// Values exact through "%.7g": sixteenths.
+std::vector<GameVertex> arm_part(float x0, int bone) {
+  std::vector<GameVertex> v;
+  for (int i = 0; i < 6; ++i) {
+    GameVertex g;
+    g.weights[bone] = 1.0f;
+    g.position = {x0 + 0.0625f * static_cast<float>(i / 2 * 3), i % 2 == 0 ? -0.125f : 0.125f, 0.5f};
+    g.normal = {0.0f, i % 2 == 0 ? -0.6f : 0.6f, 0.8f};
+    v.push_back(g);
+  }
+  return v;
+}
+
+class MeshSceneTest : public MeshDrawTest {
+ protected:
+  void SetUp() override {
+    MeshDrawTest::SetUp();
+    reset_gpu_state();
+    reset_draw_hooks();
+    install_mesh_pack();
+    mesh_pack().dump = true;
+    GpuState& g = gpu_state();
+    g.frame.render_this_frame = true;
+    reg(GE_CMD_FRAMEBUFFER_ADDRESS, 0);
+    reg(GE_CMD_FRAMEBUFFER_WIDTH, 512);
+    reg(GE_CMD_SCISSOR_BOTTOM_RIGHT, 479 | 271 << 10);
+    reg(GE_CMD_VERTEX_TYPE, kIndexed);
+    float_reg(GE_CMD_VIEWPORT_SCALE_X, 240.0f);
+    float_reg(GE_CMD_VIEWPORT_SCALE_X + 1, -136.0f);
+    float_reg(GE_CMD_VIEWPORT_SCALE_X + 2, 1.0f);
+    float_reg(GE_CMD_VIEWPORT_CENTRE_X, 2048.0f);
+    float_reg(GE_CMD_VIEWPORT_CENTRE_X + 1, 2048.0f);
+    reg(GE_CMD_SCREEN_OFFSET_X, (2048 - 240) * 16);
+    reg(GE_CMD_SCREEN_OFFSET_Y, (2048 - 136) * 16);
+    // One white directional light, a dim ambient.
+    reg(GE_CMD_LIGHTING_ON, 1);
+    reg(GE_CMD_LIGHT0_ON, 1);
+    reg(GE_CMD_LIGHT0_TYPE, 0);
+    float_reg(GE_CMD_LIGHT0_POSITION_X + 2, 1.0f);
+    reg(GE_CMD_LIGHT0_AMBIENT_COLOUR + 1, 0xFFFFFF);
+    reg(GE_CMD_MATERIAL_DIFFUSE, 0xC08040);
+    reg(GE_CMD_MATERIAL_AMBIENT, 0xFFFFFF);
+    reg(GE_CMD_AMBIENT_COLOUR, 0x202020);
+    GeMatrices& m = g.matrices;
+    m.world_matrix = m.view_matrix = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    m.projection_matrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    write_part(kUpper, kUpperIndices, arm_part(-0.5f, 0));
+    write_part(kFore, kForeIndices, arm_part(0.0f, 1));
+  }
+  void reg(u32 n, u32 argument) { gpu_state().registers.ge_registers[n] = GE_COMMAND_WORD(n, argument); }
+  void float_reg(u32 n, float value) { reg(n, std::bit_cast<u32>(value) >> 8); }
+
+  void write_part(u32 vertices, u32 indices, const std::vector<GameVertex>& v) {
+    StripDraw bytes(v);
+    std::memcpy(rt_.memory.host_pointer(vertices, bytes.bytes().size()), bytes.bytes().data(), bytes.bytes().size());
+    for (u16 i = 0; i < 6; ++i) rt_.memory.store16(indices + 2u * i, i);
+  }
+
+  // One frame: the upper arm still, the forearm turned by the frame; each part a strip of 6.
+  std::vector<DrawRecord> frame(u64 number) {
+    GpuState& g = gpu_state();
+    g.frame_number = number;
+    const float turn = 0.0625f * static_cast<float>(number);
+    g.matrices.bone_matrices = {};
+    const std::array<float, 12> still = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    const std::array<float, 12> turned = {1, turn, 0, -turn, 1, 0, 0, 0, 1, 0.125f, 0, 0};
+    std::copy(still.begin(), still.end(), g.matrices.bone_matrices.begin());
+    std::copy(turned.begin(), turned.end(), g.matrices.bone_matrices.begin() + 12);
+    for (const auto& [v, i] : {std::pair{kUpper, kUpperIndices}, std::pair{kFore, kForeIndices}}) {
+      g.addresses.vertex_address = v;
+      g.addresses.index_address = i;
+      ge_draw(rt_, GE_PRIM_TRIANGLE_STRIP << 16 | 6);
+    }
+    std::vector<DrawRecord> records(g.draw.lists.draws.begin(), g.draw.lists.draws.end());
+    g.draw.lists.draws.clear();
+    g.draw.lists.states.clear();
+    return records;
+  }
+
+  static bool same(const std::vector<DrawRecord>& a, const std::vector<DrawRecord>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(DrawRecord)) == 0;
+  }
+  // The same triangles, whatever their order and draw state: a group's mesh draws all its
+  // strips' triangles in its anchor's place, with the anchor's state.
+  static bool same_triangles(std::vector<DrawRecord> a, std::vector<DrawRecord> b) {
+    for (std::vector<DrawRecord>* list : {&a, &b}) {
+      for (DrawRecord& r : *list) r.state_index = 0;
+      std::sort(list->begin(), list->end(), [](const DrawRecord& x, const DrawRecord& y) {
+        return std::memcmp(&x, &y, sizeof(DrawRecord)) < 0;
+      });
+    }
+    return same(a, b);
+  }
+
+  std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  kelprun::Runtime rt_{0x2000000};
+};
+
+TEST_F(MeshSceneTest, StripsDrawnFromTheirOwnDumpsMatchTheGameRecordForRecord) {
+  std::vector<std::vector<DrawRecord>> game;
+  for (u64 f = 1; f <= 4; ++f) game.push_back(frame(f));
+  ASSERT_EQ(game[0].size(), 8u);
+  ASSERT_EQ(mesh_dump_count(), 2u);
+  // Each strip's dump becomes its replacement.
+  for (const auto& entry : fs::directory_iterator(folder_ / "dump")) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() == 20 && name.ends_with(".obj")) fs::copy_file(entry.path(), folder_ / name);
+  }
+  mesh_pack().dump = false;
+  read_meshes_ini();
+  ASSERT_EQ(mesh_pack().replacements.size(), 2u);
+  testing::internal::CaptureStdout();
+  for (u64 f = 1; f <= 4; ++f) EXPECT_TRUE(same(frame(f), game[f - 1])) << "frame " << f;
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(gpu_state().statistics.mesh_draws, 8u);
+}
+
+TEST_F(MeshSceneTest, GroupMadeFromTheGroupDumpMatchesTheGameFromItsSecondFrame) {
+  std::vector<std::vector<DrawRecord>> game;
+  for (u64 f = 1; f <= 4; ++f) game.push_back(frame(f));
+  // The frame of the dumps is written as groups when a later frame's strip arrives, or at exit.
+  flush_groups();
+  const std::string groups = read(folder_ / "dump" / "mesh_groups.ini");
+  ASSERT_NE(groups.find(";[group.f2_1]"), std::string::npos) << groups;
+  // The section without its ';', its anchor's file the merged OBJ.
+  std::string section;
+  for (std::string_view text = groups; !text.empty();) {
+    const std::string line = std::string(take_line(text));
+    if (line.starts_with(";")) section += line.substr(1) + "\n";
+  }
+  const std::size_t glb = section.find(".glb");
+  ASSERT_NE(glb, std::string::npos);
+  section.replace(glb, 4, ".obj");
+  const std::size_t equals = section.find(" = group_");
+  const std::string anchor = section.substr(equals + 9, 16);
+  fs::copy_file(folder_ / "dump" / ("group_" + anchor + ".obj"), folder_ / ("group_" + anchor + ".obj"));
+  std::ofstream(folder_ / "meshes.ini") << section;
+  mesh_pack().dump = false;
+  read_meshes_ini();
+  ASSERT_EQ(mesh_pack().groups.size(), 1u) << section;
+  testing::internal::CaptureStdout();
+  std::vector<std::vector<DrawRecord>> drawn;
+  for (u64 f = 1; f <= 4; ++f) drawn.push_back(frame(f));
+  const std::string log = testing::internal::GetCapturedStdout();
+  for (u64 f = 1; f <= 4; ++f) {
+    EXPECT_TRUE(same_triangles(drawn[f - 1], game[f - 1])) << "frame " << f;
+  }
+  EXPECT_EQ(log.find("drawn after the anchor"), std::string::npos) << log;
+  EXPECT_EQ(gpu_state().statistics.strips_suppressed, 3u);
+}
+
+}  // namespace
+}  // namespace talvok::test
