@@ -74,16 +74,6 @@ std::vector<std::size_t> join_strips(const std::vector<DumpedStrip>& strips) {
   return parent;
 }
 
-// A number with a "," between every three digits from the right.
-std::string with_separators(u64 n) {
-  std::string digits = std::to_string(n), out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i != 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
-
 // The strip's used vertices in first-use order: new number of each range index.
 std::vector<u32> used_order(const MeshPackMesh& m, std::vector<u32>& numbers) {
   std::vector<u32> order;
@@ -186,8 +176,8 @@ void write_group(MeshPackState& s, std::ofstream& list, const fs::path& folder, 
   append_printf(block,
                 "# frame %llu: %zu strips, %s vertices, %s triangles, texture %016llX, state %08X, vertex buffers "
                 "%08X-%08X, %zu distinct bone matrices\n",
-                static_cast<unsigned long long>(anchor.info.frame), set.size(), with_separators(vertices).c_str(),
-                with_separators(triangles).c_str(), static_cast<unsigned long long>(anchor.info.texture_key),
+                static_cast<unsigned long long>(anchor.info.frame), set.size(), digit_groups(vertices).c_str(),
+                digit_groups(triangles).c_str(), static_cast<unsigned long long>(anchor.info.texture_key),
                 anchor.info.state_signature, lowest, highest, distinct.size());
   block += "# merged strips (bind pose, one object a strip): dump/group_" + anchor_key + ".obj\n";
   block += ";[group." + name + "]\n;" + anchor_key + " = group_" + anchor_key + ".glb\n";
@@ -216,6 +206,16 @@ void write_group(MeshPackState& s, std::ofstream& list, const fs::path& folder, 
 }
 
 }  // namespace
+
+std::string digit_groups(u64 n) {
+  const std::string digits = std::to_string(n);
+  std::string out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i != 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
 
 void flush_groups() {
   MeshPackState& s = mesh_pack();

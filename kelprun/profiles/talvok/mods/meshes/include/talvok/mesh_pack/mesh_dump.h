@@ -1,5 +1,6 @@
 #pragma once
 #include <span>
+#include <string>
 #include <vector>
 
 #include "kelprun/types.h"
@@ -20,6 +21,8 @@ kelprun::u64 mesh_dump_count();
 // its triangles by primitive type.
 void strip_as_mesh(std::span<const DecodedVertex> range, const VertexFormat& f, kelprun::u32 primitive,
                    std::span<const kelprun::u32> indices, kelprun::u32 min, MeshPackMesh& out);
+// A number with a "," between every three digits from the right ("1,234,567").
+std::string digit_groups(kelprun::u64 n);
 // The dumped strips of the frame collected so far written as groups (mesh_groups.ini, merged
 // OBJs, skin texts); the collection is empty after.
 void flush_groups();
