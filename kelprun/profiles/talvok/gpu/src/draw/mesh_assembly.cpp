@@ -40,8 +40,17 @@ void assemble_mesh_triangles(RecordSink& out, const MeshReplacement& mesh, std::
   const u64 chunks = (triangles + kMeshTriangleChunk - 1) / kMeshTriangleChunk;
   if (chunk_lists.size() < chunks) chunk_lists.resize(chunks);
   for (u64 c = 0; c < chunks; ++c) chunk_lists[c].clear();
-  std::atomic<u32> not_finite{0};
-  run_mesh_rows(0, chunks, 1, [&](u64, u64 first, u64 end) { not_finite += emit_mesh_rows(first, end, out, mesh, chunk_lists); });
+  // One pointer captured, so that the function object allocates nothing.
+  struct Job {
+    const RecordSink& out;
+    const MeshReplacement& mesh;
+    std::vector<DrawList>& lists;
+    std::atomic<u32> not_finite{0};
+  } job{out, mesh, chunk_lists};
+  run_mesh_rows(0, chunks, 1, [j = &job](u64, u64 first, u64 end) {
+    j->not_finite += emit_mesh_rows(first, end, j->out, j->mesh, j->lists);
+  });
+  std::atomic<u32>& not_finite = job.not_finite;
   std::size_t records = 0;
   for (u64 c = 0; c < chunks; ++c) records += chunk_lists[c].size();
   out.list.reserve_more(records);

@@ -23,13 +23,17 @@ void run_mesh_rows(u64 first, u64 end, u64 chunk, const std::function<void(u64, 
     rows(0, first, end);
     return;
   }
-  const u64 chunks = mesh_row_chunks(first, end, chunk);
-  std::atomic<u64> next{0};
-  render_pool().run([&] {
-    for (u64 c = next.fetch_add(1, std::memory_order_relaxed); c < chunks;
-         c = next.fetch_add(1, std::memory_order_relaxed)) {
-      const u64 begin = first + c * chunk;
-      rows(c, begin, std::min(begin + chunk, end));
+  // One pointer captured, so that the hand-out's function object allocates nothing.
+  struct Job {
+    u64 first, end, chunk, chunks;
+    const std::function<void(u64, u64, u64)>& rows;
+    std::atomic<u64> next{0};
+  } job{first, end, chunk, mesh_row_chunks(first, end, chunk), rows};
+  render_pool().run([j = &job] {
+    for (u64 c = j->next.fetch_add(1, std::memory_order_relaxed); c < j->chunks;
+         c = j->next.fetch_add(1, std::memory_order_relaxed)) {
+      const u64 begin = j->first + c * j->chunk;
+      j->rows(c, begin, std::min(begin + j->chunk, j->end));
     }
   });
 }

@@ -112,9 +112,11 @@ TEST_F(MeshGroupTest, GroupLimitedToTexturesLeavesOtherTexturesToTheGame) {
     EXPECT_EQ(draw(g.anchor, frame), MeshAnswer::game_strip);
   }
   for (StripDraw* d : {&g.second, &g.third, &g.anchor}) d->texture_key = 0x55;
+  testing::internal::CaptureStdout();
   EXPECT_EQ(draw(g.anchor, 4), MeshAnswer::game_strip);
   EXPECT_EQ(draw(g.second, 4), MeshAnswer::suppressed);
   EXPECT_EQ(draw(g.anchor, 5), MeshAnswer::mesh);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("drawn after the anchor"), std::string::npos);
 }
 
 TEST_F(MeshGroupTest, OwnJointsSkinWithTheStripsBonesAndStaleStripsLeaveTheirTriangles) {

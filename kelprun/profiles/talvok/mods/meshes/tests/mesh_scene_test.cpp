@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "counting_new.h"
 #include "kelprun/runtime.h"
 #include "mesh_draw_fixture.h"
 #include "pack/meshes_ini.h"
@@ -18,6 +19,7 @@
 #include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/render_pool.h"
 #include "talvok/mesh_pack/mesh_draw_path.h"
 #include "talvok/mesh_pack/mesh_dump.h"
 #include "talvok/mods/mod_text.h"
@@ -94,6 +96,14 @@ class MeshSceneTest : public MeshDrawTest {
 
   // One frame: the upper arm still, the forearm turned by the frame; each part a strip of 6.
   std::vector<DrawRecord> frame(u64 number) {
+    draw_frame(number);
+    GpuState& g = gpu_state();
+    std::vector<DrawRecord> records(g.draw.lists.draws.begin(), g.draw.lists.draws.end());
+    g.draw.lists.draws.clear();
+    g.draw.lists.states.clear();
+    return records;
+  }
+  void draw_frame(u64 number) {
     GpuState& g = gpu_state();
     g.frame_number = number;
     const float turn = 0.0625f * static_cast<float>(number);
@@ -107,10 +117,6 @@ class MeshSceneTest : public MeshDrawTest {
       g.addresses.index_address = i;
       ge_draw(rt_, GE_PRIM_TRIANGLE_STRIP << 16 | 6);
     }
-    std::vector<DrawRecord> records(g.draw.lists.draws.begin(), g.draw.lists.draws.end());
-    g.draw.lists.draws.clear();
-    g.draw.lists.states.clear();
-    return records;
   }
 
   static bool same(const std::vector<DrawRecord>& a, const std::vector<DrawRecord>& b) {
@@ -183,12 +189,24 @@ TEST_F(MeshSceneTest, GroupMadeFromTheGroupDumpMatchesTheGameFromItsSecondFrame)
   testing::internal::CaptureStdout();
   std::vector<std::vector<DrawRecord>> drawn;
   for (u64 f = 1; f <= 4; ++f) drawn.push_back(frame(f));
+  // A steady frame of the group allocates nothing, on one thread and on eight.
+  for (const int threads : {1, 8}) {
+    render_pool().start(threads);
+    for (u64 f = 5; f <= 8; ++f) {
+      const std::uint64_t before = padcheck::allocations.load();
+      draw_frame(f);
+      if (f > 5) EXPECT_EQ(padcheck::allocations.load(), before) << "frame " << f << ", " << threads << " threads";
+      gpu_state().draw.lists.draws.clear();
+      gpu_state().draw.lists.states.clear();
+    }
+    render_pool().stop();
+  }
   const std::string log = testing::internal::GetCapturedStdout();
   for (u64 f = 1; f <= 4; ++f) {
     EXPECT_TRUE(same_triangles(drawn[f - 1], game[f - 1])) << "frame " << f;
   }
   EXPECT_EQ(log.find("drawn after the anchor"), std::string::npos) << log;
-  EXPECT_EQ(gpu_state().statistics.strips_suppressed, 3u);
+  EXPECT_EQ(gpu_state().statistics.strips_suppressed, 11u);
 }
 
 }  // namespace

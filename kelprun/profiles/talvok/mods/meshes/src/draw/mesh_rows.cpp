@@ -138,8 +138,8 @@ void skin_mesh_row(u64 a, const MeshRowContext& c, VertexAccumulators& acc) {
 // Rows that write no accumulators.
 template <void (*Row)(u64, const MeshRowContext&)>
 void search_rows(u64 first, u64 end, u64 chunk, const MeshRowContext& c) {
-  run_mesh_rows(first, end, chunk, [&](u64, u64 begin, u64 stop) {
-    for (u64 a = begin; a < stop; ++a) Row(a, c);
+  run_mesh_rows(first, end, chunk, [context = &c](u64, u64 begin, u64 stop) {
+    for (u64 a = begin; a < stop; ++a) Row(a, *context);
   });
 }
 
@@ -149,8 +149,10 @@ void vertex_rows(u64 first, u64 end, u64 chunk, const MeshRowContext& c) {
   std::vector<VertexAccumulators>& acc = c.out->chunk_accumulators;
   const u64 slots = mesh_row_chunks(first, end, chunk) + 1;
   if (acc.size() < slots) acc.resize(slots);
-  run_mesh_rows(first, end, chunk, [&](u64 k, u64 begin, u64 stop) {
-    for (u64 a = begin; a < stop; ++a) Row(a, c, acc[k + 1]);
+  // The rows find their accumulators through the context: one pointer captured, no allocation.
+  run_mesh_rows(first, end, chunk, [context = &c](u64 k, u64 begin, u64 stop) {
+    VertexAccumulators& sums = context->out->chunk_accumulators[k + 1];
+    for (u64 a = begin; a < stop; ++a) Row(a, *context, sums);
   });
 }
 
