@@ -1,5 +1,6 @@
 #include "talvok/mesh_pack/strip_key.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
@@ -19,7 +20,11 @@ u64 absorb(u64 h, const u8* bytes, u64 count) {
   u64 i = 0;
   for (; i + 8 <= count; i += 8) {
     u64 w = 0;
-    for (int b = 7; b >= 0; --b) w = w << 8 | bytes[i + static_cast<u64>(b)];
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&w, bytes + i, 8);
+    } else {
+      for (int b = 7; b >= 0; --b) w = w << 8 | bytes[i + static_cast<u64>(b)];
+    }
     h = (h ^ w) * kPrime;
     h ^= h >> 29;
   }
