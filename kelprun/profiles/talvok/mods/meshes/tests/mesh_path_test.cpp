@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "mesh_draw_fixture.h"
 #include "talvok/gpu/render_pool.h"
 #include "talvok/mesh_pack/mesh_draw_path.h"
 #include "talvok/mesh_pack/strip_key.h"
+#include "talvok/mods/mod_text.h"
 
 namespace talvok::test {
 namespace {
@@ -218,6 +220,38 @@ TEST_F(MeshDrawTest, ThreadedRowsGiveTheSameVerticesAsOneThread) {
   ASSERT_EQ(threaded.vertices.size(), single.vertices.size());
   EXPECT_EQ(std::memcmp(threaded.vertices.data(), single.vertices.data(), single.vertices.size() * sizeof(ClipVertex)), 0);
   EXPECT_EQ(threaded.valid, single.valid);
+}
+
+}  // namespace
+}  // namespace talvok::test
+
+namespace talvok::test {
+namespace {
+
+TEST_F(MeshDrawTest, AReloadIsTakenOnceWithItsLogLine) {
+  EXPECT_FALSE(request_mesh_reload());
+  EXPECT_TRUE(request_mesh_reload());
+  std::ofstream(folder_ / "00000000000000AB.obj") << "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+  testing::internal::CaptureStdout();
+  reload_meshes();
+  reload_meshes();
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(log, "[meshes] reloaded: 1 replacement(s) in " + narrow_text(folder_) + "\n");
+  EXPECT_NE(find_mesh_replacement(0xAB, nullptr, 0), nullptr);
+}
+
+TEST_F(MeshDrawTest, ThePackIsActiveWhileItReplacesOrDumpsOutsideOnlineVersus) {
+  MeshPackState& s = mesh_pack();
+  EXPECT_FALSE(mesh_pack_active());
+  s.dump = true;
+  EXPECT_TRUE(mesh_pack_active());
+  mesh_pack_inputs().online_versus_active = [] { return true; };
+  EXPECT_FALSE(mesh_pack_active());
+  s.replacements[1] = folder_ / "x.obj";
+  EXPECT_TRUE(mesh_pack_active());
+  s.replace = false;
+  EXPECT_FALSE(mesh_pack_active());
+  mesh_pack_inputs().online_versus_active = nullptr;
 }
 
 }  // namespace
