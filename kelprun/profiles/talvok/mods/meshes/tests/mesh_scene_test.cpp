@@ -209,5 +209,51 @@ TEST_F(MeshSceneTest, GroupMadeFromTheGroupDumpMatchesTheGameFromItsSecondFrame)
   EXPECT_EQ(gpu_state().statistics.strips_suppressed, 11u);
 }
 
+// 600 frames of the group and of the plain replacements on 8 render threads give the records
+// of the mesh rows on the calling thread (and, under the thread sanitizer, no race).
+TEST_F(MeshSceneTest, SixHundredFramesOnEightThreadsMatchTheRowsOnOneThread) {
+  for (u64 f = 1; f <= 2; ++f) frame(f);
+  // One strip keeps its own dump, the other gets a grid of 2,025 vertices: rows in 4 chunks.
+  bool first = true;
+  for (const auto& entry : fs::directory_iterator(folder_ / "dump")) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() != 20 || !name.ends_with(".obj")) continue;
+    if (!first) {
+      fs::copy_file(entry.path(), folder_ / name);
+      continue;
+    }
+    first = false;
+    std::ofstream grid(folder_ / name);
+    for (int y = 0; y < 45; ++y) {
+      for (int x = 0; x < 45; ++x) grid << "v " << -0.5 + x / 44.0 << " " << -0.125 + y / 176.0 << " 0.5\n";
+    }
+    for (int y = 0; y + 1 < 45; ++y) {
+      for (int x = 0; x + 1 < 45; ++x) {
+        const int a = y * 45 + x + 1;
+        grid << "f " << a << " " << a + 1 << " " << a + 46 << "\nf " << a << " " << a + 46 << " " << a + 45 << "\n";
+      }
+    }
+  }
+  mesh_pack().dump = false;
+  const auto run = [&](bool threads) {
+    testing::internal::CaptureStdout();
+    read_meshes_ini();
+    set_mesh_threads(threads);
+    render_pool().start(8);
+    std::vector<std::vector<DrawRecord>> frames;
+    for (u64 f = 3; f < 603; ++f) frames.push_back(frame(f));
+    render_pool().stop();
+    set_mesh_threads(true);
+    testing::internal::GetCapturedStdout();
+    return frames;
+  };
+  const auto threaded = run(true), single = run(false);
+  ASSERT_EQ(threaded.size(), 600u);
+  for (std::size_t f = 0; f < threaded.size(); ++f) {
+    ASSERT_FALSE(threaded[f].empty());
+    ASSERT_TRUE(same(threaded[f], single[f])) << "frame " << f + 3;
+  }
+}
+
 }  // namespace
 }  // namespace talvok::test
