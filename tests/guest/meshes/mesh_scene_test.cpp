@@ -4,9 +4,11 @@
 // game's nearest weights, the stage quad tiled, the effect hidden) give the goldens; the mesh
 // threads off and eight render threads change no pixel; an anchor drawn first warns once.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <tiny_obj_loader.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +35,7 @@
 #include "talvok/mods/mod_text.h"
 #include "talvok/settings/settings_start.h"
 #include "talvok/settings/settings_state.h"
+#include "talvok/vulkan/vulkan_renderer.h"
 
 namespace {
 
@@ -43,12 +46,14 @@ struct Drawn {
   std::string stop_reason;
   std::string printed;
   std::string statistics;
+  kelprun::u32 render_paths = 0;  // every flush's render path flags, or-ed
   std::vector<std::vector<u8>> frames;  // RGBA of frames 1 to 4
   int width = 0, height = 0;
 };
 
+// With `vulkan`, the Vulkan renderer off screen on mesa's software device, its native path on.
 Drawn draw_scene(const fs::path& meshes, bool dump, const char* render_threads = "1",
-                 const char* mesh_threads = "1") {
+                 const char* mesh_threads = "1", bool vulkan = false) {
   test_support::TempDir shots;
   test_support::ScopedEnvironment environment;
   environment.set("TALVOK_MESH_DIR", meshes.c_str())
@@ -64,18 +69,27 @@ Drawn draw_scene(const fs::path& meshes, bool dump, const char* render_threads =
   testing::internal::CaptureStdout();
   const auto run = test_support::run_booted(
       mesh_scene_program(),
-      [](kelprun::Runtime& runtime) {
+      [vulkan](kelprun::Runtime& runtime) {
         talvok::install_ge(runtime);
         settings.reset();
         talvok::load_start_settings(settings);
         talvok::gpu_init(runtime, settings);
         talvok::install_display(runtime);
         talvok::install_mesh_pack();
+        if (vulkan) {
+          setenv("VK_ICD_FILENAMES", TALVOK_LAVAPIPE_ICD, 1);
+          talvok::reset_vulkan_for_tests();
+          if (talvok::vulkan_start(nullptr)) {
+            talvok::VulkanPathState& v = talvok::gpu_state().vulkan;
+            v.running = v.draw_2d = v.native_on = true;
+          }
+        }
       },
       50000000,
       [&out](kelprun::Runtime&) {
         // The statistics at exit, which write the last frame's groups.
         out.statistics = talvok::gpu_stats_text();
+        out.render_paths = talvok::gpu_state().vulkan.render_path_flags;
       });
   out.printed = testing::internal::GetCapturedStdout();
   out.stop_reason = run.stop_reason;
@@ -88,6 +102,11 @@ Drawn draw_scene(const fs::path& meshes, bool dump, const char* render_threads =
     out.frames.push_back(picture->pixels);
     out.width = picture->width;
     out.height = picture->height;
+  }
+  if (vulkan) {
+    testing::internal::CaptureStdout();
+    talvok::vulkan_stop();
+    testing::internal::GetCapturedStdout();
   }
   talvok::stop_render_threads();
   talvok::reset_ge_state();
@@ -225,17 +244,20 @@ void write_own_meshes(const fs::path& dumped, const fs::path& meshes) {
   std::ofstream(meshes / "meshes.ini") << ini;
 }
 
+// Frame f's picture beside the build, for a look.
+void write_actual(const Drawn& d, std::size_t f, const std::string& name) {
+  std::vector<u8> rgb;
+  for (std::size_t i = 0; i < d.frames[f].size(); i += 4) rgb.insert(rgb.end(), &d.frames[f][i], &d.frames[f][i] + 3);
+  talvok::write_png_rgb(fs::path(TALVOK_MESH_ACTUALS) / name, rgb, d.width, d.height);
+}
+
 // Frame f's picture against its golden; a missing or different golden leaves the picture drawn
-// beside the build for a look.
+// beside the build.
 void expect_golden(const Drawn& d, std::size_t f) {
   const std::string name = "mesh_scene_own_f" + std::to_string(f + 1) + ".png";
   const auto golden = test_support::read_png_rgba(fs::path(TALVOK_MESH_GOLDENS) / name);
   const bool same = golden && golden->pixels == d.frames[f];
-  if (!same) {
-    std::vector<u8> rgb;
-    for (std::size_t i = 0; i < d.frames[f].size(); i += 4) rgb.insert(rgb.end(), &d.frames[f][i], &d.frames[f][i] + 3);
-    talvok::write_png_rgb(fs::path(TALVOK_MESH_ACTUALS) / name, rgb, d.width, d.height);
-  }
+  if (!same) write_actual(d, f, name);
   EXPECT_TRUE(same) << name << " differs from its golden; the picture drawn is in " << TALVOK_MESH_ACTUALS;
 }
 
@@ -271,6 +293,37 @@ TEST_F(MeshScene, AnAnchorDrawnFirstWarnsOnce) {
   const std::size_t first = d.printed.find("is drawn after the anchor, so it moves a frame late");
   EXPECT_NE(first, std::string::npos) << d.printed;
   EXPECT_EQ(d.printed.find("is drawn after the anchor", first + 10), std::string::npos) << d.printed;
+}
+
+// Vulkan's own rasterizer draws each strip from its own dump as it draws the game's strips:
+// every colour within one 5-bit step, but for at most one pixel in 2000. (Both runs are
+// Vulkan's: its native path filters the stage texture otherwise than software does.)
+TEST_F(MeshScene, VulkansNativePathDrawsTheMeshesAsTheGamesStrips) {
+  test_support::TempDir none, meshes;
+  for (const fs::path& dump : strip_dumps(dumped())) fs::copy_file(dump, meshes.path() / dump.filename());
+  const Drawn game_on_vulkan = draw_scene(none.path(), false, "1", "1", true);
+  const Drawn vulkan = draw_scene(meshes.path(), false, "1", "1", true);
+  ASSERT_EQ(vulkan.stop_reason, test_support::kAllThreadsEnded);
+  EXPECT_EQ(vulkan.render_paths & 4u, 4u) << "Vulkan's own rasterizer drew the frames";
+  EXPECT_EQ(talvok::vulkan_validation_errors(), 0u);
+  EXPECT_NE(vulkan.statistics.find("  mesh pack: 16 draws given a mesh of the pack's"), std::string::npos);
+  ASSERT_EQ(vulkan.frames.size(), static_cast<std::size_t>(MESH_FRAMES));
+  ASSERT_EQ(game_on_vulkan.frames.size(), vulkan.frames.size());
+  for (std::size_t f = 0; f < vulkan.frames.size(); ++f) {
+    int further = 0;
+    const std::vector<u8>& a = game_on_vulkan.frames[f];
+    const std::vector<u8>& b = vulkan.frames[f];
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); i += 4) {
+      for (int c = 0; c < 3; ++c) {
+        if (std::abs(a[i + c] / 8 - b[i + c] / 8) > 1) {
+          ++further;
+          break;
+        }
+      }
+    }
+    EXPECT_LE(further, static_cast<int>(a.size() / 4 / 2000)) << "frame " << f + 1;
+  }
 }
 
 }  // namespace
