@@ -145,7 +145,6 @@ class DrawList {
   void append(const DrawList& other) { records_.insert(records_.end(), other.records_.begin(), other.records_.end()); }
   // Room for n records beyond those held, so that appending them does not allocate.
   void reserve_more(std::size_t n) { records_.reserve(records_.size() + n); }
-  std::size_t capacity() const { return records_.capacity(); }
   std::size_t size() const { return records_.size(); }
   bool empty() const { return records_.empty(); }
   const DrawRecord& operator[](std::size_t i) const { return records_[i]; }
