@@ -9,9 +9,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "counting_new.h"
+#include "glb_model_writer.h"
 #include "kelprun/runtime.h"
 #include "mesh_draw_fixture.h"
 #include "pack/meshes_ini.h"
@@ -33,6 +35,7 @@ using kelprun::u32;
 using kelprun::u64;
 
 constexpr u32 kIndexed = kSkinnedType | 2u << 11;  // 16-bit indices
+constexpr float kUpperX0 = -0.5f, kForeX0 = 0.0f;
 constexpr u32 kUpper = 0x08200000, kFore = 0x08201000;
 constexpr u32 kUpperIndices = 0x08210000, kForeIndices = 0x08211000;
 
@@ -82,8 +85,8 @@ class MeshSceneTest : public MeshDrawTest {
     GeMatrices& m = g.matrices;
     m.world_matrix = m.view_matrix = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
     m.projection_matrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    write_part(kUpper, kUpperIndices, arm_part(-0.5f, 0));
-    write_part(kFore, kForeIndices, arm_part(0.0f, 1));
+    write_part(kUpper, kUpperIndices, arm_part(kUpperX0, 0));
+    write_part(kFore, kForeIndices, arm_part(kForeX0, 1));
   }
   void reg(u32 n, u32 argument) { gpu_state().registers.ge_registers[n] = GE_COMMAND_WORD(n, argument); }
   void float_reg(u32 n, float value) { reg(n, std::bit_cast<u32>(value) >> 8); }
@@ -207,6 +210,91 @@ TEST_F(MeshSceneTest, GroupMadeFromTheGroupDumpMatchesTheGameFromItsSecondFrame)
   }
   EXPECT_EQ(log.find("drawn after the anchor"), std::string::npos) << log;
   EXPECT_EQ(gpu_state().statistics.strips_suppressed, 11u);
+}
+
+// The arm as one GLB written by the glTF library, the strips' own vertices skinned by their own
+// joints (part0_bone1 the forearm, the anchor; part1_bone0 the upper arm): the game's triangles
+// from the group's second frame on.
+TEST_F(MeshSceneTest, GroupGlbWithItsOwnJointsMatchesTheGameFromItsSecondFrame) {
+  std::vector<std::vector<DrawRecord>> game;
+  for (u64 f = 1; f <= 4; ++f) game.push_back(frame(f));
+  const std::vector<fs::path> dumps = [&] {
+    std::vector<fs::path> d;
+    for (const auto& entry : fs::directory_iterator(folder_ / "dump")) {
+      const std::string name = entry.path().filename().string();
+      if (name.size() == 20 && name.ends_with(".obj")) d.push_back(entry.path());
+    }
+    return d;
+  }();
+  ASSERT_EQ(dumps.size(), 2u);
+  // Which dump is which: the mesh_dump.log names the forearm's (drawn second) with "draw 1".
+  const std::string log = [&] {
+    std::ifstream in(folder_ / "dump" / "mesh_dump.log");
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }();
+  const std::size_t fore_line = log.find(" draw 1 ");
+  ASSERT_NE(fore_line, std::string::npos) << log;
+  const std::string fore = log.substr(log.rfind('\n', fore_line) == std::string::npos ? 0 : log.rfind('\n', fore_line) + 1, 16);
+  const std::string upper = dumps[0].stem() == fore ? dumps[1].stem().string() : dumps[0].stem().string();
+
+  tinygltf::Model model;
+  std::vector<float> positions, normals, weights;
+  std::vector<kelprun::u8> joints;
+  std::vector<kelprun::u16> indices;
+  for (const auto& [part, x0, bone] : {std::tuple{0, kForeX0, 1}, std::tuple{1, kUpperX0, 0}}) {
+    const std::vector<GameVertex> v = arm_part(x0, bone);
+    const auto base = static_cast<kelprun::u16>(positions.size() / 3);
+    for (const GameVertex& g : v) {
+      positions.insert(positions.end(), g.position.begin(), g.position.end());
+      normals.insert(normals.end(), g.normal.begin(), g.normal.end());
+      joints.insert(joints.end(), {static_cast<kelprun::u8>(part), 0, 0, 0});
+      weights.insert(weights.end(), {1, 0, 0, 0});
+    }
+    // The strip's triangles as the game winds them.
+    for (kelprun::u16 j = 2; j < v.size(); ++j) {
+      const kelprun::u16 a = base + j - 2, b = base + j - 1, c = base + j;
+      if (j % 2 == 0) {
+        indices.insert(indices.end(), {a, b, c});
+      } else {
+        indices.insert(indices.end(), {b, a, c});
+      }
+    }
+  }
+  const std::size_t n = positions.size() / 3;
+  tinygltf::Primitive arm;
+  arm.mode = TINYGLTF_MODE_TRIANGLES;
+  arm.attributes = {
+      {"POSITION", add_accessor(model, add_view(model, bytes_of(positions)), TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, n)},
+      {"NORMAL", add_accessor(model, add_view(model, bytes_of(normals)), TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, n)},
+      {"JOINTS_0", add_accessor(model, add_view(model, joints), TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_TYPE_VEC4, n)},
+      {"WEIGHTS_0", add_accessor(model, add_view(model, bytes_of(weights)), TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, n)}};
+  arm.indices = add_accessor(model, add_view(model, bytes_of(indices)), TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
+                             TINYGLTF_TYPE_SCALAR, indices.size());
+  tinygltf::Mesh mesh;
+  mesh.primitives = {arm};
+  model.meshes = {mesh};
+  tinygltf::Node body, fore_bone, upper_bone;
+  body.mesh = 0;
+  body.skin = 0;
+  fore_bone.name = "part0_bone1";
+  upper_bone.name = "part1_bone0";
+  model.nodes = {body, fore_bone, upper_bone};
+  tinygltf::Skin skin;
+  skin.joints = {1, 2};
+  model.skins = {skin};
+  model.asset.version = "2.0";
+  tinygltf::TinyGLTF library;
+  ASSERT_TRUE(library.WriteGltfSceneToFile(&model, (folder_ / "arm.glb").string(), true, true, false, true));
+  std::ofstream(folder_ / "meshes.ini") << "[group.arm]\n" << fore << " = arm.glb\nsuppress = " << upper << "\n";
+  mesh_pack().dump = false;
+  testing::internal::CaptureStdout();
+  read_meshes_ini();
+  std::vector<std::vector<DrawRecord>> drawn;
+  for (u64 f = 1; f <= 4; ++f) drawn.push_back(frame(f));
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("its own bone weights"), std::string::npos) << printed;
+  for (u64 f = 1; f <= 4; ++f) EXPECT_TRUE(same_triangles(drawn[f - 1], game[f - 1])) << "frame " << f;
+  EXPECT_EQ(gpu_state().statistics.mesh_draws, 3u);
 }
 
 // 600 frames of the group and of the plain replacements on 8 render threads give the records
