@@ -72,9 +72,10 @@ SECTIONS {
   ASSERT(. <= TALVOK_GUEST_IMPORT_STUBS, "game code runs into the import stubs")
 
   /* Read-only data before the import stubs: the pinned tables that lie just past the stubs
-     leave too little room for it there. */
+     leave too little room for it there. The module's own tables (its information, names and
+     ids) stay behind the stubs. */
   .rodata : ALIGN(16) {
-    *(.rodata .rodata.*)
+    EXCLUDE_FILE(*module_tables*) *(.rodata .rodata.*)
     . = ALIGN(4);
     __init_array_start = .;
     KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*)))
@@ -87,6 +88,7 @@ SECTIONS {
   .sceStub.text : { KEEP(*(.sceStub.text)) } :image
 
   .rodata.sceModuleInfo : { KEEP(*(.rodata.sceModuleInfo)) } :image
+  .rodata.module : { *(.rodata .rodata.*) } :image
   .lib.ent : { __lib_ent_top = .; KEEP(*(.lib.ent)) __lib_ent_bottom = .; } :image
   .lib.stub : { __lib_stub_top = .; KEEP(*(.lib.stub)) __lib_stub_bottom = .; } :image
 

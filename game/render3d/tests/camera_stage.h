@@ -17,7 +17,7 @@ using instance_test::Vec3;
 constexpr u32 kSlot = 0, kPlayer = 4, kTeam = 12, kCharacter = 16, kModel = 88, kSideRecord = 92, kVerticalOffset = 520,
               kStateFlags = 528, kStatus532 = 532, kStatus540 = 540, kStatus552 = 552, kStatus560 = 560,
               kStatus564 = 564, kStatus568 = 568, kMaxLife = 628, kDamage = 636, kPending = 644, kPosition = 1280,
-              kFacing = 1328, kGround = 1456, kFloor = 1468, kAction = 1512, kPartner = 11368, kTarget = 11372;
+              kFacing = 1328, kGround = 1456, kFloor = 1468, kAction = 1512, kPartner = 11368, kOpponent = 11372;
 // BattleState.
 constexpr u32 kBattleFlags = 0, kSideFlags = 4, kGameMode = 12, kRoundFlags = 32, kStage = 48;
 constexpr u32 kFourPlayers = 0x80000000u;

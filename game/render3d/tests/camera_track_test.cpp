@@ -166,7 +166,7 @@ TEST_F(CameraTrackTest, ThePairTrackerStandsOffBetweenTwoFightersLikeTheModel) {
     SCOPED_TRACE(c.what);
     stage.clear();
     const u32 a = stage.fighter(0, 0, 1, c.a), b = stage.fighter(1, 1, 2, c.b);
-    g.set_word(a + kTarget, b);
+    g.set_word(a + kOpponent, b);
     g.set_word(globals + kZoomStep, static_cast<u32>(c.zoom));
     g.put_floats(kCam + kSide, {c.previous_side[0], c.previous_side[1], c.previous_side[2]});
     g.set_word(kCam + kFlags, kSkipYawCheck | (c.flipped ? kFlipped : 0));
@@ -183,7 +183,7 @@ TEST_F(CameraTrackTest, ThePairTrackerStandsOffBetweenTwoFightersLikeTheModel) {
 
 TEST_F(CameraTrackTest, ThePairTrackerKeepsTheFrameForOneSpotAndFlipsWhenTheViewLooksAway) {
   const u32 a = stage.fighter(0, 0, 1, {1, 0, 1}), b = stage.fighter(1, 1, 2, {1, 0, 1});
-  g.set_word(a + kTarget, b);
+  g.set_word(a + kOpponent, b);
   g.put_floats(kCam + kEye, {3, 2, 1});
   g.set_word(kCam + kFlags, kSkipYawCheck);
   g.call(symbols::sym_CamTrackPair, {kCam});
@@ -267,7 +267,7 @@ TEST_F(CameraTrackTest, AClashZoomsWithThreeDrawsOutsideNetworkPlayAndNoneInIt) 
 TEST_F(CameraTrackTest, TheGroupTrackerFramesEveryFighterWithTheEyeFactorAndHeight) {
   // Two fighters apart along x, standing on the ground: the group's points are their positions.
   const u32 a = stage.fighter(0, 0, 1, {-2, 0, 0}), b = stage.fighter(1, 1, 2, {2, 0, 0});
-  g.set_word(a + kTarget, b);
+  g.set_word(a + kOpponent, b);
   // Floors above the nodes: neither fighter counts as raised.
   g.set_real(a + kFloor, 5.0f);
   g.set_real(b + kFloor, 5.0f);
@@ -365,7 +365,7 @@ TEST_F(CameraTrackTest, ThePadOrbitTurnsAndRaisesByThePadAndFollowsTheLift) {
 
 TEST_F(CameraTrackTest, TheBattleStartStandsAcrossTheFightersAndSnaps) {
   const u32 a = stage.fighter(0, 0, 1, {-1, 0, 1}), b = stage.fighter(1, 1, 2, {3, 0, 1});
-  g.set_word(a + kTarget, b);
+  g.set_word(a + kOpponent, b);
   set_mode(3);
   g.call(symbols::sym_CamUpdate, {kCam});
   const D3 mid = {1, 0, 1};
@@ -404,7 +404,7 @@ TEST_F(CameraTrackTest, TheTurntableCirclesByTheRollMoveThenStays) {
 
 TEST_F(CameraTrackTest, BoneFramesStandBetweenTwoBonesOrOnOneOrOnTheArenaFloor) {
   const u32 a = stage.fighter(0, 0, 1, {0, 0, 0}), b = stage.fighter(1, 1, 2, {0, 0, 0});
-  g.set_word(a + kTarget, b);
+  g.set_word(a + kOpponent, b);
   stage.set_node(0, 4, {-1, 1, 0});
   stage.set_node(1, 6, {1, 2, 2});
   auto frame = [&](i32 bone_a, i32 bone_b, u32 upright) {
@@ -442,8 +442,8 @@ TEST_F(CameraTrackTest, TheQueriesAnswerByTheirRules) {
   // Targets: the scan stops at the first empty slot.
   const u32 a = stage.fighter(0, 0, 24, {0, 0, 0}), b = stage.fighter(1, 1, 2, {0, 0, 0});
   const u32 c = stage.fighter(3, 2, 2, {0, 0, 0});
-  g.set_word(a + kTarget, b);
-  g.set_word(c + kTarget, a);
+  g.set_word(a + kOpponent, b);
+  g.set_word(c + kOpponent, a);
   EXPECT_EQ(g.call(symbols::sym_ChrGetTargetOfPlayer, {0}), b);
   EXPECT_EQ(g.call(symbols::sym_ChrGetTargetOfPlayer, {1}), 0u) << "player 1 has no target";
   EXPECT_EQ(g.call(symbols::sym_ChrGetTargetOfPlayer, {2}), 0u) << "slot 2 is empty: slot 3 is not reached";
