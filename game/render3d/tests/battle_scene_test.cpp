@@ -1,0 +1,42 @@
+// A battle scene drawn by the software rasterizer through the battle camera's scene draw:
+// two fighters' models in the object slot table, drawn by their tasks on the first pass,
+// seen by the tracking mode with the fighters apart, close together and with the side flipped,
+// by the timed orbit after two turns, by a scripted move half done, by a recorded path at its
+// second key (rolled and narrowed) and by the tracking mode shaken. Each frame equals its
+// golden PNG, and no two frames are alike.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "game_battle_scene_program_program.h"
+#include "instance_scene_pack.h"
+#include "scene_frame.h"
+
+namespace {
+
+namespace symbols = recompiled_game_battle_scene_program::symbols;
+using kelprun::u32;
+
+const char* const kNames[] = {"apart", "close", "flipped", "orbit", "mid_move", "path", "shaken"};
+constexpr u32 kScenes = 7;
+
+TEST(BattleScene, FramesThroughTheCameraEqualTheirGoldens) {
+  const instance_test::SceneSymbols at = {symbols::sym_scene_pack, symbols::sym_scene_pack_size,
+                                          symbols::sym_scene_case, symbols::sym_guest_result};
+  const std::string pack = instance_test::instance_scene_pack();
+  std::vector<std::vector<u32>> frames;
+  bool written = false;
+  for (u32 scene = 0; scene < kScenes; ++scene) {
+    SCOPED_TRACE(kNames[scene]);
+    frames.push_back(instance_test::booted_scene_frame(game_battle_scene_program_program(), at, pack, scene));
+    ASSERT_EQ(frames.back().size(), instance_test::kSceneWidth * instance_test::kSceneHeight);
+    written = instance_test::write_or_expect_golden(
+        frames.back(), std::filesystem::path(TALVOK_MODEL_GOLDENS) / (std::string("battle_") + kNames[scene] + ".png"));
+  }
+  if (written) return;
+  for (u32 a = 0; a < kScenes; ++a) {
+    for (u32 b = a + 1; b < kScenes; ++b) EXPECT_NE(frames[a], frames[b]) << kNames[a] << " and " << kNames[b];
+  }
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// One frame of a battle scene on the booted kernel, drawn through the battle camera's scene
+// draw: two fighters' models (the pack's "figure" and "block") stand in the object slot table,
+// each drawn by a task of list 10 on the first pass's message, and the camera takes the case's
+// mode for a few frames before the drawn one. The draw buffer's offset is the result.
+#include <stdint.h>
+
+#include "core/base/task.h"
+#include "core/platform/platform.h"
+#include "fighters/chr_slots.h"
+#include "gamedata/gd_tables.h"
+#include "guest_test.h"
+#include "instance_scene.h"
+#include "render3d/model/mdl_draw.h"
+#include "render3d/model/mdl_pose.h"
+#include "render3d/model/model_instance.h"
+#include "render3d/view/battle_camera.h"
+#include "sdk/gu.h"
+#include "sdk/string.h"
+
+extern "C" {
+uint8_t scene_pack[0x40000] __attribute__((aligned(16)));
+uint32_t scene_pack_size;
+uint32_t scene_case;
+}
+
+namespace {
+
+// The cases: the tracking mode with the fighters apart, close together and with the side
+// flipped; the timed orbit; a scripted move half done; a recorded path; the tracking mode
+// shaken.
+enum BattleSceneCase : uint32_t { kApart, kClose, kFlipped, kOrbit, kMidMove, kPath, kShaken };
+
+constexpr uint32_t kFirstPass = 0x10, kSkipYawCheck = 0x200000;
+constexpr int kFighterList = 10, kFighters = 2;
+
+FighterObject objects[kFighters];
+uint32_t side_words[kFighters];
+BattleCamera camera;
+// A path of three keys: its count, eyes, targets, rolls and fields of view.
+const float kPathCount = 3.0f;
+const float kPathEyes[9] = {-4.0f, 2.0f, 4.0f, 0.0f, 3.0f, 5.0f, 4.0f, 2.0f, 4.0f};
+const float kPathTargets[9] = {0.0f, 0.6f, 0.0f, 0.0f, 0.6f, 0.0f, 0.0f, 0.6f, 0.0f};
+const float kPathRolls[3] = {0.0f, 20.0f, 40.0f};
+const float kPathFovs[3] = {17476.0f / 182.04444f, 12000.0f / 182.04444f, 17476.0f / 182.04444f};
+
+struct DrawWork {
+  ModelInstance* model;
+};
+
+int draw_fighter(void* work, uint32_t message) {
+  if (message == kFirstPass) MdlDraw(static_cast<DrawWork*>(work)->model);
+  return 0;
+}
+
+ModelInstance* stand(int32_t slot, const char* name, float x) {
+  ModelInstance* model = MdlCreate(name, 0, 1);
+  if (model == nullptr) return nullptr;
+  // The second fighter stands raised and turned: no view of the scene repeats another.
+  const SdkVec3 at = {x, slot == 0 ? 0.0f : 0.4f, 0.0f};
+  MdlSetRootPos(model, &at);
+  if (slot == 1) MdlRotateY(model, 0x2000);
+  MdlUpdatePose(model);
+  FighterObject& f = objects[slot];
+  memset(&f, 0, sizeof f);
+  f.slot = slot;
+  f.player = slot;
+  f.character = slot + 1;
+  f.model = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(model));
+  f.side_record = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&side_words[slot]));
+  f.position[0] = x;
+  f.position[1] = at.y;
+  ChrSlotTable()[slot] = {1, {}, &f};
+  auto* work = static_cast<DrawWork*>(TaskCreate(kFighterList, draw_fighter, sizeof(DrawWork)));
+  if (work != nullptr) work->model = model;
+  return model;
+}
+
+void set_case(uint32_t which) {
+  memset(&camera, 0, sizeof camera);
+  CamCreate(&camera);
+  camera.flags |= kCamOwnsScene;
+  camera.view.clear_colour[0] = 90, camera.view.clear_colour[1] = 110, camera.view.clear_colour[2] = 130;
+  camera.view.clear_colour[3] = 255;
+  camera.view.flags |= kViewSendClear;
+  switch (which) {
+    case kOrbit:
+      CamSetMode(&camera, 8, 2);
+      camera.orbit_eye = {0.0f, 1.8f, 4.5f};
+      camera.orbit_target = {0.0f, 0.6f, 0.0f};
+      camera.scalar_moves[0] = {1, {}, 0.0f, 30.0f, 30.0f, 0, 10, 0};
+      break;
+    case kMidMove:
+      CamSetMode(&camera, 2, 2);
+      camera.flags |= kCamWorldMoves;
+      camera.target = {0.0f, 0.6f, 0.0f};
+      camera.eye_move = {1, {}, {-4.0f, 2.0f, 4.0f}, {}, {4.0f, 2.0f, 4.0f}, {}, 0, 8, 0};
+      break;
+    case kPath:
+      CamSetMode(&camera, 11, 2);
+      CamSetPath(&camera, &kPathCount, kPathEyes, kPathTargets, kPathRolls, kPathFovs, 0);
+      break;
+    default:
+      CamSetMode(&camera, 4, 2);
+      if (which == kFlipped) camera.flags |= kCamFlipped;
+      if (which == kShaken) CamRequestShake(&camera, 20, 0, 0.4f, 0.3f);
+      break;
+  }
+  camera.flags |= kSkipYawCheck;
+}
+
+// Frames before the drawn one: the orbit turns twice, the move goes half way, the path
+// reaches its second key.
+uint32_t frames_before(uint32_t which) {
+  switch (which) {
+    case kOrbit:
+      return 2;
+    case kMidMove:
+      return 4;
+    case kPath:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+extern "C" void test_main(void) {
+  instance_scene_graphics();
+  if (instance_scene_world(scene_pack, scene_pack_size) == 0) return;
+  SysLoadBegin();
+  SysLoadEnd();
+  GdTablesInit();
+  instance_scene_lights();
+  memset(ChrSlotTable(), 0, sizeof(ObjectSlot) * kObjectSlots);
+  const float spread = scene_case == kClose ? 0.2f : 1.2f;
+  if (stand(0, "figure", -spread) == nullptr || stand(1, "block", spread) == nullptr) return;
+  objects[0].target = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&objects[1]));
+  set_case(scene_case);
+  for (uint32_t frame = 0; frame < frames_before(scene_case); ++frame) {
+    CamUpdate(&camera);
+    CamApply(&camera);
+  }
+  CamUpdate(&camera);
+  CamApply(&camera);
+  SysFrameBegin();
+  CamDrawScene(&camera);
+  SysFrameFlush();
+  gu_sync();
+  result_put(gu_draw_buffer_offset());
+}
