@@ -496,4 +496,84 @@ TEST_F(CameraTrackTest, TheQueriesAnswerByTheirRules) {
   EXPECT_FALSE(g.try_call(symbols::sym_StgGetArenaCorner, {2}, unused)) << "corner 2 stops the module";
 }
 
+TEST_F(CameraTrackTest, TheTrackStepTakesTheRowsOfTheParticularCharacters) {
+  struct Case {
+    const char* what;
+    i32 character;
+    u32 battle_flags, row;
+  };
+  const Case cases[] = {{"character 79", 79, 0, 13},
+                        {"character 79, four players", 79, kFourPlayers, 14},
+                        {"character 77", 77, 0, 12},
+                        {"four players, nobody particular", 5, kFourPlayers, 1},
+                        {"nobody particular: the row stays", 5, 0, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    stage.clear();
+    stage.set_battle(kBattleFlags, c.battle_flags);
+    const u32 a = stage.fighter(0, 0, c.character, {-1, 0, 0}), b = stage.fighter(1, 1, 2, {1, 0, 0});
+    g.set_word(a + kOpponent, b);
+    g.set_word(globals + kTrackRow, 3);
+    set_mode(4);
+    g.call(symbols::sym_CamUpdate, {kCam});
+    EXPECT_EQ(g.word(globals + kTrackRow), c.row);
+  }
+}
+
+TEST_F(CameraTrackTest, ScriptedMovesByTheBoneFrameFollowTheFightersBones) {
+  // The reference frame of bone 4 on the fighter and bone 6 on its target, 4 apart along x.
+  const u32 a = stage.fighter(0, 0, 1, {0, 0, 0}), b = stage.fighter(1, 1, 2, {0, 0, 0});
+  g.set_word(a + kOpponent, b);
+  stage.set_node(0, 4, {-2, 1, 0});
+  stage.set_node(1, 6, {2, 1, 0});
+  set_mode(2);
+  g.set_word(kCam + 580, a);
+  g.put_words(kCam + kBoneA, {4, 6});
+  // The eye move: local start (0, 0, 3) and local end (0, 2, 3) over 2 frames.
+  g.set_word(kCam + kEyeMove, 1);
+  g.put_floats(kCam + kEyeMove + 16, {0, 0, 3});
+  g.put_floats(kCam + kEyeMove + 40, {0, 2, 3});
+  g.put_words(kCam + kEyeMove + 52, {0, 2, 0});
+  // The frame: d = +x, z = d x up = (0, 0, 1), x = up x z = (1, 0, 0); at (0, 1, 0).
+  const D3 want[] = {{0, 1, 3}, {0, 2, 3}, {0, 3, 3}};
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(testing::Message() << "frame " << frame);
+    g.call(symbols::sym_CamUpdate, {kCam});
+    expect_near(vec(kCam + kEye), want[frame], "eye");
+  }
+  EXPECT_EQ(g.word(kCam + kEyeMove) & 0xFF, 0u) << "past its frames the move ends";
+  EXPECT_EQ(g.word(kCam + kFlags) & 0x8000000, 0u) << "and its local start is forgotten";
+  // The bones move: the next move's end follows them every frame.
+  g.set_word(kCam + kEyeMove, 1);
+  g.put_words(kCam + kEyeMove + 52, {0, 1, 0});
+  stage.set_node(0, 4, {-2, 2, 0});
+  stage.set_node(1, 6, {2, 2, 0});
+  g.call(symbols::sym_CamUpdate, {kCam});
+  g.call(symbols::sym_CamUpdate, {kCam});
+  expect_near(vec(kCam + kEye), {0, 4, 3}, "the end on the moved frame");
+}
+
+TEST_F(CameraTrackTest, ADefeatedNetworkPlayerOrbitsTheArenaByThePad) {
+  constexpr u32 kOrbitAngle = 32, kOrbitDistance = 36, kSummaryButtons = 416 + 0x10;
+  stage.set_battle(kGameMode, 7);
+  g.call(symbols::sym_AdhocSetLinkKind, {2});
+  const u32 a = stage.fighter(0, 0, 1, {-1, 0, 0}), b = stage.fighter(1, 1, 2, {1, 0, 0});
+  g.set_word(a + kOpponent, b);
+  g.set_word(a + kStateFlags, 0x1000);  // knocked out
+  g.set_real(globals + kOrbitAngle, 0.0f);
+  g.set_real(globals + kOrbitDistance, 8.0f);
+  g.set_word(symbols::sym_GamePads + kSummaryButtons, 0x80000 | 0x20000);
+  g.call(symbols::sym_CamTrackPair, {kCam});
+  g.set_word(symbols::sym_GamePads + kSummaryButtons, 0);
+  g.call(symbols::sym_AdhocSetLinkKind, {0});
+  EXPECT_FLOAT_EQ(g.real(globals + kOrbitAngle), 3.0f);
+  EXPECT_FLOAT_EQ(g.real(globals + kOrbitDistance), 8.2f);
+  const double distance = g.real(globals + kOrbitDistance), y = 0.2 + 0.2 * distance / 9.0;
+  const double angle = static_cast<i32>(3.0f * 182.04444f) * 2 * M_PI / 65536.0;
+  expect_near(vec(kCam + kEye), {std::sin(angle) * distance, y * distance + 1, std::cos(angle) * distance}, "eye", 1e-2);
+  expect_near(vec(kCam + kTarget), {0, 1, 0}, "target");
+  const D3 side = normalize(D3{0, 1, 0} - vec(kCam + kEye));
+  expect_near(vec(kCam + kSide), side, "side");
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "fighters/chr_slots.h"
 #include "fighters/stage_arena.h"
 #include "gamedata/gd_tables.h"
+#include "network/adhoc_link.h"
 #include "fighters/chr_visible.h"
 #include "core/platform/pad_input.h"
 #include "core/platform/platform.h"
@@ -238,6 +239,7 @@ void test_main(void) {
       reinterpret_cast<const void*>(CamFocusPoint),        reinterpret_cast<const void*>(CamFocusPointGroup),
       reinterpret_cast<const void*>(CamMatrixFromBones),   reinterpret_cast<const void*>(CamTrackPair),
       reinterpret_cast<const void*>(CamTrackGroup),        reinterpret_cast<const void*>(CamClashCheck),
+      reinterpret_cast<const void*>(AdhocSetLinkKind),
       reinterpret_cast<const void*>(instance_pass_hook),
       reinterpret_cast<const void*>(DbgPrimAlloc),         reinterpret_cast<const void*>(DbgPrimVector),
       reinterpret_cast<const void*>(DbgPrimPair),          reinterpret_cast<const void*>(DbgPrimWords)};
