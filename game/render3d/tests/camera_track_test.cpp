@@ -143,6 +143,17 @@ TEST_F(CameraTrackTest, RequestsChooseTheRowByTheLargerSideTheStageAndTheCharact
   u32 unused;
   EXPECT_FALSE(g.try_call(symbols::sym_CamRequestMode, {0, 15}, unused)) << "request 15 stops the module";
   EXPECT_FALSE(g.try_call(symbols::sym_CamRequestMode, {2, 0}, unused)) << "side 2 stops the module";
+  // A row or a zoom step outside its range stops the pair tracker.
+  stage.clear();
+  const u32 a = stage.fighter(0, 0, 1, {-1, 0, 0}), b = stage.fighter(1, 1, 2, {1, 0, 0});
+  g.set_word(a + kOpponent, b);
+  g.set_word(globals + kTrackRow, 15);
+  EXPECT_FALSE(g.try_call(symbols::sym_CamTrackPair, {kCam}, unused)) << "row 15";
+  g.set_word(globals + kTrackRow, 0);
+  g.set_word(globals + kZoomStep, 5);
+  EXPECT_FALSE(g.try_call(symbols::sym_CamTrackPair, {kCam}, unused)) << "zoom step 5";
+  g.set_word(globals + kZoomStep, 4);
+  EXPECT_TRUE(g.try_call(symbols::sym_CamTrackPair, {kCam}, unused)) << "zoom step 4";
 }
 
 TEST_F(CameraTrackTest, ThePairTrackerStandsOffBetweenTwoFightersLikeTheModel) {
@@ -574,6 +585,77 @@ TEST_F(CameraTrackTest, ADefeatedNetworkPlayerOrbitsTheArenaByThePad) {
   expect_near(vec(kCam + kTarget), {0, 1, 0}, "target");
   const D3 side = normalize(D3{0, 1, 0} - vec(kCam + kEye));
   expect_near(vec(kCam + kSide), side, "side");
+}
+
+TEST_F(CameraTrackTest, TeamTrackingTakesItsRowForTheStepOnlyByTheFeaturedCharacters) {
+  // Team list heads at their fixed place (next link at +12), one node for each team's first
+  // fighter: {object, chain links, next, previous}.
+  constexpr u32 kHeads = 0x08A40ACCu, kLists = InstanceGuest::kData + 0x6F000;
+  const u32 a = stage.fighter(0, 0, 77, {-1, 0, 0}), b = stage.fighter(1, 1, 2, {1, 0, 0});
+  g.set_word(a + kOpponent, b);
+  for (u32 team = 0; team < 4; ++team) {
+    const u32 head = kLists + 64 * team, node = head + 32;
+    g.put_words(head, {0, 0, 0, team < 2 ? node : 0, 0});
+    g.put_words(node, {team == 0 ? a : b, 0, 0, 0, head});
+    g.set_word(kHeads + 4 * team, head);
+  }
+  EXPECT_EQ(g.call(symbols::sym_ChrGetTeamFirst, {1}), b);
+  EXPECT_EQ(g.call(symbols::sym_ChrGetTeamFirst, {2}), 0u) << "an empty list";
+  EXPECT_EQ(g.call(symbols::sym_ChrGetTeamFirst, {4}), 0u) << "no team 4";
+  auto step = [&](u32 featured) {
+    g.put_words(stage.pair_event() + 8, {featured, 1});
+    g.set_word(globals + kTrackRow, 3);
+    set_mode(13);
+    g.put_floats(kCam + kSide, {0, 0, 1});
+    g.set_word(kCam + kFlags, kSkipYawCheck);
+    g.call(symbols::sym_CamUpdate, {kCam});
+    EXPECT_EQ(g.word(globals + kTrackRow), 3u) << "the row comes back after the step";
+    return vec(kCam + kEye);
+  };
+  // Character 77 in the event's first slot: the pair tracker on row 12.
+  const D3 featured = step(0);
+  const Row r = row(12);
+  auto focus = [&](double x) { return D3{x, std::max(0.9, r.c[4]), 0}; };
+  const Placed want = model_pair(focus(-1), focus(1), {0, 0, 1}, false, 0, r);
+  expect_near(featured, want.eye, "the pair tracker's eye on row 12");
+  EXPECT_EQ(g.word(kCam + kFov), static_cast<u32>(static_cast<i32>(182.04444f * 0.0f) + 17476));
+  // Not featured: the group tracker on row 10 frames them otherwise.
+  const D3 grouped = step(5);
+  EXPECT_GT(std::fabs(grouped.y - featured.y) + std::fabs(grouped.z - featured.z), 0.1);
+  for (u32 team = 0; team < 4; ++team) g.set_word(kHeads + 4 * team, 0);
+}
+
+TEST_F(CameraTrackTest, TheLeadersPlacementKeepsTheSideOrStandsBehindTheHintedLeader) {
+  // Kind 3 asks for the leader's placement. Without a hint in team 0 the side across the
+  // line shows the leader on the frame's positive side and stays; with a team 0 fighter
+  // carrying +532 0x200 the camera stands behind the leader along its facing.
+  constexpr u32 kHeads = 0x08A40ACCu, kList = InstanceGuest::kData + 0x6F000;
+  for (bool hinted : {false, true}) {
+    SCOPED_TRACE(hinted ? "hinted" : "no hint");
+    SetUp();
+    stage.clear();
+    const u32 a = stage.fighter(0, 0, 1, {-1, 0, 1}), b = stage.fighter(1, 1, 2, {3, 0, 1});
+    g.set_word(a + kOpponent, b);
+    g.set_word(a + kFacing, 0x4000);  // facing +x
+    g.put_words(kList, {0, 0, 0, kList + 32, 0});
+    g.put_words(kList + 32, {a, 0, 0, 0, kList});
+    g.set_word(kHeads, kList);
+    g.set_word(a + kStatus532, hinted ? 0x200 : 0);
+    g.call(symbols::sym_CamSetMode, {kCam, 3, 3});
+    g.call(symbols::sym_CamUpdate, {kCam});
+    g.set_word(kHeads, 0);
+    const auto requested = g.floats(kCam + kView + kRequestedEye, 3);
+    const auto aimed = g.floats(kCam + kView + kRequestedTarget, 3);
+    const D3 eye = d3({requested[0], requested[1], requested[2]}), target = d3({aimed[0], aimed[1], aimed[2]});
+    if (!hinted) {
+      EXPECT_EQ(g.word(kCam + kFlags) & 0xC0000, 0u);
+      expect_near(eye, {1, 0, 6.5}, "the eye across the line");
+      continue;
+    }
+    EXPECT_EQ(g.word(kCam + kFlags) & 0xC0000, 0xC0000u) << "flipped and saved";
+    expect_near(eye, {-1 - 3.5, 1.3, 1}, "behind the leader", 1e-3);
+    expect_near(target, {-1 + 3.5, 0.8, 1}, "ahead of the leader", 1e-3);
+  }
 }
 
 }  // namespace
