@@ -3,13 +3,14 @@
 // seen by the tracking mode with the fighters apart, close together and with the side flipped,
 // by the timed orbit after two turns, by a scripted move half done, by a recorded path at its
 // second key (rolled and narrowed) and by the tracking mode shaken. Each frame equals its
-// golden PNG, and no two frames are alike.
+// golden PNG, and no two frames are alike; two runs of a case leave the same memory.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "game_battle_scene_program_program.h"
 #include "instance_scene_pack.h"
+#include "kelprun/sha256.h"
 #include "scene_frame.h"
 
 namespace {
@@ -37,6 +38,20 @@ TEST(BattleScene, FramesThroughTheCameraEqualTheirGoldens) {
   for (u32 a = 0; a < kScenes; ++a) {
     for (u32 b = a + 1; b < kScenes; ++b) EXPECT_NE(frames[a], frames[b]) << kNames[a] << " and " << kNames[b];
   }
+}
+
+TEST(BattleScene, TwoRunsLeaveTheSameMemory) {
+  const instance_test::SceneSymbols at = {symbols::sym_scene_pack, symbols::sym_scene_pack_size,
+                                          symbols::sym_scene_case, symbols::sym_guest_result};
+  const std::string pack = instance_test::instance_scene_pack();
+  std::string digests[2];
+  for (std::string& digest : digests) {
+    instance_test::booted_scene_frame(game_battle_scene_program_program(), at, pack, 6, [&](kelprun::Runtime& runtime) {
+      digest = kelprun::sha256_hex({runtime.memory.ram_base(), runtime.memory.ram_size()});
+    });
+  }
+  EXPECT_EQ(digests[0].size(), 64u);
+  EXPECT_EQ(digests[0], digests[1]);
 }
 
 }  // namespace
