@@ -1,6 +1,6 @@
 // A battle scene drawn by the software rasterizer through the battle camera's scene draw:
-// two fighters' models in the object slot table, drawn by their tasks on the first pass,
-// seen by the tracking mode with the fighters apart, close together and with the side flipped,
+// two fighters' models in the object slot table playing motions (one blending from a tilt
+// into a turn, one turning mirrored), drawn by their tasks on the first pass, seen by the tracking mode with the fighters apart, close together and with the side flipped,
 // by the timed orbit after two turns, by a scripted move half done, by a recorded path at its
 // second key (rolled and narrowed) and by the tracking mode shaken. Each frame equals its
 // golden PNG, and no two frames are alike; two runs of a case leave the same memory.
@@ -24,7 +24,7 @@ constexpr u32 kScenes = 7;
 TEST(BattleScene, FramesThroughTheCameraEqualTheirGoldens) {
   const instance_test::SceneSymbols at = {symbols::sym_scene_pack, symbols::sym_scene_pack_size,
                                           symbols::sym_scene_case, symbols::sym_guest_result};
-  const std::string pack = instance_test::instance_scene_pack();
+  const std::string pack = instance_test::battle_scene_pack();
   std::vector<std::vector<u32>> frames;
   bool written = false;
   for (u32 scene = 0; scene < kScenes; ++scene) {
@@ -43,7 +43,7 @@ TEST(BattleScene, FramesThroughTheCameraEqualTheirGoldens) {
 TEST(BattleScene, TwoRunsLeaveTheSameMemory) {
   const instance_test::SceneSymbols at = {symbols::sym_scene_pack, symbols::sym_scene_pack_size,
                                           symbols::sym_scene_case, symbols::sym_guest_result};
-  const std::string pack = instance_test::instance_scene_pack();
+  const std::string pack = instance_test::battle_scene_pack();
   std::string digests[2];
   for (std::string& digest : digests) {
     instance_test::booted_scene_frame(game_battle_scene_program_program(), at, pack, 6, [&](kelprun::Runtime& runtime) {

@@ -1,7 +1,9 @@
 // One frame of a battle scene on the booted kernel, drawn through the battle camera's scene
 // draw: two fighters' models (the pack's "figure" and "block") stand in the object slot table,
-// each drawn by a task of list 10 on the first pass's message, and the camera takes the case's
-// mode for a few frames before the drawn one. The draw buffer's offset is the result.
+// each drawn by a task of list 10 on the first pass's message. Both play the pack's motions:
+// the figure blends from its tilt into its turn, the block turns mirrored. The camera takes
+// the case's mode for a few frames before the drawn one. The draw buffer's offset is the
+// result.
 #include <stdint.h>
 
 #include "core/base/task.h"
@@ -13,6 +15,7 @@
 #include "render3d/model/mdl_draw.h"
 #include "render3d/model/mdl_pose.h"
 #include "render3d/model/model_instance.h"
+#include "render3d/motion/motion_player.h"
 #include "render3d/view/battle_camera.h"
 #include "sdk/gu.h"
 #include "sdk/string.h"
@@ -32,6 +35,9 @@ enum BattleSceneCase : uint32_t { kApart, kClose, kFlipped, kOrbit, kMidMove, kP
 
 constexpr uint32_t kFirstPass = 0x10, kSkipYawCheck = 0x200000;
 constexpr int kFighterList = 10, kFighters = 2;
+constexpr int32_t kTurn = 0, kTilt = 1;
+constexpr uint32_t kTiltFrames = 20, kBlendFrames = 15;
+constexpr float kBlendSeconds = 0.5f;
 
 FighterObject objects[kFighters];
 uint32_t side_words[kFighters];
@@ -73,6 +79,26 @@ ModelInstance* stand(int32_t slot, const char* name, float x) {
   auto* work = static_cast<DrawWork*>(TaskCreate(kFighterList, draw_fighter, sizeof(DrawWork)));
   if (work != nullptr) work->model = model;
   return model;
+}
+
+// The figure tilts, then blends into its turn; the block turns mirrored.
+bool play_motions(ModelInstance* figure, ModelInstance* block) {
+  const MotionFile* bank = MotFindData("turns", 0);
+  MotionPlayer* tilting = MotCreate(figure, 1, 1);
+  MotionPlayer* mirrored = MotCreate(block, 1, 1);
+  if (bank == nullptr || tilting == nullptr || mirrored == nullptr) return false;
+  MotSetBank(tilting, 1, 0, bank);
+  MotSetBank(mirrored, 1, 0, bank);
+  mirrored->flags |= kMotRev;
+  if (MotPlay(tilting, kTilt, 0.0f) < 0 || MotPlay(mirrored, kTurn, 0.0f) < 0) return false;
+  for (uint32_t frame = 0; frame < kTiltFrames + kBlendFrames; ++frame) {
+    if (frame == kTiltFrames) MotPlay(tilting, kTurn, kBlendSeconds);
+    MotStep(tilting);
+    MotStep(mirrored);
+  }
+  MdlUpdatePose(figure);
+  MdlUpdatePose(block);
+  return true;
 }
 
 void set_case(uint32_t which) {
@@ -134,7 +160,9 @@ extern "C" void test_main(void) {
   instance_scene_lights();
   memset(ChrSlotTable(), 0, sizeof(ObjectSlot) * kObjectSlots);
   const float spread = scene_case == kClose ? 0.2f : 1.2f;
-  if (stand(0, "figure", -spread) == nullptr || stand(1, "block", spread) == nullptr) return;
+  ModelInstance* figure = stand(0, "figure", -spread);
+  ModelInstance* block = stand(1, "block", spread);
+  if (figure == nullptr || block == nullptr || !play_motions(figure, block)) return;
   objects[0].target = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&objects[1]));
   set_case(scene_case);
   for (uint32_t frame = 0; frame < frames_before(scene_case); ++frame) {
