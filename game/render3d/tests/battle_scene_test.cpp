@@ -1,6 +1,7 @@
 // A battle scene drawn by the software rasterizer through the battle camera's scene draw:
 // two fighters' models in the object slot table playing motions (one blending from a tilt
-// into a turn, one turning mirrored), drawn by their tasks on the first pass, seen by the tracking mode with the fighters apart, close together and with the side flipped,
+// into a turn, one turning mirrored) and a prop half way along its .bam keys, drawn by their
+// tasks on the first pass, seen by the tracking mode with the fighters apart, close together and with the side flipped,
 // by the timed orbit after two turns, by a scripted move half done, by a recorded path at its
 // second key (rolled and narrowed) and by the tracking mode shaken. Each frame equals its
 // golden PNG, and no two frames are alike; two runs of a case leave the same memory.

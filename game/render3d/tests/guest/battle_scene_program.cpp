@@ -1,7 +1,8 @@
 // One frame of a battle scene on the booted kernel, drawn through the battle camera's scene
 // draw: two fighters' models (the pack's "figure" and "block") stand in the object slot table,
 // each drawn by a task of list 10 on the first pass's message. Both play the pack's motions:
-// the figure blends from its tilt into its turn, the block turns mirrored. The camera takes
+// the figure blends from its tilt into its turn, the block turns mirrored; a prop behind them
+// is half way along its .bam keys. The camera takes
 // the case's mode for a few frames before the drawn one. The draw buffer's offset is the
 // result.
 #include <stdint.h>
@@ -14,7 +15,10 @@
 #include "instance_scene.h"
 #include "render3d/model/mdl_draw.h"
 #include "render3d/model/mdl_pose.h"
+#include "files/res_cache.h"
+#include "render3d/keyframe/keyframe_files.h"
 #include "render3d/model/model_instance.h"
+#include "render3d/model/model_node.h"
 #include "render3d/motion/motion_player.h"
 #include "render3d/view/battle_camera.h"
 #include "sdk/gu.h"
@@ -38,6 +42,7 @@ constexpr int kFighterList = 10, kFighters = 2;
 constexpr int32_t kTurn = 0, kTilt = 1;
 constexpr uint32_t kTiltFrames = 20, kBlendFrames = 15;
 constexpr float kBlendSeconds = 0.5f;
+constexpr uint32_t kKeyframeType = 0x8, kPropFrames = 15;
 
 FighterObject objects[kFighters];
 uint32_t side_words[kFighters];
@@ -53,9 +58,29 @@ struct DrawWork {
   ModelInstance* model;
 };
 
-int draw_fighter(void* work, uint32_t message) {
+int draw_model(void* work, uint32_t message) {
   if (message == kFirstPass) MdlDraw(static_cast<DrawWork*>(work)->model);
   return 0;
+}
+
+void draw_on_first_pass(ModelInstance* model) {
+  auto* work = static_cast<DrawWork*>(TaskCreate(kFighterList, draw_model, sizeof(DrawWork)));
+  if (work != nullptr) work->model = model;
+}
+
+// The prop posed by its keys, half way.
+bool pose_prop() {
+  ModelInstance* prop = MdlCreate("prop", 0, 1);
+  ResEntry* keys = find_resource("rise", kKeyframeType);
+  if (prop == nullptr || keys == nullptr) return false;
+  prop->keyframes = keys;
+  auto* nodes = reinterpret_cast<ModelNode*>(prop->node_states);
+  for (int32_t n = 0; n < prop->model->bone_count; ++n) nodes[n].flags |= kNodeMatrixMode;
+  BamTimer timer = {0, 0.0f, 30.0f, 0.0f, 1.0f, 1.0f};
+  for (uint32_t frame = 0; frame < kPropFrames; ++frame) BamStep(prop, &timer, 0);
+  MdlUpdatePose(prop);
+  draw_on_first_pass(prop);
+  return true;
 }
 
 ModelInstance* stand(int32_t slot, const char* name, float x) {
@@ -76,8 +101,7 @@ ModelInstance* stand(int32_t slot, const char* name, float x) {
   f.position[0] = x;
   f.position[1] = at.y;
   ChrSlotTable()[slot] = {1, {}, &f};
-  auto* work = static_cast<DrawWork*>(TaskCreate(kFighterList, draw_fighter, sizeof(DrawWork)));
-  if (work != nullptr) work->model = model;
+  draw_on_first_pass(model);
   return model;
 }
 
@@ -162,7 +186,7 @@ extern "C" void test_main(void) {
   const float spread = scene_case == kClose ? 0.2f : 1.2f;
   ModelInstance* figure = stand(0, "figure", -spread);
   ModelInstance* block = stand(1, "block", spread);
-  if (figure == nullptr || block == nullptr || !play_motions(figure, block)) return;
+  if (figure == nullptr || block == nullptr || !play_motions(figure, block) || !pose_prop()) return;
   objects[0].target = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&objects[1]));
   set_case(scene_case);
   for (uint32_t frame = 0; frame < frames_before(scene_case); ++frame) {
