@@ -4,7 +4,8 @@
 // tasks on the first pass, seen by the tracking mode with the fighters apart, close together and with the side flipped,
 // by the timed orbit after two turns, by a scripted move half done, by a recorded path at its
 // second key (rolled and narrowed) and by the tracking mode shaken. Each frame equals its
-// golden PNG, and no two frames are alike; two runs of a case leave the same memory.
+// golden PNG, and no two frames are alike; the scene draw sends its passes to their lists in
+// order; two runs of a case leave the same memory.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,6 +40,28 @@ TEST(BattleScene, FramesThroughTheCameraEqualTheirGoldens) {
   for (u32 a = 0; a < kScenes; ++a) {
     for (u32 b = a + 1; b < kScenes; ++b) EXPECT_NE(frames[a], frames[b]) << kNames[a] << " and " << kNames[b];
   }
+}
+
+TEST(BattleScene, TheSceneDrawSendsItsPassesToTheirListsInOrder) {
+  const instance_test::SceneSymbols at = {symbols::sym_scene_pack, symbols::sym_scene_pack_size,
+                                          symbols::sym_scene_case, symbols::sym_guest_result};
+  std::vector<u32> messages;
+  instance_test::booted_scene_frame(game_battle_scene_program_program(), at, instance_test::battle_scene_pack(), 0,
+                                    [&](kelprun::Runtime& runtime) {
+                                      const u32 count = runtime.memory.load32(symbols::sym_scene_message_count);
+                                      for (u32 i = 0; i < count; ++i) {
+                                        messages.push_back(runtime.memory.load32(symbols::sym_scene_messages + 4 * i));
+                                      }
+                                    });
+  std::vector<u32> want;
+  auto pass = [&](u32 message, std::initializer_list<u32> lists) {
+    for (u32 list : lists) want.push_back(list << 16 | message);
+  };
+  pass(0x10, {10, 11, 17, 18, 19, 21});
+  pass(0x20, {19});
+  pass(0x40, {11, 13, 17, 18, 19, 21});
+  pass(0x80, {6, 11, 17, 18, 19, 21});
+  EXPECT_EQ(messages, want);
 }
 
 TEST(BattleScene, TwoRunsLeaveTheSameMemory) {

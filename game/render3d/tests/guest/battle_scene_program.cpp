@@ -28,6 +28,9 @@ extern "C" {
 uint8_t scene_pack[0x40000] __attribute__((aligned(16)));
 uint32_t scene_pack_size;
 uint32_t scene_case;
+// The scene draw's pass messages as the lists' recording tasks took them: list << 16 | message.
+uint32_t scene_messages[32];
+uint32_t scene_message_count;
 }
 
 namespace {
@@ -66,6 +69,29 @@ int draw_model(void* work, uint32_t message) {
 void draw_on_first_pass(ModelInstance* model) {
   auto* work = static_cast<DrawWork*>(TaskCreate(kFighterList, draw_model, sizeof(DrawWork)));
   if (work != nullptr) work->model = model;
+}
+
+// A task on each list the scene draw reaches records the pass messages it takes.
+constexpr int kRecordedLists[] = {6, 10, 11, 13, 17, 18, 19, 21};
+constexpr uint32_t kPasses = 0xF0;
+
+struct RecordWork {
+  uint32_t list;
+};
+
+int record_pass(void* work, uint32_t message) {
+  const bool pass = (message & ~kPasses) == 0 && message != 0;
+  if (pass && scene_message_count < sizeof scene_messages / sizeof scene_messages[0]) {
+    scene_messages[scene_message_count++] = static_cast<RecordWork*>(work)->list << 16 | message;
+  }
+  return 0;
+}
+
+void record_passes() {
+  for (int list : kRecordedLists) {
+    auto* work = static_cast<RecordWork*>(TaskCreate(list, record_pass, sizeof(RecordWork)));
+    if (work != nullptr) work->list = static_cast<uint32_t>(list);
+  }
 }
 
 // The prop posed by its keys, half way.
@@ -188,6 +214,7 @@ extern "C" void test_main(void) {
   ModelInstance* block = stand(1, "block", spread);
   if (figure == nullptr || block == nullptr || !play_motions(figure, block) || !pose_prop()) return;
   objects[0].target = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&objects[1]));
+  record_passes();
   set_case(scene_case);
   for (uint32_t frame = 0; frame < frames_before(scene_case); ++frame) {
     CamUpdate(&camera);
