@@ -413,6 +413,38 @@ TEST_F(CameraTrackTest, TheTurntableCirclesByTheRollMoveThenStays) {
   expect_near(vec(kCam + kEye), want_eye[2], "the camera stays", 1e-3);
 }
 
+TEST_F(CameraTrackTest, TheTurntableEntrySetsItsFactorsByTheCharactersShown) {
+  constexpr u32 kHeads = 0x08A40ACCu, kList = InstanceGuest::kData + 0x6F000;
+  constexpr u32 kDistanceFactor = 1372, kEyeFactor = 1376, kLift = 1380, kDisplayModes = 20 * 4;
+  struct Case {
+    const char* what;
+    i32 character;
+    u32 round_flags;
+    float distance, eye, lift;
+  };
+  const Case cases[] = {{"character 77", 77, 0, 1.75f, 1, 2},
+                        {"character 79", 79, 0, 2.75f, 2.75f, 2.75f},
+                        {"character 79 alone in team selection", 79, 0x4, 2.75f, 1, 1},
+                        {"nobody particular", 5, 0, 1, 0, 0}};
+  const u32 state = g.call(symbols::sym_instance_game_state, {});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    stage.clear();
+    stage.set_battle(kRoundFlags, c.round_flags);
+    const u32 f = stage.fighter(0, 0, c.character, {0, 0, 0});
+    g.set_word(state + kDisplayModes, 1);  // slot 0 shown
+    g.put_words(kList, {0, 0, 0, kList + 32, 0});
+    g.put_words(kList + 32, {f, 0, 0, 0, kList});
+    g.set_word(kHeads, kList);
+    set_mode(12);
+    g.call(symbols::sym_CamUpdate, {kCam});
+    g.set_word(kHeads, 0);
+    EXPECT_EQ(g.real(kCam + kDistanceFactor), c.distance);
+    EXPECT_EQ(g.real(kCam + kEyeFactor), c.eye);
+    EXPECT_EQ(g.real(kCam + kLift), c.lift);
+  }
+}
+
 TEST_F(CameraTrackTest, BoneFramesStandBetweenTwoBonesOrOnOneOrOnTheArenaFloor) {
   const u32 a = stage.fighter(0, 0, 1, {0, 0, 0}), b = stage.fighter(1, 1, 2, {0, 0, 0});
   g.set_word(a + kOpponent, b);
