@@ -12,7 +12,7 @@
 #include "sound/zqv/zqvsnd_state.h"
 
 ZqvSndLayer ZqvSnd;
-const char kZqvSndSource[] = "zqvsnd";
+const char kZqvSndSource[] = "zqvsnd.cpp";
 
 namespace {
 
