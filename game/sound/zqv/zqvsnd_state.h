@@ -3,8 +3,9 @@
 #pragma once
 
 #include "sound/zqv/zqvsnd.h"
+#include "sound/zqv/zqvvo.h"
 
-enum { kZqvCategories = 32, kZqvGlobalRegs = 32, kZqvSndNameChars = 1024 };
+enum { kZqvGlobalRegs = 32, kZqvSndNameChars = 1024 };
 
 struct ZqvSndCategory {
   int16_t left;

@@ -2,6 +2,7 @@
 // and tick, the library-wide settings and the callback queues.
 #include "sdk/thread.h"
 #include "sound/zqv/zqvbmg.h"
+#include "sound/zqv/zqvconf.h"
 #include "sound/zqv/zqvport.h"
 #include "sound/zqv/zqvpsp.h"
 #include "sound/zqv/zqvres.h"
@@ -55,13 +56,14 @@ void stop_all_sounds() { zqvSndStopAll(0); }
 void stop_resource_sounds(int32_t resource) { zqvSndStopRes(resource, 0); }
 void retune_sounds() { zqvSndRefreshLevels(1); }
 
+int start_conf_table(const char*) { return zqvConfTableInit(); }
+
 }  // namespace
 
-// This library's layers; the sequence and configuration-command layers fill their rows as
-// they come.
+// This library's layers; the sequence layer fills its rows as it comes.
 ZqvLayerTable ZqvLayers = {
-    .start = {zqvPspInit, zqvBmgInit, zqvResInit, zqvPortInit, nullptr, zqvSndInit},
-    .stop = {zqvPspTerm, zqvBmgTerm, zqvResTerm, zqvPortTerm, nullptr, zqvSndTerm},
+    .start = {zqvPspInit, zqvBmgInit, zqvResInit, zqvPortInit, nullptr, zqvSndInit, start_conf_table},
+    .stop = {zqvPspTerm, zqvBmgTerm, zqvResTerm, zqvPortTerm, nullptr, zqvSndTerm, zqvConfTableTerm},
     .sound_flush = zqvSndFlush,
     .sound_tick = zqvSndTickEvents,
     .sequence_tick = nullptr,

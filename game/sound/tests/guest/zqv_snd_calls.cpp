@@ -5,9 +5,11 @@
 
 #include "guest_test.h"
 #include "sdk/string.h"
+#include "sound/zqv/zqvconf.h"
 #include "sound/zqv/zqvport.h"
 #include "sound/zqv/zqvres.h"
 #include "sound/zqv/zqvsnd_state.h"
+#include "sound/zqv/zqvvo.h"
 
 extern "C" {
 
@@ -53,6 +55,14 @@ int zqv_snd_field(int id, int which) {
   return which >= 0 && which < 9 ? fields[which] : 0;
 }
 
+// The master pair (0 left, 1 right) and a category's left, right, lowest and highest id.
+int zqv_snd_master(int which) { return which == 0 ? ZqvSnd.master_left : ZqvSnd.master_right; }
+int zqv_snd_category(int category, int which) {
+  const ZqvSndCategory& c = ZqvSnd.categories[category];
+  const int fields[4] = {c.left, c.right, c.lowest, c.highest};
+  return fields[which];
+}
+
 void zqv_snd_set_played(int id, int32_t samples) { zqv_snd_record(id)->play_position = samples; }
 
 // Ends every unit of the sound's port, as a wave that has played out leaves it.
@@ -79,6 +89,10 @@ void zqv_snd_keep(void) {
     reinterpret_cast<void*>(zqv_snd_set_volume_1f), reinterpret_cast<void*>(zqv_snd_set_pitch),
     reinterpret_cast<void*>(zqv_snd_fade_pos), reinterpret_cast<void*>(zqv_snd_total_time),
     reinterpret_cast<void*>(zqv_snd_record), reinterpret_cast<void*>(zqv_snd_param), reinterpret_cast<void*>(zqv_snd_field),
+    reinterpret_cast<void*>(zqv_snd_master), reinterpret_cast<void*>(zqv_snd_category),
+    reinterpret_cast<void*>(zqvConfCommand), reinterpret_cast<void*>(zqvConfRunResource),
+    reinterpret_cast<void*>(zqvConfRunName), reinterpret_cast<void*>(zqvGetDebugFlag),
+    reinterpret_cast<void*>(zqvVoGetCategoryFirst), reinterpret_cast<void*>(zqvVoGetCategoryLast),
     reinterpret_cast<void*>(zqv_snd_set_played), reinterpret_cast<void*>(zqv_snd_port_done),
     reinterpret_cast<void*>(zqv_snd_use_test_callback), reinterpret_cast<void*>(zqv_snd_scan),
     static_cast<void*>(zqv_snd_markers), static_cast<void*>(&zqv_snd_scan_state),
