@@ -1,7 +1,9 @@
-// The kinds' operations: waves, notes and streamed waves play on a port; a sound's status is
-// read back from its back end into the sound's state word.
+// The kinds' operations: waves, notes and streamed waves play on a port, sequences and
+// streamed sequences on a sequence slot; a sound's status is read back from its back end
+// into the sound's state word.
 #include "sound/zqv/zqvport.h"
 #include "sound/zqv/zqvres.h"
+#include "sound/zqv/zqvseq.h"
 #include "sound/zqv/zqvsnd_state.h"
 
 namespace {
@@ -41,13 +43,18 @@ int start_wave_stream(ZqvSndSlot* s) {
 
 void stop_port(ZqvSndSlot* s) { zqvPortDelete(s->handle); }
 
+// The paused and alive rules shared by both back ends (bit 2 paused, bit 1 alive).
+uint32_t settle(uint32_t state, uint32_t status) {
+  if ((status & 0x4) != 0) state &= ~(kZqvSndSounding | kZqvSndBackEnd6);
+  if ((status & 0x2) == 0) state = (state & ~kZqvSndSounding) | kZqvSndEnded;
+  return state;
+}
+
 void update_port(ZqvSndSlot* s) {
   const uint32_t status = zqvPortGetState(s->handle);
   uint32_t state = (s->link.state & ~(kPortStatus | kZqvSndSounding)) | (status & kPortStatus);
   if ((status & 0x40) != 0) state |= kZqvSndSounding;
-  if ((status & kZqvPortPaused) != 0) state &= ~(kZqvSndSounding | kZqvSndBackEnd6);
-  if ((status & kZqvPortUnits) == 0) state = (state & ~kZqvSndSounding) | kZqvSndEnded;
-  s->link.state = state;
+  s->link.state = settle(state, status);
   const int64_t position = zqvPortGetPlayCurPos(s->handle);
   if (position >= 0) s->play_position = position;
 }
@@ -75,14 +82,45 @@ void stream_geometry(const ZqvSndSlot* s, int32_t* alignment, int32_t* block_byt
   *block_bytes = zqvWaveBlockBytes(s->index >> 16, s->index & 0xffff, 0, 0);
 }
 
+void seq_command(const ZqvSndSlot* s, int32_t code, int32_t flag) {
+  const int32_t command[2] = {code, flag};
+  zqvSeqCommand(s->handle, command);
+}
+
+int start_seq(ZqvSndSlot* s) {
+  s->handle = zqvSeqAlloc(s);
+  if (s->handle < 0) return 0;
+  const int32_t command[5] = {0, 0, s->resource, s->index, s->entry};
+  zqvSeqCommand(s->handle, command);
+  return 1;
+}
+
+int start_seq_stream(ZqvSndSlot* s) {
+  s->handle = zqvSeqAlloc(s);
+  if (s->handle < 0) return 0;
+  const int32_t command[4] = {1, 0, s->index, s->entry};
+  zqvSeqCommand(s->handle, command);
+  return 1;
+}
+
+void stop_seq(ZqvSndSlot* s) { zqvSeqFree(s->handle); }
+
+void update_seq(ZqvSndSlot* s) {
+  constexpr uint32_t kCopied = 0x2 | 0x40 | 0x100;
+  const uint32_t status = zqvSeqGetState(s->handle);
+  s->link.state = settle((s->link.state & ~kCopied) | (status & kCopied) | kZqvSndFromPort, status);
+}
+
+void pause_seq(ZqvSndSlot* s, int flag) { seq_command(s, 6, flag); }
+void sync_seq(ZqvSndSlot* s, int flag) { seq_command(s, 7, flag); }
+void release_seq(ZqvSndSlot* s, int flag) { seq_command(s, 3, flag); }
+
 }  // namespace
 
-// Sequences and streamed sequences take a sequence slot; until the sequence player serves
-// them their start finds no back end, so such a sound ends at its first tick.
 const ZqvSndKindOps ZqvSndKinds[kZqvSndKinds] = {
     {start_wave, stop_port, nullptr, update_port, pause_port, nullptr, release_port, wave_geometry},
     {start_note, stop_port, nullptr, update_port, pause_port, nullptr, release_port, nullptr},
-    {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {start_seq, stop_seq, nullptr, update_seq, pause_seq, sync_seq, release_seq, nullptr},
     {start_wave_stream, stop_port, nullptr, update_port, pause_port, nullptr, release_port, stream_geometry},
-    {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {start_seq_stream, stop_seq, nullptr, update_seq, pause_seq, nullptr, release_seq, nullptr},
 };

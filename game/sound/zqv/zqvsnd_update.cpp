@@ -79,6 +79,7 @@ void run_status(ZqvSndSlot* s, float seconds) {
   if (master != nullptr && s->sync_signals < master->sync_signals) s->since_signal += seconds;
   s->params[kZqvSndApplied].words[0] = 0;
   s->events[kZqvSndApplied][0] = 0;
+  s->time_carry[kZqvSndApplied] = 0.0f;
   if (s->stop_fade_stage == 2 || ((s->link.state & kZqvSndEnded) != 0 && (s->play_flags & kZqvSndLock) == 0)) {
     zqvSndStopNow(s, 0);
     return;

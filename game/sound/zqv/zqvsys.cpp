@@ -6,6 +6,7 @@
 #include "sound/zqv/zqvport.h"
 #include "sound/zqv/zqvpsp.h"
 #include "sound/zqv/zqvres.h"
+#include "sound/zqv/zqvseq.h"
 #include "sound/zqv/zqvsnd.h"
 #include "sound/zqv/zqvsys.h"
 
@@ -60,13 +61,13 @@ int start_conf_table(const char*) { return zqvConfTableInit(); }
 
 }  // namespace
 
-// This library's layers; the sequence layer fills its rows as it comes.
+// This library's layers.
 ZqvLayerTable ZqvLayers = {
-    .start = {zqvPspInit, zqvBmgInit, zqvResInit, zqvPortInit, nullptr, zqvSndInit, start_conf_table},
-    .stop = {zqvPspTerm, zqvBmgTerm, zqvResTerm, zqvPortTerm, nullptr, zqvSndTerm, zqvConfTableTerm},
+    .start = {zqvPspInit, zqvBmgInit, zqvResInit, zqvPortInit, zqvSeqInit, zqvSndInit, start_conf_table},
+    .stop = {zqvPspTerm, zqvBmgTerm, zqvResTerm, zqvPortTerm, zqvSeqTerm, zqvSndTerm, zqvConfTableTerm},
     .sound_flush = zqvSndFlush,
     .sound_tick = zqvSndTickEvents,
-    .sequence_tick = nullptr,
+    .sequence_tick = zqvSeqTick,
     .port_tick = zqvPortTick,
     .back_end_tick = zqvPspUpdate,
     .sound_post_tick = zqvSndTickStatus,
