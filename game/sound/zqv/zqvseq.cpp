@@ -338,6 +338,25 @@ void zqvSeqTick(float seconds) {
   }
 }
 
+int zqvSeqGetSlotCount(void) { return ZqvSeq.slot_count; }
+int zqvSeqGetUnitCount(void) { return ZqvSeq.unit_count; }
+
+int zqvSeqGetFreeSlotCount(void) {
+  if (ZqvSeq.slots == nullptr) return 0;
+  zqvPspLock();
+  const int count = zqvSlotListIds(&ZqvSeq.free_slots, nullptr);
+  zqvPspUnlock();
+  return count;
+}
+
+int zqvSeqGetFreeUnitCount(void) {
+  if (ZqvSeq.units == nullptr) return 0;
+  zqvPspLock();
+  const int count = zqvSlotListIds(&ZqvSeq.free_units, nullptr);
+  zqvPspUnlock();
+  return count;
+}
+
 void zqvSeqEndUnit(ZqvSeqUnit* u) {
   if (ZqvSeq.in_step == 0) {
     zqvSeqFreeUnit(u);
