@@ -91,7 +91,10 @@ void start_memory(ZqvSeqSlot* slot, const int32_t* c) {
   const int resource = c[2];
   if (zqvResUseBegin(resource) == 0) return;
   const ZqvSeqRecord* record = zqvResFindSeq(resource, c[3], c[4]);
-  ZqvSeqUnit* u = record != nullptr ? start_unit(slot, c[1], record->format, record->division) : nullptr;
+  ZqvSeqUnit* u = record != nullptr ? zqvSeqStartList(slot, c[1], record->format, record->division,
+                                                      reinterpret_cast<const uint8_t*>(record) + sizeof(ZqvSeqRecord),
+                                                      record->length)
+                                    : nullptr;
   if (u == nullptr) {
     zqvResUseEnd(resource);
     return;
@@ -100,9 +103,6 @@ void start_memory(ZqvSeqSlot* slot, const int32_t* c) {
   u->resource = static_cast<int16_t>(resource);
   u->set = static_cast<int16_t>(c[3]);
   u->number = static_cast<int16_t>(c[4]);
-  u->source = kZqvSeqMemory;
-  u->data = reinterpret_cast<const uint8_t*>(record) + sizeof(ZqvSeqRecord);
-  u->length = record->length;
 }
 
 void start_stream(ZqvSeqSlot* slot, const int32_t* c) {
@@ -317,6 +317,16 @@ void zqvSeqCommand(int id, const int32_t* c) {
       break;
     default: break;
   }
+}
+
+ZqvSeqUnit* zqvSeqStartList(ZqvSeqSlot* slot, int32_t number, int format, int division, const uint8_t* data,
+                            uint32_t length) {
+  ZqvSeqUnit* u = start_unit(slot, number, format, division);
+  if (u == nullptr) return nullptr;
+  u->source = kZqvSeqMemory;
+  u->data = data;
+  u->length = length;
+  return u;
 }
 
 void zqvSeqStartChild(ZqvSeqSlot* slot, int32_t number, int resource, int set, int sequence) {

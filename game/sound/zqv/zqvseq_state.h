@@ -50,6 +50,9 @@ void zqvSeqSend(const ZqvSeqUnit* unit, const int32_t* event, int broadcast);
 // Ends a unit: freed at once outside a step, else marked and freed by the tick.
 void zqvSeqEndUnit(ZqvSeqUnit* unit);
 void zqvSeqFreeUnit(ZqvSeqUnit* unit);
+// A unit reading an event list from memory (no resource held), or null.
+ZqvSeqUnit* zqvSeqStartList(ZqvSeqSlot* slot, int32_t number, int format, int division, const uint8_t* data,
+                            uint32_t length);
 // Sequence command 0 on a slot from inside a step (a child unit).
 void zqvSeqStartChild(ZqvSeqSlot* slot, int32_t number, int resource, int set, int sequence);
 // Every unit of the busy slots, in order.

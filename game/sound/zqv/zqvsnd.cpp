@@ -188,11 +188,15 @@ int zqvSndStopping(const ZqvSndSlot* s) {
   return ((s->events[kZqvSndWritten][1] | s->events[kZqvSndLatched][1] | s->events[kZqvSndApplied][1]) & kZqvSndStop) != 0;
 }
 
+ZqvSndSlot* zqvSndInUse(int id) {
+  if (ZqvSnd.slots == nullptr || id < 0 || id >= ZqvSnd.slot_count) return nullptr;
+  ZqvSndSlot* s = &ZqvSnd.slots[id];
+  return (s->link.state & kZqvSndInUse) != 0 ? s : nullptr;
+}
+
 ZqvSndSlot* zqvSndLookup(int id, const char* operation) {
-  if (ZqvSnd.slots != nullptr && id >= 0 && id < ZqvSnd.slot_count) {
-    ZqvSndSlot* s = &ZqvSnd.slots[id];
-    if ((s->link.state & kZqvSndInUse) != 0 && zqvSndStopping(s) == 0 && s->stop_fade_stage == 0) return s;
-  }
+  ZqvSndSlot* s = zqvSndInUse(id);
+  if (s != nullptr && zqvSndStopping(s) == 0 && s->stop_fade_stage == 0) return s;
   if (operation != nullptr) ZQV_WARNING(kZqvSndSource, "zqvSnd%s unknown ID (%d)\n", operation, id);
   return nullptr;
 }

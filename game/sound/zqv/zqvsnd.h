@@ -97,8 +97,11 @@ void zqvSndTerm(void);
 int zqvSndGetSlotCount(void);
 int zqvSndGetFreeSlotCount(void);
 int zqvSndGetUsedIds(int32_t* out);
-// The live sound record of an id, or null (with the warning when `operation` is given).
+// The live sound record of an id, or null (with the warning when `operation` is given); a
+// sound asked to stop or fading out to stop is not live.
 ZqvSndSlot* zqvSndLookup(int id, const char* operation);
+// The record of a slot in use (state bit 0), stopping or not; null otherwise.
+ZqvSndSlot* zqvSndInUse(int id);
 
 // Play.
 int zqvSndPlayWave(int resource, int wave, uint32_t flags);

@@ -56,10 +56,8 @@ void each_match(const Match& m, bool with_stopping, F f) {
 
 // A sound in use that may still be stopped: stopping and fading sounds included.
 ZqvSndSlot* stoppable(int id, const char* operation) {
-  if (ZqvSnd.slots != nullptr && id >= 0 && id < ZqvSnd.slot_count) {
-    ZqvSndSlot* s = &ZqvSnd.slots[id];
-    if ((s->link.state & kZqvSndInUse) != 0 && zqvSndStopping(s) == 0) return s;
-  }
+  ZqvSndSlot* s = zqvSndInUse(id);
+  if (s != nullptr && zqvSndStopping(s) == 0) return s;
   if (operation != nullptr) ZQV_WARNING(kZqvSndSource, "zqvSnd%s unknown ID (%d)\n", operation, id);
   return nullptr;
 }

@@ -46,10 +46,10 @@ void release_frame() {
 
 namespace {
 
-int sound_live(int32_t id) { return zqvSndLookup(id, nullptr) != nullptr ? 1 : 0; }
+int sound_live(int32_t id) { return zqvSndInUse(id) != nullptr ? 1 : 0; }
 
 int sound_play_flags(int32_t id) {
-  const ZqvSndSlot* s = zqvSndLookup(id, nullptr);
+  const ZqvSndSlot* s = zqvSndInUse(id);
   return s != nullptr ? s->play_flags : 0;
 }
 

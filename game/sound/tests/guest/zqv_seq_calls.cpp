@@ -1,13 +1,48 @@
-// Guest entry points of the sequence tests: the first unit of a sequence sound and its port,
-// tick length (as float bits) and wait.
+// Guest entry points of the sequence tests and fuzzer: the first unit of a sequence sound and
+// its port, tick length (as float bits) and wait; an event list played from memory or from a
+// stream buffer for a number of ticks.
 #include <stdint.h>
 
 #include "guest_test.h"
 #include "sdk/string.h"
+#include "sound/zqv/zqvbmg.h"
+#include "sound/zqv/zqvport.h"
 #include "sound/zqv/zqvseq_state.h"
 #include "sound/zqv/zqvsnd_state.h"
 
 extern "C" {
+
+extern ZqvSndSlot zqv_port_owner;
+void zqv_port_owner_reset(int id, int resource);
+
+namespace {
+alignas(16) uint8_t stream_area[0x10000];
+}
+
+// Plays the list (format 0 SESQ, 1 MIDI) from memory, or (stream 1) written whole into a
+// stream buffer, for the ticks; every slot, unit, port and buffer is given back at the end.
+void zqv_seq_play_list(const uint8_t* data, uint32_t length, int format, int division, int stream, int ticks) {
+  zqv_port_owner_reset(1, -1);
+  const int slot = zqvSeqAlloc(&zqv_port_owner);
+  if (slot < 0) return;
+  int buffer = -1;
+  if (stream != 0) {
+    buffer = zqvBmgCreate(stream_area, sizeof stream_area, nullptr);
+    zqv_port_owner.stream_buffer = static_cast<int16_t>(buffer);
+    zqvBmgWrite(buffer, data, static_cast<int32_t>(length < sizeof stream_area ? length : sizeof stream_area));
+    zqvBmgWriteTerm(buffer);
+    const int32_t command[4] = {1, 0, format, division};
+    zqvSeqCommand(slot, command);
+  } else {
+    zqvSeqStartList(&ZqvSeq.slots[slot], 0, format, division, data, length);
+  }
+  for (int n = 0; n < ticks; ++n) {
+    zqvSeqTick(1.0f / 60.0f);
+    zqvPortTick(1.0f / 60.0f);
+  }
+  zqvSeqFree(slot);
+  if (buffer >= 0) zqvBmgFree(buffer);
+}
 
 // The first unit of the sound's sequence slot, null when it has none.
 ZqvSeqUnit* zqv_seq_unit(int sound) {
@@ -31,6 +66,7 @@ int32_t zqv_seq_unit_field(int sound, int which) {
 void zqv_seq_keep(void) {
   void* const entries[] = {
     reinterpret_cast<void*>(zqv_seq_unit), reinterpret_cast<void*>(zqv_seq_unit_field),
+    reinterpret_cast<void*>(zqv_seq_play_list),
     reinterpret_cast<void*>(zqvSeqCommand), reinterpret_cast<void*>(zqvSeqGetFreeSlotCount),
     reinterpret_cast<void*>(zqvSeqGetFreeUnitCount), reinterpret_cast<void*>(zqvSeqGetState),
     reinterpret_cast<void*>(zqvSndSetSyncMaster),
