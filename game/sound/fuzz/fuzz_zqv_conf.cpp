@@ -15,19 +15,13 @@ using zqv_test::ZqvGuest;
 namespace symbols = zqv_test::symbols;
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
-  static ZqvGuest guest;
-  static const bool started = (guest.call(symbols::sym_zqvSetDebugFlag, {0}),
-                               guest.icall(symbols::sym_zqvSysInit, {0}) == 1);
-  if (!started) std::abort();
   if (size > 4096) return 0;
+  ZqvGuest& guest = zqv_test::started_fuzz_guest();
   std::string text(reinterpret_cast<const char*>(data), size);
   text = text.substr(0, text.find('\0'));
   std::vector<u8> bytes(text.begin(), text.end());
   bytes.push_back(0);
-  kelprun::GuestMemory& memory = guest.runtime().memory;
-  const u32 end = kelprun::GuestMemory::kRamStart + memory.ram_size();
-  const u32 address = end - static_cast<u32>(bytes.size());
-  memory.copy_in(address, bytes);
+  const u32 address = guest.place_at_ram_end(bytes.data(), bytes.size());
   try {
     const u32 blocks = guest.call(symbols::sym_zqv_heap_blocks, {});
     guest.call(symbols::sym_zqvConfCommand, {address});

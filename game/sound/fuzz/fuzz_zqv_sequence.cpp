@@ -5,7 +5,6 @@
 // dispatch limit), or a slot, a unit, a port or a heap block left taken afterwards.
 #include <cstdlib>
 #include <exception>
-#include <vector>
 
 #include "zqv_guest.h"
 
@@ -15,19 +14,13 @@ using zqv_test::ZqvGuest;
 namespace symbols = zqv_test::symbols;
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
-  static ZqvGuest guest;
-  static const bool started = (guest.call(symbols::sym_zqvSetDebugFlag, {0}),
-                               guest.icall(symbols::sym_zqvSysInit, {0}) == 1);
-  if (!started) std::abort();
   if (size < 2 || size > 16384 + 2) return 0;
+  ZqvGuest& guest = zqv_test::started_fuzz_guest();
   const u32 format = data[0] & 1;
   const u32 stream = (data[0] >> 1) & 1;
   const u32 division = data[1];
   const std::size_t length = size - 2;
-  kelprun::GuestMemory& memory = guest.runtime().memory;
-  const u32 end = kelprun::GuestMemory::kRamStart + memory.ram_size();
-  const u32 address = end - static_cast<u32>(length);
-  memory.copy_in(address, std::vector<u8>(data + 2, data + size));
+  const u32 address = guest.place_at_ram_end(data + 2, length);
   try {
     const u32 blocks = guest.call(symbols::sym_zqv_heap_blocks, {});
     guest.call(symbols::sym_zqv_seq_play_list, {address, static_cast<u32>(length), format, division, stream, 100});

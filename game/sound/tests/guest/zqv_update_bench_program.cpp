@@ -5,7 +5,6 @@
 // never mixed, so the voices keep their notes. Output: the rounds done.
 #include <stdint.h>
 
-#include "core/base/heap.h"
 #include "guest_input.h"
 #include "guest_test.h"
 #include "sdk/string.h"
@@ -17,6 +16,7 @@
 #include "sound/zqv/zqvsnd.h"
 #include "sound/zqv/zqvsys.h"
 #include "sound/zqv/zqvvo.h"
+#include "zqv_bench_voices.h"
 
 namespace {
 
@@ -26,25 +26,9 @@ constexpr char kSettings[] = "zqv-port-nunit=128;zqv-port-nfade=128";
 alignas(64) uint8_t heap_area[0x100000];
 int notes[24];
 
-void* allocate(uint32_t size) { return HeapAllocAligned(&MainHeap, size); }
-void release(void* block) { HeapFree(&MainHeap, block); }
-
 bool start_layers() {
-  HeapInit(&MainHeap, heap_area, sizeof heap_area);
-  zqvSetMemAllocFunc(allocate);
-  zqvSetMemFreeFunc(release);
-  zqvSetDebugFlag(0);
-  ZqvPsp.generation = 1;
-  ZqvPsp.sas_use = 1;
+  if (!zqv_bench_start(heap_area, sizeof heap_area)) return false;
   ZqvPsp.commit_generation = 0x7fffffff;  // never mixed: voice states stay as the ports left them
-  if (zqvPspSasInit(32, 256) == 0 || zqvVoTableInit(32) == 0) return false;
-  zqvVoSetKindRange(kZqvBackEndSas, 0, 32);
-  ZqvPsp.voices = zqvVoGetTable();
-  ZqvPsp.voice_count = 32;
-  for (int i = 0; i < 32; ++i) {
-    ZqvPsp.voices[i].kind = kZqvBackEndSas;
-    ZqvPsp.voices[i].channel = i;
-  }
   return zqvResInit(kSettings) != 0 && zqvPortInit(kSettings) != 0 && zqvSeqInit(kSettings) != 0 &&
          zqvSndInit(kSettings) != 0;
 }
