@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "game_zqv_update_bench_program_program.h"
+#include "game_zqv_update_program_program.h"
 #include "support/zqv_rounds.h"
 #include "talvok/sound_writer/sequence_writer.h"
 #include "talvok/sound_writer/zqvd_writer.h"
@@ -84,11 +84,11 @@ std::vector<u8> input(u32 rounds) {
 }
 
 void BM_ZqvUpdateFrameRecompiled(benchmark::State& state) {
-  const test_support::RecompiledProgram program = game_zqv_update_bench_program_program();
+  const test_support::RecompiledProgram program = game_zqv_update_program_program();
   const kelprun::PspExecutable executable = kelprun::read_psp_executable(program.psp_elf);
   bench_support::time_zqv_rounds(state, kRounds, kFrameSeconds, [&](u32 rounds) {
     return bench_support::zqv_recompiled_seconds(program, executable,
-                                                 recompiled_game_zqv_update_bench_program::symbols::sym_guest_result,
+                                                 recompiled_game_zqv_update_program::symbols::sym_guest_result,
                                                  input(rounds), rounds);
   });
 }
