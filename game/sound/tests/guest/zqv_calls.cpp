@@ -235,12 +235,14 @@ void zqv_res_keep(void);
 void zqv_port_keep(void);
 void zqv_snd_keep(void);
 void zqv_seq_keep(void);
+void sound_paths_keep(void);
 
 void test_main(void) {
   zqv_res_keep();
   zqv_port_keep();
   zqv_snd_keep();
   zqv_seq_keep();
+  sound_paths_keep();
   void* const entries[] = {
     reinterpret_cast<void*>(zqv_setup), reinterpret_cast<void*>(zqv_heap_blocks),
     reinterpret_cast<void*>(zqv_clear_print), reinterpret_cast<void*>(zqv_tick_bits),
