@@ -3,6 +3,7 @@
 // and locks, selections, registers, marker walks and times.
 #include <cstring>
 
+#include "zqv_pan_model.h"
 #include "zqv_res_fixture.h"
 
 namespace zqv_test {
@@ -351,6 +352,43 @@ TEST_F(ZqvSndTest, TotalTimesCountInTheSoundsRate) {
   EXPECT_FLOAT_EQ(bf(g.call(symbols::sym_zqv_snd_total_time, {u32(slow)})), 1.0f);
   EXPECT_FLOAT_EQ(bf(g.call(symbols::sym_zqv_snd_total_time, {u32(rateless)})), 0.0f);  // a rate of 0 from data
   EXPECT_EQ(op(symbols::sym_zqvSndGetPlayTotalPos, {u32(note)}), 88200);
+}
+
+// A sound's volume, the master and category pairs, its fade level, pan, dry and effect sends
+// reach its voice through its port: the voice's four volumes are the pan law over the levels
+// the rules give, times the sends.
+TEST_F(ZqvSndTest, ASoundsLevelsReachItsVoice) {
+  struct Case {
+    i32 volume_left, volume_right, master_left, category_right, fade;
+    float pan;
+    i32 dry, wet;  // 1/128 steps
+  };
+  const Case cases[] = {
+      {4096, 4096, 4096, 4096, 128, 0.0f, 128, 128},  {2048, 4096, 4096, 4096, 128, 0.0f, 128, 128},
+      {4096, 3000, 2048, 1024, 128, 0.25f, 128, 128}, {4096, 4096, 4096, 4096, 64, 0.75f, 32, 96},
+      {1000, 2000, 3000, 3500, 100, 0.6f, 100, 0},
+  };
+  for (const Case& c : cases) {
+    g.call(symbols::sym_zqvSndSetMasterVolume, {u32(c.master_left), 4096});
+    op(symbols::sym_zqvSndSetCategoryVolume, {2, 4096, u32(c.category_right)});
+    const i32 id = wave(2, 3u << 16);
+    op(symbols::sym_zqvSndSetVolume, {u32(id), u32(c.volume_left), u32(c.volume_right)});
+    op(symbols::sym_zqv_snd_do_fade, {u32(id), u32(c.fade), fb(0.0f)});
+    op(symbols::sym_zqv_snd_set_pan, {u32(id), fb(c.pan)});
+    op(symbols::sym_zqvSndSetDry, {u32(id), u32(c.dry)});
+    op(symbols::sym_zqvSndSetWet, {u32(id), u32(c.wet)});
+    update();
+    const std::vector<Voice> held = voices_of(id);
+    ASSERT_EQ(held.size(), 1u);
+    const i32 g12 = c.fade * 32 * 128 >> 7;
+    const i32 left = ((c.volume_left * c.master_left >> 12) * 4096 >> 12) * g12 >> 12;
+    const i32 right = ((c.volume_right * 4096 >> 12) * c.category_right >> 12) * g12 >> 12;
+    const Gains e = model_pan(left, right, param(id, 5), 1, 0, false);
+    const i32 dry = c.dry * 32, wet = c.wet * 32;
+    const i32 expected[4] = {e.left * dry >> 12, e.right * dry >> 12, e.left * wet >> 12, e.right * wet >> 12};
+    for (int n = 0; n < 4; ++n) EXPECT_FLOAT_EQ(held[0].volumes[n], expected[n] / 4096.0f) << c.pan << " " << n;
+    g.call(symbols::sym_zqvSndStop, {u32(id), 0});
+  }
 }
 
 }  // namespace

@@ -120,6 +120,7 @@ void zqv_snd_keep(void) {
     reinterpret_cast<void*>(zqvSndGetStrFreeSize), reinterpret_cast<void*>(zqvSndSetSyncMaster),
     reinterpret_cast<void*>(zqvSndGetSyncMaster), reinterpret_cast<void*>(zqvSndSetTuningMode),
     reinterpret_cast<void*>(zqvSndGetName), reinterpret_cast<void*>(zqvSndGetPlayInfo),
+    reinterpret_cast<void*>(zqvSndSetDry), reinterpret_cast<void*>(zqvSndSetWet),
   };
   for (void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
