@@ -25,9 +25,15 @@ typedef struct FighterObject {
   uint32_t status[10];          /* +532 .. +571: the status words +532, +536, ... +568 */
   uint8_t reserved_572[940];    /* +572 */
   int32_t action;               /* +1512: the current action; 19 and 388 are out of play */
-  uint8_t reserved_1516[9432];  /* +1516 */
+  uint8_t reserved_1516[9404];  /* +1516 */
+  int32_t stop_counter;         /* +10920: frames the fighter stands stopped */
+  uint8_t reserved_10924[8];    /* +10924 */
+  int32_t second_stop;          /* +10932: the second stop counter */
+  uint8_t reserved_10936[12];   /* +10936 */
   int32_t hit_stop;             /* +10948: the hit-stop counter */
-  uint8_t reserved_10952[760];  /* +10952 */
+  uint8_t reserved_10952[72];   /* +10952 */
+  uint32_t look_at[4];          /* +11024: the fighter's look-at controllers by slot */
+  uint8_t reserved_11040[672];  /* +11040 */
 } FighterObject;
 
 /* The status words by their offsets. */
@@ -45,5 +51,8 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, status[kFighterStatus552]
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, status[kFighterStatus564]) == 564, "FighterObject +564");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, action) == 1512, "FighterObject action");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, hit_stop) == 10948, "FighterObject hit stop");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, stop_counter) == 10920, "FighterObject stop counter");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, second_stop) == 10932, "FighterObject second stop");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, look_at) == 11024, "FighterObject look-at slots");
 
 #endif
