@@ -20,7 +20,8 @@ typedef struct FighterObject {
   int32_t costume;              /* +20: the costume index 0-3 */
   uint8_t reserved_24[64];      /* +24 */
   uint32_t model;               /* +88: the fighter's model instance */
-  uint8_t reserved_92[436];     /* +92 */
+  uint32_t motion;              /* +92: the motion record */
+  uint8_t reserved_96[432];     /* +96 */
   uint32_t state_flags;         /* +528 */
   uint32_t status[10];          /* +532 .. +571: the status words +532, +536, ... +568 */
   uint8_t reserved_572[940];    /* +572 */
@@ -33,7 +34,9 @@ typedef struct FighterObject {
   int32_t hit_stop;             /* +10948: the hit-stop counter */
   uint8_t reserved_10952[72];   /* +10952 */
   uint32_t look_at[4];          /* +11024: the fighter's look-at controllers by slot */
-  uint8_t reserved_11040[672];  /* +11040 */
+  uint8_t reserved_11040[332];  /* +11040 */
+  uint32_t target;              /* +11372: the fighter this one faces, or 0 */
+  uint8_t reserved_11376[336];  /* +11376 */
 } FighterObject;
 
 /* The status words by their offsets. */
@@ -54,5 +57,7 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, hit_stop) == 10948, "Figh
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, stop_counter) == 10920, "FighterObject stop counter");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, second_stop) == 10932, "FighterObject second stop");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, look_at) == 11024, "FighterObject look-at slots");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, motion) == 92, "FighterObject motion record");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, target) == 11372, "FighterObject target");
 
 #endif
