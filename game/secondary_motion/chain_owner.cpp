@@ -1,5 +1,6 @@
 #include "secondary_motion/chain_owner.h"
 
+#include "core/base/pin.h"
 #include "core/platform/platform.h"
 #include "fighters/chr_slots.h"
 #include "gamedata/gd_data.h"
@@ -7,7 +8,7 @@
 #include "sdk/string.h"
 #include "secondary_motion/chain_release.h"
 
-Chain ChainBlock[kChainFighterSlots][kChainsPerFighter];
+GAME_PIN(CHAIN_BLOCK) Chain ChainBlock[kChainFighterSlots][kChainsPerFighter];
 Node* ChainOwnerList;
 
 namespace {

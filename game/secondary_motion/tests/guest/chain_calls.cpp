@@ -7,6 +7,7 @@
 #include "core/base/math_tables.h"
 #include "fighters/chr_action.h"
 #include "guest_test.h"
+#include "secondary_motion/chain_engine.h"
 #include "secondary_motion/chain_geometry.h"
 #include "core/platform/platform.h"
 #include "secondary_motion/chain_owner.h"
@@ -17,6 +18,17 @@
 extern "C" {
 void owner_setup(void);
 uint32_t owner_nodes_in_use(void);
+void engine_setup(uint32_t with_states);
+void engine_set_parent(uint32_t bone, int32_t parent);
+void engine_scale_node3(void);
+uint32_t engine_bone_local(uint32_t bone);
+uint32_t engine_bone_world(uint32_t bone);
+uint32_t engine_chain(uint32_t k);
+void engine_pose(void);
+int32_t engine_define(uint32_t k, int32_t n, int32_t first, uint32_t flags, uint32_t by_list);
+int32_t engine_update(uint32_t k, int32_t n);
+int32_t engine_simulate(uint32_t k, int32_t n);
+int32_t engine_collide(uint32_t k, uint32_t joint, uint32_t tip);
 }
 
 extern "C" {
@@ -67,7 +79,13 @@ void test_main(void) {
       reinterpret_cast<const void*>(ChainAllOn), reinterpret_cast<const void*>(ChainOff),
       reinterpret_cast<const void*>(ChainOn),           reinterpret_cast<const void*>(heap_used_blocks),
       reinterpret_cast<const void*>(ChainRecordListBuild), reinterpret_cast<const void*>(ChainRecordListFree),
-      reinterpret_cast<const void*>(ChainRecordListClear), reinterpret_cast<const void*>(ChainRelease)};
+      reinterpret_cast<const void*>(ChainRecordListClear), reinterpret_cast<const void*>(ChainRelease),
+      reinterpret_cast<const void*>(engine_setup),       reinterpret_cast<const void*>(engine_set_parent),
+      reinterpret_cast<const void*>(engine_scale_node3), reinterpret_cast<const void*>(engine_bone_local),
+      reinterpret_cast<const void*>(engine_bone_world),  reinterpret_cast<const void*>(engine_chain),
+      reinterpret_cast<const void*>(engine_pose),        reinterpret_cast<const void*>(engine_define),
+      reinterpret_cast<const void*>(engine_update),      reinterpret_cast<const void*>(engine_simulate),
+      reinterpret_cast<const void*>(engine_collide),     reinterpret_cast<const void*>(ChainFollowAnim)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
