@@ -29,6 +29,7 @@ int32_t engine_define(uint32_t k, int32_t n, int32_t first, uint32_t flags, uint
 int32_t engine_update(uint32_t k, int32_t n);
 int32_t engine_simulate(uint32_t k, int32_t n);
 int32_t engine_collide(uint32_t k, uint32_t joint, uint32_t tip);
+int32_t engine_pose_call(uint32_t which, uint32_t pose, int32_t node);
 }
 
 extern "C" {
@@ -54,8 +55,10 @@ void chain_setup(void) {
 uint32_t chain_pose_offset(uint32_t field) {
   const uint32_t offsets[] = {__builtin_offsetof(JointPose, matrix), __builtin_offsetof(JointPose, position),
                               __builtin_offsetof(JointPose, scale), __builtin_offsetof(JointPose, angles),
-                              __builtin_offsetof(JointPose, order), sizeof(JointPose)};
-  return field < 6 ? offsets[field] : 0;
+                              __builtin_offsetof(JointPose, order), sizeof(JointPose),
+                              __builtin_offsetof(JointPose, world), __builtin_offsetof(JointPose, boneLocal),
+                              __builtin_offsetof(JointPose, state)};
+  return field < 9 ? offsets[field] : 0;
 }
 
 // The words the motion player keeps for a fighter slot, and the battle's flag word.
@@ -85,7 +88,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(engine_bone_world),  reinterpret_cast<const void*>(engine_chain),
       reinterpret_cast<const void*>(engine_pose),        reinterpret_cast<const void*>(engine_define),
       reinterpret_cast<const void*>(engine_update),      reinterpret_cast<const void*>(engine_simulate),
-      reinterpret_cast<const void*>(engine_collide),     reinterpret_cast<const void*>(ChainFollowAnim)};
+      reinterpret_cast<const void*>(engine_collide),     reinterpret_cast<const void*>(ChainFollowAnim),
+      reinterpret_cast<const void*>(engine_pose_call)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

@@ -12,6 +12,7 @@
 #include "sdk/string.h"
 #include "secondary_motion/chain_bones.h"
 #include "secondary_motion/chain_engine.h"
+#include "secondary_motion/chain_pose_transfer.h"
 
 extern "C" {
 
@@ -119,6 +120,14 @@ int32_t engine_collide(uint32_t k, uint32_t joint, uint32_t tip) {
   ChainJoint* j = chain(k)->joints != nullptr ? &chain(k)->joints[joint] : nullptr;
   if (tip) return ChainCollideTip(&engine_owner, chain(k), &engine_instance, j, engine_capsules, &engine_tip);
   return ChainCollideBody(&engine_owner, chain(k), &engine_instance, j, engine_capsules);
+}
+
+// which 0: JointPoseReadNode, 1: JointPoseWriteNode, 2: JointPoseFromWorld, on the model.
+int32_t engine_pose_call(uint32_t which, uint32_t pose, int32_t node) {
+  auto* p = reinterpret_cast<JointPose*>(static_cast<uintptr_t>(pose));
+  if (which == 0) return JointPoseReadNode(&engine_instance, p, node);
+  if (which == 1) return JointPoseWriteNode(&engine_instance, p, node);
+  return JointPoseFromWorld(&engine_instance, p, node);
 }
 
 }  // extern "C"
