@@ -8,7 +8,12 @@
 #include "fighters/chr_action.h"
 #include "guest_test.h"
 #include "secondary_motion/chain_engine.h"
+#include "battle/battle_activity.h"
+#include "secondary_motion/bone_follow.h"
 #include "secondary_motion/chain_geometry.h"
+#include "secondary_motion/chain_system.h"
+#include "secondary_motion/joint_driver.h"
+#include "secondary_motion/look_at.h"
 #include "core/platform/platform.h"
 #include "secondary_motion/chain_owner.h"
 #include "secondary_motion/chain_record_list.h"
@@ -30,6 +35,11 @@ int32_t engine_update(uint32_t k, int32_t n);
 int32_t engine_simulate(uint32_t k, int32_t n);
 int32_t engine_collide(uint32_t k, uint32_t joint, uint32_t tip);
 int32_t engine_pose_call(uint32_t which, uint32_t pose, int32_t node);
+void* system_lookat_create(int32_t k, int32_t axis, int32_t node_a, int32_t node_b, int32_t frames,
+                           uint32_t gain_bits);
+void system_driver_range(uint32_t near_bits, uint32_t far_bits);
+void system_enter_fighter(uint32_t frame);
+uint32_t system_heap_blocks(void);
 }
 
 extern "C" {
@@ -89,7 +99,20 @@ void test_main(void) {
       reinterpret_cast<const void*>(engine_pose),        reinterpret_cast<const void*>(engine_define),
       reinterpret_cast<const void*>(engine_update),      reinterpret_cast<const void*>(engine_simulate),
       reinterpret_cast<const void*>(engine_collide),     reinterpret_cast<const void*>(ChainFollowAnim),
-      reinterpret_cast<const void*>(engine_pose_call)};
+      reinterpret_cast<const void*>(engine_pose_call),   reinterpret_cast<const void*>(system_lookat_create),
+      reinterpret_cast<const void*>(system_driver_range), reinterpret_cast<const void*>(system_enter_fighter),
+      reinterpret_cast<const void*>(system_heap_blocks), reinterpret_cast<const void*>(LookAtCtlSetOrder),
+      reinterpret_cast<const void*>(LookAtCtlFreeNodes), reinterpret_cast<const void*>(LookAtCtlRelease),
+      reinterpret_cast<const void*>(LookAtCtlDestroy),   reinterpret_cast<const void*>(LookAtCtlReleaseAll),
+      reinterpret_cast<const void*>(LookAtCtlClearAll),  reinterpret_cast<const void*>(LookAtCtlForget),
+      reinterpret_cast<const void*>(BoneFollowCreate),   reinterpret_cast<const void*>(BoneFollowUpdate),
+      reinterpret_cast<const void*>(BoneFollowDestroy),  reinterpret_cast<const void*>(JointDriverInit),
+      reinterpret_cast<const void*>(JointDriverStep),    reinterpret_cast<const void*>(JointDriverTerm),
+      reinterpret_cast<const void*>(JointDriverDisable), reinterpret_cast<const void*>(JointDriverEnable),
+      reinterpret_cast<const void*>(JointDriverNodeAnimate), reinterpret_cast<const void*>(JointDriverNodeHold),
+      reinterpret_cast<const void*>(JointDriverLevel),   reinterpret_cast<const void*>(ChainSystemInit),
+      reinterpret_cast<const void*>(ChainSystemTerm),    reinterpret_cast<const void*>(ChainUpdateAll),
+      reinterpret_cast<const void*>(BtlIsActive)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
