@@ -47,6 +47,8 @@ int32_t define(ChainOwner* owner, Chain* chain, ModelInstance* model, int32_t n,
                const float* defaults, const float* angles, const float* radii, const CapsuleEntry* capsules,
                uint32_t flags, const char* name) {
   if (owner == nullptr || model == nullptr || chain == nullptr) return 0;
+  // A chain defined again gives the joints it still holds back first.
+  if (chain->joints != nullptr) SysVramFree(chain->joints);
   chain->jointCount = 0;
   chain->joints = nullptr;
   if (n < 1) return 0;

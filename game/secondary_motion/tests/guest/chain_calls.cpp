@@ -40,11 +40,14 @@ void* system_lookat_create(int32_t k, int32_t axis, int32_t node_a, int32_t node
 void system_driver_range(uint32_t near_bits, uint32_t far_bits);
 void system_enter_fighter(uint32_t frame);
 uint32_t system_heap_blocks(void);
+void engine_release_chains(void);
 }
 
 extern "C" {
 // The main heap's blocks in use.
 uint32_t heap_used_blocks(void) { return HeapUsedBlocks(&MainHeap); }
+// Stops the module when the main heap's blocks do not chain up.
+void chain_heap_check(void) { HeapCheck(&MainHeap); }
 }
 
 namespace {
@@ -112,7 +115,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(JointDriverNodeAnimate), reinterpret_cast<const void*>(JointDriverNodeHold),
       reinterpret_cast<const void*>(JointDriverLevel),   reinterpret_cast<const void*>(ChainSystemInit),
       reinterpret_cast<const void*>(ChainSystemTerm),    reinterpret_cast<const void*>(ChainUpdateAll),
-      reinterpret_cast<const void*>(BtlIsActive)};
+      reinterpret_cast<const void*>(BtlIsActive),        reinterpret_cast<const void*>(chain_heap_check),
+      reinterpret_cast<const void*>(engine_release_chains)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

@@ -13,6 +13,7 @@
 #include "secondary_motion/chain_bones.h"
 #include "secondary_motion/chain_engine.h"
 #include "secondary_motion/chain_pose_transfer.h"
+#include "secondary_motion/chain_release.h"
 
 extern "C" {
 
@@ -120,6 +121,11 @@ int32_t engine_collide(uint32_t k, uint32_t joint, uint32_t tip) {
   ChainJoint* j = chain(k)->joints != nullptr ? &chain(k)->joints[joint] : nullptr;
   if (tip) return ChainCollideTip(&engine_owner, chain(k), &engine_instance, j, engine_capsules, &engine_tip);
   return ChainCollideBody(&engine_owner, chain(k), &engine_instance, j, engine_capsules);
+}
+
+// The fixture owner's set-up release: every chain gives its joints back.
+void engine_release_chains(void) {
+  for (uint32_t k = 0; k < kChainsPerFighter; ++k) ChainRelease(&engine_owner, chain(k));
 }
 
 // which 0: JointPoseReadNode, 1: JointPoseWriteNode, 2: JointPoseFromWorld, on the model.
