@@ -90,13 +90,15 @@ TEST_F(ChainEngineTest, NodeListsNodesWithoutBonesAndFailedDefinitions) {
     EXPECT_EQ(guest.word(fx.joint(1, j) + joint_at::kBone), 0u);
     EXPECT_EQ(guest.word(fx.joint(1, j) + joint_at::kLocal), 0u);
   }
-  // A definition whose joints cannot be allocated leaves no joints, not the earlier array.
+  // A definition gives back the joints the chain still holds; one whose joints cannot be
+  // allocated leaves no joints, not the earlier array.
   const u32 live = guest.call(symbols::sym_SysVramLiveBlocks, {});
+  ASSERT_EQ(live, 1u);
   EXPECT_EQ(fx.define(1, 0x100000, 4, 0), 0u);
   EXPECT_EQ(field(1, kJointCount), 0u);
   EXPECT_EQ(field(1, kJoints), 0u);
   EXPECT_EQ(fx.define(1, 0, 4, 0), 0u);
-  EXPECT_EQ(guest.call(symbols::sym_SysVramLiveBlocks, {}), live);
+  EXPECT_EQ(guest.call(symbols::sym_SysVramLiveBlocks, {}), live - 1);
   // Walks over a chain without joints, or asked for more joints than it holds, stay inside.
   EXPECT_EQ(guest.call(symbols::sym_engine_simulate, {1, 29}), 1u);
   ASSERT_EQ(fx.define(1, 2, 4, kAlways), 1u);
