@@ -62,8 +62,12 @@ void BoneLocalFromWorld(SdkMat4* out, GmoBone* bone, const SdkMat4* world) {
     *out = *as_matrix(bone->local);
     return;
   }
+  ChainLocalUnder(out, ChainBoneWorld(parent), world);
+}
+
+void ChainLocalUnder(SdkMat4* out, const SdkMat4* parentWorld, const SdkMat4* world) {
   SdkMat4 inverse;
-  affine_inverse(&inverse, *ChainBoneWorld(parent));
+  affine_inverse(&inverse, *parentWorld);
   sdk_mat4_mul(out, world, &inverse);
 }
 

@@ -25,6 +25,8 @@ GmoBone* ChainParentBone(const GmoBone* bone);
 // out = world x inverse(parent's world), so that out combined with the parent's world gives
 // `world`; a bone without parent gets a copy of its own local matrix.
 void BoneLocalFromWorld(SdkMat4* out, GmoBone* bone, const SdkMat4* world);
+// out = world x inverse(parentWorld): the local matrix under a parent's world matrix.
+void ChainLocalUnder(SdkMat4* out, const SdkMat4* parentWorld, const SdkMat4* world);
 // Node 3's scale (its scale pointer's three floats, 1 without one); 0 when the model has no
 // node 3 state, out then (1, 1, 1).
 int32_t ChainModelScale(ModelInstance* model, SdkVec3* out);

@@ -2,7 +2,7 @@
 // gravity, a frame rebuilt around the chain's bone axis, then the joint's angle limits.
 #include "secondary_motion/chain_bones.h"
 #include "secondary_motion/chain_engine.h"
-#include "secondary_motion/chain_pose_transfer.h"
+#include "secondary_motion/chain_geometry.h"
 #include "secondary_motion/chain_rules.h"
 #include "sdk/math.h"
 
@@ -91,14 +91,19 @@ void simulate_joint(ChainJoint* joint, const Chain& chain, ModelInstance* model,
   local->rows[3] = bind;
   SdkMat4 w = *ChainBoneWorld(joint->bone);
   ChainNodeTake(node);
-  JointPose here;
-  JointPoseFromWorld(model, &here, joint->node);
-  const SdkVec3 p = here.position;
+  // The bone's world position, as a pose from its world matrix would give it.
+  const SdkVec3 p = {w.rows[3].x, w.rows[3].y, w.rows[3].z};
   const SdkVec3 d = {joint->lastPosition.x - p.x, joint->lastPosition.y - p.y, joint->lastPosition.z - p.z};
   inertia(&w.rows[axis], joint, chain, d, fighter);
   MtxOrthonormalize("XYZ"[axis], &w, &w);
+  // The parent's world matrix stays as it is through the joint's step: taken once.
+  const SdkMat4* parent_world = joint->parentBone != nullptr ? ChainBoneWorld(joint->parentBone) : nullptr;
   SdkMat4 l;
-  BoneLocalFromWorld(&l, joint->bone, &w);
+  if (parent_world != nullptr) {
+    ChainLocalUnder(&l, parent_world, &w);
+  } else {
+    l = *local;
+  }
   limit(&l, *joint, *node);
   l.rows[3] = bind;
   SdkVec3 scale;
@@ -109,8 +114,8 @@ void simulate_joint(ChainJoint* joint, const Chain& chain, ModelInstance* model,
     }
   }
   *local = l;
-  if (joint->parentBone != nullptr) {
-    place(joint, ChainBoneWorld(joint->parentBone));
+  if (parent_world != nullptr) {
+    place(joint, parent_world);
   } else if (joint->world != nullptr) {
     *as_matrix(joint->world) = l;
   }
