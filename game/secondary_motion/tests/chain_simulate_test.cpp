@@ -119,7 +119,7 @@ class ChainSimulateTest : public ::testing::Test {
       SimJoint& sj = model.joints[j];
       sj.max = {limit, limit, limit};
       sj.min = {-limit, -limit, -limit};
-      sj.weights = {1, c.limited ? 0.75 : 1, c.limited ? 0 : 1};
+      sj.weights = {1.0, c.limited ? 0.75 : 1.0, c.limited ? 0.0 : 1.0};
     }
     if (c.joint1_flags != 0 && c.joints > 1) {
       guest.set_word(fx.joint(0, 1), c.joint1_flags);
@@ -157,7 +157,9 @@ class ChainSimulateTest : public ::testing::Test {
     }
     EXPECT_LE(resyncs, 30) << c.what << ": the model parted from the guest too often";
     EXPECT_EQ(model.near_threshold, 0) << c.what << ": the drive came near an inertia threshold";
-    if (c.limited) EXPECT_TRUE(limit_reached) << c.what << ": no limit was reached";
+    if (c.limited) {
+      EXPECT_TRUE(limit_reached) << c.what << ": no limit was reached";
+    }
   }
 };
 
