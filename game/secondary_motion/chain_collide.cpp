@@ -4,6 +4,7 @@
 #include "secondary_motion/chain_geometry.h"
 #include "secondary_motion/chain_rules.h"
 #include "core/base/math_rotations.h"
+#include "render3d/model/mdl_nodes.h"
 #include "sdk/math.h"
 
 namespace {
@@ -17,6 +18,9 @@ float dot(const SdkVec3& a, const SdkVec3& b) { return a.x * b.x + a.y * b.y + a
 float length(const SdkVec3& a) { return sqrtf(dot(a, a)); }
 // A squared length that is zero (also by underflow) or not finite cannot be divided by.
 bool usable_length_sq(float length_sq) { return length_sq > 0.0f && __builtin_isfinite(length_sq); }
+
+// A bone's world matrix as the last update left it (the simulation's, for chain bones).
+SdkMat4* world_of(GmoBone* bone) { return reinterpret_cast<SdkMat4*>(GmoBoneMatrix(bone)); }
 
 SdkVec3 position(const SdkMat4& m) { return {m.rows[3].x, m.rows[3].y, m.rows[3].z}; }
 
@@ -94,11 +98,12 @@ void test_capsules(ChainJoint* joint, const Segment& segment, ModelInstance* mod
                    float scale, float segment_length) {
   for (const CapsuleEntry* e = capsules; e->nodeA != kListEnd; ++e) {
     if (e->nodeA == joint->node || e->nodeB == joint->node) continue;
-    GmoBone* bone_a = ChainNodeBone(model, e->nodeA);
-    GmoBone* bone_b = ChainNodeBone(model, e->nodeB);
-    if (bone_a == nullptr || bone_b == nullptr) continue;
-    const SdkVec3 a = position(*ChainBoneWorld(bone_a));
-    const SdkVec3 b = position(*ChainBoneWorld(bone_b));
+    // The body's nodes where the model's update left them (secondary motion moves none).
+    const float* at_a = MdlNodePos(model, e->nodeA);
+    const float* at_b = MdlNodePos(model, e->nodeB);
+    if (at_a == nullptr || at_b == nullptr) continue;
+    const SdkVec3 a = {at_a[0], at_a[1], at_a[2]};
+    const SdkVec3 b = {at_b[0], at_b[1], at_b[2]};
     const SdkVec3 cmid = half(a, b);
     joint->scaledRadius = joint->radius * scale;
     const float r = e->radius * scale;
@@ -136,8 +141,8 @@ int32_t ChainCollideBody(ChainOwner* owner, Chain* chain, ModelInstance* model, 
   joint->scale = ChainModelScaleAverage(model);
   SdkVec3 plus, minus;
   side_offsets(chain->flags, joint->halfWidth, &plus, &minus);
-  SdkMat4* pw = ChainBoneWorld(parent);
-  const SdkMat4 jw = *ChainBoneWorld(bone);
+  SdkMat4* pw = world_of(parent);
+  const SdkMat4 jw = *world_of(bone);
   const SdkVec3 p0 = position(*pw), p1 = position(jw);
   Segment segment = {{line(p0, p1)}, 1, parent, pw};
   if (chain->flags & kChainSideLines) {
@@ -159,7 +164,7 @@ int32_t ChainCollideTip(ChainOwner* owner, Chain* chain, ModelInstance* model, C
   joint->scale = ChainModelScaleAverage(model);
   SdkVec3 plus, minus;
   side_offsets(chain->flags, joint->halfWidth, &plus, &minus);
-  SdkMat4* bw = ChainBoneWorld(bone);
+  SdkMat4* bw = world_of(bone);
   const SdkVec3 p0 = position(*bw);
   const SdkVec3 t = *tipOffset;
   const SdkVec3 tip = apply(*bw, {t.x * joint->scale, t.y * joint->scale, t.z * joint->scale});
