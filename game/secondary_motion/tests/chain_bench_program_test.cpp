@@ -1,12 +1,13 @@
-// The chain benchmark's program (guest/chain_bench_program.cpp) for 600 frames: recompiled
-// twice and under qemu-mipsel, every build leaves the same bones.
+// The chain benchmark's program (guest/chain_bench_program.cpp) for 600 frames: two recompiled
+// runs leave one guest RAM (its SHA-256), and qemu-mipsel leaves the same bones.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "game_chain_bench_program_program.h"
+#include "kelprun/sha256.h"
 #include "support/clock_at_zero.h"
 #include "support/guest_program_run.h"
 
@@ -22,11 +23,21 @@ std::vector<u8> input(u32 frames, u32 mode) {
   return {reinterpret_cast<const u8*>(head), reinterpret_cast<const u8*>(head) + sizeof head};
 }
 
-// The output's two words: the frames run and the bones' digest.
-std::vector<u32> words(const std::vector<u8>& bytes) {
-  std::vector<u32> out(std::min<std::size_t>(bytes.size() / 4, 2));
-  if (!out.empty()) std::memcpy(out.data(), bytes.data(), out.size() * 4);
-  return out;
+// The output's bytes that the program wrote: the frames run, the bone count and every bone's
+// world matrix; empty when the output is shorter than its count says.
+std::vector<u8> written(const std::vector<u8>& bytes) {
+  if (bytes.size() < 8) return {};
+  u32 bones = 0;
+  std::memcpy(&bones, bytes.data() + 4, 4);
+  const std::size_t size = 8 + std::size_t{64} * bones;
+  if (size > bytes.size()) return {};
+  return {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size)};
+}
+
+u32 frames_run(const std::vector<u8>& bytes) {
+  u32 frames = 0;
+  if (bytes.size() >= 4) std::memcpy(&frames, bytes.data(), 4);
+  return frames;
 }
 
 void install(kelprun::Runtime& runtime) {
@@ -34,24 +45,35 @@ void install(kelprun::Runtime& runtime) {
   test_support::register_clock_at_zero(runtime);
 }
 
-TEST(ChainBenchProgram, SixHundredFramesLeaveTheSameBonesInEveryBuild) {
-  const std::vector<u8> in = input(kFrames, 3);
-  std::vector<std::vector<u32>> outputs;
-  for (int run = 0; run < 2; ++run) {
-    const test_support::RecompiledRun r =
-        test_support::run_recompiled(game_chain_bench_program_program(), install, 2000000000, in);
-    ASSERT_EQ(r.stop_reason, test_support::kThreadReturned);
-    outputs.push_back(words(r.result));
-  }
-  ASSERT_EQ(outputs[0].size(), 2u);
-  EXPECT_EQ(outputs[0][0], kFrames);
-  EXPECT_EQ(outputs[1], outputs[0]) << "a second run";
-  EXPECT_EQ(words(test_support::qemu_output(TALVOK_QEMU_MIPSEL, GAME_CHAIN_BENCH_PROGRAM_LINUX_ELF, in)), outputs[0])
-      << "qemu-mipsel";
-  // The frames move the chains: a run of one frame leaves other bones.
-  const test_support::RecompiledRun one =
-      test_support::run_recompiled(game_chain_bench_program_program(), install, 2000000000, input(1, 3));
-  EXPECT_NE(words(one.result), outputs[0]);
+struct ChainRun {
+  std::vector<u8> output;
+  std::string ram_sha256;
+};
+
+ChainRun run(u32 frames) {
+  ChainRun out;
+  const test_support::RecompiledRun r = test_support::run_recompiled(
+      game_chain_bench_program_program(), install, 2000000000, input(frames, 3), [&](kelprun::Runtime& runtime) {
+        out.ram_sha256 = kelprun::sha256_hex({runtime.memory.ram_base(), runtime.memory.ram_size()});
+      });
+  EXPECT_EQ(r.stop_reason, test_support::kThreadReturned);
+  out.output = written(r.result);
+  return out;
+}
+
+TEST(ChainBenchProgram, SixHundredFramesLeaveOneRamAndTheSameBonesUnderQemu) {
+  const ChainRun first = run(kFrames), second = run(kFrames);
+  ASSERT_FALSE(first.output.empty()) << "every bone's matrix written";
+  EXPECT_EQ(frames_run(first.output), kFrames);
+  EXPECT_EQ(second.ram_sha256, first.ram_sha256) << "a second run";
+  const std::vector<u8> reference =
+      written(test_support::qemu_output(TALVOK_QEMU_MIPSEL, GAME_CHAIN_BENCH_PROGRAM_LINUX_ELF, input(kFrames, 3)));
+  ASSERT_EQ(reference.size(), first.output.size()) << "qemu-mipsel";
+  EXPECT_EQ(reference, first.output) << test_support::first_word_difference(first.output, reference);
+  // The frames move the chains: a run of one frame leaves another RAM and other bones.
+  const ChainRun one = run(1);
+  EXPECT_NE(one.ram_sha256, first.ram_sha256);
+  EXPECT_NE(one.output, first.output);
 }
 
 }  // namespace

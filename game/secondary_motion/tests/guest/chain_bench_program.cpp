@@ -1,8 +1,8 @@
 // One fighter slot's sixteen six-joint chains in both builds, for the benchmark's figures and
 // the determinism check: a body bone driven along a path, the chains hanging from it, four
 // capsules beside them. Input: {frames, mode}; mode bit 0 simulates every chain, bit 1 pushes
-// every joint but the root out of the capsules. Output: the frames run and an FNV-1a digest
-// of every bone's world matrix after the last.
+// every joint but the root out of the capsules. Output: the frames run, the bone count and
+// every bone's world matrix after the last, word by word.
 #include <stdint.h>
 
 #include "core/base/heap.h"
@@ -23,6 +23,7 @@ namespace {
 constexpr int32_t kChains = kChainsPerFighter, kJoints = 6, kBody = 3, kFirstJoint = 4;
 constexpr int32_t kFirstCapsuleNode = kFirstJoint + kChains * kJoints;
 constexpr int32_t kBones = kFirstCapsuleNode + 8;
+static_assert(2 + 16 * kBones <= GUEST_RESULT_WORDS, "the output holds every bone's matrix");
 
 alignas(64) uint8_t sys_area[0x20000];
 alignas(64) uint8_t main_area[0x40000];
@@ -96,13 +97,15 @@ void drive_body(uint32_t t) {
   for (int32_t b = 0; b < kBones; ++b) ChainBoneWorld(bones[b]);
 }
 
-uint32_t digest(void) {
-  uint32_t h = 2166136261u;
+void put_bones(void) {
+  result_put(kBones);
   for (int32_t b = 0; b < kBones; ++b) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(bone_records[b].world);
-    for (uint32_t i = 0; i < 64; ++i) h = (h ^ bytes[i]) * 16777619u;
+    for (int32_t i = 0; i < 16; ++i) {
+      uint32_t word;
+      __builtin_memcpy(&word, &bone_records[b].world[i], sizeof word);
+      result_put(word);
+    }
   }
-  return h;
 }
 
 }  // namespace
@@ -147,5 +150,5 @@ extern "C" void test_main(void) {
     }
   }
   result_put(frames);
-  result_put(digest());
+  put_bones();
 }
