@@ -17,6 +17,8 @@ EXTERN(IdListScratch GdRunLists GdModeTable0 GdModeTable1)
 /* The view words, which the battle camera's views make current, and the shadows' vertex
    buffers and row tables, which its scene draw and the scripts use. */
 EXTERN(GameView GameShadowVerts GameRowTableA)
+/* The chain block, which the scripts' secondary-motion commands address. */
+EXTERN(ChainBlock)
 
 PHDRS {
   image PT_LOAD FLAGS(7);
