@@ -11,12 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "kelprun/runtime.h"
 #include "mesh_scene.h"
+#include "mesh_scene_folders.h"
 #include "mesh_scene_program.h"
 #include "support/booted_run.h"
 #include "support/png_reader.h"
@@ -41,6 +41,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using kelprun::u8;
+using mesh_scene::strip_dumps;
+using mesh_scene::uncommented_groups;
 
 struct Drawn {
   std::string stop_reason;
@@ -117,30 +119,6 @@ Drawn draw_scene(const fs::path& meshes, bool dump, const char* render_threads =
   return out;
 }
 
-// The strips' own dumps (16 hex digits and ".obj") of a dumping run.
-std::vector<fs::path> strip_dumps(const fs::path& meshes) {
-  std::vector<fs::path> dumps;
-  for (const auto& entry : fs::directory_iterator(meshes / "dump")) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() == 20 && name.ends_with(".obj")) dumps.push_back(entry.path());
-  }
-  std::sort(dumps.begin(), dumps.end());
-  return dumps;
-}
-
-// The group dump's sections without their ';', each anchor's file named ".obj".
-std::string uncommented_groups(const fs::path& meshes) {
-  std::ifstream in(meshes / "dump" / "mesh_groups.ini");
-  std::string section, line;
-  while (std::getline(in, line)) {
-    if (!line.starts_with(";")) continue;
-    line = line.substr(1);
-    if (const std::size_t glb = line.find(".glb"); glb != std::string::npos) line.replace(glb, 4, ".obj");
-    section += line + "\n";
-  }
-  return section;
-}
-
 class MeshScene : public ::testing::Test {
  protected:
   // The unreplaced run, dumping, once for all cases.
@@ -192,7 +170,7 @@ TEST_F(MeshScene, TheUnreplacedRunDumpsEveryStripReadableByTinyObjLoader) {
 
 TEST_F(MeshScene, EachStripDrawnFromItsOwnDumpIsTheGamesPicture) {
   test_support::TempDir meshes;
-  for (const fs::path& dump : strip_dumps(dumped())) fs::copy_file(dump, meshes.path() / dump.filename());
+  mesh_scene::copy_strip_dumps(dumped(), meshes.path());
   const Drawn d = draw_scene(meshes.path(), false);
   expect_same_frames(d, 0, "own dumps");
   EXPECT_NE(d.statistics.find("  mesh pack: 16 draws given a mesh of the pack's"), std::string::npos) << d.statistics;
@@ -200,12 +178,8 @@ TEST_F(MeshScene, EachStripDrawnFromItsOwnDumpIsTheGamesPicture) {
 
 TEST_F(MeshScene, TheArmAsTheGroupItsGroupDumpWritesIsTheGamesPicture) {
   test_support::TempDir meshes;
-  const std::string groups = uncommented_groups(dumped());
-  const std::size_t equals = groups.find(" = group_");
-  ASSERT_NE(equals, std::string::npos) << groups;
-  const std::string anchor = groups.substr(equals + 9, 16);
-  fs::copy_file(dumped() / "dump" / ("group_" + anchor + ".obj"), meshes.path() / ("group_" + anchor + ".obj"));
-  meshes.write_file("meshes.ini", groups);
+  ASSERT_FALSE(mesh_scene::group_anchor(uncommented_groups(dumped())).empty()) << uncommented_groups(dumped());
+  mesh_scene::write_dumped_group(dumped(), meshes.path());
   const Drawn d = draw_scene(meshes.path(), false);
   expect_same_frames(d, 1, "the group");
   // Frame 1 only captures the anchor; from frame 2 the mesh stands for both strips.
@@ -213,35 +187,6 @@ TEST_F(MeshScene, TheArmAsTheGroupItsGroupDumpWritesIsTheGamesPicture) {
             std::string::npos)
       << d.statistics;
   EXPECT_EQ(d.printed.find("drawn after the anchor"), std::string::npos) << d.printed;
-}
-
-// The test's own meshes: the arm's group moved a quarter aside (weights from the game's nearest
-// vertices), the stage quad tiled twice, the effect drawn as nothing.
-void write_own_meshes(const fs::path& dumped, const fs::path& meshes) {
-  std::string ini = uncommented_groups(dumped);
-  const std::size_t equals = ini.find(" = group_");
-  const std::string anchor = ini.substr(equals + 9, 16);
-  std::ifstream merged(dumped / "dump" / ("group_" + anchor + ".obj"));
-  std::ofstream moved(meshes / ("group_" + anchor + ".obj"));
-  std::string line;
-  while (std::getline(merged, line)) {
-    float x, y, z;
-    if (line.starts_with("v ") && std::sscanf(line.c_str(), "v %f %f %f", &x, &y, &z) == 3) {
-      moved << "v " << x + 0.25f << " " << y << " " << z << "\n";
-    } else {
-      moved << line << "\n";
-    }
-  }
-  for (const fs::path& dump : strip_dumps(dumped)) {
-    std::ifstream in(dump);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string key = dump.stem().string();
-    if (text.find("# vertex format 00079C") != std::string::npos) ini += key + " = -\n";
-    if (text.find("# vertex format 00019F") != std::string::npos) ini += key + " = quad.obj\n";
-  }
-  std::ofstream(meshes / "quad.obj") << "v -0.75 0.75 0.5\nv 0.75 0.75 0.5\nv -0.75 -0.75 0.5\nv 0.75 -0.75 0.5\n"
-                                        "vt 0 1\nvt 2 1\nvt 0 -1\nvt 2 -1\nf 1/1 2/2 3/3\nf 3/3 2/2 4/4\n";
-  std::ofstream(meshes / "meshes.ini") << ini;
 }
 
 // Frame f's picture beside the build, for a look.
@@ -263,12 +208,12 @@ void expect_golden(const Drawn& d, std::size_t f) {
 
 TEST_F(MeshScene, MeshesOfTheirOwnGiveTheGoldensOnAnyThreads) {
   test_support::TempDir meshes;
-  write_own_meshes(dumped(), meshes.path());
+  mesh_scene::write_own_meshes(dumped(), meshes.path());
   const Drawn d = draw_scene(meshes.path(), false);
   ASSERT_EQ(d.stop_reason, test_support::kAllThreadsEnded);
   ASSERT_EQ(d.frames.size(), static_cast<std::size_t>(MESH_FRAMES));
   EXPECT_NE(d.printed.find("drawn as nothing"), std::string::npos) << d.printed;
-  EXPECT_NE(d.printed.find("replaced by quad.obj"), std::string::npos) << d.printed;
+  EXPECT_NE(d.printed.find("replaced by quad.glb"), std::string::npos) << d.printed;
   for (std::size_t f = 0; f < d.frames.size(); ++f) expect_golden(d, f);
   // The mesh rows on the calling thread, and eight render threads: the same pixels.
   const Drawn single = draw_scene(meshes.path(), false, "1", "0");
@@ -282,9 +227,8 @@ TEST_F(MeshScene, MeshesOfTheirOwnGiveTheGoldensOnAnyThreads) {
 // The upper arm, drawn first, as the anchor: the forearm moves a frame late, said once.
 TEST_F(MeshScene, AnAnchorDrawnFirstWarnsOnce) {
   test_support::TempDir meshes;
-  std::string ini = uncommented_groups(dumped());
-  const std::size_t equals = ini.find(" = group_");
-  const std::string anchor = ini.substr(equals + 9, 16);
+  const std::string ini = uncommented_groups(dumped());
+  const std::string anchor = mesh_scene::group_anchor(ini);
   const std::string other = ini.substr(ini.find("suppress = ") + 11, 16);
   fs::copy_file(dumped() / (std::string("dump/") + other + ".obj"), meshes.path() / (other + ".obj"));
   meshes.write_file("meshes.ini", "[group.first]\n" + other + " = " + other + ".obj\nsuppress = " + anchor + "\n");
@@ -300,7 +244,7 @@ TEST_F(MeshScene, AnAnchorDrawnFirstWarnsOnce) {
 // Vulkan's: its native path filters the stage texture otherwise than software does.)
 TEST_F(MeshScene, VulkansNativePathDrawsTheMeshesAsTheGamesStrips) {
   test_support::TempDir none, meshes;
-  for (const fs::path& dump : strip_dumps(dumped())) fs::copy_file(dump, meshes.path() / dump.filename());
+  mesh_scene::copy_strip_dumps(dumped(), meshes.path());
   const Drawn game_on_vulkan = draw_scene(none.path(), false, "1", "1", true);
   const Drawn vulkan = draw_scene(meshes.path(), false, "1", "1", true);
   ASSERT_EQ(vulkan.stop_reason, test_support::kAllThreadsEnded);
