@@ -143,6 +143,28 @@ TEST_F(NativeKeep, TheStateTableMovesOnlyWhatEachStepNames) {
   EXPECT_EQ(kept(kDepth).state, kNativeSame) << "depth filled, not written";
 }
 
+// A download that fails is a failed native batch: one line, the native path off for the run,
+// and the surface counts as brought back so that nothing asks for it again.
+TEST_F(NativeKeep, AFailedDownloadTurnsTheNativePathOff) {
+  const NativeCase c = red_triangle(false);
+  NativeRun& run = target(c, 1);
+  draw_native_into(c, 1, run);
+  ASSERT_EQ(kept(kColour).state, kNativeNewer);
+  ASSERT_TRUE(gpu_state().vulkan.native_on);
+  vulkan_drop_surface(kColour);  // the GPU's image is gone: the download cannot succeed
+  const u64 trips = round_trips();
+  testing::internal::CaptureStdout();
+  flush_native_surface(kColour);
+  flush_native_surfaces();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(gpu_state().vulkan.native_on);
+  EXPECT_EQ(kept(kColour).state, kNativeStale);
+  EXPECT_EQ(round_trips(), trips);
+  EXPECT_NE(out.find("Vulkan's own rasterizer could not draw; it is off from here and the software renderer draws"),
+            std::string::npos);
+  EXPECT_EQ(out.find("could not draw"), out.rfind("could not draw")) << "said once";
+}
+
 // A flush that software draws brings every surface back first and leaves them all stale; a
 // render-scale change brings them back and empties the map.
 TEST_F(NativeKeep, SoftwareAndAScaleChangeFindTheGpusPicturesInHostMemory) {

@@ -14,6 +14,9 @@ const char* native_path_refusal(const FrameDrawLists& lists);
 // and the pixels are compared. False when a batch failed: the native path is then off, and
 // the draws not yet drawn are left in the list for software.
 bool vulkan_native_frame();
+// A batch of the native path or a download of its pixels failed: says so once, and the
+// software renderer draws from here on.
+void native_path_failed();
 bool vulkan_native_draws(DrawList& draws, const std::vector<DrawState>& states);
 
 }  // namespace talvok
