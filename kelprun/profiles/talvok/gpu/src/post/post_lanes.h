@@ -88,6 +88,7 @@ struct Lanes : LaneTypes<N> {
     return v;
   }
   static void store(u32* p, U v) { std::memcpy(p, &v, sizeof v); }
+  static void store(float* p, F v) { std::memcpy(p, &v, sizeof v); }
   static U index(int x) {
     U v;
     for (int k = 0; k < N; ++k) v[k] = static_cast<u32>(x + k);
@@ -109,6 +110,7 @@ struct Lanes<1> {
   static U load(const u32* p) { return *p; }
   static F load(const float* p) { return *p; }
   static void store(u32* p, U v) { *p = v; }
+  static void store(float* p, F v) { *p = v; }
   static U index(int x) { return static_cast<u32>(x); }
 };
 
@@ -271,9 +273,24 @@ void combine_span(const u32* in, u32* out, int count, const GlowLines& lines, fl
   });
 }
 
+// Each float the five taps' sum of (a + (b - a) * t) * weight, taps in order, from zero.
+template <int N>
+void blur_down_span(const float* grid, float* out, int count, int line, const BlurTaps& at) {
+  each_group<N>(count, [&]<int M>(int e) {
+    using L = Lanes<M>;
+    typename L::F sum = L::splat(0.0f);
+    for (int tap = 0; tap < 5; ++tap) {
+      const typename L::F a = L::load(grid + at.lo[tap] * line + e);
+      const typename L::F b = L::load(grid + at.hi[tap] * line + e);
+      sum += (a + (b - a) * at.t[tap]) * kBlurWeights[tap];
+    }
+    L::store(out + e, sum);
+  });
+}
+
 template <int N>
 constexpr PostSpans post_spans_of() {
-  return {grade_span<N>, film_span<N>, sharpen_span<N>, combine_span<N>};
+  return {grade_span<N>, film_span<N>, sharpen_span<N>, combine_span<N>, blur_down_span<N>};
 }
 
 }  // namespace

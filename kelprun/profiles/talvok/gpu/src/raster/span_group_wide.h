@@ -1,7 +1,8 @@
 #pragma once
 // One group of four or eight pixels of a wide span, written once over a lane set (LanesSse41,
 // LanesAvx2): the one-pixel loop's steps in its order and with its float operations, every test
-// a lane mask, kept in registers from the weights to the store.
+// a lane mask, kept in registers from the weights to the store (the larger steps are forced
+// inline for that).
 #include <type_traits>
 
 #include "raster/pixel_pipeline.h"
@@ -61,7 +62,7 @@ typename L::F clamp_between(typename L::F f, float low, float high) {
 
 // test_compare as a lane mask.
 template <class L>
-typename L::I compare(int function, typename L::I value, typename L::I reference) {
+[[gnu::always_inline]] inline typename L::I compare(int function, typename L::I value, typename L::I reference) {
   const typename L::I all = L::equal(value, value);
   switch (function) {
     case 0: return L::zero();
@@ -75,10 +76,18 @@ typename L::I compare(int function, typename L::I value, typename L::I reference
   }
 }
 
-// div255 for lanes of 0 to 65025, as a multiply and shift.
+// div255 for lanes of 0 to 65025, without a multiply: (t + (t >> 8)) >> 8 with t = n + 128
+// equals (n + 127) / 255 on that whole range.
 template <class L>
 typename L::I div255(typename L::I n) {
-  return L::right(L::mul(L::add(n, L::set(127)), L::set(32897)), 23);
+  const typename L::I t = L::add(n, L::set(128));
+  return L::right(L::add(t, L::right(t, 8)), 8);
+}
+
+// a * b for lanes of 0 to 255: the product fits the lane's low 16 bits.
+template <class L>
+typename L::I times_byte(typename L::I a, typename L::I b) {
+  return L::mul16(a, b);
 }
 
 template <class L>
@@ -95,7 +104,7 @@ typename L::I texel_address(typename L::I index, int n, bool clamp) {
 
 // sample_texture's nearest texel.
 template <class L>
-typename L::I sample_nearest(const DrawTexture& t, typename L::F u, typename L::F v) {
+[[gnu::always_inline]] inline typename L::I sample_nearest(const DrawTexture& t, typename L::F u, typename L::F v) {
   const typename L::I back = L::set(4096);
   const typename L::I column = L::sub(L::truncate(L::add(u, L::set(4096.0f))), back);
   const typename L::I line = L::sub(L::truncate(L::add(v, L::set(4096.0f))), back);
@@ -108,7 +117,7 @@ typename L::I sample_nearest(const DrawTexture& t, typename L::F u, typename L::
 // and blue, and green and alpha, are weighed in the two 16-bit halves of a lane: each row sum
 // is at most 255 * 256, so it fits its half exactly; the vertical step runs on 32-bit lanes.
 template <class L>
-typename L::I sample_bilinear(const DrawTexture& t, typename L::F u, typename L::F v) {
+[[gnu::always_inline]] inline typename L::I sample_bilinear(const DrawTexture& t, typename L::F u, typename L::F v) {
   using I = typename L::I;
   const typename L::F us = L::sub(u, L::set(0.5f)), vs = L::sub(v, L::set(0.5f));
   const typename L::F x0f = L::floor(us), y0f = L::floor(vs);
@@ -124,18 +133,21 @@ typename L::I sample_bilinear(const DrawTexture& t, typename L::F u, typename L:
   const I r1 = L::mul(texel_address<L>(L::add(y0, one), t.texture_height, clamp_v), width);
   const I tl = L::gather(t.texels, L::add(r0, c0)), tr = L::gather(t.texels, L::add(r0, c1));
   const I bl = L::gather(t.texels, L::add(r1, c0)), br = L::gather(t.texels, L::add(r1, c1));
-  const I gu = L::sub(L::set(256), fu), gv = L::sub(L::set(256), fv);
-  const auto twice = [](I w) { return L::bits_or(w, L::left(w, 16)); };
-  const I gu2 = twice(gu), fu2 = twice(fu);
+  // a * (256 - f) + b * f is a * 256 + (b - a) * f: the same integer with one multiply. Across
+  // a row it runs in 16-bit halves, whose arithmetic wraps to the exact sum (at most 255 * 256).
+  const I fu2 = L::bits_or(fu, L::left(fu, 16));
   const I pair = L::set(0x00FF00FF), round = L::set(32768), low = L::set(0xFFFF);
   I out = L::zero();
   for (int i = 0; i < 2; ++i) {
     const auto split = [&](I texels) { return L::bits_and(L::right(texels, 8 * i), pair); };
-    const I top = L::add16(L::mul16(split(tl), gu2), L::mul16(split(tr), fu2));
-    const I bottom = L::add16(L::mul16(split(bl), gu2), L::mul16(split(br), fu2));
+    const auto across = [&](I left, I right) {
+      return L::add16(L::left16(left, 8), L::mul16(L::sub16(right, left), fu2));
+    };
+    const I top = across(split(tl), split(tr)), bottom = across(split(bl), split(br));
     for (int half = 0; half < 2; ++half) {
       const auto part = [&](I sum) { return half == 0 ? L::bits_and(sum, low) : L::right(sum, 16); };
-      const I sum = L::add(L::add(L::mul(part(top), gv), L::mul(part(bottom), fv)), round);
+      const I upper = part(top);
+      const I sum = L::add(L::add(L::left(upper, 8), L::mul(L::sub(part(bottom), upper), fv)), round);
       out = L::bits_or(out, L::left(L::right(sum, 16), 8 * i + 16 * half));
     }
   }
@@ -203,13 +215,12 @@ void store_live(kelprun::u8* colour, typename L::I pixels, typename L::I packed,
 // (in the target, or in a copy for a row's last group); lanes at and above `lanes` are off.
 template <class L, class Target>
 void span_group(const DrawState& s, const DrawVertex& v0, const DrawVertex& v1, const DrawVertex& v2,
-                const SpanRow& row, int x, const float* lane_w0, const float* lane_w1, int lanes,
-                kelprun::u8* colour, u16* depth, LaneSums& sums) {
+                const SpanRow& row, int x, typename L::F w0, typename L::F w1, int lanes, kelprun::u8* colour,
+                u16* depth, LaneSums& sums) {
   using F = typename L::F;
   using I = typename L::I;
   constexpr int kFormat = Target::kFormat;
   I live = L::first(lanes);
-  const F w0 = L::load(lane_w0), w1 = L::load(lane_w1);
   const F w2 = L::sub(L::sub(L::set(1.0f), w0), w1);
   const I z = row.constant_depth ? L::set(row.z) : clamp_depth<L>(weigh<L>(w0, w1, w2, v0.z, v1.z, v2.z));
   I stored_depth = L::zero();
@@ -271,8 +282,8 @@ void span_group(const DrawState& s, const DrawVertex& v0, const DrawVertex& v1, 
     u = texel_coordinate<L>(u);
     v = texel_coordinate<L>(v);
     const I texel = s.texture.bilinear == 0 ? sample_nearest<L>(s.texture, u, v) : sample_bilinear<L>(s.texture, u, v);
-    for (int i = 0; i < 3; ++i) c[i] = div255<L>(L::mul(byte_at<L>(texel, 8 * i), c[i]));
-    if (s.function.texture_alpha != 0) c[3] = div255<L>(L::mul(L::right(texel, 24), c[3]));
+    for (int i = 0; i < 3; ++i) c[i] = div255<L>(times_byte<L>(byte_at<L>(texel, 8 * i), c[i]));
+    if (s.function.texture_alpha != 0) c[3] = div255<L>(times_byte<L>(L::right(texel, 24), c[3]));
   }
   if (s.flags.alpha_test != 0) {
     const I masked = L::bits_and(c[3], L::set(s.tests.alpha_mask));
@@ -290,7 +301,7 @@ void span_group(const DrawState& s, const DrawVertex& v0, const DrawVertex& v1, 
     for (int i = 0; i < 3; ++i) {
       const I f = fixed_destination ? L::set(fixed_b[i]) : L::sub(byte, c[3]);
       const I wide = destination_channel<L, kFormat>(pixels, i);
-      out[i] = L::min_unsigned(L::add(div255<L>(L::mul(out[i], c[3])), div255<L>(L::mul(wide, f))), byte);
+      out[i] = L::min_unsigned(L::add(div255<L>(times_byte<L>(out[i], c[3])), div255<L>(times_byte<L>(wide, f))), byte);
     }
     sums.blended += static_cast<kelprun::u64>(count);
   }

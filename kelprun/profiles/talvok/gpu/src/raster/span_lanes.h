@@ -21,13 +21,7 @@ void span_fill_target(const DrawState& s, const DrawVertex& v0, const DrawVertex
   const std::size_t depth_row = static_cast<std::size_t>(row.y) * s.target.depth_stride;
   for (int x = row.x_lo; x <= row.x_hi; x += N) {
     const int lanes = row.x_hi - x + 1 < N ? row.x_hi - x + 1 : N;
-    float lane_w0[N], lane_w1[N];
-    for (int k = 0; k < N; ++k) {
-      lane_w0[k] = w0;
-      lane_w1[k] = w1;
-      w0 += row.dw0x;
-      w1 += row.dw1x;
-    }
+    const typename L::F lane_w0 = L::steps(w0, row.dw0x), lane_w1 = L::steps(w1, row.dw1x);
     kelprun::u8* colour = s.target.colour + (colour_row + static_cast<std::size_t>(x)) * kBytes;
     u16* depth = s.target.depth != nullptr ? s.target.depth + depth_row + static_cast<std::size_t>(x) : nullptr;
     if (lanes == N) {

@@ -14,7 +14,12 @@ struct LanesSse41 {
   using I = __m128i;
 
   static F set(float f) { return _mm_set1_ps(f); }
-  static F load(const float* p) { return _mm_loadu_ps(p); }
+  // w, w + d, (w + d) + d, ... added one after another as the one-pixel loop steps; w moves past.
+  static F steps(float& w, float d) {
+    const float a = w, b = a + d, c = b + d, e = c + d;
+    w = e + d;
+    return _mm_setr_ps(a, b, c, e);
+  }
   static F add(F a, F b) { return _mm_add_ps(a, b); }
   static F sub(F a, F b) { return _mm_sub_ps(a, b); }
   static F mul(F a, F b) { return _mm_mul_ps(a, b); }
@@ -40,6 +45,8 @@ struct LanesSse41 {
   static I mul(I a, I b) { return _mm_mullo_epi32(a, b); }
   static I add16(I a, I b) { return _mm_add_epi16(a, b); }
   static I mul16(I a, I b) { return _mm_mullo_epi16(a, b); }
+  static I sub16(I a, I b) { return _mm_sub_epi16(a, b); }
+  static I left16(I a, int n) { return _mm_slli_epi16(a, n); }
   static I bits_and(I a, I b) { return _mm_and_si128(a, b); }
   static I bits_or(I a, I b) { return _mm_or_si128(a, b); }
   static I bits_xor(I a, I b) { return _mm_xor_si128(a, b); }
