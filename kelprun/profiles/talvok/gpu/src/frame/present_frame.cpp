@@ -72,6 +72,7 @@ bool present_from_surface(GpuState& g, kelprun::u32 address, kelprun::u32 stride
   if (s.is_depth || s.state == kNativeStale || s.width != static_cast<int>(stride) * scale) return false;
   const int width = 480 * scale, height = 272 * scale;
   g.captures.frame_picture.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  g.in_between.shown_surface = id;
   choose_in_between(g, address, s, scale);
   ++g.native_surfaces.counters.shown;
   vulkan_show_surface(id, g.captures.frame_picture.data());
@@ -86,6 +87,7 @@ void present_frame(kelprun::Runtime& runtime, kelprun::u32 address, kelprun::u32
   note_present_cost();
   if (match_return_screen()) return;
   GpuState& g = gpu_state();
+  g.in_between.shown_surface = 0;
   if (present_from_surface(g, address, stride, format)) return;
   if (g.vulkan.presenting) vulkan_show_surface(0, nullptr);
   const FramePicture picture = read_framebuffer(runtime, address, stride, static_cast<kelprun::i32>(format));
@@ -101,6 +103,14 @@ void present_frame(kelprun::Runtime& runtime, kelprun::u32 address, kelprun::u32
                         picture.height);
   }
   host_present(PresentedPicture{g.captures.frame_picture.data(), picture.width, picture.height});
+}
+
+bool show_native_frame(bool in_between) {
+  GpuState& g = gpu_state();
+  const InBetweenState& s = g.in_between;
+  if (s.in_between_surface == 0 || s.shown_surface == 0) return false;
+  vulkan_show_surface(in_between ? s.in_between_surface : s.shown_surface, g.captures.frame_picture.data());
+  return true;
 }
 
 }  // namespace talvok

@@ -58,6 +58,7 @@ struct InBetweenState {
   std::set<u32> in_between_set;    // surface ids of the displayed framebuffers given an in-between picture
   u32 in_between_surface = 0;      // the picture to show: surface_id(address, true), 0 none
   u64 in_between_shown = 0;
+  u32 shown_surface = 0;     // the surface present_frame showed this frame, 0 none
   bool next_active = false;  // the frame end's decision, taken over when the tables rotate
   InBetweenTables previous;
   InBetweenTables current;
