@@ -7,6 +7,7 @@
 #include "kelprun/runtime.h"
 #include "window_host_test.h"
 #include "support/temp_dir.h"
+#include "talvok/gpu/gpu_state.h"
 #include "talvok/host/host_state.h"
 #include "talvok/settings/settings_file.h"
 #include "talvok/input/connect_host_input.h"
@@ -396,6 +397,51 @@ TEST_F(HostPresent, TheCostOfAHandedOverPictureIsCountedByTheNextPresent) {
   EXPECT_FALSE(present_handoff()->thread_started());
   EXPECT_NE(report.str().find("on the screen 4 ms late at the worst, 1 of them more than 3 ms\n"), std::string::npos)
       << report.str();
+}
+
+// Records when each handed-over picture is shown, by its own clock.
+class RecordingPresenter : public PicturePresenter {
+ public:
+  explicit RecordingPresenter(StepClock& clock) : clock_(clock) {}
+  void present(const u32* pixels, int, int, const platform::WindowRect&) override {
+    shown.push_back({pixels, clock_.now});
+  }
+  std::vector<std::pair<const u32*, i64>> shown;
+
+ private:
+  StepClock& clock_;
+};
+
+// With an in-between picture chosen by the frame end, the frame shows it at once and hands its
+// own picture to the present thread for half a game frame later; without one it shows the
+// frame itself.
+TEST_F(HostPresent, AnInBetweenPictureGoesFirstAndTheFrameIsHandedOverForHalfAFrameLater) {
+  open();
+  StepClock present_clock;
+  RecordingPresenter presenter(present_clock);
+  set_picture_presenter(&presenter, present_clock);
+  HostState& state = host_state();
+  state.vulkan_presenting = true;
+  InBetweenState& between = gpu_state().in_between;
+  frame(5'000'000);  // the first frame sets the pacing base: no target yet
+  EXPECT_EQ(state.inbetween_shown, 0u);
+  between.in_between_surface = 0x84000000;
+  between.shown_surface = 0x04000000;
+  frame(5'000'000 + kFrameUs);
+  EXPECT_EQ(state.inbetween_shown, 1u);
+  EXPECT_TRUE(state.inbetween_last);
+  EXPECT_GE(wait_last_present(), 0);
+  ASSERT_EQ(presenter.shown.size(), 1u);
+  EXPECT_EQ(presenter.shown[0].first, picture_.data());
+  EXPECT_GE(presenter.shown[0].second, kStartNs + 16'683'000 + 16'683'000) << "shown at the frame's half-way time";
+  between.in_between_surface = 0;
+  frame(5'000'000 + 2 * kFrameUs);
+  EXPECT_EQ(state.inbetween_shown, 1u) << "no in-between picture this frame";
+  EXPECT_FALSE(state.inbetween_last);
+  EXPECT_EQ(presenter.shown.size(), 1u) << "the frame was shown by the main thread";
+  state.vulkan_presenting = false;
+  set_picture_presenter(nullptr, present_clock);
+  reset_gpu_state();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "talvok/live_switches/live_switches.h"
 #include "talvok/texture_mods/texture_list.h"
 #include "talvok/texture_mods/texture_mods_inputs.h"
+#include "talvok/gpu/present_frame.h"
 #include "talvok/gpu/vulkan_settings.h"
 #include "talvok/vulkan/vulkan_renderer.h"
 
@@ -163,6 +164,43 @@ void show_in_viewport(platform::HostWindow& window, const kelprun::u32* pixels, 
                  shrinks ? platform::ScaleFilter::linear : platform::ScaleFilter::nearest);
 }
 
+// Vulkan shows the handed-over pictures on the present thread; its entry points take the
+// renderer's own lock.
+class VulkanPicturePresenter : public PicturePresenter {
+ public:
+  void present(const kelprun::u32* pixels, int width, int height, const platform::WindowRect& viewport) override {
+    vulkan_present(pixels, width, height, viewport.left, viewport.top, viewport.right - viewport.left,
+                   viewport.bottom - viewport.top);
+  }
+};
+
+VulkanPicturePresenter& vulkan_picture_presenter() {
+  static VulkanPicturePresenter presenter;
+  return presenter;
+}
+
+// The game frame's time between two 60 fps pictures, in nanoseconds at the given speed (tenths).
+kelprun::i64 half_frame_ns(int speed) { return static_cast<kelprun::i64>(166830 / std::max(speed, 1)) * 1000; }
+
+// The 60 fps mode: the in-between picture is shown now and the frame's own picture is handed
+// to the present thread for half a game frame later. False when there is no in-between
+// picture to show this frame.
+bool show_in_between(HostState& state, PaceContext& frame, const kelprun::u32* pixels, int width, int height,
+                     int speed, PaceClock& clock) {
+  platform::HostWindow* window = host_platform_window();
+  if (!state.vulkan_presenting || pixels == nullptr || window == nullptr || !frame.target_valid ||
+      !state.pacing_enabled || present_handoff() == nullptr || !show_native_frame(true)) {
+    return false;
+  }
+  show_in_viewport(*window, pixels, width, height);
+  note_present_time(clock.now_ns());
+  show_native_frame(false);
+  ++state.inbetween_shown;
+  state.inbetween_last = true;
+  frame.target_ns += half_frame_ns(speed);
+  return true;
+}
+
 }  // namespace
 
 void present_picture(const kelprun::u32* pixels, int width, int height) {
@@ -208,6 +246,7 @@ bool start_vulkan_presenter() {
   platform::HostWindow* window = host_platform_window();
   HostState& state = host_state();
   state.vulkan_presenting = window != nullptr && vulkan_start(window);
+  if (state.vulkan_presenting) set_picture_presenter(&vulkan_picture_presenter(), system_pace_clock());
   return state.vulkan_presenting;
 }
 
@@ -265,7 +304,11 @@ void host_present(kelprun::Runtime& runtime, const kelprun::u32* pixels, int wid
   // The developer's F1 menu is not built: F1 is taken and opens nothing.
   host_menu_keys_frame();
 
-  present_picture(pixels, width, height);
+  if (show_in_between(state, frame, pixels, width, height, facts.speed, clock)) {
+    present_handoff()->hand_over({frame.target_ns, pixels, width, height, state.viewport});
+  } else {
+    present_picture(pixels, width, height);
+  }
   const kelprun::i64 shown = clock.now_ns();
   if (pixels != nullptr) note_present_time(shown);
   const bool was_valid = state.pacing.valid;

@@ -210,6 +210,7 @@ void shutdown_host(std::ostream& log) {
   }
   if (host.handoff) host.handoff->stop();
   if (state.vulkan_presenting) {
+    set_picture_presenter(nullptr, system_pace_clock());  // no present thread outlives the renderer
     vulkan_stop();
     state.vulkan_presenting = false;
   }
