@@ -444,5 +444,34 @@ TEST_F(HostPresent, AnInBetweenPictureGoesFirstAndTheFrameIsHandedOverForHalfAFr
   reset_gpu_state();
 }
 
+// A presenter whose presents keep failing (here: no device at all) is given up after three in
+// a row: one line, the window's own present back, software drawing at a scale it can draw.
+TEST_F(HostPresent, APresenterThatKeepsFailingIsStoppedAndSoftwareDraws) {
+  open();
+  HostState& state = host_state();
+  state.vulkan_presenting = true;
+  settings_.live.render_scale = 5;
+  GpuState& g = gpu_state();
+  g.captures.settings = &settings_;
+  g.vulkan.running = g.vulkan.native_on = g.vulkan.draw_2d = g.vulkan.keep_on_gpu = g.vulkan.presenting = true;
+  for (int i = 0; i < 3; ++i) frame(5'000'000 + static_cast<u64>(i) * kFrameUs);
+  EXPECT_TRUE(state.vulkan_presenting) << "two failures are not enough; the third is seen by the next frame";
+  EXPECT_TRUE(window_->presents().empty());
+  const std::string before = log_.str();
+  frame(5'000'000 + 3 * kFrameUs);
+  const std::string said = log_.str().substr(before.size());
+  EXPECT_FALSE(state.vulkan_presenting);
+  EXPECT_NE(said.find("[host] the Vulkan presenter failed 3 times in a row or lost its device: it is stopped, and the "
+                      "software renderer draws from here on\n"),
+            std::string::npos)
+      << said;
+  EXPECT_FALSE(g.vulkan.running || g.vulkan.native_on || g.vulkan.draw_2d || g.vulkan.keep_on_gpu || g.vulkan.presenting);
+  EXPECT_EQ(settings_.live.render_scale, 3);
+  EXPECT_EQ(window_->presents().size(), 1u) << "the window shows the frame itself";
+  frame(5'000'000 + 4 * kFrameUs);
+  EXPECT_EQ(log_.str().find("Vulkan presenter failed"), log_.str().rfind("Vulkan presenter failed")) << "said once";
+  reset_gpu_state();
+}
+
 }  // namespace
 }  // namespace talvok

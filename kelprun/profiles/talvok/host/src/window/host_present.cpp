@@ -1,6 +1,7 @@
 #include "talvok/host/host_present.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "talvok/live_switches/live_switches.h"
 #include "talvok/texture_mods/texture_list.h"
 #include "talvok/texture_mods/texture_mods_inputs.h"
+#include "talvok/gpu/native_path.h"
 #include "talvok/gpu/present_frame.h"
 #include "talvok/gpu/vulkan_settings.h"
 #include "talvok/vulkan/vulkan_renderer.h"
@@ -152,11 +154,32 @@ void count_shown_frame(HostState& state, PaceContext& frame, kelprun::i64 shown,
 }
 
 // Into the viewport, black around it; linear scaling where the viewport is narrower.
+// Vulkan shows the handed-over pictures on the present thread; its entry points take the
+// renderer's own lock.
+// Counts the presents that failed in a row, from either thread.
+class VulkanPicturePresenter : public PicturePresenter {
+ public:
+  void present(const kelprun::u32* pixels, int width, int height, const platform::WindowRect& viewport) override {
+    const bool shown = vulkan_present(pixels, width, height, viewport.left, viewport.top,
+                                      viewport.right - viewport.left, viewport.bottom - viewport.top);
+    failed_in_a_row_ = shown ? 0 : failed_in_a_row_ + 1;
+  }
+  int failed_in_a_row() const { return failed_in_a_row_; }
+  void reset() { failed_in_a_row_ = 0; }
+
+ private:
+  std::atomic<int> failed_in_a_row_{0};
+};
+
+VulkanPicturePresenter& vulkan_picture_presenter() {
+  static VulkanPicturePresenter presenter;
+  return presenter;
+}
+
 void show_in_viewport(platform::HostWindow& window, const kelprun::u32* pixels, int width, int height) {
   const platform::WindowRect& viewport = host_state().viewport;
   if (host_state().vulkan_presenting) {
-    vulkan_present(pixels, width, height, viewport.left, viewport.top, viewport.right - viewport.left,
-                   viewport.bottom - viewport.top);
+    vulkan_picture_presenter().present(pixels, width, height, viewport);
     return;
   }
   const bool shrinks = viewport.right - viewport.left < width;
@@ -164,19 +187,24 @@ void show_in_viewport(platform::HostWindow& window, const kelprun::u32* pixels, 
                  shrinks ? platform::ScaleFilter::linear : platform::ScaleFilter::nearest);
 }
 
-// Vulkan shows the handed-over pictures on the present thread; its entry points take the
-// renderer's own lock.
-class VulkanPicturePresenter : public PicturePresenter {
- public:
-  void present(const kelprun::u32* pixels, int width, int height, const platform::WindowRect& viewport) override {
-    vulkan_present(pixels, width, height, viewport.left, viewport.top, viewport.right - viewport.left,
-                   viewport.bottom - viewport.top);
-  }
-};
+// Three failed presents in a row, or a lost device, and the window would stay black for the
+// rest of the run: with no picture pending, the renderer stops and the window's own present
+// shows what software draws.
+constexpr int kFailedPresentsLimit = 3;
 
-VulkanPicturePresenter& vulkan_picture_presenter() {
-  static VulkanPicturePresenter presenter;
-  return presenter;
+void give_up_failing_presenter(kelprun::Runtime& runtime, HostState& state, std::ostream& log) {
+  if (!state.vulkan_presenting) return;
+  VulkanPicturePresenter& presenter = vulkan_picture_presenter();
+  if (presenter.failed_in_a_row() < kFailedPresentsLimit && !vulkan_device_lost()) return;
+  wait_last_present();
+  log << "[host] the Vulkan presenter failed " << presenter.failed_in_a_row()
+      << " times in a row or lost its device: it is stopped, and the software renderer draws from here on\n";
+  vulkan_given_up(runtime);
+  set_picture_presenter(nullptr, system_pace_clock());
+  vulkan_stop();
+  state.vulkan_presenting = false;
+  state.inbetween_last = false;
+  presenter.reset();
 }
 
 // The game frame's time between two 60 fps pictures, in nanoseconds at the given speed (tenths).
@@ -250,6 +278,8 @@ bool start_vulkan_presenter() {
   return state.vulkan_presenting;
 }
 
+void reset_vulkan_present_failures() { vulkan_picture_presenter().reset(); }
+
 void note_present_time(kelprun::i64 time_ns) {
   std::deque<kelprun::i64>& times = host_state().present_times;
   times.push_back(time_ns);
@@ -297,6 +327,7 @@ void host_present(kelprun::Runtime& runtime, const kelprun::u32* pixels, int wid
     state.worst_present_cost_ms = std::max(state.worst_present_cost_ms, cost_ms);
     if (cost_ms > 3) ++state.present_costs_over_3ms;
   }
+  give_up_failing_presenter(runtime, state, log);
   if (state.pacing_enabled) pace_frame(state.pacing, frame, facts.speed, true, clock, log);
   count_late_frame(state, frame, now0, log);
   state.inbetween_last = false;

@@ -128,6 +128,7 @@ void reset_host() {
   shell().handoff.reset();
   shell().window.reset();
   shell().state = HostState{};
+  reset_vulkan_present_failures();
   shell().runtime = nullptr;
   shell().settings = nullptr;
   shell().services = {};
