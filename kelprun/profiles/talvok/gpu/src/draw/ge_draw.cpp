@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "draw/draw_state.h"
+#include "draw/mesh_step.h"
 #include "kelprun/runtime.h"
 #include "shared/ge_commands.h"
 #include "talvok/gpu/draw_assembly.h"
@@ -213,15 +214,23 @@ void ge_draw(Runtime& runtime, u32 word) {
     note_blend_mode(g, state);
   }
 
+  const ScreenMapping mapping = screen_mapping(static_cast<float>(scale));
+  const MeshAnswer mesh = mesh_step(runtime, g, f, primitive, count, vertices, indices, pipeline, mapping);
+  if (mesh == MeshAnswer::suppressed) g.statistics.strips_suppressed += 1;
+  if (mesh == MeshAnswer::empty_mesh || mesh == MeshAnswer::mesh) g.statistics.mesh_draws += 1;
+  if (mesh != MeshAnswer::game_strip && mesh != MeshAnswer::mesh) return;
+
   std::vector<ClipVertex> transformed;
-  bool transformed_all;
-  {
-    const ScopedTime time(g.times.vertex);
-    transformed_all = transform_vertices(runtime, g, f, pipeline, count, vertices, indices, transformed);
+  if (mesh == MeshAnswer::game_strip) {
+    bool transformed_all;
+    {
+      const ScopedTime time(g.times.vertex);
+      transformed_all = transform_vertices(runtime, g, f, pipeline, count, vertices, indices, transformed);
+    }
+    if (!transformed_all) return;
+    g.statistics.primitives += 1;
+    g.statistics.vertices += count;
   }
-  if (!transformed_all) return;
-  g.statistics.primitives += 1;
-  g.statistics.vertices += count;
 
   FrameDrawLists& lists = g.draw.lists;
   const u32 state_index = static_cast<u32>(lists.states.size());
@@ -231,15 +240,23 @@ void ge_draw(Runtime& runtime, u32 word) {
   if (state.target.depth != nullptr) {
     add_pending_range(g, static_cast<u32>(state.target.depth_address), state.target.depth_stride / scale * 544);
   }
-  const ScreenMapping mapping = screen_mapping(static_cast<float>(scale));
   RecordSink sink{lists.draws, state_index, mapping, draw_culling(state.flags.clear != 0), f.through};
   const std::size_t first_record = lists.draws.size();
-  assemble_strip_triangles(sink, primitive, transformed);
-  if (g.in_between.in_between_active) {
-    RecordSink in_between_sink{lists.in_between_draws, state_index, mapping, sink.culling, f.through};
-    assemble_in_between(runtime, g, in_between_sink, primitive,
-                        in_between_key(g, primitive, count, vertices, indices, f.index != 0), f, pipeline.constants,
-                        transformed);
+  const bool in_between = g.in_between.in_between_active;
+  if (mesh == MeshAnswer::mesh) {
+    assemble_mesh_triangles(sink, g.draw.mesh.replacement, g.draw.mesh.triangle_chunks);
+    // A replacement mesh goes into the in-between picture as drawn.
+    for (std::size_t i = first_record; in_between && i < lists.draws.size(); ++i) {
+      lists.in_between_draws.append(lists.draws[i]);
+    }
+  } else {
+    assemble_strip_triangles(sink, primitive, transformed);
+    if (in_between) {
+      RecordSink in_between_sink{lists.in_between_draws, state_index, mapping, sink.culling, f.through};
+      assemble_in_between(runtime, g, in_between_sink, primitive,
+                          in_between_key(g, primitive, count, vertices, indices, f.index != 0), f, pipeline.constants,
+                          transformed);
+    }
   }
   if (g.census.dump_frame != 0 && g.census.dump_frame == g.frame_number + 1) {
     note_draws_by_state(g.census.draws_by_state, state, r, lists.draws, first_record);

@@ -47,13 +47,10 @@ void vignette_row(int r, int width, int height, bool light_frame, float* factors
   }
 }
 
-// The bright pass of grid row r: each cell's box average (integer sums, in any order), kept
-// where it outshines its surround.
+// The bright pass of grid row r: each cell's box sums (integers, in any order), then the cells
+// kept where they outshine their surround.
 void bloom_bright_row(int r, const u32* src, int width, int height, float sx, float sy, int box_width, int box_height,
                       float* grid) {
-  static constexpr float kSurround[8][2] = {{5, 0},   {3.54f, 3.54f},   {0, 5},  {-3.54f, 3.54f},
-                                            {-5, 0},  {-3.54f, -3.54f}, {0, -5}, {3.54f, -3.54f}};
-  const auto pixel = [&](int y, int x) { return src[static_cast<std::size_t>(limit(y, height - 1)) * width + limit(x, width - 1)]; };
   const int top = static_cast<int>(static_cast<float>(r) * sy);
   u32 sums[kBloomColumns][3] = {};
   for (int y = 0; y < box_height; ++y) {
@@ -68,21 +65,8 @@ void bloom_bright_row(int r, const u32* src, int width, int height, float sx, fl
       sums[c][0] += red, sums[c][1] += green, sums[c][2] += blue;
     }
   }
-  const float cells = static_cast<float>(box_height * box_width) * 255.0f;
-  for (int c = 0; c < kBloomColumns; ++c) {
-    const float avg[3] = {static_cast<float>(sums[c][0]) / cells, static_cast<float>(sums[c][1]) / cells,
-                          static_cast<float>(sums[c][2]) / cells};
-    float q = 0;
-    for (const auto& offset : kSurround) {
-      const u32 p = pixel(static_cast<int>(offset[1] * sy + (static_cast<float>(r) + 0.5f) * sy),
-                          static_cast<int>(offset[0] * sx + (static_cast<float>(c) + 0.5f) * sx));
-      q += static_cast<float>(std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF})) / 255.0f;
-    }
-    const float threshold = std::max(0.85f, q * 0.125f + 0.25f);
-    const float k = P::smooth(P::clamp01((std::max({avg[0], avg[1], avg[2]}) - threshold) / 0.12f));
-    float* cell = grid + (static_cast<std::size_t>(r) * kBloomColumns + c) * 3;
-    for (int ch = 0; ch < 3; ++ch) cell[ch] = avg[ch] * k;
-  }
+  const BrightRow row{src, width, height, sx, sy, r, sums, static_cast<float>(box_height * box_width) * 255.0f};
+  active_spans().bright_cells(row, grid + static_cast<std::size_t>(r) * kBloomColumns * 3);
 }
 
 // The blur's five taps at each position of a line of n cells.
