@@ -423,7 +423,9 @@ class RecordingPresenter : public PicturePresenter {
 // own picture to the present thread for half a game frame later; without one it shows the
 // frame itself.
 TEST_F(HostPresent, AnInBetweenPictureGoesFirstAndTheFrameIsHandedOverForHalfAFrameLater) {
-  open();
+  HostWindowEnvironment environment;
+  environment.present_log = (dir_.path() / "present.csv").string();
+  open(environment);
   StepClock present_clock;
   RecordingPresenter presenter(present_clock);
   set_picture_presenter(&presenter, present_clock);
@@ -446,6 +448,12 @@ TEST_F(HostPresent, AnInBetweenPictureGoesFirstAndTheFrameIsHandedOverForHalfAFr
   EXPECT_EQ(state.inbetween_shown, 1u) << "no in-between picture this frame";
   EXPECT_FALSE(state.inbetween_last);
   EXPECT_EQ(presenter.shown.size(), 1u) << "the frame was shown by the main thread";
+  state.present_log->flush();
+  const std::string log = test_support::read_file(dir_.path() / "present.csv");
+  // The handed frame is half a frame early against its moved target; the in-between picture's
+  // time has its column, which a frame without one leaves empty.
+  EXPECT_NE(log.find("\n1,5016683,16.683,16.683,16.683,-16.683,16.683,\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\n2,5033366,33.366,16.683,16.683,0.000,,\n"), std::string::npos) << log;
   state.vulkan_presenting = false;
   set_picture_presenter(nullptr, present_clock);
   reset_gpu_state();

@@ -107,8 +107,9 @@ void count_late_frame(HostState& state, const PaceContext& frame, kelprun::i64 n
                               log);
 }
 
+// Negative costs and in-between times are left empty.
 void write_present_line(HostState& state, const PaceContext& frame, kelprun::i64 shown, double interval_ms,
-                        double game_ms, double cost_ms) {
+                        double game_ms, double cost_ms, double tween_ms) {
   char line[192];
   int n = std::snprintf(line, sizeof line, "%llu,%llu,%.3f,%.3f,%.3f,",
                         static_cast<unsigned long long>(state.frames_presented),
@@ -119,7 +120,11 @@ void write_present_line(HostState& state, const PaceContext& frame, kelprun::i64
   } else {
     n += std::snprintf(line + n, sizeof line - n, ",");
   }
-  n += std::snprintf(line + n, sizeof line - n, ",");  // no in-between pictures without the Vulkan presenter
+  if (tween_ms >= 0) {
+    n += std::snprintf(line + n, sizeof line - n, "%.3f,", tween_ms);
+  } else {
+    n += std::snprintf(line + n, sizeof line - n, ",");
+  }
   if (cost_ms >= 0) {
     std::snprintf(line + n, sizeof line - n, "%.3f\n", cost_ms);
   } else {
@@ -129,7 +134,7 @@ void write_present_line(HostState& state, const PaceContext& frame, kelprun::i64
 }
 
 // The pacing base and the interval statistics of a shown frame.
-void count_shown_frame(HostState& state, PaceContext& frame, kelprun::i64 shown, double cost_ms) {
+void count_shown_frame(HostState& state, PaceContext& frame, kelprun::i64 shown, double cost_ms, double tween_ms) {
   const bool was_valid = state.pacing.valid;
   if (!was_valid) {
     state.pacing.valid = true;
@@ -149,7 +154,7 @@ void count_shown_frame(HostState& state, PaceContext& frame, kelprun::i64 shown,
     ++state.intervals_compared;
     if (off > kIntervalOffMs) ++state.intervals_off;
     state.worst_interval_diff_ms = std::max(state.worst_interval_diff_ms, off);
-    if (state.present_log) write_present_line(state, frame, shown, interval_ms, game_ms, cost_ms);
+    if (state.present_log) write_present_line(state, frame, shown, interval_ms, game_ms, cost_ms, tween_ms);
   }
   ++state.frames_presented;
   state.last_shown_ns = shown;
@@ -214,22 +219,23 @@ void give_up_failing_presenter(kelprun::Runtime& runtime, HostState& state, std:
 kelprun::i64 half_frame_ns(int speed) { return static_cast<kelprun::i64>(166830 / std::max(speed, 1)) * 1000; }
 
 // The 60 fps mode: the in-between picture is shown now and the frame's own picture is handed
-// to the present thread for half a game frame later. False when there is no in-between
-// picture to show this frame.
-bool show_in_between(HostState& state, PaceContext& frame, const kelprun::u32* pixels, int width, int height,
+// to the present thread for half a game frame later. The in-between picture's time since the
+// first picture in milliseconds, or -1 when there is none to show this frame.
+double show_in_between(HostState& state, PaceContext& frame, const kelprun::u32* pixels, int width, int height,
                      int speed, PaceClock& clock) {
   platform::HostWindow* window = host_platform_window();
   if (!state.vulkan_presenting || pixels == nullptr || window == nullptr || !frame.target_valid ||
       !state.pacing_enabled || present_handoff() == nullptr || !show_native_frame(true)) {
-    return false;
+    return -1;
   }
   show_in_viewport(*window, pixels, width, height);
-  note_present_time(clock.now_ns());
+  const kelprun::i64 shown = clock.now_ns();
+  note_present_time(shown);
   show_native_frame(false);
   ++state.inbetween_shown;
   state.inbetween_last = true;
   frame.target_ns += half_frame_ns(speed);
-  return true;
+  return static_cast<double>(shown - state.first_shown_ns) / 1e6;
 }
 
 }  // namespace
@@ -338,7 +344,8 @@ void host_present(kelprun::Runtime& runtime, const kelprun::u32* pixels, int wid
   // The developer's F1 menu is not built: F1 is taken and opens nothing.
   host_menu_keys_frame();
 
-  if (show_in_between(state, frame, pixels, width, height, facts.speed, clock)) {
+  const double tween_ms = show_in_between(state, frame, pixels, width, height, facts.speed, clock);
+  if (tween_ms >= 0) {
     present_handoff()->hand_over({frame.target_ns, pixels, width, height, state.viewport});
   } else {
     present_picture(pixels, width, height);
@@ -346,7 +353,7 @@ void host_present(kelprun::Runtime& runtime, const kelprun::u32* pixels, int wid
   const kelprun::i64 shown = clock.now_ns();
   if (pixels != nullptr) note_present_time(shown);
   const bool was_valid = state.pacing.valid;
-  count_shown_frame(state, frame, shown, cost_ms);
+  count_shown_frame(state, frame, shown, cost_ms, tween_ms);
   if (!state.pacing_enabled && was_valid) pace_frame(state.pacing, frame, facts.speed, false, clock, log);
 }
 
