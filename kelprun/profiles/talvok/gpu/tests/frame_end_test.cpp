@@ -265,6 +265,53 @@ TEST_F(FrameEnd, StartUpLinesFollowTheSettings) {
   }
 }
 
+// The frame end decides the 60 fps mode for the next frame and rotates the in-between records:
+// a frame with the mode on hands its records on, one without it drops them.
+TEST_F(FrameEnd, TheSixtyFpsDecisionAndTheRecordsRotateAtTheFrameEnd) {
+  settings.live.frame_rate = 60;
+  init();
+  RecordingWindow window;
+  WindowCalls calls = window.window();
+  bool fallback_over = true;
+  calls.sixty_fps_allowed = [&fallback_over] { return fallback_over; };
+  set_window_calls(std::move(calls));
+  GpuState& g = gpu_state();
+  VulkanPathState& v = g.vulkan;
+  v.running = v.draw_2d = v.native_on = v.keep_on_gpu = v.presenting = true;
+  InBetweenState& s = g.in_between;
+  s.current.table_2d[InBetweenKey{6, 2, 0, 0, 0x08900000, 0}].push_back({});
+  s.current.recorded = 1;
+  s.in_between_drawn = s.in_between_failed = true;
+  s.in_between_surface = 0x84000000;
+  end_frame();
+  EXPECT_TRUE(s.in_between_active) << "every path is on";
+  EXPECT_TRUE(s.previous.table_2d.empty()) << "the mode was off for the frame that ended";
+  EXPECT_FALSE(s.in_between_drawn);
+  EXPECT_FALSE(s.in_between_failed);
+  EXPECT_EQ(s.in_between_surface, 0u);
+
+  s.current.table_2d[InBetweenKey{6, 2, 0, 0, 0x08900000, 0}].push_back({});
+  fallback_over = false;
+  end_frame();
+  EXPECT_EQ(s.previous.table_2d.size(), 1u) << "the frame that ended made in-between pictures";
+  EXPECT_TRUE(s.current.table_2d.empty());
+  EXPECT_FALSE(s.in_between_active) << "held at 30 fps by the fall-back window";
+}
+
+TEST_F(FrameEnd, TheExitStatisticsCountTheInBetweenDraws) {
+  init();
+  EXPECT_EQ(gpu_stats_text().find("in-between pictures"), std::string::npos) << "no draw was recorded";
+  InBetweenState& s = gpu_state().in_between;
+  s.in_between_shown = 7;
+  s.statistics = InBetweenStatistics{20, 9, 4, 5, 2, 2};
+  const std::string text = gpu_stats_text();
+  EXPECT_NE(text.find("  in-between pictures: 7 shown; of 20 draws 9 half way, 4 with no partner, 5 jumps (2 of them "
+                      "camera cuts), 2 draws in cinematics as drawn\n"),
+            std::string::npos)
+      << text;
+  EXPECT_LT(text.find("  eight-pixel path "), text.find("  in-between pictures"));
+}
+
 }  // namespace
 }  // namespace talvok
 

@@ -408,6 +408,45 @@ TEST_F(GeDraw, BilinearFromTheFilterSetting) {
   }
 }
 
+TEST_F(GeDraw, WhileInBetweenPicturesAreMadeADrawIsAssembledASecondTimeFromHalfWayVertices) {
+  InBetweenState& in_between = gpu_state().in_between;
+  vertices({{100, 40}, {132, 72}});
+  draw(GE_PRIM_RECTANGLES, 2);
+  EXPECT_TRUE(lists().in_between_draws.empty());
+  EXPECT_EQ(in_between.statistics.draws, 0u);
+
+  in_between.in_between_active = true;
+  gpu_state().addresses.vertex_address = kVertices;
+  draw(GE_PRIM_RECTANGLES, 2);
+  ASSERT_EQ(lists().in_between_draws.size(), 1u);
+  EXPECT_EQ(lists().in_between_draws[0].vertices[0].x, 100);
+  rotate_in_between_tables(in_between, true);
+  flush_draws(rt);
+
+  vertices({{110, 40}, {142, 72}});
+  gpu_state().addresses.vertex_address = kVertices;
+  draw(GE_PRIM_RECTANGLES, 2);
+  ASSERT_EQ(lists().in_between_draws.size(), 1u);
+  const DrawRecord& half_way = lists().in_between_draws[0];
+  EXPECT_EQ(half_way.vertices[0].x, 105);
+  EXPECT_EQ(half_way.vertices[1].x, 137);
+  EXPECT_EQ(half_way.state_index, lists().draws[0].state_index);
+  EXPECT_EQ(lists().draws[0].vertices[0].x, 110);
+  EXPECT_EQ(in_between.statistics, (InBetweenStatistics{2, 1, 1, 0, 0, 0}));
+}
+
+TEST_F(GeDraw, ThreeDDrawsNoteTheirVertexAddressesOnlyWhileInBetweenPicturesAreMade) {
+  skinned_vertices({{0, 0, 0.5f}, {0.5f, 0, 0.5f}, {0, 0.5f, 0.5f}});
+  draw(GE_PRIM_TRIANGLES, 3);
+  EXPECT_TRUE(gpu_state().in_between.vertex_addresses.empty());
+  gpu_state().in_between.in_between_active = true;
+  gpu_state().addresses.vertex_address = kVertices;
+  draw(GE_PRIM_TRIANGLES, 3);
+  EXPECT_EQ(gpu_state().in_between.vertex_addresses, (std::vector<u32>{kVertices, kVertices + 16, kVertices + 32}));
+  ASSERT_EQ(lists().draws.size(), 2u);
+  EXPECT_EQ(lists().in_between_draws.size(), 1u);
+}
+
 TEST_F(GeDraw, GuestRangeView) {
   struct Case {
     u32 address;

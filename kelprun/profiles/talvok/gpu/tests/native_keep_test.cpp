@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 
 #include "native_cases.h"
 #include "native_fixture.h"
@@ -11,6 +12,7 @@
 #include "state/gpu_snapshot.h"
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/gpu_switches.h"
 #include "talvok/gpu/native_surfaces.h"
 #include "talvok/gpu/present_frame.h"
 #include "talvok/gpu/surface.h"
@@ -143,6 +145,28 @@ TEST_F(NativeKeep, TheStateTableMovesOnlyWhatEachStepNames) {
   EXPECT_EQ(kept(kDepth).state, kNativeSame) << "depth filled, not written";
 }
 
+// A download that fails is a failed native batch: one line, the native path off for the run,
+// and the surface counts as brought back so that nothing asks for it again.
+TEST_F(NativeKeep, AFailedDownloadTurnsTheNativePathOff) {
+  const NativeCase c = red_triangle(false);
+  NativeRun& run = target(c, 1);
+  draw_native_into(c, 1, run);
+  ASSERT_EQ(kept(kColour).state, kNativeNewer);
+  ASSERT_TRUE(gpu_state().vulkan.native_on);
+  vulkan_drop_surface(kColour);  // the GPU's image is gone: the download cannot succeed
+  const u64 trips = round_trips();
+  testing::internal::CaptureStdout();
+  flush_native_surface(kColour);
+  flush_native_surfaces();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(gpu_state().vulkan.native_on);
+  EXPECT_EQ(kept(kColour).state, kNativeStale);
+  EXPECT_EQ(round_trips(), trips);
+  EXPECT_NE(out.find("Vulkan's own rasterizer could not draw; it is off from here and the software renderer draws"),
+            std::string::npos);
+  EXPECT_EQ(out.find("could not draw"), out.rfind("could not draw")) << "said once";
+}
+
 // A flush that software draws brings every surface back first and leaves them all stale; a
 // render-scale change brings them back and empties the map.
 TEST_F(NativeKeep, SoftwareAndAScaleChangeFindTheGpusPicturesInHostMemory) {
@@ -266,6 +290,65 @@ TEST_F(NativeKeep, AKeptFrameIsShownFromItsSurfaceAndOthersThroughThePicture) {
   EXPECT_EQ(presented.size(), 3u);
   EXPECT_EQ(gpu_state().native_surfaces.counters.shown, 1u);
   EXPECT_EQ(round_trips(), trips + 1) << "the first read brought the surface back, the second found it current";
+  reset_window_calls();
+}
+
+// The in-between picture is chosen only when the native path drew one for the displayed
+// framebuffer and nothing else drew this frame; its dump needs a whole download.
+TEST_F(NativeKeep, TheInBetweenPictureIsShownOnlyWhenTheNativePathDrewItForTheDisplayedFrame) {
+  WindowCalls calls;
+  calls.present = [](const PresentedPicture&) {};
+  set_window_calls(std::move(calls));
+  GpuState& g = gpu_state();
+  g.vulkan.presenting = true;
+  const NativeCase c = red_triangle(false);
+  NativeRun& run = target(c, 1);
+  draw_native_into(c, 1, run);
+  InBetweenState& s = g.in_between;
+  struct Case {
+    const char* name;
+    bool active, drawn, failed, in_set;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"drawn for the displayed frame", true, true, false, true, true},
+      {"the mode off", false, true, false, true, false},
+      {"not drawn", true, false, false, true, false},
+      {"a batch drawn by software", true, true, true, true, false},
+      {"drawn for another framebuffer", true, true, false, false, false},
+  };
+  u64 shown = 0;
+  for (const Case& k : cases) {
+    s.in_between_active = k.active;
+    s.in_between_drawn = k.drawn;
+    s.in_between_failed = k.failed;
+    s.in_between_set.clear();
+    if (k.in_set) s.in_between_set.insert(kColour);
+    s.in_between_surface = 0;
+    present_frame(runtime_, 0x04000000, 480, 1);
+    shown += k.shown ? 1 : 0;
+    EXPECT_EQ(s.in_between_surface, k.shown ? surface_id(0x04000000, true) : 0u) << k.name;
+    EXPECT_EQ(s.in_between_shown, shown) << k.name;
+    EXPECT_EQ(show_native_frame(true), k.shown) << k.name;
+    EXPECT_EQ(show_native_frame(false), k.shown) << k.name;
+  }
+
+  // On the screenshot schedule, a picture that cannot be read back (no in-between image was
+  // ever drawn here) writes no dump.
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "talvok_between_dump_test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  g.captures.screenshot_dir = dir;
+  g.captures.screenshots = FrameSchedule{true, g.frame_number, g.frame_number, 1};
+  s.in_between_active = s.in_between_drawn = true;
+  s.in_between_failed = false;
+  s.in_between_set = {kColour};
+  const u64 written = g.captures.screenshots_written;
+  present_frame(runtime_, 0x04000000, 480, 1);
+  EXPECT_EQ(s.in_between_surface, surface_id(0x04000000, true));
+  EXPECT_EQ(g.captures.screenshots_written, written);
+  EXPECT_TRUE(std::filesystem::is_empty(dir));
+  std::filesystem::remove_all(dir);
   reset_window_calls();
 }
 

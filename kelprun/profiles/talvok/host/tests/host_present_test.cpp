@@ -7,6 +7,7 @@
 #include "kelprun/runtime.h"
 #include "window_host_test.h"
 #include "support/temp_dir.h"
+#include "talvok/gpu/gpu_state.h"
 #include "talvok/host/host_state.h"
 #include "talvok/settings/settings_file.h"
 #include "talvok/input/connect_host_input.h"
@@ -403,6 +404,88 @@ TEST_F(HostPresent, TheCostOfAHandedOverPictureIsCountedByTheNextPresent) {
   EXPECT_FALSE(present_handoff()->thread_started());
   EXPECT_NE(report.str().find("on the screen 4 ms late at the worst, 1 of them more than 3 ms\n"), std::string::npos)
       << report.str();
+}
+
+// Records when each handed-over picture is shown, by its own clock.
+class RecordingPresenter : public PicturePresenter {
+ public:
+  explicit RecordingPresenter(StepClock& clock) : clock_(clock) {}
+  void present(const u32* pixels, int, int, const platform::WindowRect&) override {
+    shown.push_back({pixels, clock_.now});
+  }
+  std::vector<std::pair<const u32*, i64>> shown;
+
+ private:
+  StepClock& clock_;
+};
+
+// With an in-between picture chosen by the frame end, the frame shows it at once and hands its
+// own picture to the present thread for half a game frame later; without one it shows the
+// frame itself.
+TEST_F(HostPresent, AnInBetweenPictureGoesFirstAndTheFrameIsHandedOverForHalfAFrameLater) {
+  HostWindowEnvironment environment;
+  environment.present_log = (dir_.path() / "present.csv").string();
+  open(environment);
+  StepClock present_clock;
+  RecordingPresenter presenter(present_clock);
+  set_picture_presenter(&presenter, present_clock);
+  HostState& state = host_state();
+  state.vulkan_presenting = true;
+  InBetweenState& between = gpu_state().in_between;
+  frame(5'000'000);  // the first frame sets the pacing base: no target yet
+  EXPECT_EQ(state.inbetween_shown, 0u);
+  between.in_between_surface = 0x84000000;
+  between.shown_surface = 0x04000000;
+  frame(5'000'000 + kFrameUs);
+  EXPECT_EQ(state.inbetween_shown, 1u);
+  EXPECT_TRUE(state.inbetween_last);
+  EXPECT_GE(wait_last_present(), 0);
+  ASSERT_EQ(presenter.shown.size(), 1u);
+  EXPECT_EQ(presenter.shown[0].first, picture_.data());
+  EXPECT_GE(presenter.shown[0].second, kStartNs + 16'683'000 + 16'683'000) << "shown at the frame's half-way time";
+  between.in_between_surface = 0;
+  frame(5'000'000 + 2 * kFrameUs);
+  EXPECT_EQ(state.inbetween_shown, 1u) << "no in-between picture this frame";
+  EXPECT_FALSE(state.inbetween_last);
+  EXPECT_EQ(presenter.shown.size(), 1u) << "the frame was shown by the main thread";
+  state.present_log->flush();
+  const std::string log = test_support::read_file(dir_.path() / "present.csv");
+  // The handed frame is half a frame early against its moved target; the in-between picture's
+  // time has its column, which a frame without one leaves empty.
+  EXPECT_NE(log.find("\n1,5016683,16.683,16.683,16.683,-16.683,16.683,\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\n2,5033366,33.366,16.683,16.683,0.000,,\n"), std::string::npos) << log;
+  state.vulkan_presenting = false;
+  set_picture_presenter(nullptr, present_clock);
+  reset_gpu_state();
+}
+
+// A presenter whose presents keep failing (here: no device at all) is given up after three in
+// a row: one line, the window's own present back, software drawing at a scale it can draw.
+TEST_F(HostPresent, APresenterThatKeepsFailingIsStoppedAndSoftwareDraws) {
+  open();
+  HostState& state = host_state();
+  state.vulkan_presenting = true;
+  settings_.live.render_scale = 5;
+  GpuState& g = gpu_state();
+  g.captures.settings = &settings_;
+  g.vulkan.running = g.vulkan.native_on = g.vulkan.draw_2d = g.vulkan.keep_on_gpu = g.vulkan.presenting = true;
+  for (int i = 0; i < 3; ++i) frame(5'000'000 + static_cast<u64>(i) * kFrameUs);
+  EXPECT_TRUE(state.vulkan_presenting) << "two failures are not enough; the third is seen by the next frame";
+  EXPECT_TRUE(window_->presents().empty());
+  const std::string before = log_.str();
+  frame(5'000'000 + 3 * kFrameUs);
+  const std::string said = log_.str().substr(before.size());
+  EXPECT_FALSE(state.vulkan_presenting);
+  EXPECT_NE(said.find("[host] the Vulkan presenter failed 3 times in a row or lost its device: it is stopped, and the "
+                      "software renderer draws from here on\n"),
+            std::string::npos)
+      << said;
+  EXPECT_FALSE(g.vulkan.running || g.vulkan.native_on || g.vulkan.draw_2d || g.vulkan.keep_on_gpu || g.vulkan.presenting);
+  EXPECT_EQ(settings_.live.render_scale, 3);
+  EXPECT_EQ(window_->presents().size(), 1u) << "the window shows the frame itself";
+  frame(5'000'000 + 4 * kFrameUs);
+  EXPECT_EQ(log_.str().find("Vulkan presenter failed"), log_.str().rfind("Vulkan presenter failed")) << "said once";
+  reset_gpu_state();
 }
 
 }  // namespace

@@ -80,6 +80,14 @@ std::string texture_profile_line(const GpuState& g, u64 rendered) {
 
 }  // namespace
 
+std::string in_between_line(const InBetweenState& s) {
+  const InBetweenStatistics& c = s.statistics;
+  return "  in-between pictures: " + std::to_string(s.in_between_shown) + " shown; of " + std::to_string(c.draws) +
+         " draws " + std::to_string(c.half_way) + " half way, " + std::to_string(c.no_partner) + " with no partner, " +
+         std::to_string(c.jumps) + " jumps (" + std::to_string(c.camera_cuts) + " of them camera cuts), " +
+         std::to_string(c.in_cinematics) + " draws in cinematics as drawn\n";
+}
+
 std::string gpu_stats_text() {
   const GpuState& g = gpu_state();
   const RasterStatistics& r = g.raster.statistics;
@@ -110,6 +118,7 @@ std::string gpu_stats_text() {
                  span_refusal_name(static_cast<SpanRefusal>(k));
   }
   if (!one_pixel.empty()) text += "  one pixel at a time: " + one_pixel + "\n";
+  if (g.in_between.statistics.draws != 0) text += in_between_line(g.in_between);
   if (const SettingsState* settings = g.captures.settings) {
     text += "  settings at exit: render scale " + std::to_string(settings->live.render_scale) + ", texture filter " +
             texture_filter_name(settings->live.texture_filter) + ", changed " +

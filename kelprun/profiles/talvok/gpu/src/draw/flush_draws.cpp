@@ -70,6 +70,8 @@ void flush_draws(kelprun::Runtime&) {
     } else {
       if (v.draw_2d && (v.render_path_flags & kPathSoftware) == 0) v.render_path_reason = reason;
       v.render_path_flags |= kPathSoftware;
+      // The in-between picture would miss what software draws: none is shown this frame.
+      g.in_between.in_between_failed = true;
       draw_with_software(g, lists);
     }
   }

@@ -56,11 +56,15 @@ u32 read_index(const u8* p, u32 size) {
 }
 
 // Decodes and transforms the draw's vertices; false (counted) when one lies outside memory.
+// While the in-between pictures are made, a 3D draw notes each vertex's guest address too.
 bool transform_vertices(Runtime& runtime, GpuState& g, const VertexFormat& f, const VertexPipeline& pipeline,
                         u32 count, u32 vertices, u32 indices, std::vector<ClipVertex>& out) {
   VertexAccumulators acc;
   out.clear();
   out.reserve(count);
+  std::vector<u32>& addresses = g.in_between.vertex_addresses;
+  addresses.clear();
+  const bool note_addresses = g.in_between.in_between_active && !f.through;
   for (u32 i = 0; i < count; ++i) {
     u32 index = i;
     if (f.index != 0) {
@@ -70,6 +74,7 @@ bool transform_vertices(Runtime& runtime, GpuState& g, const VertexFormat& f, co
     }
     const u8* vertex = element(runtime, vertices, index, f.size);
     if (vertex == nullptr) return count_not_drawn(g, "vertices outside guest memory");
+    if (note_addresses) addresses.push_back(vertices + index * f.size);
     out.push_back(transform_and_light(decode_vertex(vertex, f), f, pipeline, acc));
   }
   merge_vertex_accumulators(acc);
@@ -115,6 +120,32 @@ void note_blend_mode(GpuState& g, const DrawState& state) {
   if (!log.file) return;
   const DrawTestsAndBlend& t = state.tests;
   ++log.blend_modes[static_cast<u32>(t.blend_equation << 8 | t.blend_destination << 4 | t.blend_source)];
+}
+
+// The draw's identity for the in-between records, from the registers and the addresses the
+// draw started from.
+InBetweenKey in_between_key(const GpuState& g, u32 primitive, u32 count, u32 vertices, u32 indices, bool indexed) {
+  const auto& r = g.registers.ge_registers;
+  return InBetweenKey{primitive,
+                      count,
+                      r[GE_CMD_VERTEX_TYPE] & 0xFFFFFF,
+                      (r[GE_CMD_TEXTURE_WIDTH0] & 0x0F0000) << 8 | (r[GE_CMD_TEXTURE_ADDRESS0] & 0xFFFFF0),
+                      vertices,
+                      indexed ? indices : 0};
+}
+
+// Records the draw for the in-between picture and assembles it a second time, into the
+// in-between list, from half-way vertices or its own.
+void assemble_in_between(Runtime& runtime, GpuState& g, RecordSink sink, u32 primitive, const InBetweenKey& key,
+                         const VertexFormat& f, const DrawConstants& constants,
+                         const std::vector<ClipVertex>& transformed) {
+  const InBetweenDraw draw{key, f.through, transformed, g.in_between.vertex_addresses, &f, &constants};
+  const GuestBytesReader read = [&runtime](u32 address, u32 length) { return guest_range_view(runtime, address, length); };
+  const DrawHooks& hooks = draw_hooks();
+  const bool cinematic = hooks.in_cinematic && hooks.in_cinematic();
+  std::vector<ClipVertex> copy;
+  const std::vector<ClipVertex>* half_way = in_between_vertices(g.in_between, draw, read, cinematic, copy);
+  assemble_strip_triangles(sink, primitive, half_way != nullptr ? *half_way : transformed);
 }
 
 }  // namespace
@@ -211,10 +242,21 @@ void ge_draw(Runtime& runtime, u32 word) {
   }
   RecordSink sink{lists.draws, state_index, mapping, draw_culling(state.flags.clear != 0), f.through};
   const std::size_t first_record = lists.draws.size();
+  const bool in_between = g.in_between.in_between_active;
   if (mesh == MeshAnswer::mesh) {
     assemble_mesh_triangles(sink, g.draw.mesh.replacement, g.draw.mesh.triangle_chunks);
+    // A replacement mesh goes into the in-between picture as drawn.
+    for (std::size_t i = first_record; in_between && i < lists.draws.size(); ++i) {
+      lists.in_between_draws.append(lists.draws[i]);
+    }
   } else {
     assemble_strip_triangles(sink, primitive, transformed);
+    if (in_between) {
+      RecordSink in_between_sink{lists.in_between_draws, state_index, mapping, sink.culling, f.through};
+      assemble_in_between(runtime, g, in_between_sink, primitive,
+                          in_between_key(g, primitive, count, vertices, indices, f.index != 0), f, pipeline.constants,
+                          transformed);
+    }
   }
   if (g.census.dump_frame != 0 && g.census.dump_frame == g.frame_number + 1) {
     note_draws_by_state(g.census.draws_by_state, state, r, lists.draws, first_record);

@@ -240,11 +240,11 @@ ClipVertex transform_and_light(const DecodedVertex& d, const VertexFormat& f, co
     acc.fighter_depth_max = std::max(acc.fighter_depth_max, -view[2]);
   }
 
-  const auto& m = c.projection;
-  out.x = view[0] * m[0] + view[1] * m[4] + view[2] * m[8] + m[12];
-  out.y = view[0] * m[1] + view[1] * m[5] + view[2] * m[9] + m[13];
-  out.z = view[0] * m[2] + view[1] * m[6] + view[2] * m[10] + m[14];
-  out.w = view[0] * m[3] + view[1] * m[7] + view[2] * m[11] + m[15];
+  const std::array<float, 4> clip = project_point(c.projection, view);
+  out.x = clip[0];
+  out.y = clip[1];
+  out.z = clip[2];
+  out.w = clip[3];
   out.u = p.texture_size[0] * (p.texture_scale[0] * d.u + p.texture_offset[0]);
   out.v = p.texture_size[1] * (p.texture_scale[1] * d.v + p.texture_offset[1]);
   out.r = colour.r;

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <functional>
 #include <utility>
 
 #include "diagnostics/frame_captures.h"
@@ -6,6 +7,7 @@
 #include "diagnostics/gpu_self_test.h"
 #include "talvok/gpu/frame_steps.h"
 #include "kelprun/runtime.h"
+#include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_frame.h"
 #include "talvok/gpu/gpu_state.h"
@@ -13,6 +15,7 @@
 #include "talvok/gpu/present_frame.h"
 #include "talvok/gpu/surface.h"
 #include "talvok/gpu/window_calls.h"
+#include "talvok/settings/settings_state.h"
 #include "texture/surface_texture.h"
 
 namespace talvok {
@@ -57,6 +60,39 @@ void present_step(kelprun::Runtime& runtime, const ShownFramebuffer& shown) {
   if (host_window_open()) present_frame(runtime, shown.address, shown.stride, shown.format);
 }
 
+void clear_in_between_surface_step(kelprun::Runtime&, const ShownFramebuffer&) {
+  gpu_state().in_between.in_between_surface = 0;
+}
+
+bool hook_says(const std::function<bool()>& hook) { return hook && hook(); }
+
+void sixty_fps_decision_step(kelprun::Runtime&, const ShownFramebuffer&) {
+  GpuState& g = gpu_state();
+  const VulkanPathState& v = g.vulkan;
+  const DrawHooks& hooks = draw_hooks();
+  SixtyFpsConditions c;
+  c.frame_rate = g.captures.settings != nullptr ? g.captures.settings->live.frame_rate : 30;
+  c.vulkan_running = v.running;
+  c.draw_2d = v.draw_2d;
+  c.native_on = v.native_on;
+  c.keep_on_gpu = v.keep_on_gpu;
+  c.verify = v.verify;
+  c.window_open = host_window_open();
+  c.vulkan_presents = v.presenting;
+  c.fallback_over = window_sixty_fps_allowed();
+  c.next_resimulated = hook_says(hooks.next_frame_resimulated);
+  c.sixty_hz_mode = hook_says(hooks.sixty_hz_mode);
+  g.in_between.next_active = sixty_fps_mode(c);
+}
+
+void in_between_tables_step(kelprun::Runtime&, const ShownFramebuffer&) {
+  InBetweenState& s = gpu_state().in_between;
+  rotate_in_between_tables(s, s.in_between_active);
+  s.in_between_active = s.next_active;
+  s.in_between_drawn = false;
+  s.in_between_failed = false;
+}
+
 void self_test_step(kelprun::Runtime& runtime, const ShownFramebuffer& shown) {
   const GpuState& g = gpu_state();
   if (g.surfaces.self_test_frame != 0 && g.surfaces.self_test_frame == g.frame_number) {
@@ -87,7 +123,10 @@ void install_gpu_frame_steps() {
       {draws_by_state, draws_by_state_step},
       {rendered_frame, rendered_frame_step},
       {depth_range, depth_range_step},
+      {clear_in_between_surface, clear_in_between_surface_step},
       {present, present_step},
+      {sixty_fps_decision, sixty_fps_decision_step},
+      {in_between_tables, in_between_tables_step},
       {self_test, self_test_step},
       {next_picture, next_picture_step},
   };

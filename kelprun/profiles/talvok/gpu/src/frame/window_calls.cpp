@@ -40,4 +40,6 @@ bool start_window_vulkan_presenter() {
   return installed().start_vulkan_presenter && installed().start_vulkan_presenter();
 }
 
+bool window_sixty_fps_allowed() { return installed().sixty_fps_allowed && installed().sixty_fps_allowed(); }
+
 }  // namespace talvok

@@ -177,10 +177,7 @@ bool vulkan_native_draws(DrawList& draws, const std::vector<DrawState>& states) 
       continue;
     }
     if (!vulkan_draw_native(job)) {
-      std::printf("[gpu] frame %llu: Vulkan's own rasterizer could not draw; it is off from here and the software "
-                  "renderer draws\n",
-                  static_cast<unsigned long long>(g.frame_number + 1));
-      v.native_on = false;
+      native_path_failed();
       if (!v.verify) draws.drop_front(start);
       return false;
     }
@@ -190,6 +187,15 @@ bool vulkan_native_draws(DrawList& draws, const std::vector<DrawState>& states) 
     start = end;
   }
   return true;
+}
+
+void native_path_failed() {
+  GpuState& g = gpu_state();
+  if (!g.vulkan.native_on) return;
+  std::printf("[gpu] frame %llu: Vulkan's own rasterizer could not draw; it is off from here and the software "
+              "renderer draws\n",
+              static_cast<unsigned long long>(g.frame_number + 1));
+  g.vulkan.native_on = false;
 }
 
 bool vulkan_native_frame() {

@@ -5,6 +5,7 @@
 
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/gpu_times.h"
+#include "talvok/gpu/native_path.h"
 #include "talvok/gpu/surface.h"
 #include "talvok/vulkan/vulkan_renderer.h"
 
@@ -18,7 +19,13 @@ void bring_back(u32 id, NativeSurface& s) {
   if (s.state != kNativeNewer) return;
   NativeSurfaces& n = native();
   const auto start = std::chrono::steady_clock::now();
-  if (vulkan_read_surface(id, s.host_pixels, s.byte_length)) ++n.counters.brought_back;
+  // Pixels only the GPU drew are lost with a failed download: like a failed batch, it turns
+  // the native path off. The state still moves on, so that nothing retries in a loop.
+  if (vulkan_read_surface(id, s.host_pixels, s.byte_length)) {
+    ++n.counters.brought_back;
+  } else {
+    native_path_failed();
+  }
   s.state = kNativeSame;
   n.counters.download_nanoseconds += nanoseconds_since(start);
 }

@@ -22,6 +22,7 @@ void install_host_window() {
   };
   calls.note_present_cost = [] { note_handed_present_cost(); };
   calls.start_vulkan_presenter = [] { return start_vulkan_presenter(); };
+  calls.sixty_fps_allowed = [] { return sixty_fps_allowed(); };
   set_window_calls(std::move(calls));
 }
 

@@ -1,6 +1,7 @@
 #include "talvok/host/host_present.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -21,6 +22,8 @@
 #include "talvok/mesh_pack/mesh_draw_path.h"
 #include "talvok/texture_mods/texture_list.h"
 #include "talvok/texture_mods/texture_mods_inputs.h"
+#include "talvok/gpu/native_path.h"
+#include "talvok/gpu/present_frame.h"
 #include "talvok/gpu/vulkan_settings.h"
 #include "talvok/vulkan/vulkan_renderer.h"
 
@@ -104,8 +107,9 @@ void count_late_frame(HostState& state, const PaceContext& frame, kelprun::i64 n
                               log);
 }
 
+// Negative costs and in-between times are left empty.
 void write_present_line(HostState& state, const PaceContext& frame, kelprun::i64 shown, double interval_ms,
-                        double game_ms, double cost_ms) {
+                        double game_ms, double cost_ms, double tween_ms) {
   char line[192];
   int n = std::snprintf(line, sizeof line, "%llu,%llu,%.3f,%.3f,%.3f,",
                         static_cast<unsigned long long>(state.frames_presented),
@@ -116,7 +120,11 @@ void write_present_line(HostState& state, const PaceContext& frame, kelprun::i64
   } else {
     n += std::snprintf(line + n, sizeof line - n, ",");
   }
-  n += std::snprintf(line + n, sizeof line - n, ",");  // no in-between pictures without the Vulkan presenter
+  if (tween_ms >= 0) {
+    n += std::snprintf(line + n, sizeof line - n, "%.3f,", tween_ms);
+  } else {
+    n += std::snprintf(line + n, sizeof line - n, ",");
+  }
   if (cost_ms >= 0) {
     std::snprintf(line + n, sizeof line - n, "%.3f\n", cost_ms);
   } else {
@@ -126,7 +134,7 @@ void write_present_line(HostState& state, const PaceContext& frame, kelprun::i64
 }
 
 // The pacing base and the interval statistics of a shown frame.
-void count_shown_frame(HostState& state, PaceContext& frame, kelprun::i64 shown, double cost_ms) {
+void count_shown_frame(HostState& state, PaceContext& frame, kelprun::i64 shown, double cost_ms, double tween_ms) {
   const bool was_valid = state.pacing.valid;
   if (!was_valid) {
     state.pacing.valid = true;
@@ -146,7 +154,7 @@ void count_shown_frame(HostState& state, PaceContext& frame, kelprun::i64 shown,
     ++state.intervals_compared;
     if (off > kIntervalOffMs) ++state.intervals_off;
     state.worst_interval_diff_ms = std::max(state.worst_interval_diff_ms, off);
-    if (state.present_log) write_present_line(state, frame, shown, interval_ms, game_ms, cost_ms);
+    if (state.present_log) write_present_line(state, frame, shown, interval_ms, game_ms, cost_ms, tween_ms);
   }
   ++state.frames_presented;
   state.last_shown_ns = shown;
@@ -154,16 +162,80 @@ void count_shown_frame(HostState& state, PaceContext& frame, kelprun::i64 shown,
 }
 
 // Into the viewport, black around it; linear scaling where the viewport is narrower.
+// Vulkan shows the handed-over pictures on the present thread; its entry points take the
+// renderer's own lock.
+// Counts the presents that failed in a row, from either thread.
+class VulkanPicturePresenter : public PicturePresenter {
+ public:
+  void present(const kelprun::u32* pixels, int width, int height, const platform::WindowRect& viewport) override {
+    const bool shown = vulkan_present(pixels, width, height, viewport.left, viewport.top,
+                                      viewport.right - viewport.left, viewport.bottom - viewport.top);
+    failed_in_a_row_ = shown ? 0 : failed_in_a_row_ + 1;
+  }
+  int failed_in_a_row() const { return failed_in_a_row_; }
+  void reset() { failed_in_a_row_ = 0; }
+
+ private:
+  std::atomic<int> failed_in_a_row_{0};
+};
+
+VulkanPicturePresenter& vulkan_picture_presenter() {
+  static VulkanPicturePresenter presenter;
+  return presenter;
+}
+
 void show_in_viewport(platform::HostWindow& window, const kelprun::u32* pixels, int width, int height) {
   const platform::WindowRect& viewport = host_state().viewport;
   if (host_state().vulkan_presenting) {
-    vulkan_present(pixels, width, height, viewport.left, viewport.top, viewport.right - viewport.left,
-                   viewport.bottom - viewport.top);
+    vulkan_picture_presenter().present(pixels, width, height, viewport);
     return;
   }
   const bool shrinks = viewport.right - viewport.left < width;
   window.present(pixels, width, height, viewport,
                  shrinks ? platform::ScaleFilter::linear : platform::ScaleFilter::nearest);
+}
+
+// Three failed presents in a row, or a lost device, and the window would stay black for the
+// rest of the run: with no picture pending, the renderer stops and the window's own present
+// shows what software draws.
+constexpr int kFailedPresentsLimit = 3;
+
+void give_up_failing_presenter(kelprun::Runtime& runtime, HostState& state, std::ostream& log) {
+  if (!state.vulkan_presenting) return;
+  VulkanPicturePresenter& presenter = vulkan_picture_presenter();
+  if (presenter.failed_in_a_row() < kFailedPresentsLimit && !vulkan_device_lost()) return;
+  wait_last_present();
+  log << "[host] the Vulkan presenter failed " << presenter.failed_in_a_row()
+      << " times in a row or lost its device: it is stopped, and the software renderer draws from here on\n";
+  vulkan_given_up(runtime);
+  set_picture_presenter(nullptr, system_pace_clock());
+  vulkan_stop();
+  state.vulkan_presenting = false;
+  state.inbetween_last = false;
+  presenter.reset();
+}
+
+// The game frame's time between two 60 fps pictures, in nanoseconds at the given speed (tenths).
+kelprun::i64 half_frame_ns(int speed) { return static_cast<kelprun::i64>(166830 / std::max(speed, 1)) * 1000; }
+
+// The 60 fps mode: the in-between picture is shown now and the frame's own picture is handed
+// to the present thread for half a game frame later. The in-between picture's time since the
+// first picture in milliseconds, or -1 when there is none to show this frame.
+double show_in_between(HostState& state, PaceContext& frame, const kelprun::u32* pixels, int width, int height,
+                     int speed, PaceClock& clock) {
+  platform::HostWindow* window = host_platform_window();
+  if (!state.vulkan_presenting || pixels == nullptr || window == nullptr || !frame.target_valid ||
+      !state.pacing_enabled || present_handoff() == nullptr || !show_native_frame(true)) {
+    return -1;
+  }
+  show_in_viewport(*window, pixels, width, height);
+  const kelprun::i64 shown = clock.now_ns();
+  note_present_time(shown);
+  show_native_frame(false);
+  ++state.inbetween_shown;
+  state.inbetween_last = true;
+  frame.target_ns += half_frame_ns(speed);
+  return static_cast<double>(shown - state.first_shown_ns) / 1e6;
 }
 
 }  // namespace
@@ -211,8 +283,11 @@ bool start_vulkan_presenter() {
   platform::HostWindow* window = host_platform_window();
   HostState& state = host_state();
   state.vulkan_presenting = window != nullptr && vulkan_start(window);
+  if (state.vulkan_presenting) set_picture_presenter(&vulkan_picture_presenter(), system_pace_clock());
   return state.vulkan_presenting;
 }
+
+void reset_vulkan_present_failures() { vulkan_picture_presenter().reset(); }
 
 void note_present_time(kelprun::i64 time_ns) {
   std::deque<kelprun::i64>& times = host_state().present_times;
@@ -261,6 +336,7 @@ void host_present(kelprun::Runtime& runtime, const kelprun::u32* pixels, int wid
     state.worst_present_cost_ms = std::max(state.worst_present_cost_ms, cost_ms);
     if (cost_ms > 3) ++state.present_costs_over_3ms;
   }
+  give_up_failing_presenter(runtime, state, log);
   if (state.pacing_enabled) pace_frame(state.pacing, frame, facts.speed, true, clock, log);
   count_late_frame(state, frame, now0, log);
   state.inbetween_last = false;
@@ -268,11 +344,16 @@ void host_present(kelprun::Runtime& runtime, const kelprun::u32* pixels, int wid
   // The developer's F1 menu is not built: F1 is taken and opens nothing.
   host_menu_keys_frame();
 
-  present_picture(pixels, width, height);
+  const double tween_ms = show_in_between(state, frame, pixels, width, height, facts.speed, clock);
+  if (tween_ms >= 0) {
+    present_handoff()->hand_over({frame.target_ns, pixels, width, height, state.viewport});
+  } else {
+    present_picture(pixels, width, height);
+  }
   const kelprun::i64 shown = clock.now_ns();
   if (pixels != nullptr) note_present_time(shown);
   const bool was_valid = state.pacing.valid;
-  count_shown_frame(state, frame, shown, cost_ms);
+  count_shown_frame(state, frame, shown, cost_ms, tween_ms);
   if (!state.pacing_enabled && was_valid) pace_frame(state.pacing, frame, facts.speed, false, clock, log);
 }
 

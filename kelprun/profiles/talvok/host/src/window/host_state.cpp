@@ -128,6 +128,7 @@ void reset_host() {
   shell().handoff.reset();
   shell().window.reset();
   shell().state = HostState{};
+  reset_vulkan_present_failures();
   shell().runtime = nullptr;
   shell().settings = nullptr;
   shell().services = {};
@@ -210,6 +211,7 @@ void shutdown_host(std::ostream& log) {
   }
   if (host.handoff) host.handoff->stop();
   if (state.vulkan_presenting) {
+    set_picture_presenter(nullptr, system_pace_clock());  // no present thread outlives the renderer
     vulkan_stop();
     state.vulkan_presenting = false;
   }

@@ -33,6 +33,13 @@ struct DrawHooks {
   std::function<int()> texture_filter;
   // Whether enlarged replacement textures are sampled bilinear; empty: they are.
   std::function<bool()> texture_linear;
+  // Whether a cinematic shows, so that the in-between pictures draw everything as it is;
+  // empty: none does.
+  std::function<bool()> in_cinematic;
+  // Whether the 60 Hz mode is on, and whether the next frame is a re-simulated rollback
+  // frame: either holds the in-between pictures back. Empty: no.
+  std::function<bool()> sixty_hz_mode;
+  std::function<bool()> next_frame_resimulated;
   // The mesh pack. Its reload request taken, for every 3D draw; empty: no mesh step at all.
   std::function<void()> mesh_reload;
   // Whether the pack replaces or dumps anything now.

@@ -16,6 +16,7 @@
 #include "talvok/gpu/frame_capture_state.h"
 #include "talvok/gpu/ge_census.h"
 #include "talvok/gpu/gpu_times.h"
+#include "talvok/gpu/in_between.h"
 #include "talvok/gpu/native_surfaces.h"
 #include "talvok/gpu/surface.h"
 #include "talvok/gpu/texture_cache.h"
@@ -134,6 +135,7 @@ struct GpuState {
   GpuTimes times;
   VulkanPathState vulkan;
   NativeSurfaces native_surfaces;
+  InBetweenState in_between;
 };
 
 // The process-wide record (emulation thread only) and its reset to a fresh default record.

@@ -1,6 +1,10 @@
 #pragma once
 #include "talvok/gpu/draw_list.h"
 
+namespace kelprun {
+class Runtime;
+}
+
 namespace talvok {
 
 // Why the native path cannot draw the pending draw list (the first draw that rules it out),
@@ -14,6 +18,13 @@ const char* native_path_refusal(const FrameDrawLists& lists);
 // and the pixels are compared. False when a batch failed: the native path is then off, and
 // the draws not yet drawn are left in the list for software.
 bool vulkan_native_frame();
+// A batch of the native path or a download of its pixels failed: says so once, and the
+// software renderer draws from here on.
+void native_path_failed();
+// The renderer is about to stop for good (its presents keep failing): every Vulkan path off,
+// the kept pixels brought back where the device still answers, and the render scale brought
+// down to what software draws.
+void vulkan_given_up(kelprun::Runtime& runtime);
 bool vulkan_native_draws(DrawList& draws, const std::vector<DrawState>& states);
 
 }  // namespace talvok

@@ -30,6 +30,14 @@ struct DrawConstants {
 };
 static_assert(sizeof(DrawConstants) == 136 * sizeof(float));
 
+// A view-space point through the projection (four rows of four): clip x, y, z and w.
+inline std::array<float, 4> project_point(const std::array<float, 16>& m, const std::array<float, 3>& view) {
+  return {view[0] * m[0] + view[1] * m[4] + view[2] * m[8] + m[12],
+          view[0] * m[1] + view[1] * m[5] + view[2] * m[9] + m[13],
+          view[0] * m[2] + view[1] * m[6] + view[2] * m[10] + m[14],
+          view[0] * m[3] + view[1] * m[7] + view[2] * m[11] + m[15]};
+}
+
 struct LightBlock {
   u32 material_update = 0;  // bit 0: ambient, bit 1: diffuse from the vertex colour
   std::array<float, 4> material_ambient{};  // 0 to 255, alpha last

@@ -36,6 +36,8 @@ struct WindowCalls {
   std::function<void(const OverlayLayer&, kelprun::u32* picture, int width, int height)> blend_overlay;
   // Starts the Vulkan presenter on the window; true when it presents.
   std::function<bool()> start_vulkan_presenter;
+  // True once the 60 fps mode's 30 fps fall-back window is over; empty: it is not.
+  std::function<bool()> sixty_fps_allowed;
 };
 
 void set_window_calls(WindowCalls calls);
@@ -49,5 +51,6 @@ OverlayLayer compose_overlay(int width, int height);
 void blend_overlay_layer(const OverlayLayer& layer, kelprun::u32* picture, int width, int height);
 // False without a window.
 bool start_window_vulkan_presenter();
+bool window_sixty_fps_allowed();
 
 }  // namespace talvok

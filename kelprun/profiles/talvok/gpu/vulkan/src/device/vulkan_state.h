@@ -180,6 +180,7 @@ struct VulkanState {
   u64 frames_presented = 0;
   u64 swapchains_made = 0;
   u64 frames_not_shown = 0;
+  bool device_lost = false;  // a call answered VK_ERROR_DEVICE_LOST: nothing will work again
   const u32* overlay_pixels = nullptr;
   int overlay_width = 0;
   int overlay_height = 0;

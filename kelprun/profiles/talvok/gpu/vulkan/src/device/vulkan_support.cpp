@@ -10,6 +10,7 @@ namespace talvok {
 bool report_vulkan_failure(const char* call, VkResult code) {
   std::printf("[vulkan] %s failed (%d)\n", call, static_cast<int>(code));
   std::fflush(stdout);
+  if (code == VK_ERROR_DEVICE_LOST) vulkan_state().device_lost = true;
   return false;
 }
 

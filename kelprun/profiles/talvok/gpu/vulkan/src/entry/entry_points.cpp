@@ -99,6 +99,11 @@ bool vulkan_started() {
   return vulkan_state().started;
 }
 
+bool vulkan_device_lost() {
+  const Lock lock(vulkan_mutex());
+  return vulkan_state().device_lost;
+}
+
 bool vulkan_present(const u32* pixels, int width, int height, int dest_x, int dest_y, int dest_w, int dest_h) {
   const Lock lock(vulkan_mutex());
   ScopeTimer timer(vulkan_kept().present_time);

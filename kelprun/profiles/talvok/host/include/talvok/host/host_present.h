@@ -36,6 +36,8 @@ void present_menu_canvas(const kelprun::u32* pixels, int width, int height);
 // With a window: the Vulkan renderer started on it, and from then on every picture goes to
 // it; false without a window or when it cannot start.
 bool start_vulkan_presenter();
+// Forgets the Vulkan presenter's run of failed presents (with the rest of the host's state).
+void reset_vulkan_present_failures();
 
 // The presents of the last second, for the frames-per-second count.
 void note_present_time(kelprun::i64 time_ns);

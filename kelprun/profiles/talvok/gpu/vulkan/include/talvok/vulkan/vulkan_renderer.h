@@ -47,6 +47,8 @@ bool vulkan_start(platform::HostWindow* window);
 // Destroys every Vulkan object, prints the statistics of a started renderer, resets the state.
 void vulkan_stop();
 bool vulkan_started();
+// True once a call answered that the device is lost, until the renderer stops.
+bool vulkan_device_lost();
 
 // A picture of width x height 0xAARRGGBB pixels into the window's destination rectangle.
 bool vulkan_present(const u32* pixels, int width, int height, int dest_x, int dest_y, int dest_w, int dest_h);
