@@ -26,6 +26,7 @@ Draw2dHandler handler_of(uint8_t kind) {
     case kDraw2dKindPoly: return Draw2dDoPoly;
     case kDraw2dKindText: return Draw2dDoText;
     case kDraw2dKindTextScaled: return Draw2dDoTextScaled;
+    case kDraw2dKindCapture: return Draw2dDoCapture;
     default: return nullptr;
   }
 }

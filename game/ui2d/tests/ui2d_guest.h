@@ -18,7 +18,7 @@ using kelprun::u32;
 enum Op : u32 {
   kSetup, kSetPos, kTweenPos, kWrapPos, kApproachPos, kAccelPos, kSpeedPos, kPosDelay, kTweenRot, kSetColor,
   kTweenColor, kShakePos, kSetSize, kSetFlags, kLinkPart, kSetScale, kTweenScale, kSetAttr, kSetRot, kOrbit,
-  kSetUserInt, kGetUserInt,
+  kSetUserInt, kGetUserInt, kSetKindData, kSetUserFloat, kSetKindWord,
 };
 
 inline u32 bits(float f) { return std::bit_cast<u32>(f); }
@@ -51,6 +51,10 @@ class Ui2dGuest {
   u32 used();
   std::vector<u32> mode_words(const std::vector<u32>& modes);
   u32 load(u32 address);
+  void store(u32 address, std::initializer_list<u32> words);
+  // The words of the `index`-th command of the pass (from its kind byte); empty when none.
+  std::vector<u32> command(u32 pass, u32 index, u32 words);
+  void update(u32 layout);
   GuestCall& guest() { return guest_; }
   // The lines the guest printed.
   const std::vector<std::string>& printed() const { return printed_; }

@@ -30,7 +30,7 @@ float as_float(uint32_t bits) {
 enum Ui2dOp : uint32_t {
   kSetup, kSetPos, kTweenPos, kWrapPos, kApproachPos, kAccelPos, kSpeedPos, kPosDelay, kTweenRot, kSetColor,
   kTweenColor, kShakePos, kSetSize, kSetFlags, kLinkPart, kSetScale, kTweenScale, kSetAttr, kSetRot, kOrbit,
-  kSetUserInt, kGetUserInt,
+  kSetUserInt, kGetUserInt, kSetKindData, kSetUserFloat, kSetKindWord,
 };
 
 }  // namespace
@@ -95,6 +95,9 @@ int32_t ui2d_op(LayoutPart* part, uint32_t op, const uint32_t* a) {
     }
     case kSetUserInt: LytPartSetUserInt(part, a[0], static_cast<int32_t>(a[1])); break;
     case kGetUserInt: return LytPartGetUserInt(part, a[0]);
+    case kSetKindData: LytPartSetKindData(part, static_cast<int32_t>(a[0]), a[1]); break;
+    case kSetUserFloat: LytPartSetUserFloat(part, a[0], as_float(a[1])); break;
+    case kSetKindWord: part->kind_word = a[0]; break;
     default: return -1;
   }
   return 0;
@@ -110,6 +113,27 @@ void ui2d_run(Layout* layout, uint32_t frames, uint32_t step, uint32_t paused, u
     memcpy(out + f * words, part + offset, words * 4);
     Draw2dReset();
   }
+}
+
+// One update of the layout at one frame's step, its commands kept queued.
+void ui2d_update(Layout* layout) { LytUpdateParts(layout, nullptr, 0, 256, 0, 0); }
+
+// The `index`-th command of the pass's lists (in drawing order), `bytes` of it from its kind
+// byte at `out`; 0 when there is no such command.
+uint32_t ui2d_command(uint32_t pass, uint32_t index, uint32_t bytes, uint8_t* out) {
+  const Draw2dState& s = GameDraw2d;
+  const Draw2dLayer* lists = pass == 0 ? s.back : pass == 1 ? s.scene : s.front;
+  if (lists == nullptr) return 0;
+  const uint32_t end = pass == 0 ? s.layer_count + 1 : s.layer_count;
+  uint32_t n = 0;
+  for (uint32_t i = 0; i < end; ++i) {
+    for (const Draw2dCommand* c = lists[i].first; c != nullptr; c = c->next) {
+      if (n++ != index) continue;
+      memcpy(out, c, bytes);
+      return 1;
+    }
+  }
+  return 0;
 }
 
 // The queued commands of the pass's lists (0 back, 1 scene, 2 front) as (list, kind, first
@@ -160,6 +184,14 @@ int32_t ui2d_flush_front(void) {
   return writer->overflow ? 0 : 1;
 }
 void* ui2d_alloc(uint32_t bytes) { return Draw2dAlloc(bytes); }
+
+// The words the last pass wrote into the test's list (at most `max`) at `out`; their number.
+uint32_t ui2d_list_words(uint32_t* out, uint32_t max) {
+  const uint32_t n = static_cast<uint32_t>(ge_list_size(gu_list()));
+  const uint32_t count = n < max ? n : max;
+  memcpy(out, ui2d_list, count * 4);
+  return count;
+}
 
 // The display-list words that Draw2dApplyMode writes for each of `count` modes in one pass;
 // the words written at `out`, -1 when the list overflowed.
@@ -240,7 +272,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(ui2d_glyphs), reinterpret_cast<const void*>(ui2d_text_quads),
       reinterpret_cast<const void*>(TextDrawLine), reinterpret_cast<const void*>(TextDrawScaled),
       reinterpret_cast<const void*>(TextDrawLaidOut), reinterpret_cast<const void*>(ui2d_text),
-      reinterpret_cast<const void*>(ui2d_flush_front)};
+      reinterpret_cast<const void*>(ui2d_flush_front), reinterpret_cast<const void*>(ui2d_update),
+      reinterpret_cast<const void*>(ui2d_command), reinterpret_cast<const void*>(ui2d_list_words)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
