@@ -14,5 +14,6 @@ void Draw2dDoQuad3d(const Draw2dCommand* command);
 void Draw2dDoText(const Draw2dCommand* command);
 void Draw2dDoTextScaled(const Draw2dCommand* command);
 void Draw2dDoCapture(const Draw2dCommand* command);
+void Draw2dDoTextBox(const Draw2dCommand* command);
 
 SDK_EXTERN_C_END

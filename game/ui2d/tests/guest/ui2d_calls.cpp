@@ -17,6 +17,7 @@
 #include "ui2d/layout_tracks.h"
 #include "ui2d/tex_packs.h"
 #include "ui2d/text_render.h"
+#include "ui2d/txt_manager.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ int32_t ui2d_setup(uint32_t heap_bytes, uint32_t buffer_bytes, uint32_t layers, 
   memset(&GameDraw2d, 0, sizeof GameDraw2d);
   memset(GameTexPacks, 0, sizeof GameTexPacks);
   LytCurrent = nullptr;
+  memset(&GameTxt, 0, sizeof GameTxt);
   return Draw2dInit(buffer_bytes, layers, mode);
 }
 
@@ -256,6 +258,17 @@ uint32_t ui2d_wrap_degrees(uint32_t degrees_bits) {
   return out;
 }
 
+// Font 0 (its pages are not on this disc) and a box of `capacity` with the layout flags; the
+// box number.
+int32_t ui2d_txt_box(uint32_t capacity, uint32_t flags) {
+  if (GameTxt.fonts[0] == nullptr) TxtFontLoad(0);
+  const int32_t box = TxtCreateBox(capacity, 0, 0);
+  if (TxtBox* b = TxtGetBox(box)) b->settings.layout_flags = flags;
+  return box;
+}
+
+int32_t ui2d_txt_scroll_period(int32_t box) { return GameTxt.scroll[box].period[0]; }
+
 void test_main(void) {
   const void* const entries[] = {
       reinterpret_cast<const void*>(ui2d_setup),   reinterpret_cast<const void*>(ui2d_op),
@@ -273,7 +286,15 @@ void test_main(void) {
       reinterpret_cast<const void*>(TextDrawLine), reinterpret_cast<const void*>(TextDrawScaled),
       reinterpret_cast<const void*>(TextDrawLaidOut), reinterpret_cast<const void*>(ui2d_text),
       reinterpret_cast<const void*>(ui2d_flush_front), reinterpret_cast<const void*>(ui2d_update),
-      reinterpret_cast<const void*>(ui2d_command), reinterpret_cast<const void*>(ui2d_list_words)};
+      reinterpret_cast<const void*>(ui2d_command), reinterpret_cast<const void*>(ui2d_list_words),
+      reinterpret_cast<const void*>(ui2d_txt_box), reinterpret_cast<const void*>(ui2d_txt_scroll_period),
+      reinterpret_cast<const void*>(TxtSetText), reinterpret_cast<const void*>(TxtInsertText),
+      reinterpret_cast<const void*>(TxtFrame), reinterpret_cast<const void*>(TxtGetBox),
+      reinterpret_cast<const void*>(TxtBoxParam), reinterpret_cast<const void*>(TxtSetAlign),
+      reinterpret_cast<const void*>(TxtSetBoxScale), reinterpret_cast<const void*>(TxtRevealAll),
+      reinterpret_cast<const void*>(TxtPause), reinterpret_cast<const void*>(TxtSetScroll),
+      reinterpret_cast<const void*>(TxtIsRevealed), reinterpret_cast<const void*>(TxtCreateBox),
+      reinterpret_cast<const void*>(TxtDeleteBox)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
