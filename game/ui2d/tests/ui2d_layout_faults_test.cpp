@@ -53,10 +53,11 @@ TEST(LayoutFaults, OnlyAnotherPartInsideTheLayoutIsAParent) {
     std::string name;
     int32_t link;
     float final_x;
+    u32 mode = 0;
   };
   const std::vector<Case> cases = {
       {"part 0", 0, 110}, {"itself", 1, 10}, {"one past the layout", 4, 10}, {"far past", 0x7FFFFFFF, 10},
-      {"negative", -2, 10},
+      {"negative", -2, 10}, {"a bone of no model", 0, 10, 0x80},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -67,7 +68,7 @@ TEST(LayoutFaults, OnlyAnotherPartInsideTheLayoutIsAParent) {
     g.op(parent, kSetPos, {0, bits(100)});
     g.op(child, kSetup, {static_cast<u32>(-1), 0, 0, 0});
     g.op(child, kSetPos, {0, bits(10)});
-    g.op(child, kLinkPart, {static_cast<u32>(c.link), 0});
+    g.op(child, kLinkPart, {static_cast<u32>(c.link), c.mode});
     const std::vector<u32> finals = g.run(layout, 2, 1, kPosFinalX, 1);
     for (const u32 f : finals) EXPECT_FLOAT_EQ(as_float(f), c.final_x);
   }

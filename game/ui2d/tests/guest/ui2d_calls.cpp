@@ -269,6 +269,39 @@ int32_t ui2d_txt_box(uint32_t capacity, uint32_t flags) {
 
 int32_t ui2d_txt_scroll_period(int32_t box) { return GameTxt.scroll[box].period[0]; }
 
+// A 16-part layout from `bytes` (16 x 944), its addresses (kind data, the flip-book's words)
+// moved into the zeroed `scratch` of 4 KiB and bone links dropped, run for `frames` frames:
+// update, the three passes into the test's list, reset. The most bytes the queue held, or -1
+// when the layout cannot be made.
+int32_t ui2d_fuzz_layout(const uint8_t* bytes, uint32_t frames, uint32_t step, uint32_t paused, uint8_t* scratch) {
+  constexpr uint32_t kParts = 16, kScratchMask = 0xFF0;
+  Layout* layout = LytCreate(kParts);
+  if (layout == nullptr) return -1;
+  memcpy(layout->parts, bytes, kParts * sizeof(LayoutPart));
+  const uintptr_t base = reinterpret_cast<uintptr_t>(scratch);
+  for (uint32_t i = 0; i < kParts; ++i) {
+    LayoutPart& p = layout->parts[i];
+    p.kind_data = static_cast<uint32_t>(base + (p.kind_data & kScratchMask));
+    for (int k = 1; k <= 2; ++k) p.user_int[k] = static_cast<int32_t>(base + (static_cast<uint32_t>(p.user_int[k]) & kScratchMask));
+    p.link_mode &= ~kLytLinkBone;
+  }
+  int32_t most = 0;
+  for (uint32_t f = 0; f < frames; ++f) {
+    LytUpdateParts(layout, nullptr, paused, step, 0, 0);
+    if (static_cast<int32_t>(GameDraw2d.used) > most) most = static_cast<int32_t>(GameDraw2d.used);
+    ge_list_begin(gu_list(), ui2d_list, sizeof ui2d_list / 4);
+    Draw2dFlushBack();
+    Draw2dFlush();
+    Draw2dFlushFront();
+    Draw2dReset();
+  }
+  LytFreeBlock(layout);
+  return most;
+}
+
+int32_t ui2d_bench_setup(void);
+uint32_t ui2d_bench_frame(void);
+
 void test_main(void) {
   const void* const entries[] = {
       reinterpret_cast<const void*>(ui2d_setup),   reinterpret_cast<const void*>(ui2d_op),
@@ -294,7 +327,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(TxtSetBoxScale), reinterpret_cast<const void*>(TxtRevealAll),
       reinterpret_cast<const void*>(TxtPause), reinterpret_cast<const void*>(TxtSetScroll),
       reinterpret_cast<const void*>(TxtIsRevealed), reinterpret_cast<const void*>(TxtCreateBox),
-      reinterpret_cast<const void*>(TxtDeleteBox)};
+      reinterpret_cast<const void*>(TxtDeleteBox), reinterpret_cast<const void*>(ui2d_fuzz_layout),
+      reinterpret_cast<const void*>(ui2d_bench_setup), reinterpret_cast<const void*>(ui2d_bench_frame)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
