@@ -23,7 +23,9 @@ typedef struct FighterObject {
   uint8_t reserved_92[436];     /* +92 */
   uint32_t state_flags;         /* +528 */
   uint32_t status[10];          /* +532 .. +571: the status words +532, +536, ... +568 */
-  uint8_t reserved_572[940];    /* +572 */
+  uint8_t reserved_572[708];    /* +572 */
+  float position[3];            /* +1280: the position in the world */
+  uint8_t reserved_1292[220];   /* +1292 */
   int32_t action;               /* +1512: the current action; 19 and 388 are out of play */
   uint8_t reserved_1516[9432];  /* +1516 */
   int32_t hit_stop;             /* +10948: the hit-stop counter */
@@ -44,6 +46,7 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, status) == 532, "FighterO
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, status[kFighterStatus552]) == 552, "FighterObject +552");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, status[kFighterStatus564]) == 564, "FighterObject +564");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, action) == 1512, "FighterObject action");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, position) == 1280, "FighterObject position");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, hit_stop) == 10948, "FighterObject hit stop");
 
 #endif

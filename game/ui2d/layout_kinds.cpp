@@ -16,6 +16,7 @@ const LytKindRow kKinds[] = {
     {20, 21, nullptr, own_quad},
     {36, 36, LytKindRingStep, LytKindTrail},
     {37, 37, nullptr, LytKindCircle},
+    {40, 40, LytKindFollowStep, nullptr},
     {44, 44, LytKindFlipBookStep, nullptr},
     {106, 106, nullptr, own_quad},
     {111, 111, nullptr, own_quad},

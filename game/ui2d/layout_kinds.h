@@ -36,6 +36,7 @@ int LytKindUvWindow(LayoutPart* part, SeqContext* context);
 void LytKindRingStep(LayoutPart* part, SeqContext* context, int32_t step);  // 36
 int LytKindTrail(LayoutPart* part, SeqContext* context);
 int LytKindCircle(LayoutPart* part, SeqContext* context);  // 37
+void LytKindFollowStep(LayoutPart* part, SeqContext* context, int32_t step);  // 40
 void LytKindFlipBookStep(LayoutPart* part, SeqContext* context, int32_t step);  // 44
 int LytKindCapture(LayoutPart* part, SeqContext* context);  // 270
 

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const kelprun::u8* data, std::size_t size)
   const u32 capacity = word(data) % 600;
   const u32 flags = word(data + 4) & 0x35C;
   try {
-    g.call(symbols::sym_ui2d_setup, {0x3F0000, 0x18000, 21, 1});
+    g.call(symbols::sym_ui2d_setup, {ui2d_test::kFuzzHeapBytes, 0x18000, 21, 1});
     const u32 box = g.call(symbols::sym_ui2d_txt_box, {capacity, flags});
     if (box == 0xFFFFFFFF) std::abort();  // the first box of a fresh manager is always made
     g.call(symbols::sym_TxtSetAlign, {box, data[8] % 9u});

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const kelprun::u8* data, std::size_t size)
   const u32 step = data[0] | data[1] << 8;
   const u32 paused = data[2] & 1;
   try {
-    g.call(symbols::sym_ui2d_setup, {0x3F0000, 0x18000, 21, 1});
+    g.call(symbols::sym_ui2d_setup, {ui2d_test::kFuzzHeapBytes, 0x18000, 21, 1});
     const u32 heap = g.call(symbols::sym_ui2d_heap_used, {});
     const auto most = static_cast<int32_t>(g.call(symbols::sym_ui2d_fuzz_layout, {kLayoutBytes, 8, step, paused, kScratch}));
     if (most < 0 || most > 0x18000 || g.call(symbols::sym_ui2d_heap_used, {}) != heap) std::abort();

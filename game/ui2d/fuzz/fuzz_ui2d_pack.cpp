@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const kelprun::u8* data, std::size_t size)
   // single guest call has none of.
   if (size == 0 || size > 0x10000) return 0;
   try {
-    guest.reset({{"2d/f.ttd", std::vector<kelprun::u8>(data, data + size)}}, 1u << 20);
+    // Room for the pack four times over; the heap clears its area per input, so no more.
+    guest.reset({{"2d/f.ttd", std::vector<kelprun::u8>(data, data + size)}}, 0x40000);
     if (guest.ui2d_pack("2d/f", 9) == -2) std::abort();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());

@@ -21,6 +21,10 @@ enum Op : u32 {
   kSetUserInt, kGetUserInt, kSetKindData, kSetUserFloat, kSetKindWord,
 };
 
+// The heap the fuzzers set up per input: room for a layout, the queue and the text boxes;
+// the heap clears its whole area on set-up, so a small one keeps inputs fast.
+constexpr u32 kFuzzHeapBytes = 0x80000;
+
 inline u32 bits(float f) { return std::bit_cast<u32>(f); }
 inline float as_float(u32 w) { return std::bit_cast<float>(w); }
 

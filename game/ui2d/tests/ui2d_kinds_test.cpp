@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kelprun/hle.h"
+#include "talvok_guest_addresses.h"
 #include "ui2d_guest.h"
 
 namespace ui2d_test {
@@ -121,6 +122,44 @@ TEST(LytKinds, AFlipBookStepsThroughItsImagesByItsMode) {
   }
 }
 
+TEST(LytKinds, AFollowingPartStandsAtTheFightersAveragePlace) {
+  constexpr u32 kSlots = TALVOK_GUEST_OBJECT_SLOT_TABLE, kObjects = kData + 0x100, kObjectBytes = 11712;
+  constexpr u32 kPosition = 1280, kPosCurrent = 156, kPosStride = 44, kOptions = kData;
+  struct Case {
+    std::string name;
+    u32 on, options;
+    std::vector<u32> slots;  // slots in use, object i at place (10 i, 20 + 10 i, -4 i)
+    float want[3];
+  };
+  const std::vector<Case> cases = {
+      {"two fighters", 1, 0, {0, 3}, {5.0f, 25.0f, -2.0f}},
+      {"flattened", 1, 0x1, {0, 1, 5}, {10.0f, 0.0f, -4.0f}},
+      {"switched off", 0, 0, {0, 3}, {1.0f, 2.0f, 3.0f}},
+      {"none and no camera: stays", 1, 0, {}, {1.0f, 2.0f, 3.0f}},
+      {"the camera asked for and none: stays", 1, 0x4, {0, 3}, {1.0f, 2.0f, 3.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s(4, 1.0f, 2.0f);
+    s.g.op(s.part0, kSetPos, {2, bits(3.0f)});
+    for (u32 slot = 0; slot < 12; ++slot) s.g.store(kSlots + 8 * slot, {0, 0});
+    for (u32 i = 0; i < c.slots.size(); ++i) {
+      const u32 object = kObjects + i * kObjectBytes;
+      const float fi = static_cast<float>(i);
+      s.g.store(object + kPosition, {bits(10.0f * fi), bits(20.0f + 10.0f * fi), bits(-4.0f * fi)});
+      s.g.store(kSlots + 8 * c.slots[i], {1, object});
+    }
+    s.g.store(kOptions, {c.options});
+    s.g.op(s.part0, kSetKindData, {40, 0});
+    s.g.op(s.part0, kSetUserInt, {0, c.on});
+    s.g.op(s.part0, kSetUserInt, {1, kOptions});
+    s.g.run(s.layout, 1, 0, 0, 1);
+    for (u32 axis = 0; axis < 3; ++axis) {
+      EXPECT_EQ(as_float(s.g.load(s.part0 + kPosCurrent + kPosStride * axis)), c.want[axis]) << "axis " << axis;
+    }
+  }
+}
+
 TEST(LytKinds, ViewRectanglesHandOverTheirFixedRectangles) {
   struct Case {
     int32_t kind;
@@ -195,8 +234,12 @@ TEST(LytKinds, FreeFormShapesNeedTheirPointsAndTheirSwitch) {
     ASSERT_EQ(drawn.size(), c.kind_byte == 0 ? 0u : 1u);
     if (c.kind_byte == 0) continue;
     EXPECT_EQ(drawn[0][0] & 0xFF, c.kind_byte);
-    if (c.kind_byte == 1) EXPECT_EQ(as_float(drawn[0][kSpriteX0]), 95.0f) << "the first offset at the part's place";
-    if (c.kind_byte == 2) EXPECT_EQ(drawn[0][kPolyCount], 6u);
+    if (c.kind_byte == 1) {
+      EXPECT_EQ(as_float(drawn[0][kSpriteX0]), 95.0f) << "the first offset at the part's place";
+    }
+    if (c.kind_byte == 2) {
+      EXPECT_EQ(drawn[0][kPolyCount], 6u);
+    }
   }
 }
 

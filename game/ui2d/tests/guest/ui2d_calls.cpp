@@ -45,8 +45,12 @@ uint8_t ui2d_sys_arena[0x20000] __attribute__((aligned(64)));
 // heap's top, no packs); Draw2dInit's result.
 int32_t ui2d_setup(uint32_t heap_bytes, uint32_t buffer_bytes, uint32_t layers, uint32_t mode) {
   HeapInit(&MainHeap, ui2d_arena, heap_bytes);
-  HeapInit(&SysHeap, ui2d_sys_arena, sizeof ui2d_sys_arena);
-  MathInitTables();
+  // The maths tables are the same every time: built once (each build costs the fuzzers
+  // most of an input's time in soft-float arithmetic).
+  if (GameMath.sine == nullptr) {
+    HeapInit(&SysHeap, ui2d_sys_arena, sizeof ui2d_sys_arena);
+    MathInitTables();
+  }
   memset(&GameDraw2d, 0, sizeof GameDraw2d);
   memset(GameTexPacks, 0, sizeof GameTexPacks);
   LytCurrent = nullptr;
