@@ -23,8 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const kelprun::u8* data, std::size_t size)
   static ui2d_test::Ui2dGuest g;
   if (size < 8 || size > 8 + kPartsBytes) return 0;
   kelprun::GuestMemory& memory = g.guest().runtime().memory;
+  // The part bytes repeat to fill all sixteen parts: short inputs already give live parts
+  // with tracks and kinds instead of a layout of zeros.
   std::vector<kelprun::u8> parts(kPartsBytes, 0);
-  std::copy(data + 8, data + size, parts.begin());
+  if (size > 8) {
+    for (u32 i = 0; i < kPartsBytes; ++i) parts[i] = data[8 + i % (size - 8)];
+  }
   memory.copy_in(kLayoutBytes, parts);
   memory.copy_in(kScratch, std::vector<kelprun::u8>(kScratchBytes, 0));
   const u32 step = data[0] | data[1] << 8;

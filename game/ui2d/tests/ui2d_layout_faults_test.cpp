@@ -115,6 +115,27 @@ TEST(LayoutFaults, AccelerationWithoutFramesBoundsOneStepAhead) {
   }
 }
 
+TEST(LayoutFaults, ALongDecayingShakeTakesItsAmplitudeInFewProducts) {
+  constexpr u32 kOsc = 444, kAmplitude = kOsc + 8, kInUse = 0x200;
+  struct Case {
+    int32_t frames;  // the elapsed whole frames before the update
+    float decay, want;
+  };
+  // Past 4096 frames the power is raised by squaring; the sign of a negative decay still
+  // follows the count of products.
+  for (const Case c : {Case{4, 0.5f, 0.125f}, Case{5002, -1.0f, -1.0f}, Case{5001, -1.0f, 1.0f},
+                       Case{0x7FFFFF, 0.5f, 0.0f}}) {
+    SCOPED_TRACE(c.frames);
+    Ui2dGuest g;
+    const u32 layout = g.create(1), part = g.part(layout, 0);
+    g.op(part, kSetup, {static_cast<u32>(-1), 0, 0, 0});
+    g.op(part, kSetFlags, {kInUse});
+    g.store(part + kOsc, {0x2, bits(0), bits(1), bits(0), bits(0), bits(c.decay), bits(1),
+                          static_cast<u32>(c.frames * 256)});
+    EXPECT_EQ(as_float(g.run(layout, 1, 0, kAmplitude, 1, 128)[0]), c.want);
+  }
+}
+
 TEST(LayoutFaults, WrappedDegreesStayInAHalfTurnEitherSideAndNonFiniteGiveZero) {
   constexpr float kInf = std::numeric_limits<float>::infinity();
   const auto wrapped = [](float degrees) {
