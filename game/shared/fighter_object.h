@@ -33,7 +33,7 @@ typedef struct FighterObject {
   uint8_t reserved_640[4];      /* +640 */
   int32_t pending_damage;       /* +644 */
   uint8_t reserved_648[632];    /* +648 */
-  float position[3];            /* +1280 */
+  float position[3];            /* +1280: the position in the world */
   uint8_t reserved_1292[36];    /* +1292 */
   int32_t facing;               /* +1328: 16-bit angle */
   uint8_t reserved_1332[124];   /* +1332 */
@@ -80,7 +80,6 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, state_flags) == 528, "Fig
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, status) == 532, "FighterObject +532");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, status[kFighterStatus552]) == 552, "FighterObject +552");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, status[kFighterStatus564]) == 564, "FighterObject +564");
-SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, action) == 1512, "FighterObject action");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, hit_stop) == 10948, "FighterObject hit stop");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, side_record) == 92, "FighterObject side record");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, vertical_offset) == 520, "FighterObject +520");

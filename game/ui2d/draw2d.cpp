@@ -6,6 +6,7 @@
 #include "ui2d/draw2d_handlers.h"
 #include "ui2d/draw2d_state.h"
 #include "ui2d/tex_packs.h"
+#include "ui2d/txt_manager.h"
 
 Draw2dState GameDraw2d;
 
@@ -26,6 +27,8 @@ Draw2dHandler handler_of(uint8_t kind) {
     case kDraw2dKindPoly: return Draw2dDoPoly;
     case kDraw2dKindText: return Draw2dDoText;
     case kDraw2dKindTextScaled: return Draw2dDoTextScaled;
+    case kDraw2dKindCapture: return Draw2dDoCapture;
+    case kDraw2dKindTextBox: return Draw2dDoTextBox;
     default: return nullptr;
   }
 }
@@ -95,6 +98,7 @@ int Draw2dInit(uint32_t buffer_bytes, uint32_t layer_count, uint32_t mode) {
 void Draw2dTerm(void) {
   Draw2dState& s = GameDraw2d;
   if (s.set_up == 0) return;
+  TxtStop();
   for (uint32_t i = 0; i < kTexPackSlots; ++i) TexReleaseSlot(i);
   if (s.front != nullptr) HeapFree(&MainHeap, s.front);
   if (s.buffer != nullptr) HeapFree(&MainHeap, s.buffer);

@@ -13,5 +13,7 @@ void Draw2dDoPoly(const Draw2dCommand* command);
 void Draw2dDoQuad3d(const Draw2dCommand* command);
 void Draw2dDoText(const Draw2dCommand* command);
 void Draw2dDoTextScaled(const Draw2dCommand* command);
+void Draw2dDoCapture(const Draw2dCommand* command);
+void Draw2dDoTextBox(const Draw2dCommand* command);
 
 SDK_EXTERN_C_END

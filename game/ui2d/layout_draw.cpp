@@ -6,13 +6,14 @@
 #include "ui2d/draw2d_sprite.h"
 #include "ui2d/layout.h"
 #include "ui2d/layout_kinds.h"
+#include "ui2d/layout_quad.h"
+#include "ui2d/layout_text_part.h"
 #include "ui2d/tex_packs.h"
 
 namespace {
 
 constexpr uint32_t kPresentationBits = 0x14000000;
 constexpr float kWorldUnit = 320.0f;  // pixels per world unit
-constexpr float kScreenUvs[8] = {0, 0, 0, 272, 480, 0, 480, 272};
 
 // The extent [low, high] of an anchor: 0 centred, 1 origin at the low edge, 2 at the high
 // edge; 3 is taken as 0. `down` is false for a world quad's y (y up).
@@ -24,20 +25,14 @@ void anchor_span(uint32_t anchor, float size, bool down, float* low, float* high
   }
 }
 
-void colours_of(const LayoutPart* part, uint32_t* colours) {
-  for (int c = 0; c < kLytCorners; ++c) {
-    colours[c] = part->color[(part->flags & kLytFourColours) != 0 ? c : 0].current;
-  }
-}
 
 // The corners (x, y, z) by the anchors, transformed by the matrix as row vectors.
-void corners_of(const LayoutPart* part, float width, float height, bool down, float* out) {
+void corners_of(const LayoutPart* part, const float* m, float width, float height, bool down, float* out) {
   float x0, x1, y0, y1;
   anchor_span(part->attr >> 2 & 3, width, true, &x0, &x1);
   anchor_span(part->attr >> 4 & 3, height, down, &y0, &y1);
   const float xs[4] = {x0, x0, x1, x1};
   const float ys[4] = {y0, y1, y0, y1};
-  const float* m = part->matrix;
   for (int i = 0; i < kDraw2dCorners; ++i) {
     for (int k = 0; k < 3; ++k) out[3 * i + k] = xs[i] * m[k] + ys[i] * m[4 + k] + m[12 + k];
   }
@@ -55,46 +50,16 @@ float side(float size, const TexImage* image, float image_size, float span, bool
   return size < 0.0f ? 0.0f : size;
 }
 
-void draw_screen(LayoutPart* part) {
-  uint32_t colours[kLytCorners];
-  colours_of(part, colours);
-  if ((colours[0] | colours[1] | colours[2] | colours[3]) == 0) return;
-  const TexImage* image = TexFindImage(part->image);
-  const float width = side(part->width, image, image ? image->width : 0, part->uv[4] - part->uv[0], false);
-  const float height = side(part->height, image, image ? image->height : 0, part->uv[3] - part->uv[1], false);
-  if (width == 0.0f || height == 0.0f) return;
-  float corners[12];
-  corners_of(part, width, height, true, corners);
-  float positions[8];
-  for (int i = 0; i < 4; ++i) positions[2 * i] = corners[3 * i], positions[2 * i + 1] = corners[3 * i + 1];
-  float uv[8];
-  if (part->image == kTexScreenImage) {
-    const uint32_t keep = kLytScreenUvKeep | kLytScreenUvFilled;
-    if ((part->flags & keep) != keep) {
-      memcpy(part->uv, (part->flags & kLytScreenUnderQuad) != 0 ? positions : kScreenUvs, sizeof part->uv);
-      part->flags |= kLytScreenUvFilled;
-    }
-    memcpy(uv, part->uv, sizeof uv);
-  } else {
-    for (int i = 0; i < 4; ++i) {
-      uv[2 * i] = image != nullptr ? part->uv[2 * i] * image->width : part->uv[2 * i];
-      uv[2 * i + 1] = image != nullptr ? part->uv[2 * i + 1] * image->height : part->uv[2 * i + 1];
-    }
-  }
-  Draw2dFlipUV(uv, part->attr);
-  Draw2dSprite(positions, uv, 0, colours, part->image, part->draw_mode, part->layer, 0.0f, 0.0f, 1.0f, 1.0f);
-}
-
 void draw_world(LayoutPart* part) {
   uint32_t colours[kLytCorners];
-  colours_of(part, colours);
+  LytPartColours(part, colours);
   if ((colours[0] | colours[1] | colours[2] | colours[3]) == 0) return;
   const TexImage* image = TexFindImage(part->image);
   const float width = side(part->width, image, image ? image->width : 0, part->uv[4] - part->uv[0], true);
   const float height = side(part->height, image, image ? image->height : 0, part->uv[3] - part->uv[1], true);
   if (width == 0.0f || height == 0.0f) return;
   float corners[12];
-  corners_of(part, width, height, false, corners);
+  corners_of(part, part->matrix, width, height, false, corners);
   float uv[8];
   memcpy(uv, part->uv, sizeof uv);
   Draw2dFlipUV(uv, part->attr);
@@ -105,14 +70,57 @@ void draw_world(LayoutPart* part) {
 
 extern "C" {
 
+void LytPartQueueQuad(LayoutPart* part, const float* matrix, const uint32_t* colours, uint32_t mode) {
+  if ((colours[0] | colours[1] | colours[2] | colours[3]) == 0) return;
+  const TexImage* image = TexFindImage(part->image);
+  const float width = side(part->width, image, image ? image->width : 0, part->uv[4] - part->uv[0], false);
+  const float height = side(part->height, image, image ? image->height : 0, part->uv[3] - part->uv[1], false);
+  if (width == 0.0f || height == 0.0f) return;
+  float corners[12];
+  corners_of(part, matrix, width, height, true, corners);
+  float positions[8];
+  for (int i = 0; i < 4; ++i) positions[2 * i] = corners[3 * i], positions[2 * i + 1] = corners[3 * i + 1];
+  float uv[8];
+  LytPartScreenUVs(part, image, positions, uv);
+  Draw2dFlipUV(uv, part->attr);
+  Draw2dSprite(positions, uv, 0, colours, part->image, mode, part->layer, 0.0f, 0.0f, 1.0f, 1.0f);
+}
+
+void LytPartColours(const LayoutPart* part, uint32_t* colours) {
+  for (int c = 0; c < kLytCorners; ++c) {
+    colours[c] = part->color[(part->flags & kLytFourColours) != 0 ? c : 0].current;
+  }
+}
+
+void LytPartScreenUVs(LayoutPart* part, const TexImage* image, const float* positions, float* uv) {
+  static constexpr float kScreenUvs[8] = {0, 0, 0, 272, 480, 0, 480, 272};
+  if (part->image == kTexScreenImage) {
+    const uint32_t keep = kLytScreenUvKeep | kLytScreenUvFilled;
+    if ((part->flags & keep) != keep) {
+      memcpy(part->uv, (part->flags & kLytScreenUnderQuad) != 0 ? positions : kScreenUvs, sizeof part->uv);
+      part->flags |= kLytScreenUvFilled;
+    }
+    memcpy(uv, part->uv, sizeof part->uv);
+    return;
+  }
+  for (int i = 0; i < 4; ++i) {
+    uv[2 * i] = image != nullptr ? part->uv[2 * i] * image->width : part->uv[2 * i];
+    uv[2 * i + 1] = image != nullptr ? part->uv[2 * i + 1] * image->height : part->uv[2 * i + 1];
+  }
+}
+
 void LytPartDraw(LayoutPart* part, SeqContext* context) {
   if ((GameBattle.round_flags & kPresentationBits) != 0 && (part->flags & kLytHiddenByBattle) != 0) return;
   if ((part->kind_word & kLytKindActive) != 0 && LytKindDraw(part, context) == 0) return;
   if ((part->flags & kLytHidden) != 0) return;
   if ((part->flags & kLytWorld) != 0) {
     draw_world(part);
-  } else if ((part->kind_word & kLytKindText) == 0) {
-    draw_screen(part);
+  } else if ((part->kind_word & kLytKindText) != 0) {
+    LytTextPartDraw(part, context);
+  } else {
+    uint32_t colours[kLytCorners];
+    LytPartColours(part, colours);
+    LytPartQueueQuad(part, part->matrix, colours, part->draw_mode);
   }
 }
 

@@ -27,4 +27,17 @@ int LytKindDraw(LayoutPart* part, SeqContext* context);
 // The row of the code, or null.
 const LytKindRow* LytKindFind(int32_t code);
 
+// The layout system's own kinds (the widget and gauge kinds keep theirs with them).
+int LytKindViewRect(LayoutPart* part, SeqContext* context);     // 10, 11, 12
+int LytKindFreeQuad(LayoutPart* part, SeqContext* context);     // 16
+int LytKindFreePolygon(LayoutPart* part, SeqContext* context);  // 17
+void LytKindUvWindowStep(LayoutPart* part, SeqContext* context, int32_t step);  // 18
+int LytKindUvWindow(LayoutPart* part, SeqContext* context);
+void LytKindRingStep(LayoutPart* part, SeqContext* context, int32_t step);  // 36
+int LytKindTrail(LayoutPart* part, SeqContext* context);
+int LytKindCircle(LayoutPart* part, SeqContext* context);  // 37
+void LytKindFollowStep(LayoutPart* part, SeqContext* context, int32_t step);  // 40
+void LytKindFlipBookStep(LayoutPart* part, SeqContext* context, int32_t step);  // 44
+int LytKindCapture(LayoutPart* part, SeqContext* context);  // 270
+
 SDK_EXTERN_C_END

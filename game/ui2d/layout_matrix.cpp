@@ -1,5 +1,8 @@
 // A layout part's matrix: scale, rotations about y, x and z, the translation, then the parent
-// (another part of the current layout, or a matrix).
+// (another part of the current layout, a model's bone or a matrix).
+#include "render3d/model/model_instance.h"
+#include "render3d/view/battle_camera.h"
+#include "render3d/view/view_camera.h"
 #include "sdk/math.h"
 #include "sdk/string.h"
 #include "ui2d/layout.h"
@@ -39,12 +42,16 @@ void translate(float* m, float x, float y, float z) {
   multiply(m, m, t);
 }
 
-// The part's parent matrix, or null: a matrix link's matrix, or a part of the current layout
-// (not the part itself, nor one past the layout).
+// The part's parent matrix, or null: a bone's world matrix (none without a model or the bone's
+// matrix), a matrix link's matrix, or a part of the current layout (not the part itself, nor
+// one past the layout).
 const float* parent_of(const LayoutPart* part, const LayoutPart** parent_part) {
   *parent_part = nullptr;
   if (part->link == -1) return nullptr;
-  if ((part->link_mode & kLytLinkBone) != 0) return nullptr;  // bone parents are not served here
+  if ((part->link_mode & kLytLinkBone) != 0) {
+    auto* model = reinterpret_cast<ModelInstance*>(uintptr_t{part->kind_data});
+    return model != nullptr ? MdlNodeWorldMatrix(model, static_cast<int32_t>(part->link_mode >> 16)) : nullptr;
+  }
   if ((part->link_mode & kLytLinkMatrix) != 0) return reinterpret_cast<const float*>(uintptr_t{part->kind_data});
   const LayoutPart* parent = LytGetPart(LytCurrent, part->link);
   if (parent == nullptr || parent == part) return nullptr;
@@ -113,14 +120,19 @@ void LytPartBuildMatrix(LayoutPart* part) {
   translate(m, final_pos[0], final_pos[1], final_pos[2]);
   if (parent != nullptr) {
     const bool combine = (part->flags & kLytWorld) != 0 || (parent_part != nullptr && (parent_part->flags & kLytWorld) == 0);
-    // A screen part under a matrix or a world part would take the parent's projected
-    // position; without a projection it keeps its own matrix.
     if (combine) {
       if ((part->link_mode & kLytLinkTranslation) != 0) {
         translate(m, parent[12], parent[13], parent[14]);
       } else {
         multiply(m, m, parent);
       }
+    } else if (BattleCameraCurrent() != nullptr) {
+      // A screen part under a bone, a matrix or a world part follows the parent's place on the
+      // screen; without a camera it keeps its own matrix.
+      const SdkVec3 at = {parent[12], parent[13], parent[14]};
+      float screen[2];
+      ViewPointToScreen(screen, &at);
+      translate(m, screen[0], screen[1], 0.0f);
     }
   }
   set_finals(part);

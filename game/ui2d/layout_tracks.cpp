@@ -196,6 +196,19 @@ void rot_axis(LayoutPart* part, LayoutRotTrack& t, int32_t step) {
   t.mode |= kLytRotated;
 }
 
+// The decay of a shake running longer than this many frames is raised by squaring rather than
+// one product per frame: an elapsed time near 2^31 would cost millions of products per update.
+constexpr int32_t kOscProductFrames = 4096;
+
+float power(float base, int32_t exponent) {
+  float result = 1.0f;
+  for (; exponent > 0; exponent >>= 1) {
+    if ((exponent & 1) != 0) result *= base;
+    base *= base;
+  }
+  return result;
+}
+
 void osc_step(LayoutOscTrack& t, uint32_t kind, int32_t step) {
   t.phase += per_step(t.phase_speed, step);
   t.output = t.amplitude * table_sine(t.phase, false);
@@ -204,7 +217,11 @@ void osc_step(LayoutOscTrack& t, uint32_t kind, int32_t step) {
   } else {
     const int32_t n = t.elapsed / kFrame;
     float amplitude = t.initial;
-    for (int32_t i = 1; i < n; ++i) amplitude *= t.decay;
+    if (n - 1 > kOscProductFrames) {
+      amplitude *= power(t.decay, n - 1);
+    } else {
+      for (int32_t i = 1; i < n; ++i) amplitude *= t.decay;
+    }
     t.amplitude = amplitude;
   }
   if (t.decay != 1.0f) t.elapsed += step;

@@ -152,19 +152,23 @@ void TexClearImageFlags(uint32_t id, int32_t index) {
   slot->images[index].flags = 0;
 }
 
+int TexLoadAndRegister(const char* name, uint32_t id) {
+  TexImage* images = nullptr;
+  int32_t count = 0;
+  TexDict* pack = TexLoadPack(name, &images, &count);
+  if (pack == nullptr) return -1;
+  const int slot = TexRegisterPack(id, pack, images, count);
+  if (slot < 0) {
+    HeapFree(&MainHeap, images);
+    ResReleaseByData(pack, kResTexDict, -1);
+  }
+  return slot;
+}
+
 uint32_t TexLoadStartupPacks(void) {
   uint32_t loaded = 0;
   for (const TexStartupPack& startup : kStartupPacks) {
-    TexImage* images = nullptr;
-    int32_t count = 0;
-    TexDict* pack = TexLoadPack(startup.name, &images, &count);
-    if (pack == nullptr) continue;
-    if (TexRegisterPack(startup.id, pack, images, count) < 0) {
-      HeapFree(&MainHeap, images);
-      ResReleaseByData(pack, kResTexDict, -1);
-      continue;
-    }
-    ++loaded;
+    if (TexLoadAndRegister(startup.name, startup.id) >= 0) ++loaded;
   }
   return loaded;
 }

@@ -45,6 +45,9 @@ TexDict* TexLoadPack(const char* name, TexImage** images, int32_t* count);
 // The lowest free slot filled; its index. -1 when `images` is null, a slot in use has the id
 // or every slot is in use.
 int TexRegisterPack(uint32_t id, TexDict* pack, TexImage* images, int32_t count);
+// The pack of the name loaded and registered under the id; its slot index, -1 when it is
+// missing or cannot be registered (nothing is kept then).
+int TexLoadAndRegister(const char* name, uint32_t id);
 // `count` zeroed entries from the main heap registered under the id; as TexRegisterPack (-1
 // also when the entries do not fit).
 int TexRegisterEmpty(int32_t count, uint32_t id, TexDict* pack);

@@ -12,7 +12,11 @@ SDK_EXTERN_C_BEGIN
 enum : uint32_t {
   kVideoMemoryBase = 0x04000000,
   kVideoLinearStart = 0xCC000,
-  kVideoLinearBytes = 0x134000,
+  // The 2D queue's screen capture (256 lines of 512 32-bit pixels) ends video memory; the
+  // linear blocks stop short of it.
+  kVideoCaptureStart = 0x154000,
+  kVideoCaptureBytes = 512 * 256 * 4,
+  kVideoLinearBytes = kVideoCaptureStart - kVideoLinearStart,
   kVideoMemoryEnd = kVideoMemoryBase + 0x400000
 };
 

@@ -39,6 +39,10 @@ u32 TexDictGuest::put_string(const std::string& text, u32 slot) {
 u32 TexDictGuest::load_file(const std::string& path, u32 flags) { return call(symbols::sym_TexDictLoadFile, {put_string(path), flags}); }
 u32 TexDictGuest::load(const std::string& name, u32 flags) { return call(symbols::sym_TexDictLoad, {put_string(name), flags}); }
 u32 TexDictGuest::load_entry(const std::string& name, u32 flags) { return call(symbols::sym_TexDictLoadEntry, {put_string(name), flags}); }
+int TexDictGuest::ui2d_pack(const std::string& name, u32 id) {
+  constexpr u32 kList = GuestCall::kInput + 0x300000, kWords = 0x4000;
+  return static_cast<int>(call(symbols::sym_texdict_ui2d_pack, {put_string(name), id, kList, kWords}));
+}
 u32 TexDictGuest::last() { return call(symbols::sym_TexDictLast, {}); }
 u32 TexDictGuest::find(const std::string& name, u32 dict) { return call(symbols::sym_TexDictFind, {put_string(name), dict}); }
 u32 TexDictGuest::entry(u32 dict, int n) { return call(symbols::sym_TexDictEntry, {dict, static_cast<u32>(n)}); }

@@ -60,6 +60,9 @@ class TexDictGuest {
   std::string text(u32 address, u32 limit = 64);
   std::vector<u8> read(u32 address, u32 bytes);
   u32 word(u32 address) { return guest_.runtime().memory.load32(address); }
+  // texdict_ui2d_pack: the 2D layer's pack of the dictionary name registered under `id`, its
+  // pictures bound and the pack released.
+  int ui2d_pack(const std::string& name, u32 id);
   GuestCall& guest() { return guest_; }
 
  private:

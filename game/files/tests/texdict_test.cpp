@@ -253,5 +253,14 @@ TEST(DrawVerts, TheShadeModelIsPendingAndDirtyNotCommitted) {
   EXPECT_EQ(guest.word(kWords + 8), 1u);
 }
 
+// The 2D layer's image packs over the same dictionaries: every picture registered and bound,
+// the slot free again after the release, and the pack registers again.
+TEST(TexDict, TheTwoDimensionalPacksRegisterBindAndReleaseEveryPicture) {
+  TexDictGuest guest;
+  guest.reset({{"2d/a.ttd", aw::write_ttd({{"first", gim(8, 1)}, {"", {}}, {"third", bmp(4, 2)}})}});
+  EXPECT_EQ(guest.ui2d_pack("2d/a", 7), 3);
+  EXPECT_EQ(guest.ui2d_pack("2d/a", 7), 3);
+}
+
 }  // namespace
 }  // namespace texdict_test

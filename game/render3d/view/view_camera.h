@@ -106,5 +106,8 @@ void ViewRollBy(ViewCamera* view, float x);
 int ViewIsPointVisible(const ViewCamera* view, const SdkVec3* point, float radius);
 // The screen position of a world point under the GU's current matrices.
 void ViewPointToScreen(float* out, const SdkVec3* point);
+// Takes a view record's rectangle (x, y, width, height) that a 2D view-rectangle part wrote;
+// the views keep their own screen, so nothing is changed.
+void ViewSetRect(void* view, const int32_t* rect);
 
 SDK_EXTERN_C_END

@@ -43,4 +43,6 @@ void ViewPointToScreen(float* out, const SdkVec3* point) {
   out[1] = 136.0f - block.screen_bottom * c.y * a;
 }
 
+void ViewSetRect(void*, const int32_t*) {}
+
 }  // extern "C"

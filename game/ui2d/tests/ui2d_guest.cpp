@@ -40,6 +40,19 @@ u32 Ui2dGuest::call(u32 function, std::initializer_list<u32> args) {
 
 u32 Ui2dGuest::load(u32 address) { return guest_.runtime().memory.load32(address); }
 
+void Ui2dGuest::store(u32 address, std::initializer_list<u32> words) {
+  for (const u32 w : words) guest_.runtime().memory.store32(address, w), address += 4;
+}
+
+std::vector<u32> Ui2dGuest::command(u32 pass, u32 index, u32 words) {
+  if (call(symbols::sym_ui2d_command, {pass, index, 4 * words, kOut}) == 0) return {};
+  std::vector<u32> out(words);
+  for (u32 i = 0; i < words; ++i) out[i] = load(kOut + 4 * i);
+  return out;
+}
+
+void Ui2dGuest::update(u32 layout) { call(symbols::sym_ui2d_update, {layout}); }
+
 u32 Ui2dGuest::create(u32 parts) { return call(symbols::sym_LytCreate, {parts}); }
 
 u32 Ui2dGuest::part(u32 layout, u32 index) { return call(symbols::sym_LytGetPart, {layout, index}); }

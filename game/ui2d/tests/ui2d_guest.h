@@ -18,8 +18,12 @@ using kelprun::u32;
 enum Op : u32 {
   kSetup, kSetPos, kTweenPos, kWrapPos, kApproachPos, kAccelPos, kSpeedPos, kPosDelay, kTweenRot, kSetColor,
   kTweenColor, kShakePos, kSetSize, kSetFlags, kLinkPart, kSetScale, kTweenScale, kSetAttr, kSetRot, kOrbit,
-  kSetUserInt, kGetUserInt,
+  kSetUserInt, kGetUserInt, kSetKindData, kSetUserFloat, kSetKindWord,
 };
+
+// The heap the fuzzers set up per input: room for a layout, the queue and the text boxes;
+// the heap clears its whole area on set-up, so a small one keeps inputs fast.
+constexpr u32 kFuzzHeapBytes = 0x80000;
 
 inline u32 bits(float f) { return std::bit_cast<u32>(f); }
 inline float as_float(u32 w) { return std::bit_cast<float>(w); }
@@ -51,6 +55,10 @@ class Ui2dGuest {
   u32 used();
   std::vector<u32> mode_words(const std::vector<u32>& modes);
   u32 load(u32 address);
+  void store(u32 address, std::initializer_list<u32> words);
+  // The words of the `index`-th command of the pass (from its kind byte); empty when none.
+  std::vector<u32> command(u32 pass, u32 index, u32 words);
+  void update(u32 layout);
   GuestCall& guest() { return guest_; }
   // The lines the guest printed.
   const std::vector<std::string>& printed() const { return printed_; }

@@ -53,10 +53,11 @@ TEST(LayoutFaults, OnlyAnotherPartInsideTheLayoutIsAParent) {
     std::string name;
     int32_t link;
     float final_x;
+    u32 mode = 0;
   };
   const std::vector<Case> cases = {
       {"part 0", 0, 110}, {"itself", 1, 10}, {"one past the layout", 4, 10}, {"far past", 0x7FFFFFFF, 10},
-      {"negative", -2, 10},
+      {"negative", -2, 10}, {"a bone of no model", 0, 10, 0x80},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -67,7 +68,7 @@ TEST(LayoutFaults, OnlyAnotherPartInsideTheLayoutIsAParent) {
     g.op(parent, kSetPos, {0, bits(100)});
     g.op(child, kSetup, {static_cast<u32>(-1), 0, 0, 0});
     g.op(child, kSetPos, {0, bits(10)});
-    g.op(child, kLinkPart, {static_cast<u32>(c.link), 0});
+    g.op(child, kLinkPart, {static_cast<u32>(c.link), c.mode});
     const std::vector<u32> finals = g.run(layout, 2, 1, kPosFinalX, 1);
     for (const u32 f : finals) EXPECT_FLOAT_EQ(as_float(f), c.final_x);
   }
@@ -111,6 +112,27 @@ TEST(LayoutFaults, AccelerationWithoutFramesBoundsOneStepAhead) {
     g.op(part, kSetPos, {0, bits(5)});
     g.op(part, kAccelPos, {0, 0, static_cast<u32>(frames), bits(2), bits(-0.25f), bits(0)});
     EXPECT_FLOAT_EQ(as_float(g.load(part + kPosTargetX)), 7.0f) << "the current position plus the speed";
+  }
+}
+
+TEST(LayoutFaults, ALongDecayingShakeTakesItsAmplitudeInFewProducts) {
+  constexpr u32 kOsc = 444, kAmplitude = kOsc + 8, kInUse = 0x200;
+  struct Case {
+    int32_t frames;  // the elapsed whole frames before the update
+    float decay, want;
+  };
+  // Past 4096 frames the power is raised by squaring; the sign of a negative decay still
+  // follows the count of products.
+  for (const Case c : {Case{4, 0.5f, 0.125f}, Case{5002, -1.0f, -1.0f}, Case{5001, -1.0f, 1.0f},
+                       Case{0x7FFFFF, 0.5f, 0.0f}}) {
+    SCOPED_TRACE(c.frames);
+    Ui2dGuest g;
+    const u32 layout = g.create(1), part = g.part(layout, 0);
+    g.op(part, kSetup, {static_cast<u32>(-1), 0, 0, 0});
+    g.op(part, kSetFlags, {kInUse});
+    g.store(part + kOsc, {0x2, bits(0), bits(1), bits(0), bits(0), bits(c.decay), bits(1),
+                          static_cast<u32>(c.frames * 256)});
+    EXPECT_EQ(as_float(g.run(layout, 1, 0, kAmplitude, 1, 128)[0]), c.want);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "render3d/model/model_instance.h"
 #include "sdk/gu.h"
 #include "sdk/string.h"
+#include "ui2d/tex_packs.h"
 
 extern "C" {
 uint8_t texdict_arena[8u << 20] __attribute__((aligned(64)));
@@ -118,6 +119,25 @@ uint32_t texdict_model_image(ModelInstance* instance, int32_t n, int32_t refs) {
 void texdict_instance_release(ModelInstance* instance) { GmoRelease(instance->model); }
 
 // The entries' addresses: the link keeps what the program's start reaches.
+// The 2D layer's pack of the dictionary `name` on a fresh slot table: loaded and registered
+// under `id`, each picture found and bound into `list`, then released. The pictures
+// registered, -1 when the pack did not register, -2 when its slot stayed after the release.
+int32_t texdict_ui2d_pack(const char* name, uint32_t id, uint32_t* list, uint32_t words) {
+  memset(GameTexPacks, 0, sizeof GameTexPacks);
+  TexBindForget();
+  if (TexLoadAndRegister(name, id) < 0) return -1;
+  const TexSlot* slot = TexFindSlot(static_cast<int32_t>(id), 0);
+  const int32_t count = slot != nullptr ? slot->count : 0;
+  ge_list_begin(gu_list(), list, words);
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t image = static_cast<int32_t>(id << 16) | i;
+    if (TexFindImage(image) != nullptr) TexBind(image);
+  }
+  TexBindForget();
+  TexReleasePack(static_cast<int32_t>(id));
+  return TexFindSlot(static_cast<int32_t>(id), 0) != nullptr ? -2 : count;
+}
+
 void test_main(void) {
   const void* const entries[] = {
       reinterpret_cast<const void*>(texdict_setup),        reinterpret_cast<const void*>(texdict_heap_used),
@@ -132,7 +152,7 @@ void test_main(void) {
       reinterpret_cast<const void*>(texdict_shade_words),  reinterpret_cast<const void*>(texdict_instance),
       reinterpret_cast<const void*>(texdict_model_image),  reinterpret_cast<const void*>(texdict_instance_release),
       reinterpret_cast<const void*>(ModelBindTextures),    reinterpret_cast<const void*>(ModelCopyTexIds),
-      reinterpret_cast<const void*>(GmoTextureName)};
+      reinterpret_cast<const void*>(GmoTextureName),       reinterpret_cast<const void*>(texdict_ui2d_pack)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

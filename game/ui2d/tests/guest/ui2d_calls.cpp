@@ -17,6 +17,7 @@
 #include "ui2d/layout_tracks.h"
 #include "ui2d/tex_packs.h"
 #include "ui2d/text_render.h"
+#include "ui2d/txt_manager.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ float as_float(uint32_t bits) {
 enum Ui2dOp : uint32_t {
   kSetup, kSetPos, kTweenPos, kWrapPos, kApproachPos, kAccelPos, kSpeedPos, kPosDelay, kTweenRot, kSetColor,
   kTweenColor, kShakePos, kSetSize, kSetFlags, kLinkPart, kSetScale, kTweenScale, kSetAttr, kSetRot, kOrbit,
-  kSetUserInt, kGetUserInt,
+  kSetUserInt, kGetUserInt, kSetKindData, kSetUserFloat, kSetKindWord,
 };
 
 }  // namespace
@@ -44,11 +45,16 @@ uint8_t ui2d_sys_arena[0x20000] __attribute__((aligned(64)));
 // heap's top, no packs); Draw2dInit's result.
 int32_t ui2d_setup(uint32_t heap_bytes, uint32_t buffer_bytes, uint32_t layers, uint32_t mode) {
   HeapInit(&MainHeap, ui2d_arena, heap_bytes);
-  HeapInit(&SysHeap, ui2d_sys_arena, sizeof ui2d_sys_arena);
-  MathInitTables();
+  // The maths tables are the same every time: built once (each build costs the fuzzers
+  // most of an input's time in soft-float arithmetic).
+  if (GameMath.sine == nullptr) {
+    HeapInit(&SysHeap, ui2d_sys_arena, sizeof ui2d_sys_arena);
+    MathInitTables();
+  }
   memset(&GameDraw2d, 0, sizeof GameDraw2d);
   memset(GameTexPacks, 0, sizeof GameTexPacks);
   LytCurrent = nullptr;
+  memset(&GameTxt, 0, sizeof GameTxt);
   return Draw2dInit(buffer_bytes, layers, mode);
 }
 
@@ -95,6 +101,9 @@ int32_t ui2d_op(LayoutPart* part, uint32_t op, const uint32_t* a) {
     }
     case kSetUserInt: LytPartSetUserInt(part, a[0], static_cast<int32_t>(a[1])); break;
     case kGetUserInt: return LytPartGetUserInt(part, a[0]);
+    case kSetKindData: LytPartSetKindData(part, static_cast<int32_t>(a[0]), a[1]); break;
+    case kSetUserFloat: LytPartSetUserFloat(part, a[0], as_float(a[1])); break;
+    case kSetKindWord: part->kind_word = a[0]; break;
     default: return -1;
   }
   return 0;
@@ -110,6 +119,27 @@ void ui2d_run(Layout* layout, uint32_t frames, uint32_t step, uint32_t paused, u
     memcpy(out + f * words, part + offset, words * 4);
     Draw2dReset();
   }
+}
+
+// One update of the layout at one frame's step, its commands kept queued.
+void ui2d_update(Layout* layout) { LytUpdateParts(layout, nullptr, 0, 256, 0, 0); }
+
+// The `index`-th command of the pass's lists (in drawing order), `bytes` of it from its kind
+// byte at `out`; 0 when there is no such command.
+uint32_t ui2d_command(uint32_t pass, uint32_t index, uint32_t bytes, uint8_t* out) {
+  const Draw2dState& s = GameDraw2d;
+  const Draw2dLayer* lists = pass == 0 ? s.back : pass == 1 ? s.scene : s.front;
+  if (lists == nullptr) return 0;
+  const uint32_t end = pass == 0 ? s.layer_count + 1 : s.layer_count;
+  uint32_t n = 0;
+  for (uint32_t i = 0; i < end; ++i) {
+    for (const Draw2dCommand* c = lists[i].first; c != nullptr; c = c->next) {
+      if (n++ != index) continue;
+      memcpy(out, c, bytes);
+      return 1;
+    }
+  }
+  return 0;
 }
 
 // The queued commands of the pass's lists (0 back, 1 scene, 2 front) as (list, kind, first
@@ -160,6 +190,14 @@ int32_t ui2d_flush_front(void) {
   return writer->overflow ? 0 : 1;
 }
 void* ui2d_alloc(uint32_t bytes) { return Draw2dAlloc(bytes); }
+
+// The words the last pass wrote into the test's list (at most `max`) at `out`; their number.
+uint32_t ui2d_list_words(uint32_t* out, uint32_t max) {
+  const uint32_t n = static_cast<uint32_t>(ge_list_size(gu_list()));
+  const uint32_t count = n < max ? n : max;
+  memcpy(out, ui2d_list, count * 4);
+  return count;
+}
 
 // The display-list words that Draw2dApplyMode writes for each of `count` modes in one pass;
 // the words written at `out`, -1 when the list overflowed.
@@ -224,6 +262,50 @@ uint32_t ui2d_wrap_degrees(uint32_t degrees_bits) {
   return out;
 }
 
+// Font 0 (its pages are not on this disc) and a box of `capacity` with the layout flags; the
+// box number.
+int32_t ui2d_txt_box(uint32_t capacity, uint32_t flags) {
+  if (GameTxt.fonts[0] == nullptr) TxtFontLoad(0);
+  const int32_t box = TxtCreateBox(capacity, 0, 0);
+  if (TxtBox* b = TxtGetBox(box)) b->settings.layout_flags = flags;
+  return box;
+}
+
+int32_t ui2d_txt_scroll_period(int32_t box) { return GameTxt.scroll[box].period[0]; }
+
+// A 16-part layout from `bytes` (16 x 944), its addresses (kind data, the flip-book's words)
+// moved into the zeroed `scratch` of 4 KiB and bone links dropped, run for `frames` frames:
+// update, the three passes into the test's list, reset. The most bytes the queue held, or -1
+// when the layout cannot be made.
+int32_t ui2d_fuzz_layout(const uint8_t* bytes, uint32_t frames, uint32_t step, uint32_t paused, uint8_t* scratch) {
+  constexpr uint32_t kParts = 16, kScratchMask = 0xFF0;
+  Layout* layout = LytCreate(kParts);
+  if (layout == nullptr) return -1;
+  memcpy(layout->parts, bytes, kParts * sizeof(LayoutPart));
+  const uintptr_t base = reinterpret_cast<uintptr_t>(scratch);
+  for (uint32_t i = 0; i < kParts; ++i) {
+    LayoutPart& p = layout->parts[i];
+    p.kind_data = static_cast<uint32_t>(base + (p.kind_data & kScratchMask));
+    for (int k = 1; k <= 2; ++k) p.user_int[k] = static_cast<int32_t>(base + (static_cast<uint32_t>(p.user_int[k]) & kScratchMask));
+    p.link_mode &= ~kLytLinkBone;
+  }
+  int32_t most = 0;
+  for (uint32_t f = 0; f < frames; ++f) {
+    LytUpdateParts(layout, nullptr, paused, step, 0, 0);
+    if (static_cast<int32_t>(GameDraw2d.used) > most) most = static_cast<int32_t>(GameDraw2d.used);
+    ge_list_begin(gu_list(), ui2d_list, sizeof ui2d_list / 4);
+    Draw2dFlushBack();
+    Draw2dFlush();
+    Draw2dFlushFront();
+    Draw2dReset();
+  }
+  LytFreeBlock(layout);
+  return most;
+}
+
+int32_t ui2d_bench_setup(void);
+uint32_t ui2d_bench_frame(void);
+
 void test_main(void) {
   const void* const entries[] = {
       reinterpret_cast<const void*>(ui2d_setup),   reinterpret_cast<const void*>(ui2d_op),
@@ -240,7 +322,17 @@ void test_main(void) {
       reinterpret_cast<const void*>(ui2d_glyphs), reinterpret_cast<const void*>(ui2d_text_quads),
       reinterpret_cast<const void*>(TextDrawLine), reinterpret_cast<const void*>(TextDrawScaled),
       reinterpret_cast<const void*>(TextDrawLaidOut), reinterpret_cast<const void*>(ui2d_text),
-      reinterpret_cast<const void*>(ui2d_flush_front)};
+      reinterpret_cast<const void*>(ui2d_flush_front), reinterpret_cast<const void*>(ui2d_update),
+      reinterpret_cast<const void*>(ui2d_command), reinterpret_cast<const void*>(ui2d_list_words),
+      reinterpret_cast<const void*>(ui2d_txt_box), reinterpret_cast<const void*>(ui2d_txt_scroll_period),
+      reinterpret_cast<const void*>(TxtSetText), reinterpret_cast<const void*>(TxtInsertText),
+      reinterpret_cast<const void*>(TxtFrame), reinterpret_cast<const void*>(TxtGetBox),
+      reinterpret_cast<const void*>(TxtBoxParam), reinterpret_cast<const void*>(TxtSetAlign),
+      reinterpret_cast<const void*>(TxtSetBoxScale), reinterpret_cast<const void*>(TxtRevealAll),
+      reinterpret_cast<const void*>(TxtPause), reinterpret_cast<const void*>(TxtSetScroll),
+      reinterpret_cast<const void*>(TxtIsRevealed), reinterpret_cast<const void*>(TxtCreateBox),
+      reinterpret_cast<const void*>(TxtDeleteBox), reinterpret_cast<const void*>(ui2d_fuzz_layout),
+      reinterpret_cast<const void*>(ui2d_bench_setup), reinterpret_cast<const void*>(ui2d_bench_frame)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

@@ -1,0 +1,67 @@
+#include "ui2d_scene_run.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "kelprun/env.h"
+#include "kelprun/runtime.h"
+#include "support/booted_drawing.h"
+#include "support/rgba_golden.h"
+#include "talvok/asset_writer/gim_writer.h"
+#include "talvok/asset_writer/ttd_writer.h"
+#include "talvok/gpu/png_writer.h"
+#include "talvok/io/disc_state.h"
+
+namespace ui2d_scene {
+
+namespace aw = talvok::asset_writer;
+
+std::vector<u8> picture_ttd() {
+  constexpr u32 kPictureWidth = 32, kPictureHeight = 16;
+  aw::GimPlane plane;
+  plane.format = 3;
+  plane.width = kPictureWidth;
+  plane.height = kPictureHeight;
+  std::vector<u8> pixels;
+  for (u32 y = 0; y < kPictureHeight; ++y) {
+    for (u32 x = 0; x < kPictureWidth; ++x) {
+      const bool edge = x < 3;
+      pixels.insert(pixels.end(), {static_cast<u8>(edge ? 255 : x * 8), static_cast<u8>(edge ? 255 : 64),
+                                   static_cast<u8>(edge ? 255 : y * 16), 255});
+    }
+  }
+  plane.pixels = {pixels};
+  return aw::write_ttd({{"pic", aw::write_gim({{plane, std::nullopt, {}}})}});
+}
+
+SceneRun run_scene(const test_support::RecompiledProgram& program, const SceneSymbols& symbols,
+                   const std::string& pack) {
+  SceneRun out;
+  const auto install = [&](kelprun::Runtime& runtime) {
+    test_support::install_drawing(runtime);
+    talvok::close_disc_image();
+    runtime.memory.copy_in(symbols.pack, {reinterpret_cast<const u8*>(pack.data()), pack.size()});
+    runtime.memory.store32(symbols.pack_size, static_cast<u32>(pack.size()));
+  };
+  const auto inspect = [&](kelprun::Runtime& runtime) {
+    out.rgba = test_support::read_frame_rgba(runtime, runtime.memory.load32(symbols.frame_buffer));
+  };
+  talvok::reset_display_state();
+  setenv("TALVOK_RENDER_FRAMES", "0:1000000", 1);
+  const test_support::RecompiledRun run = test_support::run_booted(program, install, 40000000, inspect);
+  unsetenv("TALVOK_RENDER_FRAMES");
+  test_support::reset_drawing();
+  out.stop = run.stop_reason;
+  out.words.resize(run.result.size() / 4);
+  std::memcpy(out.words.data(), run.result.data(), out.words.size() * 4);
+  return out;
+}
+
+std::string golden_difference(const SceneRun& run, const std::string& name) {
+  return test_support::rgba_golden_difference(run.rgba, kWidth, kHeight,
+                                              std::filesystem::path(TALVOK_UI2D_GOLDENS) / name,
+                                              kelprun::env_value("TALVOK_WRITE_UI2D_GOLDENS"), talvok::write_png_rgba);
+}
+
+}  // namespace ui2d_scene
