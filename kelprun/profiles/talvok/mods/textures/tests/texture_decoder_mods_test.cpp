@@ -73,6 +73,27 @@ TEST_F(TextureDecoderMods, AReplacedEntryTakesThePicture) {
   EXPECT_EQ(gpu_state().textures.hd_decodes, 1u);
 }
 
+// A texture decoded again after the cache was emptied keeps its key (kept by its cache key),
+// and the same bytes under another CLUT or another content get their own.
+TEST_F(TextureDecoderMods, KeysOutliveTheCacheAndFollowTheBytes) {
+  write_picture(format_key16(1) + ".png", pattern(4, 2));  // a list, for another texture
+  install_texture_mods();
+  printed([&] { decode(); });
+  EXPECT_EQ(gpu_state().textures.content_keys.size(), 1u);
+  clear_texture_cache();
+  const TextureCacheEntry* again = nullptr;
+  printed([&] { again = decode(); });
+  EXPECT_EQ(again->content_key, texture_content_key(texels, 4, 2));
+  EXPECT_EQ(gpu_state().textures.decodes, 2u);
+  rt.memory.store32(kTexture, 0x12345678u);
+  texels[0] = 0x12345678u;
+  clear_texture_cache();
+  const TextureCacheEntry* changed = nullptr;
+  printed([&] { changed = decode(); });
+  EXPECT_EQ(changed->content_key, texture_content_key(texels, 4, 2));
+  EXPECT_EQ(gpu_state().textures.content_keys.size(), 2u);
+}
+
 TEST_F(TextureDecoderMods, APendingReloadLooksEveryTextureUpAgain) {
   install_texture_mods();
   printed([&] { decode(); });

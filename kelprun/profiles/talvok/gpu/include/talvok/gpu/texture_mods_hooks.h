@@ -26,6 +26,9 @@ struct TextureDescriptor {
   kelprun::u32 stride = 0;             // bytes per row in memory
   bool swizzled = false;
   kelprun::u64 frame = 0;  // the GPU frame number
+  // The texture cache's key of the texture (its layout, bytes and CLUT): the same key always
+  // names the same bytes, so what is worked out from them alone may be kept by it. 0: none.
+  kelprun::u64 cache_key = 0;
   // Guest bytes of another range (a palette, a neighbour level), null outside guest memory.
   const kelprun::u8* (*fetch)(void* context, kelprun::u32 address, kelprun::u32 byte_count) = nullptr;
   void* fetch_context = nullptr;
