@@ -50,6 +50,8 @@
 #include "talvok/input/connect_host_input.h"
 #include "talvok/kernel/boot.h"
 #include "talvok/kernel/kernel_report.h"
+#include "talvok/mods/program_folder.h"
+#include "talvok/stage_look/stage_atmosphere.h"
 #include "talvok/texture_mods/install_texture_mods.h"
 #include "talvok/texture_mods/texture_catalog.h"
 #include "talvok/net/net_answers.h"
@@ -261,6 +263,8 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings) 
   install_system(runtime);
   install_ge(runtime);
   gpu_init(runtime, settings);
+  // The host features that read their files once the GPU has started.
+  load_stage_atmosphere(program_folder() / "stage_atmosphere.cfg");
   install_developer_steps();
   // The file service starts the data merge, whose patches read the record the start-up loaded.
   set_merge_host_parts(merge_host_parts_from(settings));
