@@ -194,7 +194,23 @@ void decode_texture(kelprun::Runtime& runtime) {
   }
   const ClutView clut_view{&g.addresses.clut, r[GE_CMD_CLUT_FORMAT] & 0xFFFFFF};
   profile.switch_to(kPhaseHash);
-  const u64 key = texture_key(t, std::span(bytes, size), clut_view);
+  u64 key = texture_key(t, std::span(bytes, size), clut_view);
+  if (const TextureModsHooks& mods = texture_mods_hooks(); mods.reskin_swap) {
+    profile.switch_to(kPhaseReskin);
+    bool changed = false;
+    const bool swapped = mods.reskin_swap(runtime, address, t.width, t.height, t.format,
+                                          static_cast<i32>(t.buffer_width), t.swizzled, clut, key, changed);
+    // The palette was written in guest memory: the GE's copy of it is read again.
+    const u32 loaded = g.statistics.clut_bytes;
+    if (swapped && loaded != 0 && runtime.memory.in_range(g.statistics.clut_address, loaded)) {
+      runtime.memory.copy_out(g.statistics.clut_address, std::span(g.addresses.clut.data(), loaded));
+    }
+    if (changed) {
+      profile.switch_to(kPhaseHash);
+      if (!wrapped.empty()) runtime.memory.copy_out(address, wrapped);
+      key = texture_key(t, std::span(bytes, size), clut_view);
+    }
+  }
 
   auto& entries = g.textures.entries;
   if (const auto hit = entries.find(key); hit != entries.end()) {
