@@ -154,7 +154,6 @@ void decode_all(const TextureLayout& t, std::span<const u8> bytes, const ClutVie
   const u32 row_bytes = t.row_bytes();
   const u32 width = static_cast<u32>(t.width);
   const u32 columns = std::min(width, t.buffer_width);
-  const u32 run = key != nullptr ? kKeyRun : std::max(columns, 1u);
   IndexTable table;
   if constexpr (Format == 4 || Format == 5) {
     for (u32 i = 0; i < (1u << bits); ++i) table.texels[i] = clut_entry(clut, i);
@@ -163,40 +162,45 @@ void decode_all(const TextureLayout& t, std::span<const u8> bytes, const ClutVie
     u32* row = texels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width);
     u32 keyed = 0;  // texels of the row the key has taken
     const auto key_up_to = [&](u32 end) {
-      if (key != nullptr && end > keyed) key->add(row + keyed, end - keyed);
-      keyed = std::max(keyed, end);
+      if (key == nullptr || end <= keyed) return;
+      key->add(row + keyed, end - keyed);
+      keyed = end;
     };
-    [&] {
-      // Rows wholly inside the bytes go run by run, without the per-texel bound.
-      if constexpr (Swizzled) {
-        const u32 blocks = (columns + per_block - 1) / per_block;
-        const u64 first = static_cast<u64>(y >> 3) * (row_bytes / 16) * 128 + (y & 7) * 16;
-        if (blocks > 0 && first + static_cast<u64>(blocks - 1) * 128 + 16 <= bytes.size()) {
-          for (u32 c = 0; c < blocks; ++c) {
-            const u32 x0 = c * per_block;
-            const u32 count = std::min(per_block, columns - x0);
-            decode_run<Format>(bytes.data() + first + static_cast<u64>(c) * 128, x0, count, row, clut, table);
-            if (x0 + count - keyed >= run) key_up_to(x0 + count);
-          }
-          return;
+    // Rows wholly inside the bytes go run by run, without the per-texel bound.
+    if constexpr (Swizzled) {
+      const u32 blocks = (columns + per_block - 1) / per_block;
+      const u64 first = static_cast<u64>(y >> 3) * (row_bytes / 16) * 128 + (y & 7) * 16;
+      if (blocks > 0 && first + static_cast<u64>(blocks - 1) * 128 + 16 <= bytes.size()) {
+        for (u32 c = 0; c < blocks; ++c) {
+          const u32 x0 = c * per_block;
+          const u32 count = std::min(per_block, columns - x0);
+          decode_run<Format>(bytes.data() + first + static_cast<u64>(c) * 128, x0, count, row, clut, table);
+          if (key != nullptr && x0 + count - keyed >= kKeyRun) key_up_to(x0 + count);
         }
-      } else {
-        const u64 row_start = static_cast<u64>(y) * row_bytes;
-        if (row_start + (static_cast<u64>(columns) * bits + 7) / 8 <= bytes.size()) {
-          for (u32 x0 = 0; x0 < columns; x0 += run) {
-            const u32 count = std::min(run, columns - x0);
-            decode_run<Format>(bytes.data() + row_start + static_cast<u64>(x0) * bits / 8, x0, count, row, clut, table);
-            key_up_to(x0 + count);
-          }
-          return;
+        key_up_to(width);
+        continue;
+      }
+    } else {
+      const u64 row_start = static_cast<u64>(y) * row_bytes;
+      if (row_start + (static_cast<u64>(columns) * bits + 7) / 8 <= bytes.size()) {
+        if (key == nullptr) {
+          decode_run<Format>(bytes.data() + row_start, 0, columns, row, clut, table);
+          continue;
         }
+        for (u32 x0 = 0; x0 < columns; x0 += kKeyRun) {
+          const u32 count = std::min(kKeyRun, columns - x0);
+          decode_run<Format>(bytes.data() + row_start + static_cast<u64>(x0) * bits / 8, x0, count, row, clut, table);
+          key_up_to(x0 + count);
+        }
+        key_up_to(width);
+        continue;
       }
-      for (u32 x = 0; x < columns; ++x) {
-        const u64 offset = texel_offset(row_bytes, bits, x, y, Swizzled);
-        if (offset + texel_bytes > bytes.size()) continue;
-        row[x] = texel_value<Format>(bytes.data() + offset, x, clut, table);
-      }
-    }();
+    }
+    for (u32 x = 0; x < columns; ++x) {
+      const u64 offset = texel_offset(row_bytes, bits, x, y, Swizzled);
+      if (offset + texel_bytes > bytes.size()) continue;
+      row[x] = texel_value<Format>(bytes.data() + offset, x, clut, table);
+    }
     key_up_to(width);
   }
 }
