@@ -2,7 +2,8 @@
 // scene A (bench/scenes/scene_a.txt) through vulkan_native_frame (upload, draw, write-back)
 // beside the software rasterizer on 1 and 8 threads, at 480 x 272, 1440 x 816 and 1920 x 1088;
 // the floor of a job of one draw; a job whose draw needs a pipeline not made yet; and (under
-// xvfb-run) vulkan_present of 480 x 272 and 1440 x 816 pictures into a 960 x 544 window.
+// xvfb-run) vulkan_present of 480 x 272 and 1440 x 816 pictures into a 960 x 544 window, with
+// and without the graphics passes.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -111,8 +112,10 @@ BENCHMARK(BM_OneDrawJob)->Arg(0)->Arg(1)->ArgName("new_pipeline")->Iterations(20
 namespace {
 
 // vulkan_present of a picture into a 960 x 544 SDL window on the display DISPLAY names (run
-// under xvfb-run); argument: the picture's width (480 x 272 or 1440 x 816). The renderer's stop
-// at the end prints the GPU time a picture from its timestamps.
+// under xvfb-run); arguments: the picture's width (480 x 272 or 1440 x 816) and whether the
+// graphics passes run (sharpening, bloom and the grade; a CPU picture has no depth to occlude).
+// The renderer's stop at the end prints the GPU time a picture from its timestamps, in the row
+// of pictures with or without the passes.
 void BM_Present(benchmark::State& state) {
   static std::unique_ptr<talvok::platform::HostWindow> window;
   if (window == nullptr) {
@@ -131,12 +134,20 @@ void BM_Present(benchmark::State& state) {
   }
   const int width = static_cast<int>(state.range(0));
   const int height = width * 272 / 480;
+  talvok::GraphicsSettings graphics;
+  graphics.graphics = state.range(1) != 0;
+  talvok::vulkan_set_graphics(graphics);
   std::vector<kelprun::u32> picture(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0x00406080);
+  for (std::size_t i = 0; i < picture.size(); i += 37) picture[i] = 0x00FFFFFF;  // points the bloom keeps
   for (auto _ : state) {
     if (!talvok::vulkan_present(picture.data(), width, height, 0, 0, 960, 544)) state.SkipWithError("present failed");
   }
   talvok::vulkan_stop();
 }
-BENCHMARK(BM_Present)->Arg(480)->Arg(1440)->ArgName("width")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Present)
+    ->ArgsProduct({{480, 1440}, {0, 1}})
+    ->ArgNames({"width", "graphics"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -63,10 +63,18 @@ XvfbServer::XvfbServer(int width, int height) {
   if (!number.empty()) display_ = ":" + number;
 }
 
+// The server can miss a terminate signal that lands just before it goes back to waiting for
+// clients (it then sleeps for minutes), so one that has not left after a grace period is killed.
 XvfbServer::~XvfbServer() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
+  constexpr int kGraceSteps = 200;  // 10 ms each
   int status = 0;
+  for (int step = 0; step < kGraceSteps; ++step) {
+    if (waitpid(pid_, &status, WNOHANG) == pid_) return;
+    usleep(10000);
+  }
+  kill(pid_, SIGKILL);
   waitpid(pid_, &status, 0);
 }
 

@@ -80,14 +80,14 @@ float uniform(std::mt19937& random, float low, float high) {
 }
 
 // Seeded random qualifying draws: filters, wraps, the three blends, alpha tests and every depth
-// function, on 5551 and 8888 targets whose rows end at the buffer's end.
+// function, on all four target formats, whose rows end at the buffer's end.
 TEST(SoftSpans, RandomQualifyingDrawsGiveTheSameBitsOnEveryPath) {
   std::mt19937 random(20261219);
   const int size = 32;
   std::vector<kelprun::u32> texels(size * size);
   for (auto& t : texels) t = static_cast<kelprun::u32>(random());
   for (int round = 0; round < 80; ++round) {
-    Target t(round < 40 ? 1 : 3, 61, 37);
+    Target t(round % 4, 61, 37);
     std::vector<kelprun::u8> colour(t.colour.size());
     std::vector<kelprun::u16> depth(t.depth.size());
     for (auto& b : colour) b = static_cast<kelprun::u8>(random());
@@ -195,9 +195,9 @@ TEST(SoftSpans, TexelCoordinatesFarOutsideTheTextureGiveTheSameBitsOnEveryPath) 
   }
 }
 
-// Seeded random clears, untextured draws, draws without perspective and rectangles on each of the
-// four target formats: the wide spans draw them all and keep the one-pixel loop's bits; a
-// textured rectangle and a bilinear texture without perspective stay on the one-pixel loop.
+// Seeded random clears, untextured draws, draws without perspective (bilinear ones kept inside
+// their texels) and rectangles, textured or not, on each of the four target formats: the wide
+// spans draw them all and keep the one-pixel loop's bits.
 TEST(SoftSpans, ClearsUntexturedDrawsAndRectanglesGiveTheSameBitsOnEveryPath) {
   std::mt19937 random(20261228);
   const int size = 16;
@@ -216,7 +216,7 @@ TEST(SoftSpans, ClearsUntexturedDrawsAndRectanglesGiveTheSameBitsOnEveryPath) {
       DrawState s = qualifying(t.state, texels, size);
       s.flags.textured = random() % 3 == 0;
       s.flags.perspective = random() & 1;
-      s.texture.bilinear = 0;
+      s.texture.bilinear = random() & 1;
       s.flags.clear = random() % 4 == 0;
       s.flags.flat = (random() % 4) == 0;
       if (s.flags.clear != 0) {
@@ -262,10 +262,38 @@ TEST(SoftSpans, ClearsUntexturedDrawsAndRectanglesGiveTheSameBitsOnEveryPath) {
       EXPECT_GT(wide.counters.wide_pixels, 0u);
     }
   }
-  DrawState bilinear_flat = qualifying(Target(1, 8, 8).state, texels, size);
-  bilinear_flat.texture.bilinear = 1;
-  bilinear_flat.flags.perspective = 0;
-  EXPECT_FALSE(span_qualifies(bilinear_flat));
+}
+
+// A bilinear sprite (a textured rectangle) scaled up and hanging off the texture's edge: every
+// pixel goes through the wide spans, with the one-pixel loop's bits.
+TEST(SoftSpans, BilinearSpritesGoThroughTheWideSpans) {
+  std::mt19937 random(20261229);
+  const int size = 16;
+  std::vector<kelprun::u32> texels(size * size);
+  for (auto& t : texels) t = static_cast<kelprun::u32>(random());
+  Target t(3, 61, 37);
+  std::vector<kelprun::u8> colour(t.colour.size());
+  std::vector<kelprun::u16> depth(t.depth.size());
+  DrawState s = qualifying(t.state, texels, size);
+  s.texture.bilinear = 1;
+  s.flags.perspective = 0;
+  s.flags.blend = 1, s.tests.blend_source = 2, s.tests.blend_destination = 3;
+  DrawVertex top_left = textured_vertex(2.25f, 1.5f, -3.0f, 5.0f, 1.0f, 100.0f);
+  DrawVertex bottom_right = textured_vertex(58.5f, 35.0f, 19.0f, 21.5f, 1.0f, 100.0f);
+  bottom_right.r = 200, bottom_right.g = 150, bottom_right.b = 90, bottom_right.a = 180;
+  const std::vector<DrawState> states{s};
+  const std::vector<DrawRecord> records{raster_test::rectangle(top_left, bottom_right, 0)};
+  const Drawn one = draw_on(Path::one, states, records, t, colour, depth);
+  for (const Path p : {Path::eight, Path::four}) {
+    if (!available(p)) {
+      GTEST_LOG_(INFO) << "the processor has no " << name(p) << " span; skipped";
+      continue;
+    }
+    const Drawn wide = draw_on(p, states, records, t, colour, depth);
+    expect_same_pixels(wide, one, name(p));
+    EXPECT_GT(wide.counters.pixels_tested, 1500u) << name(p);
+    EXPECT_EQ(wide.counters.wide_pixels, wide.counters.pixels_tested) << name(p);
+  }
 }
 
 // The edge cases of a single row drawn through span_fill directly.

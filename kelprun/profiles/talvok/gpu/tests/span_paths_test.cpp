@@ -62,7 +62,7 @@ TEST(SpanPaths, EachStateTheSpansLeaveHasItsReason) {
       {"a scaled texture", [](DrawState& s) { s.flags.textured = 1, s.texture.texture_scale = 2; },
        kSpanRefusesTexture},
       {"a bilinear texture without perspective",
-       [](DrawState& s) { s.flags.textured = 1, s.texture.bilinear = 1, s.flags.perspective = 0; }, kSpanRefusesTexture},
+       [](DrawState& s) { s.flags.textured = 1, s.texture.bilinear = 1, s.flags.perspective = 0; }, kSpanTakes},
       {"no alpha write", [](DrawState& s) { s.flags.write_alpha = 0; }, kSpanRefusesWrites},
   };
   for (const Case& c : cases) {

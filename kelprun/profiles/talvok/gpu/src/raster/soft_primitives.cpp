@@ -75,6 +75,11 @@ struct TextureClamp {
     u = std::clamp(u, u_low, u_high);
     v = std::clamp(v, v_low, v_high);
   }
+  // The same limits for a wide span's row.
+  void set_on(SpanRow& row) const {
+    row.clamp_texture = on;
+    row.u_low = u_low, row.u_high = u_high, row.v_low = v_low, row.v_high = v_high;
+  }
 };
 
 }  // namespace
@@ -137,7 +142,8 @@ void soft_triangle(const DrawState& s, const DrawVertex& v0, const DrawVertex& v
     float w1 = w1_row + dw1x * offset;
 
     if (x_hi - x_lo >= 3 && (span8 || span4)) {
-      const SpanRow row{y, x_lo, x_hi, w0, w1, dw0x, dw1x, constant_colour, cr, cg, cb, ca, depth_test, perspective};
+      SpanRow row{y, x_lo, x_hi, w0, w1, dw0x, dw1x, constant_colour, cr, cg, cb, ca, depth_test, perspective};
+      texture_clamp.set_on(row);
       if (span8 && group_fits(s, y, x_hi, 8)) {
         span_fill_avx2(s, v0, v1, v2, row);
         continue;
@@ -202,15 +208,19 @@ void soft_rectangle(const DrawState& s, const DrawVertex& v0, const DrawVertex& 
       s.texture.bilinear != 0 && s.flags.textured != 0
           ? TextureClamp::of(std::min(v0.u, v1.u), std::max(v0.u, v1.u), std::min(v0.v, v1.v), std::max(v0.v, v1.v))
           : TextureClamp{};
-  // A clear or an untextured rectangle is one colour and depth: rows of four pixels or more go
-  // through the wide spans.
+  // A rectangle is one colour and depth, and a textured one steps u along the row: rows of four
+  // pixels or more go through the wide spans.
   const bool span8 = s.texture.span8_ok != 0 && processor().avx2;
   const bool span4 = s.texture.span4_ok != 0 && processor().sse41;
-  const bool plain = (span8 || span4) && x_last - x_first >= 3 && (s.flags.clear != 0 || !has_texels(s));
+  const bool wide = (span8 || span4) && x_last - x_first >= 3;
   const bool depth_test = s.flags.clear == 0 && s.flags.depth_test != 0 && s.target.depth != nullptr;
   for (int y = y_first; y <= y_last; ++y) {
-    if (plain) {
+    const float v_row = (static_cast<float>(y) + 0.5f - v0.y) * dv + v0.v;
+    if (wide) {
       SpanRow row{y, x_first, x_last, 0, 0, 0, 0, true, r, g, b, a, depth_test, false, true, z};
+      row.sprite = true;
+      row.sprite_x0 = v0.x, row.sprite_du = du, row.sprite_u0 = v0.u, row.sprite_v = v_row;
+      texture_clamp.set_on(row);
       if (span8 && group_fits(s, y, x_last, 8)) {
         span_fill_avx2(s, v0, v0, v0, row);
         continue;
@@ -220,7 +230,6 @@ void soft_rectangle(const DrawState& s, const DrawVertex& v0, const DrawVertex& 
         continue;
       }
     }
-    const float v_row = (static_cast<float>(y) + 0.5f - v0.y) * dv + v0.v;
     for (int x = x_first; x <= x_last; ++x) {
       float u = (static_cast<float>(x) + 0.5f - v0.x) * du + v0.u;
       float v = v_row;

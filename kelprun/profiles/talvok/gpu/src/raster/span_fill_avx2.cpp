@@ -1,11 +1,12 @@
 // Compiled with -mavx2: eight pixels at a time.
+#include "raster/wide_lanes_avx2.h"
 #include "raster/span_lanes.h"
 
 namespace talvok {
 
 void span_fill_avx2(const DrawState& s, const DrawVertex& v0, const DrawVertex& v1, const DrawVertex& v2,
                     const SpanRow& row) {
-  span_fill<8>(s, v0, v1, v2, row);
+  span_fill<LanesAvx2>(s, v0, v1, v2, row);
 }
 
 }  // namespace talvok

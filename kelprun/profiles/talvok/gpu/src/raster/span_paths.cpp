@@ -55,11 +55,8 @@ SpanRefusal span_refusal(const DrawState& s) {
   const bool plain_blend = s.flags.blend == 0 || (s.tests.blend_equation == 0 && s.tests.blend_source == 2 &&
                                                   (s.tests.blend_destination == 3 || s.tests.blend_destination == 10));
   if (!plain_blend) return kSpanRefusesBlend;
-  // A bilinear texture without perspective is kept inside the primitive's texels, which the
-  // spans do not do.
-  const bool plain_texture = s.flags.textured == 0 ||
-                             (s.texture.texture_scale == 1 && s.function.texture_function == 0 &&
-                              s.function.colour_double == 0 && (s.flags.perspective != 0 || s.texture.bilinear == 0));
+  const bool plain_texture = s.flags.textured == 0 || (s.texture.texture_scale == 1 && s.function.texture_function == 0 &&
+                                                       s.function.colour_double == 0);
   return plain_texture ? kSpanTakes : kSpanRefusesTexture;
 }
 
@@ -70,7 +67,7 @@ const char* span_refusal_name(SpanRefusal refusal) {
     case kSpanTakes: return "rows the spans leave";
     case kSpanRefusesFormat: return "the target format";
     case kSpanRefusesBlend: return "the blend";
-    case kSpanRefusesTexture: return "the texture function or filter";
+    case kSpanRefusesTexture: return "the texture function or scale";
     case kSpanRefusesWrites: return "a write mask";
     case kSpanRefusalKinds: break;
   }

@@ -14,6 +14,13 @@ inline void use_lavapipe() {
   setenv("TALVOK_VULKAN_VALIDATE", "1", 1);
 }
 
+// Pictures shown as they are: the graphics passes and their grade off.
+inline void present_plain() {
+  GraphicsSettings plain;
+  plain.graphics = false;
+  vulkan_set_graphics(plain);
+}
+
 class LavapipeTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -84,6 +84,7 @@ class LostSurface : public LavapipeTest {
   LostSurface() : server_(640, 480), window_(server_.display()) {}
   void SetUp() override {
     LavapipeTest::SetUp();
+    present_plain();
     ASSERT_TRUE(server_.running());
     ASSERT_TRUE(window_.open());
     CaptureStdout();

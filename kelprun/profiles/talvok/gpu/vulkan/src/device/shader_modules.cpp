@@ -16,6 +16,9 @@ constexpr kelprun::u32 kFullscreenVertex[] =
 constexpr kelprun::u32 kPresentFragment[] =
 #include "present.frag.inc"
     ;
+constexpr kelprun::u32 kBloomFragment[] =
+#include "bloom.frag.inc"
+    ;
 constexpr kelprun::u32 kDepthCopyFragment[] =
 #include "depth_copy.frag.inc"
     ;
@@ -26,6 +29,7 @@ ShaderCode native_vertex_code() { return {kNativeVertex, sizeof(kNativeVertex)};
 ShaderCode native_fragment_code() { return {kNativeFragment, sizeof(kNativeFragment)}; }
 ShaderCode fullscreen_vertex_code() { return {kFullscreenVertex, sizeof(kFullscreenVertex)}; }
 ShaderCode present_fragment_code() { return {kPresentFragment, sizeof(kPresentFragment)}; }
+ShaderCode bloom_fragment_code() { return {kBloomFragment, sizeof(kBloomFragment)}; }
 ShaderCode depth_copy_fragment_code() { return {kDepthCopyFragment, sizeof(kDepthCopyFragment)}; }
 
 }  // namespace talvok

@@ -15,6 +15,7 @@ ShaderCode native_vertex_code();
 ShaderCode native_fragment_code();
 ShaderCode fullscreen_vertex_code();
 ShaderCode present_fragment_code();
+ShaderCode bloom_fragment_code();
 ShaderCode depth_copy_fragment_code();
 
 }  // namespace talvok

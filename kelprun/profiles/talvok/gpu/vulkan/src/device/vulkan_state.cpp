@@ -6,6 +6,7 @@ namespace {
 VulkanState state;
 VulkanKept kept;
 u64 (*frame_number_source)() = nullptr;
+std::atomic<bool (*)()> light_frame_source{nullptr};
 }  // namespace
 
 VulkanState& vulkan_state() { return state; }
@@ -27,6 +28,12 @@ void reset_vulkan_state() {
 
 void vulkan_set_frame_number_source(u64 (*frame_number)()) { frame_number_source = frame_number; }
 u64 vulkan_frame_number() { return frame_number_source != nullptr ? frame_number_source() : 0; }
+
+void vulkan_set_light_frame_source(bool (*light_frame)()) { light_frame_source = light_frame; }
+bool reskin_light_frame() {
+  bool (*const source)() = light_frame_source;
+  return source != nullptr && source();
+}
 
 void reset_vulkan_kept_for_tests() {
   state = VulkanState{};

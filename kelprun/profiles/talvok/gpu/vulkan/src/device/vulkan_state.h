@@ -114,6 +114,18 @@ struct PresentOverlay {
   bool initialised = false;
 };
 
+// The bloom's two 240 x 136 ping-pong images and what draws into them.
+struct BloomResources {
+  VkRenderPass pass = VK_NULL_HANDLE;
+  std::array<ImageRecord, 2> images{};
+  std::array<VkFramebuffer, 2> framebuffers{};
+  VkDescriptorPool pool = VK_NULL_HANDLE;
+  std::array<VkDescriptorSet, 2> sets{};  // set i samples image i, linear
+  VkPipeline pipeline = VK_NULL_HANDLE;
+  bool ready = false;        // the pipeline exists
+  bool initialised = false;  // both images have left the undefined layout
+};
+
 // Why native jobs were or were not drawn multisampled, and the depth copies from twins.
 struct MsaaCounters {
   u64 drawn = 0;
@@ -164,6 +176,7 @@ struct VulkanState {
   VkPipeline overlay_pipeline = VK_NULL_HANDLE;
   PresentPicture picture;
   PresentOverlay overlay;
+  BloomResources bloom;
   u64 frames_presented = 0;
   u64 swapchains_made = 0;
   u64 frames_not_shown = 0;
@@ -176,6 +189,7 @@ struct VulkanState {
   const u32* shown_pixels = nullptr;
   u32 present_index = 0;
   bool timestamps_pending = false;
+  int timestamps_row = 0;  // 1 when the pending picture ran the graphics passes
   VkQueryPool timestamp_pool = VK_NULL_HANDLE;
   float timestamp_period = 0;
 
@@ -257,5 +271,7 @@ void reset_vulkan_state();
 // Everything, the kept values too (tests).
 void reset_vulkan_kept_for_tests();
 u64 vulkan_frame_number();
+// Whether the last frame drew the alternate art's light pictures (false without a source).
+bool reskin_light_frame();
 
 }  // namespace talvok

@@ -6,6 +6,8 @@
 
 #include "device/vulkan_support.h"
 #include "native/command_slots.h"
+#include "present/bloom.h"
+#include "present/graphics_passes.h"
 #include "present/present_resources.h"
 #include "present/present_shots.h"
 #include "present/surface_source.h"
@@ -47,7 +49,7 @@ void read_timestamps() {
                             VK_QUERY_RESULT_64_BIT) != VK_SUCCESS) {
     return;
   }
-  PictureGpuTime& row = gpu_time[0];  // no graphics passes are drawn yet
+  PictureGpuTime& row = gpu_time[v.timestamps_row];
   row.before_ms += static_cast<double>(stamps[1] - stamps[0]) * v.timestamp_period * 1e-6;
   row.pass_ms += static_cast<double>(stamps[2] - stamps[1]) * v.timestamp_period * 1e-6;
   ++row.pictures;
@@ -81,6 +83,23 @@ bool prepare_overlay(VkCommandBuffer c) {
     o.version_uploaded = v.overlay_version;
   }
   return true;
+}
+
+GraphicsChoice choose_picture_graphics() {
+  const VulkanState& v = vulkan_state();
+  PictureKind kind;
+  kind.alt_art = v.alt_art;
+  kind.host_screen = v.host_screen;
+  kind.light_frame = kind.alt_art && !kind.host_screen && reskin_light_frame();
+  kind.bloom_ready = v.bloom.ready;
+  return choose_graphics(v.graphics, kind);
+}
+
+// The depth the occlusion reads, moved to the shader-read layout; null without one.
+SurfaceImage* prepare_occlusion_depth(VkCommandBuffer c, const SurfaceImage& colour) {
+  SurfaceImage* depth = present_depth_source(colour);
+  if (depth != nullptr) surface_layout_change(c, *depth, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL, true);
+  return depth;
 }
 
 // A failed submission leaves nothing waiting: the fence signalled, the semaphore unsignalled.
@@ -160,9 +179,17 @@ bool present_picture_now(const u32* pixels, int width, int height, int dest_x, i
     v.picture.initialised = true;
   }
   const bool overlay = prepare_overlay(c);
+  GraphicsChoice graphics = choose_picture_graphics();
+  prepare_bloom_images(c);
+  const std::array<VkDescriptorSet, 2>& source_sets = surface != nullptr ? surface->present_sets : v.picture_sets;
+  if ((graphics.effects & kBloomEffect) != 0) draw_bloom(source_sets[1], width, height, surface != nullptr);
   if (v.timestamp_pool != VK_NULL_HANDLE) {
     vkCmdWriteTimestamp(c, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, v.timestamp_pool, 1);
   }
+  // Occlusion reads the depth drawn with the shown surface; a CPU picture has none.
+  SurfaceImage* depth = nullptr;
+  if ((graphics.effects & kOcclusionEffect) != 0 && surface != nullptr) depth = prepare_occlusion_depth(c, *surface);
+  if (depth == nullptr) graphics.effects &= ~kOcclusionEffect;
 
   const VkClearValue black{{{0, 0, 0, 1}}};
   VkRenderPassBeginInfo begin{VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO};
@@ -183,9 +210,10 @@ bool present_picture_now(const u32* pixels, int width, int height, int dest_x, i
   vkCmdSetScissor(c, 0, 1, &scissor);
 
   vkCmdBindPipeline(c, VK_PIPELINE_BIND_POINT_GRAPHICS, v.present_pipeline);
-  const std::array<VkDescriptorSet, 2>& source_sets = surface != nullptr ? surface->present_sets : v.picture_sets;
   const VkDescriptorSet picture_set = source_sets[width > dest_w ? 1 : 0];
-  const VkDescriptorSet sets[3] = {picture_set, picture_set, picture_set};
+  // Sets the pass does not read stand in for the bloom and the depth it goes without.
+  const VkDescriptorSet sets[3] = {picture_set, v.bloom.ready ? v.bloom.sets[0] : picture_set,
+                                   depth != nullptr ? depth->present_sets[0] : picture_set};
   vkCmdBindDescriptorSets(c, VK_PIPELINE_BIND_POINT_GRAPHICS, v.present_layout, 0, 3, sets, 0, nullptr);
   Placement placement{};
   placement.rectangle[0] = dest_x;
@@ -197,7 +225,18 @@ bool present_picture_now(const u32* pixels, int width, int height, int dest_x, i
   placement.repeat = width <= dest_w ? 1 : 0;
   placement.swap = surface != nullptr ? 1 : 0;  // the PSP's 5551 keeps red in the low bits
   placement.taps = std::clamp((width + 2 * dest_w - 1) / (2 * dest_w), 1, 4);
+  placement.grade = graphics.grade;
   placement.seed = ++v.present_index;
+  placement.effects = graphics.effects;
+  const GraphicsSettings& g = v.graphics;
+  placement.sharpen = static_cast<float>(g.graphics_sharpen) / 100.0f;
+  placement.bloom = static_cast<float>(g.graphics_bloom) / 100.0f;
+  placement.occlusion = g.graphics_occlusion ? 1.0f : 0.0f;
+  if (graphics.passes) {  // the grades' tuning too
+    placement.contrast = static_cast<float>(g.graphics_contrast) / 100.0f;
+    placement.saturation = static_cast<float>(g.graphics_saturation) / 100.0f;
+    placement.warmth = static_cast<float>(g.graphics_warmth) / 100.0f;
+  }
   vkCmdPushConstants(c, v.present_layout, VK_SHADER_STAGE_FRAGMENT_BIT, 0, sizeof placement, &placement);
   vkCmdDraw(c, 4, 1, 0, 0);
   if (overlay && v.overlay.initialised) {
@@ -218,6 +257,7 @@ bool present_picture_now(const u32* pixels, int width, int height, int dest_x, i
   if (v.timestamp_pool != VK_NULL_HANDLE) {
     vkCmdWriteTimestamp(c, VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT, v.timestamp_pool, 2);
     v.timestamps_pending = true;
+    v.timestamps_row = graphics.passes ? 1 : 0;
   }
   vkEndCommandBuffer(c);
 

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "device/colour_pass.h"
 #include "device/device_choice.h"
 #include "device/fullscreen_pipeline.h"
 #include "device/shader_modules.h"
 #include "device/vulkan_support.h"
+#include "present/bloom.h"
 #include "present/present_shots.h"
 #include "talvok/platform/host_window.h"
 
@@ -44,34 +46,14 @@ void choose_mode() {
 
 bool create_present_pass() {
   VulkanState& v = vulkan_state();
-  VkAttachmentDescription colour{};
-  colour.format = v.surface_format.format;
-  colour.samples = VK_SAMPLE_COUNT_1_BIT;
-  colour.loadOp = VK_ATTACHMENT_LOAD_OP_CLEAR;
-  colour.storeOp = VK_ATTACHMENT_STORE_OP_STORE;
-  colour.stencilLoadOp = VK_ATTACHMENT_LOAD_OP_DONT_CARE;
-  colour.stencilStoreOp = VK_ATTACHMENT_STORE_OP_DONT_CARE;
-  colour.initialLayout = VK_IMAGE_LAYOUT_UNDEFINED;
-  colour.finalLayout = VK_IMAGE_LAYOUT_PRESENT_SRC_KHR;
-  VkAttachmentReference reference{0, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL};
-  VkSubpassDescription subpass{};
-  subpass.pipelineBindPoint = VK_PIPELINE_BIND_POINT_GRAPHICS;
-  subpass.colorAttachmentCount = 1;
-  subpass.pColorAttachments = &reference;
   VkSubpassDependency dependency{};
   dependency.srcSubpass = VK_SUBPASS_EXTERNAL;
   dependency.dstSubpass = 0;
   dependency.srcStageMask = VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT;
   dependency.dstStageMask = VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT;
   dependency.dstAccessMask = VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT;
-  VkRenderPassCreateInfo info{VK_STRUCTURE_TYPE_RENDER_PASS_CREATE_INFO};
-  info.attachmentCount = 1;
-  info.pAttachments = &colour;
-  info.subpassCount = 1;
-  info.pSubpasses = &subpass;
-  info.dependencyCount = 1;
-  info.pDependencies = &dependency;
-  const VkResult result = vkCreateRenderPass(v.device, &info, nullptr, &v.present_pass);
+  const VkResult result = create_colour_pass(v.surface_format.format, VK_ATTACHMENT_LOAD_OP_CLEAR,
+                                             VK_IMAGE_LAYOUT_PRESENT_SRC_KHR, &dependency, 1, v.present_pass);
   return result == VK_SUCCESS || report_vulkan_failure("vkCreateRenderPass", result);
 }
 
@@ -153,6 +135,8 @@ bool create_present_pipelines() {
   } else {
     VkResult result = make_present_pipeline(vertex, fragment, false, v.present_pipeline);
     if (result == VK_SUCCESS) result = make_present_pipeline(vertex, fragment, true, v.overlay_pipeline);
+    // The bloom's objects that cannot be made at all are reported as a refused pipeline.
+    if (result == VK_SUCCESS && !create_bloom(vertex)) result = VK_ERROR_INITIALIZATION_FAILED;
     made = result == VK_SUCCESS || report_vulkan_failure("vkCreateGraphicsPipelines", result);
   }
   if (vertex != VK_NULL_HANDLE) vkDestroyShaderModule(v.device, vertex, nullptr);
@@ -348,6 +332,7 @@ void destroy_present_resources() {
   destroy_image(v.picture.image);
   destroy_host_buffer(v.overlay.staging);
   destroy_image(v.overlay.image);
+  destroy_bloom();
   destroy_present_shot_buffer();
   destroy_swapchain_objects();
   if (v.present_pipeline != VK_NULL_HANDLE) vkDestroyPipeline(d, v.present_pipeline, nullptr);

@@ -21,18 +21,19 @@ bool make_surface_pool() {
   return result == VK_SUCCESS || report_vulkan_failure("vkCreateDescriptorPool (surfaces)", result);
 }
 
-bool allocate_sets(SurfaceImage& s) {
+// The surface's first `count` present sets (nearest, then linear).
+bool allocate_sets(SurfaceImage& s, u32 count) {
   VulkanState& v = vulkan_state();
   const VkDescriptorSetLayout layouts[2] = {v.present_set_layout, v.present_set_layout};
   VkDescriptorSetAllocateInfo allocate{VK_STRUCTURE_TYPE_DESCRIPTOR_SET_ALLOCATE_INFO};
   allocate.descriptorPool = v.surface_pool;
-  allocate.descriptorSetCount = 2;
+  allocate.descriptorSetCount = count;
   allocate.pSetLayouts = layouts;
   if (vkAllocateDescriptorSets(v.device, &allocate, s.present_sets.data()) != VK_SUCCESS) {
     s.present_sets = {};
     return false;
   }
-  for (int i = 0; i < 2; ++i) write_picture_set(s.present_sets[i], s.image.view, v.present_samplers[i]);
+  for (u32 i = 0; i < count; ++i) write_picture_set(s.present_sets[i], s.image.view, v.present_samplers[i]);
   return true;
 }
 
@@ -47,11 +48,26 @@ SurfaceImage* present_surface_source(const u32* pixels) {
   if (s.image.image == VK_NULL_HANDLE || s.layout == VK_IMAGE_LAYOUT_UNDEFINED || s.depth) return nullptr;
   if (s.present_sets[0] != VK_NULL_HANDLE) return &s;
   if (!make_surface_pool()) return nullptr;
-  if (allocate_sets(s)) return &s;
+  if (allocate_sets(s, 2)) return &s;
   // The pool is full of sets of surfaces shown before: they all go, and this one is made again.
   timed_device_wait();
   reset_surface_sets();
-  return allocate_sets(s) ? &s : nullptr;
+  return allocate_sets(s, 2) ? &s : nullptr;
+}
+
+SurfaceImage* present_depth_source(const SurfaceImage& colour) {
+  VulkanState& v = vulkan_state();
+  const auto depth_id = v.depth_of.find(v.shown_surface);
+  if (depth_id == v.depth_of.end()) return nullptr;
+  const auto found = v.surfaces.find(depth_id->second);
+  if (found == v.surfaces.end()) return nullptr;
+  SurfaceImage& s = found->second;
+  if (!s.depth || s.image.image == VK_NULL_HANDLE || s.layout == VK_IMAGE_LAYOUT_UNDEFINED ||
+      s.width != colour.width || s.height != colour.height) {
+    return nullptr;
+  }
+  if (s.present_sets[0] != VK_NULL_HANDLE) return &s;
+  return make_surface_pool() && allocate_sets(s, 1) ? &s : nullptr;
 }
 
 void reset_surface_sets() {

@@ -80,6 +80,9 @@ VulkanCounters vulkan_stats();
 
 // The GE frame number for the renderer's log lines (0 until one is given).
 void vulkan_set_frame_number_source(u64 (*frame_number)());
+// Tells whether the last frame drew the alternate art's light pictures, which are shown without
+// the graphics passes (null: never). Read by the present, from any thread.
+void vulkan_set_light_frame_source(bool (*light_frame)());
 // Writes a screenshot (RGB rows, top first) as a PNG file; false when it cannot.
 using VulkanShotWriter = bool (*)(const std::string& path, const kelprun::u8* rgb, int width, int height);
 void vulkan_set_shot_writer(VulkanShotWriter writer);
