@@ -9,6 +9,7 @@
 #include "talvok/texture_mods/texture_list.h"
 #include "talvok/texture_mods/texture_mods_settings.h"
 #include "talvok/texture_mods/texture_packs.h"
+#include "talvok/vulkan/vulkan_renderer.h"
 
 namespace talvok {
 
@@ -41,6 +42,7 @@ void install_texture_mods() {
   };
   hooks.reskin_swap = reskin_swap;
   hooks.latch_light_frame = latch_light_frame;
+  vulkan_set_light_frame_source(reskin_light_frame);
   hooks.list_active = textures_active;
   hooks.textures_dumped = textures_dumped;
   draw_hooks().texture_linear = texture_linear;
