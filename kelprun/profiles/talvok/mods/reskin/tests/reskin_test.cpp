@@ -178,6 +178,23 @@ TEST_F(Reskin, APlaceOverwrittenOrWithAnotherClutIsForgotten) {
   EXPECT_TRUE(reskin_state().places.empty());
 }
 
+// The caches are emptied whole at their bounds: 65536 textures known not to be art, 4096 in place.
+TEST_F(Reskin, BothCachesAtTheirBounds) {
+  dir_.write_file("a.bin", art_file(game_, kW, kH, 1));
+  load();
+  bool changed = false;
+  for (u64 key = 0; key < 65536; ++key) swap(changed, kPixels, kW, kH, 5, 2 * kW, false, kClut, key);
+  EXPECT_EQ(reskin_state().not_art.size(), 65536u);
+  swap(changed, kPixels, kW, kH, 5, 2 * kW, false, kClut, 65536);
+  EXPECT_EQ(reskin_state().not_art.size(), 1u);
+  swap(changed);  // found
+  for (u64 key = 1; key <= 4096; ++key) swap(changed, kPixels, kW, kH, 5, kW, false, kClut, 1000000 + key);
+  EXPECT_EQ(reskin_state().in_place.size(), 4096u);
+  swap(changed, kPixels, kW, kH, 5, kW, false, kClut, 2000000);
+  EXPECT_EQ(reskin_state().in_place.size(), 1u);
+  EXPECT_EQ(reskin_state().found, 1u);
+}
+
 TEST_F(Reskin, LightFramesAndTheExitLine) {
   dir_.write_file("glow_light.bin", art_file(game_, kW, kH, 1));
   load();
