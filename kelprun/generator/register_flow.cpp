@@ -47,8 +47,9 @@ void RegisterFlow::operation(const RegisterEffects& effects) {
   enter(add(Kind::operation, effects));
 }
 
-u32 RegisterFlow::site(Kind kind) {
+u32 RegisterFlow::site(Kind kind, const RegisterSet& needed) {
   const Node node = add(kind, {});
+  items_[node].needed = needed;
   if (kind == Kind::leave) {
     go_to(node);
   } else {
@@ -58,69 +59,107 @@ u32 RegisterFlow::site(Kind kind) {
   return static_cast<u32>(sites_.size() - 1);
 }
 
-void RegisterFlow::solve() {
-  const std::size_t count = items_.size();
-  // Forward: the locals that may differ from the context. Nothing does on entry; a call
-  // writes every such local back.
-  dirty_in_.assign(count, RegisterSet());
-  std::vector<RegisterSet> dirty_out(count);
-  std::deque<Node> work;
+u32 RegisterFlow::leave_to(const RegisterSet& needed) { return site(Kind::leave, needed); }
+
+namespace {
+
+// A round-robin worklist over the graph in one direction: `transfer` gives a node's set from
+// the union of its neighbours' (predecessors going forward, successors going backward) and
+// the node; the neighbours on the other side are queued again when it changes.
+template <typename Items, typename Transfer>
+std::vector<RegisterSet> solve_sets(const Items& items, bool forward, Transfer transfer,
+                                    std::vector<RegisterSet>* joined = nullptr) {
+  const std::size_t count = items.size();
+  std::vector<RegisterSet> result(count);
+  if (joined != nullptr) joined->assign(count, RegisterSet());
+  std::deque<u32> work;
   std::vector<bool> queued(count, true);
-  for (Node n = 0; n < count; ++n) work.push_back(n);
+  for (std::size_t i = 0; i < count; ++i) work.push_back(static_cast<u32>(forward ? i : count - 1 - i));
   while (!work.empty()) {
-    const Node n = work.front();
+    const u32 n = work.front();
     work.pop_front();
     queued[n] = false;
-    const Item& item = items_[n];
+    const auto& item = items[n];
     RegisterSet in;
-    for (const Node p : item.predecessors) in |= dirty_out[p];
-    dirty_in_[n] = in;
-    const bool stores = item.kind == Kind::call || item.kind == Kind::store;
-    const RegisterSet out = stores ? RegisterSet() : (in | item.effects.defs);
-    if (out == dirty_out[n]) continue;
-    dirty_out[n] = out;
-    for (const Node s : item.successors) {
-      if (!queued[s]) {
-        queued[s] = true;
-        work.push_back(s);
+    for (const u32 m : forward ? item.predecessors : item.successors) in |= result[m];
+    if (joined != nullptr) (*joined)[n] = in;
+    const RegisterSet out = transfer(n, in);
+    if (out == result[n]) continue;
+    result[n] = out;
+    for (const u32 m : forward ? item.successors : item.predecessors) {
+      if (!queued[m]) {
+        queued[m] = true;
+        work.push_back(m);
       }
     }
   }
-  // Backward: the locals whose value the code may still need, to read it or to write it
-  // back. A way out and a call need exactly the locals they write back (a call's reload
-  // gives every local anew); a store needs those and what the code after it needs.
-  live_in_.assign(count, RegisterSet());
-  live_out_.assign(count, RegisterSet());
-  std::deque<Node> back;
-  for (Node n = count; n-- > 0;) back.push_back(n);
-  queued.assign(count, true);
-  while (!back.empty()) {
-    const Node n = back.front();
-    back.pop_front();
-    queued[n] = false;
-    const Item& item = items_[n];
-    RegisterSet out;
-    for (const Node s : item.successors) out |= live_in_[s];
-    live_out_[n] = out;
-    RegisterSet in;
-    switch (item.kind) {
-      case Kind::operation: in = item.effects.uses | (out & ~item.effects.defs); break;
-      case Kind::leave:
-      case Kind::call: in = dirty_in_[n]; break;
-      case Kind::store: in = dirty_in_[n] | out; break;
-    }
-    if (in == live_in_[n]) continue;
-    live_in_[n] = in;
-    for (const Node p : item.predecessors) {
-      if (!queued[p]) {
-        queued[p] = true;
-        back.push_back(p);
-      }
-    }
-  }
+  return result;
 }
 
-RegisterSet RegisterFlow::written_back(u32 site) const { return dirty_in_[sites_[site]]; }
+}  // namespace
+
+void RegisterFlow::solve() {
+  solve_dirty();
+  solve_live();
+  solve_context_needed();
+}
+
+// Forward: the locals that may differ from the context. Nothing does on entry; a call or a
+// store writes every such local back.
+void RegisterFlow::solve_dirty() {
+  solve_sets(
+      items_, true,
+      [&](Node n, const RegisterSet& in) {
+        const Item& item = items_[n];
+        const bool stores = item.kind == Kind::call || item.kind == Kind::store;
+        return stores ? RegisterSet() : (in | item.effects.defs);
+      },
+      &dirty_in_);
+}
+
+// Backward: the locals whose value the code may still need, to read it or to write it
+// back. A way out and a call need exactly the locals they write back (a call's reload
+// gives every local anew); a store needs those and what the code after it needs.
+void RegisterFlow::solve_live() {
+  live_in_ = solve_sets(
+      items_, false,
+      [&](Node n, const RegisterSet& out) {
+        const Item& item = items_[n];
+        switch (item.kind) {
+          case Kind::operation: return item.effects.uses | (out & ~item.effects.defs);
+          case Kind::leave: return dirty_in_[n] & item.needed;
+          case Kind::call: return dirty_in_[n];
+          case Kind::store: return dirty_in_[n] | out;
+        }
+        return out;
+      },
+      &live_out_);
+}
+
+// Backward: what the code needs of the context, whatever the locals hold.
+void RegisterFlow::solve_context_needed() {
+  context_in_ = solve_sets(items_, false, [&](Node n, const RegisterSet& out) {
+    const Item& item = items_[n];
+    switch (item.kind) {
+      case Kind::operation: return item.effects.uses | (out & ~item.effects.defs);
+      case Kind::leave: return item.needed;
+      case Kind::call:
+      case Kind::store: return all_registers();
+    }
+    return out;
+  });
+}
+
+RegisterSet RegisterFlow::written_back(u32 site) const {
+  const Node node = sites_[site];
+  return dirty_in_[node] & items_[node].needed;
+}
+std::map<u32, RegisterSet> RegisterFlow::label_needs() const {
+  std::map<u32, RegisterSet> needs;
+  for (const auto& [address, node] : labels_) needs.emplace(address, context_in_[node]);
+  return needs;
+}
+
 RegisterSet RegisterFlow::reloaded(u32 site) const { return live_out_[sites_[site]]; }
 RegisterSet RegisterFlow::live_at_start() const { return live_in_[start()]; }
 

@@ -59,6 +59,15 @@ class UnitPlan {
     std::sort(all.begin(), all.end());
     return all;
   }
+  // What the code at a label needs of the context, as the first pass found it (every
+  // register where it has not been seen); a part that continues there writes back no more.
+  void note_needs(const std::map<u32, RegisterSet>& needs) {
+    needs_.insert(needs.begin(), needs.end());
+  }
+  RegisterSet needs_at(u32 address) const {
+    const auto it = needs_.find(address);
+    return it != needs_.end() ? it->second : RegisterFlow::all_registers();
+  }
 
  private:
   void find_labels();
@@ -68,6 +77,7 @@ class UnitPlan {
   std::vector<AddressRange> parts_;
   std::set<u32> labels_;
   std::map<u32, u32> extra_;
+  std::map<u32, RegisterSet> needs_;
 };
 
 // Every address that a goto may name: the unit's entries, the parts' starts, targets inside
@@ -106,6 +116,7 @@ class PartWriter {
 
   std::string write();
   const std::set<u32>& wrappers() const { return wrappers_; }
+  std::map<u32, RegisterSet> label_needs() const { return flow_.label_needs(); }
 
  private:
   bool in_body(u32 address) const { return unit_.in_body(image_, address); }
@@ -155,8 +166,8 @@ std::string PartWriter::continue_at(u32 pc) {
     return "goto " + label(pc) + ";";
   }
   if (in_body(pc)) {
-    return "{ " + write_back(flow_.leave()) + "return " + std::to_string(plan_.continuation(pc)) +
-           "u; }";
+    return "{ " + write_back(flow_.leave_to(plan_.needs_at(pc))) + "return " +
+           std::to_string(plan_.continuation(pc)) + "u; }";
   }
   return leave(pc);
 }
@@ -449,12 +460,17 @@ UnitSource write_unit(const ProgramImage& image, const ProgramLayout& layout,
   std::string parts;
   std::set<u32> wrappers;
   // The first pass finds the continuations between parts, which the second pass's
-  // dispatches need whichever part jumps to them.
+  // dispatches need whichever part jumps to them, and what each part needs of the context
+  // at its labels. Its ways out to other parts write back every changed local, so what it
+  // finds needed is never less than what the second pass's parts need.
   for (const bool final_pass : {false, true}) {
     for (std::size_t i = 0; i < plan.parts().size(); ++i) {
       PartWriter writer(image, layout, unit, plan, i);
       const std::string text = writer.write();
-      if (!final_pass) continue;
+      if (!final_pass) {
+        plan.note_needs(writer.label_needs());
+        continue;
+      }
       parts += text;
       wrappers.insert(writer.wrappers().begin(), writer.wrappers().end());
     }

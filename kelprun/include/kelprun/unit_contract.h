@@ -72,13 +72,15 @@ bool unit_entry(Runtime& runtime, AllegrexContext& ctx) {
 
 namespace detail {
 
-// Holds one level of the cross-unit call depth for as long as a wrapper runs.
+// Holds one level of the cross-unit call depth for as long as a wrapper runs; it stores back
+// the depth it found, so that calls in a row do not wait on a read-modify-write each.
 struct WrapperDepth {
-  explicit WrapperDepth(Runtime& r) : runtime(r) { ++runtime.call_depth; }
-  ~WrapperDepth() { --runtime.call_depth; }
+  explicit WrapperDepth(Runtime& r) : runtime(r), depth(r.call_depth) { runtime.call_depth = depth + 1; }
+  ~WrapperDepth() { runtime.call_depth = depth; }
   WrapperDepth(const WrapperDepth&) = delete;
   WrapperDepth& operator=(const WrapperDepth&) = delete;
   Runtime& runtime;
+  i32 depth;
 };
 
 inline bool chain_exhausted(const Runtime& runtime) {

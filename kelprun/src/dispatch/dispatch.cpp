@@ -39,37 +39,50 @@ inline bool count_slice(Runtime& runtime, AllegrexContext& ctx) {
   return finish_slice(runtime, ctx);
 }
 
-// Restores the nesting depth on every way out, exceptions included.
+// Restores the nesting depth on every way out, exceptions included. It stores the depth it
+// found rather than counting down, so that back-to-back calls do not wait on each other's
+// read-modify-write of the counter.
 struct DepthGuard {
-  explicit DepthGuard(Runtime& r) : runtime(r) { ++runtime.call_depth; }
-  ~DepthGuard() { --runtime.call_depth; }
+  explicit DepthGuard(Runtime& r) : runtime(r), depth(r.call_depth) { runtime.call_depth = depth + 1; }
+  ~DepthGuard() { runtime.call_depth = depth; }
   Runtime& runtime;
+  i32 depth;
 };
 
-bool nested_call(Runtime& runtime, AllegrexContext& ctx, RecompiledFunction target, UnitBody body,
-                 MemoryView* view) {
-  const u32 pc = ctx.pc();
+// The nested call itself. Without hooks it holds only the runtime, the context and the
+// switch count across the call, so that its fast path saves few registers.
+template <bool kHooked>
+inline bool nested_call_with(Runtime& runtime, AllegrexContext& ctx, RecompiledFunction target,
+                             UnitBody body, MemoryView* view) {
   const u64 switches_before = g_dispatch.thread_switch_count;
-  const u32 depth = static_cast<u32>(runtime.call_depth);
-  // One predictable branch while no hook was ever set.
-  const bool hooked = g_dispatch.hooks_active;
-  if (hooked && g_dispatch.before_dispatch != nullptr) [[unlikely]] {
-    g_dispatch.before_dispatch(runtime, ctx, pc, depth);
-  }
+  const u32 pc = kHooked ? ctx.pc() : 0;
+  const u32 depth = kHooked ? static_cast<u32>(runtime.call_depth) : 0;
+  if (kHooked && g_dispatch.before_dispatch != nullptr) g_dispatch.before_dispatch(runtime, ctx, pc, depth);
   DepthGuard guard(runtime);
   if (body != nullptr) {
     body(runtime, ctx, 0, view);
   } else {
     target(runtime, ctx);
   }
-  if (hooked && g_dispatch.after_dispatch != nullptr) [[unlikely]] {
-    g_dispatch.after_dispatch(runtime, ctx, pc, depth);
-  }
+  if (kHooked && g_dispatch.after_dispatch != nullptr) g_dispatch.after_dispatch(runtime, ctx, pc, depth);
   if (runtime.dispatch_counting_on) ++runtime.chained_dispatches;
   if (g_dispatch.thread_switch_count == switches_before) [[likely]] return count_slice(runtime, ctx);
   if (runtime.dispatch_counting_on) ++runtime.accounted_dispatches;
   if (g_dispatch.slice_length != 0) ++runtime.slice_counter;
   return false;
+}
+
+[[gnu::noinline]] bool nested_call_hooked(Runtime& runtime, AllegrexContext& ctx,
+                                          RecompiledFunction target, UnitBody body,
+                                          MemoryView* view) {
+  return nested_call_with<true>(runtime, ctx, target, body, view);
+}
+
+// One predictable branch while no hook was ever set.
+inline bool nested_call(Runtime& runtime, AllegrexContext& ctx, RecompiledFunction target,
+                        UnitBody body, MemoryView* view) {
+  if (g_dispatch.hooks_active) [[unlikely]] return nested_call_hooked(runtime, ctx, target, body, view);
+  return nested_call_with<false>(runtime, ctx, target, body, view);
 }
 
 }  // namespace
@@ -144,7 +157,9 @@ inline bool top_level_step(Runtime& runtime) {
   return true;
 }
 
-// The plain loop; returns the number of dispatches made.
+// The plain loop; returns the number of dispatches made. kWatched: the progress line or the
+// strict pc check is on, which the usual loop does not test at every step.
+template <bool kWatched>
 u64 run_plain_loop(Runtime& runtime, const RunSettings& settings, u64 max_dispatches) {
   AllegrexContext& ctx = runtime.context;
   u64 dispatches = 0;
@@ -152,16 +167,23 @@ u64 run_plain_loop(Runtime& runtime, const RunSettings& settings, u64 max_dispat
     const u32 pc = ctx.pc();
     if (!top_level_step(runtime)) break;
     ++dispatches;
-    if (settings.progress_every != 0 && dispatches % settings.progress_every == 0) [[unlikely]] {
+    if (kWatched && settings.progress_every != 0 && dispatches % settings.progress_every == 0) {
       std::fprintf(stderr, "[progress] dispatch=%llu pc=%s\n",
                    static_cast<unsigned long long>(dispatches), format_hex32(ctx.pc()).c_str());
     }
     if (g_dispatch.slice_length != 0) count_slice(runtime, ctx);
-    if (settings.strict_pc && !runtime.stopped() && ctx.pc() == pc) [[unlikely]] {
+    if (kWatched && settings.strict_pc && !runtime.stopped() && ctx.pc() == pc) {
       record_unchanged_pc(runtime, pc);
     }
   }
   return dispatches;
+}
+
+u64 run_plain_loop(Runtime& runtime, const RunSettings& settings, u64 max_dispatches) {
+  if (settings.progress_every != 0 || settings.strict_pc) {
+    return run_plain_loop<true>(runtime, settings, max_dispatches);
+  }
+  return run_plain_loop<false>(runtime, settings, max_dispatches);
 }
 
 }  // namespace
@@ -223,11 +245,12 @@ bool dispatch_by_pc(Runtime& runtime, AllegrexContext& ctx, MemoryView* view) {
   const u32 pc = ctx.pc();
   const u32 m = pc & GuestMemory::kAddressMask;
   const UnitTable& units = runtime.units;
-  if (units.units_enabled && units.unit_size != 0 && m >= units.unit_base) {
+  // A slot has an entry only while the unit table is enabled and the slot is not overridden,
+  // so a slot with an entry runs its own body.
+  if (units.unit_size != 0 && m >= units.unit_base) [[likely]] {
     const u32 slot = runtime.unit_slot(m);
-    if (slot < UnitTable::kSlots && units.unit_entries[slot] != nullptr) {
-      UnitBody body = (view != nullptr && !units.unit_overridden[slot]) ? units.unit_bodies[slot]
-                                                                        : nullptr;
+    if (slot < UnitTable::kSlots && units.unit_entries[slot] != nullptr) [[likely]] {
+      UnitBody body = view != nullptr ? units.unit_bodies[slot] : nullptr;
       return nested_call(runtime, ctx, units.unit_entries[slot], body, view);
     }
   }

@@ -47,13 +47,10 @@ void vignette_row(int r, int width, int height, bool light_frame, float* factors
   }
 }
 
-// The bright pass of grid row r: each cell's box average (integer sums, in any order), kept
-// where it outshines its surround.
+// The bright pass of grid row r: each cell's box sums (integers, in any order), then the cells
+// kept where they outshine their surround.
 void bloom_bright_row(int r, const u32* src, int width, int height, float sx, float sy, int box_width, int box_height,
                       float* grid) {
-  static constexpr float kSurround[8][2] = {{5, 0},   {3.54f, 3.54f},   {0, 5},  {-3.54f, 3.54f},
-                                            {-5, 0},  {-3.54f, -3.54f}, {0, -5}, {3.54f, -3.54f}};
-  const auto pixel = [&](int y, int x) { return src[static_cast<std::size_t>(limit(y, height - 1)) * width + limit(x, width - 1)]; };
   const int top = static_cast<int>(static_cast<float>(r) * sy);
   u32 sums[kBloomColumns][3] = {};
   for (int y = 0; y < box_height; ++y) {
@@ -68,31 +65,11 @@ void bloom_bright_row(int r, const u32* src, int width, int height, float sx, fl
       sums[c][0] += red, sums[c][1] += green, sums[c][2] += blue;
     }
   }
-  const float cells = static_cast<float>(box_height * box_width) * 255.0f;
-  for (int c = 0; c < kBloomColumns; ++c) {
-    const float avg[3] = {static_cast<float>(sums[c][0]) / cells, static_cast<float>(sums[c][1]) / cells,
-                          static_cast<float>(sums[c][2]) / cells};
-    float q = 0;
-    for (const auto& offset : kSurround) {
-      const u32 p = pixel(static_cast<int>(offset[1] * sy + (static_cast<float>(r) + 0.5f) * sy),
-                          static_cast<int>(offset[0] * sx + (static_cast<float>(c) + 0.5f) * sx));
-      q += static_cast<float>(std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF})) / 255.0f;
-    }
-    const float threshold = std::max(0.85f, q * 0.125f + 0.25f);
-    const float k = P::smooth(P::clamp01((std::max({avg[0], avg[1], avg[2]}) - threshold) / 0.12f));
-    float* cell = grid + (static_cast<std::size_t>(r) * kBloomColumns + c) * 3;
-    for (int ch = 0; ch < 3; ++ch) cell[ch] = avg[ch] * k;
-  }
+  const BrightRow row{src, width, height, sx, sy, r, sums, static_cast<float>(box_height * box_width) * 255.0f};
+  active_spans().bright_cells(row, grid + static_cast<std::size_t>(r) * kBloomColumns * 3);
 }
 
-// The blur's five taps at each position of a line of n cells: the two cells and the fraction
-// between them.
-struct BlurTaps {
-  int lo[5], hi[5];
-  float t[5];
-};
-constexpr float kBlurWeights[5] = {0.22702703f, 0.31621623f, 0.31621623f, 0.07027027f, 0.07027027f};
-
+// The blur's five taps at each position of a line of n cells.
 std::vector<BlurTaps> blur_taps(int n, float spread) {
   static constexpr float kOffsets[5] = {0.0f, 1.3846154f, -1.3846154f, 3.2307692f, -3.2307692f};
   std::vector<BlurTaps> taps(static_cast<std::size_t>(n));
@@ -111,31 +88,26 @@ std::vector<BlurTaps> blur_taps(int n, float spread) {
 
 constexpr int kGridLine = kBloomColumns * 3;  // the floats of one grid row
 
-// One grid row blurred along itself.
-void blur_along_row(const float* in, float* out, const std::vector<BlurTaps>& taps) {
-  for (int j = 0; j < kBloomColumns; ++j) {
-    const BlurTaps& at = taps[static_cast<std::size_t>(j)];
-    float sum[3] = {0, 0, 0};
-    for (int tap = 0; tap < 5; ++tap) {
-      const float* a = in + at.lo[tap] * 3;
-      const float* b = in + at.hi[tap] * 3;
-      for (int ch = 0; ch < 3; ++ch) sum[ch] += (a[ch] + (b[ch] - a[ch]) * at.t[tap]) * kBlurWeights[tap];
-    }
-    for (int ch = 0; ch < 3; ++ch) out[j * 3 + ch] = sum[ch];
-  }
-}
+constexpr int kColumnLine = kBloomRows * 3;  // the floats of one column of the turned grid
 
-// Grid row j of the blur down the columns, every column at once.
-void blur_down_columns(const float* grid, float* out, const BlurTaps& at) {
-  for (int e = 0; e < kGridLine; ++e) {
-    float sum = 0;
-    for (int tap = 0; tap < 5; ++tap) {
-      const float a = grid[at.lo[tap] * kGridLine + e];
-      const float b = grid[at.hi[tap] * kGridLine + e];
-      sum += (a + (b - a) * at.t[tap]) * kBlurWeights[tap];
+// The grid turned: cell (row r, column c) of `grid` to (row c, column r) of `turned`, and back.
+void turn_grid(const float* grid, float* turned) {
+  for_each_row(kBloomColumns, [&](int c) {
+    float* out = turned + static_cast<std::size_t>(c) * kColumnLine;
+    for (int r = 0; r < kBloomRows; ++r) {
+      const float* cell = grid + static_cast<std::size_t>(r) * kGridLine + c * 3;
+      out[r * 3] = cell[0], out[r * 3 + 1] = cell[1], out[r * 3 + 2] = cell[2];
     }
-    out[e] = sum;
-  }
+  });
+}
+void turn_back(const float* turned, float* grid) {
+  for_each_row(kBloomRows, [&](int r) {
+    float* out = grid + static_cast<std::size_t>(r) * kGridLine;
+    for (int c = 0; c < kBloomColumns; ++c) {
+      const float* cell = turned + static_cast<std::size_t>(c) * kColumnLine + r * 3;
+      out[c * 3] = cell[0], out[c * 3 + 1] = cell[1], out[c * 3 + 2] = cell[2];
+    }
+  });
 }
 
 // Grid rows interpolated to the picture's columns (planar: red, green, blue lines), two kept
@@ -235,26 +207,41 @@ BloomColumnTable bloom_column_table(int width) {
   return table;
 }
 
-// Three passes, each needing the whole of the one before: bright rows blurred along the row
-// (a, then b); the columns blurred at spread 1 into a and that row blurred along itself at 2.5
-// in place; the columns blurred at 2.5 into b.
+// The blur along the rows runs as a blur down the columns of the turned grid, so that both
+// directions take whole lines of lanes; every cell gets the same sums in the same order.
+// Bright rows into a, turned; blurred along at spread 1 and turned back into b; down at 1 into
+// a; turned, along at 2.5 and back into a; down at 2.5 into b.
 const float* bloom_glow(const u32* src, int width, int height, BloomGrid& a, BloomGrid& b) {
   const float sx = static_cast<float>(width) / static_cast<float>(kBloomColumns);
   const float sy = static_cast<float>(height) / static_cast<float>(kBloomRows);
   const int box_width = std::max(1, width / kBloomColumns), box_height = std::max(1, height / kBloomRows);
   const std::vector<BlurTaps> rows_near = blur_taps(kBloomColumns, 1.0f), rows_far = blur_taps(kBloomColumns, 2.5f);
   const std::vector<BlurTaps> columns_near = blur_taps(kBloomRows, 1.0f), columns_far = blur_taps(kBloomRows, 2.5f);
-  const auto line = [](BloomGrid& grid, int r) { return grid.data() + static_cast<std::size_t>(r) * kGridLine; };
-  for_each_row(kBloomRows, [&](int r) {
-    bloom_bright_row(r, src, width, height, sx, sy, box_width, box_height, a.data());
-    blur_along_row(line(a, r), line(b, r), rows_near);
-  });
-  for_each_row(kBloomRows, [&](int r) {
-    float blurred[kGridLine];
-    blur_down_columns(b.data(), blurred, columns_near[static_cast<std::size_t>(r)]);
-    blur_along_row(blurred, line(a, r), rows_far);
-  });
-  for_each_row(kBloomRows, [&](int r) { blur_down_columns(a.data(), line(b, r), columns_far[static_cast<std::size_t>(r)]); });
+  // The calling thread's own turned grids; the lambdas below run on the pool's threads too, so
+  // they take the addresses, not the thread-local names.
+  thread_local BloomGrid kept_turned = make_bloom_grid(), kept_blurred = make_bloom_grid();
+  float* const turned = kept_turned.data();
+  float* const blurred = kept_blurred.data();
+  const PostSpans& spans = active_spans();
+  const auto along = [&](const BloomGrid& in, BloomGrid& out, const std::vector<BlurTaps>& taps) {
+    turn_grid(in.data(), turned);
+    for_each_row(kBloomColumns, [&](int c) {
+      spans.blur_down(turned, blurred + static_cast<std::size_t>(c) * kColumnLine, kColumnLine, kColumnLine,
+                      taps[static_cast<std::size_t>(c)]);
+    });
+    turn_back(blurred, out.data());
+  };
+  const auto down = [&](const BloomGrid& in, BloomGrid& out, const std::vector<BlurTaps>& taps) {
+    for_each_row(kBloomRows, [&](int r) {
+      spans.blur_down(in.data(), out.data() + static_cast<std::size_t>(r) * kGridLine, kGridLine, kGridLine,
+                      taps[static_cast<std::size_t>(r)]);
+    });
+  };
+  for_each_row(kBloomRows, [&](int r) { bloom_bright_row(r, src, width, height, sx, sy, box_width, box_height, a.data()); });
+  along(a, b, rows_near);
+  down(b, a, columns_near);
+  along(a, a, rows_far);
+  down(a, b, columns_far);
   return b.data();
 }
 

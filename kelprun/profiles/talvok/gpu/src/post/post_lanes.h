@@ -88,6 +88,7 @@ struct Lanes : LaneTypes<N> {
     return v;
   }
   static void store(u32* p, U v) { std::memcpy(p, &v, sizeof v); }
+  static void store(float* p, F v) { std::memcpy(p, &v, sizeof v); }
   static U index(int x) {
     U v;
     for (int k = 0; k < N; ++k) v[k] = static_cast<u32>(x + k);
@@ -109,6 +110,7 @@ struct Lanes<1> {
   static U load(const u32* p) { return *p; }
   static F load(const float* p) { return *p; }
   static void store(u32* p, U v) { *p = v; }
+  static void store(float* p, F v) { *p = v; }
   static U index(int x) { return static_cast<u32>(x); }
 };
 
@@ -271,9 +273,70 @@ void combine_span(const u32* in, u32* out, int count, const GlowLines& lines, fl
   });
 }
 
+// Each float the five taps' sum of (a + (b - a) * t) * weight, taps in order, from zero.
+template <int N>
+void blur_down_span(const float* grid, float* out, int count, int line, const BlurTaps& at) {
+  each_group<N>(count, [&]<int M>(int e) {
+    using L = Lanes<M>;
+    typename L::F sum = L::splat(0.0f);
+    for (int tap = 0; tap < 5; ++tap) {
+      const typename L::F a = L::load(grid + at.lo[tap] * line + e);
+      const typename L::F b = L::load(grid + at.hi[tap] * line + e);
+      sum += (a + (b - a) * at.t[tap]) * kBlurWeights[tap];
+    }
+    L::store(out + e, sum);
+  });
+}
+
+// Each cell's box average, kept where it outshines the brightest channel of the eight pixels
+// around it (their indices limited to the picture).
+template <int N>
+void bright_cells_span(const BrightRow& row, float* cells) {
+  static constexpr float kSurround[8][2] = {{5, 0},   {3.54f, 3.54f},   {0, 5},  {-3.54f, 3.54f},
+                                            {-5, 0},  {-3.54f, -3.54f}, {0, -5}, {3.54f, -3.54f}};
+  const auto limit = [](int v, int high) { return v < 0 ? 0 : (high < v ? high : v); };
+  const u32* lines[8];
+  for (int i = 0; i < 8; ++i) {
+    const int y = static_cast<int>(kSurround[i][1] * row.sy + (static_cast<float>(row.r) + 0.5f) * row.sy);
+    lines[i] = row.src + static_cast<std::size_t>(limit(y, row.height - 1)) * row.width;
+  }
+  each_group<N>(kBloomColumns, [&]<int M>(int c) {
+    using L = Lanes<M>;
+    using P = Pixels<M>;
+    using F = typename L::F;
+    using I = typename L::I;
+    using U = typename L::U;
+    const F column = L::to_float((I)L::index(c)) + 0.5f;
+    F q = L::splat(0.0f);
+    for (int i = 0; i < 8; ++i) {
+      const I x = L::truncate(kSurround[i][0] * row.sx + column * row.sx);
+      int xs[M];
+      std::memcpy(xs, &x, sizeof xs);
+      u32 ps[M];
+      for (int k = 0; k < M; ++k) ps[k] = lines[i][limit(xs[k], row.width - 1)];
+      const U p = L::load(ps);
+      const U red = (p >> 16) & 0xFF, green = (p >> 8) & 0xFF, blue = p & 0xFF;
+      q += L::to_float((I)lane_max(lane_max(red, green), blue)) / 255.0f;
+    }
+    F avg[3];
+    for (int ch = 0; ch < 3; ++ch) {
+      u32 sum[M];
+      for (int k = 0; k < M; ++k) sum[k] = row.sums[c + k][ch];
+      avg[ch] = L::to_float((I)L::load(sum)) / row.cells;
+    }
+    const F threshold = lane_max(L::splat(0.85f), q * 0.125f + 0.25f);
+    const F keep = P::smooth(P::clamp01((lane_max(lane_max(avg[0], avg[1]), avg[2]) - threshold) / 0.12f));
+    for (int ch = 0; ch < 3; ++ch) {
+      float out[M];
+      L::store(out, avg[ch] * keep);
+      for (int k = 0; k < M; ++k) cells[static_cast<std::size_t>(c + k) * 3 + static_cast<std::size_t>(ch)] = out[k];
+    }
+  });
+}
+
 template <int N>
 constexpr PostSpans post_spans_of() {
-  return {grade_span<N>, film_span<N>, sharpen_span<N>, combine_span<N>};
+  return {grade_span<N>, film_span<N>, sharpen_span<N>, combine_span<N>, blur_down_span<N>, bright_cells_span<N>};
 }
 
 }  // namespace

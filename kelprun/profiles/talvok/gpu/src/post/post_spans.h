@@ -10,6 +10,25 @@ struct GlowLines {
   const float* bottom[3];
 };
 
+// The bloom blur's five taps at one position of a line of cells: the two cells and the fraction
+// between them, with the taps' weights.
+struct BlurTaps {
+  int lo[5], hi[5];
+  float t[5];
+};
+constexpr float kBlurWeights[5] = {0.22702703f, 0.31621623f, 0.31621623f, 0.07027027f, 0.07027027f};
+
+// One grid row of the bloom's bright pass: the picture, the scales from grid cells to pixels,
+// the row, each cell's box sums (red, green, blue) and the box's pixels times 255.
+struct BrightRow {
+  const kelprun::u32* src;
+  int width, height;
+  float sx, sy;
+  int r;
+  const kelprun::u32 (*sums)[3];
+  float cells;
+};
+
 // The filters' pixel spans of one instruction set. Each writes only its own output pixels.
 struct PostSpans {
   // count pixels from in to out.
@@ -23,6 +42,11 @@ struct PostSpans {
   // count pixels under the glow, fy the fraction between the two lines.
   void (*combine)(const kelprun::u32* in, kelprun::u32* out, int count, const GlowLines& lines, float fy,
                   float intensity);
+  // One line of the bloom's blur down the columns: count floats, each from the grid's lines
+  // `at` names (line floats apart).
+  void (*blur_down)(const float* grid, float* out, int count, int line, const BlurTaps& at);
+  // The bright pass's cells of one grid row, red, green and blue each.
+  void (*bright_cells)(const BrightRow& row, float* cells);
 };
 
 PostSpans post_spans_scalar();
