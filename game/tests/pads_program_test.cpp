@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game_pads_program_program.h"
-#include "kelprun/hle.h"
+#include "support/clock_at_zero.h"
 #include "support/guest_program_run.h"
 
 namespace {
@@ -54,12 +54,7 @@ std::vector<u32> words(const std::vector<kelprun::u8>& bytes) {
 TEST(GamePadsProgram, RecompiledUpdatesMatch) {
   // The maths tables' seed: a clock at 0, as in the Linux build.
   const auto run = test_support::run_recompiled(game_pads_program_program(), [](kelprun::Runtime& runtime) {
-    kelprun::register_hle(runtime, "sceRtc", 0x3F7AD767,
-                          [](kelprun::Runtime& r, kelprun::AllegrexContext& ctx) {
-                            r.memory.store32(ctx.arg(0), 0);
-                            r.memory.store32(ctx.arg(0) + 4, 0);
-                            ctx.v0() = 0;
-                          });
+    test_support::register_clock_at_zero(runtime);
   });
   EXPECT_EQ(run.stop_reason, test_support::kThreadReturned);
   EXPECT_EQ(words(run.result), kExpected);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game_script_cmds_program_program.h"
+#include "support/clock_at_zero.h"
 #include "support/guest_program_run.h"
 #include "talvok/seq_asm/seq_asm.h"
 
@@ -65,12 +66,7 @@ const test_support::RecompiledRun& recompiled_run() {
   // The maths tables' seed: a clock at 0, as in the Linux build.
   static const auto run = test_support::run_recompiled(
       game_script_cmds_program_program(), [](kelprun::Runtime& runtime) {
-        kelprun::register_hle(runtime, "sceRtc", 0x3F7AD767,
-                              [](kelprun::Runtime& r, kelprun::AllegrexContext& ctx) {
-                                r.memory.store32(ctx.arg(0), 0);
-                                r.memory.store32(ctx.arg(0) + 4, 0);
-                                ctx.v0() = 0;
-                              });
+        test_support::register_clock_at_zero(runtime);
         // No development switches, as in the Linux build.
         kelprun::register_hle(runtime, "UtilsForUser", 0x37FB5C42,
                               [](kelprun::Runtime&, kelprun::AllegrexContext& ctx) { ctx.v0() = 0; });

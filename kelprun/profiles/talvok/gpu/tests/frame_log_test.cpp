@@ -14,6 +14,15 @@ TEST(FrameLog, BlendModesAreListedInKeyOrderAsEquationSourceDestination) {
   EXPECT_EQ(blend_modes_text({}), "");
 }
 
+TEST(FrameLog, TheLastColumnIsTheMeshStepsTimeInTheFrame) {
+  FrameLogCounters before;
+  before.mesh = 4'000'000;
+  FrameLogCounters now = before;
+  now.mesh += 1'250'000;
+  const std::string line = frame_log_line(3, now, before, "", 0);
+  EXPECT_EQ(line.substr(line.rfind(',')), ",1.250\n");
+}
+
 TEST(FrameLog, ALineShowsTheChangeOfEveryCounterTimesInMilliseconds) {
   FrameLogCounters before;
   before.draw = 1'000'000;

@@ -6,7 +6,9 @@
 #include "kelprun/runtime.h"
 #include "raster_fixture.h"
 #include "talvok/display/frame_hooks.h"
+#include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/ge_draw.h"
+#include "talvok/gpu/mesh_draw.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/raster_counters.h"
 #include "talvok/gpu/render_pool.h"
@@ -221,6 +223,43 @@ TEST_F(GpuFrame, TheTimingsAndTheProfileLineComeFromTheRunningTotals) {
                       "rendered frame 20 lookups, 3 KiB hashed, 4 decodes\n"),
             std::string::npos)
       << text;
+}
+
+}  // namespace
+}  // namespace talvok
+
+namespace talvok {
+namespace {
+
+TEST_F(GpuFrame, TheMeshThreadsSwitchIsOffOnlyForExactlyZero) {
+  for (const auto& [value, on] : {std::pair{"0", false}, std::pair{"00", true}, std::pair{"", true}, std::pair{"1", true}}) {
+    ScopedEnv threads("TALVOK_MESH_THREADS", value);
+    testing::internal::CaptureStdout();
+    gpu_init(runtime, test_settings());
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(mesh_threads_on(), on) << value;
+  }
+  set_mesh_threads(true);
+}
+
+TEST_F(GpuFrame, TheMeshPackLineComesWhileThePackIsActiveWithTheLastGroupsWritten) {
+  EXPECT_EQ(gpu_stats_text().find("mesh pack"), std::string::npos);
+  bool active = true;
+  int flushed = 0;
+  draw_hooks().mesh_active = [&] { return active; };
+  draw_hooks().meshes_dumped = [&] {
+    ++flushed;
+    return u64{3};
+  };
+  gpu_state().statistics.mesh_draws = 12;
+  gpu_state().statistics.strips_suppressed = 5;
+  const std::string line = "  mesh pack: 12 draws given a mesh of the pack's, 5 group strips suppressed, 3 meshes dumped\n";
+  EXPECT_NE(gpu_stats_text().find(line), std::string::npos) << gpu_stats_text();
+  EXPECT_GE(flushed, 1);
+  // Meshes drawn earlier keep the line when the pack is off by the end.
+  active = false;
+  EXPECT_NE(gpu_stats_text().find(line), std::string::npos);
+  reset_draw_hooks();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "talvok/input/keyboard.h"
 #include "talvok/live_switches/live_switches.h"
 #include "talvok/texture_mods/texture_catalog.h"
+#include "talvok/mesh_pack/mesh_pack.h"
 #include "talvok/texture_mods/texture_list.h"
 #include "talvok/texture_mods/texture_mods_inputs.h"
 #include "talvok/texture_mods/texture_packs.h"
@@ -284,6 +285,9 @@ TEST_F(HostPresent, CtrlShiftRAsksForATextureReloadOnceAPressOutsideOnlineVersus
   bool online = false;
   texture_mods_inputs().online_versus_active = [&] { return online; };
   take_texture_reload();
+  // The mesh pack's request goes with the textures'.
+  const auto take_mesh_reload = [] { return mesh_pack().reload_requested.exchange(false); };
+  take_mesh_reload();
   open();
   frame(0);
   key_table().set(vk::kLControl, true);
@@ -291,14 +295,17 @@ TEST_F(HostPresent, CtrlShiftRAsksForATextureReloadOnceAPressOutsideOnlineVersus
   key_table().set('R', true);
   frame(kFrameUs);
   EXPECT_TRUE(take_texture_reload());
+  EXPECT_TRUE(take_mesh_reload());
   frame(2 * kFrameUs);  // held
   EXPECT_FALSE(take_texture_reload());
+  EXPECT_FALSE(take_mesh_reload());
   key_table().set('R', false);
   frame(3 * kFrameUs);
   online = true;
   key_table().set('R', true);
   frame(4 * kFrameUs);
   EXPECT_FALSE(take_texture_reload());
+  EXPECT_FALSE(take_mesh_reload());
   EXPECT_EQ(log_.str(), "[textures] not reloaded during online versus\n");
   key_table().release_all();
   kelprun::HookRegistry<TextureModsInputs>::reset();

@@ -36,6 +36,7 @@ FrameLogCounters frame_log_counters(const GpuState& g) {
   c.pixels_blended = r.pixels_blended;
   c.snapshots = g.textures.snapshots;
   c.flushes = r.flushes;
+  c.mesh = g.times.mesh;
   return c;
 }
 
@@ -64,7 +65,7 @@ std::string frame_log_line(u64 frame, const FrameLogCounters& now, const FrameLo
                 change(now.pixels_blended, before.pixels_blended), change(now.snapshots, before.snapshots),
                 change(now.flushes, before.flushes));
   char times[96];
-  std::snprintf(times, sizeof times, ",%.3f,%.3f,%.3f\n", 0.0, wall_ms, 0.0);
+  std::snprintf(times, sizeof times, ",%.3f,%.3f,%.3f\n", 0.0, wall_ms, ms(now.mesh - before.mesh));
   return counts + blend_modes + times;
 }
 

@@ -23,8 +23,8 @@ FrameLogCounters frame_log_counters(const GpuState& g);
 // "0/2/3x14 1/4/5x2": equation, source and destination factors and draws, in key order.
 std::string blend_modes_text(const std::map<kelprun::u32, kelprun::u64>& modes);
 
-// One line: the frame, then the change of every counter since `before`, times in ms. This
-// build has no Vulkan renderer and no mesh pack: their columns are 0.
+// One line: the frame, then the change of every counter since `before`, times in ms. The
+// Vulkan column is left 0.
 std::string frame_log_line(kelprun::u64 frame, const FrameLogCounters& now, const FrameLogCounters& before,
                            const std::string& blend_modes, double wall_ms);
 

@@ -15,6 +15,7 @@
 #include "talvok/gpu/raster_counters.h"
 #include "talvok/gpu/render_pool.h"
 #include "talvok/gpu/surface.h"
+#include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/texture_mods_hooks.h"
 #include "talvok/settings/settings_file.h"
 #include "talvok/settings/settings_state.h"
@@ -88,6 +89,14 @@ std::string gpu_stats_text() {
                      std::to_string(r.pixels_written) + " pixels), " + std::to_string(g.captures.screenshots_written) +
                      " screenshots written, " + std::to_string(g.textures.decodes) + " textures decoded, " +
                      std::to_string(g.textures.cache_hits) + " taken from the cache\n";
+  const DrawHooks& draws = draw_hooks();
+  if ((draws.mesh_active && draws.mesh_active()) || g.statistics.mesh_draws != 0) {
+    // The dump count is asked first: it writes the last frame's groups.
+    const u64 dumped = draws.meshes_dumped ? draws.meshes_dumped() : 0;
+    text += "  mesh pack: " + std::to_string(g.statistics.mesh_draws) + " draws given a mesh of the pack's, " +
+            std::to_string(g.statistics.strips_suppressed) + " group strips suppressed, " + std::to_string(dumped) +
+            " meshes dumped\n";
+  }
   if (const TextureModsHooks& mods = texture_mods_hooks(); mods.list_active && mods.list_active()) {
     text += "  texture pack: " + std::to_string(g.textures.hd_decodes) + " decodes given an HD picture, " +
             std::to_string(mods.textures_dumped ? mods.textures_dumped() : 0) + " textures dumped\n";

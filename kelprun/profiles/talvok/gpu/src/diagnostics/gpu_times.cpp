@@ -11,6 +11,7 @@ void gpu_timings(GpuTimings& timings) {
   timings.draw_ms = ms(g.times.preparation);
   timings.texture_ms = ms(g.times.texture);
   timings.vertex_ms = ms(g.times.vertex);
+  timings.mesh_ms = ms(g.times.mesh);
   timings.raster_ms = ms(g.raster.statistics.raster_nanoseconds);
   timings.resolve_ms = ms(g.surfaces.counters.resolve_nanoseconds);
   timings.snapshot_ms = ms(g.times.snapshot);

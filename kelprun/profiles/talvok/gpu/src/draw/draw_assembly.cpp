@@ -108,9 +108,11 @@ DrawVertex screen_vertex(const ClipVertex& v, bool through, const ScreenMapping&
 }
 
 void emit_screen_triangle(RecordSink& out, const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
-  const DrawVertex sa = screen_vertex(a, out.through, out.mapping);
-  const DrawVertex sb = screen_vertex(b, out.through, out.mapping);
-  const DrawVertex sc = screen_vertex(c, out.through, out.mapping);
+  emit_mapped_triangle(out, screen_vertex(a, out.through, out.mapping), screen_vertex(b, out.through, out.mapping),
+                       screen_vertex(c, out.through, out.mapping));
+}
+
+void emit_mapped_triangle(RecordSink& out, const DrawVertex& sa, const DrawVertex& sb, const DrawVertex& sc) {
   // NaN and infinity pass every comparison below and no renderer can convert them.
   if (!finite(sa) || !finite(sb) || !finite(sc)) {
     out.not_finite += 1;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "draw/draw_state.h"
+#include "draw/mesh_step.h"
 #include "kelprun/runtime.h"
 #include "shared/ge_commands.h"
 #include "talvok/gpu/draw_assembly.h"
@@ -182,15 +183,23 @@ void ge_draw(Runtime& runtime, u32 word) {
     note_blend_mode(g, state);
   }
 
+  const ScreenMapping mapping = screen_mapping(static_cast<float>(scale));
+  const MeshAnswer mesh = mesh_step(runtime, g, f, primitive, count, vertices, indices, pipeline, mapping);
+  if (mesh == MeshAnswer::suppressed) g.statistics.strips_suppressed += 1;
+  if (mesh == MeshAnswer::empty_mesh || mesh == MeshAnswer::mesh) g.statistics.mesh_draws += 1;
+  if (mesh != MeshAnswer::game_strip && mesh != MeshAnswer::mesh) return;
+
   std::vector<ClipVertex> transformed;
-  bool transformed_all;
-  {
-    const ScopedTime time(g.times.vertex);
-    transformed_all = transform_vertices(runtime, g, f, pipeline, count, vertices, indices, transformed);
+  if (mesh == MeshAnswer::game_strip) {
+    bool transformed_all;
+    {
+      const ScopedTime time(g.times.vertex);
+      transformed_all = transform_vertices(runtime, g, f, pipeline, count, vertices, indices, transformed);
+    }
+    if (!transformed_all) return;
+    g.statistics.primitives += 1;
+    g.statistics.vertices += count;
   }
-  if (!transformed_all) return;
-  g.statistics.primitives += 1;
-  g.statistics.vertices += count;
 
   FrameDrawLists& lists = g.draw.lists;
   const u32 state_index = static_cast<u32>(lists.states.size());
@@ -200,10 +209,13 @@ void ge_draw(Runtime& runtime, u32 word) {
   if (state.target.depth != nullptr) {
     add_pending_range(g, static_cast<u32>(state.target.depth_address), state.target.depth_stride / scale * 544);
   }
-  const ScreenMapping mapping = screen_mapping(static_cast<float>(scale));
   RecordSink sink{lists.draws, state_index, mapping, draw_culling(state.flags.clear != 0), f.through};
   const std::size_t first_record = lists.draws.size();
-  assemble_strip_triangles(sink, primitive, transformed);
+  if (mesh == MeshAnswer::mesh) {
+    assemble_mesh_triangles(sink, g.draw.mesh.replacement, g.draw.mesh.triangle_chunks);
+  } else {
+    assemble_strip_triangles(sink, primitive, transformed);
+  }
   if (g.census.dump_frame != 0 && g.census.dump_frame == g.frame_number + 1) {
     note_draws_by_state(g.census.draws_by_state, state, r, lists.draws, first_record);
   }

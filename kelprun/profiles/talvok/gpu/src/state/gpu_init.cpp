@@ -19,6 +19,7 @@
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_frame.h"
 #include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/mesh_draw.h"
 #include "talvok/gpu/gpu_switches.h"
 #include "talvok/gpu/png_writer.h"
 #include "talvok/gpu/vulkan_settings.h"
@@ -191,6 +192,8 @@ void gpu_init(kelprun::Runtime& runtime, SettingsState& settings) {
     // The log is opened with fopen, which leaves the reason of a failure in errno.
     if (!open_frame_log(g.captures.frame_log, std::filesystem::path(log))) say_not_created(log, std::strerror(errno));
   }
+  // Only exactly "0" keeps the mesh pack's rows on the calling thread.
+  set_mesh_threads(env_text("TALVOK_MESH_THREADS") != "0");
   if (const std::string_view frames = env_text("TALVOK_RENDER_FRAMES"); !frames.empty()) {
     if (const std::optional<RenderFrames> range = parse_render_frames(frames)) g.raster.render_frames = *range;
   }

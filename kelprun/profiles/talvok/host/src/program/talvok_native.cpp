@@ -53,6 +53,7 @@
 #include "talvok/mods/program_folder.h"
 #include "talvok/reskin/reskin.h"
 #include "talvok/stage_look/stage_atmosphere.h"
+#include "talvok/mesh_pack/mesh_draw_path.h"
 #include "talvok/texture_mods/install_texture_mods.h"
 #include "talvok/texture_mods/texture_catalog.h"
 #include "talvok/net/net_answers.h"
@@ -138,6 +139,7 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   settings.path = start.settings;
   // The texture mods own keys of the settings file: their hooks are in place before it is read.
   install_texture_mods();
+  install_mesh_pack();
   load_start_settings(settings);
   DiscChoice disc = find_start_disc_image(start.command.iso, start.command.args, settings, start.program_folder, false,
                                           std::cout);

@@ -19,6 +19,7 @@
 #include "talvok/input/keyboard.h"
 #include "talvok/live_switches/live_switches.h"
 #include "talvok/texture_mods/export_actions.h"
+#include "talvok/mesh_pack/mesh_draw_path.h"
 #include "talvok/texture_mods/texture_list.h"
 #include "talvok/texture_mods/texture_mods_inputs.h"
 #include "talvok/gpu/vulkan_settings.h"
@@ -57,7 +58,8 @@ void alt_art_hot_key(HostState& state, std::ostream& log) {
 }
 
 // Ctrl+Shift+R, on the frame it goes down: the texture mods are read again at the next texture
-// decode, which looks every texture up anew; refused during online versus play.
+// decode, which looks every texture up anew, and the mesh pack at the next draw; refused during
+// online versus play.
 void texture_reload_hot_key(HostState& state, std::ostream& log) {
   const bool down = key_down(vk::kControl) && key_down(vk::kShift) && key_down('R');
   const bool pressed = down && !state.texture_reload_combo_down;
@@ -68,6 +70,7 @@ void texture_reload_hot_key(HostState& state, std::ostream& log) {
     return;
   }
   request_texture_reload();
+  request_mesh_reload();
 }
 
 // Ctrl+Shift+E, on the frame it goes down: the textures of the fighters loaded lately are

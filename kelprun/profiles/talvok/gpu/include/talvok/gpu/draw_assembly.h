@@ -36,6 +36,9 @@ DrawCulling draw_culling(bool clear_mode);
 
 DrawVertex screen_vertex(const ClipVertex& v, bool through, const ScreenMapping& mapping);
 void emit_screen_triangle(RecordSink& out, const ClipVertex& a, const ClipVertex& b, const ClipVertex& c);
+// A triangle already mapped to the screen: dropped when not finite or culled, else appended
+// with its vertices in the stored order.
+void emit_mapped_triangle(RecordSink& out, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c);
 void emit_triangle(RecordSink& out, const ClipVertex& v0, const ClipVertex& v1, const ClipVertex& v2);
 // Primitive types 3 (triangles), 4 (strip), 5 (fan) and 6 (rectangles).
 void assemble_strip_triangles(RecordSink& out, u32 primitive, std::span<const ClipVertex> vertices);

@@ -5,6 +5,7 @@
 #include "kelprun/hook_registry.h"
 #include "talvok/gpu/camera_views.h"
 #include "talvok/gpu/draw_list.h"
+#include "talvok/gpu/mesh_draw.h"
 #include "talvok/gpu/stage_look.h"
 #include "talvok/gpu/vertex_transform.h"
 
@@ -32,6 +33,14 @@ struct DrawHooks {
   std::function<int()> texture_filter;
   // Whether enlarged replacement textures are sampled bilinear; empty: they are.
   std::function<bool()> texture_linear;
+  // The mesh pack. Its reload request taken, for every 3D draw; empty: no mesh step at all.
+  std::function<void()> mesh_reload;
+  // Whether the pack replaces or dumps anything now.
+  std::function<bool()> mesh_active;
+  // The pack's answer for a strip, the replacement's vertices and triangles filled in.
+  std::function<MeshAnswer(const MeshStrip&, MeshReplacement&)> mesh_replacement;
+  // For the statistics at exit: the meshes dumped, after the last frame's groups are written.
+  std::function<kelprun::u64()> meshes_dumped;
 };
 
 inline DrawHooks& draw_hooks() { return kelprun::HookRegistry<DrawHooks>::calls(); }

@@ -141,6 +141,10 @@ struct DrawState {
 class DrawList {
  public:
   void append(const DrawRecord& record) { records_.push_back(record); }
+  // Another list's records after these, in their order.
+  void append(const DrawList& other) { records_.insert(records_.end(), other.records_.begin(), other.records_.end()); }
+  // Room for n records beyond those held, so that appending them does not allocate.
+  void reserve_more(std::size_t n) { records_.reserve(records_.size() + n); }
   std::size_t size() const { return records_.size(); }
   bool empty() const { return records_.empty(); }
   const DrawRecord& operator[](std::size_t i) const { return records_[i]; }

@@ -48,6 +48,7 @@ struct FrameLogCounters {
   kelprun::u64 pixels_blended = 0;
   kelprun::u64 snapshots = 0;
   kelprun::u64 flushes = 0;
+  kelprun::u64 mesh = 0;  // the mesh pack's step of the draws
 };
 
 // The per-frame log (TALVOK_GPU_FRAME_LOG), one line a rendered frame.

@@ -7,6 +7,7 @@
 #include "talvok/gpu/camera_views.h"
 #include "talvok/gpu/draw_assembly.h"
 #include "talvok/gpu/draw_list.h"
+#include "talvok/gpu/mesh_draw.h"
 #include "talvok/gpu/stage_look.h"
 #include "talvok/gpu/vertex_transform.h"
 
@@ -84,10 +85,18 @@ struct FramePictures {
   bool render_this_frame = false;
 };
 
+// The lists the mesh step keeps between draws, so that a steady frame allocates nothing.
+struct MeshStepLists {
+  std::vector<u32> indices;
+  MeshReplacement replacement;
+  std::vector<DrawList> triangle_chunks;  // one per 1024 triangles of a replacement
+};
+
 // The frame's pending draws and the tables the draws keep beside them.
 struct DrawTables {
   FrameDrawLists lists;
   std::map<u32, u32> render_target_ranges;  // colour address -> largest byte length drawn
+  MeshStepLists mesh;
 };
 
 struct GeStatistics {
@@ -99,6 +108,8 @@ struct GeStatistics {
   u64 bilinear_draws = 0;
   u64 primitives = 0;
   u64 vertices = 0;
+  u64 mesh_draws = 0;        // draws given a mesh of the pack's
+  u64 strips_suppressed = 0;  // group strips a group's mesh stood for
 };
 
 struct GpuState {

@@ -32,6 +32,7 @@ struct GpuTimes {
   kelprun::u64 preparation = 0;  // in the draw handler on rendered frames, less its rasterizing and surface time
   kelprun::u64 texture = 0;      // decoding textures for draws
   kelprun::u64 vertex = 0;       // the vertex pipeline
+  kelprun::u64 mesh = 0;         // the mesh pack's step of the draws
   kelprun::u64 snapshot = 0;     // framebuffer-texture copies (part of the surface time)
   kelprun::u64 conversion = 0;   // pictures converted for the frame dumps
   // decode_texture's profile phases (TexturePhase: framebuffers and surfaces, reskin, hash,
@@ -39,8 +40,7 @@ struct GpuTimes {
   std::array<kelprun::u64, kTexturePhaseCount> texture_phases{};
 };
 
-// The running totals the host's frame-time log reads, times in milliseconds. This build has no
-// mesh pack and no Vulkan renderer, so their times stay 0.
+// The running totals the host's frame-time log reads, times in milliseconds.
 struct GpuTimings {
   double draw_ms = 0;
   double texture_ms = 0;

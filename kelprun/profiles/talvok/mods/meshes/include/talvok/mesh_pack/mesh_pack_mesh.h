@@ -3,18 +3,20 @@
 #include <vector>
 
 #include "kelprun/types.h"
+#include "talvok/gpu/vertex_decode.h"
 
 namespace talvok {
 
-// One strip of a mesh group as the draw path last captured it: the game's transformed
-// vertices, its bone weights per vertex, its 8 bone matrices and the draw state it came with.
+// One strip of a mesh group as the draw path last captured it: the game's decoded vertices
+// that its index list uses (taken once, at its first sighting), its bone weights per vertex, and
+// from its last sighting its 8 bone matrices, frame and draw state.
 struct GroupStrip {
   kelprun::u64 key = 0;
-  std::vector<float> vertices;  // 20 floats a vertex, position first
+  std::vector<DecodedVertex> vertices;  // in index order from the lowest to the highest
   kelprun::i32 weights_per_vertex = 0;
   std::array<float, 8 * 12> bones{};
   kelprun::i64 frame = -1;  // -1: never captured
-  kelprun::i32 state_signature = 0;
+  kelprun::u32 state_signature = 0;
 };
 
 // A user's mesh in place of one strip of the game's triangles. Bone numbers are part x 8 +
