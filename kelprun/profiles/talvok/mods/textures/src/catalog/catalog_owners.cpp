@@ -110,7 +110,10 @@ std::vector<CatalogPictureRef> texture_owners(const TextureDescriptor& t, const 
   if (sizes == catalog.size_index.end()) return {};
 
   std::vector<const CatalogPicture*> candidates;
-  for (const auto& [w, h] : sizes->second) {
+  for (const auto& size : sizes->second) {
+    // Plain copies: a structured binding cannot be captured by the lambda under every compiler.
+    const i32 w = size.first;
+    const i32 h = size.second;
     const std::optional<u64> patch_key =
         patch_key_memory().get({t.cache_key, static_cast<u32>(bits), static_cast<u32>(w) << 16 | static_cast<u32>(h)},
                                [&]() -> std::optional<u64> {
