@@ -1,5 +1,5 @@
-/* Talvok7Main: one loadable segment from 0x08804000 holding code, the import stubs at their
-   fixed address, the module information, read-only data, the import tables, data and bss.
+/* Talvok7Main: one loadable segment from 0x08804000 holding code, read-only data, the import
+   stubs at their fixed address, the module information, the import tables, data and bss.
    The fixed addresses come from the guest address map (talvok_guest_addresses.ld); the
    pinned records lie at their addresses between the data and the rest of the bss
    (talvok_guest_pins.ld). */
@@ -17,6 +17,8 @@ EXTERN(IdListScratch GdRunLists GdModeTable0 GdModeTable1)
 /* The view words, which the battle camera's views make current, and the shadows' vertex
    buffers and row tables, which its scene draw and the scripts use. */
 EXTERN(GameView GameShadowVerts GameRowTableA)
+/* The chain block, which the scripts' secondary-motion commands address. */
+EXTERN(ChainBlock)
 
 PHDRS {
   image PT_LOAD FLAGS(7);
@@ -71,18 +73,24 @@ SECTIONS {
   .text.pad_update : { KEEP(*(.pinned_text.PAD_UPDATE)) } :image
   ASSERT(. <= TALVOK_GUEST_IMPORT_STUBS, "game code runs into the import stubs")
 
-  . = TALVOK_GUEST_IMPORT_STUBS;
-  .sceStub.text : { KEEP(*(.sceStub.text)) } :image
-
-  .rodata.sceModuleInfo : { KEEP(*(.rodata.sceModuleInfo)) } :image
-  .rodata : {
-    *(.rodata .rodata.*)
+  /* Read-only data before the import stubs: the pinned tables that lie just past the stubs
+     leave too little room for it there. The module's own tables (its information, names and
+     ids) stay behind the stubs. */
+  .rodata : ALIGN(16) {
+    EXCLUDE_FILE(*module_tables*) *(.rodata .rodata.*)
     . = ALIGN(4);
     __init_array_start = .;
     KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*)))
     KEEP(*(.init_array))
     __init_array_end = .;
   } :image
+  ASSERT(. <= TALVOK_GUEST_IMPORT_STUBS, "read-only data runs into the import stubs")
+
+  . = TALVOK_GUEST_IMPORT_STUBS;
+  .sceStub.text : { KEEP(*(.sceStub.text)) } :image
+
+  .rodata.sceModuleInfo : { KEEP(*(.rodata.sceModuleInfo)) } :image
+  .rodata.module : { *(.rodata .rodata.*) } :image
   .lib.ent : { __lib_ent_top = .; KEEP(*(.lib.ent)) __lib_ent_bottom = .; } :image
   .lib.stub : { __lib_stub_top = .; KEEP(*(.lib.stub)) __lib_stub_bottom = .; } :image
 

@@ -7,6 +7,8 @@ namespace {
 
 constexpr int32_t kActionDown = 19, kActionGone = 388;
 
+FighterObject* as_object(uint32_t address) { return reinterpret_cast<FighterObject*>(static_cast<uintptr_t>(address)); }
+
 }  // namespace
 
 extern "C" {
@@ -26,6 +28,28 @@ FighterObject* ChrGetByPlayer(int32_t player) {
     if (object != nullptr && object->player == player) return object;
   }
   return nullptr;
+}
+
+FighterObject* ChrGetTargetOfPlayer(int32_t player) {
+  for (int32_t slot = 0; slot < kObjectSlots; ++slot) {
+    const ObjectSlot& entry = ChrSlotTable()[slot];
+    if (entry.in_use == 0) return nullptr;
+    const FighterObject* object = entry.object;
+    if (object != nullptr && object->player == player && object->target != 0) return as_object(object->target);
+  }
+  return nullptr;
+}
+
+TeamListNode* ChrTeamFirstNode(int32_t team) {
+  if (team < 0 || team >= kTeamLists) return nullptr;
+  const uint32_t head = reinterpret_cast<const uint32_t*>(static_cast<uintptr_t>(TALVOK_GUEST_TEAM_LIST_HEADS))[team];
+  if (head == 0) return nullptr;
+  return reinterpret_cast<const TeamListNode*>(static_cast<uintptr_t>(head))->next;
+}
+
+FighterObject* ChrGetTeamFirst(int32_t team) {
+  const TeamListNode* node = ChrTeamFirstNode(team);
+  return node != nullptr ? node->object : nullptr;
 }
 
 int ChrInPlay(const FighterObject* object) {

@@ -1,5 +1,5 @@
 // The object slot table: the battle's twelve objects by slot, slots 0 and 1 the sides and
-// 2 and 3 their tag partners; and the lookups the camera makes over it.
+// 2 and 3 their tag partners; the four team lists; and the lookups the camera makes over them.
 #pragma once
 
 #include <stdint.h>
@@ -24,7 +24,29 @@ ObjectSlot* ChrSlotTable(void);
 FighterObject* ChrSlotObject(int32_t slot);
 // The first object in slot order whose player index is `player`; null for a negative one.
 FighterObject* ChrGetByPlayer(int32_t player);
+// Scanning slots 0-11 up to the first empty one: the target of the first object of `player`
+// that has one; null otherwise.
+FighterObject* ChrGetTargetOfPlayer(int32_t player);
 // Whether the object's action is neither of the two out-of-play actions (false for null).
 int ChrInPlay(const FighterObject* object);
+
+enum { kTeamLists = 4 };
+
+// A team list's node: the object, the companion chain's links and the team list's links.
+struct TeamListNode {
+  FighterObject* object;
+  TeamListNode* chain_previous;
+  TeamListNode* chain_next;
+  TeamListNode* next;
+  TeamListNode* previous;
+};
+static_assert(sizeof(TeamListNode) == 20);
+
+// The object of team list `team`'s first node; null for a team outside 0-3, a missing head or
+// an empty list.
+FighterObject* ChrGetTeamFirst(int32_t team);
+// The first node of team list `team` (the head keeps its link at the node's `next`); the list
+// goes on by `next` to null. Null as ChrGetTeamFirst.
+TeamListNode* ChrTeamFirstNode(int32_t team);
 
 SDK_EXTERN_C_END

@@ -56,6 +56,11 @@ extern const GdFixedName kGdFixedNames[kGdFixedNameCount];
 enum { kGdZqvLfoPoints = 128 };
 extern const int16_t kGdZqvLfoRandom[kGdZqvLfoPoints];
 
+// The battle camera's tracking rows and the stages' arena boxes, as single-precision bits.
+enum { kGdCamTrackRows = 15, kGdCamTrackColumns = 14, kGdArenaRows = 31, kGdArenaColumns = 6 };
+extern const uint32_t kGdCamTrack[kGdCamTrackRows][kGdCamTrackColumns];
+extern const uint32_t kGdArenaBoxes[kGdArenaRows][kGdArenaColumns];
+
 // A voice pair of the ladder mode (20 bytes): the table ends at a row whose a is 0.
 struct GdVoicePair {
   int32_t number, a, b, word3, word4;

@@ -3,6 +3,8 @@
 #include "battle/char_info.h"
 #include "battle/player_entries.h"
 #include "core/base/pin.h"
+#include "fighters/stage_arena.h"
+#include "render3d/view/cam_track.h"
 #include "sdk/string.h"
 
 GAME_PIN(CHAR_PICK_TABLE) uint8_t CharPickTable[kGdCharacters];
@@ -31,6 +33,10 @@ void GdTablesInit(void) {
   memcpy(CharPickTable, kGdCharPicks, sizeof CharPickTable);
   static_assert(sizeof CharInfoTable == sizeof kGdCharInfo);
   memcpy(CharInfoTable, kGdCharInfo, sizeof CharInfoTable);
+  static_assert(sizeof CamTrackTable == sizeof kGdCamTrack);
+  memcpy(CamTrackTable, kGdCamTrack, sizeof CamTrackTable);
+  static_assert(sizeof StgArenaBoxes == sizeof kGdArenaBoxes);
+  memcpy(StgArenaBoxes, kGdArenaBoxes, sizeof StgArenaBoxes);
 }
 
 const char* GdCharCode(int32_t id) { return in_table(id, kGdCharacters) ? CharCodeTable[id] : kMissing; }

@@ -77,7 +77,9 @@ void rotate(SdkMat4* m, int axis, int32_t angle) {
   else MathMatRotZ(m, m, angle);
 }
 
-bool mirrored(const SdkMat4* rest, int k) { return rest != nullptr && element(*rest, k, k) < kMirrored; }
+bool mirrored(const SdkMat4* rest, int k, float flip_below) {
+  return rest != nullptr && element(*rest, k, k) < flip_below;
+}
 
 }  // namespace
 
@@ -116,6 +118,15 @@ void MtxToEuler(int32_t* angles, const SdkMat4* matrix, int32_t order) {
 }
 
 void JointPoseRelative(JointPose* pose, const SdkMat4* matrix, const SdkMat4* rest, int32_t order) {
+  JointPoseRelativeMirrored(pose, matrix, rest, order, kMirrored);
+}
+
+void JointPoseCompose(SdkMat4* matrix, const JointPose* pose, const SdkMat4* rest) {
+  JointPoseComposeMirrored(matrix, pose, rest, kMirrored);
+}
+
+void JointPoseRelativeMirrored(JointPose* pose, const SdkMat4* matrix, const SdkMat4* rest, int32_t order,
+                               float flipBelow) {
   pose->matrix = *matrix;
   if (rest != nullptr) {
     // The rigid inverse of rest: transposed rotation, translation -t R^T.
@@ -139,18 +150,18 @@ void JointPoseRelative(JointPose* pose, const SdkMat4* matrix, const SdkMat4* re
   float* degrees = &pose->angles.x;
   for (int k = 0; k < 3; ++k) {
     degrees[k] = static_cast<float>(units[k]) * kDegreesPerUnit;
-    if (mirrored(rest, k)) degrees[k] = -degrees[k];
+    if (mirrored(rest, k, flipBelow)) degrees[k] = -degrees[k];
   }
 }
 
-void JointPoseCompose(SdkMat4* matrix, const JointPose* pose, const SdkMat4* rest) {
+void JointPoseComposeMirrored(SdkMat4* matrix, const JointPose* pose, const SdkMat4* rest, float flipBelow) {
   static constexpr uint8_t kSequences[6][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1},
                                                {0, 2, 1}, {1, 0, 2}, {2, 1, 0}};
   const float* degrees = &pose->angles.x;
   int32_t units[3];
   for (int k = 0; k < 3; ++k) {
     units[k] = static_cast<int32_t>(degrees[k] * kUnitsPerDegree);
-    if (mirrored(rest, k)) units[k] = -units[k];
+    if (mirrored(rest, k, flipBelow)) units[k] = -units[k];
   }
   SdkMat4 m;
   sdk_mat4_identity(&m);

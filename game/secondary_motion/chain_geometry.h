@@ -9,9 +9,13 @@
 
 SDK_EXTERN_C_BEGIN
 
-// A working pose: angles in degrees, `order` 0-5 as in JointPoseCompose.
+// A working pose: angles in degrees, `order` 0-5 as in JointPoseCompose. `state`,
+// `boneLocal` and `world` serve the node reads and writes and the extra-joint scratch.
 struct JointPose {
-  SdkMat4 matrix;
+  int32_t state;  // scratch: 0 not read, 1 read, 2 or more changed by a handler
+  float* boneLocal;  // the bone's local matrix the pose was read from
+  SdkMat4 matrix;  // relative to the rest frame
+  SdkMat4 world;
   SdkVec3 position;
   SdkVec3 scale;
   SdkVec3 angles;
@@ -29,5 +33,10 @@ void JointPoseRelative(JointPose* pose, const SdkMat4* matrix, const SdkMat4* re
 // matrix = the pose's rotation in its order, then combined with rest (may be null), at the
 // pose's position.
 void JointPoseCompose(SdkMat4* matrix, const JointPose* pose, const SdkMat4* rest);
+
+// As the two above, an angle flipping where rest's diagonal element is below `flipBelow`.
+void JointPoseRelativeMirrored(JointPose* pose, const SdkMat4* matrix, const SdkMat4* rest, int32_t order,
+                               float flipBelow);
+void JointPoseComposeMirrored(SdkMat4* matrix, const JointPose* pose, const SdkMat4* rest, float flipBelow);
 
 SDK_EXTERN_C_END

@@ -1,12 +1,14 @@
 #include "secondary_motion/chain_owner.h"
 
+#include "core/base/pin.h"
 #include "core/platform/platform.h"
 #include "fighters/chr_slots.h"
 #include "gamedata/gd_data.h"
 #include "render3d/model/model_instance.h"
 #include "sdk/string.h"
+#include "secondary_motion/chain_release.h"
 
-Chain ChainBlock[kChainFighterSlots][kChainsPerFighter];
+GAME_PIN(CHAIN_BLOCK) Chain ChainBlock[kChainFighterSlots][kChainsPerFighter];
 Node* ChainOwnerList;
 
 namespace {
@@ -84,6 +86,17 @@ void ChainOwnerDestroy(ChainOwner* owner) {
 void ChainOwnerReleaseAll(void) {
   for (Node* node = ChainOwnerList; node != nullptr; node = node->next) {
     if (owner_of(node) != nullptr) release(owner_of(node));
+  }
+  if (ChainOwnerList != nullptr) NodeFreeList(ChainOwnerList);
+  ChainOwnerList = nullptr;
+}
+
+void ChainOwnerFreeAll(void) {
+  for (Node* node = ChainOwnerList; node != nullptr; node = node->next) {
+    ChainOwner* owner = owner_of(node);
+    if (owner == nullptr) continue;
+    for (int k = 0; k < kChainsPerFighter; ++k) ChainRelease(owner, &owner->chains[k]);
+    SysVramFree(owner);
   }
   if (ChainOwnerList != nullptr) NodeFreeList(ChainOwnerList);
   ChainOwnerList = nullptr;

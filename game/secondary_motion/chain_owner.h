@@ -33,6 +33,8 @@ void ChainClearAll(void);
 ChainOwner* ChainOwnerCreate(FighterObject* fighter);
 void ChainOwnerDestroy(ChainOwner* owner);
 void ChainOwnerReleaseAll(void);
+// Frees every listed owner, its chains' joint arrays and the list, calling no handler.
+void ChainOwnerFreeAll(void);
 void ChainOwnersStep(void);
 int32_t ChainCallSetup(ChainOwner* owner);
 int32_t ChainOwnerRefresh(FighterObject* fighter);

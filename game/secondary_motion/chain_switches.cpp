@@ -1,12 +1,10 @@
 // Scripts turn a fighter's chains off (the animation drives their nodes again) and on
 // (secondary motion keeps the nodes' local matrices).
-#include "render3d/model/mdl_nodes.h"
-#include "render3d/model/model_node.h"
+#include "secondary_motion/chain_bones.h"
+#include "secondary_motion/chain_engine.h"
 #include "secondary_motion/chain_owner.h"
 
 namespace {
-
-constexpr uint32_t kNodeOwnedByChains = 0x400000;
 
 Chain* chains_of(const FighterObject* fighter) {
   if (fighter == nullptr || fighter->slot < 0 || fighter->slot >= kChainFighterSlots) return nullptr;
@@ -28,12 +26,10 @@ void switch_chain(FighterObject* fighter, int32_t k, bool on) {
   Chain& chain = chains[k];
   chain.flags = on ? chain.flags | kChainActive : chain.flags & ~kChainActive;
   auto* model = reinterpret_cast<ModelInstance*>(static_cast<uintptr_t>(fighter->model));
-  if (model == nullptr || chain.joints == nullptr) return;
-  for (int32_t j = 0; j < chain.jointCount; ++j) {
-    auto* node = reinterpret_cast<ModelNode*>(MdlNodeState(model, chain.joints[j].node));
-    if (node == nullptr) continue;
-    node->flags = on ? (node->flags | kNodeOwnedByChains) & ~kNodeChanged
-                     : (node->flags | kNodeChanged) & ~kNodeOwnedByChains;
+  const int32_t held = ChainJointsHeld(&chain, chain.jointCount);
+  for (int32_t j = 0; j < held && model != nullptr; ++j) {
+    ModelNode* node = ChainNodeState(model, chain.joints[j].node);
+    on ? ChainNodeTake(node) : ChainNodeGive(node);
   }
 }
 

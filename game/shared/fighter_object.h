@@ -20,18 +20,55 @@ typedef struct FighterObject {
   int32_t costume;              /* +20: the costume index 0-3 */
   uint8_t reserved_24[64];      /* +24 */
   uint32_t model;               /* +88: the fighter's model instance */
-  uint8_t reserved_92[436];     /* +92 */
+  uint32_t side_record;         /* +92: the side (motion) record; its first word's bit 0x4 = facing left */
+  uint8_t reserved_96[424];     /* +96 */
+  float vertical_offset;        /* +520: followed by the pad orbit camera */
+  uint8_t reserved_524[4];      /* +524 */
   uint32_t state_flags;         /* +528 */
   uint32_t status[10];          /* +532 .. +571: the status words +532, +536, ... +568 */
-  uint8_t reserved_572[940];    /* +572 */
+  uint8_t reserved_572[56];     /* +572 */
+  int32_t max_life;             /* +628 */
+  uint8_t reserved_632[4];      /* +632 */
+  int32_t damage;               /* +636 */
+  uint8_t reserved_640[4];      /* +640 */
+  int32_t pending_damage;       /* +644 */
+  uint8_t reserved_648[632];    /* +648 */
+  float position[3];            /* +1280 */
+  uint8_t reserved_1292[36];    /* +1292 */
+  int32_t facing;               /* +1328: 16-bit angle */
+  uint8_t reserved_1332[124];   /* +1332 */
+  float ground_height;          /* +1456: the y of the ground point */
+  uint8_t reserved_1460[8];     /* +1460 */
+  float floor_value;            /* +1468: the y of the body point */
+  uint8_t reserved_1472[40];    /* +1472 */
   int32_t action;               /* +1512: the current action; 19 and 388 are out of play */
-  uint8_t reserved_1516[9432];  /* +1516 */
+  uint8_t reserved_1516[9404];  /* +1516 */
+  int32_t stop_counter;         /* +10920: frames the fighter stands stopped */
+  uint8_t reserved_10924[8];    /* +10924 */
+  int32_t second_stop;          /* +10932: the second stop counter */
+  uint8_t reserved_10936[12];   /* +10936 */
   int32_t hit_stop;             /* +10948: the hit-stop counter */
-  uint8_t reserved_10952[760];  /* +10952 */
+  uint8_t reserved_10952[72];   /* +10952 */
+  uint32_t look_at[4];          /* +11024: the fighter's look-at controllers by slot */
+  uint8_t reserved_11040[328];  /* +11040 */
+  uint32_t partner;             /* +11368: the tag partner */
+  uint32_t target;              /* +11372: the current opponent, or 0 */
+  uint8_t reserved_11376[4];    /* +11376 */
+  uint32_t hold_link;           /* +11380 */
+  uint32_t grab_link;           /* +11384: a grab link record, word +4 the other player */
+  uint8_t reserved_11388[324];  /* +11388 */
 } FighterObject;
 
 /* The status words by their offsets. */
-enum FighterStatusWord { kFighterStatus532 = 0, kFighterStatus552 = 5, kFighterStatus564 = 8 };
+enum FighterStatusWord {
+  kFighterStatus532 = 0,
+  kFighterStatus540 = 2,
+  kFighterStatus548 = 4,
+  kFighterStatus552 = 5,
+  kFighterStatus560 = 7,
+  kFighterStatus564 = 8,
+  kFighterStatus568 = 9
+};
 
 SHARED_STATIC_ASSERT(sizeof(FighterObject) == kFighterObjectBytes, "FighterObject");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, player) == 4, "FighterObject player");
@@ -45,5 +82,21 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, status[kFighterStatus552]
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, status[kFighterStatus564]) == 564, "FighterObject +564");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, action) == 1512, "FighterObject action");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, hit_stop) == 10948, "FighterObject hit stop");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, side_record) == 92, "FighterObject side record");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, vertical_offset) == 520, "FighterObject +520");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, max_life) == 628, "FighterObject max life");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, damage) == 636, "FighterObject damage");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, pending_damage) == 644, "FighterObject pending damage");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, position) == 1280, "FighterObject position");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, facing) == 1328, "FighterObject facing");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, ground_height) == 1456, "FighterObject ground height");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, floor_value) == 1468, "FighterObject floor value");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, stop_counter) == 10920, "FighterObject stop counter");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, second_stop) == 10932, "FighterObject second stop");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, look_at) == 11024, "FighterObject look-at slots");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, partner) == 11368, "FighterObject partner");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, target) == 11372, "FighterObject target");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, hold_link) == 11380, "FighterObject hold link");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, grab_link) == 11384, "FighterObject grab link");
 
 #endif

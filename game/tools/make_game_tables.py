@@ -307,6 +307,31 @@ def read_lfo_random(path):
     return out
 
 
+CAM_TRACK_ROWS, CAM_TRACK_COLUMNS = 15, 14
+ARENA_ROWS, ARENA_COLUMNS = 31, 6
+
+
+def read_float_rows(path, key, count, width):
+    """Rows of floats (as their single-precision bits) in key order 0..count-1, each of width
+    values after the key."""
+    out = []
+    for number, row in rows(path):
+        index = integer(path, number, row[key], 0, count - 1, key)
+        if index != len(out):
+            raise TableError(f"{path}:{number}: {key} {index} out of order")
+        values = [v for name, v in row.items() if name != key]
+        if len(values) != width:
+            raise TableError(f"{path}:{number}: {width} values wanted")
+        out.append([float_bits(path, number, v, name) for name, v in zip(row, values)])
+    if len(out) != count:
+        raise TableError(f"{path}: {len(out)} rows, {count} wanted")
+    return out
+
+
+def float_rows(table):
+    return ",\n".join("    {" + ", ".join(f"0x{w:08X}u" for w in row) + "}" for row in table)
+
+
 SYS_FLAGS = 1408
 FLAG_SETS = ("default", "mode0", "mode1")
 
@@ -423,7 +448,7 @@ def ladder_rows(ladders):
     return ",\n".join("    {" + ", ".join(row(k, c) for k, c in ladder) + "}" for ladder in ladders)
 
 
-def source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders, costumes, lfo):
+def source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders, costumes, lfo, track, arena):
     codes = ",\n".join(f"    {c_text(c['code'])}" for c in chars)
     names = ",\n".join(f"    {c_text(c['name'])}" for c in chars)
     classes = ", ".join(str(c["class"]) for c in chars)
@@ -505,6 +530,12 @@ const GdChainCostume kGdChainCostumes[kGdCharacters][kGdCostumes] = {{
 
 const int16_t kGdZqvLfoRandom[kGdZqvLfoPoints] = {{{", ".join(map(str, lfo))}}};
 
+const uint32_t kGdCamTrack[kGdCamTrackRows][kGdCamTrackColumns] = {{
+{float_rows(track)}}};
+
+const uint32_t kGdArenaBoxes[kGdArenaRows][kGdArenaColumns] = {{
+{float_rows(arena)}}};
+
 }}
 """
 
@@ -526,11 +557,14 @@ def main():
         fixed = read_fixed_names(os.path.join(args.data, "fixed_names.csv"))
         costumes = read_chain_costumes(os.path.join(args.data, "chain_costume.csv"))
         lfo = read_lfo_random(os.path.join(args.data, "zqv_lfo_random.csv"))
+        track = read_float_rows(os.path.join(args.data, "cam_track.csv"), "row", CAM_TRACK_ROWS,
+                                CAM_TRACK_COLUMNS)
+        arena = read_float_rows(os.path.join(args.data, "arena_boxes.csv"), "stage", ARENA_ROWS, ARENA_COLUMNS)
     except (TableError, OSError) as error:
         print(f"make_game_tables: {error}", file=sys.stderr)
         return 1
     write_if_changed(args.out, source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders,
-                                      costumes, lfo))
+                                      costumes, lfo, track, arena))
     return 0
 
 

@@ -68,7 +68,8 @@ bool put_guest_input(kelprun::Runtime& runtime, std::span<const kelprun::u8> inp
 
 RecompiledRun run_recompiled(const RecompiledProgram& program,
                              const std::function<void(kelprun::Runtime&)>& install,
-                             kelprun::u64 max_dispatches, std::span<const kelprun::u8> input) {
+                             kelprun::u64 max_dispatches, std::span<const kelprun::u8> input,
+                             const std::function<void(kelprun::Runtime&)>& inspect) {
   kelprun::Runtime runtime(0x2000000);
   const kelprun::PspExecutable executable = kelprun::read_psp_executable(program.psp_elf);
   kelprun::load_psp_segments(executable, runtime.memory, kLoadBase);
@@ -80,6 +81,7 @@ RecompiledRun run_recompiled(const RecompiledProgram& program,
   ctx.sp() = kStackTop;
   ctx.ra() = kThreadReturnAddress;
   kelprun::run_loop(runtime, executable.entry_address(kLoadBase), max_dispatches);
+  if (inspect) inspect(runtime);
   RecompiledRun run;
   run.stop_reason = runtime.error_text();
   run.result.resize(program.result_bytes);

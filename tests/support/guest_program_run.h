@@ -65,12 +65,13 @@ void install_no_data_cache(kelprun::Runtime& runtime);
 // Loads the executable at 0x08804000, registers the generated code and the handlers
 // `install` adds, and runs the entry point (a0 = a1 = 0, sp below the top of RAM, ra at
 // kThreadReturnAddress) until the run stops or `max_dispatches` is reached, with `input` as
-// the program's input. The Runtime reads the chain settings of the environment when it is
-// made, here.
+// the program's input; `inspect`, when given, sees the Runtime after the run stops. The
+// Runtime reads the chain settings of the environment when it is made, here.
 RecompiledRun run_recompiled(const RecompiledProgram& program,
                              const std::function<void(kelprun::Runtime&)>& install,
                              kelprun::u64 max_dispatches = 10000000,
-                             std::span<const kelprun::u8> input = {});
+                             std::span<const kelprun::u8> input = {},
+                             const std::function<void(kelprun::Runtime&)>& inspect = {});
 
 // Unsets the chain settings of the environment and resets the dispatch state.
 void clear_chain_settings();

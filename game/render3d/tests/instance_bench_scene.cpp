@@ -15,9 +15,9 @@ std::vector<std::pair<std::string, std::vector<u8>>> bench_scene_files() {
   return {{"f.gmo", named_model(bones, parts)}, {"stage.gmo", named_model({"Y", "X"}, {"floor", "GMOP_rz0b1"}, false)}};
 }
 
-std::vector<u8> bench_frames_input(u32 frames) {
+std::vector<u8> frames_input(u32 frames, const std::vector<std::pair<std::string, std::vector<u8>>>& files) {
   std::vector<talvok::disc_writer::FpkMember> members;
-  for (const auto& [path, bytes] : bench_scene_files()) members.push_back({path, std::string(bytes.begin(), bytes.end()), false});
+  for (const auto& [path, bytes] : files) members.push_back({path, std::string(bytes.begin(), bytes.end()), false});
   const std::string pack = talvok::disc_writer::write_fpk(members);
   const u32 head[2] = {frames, static_cast<u32>(pack.size())};
   std::vector<u8> in(reinterpret_cast<const u8*>(head), reinterpret_cast<const u8*>(head) + sizeof head);
@@ -25,5 +25,7 @@ std::vector<u8> bench_frames_input(u32 frames) {
   in.resize((in.size() + 3) & ~std::size_t{3});
   return in;
 }
+
+std::vector<u8> bench_frames_input(u32 frames) { return frames_input(frames, bench_scene_files()); }
 
 }  // namespace instance_test

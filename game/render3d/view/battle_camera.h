@@ -223,6 +223,7 @@ void CamDrawScene(BattleCamera* cam);
 
 // Steps of single modes, run by CamUpdate.
 void CamStepMoves(BattleCamera* cam);
+void CamFollowEyeMove(BattleCamera* cam);
 void CamStepOrbit(BattleCamera* cam);
 void CamStepPath(BattleCamera* cam);
 void CamStepShake(BattleCamera* cam);

@@ -1,8 +1,9 @@
-// The camera's timed moves: scripted eye, target, roll and field-of-view moves (mode 2) and
-// the timed orbit built on them (mode 8).
+// The camera's timed moves: scripted eye, target, roll and field-of-view moves (mode 2), the
+// eye move mode 7 follows and the timed orbit built on them (mode 8).
 #include "core/base/math_curves.h"
 #include "core/base/math_tables.h"
 #include "render3d/view/battle_camera.h"
+#include "render3d/view/cam_track.h"
 
 namespace {
 
@@ -23,22 +24,49 @@ void ease_vec(SdkVec3* out, const CamPointMove& move) {
   }
 }
 
+SdkVec3 transform(const SdkMat4& m, const SdkVec3& p) {
+  const SdkVec4* r = m.rows;
+  return {p.x * r[0].x + p.y * r[1].x + p.z * r[2].x + r[3].x, p.x * r[0].y + p.y * r[1].y + p.z * r[2].y + r[3].y,
+          p.x * r[0].z + p.y * r[1].z + p.z * r[2].z + r[3].z};
+}
+
 template <typename Move>
 void advance(Move* move) {
   ++move->counter;
   if (move->counter > move->frames) move->active = 0;
 }
 
-// A point move in world space: the start while delayed, then eased toward the end.
-void step_point(BattleCamera* cam, CamPointMove* move, SdkVec3* out, uint32_t local_flag) {
+// A point move: the start while delayed, then eased toward the end; `frame` (null in world
+// space) places the local start once and the local end every frame.
+void step_point(BattleCamera* cam, CamPointMove* move, SdkVec3* out, uint32_t local_flag, const SdkMat4* frame) {
   if (move->active == 0) return;
+  const bool first = (cam->flags & local_flag) == 0;
   if (move->counter < 0) {
-    *out = move->start;
+    if (frame == nullptr) {
+      *out = move->start;
+    } else if (first) {
+      *out = transform(*frame, move->start);
+      move->start = transform(*frame, move->local_start);
+      cam->flags |= local_flag;
+    }
   } else {
+    if (frame != nullptr) {
+      if (first) {
+        move->start = transform(*frame, move->local_start);
+        cam->flags |= local_flag;
+      }
+      move->end = transform(*frame, move->local_end);
+    }
     ease_vec(out, *move);
   }
   advance(move);
   if (move->active == 0) cam->flags &= ~local_flag;
+}
+
+// The scripted moves' reference frame: the fighter's two bones, upright, in the view's frame.
+const SdkMat4* bone_frame(BattleCamera* cam) {
+  CamMatrixFromBones(&cam->view.frame, cam->fighter, cam->bone_a, cam->bone_b, 1);
+  return &cam->view.frame;
 }
 
 // Returns the move's value in degrees, stepping it; false when it does not run.
@@ -60,21 +88,28 @@ void step_roll(BattleCamera* cam) {
 
 extern "C" {
 
-// Scripted moves in world space, in the order eye, target, roll, field of view.
+// Scripted moves, in the order eye, target, roll, field of view: in world space, or by the
+// reference frame rebuilt every frame a point move runs.
 void CamStepMoves(BattleCamera* cam) {
-  if ((cam->flags & kCamWorldMoves) != 0) {
-    step_point(cam, &cam->eye_move, &cam->eye, kCamEyeLocal);
-    step_point(cam, &cam->target_move, &cam->target, kCamTargetLocal);
+  const bool world = (cam->flags & kCamWorldMoves) != 0;
+  if (cam->eye_move.active != 0) {
+    step_point(cam, &cam->eye_move, &cam->eye, kCamEyeLocal, world ? nullptr : bone_frame(cam));
+  }
+  if (cam->target_move.active != 0) {
+    step_point(cam, &cam->target_move, &cam->target, kCamTargetLocal, world ? nullptr : bone_frame(cam));
   }
   step_roll(cam);
   float half_degrees;
   if (step_value(&cam->fov_move, &half_degrees)) cam->fov = static_cast<int32_t>(kUnitsPerDegree * 2.0f * half_degrees);
 }
 
+// Mode 7: the eye follows its move in world space.
+void CamFollowEyeMove(BattleCamera* cam) { step_point(cam, &cam->eye_move, &cam->eye, kCamEyeLocal, nullptr); }
+
 // The orbit's eye circles its target at its height and radius; its angle falls by its speed.
 void CamStepOrbit(BattleCamera* cam) {
-  step_point(cam, &cam->eye_move, &cam->orbit_eye, kCamEyeLocal);
-  step_point(cam, &cam->target_move, &cam->orbit_target, kCamTargetLocal);
+  step_point(cam, &cam->eye_move, &cam->orbit_eye, kCamEyeLocal, nullptr);
+  step_point(cam, &cam->target_move, &cam->orbit_target, kCamTargetLocal, nullptr);
   step_roll(cam);
   for (CamScalarMove& move : cam->scalar_moves) {
     if (move.active == 0) continue;

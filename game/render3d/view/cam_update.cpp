@@ -4,6 +4,7 @@
 #include "core/platform/pad_input.h"
 #include "core/spine/pause.h"
 #include "render3d/view/battle_camera.h"
+#include "render3d/view/cam_track.h"
 
 namespace {
 
@@ -12,9 +13,27 @@ constexpr uint32_t kEntryFlags = kCamRerunEntry | kCamStartByLeader;
 constexpr int32_t kTimedOrbitMode = 8;
 
 void enter_mode(BattleCamera* cam) {
-  if (cam->mode == kTimedOrbitMode) {
-    cam->orbit_frames = 0;
-    cam->scalar_moves[1].value = 0.0f;
+  switch (cam->mode) {
+    case 3:
+      CamBattleStart(cam);
+      break;
+    case 4:
+    case 5:
+    case 13:
+      CamTrackEntry(cam);
+      break;
+    case kTimedOrbitMode:
+      cam->orbit_frames = 0;
+      cam->scalar_moves[1].value = 0.0f;
+      break;
+    case 10:
+      CamPadOrbitEntry(cam);
+      break;
+    case 12:
+      CamTurntableEntry(cam);
+      break;
+    default:
+      break;
   }
 }
 
@@ -27,11 +46,34 @@ void step_mode(BattleCamera* cam) {
     case 2:
       CamStepMoves(cam);
       break;
+    case 3:
+    case 4:
+    case 5:
+      CamTrackStep(cam);
+      break;
+    case 6:
+      CamStepSideView(cam);
+      break;
+    case 7:
+      CamStepFollowTarget(cam);
+      break;
     case kTimedOrbitMode:
       CamStepOrbit(cam);
       break;
+    case 9:
+      CamStepPlayerView(cam);
+      break;
+    case 10:
+      CamStepPadOrbit(cam);
+      break;
     case 11:
       CamStepPath(cam);
+      break;
+    case 12:
+      CamTurntableStep(cam);
+      break;
+    case 13:
+      CamTeamTrackStep(cam);
       break;
     default:
       break;

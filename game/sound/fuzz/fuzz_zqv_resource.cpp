@@ -4,7 +4,6 @@
 // leaves a slot, a unit or a port taken or the heap with more than before.
 #include <cstdlib>
 #include <exception>
-#include <vector>
 
 #include "zqv_guest.h"
 
@@ -14,17 +13,11 @@ using zqv_test::ZqvGuest;
 namespace symbols = zqv_test::symbols;
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
-  static ZqvGuest guest;
-  static const bool started = (guest.call(symbols::sym_zqvSetDebugFlag, {0}),
-                               guest.icall(symbols::sym_zqvSysInit, {0}) == 1);
-  if (!started) std::abort();
+  ZqvGuest& guest = zqv_test::started_fuzz_guest();
   // Whole 16-byte steps, so that the image is aligned and still ends at RAM's end.
   size &= ~static_cast<std::size_t>(15);
   if (size > 65536) return 0;
-  kelprun::GuestMemory& memory = guest.runtime().memory;
-  const u32 end = kelprun::GuestMemory::kRamStart + memory.ram_size();
-  const u32 address = end - static_cast<u32>(size);
-  memory.copy_in(address, std::vector<u8>(data, data + size));
+  const u32 address = guest.place_at_ram_end(data, size);
   try {
     const u32 blocks = guest.call(symbols::sym_zqv_heap_blocks, {});
     const int id = guest.icall(symbols::sym_zqvResOpen, {address, static_cast<u32>(size)});

@@ -1,5 +1,6 @@
 #include "zqv_guest.h"
 
+#include <cstdlib>
 #include <stdexcept>
 #include <vector>
 
@@ -215,6 +216,21 @@ u32 ZqvGuest::text(const std::string& value) {
   const u32 address = guest_.put(text_cursor_, bytes);
   text_cursor_ += static_cast<u32>((bytes.size() + 3) & ~std::size_t{3});
   return address;
+}
+
+u32 ZqvGuest::place_at_ram_end(const kelprun::u8* data, std::size_t size) {
+  kelprun::GuestMemory& memory = guest_.runtime().memory;
+  const u32 address = kelprun::GuestMemory::kRamStart + memory.ram_size() - static_cast<u32>(size);
+  memory.copy_in(address, std::vector<kelprun::u8>(data, data + size));
+  return address;
+}
+
+ZqvGuest& started_fuzz_guest() {
+  static ZqvGuest guest;
+  static const bool started = (guest.call(symbols::sym_zqvSetDebugFlag, {0}),
+                               guest.icall(symbols::sym_zqvSysInit, {0}) == 1);
+  if (!started) std::abort();
+  return guest;
 }
 
 std::string ZqvGuest::print_log() const {

@@ -33,6 +33,9 @@ class ZqvGuest {
   u32 text(const std::string& value);
   void reset_texts() { text_cursor_ = 0; }
 
+  // Copies the bytes so that they end at the last byte of guest RAM; their address.
+  u32 place_at_ram_end(const kelprun::u8* data, std::size_t size);
+
   u32 word(u32 address) const { return guest_.runtime().memory.load32(address); }
   void set_word(u32 address, u32 value) { guest_.runtime().memory.store32(address, value); }
   u32 var(u32 symbol) const { return word(symbol); }
@@ -92,5 +95,9 @@ class ZqvGuest {
   std::vector<Noted> noted_;
   std::map<u32, u32> answers_;
 };
+
+// The fuzzers' guest: one per process, the library started with its messages off (the
+// process stops when it cannot start).
+ZqvGuest& started_fuzz_guest();
 
 }  // namespace zqv_test

@@ -60,32 +60,7 @@ class ZqvPortTest : public ZqvResTest {
     std::memcpy(&bits, &step, 4);
     g.call(symbols::sym_zqv_port_tick, {bits});
   }
-  struct Voice {
-    i32 id, priority, group;
-    float pitch;
-    float volumes[4];  // dry left and right, effect left and right
-  };
-  // The voices in use that play for the owner.
-  std::vector<Voice> voices() {
-    std::vector<Voice> out;
-    for (i32 v = 0;; ++v) {
-      const u32 record = g.call(symbols::sym_zqv_port_voice, {u32(v)});
-      if (record == 0) break;
-      if ((g.runtime().memory.load8(record + 4) & 1) == 0) continue;
-      if (static_cast<kelprun::i16>(g.runtime().memory.load16(record + 32)) != kOwner) continue;
-      const u32 pitch_bits = g.call(symbols::sym_zqv_voice_pitch_bits, {u32(v)});
-      float pitch;
-      std::memcpy(&pitch, &pitch_bits, 4);
-      Voice voice{v, static_cast<kelprun::i16>(g.runtime().memory.load16(record + 6)),
-                  static_cast<i32>(g.word(record + 8)), pitch, {}};
-      for (u32 n = 0; n < 4; ++n) {
-        const u32 volume = g.call(symbols::sym_zqv_voice_volume_bits, {u32(v), n});
-        std::memcpy(&voice.volumes[n], &volume, 4);
-      }
-      out.push_back(voice);
-    }
-    return out;
-  }
+  std::vector<Voice> voices() { return voices_of(kOwner); }
   i32 resource = -1;
 };
 

@@ -2,9 +2,12 @@
 // and tick, the library-wide settings and the callback queues.
 #include "sdk/thread.h"
 #include "sound/zqv/zqvbmg.h"
+#include "sound/zqv/zqvconf.h"
 #include "sound/zqv/zqvport.h"
 #include "sound/zqv/zqvpsp.h"
 #include "sound/zqv/zqvres.h"
+#include "sound/zqv/zqvseq.h"
+#include "sound/zqv/zqvsnd.h"
 #include "sound/zqv/zqvsys.h"
 
 namespace {
@@ -41,25 +44,41 @@ void release_frame() {
 
 }  // namespace
 
-// This library's layers; the sound, sequence and configuration-command
-// layers fill their rows as they come.
+namespace {
+
+int sound_live(int32_t id) { return zqvSndInUse(id) != nullptr ? 1 : 0; }
+
+int sound_play_flags(int32_t id) {
+  const ZqvSndSlot* s = zqvSndInUse(id);
+  return s != nullptr ? s->play_flags : 0;
+}
+
+void stop_all_sounds() { zqvSndStopAll(0); }
+void stop_resource_sounds(int32_t resource) { zqvSndStopRes(resource, 0); }
+void retune_sounds() { zqvSndRefreshLevels(1); }
+
+int start_conf_table(const char*) { return zqvConfTableInit(); }
+
+}  // namespace
+
+// This library's layers.
 ZqvLayerTable ZqvLayers = {
-    .start = {zqvPspInit, zqvBmgInit, zqvResInit, zqvPortInit},
-    .stop = {zqvPspTerm, zqvBmgTerm, zqvResTerm, zqvPortTerm},
-    .sound_flush = nullptr,
-    .sound_tick = nullptr,
-    .sequence_tick = nullptr,
+    .start = {zqvPspInit, zqvBmgInit, zqvResInit, zqvPortInit, zqvSeqInit, zqvSndInit, start_conf_table},
+    .stop = {zqvPspTerm, zqvBmgTerm, zqvResTerm, zqvPortTerm, zqvSeqTerm, zqvSndTerm, zqvConfTableTerm},
+    .sound_flush = zqvSndFlush,
+    .sound_tick = zqvSndTickEvents,
+    .sequence_tick = zqvSeqTick,
     .port_tick = zqvPortTick,
     .back_end_tick = zqvPspUpdate,
-    .sound_post_tick = nullptr,
-    .sound_live = nullptr,
-    .sound_play_flags = nullptr,
-    .mark_channel_volumes = nullptr,
-    .stop_all_sounds = nullptr,
+    .sound_post_tick = zqvSndTickStatus,
+    .sound_live = sound_live,
+    .sound_play_flags = sound_play_flags,
+    .mark_channel_volumes = zqvSndMarkChannelVolumes,
+    .stop_all_sounds = stop_all_sounds,
     .close_all_resources = zqvResCloseAll,
-    .sound_stop_resource = nullptr,
-    .sound_retune = nullptr,
-    .sound_tune_mode = nullptr,
+    .sound_stop_resource = stop_resource_sounds,
+    .sound_retune = retune_sounds,
+    .sound_tune_mode = zqvSndSetTuningMode,
     .wait_at3_idle = zqvPspWaitAt3Idle,
 };
 

@@ -122,6 +122,8 @@ void zqvError(const char* prefix, const char* source, int line, const char* form
     __attribute__((format(printf, 4, 5)));
 void zqvPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// A signed decimal number: an optional sign, then digits up to the first non-digit.
+int zqvDecimal(const char* text);
 // Configuration text: the first entry's value for `key` as a decimal number, else the default.
 int zqvConfGetInt(const char* text, const char* key, int* out, int fallback);
 // The tokenizer: from `text`, skips blanks, copies up to a delimiter (at most size - 1 bytes

@@ -14,18 +14,17 @@ bool in_set(char c, const char* set) {
   return false;
 }
 
-// The value as a signed decimal number: optional sign, digits up to the first non-digit.
-int decimal(const char* text) {
+}  // namespace
+
+extern "C" {
+
+int zqvDecimal(const char* text) {
   bool negative = false;
   if (*text == '+' || *text == '-') negative = *text++ == '-';
   uint32_t value = 0;
   for (; *text >= '0' && *text <= '9'; ++text) value = value * 10u + static_cast<uint32_t>(*text - '0');
   return static_cast<int>(negative ? 0u - value : value);
 }
-
-}  // namespace
-
-extern "C" {
 
 const char* zqvConfToken(const char* text, const char* delimiters, const char* blanks,
                          char* out, int size) {
@@ -68,7 +67,7 @@ int zqvConfGetInt(const char* text, const char* key, int* out, int fallback) {
     if (strcmp(name, key) != 0) continue;
     char digits[kValueBytes];
     zqvStrCopy(digits, value != nullptr ? value : "", sizeof digits);
-    const int number = decimal(digits);
+    const int number = zqvDecimal(digits);
     ZQV_INFO(" %s=%d\n", key, number);
     if (out != nullptr) *out = number;
     return number;

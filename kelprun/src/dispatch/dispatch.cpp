@@ -29,14 +29,19 @@ bool finish_slice(Runtime& runtime, AllegrexContext& ctx) {
   return false;
 }
 
-inline bool count_slice(Runtime& runtime, AllegrexContext& ctx) {
-  if (runtime.dispatch_counting_on) ++runtime.accounted_dispatches;
+// The slice accounting of one dispatch, without the dispatch count.
+inline bool advance_slice(Runtime& runtime, AllegrexContext& ctx) {
   if (g_dispatch.slice_length == 0) return true;
   ++runtime.slice_counter;
   if (runtime.slice_counter < g_dispatch.slice_length || g_dispatch.slice_callback == nullptr) [[likely]] {
     return true;
   }
   return finish_slice(runtime, ctx);
+}
+
+inline bool count_slice(Runtime& runtime, AllegrexContext& ctx) {
+  if (runtime.dispatch_counting_on) ++runtime.accounted_dispatches;
+  return advance_slice(runtime, ctx);
 }
 
 // Restores the nesting depth on every way out, exceptions included. It stores the depth it
@@ -157,8 +162,9 @@ inline bool top_level_step(Runtime& runtime) {
   return true;
 }
 
-// The plain loop; returns the number of dispatches made. kWatched: the progress line or the
-// strict pc check is on, which the usual loop does not test at every step.
+// The plain loop; returns the number of dispatches made. kWatched: the progress line, the
+// strict pc check or the dispatch count is on, which the usual loop does not test at every
+// step.
 template <bool kWatched>
 u64 run_plain_loop(Runtime& runtime, const RunSettings& settings, u64 max_dispatches) {
   AllegrexContext& ctx = runtime.context;
@@ -171,7 +177,8 @@ u64 run_plain_loop(Runtime& runtime, const RunSettings& settings, u64 max_dispat
       std::fprintf(stderr, "[progress] dispatch=%llu pc=%s\n",
                    static_cast<unsigned long long>(dispatches), format_hex32(ctx.pc()).c_str());
     }
-    if (g_dispatch.slice_length != 0) count_slice(runtime, ctx);
+    if (kWatched && runtime.dispatch_counting_on) ++runtime.accounted_dispatches;
+    advance_slice(runtime, ctx);
     if (kWatched && settings.strict_pc && !runtime.stopped() && ctx.pc() == pc) {
       record_unchanged_pc(runtime, pc);
     }
@@ -180,7 +187,7 @@ u64 run_plain_loop(Runtime& runtime, const RunSettings& settings, u64 max_dispat
 }
 
 u64 run_plain_loop(Runtime& runtime, const RunSettings& settings, u64 max_dispatches) {
-  if (settings.progress_every != 0 || settings.strict_pc) {
+  if (settings.progress_every != 0 || settings.strict_pc || runtime.dispatch_counting_on) {
     return run_plain_loop<true>(runtime, settings, max_dispatches);
   }
   return run_plain_loop<false>(runtime, settings, max_dispatches);
@@ -237,22 +244,37 @@ void run_loop(Runtime& runtime, u32 start_pc, u64 max_dispatches) {
   if (!runtime.stopped() && max_dispatches != 0) record_dispatch_limit(runtime);
 }
 
+namespace {
+
+// The depth at which chained calls go back to the loop; a negative depth never is. Both
+// compared as 64-bit signed numbers, that is one compare.
+inline bool chain_limit_reached(const Runtime& runtime) {
+  return static_cast<i64>(runtime.call_depth) >= static_cast<i64>(runtime.chain_depth_limit);
+}
+
+// The slot of the unit holding m, or kSlots or more when none does. With the usual 16 KiB
+// units an address below the base wraps to a slot far past the table, so one compare
+// covers both ends.
+inline u32 nested_unit_slot(const Runtime& runtime, u32 m) {
+  const UnitTable& units = runtime.units;
+  if (units.unit_size == 0x4000) [[likely]] return (m - units.unit_base) >> 14;
+  if (units.unit_size == 0 || m < units.unit_base) return UnitTable::kSlots;
+  return runtime.unit_slot(m);
+}
+
+}  // namespace
+
 bool dispatch_by_pc(Runtime& runtime, AllegrexContext& ctx, MemoryView* view) {
-  if (runtime.call_depth >= 0 &&
-      static_cast<u32>(runtime.call_depth) >= runtime.chain_depth_limit) {
-    return false;
-  }
+  if (chain_limit_reached(runtime)) [[unlikely]] return false;
   const u32 pc = ctx.pc();
   const u32 m = pc & GuestMemory::kAddressMask;
   const UnitTable& units = runtime.units;
   // A slot has an entry only while the unit table is enabled and the slot is not overridden,
   // so a slot with an entry runs its own body.
-  if (units.unit_size != 0 && m >= units.unit_base) [[likely]] {
-    const u32 slot = runtime.unit_slot(m);
-    if (slot < UnitTable::kSlots && units.unit_entries[slot] != nullptr) [[likely]] {
-      UnitBody body = view != nullptr ? units.unit_bodies[slot] : nullptr;
-      return nested_call(runtime, ctx, units.unit_entries[slot], body, view);
-    }
+  const u32 slot = nested_unit_slot(runtime, m);
+  if (slot < UnitTable::kSlots && units.unit_entries[slot] != nullptr) [[likely]] {
+    UnitBody body = view != nullptr ? units.unit_bodies[slot] : nullptr;
+    return nested_call(runtime, ctx, units.unit_entries[slot], body, view);
   }
   const u32 off = m - runtime.flat_base;
   if (off % 4 != 0 || off / 4 >= runtime.flat_unit_functions.size()) return false;
@@ -262,9 +284,7 @@ bool dispatch_by_pc(Runtime& runtime, AllegrexContext& ctx, MemoryView* view) {
 }
 
 bool dispatch_unit(Runtime& runtime, AllegrexContext& ctx, u32 slot, MemoryView* view) {
-  if ((runtime.call_depth >= 0 &&
-       static_cast<u32>(runtime.call_depth) >= runtime.chain_depth_limit) ||
-      slot >= UnitTable::kSlots || !runtime.units.units_enabled) {
+  if (chain_limit_reached(runtime) || slot >= UnitTable::kSlots || !runtime.units.units_enabled) {
     return false;
   }
   RecompiledFunction target = runtime.units.unit_entries[slot];

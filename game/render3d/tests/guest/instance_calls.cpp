@@ -10,7 +10,13 @@
 #include "core/base/task.h"
 #include "core/spine/game_records.h"
 #include "core/spine/pause.h"
+#include "battle/battle_defeat.h"
+#include "battle/pair_event.h"
+#include "fighters/chr_partner.h"
 #include "fighters/chr_slots.h"
+#include "fighters/stage_arena.h"
+#include "gamedata/gd_tables.h"
+#include "network/adhoc_link.h"
 #include "fighters/chr_visible.h"
 #include "core/platform/pad_input.h"
 #include "core/platform/platform.h"
@@ -35,6 +41,7 @@
 #include "render3d/shadow/shadow.h"
 #include "render3d/view/fog_state.h"
 #include "render3d/view/battle_camera.h"
+#include "render3d/view/cam_track.h"
 #include "render3d/view/view_camera.h"
 #include "sdk/ge_list.h"
 #include "sdk/gu.h"
@@ -223,7 +230,16 @@ void test_main(void) {
       reinterpret_cast<const void*>(CamMoveActive),        reinterpret_cast<const void*>(CamIsEventActive),
       reinterpret_cast<const void*>(CamStepShake),         reinterpret_cast<const void*>(instance_pause),
       reinterpret_cast<const void*>(ChrSlotTable),         reinterpret_cast<const void*>(ChrGetByPlayer),
-      reinterpret_cast<const void*>(ChrInPlay),
+      reinterpret_cast<const void*>(ChrInPlay),            reinterpret_cast<const void*>(ChrGetTargetOfPlayer),
+      reinterpret_cast<const void*>(ChrGetTeamFirst),      reinterpret_cast<const void*>(ChrGetPartner),
+      reinterpret_cast<const void*>(ChrCharClass),         reinterpret_cast<const void*>(ChrGetPairClass),
+      reinterpret_cast<const void*>(BtlIsDefeated),        reinterpret_cast<const void*>(StgGetArenaCorner),
+      reinterpret_cast<const void*>(BtlPairEvent),         reinterpret_cast<const void*>(GdTablesInit),
+      reinterpret_cast<const void*>(CamRequestMode),       reinterpret_cast<const void*>(CamResetRequests),
+      reinterpret_cast<const void*>(CamFocusPoint),        reinterpret_cast<const void*>(CamFocusPointGroup),
+      reinterpret_cast<const void*>(CamMatrixFromBones),   reinterpret_cast<const void*>(CamTrackPair),
+      reinterpret_cast<const void*>(CamTrackGroup),        reinterpret_cast<const void*>(CamClashCheck),
+      reinterpret_cast<const void*>(AdhocSetLinkKind),
       reinterpret_cast<const void*>(instance_pass_hook),
       reinterpret_cast<const void*>(DbgPrimAlloc),         reinterpret_cast<const void*>(DbgPrimVector),
       reinterpret_cast<const void*>(DbgPrimPair),          reinterpret_cast<const void*>(DbgPrimWords)};

@@ -27,16 +27,6 @@ constexpr float kBlack[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 constexpr uint32_t kFogDrawFlag = 0x100;  // the game state's word +12: models take the fog
 ViewCamera view;
 
-void lights() {
-  LightInit();
-  LightSetColor(0, 60, 60, 60);
-  LightSlotEnable(0);
-  const SdkVec3 front = {0.0f, -0.3f, -1.0f};
-  LightSetColor(1, 190, 190, 190);
-  LightSetPosition(1, &front);
-  LightSlotEnable(1);
-}
-
 ModelInstance* create(const char* name) { return MdlCreate(name, 0, 1); }
 
 void place(ModelInstance* instance, float x, float y, float z) {
@@ -59,24 +49,6 @@ void set_view(uint32_t which) {
     view.requested_fov = 160.0f;
   }
   ViewStep(&view);
-}
-
-// Heaps, tables, tasks, the file layer with the pack, the model system and the shadow pool.
-bool fresh_world(const void* pack, uint32_t size) {
-  HeapInit(&MainHeap, area, sizeof area);
-  HeapInit(&SysHeap, sys_area, sizeof sys_area);
-  MathInitTables();
-  TaskInit();
-  FpackTableInit(kFpackSlots);
-  FdbInit(64);
-  FdbSetMemory(nullptr, 1u << 20);
-  FileSetSource(kFileSourceDisc);
-  ResInit(64);
-  if (FdbAdd("fpack/scene.fpk", pack, size, 1) == nullptr) return false;
-  if (FpackOpen("fpack/scene.fpk", 0) < 0) return false;
-  MdlSystemInit();
-  ShadowInit(kShadowPoolMax);
-  return true;
 }
 
 void draw_scene(uint32_t which) {
@@ -135,16 +107,43 @@ void draw_scene(uint32_t which) {
 
 extern "C" {
 
+void instance_scene_lights(void) {
+  LightInit();
+  LightSetColor(0, 60, 60, 60);
+  LightSlotEnable(0);
+  const SdkVec3 front = {0.0f, -0.3f, -1.0f};
+  LightSetColor(1, 190, 190, 190);
+  LightSetPosition(1, &front);
+  LightSlotEnable(1);
+}
+
+int instance_scene_world(const void* pack, uint32_t size) {
+  HeapInit(&MainHeap, area, sizeof area);
+  HeapInit(&SysHeap, sys_area, sizeof sys_area);
+  MathInitTables();
+  TaskInit();
+  FpackTableInit(kFpackSlots);
+  FdbInit(64);
+  FdbSetMemory(nullptr, 1u << 20);
+  FileSetSource(kFileSourceDisc);
+  ResInit(64);
+  if (FdbAdd("fpack/scene.fpk", pack, size, 1) == nullptr) return 0;
+  if (FpackOpen("fpack/scene.fpk", 0) < 0) return 0;
+  MdlSystemInit();
+  ShadowInit(kShadowPoolMax);
+  return 1;
+}
+
 void instance_scene_graphics(void) {
   SysGuInit(kBlack);
   SysRenderInit(0);
 }
 
 int instance_scene_draw(const void* pack, uint32_t size, uint32_t which) {
-  if (!fresh_world(pack, size)) return 0;
+  if (instance_scene_world(pack, size) == 0) return 0;
   SysLoadBegin();
   SysLoadEnd();
-  lights();
+  instance_scene_lights();
   set_view(which);
   draw_scene(which);
   gu_sync();

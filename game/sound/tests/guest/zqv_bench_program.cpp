@@ -5,13 +5,13 @@
 // Output: the rounds done.
 #include <stdint.h>
 
-#include "core/base/heap.h"
 #include "guest_input.h"
 #include "guest_test.h"
 #include "sound/zqv/zqvpsp.h"
 #include "sound/zqv/zqvpsp_ao.h"
 #include "sound/zqv/zqvpsp_state.h"
 #include "sound/zqv/zqvsys.h"
+#include "zqv_bench_voices.h"
 
 namespace {
 
@@ -20,26 +20,10 @@ ZqvAt3Slot slots[2];
 ZqvPcmOutput output;
 ZqvVoiceLevels levels = {0, 4096, 4096, 0, 4096, 4096, 1024, 0, 0, 1};
 
-void* allocate(uint32_t size) { return HeapAllocAligned(&MainHeap, size); }
-void release(void* block) { HeapFree(&MainHeap, block); }
-
 bool set_up() {
-  HeapInit(&MainHeap, heap_area, sizeof heap_area);
-  zqvSetMemAllocFunc(allocate);
-  zqvSetMemFreeFunc(release);
-  zqvSetDebugFlag(0);
-  ZqvPsp.generation = 1;
-  ZqvPsp.sas_use = 1;
   ZqvPsp.at3_use = 1;
   ZqvPsp.out_mode = kZqvOutModeSimple;
-  if (zqvPspSasInit(32, 256) == 0 || zqvVoTableInit(32) == 0 || zqvAoInit(nullptr) == 0) return false;
-  zqvVoSetKindRange(kZqvBackEndSas, 0, 32);
-  ZqvPsp.voices = zqvVoGetTable();
-  ZqvPsp.voice_count = 32;
-  for (int i = 0; i < 32; ++i) {
-    ZqvPsp.voices[i].kind = kZqvBackEndSas;
-    ZqvPsp.voices[i].channel = i;
-  }
+  if (!zqv_bench_start(heap_area, sizeof heap_area) || zqvAoInit(nullptr) == 0) return false;
   const int16_t pitches[2] = {0x1000, 0x1555};
   for (int n = 0; n < 2; ++n) {
     ZqvAt3Slot& s = slots[n];

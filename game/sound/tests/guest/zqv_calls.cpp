@@ -148,13 +148,17 @@ void zqv_test_callback(int32_t sound, int32_t value) {
 void zqv_tick_bits(uint32_t bits) {
   float seconds;
   memcpy(&seconds, &bits, sizeof seconds);
+  void (*const sound_tick)(float) = ZqvLayers.sound_tick;
   ZqvLayers.sound_tick = zqv_test_sound_tick;
   zqvSysTick(seconds);
-  ZqvLayers.sound_tick = nullptr;
+  ZqvLayers.sound_tick = sound_tick;
 }
 
-// A callback posted to queue 0 with the test's sound query in the table.
+// A callback posted to queue 0 with the test's sound query in the table until the drain.
+int (*zqv_sound_live_row)(int32_t);
+
 void zqv_post(uint32_t cancel, int32_t sound, int32_t value) {
+  if (ZqvLayers.sound_live != zqv_test_sound_live) zqv_sound_live_row = ZqvLayers.sound_live;
   ZqvLayers.sound_live = zqv_test_sound_live;
   zqvCbPost(0, cancel, zqv_test_callback, sound, value);
 }
@@ -163,15 +167,16 @@ void zqv_test_mark(void) { ++zqv_mark_calls; }
 
 // zqvSetOutputMode with the recording marking row in the table.
 int zqv_set_output_mode(int mode) {
+  void (*const mark)(void) = ZqvLayers.mark_channel_volumes;
   ZqvLayers.mark_channel_volumes = zqv_test_mark;
   const int previous = zqvSetOutputMode(mode);
-  ZqvLayers.mark_channel_volumes = nullptr;
+  ZqvLayers.mark_channel_volumes = mark;
   return previous;
 }
 
 void zqv_drain(void) {
   zqvCbDrain(0);
-  ZqvLayers.sound_live = nullptr;
+  if (ZqvLayers.sound_live == zqv_test_sound_live) ZqvLayers.sound_live = zqv_sound_live_row;
 }
 
 // An error line through the reporter with one integer argument, the flags gating it as the
@@ -228,10 +233,16 @@ ZqvVoiceLevels zqv_levels;
 // Every entry point the tests call directly: the link keeps what the program's start reaches.
 void zqv_res_keep(void);
 void zqv_port_keep(void);
+void zqv_snd_keep(void);
+void zqv_seq_keep(void);
+void sound_paths_keep(void);
 
 void test_main(void) {
   zqv_res_keep();
   zqv_port_keep();
+  zqv_snd_keep();
+  zqv_seq_keep();
+  sound_paths_keep();
   void* const entries[] = {
     reinterpret_cast<void*>(zqv_setup), reinterpret_cast<void*>(zqv_heap_blocks),
     reinterpret_cast<void*>(zqv_clear_print), reinterpret_cast<void*>(zqv_tick_bits),

@@ -80,6 +80,8 @@ struct BootedGame {
   std::vector<u32> classes;        // the class table
   std::vector<u32> picks;          // the pick table
   std::vector<u32> info_classes, info_flags;  // words 0 and 6 of the character info table
+  std::vector<u32> camera_rows;    // the battle camera's 15 tracking rows of 14 floats, as bits
+  std::vector<u32> arena_rows;     // the 31 arena boxes of 6 floats, as bits
   std::vector<u32> rank_scores;    // the overall ranking's scores, then character 1's
   std::vector<u32> rank_characters;  // the overall ranking's characters
   std::vector<bool> sys_flags_set;  // the 1408 system flags
@@ -225,6 +227,12 @@ BootedGame boot_game() {
     }
     for (u32 i = 0; i < 3; ++i) game.rank_scores.push_back(memory.load32(TALVOK_GUEST_RANKINGS_BY_CHARACTER + 48 + 16 * i + 12));
     for (u32 f = 0; f < 1408; ++f) game.sys_flags_set.push_back((memory.load8(TALVOK_GUEST_SYS_FLAG_BLOCK + f / 8) >> (f % 8) & 1) != 0);
+    for (u32 at = 0; at < TALVOK_GUEST_CAM_TRACK_TABLE_SIZE; at += 4) {
+      game.camera_rows.push_back(memory.load32(TALVOK_GUEST_CAM_TRACK_TABLE + at));
+    }
+    for (u32 at = 0; at < TALVOK_GUEST_ARENA_BOXES_SIZE; at += 4) {
+      game.arena_rows.push_back(memory.load32(TALVOK_GUEST_ARENA_BOXES + at));
+    }
     for (u32 n = 0; n < 92; ++n) {
       game.classes.push_back(memory.load32(TALVOK_GUEST_CHAR_CLASS_TABLE + 4 * n));
       game.picks.push_back(memory.load8(TALVOK_GUEST_CHAR_PICK_TABLE + n));
@@ -383,6 +391,36 @@ TEST(GameBoot, StartUpFillsTheCharacterTablesFromTheGameData) {
     ++n;
   }
   EXPECT_EQ(n, 92u);
+}
+
+// The float bits of every value after the key column of a game/data CSV, row by row.
+std::vector<u32> csv_float_bits(const std::string& name) {
+  std::ifstream in(std::string(TALVOK_GAME_DATA_DIR) + "/" + name);
+  std::vector<u32> out;
+  bool header = true;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#' || std::exchange(header, false)) continue;
+    std::stringstream row(line);
+    std::string field;
+    std::getline(row, field, ',');
+    while (std::getline(row, field, ',')) {
+      const float value = std::stof(field);
+      u32 bits;
+      std::memcpy(&bits, &value, sizeof bits);
+      out.push_back(bits);
+    }
+  }
+  return out;
+}
+
+TEST(GameBoot, StartUpFillsTheCameraRowsAndArenaBoxesAtTheirPins) {
+  const BootedGame game = boot_game();
+  const std::vector<u32> camera = csv_float_bits("cam_track.csv");
+  const std::vector<u32> arena = csv_float_bits("arena_boxes.csv");
+  ASSERT_EQ(camera.size(), 15u * 14u);
+  ASSERT_EQ(arena.size(), 31u * 6u);
+  EXPECT_EQ(game.camera_rows, camera);
+  EXPECT_EQ(game.arena_rows, arena);
 }
 
 TEST(GameBoot, TheTestDiscHoldsAFighterPackInEachCharactersFolder) {
