@@ -2,7 +2,8 @@
 // alone, with a replacement list of 2,000 keys that holds no picture for it (key, lookup), and
 // with three packs of 2,000 keys as well, one of each hash kind (address part, three hashes,
 // seven key forms a pack), and with a catalog of 40 disc pictures beside them (one of which the
-// texture was made from); a replacement picture served again after the cache was emptied; and
+// texture was made from), for a texture decoded before and for one seen the first time; a
+// replacement picture served again after the cache was emptied; and
 // the quick hash's and the content key's speed beside libxxhash's XXH32 over the same bytes.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -55,6 +56,14 @@ struct Scene {
     decode_texture(runtime);
     benchmark::DoNotOptimize(gpu_state().texture.bound_texture);
   }
+  // A miss of a texture never decoded before: its last texel changed each time, so that no key
+  // is known yet.
+  void first_miss() {
+    runtime.memory.store8(kTexture + kSide * kSide - 1, static_cast<u8>(++seen));
+    runtime.memory.store8(kTexture + kSide * kSide - 2, static_cast<u8>(seen >> 8));
+    miss();
+  }
+  u32 seen = 0;
 };
 
 // A list folder of `keys` pictures named in textures.ini; `key` also gets a 2x picture. With
@@ -152,6 +161,24 @@ void BM_MissWithPacksListAndCatalog(benchmark::State& state) {
   reset_texture_catalog();
 }
 BENCHMARK(BM_MissWithPacksListAndCatalog)->Unit(benchmark::kMicrosecond);
+
+// The same miss for a texture seen the first time: its content key is taken as it is decoded.
+void BM_FirstMissWithPacksListAndCatalog(benchmark::State& state) {
+  Scene scene;
+  ListFolder folder(2000, nullptr, true);
+  fill_catalog();
+  scene.miss();
+  for (auto _ : state) scene.first_miss();
+  reset_texture_catalog();
+}
+BENCHMARK(BM_FirstMissWithPacksListAndCatalog)->Unit(benchmark::kMicrosecond);
+
+void BM_FirstMissDecodeAlone(benchmark::State& state) {
+  Scene scene;
+  reset_texture_mods_hooks();
+  for (auto _ : state) scene.first_miss();
+}
+BENCHMARK(BM_FirstMissDecodeAlone)->Unit(benchmark::kMicrosecond);
 
 void BM_PictureServedAgain(benchmark::State& state) {
   Scene scene;

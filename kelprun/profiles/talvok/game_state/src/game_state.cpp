@@ -54,6 +54,10 @@ std::optional<u32> side_fighter_object(const kelprun::GuestMemory& memory, u32 s
   return slot.object;
 }
 
+bool battle_in_progress(const kelprun::GuestMemory& memory) {
+  return object_slot(memory, 0).in_use && object_slot(memory, 1).in_use;
+}
+
 std::optional<SpiritGauge> spirit_gauge(const kelprun::GuestMemory& memory, u32 object) {
   if (!memory.in_range(object + kSpiritNow, 8)) return std::nullopt;
   return SpiritGauge{load_float(memory, object + kSpiritNow), load_float(memory, object + kSpiritShown)};

@@ -45,6 +45,25 @@ TEST(GameState, TheSideTakesItsTagPartnerOnlyWhenThatOneIsInPlay) {
   EXPECT_EQ(side_active_slot(m.memory, 3), 3u);
 }
 
+TEST(GameState, ABattleIsOnWhenSlotsZeroAndOneAreBothInUse) {
+  struct Case {
+    u32 in_use0, in_use1;
+    bool battle;
+  };
+  const Case cases[] = {
+      {0, 0, false}, {1, 0, false}, {0, 1, false}, {1, 1, true},
+      {1, 0x101, false},  // the whole word must be 1
+      {2, 1, false},
+  };
+  for (const Case& c : cases) {
+    Memory m;
+    m.slot(0, c.in_use0, kObjectA);
+    m.slot(1, c.in_use1, kObjectB);
+    m.slot(2, 1, kObjectA);  // the tag slots do not make a battle
+    EXPECT_EQ(battle_in_progress(m.memory), c.battle) << c.in_use0 << " " << c.in_use1;
+  }
+}
+
 TEST(GameState, ATrainingBattleIsModeEightWithSlotZeroInUse) {
   Memory m;
   EXPECT_FALSE(training_battle_active(m.memory));

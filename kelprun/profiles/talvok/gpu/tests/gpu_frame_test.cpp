@@ -101,6 +101,21 @@ TEST_F(GpuFrame, TheRenderScaleAndSurfaceSwitchesAreReadAtStart) {
   }
 }
 
+TEST_F(GpuFrame, TheStageAtmosphereModeIsReadAtStartAndClamped) {
+  struct Case {
+    const char* value;
+    int mode;
+  } cases[] = {{nullptr, 1}, {"", 1}, {"0", 0}, {"2", 2}, {"5", 2}, {"-3", 0}, {"strong", 1}};
+  for (const Case& c : cases) {
+    ScopedEnv mode("TALVOK_STAGE_ATMOSPHERE", c.value);
+    testing::internal::CaptureStdout();
+    SettingsState& settings = test_settings();
+    gpu_init(runtime, settings);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(settings.live.stage_atmosphere, c.mode) << (c.value ? c.value : "unset");
+  }
+}
+
 TEST_F(GpuFrame, RenderFramesDecideWhichPicturesAreMade) {
   struct Case {
     const char* value;

@@ -9,6 +9,7 @@
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/texture_decode.h"
 #include "talvok/asset_writer/pixel_encoder.h"
+#include "talvok/mods/rgba_picture.h"
 
 namespace talvok::test {
 namespace {
@@ -101,6 +102,15 @@ TEST_P(TextureDecodeTable, GivesThePictureItWasEncodedFrom) {
   }
 }
 
+// The content key taken while decoding is the key of the texels decoded.
+TEST_P(TextureDecodeTable, TheKeyTakenAlongIsTheTexelsKey) {
+  const Encoded e = encode(GetParam());
+  std::vector<u32> texels;
+  ContentKeyStream key(e.layout.width, e.layout.height);
+  decode_texels(e.layout, e.bytes, {&e.clut, e.mode}, texels, &key);
+  EXPECT_EQ(key.finish(), texture_content_key(e.expected, e.layout.width, e.layout.height));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Formats, TextureDecodeTable,
     ::testing::Values(
@@ -124,16 +134,22 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"rgba5551_swizzled_buffer_width_below_width", 1, 0, 0, 0, 0, true, 64, 16, 40},
         DecodeCase{"rgba5551_swizzled_narrower_than_a_block", 1, 0, 0, 0, 0, true, 4, 16, 16},
         DecodeCase{"clut4_swizzled_narrower_than_a_block", 4, 1, 0, 0x0F, 0, true, 16, 8, 64},
-        DecodeCase{"clut4_one_texel_wide", 4, 1, 0, 0x0F, 0, false, 1, 4, 2}),
+        DecodeCase{"clut4_one_texel_wide", 4, 1, 0, 0x0F, 0, false, 1, 4, 2},
+        DecodeCase{"clut8_rows_of_several_key_runs", 5, 3, 0, 0xFF, 0, false, 256, 4, 256},
+        DecodeCase{"clut4_rows_of_several_key_runs_buffer_width_below_width", 4, 1, 0, 0x0F, 0, false, 256, 3, 100},
+        DecodeCase{"rgba5551_swizzled_rows_of_several_key_runs", 1, 0, 0, 0, 0, true, 256, 8, 256},
+        DecodeCase{"rgb5650_odd_width", 0, 0, 0, 0, 0, false, 3, 3, 8}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextureDecode, BytesPastTheEndStayZero) {
   Encoded e = encode({"short", 3, 0, 0, 0, 0, false, 4, 4, 4});
   e.bytes.resize(e.bytes.size() - 4 * 4 - 2);  // the last row and a half of a texel gone
   std::vector<u32> texels;
-  decode_texels(e.layout, e.bytes, {&e.clut, 0}, texels);
+  ContentKeyStream key(4, 4);
+  decode_texels(e.layout, e.bytes, {&e.clut, 0}, texels, &key);
   EXPECT_EQ(std::vector<u32>(texels.begin(), texels.begin() + 11), std::vector<u32>(e.expected.begin(), e.expected.begin() + 11));
   EXPECT_EQ(std::vector<u32>(texels.begin() + 11, texels.end()), std::vector<u32>(5, 0));
+  EXPECT_EQ(key.finish(), texture_content_key(texels, 4, 4)) << "the key of the texels as they came out";
 }
 
 TEST(TextureDecode, BytesPastTheEndOfASwizzledTextureStayZero) {
@@ -142,7 +158,9 @@ TEST(TextureDecode, BytesPastTheEndOfASwizzledTextureStayZero) {
   Encoded e = encode({"short", 1, 0, 0, 0, 0, true, 16, 16, 16});
   e.bytes.resize(256 + 3 * 16 + 8);  // rows 8 to 10 of the left block, half of row 11's
   std::vector<u32> texels;
-  decode_texels(e.layout, e.bytes, {&e.clut, 0}, texels);
+  ContentKeyStream key(16, 16);
+  decode_texels(e.layout, e.bytes, {&e.clut, 0}, texels, &key);
+  EXPECT_EQ(key.finish(), texture_content_key(texels, 16, 16));
   for (u32 y = 0; y < 16; ++y) {
     for (u32 x = 0; x < 16; ++x) {
       const bool kept = y < 8 || (y < 11 && x < 8) || (y == 11 && x < 4);

@@ -6,6 +6,7 @@
 
 #include "kelprun/runtime.h"
 #include "window_host_test.h"
+#include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/host/host_state.h"
@@ -15,9 +16,11 @@
 #include "talvok/input/key_table.h"
 #include "talvok/input/keyboard.h"
 #include "talvok/live_switches/live_switches.h"
+#include "talvok/texture_mods/texture_catalog.h"
 #include "talvok/mesh_pack/mesh_pack.h"
 #include "talvok/texture_mods/texture_list.h"
 #include "talvok/texture_mods/texture_mods_inputs.h"
+#include "talvok/texture_mods/texture_packs.h"
 #include "talvok/platform/recording_host_window.h"
 
 namespace talvok {
@@ -307,6 +310,54 @@ TEST_F(HostPresent, CtrlShiftRAsksForATextureReloadOnceAPressOutsideOnlineVersus
   EXPECT_EQ(log_.str(), "[textures] not reloaded during online versus\n");
   key_table().release_all();
   kelprun::HookRegistry<TextureModsInputs>::reset();
+}
+
+// With none, one and two fighters loaded (the second without textures), then in online versus.
+TEST_F(HostPresent, CtrlShiftEExportsTheLoadedFightersOnceAPress) {
+  test_support::TempDir packs;
+  test_support::ScopedEnvironment environment;
+  environment.set("TALVOK_TEXTURE_PACKS_DIR", packs.path().c_str());
+  reset_texture_packs();
+  reset_texture_catalog();
+  bool online = false;
+  std::vector<std::string> shown;
+  texture_mods_inputs().online_versus_active = [&] { return online; };
+  texture_mods_inputs().show_timed_message = [&](const std::string& m, double s) {
+    shown.push_back(m + " @" + std::to_string(static_cast<int>(s)));
+  };
+  CatalogPicture& eye = texture_catalog().pictures.emplace_back();
+  eye.owner = "abc";
+  eye.region = 1;
+  eye.name = "eye";
+  texture_catalog().entries.emplace(1, CatalogEntry{0, 1, 2, 2, {1, 2, 3, 4}, {eye}});
+  open();
+  frame(0);
+  const auto press = [&](kelprun::i64 at) {
+    key_table().set(vk::kLControl, true);
+    key_table().set(vk::kLShift, true);
+    key_table().set('E', true);
+    frame(at);
+    frame(at + kFrameUs);  // held: no second export
+    key_table().set('E', false);
+    frame(at + 2 * kFrameUs);
+  };
+  ::testing::internal::CaptureStdout();
+  press(kFrameUs);
+  texture_catalog().loaded_fighters = {{"abc", 0}};
+  press(4 * kFrameUs);
+  texture_catalog().loaded_fighters = {{"abc", 0}, {"xyz", 1}};
+  press(7 * kFrameUs);
+  online = true;
+  press(10 * kFrameUs);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(shown, (std::vector<std::string>{"NO FIGHTERS LOADED YET @4",
+                                             "EXPORTED 1 TEXTURE TO textures/exports/characters/abc/costume_1/ @4",
+                                             "ALREADY EXPORTED: 1 TEXTURE IN textures/exports/characters/ @4"}));
+  EXPECT_EQ(log_.str(), "[texture mods] no export during online versus\n");
+  key_table().release_all();
+  kelprun::HookRegistry<TextureModsInputs>::reset();
+  reset_texture_catalog();
+  reset_texture_packs();
 }
 
 TEST_F(HostPresent, CtrlShiftJSwitchesTheAlternateArtInDeveloperModeOnly) {

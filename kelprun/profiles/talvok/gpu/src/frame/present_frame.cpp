@@ -12,6 +12,7 @@
 #include "talvok/gpu/png_writer.h"
 #include "talvok/gpu/surface.h"
 #include "talvok/gpu/surface_id.h"
+#include "talvok/gpu/texture_mods_hooks.h"
 #include "talvok/gpu/window_calls.h"
 #include "talvok/vulkan/vulkan_renderer.h"
 
@@ -84,6 +85,7 @@ bool present_from_surface(GpuState& g, kelprun::u32 address, kelprun::u32 stride
 }  // namespace
 
 void present_frame(kelprun::Runtime& runtime, kelprun::u32 address, kelprun::u32 stride, kelprun::u32 format) {
+  if (const TextureModsHooks& mods = texture_mods_hooks(); mods.latch_light_frame) mods.latch_light_frame();
   note_present_cost();
   if (match_return_screen()) return;
   GpuState& g = gpu_state();

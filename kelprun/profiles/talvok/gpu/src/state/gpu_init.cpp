@@ -174,6 +174,9 @@ void gpu_init(kelprun::Runtime& runtime, SettingsState& settings) {
   read_developer_switches(g);
   g.surfaces.lazy_write_back = !env_text("TALVOK_LAZY_RESOLVE").starts_with('0');
   g.surfaces.self_test_frame = kelprun::env_unsigned("TALVOK_GPU_SELFTEST").value_or(0);
+  // The stage looks' mode: 0 off, 1 the look, 2 the strong look; unset or no number keeps 1.
+  settings.live.stage_atmosphere =
+      switch_integer(env_text("TALVOK_STAGE_ATMOSPHERE"), 0, 2, settings.live.stage_atmosphere);
   install_guard_handler(runtime);
 
   g.raster.spans = span_paths_from_environment();

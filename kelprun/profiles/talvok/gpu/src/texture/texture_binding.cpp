@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "kelprun/runtime.h"
@@ -103,7 +104,7 @@ const u8* fetch_guest_bytes(void* context, u32 address, u32 byte_count) {
 }
 
 TextureDescriptor describe_texture(kelprun::Runtime& runtime, const GpuState& g, const TextureLayout& t, u32 address,
-                                   u32 clut, std::span<const u8> bytes) {
+                                   u32 clut, std::span<const u8> bytes, u64 cache_key) {
   const auto& r = g.registers.ge_registers;
   TextureDescriptor d;
   d.address = address;
@@ -124,17 +125,16 @@ TextureDescriptor describe_texture(kelprun::Runtime& runtime, const GpuState& g,
   d.frame = gpu_frame_number();
   d.fetch = fetch_guest_bytes;
   d.fetch_context = &runtime;
+  d.cache_key = cache_key;
   return d;
 }
 
 // The texture mods' turn on a freshly decoded texture: a picture takes the entry's place (its
 // size, scale and pixels), or the texture is offered to the dump.
-void replace_texture(kelprun::Runtime& runtime, GpuState& g, const TextureLayout& t, u32 address, u32 unaliased,
-                     u32 clut, std::span<const u8> bytes, TextureCacheEntry& entry) {
+void replace_texture(kelprun::Runtime& runtime, GpuState& g, const TextureLayout& t, u32 unaliased, u32 clut,
+                     std::span<const u8> bytes, u64 cache_key, TextureCacheEntry& entry) {
   TextureModsHooks& mods = texture_mods_hooks();
-  if (!mods.active || !mods.active(t.width, t.height) || in_drawn_framebuffer(g, address, bytes.size())) return;
-  entry.content_key = texture_content_key(entry.texels, entry.width, entry.height);
-  const TextureDescriptor descriptor = describe_texture(runtime, g, t, unaliased, clut, bytes);
+  const TextureDescriptor descriptor = describe_texture(runtime, g, t, unaliased, clut, bytes, cache_key);
   const RgbaPicture* picture = mods.replacement ? mods.replacement(descriptor, entry.content_key, entry.texels) : nullptr;
   if (picture == nullptr) {
     if (mods.offer_dump) mods.offer_dump(descriptor, entry.content_key, entry.texels);
@@ -194,7 +194,23 @@ void decode_texture(kelprun::Runtime& runtime) {
   }
   const ClutView clut_view{&g.addresses.clut, r[GE_CMD_CLUT_FORMAT] & 0xFFFFFF};
   profile.switch_to(kPhaseHash);
-  const u64 key = texture_key(t, std::span(bytes, size), clut_view);
+  u64 key = texture_key(t, std::span(bytes, size), clut_view);
+  if (const TextureModsHooks& mods = texture_mods_hooks(); mods.reskin_swap) {
+    profile.switch_to(kPhaseReskin);
+    bool changed = false;
+    const bool swapped = mods.reskin_swap(runtime, address, t.width, t.height, t.format,
+                                          static_cast<i32>(t.buffer_width), t.swizzled, clut, key, changed);
+    // The palette was written in guest memory: the GE's copy of it is read again.
+    const u32 loaded = g.statistics.clut_bytes;
+    if (swapped && loaded != 0 && runtime.memory.in_range(g.statistics.clut_address, loaded)) {
+      runtime.memory.copy_out(g.statistics.clut_address, std::span(g.addresses.clut.data(), loaded));
+    }
+    if (changed) {
+      profile.switch_to(kPhaseHash);
+      if (!wrapped.empty()) runtime.memory.copy_out(address, wrapped);
+      key = texture_key(t, std::span(bytes, size), clut_view);
+    }
+  }
 
   auto& entries = g.textures.entries;
   if (const auto hit = entries.find(key); hit != entries.end()) {
@@ -211,15 +227,33 @@ void decode_texture(kelprun::Runtime& runtime) {
   TextureCacheEntry& entry = entries[key];
   entry.width = t.width;
   entry.height = t.height;
-  decode_texels(t, std::span(bytes, size), clut_view, entry.texels);
+  // The mods look a texture up by its content key, which is taken while the texels are decoded.
+  const TextureModsHooks& mods = texture_mods_hooks();
+  const bool modded = mods.active && mods.active(t.width, t.height) && !in_drawn_framebuffer(g, address, size);
+  auto& known_keys = g.textures.content_keys;
+  const auto known = modded ? known_keys.find(key) : known_keys.end();
+  std::optional<ContentKeyStream> content_key;
+  if (modded && known == known_keys.end()) content_key.emplace(t.width, t.height);
+  decode_texels(t, std::span(bytes, size), clut_view, entry.texels, content_key ? &*content_key : nullptr);
   entry.valid = true;
   entry.replay_card = -1;
   g.texture.bound_texture = &entry;
+  bool atlas_changed = false;
   if (t.width == 128 && t.height == 512 && prompt_atlas_check(entry.texels, t.width, t.height)) {
     announce_prompts_swapped(g);
+    atlas_changed = true;
   }
   dump_texture_if_asked(address, t.width, t.height, t.format, t.format >= 4 ? clut : 0, key, entry.texels);
-  replace_texture(runtime, g, t, address, unaliased, clut, std::span(bytes, size), entry);
+  if (!modded) return;
+  if (known != known_keys.end()) {
+    entry.content_key = known->second;
+  } else {
+    entry.content_key =
+        atlas_changed ? texture_content_key(entry.texels, entry.width, entry.height) : content_key->finish();
+    if (known_keys.size() >= kContentKeysKept) known_keys.clear();
+    known_keys.emplace(key, entry.content_key);
+  }
+  replace_texture(runtime, g, t, unaliased, clut, std::span(bytes, size), key, entry);
 }
 
 }  // namespace talvok

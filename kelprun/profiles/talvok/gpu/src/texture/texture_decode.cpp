@@ -141,19 +141,31 @@ void decode_run(const u8* p, u32 x0, u32 count, u32* row, const ClutView& clut, 
   }
 }
 
+// Hands the decoded texels of one row to the content key in runs of this many, so that the
+// key's chain of multiplies runs beside the next run's decode.
+constexpr u32 kKeyRun = 64;
+
 template <int Format, bool Swizzled>
-void decode_all(const TextureLayout& t, std::span<const u8> bytes, const ClutView& clut, std::vector<u32>& texels) {
+void decode_all(const TextureLayout& t, std::span<const u8> bytes, const ClutView& clut, std::vector<u32>& texels,
+                ContentKeyStream* key) {
   constexpr u32 bits = kBitsPerTexel<Format>;
   constexpr u32 texel_bytes = bits < 8 ? 1 : bits / 8;
   constexpr u32 per_block = 128 / bits;  // texels in 16 bytes
   const u32 row_bytes = t.row_bytes();
-  const u32 columns = std::min(static_cast<u32>(t.width), t.buffer_width);
+  const u32 width = static_cast<u32>(t.width);
+  const u32 columns = std::min(width, t.buffer_width);
   IndexTable table;
   if constexpr (Format == 4 || Format == 5) {
     for (u32 i = 0; i < (1u << bits); ++i) table.texels[i] = clut_entry(clut, i);
   }
   for (u32 y = 0; y < static_cast<u32>(t.height); ++y) {
     u32* row = texels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width);
+    u32 keyed = 0;  // texels of the row the key has taken
+    const auto key_up_to = [&](u32 end) {
+      if (key == nullptr || end <= keyed) return;
+      key->add(row + keyed, end - keyed);
+      keyed = end;
+    };
     // Rows wholly inside the bytes go run by run, without the per-texel bound.
     if constexpr (Swizzled) {
       const u32 blocks = (columns + per_block - 1) / per_block;
@@ -161,15 +173,26 @@ void decode_all(const TextureLayout& t, std::span<const u8> bytes, const ClutVie
       if (blocks > 0 && first + static_cast<u64>(blocks - 1) * 128 + 16 <= bytes.size()) {
         for (u32 c = 0; c < blocks; ++c) {
           const u32 x0 = c * per_block;
-          decode_run<Format>(bytes.data() + first + static_cast<u64>(c) * 128, x0, std::min(per_block, columns - x0),
-                             row, clut, table);
+          const u32 count = std::min(per_block, columns - x0);
+          decode_run<Format>(bytes.data() + first + static_cast<u64>(c) * 128, x0, count, row, clut, table);
+          if (key != nullptr && x0 + count - keyed >= kKeyRun) key_up_to(x0 + count);
         }
+        key_up_to(width);
         continue;
       }
     } else {
       const u64 row_start = static_cast<u64>(y) * row_bytes;
       if (row_start + (static_cast<u64>(columns) * bits + 7) / 8 <= bytes.size()) {
-        decode_run<Format>(bytes.data() + row_start, 0, columns, row, clut, table);
+        if (key == nullptr) {
+          decode_run<Format>(bytes.data() + row_start, 0, columns, row, clut, table);
+          continue;
+        }
+        for (u32 x0 = 0; x0 < columns; x0 += kKeyRun) {
+          const u32 count = std::min(kKeyRun, columns - x0);
+          decode_run<Format>(bytes.data() + row_start + static_cast<u64>(x0) * bits / 8, x0, count, row, clut, table);
+          key_up_to(x0 + count);
+        }
+        key_up_to(width);
         continue;
       }
     }
@@ -178,6 +201,7 @@ void decode_all(const TextureLayout& t, std::span<const u8> bytes, const ClutVie
       if (offset + texel_bytes > bytes.size()) continue;
       row[x] = texel_value<Format>(bytes.data() + offset, x, clut, table);
     }
+    key_up_to(width);
   }
 }
 
@@ -226,18 +250,19 @@ u64 texture_key(const TextureLayout& t, std::span<const u8> bytes, const ClutVie
   return t.format >= 4 && t.format <= 7 ? mix_clut(k, clut) : k;
 }
 
-void decode_texels(const TextureLayout& t, std::span<const u8> bytes, const ClutView& clut, std::vector<u32>& texels) {
+void decode_texels(const TextureLayout& t, std::span<const u8> bytes, const ClutView& clut, std::vector<u32>& texels,
+                   ContentKeyStream* key) {
   texels.assign(static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height), 0);
   const bool swizzled = t.swizzled && t.row_bytes() >= 16;
   switch (t.format) {
-    case 0: return swizzled ? decode_all<0, true>(t, bytes, clut, texels) : decode_all<0, false>(t, bytes, clut, texels);
-    case 1: return swizzled ? decode_all<1, true>(t, bytes, clut, texels) : decode_all<1, false>(t, bytes, clut, texels);
-    case 2: return swizzled ? decode_all<2, true>(t, bytes, clut, texels) : decode_all<2, false>(t, bytes, clut, texels);
-    case 3: return swizzled ? decode_all<3, true>(t, bytes, clut, texels) : decode_all<3, false>(t, bytes, clut, texels);
-    case 4: return swizzled ? decode_all<4, true>(t, bytes, clut, texels) : decode_all<4, false>(t, bytes, clut, texels);
-    case 5: return swizzled ? decode_all<5, true>(t, bytes, clut, texels) : decode_all<5, false>(t, bytes, clut, texels);
-    case 6: return swizzled ? decode_all<6, true>(t, bytes, clut, texels) : decode_all<6, false>(t, bytes, clut, texels);
-    case 7: return swizzled ? decode_all<7, true>(t, bytes, clut, texels) : decode_all<7, false>(t, bytes, clut, texels);
+    case 0: return swizzled ? decode_all<0, true>(t, bytes, clut, texels, key) : decode_all<0, false>(t, bytes, clut, texels, key);
+    case 1: return swizzled ? decode_all<1, true>(t, bytes, clut, texels, key) : decode_all<1, false>(t, bytes, clut, texels, key);
+    case 2: return swizzled ? decode_all<2, true>(t, bytes, clut, texels, key) : decode_all<2, false>(t, bytes, clut, texels, key);
+    case 3: return swizzled ? decode_all<3, true>(t, bytes, clut, texels, key) : decode_all<3, false>(t, bytes, clut, texels, key);
+    case 4: return swizzled ? decode_all<4, true>(t, bytes, clut, texels, key) : decode_all<4, false>(t, bytes, clut, texels, key);
+    case 5: return swizzled ? decode_all<5, true>(t, bytes, clut, texels, key) : decode_all<5, false>(t, bytes, clut, texels, key);
+    case 6: return swizzled ? decode_all<6, true>(t, bytes, clut, texels, key) : decode_all<6, false>(t, bytes, clut, texels, key);
+    case 7: return swizzled ? decode_all<7, true>(t, bytes, clut, texels, key) : decode_all<7, false>(t, bytes, clut, texels, key);
     default: return;
   }
 }

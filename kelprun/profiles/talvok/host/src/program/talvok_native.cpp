@@ -50,6 +50,9 @@
 #include "talvok/input/connect_host_input.h"
 #include "talvok/kernel/boot.h"
 #include "talvok/kernel/kernel_report.h"
+#include "talvok/mods/program_folder.h"
+#include "talvok/reskin/reskin.h"
+#include "talvok/stage_look/stage_atmosphere.h"
 #include "talvok/mesh_pack/mesh_draw_path.h"
 #include "talvok/texture_mods/install_texture_mods.h"
 #include "talvok/texture_mods/texture_catalog.h"
@@ -111,6 +114,7 @@ int shutdown_report(kelprun::Runtime& runtime) {
   bgm_stats();
   atrac_stats(runtime);
   font_stats();
+  reskin_stats(std::cout);
   print_network_statistics();
   std::fflush(stdout);
   kelprun::print_hle_histogram(runtime, histogram_limit());
@@ -263,6 +267,9 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings) 
   install_system(runtime);
   install_ge(runtime);
   gpu_init(runtime, settings);
+  // The host features that read their files once the GPU has started.
+  load_stage_atmosphere(program_folder() / "stage_atmosphere.cfg");
+  load_alt_art(program_folder() / "art" / "vsqk");
   install_developer_steps();
   // The file service starts the data merge, whose patches read the record the start-up loaded.
   set_merge_host_parts(merge_host_parts_from(settings));

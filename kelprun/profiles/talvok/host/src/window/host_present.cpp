@@ -19,6 +19,7 @@
 #include "talvok/input/key_codes.h"
 #include "talvok/input/keyboard.h"
 #include "talvok/live_switches/live_switches.h"
+#include "talvok/texture_mods/export_actions.h"
 #include "talvok/mesh_pack/mesh_draw_path.h"
 #include "talvok/texture_mods/texture_list.h"
 #include "talvok/texture_mods/texture_mods_inputs.h"
@@ -73,6 +74,27 @@ void texture_reload_hot_key(HostState& state, std::ostream& log) {
   }
   request_texture_reload();
   request_mesh_reload();
+}
+
+// Ctrl+Shift+E, on the frame it goes down: the textures of the fighters loaded lately are
+// exported as packs, and the message shown for 4 seconds; refused during online versus play.
+void texture_export_hot_key(HostState& state, std::ostream& log) {
+  const bool down = key_down(vk::kControl) && key_down(vk::kShift) && key_down('E');
+  const bool pressed = down && !state.texture_export_combo_down;
+  state.texture_export_combo_down = down;
+  if (!pressed) return;
+  const TextureModsInputs& inputs = texture_mods_inputs();
+  if (inputs.online_versus_active && inputs.online_versus_active()) {
+    log << "[texture mods] no export during online versus\n";
+    return;
+  }
+  int written = 0;
+  const std::string message = export_loaded_fighters(written);
+  if (inputs.show_timed_message) {
+    inputs.show_timed_message(message, 4.0);
+  } else if (written == 0 && message == "NO FIGHTERS LOADED YET") {
+    log << "[texture mods] " << message << "\n";  // the other messages the export has logged
+  }
 }
 
 // The first present takes the frame meter from the settings into the title.
@@ -325,6 +347,7 @@ void host_present(kelprun::Runtime& runtime, const kelprun::u32* pixels, int wid
   fullscreen_hotkeys();
   alt_art_hot_key(state, log);
   texture_reload_hot_key(state, log);
+  texture_export_hot_key(state, log);
   graphics_hot_key(runtime, state, facts, log);
   apply_saved_title(state);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "talvok/gpu/post_kernels.h"
+#include "talvok/reskin/reskin.h"
 
 namespace talvok {
 namespace {
@@ -33,8 +34,8 @@ void picture_filters(const kelprun::u32* source, kelprun::u32* destination, int 
   const kelprun::u32* picture = source;
   Glow glow;
   ColourGrade grade;
-  // The alternate art's light pictures are never drawn here, so the frame is never light.
-  const bool light = false;
+  // A frame that showed the alternate art's light pictures keeps its colours.
+  const bool light = alt_art && reskin_light_frame();
   if (settings.graphics && !light) {
     if (const float sharpen = percent(settings.graphics_sharpen); sharpen > 0) {
       kept.sharpened.resize(pixels);

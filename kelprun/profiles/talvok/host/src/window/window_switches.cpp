@@ -6,6 +6,7 @@
 #include "talvok/host/host_state.h"
 #include "talvok/input/keyboard.h"
 #include "talvok/live_switches/live_switches.h"
+#include "talvok/reskin/reskin.h"
 #include "talvok/vulkan/vulkan_renderer.h"
 
 namespace talvok {
@@ -15,6 +16,7 @@ void set_alt_art(bool on, std::ostream& log) {
   ++state.alt_art_switches;
   state.alt_art = on;
   vulkan_set_alt_art(on);
+  if (kelprun::Runtime* runtime = host_runtime()) switch_reskin_art(*runtime, on);
   log << "[host] art: " << (on ? "alternate" : "original") << " (frame " << state.gpu_frame << ")\n";
 }
 

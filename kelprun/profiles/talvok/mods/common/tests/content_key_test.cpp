@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "talvok/mods/content_key_stream.h"
 #include "talvok/mods/rgba_picture.h"
 
 namespace talvok {
@@ -43,6 +44,29 @@ TEST(ContentKey, EqualsItsWordByWordDefinition) {
     const std::vector<u32> pixels = ramp(static_cast<std::size_t>(c.width * c.height));
     EXPECT_EQ(texture_content_key(pixels, c.width, c.height), key_by_words(pixels, c.width, c.height))
         << c.width << "x" << c.height;
+  }
+}
+
+// Pieces of every length, odd ones splitting a pair, and more pixels than the area.
+TEST(ContentKey, TakenInPiecesEqualsTheWhole) {
+  struct Case {
+    int width, height;
+    std::vector<std::size_t> pieces;  // the last repeats until the pixels run out
+  };
+  const Case cases[] = {{1, 1, {1}},       {3, 3, {1}},         {7, 5, {3, 0, 5}}, {16, 8, {64}},
+                        {16, 8, {7, 64}},  {256, 4, {1, 255}},  {5, 1, {2, 9}},    {0, 3, {4}}};
+  for (const Case& c : cases) {
+    const std::size_t area = static_cast<std::size_t>(c.width) * c.height;
+    const std::vector<u32> pixels = ramp(area + 6);
+    ContentKeyStream stream(c.width, c.height);
+    std::size_t at = 0;
+    for (std::size_t k = 0; at < pixels.size(); ++k) {
+      const std::size_t n = std::min(c.pieces[std::min(k, c.pieces.size() - 1)], pixels.size() - at);
+      stream.add(pixels.data() + at, n);
+      at += n == 0 ? 0 : n;
+      if (n == 0 && k >= c.pieces.size()) break;
+    }
+    EXPECT_EQ(stream.finish(), key_by_words(pixels, c.width, c.height)) << c.width << "x" << c.height;
   }
 }
 

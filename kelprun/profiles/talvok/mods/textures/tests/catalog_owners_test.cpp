@@ -151,10 +151,12 @@ TEST_F(CatalogOwnersTest, EntriesLearntOnceWithTheirLogLinesAndCounts) {
   ::testing::internal::CaptureStdout();
   for (const DiscPicture& p : pictures) {
     const GeTexture t = ge_texture_of(p, 16, 16, 0x09000000, false);
-    learn_catalog_texture(t.descriptor, t.pixels.data(), texture_owners(t.descriptor, t.pixels.data()));
+    learn_catalog_texture(t.descriptor, t.pixels.data(), texture_owners(t.descriptor, t.pixels.data()),
+                          pack_texture_hash(t.descriptor, 0));
   }
   const GeTexture gauge = ge_texture_of(gauge_picture, 16, 16, 0x09200000, false);
-  learn_catalog_texture(gauge.descriptor, gauge.pixels.data(), texture_owners(gauge.descriptor, gauge.pixels.data()));
+  learn_catalog_texture(gauge.descriptor, gauge.pixels.data(), texture_owners(gauge.descriptor, gauge.pixels.data()),
+                        pack_texture_hash(gauge.descriptor, 0));
   const std::string log = ::testing::internal::GetCapturedStdout();
 
   const TextureCatalogState& c = texture_catalog();
@@ -175,7 +177,8 @@ TEST_F(CatalogOwnersTest, EntriesLearntOnceWithTheirLogLinesAndCounts) {
   EXPECT_EQ(&entry.owners.front().get(), &c.pictures[0]);
 
   // Learnt once: the same texture with other owners leaves the entry as it was.
-  learn_catalog_texture(first.descriptor, first.pixels.data(), {std::cref(c.pictures[1])});
+  learn_catalog_texture(first.descriptor, first.pixels.data(), {std::cref(c.pictures[1])},
+                        pack_texture_hash(first.descriptor, 0));
   EXPECT_EQ(&entry.owners.front().get(), &c.pictures[0]);
   EXPECT_EQ(c.entries.size(), 43u);
 

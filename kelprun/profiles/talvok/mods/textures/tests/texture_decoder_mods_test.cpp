@@ -2,12 +2,16 @@
 // size, scale and pixels and keeps the texture's content key; a pending reload empties the
 // cache and every texture is looked up again; without hooks nothing but the decode happens; a
 // banner texture (its key put in the table) takes its banner unless the list has a picture.
+#include <filesystem>
+#include <fstream>
+
 #include "kelprun/runtime.h"
 #include "shared/ge_commands.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/texture_decode.h"
 #include "talvok/gpu/texture_mods_hooks.h"
 #include "talvok/mods/mod_text.h"
+#include "talvok/reskin/reskin.h"
 #include "talvok/texture_mods/install_texture_mods.h"
 #include "fixed_advance_rasterizer.h"
 #include "talvok/canvas/canvas_text_state.h"
@@ -71,6 +75,76 @@ TEST_F(TextureDecoderMods, AReplacedEntryTakesThePicture) {
   EXPECT_TRUE(entry->hd);
   EXPECT_EQ(entry->texels, picture.pixels);
   EXPECT_EQ(gpu_state().textures.hd_decodes, 1u);
+}
+
+// A texture decoded again after the cache was emptied keeps its key (kept by its cache key),
+// and the same bytes under another CLUT or another content get their own.
+TEST_F(TextureDecoderMods, KeysOutliveTheCacheAndFollowTheBytes) {
+  write_picture(format_key16(1) + ".png", pattern(4, 2));  // a list, for another texture
+  install_texture_mods();
+  printed([&] { decode(); });
+  EXPECT_EQ(gpu_state().textures.content_keys.size(), 1u);
+  clear_texture_cache();
+  const TextureCacheEntry* again = nullptr;
+  printed([&] { again = decode(); });
+  EXPECT_EQ(again->content_key, texture_content_key(texels, 4, 2));
+  EXPECT_EQ(gpu_state().textures.decodes, 2u);
+  rt.memory.store32(kTexture, 0x12345678u);
+  texels[0] = 0x12345678u;
+  clear_texture_cache();
+  const TextureCacheEntry* changed = nullptr;
+  printed([&] { changed = decode(); });
+  EXPECT_EQ(changed->content_key, texture_content_key(texels, 4, 2));
+  EXPECT_EQ(gpu_state().textures.content_keys.size(), 2u);
+}
+
+// The alternate art through the decoder: the CLUT8 picture found at its first decode, then
+// shown and hidden by the switch; the GE's palette copy is read again when the art is shown.
+TEST_F(TextureDecoderMods, TheAlternateArtChangesWhatIsDecoded) {
+  constexpr u32 kClut = 0x08210000;
+  auto& r = gpu_state().registers.ge_registers;
+  r[GE_CMD_TEXTURE_WIDTH0] = (kTexture >> 8 & 0x0F0000) | 16;
+  r[GE_CMD_TEXTURE_SIZE0] = 4 | 3 << 8;  // 16 x 8
+  r[GE_CMD_TEXTURE_FORMAT] = 5;
+  r[GE_CMD_CLUT_FORMAT] = 3 | 0xFF << 8;
+  r[GE_CMD_CLUT_ADDRESS] = kClut & 0xFFFFF0;
+  r[GE_CMD_CLUT_ADDRESS_UPPER] = (kClut >> 8) & 0x0F0000;
+  std::vector<kelprun::u8> game(16 * 8);
+  for (u32 i = 0; i < game.size(); ++i) rt.memory.store8(kTexture + i, game[i] = static_cast<kelprun::u8>(i));
+  for (u32 i = 0; i < 256; ++i) rt.memory.store32(kClut + 4 * i, 0xFF000000u | i);
+  gpu_state().statistics.clut_address = kClut;
+  gpu_state().statistics.clut_bytes = 1024;
+  std::string art = "VSQK";
+  art += {16, 0, 8, 0};
+  const kelprun::u64 hash = fnv1a64(game.data(), game.size());
+  for (int i = 0; i < 8; ++i) art += static_cast<char>(hash >> (8 * i));
+  for (u32 i = 0; i < 256; ++i) art += {static_cast<char>(i), 0x55, 0, static_cast<char>(0xFF)};
+  for (u32 i = 0; i < game.size(); ++i) art += static_cast<char>(255 - i);
+  std::filesystem::create_directories(folder() / "art");
+  std::ofstream(folder() / "art" / "a.bin", std::ios::binary) << art;
+  printed([&] { load_alt_art(folder() / "art"); });
+  install_texture_mods();
+  const auto decoded = [&] {
+    clear_texture_cache();
+    // The game loads the CLUT before it binds the texture.
+    rt.memory.copy_out(kClut, std::span(gpu_state().addresses.clut.data(), 1024));
+    const TextureCacheEntry* entry = nullptr;
+    printed([&] { entry = decode(); });
+    return entry->texels;
+  };
+  std::vector<u32> original, alternate;
+  for (u32 i = 0; i < game.size(); ++i) {
+    original.push_back(0xFF000000u | i);
+    alternate.push_back(0xFF005500u | (255 - i));
+  }
+  EXPECT_EQ(decoded(), original);
+  EXPECT_EQ(reskin_state().pictures.size(), 1u);
+  EXPECT_EQ(reskin_state().found, 1u) << "found at its first decode";
+  switch_reskin_art(rt, true);
+  EXPECT_EQ(decoded(), alternate) << "the picture and its palette in guest memory";
+  switch_reskin_art(rt, false);
+  EXPECT_EQ(decoded(), original);
+  printed([] { load_alt_art("/nonexistent"); });
 }
 
 TEST_F(TextureDecoderMods, APendingReloadLooksEveryTextureUpAgain) {

@@ -42,6 +42,9 @@ std::optional<SpiritGauge> spirit_gauge(const kelprun::GuestMemory& memory, kelp
 // Sets the value the object's gauge shows (its words must be in memory).
 void show_spirit(kelprun::GuestMemory& memory, kelprun::u32 object, float value);
 
+// A two-fighter battle is on: object slots 0 and 1 are both in use.
+bool battle_in_progress(const kelprun::GuestMemory& memory);
+
 // A training battle runs: the game mode is training and slot 0 is in use.
 bool training_battle_active(const kelprun::GuestMemory& memory);
 

@@ -29,6 +29,7 @@ struct FrameTexture {
 
 inline constexpr std::size_t kTextureCacheLimit = 1024;
 inline constexpr std::size_t kFrameTextureListLimit = 4096;
+inline constexpr std::size_t kContentKeysKept = 8192;
 
 // Decoded textures by content key (the map's nodes stay put, so a bound entry stays valid until
 // the cache is cleared, which always flushes the pending draws first), and the frame's
@@ -38,6 +39,11 @@ struct TextureCache {
   std::unordered_map<kelprun::u64, TextureCacheEntry> entries;
   std::vector<std::shared_ptr<TextureCacheEntry>> framebuffer_textures;
   std::vector<FrameTexture> frame_textures;
+  // The content keys of textures decoded for the mods, by cache key. They outlive the entries:
+  // the cache key names the texels (a hit serves them without a decode), so a texture decoded
+  // again after the cache was emptied has its key without walking its texels. Emptied whole
+  // at kContentKeysKept.
+  std::unordered_map<kelprun::u64, kelprun::u64> content_keys;
   kelprun::u64 calls = 0;
   kelprun::u64 decodes = 0;
   kelprun::u64 cache_hits = 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kelprun/types.h"
+#include "talvok/mods/content_key_stream.h"
 
 namespace kelprun {
 class Runtime;
@@ -49,9 +50,10 @@ u64 texture_cache_key(u64 size, i32 format, i32 width, i32 height, u32 buffer_wi
 u64 texture_key(const TextureLayout& layout, std::span<const u8> bytes, const ClutView& clut);
 
 // Decodes width x height texels (red in the low byte) from `bytes` (layout.size() of them);
-// texels right of the buffer width, or whose bytes lie past the end, are 0.
+// texels right of the buffer width, or whose bytes lie past the end, are 0. With a key, every
+// texel is handed to it in order as it is decoded.
 void decode_texels(const TextureLayout& layout, std::span<const u8> bytes, const ClutView& clut,
-                   std::vector<u32>& texels);
+                   std::vector<u32>& texels, ContentKeyStream* key = nullptr);
 
 // Exchanges the cross and circle glyphs of a 128 x 512 prompt atlas in the PSP menus' layout;
 // true when it did.

@@ -6,6 +6,10 @@
 #include "kelprun/types.h"
 #include "talvok/mods/rgba_picture.h"
 
+namespace kelprun {
+class Runtime;
+}
+
 namespace talvok {
 
 // What the texture decoder tells the texture mods about a texture it decodes anew.
@@ -26,6 +30,9 @@ struct TextureDescriptor {
   kelprun::u32 stride = 0;             // bytes per row in memory
   bool swizzled = false;
   kelprun::u64 frame = 0;  // the GPU frame number
+  // The texture cache's key of the texture (its layout, bytes and CLUT): the same key always
+  // names the same bytes, so what is worked out from them alone may be kept by it. 0: none.
+  kelprun::u64 cache_key = 0;
   // Guest bytes of another range (a palette, a neighbour level), null outside guest memory.
   const kelprun::u8* (*fetch)(void* context, kelprun::u32 address, kelprun::u32 byte_count) = nullptr;
   void* fetch_context = nullptr;
@@ -48,6 +55,15 @@ struct TextureModsHooks {
   // A texture that nothing replaced, offered to the dump.
   std::function<void(const TextureDescriptor&, kelprun::u64 content_key, std::span<const kelprun::u32> texels)>
       offer_dump;
+  // The alternate art's turn on a texture the decoder is asked for, before the cache lookup:
+  // true when it is an alternate picture shown in its place (its palette in guest memory
+  // changed), changed when its bytes may have changed (the key is taken again).
+  std::function<bool(kelprun::Runtime& runtime, kelprun::u32 address, kelprun::i32 width, kelprun::i32 height,
+                     kelprun::i32 format, kelprun::i32 buffer_width, bool swizzled, kelprun::u32 clut,
+                     kelprun::u64 texture_key, bool& changed)>
+      reskin_swap;
+  // At each frame's end: latches whether the frame showed a light alternate picture.
+  std::function<bool()> latch_light_frame;
   // For the statistics at exit: whether the replacement list is active, and its dump count.
   std::function<bool()> list_active;
   std::function<kelprun::u64()> textures_dumped;

@@ -30,7 +30,7 @@ void vulkan_set_frame_number_source(u64 (*frame_number)()) { frame_number_source
 u64 vulkan_frame_number() { return frame_number_source != nullptr ? frame_number_source() : 0; }
 
 void vulkan_set_light_frame_source(bool (*light_frame)()) { light_frame_source = light_frame; }
-bool reskin_light_frame() {
+bool vulkan_light_frame() {
   bool (*const source)() = light_frame_source;
   return source != nullptr && source();
 }

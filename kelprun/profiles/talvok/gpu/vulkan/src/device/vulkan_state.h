@@ -273,6 +273,6 @@ void reset_vulkan_state();
 void reset_vulkan_kept_for_tests();
 u64 vulkan_frame_number();
 // Whether the last frame drew the alternate art's light pictures (false without a source).
-bool reskin_light_frame();
+bool vulkan_light_frame();
 
 }  // namespace talvok

@@ -90,7 +90,7 @@ GraphicsChoice choose_picture_graphics() {
   PictureKind kind;
   kind.alt_art = v.alt_art;
   kind.host_screen = v.host_screen;
-  kind.light_frame = kind.alt_art && !kind.host_screen && reskin_light_frame();
+  kind.light_frame = kind.alt_art && !kind.host_screen && vulkan_light_frame();
   kind.bloom_ready = v.bloom.ready;
   return choose_graphics(v.graphics, kind);
 }

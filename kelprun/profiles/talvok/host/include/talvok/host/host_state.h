@@ -46,6 +46,7 @@ struct HostState {
   bool alt_art = false;
   bool alt_art_combo_down = false;
   bool texture_reload_combo_down = false;
+  bool texture_export_combo_down = false;
   kelprun::u64 alt_art_switches = 0;
   bool graphics_key_down = false;
   kelprun::u64 graphics_toggles = 0;

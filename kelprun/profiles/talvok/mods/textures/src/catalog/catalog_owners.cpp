@@ -8,7 +8,9 @@
 #include <optional>
 
 #include "kelprun/runtime.h"
+#include "packs/hash_memory.h"
 #include "packs/pack_hash.h"
+#include "talvok/texture_mods/export_actions.h"
 #include "talvok/texture_mods/texture_mods_inputs.h"
 #include "talvok/texture_mods/texture_packs.h"
 #include "talvok_guest_addresses.h"
@@ -108,10 +110,19 @@ std::vector<CatalogPictureRef> texture_owners(const TextureDescriptor& t, const 
   if (sizes == catalog.size_index.end()) return {};
 
   std::vector<const CatalogPicture*> candidates;
-  for (const auto& [w, h] : sizes->second) {
-    const std::optional<std::vector<u8>> patch = texture_patch(t, bits, w, h);
-    if (!patch) continue;
-    const auto listed = catalog.patch_index.find(catalog_patch_key(bits, w, h, patch->data(), patch->size()));
+  for (const auto& size : sizes->second) {
+    // Plain copies: a structured binding cannot be captured by the lambda under every compiler.
+    const i32 w = size.first;
+    const i32 h = size.second;
+    const std::optional<u64> patch_key =
+        patch_key_memory().get({t.cache_key, static_cast<u32>(bits), static_cast<u32>(w) << 16 | static_cast<u32>(h)},
+                               [&]() -> std::optional<u64> {
+                                 const std::optional<std::vector<u8>> patch = texture_patch(t, bits, w, h);
+                                 if (!patch) return std::nullopt;
+                                 return catalog_patch_key(bits, w, h, patch->data(), patch->size());
+                               });
+    if (!patch_key) continue;
+    const auto listed = catalog.patch_index.find(*patch_key);
     if (listed != catalog.patch_index.end()) candidates.insert(candidates.end(), listed->second.begin(), listed->second.end());
   }
   const auto refs = [](const std::vector<const CatalogPicture*>& pictures) {
@@ -147,17 +158,16 @@ std::vector<CatalogPictureRef> texture_owners(const TextureDescriptor& t, const 
   return refs(best);
 }
 
-void learn_catalog_texture(const TextureDescriptor& t, const u32* pixels, const std::vector<CatalogPictureRef>& owners) {
-  if (owners.empty()) return;
-  const std::optional<u32> hash = pack_texture_hash(t, 0);
-  if (!hash) return;
+void learn_catalog_texture(const TextureDescriptor& t, const u32* pixels, const std::vector<CatalogPictureRef>& owners,
+                           std::optional<u32> hash) {
+  if (owners.empty() || !hash) return;
   const u32 address_part = static_cast<u32>(pack_address_part(t));
   TextureCatalogState& catalog = texture_catalog();
   const u64 key = static_cast<u64>(address_part) << 32 | *hash;
   if (catalog.entries.contains(key)) return;
   CatalogEntry entry{address_part, *hash, t.width, t.height,
                      std::vector<u32>(pixels, pixels + static_cast<std::size_t>(t.width) * t.height), owners};
-  catalog.entries.emplace(key, std::move(entry));
+  const CatalogEntry& learned = catalog.entries.emplace(key, std::move(entry)).first->second;
   if (catalog.entries_created++ < kEntriesLogged) {
     const CatalogPicture& first = owners.front();
     std::cout << "[texture mods] catalog: " << first.owner;
@@ -165,6 +175,7 @@ void learn_catalog_texture(const TextureDescriptor& t, const u32* pixels, const 
     std::cout << " " << first.entry_path << ":" << first.name << " (" << owners.size() << " owner(s)) key "
               << format_pack_key(address_part, *hash) << "\n";
   }
+  auto_export_entry(learned);
 }
 
 int catalog_count_for(const std::string& code, i32 colour, i32 region) {

@@ -134,6 +134,12 @@ const char* export_region_title(i32 category) {
   return "Battle Text";
 }
 
+const char* hud_folder_name(i32 category) {
+  if (category == 0) return "healthbars_vorkanth";
+  if (category == 1) return "battle_effects";
+  return "battle_text";
+}
+
 i32 texture_region(const std::string& entry_path, const std::string& picture_name) {
   const std::string path = ascii_lower(entry_path), name = ascii_lower(picture_name);
   if (path.starts_with("eft/") || name.starts_with("eft")) return 4;

@@ -2,12 +2,14 @@
 
 #include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/texture_mods_hooks.h"
+#include "talvok/reskin/reskin.h"
 #include "talvok/settings/settings_file_hooks.h"
 #include "talvok/texture_mods/pack_lookup.h"
 #include "talvok/texture_mods/system_banners.h"
 #include "talvok/texture_mods/texture_list.h"
 #include "talvok/texture_mods/texture_mods_settings.h"
 #include "talvok/texture_mods/texture_packs.h"
+#include "talvok/vulkan/vulkan_renderer.h"
 
 namespace talvok {
 
@@ -38,6 +40,9 @@ void install_texture_mods() {
                    texture.frame);
     }
   };
+  hooks.reskin_swap = reskin_swap;
+  hooks.latch_light_frame = latch_light_frame;
+  vulkan_set_light_frame_source(reskin_light_frame);
   hooks.list_active = textures_active;
   hooks.textures_dumped = textures_dumped;
   draw_hooks().texture_linear = texture_linear;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 
+#include "packs/hash_memory.h"
 #include "pictures/little_endian.h"
 
 namespace talvok {
@@ -88,11 +89,9 @@ u64 pack_address_part(const TextureDescriptor& t) {
   return static_cast<u64>(t.address & 0x3FFFFFFF) << 32 | low;
 }
 
-std::optional<u32> pack_texture_hash(const TextureDescriptor& t, kelprun::i32 kind) {
-  if (t.format > 7 || t.width <= 0 || t.height <= 0) return std::nullopt;
-  const u32 b = kBitsPerPixel[t.format];
-  u32 bw = t.buffer_width & (0u - 128 / b) & 0x7FF;
-  if (bw == 0) bw = 128 / b;
+namespace {
+
+std::optional<u32> hash_of_bytes(const TextureDescriptor& t, kelprun::i32 kind, u32 b, u32 bw) {
   const u32 width = static_cast<u32>(t.width), height = static_cast<u32>(t.height);
   if (bw > width) {
     const u32 row = width * b / 8, stride = bw * b / 8;
@@ -110,6 +109,19 @@ std::optional<u32> pack_texture_hash(const TextureDescriptor& t, kelprun::i32 ki
   const u8* p = texture_bytes(t, t.address, size);
   if (p == nullptr) return std::nullopt;
   return row_hash(p, size, kind, t.address % 16 == 0);
+}
+
+}  // namespace
+
+std::optional<u32> pack_texture_hash(const TextureDescriptor& t, kelprun::i32 kind) {
+  if (t.format > 7 || t.width <= 0 || t.height <= 0) return std::nullopt;
+  const u32 b = kBitsPerPixel[t.format];
+  u32 bw = t.buffer_width & (0u - 128 / b) & 0x7FF;
+  if (bw == 0) bw = 128 / b;
+  // Rows no wider apart than the texture's own lie in its bytes, which its cache key names.
+  const u64 cache_key = bw <= t.buffer_width ? t.cache_key : 0;
+  return pack_hash_memory().get({cache_key, static_cast<u32>(kind), t.address & 15},
+                                [&] { return hash_of_bytes(t, kind, b, bw); });
 }
 
 }  // namespace talvok

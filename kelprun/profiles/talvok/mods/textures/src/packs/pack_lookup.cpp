@@ -94,14 +94,18 @@ const RgbaPicture* find_pack_replacement(const TextureDescriptor& texture, std::
   const std::vector<CatalogPictureRef> owners = !decoded || texture_catalog().pictures.empty()
                                                     ? std::vector<CatalogPictureRef>{}
                                                     : texture_owners(texture, pixels.data());
-  learn_catalog_texture(texture, pixels.data(), owners);
   TexturePacksState& s = texture_packs();
-  if (!custom_textures_on() || s.packs.empty()) return nullptr;
-  const u64 a = pack_address_part(texture);
+  const bool packs = custom_textures_on() && !s.packs.empty();
+  // The quick hash serves the catalog's key and the quick packs alike: taken once.
   std::optional<u32> hashes[3];
-  for (i32 kind = 0; kind < 3; ++kind) {
+  if (!owners.empty() || (packs && s.hash_kinds_used[0])) hashes[0] = pack_texture_hash(texture, 0);
+  learn_catalog_texture(texture, pixels.data(), owners, hashes[0]);
+  if (!packs) return nullptr;
+  const u64 a = pack_address_part(texture);
+  for (i32 kind = 1; kind < 3; ++kind) {
     if (s.hash_kinds_used[kind]) hashes[kind] = pack_texture_hash(texture, kind);
   }
+  if (!s.hash_kinds_used[0]) hashes[0].reset();
   // The character packs answer first, and only for the characters that own the texture.
   const bool character_pass = s.character_packs && !owners.empty();
   for (const bool characters : {true, false}) {

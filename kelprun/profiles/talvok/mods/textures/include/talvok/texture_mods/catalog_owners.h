@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,10 @@ namespace talvok {
 // their colours, then by the owner of textures remembered at nearby addresses.
 std::vector<CatalogPictureRef> texture_owners(const TextureDescriptor& texture, const kelprun::u32* pixels);
 
-// A texture with owners enters the catalog once, under its pack key (address half zero).
+// A texture with owners enters the catalog once, under its pack key (address half zero); hash is
+// its quick pack hash (pack_texture_hash of kind 0), nothing when its bytes cannot be read.
 void learn_catalog_texture(const TextureDescriptor& texture, const kelprun::u32* pixels,
-                           const std::vector<CatalogPictureRef>& owners);
+                           const std::vector<CatalogPictureRef>& owners, std::optional<kelprun::u32> hash);
 
 // Entries with an owner of the code whose colour is -1 or the colour, and of the region
 // unless it is 0.

@@ -72,6 +72,8 @@ void reset_texture_catalog();
 const char* region_folder_name(kelprun::i32 region);
 const char* region_display_name(kelprun::i32 region);
 const char* export_region_title(kelprun::i32 category);
+// A HUD category's folder word in the exports.
+const char* hud_folder_name(kelprun::i32 category);
 
 // The region of a fighter's picture by its entry's path and its name: 1 to 4.
 kelprun::i32 texture_region(const std::string& entry_path, const std::string& picture_name);

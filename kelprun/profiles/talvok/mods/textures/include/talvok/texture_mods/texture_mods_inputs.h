@@ -16,6 +16,8 @@ struct TextureModsInputs {
   std::function<std::vector<std::pair<std::string, std::string>>()> lobby_faces;
   // A fighter's roster name by code; empty: none (the code stands for itself).
   std::function<std::string(const std::string& code)> fighter_display_name;
+  // Shows a message to the user for some seconds; empty: the message is only logged.
+  std::function<void(const std::string& message, double seconds)> show_timed_message;
 };
 
 inline TextureModsInputs& texture_mods_inputs() { return kelprun::HookRegistry<TextureModsInputs>::calls(); }
