@@ -2,13 +2,16 @@
 // draw: two fighters' models (the pack's "figure" and "block") stand in the object slot table,
 // each drawn by a task of list 10 on the first pass's message. Both play the pack's motions:
 // the figure blends from its tilt into its turn, the block turns mirrored; a prop behind them
-// is half way along its .bam keys. The camera takes
-// the case's mode for a few frames before the drawn one. The draw buffer's offset is the
-// result.
+// is half way along its .bam keys. The frames run in the game's main loop, steered by a
+// driver task: the camera takes the case's mode for a few frames before the drawn one, which
+// the loop draws through it. The draw buffer's offset is the result.
 #include <stdint.h>
 
+#include "battle/battle_state.h"
+#include "core/base/sys_work.h"
 #include "core/base/task.h"
 #include "core/platform/platform.h"
+#include "core/spine/game_main.h"
 #include "fighters/chr_slots.h"
 #include "gamedata/gd_tables.h"
 #include "guest_test.h"
@@ -37,8 +40,8 @@ namespace {
 
 // The cases: the tracking mode with the fighters apart, close together and with the side
 // flipped; the timed orbit; a scripted move half done; a recorded path; the tracking mode
-// shaken.
-enum BattleSceneCase : uint32_t { kApart, kClose, kFlipped, kOrbit, kMidMove, kPath, kShaken };
+// shaken; a scripted move half done by the frame of the fighters' root bones.
+enum BattleSceneCase : uint32_t { kApart, kClose, kFlipped, kOrbit, kMidMove, kPath, kShaken, kBoneMove };
 
 constexpr uint32_t kFirstPass = 0x10, kSkipYawCheck = 0x200000;
 constexpr int kFighterList = 10, kFighters = 2;
@@ -171,6 +174,15 @@ void set_case(uint32_t which) {
       camera.target = {0.0f, 0.6f, 0.0f};
       camera.eye_move = {1, {}, {-4.0f, 2.0f, 4.0f}, {}, {4.0f, 2.0f, 4.0f}, {}, 0, 8, 0};
       break;
+    case kBoneMove:
+      // From behind the first fighter's shoulder round to the side, in the frame that runs
+      // from its root bone to its target's.
+      CamSetMode(&camera, 2, 2);
+      camera.fighter = &objects[0];
+      camera.bone_a = 0, camera.bone_b = 0;
+      camera.target = {0.0f, 0.6f, 0.0f};
+      camera.eye_move = {1, {}, {}, {-1.0f, 1.6f, -3.0f}, {}, {3.0f, 1.2f, 3.5f}, 0, 8, 0};
+      break;
     case kPath:
       CamSetMode(&camera, 11, 2);
       CamSetPath(&camera, &kPathCount, kPathEyes, kPathTargets, kPathRolls, kPathFovs, 0);
@@ -191,12 +203,42 @@ uint32_t frames_before(uint32_t which) {
     case kOrbit:
       return 2;
     case kMidMove:
+    case kBoneMove:
       return 4;
     case kPath:
       return 1;
     default:
       return 0;
   }
+}
+
+// The driver of the game's main loop: on its first step the scene's lights and the case's
+// camera, then one camera update a frame; on the last the camera becomes the battle's, so
+// that the loop's frame draws the scene through it into the buffer noted then, and the loop
+// ends after that frame.
+constexpr int kDriverList = 0;
+
+struct DriverWork {
+  uint32_t steps;
+};
+
+uint32_t drawn_buffer;
+
+int drive_scene(void* work, uint32_t message) {
+  if (message != 0) return 0;
+  auto* driver = static_cast<DriverWork*>(work);
+  if (driver->steps == 0) {
+    instance_scene_lights();
+    set_case(scene_case);
+  }
+  CamUpdate(&camera);
+  CamApply(&camera);
+  if (driver->steps++ == frames_before(scene_case)) {
+    GameBattle.camera = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&camera));
+    GameSysWork.main_loop_word = -1;
+    drawn_buffer = gu_draw_buffer_offset();
+  }
+  return 0;
 }
 
 }  // namespace
@@ -207,7 +249,6 @@ extern "C" void test_main(void) {
   SysLoadBegin();
   SysLoadEnd();
   GdTablesInit();
-  instance_scene_lights();
   memset(ChrSlotTable(), 0, sizeof(ObjectSlot) * kObjectSlots);
   const float spread = scene_case == kClose ? 0.2f : 1.2f;
   ModelInstance* figure = stand(0, "figure", -spread);
@@ -215,16 +256,11 @@ extern "C" void test_main(void) {
   if (figure == nullptr || block == nullptr || !play_motions(figure, block) || !pose_prop()) return;
   objects[0].target = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&objects[1]));
   record_passes();
-  set_case(scene_case);
-  for (uint32_t frame = 0; frame < frames_before(scene_case); ++frame) {
-    CamUpdate(&camera);
-    CamApply(&camera);
-  }
-  CamUpdate(&camera);
-  CamApply(&camera);
-  SysFrameBegin();
-  CamDrawScene(&camera);
-  SysFrameFlush();
+  auto* driver = static_cast<DriverWork*>(TaskCreate(kDriverList, drive_scene, sizeof(DriverWork)));
+  if (driver == nullptr) return;
+  driver->steps = 0;
+  GameBattle.camera = 0;
+  GameMainLoop(0);
   gu_sync();
-  result_put(gu_draw_buffer_offset());
+  result_put(drawn_buffer);
 }
