@@ -3,7 +3,8 @@
 // into a turn, one turning mirrored) and a prop half way along its .bam keys, drawn by their
 // tasks on the first pass, seen by the tracking mode with the fighters apart, close together and with the side flipped,
 // by the timed orbit after two turns, by a scripted move half done, by a recorded path at its
-// second key (rolled and narrowed) and by the tracking mode shaken. Each frame equals its
+// second key (rolled and narrowed), by the tracking mode shaken and by a scripted move half
+// done in the frame of the fighters' root bones. Each frame equals its
 // golden PNG, and no two frames are alike; the scene draw sends its passes to their lists in
 // order; two runs of a case leave the same memory.
 #include <gtest/gtest.h>
@@ -14,14 +15,25 @@
 #include "instance_scene_pack.h"
 #include "kelprun/sha256.h"
 #include "scene_frame.h"
+#include "talvok/ctrl/controller.h"
+#include "talvok/io/io.h"
+#include "talvok/io/umd.h"
 
 namespace {
 
 namespace symbols = recompiled_game_battle_scene_program::symbols;
 using kelprun::u32;
 
-const char* const kNames[] = {"apart", "close", "flipped", "orbit", "mid_move", "path", "shaken"};
-constexpr u32 kScenes = 7;
+const char* const kNames[] = {"apart", "close", "flipped", "orbit", "mid_move", "path", "shaken", "bone_move"};
+constexpr u32 kScenes = 8;
+
+// The main loop reads the pad and looks for its common scripts and pictures on the disc.
+void install_loop_services(kelprun::Runtime& runtime) {
+  talvok::install_input(runtime);
+  runtime.set_disc_image_path(TALVOK_TEST_DISC_PATH);
+  talvok::install_umd(runtime);
+  talvok::install_io(runtime);
+}
 
 TEST(BattleScene, FramesThroughTheCameraEqualTheirGoldens) {
   const instance_test::SceneSymbols at = {symbols::sym_scene_pack, symbols::sym_scene_pack_size,
@@ -31,7 +43,8 @@ TEST(BattleScene, FramesThroughTheCameraEqualTheirGoldens) {
   bool written = false;
   for (u32 scene = 0; scene < kScenes; ++scene) {
     SCOPED_TRACE(kNames[scene]);
-    frames.push_back(instance_test::booted_scene_frame(game_battle_scene_program_program(), at, pack, scene));
+    frames.push_back(instance_test::booted_scene_frame(game_battle_scene_program_program(), at, pack, scene, {},
+                                                        install_loop_services));
     ASSERT_EQ(frames.back().size(), instance_test::kSceneWidth * instance_test::kSceneHeight);
     written = instance_test::write_or_expect_golden(
         frames.back(), std::filesystem::path(TALVOK_MODEL_GOLDENS) / (std::string("battle_") + kNames[scene] + ".png"));
@@ -52,7 +65,8 @@ TEST(BattleScene, TheSceneDrawSendsItsPassesToTheirListsInOrder) {
                                       for (u32 i = 0; i < count; ++i) {
                                         messages.push_back(runtime.memory.load32(symbols::sym_scene_messages + 4 * i));
                                       }
-                                    });
+                                    },
+                                    install_loop_services);
   std::vector<u32> want;
   auto pass = [&](u32 message, std::initializer_list<u32> lists) {
     for (u32 list : lists) want.push_back(list << 16 | message);
@@ -72,7 +86,7 @@ TEST(BattleScene, TwoRunsLeaveTheSameMemory) {
   for (std::string& digest : digests) {
     instance_test::booted_scene_frame(game_battle_scene_program_program(), at, pack, 6, [&](kelprun::Runtime& runtime) {
       digest = kelprun::sha256_hex({runtime.memory.ram_base(), runtime.memory.ram_size()});
-    });
+    }, install_loop_services);
   }
   EXPECT_EQ(digests[0].size(), 64u);
   EXPECT_EQ(digests[0], digests[1]);

@@ -37,7 +37,8 @@ constexpr u32 kStride = 512;
 
 std::vector<u32> booted_scene_frame(const test_support::RecompiledProgram& program, const SceneSymbols& at,
                                     const std::string& pack, u32 scene,
-                                    const std::function<void(kelprun::Runtime&)>& inspect) {
+                                    const std::function<void(kelprun::Runtime&)>& inspect,
+                                    const std::function<void(kelprun::Runtime&)>& install_more) {
   std::vector<u32> out;
   const auto install = [&](kelprun::Runtime& runtime) {
     talvok::install_system(runtime);
@@ -46,6 +47,7 @@ std::vector<u32> booted_scene_frame(const test_support::RecompiledProgram& progr
     settings.reset();
     talvok::gpu_init(runtime, settings);
     talvok::install_display(runtime);
+    if (install_more) install_more(runtime);
     runtime.memory.copy_in(at.pack, {reinterpret_cast<const u8*>(pack.data()), pack.size()});
     runtime.memory.store32(at.pack_size, static_cast<u32>(pack.size()));
     runtime.memory.store32(at.scene_case, scene);

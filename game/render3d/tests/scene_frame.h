@@ -20,10 +20,12 @@ struct SceneSymbols {
 
 inline constexpr kelprun::u32 kSceneWidth = 480, kSceneHeight = 272;
 
-// `inspect` sees the runtime once the draws are flushed, before the picture is read.
+// `inspect` sees the runtime once the draws are flushed, before the picture is read;
+// `install_more` installs the services a program needs beyond the system, GE and display.
 std::vector<kelprun::u32> booted_scene_frame(const test_support::RecompiledProgram& program, const SceneSymbols& at,
                                              const std::string& pack, kelprun::u32 scene,
-                                             const std::function<void(kelprun::Runtime&)>& inspect = {});
+                                             const std::function<void(kelprun::Runtime&)>& inspect = {},
+                                             const std::function<void(kelprun::Runtime&)>& install_more = {});
 
 // With TALVOK_WRITE_MODEL_GOLDENS set, writes the frame as the golden's file name into that
 // folder and answers true; otherwise expects the frame to equal the golden and answers false.

@@ -18,6 +18,7 @@
 #include "render3d/view/fog_state.h"
 #include "render3d/view/view_camera.h"
 #include "sdk/gu.h"
+#include "sdk/io.h"
 
 namespace {
 
@@ -132,6 +133,14 @@ int instance_scene_world(const void* pack, uint32_t size) {
   MdlSystemInit();
   ShadowInit(kShadowPoolMax);
   return 1;
+}
+
+int instance_scene_read_pack(uint8_t* pack, uint32_t capacity) {
+  const SceUID file = sceIoOpen("disc0:/PSP_GAME/USRDIR/data/scene.fpk", SCE_O_RDONLY, 0);
+  if (file < 0) return -1;
+  const int bytes = sceIoRead(file, pack, capacity);
+  sceIoClose(file);
+  return bytes > 0 && static_cast<uint32_t>(bytes) < capacity ? bytes : -1;
 }
 
 void instance_scene_graphics(void) {

@@ -31,4 +31,8 @@ void instance_scene_graphics(void);
 // pack did not open.
 int instance_scene_draw(const void* pack, uint32_t size, uint32_t which);
 
+// Reads the disc's scene pack into `pack`: its bytes, or -1 when the disc has no pack that
+// fits in `capacity`.
+int instance_scene_read_pack(uint8_t* pack, uint32_t capacity);
+
 SDK_EXTERN_C_END

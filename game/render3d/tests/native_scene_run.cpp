@@ -1,0 +1,43 @@
+#include "native_scene_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "support/iso_builder.h"
+#include "support/png_reader.h"
+
+namespace instance_test {
+
+namespace fs = std::filesystem;
+
+test_support::ChildResult run_native_scene(const std::string& native, const std::string& eboot,
+                                           const std::string& pack, const fs::path& dir) {
+  test_support::GameDiscSpec spec;
+  spec.extra_files.emplace_back("PSP_GAME/USRDIR/data/scene.fpk", pack);
+  const fs::path disc = test_support::write_image(dir / "disc.iso", test_support::build_game_disc(spec));
+  return test_support::run_child(
+      {native, eboot, disc.string()},
+      {{"TALVOK_WINDOW", "0"},
+       {"TALVOK_CLOCK_BASE", "1262304000"},
+       {"TALVOK_SETTINGS_FILE", (dir / "settings.ini").string()},
+       {"TALVOK_SCREENSHOT_DIR", (dir / "shots").string()},
+       {"TALVOK_SCREENSHOT_FRAMES", "1:40"}},
+      {"TALVOK_ISO", "TALVOK_MAX_DISPATCHES", "TALVOK_AUDIO", "TALVOK_RENDER_FRAMES", "TALVOK_RENDER_SCALE",
+       "TALVOK_GPU_DUMP_FRAME", "TALVOK_GPU_FRAME_LOG", "TALVOK_GPU_PROFILE"});
+}
+
+void expect_dump_equals_golden(const fs::path& dir, int n, const fs::path& golden) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame_%06d.png", n);
+  const fs::path dump = dir / "shots" / name;
+  const auto drawn = test_support::read_png_rgba(dump);
+  const auto expected = test_support::read_png_rgba(golden);
+  ASSERT_TRUE(drawn.has_value()) << dump;
+  ASSERT_TRUE(expected.has_value()) << golden;
+  ASSERT_EQ(drawn->width, expected->width);
+  ASSERT_EQ(drawn->height, expected->height);
+  EXPECT_TRUE(drawn->pixels == expected->pixels) << dump << " differs from " << golden;
+}
+
+}  // namespace instance_test

@@ -1,0 +1,19 @@
+// TalvokNative run as a child on a scene program, from a disc that holds the scene's pack,
+// and its frame dumps against the goldens.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "support/child_process.h"
+
+namespace instance_test {
+
+// Runs `native` on `eboot` without a window, dumping frames 1 to 40 into `dir`/shots.
+test_support::ChildResult run_native_scene(const std::string& native, const std::string& eboot,
+                                           const std::string& pack, const std::filesystem::path& dir);
+
+// The dump of frame `n` in `dir`/shots equals `golden` pixel for pixel.
+void expect_dump_equals_golden(const std::filesystem::path& dir, int n, const std::filesystem::path& golden);
+
+}  // namespace instance_test
