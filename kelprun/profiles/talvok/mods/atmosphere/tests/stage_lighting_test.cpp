@@ -1,10 +1,12 @@
 // The draws the stage looks class and the values they give them, against a double-precision
 // model of the looks; the boost, the sky test and the census log.
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <string>
 
 #include "shared/ge_commands.h"
+#include "talvok/gpu/render_pool.h"
 #include "stage_lighting_fixture.h"
 
 namespace talvok::test {
@@ -302,6 +304,33 @@ TEST_F(StageLighting, ContactShadowsAreDueOnceAFrameForTheFightersOnTheFloor) {
   EXPECT_FALSE(contact_shadows_due()) << "once a frame";
   next_frame();
   EXPECT_TRUE(contact_shadows_due());
+}
+
+// A replacement mesh's rows light their vertices on the render threads once the first vertex,
+// on this thread, has chosen the boost: from then on every thread only reads, and each vertex
+// gets what one thread alone gives it.
+TEST_F(StageLighting, TheRenderThreadsLightAfterTheFirstVertexAsOneThreadDoes) {
+  fighter(0, {1, 0, 2}, 54);
+  DrawState state = depth_state();
+  stage_key_light(fighter_format(), turned_view(), state);
+  constexpr int kVertices = 4096;
+  const auto position = [](int i) { return std::array<float, 3>{1 + 0.001f * i, 0.5f, 2}; };
+  const auto normal = [](int i) { return std::array<float, 3>{std::sin(0.01f * i), 1, std::cos(0.01f * i)}; };
+  std::vector<ClipVertex> alone(kVertices), threaded(kVertices);
+  fighter_vertex_light(position(0), normal(0), alone[0]);
+  for (int i = 1; i < kVertices; ++i) fighter_vertex_light(position(i), normal(i), alone[i]);
+  ASSERT_FLOAT_EQ(atmosphere_state().boost, 1.8f);
+
+  stage_key_light(fighter_format(), turned_view(), state);
+  fighter_vertex_light(position(0), normal(0), threaded[0]);
+  RenderPool pool;
+  pool.start(8);
+  std::atomic<int> next{1};
+  pool.run([&] {
+    for (int i = next++; i < kVertices; i = next++) fighter_vertex_light(position(i), normal(i), threaded[i]);
+  });
+  pool.stop();
+  for (int i = 0; i < kVertices; ++i) ASSERT_EQ(threaded[i].stage, alone[i].stage) << i;
 }
 
 }  // namespace
