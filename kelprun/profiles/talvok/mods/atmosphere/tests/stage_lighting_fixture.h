@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 
 #include "kelprun/runtime.h"
 #include "talvok/gpu/gpu_state.h"
