@@ -3,7 +3,8 @@
 // golden, a sprite replaced at a whole multiple equals its pattern, render threads do not
 // change a pixel, the framebuffer read as a texture stays the game's, a transformed 3D quad
 // takes the same replacement as a 1:1 sprite, a character pack answers only for a texture the
-// catalog gives its fighter, and the unreplaced texture is dumped.
+// catalog gives its fighter, an export copied into the packs draws the texture itself, and the
+// unreplaced texture is dumped.
 #include "texture_mods_scene.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@
 #include "talvok/settings/settings_state.h"
 #include "talvok/asset_writer/tim2_writer.h"
 #include "talvok/asset_writer/ttd_writer.h"
+#include "talvok/texture_mods/export_actions.h"
 #include "talvok/texture_mods/install_texture_mods.h"
 #include "talvok/texture_mods/texture_catalog.h"
 #include "talvok/texture_mods/texture_list.h"
@@ -288,6 +290,59 @@ TEST_F(TextureModsScene, ACharacterPackAnswersOnlyForItsFightersTexture) {
             std::string::npos)
       << owned.printed;
   EXPECT_EQ(talvok::texture_catalog().entries.size(), 1u) << "only the palette texture of a known size";
+  talvok::reset_texture_catalog();
+}
+
+// The fighter's texture exported once the catalog has met it, and the export copied into the
+// packs folder: the pack's picture drawn for it is the texture itself, pixel for pixel; the
+// picture edited at twice the size shows the edit.
+TEST_F(TextureModsScene, AnExportCopiedIntoThePacksDrawsTheTextureItself) {
+  test_support::TempDir packs;
+  talvok::reset_texture_catalog();
+  CharacterPackFolder::teach_catalog();
+  ASSERT_EQ(draw_scene(folder(), "1", "1", false, &packs).stop_reason, test_support::kAllThreadsEnded);
+  {
+    test_support::ScopedEnvironment environment;
+    environment.set("TALVOK_TEXTURE_PACKS_DIR", packs.path().c_str());
+    talvok::reset_texture_packs();
+    testing::internal::CaptureStdout();
+    talvok::texture_packs_setup();
+    int written = 0;
+    const std::string message = talvok::export_costume_colors("abc", 0, 0, written);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(written, 1) << message;
+    talvok::reset_texture_packs();
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(packs.path() / "exports")) {
+    if (entry.path().filename() == "textures.ini") {
+      fs::copy(entry.path().parent_path(), packs.path() / "abc", fs::copy_options::recursive);
+    }
+  }
+  fs::remove_all(packs.path() / "exports");
+  const Drawn d = draw_scene(folder(), "1", "1", false, &packs);
+  ASSERT_EQ(d.stop_reason, test_support::kAllThreadsEnded);
+  for (u32 y = 0; y < MODS_SIZE; ++y) {
+    for (u32 x = 0; x < MODS_SIZE; ++x) {
+      ASSERT_EQ(pixel(d, MODS_CLUT4_X + x, y), mods_clut4_entry(mods_clut4_index(x, y)))
+          << x << "," << y << ": the pack's picture, not the list's, and equal to the texture";
+    }
+  }
+  EXPECT_NE(d.printed.find("[texture mods] pack abc: 1 texture(s), hash quick, for abc Color 1\n"), std::string::npos)
+      << d.printed;
+
+  // The exported picture edited: 2x blocks, which the texture shows one a texel.
+  for (const auto& entry : fs::recursive_directory_iterator(packs.path() / "abc")) {
+    if (entry.path().extension() == ".png") write_picture(entry.path(), block_pattern(MODS_SIZE, MODS_SIZE, 2, 8));
+  }
+  const Drawn edited = draw_scene(folder(), "1", "1", false, &packs);
+  ASSERT_EQ(edited.stop_reason, test_support::kAllThreadsEnded);
+  const talvok::RgbaPicture pattern = block_pattern(MODS_SIZE, MODS_SIZE, 1, 8);
+  for (u32 y = 0; y < MODS_SIZE; ++y) {
+    for (u32 x = 0; x < MODS_SIZE; ++x) {
+      ASSERT_EQ(talvok::expand_color16(1, pixel(edited, MODS_CLUT4_X + x, y)), pattern.pixels[y * MODS_SIZE + x])
+          << x << "," << y;
+    }
+  }
   talvok::reset_texture_catalog();
 }
 
