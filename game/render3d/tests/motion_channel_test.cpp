@@ -150,7 +150,9 @@ TEST_F(MotionChannelTest, ForwardPlaybackReadsAtMostTwoKeysPastTheCursorAFrame) 
     }
     guest_.set_channel_state(after);
     EXPECT_LE(past, 2) << "from key " << from << " to " << to;
-    if (from + 1 < kKeys - 1) EXPECT_GE(past, 1) << "the next key decides whether the cursor stays";
+    if (from + 1 < kKeys - 1) {
+      EXPECT_GE(past, 1) << "the next key decides whether the cursor stays";
+    }
     EXPECT_EQ(below, 0) << "forward playback never looks back";
     EXPECT_LE(to - from, 1) << "a key at most a frame";
     advanced += to - from;
