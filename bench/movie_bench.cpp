@@ -83,8 +83,8 @@ void BM_MovieThroughTheMpegCalls(benchmark::State& state) {
     state.SkipWithError("libx264 could not encode");
     return;
   }
+  kelprun::Runtime& rt = booted();
   for (auto _ : state) {
-    kelprun::Runtime& rt = booted();
     open(rt, movie.file, kMostRingPackets);
     const u32 avc = call(rt, 0x42560F23, {kHandle, kMpegStreamAvc, 0});
     const u32 atrac = call(rt, 0x42560F23, {kHandle, kMpegStreamAtrac, 0});
@@ -107,8 +107,8 @@ void BM_MovieThroughTheMpegCalls(benchmark::State& state) {
     }
     if (shown != kPictures) state.SkipWithError("not every picture came out");
     call(rt, 0x606A4649, {kHandle});
-    test_support::end_test_kernel();
   }
+  test_support::end_test_kernel();
   report(state);
 }
 BENCHMARK(BM_MovieThroughTheMpegCalls)->Unit(benchmark::kMillisecond);
