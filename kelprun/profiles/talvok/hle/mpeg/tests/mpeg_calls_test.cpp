@@ -116,6 +116,38 @@ TEST_F(MpegTest, SoundUnitsDecodeAsTheFramesDoDirectly) {
             static_cast<u32>(kMpegErrorNoAccessUnit));
 }
 
+TEST_F(MpegTest, ALossyMovieDecodesToTheSamePicturesEveryRun) {
+  MovieContent content;
+  content.quantiser = 30;
+  for (int n = 0; n < 12; ++n) {
+    MoviePicture p = band_picture(n % 4);
+    for (std::size_t at = 0; at < p.y.size(); ++at) p.y[at] = static_cast<u8>(p.y[at] + (at * 7 + n * 13) % 23);
+    content.pictures.push_back(std::move(p));
+    content.picture_pts.push_back(kPictureStep * n);
+  }
+  const std::vector<u8> file = write_movie(content);
+  ASSERT_FALSE(file.empty());
+  std::vector<std::vector<u8>> runs;
+  for (int run = 0; run < 2; ++run) {
+    open(file, 2560);
+    put_all();
+    ASSERT_EQ(call(kMakePicture, {kHandle, 1, 480, 272, kPicture}), 0u);
+    std::vector<u8> planes;
+    while (call(kGetAvcAu, {kHandle, avc_stream, kAvcUnit, kOuts + 8}) == 0) {
+      ASSERT_EQ(call(kAvcDecode, {kHandle, kAvcUnit, kPicture, kOuts + 12}), 0u);
+      ASSERT_EQ(rt.memory.load32(kOuts + 12), 1u);
+      std::vector<u8> y(480 * 272);
+      rt.memory.copy_out(kPicture + kMpegPictureHeaderBytes, y);
+      planes.insert(planes.end(), y.begin(), y.end());
+    }
+    EXPECT_EQ(planes.size(), 12u * 480 * 272);
+    ASSERT_EQ(call(kDelete, {kHandle}), 0u);
+    runs.push_back(std::move(planes));
+  }
+  EXPECT_EQ(runs[0], runs[1]);
+  EXPECT_NE(runs[0], std::vector<u8>(runs[0].size(), 0));
+}
+
 // Sound-only packs, one unit a packet, so that packets free up one at a time.
 std::vector<u8> sound_only_file(u32 units) {
   std::vector<StampedUnit> audio;
