@@ -1,0 +1,38 @@
+// Guest entry points for the extra-joint rules over the game's own tables: a scratch of
+// 256 poses that the host fills, a rule run by number, and a small debug console that
+// collects the lines a rule prints.
+#include <stdint.h>
+
+#include "core/base/debug_console.h"
+#include "guest_test.h"
+#include "secondary_motion/chain_param_rules.h"
+#include "secondary_motion/joint_driver.h"
+
+extern "C" {
+
+JointPose rule_scratch[256];
+DbgLine rule_console[8];
+
+// Where the pose record keeps state, position and angles, and its size.
+uint32_t rule_pose_offset(uint32_t field) {
+  const uint32_t offsets[] = {__builtin_offsetof(JointPose, state), __builtin_offsetof(JointPose, position),
+                              __builtin_offsetof(JointPose, angles), sizeof(JointPose)};
+  return field < 4 ? offsets[field] : 0;
+}
+
+// Runs rule `index` + 1 on the scratch with an empty console.
+void rule_run(uint32_t index) {
+  GameConsole = {};
+  GameConsole.lines = GameConsole.cursor = rule_console;
+  GameConsole.capacity = 8;
+  GameConsole.advance = GameConsole.line_height = 8;
+  if (index < kChainRules) ChainRuleHandlers[index](rule_scratch);
+}
+
+void test_main(void) {
+  const void* const entries[] = {reinterpret_cast<const void*>(rule_pose_offset),
+                                 reinterpret_cast<const void*>(rule_run), ChainParamTable, ChainJointListTable};
+  for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
+}
+
+}
