@@ -10,7 +10,8 @@ import shutil
 import subprocess
 import sys
 
-FILES = ("chain_rules.csv", "chain_param.csv", "chain_joint_lists.csv")
+FILES = ("chain_rules.csv", "chain_param.csv", "chain_joint_lists.csv", "chain_parts.csv", "chain_characters.csv")
+OUTPUTS = ("rules", "tables", "setups", "setup-table")
 
 
 def edit(path, match, column, value):
@@ -42,6 +43,14 @@ def entry(character, costume):
 
 def named(name):
     return lambda r: r["list"] == name
+
+
+def part(character, slot, costumes=None):
+    return lambda r: r["character"] == str(character) and r["slot"] == str(slot) and (costumes is None or r["costumes"] == costumes)
+
+
+def setup(character, costume):
+    return lambda r: r["character"] == str(character) and r["costume"] == str(costume)
 
 
 def drop_rule(path):
@@ -89,17 +98,44 @@ CASES = [
      "56.0 has a list twice"),
     ("a list for an empty entry", "chain_joint_lists.csv", lambda p: edit(p, named("leg_100"), "used_by", lambda v: v + " 76.0"), "no rule"),
     ("a joint listed twice", "chain_joint_lists.csv", lambda p: edit(p, named("leg_100"), "joints", "16 16 100"), "distinct"),
+    ("two parts in one slot", "chain_parts.csv", lambda p: edit(p, part(12, 1), "slot", "0"), "holds two parts"),
+    ("nodes unlike joints", "chain_parts.csv", lambda p: edit(p, part(20, 0, "0 1 3"), "nodes", "124 125 126"), "3 nodes for 4"),
+    ("nine joints", "chain_parts.csv", lambda p: edit(p, part(26, 2), "joints", "9"), "outside 1-8"),
+    ("a run with a gap", "chain_parts.csv", lambda p: edit(p, part(78, 1), "nodes", "102 104"), "follow each other"),
+    ("pairs without flag 0x40000", "chain_parts.csv", lambda p: edit(p, part(22, 1, "2"), "flags", "0x4"), "radii"),
+    ("a flag bit of no part", "chain_parts.csv", lambda p: edit(p, part(14, 3), "flags", "0x5"), "bits outside"),
+    ("an unknown update", "chain_parts.csv", lambda p: edit(p, part(8, 0), "update", "B2"), "unknown update"),
+    ("an arm-follow without its node", "chain_parts.csv", lambda p: edit(p, part(67, 2), "update", "AF"), "arm-follow"),
+    ("a maximum below its minimum", "chain_parts.csv",
+     lambda p: edit(p, part(44, 1), "angles", "-30 0 0/10 10 20/-40 11 -10/0.75 1 1"), "below its minimum"),
+    ("chosen angles past 155", "chain_parts.csv", lambda p: edit(p, part(14, 0), "angles", "as 1.0.0"), "beyond 155"),
+    ("chosen angles of a part without its own", "chain_parts.csv",
+     lambda p: edit(p, part(14, 0), "angles", "as 12.0.3"), "names no part"),
+    ("angle blocks unlike joints", "chain_parts.csv",
+     lambda p: edit(p, part(44, 1), "angles", lambda v: v + ";" + v), "2 angle blocks for 1"),
+    ("defined slots beside the parts", "chain_characters.csv", lambda p: edit(p, setup(12, 2), "defined", "0 1"),
+     "defined slots differ"),
+    ("a settling slot never defined", "chain_characters.csv", lambda p: edit(p, setup(60, 1), "settling", "0 1 2 3 4 7"),
+     "not defined"),
+    ("a kind none that defines", "chain_characters.csv", lambda p: edit(p, setup(58, 0), "defined_4p", "0"),
+     "defines nothing"),
+    ("settling slots of the full kind", "chain_characters.csv", lambda p: edit(p, setup(41, 0), "settling", "0"),
+     "only the settling kind"),
+    ("an unknown four-player kind", "chain_characters.csv", lambda p: edit(p, setup(41, 0), "four_player", "some"),
+     "unknown four-player kind"),
 ]
 
 
 def run(tool, data, out):
-    rules, tables = os.path.join(out, "rules.cpp"), os.path.join(out, "tables.cpp")
-    for path in (rules, tables):
+    paths = [os.path.join(out, f"{name}.cpp") for name in OUTPUTS]
+    for path in paths:
         if os.path.exists(path):
             os.remove(path)
-    result = subprocess.run([sys.executable, tool, "--data", data, "--rules", rules, "--tables", tables],
-                            capture_output=True, text=True)
-    return result, os.path.exists(rules) or os.path.exists(tables)
+    command = [sys.executable, tool, "--data", data]
+    for name, path in zip(OUTPUTS, paths):
+        command += [f"--{name}", path]
+    result = subprocess.run(command, capture_output=True, text=True)
+    return result, any(os.path.exists(path) for path in paths)
 
 
 def main():

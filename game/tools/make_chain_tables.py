@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the extra-joint rules (their constant records and one entry point per rule) and
-the per-character tables ChainParamTable and ChainJointListTable from game/data's
-chain_rules.csv, chain_param.csv and chain_joint_lists.csv; refuses tables that break their
-invariants, naming the file and line, and writes nothing then.
+"""Writes the extra-joint rules (their constant records and one entry point per rule), the
+per-character tables ChainParamTable and ChainJointListTable, the chain parts with every
+character's set-up row and handler, and ChainSetupTable, from game/data's chain_rules.csv,
+chain_param.csv, chain_joint_lists.csv, chain_parts.csv and chain_characters.csv; refuses
+tables that break their invariants, naming the file and line, and writes nothing then.
 
 Usage: make_chain_tables.py --data <game/data> --rules <out.cpp> --tables <out.cpp>
+                            --setups <out.cpp> --setup-table <out.cpp>
 """
 import argparse
 import os
@@ -274,24 +276,244 @@ def tables_source(rules, table, lists):
     return "\n".join(out)
 
 
+# The characters with chain set-ups, by group: the first answers every message with 0, the
+# others release on a message with bit 0.
+SETUP_GROUPS = ([1, 11, 12, 14, 18, 20, 22, 44, 50, 60, 61, 77],
+                [4, 5, 6, 8, 13, 15, 16, 17, 21, 23, 24, 25, 27, 28, 29, 32, 34, 35, 42, 52, 59, 64, 65, 66, 68, 74,
+                 76],
+                [2, 7, 9, 10, 26, 30, 33, 36, 37, 38, 39, 40, 41, 47, 48, 49, 51, 54, 56, 58, 62, 63, 67, 69, 71, 72,
+                 73, 78, 80, 84, 85, 86])
+SECOND_GROUP_ROWS = 159  # for 158 definitions: 28's accessory stands in two costume sets
+SLOTS, MAX_JOINTS, CHOSEN_LIMIT = 16, 8, 155.0
+PART_FLAGS = 0x4 | 0x2000 | 0x4000 | 0x8000 | 0x10000 | 0x20000 | 0x40000
+SIDE_LINES = 0x40000
+UPDATES = {"none": "kPartUpdateNone", "S": "kPartUpdateStandard", "B1": "kPartUpdateBody1",
+           "B12": "kPartUpdateBody12", "B1T": "kPartUpdateBody1Tip", "B12T": "kPartUpdateBody12Tip",
+           "B1X": "kPartUpdateBody1TwoPlayer", "AF": "kPartUpdateArmFollow", "AF1": "kPartUpdateArmFollow1"}
+WEIGHTS = {"1": (1.0, 1.0, 1.0), "0.75": (0.75, 1.0, 1.0)}
+FOUR_PLAYER = {"none": "kFourPlayerNone", "settling": "kFourPlayerSettling", "full": "kFourPlayerFull"}
+COSTUME_KEYS = ("0", "1", "2", "3", "x")
+
+
+def triples_of(path, number, text):
+    """Angle blocks 'r r r/M M M/m m m/w w w;...' -> [[rest, max, min, weight], ...]."""
+    out = []
+    for joint in text.split(";"):
+        vectors = joint.split("/")
+        if len(vectors) != 4:
+            fail(path, number, "an angle block holds rest/max/min/weight")
+        out.append([tuple(single(path, number, v, "angle") for v in vec.split()) for vec in vectors])
+        if any(len(v) != 3 for v in out[-1]):
+            fail(path, number, "an angle block's vectors hold three values")
+    return out
+
+
+def read_parts(path):
+    """[part dict] with its line; angles resolved after all rows are read."""
+    parts = []
+    for number, row in rows(path):
+        ch = integer(path, number, row["character"], 0, CHARACTERS - 1, "character")
+        costumes = joints(path, number, row["costumes"], "costume")
+        if not costumes or any(c > 3 for c in costumes) or len(set(costumes)) != len(costumes):
+            fail(path, number, "costumes are distinct numbers 0-3")
+        slot = integer(path, number, row["slot"], 0, SLOTS - 1, "slot")
+        n = integer(path, number, row["joints"], 1, MAX_JOINTS, "joints")
+        nodes = joints(path, number, row["nodes"], "node")
+        if len(nodes) != n:
+            fail(path, number, f"{len(nodes)} nodes for {n} joints")
+        if row["define"] not in ("list", "run"):
+            fail(path, number, "define is list or run")
+        if row["define"] == "run" and list(nodes) != list(range(nodes[0], nodes[0] + n)):
+            fail(path, number, "a run's nodes follow each other")
+        flags = integer(path, number, row["flags"], 0, 0xFFFFFFFF, "flags")
+        if flags & ~PART_FLAGS:
+            fail(path, number, f"flags 0x{flags:x} hold bits outside 0x{PART_FLAGS:x}")
+        update, _, follow = row["update"].partition(" ")
+        if update not in UPDATES:
+            fail(path, number, f"unknown update '{row['update']}'")
+        if (update in ("AF", "AF1")) != bool(follow):
+            fail(path, number, "the arm-follow, and only it, names its first body node")
+        pairs = bool(flags & SIDE_LINES)
+        radii = [] if row["radii"] == "-" else [tuple(single(path, number, v, "radius") for v in r.split())
+                                                for r in row["radii"].split(";")]
+        if radii and (len(radii) != n or any(len(r) != (2 if pairs else 1) for r in radii)):
+            fail(path, number, f"radii: {n} {'pairs (flag 0x40000)' if pairs else 'values'} wanted")
+        capsules = []
+        if row["capsules"] != "-":
+            for entry in row["capsules"].split(";"):
+                ends, _, radius = entry.partition(" ")
+                a, _, b = ends.partition("-")
+                capsules.append((integer(path, number, a, 0, 255, "capsule node"),
+                                 integer(path, number, b, 0, 255, "capsule node"),
+                                 single(path, number, radius, "capsule radius")))
+        weight = row["weight"]
+        angles = row["angles"]
+        if angles.startswith("as "):
+            if weight not in WEIGHTS:
+                fail(path, number, "a part with chosen angles gives its weight 1 or 0.75")
+        elif weight != "-":
+            fail(path, number, "a part with its own angles takes its weights from them")
+        parts.append({"ch": ch, "costumes": costumes, "slot": slot, "label": row["label"], "run": row["define"] == "run",
+                      "joints": n, "nodes": nodes, "flags": flags, "update": update,
+                      "follow": integer(path, number, follow, 0, 255, "follow node") if follow else -1,
+                      "radii": [v for r in radii for v in r] or [0.0] * (n * (2 if pairs else 1)),
+                      "capsules": capsules, "weight": weight, "angles": angles, "line": number})
+    by_key = {}
+    for p in parts:
+        for c in p["costumes"]:
+            if (p["ch"], c, p["slot"]) in by_key:
+                fail(path, p["line"], f"{p['ch']}.{c} slot {p['slot']} holds two parts")
+            by_key[(p["ch"], c, p["slot"])] = p
+    for p in parts:
+        if not p["angles"].startswith("as "):
+            blocks = triples_of(path, p["line"], p["angles"])
+            if len(blocks) != p["joints"]:
+                fail(path, p["line"], f"{len(blocks)} angle blocks for {p['joints']} joints")
+        else:
+            ref = p["angles"][3:].split(".")
+            key = tuple(int(v) for v in ref) if len(ref) == 3 and all(v.isdigit() for v in ref) else None
+            named = by_key.get(key)
+            if named is None or named["angles"].startswith("as "):
+                fail(path, p["line"], f"'{p['angles']}' names no part with angles of its own")
+            own = triples_of(path, named["line"], named["angles"])
+            blocks = [[(0.0, 0.0, 0.0), own[min(j, len(own) - 1)][1], own[min(j, len(own) - 1)][2],
+                       WEIGHTS[p["weight"]]] for j in range(p["joints"])]
+            if any(abs(v) > CHOSEN_LIMIT for b in blocks for vec in b[1:3] for v in vec):
+                fail(path, p["line"], f"chosen angles beyond {CHOSEN_LIMIT:g} degrees")
+        for block in blocks:
+            if any(mx < mn for mx, mn in zip(block[1], block[2])):
+                fail(path, p["line"], "a maximum angle below its minimum")
+        p["blocks"] = blocks
+    return parts, by_key
+
+
+def slot_set(path, number, text):
+    values = [] if text == "-" else joints(path, number, text, "slot")
+    if any(v >= SLOTS for v in values):
+        fail(path, number, "slots are 0-15")
+    return sum(1 << v for v in values)
+
+
+def read_characters(path, parts_path, parts, by_key):
+    """{character: (answersRelease, [rule per costume 0-3 and x])}, checked against the parts."""
+    characters = {}
+    for number, row in rows(path):
+        ch = integer(path, number, row["character"], 0, CHARACTERS - 1, "character")
+        entry = characters.setdefault(ch, {"rules": {}, "message": row["message"], "line": number})
+        if row["costume"] != COSTUME_KEYS[len(entry["rules"])]:
+            fail(path, number, f"costume {row['costume']} out of order ({COSTUME_KEYS[len(entry['rules'])]} wanted)")
+        if row["message"] != entry["message"] or row["message"] not in ("keep", "release"):
+            fail(path, number, "message is keep or release, the same for every costume")
+        if row["four_player"] not in FOUR_PLAYER:
+            fail(path, number, f"unknown four-player kind '{row['four_player']}'")
+        sets = {k: slot_set(path, number, row[k]) for k in ("defined", "defined_4p", "updated", "every_frame", "settling")}
+        if row["four_player"] != "settling" and (sets["every_frame"] or sets["settling"]):
+            fail(path, number, "only the settling kind has every-frame and settling slots")
+        if row["four_player"] == "none" and sets["defined_4p"]:
+            fail(path, number, "the kind none defines nothing in four-player battles")
+        costume = row["costume"]
+        if costume != "x":
+            held = sum(1 << s for (c, k, s) in by_key if c == ch and k == int(costume))
+            if held != sets["defined"]:
+                fail(path, number, f"defined slots differ from the parts of {ch}.{costume}")
+        for k in ("defined_4p", "updated", "every_frame", "settling"):
+            if sets[k] & ~sets["defined"]:
+                fail(path, number, f"{k} names slots that are not defined")
+        entry["rules"][costume] = (sets, row["four_player"], number)
+    group_ids = [c for g in SETUP_GROUPS for c in g]
+    if sorted(characters) != sorted(group_ids) or len(set(group_ids)) != len(group_ids):
+        fail(path, 0, f"{len(characters)} characters with set-ups, the {len(group_ids)} of the groups wanted")
+    if set(p["ch"] for p in parts) != set(group_ids):
+        fail(parts_path, 0, "the parts' characters differ from the set-ups'")
+    for ch, entry in characters.items():
+        if len(entry["rules"]) != len(COSTUME_KEYS):
+            fail(path, entry["line"], f"character {ch} needs costumes 0-3 and x")
+        if (entry["message"] == "keep") != (ch in SETUP_GROUPS[0]):
+            fail(path, entry["line"], f"character {ch} answers messages as its group does")
+        x_sets = entry["rules"]["x"][0]["defined"]
+        if x_sets not in (entry["rules"]["0"][0]["defined"], entry["rules"]["3"][0]["defined"]):
+            fail(path, entry["rules"]["x"][2], "costume x takes the set of costume 0 or 3")
+    second = [p for p in parts if p["ch"] in SETUP_GROUPS[1]]
+    if len(second) != SECOND_GROUP_ROWS:
+        fail(parts_path, 0, f"{len(second)} rows for the second group, {SECOND_GROUP_ROWS} wanted")
+    return characters
+
+
+def setup_sources(parts, characters):
+    floats = lambda values: ", ".join(literal(float(v)) for v in values)
+    out = ["// Written by make_chain_tables.py from game/data/chain_parts.csv and chain_characters.csv.",
+           '#include "secondary_motion/chain_setup.h"', "", "namespace {", "",
+           "const CapsuleEntry kEndOnly[] = {{-1, -1, -1.0f}};"]
+    names = {}
+    for i, p in enumerate(parts):
+        n = f"{p['ch']}_{i}"
+        names[id(p)] = f"kPart{n}"
+        out.append(f"const int32_t kNodes{n}[] = {{{', '.join(map(str, p['nodes']))}}};")
+        out.append(f"const float kAngles{n}[] = {{{floats(v for b in p['blocks'] for vec in b for v in vec)}}};")
+        out.append(f"const float kRadii{n}[] = {{{floats(p['radii'])}}};")
+        capsules = "kEndOnly"
+        if p["capsules"]:
+            capsules = f"kCapsules{n}"
+            entries = ", ".join(f"{{{a}, {b}, {literal(r)}}}" for a, b, r in p["capsules"])
+            out.append(f"const CapsuleEntry {capsules}[] = {{{entries}, {{-1, -1, -1.0f}}}};")
+        out.append(f"const ChainPart kPart{n} = {{kNodes{n}, kAngles{n}, kRadii{n}, {capsules}, \"{p['label']}\", "
+                   f"0x{p['flags']:x}u, {p['joints']}, {int(p['run'])}, {UPDATES[p['update']]}, {p['follow']}}};")
+    for ch in sorted(characters):
+        for c in COSTUME_KEYS[:4]:
+            slots = ["nullptr"] * SLOTS
+            for p in parts:
+                if p["ch"] == ch and int(c) in p["costumes"]:
+                    slots[p["slot"]] = "&" + names[id(p)]
+            out.append(f"const ChainPart* const kSlots{ch}_{c}[{SLOTS}] = {{{', '.join(slots)}}};")
+    out.append("")
+    for ch in sorted(characters):
+        entry = characters[ch]
+        rules = []
+        for c in COSTUME_KEYS:
+            sets, kind, _ = entry["rules"][c]
+            source = c if c != "x" else ("0" if sets["defined"] == entry["rules"]["0"][0]["defined"] else "3")
+            rules.append(f"{{kSlots{ch}_{source}, 0x{sets['defined']:x}, 0x{sets['defined_4p']:x}, 0x{sets['updated']:x}, "
+                         f"0x{sets['every_frame']:x}, 0x{sets['settling']:x}, {FOUR_PLAYER[kind]}}}")
+        out.append(f"const ChainSetupRow kRow{ch} = {{{{{', '.join(rules)}}}, {ch}, {int(entry['message'] == 'release')}}};")
+    out += ["", "}  // namespace", "", "extern \"C\" {"]
+    out += [f"int32_t ChainSetup{ch}(ChainOwner* owner, int32_t message) {{ return ChainSetupRun(&kRow{ch}, owner, message); }}"
+            for ch in sorted(characters)]
+    out += ["}", ""]
+    table = ["// Written by make_chain_tables.py from game/data/chain_characters.csv.",
+             '#include "secondary_motion/chain_owner.h"', "", "extern \"C\" {"]
+    table += [f"int32_t ChainSetup{ch}(ChainOwner* owner, int32_t message);" for ch in sorted(characters)]
+    table += ["}", "", "ChainSetupHandler const ChainSetupTable[kChainCharacters] = {"]
+    table += [f"    {'ChainSetup%d' % ch if ch in characters else 'nullptr'}," for ch in range(CHARACTERS)]
+    table += ["};", ""]
+    return "\n".join(out), "\n".join(table)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--data", required=True)
     parser.add_argument("--rules", required=True)
     parser.add_argument("--tables", required=True)
+    parser.add_argument("--setups", required=True)
+    parser.add_argument("--setup-table", required=True)
     args = parser.parse_args()
-    paths = [os.path.join(args.data, name) for name in ("chain_rules.csv", "chain_param.csv", "chain_joint_lists.csv")]
+    paths = [os.path.join(args.data, name) for name in ("chain_rules.csv", "chain_param.csv", "chain_joint_lists.csv",
+                                                        "chain_parts.csv", "chain_characters.csv")]
     try:
         rules, named = read_rules(paths[0])
         table = read_param(paths[1], rules)
         check_users(paths[0], named, table)
         lists = read_lists(paths[2], table)
         check_joints(paths[1], rules, table, lists)
+        parts, by_key = read_parts(paths[3])
+        characters = read_characters(paths[4], paths[3], parts, by_key)
     except (TableError, OSError) as error:
         print(f"make_chain_tables: {error}", file=sys.stderr)
         return 1
     write_if_changed(args.rules, rules_source(rules))
     write_if_changed(args.tables, tables_source(rules, table, lists))
+    setups, setup_table = setup_sources(parts, characters)
+    write_if_changed(args.setups, setups)
+    write_if_changed(args.setup_table, setup_table)
     return 0
 
 
