@@ -1,6 +1,6 @@
-// Guest entry points for the extra-joint rules over the game's own tables: a scratch of
-// 256 poses that the host fills, a rule run by number, and a small debug console that
-// collects the lines a rule prints.
+// Guest entry points for the extra-joint rules and the chain set-ups over the game's own
+// tables: a scratch of 256 poses that the host fills, a rule run by number, a small debug
+// console that collects the lines a rule prints, and the set-up fixture's entries.
 #include <stdint.h>
 
 #include "core/base/debug_console.h"
@@ -29,9 +29,26 @@ void rule_run(uint32_t index) {
   if (index < kChainRules) ChainRuleHandlers[index](rule_scratch);
 }
 
+void setup_reset(void);
+void setup_fighter(uint32_t k, int32_t character, int32_t costume);
+int32_t setup_step(uint32_t k, int32_t message);
+void setup_battle(uint32_t flags);
+void setup_on(uint32_t k);
+void setup_pause(int32_t value);
+uint32_t setup_vram_blocks(void);
+
 void test_main(void) {
   const void* const entries[] = {reinterpret_cast<const void*>(rule_pose_offset),
-                                 reinterpret_cast<const void*>(rule_run), ChainParamTable, ChainJointListTable};
+                                 reinterpret_cast<const void*>(rule_run),
+                                 ChainParamTable,
+                                 ChainJointListTable,
+                                 reinterpret_cast<const void*>(setup_reset),
+                                 reinterpret_cast<const void*>(setup_fighter),
+                                 reinterpret_cast<const void*>(setup_step),
+                                 reinterpret_cast<const void*>(setup_battle),
+                                 reinterpret_cast<const void*>(setup_on),
+                                 reinterpret_cast<const void*>(setup_pause),
+                                 reinterpret_cast<const void*>(setup_vram_blocks)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
