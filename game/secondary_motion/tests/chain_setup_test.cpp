@@ -276,5 +276,86 @@ TEST_F(ChainSetupTest, MessagesByGroup) {
   }
 }
 
+TEST_F(ChainSetupTest, ArmsFollowTheirBodyBonesInClassesSevenAndEight) {
+  start(0, 67, 0);
+  const auto local = [&](int bone) { return guest.call(symbols::sym_setup_bone_local, {static_cast<u32>(bone)}); };
+  const auto fill = [&](int bone, float base) {
+    for (u32 i = 0; i < 16; ++i) guest.set_word(local(bone) + 4 * i, bits(base + static_cast<float>(i)));
+  };
+  const auto matrix = [&](int bone) {
+    std::vector<u32> m;
+    for (u32 i = 0; i < 16; ++i) m.push_back(guest.word(local(bone) + 4 * i));
+    return m;
+  };
+  for (int b : {9, 10, 11, 13, 14, 15}) fill(b, 100.0f * b);
+  for (int b = 100; b < 112; ++b) fill(b, 1000.0f * b);
+  // Not in class 7 or 8: the arms follow the animation, their matrices stay as they are.
+  guest.set_word(fighter(0) + kAction, 0);
+  step(0);
+  EXPECT_EQ(matrix(104)[0], bits(104000.0f));
+  // Action 54 of a moving motion: class 8.
+  guest.call(symbols::sym_setup_motion, {0, 0x2000});
+  guest.set_word(fighter(0) + kAction, 54);
+  const std::vector<u32> own100 = matrix(100), own104 = matrix(104);
+  step(0);
+  const auto followed = [&](int follow, const std::vector<u32>& own, bool own_translation) {
+    std::vector<u32> m = matrix(follow);
+    if (own_translation) std::copy(own.begin() + 12, own.end(), m.begin() + 12);
+    return m;
+  };
+  // "armld" (AF1): joint 0 keeps its translation, joints 1 and 2 take the bones' too.
+  EXPECT_EQ(matrix(100), followed(9, own100, true));
+  EXPECT_EQ(matrix(101), matrix(10));
+  EXPECT_EQ(matrix(102), matrix(11));
+  // "armrd" (AF): every joint keeps its own translation.
+  EXPECT_EQ(matrix(104), followed(14, own104, true));
+  EXPECT_NE(matrix(104), matrix(14));
+}
+
+TEST_F(ChainSetupTest, AnglesAsTypedFromThePartsTables) {
+  struct Joint {
+    int slot, joint;
+    float rest[3], max[3], min[3], weight[3];
+  };
+  struct Case {
+    int character, costume;
+    std::vector<Joint> joints;
+  };
+  const Case cases[] = {
+      {1, 0, {{0, 0, {0, 0, 0}, {180, 90, 130}, {-180, -90, -130}, {1, 1, 1}}}},
+      {20, 0, {{3, 0, {3, 0, -5}, {30, 40, -3}, {3, -5, -43}, {3, 2, 2.5f}},
+               {0, 2, {5, 5, 0}, {10, 30, -4}, {-10, -30, -45}, {0.75f, 1, 1}}}},
+      {44, 0, {{1, 0, {-30, 0, 0}, {10, 10, 20}, {-40, -10, -10}, {0.75f, 1, 1}}}},
+      {77, 1, {{0, 1, {0, 0, 0}, {0, 60, 20}, {0, -10, -20}, {0.75f, 1, 1}}}},
+      {28, 2, {{0, 5, {0, 0, 0}, {20, 60, 40}, {-20, -60, -40}, {0.75f, 0.1f, 0.1f}}}},
+      {34, 2, {{2, 0, {-30, 0, 40}, {10, 10, 60}, {-40, -10, 20}, {0.75f, 1, 1}}}},
+      {76, 0, {{4, 1, {0, 0, 0}, {0, 114, 0}, {0, 10, 0}, {0.75f, 1, 1}}, {5, 2, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}}},
+      {29, 3, {{4, 0, {0, -12, -8}, {0, -12, -8}, {-10, -20, -60}, {0.75f, 1, 0.6f}}}},
+      {26, 0, {{2, 7, {0, 0, 0}, {60, 20, 45}, {-60, -20, -20}, {0.5f, 0.5f, 0.5f}}}},
+      {86, 0, {{1, 0, {0, 0, 0}, {240, 60, 155}, {240, -60, -155}, {0, 1, 1}}}},
+      {71, 1, {{2, 0, {0, 0, 0}, {10, -10, 30}, {-10, -80, -30}, {0, 1, 1}}}},
+      {62, 2, {{7, 1, {0, 20, -10}, {0, 20, -10}, {0, 5, -40}, {0.75f, 1, 0.6f}}}},
+      // Chosen: one-joint parts as the sleeve of 33, cloth as the skirt of 54, the rest as
+      // the hair of 22, the last joint repeating; hems of the first group weigh 1.
+      {4, 0, {{0, 0, {0, 0, 0}, {40, 10, 10}, {-30, -10, 0}, {1, 1, 1}}}},
+      {12, 0, {{3, 0, {0, 0, 0}, {40, 10, 10}, {-30, -10, 0}, {1, 1, 1}},
+               {9, 1, {0, 0, 0}, {0, 20, 0}, {0, -5, -60}, {0.75f, 1, 1}}}},
+      {20, 2, {{0, 3, {0, 0, 0}, {10, 30, 15}, {-10, -30, -45}, {0.75f, 1, 1}}}},
+      {76, 1, {{1, 5, {0, 0, 0}, {10, 30, 15}, {-10, -30, -45}, {0.75f, 1, 1}}}},
+  };
+  for (const Case& c : cases) {
+    guest.call(symbols::sym_setup_reset, {});
+    start(0, c.character, c.costume);
+    for (const Joint& j : c.joints) {
+      const u32 at = guest.word(chain(0, j.slot) + 8) + kJointBytes * static_cast<u32>(j.joint);
+      const float* want[4] = {j.rest, j.max, j.min, j.weight};
+      for (u32 v = 0; v < 4; ++v)
+        for (u32 i = 0; i < 3; ++i)
+          EXPECT_EQ(guest.word(at + 48 + 12 * v + 4 * i), bits(want[v][i]))
+              << c.character << "." << c.costume << " slot " << j.slot << " joint " << j.joint << " vector " << v;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace chain_rule_test

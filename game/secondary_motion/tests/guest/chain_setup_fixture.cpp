@@ -9,6 +9,7 @@
 #include "core/base/node_pool.h"
 #include "core/platform/platform.h"
 #include "core/spine/pause.h"
+#include "fighters/chr_action.h"
 #include "render3d/model/model_instance.h"
 #include "render3d/model/model_node.h"
 #include "sdk/string.h"
@@ -109,6 +110,12 @@ int32_t setup_step(uint32_t k, int32_t message) {
 // Turns fighter k's defined chains on, as the battle does once they are set up.
 void setup_on(uint32_t k) { ChainAllOn(&setup_fighters[k % kSetupFighters]); }
 void setup_battle(uint32_t flags) { GameBattle.battle_flags = flags; }
+// Fighter k's motion-definition flags, which pick its motion class with its action.
+void setup_motion(uint32_t k, uint32_t flags) { ChrActionTable[setup_fighters[k % kSetupFighters].slot] = {flags, 0}; }
+// Where bone i keeps its local matrix.
+uint32_t setup_bone_local(uint32_t i) {
+  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(setup_bone_records[i % kSetupBones].local));
+}
 void setup_pause(int32_t value) { GamePause.value = static_cast<int16_t>(value); }
 uint32_t setup_vram_blocks(void) { return SysVramLiveBlocks(); }
 
