@@ -2,8 +2,9 @@
 // benchmark's figures and the determinism check. Each fighter has a model of 160 bones (node
 // n on bone n, in runs of ten under the body bone 0, which turns and moves every frame), an
 // owner made by ChainOwnerCreate and an action that changes every 20 frames.
-// Input: {frames, mode}; mode 0: characters 12 (costume 0) and 62 (costume 2) in a
-// two-fighter battle; mode 1: 12.0, 22.2, 62.2 and 67.1 in a four-player battle.
+// Input: {frames, mode}; mode bit 0 clear: characters 12 (costume 0) and 62 (costume 2) in a
+// two-fighter battle; set: 12.0, 22.2, 62.2 and 67.1 in a four-player battle; bit 1 moves the
+// bodies without ChainUpdateAll (the benchmark's baseline).
 // Output: the frames run, the fighter count, then per fighter and bone a word folded from
 // its local matrix.
 #include <stdint.h>
@@ -140,7 +141,7 @@ extern "C" void test_main(void) {
   SysVramReset();
   NodeInit();
   GameFrameWords.video_total = kVideoLinearBytes;  // the joints on the main heap in both builds
-  const bool four = head[1] == 1;
+  const bool four = (head[1] & 1) != 0, chains = (head[1] & 2) == 0;
   const Cast* cast = four ? kFour : kTwo;
   const int32_t fighters = four ? 4 : 2;
   GameBattle.battle_flags = four ? kFourPlayers : 0;
@@ -159,7 +160,7 @@ extern "C" void test_main(void) {
   uint32_t frames = 0;
   for (uint32_t t = 1; t <= head[0]; ++t, ++frames) {
     for (int32_t k = 0; k < fighters; ++k) drive(bodies[k], t, k);
-    ChainUpdateAll();
+    if (chains) ChainUpdateAll();
   }
   result_put(frames);
   result_put(static_cast<uint32_t>(fighters));
