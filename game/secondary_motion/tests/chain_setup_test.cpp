@@ -357,5 +357,36 @@ TEST_F(ChainSetupTest, AnglesAsTypedFromThePartsTables) {
   }
 }
 
+TEST_F(ChainSetupTest, TheDriverWritesAndHoldsExactlyTheDrivenJoints) {
+  constexpr u32 kNodeStateBytes = 320, kHeld = 0x200000;
+  const std::vector<int> arms_legs = {30, 31, 34, 35};
+  const auto plus = [&](std::initializer_list<int> more) {
+    std::vector<int> out = arms_legs;
+    out.insert(out.end(), more);
+    return out;
+  };
+  struct Case {
+    int character, costume;
+    std::vector<int> driven;  // typed from the rules and lists
+  };
+  const Case cases[] = {
+      {1, 0, arms_legs},          {29, 0, {30, 31}},          {56, 0, {34, 35}},       {27, 0, plus({100})},
+      {32, 0, plus({150})},       {50, 0, plus({100})},       {66, 0, arms_legs},      {2, 2, plus({120})},
+      {18, 2, plus({120, 123})},  {22, 2, plus({123, 126})},  {17, 2, plus({124})},    {21, 2, plus({124, 125})},
+      {8, 2, plus({125, 126})},   {10, 2, plus({126})},       {40, 2, plus({100})},    {46, 0, {30, 31, 32, 33}},
+      {78, 0, {30, 31, 32, 33, 104, 106}}, {75, 0, {100}},   {70, 2, {}},             {33, 0, {}},
+  };
+  for (const Case& c : cases) {
+    guest.call(symbols::sym_setup_reset, {});
+    guest.call(symbols::sym_setup_fighter, {0, static_cast<u32>(c.character), static_cast<u32>(c.costume)});
+    guest.call(symbols::sym_setup_driver, {0});
+    guest.call(symbols::sym_setup_driver_step, {});
+    std::vector<int> held;
+    for (int n = 0; n < 160; ++n)
+      if (guest.word(symbols::sym_setup_states + kNodeStateBytes * static_cast<u32>(n)) & kHeld) held.push_back(n);
+    EXPECT_EQ(held, c.driven) << c.character << "." << c.costume;
+  }
+}
+
 }  // namespace
 }  // namespace chain_rule_test

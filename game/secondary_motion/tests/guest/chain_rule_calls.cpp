@@ -35,6 +35,8 @@ int32_t setup_step(uint32_t k, int32_t message);
 void setup_battle(uint32_t flags);
 void setup_on(uint32_t k);
 void setup_motion(uint32_t k, uint32_t flags);
+void setup_driver(uint32_t k);
+void setup_driver_step(void);
 uint32_t setup_bone_local(uint32_t i);
 void setup_pause(int32_t value);
 uint32_t setup_vram_blocks(void);
@@ -50,6 +52,8 @@ void test_main(void) {
                                  reinterpret_cast<const void*>(setup_battle),
                                  reinterpret_cast<const void*>(setup_on),
                                  reinterpret_cast<const void*>(setup_motion),
+                                 reinterpret_cast<const void*>(setup_driver),
+                                 reinterpret_cast<const void*>(setup_driver_step),
                                  reinterpret_cast<const void*>(setup_bone_local),
                                  reinterpret_cast<const void*>(setup_pause),
                                  reinterpret_cast<const void*>(setup_vram_blocks)};

@@ -10,6 +10,8 @@
 #include "core/platform/platform.h"
 #include "core/spine/pause.h"
 #include "fighters/chr_action.h"
+#include "fighters/chr_slots.h"
+#include "secondary_motion/joint_driver.h"
 #include "render3d/model/model_instance.h"
 #include "render3d/model/model_node.h"
 #include "sdk/string.h"
@@ -112,6 +114,17 @@ void setup_on(uint32_t k) { ChainAllOn(&setup_fighters[k % kSetupFighters]); }
 void setup_battle(uint32_t flags) { GameBattle.battle_flags = flags; }
 // Fighter k's motion-definition flags, which pick its motion class with its action.
 void setup_motion(uint32_t k, uint32_t flags) { ChrActionTable[setup_fighters[k % kSetupFighters].slot] = {flags, 0}; }
+// Fighter k alone in the object slots, near the camera, the extra-joint driver started.
+void setup_driver(uint32_t k) {
+  memset(ChrSlotTable(), 0, sizeof(ObjectSlot) * kObjectSlots);
+  ChrSlotTable()[0] = {1, {0, 0, 0}, &setup_fighters[k % kSetupFighters]};
+  JointDriverSetRange(&setup_instance, 0, 1000.0f);
+  JointDriverSetRange(&setup_instance, 1, 2000.0f);
+  JointDriverInit();
+  JointDriverStep();
+}
+// One pass of the extra-joint driver.
+void setup_driver_step(void) { JointDriverStep(); }
 // Where bone i keeps its local matrix.
 uint32_t setup_bone_local(uint32_t i) {
   return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(setup_bone_records[i % kSetupBones].local));
