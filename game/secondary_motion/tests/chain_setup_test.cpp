@@ -3,6 +3,8 @@
 // battles, the shared settle counter, the messages, and a release that frees every array.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -213,6 +215,55 @@ TEST_F(ChainSetupTest, UpdatesPerSlotOverFifteenFrames) {
     std::vector<int> want = c.counts;
     want.resize(16, 0);
     EXPECT_EQ(counts(0, 15), want) << c.character << "." << c.costume << (c.four ? " 4p" : "");
+  }
+}
+
+// The collision calls each update kind makes per frame, on which joints, and how many
+// capsule entries the list it passes holds (counted instead of run in this program).
+TEST_F(ChainSetupTest, CollisionCallsPerUpdateKind) {
+  struct Case {
+    const char* kind;
+    int character, costume;
+    bool four;
+    int slot;
+    std::array<int, 3> body, tip;  // calls per frame on joints 0-2
+    int entries;
+  };
+  const Case cases[] = {
+      {"S", 22, 0, false, 0, {0, 0, 0}, {0, 0, 0}, 0},
+      {"S Rwing", 76, 0, false, 5, {0, 0, 0}, {0, 0, 0}, 0},
+      {"B1", 30, 0, false, 0, {0, 1, 0}, {0, 0, 0}, 1},
+      {"B1 Lwing", 76, 0, false, 4, {0, 1, 0}, {0, 0, 0}, 0},
+      {"B12", 8, 0, false, 0, {0, 1, 1}, {0, 0, 0}, 4},
+      {"B1T", 65, 0, false, 0, {0, 1, 0}, {0, 1, 0}, 1},
+      {"B12T", 10, 0, false, 0, {0, 1, 1}, {0, 0, 1}, 1},
+      {"B1X two players", 22, 0, false, 4, {0, 1, 0}, {0, 0, 0}, 2},
+      {"B1X four players", 22, 0, true, 4, {0, 0, 0}, {0, 0, 0}, 0},
+      {"none", 84, 2, false, 0, {0, 0, 0}, {0, 0, 0}, 0},
+  };
+  constexpr int kFrames = 4;
+  const auto calls = [&](int slot, int kind, int joint) {
+    const u32 index = static_cast<u32>((slot * 2 + kind) * 3 + joint);
+    return static_cast<int>(guest.word(symbols::sym_setup_collide_calls + 4 * index));
+  };
+  for (const Case& c : cases) {
+    guest.call(symbols::sym_setup_reset, {});
+    start(0, c.character, c.costume, c.four);
+    guest.call(symbols::sym_setup_collide_clear, {});
+    int updated = 0;
+    for (int f = 0; f < kFrames; ++f) {
+      const auto slots = frame({0})[0];
+      updated += std::count(slots.begin(), slots.end(), c.slot);
+    }
+    if (c.kind != std::string("none")) {
+      EXPECT_EQ(updated, kFrames) << c.kind;  // updated every frame
+    }
+    for (int j = 0; j < 3; ++j) {
+      EXPECT_EQ(calls(c.slot, 0, j), kFrames * c.body[j]) << c.kind << " body joint " << j;
+      EXPECT_EQ(calls(c.slot, 1, j), kFrames * c.tip[j]) << c.kind << " tip joint " << j;
+    }
+    EXPECT_EQ(static_cast<int>(guest.word(symbols::sym_setup_collide_entries + 4 * static_cast<u32>(c.slot))), c.entries)
+        << c.kind;
   }
 }
 

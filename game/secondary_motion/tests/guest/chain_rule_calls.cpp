@@ -40,6 +40,7 @@ void setup_driver_step(void);
 uint32_t setup_bone_local(uint32_t i);
 void setup_pause(int32_t value);
 uint32_t setup_vram_blocks(void);
+void setup_collide_clear(void);
 
 void test_main(void) {
   const void* const entries[] = {reinterpret_cast<const void*>(rule_pose_offset),
@@ -56,7 +57,8 @@ void test_main(void) {
                                  reinterpret_cast<const void*>(setup_driver_step),
                                  reinterpret_cast<const void*>(setup_bone_local),
                                  reinterpret_cast<const void*>(setup_pause),
-                                 reinterpret_cast<const void*>(setup_vram_blocks)};
+                                 reinterpret_cast<const void*>(setup_vram_blocks),
+                                 reinterpret_cast<const void*>(setup_collide_clear)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
