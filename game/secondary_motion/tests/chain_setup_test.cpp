@@ -439,5 +439,38 @@ TEST_F(ChainSetupTest, TheDriverWritesAndHoldsExactlyTheDrivenJoints) {
   }
 }
 
+// 22.2 is the one entry whose alternative differs: R30's front skirt and R31's pose joint 123
+// differently over level legs. After an action change that calls for it the alternative
+// runs three times; a further change while it runs restarts the count.
+TEST_F(ChainSetupTest, TheAlternativeRunsThreeTimesAfterAFiringChange) {
+  guest.call(symbols::sym_setup_reset, {});
+  guest.call(symbols::sym_setup_fighter, {0, 22, 2});
+  const auto run = [&](int32_t next) {
+    guest.set_word(fighter(0) + kAction, static_cast<u32>(next));
+    guest.call(symbols::sym_setup_driver_step, {});
+    std::vector<u32> m;
+    for (u32 i = 0; i < 16; ++i) m.push_back(guest.word(guest.call(symbols::sym_setup_bone_local, {123}) + 4 * i));
+    return m;
+  };
+  guest.set_word(fighter(0) + kAction, 14);
+  guest.call(symbols::sym_setup_driver, {0});
+  const std::vector<u32> normal = run(14);
+  EXPECT_EQ(run(14), normal);
+  // 14 to 0 fires: three alternative runs, then the normal rule again.
+  const std::vector<u32> alternative = run(0);
+  EXPECT_NE(alternative, normal);
+  EXPECT_EQ(run(0), alternative);
+  EXPECT_EQ(run(0), alternative);
+  EXPECT_EQ(run(0), normal);
+  // 0 to 13 does not fire.
+  EXPECT_EQ(run(13), normal);
+  EXPECT_EQ(run(13), normal);
+  // A change that does not fire, one run into the alternative: three runs more.
+  run(14);
+  EXPECT_EQ(run(0), alternative);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(run(13), alternative) << k;
+  EXPECT_EQ(run(13), normal);
+}
+
 }  // namespace
 }  // namespace chain_rule_test
