@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "chain_scene_mesh.h"
 #include "game_chain_costume_program_program.h"
 #include "kelprun/env.h"
 #include "support/booted_drawing.h"
@@ -25,6 +25,8 @@ namespace aw = talvok::asset_writer;
 namespace symbols = recompiled_game_chain_costume_program::symbols;
 using kelprun::u32;
 using kelprun::u8;
+using chain_scene::float_bytes;
+using chain_scene::strip_mesh;
 
 constexpr u32 kWidth = 480, kHeight = 272;
 
@@ -43,26 +45,6 @@ const Bone kBones[] = {
     {0, -0.05f, -0.2f},   {0, 0.05f, -0.2f},                                              // skirts 127 128
 };
 constexpr u32 kBodyBones = sizeof kBones / sizeof kBones[0];
-
-aw::GmoMeshSpec strip_mesh(u32 material, u32 vertices) {
-  aw::GmoMeshSpec mesh;
-  mesh.material = material;
-  aw::GmoDrawSpec strip;
-  strip.kind = aw::kGmoDrawArrays;
-  strip.primitive = 0x104;
-  strip.count_a = vertices;
-  strip.count_b = 1;
-  strip.indices = {0};
-  mesh.draws = {strip};
-  mesh.overrides = {{3, 0}};  // no face culling
-  return mesh;
-}
-
-std::vector<u8> float_bytes(const std::vector<float>& v) {
-  std::vector<u8> bytes(v.size() * 4);
-  std::memcpy(bytes.data(), v.data(), bytes.size());
-  return bytes;
-}
 
 // A strip along the points (x, y) at depth z, `half` wide to each side across the way it runs;
 // each point's blend weight falls wholly on its bone (a model bone, one of `subset`).

@@ -4,12 +4,12 @@
 // golden picture; the frames moved the chains.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "chain_scene_mesh.h"
 #include "game_chain_scene_program_program.h"
 #include "kelprun/env.h"
 #include "support/booted_drawing.h"
@@ -24,6 +24,8 @@ namespace aw = talvok::asset_writer;
 namespace symbols = recompiled_game_chain_scene_program::symbols;
 using kelprun::u32;
 using kelprun::u8;
+using chain_scene::float_bytes;
+using chain_scene::strip_mesh;
 
 constexpr u32 kWidth = 480, kHeight = 272;
 
@@ -32,26 +34,6 @@ aw::GmoBoneSpec bone_at(int parent, float x, float y) {
   bone.parent = parent;
   bone.translation = aw::Vec3{x, y, parent < 0 ? 3.0f : 0.0f};  // the default view looks along +z
   return bone;
-}
-
-aw::GmoMeshSpec strip_mesh(u32 material, u32 vertices) {
-  aw::GmoMeshSpec mesh;
-  mesh.material = material;
-  aw::GmoDrawSpec strip;
-  strip.kind = aw::kGmoDrawArrays;
-  strip.primitive = 0x104;
-  strip.count_a = vertices;
-  strip.count_b = 1;
-  strip.indices = {0};
-  mesh.draws = {strip};
-  mesh.overrides = {{3, 0}};  // no face culling
-  return mesh;
-}
-
-std::vector<u8> float_bytes(const std::vector<float>& v) {
-  std::vector<u8> bytes(v.size() * 4);
-  std::memcpy(bytes.data(), v.data(), bytes.size());
-  return bytes;
 }
 
 // A ribbon in the torso's frame along x at height y, half as wide as `half`: at each row x, the
