@@ -1,17 +1,16 @@
-// Character 22 in costume 0 drawn in the game's frame on the booted kernel: the model in
-// scene_file (written by the test) carries the body nodes the parts collide with, the nodes
+// Character 22 in costume 0 drawn in the game's frame: the model file carries the body nodes the parts collide with, the nodes
 // the extra-joint driver reads and drives, and the nodes of the costume's hems, hair and
 // skirts. The character's own set-up defines and updates its parts and the driver runs with
 // its near and far distances set while the body follows a recorded motion for scene_frames
-// frames (or with the driver disabled); then the model is drawn with GmoDraw under the ambient colour and one light. The
-// draw buffer's offset is the result.
+// frames (or with the driver disabled); then the model is drawn with GmoDraw under the ambient
+// colour and one light.
 #include "core/base/heap.h"
 #include "core/base/math_rotations.h"
 #include "core/base/math_tables.h"
 #include "core/base/node_pool.h"
 #include "core/platform/platform.h"
 #include "fighters/chr_slots.h"
-#include "guest_test.h"
+#include "chain_costume_scene.h"
 #include "render3d/gmo/gmo_animate.h"
 #include "render3d/gmo/gmo_draw.h"
 #include "render3d/light/scene_lights.h"
@@ -22,13 +21,6 @@
 #include "secondary_motion/chain_bones.h"
 #include "secondary_motion/chain_owner.h"
 #include "secondary_motion/joint_driver.h"
-
-extern "C" {
-uint8_t scene_file[0x40000] __attribute__((aligned(16)));
-uint32_t scene_file_size;
-uint32_t scene_frames;
-uint32_t scene_driver = 1;  // 0: the driver rests the joints as for a far fighter
-}
 
 namespace {
 
@@ -114,9 +106,12 @@ void update_worlds(GmoModel* model) {
 
 }  // namespace
 
-extern "C" void test_main(void) {
+extern "C" void chain_costume_graphics(void) {
   SysGuInit(kBlack);
   SysRenderInit(0);
+}
+
+extern "C" int chain_costume_draw(const uint8_t* file, uint32_t size, uint32_t frames, uint32_t driver) {
   HeapInit(&SysHeap, sys_area, sizeof sys_area);
   HeapInit(&MainHeap, area, sizeof area);
   MathInitTables();
@@ -126,22 +121,22 @@ extern "C" void test_main(void) {
   SysLoadBegin();  // the default view the frame projects with
   SysLoadEnd();
   GmoModel* model = GmoCreate(nullptr);
-  if (GmoLoad(model, scene_file, scene_file_size, 0) != 1) return;
+  if (GmoLoad(model, file, size, 0) != 1) return 0;
   GmoUpdateAll(model);
-  if (!build_instance(model)) return;
+  if (!build_instance(model)) return 0;
   pose(model, 0);
   update_worlds(model);
   const ChainSetupHandler setup = ChainSetupTable[kCharacter];
-  if (setup == nullptr || setup(&owner, 0) != 0 || owner.chains[0].joints == nullptr) return;
+  if (setup == nullptr || setup(&owner, 0) != 0 || owner.chains[0].joints == nullptr) return 0;
   ChainAllOn(&fighter);
   // Fighter 22 alone in the object slots, inside the driver's near distance.
   ChrSlotTable()[0] = {1, {0, 0, 0}, &fighter};
   JointDriverSetRange(&instance, 0, 1000.0f);
   JointDriverSetRange(&instance, 1, 2000.0f);
-  if (scene_driver == 0) JointDriverDisable(&instance);
+  if (driver == 0) JointDriverDisable(&instance);
   JointDriverInit();
   JointDriverStep();
-  for (uint32_t t = 1; t <= scene_frames; ++t) {
+  for (uint32_t t = 1; t <= frames; ++t) {
     pose(model, t);
     update_worlds(model);
     JointDriverStep();
@@ -154,6 +149,6 @@ extern "C" void test_main(void) {
   GmoDraw(model);
   SysFrameFlush();
   gu_sync();
-  result_put(gu_draw_buffer_offset());
   GmoRelease(model);
+  return 1;
 }
