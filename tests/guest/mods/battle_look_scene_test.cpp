@@ -9,8 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <bit>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,6 @@
 #include "kelprun/env.h"
 #include "kelprun/runtime.h"
 #include "support/booted_run.h"
-#include "support/png_reader.h"
 #include "support/rgba_golden.h"
 #include "support/scoped_environment.h"
 #include "talvok/display/display.h"
@@ -188,27 +188,6 @@ TEST(BattleLookScene, TheFightersCastContactShadowsEqualToTheGolden) {
   EXPECT_TRUE(off.fighter_draws.empty()) << "mode 0 classes nothing";
 }
 
-// The native path's frame against its golden: every channel within one 5-bit step but for at
-// most one pixel in 2000 (lavapipe's rasterizer rounds otherwise at edges).
-std::string native_golden_difference(const Frame& f, const std::filesystem::path& golden) {
-  if (const auto write_to = kelprun::env_value("TALVOK_WRITE_MODS_GOLDENS")) {
-    return test_support::rgba_golden_difference(f.rgba, LOOK_WIDTH, LOOK_HEIGHT, golden, write_to,
-                                                talvok::write_png_rgba);
-  }
-  const auto expected = test_support::read_png_rgba(golden);
-  if (!expected || expected->pixels.size() != f.rgba.size() * 4) return "no golden of the frame's size";
-  std::size_t further = 0;
-  for (std::size_t i = 0; i < f.rgba.size(); ++i) {
-    for (int c = 0; c < 3; ++c) {
-      if (std::abs(static_cast<int>(f.rgba[i] >> (8 * c) & 0xFF) - expected->pixels[4 * i + c]) > 8) {
-        ++further;
-        break;
-      }
-    }
-  }
-  return further <= f.rgba.size() / 2000 ? "" : std::to_string(further) + " pixels further than one step";
-}
-
 TEST(BattleLookScene, TheNativePathCarriesTheLookValuesOfTheModel) {
   const Frame f = draw_scene("1", true);
   ASSERT_EQ(f.stop_reason, test_support::kAllThreadsEnded);
@@ -249,7 +228,10 @@ TEST(BattleLookScene, TheNativePathCarriesTheLookValuesOfTheModel) {
   const bool sky[5] = {true, true, false, false, false};
   for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(f.sky_tests[i].sky, sky[i]) << "stage draw " << i;
 
-  EXPECT_EQ(native_golden_difference(f, std::filesystem::path(TALVOK_MODS_GOLDENS) / "battle_look_native.png"), "");
+  EXPECT_EQ(test_support::rgba_near_golden_difference(
+                f.rgba, LOOK_WIDTH, LOOK_HEIGHT, std::filesystem::path(TALVOK_MODS_GOLDENS) / "battle_look_native.png",
+                kelprun::env_value("TALVOK_WRITE_MODS_GOLDENS"), talvok::write_png_rgba),
+            "");
 }
 
 }  // namespace

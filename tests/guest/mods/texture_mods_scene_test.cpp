@@ -20,6 +20,7 @@
 #include "kelprun/runtime.h"
 #include "support/booted_run.h"
 #include "support/png_reader.h"
+#include "support/rgba_golden.h"
 #include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 #include "talvok/display/display.h"
@@ -114,9 +115,10 @@ struct Drawn {
 
 // With `vulkan`, the Vulkan renderer off screen on mesa's software device, its native path on.
 // With `packs`, those texture packs too.
-// With `art`, the alternate art of that folder, switched on before the frame.
+// With `art`, the alternate art of that folder, switched on before the frame (or, without
+// `art_on`, switched on and off again).
 Drawn draw_scene(const ModsFolder& folder, const char* scale, const char* threads, bool vulkan = false,
-                 const test_support::TempDir* packs = nullptr, const fs::path* art = nullptr) {
+                 const test_support::TempDir* packs = nullptr, const fs::path* art = nullptr, bool art_on = true) {
   test_support::ScopedEnvironment environment;
   const fs::path no_packs = folder.mods.path() / "no packs";
   environment.set("TALVOK_TEXTURE_PACKS_DIR", (packs != nullptr ? packs->path() : no_packs).c_str());
@@ -132,10 +134,11 @@ Drawn draw_scene(const ModsFolder& folder, const char* scale, const char* thread
   testing::internal::CaptureStdout();
   const auto run = test_support::run_booted(
       texture_mods_scene_program(),
-      [vulkan, art](kelprun::Runtime& runtime) {
+      [vulkan, art, art_on](kelprun::Runtime& runtime) {
         if (art != nullptr) {
           talvok::load_alt_art(*art);
           talvok::switch_reskin_art(runtime, true);
+          if (!art_on) talvok::switch_reskin_art(runtime, false);
         }
         talvok::install_ge(runtime);
         settings.reset();
@@ -196,14 +199,20 @@ u32 pixel(const Drawn& d, u32 x, u32 y) {
   return static_cast<u32>(d.picture[at] | d.picture[at + 1] << 8);
 }
 
-// The drawn part at render scale as RGBA.
+// The drawn part at render scale as 0xAABBGGRR pixels.
+std::vector<u32> drawn_pixels(const Drawn& d, u32 s) {
+  std::vector<u32> out;
+  for (u32 y = 0; y < MODS_HEIGHT * s; ++y) {
+    for (u32 x = 0; x < MODS_WIDTH * s; ++x) out.push_back(talvok::expand_color16(1, pixel(d, x, y)));
+  }
+  return out;
+}
+
+// The same as RGBA bytes.
 std::vector<u8> drawn_rgba(const Drawn& d, u32 s) {
   std::vector<u8> rgba;
-  for (u32 y = 0; y < MODS_HEIGHT * s; ++y) {
-    for (u32 x = 0; x < MODS_WIDTH * s; ++x) {
-      const u32 c = talvok::expand_color16(1, pixel(d, x, y));
-      for (int k = 0; k < 4; ++k) rgba.push_back(static_cast<u8>(c >> (8 * k)));
-    }
+  for (const u32 c : drawn_pixels(d, s)) {
+    for (int k = 0; k < 4; ++k) rgba.push_back(static_cast<u8>(c >> (8 * k)));
   }
   return rgba;
 }
@@ -368,6 +377,8 @@ TEST_F(TextureModsScene, AnExportCopiedIntoThePacksDrawsTheTextureItself) {
 // An art file for the 8-bit CLUT texture, keyed by the hash of its indices: with the art on, the
 // sprite and the 3D quad show the art's indices through the art's palette (colours that 5551
 // keeps exactly), the frame is a light frame, and switching it off gives the game's bytes back.
+// The frames with the art off, on, and on then off equal their goldens; so does Vulkan's native
+// path, within a step.
 TEST_F(TextureModsScene, TheAlternateArtShowsInPlaceOfThe8BitTexture) {
   test_support::TempDir art;
   std::vector<u8> game;
@@ -390,6 +401,7 @@ TEST_F(TextureModsScene, TheAlternateArtShowsInPlaceOfThe8BitTexture) {
   const Drawn off = draw_scene(folder(), "1", "1");
   const fs::path art_folder = art.path();
   const Drawn on = draw_scene(folder(), "1", "1", false, nullptr, &art_folder);
+  const Drawn off_again = draw_scene(folder(), "1", "1", false, nullptr, &art_folder, false);
   ASSERT_EQ(on.stop_reason, test_support::kAllThreadsEnded);
   EXPECT_NE(on.printed.find("clut8_light"), std::string::npos) << on.printed;
   for (u32 y = 0; y < MODS_SIZE; ++y) {
@@ -403,6 +415,25 @@ TEST_F(TextureModsScene, TheAlternateArtShowsInPlaceOfThe8BitTexture) {
   ASSERT_NE(on.art_place, 0u) << "the picture was found in guest memory";
   EXPECT_EQ(on.art_place_after_off, game) << "off: the game's bytes, byte for byte";
   expect_golden(off, 1);
+  expect_golden(on, 1, "texture_mods_alt_art.png");
+  expect_golden(off_again, 1);
+
+  // Vulkan's native path on mesa's software device shows the same frames at render scale 3,
+  // within a step left of the 3D quad (which it filters at the texture's own size).
+  constexpr u32 kScale = 3;
+  const Drawn on_scaled = draw_scene(folder(), "3", "1", false, nullptr, &art_folder);
+  expect_golden(on_scaled, kScale, "texture_mods_alt_art_scale3.png");
+  for (const bool shown : {false, true}) {
+    SCOPED_TRACE(shown ? "Vulkan, the art on" : "Vulkan, the art on and off");
+    const Drawn vulkan = draw_scene(folder(), "3", "1", true, nullptr, &art_folder, shown);
+    ASSERT_EQ(vulkan.stop_reason, test_support::kAllThreadsEnded);
+    EXPECT_EQ(vulkan.render_paths & 4u, 4u) << "Vulkan's own rasterizer drew the frame";
+    const char* golden = shown ? "texture_mods_alt_art_scale3.png" : "texture_mods_scale3.png";
+    EXPECT_EQ(test_support::rgba_near_golden_difference(drawn_pixels(vulkan, kScale), MODS_WIDTH * kScale,
+                                                        MODS_HEIGHT * kScale, fs::path(TALVOK_MODS_GOLDENS) / golden,
+                                                        std::nullopt, talvok::write_png_rgba, MODS_QUAD_X * kScale),
+              "");
+  }
 }
 
 TEST_F(TextureModsScene, RenderThreadsChangeNoPixel) {
