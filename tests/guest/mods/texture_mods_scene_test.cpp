@@ -86,7 +86,10 @@ struct CharacterPackFolder {
     return bytes;
   }
   // The disc picture the texture was made from, owned by "abc" in costume colour 0.
-  static void teach_catalog() {
+  static void teach_catalog() { teach_catalog("chr/abc/0000.ttd", "clut4", "abc", 0, 0, false); }
+  // The same picture under that entry and name, owned as given.
+  static void teach_catalog(const std::string& entry, const std::string& name, const std::string& owner, int colour,
+                            int region, bool region_given) {
     talvok::asset_writer::Tim2Picture t;
     t.image_type = 4;
     t.width = t.height = MODS_SIZE;
@@ -97,8 +100,8 @@ struct CharacterPackFolder {
       const u32 c = talvok::expand_color16(1, mods_clut4_entry(i));
       for (int b = 0; b < 4; ++b) t.palette.push_back(static_cast<u8>(c >> (8 * b)));
     }
-    const std::vector<u8> set = talvok::asset_writer::write_ttd({{"clut4", talvok::asset_writer::write_tim2({t})}});
-    ASSERT_EQ(talvok::catalog_ttd_entries("chr/abc/0000.ttd", set, "abc", 0, 0, false), 1u);
+    const std::vector<u8> set = talvok::asset_writer::write_ttd({{name, talvok::asset_writer::write_tim2({t})}});
+    ASSERT_EQ(talvok::catalog_ttd_entries(entry, set, owner, colour, region, region_given), 1u);
   }
 };
 
@@ -434,6 +437,76 @@ TEST_F(TextureModsScene, TheAlternateArtShowsInPlaceOfThe8BitTexture) {
                                                         std::nullopt, talvok::write_png_rgba, MODS_QUAD_X * kScale),
               "");
   }
+}
+
+// The scene's 4-bit CLUT texture owned by "abc" colour 1 in each of the four regions and by the
+// HUD's effects: each region's export, all regions', and the HUD's write the folder and file
+// names, a textures.ini of CR LF lines with its owner lines and the texture's key, and a PNG
+// that libpng reads back as the decoded texels.
+TEST_F(TextureModsScene, ExportsOfEveryRegionAndTheHudReadBackAsTheTexture) {
+  test_support::TempDir packs;
+  talvok::reset_texture_catalog();
+  const char* const names[] = {"", "eyes", "coat", "blade", "flash"};
+  for (int region = 1; region <= 4; ++region) {
+    CharacterPackFolder::teach_catalog("chr/abc/000" + std::to_string(region) + ".ttd", names[region], "abc", 0,
+                                       region, true);
+  }
+  CharacterPackFolder::teach_catalog("common/effect.ttd", "spark", "hud", -1, 1, true);
+  ASSERT_EQ(draw_scene(folder(), "1", "1", false, &packs).stop_reason, test_support::kAllThreadsEnded);
+  ASSERT_EQ(talvok::texture_catalog().entries.size(), 1u);
+  const talvok::CatalogEntry& entry = talvok::texture_catalog().entries.begin()->second;
+  const std::string key = talvok::format_pack_key(entry.address_part, entry.hash);
+  const std::vector<u32> texels = mods_scene::clut4_texels();
+
+  test_support::ScopedEnvironment environment;
+  environment.set("TALVOK_TEXTURE_PACKS_DIR", packs.path().c_str());
+  talvok::reset_texture_packs();
+  testing::internal::CaptureStdout();
+  talvok::texture_packs_setup();
+  testing::internal::GetCapturedStdout();
+  const auto read_back = [&](const fs::path& folder, const std::string& name, const std::string& owner_lines) {
+    const std::string list = test_support::read_file(folder / "textures.ini");
+    EXPECT_EQ(list.find("# ", 0), 0u) << list;
+    const std::string tail = owner_lines + "\r\n[hashes]\r\n" + key + " = " + name + ".png\r\n";
+    EXPECT_TRUE(list.ends_with(tail)) << list;
+    EXPECT_NE(list.find("[options]\r\nversion = 1\r\nhash = quick\r\n"), std::string::npos) << list;
+    for (std::size_t at = list.find('\n'); at != std::string::npos; at = list.find('\n', at + 1)) {
+      ASSERT_EQ(list[at - 1], '\r') << "every line ends CR LF: " << list;
+    }
+    const auto picture = test_support::read_png_rgba(folder / (name + ".png"));
+    ASSERT_TRUE(picture.has_value()) << folder / (name + ".png");
+    EXPECT_EQ(picture->width, static_cast<int>(MODS_SIZE));
+    EXPECT_EQ(picture->height, static_cast<int>(MODS_SIZE));
+    ASSERT_EQ(picture->pixels.size(), texels.size() * 4);
+    EXPECT_EQ(std::memcmp(picture->pixels.data(), texels.data(), picture->pixels.size()), 0) << "the decoded texels";
+  };
+  const std::string fighter_lines =
+      "# Only for this fighter (TalvokNative; other readers leave these lines alone):\r\ncharacter = abc\r\n"
+      "costume = 1\r\n";
+  const fs::path costume = packs.path() / "exports" / "characters" / "abc" / "costume_1";
+  const char* const folders[] = {"", "face", "outfit_body", "weapon", "guard_attack_vorkanth_fx"};
+  for (int region = 0; region <= 4; ++region) {
+    SCOPED_TRACE("region " + std::to_string(region));
+    fs::remove_all(packs.path() / "exports");
+    int written = 0;
+    testing::internal::CaptureStdout();
+    const std::string message = talvok::export_costume_colors("abc", 0, region, written);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(written, 1);
+    const std::string shown = region == 0 ? "" : std::string(folders[region]) + "/";
+    EXPECT_EQ(message, "EXPORTED 1 TEXTURE TO textures/exports/characters/abc/costume_1/" + shown);
+    // All regions: the texture once, in its first owner's region.
+    const int owner = region == 0 ? 1 : region;
+    read_back(costume / folders[owner], names[owner], fighter_lines);
+  }
+  int written = 0;
+  testing::internal::CaptureStdout();
+  const std::string message = talvok::export_hud_textures(1, written);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(message, "EXPORTED 1 TEXTURE TO textures/exports/hud/battle_effects/");
+  read_back(packs.path() / "exports" / "hud" / "battle_effects", "spark", "");
+  talvok::reset_texture_packs();
+  talvok::reset_texture_catalog();
 }
 
 TEST_F(TextureModsScene, RenderThreadsChangeNoPixel) {
