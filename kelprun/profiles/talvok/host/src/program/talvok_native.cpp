@@ -15,6 +15,7 @@
 #include "kelprun/runtime.h"
 #include "kelprun/sha256.h"
 #include "talvok/atrac/atrac.h"
+#include "talvok/mpeg/mpeg.h"
 #include "talvok/audio/audio.h"
 #include "talvok/bgm/bgm_jukebox.h"
 #include "talvok/disc/disc_check.h"
@@ -114,6 +115,7 @@ int shutdown_report(kelprun::Runtime& runtime) {
   audio_stats();
   bgm_stats();
   atrac_stats(runtime);
+  mpeg_stats();
   font_stats();
   reskin_stats(std::cout);
   print_network_statistics();
@@ -285,6 +287,7 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings) 
   install_audio(runtime);
   start_bgm_packs();
   start_atrac_service(runtime);
+  install_mpeg(runtime);
   UtilityHooks hooks = utility_hooks();
   hooks.atrac_set_context_memory = [&runtime](u32 address) { atrac_set_context_memory(runtime, address); };
   set_utility_hooks(std::move(hooks));
