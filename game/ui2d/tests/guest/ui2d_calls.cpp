@@ -3,6 +3,7 @@
 // lists and the display list a pass writes.
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
+#include "core/base/task.h"
 #include "guest_test.h"
 #include "sdk/ge_list.h"
 #include "sdk/gu.h"
@@ -55,6 +56,7 @@ int32_t ui2d_setup(uint32_t heap_bytes, uint32_t buffer_bytes, uint32_t layers, 
   memset(GameTexPacks, 0, sizeof GameTexPacks);
   LytCurrent = nullptr;
   memset(&GameTxt, 0, sizeof GameTxt);
+  TaskInit();  // the 2D script manager is a task
   return Draw2dInit(buffer_bytes, layers, mode);
 }
 
