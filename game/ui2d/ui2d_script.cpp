@@ -36,13 +36,14 @@ void replace_slot(int32_t slot, void* task) {
 }
 
 // The entry's code address inside the slot's loaded program (behind its 16-byte header, on a
-// word); 0 when it lies outside. A program without a resource entry has no known end.
+// word); 0 when it lies outside. A program whose resource entry has no size (or that has no
+// entry) has no known end: only its start is checked.
 uint32_t entry_address(const SeqContext* context, const uint32_t* entries, int32_t entry) {
   if (entry < 0) return 0;
   const uint32_t base = reinterpret_cast<uint32_t>(context->program_base);
   const auto* resource = reinterpret_cast<const ResEntry*>(SeqHeaderOf(context)->w[kSeqResourceWord]);
   uint64_t end = UINT32_MAX;
-  if (resource != nullptr && resource->data != nullptr) {
+  if (resource != nullptr && resource->data != nullptr && resource->size != 0) {
     end = uint64_t{reinterpret_cast<uint32_t>(resource->data)} + resource->size;
     const uint64_t table = reinterpret_cast<uint32_t>(entries);
     const bool table_inside = table >= base && table < end;
