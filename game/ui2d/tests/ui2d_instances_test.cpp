@@ -109,7 +109,7 @@ TEST(Ui2dInstances, EveryCaseAsTheRulesSay) {
       {"targets 0 and 32 reach slot 0 only; slot 1 its own number",
        join({W({F(24)}), L(0, 51), L(0, 52), W({1, 1, 0, 1, 1, 0, 1, 0, 1, 0, 0, 0}), L(1, 151), L(1, 152)})},
       {"bindings: bounds ignored, the head words read, a variable as a text operand",
-       W({0, 0, 1, 0, 3, 0, 0, 0, 1, 1, F(25), 0x12345678u, F(26), F(27)})},
+       W({0, 0, 1, 0, 3, 0xC0FFEEu, 0, 0, 1, 1, F(25), 0x12345678u, F(26), F(27)})},
       {"each instance's 16 parts queued", join({W({F(28)}), L(0, 61), L(0, 62), W({32}), L(1, 161), L(1, 162)})},
       {"eight at most; refused creations null", W({8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
       {"a slot task gone: freed without running; a cleared slot ends its instances first",

@@ -209,8 +209,9 @@ void bindings() {
   result_put(b->layout.parts == b->parts ? 1u : 0u);
   result_put(Ui2dScriptGetWord(b, 2));     // the state word
   result_put(Ui2dScriptGetWord(b, 0));     // the list
-  result_put(Ui2dScriptGetWord(b, 4115));  // the block's last word
-  result_put(Ui2dScriptGetWord(b, 4116));  // past it: 0
+  b->parts[15].reserved932[2] = 0xC0FFEEu;
+  result_put(Ui2dScriptGetWord(b, 4114));  // the block's last word
+  result_put(Ui2dScriptGetWord(b, 4115));  // past it: 0
   result_put(Ui2dScriptGetWord(nullptr, 2));
   auto* stray = reinterpret_cast<Ui2dScriptInstance*>(entries);
   Ui2dScriptSetVar(stray, 0, 0xBADu);  // not a pool item: ignored
