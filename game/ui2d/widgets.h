@@ -46,6 +46,8 @@ void WgtDigitCell(WgtCell* cell, int32_t value, int32_t style);
 // The 12 x 12 ASCII cell of a character; 0 (the cell left as it was) for one without a cell.
 int WgtAsciiCell(WgtCell* cell, int32_t character);
 
+// Kind 47: the goal counter; user ints 0 target, 1 last seen count, 2 pop scale, 3 pop alpha.
+int WgtGoalCounter(LayoutPart* part, SeqContext* context);
 // Kind 112: a player's panel of a small and a large number.
 int WgtPlayerNumbers(LayoutPart* part, SeqContext* context);
 

@@ -243,5 +243,58 @@ TEST(WgtPlayerNumbers, PanelsAndNumberForms) {
   }
 }
 
+struct GoalFrame {
+  u32 frame;  // updates since the count changed
+  float pop_scale;
+  u32 pop_alpha;
+};
+
+TEST(WgtGoalCounter, TheCountPopsOnAChangeGrowingAndFadingFrameByFrame) {
+  const std::vector<GoalFrame> frames = {{0, 1.2f, 255}, {1, 1.26f, 235}, {12, 1.92f, 15},
+                                         {13, 1.98f, 0},  {14, 2.0f, 0},   {30, 2.0f, 0}};
+  Ui2dGuest g;
+  const u32 layout = g.create(1);
+  const u32 part = g.part(layout, 0);
+  g.op(part, kSetup, {static_cast<u32>(-1), 0, 2, 0});
+  g.op(part, kSetPos, {0, bits(200)});
+  g.op(part, kSetPos, {1, bits(100)});
+  g.op(part, kSetKindData, {47, 0});
+  g.op(part, kSetUserInt, {0, 3});
+  g.store(g.call(symbols::sym_ui2d_battle, {}), {0});
+  g.call(symbols::sym_GoalSetFirstCount, {5});
+  size_t next = 0;
+  for (u32 frame = 0; next < frames.size(); ++frame) {
+    g.call(symbols::sym_Draw2dReset, {});
+    g.update(layout);
+    if (frame != frames[next].frame) continue;
+    SCOPED_TRACE(frame);
+    const auto q = drawn(g);
+    ASSERT_EQ(q.size(), 4u);
+    const std::vector<Drawn> want = {{180, 100, 336, 0x2000}, {180, 100, 336, 0x2000}, {200, 100, 432, 0x2000},
+                                     {220, 100, 304, 0x2000}};
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ((Drawn{as_float(q[i][kOffset]), as_float(q[i][kOffset + 1]), as_float(q[i][kUvs]), q[i][kMode]}),
+                want[i]);
+      EXPECT_EQ(q[i][kImage], 0x1e0001u);
+    }
+    EXPECT_EQ(q[0][kColours], 0xff6080ffu);
+    EXPECT_EQ(as_float(q[0][kScale]), 1.2f);
+    EXPECT_FLOAT_EQ(as_float(q[1][kScale]), frames[next].pop_scale);
+    EXPECT_EQ(q[1][kColours], frames[next].pop_alpha << 24 | 0x6080ffu);
+    ++next;
+  }
+  // A new count pops again; one outside 0-9 shows digit 0; four players draw 25 px lower.
+  g.call(symbols::sym_GoalSetFirstCount, {12});
+  g.store(g.call(symbols::sym_ui2d_battle, {}), {0x80000000u});
+  g.call(symbols::sym_Draw2dReset, {});
+  g.update(layout);
+  const auto q = drawn(g);
+  ASSERT_EQ(q.size(), 4u);
+  EXPECT_EQ(as_float(q[0][kUvs]), 256.0f);
+  EXPECT_EQ(as_float(q[0][kOffset + 1]), 125.0f);
+  EXPECT_EQ(q[1][kColours], 0xff6080ffu);
+  EXPECT_EQ(as_float(q[1][kScale]), 1.2f);
+}
+
 }  // namespace
 }  // namespace ui2d_test

@@ -2,6 +2,7 @@
 // and texture slots; layout parts driven by their operations with floats as bits; the queue's
 // lists and the display list a pass writes.
 #include "battle/battle_state.h"
+#include "battle/goal_list.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
 #include "core/base/task.h"
@@ -341,6 +342,7 @@ void test_main(void) {
       reinterpret_cast<const void*>(ui2d_wrap_degrees), reinterpret_cast<const void*>(ui2d_image_quad),
       reinterpret_cast<const void*>(ui2d_digit_cell), reinterpret_cast<const void*>(ui2d_ascii_cell),
       reinterpret_cast<const void*>(LytKindFind), reinterpret_cast<const void*>(ui2d_battle),
+      reinterpret_cast<const void*>(GoalSetFirstCount),
       reinterpret_cast<const void*>(ui2d_glyphs), reinterpret_cast<const void*>(ui2d_text_quads),
       reinterpret_cast<const void*>(TextDrawLine), reinterpret_cast<const void*>(TextDrawScaled),
       reinterpret_cast<const void*>(TextDrawLaidOut), reinterpret_cast<const void*>(ui2d_text),
