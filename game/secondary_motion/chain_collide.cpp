@@ -4,6 +4,7 @@
 #include "secondary_motion/chain_geometry.h"
 #include "secondary_motion/chain_rules.h"
 #include "core/base/math_rotations.h"
+#include "render3d/gmo/gmo_maths.h"
 #include "render3d/model/mdl_nodes.h"
 #include "sdk/math.h"
 
@@ -88,7 +89,7 @@ bool push_out(ChainJoint* joint, const Segment& segment, const SdkVec3& q, const
   SdkMat4 l;
   BoneLocalFromWorld(&l, segment.bone, w);
   l.rows[3] = reinterpret_cast<const SdkMat4*>(segment.bone->local)->rows[3];
-  __builtin_memcpy(segment.bone->local, &l, sizeof l);
+  GmoMtxCopy(segment.bone->local, &l.rows[0].x);
   joint->flags |= kJointCollided;
   return true;
 }

@@ -187,7 +187,7 @@ void rebuild_local(GmoBone* bone) {
 
 void rebuild_matrices(GmoBone* bone, GmoModel* model) {
   rebuild_local(bone);
-  __builtin_memcpy(bone->world, bone->local, sizeof bone->world);
+  GmoMtxCopy(bone->world, bone->local);
   const GmoBone* parent = GmoGetBone(model, bone->parent);
   const uint32_t flags = bone->flags | (parent != nullptr ? parent->flags : 0);
   if ((flags & kInheritedScale) != 0) pending_scale(bone, parent);
