@@ -1,9 +1,16 @@
 // A menu frame of the 2D layer recompiled: three 16-part layouts with running tracks, a
 // laid-out text of 400 glyphs and a text-manager box of 200 characters, each frame updated,
-// drawn by the three passes into a display list and reset (one guest call a frame).
+// drawn by the three passes into a display list and reset (one guest call a frame); beside it,
+// when the build found qemu-mipsel, the same frame under qemu
+// (game/ui2d/tests/guest/ui2d_bench_program.cpp). A frame's budget at 30 frames a second is
+// 33.367 ms.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+#include <vector>
+
 #include "kelprun/hle.h"
+#include "support/qemu_rounds.h"
 #include "ui2d_text_guest.h"
 
 namespace {
@@ -27,6 +34,24 @@ void BM_MenuFrameRecompiled(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_MenuFrameRecompiled)->Unit(benchmark::kMicrosecond);
+
+#ifdef UI2D_LINUX_ELF
+// A frame's time under qemu is a run of kQemuFrames frames less a run of none (qemu's start,
+// the input's read and the scene's set-up), divided by the frames.
+constexpr u32 kQemuFrames = 200;
+
+std::vector<kelprun::u8> frames_input(u32 frames) {
+  std::vector<kelprun::u8> input(4);
+  std::memcpy(input.data(), &frames, 4);
+  return input;
+}
+
+void BM_MenuFrameQemu(benchmark::State& state) {
+  bench_support::time_qemu_rounds(state, UI2D_QEMU_MIPSEL, UI2D_LINUX_ELF, frames_input(0), frames_input(kQemuFrames),
+                                  kQemuFrames, "qemu-mipsel did not draw every frame");
+}
+BENCHMARK(BM_MenuFrameQemu)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+#endif
 
 }  // namespace
 

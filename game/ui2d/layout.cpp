@@ -21,6 +21,17 @@ void identity(float* m) {
   for (int i = 0; i < 16; ++i) m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
 }
 
+// The lifetime's decrement, a probe site (LytPartLifeDecrement): the part in s6 and the new
+// count in v1 before it is stored, so that a probe can change the count that is kept. One copy
+// only, since the label names one instruction.
+__attribute__((noinline, noclone)) int32_t life_decrement(LayoutPart* part) {
+  register LayoutPart* s6 asm("s6") = part;
+  register int32_t v1 asm("v1") = part->life;
+  asm volatile(".globl LytPartLifeDecrement\nLytPartLifeDecrement:\n\taddiu %0, %0, -1" : "+r"(v1) : "r"(s6));
+  s6->life = v1;
+  return v1;
+}
+
 bool valid_index(const Layout* layout, int32_t index) {
   return layout != nullptr && index >= 0 && static_cast<uint32_t>(index) < layout->count;
 }
@@ -108,12 +119,13 @@ void LytPartUpdate(LayoutPart* part, SeqContext* context, int32_t, uint32_t step
   if ((part->flags & kLytNotDrawn) != 0) return;
   LytPartDraw(part, context);
   if (!advance) return;
-  if (part->life > 0 && --part->life == 0) LytPartInit(part);
+  if (part->life > 0 && life_decrement(part) == 0) LytPartInit(part);
 }
 
 void LytPartRefresh(LayoutPart* part) { LytPartBuildMatrix(part); }
 
-void LytPartInit(LayoutPart* part) {
+// A real entry (never inlined): its first instruction is a probe site with the part in a0.
+__attribute__((noinline)) void LytPartInit(LayoutPart* part) {
   memset(part, 0, sizeof *part);
   part->image = kTexNoImage;
   part->link = -1;

@@ -66,6 +66,15 @@ void draw_world(LayoutPart* part) {
   Draw2dQuad3d(corners, uv, colours, part->image, part->draw_mode, part->layer);
 }
 
+// The flags read for the draw step's first test, a probe site (LytPartDrawFlagTest): the part
+// in s0, its flags in v1. One copy only, since the label names one instruction.
+__attribute__((noinline, noclone)) uint32_t draw_flags(LayoutPart* part) {
+  register LayoutPart* s0 asm("s0") = part;
+  register uint32_t v1 asm("v1");
+  asm volatile(".globl LytPartDrawFlagTest\nLytPartDrawFlagTest:\n\tlw %0, 0(%1)" : "=r"(v1) : "r"(s0) : "memory");
+  return v1;
+}
+
 }  // namespace
 
 extern "C" {
@@ -110,7 +119,8 @@ void LytPartScreenUVs(LayoutPart* part, const TexImage* image, const float* posi
 }
 
 void LytPartDraw(LayoutPart* part, SeqContext* context) {
-  if ((GameBattle.round_flags & kPresentationBits) != 0 && (part->flags & kLytHiddenByBattle) != 0) return;
+  const uint32_t flags = draw_flags(part);
+  if ((GameBattle.round_flags & kPresentationBits) != 0 && (flags & kLytHiddenByBattle) != 0) return;
   if ((part->kind_word & kLytKindActive) != 0 && LytKindDraw(part, context) == 0) return;
   if ((part->flags & kLytHidden) != 0) return;
   if ((part->flags & kLytWorld) != 0) {

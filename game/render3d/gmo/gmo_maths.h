@@ -6,13 +6,8 @@
 #include <stdint.h>
 
 #include "sdk/types.h"
-#include "sdk/vector.h"
 
 SDK_EXTERN_C_BEGIN
-
-// A 4 x 4 matrix copied as words: a byte copy between float pointers, whose alignment the
-// compiler cannot see, becomes unaligned word pairs.
-static inline void GmoMtxCopy(float* out, const float* m) { *(SdkMat4*)out = *(const SdkMat4*)m; }
 
 // out = a x b; out may be a or b.
 void MtxMul(float* out, const float* b, const float* a);

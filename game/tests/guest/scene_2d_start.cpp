@@ -7,12 +7,21 @@
 #include "files/fpack.h"
 #include "files/res_cache.h"
 #include "files/tex_slots.h"
+#include "sdk/io.h"
 #include "ui2d/draw2d.h"
 
-void Scene2dStart(uint8_t* heap, uint32_t heap_bytes) {
+void Scene2dGraphics(void) {
   static const float kBlack[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   SysGuInit(kBlack);
   SysRenderInit(0);
+}
+
+void Scene2dStart(uint8_t* heap, uint32_t heap_bytes) {
+  Scene2dGraphics();
+  Scene2dWorld(heap, heap_bytes);
+}
+
+void Scene2dWorld(uint8_t* heap, uint32_t heap_bytes) {
   HeapInit(&MainHeap, heap, heap_bytes);
   SysLoadBegin();  // the frame's default view
   SysLoadEnd();
@@ -27,4 +36,12 @@ bool Scene2dOpenPack(const char* name, uint8_t* pack, uint32_t size) {
   FileSetSource(kFileSourceDisc);
   ResInit(8);
   return FdbAdd(name, pack, size, 1) != nullptr && FpackOpen(name, 0) >= 0;
+}
+
+int Scene2dReadDiscPack(uint8_t* pack, uint32_t capacity) {
+  const SceUID file = sceIoOpen("disc0:/PSP_GAME/USRDIR/data/scene.fpk", SCE_O_RDONLY, 0);
+  if (file < 0) return -1;
+  const int bytes = sceIoRead(file, pack, capacity);
+  sceIoClose(file);
+  return bytes > 0 && static_cast<uint32_t>(bytes) < capacity ? bytes : -1;
 }

@@ -1,10 +1,17 @@
-// The start of a booted 2D scene: graphics with a black clear, the render state, the main heap,
-// the frame's default view, the texture slots and the 2D queue without start-up packs (the
-// scenes' discs hold none); and a pack image held in memory banked and opened.
+// The start of a booted 2D scene: graphics with a black clear and the render state (once per
+// run), then the scene's world: the main heap, the frame's default view, the texture slots and
+// the 2D queue without start-up packs (the scenes' discs hold none); a pack image held in
+// memory banked and opened; and the disc's scene pack read into memory.
 #pragma once
 
 #include <stdint.h>
 
+void Scene2dGraphics(void);
+void Scene2dWorld(uint8_t* heap, uint32_t heap_bytes);
+// Both of the above.
 void Scene2dStart(uint8_t* heap, uint32_t heap_bytes);
 // The pack image banked under `name` and opened; false when either fails.
 bool Scene2dOpenPack(const char* name, uint8_t* pack, uint32_t size);
+// Reads the disc's "data/scene.fpk" into `pack`: its bytes, or -1 when there is none that
+// fits in `capacity`.
+int Scene2dReadDiscPack(uint8_t* pack, uint32_t capacity);

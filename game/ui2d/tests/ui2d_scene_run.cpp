@@ -6,10 +6,12 @@
 
 #include "kelprun/env.h"
 #include "kelprun/runtime.h"
+#include "kelprun/sha256.h"
 #include "support/booted_drawing.h"
 #include "support/rgba_golden.h"
 #include "talvok/asset_writer/gim_writer.h"
 #include "talvok/asset_writer/ttd_writer.h"
+#include "talvok/disc_writer/fpk_writer.h"
 #include "talvok/gpu/png_writer.h"
 #include "talvok/io/disc_state.h"
 
@@ -35,17 +37,59 @@ std::vector<u8> picture_ttd() {
   return aw::write_ttd({{"pic", aw::write_gim({{plane, std::nullopt, {}}})}});
 }
 
+namespace {
+
+// The font's first page, 8-bit indexed: 17 x 17 cells of 256 / 17 pixels; each glyph a
+// frame with a stripe pattern of its own in its own colour, transparent (index 0) between.
+std::vector<u8> font_page_ttd() {
+  constexpr u32 kSide = 256, kCells = 17;
+  aw::GimPlane plane;
+  plane.format = 5;
+  plane.width = kSide;
+  plane.height = kSide;
+  std::vector<u8> pixels;
+  for (u32 y = 0; y < kSide; ++y) {
+    for (u32 x = 0; x < kSide; ++x) {
+      const u32 cx = x * kCells / kSide, cy = y * kCells / kSide, g = cy * kCells + cx;
+      const u32 ix = x - (cx * kSide + kCells - 1) / kCells, iy = y - (cy * kSide + kCells - 1) / kCells;
+      const bool ink = ix < 14 && iy < 14 && (ix == 0 || iy == 13 || (ix + iy + g) % 4 == 0);
+      pixels.push_back(static_cast<u8>(ink ? 1 + g % 255 : 0));
+    }
+  }
+  plane.pixels = {pixels};
+  aw::GimPlane palette;
+  palette.format = 3;
+  palette.width = 256;
+  std::vector<u8> colours;
+  for (u32 i = 0; i < 256; ++i) {
+    colours.insert(colours.end(), {static_cast<u8>(80 + i * 37 % 176), static_cast<u8>(255 - i * 11 % 128),
+                                   static_cast<u8>(i * 53 % 256), static_cast<u8>(i == 0 ? 0 : 255)});
+  }
+  palette.pixels = {colours};
+  return aw::write_ttd({{"page0", aw::write_gim({{plane, palette, {}}})}});
+}
+
+}  // namespace
+
+std::string shapes_pack() {
+  const std::vector<u8> picture = picture_ttd(), page = font_page_ttd();
+  return talvok::disc_writer::write_fpk({{"2d/s.ttd", std::string(picture.begin(), picture.end()), false},
+                                         {"font/1000.ttd", std::string(page.begin(), page.end()), false}});
+}
+
 SceneRun run_scene(const test_support::RecompiledProgram& program, const SceneSymbols& symbols,
-                   const std::string& pack) {
+                   const std::string& pack, const std::function<void(kelprun::Runtime&)>& extra) {
   SceneRun out;
   const auto install = [&](kelprun::Runtime& runtime) {
     test_support::install_drawing(runtime);
     talvok::close_disc_image();
     runtime.memory.copy_in(symbols.pack, {reinterpret_cast<const u8*>(pack.data()), pack.size()});
     runtime.memory.store32(symbols.pack_size, static_cast<u32>(pack.size()));
+    if (extra) extra(runtime);
   };
   const auto inspect = [&](kelprun::Runtime& runtime) {
     out.rgba = test_support::read_frame_rgba(runtime, runtime.memory.load32(symbols.frame_buffer));
+    out.ram_sha256 = kelprun::sha256_hex({runtime.memory.ram_base(), runtime.memory.ram_size()});
   };
   talvok::reset_display_state();
   setenv("TALVOK_RENDER_FRAMES", "0:1000000", 1);

@@ -2,6 +2,7 @@
 // drawn frame read back; and the scenes' 32 x 16 picture.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct SceneRun {
   std::vector<u32> words;
   std::vector<u32> rgba;  // 0xAABBGGRR with alpha 0xFF
   std::string stop;
+  std::string ram_sha256;  // of the whole guest memory at the run's end
 };
 
 // The symbols of the program's pack buffer, its size word and the drawn frame's offset.
@@ -26,11 +28,15 @@ struct SceneSymbols {
   u32 pack, pack_size, frame_buffer;
 };
 
+// `install` adds the test's own handlers or hooks after the scene's.
 SceneRun run_scene(const test_support::RecompiledProgram& program, const SceneSymbols& symbols,
-                   const std::string& pack);
+                   const std::string& pack, const std::function<void(kelprun::Runtime&)>& install = {});
 // A 32 x 16 picture of 8888 colours as a .ttd file: red rising to the right, blue down, a
 // white left column (which shows a flip), alpha opaque.
 std::vector<u8> picture_ttd();
+// A pack of the picture as "2d/s.ttd" and a font page as "font/1000.ttd" (its 17 x 17 glyph
+// cells each framed and striped in a colour of its own), which both golden scenes draw from.
+std::string shapes_pack();
 // The difference from the golden picture `name` in the goldens folder ("" when none).
 std::string golden_difference(const SceneRun& run, const std::string& name);
 

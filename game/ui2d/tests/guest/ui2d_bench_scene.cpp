@@ -13,7 +13,6 @@
 
 extern "C" {
 extern uint32_t ui2d_list[0x4000];
-int32_t ui2d_txt_box(uint32_t capacity, uint32_t flags);
 }
 
 namespace {
@@ -37,6 +36,15 @@ void set_up_part(LayoutPart* part, uint32_t n) {
 }  // namespace
 
 extern "C" {
+
+// Font 0 (its pages are not on this disc) and a box of `capacity` with the layout flags; the
+// box number.
+int32_t ui2d_txt_box(uint32_t capacity, uint32_t flags) {
+  if (GameTxt.fonts[0] == nullptr) TxtFontLoad(0);
+  const int32_t box = TxtCreateBox(capacity, 0, 0);
+  if (TxtBox* b = TxtGetBox(box)) b->settings.layout_flags = flags;
+  return box;
+}
 
 // The scene on a queue set up already, the glyph cache holding the text's letters; the box's
 // number.

@@ -262,15 +262,6 @@ uint32_t ui2d_wrap_degrees(uint32_t degrees_bits) {
   return out;
 }
 
-// Font 0 (its pages are not on this disc) and a box of `capacity` with the layout flags; the
-// box number.
-int32_t ui2d_txt_box(uint32_t capacity, uint32_t flags) {
-  if (GameTxt.fonts[0] == nullptr) TxtFontLoad(0);
-  const int32_t box = TxtCreateBox(capacity, 0, 0);
-  if (TxtBox* b = TxtGetBox(box)) b->settings.layout_flags = flags;
-  return box;
-}
-
 int32_t ui2d_txt_scroll_period(int32_t box) { return GameTxt.scroll[box].period[0]; }
 
 // A 16-part layout from `bytes` (16 x 944), its addresses (kind data, the flip-book's words)
@@ -303,6 +294,7 @@ int32_t ui2d_fuzz_layout(const uint8_t* bytes, uint32_t frames, uint32_t step, u
   return most;
 }
 
+int32_t ui2d_txt_box(uint32_t capacity, uint32_t flags);
 int32_t ui2d_bench_setup(void);
 uint32_t ui2d_bench_frame(void);
 

@@ -53,6 +53,7 @@
 #include "talvok/mods/program_folder.h"
 #include "talvok/reskin/reskin.h"
 #include "talvok/stage_look/stage_atmosphere.h"
+#include "talvok/stage_look/stage_lighting.h"
 #include "talvok/mesh_pack/mesh_draw_path.h"
 #include "talvok/texture_mods/install_texture_mods.h"
 #include "talvok/texture_mods/texture_catalog.h"
@@ -269,6 +270,7 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings) 
   gpu_init(runtime, settings);
   // The host features that read their files once the GPU has started.
   load_stage_atmosphere(program_folder() / "stage_atmosphere.cfg");
+  install_stage_look();
   load_alt_art(program_folder() / "art" / "vsqk");
   install_developer_steps();
   // The file service starts the data merge, whose patches read the record the start-up loaded.

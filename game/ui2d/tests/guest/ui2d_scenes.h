@@ -1,0 +1,12 @@
+// The 2D golden scenes, each drawn as one of the game's frames on a fresh world (heap, slots,
+// queue, its pack banked and opened) after the graphics' start (Scene2dGraphics), their result
+// words put in order; the drawing is finished when they return. The pack holds "2d/s.ttd" and,
+// for the shapes scene, "font/1000.ttd".
+#pragma once
+
+#include <stdint.h>
+
+// Result words: the picture slot's index, the number of pictures, the mid-flight part's x.
+void Ui2dLayoutScene(uint8_t* pack, uint32_t size);
+// Result words: the picture slot's index, the text box's number and its shown characters.
+void Ui2dShapesScene(uint8_t* pack, uint32_t size);
