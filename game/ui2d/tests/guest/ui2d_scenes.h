@@ -10,3 +10,5 @@
 void Ui2dLayoutScene(uint8_t* pack, uint32_t size);
 // Result words: the picture slot's index, the text box's number and its shown characters.
 void Ui2dShapesScene(uint8_t* pack, uint32_t size);
+// Result words: the picture slot's index, the flip-book target's image after 10 updates.
+void Ui2dCasesScene(uint8_t* pack, uint32_t size);
