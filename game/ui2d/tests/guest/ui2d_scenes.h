@@ -12,3 +12,5 @@ void Ui2dLayoutScene(uint8_t* pack, uint32_t size);
 void Ui2dShapesScene(uint8_t* pack, uint32_t size);
 // Result words: the picture slot's index, the flip-book target's image after 10 updates.
 void Ui2dCasesScene(uint8_t* pack, uint32_t size);
+// Result words: 1 when the pack opened, then each box's shown characters.
+void Ui2dBoxesScene(uint8_t* pack, uint32_t size);
