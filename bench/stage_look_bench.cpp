@@ -1,7 +1,8 @@
-// The alternate art's answer for a texture the decoder is asked for: from the cache of textures
-// known not to be art, from the cache of pictures in place, and by a full search that hashes a
-// 256 x 256 picture; and an export of a 60-texture costume, first (60 PNG files and the list)
-// and again (nothing new to write).
+// The transform of a lit vertex skinned by four bones with the stage look's fighter light, with
+// its stage values and with neither; the alternate art's answer for a texture the decoder is
+// asked for: from the cache of textures known not to be art, from the cache of pictures in
+// place, and by a full search that hashes a 256 x 256 picture; and an export of a 60-texture
+// costume, first (60 PNG files and the list) and again (nothing new to write).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -10,8 +11,12 @@
 #include <string>
 
 #include "kelprun/runtime.h"
+#include "shared/ge_commands.h"
+#include "talvok/gpu/draw_hooks.h"
+#include "talvok/gpu/gpu_state.h"
 #include "support/temp_dir.h"
 #include "talvok/reskin/reskin.h"
+#include "talvok/stage_look/stage_lighting.h"
 #include "talvok/texture_mods/export_actions.h"
 #include "talvok/texture_mods/texture_catalog.h"
 #include "talvok/texture_mods/texture_packs.h"
@@ -22,6 +27,76 @@ namespace {
 using kelprun::u32;
 using kelprun::u64;
 using kelprun::u8;
+
+// Bones turned a little each, the world and view moved, two directional lights on.
+void light_a_skinned_scene() {
+  reset_gpu_state();
+  GpuState& g = gpu_state();
+  for (int b = 0; b < 8; ++b) {
+    const float t = 0.1f * static_cast<float>(b);
+    const std::array<float, 12> bone = {1, 0, -t, 0, 1, 0, t, 0, 1, t, 0.5f * t, 0};
+    std::copy(bone.begin(), bone.end(), g.matrices.bone_matrices.begin() + 12 * b);
+  }
+  g.matrices.world_matrix = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0.5f, 0, 1};
+  g.matrices.view_matrix = {0.9f, 0, -0.43f, 0, 1, 0, 0.43f, 0, 0.9f, 1, -1, -20};
+  g.matrices.projection_matrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, -1, 0, 0, 0, 0};
+  auto& r = g.registers.ge_registers;
+  r[GE_CMD_LIGHTING_ON] = 1;
+  for (u32 i = 0; i < 2; ++i) {
+    r[GE_CMD_LIGHT0_ON + i] = 1;
+    r[GE_CMD_LIGHT0_POSITION_X + 3 * i] = 0x3F0000;  // 0.5
+    r[GE_CMD_LIGHT0_POSITION_X + 3 * i + 1] = 0x3F8000;  // 1
+    r[GE_CMD_LIGHT0_AMBIENT_COLOUR + 3 * i + 1] = 0xC0C0C0;  // its diffuse colour
+  }
+  r[GE_CMD_MATERIAL_DIFFUSE] = 0xFFFFFF;
+}
+
+// What the stage look's key light gives a fighter draw's vertices on the native path.
+void light_the_fighter() {
+  AtmosphereState& a = atmosphere_state();
+  a = AtmosphereState{};
+  a.fighter_look = true;
+  a.key_direction = {-0.35f, 0.8f, 0.45f};
+  a.view = gpu_state().matrices.view_matrix;
+  a.rim_add = {100, 90, 80};
+  a.haze_add = {3, 4, 5};
+  a.fighters.present = {true, true, false, false};
+  a.fighters.position = {{{0, 0, 1}, {2, 0, 1}, {}, {}}};
+  a.fighters.glow = {0.5f, 0, 0, 0};
+}
+
+// 0 neither, 1 the fighter light, 2 the stage values.
+void BM_TransformLitFourWeightVertex(benchmark::State& state) {
+  light_a_skinned_scene();
+  reset_draw_hooks();
+  draw_hooks().fighter_light = fighter_vertex_light;
+  light_the_fighter();
+  StageLookPlan plan;
+  plan.fighter_light = state.range(0) == 1;
+  plan.stage_values = state.range(0) == 2;
+  plan.centre = {1, -1, 20};
+  plan.scale = 1.0f / 200;
+  plan.constant = 0.1f;
+  const VertexPipeline pipeline = vertex_pipeline(nullptr, plan);
+  VertexFormat format;
+  format.weight_count = 4;
+  format.weight = 3;
+  format.normal = 3;
+  format.position = 3;
+  DecodedVertex vertex;
+  vertex.x = 0.3f, vertex.y = 1.2f, vertex.z = -0.4f;
+  vertex.nx = 0.2f, vertex.ny = 0.9f, vertex.nz = 0.3f;
+  vertex.weights = {0.4f, 0.3f, 0.2f, 0.1f};
+  VertexAccumulators accumulators;
+  for (auto _ : state) {
+    atmosphere_state().boost_pending = true;  // each vertex chooses as a draw's first would
+    benchmark::DoNotOptimize(transform_and_light(vertex, format, pipeline, accumulators));
+    vertex.x += 1e-7f;
+  }
+  reset_draw_hooks();
+  reset_gpu_state();
+}
+BENCHMARK(BM_TransformLitFourWeightVertex)->ArgName("look")->Arg(0)->Arg(1)->Arg(2);
 
 constexpr u32 kPixels = 0x08400000;
 constexpr u32 kClut = 0x08500000;

@@ -34,9 +34,11 @@ asan_tests() {
 # kept surfaces shown from a second thread (its driver's own threads are left to the
 # suppressions in tests/support/vulkan_driver_leaks.cpp), and the upscale service asked for one
 # picture by two threads at once and enlarging in bands, and the mesh rows of 600 frames on
-# eight render threads.
+# eight render threads, and the stage looks' fighter light on the render threads after a draw's
+# first vertex.
 tsan_targets=(talvok_gpu_tests frame_scene_tests talvok_pads_tests talvok_bgm_tests
-              talvok_host_tests talvok_vulkan_tests talvok_edge_scaler_tests talvok_mesh_pack_tests)
+              talvok_host_tests talvok_vulkan_tests talvok_edge_scaler_tests talvok_mesh_pack_tests
+              talvok_stage_look_tests)
 tsan_tests() (
   export TSAN_OPTIONS=halt_on_error=1
   TALVOK_RENDER_THREADS=8 build-tsan/kelprun/profiles/talvok/gpu/talvok_gpu_tests
@@ -50,6 +52,8 @@ tsan_tests() (
   build-tsan/kelprun/profiles/talvok/gpu/edge_scaler/talvok_edge_scaler_tests --gtest_filter='UpscaleService.*'
   build-tsan/kelprun/profiles/talvok/mods/meshes/talvok_mesh_pack_tests \
     --gtest_filter='MeshSceneTest.SixHundredFramesOnEightThreadsMatchTheRowsOnOneThread'
+  build-tsan/kelprun/profiles/talvok/mods/atmosphere/talvok_stage_look_tests \
+    --gtest_filter='StageLighting.TheRenderThreadsLight*'
 )
 
 phase deps bash scripts/deps.sh

@@ -1,5 +1,5 @@
 // The recompiled keyframe files on fuzzed files ending at RAM's last byte: the load check and,
-// for a file it takes, every .bam search and value, seeks and poses of a 60-node skeleton, or
+// for a file it takes, every .bam search and value, seeks, poses and timed steps of a 60-node skeleton, or
 // every .tuv / .mil search, value, key time, key value and colour over a sweep of times. The first byte picks the kind. A finding: a
 // stopped run (a guest memory error, the dispatch cap).
 #include <cstdio>

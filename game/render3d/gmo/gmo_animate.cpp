@@ -150,7 +150,7 @@ void pending_scale(GmoBone* bone, const GmoBone* parent) {
       if (parent->scale[i] != 0.0f) s[i] /= parent->scale[i];
     }
   }
-  __builtin_memcpy(bone->pending_scale, s, sizeof s);
+  sdk_copy_words(bone->pending_scale, s, 3);
 }
 
 const float* scale_or_one(const GmoBone* bone) {
@@ -187,7 +187,7 @@ void rebuild_local(GmoBone* bone) {
 
 void rebuild_matrices(GmoBone* bone, GmoModel* model) {
   rebuild_local(bone);
-  __builtin_memcpy(bone->world, bone->local, sizeof bone->world);
+  sdk_copy_words(bone->world, bone->local, 16);
   const GmoBone* parent = GmoGetBone(model, bone->parent);
   const uint32_t flags = bone->flags | (parent != nullptr ? parent->flags : 0);
   if ((flags & kInheritedScale) != 0) pending_scale(bone, parent);
@@ -226,7 +226,7 @@ const ColourChannel kColourChannels[] = {
 void apply_colour(GmoMaterial* m, const ColourChannel& c, const float* values, float weight) {
   const float t = share(&m->weights[c.group], weight);
   float rgba[4] = {1.0f, 1.0f, 1.0f, values[0]};
-  if (c.channel != kGmoChannelReflection) __builtin_memcpy(rgba, values, sizeof rgba);
+  if (c.channel != kGmoChannelReflection) sdk_copy_words(rgba, values, 4);
   blend_colour(&m->colours[c.colour], rgba, t);
   if (c.channel == kGmoChannelSpecular) GmoLerp(&m->specular_power, &m->specular_power, values + 4, t, 1);
   mark_material(m, 1u << c.group, m->weights[c.group]);
@@ -256,7 +256,7 @@ void settle_material(GmoMaterial* m) {
     for (int32_t i = 0; i < m->layer_count; ++i) {
       GmoLayer* layer = m->layers[i];
       if ((pending & (kLayerUvBase << i)) != 0 && layer != nullptr && layer->rest != nullptr) {
-        __builtin_memcpy(layer->uv, layer->rest->uv, sizeof layer->uv);
+        sdk_copy_words(layer->uv, layer->rest->uv, 4);
       }
     }
     reached |= pending & ~0x1Fu;
@@ -340,7 +340,7 @@ void GmoMaterialApplyChannel(GmoMaterial* material, uint32_t channel, const floa
       break;
     case kGmoChannelLayerUv: {
       if (layer_index < 0 || layer_index >= material->layer_count || material->layers[layer_index] == nullptr) return;
-      __builtin_memcpy(material->layers[layer_index]->uv, values, 16);
+      sdk_copy_words(material->layers[layer_index]->uv, values, 4);
       const uint32_t bit = kLayerUvBase << layer_index;
       material->animated |= bit | bit << 16;
       break;

@@ -23,7 +23,7 @@ void MtxMul(float* out, const float* b, const float* a) {
       product[4 * row + column] = sum;
     }
   }
-  __builtin_memcpy(out, product, sizeof product);
+  sdk_copy_words(out, product, 16);
 }
 
 void GmoMtxTranslateScale(float* out, const float* translation, const float* scale) {
@@ -46,7 +46,7 @@ void GmoMtxFromQuat(float* out, const float* q) {
                        2 * x * y - 2 * z * w, 1 - 2 * x * x - 2 * z * z, 2 * y * z + 2 * x * w, 0,
                        2 * x * z + 2 * y * w, 2 * y * z - 2 * x * w, 1 - 2 * x * x - 2 * y * y, 0,
                        0, 0, 0, 1};
-  __builtin_memcpy(out, m, sizeof m);
+  sdk_copy_words(out, m, 16);
 }
 
 void GmoMtxRotationOnly(float* out, const float* m) {
@@ -60,7 +60,7 @@ void GmoMtxRotationOnly(float* out, const float* m) {
   }
   r[12] = r[13] = r[14] = 0.0f;
   r[15] = 1.0f;
-  __builtin_memcpy(out, r, sizeof r);
+  sdk_copy_words(out, r, 16);
 }
 
 void GmoMtxFromUv(float* out, const float* uv) {
@@ -84,11 +84,11 @@ void GmoQuatFromAngles(float* q, const float* angles, int yxz) {
 
 void GmoQuatSlerp(float* out, const float* a, const float* b, float t) {
   if (t >= 1.0f) {
-    __builtin_memcpy(out, b, 16);
+    sdk_copy_words(out, b, 4);
     return;
   }
   if (t <= 0.0f) {
-    __builtin_memcpy(out, a, 16);
+    sdk_copy_words(out, a, 4);
     return;
   }
   float d = a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
@@ -110,7 +110,7 @@ void GmoQuatSlerp(float* out, const float* a, const float* b, float t) {
   }
   float q[4];
   for (int i = 0; i < 4; ++i) q[i] = w1 * a[i] + w2 * b[i];
-  __builtin_memcpy(out, q, sizeof q);
+  sdk_copy_words(out, q, 4);
 }
 
 void GmoLerp(float* out, const float* a, const float* b, float t, int32_t n) {
@@ -145,7 +145,7 @@ uint32_t GmoColourMul(uint32_t a, uint32_t b) {
 
 void GmoUvCompose(float* out, const float* a, const float* b) {
   const float c[4] = {a[2] * b[0] + a[0], a[3] * b[1] + a[1], a[2] * b[2], a[3] * b[3]};
-  __builtin_memcpy(out, c, sizeof c);
+  sdk_copy_words(out, c, 4);
 }
 
 }

@@ -5,14 +5,14 @@
 #include "render3d/keyframe/keyframe_files.h"
 #include "render3d/motion/float_halves.h"
 #include "sdk/fatal.h"
-#include "sdk/string.h"
 
 namespace {
 
+// The load check keeps key arrays 4-aligned, so each field lies at a multiple of its size.
 template <typename T>
 T read(const uint8_t* p) {
   T value;
-  memcpy(&value, p, sizeof value);
+  __builtin_memcpy(&value, __builtin_assume_aligned(p, sizeof value), sizeof value);
   return value;
 }
 

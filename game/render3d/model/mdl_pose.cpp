@@ -117,7 +117,7 @@ void with_rest(float* out, const float* m, const ModelNode& node) {
   if ((node.flags & kNodeRestOffset) != 0) {
     sdk_mat4_mul(&as_mat(out), &as_mat(const_cast<float*>(m)), &as_mat(const_cast<float*>(node.rest)));
   } else if (out != m) {
-    memcpy(out, m, 16 * sizeof(float));
+    sdk_copy_words(out, m, 16);
   }
 }
 
@@ -131,7 +131,7 @@ void place_root(ModelInstance* instance, ModelNode& node, bool keep_orientation,
   if (parent && instance->parent_matrix != nullptr) {
     sdk_mat4_mul(&as_mat(m), &as_mat(m), &as_mat(const_cast<float*>(instance->parent_matrix)));
   }
-  memcpy(node.local, m, sizeof m);
+  sdk_copy_words(node.local, m, 16);
   node.flags |= kNodePlaced;
 }
 
@@ -144,7 +144,7 @@ void update_node(ModelInstance* instance, ModelNode& node) {
   if ((flags & kNodeDisabled) != 0 || node.local == nullptr) return;
   if ((flags & kNodeMatrixMode) != 0) {
     if ((flags & kNodeSkipRestOnce) != 0) {
-      memcpy(node.local, node.matrix, sizeof node.matrix);
+      sdk_copy_words(node.local, node.matrix, 16);
       node.flags &= ~kNodeSkipRestOnce;
     } else {
       with_rest(node.local, node.matrix, node);
@@ -259,18 +259,18 @@ void MdlSetYaw(ModelInstance* instance, int32_t angle) { MdlRotateY(instance, an
 
 void MdlCopyPose(ModelInstance* destination, ModelInstance* source, int32_t count) {
   constexpr int kCopied[] = {kMdlMatrix0, kMdlPlacement, kMdlRootOrientation};
-  for (int m : kCopied) memcpy(destination->matrices[m], source->matrices[m], sizeof destination->matrices[m]);
+  for (int m : kCopied) sdk_copy_words(destination->matrices[m], source->matrices[m], 16);
   for (int32_t n = 0; n < count; ++n) {
     ModelNode* to = node_state(destination, n);
     const ModelNode* from = node_state(source, n);
     if (to == nullptr || from == nullptr) continue;
-    memcpy(to->matrix, from->matrix, sizeof to->matrix);
-    memcpy(to->position, from->position, sizeof to->position);
-    memcpy(to->scale, from->scale, sizeof to->scale);
+    sdk_copy_words(to->matrix, from->matrix, 16);
+    sdk_copy_words(to->position, from->position, 4);
+    sdk_copy_words(to->scale, from->scale, 4);
     // A scale pointer at the source's own scale points at the destination's.
     to->scale_pointer = from->scale_pointer == from->scale ? to->scale : from->scale_pointer;
-    memcpy(to->angles, from->angles, sizeof to->angles);
-    memcpy(to->direction, from->direction, sizeof to->direction);
+    sdk_copy_words(to->angles, from->angles, 4);
+    sdk_copy_words(to->direction, from->direction, 4);
     to->flags |= kNodeChanged;
   }
 }

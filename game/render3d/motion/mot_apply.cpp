@@ -24,8 +24,8 @@ void move_root(ModelInstance* model, MotionNodeEntry* entry) {
   for (int32_t c = 0; c < kMotChannels; ++c) {
     MotionChannel* channel = &entry->channels[c];
     channel->flags &= ~kMotChannelCaptured;
-    memcpy(channel->captured, MotDefaultPose(c), sizeof channel->captured);
-    memcpy(MotNodeField(state, c), MotDefaultPose(c), 4 * sizeof(float));
+    sdk_copy_words(channel->captured, MotDefaultPose(c), 4);
+    sdk_copy_words(MotNodeField(state, c), MotDefaultPose(c), 4);
   }
   auto* placement = reinterpret_cast<SdkMat4*>(model->matrices[kMdlPlacement]);
   const auto* orientation = reinterpret_cast<const SdkMat4*>(model->matrices[kMdlRootOrientation]);
@@ -79,7 +79,7 @@ int32_t MotApply(MotionPlayer* player) {
     float* field = MotNodeField(entry->state, c);
     MotBindChannel(channel, track, field);
     if ((channel->flags & kMotChannelCaptured) != 0) {
-      memcpy(channel->captured, field, sizeof channel->captured);
+      sdk_copy_words(channel->captured, field, 4);
       MotToMotionSpace(entry, c, mirrored, channel->captured);
     }
   }
@@ -92,7 +92,7 @@ int32_t MotApply(MotionPlayer* player) {
       if ((channel->flags & kMotChannelUnbound) == 0) continue;
       channel->flags &= ~kMotChannelUnbound;
       channel->output = MotNodeField(entry->state, c);
-      memcpy(channel->captured, channel->output, sizeof channel->captured);
+      sdk_copy_words(channel->captured, channel->output, 4);
       if (c == kMotRotation) channel->captured[3] = MotNormalAngle(channel->captured[3]);
     }
   }

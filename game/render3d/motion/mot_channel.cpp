@@ -100,7 +100,7 @@ void MotEvalChannel(MotionChannel* channel, float time, float blend_end, float b
       return;
     }
     channel->flags &= ~kMotChannelCaptured;
-    memcpy(channel->captured, out, sizeof channel->captured);
+    sdk_copy_words(channel->captured, out, 4);
   }
   const float* t = channel->track->times;
   const int32_t last = channel->track->key_count - 1;
@@ -112,7 +112,7 @@ void MotEvalChannel(MotionChannel* channel, float time, float blend_end, float b
     value_walked(channel, time, out);
   }
   channel->last_time = time;
-  memcpy(channel->captured, out, sizeof channel->captured);
+  sdk_copy_words(channel->captured, out, 4);
 }
 
 }  // extern "C"

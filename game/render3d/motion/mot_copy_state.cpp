@@ -25,7 +25,7 @@ void copy_player(MotionPlayer* to, const MotionPlayer* from, int32_t limit) {
       if (copied) {
         const MotionChannel& source = from->entries[i].channels[c];
         channel->flags = source.flags;
-        memcpy(channel->captured, source.captured, sizeof channel->captured);
+        sdk_copy_words(channel->captured, source.captured, 4);
       } else {
         channel->flags |= kMotChannelCaptured;
       }
@@ -50,7 +50,7 @@ void copy_player(MotionPlayer* to, const MotionPlayer* from, int32_t limit) {
     channel->flags = source.flags;
     channel->cursor = source.cursor;
     channel->last_time = source.last_time;
-    memcpy(channel->captured, source.captured, sizeof channel->captured);
+    sdk_copy_words(channel->captured, source.captured, 4);
     entry->flags = (entry->flags & ~kHeightScaleLow) | (source_entry.flags & kHeightScaleLow);
   }
 }

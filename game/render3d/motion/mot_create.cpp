@@ -30,7 +30,7 @@ void init_entry(MotionNodeEntry* entry, ModelNode* state) {
   entry->flags = kEntryGroup1;
   entry->state = state;
   for (int32_t c = 0; c < kMotChannels; ++c) {
-    memcpy(entry->channels[c].captured, MotDefaultPose(c), sizeof entry->channels[c].captured);
+    sdk_copy_words(entry->channels[c].captured, MotDefaultPose(c), 4);
     entry->channels[c].output = dummy_output;
   }
 }

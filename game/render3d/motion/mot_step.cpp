@@ -26,8 +26,8 @@ void wrap_loop(MotionPlayer* player) {
 void fade(MotionNodeEntry* entry, MotionChannel* channel, int32_t c, float time, float blend_end, float start) {
   const float* rest = MotDefaultPose(c);
   if (blend_end == 0.0f || time >= blend_end) {
-    memcpy(channel->output, rest, 4 * sizeof(float));
-    memcpy(channel->captured, rest, sizeof channel->captured);
+    sdk_copy_words(channel->output, rest, 4);
+    sdk_copy_words(channel->captured, rest, 4);
     channel->flags &= ~kMotChannelCaptured;
   } else {
     const float u = (time - start) / (blend_end - start);

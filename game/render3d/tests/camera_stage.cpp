@@ -5,13 +5,14 @@ namespace camera_stage {
 namespace {
 
 constexpr u32 kObjects = InstanceGuest::kData + 0x30000, kObjectBytes = 11712;
-constexpr u32 kModels = InstanceGuest::kData + 0x54000, kModelBytes = 0x2000;
+constexpr u32 kModels = InstanceGuest::kData + 0x54000, kModelBytes = 0x2400;
 // ModelInstance, GmoModel and GmoBone.
 constexpr u32 kInstanceModel = 56, kInstanceNodes = 72, kInstanceStates = 92;
 constexpr u32 kGmoBones = 20, kGmoBoneCount = 40, kBoneLocal = 152, kBoneWorld = 216, kBoneBytes = 296;
-// The parts of one model's block.
+// The parts of one model's block: the bones of every node end before the side record.
 constexpr u32 kNodeTable = 0x400, kStates = 0x480, kGmo = 0x500, kBonePointers = 0x700, kBones = 0x800,
-              kSide = 0x1F00;
+              kSide = 0x2200;
+static_assert(kBones + kNodes * kBoneBytes <= kSide && kSide + 0x100 <= kModelBytes);
 constexpr float kNodeHeights[3] = {0.9f, 1.0f, 1.3f};
 
 float node_height(int node) { return node == 0 ? kNodeHeights[0] : node == 3 ? kNodeHeights[2] : kNodeHeights[1]; }

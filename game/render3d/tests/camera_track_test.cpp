@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "camera_layout.h"
 #include "camera_stage.h"
@@ -70,7 +71,7 @@ Placed model_pair(D3 a, D3 b, D3 previous_side, bool flipped, int zoom, const Ro
 }
 
 class CameraTrackTest : public testing::Test {
- protected:
+ public:
   void SetUp() override {
     globals = g.call(symbols::sym_instance_camera_globals, {});
     for (u32 i = 0; i < 1384; i += 4) g.set_word(kCam + i, 0);
@@ -330,6 +331,17 @@ TEST_F(CameraTrackTest, TheFixedViewsAndThePadOrbitPlaceTheEyeByTheirFighter) {
   g.call(symbols::sym_CamUpdate, {kCam});
   expect_near(vec(kCam + kTarget), f1, "mode 7 target");
   expect_near(vec(kCam + kEye), {4, 5, 6}, "mode 7 eye");
+  // With an eye move the eye eases along it in world space.
+  g.set_word(kCam + kEyeMove, 1);
+  g.put_floats(kCam + kEyeMove + 4, {0, 1, 2});
+  g.put_floats(kCam + kEyeMove + 28, {4, 1, -2});
+  g.put_words(kCam + kEyeMove + 52, {0, 2, 0});
+  for (int frame = 0; frame < 3; ++frame) {
+    g.call(symbols::sym_CamUpdate, {kCam});
+    expect_near(vec(kCam + kEye), D3{0, 1, 2} + D3{4, 0, -4} * (frame / 2.0), "mode 7 eye move");
+    expect_near(vec(kCam + kTarget), f1, "mode 7 target");
+  }
+  EXPECT_EQ(g.word(kCam + kEyeMove) & 0xFF, 0u);
   // Without player 1 the modes that need it keep the camera.
   g.put_words(stage.slot_table() + 8, {0, 0});
   set_mode(9);
@@ -371,6 +383,34 @@ TEST_F(CameraTrackTest, ThePadOrbitTurnsAndRaisesByThePadAndFollowsTheLift) {
   expect_orbit("turned left past 0 and lowered");
   EXPECT_FLOAT_EQ(g.real(kCam + kOrbitAngle), 356.0f);
   EXPECT_FLOAT_EQ(g.real(kCam + kOrbitBlend), 0.48f);
+  g.set_word(pads + kPadButtons, 0);
+}
+
+TEST_F(CameraTrackTest, ThePadOrbitsButtonsTurnWrapRaiseAndLowerWithinTheirRanges) {
+  constexpr u32 kOrbitAngle = 1348, kOrbitBlend = 1352, kPadButtons = 0x10;
+  stage.fighter(0, 0, 1, {0, 0, 0});
+  struct Case {
+    u32 buttons;
+    float angle, blend, want_angle, want_blend;
+  };
+  const Case cases[] = {
+      {0x80, 2, 0.5f, 358, 0.5f},       {0x40000, 10, 0.5f, 6, 0.5f},  {0x20, 358, 0.5f, 2, 0.5f},
+      {0x80000, 0, 0.5f, 4, 0.5f},      {0x10, 90, 0.99f, 90, 1.0f},   {0x10000, 90, 0.5f, 90, 0.52f},
+      {0x40, 90, 0.01f, 90, 0.0f},      {0x20000, 90, 0.5f, 90, 0.48f}, {0xF00F0, 90, 0.5f, 90, 0.5f},
+  };
+  const u32 pads = symbols::sym_GamePads;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << "buttons 0x" << c.buttons);
+    set_mode(10);
+    g.set_word(pads + kPadButtons, 0);
+    g.call(symbols::sym_CamUpdate, {kCam});  // the entry
+    g.set_real(kCam + kOrbitAngle, c.angle);
+    g.set_real(kCam + kOrbitBlend, c.blend);
+    g.set_word(pads + kPadButtons, c.buttons);
+    g.call(symbols::sym_CamUpdate, {kCam});
+    EXPECT_NEAR(g.real(kCam + kOrbitAngle), c.want_angle, 1e-4);
+    EXPECT_NEAR(g.real(kCam + kOrbitBlend), c.want_blend, 1e-6);
+  }
   g.set_word(pads + kPadButtons, 0);
 }
 
@@ -479,6 +519,85 @@ TEST_F(CameraTrackTest, BoneFramesStandBetweenTwoBonesOrOnOneOrOnTheArenaFloor) 
   expect_row(m, 3, {0, 0, 0}, "-100: the arena's floor");
   m = frame(-1, -1, 1);
   EXPECT_EQ(m, (std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
+}
+
+TEST_F(CameraTrackTest, FocusPointsTakeTheBodyNodeTheHeightAndTheTargetsPull) {
+  constexpr u32 kEventKind = 0, kEventStep = 24;
+  const double height = row(0).c[4];
+  const Vec3 at = {1, 0, -2}, opponent = {4, 0, 2};
+  struct Case {
+    const char* what;
+    bool group;
+    std::function<void(CameraTrackTest&, u32 f, u32 target)> set;
+    D3 want;  // (0, focus height, 0) with no point
+    u32 found = 1;
+  };
+  // The fighter stands at (1, 0, -2): its root node 0.9 up, its chest (node 3) 1.3 up, the
+  // other nodes 1 up; its target at (4, 0, 2), 5 away.
+  const D3 root = {1, height, -2}, chest = {1, 1.3, -2}, q = {4, height, 2};
+  const Case cases[] = {
+      {"the root raised to the focus height", false, nullptr, root},
+      {"a stance bit: the chest", false, [](auto& t, u32 f, u32) { t.g.set_word(f + kStatus532, 0x8); }, chest},
+      {"airborne: the chest", false, [](auto& t, u32 f, u32) { t.g.set_word(f + kStatus540, 0x4); }, chest},
+      {"character 79 stands back", false, [](auto& t, u32 f, u32) { t.g.set_word(f + kCharacter, 79); },
+       {1, 1.9, 3}},
+      {"character 79 in team tracking stays", false,
+       [](auto& t, u32 f, u32) {
+         t.g.set_word(f + kCharacter, 79);
+         t.g.set_word(kCam + kMode, 13);
+       },
+       root},
+      {"raised to the ground height", false, [](auto& t, u32 f, u32) { t.g.set_real(f + kGround, 2.0f); },
+       {1, 2 + height, -2}},
+      {"the rush event's height", false,
+       [](auto& t, u32, u32) { t.g.put_words(t.stage.pair_event() + kEventKind, {2}); }, {1, 5.25, -2}},
+      {"the rush event's late step", false,
+       [](auto& t, u32, u32) {
+         t.g.set_word(t.stage.pair_event() + kEventKind, 2);
+         t.g.set_word(t.stage.pair_event() + kEventStep, 7);
+       },
+       root},
+      {"tied to its target: 8 from it", false, [](auto& t, u32 f, u32) { t.g.set_word(f + kStatus560, 0x800000); },
+       q + normalize(root - q) * 8.0},
+      {"both tied: 4 past the middle", false,
+       [](auto& t, u32 f, u32 target) {
+         t.g.set_word(f + kStatus560, 0x800000);
+         t.g.set_word(target + kStatus560, 0x800000);
+       },
+       (root + q) * 0.5 + normalize(root - q) * 4.0},
+      {"no model: none", false, [](auto& t, u32 f, u32) { t.g.set_word(f + kModel, 0); }, {0, height, 0}, 0},
+      {"no side record: none", true, [](auto& t, u32 f, u32) { t.g.set_word(f + kSideRecord, 0); }, {0, height, 0},
+       0},
+      {"the group's plain position", true, [](auto& t, u32 f, u32) { t.g.set_real(f + kFloor, 5.0f); },
+       {1, height, -2}},
+      {"the group's stance bits: the chest", true,
+       [](auto& t, u32 f, u32) {
+         t.g.set_real(f + kFloor, 5.0f);
+         t.g.set_word(f + kStatus532, 0x1000000);
+       },
+       chest},
+      {"raised above its floor: the chest", true, nullptr, chest},
+      {"one body node not raised: the position", true,
+       [](auto& t, u32, u32) { t.stage.set_node(0, 21, {1, 0.25f, -2}); }, {1, height, -2}},
+      {"character 41 in action 0xC1: the position", true,
+       [](auto& t, u32 f, u32) {
+         t.g.set_word(f + kCharacter, 41);
+         t.g.set_word(f + kAction, 0xC1);
+       },
+       {1, height, -2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    stage.clear();
+    const u32 f = stage.fighter(0, 0, 1, at), target = stage.fighter(1, 1, 2, opponent);
+    g.set_word(f + kOpponent, target);
+    g.set_real(target + kFloor, 5.0f);
+    if (c.set) c.set(*this, f, target);
+    for (u32 i = 0; i < 3; ++i) g.set_real(kOut + 4 * i, 99.0f);
+    EXPECT_EQ(g.call(c.group ? symbols::sym_CamFocusPointGroup : symbols::sym_CamFocusPoint, {kCam, f, kOut}), c.found);
+    expect_near(vec(kOut), c.want, "point");
+  }
 }
 
 TEST_F(CameraTrackTest, TheQueriesAnswerByTheirRules) {
@@ -594,6 +713,67 @@ TEST_F(CameraTrackTest, ScriptedMovesByTheBoneFrameFollowTheFightersBones) {
   g.call(symbols::sym_CamUpdate, {kCam});
   g.call(symbols::sym_CamUpdate, {kCam});
   expect_near(vec(kCam + kEye), {0, 4, 3}, "the end on the moved frame");
+}
+
+// The upright frame of two bones as the model has it: at their midpoint, z across the line
+// from A to B, y up.
+struct BoneFrame {
+  D3 x, z, at;
+  D3 place(D3 p) const { return x * p.x + D3{0, 1, 0} * p.y + z * p.z + at; }
+};
+BoneFrame bone_frame(D3 a, D3 b) {
+  const D3 d = normalize(b - a);
+  const D3 z = normalize(D3{-d.z, 0, d.x});
+  return {normalize(up_cross(z)), z, (a + b) * 0.5};
+}
+D3 lerp(D3 a, D3 b, int i, int n) { return a + (b - a) * (static_cast<double>(i) / n); }
+
+TEST_F(CameraTrackTest, ScriptedMovesInTheBoneFrameMatchTheModelWhileTheBonesMove) {
+  // Bone 4 of the fighter and bone 6 of its target, off the axes and moving every frame; a
+  // delayed eye move and a target move, both from local points.
+  const u32 a = stage.fighter(0, 0, 1, {0, 0, 0}), b = stage.fighter(1, 1, 2, {0, 0, 0});
+  g.set_word(a + kOpponent, b);
+  set_mode(2);
+  g.set_word(kCam + 580, a);
+  g.put_words(kCam + kBoneA, {4, 6});
+  const D3 eye_start = {0.25, 0.5, 1}, eye_local_start = {0.5, 0, 3}, eye_local_end = {1, 2, 2};
+  const D3 target_local_start = {0, 1, 0}, target_local_end = {0.5, 0, 1};
+  auto put = [&](u32 at, D3 v) { g.put_floats(at, {float(v.x), float(v.y), float(v.z)}); };
+  g.set_word(kCam + kEyeMove, 1);
+  put(kCam + kEyeMove + 4, eye_start);
+  put(kCam + kEyeMove + 16, eye_local_start);
+  put(kCam + kEyeMove + 40, eye_local_end);
+  g.put_words(kCam + kEyeMove + 52, {static_cast<u32>(-1), 3, 0});
+  g.set_word(kCam + kTargetMove, 1);
+  put(kCam + kTargetMove + 16, target_local_start);
+  put(kCam + kTargetMove + 40, target_local_end);
+  g.put_words(kCam + kTargetMove + 52, {0, 2, 0});
+  D3 eye_from{}, target_from{};
+  for (int frame = 0; frame < 6; ++frame) {
+    SCOPED_TRACE(testing::Message() << "frame " << frame);
+    const D3 bone_a = {-1 + 0.1 * frame, 1, 2 - 0.2 * frame}, bone_b = {2, 1.5 + 0.05 * frame, -1};
+    stage.set_node(0, 4, {float(bone_a.x), float(bone_a.y), float(bone_a.z)});
+    stage.set_node(1, 6, {float(bone_b.x), float(bone_b.y), float(bone_b.z)});
+    const BoneFrame f = bone_frame(bone_a, bone_b);
+    g.call(symbols::sym_CamUpdate, {kCam});
+    // The eye waits a frame at the start placed by the frame, then eases from where its local
+    // start was placed then toward its local end placed anew each frame.
+    if (frame == 0) eye_from = f.place(eye_local_start);
+    if (frame <= 4) {
+      const D3 eye = frame == 0 ? f.place(eye_start) : lerp(eye_from, f.place(eye_local_end), frame - 1, 3);
+      expect_near(vec(kCam + kEye), eye, "eye");
+    }
+    if (frame == 0) target_from = f.place(target_local_start);
+    if (frame <= 2) expect_near(vec(kCam + kTarget), lerp(target_from, f.place(target_local_end), frame, 2), "target");
+    if (frame > 4) continue;  // no move runs: the frame is not rebuilt
+    const auto rows = g.floats(kCam + kView + kViewFrame, 16);
+    expect_near(d3({rows[0], rows[1], rows[2]}), f.x, "the frame's x axis");
+    expect_near(d3({rows[8], rows[9], rows[10]}), f.z, "the frame's z axis");
+    expect_near(d3({rows[12], rows[13], rows[14]}), f.at, "the frame's position");
+  }
+  EXPECT_EQ(g.word(kCam + kEyeMove) & 0xFF, 0u);
+  EXPECT_EQ(g.word(kCam + kTargetMove) & 0xFF, 0u);
+  EXPECT_EQ(g.word(kCam + kFlags) & 0x18000000, 0u) << "both local starts forgotten";
 }
 
 TEST_F(CameraTrackTest, ADefeatedNetworkPlayerOrbitsTheArenaByThePad) {

@@ -249,23 +249,30 @@ TEST_F(CameraUpdateTest, PathSteersByTheStickOnlyWithSideZeroPresent) {
   g.put_floats(fov, {0});
   g.set_real(kKeys, 1.0f);
   const u32 pads = g.call(symbols::sym_instance_pads, {}), slots = g.call(symbols::sym_ChrSlotTable, {});
-  g.set_word(pads + 0x20, 64u | static_cast<u32>(static_cast<uint16_t>(-64)) << 16);  // x 64, y -64
   struct Case {
     const char* what;
     u32 in_use, flags;
+    int16_t x, y;
     i32 tilt;
     float height;
   };
-  // Limits: yaw 1000 / 2000, height 2 / -3; rate 0.5: half of int(1000 x 0.5) and of -3 x 0.5.
-  const Case cases[] = {{"no side 0: no steering", 0, 0, 0, 0},
-                        {"steered", 1, 0, 250, -0.75f},
-                        {"capped height: the smaller of it and the limit", 1, 0x2000, 250, -1.5f}};
+  // Limits: yaw 1000 / 2000, height 2 / -3; rate 0.5: half of int(limit x |stick / 128|).
+  const Case cases[] = {{"no side 0: no steering", 0, 0, 64, -64, 0, 0},
+                        {"steered", 1, 0, 64, -64, 250, -0.75f},
+                        {"capped height: the smaller of it and the limit", 1, 0x2000, 64, -64, 250, -1.5f},
+                        {"up: the upper height limit", 1, 0, 0, 64, 0, 0.5f},
+                        {"up capped: the larger of it and the limit", 1, 0x2000, 0, 64, 0, 1.0f},
+                        {"far right: past the limit", 1, 0, 256, 0, 1000, 0},
+                        {"far right capped: the limit", 1, 0x1000, 256, 0, 500, 0},
+                        {"far left capped: the left limit", 1, 0x1000, -256, 0, 1000, 0},
+                        {"inside the dead zone", 1, 0x3000, 10, -10, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     create();
     set_mode(11);
     g.call(symbols::sym_CamSetPath, {kCam, kKeys, eye, target, roll, fov, 0});
     g.put_words(slots, {c.in_use, kKeys});
+    g.set_word(pads + 0x20, static_cast<uint16_t>(c.x) | static_cast<u32>(static_cast<uint16_t>(c.y)) << 16);
     g.set_word(kCam + kFlags, c.flags);
     g.set_real(kCam + kFollowRate, 0.5f);
     g.put_floats(kCam + 1176, {1000, 2000, 0, 0, 2, -3});
@@ -275,6 +282,39 @@ TEST_F(CameraUpdateTest, PathSteersByTheStickOnlyWithSideZeroPresent) {
     EXPECT_FLOAT_EQ(g.real(kCam + kEye + 4), c.height) << "the height lifts the eye";
   }
   g.put_words(slots, {0, 0});
+  g.set_word(pads + 0x20, 0);
+}
+
+TEST_F(CameraUpdateTest, ANegativePathHoldCountsUpWhileThePathPlays) {
+  const u32 eye = kKeys + 0x100, target = kKeys + 0x200, roll = kKeys + 0x300, fov = kKeys + 0x400;
+  g.put_floats(eye, {1, 1, 1, 2, 2, 2, 3, 3, 3});
+  g.put_floats(target, {0, 0, 0, 0, 0, 0, 0, 0, 0});
+  g.put_floats(roll, {0, 0, 0});
+  g.put_floats(fov, {0, 0, 0});
+  g.set_real(kKeys, 3.0f);
+  set_mode(11);
+  g.call(symbols::sym_CamSetPath, {kCam, kKeys, eye, target, roll, fov, 0});
+  g.call(symbols::sym_CamSetPathHold, {static_cast<u32>(-2)});
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(testing::Message() << "frame " << frame);
+    update();
+    EXPECT_EQ(static_cast<i32>(g.call(symbols::sym_CamGetPathHold, {})), std::min(0, frame - 1));
+    EXPECT_EQ(g.real(kCam + kEye), static_cast<float>(frame + 1)) << "a key every frame";
+  }
+}
+
+TEST_F(CameraUpdateTest, ModeOneStaysAndModeSevenWaitsForItsFighter) {
+  g.put_floats(kCam + kEye, {1, 2, 3, 4, 5, 6});
+  set_mode(1);
+  g.set_word(kCam + kEyeMove, 1);  // a move left over is not played in mode 1
+  for (int frame = 0; frame < 2; ++frame) update();
+  EXPECT_EQ(g.floats(kCam + kEye, 6), (std::vector<float>{1, 2, 3, 4, 5, 6}));
+  // Mode 7 without player 1 does nothing, its eye move included.
+  set_mode(7);
+  put_point_move(g, kCam + kEyeMove, {0, 1, 2}, {4, 1, -2}, 0, 2);
+  update();
+  EXPECT_EQ(g.floats(kCam + kEye, 3), (std::vector<float>{1, 2, 3})) << "no fighter: the camera stays";
+  EXPECT_EQ(g.word(kCam + kEyeMove + 52), 0u) << "the move waits";
 }
 
 TEST_F(CameraUpdateTest, PathWithoutKeysKeepsTheCamera) {

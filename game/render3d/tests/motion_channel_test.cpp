@@ -1,10 +1,11 @@
 // A channel's evaluation against a double-precision model of the keys: exact key hits,
-// brackets, both ends, the cursor's walk both ways, the blend from the captured value, and
-// 40-byte values taking the lower key.
+// brackets, both ends, the cursor's walk both ways, the keys a forward frame reads (counted),
+// the blend from the captured value, and 40-byte values taking the lower key.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "motion_guest.h"
 #include "talvok/asset_writer/motion_writer.h"
@@ -45,8 +46,9 @@ std::array<double, 4> model(float time) {
 class MotionChannelTest : public testing::Test {
  protected:
   // A scale track (values kept as written) of the flags, converted in the guest.
-  void load(u32 flags) {
-    MotTrackSpec track{flags, 0, kTimes, kValues};
+  void load(u32 flags, const std::vector<float>& times = kTimes,
+            const std::vector<std::array<float, 4>>& values = kValues) {
+    MotTrackSpec track{flags, 0, times, values};
     const std::vector<u8> file = write_mot(MotBankSpec{0, 0, {MotMotionSpec{true, 0.0f, 1.5f, {track}}}});
     const u32 base = guest_.place(file);
     ASSERT_EQ(guest_.convert(base, static_cast<u32>(file.size())), 0);
@@ -105,6 +107,57 @@ TEST_F(MotionChannelTest, ACapturedValueBlendsTowardTheValueAtTheBlendEndThenPla
   }
   expect_model(guest_.eval(0.45f), 0.45f);
   EXPECT_EQ(guest_.channel_flags() & kCaptured, 0u) << "blend end 0 ends the blend";
+}
+
+// Which keys a frame's search reads, counted: from the frame's starting state each key time
+// in turn is replaced by a value that turns every comparison with it (NaN, -inf, +inf); a key
+// the search reads changes the frame's cursor, capture or output under one of them.
+TEST_F(MotionChannelTest, ForwardPlaybackReadsAtMostTwoKeysPastTheCursorAFrame) {
+  constexpr int kKeys = 32;
+  std::vector<float> times;
+  std::vector<std::array<float, 4>> values;
+  for (int k = 0; k < kKeys; ++k) {
+    times.push_back(static_cast<float>(k) / 16.0f);
+    values.push_back({static_cast<float>(k % 5), 1.0f, -0.5f * k, 0.0f});
+  }
+  load(0x2000002, times, values);
+  guest_.bind(track_, 0);
+  const u32 key_times = guest_.word(track_ + 16);
+  const float turns[] = {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity(),
+                         std::numeric_limits<float>::infinity()};
+  int advanced = 0;
+  float time = 0.0f;
+  for (int frame = 1; time + 1.0f / 60 < times.back(); ++frame) {
+    time += 1.0f / 60;
+    SCOPED_TRACE(testing::Message() << "frame " << frame << " time " << time);
+    const std::vector<u8> before = guest_.channel_state();
+    const i32 from = guest_.cursor();
+    guest_.eval(time);
+    const std::vector<u8> after = guest_.channel_state();
+    const i32 to = guest_.cursor();
+    int past = 0, below = 0;
+    for (int k = 1; k < kKeys - 1; ++k) {  // keys 0 and last: the ends every frame checks
+      bool read = false;
+      for (const float turn : turns) {
+        guest_.set_channel_state(before);
+        guest_.set_real(key_times + 4 * k, turn);
+        guest_.eval(time);
+        read = read || guest_.channel_state() != after;
+      }
+      guest_.set_real(key_times + 4 * k, times[k]);
+      if (read && k > from) ++past;
+      if (read && k < from) ++below;
+    }
+    guest_.set_channel_state(after);
+    EXPECT_LE(past, 2) << "from key " << from << " to " << to;
+    if (from + 1 < kKeys - 1) {
+      EXPECT_GE(past, 1) << "the next key decides whether the cursor stays";
+    }
+    EXPECT_EQ(below, 0) << "forward playback never looks back";
+    EXPECT_LE(to - from, 1) << "a key at most a frame";
+    advanced += to - from;
+  }
+  EXPECT_EQ(advanced, kKeys - 2) << "the cursor reached the last pair";
 }
 
 TEST_F(MotionChannelTest, FortyByteValuesTakeTheLowerKeyBetweenKeys) {

@@ -41,6 +41,8 @@ std::vector<u8> MotionGuest::read(u32 address, u32 bytes) {
 
 float MotionGuest::real(u32 address) { return std::bit_cast<float>(word(address)); }
 
+void MotionGuest::set_real(u32 address, float value) { guest_.runtime().memory.store32(address, bits(value)); }
+
 i32 MotionGuest::convert(u32 file, u32 size) {
   return static_cast<i32>(call(symbols::sym_motion_convert, {file, size}));
 }

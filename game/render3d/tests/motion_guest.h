@@ -36,6 +36,10 @@ class MotionGuest {
   i32 cursor() { return static_cast<i32>(word(kChannel + 4)); }
   u32 channel_flags() { return word(kChannel); }
   std::array<float, 4> captured();
+  // The bound channel and its output as bytes, and put back: a frame's state to try again.
+  std::vector<u8> channel_state() { return read(kChannel, kOutput + 16 - kChannel); }
+  void set_channel_state(const std::vector<u8>& state) { guest_.runtime().memory.copy_in(kChannel, state); }
+  void set_real(u32 address, float value);
   // The fuzzer's run of a bank: the conversion's answer, or 2 when a second one did not answer 1.
   u32 walk(u32 file, u32 size, i32 steps);
 

@@ -3,7 +3,8 @@
 // golden, a sprite replaced at a whole multiple equals its pattern, render threads do not
 // change a pixel, the framebuffer read as a texture stays the game's, a transformed 3D quad
 // takes the same replacement as a 1:1 sprite, a character pack answers only for a texture the
-// catalog gives its fighter, and the unreplaced texture is dumped.
+// catalog gives its fighter, an export copied into the packs draws the texture itself, and the
+// unreplaced texture is dumped.
 #include "texture_mods_scene.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,8 @@
 #include "talvok/settings/settings_state.h"
 #include "talvok/asset_writer/tim2_writer.h"
 #include "talvok/asset_writer/ttd_writer.h"
+#include "talvok/reskin/reskin.h"
+#include "talvok/texture_mods/export_actions.h"
 #include "talvok/texture_mods/install_texture_mods.h"
 #include "talvok/texture_mods/texture_catalog.h"
 #include "talvok/texture_mods/texture_list.h"
@@ -105,12 +108,15 @@ struct Drawn {
   std::vector<u8> picture;  // the render-scale picture, 16-bit pixels
   u32 stride = 0;
   std::string printed;
+  std::vector<u8> art_place_after_off;  // with art: the bytes of its place once it is switched off
+  u32 art_place = 0;
 };
 
 // With `vulkan`, the Vulkan renderer off screen on mesa's software device, its native path on.
 // With `packs`, those texture packs too.
+// With `art`, the alternate art of that folder, switched on before the frame.
 Drawn draw_scene(const ModsFolder& folder, const char* scale, const char* threads, bool vulkan = false,
-                 const test_support::TempDir* packs = nullptr) {
+                 const test_support::TempDir* packs = nullptr, const fs::path* art = nullptr) {
   test_support::ScopedEnvironment environment;
   const fs::path no_packs = folder.mods.path() / "no packs";
   environment.set("TALVOK_TEXTURE_PACKS_DIR", (packs != nullptr ? packs->path() : no_packs).c_str());
@@ -126,7 +132,11 @@ Drawn draw_scene(const ModsFolder& folder, const char* scale, const char* thread
   testing::internal::CaptureStdout();
   const auto run = test_support::run_booted(
       texture_mods_scene_program(),
-      [vulkan](kelprun::Runtime& runtime) {
+      [vulkan, art](kelprun::Runtime& runtime) {
+        if (art != nullptr) {
+          talvok::load_alt_art(*art);
+          talvok::switch_reskin_art(runtime, true);
+        }
         talvok::install_ge(runtime);
         settings.reset();
         talvok::load_start_settings(settings);
@@ -150,6 +160,12 @@ Drawn draw_scene(const ModsFolder& folder, const char* scale, const char* thread
           out.picture.assign(picture.pixels, picture.pixels + picture.stride * static_cast<u32>(picture.height) * 2);
           out.stride = picture.stride;
         }
+        const talvok::ReskinState& reskin = talvok::reskin_state();
+        if (art != nullptr && !reskin.places.empty()) {
+          talvok::switch_reskin_art(runtime, false);
+          out.art_place = reskin.places[0].address;
+          for (u32 i = 0; i < MODS_SIZE * MODS_SIZE; ++i) out.art_place_after_off.push_back(runtime.memory.load8(out.art_place + i));
+        }
       });
   out.printed = testing::internal::GetCapturedStdout();
   out.stop_reason = run.stop_reason;
@@ -167,6 +183,11 @@ Drawn draw_scene(const ModsFolder& folder, const char* scale, const char* thread
   talvok::reset_texture_mods_hooks();
   talvok::reset_texture_list();
   talvok::reset_texture_packs();
+  if (art != nullptr) {
+    testing::internal::CaptureStdout();
+    talvok::load_alt_art(*art / "none");
+    testing::internal::GetCapturedStdout();
+  }
   return out;
 }
 
@@ -289,6 +310,99 @@ TEST_F(TextureModsScene, ACharacterPackAnswersOnlyForItsFightersTexture) {
       << owned.printed;
   EXPECT_EQ(talvok::texture_catalog().entries.size(), 1u) << "only the palette texture of a known size";
   talvok::reset_texture_catalog();
+}
+
+// The fighter's texture exported once the catalog has met it, and the export copied into the
+// packs folder: the pack's picture drawn for it is the texture itself, pixel for pixel; the
+// picture edited at twice the size shows the edit.
+TEST_F(TextureModsScene, AnExportCopiedIntoThePacksDrawsTheTextureItself) {
+  test_support::TempDir packs;
+  talvok::reset_texture_catalog();
+  CharacterPackFolder::teach_catalog();
+  ASSERT_EQ(draw_scene(folder(), "1", "1", false, &packs).stop_reason, test_support::kAllThreadsEnded);
+  {
+    test_support::ScopedEnvironment environment;
+    environment.set("TALVOK_TEXTURE_PACKS_DIR", packs.path().c_str());
+    talvok::reset_texture_packs();
+    testing::internal::CaptureStdout();
+    talvok::texture_packs_setup();
+    int written = 0;
+    const std::string message = talvok::export_costume_colors("abc", 0, 0, written);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(written, 1) << message;
+    talvok::reset_texture_packs();
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(packs.path() / "exports")) {
+    if (entry.path().filename() == "textures.ini") {
+      fs::copy(entry.path().parent_path(), packs.path() / "abc", fs::copy_options::recursive);
+    }
+  }
+  fs::remove_all(packs.path() / "exports");
+  const Drawn d = draw_scene(folder(), "1", "1", false, &packs);
+  ASSERT_EQ(d.stop_reason, test_support::kAllThreadsEnded);
+  for (u32 y = 0; y < MODS_SIZE; ++y) {
+    for (u32 x = 0; x < MODS_SIZE; ++x) {
+      ASSERT_EQ(pixel(d, MODS_CLUT4_X + x, y), mods_clut4_entry(mods_clut4_index(x, y)))
+          << x << "," << y << ": the pack's picture, not the list's, and equal to the texture";
+    }
+  }
+  EXPECT_NE(d.printed.find("[texture mods] pack abc: 1 texture(s), hash quick, for abc Color 1\n"), std::string::npos)
+      << d.printed;
+
+  // The exported picture edited: 2x blocks, which the texture shows one a texel.
+  for (const auto& entry : fs::recursive_directory_iterator(packs.path() / "abc")) {
+    if (entry.path().extension() == ".png") write_picture(entry.path(), block_pattern(MODS_SIZE, MODS_SIZE, 2, 8));
+  }
+  const Drawn edited = draw_scene(folder(), "1", "1", false, &packs);
+  ASSERT_EQ(edited.stop_reason, test_support::kAllThreadsEnded);
+  const talvok::RgbaPicture pattern = block_pattern(MODS_SIZE, MODS_SIZE, 1, 8);
+  for (u32 y = 0; y < MODS_SIZE; ++y) {
+    for (u32 x = 0; x < MODS_SIZE; ++x) {
+      ASSERT_EQ(talvok::expand_color16(1, pixel(edited, MODS_CLUT4_X + x, y)), pattern.pixels[y * MODS_SIZE + x])
+          << x << "," << y;
+    }
+  }
+  talvok::reset_texture_catalog();
+}
+
+// An art file for the 8-bit CLUT texture, keyed by the hash of its indices: with the art on, the
+// sprite and the 3D quad show the art's indices through the art's palette (colours that 5551
+// keeps exactly), the frame is a light frame, and switching it off gives the game's bytes back.
+TEST_F(TextureModsScene, TheAlternateArtShowsInPlaceOfThe8BitTexture) {
+  test_support::TempDir art;
+  std::vector<u8> game;
+  for (unsigned y = 0; y < MODS_SIZE; ++y) {
+    for (unsigned x = 0; x < MODS_SIZE; ++x) game.push_back(mods_clut8_index(x, y));
+  }
+  const auto art_index = [](u32 i) { return static_cast<u8>((i * 7 + i / 32) & 31); };
+  const auto art_colour = [](u32 i) { return 0x8000u | (i & 31) | ((31 - (i & 31)) << 5) | (((i * 3) & 31) << 10); };
+  std::string file = "VSQK";
+  file += {static_cast<char>(MODS_SIZE), 0, static_cast<char>(MODS_SIZE), 0};
+  const kelprun::u64 hash = talvok::fnv1a64(game.data(), game.size());
+  for (int i = 0; i < 8; ++i) file += static_cast<char>(hash >> (8 * i));
+  for (u32 i = 0; i < 256; ++i) {
+    const u32 c = talvok::expand_color16(1, art_colour(i));
+    for (int b = 0; b < 4; ++b) file += static_cast<char>(c >> (8 * b));
+  }
+  for (u32 i = 0; i < MODS_SIZE * MODS_SIZE; ++i) file += static_cast<char>(art_index(i));
+  art.write_file("clut8_light.bin", file);
+
+  const Drawn off = draw_scene(folder(), "1", "1");
+  const fs::path art_folder = art.path();
+  const Drawn on = draw_scene(folder(), "1", "1", false, nullptr, &art_folder);
+  ASSERT_EQ(on.stop_reason, test_support::kAllThreadsEnded);
+  EXPECT_NE(on.printed.find("clut8_light"), std::string::npos) << on.printed;
+  for (u32 y = 0; y < MODS_SIZE; ++y) {
+    for (u32 x = 0; x < MODS_SIZE; ++x) {
+      const u32 expected = art_colour(art_index(y * MODS_SIZE + x));
+      ASSERT_EQ(pixel(on, MODS_CLUT8_X + x, y), expected) << x << "," << y;
+      ASSERT_EQ(pixel(on, MODS_QUAD_X + x, y), expected) << x << "," << y << ": the 3D quad too";
+      ASSERT_EQ(pixel(on, MODS_SPRITE_X + x, y), pixel(off, MODS_SPRITE_X + x, y)) << "other textures as they were";
+    }
+  }
+  ASSERT_NE(on.art_place, 0u) << "the picture was found in guest memory";
+  EXPECT_EQ(on.art_place_after_off, game) << "off: the game's bytes, byte for byte";
+  expect_golden(off, 1);
 }
 
 TEST_F(TextureModsScene, RenderThreadsChangeNoPixel) {

@@ -189,7 +189,8 @@ void make_tables() {
 }
 
 // The skeleton posed by a .bam file over the times, every node under the file's matrices, the
-// cursors sought by each half in turn.
+// cursors sought by each half in turn; then stepped by a looped and a once-through timer, in
+// both poses.
 void pose_skeleton(void* file) {
   make_tables();
   ModelInstance* model = skeleton_model();
@@ -202,6 +203,11 @@ void pose_skeleton(void* file) {
     half = (half + 1) % 3;
     BamApplyFrame(model, time);
     BamApplyFrameSwap(model, time);
+  }
+  const uint32_t timers[] = {kBamLoop, 0u};
+  for (const uint32_t flags : timers) {
+    BamTimer timer = {flags, -1.0f, 30.0f, -1.0f, 0.75f, 1.0f};
+    for (int32_t step = 0; step < 60; ++step) BamStep(model, &timer, step & 1);
   }
 }
 

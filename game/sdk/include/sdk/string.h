@@ -22,6 +22,13 @@ char* strchr(const char* s, int c);
 char* strrchr(const char* s, int c);
 char* strstr(const char* text, const char* part);
 
+/* Copies `words` 32-bit words between word-aligned places (float arrays, matrices): the
+   compiler moves whole words in line, where memcpy, which may assume no alignment, moves
+   bytes one at a time. */
+static inline void sdk_copy_words(void* dst, const void* src, size_t words) {
+  __builtin_memcpy(__builtin_assume_aligned(dst, 4), __builtin_assume_aligned(src, 4), 4 * words);
+}
+
 SDK_EXTERN_C_END
 
 #endif

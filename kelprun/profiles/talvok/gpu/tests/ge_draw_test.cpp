@@ -340,7 +340,7 @@ TEST_F(GeDraw, LastThreeDViewForThePassShots) {
 TEST_F(GeDraw, StageKeyLightSeesEachDrawAndPlansItsVertices) {
   skinned_vertices({{0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}});
   int calls = 0;
-  draw_hooks().stage_key_light = [&](DrawState& s) {
+  draw_hooks().stage_key_light = [&](const VertexFormat&, const DrawConstants&, DrawState& s) {
     StageLookPlan plan;
     if (++calls == 1) {
       s.look.key_light = 1;
@@ -362,8 +362,108 @@ TEST_F(GeDraw, StageKeyLightSeesEachDrawAndPlansItsVertices) {
   std::vector<std::array<float, 4>> stage;
   for (const DrawVertex& v : lit.vertices) stage.push_back(v.stage);
   EXPECT_EQ(stage, (std::vector<std::array<float, 4>>{{0, 0, 0, 3}, {1, 0, 0, 3}, {0, 1, 0, 3}}));
-  for (const DrawVertex& v : lists().draws[1].vertices) EXPECT_EQ(v.stage, (std::array<float, 4>{})) << "the plan ended";
+  for (const DrawVertex& v : lists().draws[1].vertices)
+    EXPECT_EQ(v.stage, (std::array<float, 4>{})) << "the plan ended";
   EXPECT_EQ(gpu_state().stage_distances.nearest, 0.0f);
+}
+
+TEST_F(GeDraw, ContactShadowsGoBeforeTheFirstFighterLitDrawThatCoversTheScreen) {
+  struct Case {
+    const char* name;
+    bool fighter_lit;
+    u32 scissor;
+    bool culling;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"a fighter-lit draw over the screen", true, 479 | 271 << 10, false, true},
+      {"culling on: each triangle both ways", true, 479 | 271 << 10, true, true},
+      {"a fighter-lit draw in part of the screen", true, 478 | 271 << 10, false, false},
+      {"a draw not fighter-lit", false, 479 | 271 << 10, false, false},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    skinned_vertices({{0, 0, 0.5f}, {0.5f, 0, 0.5f}, {0, 0.5f, 0.5f}});
+    // Seen from above: the floor's x and z are the screen's x and y, 100 pixels a unit.
+    gpu_state().matrices.view_matrix = {1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0};
+    reg(GE_CMD_VIEWPORT_SCALE_X, std::bit_cast<u32>(100.0f) >> 8);
+    reg(GE_CMD_VIEWPORT_SCALE_X + 1, std::bit_cast<u32>(100.0f) >> 8);
+    reg(GE_CMD_SCISSOR_BOTTOM_RIGHT, c.scissor);
+    reg(GE_CMD_CULLING_ON, c.culling ? 1 : 0);
+    draw_hooks().stage_key_light = [&](const VertexFormat&, const DrawConstants&, DrawState&) {
+      StageLookPlan plan;
+      plan.fighter_light = c.fighter_lit;
+      return plan;
+    };
+    int asked = 0;
+    draw_hooks().contact_shadows = [&]() -> std::optional<std::vector<ShadowDisc>> {
+      if (++asked > 1) return std::nullopt;
+      return std::vector<ShadowDisc>{{{0.1f, 0.015f, 0.2f}, 0.36f, 114.75f, 80.325f}};
+    };
+    draw(GE_PRIM_TRIANGLES, 3);
+    draw(GE_PRIM_TRIANGLES, 3);
+    EXPECT_EQ(asked, c.drawn ? 2 : 0) << c.name;
+    if (!c.drawn) {
+      EXPECT_EQ(lists().states.size(), 2u) << c.name;
+      continue;
+    }
+    ASSERT_EQ(lists().states.size(), 3u) << c.name;
+    const DrawState& shadow = lists().states[0];
+    const DrawState& fighter = lists().states[1];
+    EXPECT_EQ(shadow.target, fighter.target) << c.name;
+    EXPECT_EQ(shadow.flags.depth_test, fighter.flags.depth_test) << c.name;
+    EXPECT_EQ(shadow.tests.depth_function, fighter.tests.depth_function) << c.name;
+    EXPECT_EQ(shadow.flags.depth_write, 0) << c.name;
+    EXPECT_EQ(shadow.flags.textured, 0) << c.name;
+    EXPECT_EQ(shadow.flags.alpha_test, 0) << c.name;
+    EXPECT_EQ(shadow.flags.blend, 1) << c.name;
+    EXPECT_EQ(shadow.tests.blend_source, 2) << c.name;
+    EXPECT_EQ(shadow.tests.blend_destination, 3) << c.name;
+    // 20 segments of three triangles: the centre's and the two of the ring between the circles.
+    u32 records = 0, centres = 0, inner = 0;
+    for (const DrawRecord& r : lists().draws) {
+      if (r.state_index != 0) continue;
+      ++records;
+      for (const DrawVertex& v : r.vertices) {
+        EXPECT_EQ(v.r + v.g + v.b, 0.0f) << c.name;
+        centres += v.a == 114.75f;
+        inner += v.a == 80.325f;
+        EXPECT_TRUE(v.a == 114.75f || v.a == 80.325f || v.a == 0) << c.name << " alpha " << v.a;
+      }
+    }
+    EXPECT_EQ(records, 60u) << c.name;
+    EXPECT_EQ(centres, 20u) << c.name;
+    EXPECT_EQ(inner, 20u * 5) << c.name;
+    EXPECT_EQ(lists().draws[lists().draws.size() - 1].state_index, 2u)
+        << c.name << ": the next draw asks again and gets none";
+  }
+}
+
+TEST_F(GeDraw, TheSkyTestSeesAStageLitDrawsTransformedVerticesAndTakesItsLookAway) {
+  for (const bool sky : {false, true}) {
+    SetUp();
+    skinned_vertices({{0, 0, 0.5f}, {0.5f, 0, 0.5f}, {0, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}});
+    draw_hooks().stage_key_light = [](const VertexFormat&, const DrawConstants&, DrawState& s) {
+      s.look.stage_look = 1;
+      StageLookPlan plan;
+      plan.stage_values = true;
+      plan.scale = 1;
+      return plan;
+    };
+    std::size_t seen = 0;
+    u32 seen_primitive = 0;
+    draw_hooks().stage_sky = [&](std::span<const ClipVertex> v, u32 primitive, std::optional<std::span<const u32>> t) {
+      seen = v.size();
+      seen_primitive = primitive;
+      EXPECT_FALSE(t) << "the game's own strip has no triangle list";
+      return sky;
+    };
+    draw(GE_PRIM_TRIANGLE_STRIP, 4);
+    EXPECT_EQ(seen, 4u);
+    EXPECT_EQ(seen_primitive, static_cast<u32>(GE_PRIM_TRIANGLE_STRIP));
+    ASSERT_EQ(lists().states.size(), 1u);
+    EXPECT_EQ(lists().states[0].look.stage_look, sky ? 0 : 1);
+  }
 }
 
 TEST_F(GeDraw, BilinearFromTheFilterSetting) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <vector>
 
+#include "draw/contact_shadow_draw.h"
 #include "draw/draw_state.h"
 #include "draw/mesh_step.h"
 #include "kelprun/runtime.h"
@@ -148,6 +149,17 @@ void assemble_in_between(Runtime& runtime, GpuState& g, RecordSink sink, u32 pri
   assemble_strip_triangles(sink, primitive, half_way != nullptr ? *half_way : transformed);
 }
 
+// The stage look's sky test on the draw's transformed vertices: the game's own, or a
+// replacement mesh's with its triangles.
+bool stage_is_sky(const GpuState& g, const DrawHooks& hooks, MeshAnswer mesh, u32 primitive,
+                  const std::vector<ClipVertex>& transformed) {
+  if (mesh == MeshAnswer::mesh) {
+    const MeshReplacement& replacement = g.draw.mesh.replacement;
+    return hooks.stage_sky(replacement.vertices, GE_PRIM_TRIANGLES, replacement.triangles);
+  }
+  return hooks.stage_sky(transformed, primitive, std::nullopt);
+}
+
 }  // namespace
 
 const u8* guest_range_view(Runtime& runtime, u32 address, u64 length) {
@@ -203,8 +215,10 @@ void ge_draw(Runtime& runtime, u32 word) {
 
   // The stage look's key light sees the draw first; its plan lasts for this draw only.
   const DrawHooks& hooks = draw_hooks();
-  const StageLookPlan stage_look = hooks.stage_key_light ? hooks.stage_key_light(state) : StageLookPlan{};
-  const VertexPipeline pipeline = vertex_pipeline(nullptr, stage_look);
+  VertexPipeline pipeline = vertex_pipeline(nullptr);
+  const StageLookPlan stage_look =
+      hooks.stage_key_light ? hooks.stage_key_light(f, pipeline.constants, state) : StageLookPlan{};
+  set_stage_look(pipeline, stage_look);
   if (!f.through && state.flags.clear == 0 && f.weight_count > 0 && state.flags.depth_write != 0 &&
       state.target.depth != nullptr) {
     note_shot_view(g, pipeline.constants, state);
@@ -230,6 +244,14 @@ void ge_draw(Runtime& runtime, u32 word) {
     if (!transformed_all) return;
     g.statistics.primitives += 1;
     g.statistics.vertices += count;
+  }
+
+  if (state.look.stage_look != 0 && hooks.stage_sky && stage_is_sky(g, hooks, mesh, primitive, transformed)) {
+    state.look.stage_look = 0;
+  }
+  // The fighters' contact shadows go before the first fighter-lit draw over the whole screen.
+  if (stage_look.fighter_light && hooks.contact_shadows && scissor_covers_screen(state.scissor, scale)) {
+    if (const auto discs = hooks.contact_shadows()) draw_contact_shadows(g, state, pipeline, mapping, *discs);
   }
 
   FrameDrawLists& lists = g.draw.lists;

@@ -162,10 +162,14 @@ VertexPipeline vertex_pipeline(const LightBlock* block, const StageLookPlan& sta
   p.reverse_normals = (registers()[GE_CMD_REVERSE_NORMALS] & 1) != 0;
   p.material_ambient = register_material_ambient();
   p.light_block = block;
+  set_stage_look(p, stage_look);
+  return p;
+}
+
+void set_stage_look(VertexPipeline& p, const StageLookPlan& stage_look) {
   p.stage_look = stage_look;
   const FighterLight& fighter_light = draw_hooks().fighter_light;
-  if (stage_look.fighter_light && fighter_light) p.fighter_light = &fighter_light;
-  return p;
+  p.fighter_light = stage_look.fighter_light && fighter_light ? &fighter_light : nullptr;
 }
 
 LitColour evaluate_lighting(const Vec3& position, const Vec3& normal, bool has_colour, const LitColour& colour) {

@@ -4,6 +4,7 @@
 #include "talvok/display/display_state.h"
 #include "talvok/display/frame_hooks.h"
 #include "talvok/display/vblank_clock.h"
+#include "talvok/display/vblank_sub_interrupts.h"
 #include "talvok/kernel/error_codes.h"
 #include "talvok/kernel/virtual_time.h"
 
@@ -156,6 +157,7 @@ void install_display(Runtime& runtime) {
   display_state() = DisplayState{};
   for (const Registration& call : kCalls)
     kelprun::register_hle(runtime, kDisplay, call.nid, call.handler);
+  install_vblank_sub_interrupts(runtime);
 }
 
 }  // namespace talvok

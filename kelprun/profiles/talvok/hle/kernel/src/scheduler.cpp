@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kelprun/runtime.h"
+#include "talvok/kernel/interrupts.h"
 #include "talvok/kernel/threads.h"
 #include "thread_transitions.h"
 
@@ -184,12 +185,14 @@ void reschedule(Runtime& runtime, AllegrexContext& ctx, bool save_pc_from_ra) {
         // It kept the processor and nothing touched its saved registers: only the
         // resume point can differ from the live ones.
         ctx.pc() = saved->context.pc();
-        return;
+      } else {
+        if (saved != nullptr && saved != chosen && saved->state == ThreadState::running) {
+          make_ready(k, *saved);
+        }
+        load_thread(runtime, ctx, *chosen);
       }
-      if (saved != nullptr && saved != chosen && saved->state == ThreadState::running) {
-        make_ready(k, *saved);
-      }
-      load_thread(runtime, ctx, *chosen);
+      // Interrupts that timed events raised run on the thread that now has the processor.
+      if (!k.pending_interrupts.empty()) deliver_interrupt(runtime, ctx, false);
       return;
     }
     u64 moment = 0;

@@ -15,6 +15,7 @@
 #include "kelprun/runtime.h"
 #include "kelprun/sha256.h"
 #include "talvok/atrac/atrac.h"
+#include "talvok/mpeg/mpeg.h"
 #include "talvok/audio/audio.h"
 #include "talvok/bgm/bgm_jukebox.h"
 #include "talvok/disc/disc_check.h"
@@ -53,6 +54,7 @@
 #include "talvok/mods/program_folder.h"
 #include "talvok/reskin/reskin.h"
 #include "talvok/stage_look/stage_atmosphere.h"
+#include "talvok/stage_look/stage_lighting.h"
 #include "talvok/mesh_pack/mesh_draw_path.h"
 #include "talvok/texture_mods/install_texture_mods.h"
 #include "talvok/texture_mods/texture_catalog.h"
@@ -113,6 +115,7 @@ int shutdown_report(kelprun::Runtime& runtime) {
   audio_stats();
   bgm_stats();
   atrac_stats(runtime);
+  mpeg_stats();
   font_stats();
   reskin_stats(std::cout);
   print_network_statistics();
@@ -269,6 +272,7 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings) 
   gpu_init(runtime, settings);
   // The host features that read their files once the GPU has started.
   load_stage_atmosphere(program_folder() / "stage_atmosphere.cfg");
+  install_stage_look();
   load_alt_art(program_folder() / "art" / "vsqk");
   install_developer_steps();
   // The file service starts the data merge, whose patches read the record the start-up loaded.
@@ -283,6 +287,7 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings) 
   install_audio(runtime);
   start_bgm_packs();
   start_atrac_service(runtime);
+  install_mpeg(runtime);
   UtilityHooks hooks = utility_hooks();
   hooks.atrac_set_context_memory = [&runtime](u32 address) { atrac_set_context_memory(runtime, address); };
   set_utility_hooks(std::move(hooks));

@@ -85,5 +85,24 @@ TEST(StageCensus, GlowsLightOnTheirActionsAndFadeOverAHundredAndFiftyCensuses) {
   EXPECT_EQ(f.glow[0], 0.0f) << "a glow is out after 150 censuses (one more for the rounding)";
 }
 
+// A record near the end of RAM: its position is readable but its action word is not, so the
+// fighter is absent instead of the read failing in the draw handler.
+TEST(StageCensus, ARecordWhoseActionWordLiesPastMemoryIsAbsent) {
+  kelprun::GuestMemory memory{0x2000000};
+  const u32 end = 0x08000000 + 0x2000000;
+  for (const u32 record : {end - 1400, end - 1512}) {
+    memory.store32(TALVOK_GUEST_OBJECT_SLOT_TABLE, 1);
+    memory.store32(TALVOK_GUEST_OBJECT_SLOT_TABLE + 4, record);
+    for (u32 c = 0; c < 3; ++c) memory.store32(record + 1280 + 4 * c, 0);
+    memory.store32(record + 544, 1);
+    ASSERT_FALSE(memory.in_range(record + 1512, 4));
+    CensusFighters f;
+    f.glow[0] = 0.5f;
+    census_fighters(memory, false, f);
+    EXPECT_FALSE(f.present[0]) << std::hex << record;
+    EXPECT_EQ(f.glow[0], 0.0f);
+  }
+}
+
 }  // namespace
 }  // namespace talvok

@@ -1,6 +1,9 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <optional>
+#include <span>
+#include <vector>
 
 #include "kelprun/hook_registry.h"
 #include "talvok/gpu/camera_views.h"
@@ -24,11 +27,18 @@ struct DrawHooks {
   std::function<void(ViewLean&)> view_lean_step;
   // Builds the camera override's matrix once it has been seeded; empty: the seed itself.
   std::function<void(CameraOverride&)> build_camera_override;
-  // The stage look's key light for one draw: may fill the state's stage-look fields and
-  // decides what its vertices get; empty: nothing.
-  std::function<StageLookPlan(DrawState&)> stage_key_light;
+  // The stage look's key light for one draw, from its vertex format and matrices: may fill the
+  // state's stage-look fields and decides what its vertices get; empty: nothing.
+  std::function<StageLookPlan(const VertexFormat&, const DrawConstants&, DrawState&)> stage_key_light;
   // The per-vertex fighter light, for the draws whose plan turns it on.
   FighterLight fighter_light;
+  // For a draw given the stage look, once its vertices are transformed (by the primitive type,
+  // or the triangle list when given): whether it is the sky, which then keeps its own colours.
+  std::function<bool(std::span<const ClipVertex>, kelprun::u32 primitive, std::optional<std::span<const kelprun::u32>>)>
+      stage_sky;
+  // The fighters' contact shadows when they are due, asked before a fighter-lit draw that covers
+  // the screen; nothing when they are not (they are drawn once a frame).
+  std::function<std::optional<std::vector<ShadowDisc>>()> contact_shadows;
   // The texture filter setting: 0 nearest, 1 bilinear, 2 the game's choice; empty: nearest.
   std::function<int()> texture_filter;
   // Whether enlarged replacement textures are sampled bilinear; empty: they are.

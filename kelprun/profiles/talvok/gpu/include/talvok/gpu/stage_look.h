@@ -14,6 +14,15 @@ struct StageLookPlan {
   float constant = 0;
 };
 
+// One fighter's soft shadow on the floor: the centre of its disc, its outer radius, and the alpha
+// (0 to 255) of the centre and of the inner ring at half the radius; the rim is clear.
+struct ShadowDisc {
+  std::array<float, 3> centre{};
+  float radius = 0;
+  float centre_alpha = 0;
+  float inner_alpha = 0;
+};
+
 // The stage look's distances from its centre, over the draws that gave stage values.
 struct StageDistances {
   float nearest = 1.0e30f;

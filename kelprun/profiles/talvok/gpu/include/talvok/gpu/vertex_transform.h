@@ -88,6 +88,8 @@ DrawConstants light_constants();
 LightBlock light_block();
 // Runs the camera steps, then gathers what the draw's vertices share.
 VertexPipeline vertex_pipeline(const LightBlock* block = nullptr, const StageLookPlan& stage_look = {});
+// Gives the pipeline's vertices what the stage look planned, with the fighter light when on.
+void set_stage_look(VertexPipeline& pipeline, const StageLookPlan& stage_look);
 
 ClipVertex transform_and_light(const DecodedVertex& vertex, const VertexFormat& format,
                                const VertexPipeline& pipeline, VertexAccumulators& accumulators);
