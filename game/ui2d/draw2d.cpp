@@ -7,6 +7,7 @@
 #include "ui2d/draw2d_state.h"
 #include "ui2d/tex_packs.h"
 #include "ui2d/txt_manager.h"
+#include "ui2d/ui2d_script.h"
 
 Draw2dState GameDraw2d;
 
@@ -62,16 +63,8 @@ void run_lists(const Draw2dLayer* lists, uint32_t first, uint32_t end) {
   RendFlushState();
 }
 
-}  // namespace
-
-extern "C" {
-
-int Draw2dInit(uint32_t buffer_bytes, uint32_t layer_count, uint32_t mode) {
-  Draw2dState& s = GameDraw2d;
-  if (s.set_up != 0) return -1;
-  memset(&s, 0, sizeof s);
-  s.set_up = 1;
-  s.layer_count = layer_count;
+// The lists and the buffer; 1 when set up, 0 when the buffer does not fit (capacity 0).
+int set_up_queue(Draw2dState& s, uint32_t buffer_bytes, uint32_t layer_count, uint32_t mode) {
   if (mode != kListsFromBottom && mode != kListsFromTop) return 1;  // allocates nothing
   const uint64_t lists = uint64_t{3} * layer_count + 1;
   const bool fits = lists * sizeof(Draw2dLayer) <= UINT32_MAX;
@@ -95,9 +88,25 @@ int Draw2dInit(uint32_t buffer_bytes, uint32_t layer_count, uint32_t mode) {
   return 1;
 }
 
+}  // namespace
+
+extern "C" {
+
+int Draw2dInit(uint32_t buffer_bytes, uint32_t layer_count, uint32_t mode) {
+  Draw2dState& s = GameDraw2d;
+  if (s.set_up != 0) return -1;
+  memset(&s, 0, sizeof s);
+  s.set_up = 1;
+  s.layer_count = layer_count;
+  const int result = set_up_queue(s, buffer_bytes, layer_count, mode);
+  Ui2dScriptInit();
+  return result;
+}
+
 void Draw2dTerm(void) {
   Draw2dState& s = GameDraw2d;
   if (s.set_up == 0) return;
+  Ui2dScriptTerm();
   TxtStop();
   for (uint32_t i = 0; i < kTexPackSlots; ++i) TexReleaseSlot(i);
   if (s.front != nullptr) HeapFree(&MainHeap, s.front);

@@ -1,13 +1,13 @@
 #include "ui2d/layout_kinds.h"
 
 #include "ui2d/layout_part.h"
+#include "ui2d/widgets.h"
 
 namespace {
 
 int own_quad(LayoutPart*, SeqContext*) { return 1; }
 
 // Codes without a row step and draw nothing (13-15, 22-25, 41-43, 192, 240, 271 among them).
-// The widget and gauge codes take their rows with their handlers.
 const LytKindRow kKinds[] = {
     {10, 12, nullptr, LytKindViewRect},
     {16, 16, nullptr, LytKindFreeQuad},
@@ -18,10 +18,22 @@ const LytKindRow kKinds[] = {
     {37, 37, nullptr, LytKindCircle},
     {40, 40, LytKindFollowStep, nullptr},
     {44, 44, LytKindFlipBookStep, nullptr},
+    {47, 47, nullptr, WgtGoalCounter},
     {106, 106, nullptr, own_quad},
     {111, 111, nullptr, own_quad},
+    {112, 112, nullptr, WgtPlayerNumbers},
     {140, 140, nullptr, own_quad},
     {270, 270, nullptr, LytKindCapture},
+    // Valid codes that scripts mark parts with, whose routines are empty: nothing is drawn.
+    {103, 105, nullptr, nullptr}, {107, 107, nullptr, nullptr}, {109, 110, nullptr, nullptr},
+    {113, 114, nullptr, nullptr}, {116, 118, nullptr, nullptr}, {120, 131, nullptr, nullptr},
+    {135, 136, nullptr, nullptr}, {141, 143, nullptr, nullptr}, {150, 154, nullptr, nullptr},
+    {160, 163, nullptr, nullptr}, {170, 178, nullptr, nullptr}, {180, 181, nullptr, nullptr},
+    {190, 190, nullptr, nullptr}, {195, 196, nullptr, nullptr}, {198, 198, nullptr, nullptr},
+    {200, 200, nullptr, nullptr}, {205, 206, nullptr, nullptr}, {210, 212, nullptr, nullptr},
+    {220, 220, nullptr, nullptr}, {225, 226, nullptr, nullptr}, {230, 230, nullptr, nullptr},
+    {260, 261, nullptr, nullptr}, {272, 274, nullptr, nullptr}, {280, 281, nullptr, nullptr},
+    {285, 285, nullptr, nullptr}, {290, 291, nullptr, nullptr},
 };
 
 }  // namespace

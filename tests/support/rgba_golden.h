@@ -22,4 +22,12 @@ std::string rgba_golden_difference(const std::vector<std::uint32_t>& rgba, std::
                                    const std::filesystem::path& golden,
                                    const std::optional<std::string_view>& write_to, const RgbaPngSaver& save);
 
+// As rgba_golden_difference, but for a GPU's frame: each colour channel within one 5-bit step
+// (8) of the golden's, but for at most one pixel in 2000 where the rasterizer rounds an edge
+// otherwise. With `compared_width`, only each row's first that many pixels count.
+std::string rgba_near_golden_difference(const std::vector<std::uint32_t>& rgba, std::int32_t width,
+                                        std::int32_t height, const std::filesystem::path& golden,
+                                        const std::optional<std::string_view>& write_to, const RgbaPngSaver& save,
+                                        std::int32_t compared_width = -1);
+
 }  // namespace test_support

@@ -50,8 +50,8 @@ struct SysWork {
   uint32_t loop_run_word;       // +0x58: cleared before each run of the main loop
   int32_t main_loop_word;       // +0x5C: negative ends the main loop
   uint32_t loop_start_word;     // +0x60: cleared when the main loop starts
-  uint32_t word_64;             // +0x64
-  uint32_t kill_code;           // +0x68
+  uint32_t kill_target;         // +0x64: the slot a kill message is for
+  uint32_t kill_code;           // +0x68: 1001 ends every task that obeys it
   uint32_t startup_word;        // +0x6C: cleared at the end of start-up
   uint8_t reserved_70[0x100];   // +0x70
   TaskMsgBlock task_message;    // +0x170

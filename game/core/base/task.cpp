@@ -7,6 +7,7 @@
 
 GAME_PIN(TASK_RING) TaskHeader TaskRing[kTaskLists];
 GAME_PIN(TASK_HANDLED) uint32_t TaskHandledCount;
+TaskKillWords TaskKill;
 
 namespace {
 
@@ -139,6 +140,13 @@ int TaskBroadcastLimit(uint32_t message, uint32_t limit) {
 void TaskRunAll(void) { walk(TaskRing[0].next, &TaskRing[0], false, kTaskStep, 0); }
 
 void TaskMarkHandled(void) { ++TaskHandledCount; }
+
+int TaskIsLive(const void* work) {
+  for (TaskHeader* header = TaskRing[0].next; header != &TaskRing[0]; header = header->next) {
+    if (header->handler != nullptr && work_of(header) == work) return 1;
+  }
+  return 0;
+}
 
 uint32_t TaskCount(void) {
   uint32_t count = 0;

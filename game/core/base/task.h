@@ -50,7 +50,15 @@ struct TaskMsgBlock {
   uint32_t value;
 };
 
+// The kill message's words beside the system work block's kill code and target: the most
+// handlers one kill may fire (0: no limit) and the parameter of a kill-all.
+struct TaskKillWords {
+  uint32_t limit;
+  uint32_t parameter;
+};
+
 extern TaskHeader TaskRing[kTaskLists];
+extern TaskKillWords TaskKill;
 extern uint32_t TaskHandledCount;
 
 void TaskInit(void);
@@ -67,6 +75,8 @@ int TaskBroadcastLimit(uint32_t message, uint32_t limit);
 void TaskRunAll(void);
 void TaskMarkHandled(void);
 uint32_t TaskCount(void);
+// 1 while `work` names a task linked in the ring.
+int TaskIsLive(const void* work);
 void* TaskFindScript(const char* text);
 void TaskSetContext(void* work, void* context);
 void TaskSetKind(void* work, uint16_t kind);

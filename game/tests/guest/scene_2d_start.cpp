@@ -1,6 +1,7 @@
 #include "tests/guest/scene_2d_start.h"
 
 #include "core/base/heap.h"
+#include "core/base/task.h"
 #include "core/platform/platform.h"
 #include "files/file_access.h"
 #include "files/file_bank.h"
@@ -26,6 +27,7 @@ void Scene2dWorld(uint8_t* heap, uint32_t heap_bytes) {
   SysLoadBegin();  // the frame's default view
   SysLoadEnd();
   TexSlotInit(kTexSlots);
+  TaskInit();  // the 2D script manager is a task
   Draw2dInit(0x18000, 21, 1);
 }
 

@@ -105,7 +105,7 @@ TEST(TextLaidOut, AMarqueeWaitsScrollsRepeatsAfterAGapAndWraps) {
 
 TEST(TextLaidOut, ALongTextWithoutItsBufferDrawsNothing) {
   TextGuest g;
-  ASSERT_NE(g.create(4240), 0u) << "the heap all but full";
+  ASSERT_NE(g.create(4100), 0u) << "the heap all but full (the 2D script pool holds some of it)";
   set_options(g, kLong, {});
   draw(g, "AB", kNoLimit, 0, 0);
   EXPECT_TRUE(g.quads().empty());

@@ -124,9 +124,9 @@ TEST(TexSlots, TheTermGivesEveryBlockBack) {
   g.create(3);
   EXPECT_GT(g.call(recompiled_game_ui2d_calls::symbols::sym_ui2d_heap_used, {}), empty);
   g.call(recompiled_game_ui2d_calls::symbols::sym_ui2d_term, {});
-  // The queue's lists and buffer and the 40 slots' entries go back; the layout is not the
-  // queue's and stays.
-  EXPECT_EQ(g.call(recompiled_game_ui2d_calls::symbols::sym_ui2d_heap_used, {}), empty - 2 + 1);
+  // The queue's lists and buffer, the 2D script pool, its manager task and the 40 slots'
+  // entries go back; the layout is not the queue's and stays.
+  EXPECT_EQ(g.call(recompiled_game_ui2d_calls::symbols::sym_ui2d_heap_used, {}), empty - 4 + 1);
 }
 
 }  // namespace

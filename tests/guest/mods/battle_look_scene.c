@@ -1,7 +1,8 @@
 /* A battle's frame for the stage looks: object slots 0 and 1 in use with their fighter records
    (position, in play, no action) and the stage word, a floor drawn as the stage (unskinned,
    depth tested and written), two lit skinned fighters standing at their records' places and a
-   far sky quad. One frame. */
+   sky quad; before them three small stage draws off the screen at LOOK_FAR_DISTANCES from the
+   camera. One frame. */
 #include "battle_look_scene.h"
 
 #include <stdint.h>
@@ -67,6 +68,14 @@ static void camera(void) {
   command(GE_CMD_SCREEN_OFFSET_Y, 0);
 }
 
+/* A small triangle whose nearest corner lies `distance` to the right of the camera. */
+static void far_draw(float distance) {
+  const StageVertex v[3] = {{0xFF808080u, LOOK_CAMERA_X + distance, LOOK_CAMERA_Y, LOOK_CAMERA_Z},
+                            {0xFF808080u, LOOK_CAMERA_X + distance + 1, LOOK_CAMERA_Y, LOOK_CAMERA_Z},
+                            {0xFF808080u, LOOK_CAMERA_X + distance, LOOK_CAMERA_Y + 1, LOOK_CAMERA_Z}};
+  ge_scene_draw(&w, GE_PRIM_TRIANGLES, VERTEX_STAGE, v, 3, sizeof v);
+}
+
 /* The floor, 6 by 4 units at height 0, and a sky quad far behind it. */
 static void stage(void) {
   const StageVertex floor[4] = {
@@ -75,7 +84,9 @@ static void stage(void) {
                               {0xFFE0B070u, 3.5f, 3.2f, 3},
                               {0xFFF0D0A0u, -3.5f, 2.2f, 3},
                               {0xFFF0D0A0u, 3.5f, 2.2f, 3}};
+  static const float far[3] = LOOK_FAR_DISTANCES;
   command(GE_CMD_LIGHTING_ON, 0);
+  for (unsigned i = 0; i < 3; ++i) far_draw(far[i]);
   ge_scene_draw(&w, GE_PRIM_TRIANGLE_STRIP, VERTEX_STAGE, sky, 4, sizeof sky);
   ge_scene_draw(&w, GE_PRIM_TRIANGLE_STRIP, VERTEX_STAGE, floor, 4, sizeof floor);
 }
@@ -94,9 +105,9 @@ static void fighter(float x, float y, float z) {
 static void lights(void) {
   command(GE_CMD_LIGHT0_ON, 1);
   command(GE_CMD_LIGHT0_TYPE, 0); /* directional, diffuse */
-  ge_list_float(&w, GE_CMD_LIGHT0_POSITION_X, 0.4f);
-  ge_list_float(&w, GE_CMD_LIGHT0_POSITION_X + 1, 0.7f);
-  ge_list_float(&w, GE_CMD_LIGHT0_POSITION_X + 2, -0.6f);
+  ge_list_float(&w, GE_CMD_LIGHT0_POSITION_X, LOOK_LIGHT_X);
+  ge_list_float(&w, GE_CMD_LIGHT0_POSITION_X + 1, LOOK_LIGHT_Y);
+  ge_list_float(&w, GE_CMD_LIGHT0_POSITION_X + 2, LOOK_LIGHT_Z);
   command(GE_CMD_LIGHT0_AMBIENT_COLOUR + 1, 0xC0C0C0); /* its diffuse colour */
   command(GE_CMD_AMBIENT_COLOUR, 0x303030);
   command(GE_CMD_AMBIENT_ALPHA, 0xFF);

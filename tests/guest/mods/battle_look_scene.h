@@ -19,4 +19,16 @@
 #define LOOK_FIGHTER1_Y 0.9f
 #define LOOK_FIGHTER_Z 0.0f
 
+/* The direction of the game's light 0, the one directional light. */
+#define LOOK_LIGHT_X 0.4f
+#define LOOK_LIGHT_Y 0.7f
+#define LOOK_LIGHT_Z (-0.6f)
+
+/* The world point the scene's view maps to the eye, and how far from it the frame's first three
+   stage draws lie (to the right, off the screen). */
+#define LOOK_CAMERA_X 0.0f
+#define LOOK_CAMERA_Y 0.8f
+#define LOOK_CAMERA_Z 0.4f
+#define LOOK_FAR_DISTANCES {50.0f, 35.0f, 25.0f}
+
 #endif

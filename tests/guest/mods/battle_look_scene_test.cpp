@@ -1,13 +1,21 @@
 // The battle look scene drawn by software with the stage looks in the GE draw path: each
 // fighter on the floor casts its soft contact shadow (the one 0.9 units up a fainter, smaller
 // one) between the floor and the fighters, equal to the golden picture; with the looks off
-// (TALVOK_STAGE_ATMOSPHERE=0) the frame has no shadow.
+// (TALVOK_STAGE_ATMOSPHERE=0) the frame has no shadow. Through the Vulkan renderer's native path
+// on mesa's software device the fighter draws carry the look's colours and each vertex its rim
+// and shade, equal to a double-precision model; the frame's first far draws are the sky while
+// they stay near the first; the frame equals its native golden.
 #include "battle_look_scene.h"
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <bit>
 #include <string>
 #include <vector>
+
+#include "fighter_look_model.h"
 
 #include "battle_look_scene_program.h"
 #include "kelprun/env.h"
@@ -27,19 +35,68 @@
 #include "talvok/gpu/render_pool.h"
 #include "talvok/settings/settings_start.h"
 #include "talvok/settings/settings_state.h"
+#include "talvok/stage_look/stage_atmosphere.h"
 #include "talvok/stage_look/stage_lighting.h"
+#include "talvok/vulkan/vulkan_renderer.h"
 
 namespace {
 
 using kelprun::u32;
 
+// A fighter draw as the stage looks left it: its look values, view and key direction.
+struct FighterDraw {
+  talvok::DrawStageLook look;
+  std::array<float, 12> view{};
+  std::array<float, 3> key{};
+};
+// A fighter-lit vertex: what the light was given and what it gave, with its draw's boost.
+struct LitVertex {
+  std::size_t draw = 0;
+  std::array<float, 3> world{}, normal{};
+  std::array<float, 4> stage{};
+  float boost = 0;
+};
+// A stage draw's sky test: the draw's nearest distance from the camera and the answer.
+struct SkyTest {
+  float distance = 0;
+  bool sky = false;
+};
+
 struct Frame {
   std::string stop_reason;
   std::vector<u32> rgba;  // 0xAABBGGRR
-  talvok::u64 sky_draws = 0;
+  u32 render_paths = 0;
+  std::vector<FighterDraw> fighter_draws;
+  std::vector<LitVertex> vertices;
+  std::vector<SkyTest> sky_tests;
 };
 
-Frame draw_scene(const char* mode) {
+// The stage looks' hooks, each wrapped to keep what it answered in `out`.
+void observe_stage_look(Frame& out) {
+  talvok::DrawHooks& hooks = talvok::draw_hooks();
+  hooks.stage_key_light = [key_light = hooks.stage_key_light, &out](const talvok::VertexFormat& f,
+                                                                     const talvok::DrawConstants& c,
+                                                                     talvok::DrawState& state) {
+    const talvok::StageLookPlan plan = key_light(f, c, state);
+    if (plan.fighter_light) out.fighter_draws.push_back({state.look, c.view, talvok::atmosphere_state().key_direction});
+    return plan;
+  };
+  hooks.fighter_light = [light = hooks.fighter_light, &out](const std::array<float, 3>& world,
+                                                             const std::array<float, 3>& normal,
+                                                             talvok::ClipVertex& v) {
+    light(world, normal, v);
+    out.vertices.push_back({out.fighter_draws.size() - 1, world, normal, v.stage, talvok::atmosphere_state().boost});
+  };
+  hooks.stage_sky = [sky = hooks.stage_sky, &out](std::span<const talvok::ClipVertex> v, u32 primitive,
+                                                  std::optional<std::span<const u32>> triangles) {
+    const bool answer = sky(v, primitive, triangles);
+    out.sky_tests.push_back({talvok::gpu_state().stage_distances.nearest, answer});
+    return answer;
+  };
+}
+
+// With `vulkan`, the Vulkan renderer off screen on mesa's software device, its native path on.
+Frame draw_scene(const char* mode, bool vulkan = false) {
   test_support::ScopedEnvironment environment;
   environment.set("TALVOK_RENDER_SCALE", "1")
       .set("TALVOK_RENDER_FRAMES", "0:1000")
@@ -50,16 +107,26 @@ Frame draw_scene(const char* mode) {
   testing::internal::CaptureStdout();
   const auto run = test_support::run_booted(
       battle_look_scene_program(),
-      [](kelprun::Runtime& runtime) {
+      [&out, vulkan](kelprun::Runtime& runtime) {
         talvok::install_ge(runtime);
         settings.reset();
         talvok::load_start_settings(settings);
         talvok::gpu_init(runtime, settings);
         talvok::install_display(runtime);
         talvok::install_stage_look();
+        observe_stage_look(out);
+        if (vulkan) {
+          setenv("VK_ICD_FILENAMES", TALVOK_LAVAPIPE_ICD, 1);
+          talvok::reset_vulkan_for_tests();
+          if (talvok::vulkan_start(nullptr)) {
+            talvok::VulkanPathState& v = talvok::gpu_state().vulkan;
+            v.running = v.draw_2d = v.native_on = true;
+          }
+        }
       },
       50000000,
       [&](kelprun::Runtime& runtime) {
+        out.render_paths = talvok::gpu_state().vulkan.render_path_flags;
         const talvok::FramePicture picture = talvok::read_framebuffer(runtime, LOOK_FRAMEBUFFER, LOOK_STRIDE, 1);
         if (picture.pixels == nullptr) return;
         for (u32 y = 0; y < LOOK_HEIGHT; ++y) {
@@ -72,6 +139,11 @@ Frame draw_scene(const char* mode) {
       });
   testing::internal::GetCapturedStdout();
   out.stop_reason = run.stop_reason;
+  if (vulkan) {
+    testing::internal::CaptureStdout();
+    talvok::vulkan_stop();
+    testing::internal::GetCapturedStdout();
+  }
   talvok::stop_render_threads();
   talvok::reset_ge_state();
   talvok::reset_gpu_state();
@@ -109,6 +181,57 @@ TEST(BattleLookScene, TheFightersCastContactShadowsEqualToTheGolden) {
   }
   const auto [fx, fy] = screen(0, -1.5f);
   EXPECT_EQ(at(look, fx, fy), at(off, fx, fy)) << "the floor away from the fighters is the same";
+
+  ASSERT_EQ(look.fighter_draws.size(), 2u) << "both fighters are key-lit";
+  for (const FighterDraw& d : look.fighter_draws) EXPECT_EQ(d.look, talvok::DrawStageLook{}) << "software: no values";
+  EXPECT_TRUE(look.sky_tests.empty()) << "software classes no stage draw";
+  EXPECT_TRUE(off.fighter_draws.empty()) << "mode 0 classes nothing";
+}
+
+TEST(BattleLookScene, TheNativePathCarriesTheLookValuesOfTheModel) {
+  const Frame f = draw_scene("1", true);
+  ASSERT_EQ(f.stop_reason, test_support::kAllThreadsEnded);
+  ASSERT_EQ(f.render_paths & 4u, 4u) << "Vulkan's own rasterizer drew the frame";
+  EXPECT_EQ(talvok::vulkan_validation_errors(), 0u);
+  const talvok::StageLook look = talvok::stage_look(LOOK_STAGE, 1);
+  // The GE keeps a float's top 24 bits.
+  const auto ge_float = [](float v) { return static_cast<double>(std::bit_cast<float>(std::bit_cast<u32>(v) & ~0xFFu)); };
+  const talvok::test::D3 key =
+      talvok::test::unit({ge_float(LOOK_LIGHT_X), ge_float(LOOK_LIGHT_Y), ge_float(LOOK_LIGHT_Z)});
+
+  ASSERT_EQ(f.fighter_draws.size(), 2u);
+  for (const FighterDraw& d : f.fighter_draws) {
+    EXPECT_EQ(d.look.key_light, 1);
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_NEAR(d.look.key_light_values[c], talvok::test::fighter_lit(look, c), 1e-5) << "lit " << c;
+      EXPECT_NEAR(d.look.key_light_values[4 + c], talvok::test::fighter_shadow(look, c), 1e-5) << "shadow " << c;
+      EXPECT_NEAR(d.key[c], key[c], 1e-6) << "the game's light 0 is the key";
+    }
+  }
+  ASSERT_EQ(f.vertices.size(), 8u) << "four a fighter";
+  for (const LitVertex& v : f.vertices) {
+    // Neither fighter glows: the nearest gives boost 1.
+    EXPECT_FLOAT_EQ(v.boost, 1.0f);
+    const auto expected = talvok::test::fighter_vertex_model(look, key, f.fighter_draws[v.draw].view,
+                                                             {v.world[0], v.world[1], v.world[2]},
+                                                             {v.normal[0], v.normal[1], v.normal[2]}, v.boost);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(v.stage[c], expected[c], 1e-5 * 255) << "rim and haze " << c;
+    EXPECT_NEAR(v.stage[3], expected[3], 1e-5) << "shade";
+  }
+  EXPECT_FLOAT_EQ(f.vertices[0].world[1], 1.4f) << "the first fighter's top left corner";
+
+  // The far draws 50 and 35 units off are the sky, 25 breaks the chain; the sky quad and the
+  // floor are near.
+  const std::array<float, 3> far = LOOK_FAR_DISTANCES;
+  ASSERT_EQ(f.sky_tests.size(), 5u);
+  for (std::size_t i = 0; i < far.size(); ++i) EXPECT_NEAR(f.sky_tests[i].distance, far[i], 1e-4) << i;
+  const bool sky[5] = {true, true, false, false, false};
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(f.sky_tests[i].sky, sky[i]) << "stage draw " << i;
+
+  EXPECT_EQ(test_support::rgba_near_golden_difference(
+                f.rgba, LOOK_WIDTH, LOOK_HEIGHT, std::filesystem::path(TALVOK_MODS_GOLDENS) / "battle_look_native.png",
+                kelprun::env_value("TALVOK_WRITE_MODS_GOLDENS"), talvok::write_png_rgba),
+            "");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "kelprun/runtime.h"
 #include "support/booted_run.h"
 #include "support/png_reader.h"
+#include "support/rgba_golden.h"
 #include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 #include "talvok/display/display.h"
@@ -85,7 +86,10 @@ struct CharacterPackFolder {
     return bytes;
   }
   // The disc picture the texture was made from, owned by "abc" in costume colour 0.
-  static void teach_catalog() {
+  static void teach_catalog() { teach_catalog("chr/abc/0000.ttd", "clut4", "abc", 0, 0, false); }
+  // The same picture under that entry and name, owned as given.
+  static void teach_catalog(const std::string& entry, const std::string& name, const std::string& owner, int colour,
+                            int region, bool region_given) {
     talvok::asset_writer::Tim2Picture t;
     t.image_type = 4;
     t.width = t.height = MODS_SIZE;
@@ -96,8 +100,8 @@ struct CharacterPackFolder {
       const u32 c = talvok::expand_color16(1, mods_clut4_entry(i));
       for (int b = 0; b < 4; ++b) t.palette.push_back(static_cast<u8>(c >> (8 * b)));
     }
-    const std::vector<u8> set = talvok::asset_writer::write_ttd({{"clut4", talvok::asset_writer::write_tim2({t})}});
-    ASSERT_EQ(talvok::catalog_ttd_entries("chr/abc/0000.ttd", set, "abc", 0, 0, false), 1u);
+    const std::vector<u8> set = talvok::asset_writer::write_ttd({{name, talvok::asset_writer::write_tim2({t})}});
+    ASSERT_EQ(talvok::catalog_ttd_entries(entry, set, owner, colour, region, region_given), 1u);
   }
 };
 
@@ -114,9 +118,10 @@ struct Drawn {
 
 // With `vulkan`, the Vulkan renderer off screen on mesa's software device, its native path on.
 // With `packs`, those texture packs too.
-// With `art`, the alternate art of that folder, switched on before the frame.
+// With `art`, the alternate art of that folder, switched on before the frame (or, without
+// `art_on`, switched on and off again).
 Drawn draw_scene(const ModsFolder& folder, const char* scale, const char* threads, bool vulkan = false,
-                 const test_support::TempDir* packs = nullptr, const fs::path* art = nullptr) {
+                 const test_support::TempDir* packs = nullptr, const fs::path* art = nullptr, bool art_on = true) {
   test_support::ScopedEnvironment environment;
   const fs::path no_packs = folder.mods.path() / "no packs";
   environment.set("TALVOK_TEXTURE_PACKS_DIR", (packs != nullptr ? packs->path() : no_packs).c_str());
@@ -132,10 +137,11 @@ Drawn draw_scene(const ModsFolder& folder, const char* scale, const char* thread
   testing::internal::CaptureStdout();
   const auto run = test_support::run_booted(
       texture_mods_scene_program(),
-      [vulkan, art](kelprun::Runtime& runtime) {
+      [vulkan, art, art_on](kelprun::Runtime& runtime) {
         if (art != nullptr) {
           talvok::load_alt_art(*art);
           talvok::switch_reskin_art(runtime, true);
+          if (!art_on) talvok::switch_reskin_art(runtime, false);
         }
         talvok::install_ge(runtime);
         settings.reset();
@@ -196,14 +202,20 @@ u32 pixel(const Drawn& d, u32 x, u32 y) {
   return static_cast<u32>(d.picture[at] | d.picture[at + 1] << 8);
 }
 
-// The drawn part at render scale as RGBA.
+// The drawn part at render scale as 0xAABBGGRR pixels.
+std::vector<u32> drawn_pixels(const Drawn& d, u32 s) {
+  std::vector<u32> out;
+  for (u32 y = 0; y < MODS_HEIGHT * s; ++y) {
+    for (u32 x = 0; x < MODS_WIDTH * s; ++x) out.push_back(talvok::expand_color16(1, pixel(d, x, y)));
+  }
+  return out;
+}
+
+// The same as RGBA bytes.
 std::vector<u8> drawn_rgba(const Drawn& d, u32 s) {
   std::vector<u8> rgba;
-  for (u32 y = 0; y < MODS_HEIGHT * s; ++y) {
-    for (u32 x = 0; x < MODS_WIDTH * s; ++x) {
-      const u32 c = talvok::expand_color16(1, pixel(d, x, y));
-      for (int k = 0; k < 4; ++k) rgba.push_back(static_cast<u8>(c >> (8 * k)));
-    }
+  for (const u32 c : drawn_pixels(d, s)) {
+    for (int k = 0; k < 4; ++k) rgba.push_back(static_cast<u8>(c >> (8 * k)));
   }
   return rgba;
 }
@@ -368,6 +380,8 @@ TEST_F(TextureModsScene, AnExportCopiedIntoThePacksDrawsTheTextureItself) {
 // An art file for the 8-bit CLUT texture, keyed by the hash of its indices: with the art on, the
 // sprite and the 3D quad show the art's indices through the art's palette (colours that 5551
 // keeps exactly), the frame is a light frame, and switching it off gives the game's bytes back.
+// The frames with the art off, on, and on then off equal their goldens; so does Vulkan's native
+// path, within a step.
 TEST_F(TextureModsScene, TheAlternateArtShowsInPlaceOfThe8BitTexture) {
   test_support::TempDir art;
   std::vector<u8> game;
@@ -390,6 +404,7 @@ TEST_F(TextureModsScene, TheAlternateArtShowsInPlaceOfThe8BitTexture) {
   const Drawn off = draw_scene(folder(), "1", "1");
   const fs::path art_folder = art.path();
   const Drawn on = draw_scene(folder(), "1", "1", false, nullptr, &art_folder);
+  const Drawn off_again = draw_scene(folder(), "1", "1", false, nullptr, &art_folder, false);
   ASSERT_EQ(on.stop_reason, test_support::kAllThreadsEnded);
   EXPECT_NE(on.printed.find("clut8_light"), std::string::npos) << on.printed;
   for (u32 y = 0; y < MODS_SIZE; ++y) {
@@ -403,6 +418,95 @@ TEST_F(TextureModsScene, TheAlternateArtShowsInPlaceOfThe8BitTexture) {
   ASSERT_NE(on.art_place, 0u) << "the picture was found in guest memory";
   EXPECT_EQ(on.art_place_after_off, game) << "off: the game's bytes, byte for byte";
   expect_golden(off, 1);
+  expect_golden(on, 1, "texture_mods_alt_art.png");
+  expect_golden(off_again, 1);
+
+  // Vulkan's native path on mesa's software device shows the same frames at render scale 3,
+  // within a step left of the 3D quad (which it filters at the texture's own size).
+  constexpr u32 kScale = 3;
+  const Drawn on_scaled = draw_scene(folder(), "3", "1", false, nullptr, &art_folder);
+  expect_golden(on_scaled, kScale, "texture_mods_alt_art_scale3.png");
+  for (const bool shown : {false, true}) {
+    SCOPED_TRACE(shown ? "Vulkan, the art on" : "Vulkan, the art on and off");
+    const Drawn vulkan = draw_scene(folder(), "3", "1", true, nullptr, &art_folder, shown);
+    ASSERT_EQ(vulkan.stop_reason, test_support::kAllThreadsEnded);
+    EXPECT_EQ(vulkan.render_paths & 4u, 4u) << "Vulkan's own rasterizer drew the frame";
+    const char* golden = shown ? "texture_mods_alt_art_scale3.png" : "texture_mods_scale3.png";
+    EXPECT_EQ(test_support::rgba_near_golden_difference(drawn_pixels(vulkan, kScale), MODS_WIDTH * kScale,
+                                                        MODS_HEIGHT * kScale, fs::path(TALVOK_MODS_GOLDENS) / golden,
+                                                        std::nullopt, talvok::write_png_rgba, MODS_QUAD_X * kScale),
+              "");
+  }
+}
+
+// The scene's 4-bit CLUT texture owned by "abc" colour 1 in each of the four regions and by the
+// HUD's effects: each region's export, all regions', and the HUD's write the folder and file
+// names, a textures.ini of CR LF lines with its owner lines and the texture's key, and a PNG
+// that libpng reads back as the decoded texels.
+TEST_F(TextureModsScene, ExportsOfEveryRegionAndTheHudReadBackAsTheTexture) {
+  test_support::TempDir packs;
+  talvok::reset_texture_catalog();
+  const char* const names[] = {"", "eyes", "coat", "blade", "flash"};
+  for (int region = 1; region <= 4; ++region) {
+    CharacterPackFolder::teach_catalog("chr/abc/000" + std::to_string(region) + ".ttd", names[region], "abc", 0,
+                                       region, true);
+  }
+  CharacterPackFolder::teach_catalog("common/effect.ttd", "spark", "hud", -1, 1, true);
+  ASSERT_EQ(draw_scene(folder(), "1", "1", false, &packs).stop_reason, test_support::kAllThreadsEnded);
+  ASSERT_EQ(talvok::texture_catalog().entries.size(), 1u);
+  const talvok::CatalogEntry& entry = talvok::texture_catalog().entries.begin()->second;
+  const std::string key = talvok::format_pack_key(entry.address_part, entry.hash);
+  const std::vector<u32> texels = mods_scene::clut4_texels();
+
+  test_support::ScopedEnvironment environment;
+  environment.set("TALVOK_TEXTURE_PACKS_DIR", packs.path().c_str());
+  talvok::reset_texture_packs();
+  testing::internal::CaptureStdout();
+  talvok::texture_packs_setup();
+  testing::internal::GetCapturedStdout();
+  const auto read_back = [&](const fs::path& folder, const std::string& name, const std::string& owner_lines) {
+    const std::string list = test_support::read_file(folder / "textures.ini");
+    EXPECT_EQ(list.find("# ", 0), 0u) << list;
+    const std::string tail = owner_lines + "\r\n[hashes]\r\n" + key + " = " + name + ".png\r\n";
+    EXPECT_TRUE(list.ends_with(tail)) << list;
+    EXPECT_NE(list.find("[options]\r\nversion = 1\r\nhash = quick\r\n"), std::string::npos) << list;
+    for (std::size_t at = list.find('\n'); at != std::string::npos; at = list.find('\n', at + 1)) {
+      ASSERT_EQ(list[at - 1], '\r') << "every line ends CR LF: " << list;
+    }
+    const auto picture = test_support::read_png_rgba(folder / (name + ".png"));
+    ASSERT_TRUE(picture.has_value()) << folder / (name + ".png");
+    EXPECT_EQ(picture->width, static_cast<int>(MODS_SIZE));
+    EXPECT_EQ(picture->height, static_cast<int>(MODS_SIZE));
+    ASSERT_EQ(picture->pixels.size(), texels.size() * 4);
+    EXPECT_EQ(std::memcmp(picture->pixels.data(), texels.data(), picture->pixels.size()), 0) << "the decoded texels";
+  };
+  const std::string fighter_lines =
+      "# Only for this fighter (TalvokNative; other readers leave these lines alone):\r\ncharacter = abc\r\n"
+      "costume = 1\r\n";
+  const fs::path costume = packs.path() / "exports" / "characters" / "abc" / "costume_1";
+  const char* const folders[] = {"", "face", "outfit_body", "weapon", "guard_attack_vorkanth_fx"};
+  for (int region = 0; region <= 4; ++region) {
+    SCOPED_TRACE("region " + std::to_string(region));
+    fs::remove_all(packs.path() / "exports");
+    int written = 0;
+    testing::internal::CaptureStdout();
+    const std::string message = talvok::export_costume_colors("abc", 0, region, written);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(written, 1);
+    const std::string shown = region == 0 ? "" : std::string(folders[region]) + "/";
+    EXPECT_EQ(message, "EXPORTED 1 TEXTURE TO textures/exports/characters/abc/costume_1/" + shown);
+    // All regions: the texture once, in its first owner's region.
+    const int owner = region == 0 ? 1 : region;
+    read_back(costume / folders[owner], names[owner], fighter_lines);
+  }
+  int written = 0;
+  testing::internal::CaptureStdout();
+  const std::string message = talvok::export_hud_textures(1, written);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(message, "EXPORTED 1 TEXTURE TO textures/exports/hud/battle_effects/");
+  read_back(packs.path() / "exports" / "hud" / "battle_effects", "spark", "");
+  talvok::reset_texture_packs();
+  talvok::reset_texture_catalog();
 }
 
 TEST_F(TextureModsScene, RenderThreadsChangeNoPixel) {

@@ -3,6 +3,7 @@
 // letters are set up, then the scene, then the frames; the output is the frames whose list
 // held and the last list's words.
 #include "core/base/heap.h"
+#include "core/base/task.h"
 #include "core/base/math_tables.h"
 #include "guest_input.h"
 #include "guest_test.h"
@@ -33,6 +34,7 @@ bool set_up(void) {
   HeapInit(&MainHeap, arena, sizeof arena);
   HeapInit(&SysHeap, sys_arena, sizeof sys_arena);
   MathInitTables();
+  TaskInit();  // the 2D script manager is a task
   if (Draw2dInit(0x18000, 21, 1) != 1) return false;
   FontCacheReset();
   memcpy(GameGlyphs.entries, kGlyphs, sizeof kGlyphs);

@@ -5,6 +5,7 @@
 // load order (-1 when none); the three parts' addresses; the heap's used blocks before the
 // start and after the end.
 #include "core/base/heap.h"
+#include "core/base/task.h"
 #include "core/platform/platform.h"
 #include "files/tex_slots.h"
 #include "guest_test.h"
@@ -51,6 +52,7 @@ extern "C" void test_main(void) {
   SysLoadEnd();
   TexSlotInit(kTexSlots);
   if (!Scene2dOpenPack("fpack/boot.fpk", scene_pack, scene_pack_size)) return;
+  TaskInit();  // the 2D script manager is a task
   const uint32_t before = HeapUsedBlocks(&MainHeap);
   Draw2dInit(0x18000, 21, 0);
   result_put(GameDraw2d.startup_packs);

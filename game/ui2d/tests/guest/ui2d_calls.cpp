@@ -1,8 +1,11 @@
 // Guest entry points that the 2D tests call one at a time: a fresh heap, maths tables, queue
 // and texture slots; layout parts driven by their operations with floats as bits; the queue's
 // lists and the display list a pass writes.
+#include "battle/battle_state.h"
+#include "battle/goal_list.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
+#include "core/base/task.h"
 #include "guest_test.h"
 #include "sdk/ge_list.h"
 #include "sdk/gu.h"
@@ -14,10 +17,13 @@
 #include "ui2d/draw2d_text.h"
 #include "ui2d/font.h"
 #include "ui2d/layout.h"
+#include "ui2d/layout_kinds.h"
+#include "ui2d/layout_model_task.h"
 #include "ui2d/layout_tracks.h"
 #include "ui2d/tex_packs.h"
 #include "ui2d/text_render.h"
 #include "ui2d/txt_manager.h"
+#include "ui2d/widgets.h"
 
 namespace {
 
@@ -55,10 +61,26 @@ int32_t ui2d_setup(uint32_t heap_bytes, uint32_t buffer_bytes, uint32_t layers, 
   memset(GameTexPacks, 0, sizeof GameTexPacks);
   LytCurrent = nullptr;
   memset(&GameTxt, 0, sizeof GameTxt);
+  TaskInit();  // the 2D script manager is a task
   return Draw2dInit(buffer_bytes, layers, mode);
 }
 
 uint32_t ui2d_heap_used(void) { return HeapUsedBlocks(&MainHeap); }
+
+// LytDrawImageQuad from words: matrix address (0 none), rotation, image, mode, layer, colours
+// 0-3, UV rectangle address (0 none), then width, height, x, y, scale x, scale y as float bits
+// and the anchor code.
+void ui2d_image_quad(const uint32_t* a) {
+  LytDrawImageQuad(reinterpret_cast<const float*>(a[0]), static_cast<int32_t>(a[1]), static_cast<int32_t>(a[2]),
+                   a[3], static_cast<int32_t>(a[4]), a + 5, reinterpret_cast<const float*>(a[9]), as_float(a[10]),
+                   as_float(a[11]), as_float(a[12]), as_float(a[13]), as_float(a[14]), as_float(a[15]), a[16]);
+}
+
+void ui2d_digit_cell(int32_t value, int32_t style, WgtCell* out) { WgtDigitCell(out, value, style); }
+
+int32_t ui2d_ascii_cell(int32_t character, WgtCell* out) { return WgtAsciiCell(out, character); }
+
+BattleState* ui2d_battle(void) { return &GameBattle; }
 
 int32_t ui2d_op(LayoutPart* part, uint32_t op, const uint32_t* a) {
   switch (op) {
@@ -297,6 +319,13 @@ int32_t ui2d_fuzz_layout(const uint8_t* bytes, uint32_t frames, uint32_t step, u
 int32_t ui2d_txt_box(uint32_t capacity, uint32_t flags);
 int32_t ui2d_bench_setup(void);
 uint32_t ui2d_bench_frame(void);
+ModelInstance* ui2d_model_instance(const void* file, uint32_t size);
+int32_t ui2d_model_bone(ModelInstance* instance, int32_t bone, int32_t which, float* out);
+int32_t ui2d_model_send(void* task, uint32_t message, uint32_t code);
+uint32_t ui2d_task_list(int32_t list, void** out, uint32_t max);
+uint32_t ui2d_model_draw_list(const LytModelTask* task, int32_t translucent, int32_t* out);
+void ui2d_set_pause(int32_t value);
+void ui2d_set_view(const float* world);
 
 void test_main(void) {
   const void* const entries[] = {
@@ -310,7 +339,10 @@ void test_main(void) {
       reinterpret_cast<const void*>(TexFindSlot),  reinterpret_cast<const void*>(TexClearImageFlags),
       reinterpret_cast<const void*>(Draw2dFlushFront), reinterpret_cast<const void*>(Draw2dReset),
       reinterpret_cast<const void*>(LytFreeBlock), reinterpret_cast<const void*>(ui2d_current),
-      reinterpret_cast<const void*>(ui2d_wrap_degrees),
+      reinterpret_cast<const void*>(ui2d_wrap_degrees), reinterpret_cast<const void*>(ui2d_image_quad),
+      reinterpret_cast<const void*>(ui2d_digit_cell), reinterpret_cast<const void*>(ui2d_ascii_cell),
+      reinterpret_cast<const void*>(LytKindFind), reinterpret_cast<const void*>(ui2d_battle),
+      reinterpret_cast<const void*>(GoalSetFirstCount),
       reinterpret_cast<const void*>(ui2d_glyphs), reinterpret_cast<const void*>(ui2d_text_quads),
       reinterpret_cast<const void*>(TextDrawLine), reinterpret_cast<const void*>(TextDrawScaled),
       reinterpret_cast<const void*>(TextDrawLaidOut), reinterpret_cast<const void*>(ui2d_text),
@@ -324,7 +356,14 @@ void test_main(void) {
       reinterpret_cast<const void*>(TxtPause), reinterpret_cast<const void*>(TxtSetScroll),
       reinterpret_cast<const void*>(TxtIsRevealed), reinterpret_cast<const void*>(TxtCreateBox),
       reinterpret_cast<const void*>(TxtDeleteBox), reinterpret_cast<const void*>(ui2d_fuzz_layout),
-      reinterpret_cast<const void*>(ui2d_bench_setup), reinterpret_cast<const void*>(ui2d_bench_frame)};
+      reinterpret_cast<const void*>(ui2d_bench_setup), reinterpret_cast<const void*>(ui2d_bench_frame),
+      reinterpret_cast<const void*>(ui2d_model_instance), reinterpret_cast<const void*>(ui2d_model_bone),
+      reinterpret_cast<const void*>(ui2d_model_send), reinterpret_cast<const void*>(ui2d_task_list),
+      reinterpret_cast<const void*>(ui2d_model_draw_list),
+      reinterpret_cast<const void*>(ui2d_set_pause), reinterpret_cast<const void*>(ui2d_set_view),
+      reinterpret_cast<const void*>(LytModelTaskCreate), reinterpret_cast<const void*>(LytModelTaskCreateFront),
+      reinterpret_cast<const void*>(LytModelBindMatPart), reinterpret_cast<const void*>(LytModelUnbindMat),
+      reinterpret_cast<const void*>(LytModelSetMatFlags), reinterpret_cast<const void*>(LytModelMarkBonesDirty)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

@@ -320,10 +320,12 @@ TEST(GameBoot, StartUpFillsTheRecordsAndTheMainLoopRuns) {
   EXPECT_EQ(game.pause.mode, 2);
   EXPECT_EQ(game.system_flag_byte0 & 1, 1u);
 
+  // The battle phase task in list 2; the 2D script manager, set up with the 2D queue, in 18.
   for (u32 list = 0; list < 30; ++list) {
     const std::vector<u32> expected =
-        list == 2 ? std::vector<u32>{talvok_generated::symbols::sym_BtlPhaseTaskHandler}
-                  : std::vector<u32>{};
+        list == 2    ? std::vector<u32>{talvok_generated::symbols::sym_BtlPhaseTaskHandler}
+        : list == 18 ? std::vector<u32>{talvok_generated::symbols::sym_Ui2dScriptManagerTask}
+                     : std::vector<u32>{};
     EXPECT_EQ(game.task_lists[list], expected) << "list " << list;
   }
 }

@@ -7,21 +7,11 @@
 
 #include "shared/ge_commands.h"
 #include "talvok/gpu/render_pool.h"
+#include "fighter_look_model.h"
 #include "stage_lighting_fixture.h"
 
 namespace talvok::test {
 namespace {
-
-using D3 = std::array<double, 3>;
-
-double tint(double colour, double amount) { return (colour - 1) * amount + 1; }
-double smooth(double t) { return t * t * (3 - 2 * t); }
-double dot(const D3& a, const D3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-D3 view_point(const std::array<float, 12>& m, const D3& p, bool translate) {
-  D3 r;
-  for (int i = 0; i < 3; ++i) r[i] = m[i] * p[0] + m[3 + i] * p[1] + m[6 + i] * p[2] + (translate ? m[9 + i] : 0);
-  return r;
-}
 
 TEST_F(StageLighting, DrawsAreClassedByFormatStateAndBattle) {
   struct Case {
@@ -127,21 +117,13 @@ TEST_F(StageLighting, AFighterDrawsColoursAndEveryVertexRimAndShadeFollowTheLook
     ASSERT_TRUE(stage_key_light(fighter_format(), constants, state).fighter_light);
     const StageLook look = stage_look(1, mode);
     ASSERT_EQ(look.preset, "day");
-    const double h = look.haze_amount;
-    std::array<double, 3> rim_add, haze_add;
     for (int c = 0; c < 3; ++c) {
-      const double k = tint(look.key_colour[c], look.key_amount);
-      EXPECT_NEAR(state.look.key_light_values[c], (1 - h) * k, 1e-5) << mode << " lit " << c;
-      EXPECT_NEAR(state.look.key_light_values[4 + c], (1 - h) * ((look.shadow_colour[c] - k) * look.shadow_depth + k),
-                  1e-5)
-          << mode << " shadow " << c;
-      rim_add[c] = look.rim_colour[c] * look.rim_strength * 255.0;
-      haze_add[c] = look.haze_colour[c] * h * 255.0;
+      EXPECT_NEAR(state.look.key_light_values[c], fighter_lit(look, c), 1e-5) << mode << " lit " << c;
+      EXPECT_NEAR(state.look.key_light_values[4 + c], fighter_shadow(look, c), 1e-5) << mode << " shadow " << c;
     }
     EXPECT_EQ(state.look.key_light_values[3], mode == 2 ? 1.0f : 0.0f) << "the strong value";
 
-    const double length = std::sqrt(dot(light, light));
-    const D3 key = {light[0] / length, light[1] / length, light[2] / length};
+    const D3 key = unit(light);
     const std::array<std::pair<D3, D3>, 4> vertices = {{{{1, 1, 2}, {0, 1, 0}},
                                                         {{1.2, 0.5, 2.1}, {1, 0, 0}},
                                                         {{0.8, 1.5, 1.9}, {0, 0, -2}},
@@ -151,15 +133,10 @@ TEST_F(StageLighting, AFighterDrawsColoursAndEveryVertexRimAndShadeFollowTheLook
       fighter_vertex_light(
           {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])},
           {static_cast<float>(normal[0]), static_cast<float>(normal[1]), static_cast<float>(normal[2])}, out);
-      const double nl = std::sqrt(dot(normal, normal));
-      const D3 n = {normal[0] / nl, normal[1] / nl, normal[2] / nl};
-      const D3 e = view_point(constants.view, p, true), m = view_point(constants.view, n, false);
-      const double d = dot(n, key);
-      const double a = std::clamp(d + 0.3, 0.0, 1.0), s = std::clamp((d - 0.25) / -0.7, 0.0, 1.0);
-      const double rim = 1 - std::max(-dot(m, e) / (std::sqrt(dot(m, m)) * std::sqrt(dot(e, e))), 0.0);
-      const double f = (smooth(a) * 0.8 + 0.2) * rim * rim * rim;  // fighter 0 does not glow: boost 1
-      for (int c = 0; c < 3; ++c) EXPECT_NEAR(out.stage[c], rim_add[c] * f + haze_add[c], 1e-5 * 255) << mode;
-      EXPECT_NEAR(out.stage[3], smooth(s), 1e-5) << mode;
+      // Fighter 0 does not glow: boost 1.
+      const std::array<double, 4> expected = fighter_vertex_model(look, key, constants.view, p, normal, 1);
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(out.stage[c], expected[c], 1e-5 * 255) << mode;
+      EXPECT_NEAR(out.stage[3], expected[3], 1e-5) << mode;
     }
   }
 }

@@ -1,0 +1,300 @@
+// The widgets' drawing read back from the queue: the image-quad helper over anchor codes,
+// rotation, a matrix and mirrors; the digit and ASCII cells; the empty kind codes; kind
+// 112's panels and number forms.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "talvok_guest_addresses.h"
+#include "ui2d_guest.h"
+
+namespace ui2d_test {
+namespace {
+
+namespace symbols = recompiled_game_ui2d_calls::symbols;
+
+constexpr u32 kFront = 2;
+constexpr u32 kData = GuestCall::kInput + 0x20000;
+constexpr u32 kSpriteWords = 29, kOffset = 2, kPositions = 4, kUvs = 12, kScale = 20, kColours = 22,
+              kRotation = 26, kMode = 27, kImage = 28;
+constexpr u32 kWhite = 0xFFFFFFFFu;
+
+using Corners = std::vector<float>;  // x, y of corners 0-3
+
+Corners corners_of(const std::vector<u32>& c, u32 first) {
+  Corners out;
+  for (u32 i = 0; i < 8; ++i) out.push_back(as_float(c[first + i]));
+  return out;
+}
+
+std::vector<std::vector<u32>> drawn(Ui2dGuest& g) {
+  std::vector<std::vector<u32>> out;
+  for (u32 i = 0;; ++i) {
+    std::vector<u32> c = g.command(kFront, i, kSpriteWords);
+    if (c.empty()) return out;
+    out.push_back(c);
+  }
+}
+
+struct QuadCase {
+  std::string name;
+  u32 rotation;
+  bool matrix;
+  u32 anchor;
+  float width, height;
+  Corners want;  // empty: nothing queued
+};
+
+TEST(LytDrawImageQuad, CornersFollowTheAnchorRotationMatrixAndMirrors) {
+  const std::vector<QuadCase> cases = {
+      {"centred, offsets cut to whole pixels", 0, false, 0, 21, 11, {-10, -5, -10, 5, 10, -5, 10, 5}},
+      {"right edge, top edge", 0, false, 0x8 | 0x10, 21, 11, {-21, 0, -21, 11, 0, 0, 0, 11}},
+      {"left edge, bottom edge", 0, false, 0x4 | 0x20, 21, 11, {0, -11, 0, 0, 21, -11, 21, 0}},
+      {"mirrored left-right", 0, false, 1, 21, 11, {10, -5, 10, 5, -10, -5, -10, 5}},
+      {"mirrored top-bottom", 0, false, 2, 21, 11, {-10, 5, -10, -5, 10, 5, 10, -5}},
+      {"mirrored both ways", 0, false, 3, 21, 11, {10, 5, 10, -5, -10, 5, -10, -5}},
+      {"turned 90 degrees", 90, false, 0, 21, 11, {5, -10, -5, -10, 5, 10, -5, 10}},
+      {"through a matrix (x doubled, moved by 3, 4)", 0, true, 0, 21, 11, {-18, -1, -18, 9, 24, -1, 24, 9}},
+      {"a width of 0", 0, false, 0, 0, 11, {}},
+      {"a negative height without the image", 0, false, 0, 21, -4, {}},
+  };
+  const u32 matrix = kData, uv = kData + 0x40, args = kData + 0x80;
+  for (const QuadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ui2dGuest g;
+    g.store(matrix, {bits(2), 0, 0, 0, 0, bits(1), 0, 0, 0, 0, bits(1), 0, bits(3), bits(4), 0, bits(1)});
+    g.store(uv, {bits(4), bits(8), bits(24), bits(18)});
+    g.store(args, {c.matrix ? matrix : 0, c.rotation, 0x140000, 0x2000, 3, kWhite, kWhite, kWhite, 0xFF000000u, uv,
+                   bits(c.width), bits(c.height), bits(100), bits(50), bits(1.5f), bits(2), c.anchor});
+    g.call(symbols::sym_ui2d_image_quad, {args});
+    const auto commands = drawn(g);
+    if (c.want.empty()) {
+      EXPECT_TRUE(commands.empty());
+      continue;
+    }
+    ASSERT_EQ(commands.size(), 1u);
+    const auto& q = commands[0];
+    EXPECT_EQ(corners_of(q, kPositions), c.want);
+    EXPECT_EQ(corners_of(q, kUvs), Corners({4, 8, 4, 18, 24, 8, 24, 18})) << "the UV corners stay";
+    EXPECT_EQ(as_float(q[kOffset]), 100.0f);
+    EXPECT_EQ(as_float(q[kOffset + 1]), 50.0f);
+    EXPECT_EQ(as_float(q[kScale]), 1.5f);
+    EXPECT_EQ(as_float(q[kScale + 1]), 2.0f);
+    EXPECT_EQ(q[kColours + 3], 0xFF000000u);
+    EXPECT_EQ(q[kRotation] & 0xFFFF, 0u) << "the turn is in the corners";
+    EXPECT_EQ(q[kMode], 0x2000u);
+    EXPECT_EQ(q[kImage], 0x140000u);
+  }
+}
+
+TEST(LytDrawImageQuad, BlackCornersQueueNothingAndNoRectangleGivesTheUnitSquare) {
+  Ui2dGuest g;
+  const u32 args = kData;
+  g.store(args, {0, 0, 5, 0, 0, 0, 0, 0, 0, 0, bits(8), bits(8), bits(1), bits(1), bits(1), bits(1), 0});
+  g.call(symbols::sym_ui2d_image_quad, {args});
+  EXPECT_TRUE(drawn(g).empty());
+  g.store(args + 20, {1});
+  g.call(symbols::sym_ui2d_image_quad, {args});
+  const auto commands = drawn(g);
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(corners_of(commands[0], kUvs), Corners({0, 0, 0, 1, 1, 0, 1, 1}));
+}
+
+struct CellCase {
+  int32_t value, style;
+  std::vector<float> want;  // u0, v0, u1, v1, width, height
+};
+
+std::vector<float> cell(Ui2dGuest& g, u32 function, std::initializer_list<u32> args) {
+  g.store(kData, {0xEEEEEEEE, 0xEEEEEEEE, 0xEEEEEEEE, 0xEEEEEEEE, 0xEEEEEEEE, 0xEEEEEEEE});
+  std::vector<u32> a(args);
+  a.push_back(kData);
+  if (a.size() == 3) {
+    g.call(function, {a[0], a[1], a[2]});
+  } else {
+    g.call(function, {a[0], a[1]});
+  }
+  std::vector<float> out;
+  for (u32 i = 0; i < 6; ++i) out.push_back(as_float(g.load(kData + 4 * i)));
+  return out;
+}
+
+TEST(WgtCells, DigitCellsByStyle) {
+  const std::vector<CellCase> cases = {
+      {7, 0, {356, 130, 378, 156, 22, 26}},  {0, 0, {202, 130, 224, 156, 22, 26}},
+      {10, 0, {202, 130, 224, 156, 22, 26}}, {-1, 0, {202, 130, 224, 156, 22, 26}},
+      {3, 1, {268, 156, 290, 182, 22, 26}},  {10, 1, {451, 156, 463, 182, 12, 26}},
+      {11, 1, {471, 156, 485, 182, 14, 26}}, {12, 1, {441, 156, 448, 182, 7, 26}},
+      {13, 1, {423, 156, 441, 182, 18, 26}}, {14, 1, {202, 156, 224, 182, 22, 26}},
+      {0, 2, {450, 66, 462, 82, 12, 16}},    {1, 2, {450, 82, 462, 98, 12, 16}},
+      {5, 2, {462, 98, 474, 114, 12, 16}},   {9, 2, {474, 114, 486, 130, 12, 16}},
+      {-3, 2, {450, 66, 462, 82, 12, 16}},
+  };
+  Ui2dGuest g;
+  for (const CellCase& c : cases) {
+    EXPECT_EQ(cell(g, symbols::sym_ui2d_digit_cell, {static_cast<u32>(c.value), static_cast<u32>(c.style)}), c.want)
+        << "value " << c.value << " style " << c.style;
+  }
+}
+
+TEST(WgtCells, AsciiCellsAndCharactersWithout) {
+  struct Case {
+    char c;
+    std::vector<float> want;
+  };
+  const std::vector<Case> cases = {
+      {'0', {72, 12, 84, 24, 12, 12}},  {'9', {180, 12, 192, 24, 12, 12}}, {'A', {72, 24, 84, 36, 12, 12}},
+      {'Z', {120, 36, 132, 48, 12, 12}}, {'a', {132, 36, 144, 48, 12, 12}}, {'z', {180, 48, 192, 60, 12, 12}},
+      {'-', {228, 0, 240, 12, 12, 12}},  {'_', {228, 0, 240, 12, 12, 12}},
+  };
+  Ui2dGuest g;
+  for (const Case& c : cases) {
+    EXPECT_EQ(cell(g, symbols::sym_ui2d_ascii_cell, {static_cast<u32>(c.c)}), c.want) << c.c;
+  }
+  for (const char c : {' ', '!', '{', '@'}) {
+    g.store(kData, {0xEEEEEEEE});
+    EXPECT_EQ(g.call(symbols::sym_ui2d_ascii_cell, {static_cast<u32>(c), kData}), 0u) << c;
+    EXPECT_EQ(g.load(kData), 0xEEEEEEEEu) << "the previous cell stays for " << c;
+  }
+}
+
+TEST(LytKinds, EmptyWidgetCodesAreKnownAndDrawNothing) {
+  Ui2dGuest g;
+  const std::vector<int32_t> empty = {103, 104, 105, 107, 109, 110, 113, 114, 116, 117, 118, 120, 125, 131, 135, 136,
+                                      141, 143, 150, 154, 160, 163, 170, 178, 180, 181, 190, 195, 196, 198, 200, 205,
+                                      206, 210, 212, 220, 225, 226, 230, 260, 261, 272, 274, 280, 281, 285, 290, 291};
+  for (const int32_t code : empty) {
+    const u32 row = g.call(symbols::sym_LytKindFind, {static_cast<u32>(code)});
+    ASSERT_NE(row, 0u) << code;
+    EXPECT_EQ(g.load(row + 8), 0u) << code << ": no step";
+    EXPECT_EQ(g.load(row + 12), 0u) << code << ": no draw";
+  }
+  for (const int32_t code : {108, 115, 119, 132, 199, 292}) {
+    EXPECT_EQ(g.call(symbols::sym_LytKindFind, {static_cast<u32>(code)}), 0u) << code << " is no kind";
+  }
+}
+
+// x, y, u0 and draw mode of a queued quad.
+struct Drawn {
+  float x, y, u0;
+  u32 mode;
+  bool operator==(const Drawn&) const = default;
+};
+
+void PrintTo(const Drawn& d, std::ostream* os) { *os << "(" << d.x << ", " << d.y << ", u " << d.u0 << ", " << d.mode << ")"; }
+
+struct PanelCase {
+  std::string name;
+  u32 player, small, large, character, four_players;
+  std::vector<Drawn> want;
+};
+
+TEST(WgtPlayerNumbers, PanelsAndNumberForms) {
+  constexpr u32 kSlots = TALVOK_GUEST_OBJECT_SLOT_TABLE;
+  constexpr u32 kObjects = kData + 0x100, kObjectBytes = 11712, kColour0 = 576;
+  const Drawn bar_l{158, 102, 0, 0x2000}, icon_l{173, 95, 140, 0}, label_l{191, 110, 0, 0};
+  const Drawn bar_r{242, 102, 0, 0x2000}, icon_r{258, 95, 140, 0}, label_r{271, 110, 0, 0};
+  const std::vector<PanelCase> cases = {
+      {"left: 7 and 123", 0, 7, 123, 20, 0,
+       {bar_l, icon_l, label_l, {158, 100, 36, 0}, {146, 100, 24, 0}, {134, 100, 12, 0}, {148, 90, 98, 0x2000}}},
+      {"right: 150 capped at 99, 123456 shown as 99999", 1, 150, 123456, 20, 0,
+       {bar_r, icon_r, label_r, {238, 100, 108, 0}, {226, 100, 108, 0}, {214, 100, 108, 0}, {202, 100, 108, 0},
+        {190, 100, 108, 0}, {217, 90, 126, 0x2000}, {233, 90, 126, 0x2000}}},
+      {"character 55 counts to 100", 1, 150, 5, 55, 0,
+       {bar_r, icon_r, label_r, {238, 100, 60, 0}, {201, 90, 14, 0x2000}, {217, 90, 0, 0x2000}, {233, 90, 0, 0x2000}}},
+      {"zeros: one digit each", 0, 0, 0, 20, 0, {bar_l, icon_l, label_l, {158, 100, 0, 0}, {148, 90, 0, 0x2000}}},
+      {"a four-player battle", 0, 7, 123, 20, 1, {}},
+      {"a player without a fighter", 3, 7, 123, 20, 0, {}},
+  };
+  for (const PanelCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ui2dGuest g;
+    const u32 layout = g.create(1);
+    const u32 part = g.part(layout, 0);
+    g.op(part, kSetup, {static_cast<u32>(-1), 0, 4, 0});
+    g.op(part, kSetPos, {0, bits(200)});
+    g.op(part, kSetPos, {1, bits(100)});
+    g.op(part, kSetKindData, {112, 0});
+    g.op(part, kSetUserInt, {0, c.player});
+    g.op(part, kSetUserInt, {1, c.small});
+    g.op(part, kSetUserInt, {2, c.large});
+    for (u32 slot = 0; slot < 12; ++slot) g.store(kSlots + 8 * slot, {0, 0});
+    for (u32 i = 0; i < 2; ++i) {
+      const u32 object = kObjects + i * kObjectBytes;
+      g.store(object + 4, {i, 0, 0, i == 1 ? c.character : 20});
+      g.store(object + 11368, {0});
+      g.store(kSlots + 8 * i, {1, object});
+    }
+    g.store(g.call(symbols::sym_ui2d_battle, {}), {c.four_players != 0 ? 0x80000000u : 0});
+    g.update(layout);
+    const u32 white = (g.load(part + kColour0) & 0xFF000000u) | 0x00FFFFFFu;
+    std::vector<Drawn> got;
+    for (const auto& q : drawn(g)) {
+      got.push_back({as_float(q[kOffset]), as_float(q[kOffset + 1]), as_float(q[kUvs]), q[kMode]});
+      EXPECT_EQ(q[kColours], white);
+      EXPECT_EQ(q[kImage], 0x1e0001u);
+    }
+    EXPECT_EQ(got, c.want);
+    if (got.size() > 3) {
+      const float bar_corner0 = as_float(drawn(g)[0][kPositions]);
+      EXPECT_EQ(bar_corner0, c.player & 1 ? 56.0f : -56.0f) << "the right-hand bar is mirrored";
+    }
+  }
+}
+
+struct GoalFrame {
+  u32 frame;  // updates since the count changed
+  float pop_scale;
+  u32 pop_alpha;
+};
+
+TEST(WgtGoalCounter, TheCountPopsOnAChangeGrowingAndFadingFrameByFrame) {
+  const std::vector<GoalFrame> frames = {{0, 1.2f, 255}, {1, 1.26f, 235}, {12, 1.92f, 15},
+                                         {13, 1.98f, 0},  {14, 2.0f, 0},   {30, 2.0f, 0}};
+  Ui2dGuest g;
+  const u32 layout = g.create(1);
+  const u32 part = g.part(layout, 0);
+  g.op(part, kSetup, {static_cast<u32>(-1), 0, 2, 0});
+  g.op(part, kSetPos, {0, bits(200)});
+  g.op(part, kSetPos, {1, bits(100)});
+  g.op(part, kSetKindData, {47, 0});
+  g.op(part, kSetUserInt, {0, 3});
+  g.store(g.call(symbols::sym_ui2d_battle, {}), {0});
+  g.call(symbols::sym_GoalSetFirstCount, {5});
+  size_t next = 0;
+  for (u32 frame = 0; next < frames.size(); ++frame) {
+    g.call(symbols::sym_Draw2dReset, {});
+    g.update(layout);
+    if (frame != frames[next].frame) continue;
+    SCOPED_TRACE(frame);
+    const auto q = drawn(g);
+    ASSERT_EQ(q.size(), 4u);
+    const std::vector<Drawn> want = {{180, 100, 336, 0x2000}, {180, 100, 336, 0x2000}, {200, 100, 432, 0x2000},
+                                     {220, 100, 304, 0x2000}};
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ((Drawn{as_float(q[i][kOffset]), as_float(q[i][kOffset + 1]), as_float(q[i][kUvs]), q[i][kMode]}),
+                want[i]);
+      EXPECT_EQ(q[i][kImage], 0x1e0001u);
+    }
+    EXPECT_EQ(q[0][kColours], 0xff6080ffu);
+    EXPECT_EQ(as_float(q[0][kScale]), 1.2f);
+    EXPECT_FLOAT_EQ(as_float(q[1][kScale]), frames[next].pop_scale);
+    EXPECT_EQ(q[1][kColours], frames[next].pop_alpha << 24 | 0x6080ffu);
+    ++next;
+  }
+  // A new count pops again; one outside 0-9 shows digit 0; four players draw 25 px lower.
+  g.call(symbols::sym_GoalSetFirstCount, {12});
+  g.store(g.call(symbols::sym_ui2d_battle, {}), {0x80000000u});
+  g.call(symbols::sym_Draw2dReset, {});
+  g.update(layout);
+  const auto q = drawn(g);
+  ASSERT_EQ(q.size(), 4u);
+  EXPECT_EQ(as_float(q[0][kUvs]), 256.0f);
+  EXPECT_EQ(as_float(q[0][kOffset + 1]), 125.0f);
+  EXPECT_EQ(q[1][kColours], 0xff6080ffu);
+  EXPECT_EQ(as_float(q[1][kScale]), 1.2f);
+}
+
+}  // namespace
+}  // namespace ui2d_test

@@ -1,0 +1,54 @@
+// The menu widgets' shared drawing: the image-quad helper every widget and gauge draws
+// through, and the digit and ASCII cells of their atlases.
+#pragma once
+
+#include <stdint.h>
+
+#include "sdk/types.h"
+
+SDK_EXTERN_C_BEGIN
+
+struct LayoutPart;
+struct SeqContext;
+
+// Anchor code bits: 0-1 mirror (1 left-right, 2 top-bottom), 2-3 horizontal, 4-5 vertical.
+enum WgtAnchor : uint32_t {
+  kWgtMirrorX = 0x1,
+  kWgtMirrorY = 0x2,
+  kWgtLeftEdge = 0x4,   // x is the quad's left edge
+  kWgtRightEdge = 0x8,  // x is its right edge
+  kWgtTopEdge = 0x10,
+  kWgtBottomEdge = 0x20,
+};
+
+enum : int32_t {
+  kWgtRankingAtlas = 0x140000,
+  kWgtBattleDigits = 0x1e0001,
+};
+
+// A cell of an atlas: its UV rectangle in texels (u0, v0, u1, v1) and its drawn size.
+struct WgtCell {
+  float uv[4];
+  float width, height;
+};
+
+// One sprite command: the quad of `width` x `height` pixels about (x, y) by the anchor code,
+// turned by `rotation` degrees and through `matrix` (either may be none), its offsets cut to
+// whole pixels, scaled by (scale_x, scale_y) at draw time. Nothing when every colour is 0 or
+// the size comes out 0; a negative side takes the rectangle's span when the image exists.
+void LytDrawImageQuad(const float* matrix, int32_t rotation, int32_t image, uint32_t mode, int32_t layer,
+                      const uint32_t* colours, const float* uv, float width, float height, float x, float y,
+                      float scale_x, float scale_y, uint32_t anchor);
+
+// The ranking atlas's digit cell of `value` in style 0 (large), 1 (large, second row, cells
+// 10-13 the separators) or 2 (small); a value outside the style's cells gives its digit 0.
+void WgtDigitCell(WgtCell* cell, int32_t value, int32_t style);
+// The 12 x 12 ASCII cell of a character; 0 (the cell left as it was) for one without a cell.
+int WgtAsciiCell(WgtCell* cell, int32_t character);
+
+// Kind 47: the goal counter; user ints 0 target, 1 last seen count, 2 pop scale, 3 pop alpha.
+int WgtGoalCounter(LayoutPart* part, SeqContext* context);
+// Kind 112: a player's panel of a small and a large number.
+int WgtPlayerNumbers(LayoutPart* part, SeqContext* context);
+
+SDK_EXTERN_C_END
