@@ -3,9 +3,11 @@
 // lists and the display list a pass writes.
 #include "battle/battle_state.h"
 #include "battle/goal_list.h"
+#include "battle/prog_rules.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
 #include "core/base/task.h"
+#include "script/seq_vm.h"
 #include "guest_test.h"
 #include "sdk/ge_list.h"
 #include "sdk/gu.h"
@@ -80,6 +82,9 @@ void ui2d_digit_cell(int32_t value, int32_t style, WgtCell* out) { WgtDigitCell(
 int32_t ui2d_ascii_cell(int32_t character, WgtCell* out) { return WgtAsciiCell(out, character); }
 
 BattleState* ui2d_battle(void) { return &GameBattle; }
+
+// The tournament progress of an entrant: the rounds it has won.
+void ui2d_progress(uint32_t entrant, int32_t rounds) { SeqSysVars[90 + entrant] = rounds; }
 
 int32_t ui2d_op(LayoutPart* part, uint32_t op, const uint32_t* a) {
   switch (op) {
@@ -348,7 +353,10 @@ void test_main(void) {
       reinterpret_cast<const void*>(TxtPause), reinterpret_cast<const void*>(TxtSetScroll),
       reinterpret_cast<const void*>(TxtIsRevealed), reinterpret_cast<const void*>(TxtCreateBox),
       reinterpret_cast<const void*>(TxtDeleteBox), reinterpret_cast<const void*>(ui2d_fuzz_layout),
-      reinterpret_cast<const void*>(ui2d_bench_setup), reinterpret_cast<const void*>(ui2d_bench_frame)};
+      reinterpret_cast<const void*>(ui2d_bench_setup), reinterpret_cast<const void*>(ui2d_bench_frame),
+      reinterpret_cast<const void*>(BrkJoinIndex), reinterpret_cast<const void*>(BrkSegmentIndex),
+      reinterpret_cast<const void*>(BrkNodeIndex), reinterpret_cast<const void*>(BrkPieceLit),
+      reinterpret_cast<const void*>(ProgRuleSetBits), reinterpret_cast<const void*>(ui2d_progress)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
