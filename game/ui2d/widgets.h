@@ -46,6 +46,10 @@ void WgtDigitCell(WgtCell* cell, int32_t value, int32_t style);
 // The 12 x 12 ASCII cell of a character; 0 (the cell left as it was) for one without a cell.
 int WgtAsciiCell(WgtCell* cell, int32_t character);
 
+// Icon `icon` beside the part: types 0 and 1 a 50 x 26 icon above and below, 2 a 50 x 50
+// icon level with it (all 45 px right), 3 a 50 x 50 icon 112 px left; nothing for other types.
+void WgtDrawIcon(const LayoutPart* part, int32_t icon, int32_t type);
+
 // Bracket pieces: runs 0-5 (their level), a join, a node and the top mark.
 enum BrkPiece : int32_t { kBrkJoin = 6, kBrkNode = 7, kBrkTopMark = 8 };
 

@@ -438,5 +438,40 @@ TEST(WgtBracket, PiecesOffScreenAndAMissingImageDrawNothing) {
   EXPECT_TRUE(missing.draw().empty());
 }
 
+struct IconCase {
+  u32 icon, type;
+  u32 image;
+  float x, y, u0, v0, u1, v1;  // x, y: the offset; empty when nothing is drawn
+};
+
+TEST(WgtDrawIcon, TypesChooseTheAtlasAndThePlaceBesideThePart) {
+  const std::vector<IconCase> cases = {
+      {23, 0, 0x140005, 245, 92, 150, 52, 200, 78},  {7, 1, 0x140005, 245, 109, 350, 0, 400, 26},
+      {23, 2, 0x140004, 245, 100, 150, 100, 200, 150}, {91, 3, 0x140004, 88, 99, 50, 450, 100, 500},
+  };
+  for (const IconCase& c : cases) {
+    SCOPED_TRACE(c.type);
+    Ui2dGuest g;
+    const u32 layout = g.create(1);
+    const u32 part = g.part(layout, 0);
+    g.op(part, kSetup, {static_cast<u32>(-1), 0, 3, 0});
+    g.store(part + 704 + 48, {bits(200), bits(100)});
+    g.call(symbols::sym_WgtDrawIcon, {part, c.icon, c.type});
+    const auto q = drawn(g);
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(q[0][kImage], c.image);
+    EXPECT_EQ(as_float(q[0][kOffset]), c.x);
+    EXPECT_EQ(as_float(q[0][kOffset + 1]), c.y);
+    EXPECT_EQ(corners_of(q[0], kUvs), Corners({c.u0, c.v0, c.u0, c.v1, c.u1, c.v0, c.u1, c.v1}));
+    EXPECT_EQ(as_float(q[0][kScale]), 0.72f);
+    EXPECT_EQ(q[0][kMode], 0x2000u);
+    EXPECT_EQ(q[0][kColours], kWhite);
+  }
+  Ui2dGuest g;
+  const u32 part = g.part(g.create(1), 0);
+  g.call(symbols::sym_WgtDrawIcon, {part, 1, 4});
+  EXPECT_TRUE(drawn(g).empty()) << "type 4 is no icon";
+}
+
 }  // namespace
 }  // namespace ui2d_test
