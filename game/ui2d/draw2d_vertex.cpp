@@ -6,21 +6,21 @@ namespace {
 
 constexpr uint16_t kFarDepth = 65535;
 
-void swap_corners(float* uv, int a, int b) {
-  for (int k = 0; k < 2; ++k) {
-    const float t = uv[2 * a + k];
-    uv[2 * a + k] = uv[2 * b + k];
-    uv[2 * b + k] = t;
-  }
-}
-
 }  // namespace
 
 extern "C" {
 
+void Draw2dSwapCorners(float* pairs, int a, int b) {
+  for (int k = 0; k < 2; ++k) {
+    const float t = pairs[2 * a + k];
+    pairs[2 * a + k] = pairs[2 * b + k];
+    pairs[2 * b + k] = t;
+  }
+}
+
 void Draw2dFlipUV(float* uv, uint32_t flip) {
-  if ((flip & 1) != 0) swap_corners(uv, 0, 2), swap_corners(uv, 1, 3);
-  if ((flip & 2) != 0) swap_corners(uv, 0, 1), swap_corners(uv, 2, 3);
+  if ((flip & 1) != 0) Draw2dSwapCorners(uv, 0, 2), Draw2dSwapCorners(uv, 1, 3);
+  if ((flip & 2) != 0) Draw2dSwapCorners(uv, 0, 1), Draw2dSwapCorners(uv, 2, 3);
 }
 
 void Draw2dPlaceInit(Draw2dPlace* place, uint32_t rotation, const float* scale, const float* offset) {

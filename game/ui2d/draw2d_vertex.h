@@ -35,6 +35,8 @@ struct Draw2dPlace {
 };
 
 // Bit 0 swaps the left and right UV corners, bit 1 the top and bottom ones.
+// Swaps corners a and b of four (x, y) or (u, v) pairs.
+void Draw2dSwapCorners(float* pairs, int a, int b);
 void Draw2dFlipUV(float* uv, uint32_t flip);
 void Draw2dPlaceInit(Draw2dPlace* place, uint32_t rotation, const float* scale, const float* offset);
 // The placed point written as a vertex with the UV (truncated to 16 bits) and colour.

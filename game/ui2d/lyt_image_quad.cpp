@@ -1,5 +1,6 @@
 #include "core/base/math_tables.h"
 #include "ui2d/draw2d_sprite.h"
+#include "ui2d/draw2d_vertex.h"
 #include "ui2d/tex_packs.h"
 #include "ui2d/widgets.h"
 
@@ -17,14 +18,6 @@ void span(uint32_t code, float size, float* low, float* high) {
     case 1: *low = 0.0f, *high = size; break;
     case 2: *low = -size, *high = 0.0f; break;
     default: *low = -size / 2.0f, *high = size / 2.0f; break;
-  }
-}
-
-void swap_corners(float* p, int a, int b) {
-  for (int k = 0; k < 2; ++k) {
-    const float t = p[2 * a + k];
-    p[2 * a + k] = p[2 * b + k];
-    p[2 * b + k] = t;
   }
 }
 
@@ -62,9 +55,9 @@ extern "C" void LytDrawImageQuad(const float* matrix, int32_t rotation, int32_t 
     p[2 * i + 1] = static_cast<float>(static_cast<int32_t>(py));
   }
   switch (anchor & 3) {
-    case 1: swap_corners(p, 0, 2), swap_corners(p, 1, 3); break;
-    case 2: swap_corners(p, 0, 1), swap_corners(p, 2, 3); break;
-    case 3: swap_corners(p, 0, 3), swap_corners(p, 1, 2); break;
+    case 1: Draw2dSwapCorners(p, 0, 2), Draw2dSwapCorners(p, 1, 3); break;
+    case 2: Draw2dSwapCorners(p, 0, 1), Draw2dSwapCorners(p, 2, 3); break;
+    case 3: Draw2dSwapCorners(p, 0, 3), Draw2dSwapCorners(p, 1, 2); break;
     default: break;
   }
   const float r[4] = {uv != nullptr ? uv[0] : 0.0f, uv != nullptr ? uv[1] : 0.0f, uv != nullptr ? uv[2] : 1.0f,

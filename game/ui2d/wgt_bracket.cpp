@@ -3,6 +3,7 @@
 #include "battle/prog_rules.h"
 #include "script/seq_vm.h"
 #include "ui2d/draw2d_sprite.h"
+#include "ui2d/draw2d_vertex.h"
 #include "ui2d/layout_part.h"
 #include "ui2d/tex_packs.h"
 #include "ui2d/widgets.h"
@@ -58,14 +59,6 @@ bool any_past(int32_t first, int32_t last, int32_t level) {
   return false;
 }
 
-void swap_corners(float* p, int a, int b) {
-  for (int k = 0; k < 2; ++k) {
-    const float t = p[2 * a + k];
-    p[2 * a + k] = p[2 * b + k];
-    p[2 * b + k] = t;
-  }
-}
-
 void draw_piece(const LayoutPart* part, int32_t piece, int32_t slot, int32_t level, int32_t x_units,
                 int32_t y_units) {
   WgtCell cell;
@@ -82,7 +75,7 @@ void draw_piece(const LayoutPart* part, int32_t piece, int32_t slot, int32_t lev
   const float x0 = join ? -w : 0.0f, x1 = join ? 0.0f : w;
   // Corners 0 left-top, 1 left-bottom, 2 right-top, 3 right-bottom.
   float p[8] = {x0, 0.0f, x0, h, x1, 0.0f, x1, h};
-  if (join || (piece < kLevels && slot % 2 == 1)) swap_corners(p, 0, 2), swap_corners(p, 1, 3);
+  if (join || (piece < kLevels && slot % 2 == 1)) Draw2dSwapCorners(p, 0, 2), Draw2dSwapCorners(p, 1, 3);
   const float* r = cell.uv;
   const float uv[8] = {r[0], r[1], r[0], r[3], r[2], r[1], r[2], r[3]};
   uint32_t colours[4];
