@@ -3,13 +3,15 @@
 // chain_bench_program.cpp). ChainSimulate per joint, ChainCollideBody against four capsules
 // per joint (the five below each root), and a whole frame of both with its share of a
 // 16.683 ms frame. A figure is a run of 600 frames less a run of none (the program's start
-// and set-up), divided by the frames (and the joints).
+// and set-up), divided by the frames (and the joints), in CPU time (qemu-mipsel's as a child
+// process). The frames also move the body and rebuild all 108 bones' matrices once each, as
+// the model's update would.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
+#include "cpu_seconds.h"
 #include "game_chain_bench_program_program.h"
 #include "qemu_rounds.h"
 #include "support/clock_at_zero.h"
@@ -36,11 +38,11 @@ void install(kelprun::Runtime& runtime) {
 }
 
 double recompiled_seconds(u32 frames, Mode mode) {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = bench_support::process_cpu_seconds();
   const test_support::RecompiledRun run =
       test_support::run_recompiled(game_chain_bench_program_program(), install, 4000000000, input(frames, mode));
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  return run.stop_reason == test_support::kThreadReturned ? took.count() : -1.0;
+  const double took = bench_support::process_cpu_seconds() - start;
+  return run.stop_reason == test_support::kThreadReturned ? took : -1.0;
 }
 
 // Per item: per frame, divided by `items` more.

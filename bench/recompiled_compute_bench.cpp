@@ -3,15 +3,14 @@
 // same C compiled for the host. The native run, last, prints the CPU time ratios of the three
 // (qemu-mipsel's is its own CPU time as a child process).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
-#include <ctime>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "compute_generated.h"
+#include "cpu_seconds.h"
 #include "recompiled_run.h"
 
 namespace native {
@@ -21,20 +20,10 @@ namespace native {
 namespace kelprun {
 namespace {
 
+using bench_support::children_cpu_seconds;
+using bench_support::process_cpu_seconds;
+
 constexpr u32 kResultWords = 4;
-
-double process_cpu_seconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
-
-double children_cpu_seconds() {
-  rusage usage{};
-  getrusage(RUSAGE_CHILDREN, &usage);
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 // CPU seconds of one run of each way, as the runs above measured them (0: not run).
 struct RunTimes {

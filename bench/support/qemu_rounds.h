@@ -1,30 +1,31 @@
 // A qemu-mipsel figure per round of work: a run of the input that does `rounds` rounds less a
 // run of the one that does none (qemu's start, the input's read and the program's set-up),
-// divided by the rounds. The program's first output word tells the rounds it did; a run that
-// did not do them all ends the benchmark with `error`.
+// divided by the rounds, in qemu-mipsel's CPU time as a child process. The program's first
+// output word tells the rounds it did; a run that did not do them all ends the benchmark with
+// `error`.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "cpu_seconds.h"
 #include "support/guest_program_run.h"
 
 namespace bench_support {
 
-// Seconds of one run; negative when its first word is not `rounds`.
+// CPU seconds of one run; negative when its first word is not `rounds`.
 inline double qemu_rounds_seconds(const char* qemu, const char* elf, const std::vector<kelprun::u8>& input,
                                   kelprun::u32 rounds) {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = children_cpu_seconds();
   const std::vector<kelprun::u8> out = test_support::qemu_output(qemu, elf, input);
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  const double took = children_cpu_seconds() - start;
   kelprun::u32 done = ~0u;
   if (out.size() >= 4) std::memcpy(&done, out.data(), 4);
-  return done == rounds ? took.count() : -1.0;
+  return done == rounds ? took : -1.0;
 }
 
 inline void time_qemu_rounds(benchmark::State& state, const char* qemu, const char* elf,

@@ -29,6 +29,12 @@ const char* texture_name(const GmoChunkView& texture) {
   return name;
 }
 
+// The model chunk of the instance's resource file.
+bool instance_model(const ModelInstance* instance, GmoChunkView* model) {
+  const ResEntry* entry = instance->entry;
+  return entry != nullptr && entry->file != nullptr && gmo_find_model(entry->file, entry->size, 0, model);
+}
+
 bool begins(const char* name, const char* prefix) { return strncmp(name, prefix, strlen(prefix)) == 0; }
 
 // The model's texture takes a reference of its own, so that the dictionary's free and the
@@ -45,9 +51,8 @@ void bind(GmoTexture* texture, ImgTexture* image) {
 extern "C" {
 
 void ModelBindTextures(ModelInstance* instance, const TexDict* dict) {
-  const ResEntry* entry = instance->entry;
   GmoChunkView model;
-  if (entry == nullptr || entry->file == nullptr || !gmo_find_model(entry->file, entry->size, 0, &model)) return;
+  if (!instance_model(instance, &model)) return;
   GmoChildWalk walk = gmo_children(model);
   GmoChunkView child;
   int32_t i = 0;
@@ -72,6 +77,19 @@ void ModelCopyTexIds(ModelInstance* to, const ModelInstance* from) {
     const GmoTexture* texture = GmoTextureEntry(source, i);
     if (texture != nullptr && texture->image != nullptr) bind(GmoTextureEntry(to->model, i), texture->image);
   }
+}
+
+const char* ModelTextureName(const ModelInstance* instance, int32_t n) {
+  GmoChunkView model;
+  if (n < 0 || !instance_model(instance, &model)) return nullptr;
+  GmoChildWalk walk = gmo_children(model);
+  GmoChunkView child;
+  int32_t i = 0;
+  while (gmo_next_child(&walk, &child)) {
+    if (child.type != kTextureChunk) continue;
+    if (i++ == n) return texture_name(child);
+  }
+  return nullptr;
 }
 
 const char* GmoTextureName(const void* texture_chunk) {

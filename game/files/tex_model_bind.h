@@ -17,6 +17,9 @@ struct TexDict;
 void ModelBindTextures(ModelInstance* instance, const TexDict* dict);
 // Each texture of `from`'s model bound to the same texture of `to`'s model.
 void ModelCopyTexIds(ModelInstance* to, const ModelInstance* from);
+// The name of the n-th texture chunk of the instance's model chunk; null when there is no such
+// texture or it has no name.
+const char* ModelTextureName(const ModelInstance* instance, int32_t n);
 // The data of the last name chunk (type 18) among a texture chunk's children; null when it
 // has none.
 const char* GmoTextureName(const void* texture_chunk);

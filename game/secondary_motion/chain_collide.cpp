@@ -6,6 +6,7 @@
 #include "core/base/math_rotations.h"
 #include "render3d/model/mdl_nodes.h"
 #include "sdk/math.h"
+#include "sdk/string.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ bool push_out(ChainJoint* joint, const Segment& segment, const SdkVec3& q, const
   SdkMat4 l;
   BoneLocalFromWorld(&l, segment.bone, w);
   l.rows[3] = reinterpret_cast<const SdkMat4*>(segment.bone->local)->rows[3];
-  __builtin_memcpy(segment.bone->local, &l, sizeof l);
+  sdk_copy_words(segment.bone->local, &l, 16);
   joint->flags |= kJointCollided;
   return true;
 }

@@ -3,7 +3,9 @@
 // loop, the checked one throws from its accessors; both end the run with the same report.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "kelprun/dispatch.h"
 #include "kelprun/memory_view.h"
@@ -191,6 +193,37 @@ TEST(GuestFaults, GuardedVideoPageRunsItsHandler) {
     EXPECT_EQ(touched.size(), 2u);
     EXPECT_TRUE(rt.memory.guard_page_armed(0x5000));
     EXPECT_EQ(rt.memory.load32(0x04003FFE), 0xA1B2C3D4u);
+  }
+}
+
+// An SWL on a guarded page merges its bytes into the word as the guard handler left it, and
+// the handler runs once for the read and the write of the merge.
+TEST(GuestFaults, WordPairOnAGuardedPageMergesTheUpdatedWord) {
+  for (int checked = 0; checked < 2; ++checked) {
+    SCOPED_TRACE(checked ? "checked layout" : "reserved layout");
+    test_support::ScopedEnvironment environment;
+    environment.set("KELPRUN_CHECKED_MEMORY", checked ? "1" : nullptr);
+    reset_dispatch_state();
+    Runtime rt(0x2000000);
+    static std::vector<u32> touched;
+    touched.clear();
+    rt.memory.set_guard_handler([&rt](u32 offset) {
+      touched.push_back(offset);
+      const u32 word = 0x44332211;
+      std::memcpy(rt.memory.unguarded_video() + (offset & ~3u), &word, sizeof word);
+      rt.memory.release_guard_pages(offset & ~(GuestMemory::kGuardPageSize - 1), GuestMemory::kGuardPageSize);
+      return true;
+    });
+    rt.memory.arm_guard_pages(0x3000, GuestMemory::kGuardPageSize);
+    rt.register_function(kStart, [](Runtime& r, AllegrexContext& ctx) {
+      const MemoryView view = make_memory_view(r);
+      store_word_left(view, 0x04003011, 0xAABBCCDD);
+      ctx.pc() = 0x00010000;
+      return true;
+    }, "f");
+    run_loop(rt, kStart, 10);
+    EXPECT_EQ(touched, std::vector<u32>{0x3010});
+    EXPECT_EQ(rt.memory.load32(0x04003010), 0x4433AABBu);
   }
 }
 

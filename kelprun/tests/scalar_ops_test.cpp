@@ -212,20 +212,46 @@ TEST(MemoryView, DirectAndSlowPathsAgree) {
   }
 }
 
+// LWL, LWR, SWL and SWR through the view in both layouts, at each byte of a word, in RAM and
+// in a video mirror: the same words as guest memory's own merge (GuestMemory.UnalignedWordPairs
+// pins those), and an LWL/LWR or SWL/SWR pair moves the unaligned word.
 TEST(MemoryView, UnalignedPairsMergeWords) {
-  Runtime rt(0x2000000);
-  MemoryView view = make_memory_view(rt);
-  rt.memory.store32(0x08900000, 0x44332211);
-  rt.memory.store32(0x08900004, 0x88776655);
-  // LWL at a+3 and LWR at a read the unaligned word at a.
-  for (u32 a = 0x08900000; a < 0x08900004; ++a) {
-    const u32 word = load_word_right(view, a, load_word_left(view, a + 3, 0xDEADBEEF));
-    EXPECT_EQ(word, rt.memory.load32(a)) << a;
+  constexpr u32 kWord = 0x44332211, kNext = 0x88776655, kRt = 0xAABBCCDD;
+  for (const char* checked : {static_cast<const char*>(nullptr), "1"}) {
+    SCOPED_TRACE(checked != nullptr ? "checked layout" : "reserved layout");
+    test_support::ScopedEnvironment environment;
+    environment.set("KELPRUN_CHECKED_MEMORY", checked);
+    Runtime rt(0x2000000);
+    GuestMemory reference(0x2000000);
+    MemoryView view = make_memory_view(rt);
+    for (const u32 base : {0x08900000u, 0x48900010u, 0x04000100u, 0x04600200u}) {
+      const u32 reference_base = 0x08800000;
+      for (u32 offset = 0; offset < 4; ++offset) {
+        SCOPED_TRACE(testing::Message() << std::hex << base << " + " << offset);
+        const u32 a = base + offset;
+        rt.memory.store32(base, kWord);
+        rt.memory.store32(base + 4, kNext);
+        reference.store32(reference_base, kWord);
+        EXPECT_EQ(load_word_left(view, a, kRt), reference.load_word_left(reference_base + offset, kRt));
+        EXPECT_EQ(load_word_right(view, a, kRt), reference.load_word_right(reference_base + offset, kRt));
+        store_word_left(view, a, kRt);
+        reference.store_word_left(reference_base + offset, kRt);
+        EXPECT_EQ(rt.memory.load32(base), reference.load32(reference_base));
+        rt.memory.store32(base, kWord);
+        reference.store32(reference_base, kWord);
+        store_word_right(view, a, kRt);
+        reference.store_word_right(reference_base + offset, kRt);
+        EXPECT_EQ(rt.memory.load32(base), reference.load32(reference_base));
+        // The pairs as compilers emit them for an unaligned word at a.
+        rt.memory.store32(base, kWord);
+        EXPECT_EQ(load_word_right(view, a, load_word_left(view, a + 3, 0xDEADBEEF)), rt.memory.load32(a));
+        store_word_left(view, a + 3, kRt);
+        store_word_right(view, a, kRt);
+        EXPECT_EQ(rt.memory.load32(a), kRt);
+        EXPECT_EQ(rt.memory.load8(base + 8), 0u) << "nothing written past the pair's two words";
+      }
+    }
   }
-  store_word_left(view, 0x08900005, 0xAABBCCDD);
-  store_word_right(view, 0x08900002, 0xAABBCCDD);
-  EXPECT_EQ(rt.memory.load32(0x08900004), 0x8877AABBu);
-  EXPECT_EQ(rt.memory.load32(0x08900000), 0xCCDD2211u);
 }
 
 }  // namespace

@@ -14,11 +14,15 @@ constexpr float kSlerpSineFloor = 0.00005f;
 
 extern "C" {
 
+// Unrolled, so that the 64 products run without loop counters; each sum keeps its order.
 void MtxMul(float* out, const float* b, const float* a) {
   float product[16];
+#pragma GCC unroll 4
   for (int row = 0; row < 4; ++row) {
+#pragma GCC unroll 4
     for (int column = 0; column < 4; ++column) {
       float sum = 0.0f;
+#pragma GCC unroll 4
       for (int k = 0; k < 4; ++k) sum += a[4 * row + k] * b[4 * k + column];
       product[4 * row + column] = sum;
     }

@@ -44,12 +44,15 @@ void sdk_mat4_identity(SdkMat4* out) {
   *out = unit;
 }
 
+// Unrolled, so that the 64 products run without loop counters; each sum keeps its order.
 void sdk_mat4_mul(SdkMat4* out, const SdkMat4* a, const SdkMat4* b) {
   SdkMat4 r;
+#pragma GCC unroll 4
   for (int i = 0; i < 4; ++i) {
     const SdkVec4* row = &a->rows[i];
     const float in[4] = {row->x, row->y, row->z, row->w};
     float sum[4] = {0, 0, 0, 0};
+#pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
       const SdkVec4* other = &b->rows[k];
       sum[0] += in[k] * other->x;

@@ -1,5 +1,5 @@
 // The chain benchmark's program (guest/chain_bench_program.cpp) for 600 frames: two recompiled
-// runs leave one guest RAM (its SHA-256), and qemu-mipsel leaves the same bones.
+// runs leave one guest RAM (its SHA-256) and the pinned bones, and qemu-mipsel the same bones.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,6 +17,8 @@ using kelprun::u32;
 using kelprun::u8;
 
 constexpr u32 kFrames = 600;
+// SHA-256 of the output (frames, bone count, every bone's world matrix) after kFrames frames.
+constexpr const char* kBonesSha256 = "d4041dda73e46eddf6fbbf004bfc9f0f6d0a7a53388da2a1be1d0c432552fbb3";
 
 std::vector<u8> input(u32 frames, u32 mode) {
   const u32 head[2] = {frames, mode};
@@ -66,6 +68,9 @@ TEST(ChainBenchProgram, SixHundredFramesLeaveOneRamAndTheSameBonesUnderQemu) {
   ASSERT_FALSE(first.output.empty()) << "every bone's matrix written";
   EXPECT_EQ(frames_run(first.output), kFrames);
   EXPECT_EQ(second.ram_sha256, first.ram_sha256) << "a second run";
+  // The bones are pinned: qemu-mipsel runs the same guest code and cannot see a change of the
+  // chain code's float operations or of their order, which this digest does.
+  EXPECT_EQ(kelprun::sha256_hex(first.output), kBonesSha256);
   const std::vector<u8> reference =
       written(test_support::qemu_output(TALVOK_QEMU_MIPSEL, GAME_CHAIN_BENCH_PROGRAM_LINUX_ELF, input(kFrames, 3)));
   ASSERT_EQ(reference.size(), first.output.size()) << "qemu-mipsel";

@@ -4,6 +4,7 @@
 #include "kelprun/guest_memory.h"
 #include "kelprun/runtime.h"
 #include "kelprun/types.h"
+#include "kelprun/word_pairs.h"
 
 namespace kelprun {
 
@@ -57,15 +58,16 @@ inline void reserved_store(const MemoryView& view, u32 address, T value) {
 }
 
 // The checked layout: RAM directly (the host is little-endian like the guest, so a plain
-// unaligned copy), everything else through guest memory's view operations. Inline: out of
-// line it costs the checked layout half again as much time and saves no compile time.
-inline u32 checked_load8(const MemoryView& view, u32 address) {
+// unaligned copy), everything else through guest memory's view operations. Out of line: the
+// accessors below are inlined at every access of generated code, and these taken there as
+// well would cost the reserved layout a third more compile time and code for nothing.
+[[gnu::noinline]] inline u32 checked_load8(const MemoryView& view, u32 address) {
   const u32 o = ram_offset(address);
   if (o <= view.byte_limit) return view.ram_base[o];
   return view.runtime->memory.view_load8(address);
 }
 
-inline u32 checked_load16(const MemoryView& view, u32 address) {
+[[gnu::noinline]] inline u32 checked_load16(const MemoryView& view, u32 address) {
   const u32 o = ram_offset(address);
   if (o <= view.halfword_limit) {
     u16 value;
@@ -75,7 +77,7 @@ inline u32 checked_load16(const MemoryView& view, u32 address) {
   return view.runtime->memory.view_load16(address);
 }
 
-inline u32 checked_load32(const MemoryView& view, u32 address) {
+[[gnu::noinline]] inline u32 checked_load32(const MemoryView& view, u32 address) {
   const u32 o = ram_offset(address);
   if (o <= view.word_limit) {
     u32 value;
@@ -85,7 +87,7 @@ inline u32 checked_load32(const MemoryView& view, u32 address) {
   return view.runtime->memory.view_load32(address);
 }
 
-inline void checked_store8(const MemoryView& view, u32 address, u32 value) {
+[[gnu::noinline]] inline void checked_store8(const MemoryView& view, u32 address, u32 value) {
   const u32 o = store_offset(view, address);
   if (o <= view.byte_limit) {
     view.ram_base[o] = static_cast<u8>(value);
@@ -94,7 +96,7 @@ inline void checked_store8(const MemoryView& view, u32 address, u32 value) {
   view.runtime->memory.view_store8(address, value);
 }
 
-inline void checked_store16(const MemoryView& view, u32 address, u32 value) {
+[[gnu::noinline]] inline void checked_store16(const MemoryView& view, u32 address, u32 value) {
   const u32 o = store_offset(view, address);
   if (o <= view.halfword_limit) {
     const u16 half = static_cast<u16>(value);
@@ -104,7 +106,7 @@ inline void checked_store16(const MemoryView& view, u32 address, u32 value) {
   view.runtime->memory.view_store16(address, value);
 }
 
-inline void checked_store32(const MemoryView& view, u32 address, u32 value) {
+[[gnu::noinline]] inline void checked_store32(const MemoryView& view, u32 address, u32 value) {
   const u32 o = store_offset(view, address);
   if (o <= view.word_limit) {
     std::memcpy(view.ram_base + o, &value, sizeof value);
@@ -114,50 +116,68 @@ inline void checked_store32(const MemoryView& view, u32 address, u32 value) {
 }
 
 // What generated code calls: one host access in the reserved layout, else the checked path.
-inline u32 load8(const MemoryView& view, u32 address) {
+// Always inlined: in the large bodies of generated code the compiler's growth limits would
+// otherwise leave many of them as calls (a call and the view in memory for each access).
+[[gnu::always_inline]] inline u32 load8(const MemoryView& view, u32 address) {
   if (view.guest_base != nullptr) [[likely]] return reserved_load<u8>(view, address);
   return checked_load8(view, address);
 }
 
-inline u32 load16(const MemoryView& view, u32 address) {
+[[gnu::always_inline]] inline u32 load16(const MemoryView& view, u32 address) {
   if (view.guest_base != nullptr) [[likely]] return reserved_load<u16>(view, address);
   return checked_load16(view, address);
 }
 
-inline u32 load32(const MemoryView& view, u32 address) {
+[[gnu::always_inline]] inline u32 load32(const MemoryView& view, u32 address) {
   if (view.guest_base != nullptr) [[likely]] return reserved_load<u32>(view, address);
   return checked_load32(view, address);
 }
 
-inline void store8(const MemoryView& view, u32 address, u32 value) {
+[[gnu::always_inline]] inline void store8(const MemoryView& view, u32 address, u32 value) {
   if (view.guest_base != nullptr) [[likely]] return reserved_store(view, address, static_cast<u8>(value));
   checked_store8(view, address, value);
 }
 
-inline void store16(const MemoryView& view, u32 address, u32 value) {
+[[gnu::always_inline]] inline void store16(const MemoryView& view, u32 address, u32 value) {
   if (view.guest_base != nullptr) [[likely]] return reserved_store(view, address, static_cast<u16>(value));
   checked_store16(view, address, value);
 }
 
-inline void store32(const MemoryView& view, u32 address, u32 value) {
+[[gnu::always_inline]] inline void store32(const MemoryView& view, u32 address, u32 value) {
   if (view.guest_base != nullptr) [[likely]] return reserved_store(view, address, value);
   checked_store32(view, address, value);
 }
 
-// LWL, LWR, SWL and SWR: rare enough to take the guest memory's own merge.
-inline u32 load_word_left(const MemoryView& view, u32 address, u32 rt) {
+// LWL, LWR, SWL and SWR: in the reserved layout the aligned word that holds the addressed
+// byte is read (and written) directly, since compilers pair them for every unaligned copy;
+// in the checked layout they take the guest memory's own merge.
+[[gnu::always_inline]] inline u32 load_word_left(const MemoryView& view, u32 address, u32 rt) {
+  if (view.guest_base != nullptr) [[likely]] {
+    return load_left_merge(reserved_load<u32>(view, address & ~3u), address, rt);
+  }
   return view.runtime->memory.load_word_left(address, rt);
 }
 
-inline u32 load_word_right(const MemoryView& view, u32 address, u32 rt) {
+[[gnu::always_inline]] inline u32 load_word_right(const MemoryView& view, u32 address, u32 rt) {
+  if (view.guest_base != nullptr) [[likely]] {
+    return load_right_merge(reserved_load<u32>(view, address & ~3u), address, rt);
+  }
   return view.runtime->memory.load_word_right(address, rt);
 }
 
-inline void store_word_left(const MemoryView& view, u32 address, u32 rt) {
+[[gnu::always_inline]] inline void store_word_left(const MemoryView& view, u32 address, u32 rt) {
+  if (view.guest_base != nullptr) [[likely]] {
+    const u32 aligned = address & ~3u;
+    return reserved_store(view, aligned, store_left_merge(reserved_load<u32>(view, aligned), address, rt));
+  }
   view.runtime->memory.store_word_left(address, rt);
 }
 
-inline void store_word_right(const MemoryView& view, u32 address, u32 rt) {
+[[gnu::always_inline]] inline void store_word_right(const MemoryView& view, u32 address, u32 rt) {
+  if (view.guest_base != nullptr) [[likely]] {
+    const u32 aligned = address & ~3u;
+    return reserved_store(view, aligned, store_right_merge(reserved_load<u32>(view, aligned), address, rt));
+  }
   view.runtime->memory.store_word_right(address, rt);
 }
 

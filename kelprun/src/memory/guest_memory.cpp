@@ -9,6 +9,7 @@
 #include "kelprun/env.h"
 #include "kelprun/error.h"
 #include "kelprun/format.h"
+#include "kelprun/word_pairs.h"
 #include "memory/guest_faults.h"
 #include "memory/reserved_guest_space.h"
 
@@ -370,27 +371,19 @@ void GuestMemory::write_pair_word(u32 aligned, u32 merged) {
 }
 
 u32 GuestMemory::load_word_left(u32 address, u32 rt) const {
-  const u32 s = 8 * (address & 3);
-  const u32 w = aligned_word_for_pair(address);
-  return (w << (24 - s)) | (rt & (0x00FFFFFFu >> s));
+  return load_left_merge(aligned_word_for_pair(address), address, rt);
 }
 
 u32 GuestMemory::load_word_right(u32 address, u32 rt) const {
-  const u32 s = 8 * (address & 3);
-  const u32 w = aligned_word_for_pair(address);
-  return (w >> s) | (rt & (0xFFFFFF00u << (24 - s)));
+  return load_right_merge(aligned_word_for_pair(address), address, rt);
 }
 
 void GuestMemory::store_word_left(u32 address, u32 rt) {
-  const u32 s = 8 * (address & 3);
-  const u32 w = aligned_word_for_pair(address);
-  write_pair_word(address & ~3u, (rt >> (24 - s)) | (w & (0xFFFFFF00u << s)));
+  write_pair_word(address & ~3u, store_left_merge(aligned_word_for_pair(address), address, rt));
 }
 
 void GuestMemory::store_word_right(u32 address, u32 rt) {
-  const u32 s = 8 * (address & 3);
-  const u32 w = aligned_word_for_pair(address);
-  write_pair_word(address & ~3u, (rt << s) | (w & (0x00FFFFFFu >> (24 - s))));
+  write_pair_word(address & ~3u, store_right_merge(aligned_word_for_pair(address), address, rt));
 }
 
 }  // namespace kelprun

@@ -18,6 +18,7 @@
 #include "ui2d/font.h"
 #include "ui2d/layout.h"
 #include "ui2d/layout_kinds.h"
+#include "ui2d/layout_model_task.h"
 #include "ui2d/layout_tracks.h"
 #include "ui2d/tex_packs.h"
 #include "ui2d/text_render.h"
@@ -318,6 +319,13 @@ int32_t ui2d_fuzz_layout(const uint8_t* bytes, uint32_t frames, uint32_t step, u
 int32_t ui2d_txt_box(uint32_t capacity, uint32_t flags);
 int32_t ui2d_bench_setup(void);
 uint32_t ui2d_bench_frame(void);
+ModelInstance* ui2d_model_instance(const void* file, uint32_t size);
+int32_t ui2d_model_bone(ModelInstance* instance, int32_t bone, int32_t which, float* out);
+int32_t ui2d_model_send(void* task, uint32_t message, uint32_t code);
+uint32_t ui2d_task_list(int32_t list, void** out, uint32_t max);
+uint32_t ui2d_model_draw_list(const LytModelTask* task, int32_t translucent, int32_t* out);
+void ui2d_set_pause(int32_t value);
+void ui2d_set_view(const float* world);
 
 void test_main(void) {
   const void* const entries[] = {
@@ -348,7 +356,14 @@ void test_main(void) {
       reinterpret_cast<const void*>(TxtPause), reinterpret_cast<const void*>(TxtSetScroll),
       reinterpret_cast<const void*>(TxtIsRevealed), reinterpret_cast<const void*>(TxtCreateBox),
       reinterpret_cast<const void*>(TxtDeleteBox), reinterpret_cast<const void*>(ui2d_fuzz_layout),
-      reinterpret_cast<const void*>(ui2d_bench_setup), reinterpret_cast<const void*>(ui2d_bench_frame)};
+      reinterpret_cast<const void*>(ui2d_bench_setup), reinterpret_cast<const void*>(ui2d_bench_frame),
+      reinterpret_cast<const void*>(ui2d_model_instance), reinterpret_cast<const void*>(ui2d_model_bone),
+      reinterpret_cast<const void*>(ui2d_model_send), reinterpret_cast<const void*>(ui2d_task_list),
+      reinterpret_cast<const void*>(ui2d_model_draw_list),
+      reinterpret_cast<const void*>(ui2d_set_pause), reinterpret_cast<const void*>(ui2d_set_view),
+      reinterpret_cast<const void*>(LytModelTaskCreate), reinterpret_cast<const void*>(LytModelTaskCreateFront),
+      reinterpret_cast<const void*>(LytModelBindMatPart), reinterpret_cast<const void*>(LytModelUnbindMat),
+      reinterpret_cast<const void*>(LytModelSetMatFlags), reinterpret_cast<const void*>(LytModelMarkBonesDirty)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

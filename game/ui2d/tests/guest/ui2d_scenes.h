@@ -10,3 +10,10 @@
 void Ui2dLayoutScene(uint8_t* pack, uint32_t size);
 // Result words: the picture slot's index, the text box's number and its shown characters.
 void Ui2dShapesScene(uint8_t* pack, uint32_t size);
+// Result words: the picture slot's index, the flip-book target's image after 10 updates.
+void Ui2dCasesScene(uint8_t* pack, uint32_t size);
+// Result words: 1 when the pack opened, then each box's shown characters.
+void Ui2dBoxesScene(uint8_t* pack, uint32_t size);
+// Result words: FontTextureCreate's value, the glyphs cached, the three marquees' positions.
+// It draws from the system fonts only: the pack is not read.
+void Ui2dTextsScene(uint8_t* pack, uint32_t size);
