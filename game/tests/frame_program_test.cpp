@@ -52,6 +52,7 @@ struct FrameRun {
   std::vector<u32> words;
   std::vector<ReleasedList> lists;
   std::vector<u8> video;  // the first frame buffer (5551) after the run
+  u32 callback_slots = 0;  // GE callback slots still taken at the end
 };
 
 FrameRun run_case(u32 frame_case, bool refuse_clock, bool render = false) {
@@ -99,6 +100,9 @@ FrameRun run_case(u32 frame_case, bool refuse_clock, bool render = false) {
   const auto inspect = [&](kelprun::Runtime& runtime) {
     out.video.resize(kFrameBytes);
     runtime.memory.copy_out(kVideoMemory, out.video);
+    for (const talvok::GeCallbackSlot& slot : talvok::ge_state().callbacks) {
+      out.callback_slots += slot.in_use;
+    }
   };
   const test_support::RecompiledRun run =
       test_support::run_booted(game_frame_program_program(), install, 10000000, inspect);
@@ -358,6 +362,26 @@ TEST(GameFrame, RenderStartUpGivesImagesTheMainHeapAndVideoMemory) {
       kEnd};
   // clang-format on
   EXPECT_EQ(head(run.words, expected.size()), expected);
+}
+
+TEST(GameFrame, TwentyMovieHandOversGiveTheDisplayAllocatorsAndCallbackSlotBack) {
+  const FrameRun run = run_case(6, false);
+  EXPECT_EQ(run.stop_reason, test_support::kAllThreadsEnded);
+  // The shown buffer, its width and format (5551), the draw buffer and the one before it.
+  const std::vector<u32> after_frame = {0x44000, 512, 1, 0x44000, 0};
+  std::vector<u32> expected = {1};
+  expected.insert(expected.end(), after_frame.begin(), after_frame.end());
+  expected.insert(expected.end(), 20, 0u);  // each movie's counters cleared
+  expected.insert(expected.end(), after_frame.begin(), after_frame.end());
+  expected.push_back(1);  // the image loader's aligned allocator is the game's again
+  expected.push_back(1);  // the next frame counts
+  // The library started again swaps as at its first frame; the draw buffer before it is the
+  // one the display gave back.
+  const std::vector<u32> next_frame = {0x44000, 512, 1, 0x44000, 0x44000};
+  expected.insert(expected.end(), next_frame.begin(), next_frame.end());
+  expected.push_back(kEnd);
+  EXPECT_EQ(head(run.words, expected.size()), expected);
+  EXPECT_EQ(run.callback_slots, 1u) << "each start-up after an end takes the slot given back";
 }
 
 }  // namespace

@@ -41,9 +41,10 @@ enum PowerFlagBits : uint32_t {
 
 struct SysWork {
   float unit_matrix[16];        // +0x00
-  uint32_t word_40;             // +0x40
+  // The three frame counters a movie clears; every frame end counts +0x44.
+  uint32_t frame_counter_40;    // +0x40
   uint32_t frame_counter;       // +0x44
-  uint32_t word_48;             // +0x48
+  uint32_t frame_counter_48;    // +0x48
   int32_t logic_steps;          // +0x4C
   uint32_t word_50;             // +0x50
   int32_t main_state;           // +0x54

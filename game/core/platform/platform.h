@@ -75,8 +75,21 @@ extern SdkMat4 GameDefaultView;
 // Graphics start-up: buffers, render state, matrix stacks, display on. `colour` is the
 // start clear colour (red, green, blue, alpha from 0 to 1).
 void SysGuInit(const float colour[4]);
-// Checks the display-list buffer, sets the unit matrix and pacing mode 1.
+// Ends the game's use of the graphics library (a movie takes the display over); SysGuInit
+// starts it again.
+void SysGuTerm(void);
+// Checks the display-list buffer, sets the unit matrix and pacing mode 1, installs the
+// graphics allocators.
 void SysRenderInit(int unused);
+// The image loader's and the model runtime's heap and video-memory allocators, installed
+// again after a movie.
+void SysGfxResume(void);
+// The shown frame buffer put aside before a movie of mode 0 and shown again after it, with
+// the draw buffers the frame swaps between.
+void SysDisplaySuspend(void);
+void SysDisplayResume(void);
+// Clears the frame counters (SysWork +0x40, +0x44, +0x48) at the start of a movie.
+void SysFrameCountersReset(void);
 // A load phase: the default view, a fresh debug console and video memory, one vertical
 // blank. SysLoadEnd frees the console.
 void SysLoadBegin(void);

@@ -170,6 +170,12 @@ void SysRenderInit(int) {
   sdk_mat4_identity(&unit);
   memcpy(GameSysWork.unit_matrix, &unit, sizeof unit);
   GamePacingMode = 1;
+  SysGfxResume();
+}
+
+void SysGuTerm(void) { gu_term(); }
+
+void SysGfxResume(void) {
   // Images: objects on the main heap, pictures aligned on it, prepared copies in video memory.
   ImgSetAllocators(SysAllocMain, SysFreeMain);
   ImgSetAllocator(SysAllocMainAligned, SysFreeMain);

@@ -22,6 +22,13 @@ void gu_init(void) {
   gu_context.list_id = -1;
 }
 
+void gu_term(void) {
+  gu_sync();
+  if (gu_context.callback_slot >= 0) sceGeUnsetCallback(gu_context.callback_slot);
+  gu_context.callback_slot = -1;
+  gu_context.list_id = -1;
+}
+
 static void buffer_commands(void) {
   const GuContext* gu = &gu_context;
   gu_command(GE_CMD_FRAMEBUFFER_FORMAT, (uint32_t)gu->draw_format);

@@ -1,7 +1,8 @@
 // The platform glue's frame on the booted kernel, one case a run (frame_case, set by the
 // test): 1 the pacing table and the console's drawing by state, 2 the clock, 3 one frame
 // with a console line drawn over the cleared screen, 4 debug text past a full batch while the
-// GE refuses lists (ge_refuses, read by the test's GE).
+// GE refuses lists (ge_refuses, read by the test's GE), 5 the image slots, 6 the hand-overs
+// around movies.
 #include "battle/battle_state.h"
 #include "core/base/debug_console.h"
 #include "core/base/heap.h"
@@ -196,6 +197,62 @@ void image_slots() {
   result_put(HeapUsedBlocks(&MainHeap) - before);
 }
 
+void* movie_allocator(uint32_t) { return nullptr; }
+
+void put_shown_buffer() {
+  void* address = nullptr;
+  int width = 0, format = 0;
+  sceDisplayGetFrameBuf(&address, &width, &format, DISPLAY_SET_NOW);
+  result_put((reinterpret_cast<uintptr_t>(address) & 0x0FFFFFFFu) - kVideoMemoryBase);
+  result_put(static_cast<uint32_t>(width));
+  result_put(static_cast<uint32_t>(format));
+  result_put(GameDrawWords.current_draw);
+  result_put(GameDrawWords.previous_draw);
+}
+
+void one_frame() {
+  SysFrameBegin();
+  SysFrameFlush();
+  SysFrameEnd();
+}
+
+// Twenty movies' hand-overs after a frame: the counters cleared, the graphics library ended
+// and started again, the movie's own display and allocators in between, the game's display
+// and allocators back after each; then a frame drawn as before.
+void movie_handovers() {
+  HeapInit(&MainHeap, area, sizeof area);
+  SysLoadBegin();
+  one_frame();
+  put_shown_buffer();
+  for (int movie = 0; movie < 20; ++movie) {
+    GameSysWork.frame_counter_40 = 5;
+    GameSysWork.frame_counter = 6;
+    GameSysWork.frame_counter_48 = 7;
+    SysFrameCountersReset();
+    result_put(GameSysWork.frame_counter_40 | GameSysWork.frame_counter |
+               GameSysWork.frame_counter_48);
+    SysDisplaySuspend();
+    SysGuTerm();
+    sceDisplaySetFrameBuf(reinterpret_cast<void*>(uintptr_t{kVideoMemoryBase} + kDepthBufferOffset), 512, 3,
+                          DISPLAY_SET_NOW);
+    GameDrawWords.current_draw = 0x1234;
+    GameDrawWords.previous_draw = 0x5678;
+    ImgSetAllocator(movie_allocator, SysFreeMain);
+    SysGuInit(kStartColour);
+    SysGfxResume();
+    SysDisplayResume();
+  }
+  put_shown_buffer();
+  ImgAllocFn alloc = nullptr;
+  ImgFreeFn release = nullptr;
+  ImgGetAllocator(&alloc, &release);
+  result_put(alloc == SysAllocMainAligned && release == SysFreeMain);
+  const uint32_t before = GameSysWork.frame_counter;
+  one_frame();
+  result_put(GameSysWork.frame_counter - before);
+  put_shown_buffer();
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -211,6 +268,8 @@ extern "C" void test_main(void) {
     text_past_a_refused_batch();
   } else if (frame_case == 5) {
     image_slots();
+  } else if (frame_case == 6) {
+    movie_handovers();
   } else {
     console_frame();
   }

@@ -29,6 +29,8 @@ enum GeSyncMode { GE_SYNC_WAIT = 0, GE_SYNC_PEEK = 1 };
 void* sceGeEdramGetAddr(void);
 /* Takes a callback slot: its index, or a negative error code when all 16 are taken. */
 int sceGeSetCallback(const GeCallbackData* callbacks);
+/* Gives a slot of sceGeSetCallback back: 0, or a negative error code for a slot not taken. */
+int sceGeUnsetCallback(int slot);
 /* Queues a list and runs it up to `stall` (null: no stall); the list's id, or a negative
    error code. `callback` is a slot of sceGeSetCallback or -1. `options` is not read. */
 int sceGeListEnQueue(const void* list, const void* stall, int callback, const void* options);

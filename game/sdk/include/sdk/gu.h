@@ -74,6 +74,9 @@ typedef void (*GuFinishCallback)(int data);
 
 /* Takes a GE callback slot for the finish callback; the first call to the library. */
 void gu_init(void);
+/* Waits for the GE, drops the open list and gives the callback slot back; gu_init starts the
+   library again. */
+void gu_term(void);
 /* Opens an immediate list in `buffer` (`bytes` long, 16-byte aligned) and queues it on the
    GE, which runs it as far as written at each gu_finish; the list starts with the draw and
    depth buffers. 0, or a negative error code (the list's queueing failed). */

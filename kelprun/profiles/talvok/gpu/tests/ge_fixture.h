@@ -38,6 +38,7 @@ inline constexpr u32 kListEnQueue = 0xAB49E76A;
 inline constexpr u32 kListUpdateStallAddr = 0xE0D68148;
 inline constexpr u32 kListSync = 0x03444EB4;
 inline constexpr u32 kDrawSync = 0xB287BD61;
+inline constexpr u32 kUnsetCallback = 0x05DB22CE;
 }  // namespace nid
 
 }  // namespace talvok::test

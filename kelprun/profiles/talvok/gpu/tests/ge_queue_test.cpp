@@ -74,6 +74,46 @@ TEST_F(GeTest, AllCallbackSlotsTaken) {
   EXPECT_EQ(ge_state().callbacks[3].in_use, 1u);
 }
 
+TEST_F(GeTest, UnsetCallbackFreesItsSlotForTheNextSetAndRefusesOthers) {
+  const u32 first = set_callback(kSignalFunction, 1, 0, 0);
+  const u32 second = set_callback(kSignalFunction, 2, 0, 0);
+  const struct {
+    const char* what;
+    u32 slot;
+    u32 expected;
+  } cases[] = {
+      {"a taken slot", first, 0},
+      {"the same slot again", first, 0x80000100},
+      {"a slot never taken", 9, 0x80000100},
+      {"past the table", kGeCallbackSlots, 0x80000100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    rt.context.v0() = 0x12345678;
+    call(nid::kUnsetCallback, {c.slot});
+    EXPECT_EQ(v0(), c.expected);
+    EXPECT_FALSE(rt.stopped());
+  }
+  EXPECT_EQ(ge_state().callbacks[first].in_use, 0u);
+  EXPECT_EQ(ge_state().callbacks[second].signal_argument, 2u);
+  // Every slot taken and given back over and over never runs out.
+  for (int round = 0; round < 3 * static_cast<int>(kGeCallbackSlots); ++round) {
+    const u32 slot = set_callback(kSignalFunction, 7, 0, 0);
+    ASSERT_EQ(slot, first);
+    call(nid::kUnsetCallback, {slot});
+    ASSERT_EQ(v0(), 0u);
+  }
+}
+
+TEST_F(GeTest, ListOfAnUnsetSlotCompletesWithoutRaisingItsFinish) {
+  finishing_list(rt, kListArea);
+  const u32 slot = set_callback(0, 0, kFinishFunction, 0x55);
+  call(nid::kUnsetCallback, {slot});
+  const u32 id = enqueue(kListArea, 0, slot);
+  EXPECT_EQ(ge_state().lists[id].status, kGeListCompleted);
+  EXPECT_EQ(ge_state().finish_callbacks_raised, 0u);
+}
+
 TEST_F(GeTest, StallAtTheStartRunsNothingAndAListBehindItWaits) {
   finishing_list(rt, kListArea);
   finishing_list(rt, kListArea + 0x100);

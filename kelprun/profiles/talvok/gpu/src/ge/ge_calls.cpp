@@ -49,6 +49,18 @@ void set_callback(Runtime& runtime, AllegrexContext& ctx) {
   ctx.v0() = kErrorNoneFree;
 }
 
+// Frees a slot taken by set_callback; lists queued with it raise nothing afterwards.
+void unset_callback(Runtime&, AllegrexContext& ctx) {
+  const u32 id = ctx.a0();
+  GeState& ge = ge_state();
+  if (id >= kGeCallbackSlots || ge.callbacks[id].in_use == 0) {
+    ctx.v0() = kErrorInvalidId;
+    return;
+  }
+  ge.callbacks[id] = GeCallbackSlot{};
+  ctx.v0() = 0;
+}
+
 // The first free list from next_list on, else the completed one met last; -1 when none.
 i32 choose_list(const GeState& ge) {
   i32 completed = -1;
@@ -186,6 +198,7 @@ struct Registration {
 constexpr Registration kCalls[] = {
     {0xE47E40E4, edram_address}, {0xA4FC06A4, set_callback}, {0xAB49E76A, enqueue},
     {0xE0D68148, update_stall},  {0x03444EB4, list_sync},    {0xB287BD61, draw_sync},
+    {0x05DB22CE, unset_callback},
 };
 
 }  // namespace

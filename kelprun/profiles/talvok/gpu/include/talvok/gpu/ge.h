@@ -11,7 +11,7 @@ class Runtime;
 
 namespace talvok {
 
-// A fresh GeState and the six sceGe_user handlers. sceGeUnsetCallback stays unserved.
+// A fresh GeState and the seven sceGe_user handlers.
 void install_ge(kelprun::Runtime& runtime);
 
 enum class GeWalkResult : u32 { stalled = 0, callback_raised = 1, completed = 2, error = 3 };
