@@ -1,6 +1,6 @@
 // The placement scene of ui2d_placement_program on the booted kernel: flips, rotation with
-// scale, anchors, the three links and the screen picture both ways, against the
-// frame's golden picture.
+// scale, anchors, the three links, the screen picture both ways and the capture drawn back,
+// against the frame's golden picture.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,7 +16,7 @@ namespace symbols = recompiled_game_ui2d_placement_program::symbols;
 using ui2d_scene::kWidth;
 using ui2d_scene::u32;
 
-TEST(Ui2dPlacementScene, FlipsAnchorsLinksAndScreenPicturesMatchTheirGoldenPicture) {
+TEST(Ui2dPlacementScene, FlipsAnchorsLinksScreenPicturesAndCaptureMatchTheirGoldenPicture) {
   const ui2d_scene::SceneRun run = ui2d_scene::run_scene(
       game_ui2d_placement_program_program(),
       {symbols::sym_scene_pack, symbols::sym_scene_pack_size, symbols::sym_scene_frame_buffer},
@@ -30,7 +30,8 @@ TEST(Ui2dPlacementScene, FlipsAnchorsLinksAndScreenPicturesMatchTheirGoldenPictu
   // column left plain and under the up-down flip, right under the two others; the anchors'
   // quarters about (60, 130); the parent at half alpha, its children 30 along its turned x
   // axis, 40 along its turned y axis at its alpha, and 60 to its right unturned; the screen
-  // under the tinted quad, yellow times (0xFF, 0x80, 0x80).
+  // under the tinted quad, yellow times (0xFF, 0x80, 0x80); the capture drawn back at a
+  // quarter size from (10, 196), its left-up anchor quarter at (48, 120) of the shown frame.
   struct Pixel {
     const char* name;
     u32 x, y, rgb;
@@ -42,7 +43,7 @@ TEST(Ui2dPlacementScene, FlipsAnchorsLinksAndScreenPicturesMatchTheirGoldenPictu
       {"anchored right-down", 70, 136, 0x2020C0}, {"anchored left-down", 50, 136, 0x20C0C0},
       {"the parent over black", 200, 130, 0x808080}, {"linked plainly", 231, 161, 0x2020C0},
       {"linked by alpha", 157, 172, 0x106010},    {"linked by translation", 260, 130, 0xC02020},
-      {"the screen under the tinted quad", 50, 145, 0x1060C0},
+      {"the screen under the tinted quad", 50, 145, 0x1060C0}, {"the capture drawn back", 22, 226, 0x20C020},
   };
   for (const Pixel& p : flat) EXPECT_EQ(run.rgba[p.y * kWidth + p.x] & 0xF8F8F8, p.rgb & 0xF8F8F8) << p.name;
   EXPECT_EQ(ui2d_scene::golden_difference(run, "placement_scene.png"), "");

@@ -2,17 +2,22 @@
 // picture plain and under each flip, rotated with a scale; four quads meeting at one point by
 // their anchors; children linked plainly, by translation (0x1) and by alpha (0x8) to a turned,
 // scaled, half-transparent parent; and the screen picture (-2) both ways, the whole shown
-// frame shrunk into a quad and the part of it under a quad, tinted. The frame is drawn twice,
-// the first shown before the second, so that the screen picture holds the scene. The picture
+// frame shrunk into a quad and the part of it under a quad, tinted; and the screen capture
+// drawn back from its picture. The frame is drawn twice, the first shown before the second,
+// so that the screen picture and the capture hold the scene. The picture
 // is the pack's "2d/s.ttd" (slot id 7).
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
 #include "core/platform/platform.h"
 #include "guest_test.h"
+#include "sdk/ge.h"
+#include "sdk/ge_list.h"
 #include "sdk/gu.h"
+#include "sdk/string.h"
 #include "tests/guest/scene_2d_start.h"
 #include "ui2d/draw2d.h"
 #include "ui2d/draw2d_state.h"
+#include "ui2d/draw2d_vertex.h"
 #include "ui2d/layout.h"
 #include "ui2d/layout_tracks.h"
 #include "ui2d/tex_packs.h"
@@ -27,6 +32,8 @@ constexpr int32_t kPicture = static_cast<int32_t>(kSlotId << 16);
 constexpr int32_t kSceneLayer = 1, kScreenLayer = 3;
 constexpr uint32_t kFlipMask = 0x3, kAnchorMask = 0x3C;
 constexpr int32_t kAlphaChild = 11;
+constexpr int kCaptureSide = 256, kCaptureLine = 512;
+constexpr int16_t kBackX = 10, kBackY = 196, kBackWidth = 120, kBackHeight = 68;
 
 LayoutPart* quad(Layout* layout, int32_t index, int32_t image, int32_t layer, uint32_t colour, float x, float y,
                  float width, float height) {
@@ -76,12 +83,37 @@ Layout* scene_layout(void) {
   // The whole screen shrunk to 120 x 68, and the screen under a quad over the anchors, tinted.
   quad(layout, 13, kTexScreenImage, kScreenLayer, 0xFFFFFFFF, 380, 200, 120, 68);
   LytPartSetFlags(quad(layout, 14, kTexScreenImage, kScreenLayer, 0xFF8080FF, 60, 150, 40, 20), kLytScreenUnderQuad);
+  // The screen capture, queued by the part's kind.
+  LytPartSetKind(quad(layout, 15, kTexNoImage, kSceneLayer, 0xFFFFFFFF, 0, 0, 0, 0), 270);
   return layout;
 }
 
 int32_t load_pack(uint8_t* image, uint32_t size) {
   if (!Scene2dOpenPack("fpack/s.fpk", image, size)) return -1;
   return TexLoadAndRegister("2d/s.ttd", kSlotId);
+}
+
+// The capture's 256 x 256 picture drawn back, after the front layers, into a 120 x 68 quad
+// at the bottom left.
+void draw_capture_back(void) {
+  auto* v = static_cast<Draw2dVertex*>(ge_list_data(gu_list(), kDraw2dCorners * sizeof(Draw2dVertex)));
+  if (v == nullptr) return;
+  const auto* texels = static_cast<const uint8_t*>(sceGeEdramGetAddr()) + kVideoCaptureStart;
+  TexBindForget();
+  gu_tex_flush();
+  gu_enable(GU_TEXTURE_2D);
+  gu_tex_mode(GU_PSM_8888, 0, 0);
+  gu_tex_func(GU_TFX_MODULATE, GU_TCC_RGB);
+  gu_tex_wrap(GU_CLAMP, GU_CLAMP);
+  gu_tex_image(texels, kCaptureSide, kCaptureSide, kCaptureLine);
+  const Draw2dVertex corners[kDraw2dCorners] = {
+      {0, 0, 0xFFFFFFFF, kBackX, kBackY, 0xFFFF, 0},
+      {0, kCaptureSide, 0xFFFFFFFF, kBackX, kBackY + kBackHeight, 0xFFFF, 0},
+      {kCaptureSide, 0, 0xFFFFFFFF, kBackX + kBackWidth, kBackY, 0xFFFF, 0},
+      {kCaptureSide, kCaptureSide, 0xFFFFFFFF, kBackX + kBackWidth, kBackY + kBackHeight, 0xFFFF, 0},
+  };
+  memcpy(v, corners, sizeof corners);
+  gu_draw_array(GE_PRIM_TRIANGLE_STRIP, kDraw2dVertexType, kDraw2dCorners, nullptr, v);
 }
 
 void draw_frame(Layout* layout) {
@@ -91,6 +123,7 @@ void draw_frame(Layout* layout) {
   Draw2dFlushBack();
   Draw2dFlush();
   Draw2dFlushFront();
+  draw_capture_back();
   SysFrameFlush();
   gu_sync();
   Draw2dReset();
