@@ -1,6 +1,6 @@
 // The placement scene of ui2d_placement_program on the booted kernel: flips, rotation with
-// scale, anchors, the three links, the screen picture both ways and the capture drawn back,
-// against the frame's golden picture.
+// scale, anchors, the three links, a world quad, the screen picture both ways and the capture
+// drawn back, against the frame's golden picture.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,11 +1,11 @@
 // The placement scene, drawn in one of the game's frames through the three passes: the
 // picture plain and under each flip, rotated with a scale; four quads meeting at one point by
 // their anchors; children linked plainly, by translation (0x1) and by alpha (0x8) to a turned,
-// scaled, half-transparent parent; and the screen picture (-2) both ways, the whole shown
-// frame shrunk into a quad and the part of it under a quad, tinted; and the screen capture
-// drawn back from its picture. The frame is drawn twice, the first shown before the second,
-// so that the screen picture and the capture hold the scene. The picture
-// is the pack's "2d/s.ttd" (slot id 7).
+// scaled, half-transparent parent; a world quad; the screen picture (-2) both ways, the whole
+// shown frame shrunk into a quad and the part of it under a quad, tinted; and the screen
+// capture drawn back from its picture. The frame is drawn twice, the first shown before the
+// second, so that the screen picture and the capture hold the scene. The picture is the
+// pack's "2d/s.ttd" (slot id 7).
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
 #include "core/platform/platform.h"
@@ -54,7 +54,7 @@ LayoutPart* doubled_picture(Layout* layout, int32_t index, float x, float y) {
 }
 
 Layout* scene_layout(void) {
-  Layout* layout = LytCreate(16);
+  Layout* layout = LytCreate(17);
   if (layout == nullptr) return nullptr;
   // The picture plain, flipped across, flipped up and down, both; then turned 30 degrees at
   // 200 % across and 150 % down.
@@ -83,6 +83,11 @@ Layout* scene_layout(void) {
   // The whole screen shrunk to 120 x 68, and the screen under a quad over the anchors, tinted.
   quad(layout, 13, kTexScreenImage, kScreenLayer, 0xFFFFFFFF, 380, 200, 120, 68);
   LytPartSetFlags(quad(layout, 14, kTexScreenImage, kScreenLayer, 0xFF8080FF, 60, 150, 40, 20), kLytScreenUnderQuad);
+  // A world quad of the picture at the origin, three times its size.
+  LayoutPart* world = doubled_picture(layout, 16, 0, 0);
+  LytPartSetScale(world, 0, 300);
+  LytPartSetScale(world, 1, 300);
+  LytPartSetFlags(world, kLytWorld);
   // The screen capture, queued by the part's kind.
   LytPartSetKind(quad(layout, 15, kTexNoImage, kSceneLayer, 0xFFFFFFFF, 0, 0, 0, 0), 270);
   return layout;
@@ -120,6 +125,9 @@ void draw_frame(Layout* layout) {
   Draw2dReset();
   LytUpdateParts(layout, nullptr, 0, 256, 0, 0);
   SysFrameBegin();
+  // The texture scale the 3D pass leaves, which world quads' UVs (0 to 1) are drawn with.
+  gu_tex_scale(1.0f, 1.0f);
+  gu_tex_offset(0.0f, 0.0f);
   Draw2dFlushBack();
   Draw2dFlush();
   Draw2dFlushFront();
