@@ -18,6 +18,7 @@ const LytKindRow kKinds[] = {
     {37, 37, nullptr, LytKindCircle},
     {40, 40, LytKindFollowStep, nullptr},
     {44, 44, LytKindFlipBookStep, nullptr},
+    {46, 46, nullptr, WgtBracket},
     {47, 47, nullptr, WgtGoalCounter},
     {106, 106, nullptr, own_quad},
     {111, 111, nullptr, own_quad},

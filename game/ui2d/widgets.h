@@ -46,6 +46,31 @@ void WgtDigitCell(WgtCell* cell, int32_t value, int32_t style);
 // The 12 x 12 ASCII cell of a character; 0 (the cell left as it was) for one without a cell.
 int WgtAsciiCell(WgtCell* cell, int32_t character);
 
+// Icon `icon` beside the part: types 0 and 1 a 50 x 26 icon above and below, 2 a 50 x 50
+// icon level with it (all 45 px right), 3 a 50 x 50 icon 112 px left; nothing for other types.
+void WgtDrawIcon(const LayoutPart* part, int32_t icon, int32_t type);
+
+// Bracket pieces: runs 0-5 (their level), a join, a node and the top mark.
+enum BrkPiece : int32_t { kBrkJoin = 6, kBrkNode = 7, kBrkTopMark = 8 };
+
+// A piece's screen position and its scale (the part's scale percentages / 100).
+struct BrkPlace {
+  float x, y, scale_x, scale_y;
+};
+
+// Grid x of slot i's join, run or node at a level of a bracket of that many entrants; -1 when
+// the slot does not exist.
+int32_t BrkJoinIndex(int32_t i, int32_t level, int32_t entrants);
+int32_t BrkSegmentIndex(int32_t i, int32_t level, int32_t entrants);
+int32_t BrkNodeIndex(int32_t i, int32_t level, int32_t entrants);
+// 1 when an entrant the piece covers has won more rounds than its level.
+int32_t BrkPieceLit(int32_t piece, int32_t slot, int32_t level);
+// The piece's size and UV rectangle (unlit or lit); runs and joins scale the part's unit width.
+void BrkPieceShape(WgtCell* cell, const LayoutPart* part, int32_t piece, int32_t slot, int32_t level);
+void BrkPiecePos(BrkPlace* at, const LayoutPart* part, int32_t piece, int32_t x_units, int32_t y_units);
+
+// Kind 46: the tournament bracket of user int 0 entrants (2, 4, 6, 8, 12, 16, 32, 53, 64).
+int WgtBracket(LayoutPart* part, SeqContext* context);
 // Kind 47: the goal counter; user ints 0 target, 1 last seen count, 2 pop scale, 3 pop alpha.
 int WgtGoalCounter(LayoutPart* part, SeqContext* context);
 // Kind 112: a player's panel of a small and a large number.

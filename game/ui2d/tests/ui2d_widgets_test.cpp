@@ -296,5 +296,182 @@ TEST(WgtGoalCounter, TheCountPopsOnAChangeGrowingAndFadingFrameByFrame) {
   EXPECT_EQ(as_float(q[1][kScale]), 1.2f);
 }
 
+struct IndexCase {
+  u32 function;
+  int32_t slot, level, entrants, want;
+};
+
+TEST(WgtBracket, JoinRunAndNodeIndexesAndTheSlotsThatDoNotExist) {
+  const u32 join = symbols::sym_BrkJoinIndex, run = symbols::sym_BrkSegmentIndex, node = symbols::sym_BrkNodeIndex;
+  const std::vector<IndexCase> cases = {
+      {join, 0, 0, 2, 3},    {join, 1, 0, 2, -1},    {join, 3, 1, 16, 94},  {join, 0, 1, 4, 10},
+      {join, 1, 1, 4, -1},   {join, 0, 5, 64, 220},  {join, 1, 5, 64, -1},  {join, 0, 6, 64, -1},
+      {run, 0, 0, 2, 1},     {run, 1, 0, 2, 4},      {run, 2, 0, 2, -1},    {run, 0, 1, 2, -1},
+      {run, 0, 1, 4, 4},     {run, 1, 1, 4, 11},     {run, 2, 1, 4, -1},    {run, 0, 2, 4, -1},
+      {run, 5, 0, 16, 32},   {run, 3, 2, 32, 80},    {run, 0, 5, 64, 109},  {run, 1, 5, 64, 220},
+      {node, 0, 0, 2, 0},    {node, 2, 0, 2, 6},     {node, 3, 0, 2, -1},   {node, 0, 1, 2, 3},
+      {node, 1, 1, 2, -1},   {node, 0, 2, 2, -1},    {node, 4, 0, 8, 17},   {node, 5, 1, 8, 45},
+      {node, 6, 1, 8, -1},   {node, 0, 6, 64, 220},  {node, 1, 6, 64, -1},  {node, -1, 0, 8, -1},
+  };
+  Ui2dGuest g;
+  for (const IndexCase& c : cases) {
+    EXPECT_EQ(static_cast<int32_t>(g.call(c.function, {static_cast<u32>(c.slot), static_cast<u32>(c.level),
+                                                       static_cast<u32>(c.entrants)})),
+              c.want)
+        << (c.function == join ? "join" : c.function == run ? "run" : "node") << " slot " << c.slot << " level "
+        << c.level << " of " << c.entrants;
+  }
+}
+
+struct LitCase {
+  std::string name;
+  int32_t piece, slot, level;
+  u32 want;
+};
+
+TEST(WgtBracket, PiecesLightWhenAnEntrantTheyCoverWonMoreRoundsThanTheirLevel) {
+  constexpr int32_t kJoin = 6, kNode = 7, kTop = 8;
+  // Entrant 0 won one round, entrant 5 two, entrant 63 seven.
+  const std::vector<LitCase> cases = {
+      {"run of entrant 5", 0, 5, 0, 1},          {"run of entrant 0", 0, 0, 0, 1},
+      {"run of entrant 1", 0, 1, 0, 0},          {"level-1 run of 4-5", 1, 2, 1, 1},
+      {"level-1 run of 0-1 (one win)", 1, 0, 1, 0}, {"level-2 run of 4-7", 2, 1, 2, 0},
+      {"join of 4-5", kJoin, 2, 0, 1},           {"level-1 join of 4-7", kJoin, 1, 1, 1},
+      {"level-2 join of 0-7", kJoin, 0, 2, 0},   {"join of 0-1", kJoin, 0, 0, 1},
+      {"join of 2-3", kJoin, 1, 0, 0},           {"left node of 4", kNode, 6, 0, 0},
+      {"middle node of 4-5", kNode, 7, 0, 1},    {"right node of 5", kNode, 8, 0, 1},
+      {"level-1 left node of 4-5", kNode, 3, 1, 1}, {"level-1 middle node of 4-7", kNode, 4, 1, 1},
+      {"level-1 right node of 6-7", kNode, 5, 1, 0}, {"level-5 join of 0-63", kJoin, 0, 5, 1},
+      {"level-6 node", kNode, 0, 6, 0},          {"top mark", kTop, 0, 6, 0},
+  };
+  Ui2dGuest g;
+  g.call(symbols::sym_ui2d_progress, {0, 1});
+  g.call(symbols::sym_ui2d_progress, {5, 2});
+  g.call(symbols::sym_ui2d_progress, {63, 7});
+  for (const LitCase& c : cases) {
+    EXPECT_EQ(g.call(symbols::sym_BrkPieceLit, {static_cast<u32>(c.piece), static_cast<u32>(c.slot),
+                                                static_cast<u32>(c.level)}),
+              c.want)
+        << c.name;
+  }
+}
+
+// A bracket part of `entrants` at (x, 200) on image 0x140000 (64 texels wide, unit 16).
+struct Bracket {
+  Ui2dGuest g;
+  u32 layout, part;
+  Bracket(int32_t entrants, float x, float scale) {
+    g.call(symbols::sym_ui2d_register, {0x14, 1});
+    const u32 slot = g.call(symbols::sym_TexFindSlot, {0x14, 0});
+    g.store(g.load(slot + 8) + 4, {bits(64), bits(64)});
+    layout = g.create(1);
+    part = g.part(layout, 0);
+    g.op(part, kSetup, {0x140000, 0, 2, 0});
+    g.op(part, kSetPos, {0, bits(x)});
+    g.op(part, kSetPos, {1, bits(200)});
+    g.op(part, kSetScale, {0, bits(scale)});
+    g.op(part, kSetScale, {1, bits(scale)});
+    g.store(part + 52, {0, 0, 0, bits(1), bits(0.25f), 0, bits(0.25f), bits(1)});
+    g.op(part, kSetKindData, {46, 0});
+    g.op(part, kSetUserInt, {0, static_cast<u32>(entrants)});
+  }
+  std::vector<std::vector<u32>> draw() {
+    g.call(symbols::sym_Draw2dReset, {});
+    g.update(layout);
+    return drawn(g);
+  }
+};
+
+struct Piece {
+  float x, y, u0, v0, width;  // offset, UV origin, drawn width (corner 2 less corner 0)
+  u32 rotation;
+  bool operator==(const Piece&) const = default;
+};
+
+void PrintTo(const Piece& p, std::ostream* os) {
+  *os << "(" << p.x << ", " << p.y << ", uv " << p.u0 << " " << p.v0 << ", w " << p.width << ", r " << p.rotation << ")";
+}
+
+TEST(WgtBracket, TwoEntrantsDrawTheirRunsNodesJoinAndTopMarkLitByProgress) {
+  Bracket b(2, 100, 100);
+  b.g.call(symbols::sym_ui2d_progress, {1, 1});
+  std::vector<Piece> got;
+  for (const auto& q : b.draw()) {
+    got.push_back({as_float(q[kOffset]), as_float(q[kOffset + 1]), as_float(q[kUvs]), as_float(q[kUvs + 1]),
+                   as_float(q[kPositions + 4]) - as_float(q[kPositions]), q[kRotation] & 0xFFFF});
+    EXPECT_EQ(q[kImage], 0x140000u);
+  }
+  const std::vector<Piece> want = {
+      {100, 200, 16, 32, 16, 0},  {148, 200, 0, 32, 16, 0},  {196, 200, 0, 32, 16, 0},  // level-0 nodes
+      {148, 120, 16, 32, 16, 0},                                                      // the level-1 node
+      {116, 200, 0, 16, 16, 0},   {164, 200, 0, 0, -16, 0},  // runs, the odd one lit and mirrored
+      {148, 184, 0, 0, -32, 16384},                          // the join: lit, mirrored, a quarter turn
+      {64, 200, 40, 40, 88, 0},                              // the top mark
+  };
+  EXPECT_EQ(got, want);
+}
+
+struct CountCase {
+  int32_t entrants;
+  u32 rule_low;  // the mode-3 rule record's low word (N = 53)
+  size_t want;
+};
+
+TEST(WgtBracket, PiecesDrawnForEveryEntrantCount) {
+  const std::vector<CountCase> cases = {
+      {2, 0, 8},     {4, 0, 20},    {6, 0, 36},    {8, 0, 44},          {12, 0, 76},  {16, 0, 92},
+      {32, 0, 188},  {64, 0, 380},  {53, 0, 252},  {53, 0xAAAAAAAAu, 316}, {5, 0, 0},  {0, 0, 0},
+  };
+  for (const CountCase& c : cases) {
+    SCOPED_TRACE(c.entrants);
+    Bracket b(c.entrants, 20, 4);
+    b.g.call(symbols::sym_ProgRuleSetBits, {c.rule_low, 0});
+    EXPECT_EQ(b.draw().size(), c.want);
+  }
+}
+
+TEST(WgtBracket, PiecesOffScreenAndAMissingImageDrawNothing) {
+  Bracket right(2, 400, 100);
+  EXPECT_EQ(right.draw().size(), 7u) << "the node at x 496 is cut";
+  Bracket missing(2, 100, 100);
+  missing.g.op(missing.part, kSetup, {0x150000, 0, 2, 0});
+  EXPECT_TRUE(missing.draw().empty());
+}
+
+struct IconCase {
+  u32 icon, type;
+  u32 image;
+  float x, y, u0, v0, u1, v1;  // x, y: the offset; empty when nothing is drawn
+};
+
+TEST(WgtDrawIcon, TypesChooseTheAtlasAndThePlaceBesideThePart) {
+  const std::vector<IconCase> cases = {
+      {23, 0, 0x140005, 245, 92, 150, 52, 200, 78},  {7, 1, 0x140005, 245, 109, 350, 0, 400, 26},
+      {23, 2, 0x140004, 245, 100, 150, 100, 200, 150}, {91, 3, 0x140004, 88, 99, 50, 450, 100, 500},
+  };
+  for (const IconCase& c : cases) {
+    SCOPED_TRACE(c.type);
+    Ui2dGuest g;
+    const u32 layout = g.create(1);
+    const u32 part = g.part(layout, 0);
+    g.op(part, kSetup, {static_cast<u32>(-1), 0, 3, 0});
+    g.store(part + 704 + 48, {bits(200), bits(100)});
+    g.call(symbols::sym_WgtDrawIcon, {part, c.icon, c.type});
+    const auto q = drawn(g);
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(q[0][kImage], c.image);
+    EXPECT_EQ(as_float(q[0][kOffset]), c.x);
+    EXPECT_EQ(as_float(q[0][kOffset + 1]), c.y);
+    EXPECT_EQ(corners_of(q[0], kUvs), Corners({c.u0, c.v0, c.u0, c.v1, c.u1, c.v0, c.u1, c.v1}));
+    EXPECT_EQ(as_float(q[0][kScale]), 0.72f);
+    EXPECT_EQ(q[0][kMode], 0x2000u);
+    EXPECT_EQ(q[0][kColours], kWhite);
+  }
+  Ui2dGuest g;
+  const u32 part = g.part(g.create(1), 0);
+  g.call(symbols::sym_WgtDrawIcon, {part, 1, 4});
+  EXPECT_TRUE(drawn(g).empty()) << "type 4 is no icon";
+}
+
 }  // namespace
 }  // namespace ui2d_test

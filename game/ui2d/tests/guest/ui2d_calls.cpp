@@ -3,9 +3,11 @@
 // lists and the display list a pass writes.
 #include "battle/battle_state.h"
 #include "battle/goal_list.h"
+#include "battle/prog_rules.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
 #include "core/base/task.h"
+#include "script/seq_vm.h"
 #include "guest_test.h"
 #include "sdk/ge_list.h"
 #include "sdk/gu.h"
@@ -81,6 +83,9 @@ void ui2d_digit_cell(int32_t value, int32_t style, WgtCell* out) { WgtDigitCell(
 int32_t ui2d_ascii_cell(int32_t character, WgtCell* out) { return WgtAsciiCell(out, character); }
 
 BattleState* ui2d_battle(void) { return &GameBattle; }
+
+// The tournament progress of an entrant: the rounds it has won.
+void ui2d_progress(uint32_t entrant, int32_t rounds) { SeqSysVars[90 + entrant] = rounds; }
 
 int32_t ui2d_op(LayoutPart* part, uint32_t op, const uint32_t* a) {
   switch (op) {
@@ -363,7 +368,11 @@ void test_main(void) {
       reinterpret_cast<const void*>(ui2d_set_pause), reinterpret_cast<const void*>(ui2d_set_view),
       reinterpret_cast<const void*>(LytModelTaskCreate), reinterpret_cast<const void*>(LytModelTaskCreateFront),
       reinterpret_cast<const void*>(LytModelBindMatPart), reinterpret_cast<const void*>(LytModelUnbindMat),
-      reinterpret_cast<const void*>(LytModelSetMatFlags), reinterpret_cast<const void*>(LytModelMarkBonesDirty)};
+      reinterpret_cast<const void*>(LytModelSetMatFlags), reinterpret_cast<const void*>(LytModelMarkBonesDirty),
+      reinterpret_cast<const void*>(BrkJoinIndex), reinterpret_cast<const void*>(BrkSegmentIndex),
+      reinterpret_cast<const void*>(BrkNodeIndex), reinterpret_cast<const void*>(BrkPieceLit),
+      reinterpret_cast<const void*>(ProgRuleSetBits), reinterpret_cast<const void*>(ui2d_progress),
+      reinterpret_cast<const void*>(WgtDrawIcon)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
