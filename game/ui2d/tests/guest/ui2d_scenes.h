@@ -17,3 +17,5 @@ void Ui2dBoxesScene(uint8_t* pack, uint32_t size);
 // Result words: FontTextureCreate's value, the glyphs cached, the three marquees' positions.
 // It draws from the system fonts only: the pack is not read.
 void Ui2dTextsScene(uint8_t* pack, uint32_t size);
+// Result words: the picture slot's index, the alpha the 0x8 link copied to its part.
+void Ui2dPlacementScene(uint8_t* pack, uint32_t size);
