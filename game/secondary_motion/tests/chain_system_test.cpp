@@ -232,6 +232,36 @@ TEST_F(ChainSystemTest, BoneFollowTakesOnlyItsOwnContextsAndSkipsMissingNodes) {
   }
 }
 
+TEST_F(ChainSystemTest, BoneFollowKeepsADirectionThatCannotBeNormalised) {
+  // Standing still, node 3's follower is pulled by the droop alone: n = (0, -1, 0), so an
+  // aim of (x, 0.25, 0) blends into v = (x, 0, 0).
+  const struct {
+    const char* what;
+    float x;
+    Vec3 aim;
+  } cases[] = {
+      {"v is zero", 0.0f, {0.0f, 0.25f, 0.0f}},
+      {"|v| squared underflows to 0", 1e-30f, {1e-30f, 0.25f, 0.0f}},
+      {"|v| squared is denormal: normalised", 1e-20f, {1.0f, 0.0f, 0.0f}},
+  };
+  for (const auto& c : cases) {
+    fx.setup();
+    for (u32 b = 1; b < 12; ++b) fx.set_local(b, translation(0.5f, 0, 0));
+    fx.pose();
+    fx.set_fighter(kFighterMotion, 1);
+    ASSERT_EQ(call(symbols::sym_BoneFollowCreate, {kModel}), 1u) << c.what;
+    const u32 ctx = guest.word(kModel + kChainOwnerWord);
+    call(symbols::sym_BoneFollowUpdate, {kModel, kFighter, ctx});
+    fx.set_floats(state(3) + 80, {c.x, 0.25f, 0.0f});
+    fx.set_node_flags(3, 0);
+    call(symbols::sym_BoneFollowUpdate, {kModel, kFighter, ctx});
+    const Vec3 got = fx.vec(state(3) + 80);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], c.aim[i], 1e-5) << c.what << " element " << i;
+    EXPECT_EQ(fx.node_flags(3) & (0x1 | kNodeChanged), 0x1 | kNodeChanged) << c.what;
+    call(symbols::sym_BoneFollowDestroy, {kModel});
+  }
+}
+
 class JointDriverTest : public ChainSystemTest {
  protected:
   void SetUp() override {
