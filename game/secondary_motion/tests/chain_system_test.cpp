@@ -354,6 +354,47 @@ TEST_F(JointDriverTest, TheLevelByDistanceFlagsAndTables) {
   EXPECT_EQ(level(), 0u) << "node 3 without bone";
 }
 
+TEST_F(JointDriverTest, ACostumeOutsideTheTablesRowsGetsLevel2) {
+  // Read unchecked, costumes 4 and 5 of character 1 would be character 2's costumes 0 and 1,
+  // which have handlers.
+  const struct {
+    int32_t costume;
+    u32 level;
+  } cases[] = {{0, 0}, {3, 2}, {4, 2}, {5, 2}, {-1, 2}, {255, 2}};
+  fx.set_fighter(fighter_at::kCharacter, 1);
+  for (const auto& c : cases) {
+    fx.set_fighter(kFighterCostume, static_cast<u32>(c.costume));
+    EXPECT_EQ(level(), c.level) << "costume " << c.costume;
+  }
+}
+
+TEST_F(JointDriverTest, AFighterSlotOutsideTheDriversSlotsIsNeverDriven) {
+  // The driver's slot records, a record either side of them and the state word after them.
+  constexpr u32 kSlotBytes = 20;
+  const u32 from = symbols::sym_JointDriverSlots - kSlotBytes;
+  const auto words = [&] {
+    std::vector<u32> out;
+    for (u32 at = from; at <= symbols::sym_JointDriverStateWord; at += 4) out.push_back(guest.word(at));
+    return out;
+  };
+  const struct {
+    int32_t slot;
+    std::vector<u32> handlers;
+  } cases[] = {{0, {1}}, {11, {1}}, {12, {}}, {255, {}}, {-1, {}}};
+  for (const auto& c : cases) {
+    SetUp();
+    fx.set_fighter(0, static_cast<u32>(c.slot));
+    fx.set_fighter(fighter_at::kAction, 14);
+    const auto before = words();
+    call(symbols::sym_JointDriverStep);
+    EXPECT_EQ(calls(), c.handlers) << "slot " << c.slot;
+    if (c.handlers.empty()) {
+      EXPECT_EQ(words(), before) << "slot " << c.slot;
+      EXPECT_EQ(guest.word(kModel) & 0x4000000, 0u) << "slot " << c.slot << " rested";
+    }
+  }
+}
+
 TEST_F(JointDriverTest, GoingFarRestsOnceAndTheNextRunClearsIt) {
   call(symbols::sym_system_driver_range, {bits(0.0f), bits(0.0f)});
   fx.set_fighter(fighter_at::kCharacter, 1);
