@@ -221,8 +221,8 @@ TEST_F(ChainSimulateTest, OneStepFromRestMatchesTheModelClosely) {
       {{"along Y, order 2", 3, 0x200, 0, false, false, false, 2}, moved(0, 0, 0.1)},
       {{"mirrored rest matrices", 3, 0, 0, true}, moved(0.1, 0.1, 0)},
       {{"scaled model", 3, 0, 0, false, true}, moved(0.1, 0, 0)},
-      {{"a turn past the limits, return weights 0.75 and 0", 3, 0, 0, false, false, true},
-       multiply(rotation(2, 0x2000), moved(0.1, 0, 0))},
+      {{"a turn pulled back by return weights 0.75 and 0", 3, 0, 0, false, false, true},
+       multiply(rotation(1, 0x2000), moved(0.1, 0, 0))},
   };
   for (const auto& c : cases) {
     SimModel model;
