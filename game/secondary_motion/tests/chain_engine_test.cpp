@@ -16,6 +16,8 @@ using namespace chain_at;
 
 constexpr u32 kAlways = 0x4, kAllButClass9 = 0x10000, kHold = 0x800, kSideLines = 0x40000;
 
+struct Push;
+
 class ChainEngineTest : public ::testing::Test {
  protected:
   ChainGuest guest;
@@ -39,6 +41,7 @@ class ChainEngineTest : public ::testing::Test {
     fx.set_capsule(1, -1, -1, -1.0f);
   }
   u32 field(u32 k, u32 offset) { return guest.word(fx.chain(k) + offset); }
+  void check_push(const Push& c);
 };
 
 TEST_F(ChainEngineTest, ADefinitionBindsTheNodesAndKeepsParametersThatWereSet) {
@@ -197,6 +200,48 @@ struct Push {
   float scale = 1.0f;
 };
 
+// Joint 1's collision call for one case: contact or none, and where the pushed bone then points.
+void ChainEngineTest::check_push(const Push& c) {
+  SetUp();
+  if (c.chain_flags & kSideLines) {
+    fx.set_floats(symbols::sym_engine_radii, {0.1f, c.half_width, 0.1f, c.half_width});
+  } else {
+    fx.set_floats(symbols::sym_engine_radii, {0.1f, 0.1f});
+  }
+  ASSERT_EQ(fx.define(0, 2, 4, c.chain_flags), 1u) << c.what;
+  if (c.scale != 1.0f) {
+    fx.set_floats(symbols::sym_engine_scale, {c.scale, c.scale, c.scale});
+    guest.call(symbols::sym_engine_scale_node3, {});
+  }
+  place_capsule(c.a, c.b, c.radius, c.node_a, c.node_b);
+  fx.set_floats(symbols::sym_engine_tip, {c.tip[0], c.tip[1], c.tip[2]});
+  const u32 joint = fx.joint(0, 1);
+  guest.set_word(joint + joint_at::kFlags, 0x1);
+  const u32 turned = c.tip_call ? 5 : 4;
+  const Mat4 before = fx.world(turned);
+  EXPECT_EQ(guest.call(symbols::sym_engine_collide, {0, 1, c.tip_call ? 1u : 0u}), 1u) << c.what;
+  const u32 flags = guest.word(joint + joint_at::kFlags);
+  const Mat4 after = fx.world(turned);
+  if (!c.contact) {
+    EXPECT_EQ(after, before) << c.what;
+    EXPECT_EQ(flags, c.chain_flags & kAlways ? 0u : 1u) << c.what << ": the gate leaves the flag";
+    return;
+  }
+  EXPECT_EQ(flags, 1u) << c.what;
+  const Vec3 axis = normalised(sub(c.target, c.start));
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(after[k], axis[k], 1e-5) << c.what << " axis " << k;
+  // The bone's local matrix puts it at that world matrix under its parent.
+  const Mat4 local = fx.local(turned), parent = fx.world(turned - 1);
+  for (int r = 0; r < 3; ++r) {
+    for (int col = 0; col < 3; ++col) {
+      float v = 0;
+      for (int k = 0; k < 3; ++k) v += local[4 * r + k] * parent[4 * k + col];
+      EXPECT_NEAR(v, after[4 * r + col], 1e-5) << c.what << " row " << r;
+    }
+  }
+  EXPECT_EQ(from_bits(guest.word(joint + joint_at::kScaledRadius)), 0.1f * c.scale) << c.what;
+}
+
 TEST_F(ChainEngineTest, SegmentsArePushedOutOfTheCapsulesTheyEnter) {
   const float r3 = 0.1f + 0.2f;
   const Push cases[] = {
@@ -219,46 +264,22 @@ TEST_F(ChainEngineTest, SegmentsArePushedOutOfTheCapsulesTheyEnter) {
       {"a tip along Z", kAlways | 0x400, {1.1f, -1, 0.5f}, {1.1f, 1, 0.5f}, 0.2f, 8, 9, true, {1.1f - r3, 0, 0.5f},
        {1, 0, 0}, 0, {0, 0, 1}, true},
   };
-  for (const Push& c : cases) {
-    SetUp();
-    if (c.chain_flags & kSideLines) {
-      fx.set_floats(symbols::sym_engine_radii, {0.1f, c.half_width, 0.1f, c.half_width});
-    } else {
-      fx.set_floats(symbols::sym_engine_radii, {0.1f, 0.1f});
-    }
-    ASSERT_EQ(fx.define(0, 2, 4, c.chain_flags), 1u) << c.what;
-    if (c.scale != 1.0f) {
-      fx.set_floats(symbols::sym_engine_scale, {c.scale, c.scale, c.scale});
-      guest.call(symbols::sym_engine_scale_node3, {});
-    }
-    place_capsule(c.a, c.b, c.radius, c.node_a, c.node_b);
-    fx.set_floats(symbols::sym_engine_tip, {c.tip[0], c.tip[1], c.tip[2]});
-    const u32 joint = fx.joint(0, 1);
-    guest.set_word(joint + joint_at::kFlags, 0x1);
-    const u32 turned = c.tip_call ? 5 : 4;
-    const Mat4 before = fx.world(turned);
-    EXPECT_EQ(guest.call(symbols::sym_engine_collide, {0, 1, c.tip_call ? 1u : 0u}), 1u) << c.what;
-    const u32 flags = guest.word(joint + joint_at::kFlags);
-    const Mat4 after = fx.world(turned);
-    if (!c.contact) {
-      EXPECT_EQ(after, before) << c.what;
-      EXPECT_EQ(flags, c.chain_flags & kAlways ? 0u : 1u) << c.what << ": the gate leaves the flag";
-      continue;
-    }
-    EXPECT_EQ(flags, 1u) << c.what;
-    const Vec3 axis = normalised(sub(c.target, c.start));
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(after[k], axis[k], 1e-5) << c.what << " axis " << k;
-    // The bone's local matrix puts it at that world matrix under its parent.
-    const Mat4 local = fx.local(turned), parent = fx.world(turned - 1);
-    for (int r = 0; r < 3; ++r) {
-      for (int col = 0; col < 3; ++col) {
-        float v = 0;
-        for (int k = 0; k < 3; ++k) v += local[4 * r + k] * parent[4 * k + col];
-        EXPECT_NEAR(v, after[4 * r + col], 1e-5) << c.what << " row " << r;
-      }
-    }
-    EXPECT_EQ(from_bits(guest.word(joint + joint_at::kScaledRadius)), 0.1f * c.scale) << c.what;
-  }
+  for (const Push& c : cases) check_push(c);
+}
+
+TEST_F(ChainEngineTest, APointOnTheCapsulesAxisOrAnUnusableLengthMakesNoContact) {
+  const float r3 = 0.1f + 0.2f;
+  const Push cases[] = {
+      {"the midpoint on the axis", kAlways, {0.5f, 0, -1}, {0.5f, 0, 1}, 0.2f, 8, 9, false, {}, {}},
+      {"the distance squared underflows to 0", kAlways, {0.5f, 1e-30f, -1}, {0.5f, 1e-30f, 1}, 0.2f, 8, 9, false,
+       {}, {}},
+      {"the axis squared underflows to 0", kAlways, {0.5f, 0.1f, 0}, {0.5f, 0.1f, 1e-30f}, 0.2f, 8, 9, false, {}, {}},
+      {"the axis squared is not finite", kAlways, {0.5f, 0.1f, -1e20f}, {0.5f, 0.1f, 1e20f}, 0.2f, 8, 9, false,
+       {}, {}},
+      {"a denormal distance squared still points the way out", kAlways, {0.5f, 1e-20f, -1}, {0.5f, 1e-20f, 1}, 0.2f,
+       8, 9, true, {0.5f, -r3, 0}, {0, 0, 0}},
+  };
+  for (const Push& c : cases) check_push(c);
 }
 
 }  // namespace

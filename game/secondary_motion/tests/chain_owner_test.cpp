@@ -65,7 +65,10 @@ TEST_F(ChainOwnerTest, OnlyFightersWhoseCostumeAndCharacterHaveChainsGetAnOwner)
       {"character 57 (enable 0)", 57, 0, 2, false},  {"character 59 costume 3", 59, 3, 2, true},
       {"character 77", 77, 0, 2, true},              {"costume 7 reads costume 0", 10, 7, 2, true},
       {"costume -1 reads costume 0", 10, -1, 2, true}, {"costume 9 of character 0", 0, 9, 2, false},
+      {"costume -1 of character 1 (not character 0's costume 3)", 1, -1, 2, true},
+      {"costume 4 of character 56 (not character 57's costume 0)", 56, 4, 2, true},
       {"slot 12", 1, 0, 12, false},                  {"slot -1", 1, 0, -1, false},
+      {"slot 255", 1, 0, 255, false},
       {"character 92", 92, 0, 2, false},             {"character -1", -1, 0, 2, false},
   };
   for (const auto& c : cases) {

@@ -73,9 +73,9 @@ class ChainSimulateTest : public ::testing::Test {
     }
   }
 
-  void run(const SimCase& c) {
+  // The chain of a case defined on the guest and in the model, the parent at `parent0`.
+  void start(const SimCase& c, SimModel& model, const Mat4d& parent0) {
     fx.setup();
-    SimModel model;
     const int axis = (c.chain_flags & 0x200) ? 1 : (c.chain_flags & 0x400) ? 2 : 0;
     fx.set_parent(3, -1);
     model.parent[3] = -1;
@@ -109,8 +109,8 @@ class ChainSimulateTest : public ::testing::Test {
       guest.call(symbols::sym_engine_scale_node3, {});
       model.scale = {1.2f, 1.2f, 1.2f};
     }
-    fx.set_local(3, to_float(driven_parent(0)));
-    model.local[3] = to_double(to_float(driven_parent(0)));
+    fx.set_local(3, to_float(parent0));
+    model.local[3] = to_double(to_float(parent0));
     fx.pose();
     model.pose_all();
     ASSERT_EQ(fx.define(0, c.joints, kFirst, c.chain_flags), 1u) << c.what;
@@ -125,25 +125,39 @@ class ChainSimulateTest : public ::testing::Test {
       guest.set_word(fx.joint(0, 1), c.joint1_flags);
       model.joints[1].flags = c.joint1_flags;
     }
+  }
+
+  // One frame with the parent at `parent` on both sides; the largest difference of a joint's
+  // world matrix element.
+  double frame(const SimCase& c, SimModel& model, const Mat4d& parent, int t) {
+    const Mat4 at = to_float(parent);
+    fx.set_local(3, at);
+    model.local[3] = to_double(at);
+    fx.pose();
+    model.pose_all();
+    EXPECT_EQ(guest.call(symbols::sym_engine_simulate, {0, static_cast<u32>(c.joints)}), 1u);
+    model.simulate();
+    double worst = 0;
+    for (int j = 0; j < c.joints; ++j) {
+      const Mat4 got = fx.world(static_cast<u32>(kFirst + j));
+      const Mat4d& expected = model.world[kFirst + j];
+      for (int e = 0; e < 16; ++e) {
+        EXPECT_NEAR(got[e], expected[e], 1e-3) << c.what << ", frame " << t << ", joint " << j << ", element " << e;
+        worst = std::max(worst, std::fabs(got[e] - expected[e]));
+      }
+    }
+    return worst;
+  }
+
+  void run(const SimCase& c) {
+    SimModel model;
+    start(c, model, driven_parent(0));
+    if (HasFatalFailure()) return;
     bool limit_reached = false;
     int resyncs = 0;
     for (int t = 1; t <= 600; ++t) {
-      const Mat4 parent = to_float(driven_parent(t));
-      fx.set_local(3, parent);
-      model.local[3] = to_double(parent);
-      fx.pose();
-      model.pose_all();
-      ASSERT_EQ(guest.call(symbols::sym_engine_simulate, {0, static_cast<u32>(c.joints)}), 1u);
-      model.simulate();
-      double worst = 0;
-      for (int j = 0; j < c.joints; ++j) {
-        const Mat4 got = fx.world(static_cast<u32>(kFirst + j));
-        const Mat4d& expected = model.world[kFirst + j];
-        for (int e = 0; e < 16; ++e) {
-          ASSERT_NEAR(got[e], expected[e], 1e-3) << c.what << ", frame " << t << ", joint " << j << ", element " << e;
-          worst = std::max(worst, std::fabs(got[e] - expected[e]));
-        }
-      }
+      const double worst = frame(c, model, driven_parent(t), t);
+      if (HasFailure()) return;
       // An angle whose table index lies on a rounding edge may land one entry apart in
       // single and double precision; the model then takes the guest's state over.
       if (worst > 1e-5) {
@@ -182,7 +196,39 @@ TEST_F(ChainSimulateTest, SixHundredFramesFollowTheModel) {
   for (const SimCase& c : cases) {
     SCOPED_TRACE(c.what);
     run(c);
-    if (HasFatalFailure()) return;
+    if (HasFailure()) return;
+  }
+}
+
+Mat4d moved(double x, double y, double z) {
+  Mat4d m = identity();
+  m[12] = x, m[13] = y, m[14] = z;
+  return m;
+}
+
+TEST_F(ChainSimulateTest, OneStepFromRestMatchesTheModelClosely) {
+  const struct {
+    SimCase chain;
+    Mat4d parent;
+  } cases[] = {
+      {{"a step between the thresholds", 3, 0}, moved(0.1, 0.05, 0)},
+      {{"a displacement above 0.3: gravity only", 3, 0}, moved(0.5, 0, 0)},
+      {{"a displacement below 0.005: gravity only", 3, 0}, moved(0.002, 0, 0)},
+      {{"no displacement: gravity only", 3, 0}, identity()},
+      {{"flag 0x40 with one joint", 1, 0x40}, moved(0.1, 0, 0)},
+      {{"root skipped", 3, 0x8}, moved(0.1, 0, 0)},
+      {{"half-rate joint", 3, 0, 0x20}, moved(0.1, 0, 0)},
+      {{"along Y, order 2", 3, 0x200, 0, false, false, false, 2}, moved(0, 0, 0.1)},
+      {{"mirrored rest matrices", 3, 0, 0, true}, moved(0.1, 0.1, 0)},
+      {{"scaled model", 3, 0, 0, false, true}, moved(0.1, 0, 0)},
+      {{"a turn pulled back by return weights 0.75 and 0", 3, 0, 0, false, false, true},
+       multiply(rotation(1, 0x2000), moved(0.1, 0, 0))},
+  };
+  for (const auto& c : cases) {
+    SimModel model;
+    start(c.chain, model, identity());
+    ASSERT_FALSE(HasFatalFailure()) << c.chain.what;
+    EXPECT_LE(frame(c.chain, model, c.parent, 1), 1e-6) << c.chain.what;
   }
 }
 

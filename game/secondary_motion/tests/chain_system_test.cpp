@@ -232,6 +232,36 @@ TEST_F(ChainSystemTest, BoneFollowTakesOnlyItsOwnContextsAndSkipsMissingNodes) {
   }
 }
 
+TEST_F(ChainSystemTest, BoneFollowKeepsADirectionThatCannotBeNormalised) {
+  // Standing still, node 3's follower is pulled by the droop alone: n = (0, -1, 0), so an
+  // aim of (x, 0.25, 0) blends into v = (x, 0, 0).
+  const struct {
+    const char* what;
+    float x;
+    Vec3 aim;
+  } cases[] = {
+      {"v is zero", 0.0f, {0.0f, 0.25f, 0.0f}},
+      {"|v| squared underflows to 0", 1e-30f, {1e-30f, 0.25f, 0.0f}},
+      {"|v| squared is denormal: normalised", 1e-20f, {1.0f, 0.0f, 0.0f}},
+  };
+  for (const auto& c : cases) {
+    fx.setup();
+    for (u32 b = 1; b < 12; ++b) fx.set_local(b, translation(0.5f, 0, 0));
+    fx.pose();
+    fx.set_fighter(kFighterMotion, 1);
+    ASSERT_EQ(call(symbols::sym_BoneFollowCreate, {kModel}), 1u) << c.what;
+    const u32 ctx = guest.word(kModel + kChainOwnerWord);
+    call(symbols::sym_BoneFollowUpdate, {kModel, kFighter, ctx});
+    fx.set_floats(state(3) + 80, {c.x, 0.25f, 0.0f});
+    fx.set_node_flags(3, 0);
+    call(symbols::sym_BoneFollowUpdate, {kModel, kFighter, ctx});
+    const Vec3 got = fx.vec(state(3) + 80);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], c.aim[i], 1e-5) << c.what << " element " << i;
+    EXPECT_EQ(fx.node_flags(3) & (0x1 | kNodeChanged), 0x1 | kNodeChanged) << c.what;
+    call(symbols::sym_BoneFollowDestroy, {kModel});
+  }
+}
+
 class JointDriverTest : public ChainSystemTest {
  protected:
   void SetUp() override {
@@ -322,6 +352,47 @@ TEST_F(JointDriverTest, TheLevelByDistanceFlagsAndTables) {
   }
   fx.setup(3);
   EXPECT_EQ(level(), 0u) << "node 3 without bone";
+}
+
+TEST_F(JointDriverTest, ACostumeOutsideTheTablesRowsGetsLevel2) {
+  // Read unchecked, costumes 4 and 5 of character 1 would be character 2's costumes 0 and 1,
+  // which have handlers.
+  const struct {
+    int32_t costume;
+    u32 level;
+  } cases[] = {{0, 0}, {3, 2}, {4, 2}, {5, 2}, {-1, 2}, {255, 2}};
+  fx.set_fighter(fighter_at::kCharacter, 1);
+  for (const auto& c : cases) {
+    fx.set_fighter(kFighterCostume, static_cast<u32>(c.costume));
+    EXPECT_EQ(level(), c.level) << "costume " << c.costume;
+  }
+}
+
+TEST_F(JointDriverTest, AFighterSlotOutsideTheDriversSlotsIsNeverDriven) {
+  // The driver's slot records, a record either side of them and the state word after them.
+  constexpr u32 kSlotBytes = 20;
+  const u32 from = symbols::sym_JointDriverSlots - kSlotBytes;
+  const auto words = [&] {
+    std::vector<u32> out;
+    for (u32 at = from; at <= symbols::sym_JointDriverStateWord; at += 4) out.push_back(guest.word(at));
+    return out;
+  };
+  const struct {
+    int32_t slot;
+    std::vector<u32> handlers;
+  } cases[] = {{0, {1}}, {11, {1}}, {12, {}}, {255, {}}, {-1, {}}};
+  for (const auto& c : cases) {
+    SetUp();
+    fx.set_fighter(0, static_cast<u32>(c.slot));
+    fx.set_fighter(fighter_at::kAction, 14);
+    const auto before = words();
+    call(symbols::sym_JointDriverStep);
+    EXPECT_EQ(calls(), c.handlers) << "slot " << c.slot;
+    if (c.handlers.empty()) {
+      EXPECT_EQ(words(), before) << "slot " << c.slot;
+      EXPECT_EQ(guest.word(kModel) & 0x4000000, 0u) << "slot " << c.slot << " rested";
+    }
+  }
 }
 
 TEST_F(JointDriverTest, GoingFarRestsOnceAndTheNextRunClearsIt) {
