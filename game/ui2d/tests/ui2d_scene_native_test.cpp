@@ -1,7 +1,8 @@
 // TalvokNative run as a child on the 2D golden scenes, from a disc that holds their pack: the
-// program shows the layout scene and the shapes scene as one frame each, with a fixed clock
+// program shows the layout, shapes, cases and boxes scenes as one frame each, with a fixed clock
 // and no window, and each frame's dump equals the golden picture that the scene's run in
-// process draws (ui2d_scene_test.cpp, ui2d_shapes_test.cpp).
+// process draws (ui2d_scene_test.cpp, ui2d_shapes_test.cpp, ui2d_cases_test.cpp,
+// ui2d_boxes_test.cpp).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 
 // The frames that show the scenes, one each after the first (the graphics' start).
 constexpr int kFirstFrame = 2;
-const char* const kGoldens[] = {"layout_scene.png", "kinds_scene.png"};
+const char* const kGoldens[] = {"layout_scene.png", "kinds_scene.png", "cases_scene.png", "boxes_scene.png"};
 constexpr int kScenes = sizeof kGoldens / sizeof kGoldens[0];
 
 TEST(Ui2dSceneNative, EveryScenesFrameEqualsItsGolden) {

@@ -1,5 +1,5 @@
-// The 2D golden scenes as TalvokNative shows them: the pack read from the disc, then the layout
-// scene and the shapes scene (ui2d_scenes.h), each shown as one frame.
+// The 2D golden scenes as TalvokNative shows them: the pack read from the disc, then the layout,
+// shapes, cases and boxes scenes (ui2d_scenes.h), each shown as one frame.
 #include "core/platform/platform.h"
 #include "guest_test.h"
 #include "tests/guest/scene_2d_start.h"
@@ -19,5 +19,9 @@ extern "C" void test_main(void) {
   Ui2dLayoutScene(pack, static_cast<uint32_t>(bytes));
   SysFrameEnd();
   Ui2dShapesScene(pack, static_cast<uint32_t>(bytes));
+  SysFrameEnd();
+  Ui2dCasesScene(pack, static_cast<uint32_t>(bytes));
+  SysFrameEnd();
+  Ui2dBoxesScene(pack, static_cast<uint32_t>(bytes));
   SysFrameEnd();
 }
