@@ -10,6 +10,11 @@ void Scene2dGraphics(void);
 void Scene2dWorld(uint8_t* heap, uint32_t heap_bytes);
 // Both of the above.
 void Scene2dStart(uint8_t* heap, uint32_t heap_bytes);
+// The maths tables (sines and the like) on a system heap of their own.
+void Scene2dMathTables(void);
+// The 2D queue drawn as the frame (back, middle, front between the frame's start and its
+// flush), the GE waited for and the queue emptied.
+void Scene2dDrawFrame(void);
 // The pack image banked under `name` and opened; false when either fails.
 bool Scene2dOpenPack(const char* name, uint8_t* pack, uint32_t size);
 // Reads the disc's "data/scene.fpk" into `pack`: its bytes, or -1 when there is none that

@@ -2,10 +2,7 @@
 // the game's frames: a line, laid-out texts (wrapped at the screen's edge, clipped, culled off
 // its left, limited with the ellipsis, and marquees after 0, 45 and 60 frames) and a scaled
 // text. The glyph atlas is registered under slot id 9.
-#include "core/base/heap.h"
-#include "core/platform/platform.h"
 #include "guest_test.h"
-#include "sdk/gu.h"
 #include "sdk/string.h"
 #include "tests/guest/scene_2d_start.h"
 #include "text/text_draw.h"
@@ -68,13 +65,7 @@ void Ui2dTextsScene(uint8_t*, uint32_t) {
   }
   for (const Marquee& m : marquees) result_put(static_cast<uint32_t>(m.options[5]));
   draw_texts();
-  SysFrameBegin();
-  Draw2dFlushBack();
-  Draw2dFlush();
-  Draw2dFlushFront();
-  SysFrameFlush();
-  gu_sync();
-  Draw2dReset();
+  Scene2dDrawFrame();
   FontTextureRelease();
   Draw2dTerm();
 }
