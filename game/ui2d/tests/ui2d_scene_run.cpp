@@ -8,6 +8,7 @@
 #include "kelprun/runtime.h"
 #include "kelprun/sha256.h"
 #include "support/booted_drawing.h"
+#include "support/pgf_builder.h"
 #include "support/rgba_golden.h"
 #include "talvok/asset_writer/gim_writer.h"
 #include "talvok/asset_writer/ttd_writer.h"
@@ -100,6 +101,15 @@ SceneRun run_scene(const test_support::RecompiledProgram& program, const SceneSy
   out.words.resize(run.result.size() / 4);
   std::memcpy(out.words.data(), run.result.data(), out.words.size() * 4);
   return out;
+}
+
+void write_texts_fonts(const test_support::TempDir& fonts) {
+  test_support::PgfSpec latin = test_support::sample_pgf_spec();
+  latin.font_name = "Builder Latin";
+  test_support::PgfSpec japanese = test_support::sample_pgf_spec();
+  japanese.glyphs.push_back(test_support::pgf_glyph(0x2026, {"9.9.9"}, 0, 1));
+  fonts.write_file("ltn0.pgf", test_support::build_pgf(latin));
+  fonts.write_file("jpn0.pgf", test_support::build_pgf(japanese));
 }
 
 std::string golden_difference(const SceneRun& run, const std::string& name) {
