@@ -143,12 +143,16 @@ NativeRun NativeFixture::draw_native(const NativeCase& c, int scale) {
 }
 
 void NativeFixture::draw_native_into(const NativeCase& c, int scale, NativeRun& run) {
+  EXPECT_EQ(draw_flushed(c, scale, run), 4u) << c.name << ": the native path did not draw it";
+}
+
+u32 NativeFixture::draw_flushed(const NativeCase& c, int scale, NativeRun& run) {
   settings_.live.render_scale = scale;
   FrameDrawLists& lists = gpu_state().draw.lists;
   aim(c, scale, run, lists.states, lists.draws);
   gpu_state().vulkan.render_path_flags = 0;
   flush_draws(runtime_);
-  EXPECT_EQ(gpu_state().vulkan.render_path_flags, 4u) << c.name << ": the native path did not draw it";
+  return gpu_state().vulkan.render_path_flags;
 }
 
 NativeRun NativeFixture::draw_software(const NativeCase& c, int scale) {
