@@ -9,6 +9,7 @@
 #include "native_fixture.h"
 #include "raster_fixture.h"
 #include "talvok/gpu/exact_2d_path.h"
+#include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/vulkan/vulkan_renderer.h"
 
@@ -126,6 +127,99 @@ TEST_F(ExactPath, TexturesUploadOncePerCacheGeneration) {
   vulkan_drop_textures();
   ASSERT_EQ(draw_flushed(c, 1, run), kExact);
   EXPECT_EQ(vulkan_stats().textures_uploaded, before + 2);
+}
+
+// A one-texel texture sampled by a sprite over the single pixel (3, 2) of a cleared target.
+struct StalePixelCase {
+  std::vector<u32> texel = {0xFF0000FF};  // red
+  NativeCase c;
+  StalePixelCase() {
+    c.name = "one textured pixel";
+    c.background = 0;
+    DrawState s = plain_state();
+    s.flags.textured = 1;
+    s.function.texture_function = 3;  // replace
+    s.texture.texels = texel.data();
+    s.texture.texture_width = s.texture.texture_height = 1;
+    c.states.push_back(s);
+    c.draws.append(rectangle(textured_vertex(3, 2, 0, 0), textured_vertex(4, 3, 1, 1), 0));
+  }
+};
+
+// Vulkan keys its textures by the texels' address until the texture cache is cleared: texels
+// changed behind it make the two renderers differ in exactly that pixel.
+TEST_F(ExactPath, VerificationNamesTheFramesFirstDifference) {
+  StalePixelCase stale;
+  NativeRun run = blank_run(stale.c, 1);
+  ASSERT_EQ(draw_flushed(stale.c, 1, run), kExact);
+  EXPECT_EQ(run.colour[2 * 480 + 3], 0x801F);
+  stale.texel[0] = 0xFF00FF00;  // green, at the same address
+  gpu_state().vulkan.verify = true;
+  run = blank_run(stale.c, 1);
+  ASSERT_EQ(draw_flushed(stale.c, 1, run), kExact);
+  const VulkanPathState& v = gpu_state().vulkan;
+  EXPECT_EQ(v.pixels_differing_this_frame, 1u);
+  EXPECT_EQ(v.first_difference, "first at (3, 2): Vulkan 801F, software 83E0");
+  EXPECT_EQ(run.colour[2 * 480 + 3], 0x83E0) << "the target holds software's picture";
+}
+
+// Two targets in one list are two batches; with verification each is compared over its own rows.
+TEST_F(ExactPath, EachTargetIsABatchOfItsOwn) {
+  gpu_state().vulkan.verify = true;
+  settings_.live.render_scale = 1;
+  const NativeCase c = texture_function_case();
+  NativeRun first = blank_run(c, 1), second = blank_run(c, 1);
+  FrameDrawLists& lists = gpu_state().draw.lists;
+  NativeRun* runs[2] = {&first, &second};
+  for (int t = 0; t < 2; ++t) {
+    const auto base = static_cast<u32>(lists.states.size());
+    for (DrawState s : c.states) {
+      s.target.colour = reinterpret_cast<u8*>(runs[t]->colour.data());
+      s.target.colour_stride = 480;
+      s.target.rows = 272;
+      s.target.format = 1;
+      s.target.colour_address = 0x04000000 + t * 0x44000;
+      lists.states.push_back(s);
+    }
+    for (DrawRecord r : c.draws) {
+      r.state_index += base;
+      lists.draws.append(r);
+    }
+  }
+  const u64 trips = vulkan_stats().surface_round_trips;
+  flush_draws(runtime_);
+  const VulkanPathState& v = gpu_state().vulkan;
+  EXPECT_EQ(v.render_path_flags, kExact);
+  EXPECT_EQ(vulkan_stats().surface_round_trips, trips + 2);
+  EXPECT_EQ(v.pixels_compared, 2u * 480 * 272);
+  EXPECT_EQ(v.pixels_differing_this_frame, 0u) << v.first_difference;
+  EXPECT_EQ(first.colour, draw_software(c, 1).colour);
+  EXPECT_EQ(second.colour, first.colour);
+}
+
+// A batch Vulkan cannot draw turns its drawing off for the run and software draws the list, the
+// flush's reason "Vulkan failed".
+TEST_F(ExactPath, AFailedBatchLeavesTheListToSoftwareAndTurnsVulkanDrawingOff) {
+  const NativeCase c = texture_function_case();
+  testing::internal::CaptureStdout();
+  vulkan_stop();
+  testing::internal::GetCapturedStdout();
+  NativeRun run = blank_run(c, 1);
+  testing::internal::CaptureStdout();
+  const u32 flags = draw_flushed(c, 1, run);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(flags, 2u);
+  EXPECT_STREQ(gpu_state().vulkan.render_path_reason, "Vulkan failed");
+  EXPECT_NE(out.find("[gpu] frame 1: Vulkan could not draw; its drawing is off from here and the software renderer "
+                     "draws\n"),
+            std::string::npos)
+      << out;
+  EXPECT_FALSE(gpu_state().vulkan.draw_2d);
+  EXPECT_EQ(run.colour, draw_software(c, 1).colour) << "software drew every draw";
+  run = blank_run(c, 1);
+  gpu_state().vulkan.render_path_reason = nullptr;  // as the render-path step leaves it
+  EXPECT_EQ(draw_flushed(c, 1, run), 2u);
+  EXPECT_EQ(gpu_state().vulkan.render_path_reason, nullptr) << "Vulkan's drawing is off: no reason";
 }
 
 }  // namespace
