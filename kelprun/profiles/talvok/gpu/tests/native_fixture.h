@@ -22,6 +22,7 @@ struct NativeCase {
   std::string name;
   std::vector<DrawState> states;  // aimed at no buffer: the runs aim them
   DrawList draws;
+  DrawList in_between_draws;  // the 60 fps mode's half-way draws, over the same states
   kelprun::u16 background = 0x2108;  // every colour pixel before the draws
   kelprun::u16 depth_background = 0x8000;
   bool with_depth = true;
