@@ -89,6 +89,7 @@ std::vector<std::string> path_log(const fs::path& log) {
 class Ui2dSceneExact : public ::testing::TestWithParam<int> {};
 
 TEST_P(Ui2dSceneExact, TheScenesDrawnByVulkanAsSoftwareAreSoftwaresPictures) {
+  if (!fs::exists(TALVOK_LAVAPIPE_ICD)) GTEST_SKIP() << "no mesa software Vulkan device here";
   const int scale = GetParam();
   test_support::TempDir exact, verified, software;
   const fs::path log = exact.path() / "paths.csv";

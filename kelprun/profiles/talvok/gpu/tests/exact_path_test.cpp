@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "native_cases.h"
 #include "native_fixture.h"
@@ -56,6 +57,7 @@ NativeCase scissors_case() {
 class ExactPath : public NativeFixture {
  protected:
   void SetUp() override {
+    if (!std::filesystem::exists(TALVOK_LAVAPIPE_ICD)) GTEST_SKIP() << "no mesa software Vulkan device here";
     NativeFixture::SetUp();
     VulkanPathState& v = gpu_state().vulkan;
     v.exact_scale = 2;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 
 #include "native_cases.h"
 #include "native_fixture.h"
@@ -26,6 +27,7 @@ constexpr u16 kBlue = 0xFC00;
 class NativeInBetween : public NativeFixture {
  protected:
   void SetUp() override {
+    if (!std::filesystem::exists(TALVOK_LAVAPIPE_ICD)) GTEST_SKIP() << "no mesa software Vulkan device here";
     NativeFixture::SetUp();
     gpu_state().vulkan.keep_on_gpu = true;
     gpu_state().in_between.in_between_active = true;
