@@ -156,6 +156,7 @@ bool vulkan_2d_frame() {
                   static_cast<unsigned long long>(g.frame_number + 1));
       const bool verified = v.verify;
       v.draw_2d = v.verify = false;
+      g.in_between.in_between_set.clear();
       if (!verified) lists.draws.drop_front(first);
       exact.copies.clear();
       return false;
