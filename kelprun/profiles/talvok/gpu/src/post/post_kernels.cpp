@@ -135,6 +135,40 @@ struct GlowLineCache {
   }
 };
 
+// The floats of three picture rows, kept while the rows below take their turn, so that each
+// source row is turned into floats once for the rows around it.
+// forget() before each new picture or band.
+class SharpenRows {
+ public:
+  void forget() { held_[0] = held_[1] = held_[2] = -1; }
+
+  void sharpen(int r, const u32* src, u32* dst, int width, int height, float peak) {
+    const PostSpans& spans = active_spans();
+    const UnitRow up = row(spans, src, limit(r - 1, height - 1), width);
+    const UnitRow centre = row(spans, src, limit(r, height - 1), width);
+    const UnitRow down = row(spans, src, limit(r + 1, height - 1), width);
+    spans.sharpen(up, centre, down, dst + static_cast<std::size_t>(r) * width, width, peak);
+  }
+
+ private:
+  // Rows y - 1, y and y + 1 fall in different slots.
+  UnitRow row(const PostSpans& spans, const u32* src, int y, int width) {
+    const int slot = y % 3;
+    const std::size_t line = static_cast<std::size_t>(width) + 2;
+    if (floats_.size() < line * 9) floats_.assign(line * 9, 0.0f), forget();
+    UnitRow out;
+    for (int ch = 0; ch < 3; ++ch) out.channel[ch] = floats_.data() + (static_cast<std::size_t>(slot) * 3 + ch) * line;
+    if (held_[slot] != y) {
+      spans.units(src + static_cast<std::size_t>(y) * width, out, width);
+      held_[slot] = y;
+    }
+    return out;
+  }
+
+  std::vector<float> floats_;
+  int held_[3] = {-1, -1, -1};
+};
+
 constexpr int kBlock = 256;         // pixels of a row carried from one step to the next
 constexpr int kBandPixels = 32768;  // a band's pixels at most: its rows in and out stay in the cache
 
@@ -170,13 +204,15 @@ void art_look_row(int r, const u32* src, u32* dst, int width, int height, float 
 }
 
 void sharpen_row(int r, const u32* src, u32* dst, int width, int height, float peak) {
-  const auto row = [&](int y) { return src + static_cast<std::size_t>(limit(y, height - 1)) * width; };
-  active_spans().sharpen(row(r - 1), row(r), row(r + 1), dst + static_cast<std::size_t>(r) * width, width, peak);
+  SharpenRows rows;
+  rows.sharpen(r, src, dst, width, height, peak);
 }
 
 void sharpen_picture(const u32* src, u32* dst, int width, int height, float peak) {
   for_each_band(height, width, [&](int first, int end) {
-    for (int r = first; r < end; ++r) sharpen_row(r, src, dst, width, height, peak);
+    thread_local SharpenRows rows;
+    rows.forget();
+    for (int r = first; r < end; ++r) rows.sharpen(r, src, dst, width, height, peak);
   });
 }
 

@@ -192,20 +192,13 @@ struct Pixels : Lanes<N> {
     return pack(v[0], v[1], v[2]);
   }
 
-  // The four neighbours up, down, right and left.
-  static U sharpen(U centre, const U (&n)[4], float peak) {
-    U pixel = centre & 0;
-    for (const int shift : {16, 8, 0}) {
-      const F c = channel(centre, shift);
-      const F v[4] = {channel(n[0], shift), channel(n[1], shift), channel(n[2], shift), channel(n[3], shift)};
-      F mx = lane_max(L::splat(0.0f), c), mn = lane_min(L::splat(1.0f), c);
-      for (const F e : v) mx = lane_max(mx, e), mn = lane_min(mn, e);
-      const F a = clamp01(lane_min(mn, 1.0f - mx) / lane_max(L::splat(0.0001f), mx));
-      const F w = L::sqrt(a) * peak;
-      const F out = clamp01(((v[0] + v[1] + v[2] + v[3]) * w + c) / (w * 4.0f + 1.0f));
-      pixel |= byte_of(out) << shift;
-    }
-    return pixel;
+  // One channel from its centre and the four neighbours up, down, right and left.
+  static F sharpen(F c, F up, F down, F right, F left, float peak) {
+    F mx = lane_max(L::splat(0.0f), c), mn = lane_min(L::splat(1.0f), c);
+    for (const F e : {up, down, right, left}) mx = lane_max(mx, e), mn = lane_min(mn, e);
+    const F a = clamp01(lane_min(mn, 1.0f - mx) / lane_max(L::splat(0.0001f), mx));
+    const F w = L::sqrt(a) * peak;
+    return clamp01(((up + down + right + left) * w + c) / (w * 4.0f + 1.0f));
   }
 
   // The source under the glow of the two grid lines (already interpolated to the columns).
@@ -244,22 +237,28 @@ void film_span(const u32* in, u32* out, int count, int x0, int r, const FilmLook
 }
 
 template <int N>
-void sharpen_span(const u32* up, const u32* row, const u32* down, u32* out, int width, float peak) {
-  const auto edge = [&](int x) {
-    const int right = x + 1 < width ? x + 1 : width - 1, left = x > 0 ? x - 1 : 0;
-    const u32 n[4] = {up[x], down[x], row[right], row[left]};
-    out[x] = Pixels<1>::sharpen(row[x], n, peak);
-  };
-  edge(0);
-  if (width < 2) return;
-  // Columns 1 to width - 2 have both neighbours in the row.
-  each_group<N>(width - 2, [&]<int M>(int i) {
-    const int x = i + 1;
-    using L = Lanes<M>;
-    const typename L::U n[4] = {L::load(up + x), L::load(down + x), L::load(row + x + 1), L::load(row + x - 1)};
-    L::store(out + x, Pixels<M>::sharpen(L::load(row + x), n, peak));
+void units_span(const u32* in, const UnitRow& out, int width) {
+  each_group<N>(width, [&]<int M>(int x) {
+    const typename Lanes<M>::U p = Lanes<M>::load(in + x);
+    for (int ch = 0; ch < 3; ++ch) Lanes<M>::store(out.channel[ch] + x + 1, Pixels<M>::channel(p, 16 - 8 * ch));
   });
-  edge(width - 1);
+  for (float* const line : out.channel) line[0] = line[1], line[width + 1] = line[width];
+}
+
+template <int N>
+void sharpen_span(const UnitRow& up, const UnitRow& row, const UnitRow& down, u32* out, int width, float peak) {
+  each_group<N>(width, [&]<int M>(int x) {
+    using L = Lanes<M>;
+    typename L::U pixel{};
+    for (int ch = 0; ch < 3; ++ch) {
+      const float* line = row.channel[ch] + x;
+      const typename L::F sharp = Pixels<M>::sharpen(L::load(line + 1), L::load(up.channel[ch] + x + 1),
+                                                     L::load(down.channel[ch] + x + 1), L::load(line + 2),
+                                                     L::load(line), peak);
+      pixel |= Pixels<M>::byte_of(sharp) << (16 - 8 * ch);
+    }
+    L::store(out + x, pixel);
+  });
 }
 
 template <int N>
@@ -336,7 +335,8 @@ void bright_cells_span(const BrightRow& row, float* cells) {
 
 template <int N>
 constexpr PostSpans post_spans_of() {
-  return {grade_span<N>, film_span<N>, sharpen_span<N>, combine_span<N>, blur_down_span<N>, bright_cells_span<N>};
+  return {grade_span<N>,   film_span<N>,         units_span<N>, sharpen_span<N>, combine_span<N>,
+          blur_down_span<N>, bright_cells_span<N>};
 }
 
 }  // namespace

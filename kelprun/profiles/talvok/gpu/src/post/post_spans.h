@@ -29,6 +29,12 @@ struct BrightRow {
   float cells;
 };
 
+// One picture row as floats c / 255, one array per channel (red, green, blue), each with a copy
+// of the row's first pixel before it and of its last after it: the row's pixel x is at x + 1.
+struct UnitRow {
+  float* channel[3];
+};
+
 // The filters' pixel spans of one instruction set. Each writes only its own output pixels.
 struct PostSpans {
   // count pixels from in to out.
@@ -36,9 +42,12 @@ struct PostSpans {
   // count pixels of row r from column x; vignette: their vignette factors.
   void (*film)(const kelprun::u32* in, kelprun::u32* out, int count, int x, int r, const FilmLook& look,
                const float* vignette);
-  // A whole row from its row and the rows above and below (the same row at the edges).
-  void (*sharpen)(const kelprun::u32* up, const kelprun::u32* row, const kelprun::u32* down, kelprun::u32* out,
-                  int width, float peak);
+  // A row of width pixels into its floats, edges copied.
+  void (*units)(const kelprun::u32* in, const UnitRow& out, int width);
+  // A whole row from the floats of its row and the rows above and below (the same row at the
+  // picture's edges).
+  void (*sharpen)(const UnitRow& up, const UnitRow& row, const UnitRow& down, kelprun::u32* out, int width,
+                  float peak);
   // count pixels under the glow, fy the fraction between the two lines.
   void (*combine)(const kelprun::u32* in, kelprun::u32* out, int count, const GlowLines& lines, float fy,
                   float intensity);
