@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 
 #include "post/post_lanes.h"
@@ -47,23 +48,30 @@ void vignette_row(int r, int width, int height, bool light_frame, float* factors
   }
 }
 
-// The bright pass of grid row r: each cell's box sums (integers, in any order), then the cells
-// kept where they outshine their surround.
+// The bright pass of grid row r: each cell's box sums (integers, in any order: the box's rows
+// added up column by column first, then each cell's columns), then the cells kept where they
+// outshine their surround.
 void bloom_bright_row(int r, const u32* src, int width, int height, float sx, float sy, int box_width, int box_height,
                       float* grid) {
   const int top = static_cast<int>(static_cast<float>(r) * sy);
-  u32 sums[kBloomColumns][3] = {};
+  static_assert(std::endian::native == std::endian::little, "a pixel's bytes are blue, green, red, top");
+  thread_local std::vector<u32> columns;  // per column its blue, green, red and top byte sums
+  const std::size_t bytes = static_cast<std::size_t>(width) * 4;
+  columns.assign(bytes, 0);
   for (int y = 0; y < box_height; ++y) {
-    const u32* line = src + static_cast<std::size_t>(limit(top + y, height - 1)) * width;
-    for (int c = 0; c < kBloomColumns; ++c) {
-      const int first = static_cast<int>(static_cast<float>(c) * sx);
-      u32 red = 0, green = 0, blue = 0;
-      for (int x = 0; x < box_width; ++x) {
-        const u32 p = line[limit(first + x, width - 1)];
-        red += (p >> 16) & 0xFF, green += (p >> 8) & 0xFF, blue += p & 0xFF;
-      }
-      sums[c][0] += red, sums[c][1] += green, sums[c][2] += blue;
+    const auto* line = reinterpret_cast<const kelprun::u8*>(src + static_cast<std::size_t>(limit(top + y, height - 1)) * width);
+    u32* sum = columns.data();
+    for (std::size_t i = 0; i < bytes; ++i) sum[i] += line[i];
+  }
+  u32 sums[kBloomColumns][3];
+  for (int c = 0; c < kBloomColumns; ++c) {
+    const int first = static_cast<int>(static_cast<float>(c) * sx);
+    u32 red = 0, green = 0, blue = 0;
+    for (int x = 0; x < box_width; ++x) {
+      const u32* column = columns.data() + static_cast<std::size_t>(limit(first + x, width - 1)) * 4;
+      blue += column[0], green += column[1], red += column[2];
     }
+    sums[c][0] = red, sums[c][1] = green, sums[c][2] = blue;
   }
   const BrightRow row{src, width, height, sx, sy, r, sums, static_cast<float>(box_height * box_width) * 255.0f};
   active_spans().bright_cells(row, grid + static_cast<std::size_t>(r) * kBloomColumns * 3);
