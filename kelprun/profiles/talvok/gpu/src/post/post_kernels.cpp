@@ -63,7 +63,7 @@ void bloom_bright_row(int r, const u32* src, int width, int height, float sx, fl
     u32* sum = columns.data();
     for (std::size_t i = 0; i < bytes; ++i) sum[i] += line[i];
   }
-  u32 sums[kBloomColumns][3];
+  u32 sums[3][kBloomColumns];
   for (int c = 0; c < kBloomColumns; ++c) {
     const int first = static_cast<int>(static_cast<float>(c) * sx);
     u32 red = 0, green = 0, blue = 0;
@@ -71,7 +71,7 @@ void bloom_bright_row(int r, const u32* src, int width, int height, float sx, fl
       const u32* column = columns.data() + static_cast<std::size_t>(limit(first + x, width - 1)) * 4;
       blue += column[0], green += column[1], red += column[2];
     }
-    sums[c][0] = red, sums[c][1] = green, sums[c][2] = blue;
+    sums[0][c] = red, sums[1][c] = green, sums[2][c] = blue;
   }
   const BrightRow row{src, width, height, sx, sy, r, sums, static_cast<float>(box_height * box_width) * 255.0f};
   active_spans().bright_cells(row, grid + static_cast<std::size_t>(r) * kBloomColumns * 3);

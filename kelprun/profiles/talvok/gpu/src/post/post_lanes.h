@@ -33,6 +33,7 @@ struct LaneTypes<4> {
   }
   static F join(FHalf low, FHalf high) { return __builtin_shufflevector(low, high, 0, 1, 2, 3); }
   static D sqrt(D v) { return __builtin_ia32_sqrtpd(v); }
+  static U gather(const u32* base, I i) { return U{base[i[0]], base[i[1]], base[i[2]], base[i[3]]}; }
 };
 #endif
 #ifdef __AVX2__
@@ -50,6 +51,9 @@ struct LaneTypes<8> {
   }
   static F join(FHalf low, FHalf high) { return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7); }
   static D sqrt(D v) { return __builtin_ia32_sqrtpd256(v); }
+  static U gather(const u32* base, I i) {
+    return (U)__builtin_ia32_gathersiv8si(I{}, reinterpret_cast<const int*>(base), i, I{} - 1, 4);
+  }
 };
 #endif
 
@@ -112,6 +116,7 @@ struct Lanes<1> {
   static void store(u32* p, U v) { *p = v; }
   static void store(float* p, F v) { *p = v; }
   static U index(int x) { return static_cast<u32>(x); }
+  static U gather(const u32* base, I i) { return base[i]; }
 };
 
 // std::max and std::min to the letter: the first argument unless the comparison says otherwise.
@@ -309,20 +314,12 @@ void bright_cells_span(const BrightRow& row, float* cells) {
     F q = L::splat(0.0f);
     for (int i = 0; i < 8; ++i) {
       const I x = L::truncate(kSurround[i][0] * row.sx + column * row.sx);
-      int xs[M];
-      std::memcpy(xs, &x, sizeof xs);
-      u32 ps[M];
-      for (int k = 0; k < M; ++k) ps[k] = lines[i][limit(xs[k], row.width - 1)];
-      const U p = L::load(ps);
+      const U p = L::gather(lines[i], lane_min(lane_max(x, I{} & 0), I{} + (row.width - 1)));
       const U red = (p >> 16) & 0xFF, green = (p >> 8) & 0xFF, blue = p & 0xFF;
       q += L::to_float((I)lane_max(lane_max(red, green), blue)) / 255.0f;
     }
     F avg[3];
-    for (int ch = 0; ch < 3; ++ch) {
-      u32 sum[M];
-      for (int k = 0; k < M; ++k) sum[k] = row.sums[c + k][ch];
-      avg[ch] = L::to_float((I)L::load(sum)) / row.cells;
-    }
+    for (int ch = 0; ch < 3; ++ch) avg[ch] = L::to_float((I)L::load(row.sums[ch] + c)) / row.cells;
     const F threshold = lane_max(L::splat(0.85f), q * 0.125f + 0.25f);
     const F keep = P::smooth(P::clamp01((lane_max(lane_max(avg[0], avg[1]), avg[2]) - threshold) / 0.12f));
     for (int ch = 0; ch < 3; ++ch) {

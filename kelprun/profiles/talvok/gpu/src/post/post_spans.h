@@ -19,13 +19,14 @@ struct BlurTaps {
 constexpr float kBlurWeights[5] = {0.22702703f, 0.31621623f, 0.31621623f, 0.07027027f, 0.07027027f};
 
 // One grid row of the bloom's bright pass: the picture, the scales from grid cells to pixels,
-// the row, each cell's box sums (red, green, blue) and the box's pixels times 255.
+// the row, the cells' box sums (all red ones, then green, then blue) and the box's pixels times
+// 255.
 struct BrightRow {
   const kelprun::u32* src;
   int width, height;
   float sx, sy;
   int r;
-  const kelprun::u32 (*sums)[3];
+  const kelprun::u32 (*sums)[kBloomColumns];
   float cells;
 };
 
