@@ -202,7 +202,7 @@ class PostKernels : public ::testing::Test {
  protected:
   void TearDown() override {
     stop_render_threads();
-    set_post_path(post_path_for(span_paths_from_environment()));
+    set_post_path(post_path_for(span_paths_from_environment(), probe_cpu_features()));
   }
 };
 
@@ -213,6 +213,7 @@ std::vector<PostPath> runnable_paths() {
   std::vector<PostPath> paths{PostPath::scalar};
   if (cpu.sse41) paths.push_back(PostPath::sse41);
   if (cpu.avx2) paths.push_back(PostPath::avx2);
+  if (cpu.avx512) paths.push_back(PostPath::avx512);
   return paths;
 }
 

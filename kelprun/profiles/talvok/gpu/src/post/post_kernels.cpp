@@ -24,6 +24,10 @@ std::atomic<int> chosen_path{-1};
 const PostSpans& active_spans() {
   static const PostSpans scalar = post_spans_scalar();
   switch (post_path()) {
+    case PostPath::avx512: {
+      static const PostSpans avx512 = post_spans_avx512();
+      return avx512;
+    }
     case PostPath::avx2: {
       static const PostSpans avx2 = post_spans_avx2();
       return avx2;
@@ -182,15 +186,15 @@ constexpr int kBandPixels = 32768;  // a band's pixels at most: its rows in and 
 
 }  // namespace
 
-PostPath post_path_for(const SpanPaths& paths) {
-  if (paths.span_avx2) return PostPath::avx2;
+PostPath post_path_for(const SpanPaths& paths, const CpuFeatures& cpu) {
+  if (paths.span_avx2) return cpu.avx512 ? PostPath::avx512 : PostPath::avx2;
   return paths.cpu_has_sse41 ? PostPath::sse41 : PostPath::scalar;
 }
 
 PostPath post_path() {
   int path = chosen_path.load(std::memory_order_acquire);
   if (path < 0) {
-    path = static_cast<int>(post_path_for(span_paths_from_environment()));
+    path = static_cast<int>(post_path_for(span_paths_from_environment(), probe_cpu_features()));
     chosen_path.store(path, std::memory_order_release);
   }
   return static_cast<PostPath>(path);

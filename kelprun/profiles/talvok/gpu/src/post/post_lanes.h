@@ -1,11 +1,15 @@
 #pragma once
-// The picture filters' per-pixel arithmetic, written once over N lanes and compiled three times:
-// plainly (N = 1, the scalar path), with -msse4.1 (four lanes) and with -mavx2 (eight). The lane
+// The picture filters' per-pixel arithmetic, written once over N lanes and compiled four times:
+// plainly (N = 1, the scalar path), with -msse4.1 (four lanes), -mavx2 (eight) and -mavx512f
+// (sixteen). The lane
 // forms repeat the one-pixel formulas operation for operation in the same order (the sources
 // are built without fused multiply-adds), so every path gives the same bits. Everything here has
 // internal linkage, so the instruction sets never meet at link time.
 #include <cmath>
 #include <cstring>
+#ifdef __AVX512F__
+#include <immintrin.h>
+#endif
 
 #include "post/post_spans.h"
 
@@ -54,6 +58,26 @@ struct LaneTypes<8> {
   static U gather(const u32* base, I i) {
     return (U)__builtin_ia32_gathersiv8si(I{}, reinterpret_cast<const int*>(base), i, I{} - 1, 4);
   }
+};
+#endif
+#ifdef __AVX512F__
+template <>
+struct LaneTypes<16> {
+  typedef float F __attribute__((vector_size(64)));
+  typedef int I __attribute__((vector_size(64)));
+  typedef u32 U __attribute__((vector_size(64)));
+  typedef float FHalf __attribute__((vector_size(32)));
+  typedef double D __attribute__((vector_size(64)));
+  static F sqrt(F v) { return (F)_mm512_sqrt_ps((__m512)v); }
+  static void split(F v, FHalf& low, FHalf& high) {
+    low = __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7);
+    high = __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15);
+  }
+  static F join(FHalf low, FHalf high) {
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  }
+  static D sqrt(D v) { return (D)_mm512_sqrt_pd((__m512d)v); }
+  static U gather(const u32* base, I i) { return (U)_mm512_i32gather_epi32((__m512i)i, base, 4); }
 };
 #endif
 

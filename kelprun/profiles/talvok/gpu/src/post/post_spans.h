@@ -62,5 +62,6 @@ struct PostSpans {
 PostSpans post_spans_scalar();
 PostSpans post_spans_sse41();
 PostSpans post_spans_avx2();
+PostSpans post_spans_avx512();
 
 }  // namespace talvok

@@ -28,9 +28,11 @@ CpuFeatures probe_cpu_features() {
   const bool popcnt = (ecx & (1u << 23)) != 0;
   const bool osxsave = (ecx & (1u << 27)) != 0;
   if (highest < 7 || !popcnt || !osxsave) return cpu;
-  if ((read_xcr0() & 0x6) != 0x6) return cpu;
+  const unsigned long long xcr0 = read_xcr0();
+  if ((xcr0 & 0x6) != 0x6) return cpu;
   __cpuid_count(7, 0, eax, ebx, ecx, edx);
   cpu.avx2 = (ebx & (1u << 5)) != 0;
+  cpu.avx512 = cpu.avx2 && (xcr0 & 0xE0) == 0xE0 && (ebx & (1u << 16)) != 0;
   return cpu;
 }
 

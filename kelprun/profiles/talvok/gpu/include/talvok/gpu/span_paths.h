@@ -11,11 +11,13 @@ namespace talvok {
 struct CpuFeatures {
   bool sse41 = false;
   bool avx2 = false;  // the processor has it and the operating system saves the YMM registers
+  bool avx512 = false;  // AVX-512 F with AVX2, the mask and ZMM registers saved too
 };
 
 // CPUID and XGETBV: AVX2 needs the highest standard leaf 7 or more, leaf 1 ECX bit 23 (POPCNT)
 // and bit 27 (OSXSAVE), XCR0 bits 1 and 2 (SSE and AVX state saved) and leaf 7 EBX bit 5;
-// SSE4.1 is leaf 1 ECX bit 19.
+// AVX-512 F also XCR0 bits 5 to 7 (mask and ZMM state) and leaf 7 EBX bit 16; SSE4.1 is leaf 1
+// ECX bit 19.
 CpuFeatures probe_cpu_features();
 
 // Which span draws the qualifying rows: at most one of the two wide spans is on.
