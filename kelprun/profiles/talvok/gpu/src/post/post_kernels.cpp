@@ -62,10 +62,10 @@ void bloom_bright_row(int r, const u32* src, int width, int height, float sx, fl
   thread_local std::vector<u32> columns;  // per column its blue, green, red and top byte sums
   const std::size_t bytes = static_cast<std::size_t>(width) * 4;
   columns.assign(bytes, 0);
+  const PostSpans& spans = active_spans();
   for (int y = 0; y < box_height; ++y) {
-    const auto* line = reinterpret_cast<const kelprun::u8*>(src + static_cast<std::size_t>(limit(top + y, height - 1)) * width);
-    u32* sum = columns.data();
-    for (std::size_t i = 0; i < bytes; ++i) sum[i] += line[i];
+    const u32* line = src + static_cast<std::size_t>(limit(top + y, height - 1)) * width;
+    spans.add_bytes(reinterpret_cast<const kelprun::u8*>(line), columns.data(), bytes);
   }
   u32 sums[3][kBloomColumns];
   for (int c = 0; c < kBloomColumns; ++c) {
@@ -78,7 +78,7 @@ void bloom_bright_row(int r, const u32* src, int width, int height, float sx, fl
     sums[0][c] = red, sums[1][c] = green, sums[2][c] = blue;
   }
   const BrightRow row{src, width, height, sx, sy, r, sums, static_cast<float>(box_height * box_width) * 255.0f};
-  active_spans().bright_cells(row, grid + static_cast<std::size_t>(r) * kBloomColumns * 3);
+  spans.bright_cells(row, grid + static_cast<std::size_t>(r) * kBloomColumns * 3);
 }
 
 // The blur's five taps at each position of a line of n cells.
@@ -133,14 +133,8 @@ struct GlowLineCache {
     std::vector<float>& out = planar[slot];
     if (grid_row[slot] != k) {
       out.resize(static_cast<std::size_t>(width) * 3);
-      const float* row = grid + static_cast<std::size_t>(k) * kGridLine;
-      for (int i = 0; i < width; ++i) {
-        const std::size_t x0 = static_cast<std::size_t>(columns.x0[static_cast<std::size_t>(i)]) * 3;
-        const float fx = columns.fx[static_cast<std::size_t>(i)];
-        for (int ch = 0; ch < 3; ++ch) {
-          out[static_cast<std::size_t>(ch) * width + i] = row[x0 + ch] + (row[x0 + 3 + ch] - row[x0 + ch]) * fx;
-        }
-      }
+      active_spans().glow_line(grid + static_cast<std::size_t>(k) * kGridLine, columns.x0.data(), columns.fx.data(),
+                               out.data(), width);
       grid_row[slot] = k;
     }
     return out.data();

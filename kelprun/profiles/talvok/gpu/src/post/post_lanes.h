@@ -5,6 +5,7 @@
 // forms repeat the one-pixel formulas operation for operation in the same order (the sources
 // are built without fused multiply-adds), so every path gives the same bits. Everything here has
 // internal linkage, so the instruction sets never meet at link time.
+#include <bit>
 #include <cmath>
 #include <cstring>
 #ifdef __AVX512F__
@@ -316,6 +317,26 @@ void blur_down_span(const float* grid, float* out, int count, int line, const Bl
   });
 }
 
+template <int N>
+void add_bytes_span(const kelprun::u8* bytes, u32* sums, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) sums[i] += bytes[i];
+}
+
+template <int N>
+void glow_line_span(const float* row, const kelprun::i32* x0, const float* fx, float* out, int width) {
+  each_group<N>(width, [&]<int M>(int i) {
+    using L = Lanes<M>;
+    using F = typename L::F;
+    const typename L::I cell = (typename L::I)L::load(reinterpret_cast<const u32*>(x0 + i)) * 3;
+    const F t = L::load(fx + i);
+    for (int ch = 0; ch < 3; ++ch) {
+      const F a = std::bit_cast<F>(L::gather(reinterpret_cast<const u32*>(row + ch), cell));
+      const F b = std::bit_cast<F>(L::gather(reinterpret_cast<const u32*>(row + 3 + ch), cell));
+      L::store(out + static_cast<std::size_t>(ch) * width + i, a + (b - a) * t);
+    }
+  });
+}
+
 // Each cell's box average, kept where it outshines the brightest channel of the eight pixels
 // around it (their indices limited to the picture).
 template <int N>
@@ -357,7 +378,7 @@ void bright_cells_span(const BrightRow& row, float* cells) {
 template <int N>
 constexpr PostSpans post_spans_of() {
   return {grade_span<N>,   film_span<N>,         units_span<N>, sharpen_span<N>, combine_span<N>,
-          blur_down_span<N>, bright_cells_span<N>};
+          blur_down_span<N>, add_bytes_span<N>, glow_line_span<N>, bright_cells_span<N>};
 }
 
 }  // namespace

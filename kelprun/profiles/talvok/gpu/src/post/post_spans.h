@@ -55,6 +55,11 @@ struct PostSpans {
   // One line of the bloom's blur down the columns: count floats, each from the grid's lines
   // `at` names (line floats apart).
   void (*blur_down)(const float* grid, float* out, int count, int line, const BlurTaps& at);
+  // sums[i] += bytes[i] for count bytes: a box row's bytes into its column sums.
+  void (*add_bytes)(const kelprun::u8* bytes, kelprun::u32* sums, std::size_t count);
+  // A grid row (red, green and blue of each cell) interpolated to the picture's columns by the
+  // combine's column table, into three arrays of width floats (red, green, blue) one after another.
+  void (*glow_line)(const float* row, const kelprun::i32* x0, const float* fx, float* out, int width);
   // The bright pass's cells of one grid row, red, green and blue each.
   void (*bright_cells)(const BrightRow& row, float* cells);
 };
