@@ -78,48 +78,72 @@ void bloom_bright_row(int r, const u32* src, int width, int height, float sx, fl
     sums[0][c] = red, sums[1][c] = green, sums[2][c] = blue;
   }
   const BrightRow row{src, width, height, sx, sy, r, sums, static_cast<float>(box_height * box_width) * 255.0f};
-  spans.bright_cells(row, grid + static_cast<std::size_t>(r) * kBloomColumns * 3);
+  spans.bright_cells(row, grid + static_cast<std::size_t>(r) * kBloomColumns, kBloomPlane);
+}
+
+constexpr float kBlurOffsets[5] = {0.0f, 1.3846154f, -1.3846154f, 3.2307692f, -3.2307692f};
+
+// Tap `tap` at position j of a line: the first cell, unlimited, and the fraction past it.
+int tap_cell(float spread, int tap, int j, float& t) {
+  const float position = spread * kBlurOffsets[tap] + static_cast<float>(j);
+  const float i0 = std::floor(position);
+  t = position - i0;
+  return static_cast<int>(i0);
 }
 
 // The blur's five taps at each position of a line of n cells.
 std::vector<BlurTaps> blur_taps(int n, float spread) {
-  static constexpr float kOffsets[5] = {0.0f, 1.3846154f, -1.3846154f, 3.2307692f, -3.2307692f};
   std::vector<BlurTaps> taps(static_cast<std::size_t>(n));
   for (int j = 0; j < n; ++j) {
     BlurTaps& at = taps[static_cast<std::size_t>(j)];
     for (int tap = 0; tap < 5; ++tap) {
-      const float position = spread * kOffsets[tap] + static_cast<float>(j);
-      const float i0 = std::floor(position);
-      at.t[tap] = position - i0;
-      at.lo[tap] = limit(static_cast<int>(i0), n - 1);
-      at.hi[tap] = limit(static_cast<int>(i0) + 1, n - 1);
+      const int i0 = tap_cell(spread, tap, j, at.t[tap]);
+      at.lo[tap] = limit(i0, n - 1);
+      at.hi[tap] = limit(i0 + 1, n - 1);
     }
   }
   return taps;
 }
 
-constexpr int kGridLine = kBloomColumns * 3;  // the floats of one grid row
-
-constexpr int kColumnLine = kBloomRows * 3;  // the floats of one column of the turned grid
-
-// The grid turned: cell (row r, column c) of `grid` to (row c, column r) of `turned`, and back.
-void turn_grid(const float* grid, float* turned) {
-  for_each_row(kBloomColumns, [&](int c) {
-    float* out = turned + static_cast<std::size_t>(c) * kColumnLine;
-    for (int r = 0; r < kBloomRows; ++r) {
-      const float* cell = grid + static_cast<std::size_t>(r) * kGridLine + c * 3;
-      out[r * 3] = cell[0], out[r * 3 + 1] = cell[1], out[r * 3 + 2] = cell[2];
-    }
-  });
+// The taps along a grid row. Each tap's first cell keeps one distance from the position at
+// every position (the spreads' offsets are far from whole numbers), which the row's repeated
+// ends turn into the limited cells.
+struct AlongTable {
+  AlongTaps taps;
+  std::vector<float> t;  // five rows of kBloomColumns fractions
+};
+AlongTable along_table(float spread) {
+  AlongTable table;
+  table.t.resize(static_cast<std::size_t>(kBloomColumns) * 5);
+  for (int tap = 0; tap < 5; ++tap) {
+    float* t = table.t.data() + static_cast<std::size_t>(tap) * kBloomColumns;
+    table.taps.offset[tap] = tap_cell(spread, tap, 0, t[0]);
+    for (int j = 1; j < kBloomColumns; ++j) tap_cell(spread, tap, j, t[j]);
+    table.taps.t[tap] = t;
+  }
+  return table;
 }
-void turn_back(const float* turned, float* grid) {
-  for_each_row(kBloomRows, [&](int r) {
-    float* out = grid + static_cast<std::size_t>(r) * kGridLine;
-    for (int c = 0; c < kBloomColumns; ++c) {
-      const float* cell = turned + static_cast<std::size_t>(c) * kColumnLine + r * 3;
-      out[c * 3] = cell[0], out[c * 3 + 1] = cell[1], out[c * 3 + 2] = cell[2];
-    }
-  });
+
+// Cells a tap reaches past a row's ends: 2.5 times the widest offset, and the cell after it.
+constexpr int kAlongPad = 10;
+
+// Grid row r of each channel blurred along from `in` into `out`.
+void blur_row_along(const PostSpans& spans, const float* in, float* out, int r, const AlongTaps& taps) {
+  float padded[kBloomColumns + 2 * kAlongPad];
+  for (int ch = 0; ch < 3; ++ch) {
+    const std::size_t at = static_cast<std::size_t>(ch) * kBloomPlane + static_cast<std::size_t>(r) * kBloomColumns;
+    for (int k = 0; k < kBloomColumns + 2 * kAlongPad; ++k) padded[k] = in[at + limit(k - kAlongPad, kBloomColumns - 1)];
+    spans.blur_along(padded + kAlongPad, out + at, taps);
+  }
+}
+
+// Grid row r of each channel blurred down from `in` into `out`.
+void blur_row_down(const PostSpans& spans, const float* in, float* out, int r, const BlurTaps& taps) {
+  for (int ch = 0; ch < 3; ++ch) {
+    const std::size_t plane = static_cast<std::size_t>(ch) * kBloomPlane;
+    spans.blur_down(in + plane, out + plane + static_cast<std::size_t>(r) * kBloomColumns, kBloomColumns,
+                    kBloomColumns, taps);
+  }
 }
 
 // Grid rows interpolated to the picture's columns (planar: red, green, blue lines), two kept
@@ -133,8 +157,8 @@ struct GlowLineCache {
     std::vector<float>& out = planar[slot];
     if (grid_row[slot] != k) {
       out.resize(static_cast<std::size_t>(width) * 3);
-      active_spans().glow_line(grid + static_cast<std::size_t>(k) * kGridLine, columns.x0.data(), columns.fx.data(),
-                               out.data(), width);
+      active_spans().glow_line(grid + static_cast<std::size_t>(k) * kBloomColumns, kBloomPlane, columns.x0.data(),
+                               columns.fx.data(), out.data(), width);
       grid_row[slot] = k;
     }
     return out.data();
@@ -249,41 +273,29 @@ BloomColumnTable bloom_column_table(int width) {
   return table;
 }
 
-// The blur along the rows runs as a blur down the columns of the turned grid, so that both
-// directions take whole lines of lanes; every cell gets the same sums in the same order.
-// Bright rows into a, turned; blurred along at spread 1 and turned back into b; down at 1 into
-// a; turned, along at 2.5 and back into a; down at 2.5 into b.
+// Rows that depend only on their own row of the grid before share a loop: the bright pass and
+// the blur along at spread 1 into b; the blur down at 1 into a and along at 2.5 into the third
+// grid; then the blur down at 2.5 into b.
 const float* bloom_glow(const u32* src, int width, int height, BloomGrid& a, BloomGrid& b) {
   const float sx = static_cast<float>(width) / static_cast<float>(kBloomColumns);
   const float sy = static_cast<float>(height) / static_cast<float>(kBloomRows);
   const int box_width = std::max(1, width / kBloomColumns), box_height = std::max(1, height / kBloomRows);
-  const std::vector<BlurTaps> rows_near = blur_taps(kBloomColumns, 1.0f), rows_far = blur_taps(kBloomColumns, 2.5f);
-  const std::vector<BlurTaps> columns_near = blur_taps(kBloomRows, 1.0f), columns_far = blur_taps(kBloomRows, 2.5f);
-  // The calling thread's own turned grids; the lambdas below run on the pool's threads too, so
-  // they take the addresses, not the thread-local names.
-  thread_local BloomGrid kept_turned = make_bloom_grid(), kept_blurred = make_bloom_grid();
-  float* const turned = kept_turned.data();
-  float* const blurred = kept_blurred.data();
+  const AlongTable along_near = along_table(1.0f), along_far = along_table(2.5f);
+  const std::vector<BlurTaps> down_near = blur_taps(kBloomRows, 1.0f), down_far = blur_taps(kBloomRows, 2.5f);
+  // The calling thread's own third grid; the lambdas below run on the pool's threads too, so
+  // they take its address, not the thread-local name.
+  thread_local BloomGrid kept_third = make_bloom_grid();
+  float* const third = kept_third.data();
   const PostSpans& spans = active_spans();
-  const auto along = [&](const BloomGrid& in, BloomGrid& out, const std::vector<BlurTaps>& taps) {
-    turn_grid(in.data(), turned);
-    for_each_row(kBloomColumns, [&](int c) {
-      spans.blur_down(turned, blurred + static_cast<std::size_t>(c) * kColumnLine, kColumnLine, kColumnLine,
-                      taps[static_cast<std::size_t>(c)]);
-    });
-    turn_back(blurred, out.data());
-  };
-  const auto down = [&](const BloomGrid& in, BloomGrid& out, const std::vector<BlurTaps>& taps) {
-    for_each_row(kBloomRows, [&](int r) {
-      spans.blur_down(in.data(), out.data() + static_cast<std::size_t>(r) * kGridLine, kGridLine, kGridLine,
-                      taps[static_cast<std::size_t>(r)]);
-    });
-  };
-  for_each_row(kBloomRows, [&](int r) { bloom_bright_row(r, src, width, height, sx, sy, box_width, box_height, a.data()); });
-  along(a, b, rows_near);
-  down(b, a, columns_near);
-  along(a, a, rows_far);
-  down(a, b, columns_far);
+  for_each_row(kBloomRows, [&](int r) {
+    bloom_bright_row(r, src, width, height, sx, sy, box_width, box_height, a.data());
+    blur_row_along(spans, a.data(), b.data(), r, along_near.taps);
+  });
+  for_each_row(kBloomRows, [&](int r) {
+    blur_row_down(spans, b.data(), a.data(), r, down_near[static_cast<std::size_t>(r)]);
+    blur_row_along(spans, a.data(), third, r, along_far.taps);
+  });
+  for_each_row(kBloomRows, [&](int r) { blur_row_down(spans, third, b.data(), r, down_far[static_cast<std::size_t>(r)]); });
   return b.data();
 }
 

@@ -323,24 +323,40 @@ void add_bytes_span(const kelprun::u8* bytes, u32* sums, std::size_t count) {
 }
 
 template <int N>
-void glow_line_span(const float* row, const kelprun::i32* x0, const float* fx, float* out, int width) {
+void glow_line_span(const float* row, int plane, const kelprun::i32* x0, const float* fx, float* out, int width) {
   each_group<N>(width, [&]<int M>(int i) {
     using L = Lanes<M>;
     using F = typename L::F;
-    const typename L::I cell = (typename L::I)L::load(reinterpret_cast<const u32*>(x0 + i)) * 3;
+    const typename L::I cell = (typename L::I)L::load(reinterpret_cast<const u32*>(x0 + i));
     const F t = L::load(fx + i);
     for (int ch = 0; ch < 3; ++ch) {
-      const F a = std::bit_cast<F>(L::gather(reinterpret_cast<const u32*>(row + ch), cell));
-      const F b = std::bit_cast<F>(L::gather(reinterpret_cast<const u32*>(row + 3 + ch), cell));
+      const auto* cells = reinterpret_cast<const u32*>(row + static_cast<std::size_t>(ch) * plane);
+      const F a = std::bit_cast<F>(L::gather(cells, cell));
+      const F b = std::bit_cast<F>(L::gather(cells + 1, cell));
       L::store(out + static_cast<std::size_t>(ch) * width + i, a + (b - a) * t);
     }
+  });
+}
+
+// The same sums along a row: the taps' cells at a fixed distance from each position.
+template <int N>
+void blur_along_span(const float* row, float* out, const AlongTaps& taps) {
+  each_group<N>(kBloomColumns, [&]<int M>(int j) {
+    using L = Lanes<M>;
+    typename L::F sum = L::splat(0.0f);
+    for (int tap = 0; tap < 5; ++tap) {
+      const typename L::F a = L::load(row + j + taps.offset[tap]);
+      const typename L::F b = L::load(row + j + taps.offset[tap] + 1);
+      sum += (a + (b - a) * L::load(taps.t[tap] + j)) * kBlurWeights[tap];
+    }
+    L::store(out + j, sum);
   });
 }
 
 // Each cell's box average, kept where it outshines the brightest channel of the eight pixels
 // around it (their indices limited to the picture).
 template <int N>
-void bright_cells_span(const BrightRow& row, float* cells) {
+void bright_cells_span(const BrightRow& row, float* cells, int plane) {
   static constexpr float kSurround[8][2] = {{5, 0},   {3.54f, 3.54f},   {0, 5},  {-3.54f, 3.54f},
                                             {-5, 0},  {-3.54f, -3.54f}, {0, -5}, {3.54f, -3.54f}};
   const auto limit = [](int v, int high) { return v < 0 ? 0 : (high < v ? high : v); };
@@ -367,18 +383,14 @@ void bright_cells_span(const BrightRow& row, float* cells) {
     for (int ch = 0; ch < 3; ++ch) avg[ch] = L::to_float((I)L::load(row.sums[ch] + c)) / row.cells;
     const F threshold = lane_max(L::splat(0.85f), q * 0.125f + 0.25f);
     const F keep = P::smooth(P::clamp01((lane_max(lane_max(avg[0], avg[1]), avg[2]) - threshold) / 0.12f));
-    for (int ch = 0; ch < 3; ++ch) {
-      float out[M];
-      L::store(out, avg[ch] * keep);
-      for (int k = 0; k < M; ++k) cells[static_cast<std::size_t>(c + k) * 3 + static_cast<std::size_t>(ch)] = out[k];
-    }
+    for (int ch = 0; ch < 3; ++ch) L::store(cells + static_cast<std::size_t>(ch) * plane + c, avg[ch] * keep);
   });
 }
 
 template <int N>
 constexpr PostSpans post_spans_of() {
   return {grade_span<N>,   film_span<N>,         units_span<N>, sharpen_span<N>, combine_span<N>,
-          blur_down_span<N>, add_bytes_span<N>, glow_line_span<N>, bright_cells_span<N>};
+          blur_down_span<N>, blur_along_span<N>, add_bytes_span<N>, glow_line_span<N>, bright_cells_span<N>};
 }
 
 }  // namespace

@@ -18,6 +18,13 @@ struct BlurTaps {
 };
 constexpr float kBlurWeights[5] = {0.22702703f, 0.31621623f, 0.31621623f, 0.07027027f, 0.07027027f};
 
+// The five taps along a grid row at every position j: the first cell j + offset (in a row whose
+// ends repeat past its edges) and the fraction t[j].
+struct AlongTaps {
+  int offset[5];
+  const float* t[5];
+};
+
 // One grid row of the bloom's bright pass: the picture, the scales from grid cells to pixels,
 // the row, the cells' box sums (all red ones, then green, then blue) and the box's pixels times
 // 255.
@@ -55,13 +62,18 @@ struct PostSpans {
   // One line of the bloom's blur down the columns: count floats, each from the grid's lines
   // `at` names (line floats apart).
   void (*blur_down)(const float* grid, float* out, int count, int line, const BlurTaps& at);
+  // One channel's grid row blurred along: row holds the row's cells with its first and last
+  // cells repeated enough on either side.
+  void (*blur_along)(const float* row, float* out, const AlongTaps& taps);
   // sums[i] += bytes[i] for count bytes: a box row's bytes into its column sums.
   void (*add_bytes)(const kelprun::u8* bytes, kelprun::u32* sums, std::size_t count);
-  // A grid row (red, green and blue of each cell) interpolated to the picture's columns by the
-  // combine's column table, into three arrays of width floats (red, green, blue) one after another.
-  void (*glow_line)(const float* row, const kelprun::i32* x0, const float* fx, float* out, int width);
-  // The bright pass's cells of one grid row, red, green and blue each.
-  void (*bright_cells)(const BrightRow& row, float* cells);
+  // A grid row (its red cells at row, green and blue each a plane further) interpolated to the
+  // picture's columns by the combine's column table, into three arrays of width floats (red,
+  // green, blue) one after another.
+  void (*glow_line)(const float* row, int plane, const kelprun::i32* x0, const float* fx, float* out, int width);
+  // The bright pass's cells of one grid row: the red ones at cells, green and blue each a plane
+  // further.
+  void (*bright_cells)(const BrightRow& row, float* cells, int plane);
 };
 
 PostSpans post_spans_scalar();

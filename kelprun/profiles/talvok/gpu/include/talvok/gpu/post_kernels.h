@@ -54,10 +54,13 @@ struct FilmVignette {
 };
 const float* film_vignette(FilmVignette& kept, int width, int height, bool light_frame);
 
-// The bloom's grid: 240 x 136 cells of red, green and blue floats.
+// The bloom's grid: 240 x 136 cells of red, green and blue floats, held as three planes (all
+// the red cells row by row, then the green, then the blue) so that a channel's row is one line
+// of lanes.
 constexpr int kBloomColumns = 240;
 constexpr int kBloomRows = 136;
-using BloomGrid = std::vector<float>;  // kBloomColumns * kBloomRows * 3
+constexpr int kBloomPlane = kBloomColumns * kBloomRows;
+using BloomGrid = std::vector<float>;  // kBloomPlane * 3
 BloomGrid make_bloom_grid();
 
 // The combine's column table: for each output column its grid column and fraction.
