@@ -71,9 +71,14 @@ void bloom_bright_row(int r, const u32* src, int width, int height, float sx, fl
   for (int c = 0; c < kBloomColumns; ++c) {
     const int first = static_cast<int>(static_cast<float>(c) * sx);
     u32 red = 0, green = 0, blue = 0;
-    for (int x = 0; x < box_width; ++x) {
-      const u32* column = columns.data() + static_cast<std::size_t>(limit(first + x, width - 1)) * 4;
+    const auto add = [&](int x) {
+      const u32* column = columns.data() + static_cast<std::size_t>(x) * 4;
       blue += column[0], green += column[1], red += column[2];
+    };
+    if (first + box_width <= width) {
+      for (int x = first; x < first + box_width; ++x) add(x);
+    } else {
+      for (int x = 0; x < box_width; ++x) add(limit(first + x, width - 1));
     }
     sums[0][c] = red, sums[1][c] = green, sums[2][c] = blue;
   }
@@ -132,7 +137,10 @@ void blur_row_along(const PostSpans& spans, const float* in, float* out, int r, 
   float padded[kBloomColumns + 2 * kAlongPad];
   for (int ch = 0; ch < 3; ++ch) {
     const std::size_t at = static_cast<std::size_t>(ch) * kBloomPlane + static_cast<std::size_t>(r) * kBloomColumns;
-    for (int k = 0; k < kBloomColumns + 2 * kAlongPad; ++k) padded[k] = in[at + limit(k - kAlongPad, kBloomColumns - 1)];
+    const float* row = in + at;
+    std::fill(padded, padded + kAlongPad, row[0]);
+    std::copy(row, row + kBloomColumns, padded + kAlongPad);
+    std::fill(padded + kAlongPad + kBloomColumns, padded + kBloomColumns + 2 * kAlongPad, row[kBloomColumns - 1]);
     spans.blur_along(padded + kAlongPad, out + at, taps);
   }
 }
