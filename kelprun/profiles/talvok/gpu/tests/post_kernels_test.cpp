@@ -58,7 +58,7 @@ class PostKernels : public ::testing::Test {
  protected:
   void TearDown() override {
     stop_render_threads();
-    set_post_path(post_path_for(span_paths_from_environment(), probe_cpu_features()));
+    set_post_path(post_path_for(span_paths_from_environment()));
   }
 };
 

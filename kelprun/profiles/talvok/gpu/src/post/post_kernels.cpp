@@ -174,8 +174,8 @@ struct GlowLineCache {
 };
 
 // The floats of three picture rows, kept while the rows below take their turn, so that each
-// source row is turned into floats once for the rows around it.
-// forget() before each new picture or band.
+// source row is turned into floats once for the rows around it; forget() before each new
+// picture or band.
 class SharpenRows {
  public:
   void forget() { held_[0] = held_[1] = held_[2] = -1; }
@@ -193,7 +193,10 @@ class SharpenRows {
   UnitRow row(const PostSpans& spans, const u32* src, int y, int width) {
     const int slot = y % 3;
     const std::size_t line = static_cast<std::size_t>(width) + 2;
-    if (floats_.size() < line * 9) floats_.assign(line * 9, 0.0f), forget();
+    if (floats_.size() < line * 9) {
+      floats_.assign(line * 9, 0.0f);
+      forget();
+    }
     UnitRow out;
     for (int ch = 0; ch < 3; ++ch) out.channel[ch] = floats_.data() + (static_cast<std::size_t>(slot) * 3 + ch) * line;
     if (held_[slot] != y) {
@@ -212,15 +215,16 @@ constexpr int kBandPixels = 32768;  // a band's pixels at most: its rows in and 
 
 }  // namespace
 
-PostPath post_path_for(const SpanPaths& paths, const CpuFeatures& cpu) {
-  if (paths.span_avx2) return cpu.avx512 ? PostPath::avx512 : PostPath::avx2;
+PostPath post_path_for(const SpanPaths& paths) {
+  if (paths.span_avx512) return PostPath::avx512;
+  if (paths.span_avx2) return PostPath::avx2;
   return paths.cpu_has_sse41 ? PostPath::sse41 : PostPath::scalar;
 }
 
 PostPath post_path() {
   int path = chosen_path.load(std::memory_order_acquire);
   if (path < 0) {
-    path = static_cast<int>(post_path_for(span_paths_from_environment(), probe_cpu_features()));
+    path = static_cast<int>(post_path_for(span_paths_from_environment()));
     chosen_path.store(path, std::memory_order_release);
   }
   return static_cast<PostPath>(path);

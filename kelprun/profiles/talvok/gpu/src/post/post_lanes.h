@@ -1,6 +1,6 @@
 #pragma once
 // The picture filters' per-pixel arithmetic, written once over N lanes and compiled four times:
-// plainly (N = 1, the scalar path), with -msse4.1 (four lanes), -mavx2 (eight) and -mavx512f
+// plainly (N = 1, the scalar path), with -msse4.1 (four lanes), -mavx2 (eight) and AVX-512
 // (sixteen). The lane
 // forms repeat the one-pixel formulas operation for operation in the same order (the sources
 // are built without fused multiply-adds), so every path gives the same bits. Everything here has

@@ -1,4 +1,4 @@
-// Compiled with -mavx512f: sixteen pixels at a time.
+// Compiled with -mavx512f -mavx512bw -mavx512dq: sixteen pixels at a time.
 #include "post/post_lanes.h"
 
 namespace talvok {

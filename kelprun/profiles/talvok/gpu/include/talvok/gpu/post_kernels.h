@@ -6,7 +6,6 @@
 
 namespace talvok {
 
-struct CpuFeatures;
 struct SpanPaths;
 
 // The picture filters' kernels. Pictures are W x H pixels of 0x00RRGGBB, rows one after
@@ -15,10 +14,10 @@ struct SpanPaths;
 // one pixel at a time); every path and every thread count gives the same bits.
 
 enum class PostPath : kelprun::u8 { scalar, sse41, avx2, avx512 };
-// The path for the spans' choice: where the eight-pixel span is on, AVX-512 where the processor
-// has it, else AVX2; else SSE4.1 where the processor has it (and TALVOK_GPU_SSE41 does not turn
+// The path for the spans' choice: AVX-512 where the sixteen-pixel span is on, AVX2 where the
+// eight-pixel one is, else SSE4.1 where the processor has it (and TALVOK_GPU_SSE41 does not turn
 // it off), else scalar.
-PostPath post_path_for(const SpanPaths& paths, const CpuFeatures& cpu);
+PostPath post_path_for(const SpanPaths& paths);
 // The path in use: set_post_path's, or post_path_for the environment's spans when none was set.
 PostPath post_path();
 // Only with no kernel running; avx512, avx2 and sse41 only where the processor has them.
