@@ -81,7 +81,7 @@ TEST(SpanPaths, EachStateTheSpansLeaveHasItsReason) {
     s.tests.blend_source = 2, s.tests.blend_destination = 3;
     c.change(s);
     EXPECT_EQ(span_refusal(s), c.refusal) << c.what;
-    set_span_flags(s, SpanPaths{true, false, true});
+    set_span_flags(s, SpanPaths{true, false, true, false});
     EXPECT_EQ(s.texture.span_refusal, c.refusal) << c.what;
     EXPECT_EQ(s.texture.span8_ok != 0, c.refusal == kSpanTakes) << c.what;
     EXPECT_NE(std::string(span_refusal_name(c.refusal)), "") << c.what;
@@ -96,7 +96,7 @@ TEST(SpanPaths, AStateTheSpansLeaveIsCountedUnderItsReason) {
   for (DrawState& s : states) {
     s.target.colour = t.colour.data();
     s.target.depth = t.depth.data();
-    set_span_flags(s, SpanPaths{true, false, true});
+    set_span_flags(s, SpanPaths{true, false, true, false});
   }
   DrawList draws;
   draws.append(raster_test::rectangle(raster_test::vertex(0, 0), raster_test::vertex(32, 16), 0));
