@@ -246,7 +246,8 @@ void art_look_row(int r, const u32* src, u32* dst, int width, int height, float 
 }
 
 void sharpen_row(int r, const u32* src, u32* dst, int width, int height, float peak) {
-  SharpenRows rows;
+  thread_local SharpenRows rows;
+  rows.forget();  // the rows kept may be another picture's
   rows.sharpen(r, src, dst, width, height, peak);
 }
 
