@@ -8,7 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#ifdef __AVX512F__
+#ifdef __AVX2__
 #include <immintrin.h>
 #endif
 
@@ -57,7 +57,7 @@ struct LaneTypes<8> {
   static F join(FHalf low, FHalf high) { return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7); }
   static D sqrt(D v) { return __builtin_ia32_sqrtpd256(v); }
   static U gather(const u32* base, I i) {
-    return (U)__builtin_ia32_gathersiv8si(I{}, reinterpret_cast<const int*>(base), i, I{} - 1, 4);
+    return (U)_mm256_i32gather_epi32(reinterpret_cast<const int*>(base), (__m256i)i, 4);
   }
 };
 #endif
