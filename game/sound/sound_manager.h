@@ -60,6 +60,12 @@ struct SoundManager {
   BgmRequest bgm_queue[kBgmQueueEntries];
 };
 
+// The host's boot checks read the slot table at these offsets.
+static_assert(__builtin_offsetof(SoundManager, library_running) == 60);
+static_assert(__builtin_offsetof(SoundManager, slot_resource) == 76);
+static_assert(__builtin_offsetof(SoundManager, slot_data) == 248);
+static_assert(__builtin_offsetof(SoundManager, slot_last_sound) == 420);
+
 extern SoundManager GameSound;
 
 // Start-up and frame.
