@@ -115,14 +115,19 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
     EXPECT_NE(out.find(line), std::string::npos) << "missing " << line << "\n" << out << result.err;
   }
   // The UMD and file reports follow the system's, in the shutdown order: the boot activated
-  // the disc with its drive callback, read sector.lst, the four common packs and the code
-  // tables' pack from umd0:.
+  // the disc with its drive callback, read sector.lst, the four common packs, the code
+  // tables' pack and the first system-voice pack from umd0:, and the sound banks of slots 0
+  // and 1 as files.
   const std::size_t system = out.find("\nSystem: ");
   const std::size_t umd = out.find("\nUMD: drive state 0x00000032, 1 activations, drive callback ");
-  const std::size_t io = out.find("\nIO: 6 opens (0 failed), 6 closes, 0 files open, ");
+  const std::size_t io = out.find("\nIO: 9 opens (0 failed), 9 closes, 0 files open, ");
   EXPECT_NE(out.find("[io] open \"disc0:/PSP_GAME/USRDIR/data/fpack/sector.lst\""),
             std::string::npos) << out;
-  EXPECT_EQ(occurrences(out, "[io] open \"umd0:\""), 5) << out;
+  EXPECT_EQ(occurrences(out, "[io] open \"umd0:\""), 6) << out;
+  for (const char* bank : {"snd/se/cmn/3000.sgd", "snd/se/game/3000.sgd"}) {
+    EXPECT_NE(out.find(std::string("[io] open \"disc0:/PSP_GAME/USRDIR/data/") + bank + "\""), std::string::npos)
+        << bank << "\n" << out;
+  }
   // The boot's reading thread loaded the font library module from the disc.
   EXPECT_NE(out.find("\nModules: 1 loaded"), std::string::npos) << out;
   EXPECT_NE(out.find("'sceFont_Library'"), std::string::npos) << out;
