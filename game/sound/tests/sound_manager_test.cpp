@@ -1,8 +1,8 @@
 // The game sound manager (sound_manager_program.cpp) on the booted kernel over a synthetic game
 // disc with its sound banks: the boot's slots, the plays and stops of each slot role and their
 // levels, the voice rings dropping and stealing, refused and failed slot loads and the blocks
-// they free, the music commands with names in and outside the table, the system-voice reload
-// and the frame step over the clock's wrap.
+// they free, the music commands with names in and outside the table, the system-voice reload,
+// the frame step over the clock's wrap and the delayed music requests.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -32,7 +32,7 @@ namespace sw = talvok::sound_writer;
 
 constexpr i32 kNone = -1;
 constexpr u32 kEnd = 0xE0D;
-enum Case { kBoot, kPlays, kRings, kSlots, kMusic, kSysVoice, kFrame };
+enum Case { kBoot, kPlays, kRings, kSlots, kMusic, kSysVoice, kFrame, kQueue };
 
 // The code of character 1 in the game's characters table.
 std::string first_character_code() {
@@ -382,6 +382,23 @@ TEST(SoundManager, TheFrameStepIsTheClockDifferenceAlsoOverTheWrap) {
   boot(r);
   EXPECT_EQ(r.next(), 1);
   EXPECT_EQ(r.next(), 1);
+  EXPECT_EQ(static_cast<u32>(r.next()), kEnd);
+}
+
+TEST(SoundManager, ADueMusicRequestStartsTheNamedMusicAndADueStopClosesIt) {
+  SoundRun r = run_case(kQueue);
+  ASSERT_EQ(r.stop, test_support::kAllThreadsEnded);
+  boot(r);
+  EXPECT_EQ(r.next(), 1);
+  EXPECT_EQ(r.next(), kNone);  // not due yet
+  const Slot started = slot(r);
+  EXPECT_GE(started.resource, 0);
+  EXPECT_GE(started.last, 0);
+  EXPECT_EQ(r.next(), 1);
+  const Slot stopped = slot(r);
+  EXPECT_EQ(stopped.resource, kNone);
+  EXPECT_EQ(stopped.data, 0);
+  EXPECT_EQ(stopped.last, kNone);
   EXPECT_EQ(static_cast<u32>(r.next()), kEnd);
 }
 

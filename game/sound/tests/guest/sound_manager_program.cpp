@@ -28,7 +28,7 @@ uint32_t snd_clock_offset;
 
 namespace {
 
-enum Case { kBoot, kPlays, kRings, kSlots, kMusic, kSysVoice, kFrame };
+enum Case { kBoot, kPlays, kRings, kSlots, kMusic, kSysVoice, kFrame, kQueue };
 
 constexpr unsigned kNone = 0xFFFFFFFFu;
 constexpr unsigned kEnd = 0xE0D;
@@ -258,6 +258,18 @@ void frame() {
   put(GameSound.last_step_seconds >= 0.005f && GameSound.last_step_seconds < 0.1f ? 1 : 0);
 }
 
+// Delayed requests: a start due after two services plays its music by name, a stop closes it.
+void queue() {
+  put(SndBgmQueueAdd(2, 0, 0));
+  SndBgmQueueService();
+  put(GameSound.slot_last_sound[17]);
+  SndBgmQueueService();
+  note_slot(17);
+  put(SndBgmQueueAdd(1, 1, 0));
+  SndBgmQueueService();
+  note_slot(17);
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -272,6 +284,7 @@ extern "C" void test_main(void) {
     case kMusic: music(); break;
     case kSysVoice: sysvoice(); break;
     case kFrame: frame(); break;
+    case kQueue: queue(); break;
     default: break;
   }
   zqvSysTerm();
