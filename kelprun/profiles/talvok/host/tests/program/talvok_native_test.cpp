@@ -100,6 +100,23 @@ int occurrences(const std::string& text, const std::string& part) {
   return count;
 }
 
+// The boot starts the game's sound library and loads its banks, but nothing plays: the
+// captured output is a stretch of exact silence.
+TEST(TalvokNative, TheBootsSoundOutputIsSilent) {
+  test_support::TempDir dir;
+  const fs::path wav = dir.path() / "out.wav";
+  const ChildResult result = run({kProgram.string(), kEboot.string(), kDisc.string()},
+                                 {{"TALVOK_SETTINGS_FILE", (dir.path() / "s.cfg").string()},
+                                  {"TALVOK_MAX_DISPATCHES", "3000000"},
+                                  {"TALVOK_AUDIO_WAV", wav.string()}});
+  ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("[audio] reserve output2 samples=256 -> 0x00000000"), std::string::npos) << result.out;
+  const std::string capture = test_support::read_file(wav);
+  // A 44-byte header, then at least one 256-sample stereo block.
+  ASSERT_GT(capture.size(), 44u + 256 * 4) << result.out;
+  EXPECT_EQ(capture.find_first_not_of('\0', 44), std::string::npos);
+}
+
 TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
   test_support::TempDir dir;
   const ChildResult result = run({kProgram.string(), kEboot.string(), kDisc.string()},
