@@ -1,6 +1,7 @@
 #include "talvok/disc_writer/game_data.h"
 
 #include "talvok/disc_writer/code_tables.h"
+#include "talvok/disc_writer/sound_banks.h"
 
 namespace talvok::disc_writer {
 namespace {
@@ -58,11 +59,13 @@ std::vector<std::string> add_game_data(IsoWriter& iso, const std::string& font_m
   std::vector<std::string> listed;
   std::vector<CommonPack> packs = common_packs();
   packs.push_back(code_table_pack());
+  packs.push_back(sysvoice_pack());
   for (CommonPack& pack : character_packs(character_codes)) packs.push_back(std::move(pack));
   for (const CommonPack& pack : packs) {
     iso.add_file(std::string(kGameDataFolder) + pack.path, write_fpk(pack.members));
     listed.push_back(std::string(kGameDataFolder) + pack.path);
   }
+  for (const auto& [path, bytes] : sound_files()) iso.add_file(std::string(kGameDataFolder) + path, bytes);
   if (!font_module.empty()) iso.add_file(std::string(kGameDataFolder) + "module/libfont.prx", font_module);
   return listed;
 }
