@@ -244,7 +244,11 @@ int open_threads(MovieContext& c) {
 // passed over, so a failed opening ends here too.
 void release(MovieContext& c) {
   for (SceUID& thread : c.threads) {
-    if (thread >= 0) sceKernelTerminateDeleteThread(thread);
+    // An ended thread is dormant: the terminate refuses it, the delete takes it.
+    if (thread >= 0) {
+      sceKernelTerminateThread(thread);
+      sceKernelDeleteThread(thread);
+    }
     thread = -1;
   }
   if (c.saved_priority > 0) sceKernelChangeThreadPriority(0, c.saved_priority);
