@@ -36,9 +36,10 @@ void change_count(SceUID lock, int32_t& count, int32_t& index, int32_t capacity)
   sceKernelSignalSema(lock, 1);
 }
 
-// One strip of the picture: converted, then drawn as a sprite at the scale mode's factor.
+// One strip of the picture: converted a whole texture row wide (columns past the picture
+// come out black), then its own width drawn as a sprite at the scale mode's factor.
 void draw_strip(MoviePictureQueue& q, void* picture, int column, int width, bool first) {
-  sceMpeg_31BD0272(q.mpeg, picture, q.convert, column, width);
+  sceMpeg_31BD0272(q.mpeg, picture, q.convert, column, kStripStride);
   const float factor = kScaleFactors[q.scale_mode >= 0 && q.scale_mode < 3 ? q.scale_mode : 1];
   gu_start(strip_list, sizeof strip_list);
   if (first) {
