@@ -19,13 +19,14 @@ void Scene2dGraphics(void) {
   SysRenderInit(0);
 }
 
-void Scene2dStart(uint8_t* heap, uint32_t heap_bytes) {
+void Scene2dStart(void) {
   Scene2dGraphics();
-  Scene2dWorld(heap, heap_bytes);
+  Scene2dWorld();
 }
 
-void Scene2dWorld(uint8_t* heap, uint32_t heap_bytes) {
-  HeapInit(&MainHeap, heap, heap_bytes);
+void Scene2dWorld(void) {
+  alignas(64) static uint8_t main_area[0x400000];
+  HeapInit(&MainHeap, main_area, sizeof main_area);
   SysLoadBegin();  // the frame's default view
   SysLoadEnd();
   TexSlotInit(kTexSlots);

@@ -15,7 +15,6 @@
 
 namespace {
 
-alignas(64) uint8_t area[0x400000];
 constexpr uint32_t kFrames = 5;
 
 // The font's Latin glyphs (37 on) with a break (0x4100) after the fourth.
@@ -87,7 +86,7 @@ Layout* panels(void) {
 }  // namespace
 
 void Ui2dBoxesScene(uint8_t* pack, uint32_t size) {
-  Scene2dWorld(area, sizeof area);
+  Scene2dWorld();
   Scene2dMathTables();
   result_put(Scene2dOpenPack("fpack/s.fpk", pack, size) ? 1 : 0);
   TxtFontLoad(0);

@@ -16,7 +16,6 @@
 
 namespace {
 
-alignas(64) uint8_t area[0x400000];
 constexpr uint32_t kSlotId = 7;
 constexpr int32_t kPicture = static_cast<int32_t>(kSlotId << 16);
 constexpr uint32_t kUpdates = 10;
@@ -132,7 +131,7 @@ Layout* scene_layout(void) {
 }  // namespace
 
 void Ui2dCasesScene(uint8_t* pack, uint32_t size) {
-  Scene2dWorld(area, sizeof area);
+  Scene2dWorld();
   Scene2dMathTables();  // the shake's sines
   result_put(static_cast<uint32_t>(Ui2dScenePicture(pack, size, kSlotId)));
   script.records = &script_header;

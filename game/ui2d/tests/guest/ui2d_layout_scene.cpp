@@ -15,7 +15,6 @@
 
 namespace {
 
-alignas(64) uint8_t area[0x400000];
 constexpr uint32_t kSlotId = 7;
 constexpr int32_t kPicture = static_cast<int32_t>(kSlotId << 16);
 constexpr uint32_t kUpdates = 10;
@@ -62,7 +61,7 @@ Layout* scene_layout(void) {
 }  // namespace
 
 void Ui2dLayoutScene(uint8_t* pack, uint32_t size) {
-  Scene2dWorld(area, sizeof area);
+  Scene2dWorld();
   const int32_t slot = Ui2dScenePicture(pack, size, kSlotId);
   result_put(static_cast<uint32_t>(slot));
   const TexSlot* found = TexFindSlot(static_cast<int32_t>(kSlotId), 0);

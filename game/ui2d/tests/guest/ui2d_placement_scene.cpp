@@ -24,7 +24,6 @@
 
 namespace {
 
-alignas(64) uint8_t area[0x400000];
 constexpr uint32_t kSlotId = 7;
 constexpr int32_t kPicture = static_cast<int32_t>(kSlotId << 16);
 constexpr int32_t kSceneLayer = 1, kScreenLayer = 3;
@@ -133,7 +132,7 @@ void draw_frame(Layout* layout) {
 }  // namespace
 
 void Ui2dPlacementScene(uint8_t* pack, uint32_t size) {
-  Scene2dWorld(area, sizeof area);
+  Scene2dWorld();
   Scene2dMathTables();
   result_put(static_cast<uint32_t>(Ui2dScenePicture(pack, size, kSlotId)));
   Layout* layout = scene_layout();

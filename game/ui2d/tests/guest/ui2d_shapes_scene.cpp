@@ -15,7 +15,6 @@
 
 namespace {
 
-alignas(64) uint8_t area[0x400000];
 constexpr uint32_t kSlotId = 7;
 constexpr int32_t kPicture = static_cast<int32_t>(kSlotId << 16);
 constexpr uint32_t kUpdates = 10;
@@ -79,7 +78,7 @@ int32_t text_box(void) {
 }  // namespace
 
 void Ui2dShapesScene(uint8_t* pack, uint32_t size) {
-  Scene2dWorld(area, sizeof area);
+  Scene2dWorld();
   Scene2dMathTables();
   result_put(static_cast<uint32_t>(Ui2dScenePicture(pack, size, kSlotId)));
   const int32_t box = text_box();

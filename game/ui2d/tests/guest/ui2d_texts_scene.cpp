@@ -12,7 +12,6 @@
 
 namespace {
 
-alignas(64) uint8_t area[0x400000];
 constexpr uint32_t kAtlasId = 9;
 constexpr uint32_t kFrames = 61;  // frames 0 to 60
 constexpr int32_t kLayer = 2;
@@ -56,7 +55,7 @@ void draw_texts(void) {
 }  // namespace
 
 void Ui2dTextsScene(uint8_t*, uint32_t) {
-  Scene2dWorld(area, sizeof area);
+  Scene2dWorld();
   result_put(static_cast<uint32_t>(FontTextureCreate(kAtlasId, 0)));
   result_put(static_cast<uint32_t>(GlyphCacheText(kGlyphs)));
   for (uint32_t frame = 0; frame < kFrames; ++frame) {
