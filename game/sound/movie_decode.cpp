@@ -88,11 +88,11 @@ bool queues_full(const MovieContext& c) {
   return c.pictures->count >= c.pictures->capacity && c.audio->count >= c.audio->capacity;
 }
 
+// The pads read and updated for this blank; a newly pressed START skips unless forbidden.
 bool skip_pressed(const MovieContext& c) {
-  if ((c.play_flags & kNoSkip) != 0) return false;
   PadRead();
   PadUpdate();
-  return (GamePads.summary.pressed & kStartButton) != 0;
+  return (c.play_flags & kNoSkip) == 0 && (GamePads.summary.pressed & kStartButton) != 0;
 }
 
 int stop(MovieContext& c, int result) {
