@@ -129,7 +129,7 @@ struct Play {
   int number = 1;
   int mode = 0;
   int level = 100;
-  std::string input;  // TALVOK_INPUT_SCRIPT
+  std::string input{};  // TALVOK_INPUT_SCRIPT
 };
 
 struct MovieRun {
@@ -262,7 +262,7 @@ TEST(MovieNative, WithoutAMovieTheGameGoesOnAfterItsEmptyFramesAndReadsThePacks)
     SCOPED_TRACE(std::string(c.file) + " of " + std::to_string(c.bytes.size()) + " bytes");
     test_support::TempDir dir;
     const std::vector<u8> bytes(c.bytes.begin(), c.bytes.end());
-    const MovieRun run = run_movie(dir.path(), bytes.empty() ? nullptr : &bytes, Play{0, c.number, c.mode});
+    const MovieRun run = run_movie(dir.path(), bytes.empty() ? nullptr : &bytes, Play{.number = c.number, .mode = c.mode});
     expect_ended(run);
     EXPECT_EQ(run.frames, c.frames);
     EXPECT_EQ(run.packs, 2u) << "both sound-effect packs placed under their tag";
@@ -280,7 +280,7 @@ TEST(MovieNative, EveryPictureReachesTheDumpsAsConvertedAndTheSoundAsDecoded) {
   std::vector<std::vector<std::vector<u8>>> pictures;
   for (int attempt = 0; attempt < 2; ++attempt) {
     test_support::TempDir dir;
-    const MovieRun run = run_movie(dir.path(), &movie.file, Play{0, 1, 0, 50});
+    const MovieRun run = run_movie(dir.path(), &movie.file, Play{.level = 50});
     expect_ended(run);
     EXPECT_EQ(run.frames, 2u);
     EXPECT_EQ(run.packs, 2u);
@@ -289,7 +289,9 @@ TEST(MovieNative, EveryPictureReachesTheDumpsAsConvertedAndTheSoundAsDecoded) {
     const std::vector<long> first = first_shown(pictures.back(), movie);
     for (std::size_t n = 0; n < first.size(); ++n) {
       EXPECT_GE(first[n], 0) << "picture " << n << " never shown";
-      if (n > 0) EXPECT_GT(first[n], first[n - 1]) << "picture " << n << " out of order";
+      if (n > 0) {
+        EXPECT_GT(first[n], first[n - 1]) << "picture " << n << " out of order";
+      }
     }
     std::ifstream wav(dir.path() / "sound.wav", std::ios::binary);
     sounds.emplace_back(std::istreambuf_iterator<char>(wav), std::istreambuf_iterator<char>());
@@ -364,7 +366,7 @@ TEST(MovieNative, StartSkipsOnlyOncePlaybackHasStartedAndUnlessForbidden) {
   for (const SkipCase& c : cases) {
     SCOPED_TRACE(c.name);
     test_support::TempDir dir;
-    const MovieRun run = run_movie(dir.path(), &movie.file, Play{c.flags, 1, 0, 100, c.input});
+    const MovieRun run = run_movie(dir.path(), &movie.file, Play{.flags = c.flags, .input = c.input});
     expect_ended(run);
     EXPECT_EQ(run.packs, 2u);
     const long decoded = mpeg_count(run, "pictures");
@@ -380,7 +382,7 @@ TEST(MovieNative, FlagsEightLeaveThePacksUnread) {
   const Movie& movie = short_movie();
   ASSERT_FALSE(movie.file.empty());
   test_support::TempDir dir;
-  const MovieRun run = run_movie(dir.path(), &movie.file, Play{8});
+  const MovieRun run = run_movie(dir.path(), &movie.file, Play{.flags = 8});
   expect_ended(run);
   EXPECT_EQ(run.packs, 0u);
   EXPECT_EQ(mpeg_count(run, "pictures"), static_cast<long>(movie.pictures.size()));
