@@ -363,17 +363,21 @@ TEST(MovieNative, StartSkipsOnlyOncePlaybackHasStartedAndUnlessForbidden) {
       {"a press during playback", "500-560:START", 0, true},
       {"a press during playback with flags bit 0", "500-560:START", 1, false},
   };
+  unsigned whole = 0;  // the blanks of the movie played to its end (the first case)
   for (const SkipCase& c : cases) {
     SCOPED_TRACE(c.name);
     test_support::TempDir dir;
     const MovieRun run = run_movie(dir.path(), &movie.file, Play{.flags = c.flags, .input = c.input});
     expect_ended(run);
     EXPECT_EQ(run.packs, 2u);
+    if (whole == 0) whole = run.blanks;
     const long decoded = mpeg_count(run, "pictures");
     if (c.skipped) {
       EXPECT_LT(decoded, 40) << run.child.out;
+      EXPECT_LT(run.blanks, whole) << "the skip ends the movie early";
     } else {
       EXPECT_EQ(decoded, 40) << run.child.out;
+      EXPECT_EQ(run.blanks, whole);
     }
   }
 }
