@@ -18,6 +18,7 @@
 #include "ui2d/draw2d_state.h"
 #include "ui2d/draw2d_text.h"
 #include "ui2d/font.h"
+#include "ui2d/hud_gauges.h"
 #include "ui2d/layout.h"
 #include "ui2d/layout_kinds.h"
 #include "ui2d/layout_model_task.h"
@@ -63,6 +64,7 @@ int32_t ui2d_setup(uint32_t heap_bytes, uint32_t buffer_bytes, uint32_t layers, 
   memset(GameTexPacks, 0, sizeof GameTexPacks);
   LytCurrent = nullptr;
   memset(&GameTxt, 0, sizeof GameTxt);
+  memset(&GameHud, 0, sizeof GameHud);
   TaskInit();  // the 2D script manager is a task
   return Draw2dInit(buffer_bytes, layers, mode);
 }
