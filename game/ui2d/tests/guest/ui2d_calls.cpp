@@ -4,6 +4,8 @@
 #include "battle/battle_state.h"
 #include "battle/goal_list.h"
 #include "battle/prog_rules.h"
+#include "fighters/frames_clock.h"
+#include "network/adhoc_link.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
 #include "core/base/task.h"
@@ -85,6 +87,11 @@ void ui2d_digit_cell(int32_t value, int32_t style, WgtCell* out) { WgtDigitCell(
 int32_t ui2d_ascii_cell(int32_t character, WgtCell* out) { return WgtAsciiCell(out, character); }
 
 BattleState* ui2d_battle(void) { return &GameBattle; }
+
+HudState* ui2d_hud_state(void) { return &GameHud; }
+
+// FramesToClock's minutes, seconds and hundredths at out[0..2].
+void ui2d_frames_clock(int32_t frames, int32_t* out) { FramesToClock(frames, out, out + 1, out + 2); }
 
 // The tournament progress of an entrant: the rounds it has won.
 void ui2d_progress(uint32_t entrant, int32_t rounds) { SeqSysVars[90 + entrant] = rounds; }
@@ -374,7 +381,9 @@ void test_main(void) {
       reinterpret_cast<const void*>(BrkJoinIndex), reinterpret_cast<const void*>(BrkSegmentIndex),
       reinterpret_cast<const void*>(BrkNodeIndex), reinterpret_cast<const void*>(BrkPieceLit),
       reinterpret_cast<const void*>(ProgRuleSetBits), reinterpret_cast<const void*>(ui2d_progress),
-      reinterpret_cast<const void*>(WgtDrawIcon)};
+      reinterpret_cast<const void*>(WgtDrawIcon), reinterpret_cast<const void*>(ui2d_hud_state),
+      reinterpret_cast<const void*>(ui2d_frames_clock), reinterpret_cast<const void*>(AdhocSetSessionForm),
+      reinterpret_cast<const void*>(ProgSetEntryComputer), reinterpret_cast<const void*>(HudSideLockWord)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
