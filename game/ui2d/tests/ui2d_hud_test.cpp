@@ -237,6 +237,37 @@ TEST(HudLifeUpdate, DuringACombo_TheTrailStaysAndDrainsAtOnceAfterIt) {
   }
 }
 
+TEST(HudLifeUpdate, PlayerThreesTrailOffTheFieldStaysAndDrainsWithoutWaitingOnTheHoldWord) {
+  struct Case {
+    std::string name;
+    u32 player;
+    std::vector<int32_t> trail;  // frames 1-3 after a hit of 400 during a combo
+  };
+  const std::vector<Case> cases = {
+      {"player 2 off the field: no trail", 2, {0, 0, 0}},
+      {"player 3 off the field: held 10 frames as if released", 3, {10000, 10000, 10000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Hud h(100, kTwoSide);
+    h.fighter(0, 1000, 1000, 0);
+    h.fighter(1, 1000, 1000, 0);
+    const u32 f = h.fighter(c.player, 1000, 1000, 0);
+    h.set_battle(kSideFlags, 0xC);
+    h.frame();
+    h.set(f + kState, kOffField);
+    h.set(f + kCombo, 50);
+    h.set(f + kDamage, 400);
+    std::vector<int32_t> got;
+    for (int i = 0; i < 3; ++i) {
+      h.frame();
+      got.push_back(h.user_int(c.player, 1));
+    }
+    EXPECT_EQ(got, c.trail);
+    if (c.player == 3) EXPECT_EQ(h.user_int(3, 4), 7) << "counting down, not held at 1";
+  }
+}
+
 TEST(HudLifeUpdate, CountersAdvanceUnlessPaused) {
   Hud h(100, kTwoSide);
   h.fighter(0, 1000, 1000, 0);
@@ -401,6 +432,58 @@ TEST(HudSpecialUpdate, HalvesLevelIconsAndBoostByGauge) {
   }
 }
 
+TEST(HudSpecialUpdate, BoostFramesCycleTwelveStepsOverEightCells) {
+  Hud h(101, {{130, 250}, {283, 250}, {0, 0}, {0, 0}});
+  const u32 f = h.fighter(0, 1000, 1000, 0);
+  h.fighter(1, 1000, 1000, 0);
+  h.g.store(f + kStatusSlotKinds + 84 * 3, {18});  // a boost status slot, boost mode itself off
+  h.g.store(f + kBoostTimer, {250, 1000});
+  std::vector<float> cells;
+  for (int i = 0; i < 13; ++i) {
+    const auto anim = where(h.frame(), 30, 248);
+    ASSERT_EQ(anim.size(), 1u);
+    cells.push_back(anim[0].u0 / 24.0f);
+    EXPECT_EQ(anim[0].h, 22.0f) << "23 px about its centre, the half pixels cut";
+  }
+  EXPECT_EQ(cells, (std::vector<float>{0, 1, 2, 2, 3, 4, 4, 5, 6, 6, 7, 0, 0}));
+  const auto bar = where(h.frame(), 112, 252);
+  ASSERT_EQ(bar.size(), 1u);
+  EXPECT_EQ(bar[0].u0, 232.75f) << "a quarter of the boost time: 19.25 of 77 px";
+}
+
+TEST(HudSpecialUpdate, TheSlideStateChoosesTheFighterAndHiddenOrKnockedOutShowNothing) {
+  struct Case {
+    std::string name;
+    int32_t slide_state;
+    u32 lead_timed, lead_state;
+    float want_u0;  // the first half's cell: 0 none
+  };
+  const std::vector<Case> cases = {
+      {"state 0: the lead's gauge 0.75", 0, 0, 0, 151.5f}, {"state 2: the partner's gauge 1.5", 2, 0, 0, 113},
+      {"state 4: the partner's", 4, 0, 0, 113},         {"state 5: the lead's again", 5, 0, 0, 151.5f},
+      {"the lead hidden", 0, 0x80000000u, 0, 0},        {"the lead knocked out", 0, 0, kKnockedOut, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Hud h(101, {{130, 250}, {283, 250}, {0, 0}, {0, 0}});
+    const u32 lead = h.fighter(0, 1000, 1000, 0);
+    h.fighter(1, 1000, 1000, 0);
+    h.set(h.fighter(2, 1000, 1000, 0) + kGauge, bits(1.5f));
+    h.set(lead + kGauge, bits(0.75f));
+    h.set(lead + kTimedFlags, c.lead_timed);
+    h.set(lead + kState, c.lead_state);
+    h.g.op(h.parts[0], kSetUserInt, {6, static_cast<u32>(c.slide_state)});
+    h.set_battle(kRoundFlags, 0x04000000u);  // no slide step
+    const auto bars = where(h.frame(), 112, 252);
+    if (c.want_u0 == 0) {
+      EXPECT_TRUE(bars.empty());
+      continue;
+    }
+    ASSERT_FALSE(bars.empty());
+    EXPECT_EQ(bars[0].u0, c.want_u0);
+  }
+}
+
 TEST(HudSpecialUpdate, TheLevelIconBlinksAndTheSwitchIconPulses) {
   Hud h(101, {{130, 250}, {283, 250}, {0, 0}, {0, 0}});
   const u32 lead = h.fighter(0, 1000, 1000, 0);
@@ -483,6 +566,16 @@ TEST(HudLifeUpdate4, SlotsOwnFirstInMode7ComputerTagsAndTheTargetMarker) {
   EXPECT_EQ(panels, 4u);
 }
 
+TEST(HudLifeUpdate4, AMaximumLifeOfZeroDrawsNoBar) {
+  Hud h(100, {{100, 240}, {200, 240}, {300, 240}, {400, 240}});
+  for (u32 p = 0; p < 4; ++p) h.fighter(p, 1000, p == 1 ? 0 : 1000, 0);
+  for (u32 k = 0; k < 4; ++k) h.g.store(h.parts[k] + kUserFloat + 16, {bits(1.0f)});
+  h.set_battle(kBattleFlags, 0x80000000u);
+  const auto quads = h.frame();
+  EXPECT_TRUE(where(quads, 170, 240).empty()) << "player 1 in slot 1";
+  EXPECT_EQ(where(quads, 270, 240).size(), 2u);
+}
+
 TEST(HudSpecialUpdate4, SlotsFilledByThePlayerCountWithBarsAndPanels) {
   for (const u32 players : {2u, 3u, 4u}) {
     SCOPED_TRACE(players);
@@ -498,6 +591,20 @@ TEST(HudSpecialUpdate4, SlotsFilledByThePlayerCountWithBarsAndPanels) {
     for (const Quad& q : quads) panels += q.colour == 0xc0ffffffu;
     EXPECT_EQ(others, players - 1);
     EXPECT_EQ(panels, players);
+  }
+}
+
+TEST(HudSpecialUpdate4, AGaugeBelowZeroDrawsNoBarEvenWhereTheImageGivesASpan) {
+  for (const float gauge : {0.75f, -0.75f}) {
+    SCOPED_TRACE(gauge);
+    Hud h(101, {{100, 240}, {200, 240}, {300, 240}, {400, 240}});
+    h.g.call(symbols::sym_TexRegisterEmpty, {2, 0x1f, 0});
+    for (u32 p = 0; p < 2; ++p) h.set(h.fighter(p, 1000, 1000, 0) + kGauge, bits(gauge));
+    h.set_battle(kBattleFlags, 0x80000000u);
+    h.set_battle(kMainFighters, 2);
+    const auto quads = h.frame();
+    EXPECT_EQ(where(quads, 134, 240).size(), gauge > 0 ? 1u : 0u);
+    EXPECT_EQ(where(quads, 187, 240).size(), gauge > 0 ? 1u : 0u);
   }
 }
 

@@ -383,7 +383,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(ProgRuleSetBits), reinterpret_cast<const void*>(ui2d_progress),
       reinterpret_cast<const void*>(WgtDrawIcon), reinterpret_cast<const void*>(ui2d_hud_state),
       reinterpret_cast<const void*>(ui2d_frames_clock), reinterpret_cast<const void*>(AdhocSetSessionForm),
-      reinterpret_cast<const void*>(ProgSetEntryComputer), reinterpret_cast<const void*>(HudSideLockWord)};
+      reinterpret_cast<const void*>(ProgSetEntryComputer), reinterpret_cast<const void*>(HudSideLockWord),
+      reinterpret_cast<const void*>(TexRegisterEmpty)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
