@@ -679,6 +679,50 @@ TEST(FramesToClock, ThirtyFramesASecondCappedAt99Minutes) {
   }
 }
 
+TEST(HudGauges, TheFighterQueriesResolveCompanionsToTheirOwners) {
+  constexpr u32 kOwner = 11356, kCompanion = 0x8, kSharesVitals = 0x20;
+  Hud h(100, kTwoSide);
+  const u32 owner = h.fighter(0, 1000, 1000, 300);
+  const u32 other = h.fighter(1, 1000, 1000, 1200);
+  const u32 companion = h.object(2);
+  h.g.store(companion + kState, {kCompanion | kSharesVitals});
+  h.g.store(companion + kMaxLife, {500, 0, 0});
+  h.set(companion + kOwner, owner);
+  h.set(owner + kTimedFlags + 8 * 2, 0x80000000u);
+  h.set(owner + kBoostActive, 1);
+  h.set(other + kBoostActive, 2);
+  h.set(owner + kStatusSlotKinds + 84 * 5, 18);
+  h.set(other + kStatusSlotKinds, 17);
+  struct Case {
+    std::string name;
+    u32 function, fighter, mask, entry, want;
+  };
+  const u32 timed = symbols::sym_ChrTestTimedState, boost = symbols::sym_ChrInBoostMode,
+            slot = symbols::sym_ChrHasBoostSlot, life = symbols::sym_BtlLifeLeft;
+  const std::vector<Case> cases = {
+      {"timed state in entry 2, all entries asked", timed, owner, 0x80000000u, static_cast<u32>(-1), 1},
+      {"entry 2 asked", timed, owner, 0x80000000u, 2, 1},
+      {"entry 3 asked", timed, owner, 0x80000000u, 3, 0},
+      {"another mask", timed, owner, 0x40000000u, static_cast<u32>(-1), 0},
+      {"entry 5 is no entry", timed, owner, 0x80000000u, 5, 0},
+      {"a companion has no timed states", timed, companion, 0x80000000u, static_cast<u32>(-1), 0},
+      {"boost word 1", boost, owner, 0, 0, 1},
+      {"boost word 2 is not boost", boost, other, 0, 0, 0},
+      {"a companion in its owner's boost", boost, companion, 0, 0, 1},
+      {"a kind-18 slot", slot, owner, 0, 0, 1},
+      {"a kind-17 slot only", slot, other, 0, 0, 0},
+      {"the companion asks its owner's slots", slot, companion, 0, 0, 1},
+      {"life left", life, owner, 0, 0, 700},
+      {"damage past the maximum leaves 0", life, other, 0, 0, 0},
+      {"shared vitals: the owner's life", life, companion, 0, 0, 700},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(h.g.call(c.function, {c.fighter, c.mask, c.entry}), c.want) << c.name;
+  }
+  h.set(companion + kOwner, 0);
+  EXPECT_EQ(h.g.call(life, {companion}), 500u) << "no owner: its own block";
+}
+
 TEST(HudGauges, SlotIndexesOutsideTheLayoutDrawAndStepNothing) {
   for (const u32 kind : {100u, 101u}) {
     for (const u32 bad : {4u, 99u, 0x80000000u}) {

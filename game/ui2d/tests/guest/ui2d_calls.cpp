@@ -3,7 +3,9 @@
 // lists and the display list a pass writes.
 #include "battle/battle_state.h"
 #include "battle/goal_list.h"
+#include "battle/btl_vitals.h"
 #include "battle/prog_rules.h"
+#include "fighters/chr_status.h"
 #include "fighters/frames_clock.h"
 #include "network/adhoc_link.h"
 #include "core/base/heap.h"
@@ -384,7 +386,9 @@ void test_main(void) {
       reinterpret_cast<const void*>(WgtDrawIcon), reinterpret_cast<const void*>(ui2d_hud_state),
       reinterpret_cast<const void*>(ui2d_frames_clock), reinterpret_cast<const void*>(AdhocSetSessionForm),
       reinterpret_cast<const void*>(ProgSetEntryComputer), reinterpret_cast<const void*>(HudSideLockWord),
-      reinterpret_cast<const void*>(TexRegisterEmpty)};
+      reinterpret_cast<const void*>(TexRegisterEmpty), reinterpret_cast<const void*>(ChrTestTimedState),
+      reinterpret_cast<const void*>(ChrInBoostMode), reinterpret_cast<const void*>(ChrHasBoostSlot),
+      reinterpret_cast<const void*>(BtlLifeLeft)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
