@@ -341,6 +341,7 @@ int32_t ui2d_model_send(void* task, uint32_t message, uint32_t code);
 uint32_t ui2d_task_list(int32_t list, void** out, uint32_t max);
 uint32_t ui2d_model_draw_list(const LytModelTask* task, int32_t translucent, int32_t* out);
 void ui2d_set_pause(int32_t value);
+int32_t ui2d_fuzz_widgets(const uint8_t* bytes, uint32_t size, uint32_t frames);
 void ui2d_set_view(const float* world);
 
 void test_main(void) {
@@ -388,7 +389,7 @@ void test_main(void) {
       reinterpret_cast<const void*>(ProgSetEntryComputer), reinterpret_cast<const void*>(HudSideLockWord),
       reinterpret_cast<const void*>(TexRegisterEmpty), reinterpret_cast<const void*>(ChrTestTimedState),
       reinterpret_cast<const void*>(ChrInBoostMode), reinterpret_cast<const void*>(ChrHasBoostSlot),
-      reinterpret_cast<const void*>(BtlLifeLeft)};
+      reinterpret_cast<const void*>(BtlLifeLeft), reinterpret_cast<const void*>(ui2d_fuzz_widgets)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
