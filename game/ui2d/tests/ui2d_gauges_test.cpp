@@ -169,18 +169,20 @@ TEST(HudLifeUpdate, BarLayersByLifeInBasesTrailsAndFrames) {
 TEST(HudLifeUpdate, NothingWithoutBothLeadsAndRoundMarksUnlessOneRoundWins) {
   struct Case {
     std::string name;
-    u32 rounds_to_win, second_lead;
+    u32 rounds_to_win, second_lead, rounds;
     std::vector<float> mark_x;
   };
   const std::vector<Case> cases = {
-      {"two rounds to win: player 0 won 2, player 1 won 1", 2, 1, {220, 200, 260}},
-      {"one round to win: no marks", 1, 1, {}},
-      {"player 1 has no fighter: nothing at all", 2, 0, {}},
+      {"two rounds to win: player 0 won 2, player 1 won 1", 2, 1, 2, {220, 200, 260}},
+      {"one round to win: no marks", 1, 1, 2, {}},
+      {"player 1 has no fighter: nothing at all", 2, 0, 2, {}},
+      {"a wild count: marks up to the screen's edge", 2, 1, 1000000,
+       {220, 200, 180, 160, 140, 120, 100, 80, 60, 40, 20, 0, 260}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Hud h(100, kTwoSide);
-    h.set(h.fighter(0, 1000, 1000, 0) + kRoundsWon, 2);
+    h.set(h.fighter(0, 1000, 1000, 0) + kRoundsWon, c.rounds);
     if (c.second_lead != 0) h.set(h.fighter(1, 1000, 1000, 0) + kRoundsWon, 1);
     h.set_battle(kRoundsToWin, c.rounds_to_win);
     const auto quads = h.frame();
