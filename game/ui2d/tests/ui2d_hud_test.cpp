@@ -1,7 +1,7 @@
 // The battle HUD scene of ui2d_hud_program on the booted kernel: a two-side tag battle's life
 // gauges with a draining trail and the partners behind, the special gauges with a level icon,
-// the tag switch icon and the boost bar, a round mark and the record clock, against the frame's
-// golden picture.
+// the tag switch icon and the boost bar, a round mark and the record clock, and a four-player
+// HUD of game mode 7 across the middle, against the frame's golden picture.
 #include <gtest/gtest.h>
 
 #include "game_ui2d_hud_program_program.h"
@@ -14,7 +14,7 @@ namespace symbols = recompiled_game_ui2d_hud_program::symbols;
 using ui2d_scene::kWidth;
 using ui2d_scene::u32;
 
-TEST(Ui2dHudScene, TheTwoSideHudMatchesItsGoldenPicture) {
+TEST(Ui2dHudScene, TheTwoSideAndFourPlayerHudsMatchTheirGoldenPicture) {
   const ui2d_scene::SceneRun run = ui2d_scene::run_scene(
       game_ui2d_hud_program_program(),
       {symbols::sym_scene_pack, symbols::sym_scene_pack_size, symbols::sym_scene_frame_buffer},
@@ -28,6 +28,8 @@ TEST(Ui2dHudScene, TheTwoSideHudMatchesItsGoldenPicture) {
   EXPECT_EQ(run.rgba[140 * kWidth + 240] & 0xFFFFFF, 0u) << "the middle of the screen";
   EXPECT_NE(run.rgba[20 * kWidth + 200] & 0xFFFFFF, 0u) << "side 0's lead's bar";
   EXPECT_NE(run.rgba[252 * kWidth + 100] & 0xFFFFFF, 0u) << "side 0's special bar";
+  EXPECT_NE(run.rgba[120 * kWidth + 140] & 0xFFFFFF, 0u) << "the four-player own slot's bar";
+  EXPECT_NE(run.rgba[110 * kWidth + 324] & 0xFFFFFF, 0u) << "the target marker over slot 2";
   EXPECT_EQ(ui2d_scene::golden_difference(run, "hud_scene.png"), "");
 }
 

@@ -2,13 +2,17 @@
 // frames of play: side 0's lead (1.7 bars after a hit, its trail still draining) in front of
 // its partner at 75 percent, its special gauge at level 1 with the blinking icon and the tag
 // switch icon pulsing; side 1's lead in boost with the boost bar and its animation, its
-// partner behind; one round mark; the record panel's clock at 01:23.40. The atlases are the
+// partner behind; one round mark; the record panel's clock at 01:23.40. Into the same frame,
+// across the middle, a four-player battle's HUD of game mode 7 with this console's index 2 of
+// three: slot 0 its own player, the other slots ascending, the computer tag on player 3, the
+// marker over its target's slot and each slot's special gauge. The atlases are the
 // pack's "2d/hud.ttd" (slot id 0x1f: the two-side and the four-player atlas) and
 // "2d/marks.ttd" (slot id 0x1e, image 1 the battle digits), their cells painted apart.
 #include "battle/battle_state.h"
 #include "core/base/heap.h"
 #include "fighters/chr_slots.h"
 #include "guest_test.h"
+#include "network/adhoc_link.h"
 #include "sdk/string.h"
 #include "tests/guest/scene_2d_start.h"
 #include "ui2d/draw2d.h"
@@ -28,7 +32,7 @@ void fighter(int32_t player, int32_t max, int32_t damage) {
   FighterObject& f = fighters[player];
   memset(&f, 0, sizeof f);
   f.player = player;
-  f.team = player & 1;
+  f.team = player;
   f.base_life = 1000;
   f.max_life = max;
   f.damage = damage;
@@ -70,6 +74,26 @@ Layout* hud_layout(void) {
   return layout;
 }
 
+// The four-player HUD: parts 0-3 the life gauges' slots at y 120, 4-7 the special gauges' at
+// y 170, their fill ramps full.
+Layout* four_player_layout(void) {
+  Layout* layout = LytCreate(8);
+  if (layout == nullptr) return nullptr;
+  const float x[4] = {90, 210, 310, 410};
+  for (int32_t k = 0; k < 4; ++k) {
+    LytPartSetUserFloat(slot_part(layout, k, x[k], 120, 4, 100), 4, 1.0f);
+    slot_part(layout, 4 + k, x[k], 170, 8, 100);
+  }
+  gauge_part(LytGetPart(layout, 3), 100, 0);
+  gauge_part(LytGetPart(layout, 7), 101, 4);
+  return layout;
+}
+
+void four_players(bool on) {
+  GameBattle.battle_flags = on ? static_cast<uint32_t>(kBattleFlagFourPlayers) : 0;
+  GameBattle.game_mode = on ? kGameModeWireless : 6;
+}
+
 void battle(void) {
   memset(ChrSlotTable(), 0, sizeof(ObjectSlot) * kObjectSlots);
   fighter(0, 2500, 500);
@@ -87,6 +111,9 @@ void battle(void) {
   GameBattle.game_mode = 6;
   GameBattle.rounds_to_win = 2;
   GameBattle.time_limit = 1800 + 30 * 23 + 12;
+  GameBattle.main_fighters = 4;
+  fighters[2].target = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&fighters[1]));
+  AdhocSetSessionForm(3, 2);
 }
 
 }  // namespace
@@ -98,13 +125,18 @@ void Ui2dHudScene(uint8_t* pack, uint32_t size) {
   result_put(opened && TexLoadAndRegister("2d/hud.ttd", kHudAtlas) >= 0 && TexLoadAndRegister("2d/marks.ttd", kMarksAtlas) >= 0);
   battle();
   Layout* layout = hud_layout();
+  Layout* four = four_player_layout();
   for (int32_t f = 0; f <= kFramesBefore; ++f) {
     if (f == 1) fighters[0].damage = 800;  // 2 bars down to 1.7
     Draw2dReset();
+    four_players(false);
     LytUpdateParts(layout, nullptr, 0, 256, 0, 0);
+    four_players(true);
+    LytUpdateParts(four, nullptr, 0, 256, 0, 0);
   }
   result_put(static_cast<uint32_t>(LytGetPart(layout, 0)->user_int[2]));
   Scene2dDrawFrame();
+  LytFreeBlock(four);
   LytFreeBlock(layout);
   Draw2dTerm();
 }
