@@ -19,3 +19,5 @@ void Ui2dBoxesScene(uint8_t* pack, uint32_t size);
 void Ui2dTextsScene(uint8_t* pack, uint32_t size);
 // Result words: the picture slot's index, the alpha the 0x8 link copied to its part.
 void Ui2dPlacementScene(uint8_t* pack, uint32_t size);
+// Result words: 1 when both atlases registered, side 0's lead's trail of bar layer 1.
+void Ui2dHudScene(uint8_t* pack, uint32_t size);
