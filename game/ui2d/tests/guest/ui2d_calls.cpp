@@ -332,7 +332,10 @@ uint32_t ui2d_model_draw_list(const LytModelTask* task, int32_t translucent, int
 void ui2d_set_pause(int32_t value);
 void ui2d_set_view(const float* world);
 
+void scn_entries(void);
+
 void test_main(void) {
+  scn_entries();
   const void* const entries[] = {
       reinterpret_cast<const void*>(ui2d_setup),   reinterpret_cast<const void*>(ui2d_op),
       reinterpret_cast<const void*>(ui2d_run),     reinterpret_cast<const void*>(ui2d_queued),
