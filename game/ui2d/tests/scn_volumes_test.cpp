@@ -140,5 +140,23 @@ TEST(ScnVolumes, PointsDividedByThePartScaleIntoFreeSlots) {
   EXPECT_EQ(g.word(g.item(1) + 140), 0u) << "an item without a part gets no volume";
 }
 
+// Records filled with any bytes (modes, counts, indexes and floats the scripts may write) run
+// 60 frames of every step without a guest error, and the scene gives its blocks back.
+TEST(ScnScene, RecordsOfAnyBytesRunSixtyFrames) {
+  constexpr u32 kBytes = ui2d_test::Ui2dGuest::kArgs + 0x1000, kScratch = kBytes + 0x8000;
+  const std::vector<std::vector<u32>> patterns = {
+      {0}, {0xFFFFFFFFu}, {bits(1.0f), 2, bits(-0.5f), 0x3FFF}, {0x7FC00000u, 0x7F800000u, 17, 0x80000000u},
+      {bits(0.25f), 1, 4, 5, 3, 2, 0x2FFF, bits(3.0f)},
+  };
+  for (const std::vector<u32>& words : patterns) {
+    ScnGuest g;
+    for (u32 i = 0; i < 0x400; ++i) g.set(kBytes + 4 * i, words[i % words.size()]);
+    for (u32 i = 0; i < 0x400; ++i) g.set_real(kScratch + 4 * i, (i % 5 == 0) ? 1.0f : 0.125f * (i % 3));
+    const u32 heap = g.call(symbols::sym_ui2d_heap_used);
+    EXPECT_EQ(g.call(symbols::sym_scn_fuzz_frames, {kBytes, 0x1000, 60, kScratch}), 0u) << words[0];
+    EXPECT_EQ(g.call(symbols::sym_ui2d_heap_used), heap + 2) << "the listener task and the parts stay; the records are freed";
+  }
+}
+
 }  // namespace
 }  // namespace scn_test

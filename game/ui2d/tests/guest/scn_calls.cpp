@@ -122,6 +122,52 @@ uint32_t scn_op(uint32_t op, const uint32_t* a) {
   }
 }
 
+// Scene records from fuzzed bytes (repeated to fill the game, player, 32 actors and 80
+// items; parts kept, matrix pointers moved into `scratch`), then `frames` frames of every
+// step; 0, or -1 when the scene could not be set up.
+int32_t scn_fuzz_frames(const uint8_t* bytes, uint32_t size, uint32_t frames, uint8_t* scratch) {
+  constexpr uint32_t kScratchMask = 0xFC0;
+  if (scn_setup() == nullptr || size == 0) return -1;
+  LayoutPart* parts = scn_parts(3);
+  if (parts == nullptr || ScnPlayerCreate(&parts[0]) == nullptr) return -1;
+  const uintptr_t base = reinterpret_cast<uintptr_t>(scratch);
+  auto matrix = [&](uint32_t word) { return reinterpret_cast<const SdkMat4*>(base + (word & kScratchMask)); };
+  uint32_t at = 0;
+  auto fill = [&](void* record, uint32_t bytes_count) {
+    auto* out = static_cast<uint8_t*>(record);
+    for (uint32_t i = 0; i < bytes_count; ++i) out[i] = bytes[at++ % size];
+  };
+  fill(GameScn.game, sizeof(ScnGame));
+  fill(GameScn.player, sizeof(ScnPlayer));
+  GameScn.player->part = &parts[0];
+  GameScn.player->sphere.matrix = matrix(reinterpret_cast<uint32_t>(GameScn.player->sphere.matrix));
+  for (int i = 0; i < kScnActors; ++i) {
+    ScnActor& a = GameScn.actors[i];
+    fill(&a, sizeof a);
+    a.part = (i & 1) != 0 ? &parts[1] : nullptr;
+    a.parent = a.parent != nullptr ? matrix(reinterpret_cast<uint32_t>(a.parent)) : nullptr;
+    for (ColSphere& sphere : a.spheres) sphere.matrix = matrix(reinterpret_cast<uint32_t>(sphere.matrix));
+  }
+  for (int i = 0; i < kScnItems; ++i) {
+    ScnItem& item = GameScn.items[i];
+    fill(&item, sizeof item);
+    item.part = (i & 1) != 0 ? &parts[2] : nullptr;
+    for (ScnVolume& v : item.volumes) {
+      v.capsule.matrix_a = v.capsule.matrix_a != nullptr ? matrix(reinterpret_cast<uint32_t>(v.capsule.matrix_a)) : nullptr;
+      v.capsule.matrix_b = v.capsule.matrix_b != nullptr ? matrix(reinterpret_cast<uint32_t>(v.capsule.matrix_b)) : nullptr;
+      if (v.sphere.kind == kColSphere && v.sphere.matrix == nullptr) v.sphere.matrix = matrix(0);
+    }
+  }
+  for (uint32_t f = 0; f < frames; ++f) {
+    ScnBackgroundStep();
+    ScnPlayerStep();
+    for (int i = 0; i < kScnActors; ++i) ScnActorStep(&GameScn.actors[i]);
+    for (int i = 0; i < kScnItems; ++i) ScnItemStep(&GameScn.items[i]);
+  }
+  ScnGameDestroy();
+  return 0;
+}
+
 // Keeps the scene's entries in the program: the tests call them by address.
 void scn_entries(void) {
   const void* const entries[] = {
@@ -140,7 +186,8 @@ void scn_entries(void) {
       reinterpret_cast<const void*>(ScnActorStep), reinterpret_cast<const void*>(ScnActorDamage),
       reinterpret_cast<const void*>(ScnActorsInUse), reinterpret_cast<const void*>(ScnActorClearVolumes),
       reinterpret_cast<const void*>(ScnItemNew), reinterpret_cast<const void*>(ScnItemStep),
-      reinterpret_cast<const void*>(ScnItemsAlive), reinterpret_cast<const void*>(&GameScn)};
+      reinterpret_cast<const void*>(ScnItemsAlive), reinterpret_cast<const void*>(&GameScn),
+      reinterpret_cast<const void*>(scn_fuzz_frames)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
