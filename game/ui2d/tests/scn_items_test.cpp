@@ -280,7 +280,7 @@ TEST(ScnItemHit, ThePlayerAndTheOtherSidesItems) {
   }
 }
 
-TEST(ScnItemStep, BeamReachGrowsWithinEightAndIsCutAtItsContact) {
+TEST(ScnItemStep, BeamReachGrowsWithinEightAndEndsWithItsOwner) {
   ScnGuest g;
   const u32 parts = g.parts(3);
   const u32 owner = g.call(symbols::sym_ScnActorNew, {parts});
@@ -302,6 +302,30 @@ TEST(ScnItemStep, BeamReachGrowsWithinEightAndIsCutAtItsContact) {
   g.set(owner + kActorFlags, 0x1);
   EXPECT_EQ(step(g, beam), 2u);
   EXPECT_EQ(g.word(beam + kVolumes), 0u);
+}
+
+TEST(ScnItemHit, ABeamsReachIsCutAtItsContact) {
+  ScnGuest g;
+  const u32 parts = g.parts(3);
+  const u32 actor = g.call(symbols::sym_ScnActorNew, {parts + 2 * kPartBytes});
+  const u32 beam = g.call(symbols::sym_ScnItemNew, {parts + kPartBytes});
+  g.spawn_actor(0, {0, 0, 0});
+  g.set(actor + kActorState, 2);
+  g.set(actor + kActorLife, 100);
+  // The actor's sphere of 0.5 at (6, 0, 0); the beam's capsule from (1, 0, 0) to (9, 0, 0).
+  g.set_real(parts + 2 * kPartBytes + kPartMatrix + 48, 6.0f);
+  g.op(kActorVolume, {actor, 0, 0, 0, bits(0.5f)});
+  g.set_real(parts + kPartMatrix + 48, 1.0f);
+  g.set_real(parts + kPartBytes + kPartMatrix + 48, 9.0f);
+  g.create_player(parts);
+  g.spawn_item(0x512, {0, 0, 0}, {1, 0, 0});
+  g.set_real(beam + kSpeed, 3.0f);
+  g.set(beam + kDamage, 30);
+  g.op(kItemCapsule, {beam, 1, 0, 0, 0, 0, 0, 0, 0, bits(0.05f)});
+  EXPECT_EQ(step(g, beam), 1u);
+  EXPECT_NEAR(g.real(beam + kContact), 5.5f, 1e-4);
+  EXPECT_NEAR(g.real(beam + kReach), 4.5f - 3.0f, 1e-4) << "from its start to the contact, less its speed";
+  EXPECT_EQ(g.sword(actor + kActorLife), 70);
 }
 
 }  // namespace
