@@ -344,7 +344,10 @@ void ui2d_set_pause(int32_t value);
 int32_t ui2d_fuzz_widgets(const uint8_t* bytes, uint32_t size, uint32_t frames);
 void ui2d_set_view(const float* world);
 
+void scn_entries(void);
+
 void test_main(void) {
+  scn_entries();
   const void* const entries[] = {
       reinterpret_cast<const void*>(ui2d_setup),   reinterpret_cast<const void*>(ui2d_op),
       reinterpret_cast<const void*>(ui2d_run),     reinterpret_cast<const void*>(ui2d_queued),
