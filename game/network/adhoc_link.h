@@ -15,8 +15,9 @@ void AdhocSetLinkKind(int32_t kind);
 int32_t AdhocIsGuest(void);
 // The consoles of the session, this one included.
 int32_t AdhocGetPlayerCount(void);
-// This console's player index in the session (0-3).
+// This console's player index in the session (0-3); the session's set-up sets it.
 int32_t AdhocGetOwnIndex(void);
+void AdhocSetOwnIndex(int32_t index);
 // Whether the worker thread (1) or the frame (0) polls the sockets.
 void AdhocSetPollInThread(int32_t flag);
 int32_t AdhocGetPollInThread(void);

@@ -9,7 +9,13 @@
 
 #include "shared/shared_assert.h"
 
-enum { kFighterObjectBytes = 11712 };
+enum { kFighterObjectBytes = 11712, kFighterTimedStates = 5 };
+
+/* A frame timer with the flag word that it holds while it runs. */
+typedef struct FighterTimedState {
+  int32_t frames;               /* frames left, -100 never expires */
+  uint32_t flags;
+} FighterTimedState;
 
 typedef struct FighterObject {
   int32_t slot;                 /* +0: the object slot index */
@@ -56,7 +62,9 @@ typedef struct FighterObject {
   uint8_t reserved_11376[4];    /* +11376 */
   uint32_t hold_link;           /* +11380 */
   uint32_t grab_link;           /* +11384: a grab link record, word +4 the other player */
-  uint8_t reserved_11388[324];  /* +11388 */
+  uint8_t reserved_11388[256];  /* +11388 */
+  FighterTimedState timed_states[kFighterTimedStates]; /* +11644: entries 0-3 by the applier's player, 4 self-given */
+  uint8_t reserved_11684[28];   /* +11684 */
 } FighterObject;
 
 /* The status words by their offsets. */
@@ -97,5 +105,6 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, partner) == 11368, "Fight
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, target) == 11372, "FighterObject target");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, hold_link) == 11380, "FighterObject hold link");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, grab_link) == 11384, "FighterObject grab link");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, timed_states) == 11644, "FighterObject timed states");
 
 #endif

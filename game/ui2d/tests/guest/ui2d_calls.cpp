@@ -3,7 +3,15 @@
 // lists and the display list a pass writes.
 #include "battle/battle_state.h"
 #include "battle/goal_list.h"
+#include "battle/player_entries.h"
 #include "battle/prog_rules.h"
+#include "core/base/frames_clock.h"
+#include "fighters/chr_timed_state.h"
+#include "gamedata/id_list.h"
+#include "network/adhoc_link.h"
+#include "network/rank_response.h"
+#include "text/text_kern.h"
+#include "ui2d/hud_slide_hold.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
 #include "core/base/task.h"
@@ -321,6 +329,30 @@ int32_t ui2d_fuzz_layout(const uint8_t* bytes, uint32_t frames, uint32_t step, u
   return most;
 }
 
+// The records the menu widgets read, for the tests to fill: the ranking response, the
+// kerning metrics, the slide hold words and the player entries.
+RankResponse* ui2d_rank(void) { return &GameRankResponse; }
+TextKernEntry* ui2d_kern_table(void) { return TextKernTable; }
+int32_t* ui2d_slide_hold(void) { return HudSlideHold; }
+PlayerEntryTable* ui2d_player_entries(void) { return &GamePlayerEntries; }
+
+// TextKernAdvance with its floats as bits.
+uint32_t ui2d_kern(uint32_t pen_bits, uint32_t cell_bits, uint32_t scale_bits, const IdList* list, int32_t index) {
+  const float pen = TextKernAdvance(as_float(pen_bits), as_float(cell_bits), as_float(scale_bits), list, index);
+  uint32_t out;
+  memcpy(&out, &pen, sizeof out);
+  return out;
+}
+
+// FramesToClock's minutes, seconds and hundredths at `out`.
+void ui2d_clock(int32_t frames, int32_t* out) { FramesToClock(frames, out, out + 1, out + 2); }
+
+// The list of a kind for a player and the font flag the selector left (at `flag`).
+const IdList* ui2d_id_list(int32_t player, int32_t kind, uint8_t* flag) {
+  *flag = 1;
+  return IdListSelect(player, kind, flag);
+}
+
 int32_t ui2d_txt_box(uint32_t capacity, uint32_t flags);
 int32_t ui2d_bench_setup(void);
 uint32_t ui2d_bench_frame(void);
@@ -372,7 +404,13 @@ void test_main(void) {
       reinterpret_cast<const void*>(BrkJoinIndex), reinterpret_cast<const void*>(BrkSegmentIndex),
       reinterpret_cast<const void*>(BrkNodeIndex), reinterpret_cast<const void*>(BrkPieceLit),
       reinterpret_cast<const void*>(ProgRuleSetBits), reinterpret_cast<const void*>(ui2d_progress),
-      reinterpret_cast<const void*>(WgtDrawIcon)};
+      reinterpret_cast<const void*>(WgtDrawIcon), reinterpret_cast<const void*>(ui2d_rank),
+      reinterpret_cast<const void*>(ui2d_kern_table), reinterpret_cast<const void*>(ui2d_slide_hold),
+      reinterpret_cast<const void*>(ui2d_player_entries), reinterpret_cast<const void*>(ui2d_kern),
+      reinterpret_cast<const void*>(ui2d_clock), reinterpret_cast<const void*>(ui2d_id_list),
+      reinterpret_cast<const void*>(ProgMode3Query), reinterpret_cast<const void*>(ChrTestTimedState),
+      reinterpret_cast<const void*>(AdhocSetOwnIndex), reinterpret_cast<const void*>(WgtDrawCodeText),
+      reinterpret_cast<const void*>(RankGetEntry), reinterpret_cast<const void*>(RankGetResponse)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

@@ -1,0 +1,3 @@
+#include "ui2d/hud_slide_hold.h"
+
+int32_t HudSlideHold[2];
