@@ -1,12 +1,14 @@
 // Guest entry points that the 2D tests call one at a time: a fresh heap, maths tables, queue
 // and texture slots; layout parts driven by their operations with floats as bits; the queue's
 // lists and the display list a pass writes.
+#include "battle/attach_loadouts.h"
 #include "battle/battle_state.h"
 #include "battle/goal_list.h"
 #include "battle/player_entries.h"
 #include "battle/prog_rules.h"
 #include "core/base/frames_clock.h"
 #include "fighters/chr_timed_state.h"
+#include "files/game_boot.h"
 #include "gamedata/id_list.h"
 #include "network/adhoc_link.h"
 #include "network/rank_response.h"
@@ -336,6 +338,9 @@ TextKernEntry* ui2d_kern_table(void) { return TextKernTable; }
 int32_t* ui2d_slide_hold(void) { return HudSlideHold; }
 PlayerEntryTable* ui2d_player_entries(void) { return &GamePlayerEntries; }
 
+void ui2d_loadout_flags(int32_t id, uint32_t flags) { AttachLoadouts[id].flags = flags; }
+void ui2d_item_names(void* file) { AttachNameTable = file; }
+
 // TextKernAdvance with its floats as bits.
 uint32_t ui2d_kern(uint32_t pen_bits, uint32_t cell_bits, uint32_t scale_bits, const IdList* list, int32_t index) {
   const float pen = TextKernAdvance(as_float(pen_bits), as_float(cell_bits), as_float(scale_bits), list, index);
@@ -410,7 +415,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(ui2d_clock), reinterpret_cast<const void*>(ui2d_id_list),
       reinterpret_cast<const void*>(ProgMode3Query), reinterpret_cast<const void*>(ChrTestTimedState),
       reinterpret_cast<const void*>(AdhocSetOwnIndex), reinterpret_cast<const void*>(WgtDrawCodeText),
-      reinterpret_cast<const void*>(RankGetEntry), reinterpret_cast<const void*>(RankGetResponse)};
+      reinterpret_cast<const void*>(RankGetEntry), reinterpret_cast<const void*>(RankGetResponse),
+      reinterpret_cast<const void*>(ui2d_loadout_flags), reinterpret_cast<const void*>(ui2d_item_names)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
