@@ -1,8 +1,9 @@
 // TalvokNative run as a child on the 2D golden scenes, from a disc that holds their pack: the
-// program shows the layout, shapes, cases and boxes scenes as one frame each, with a fixed clock
-// and no window, and each frame's dump equals the golden picture that the scene's run in
-// process draws (ui2d_scene_test.cpp, ui2d_shapes_test.cpp, ui2d_cases_test.cpp,
-// ui2d_boxes_test.cpp).
+// program shows the layout, shapes, cases, boxes and texts scenes as one frame each and the
+// placement scene as two, with a fixed clock, no window and the texts scene's builder fonts as
+// the system fonts, and each scene's last frame dumped equals the golden picture that the
+// scene's run in process draws (ui2d_scene_test.cpp, ui2d_shapes_test.cpp, ui2d_cases_test.cpp,
+// ui2d_boxes_test.cpp, ui2d_texts_test.cpp, ui2d_placement_test.cpp).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,22 +17,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The frames that show the scenes, one each after the first (the graphics' start).
-constexpr int kFirstFrame = 2;
-const char* const kGoldens[] = {"layout_scene.png", "kinds_scene.png", "cases_scene.png", "boxes_scene.png"};
-constexpr int kScenes = sizeof kGoldens / sizeof kGoldens[0];
+// The frame that shows each scene's picture after the first (the graphics' start); the
+// placement scene's first frame, 7, is the one its second reads back.
+struct SceneFrame {
+  int frame;
+  const char* golden;
+};
+constexpr SceneFrame kScenes[] = {{2, "layout_scene.png"}, {3, "kinds_scene.png"}, {4, "cases_scene.png"},
+                                  {5, "boxes_scene.png"},  {6, "texts_scene.png"}, {8, "placement_scene.png"}};
+constexpr int kLastFrame = 8;
 
 TEST(Ui2dSceneNative, EveryScenesFrameEqualsItsGolden) {
   test_support::TempDir dir;
+  test_support::TempDir fonts;
+  ui2d_scene::write_texts_fonts(fonts);
   const test_support::ChildResult result =
-      instance_test::run_native_scene(UI2D_SCENE_NATIVE_PATH, UI2D_SCENE_EBOOT_PATH, ui2d_scene::shapes_pack(), dir.path());
+      instance_test::run_native_scene(UI2D_SCENE_NATIVE_PATH, UI2D_SCENE_EBOOT_PATH, ui2d_scene::shapes_pack(),
+                                      dir.path(), {{"TALVOK_FONT_DIR", fonts.path().string()}});
   ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
   EXPECT_NE(result.out.find("Runtime stopped: All PSP threads have ended"), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("GPU: " + std::to_string(kFirstFrame + kScenes - 1) + " frames, "), std::string::npos)
-      << result.out;
-  for (int n = 0; n < kScenes; ++n) {
-    SCOPED_TRACE(kGoldens[n]);
-    instance_test::expect_dump_equals_golden(dir.path(), kFirstFrame + n, fs::path(TALVOK_UI2D_GOLDENS) / kGoldens[n]);
+  EXPECT_NE(result.out.find("GPU: " + std::to_string(kLastFrame) + " frames, "), std::string::npos) << result.out;
+  for (const SceneFrame& scene : kScenes) {
+    SCOPED_TRACE(scene.golden);
+    instance_test::expect_dump_equals_golden(dir.path(), scene.frame, fs::path(TALVOK_UI2D_GOLDENS) / scene.golden);
   }
 }
 
