@@ -1,5 +1,6 @@
 #include "ui2d/layout_kinds.h"
 
+#include "ui2d/hud_gauges.h"
 #include "ui2d/layout_part.h"
 #include "ui2d/widgets.h"
 
@@ -23,6 +24,9 @@ const LytKindRow kKinds[] = {
     {47, 47, nullptr, WgtGoalCounter},
     {48, 48, nullptr, WgtRankRow},
     {49, 49, nullptr, WgtRankEntry},
+    {100, 100, HudLifeSwap, HudLifeUpdate},
+    {101, 101, HudSpecialSlide, HudSpecialUpdate},
+    {102, 102, nullptr, HudRecordUpdate},
     {106, 106, nullptr, own_quad},
     {111, 111, nullptr, own_quad},
     {112, 112, nullptr, WgtPlayerNumbers},

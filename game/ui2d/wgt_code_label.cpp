@@ -1,10 +1,9 @@
 // Kind 45: a player's name in code text, the player chosen each frame from the screen slot.
 #include "battle/battle_state.h"
 #include "fighters/chr_slots.h"
-#include "fighters/chr_timed_state.h"
 #include "gamedata/id_list.h"
-#include "network/adhoc_link.h"
-#include "ui2d/hud_slide_hold.h"
+#include "ui2d/hud_gauges.h"
+#include "ui2d/hud_parts.h"
 #include "ui2d/layout_part.h"
 #include "ui2d/tex_packs.h"
 #include "ui2d/widgets.h"
@@ -21,18 +20,6 @@ constexpr uint32_t kOutOfRound = 0x80000;   // status word 528
 constexpr int32_t kLineCells = 11, kFourPlayerLineCells = 7;
 constexpr float kFixedStepLess = 5.0f;
 
-bool four_players() { return (GameBattle.battle_flags & static_cast<uint32_t>(kBattleFlagFourPlayers)) != 0; }
-
-// Slot 0 shows this console's player, slots 1-3 the others in ascending order.
-int32_t four_player_pick(int32_t slot, int32_t own) {
-  if (slot == 0) return own;
-  int32_t n = 0;
-  for (int32_t p = 0; p < 4; ++p) {
-    if (p != own && ++n == slot) return p;
-  }
-  return -1;
-}
-
 bool out_of_round(const FighterObject* f) { return (f->state_flags & kOutOfRound) != 0; }
 
 }  // namespace
@@ -43,11 +30,11 @@ void WgtCodeLabelPick(LayoutPart* part, SeqContext*, int32_t) {
   if (GameBattle.scene_code == kSceneWithoutPick || (GameBattle.round_flags & kPresentationBits) != 0) return;
   const int32_t slot = part->user_int[kScreenSlot];
   int32_t& shown = part->user_int[kShownPlayer];
-  if (four_players()) {
-    if (GameBattle.game_mode != kGameModeWireless || slot < 0 || slot > 3) return;
-    const int32_t own = AdhocGetOwnIndex();
-    if (own < 0 || own > 3) return;
-    shown = four_player_pick(slot, own);
+  if (hud::four_players()) {
+    if (GameBattle.game_mode != kGameModeWireless || slot < 0 || slot >= kHudSlots) return;
+    int32_t order[kHudSlots];
+    hud::four_player_order(order);  // this console's player first, then the others
+    shown = order[slot];
     return;
   }
   if (slot != 0 && slot != 1) return;
@@ -58,7 +45,7 @@ void WgtCodeLabelPick(LayoutPart* part, SeqContext*, int32_t) {
     return;
   }
   const bool switching = ((first->status[kFighterStatus564] | partner->status[kFighterStatus564]) & kTagSwitching) != 0;
-  if (switching || HudSlideHold[slot] != 0) return;
+  if (switching || HudSideLockWord(slot) != 0) return;
   if (!out_of_round(first)) {
     shown = slot;
   } else if (!out_of_round(partner)) {
@@ -70,7 +57,7 @@ int WgtCodeLabel(LayoutPart* part, SeqContext*) {
   const int32_t player = part->user_int[kShownPlayer];
   const int32_t kind = part->user_int[kListKind];
   const FighterObject* fighter = ChrGetByPlayer(player);
-  if (fighter != nullptr && ChrTestTimedState(fighter, kChrHiddenFromHud, -1) != 0) return 0;
+  if (fighter != nullptr && hud::hidden(fighter)) return 0;
   if (fighter == nullptr && GameBattle.scene_code == kSceneBattle) return 0;
   const TexImage* image = TexFindImage(part->image);
   if (image == nullptr) return 0;
@@ -93,7 +80,7 @@ int WgtCodeLabel(LayoutPart* part, SeqContext*) {
   line.mode = part->draw_mode | 0x2000;
   line.layer = part->layer;
   if (part->user_int[kScreenSlot] != 0 && kind == 1 && (part->flags & kLytHiddenByBattle) != 0) {
-    const float cells = static_cast<float>(four_players() ? kFourPlayerLineCells : kLineCells);
+    const float cells = static_cast<float>(hud::four_players() ? kFourPlayerLineCells : kLineCells);
     line.x += line.scale_x * line.cell_width * cells - WgtCodeLineRun(&line, list, 0);
   }
   WgtCodeLineRun(&line, list, 1);

@@ -1,7 +1,7 @@
 // Kind 48: a row of the online ranking list: rank, board tag, score or time, the names and
 // icons of the entry's characters or items, its player name and, on request, its date.
 #include "battle/battle_state.h"
-#include "core/base/frames_clock.h"
+#include "fighters/frames_clock.h"
 #include "network/rank_response.h"
 #include "ui2d/layout_part.h"
 #include "ui2d/widgets.h"

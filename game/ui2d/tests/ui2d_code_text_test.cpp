@@ -19,6 +19,7 @@ constexpr u32 kList = kData, kObjects = kData + 0x100, kObjectBytes = 11712;
 constexpr u32 kSlotRecords = 3168, kSlotBytes = 372, kSlotName = 16;
 constexpr u32 kSceneWord = 20, kRoundFlags = 32, kGameMode = 12;
 constexpr u32 kEnd = 0xFFFE, kSpace = 0xFF20;
+constexpr u32 kSlideHolds = 40;  // the HUD state's side lock words
 
 // Twelve codes, the rest of the list ended.
 void store_list(Ui2dGuest& g, u32 address, std::vector<u32> codes) {
@@ -216,8 +217,8 @@ TEST(WgtCodeLabelPick, ThePlayerShownForEachScreenSlot) {
     p.g.store(p.battle + kGameMode, {c.game_mode});
     p.g.store(p.battle + kSceneWord, {c.scene});
     p.g.store(p.battle + kRoundFlags, {c.round_flags});
-    p.g.call(symbols::sym_AdhocSetOwnIndex, {c.own_index});
-    const u32 hold = p.g.call(symbols::sym_ui2d_slide_hold, {});
+    p.g.call(symbols::sym_AdhocSetSessionForm, {4, c.own_index});
+    const u32 hold = p.g.call(symbols::sym_ui2d_hud_state, {}) + kSlideHolds;
     p.g.store(hold + 4 * (c.slot & 1), {c.lock});
     p.g.update(p.layout);
     EXPECT_EQ(p.g.op(p.part, kGetUserInt, {1}), c.want);

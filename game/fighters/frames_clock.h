@@ -1,4 +1,4 @@
-// Frame counts shown as a clock.
+// A frame count at 30 frames a second as a clock of minutes, seconds and hundredths.
 #pragma once
 
 #include <stdint.h>
@@ -7,8 +7,7 @@
 
 SDK_EXTERN_C_BEGIN
 
-// A count at 30 frames a second as minutes, seconds and hundredths, from 00:00:00 (negative
-// counts) up to 99:59:99.
+// From 100 minutes on the clock reads 99:59:99; a negative count reads 00:00:00.
 void FramesToClock(int32_t frames, int32_t* minutes, int32_t* seconds, int32_t* hundredths);
 
 SDK_EXTERN_C_END
