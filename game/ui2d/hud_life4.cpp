@@ -40,7 +40,7 @@ void draw_bars(LayoutPart* slot, const FighterObject* f, int32_t k, float ramp, 
     float d = ratio - static_cast<float>(i);
     if (d > 1.0f) d = 1.0f;
     int32_t& trail = slot->user_int[hud::kTrail0 + i];
-    if (d <= 0.0f) {
+    if (!(d > 0.0f)) {  // also a ramp that a script made no number
       trail = 0;
       continue;
     }

@@ -34,15 +34,17 @@ bool slot_parts(LayoutPart* part, LayoutPart* slots[kHudSlots]) {
 
 bool paused() { return GamePause.value != 0; }
 
+// The counters are script-visible words: their arithmetic wraps rather than overflows.
 void advance_counters(LayoutPart* const slots[kHudSlots]) {
   if (paused()) return;
-  ++slots[kHudSlots - 1]->user_int[kFrames];
+  int32_t& frames = slots[kHudSlots - 1]->user_int[kFrames];
+  frames = static_cast<int32_t>(static_cast<uint32_t>(frames) + 1u);
   for (int i = 0; i < kHudSlots; ++i) {
     LayoutPart* p = slots[i];
     const float ramp = p->user_float[kFillRamp] + kRampStep;
     p->user_float[kFillRamp] = ramp > 1.0f ? 1.0f : ramp;
-    p->user_int[kShine] -= kShineStep;
-    if (p->user_int[kShine] < kShineLow) p->user_int[kShine] = kShineHigh;
+    const int64_t shine = int64_t{p->user_int[kShine]} - kShineStep;
+    p->user_int[kShine] = shine < kShineLow ? kShineHigh : static_cast<int32_t>(shine);
   }
 }
 
@@ -71,15 +73,13 @@ int32_t trail_step(int32_t trail, int32_t fill, int32_t* counter, bool released)
   if (fill < trail && *counter <= 0) *counter = kHoldFrames;
   if (*counter > 1) --*counter;
   if (*counter >= 2) return trail;
-  trail -= kDrainStep;
-  if (trail <= fill) {
-    trail = fill;
-    *counter = 0;
-  }
-  return trail;
+  const int64_t drained = int64_t{trail} - kDrainStep;
+  if (drained > fill) return static_cast<int32_t>(drained);
+  *counter = 0;
+  return fill;
 }
 
-int32_t pulse_step(int32_t counter, int32_t top) { return counter >= top ? 0 : counter + 2; }
+int32_t pulse_step(int32_t counter, int32_t top) { return counter >= top || counter < 0 ? 0 : counter + 2; }
 
 float x_of(const LayoutPart* part) { return part->matrix[12]; }
 float y_of(const LayoutPart* part) { return part->matrix[13]; }

@@ -46,7 +46,7 @@ void four_player_order(int32_t order[kHudSlots]);
 // is false it holds (counter 1); once it is, a trail above the fill waits 10 frames and then
 // drains by 200 a frame down to the fill.
 int32_t trail_step(int32_t trail, int32_t fill, int32_t* counter, bool released);
-// +2 a frame, after `top` back to 0.
+// +2 a frame, after `top` back to 0 (a negative count starts again at 0).
 int32_t pulse_step(int32_t counter, int32_t top);
 float x_of(const LayoutPart* part);
 float y_of(const LayoutPart* part);

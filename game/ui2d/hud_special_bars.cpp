@@ -43,7 +43,7 @@ void draw_gauge(const SpecialForm& form, const SpecialSlot& s, const FighterObje
   bar(second, form.halves[1], form.cropped, s.width * (half - 1.0f), form.height, s.bar_x, s.bar_y);
   int32_t& c = *s.blink;
   if (!paused()) c = pulse_step(c, kBlinkTop);
-  const int32_t alpha = c < kBlinkHalf ? c * 255 / kBlinkHalf : (kBlinkTop - c) * 255 / kBlinkHalf;
+  const int64_t alpha = c < kBlinkHalf ? int64_t{c} * 255 / kBlinkHalf : (kBlinkTop - int64_t{c}) * 255 / kBlinkHalf;
   const uint32_t a = static_cast<uint32_t>(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha);
   const Quad icon{form.atlas, 0, s.layer + 2, a << 24 | 0x00ffffffu, 1.0f, s.icon_anchor};
   draw(icon, form.icons[level - 1], 20.0f, 20.0f, s.icon_x, s.icon_y);

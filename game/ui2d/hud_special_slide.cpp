@@ -27,7 +27,12 @@ void slide(LayoutPart* slot, int32_t side, bool lead_out) {
   switch (state) {
     case 3: LytPartTweenPosOut(slot, 0, kSlideFrames, kOutX[side]), wait = kWait, state = 4; break;
     case 4:
-      if (--wait <= 0) state = 5;
+      if (wait > 1) {
+        --wait;
+        break;
+      }
+      wait = 0;
+      state = 5;
       break;
     case 5: LytPartTweenPosOut(slot, 0, kSlideFrames, kInX[side]), state = 0; break;
     default: break;

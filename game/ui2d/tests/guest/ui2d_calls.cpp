@@ -368,6 +368,7 @@ int32_t ui2d_model_send(void* task, uint32_t message, uint32_t code);
 uint32_t ui2d_task_list(int32_t list, void** out, uint32_t max);
 uint32_t ui2d_model_draw_list(const LytModelTask* task, int32_t translucent, int32_t* out);
 void ui2d_set_pause(int32_t value);
+int32_t ui2d_fuzz_widgets(const uint8_t* bytes, uint32_t size, uint32_t frames);
 void ui2d_set_view(const float* world);
 
 void test_main(void) {
@@ -420,7 +421,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(ui2d_kern), reinterpret_cast<const void*>(ui2d_id_list),
       reinterpret_cast<const void*>(ProgMode3Query), reinterpret_cast<const void*>(WgtDrawCodeText),
       reinterpret_cast<const void*>(RankGetEntry), reinterpret_cast<const void*>(RankGetResponse),
-      reinterpret_cast<const void*>(ui2d_loadout_flags), reinterpret_cast<const void*>(ui2d_item_names)};
+      reinterpret_cast<const void*>(ui2d_loadout_flags), reinterpret_cast<const void*>(ui2d_item_names),
+      reinterpret_cast<const void*>(ui2d_fuzz_widgets)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
