@@ -9,6 +9,7 @@
 #include "kelprun/guest_memory.h"
 #include "kelprun/hle.h"
 #include "kelprun/nid_names.h"
+#include "kelprun/run_settings.h"
 #include "kelprun/types.h"
 
 namespace kelprun {
@@ -101,6 +102,8 @@ class Runtime {
   u8 stop_flag = 0;
   u8 hle_histogram_on = 0;
   u8 dispatch_counting_on = 0;
+  // What run_loop runs and reports; from the environment when the Runtime is made.
+  RunSettings run_settings;
   std::unordered_map<std::string, u64> hle_histogram;
 
  private:

@@ -213,7 +213,7 @@ bool dispatch_top_level(Runtime& runtime) { return top_level_step(runtime); }
 void run_loop(Runtime& runtime, u32 start_pc, u64 max_dispatches) {
   runtime.clear_stop();
   runtime.context.pc() = start_pc;
-  const RunSettings settings = read_run_settings();
+  const RunSettings settings = runtime.run_settings;
   switch (run_mode(settings)) {
     case RunMode::profile_window:
       return run_profile_window(runtime, settings, max_dispatches);

@@ -24,8 +24,8 @@ u32 read_chain_depth_limit() {
 Runtime::Runtime(u32 ram_bytes) : memory(ram_bytes) {
   hle_slot_cache.assign(256, nullptr);
   hle_histogram_on = env_flag("KELPRUN_HLE_HISTOGRAM");
-  dispatch_counting_on =
-      env_flag("KELPRUN_REPORT_DISPATCH_COUNT") || env_flag("KELPRUN_PROFILE_DISPATCH");
+  run_settings = read_run_settings();
+  dispatch_counting_on = run_settings.report_dispatch_count || run_settings.profile;
   chain_depth_limit = read_chain_depth_limit();
 }
 
