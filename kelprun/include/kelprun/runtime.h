@@ -60,10 +60,12 @@ class Runtime {
   RecompiledFunction lookup_function(u32 pc) const;
   // The function a top-level step calls at pc: top_level_functions at a word of the flat
   // range, else unit_entry, then lookup_function.
+  // A mirror of the flat range (pc with high address bits set) lands outside the table and
+  // finds its function through the fallback, which masks.
   RecompiledFunction top_level_function(u32 pc) const {
-    const u32 offset = (pc & GuestMemory::kAddressMask) - flat_base;
+    const u32 offset = pc - flat_base;
     const u32 index = (offset >> 2) | (offset << 30);  // a misaligned pc lands far outside
-    if (index < top_level_functions.size()) {
+    if (index < flat_words_) {
       if (RecompiledFunction fn = top_level_functions[index]) return fn;
     }
     return top_level_fallback(pc);
@@ -112,6 +114,7 @@ class Runtime {
   void refresh_top_level(u32 slot);
   RecompiledFunction top_level_fallback(u32 pc) const;
 
+  u32 flat_words_ = 0;  // the length of each flat table
   std::filesystem::path disc_image_path_;
   std::string error_text_;
 };

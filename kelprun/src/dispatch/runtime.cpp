@@ -50,6 +50,7 @@ void Runtime::grow_flat_tables(u32 m) {
     flat_unit_functions.resize(size, nullptr);
     top_level_functions.resize(size, nullptr);
   }
+  flat_words_ = static_cast<u32>(flat_functions.size());
 }
 
 void Runtime::register_function(u32 pc, RecompiledFunction fn, std::string name) {
