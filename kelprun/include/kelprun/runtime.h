@@ -33,6 +33,9 @@ struct UnitTable {
   u8 unit_overridden[kSlots] = {};
   u32 unit_base = 0;
   u32 unit_size = 0;  // 0 = no unit registered yet
+  // kSlots while the slots are 16 KiB, else 0: the bound of the nested dispatch's shift-only
+  // slot lookup.
+  u32 fast_slots = 0;
   u8 units_enabled = 1;
 };
 

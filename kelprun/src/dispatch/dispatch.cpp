@@ -264,15 +264,15 @@ inline u32 nested_unit_slot(const Runtime& runtime, u32 m) {
 
 }  // namespace
 
-bool dispatch_by_pc(Runtime& runtime, AllegrexContext& ctx, MemoryView* view) {
-  if (chain_limit_reached(runtime)) [[unlikely]] return false;
-  const u32 pc = ctx.pc();
+namespace {
+
+// The lookup for what the one-compare path does not find: a mirror of the code's addresses,
+// units of another size, and the functions of an overridden unit.
+[[gnu::noinline]] bool dispatch_masked(Runtime& runtime, AllegrexContext& ctx, MemoryView* view, u32 pc) {
   const u32 m = pc & GuestMemory::kAddressMask;
   const UnitTable& units = runtime.units;
-  // A slot has an entry only while the unit table is enabled and the slot is not overridden,
-  // so a slot with an entry runs its own body.
   const u32 slot = nested_unit_slot(runtime, m);
-  if (slot < UnitTable::kSlots && units.unit_entries[slot] != nullptr) [[likely]] {
+  if (slot < UnitTable::kSlots && units.unit_entries[slot] != nullptr) {
     UnitBody body = view != nullptr ? units.unit_bodies[slot] : nullptr;
     return nested_call(runtime, ctx, units.unit_entries[slot], body, view);
   }
@@ -281,6 +281,23 @@ bool dispatch_by_pc(Runtime& runtime, AllegrexContext& ctx, MemoryView* view) {
   RecompiledFunction target = runtime.flat_unit_functions[off / 4];
   if (target == nullptr) return false;
   return nested_call(runtime, ctx, target, nullptr, view);
+}
+
+}  // namespace
+
+bool dispatch_by_pc(Runtime& runtime, AllegrexContext& ctx, MemoryView* view) {
+  if (chain_limit_reached(runtime)) [[unlikely]] return false;
+  const u32 pc = ctx.pc();
+  const UnitTable& units = runtime.units;
+  // A slot has an entry only while the unit table is enabled and the slot is not overridden,
+  // so a slot with an entry runs its own body. An unmasked pc below the base or in a mirror
+  // lands past fast_slots.
+  const u32 slot = (pc - units.unit_base) >> 14;
+  if (slot < units.fast_slots && units.unit_entries[slot] != nullptr) [[likely]] {
+    UnitBody body = view != nullptr ? units.unit_bodies[slot] : nullptr;
+    return nested_call(runtime, ctx, units.unit_entries[slot], body, view);
+  }
+  return dispatch_masked(runtime, ctx, view, pc);
 }
 
 bool dispatch_unit(Runtime& runtime, AllegrexContext& ctx, u32 slot, MemoryView* view) {
