@@ -39,6 +39,21 @@ struct UnitTable {
   u8 units_enabled = 1;
 };
 
+// Holds one level of the nested-call depth for as long as a nested call runs, given back on
+// every way out, exceptions included. It stores back the depth it found rather than counting
+// down, so that calls in a row do not wait on a read-modify-write each.
+class NestedCallDepth {
+ public:
+  explicit NestedCallDepth(Runtime& runtime);
+  ~NestedCallDepth();
+  NestedCallDepth(const NestedCallDepth&) = delete;
+  NestedCallDepth& operator=(const NestedCallDepth&) = delete;
+
+ private:
+  Runtime& runtime_;
+  i32 depth_;
+};
+
 // The one object through which the recompiled game runs. Members are public because
 // generated code, the dispatcher and the kernel reach them on their hot paths.
 class Runtime {
@@ -58,6 +73,12 @@ class Runtime {
   u32 unit_slot(u32 masked_pc) const {
     const u32 offset = masked_pc - units.unit_base;
     return units.unit_size == 0x4000 ? offset >> 14 : offset / units.unit_size;
+  }
+
+  // Whether a nested call at the current depth goes back to the loop instead; a negative
+  // depth never does. Both compared as 64-bit signed numbers, that is one compare.
+  bool chain_limit_reached() const {
+    return static_cast<i64>(call_depth) >= static_cast<i64>(chain_depth_limit);
   }
 
   RecompiledFunction lookup_function(u32 pc) const;
@@ -121,5 +142,10 @@ class Runtime {
   std::filesystem::path disc_image_path_;
   std::string error_text_;
 };
+
+inline NestedCallDepth::NestedCallDepth(Runtime& runtime) : runtime_(runtime), depth_(runtime.call_depth) {
+  runtime_.call_depth = depth_ + 1;
+}
+inline NestedCallDepth::~NestedCallDepth() { runtime_.call_depth = depth_; }
 
 }  // namespace kelprun

@@ -44,16 +44,6 @@ inline bool count_slice(Runtime& runtime, AllegrexContext& ctx) {
   return advance_slice(runtime, ctx);
 }
 
-// Restores the nesting depth on every way out, exceptions included. It stores the depth it
-// found rather than counting down, so that back-to-back calls do not wait on each other's
-// read-modify-write of the counter.
-struct DepthGuard {
-  explicit DepthGuard(Runtime& r) : runtime(r), depth(r.call_depth) { runtime.call_depth = depth + 1; }
-  ~DepthGuard() { runtime.call_depth = depth; }
-  Runtime& runtime;
-  i32 depth;
-};
-
 // The nested call itself. Without hooks it holds only the runtime, the context and the
 // switch count across the call, so that its fast path saves few registers.
 template <bool kHooked>
@@ -63,7 +53,7 @@ inline bool nested_call_with(Runtime& runtime, AllegrexContext& ctx, RecompiledF
   const u32 pc = kHooked ? ctx.pc() : 0;
   const u32 depth = kHooked ? static_cast<u32>(runtime.call_depth) : 0;
   if (kHooked && g_dispatch.before_dispatch != nullptr) g_dispatch.before_dispatch(runtime, ctx, pc, depth);
-  DepthGuard guard(runtime);
+  NestedCallDepth depth_level(runtime);
   if (body != nullptr) {
     body(runtime, ctx, 0, view);
   } else {
@@ -246,12 +236,6 @@ void run_loop(Runtime& runtime, u32 start_pc, u64 max_dispatches) {
 
 namespace {
 
-// The depth at which chained calls go back to the loop; a negative depth never is. Both
-// compared as 64-bit signed numbers, that is one compare.
-inline bool chain_limit_reached(const Runtime& runtime) {
-  return static_cast<i64>(runtime.call_depth) >= static_cast<i64>(runtime.chain_depth_limit);
-}
-
 // The slot of the unit holding m, or kSlots or more when none does. With the usual 16 KiB
 // units an address below the base wraps to a slot far past the table, so one compare
 // covers both ends.
@@ -286,7 +270,7 @@ namespace {
 }  // namespace
 
 bool dispatch_by_pc(Runtime& runtime, AllegrexContext& ctx, MemoryView* view) {
-  if (chain_limit_reached(runtime)) [[unlikely]] return false;
+  if (runtime.chain_limit_reached()) [[unlikely]] return false;
   const u32 pc = ctx.pc();
   const UnitTable& units = runtime.units;
   // A slot has an entry only while the unit table is enabled and the slot is not overridden,
@@ -301,7 +285,7 @@ bool dispatch_by_pc(Runtime& runtime, AllegrexContext& ctx, MemoryView* view) {
 }
 
 bool dispatch_unit(Runtime& runtime, AllegrexContext& ctx, u32 slot, MemoryView* view) {
-  if (chain_limit_reached(runtime) || slot >= UnitTable::kSlots || !runtime.units.units_enabled) {
+  if (runtime.chain_limit_reached() || slot >= UnitTable::kSlots || !runtime.units.units_enabled) {
     return false;
   }
   RecompiledFunction target = runtime.units.unit_entries[slot];
