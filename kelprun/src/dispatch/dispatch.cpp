@@ -40,12 +40,12 @@ inline bool advance_slice(Runtime& runtime, AllegrexContext& ctx) {
 }
 
 inline bool count_slice(Runtime& runtime, AllegrexContext& ctx) {
-  if (runtime.dispatch_counting_on) ++runtime.accounted_dispatches;
+  if (runtime.dispatch_counting_on) [[unlikely]] ++runtime.accounted_dispatches;
   return advance_slice(runtime, ctx);
 }
 
-// The nested call itself. Without hooks it holds only the runtime, the context and the
-// switch count across the call, so that its fast path saves few registers.
+// The nested call itself. Without hooks it holds only the runtime, the context, the depth and
+// the switch count across the call, so that its fast path saves few registers.
 template <bool kHooked>
 inline bool nested_call_with(Runtime& runtime, AllegrexContext& ctx, RecompiledFunction target,
                              UnitBody body, MemoryView* view) {
@@ -60,7 +60,7 @@ inline bool nested_call_with(Runtime& runtime, AllegrexContext& ctx, RecompiledF
     target(runtime, ctx);
   }
   if (kHooked && g_dispatch.after_dispatch != nullptr) g_dispatch.after_dispatch(runtime, ctx, pc, depth);
-  if (runtime.dispatch_counting_on) ++runtime.chained_dispatches;
+  if (runtime.dispatch_counting_on) [[unlikely]] ++runtime.chained_dispatches;
   if (g_dispatch.thread_switch_count == switches_before) [[likely]] return count_slice(runtime, ctx);
   if (runtime.dispatch_counting_on) ++runtime.accounted_dispatches;
   if (g_dispatch.slice_length != 0) ++runtime.slice_counter;
