@@ -14,7 +14,6 @@
 
 #include "game_chain_setup_program_program.h"
 #include "qemu_rounds.h"
-#include "support/clock_at_zero.h"
 #include "support/guest_program_run.h"
 
 namespace {
@@ -34,15 +33,11 @@ std::vector<u8> input(u32 frames, u32 mode) {
   return {reinterpret_cast<const u8*>(head), reinterpret_cast<const u8*>(head) + sizeof head};
 }
 
-void install(kelprun::Runtime& runtime) {
-  test_support::install_no_data_cache(runtime);
-  test_support::register_clock_at_zero(runtime);
-}
-
 double recompiled_seconds(u32 frames, u32 mode) {
   const auto start = std::chrono::steady_clock::now();
   const test_support::RecompiledRun run =
-      test_support::run_recompiled(game_chain_setup_program_program(), install, 4000000000, input(frames, mode));
+      test_support::run_recompiled(game_chain_setup_program_program(), test_support::install_game_program_services,
+                                   4000000000, input(frames, mode));
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   return run.stop_reason == test_support::kThreadReturned ? took.count() : -1.0;
 }

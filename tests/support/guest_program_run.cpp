@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "kelprun/dispatch.h"
 #include "kelprun/hle.h"
 #include "kelprun/psp_executable.h"
+#include "support/clock_at_zero.h"
 
 namespace test_support {
 namespace {
@@ -36,6 +38,17 @@ void install_no_data_cache(kelprun::Runtime& runtime) {
   for (const kelprun::u32 nid : {kWritebackAll, kWritebackInvalidateAll}) {
     kelprun::register_hle(runtime, "UtilsForUser", nid, [](kelprun::Runtime&, kelprun::AllegrexContext&) {});
   }
+}
+
+void install_game_program_services(kelprun::Runtime& runtime) {
+  install_no_data_cache(runtime);
+  register_clock_at_zero(runtime);
+}
+
+std::vector<kelprun::u32> result_words(const std::vector<kelprun::u8>& bytes) {
+  std::vector<kelprun::u32> out(bytes.size() / 4);
+  if (!out.empty()) std::memcpy(out.data(), bytes.data(), out.size() * 4);
+  return out;
 }
 
 std::vector<kelprun::u8> qemu_output(const std::string& qemu, const std::string& elf,

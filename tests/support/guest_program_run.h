@@ -62,6 +62,13 @@ void install_thread_return(kelprun::Runtime& runtime);
 // there is no separate data cache here.
 void install_no_data_cache(kelprun::Runtime& runtime);
 
+// What game code built for Linux has too: no data cache, and the clock at tick 0 for the maths
+// tables' seed.
+void install_game_program_services(kelprun::Runtime& runtime);
+
+// The bytes as little-endian words (a trailing part of a word dropped).
+std::vector<kelprun::u32> result_words(const std::vector<kelprun::u8>& bytes);
+
 // Loads the executable at 0x08804000, registers the generated code and the handlers
 // `install` adds, and runs the entry point (a0 = a1 = 0, sp below the top of RAM, ra at
 // kThreadReturnAddress) until the run stops or `max_dispatches` is reached, with `input` as

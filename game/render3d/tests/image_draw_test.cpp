@@ -12,19 +12,12 @@
 #include "game_image_draw_program_program.h"
 #include "image_cases.h"
 #include "kelprun/runtime.h"
+#include "support/booted_drawing.h"
 #include "support/booted_run.h"
-#include "talvok/display/display.h"
-#include "talvok/display/display_state.h"
 #include "talvok/gpu/expand_color16.h"
 #include "talvok/gpu/framebuffer_read.h"
-#include "talvok/gpu/ge_draw.h"
-#include "talvok/gpu/ge.h"
 #include "talvok/gpu/ge_state.h"
-#include "talvok/gpu/gpu_frame.h"
 #include "talvok/gpu/gpu_state.h"
-#include "talvok/gpu/render_pool.h"
-#include "talvok/settings/settings_state.h"
-#include "talvok/system/system.h"
 
 namespace image_test {
 namespace {
@@ -55,12 +48,6 @@ u32 texture_address(const DrawRun& run, u32 level) {
 DrawRun draw(const ImageCase& c, bool prepare) {
   DrawRun out;
   const auto install = [&](kelprun::Runtime& runtime) {
-    talvok::install_system(runtime);
-    talvok::install_ge(runtime);
-    static talvok::SettingsState settings;
-    settings.reset();
-    talvok::gpu_init(runtime, settings);
-    talvok::install_display(runtime);
     runtime.memory.copy_in(symbols::sym_draw_file, c.file);
     runtime.memory.store32(symbols::sym_draw_file_size, static_cast<u32>(c.file.size()));
     runtime.memory.store32(symbols::sym_draw_prepare, prepare ? 1 : 0);
@@ -71,7 +58,6 @@ DrawRun draw(const ImageCase& c, bool prepare) {
     out.clut = g.addresses.clut;
     out.texels.resize(c.picture.pixels[0].size());
     runtime.memory.copy_out(texture_address(out, 0), out.texels);
-    talvok::flush_draws(runtime);
     const talvok::FramePicture picture = talvok::read_framebuffer(runtime, kFrameBuffer, kStride, 1);
     if (picture.pixels == nullptr) return;
     for (u32 y = 0; y < c.picture.height; ++y) {
@@ -82,17 +68,10 @@ DrawRun draw(const ImageCase& c, bool prepare) {
       }
     }
   };
-  talvok::reset_display_state();
-  setenv("TALVOK_RENDER_FRAMES", "0:1000000", 1);  // the rasterizer draws every frame
   const test_support::RecompiledRun run =
-      test_support::run_booted(game_image_draw_program_program(), install, 20000000, inspect);
-  unsetenv("TALVOK_RENDER_FRAMES");
+      test_support::run_booted_drawing(game_image_draw_program_program(), install, 20000000, inspect);
   EXPECT_EQ(run.stop_reason, test_support::kAllThreadsEnded);
-  out.words.resize(run.result.size() / 4);
-  std::memcpy(out.words.data(), run.result.data(), out.words.size() * 4);
-  talvok::stop_render_threads();
-  talvok::reset_ge_state();
-  talvok::reset_gpu_state();
+  out.words = test_support::result_words(run.result);
   return out;
 }
 

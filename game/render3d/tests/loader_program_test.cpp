@@ -51,8 +51,7 @@ LoaderInput input() {
 }
 
 std::vector<u32> words(const std::vector<u8>& bytes) {
-  std::vector<u32> out(bytes.size() / 4);
-  if (!out.empty()) std::memcpy(out.data(), bytes.data(), out.size() * 4);
+  std::vector<u32> out = test_support::result_words(bytes);
   const auto end = std::find(out.begin(), out.end(), kEndMark);
   if (end != out.end()) out.erase(end + 1, out.end());
   return out;

@@ -19,23 +19,12 @@
 #include "game_model_scene_program_program.h"
 #include "kelprun/env.h"
 #include "kelprun/runtime.h"
+#include "support/booted_drawing.h"
 #include "support/booted_run.h"
 #include "support/png_reader.h"
 #include "talvok/asset_writer/gim_writer.h"
 #include "talvok/asset_writer/gmo_model_builder.h"
-#include "talvok/display/display.h"
-#include "talvok/display/display_state.h"
-#include "talvok/gpu/expand_color16.h"
-#include "talvok/gpu/framebuffer_read.h"
-#include "talvok/gpu/ge.h"
-#include "talvok/gpu/ge_draw.h"
-#include "talvok/gpu/ge_state.h"
-#include "talvok/gpu/gpu_frame.h"
-#include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/png_writer.h"
-#include "talvok/gpu/render_pool.h"
-#include "talvok/settings/settings_state.h"
-#include "talvok/system/system.h"
 
 namespace {
 
@@ -45,8 +34,7 @@ using kelprun::u16;
 using kelprun::u32;
 using kelprun::u8;
 
-constexpr u32 kVideo = 0x04000000;
-constexpr u32 kStride = 512, kWidth = 480, kHeight = 272;
+constexpr u32 kWidth = 480, kHeight = 272;
 
 std::vector<u8> quad(float half) {
   std::vector<float> v;
@@ -248,42 +236,18 @@ Frame draw(u32 scene, int threads) {
                                : scene == kPasses  ? passes_model()
                                                    : scene_model();
   Frame out;
-  u32 buffer = 0;
   const auto install = [&](kelprun::Runtime& runtime) {
-    talvok::install_system(runtime);
-    talvok::install_ge(runtime);
-    static talvok::SettingsState settings;
-    settings.reset();
-    talvok::gpu_init(runtime, settings);
-    talvok::install_display(runtime);
     runtime.memory.copy_in(symbols::sym_scene_file, file);
     runtime.memory.store32(symbols::sym_scene_file_size, static_cast<u32>(file.size()));
     runtime.memory.store32(symbols::sym_scene_case, scene);
   };
   const auto inspect = [&](kelprun::Runtime& runtime) {
-    talvok::flush_draws(runtime);
-    buffer = runtime.memory.load32(symbols::sym_guest_result);
-    const talvok::FramePicture picture = talvok::read_framebuffer(runtime, kVideo + buffer, kStride, 1);
-    if (picture.pixels == nullptr) return;
-    for (u32 y = 0; y < kHeight; ++y) {
-      for (u32 x = 0; x < kWidth; ++x) {
-        u16 pixel;
-        std::memcpy(&pixel, picture.pixels + (y * picture.stride + x) * 2, 2);
-        out.rgba.push_back(talvok::expand_color16(1, pixel) | 0xFF000000u);
-      }
-    }
+    out.rgba = test_support::read_frame_rgba(runtime, runtime.memory.load32(symbols::sym_guest_result));
   };
-  talvok::reset_display_state();
-  setenv("TALVOK_RENDER_FRAMES", "0:1000000", 1);
-  setenv("TALVOK_RENDER_THREADS", std::to_string(threads).c_str(), 1);
   const test_support::RecompiledRun run =
-      test_support::run_booted(game_model_scene_program_program(), install, 40000000, inspect);
-  unsetenv("TALVOK_RENDER_FRAMES");
-  unsetenv("TALVOK_RENDER_THREADS");
+      test_support::run_booted_drawing(game_model_scene_program_program(), install, 40000000, inspect,
+                                       {{"TALVOK_RENDER_THREADS", std::to_string(threads)}});
   EXPECT_EQ(run.stop_reason, test_support::kAllThreadsEnded);
-  talvok::stop_render_threads();
-  talvok::reset_ge_state();
-  talvok::reset_gpu_state();
   return out;
 }
 

@@ -8,7 +8,6 @@
 #include "game_motion_bench_program_program.h"
 #include "kelprun/hle.h"
 #include "motion_bench_scene.h"
-#include "support/clock_at_zero.h"
 #include "support/guest_program_run.h"
 
 namespace {
@@ -18,27 +17,18 @@ using kelprun::u8;
 
 constexpr u32 kFrames = 3;
 
-std::vector<u32> words(const std::vector<u8>& bytes) {
-  std::vector<u32> out(bytes.size() / 4);
-  if (!out.empty()) std::memcpy(out.data(), bytes.data(), out.size() * 4);
-  return out;
-}
-
-void install_clock(kelprun::Runtime& runtime) {
-  test_support::install_no_data_cache(runtime);
-  test_support::register_clock_at_zero(runtime);
-}
-
 TEST(MotionBenchProgram, BothBuildsPoseTheFightersAndPlaceTheCameraAlike) {
   const std::vector<u8> input = instance_test::motion_frames_input(kFrames);
   const std::vector<u32> reference =
-      words(test_support::qemu_output(TALVOK_QEMU_MIPSEL, GAME_MOTION_BENCH_PROGRAM_LINUX_ELF, input));
+      test_support::result_words(test_support::qemu_output(TALVOK_QEMU_MIPSEL,
+                                                           GAME_MOTION_BENCH_PROGRAM_LINUX_ELF, input));
   ASSERT_GE(reference.size(), 3u);
   EXPECT_EQ(reference[0], kFrames) << "every frame done";
   const test_support::RecompiledRun run =
-      test_support::run_recompiled(game_motion_bench_program_program(), install_clock, 400000000, input);
+      test_support::run_recompiled(game_motion_bench_program_program(), test_support::install_game_program_services,
+                                   400000000, input);
   EXPECT_EQ(run.stop_reason, test_support::kThreadReturned);
-  const std::vector<u32> recompiled = words(run.result);
+  const std::vector<u32> recompiled = test_support::result_words(run.result);
   ASSERT_GE(recompiled.size(), 3u);
   EXPECT_EQ(std::vector<u32>(recompiled.begin(), recompiled.begin() + 3),
             std::vector<u32>(reference.begin(), reference.begin() + 3));

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "support/clock_at_zero.h"
+
 namespace motion_test {
 
 namespace symbols = recompiled_game_motion_calls::symbols;
@@ -13,11 +15,7 @@ u32 bits(float value) { return std::bit_cast<u32>(value); }
 
 MotionGuest::MotionGuest() : guest_(game_motion_calls_program()) {
   // The maths tables' start-up reads the clock for its seed: tick 0.
-  kelprun::register_hle(guest_.runtime(), "sceRtc", 0x3F7AD767, [](kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx) {
-    runtime.memory.store32(ctx.arg(0), 0);
-    runtime.memory.store32(ctx.arg(0) + 4, 0);
-    ctx.v0() = 0;
-  });
+  test_support::register_clock_at_zero(guest_.runtime());
 }
 
 u32 MotionGuest::call(u32 function, std::initializer_list<u32> args) {

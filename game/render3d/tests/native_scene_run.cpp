@@ -12,17 +12,19 @@ namespace instance_test {
 namespace fs = std::filesystem;
 
 test_support::ChildResult run_native_scene(const std::string& native, const std::string& eboot,
-                                           const std::string& pack, const fs::path& dir) {
+                                           const std::string& pack, const fs::path& dir,
+                                           const test_support::ChildEnvironment& env) {
   test_support::GameDiscSpec spec;
   spec.extra_files.emplace_back("PSP_GAME/USRDIR/data/scene.fpk", pack);
   const fs::path disc = test_support::write_image(dir / "disc.iso", test_support::build_game_disc(spec));
+  test_support::ChildEnvironment set = {{"TALVOK_WINDOW", "0"},
+                                        {"TALVOK_CLOCK_BASE", "1262304000"},
+                                        {"TALVOK_SETTINGS_FILE", (dir / "settings.ini").string()},
+                                        {"TALVOK_SCREENSHOT_DIR", (dir / "shots").string()},
+                                        {"TALVOK_SCREENSHOT_FRAMES", "1:40"}};
+  set.insert(set.end(), env.begin(), env.end());
   return test_support::run_child(
-      {native, eboot, disc.string()},
-      {{"TALVOK_WINDOW", "0"},
-       {"TALVOK_CLOCK_BASE", "1262304000"},
-       {"TALVOK_SETTINGS_FILE", (dir / "settings.ini").string()},
-       {"TALVOK_SCREENSHOT_DIR", (dir / "shots").string()},
-       {"TALVOK_SCREENSHOT_FRAMES", "1:40"}},
+      {native, eboot, disc.string()}, set,
       {"TALVOK_ISO", "TALVOK_MAX_DISPATCHES", "TALVOK_AUDIO", "TALVOK_RENDER_FRAMES", "TALVOK_RENDER_SCALE",
        "TALVOK_GPU_DUMP_FRAME", "TALVOK_GPU_FRAME_LOG", "TALVOK_GPU_PROFILE"});
 }

@@ -9,9 +9,11 @@
 
 namespace instance_test {
 
-// Runs `native` on `eboot` without a window, dumping frames 1 to 40 into `dir`/shots.
+// Runs `native` on `eboot` without a window, dumping frames 1 to 40 into `dir`/shots; `env`
+// adds to the child's environment.
 test_support::ChildResult run_native_scene(const std::string& native, const std::string& eboot,
-                                           const std::string& pack, const std::filesystem::path& dir);
+                                           const std::string& pack, const std::filesystem::path& dir,
+                                           const test_support::ChildEnvironment& env = {});
 
 // The dump of frame `n` in `dir`/shots equals `golden` pixel for pixel.
 void expect_dump_equals_golden(const std::filesystem::path& dir, int n, const std::filesystem::path& golden);

@@ -8,7 +8,6 @@
 
 #include "game_chain_bench_program_program.h"
 #include "kelprun/sha256.h"
-#include "support/clock_at_zero.h"
 #include "support/guest_program_run.h"
 
 namespace {
@@ -42,11 +41,6 @@ u32 frames_run(const std::vector<u8>& bytes) {
   return frames;
 }
 
-void install(kelprun::Runtime& runtime) {
-  test_support::install_no_data_cache(runtime);
-  test_support::register_clock_at_zero(runtime);
-}
-
 struct ChainRun {
   std::vector<u8> output;
   std::string ram_sha256;
@@ -55,7 +49,8 @@ struct ChainRun {
 ChainRun run(u32 frames) {
   ChainRun out;
   const test_support::RecompiledRun r = test_support::run_recompiled(
-      game_chain_bench_program_program(), install, 2000000000, input(frames, 3), [&](kelprun::Runtime& runtime) {
+      game_chain_bench_program_program(), test_support::install_game_program_services, 2000000000, input(frames, 3),
+      [&](kelprun::Runtime& runtime) {
         out.ram_sha256 = kelprun::sha256_hex({runtime.memory.ram_base(), runtime.memory.ram_size()});
       });
   EXPECT_EQ(r.stop_reason, test_support::kThreadReturned);

@@ -33,7 +33,6 @@ SceneRun run_scene(u32 frames, bool driver = true) {
   const std::vector<u8> file = chain_scene::costume_model();
   SceneRun out;
   const auto install = [&](kelprun::Runtime& runtime) {
-    test_support::install_drawing(runtime);
     runtime.memory.copy_in(symbols::sym_scene_file, file);
     runtime.memory.store32(symbols::sym_scene_file_size, static_cast<u32>(file.size()));
     runtime.memory.store32(symbols::sym_scene_frames, frames);
@@ -42,12 +41,7 @@ SceneRun run_scene(u32 frames, bool driver = true) {
   const auto inspect = [&](kelprun::Runtime& runtime) {
     out.rgba = test_support::read_frame_rgba(runtime, runtime.memory.load32(symbols::sym_guest_result));
   };
-  talvok::reset_display_state();
-  setenv("TALVOK_RENDER_FRAMES", "0:1000000", 1);
-  const test_support::RecompiledRun run =
-      test_support::run_booted(game_chain_costume_program_program(), install, 400000000, inspect);
-  unsetenv("TALVOK_RENDER_FRAMES");
-  test_support::reset_drawing();
+  const test_support::RecompiledRun run = test_support::run_booted_drawing(game_chain_costume_program_program(), install, 400000000, inspect);
   out.stop = run.stop_reason;
   return out;
 }

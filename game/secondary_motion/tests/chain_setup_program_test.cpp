@@ -9,7 +9,6 @@
 
 #include "game_chain_setup_program_program.h"
 #include "kelprun/sha256.h"
-#include "support/clock_at_zero.h"
 #include "support/guest_program_run.h"
 
 namespace {
@@ -40,11 +39,6 @@ u32 word(const std::vector<u8>& bytes, std::size_t k) {
   return w;
 }
 
-void install(kelprun::Runtime& runtime) {
-  test_support::install_no_data_cache(runtime);
-  test_support::register_clock_at_zero(runtime);
-}
-
 struct SetupRun {
   std::vector<u8> output;
   std::string ram_sha256;
@@ -53,7 +47,8 @@ struct SetupRun {
 SetupRun run(u32 frames, u32 mode) {
   SetupRun out;
   const test_support::RecompiledRun r = test_support::run_recompiled(
-      game_chain_setup_program_program(), install, 2000000000, input(frames, mode), [&](kelprun::Runtime& runtime) {
+      game_chain_setup_program_program(), test_support::install_game_program_services, 2000000000,
+      input(frames, mode), [&](kelprun::Runtime& runtime) {
         out.ram_sha256 = kelprun::sha256_hex({runtime.memory.ram_base(), runtime.memory.ram_size()});
       });
   EXPECT_EQ(r.stop_reason, test_support::kThreadReturned);

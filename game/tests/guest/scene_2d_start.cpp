@@ -1,6 +1,7 @@
 #include "tests/guest/scene_2d_start.h"
 
 #include "core/base/heap.h"
+#include "core/base/math_tables.h"
 #include "core/base/task.h"
 #include "core/platform/platform.h"
 #include "files/file_access.h"
@@ -8,6 +9,7 @@
 #include "files/fpack.h"
 #include "files/res_cache.h"
 #include "files/tex_slots.h"
+#include "sdk/gu.h"
 #include "sdk/io.h"
 #include "ui2d/draw2d.h"
 
@@ -17,18 +19,35 @@ void Scene2dGraphics(void) {
   SysRenderInit(0);
 }
 
-void Scene2dStart(uint8_t* heap, uint32_t heap_bytes) {
+void Scene2dStart(void) {
   Scene2dGraphics();
-  Scene2dWorld(heap, heap_bytes);
+  Scene2dWorld();
 }
 
-void Scene2dWorld(uint8_t* heap, uint32_t heap_bytes) {
-  HeapInit(&MainHeap, heap, heap_bytes);
+void Scene2dWorld(void) {
+  alignas(64) static uint8_t main_area[0x400000];
+  HeapInit(&MainHeap, main_area, sizeof main_area);
   SysLoadBegin();  // the frame's default view
   SysLoadEnd();
   TexSlotInit(kTexSlots);
   TaskInit();  // the 2D script manager is a task
   Draw2dInit(0x18000, 21, 1);
+}
+
+void Scene2dMathTables(void) {
+  alignas(64) static uint8_t sys_area[0x20000];
+  HeapInit(&SysHeap, sys_area, sizeof sys_area);
+  MathInitTables();
+}
+
+void Scene2dDrawFrame(void) {
+  SysFrameBegin();
+  Draw2dFlushBack();
+  Draw2dFlush();
+  Draw2dFlushFront();
+  SysFrameFlush();
+  gu_sync();
+  Draw2dReset();
 }
 
 bool Scene2dOpenPack(const char* name, uint8_t* pack, uint32_t size) {

@@ -1,5 +1,6 @@
 // The start of a booted 2D scene: graphics with a black clear and the render state (once per
-// run), then the scene's world: the main heap, the frame's default view, the texture slots and
+// run), then the scene's world: the main heap (4 MiB of its own, so scenes run one after
+// another share it), the frame's default view, the texture slots and
 // the 2D queue without start-up packs (the scenes' discs hold none); a pack image held in
 // memory banked and opened; and the disc's scene pack read into memory.
 #pragma once
@@ -7,9 +8,14 @@
 #include <stdint.h>
 
 void Scene2dGraphics(void);
-void Scene2dWorld(uint8_t* heap, uint32_t heap_bytes);
+void Scene2dWorld(void);
 // Both of the above.
-void Scene2dStart(uint8_t* heap, uint32_t heap_bytes);
+void Scene2dStart(void);
+// The maths tables (sines and the like) on a system heap of their own.
+void Scene2dMathTables(void);
+// The 2D queue drawn as the frame (back, middle, front between the frame's start and its
+// flush), the GE waited for and the queue emptied.
+void Scene2dDrawFrame(void);
 // The pack image banked under `name` and opened; false when either fails.
 bool Scene2dOpenPack(const char* name, uint8_t* pack, uint32_t size);
 // Reads the disc's "data/scene.fpk" into `pack`: its bytes, or -1 when there is none that

@@ -117,7 +117,6 @@ TextRun run_text(const std::filesystem::path& fonts) {
   const kelprun::ElfSymbol glyph_text = glyph_text_buffer(program);
   EXPECT_EQ(glyph_text.size, kGlyphTextBytes) << "the glyph text buffer in the symbol table";
   const auto install = [&](kelprun::Runtime& runtime) {
-    test_support::install_drawing(runtime);
     talvok::close_disc_image();
     talvok::set_font_dir(fonts);
     talvok::start_font_service(runtime);
@@ -132,17 +131,11 @@ TextRun run_text(const std::filesystem::path& fonts) {
     out.atlas.resize(kAtlasBytes);
     runtime.memory.copy_out(symbols::sym_text_atlas, out.atlas);
   };
-  talvok::reset_display_state();
-  setenv("TALVOK_RENDER_FRAMES", "0:1000000", 1);
   testing::internal::CaptureStdout();
-  const test_support::RecompiledRun run =
-      test_support::run_booted(program, install, 40000000, inspect);
+  const test_support::RecompiledRun run = test_support::run_booted_drawing(program, install, 40000000, inspect);
   out.out = testing::internal::GetCapturedStdout();
-  unsetenv("TALVOK_RENDER_FRAMES");
-  test_support::reset_drawing();
   out.stop = run.stop_reason;
-  out.words.resize(run.result.size() / 4);
-  std::memcpy(out.words.data(), run.result.data(), out.words.size() * 4);
+  out.words = test_support::result_words(run.result);
   return out;
 }
 

@@ -28,12 +28,6 @@ void install_services(kelprun::Runtime& runtime) {
   });
 }
 
-std::vector<u32> words(const std::vector<u8>& bytes) {
-  std::vector<u32> out(bytes.size() / 4);
-  if (!out.empty()) std::memcpy(out.data(), bytes.data(), out.size() * 4);
-  return out;
-}
-
 std::vector<u8> frames_input(u32 frames) {
   std::vector<u8> input(4);
   std::memcpy(input.data(), &frames, 4);
@@ -42,14 +36,15 @@ std::vector<u8> frames_input(u32 frames) {
 
 TEST(Ui2dBenchProgram, BothBuildsDrawTheMenuFramesAlike) {
   const std::vector<u32> reference =
-      words(test_support::qemu_output(TALVOK_QEMU_MIPSEL, GAME_UI2D_BENCH_PROGRAM_LINUX_ELF, frames_input(kFrames)));
+      test_support::result_words(test_support::qemu_output(TALVOK_QEMU_MIPSEL,
+                                                           GAME_UI2D_BENCH_PROGRAM_LINUX_ELF, frames_input(kFrames)));
   ASSERT_GE(reference.size(), 2u);
   EXPECT_EQ(reference[0], kFrames) << "every frame's list held";
   EXPECT_GT(reference[1], 1000u) << "three layouts, the laid-out text and the box drawn";
   const test_support::RecompiledRun run =
       test_support::run_recompiled(game_ui2d_bench_program_program(), install_services, 400000000, frames_input(kFrames));
   EXPECT_EQ(run.stop_reason, test_support::kThreadReturned);
-  const std::vector<u32> recompiled = words(run.result);
+  const std::vector<u32> recompiled = test_support::result_words(run.result);
   ASSERT_GE(recompiled.size(), 2u);
   EXPECT_EQ(std::vector<u32>(recompiled.begin(), recompiled.begin() + 2),
             std::vector<u32>(reference.begin(), reference.begin() + 2));

@@ -117,6 +117,32 @@ TEST(TexSlots, AFullTableRefusesWithMinusOne) {
   EXPECT_EQ(g.load(g.load(slot + 8)), 0u) << "registered entries are zeroed";
 }
 
+TEST(TexSlots, ClearingFlagsTouchesOnlyAnEntryOfARegisteredSlot) {
+  namespace sym = recompiled_game_ui2d_calls::symbols;
+  Ui2dGuest g;
+  ASSERT_GE(static_cast<int32_t>(g.call(sym::sym_ui2d_register, {9, 1})), 0);
+  const u32 slot = g.call(sym::sym_TexFindSlot, {9, 0});
+  ASSERT_NE(slot, 0u);
+  const u32 entry_flags = g.load(slot + 8);  // the slot's only entry; flags are its first word
+  // Where entries -1 and 1 would stand (the heap's words around the block), marked; the test
+  // makes no heap call after this.
+  g.store(entry_flags - 28, {0x66});
+  g.store(entry_flags + 28, {0x77});
+  struct Case {
+    u32 id, index;
+  };
+  for (const Case c : {Case{9, 1}, Case{9, static_cast<u32>(-1)}, Case{10, 0}, Case{0x10009, 1}}) {
+    SCOPED_TRACE(testing::Message() << "id " << c.id << ", index " << static_cast<int32_t>(c.index));
+    g.store(entry_flags, {0x55});
+    g.call(sym::sym_TexClearImageFlags, {c.id, c.index});
+    EXPECT_EQ(g.load(entry_flags), 0x55u);
+  }
+  EXPECT_EQ(g.load(entry_flags - 28), 0x66u);
+  EXPECT_EQ(g.load(entry_flags + 28), 0x77u);
+  g.call(sym::sym_TexClearImageFlags, {0x10009, 0});  // the id's low half names the slot
+  EXPECT_EQ(g.load(entry_flags), 0u);
+}
+
 TEST(TexSlots, TheTermGivesEveryBlockBack) {
   Ui2dGuest g;
   const u32 empty = g.call(recompiled_game_ui2d_calls::symbols::sym_ui2d_heap_used, {});

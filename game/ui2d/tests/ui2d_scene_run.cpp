@@ -8,6 +8,7 @@
 #include "kelprun/runtime.h"
 #include "kelprun/sha256.h"
 #include "support/booted_drawing.h"
+#include "support/pgf_builder.h"
 #include "support/rgba_golden.h"
 #include "talvok/asset_writer/gim_writer.h"
 #include "talvok/asset_writer/ttd_writer.h"
@@ -81,7 +82,6 @@ SceneRun run_scene(const test_support::RecompiledProgram& program, const SceneSy
                    const std::string& pack, const std::function<void(kelprun::Runtime&)>& extra) {
   SceneRun out;
   const auto install = [&](kelprun::Runtime& runtime) {
-    test_support::install_drawing(runtime);
     talvok::close_disc_image();
     runtime.memory.copy_in(symbols.pack, {reinterpret_cast<const u8*>(pack.data()), pack.size()});
     runtime.memory.store32(symbols.pack_size, static_cast<u32>(pack.size()));
@@ -91,15 +91,19 @@ SceneRun run_scene(const test_support::RecompiledProgram& program, const SceneSy
     out.rgba = test_support::read_frame_rgba(runtime, runtime.memory.load32(symbols.frame_buffer));
     out.ram_sha256 = kelprun::sha256_hex({runtime.memory.ram_base(), runtime.memory.ram_size()});
   };
-  talvok::reset_display_state();
-  setenv("TALVOK_RENDER_FRAMES", "0:1000000", 1);
-  const test_support::RecompiledRun run = test_support::run_booted(program, install, 40000000, inspect);
-  unsetenv("TALVOK_RENDER_FRAMES");
-  test_support::reset_drawing();
+  const test_support::RecompiledRun run = test_support::run_booted_drawing(program, install, 40000000, inspect);
   out.stop = run.stop_reason;
-  out.words.resize(run.result.size() / 4);
-  std::memcpy(out.words.data(), run.result.data(), out.words.size() * 4);
+  out.words = test_support::result_words(run.result);
   return out;
+}
+
+void write_texts_fonts(const test_support::TempDir& fonts) {
+  test_support::PgfSpec latin = test_support::sample_pgf_spec();
+  latin.font_name = "Builder Latin";
+  test_support::PgfSpec japanese = test_support::sample_pgf_spec();
+  japanese.glyphs.push_back(test_support::pgf_glyph(0x2026, {"9.9.9"}, 0, 1));
+  fonts.write_file("ltn0.pgf", test_support::build_pgf(latin));
+  fonts.write_file("jpn0.pgf", test_support::build_pgf(japanese));
 }
 
 std::string golden_difference(const SceneRun& run, const std::string& name) {

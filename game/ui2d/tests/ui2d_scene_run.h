@@ -8,6 +8,7 @@
 
 #include "kelprun/types.h"
 #include "support/booted_run.h"
+#include "support/temp_dir.h"
 
 namespace ui2d_scene {
 
@@ -37,6 +38,9 @@ std::vector<u8> picture_ttd();
 // A pack of the picture as "2d/s.ttd" and a font page as "font/1000.ttd" (its 17 x 17 glyph
 // cells each framed and striped in a colour of its own), which both golden scenes draw from.
 std::string shapes_pack();
+// The texts scene's builder fonts written into `fonts` as "ltn0.pgf" (the letters) and
+// "jpn0.pgf" (also the ellipsis).
+void write_texts_fonts(const test_support::TempDir& fonts);
 // The difference from the golden picture `name` in the goldens folder ("" when none).
 std::string golden_difference(const SceneRun& run, const std::string& name);
 

@@ -8,7 +8,6 @@
 
 #include "game_ui2d_texts_program_program.h"
 #include "support/booted_run.h"
-#include "support/pgf_builder.h"
 #include "support/temp_dir.h"
 #include "talvok/font/font_service.h"
 #include "ui2d_scene_run.h"
@@ -20,14 +19,8 @@ using ui2d_scene::kWidth;
 using ui2d_scene::u32;
 
 TEST(Ui2dTextsScene, TheTextRenderersMatchTheirGoldenPicture) {
-  // The Latin font has the letters, the Japanese one also the ellipsis.
   test_support::TempDir fonts;
-  test_support::PgfSpec latin = test_support::sample_pgf_spec();
-  latin.font_name = "Builder Latin";
-  test_support::PgfSpec japanese = test_support::sample_pgf_spec();
-  japanese.glyphs.push_back(test_support::pgf_glyph(0x2026, {"9.9.9"}, 0, 1));
-  fonts.write_file("ltn0.pgf", test_support::build_pgf(latin));
-  fonts.write_file("jpn0.pgf", test_support::build_pgf(japanese));
+  ui2d_scene::write_texts_fonts(fonts);
   const ui2d_scene::SceneRun run = ui2d_scene::run_scene(
       game_ui2d_texts_program_program(),
       {symbols::sym_scene_pack, symbols::sym_scene_pack_size, symbols::sym_scene_frame_buffer}, std::string(16, '\0'),

@@ -25,6 +25,7 @@
 #include "render3d/view/battle_camera.h"
 #include "sdk/gu.h"
 #include "sdk/string.h"
+#include "tests/guest/test_scene_lights.h"
 
 extern "C" {
 // The scene draw's pass messages as the lists' recording tasks took them: list << 16 | message.
@@ -204,7 +205,7 @@ int drive_scene(void* work, uint32_t message) {
   if (message != 0) return 0;
   auto* driver = static_cast<DriverWork*>(work);
   if (driver->steps == 0) {
-    instance_scene_lights();
+    TestSceneLights(kInstanceSceneLight);
     set_case(driver->which);
   }
   CamUpdate(&camera);

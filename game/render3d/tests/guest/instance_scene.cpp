@@ -9,7 +9,6 @@
 #include "files/file_bank.h"
 #include "files/fpack.h"
 #include "files/res_cache.h"
-#include "render3d/light/scene_lights.h"
 #include "render3d/model/mdl_draw.h"
 #include "render3d/model/mdl_pose.h"
 #include "render3d/model/model_instance.h"
@@ -19,6 +18,7 @@
 #include "render3d/view/view_camera.h"
 #include "sdk/gu.h"
 #include "sdk/io.h"
+#include "tests/guest/test_scene_lights.h"
 
 namespace {
 
@@ -108,16 +108,6 @@ void draw_scene(uint32_t which) {
 
 extern "C" {
 
-void instance_scene_lights(void) {
-  LightInit();
-  LightSetColor(0, 60, 60, 60);
-  LightSlotEnable(0);
-  const SdkVec3 front = {0.0f, -0.3f, -1.0f};
-  LightSetColor(1, 190, 190, 190);
-  LightSetPosition(1, &front);
-  LightSlotEnable(1);
-}
-
 int instance_scene_world(const void* pack, uint32_t size) {
   HeapInit(&MainHeap, area, sizeof area);
   HeapInit(&SysHeap, sys_area, sizeof sys_area);
@@ -152,7 +142,7 @@ int instance_scene_draw(const void* pack, uint32_t size, uint32_t which) {
   if (instance_scene_world(pack, size) == 0) return 0;
   SysLoadBegin();
   SysLoadEnd();
-  instance_scene_lights();
+  TestSceneLights(kInstanceSceneLight);
   set_view(which);
   draw_scene(which);
   gu_sync();

@@ -22,8 +22,8 @@ enum InstanceSceneCase : uint32_t {
 // Heaps, tables, tasks, the file layer with the pack banked and opened, the model system and
 // the shadow pool, afresh; 0 when the pack did not open.
 int instance_scene_world(const void* pack, uint32_t size);
-// The ambient colour and one light from the front.
-void instance_scene_lights(void);
+// The height of the scenes' front light (TestSceneLights).
+inline constexpr float kInstanceSceneLight = -0.3f;
 // The graphics set up once, as the game's start-up does.
 void instance_scene_graphics(void);
 // One case's frame drawn into the draw buffer on a fresh world (heaps, tables, tasks, the pack

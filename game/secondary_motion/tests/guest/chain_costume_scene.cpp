@@ -13,11 +13,11 @@
 #include "chain_costume_scene.h"
 #include "render3d/gmo/gmo_animate.h"
 #include "render3d/gmo/gmo_draw.h"
-#include "render3d/light/scene_lights.h"
 #include "render3d/model/model_instance.h"
 #include "render3d/model/model_node.h"
 #include "sdk/gu.h"
 #include "sdk/math.h"
+#include "tests/guest/test_scene_lights.h"
 #include "secondary_motion/chain_bones.h"
 #include "secondary_motion/chain_owner.h"
 #include "secondary_motion/joint_driver.h"
@@ -40,16 +40,6 @@ ModelInstance instance;
 FighterObject fighter;
 ChainOwner owner;
 SdkMat4 rest_locals[kMaxBones];
-
-void lights(void) {
-  LightInit();
-  LightSetColor(0, 60, 60, 60);
-  LightSlotEnable(0);
-  const SdkVec3 front = {0.0f, 0.0f, -1.0f};
-  LightSetColor(1, 190, 190, 190);
-  LightSetPosition(1, &front);
-  LightSlotEnable(1);
-}
 
 // The nodes of the table above on their bones, each state resting at the bone's first pose.
 bool build_instance(GmoModel* model) {
@@ -144,7 +134,7 @@ extern "C" int chain_costume_draw(const uint8_t* file, uint32_t size, uint32_t f
     setup(&owner, 0);
   }
   model->bones[kBodyBones]->flags |= kGmoBoneBlendStale;  // the skin follows the moved bones
-  lights();
+  TestSceneLights(0.0f);
   SysFrameBegin();
   GmoDraw(model);
   SysFrameFlush();

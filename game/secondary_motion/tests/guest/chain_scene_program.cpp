@@ -11,11 +11,11 @@
 #include "guest_test.h"
 #include "render3d/gmo/gmo_animate.h"
 #include "render3d/gmo/gmo_draw.h"
-#include "render3d/light/scene_lights.h"
 #include "render3d/model/model_instance.h"
 #include "render3d/model/model_node.h"
 #include "sdk/gu.h"
 #include "sdk/math.h"
+#include "tests/guest/test_scene_lights.h"
 #include "secondary_motion/chain_bones.h"
 #include "secondary_motion/chain_engine.h"
 
@@ -42,16 +42,6 @@ ModelInstance instance;
 FighterObject fighter;
 ChainOwner owner;
 const CapsuleEntry kCapsules[3] = {{6, 7, 0.12f}, {8, 9, 0.12f}, {-1, -1, -1.0f}};
-
-void lights(void) {
-  LightInit();
-  LightSetColor(0, 60, 60, 60);
-  LightSlotEnable(0);
-  const SdkVec3 front = {0.0f, 0.0f, -1.0f};
-  LightSetColor(1, 190, 190, 190);
-  LightSetPosition(1, &front);
-  LightSlotEnable(1);
-}
 
 void set_identity(float* m) {
   for (int i = 0; i < 16; ++i) m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
@@ -132,7 +122,7 @@ extern "C" void test_main(void) {
     }
   }
   model->bones[kSkin]->flags |= kGmoBoneBlendStale;  // the skin follows the moved bones
-  lights();
+  TestSceneLights(0.0f);
   SysFrameBegin();
   GmoDraw(model);
   SysFrameFlush();

@@ -33,7 +33,6 @@ uint32_t text_glyph_buffer_size;  // and its size in bytes
 
 namespace {
 
-alignas(64) uint8_t area[0x400000];
 constexpr uint32_t kPackId = 7;
 constexpr uint32_t kYellow = 0xFF00FFFF;
 constexpr uint32_t kHalfCyan = 0x80FFFF00;
@@ -155,7 +154,7 @@ void put_long_text(void) {
 }  // namespace
 
 extern "C" void test_main(void) {
-  Scene2dStart(area, sizeof area);
+  Scene2dStart();
   ImgTexture* picture = dictionary_picture();
   result_put(picture != nullptr ? 1 : 0);
   const uint32_t before = HeapUsedBlocks(&MainHeap);

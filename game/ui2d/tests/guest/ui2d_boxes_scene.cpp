@@ -2,11 +2,7 @@
 // frames over panels that show their box rectangles: the default settings, centred in both
 // directions, vertical, clipped, with a scale code (12) inside, and the reveal after 1 and 5
 // frames beside a box revealed at once. The font's page is the pack's "font/1000.ttd".
-#include "core/base/heap.h"
-#include "core/base/math_tables.h"
-#include "core/platform/platform.h"
 #include "guest_test.h"
-#include "sdk/gu.h"
 #include "sdk/string.h"
 #include "tests/guest/scene_2d_start.h"
 #include "ui2d/draw2d.h"
@@ -14,12 +10,11 @@
 #include "ui2d/layout_tracks.h"
 #include "ui2d/tex_packs.h"
 #include "ui2d/txt_manager.h"
+#include "ui2d_scene_common.h"
 #include "ui2d_scenes.h"
 
 namespace {
 
-alignas(64) uint8_t area[0x400000];
-alignas(64) uint8_t sys_area[0x20000];  // the maths tables' heap
 constexpr uint32_t kFrames = 5;
 
 // The font's Latin glyphs (37 on) with a break (0x4100) after the fourth.
@@ -88,22 +83,11 @@ Layout* panels(void) {
   return layout;
 }
 
-uint32_t shown_characters(int32_t index) {
-  const TxtBox* box = TxtGetBox(index);
-  uint32_t n = 0;
-  for (uint32_t i = 0; box != nullptr && i < box->capacity; ++i) {
-    const TxtChar& c = box->chars[i];
-    n += c.kind == kTxtCharacter && (c.flags & (kTxtPlaced | kTxtHidden)) == kTxtPlaced;
-  }
-  return n;
-}
-
 }  // namespace
 
 void Ui2dBoxesScene(uint8_t* pack, uint32_t size) {
-  Scene2dWorld(area, sizeof area);
-  HeapInit(&SysHeap, sys_area, sizeof sys_area);
-  MathInitTables();
+  Scene2dWorld();
+  Scene2dMathTables();
   result_put(Scene2dOpenPack("fpack/s.fpk", pack, size) ? 1 : 0);
   TxtFontLoad(0);
   int32_t boxes[kBoxCount];
@@ -113,16 +97,10 @@ void Ui2dBoxesScene(uint8_t* pack, uint32_t size) {
     Draw2dReset();
     TxtFrame();
   }
-  for (const int32_t box : boxes) result_put(shown_characters(box));
+  for (const int32_t box : boxes) result_put(Ui2dShownCharacters(box));
   Layout* layout = panels();
   LytUpdateParts(layout, nullptr, 0, 256, 0, 0);
-  SysFrameBegin();
-  Draw2dFlushBack();
-  Draw2dFlush();
-  Draw2dFlushFront();
-  SysFrameFlush();
-  gu_sync();
-  Draw2dReset();
+  Scene2dDrawFrame();
   LytFreeBlock(layout);
   Draw2dTerm();
 }

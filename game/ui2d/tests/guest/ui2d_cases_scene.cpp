@@ -2,12 +2,8 @@
 // quads on layers -2, -1, 0x105, 0, 3 and 20, a subtractive one over the last; the picture under each draw-mode bit over a grey
 // panel; a part per track kind caught mid-flight, with an orbit; a UV window (kind 18) and
 // a flip-book (kind 44) after 10 updates. The picture is the pack's "2d/s.ttd" (slot id 7).
-#include "core/base/heap.h"
-#include "core/base/math_tables.h"
-#include "core/platform/platform.h"
 #include "guest_test.h"
 #include "script/seq_records.h"
-#include "sdk/gu.h"
 #include "sdk/string.h"
 #include "tests/guest/scene_2d_start.h"
 #include "ui2d/draw2d.h"
@@ -15,12 +11,11 @@
 #include "ui2d/layout.h"
 #include "ui2d/layout_tracks.h"
 #include "ui2d/tex_packs.h"
+#include "ui2d_scene_common.h"
 #include "ui2d_scenes.h"
 
 namespace {
 
-alignas(64) uint8_t area[0x400000];
-alignas(64) uint8_t sys_area[0x20000];  // the maths tables' heap
 constexpr uint32_t kSlotId = 7;
 constexpr int32_t kPicture = static_cast<int32_t>(kSlotId << 16);
 constexpr uint32_t kUpdates = 10;
@@ -133,21 +128,12 @@ Layout* scene_layout(void) {
   return layout;
 }
 
-int32_t load_pack(uint8_t* image, uint32_t size) {
-  if (!Scene2dOpenPack("fpack/s.fpk", image, size)) return -1;
-  TexImage* images = nullptr;
-  int32_t count = 0;
-  TexDict* pack = TexLoadPack("2d/s.ttd", &images, &count);
-  return pack == nullptr ? -1 : TexRegisterPack(kSlotId, pack, images, count);
-}
-
 }  // namespace
 
 void Ui2dCasesScene(uint8_t* pack, uint32_t size) {
-  Scene2dWorld(area, sizeof area);
-  HeapInit(&SysHeap, sys_area, sizeof sys_area);
-  MathInitTables();  // the shake's sines
-  result_put(static_cast<uint32_t>(load_pack(pack, size)));
+  Scene2dWorld();
+  Scene2dMathTables();  // the shake's sines
+  result_put(static_cast<uint32_t>(Ui2dScenePicture(pack, size, kSlotId)));
   script.records = &script_header;
   Layout* layout = scene_layout();
   for (uint32_t i = 0; i < kUpdates; ++i) {
@@ -155,13 +141,7 @@ void Ui2dCasesScene(uint8_t* pack, uint32_t size) {
     LytUpdateParts(layout, &script, 0, 256, 0, 0);
   }
   result_put(static_cast<uint32_t>(LytGetPart(layout, static_cast<int32_t>(book_target))->image));
-  SysFrameBegin();
-  Draw2dFlushBack();
-  Draw2dFlush();
-  Draw2dFlushFront();
-  SysFrameFlush();
-  gu_sync();
-  Draw2dReset();
+  Scene2dDrawFrame();
   LytFreeBlock(layout);
   Draw2dTerm();
 }

@@ -2,12 +2,10 @@
 // panel, flat quads on two front layers (one additive over another), a picture from a pack
 // scaled and turned, its child linked to it with the picture flipped, and a part tweening
 // across the screen caught mid-flight. The picture is the pack's "2d/s.ttd" (slot id 7).
-#include "core/base/heap.h"
-#include "core/platform/platform.h"
 #include "guest_test.h"
-#include "sdk/gu.h"
 #include "sdk/string.h"
 #include "tests/guest/scene_2d_start.h"
+#include "ui2d_scene_common.h"
 #include "ui2d_scenes.h"
 #include "ui2d/draw2d.h"
 #include "ui2d/draw2d_state.h"
@@ -17,7 +15,6 @@
 
 namespace {
 
-alignas(64) uint8_t area[0x400000];
 constexpr uint32_t kSlotId = 7;
 constexpr int32_t kPicture = static_cast<int32_t>(kSlotId << 16);
 constexpr uint32_t kUpdates = 10;
@@ -61,20 +58,11 @@ Layout* scene_layout(void) {
   return layout;
 }
 
-// The pack banked and open, its dictionary in slot kSlotId; the slot's index or -1.
-int32_t load_pack(uint8_t* image, uint32_t size) {
-  if (!Scene2dOpenPack("fpack/s.fpk", image, size)) return -1;
-  TexImage* images = nullptr;
-  int32_t count = 0;
-  TexDict* pack = TexLoadPack("2d/s.ttd", &images, &count);
-  return pack == nullptr ? -1 : TexRegisterPack(kSlotId, pack, images, count);
-}
-
 }  // namespace
 
 void Ui2dLayoutScene(uint8_t* pack, uint32_t size) {
-  Scene2dWorld(area, sizeof area);
-  const int32_t slot = load_pack(pack, size);
+  Scene2dWorld();
+  const int32_t slot = Ui2dScenePicture(pack, size, kSlotId);
   result_put(static_cast<uint32_t>(slot));
   const TexSlot* found = TexFindSlot(static_cast<int32_t>(kSlotId), 0);
   result_put(found != nullptr ? static_cast<uint32_t>(found->count) : 0);
@@ -87,13 +75,7 @@ void Ui2dLayoutScene(uint8_t* pack, uint32_t size) {
   uint32_t x_bits;
   memcpy(&x_bits, &x, sizeof x_bits);
   result_put(x_bits);
-  SysFrameBegin();
-  Draw2dFlushBack();
-  Draw2dFlush();
-  Draw2dFlushFront();
-  SysFrameFlush();
-  gu_sync();
-  Draw2dReset();
+  Scene2dDrawFrame();
   LytFreeBlock(layout);
   Draw2dTerm();
 }

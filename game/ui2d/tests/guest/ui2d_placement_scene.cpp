@@ -6,8 +6,6 @@
 // capture drawn back from its picture. The frame is drawn twice, the first shown before the
 // second, so that the screen picture and the capture hold the scene. The picture is the
 // pack's "2d/s.ttd" (slot id 7).
-#include "core/base/heap.h"
-#include "core/base/math_tables.h"
 #include "core/platform/platform.h"
 #include "guest_test.h"
 #include "sdk/ge.h"
@@ -21,12 +19,11 @@
 #include "ui2d/layout.h"
 #include "ui2d/layout_tracks.h"
 #include "ui2d/tex_packs.h"
+#include "ui2d_scene_common.h"
 #include "ui2d_scenes.h"
 
 namespace {
 
-alignas(64) uint8_t area[0x400000];
-alignas(64) uint8_t sys_area[0x20000];  // the maths tables' heap
 constexpr uint32_t kSlotId = 7;
 constexpr int32_t kPicture = static_cast<int32_t>(kSlotId << 16);
 constexpr int32_t kSceneLayer = 1, kScreenLayer = 3;
@@ -93,11 +90,6 @@ Layout* scene_layout(void) {
   return layout;
 }
 
-int32_t load_pack(uint8_t* image, uint32_t size) {
-  if (!Scene2dOpenPack("fpack/s.fpk", image, size)) return -1;
-  return TexLoadAndRegister("2d/s.ttd", kSlotId);
-}
-
 // The capture's 256 x 256 picture drawn back, after the front layers, into a 120 x 68 quad
 // at the bottom left.
 void draw_capture_back(void) {
@@ -140,10 +132,9 @@ void draw_frame(Layout* layout) {
 }  // namespace
 
 void Ui2dPlacementScene(uint8_t* pack, uint32_t size) {
-  Scene2dWorld(area, sizeof area);
-  HeapInit(&SysHeap, sys_area, sizeof sys_area);
-  MathInitTables();
-  result_put(static_cast<uint32_t>(load_pack(pack, size)));
+  Scene2dWorld();
+  Scene2dMathTables();
+  result_put(static_cast<uint32_t>(Ui2dScenePicture(pack, size, kSlotId)));
   Layout* layout = scene_layout();
   draw_frame(layout);
   result_put(LytGetPart(layout, kAlphaChild)->color[0].current >> 24);

@@ -1,5 +1,6 @@
 // The 2D golden scenes as TalvokNative shows them: the pack read from the disc, then the layout,
-// shapes, cases and boxes scenes (ui2d_scenes.h), each shown as one frame.
+// shapes, cases, boxes and texts scenes (ui2d_scenes.h), each shown as one frame, and the
+// placement scene, which shows its first frame itself and its second as the last.
 #include "core/platform/platform.h"
 #include "guest_test.h"
 #include "tests/guest/scene_2d_start.h"
@@ -23,5 +24,9 @@ extern "C" void test_main(void) {
   Ui2dCasesScene(pack, static_cast<uint32_t>(bytes));
   SysFrameEnd();
   Ui2dBoxesScene(pack, static_cast<uint32_t>(bytes));
+  SysFrameEnd();
+  Ui2dTextsScene(pack, static_cast<uint32_t>(bytes));
+  SysFrameEnd();
+  Ui2dPlacementScene(pack, static_cast<uint32_t>(bytes));
   SysFrameEnd();
 }

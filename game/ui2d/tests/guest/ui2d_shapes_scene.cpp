@@ -2,13 +2,10 @@
 // a filled circle, an afterimage trail of a moving picture after 10 frames, a free-form
 // polygon, a free-form quad of the picture and a text box of the built-in font's glyphs. The
 // picture is the pack's "2d/s.ttd" (slot id 7), the font's page its "font/1000.ttd".
-#include "core/base/heap.h"
-#include "core/base/math_tables.h"
-#include "core/platform/platform.h"
 #include "guest_test.h"
-#include "sdk/gu.h"
 #include "sdk/string.h"
 #include "tests/guest/scene_2d_start.h"
+#include "ui2d_scene_common.h"
 #include "ui2d_scenes.h"
 #include "ui2d/draw2d.h"
 #include "ui2d/layout.h"
@@ -18,8 +15,6 @@
 
 namespace {
 
-alignas(64) uint8_t area[0x400000];
-alignas(64) uint8_t sys_area[0x20000];  // the maths tables' heap
 constexpr uint32_t kSlotId = 7;
 constexpr int32_t kPicture = static_cast<int32_t>(kSlotId << 16);
 constexpr uint32_t kUpdates = 10;
@@ -63,12 +58,6 @@ Layout* kinds_layout(void) {
   return layout;
 }
 
-// The pack banked and open, the picture in slot kSlotId; the slot's index or -1.
-int32_t load_picture(uint8_t* pack, uint32_t size) {
-  if (!Scene2dOpenPack("fpack/s.fpk", pack, size)) return -1;
-  return TexLoadAndRegister("2d/s.ttd", kSlotId);
-}
-
 uint8_t message_block[sizeof(TxtMessage) + sizeof kText];
 
 // Box 0 of the built-in font with the text, white, at (270, 30), all of it revealed.
@@ -86,23 +75,12 @@ int32_t text_box(void) {
   return box;
 }
 
-uint32_t shown_characters(int32_t index) {
-  const TxtBox* box = TxtGetBox(index);
-  uint32_t n = 0;
-  for (uint32_t i = 0; box != nullptr && i < box->capacity; ++i) {
-    const TxtChar& c = box->chars[i];
-    n += c.kind == kTxtCharacter && (c.flags & (kTxtPlaced | kTxtHidden)) == kTxtPlaced;
-  }
-  return n;
-}
-
 }  // namespace
 
 void Ui2dShapesScene(uint8_t* pack, uint32_t size) {
-  Scene2dWorld(area, sizeof area);
-  HeapInit(&SysHeap, sys_area, sizeof sys_area);
-  MathInitTables();
-  result_put(static_cast<uint32_t>(load_picture(pack, size)));
+  Scene2dWorld();
+  Scene2dMathTables();
+  result_put(static_cast<uint32_t>(Ui2dScenePicture(pack, size, kSlotId)));
   const int32_t box = text_box();
   result_put(static_cast<uint32_t>(box));
   Layout* layout = kinds_layout();
@@ -111,14 +89,8 @@ void Ui2dShapesScene(uint8_t* pack, uint32_t size) {
     LytUpdateParts(layout, nullptr, 0, 256, 0, 0);
   }
   TxtFrame();
-  result_put(shown_characters(box));
-  SysFrameBegin();
-  Draw2dFlushBack();
-  Draw2dFlush();
-  Draw2dFlushFront();
-  SysFrameFlush();
-  gu_sync();
-  Draw2dReset();
+  result_put(Ui2dShownCharacters(box));
+  Scene2dDrawFrame();
   LytFreeBlock(layout);
   Draw2dTerm();
 }

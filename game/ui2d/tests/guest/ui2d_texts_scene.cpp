@@ -2,10 +2,7 @@
 // the game's frames: a line, laid-out texts (wrapped at the screen's edge, clipped, culled off
 // its left, limited with the ellipsis, and marquees after 0, 45 and 60 frames) and a scaled
 // text. The glyph atlas is registered under slot id 9.
-#include "core/base/heap.h"
-#include "core/platform/platform.h"
 #include "guest_test.h"
-#include "sdk/gu.h"
 #include "sdk/string.h"
 #include "tests/guest/scene_2d_start.h"
 #include "text/text_draw.h"
@@ -15,7 +12,6 @@
 
 namespace {
 
-alignas(64) uint8_t area[0x400000];
 constexpr uint32_t kAtlasId = 9;
 constexpr uint32_t kFrames = 61;  // frames 0 to 60
 constexpr int32_t kLayer = 2;
@@ -59,7 +55,7 @@ void draw_texts(void) {
 }  // namespace
 
 void Ui2dTextsScene(uint8_t*, uint32_t) {
-  Scene2dWorld(area, sizeof area);
+  Scene2dWorld();
   result_put(static_cast<uint32_t>(FontTextureCreate(kAtlasId, 0)));
   result_put(static_cast<uint32_t>(GlyphCacheText(kGlyphs)));
   for (uint32_t frame = 0; frame < kFrames; ++frame) {
@@ -68,13 +64,7 @@ void Ui2dTextsScene(uint8_t*, uint32_t) {
   }
   for (const Marquee& m : marquees) result_put(static_cast<uint32_t>(m.options[5]));
   draw_texts();
-  SysFrameBegin();
-  Draw2dFlushBack();
-  Draw2dFlush();
-  Draw2dFlushFront();
-  SysFrameFlush();
-  gu_sync();
-  Draw2dReset();
+  Scene2dDrawFrame();
   FontTextureRelease();
   Draw2dTerm();
 }

@@ -133,13 +133,11 @@ NativeCase tests_case() {
   return c.get();
 }
 
-// Blend modes 1 and 2, then mode 3 over the factors from `first_source` (seven sources each).
-NativeCase blend_case(const std::vector<int>& sources) {
+NativeCase blend_case(const std::vector<int>& sources, const std::vector<int>& destinations, int last_equation) {
   TiledCase c("blending");
-  const int factors[] = {0, 1, 2, 3, 4, 5, 10};
   for (const int source : sources) {
-    for (const int destination : factors) {
-      for (int equation = 0; equation <= 4; ++equation) {
+    for (const int destination : destinations) {
+      for (int equation = 0; equation <= last_equation; ++equation) {
         DrawState s = plain_state();
         s.flags.blend = 1;
         s.tests.blend_source = source;

@@ -11,8 +11,10 @@ namespace talvok::native_test {
 DrawState plain_state();
 NativeCase texture_function_case();
 NativeCase tests_case();
-// Blend modes 1 and 2, then mode 3 over the given source factors.
-NativeCase blend_case(const std::vector<int>& sources);
+// Blend modes 1 and 2, then mode 3 over the given source factors, the destination factors and
+// the equations 0 to the last.
+NativeCase blend_case(const std::vector<int>& sources, const std::vector<int>& destinations = {0, 1, 2, 3, 4, 5, 10},
+                      int last_equation = 4);
 NativeCase addressing_case();
 NativeCase clears_case();
 // A scene file of the benchmarks (its texels live for the run).

@@ -23,9 +23,20 @@ NativeRun blank_run(const NativeCase& c, int scale) {
 
 namespace {
 
+DrawList scaled(const DrawList& draws, int scale) {
+  DrawList out;
+  for (DrawRecord record : draws) {
+    for (DrawVertex& v : record.vertices) {
+      v.x *= static_cast<float>(scale);
+      v.y *= static_cast<float>(scale);
+    }
+    out.append(record);
+  }
+  return out;
+}
+
 // The case's states aimed at the run's buffers and its draws at the render scale.
 void aim(const NativeCase& c, int scale, NativeRun& run, std::vector<DrawState>& states, DrawList& draws) {
-  const auto s = static_cast<float>(scale);
   states = c.states;
   for (DrawState& state : states) {
     DrawTarget& t = state.target;
@@ -42,14 +53,7 @@ void aim(const NativeCase& c, int scale, NativeRun& run, std::vector<DrawState>&
     scissor.scissor_right = (scissor.scissor_right + 1) * scale - 1;
     scissor.scissor_bottom = (scissor.scissor_bottom + 1) * scale - 1;
   }
-  draws.clear();
-  for (DrawRecord record : c.draws) {
-    for (DrawVertex& v : record.vertices) {
-      v.x *= s;
-      v.y *= s;
-    }
-    draws.append(record);
-  }
+  draws = scaled(c.draws, scale);
 }
 
 bool near_segment(float px, float py, const DrawVertex& a, const DrawVertex& b) {
@@ -143,12 +147,17 @@ NativeRun NativeFixture::draw_native(const NativeCase& c, int scale) {
 }
 
 void NativeFixture::draw_native_into(const NativeCase& c, int scale, NativeRun& run) {
+  EXPECT_EQ(draw_flushed(c, scale, run), 4u) << c.name << ": the native path did not draw it";
+}
+
+u32 NativeFixture::draw_flushed(const NativeCase& c, int scale, NativeRun& run) {
   settings_.live.render_scale = scale;
   FrameDrawLists& lists = gpu_state().draw.lists;
   aim(c, scale, run, lists.states, lists.draws);
+  lists.in_between_draws = scaled(c.in_between_draws, scale);
   gpu_state().vulkan.render_path_flags = 0;
   flush_draws(runtime_);
-  EXPECT_EQ(gpu_state().vulkan.render_path_flags, 4u) << c.name << ": the native path did not draw it";
+  return gpu_state().vulkan.render_path_flags;
 }
 
 NativeRun NativeFixture::draw_software(const NativeCase& c, int scale) {

@@ -15,11 +15,14 @@
 // with what the software rasterizer draws.
 namespace talvok::native_test {
 
+using kelprun::u32;
+
 // A list of draws over a target, its buffers' starting contents included.
 struct NativeCase {
   std::string name;
   std::vector<DrawState> states;  // aimed at no buffer: the runs aim them
   DrawList draws;
+  DrawList in_between_draws;  // the 60 fps mode's half-way draws, over the same states
   kelprun::u16 background = 0x2108;  // every colour pixel before the draws
   kelprun::u16 depth_background = 0x8000;
   bool with_depth = true;
@@ -55,6 +58,8 @@ class NativeFixture : public ::testing::Test {
   NativeRun draw_native(const NativeCase& c, int scale);
   // The same into a run that outlives the flush (the keep path's surfaces point at it).
   void draw_native_into(const NativeCase& c, int scale, NativeRun& run);
+  // Draws the case through flush_draws into the run; the frame's path bits.
+  u32 draw_flushed(const NativeCase& c, int scale, NativeRun& run);
   NativeRun draw_software(const NativeCase& c, int scale);
   static Comparison compare(const NativeCase& c, int scale, const NativeRun& vulkan, const NativeRun& software);
 

@@ -61,6 +61,45 @@ TEST(RenderPath, ALineWhenThePathChangesTheLogEveryFrameAndTheCounts) {
             "4,software,a framebuffer that is not 5551\n5,nothing,\n6,software,\n");
 }
 
+// With verification on, a frame the exact path drew is compared; a frame with differences
+// counts them and prints its line, the first 40 such frames only; the exit line sums them.
+TEST(RenderPath, VerifiedFramesCountTheirDifferencesAndTheFirst40PrintALine) {
+  VulkanPathState v;
+  v.running = v.draw_2d = v.verify = true;
+  for (u64 n = 0; n < 45; ++n) {
+    v.render_path_flags = 1;
+    v.pixels_compared += 100;
+    v.pixels_differing_this_frame = n % 2 == 0 ? 0 : 3;
+    v.first_difference = n % 2 == 0 ? "" : "first at (3, 2): Vulkan 8000, software 801F";
+    CaptureStdout();
+    render_path_step(v, n);
+    const std::string out = GetCapturedStdout();
+    const std::string line = "[gpu] frame " + std::to_string(n + 1) +
+                             ": 3 pixels differ between Vulkan and the software rasterizer, first at (3, 2): Vulkan "
+                             "8000, software 801F\n";
+    EXPECT_EQ(out.find(line) != std::string::npos, n % 2 == 1) << "frame " << n + 1 << ": " << out;
+    EXPECT_EQ(v.pixels_differing_this_frame, 0u);
+  }
+  EXPECT_EQ(v.frames_compared, 45u);
+  EXPECT_EQ(v.frames_differing, 22u);
+  EXPECT_EQ(v.difference_lines, 22u);
+  EXPECT_EQ(v.pixels_differing, 66u);
+  for (u64 n = 45; n < 85; ++n) {
+    v.pixels_differing_this_frame = 1;
+    CaptureStdout();
+    render_path_step(v, n);
+    const std::string out = GetCapturedStdout();
+    EXPECT_EQ(out.find("pixels differ") != std::string::npos, n < 45 + 18) << "frame " << n + 1;
+  }
+  EXPECT_EQ(v.frames_differing, 62u);
+  EXPECT_EQ(v.frames_compared, 45u) << "frames the exact path did not draw are not compared";
+  const std::string text = vulkan_path_stats_text(v, NativeSurfaceCounters{}, 85);
+  EXPECT_NE(text.find("  Vulkan against the software rasterizer: 45 frames compared, 62 with a difference; 106 of "
+                      "4500 pixels differ\n"),
+            std::string::npos)
+      << text;
+}
+
 // The kept framebuffers' line is there only while they are kept, between the path counts and
 // the renderer's own.
 TEST(RenderPath, TheStatisticsSayWhatTheKeepPathMoved) {

@@ -43,6 +43,17 @@ void render_path_step(VulkanPathState& v, u64 frame_number) {
     v.render_path_last_reason = reason;
     v.render_path_run_start = frame_number + 1;
   }
+  if (v.verify && (path & 1) != 0) ++v.frames_compared;
+  if (v.verify && v.pixels_differing_this_frame != 0) {
+    ++v.frames_differing;
+    v.pixels_differing += v.pixels_differing_this_frame;
+    if (v.difference_lines < 40) {
+      ++v.difference_lines;
+      std::printf("[gpu] frame %llu: %llu pixels differ between Vulkan and the software rasterizer, %s\n",
+                  static_cast<unsigned long long>(frame_number + 1),
+                  static_cast<unsigned long long>(v.pixels_differing_this_frame), v.first_difference.c_str());
+    }
+  }
   if (v.verify && (path & 4) != 0) {
     ++v.own_frames;
     const u64 compared = v.native_same + v.native_within_one + v.native_further - v.previous[0] - v.previous[1] -
@@ -56,6 +67,8 @@ void render_path_step(VulkanPathState& v, u64 frame_number) {
     }
   }
   v.previous = {v.native_same, v.native_within_one, v.native_further};
+  v.pixels_differing_this_frame = 0;
+  v.first_difference.clear();
   v.render_path_flags = 0;
   v.render_path_reason = nullptr;
 }
@@ -82,6 +95,11 @@ std::string vulkan_path_stats_text(const VulkanPathState& v, const NativeSurface
           " draw calls with " + std::to_string(c.barriers) + " barriers, over " + std::to_string(c.surface_round_trips) +
           " round trips of a framebuffer, from " + std::to_string(c.textures_uploaded) + " textures uploaded; " +
           std::to_string(host_us) + " us of host time a frame it drew\n";
+  if (v.verify) {
+    text += "  Vulkan against the software rasterizer: " + std::to_string(v.frames_compared) + " frames compared, " +
+            std::to_string(v.frames_differing) + " with a difference; " + std::to_string(v.pixels_differing) + " of " +
+            std::to_string(v.pixels_compared) + " pixels differ\n";
+  }
   const u64 compared = v.native_same + v.native_within_one + v.native_further;
   if (v.verify && compared != 0) {
     char line[320];

@@ -1,5 +1,5 @@
-#include "kelprun/env.h"
 #include "kelprun/runtime.h"
+#include "talvok/gpu/exact_2d_path.h"
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/native_path.h"
@@ -11,14 +11,19 @@ namespace talvok {
 
 namespace {
 
+constexpr kelprun::u32 kPathExact = 1;
 constexpr kelprun::u32 kPathSoftware = 2;
 constexpr kelprun::u32 kPathNative = 4;
 
-// The first reason the 2D exact path cannot draw the list: its largest render scale comes
-// first, and until that path exists it is 0, below every render scale.
-const char* exact_path_refusal(VulkanPathState& v) {
-  if (!v.exact_scale) v.exact_scale = static_cast<int>(kelprun::env_unsigned("TALVOK_VULKAN_EXACT_SCALE").value_or(0));
-  return "the render scale being above the exact path's";
+// The exact path draws the list when it can: every kept surface comes back to host memory
+// first, since it draws from there. False leaves the reason it did not.
+bool draw_exactly(const FrameDrawLists& lists, const char*& reason) {
+  reason = exact_path_refusal(lists);
+  if (reason != nullptr) return false;
+  flush_native_surfaces();
+  if (vulkan_2d_frame()) return true;
+  reason = "Vulkan failed";  // the draws not drawn go on to the native path or software
+  return false;
 }
 
 // Vulkan's own rasterizer draws the list when it can; false leaves the reason software draws.
@@ -56,19 +61,26 @@ void draw_with_software(GpuState& g, FrameDrawLists& lists) {
 
 }  // namespace
 
-// The draw list goes to Vulkan's own rasterizer when the renderer runs and can draw all of it,
-// else to the software rasterizer (render scale 1 to 3), with the reason kept for the frame.
+// The draw list goes to Vulkan's exact 2D path or its own rasterizer when the renderer runs and
+// can draw all of it, else to the software rasterizer (render scale 1 to 3), with the reason
+// kept for the frame.
 void flush_draws(kelprun::Runtime&) {
   GpuState& g = gpu_state();
   VulkanPathState& v = g.vulkan;
   FrameDrawLists& lists = g.draw.lists;
   lists.pending_ranges.clear();
   if (!lists.draws.empty()) {
-    const char* reason = v.draw_2d ? exact_path_refusal(v) : nullptr;
-    if (reason != nullptr && draw_natively(v, lists, reason)) {
+    // Whether Vulkan drew was decided for this flush before it tried: a failure below turns it
+    // off only from the next flush on.
+    const bool vulkan_drawing = v.draw_2d;
+    const char* reason = nullptr;
+    if (vulkan_drawing && draw_exactly(lists, reason)) {
+      v.render_path_flags |= kPathExact;
+      g.in_between.in_between_failed = true;
+    } else if (vulkan_drawing && draw_natively(v, lists, reason)) {
       v.render_path_flags |= kPathNative;
     } else {
-      if (v.draw_2d && (v.render_path_flags & kPathSoftware) == 0) v.render_path_reason = reason;
+      if (vulkan_drawing && (v.render_path_flags & kPathSoftware) == 0) v.render_path_reason = reason;
       v.render_path_flags |= kPathSoftware;
       // The in-between picture would miss what software draws: none is shown this frame.
       g.in_between.in_between_failed = true;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "kelprun/runtime.h"
@@ -25,12 +26,14 @@ struct VerificationCopy {
   std::vector<u16> depth;
 };
 
-// The job's lists, kept (with their capacity) from batch to batch, and the flush's
-// verification copies by colour target.
+// The job's lists, kept (with their capacity) from batch to batch, the flush's verification
+// copies by colour target, and the surfaces the flush's main pass filled from host memory (their
+// second copies are filled from there too, by the in-between pass).
 struct NativeJobLists {
   std::vector<NativeDrawState> states;
   std::vector<NativeVertex> vertices;
   std::map<const u8*, VerificationCopy> copies;
+  std::set<u32> main_uploads;
 };
 NativeJobLists& job_lists() {
   static NativeJobLists lists;
@@ -104,6 +107,47 @@ KeptTargets keep_targets(NativeFrameJob& job, const DrawTarget& t) {
   return kept;
 }
 
+// The in-between pictures are drawn into second copies of the kept surfaces this frame.
+bool in_between_kept() {
+  const GpuState& g = gpu_state();
+  return g.in_between.in_between_active && g.vulkan.keep_on_gpu && !g.vulkan.verify;
+}
+
+// Before the main pass draws on a kept surface, its second copy must hold the same picture: a
+// surface filled from host memory is filled the same way by the in-between pass; any other is
+// copied on the GPU once, unless its copy already holds the in-between picture.
+void prepare_second_copy(u32 id, bool uploaded) {
+  InBetweenState& s = gpu_state().in_between;
+  if (uploaded) {
+    job_lists().main_uploads.insert(id);
+    s.in_between_set.insert(id);
+    return;
+  }
+  if (s.in_between_set.contains(id)) return;
+  if (vulkan_copy_surface(id, surface_id(id, true))) {
+    s.in_between_set.insert(id);
+  } else {
+    s.in_between_failed = true;
+  }
+}
+
+// The in-between pass aims a batch at the second copies of the main pass's surfaces; false when
+// the main pass did not keep the target on the GPU (it cannot be drawn without touching the
+// frame's own pixels).
+bool aim_at_second_copies(NativeFrameJob& job, const DrawTarget& t) {
+  const u32 colour_id = surface_id(static_cast<u32>(t.colour_address));
+  if (t.depth != nullptr && surface_id(static_cast<u32>(t.depth_address)) == colour_id) return false;
+  std::set<u32>& uploads = job_lists().main_uploads;
+  job.colour_surface = surface_id(colour_id, true);
+  job.colour_upload = uploads.erase(colour_id) != 0;
+  if (t.depth != nullptr) {
+    const u32 depth_id = surface_id(static_cast<u32>(t.depth_address));
+    job.depth_surface = surface_id(depth_id, true);
+    job.depth_upload = uploads.erase(depth_id) != 0;
+  }
+  return true;
+}
+
 }  // namespace
 
 const char* native_path_refusal(const FrameDrawLists& lists) {
@@ -118,12 +162,13 @@ const char* native_path_refusal(const FrameDrawLists& lists) {
   return nullptr;
 }
 
-bool vulkan_native_draws(DrawList& draws, const std::vector<DrawState>& states) {
+bool vulkan_native_draws(DrawList& draws, const std::vector<DrawState>& states, bool in_between) {
   GpuState& g = gpu_state();
   VulkanPathState& v = g.vulkan;
   NativeJobLists& lists = job_lists();
   std::map<const u8*, VerificationCopy>& copies = lists.copies;
-  copies.clear();
+  if (!in_between) copies.clear();
+  const bool second_copies = !in_between && in_between_kept();
   std::size_t start = 0;
   while (start < draws.size()) {
     const DrawTarget& target = states[draws[start].state_index].target;
@@ -156,7 +201,7 @@ bool vulkan_native_draws(DrawList& draws, const std::vector<DrawState>& states) 
     job.height = target.rows;
     job.colour_pixels = reinterpret_cast<u16*>(target.colour);
     job.depth_pixels = target.depth;
-    if (v.verify) {
+    if (!in_between && v.verify) {
       const auto [entry, made] = copies.try_emplace(target.colour);
       const std::size_t pixels = static_cast<std::size_t>(target_bytes(target) / 2);
       if (made) {
@@ -170,16 +215,33 @@ bool vulkan_native_draws(DrawList& draws, const std::vector<DrawState>& states) 
     job.state_count = lists.states.size();
     job.vertices = lists.vertices.data();
     job.vertex_count = lists.vertices.size();
-    const KeptTargets kept = v.keep_on_gpu && !v.verify ? keep_targets(job, target) : KeptTargets{};
+    const KeptTargets kept = !in_between && v.keep_on_gpu && !v.verify ? keep_targets(job, target) : KeptTargets{};
+    if (second_copies && kept.colour != nullptr) {
+      prepare_second_copy(job.colour_surface, job.colour_upload);
+      if (kept.depth != nullptr) prepare_second_copy(job.depth_surface, job.depth_upload);
+    }
     // A batch without vertices is not submitted and changes no surface's state.
     if (job.vertex_count == 0) {
       start = end;
       continue;
     }
+    if (in_between && !aim_at_second_copies(job, target)) {
+      g.in_between.in_between_failed = true;
+      start = end;
+      continue;
+    }
     if (!vulkan_draw_native(job)) {
+      g.in_between.in_between_failed = true;
+      g.in_between.in_between_set.clear();
+      // A failed in-between batch costs that picture only.
+      if (in_between) return true;
       native_path_failed();
       if (!v.verify) draws.drop_front(start);
       return false;
+    }
+    if (in_between) {
+      start = end;
+      continue;
     }
     g.native_surfaces.counters.taken += (job.colour_upload ? 1 : 0) + (job.depth_upload ? 1 : 0);
     if (kept.colour != nullptr) native_surface_drawn(*kept.colour, true);
@@ -202,7 +264,16 @@ bool vulkan_native_frame() {
   GpuState& g = gpu_state();
   FrameDrawLists& lists = g.draw.lists;
   const auto start = std::chrono::steady_clock::now();
-  const bool drawn = vulkan_native_draws(lists.draws, lists.states);
+  const bool keep_in_between = in_between_kept();
+  if (!keep_in_between) g.in_between.in_between_set.clear();
+  job_lists().main_uploads.clear();
+  bool drawn = vulkan_native_draws(lists.draws, lists.states, false);
+  if (drawn && keep_in_between) {
+    vulkan_native_draws(lists.in_between_draws, lists.states, true);
+    g.in_between.in_between_drawn = true;
+    // Copies the main pass was to fill from host memory but the in-between pass never drew.
+    for (const u32 id : job_lists().main_uploads) g.in_between.in_between_set.erase(id);
+  }
   g.vulkan.host_time_ns += static_cast<u64>(
       std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
   if (!drawn || !g.vulkan.verify) return drawn;

@@ -5,43 +5,18 @@
 
 #include "raster/pixel_pipeline.h"
 #include "raster/span_fill.h"
+#include "raster/triangle_setup.h"
 #include "talvok/gpu/raster_counters.h"
 #include "talvok/gpu/span_paths.h"
 
 namespace talvok {
 namespace {
 
-// A pixel whose centre weights are all at least this much is covered.
-constexpr float kEdgeTolerance = -0.00001f;
-
 // The processor's spans, probed once: a DrawState that allows a span the processor lacks (only
 // a hand-made one can) is drawn one pixel at a time.
 const CpuFeatures& processor() {
   static const CpuFeatures features = probe_cpu_features();
   return features;
-}
-
-// A float bound limited to [low, high] before it becomes an integer; NaN takes low.
-int bounded(float value, int low, int high) {
-  if (!(value > static_cast<float>(low))) return low;
-  if (value > static_cast<float>(high)) return high;
-  return static_cast<int>(value);
-}
-
-// The first and last covered pixel of a row as offsets from x_start, from one edge weight e at
-// the row's first pixel centre and its step d; false when the row is empty.
-bool clip_span_to_edge(float e, float d, int x_start, int& x_lo, int& x_hi) {
-  const float k = (kEdgeTolerance - e) / d;
-  if (d > 0.0f) {
-    if (k > static_cast<float>(x_hi - x_start)) return false;
-    if (k > 0.0f) x_lo = std::max(x_lo, x_start + static_cast<int>(std::ceil(k)));
-  } else if (d < 0.0f) {
-    if (k < 0.0f) return false;
-    if (k < static_cast<float>(x_hi - x_start)) x_hi = std::min(x_hi, x_start + static_cast<int>(k));
-  } else if (e < kEdgeTolerance) {
-    return false;
-  }
-  return x_lo <= x_hi;
 }
 
 // Whether a wide span of n pixels may store its last group: the group may reach n - 1 pixels
@@ -86,31 +61,13 @@ struct TextureClamp {
 
 void soft_triangle(const DrawState& s, const DrawVertex& v0, const DrawVertex& v1, const DrawVertex& v2,
                    const BandRows& band) {
-  const float area = (v1.x - v0.x) * (v2.y - v0.y) - (v2.x - v0.x) * (v1.y - v0.y);
-  if (area == 0.0f || !std::isfinite(area)) return;
+  TriangleSetup t;
+  if (!setup_triangle(s.scissor, v0, v1, v2, t) || t.y_end < band.first_row || t.y_start > band.last_row) return;
+  const int x_start = t.x_start, y_start = t.y_start, y_end = t.y_end;
+  const float dw0x = t.dw0x, dw1x = t.dw1x;
+  float w0_row = t.w0_row, w1_row = t.w1_row;
 
-  const DrawScissor& sc = s.scissor;
-  // The box is limited to the scissor in float, so huge coordinates never become integers.
-  const int x_start = bounded(std::floor(std::min({v0.x, v1.x, v2.x})), sc.scissor_left, sc.scissor_right + 1);
-  const int x_end = bounded(std::ceil(std::max({v0.x, v1.x, v2.x})), sc.scissor_left - 1, sc.scissor_right);
-  const int y_start = bounded(std::floor(std::min({v0.y, v1.y, v2.y})), sc.scissor_top, sc.scissor_bottom + 1);
-  const int y_end = bounded(std::ceil(std::max({v0.y, v1.y, v2.y})), sc.scissor_top - 1, sc.scissor_bottom);
-  if (x_start > x_end || y_start > y_end || y_end < band.first_row || y_start > band.last_row) return;
-
-  const float inv = 1.0f / area;
-  const float px = static_cast<float>(x_start) + 0.5f;
-  const float py = static_cast<float>(y_start) + 0.5f;
-  float w0_row = ((v1.x - px) * (v2.y - py) - (v1.y - py) * (v2.x - px)) * inv;
-  float w1_row = ((v0.y - py) * (v2.x - px) - (v0.x - px) * (v2.y - py)) * inv;
-  const float dw0x = (v1.y - v2.y) * inv;
-  const float dw1x = (v2.y - v0.y) * inv;
-  const float dw2x = -(dw0x + dw1x);
-  const float dw0y = (v2.x - v1.x) * inv;
-  const float dw1y = (v0.x - v2.x) * inv;
-
-  const bool same_colour = v0.r == v1.r && v1.r == v2.r && v0.g == v1.g && v1.g == v2.g && v0.b == v1.b &&
-                           v1.b == v2.b && v0.a == v1.a && v1.a == v2.a;
-  const bool constant_colour = s.flags.flat != 0 || same_colour;
+  const bool constant_colour = s.flags.flat != 0 || same_colour(v0, v1, v2);
   const DrawVertex& colour_vertex = s.flags.flat != 0 ? v2 : v0;
   const int cr = clamp255(colour_vertex.r), cg = clamp255(colour_vertex.g);
   const int cb = clamp255(colour_vertex.b), ca = clamp255(colour_vertex.a);
@@ -127,16 +84,12 @@ void soft_triangle(const DrawState& s, const DrawVertex& v0, const DrawVertex& v
   const bool span4 = s.texture.span4_ok != 0 && processor().sse41;
   RasterCounters& counters = thread_raster_counters();
 
-  for (int y = y_start; y <= y_end; ++y, w0_row += dw0y, w1_row += dw1y) {
+  for (int y = y_start; y <= y_end; ++y, w0_row += t.dw0y, w1_row += t.dw1y) {
     if (y < band.first_row) continue;
     if (y > band.last_row) break;
-    int x_lo = x_start;
-    int x_hi = x_end;
-    const float w2_row = 1.0f - w0_row - w1_row;
-    if (!clip_span_to_edge(w0_row, dw0x, x_start, x_lo, x_hi) || !clip_span_to_edge(w1_row, dw1x, x_start, x_lo, x_hi) ||
-        !clip_span_to_edge(w2_row, dw2x, x_start, x_lo, x_hi)) {
-      continue;
-    }
+    int x_lo = 0;
+    int x_hi = 0;
+    if (!triangle_row_span(t, w0_row, w1_row, x_lo, x_hi)) continue;
     const float offset = static_cast<float>(x_lo - x_start);
     float w0 = w0_row + dw0x * offset;
     float w1 = w1_row + dw1x * offset;
@@ -188,17 +141,12 @@ void soft_triangle(const DrawState& s, const DrawVertex& v0, const DrawVertex& v
 
 void soft_rectangle(const DrawState& s, const DrawVertex& v0, const DrawVertex& v1, const BandRows& band) {
   // A corner that is not finite draws nothing.
-  for (const float f : {v0.x, v0.y, v1.x, v1.y}) {
-    if (!std::isfinite(f)) return;
-  }
   const DrawScissor& sc = s.scissor;
-  const int x_first = bounded(std::floor(std::min(v0.x, v1.x)), sc.scissor_left, sc.scissor_right + 1);
-  const int x_last = bounded(std::ceil(std::max(v0.x, v1.x)) - 1.0f, sc.scissor_left - 1, sc.scissor_right);
-  const int top = std::max(sc.scissor_top, band.first_row);
-  const int bottom = std::min(sc.scissor_bottom, band.last_row);
-  const int y_first = bounded(std::floor(std::min(v0.y, v1.y)), top, bottom + 1);
-  const int y_last = bounded(std::ceil(std::max(v0.y, v1.y)) - 1.0f, top - 1, bottom);
-  if (x_first > x_last || y_first > y_last) return;
+  int x_first = 0, x_last = 0, y_first = 0, y_last = 0;
+  if (!rectangle_box(sc, std::max(sc.scissor_top, band.first_row), std::min(sc.scissor_bottom, band.last_row), v0, v1,
+                     x_first, x_last, y_first, y_last)) {
+    return;
+  }
 
   const float du = v1.x != v0.x ? (v1.u - v0.u) / (v1.x - v0.x) : 0.0f;
   const float dv = v1.y != v0.y ? (v1.v - v0.v) / (v1.y - v0.y) : 0.0f;

@@ -15,8 +15,10 @@ const char* native_path_refusal(const FrameDrawLists& lists);
 // Draws the pending draw list batch by batch with Vulkan's own rasterizer: with the keep path
 // the targets stay on the GPU as native surfaces, else they are taken from host memory and
 // written back; with verification on, the software rasterizer draws it too
-// and the pixels are compared. False when a batch failed: the native path is then off, and
-// the draws not yet drawn are left in the list for software.
+// and the pixels are compared. In the 60 fps mode (kept, not verified) the in-between draw
+// list is then drawn into the surfaces' second copies, which the copy set names. False when a
+// batch of the main list failed: the native path is then off, and the draws not yet drawn are
+// left in the list for software.
 bool vulkan_native_frame();
 // A batch of the native path or a download of its pixels failed: says so once, and the
 // software renderer draws from here on.
@@ -25,6 +27,8 @@ void native_path_failed();
 // the kept pixels brought back where the device still answers, and the render scale brought
 // down to what software draws.
 void vulkan_given_up(kelprun::Runtime& runtime);
-bool vulkan_native_draws(DrawList& draws, const std::vector<DrawState>& states);
+// One draw list, batch by batch: the main pass, or the in-between pass into the second copies
+// (whose failure costs only the in-between picture).
+bool vulkan_native_draws(DrawList& draws, const std::vector<DrawState>& states, bool in_between);
 
 }  // namespace talvok

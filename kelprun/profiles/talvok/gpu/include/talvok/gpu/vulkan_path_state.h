@@ -32,6 +32,16 @@ struct VulkanPathState {
 
   std::optional<int> exact_scale;  // TALVOK_VULKAN_EXACT_SCALE, read at the first flush
 
+  // The exact path against software (verification on): totals, and the frame's pending
+  // differences that the render-path step takes.
+  kelprun::u64 pixels_compared = 0;
+  kelprun::u64 pixels_differing_this_frame = 0;
+  std::string first_difference;
+  kelprun::u64 frames_compared = 0;
+  kelprun::u64 frames_differing = 0;
+  kelprun::u64 pixels_differing = 0;
+  kelprun::u64 difference_lines = 0;
+
   // Vulkan's own rasterizer against software (verification on), pixels.
   kelprun::u64 native_same = 0;
   kelprun::u64 native_within_one = 0;
@@ -41,7 +51,7 @@ struct VulkanPathState {
   double worst_fraction = 0;
   kelprun::u64 worst_frame = 0;
 
-  kelprun::u64 host_time_ns = 0;  // spent in the native path
+  kelprun::u64 host_time_ns = 0;  // spent in the exact and native paths
   kelprun::u64 overlay_version = 0;
 };
 

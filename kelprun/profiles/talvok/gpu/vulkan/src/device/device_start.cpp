@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_pipeline.h"
 #include "device/device_choice.h"
 #include "device/validation.h"
 #include "device/vulkan_support.h"
@@ -141,7 +142,7 @@ bool create_vulkan_device(platform::HostWindow* window) {
     v.window_handed = true;
     if (!create_vulkan_resources()) return false;
   }
-  return create_native_pipelines();
+  return create_2d_pipeline() && create_native_pipelines();
 }
 
 void destroy_vulkan_device() {
@@ -149,6 +150,7 @@ void destroy_vulkan_device() {
   if (v.device != VK_NULL_HANDLE) {
     vkDeviceWaitIdle(v.device);
     destroy_native_resources();
+    destroy_batch_resources();
     destroy_present_resources();
     if (v.command_pool != VK_NULL_HANDLE) vkDestroyCommandPool(v.device, v.command_pool, nullptr);
     vkDestroyDevice(v.device, nullptr);

@@ -2,7 +2,8 @@
 #include <vulkan/vulkan.h>
 
 // A pipeline that draws the full-screen strip of four vertices (no vertex input, dynamic
-// viewport and scissor, one sample): the present and overlay passes and the depth copy.
+// viewport and scissor, one sample): the present and overlay passes, the depth copy and the 2D
+// path's boxes.
 namespace talvok {
 
 struct FullscreenPipeline {
@@ -12,6 +13,8 @@ struct FullscreenPipeline {
   VkRenderPass pass = VK_NULL_HANDLE;
   bool blend = false;       // premultiplied "over" into the colour attachment
   bool depth_only = false;  // no colour attachment; the depth written always
+  VkColorComponentFlags write_mask = VK_COLOR_COMPONENT_R_BIT | VK_COLOR_COMPONENT_G_BIT | VK_COLOR_COMPONENT_B_BIT |
+                                     VK_COLOR_COMPONENT_A_BIT;
 };
 
 VkResult make_fullscreen_pipeline(const FullscreenPipeline& description, VkPipeline& out);

@@ -23,6 +23,13 @@ constexpr kelprun::u32 kDepthCopyFragment[] =
 #include "depth_copy.frag.inc"
     ;
 
+constexpr kelprun::u32 kBatchVertex[] =
+#include "batch_2d.vert.inc"
+    ;
+constexpr kelprun::u32 kBatchFragment[] =
+#include "batch_2d.frag.inc"
+    ;
+
 }  // namespace
 
 ShaderCode native_vertex_code() { return {kNativeVertex, sizeof(kNativeVertex)}; }
@@ -31,5 +38,7 @@ ShaderCode fullscreen_vertex_code() { return {kFullscreenVertex, sizeof(kFullscr
 ShaderCode present_fragment_code() { return {kPresentFragment, sizeof(kPresentFragment)}; }
 ShaderCode bloom_fragment_code() { return {kBloomFragment, sizeof(kBloomFragment)}; }
 ShaderCode depth_copy_fragment_code() { return {kDepthCopyFragment, sizeof(kDepthCopyFragment)}; }
+ShaderCode batch_vertex_code() { return {kBatchVertex, sizeof(kBatchVertex)}; }
+ShaderCode batch_fragment_code() { return {kBatchFragment, sizeof(kBatchFragment)}; }
 
 }  // namespace talvok

@@ -17,5 +17,7 @@ ShaderCode fullscreen_vertex_code();
 ShaderCode present_fragment_code();
 ShaderCode bloom_fragment_code();
 ShaderCode depth_copy_fragment_code();
+ShaderCode batch_vertex_code();
+ShaderCode batch_fragment_code();
 
 }  // namespace talvok

@@ -135,6 +135,41 @@ struct MsaaCounters {
   u64 depth_copies = 0;
 };
 
+// A texture of the 2D path (R8G8B8A8_UINT, fetched by integer coordinate) and its set.
+struct BatchTexture {
+  ImageRecord image;
+  VkDescriptorSet set = VK_NULL_HANDLE;
+};
+
+// The 2D exact path's objects, made at start-up; the target and buffers grow on use.
+struct BatchResources {
+  bool ready = false;
+  VkRenderPass pass = VK_NULL_HANDLE;
+  VkDescriptorSetLayout set_layout = VK_NULL_HANDLE;
+  VkDescriptorSetLayout texture_layout = VK_NULL_HANDLE;
+  VkPipelineLayout layout = VK_NULL_HANDLE;
+  VkPipeline pipeline = VK_NULL_HANDLE;
+  VkDescriptorPool pool = VK_NULL_HANDLE;
+  VkDescriptorPool texture_pool = VK_NULL_HANDLE;
+  VkDescriptorSet set = VK_NULL_HANDLE;
+  VkSampler sampler = VK_NULL_HANDLE;
+  VkCommandBuffer commands = VK_NULL_HANDLE;
+  VkFence fence = VK_NULL_HANDLE;
+  int target_width = 0;
+  int target_height = 0;
+  ImageRecord target;
+  VkFramebuffer framebuffer = VK_NULL_HANDLE;
+  HostBuffer upload;
+  HostBuffer download;
+  HostBuffer primitives;
+  HostBuffer rows;
+  HostBuffer checkpoints;
+  HostBuffer texture_staging;
+  std::unordered_map<u64, BatchTexture> textures;  // by the host address of the texels
+  BatchTexture blank;
+  bool blank_uploaded = false;
+};
+
 // The renderer's one state. Every field is put back by vulkan_stop except those marked kept.
 struct VulkanState {
   // Device and window.
@@ -202,6 +237,8 @@ struct VulkanState {
   bool anisotropic_on = false;
   int upscale_factor = 1;                   // kept
   u64 texture_budget = 512ull * 1048576;    // kept
+
+  BatchResources batch;  // the 2D exact path
 
   // Native path.
   bool native_ready = false;

@@ -3,6 +3,8 @@
 #include <iostream>
 #include <mutex>
 
+#include "batch/batch_pipeline.h"
+#include "batch/batch_submit.h"
 #include "device/device_choice.h"
 #include "device/device_start.h"
 #include "device/validation.h"
@@ -175,11 +177,12 @@ void vulkan_end_frame() {
   if (v.started && v.native_ready) end_surface_texture_frame();
 }
 
-bool vulkan_draw_2d(const Batch2DJob&) {
+bool vulkan_draw_2d(const Batch2DJob& job) {
   const Lock lock(vulkan_mutex());
-  if (!vulkan_state().started) return false;
-  wait_submissions();
-  return false;  // the 2D exact path is not built: software draws its batches
+  const VulkanState& v = vulkan_state();
+  if (!v.started) return false;
+  if (v.native_ready) wait_submissions();
+  return v.started && v.batch.ready && submit_2d_batches(job);
 }
 
 bool vulkan_draw_native(const NativeFrameJob& job) {
@@ -209,9 +212,13 @@ void vulkan_drop_surface(u32 surface) {
 void vulkan_drop_textures() {
   const Lock lock(vulkan_mutex());
   const VulkanState& v = vulkan_state();
-  if (!v.started || !v.native_ready) return;
-  wait_submissions();
-  drop_native_textures();
+  if (!v.started) return;
+  if (v.native_ready) wait_submissions();
+  if (v.batch.ready) {
+    timed_device_wait();
+    drop_batch_textures();
+  }
+  if (v.native_ready) drop_native_textures();
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "kelprun/types.h"
+#include "talvok/vulkan/batch_2d_job.h"
 #include "talvok/vulkan/native_job.h"
 
 namespace talvok::platform {
@@ -39,8 +40,6 @@ struct VulkanCounters {
   u64 textures_uploaded = 0;
 };
 
-// The 2D exact path's batch (drawn by software until that path exists).
-struct Batch2DJob;
 
 // On the window's Vulkan link, or off screen when null. True at once when already started.
 bool vulkan_start(platform::HostWindow* window);
@@ -64,6 +63,8 @@ void vulkan_set_overlay(const u32* pixels, int width, int height, u64 version);
 // 0 or 1 off, 2 or 3 twice, 4 and more four times; also reads TALVOK_TEXTURE_BUDGET_MB.
 void vulkan_set_texture_upscale(int factor);
 void vulkan_end_frame();
+// One target's plain 2D draws, exactly as the software rasterizer draws them; the job's pixels
+// change only on success.
 bool vulkan_draw_2d(const Batch2DJob& job);
 bool vulkan_draw_native(const NativeFrameJob& job);
 void vulkan_drop_surfaces();
