@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "kelprun/dispatch.h"
+#include "kelprun/memory_view.h"
 #include "kelprun/runtime.h"
 
 namespace kelprun {
@@ -17,6 +18,11 @@ bool next_function(Runtime&, AllegrexContext& ctx) {
 }
 
 bool leaf_unit_entry(Runtime&, AllegrexContext& ctx) {
+  ctx.v0() += 1;
+  return true;
+}
+
+bool leaf_unit_body(Runtime&, AllegrexContext& ctx, u32, MemoryView*) {
   ctx.v0() += 1;
   return true;
 }
@@ -49,6 +55,21 @@ void BM_NestedDispatchByPc(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(BM_NestedDispatchByPc);
+
+// As generated code makes it: with the caller's memory view, so the unit's body runs.
+void BM_NestedDispatchByPcWithView(benchmark::State& state) {
+  reset_dispatch_state();
+  Runtime rt(0x2000000);
+  rt.register_unit(1, kStart + 0x4000, 0x4000, leaf_unit_entry, leaf_unit_body);
+  rt.register_function(kStart + 0x4000, leaf_unit_entry, "recomp_unit_0001");
+  MemoryView view = make_memory_view(rt);
+  for (auto _ : state) {
+    rt.context.pc() = kStart + 0x4000;
+    benchmark::DoNotOptimize(dispatch_by_pc(rt, rt.context, &view));
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_NestedDispatchByPcWithView);
 
 void BM_GuestRamLoadStore(benchmark::State& state) {
   Runtime rt(0x2000000);

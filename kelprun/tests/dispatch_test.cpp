@@ -242,6 +242,48 @@ TEST_F(DispatchTest, NestedDispatchRefusesWhatIsNotUnitCode) {
   EXPECT_FALSE(dispatch_unit(rt, rt.context, 0, nullptr));
 }
 
+bool marking_entry(Runtime&, AllegrexContext& ctx) {
+  ctx.v1() = 7;
+  return true;
+}
+
+// Every way the nested dispatch finds unit code: the slot of a 16 KiB unit, a mirror of its
+// address, units of another size, and an overridden unit's functions through the flat table.
+TEST_F(DispatchTest, NestedDispatchFindsUnitCodeByEveryWay) {
+  enum class Units { sixteen_kib, eight_kib, overridden };
+  constexpr u32 kUnit = kStart + 0x4000;  // slot 1 of units based at kStart
+  struct Case {
+    Units units;
+    u32 pc;
+    bool runs;
+  } cases[] = {
+      {Units::sixteen_kib, kUnit, true},
+      {Units::sixteen_kib, kUnit + 0x20, true},  // inside the unit: its entry dispatches
+      {Units::sixteen_kib, kUnit | 0x40000000, true},
+      {Units::sixteen_kib, kUnit | 0x80000000, true},
+      {Units::sixteen_kib, kStart - 0x4000, false},
+      {Units::sixteen_kib, kStart + 512 * 0x4000, false},
+      {Units::eight_kib, kUnit, true},
+      {Units::eight_kib, kUnit | 0xA0000000, true},
+      {Units::eight_kib, kStart - 0x2000, false},
+      {Units::eight_kib, kStart + 0x8000, false},  // slot 4; shifted as 16 KiB it were slot 2
+      {Units::overridden, kUnit, true},
+      {Units::overridden, kUnit | 0x40000000, true},
+      {Units::overridden, kUnit + 0x20, false},  // no function there, and no unit entry
+  };
+  for (const Case& c : cases) {
+    Runtime rt(k32MiB);
+    const u32 size = c.units == Units::eight_kib ? 0x2000 : 0x4000;
+    rt.register_unit(kUnit / size - kStart / size, kUnit, size, marking_entry, nullptr);
+    rt.register_function(kUnit, marking_entry, "recomp_unit_0001");
+    if (c.units == Units::overridden) rt.register_function(kUnit + 0x100, step_next, "sceCtrl::0x1F4011E6");
+    rt.context.pc() = c.pc;
+    EXPECT_EQ(dispatch_by_pc(rt, rt.context, nullptr), c.runs) << std::hex << c.pc;
+    EXPECT_EQ(rt.context.v1(), c.runs ? 7u : 0u) << std::hex << c.pc;
+    EXPECT_EQ(rt.call_depth, 0);
+  }
+}
+
 bool body_called_entry(Runtime&, AllegrexContext& ctx) {
   ctx.v1() = 1;
   return true;

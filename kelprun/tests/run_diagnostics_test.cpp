@@ -229,6 +229,50 @@ TEST_F(RunDiagnosticsTest, ProfileWindow) {
   }
 }
 
+// The loop runs on the switches the Runtime read when it was made: the environment changed
+// later does not reach a run, the Runtime's own settings do, and each run keeps to the
+// settings it started with.
+TEST_F(RunDiagnosticsTest, SwitchesAreTheRuntimesFromItsStart) {
+  struct Case {
+    const char* label;
+    bool env_before;  // KELPRUN_PROGRESS_EVERY=2 before the Runtime is made
+    bool env_after;   // ... only after it
+    u64 settings;     // run_settings.progress_every given to the Runtime, 0: left alone
+    bool progress;
+  } cases[] = {
+      {"read when made", true, false, 0, true},
+      {"set too late", false, true, 0, false},
+      {"given to the Runtime", false, false, 2, true},
+      {"given overrides read", true, false, 1000, false},
+  };
+  for (const Case& c : cases) {
+    if (c.env_before) set("KELPRUN_PROGRESS_EVERY", "2");
+    Runtime rt(k32MiB);
+    register_cycle(rt);
+    if (c.env_after) set("KELPRUN_PROGRESS_EVERY", "2");
+    if (c.settings != 0) rt.run_settings.progress_every = c.settings;
+    const auto lines = run_captured(rt, kA, 4);
+    const std::vector<std::string> expected =
+        c.progress ? std::vector<std::string>{"[progress] dispatch=2 pc=0x08804100",
+                                              "[progress] dispatch=4 pc=0x08804200"}
+                   : std::vector<std::string>{};
+    EXPECT_EQ(lines, expected) << c.label;
+    clear_environment();
+  }
+}
+
+// A switch turned on between two runs of one Runtime through its settings reaches the next
+// run only: the strict pc check stops the second run, not the first.
+TEST_F(RunDiagnosticsTest, SettingsChangedBetweenRunsReachTheNextRun) {
+  Runtime rt(k32MiB);
+  rt.register_function(kA, stay, "stuck");
+  run_loop(rt, kA, 3);
+  EXPECT_EQ(rt.error_text(), "Dispatch limit reached at 0x08804000");
+  rt.run_settings.strict_pc = true;
+  run_loop(rt, kA, 3);
+  EXPECT_EQ(rt.error_text(), "Recompiled function returned without changing PC: stuck at 0x08804000");
+}
+
 class RecentDispatchTest : public RunDiagnosticsTest {
  protected:
   void SetUp() override {

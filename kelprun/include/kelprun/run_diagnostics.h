@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "kelprun/run_settings.h"
 #include "kelprun/types.h"
 
 namespace kelprun {
@@ -19,36 +20,6 @@ struct AllegrexContext;
 // The variable parsed as an unsigned number in C notation; unset, empty or not wholly a
 // number gives the fallback.
 u64 read_env_u64(const char* name, u64 fallback);
-
-// The run loop's environment, read once when the loop starts.
-struct RunSettings {
-  // Plain mode only.
-  u64 progress_every = 0;
-  bool report_dispatch_count = false;
-  // Every mode.
-  bool strict_pc = false;
-  // The instrumented modes.
-  bool profile = false;
-  u64 profile_start = 0;
-  u64 profile_count = 0;
-  bool trace_on_error = false;
-  bool world_stream = false;
-  bool world_stream_stop = false;
-  // KELPRUN_WORLD_STREAM_MANAGER when it holds a guest address; else the probes' own default.
-  std::optional<u32> world_stream_manager;
-  bool request_alloc = false;
-  bool heap = false;
-  bool file_object = false;
-  bool file_object_stop = false;
-  std::optional<u64> trace_pc;
-  bool trace_mem = false;
-  bool trace = false;
-};
-
-RunSettings read_run_settings();
-
-enum class RunMode { plain, profile_window, diagnostic };
-RunMode run_mode(const RunSettings& settings);
 
 // The instrumented loops; run_loop has already cleared the stop and set the start pc.
 void run_profile_window(Runtime& runtime, const RunSettings& settings, u64 max_dispatches);

@@ -9,6 +9,7 @@
 #include "kelprun/guest_memory.h"
 #include "kelprun/hle.h"
 #include "kelprun/nid_names.h"
+#include "kelprun/run_settings.h"
 #include "kelprun/types.h"
 
 namespace kelprun {
@@ -32,7 +33,25 @@ struct UnitTable {
   u8 unit_overridden[kSlots] = {};
   u32 unit_base = 0;
   u32 unit_size = 0;  // 0 = no unit registered yet
+  // kSlots while the slots are 16 KiB, else 0: the bound of the nested dispatch's shift-only
+  // slot lookup.
+  u32 fast_slots = 0;
   u8 units_enabled = 1;
+};
+
+// Holds one level of the nested-call depth for as long as a nested call runs, given back on
+// every way out, exceptions included. It stores back the depth it found rather than counting
+// down, so that calls in a row do not wait on a read-modify-write each.
+class NestedCallDepth {
+ public:
+  explicit NestedCallDepth(Runtime& runtime);
+  ~NestedCallDepth();
+  NestedCallDepth(const NestedCallDepth&) = delete;
+  NestedCallDepth& operator=(const NestedCallDepth&) = delete;
+
+ private:
+  Runtime& runtime_;
+  i32 depth_;
 };
 
 // The one object through which the recompiled game runs. Members are public because
@@ -56,13 +75,21 @@ class Runtime {
     return units.unit_size == 0x4000 ? offset >> 14 : offset / units.unit_size;
   }
 
+  // Whether a nested call at the current depth goes back to the loop instead; a negative
+  // depth never does. Both compared as 64-bit signed numbers, that is one compare.
+  bool chain_limit_reached() const {
+    return static_cast<i64>(call_depth) >= static_cast<i64>(chain_depth_limit);
+  }
+
   RecompiledFunction lookup_function(u32 pc) const;
   // The function a top-level step calls at pc: top_level_functions at a word of the flat
   // range, else unit_entry, then lookup_function.
+  // A mirror of the flat range (pc with high address bits set) lands outside the table and
+  // finds its function through the fallback, which masks.
   RecompiledFunction top_level_function(u32 pc) const {
-    const u32 offset = (pc & GuestMemory::kAddressMask) - flat_base;
+    const u32 offset = pc - flat_base;
     const u32 index = (offset >> 2) | (offset << 30);  // a misaligned pc lands far outside
-    if (index < top_level_functions.size()) {
+    if (index < flat_words_) {
       if (RecompiledFunction fn = top_level_functions[index]) return fn;
     }
     return top_level_fallback(pc);
@@ -101,6 +128,8 @@ class Runtime {
   u8 stop_flag = 0;
   u8 hle_histogram_on = 0;
   u8 dispatch_counting_on = 0;
+  // What run_loop runs and reports; from the environment when the Runtime is made.
+  RunSettings run_settings;
   std::unordered_map<std::string, u64> hle_histogram;
 
  private:
@@ -109,8 +138,14 @@ class Runtime {
   void refresh_top_level(u32 slot);
   RecompiledFunction top_level_fallback(u32 pc) const;
 
+  u32 flat_words_ = 0;  // the length of each flat table
   std::filesystem::path disc_image_path_;
   std::string error_text_;
 };
+
+inline NestedCallDepth::NestedCallDepth(Runtime& runtime) : runtime_(runtime), depth_(runtime.call_depth) {
+  runtime_.call_depth = depth_ + 1;
+}
+inline NestedCallDepth::~NestedCallDepth() { runtime_.call_depth = depth_; }
 
 }  // namespace kelprun

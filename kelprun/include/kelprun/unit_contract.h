@@ -72,22 +72,6 @@ bool unit_entry(Runtime& runtime, AllegrexContext& ctx) {
 
 namespace detail {
 
-// Holds one level of the cross-unit call depth for as long as a wrapper runs; it stores back
-// the depth it found, so that calls in a row do not wait on a read-modify-write each.
-struct WrapperDepth {
-  explicit WrapperDepth(Runtime& r) : runtime(r), depth(r.call_depth) { runtime.call_depth = depth + 1; }
-  ~WrapperDepth() { runtime.call_depth = depth; }
-  WrapperDepth(const WrapperDepth&) = delete;
-  WrapperDepth& operator=(const WrapperDepth&) = delete;
-  Runtime& runtime;
-  i32 depth;
-};
-
-inline bool chain_exhausted(const Runtime& runtime) {
-  return runtime.call_depth >= 0 &&
-         static_cast<u32>(runtime.call_depth) >= runtime.chain_depth_limit;
-}
-
 // The slice accounting after a chained call; true while the caller may go on.
 inline bool finish_chained_call(Runtime& runtime, AllegrexContext& ctx) {
   if (runtime.dispatch_counting_on) {
@@ -121,11 +105,11 @@ inline bool call_entry(Runtime& runtime, AllegrexContext& ctx, MemoryView* view,
     ctx.pc() = target_pc;
     return dispatch_unit(runtime, ctx, slot, view);
   }
-  if (detail::chain_exhausted(runtime)) {
+  if (runtime.chain_limit_reached()) {
     ctx.pc() = target_pc;
     return false;
   }
-  detail::WrapperDepth depth(runtime);
+  NestedCallDepth depth(runtime);
   MemoryView own_view;
   if (view == nullptr) {
     own_view = make_memory_view(runtime);

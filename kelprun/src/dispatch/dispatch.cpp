@@ -40,22 +40,12 @@ inline bool advance_slice(Runtime& runtime, AllegrexContext& ctx) {
 }
 
 inline bool count_slice(Runtime& runtime, AllegrexContext& ctx) {
-  if (runtime.dispatch_counting_on) ++runtime.accounted_dispatches;
+  if (runtime.dispatch_counting_on) [[unlikely]] ++runtime.accounted_dispatches;
   return advance_slice(runtime, ctx);
 }
 
-// Restores the nesting depth on every way out, exceptions included. It stores the depth it
-// found rather than counting down, so that back-to-back calls do not wait on each other's
-// read-modify-write of the counter.
-struct DepthGuard {
-  explicit DepthGuard(Runtime& r) : runtime(r), depth(r.call_depth) { runtime.call_depth = depth + 1; }
-  ~DepthGuard() { runtime.call_depth = depth; }
-  Runtime& runtime;
-  i32 depth;
-};
-
-// The nested call itself. Without hooks it holds only the runtime, the context and the
-// switch count across the call, so that its fast path saves few registers.
+// The nested call itself. Without hooks it holds only the runtime, the context, the depth and
+// the switch count across the call, so that its fast path saves few registers.
 template <bool kHooked>
 inline bool nested_call_with(Runtime& runtime, AllegrexContext& ctx, RecompiledFunction target,
                              UnitBody body, MemoryView* view) {
@@ -63,14 +53,14 @@ inline bool nested_call_with(Runtime& runtime, AllegrexContext& ctx, RecompiledF
   const u32 pc = kHooked ? ctx.pc() : 0;
   const u32 depth = kHooked ? static_cast<u32>(runtime.call_depth) : 0;
   if (kHooked && g_dispatch.before_dispatch != nullptr) g_dispatch.before_dispatch(runtime, ctx, pc, depth);
-  DepthGuard guard(runtime);
+  NestedCallDepth depth_level(runtime);
   if (body != nullptr) {
     body(runtime, ctx, 0, view);
   } else {
     target(runtime, ctx);
   }
   if (kHooked && g_dispatch.after_dispatch != nullptr) g_dispatch.after_dispatch(runtime, ctx, pc, depth);
-  if (runtime.dispatch_counting_on) ++runtime.chained_dispatches;
+  if (runtime.dispatch_counting_on) [[unlikely]] ++runtime.chained_dispatches;
   if (g_dispatch.thread_switch_count == switches_before) [[likely]] return count_slice(runtime, ctx);
   if (runtime.dispatch_counting_on) ++runtime.accounted_dispatches;
   if (g_dispatch.slice_length != 0) ++runtime.slice_counter;
@@ -213,7 +203,7 @@ bool dispatch_top_level(Runtime& runtime) { return top_level_step(runtime); }
 void run_loop(Runtime& runtime, u32 start_pc, u64 max_dispatches) {
   runtime.clear_stop();
   runtime.context.pc() = start_pc;
-  const RunSettings settings = read_run_settings();
+  const RunSettings settings = runtime.run_settings;
   switch (run_mode(settings)) {
     case RunMode::profile_window:
       return run_profile_window(runtime, settings, max_dispatches);
@@ -246,12 +236,6 @@ void run_loop(Runtime& runtime, u32 start_pc, u64 max_dispatches) {
 
 namespace {
 
-// The depth at which chained calls go back to the loop; a negative depth never is. Both
-// compared as 64-bit signed numbers, that is one compare.
-inline bool chain_limit_reached(const Runtime& runtime) {
-  return static_cast<i64>(runtime.call_depth) >= static_cast<i64>(runtime.chain_depth_limit);
-}
-
 // The slot of the unit holding m, or kSlots or more when none does. With the usual 16 KiB
 // units an address below the base wraps to a slot far past the table, so one compare
 // covers both ends.
@@ -264,15 +248,15 @@ inline u32 nested_unit_slot(const Runtime& runtime, u32 m) {
 
 }  // namespace
 
-bool dispatch_by_pc(Runtime& runtime, AllegrexContext& ctx, MemoryView* view) {
-  if (chain_limit_reached(runtime)) [[unlikely]] return false;
-  const u32 pc = ctx.pc();
+namespace {
+
+// The lookup for what the one-compare path does not find: a mirror of the code's addresses,
+// units of another size, and the functions of an overridden unit.
+[[gnu::noinline]] bool dispatch_masked(Runtime& runtime, AllegrexContext& ctx, MemoryView* view, u32 pc) {
   const u32 m = pc & GuestMemory::kAddressMask;
   const UnitTable& units = runtime.units;
-  // A slot has an entry only while the unit table is enabled and the slot is not overridden,
-  // so a slot with an entry runs its own body.
   const u32 slot = nested_unit_slot(runtime, m);
-  if (slot < UnitTable::kSlots && units.unit_entries[slot] != nullptr) [[likely]] {
+  if (slot < UnitTable::kSlots && units.unit_entries[slot] != nullptr) {
     UnitBody body = view != nullptr ? units.unit_bodies[slot] : nullptr;
     return nested_call(runtime, ctx, units.unit_entries[slot], body, view);
   }
@@ -283,8 +267,25 @@ bool dispatch_by_pc(Runtime& runtime, AllegrexContext& ctx, MemoryView* view) {
   return nested_call(runtime, ctx, target, nullptr, view);
 }
 
+}  // namespace
+
+bool dispatch_by_pc(Runtime& runtime, AllegrexContext& ctx, MemoryView* view) {
+  if (runtime.chain_limit_reached()) [[unlikely]] return false;
+  const u32 pc = ctx.pc();
+  const UnitTable& units = runtime.units;
+  // A slot has an entry only while the unit table is enabled and the slot is not overridden,
+  // so a slot with an entry runs its own body. An unmasked pc below the base or in a mirror
+  // lands past fast_slots.
+  const u32 slot = (pc - units.unit_base) >> 14;
+  if (slot < units.fast_slots && units.unit_entries[slot] != nullptr) [[likely]] {
+    UnitBody body = view != nullptr ? units.unit_bodies[slot] : nullptr;
+    return nested_call(runtime, ctx, units.unit_entries[slot], body, view);
+  }
+  return dispatch_masked(runtime, ctx, view, pc);
+}
+
 bool dispatch_unit(Runtime& runtime, AllegrexContext& ctx, u32 slot, MemoryView* view) {
-  if (chain_limit_reached(runtime) || slot >= UnitTable::kSlots || !runtime.units.units_enabled) {
+  if (runtime.chain_limit_reached() || slot >= UnitTable::kSlots || !runtime.units.units_enabled) {
     return false;
   }
   RecompiledFunction target = runtime.units.unit_entries[slot];

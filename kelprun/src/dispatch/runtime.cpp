@@ -24,8 +24,8 @@ u32 read_chain_depth_limit() {
 Runtime::Runtime(u32 ram_bytes) : memory(ram_bytes) {
   hle_slot_cache.assign(256, nullptr);
   hle_histogram_on = env_flag("KELPRUN_HLE_HISTOGRAM");
-  dispatch_counting_on =
-      env_flag("KELPRUN_REPORT_DISPATCH_COUNT") || env_flag("KELPRUN_PROFILE_DISPATCH");
+  run_settings = read_run_settings();
+  dispatch_counting_on = run_settings.report_dispatch_count || run_settings.profile;
   chain_depth_limit = read_chain_depth_limit();
 }
 
@@ -50,6 +50,7 @@ void Runtime::grow_flat_tables(u32 m) {
     flat_unit_functions.resize(size, nullptr);
     top_level_functions.resize(size, nullptr);
   }
+  flat_words_ = static_cast<u32>(flat_functions.size());
 }
 
 void Runtime::register_function(u32 pc, RecompiledFunction fn, std::string name) {
@@ -109,12 +110,17 @@ void Runtime::register_unit(u32 slot, u32 start_pc, u32 unit_size, UnitEntry ent
   if (units.unit_size == 0) {
     units.unit_base = base;
     units.unit_size = unit_size;
+    // The unmasked lookup holds while every slot lies below the first mirror.
+    const bool fast = unit_size == 0x4000 &&
+                      u64{base} + u64{UnitTable::kSlots} * 0x4000 <= u64{GuestMemory::kAddressMask} + 1;
+    units.fast_slots = fast ? UnitTable::kSlots : 0;
   } else if (base != units.unit_base || unit_size != units.unit_size) {
     // Inconsistent geometry: give the unit table up; the flat tables serve alone.
     std::memset(units.unit_entries, 0, sizeof units.unit_entries);
     std::memset(units.unit_overridden, 0, sizeof units.unit_overridden);
     units.unit_base = 0;
     units.unit_size = 0;
+    units.fast_slots = 0;
     units.units_enabled = 0;
     top_level_functions = flat_functions;
     return;
