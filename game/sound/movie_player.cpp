@@ -14,6 +14,7 @@
 #include "sdk/thread.h"
 #include "sdk/wave.h"
 #include "sound/sound_manager.h"
+#include "sound/sound_player.h"
 
 namespace {
 
@@ -305,10 +306,12 @@ void wait_for_pack(const char* path) {
 
 // The sound player and the sound-effect packs back after a movie.
 void sound_back() {
+  SndPlayerStart();
   wait_for_pack(kSoundEffectPacks[0]);
   const int system_pack = FpackReadFinish(kPackTag);
   wait_for_pack(kSoundEffectPacks[1]);
   const int battle_pack = FpackReadFinish(kPackTag);
+  SndReloadSeBanks();
   FpackClose(battle_pack);
   FpackClose(system_pack);
 }
@@ -377,6 +380,7 @@ void MoviePlay(int number, int mode, uint32_t flags) {
     empty_frame();
     SysDisplaySuspend();
   }
+  SndPlayerStop();
   if (MovieOpen(&context) == 0) {
     MovieRun(&context);
     MovieClose(&context);
