@@ -6,12 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 #include "kelprun/hle.h"
 #include "sound_player_program_program.h"
 #include "support/booted_run.h"
+#include "support/temp_dir.h"
 #include "talvok/audio/audio.h"
+#include "talvok/disc_writer/game_disc.h"
+#include "talvok/io/disc_state.h"
+#include "talvok/io/io.h"
+#include "talvok/io/umd.h"
 
 namespace {
 
@@ -22,15 +28,28 @@ namespace symbols = recompiled_sound_player_program::symbols;
 constexpr u32 kEnd = 0xE0D;
 enum Case { kOff, kRequests, kBanks, kCycles };
 
+// On a synthetic disc, where the bank files the cache does not hold are looked for in vain.
 std::vector<i32> run_case(Case which) {
+  test_support::TempDir dir;
+  const auto path = dir.path() / "disc.iso";
+  {
+    std::ofstream out(path, std::ios::binary);
+    talvok::disc_writer::GameDiscSpec spec;
+    spec.game_data = true;
+    const std::string image = talvok::disc_writer::build_game_disc(spec);
+    out.write(image.data(), static_cast<std::streamsize>(image.size()));
+  }
   const test_support::RecompiledRun r = test_support::run_booted(
       sound_player_program_program(),
       [&](kelprun::Runtime& runtime) {
+        runtime.set_disc_image_path(path);
+        talvok::install_umd(runtime);
+        talvok::install_io(runtime);
         talvok::install_audio(runtime);
         runtime.memory.store32(symbols::sym_sp_case, static_cast<u32>(which));
       },
-      200000000, [](kelprun::Runtime&) {});
-  EXPECT_EQ(r.stop_reason, test_support::kThreadReturned);
+      200000000, [](kelprun::Runtime&) { talvok::close_disc_image(); });
+  EXPECT_EQ(r.stop_reason, test_support::kAllThreadsEnded);
   std::vector<i32> words(r.result.size() / 4);
   if (!words.empty()) std::memcpy(words.data(), r.result.data(), words.size() * 4);
   for (std::size_t i = 0; i < words.size(); ++i) {

@@ -5,6 +5,8 @@
 
 #include "battle/battle_state.h"
 #include "core/base/heap.h"
+#include "files/file_access.h"
+#include "files/pack_reader.h"
 #include "files/res_cache.h"
 #include "files/res_model.h"
 #include "guest_test.h"
@@ -183,6 +185,7 @@ void cycles() {
 
 extern "C" void test_main(void) {
   HeapInit(&MainHeap, heap_area, sizeof heap_area);
+  FpackInitDisc(kFileSourceDisc);
   GameBattle.scene_code = 2;  // keeps the levels: the sound manager is not started here
   switch (sp_case) {
     case kOff: off(); break;
