@@ -52,6 +52,10 @@ FighterObject* ChrGetTeamFirst(int32_t team) {
   return node != nullptr ? node->object : nullptr;
 }
 
+FighterObject* ChrGetOwner(const FighterObject* object) {
+  return object != nullptr && object->owner != 0 ? as_object(object->owner) : nullptr;
+}
+
 int ChrInPlay(const FighterObject* object) {
   return object != nullptr && object->action != kActionDown && object->action != kActionGone;
 }

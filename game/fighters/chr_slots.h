@@ -27,6 +27,8 @@ FighterObject* ChrGetByPlayer(int32_t player);
 // Scanning slots 0-11 up to the first empty one: the target of the first object of `player`
 // that has one; null otherwise.
 FighterObject* ChrGetTargetOfPlayer(int32_t player);
+// The main fighter that owns a companion object (+11356); null for null and main fighters.
+FighterObject* ChrGetOwner(const FighterObject* object);
 // Whether the object's action is neither of the two out-of-play actions (false for null).
 int ChrInPlay(const FighterObject* object);
 

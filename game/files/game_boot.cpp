@@ -19,6 +19,7 @@
 #include "sdk/sync.h"
 #include "sdk/thread.h"
 #include "sound/codec_modules.h"
+#include "sound/sound_manager.h"
 #include "text/code_tables.h"
 #include "ui2d/draw2d.h"
 
@@ -28,7 +29,6 @@ void* AttachMatNameTable;
 
 namespace {
 
-constexpr SceUInt kPollMicroseconds = 20000;
 constexpr SceUInt kSkipMicroseconds = 1333000;
 constexpr int kFirstReadPriority = 40;
 constexpr int kFirstReadStack = 0x800;
@@ -71,9 +71,7 @@ void run_boot_script() {
 extern "C" {
 
 int GameLoadPackSync(const char* path) {
-  FpackReadStart(path, 1);
-  while (FpackReadPoll() == 0) sceKernelDelayThreadCB(kPollMicroseconds);
-  FpackReadFinish(kBootPackTag);
+  FpackReadSync(path, 1, kBootPackTag);
   return 1;
 }
 
@@ -93,6 +91,8 @@ int GameBoot(int skip) {
   GameBattle.battle_flags |= kBattleBootBit;
   SysLoadBegin();
   run_boot_script();
+  SndInit(1, -1, -1, 1);
+  SndBootLoad();
   FpackClose(static_cast<int>(GameBootWords.pack_handles[0]));
   FpackClose(static_cast<int>(GameBootWords.pack_handles[1]));
   FdbRelease(kBootPackTag, 0);

@@ -22,6 +22,7 @@ GAME_PIN(INSTALLED_USE) uint32_t GameInstalledUse;
 namespace {
 
 constexpr SceUInt kRetryMicroseconds = 1333000;
+constexpr SceUInt kFpackPollMicroseconds = 20000;
 constexpr int kReaderStack = 3072;
 constexpr SceUInt kReaderAttributes = 0x200000;
 constexpr int kRawDiscMode = 0666;
@@ -197,6 +198,12 @@ int FpackReadPoll(void) {
   if (GameFpackRead.done == 0) return 0;
   UmdIoTerm();
   return 1;
+}
+
+int FpackReadSync(const char* name, uint32_t mode, uint32_t tag) {
+  FpackReadStart(name, mode);
+  while (FpackReadPoll() == 0) sceKernelDelayThreadCB(kFpackPollMicroseconds);
+  return FpackReadFinish(tag);
 }
 
 int FpackReadFinish(uint32_t tag) {

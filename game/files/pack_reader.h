@@ -42,6 +42,9 @@ void FpackInitDisc(int16_t source);
 int FpackReadStart(const char* name, uint32_t mode);
 int FpackReadPoll(void);
 int FpackReadFinish(uint32_t tag);
+// Starts a read, polls it every 20 ms until it is done and finishes it under the tag; the
+// pack's index.
+int FpackReadSync(const char* name, uint32_t mode, uint32_t tag);
 int FpackReadThread(SceSize args, void* argp);
 int InstalledUseGet(void);
 void InstalledUseSet(int flag);

@@ -56,6 +56,10 @@ extern const GdFixedName kGdFixedNames[kGdFixedNameCount];
 enum { kGdZqvLfoPoints = 128 };
 extern const int16_t kGdZqvLfoRandom[kGdZqvLfoPoints];
 
+// The game's music names: "snd/bgm/<name>.sgh" with its body "<name>.sgb".
+enum { kGdBgmNames = 47 };
+extern const char* const kGdBgmNameTable[kGdBgmNames];
+
 // The battle camera's tracking rows and the stages' arena boxes, as single-precision bits.
 enum { kGdCamTrackRows = 15, kGdCamTrackColumns = 14, kGdArenaRows = 31, kGdArenaColumns = 6 };
 extern const uint32_t kGdCamTrack[kGdCamTrackRows][kGdCamTrackColumns];

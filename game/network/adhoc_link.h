@@ -1,5 +1,5 @@
-// The wireless session's state as the battle set-up asks it. No wireless session is made
-// yet: the answers are those of a console that plays alone.
+// The wireless session's state as the battle set-up and the HUD ask it. No wireless session is
+// made yet: the answers are those of a console that plays alone unless a session's form is set.
 #pragma once
 
 #include <stdint.h>
@@ -17,6 +17,9 @@ int32_t AdhocIsGuest(void);
 int32_t AdhocGetPlayerCount(void);
 // This console's player index in the session (0-3).
 int32_t AdhocGetOwnIndex(void);
+// The session's consoles (1-4) and this console's index in it (0 to consoles - 1); other
+// values are ignored.
+void AdhocSetSessionForm(int32_t consoles, int32_t own_index);
 // Whether the worker thread (1) or the frame (0) polls the sockets.
 void AdhocSetPollInThread(int32_t flag);
 int32_t AdhocGetPollInThread(void);

@@ -21,10 +21,21 @@ constexpr SeqCommandFn kGroupHandlers[kSeqCommandGroups] = {
     SeqGroupMemory,    SeqGroupFiles,  nullptr,         SeqGroupResources,
 };
 
+// The groups past the first rows: {group, handler}.
+struct GroupRow {
+  uint8_t group;
+  SeqCommandFn handler;
+};
+constexpr GroupRow kLaterGroups[] = {
+    {125, SeqGroupScnGame}, {126, SeqGroupScnPlayer}, {127, SeqGroupScnActors},
+    {128, SeqGroupScnItems}, {129, SeqGroupScnSpawn},
+};
+
 }  // namespace
 
 extern "C" void SeqVmInit(void) {
   memcpy(SeqCommandTable, kGroupHandlers, sizeof SeqCommandTable);
+  for (const GroupRow& row : kLaterGroups) SeqCommandTable[row.group] = row.handler;
   SeqDegreesToAngle = kDegreesToAngle;
   SeqIdListInit();
 }

@@ -122,6 +122,11 @@ uint32_t* SeqGroupMatrices(SeqContext* context, SeqThread* thread, uint32_t* pc)
 uint32_t* SeqGroupMemory(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupFiles(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupResources(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupScnGame(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupScnPlayer(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupScnActors(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupScnItems(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupScnSpawn(SeqContext* context, SeqThread* thread, uint32_t* pc);
 
 // Degrees to 16-bit angle units, at its fixed address (filled by SeqVmInit).
 extern float SeqDegreesToAngle;

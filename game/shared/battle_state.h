@@ -62,14 +62,16 @@ typedef struct BattleState {
   int32_t stage;                /* +48: the stage id of the battle */
   uint32_t stage_object;        /* +52 */
   int32_t cpu_level;            /* +56: the computer players' level 0-255 */
-  int32_t word_60;              /* +60 */
+  int32_t rounds_to_win;        /* +60: 1 or 2 */
   int32_t word_64;              /* +64: cleared by the set-up */
-  int32_t time_limit;           /* +68: frames, -1 none */
+  int32_t time_limit;           /* +68: time left in frames, -1 none; the HUD's record time */
   uint8_t reserved_72[20];      /* +72 .. +91 */
-  int32_t battle_counter;       /* +92: the battle of the run */
+  int32_t battle_counter;       /* +92: the battle of the run; the HUD's count in game mode 5 */
   int32_t table_index;          /* +96: the record of the mode table */
   int32_t rule_id;              /* +100: the current rule of game mode 3 */
-  uint8_t reserved_104[28];     /* +104 .. +131 */
+  uint8_t reserved_104[20];     /* +104 .. +123 */
+  int32_t main_fighters;        /* +124: the battle's players */
+  int32_t fighter_objects;      /* +128 */
   uint8_t side_records[2][64];  /* +132, +196: the sides' records, word 0 the side's state */
   int32_t no_draw;              /* +260: non-zero, the frame draws nothing */
   uint8_t reserved_264[12];     /* +264 .. +275 */
@@ -98,6 +100,8 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, round_flags) == 32, "RoundF
 SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, stage) == 48, "+48 stage");
 SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, cpu_level) == 56, "+56 CPU level");
 SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, word_64) == 64, "+64");
+SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, rounds_to_win) == 60, "+60 rounds to win");
+SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, main_fighters) == 124, "+124 main fighters");
 SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, time_limit) == 68, "+68 time limit");
 SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, battle_counter) == 92, "+92 battle counter");
 SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, table_index) == 96, "+96 table index");

@@ -9,7 +9,29 @@
 
 #include "shared/shared_assert.h"
 
-enum { kFighterObjectBytes = 11712 };
+enum { kFighterObjectBytes = 11712, kFighterStatusSlots = 6, kFighterTimedStates = 5 };
+
+/* A status slot (84 bytes): its kind, -1 when free, and the words of the status effect. */
+typedef struct FighterStatusSlot {
+  uint32_t flags;
+  int32_t kind;
+  uint8_t words[76];
+} FighterStatusSlot;
+
+/* A timed state: frames left (-100 never expires) and its flag word. */
+typedef struct FighterTimedState {
+  int32_t frames;
+  uint32_t flags;
+} FighterTimedState;
+
+/* Bits of the state word at +528. */
+enum {
+  kFighterCompanion = 0x8,
+  kFighterSharesOwnerVitals = 0x20,
+  kFighterSetupAlternative = 0x40,
+  kFighterKnockedOut = 0x1000,
+  kFighterOffField = 0x80000
+};
 
 typedef struct FighterObject {
   int32_t slot;                 /* +0: the object slot index */
@@ -18,7 +40,8 @@ typedef struct FighterObject {
   int32_t team;                 /* +12 */
   int32_t character;            /* +16 */
   int32_t costume;              /* +20: the costume index 0-3 */
-  uint8_t reserved_24[64];      /* +24 */
+  uint32_t attach_flags;        /* +24: 0x40000000 a tag-team member */
+  uint8_t reserved_28[60];      /* +28 */
   uint32_t model;               /* +88: the fighter's model instance */
   uint32_t side_record;         /* +92: the side (motion) record; its first word's bit 0x4 = facing left */
   uint8_t reserved_96[424];     /* +96 */
@@ -26,13 +49,25 @@ typedef struct FighterObject {
   uint8_t reserved_524[4];      /* +524 */
   uint32_t state_flags;         /* +528 */
   uint32_t status[10];          /* +532 .. +571: the status words +532, +536, ... +568 */
-  uint8_t reserved_572[56];     /* +572 */
+  uint8_t reserved_572[52];     /* +572 */
+  int32_t base_life;            /* +624: life of one bar of the current parameter set */
   int32_t max_life;             /* +628 */
   uint8_t reserved_632[4];      /* +632 */
   int32_t damage;               /* +636 */
   uint8_t reserved_640[4];      /* +640 */
   int32_t pending_damage;       /* +644 */
-  uint8_t reserved_648[632];    /* +648 */
+  int32_t combo_damage;         /* +648: damage since the fighter last stood free; the HUD's hold word */
+  float gauge_max;              /* +652 */
+  float gauge;                  /* +656: the special gauge 0-3 */
+  uint8_t reserved_660[16];     /* +660 */
+  float side_meter;             /* +676: the tag gauge 0-300 */
+  int32_t boost_active;         /* +680: 1 in boost mode */
+  uint8_t reserved_684[28];     /* +684 */
+  int32_t boost_timer;          /* +712: boost time left, tenths of frames */
+  int32_t boost_start;          /* +716: the boost timer's start value */
+  uint8_t reserved_720[20];     /* +720 */
+  FighterStatusSlot status_slots[kFighterStatusSlots]; /* +740 */
+  uint8_t reserved_1244[36];    /* +1244 */
   float position[3];            /* +1280: the position in the world */
   uint8_t reserved_1292[36];    /* +1292 */
   int32_t facing;               /* +1328: 16-bit angle */
@@ -50,13 +85,19 @@ typedef struct FighterObject {
   int32_t hit_stop;             /* +10948: the hit-stop counter */
   uint8_t reserved_10952[72];   /* +10952 */
   uint32_t look_at[4];          /* +11024: the fighter's look-at controllers by slot */
-  uint8_t reserved_11040[328];  /* +11040 */
+  uint8_t reserved_11040[272];  /* +11040 */
+  int32_t rounds_won;           /* +11312 */
+  uint8_t reserved_11316[40];   /* +11316 */
+  uint32_t owner;               /* +11356: the main fighter of a companion object, 0 for main fighters */
+  uint8_t reserved_11360[8];    /* +11360 */
   uint32_t partner;             /* +11368: the tag partner */
   uint32_t target;              /* +11372: the current opponent, or 0 */
   uint8_t reserved_11376[4];    /* +11376 */
   uint32_t hold_link;           /* +11380 */
   uint32_t grab_link;           /* +11384: a grab link record, word +4 the other player */
-  uint8_t reserved_11388[324];  /* +11388 */
+  uint8_t reserved_11388[256];  /* +11388 */
+  FighterTimedState timed_states[kFighterTimedStates]; /* +11644: entries 0-3 by applier, 4 self-given */
+  uint8_t reserved_11684[28];   /* +11684 */
 } FighterObject;
 
 /* The status words by their offsets. */
@@ -92,6 +133,19 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, ground_height) == 1456, "
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, floor_value) == 1468, "FighterObject floor value");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, stop_counter) == 10920, "FighterObject stop counter");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, second_stop) == 10932, "FighterObject second stop");
+SHARED_STATIC_ASSERT(sizeof(FighterStatusSlot) == 84, "FighterStatusSlot");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, attach_flags) == 24, "FighterObject attachment flags");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, base_life) == 624, "FighterObject base life");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, combo_damage) == 648, "FighterObject combo damage");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, gauge) == 656, "FighterObject gauge");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, side_meter) == 676, "FighterObject side meter");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, boost_active) == 680, "FighterObject boost");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, boost_timer) == 712, "FighterObject boost timer");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, boost_start) == 716, "FighterObject boost start");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, status_slots) == 740, "FighterObject status slots");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, rounds_won) == 11312, "FighterObject rounds won");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, owner) == 11356, "FighterObject owner");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, timed_states) == 11644, "FighterObject timed states");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, look_at) == 11024, "FighterObject look-at slots");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, partner) == 11368, "FighterObject partner");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, target) == 11372, "FighterObject target");

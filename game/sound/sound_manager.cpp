@@ -1,7 +1,18 @@
+// The sound manager's start-up, frame step, levels, system-voice set and the queue of delayed
+// music requests; the slots are in sound_slots.cpp, the music in sound_music.cpp.
 #include "sound/sound_manager.h"
 
+#include "core/base/heap.h"
 #include "core/spine/game_records.h"
+#include "files/file_bank.h"
+#include "files/fpack.h"
+#include "files/pack_reader.h"
 #include "sdk/thread.h"
+#include "sound/sound_paths.h"
+#include "sound/sound_sets.h"
+#include "sound/zqv/zqvpsp.h"
+#include "sound/zqv/zqvsnd.h"
+#include "sound/zqv/zqvsys.h"
 
 SoundManager GameSound = {.config = 0,
                           .mix_levels = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f},
@@ -9,43 +20,143 @@ SoundManager GameSound = {.config = 0,
                           .music_level = 0,
                           .volume_base = 0,
                           .mode_word = 0,
+                          .music_flags = 0,
+                          .last_music_index = 0,
+                          .music_fade_seconds = 0.0f,
+                          .sysvoice_set = kSndNoPackSet,
                           .library_running = 0,
                           .previous_clock = 0,
                           .last_step_seconds = 0.0f,
                           .bgm_playing = 0,
                           .bgm_stop_signalled = 0,
-                          .bgm_started = -1,
-                          .bgm_stops = 0,
+                          .slot_resource = {},
+                          .slot_data = {},
+                          .slot_last_sound = {},
+                          .rings = {},
                           .bgm_queue = {}};
 
 namespace {
 
 constexpr int kMixLevelFixed = 4;  // the kind without a level of its own
+constexpr char kLibrarySettings[] = "zqv-psp-at3-nslot=2\n";
+constexpr int kMasterLevel = 128;
+constexpr int kVolumeBase = 100;
+constexpr uint32_t kSysVoicePackTag = 0x8000000;
+constexpr int kSndStateLive = 0x1, kSndStateStopping = 0x10;
+constexpr int kLibrarySounds = 32;
 
-// Music level = base x (value x 96 / 100) / 100 in single precision, rounded up.
-void apply_music_volume(int value) {
-  const float level = static_cast<float>(GameSound.volume_base) *
-                      (static_cast<float>(value) * 96.0f / 100.0f) / 100.0f;
-  int whole = static_cast<int>(level);
-  if (level > static_cast<float>(whole)) ++whole;
-  GameSound.music_level = whole;
+void* heap_alloc(uint32_t size) { return HeapAlloc(&MainHeap, size); }
+void heap_free(void* block) { HeapFree(&MainHeap, block); }
+void print_nothing(const char*) {}
+
+// A sound that plays and is not being stopped.
+bool sounding(int32_t sound) {
+  const uint32_t state = zqvSndGetState(sound);
+  return (state & kSndStateLive) != 0 && (state & kSndStateStopping) == 0;
+}
+
+// The system voice of a set, loaded from that set's pack, which closes again; the bank copies
+// of the pack are released.
+void load_sysvoice(int32_t set) {
+  const int pack = FpackReadSync(SndSysVoicePackPath(set), 0, kSysVoicePackTag);
+  SndLoadSgd(set, kSndSysVoiceSlot, 0);
+  FpackClose(pack);
+  FdbRelease(kSysVoicePackTag, 0);
+  FdbCompact();
 }
 
 }  // namespace
 
 extern "C" {
 
+void SndInit(int, int music_setting, int, int) {
+  zqvSetDebugFlag(0);
+  zqvSetPrintFunc(print_nothing);
+  zqvSetMemAllocFunc(heap_alloc);
+  zqvSetMemFreeFunc(heap_free);
+  GameSound.music_fade_seconds = 1.0f;
+  const bool started = zqvSysInit(kLibrarySettings) != 0;
+  if (started) zqvSndSetMasterLevel(kMasterLevel, kMasterLevel);
+  for (int slot = 0; slot < kSndSlotCount; ++slot) {
+    GameSound.slot_resource[slot] = -1;
+    GameSound.slot_data[slot] = nullptr;
+    GameSound.slot_last_sound[slot] = -1;
+  }
+  GameSound.sysvoice_set = kSndNoPackSet;
+  GameSound.music_flags = 0;
+  GameSound.volume_base = kVolumeBase;
+  SndApplyMusicVolume(music_setting);
+  for (SndVoiceRing& ring : GameSound.rings) {
+    for (int32_t& voice : ring.voices) voice = -1;
+    ring.next = 0;
+  }
+  // A library that could not start is never called: sound stays off.
+  GameSound.library_running = started ? 1 : 0;
+}
+
+void SndBootLoad(void) {
+  SndLoadSgd(0, 0, 0);
+  SndLoadSgd(0, 1, 0);
+  load_sysvoice(kSndSysVoiceFirst);
+  zqvPspSetEffectType(0, 0);
+}
+
+void SndReloadSysVoice(void) {
+  const int32_t set = GameSound.sysvoice_set != kSndNoPackSet ? GameSound.sysvoice_set
+                                                               : GameOptions.sysvoice_set;
+  SndCloseSlot(-4);
+  load_sysvoice(set);
+}
+
+// The step is the unsigned difference of the clock's low words, so the wrap after 71 minutes
+// gives the true step and not a negative one.
+void SndFrameUpdate(void) {
+  const uint32_t now = sceKernelGetSystemTimeLow();
+  if (GameSound.library_running == 0) return;
+  GameSound.last_step_seconds = static_cast<float>(now - GameSound.previous_clock) / 1000.0f / 1000.0f;
+  GameSound.previous_clock = now;
+  zqvSysUpdate(GameSound.last_step_seconds);
+}
+
 uint32_t SndGetConfig(void) { return GameSound.config; }
+
+int SndSetModeWord(int value) {
+  GameSound.mode_word = value;
+  return value;
+}
 
 void SndSetVolumeSetting(int kind, int value) {
   if (kind < 0 || kind > 2) return;
   GameOptions.volumes[kind] = static_cast<uint32_t>(value);
-  if (kind == 0) apply_music_volume(value);
+  if (kind == 0) {
+    GameSound.music_level = value;
+    SndApplyMusicVolume(value);
+  }
   if (kind == 1) GameSound.se_level = value;
 }
 
 int SndGetVolumeSetting(int kind) {
   return kind >= 0 && kind <= 2 ? static_cast<int>(GameOptions.volumes[kind]) : 4;
+}
+
+void SndSetSeVolume(int value) {
+  GameSound.se_level = value * 128 / 100;
+  if (GameSound.library_running == 0) return;
+  const int32_t music = GameSound.slot_last_sound[kSndMusicSlot];
+  for (int32_t sound = 0; sound < kLibrarySounds; ++sound) {
+    if (sound != music && sounding(sound)) zqvSndSetVolumeLevel(sound, GameSound.se_level, GameSound.se_level);
+  }
+}
+
+// Music level = base x (value x 96 / 100) / 100 in single precision, rounded up.
+void SndApplyMusicVolume(int value) {
+  const float level = static_cast<float>(GameSound.volume_base) *
+                      (static_cast<float>(value) * 96.0f / 100.0f) / 100.0f;
+  int whole = static_cast<int>(level);
+  if (level > static_cast<float>(whole)) ++whole;
+  GameSound.music_level = whole;
+  const int32_t music = GameSound.slot_last_sound[kSndMusicSlot];
+  if (GameSound.library_running != 0 && music >= 0 && sounding(music)) zqvSndSetVolumeLevel(music, whole, whole);
 }
 
 void SndSetMixLevel(float level, int kind) {
@@ -56,21 +167,6 @@ void SndSetMixLevel(float level, int kind) {
 float SndGetMixLevel(int kind) {
   return kind >= 0 && kind < kMixLevelKinds && kind != kMixLevelFixed ? GameSound.mix_levels[kind]
                                                                       : 1.0f;
-}
-
-int SndSetModeWord(int value) {
-  GameSound.mode_word = value;
-  return value;
-}
-
-int SndPlay(int) { return 1; }
-
-void SndFrameTick(void) {
-  if (GameSound.library_running == 0) return;
-  const uint32_t now = sceKernelGetSystemTimeLow();
-  GameSound.last_step_seconds =
-      static_cast<float>(now - GameSound.previous_clock) / 1000.0f / 1000.0f;
-  GameSound.previous_clock = now;
 }
 
 int SndBgmQueueAdd(int delay, int stop, int music) {
@@ -84,6 +180,7 @@ int SndBgmQueueAdd(int delay, int stop, int music) {
   return 0;
 }
 
+// A due start is music command 0 with its music, a due stop command 3.
 void SndBgmQueueService(void) {
   bool started = false;
   bool stopped = false;
@@ -100,9 +197,9 @@ void SndBgmQueueService(void) {
     request.delay = 0;
     if (request.stop != 0) {
       BgmStopRequest();
-      ++GameSound.bgm_stops;
+      SndBgmCommand(3, 0, 0, 0);
     } else {
-      GameSound.bgm_started = request.music;
+      SndBgmCommand(0, request.music, 0, 0);
     }
   }
 }

@@ -1,18 +1,16 @@
 #include "sound/sound_sets.h"
 
-namespace {
-
-int32_t selected_pack_set = kSndNoPackSet;
-
-}  // namespace
+#include "sound/sound_manager.h"
 
 extern "C" {
 
 int32_t SndSetGamePackSet(int32_t set) {
-  const int32_t previous = selected_pack_set;
-  selected_pack_set = set;
+  const int32_t previous = GameSound.sysvoice_set;
+  GameSound.sysvoice_set = set;
   return previous;
 }
+
+void SndClearGamePackSet(void) { GameSound.sysvoice_set = kSndNoPackSet; }
 
 const char* SndSetName(int32_t) { return nullptr; }
 

@@ -10,8 +10,10 @@ SDK_EXTERN_C_BEGIN
 
 enum { kSndNoPackSet = -1 };
 
-// Selects the game sound-effect pack set (kSndNoPackSet: none) and returns the previous one.
+// Selects the system-voice set that `SndReloadSysVoice` loads (582-635; kSndNoPackSet: the
+// options' choice) and returns the previous selection.
 int32_t SndSetGamePackSet(int32_t set);
+void SndClearGamePackSet(void);
 // The name of a sound-effect set: no set has one (null).
 const char* SndSetName(int32_t index);
 // Set or clear the pause bit of a music stream; nothing while no stream plays.

@@ -9,6 +9,7 @@
 
 #include "game_spine_program_program.h"
 #include "support/booted_run.h"
+#include "talvok/audio/audio.h"
 #include "talvok/ctrl/controller.h"
 #include "talvok/display/display.h"
 #include "talvok/gpu/ge.h"
@@ -45,6 +46,8 @@ SpineRun run_case(u32 spine_case) {
           talvok::install_umd(runtime);
           talvok::install_io(runtime);
           talvok::install_utility(runtime);
+          // The boot starts the sound library, whose output reserves audio channels.
+          talvok::install_audio(runtime);
           runtime.memory.store32(recompiled_game_spine_program::symbols::sym_spine_case,
                                  spine_case);
         });

@@ -307,6 +307,28 @@ def read_lfo_random(path):
     return out
 
 
+BGM_NAMES = 47
+BGM_NAME_RE = re.compile(r"^(MENU|STG|KAIWA)_[A-Z0-9_]{1,24}$")
+
+
+def read_bgm_names(path):
+    """The music names by index 0..46, in order, each once."""
+    out = []
+    for number, row in rows(path):
+        index = integer(path, number, row["index"], 0, BGM_NAMES - 1, "index")
+        if index != len(out):
+            raise TableError(f"{path}:{number}: index {index} out of order")
+        name = row["name"]
+        if not BGM_NAME_RE.match(name):
+            raise TableError(f"{path}:{number}: name '{name}' is not MENU_, STG_ or KAIWA_ and upper case")
+        if name in out:
+            raise TableError(f"{path}:{number}: name '{name}' repeats")
+        out.append(name)
+    if len(out) != BGM_NAMES:
+        raise TableError(f"{path}: {len(out)} names, {BGM_NAMES} wanted")
+    return out
+
+
 CAM_TRACK_ROWS, CAM_TRACK_COLUMNS = 15, 14
 ARENA_ROWS, ARENA_COLUMNS = 31, 6
 
@@ -448,7 +470,7 @@ def ladder_rows(ladders):
     return ",\n".join("    {" + ", ".join(row(k, c) for k, c in ladder) + "}" for ladder in ladders)
 
 
-def source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders, costumes, lfo, track, arena):
+def source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders, costumes, lfo, bgm, track, arena):
     codes = ",\n".join(f"    {c_text(c['code'])}" for c in chars)
     names = ",\n".join(f"    {c_text(c['name'])}" for c in chars)
     classes = ", ".join(str(c["class"]) for c in chars)
@@ -464,6 +486,7 @@ def source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders, 
     fixed_rows = "".join(f"    {{{p}, {id_list(codes)}}},\n" for p, codes in fixed)
     unlock_rows = "".join(f"    {{{k}, {i}, {c}, {a}}},\n" for k, i, c, a in unlocks)
     pair_rows = "".join(f"    {{{', '.join(map(str, p))}}},\n" for p in pairs)
+    bgm_rows = ",\n".join("    " + c_text(n) for n in bgm)
     costume_rows = ",\n".join("    {" + ", ".join(f"{{{e}, {n}}}" for e, n in row) + "}" for row in costumes)
     return f"""// Written from game/data/*.csv by make_game_tables.py; do not edit.
 #include "gamedata/gd_data.h"
@@ -530,6 +553,9 @@ const GdChainCostume kGdChainCostumes[kGdCharacters][kGdCostumes] = {{
 
 const int16_t kGdZqvLfoRandom[kGdZqvLfoPoints] = {{{", ".join(map(str, lfo))}}};
 
+const char* const kGdBgmNameTable[kGdBgmNames] = {{
+{bgm_rows}}};
+
 const uint32_t kGdCamTrack[kGdCamTrackRows][kGdCamTrackColumns] = {{
 {float_rows(track)}}};
 
@@ -557,6 +583,7 @@ def main():
         fixed = read_fixed_names(os.path.join(args.data, "fixed_names.csv"))
         costumes = read_chain_costumes(os.path.join(args.data, "chain_costume.csv"))
         lfo = read_lfo_random(os.path.join(args.data, "zqv_lfo_random.csv"))
+        bgm = read_bgm_names(os.path.join(args.data, "bgm_names.csv"))
         track = read_float_rows(os.path.join(args.data, "cam_track.csv"), "row", CAM_TRACK_ROWS,
                                 CAM_TRACK_COLUMNS)
         arena = read_float_rows(os.path.join(args.data, "arena_boxes.csv"), "stage", ARENA_ROWS, ARENA_COLUMNS)
@@ -564,7 +591,7 @@ def main():
         print(f"make_game_tables: {error}", file=sys.stderr)
         return 1
     write_if_changed(args.out, source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders,
-                                      costumes, lfo, track, arena))
+                                      costumes, lfo, bgm, track, arena))
     return 0
 
 

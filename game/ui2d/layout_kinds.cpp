@@ -1,5 +1,6 @@
 #include "ui2d/layout_kinds.h"
 
+#include "ui2d/hud_gauges.h"
 #include "ui2d/layout_part.h"
 #include "ui2d/widgets.h"
 
@@ -18,8 +19,14 @@ const LytKindRow kKinds[] = {
     {37, 37, nullptr, LytKindCircle},
     {40, 40, LytKindFollowStep, nullptr},
     {44, 44, LytKindFlipBookStep, nullptr},
+    {45, 45, WgtCodeLabelPick, WgtCodeLabel},
     {46, 46, nullptr, WgtBracket},
     {47, 47, nullptr, WgtGoalCounter},
+    {48, 48, nullptr, WgtRankRow},
+    {49, 49, nullptr, WgtRankEntry},
+    {100, 100, HudLifeSwap, HudLifeUpdate},
+    {101, 101, HudSpecialSlide, HudSpecialUpdate},
+    {102, 102, nullptr, HudRecordUpdate},
     {106, 106, nullptr, own_quad},
     {111, 111, nullptr, own_quad},
     {112, 112, nullptr, WgtPlayerNumbers},

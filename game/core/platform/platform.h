@@ -72,6 +72,8 @@ extern int32_t GameLoadDepth;
 extern ProjectionBlock GameDefaultProjection;
 extern SdkMat4 GameDefaultView;
 
+// The clear colour the graphics start with, at boot and again after a movie.
+inline constexpr float kSysGuStartColour[4] = {0.2f, 0.2f, 0.2f, 1.0f};
 // Graphics start-up: buffers, render state, matrix stacks, display on. `colour` is the
 // start clear colour (red, green, blue, alpha from 0 to 1).
 void SysGuInit(const float colour[4]);

@@ -242,7 +242,7 @@ void SysFrameEnd(void) {
   SaveUpdateDialog();
   SysVblankPace();
   SndBgmQueueService();
-  SndFrameTick();
+  SndFrameUpdate();
   ++GameSysWork.frame_counter;
 }
 

@@ -43,7 +43,6 @@ constexpr uint32_t kFpuTrapEnables = 0x1F << 7;
 constexpr int kSoundModeWord = 7;
 constexpr uint32_t kResourceEntries = 700;
 constexpr uint32_t kTextureSlots = 400;
-constexpr float kStartColour[4] = {0.2f, 0.2f, 0.2f, 1.0f};
 
 // What the Main thread receives: GameMain's own arguments.
 struct MainArguments {
@@ -96,7 +95,7 @@ void GameStartUp(void) {
   set_language();
   clear_fpu_traps();
   sceKernelChangeThreadPriority(kThisThread, kMainThreadRunningPriority);
-  SysGuInit(kStartColour);
+  SysGuInit(kSysGuStartColour);
   PadInit();
   GameClearWork();
   GdTablesInit();

@@ -25,7 +25,9 @@ struct OptionsRecord {
   uint32_t frame_counter;                                        // +0x00C4
   uint8_t reserved_c8[0x195C];                                   // +0x00C8
   uint32_t damage_rate_setting;                                  // +0x1A24
-  uint8_t reserved_1a28[0x58];                                   // +0x1A28
+  uint8_t reserved_1a28[0x18];                                   // +0x1A28
+  int32_t sysvoice_set;                                          // +0x1A40: 582-635
+  uint8_t reserved_1a44[0x3C];                                   // +0x1A44
   uint32_t battle_count;                                         // +0x1A80
   uint32_t net_count;                                            // +0x1A84
   uint32_t net_two_side_count;                                   // +0x1A88
@@ -42,6 +44,7 @@ static_assert(sizeof(OptionsRecord) == 7012);
 static_assert(__builtin_offsetof(OptionsRecord, control_layouts) == 0x20);
 static_assert(__builtin_offsetof(OptionsRecord, frame_counter) == 0xC4);
 static_assert(__builtin_offsetof(OptionsRecord, damage_rate_setting) == 0x1A24);
+static_assert(__builtin_offsetof(OptionsRecord, sysvoice_set) == 0x1A40);
 static_assert(__builtin_offsetof(OptionsRecord, battle_count) == 0x1A80);
 static_assert(__builtin_offsetof(OptionsRecord, installed) == 0x1A98);
 static_assert(__builtin_offsetof(OptionsRecord, damage_rate) == 0x1A9C);

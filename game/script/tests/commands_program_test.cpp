@@ -37,7 +37,7 @@ std::map<std::string, u32> labels_of(const std::string& script) {
 }
 
 enum Script { kFlow, kIntegers, kFloats, kAngles, kAngleTable, kVectors, kPrints, kConsole,
-              kScripts };
+              kScene, kScripts };
 
 struct ScriptRun {
   u32 frames = 0;
@@ -328,6 +328,21 @@ TEST(GameScriptCommands, DebugPrintsReachTheConsole) {
   EXPECT_EQ(text,
             "0xfffffffb(-5) \n0xffffffff(-1) \n0xffff8000(-32768) \n1.50 \n0x00001234 \n-5 \n"
             "0xfffffffb \nshown\n");
+}
+
+TEST(GameScriptCommands, SceneGroupsDriveTheShootingScene) {
+  const auto runs = checked_runs();
+  ASSERT_GT(runs.size(), std::size_t{kScene});
+  const std::vector<u32>& g = runs[kScene].globals;
+  ASSERT_EQ(g.size(), 24u);
+  EXPECT_LT(runs[kScene].frames, 200u) << "the waits went on";
+  const std::vector<u32> want = {
+      700, 3, 9999999, 1, 0x138, 0, 9999999, bits(1.0f), bits(6.0f), bits(1.0f), 0, 7, 3, bits(2.0f), 2,
+      bits(0.0f), bits(2.0f)};
+  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(g[i], want[i]) << "g" << i;
+  EXPECT_NEAR(value(g[17]), 1.0f, 1e-6) << "the orbit a quarter turn on";
+  EXPECT_EQ((std::vector<u32>(g.begin() + 18, g.end())),
+            (std::vector<u32>{1, bits(30.0f), bits(-1.0f), 2, 0, 0}));
 }
 
 }  // namespace

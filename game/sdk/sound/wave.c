@@ -100,6 +100,12 @@ int sceWaveAudioWriteBlocking(int channel, int left, int right, void* buffer) {
   return sceAudioOutputPannedBlocking(wave->hardware, left, right, buffer);
 }
 
+int sceWaveAudioGetRestLength(int channel) {
+  WaveChannel* wave = find(channel);
+  if (wave == 0) return WAVE_ERROR_CHANNEL;
+  return sceAudioGetChannelRestLength(wave->hardware);
+}
+
 int sceWaveAudioStart(int channel) {
   if (find(channel) == 0) return WAVE_ERROR_CHANNEL;
   return WAVE_ERROR_NO_SOURCE;

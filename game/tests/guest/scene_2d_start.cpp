@@ -51,9 +51,13 @@ void Scene2dDrawFrame(void) {
 }
 
 bool Scene2dOpenPack(const char* name, uint8_t* pack, uint32_t size) {
+  return Scene2dOpenPackIn(name, pack, size, 0x40000);
+}
+
+bool Scene2dOpenPackIn(const char* name, uint8_t* pack, uint32_t size, uint32_t bank_bytes) {
   FpackTableInit(kFpackSlots);
   FdbInit(8);
-  FdbSetMemory(nullptr, 0x40000);
+  FdbSetMemory(nullptr, bank_bytes);
   FileSetSource(kFileSourceDisc);
   ResInit(8);
   return FdbAdd(name, pack, size, 1) != nullptr && FpackOpen(name, 0) >= 0;

@@ -16,8 +16,10 @@ void Scene2dMathTables(void);
 // The 2D queue drawn as the frame (back, middle, front between the frame's start and its
 // flush), the GE waited for and the queue emptied.
 void Scene2dDrawFrame(void);
-// The pack image banked under `name` and opened; false when either fails.
+// The pack image banked under `name` and opened; false when either fails. The bank holds
+// 256 KiB, or `bank_bytes`.
 bool Scene2dOpenPack(const char* name, uint8_t* pack, uint32_t size);
+bool Scene2dOpenPackIn(const char* name, uint8_t* pack, uint32_t size, uint32_t bank_bytes);
 // Reads the disc's "data/scene.fpk" into `pack`: its bytes, or -1 when there is none that
 // fits in `capacity`.
 int Scene2dReadDiscPack(uint8_t* pack, uint32_t capacity);

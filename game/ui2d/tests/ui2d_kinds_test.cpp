@@ -123,17 +123,19 @@ TEST(LytKinds, AFlipBookStepsThroughItsImagesByItsMode) {
 }
 
 TEST(LytKinds, AFollowingPartStandsAtTheFightersAveragePlace) {
-  constexpr u32 kSlots = TALVOK_GUEST_OBJECT_SLOT_TABLE, kObjects = kData + 0x100, kObjectBytes = 11712;
+  constexpr u32 kHeads = TALVOK_GUEST_TEAM_LIST_HEADS, kObjects = kData + 0x100, kObjectBytes = 11712;
+  constexpr u32 kHeadBlocks = kData + 0x10000, kNodes = kHeadBlocks + 0x100, kNodeBytes = 20, kNext = 12;
+  constexpr u32 kSlots = TALVOK_GUEST_OBJECT_SLOT_TABLE;
   constexpr u32 kPosition = 1280, kPosCurrent = 156, kPosStride = 44, kOptions = kData;
   struct Case {
     std::string name;
     u32 on, options;
-    std::vector<u32> slots;  // slots in use, object i at place (10 i, 20 + 10 i, -4 i)
+    std::vector<u32> teams;  // object i's team list, at place (10 i, 20 + 10 i, -4 i)
     float want[3];
   };
   const std::vector<Case> cases = {
       {"two fighters", 1, 0, {0, 3}, {5.0f, 25.0f, -2.0f}},
-      {"flattened", 1, 0x1, {0, 1, 5}, {10.0f, 0.0f, -4.0f}},
+      {"flattened, two in one list", 1, 0x1, {1, 0, 1}, {10.0f, 0.0f, -4.0f}},
       {"switched off", 0, 0, {0, 3}, {1.0f, 2.0f, 3.0f}},
       {"none and no camera: stays", 1, 0, {}, {1.0f, 2.0f, 3.0f}},
       {"the camera asked for and none: stays", 1, 0x4, {0, 3}, {1.0f, 2.0f, 3.0f}},
@@ -142,12 +144,24 @@ TEST(LytKinds, AFollowingPartStandsAtTheFightersAveragePlace) {
     SCOPED_TRACE(c.name);
     Scene s(4, 1.0f, 2.0f);
     s.g.op(s.part0, kSetPos, {2, bits(3.0f)});
+    // A head block per list; each object in its list by a node, and in the slot table, which
+    // the visit does not read: an object in a slot only is left out.
+    u32 last[4];
+    for (u32 team = 0; team < 4; ++team) {
+      last[team] = kHeadBlocks + 32 * team;
+      s.g.store(last[team] + kNext, {0});
+      s.g.store(kHeads + 4 * team, {last[team]});
+    }
     for (u32 slot = 0; slot < 12; ++slot) s.g.store(kSlots + 8 * slot, {0, 0});
-    for (u32 i = 0; i < c.slots.size(); ++i) {
-      const u32 object = kObjects + i * kObjectBytes;
+    s.g.store(kSlots, {1, kObjects + 8 * kObjectBytes});
+    s.g.store(kObjects + 8 * kObjectBytes + kPosition, {bits(1000.0f), bits(1000.0f), bits(1000.0f)});
+    for (u32 i = 0; i < c.teams.size(); ++i) {
+      const u32 object = kObjects + i * kObjectBytes, node = kNodes + i * kNodeBytes;
       const float fi = static_cast<float>(i);
       s.g.store(object + kPosition, {bits(10.0f * fi), bits(20.0f + 10.0f * fi), bits(-4.0f * fi)});
-      s.g.store(kSlots + 8 * c.slots[i], {1, object});
+      s.g.store(node, {object, 0, 0, 0, last[c.teams[i]]});
+      s.g.store(last[c.teams[i]] + kNext, {node});
+      last[c.teams[i]] = node;
     }
     s.g.store(kOptions, {c.options});
     s.g.op(s.part0, kSetKindData, {40, 0});

@@ -70,7 +70,40 @@ std::vector<u8> font_page_ttd() {
   return aw::write_ttd({{"page0", aw::write_gim({{plane, palette, {}}})}});
 }
 
+// A `width` x `height` atlas in a 16 x 16 grid of regions, region (i, j) palette index
+// 16 j + i: red rising across, green down, blue falling across, so that cells differ.
+std::vector<u8> painted_gim(u32 width, u32 height) {
+  aw::GimPlane plane;
+  plane.format = 5;
+  plane.width = static_cast<kelprun::u16>(width);
+  plane.height = static_cast<kelprun::u16>(height);
+  std::vector<u8> pixels;
+  for (u32 y = 0; y < height; ++y) {
+    for (u32 x = 0; x < width; ++x) pixels.push_back(static_cast<u8>(16 * (y * 16 / height) + x * 16 / width));
+  }
+  plane.pixels = {pixels};
+  aw::GimPlane palette;
+  palette.format = 3;
+  palette.width = 256;
+  std::vector<u8> colours;
+  for (u32 j = 0; j < 16; ++j) {
+    for (u32 i = 0; i < 16; ++i) {
+      colours.insert(colours.end(), {static_cast<u8>(40 + 13 * i), static_cast<u8>(40 + 13 * j),
+                                     static_cast<u8>(220 - 12 * i), 255});
+    }
+  }
+  palette.pixels = {colours};
+  return aw::write_gim({{plane, palette, {}}});
+}
+
 }  // namespace
+
+std::string hud_pack() {
+  const std::vector<u8> hud = aw::write_ttd({{"side", painted_gim(256, 64)}, {"four", painted_gim(256, 128)}});
+  const std::vector<u8> marks = aw::write_ttd({{"none", painted_gim(8, 8)}, {"digits", painted_gim(512, 128)}});
+  return talvok::disc_writer::write_fpk({{"2d/hud.ttd", std::string(hud.begin(), hud.end()), false},
+                                         {"2d/marks.ttd", std::string(marks.begin(), marks.end()), false}});
+}
 
 std::string shapes_pack() {
   const std::vector<u8> picture = picture_ttd(), page = font_page_ttd();

@@ -38,6 +38,10 @@ std::vector<u8> picture_ttd();
 // A pack of the picture as "2d/s.ttd" and a font page as "font/1000.ttd" (its 17 x 17 glyph
 // cells each framed and striped in a colour of its own), which both golden scenes draw from.
 std::string shapes_pack();
+// The HUD scene's pack: "2d/hud.ttd" of the two-side (256 x 64) and the four-player
+// (256 x 128) atlas and "2d/marks.ttd" of a placeholder and the battle digits (512 x 128),
+// 8-bit indexed, painted in a 16 x 16 grid of colours so that cells differ.
+std::string hud_pack();
 // The texts scene's builder fonts written into `fonts` as "ltn0.pgf" (the letters) and
 // "jpn0.pgf" (also the ellipsis).
 void write_texts_fonts(const test_support::TempDir& fonts);

@@ -17,6 +17,7 @@ SEQ_SCRIPT(floats);
 SEQ_SCRIPT(angles);
 SEQ_SCRIPT(vectors);
 SEQ_SCRIPT(prints);
+SEQ_SCRIPT(scene);
 
 namespace {
 
@@ -99,4 +100,5 @@ void test_main(void) {
   DbgInit(0, 16);
   run(seq_prints, seq_prints_size, kSeqDebugPrints);
   console_lines();
+  run(seq_scene, seq_scene_size, 0);
 }

@@ -15,6 +15,8 @@ int sceAudioChReserve(int channel, int samples, int format);
 int sceAudioChRelease(int channel);
 int sceAudioSetChannelDataLen(int channel, int samples);
 int sceAudioOutputPannedBlocking(int channel, int left, int right, void* buffer);
+/* Samples the channel has still to play. */
+int sceAudioGetChannelRestLength(int channel);
 int sceAudioOutput2Reserve(int samples);
 int sceAudioOutput2Release(void);
 /* A null buffer waits until the queued block has played. */

@@ -27,6 +27,9 @@ int sceKernelSetEventFlag(SceUID flag, SceUInt bits);
 int sceKernelClearEventFlag(SceUID flag, SceUInt bits);
 /* A null `timeout` waits for ever; `out` (may be null) gets the bits as they were. */
 int sceKernelWaitEventFlag(SceUID flag, SceUInt bits, SceUInt mode, SceUInt* out, SceUInt* timeout);
+/* The wait's test without waiting: 0 when satisfied (and cleared by the mode), else an
+   error; `out` gets the bits either way. */
+int sceKernelPollEventFlag(SceUID flag, SceUInt bits, SceUInt mode, SceUInt* out);
 
 /* A lightweight mutex in a 32-byte work area of the caller's; `count` is the initial lock
    count. */

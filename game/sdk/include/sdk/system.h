@@ -30,6 +30,18 @@ enum { DISPLAY_SET_NOW = 0, DISPLAY_SET_NEXT_FRAME = 1 };
 int sceDisplaySetFrameBuf(void* address, int buffer_width, int format, int sync);
 /* The line being shown. */
 int sceDisplayGetCurrentHcount(void);
+/* Vertical blanks a second (59.94). */
+float sceDisplayGetFramePerSec(void);
+
+/* Sub-interrupt handlers of the vertical blank (interrupt 30): the handler runs at the start
+   of every blank while enabled, with its sub-interrupt number and argument. */
+enum { INTR_VBLANK = 30 };
+typedef int (*SceKernelSubIntrHandler)(int sub_interrupt, void* argument);
+int sceKernelRegisterSubIntrHandler(int interrupt, int sub_interrupt, SceKernelSubIntrHandler handler,
+                                    void* argument);
+int sceKernelReleaseSubIntrHandler(int interrupt, int sub_interrupt);
+int sceKernelEnableSubIntr(int interrupt, int sub_interrupt);
+int sceKernelDisableSubIntr(int interrupt, int sub_interrupt);
 
 /* Power state: 1 for yes. */
 int scePowerIsPowerOnline(void);

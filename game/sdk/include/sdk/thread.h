@@ -46,6 +46,8 @@ int sceKernelGetThreadCurrentPriority(void);
 /* A callback that runs on the creating thread while it waits with a CB call. */
 typedef int (*SceKernelCallbackFunction)(int count, int argument, void* common);
 SceUID sceKernelCreateCallback(const char* name, SceKernelCallbackFunction function, void* common);
+/* Runs the calling thread's pending callbacks. */
+int sceKernelCheckCallback(void);
 void sceKernelDcacheWritebackAll(void);
 /* Suspends interrupts; the returned state goes back to sceKernelCpuResumeIntr. */
 unsigned int sceKernelCpuSuspendIntr(void);

@@ -23,6 +23,8 @@ int sceWaveAudioSetFormat(int channel, int format);
 /* Writes one block of the channel's length at the given volumes, waiting until the channel
    takes it; a null buffer waits until what is queued has played. */
 int sceWaveAudioWriteBlocking(int channel, int left, int right, void* buffer);
+/* Samples the channel has still to play, or the error. */
+int sceWaveAudioGetRestLength(int channel);
 /* Starts a channel from its data source; no channel has one here, so this refuses. */
 int sceWaveAudioStart(int channel);
 

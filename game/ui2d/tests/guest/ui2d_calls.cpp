@@ -1,9 +1,18 @@
 // Guest entry points that the 2D tests call one at a time: a fresh heap, maths tables, queue
 // and texture slots; layout parts driven by their operations with floats as bits; the queue's
 // lists and the display list a pass writes.
+#include "battle/attach_loadouts.h"
 #include "battle/battle_state.h"
 #include "battle/goal_list.h"
+#include "battle/btl_vitals.h"
 #include "battle/prog_rules.h"
+#include "fighters/chr_status.h"
+#include "fighters/frames_clock.h"
+#include "files/game_boot.h"
+#include "gamedata/id_list.h"
+#include "network/adhoc_link.h"
+#include "network/rank_response.h"
+#include "text/text_kern.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
 #include "core/base/task.h"
@@ -18,6 +27,7 @@
 #include "ui2d/draw2d_state.h"
 #include "ui2d/draw2d_text.h"
 #include "ui2d/font.h"
+#include "ui2d/hud_gauges.h"
 #include "ui2d/layout.h"
 #include "ui2d/layout_kinds.h"
 #include "ui2d/layout_model_task.h"
@@ -63,6 +73,7 @@ int32_t ui2d_setup(uint32_t heap_bytes, uint32_t buffer_bytes, uint32_t layers, 
   memset(GameTexPacks, 0, sizeof GameTexPacks);
   LytCurrent = nullptr;
   memset(&GameTxt, 0, sizeof GameTxt);
+  memset(&GameHud, 0, sizeof GameHud);
   TaskInit();  // the 2D script manager is a task
   return Draw2dInit(buffer_bytes, layers, mode);
 }
@@ -83,6 +94,11 @@ void ui2d_digit_cell(int32_t value, int32_t style, WgtCell* out) { WgtDigitCell(
 int32_t ui2d_ascii_cell(int32_t character, WgtCell* out) { return WgtAsciiCell(out, character); }
 
 BattleState* ui2d_battle(void) { return &GameBattle; }
+
+HudState* ui2d_hud_state(void) { return &GameHud; }
+
+// FramesToClock's minutes, seconds and hundredths at out[0..2].
+void ui2d_frames_clock(int32_t frames, int32_t* out) { FramesToClock(frames, out, out + 1, out + 2); }
 
 // The tournament progress of an entrant: the rounds it has won.
 void ui2d_progress(uint32_t entrant, int32_t rounds) { SeqSysVars[90 + entrant] = rounds; }
@@ -321,6 +337,28 @@ int32_t ui2d_fuzz_layout(const uint8_t* bytes, uint32_t frames, uint32_t step, u
   return most;
 }
 
+// The records the menu widgets read, for the tests to fill: the ranking response and the
+// kerning metrics.
+RankResponse* ui2d_rank(void) { return &GameRankResponse; }
+TextKernEntry* ui2d_kern_table(void) { return TextKernTable; }
+
+void ui2d_loadout_flags(int32_t id, uint32_t flags) { AttachLoadouts[id].flags = flags; }
+void ui2d_item_names(void* file) { AttachNameTable = file; }
+
+// TextKernAdvance with its floats as bits.
+uint32_t ui2d_kern(uint32_t pen_bits, uint32_t cell_bits, uint32_t scale_bits, const IdList* list, int32_t index) {
+  const float pen = TextKernAdvance(as_float(pen_bits), as_float(cell_bits), as_float(scale_bits), list, index);
+  uint32_t out;
+  memcpy(&out, &pen, sizeof out);
+  return out;
+}
+
+// The list of a kind for a player and the font flag the selector left (at `flag`).
+const IdList* ui2d_id_list(int32_t player, int32_t kind, uint8_t* flag) {
+  *flag = 1;
+  return IdListSelect(player, kind, flag);
+}
+
 int32_t ui2d_txt_box(uint32_t capacity, uint32_t flags);
 int32_t ui2d_bench_setup(void);
 uint32_t ui2d_bench_frame(void);
@@ -330,9 +368,13 @@ int32_t ui2d_model_send(void* task, uint32_t message, uint32_t code);
 uint32_t ui2d_task_list(int32_t list, void** out, uint32_t max);
 uint32_t ui2d_model_draw_list(const LytModelTask* task, int32_t translucent, int32_t* out);
 void ui2d_set_pause(int32_t value);
+int32_t ui2d_fuzz_widgets(const uint8_t* bytes, uint32_t size, uint32_t frames);
 void ui2d_set_view(const float* world);
 
+void scn_entries(void);
+
 void test_main(void) {
+  scn_entries();
   const void* const entries[] = {
       reinterpret_cast<const void*>(ui2d_setup),   reinterpret_cast<const void*>(ui2d_op),
       reinterpret_cast<const void*>(ui2d_run),     reinterpret_cast<const void*>(ui2d_queued),
@@ -372,7 +414,18 @@ void test_main(void) {
       reinterpret_cast<const void*>(BrkJoinIndex), reinterpret_cast<const void*>(BrkSegmentIndex),
       reinterpret_cast<const void*>(BrkNodeIndex), reinterpret_cast<const void*>(BrkPieceLit),
       reinterpret_cast<const void*>(ProgRuleSetBits), reinterpret_cast<const void*>(ui2d_progress),
-      reinterpret_cast<const void*>(WgtDrawIcon)};
+      reinterpret_cast<const void*>(WgtDrawIcon), reinterpret_cast<const void*>(ui2d_hud_state),
+      reinterpret_cast<const void*>(ui2d_frames_clock), reinterpret_cast<const void*>(AdhocSetSessionForm),
+      reinterpret_cast<const void*>(ProgSetEntryComputer), reinterpret_cast<const void*>(HudSideLockWord),
+      reinterpret_cast<const void*>(TexRegisterEmpty), reinterpret_cast<const void*>(ChrTestTimedState),
+      reinterpret_cast<const void*>(ChrInBoostMode), reinterpret_cast<const void*>(ChrHasBoostSlot),
+      reinterpret_cast<const void*>(BtlLifeLeft),
+      reinterpret_cast<const void*>(ui2d_rank), reinterpret_cast<const void*>(ui2d_kern_table),
+      reinterpret_cast<const void*>(ui2d_kern), reinterpret_cast<const void*>(ui2d_id_list),
+      reinterpret_cast<const void*>(ProgMode3Query), reinterpret_cast<const void*>(WgtDrawCodeText),
+      reinterpret_cast<const void*>(RankGetEntry), reinterpret_cast<const void*>(RankGetResponse),
+      reinterpret_cast<const void*>(ui2d_loadout_flags), reinterpret_cast<const void*>(ui2d_item_names),
+      reinterpret_cast<const void*>(ui2d_fuzz_widgets)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

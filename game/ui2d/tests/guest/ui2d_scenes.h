@@ -19,3 +19,8 @@ void Ui2dBoxesScene(uint8_t* pack, uint32_t size);
 void Ui2dTextsScene(uint8_t* pack, uint32_t size);
 // Result words: the picture slot's index, the alpha the 0x8 link copied to its part.
 void Ui2dPlacementScene(uint8_t* pack, uint32_t size);
+// Result words: 1 when both atlases registered, side 0's lead's trail of bar layer 1.
+void Ui2dHudScene(uint8_t* pack, uint32_t size);
+// Result words: 1 when the pack opened, the four atlases' slot indexes, 1 when the scene's
+// layout was made. Scene `index` 0-4 (ui2d_menus_scene.cpp).
+void Ui2dMenusScene(uint8_t* pack, uint32_t size, uint32_t index);

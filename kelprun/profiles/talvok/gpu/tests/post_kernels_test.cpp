@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kelprun/checksums.h"
+#include "post_kernel_forms.h"
 #include "talvok/gpu/render_pool.h"
 #include "talvok/gpu/span_paths.h"
 
@@ -17,152 +18,7 @@ namespace {
 using kelprun::u32;
 using Picture = std::vector<u32>;
 
-// The kernels' formulas in double precision, written from their description.
-namespace model {
-
-double clamp01(double v) { return std::min(1.0, std::max(0.0, v)); }
-double smooth(double v) { return (3 - 2 * v) * v * v; }
-double ch(u32 p, int shift) { return ((p >> shift) & 0xFF) / 255.0; }
-u32 pack(const double v[3]) {
-  return static_cast<u32>(v[0] * 255 + 0.5) << 16 | static_cast<u32>(v[1] * 255 + 0.5) << 8 |
-         static_cast<u32>(v[2] * 255 + 0.5);
-}
-void warm(double v[3], double t, double factor, double h) {
-  const double m = (v[0] + v[1] + v[2]) * 0.333;
-  const double mid = m * 6.75 * m * (1 - m), low = m * 6.75 * (1 - m) * (1 - m);
-  v[0] = clamp01((mid * 0.4 - low * 0.3) * t * factor + (1 - v[0]) * h + v[0]);
-  v[1] = clamp01((mid * 0.14 - low * 0.02) * t * factor + (1 - v[1]) * h + v[1]);
-  v[2] = clamp01((low * 0.42 - mid * 0.3) * t * factor + (1 - v[2]) * h + v[2]);
-}
-
-u32 grade(u32 p, double c, double s, double t) {
-  double v[3] = {ch(p, 16), ch(p, 8), ch(p, 0)};
-  const double l = 0.299 * v[0] + 0.587 * v[1] + 0.114 * v[2], k = c * 0.03;
-  for (double& x : v) x = clamp01((x - l) * (s * 0.55 + 1) + l);
-  for (double& x : v) x = std::max(0.0, (smooth(x) - x) * c * 0.5 + x - k) / (1 - k);
-  const double h = smooth(clamp01((0.299 * v[0] + 0.587 * v[1] + 0.114 * v[2] - 0.55) / 0.45)) * 0.16 * c;
-  warm(v, t, 0.035, h);
-  return pack(v);
-}
-
-u32 art(u32 p, int i, int r, int w, int h, double c, double s, double t, bool light, u32 n) {
-  double v[3] = {ch(p, 16), ch(p, 8), ch(p, 0)};
-  if (!light) {
-    const double l = 0.299 * v[0] + 0.587 * v[1] + 0.114 * v[2];
-    const double k = std::min(1.0, s * 0.32 * clamp01(1 - std::fabs(l - 0.5) * 1.8) +
-                                       clamp01((v[0] - std::max(v[1], v[2])) * 2.5) * 0.55 + 0.12);
-    for (double& x : v) {
-      const double y = clamp01(((x - l) * k + l - 0.05) / 0.92);
-      x = std::pow(y, 1.25) * 0.65 + smooth(y) * 0.35;
-    }
-    const double m = (v[0] + v[1] + v[2]) * 0.333;
-    const double g = (smooth(m) / std::max(0.0001, m) - 1) * c * 0.6 + 1;
-    for (double& x : v) x = clamp01(g * x);
-    v[0] = (1 - v[0] * 0.055) * v[0], v[1] = (1 - v[1] * 0.067) * v[1], v[2] = (1 - v[2] * 0.098) * v[2];
-    warm(v, t, 0.07, 0);
-  }
-  const double m = (v[0] + v[1] + v[2]) * 0.333;
-  u32 u = static_cast<u32>(i / 2) * 1973u + static_cast<u32>(r / 2) * 9277u + n * 26699u;
-  u ^= u >> 13;
-  u *= 1274126177u;
-  const double q = ((u ^ (u >> 16)) & 0xFFFF) / 65535.0 - 0.5;
-  const double grain = (m * 2.6 * (1 - m) + 0.35) * q * 0.07;
-  const double dx = (i + 0.5) / w - 0.5, dy = ((r + 0.5) / h - 0.5) * 0.82;
-  const double d = clamp01(std::sqrt(dx * dx + dy * dy) * 1.45);
-  const double vig = 1 - std::pow(d, 2.4) * (light ? 0.25 : 0.55);
-  for (double& x : v) x = clamp01((x + grain) * vig);
-  return pack(v);
-}
-
-u32 sharpen(const Picture& src, int w, int h, int i, int r, double peak) {
-  const auto at = [&](int y, int x) { return src[std::clamp(y, 0, h - 1) * w + std::clamp(x, 0, w - 1)]; };
-  double out[3];
-  for (int c = 0; c < 3; ++c) {
-    const int shift = 16 - 8 * c;
-    const double centre = ch(at(r, i), shift);
-    const double n[4] = {ch(at(r - 1, i), shift), ch(at(r + 1, i), shift), ch(at(r, i + 1), shift),
-                         ch(at(r, i - 1), shift)};
-    double mx = std::max(0.0, centre), mn = std::min(1.0, centre);
-    for (double x : n) mx = std::max(mx, x), mn = std::min(mn, x);
-    const double a = clamp01(std::min(mn, 1 - mx) / std::max(0.0001, mx));
-    const double wgt = std::sqrt(a) * peak;
-    out[c] = clamp01(((n[0] + n[1] + n[2] + n[3]) * wgt + centre) / (wgt * 4 + 1));
-  }
-  return pack(out);
-}
-
-// The whole bloom.
-Picture bloom(const Picture& src, int w, int h, double b) {
-  const double sx = w / 240.0, sy = h / 136.0;
-  const int bw = std::max(1, w / 240), bh = std::max(1, h / 136);
-  const auto at = [&](int y, int x) { return src[std::clamp(y, 0, h - 1) * w + std::clamp(x, 0, w - 1)]; };
-  std::vector<double> a(240 * 136 * 3), t(240 * 136 * 3);
-  const double surround[8][2] = {{5, 0}, {3.54, 3.54}, {0, 5}, {-3.54, 3.54}, {-5, 0}, {-3.54, -3.54}, {0, -5}, {3.54, -3.54}};
-  for (int r = 0; r < 136; ++r) {
-    for (int c = 0; c < 240; ++c) {
-      double avg[3] = {0, 0, 0};
-      for (int y = 0; y < bh; ++y) {
-        for (int x = 0; x < bw; ++x) {
-          for (int k = 0; k < 3; ++k) avg[k] += ch(at(static_cast<int>(r * sy) + y, static_cast<int>(c * sx) + x), 16 - 8 * k);
-        }
-      }
-      for (double& x : avg) x /= bw * bh;
-      double q = 0;
-      for (const auto& o : surround) {
-        const u32 p = at(static_cast<int>(o[1] * sy + (r + 0.5) * sy), static_cast<int>(o[0] * sx + (c + 0.5) * sx));
-        q += std::max({ch(p, 16), ch(p, 8), ch(p, 0)});
-      }
-      const double threshold = std::max(0.85, q * 0.125 + 0.25);
-      const double k = smooth(clamp01((std::max({avg[0], avg[1], avg[2]}) - threshold) / 0.12));
-      for (int j = 0; j < 3; ++j) a[(r * 240 + c) * 3 + j] = avg[j] * k;
-    }
-  }
-  const double offsets[5] = {0, 1.3846154, -1.3846154, 3.2307692, -3.2307692};
-  const double weights[5] = {0.22702703, 0.31621623, 0.31621623, 0.07027027, 0.07027027};
-  const auto blur = [&](const std::vector<double>& in, std::vector<double>& out, bool rows, double f) {
-    const int lines = rows ? 136 : 240, n = rows ? 240 : 136;
-    for (int line = 0; line < lines; ++line) {
-      for (int j = 0; j < n; ++j) {
-        const auto index = [&](int p) { return ((rows ? line : p) * 240 + (rows ? p : line)) * 3; };
-        double sum[3] = {0, 0, 0};
-        for (int tap = 0; tap < 5; ++tap) {
-          const double pos = f * offsets[tap] + j, i0 = std::floor(pos), frac = pos - i0;
-          const int lo = std::clamp(static_cast<int>(i0), 0, n - 1), hi = std::clamp(static_cast<int>(i0) + 1, 0, n - 1);
-          for (int k = 0; k < 3; ++k) sum[k] += (in[index(lo) + k] + (in[index(hi) + k] - in[index(lo) + k]) * frac) * weights[tap];
-        }
-        for (int k = 0; k < 3; ++k) out[index(j) + k] = sum[k];
-      }
-    }
-  };
-  for (double f : {1.0, 2.5}) {
-    blur(a, t, true, f);
-    blur(t, a, false, f);
-  }
-  Picture out(src.size());
-  for (int r = 0; r < h; ++r) {
-    const double y = std::clamp((r + 0.5) / sy - 0.5, 0.0, 135.0);
-    const int y0 = std::min(static_cast<int>(y), 134);
-    const double fy = y - y0;
-    for (int i = 0; i < w; ++i) {
-      const double cx = std::clamp((i + 0.5) / sx - 0.5, 0.0, 239.0);
-      const int x0 = std::min(static_cast<int>(cx), 238);
-      const double fx = cx - x0;
-      u32 pixel = 0;
-      for (int k = 0; k < 3; ++k) {
-        const auto g = [&](int yy, int xx) { return a[(yy * 240 + xx) * 3 + k]; };
-        const double top = g(y0, x0) + (g(y0, x0 + 1) - g(y0, x0)) * fx;
-        const double bottom = g(y0 + 1, x0) + (g(y0 + 1, x0 + 1) - g(y0 + 1, x0)) * fx;
-        const double glow = clamp01(((bottom - top) * fy + top) * b);
-        const int shift = 16 - 8 * k;
-        pixel |= static_cast<u32>((1 - (1 - glow) * (1 - ch(src[r * w + i], shift))) * 255 + 0.5) << shift;
-      }
-      out[r * w + i] = pixel;
-    }
-  }
-  return out;
-}
-
-}  // namespace model
+using Model = kernel_forms::Forms<double>;
 
 Picture random_picture(int w, int h, unsigned seed) {
   std::mt19937 rng(seed);
@@ -213,6 +69,7 @@ std::vector<PostPath> runnable_paths() {
   std::vector<PostPath> paths{PostPath::scalar};
   if (cpu.sse41) paths.push_back(PostPath::sse41);
   if (cpu.avx2) paths.push_back(PostPath::avx2);
+  if (cpu.avx512) paths.push_back(PostPath::avx512);
   return paths;
 }
 
@@ -225,19 +82,19 @@ TEST_F(PostKernels, RowKernelsMatchTheDoubleModel) {
     const Picture src = random_picture(s.w, s.h, 7);
     Picture out(src.size()), want(src.size());
     for (int r = 0; r < s.h; ++r) grade_row(r, src.data(), out.data(), s.w, 0.5f, 0.4f, 0.5f);
-    for (std::size_t i = 0; i < src.size(); ++i) want[i] = model::grade(src[i], 0.5, 0.4, 0.5);
+    for (std::size_t i = 0; i < src.size(); ++i) want[i] = Model::grade(src[i], 0.5, 0.4, 0.5);
     expect_within_one(out, want, "grade");
     for (const bool light : {false, true}) {
       for (int r = 0; r < s.h; ++r) art_look_row(r, src.data(), out.data(), s.w, s.h, 0.5f, 0.4f, 0.5f, light, 9);
       for (int r = 0; r < s.h; ++r) {
-        for (int i = 0; i < s.w; ++i) want[r * s.w + i] = model::art(src[r * s.w + i], i, r, s.w, s.h, 0.5, 0.4, 0.5, light, 9);
+        for (int i = 0; i < s.w; ++i) want[r * s.w + i] = Model::film(src[r * s.w + i], i, r, s.w, s.h, 0.5, 0.4, 0.5, light, 9);
       }
       expect_within_one(out, want, light ? "art look, light frame" : "art look");
     }
     const float peak = -1.0f / (8.0f - 3.0f * 0.3f);
     for (int r = 0; r < s.h; ++r) sharpen_row(r, src.data(), out.data(), s.w, s.h, peak);
     for (int r = 0; r < s.h; ++r) {
-      for (int i = 0; i < s.w; ++i) want[r * s.w + i] = model::sharpen(src, s.w, s.h, i, r, -1.0 / (8 - 0.9));
+      for (int i = 0; i < s.w; ++i) want[r * s.w + i] = Model::sharpen(src, s.w, s.h, i, r, -1.0 / (8 - 0.9));
     }
     expect_within_one(out, want, "sharpen");
   }
@@ -249,7 +106,7 @@ TEST_F(PostKernels, TheBloomMatchesTheDoubleModelAtEverySize) {
     Picture out(src.size());
     BloomGrid a = make_bloom_grid(), b = make_bloom_grid();
     bloom(src.data(), out.data(), s.w, s.h, 0.75f, a, b);
-    expect_within_one(out, model::bloom(src, s.w, s.h, 0.75), "bloom");
+    expect_within_one(out, Model::bloom(src, s.w, s.h, 0.75), "bloom");
     if (s.w == 480) {
       EXPECT_NE(out, src) << "the bright patches glow";
     }

@@ -43,19 +43,20 @@ TEST(SceneFiles, SceneADrawsTheSameOnEveryPathAndThreadCount) {
   ASSERT_TRUE(scene.has_value()) << error;
   EXPECT_EQ(scene->draws.size(), 16u);
   const CpuFeatures cpu = probe_cpu_features();
-  const Drawn one = draw(*scene, 1, SpanPaths{false, false, cpu.sse41}, 1);
+  const Drawn one = draw(*scene, 1, SpanPaths{false, false, cpu.sse41, false}, 1);
   EXPECT_EQ(one.counters.pixels_written, 8u * 480 * 272) << "every layer covers the screen once";
   struct Case {
-    bool eight, four;
+    bool sixteen, eight, four;
     int threads;
-  } cases[] = {{true, false, 1}, {false, true, 1}, {true, false, 8}, {false, true, 3}};
+  } cases[] = {{false, true, false, 1}, {false, false, true, 1}, {false, true, false, 8},
+               {false, false, true, 3}, {true, true, false, 1},  {true, true, false, 8}};
   for (const Case& c : cases) {
-    if ((c.eight && !cpu.avx2) || (c.four && !cpu.sse41)) {
+    if ((c.sixteen && !cpu.avx512) || (c.eight && !cpu.avx2) || (c.four && !cpu.sse41)) {
       GTEST_LOG_(INFO) << "the processor lacks a span path; skipped";
       continue;
     }
-    const Drawn wide = draw(*scene, 1, SpanPaths{c.eight, c.four, cpu.sse41}, c.threads);
-    EXPECT_EQ(wide.colour, one.colour) << c.eight << c.four << c.threads;
+    const Drawn wide = draw(*scene, 1, SpanPaths{c.eight, c.four, cpu.sse41, c.sixteen}, c.threads);
+    EXPECT_EQ(wide.colour, one.colour) << c.sixteen << c.eight << c.four << c.threads;
     EXPECT_EQ(wide.depth, one.depth);
     EXPECT_EQ(wide.counters.pixels_tested, one.counters.pixels_tested);
     EXPECT_EQ(wide.counters.pixels_written, one.counters.pixels_written);

@@ -1,4 +1,4 @@
-// The four- and eight-pixel spans against the one-pixel loop: the same bits everywhere.
+// The four-, eight- and sixteen-pixel spans against the one-pixel loop: the same bits everywhere.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -20,13 +20,34 @@ using raster_test::Target;
 using raster_test::textured_vertex;
 using raster_test::triangle;
 
-enum class Path { eight, four, one };
+enum class Path { sixteen, eight, four, one };
+constexpr Path kWidePaths[] = {Path::sixteen, Path::eight, Path::four};
 
-const char* name(Path p) { return p == Path::eight ? "eight-pixel" : p == Path::four ? "four-pixel" : "one-pixel"; }
+const char* name(Path p) {
+  switch (p) {
+    case Path::sixteen: return "sixteen-pixel";
+    case Path::eight: return "eight-pixel";
+    case Path::four: return "four-pixel";
+    case Path::one: break;
+  }
+  return "one-pixel";
+}
 
 bool available(Path p) {
   const CpuFeatures cpu = probe_cpu_features();
-  return p == Path::one || (p == Path::eight ? cpu.avx2 : cpu.sse41);
+  switch (p) {
+    case Path::sixteen: return cpu.avx512;
+    case Path::eight: return cpu.avx2;
+    case Path::four: return cpu.sse41;
+    case Path::one: break;
+  }
+  return true;
+}
+
+// The wide path's span of one row.
+using SpanFill = void (*)(const DrawState&, const DrawVertex&, const DrawVertex&, const DrawVertex&, const SpanRow&);
+SpanFill fill_of(Path p) {
+  return p == Path::sixteen ? span_fill_avx512 : p == Path::eight ? span_fill_avx2 : span_fill_sse41;
 }
 
 // A qualifying draw: textured, perspective, modulate at scale 1, the target's format, both writes.
@@ -41,6 +62,7 @@ DrawState qualifying(const DrawState& target, const std::vector<kelprun::u32>& t
 }
 
 void choose(DrawState& s, Path p) {
+  s.texture.span16_ok = p == Path::sixteen;
   s.texture.span8_ok = p == Path::eight;
   s.texture.span4_ok = p == Path::four;
 }
@@ -133,7 +155,7 @@ TEST(SoftSpans, RandomQualifyingDrawsGiveTheSameBitsOnEveryPath) {
     const Drawn one = draw_on(Path::one, states, records, t, colour, depth);
     EXPECT_EQ(one.counters.wide_pixels, 0u);
     EXPECT_GT(one.counters.pixels_tested, 0u);
-    for (const Path p : {Path::eight, Path::four}) {
+    for (const Path p : kWidePaths) {
       if (!available(p)) {
         GTEST_LOG_(INFO) << "the processor has no " << name(p) << " span; skipped";
         continue;
@@ -185,7 +207,7 @@ TEST(SoftSpans, TexelCoordinatesFarOutsideTheTextureGiveTheSameBitsOnEveryPath) 
     const std::vector<kelprun::u16> depth = t.depth;
     const Drawn one = draw_on(Path::one, states, records, t, colour, depth);
     EXPECT_GT(one.counters.pixels_written, 0u) << c.what;
-    for (const Path p : {Path::eight, Path::four}) {
+    for (const Path p : kWidePaths) {
       if (!available(p)) {
         GTEST_LOG_(INFO) << "the processor has no " << name(p) << " span; skipped";
         continue;
@@ -254,7 +276,7 @@ TEST(SoftSpans, ClearsUntexturedDrawsAndRectanglesGiveTheSameBitsOnEveryPath) {
     }
     for (DrawState& s : states) ASSERT_TRUE(span_qualifies(s)) << "round " << round;
     const Drawn one = draw_on(Path::one, states, records, t, colour, depth);
-    for (const Path p : {Path::eight, Path::four}) {
+    for (const Path p : kWidePaths) {
       if (!available(p)) continue;
       const Drawn wide = draw_on(p, states, records, t, colour, depth);
       expect_same_pixels(wide, one, std::string(name(p)) + " format " + std::to_string(format) + " round " +
@@ -284,7 +306,7 @@ TEST(SoftSpans, BilinearSpritesGoThroughTheWideSpans) {
   const std::vector<DrawState> states{s};
   const std::vector<DrawRecord> records{raster_test::rectangle(top_left, bottom_right, 0)};
   const Drawn one = draw_on(Path::one, states, records, t, colour, depth);
-  for (const Path p : {Path::eight, Path::four}) {
+  for (const Path p : kWidePaths) {
     if (!available(p)) {
       GTEST_LOG_(INFO) << "the processor has no " << name(p) << " span; skipped";
       continue;
@@ -312,7 +334,7 @@ TEST(SoftSpans, RowsThatEndShortOrDropEveryLane) {
       {"lanes whose perspective sum is 0 are not drawn or counted", 2, 12, 0, 1, false},
       {"an alpha test that rejects every lane writes nothing", 2, 12, 1, 0, false},
   };
-  for (const Path p : {Path::eight, Path::four}) {
+  for (const Path p : kWidePaths) {
     if (!available(p)) {
       GTEST_LOG_(INFO) << "the processor has no " << name(p) << " span; skipped";
       continue;
@@ -328,7 +350,7 @@ TEST(SoftSpans, RowsThatEndShortOrDropEveryLane) {
                        v2 = textured_vertex(0, 16, 0, 16, c.q, 3000);
       SpanRow row{0, c.x_lo, c.x_hi, 0.5f, 0.25f, -0.01f, 0.02f, true, 200, 100, 50, 255, true, true};
       thread_raster_counters() = {};
-      (p == Path::eight ? span_fill_avx2 : span_fill_sse41)(s, v0, v1, v2, row);
+      fill_of(p)(s, v0, v1, v2, row);
       const RasterCounters counters = thread_raster_counters();
       for (int x = 0; x < 16; ++x) {
         const bool inside = x >= c.x_lo && x <= c.x_hi;
@@ -361,7 +383,7 @@ TEST(SoftSpans, ARowEndingAtAnInaccessiblePageDoesNotFault) {
     // Both buffers end exactly at the page.
     const int rows = static_cast<int>(page / (format == 3 ? 4 : 2) / width);
     auto* const depth = reinterpret_cast<kelprun::u16*>(depth_pages + page) - rows * width;
-    for (const Path p : {Path::eight, Path::four}) {
+    for (const Path p : kWidePaths) {
       if (!available(p)) {
         GTEST_LOG_(INFO) << "the processor has no " << name(p) << " span; skipped";
         continue;
@@ -379,7 +401,7 @@ TEST(SoftSpans, ARowEndingAtAnInaccessiblePageDoesNotFault) {
                        v2 = textured_vertex(0, 64, 0, 16);
       for (const int x_lo : {width - 5, width - 9, width - 4}) {
         SpanRow row{rows - 1, x_lo, width - 1, 0.2f, 0.3f, 0.001f, 0.001f, true, 255, 255, 255, 255, true, true};
-        (p == Path::eight ? span_fill_avx2 : span_fill_sse41)(s, v0, v1, v2, row);
+        fill_of(p)(s, v0, v1, v2, row);
       }
       EXPECT_EQ(s.target.depth[rows * width - 1], 0) << "the row's last pixel drawn (z 0), format " << format;
     }

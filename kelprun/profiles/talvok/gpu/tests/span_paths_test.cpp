@@ -12,26 +12,35 @@ namespace {
 
 TEST(SpanPaths, TheProcessorAndTheSwitchesChooseOnePath) {
   struct Case {
-    bool sse41, avx2;
+    bool sse41, avx2, avx512;
     const char* wide;
     const char* sse41_switch;
     const char* sse_span;
     const char* line;
+    const char* avx512_switch = "";
   } cases[] = {
-      {true, true, "", "", "", "[gpu] software spans: AVX2, eight pixels at a time"},
-      {true, true, "0", "", "", "[gpu] software spans: SSE4.1, four pixels at a time"},
-      {true, true, "0", "", "0", "[gpu] software spans: one pixel at a time"},
-      {true, true, "1", "", "0", "[gpu] software spans: AVX2, eight pixels at a time"},
-      {true, true, "", "0", "", "[gpu] software spans: AVX2, eight pixels at a time (no SSE4.1)"},
-      {true, true, "0", "0", "", "[gpu] software spans: one pixel at a time (no SSE4.1)"},
-      {true, false, "", "", "", "[gpu] software spans: SSE4.1, four pixels at a time"},
-      {true, false, "", "", "00", "[gpu] software spans: one pixel at a time"},
-      {true, false, "", "", "yes", "[gpu] software spans: SSE4.1, four pixels at a time"},
-      {false, false, "", "", "", "[gpu] software spans: one pixel at a time (no SSE4.1)"},
+      {true, true, false, "", "", "", "[gpu] software spans: AVX2, eight pixels at a time"},
+      {true, true, false, "0", "", "", "[gpu] software spans: SSE4.1, four pixels at a time"},
+      {true, true, false, "0", "", "0", "[gpu] software spans: one pixel at a time"},
+      {true, true, false, "1", "", "0", "[gpu] software spans: AVX2, eight pixels at a time"},
+      {true, true, false, "", "0", "", "[gpu] software spans: AVX2, eight pixels at a time (no SSE4.1)"},
+      {true, true, false, "0", "0", "", "[gpu] software spans: one pixel at a time (no SSE4.1)"},
+      {true, false, false, "", "", "", "[gpu] software spans: SSE4.1, four pixels at a time"},
+      {true, false, false, "", "", "00", "[gpu] software spans: one pixel at a time"},
+      {true, false, false, "", "", "yes", "[gpu] software spans: SSE4.1, four pixels at a time"},
+      {false, false, false, "", "", "", "[gpu] software spans: one pixel at a time (no SSE4.1)"},
+      {true, true, true, "", "", "", "[gpu] software spans: AVX-512, sixteen pixels at a time"},
+      {true, true, true, "", "0", "", "[gpu] software spans: AVX-512, sixteen pixels at a time (no SSE4.1)"},
+      {true, true, true, "0", "", "", "[gpu] software spans: SSE4.1, four pixels at a time"},
+      {true, true, true, "", "", "", "[gpu] software spans: AVX2, eight pixels at a time", "0"},
+      {true, true, true, "", "", "", "[gpu] software spans: AVX-512, sixteen pixels at a time", "1"},
   };
   for (const Case& c : cases) {
-    const SpanPaths paths = choose_span_paths({c.sse41, c.avx2}, c.wide, c.sse41_switch, c.sse_span);
-    EXPECT_EQ(span_paths_line(paths), c.line) << c.wide << "|" << c.sse41_switch << "|" << c.sse_span;
+    const SpanPaths paths =
+        choose_span_paths({c.sse41, c.avx2, c.avx512}, c.wide, c.sse41_switch, c.sse_span, c.avx512_switch);
+    EXPECT_EQ(span_paths_line(paths), c.line) << c.wide << "|" << c.sse41_switch << "|" << c.sse_span << "|"
+                                              << c.avx512_switch;
+    EXPECT_FALSE(paths.span_avx512 && !paths.span_avx2) << "sixteen lanes only beside the eight";
     EXPECT_FALSE(paths.span_avx2 && paths.span_sse41);
   }
 }
@@ -42,6 +51,8 @@ TEST(SpanPaths, TheProbeAgreesWithTheCompilersCheck) {
   const CpuFeatures cpu = probe_cpu_features();
   EXPECT_EQ(cpu.sse41, __builtin_cpu_supports("sse4.1") != 0);
   EXPECT_EQ(cpu.avx2, __builtin_cpu_supports("avx2") != 0);
+  EXPECT_EQ(cpu.avx512, cpu.avx2 && __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0 &&
+                            __builtin_cpu_supports("avx512dq") != 0);
 }
 
 TEST(SpanPaths, EachStateTheSpansLeaveHasItsReason) {
@@ -70,7 +81,7 @@ TEST(SpanPaths, EachStateTheSpansLeaveHasItsReason) {
     s.tests.blend_source = 2, s.tests.blend_destination = 3;
     c.change(s);
     EXPECT_EQ(span_refusal(s), c.refusal) << c.what;
-    set_span_flags(s, SpanPaths{true, false, true});
+    set_span_flags(s, SpanPaths{true, false, true, false});
     EXPECT_EQ(s.texture.span_refusal, c.refusal) << c.what;
     EXPECT_EQ(s.texture.span8_ok != 0, c.refusal == kSpanTakes) << c.what;
     EXPECT_NE(std::string(span_refusal_name(c.refusal)), "") << c.what;
@@ -85,7 +96,7 @@ TEST(SpanPaths, AStateTheSpansLeaveIsCountedUnderItsReason) {
   for (DrawState& s : states) {
     s.target.colour = t.colour.data();
     s.target.depth = t.depth.data();
-    set_span_flags(s, SpanPaths{true, false, true});
+    set_span_flags(s, SpanPaths{true, false, true, false});
   }
   DrawList draws;
   draws.append(raster_test::rectangle(raster_test::vertex(0, 0), raster_test::vertex(32, 16), 0));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 
 #include "post/post_lanes.h"
@@ -23,6 +24,10 @@ std::atomic<int> chosen_path{-1};
 const PostSpans& active_spans() {
   static const PostSpans scalar = post_spans_scalar();
   switch (post_path()) {
+    case PostPath::avx512: {
+      static const PostSpans avx512 = post_spans_avx512();
+      return avx512;
+    }
     case PostPath::avx2: {
       static const PostSpans avx2 = post_spans_avx2();
       return avx2;
@@ -47,67 +52,106 @@ void vignette_row(int r, int width, int height, bool light_frame, float* factors
   }
 }
 
-// The bright pass of grid row r: each cell's box sums (integers, in any order), then the cells
-// kept where they outshine their surround.
+// The bright pass of grid row r: each cell's box sums (integers, in any order: the box's rows
+// added up column by column first, then each cell's columns), then the cells kept where they
+// outshine their surround.
 void bloom_bright_row(int r, const u32* src, int width, int height, float sx, float sy, int box_width, int box_height,
                       float* grid) {
   const int top = static_cast<int>(static_cast<float>(r) * sy);
-  u32 sums[kBloomColumns][3] = {};
+  static_assert(std::endian::native == std::endian::little, "a pixel's bytes are blue, green, red, top");
+  thread_local std::vector<u32> columns;  // per column its blue, green, red and top byte sums
+  const std::size_t bytes = static_cast<std::size_t>(width) * 4;
+  columns.assign(bytes, 0);
+  const PostSpans& spans = active_spans();
   for (int y = 0; y < box_height; ++y) {
     const u32* line = src + static_cast<std::size_t>(limit(top + y, height - 1)) * width;
-    for (int c = 0; c < kBloomColumns; ++c) {
-      const int first = static_cast<int>(static_cast<float>(c) * sx);
-      u32 red = 0, green = 0, blue = 0;
-      for (int x = 0; x < box_width; ++x) {
-        const u32 p = line[limit(first + x, width - 1)];
-        red += (p >> 16) & 0xFF, green += (p >> 8) & 0xFF, blue += p & 0xFF;
-      }
-      sums[c][0] += red, sums[c][1] += green, sums[c][2] += blue;
+    spans.add_bytes(reinterpret_cast<const kelprun::u8*>(line), columns.data(), bytes);
+  }
+  u32 sums[3][kBloomColumns];
+  for (int c = 0; c < kBloomColumns; ++c) {
+    const int first = static_cast<int>(static_cast<float>(c) * sx);
+    u32 red = 0, green = 0, blue = 0;
+    const auto add = [&](int x) {
+      const u32* column = columns.data() + static_cast<std::size_t>(x) * 4;
+      blue += column[0], green += column[1], red += column[2];
+    };
+    if (first + box_width <= width) {
+      for (int x = first; x < first + box_width; ++x) add(x);
+    } else {
+      for (int x = 0; x < box_width; ++x) add(limit(first + x, width - 1));
     }
+    sums[0][c] = red, sums[1][c] = green, sums[2][c] = blue;
   }
   const BrightRow row{src, width, height, sx, sy, r, sums, static_cast<float>(box_height * box_width) * 255.0f};
-  active_spans().bright_cells(row, grid + static_cast<std::size_t>(r) * kBloomColumns * 3);
+  spans.bright_cells(row, grid + static_cast<std::size_t>(r) * kBloomColumns, kBloomPlane);
+}
+
+constexpr float kBlurOffsets[5] = {0.0f, 1.3846154f, -1.3846154f, 3.2307692f, -3.2307692f};
+
+// Tap `tap` at position j of a line: the first cell, unlimited, and the fraction past it.
+int tap_cell(float spread, int tap, int j, float& t) {
+  const float position = spread * kBlurOffsets[tap] + static_cast<float>(j);
+  const float i0 = std::floor(position);
+  t = position - i0;
+  return static_cast<int>(i0);
 }
 
 // The blur's five taps at each position of a line of n cells.
 std::vector<BlurTaps> blur_taps(int n, float spread) {
-  static constexpr float kOffsets[5] = {0.0f, 1.3846154f, -1.3846154f, 3.2307692f, -3.2307692f};
   std::vector<BlurTaps> taps(static_cast<std::size_t>(n));
   for (int j = 0; j < n; ++j) {
     BlurTaps& at = taps[static_cast<std::size_t>(j)];
     for (int tap = 0; tap < 5; ++tap) {
-      const float position = spread * kOffsets[tap] + static_cast<float>(j);
-      const float i0 = std::floor(position);
-      at.t[tap] = position - i0;
-      at.lo[tap] = limit(static_cast<int>(i0), n - 1);
-      at.hi[tap] = limit(static_cast<int>(i0) + 1, n - 1);
+      const int i0 = tap_cell(spread, tap, j, at.t[tap]);
+      at.lo[tap] = limit(i0, n - 1);
+      at.hi[tap] = limit(i0 + 1, n - 1);
     }
   }
   return taps;
 }
 
-constexpr int kGridLine = kBloomColumns * 3;  // the floats of one grid row
-
-constexpr int kColumnLine = kBloomRows * 3;  // the floats of one column of the turned grid
-
-// The grid turned: cell (row r, column c) of `grid` to (row c, column r) of `turned`, and back.
-void turn_grid(const float* grid, float* turned) {
-  for_each_row(kBloomColumns, [&](int c) {
-    float* out = turned + static_cast<std::size_t>(c) * kColumnLine;
-    for (int r = 0; r < kBloomRows; ++r) {
-      const float* cell = grid + static_cast<std::size_t>(r) * kGridLine + c * 3;
-      out[r * 3] = cell[0], out[r * 3 + 1] = cell[1], out[r * 3 + 2] = cell[2];
-    }
-  });
+// The taps along a grid row. Each tap's first cell keeps one distance from the position at
+// every position (the spreads' offsets are far from whole numbers), which the row's repeated
+// ends turn into the limited cells.
+struct AlongTable {
+  AlongTaps taps;
+  std::vector<float> t;  // five rows of kBloomColumns fractions
+};
+AlongTable along_table(float spread) {
+  AlongTable table;
+  table.t.resize(static_cast<std::size_t>(kBloomColumns) * 5);
+  for (int tap = 0; tap < 5; ++tap) {
+    float* t = table.t.data() + static_cast<std::size_t>(tap) * kBloomColumns;
+    table.taps.offset[tap] = tap_cell(spread, tap, 0, t[0]);
+    for (int j = 1; j < kBloomColumns; ++j) tap_cell(spread, tap, j, t[j]);
+    table.taps.t[tap] = t;
+  }
+  return table;
 }
-void turn_back(const float* turned, float* grid) {
-  for_each_row(kBloomRows, [&](int r) {
-    float* out = grid + static_cast<std::size_t>(r) * kGridLine;
-    for (int c = 0; c < kBloomColumns; ++c) {
-      const float* cell = turned + static_cast<std::size_t>(c) * kColumnLine + r * 3;
-      out[c * 3] = cell[0], out[c * 3 + 1] = cell[1], out[c * 3 + 2] = cell[2];
-    }
-  });
+
+// Cells a tap reaches past a row's ends: 2.5 times the widest offset, and the cell after it.
+constexpr int kAlongPad = 10;
+
+// Grid row r of each channel blurred along from `in` into `out`.
+void blur_row_along(const PostSpans& spans, const float* in, float* out, int r, const AlongTaps& taps) {
+  float padded[kBloomColumns + 2 * kAlongPad];
+  for (int ch = 0; ch < 3; ++ch) {
+    const std::size_t at = static_cast<std::size_t>(ch) * kBloomPlane + static_cast<std::size_t>(r) * kBloomColumns;
+    const float* row = in + at;
+    std::fill(padded, padded + kAlongPad, row[0]);
+    std::copy(row, row + kBloomColumns, padded + kAlongPad);
+    std::fill(padded + kAlongPad + kBloomColumns, padded + kBloomColumns + 2 * kAlongPad, row[kBloomColumns - 1]);
+    spans.blur_along(padded + kAlongPad, out + at, taps);
+  }
+}
+
+// Grid row r of each channel blurred down from `in` into `out`.
+void blur_row_down(const PostSpans& spans, const float* in, float* out, int r, const BlurTaps& taps) {
+  for (int ch = 0; ch < 3; ++ch) {
+    const std::size_t plane = static_cast<std::size_t>(ch) * kBloomPlane;
+    spans.blur_down(in + plane, out + plane + static_cast<std::size_t>(r) * kBloomColumns, kBloomColumns,
+                    kBloomColumns, taps);
+  }
 }
 
 // Grid rows interpolated to the picture's columns (planar: red, green, blue lines), two kept
@@ -121,18 +165,49 @@ struct GlowLineCache {
     std::vector<float>& out = planar[slot];
     if (grid_row[slot] != k) {
       out.resize(static_cast<std::size_t>(width) * 3);
-      const float* row = grid + static_cast<std::size_t>(k) * kGridLine;
-      for (int i = 0; i < width; ++i) {
-        const std::size_t x0 = static_cast<std::size_t>(columns.x0[static_cast<std::size_t>(i)]) * 3;
-        const float fx = columns.fx[static_cast<std::size_t>(i)];
-        for (int ch = 0; ch < 3; ++ch) {
-          out[static_cast<std::size_t>(ch) * width + i] = row[x0 + ch] + (row[x0 + 3 + ch] - row[x0 + ch]) * fx;
-        }
-      }
+      active_spans().glow_line(grid + static_cast<std::size_t>(k) * kBloomColumns, kBloomPlane, columns.x0.data(),
+                               columns.fx.data(), out.data(), width);
       grid_row[slot] = k;
     }
     return out.data();
   }
+};
+
+// The floats of three picture rows, kept while the rows below take their turn, so that each
+// source row is turned into floats once for the rows around it; forget() before each new
+// picture or band.
+class SharpenRows {
+ public:
+  void forget() { held_[0] = held_[1] = held_[2] = -1; }
+
+  void sharpen(int r, const u32* src, u32* dst, int width, int height, float peak) {
+    const PostSpans& spans = active_spans();
+    const UnitRow up = row(spans, src, limit(r - 1, height - 1), width);
+    const UnitRow centre = row(spans, src, limit(r, height - 1), width);
+    const UnitRow down = row(spans, src, limit(r + 1, height - 1), width);
+    spans.sharpen(up, centre, down, dst + static_cast<std::size_t>(r) * width, width, peak);
+  }
+
+ private:
+  // Rows y - 1, y and y + 1 fall in different slots.
+  UnitRow row(const PostSpans& spans, const u32* src, int y, int width) {
+    const int slot = y % 3;
+    const std::size_t line = static_cast<std::size_t>(width) + 2;
+    if (floats_.size() < line * 9) {
+      floats_.assign(line * 9, 0.0f);
+      forget();
+    }
+    UnitRow out;
+    for (int ch = 0; ch < 3; ++ch) out.channel[ch] = floats_.data() + (static_cast<std::size_t>(slot) * 3 + ch) * line;
+    if (held_[slot] != y) {
+      spans.units(src + static_cast<std::size_t>(y) * width, out, width);
+      held_[slot] = y;
+    }
+    return out;
+  }
+
+  std::vector<float> floats_;
+  int held_[3] = {-1, -1, -1};
 };
 
 constexpr int kBlock = 256;         // pixels of a row carried from one step to the next
@@ -141,6 +216,7 @@ constexpr int kBandPixels = 32768;  // a band's pixels at most: its rows in and 
 }  // namespace
 
 PostPath post_path_for(const SpanPaths& paths) {
+  if (paths.span_avx512) return PostPath::avx512;
   if (paths.span_avx2) return PostPath::avx2;
   return paths.cpu_has_sse41 ? PostPath::sse41 : PostPath::scalar;
 }
@@ -170,13 +246,16 @@ void art_look_row(int r, const u32* src, u32* dst, int width, int height, float 
 }
 
 void sharpen_row(int r, const u32* src, u32* dst, int width, int height, float peak) {
-  const auto row = [&](int y) { return src + static_cast<std::size_t>(limit(y, height - 1)) * width; };
-  active_spans().sharpen(row(r - 1), row(r), row(r + 1), dst + static_cast<std::size_t>(r) * width, width, peak);
+  thread_local SharpenRows rows;
+  rows.forget();  // the rows kept may be another picture's
+  rows.sharpen(r, src, dst, width, height, peak);
 }
 
 void sharpen_picture(const u32* src, u32* dst, int width, int height, float peak) {
   for_each_band(height, width, [&](int first, int end) {
-    for (int r = first; r < end; ++r) sharpen_row(r, src, dst, width, height, peak);
+    thread_local SharpenRows rows;
+    rows.forget();
+    for (int r = first; r < end; ++r) rows.sharpen(r, src, dst, width, height, peak);
   });
 }
 
@@ -207,41 +286,29 @@ BloomColumnTable bloom_column_table(int width) {
   return table;
 }
 
-// The blur along the rows runs as a blur down the columns of the turned grid, so that both
-// directions take whole lines of lanes; every cell gets the same sums in the same order.
-// Bright rows into a, turned; blurred along at spread 1 and turned back into b; down at 1 into
-// a; turned, along at 2.5 and back into a; down at 2.5 into b.
+// Rows that depend only on their own row of the grid before share a loop: the bright pass and
+// the blur along at spread 1 into b; the blur down at 1 into a and along at 2.5 into the third
+// grid; then the blur down at 2.5 into b.
 const float* bloom_glow(const u32* src, int width, int height, BloomGrid& a, BloomGrid& b) {
   const float sx = static_cast<float>(width) / static_cast<float>(kBloomColumns);
   const float sy = static_cast<float>(height) / static_cast<float>(kBloomRows);
   const int box_width = std::max(1, width / kBloomColumns), box_height = std::max(1, height / kBloomRows);
-  const std::vector<BlurTaps> rows_near = blur_taps(kBloomColumns, 1.0f), rows_far = blur_taps(kBloomColumns, 2.5f);
-  const std::vector<BlurTaps> columns_near = blur_taps(kBloomRows, 1.0f), columns_far = blur_taps(kBloomRows, 2.5f);
-  // The calling thread's own turned grids; the lambdas below run on the pool's threads too, so
-  // they take the addresses, not the thread-local names.
-  thread_local BloomGrid kept_turned = make_bloom_grid(), kept_blurred = make_bloom_grid();
-  float* const turned = kept_turned.data();
-  float* const blurred = kept_blurred.data();
+  const AlongTable along_near = along_table(1.0f), along_far = along_table(2.5f);
+  const std::vector<BlurTaps> down_near = blur_taps(kBloomRows, 1.0f), down_far = blur_taps(kBloomRows, 2.5f);
+  // The calling thread's own third grid; the lambdas below run on the pool's threads too, so
+  // they take its address, not the thread-local name.
+  thread_local BloomGrid kept_third = make_bloom_grid();
+  float* const third = kept_third.data();
   const PostSpans& spans = active_spans();
-  const auto along = [&](const BloomGrid& in, BloomGrid& out, const std::vector<BlurTaps>& taps) {
-    turn_grid(in.data(), turned);
-    for_each_row(kBloomColumns, [&](int c) {
-      spans.blur_down(turned, blurred + static_cast<std::size_t>(c) * kColumnLine, kColumnLine, kColumnLine,
-                      taps[static_cast<std::size_t>(c)]);
-    });
-    turn_back(blurred, out.data());
-  };
-  const auto down = [&](const BloomGrid& in, BloomGrid& out, const std::vector<BlurTaps>& taps) {
-    for_each_row(kBloomRows, [&](int r) {
-      spans.blur_down(in.data(), out.data() + static_cast<std::size_t>(r) * kGridLine, kGridLine, kGridLine,
-                      taps[static_cast<std::size_t>(r)]);
-    });
-  };
-  for_each_row(kBloomRows, [&](int r) { bloom_bright_row(r, src, width, height, sx, sy, box_width, box_height, a.data()); });
-  along(a, b, rows_near);
-  down(b, a, columns_near);
-  along(a, a, rows_far);
-  down(a, b, columns_far);
+  for_each_row(kBloomRows, [&](int r) {
+    bloom_bright_row(r, src, width, height, sx, sy, box_width, box_height, a.data());
+    blur_row_along(spans, a.data(), b.data(), r, along_near.taps);
+  });
+  for_each_row(kBloomRows, [&](int r) {
+    blur_row_down(spans, b.data(), a.data(), r, down_near[static_cast<std::size_t>(r)]);
+    blur_row_along(spans, a.data(), third, r, along_far.taps);
+  });
+  for_each_row(kBloomRows, [&](int r) { blur_row_down(spans, third, b.data(), r, down_far[static_cast<std::size_t>(r)]); });
   return b.data();
 }
 

@@ -1,11 +1,16 @@
 #pragma once
-// The picture filters' per-pixel arithmetic, written once over N lanes and compiled three times:
-// plainly (N = 1, the scalar path), with -msse4.1 (four lanes) and with -mavx2 (eight). The lane
+// The picture filters' per-pixel arithmetic, written once over N lanes and compiled four times:
+// plainly (N = 1, the scalar path), with -msse4.1 (four lanes), -mavx2 (eight) and AVX-512
+// (sixteen). The lane
 // forms repeat the one-pixel formulas operation for operation in the same order (the sources
 // are built without fused multiply-adds), so every path gives the same bits. Everything here has
 // internal linkage, so the instruction sets never meet at link time.
+#include <bit>
 #include <cmath>
 #include <cstring>
+#ifdef __AVX2__
+#include <immintrin.h>
+#endif
 
 #include "post/post_spans.h"
 
@@ -33,6 +38,7 @@ struct LaneTypes<4> {
   }
   static F join(FHalf low, FHalf high) { return __builtin_shufflevector(low, high, 0, 1, 2, 3); }
   static D sqrt(D v) { return __builtin_ia32_sqrtpd(v); }
+  static U gather(const u32* base, I i) { return U{base[i[0]], base[i[1]], base[i[2]], base[i[3]]}; }
 };
 #endif
 #ifdef __AVX2__
@@ -50,6 +56,29 @@ struct LaneTypes<8> {
   }
   static F join(FHalf low, FHalf high) { return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7); }
   static D sqrt(D v) { return __builtin_ia32_sqrtpd256(v); }
+  static U gather(const u32* base, I i) {
+    return (U)_mm256_i32gather_epi32(reinterpret_cast<const int*>(base), (__m256i)i, 4);
+  }
+};
+#endif
+#ifdef __AVX512F__
+template <>
+struct LaneTypes<16> {
+  typedef float F __attribute__((vector_size(64)));
+  typedef int I __attribute__((vector_size(64)));
+  typedef u32 U __attribute__((vector_size(64)));
+  typedef float FHalf __attribute__((vector_size(32)));
+  typedef double D __attribute__((vector_size(64)));
+  static F sqrt(F v) { return (F)_mm512_sqrt_ps((__m512)v); }
+  static void split(F v, FHalf& low, FHalf& high) {
+    low = __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7);
+    high = __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15);
+  }
+  static F join(FHalf low, FHalf high) {
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  }
+  static D sqrt(D v) { return (D)_mm512_sqrt_pd((__m512d)v); }
+  static U gather(const u32* base, I i) { return (U)_mm512_i32gather_epi32((__m512i)i, base, 4); }
 };
 #endif
 
@@ -112,6 +141,7 @@ struct Lanes<1> {
   static void store(u32* p, U v) { *p = v; }
   static void store(float* p, F v) { *p = v; }
   static U index(int x) { return static_cast<u32>(x); }
+  static U gather(const u32* base, I i) { return base[i]; }
 };
 
 // std::max and std::min to the letter: the first argument unless the comparison says otherwise.
@@ -192,20 +222,13 @@ struct Pixels : Lanes<N> {
     return pack(v[0], v[1], v[2]);
   }
 
-  // The four neighbours up, down, right and left.
-  static U sharpen(U centre, const U (&n)[4], float peak) {
-    U pixel = centre & 0;
-    for (const int shift : {16, 8, 0}) {
-      const F c = channel(centre, shift);
-      const F v[4] = {channel(n[0], shift), channel(n[1], shift), channel(n[2], shift), channel(n[3], shift)};
-      F mx = lane_max(L::splat(0.0f), c), mn = lane_min(L::splat(1.0f), c);
-      for (const F e : v) mx = lane_max(mx, e), mn = lane_min(mn, e);
-      const F a = clamp01(lane_min(mn, 1.0f - mx) / lane_max(L::splat(0.0001f), mx));
-      const F w = L::sqrt(a) * peak;
-      const F out = clamp01(((v[0] + v[1] + v[2] + v[3]) * w + c) / (w * 4.0f + 1.0f));
-      pixel |= byte_of(out) << shift;
-    }
-    return pixel;
+  // One channel from its centre and the four neighbours up, down, right and left.
+  static F sharpen(F c, F up, F down, F right, F left, float peak) {
+    F mx = lane_max(L::splat(0.0f), c), mn = lane_min(L::splat(1.0f), c);
+    for (const F e : {up, down, right, left}) mx = lane_max(mx, e), mn = lane_min(mn, e);
+    const F a = clamp01(lane_min(mn, 1.0f - mx) / lane_max(L::splat(0.0001f), mx));
+    const F w = L::sqrt(a) * peak;
+    return clamp01(((up + down + right + left) * w + c) / (w * 4.0f + 1.0f));
   }
 
   // The source under the glow of the two grid lines (already interpolated to the columns).
@@ -244,22 +267,28 @@ void film_span(const u32* in, u32* out, int count, int x0, int r, const FilmLook
 }
 
 template <int N>
-void sharpen_span(const u32* up, const u32* row, const u32* down, u32* out, int width, float peak) {
-  const auto edge = [&](int x) {
-    const int right = x + 1 < width ? x + 1 : width - 1, left = x > 0 ? x - 1 : 0;
-    const u32 n[4] = {up[x], down[x], row[right], row[left]};
-    out[x] = Pixels<1>::sharpen(row[x], n, peak);
-  };
-  edge(0);
-  if (width < 2) return;
-  // Columns 1 to width - 2 have both neighbours in the row.
-  each_group<N>(width - 2, [&]<int M>(int i) {
-    const int x = i + 1;
-    using L = Lanes<M>;
-    const typename L::U n[4] = {L::load(up + x), L::load(down + x), L::load(row + x + 1), L::load(row + x - 1)};
-    L::store(out + x, Pixels<M>::sharpen(L::load(row + x), n, peak));
+void units_span(const u32* in, const UnitRow& out, int width) {
+  each_group<N>(width, [&]<int M>(int x) {
+    const typename Lanes<M>::U p = Lanes<M>::load(in + x);
+    for (int ch = 0; ch < 3; ++ch) Lanes<M>::store(out.channel[ch] + x + 1, Pixels<M>::channel(p, 16 - 8 * ch));
   });
-  edge(width - 1);
+  for (float* const line : out.channel) line[0] = line[1], line[width + 1] = line[width];
+}
+
+template <int N>
+void sharpen_span(const UnitRow& up, const UnitRow& row, const UnitRow& down, u32* out, int width, float peak) {
+  each_group<N>(width, [&]<int M>(int x) {
+    using L = Lanes<M>;
+    typename L::U pixel{};
+    for (int ch = 0; ch < 3; ++ch) {
+      const float* line = row.channel[ch] + x;
+      const typename L::F sharp = Pixels<M>::sharpen(L::load(line + 1), L::load(up.channel[ch] + x + 1),
+                                                     L::load(down.channel[ch] + x + 1), L::load(line + 2),
+                                                     L::load(line), peak);
+      pixel |= Pixels<M>::byte_of(sharp) << (16 - 8 * ch);
+    }
+    L::store(out + x, pixel);
+  });
 }
 
 template <int N>
@@ -288,10 +317,46 @@ void blur_down_span(const float* grid, float* out, int count, int line, const Bl
   });
 }
 
+template <int N>
+void add_bytes_span(const kelprun::u8* bytes, u32* sums, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) sums[i] += bytes[i];
+}
+
+template <int N>
+void glow_line_span(const float* row, int plane, const kelprun::i32* x0, const float* fx, float* out, int width) {
+  each_group<N>(width, [&]<int M>(int i) {
+    using L = Lanes<M>;
+    using F = typename L::F;
+    const typename L::I cell = (typename L::I)L::load(reinterpret_cast<const u32*>(x0 + i));
+    const F t = L::load(fx + i);
+    for (int ch = 0; ch < 3; ++ch) {
+      const auto* cells = reinterpret_cast<const u32*>(row + static_cast<std::size_t>(ch) * plane);
+      const F a = std::bit_cast<F>(L::gather(cells, cell));
+      const F b = std::bit_cast<F>(L::gather(cells + 1, cell));
+      L::store(out + static_cast<std::size_t>(ch) * width + i, a + (b - a) * t);
+    }
+  });
+}
+
+// The same sums along a row: the taps' cells at a fixed distance from each position.
+template <int N>
+void blur_along_span(const float* row, float* out, const AlongTaps& taps) {
+  each_group<N>(kBloomColumns, [&]<int M>(int j) {
+    using L = Lanes<M>;
+    typename L::F sum = L::splat(0.0f);
+    for (int tap = 0; tap < 5; ++tap) {
+      const typename L::F a = L::load(row + j + taps.offset[tap]);
+      const typename L::F b = L::load(row + j + taps.offset[tap] + 1);
+      sum += (a + (b - a) * L::load(taps.t[tap] + j)) * kBlurWeights[tap];
+    }
+    L::store(out + j, sum);
+  });
+}
+
 // Each cell's box average, kept where it outshines the brightest channel of the eight pixels
 // around it (their indices limited to the picture).
 template <int N>
-void bright_cells_span(const BrightRow& row, float* cells) {
+void bright_cells_span(const BrightRow& row, float* cells, int plane) {
   static constexpr float kSurround[8][2] = {{5, 0},   {3.54f, 3.54f},   {0, 5},  {-3.54f, 3.54f},
                                             {-5, 0},  {-3.54f, -3.54f}, {0, -5}, {3.54f, -3.54f}};
   const auto limit = [](int v, int high) { return v < 0 ? 0 : (high < v ? high : v); };
@@ -310,33 +375,22 @@ void bright_cells_span(const BrightRow& row, float* cells) {
     F q = L::splat(0.0f);
     for (int i = 0; i < 8; ++i) {
       const I x = L::truncate(kSurround[i][0] * row.sx + column * row.sx);
-      int xs[M];
-      std::memcpy(xs, &x, sizeof xs);
-      u32 ps[M];
-      for (int k = 0; k < M; ++k) ps[k] = lines[i][limit(xs[k], row.width - 1)];
-      const U p = L::load(ps);
+      const U p = L::gather(lines[i], lane_min(lane_max(x, I{} & 0), I{} + (row.width - 1)));
       const U red = (p >> 16) & 0xFF, green = (p >> 8) & 0xFF, blue = p & 0xFF;
       q += L::to_float((I)lane_max(lane_max(red, green), blue)) / 255.0f;
     }
     F avg[3];
-    for (int ch = 0; ch < 3; ++ch) {
-      u32 sum[M];
-      for (int k = 0; k < M; ++k) sum[k] = row.sums[c + k][ch];
-      avg[ch] = L::to_float((I)L::load(sum)) / row.cells;
-    }
+    for (int ch = 0; ch < 3; ++ch) avg[ch] = L::to_float((I)L::load(row.sums[ch] + c)) / row.cells;
     const F threshold = lane_max(L::splat(0.85f), q * 0.125f + 0.25f);
     const F keep = P::smooth(P::clamp01((lane_max(lane_max(avg[0], avg[1]), avg[2]) - threshold) / 0.12f));
-    for (int ch = 0; ch < 3; ++ch) {
-      float out[M];
-      L::store(out, avg[ch] * keep);
-      for (int k = 0; k < M; ++k) cells[static_cast<std::size_t>(c + k) * 3 + static_cast<std::size_t>(ch)] = out[k];
-    }
+    for (int ch = 0; ch < 3; ++ch) L::store(cells + static_cast<std::size_t>(ch) * plane + c, avg[ch] * keep);
   });
 }
 
 template <int N>
 constexpr PostSpans post_spans_of() {
-  return {grade_span<N>, film_span<N>, sharpen_span<N>, combine_span<N>, blur_down_span<N>, bright_cells_span<N>};
+  return {grade_span<N>,   film_span<N>,         units_span<N>, sharpen_span<N>, combine_span<N>,
+          blur_down_span<N>, blur_along_span<N>, add_bytes_span<N>, glow_line_span<N>, bright_cells_span<N>};
 }
 
 }  // namespace

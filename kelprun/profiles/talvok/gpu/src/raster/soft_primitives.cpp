@@ -80,6 +80,7 @@ void soft_triangle(const DrawState& s, const DrawVertex& v0, const DrawVertex& v
                              std::max({v0.v, v1.v, v2.v}))
           : TextureClamp{};
   const bool depth_test = s.flags.clear == 0 && s.flags.depth_test != 0 && s.target.depth != nullptr;
+  const bool span16 = s.texture.span16_ok != 0 && processor().avx512;
   const bool span8 = s.texture.span8_ok != 0 && processor().avx2;
   const bool span4 = s.texture.span4_ok != 0 && processor().sse41;
   RasterCounters& counters = thread_raster_counters();
@@ -94,9 +95,13 @@ void soft_triangle(const DrawState& s, const DrawVertex& v0, const DrawVertex& v
     float w0 = w0_row + dw0x * offset;
     float w1 = w1_row + dw1x * offset;
 
-    if (x_hi - x_lo >= 3 && (span8 || span4)) {
+    if (x_hi - x_lo >= 3 && (span16 || span8 || span4)) {
       SpanRow row{y, x_lo, x_hi, w0, w1, dw0x, dw1x, constant_colour, cr, cg, cb, ca, depth_test, perspective};
       texture_clamp.set_on(row);
+      if (span16 && x_hi - x_lo >= 15 && group_fits(s, y, x_hi, 16)) {
+        span_fill_avx512(s, v0, v1, v2, row);
+        continue;
+      }
       if (span8 && group_fits(s, y, x_hi, 8)) {
         span_fill_avx2(s, v0, v1, v2, row);
         continue;
@@ -158,9 +163,10 @@ void soft_rectangle(const DrawState& s, const DrawVertex& v0, const DrawVertex& 
           : TextureClamp{};
   // A rectangle is one colour and depth, and a textured one steps u along the row: rows of four
   // pixels or more go through the wide spans.
+  const bool span16 = s.texture.span16_ok != 0 && processor().avx512;
   const bool span8 = s.texture.span8_ok != 0 && processor().avx2;
   const bool span4 = s.texture.span4_ok != 0 && processor().sse41;
-  const bool wide = (span8 || span4) && x_last - x_first >= 3;
+  const bool wide = (span16 || span8 || span4) && x_last - x_first >= 3;
   const bool depth_test = s.flags.clear == 0 && s.flags.depth_test != 0 && s.target.depth != nullptr;
   for (int y = y_first; y <= y_last; ++y) {
     const float v_row = (static_cast<float>(y) + 0.5f - v0.y) * dv + v0.v;
@@ -169,6 +175,10 @@ void soft_rectangle(const DrawState& s, const DrawVertex& v0, const DrawVertex& 
       row.sprite = true;
       row.sprite_x0 = v0.x, row.sprite_du = du, row.sprite_u0 = v0.u, row.sprite_v = v_row;
       texture_clamp.set_on(row);
+      if (span16 && x_last - x_first >= 15 && group_fits(s, y, x_last, 16)) {
+        span_fill_avx512(s, v0, v0, v0, row);
+        continue;
+      }
       if (span8 && group_fits(s, y, x_last, 8)) {
         span_fill_avx2(s, v0, v0, v0, row);
         continue;

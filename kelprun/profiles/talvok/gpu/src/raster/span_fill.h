@@ -5,8 +5,8 @@ namespace talvok {
 
 // One row segment x_lo to x_hi (at least 4 pixels) of a qualifying triangle or rectangle (see
 // span_qualifies: a clear, or textured with modulate at texture scale 1 or untextured, on any of
-// the four target formats, with both write flags and no blend or the source-alpha blend), four
-// or eight pixels at a time. Gives exactly the pixels, depths and counters of the
+// the four target formats, with both write flags and no blend or the source-alpha blend), four,
+// eight or sixteen pixels at a time. Gives exactly the pixels, depths and counters of the
 // one-pixel loop, and touches no colour or depth value outside [x_lo, x_hi] of the row: a last
 // group that is not full is drawn through a copy of its pixels.
 struct SpanRow {
@@ -33,5 +33,7 @@ void span_fill_sse41(const DrawState& s, const DrawVertex& v0, const DrawVertex&
                      const SpanRow& row);
 void span_fill_avx2(const DrawState& s, const DrawVertex& v0, const DrawVertex& v1, const DrawVertex& v2,
                     const SpanRow& row);
+void span_fill_avx512(const DrawState& s, const DrawVertex& v0, const DrawVertex& v1, const DrawVertex& v2,
+                      const SpanRow& row);
 
 }  // namespace talvok

@@ -1,7 +1,8 @@
 #pragma once
-// The wide span's rows, written once over a lane set and compiled in two files: with -msse4.1
-// for four lanes (LanesSse41) and with -mavx2 for eight (LanesAvx2). Everything here has
-// internal linkage, so the two instruction sets never meet at link time.
+// The wide span's rows, written once over a lane set and compiled in three files: with -msse4.1
+// for four lanes (LanesSse41), with -mavx2 for eight (LanesAvx2) and with AVX-512 for sixteen
+// (LanesAvx512). Everything here has internal linkage, so the instruction sets never meet at
+// link time.
 #include <cstring>
 
 #include "raster/span_group_wide.h"

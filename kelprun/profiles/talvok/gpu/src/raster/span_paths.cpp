@@ -28,16 +28,20 @@ CpuFeatures probe_cpu_features() {
   const bool popcnt = (ecx & (1u << 23)) != 0;
   const bool osxsave = (ecx & (1u << 27)) != 0;
   if (highest < 7 || !popcnt || !osxsave) return cpu;
-  if ((read_xcr0() & 0x6) != 0x6) return cpu;
+  const unsigned long long xcr0 = read_xcr0();
+  if ((xcr0 & 0x6) != 0x6) return cpu;
   __cpuid_count(7, 0, eax, ebx, ecx, edx);
   cpu.avx2 = (ebx & (1u << 5)) != 0;
+  constexpr unsigned int kAvx512 = 1u << 16 | 1u << 17 | 1u << 30;  // F, DQ, BW
+  cpu.avx512 = cpu.avx2 && (xcr0 & 0xE0) == 0xE0 && (ebx & kAvx512) == kAvx512;
   return cpu;
 }
 
 SpanPaths choose_span_paths(const CpuFeatures& cpu, std::string_view gpu_wide, std::string_view gpu_sse41,
-                            std::string_view gpu_sse_span) {
+                            std::string_view gpu_sse_span, std::string_view gpu_avx512) {
   SpanPaths paths;
   paths.span_avx2 = cpu.avx2 && !starts_with_zero(gpu_wide);
+  paths.span_avx512 = paths.span_avx2 && cpu.avx512 && !starts_with_zero(gpu_avx512);
   paths.cpu_has_sse41 = cpu.sse41 && !starts_with_zero(gpu_sse41);
   paths.span_sse41 = paths.cpu_has_sse41 && !paths.span_avx2 && !starts_with_zero(gpu_sse_span);
   return paths;
@@ -45,7 +49,8 @@ SpanPaths choose_span_paths(const CpuFeatures& cpu, std::string_view gpu_wide, s
 
 SpanPaths span_paths_from_environment() {
   return choose_span_paths(probe_cpu_features(), kelprun::env_text("TALVOK_GPU_WIDE"),
-                           kelprun::env_text("TALVOK_GPU_SSE41"), kelprun::env_text("TALVOK_GPU_SSE_SPAN"));
+                           kelprun::env_text("TALVOK_GPU_SSE41"), kelprun::env_text("TALVOK_GPU_SSE_SPAN"),
+                           kelprun::env_text("TALVOK_GPU_AVX512"));
 }
 
 SpanRefusal span_refusal(const DrawState& s) {
@@ -77,6 +82,7 @@ const char* span_refusal_name(SpanRefusal refusal) {
 void set_span_flags(DrawState& s, const SpanPaths& paths) {
   const SpanRefusal refusal = span_refusal(s);
   s.texture.span_refusal = refusal;
+  s.texture.span16_ok = refusal == kSpanTakes && paths.span_avx512;
   s.texture.span8_ok = refusal == kSpanTakes && paths.span_avx2;
   s.texture.span4_ok = refusal == kSpanTakes && paths.span_sse41;
   s.texture.sse41 = paths.cpu_has_sse41;
@@ -84,7 +90,9 @@ void set_span_flags(DrawState& s, const SpanPaths& paths) {
 
 std::string span_paths_line(const SpanPaths& paths) {
   std::string line = "[gpu] software spans: ";
-  if (paths.span_avx2) {
+  if (paths.span_avx512) {
+    line += "AVX-512, sixteen pixels at a time";
+  } else if (paths.span_avx2) {
     line += "AVX2, eight pixels at a time";
   } else if (paths.span_sse41) {
     line += "SSE4.1, four pixels at a time";

@@ -91,6 +91,9 @@ struct BootedGame {
   std::vector<u32> rend_words;     // the render-state cache: dirty, mask, 19 committed, 19 pending
   u32 rotation_flags = 0;          // the flags of the cache's "cmn/rotbl.seq" entry, 0 without one
   std::vector<u32> live_list;     // the model instances' live list: owner, prev, next, count
+  u32 sound_running = 0;           // the sound manager's set-up flag
+  std::vector<kelprun::i32> sound_resources, sound_last;  // per sound slot
+  std::vector<u32> sound_data;     // per sound slot, the data block's address
 };
 
 // A character row of game/data/characters.csv: its code, class and pick.
@@ -175,6 +178,14 @@ void read_files(const kelprun::Runtime& runtime, BootedGame& game) {
   game.pack_read_state = memory.load32(TALVOK_GUEST_FPACK_READ + 4);
   game.pack_read_done = memory.load32(TALVOK_GUEST_FPACK_READ);
   game.load_depth = memory.load32(TALVOK_GUEST_LOAD_DEPTH);
+  // The sound manager's slot table: resources at +76, data blocks at +248, last sounds at +420.
+  const u32 sound = symbols::sym_GameSound;
+  game.sound_running = memory.load8(sound + 60);
+  for (u32 slot = 0; slot < 43; ++slot) {
+    game.sound_resources.push_back(static_cast<kelprun::i32>(memory.load32(sound + 76 + 4 * slot)));
+    game.sound_data.push_back(memory.load32(sound + 248 + 4 * slot));
+    game.sound_last.push_back(static_cast<kelprun::i32>(memory.load32(sound + 420 + 4 * slot)));
+  }
   for (const auto& [uid, thread] : kernel().threads) game.threads.push_back(thread.name);
 }
 
@@ -492,6 +503,19 @@ TEST(GameBoot, The3dRuntimeStartsWithTheFogResetShadowsFreeNoInstanceLiveAndTheR
   EXPECT_NE(game.rend_words[1], 0u) << "the enabled states saved";
   EXPECT_EQ(std::vector<u32>(game.rend_words.begin() + 2, game.rend_words.begin() + 21), defaults);
   EXPECT_EQ(std::vector<u32>(game.rend_words.begin() + 21, game.rend_words.end()), defaults);
+}
+
+TEST(GameBoot, TheSoundLibraryRunsWithTheCommonBanksAndTheSystemVoiceLoadedAndSilent) {
+  const BootedGame game = boot_game();
+  EXPECT_EQ(game.sound_running, 1u);
+  ASSERT_EQ(game.sound_resources.size(), 43u);
+  for (u32 slot = 0; slot < 43; ++slot) {
+    // Resources are numbered from the top: slots 0, 1 and 13 in the boot's order.
+    const kelprun::i32 expected = slot == 0 ? 63 : slot == 1 ? 62 : slot == 13 ? 61 : -1;
+    EXPECT_EQ(game.sound_resources[slot], expected) << slot;
+    EXPECT_EQ(game.sound_data[slot] != 0, expected >= 0) << slot;
+    EXPECT_EQ(game.sound_last[slot], -1) << slot;
+  }
 }
 
 TEST(GameBoot, TwoRunsLeaveTheSameMemory) {

@@ -100,6 +100,23 @@ int occurrences(const std::string& text, const std::string& part) {
   return count;
 }
 
+// The boot starts the game's sound library and loads its banks, but nothing plays: the
+// captured output is a stretch of exact silence.
+TEST(TalvokNative, TheBootsSoundOutputIsSilent) {
+  test_support::TempDir dir;
+  const fs::path wav = dir.path() / "out.wav";
+  const ChildResult result = run({kProgram.string(), kEboot.string(), kDisc.string()},
+                                 {{"TALVOK_SETTINGS_FILE", (dir.path() / "s.cfg").string()},
+                                  {"TALVOK_MAX_DISPATCHES", "3000000"},
+                                  {"TALVOK_AUDIO_WAV", wav.string()}});
+  ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("[audio] reserve output2 samples=256 -> 0x00000000"), std::string::npos) << result.out;
+  const std::string capture = test_support::read_file(wav);
+  // A 44-byte header, then at least one 256-sample stereo block.
+  ASSERT_GT(capture.size(), 44u + 256 * 4) << result.out;
+  EXPECT_EQ(capture.find_first_not_of('\0', 44), std::string::npos);
+}
+
 TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
   test_support::TempDir dir;
   const ChildResult result = run({kProgram.string(), kEboot.string(), kDisc.string()},
@@ -115,14 +132,19 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
     EXPECT_NE(out.find(line), std::string::npos) << "missing " << line << "\n" << out << result.err;
   }
   // The UMD and file reports follow the system's, in the shutdown order: the boot activated
-  // the disc with its drive callback, read sector.lst, the four common packs and the code
-  // tables' pack from umd0:.
+  // the disc with its drive callback, read sector.lst, the four common packs, the code
+  // tables' pack and the first system-voice pack from umd0:, and the sound banks of slots 0
+  // and 1 as files.
   const std::size_t system = out.find("\nSystem: ");
   const std::size_t umd = out.find("\nUMD: drive state 0x00000032, 1 activations, drive callback ");
-  const std::size_t io = out.find("\nIO: 6 opens (0 failed), 6 closes, 0 files open, ");
+  const std::size_t io = out.find("\nIO: 9 opens (0 failed), 9 closes, 0 files open, ");
   EXPECT_NE(out.find("[io] open \"disc0:/PSP_GAME/USRDIR/data/fpack/sector.lst\""),
             std::string::npos) << out;
-  EXPECT_EQ(occurrences(out, "[io] open \"umd0:\""), 5) << out;
+  EXPECT_EQ(occurrences(out, "[io] open \"umd0:\""), 6) << out;
+  for (const char* bank : {"snd/se/cmn/3000.sgd", "snd/se/game/3000.sgd"}) {
+    EXPECT_NE(out.find(std::string("[io] open \"disc0:/PSP_GAME/USRDIR/data/") + bank + "\""), std::string::npos)
+        << bank << "\n" << out;
+  }
   // The boot's reading thread loaded the font library module from the disc.
   EXPECT_NE(out.find("\nModules: 1 loaded"), std::string::npos) << out;
   EXPECT_NE(out.find("'sceFont_Library'"), std::string::npos) << out;

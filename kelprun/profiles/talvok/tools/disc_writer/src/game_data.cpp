@@ -1,6 +1,9 @@
 #include "talvok/disc_writer/game_data.h"
 
+#include <cstdint>
+
 #include "talvok/disc_writer/code_tables.h"
+#include "talvok/disc_writer/sound_banks.h"
 
 namespace talvok::disc_writer {
 namespace {
@@ -45,6 +48,22 @@ CommonPack code_table_pack() {
           {{"cmn/jis2ucs.bin", jis_to_ucs_table()}, {"cmn/ucs2jis.bin", ucs_to_jis_table()}}};
 }
 
+// A made-up bank: header, body and a good "PPEF" effect file.
+static CommonPack sound_effect_pack(const std::string& name) {
+  std::string effect = "PPEF";
+  for (std::uint32_t word : {std::uint32_t{32}, std::uint32_t{0x10000}}) {
+    for (int shift = 0; shift < 32; shift += 8) effect += static_cast<char>(word >> shift & 0xFF);
+  }
+  for (int n = 0; n < 32; ++n) effect += static_cast<char>(n);
+  const std::string stem = "snd/se/" + name;
+  return {"fpack/snd/se/" + name + ".fpk",
+          {{stem + ".phd", "PPHD" + script_bytes(name + " header", 252)},
+           {stem + ".pbd", script_bytes(name + " body", 1024)},
+           {stem + ".pef", effect}}};
+}
+
+std::vector<CommonPack> sound_effect_packs() { return {sound_effect_pack("se_system"), sound_effect_pack("se_battle")}; }
+
 std::vector<CommonPack> character_packs(const std::vector<std::string>& codes) {
   std::vector<CommonPack> packs;
   for (const std::string& code : codes) {
@@ -58,11 +77,14 @@ std::vector<std::string> add_game_data(IsoWriter& iso, const std::string& font_m
   std::vector<std::string> listed;
   std::vector<CommonPack> packs = common_packs();
   packs.push_back(code_table_pack());
+  packs.push_back(sysvoice_pack());
   for (CommonPack& pack : character_packs(character_codes)) packs.push_back(std::move(pack));
+  for (CommonPack& pack : sound_effect_packs()) packs.push_back(std::move(pack));
   for (const CommonPack& pack : packs) {
     iso.add_file(std::string(kGameDataFolder) + pack.path, write_fpk(pack.members));
     listed.push_back(std::string(kGameDataFolder) + pack.path);
   }
+  for (const auto& [path, bytes] : sound_files()) iso.add_file(std::string(kGameDataFolder) + path, bytes);
   if (!font_module.empty()) iso.add_file(std::string(kGameDataFolder) + "module/libfont.prx", font_module);
   return listed;
 }

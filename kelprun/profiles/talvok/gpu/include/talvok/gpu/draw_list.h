@@ -109,6 +109,7 @@ struct DrawTexture {
   i32 texture_scale = 1;
   u8 hd = 0;
   u8 bilinear = 0;
+  u8 span16_ok = 0;
   u8 span8_ok = 0;
   u8 span4_ok = 0;
   u8 sse41 = 0;

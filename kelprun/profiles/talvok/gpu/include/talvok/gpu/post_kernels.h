@@ -10,16 +10,17 @@ struct SpanPaths;
 
 // The picture filters' kernels. Pictures are W x H pixels of 0x00RRGGBB, rows one after
 // another; the top byte is ignored on input and written as 0. The kernels run in lanes of the
-// instruction set chosen at start (eight with AVX2, four with SSE4.1, else one pixel at a
-// time); every path and every thread count gives the same bits.
+// instruction set chosen at start (sixteen with AVX-512, eight with AVX2, four with SSE4.1, else
+// one pixel at a time); every path and every thread count gives the same bits.
 
-enum class PostPath : kelprun::u8 { scalar, sse41, avx2 };
-// The path for the spans' choice: AVX2 where the eight-pixel span is on, else SSE4.1 where the
-// processor has it (and TALVOK_GPU_SSE41 does not turn it off), else scalar.
+enum class PostPath : kelprun::u8 { scalar, sse41, avx2, avx512 };
+// The path for the spans' choice: AVX-512 where the sixteen-pixel span is on, AVX2 where the
+// eight-pixel one is, else SSE4.1 where the processor has it (and TALVOK_GPU_SSE41 does not turn
+// it off), else scalar.
 PostPath post_path_for(const SpanPaths& paths);
 // The path in use: set_post_path's, or post_path_for the environment's spans when none was set.
 PostPath post_path();
-// Only with no kernel running; avx2 and sse41 only where the processor has them.
+// Only with no kernel running; avx512, avx2 and sse41 only where the processor has them.
 void set_post_path(PostPath path);
 
 struct ColourGrade {
@@ -52,10 +53,13 @@ struct FilmVignette {
 };
 const float* film_vignette(FilmVignette& kept, int width, int height, bool light_frame);
 
-// The bloom's grid: 240 x 136 cells of red, green and blue floats.
+// The bloom's grid: 240 x 136 cells of red, green and blue floats, held as three planes (all
+// the red cells row by row, then the green, then the blue) so that a channel's row is one line
+// of lanes.
 constexpr int kBloomColumns = 240;
 constexpr int kBloomRows = 136;
-using BloomGrid = std::vector<float>;  // kBloomColumns * kBloomRows * 3
+constexpr int kBloomPlane = kBloomColumns * kBloomRows;
+using BloomGrid = std::vector<float>;  // kBloomPlane * 3
 BloomGrid make_bloom_grid();
 
 // The combine's column table: for each output column its grid column and fraction.

@@ -26,7 +26,7 @@ struct RasterCounters {
   kelprun::u64 pixels_written = 0;
   kelprun::u64 pixels_textured = 0;
   kelprun::u64 pixels_blended = 0;
-  kelprun::u64 wide_pixels = 0;  // tested in a four- or eight-pixel span
+  kelprun::u64 wide_pixels = 0;  // tested in a four-, eight- or sixteen-pixel span
   OnePixelCounts one_pixel{};    // tested one at a time
   bool operator==(const RasterCounters&) const = default;
 };

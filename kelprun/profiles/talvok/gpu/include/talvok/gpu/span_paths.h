@@ -11,11 +11,13 @@ namespace talvok {
 struct CpuFeatures {
   bool sse41 = false;
   bool avx2 = false;  // the processor has it and the operating system saves the YMM registers
+  bool avx512 = false;  // AVX-512 F, BW and DQ with AVX2, the mask and ZMM registers saved too
 };
 
 // CPUID and XGETBV: AVX2 needs the highest standard leaf 7 or more, leaf 1 ECX bit 23 (POPCNT)
 // and bit 27 (OSXSAVE), XCR0 bits 1 and 2 (SSE and AVX state saved) and leaf 7 EBX bit 5;
-// SSE4.1 is leaf 1 ECX bit 19.
+// AVX-512 also XCR0 bits 5 to 7 (mask and ZMM state) and leaf 7 EBX bits 16 (F), 17 (DQ) and
+// 30 (BW); SSE4.1 is leaf 1 ECX bit 19.
 CpuFeatures probe_cpu_features();
 
 // Which span draws the qualifying rows: at most one of the two wide spans is on.
@@ -23,14 +25,16 @@ struct SpanPaths {
   bool span_avx2 = false;      // eight pixels at a time
   bool span_sse41 = false;     // four pixels at a time
   bool cpu_has_sse41 = false;  // also the DrawState's sse41 flag
+  bool span_avx512 = false;    // sixteen pixels at a time where the eight-pixel span is on
 };
 
 // The start-up rule over the switches' values (empty when unset): TALVOK_GPU_WIDE starting with
 // "0" turns the eight-pixel span off, TALVOK_GPU_SSE41 starting with "0" treats SSE4.1 as absent,
 // TALVOK_GPU_SSE_SPAN starting with "0" turns the four-pixel span off; the four-pixel span is on
-// only when the eight-pixel one is not.
+// only when the eight-pixel one is not; the sixteen-pixel one is on with it where the processor
+// has AVX-512, unless TALVOK_GPU_AVX512 starts with "0".
 SpanPaths choose_span_paths(const CpuFeatures& cpu, std::string_view gpu_wide, std::string_view gpu_sse41,
-                            std::string_view gpu_sse_span);
+                            std::string_view gpu_sse_span, std::string_view gpu_avx512 = {});
 
 // The same with the probed processor and the environment.
 SpanPaths span_paths_from_environment();
@@ -45,7 +49,8 @@ bool span_qualifies(const DrawState& s);
 SpanRefusal span_refusal(const DrawState& s);
 const char* span_refusal_name(SpanRefusal refusal);
 
-// The draw state's span8_ok, span4_ok, sse41 and span_refusal fields for the chosen paths.
+// The draw state's span16_ok, span8_ok, span4_ok, sse41 and span_refusal fields for the chosen
+// paths.
 void set_span_flags(DrawState& s, const SpanPaths& paths);
 
 // "[gpu] software spans: ..." without the line end.

@@ -29,8 +29,13 @@ CommonPack code_table_pack();
 // chr/<code>/0000.seq: the folders that the game's resource paths name by the codes.
 std::vector<CommonPack> character_packs(const std::vector<std::string>& codes);
 
-// Adds the common packs, the code table pack, the character packs of the codes and, when
-// given, the font library module (module/libfont.prx) under PSP_GAME/USRDIR/data/; returns
+// The sound-effect packs the game reads after a movie, fpack/snd/se/se_system.fpk and
+// se_battle.fpk, each a made-up bank: ".phd" header, ".pbd" body and a ".pef" effect file.
+std::vector<CommonPack> sound_effect_packs();
+
+// Adds the common packs, the code table pack, the first system-voice pack, the character
+// packs of the codes, the sound banks and music of sound_banks.h, the sound-effect packs and,
+// when given, the font library module (module/libfont.prx) under PSP_GAME/USRDIR/data/; returns
 // the disc paths that fpack/sector.lst must list.
 std::vector<std::string> add_game_data(IsoWriter& iso, const std::string& font_module,
                                        const std::vector<std::string>& character_codes);

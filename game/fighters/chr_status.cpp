@@ -1,0 +1,41 @@
+#include "fighters/chr_status.h"
+
+#include "fighters/chr_slots.h"
+
+namespace {
+
+const FighterObject* owner_or_self(const FighterObject* fighter) {
+  const FighterObject* owner = ChrGetOwner(fighter);
+  return owner != nullptr ? owner : fighter;
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t ChrTestTimedState(const FighterObject* fighter, uint32_t mask, int32_t entry) {
+  if (fighter == nullptr) return 0;
+  if ((fighter->state_flags & (kFighterCompanion | kFighterSharesOwnerVitals | kFighterSetupAlternative)) != 0) return 0;
+  if (entry != kChrAllTimedStates && (entry < 0 || entry >= kFighterTimedStates)) return 0;
+  const int32_t first = entry == kChrAllTimedStates ? 0 : entry;
+  const int32_t last = entry == kChrAllTimedStates ? kFighterTimedStates - 1 : entry;
+  for (int32_t i = first; i <= last; ++i) {
+    if ((fighter->timed_states[i].flags & mask) != 0) return 1;
+  }
+  return 0;
+}
+
+int32_t ChrInBoostMode(const FighterObject* fighter) {
+  if (fighter == nullptr) return 0;
+  return owner_or_self(fighter)->boost_active == 1 ? 1 : 0;
+}
+
+int32_t ChrHasBoostSlot(const FighterObject* fighter) {
+  if (fighter == nullptr) return 0;
+  for (const FighterStatusSlot& slot : owner_or_self(fighter)->status_slots) {
+    if (slot.kind == kChrBoostSlotKind) return 1;
+  }
+  return 0;
+}
+
+}  // extern "C"

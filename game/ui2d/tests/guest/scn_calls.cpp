@@ -1,0 +1,194 @@
+// Guest entry points of the shooting-scene tests: a fresh scene with a known projection
+// (screen x = 240 + 100 x, screen y = 136 - 100 y), world-space parts, the scene's
+// operations whose float arguments the host passes as words, and the events broadcast.
+#include "battle/battle_state.h"
+#include "guest_test.h"
+#include "core/base/sys_work.h"
+#include "core/base/task.h"
+#include "core/platform/pad_input.h"
+#include "core/platform/platform.h"
+#include "sdk/gum.h"
+#include "sdk/string.h"
+#include "sound/snd_pending_ids.h"
+#include "ui2d/layout.h"
+#include "ui2d/layout_part.h"
+#include "ui2d/scn_scene.h"
+
+namespace {
+
+float f(uint32_t bits) {
+  float value;
+  memcpy(&value, &bits, sizeof value);
+  return value;
+}
+const SdkVec3* v(const uint32_t* words) { return reinterpret_cast<const SdkVec3*>(words); }
+
+ProjectionBlock scn_projection;
+
+// The operations a test drives by number; a[] holds words and float bits.
+enum ScnOp : uint32_t {
+  kTilt, kSpinSpeed, kPlayerPath, kActorVolume, kItemVolume, kItemCapsule, kOrbit, kSpawnFrom, kFire,
+  kItemSpawn, kActorSpawn, kActorTween, kPlayerTween, kPlayerSpin, kOffsetTween,
+};
+
+}  // namespace
+
+// The code and object of every broadcast of the scene's message, in order.
+struct ScnEventLog {
+  uint32_t count;
+  uint32_t words[2 * 128];
+};
+extern "C" ScnEventLog scn_events;
+ScnEventLog scn_events;
+
+namespace {
+
+int scn_listener(void*, uint32_t message) {
+  if (message != kScnEventMessage) return 0;
+  if (scn_events.count < 128) {
+    scn_events.words[2 * scn_events.count] = GameSysWork.task_message.code;
+    scn_events.words[2 * scn_events.count + 1] = GameSysWork.task_message.value;
+    scn_events.count += 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+// A fresh scene (after ui2d_setup): the records absent, the pending ids and pads clear, a
+// listener task for the broadcasts; the game record created.
+ScnGame* scn_setup(void) {
+  static const int counts[GUM_MODES] = {0, 0, 0, 0};
+  gum_init(nullptr, counts);
+  memset(&scn_projection, 0, sizeof scn_projection);
+  scn_projection.screen_right = 200.0f;
+  scn_projection.screen_bottom = 200.0f;
+  GameSysWork.projection = &scn_projection;
+  memset(&GameScn, 0, sizeof GameScn);
+  memset(&scn_events, 0, sizeof scn_events);
+  memset(&GamePads.summary, 0, sizeof GamePads.summary);
+  GameBattle.stage_object = 0;
+  SndPendingIdsClear();
+  TaskCreate(0, scn_listener, 16);
+  return ScnGameCreate();
+}
+
+// `count` world-space parts in one layout; part n at the returned address + 944 n.
+LayoutPart* scn_parts(uint32_t count) {
+  Layout* layout = LytCreate(count);
+  if (layout == nullptr) return nullptr;
+  for (uint32_t i = 0; i < count; ++i) layout->parts[i].flags |= kLytWorld;
+  return &layout->parts[0];
+}
+
+void scn_hold_buttons(uint32_t buttons) { GamePads.summary.buttons = buttons; }
+
+uint32_t scn_op(uint32_t op, const uint32_t* a) {
+  switch (op) {
+    case kTilt: ScnTiltTween(f(a[0]), f(a[1]), a[2], a[3]); return 0;
+    case kSpinSpeed: ScnSpinSpeedTween(f(a[0]), f(a[1]), a[2], a[3]); return 0;
+    case kPlayerPath: ScnPlayerNewPath(f(a[0])); return 0;
+    case kActorVolume: ScnActorAddVolume(reinterpret_cast<ScnActor*>(a[0]), v(a + 1), f(a[4])); return 0;
+    case kItemVolume: ScnItemAddVolume(reinterpret_cast<ScnItem*>(a[0]), v(a + 1), f(a[4])); return 0;
+    case kItemCapsule:
+      ScnItemAddCapsule(reinterpret_cast<ScnItem*>(a[0]), a[1], v(a + 2), a[5], v(a + 6), f(a[9]));
+      return 0;
+    case kOrbit:
+      ScnActorOrbit(reinterpret_cast<ScnActor*>(a[0]), v(a + 1), v(a + 4), f(a[7]), f(a[8]), a[9]);
+      return 0;
+    case kSpawnFrom:
+      return reinterpret_cast<uint32_t>(
+          ScnActorSpawnFrom(reinterpret_cast<ScnActor*>(a[0]), a[1], a[2], a[3], v(a + 4), a[7], f(a[8])));
+    case kFire:
+      return reinterpret_cast<uint32_t>(
+          ScnActorFire(reinterpret_cast<ScnActor*>(a[0]), a[1], v(a + 2), a[5], a[6], f(a[7])));
+    case kItemSpawn: {
+      ScnItemSpawnArgs spawn = {a[1], static_cast<int32_t>(a[2]), static_cast<int32_t>(a[3]), f(a[4]),
+                                *v(a + 5), *v(a + 8), *v(a + 11)};
+      return reinterpret_cast<uint32_t>(ScnItemSpawn(&spawn, reinterpret_cast<ScnActor*>(a[0])));
+    }
+    case kActorSpawn:
+      return reinterpret_cast<uint32_t>(
+          ScnActorSpawn(a[0], a[1], a[2], reinterpret_cast<ScnActor*>(a[3]), v(a + 4), v(a + 7)));
+    case kActorTween:
+      ScnActorTweenPos(reinterpret_cast<ScnActor*>(a[0]), v(a + 1), v(a + 4), a[7], a[8]);
+      return 0;
+    case kPlayerTween: ScnPlayerTweenPos(v(a), v(a + 3), a[6], a[7]); return 0;
+    case kPlayerSpin: ScnPlayerSpin(v(a), a[3]); return 0;
+    case kOffsetTween: ScnOffsetTween(a[0] != 0 ? v(a + 1) : nullptr, v(a + 4), a[7], a[8]); return 0;
+    default: return 0;
+  }
+}
+
+// Scene records from fuzzed bytes (repeated to fill the game, player, 32 actors and 80
+// items; parts kept, matrix pointers moved into `scratch`), then `frames` frames of every
+// step; 0, or -1 when the scene could not be set up.
+int32_t scn_fuzz_frames(const uint8_t* bytes, uint32_t size, uint32_t frames, uint8_t* scratch) {
+  constexpr uint32_t kScratchMask = 0xFC0;
+  if (scn_setup() == nullptr || size == 0) return -1;
+  LayoutPart* parts = scn_parts(3);
+  if (parts == nullptr || ScnPlayerCreate(&parts[0]) == nullptr) return -1;
+  const uintptr_t base = reinterpret_cast<uintptr_t>(scratch);
+  auto matrix = [&](uint32_t word) { return reinterpret_cast<const SdkMat4*>(base + (word & kScratchMask)); };
+  uint32_t at = 0;
+  auto fill = [&](void* record, uint32_t bytes_count) {
+    auto* out = static_cast<uint8_t*>(record);
+    for (uint32_t i = 0; i < bytes_count; ++i) out[i] = bytes[at++ % size];
+  };
+  fill(GameScn.game, sizeof(ScnGame));
+  fill(GameScn.player, sizeof(ScnPlayer));
+  GameScn.player->part = &parts[0];
+  GameScn.player->sphere.matrix = matrix(reinterpret_cast<uint32_t>(GameScn.player->sphere.matrix));
+  for (int i = 0; i < kScnActors; ++i) {
+    ScnActor& a = GameScn.actors[i];
+    fill(&a, sizeof a);
+    a.part = (i & 1) != 0 ? &parts[1] : nullptr;
+    a.parent = a.parent != nullptr ? matrix(reinterpret_cast<uint32_t>(a.parent)) : nullptr;
+    for (ColSphere& sphere : a.spheres) sphere.matrix = matrix(reinterpret_cast<uint32_t>(sphere.matrix));
+  }
+  for (int i = 0; i < kScnItems; ++i) {
+    ScnItem& item = GameScn.items[i];
+    fill(&item, sizeof item);
+    item.part = (i & 1) != 0 ? &parts[2] : nullptr;
+    for (ScnVolume& v : item.volumes) {
+      v.capsule.matrix_a = v.capsule.matrix_a != nullptr ? matrix(reinterpret_cast<uint32_t>(v.capsule.matrix_a)) : nullptr;
+      v.capsule.matrix_b = v.capsule.matrix_b != nullptr ? matrix(reinterpret_cast<uint32_t>(v.capsule.matrix_b)) : nullptr;
+      if (v.sphere.kind == kColSphere && v.sphere.matrix == nullptr) v.sphere.matrix = matrix(0);
+    }
+  }
+  for (uint32_t f = 0; f < frames; ++f) {
+    ScnBackgroundStep();
+    ScnPlayerStep();
+    for (int i = 0; i < kScnActors; ++i) ScnActorStep(&GameScn.actors[i]);
+    for (int i = 0; i < kScnItems; ++i) ScnItemStep(&GameScn.items[i]);
+  }
+  ScnGameDestroy();
+  return 0;
+}
+
+// Keeps the scene's entries in the program: the tests call them by address.
+void scn_entries(void) {
+  const void* const entries[] = {
+      reinterpret_cast<const void*>(scn_setup), reinterpret_cast<const void*>(scn_parts),
+      reinterpret_cast<const void*>(scn_hold_buttons), reinterpret_cast<const void*>(scn_op),
+      reinterpret_cast<const void*>(&scn_events), reinterpret_cast<const void*>(SndPendingIds),
+      reinterpret_cast<const void*>(SndQueueId), reinterpret_cast<const void*>(ColTestContact),
+      reinterpret_cast<const void*>(VolGetWorldSegment), reinterpret_cast<const void*>(ScnGameCreate),
+      reinterpret_cast<const void*>(ScnGameDestroy), reinterpret_cast<const void*>(ScnAddScore),
+      reinterpret_cast<const void*>(ScnChainBonus), reinterpret_cast<const void*>(ScnRoundReset),
+      reinterpret_cast<const void*>(ScnSetScriptWord), reinterpret_cast<const void*>(ScnCounterNext),
+      reinterpret_cast<const void*>(ScnBackgroundStep), reinterpret_cast<const void*>(ScnPlayerCreate),
+      reinterpret_cast<const void*>(ScnPlayerReset), reinterpret_cast<const void*>(ScnPlayerStep),
+      reinterpret_cast<const void*>(ScnPlayerDamage), reinterpret_cast<const void*>(ScnPlayerAddWaypoint),
+      reinterpret_cast<const void*>(ScnActorNew), reinterpret_cast<const void*>(ScnActorReset),
+      reinterpret_cast<const void*>(ScnActorStep), reinterpret_cast<const void*>(ScnActorDamage),
+      reinterpret_cast<const void*>(ScnActorsInUse), reinterpret_cast<const void*>(ScnActorClearVolumes),
+      reinterpret_cast<const void*>(ScnItemNew), reinterpret_cast<const void*>(ScnItemStep),
+      reinterpret_cast<const void*>(ScnItemsAlive), reinterpret_cast<const void*>(&GameScn),
+      reinterpret_cast<const void*>(scn_fuzz_frames)};
+  for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
+}
+
+}  // extern "C"

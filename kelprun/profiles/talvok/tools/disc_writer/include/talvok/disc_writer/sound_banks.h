@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "talvok/disc_writer/game_data.h"
+
+// The made-up sound data of the synthetic disc, written as the game's sound manager reads it at
+// boot and for its first music: short square-wave tones in ADPCM, one wave an entry.
+namespace talvok::disc_writer {
+
+// The music that name index 0 of the game's music names (game/data/bgm_names.csv) opens.
+inline constexpr char kTestMusicName[] = "MENU_TITLE";
+
+// The banks of slots 0 and 1 ("snd/se/cmn/3000.sgd", "snd/se/game/3000.sgd") and the music
+// pair ("snd/bgm/MENU_TITLE.sgh" with its body "snd/bgm/MENU_TITLE.sgb"), paths below the data
+// folder, and their bytes.
+std::vector<std::pair<std::string, std::string>> sound_files();
+
+// The first system-voice pack, fpack/game/3000.fpk, holding snd/sysvoice/00.sgd.
+CommonPack sysvoice_pack();
+
+// One tone's ADPCM blocks: `blocks` blocks of 28 samples, half a period high and half low, the
+// last block marked as the end.
+std::string square_tone_adpcm(int blocks, int shift);
+
+}  // namespace talvok::disc_writer
