@@ -134,4 +134,52 @@ TEST_P(Ui2dSceneExact, TheScenesDrawnByVulkanAsSoftwareAreSoftwaresPictures) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, Ui2dSceneExact, ::testing::Values(1, 2));
 
+// A Vulkan call failed on the real device by the development switch: its line, the render-path
+// log's frames before the failure drawn as software and the failing frame's reason, and every
+// scene's dump still its golden (software draws what Vulkan could not).
+struct ExactFault {
+  const char* fail;
+  const char* line;
+  int failing_frame;  // 0: Vulkan never started
+};
+
+class Ui2dSceneExactFaults : public ::testing::TestWithParam<ExactFault> {};
+
+TEST_P(Ui2dSceneExactFaults, SoftwareDrawsWhatVulkanCouldNotToTheGoldens) {
+  if (!fs::exists(TALVOK_LAVAPIPE_ICD)) GTEST_SKIP() << "no mesa software Vulkan device here";
+  const ExactFault& f = GetParam();
+  test_support::TempDir dir;
+  const fs::path log = dir.path() / "paths.csv";
+  test_support::ChildEnvironment env = exact_path(log, false);
+  env.insert(env.end(), {{"TALVOK_DEV", "1"}, {"TALVOK_VULKAN_FAIL", f.fail}});
+  const test_support::ChildResult result = run_scenes(dir.path(), 1, env);
+  ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find(f.line), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find("[vulkan] validation: "), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find("[vulkan] started on ") != std::string::npos, f.failing_frame != 0) << result.out;
+  const std::vector<std::string> lines = path_log(log);
+  for (int frame = 2; frame < f.failing_frame; ++frame) {
+    ASSERT_LT(static_cast<std::size_t>(frame), lines.size()) << result.out;
+    EXPECT_EQ(lines[static_cast<std::size_t>(frame)], std::to_string(frame) + ",Vulkan (as software),\n");
+  }
+  if (f.failing_frame != 0) {
+    ASSERT_LT(static_cast<std::size_t>(f.failing_frame), lines.size()) << result.out;
+    EXPECT_EQ(lines[static_cast<std::size_t>(f.failing_frame)],
+              std::to_string(f.failing_frame) + ",software,Vulkan failed\n");
+    for (std::size_t frame = static_cast<std::size_t>(f.failing_frame) + 1; frame < lines.size(); ++frame) {
+      EXPECT_TRUE(lines[frame].starts_with(std::to_string(frame) + ",software,")) << lines[frame];
+    }
+  }
+  for (const SceneFrame& scene : kScenes) {
+    SCOPED_TRACE(scene.golden);
+    instance_test::expect_dump_equals_golden(dir.path(), scene.frame, fs::path(TALVOK_UI2D_GOLDENS) / scene.golden);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, Ui2dSceneExactFaults,
+    ::testing::Values(ExactFault{"vkCreateCommandPool:1", "[vulkan] vkCreateCommandPool failed (-2)\n", 0},
+                      ExactFault{"vkQueueSubmit (2D):1", "[vulkan] vkQueueSubmit (2D) failed (-2)\n", 2},
+                      ExactFault{"vkQueueSubmit (2D):3", "[vulkan] vkQueueSubmit (2D) failed (-2)\n", 4}));
+
 }  // namespace

@@ -37,29 +37,35 @@ int pixels_not_doubled(const test_support::PngPicture& shot, const test_support:
   return differing;
 }
 
-TEST(FrameSceneVulkan, EveryPresentedPictureIsTheFramesDumpDoubled) {
-  test_support::TempDir dir;
-  test_support::XvfbServer server(1280, 720);
-  ASSERT_TRUE(server.running());
-  {
-    std::FILE* settings = std::fopen((dir.path() / "settings.cfg").c_str(), "w");
-    ASSERT_NE(settings, nullptr);
+// The scene run in a window of the server by Vulkan with the graphics off, its frames dumped in
+// dir/dumps and the presented pictures saved in dir/shots; the environment added.
+test_support::ChildResult run_in_window(const test_support::XvfbServer& server, const fs::path& dir,
+                                        const test_support::ChildEnvironment& added) {
+  if (std::FILE* settings = std::fopen((dir / "settings.cfg").c_str(), "w")) {
     std::fputs("graphics=0\n", settings);
     std::fclose(settings);
   }
-  fs::create_directories(dir.path() / "shots");
+  fs::create_directories(dir / "shots");
   test_support::ChildEnvironment env = test_support::windowed_child_environment(server.display());
   env.insert(env.end(), {{"TALVOK_RENDERER", "vulkan"},
                          {"VK_ICD_FILENAMES", TALVOK_LAVAPIPE_ICD},
                          {"TALVOK_VULKAN_VALIDATE", "1"},
                          {"TALVOK_CLOCK_BASE", "1262304000"},
-                         {"TALVOK_SETTINGS_FILE", (dir.path() / "settings.cfg").string()},
-                         {"TALVOK_VULKAN_SHOTS", (dir.path() / "shots").string() + ":1:100:1"},
-                         {"TALVOK_SCREENSHOT_DIR", (dir.path() / "dumps").string()},
+                         {"TALVOK_SETTINGS_FILE", (dir / "settings.cfg").string()},
+                         {"TALVOK_VULKAN_SHOTS", (dir / "shots").string() + ":1:100:1"},
+                         {"TALVOK_SCREENSHOT_DIR", (dir / "dumps").string()},
                          {"TALVOK_SCREENSHOT_FRAMES", "1:100"}});
-  const test_support::ChildResult result = test_support::run_child(
+  env.insert(env.end(), added.begin(), added.end());
+  return test_support::run_child(
       {FRAME_SCENE_NATIVE_PATH, FRAME_SCENE_EBOOT_PATH, TALVOK_TEST_DISC_PATH}, env,
       {"WAYLAND_DISPLAY", "TALVOK_ISO", "TALVOK_MAX_DISPATCHES", "TALVOK_RENDER_SCALE", "TALVOK_WINDOW_SCALE"});
+}
+
+TEST(FrameSceneVulkan, EveryPresentedPictureIsTheFramesDumpDoubled) {
+  test_support::TempDir dir;
+  test_support::XvfbServer server(1280, 720);
+  ASSERT_TRUE(server.running());
+  const test_support::ChildResult result = run_in_window(server, dir.path(), {});
   const std::string& out = result.out;
   ASSERT_EQ(result.exit_code, 0) << out << result.err;
   EXPECT_TRUE(contains(out, "[vulkan] started on ")) << out;
@@ -77,6 +83,32 @@ TEST(FrameSceneVulkan, EveryPresentedPictureIsTheFramesDumpDoubled) {
     ASSERT_EQ(shot->width, dump->width * 2);
     ASSERT_EQ(shot->height, dump->height * 2);
     EXPECT_EQ(pixels_not_doubled(*shot, *dump), 0);
+  }
+}
+
+// A present that loses the device (injected on the real device): the host waits for the
+// hand-off, stops the renderer and takes the window back, and software shows every frame after;
+// the run ends as usual with every frame dumped.
+TEST(FrameSceneVulkan, ALostDeviceAtAPresentHandsTheWindowBackToSoftware) {
+  test_support::TempDir dir;
+  test_support::XvfbServer server(1280, 720);
+  ASSERT_TRUE(server.running());
+  const test_support::ChildResult result =
+      run_in_window(server, dir.path(), {{"TALVOK_DEV", "1"}, {"TALVOK_VULKAN_FAIL", "vkQueuePresentKHR:3:-4"}});
+  const std::string& out = result.out;
+  ASSERT_EQ(result.exit_code, 0) << out << result.err;
+  EXPECT_TRUE(contains(out, "[vulkan] vkQueuePresentKHR failed (-4)\n")) << out;
+  EXPECT_TRUE(contains(out, "[host] the Vulkan presenter failed 1 times in a row or lost its device: it is stopped, "
+                            "and the software renderer draws from here on\n"))
+      << out;
+  EXPECT_FALSE(contains(out, "[vulkan] validation: ")) << out;
+  // The failed present let go of its image by making the swapchain anew.
+  EXPECT_TRUE(contains(out, "\nVulkan: 2 frames presented, 2 swapchains made")) << out;
+  EXPECT_TRUE(contains(out, "\nHost window: " + std::to_string(FRAME_SCENE_FRAMES) + " frames presented")) << out;
+  for (int frame = 1; frame <= FRAME_SCENE_FRAMES; ++frame) {
+    char dump_name[32];
+    std::snprintf(dump_name, sizeof dump_name, "frame_%06d.png", frame);
+    EXPECT_TRUE(fs::exists(dir.path() / "dumps" / dump_name)) << dump_name;
   }
 }
 

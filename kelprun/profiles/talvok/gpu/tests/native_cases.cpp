@@ -231,4 +231,21 @@ NativeCase scene_case(const char* file) {
   return c;
 }
 
+NativeCase sprite(float now, float between, kelprun::u16 colour, bool clear) {
+  NativeCase c;
+  c.name = "a sprite";
+  c.with_depth = false;
+  const float r = (colour & 31) != 0 ? 255 : 0, b = (colour & 0x7C00) != 0 ? 255 : 0;
+  DrawState cleared = plain_state();
+  cleared.flags.clear = 1;
+  c.states = {cleared, plain_state()};
+  if (clear) {
+    c.draws.append(rectangle(vertex(0, 0, 0, 0, 0, 0, 255), vertex(480, 272, 0, 0, 0, 0, 255), 0));
+    c.in_between_draws.append(c.draws[0]);
+  }
+  c.draws.append(rectangle(vertex(now, 100, 0, r, 0, b), vertex(now + 20, 120, 0, r, 0, b), 1));
+  c.in_between_draws.append(rectangle(vertex(between, 100, 0, r, 0, b), vertex(between + 20, 120, 0, r, 0, b), 1));
+  return c;
+}
+
 }  // namespace talvok::native_test

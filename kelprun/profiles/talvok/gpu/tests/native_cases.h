@@ -17,6 +17,9 @@ NativeCase blend_case(const std::vector<int>& sources, const std::vector<int>& d
                       int last_equation = 4);
 NativeCase addressing_case();
 NativeCase clears_case();
+// A 20 x 20 sprite of the 5551 colour (red or blue) at x now (main list) and at x between
+// (in-between list), with a clear of the whole target first when asked; no depth buffer.
+NativeCase sprite(float now, float between, kelprun::u16 colour, bool clear);
 // A scene file of the benchmarks (its texels live for the run).
 NativeCase scene_case(const char* file);
 

@@ -3,12 +3,14 @@
 // draws; the copy set names the surfaces whose copy holds the in-between picture.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <deque>
 #include <filesystem>
+#include <string>
 
 #include "native_cases.h"
 #include "native_fixture.h"
-#include "raster_fixture.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/native_surfaces.h"
 #include "talvok/gpu/surface_id.h"
@@ -16,9 +18,6 @@
 
 namespace talvok::native_test {
 namespace {
-
-using raster_test::rectangle;
-using raster_test::vertex;
 
 constexpr u32 kColour = surface_id(0x04000000);
 constexpr u16 kRed = 0x801F;
@@ -50,25 +49,6 @@ class NativeInBetween : public NativeFixture {
  private:
   std::deque<NativeRun> runs_;
 };
-
-// A 20 x 20 sprite of the colour at x now (main list) and at x between (in-between list), with
-// a clear of the whole target first when asked.
-NativeCase sprite(float now, float between, u16 colour, bool clear) {
-  NativeCase c;
-  c.name = "a sprite";
-  c.with_depth = false;
-  const float r = (colour & 31) != 0 ? 255 : 0, b = (colour & 0x7C00) != 0 ? 255 : 0;
-  DrawState cleared = plain_state();
-  cleared.flags.clear = 1;
-  c.states = {cleared, plain_state()};
-  if (clear) {
-    c.draws.append(rectangle(vertex(0, 0, 0, 0, 0, 0, 255), vertex(480, 272, 0, 0, 0, 0, 255), 0));
-    c.in_between_draws.append(c.draws[0]);
-  }
-  c.draws.append(rectangle(vertex(now, 100, 0, r, 0, b), vertex(now + 20, 120, 0, r, 0, b), 1));
-  c.in_between_draws.append(rectangle(vertex(between, 100, 0, r, 0, b), vertex(between + 20, 120, 0, r, 0, b), 1));
-  return c;
-}
 
 TEST_F(NativeInBetween, TheSecondCopyHoldsTheInBetweenPicture) {
   const NativeCase c = sprite(100, 50, kRed, true);
@@ -134,6 +114,69 @@ TEST_F(NativeInBetween, WithoutTheModeTheCopySetEmpties) {
     EXPECT_FALSE(s.in_between_drawn) << off.name;
   }
 }
+
+// A call failed on the real device by the development switch: its line, and whether the
+// failing frame's surface was kept from an earlier frame (so that it is copied to its second id).
+struct InBetweenFault {
+  const char* fail;
+  const char* line;
+  bool copied;
+};
+
+class NativeInBetweenFaults : public NativeInBetween, public ::testing::WithParamInterface<InBetweenFault> {
+ protected:
+  void SetUp() override {
+    setenv("TALVOK_DEV", "1", 1);
+    setenv("TALVOK_VULKAN_FAIL", GetParam().fail, 1);
+    NativeInBetween::SetUp();
+  }
+  void TearDown() override {
+    NativeInBetween::TearDown();
+    unsetenv("TALVOK_VULKAN_FAIL");
+    unsetenv("TALVOK_DEV");
+  }
+  // Flushes the case and hands back what it printed.
+  std::string flushed(const NativeCase& c, NativeRun& run, u32& paths) {
+    testing::internal::CaptureStdout();
+    paths = draw_flushed(c, 1, run);
+    return testing::internal::GetCapturedStdout();
+  }
+};
+
+// A failed in-between batch or copy costs that frame's in-between picture only: the main
+// picture is drawn, the native path stays on, and the next frame has its in-between picture.
+TEST_P(NativeInBetweenFaults, LosesThatFramesInBetweenPictureOnly) {
+  const NativeCase c = sprite(100, 50, kRed, true);
+  NativeRun& run = target(c);
+  InBetweenState& s = gpu_state().in_between;
+  u32 paths = 0;
+  if (GetParam().copied) {
+    ASSERT_EQ(flushed(c, run, paths), "");
+    ASSERT_EQ(paths, 4u);
+    s.in_between_set.clear();
+    s.in_between_failed = false;
+  }
+  EXPECT_EQ(flushed(c, run, paths), GetParam().line);
+  EXPECT_EQ(paths, 4u);
+  EXPECT_TRUE(s.in_between_failed);
+  EXPECT_FALSE(s.in_between_set.contains(kColour));
+  EXPECT_TRUE(gpu_state().vulkan.native_on);
+  EXPECT_EQ(at(on_gpu(kColour), 105, 110), kRed);
+
+  s.in_between_set.clear();
+  s.in_between_failed = false;
+  EXPECT_EQ(flushed(sprite(200, 150, kBlue, true), run, paths), "");
+  EXPECT_EQ(paths, 4u);
+  EXPECT_FALSE(s.in_between_failed);
+  EXPECT_TRUE(s.in_between_set.contains(kColour));
+  EXPECT_EQ(at(on_gpu(surface_id(kColour, true)), 155, 110), kBlue);
+}
+
+// The frame's second native submission is its in-between batch.
+INSTANTIATE_TEST_SUITE_P(
+    Calls, NativeInBetweenFaults,
+    ::testing::Values(InBetweenFault{"vkQueueSubmit (native):2", "[vulkan] vkQueueSubmit (native) failed (-2)\n", false},
+                      InBetweenFault{"vkQueueSubmit (copy):1", "[vulkan] vkQueueSubmit (copy) failed (-2)\n", true}));
 
 }  // namespace
 }  // namespace talvok::native_test

@@ -150,6 +150,7 @@ bool create_batch_graphics_pipeline() {
   } else {
     FullscreenPipeline description{vertex, fragment, v.batch.layout, v.batch.pass, false, false};
     description.write_mask = VK_COLOR_COMPONENT_R_BIT;
+    description.call = "vkCreateGraphicsPipelines (2D)";
     const VkResult result = make_fullscreen_pipeline(description, v.batch.pipeline);
     made = result == VK_SUCCESS || report_vulkan_failure("vkCreateGraphicsPipelines (2D)", result);
   }

@@ -6,6 +6,7 @@
 
 #include "batch/batch_pipeline.h"
 #include "batch/batch_steps.h"
+#include "device/injected_failure.h"
 #include "device/vulkan_support.h"
 
 namespace talvok {
@@ -258,7 +259,7 @@ bool submit_2d_batches(const Batch2DJob& job) {
   VkSubmitInfo submit{VK_STRUCTURE_TYPE_SUBMIT_INFO};
   submit.commandBufferCount = 1;
   submit.pCommandBuffers = &b.commands;
-  VkResult result = vkQueueSubmit(v.queue, 1, &submit, b.fence);
+  VkResult result = vulkan_call("vkQueueSubmit (2D)", [&] { return vkQueueSubmit(v.queue, 1, &submit, b.fence); });
   if (result != VK_SUCCESS) return report_vulkan_failure("vkQueueSubmit (2D)", result);
   result = timed_fence_wait(b.fence);
   if (result != VK_SUCCESS) return report_vulkan_failure("vkWaitForFences (2D)", result);

@@ -6,6 +6,7 @@
 
 #include "batch/batch_pipeline.h"
 #include "device/device_choice.h"
+#include "device/injected_failure.h"
 #include "device/validation.h"
 #include "device/vulkan_support.h"
 #include "native/native_pipelines.h"
@@ -33,7 +34,8 @@ bool create_instance(platform::HostWindow* window) {
   info.ppEnabledExtensionNames = extensions.data();
   info.enabledLayerCount = static_cast<u32>(layers.size());
   info.ppEnabledLayerNames = layers.data();
-  const VkResult result = vkCreateInstance(&info, nullptr, &v.instance);
+  const VkResult result =
+      vulkan_call("vkCreateInstance", [&] { return vkCreateInstance(&info, nullptr, &v.instance); });
   if (result != VK_SUCCESS) return report_vulkan_failure("vkCreateInstance", result);
   v.messenger = make_validation_messenger(v.instance);
   return true;
@@ -117,13 +119,15 @@ bool create_logical_device(bool with_window) {
   info.enabledExtensionCount = with_window ? 1 : 0;
   info.ppEnabledExtensionNames = with_window ? &swapchain : nullptr;
   info.pEnabledFeatures = &features;
-  VkResult result = vkCreateDevice(v.physical_device, &info, nullptr, &v.device);
+  VkResult result =
+      vulkan_call("vkCreateDevice", [&] { return vkCreateDevice(v.physical_device, &info, nullptr, &v.device); });
   if (result != VK_SUCCESS) return report_vulkan_failure("vkCreateDevice", result);
   vkGetDeviceQueue(v.device, v.queue_family, 0, &v.queue);
   VkCommandPoolCreateInfo pool{VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO};
   pool.flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT;
   pool.queueFamilyIndex = v.queue_family;
-  result = vkCreateCommandPool(v.device, &pool, nullptr, &v.command_pool);
+  result = vulkan_call("vkCreateCommandPool",
+                       [&] { return vkCreateCommandPool(v.device, &pool, nullptr, &v.command_pool); });
   if (result != VK_SUCCESS) return report_vulkan_failure("vkCreateCommandPool", result);
   return true;
 }

@@ -1,5 +1,6 @@
 #include "device/fullscreen_pipeline.h"
 
+#include "device/injected_failure.h"
 #include "device/vulkan_state.h"
 
 namespace talvok {
@@ -54,7 +55,8 @@ VkResult make_fullscreen_pipeline(const FullscreenPipeline& d, VkPipeline& out) 
   info.pDynamicState = &dynamic;
   info.layout = d.layout;
   info.renderPass = d.pass;
-  return vkCreateGraphicsPipelines(vulkan_state().device, VK_NULL_HANDLE, 1, &info, nullptr, &out);
+  return vulkan_call(d.call,
+                     [&] { return vkCreateGraphicsPipelines(vulkan_state().device, VK_NULL_HANDLE, 1, &info, nullptr, &out); });
 }
 
 }  // namespace talvok

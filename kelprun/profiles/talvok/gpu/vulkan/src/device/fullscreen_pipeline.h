@@ -15,6 +15,7 @@ struct FullscreenPipeline {
   bool depth_only = false;  // no colour attachment; the depth written always
   VkColorComponentFlags write_mask = VK_COLOR_COMPONENT_R_BIT | VK_COLOR_COMPONENT_G_BIT | VK_COLOR_COMPONENT_B_BIT |
                                      VK_COLOR_COMPONENT_A_BIT;
+  const char* call = "vkCreateGraphicsPipelines";  // the creation's name for vulkan_call
 };
 
 VkResult make_fullscreen_pipeline(const FullscreenPipeline& description, VkPipeline& out);

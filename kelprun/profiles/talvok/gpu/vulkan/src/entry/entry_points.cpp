@@ -7,6 +7,7 @@
 #include "batch/batch_submit.h"
 #include "device/device_choice.h"
 #include "device/device_start.h"
+#include "device/injected_failure.h"
 #include "device/validation.h"
 #include "device/vulkan_support.h"
 #include "kelprun/env.h"
@@ -286,6 +287,7 @@ void reset_vulkan_for_tests() {
   reset_frame_cost_log_for_tests();
   reset_native_frame_for_tests();
   reset_present_shots_for_tests();
+  reset_injected_failure_for_tests();
 }
 
 }  // namespace talvok

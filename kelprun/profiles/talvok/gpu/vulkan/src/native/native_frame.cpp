@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "device/injected_failure.h"
 #include "device/vulkan_support.h"
 #include "kelprun/env.h"
 #include "native/command_slots.h"
@@ -306,7 +307,8 @@ bool record_and_submit(const NativeFrameJob& job, JobPlan& plan, JobTextures& te
   VkSubmitInfo submit{VK_STRUCTURE_TYPE_SUBMIT_INFO};
   submit.commandBufferCount = 1;
   submit.pCommandBuffers = &c;
-  VkResult result = vkQueueSubmit(v.queue, 1, &submit, v.current.fence);
+  VkResult result =
+      vulkan_call("vkQueueSubmit (native)", [&] { return vkQueueSubmit(v.queue, 1, &submit, v.current.fence); });
   if (result != VK_SUCCESS) {
     put_back(*plan.colour, colour_notes);
     put_back(*plan.depth, depth_notes);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "device/injected_failure.h"
 #include "device/shader_modules.h"
 #include "device/vulkan_support.h"
 #include "native/command_slots.h"
@@ -202,7 +203,9 @@ VkPipeline make_native_pipeline(const NativeDrawState& s, int samples) {
   info.layout = v.native_layout;
   info.renderPass = samples > 1 ? msaa_pass(samples) : v.native_pass;
   VkPipeline pipeline = VK_NULL_HANDLE;
-  const VkResult result = vkCreateGraphicsPipelines(v.device, VK_NULL_HANDLE, 1, &info, nullptr, &pipeline);
+  const VkResult result = vulkan_call("vkCreateGraphicsPipelines (native)", [&] {
+    return vkCreateGraphicsPipelines(v.device, VK_NULL_HANDLE, 1, &info, nullptr, &pipeline);
+  });
   if (result != VK_SUCCESS) {
     report_vulkan_failure("vkCreateGraphicsPipelines (native)", result);
     return VK_NULL_HANDLE;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "device/injected_failure.h"
 #include "device/vulkan_support.h"
 #include "native/native_pipelines.h"
 #include "native/surface_images.h"
@@ -43,19 +44,20 @@ VkCommandBuffer begin_commands(VkCommandBuffer c) {
   return c;
 }
 
-VkResult submit(VkCommandBuffer c, VkFence fence) {
+// The submission's call name is its failure message.
+VkResult submit(const char* call, VkCommandBuffer c, VkFence fence) {
   const VulkanState& v = vulkan_state();
   vkResetFences(v.device, 1, &fence);
   VkSubmitInfo info{VK_STRUCTURE_TYPE_SUBMIT_INFO};
   info.commandBufferCount = 1;
   info.pCommandBuffers = &c;
-  return vkQueueSubmit(v.queue, 1, &info, fence);
+  return vulkan_call(call, [&] { return vkQueueSubmit(v.queue, 1, &info, fence); });
 }
 
 // The current command set's buffer, submitted and waited for.
 bool submit_and_wait(VkCommandBuffer c, const char* submit_message, const char* wait_message) {
   const VulkanState& v = vulkan_state();
-  VkResult result = submit(c, v.current.fence);
+  VkResult result = submit(submit_message, c, v.current.fence);
   if (result != VK_SUCCESS) return report_vulkan_failure(submit_message, result);
   result = timed_fence_wait(v.current.fence);
   return result == VK_SUCCESS || report_vulkan_failure(wait_message, result);
@@ -89,6 +91,7 @@ bool copy_surface_image(u32 source, u32 target) {
   if (to == nullptr) return false;
   const VkCommandBuffer c = begin_commands(v.current.commands);
   const VkImageLayout before = s->layout;
+  const VkImageLayout target_before = to->layout;
   surface_layout_change(c, *s, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, true);
   surface_layout_change(c, *to, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, false);
   VkImageCopy copy{};
@@ -98,8 +101,13 @@ bool copy_surface_image(u32 source, u32 target) {
                  VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &copy);
   surface_layout_change(c, *s, before, true);
   vkEndCommandBuffer(c);
-  const VkResult result = submit(c, v.current.fence);
-  return result == VK_SUCCESS && timed_fence_wait(v.current.fence) == VK_SUCCESS;
+  const VkResult result = submit("vkQueueSubmit (copy)", c, v.current.fence);
+  if (result != VK_SUCCESS) {
+    to->layout = target_before;  // nothing ran: the target is as it was
+    return report_vulkan_failure("vkQueueSubmit (copy)", result);
+  }
+  const VkResult waited = timed_fence_wait(v.current.fence);
+  return waited == VK_SUCCESS || report_vulkan_failure("vkWaitForFences (copy)", waited);
 }
 
 bool download_surface(u32 id, void* destination, u64 length) {
@@ -133,7 +141,7 @@ int start_surface_readback(u32 id) {
   const VkCommandBuffer c = begin_commands(slot.commands);
   record_download(c, *s, slot.buffer.buffer);
   vkEndCommandBuffer(c);
-  const VkResult result = submit(c, slot.fence);
+  const VkResult result = submit("vkQueueSubmit (readback)", c, slot.fence);
   if (result != VK_SUCCESS) {
     report_vulkan_failure("vkQueueSubmit (readback)", result);
     return -1;
@@ -181,7 +189,8 @@ int surface_as_texture(u32 id) {
   image_barrier(c, texture.image.image, VK_IMAGE_ASPECT_COLOR_BIT, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
                 VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL);
   vkEndCommandBuffer(c);
-  if (submit(c, v.current.fence) != VK_SUCCESS) {
+  if (const VkResult result = submit("vkQueueSubmit (texture)", c, v.current.fence); result != VK_SUCCESS) {
+    report_vulkan_failure("vkQueueSubmit (texture)", result);
     s->layout = before;
     timed_device_wait();
     destroy_image(texture.image);

@@ -76,8 +76,9 @@ bool create_bloom(VkShaderModule fullscreen_vertex) {
   VkShaderModule fragment = make_shader_module(code.words, code.bytes);
   VkResult result = VK_ERROR_INITIALIZATION_FAILED;
   if (fragment != VK_NULL_HANDLE) {
-    result = make_fullscreen_pipeline({fullscreen_vertex, fragment, v.present_layout, v.bloom.pass, true, false},
-                                      v.bloom.pipeline);
+    FullscreenPipeline description{fullscreen_vertex, fragment, v.present_layout, v.bloom.pass, true, false};
+    description.call = "vkCreateGraphicsPipelines (bloom)";
+    result = make_fullscreen_pipeline(description, v.bloom.pipeline);
     vkDestroyShaderModule(v.device, fragment, nullptr);
   }
   v.bloom.ready = result == VK_SUCCESS;

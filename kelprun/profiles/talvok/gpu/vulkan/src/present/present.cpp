@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "device/injected_failure.h"
 #include "device/vulkan_support.h"
 #include "native/command_slots.h"
 #include "present/bloom.h"
@@ -102,17 +103,21 @@ SurfaceImage* prepare_occlusion_depth(VkCommandBuffer c, const SurfaceImage& col
   return depth;
 }
 
-// A failed submission leaves nothing waiting: the fence signalled, the semaphore unsignalled.
-void recover_sync_objects() {
+// A failed submission or present leaves nothing waiting and no image held: the fence
+// signalled, both semaphores unsignalled, and the swapchain made anew (which lets go of the
+// image that was acquired and never presented).
+void recover_present_objects() {
   VulkanState& v = vulkan_state();
-  vkDeviceWaitIdle(v.device);
+  create_swapchain();  // waits for the device first
   vkDestroyFence(v.device, v.present_fence, nullptr);
   vkDestroySemaphore(v.device, v.image_available, nullptr);
+  vkDestroySemaphore(v.device, v.render_finished, nullptr);
   VkFenceCreateInfo fence{VK_STRUCTURE_TYPE_FENCE_CREATE_INFO};
   fence.flags = VK_FENCE_CREATE_SIGNALED_BIT;
   VkSemaphoreCreateInfo semaphore{VK_STRUCTURE_TYPE_SEMAPHORE_CREATE_INFO};
   vkCreateFence(v.device, &fence, nullptr, &v.present_fence);
   vkCreateSemaphore(v.device, &semaphore, nullptr, &v.image_available);
+  vkCreateSemaphore(v.device, &semaphore, nullptr, &v.render_finished);
 }
 
 }  // namespace
@@ -150,14 +155,19 @@ bool present_picture_now(const u32* pixels, int width, int height, int dest_x, i
 
   start = std::chrono::steady_clock::now();
   u32 index = 0;
-  VkResult result = vkAcquireNextImageKHR(v.device, v.swapchain, UINT64_MAX, v.image_available, VK_NULL_HANDLE, &index);
+  const auto acquire = [&] {
+    return vulkan_call("vkAcquireNextImageKHR", [&] {
+      return vkAcquireNextImageKHR(v.device, v.swapchain, UINT64_MAX, v.image_available, VK_NULL_HANDLE, &index);
+    });
+  };
+  VkResult result = acquire();
   log_frame_cost("present: acquire", start, 4.0);
   if (result == VK_ERROR_OUT_OF_DATE_KHR) {
     if (!create_swapchain()) {
       ++v.frames_not_shown;
       return true;
     }
-    result = vkAcquireNextImageKHR(v.device, v.swapchain, UINT64_MAX, v.image_available, VK_NULL_HANDLE, &index);
+    result = acquire();
   }
   if (result != VK_SUCCESS && result != VK_SUBOPTIMAL_KHR) return report_vulkan_failure("vkAcquireNextImageKHR", result);
 
@@ -272,10 +282,10 @@ bool present_picture_now(const u32* pixels, int width, int height, int dest_x, i
   submit.pCommandBuffers = &c;
   submit.signalSemaphoreCount = 1;
   submit.pSignalSemaphores = &v.render_finished;
-  result = vkQueueSubmit(v.queue, 1, &submit, v.present_fence);
+  result = vulkan_call("vkQueueSubmit", [&] { return vkQueueSubmit(v.queue, 1, &submit, v.present_fence); });
   if (result != VK_SUCCESS) {
     v.timestamps_pending = false;
-    recover_sync_objects();
+    recover_present_objects();
     return report_vulkan_failure("vkQueueSubmit", result);
   }
   if (shot) {
@@ -290,11 +300,12 @@ bool present_picture_now(const u32* pixels, int width, int height, int dest_x, i
   present.swapchainCount = 1;
   present.pSwapchains = &v.swapchain;
   present.pImageIndices = &index;
-  result = vkQueuePresentKHR(v.queue, &present);
+  result = vulkan_call("vkQueuePresentKHR", [&] { return vkQueuePresentKHR(v.queue, &present); });
   log_frame_cost("present: vkQueuePresentKHR", start, 4.0);
   if (result == VK_SUBOPTIMAL_KHR || result == VK_ERROR_OUT_OF_DATE_KHR) {
     create_swapchain();
   } else if (result != VK_SUCCESS) {
+    recover_present_objects();
     return report_vulkan_failure("vkQueuePresentKHR", result);
   }
   ++v.frames_presented;

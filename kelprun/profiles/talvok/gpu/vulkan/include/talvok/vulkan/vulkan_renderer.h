@@ -91,7 +91,8 @@ using VulkanShotWriter = bool (*)(const std::string& path, const kelprun::u8* rg
 void vulkan_set_shot_writer(VulkanShotWriter writer);
 // Errors the validation layer reported (TALVOK_VULKAN_VALIDATE=1) since the process started.
 u64 vulkan_validation_errors();
-// Stops the renderer and puts every kept value and once-per-process reading back (tests).
+// Stops the renderer and puts every kept value and once-per-process reading back, the injected
+// failure's switch (TALVOK_VULKAN_FAIL) read anew (tests).
 void reset_vulkan_for_tests();
 
 }  // namespace talvok
