@@ -18,6 +18,7 @@
 #include "sdk/thread.h"
 #include "sound/movie_player.h"
 #include "sound/sound_manager.h"
+#include "sound/sound_player.h"
 
 namespace {
 
@@ -100,6 +101,8 @@ extern "C" void test_main(void) {
   const SceUID watcher = sceKernelCreateThread("watch", watch_thread, 20, 0x1000, 0, nullptr);
   sceKernelStartThread(watcher, 0, nullptr);
   MoviePlay(static_cast<int>(play.values[1]), static_cast<int>(play.values[2]), play.values[0]);
+  // The sound player the movie turned on is stopped, so that its thread ends with the program.
+  SndPlayerStop();
   watch.running = 0;
   sceKernelWaitThreadEnd(watcher, nullptr);
   sceKernelDeleteThread(watcher);
