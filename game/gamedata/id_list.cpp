@@ -26,14 +26,23 @@ IdList* checked(IdList* list) {
   return list;
 }
 
+bool slot_exists(int32_t p) { return p >= 0 && p < kBattlePlayers; }
+bool side_exists(int32_t side) { return side == 0 || side == 1; }
+
 PlayerSlot& slot(int32_t p) {
-  if (p < 0 || p >= kBattlePlayers) sdk_fatal_message("id list: player slot %d", static_cast<int>(p));
+  if (!slot_exists(p)) sdk_fatal_message("id list: player slot %d", static_cast<int>(p));
   return GameBattle.player_slots[p];
 }
 
 IdList& pair_name(int32_t side) {
-  if (side < 0 || side > 1) sdk_fatal_message("id list: pair name of side %d", static_cast<int>(side));
+  if (!side_exists(side)) sdk_fatal_message("id list: pair name of side %d", static_cast<int>(side));
   return GameBattle.pair_names[side];
+}
+
+// Kind 1 answers with the pair name of side s when slot s carries the pair mark.
+bool names_pair(int32_t s) {
+  const PlayerSlot& own = slot(s);
+  return (own.entry_flags & kSecondSlot) != 0 && (own.flags & kSlotPairNamed) != 0;
 }
 
 IdList* scratch() {
@@ -62,13 +71,18 @@ const IdList* material_name(int32_t material, int32_t field) {
   return list;
 }
 
-const IdList* fixed_name(int32_t p) {
+const GdFixedName* find_fixed_name(int32_t p) {
   for (const GdFixedName& name : kGdFixedNames) {
-    if (name.p == p) {
-      IdList* list = scratch();
-      IdListCopy(list, &name.name);
-      return list;
-    }
+    if (name.p == p) return &name;
+  }
+  return nullptr;
+}
+
+const IdList* fixed_name(int32_t p) {
+  if (const GdFixedName* name = find_fixed_name(p)) {
+    IdList* list = scratch();
+    IdListCopy(list, &name->name);
+    return list;
   }
   sdk_fatal_message("id list: no fixed name %d", static_cast<int>(p));
 }
@@ -171,8 +185,7 @@ const IdList* IdListSelect(int32_t p, int32_t kind, uint8_t* flag) {
     case 0: return &pair_name(p);
     case 1: {
       const int32_t s = p % 2;
-      const PlayerSlot& own = slot(s);
-      if ((own.entry_flags & kSecondSlot) != 0 && (own.flags & kSlotPairNamed) != 0) return &pair_name(s);
+      if (names_pair(s)) return &pair_name(s);
       const PlayerSlot& record = slot(p);
       if ((GameBattle.battle_flags & kTeamBattle) == 0 && named_item(record.item_a)) return item_name(record.item_a, 0);
       return &record.name;
@@ -209,6 +222,16 @@ const IdList* IdListSelect(int32_t p, int32_t kind, uint8_t* flag) {
       return list;
     }
     default: return nullptr;
+  }
+}
+
+int32_t IdListAccepts(int32_t p, int32_t kind) {
+  switch (kind) {
+    case 0: case 4: return side_exists(p);
+    case 1: return slot_exists(p % 2) && (names_pair(p % 2) || slot_exists(p));
+    case 3: case 5: case 24: case 25: return slot_exists(p);
+    case 22: case 23: return find_fixed_name(p) != nullptr;
+    default: return 1;
   }
 }
 

@@ -39,6 +39,9 @@ void IdListPairIfEmpty(int32_t side, const PlayerSlot* a, const PlayerSlot* b, u
 void IdListClearPair(int32_t side);
 // The list of a kind 0-25 (null for others); some kinds store 0 or 1 in *flag.
 const IdList* IdListSelect(int32_t p, int32_t kind, uint8_t* flag);
+// 1 when IdListSelect answers for p and kind without stopping the program (a null list
+// counts as an answer), else 0: callers fed numbers from data ask before they select.
+int32_t IdListAccepts(int32_t p, int32_t kind);
 // The loadout index of player slot 0-3 (an index 0-9); others stop the program.
 int32_t LoadoutGetIndex(int32_t slot);
 void LoadoutSetIndex(int32_t slot, int32_t index);

@@ -296,6 +296,19 @@ TEST_F(IdListsTest, EverySelectorKind) {
   for (const auto& [p, kind] : std::vector<std::pair<u32, u32>>{{4, 3}, {0xFFFFFFFFu, 5}, {2, 0}, {3, 22}, {4, 24}}) {
     EXPECT_THROW(select(p, kind), std::runtime_error) << "p " << static_cast<int>(p) << " kind " << kind;
   }
+  // The question asked before selecting answers exactly where the selector goes on.
+  for (const int32_t p : {-2, -1, 0, 1, 2, 3, 4, 6, 7, 9, 10, 11, 0x7FFFFFFF}) {
+    for (u32 kind = 0; kind <= 27; ++kind) {
+      const u32 player = static_cast<u32>(p);
+      bool stops = false;
+      try {
+        select(player, kind);
+      } catch (const std::runtime_error&) {
+        stops = true;
+      }
+      EXPECT_EQ(guest.call(symbols::sym_IdListAccepts, {player, kind}), stops ? 0u : 1u) << "p " << p << " kind " << kind;
+    }
+  }
 }
 
 TEST_F(IdListsTest, LoadoutIndexesOfTheSlots) {

@@ -61,6 +61,8 @@ int WgtCodeLabel(LayoutPart* part, SeqContext*) {
   if (fighter == nullptr && GameBattle.scene_code == kSceneBattle) return 0;
   const TexImage* image = TexFindImage(part->image);
   if (image == nullptr) return 0;
+  // The shown player comes from script words: one the selector refuses draws nothing.
+  if (IdListAccepts(player, kind) == 0) return 0;
   uint8_t small = 1;
   const IdList* list = IdListSelect(player, kind, &small);
   if (list == nullptr) return 0;

@@ -88,6 +88,7 @@ void test_main(void) {
       reinterpret_cast<const void*>(IdListForItem),      reinterpret_cast<const void*>(IdListFromChar),
       reinterpret_cast<const void*>(IdListBuildPair),    reinterpret_cast<const void*>(IdListPairIfEmpty),
       reinterpret_cast<const void*>(IdListClearPair),    reinterpret_cast<const void*>(IdListSelect),
+      reinterpret_cast<const void*>(IdListAccepts),
       reinterpret_cast<const void*>(LoadoutGetIndex),    reinterpret_cast<const void*>(LoadoutSetIndex),
       reinterpret_cast<const void*>(srand),              reinterpret_cast<const void*>(rand),
       reinterpret_cast<const void*>(data_path_through),  reinterpret_cast<const void*>(data_level_to_battle),

@@ -1,6 +1,7 @@
-// The widget and gauge kinds from fuzzed bytes (the battle state, four fighters and the
-// parts' user words, the input repeated to fill them) for eight frames into a bounded list:
-// the guest never stops, the queue stays in its buffer and the heap gets every block back.
+// The widget and gauge kinds from fuzzed bytes (the battle state, four fighters, a ranking
+// response and the parts' user words, the input repeated to fill them) for eight frames into
+// a bounded list: the guest never stops, the queue stays in its buffer and the heap gets
+// every block back.
 #include <cstdlib>
 #include <vector>
 
@@ -12,7 +13,7 @@ using ui2d_test::u32;
 namespace symbols = recompiled_game_ui2d_calls::symbols;
 
 constexpr u32 kMaxInput = 0x2000;
-constexpr u32 kFilled = 0x800;  // the bytes the guest reads: the input repeated to fill them
+constexpr u32 kFilled = 0x1000;  // the bytes the guest reads: the input repeated to fill them
 constexpr u32 kInputAt = GuestCall::kInput + 0x40000;
 
 }  // namespace
@@ -26,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const kelprun::u8* data, std::size_t size)
   g.guest().runtime().memory.copy_in(kInputAt, bytes);
   try {
     g.call(symbols::sym_ui2d_setup, {ui2d_test::kFuzzHeapBytes, 0x18000, 21, 1});
+    g.call(symbols::sym_ui2d_register, {0x14, 1});  // the ranking atlas, which the name label draws over
     const u32 heap = g.call(symbols::sym_ui2d_heap_used, {});
     const auto most = static_cast<int32_t>(g.call(symbols::sym_ui2d_fuzz_widgets, {kInputAt, static_cast<u32>(bytes.size()), 8}));
     if (most < 0 || most > 0x18000 || g.call(symbols::sym_ui2d_heap_used, {}) != heap) std::abort();

@@ -320,5 +320,35 @@ TEST(WgtCodeLabel, HiddenFightersAndMissingOnesInABattleShowNothing) {
   }
 }
 
+// Script words may name a player the id lists do not have: such a label draws nothing and the
+// program goes on; its neighbours inside the lists still draw.
+TEST(WgtCodeLabel, PlayersTheListsRefuseDrawNothing) {
+  struct Case {
+    std::string name;
+    u32 list_kind, player;
+    bool drawn;
+  };
+  const std::vector<Case> cases = {
+      {"set-up name of player 3", 3, 3, true},
+      {"set-up name of player 4", 3, 4, false},
+      {"set-up name of player -1", 3, 0xFFFFFFFFu, false},
+      {"pair name of side 2", 0, 2, false},
+      {"fixed name 9", 22, 9, true},
+      {"fixed name 3", 22, 3, false},
+      {"item name of player 5", 5, 5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LabelPart p(45);
+    p.g.op(p.part, kSetUserInt, {0, c.list_kind});
+    p.g.op(p.part, kSetUserInt, {1, c.player});
+    p.g.store(p.battle + kSceneWord, {5});  // no pick: the player stays
+    slot_name(p.g, 3, {0x105, 0x106});
+    std::vector<Sprite> sprites;
+    ASSERT_NO_THROW(sprites = p.draw());
+    EXPECT_EQ(!sprites.empty(), c.drawn);
+  }
+}
+
 }  // namespace
 }  // namespace ui2d_test

@@ -1,13 +1,14 @@
 // The widget and gauge kinds from fuzzed bytes: the battle state's words that they read, four
-// fighters' fields (their links kept among the four), the user words of a layout's gauge and
-// widget parts, run for some frames through the update and the three passes into the test's
-// bounded list.
+// fighters' fields (their links kept among the four), a ranking response, the user words of a
+// layout's gauge and widget parts, run for some frames through the update and the three
+// passes into the test's bounded list.
 #include "battle/battle_state.h"
 #include "battle/goal_list.h"
 #include "battle/prog_rules.h"
 #include "core/spine/pause.h"
 #include "fighters/chr_slots.h"
 #include "network/adhoc_link.h"
+#include "network/rank_response.h"
 #include "sdk/ge_list.h"
 #include "sdk/gu.h"
 #include "sdk/string.h"
@@ -15,16 +16,20 @@
 #include "ui2d/draw2d_state.h"
 #include "ui2d/layout.h"
 #include "ui2d/layout_tracks.h"
+#include "ui2d/tex_packs.h"
+#include "ui2d/widgets.h"
 
 extern "C" uint32_t ui2d_list[0x4000];
 
 namespace {
 
-constexpr uint32_t kParts = 12;
+constexpr uint32_t kParts = 15;
 constexpr uint32_t kFighters = 4;
 // Parts 0-3 the life gauge's slots (3 of kind 100), 4-7 the special gauge's (7 of kind 101),
-// then the record panel, the player panel, the goal counter and the bracket.
-constexpr int32_t kKinds[kParts] = {0, 0, 0, 100, 0, 0, 0, 101, 102, 112, 47, 46};
+// then the record panel, the player panel, the goal counter, the bracket, the name label and
+// the two ranking widgets.
+constexpr int32_t kKinds[kParts] = {0, 0, 0, 100, 0, 0, 0, 101, 102, 112, 47, 46, 45, 48, 49};
+constexpr int32_t kOwnEntry = -10000;
 
 FighterObject fuzz_fighters[kFighters];
 
@@ -102,6 +107,47 @@ void battle(Bytes& in) {
   GamePause.value = static_cast<int16_t>(in.u8() & 1);
 }
 
+// A page of the ranking response: its texts the input's bytes, unbounded by a NUL, their ids
+// mostly digits so that names and icons are looked up.
+void ranking(Bytes& in) {
+  RankResponse& r = GameRankResponse;
+  r.received = static_cast<int32_t>(in.u8() & 1);
+  r.count = static_cast<int32_t>(in.u8() % (kRankPageEntries + 2));
+  r.own_status = static_cast<int32_t>(in.u8() % 3);
+  RankEntry* entries[kRankPageEntries + 1] = {&r.own};
+  for (uint32_t i = 0; i < kRankPageEntries; ++i) entries[i + 1] = &r.entries[i];
+  for (RankEntry* e : entries) {
+    e->rank = static_cast<int32_t>(in.u32());
+    e->score = static_cast<int32_t>(in.u32());
+    e->board_id = static_cast<int32_t>(in.u32() % 0x200) - 8;
+    const bool digits = (in.u8() & 3) != 0;
+    for (char& c : e->name) c = static_cast<char>(in.u8());
+    char* const ids[4] = {e->characters[0], e->characters[1], e->items[0], e->items[1]};
+    for (char* field : ids) {
+      for (uint32_t k = 0; k < kRankIdTextBytes; ++k) {
+        const uint32_t b = in.u8();
+        field[k] = static_cast<char>(digits && b < 0xF0 ? '0' + b % 10 : b);
+      }
+    }
+    for (char& c : e->date) c = static_cast<char>(digits ? "0123456789abcdef"[in.u8() % 16] : in.u8());
+  }
+}
+
+// The user words each widget kind reads, kept mostly to the numbers it acts on.
+void widget_words(LayoutPart* part, int32_t kind, Bytes& in) {
+  int32_t* w = part->user_int;
+  if (kind == 45) {
+    w[0] = static_cast<int32_t>(in.u8() % 28);                    // list kind, 26 and 27 none
+    w[1] = static_cast<int32_t>(static_cast<int8_t>(in.u8()));  // shown player, refused ones too
+    w[10] = static_cast<int32_t>(in.u8() % 6) - 1;              // screen slot
+    LytPartSetImage(part, kWgtRankingAtlas);
+  } else if (kind == 48 || kind == 49) {
+    const uint32_t entry = in.u8();
+    w[0] = entry == 0xFF ? kOwnEntry : static_cast<int32_t>(entry % (kRankPageEntries + 3)) - 1;
+    w[1] = static_cast<int32_t>(in.u8() % 12) - 1;  // board kinds 0-3, 8 and 9, others
+  }
+}
+
 }  // namespace
 
 // The most bytes the queue held over `frames` frames, or -1 when the layout cannot be made.
@@ -110,6 +156,12 @@ extern "C" int32_t ui2d_fuzz_widgets(const uint8_t* bytes, uint32_t size, uint32
   battle(in);
   memset(ChrSlotTable(), 0, sizeof(ObjectSlot) * kObjectSlots);
   for (uint32_t i = 0; i < kFighters; ++i) fighter(in, i);
+  ranking(in);
+  // The label's glyph cell from the atlas's size, when the caller registered it.
+  if (TexImage* atlas = TexFindImage(kWgtRankingAtlas)) {
+    atlas->width = static_cast<float>(in.u8());
+    atlas->height = static_cast<float>(in.u8());
+  }
   Layout* layout = LytCreate(kParts);
   if (layout == nullptr) return -1;
   for (uint32_t i = 0; i < kParts; ++i) {
@@ -124,6 +176,7 @@ extern "C" int32_t ui2d_fuzz_widgets(const uint8_t* bytes, uint32_t size, uint32
       if ((part->user_int[k] & 0x100) == 0) part->user_int[k] &= 0xF;
     }
     for (float& word : part->user_float) word = in.f32();
+    widget_words(part, kKinds[i], in);
   }
   int32_t most = 0;
   for (uint32_t f = 0; f < frames; ++f) {
@@ -137,6 +190,7 @@ extern "C" int32_t ui2d_fuzz_widgets(const uint8_t* bytes, uint32_t size, uint32
   }
   LytFreeBlock(layout);
   memset(ChrSlotTable(), 0, sizeof(ObjectSlot) * kObjectSlots);
+  memset(&GameRankResponse, 0, sizeof GameRankResponse);
   GamePause.value = 0;
   return most;
 }
