@@ -95,12 +95,17 @@ bool stage_textures(const std::vector<TextureUpload>& uploads, u64 bytes) {
   return true;
 }
 
+// A job without primitives (clears only) hands null arrays over: nothing to copy.
+void copy_bytes(void* to, const void* from, std::size_t bytes) {
+  if (bytes != 0) std::memcpy(to, from, bytes);
+}
+
 void copy_inputs(const Batch2DJob& job) {
   BatchResources& b = vulkan_state().batch;
-  std::memcpy(b.upload.mapped, job.pixels, static_cast<std::size_t>(job.width) * static_cast<std::size_t>(job.height) * 2);
-  std::memcpy(b.primitives.mapped, job.prims, job.prim_count * sizeof(Batch2DPrim));
-  std::memcpy(b.rows.mapped, job.spans, job.span_count * sizeof(Batch2DSpan));
-  std::memcpy(b.checkpoints.mapped, job.weights, job.weight_count * 8);
+  copy_bytes(b.upload.mapped, job.pixels, static_cast<std::size_t>(job.width) * static_cast<std::size_t>(job.height) * 2);
+  copy_bytes(b.primitives.mapped, job.prims, job.prim_count * sizeof(Batch2DPrim));
+  copy_bytes(b.rows.mapped, job.spans, job.span_count * sizeof(Batch2DSpan));
+  copy_bytes(b.checkpoints.mapped, job.weights, job.weight_count * 8);
 }
 
 void write_batch_set() {
