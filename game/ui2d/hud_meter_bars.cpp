@@ -1,7 +1,7 @@
 #include "battle/btl_vitals.h"
 #include "fighters/chr_status.h"
 #include "ui2d/hud_parts.h"
-#include "ui2d/hud_special.h"
+#include "ui2d/hud_meter.h"
 
 namespace hud {
 namespace {

@@ -3,7 +3,7 @@
 #include "battle/battle_state.h"
 #include "fighters/chr_slots.h"
 #include "ui2d/hud_parts.h"
-#include "ui2d/hud_special.h"
+#include "ui2d/hud_meter.h"
 #include "ui2d/layout_part.h"
 #include "ui2d/widgets.h"
 

@@ -4,7 +4,7 @@
 #include "fighters/chr_side_meter.h"
 #include "fighters/chr_slots.h"
 #include "ui2d/hud_parts.h"
-#include "ui2d/hud_special.h"
+#include "ui2d/hud_meter.h"
 #include "ui2d/layout_part.h"
 #include "ui2d/widgets.h"
 
