@@ -170,8 +170,9 @@ class TimedPresenter : public talvok::PicturePresenter {
   explicit TimedPresenter(talvok::PaceClock& clock) : clock_(clock) {}
   void present(const kelprun::u32* pixels, int width, int height, const talvok::platform::WindowRect& r) override {
     started_late_us.push_back(static_cast<double>(clock_.now_ns() - due_ns) / 1e3);
-    talvok::vulkan_present(pixels, width, height, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (shown) talvok::vulkan_present(pixels, width, height, r.left, r.top, r.right - r.left, r.bottom - r.top);
   }
+  bool shown = true;        // false: the hand-off and its timing alone
   kelprun::i64 due_ns = 0;  // set before each hand-over, which orders it before the present
   std::vector<double> started_late_us;
 
@@ -191,11 +192,15 @@ void lateness_counters(benchmark::State& state, const char* name, std::vector<do
 // paced as the host paces it, its in-between picture shown at once from this thread and its
 // own picture handed to the present thread for half a frame later, the picture before waited
 // for first. The present thread's lateness against each picture's time, in microseconds, when
-// its present starts and when it has ended (the host's "on the screen ... late").
+// its present starts and when it has ended (the host's "on the screen ... late"). Argument
+// "vulkan" 0 shows nothing: the pacing and the hand-off without the renderer's cost.
 void BM_PresentThreadSixHundredFrames(benchmark::State& state) {
   constexpr int kFrames = 600;
   constexpr kelprun::u64 kFrameUs = 16'683;
   if (!start_on_window(state)) return;
+  talvok::GraphicsSettings graphics;
+  graphics.graphics = false;  // as the 60 fps scene runs: the plain picture pass only
+  talvok::vulkan_set_graphics(graphics);
   talvok::PaceClock& clock = talvok::system_pace_clock();
   std::vector<kelprun::u32> pictures[2] = {std::vector<kelprun::u32>(480 * 272, 0x00406080),
                                            std::vector<kelprun::u32>(480 * 272, 0x00804020)};
@@ -203,6 +208,7 @@ void BM_PresentThreadSixHundredFrames(benchmark::State& state) {
   const talvok::platform::WindowRect viewport{0, 0, 960, 544};
   std::ostringstream log;
   TimedPresenter presenter(clock);
+  presenter.shown = state.range(0) != 0;
   std::vector<double> ended_late_us;
   kelprun::u64 restarts = 0;
   for (auto _ : state) {
@@ -216,7 +222,7 @@ void BM_PresentThreadSixHundredFrames(benchmark::State& state) {
       talvok::PaceContext frame{0, static_cast<kelprun::u64>(i) * kFrameUs, false};
       talvok::pace_frame(base, frame, talvok::kNormalSpeed, true, clock, log);
       if (const double ended_ms = handoff.wait_last_present(); ended_ms >= 0) ended_late_us.push_back(ended_ms * 1e3);
-      talvok::vulkan_present(in_between.data(), 480, 272, 0, 0, 960, 544);
+      if (presenter.shown) talvok::vulkan_present(in_between.data(), 480, 272, 0, 0, 960, 544);
       presenter.due_ns = frame.target_ns + talvok::frame_period_ns(talvok::kNormalSpeed) / 2;
       handoff.hand_over({presenter.due_ns, pictures[i % 2].data(), 480, 272, viewport});
     }
@@ -228,6 +234,6 @@ void BM_PresentThreadSixHundredFrames(benchmark::State& state) {
   state.counters["clock_restarts"] = static_cast<double>(restarts);
   talvok::vulkan_stop();
 }
-BENCHMARK(BM_PresentThreadSixHundredFrames)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_PresentThreadSixHundredFrames)->ArgName("vulkan")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
