@@ -163,7 +163,8 @@ TEST_P(SixtySceneFaults, TheRunEndsAsUsualWithTheFailuresOutcome) {
       break;
     case Outcome::window_to_software:
       EXPECT_TRUE(contains(out, "\nHost window: " + std::to_string(SIXTY_SCENE_FRAMES) + " frames presented")) << out;
-      EXPECT_LT(presented, SIXTY_SCENE_FRAMES) << out;
+      // The two pictures before the lost device; the window's own present shows the rest.
+      EXPECT_EQ(presented, 2) << out;
       break;
   }
 }
