@@ -16,6 +16,7 @@
 #include "sound/zqv/zqvres.h"
 #include "sound/zqv/zqvsnd.h"
 #include "sound/zqv/zqvsys.h"
+#include "sdk/system_memory.h"
 #include "sdk/thread.h"
 
 extern "C" {
@@ -28,7 +29,7 @@ uint32_t snd_clock_offset;
 
 namespace {
 
-enum Case { kBoot, kPlays, kRings, kSlots, kMusic, kSysVoice, kFrame, kQueue };
+enum Case { kBoot, kPlays, kRings, kSlots, kMusic, kSysVoice, kFrame, kQueue, kHeard };
 
 constexpr unsigned kNone = 0xFFFFFFFFu;
 constexpr unsigned kEnd = 0xE0D;
@@ -270,6 +271,24 @@ void queue() {
   note_slot(17);
 }
 
+// One frame of the game: the sound manager's step, then a frame's wait.
+void frames(int count) {
+  for (int n = 0; n < count; ++n) {
+    SndFrameUpdate();
+    sceKernelDelayThread(16683);
+  }
+}
+
+// Sounds for the ear, each once the one before has gone silent: the pause sound of slot 0 at
+// the sound-effect setting 100.
+void heard() {
+  SndSetVolumeSetting(1, 100);
+  frames(4);
+  SndPlay(6);
+  frames(30);
+  sceKernelPrintf("sound-heard end\n");
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -285,6 +304,7 @@ extern "C" void test_main(void) {
     case kSysVoice: sysvoice(); break;
     case kFrame: frame(); break;
     case kQueue: queue(); break;
+    case kHeard: heard(); break;
     default: break;
   }
   zqvSysTerm();
