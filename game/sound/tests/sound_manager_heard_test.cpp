@@ -7,15 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "character_codes.h"
 #include "sound_manager_program_program.h"
 #include "support/child_process.h"
 #include "support/iso_builder.h"
 #include "support/temp_dir.h"
+#include "support/vag_writer.h"
 #include "talvok/disc_writer/sound_banks.h"
+#include "talvok/sound_writer/sequence_writer.h"
 #include "talvok/sound_writer/zqvd_writer.h"
 #include "zqv_heard_support.h"
 #include "zqv_pan_model.h"
@@ -24,6 +29,7 @@ namespace {
 
 using namespace zqv_test;
 namespace symbols = recompiled_sound_manager_program::symbols;
+namespace sw = talvok::sound_writer;
 
 constexpr u32 kHeardCase = 8;
 constexpr std::size_t kBlock = 2 * 256;  // samples of a stereo block
@@ -52,8 +58,8 @@ std::string heard_capture(const test_support::TempDir& dir, const std::string& i
   return test_support::read_file(wav);
 }
 
-// A bank wave as the reference plays it: its ADPCM from the start, at its volumes and pitch,
-// with the envelope the wave's record gives.
+// A voice as the reference plays it: its ADPCM from the start, at its volumes and pitch,
+// with its envelope (0 and 0: the back end's defaults 0x80FF and 0x9FC3).
 struct Voice {
   std::vector<u8> adpcm;
   std::vector<i32> volume;  // left, right, effect left, effect right
@@ -61,35 +67,155 @@ struct Voice {
   u32 adsr1 = 0x80FF, adsr2 = 0x9FC3;
 };
 
-// A mono bank wave of the writer's defaults (rate, levels, no envelope) played by a sound at
-// `level` (1/128 steps) in the middle: the sound's levels (level x 32 times master, category,
-// fade and tuning at their defaults), times the wave's, through the pan law, all dry.
-Voice bank_voice(const std::string& adpcm, int level) {
-  const talvok::sound_writer::ZqvdWave wave;
-  const int sound = level * 32;
-  const Gains g = model_pan(sound * wave.left >> 12, sound * wave.right >> 12, 0, 1, 0, false);
+// The levels of a unit sounding at A and B with `pan`, all dry, on a voice of a mono wave.
+Voice voice_at(const std::vector<u8>& adpcm, int a, int b, int pan, i32 pitch) {
+  const Gains g = model_pan(a, b, pan, 1, 0, false);
   Voice v;
-  v.adpcm = bytes_of(adpcm);
+  v.adpcm = adpcm;
   v.volume = {g.left, g.right, 0, 0};
-  v.pitch = static_cast<i32>(wave.rate * 4096 / 44100);
+  v.pitch = pitch;
   return v;
 }
 
-std::vector<i16> reference_of(const Voice& v, int blocks) {
-  const std::vector<i32> calls = {0, kSetAdsr,   static_cast<i32>(v.adsr1), static_cast<i32>(v.adsr2), 0, 0,
-                                  0, kSetVolume, v.volume[0], v.volume[1], v.volume[2], v.volume[3],
-                                  0, kSetPitch,  v.pitch, 0, 0, 0,
-                                  0, kSetVoice,  0, 0, 0, 0,
-                                  0, kKeyOnCall, 0, 0, 0, 0};
-  const Heard r = run_reference(calls, blocks, v.adpcm);
+// A mono bank wave of the writer's defaults (rate, levels) played by a sound at `level` (1/128
+// steps): the sound's levels (level x 32 times master, category, fade and tuning at their
+// defaults) times the wave's, in the middle, at the rate's pitch.
+Voice wave_voice(const std::vector<u8>& adpcm, int level) {
+  const sw::ZqvdWave wave;
+  const int sound = level * 32;
+  return voice_at(adpcm, sound * wave.left >> 12, sound * wave.right >> 12, 0,
+                  static_cast<i32>(wave.rate * 4096 / 44100));
+}
+
+// The reference program's stream of `voices` keyed on together at its first block.
+std::vector<i16> reference_of(const std::vector<Voice>& voices, int blocks) {
+  std::vector<i32> calls;
+  std::vector<std::pair<u32, std::vector<u8>>> placed;
+  for (std::size_t n = 0; n < voices.size(); ++n) {
+    const Voice& v = voices[n];
+    const u32 address = kVag + static_cast<u32>(n) * 0x10000;
+    const i32 voice = static_cast<i32>(n) << 8;
+    placed.emplace_back(address, v.adpcm);
+    const std::vector<i32> own = {
+        0, voice | kSetAdsr,   static_cast<i32>(v.adsr1), static_cast<i32>(v.adsr2), 0, 0,
+        0, voice | kSetVolume, v.volume[0], v.volume[1], v.volume[2], v.volume[3],
+        0, voice | kSetPitch,  v.pitch, 0, 0, 0,
+        0, voice | kSetVoice,  static_cast<i32>(address), static_cast<i32>(v.adpcm.size()), 0, 0,
+        0, voice | kKeyOnCall, 0, 0, 0, 0};
+    calls.insert(calls.end(), own.begin(), own.end());
+  }
+  const Heard r = run_reference(calls, blocks, {}, placed);
   EXPECT_EQ(r.log.at(0), kHeardEnd) << r.stop;
   return r.stream;
 }
 
+// A short tone: `blocks` ADPCM blocks of a sine of `step` radians a sample, the last block
+// marked as the end.
+std::vector<u8> sine_adpcm(int blocks, double step, double amplitude) {
+  std::vector<i16> samples;
+  for (int i = 0; i < 28 * blocks; ++i) samples.push_back(static_cast<i16>(amplitude * std::sin(i * step)));
+  std::vector<u8> flags(static_cast<std::size_t>(blocks), 0);
+  flags.back() = 1;
+  return test_support::encode_vag(samples, flags);
+}
+
+// A bank holding the tones as its waves 0, 1, ...
+sw::ZqvdImage tone_bank(const std::string& name, const std::vector<std::vector<u8>>& tones) {
+  sw::ZqvdImage image;
+  image.name = name;
+  for (const std::vector<u8>& tone : tones) {
+    sw::ZqvdWave wave;
+    wave.name = name + "_" + std::to_string(image.waves.size());
+    wave.end = static_cast<i32>(tone.size() / 16 * 28);
+    wave.data_size = static_cast<u32>(tone.size());
+    wave.data_offset = static_cast<u32>(image.body.size());
+    image.body.insert(image.body.end(), tone.begin(), tone.end());
+    image.waves.push_back(wave);
+  }
+  return image;
+}
+
+std::string text_of(const sw::ZqvdImage& image) {
+  const std::vector<u8> bytes = sw::write_zqvd(image);
+  return {bytes.begin(), bytes.end()};
+}
+
+// The tones of character 1's voices (slot 6) and of the sequence sounds (slot 16).
+struct Tones {
+  std::vector<u8> voice0 = sine_adpcm(12, 0.05, 9000), voice1 = sine_adpcm(9, 0.21, 6000);
+  std::vector<u8> low = sine_adpcm(16, 0.02, 12000), high = sine_adpcm(10, 0.33, 7000);
+  std::vector<u8> seq = sine_adpcm(8, 0.11, 10000);
+};
+
+// The sequence sounds: set 0 a note of two regions, each of its own wave, root, level, pan and
+// envelope; set 1 one region of defaults. Sequence 0 (SESQ, 1000 ticks a second) plays notes
+// 60 and 48 of set 1 200 ms apart; sequence 1 (MIDI, 480 ticks a quarter note at 120 a minute)
+// takes program 1, plays note 60 at velocity 100, ends it 100 ms later and 100 ms after that
+// plays 72 at velocity 64.
+sw::ZqvdImage sequence_bank(const Tones& t) {
+  sw::ZqvdImage image = tone_bank("sesq", {t.low, t.high, t.seq});
+  sw::ZqvdRegion first, second, plain;
+  first.flags = second.flags = 1;  // the region's own volume and pan
+  first.wave = 0;
+  first.root_note = 60;
+  first.volume = 3000;
+  first.pan = 1024;
+  first.envelope1 = 0x3A8F;
+  first.envelope2 = 0x1FC0;
+  second.wave = 1;
+  second.root_note = 84;
+  second.volume = 2500;
+  second.pan = -1500;
+  plain.wave = 2;
+  image.region_sets = {{first, second}, {plain}};
+  const auto N = [](i32 v) { return sw::sesq_number(v); };
+  sw::SesqList sesq;
+  sesq.command(0xd0, {N(1), N(1), N(60)}).command(0xf1, {N(200)}).command(0xd0, {N(2), N(1), N(48)});
+  sesq.command(0xf1, {N(300)}).command(0xff);
+  sw::MidiList midi;
+  midi.event(0, {0xC0, 1}).event(0, {0x90, 60, 100}).event(96, {0x80, 60, 0}).event(96, {0x90, 72, 64});
+  midi.event(192, {0xFF, 0x2F, 0x00});
+  sw::ZqvdSequence s0, s1;
+  s0.division = 1000;
+  s0.events = sesq.bytes();
+  s1.format = 1;
+  s1.division = 480;
+  s1.events = midi.bytes();
+  image.sequence_sets = {{true, {s0, s1}}};
+  return image;
+}
+
+// One sound of the capture: found from its first sound at or after `from`, compared with the
+// reference's; where the next search starts.
+std::size_t expect_heard(const std::vector<i16>& capture, std::size_t from, const std::vector<Voice>& voices,
+                         const std::string& what, std::size_t* at = nullptr) {
+  const std::size_t length = kBlock * 8;
+  std::size_t first = 0;
+  const std::vector<i16> heard = from_first_sound(capture, length, from, &first);
+  const std::vector<i16> expected = from_first_sound(reference_of(voices, 16), length);
+  EXPECT_GT(std::count_if(expected.begin(), expected.end(), [](i16 s) { return s != 0; }), 100) << what;
+  EXPECT_EQ(std::count(expected.end() - static_cast<long>(kBlock), expected.end(), 0), static_cast<long>(kBlock))
+      << what << " has ended within its length";
+  for (std::size_t i = 0; i < length; ++i) {
+    if (heard[i] != expected[i]) {
+      ADD_FAILURE() << what << ": sample " << i << " is " << heard[i] << ", computed " << expected[i];
+      break;
+    }
+  }
+  if (at != nullptr) *at = first;
+  return first + length;
+}
+
 TEST(SoundManagerHeard, TheCaptureHoldsEachSoundAsComputedAndRepeats) {
   test_support::TempDir dir;
+  const Tones t;
   test_support::GameDiscSpec disc;
   disc.game_data = true;
+  const std::string data(talvok::disc_writer::kGameDataFolder);
+  disc.extra_files = {
+      {data + "snd/se/chr/" + character_code(SOUND_GAME_DATA_DIR, 1) + "/3001.sgd",
+       text_of(tone_bank("voice", {t.voice0, t.voice1}))},
+      {data + "snd/sesq.sgd", text_of(sequence_bank(t))}};
   const auto image = test_support::write_image(dir.path() / "disc.iso", test_support::build_game_disc(disc));
   GuestWrites input;
   input.put_word(symbols::sym_snd_case, kHeardCase);
@@ -104,13 +230,29 @@ TEST(SoundManagerHeard, TheCaptureHoldsEachSoundAsComputedAndRepeats) {
   const std::vector<i16> capture = samples_of(captures[0]);
 
   // SndPlay(6): slot 0's wave 6 (five blocks, shift 6) at the scaled level 100 x 128 / 100.
-  const Voice pause_sound = bank_voice(talvok::disc_writer::square_tone_adpcm(5, 6), 128);
-  const std::size_t length = kBlock * 8;
-  std::size_t at = 0;
-  const std::vector<i16> heard = from_first_sound(capture, length, 0, &at);
-  const std::vector<i16> expected = from_first_sound(reference_of(pause_sound, 12), length);
-  ASSERT_GT(std::count_if(expected.begin(), expected.end(), [](i16 s) { return s != 0; }), 100);
-  for (std::size_t i = 0; i < length; ++i) ASSERT_EQ(heard[i], expected[i]) << "SndPlay(6) sample " << i;
+  const std::vector<u8> pause_tone = bytes_of(talvok::disc_writer::square_tone_adpcm(5, 6));
+  std::size_t next = expect_heard(capture, 0, {wave_voice(pause_tone, 128)}, "SndPlay(6)");
+  // Entries 0 and 1 of player 0's voice slot, two ring voices at the scaled level.
+  next = expect_heard(capture, next, {wave_voice(t.voice0, 128), wave_voice(t.voice1, 128)}, "the voices");
+  // Note 72 of set 0: an octave above the first region's root, two below the second's; each
+  // region's volume and pan at the full velocity level, the first with its own envelope.
+  Voice first = voice_at(t.low, 3000, 3000, 1024, 8192);
+  first.adsr1 = 0x3A8F;
+  first.adsr2 = 0x1FC0;
+  next = expect_heard(capture, next, {first, voice_at(t.high, 2500, 2500, -1500, 2048)}, "the two-region note");
+  // The SESQ notes at the full velocity level, 200 ms apart.
+  std::size_t note_at = 0, later_at = 0;
+  next = expect_heard(capture, next, {voice_at(t.seq, 4096, 4096, 0, 4096)}, "SESQ note 60", &note_at);
+  next = expect_heard(capture, next, {voice_at(t.seq, 4096, 4096, 0, 2048)}, "SESQ note 48", &later_at);
+  const long frame = 736, block = 256;  // a game frame's samples and an output block's
+  EXPECT_LE(std::labs(static_cast<long>(later_at - note_at) / 2 - 8820), frame + block);
+  // The MIDI notes at velocity x 32, 200 ms apart.
+  next = expect_heard(capture, next, {voice_at(t.seq, 3200, 3200, 0, 4096)}, "MIDI note 60", &note_at);
+  next = expect_heard(capture, next, {voice_at(t.seq, 2048, 2048, 0, 8192)}, "MIDI note 72", &later_at);
+  EXPECT_LE(std::labs(static_cast<long>(later_at - note_at) / 2 - 8820), frame + block);
+  EXPECT_EQ(std::count(capture.begin() + static_cast<long>(std::min(next, capture.size())), capture.end(), 0),
+            capture.end() - (capture.begin() + static_cast<long>(std::min(next, capture.size()))))
+      << "nothing after the last sound";
 }
 
 }  // namespace

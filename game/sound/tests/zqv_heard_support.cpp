@@ -166,9 +166,11 @@ std::vector<i32> reference_calls(const std::vector<Step>& steps, const std::vect
   return calls;
 }
 
-Heard run_reference(const std::vector<i32>& calls, int blocks, const std::vector<u8>& vag) {
+Heard run_reference(const std::vector<i32>& calls, int blocks, const std::vector<u8>& vag,
+                    const std::vector<std::pair<u32, std::vector<u8>>>& placed) {
   return run_heard(sas_reference_program_program(), [&](kelprun::Runtime& runtime) {
     runtime.memory.copy_in(kVag, vag);
+    for (const auto& [address, bytes] : placed) runtime.memory.copy_in(address, bytes);
     runtime.memory.store32(reference::sym_sas_reference_vag, kVag);
     runtime.memory.store32(reference::sym_sas_reference_vag_size, static_cast<u32>(vag.size()));
     runtime.memory.copy_in(reference::sym_sas_reference_calls, bytes_of(calls));

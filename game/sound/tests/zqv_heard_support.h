@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kelprun/types.h"
@@ -54,7 +55,9 @@ std::vector<int> blocks_of(const Heard& r, int ticks);
 // The SAS calls the library's mixer makes for the steps, each at the block that carried it,
 // and the reference program's run of them over `blocks` blocks.
 std::vector<i32> reference_calls(const std::vector<Step>& steps, const std::vector<int>& blocks);
-Heard run_reference(const std::vector<i32>& calls, int blocks, const std::vector<u8>& vag);
+// Further VAGs (`placed`, at their addresses) serve the voices whose set calls name them.
+Heard run_reference(const std::vector<i32>& calls, int blocks, const std::vector<u8>& vag,
+                    const std::vector<std::pair<u32, std::vector<u8>>>& placed = {});
 
 // The stream from its first sound on at or after sample `from`, `samples` long (silence past
 // its end); `at`, when given, receives where that sound began.

@@ -280,12 +280,25 @@ void frames(int count) {
 }
 
 // Sounds for the ear, each once the one before has gone silent: the pause sound of slot 0 at
-// the sound-effect setting 100.
+// the sound-effect setting 100, two voices of character 1 in player 0's voice slot, a note of
+// a two-region set and a SESQ and a MIDI sequence of the sequence sounds' bank.
 void heard() {
   SndSetVolumeSetting(1, 100);
+  SndLoadSgd(1, 6, 0);
+  SndLoadSgd(0, 16, 0);
+  const int32_t sequences = GameSound.slot_resource[16];
   frames(4);
   SndPlay(6);
-  frames(30);
+  frames(20);
+  SndPlay(0x6000 + 0);
+  SndPlay(0x6000 + 1);
+  frames(20);
+  zqvSndPlayNote(sequences, 0, 72, 0);
+  frames(20);
+  zqvSndPlaySeq(sequences, 0, 0, 0);
+  frames(40);
+  zqvSndPlaySeq(sequences, 0, 1, 0);
+  frames(40);
   sceKernelPrintf("sound-heard end\n");
 }
 
