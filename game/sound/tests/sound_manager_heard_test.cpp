@@ -1,9 +1,12 @@
 // The game sound manager heard through TalvokNative itself: the sound-manager program run as
 // a child with the WAV capture on a test-made game disc with its banks. The program starts the
 // library and loads the boot's slots as the boot does, then plays one sound after another,
-// each once the one before has gone silent. Each is found in the capture from its first sound
-// on and compared, sample for sample, with the SAS reference program fed the bank's ADPCM at
-// the volumes and pitch the sound's levels give. Two runs give one capture.
+// each once the one before has gone silent: slot 0's pause sound, a character's ring voices, a
+// note of two regions, the notes of a SESQ and a MIDI sequence, and music 0. Each is found in
+// the capture from its first sound on and compared, sample for sample, with what the test
+// computes: the SAS reference program fed the banks' ADPCM at the volumes, pitches and
+// envelopes the sounds' levels and regions give, and for the music libavcodec's decode of its
+// ATRAC3 frames at the music level. Two runs give one capture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +36,7 @@ namespace sw = talvok::sound_writer;
 
 constexpr u32 kHeardCase = 8;
 constexpr std::size_t kBlock = 2 * 256;  // samples of a stereo block
+constexpr u32 kMusicFrames = 16, kMusicFact = 1024 * (kMusicFrames - 2);
 
 std::vector<i16> samples_of(const std::string& wav) {
   std::vector<i16> out((wav.size() - 44) / 2);
@@ -135,6 +139,22 @@ sw::ZqvdImage tone_bank(const std::string& name, const std::vector<std::vector<u
   return image;
 }
 
+// The music pair of name 0: a header whose one wave is the ATRAC3 file that the body holds.
+sw::ZqvdImage music_header(const At3Wave& music, u32 fact_samples) {
+  sw::ZqvdImage image;
+  image.name = "bgm";
+  image.inline_body = false;
+  sw::ZqvdWave wave;
+  wave.name = "music_00";
+  wave.format = 4;
+  wave.channels = 2;
+  wave.param1 = 66;  // kbit/s of the 192-byte joint stereo frames
+  wave.param2 = wave.data_size = static_cast<u32>(music.file.size());
+  wave.end = static_cast<i32>(fact_samples);
+  image.waves = {wave};
+  return image;
+}
+
 std::string text_of(const sw::ZqvdImage& image) {
   const std::vector<u8> bytes = sw::write_zqvd(image);
   return {bytes.begin(), bytes.end()};
@@ -209,13 +229,16 @@ std::size_t expect_heard(const std::vector<i16>& capture, std::size_t from, cons
 TEST(SoundManagerHeard, TheCaptureHoldsEachSoundAsComputedAndRepeats) {
   test_support::TempDir dir;
   const Tones t;
+  const At3Wave music = heard_atrac3_wave(kMusicFrames, kMusicFact);
   test_support::GameDiscSpec disc;
   disc.game_data = true;
   const std::string data(talvok::disc_writer::kGameDataFolder);
   disc.extra_files = {
       {data + "snd/se/chr/" + character_code(SOUND_GAME_DATA_DIR, 1) + "/3001.sgd",
        text_of(tone_bank("voice", {t.voice0, t.voice1}))},
-      {data + "snd/sesq.sgd", text_of(sequence_bank(t))}};
+      {data + "snd/sesq.sgd", text_of(sequence_bank(t))},
+      {data + "snd/bgm/" + talvok::disc_writer::kTestMusicName + ".sgh", text_of(music_header(music, kMusicFact))},
+      {data + "snd/bgm/" + talvok::disc_writer::kTestMusicName + ".sgb", std::string(music.file.begin(), music.file.end())}};
   const auto image = test_support::write_image(dir.path() / "disc.iso", test_support::build_game_disc(disc));
   GuestWrites input;
   input.put_word(symbols::sym_snd_case, kHeardCase);
@@ -250,6 +273,16 @@ TEST(SoundManagerHeard, TheCaptureHoldsEachSoundAsComputedAndRepeats) {
   next = expect_heard(capture, next, {voice_at(t.seq, 3200, 3200, 0, 4096)}, "MIDI note 60", &note_at);
   next = expect_heard(capture, next, {voice_at(t.seq, 2048, 2048, 0, 8192)}, "MIDI note 72", &later_at);
   EXPECT_LE(std::labs(static_cast<long>(later_at - note_at) / 2 - 8820), frame + block);
+  // Music command 0 at the music level 96 (x 32 in the sound, in the middle): libavcodec's
+  // decode of the body's ATRAC3 frames, the whole wave and the silence after it.
+  const std::size_t music_frames = kMusicFact + 1024;
+  const int music_gain = model_pan(96 * 32, 96 * 32, 0, 1, 0, false).left;
+  const std::vector<i16> heard_music = from_first_sound(capture, 2 * music_frames, next, &note_at);
+  const std::vector<i16> music_expected = from_first_sound(
+      slot_output(layer_samples(music, kMusicFact), 0x1000, music_frames + 4096, music_gain), 2 * music_frames);
+  ASSERT_GT(std::count_if(music_expected.begin(), music_expected.end(), [](i16 v) { return v != 0; }), 2 * 8192);
+  for (std::size_t i = 0; i < 2 * music_frames; ++i) ASSERT_EQ(heard_music[i], music_expected[i]) << "music sample " << i;
+  next = note_at + 2 * music_frames;
   EXPECT_EQ(std::count(capture.begin() + static_cast<long>(std::min(next, capture.size())), capture.end(), 0),
             capture.end() - (capture.begin() + static_cast<long>(std::min(next, capture.size()))))
       << "nothing after the last sound";

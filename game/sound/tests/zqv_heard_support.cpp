@@ -215,7 +215,7 @@ std::vector<i16> layer_samples(const At3Wave& wave, u32 fact_samples) {
   return out;
 }
 
-std::vector<i16> slot_output(const std::vector<i16>& layer, int pitch, std::size_t frames) {
+std::vector<i16> slot_output(const std::vector<i16>& layer, int pitch, std::size_t frames, int volume) {
   const auto sample = [&](std::size_t frame, int side) {
     return 2 * frame + 1 < layer.size() ? static_cast<int>(layer[2 * frame + static_cast<std::size_t>(side)]) : 0;
   };
@@ -224,7 +224,7 @@ std::vector<i16> slot_output(const std::vector<i16>& layer, int pitch, std::size
     const std::size_t p = j * static_cast<std::size_t>(pitch), i = p >> 12;
     const int f = static_cast<int>(p & 0xfff);
     for (int side = 0; side < 2; ++side)
-      out.push_back(static_cast<i16>(((sample(i, side) * (4096 - f) + sample(i + 1, side) * f) >> 12) * 2896 >> 12));
+      out.push_back(static_cast<i16>(((sample(i, side) * (4096 - f) + sample(i + 1, side) * f) >> 12) * volume >> 12));
   }
   return out;
 }

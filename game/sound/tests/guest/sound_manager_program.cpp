@@ -11,6 +11,7 @@
 #include "files/pack_reader.h"
 #include "gamedata/gd_tables.h"
 #include "guest_test.h"
+#include "sound/codec_modules.h"
 #include "sound/sound_manager.h"
 #include "sound/sound_sets.h"
 #include "sound/zqv/zqvres.h"
@@ -281,7 +282,8 @@ void frames(int count) {
 
 // Sounds for the ear, each once the one before has gone silent: the pause sound of slot 0 at
 // the sound-effect setting 100, two voices of character 1 in player 0's voice slot, a note of
-// a two-region set and a SESQ and a MIDI sequence of the sequence sounds' bank.
+// a two-region set, a SESQ and a MIDI sequence of the sequence sounds' bank, then music 0 at
+// the music setting 100.
 void heard() {
   SndSetVolumeSetting(1, 100);
   SndLoadSgd(1, 6, 0);
@@ -299,6 +301,11 @@ void heard() {
   frames(40);
   zqvSndPlaySeq(sequences, 0, 1, 0);
   frames(40);
+  SndSetVolumeSetting(0, 100);
+  SndBgmCommand(0, 0, 0, 0);
+  frames(60);
+  SndBgmCommand(3, 0, 0, 0);
+  frames(2);
   sceKernelPrintf("sound-heard end\n");
 }
 
@@ -308,6 +315,7 @@ extern "C" void test_main(void) {
   HeapInit(&MainHeap, heap_area, sizeof heap_area);
   GdTablesInit();
   FpackInitDisc(kFileSourceDisc);
+  if (snd_case == kHeard) SndLoadCodecModules();  // the music's ATRAC3, as the boot loads them
   boot();
   switch (snd_case) {
     case kPlays: plays(); break;
