@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ namespace sw = talvok::sound_writer;
 constexpr u32 kHeardCase = 8;
 constexpr std::size_t kBlock = 2 * 256;  // samples of a stereo block
 constexpr u32 kMusicFrames = 16, kMusicFact = 1024 * (kMusicFrames - 2);
+constexpr std::size_t kMusicHeard = kMusicFact + 1024;  // frames compared from its first sound
 
 std::vector<i16> samples_of(const std::string& wav) {
   std::vector<i16> out((wav.size() - 44) / 2);
@@ -46,19 +48,25 @@ std::vector<i16> samples_of(const std::string& wav) {
 
 std::vector<u8> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
 
-// The capture of one run of the heard case on the disc.
-std::string heard_capture(const test_support::TempDir& dir, const std::string& image, int run) {
-  const auto wav = dir.path() / ("heard" + std::to_string(run) + ".wav");
+// The capture of one run of the heard case on the disc, with the music pack `pack` of the
+// folder `packs` when given; the child's output goes to `out`.
+std::string heard_capture(const test_support::TempDir& dir, const std::string& image, const std::string& run,
+                          const std::string& pack = "", std::string* out = nullptr) {
+  const auto wav = dir.path() / ("heard_" + run + ".wav");
+  test_support::ChildEnvironment env = {{"TALVOK_WINDOW", "0"},
+                                        {"TALVOK_CLOCK_BASE", "1262304000"},
+                                        {"TALVOK_AUDIO_WAV", wav.string()},
+                                        {"TALVOK_BGM_DIR", (dir.path() / "packs").string()},
+                                        {"TALVOK_SETTINGS_FILE", (dir.path() / "settings.ini").string()}};
+  if (!pack.empty()) env.emplace_back("TALVOK_BGM_PACK", pack);
   const test_support::ChildResult r = test_support::run_child(
-      {SOUND_NATIVE_PATH, SOUND_EBOOT_PATH, image, (dir.path() / "input.bin").string()},
-      {{"TALVOK_WINDOW", "0"},
-       {"TALVOK_CLOCK_BASE", "1262304000"},
-       {"TALVOK_AUDIO_WAV", wav.string()},
-       {"TALVOK_SETTINGS_FILE", (dir.path() / "settings.ini").string()}},
-      {"TALVOK_ISO", "TALVOK_MAX_DISPATCHES", "TALVOK_AUDIO", "TALVOK_AUDIO_LOG", "SDL_AUDIODRIVER"});
+      {SOUND_NATIVE_PATH, SOUND_EBOOT_PATH, image, (dir.path() / "input.bin").string()}, env,
+      {"TALVOK_ISO", "TALVOK_MAX_DISPATCHES", "TALVOK_AUDIO", "TALVOK_AUDIO_LOG", "SDL_AUDIODRIVER", "TALVOK_DUMP_BGM",
+       "TALVOK_BGM_PACK"});
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("Runtime stopped: All PSP threads have ended"), std::string::npos) << r.out;
   EXPECT_NE(r.err.find("sound-heard end"), std::string::npos) << r.err;
+  if (out != nullptr) *out = r.out;
   return test_support::read_file(wav);
 }
 
@@ -226,35 +234,55 @@ std::size_t expect_heard(const std::vector<i16>& capture, std::size_t from, cons
   return first + length;
 }
 
-TEST(SoundManagerHeard, TheCaptureHoldsEachSoundAsComputedAndRepeats) {
-  test_support::TempDir dir;
-  const Tones t;
-  const At3Wave music = heard_atrac3_wave(kMusicFrames, kMusicFact);
-  test_support::GameDiscSpec disc;
-  disc.game_data = true;
-  const std::string data(talvok::disc_writer::kGameDataFolder);
-  disc.extra_files = {
-      {data + "snd/se/chr/" + character_code(SOUND_GAME_DATA_DIR, 1) + "/3001.sgd",
-       text_of(tone_bank("voice", {t.voice0, t.voice1}))},
-      {data + "snd/sesq.sgd", text_of(sequence_bank(t))},
-      {data + "snd/bgm/" + talvok::disc_writer::kTestMusicName + ".sgh", text_of(music_header(music, kMusicFact))},
-      {data + "snd/bgm/" + talvok::disc_writer::kTestMusicName + ".sgb", std::string(music.file.begin(), music.file.end())}};
-  const auto image = test_support::write_image(dir.path() / "disc.iso", test_support::build_game_disc(disc));
-  GuestWrites input;
-  input.put_word(symbols::sym_snd_case, kHeardCase);
-  input.save(dir.path() / "input.bin");
+class SoundManagerHeard : public ::testing::Test {
+ protected:
+  SoundManagerHeard() {
+    test_support::GameDiscSpec disc;
+    disc.game_data = true;
+    const std::string data(talvok::disc_writer::kGameDataFolder);
+    const std::string music_path = data + "snd/bgm/" + talvok::disc_writer::kTestMusicName;
+    disc.extra_files = {
+        {data + "snd/se/chr/" + character_code(SOUND_GAME_DATA_DIR, 1) + "/3001.sgd",
+         text_of(tone_bank("voice", {t_.voice0, t_.voice1}))},
+        {data + "snd/sesq.sgd", text_of(sequence_bank(t_))},
+        {music_path + ".sgh", text_of(music_header(music_, kMusicFact))},
+        {music_path + ".sgb", std::string(music_.file.begin(), music_.file.end())}};
+    image_ = test_support::write_image(dir_.path() / "disc.iso", test_support::build_game_disc(disc)).string();
+    GuestWrites input;
+    input.put_word(symbols::sym_snd_case, kHeardCase);
+    input.save(dir_.path() / "input.bin");
+    std::filesystem::create_directories(dir_.path() / "packs");
+  }
 
+  // The pause sound, SndPlay(6): slot 0's wave 6 (five blocks, shift 6) at the scaled level
+  // 100 x 128 / 100.
+  static Voice pause_sound() { return wave_voice(bytes_of(talvok::disc_writer::square_tone_adpcm(5, 6)), 128); }
+
+  // Music 0 from its first sound: libavcodec's decode of the body's ATRAC3 frames at the music
+  // level 96 (x 32 in the sound, in the middle), the whole wave and some silence after it.
+  std::vector<i16> music_heard() const {
+    const int gain = model_pan(96 * 32, 96 * 32, 0, 1, 0, false).left;
+    return from_first_sound(slot_output(layer_samples(music_, kMusicFact), 0x1000, kMusicHeard + 4096, gain),
+                            2 * kMusicHeard);
+  }
+
+  test_support::TempDir dir_;
+  const Tones t_;
+  const At3Wave music_ = heard_atrac3_wave(kMusicFrames, kMusicFact);
+  std::string image_;
+};
+
+TEST_F(SoundManagerHeard, TheCaptureHoldsEachSoundAsComputedAndRepeats) {
+  const Tones& t = t_;
   std::string captures[2];
   for (int run = 0; run < 2; ++run) {
-    captures[run] = heard_capture(dir, image.string(), run);
+    captures[run] = heard_capture(dir_, image_, std::to_string(run));
     ASSERT_GT(captures[run].size(), 44u);
   }
   EXPECT_EQ(captures[0], captures[1]) << "two runs, one capture";
   const std::vector<i16> capture = samples_of(captures[0]);
 
-  // SndPlay(6): slot 0's wave 6 (five blocks, shift 6) at the scaled level 100 x 128 / 100.
-  const std::vector<u8> pause_tone = bytes_of(talvok::disc_writer::square_tone_adpcm(5, 6));
-  std::size_t next = expect_heard(capture, 0, {wave_voice(pause_tone, 128)}, "SndPlay(6)");
+  std::size_t next = expect_heard(capture, 0, {pause_sound()}, "SndPlay(6)");
   // Entries 0 and 1 of player 0's voice slot, two ring voices at the scaled level.
   next = expect_heard(capture, next, {wave_voice(t.voice0, 128), wave_voice(t.voice1, 128)}, "the voices");
   // Note 72 of set 0: an octave above the first region's root, two below the second's; each
@@ -273,16 +301,21 @@ TEST(SoundManagerHeard, TheCaptureHoldsEachSoundAsComputedAndRepeats) {
   next = expect_heard(capture, next, {voice_at(t.seq, 3200, 3200, 0, 4096)}, "MIDI note 60", &note_at);
   next = expect_heard(capture, next, {voice_at(t.seq, 2048, 2048, 0, 8192)}, "MIDI note 72", &later_at);
   EXPECT_LE(std::labs(static_cast<long>(later_at - note_at) / 2 - 8820), frame + block);
-  // Music command 0 at the music level 96 (x 32 in the sound, in the middle): libavcodec's
-  // decode of the body's ATRAC3 frames, the whole wave and the silence after it.
-  const std::size_t music_frames = kMusicFact + 1024;
-  const int music_gain = model_pan(96 * 32, 96 * 32, 0, 1, 0, false).left;
-  const std::vector<i16> heard_music = from_first_sound(capture, 2 * music_frames, next, &note_at);
-  const std::vector<i16> music_expected = from_first_sound(
-      slot_output(layer_samples(music, kMusicFact), 0x1000, music_frames + 4096, music_gain), 2 * music_frames);
-  ASSERT_GT(std::count_if(music_expected.begin(), music_expected.end(), [](i16 v) { return v != 0; }), 2 * 8192);
-  for (std::size_t i = 0; i < 2 * music_frames; ++i) ASSERT_EQ(heard_music[i], music_expected[i]) << "music sample " << i;
-  next = note_at + 2 * music_frames;
+  // Music command 0, and the pause sound again while the music plays: the music from its first
+  // sound, and the rest the pause sound from its own.
+  std::size_t music_at = 0;
+  const std::vector<i16> heard_music = from_first_sound(capture, 2 * kMusicHeard, next, &music_at);
+  const std::vector<i16> music = music_heard();
+  ASSERT_GT(std::count_if(music.begin(), music.end(), [](i16 v) { return v != 0; }), 2 * 8192);
+  std::vector<i16> rest(heard_music.size());
+  for (std::size_t i = 0; i < rest.size(); ++i) rest[i] = static_cast<i16>(heard_music[i] - music[i]);
+  std::size_t effect_at = 0;
+  expect_heard(rest, 0, {pause_sound()}, "SndPlay(6) over the music", &effect_at);
+  EXPECT_GT(effect_at, 2u * 2048) << "the pause sound begins well inside the music";
+  EXPECT_EQ(std::count(rest.begin() + static_cast<long>(effect_at + kBlock * 8), rest.end(), 0),
+            rest.end() - (rest.begin() + static_cast<long>(effect_at + kBlock * 8)))
+      << "the music as computed";
+  next = music_at + 2 * kMusicHeard;
   EXPECT_EQ(std::count(capture.begin() + static_cast<long>(std::min(next, capture.size())), capture.end(), 0),
             capture.end() - (capture.begin() + static_cast<long>(std::min(next, capture.size()))))
       << "nothing after the last sound";

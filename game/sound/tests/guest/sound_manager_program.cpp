@@ -283,7 +283,7 @@ void frames(int count) {
 // Sounds for the ear, each once the one before has gone silent: the pause sound of slot 0 at
 // the sound-effect setting 100, two voices of character 1 in player 0's voice slot, a note of
 // a two-region set, a SESQ and a MIDI sequence of the sequence sounds' bank, then music 0 at
-// the music setting 100.
+// the music setting 100 with the pause sound again while it plays.
 void heard() {
   SndSetVolumeSetting(1, 100);
   SndLoadSgd(1, 6, 0);
@@ -303,7 +303,9 @@ void heard() {
   frames(40);
   SndSetVolumeSetting(0, 100);
   SndBgmCommand(0, 0, 0, 0);
-  frames(60);
+  frames(10);
+  SndPlay(6);
+  frames(50);
   SndBgmCommand(3, 0, 0, 0);
   frames(2);
   sceKernelPrintf("sound-heard end\n");
