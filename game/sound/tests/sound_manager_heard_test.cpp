@@ -6,7 +6,9 @@
 // the capture from its first sound on and compared, sample for sample, with what the test
 // computes: the SAS reference program fed the banks' ADPCM at the volumes, pitches and
 // envelopes the sounds' levels and regions give, and for the music libavcodec's decode of its
-// ATRAC3 frames at the music level. Two runs give one capture.
+// ATRAC3 frames at the music level. Two runs give one capture. With a music pack whose track
+// stands in for music 0, the capture is the same effects with the track, faded in by the
+// jukebox, in the music's place.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,8 +23,10 @@
 #include "sound_manager_program_program.h"
 #include "support/child_process.h"
 #include "support/iso_builder.h"
+#include "support/ogg/ogg_writer.h"
 #include "support/temp_dir.h"
 #include "support/vag_writer.h"
+#include "talvok/bgm/bgm_replacement.h"
 #include "talvok/disc_writer/sound_banks.h"
 #include "talvok/sound_writer/sequence_writer.h"
 #include "talvok/sound_writer/zqvd_writer.h"
@@ -319,6 +323,85 @@ TEST_F(SoundManagerHeard, TheCaptureHoldsEachSoundAsComputedAndRepeats) {
   EXPECT_EQ(std::count(capture.begin() + static_cast<long>(std::min(next, capture.size())), capture.end(), 0),
             capture.end() - (capture.begin() + static_cast<long>(std::min(next, capture.size()))))
       << "nothing after the last sound";
+}
+
+// What a pack track standing in for the music makes of the capture without the pack. From the
+// first SAS grain mixed after the music file opened (at sample `first`) the jukebox's gain
+// moves 1/4410 a frame towards its target, which stays 1 until a quarter of a second without
+// the game's music; while the gain is above 0 every frame takes the track's next one. Only the
+// grains mixed over the game's music (`music_from` to `music_to`, the samples of the music as
+// heard in `music`) carry the game's volume 4096: there the track's frame times the gain takes
+// the music's place; the plain grains around them have volume 0 and stay as they were.
+struct PackSpan {
+  std::size_t first, music_from, music_to;
+};
+
+std::vector<i16> with_pack(const std::vector<i16>& plain, const std::vector<i16>& music, const std::vector<i16>& track,
+                           const PackSpan& span) {
+  std::vector<i16> out = plain;
+  float gain = 0;
+  u32 silence = 0;
+  std::size_t frame = 0;
+  for (std::size_t grain = span.first; grain + kBlock <= plain.size(); grain += kBlock) {
+    const bool over_music = grain >= span.music_from && grain < span.music_to;
+    const bool sounding = over_music && std::any_of(music.begin() + static_cast<long>(grain),
+                                                    music.begin() + static_cast<long>(grain + kBlock),
+                                                    [](i16 v) { return v != 0; });
+    silence = sounding ? 0 : std::min(silence + 256, talvok::kBgmSilenceCap);
+    const float target = silence < talvok::kBgmSilenceHold ? 1.0f : 0.0f;
+    for (std::size_t i = grain; i < grain + kBlock; i += 2) {
+      if (gain < target) gain = std::min(target, gain + talvok::kBgmGainStep);
+      if (gain > target) gain = std::max(target, gain - talvok::kBgmGainStep);
+      const bool from_track = gain > 0 && 2 * frame + 1 < track.size();
+      for (std::size_t side = 0; over_music && side < 2; ++side) {
+        const int pack = from_track ? static_cast<int>(static_cast<float>(track[2 * frame + side]) * gain) : 0;
+        out[i + side] = static_cast<i16>(std::clamp(plain[i + side] - music[i + side] + pack, -32768, 32767));
+      }
+      if (gain > 0) ++frame;
+    }
+  }
+  return out;
+}
+
+TEST_F(SoundManagerHeard, APackTrackStandsInForTheMusicAndTheEffectsStay) {
+  test_support::OggSpec spec;
+  spec.frames = 60000;
+  const std::vector<u8> ogg = test_support::write_ogg(spec);
+  dir_.write_file(std::string("packs/P/") + talvok::disc_writer::kTestMusicName + ".ogg",
+                  std::string(ogg.begin(), ogg.end()));
+  const std::vector<i16> track = test_support::decode_ogg_stereo(ogg);
+  std::string printed;
+  const std::vector<i16> plain = samples_of(heard_capture(dir_, image_, "plain"));
+  const std::vector<i16> packed = samples_of(heard_capture(dir_, image_, "pack", "P", &printed));
+  EXPECT_NE(printed.find(std::string("[bgm] ") + talvok::disc_writer::kTestMusicName + " -> " +
+                         talvok::disc_writer::kTestMusicName + ".ogg (P)\n"),
+            std::string::npos)
+      << printed;
+  ASSERT_EQ(packed.size(), plain.size());
+  // Before the grains mixed over the game's music and after them every effect is as it was.
+  const auto differs = std::mismatch(plain.begin(), plain.end(), packed.begin());
+  ASSERT_NE(differs.first, plain.end()) << "the pack is heard";
+  const std::size_t changed = static_cast<std::size_t>(differs.first - plain.begin());
+  std::size_t last = plain.size();
+  while (last > changed && plain[last - 1] == packed[last - 1]) --last;
+  // The game's music as heard, in place, from its first sound.
+  std::size_t music_at = 0;
+  from_first_sound(plain, 1, changed / kBlock * kBlock, &music_at);
+  EXPECT_EQ(music_at / kBlock, changed / kBlock) << "the pack takes over with the game's music";
+  const std::vector<i16> heard_music = music_heard();
+  std::vector<i16> music(plain.size(), 0);
+  std::copy_n(heard_music.begin(), std::min(heard_music.size(), plain.size() - music_at),
+              music.begin() + static_cast<long>(music_at));
+  // The grain the music file opened in is not in the capture: it is the one whose fade-in
+  // gives the capture, within the fade's length before the music.
+  PackSpan span{0, changed / kBlock * kBlock, (last + kBlock - 1) / kBlock * kBlock};
+  EXPECT_GE(span.music_to - span.music_from, 2 * kMusicFact) << "the track plays as long as the game's music";
+  bool matched = false;
+  for (std::size_t back = 0; !matched && back <= 20 && back * kBlock <= span.music_from; ++back) {
+    span.first = span.music_from - back * kBlock;
+    matched = with_pack(plain, music, track, span) == packed;
+  }
+  EXPECT_TRUE(matched) << "the capture is the game's effects with the pack's track in the music's place";
 }
 
 }  // namespace
