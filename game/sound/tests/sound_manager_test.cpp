@@ -32,7 +32,7 @@ namespace sw = talvok::sound_writer;
 
 constexpr i32 kNone = -1;
 constexpr u32 kEnd = 0xE0D;
-enum Case { kBoot, kPlays, kRings, kSlots, kMusic, kSysVoice, kFrame, kQueue };
+enum Case { kBoot, kPlays, kRings, kSlots, kMusic, kSysVoice, kFrame, kQueue, kHeard, kSetup };
 
 // A bank of 32 long tones (entries 0 to 31), so that every ring voice still sounds.
 std::string ring_bank() {
@@ -358,6 +358,21 @@ TEST(SoundManager, TheSystemVoiceReloadsFromTheChosenSetOrTheOptions) {
   EXPECT_EQ(static_cast<u32>(r.next()), heap);
   EXPECT_EQ(r.next(), -1);
   EXPECT_EQ(r.next(), 1);
+  EXPECT_EQ(static_cast<u32>(r.next()), heap);
+  EXPECT_EQ(static_cast<u32>(r.next()), kEnd);
+}
+
+TEST(SoundManager, ABattleSetUpReloadsTheSystemVoiceAndAnEndedRunDoesNot) {
+  SoundRun r = run_case(kSetup);
+  ASSERT_EQ(r.stop, test_support::kAllThreadsEnded);
+  boot(r);
+  const u32 heap = static_cast<u32>(r.next());
+  EXPECT_EQ(r.next(), kNone);  // closed
+  EXPECT_EQ(r.next(), 1);      // the ladder's run has ended
+  EXPECT_EQ(r.next(), kNone);  // nothing loaded
+  EXPECT_EQ(r.next(), 0);      // a battle against the CPU is set up
+  EXPECT_EQ(r.next(), 8);      // with the options' set's voices
+  EXPECT_EQ(r.next(), 0);      // the pack closed again
   EXPECT_EQ(static_cast<u32>(r.next()), heap);
   EXPECT_EQ(static_cast<u32>(r.next()), kEnd);
 }

@@ -4,15 +4,18 @@
 // library is shut down at the end so that its threads end with the program.
 #include <stdint.h>
 
+#include "battle/battle_state.h"
 #include "core/base/heap.h"
 #include "core/spine/game_records.h"
 #include "files/file_access.h"
 #include "files/fpack.h"
 #include "files/pack_reader.h"
+#include "gamedata/gd_setup.h"
 #include "gamedata/gd_tables.h"
 #include "guest_test.h"
 #include "sound/codec_modules.h"
 #include "sound/sound_manager.h"
+#include "sound/sound_paths.h"
 #include "sound/sound_sets.h"
 #include "sound/zqv/zqvres.h"
 #include "sound/zqv/zqvsnd.h"
@@ -30,7 +33,7 @@ uint32_t snd_clock_offset;
 
 namespace {
 
-enum Case { kBoot, kPlays, kRings, kSlots, kMusic, kSysVoice, kFrame, kQueue, kHeard };
+enum Case { kBoot, kPlays, kRings, kSlots, kMusic, kSysVoice, kFrame, kQueue, kHeard, kSetup };
 
 constexpr unsigned kNone = 0xFFFFFFFFu;
 constexpr unsigned kEnd = 0xE0D;
@@ -272,6 +275,22 @@ void queue() {
   note_slot(17);
 }
 
+// A battle set-up loads the options' system voice again into slot 13, closed here first; a
+// ladder run that has ended sets up no battle and loads nothing.
+void setup() {
+  note_heap();
+  GameOptions.sysvoice_set = kSndSysVoiceFirst;
+  SndCloseSlot(-4);
+  put(GameSound.slot_resource[13]);
+  GameBattle.battle_counter = 6;
+  put(GdSetupBattle(4, 0));
+  put(GameSound.slot_resource[13]);
+  put(GdSetupBattle(6, 0));
+  put(GameSound.slot_resource[13] >= 0 ? zqvResGetWaveCount(GameSound.slot_resource[13]) : -1);
+  put(static_cast<int32_t>(FpackOpenCount()));
+  note_heap();
+}
+
 // One frame of the game: the sound manager's step, then a frame's wait.
 void frames(int count) {
   for (int n = 0; n < count; ++n) {
@@ -328,6 +347,7 @@ extern "C" void test_main(void) {
     case kFrame: frame(); break;
     case kQueue: queue(); break;
     case kHeard: heard(); break;
+    case kSetup: setup(); break;
     default: break;
   }
   zqvSysTerm();
