@@ -6,11 +6,9 @@
 // 33.367 ms.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-#include <vector>
-
 #include "kelprun/hle.h"
 #include "support/qemu_rounds.h"
+#include "ui2d_bench_input.h"
 #include "ui2d_text_guest.h"
 
 namespace {
@@ -40,14 +38,8 @@ BENCHMARK(BM_MenuFrameRecompiled)->Unit(benchmark::kMicrosecond);
 // the input's read and the scene's set-up), divided by the frames.
 constexpr u32 kQemuFrames = 200;
 
-std::vector<kelprun::u8> frames_input(u32 frames) {
-  std::vector<kelprun::u8> input(4);
-  std::memcpy(input.data(), &frames, 4);
-  return input;
-}
-
 void BM_MenuFrameQemu(benchmark::State& state) {
-  bench_support::time_qemu_rounds(state, UI2D_QEMU_MIPSEL, UI2D_LINUX_ELF, frames_input(0), frames_input(kQemuFrames),
+  bench_support::time_qemu_rounds(state, UI2D_QEMU_MIPSEL, UI2D_LINUX_ELF, ui2d_test::bench_input(ui2d_test::kMenuScene, 0), ui2d_test::bench_input(ui2d_test::kMenuScene, kQemuFrames),
                                   kQemuFrames, "qemu-mipsel did not draw every frame");
 }
 BENCHMARK(BM_MenuFrameQemu)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
