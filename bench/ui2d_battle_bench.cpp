@@ -6,13 +6,11 @@
 // share of a frame's budget at 30 frames a second, 33.367 ms.
 #include <benchmark/benchmark.h>
 
-#include "support/qemu_rounds.h"
-#include "ui2d_bench_input.h"
 #include "ui2d_guest.h"
+#include "ui2d_qemu_frames.h"
 
 namespace {
 
-using ui2d_test::u32;
 namespace symbols = recompiled_game_ui2d_calls::symbols;
 
 constexpr double kFrameBudget = 33.367e-3;
@@ -38,13 +36,8 @@ void BM_BattleFrameRecompiled(benchmark::State& state) {
 BENCHMARK(BM_BattleFrameRecompiled)->Unit(benchmark::kMicrosecond);
 
 #ifdef UI2D_LINUX_ELF
-// A frame's time under qemu is a run of kQemuFrames frames less a run of none (qemu's start,
-// the input's read and the scene's set-up), divided by the frames.
-constexpr u32 kQemuFrames = 200;
-
 void BM_BattleFrameQemu(benchmark::State& state) {
-  bench_support::time_qemu_rounds(state, UI2D_QEMU_MIPSEL, UI2D_LINUX_ELF, ui2d_test::bench_input(ui2d_test::kBattleScene, 0), ui2d_test::bench_input(ui2d_test::kBattleScene, kQemuFrames),
-                                  kQemuFrames, "qemu-mipsel did not draw every frame");
+  ui2d_bench::time_qemu_frames(state, ui2d_test::kBattleScene);
   frame_share(state);
 }
 BENCHMARK(BM_BattleFrameQemu)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);

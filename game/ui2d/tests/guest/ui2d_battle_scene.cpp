@@ -5,9 +5,6 @@
 // the HUD, steps the scene and its parts, and draws the three passes into the test's list.
 #include "core/base/task.h"
 #include "script/seq_vm.h"
-#include "sdk/ge_list.h"
-#include "sdk/gu.h"
-#include "ui2d/draw2d.h"
 #include "ui2d/layout.h"
 #include "ui2d/scn_scene.h"
 #include "ui2d/tex_packs.h"
@@ -16,8 +13,6 @@
 #include "scn_fixture.h"
 #include "ui2d_bench_scenes.h"
 #include "ui2d_hud_fixture.h"
-
-extern "C" uint32_t ui2d_list[0x4000];
 
 namespace {
 
@@ -127,13 +122,7 @@ uint32_t ui2d_battle_frame(void) {
   LytUpdateParts(hud, nullptr, 0, 256, 0, 0);
   step_scene();
   LytUpdateParts(scene_layout, nullptr, 0, 256, 0, 0);
-  GeListWriter* writer = gu_list();
-  ge_list_begin(writer, ui2d_list, 0x4000);
-  Draw2dFlushBack();
-  Draw2dFlush();
-  Draw2dFlushFront();
-  Draw2dReset();
-  return static_cast<uint32_t>(ge_list_size(writer));
+  return Ui2dBenchDraw();
 }
 
 }  // extern "C"

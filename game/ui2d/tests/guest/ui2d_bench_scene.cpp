@@ -77,6 +77,10 @@ uint32_t ui2d_bench_frame(void) {
   for (Layout* layout : bench_layouts) LytUpdateParts(layout, nullptr, 0, 256, 0, 0);
   TxtFrame();
   Draw2dText(bench_text, 0xFFFFFFFF, 1, 0, 10, 0, bench_options, 8.0f, 8.0f);
+  return Ui2dBenchDraw();
+}
+
+uint32_t Ui2dBenchDraw(void) {
   GeListWriter* writer = gu_list();
   ge_list_begin(writer, ui2d_list, 0x4000);
   Draw2dFlushBack();

@@ -12,6 +12,8 @@
 void Ui2dBenchPart(LayoutPart* part, uint32_t n);
 
 extern "C" {
+// The three passes into the list and the queue's reset; the list's words.
+uint32_t Ui2dBenchDraw(void);
 // The menu frame (ui2d_bench_scene.cpp): the text box's number, negative when none.
 int32_t ui2d_bench_setup(void);
 uint32_t ui2d_bench_frame(void);
