@@ -369,6 +369,7 @@ uint32_t ui2d_model_draw_list(const LytModelTask* task, int32_t translucent, int
 void ui2d_set_pause(int32_t value);
 int32_t ui2d_fuzz_widgets(const uint8_t* bytes, uint32_t size, uint32_t frames);
 int32_t ui2d_fuzz_instances(const uint8_t* bytes, uint32_t size, uint32_t frames, uint32_t heap_bytes);
+extern uint32_t ui2d_fuzz_made, ui2d_fuzz_fired;
 void ui2d_set_view(const float* world);
 
 void scn_entries(void);
@@ -427,7 +428,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(ProgMode3Query), reinterpret_cast<const void*>(WgtDrawCodeText),
       reinterpret_cast<const void*>(RankGetEntry), reinterpret_cast<const void*>(RankGetResponse),
       reinterpret_cast<const void*>(ui2d_loadout_flags), reinterpret_cast<const void*>(ui2d_item_names),
-      reinterpret_cast<const void*>(ui2d_fuzz_widgets), reinterpret_cast<const void*>(ui2d_fuzz_instances)};
+      reinterpret_cast<const void*>(ui2d_fuzz_widgets), reinterpret_cast<const void*>(ui2d_fuzz_instances),
+      reinterpret_cast<const void*>(&ui2d_fuzz_made), reinterpret_cast<const void*>(&ui2d_fuzz_fired)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

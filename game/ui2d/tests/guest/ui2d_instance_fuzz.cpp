@@ -13,7 +13,17 @@
 #include "fuzz_bytes.h"
 #include "menu_item_task.h"
 
-extern "C" uint8_t ui2d_arena[4u << 20];
+extern "C" {
+extern const unsigned seq_menu_item_at_arm, seq_menu_item_at_idle, seq_menu_item_at_blink, seq_menu_item_at_calls,
+    seq_menu_item_at_ended, seq_menu_item_at_entries;
+}
+
+extern "C" {
+extern uint8_t ui2d_arena[4u << 20];
+// The instances made and the handlers fired over every input so far (the test's proof that
+// the inputs reach them).
+uint32_t ui2d_fuzz_made, ui2d_fuzz_fired;
+}
 
 namespace {
 
@@ -108,17 +118,40 @@ void set_script(int32_t slot, void* task) {
   if (slot >= 0 && slot < kUi2dScriptSlots) expected.task[slot] = task;
 }
 
-// An entry offset from two bytes: mostly in and around the program (its header, unaligned
-// ones and past its end too), else far outside it.
+// An entry offset: mostly one of the program's entry points, else one that creation must
+// refuse (in the header, off a word, past the program's end, far outside it). An entry into
+// the middle of a command would run its operands as commands: the interpreter stops the game
+// on such a program, as on any broken one.
 uint32_t entry_word(FuzzBytes& in) {
-  const uint32_t v = in.u8() | in.u8() << 8;
-  return (v & 0x8000) == 0 ? v % (seq_menu_item_size + 32) : v << 17 | v;
+  const uint32_t entry_points[] = {seq_menu_item_at_item,  seq_menu_item_at_count, seq_menu_item_at_arm,
+                                   seq_menu_item_at_idle,  seq_menu_item_at_on_kill, seq_menu_item_at_blink,
+                                   seq_menu_item_at_calls, seq_menu_item_at_ended};
+  const uint32_t b = in.u8(), n = b >> 3;
+  switch (b & 7) {
+    case 5: return n & 15;
+    case 6: return entry_points[n % 8] + 1 + n % 3;
+    case 7: return (n & 0x10) != 0 ? in.u32() : seq_menu_item_size + 4 * (n & 7);
+    default: return entry_points[n % 8];
+  }
 }
 
 int32_t pick_slot(FuzzBytes& in) {
-  const int32_t slots[] = {kSlotA, kSlotB, kSlotShared, kSlotEmpty, kUi2dScriptSlots, -1};
+  const int32_t slots[] = {kSlotA, kSlotA, kSlotB, kSlotShared, kSlotEmpty, kUi2dScriptSlots, -1};
   const uint32_t b = in.u8();
-  return b < 0xF0 ? slots[b % 6] : static_cast<int32_t>(static_cast<int8_t>(b << 1));
+  return b < 0xF0 ? slots[b % 7] : static_cast<int32_t>(static_cast<int8_t>(b << 1));
+}
+
+// Mostly the instances' slots (0 and 32 both reach slot 0), else any of 0-33.
+uint32_t pick_target(FuzzBytes& in) {
+  const uint32_t targets[] = {kSlotA, kSlotB, 0, kUi2dScriptSlots};
+  const uint32_t b = in.u8();
+  return b < 0xC0 ? targets[b % 4] : b % 34;
+}
+
+// A list number: mostly 0-3, sometimes one outside.
+int32_t pick_list(FuzzBytes& in) {
+  const uint32_t b = in.u8() % 8;
+  return b < 4 ? static_cast<int32_t>(b) : b == 4 ? kUi2dScriptLists : b == 5 ? -1 : static_cast<int32_t>(b % 4);
 }
 
 // The n-th live instance in list order, or null.
@@ -136,59 +169,82 @@ uint32_t kill_code(FuzzBytes& in) {
   return b % 4 == 0 ? kUi2dKillAll : b % 4 == 1 ? 7 : b % 4 == 2 ? 0 : in.u32();
 }
 
-void operation(FuzzBytes& in, void* const tasks[2]) {
-  const uint32_t op = in.u8() % 10;
-  if (op == 0) {
-    const int32_t slot = pick_slot(in);
-    const int32_t list = static_cast<int32_t>(in.u8() % 6) - 1;
-    const int32_t entry = static_cast<int32_t>(static_cast<int8_t>(in.u8())) % 6;  // past the table too
-    Ui2dScriptInstance* b = Ui2dScriptCreate(slot, list, entry);
-    const uint32_t flags = in.u8();
-    if (b != nullptr) b->flags = flags & kUi2dKeepOnKillAll;
-    Ui2dScriptSetRegInt(b, 5, static_cast<int32_t>(in.u32()));
-  } else if (op == 1) {
-    Ui2dScriptKillAll(in.u32());
-  } else if (op == 2) {
-    const uint32_t b = in.u8();
-    const int32_t list = b < 0xC0 ? kUi2dScriptManagerList : static_cast<int32_t>(b % 34) - 1;
-    const uint32_t target = in.u8() % 34;
-    Ui2dScriptKillList(list, target, kill_code(in), static_cast<int32_t>(static_cast<int8_t>(in.u8())) % 5);
-  } else if (op == 3) {
-    // The handler words as a script writes them: none, the handler, the loop; and a code.
-    Ui2dScriptInstance* b = nth_live(in.u8() % kUi2dScriptPoolItems);
-    const uint32_t which = in.u8() % 3;
-    const uint32_t code = kill_code(in);
-    if (b == nullptr) return;
-    const uint32_t base = reinterpret_cast<uint32_t>(b->context.program_base);
-    b->records[2].r[17] = which == 0 ? 0 : base + (which == 1 ? seq_menu_item_at_on_kill : seq_menu_item_at_count);
-    b->records[2].r[18] = code;
-  } else if (op == 4) {
-    Ui2dScriptStopList(static_cast<int32_t>(in.u8() % 6) - 1);
-  } else if (op == 5) {
-    if (GameUi2dScripts.manager != nullptr) TaskSend(GameUi2dScripts.manager, kTaskStop);
-  } else if (op == 6) {
-    // The slot changes: cleared, given the other task, back to its own.
-    const int32_t slot = pick_slot(in);
-    const uint32_t which = in.u8() % 3;
-    set_script(slot, which == 0 ? nullptr : tasks[which - 1]);
-  } else if (op == 7) {
-    // A slot's task ends under its instances (the slots keep referring to it).
-    void* task = tasks[in.u8() & 1];
-    if (TaskIsLive(task)) TaskSend(task, kTaskStop);
-  } else if (op == 8) {
-    Ui2dScriptInstance* b = nth_live(in.u8() % (kUi2dScriptPoolItems + 1));
-    const int32_t n = static_cast<int32_t>(static_cast<int8_t>(in.u8()));
-    const uint32_t value = in.u32();
-    Ui2dScriptSetVar(b, n, value);
-    Ui2dScriptSetRegInt(b, n, static_cast<int32_t>(value));
-    Ui2dScriptSetRegFloat(b, n, 1.5f);
-    (void)Ui2dScriptGetWord(b, n * 67);
-    (void)Ui2dScriptBinding(b);
+void create(FuzzBytes& in) {
+  const int32_t slot = pick_slot(in);
+  const int32_t list = pick_list(in);
+  const uint32_t e = in.u8() % 8;
+  const int32_t entry = e < 6 ? static_cast<int32_t>(e % 4) : e == 6 ? 5 : -1;  // past the table too
+  const uint32_t flags = in.u8();
+  Ui2dScriptInstance* b = nullptr;
+  if ((flags & 0x80) == 0) {
+    b = Ui2dScriptCreate(slot, list, entry);
   } else {
-    const int32_t slot = pick_slot(in);
     const float point[3] = {in.f32(), 0.0f, 0.0f};
     const float scale[3] = {100.0f, 100.0f, 100.0f};
-    Ui2dScriptCreateAt(slot, static_cast<int32_t>(in.u8() % 4), static_cast<int32_t>(in.u8() % 8), point, scale);
+    b = Ui2dScriptCreateAt(slot, list, entry, point, scale);
+  }
+  if (b != nullptr) b->flags = flags & kUi2dKeepOnKillAll;
+  ui2d_fuzz_made += b != nullptr;
+  Ui2dScriptSetRegInt(b, 5, static_cast<int32_t>(in.u32()));
+}
+
+// The handler words as a script writes them: none, the handler, the loop; and a code.
+void arm(FuzzBytes& in) {
+  Ui2dScriptInstance* b = nth_live(in.u8() % kUi2dScriptPoolItems);
+  const uint32_t which = in.u8() % 3;
+  const uint32_t code = kill_code(in);
+  if (b == nullptr) return;
+  const uint32_t base = reinterpret_cast<uint32_t>(b->context.program_base);
+  b->records[2].r[17] = which == 0 ? 0 : base + (which == 1 ? seq_menu_item_at_on_kill : seq_menu_item_at_count);
+  b->records[2].r[18] = code;
+}
+
+// The setters and the reader with any numbers; the main thread's pc and stack pointer are
+// left alone (a script that points them astray is a broken script), their numbers moved past
+// the registers.
+void set_words(FuzzBytes& in) {
+  Ui2dScriptInstance* b = nth_live(in.u8() % (kUi2dScriptPoolItems + 1));
+  int32_t n = static_cast<int32_t>(static_cast<int8_t>(in.u8())) % 30;
+  if (n == kSeqPc || n == kSeqSp) n += 2;
+  const uint32_t value = in.u32();
+  Ui2dScriptSetVar(b, n, value);
+  Ui2dScriptSetRegInt(b, n, static_cast<int32_t>(value));
+  Ui2dScriptSetRegFloat(b, n, 1.5f);
+  (void)Ui2dScriptGetWord(b, n * 171);
+  (void)Ui2dScriptBinding(b);
+}
+
+void operation(FuzzBytes& in, void* const tasks[2]) {
+  switch (in.u8() % 12) {
+    case 0: case 1: case 2: case 3: create(in); break;
+    case 4: Ui2dScriptKillAll(in.u32()); break;
+    case 5: case 6: {
+      const uint32_t b = in.u8();
+      const int32_t list = b < 0xC0 ? kUi2dScriptManagerList : static_cast<int32_t>(b % 34) - 1;
+      const uint32_t target = pick_target(in);
+      const uint32_t code = kill_code(in);
+      Ui2dScriptKillList(list, target, code, static_cast<int32_t>(static_cast<int8_t>(in.u8())) % 5);
+      ui2d_fuzz_fired += TaskHandledCount;
+      break;
+    }
+    case 7: arm(in); break;
+    case 8: Ui2dScriptStopList(pick_list(in)); break;
+    case 9:
+      if (GameUi2dScripts.manager != nullptr) TaskSend(GameUi2dScripts.manager, kTaskStop);
+      break;
+    case 10: {
+      // The slot changes: cleared, given the other task, back to its own; or a slot's task ends
+      // under its instances (the slots keep referring to it).
+      const int32_t slot = pick_slot(in);
+      const uint32_t which = in.u8() % 8;
+      if (which < 3) {
+        set_script(slot, which == 0 ? nullptr : tasks[which - 1]);
+      } else if (which == 3 && TaskIsLive(tasks[slot & 1])) {
+        TaskSend(tasks[slot & 1], kTaskStop);
+      }
+      break;
+    }
+    default: set_words(in); break;
   }
 }
 
@@ -207,19 +263,18 @@ extern "C" int32_t ui2d_fuzz_instances(const uint8_t* bytes, uint32_t size, uint
   if (fences[0] == nullptr || fences[1] == nullptr || tasks[0] == nullptr || tasks[1] == nullptr) return -1;
   memset(fences[0], kFence, kFenceBytes);
   memset(fences[1], kFence, kFenceBytes);
-  // Slot A's and the shared slot's tables from the input; slot B's lies inside its program,
-  // at an offset the input picks.
+  // Slot A's and the shared slot's tables from the input; slot B's is the program's own table
+  // of two entries, the entry numbers past it reaching past the program's end.
   for (uint32_t t = 0; t < 2; ++t) {
     for (uint32_t& word : tables[t]) word = entry_word(in);
   }
   memcpy(tables_kept, tables, sizeof tables);
-  const uint32_t inside = in.u8() * 4 % seq_menu_item_size;
   set_script(kSlotA, tasks[0]);
   set_script(kSlotShared, tasks[0]);
   set_script(kSlotB, tasks[1]);
   Ui2dScriptSetEntries(kSlotA, tables[0]);
   Ui2dScriptSetEntries(kSlotShared, tables[1]);
-  Ui2dScriptSetEntries(kSlotB, reinterpret_cast<const uint32_t*>(program[1] + inside));
+  Ui2dScriptSetEntries(kSlotB, reinterpret_cast<const uint32_t*>(program[1] + seq_menu_item_at_entries));
   int32_t finding = check(heap_bytes);
   for (uint32_t f = 0; f < frames && finding == 0; ++f) {
     for (uint32_t ops = in.u8() % kMostOps; ops > 0; --ops) operation(in, tasks);
