@@ -40,7 +40,7 @@ void gauge_part(LayoutPart* part, int32_t kind, int32_t first_slot) {
 
 }  // namespace
 
-Layout* HudFixtureTwoSides(void) {
+Layout* HudFixtureTwoSides(float record_y) {
   Layout* layout = LytCreate(9);
   if (layout == nullptr) return nullptr;
   slot_part(layout, 0, 232, 20, 4, 100);
@@ -51,7 +51,7 @@ Layout* HudFixtureTwoSides(void) {
   slot_part(layout, 5, 283, 250, 8, 100);
   slot_part(layout, 6, 0, 0, 8, 100);
   gauge_part(slot_part(layout, 7, 0, 0, 8, 100), 101, 4);
-  LytPartSetKind(slot_part(layout, 8, 180, 48, 6, 100), 102);
+  LytPartSetKind(slot_part(layout, 8, 180, record_y, 6, 100), 102);
   LytGetPart(layout, 8)->flags &= ~kLytNotDrawn;
   return layout;
 }

@@ -12,8 +12,8 @@ extern FighterObject HudFixtureFighters[4];
 
 void HudFixtureBattle(void);
 // Parts 0-3 the life gauges' slots (3 the kind-100 part), 4-7 the special gauges' (7 the
-// kind-101 part), 8 the record panel.
-Layout* HudFixtureTwoSides(void);
+// kind-101 part), 8 the record panel at (180, record_y).
+Layout* HudFixtureTwoSides(float record_y);
 // The four-player HUD: parts 0-3 the life gauges' slots at y 120, 4-7 the special gauges' at
 // y 170, their fill ramps full.
 Layout* HudFixtureFourPlayers(void);
