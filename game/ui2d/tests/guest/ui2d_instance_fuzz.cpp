@@ -16,9 +16,6 @@
 extern "C" {
 extern const unsigned seq_menu_item_at_arm, seq_menu_item_at_idle, seq_menu_item_at_blink, seq_menu_item_at_calls,
     seq_menu_item_at_ended, seq_menu_item_at_entries;
-}
-
-extern "C" {
 extern uint8_t ui2d_arena[4u << 20];
 // The instances made and the handlers fired over every input so far (the test's proof that
 // the inputs reach them).
