@@ -6,11 +6,8 @@
 // 33.367 ms.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-#include <vector>
-
 #include "kelprun/hle.h"
-#include "support/qemu_rounds.h"
+#include "ui2d_qemu_frames.h"
 #include "ui2d_text_guest.h"
 
 namespace {
@@ -36,20 +33,7 @@ void BM_MenuFrameRecompiled(benchmark::State& state) {
 BENCHMARK(BM_MenuFrameRecompiled)->Unit(benchmark::kMicrosecond);
 
 #ifdef UI2D_LINUX_ELF
-// A frame's time under qemu is a run of kQemuFrames frames less a run of none (qemu's start,
-// the input's read and the scene's set-up), divided by the frames.
-constexpr u32 kQemuFrames = 200;
-
-std::vector<kelprun::u8> frames_input(u32 frames) {
-  std::vector<kelprun::u8> input(4);
-  std::memcpy(input.data(), &frames, 4);
-  return input;
-}
-
-void BM_MenuFrameQemu(benchmark::State& state) {
-  bench_support::time_qemu_rounds(state, UI2D_QEMU_MIPSEL, UI2D_LINUX_ELF, frames_input(0), frames_input(kQemuFrames),
-                                  kQemuFrames, "qemu-mipsel did not draw every frame");
-}
+void BM_MenuFrameQemu(benchmark::State& state) { ui2d_bench::time_qemu_frames(state, ui2d_test::kMenuScene); }
 BENCHMARK(BM_MenuFrameQemu)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 #endif
 

@@ -1,14 +1,15 @@
 // The 2D benchmark's frame program (guest/ui2d_bench_program.cpp) recompiled and under
-// qemu-mipsel: every frame's list held, and both builds wrote lists of the same length.
+// qemu-mipsel, its menu and battle frames: every frame's list held, and both builds wrote lists
+// of the same length.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #include "game_ui2d_bench_program_program.h"
 #include "kelprun/hle.h"
 #include "support/clock_at_zero.h"
 #include "support/guest_program_run.h"
+#include "ui2d_bench_input.h"
 
 namespace {
 
@@ -28,26 +29,35 @@ void install_services(kelprun::Runtime& runtime) {
   });
 }
 
-std::vector<u8> frames_input(u32 frames) {
-  std::vector<u8> input(4);
-  std::memcpy(input.data(), &frames, 4);
-  return input;
-}
-
-TEST(Ui2dBenchProgram, BothBuildsDrawTheMenuFramesAlike) {
-  const std::vector<u32> reference =
-      test_support::result_words(test_support::qemu_output(TALVOK_QEMU_MIPSEL,
-                                                           GAME_UI2D_BENCH_PROGRAM_LINUX_ELF, frames_input(kFrames)));
-  ASSERT_GE(reference.size(), 2u);
-  EXPECT_EQ(reference[0], kFrames) << "every frame's list held";
-  EXPECT_GT(reference[1], 1000u) << "three layouts, the laid-out text and the box drawn";
-  const test_support::RecompiledRun run =
-      test_support::run_recompiled(game_ui2d_bench_program_program(), install_services, 400000000, frames_input(kFrames));
-  EXPECT_EQ(run.stop_reason, test_support::kThreadReturned);
-  const std::vector<u32> recompiled = test_support::result_words(run.result);
-  ASSERT_GE(recompiled.size(), 2u);
-  EXPECT_EQ(std::vector<u32>(recompiled.begin(), recompiled.begin() + 2),
-            std::vector<u32>(reference.begin(), reference.begin() + 2));
+TEST(Ui2dBenchProgram, BothBuildsDrawTheFramesAlike) {
+  struct Case {
+    ui2d_test::BenchScene scene;
+    const char* drawn;
+    std::vector<u32> in_use;  // the battle's instances, actors and items after the frames
+  };
+  const Case cases[] = {
+      {ui2d_test::kMenuScene, "three layouts, the laid-out text and the box drawn", {}},
+      {ui2d_test::kBattleScene, "the HUD, the instances' sprites and the scene's parts drawn", {8u << 16 | 32u << 8 | 80u}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drawn);
+    const std::vector<u8> input = ui2d_test::bench_input(c.scene, kFrames);
+    const std::vector<u32> reference = test_support::result_words(
+        test_support::qemu_output(TALVOK_QEMU_MIPSEL, GAME_UI2D_BENCH_PROGRAM_LINUX_ELF, input));
+    ASSERT_GE(reference.size(), 2u);
+    EXPECT_EQ(reference[0], kFrames) << "every frame's list held";
+    EXPECT_GT(reference[1], 1000u) << c.drawn;
+    const std::size_t words = 2 + c.in_use.size();  // the words the program put
+    ASSERT_GE(reference.size(), words);
+    EXPECT_EQ(std::vector<u32>(reference.begin() + 2, reference.begin() + words), c.in_use);
+    const test_support::RecompiledRun run =
+        test_support::run_recompiled(game_ui2d_bench_program_program(), install_services, 400000000, input);
+    EXPECT_EQ(run.stop_reason, test_support::kThreadReturned);
+    const std::vector<u32> recompiled = test_support::result_words(run.result);
+    ASSERT_GE(recompiled.size(), words);
+    EXPECT_EQ(std::vector<u32>(recompiled.begin(), recompiled.begin() + words),
+              std::vector<u32>(reference.begin(), reference.begin() + words));
+  }
 }
 
 }  // namespace

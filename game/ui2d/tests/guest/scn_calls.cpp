@@ -1,6 +1,5 @@
-// Guest entry points of the shooting-scene tests: a fresh scene with a known projection
-// (screen x = 240 + 100 x, screen y = 136 - 100 y), world-space parts, the scene's
-// operations whose float arguments the host passes as words, and the events broadcast.
+// Guest entry points of the shooting-scene tests: the fresh scene and world-space parts of
+// scn_fixture.h, the scene's operations whose float arguments the host passes as words.
 #include "battle/battle_state.h"
 #include "guest_test.h"
 #include "core/base/sys_work.h"
@@ -13,6 +12,7 @@
 #include "ui2d/layout.h"
 #include "ui2d/layout_part.h"
 #include "ui2d/scn_scene.h"
+#include "scn_fixture.h"
 
 namespace {
 
@@ -23,8 +23,6 @@ float f(uint32_t bits) {
 }
 const SdkVec3* v(const uint32_t* words) { return reinterpret_cast<const SdkVec3*>(words); }
 
-ProjectionBlock scn_projection;
-
 // The operations a test drives by number; a[] holds words and float bits.
 enum ScnOp : uint32_t {
   kTilt, kSpinSpeed, kPlayerPath, kActorVolume, kItemVolume, kItemCapsule, kOrbit, kSpawnFrom, kFire,
@@ -33,55 +31,7 @@ enum ScnOp : uint32_t {
 
 }  // namespace
 
-// The code and object of every broadcast of the scene's message, in order.
-struct ScnEventLog {
-  uint32_t count;
-  uint32_t words[2 * 128];
-};
-extern "C" ScnEventLog scn_events;
-ScnEventLog scn_events;
-
-namespace {
-
-int scn_listener(void*, uint32_t message) {
-  if (message != kScnEventMessage) return 0;
-  if (scn_events.count < 128) {
-    scn_events.words[2 * scn_events.count] = GameSysWork.task_message.code;
-    scn_events.words[2 * scn_events.count + 1] = GameSysWork.task_message.value;
-    scn_events.count += 1;
-  }
-  return 0;
-}
-
-}  // namespace
-
 extern "C" {
-
-// A fresh scene (after ui2d_setup): the records absent, the pending ids and pads clear, a
-// listener task for the broadcasts; the game record created.
-ScnGame* scn_setup(void) {
-  static const int counts[GUM_MODES] = {0, 0, 0, 0};
-  gum_init(nullptr, counts);
-  memset(&scn_projection, 0, sizeof scn_projection);
-  scn_projection.screen_right = 200.0f;
-  scn_projection.screen_bottom = 200.0f;
-  GameSysWork.projection = &scn_projection;
-  memset(&GameScn, 0, sizeof GameScn);
-  memset(&scn_events, 0, sizeof scn_events);
-  memset(&GamePads.summary, 0, sizeof GamePads.summary);
-  GameBattle.stage_object = 0;
-  SndPendingIdsClear();
-  TaskCreate(0, scn_listener, 16);
-  return ScnGameCreate();
-}
-
-// `count` world-space parts in one layout; part n at the returned address + 944 n.
-LayoutPart* scn_parts(uint32_t count) {
-  Layout* layout = LytCreate(count);
-  if (layout == nullptr) return nullptr;
-  for (uint32_t i = 0; i < count; ++i) layout->parts[i].flags |= kLytWorld;
-  return &layout->parts[0];
-}
 
 void scn_hold_buttons(uint32_t buttons) { GamePads.summary.buttons = buttons; }
 

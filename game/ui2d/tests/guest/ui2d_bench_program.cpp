@@ -1,7 +1,8 @@
-// The 2D benchmark's menu frame (ui2d_bench_scene.cpp) in both builds, for its qemu figures.
-// Input: {frames}. The heap, the maths tables, the queue and a glyph cache of the scene's
-// letters are set up, then the scene, then the frames; the output is the frames whose list
-// held and the last list's words.
+// The 2D benchmark's frames (ui2d_bench_scenes.h) in both builds, for their qemu figures.
+// Input: {scene, frames}, scene 0 the menu frame, 1 the battle frame. The heap, the maths
+// tables, the queue and a glyph cache of the menu's letters are set up, then the scene, then
+// the frames; the output is the frames whose list held, the last list's words and, for the
+// battle, what it had in use after them.
 #include "core/base/heap.h"
 #include "core/base/task.h"
 #include "core/base/math_tables.h"
@@ -12,11 +13,10 @@
 #include "sdk/string.h"
 #include "ui2d/draw2d.h"
 #include "ui2d/font.h"
+#include "ui2d_bench_scenes.h"
 
 extern "C" {
 uint32_t ui2d_list[0x4000] __attribute__((aligned(16)));
-int32_t ui2d_bench_setup(void);
-uint32_t ui2d_bench_frame(void);
 }
 
 namespace {
@@ -30,7 +30,9 @@ constexpr GlyphEntry kGlyphs[] = {
     {0x0D, 15, 0, 0, 10, 0, 0}, {0x2026, 20, 0, 6, 2, 0, 2},
 };
 
-bool set_up(void) {
+enum Scene : uint32_t { kMenu, kBattle };
+
+bool set_up(uint32_t scene) {
   HeapInit(&MainHeap, arena, sizeof arena);
   HeapInit(&SysHeap, sys_arena, sizeof sys_arena);
   MathInitTables();
@@ -40,22 +42,27 @@ bool set_up(void) {
   memcpy(GameGlyphs.entries, kGlyphs, sizeof kGlyphs);
   GameGlyphs.count = sizeof kGlyphs / sizeof kGlyphs[0];
   GameFont.conversion = static_cast<uint16_t*>(HeapAlloc(&MainHeap, kFontConversionBytes));
-  return GameFont.conversion != nullptr && ui2d_bench_setup() >= 0;
+  if (GameFont.conversion == nullptr) return false;
+  return scene == kMenu ? ui2d_bench_setup() >= 0 : scene == kBattle && ui2d_battle_setup() == 0;
 }
 
 }  // namespace
 
 extern "C" void test_main(void) {
-  uint32_t frames = 0;
-  if (!guest_input_read(&frames, sizeof frames) || !set_up()) {
+  struct {
+    uint32_t scene, frames;
+  } input = {0, 0};
+  if (!guest_input_read(&input, sizeof input) || !set_up(input.scene)) {
     result_put(0xBAD);
     return;
   }
+  uint32_t (*const frame_of)(void) = input.scene == kMenu ? ui2d_bench_frame : ui2d_battle_frame;
   uint32_t held = 0, words = 0;
-  for (uint32_t frame = 0; frame < frames; ++frame) {
-    words = ui2d_bench_frame();
+  for (uint32_t frame = 0; frame < input.frames; ++frame) {
+    words = frame_of();
     held += gu_list()->overflow ? 0 : 1;
   }
   result_put(held);
   result_put(words);
+  if (input.scene == kBattle) result_put(ui2d_battle_in_use());
 }

@@ -10,6 +10,7 @@
 #include "ui2d/layout_tracks.h"
 #include "ui2d/tex_packs.h"
 #include "ui2d/txt_manager.h"
+#include "ui2d_bench_scenes.h"
 
 extern "C" {
 extern uint32_t ui2d_list[0x4000];
@@ -24,7 +25,9 @@ char bench_text[kGlyphText + 1];
 int32_t bench_options[12];
 uint8_t bench_message[48 + 2 * kBoxCharacters];
 
-void set_up_part(LayoutPart* part, uint32_t n) {
+}  // namespace
+
+void Ui2dBenchPart(LayoutPart* part, uint32_t n) {
   LytPartSetup(part, kTexNoImage, 0, static_cast<int32_t>(n % 8), 0);
   LytPartSetSize(part, 20.0f, 20.0f);
   LytPartSetPos(part, 1, static_cast<float>(16 * n));
@@ -32,8 +35,6 @@ void set_up_part(LayoutPart* part, uint32_t n) {
   LytPartTweenColor(part, 0, 0, 255, 0x80FF8040, 0, 600);
   LytPartTweenRot(part, 2, 600, 360.0f);
 }
-
-}  // namespace
 
 extern "C" {
 
@@ -51,7 +52,7 @@ int32_t ui2d_txt_box(uint32_t capacity, uint32_t flags) {
 int32_t ui2d_bench_setup(void) {
   for (uint32_t l = 0; l < kLayouts; ++l) {
     bench_layouts[l] = LytCreate(kParts);
-    for (uint32_t i = 0; i < kParts; ++i) set_up_part(LytGetPart(bench_layouts[l], static_cast<int32_t>(i)), i);
+    for (uint32_t i = 0; i < kParts; ++i) Ui2dBenchPart(LytGetPart(bench_layouts[l], static_cast<int32_t>(i)), i);
   }
   for (uint32_t i = 0; i < kGlyphText; ++i) bench_text[i] = i % 41 == 40 ? '|' : (i % 2 == 0 ? 'A' : 'B');
   bench_text[kGlyphText] = 0;
@@ -76,6 +77,10 @@ uint32_t ui2d_bench_frame(void) {
   for (Layout* layout : bench_layouts) LytUpdateParts(layout, nullptr, 0, 256, 0, 0);
   TxtFrame();
   Draw2dText(bench_text, 0xFFFFFFFF, 1, 0, 10, 0, bench_options, 8.0f, 8.0f);
+  return Ui2dBenchDraw();
+}
+
+uint32_t Ui2dBenchDraw(void) {
   GeListWriter* writer = gu_list();
   ge_list_begin(writer, ui2d_list, 0x4000);
   Draw2dFlushBack();

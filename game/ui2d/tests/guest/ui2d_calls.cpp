@@ -36,6 +36,7 @@
 #include "ui2d/text_render.h"
 #include "ui2d/txt_manager.h"
 #include "ui2d/widgets.h"
+#include "ui2d_bench_scenes.h"
 
 namespace {
 
@@ -360,8 +361,6 @@ const IdList* ui2d_id_list(int32_t player, int32_t kind, uint8_t* flag) {
 }
 
 int32_t ui2d_txt_box(uint32_t capacity, uint32_t flags);
-int32_t ui2d_bench_setup(void);
-uint32_t ui2d_bench_frame(void);
 ModelInstance* ui2d_model_instance(const void* file, uint32_t size);
 int32_t ui2d_model_bone(ModelInstance* instance, int32_t bone, int32_t which, float* out);
 int32_t ui2d_model_send(void* task, uint32_t message, uint32_t code);
@@ -369,6 +368,8 @@ uint32_t ui2d_task_list(int32_t list, void** out, uint32_t max);
 uint32_t ui2d_model_draw_list(const LytModelTask* task, int32_t translucent, int32_t* out);
 void ui2d_set_pause(int32_t value);
 int32_t ui2d_fuzz_widgets(const uint8_t* bytes, uint32_t size, uint32_t frames);
+int32_t ui2d_fuzz_instances(const uint8_t* bytes, uint32_t size, uint32_t frames, uint32_t heap_bytes);
+extern uint32_t ui2d_fuzz_made, ui2d_fuzz_fired;
 void ui2d_set_view(const float* world);
 
 void scn_entries(void);
@@ -404,6 +405,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(TxtIsRevealed), reinterpret_cast<const void*>(TxtCreateBox),
       reinterpret_cast<const void*>(TxtDeleteBox), reinterpret_cast<const void*>(ui2d_fuzz_layout),
       reinterpret_cast<const void*>(ui2d_bench_setup), reinterpret_cast<const void*>(ui2d_bench_frame),
+      reinterpret_cast<const void*>(ui2d_battle_setup), reinterpret_cast<const void*>(ui2d_battle_frame),
+      reinterpret_cast<const void*>(ui2d_battle_in_use),
       reinterpret_cast<const void*>(ui2d_model_instance), reinterpret_cast<const void*>(ui2d_model_bone),
       reinterpret_cast<const void*>(ui2d_model_send), reinterpret_cast<const void*>(ui2d_task_list),
       reinterpret_cast<const void*>(ui2d_model_draw_list),
@@ -425,7 +428,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(ProgMode3Query), reinterpret_cast<const void*>(WgtDrawCodeText),
       reinterpret_cast<const void*>(RankGetEntry), reinterpret_cast<const void*>(RankGetResponse),
       reinterpret_cast<const void*>(ui2d_loadout_flags), reinterpret_cast<const void*>(ui2d_item_names),
-      reinterpret_cast<const void*>(ui2d_fuzz_widgets)};
+      reinterpret_cast<const void*>(ui2d_fuzz_widgets), reinterpret_cast<const void*>(ui2d_fuzz_instances),
+      reinterpret_cast<const void*>(&ui2d_fuzz_made), reinterpret_cast<const void*>(&ui2d_fuzz_fired)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

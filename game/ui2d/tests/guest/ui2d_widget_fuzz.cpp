@@ -18,6 +18,7 @@
 #include "ui2d/layout_tracks.h"
 #include "ui2d/tex_packs.h"
 #include "ui2d/widgets.h"
+#include "fuzz_bytes.h"
 
 extern "C" uint32_t ui2d_list[0x4000];
 
@@ -33,26 +34,7 @@ constexpr int32_t kOwnEntry = -10000;
 
 FighterObject fuzz_fighters[kFighters];
 
-struct Bytes {
-  const uint8_t* p;
-  uint32_t left;
-  uint32_t u8() {
-    if (left == 0) return 0;
-    --left;
-    return *p++;
-  }
-  uint32_t u32() {
-    uint32_t w = 0;
-    for (int shift = 0; shift < 32; shift += 8) w |= u8() << shift;
-    return w;
-  }
-  float f32() {
-    const uint32_t w = u32();
-    float f;
-    memcpy(&f, &w, sizeof f);
-    return f;
-  }
-};
+using Bytes = FuzzBytes;
 
 // One of the fighters or none.
 uint32_t link(Bytes& in) {
