@@ -8,7 +8,8 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#ifdef __AVX2__
+#include <type_traits>
+#ifdef __SSE4_1__
 #include <immintrin.h>
 #endif
 
@@ -38,6 +39,8 @@ struct LaneTypes<4> {
   }
   static F join(FHalf low, FHalf high) { return __builtin_shufflevector(low, high, 0, 1, 2, 3); }
   static D sqrt(D v) { return __builtin_ia32_sqrtpd(v); }
+  static D widen(FHalf v) { return __builtin_convertvector(v, D); }
+  static FHalf narrow(D v) { return __builtin_convertvector(v, FHalf); }
   static U gather(const u32* base, I i) { return U{base[i[0]], base[i[1]], base[i[2]], base[i[3]]}; }
 };
 #endif
@@ -56,6 +59,9 @@ struct LaneTypes<8> {
   }
   static F join(FHalf low, FHalf high) { return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7); }
   static D sqrt(D v) { return __builtin_ia32_sqrtpd256(v); }
+  // The compiler takes the generic conversions of eight and sixteen lanes in pieces.
+  static D widen(FHalf v) { return (D)_mm256_cvtps_pd((__m128)v); }
+  static FHalf narrow(D v) { return (FHalf)_mm256_cvtpd_ps((__m256d)v); }
   static U gather(const u32* base, I i) {
     return (U)_mm256_i32gather_epi32(reinterpret_cast<const int*>(base), (__m256i)i, 4);
   }
@@ -64,12 +70,14 @@ struct LaneTypes<8> {
 #ifdef __AVX512F__
 template <>
 struct LaneTypes<16> {
+  // The masked forms with every lane on where the plain ones start from an undefined vector,
+  // which the compiler warns of.
   typedef float F __attribute__((vector_size(64)));
   typedef int I __attribute__((vector_size(64)));
   typedef u32 U __attribute__((vector_size(64)));
   typedef float FHalf __attribute__((vector_size(32)));
   typedef double D __attribute__((vector_size(64)));
-  static F sqrt(F v) { return (F)_mm512_sqrt_ps((__m512)v); }
+  static F sqrt(F v) { return (F)_mm512_maskz_sqrt_ps(0xFFFF, (__m512)v); }
   static void split(F v, FHalf& low, FHalf& high) {
     low = __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7);
     high = __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15);
@@ -77,8 +85,12 @@ struct LaneTypes<16> {
   static F join(FHalf low, FHalf high) {
     return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   }
-  static D sqrt(D v) { return (D)_mm512_sqrt_pd((__m512d)v); }
-  static U gather(const u32* base, I i) { return (U)_mm512_i32gather_epi32((__m512i)i, base, 4); }
+  static D sqrt(D v) { return (D)_mm512_maskz_sqrt_pd(0xFF, (__m512d)v); }
+  static D widen(FHalf v) { return (D)_mm512_maskz_cvtps_pd(0xFF, (__m256)v); }
+  static FHalf narrow(D v) { return (FHalf)_mm512_maskz_cvtpd_ps(0xFF, (__m512d)v); }
+  static U gather(const u32* base, I i) {
+    return (U)_mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xFFFF, (__m512i)i, base, 4);
+  }
 };
 #endif
 
@@ -101,8 +113,8 @@ struct Lanes : LaneTypes<N> {
     typename T::FHalf halves[2];
     T::split(y, halves[0], halves[1]);
     for (auto& half : halves) {
-      const typename T::D d = __builtin_convertvector(half, typename T::D);
-      half = __builtin_convertvector(d * T::sqrt(T::sqrt(d)), typename T::FHalf);
+      const typename T::D d = T::widen(half);
+      half = T::narrow(d * T::sqrt(T::sqrt(d)));
     }
     return T::join(halves[0], halves[1]);
   }
@@ -145,12 +157,34 @@ struct Lanes<1> {
 };
 
 // std::max and std::min to the letter: the first argument unless the comparison says otherwise.
+// On float lanes that is the processor's max(b, a) and min(b, a), which return their second
+// operand when the comparison fails (an unordered or equal pair, -0 and +0 too): one
+// instruction where the comparison and the choice would take two. (Sixteen lanes: the
+// masked forms with every lane on, as in LaneTypes<16>.)
 template <class F>
 F lane_max(F a, F b) {
+#ifdef __SSE4_1__
+  if constexpr (std::is_same_v<F, LaneTypes<4>::F>) return (F)_mm_max_ps((__m128)b, (__m128)a);
+#endif
+#ifdef __AVX2__
+  if constexpr (std::is_same_v<F, LaneTypes<8>::F>) return (F)_mm256_max_ps((__m256)b, (__m256)a);
+#endif
+#ifdef __AVX512F__
+  if constexpr (std::is_same_v<F, LaneTypes<16>::F>) return (F)_mm512_maskz_max_ps(0xFFFF, (__m512)b, (__m512)a);
+#endif
   return a < b ? b : a;
 }
 template <class F>
 F lane_min(F a, F b) {
+#ifdef __SSE4_1__
+  if constexpr (std::is_same_v<F, LaneTypes<4>::F>) return (F)_mm_min_ps((__m128)b, (__m128)a);
+#endif
+#ifdef __AVX2__
+  if constexpr (std::is_same_v<F, LaneTypes<8>::F>) return (F)_mm256_min_ps((__m256)b, (__m256)a);
+#endif
+#ifdef __AVX512F__
+  if constexpr (std::is_same_v<F, LaneTypes<16>::F>) return (F)_mm512_maskz_min_ps(0xFFFF, (__m512)b, (__m512)a);
+#endif
   return b < a ? b : a;
 }
 
