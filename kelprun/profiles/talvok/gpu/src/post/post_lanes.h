@@ -65,6 +65,8 @@ struct LaneTypes<8> {
   static U gather(const u32* base, I i) {
     return (U)_mm256_i32gather_epi32(reinterpret_cast<const int*>(base), (__m256i)i, 4);
   }
+  // table[i] in each lane, i from 0 to 7.
+  static U permute(U table, I i) { return (U)_mm256_permutevar8x32_epi32((__m256i)table, (__m256i)i); }
 };
 #endif
 #ifdef __AVX512F__
@@ -91,6 +93,8 @@ struct LaneTypes<16> {
   static U gather(const u32* base, I i) {
     return (U)_mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xFFFF, (__m512i)i, base, 4);
   }
+  // table[i] in each lane, i from 0 to 15.
+  static U permute(U table, I i) { return (U)_mm512_maskz_permutexvar_epi32(0xFFFF, (__m512i)i, (__m512i)table); }
 };
 #endif
 
@@ -361,12 +365,31 @@ void glow_line_span(const float* row, int plane, const kelprun::i32* x0, const f
   each_group<N>(width, [&]<int M>(int i) {
     using L = Lanes<M>;
     using F = typename L::F;
-    const typename L::I cell = (typename L::I)L::load(reinterpret_cast<const u32*>(x0 + i));
+    using I = typename L::I;
+    const I cell = (I)L::load(reinterpret_cast<const u32*>(x0 + i));
     const F t = L::load(fx + i);
+    // The columns' cells rise with the columns; where they and the cells after them lie within
+    // M cells of the first, one load of those M cells and two permutes stand for the gathers.
+    bool window = false;
+    int first = 0;
+    if constexpr (requires { L::permute(typename L::U{}, I{}); }) {
+      first = x0[i];
+      window = x0[i + M - 1] + 1 - first < M && first + M <= kBloomColumns;
+    }
     for (int ch = 0; ch < 3; ++ch) {
       const auto* cells = reinterpret_cast<const u32*>(row + static_cast<std::size_t>(ch) * plane);
-      const F a = std::bit_cast<F>(L::gather(cells, cell));
-      const F b = std::bit_cast<F>(L::gather(cells + 1, cell));
+      F a, b;
+      if constexpr (requires { L::permute(typename L::U{}, I{}); }) {
+        if (window) {
+          const typename L::U near = L::load(cells + first);
+          a = std::bit_cast<F>(L::permute(near, cell - first));
+          b = std::bit_cast<F>(L::permute(near, cell - first + 1));
+        }
+      }
+      if (!window) {
+        a = std::bit_cast<F>(L::gather(cells, cell));
+        b = std::bit_cast<F>(L::gather(cells + 1, cell));
+      }
       L::store(out + static_cast<std::size_t>(ch) * width + i, a + (b - a) * t);
     }
   });
