@@ -42,6 +42,11 @@ struct LaneTypes<4> {
   static D widen(FHalf v) { return __builtin_convertvector(v, D); }
   static FHalf narrow(D v) { return __builtin_convertvector(v, FHalf); }
   static U gather(const u32* base, I i) { return U{base[i[0]], base[i[1]], base[i[2]], base[i[3]]}; }
+  static U widen_bytes(const kelprun::u8* p) {
+    int four;
+    std::memcpy(&four, p, sizeof four);
+    return (U)_mm_cvtepu8_epi32(_mm_cvtsi32_si128(four));
+  }
 };
 #endif
 #ifdef __AVX2__
@@ -64,6 +69,9 @@ struct LaneTypes<8> {
   static FHalf narrow(D v) { return (FHalf)_mm256_cvtpd_ps((__m256d)v); }
   static U gather(const u32* base, I i) {
     return (U)_mm256_i32gather_epi32(reinterpret_cast<const int*>(base), (__m256i)i, 4);
+  }
+  static U widen_bytes(const kelprun::u8* p) {
+    return (U)_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
   }
   // table[i] in each lane, i from 0 to 7.
   static U permute(U table, I i) { return (U)_mm256_permutevar8x32_epi32((__m256i)table, (__m256i)i); }
@@ -92,6 +100,9 @@ struct LaneTypes<16> {
   static FHalf narrow(D v) { return (FHalf)_mm512_maskz_cvtpd_ps(0xFF, (__m512d)v); }
   static U gather(const u32* base, I i) {
     return (U)_mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xFFFF, (__m512i)i, base, 4);
+  }
+  static U widen_bytes(const kelprun::u8* p) {
+    return (U)_mm512_maskz_cvtepu8_epi32(0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
   }
   // table[i] in each lane, i from 0 to 15.
   static U permute(U table, I i) { return (U)_mm512_maskz_permutexvar_epi32(0xFFFF, (__m512i)i, (__m512i)table); }
@@ -158,6 +169,7 @@ struct Lanes<1> {
   static void store(float* p, F v) { *p = v; }
   static U index(int x) { return static_cast<u32>(x); }
   static U gather(const u32* base, I i) { return base[i]; }
+  static U widen_bytes(const kelprun::u8* p) { return *p; }
 };
 
 // std::max and std::min to the letter: the first argument unless the comparison says otherwise.
@@ -357,7 +369,9 @@ void blur_down_span(const float* grid, float* out, int count, int line, const Bl
 
 template <int N>
 void add_bytes_span(const kelprun::u8* bytes, u32* sums, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) sums[i] += bytes[i];
+  each_group<N>(static_cast<int>(count), [&]<int M>(int i) {
+    Lanes<M>::store(sums + i, Lanes<M>::load(sums + i) + Lanes<M>::widen_bytes(bytes + i));
+  });
 }
 
 template <int N>
