@@ -145,9 +145,12 @@ struct Lanes : LaneTypes<N> {
   }
   static void store(u32* p, U v) { std::memcpy(p, &v, sizeof v); }
   static void store(float* p, F v) { std::memcpy(p, &v, sizeof v); }
-  static U index(int x) {
+  // x, x + 1, ... x + N - 1: x added to a constant, which the compiler would otherwise build
+  // lane by lane through memory.
+  static U index(int x) { return static_cast<u32>(x) + steps(); }
+  static U steps() {
     U v;
-    for (int k = 0; k < N; ++k) v[k] = static_cast<u32>(x + k);
+    for (int k = 0; k < N; ++k) v[k] = static_cast<u32>(k);
     return v;
   }
 };
