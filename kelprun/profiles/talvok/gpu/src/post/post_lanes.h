@@ -243,36 +243,52 @@ struct Pixels : Lanes<N> {
     return pack(red, green, blue);
   }
 
-  // x: the first lane's column; vignette: the lanes' vignette factors.
-  static U film(U p, int x, int r, const FilmLook& s, F vignette) {
-    F v[3] = {channel(p, 16), channel(p, 8), channel(p, 0)};
+  // K groups of lanes at once, x the first lane's column (the groups N columns apart), with
+  // the lanes' vignette factors. Each step is done for every group before the next: a pixel's
+  // chain from its bytes to its output is longer than the processor's window reaches, and the
+  // other groups' chains fill it.
+  template <int K>
+  static void film(const U (&p)[K], U (&out)[K], int x, int r, const FilmLook& s, const F (&vignette)[K]) {
+    F v[K][3];
+    for (int j = 0; j < K; ++j) v[j][0] = channel(p[j], 16), v[j][1] = channel(p[j], 8), v[j][2] = channel(p[j], 0);
     if (!s.light_frame) {
-      const F l = 0.299f * v[0] + 0.587f * v[1] + 0.114f * v[2];
-      const F k = lane_min(L::splat(1.0f), s.saturation * 0.32f * clamp01(1.0f - L::abs(l - 0.5f) * 1.8f) +
-                                               clamp01((v[0] - lane_max(v[1], v[2])) * 2.5f) * 0.55f + 0.12f);
-      for (F& c : v) {
-        const F y = clamp01(((c - l) * k + l - 0.05f) / 0.92f);
-        c = L::pow_five_quarters(y) * 0.65f + smooth(y) * 0.35f;
+      F l[K], k[K];
+      for (int j = 0; j < K; ++j) {
+        l[j] = 0.299f * v[j][0] + 0.587f * v[j][1] + 0.114f * v[j][2];
+        k[j] = lane_min(L::splat(1.0f), s.saturation * 0.32f * clamp01(1.0f - L::abs(l[j] - 0.5f) * 1.8f) +
+                                            clamp01((v[j][0] - lane_max(v[j][1], v[j][2])) * 2.5f) * 0.55f + 0.12f);
       }
-      const F m = (v[0] + v[1] + v[2]) * 0.333f;
-      const F g = (smooth(m) / lane_max(L::splat(0.0001f), m) - 1.0f) * s.contrast * 0.6f + 1.0f;
-      for (F& c : v) c = clamp01(g * c);
-      v[0] = (1.0f - v[0] * 0.055000007f) * v[0];
-      v[1] = (1.0f - v[1] * 0.06699997f) * v[1];
-      v[2] = (1.0f - v[2] * 0.09799999f) * v[2];
-      const Warmth w = warmth_of(v[0], v[1], v[2]);
-      v[0] = clamp01((w.mid * 0.4f - w.low * 0.3f) * s.warmth * 0.07f + v[0]);
-      v[1] = clamp01((w.mid * 0.14f - w.low * 0.02f) * s.warmth * 0.07f + v[1]);
-      v[2] = clamp01((w.low * 0.42f - w.mid * 0.3f) * s.warmth * 0.07f + v[2]);
+      for (int ch = 0; ch < 3; ++ch) {
+        for (int j = 0; j < K; ++j) {
+          const F y = clamp01(((v[j][ch] - l[j]) * k[j] + l[j] - 0.05f) / 0.92f);
+          v[j][ch] = L::pow_five_quarters(y) * 0.65f + smooth(y) * 0.35f;
+        }
+      }
+      for (int j = 0; j < K; ++j) {
+        const F m = (v[j][0] + v[j][1] + v[j][2]) * 0.333f;
+        const F g = (smooth(m) / lane_max(L::splat(0.0001f), m) - 1.0f) * s.contrast * 0.6f + 1.0f;
+        for (F& c : v[j]) c = clamp01(g * c);
+        v[j][0] = (1.0f - v[j][0] * 0.055000007f) * v[j][0];
+        v[j][1] = (1.0f - v[j][1] * 0.06699997f) * v[j][1];
+        v[j][2] = (1.0f - v[j][2] * 0.09799999f) * v[j][2];
+      }
+      for (int j = 0; j < K; ++j) {
+        const Warmth w = warmth_of(v[j][0], v[j][1], v[j][2]);
+        v[j][0] = clamp01((w.mid * 0.4f - w.low * 0.3f) * s.warmth * 0.07f + v[j][0]);
+        v[j][1] = clamp01((w.mid * 0.14f - w.low * 0.02f) * s.warmth * 0.07f + v[j][1]);
+        v[j][2] = clamp01((w.low * 0.42f - w.mid * 0.3f) * s.warmth * 0.07f + v[j][2]);
+      }
     }
-    const F m = (v[0] + v[1] + v[2]) * 0.333f;
-    U u = (L::index(x) >> 1) * 1973u + static_cast<u32>(r / 2) * 9277u + s.n * 26699u;
-    u ^= u >> 13;
-    u *= 1274126177u;
-    const F q = L::to_float((typename L::I)((u ^ (u >> 16)) & 0xFFFF)) / 65535.0f - 0.5f;
-    const F grain = (m * 2.6f * (1.0f - m) + 0.35f) * q * 0.07f;
-    for (F& c : v) c = clamp01((c + grain) * vignette);
-    return pack(v[0], v[1], v[2]);
+    for (int j = 0; j < K; ++j) {
+      const F m = (v[j][0] + v[j][1] + v[j][2]) * 0.333f;
+      U u = (L::index(x + j * N) >> 1) * 1973u + static_cast<u32>(r / 2) * 9277u + s.n * 26699u;
+      u ^= u >> 13;
+      u *= 1274126177u;
+      const F q = L::to_float((typename L::I)((u ^ (u >> 16)) & 0xFFFF)) / 65535.0f - 0.5f;
+      const F grain = (m * 2.6f * (1.0f - m) + 0.35f) * q * 0.07f;
+      for (F& c : v[j]) c = clamp01((c + grain) * vignette[j]);
+      out[j] = pack(v[j][0], v[j][1], v[j][2]);
+    }
   }
 
   // One channel from its centre and the four neighbours up, down, right and left.
@@ -314,9 +330,20 @@ void grade_span(const u32* in, u32* out, int count, const ColourGrade& grade) {
 
 template <int N>
 void film_span(const u32* in, u32* out, int count, int x0, int r, const FilmLook& look, const float* vignette) {
-  each_group<N>(count, [&]<int M>(int x) {
-    Lanes<M>::store(out + x, Pixels<M>::film(Lanes<M>::load(in + x), x0 + x, r, look, Lanes<M>::load(vignette + x)));
-  });
+  // Three groups of lanes at a time, then one, then one pixel at a time.
+  const auto groups = [&]<int M, int K>(int x) {
+    using L = Lanes<M>;
+    typename L::U pixels[K], filmed[K];
+    typename L::F factors[K];
+    for (int j = 0; j < K; ++j) pixels[j] = L::load(in + x + j * M), factors[j] = L::load(vignette + x + j * M);
+    Pixels<M>::template film<K>(pixels, filmed, x0 + x, r, look, factors);
+    for (int j = 0; j < K; ++j) L::store(out + x + j * M, filmed[j]);
+  };
+  int x = 0;
+  if constexpr (N > 1) {
+    for (; x + 3 * N <= count; x += 3 * N) groups.template operator()<N, 3>(x);
+  }
+  each_group<N>(count - x, [&]<int M>(int i) { groups.template operator()<M, 1>(x + i); });
 }
 
 template <int N>
