@@ -227,20 +227,31 @@ struct Pixels : Lanes<N> {
     return {m * 6.75f * m * (1.0f - m), m * 6.75f * (1.0f - m) * (1.0f - m)};
   }
 
-  static U grade(U p, const ColourGrade& s) {
-    F v[3] = {channel(p, 16), channel(p, 8), channel(p, 0)};
-    const F l = 0.299f * v[0] + 0.587f * v[1] + 0.114f * v[2];
+  // K groups of lanes at once, each step for every group before the next (as the film look).
+  template <int K>
+  static void grade(const U (&p)[K], U (&out)[K], const ColourGrade& s) {
+    F v[K][3], l[K];
     const float k = s.contrast * 0.03f;
-    for (F& c : v) {
-      c = clamp01((c - l) * (s.saturation * 0.55f + 1.0f) + l);
-      c = lane_max(L::splat(0.0f), (smooth(c) - c) * s.contrast * 0.5f + c - k) / (1.0f - k);
+    for (int j = 0; j < K; ++j) {
+      v[j][0] = channel(p[j], 16), v[j][1] = channel(p[j], 8), v[j][2] = channel(p[j], 0);
+      l[j] = 0.299f * v[j][0] + 0.587f * v[j][1] + 0.114f * v[j][2];
     }
-    const F h = smooth(clamp01((0.299f * v[0] + 0.587f * v[1] + 0.114f * v[2] - 0.55f) / 0.45f)) * 0.16f * s.contrast;
-    const Warmth w = warmth_of(v[0], v[1], v[2]);
-    const F red = clamp01((w.mid * 0.4f - w.low * 0.3f) * s.warmth * 0.035f + (1.0f - v[0]) * h + v[0]);
-    const F green = clamp01((w.mid * 0.14f - w.low * 0.02f) * s.warmth * 0.035f + (1.0f - v[1]) * h + v[1]);
-    const F blue = clamp01((w.low * 0.42f - w.mid * 0.3f) * s.warmth * 0.035f + (1.0f - v[2]) * h + v[2]);
-    return pack(red, green, blue);
+    for (int ch = 0; ch < 3; ++ch) {
+      for (int j = 0; j < K; ++j) {
+        F& c = v[j][ch];
+        c = clamp01((c - l[j]) * (s.saturation * 0.55f + 1.0f) + l[j]);
+        c = lane_max(L::splat(0.0f), (smooth(c) - c) * s.contrast * 0.5f + c - k) / (1.0f - k);
+      }
+    }
+    for (int j = 0; j < K; ++j) {
+      const F h =
+          smooth(clamp01((0.299f * v[j][0] + 0.587f * v[j][1] + 0.114f * v[j][2] - 0.55f) / 0.45f)) * 0.16f * s.contrast;
+      const Warmth w = warmth_of(v[j][0], v[j][1], v[j][2]);
+      const F red = clamp01((w.mid * 0.4f - w.low * 0.3f) * s.warmth * 0.035f + (1.0f - v[j][0]) * h + v[j][0]);
+      const F green = clamp01((w.mid * 0.14f - w.low * 0.02f) * s.warmth * 0.035f + (1.0f - v[j][1]) * h + v[j][1]);
+      const F blue = clamp01((w.low * 0.42f - w.mid * 0.3f) * s.warmth * 0.035f + (1.0f - v[j][2]) * h + v[j][2]);
+      out[j] = pack(red, green, blue);
+    }
   }
 
   // K groups of lanes at once, x the first lane's column (the groups N columns apart), with
@@ -323,27 +334,37 @@ void each_group(int count, const Step& step) {
   for (; x < count; ++x) step.template operator()<1>(x);
 }
 
+// For the steps with long chains: step.template operator()<M, K>(x) on K groups of M lanes from
+// x, three groups of N at a time, then one group, then one pixel at a time.
+template <int N, class Step>
+void each_triple(int count, const Step& step) {
+  int x = 0;
+  if constexpr (N > 1) {
+    for (; x + 3 * N <= count; x += 3 * N) step.template operator()<N, 3>(x);
+  }
+  each_group<N>(count - x, [&]<int M>(int i) { step.template operator()<M, 1>(x + i); });
+}
+
 template <int N>
 void grade_span(const u32* in, u32* out, int count, const ColourGrade& grade) {
-  each_group<N>(count, [&]<int M>(int x) { Lanes<M>::store(out + x, Pixels<M>::grade(Lanes<M>::load(in + x), grade)); });
+  each_triple<N>(count, [&]<int M, int K>(int x) {
+    typename Lanes<M>::U pixels[K], graded[K];
+    for (int j = 0; j < K; ++j) pixels[j] = Lanes<M>::load(in + x + j * M);
+    Pixels<M>::template grade<K>(pixels, graded, grade);
+    for (int j = 0; j < K; ++j) Lanes<M>::store(out + x + j * M, graded[j]);
+  });
 }
 
 template <int N>
 void film_span(const u32* in, u32* out, int count, int x0, int r, const FilmLook& look, const float* vignette) {
-  // Three groups of lanes at a time, then one, then one pixel at a time.
-  const auto groups = [&]<int M, int K>(int x) {
+  each_triple<N>(count, [&]<int M, int K>(int x) {
     using L = Lanes<M>;
     typename L::U pixels[K], filmed[K];
     typename L::F factors[K];
     for (int j = 0; j < K; ++j) pixels[j] = L::load(in + x + j * M), factors[j] = L::load(vignette + x + j * M);
     Pixels<M>::template film<K>(pixels, filmed, x0 + x, r, look, factors);
     for (int j = 0; j < K; ++j) L::store(out + x + j * M, filmed[j]);
-  };
-  int x = 0;
-  if constexpr (N > 1) {
-    for (; x + 3 * N <= count; x += 3 * N) groups.template operator()<N, 3>(x);
-  }
-  each_group<N>(count - x, [&]<int M>(int i) { groups.template operator()<M, 1>(x + i); });
+  });
 }
 
 template <int N>
