@@ -31,6 +31,7 @@ asan_tests() {
 # scene drawn with 1, 2 and 8 render threads, the controller library's reader thread, the
 # jukebox's music player threads, the window's present thread and picture filters, and the
 # Vulkan renderer's presents from a second thread against the main thread's native jobs, and
+# 600 frames of pictures handed to the present thread while the main thread draws, and
 # kept surfaces shown from a second thread (its driver's own threads are left to the
 # suppressions in tests/support/vulkan_driver_leaks.cpp), and the upscale service asked for one
 # picture by two threads at once and enlarging in bands, and the mesh rows of 600 frames on

@@ -10,6 +10,7 @@
 #include "gamedata/gd_run_lists.h"
 #include "network/adhoc_link.h"
 #include "sdk/fatal.h"
+#include "sound/sound_manager.h"
 #include "sound/sound_sets.h"
 
 namespace {
@@ -208,12 +209,13 @@ int32_t GdSetupBattle(int32_t mode, int32_t advance) {
     GameResetDamageRate();
   }
   clear_entry_words(mode);
+  int32_t result = kRunGoesOn;
   switch (mode) {
     case 1: setup_demo(); break;
     case 2: setup_table_battle(); break;
     case 3: sdk_fatal_message("game mode 3 sets up its rule battles from rule records, which are not loaded");
-    case 4: return setup_ladder();
-    case 5: return setup_trials(advance);
+    case 4: result = setup_ladder(); break;
+    case 5: result = setup_trials(advance); break;
     case 6: setup_chosen_stage(6); player_against_cpu(); break;
     case 7: setup_wireless(); break;
     case 8: setup_chosen_stage(8); player_against_cpu(); break;
@@ -221,7 +223,10 @@ int32_t GdSetupBattle(int32_t mode, int32_t advance) {
     case 11: setup_chosen_stage(11); set_pairing(-1, -1); break;
     default: break;
   }
-  return kRunGoesOn;
+  // The battle's system voice: the set chosen above, else the options' (a run that has ended
+  // sets up no battle).
+  if (result == kRunGoesOn) SndReloadSysVoice();
+  return result;
 }
 
 }

@@ -101,7 +101,9 @@ void SndBootLoad(void) {
   zqvPspSetEffectType(0, 0);
 }
 
+// With sound off there is no system voice to replace.
 void SndReloadSysVoice(void) {
+  if (GameSound.library_running == 0) return;
   const int32_t set = GameSound.sysvoice_set != kSndNoPackSet ? GameSound.sysvoice_set
                                                                : GameOptions.sysvoice_set;
   SndCloseSlot(-4);

@@ -7,10 +7,10 @@
 
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "character_codes.h"
 #include "kelprun/hle.h"
 #include "sound_manager_program_program.h"
 #include "support/booted_run.h"
@@ -32,21 +32,7 @@ namespace sw = talvok::sound_writer;
 
 constexpr i32 kNone = -1;
 constexpr u32 kEnd = 0xE0D;
-enum Case { kBoot, kPlays, kRings, kSlots, kMusic, kSysVoice, kFrame, kQueue };
-
-// The code of character 1 in the game's characters table.
-std::string first_character_code() {
-  std::ifstream csv(std::string(SOUND_GAME_DATA_DIR) + "/characters.csv");
-  for (std::string line; std::getline(csv, line);) {
-    if (line.rfind("1,", 0) != 0) continue;
-    std::stringstream fields(line);
-    std::string id, code;
-    std::getline(fields, id, ',');
-    std::getline(fields, code, ',');
-    return code;
-  }
-  return {};
-}
+enum Case { kBoot, kPlays, kRings, kSlots, kMusic, kSysVoice, kFrame, kQueue, kHeard, kSetup };
 
 // A bank of 32 long tones (entries 0 to 31), so that every ring voice still sounds.
 std::string ring_bank() {
@@ -76,7 +62,7 @@ SoundRun run_case(Case which) {
   talvok::disc_writer::GameDiscSpec spec;
   spec.game_data = true;
   const std::string data(talvok::disc_writer::kGameDataFolder);
-  spec.extra_files = {{data + "snd/se/chr/" + first_character_code() + "/3000.sgd", ring_bank()},
+  spec.extra_files = {{data + "snd/se/chr/" + zqv_test::character_code(SOUND_GAME_DATA_DIR, 1) + "/3000.sgd", ring_bank()},
                       {data + "snd/sesq.sgd", "not a sound bank at all"}};
   test_support::TempDir dir;
   const auto path = dir.path() / "disc.iso";
@@ -372,6 +358,21 @@ TEST(SoundManager, TheSystemVoiceReloadsFromTheChosenSetOrTheOptions) {
   EXPECT_EQ(static_cast<u32>(r.next()), heap);
   EXPECT_EQ(r.next(), -1);
   EXPECT_EQ(r.next(), 1);
+  EXPECT_EQ(static_cast<u32>(r.next()), heap);
+  EXPECT_EQ(static_cast<u32>(r.next()), kEnd);
+}
+
+TEST(SoundManager, ABattleSetUpReloadsTheSystemVoiceAndAnEndedRunDoesNot) {
+  SoundRun r = run_case(kSetup);
+  ASSERT_EQ(r.stop, test_support::kAllThreadsEnded);
+  boot(r);
+  const u32 heap = static_cast<u32>(r.next());
+  EXPECT_EQ(r.next(), kNone);  // closed
+  EXPECT_EQ(r.next(), 1);      // the ladder's run has ended
+  EXPECT_EQ(r.next(), kNone);  // nothing loaded
+  EXPECT_EQ(r.next(), 0);      // a battle against the CPU is set up
+  EXPECT_EQ(r.next(), 8);      // with the options' set's voices
+  EXPECT_EQ(r.next(), 0);      // the pack closed again
   EXPECT_EQ(static_cast<u32>(r.next()), heap);
   EXPECT_EQ(static_cast<u32>(r.next()), kEnd);
 }

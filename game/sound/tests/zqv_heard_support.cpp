@@ -166,9 +166,11 @@ std::vector<i32> reference_calls(const std::vector<Step>& steps, const std::vect
   return calls;
 }
 
-Heard run_reference(const std::vector<i32>& calls, int blocks, const std::vector<u8>& vag) {
+Heard run_reference(const std::vector<i32>& calls, int blocks, const std::vector<u8>& vag,
+                    const std::vector<std::pair<u32, std::vector<u8>>>& placed) {
   return run_heard(sas_reference_program_program(), [&](kelprun::Runtime& runtime) {
     runtime.memory.copy_in(kVag, vag);
+    for (const auto& [address, bytes] : placed) runtime.memory.copy_in(address, bytes);
     runtime.memory.store32(reference::sym_sas_reference_vag, kVag);
     runtime.memory.store32(reference::sym_sas_reference_vag_size, static_cast<u32>(vag.size()));
     runtime.memory.copy_in(reference::sym_sas_reference_calls, bytes_of(calls));
@@ -213,7 +215,7 @@ std::vector<i16> layer_samples(const At3Wave& wave, u32 fact_samples) {
   return out;
 }
 
-std::vector<i16> slot_output(const std::vector<i16>& layer, int pitch, std::size_t frames) {
+std::vector<i16> slot_output(const std::vector<i16>& layer, int pitch, std::size_t frames, int volume) {
   const auto sample = [&](std::size_t frame, int side) {
     return 2 * frame + 1 < layer.size() ? static_cast<int>(layer[2 * frame + static_cast<std::size_t>(side)]) : 0;
   };
@@ -222,7 +224,7 @@ std::vector<i16> slot_output(const std::vector<i16>& layer, int pitch, std::size
     const std::size_t p = j * static_cast<std::size_t>(pitch), i = p >> 12;
     const int f = static_cast<int>(p & 0xfff);
     for (int side = 0; side < 2; ++side)
-      out.push_back(static_cast<i16>(((sample(i, side) * (4096 - f) + sample(i + 1, side) * f) >> 12) * 2896 >> 12));
+      out.push_back(static_cast<i16>(((sample(i, side) * (4096 - f) + sample(i + 1, side) * f) >> 12) * volume >> 12));
   }
   return out;
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kelprun/types.h"
@@ -54,7 +55,9 @@ std::vector<int> blocks_of(const Heard& r, int ticks);
 // The SAS calls the library's mixer makes for the steps, each at the block that carried it,
 // and the reference program's run of them over `blocks` blocks.
 std::vector<i32> reference_calls(const std::vector<Step>& steps, const std::vector<int>& blocks);
-Heard run_reference(const std::vector<i32>& calls, int blocks, const std::vector<u8>& vag);
+// Further VAGs (`placed`, at their addresses) serve the voices whose set calls name them.
+Heard run_reference(const std::vector<i32>& calls, int blocks, const std::vector<u8>& vag,
+                    const std::vector<std::pair<u32, std::vector<u8>>>& placed = {});
 
 // The stream from its first sound on at or after sample `from`, `samples` long (silence past
 // its end); `at`, when given, receives where that sound began.
@@ -73,8 +76,9 @@ At3Wave heard_atrac3_wave(u32 frames, u32 fact_samples, u32 first_offset = 0, in
 // 955 samples (a frame less the codec's delay of 69), then whole frames up to the fact count.
 std::vector<i16> layer_samples(const At3Wave& wave, u32 fact_samples);
 // What a slot plays of the layer's samples from its start at `pitch`: linear interpolation
-// on 4.12 steps, silence past the end, times the pan law's middle (2896/4096), `frames` long.
-std::vector<i16> slot_output(const std::vector<i16>& layer, int pitch, std::size_t frames);
+// on 4.12 steps, silence past the end, times the slot's volume (by default the pan law's
+// middle at full level, 2896/4096), `frames` long.
+std::vector<i16> slot_output(const std::vector<i16>& layer, int pitch, std::size_t frames, int volume = 2896);
 
 // The samples the audio-out steps write from, and the stereo frames a slot of `channels`
 // channels plays of the first `frames` (a mono sample on both sides).

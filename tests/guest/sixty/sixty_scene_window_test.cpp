@@ -12,10 +12,9 @@
 #include <string>
 
 #include "sixty_scene.h"
-#include "support/child_process.h"
+#include "sixty_scene_child.h"
 #include "support/png_reader.h"
 #include "support/temp_dir.h"
-#include "support/xvfb_server.h"
 
 namespace {
 
@@ -65,25 +64,8 @@ TEST(SixtySceneWindow, InBetweenPicturesShowTheMovedSpriteHalfWayAndTheRestAsDra
   test_support::TempDir dir;
   test_support::XvfbServer server(1280, 720);
   ASSERT_TRUE(server.running());
-  {
-    std::FILE* settings = std::fopen((dir.path() / "settings.cfg").c_str(), "w");
-    ASSERT_NE(settings, nullptr);
-    std::fputs("graphics=0\nframe_rate=60\n", settings);
-    std::fclose(settings);
-  }
-  test_support::ChildEnvironment env = test_support::windowed_child_environment(server.display());
-  env.insert(env.end(), {{"TALVOK_RENDERER", "vulkan"},
-                         {"VK_ICD_FILENAMES", TALVOK_LAVAPIPE_ICD},
-                         {"TALVOK_VULKAN_VALIDATE", "1"},
-                         {"TALVOK_DEV", "1"},
-                         {"TALVOK_DEV_TWEEN_HOLD", "0"},
-                         {"TALVOK_CLOCK_BASE", "1262304000"},
-                         {"TALVOK_SETTINGS_FILE", (dir.path() / "settings.cfg").string()},
-                         {"TALVOK_SCREENSHOT_DIR", (dir.path() / "dumps").string()},
-                         {"TALVOK_SCREENSHOT_FRAMES", "1:100"}});
-  const test_support::ChildResult result = test_support::run_child(
-      {SIXTY_SCENE_NATIVE_PATH, SIXTY_SCENE_EBOOT_PATH, TALVOK_TEST_DISC_PATH}, env,
-      {"WAYLAND_DISPLAY", "TALVOK_ISO", "TALVOK_MAX_DISPATCHES", "TALVOK_RENDER_SCALE", "TALVOK_WINDOW_SCALE"});
+  const test_support::ChildResult result =
+      sixty_scene::run_in_window(server, dir.path(), {}, sixty_scene::vulkan_environment());
   const std::string& out = result.out;
   ASSERT_EQ(result.exit_code, 0) << out << result.err;
   EXPECT_TRUE(contains(out, "[vulkan] started on ")) << out;

@@ -18,7 +18,9 @@ int __sceSasRevEVOL(void* core, int left, int right);
 
 enum { kGrain = 256, kSetVoice = 0, kKeyOn, kKeyOff, kSetVolume, kSetPitch, kSetAdsr, kSetPause };
 
-/* The calls: block, call, four arguments (6 words a call); the blocks to play. */
+/* The calls: block, call, four arguments (6 words a call); the blocks to play. A call word's
+   bits above 8 name the voice (0 in the older lists); a voice set with an address and size
+   plays that VAG, with none the one named below. */
 unsigned sas_reference_vag;
 int sas_reference_vag_size;
 int sas_reference_calls[6 * 128];
@@ -29,14 +31,21 @@ static char core[256] __attribute__((aligned(64)));
 static short blocks[2][2 * kGrain] __attribute__((aligned(64)));
 
 static void perform(const int* c) {
-  switch (c[1]) {
-    case kSetVoice: __sceSasSetVoice(core, 0, (const void*)sas_reference_vag, sas_reference_vag_size, 1); break;
-    case kKeyOn: __sceSasSetKeyOn(core, 0); break;
-    case kKeyOff: __sceSasSetKeyOff(core, 0); break;
-    case kSetVolume: __sceSasSetVolume(core, 0, c[2], c[3], c[4], c[5]); break;
-    case kSetPitch: __sceSasSetPitch(core, 0, c[2]); break;
-    case kSetAdsr: __sceSasSetSimpleADSR(core, 0, (unsigned)c[2], (unsigned)c[3]); break;
-    case kSetPause: __sceSasSetPause(core, 1, c[2]); break;
+  const int voice = c[1] >> 8;
+  switch (c[1] & 0xff) {
+    case kSetVoice:
+      if (c[2] != 0) {
+        __sceSasSetVoice(core, voice, (const void*)c[2], c[3], 1);
+      } else {
+        __sceSasSetVoice(core, voice, (const void*)sas_reference_vag, sas_reference_vag_size, 1);
+      }
+      break;
+    case kKeyOn: __sceSasSetKeyOn(core, voice); break;
+    case kKeyOff: __sceSasSetKeyOff(core, voice); break;
+    case kSetVolume: __sceSasSetVolume(core, voice, c[2], c[3], c[4], c[5]); break;
+    case kSetPitch: __sceSasSetPitch(core, voice, c[2]); break;
+    case kSetAdsr: __sceSasSetSimpleADSR(core, voice, (unsigned)c[2], (unsigned)c[3]); break;
+    case kSetPause: __sceSasSetPause(core, 1u << voice, c[2]); break;
     default: break;
   }
 }

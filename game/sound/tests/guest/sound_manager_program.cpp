@@ -4,18 +4,23 @@
 // library is shut down at the end so that its threads end with the program.
 #include <stdint.h>
 
+#include "battle/battle_state.h"
 #include "core/base/heap.h"
 #include "core/spine/game_records.h"
 #include "files/file_access.h"
 #include "files/fpack.h"
 #include "files/pack_reader.h"
+#include "gamedata/gd_setup.h"
 #include "gamedata/gd_tables.h"
 #include "guest_test.h"
+#include "sound/codec_modules.h"
 #include "sound/sound_manager.h"
+#include "sound/sound_paths.h"
 #include "sound/sound_sets.h"
 #include "sound/zqv/zqvres.h"
 #include "sound/zqv/zqvsnd.h"
 #include "sound/zqv/zqvsys.h"
+#include "sdk/system_memory.h"
 #include "sdk/thread.h"
 
 extern "C" {
@@ -28,7 +33,7 @@ uint32_t snd_clock_offset;
 
 namespace {
 
-enum Case { kBoot, kPlays, kRings, kSlots, kMusic, kSysVoice, kFrame, kQueue };
+enum Case { kBoot, kPlays, kRings, kSlots, kMusic, kSysVoice, kFrame, kQueue, kHeard, kSetup };
 
 constexpr unsigned kNone = 0xFFFFFFFFu;
 constexpr unsigned kEnd = 0xE0D;
@@ -270,12 +275,68 @@ void queue() {
   note_slot(17);
 }
 
+// A battle set-up loads the options' system voice again into slot 13, closed here first; a
+// ladder run that has ended sets up no battle and loads nothing.
+void setup() {
+  note_heap();
+  GameOptions.sysvoice_set = kSndSysVoiceFirst;
+  SndCloseSlot(-4);
+  put(GameSound.slot_resource[13]);
+  GameBattle.battle_counter = 6;
+  put(GdSetupBattle(4, 0));
+  put(GameSound.slot_resource[13]);
+  put(GdSetupBattle(6, 0));
+  put(GameSound.slot_resource[13] >= 0 ? zqvResGetWaveCount(GameSound.slot_resource[13]) : -1);
+  put(static_cast<int32_t>(FpackOpenCount()));
+  note_heap();
+}
+
+// One frame of the game: the sound manager's step, then a frame's wait.
+void frames(int count) {
+  for (int n = 0; n < count; ++n) {
+    SndFrameUpdate();
+    sceKernelDelayThread(16683);
+  }
+}
+
+// Sounds for the ear, each once the one before has gone silent: the pause sound of slot 0 at
+// the sound-effect setting 100, two voices of character 1 in player 0's voice slot, a note of
+// a two-region set, a SESQ and a MIDI sequence of the sequence sounds' bank, then music 0 at
+// the music setting 100 with the pause sound again while it plays.
+void heard() {
+  SndSetVolumeSetting(1, 100);
+  SndLoadSgd(1, 6, 0);
+  SndLoadSgd(0, 16, 0);
+  const int32_t sequences = GameSound.slot_resource[16];
+  frames(4);
+  SndPlay(6);
+  frames(20);
+  SndPlay(0x6000 + 0);
+  SndPlay(0x6000 + 1);
+  frames(20);
+  zqvSndPlayNote(sequences, 0, 72, 0);
+  frames(20);
+  zqvSndPlaySeq(sequences, 0, 0, 0);
+  frames(40);
+  zqvSndPlaySeq(sequences, 0, 1, 0);
+  frames(40);
+  SndSetVolumeSetting(0, 100);
+  SndBgmCommand(0, 0, 0, 0);
+  frames(10);
+  SndPlay(6);
+  frames(50);
+  SndBgmCommand(3, 0, 0, 0);
+  frames(2);
+  sceKernelPrintf("sound-heard end\n");
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
   HeapInit(&MainHeap, heap_area, sizeof heap_area);
   GdTablesInit();
   FpackInitDisc(kFileSourceDisc);
+  if (snd_case == kHeard) SndLoadCodecModules();  // the music's ATRAC3, as the boot loads them
   boot();
   switch (snd_case) {
     case kPlays: plays(); break;
@@ -285,6 +346,8 @@ extern "C" void test_main(void) {
     case kSysVoice: sysvoice(); break;
     case kFrame: frame(); break;
     case kQueue: queue(); break;
+    case kHeard: heard(); break;
+    case kSetup: setup(); break;
     default: break;
   }
   zqvSysTerm();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -143,6 +144,59 @@ TEST(PresentHandoff, ManyFramesEachWaitingForTheOneBefore) {
     EXPECT_EQ(shown[i].pixels, pictures[i].data());
     EXPECT_GE(shown[i].at_ns, kStartNs + static_cast<i64>(i) * 16'683'000);
   }
+}
+
+// Shows each picture by reading all its pixels, one present at a time as the Vulkan presenter
+// does under its lock, from whichever thread calls: it keeps the pixel every picture was filled
+// with, or ~0 for one that was not whole.
+class ReadingPresenter : public PicturePresenter {
+ public:
+  void present(const u32* pixels, int width, int height, const platform::WindowRect&) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    u32 seen = pixels[0];
+    for (std::size_t i = 1; i < count; ++i) seen = pixels[i] == pixels[0] ? seen : ~u32{0};
+    filled_.push_back(seen);
+  }
+  std::vector<u32> filled() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return filled_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<u32> filled_;
+};
+
+// 600 frames at 60 fps as the host runs them (ThreadSanitizer runs this one): the main thread
+// draws each frame into one of two pictures while the present thread still shows the other,
+// shows the in-between picture itself and hands the frame over for half a frame later, waiting
+// for the picture before first. Every picture comes whole and in order, two a frame, and the
+// last frame's hand-off, still pending at the stop, is shown before the thread ends.
+TEST(PresentHandoff, SixHundredFramesHandedOverWhileTheMainThreadDraws) {
+  constexpr int kFrames = 600;
+  constexpr i64 kFrameNs = 16'683'000;
+  SharedStepClock clock;
+  ReadingPresenter presenter;
+  std::vector<u32> frames[2] = {std::vector<u32>(480 * 272), std::vector<u32>(480 * 272)};
+  std::vector<u32> in_between(480 * 272);
+  {
+    PresentHandoff handoff(presenter, clock);
+    for (int n = 0; n < kFrames; ++n) {
+      std::vector<u32>& drawn = frames[n % 2];
+      // The other picture may still be on the present thread: this one was shown a frame ago.
+      std::fill(drawn.begin(), drawn.end(), static_cast<u32>(2 * n + 1));
+      std::fill(in_between.begin(), in_between.end(), static_cast<u32>(2 * n));
+      handoff.wait_last_present();
+      presenter.present(in_between.data(), 480, 272, {});
+      handoff.hand_over({kStartNs + n * kFrameNs + kFrameNs / 2, drawn.data(), 480, 272, {}});
+    }
+    handoff.stop();
+    EXPECT_FALSE(handoff.thread_started());
+  }
+  const std::vector<u32> filled = presenter.filled();
+  ASSERT_EQ(filled.size(), static_cast<std::size_t>(2 * kFrames));
+  for (std::size_t i = 0; i < filled.size(); ++i) ASSERT_EQ(filled[i], static_cast<u32>(i)) << "picture " << i;
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ void render_path_step(VulkanPathState& v, u64 frame_number) {
   v.first_difference.clear();
   v.render_path_flags = 0;
   v.render_path_reason = nullptr;
+  v.native_failed_this_frame = false;
 }
 
 std::string vulkan_path_stats_text(const VulkanPathState& v, const NativeSurfaceCounters& kept, u64 rendered_frames) {

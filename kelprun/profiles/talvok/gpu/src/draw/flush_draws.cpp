@@ -28,7 +28,11 @@ bool draw_exactly(const FrameDrawLists& lists, const char*& reason) {
 
 // Vulkan's own rasterizer draws the list when it can; false leaves the reason software draws.
 bool draw_natively(VulkanPathState& v, const FrameDrawLists& lists, const char*& reason) {
-  if (!v.native_on) return false;
+  if (!v.native_on) {
+    // A download that failed earlier in the frame turned the path off: software draws for that.
+    if (v.native_failed_this_frame) reason = "Vulkan failed";
+    return false;
+  }
   if (const char* refusal = native_path_refusal(lists)) {
     reason = refusal;
     return false;

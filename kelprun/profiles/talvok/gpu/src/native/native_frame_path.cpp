@@ -258,6 +258,7 @@ void native_path_failed() {
               "renderer draws\n",
               static_cast<unsigned long long>(g.frame_number + 1));
   g.vulkan.native_on = false;
+  g.vulkan.native_failed_this_frame = true;
 }
 
 bool vulkan_native_frame() {

@@ -1,12 +1,16 @@
 // The presenter in an SDL window on a private X server, on mesa's software device: a picture
 // shown doubled, the overlay over it, a new swapchain for a new size, and pictures not shown
-// while the window has no area.
+// while the window has no area; pictures from a second thread while the main thread draws, and
+// handed over to the host's present thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
 #include "presenter_fixture.h"
+#include "talvok/host/frame_pacer.h"
+#include "talvok/host/present_handoff.h"
 
 namespace talvok {
 namespace {
@@ -133,6 +137,40 @@ TEST_F(Presenter, ANewSizeRemakesTheSwapchainAndNoAreaShowsNothing) {
 namespace talvok {
 namespace {
 
+// A red 64 x 64 triangle for the native path, drawn into `colour`.
+struct RedTriangleJob {
+  RedTriangleJob() {
+    draw.scissor_x2 = draw.scissor_y2 = 63;
+    draw.vertex_count = 3;
+    const float corners[3][2] = {{0, 0}, {64, 0}, {0, 64}};
+    for (int i = 0; i < 3; ++i) {
+      vertices[i].place[0] = corners[i][0];
+      vertices[i].place[1] = corners[i][1];
+      vertices[i].place[3] = 1;
+      vertices[i].tint[0] = vertices[i].tint[3] = 255;
+    }
+    job.width = job.height = 64;
+    job.colour_pixels = colour.data();
+    job.states = &draw;
+    job.state_count = 1;
+    job.vertices = vertices;
+    job.vertex_count = 3;
+  }
+  RedTriangleJob(const RedTriangleJob&) = delete;
+  RedTriangleJob& operator=(const RedTriangleJob&) = delete;
+
+  // Frames alternate between a job written back and one left running on the kept surface.
+  bool draw_frame(int frame) {
+    job.colour_surface = frame % 2 == 0 ? 0 : 0x04000000;
+    return vulkan_draw_native(job);
+  }
+
+  std::vector<u16> colour = std::vector<u16>(64 * 64, 0);
+  NativeDrawState draw;
+  NativeVertex vertices[3];
+  NativeFrameJob job;
+};
+
 // The present thread's pictures and the main thread's native jobs take turns under the
 // renderer's lock (ThreadSanitizer runs this one); once the kept surface exists the pictures
 // are shown from it, with every graphics pass (the occlusion reading its depth), while the main
@@ -150,36 +188,65 @@ TEST_F(Presenter, PresentsOnASecondThreadAgainstTwoHundredFramesOfNativeJobs) {
       if (vulkan_present(picture.data(), 480, 272, 0, 0, 960, 544)) ++shown;
     }
   });
-  std::vector<u16> colour(64 * 64, 0);
-  NativeDrawState draw;
-  draw.scissor_x2 = draw.scissor_y2 = 63;
-  draw.vertex_count = 3;
-  NativeVertex vertices[3];
-  const float corners[3][2] = {{0, 0}, {64, 0}, {0, 64}};
-  for (int i = 0; i < 3; ++i) {
-    vertices[i].place[0] = corners[i][0];
-    vertices[i].place[1] = corners[i][1];
-    vertices[i].place[3] = 1;
-    vertices[i].tint[0] = vertices[i].tint[3] = 255;
-  }
-  NativeFrameJob job;
-  job.width = job.height = 64;
-  job.colour_pixels = colour.data();
-  job.states = &draw;
-  job.state_count = 1;
-  job.vertices = vertices;
-  job.vertex_count = 3;
+  RedTriangleJob triangle;
   int drawn = 0;
-  for (int frame = 0; frame < 200; ++frame) {
-    job.colour_surface = frame % 2 == 0 ? 0 : 0x04000000;  // written back, then left running
-    drawn += vulkan_draw_native(job) ? 1 : 0;
-  }
+  for (int frame = 0; frame < 200; ++frame) drawn += triangle.draw_frame(frame) ? 1 : 0;
   done = true;
   presenter.join();
   EXPECT_EQ(drawn, 200);
   EXPECT_GT(shown.load(), 0);
-  EXPECT_EQ(colour[64 * 10 + 10], 0x801F);
+  EXPECT_EQ(triangle.colour[64 * 10 + 10], 0x801F);
 }
+
+// The host's present thread: each handed-over picture shown by the renderer.
+class HandedToVulkan : public PicturePresenter {
+ public:
+  void present(const u32* pixels, int width, int height, const platform::WindowRect& r) override {
+    if (vulkan_present(pixels, width, height, r.left, r.top, r.right - r.left, r.bottom - r.top)) ++shown;
+  }
+  std::atomic<int> shown{0};
+};
+
+// 600 frames at 60 fps as the host runs them (ThreadSanitizer runs this one): the main thread
+// draws each frame by a native job and into one of two pictures while the present thread still
+// shows the other, shows the in-between picture itself and hands the frame's picture over,
+// waiting for the one before first. Every picture of both threads is shown, two a frame, and
+// the stop with the last hand-off pending ends the thread once it is shown.
+TEST_F(Presenter, PresentsOnASecondThreadSixHundredFramesHandedOverWhileTheMainThreadDraws) {
+  constexpr int kFrames = 600;
+  std::vector<u32> pictures[2] = {pattern(480, 272), pattern(480, 272)};
+  const std::vector<u32> in_between = pattern(480, 272);
+  const platform::WindowRect viewport{0, 0, 960, 544};
+  HandedToVulkan handed;
+  PaceClock& clock = system_pace_clock();
+  RedTriangleJob triangle;
+  int drawn = 0, shown_here = 0;
+  {
+    PresentHandoff handoff(handed, clock);
+    for (int frame = 0; frame < kFrames; ++frame) {
+      drawn += triangle.draw_frame(frame) ? 1 : 0;
+      std::vector<u32>& picture = pictures[frame % 2];
+      std::fill(picture.begin() + 1, picture.end(), static_cast<u32>(frame) & 0xFFFFFF);
+      handoff.wait_last_present();
+      shown_here += vulkan_present(in_between.data(), 480, 272, 0, 0, 960, 544) ? 1 : 0;
+      // Due at once: the present thread shows it while the next frame is drawn.
+      handoff.hand_over({clock.now_ns(), picture.data(), 480, 272, viewport});
+    }
+    handoff.stop();
+    EXPECT_FALSE(handoff.thread_started());
+  }
+  EXPECT_EQ(drawn, kFrames);
+  EXPECT_EQ(shown_here, kFrames);
+  EXPECT_EQ(handed.shown.load(), kFrames);
+  EXPECT_EQ(vulkan_state().frames_presented, static_cast<u64>(2 * kFrames));
+  EXPECT_EQ(triangle.colour[64 * 10 + 10], 0x801F);
+}
+
+}  // namespace
+}  // namespace talvok
+
+namespace talvok {
+namespace {
 
 }  // namespace
 }  // namespace talvok

@@ -18,6 +18,7 @@ struct VulkanPathState {
   bool presenting = false;   // it presents to the host window
   bool draw_2d = false;      // TALVOK_VULKAN_2D
   bool native_on = false;    // TALVOK_VULKAN_3D; off for the run after a failed draw
+  bool native_failed_this_frame = false;  // it went off in this frame (a draw or a download failed)
   bool verify = false;       // TALVOK_VULKAN_VERIFY
   bool keep_on_gpu = false;  // TALVOK_VULKAN_KEEP: framebuffers stay on the GPU between batches
 

@@ -80,4 +80,24 @@ void image_barrier(VkCommandBuffer commands, VkImage image, VkImageAspectFlags a
 // A depth surface whose twin is newer gets the twin's depth copied in first when kept.
 void surface_layout_change(VkCommandBuffer commands, SurfaceImage& surface, VkImageLayout layout, bool keep);
 
+// A surface's tracked layout as it was before commands were recorded for it: put back when their
+// submission fails, so that the next commands start from the layout the image really has.
+class SurfaceLayoutBefore {
+ public:
+  explicit SurfaceLayoutBefore(SurfaceImage* surface)
+      : surface_(surface),
+        layout_(surface != nullptr ? surface->layout : VK_IMAGE_LAYOUT_UNDEFINED),
+        twin_newer_(surface != nullptr && surface->twin_newer) {}
+  void restore() const {
+    if (surface_ == nullptr) return;
+    surface_->layout = layout_;
+    surface_->twin_newer = twin_newer_;
+  }
+
+ private:
+  SurfaceImage* surface_;
+  VkImageLayout layout_;
+  bool twin_newer_;
+};
+
 }  // namespace talvok

@@ -54,15 +54,6 @@ VkResult submit(const char* call, VkCommandBuffer c, VkFence fence) {
   return vulkan_call(call, [&] { return vkQueueSubmit(v.queue, 1, &info, fence); });
 }
 
-// The current command set's buffer, submitted and waited for.
-bool submit_and_wait(VkCommandBuffer c, const char* submit_message, const char* wait_message) {
-  const VulkanState& v = vulkan_state();
-  VkResult result = submit(submit_message, c, v.current.fence);
-  if (result != VK_SUCCESS) return report_vulkan_failure(submit_message, result);
-  result = timed_fence_wait(v.current.fence);
-  return result == VK_SUCCESS || report_vulkan_failure(wait_message, result);
-}
-
 bool make_slot_commands(ReadbackSlot& slot) {
   VulkanState& v = vulkan_state();
   VkCommandBufferAllocateInfo allocate{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO};
@@ -91,7 +82,7 @@ bool copy_surface_image(u32 source, u32 target) {
   if (to == nullptr) return false;
   const VkCommandBuffer c = begin_commands(v.current.commands);
   const VkImageLayout before = s->layout;
-  const VkImageLayout target_before = to->layout;
+  const SurfaceLayoutBefore source_before(s), target_before(to);
   surface_layout_change(c, *s, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, true);
   surface_layout_change(c, *to, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, false);
   VkImageCopy copy{};
@@ -103,7 +94,9 @@ bool copy_surface_image(u32 source, u32 target) {
   vkEndCommandBuffer(c);
   const VkResult result = submit("vkQueueSubmit (copy)", c, v.current.fence);
   if (result != VK_SUCCESS) {
-    to->layout = target_before;  // nothing ran: the target is as it was
+    // Nothing ran: both images are as they were.
+    source_before.restore();
+    target_before.restore();
     return report_vulkan_failure("vkQueueSubmit (copy)", result);
   }
   const VkResult waited = timed_fence_wait(v.current.fence);
@@ -119,9 +112,16 @@ bool download_surface(u32 id, void* destination, u64 length) {
     return false;
   }
   const VkCommandBuffer c = begin_commands(v.current.commands);
+  const SurfaceLayoutBefore before(s);
   record_download(c, *s, v.colour_download.buffer);
   vkEndCommandBuffer(c);
-  if (!submit_and_wait(c, "vkQueueSubmit (download)", "vkWaitForFences (download)")) return false;
+  const VkResult result = submit("vkQueueSubmit (download)", c, v.current.fence);
+  if (result != VK_SUCCESS) {
+    before.restore();  // nothing ran: the surface is in the layout it was
+    return report_vulkan_failure("vkQueueSubmit (download)", result);
+  }
+  const VkResult waited = timed_fence_wait(v.current.fence);
+  if (waited != VK_SUCCESS) return report_vulkan_failure("vkWaitForFences (download)", waited);
   std::memcpy(destination, v.colour_download.mapped, bytes);
   ++v.counters.surface_round_trips;
   return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <optional>
 
 #include "device/injected_failure.h"
 #include "device/vulkan_support.h"
@@ -97,11 +98,35 @@ GraphicsChoice choose_picture_graphics() {
 }
 
 // The depth the occlusion reads, moved to the shader-read layout; null without one.
-SurfaceImage* prepare_occlusion_depth(VkCommandBuffer c, const SurfaceImage& colour) {
+SurfaceImage* prepare_occlusion_depth(VkCommandBuffer c, const SurfaceImage& colour,
+                                      std::optional<SurfaceLayoutBefore>& before) {
   SurfaceImage* depth = present_depth_source(colour);
+  before.emplace(depth);
   if (depth != nullptr) surface_layout_change(c, *depth, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL, true);
   return depth;
 }
+
+// What recording a picture's commands marks as done on the images it reads, as it was before:
+// put back when the submission fails, since none of those commands ran.
+struct PresentImagesBefore {
+  explicit PresentImagesBefore(SurfaceImage* surface) : source(surface) {}
+  void restore() const {
+    VulkanState& v = vulkan_state();
+    source.restore();
+    if (depth) depth->restore();
+    v.picture.initialised = picture_initialised;
+    v.overlay.initialised = overlay_initialised;
+    v.overlay.version_uploaded = overlay_version;
+    v.bloom.initialised = bloom_initialised;
+  }
+
+  SurfaceLayoutBefore source;
+  std::optional<SurfaceLayoutBefore> depth;
+  bool picture_initialised = vulkan_state().picture.initialised;
+  bool overlay_initialised = vulkan_state().overlay.initialised;
+  u64 overlay_version = vulkan_state().overlay.version_uploaded;
+  bool bloom_initialised = vulkan_state().bloom.initialised;
+};
 
 // A failed submission or present leaves nothing waiting and no image held: the fence
 // signalled, both semaphores unsignalled, and the swapchain made anew (which lets go of the
@@ -174,6 +199,7 @@ bool present_picture_now(const u32* pixels, int width, int height, int dest_x, i
   if (surface == nullptr) {
     std::memcpy(v.picture.staging.mapped, pixels, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
   }
+  PresentImagesBefore images_before(surface);
   const VkCommandBuffer c = v.present_commands;
   vkResetCommandBuffer(c, 0);
   VkCommandBufferBeginInfo begin_info{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO};
@@ -198,7 +224,7 @@ bool present_picture_now(const u32* pixels, int width, int height, int dest_x, i
   }
   // Occlusion reads the depth drawn with the shown surface; a CPU picture has none.
   SurfaceImage* depth = nullptr;
-  if ((graphics.effects & kOcclusionEffect) != 0 && surface != nullptr) depth = prepare_occlusion_depth(c, *surface);
+  if ((graphics.effects & kOcclusionEffect) != 0 && surface != nullptr) depth = prepare_occlusion_depth(c, *surface, images_before.depth);
   if (depth == nullptr) graphics.effects &= ~kOcclusionEffect;
 
   const VkClearValue black{{{0, 0, 0, 1}}};
@@ -285,6 +311,7 @@ bool present_picture_now(const u32* pixels, int width, int height, int dest_x, i
   result = vulkan_call("vkQueueSubmit", [&] { return vkQueueSubmit(v.queue, 1, &submit, v.present_fence); });
   if (result != VK_SUCCESS) {
     v.timestamps_pending = false;
+    images_before.restore();
     recover_present_objects();
     return report_vulkan_failure("vkQueueSubmit", result);
   }

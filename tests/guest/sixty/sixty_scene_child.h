@@ -1,0 +1,25 @@
+// TalvokNative on the 60 fps scene in a window of a private X server at frame_rate=60, with the
+// graphics passes on or off: its frames and in-between pictures dumped in dir/dumps and its
+// render paths logged in dir/paths.csv.
+#pragma once
+
+#include <filesystem>
+
+#include "support/child_process.h"
+#include "support/xvfb_server.h"
+
+namespace sixty_scene {
+
+struct SceneSettings {
+  bool graphics = false;
+};
+
+// The scene drawn by the renderer the environment chooses (software unless it says otherwise),
+// the environment added.
+test_support::ChildResult run_in_window(const test_support::XvfbServer& server, const std::filesystem::path& dir,
+                                        const SceneSettings& settings, const test_support::ChildEnvironment& added);
+
+// The environment for Vulkan on mesa's software device with the validation layer on.
+test_support::ChildEnvironment vulkan_environment();
+
+}  // namespace sixty_scene
