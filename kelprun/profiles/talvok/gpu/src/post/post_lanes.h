@@ -8,7 +8,8 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#ifdef __AVX2__
+#include <type_traits>
+#ifdef __SSE4_1__
 #include <immintrin.h>
 #endif
 
@@ -38,7 +39,14 @@ struct LaneTypes<4> {
   }
   static F join(FHalf low, FHalf high) { return __builtin_shufflevector(low, high, 0, 1, 2, 3); }
   static D sqrt(D v) { return __builtin_ia32_sqrtpd(v); }
+  static D widen(FHalf v) { return __builtin_convertvector(v, D); }
+  static FHalf narrow(D v) { return __builtin_convertvector(v, FHalf); }
   static U gather(const u32* base, I i) { return U{base[i[0]], base[i[1]], base[i[2]], base[i[3]]}; }
+  static U widen_bytes(const kelprun::u8* p) {
+    int four;
+    std::memcpy(&four, p, sizeof four);
+    return (U)_mm_cvtepu8_epi32(_mm_cvtsi32_si128(four));
+  }
 };
 #endif
 #ifdef __AVX2__
@@ -56,20 +64,30 @@ struct LaneTypes<8> {
   }
   static F join(FHalf low, FHalf high) { return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7); }
   static D sqrt(D v) { return __builtin_ia32_sqrtpd256(v); }
+  // The compiler takes the generic conversions of eight and sixteen lanes in pieces.
+  static D widen(FHalf v) { return (D)_mm256_cvtps_pd((__m128)v); }
+  static FHalf narrow(D v) { return (FHalf)_mm256_cvtpd_ps((__m256d)v); }
   static U gather(const u32* base, I i) {
     return (U)_mm256_i32gather_epi32(reinterpret_cast<const int*>(base), (__m256i)i, 4);
   }
+  static U widen_bytes(const kelprun::u8* p) {
+    return (U)_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+  }
+  // table[i] in each lane, i from 0 to 7.
+  static U permute(U table, I i) { return (U)_mm256_permutevar8x32_epi32((__m256i)table, (__m256i)i); }
 };
 #endif
 #ifdef __AVX512F__
 template <>
 struct LaneTypes<16> {
+  // The masked forms with every lane on where the plain ones start from an undefined vector,
+  // which the compiler warns of.
   typedef float F __attribute__((vector_size(64)));
   typedef int I __attribute__((vector_size(64)));
   typedef u32 U __attribute__((vector_size(64)));
   typedef float FHalf __attribute__((vector_size(32)));
   typedef double D __attribute__((vector_size(64)));
-  static F sqrt(F v) { return (F)_mm512_sqrt_ps((__m512)v); }
+  static F sqrt(F v) { return (F)_mm512_maskz_sqrt_ps(0xFFFF, (__m512)v); }
   static void split(F v, FHalf& low, FHalf& high) {
     low = __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7);
     high = __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15);
@@ -77,8 +95,17 @@ struct LaneTypes<16> {
   static F join(FHalf low, FHalf high) {
     return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   }
-  static D sqrt(D v) { return (D)_mm512_sqrt_pd((__m512d)v); }
-  static U gather(const u32* base, I i) { return (U)_mm512_i32gather_epi32((__m512i)i, base, 4); }
+  static D sqrt(D v) { return (D)_mm512_maskz_sqrt_pd(0xFF, (__m512d)v); }
+  static D widen(FHalf v) { return (D)_mm512_maskz_cvtps_pd(0xFF, (__m256)v); }
+  static FHalf narrow(D v) { return (FHalf)_mm512_maskz_cvtpd_ps(0xFF, (__m512d)v); }
+  static U gather(const u32* base, I i) {
+    return (U)_mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xFFFF, (__m512i)i, base, 4);
+  }
+  static U widen_bytes(const kelprun::u8* p) {
+    return (U)_mm512_maskz_cvtepu8_epi32(0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+  }
+  // table[i] in each lane, i from 0 to 15.
+  static U permute(U table, I i) { return (U)_mm512_maskz_permutexvar_epi32(0xFFFF, (__m512i)i, (__m512i)table); }
 };
 #endif
 
@@ -101,8 +128,8 @@ struct Lanes : LaneTypes<N> {
     typename T::FHalf halves[2];
     T::split(y, halves[0], halves[1]);
     for (auto& half : halves) {
-      const typename T::D d = __builtin_convertvector(half, typename T::D);
-      half = __builtin_convertvector(d * T::sqrt(T::sqrt(d)), typename T::FHalf);
+      const typename T::D d = T::widen(half);
+      half = T::narrow(d * T::sqrt(T::sqrt(d)));
     }
     return T::join(halves[0], halves[1]);
   }
@@ -118,9 +145,12 @@ struct Lanes : LaneTypes<N> {
   }
   static void store(u32* p, U v) { std::memcpy(p, &v, sizeof v); }
   static void store(float* p, F v) { std::memcpy(p, &v, sizeof v); }
-  static U index(int x) {
+  // x, x + 1, ... x + N - 1: x added to a constant, which the compiler would otherwise build
+  // lane by lane through memory.
+  static U index(int x) { return static_cast<u32>(x) + steps(); }
+  static U steps() {
     U v;
-    for (int k = 0; k < N; ++k) v[k] = static_cast<u32>(x + k);
+    for (int k = 0; k < N; ++k) v[k] = static_cast<u32>(k);
     return v;
   }
 };
@@ -142,15 +172,38 @@ struct Lanes<1> {
   static void store(float* p, F v) { *p = v; }
   static U index(int x) { return static_cast<u32>(x); }
   static U gather(const u32* base, I i) { return base[i]; }
+  static U widen_bytes(const kelprun::u8* p) { return *p; }
 };
 
 // std::max and std::min to the letter: the first argument unless the comparison says otherwise.
+// On float lanes that is the processor's max(b, a) and min(b, a), which return their second
+// operand when the comparison fails (an unordered or equal pair, -0 and +0 too): one
+// instruction where the comparison and the choice would take two. (Sixteen lanes: the
+// masked forms with every lane on, as in LaneTypes<16>.)
 template <class F>
 F lane_max(F a, F b) {
+#ifdef __SSE4_1__
+  if constexpr (std::is_same_v<F, LaneTypes<4>::F>) return (F)_mm_max_ps((__m128)b, (__m128)a);
+#endif
+#ifdef __AVX2__
+  if constexpr (std::is_same_v<F, LaneTypes<8>::F>) return (F)_mm256_max_ps((__m256)b, (__m256)a);
+#endif
+#ifdef __AVX512F__
+  if constexpr (std::is_same_v<F, LaneTypes<16>::F>) return (F)_mm512_maskz_max_ps(0xFFFF, (__m512)b, (__m512)a);
+#endif
   return a < b ? b : a;
 }
 template <class F>
 F lane_min(F a, F b) {
+#ifdef __SSE4_1__
+  if constexpr (std::is_same_v<F, LaneTypes<4>::F>) return (F)_mm_min_ps((__m128)b, (__m128)a);
+#endif
+#ifdef __AVX2__
+  if constexpr (std::is_same_v<F, LaneTypes<8>::F>) return (F)_mm256_min_ps((__m256)b, (__m256)a);
+#endif
+#ifdef __AVX512F__
+  if constexpr (std::is_same_v<F, LaneTypes<16>::F>) return (F)_mm512_maskz_min_ps(0xFFFF, (__m512)b, (__m512)a);
+#endif
   return b < a ? b : a;
 }
 
@@ -174,52 +227,79 @@ struct Pixels : Lanes<N> {
     return {m * 6.75f * m * (1.0f - m), m * 6.75f * (1.0f - m) * (1.0f - m)};
   }
 
-  static U grade(U p, const ColourGrade& s) {
-    F v[3] = {channel(p, 16), channel(p, 8), channel(p, 0)};
-    const F l = 0.299f * v[0] + 0.587f * v[1] + 0.114f * v[2];
+  // K groups of lanes at once, each step for every group before the next (as the film look).
+  template <int K>
+  static void grade(const U (&p)[K], U (&out)[K], const ColourGrade& s) {
+    F v[K][3], l[K];
     const float k = s.contrast * 0.03f;
-    for (F& c : v) {
-      c = clamp01((c - l) * (s.saturation * 0.55f + 1.0f) + l);
-      c = lane_max(L::splat(0.0f), (smooth(c) - c) * s.contrast * 0.5f + c - k) / (1.0f - k);
+    for (int j = 0; j < K; ++j) {
+      v[j][0] = channel(p[j], 16), v[j][1] = channel(p[j], 8), v[j][2] = channel(p[j], 0);
+      l[j] = 0.299f * v[j][0] + 0.587f * v[j][1] + 0.114f * v[j][2];
     }
-    const F h = smooth(clamp01((0.299f * v[0] + 0.587f * v[1] + 0.114f * v[2] - 0.55f) / 0.45f)) * 0.16f * s.contrast;
-    const Warmth w = warmth_of(v[0], v[1], v[2]);
-    const F red = clamp01((w.mid * 0.4f - w.low * 0.3f) * s.warmth * 0.035f + (1.0f - v[0]) * h + v[0]);
-    const F green = clamp01((w.mid * 0.14f - w.low * 0.02f) * s.warmth * 0.035f + (1.0f - v[1]) * h + v[1]);
-    const F blue = clamp01((w.low * 0.42f - w.mid * 0.3f) * s.warmth * 0.035f + (1.0f - v[2]) * h + v[2]);
-    return pack(red, green, blue);
+    for (int ch = 0; ch < 3; ++ch) {
+      for (int j = 0; j < K; ++j) {
+        F& c = v[j][ch];
+        c = clamp01((c - l[j]) * (s.saturation * 0.55f + 1.0f) + l[j]);
+        c = lane_max(L::splat(0.0f), (smooth(c) - c) * s.contrast * 0.5f + c - k) / (1.0f - k);
+      }
+    }
+    for (int j = 0; j < K; ++j) {
+      const F h =
+          smooth(clamp01((0.299f * v[j][0] + 0.587f * v[j][1] + 0.114f * v[j][2] - 0.55f) / 0.45f)) * 0.16f * s.contrast;
+      const Warmth w = warmth_of(v[j][0], v[j][1], v[j][2]);
+      const F red = clamp01((w.mid * 0.4f - w.low * 0.3f) * s.warmth * 0.035f + (1.0f - v[j][0]) * h + v[j][0]);
+      const F green = clamp01((w.mid * 0.14f - w.low * 0.02f) * s.warmth * 0.035f + (1.0f - v[j][1]) * h + v[j][1]);
+      const F blue = clamp01((w.low * 0.42f - w.mid * 0.3f) * s.warmth * 0.035f + (1.0f - v[j][2]) * h + v[j][2]);
+      out[j] = pack(red, green, blue);
+    }
   }
 
-  // x: the first lane's column; vignette: the lanes' vignette factors.
-  static U film(U p, int x, int r, const FilmLook& s, F vignette) {
-    F v[3] = {channel(p, 16), channel(p, 8), channel(p, 0)};
+  // K groups of lanes at once, x the first lane's column (the groups N columns apart), with
+  // the lanes' vignette factors. Each step is done for every group before the next: a pixel's
+  // chain from its bytes to its output is longer than the processor's window reaches, and the
+  // other groups' chains fill it.
+  template <int K>
+  static void film(const U (&p)[K], U (&out)[K], int x, int r, const FilmLook& s, const F (&vignette)[K]) {
+    F v[K][3];
+    for (int j = 0; j < K; ++j) v[j][0] = channel(p[j], 16), v[j][1] = channel(p[j], 8), v[j][2] = channel(p[j], 0);
     if (!s.light_frame) {
-      const F l = 0.299f * v[0] + 0.587f * v[1] + 0.114f * v[2];
-      const F k = lane_min(L::splat(1.0f), s.saturation * 0.32f * clamp01(1.0f - L::abs(l - 0.5f) * 1.8f) +
-                                               clamp01((v[0] - lane_max(v[1], v[2])) * 2.5f) * 0.55f + 0.12f);
-      for (F& c : v) {
-        const F y = clamp01(((c - l) * k + l - 0.05f) / 0.92f);
-        c = L::pow_five_quarters(y) * 0.65f + smooth(y) * 0.35f;
+      F l[K], k[K];
+      for (int j = 0; j < K; ++j) {
+        l[j] = 0.299f * v[j][0] + 0.587f * v[j][1] + 0.114f * v[j][2];
+        k[j] = lane_min(L::splat(1.0f), s.saturation * 0.32f * clamp01(1.0f - L::abs(l[j] - 0.5f) * 1.8f) +
+                                            clamp01((v[j][0] - lane_max(v[j][1], v[j][2])) * 2.5f) * 0.55f + 0.12f);
       }
-      const F m = (v[0] + v[1] + v[2]) * 0.333f;
-      const F g = (smooth(m) / lane_max(L::splat(0.0001f), m) - 1.0f) * s.contrast * 0.6f + 1.0f;
-      for (F& c : v) c = clamp01(g * c);
-      v[0] = (1.0f - v[0] * 0.055000007f) * v[0];
-      v[1] = (1.0f - v[1] * 0.06699997f) * v[1];
-      v[2] = (1.0f - v[2] * 0.09799999f) * v[2];
-      const Warmth w = warmth_of(v[0], v[1], v[2]);
-      v[0] = clamp01((w.mid * 0.4f - w.low * 0.3f) * s.warmth * 0.07f + v[0]);
-      v[1] = clamp01((w.mid * 0.14f - w.low * 0.02f) * s.warmth * 0.07f + v[1]);
-      v[2] = clamp01((w.low * 0.42f - w.mid * 0.3f) * s.warmth * 0.07f + v[2]);
+      for (int ch = 0; ch < 3; ++ch) {
+        for (int j = 0; j < K; ++j) {
+          const F y = clamp01(((v[j][ch] - l[j]) * k[j] + l[j] - 0.05f) / 0.92f);
+          v[j][ch] = L::pow_five_quarters(y) * 0.65f + smooth(y) * 0.35f;
+        }
+      }
+      for (int j = 0; j < K; ++j) {
+        const F m = (v[j][0] + v[j][1] + v[j][2]) * 0.333f;
+        const F g = (smooth(m) / lane_max(L::splat(0.0001f), m) - 1.0f) * s.contrast * 0.6f + 1.0f;
+        for (F& c : v[j]) c = clamp01(g * c);
+        v[j][0] = (1.0f - v[j][0] * 0.055000007f) * v[j][0];
+        v[j][1] = (1.0f - v[j][1] * 0.06699997f) * v[j][1];
+        v[j][2] = (1.0f - v[j][2] * 0.09799999f) * v[j][2];
+      }
+      for (int j = 0; j < K; ++j) {
+        const Warmth w = warmth_of(v[j][0], v[j][1], v[j][2]);
+        v[j][0] = clamp01((w.mid * 0.4f - w.low * 0.3f) * s.warmth * 0.07f + v[j][0]);
+        v[j][1] = clamp01((w.mid * 0.14f - w.low * 0.02f) * s.warmth * 0.07f + v[j][1]);
+        v[j][2] = clamp01((w.low * 0.42f - w.mid * 0.3f) * s.warmth * 0.07f + v[j][2]);
+      }
     }
-    const F m = (v[0] + v[1] + v[2]) * 0.333f;
-    U u = (L::index(x) >> 1) * 1973u + static_cast<u32>(r / 2) * 9277u + s.n * 26699u;
-    u ^= u >> 13;
-    u *= 1274126177u;
-    const F q = L::to_float((typename L::I)((u ^ (u >> 16)) & 0xFFFF)) / 65535.0f - 0.5f;
-    const F grain = (m * 2.6f * (1.0f - m) + 0.35f) * q * 0.07f;
-    for (F& c : v) c = clamp01((c + grain) * vignette);
-    return pack(v[0], v[1], v[2]);
+    for (int j = 0; j < K; ++j) {
+      const F m = (v[j][0] + v[j][1] + v[j][2]) * 0.333f;
+      U u = (L::index(x + j * N) >> 1) * 1973u + static_cast<u32>(r / 2) * 9277u + s.n * 26699u;
+      u ^= u >> 13;
+      u *= 1274126177u;
+      const F q = L::to_float((typename L::I)((u ^ (u >> 16)) & 0xFFFF)) / 65535.0f - 0.5f;
+      const F grain = (m * 2.6f * (1.0f - m) + 0.35f) * q * 0.07f;
+      for (F& c : v[j]) c = clamp01((c + grain) * vignette[j]);
+      out[j] = pack(v[j][0], v[j][1], v[j][2]);
+    }
   }
 
   // One channel from its centre and the four neighbours up, down, right and left.
@@ -254,15 +334,36 @@ void each_group(int count, const Step& step) {
   for (; x < count; ++x) step.template operator()<1>(x);
 }
 
+// For the steps with long chains: step.template operator()<M, K>(x) on K groups of M lanes from
+// x, three groups of N at a time, then one group, then one pixel at a time.
+template <int N, class Step>
+void each_triple(int count, const Step& step) {
+  int x = 0;
+  if constexpr (N > 1) {
+    for (; x + 3 * N <= count; x += 3 * N) step.template operator()<N, 3>(x);
+  }
+  each_group<N>(count - x, [&]<int M>(int i) { step.template operator()<M, 1>(x + i); });
+}
+
 template <int N>
 void grade_span(const u32* in, u32* out, int count, const ColourGrade& grade) {
-  each_group<N>(count, [&]<int M>(int x) { Lanes<M>::store(out + x, Pixels<M>::grade(Lanes<M>::load(in + x), grade)); });
+  each_triple<N>(count, [&]<int M, int K>(int x) {
+    typename Lanes<M>::U pixels[K], graded[K];
+    for (int j = 0; j < K; ++j) pixels[j] = Lanes<M>::load(in + x + j * M);
+    Pixels<M>::template grade<K>(pixels, graded, grade);
+    for (int j = 0; j < K; ++j) Lanes<M>::store(out + x + j * M, graded[j]);
+  });
 }
 
 template <int N>
 void film_span(const u32* in, u32* out, int count, int x0, int r, const FilmLook& look, const float* vignette) {
-  each_group<N>(count, [&]<int M>(int x) {
-    Lanes<M>::store(out + x, Pixels<M>::film(Lanes<M>::load(in + x), x0 + x, r, look, Lanes<M>::load(vignette + x)));
+  each_triple<N>(count, [&]<int M, int K>(int x) {
+    using L = Lanes<M>;
+    typename L::U pixels[K], filmed[K];
+    typename L::F factors[K];
+    for (int j = 0; j < K; ++j) pixels[j] = L::load(in + x + j * M), factors[j] = L::load(vignette + x + j * M);
+    Pixels<M>::template film<K>(pixels, filmed, x0 + x, r, look, factors);
+    for (int j = 0; j < K; ++j) L::store(out + x + j * M, filmed[j]);
   });
 }
 
@@ -319,7 +420,9 @@ void blur_down_span(const float* grid, float* out, int count, int line, const Bl
 
 template <int N>
 void add_bytes_span(const kelprun::u8* bytes, u32* sums, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) sums[i] += bytes[i];
+  each_group<N>(static_cast<int>(count), [&]<int M>(int i) {
+    Lanes<M>::store(sums + i, Lanes<M>::load(sums + i) + Lanes<M>::widen_bytes(bytes + i));
+  });
 }
 
 template <int N>
@@ -327,12 +430,31 @@ void glow_line_span(const float* row, int plane, const kelprun::i32* x0, const f
   each_group<N>(width, [&]<int M>(int i) {
     using L = Lanes<M>;
     using F = typename L::F;
-    const typename L::I cell = (typename L::I)L::load(reinterpret_cast<const u32*>(x0 + i));
+    using I = typename L::I;
+    const I cell = (I)L::load(reinterpret_cast<const u32*>(x0 + i));
     const F t = L::load(fx + i);
+    // The columns' cells rise with the columns; where they and the cells after them lie within
+    // M cells of the first, one load of those M cells and two permutes stand for the gathers.
+    bool window = false;
+    int first = 0;
+    if constexpr (requires { L::permute(typename L::U{}, I{}); }) {
+      first = x0[i];
+      window = x0[i + M - 1] + 1 - first < M && first + M <= kBloomColumns;
+    }
     for (int ch = 0; ch < 3; ++ch) {
       const auto* cells = reinterpret_cast<const u32*>(row + static_cast<std::size_t>(ch) * plane);
-      const F a = std::bit_cast<F>(L::gather(cells, cell));
-      const F b = std::bit_cast<F>(L::gather(cells + 1, cell));
+      F a, b;
+      if constexpr (requires { L::permute(typename L::U{}, I{}); }) {
+        if (window) {
+          const typename L::U near = L::load(cells + first);
+          a = std::bit_cast<F>(L::permute(near, cell - first));
+          b = std::bit_cast<F>(L::permute(near, cell - first + 1));
+        }
+      }
+      if (!window) {
+        a = std::bit_cast<F>(L::gather(cells, cell));
+        b = std::bit_cast<F>(L::gather(cells + 1, cell));
+      }
       L::store(out + static_cast<std::size_t>(ch) * width + i, a + (b - a) * t);
     }
   });
