@@ -89,6 +89,13 @@ TEST(SndPlayer, PanFromPointLevelsAndStopsByBank) {
   sound_test::expect_words(run_player_case(sound_test::kLevels).words, expected);
 }
 
+TEST(SndPlayer, TheBootLoadAndTheStartClearTheRequestRecords) {
+  const std::vector<i32> expected = {1, 0,        // the common bank loaded, no record left
+                                     0x105, 0,    // a record and a pending id before the start
+                                     0};          // both cleared by it
+  sound_test::expect_words(run_player_case(sound_test::kClears).words, expected);
+}
+
 // 256 samples at 44,100 a second: 5,805 µs a block.
 TEST(SndPlayer, ChannelOneTakesOneSilentBlockPerGrain) {
   const sound_test::PlayerRun run = run_player_case(sound_test::kOutput);

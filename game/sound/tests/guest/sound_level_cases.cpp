@@ -5,11 +5,14 @@
 #include "battle/battle_state.h"
 #include "core/base/sys_work.h"
 #include "core/platform/platform.h"
+#include "gamedata/gd_tables.h"
 #include "sdk/gum.h"
 #include "sdk/string.h"
 #include "sdk/thread.h"
+#include "sound/snd_pending_ids.h"
 #include "sound/sound_manager.h"
 #include "sound/sound_player.h"
+#include "sound/zqv/zqvsys.h"
 #include "sound_player_cases.h"
 
 namespace {
@@ -108,4 +111,30 @@ void output_case() {
   const uint32_t end = sceKernelGetSystemTimeLow();
   SndPlayerStop();
   put(static_cast<int32_t>(end - start));
+}
+
+// The boot load clears the records (here left over in states 1, 2 and 5) before it loads the
+// banks; a start of the player, in the game's order after the boot, clears them and the first
+// pending id.
+void clears_case() {
+  SndRequests[0].state = 1;
+  SndRequests[5].state = 2;
+  SndRequests[kSndRequests - 1].state = 5;
+  GdTablesInit();
+  SndInit(1, -1, -1, 1);
+  SndBootLoad();
+  put(GameSound.slot_resource[0] >= 0 ? 1 : 0);
+  int32_t left = 0;
+  for (const SndRequest& r : SndRequests) left += r.state != 0 ? 1 : 0;
+  put(left);
+  SndPlayerStart();
+  SndPlayerStop();
+  SndRequests[3].state = 1;
+  SndQueueId(1, 0x105);
+  put(SndPendingIds[0].id);
+  SndPlayerStart();
+  put(SndRequests[3].state);
+  put(SndPendingIds[0].id);
+  SndPlayerStop();
+  zqvSysTerm();
 }

@@ -16,5 +16,7 @@ void picks_case();
 void voices_case();
 // Pan from a screen point, levels by kind and the stops by bank and of all records.
 void levels_case();
+// The request records as the boot load and the player's start leave them.
+void clears_case();
 // The player started for a stretch of virtual time: its elapsed microseconds.
 void output_case();

@@ -25,12 +25,12 @@ int32_t sp_case;
 namespace {
 
 // As sound_player_run.h numbers them.
-enum Case { kOff, kRequests, kBanks, kCycles, kStreams, kPicks, kVoices, kLevels, kOutput };
+enum Case { kOff, kRequests, kBanks, kCycles, kStreams, kPicks, kVoices, kLevels, kOutput, kClears };
 
 constexpr unsigned kEnd = 0xE0D;
 constexpr int kHardwareChannels = 8;
 
-alignas(64) uint8_t heap_area[0x100000];
+alignas(64) uint8_t heap_area[0x400000];
 
 void note_request(const SndRequest& r) {
   put(r.state);
@@ -196,6 +196,7 @@ extern "C" void test_main(void) {
     case kVoices: voices_case(); break;
     case kLevels: levels_case(); break;
     case kOutput: output_case(); break;
+    case kClears: clears_case(); break;
     default: break;
   }
   result_put(kEnd);
