@@ -12,6 +12,7 @@
 #include "sdk/gu.h"
 #include "sdk/io.h"
 #include "ui2d/draw2d.h"
+#include "ui2d/draw2d_vertex.h"
 
 void Scene2dGraphics(void) {
   static const float kBlack[4] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -48,6 +49,30 @@ void Scene2dDrawFrame(void) {
   SysFrameFlush();
   gu_sync();
   Draw2dReset();
+}
+
+void Scene2dCopyRows(int from_y, int rows, uint32_t to_offset, int to_y) {
+  alignas(16) static uint8_t list[0x1000];
+  const uint32_t from = gu_draw_buffer_offset();
+  if (gu_start(list, sizeof list) < 0) return;
+  auto* v = static_cast<Draw2dVertex*>(ge_list_data(gu_list(), 2 * sizeof(Draw2dVertex)));
+  if (v != nullptr) {
+    v[0] = {0, static_cast<uint16_t>(from_y), 0xFFFFFFFF, 0, static_cast<int16_t>(to_y), 0xFFFF, 0};
+    v[1] = {GU_SCREEN_WIDTH, static_cast<uint16_t>(from_y + rows), 0xFFFFFFFF, GU_SCREEN_WIDTH,
+            static_cast<int16_t>(to_y + rows), 0xFFFF, 0};
+    gu_set_enabled_states(1u << GU_TEXTURE_2D | 1u << GU_SCISSOR_TEST);
+    gu_tex_mode(GU_PSM_5551, 0, 0);
+    gu_tex_image(reinterpret_cast<const void*>(kVideoMemoryBase + from), 512, 512, kFrameBufferWidth);
+    gu_tex_func(GU_TFX_REPLACE, GU_TCC_RGBA);
+    gu_tex_filter(GU_NEAREST, GU_NEAREST);
+    gu_tex_flush();
+    gu_draw_buffer(GU_PSM_5551, to_offset, kFrameBufferWidth);
+    gu_scissor(0, 0, GU_SCREEN_WIDTH, GU_SCREEN_HEIGHT);
+    gu_draw_array(GE_PRIM_RECTANGLES, kDraw2dVertexType, 2, nullptr, v);
+    gu_draw_buffer(GU_PSM_5551, from, kFrameBufferWidth);
+  }
+  gu_finish();
+  gu_sync();
 }
 
 bool Scene2dOpenPack(const char* name, uint8_t* pack, uint32_t size) {

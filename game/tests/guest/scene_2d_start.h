@@ -16,6 +16,10 @@ void Scene2dMathTables(void);
 // The 2D queue drawn as the frame (back, middle, front between the frame's start and its
 // flush), the GE waited for and the queue emptied.
 void Scene2dDrawFrame(void);
+// Rows [from_y, from_y + rows) of the drawn 5551 frame copied by the GE to row `to_y` of the
+// 5551 buffer at video-memory offset `to_offset` (512 pixels a line), so that one picture can
+// hold bands of several frames; the GE waited for, the draw buffer as it was.
+void Scene2dCopyRows(int from_y, int rows, uint32_t to_offset, int to_y);
 // The pack image banked under `name` and opened; false when either fails. The bank holds
 // 256 KiB, or `bank_bytes`.
 bool Scene2dOpenPack(const char* name, uint8_t* pack, uint32_t size);

@@ -10,12 +10,15 @@
 // "2d/marks.ttd" (slot id 0x1e, image 1 the battle digits), their cells painted apart.
 #include "battle/battle_state.h"
 #include "core/base/heap.h"
+#include "core/platform/platform.h"
 #include "fighters/chr_slots.h"
 #include "guest_test.h"
 #include "network/adhoc_link.h"
+#include "sdk/gu.h"
 #include "sdk/string.h"
 #include "tests/guest/scene_2d_start.h"
 #include "ui2d/draw2d.h"
+#include "ui2d/hud_parts.h"
 #include "ui2d/layout.h"
 #include "ui2d/layout_tracks.h"
 #include "ui2d/tex_packs.h"
@@ -57,8 +60,8 @@ void gauge_part(LayoutPart* part, int32_t kind, int32_t first_slot) {
 }
 
 // Parts 0-3 the life gauges' slots (3 the kind-100 part), 4-7 the special gauges' (7 the
-// kind-101 part), 8 the record panel.
-Layout* hud_layout(void) {
+// kind-101 part), 8 the record panel at (180, record_y).
+Layout* hud_layout(float record_y) {
   Layout* layout = LytCreate(9);
   if (layout == nullptr) return nullptr;
   slot_part(layout, 0, 232, 20, 4, 100);
@@ -69,7 +72,7 @@ Layout* hud_layout(void) {
   slot_part(layout, 5, 283, 250, 8, 100);
   slot_part(layout, 6, 0, 0, 8, 100);
   gauge_part(slot_part(layout, 7, 0, 0, 8, 100), 101, 4);
-  LytPartSetKind(slot_part(layout, 8, 180, 48, 6, 100), 102);
+  LytPartSetKind(slot_part(layout, 8, 180, record_y, 6, 100), 102);
   LytGetPart(layout, 8)->flags &= ~kLytNotDrawn;
   return layout;
 }
@@ -116,7 +119,50 @@ void battle(void) {
   AdhocSetSessionForm(3, 2);
 }
 
+// A stage's band: the top rows (the life gauges) and the bottom rows (the special gauges and
+// the record panel) one under the other.
+constexpr int kTopRows = 30, kBottomFrom = 238, kBottomRows = 24, kBandRows = kTopRows + kBottomRows;
+constexpr int kStages = 5;
+
+void copy_band(int stage) {
+  Scene2dCopyRows(0, kTopRows, kVideoCaptureStart, stage * kBandRows);
+  Scene2dCopyRows(kBottomFrom, kBottomRows, kVideoCaptureStart, stage * kBandRows + kTopRows);
+}
+
+// The record panel as a count from stage 2: game mode 5's first sub-mode counts wins.
+void record_stage(int stage) {
+  static const int32_t kCounts[kStages] = {0, 0, 1, 2, 1234};
+  GameBattle.game_mode = stage < 2 ? 6 : 5;
+  GameBattle.game_sub_mode = 1;
+  GameBattle.battle_counter = kCounts[stage];
+}
+
 }  // namespace
+
+void Ui2dHudStagesScene(uint8_t* pack, uint32_t size) {
+  Scene2dWorld();
+  Scene2dMathTables();
+  const bool opened = Scene2dOpenPack("fpack/s.fpk", pack, size);
+  result_put(opened && TexLoadAndRegister("2d/hud.ttd", kHudAtlas) >= 0 && TexLoadAndRegister("2d/marks.ttd", kMarksAtlas) >= 0);
+  battle();
+  Layout* layout = hud_layout(240);
+  Scene2dDrawFrame();  // an empty frame: the bands' picture starts black
+  Scene2dCopyRows(0, GU_SCREEN_HEIGHT, kVideoCaptureStart, 0);
+  for (int32_t f = 0; f <= kFramesBefore + kStages; ++f) {
+    if (f == 1) fighters[0].damage = 800;
+    if (f == kFramesBefore + 1) fighters[0].state_flags |= kFighterOffField;  // the partner tags in
+    const int stage = f - kFramesBefore - 1;
+    if (stage >= 0) record_stage(stage);
+    Draw2dReset();
+    LytUpdateParts(layout, nullptr, 0, 256, 0, 0);
+    if (stage < 0) continue;
+    Scene2dDrawFrame();
+    copy_band(stage);
+  }
+  result_put(static_cast<uint32_t>(LytGetPart(layout, 0)->user_int[hud::kSwapped]));
+  LytFreeBlock(layout);
+  Draw2dTerm();
+}
 
 void Ui2dHudScene(uint8_t* pack, uint32_t size) {
   Scene2dWorld();
@@ -124,7 +170,7 @@ void Ui2dHudScene(uint8_t* pack, uint32_t size) {
   const bool opened = Scene2dOpenPack("fpack/s.fpk", pack, size);
   result_put(opened && TexLoadAndRegister("2d/hud.ttd", kHudAtlas) >= 0 && TexLoadAndRegister("2d/marks.ttd", kMarksAtlas) >= 0);
   battle();
-  Layout* layout = hud_layout();
+  Layout* layout = hud_layout(48);
   Layout* four = four_player_layout();
   for (int32_t f = 0; f <= kFramesBefore; ++f) {
     if (f == 1) fighters[0].damage = 800;  // 2 bars down to 1.7

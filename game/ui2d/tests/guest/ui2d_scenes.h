@@ -21,6 +21,11 @@ void Ui2dTextsScene(uint8_t* pack, uint32_t size);
 void Ui2dPlacementScene(uint8_t* pack, uint32_t size);
 // Result words: 1 when both atlases registered, side 0's lead's trail of bar layer 1.
 void Ui2dHudScene(uint8_t* pack, uint32_t size);
+// The same two-side HUD in five bands, one a frame from the frame the lead tags out (the
+// gauges' swap frames 0-4, the boost bar's and the icons' frames), each band the top 30 and
+// the bottom 24 rows; the record panel a clock, then counts of 1, 2 and 1234. Result words: 1
+// when both atlases registered, 1 when side 0's gauges are swapped.
+void Ui2dHudStagesScene(uint8_t* pack, uint32_t size);
 // Result words: 1 when the pack opened, the four atlases' slot indexes, 1 when the scene's
 // layout was made. Scene `index` 0-4 (ui2d_menus_scene.cpp).
 void Ui2dMenusScene(uint8_t* pack, uint32_t size, uint32_t index);
