@@ -17,6 +17,8 @@ constexpr EntryDefaults kDefaults[kPlayerEntries] = {
 constexpr int32_t kDefaultStage = 54;
 constexpr int32_t kDefaultWord316 = 100;
 constexpr int32_t kDefaultWord356 = 128;
+// The extra words, +104 .. +123 of an entry, inside its equipment block at +24.
+constexpr int kExtraFirst = 104 - 24, kExtraWords = 5;
 
 // A character id outside the table has class 0.
 int32_t character_class(int32_t character) {
@@ -70,6 +72,17 @@ int PlayerEntryIsLeadClass(int32_t n) {
     }
   }
   return marked[n] ? 1 : 0;
+}
+
+int PlayerEntriesHaveExtra(void) {
+  for (const PlayerEntry& entry : GamePlayerEntries.entries) {
+    for (int n = 0; n < kExtraWords; ++n) {
+      uint32_t word;
+      memcpy(&word, entry.equipment + kExtraFirst + 4 * n, sizeof word);
+      if (word != 0) return 1;
+    }
+  }
+  return 0;
 }
 
 }

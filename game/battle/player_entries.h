@@ -22,5 +22,7 @@ void PlayerEntriesClearCounters(void);
 // Whether entry n is one of the first two whose character has class 1; when fewer than two
 // have it, only the first entry of class 2 counts. 0 for n outside 0-3.
 int PlayerEntryIsLeadClass(int32_t n);
+// Whether any entry carries extra entries: a non-zero word among its bytes +104 .. +123.
+int PlayerEntriesHaveExtra(void);
 
 SDK_EXTERN_C_END

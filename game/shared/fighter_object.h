@@ -87,7 +87,12 @@ typedef struct FighterObject {
   uint32_t look_at[4];          /* +11024: the fighter's look-at controllers by slot */
   uint8_t reserved_11040[272];  /* +11040 */
   int32_t rounds_won;           /* +11312 */
-  uint8_t reserved_11316[40];   /* +11316 */
+  uint32_t voice_flags;         /* +11316: the voice request's flags */
+  int32_t voice_frames;         /* +11320: frames since the voice request */
+  int32_t voice_priority;       /* +11324: 99 none; a smaller number is more important */
+  int32_t voice_current;        /* +11328: a voice id, -1 a streamed voice, 0 none */
+  int32_t voice_action;         /* +11332: the action at the voice request */
+  uint8_t reserved_11336[20];   /* +11336 */
   uint32_t owner;               /* +11356: the main fighter of a companion object, 0 for main fighters */
   uint8_t reserved_11360[8];    /* +11360 */
   uint32_t partner;             /* +11368: the tag partner */
@@ -145,6 +150,8 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, boost_start) == 716, "Fig
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, status_slots) == 740, "FighterObject status slots");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, rounds_won) == 11312, "FighterObject rounds won");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, owner) == 11356, "FighterObject owner");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, voice_flags) == 11316, "FighterObject voice flags");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, voice_action) == 11332, "FighterObject voice action");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, timed_states) == 11644, "FighterObject timed states");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, look_at) == 11024, "FighterObject look-at slots");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, partner) == 11368, "FighterObject partner");

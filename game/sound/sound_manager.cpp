@@ -8,7 +8,9 @@
 #include "files/fpack.h"
 #include "files/pack_reader.h"
 #include "sdk/thread.h"
+#include "sound/bgm_streams.h"
 #include "sound/sound_paths.h"
+#include "sound/sound_player.h"
 #include "sound/sound_sets.h"
 #include "sound/zqv/zqvpsp.h"
 #include "sound/zqv/zqvsnd.h"
@@ -27,8 +29,7 @@ SoundManager GameSound = {.config = 0,
                           .library_running = 0,
                           .previous_clock = 0,
                           .last_step_seconds = 0.0f,
-                          .bgm_playing = 0,
-                          .bgm_stop_signalled = 0,
+                          .reserved_72 = {},
                           .slot_resource = {},
                           .slot_data = {},
                           .slot_last_sound = {},
@@ -95,6 +96,7 @@ void SndInit(int, int music_setting, int, int) {
 }
 
 void SndBootLoad(void) {
+  SndReqClearAll();
   SndLoadSgd(0, 0, 0);
   SndLoadSgd(0, 1, 0);
   load_sysvoice(kSndSysVoiceFirst);
@@ -198,16 +200,12 @@ void SndBgmQueueService(void) {
     issued = true;
     request.delay = 0;
     if (request.stop != 0) {
-      BgmStopRequest();
+      BgmStopOnExit();
       SndBgmCommand(3, 0, 0, 0);
     } else {
       SndBgmCommand(0, request.music, 0, 0);
     }
   }
-}
-
-void BgmStopRequest(void) {
-  if (GameSound.bgm_playing != 0) GameSound.bgm_stop_signalled = 1;
 }
 
 }  // extern "C"

@@ -51,8 +51,7 @@ struct SoundManager {
   uint8_t library_running;  // the set-up flag: 1 once `SndInit` finished
   uint32_t previous_clock;  // µs, low word of the system time
   float last_step_seconds;
-  uint8_t bgm_playing;
-  uint8_t bgm_stop_signalled;
+  uint8_t reserved_72[2];
   int32_t slot_resource[kSndSlotCount];  // -1 empty
   void* slot_data[kSndSlotCount];        // the slot's whole file in a main-heap block
   int32_t slot_last_sound[kSndSlotCount];
@@ -112,6 +111,5 @@ void SndBgmFadeOut(void);
 // Adds a delayed request; 0 when the queue is full.
 int SndBgmQueueAdd(int delay, int stop, int music);
 void SndBgmQueueService(void);
-void BgmStopRequest(void);
 
 SDK_EXTERN_C_END

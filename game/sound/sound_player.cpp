@@ -7,6 +7,7 @@
 #include "sdk/sync.h"
 #include "sdk/thread.h"
 #include "sdk/wave.h"
+#include "sound/bgm_streams.h"
 #include "sound/snd_pending_ids.h"
 #include "sound/sound_manager.h"
 
@@ -69,15 +70,18 @@ void SndPlayerStart(void) {
   p.thread = sceKernelCreateThread("sndp thread", SndPlayerThread, kThreadPriority, kThreadStack, 0, nullptr);
   p.running = 1;
   sceKernelStartThread(p.thread, 0, nullptr);
+  BgmStart();
   SndReqClearAll();
   SndPendingIds[0] = {0, 0};
   if (!keeps_levels()) reset_levels();
 }
 
-// The thread is ended first: it may still be rendering into the player or waiting on the
-// semaphore, so neither goes away under it.
+// The "sndp thread" is ended before the player and the semaphore: it may still be rendering
+// into the player or waiting on the semaphore, so neither goes away under it.
 void SndPlayerStop(void) {
   SndPlayer& p = GameSndPlayer;
+  for (int n = 0; n < kBgmStreams; ++n) BgmStopStream(n);
+  BgmTerm();
   if (p.thread >= 0) {
     p.running = 0;
     sceKernelWaitThreadEnd(p.thread, nullptr);
@@ -96,7 +100,7 @@ void SndPlayerStop(void) {
 
 void SndPlayerResume(void) {
   SndPlayer& p = GameSndPlayer;
-  sceWaveAudioSetSample(kOutputChannel, kSndRenderSamples);
+  if (BgmIsStreamActive(0) == 0) sceWaveAudioSetSample(kOutputChannel, kSndRenderSamples);
   p.running = 1;
   if (sceKernelStartThread(p.thread, 0, nullptr) < 0) {
     sceKernelTerminateThread(p.thread);

@@ -14,8 +14,4 @@ void SndClearGamePackSet(void) { GameSound.sysvoice_set = kSndNoPackSet; }
 
 const char* SndSetName(int32_t) { return nullptr; }
 
-// The music streams are not played yet, so no stream has a flag to change.
-void SndBgmSetPauseFlag(int32_t) {}
-void SndBgmClearPauseFlag(int32_t) {}
-
 }

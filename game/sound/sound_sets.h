@@ -16,7 +16,8 @@ int32_t SndSetGamePackSet(int32_t set);
 void SndClearGamePackSet(void);
 // The name of a sound-effect set: no set has one (null).
 const char* SndSetName(int32_t index);
-// Set or clear the pause bit of a music stream; nothing while no stream plays.
+// Set or clear the pause (wait) bit of a music stream; only stream 0 has one, and nothing
+// while sound is off (snd_streams.cpp).
 void SndBgmSetPauseFlag(int32_t stream);
 void SndBgmClearPauseFlag(int32_t stream);
 

@@ -3,7 +3,7 @@
 #include "network/save_dialog.h"
 #include "sdk/system.h"
 #include "sdk/thread.h"
-#include "sound/sound_manager.h"
+#include "sound/bgm_streams.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ int ExitThreadMain(SceSize, void*) {
 }
 
 int ExitCallback(int, int, void*) {
-  BgmStopRequest();
+  BgmStopOnExit();
   if ((GameSysWork.sys_flags & kSysFlagModuleLoad) != 0) sceKernelDelayThreadCB(kModuleLoadWait);
   wait_dialog(1, 120);
   wait_dialog(2, 60);

@@ -137,6 +137,8 @@ struct MovieRun {
   unsigned frames = 99, packs = 99, blanks = 0;
   std::string stays;  // blanks each shown buffer stayed, a digit each (9: nine or more)
   int heap = 99;
+  int requested_before = 99, requested_after = 99;  // what SndReqCreate answered
+  int player_ran = 99;                              // the "sndp thread" running after the movie
   bool printed = false;
   std::string all;  // standard output and error
 };
@@ -172,8 +174,10 @@ MovieRun run_movie(const fs::path& dir, const std::vector<u8>* movie, const Play
   const std::size_t at = run.all.find("movie-native ");
   if (at != std::string::npos) {
     char stays[128] = {};
-    run.printed = std::sscanf(run.all.c_str() + at, "movie-native frames %u heap %d packs %u blanks %u stays %127s",
-                              &run.frames, &run.heap, &run.packs, &run.blanks, stays) == 5;
+    run.printed = std::sscanf(run.all.c_str() + at,
+                              "movie-native frames %u heap %d packs %u blanks %u requests %d %d sndp %d stays %127s",
+                              &run.frames, &run.heap, &run.packs, &run.blanks, &run.requested_before,
+                              &run.requested_after, &run.player_ran, stays) == 8;
     run.stays = stays;
   }
   return run;
@@ -266,6 +270,9 @@ TEST(MovieNative, WithoutAMovieTheGameGoesOnAfterItsEmptyFramesAndReadsThePacks)
     expect_ended(run);
     EXPECT_EQ(run.frames, c.frames);
     EXPECT_EQ(run.packs, 2u) << "both sound-effect packs placed under their tag";
+    EXPECT_EQ(run.requested_before, 0) << "sound is off before the first movie";
+    EXPECT_EQ(run.requested_after, 1) << "and on after it";
+    EXPECT_EQ(run.player_ran, 1) << "the \"sndp thread\" runs";
     EXPECT_NE(run.all.find(std::string("[io] open \"disc0:/PSP_GAME/USRDIR/data/str/movie/") + c.file + "\""),
               std::string::npos)
         << run.all;
@@ -389,6 +396,8 @@ TEST(MovieNative, FlagsEightLeaveThePacksUnread) {
   const MovieRun run = run_movie(dir.path(), &movie.file, Play{.flags = 8});
   expect_ended(run);
   EXPECT_EQ(run.packs, 0u);
+  EXPECT_EQ(run.requested_after, 0) << "the sound player stays stopped";
+  EXPECT_EQ(run.player_ran, 0);
   EXPECT_EQ(mpeg_count(run, "pictures"), static_cast<long>(movie.pictures.size()));
 }
 

@@ -5,64 +5,19 @@
 // thread, semaphore, channels and heap blocks.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <fstream>
 #include <vector>
 
-#include "kelprun/hle.h"
-#include "sound_player_program_program.h"
-#include "support/booted_run.h"
-#include "support/temp_dir.h"
-#include "talvok/audio/audio.h"
-#include "talvok/disc_writer/game_disc.h"
-#include "talvok/io/disc_state.h"
-#include "talvok/io/io.h"
-#include "talvok/io/umd.h"
+#include "sound_player_run.h"
 
 namespace {
 
 using kelprun::i32;
-using kelprun::u32;
-namespace symbols = recompiled_sound_player_program::symbols;
+using sound_test::run_player_case;
 
-constexpr u32 kEnd = 0xE0D;
-enum Case { kOff, kRequests, kBanks, kCycles };
-
-// On a synthetic disc, where the bank files the cache does not hold are looked for in vain.
-std::vector<i32> run_case(Case which) {
-  test_support::TempDir dir;
-  const auto path = dir.path() / "disc.iso";
-  {
-    std::ofstream out(path, std::ios::binary);
-    talvok::disc_writer::GameDiscSpec spec;
-    spec.game_data = true;
-    const std::string image = talvok::disc_writer::build_game_disc(spec);
-    out.write(image.data(), static_cast<std::streamsize>(image.size()));
-  }
-  const test_support::RecompiledRun r = test_support::run_booted(
-      sound_player_program_program(),
-      [&](kelprun::Runtime& runtime) {
-        runtime.set_disc_image_path(path);
-        talvok::install_umd(runtime);
-        talvok::install_io(runtime);
-        talvok::install_audio(runtime);
-        runtime.memory.store32(symbols::sym_sp_case, static_cast<u32>(which));
-      },
-      200000000, [](kelprun::Runtime&) { talvok::close_disc_image(); });
-  EXPECT_EQ(r.stop_reason, test_support::kAllThreadsEnded);
-  std::vector<i32> words(r.result.size() / 4);
-  if (!words.empty()) std::memcpy(words.data(), r.result.data(), words.size() * 4);
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (static_cast<u32>(words[i]) == kEnd) {
-      words.resize(i);
-      break;
-    }
-  }
-  return words;
-}
+std::vector<i32> run_case(sound_test::Case which) { return run_player_case(which).words; }
 
 TEST(SndPlayer, RefusesRequestsAndBanksBeforeTheFirstStart) {
-  EXPECT_EQ(run_case(kOff), (std::vector<i32>{0, 0, 0}));
+  EXPECT_EQ(run_case(sound_test::kOff), (std::vector<i32>{0, 0, 0}));
 }
 
 TEST(SndPlayer, RequestRecordsTakeStreamPanLevelAndVolume) {
@@ -79,7 +34,7 @@ TEST(SndPlayer, RequestRecordsTakeStreamPanLevelAndVolume) {
       1, 0,                              // a full queue answers 1 and stores nothing
       1, 0,                              // stopping all keeps state 1, frees state 2
       0};                                // the player's stop clears every record
-  EXPECT_EQ(run_case(kRequests), expected);
+  EXPECT_EQ(run_case(sound_test::kRequests), expected);
 }
 
 TEST(SndPlayer, BankLoadsCheckTheEffectBlock) {
@@ -94,12 +49,12 @@ TEST(SndPlayer, BankLoadsCheckTheEffectBlock) {
       1, 1, 0,        // a second load registers again and reads nothing
       3,              // a kept bank is not unloaded
       0, 2};          // an unloaded bank gives its two entries back
-  EXPECT_EQ(run_case(kBanks), expected);
+  EXPECT_EQ(run_case(sound_test::kBanks), expected);
 }
 
 TEST(SndPlayer, StopsAndStartsGiveBackWhatTheyTook) {
   const std::vector<i32> expected = {1, 1, 4, 0, -1, -1, 0, 0};
-  EXPECT_EQ(run_case(kCycles), expected);
+  EXPECT_EQ(run_case(sound_test::kCycles), expected);
 }
 
 }  // namespace

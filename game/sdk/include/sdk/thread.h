@@ -29,6 +29,8 @@ int sceKernelResumeThread(SceUID thread);
 /* Ends another thread; the delete form frees it too. */
 int sceKernelTerminateThread(SceUID thread);
 int sceKernelTerminateDeleteThread(SceUID thread);
+/* A dormant thread's exit status, or the error (0x80020198 for an unknown thread). */
+int sceKernelGetThreadExitStatus(SceUID thread);
 /* Deletes a dormant thread. */
 int sceKernelDeleteThread(SceUID thread);
 /* The bytes of the thread's stack no call has reached yet; thread 0 is the calling one. */

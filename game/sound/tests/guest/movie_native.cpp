@@ -1,7 +1,8 @@
 // The movie player as TalvokNative runs it from a test disc: the game's files, pads and graphics
 // started, a movie played as the disc's "play" file says, then one line with what the test checks:
 // the frames the game drew, the main heap's blocks against before, the sound-effect packs placed in
-// the file bank, the vertical blanks it took and how many blanks each shown frame buffer stayed.
+// the file bank, the vertical blanks it took, how many blanks each shown frame buffer stayed, and
+// what a sound request answered before and after the movie with whether the "sndp thread" ran.
 #include "core/base/heap.h"
 #include "core/base/sys_work.h"
 #include "core/platform/pad_input.h"
@@ -100,7 +101,10 @@ extern "C" void test_main(void) {
   watch.running = 1;
   const SceUID watcher = sceKernelCreateThread("watch", watch_thread, 20, 0x1000, 0, nullptr);
   sceKernelStartThread(watcher, 0, nullptr);
+  const int requested_before = SndReqCreate(1, 0x100, 1, 0, 0, 1.0f, 0.0f);
   MoviePlay(static_cast<int>(play.values[1]), static_cast<int>(play.values[2]), play.values[0]);
+  const int requested_after = SndReqCreate(1, 0x100, 1, 0, 0, 1.0f, 0.0f);
+  const int player_ran = SndPlayerIsRunning();
   // The sound player the movie turned on is stopped, so that its thread ends with the program.
   SndPlayerStop();
   watch.running = 0;
@@ -109,9 +113,9 @@ extern "C" void test_main(void) {
   const uint32_t blanks = static_cast<uint32_t>(sceDisplayGetVcount()) - vcount;
   char stays[sizeof watch.stays + 1];
   stays_text(stays);
-  sdk_game_line("movie-native frames %u heap %d packs %u blanks %u stays %s",
+  sdk_game_line("movie-native frames %u heap %d packs %u blanks %u requests %d %d sndp %d stays %s",
                 static_cast<unsigned>(GameSysWork.frame_counter),
                 static_cast<int>(HeapUsedBlocks(&MainHeap) - used),
                 static_cast<unsigned>(FdbRelease(kPackTag, 0)), static_cast<unsigned>(blanks),
-                stays);
+                requested_before, requested_after, player_ran, stays);
 }

@@ -9,12 +9,12 @@
 #include "files/pack_reader.h"
 #include "files/res_cache.h"
 #include "files/res_model.h"
-#include "guest_test.h"
 #include "sdk/audio.h"
 #include "sdk/string.h"
 #include "sdk/sync.h"
 #include "sdk/thread.h"
 #include "sound/sound_player.h"
+#include "sound_player_cases.h"
 
 extern "C" {
 
@@ -24,14 +24,13 @@ int32_t sp_case;
 
 namespace {
 
-enum Case { kOff, kRequests, kBanks, kCycles };
+// As sound_player_run.h numbers them.
+enum Case { kOff, kRequests, kBanks, kCycles, kStreams, kPicks, kVoices, kLevels, kOutput, kClears };
 
 constexpr unsigned kEnd = 0xE0D;
 constexpr int kHardwareChannels = 8;
 
-alignas(64) uint8_t heap_area[0x100000];
-
-void put(int32_t value) { result_put(static_cast<unsigned>(value)); }
+alignas(64) uint8_t heap_area[0x400000];
 
 void note_request(const SndRequest& r) {
   put(r.state);
@@ -192,6 +191,12 @@ extern "C" void test_main(void) {
     case kRequests: requests(); break;
     case kBanks: banks(); break;
     case kCycles: cycles(); break;
+    case kStreams: streams_case(); break;
+    case kPicks: picks_case(); break;
+    case kVoices: voices_case(); break;
+    case kLevels: levels_case(); break;
+    case kOutput: output_case(); break;
+    case kClears: clears_case(); break;
     default: break;
   }
   result_put(kEnd);
