@@ -105,7 +105,7 @@ uint32_t SjisDecodeChar(const uint8_t** cursor) {
     return kCodeReplacement;
   }
   *cursor = at + 2;
-  return ((row + kRowBias) << 8) | (plane2 ? kJisPlane2 : 0) | (cell + kRowBias);
+  return ((row + kRowBias) << 8) | (plane2 ? static_cast<uint32_t>(kJisPlane2) : 0u) | (cell + kRowBias);
 }
 
 uint32_t Utf8DecodeChar(const uint8_t** cursor) {

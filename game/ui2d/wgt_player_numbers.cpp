@@ -73,7 +73,8 @@ extern "C" int WgtPlayerNumbers(LayoutPart* part, SeqContext*) {
   for (uint32_t& c : p.colours) c = white;
   const bool left = (player & 1) == 0;
   static const float kBar[4] = {0, 32, 112, 40}, kIcon[4] = {140, 48, 172, 64}, kLabel[4] = {0, 12, 48, 24};
-  quad(p, kBar, 112.0f, 8.0f, left ? p.x - 42.0f : p.x + 42.0f, p.y + 2.0f, 0x2000, left ? 0 : kWgtMirrorX);
+  quad(p, kBar, 112.0f, 8.0f, left ? p.x - 42.0f : p.x + 42.0f, p.y + 2.0f, 0x2000,
+       left ? 0u : static_cast<uint32_t>(kWgtMirrorX));
   quad(p, kIcon, 32.0f, 16.0f, left ? p.x - 27.0f : p.x + 58.0f, p.y - 5.0f, 0, 0);
   quad(p, kLabel, 48.0f, 12.0f, left ? p.x - 9.0f : p.x + 71.0f, p.y + 10.0f, 0, 0);
   large_number(p, part->user_int[2], left ? p.x - 90.0f : p.x - 10.0f);

@@ -127,7 +127,7 @@ Shadow* ShadowCreate(FighterObject* fighter, ModelInstance* model, uint32_t flag
   memset(shadow, 0, sizeof *shadow);
   GameShadows.entries[index] = shadow;
   shadow->state = 0;
-  shadow->flags |= flags | ((flags & kShadowShrinks) != 0 ? kShadowDisc : 0);
+  shadow->flags |= flags | ((flags & kShadowShrinks) != 0 ? static_cast<uint32_t>(kShadowDisc) : 0u);
   if (fighter != nullptr) {
     shadow->fighter = fighter;
     shadow->player = fighter->player;

@@ -148,7 +148,8 @@ extern "C" int32_t ui2d_fuzz_widgets(const uint8_t* bytes, uint32_t size, uint32
   if (layout == nullptr) return -1;
   for (uint32_t i = 0; i < kParts; ++i) {
     LayoutPart* part = &layout->parts[i];
-    LytPartSetup(part, -1, 0, static_cast<int32_t>(in.u8() % 24) - 2, in.u8() & 1 ? kLytNotDrawn : 0);
+    LytPartSetup(part, -1, 0, static_cast<int32_t>(in.u8() % 24) - 2,
+                 in.u8() & 1 ? static_cast<uint32_t>(kLytNotDrawn) : 0u);
     LytPartSetPos(part, 0, static_cast<float>(static_cast<int32_t>(in.u8() * 2) - 16));
     LytPartSetPos(part, 1, static_cast<float>(static_cast<int32_t>(in.u8()) - 8));
     if (kKinds[i] != 0) LytPartSetKind(part, kKinds[i]);
