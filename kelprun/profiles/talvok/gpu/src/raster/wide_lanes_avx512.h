@@ -3,7 +3,16 @@
 // operation giving what its AVX2 twin gives: comparisons come out as lane masks of all ones, and
 // selections go by the mask's sign bits (per byte where the AVX2 one does). Included only by the
 // file compiled with -mavx512f -mavx512bw -mavx512dq.
+
+// GCC 12 reports the _mm512_undefined_* starting values inside its AVX-512 intrinsics as maybe uninitialized.
+#ifndef __clang__
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
+#ifndef __clang__
+#pragma GCC diagnostic pop
+#endif
 
 #include "kelprun/types.h"
 
