@@ -564,7 +564,9 @@ TEST_F(GeDraw, GuestRangeView) {
     SCOPED_TRACE(c.address);
     const u8* view = guest_range_view(rt, c.address, c.length);
     EXPECT_EQ(view != nullptr, c.inside);
-    if (c.inside) EXPECT_EQ(view, rt.memory.host_pointer(c.address, 1));
+    if (c.inside) {
+      EXPECT_EQ(view, rt.memory.host_pointer(c.address, 1));
+    }
   }
 }
 

@@ -183,8 +183,12 @@ TEST_P(GeWalk, BothReadersAgree) {
   const WalkRun checked = walk(c, false);
   EXPECT_EQ(span.error, c.error);
   EXPECT_EQ(span.list.status, c.status);
-  if (c.pc != 0) EXPECT_EQ(span.list.pc, c.pc);
-  if (c.vertex_address != 0) EXPECT_EQ(span.vertex_address, c.vertex_address);
+  if (c.pc != 0) {
+    EXPECT_EQ(span.list.pc, c.pc);
+  }
+  if (c.vertex_address != 0) {
+    EXPECT_EQ(span.vertex_address, c.vertex_address);
+  }
   EXPECT_EQ(checked.error, span.error);
   EXPECT_EQ(checked.list, span.list);
   EXPECT_EQ(checked.vertex_address, span.vertex_address);

@@ -52,11 +52,21 @@ TEST_P(VertexLayouts, SizeAndOffsets) {
   const LayoutCase& c = GetParam();
   const VertexFormat f = vertex_format(c.type);
   EXPECT_EQ(f.size, c.size);
-  if (f.weight != 0) EXPECT_EQ(f.weight_offset, c.weight_offset);
-  if (f.texture != 0) EXPECT_EQ(f.texture_offset, c.texture_offset);
-  if (f.has_colour()) EXPECT_EQ(f.colour_offset, c.colour_offset);
-  if (f.normal != 0) EXPECT_EQ(f.normal_offset, c.normal_offset);
-  if (f.position != 0) EXPECT_EQ(f.position_offset, c.position_offset);
+  if (f.weight != 0) {
+    EXPECT_EQ(f.weight_offset, c.weight_offset);
+  }
+  if (f.texture != 0) {
+    EXPECT_EQ(f.texture_offset, c.texture_offset);
+  }
+  if (f.has_colour()) {
+    EXPECT_EQ(f.colour_offset, c.colour_offset);
+  }
+  if (f.normal != 0) {
+    EXPECT_EQ(f.normal_offset, c.normal_offset);
+  }
+  if (f.position != 0) {
+    EXPECT_EQ(f.position_offset, c.position_offset);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, VertexLayouts, ::testing::ValuesIn(kLayouts),
