@@ -79,7 +79,9 @@ TEST_F(GeneratorOutputTest, SplitCutsBodiesAtFunctionStarts) {
       for (std::size_t i = 0; i < parts.size(); ++i) {
         const AddressRange& part = parts[i];
         EXPECT_LT(part.begin, part.end);
-        if (i + 1 < parts.size()) EXPECT_EQ(part.end, parts[i + 1].begin);
+        if (i + 1 < parts.size()) {
+          EXPECT_EQ(part.end, parts[i + 1].begin);
+        }
         if (i == 0) continue;
         // A later part starts a function, never in a delay slot; it is over the budget
         // only when it holds a single function.
@@ -90,7 +92,9 @@ TEST_F(GeneratorOutputTest, SplitCutsBodiesAtFunctionStarts) {
           EXPECT_TRUE(next_start == function_starts.end() || *next_start >= part.end);
         }
       }
-      if (budget == 0x10000u) EXPECT_EQ(parts.size(), 1u);
+      if (budget == 0x10000u) {
+        EXPECT_EQ(parts.size(), 1u);
+      }
     }
   }
   // With a budget of a few words the first unit's body is cut into several parts.

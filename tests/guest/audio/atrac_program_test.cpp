@@ -106,7 +106,9 @@ TEST(AtracProgram, WholeAndStreamedFilesPlayToTheEnd) {
     EXPECT_EQ(first[k].finish, k == 9 ? 1u : 0u);
     EXPECT_EQ(static_cast<kelprun::i32>(first[k].remain), -1);
     // Each decode holds the thread 2257 µs; the channel's blocking output paces the rest.
-    if (k > 0) EXPECT_GE(first[k].time - first[k - 1].time, 2257u);
+    if (k > 0) {
+      EXPECT_GE(first[k].time - first[k - 1].time, 2257u);
+    }
   }
   EXPECT_EQ(words[at++], 0u) << "release";
   EXPECT_EQ(words[at++], 0u) << "the streamed file's set-up";

@@ -126,7 +126,9 @@ TEST(GameState, ASidesFighterObjectLiesWhollyInUserRam) {
     m.slot(1, c.in_use, c.object);
     const std::optional<u32> object = side_fighter_object(m.memory, 1);
     EXPECT_EQ(object.has_value(), c.found) << c.label;
-    if (object) EXPECT_EQ(*object, c.object) << c.label;
+    if (object) {
+      EXPECT_EQ(*object, c.object) << c.label;
+    }
   }
 }
 

@@ -84,7 +84,9 @@ TEST_F(AtracRollbackTest, RestoredIdsDecodeBitForBitAsTheFirstTime) {
       const Pass again = decode_on(id, 6);
       EXPECT_EQ(again.records, first.records);
       // ATRAC3 decoders are made again bit for bit; ATRAC3plus ones go on from where they are.
-      if (codec == test_support::kWaveAtrac3) EXPECT_EQ(again.outputs, first.outputs);
+      if (codec == test_support::kWaveAtrac3) {
+        EXPECT_EQ(again.outputs, first.outputs);
+      }
       EXPECT_EQ(atrac_state().counters.decoders_created, created) << "a re-creation is no new decoder";
       bool sounding = false;
       for (const auto& out : first.outputs) {
@@ -113,7 +115,9 @@ TEST_F(AtracRollbackTest, RestoringIntoAnIdSetUpAfterTheSave) {
     restore_ram(ram);
     const Pass again = decode_on(id, 4);
     EXPECT_EQ(again.records, first.records);
-    if (codec == test_support::kWaveAtrac3) EXPECT_EQ(again.outputs, first.outputs);
+    if (codec == test_support::kWaveAtrac3) {
+      EXPECT_EQ(again.outputs, first.outputs);
+    }
   }
 }
 

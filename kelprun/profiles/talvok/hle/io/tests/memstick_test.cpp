@@ -57,7 +57,9 @@ TEST_F(MemstickTest, PathsStayInsideTheFolder) {
   for (const Case& c : cases) {
     const auto host = resolve_memstick_path(stick, c.path);
     ASSERT_EQ(host.has_value(), c.resolved) << c.path;
-    if (host) EXPECT_EQ(*host, stick / c.host) << c.path;
+    if (host) {
+      EXPECT_EQ(*host, stick / c.host) << c.path;
+    }
   }
   EXPECT_FALSE(resolve_memstick_path({}, "ms0:PSP").has_value());
   // Through the calls: the link out is not found.

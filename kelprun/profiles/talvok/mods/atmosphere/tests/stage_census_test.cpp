@@ -80,7 +80,9 @@ TEST(StageCensus, GlowsLightOnTheirActionsAndFadeOverAHundredAndFiftyCensuses) {
   b.memory.store32(kRecord + 1512, 0);
   for (int census = 1; census <= 151; ++census) {
     census_fighters(b.memory, false, f);
-    if (census == 149) EXPECT_NEAR(f.glow[0], 1.0f / 150, 1e-5f) << "still glowing one census before the end";
+    if (census == 149) {
+      EXPECT_NEAR(f.glow[0], 1.0f / 150, 1e-5f) << "still glowing one census before the end";
+    }
   }
   EXPECT_EQ(f.glow[0], 0.0f) << "a glow is out after 150 censuses (one more for the rounding)";
 }

@@ -198,7 +198,9 @@ TEST_F(MeshSceneTest, GroupMadeFromTheGroupDumpMatchesTheGameFromItsSecondFrame)
     for (u64 f = 5; f <= 8; ++f) {
       const std::uint64_t before = padcheck::allocations.load();
       draw_frame(f);
-      if (f > 5) EXPECT_EQ(padcheck::allocations.load(), before) << "frame " << f << ", " << threads << " threads";
+      if (f > 5) {
+        EXPECT_EQ(padcheck::allocations.load(), before) << "frame " << f << ", " << threads << " threads";
+      }
       gpu_state().draw.lists.draws.clear();
       gpu_state().draw.lists.states.clear();
     }

@@ -35,11 +35,11 @@ struct AppendedPicture {
 // picture alone (its words are still added).
 struct MergeHostParts {
   bool skip_intro = false;
-  PictureEdit local_battle_label;
-  std::vector<BuiltInWord> replay_menu_words;
-  std::vector<AppendedPicture> replay_card_pictures;
+  PictureEdit local_battle_label{};
+  std::vector<BuiltInWord> replay_menu_words{};
+  std::vector<AppendedPicture> replay_card_pictures{};
   // Told the character and costume of every fighter-model load the redirect looks at.
-  std::function<void(kelprun::Runtime&, u32 character, u32 costume)> catalog_costume;
+  std::function<void(kelprun::Runtime&, u32 character, u32 costume)> catalog_costume{};
 };
 void set_merge_host_parts(MergeHostParts parts);
 const MergeHostParts& merge_host_parts();
