@@ -255,7 +255,9 @@ std::vector<u8> attr_number(int code, u32 value) {
 }
 
 std::vector<u8> attr_text(const std::string& text) {
-  std::vector<u8> bytes{0x84};
+  std::vector<u8> bytes;
+  bytes.reserve(text.size() + 2);
+  bytes.push_back(0x84);
   bytes.insert(bytes.end(), text.begin(), text.end());
   bytes.push_back(0);
   return bytes;

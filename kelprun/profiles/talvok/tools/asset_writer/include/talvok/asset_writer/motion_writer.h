@@ -24,7 +24,7 @@ struct MotMotionSpec {
   bool present = true;            // false: a null table entry
   float blend_in = 0.0f;
   float end_time = 1.0f;
-  std::vector<MotTrackSpec> tracks;
+  std::vector<MotTrackSpec> tracks{};
 };
 
 struct MotBankSpec {
