@@ -138,7 +138,9 @@ TEST(GmoArenas, AnArenaGoesBackWholeWhenItsLastBlockIsFreed) {
     ASSERT_NE(first, 0u);
     ASSERT_NE(second, 0u);
     EXPECT_EQ(guest.slot_blocks(c.slot), 1) << "everything came from the arena";
-    if (c.slot == 0) EXPECT_EQ(first % 64, 0u) << "blocks keep the arena's alignment";
+    if (c.slot == 0) {
+      EXPECT_EQ(first % 64, 0u) << "blocks keep the arena's alignment";
+    }
     guest.release(first);
     EXPECT_EQ(guest.slot_blocks(c.slot), 1) << "the second model still uses it";
     guest.release(second);

@@ -21,6 +21,7 @@ std::vector<u8> frames_input(u32 frames, const std::vector<std::pair<std::string
   const std::string pack = talvok::disc_writer::write_fpk(members);
   const u32 head[2] = {frames, static_cast<u32>(pack.size())};
   std::vector<u8> in(reinterpret_cast<const u8*>(head), reinterpret_cast<const u8*>(head) + sizeof head);
+  in.reserve(sizeof head + pack.size() + 3);
   in.insert(in.end(), pack.begin(), pack.end());
   in.resize((in.size() + 3) & ~std::size_t{3});
   return in;

@@ -74,7 +74,9 @@ TEST_F(MotionChannelTest, ForwardPlaybackHitsKeysAndBracketsWithTheCursorOnTheLo
   for (const Step& step : steps) {
     const std::array<float, 4> out = guest_.eval(step.time);
     expect_model(out, step.time);
-    if (step.time > 0.0f && step.time < 1.5f) EXPECT_EQ(guest_.cursor(), step.cursor) << step.time;
+    if (step.time > 0.0f && step.time < 1.5f) {
+      EXPECT_EQ(guest_.cursor(), step.cursor) << step.time;
+    }
     EXPECT_EQ(guest_.captured(), out) << "the captured value holds the latest output";
   }
   // An exact key gives the key's value itself.

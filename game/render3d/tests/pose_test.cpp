@@ -33,7 +33,7 @@ M mul(const M& a, const M& b) {
 // The game's sine table at a 16-bit angle made from degrees as the game makes it.
 int32_t units(float degrees) { return static_cast<int32_t>(degrees * 182.04444f); }
 double tsin(int32_t a) { return std::sin((((a & 0xFFFF) + 2) >> 2 & 0x3FFF) * 2 * M_PI / 16384); }
-double tcos(int32_t a) { return std::sin(((((a & 0xFFFF) + 2) >> 2) + 4096 & 0x3FFF) * 2 * M_PI / 16384); }
+double tcos(int32_t a) { return std::sin((((((a & 0xFFFF) + 2) >> 2) + 4096) & 0x3FFF) * 2 * M_PI / 16384); }
 
 M rotation(int axis, int32_t angle) {
   M m = identity();

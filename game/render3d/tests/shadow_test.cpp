@@ -20,7 +20,7 @@ constexpr u32 kNodeStates = 92, kNodeBytes = 320;
 
 // The game's sine table at a 16-bit angle.
 double table_sin(int32_t a) { return std::sin((((a & 0xFFFF) + 2) >> 2 & 0x3FFF) * 2 * M_PI / 16384); }
-double table_cos(int32_t a) { return std::sin(((((a & 0xFFFF) + 2) >> 2) + 4096 & 0x3FFF) * 2 * M_PI / 16384); }
+double table_cos(int32_t a) { return std::sin((((((a & 0xFFFF) + 2) >> 2) + 4096) & 0x3FFF) * 2 * M_PI / 16384); }
 
 class CacheTest : public ::testing::Test {
  protected:
