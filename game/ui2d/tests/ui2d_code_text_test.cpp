@@ -154,10 +154,10 @@ TEST(WgtDrawCodeText, LinesBesideThePartInSmallWhiteCodeTextOneLayerUp) {
 
 // Fighters for players 0-3 as asked, each with its status words.
 struct Fighters {
-  bool present[4];
-  u32 out_of_round[4];  // status word 528 bit 0x80000
-  u32 switching[4];     // status word 564 bit 0x100
-  u32 hidden[4];        // timed state 0x80000000 in entry 2
+  bool present[4]{};
+  u32 out_of_round[4]{};  // status word 528 bit 0x80000
+  u32 switching[4]{};     // status word 564 bit 0x100
+  u32 hidden[4]{};        // timed state 0x80000000 in entry 2
 };
 
 void place(Ui2dGuest& g, const Fighters& f) {

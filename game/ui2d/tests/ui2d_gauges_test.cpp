@@ -191,7 +191,9 @@ TEST(HudLifeUpdate, NothingWithoutBothLeadsAndRoundMarksUnlessOneRoundWins) {
       if (q.image == 0x1e0001u && q.u0 == 26 && q.y == 34) marks.push_back(q.x);
     }
     EXPECT_EQ(marks, c.mark_x);
-    if (c.second_lead == 0) EXPECT_TRUE(quads.empty());
+    if (c.second_lead == 0) {
+      EXPECT_TRUE(quads.empty());
+    }
   }
 }
 
@@ -214,7 +216,9 @@ std::vector<TrailFrame> trail_run(u32 combo, u32 frames) {
     const int32_t trail = h.user_int(0, 1);
     out.push_back({f, trail, h.user_int(0, 4)});
     EXPECT_EQ(quads.size(), 2u) << "frame " << f;
-    if (quads.size() == 2) EXPECT_EQ(quads[0].colour, 0xff0000ffu) << "the red trail comes first";
+    if (quads.size() == 2) {
+      EXPECT_EQ(quads[0].colour, 0xff0000ffu) << "the red trail comes first";
+    }
   }
   return out;
 }
@@ -235,7 +239,9 @@ TEST(HudLifeUpdate, DuringACombo_TheTrailStaysAndDrainsAtOnceAfterIt) {
   for (const TrailFrame& f : run) {
     const int32_t want = f.frame <= 12 ? 10000 : 10000 - 200 * static_cast<int32_t>(f.frame - 12);
     EXPECT_EQ(f.trail, want) << "frame " << f.frame;
-    if (f.frame <= 12) EXPECT_EQ(f.hold, 1) << "frame " << f.frame;
+    if (f.frame <= 12) {
+      EXPECT_EQ(f.hold, 1) << "frame " << f.frame;
+    }
   }
 }
 
@@ -266,7 +272,9 @@ TEST(HudLifeUpdate, PlayerThreesTrailOffTheFieldStaysAndDrainsWithoutWaitingOnTh
       got.push_back(h.user_int(c.player, 1));
     }
     EXPECT_EQ(got, c.trail);
-    if (c.player == 3) EXPECT_EQ(h.user_int(3, 4), 7) << "counting down, not held at 1";
+    if (c.player == 3) {
+      EXPECT_EQ(h.user_int(3, 4), 7) << "counting down, not held at 1";
+    }
   }
 }
 
@@ -378,7 +386,9 @@ TEST(HudSpecialSlide, ThePanelSlidesOutAndInForTheFighterItShows) {
                                                        {1, 2}, {2, 2}, {3, 130}, {3, 130}, {3, 130}};
   for (size_t i = 0; i < want.size(); ++i) {
     EXPECT_EQ(got[i].state, want[i].first) << "frame " << got[i].frame;
-    if (want[i].second != 0) EXPECT_EQ(got[i].target_x, want[i].second) << "frame " << got[i].frame;
+    if (want[i].second != 0) {
+      EXPECT_EQ(got[i].target_x, want[i].second) << "frame " << got[i].frame;
+    }
   }
   EXPECT_EQ(got[0].lock, 5);
   EXPECT_EQ(got[6].lock, 0);

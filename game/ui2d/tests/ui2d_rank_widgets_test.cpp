@@ -329,7 +329,9 @@ TEST(WgtRankRow, PanelAndTagAndNothingWithoutTheEntry) {
     respond(p.g, Entry{}, c.count, c.own_status);
     const auto sprites = p.draw();
     EXPECT_EQ(placed(sprites, [](const Sprite& s) { return s.image == kAtlas && (s.v0 == 0 || s.u0 == 394); }), c.want);
-    if (c.want.empty()) EXPECT_TRUE(sprites.empty());
+    if (c.want.empty()) {
+      EXPECT_TRUE(sprites.empty());
+    }
   }
 }
 
@@ -396,8 +398,12 @@ TEST(WgtRankEntry, BoardsOfCharactersAndItems) {
     bool line = false;
     for (const Sprite& s : sprites) line = line || (s.layer == kLayer + 1 && s.x == kX - 70 && s.y == kY + 8);
     EXPECT_EQ(line, c.line) << "the name line beside the tag, below";
-    if (c.board == 8) EXPECT_EQ(p.slot_character(1), c.id);
-    if (c.board == 9) EXPECT_EQ(static_cast<int32_t>(p.slot_item(1)), c.id);
+    if (c.board == 8) {
+      EXPECT_EQ(p.slot_character(1), c.id);
+    }
+    if (c.board == 9) {
+      EXPECT_EQ(static_cast<int32_t>(p.slot_item(1)), c.id);
+    }
   }
   RankPart none(49, {4, 8});
   respond(none.g, Entry{}, 2);
