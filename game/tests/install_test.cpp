@@ -44,9 +44,9 @@ struct InstallRun {
 
 struct InstallCase {
   bool folder = false;
-  std::optional<u32> result;  // the utility's result word; unset: nothing is installed (-1)
+  std::optional<u32> result{};  // the utility's result word; unset: nothing is installed (-1)
   u32 word_588 = 0;
-  std::optional<u64> free_room;
+  std::optional<u64> free_room{};
 };
 
 int count(const std::string& text, const std::string& what) {

@@ -103,6 +103,7 @@ std::vector<u8> texture_chunk(const std::vector<std::pair<u16, std::string>>& ch
   const u32 size = static_cast<u32>(16 + body.size());
   std::vector<u8> chunk = {0x0A, 0, 16, 0, static_cast<u8>(size), static_cast<u8>(size >> 8), 0, 0,
                            16, 0, 0, 0, 16, 0, 0, 0};
+  chunk.reserve(size);
   chunk.insert(chunk.end(), body.begin(), body.end());
   return chunk;
 }

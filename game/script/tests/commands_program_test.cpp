@@ -8,7 +8,6 @@
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,11 +74,6 @@ const test_support::RecompiledRun& recompiled_run() {
 }
 
 const std::vector<kelprun::u8>& recompiled() { return recompiled_run().result; }
-
-void PrintTo(const ScriptRun& run, std::ostream* out) {
-  *out << "frames " << run.frames << ", " << run.globals.size() << " globals";
-}
-
 
 u32 bits(float value) {
   u32 word;
