@@ -177,10 +177,11 @@ constexpr u32 kLoadRounds = 3, kCloneRounds = 4, kEnd = 2;
 
 std::vector<u8> rounds_input(u32 kind, u32 rounds, const std::vector<u8>& file) {
   const u32 words[3] = {kind, rounds, static_cast<u32>(file.size())};
+  const u32 end[3] = {kEnd, 0, 0};
   std::vector<u8> in(reinterpret_cast<const u8*>(words), reinterpret_cast<const u8*>(words) + sizeof words);
+  in.reserve(sizeof words + file.size() + 3 + sizeof end);
   in.insert(in.end(), file.begin(), file.end());
   in.resize((in.size() + 3) & ~std::size_t{3});
-  const u32 end[3] = {kEnd, 0, 0};
   in.insert(in.end(), reinterpret_cast<const u8*>(end), reinterpret_cast<const u8*>(end) + sizeof end);
   return in;
 }

@@ -78,6 +78,7 @@ std::vector<u8> input(u32 rounds) {
   const std::vector<u8> image = bank_image();
   const u32 size = static_cast<u32>(image.size());
   std::vector<u8> out(reinterpret_cast<const u8*>(&rounds), reinterpret_cast<const u8*>(&rounds) + 4);
+  out.reserve(8 + image.size());
   out.insert(out.end(), reinterpret_cast<const u8*>(&size), reinterpret_cast<const u8*>(&size) + 4);
   out.insert(out.end(), image.begin(), image.end());
   return out;
