@@ -16,7 +16,6 @@ SndPlayer GameSndPlayer = {0, 0, -1, -1, {}};
 namespace {
 
 constexpr int kVoices = 32;
-constexpr int kOutputChannel = 1;
 constexpr int kThreadPriority = 16;
 constexpr SceSize kThreadStack = 4096;
 constexpr SceSize kRestartArgumentSize = 0x50;
@@ -53,10 +52,10 @@ int SndPlayerThread(SceSize, void*) {
     sceKernelWaitSemaCB(p.sema, 1, nullptr);
     sceSndpRender(p.buffers[index]);
     sceKernelSignalSema(p.sema, 1);
-    sceWaveAudioWriteBlocking(kOutputChannel, kFullVolume, kFullVolume, p.buffers[index]);
+    sceWaveAudioWriteBlocking(kSndOutputChannel, kFullVolume, kFullVolume, p.buffers[index]);
     index = 1 - index;
   }
-  while (sceWaveAudioGetRestLength(kOutputChannel) > 0) sceKernelDelayThread(kDrainStep);
+  while (sceWaveAudioGetRestLength(kSndOutputChannel) > 0) sceKernelDelayThread(kDrainStep);
   return 0;
 }
 
@@ -64,7 +63,7 @@ void SndPlayerStart(void) {
   SndPlayer& p = GameSndPlayer;
   p.sound_on = 1;
   sceWaveInit();
-  sceWaveAudioSetSample(kOutputChannel, kSndRenderSamples);
+  sceWaveAudioSetSample(kSndOutputChannel, kSndRenderSamples);
   sceSndpStart(kVoices, kSndRenderSamples);
   p.sema = sceKernelCreateSema("SNDP_PLAYSEMA", 0, 1, 1, nullptr);
   p.thread = sceKernelCreateThread("sndp thread", SndPlayerThread, kThreadPriority, kThreadStack, 0, nullptr);
@@ -100,7 +99,7 @@ void SndPlayerStop(void) {
 
 void SndPlayerResume(void) {
   SndPlayer& p = GameSndPlayer;
-  if (BgmIsStreamActive(0) == 0) sceWaveAudioSetSample(kOutputChannel, kSndRenderSamples);
+  if (BgmIsStreamActive(0) == 0) sceWaveAudioSetSample(kSndOutputChannel, kSndRenderSamples);
   p.running = 1;
   if (sceKernelStartThread(p.thread, 0, nullptr) < 0) {
     sceKernelTerminateThread(p.thread);

@@ -17,6 +17,7 @@ enum {
   kSndSeBanks = 143,
   kSndEffectBlockBytes = 44,
   kSndRenderSamples = 256,
+  kSndOutputChannel = 1,  // the wave library's channel that the "sndp thread" writes to
   kSndBankLoaded = 0x1,
   kSndBankKept = 0x2,
   kSndBankKindKept = 2

@@ -10,7 +10,7 @@
 namespace sound_test {
 
 // The cases, as the program's sp_case word picks them.
-enum Case : kelprun::u32 { kOff, kRequests, kBanks, kCycles, kStreams, kPicks, kVoices, kLevels, kOutput, kClears };
+enum Case : kelprun::u32 { kOff, kRequests, kBanks, kCycles, kStreams, kPicks, kVoices, kLevels, kOutput, kClears, kLateLibrary };
 
 struct PlayerRun {
   std::vector<kelprun::i32> words;

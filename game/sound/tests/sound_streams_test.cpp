@@ -96,6 +96,17 @@ TEST(SndPlayer, TheBootLoadAndTheStartClearTheRequestRecords) {
   sound_test::expect_words(run_player_case(sound_test::kClears).words, expected);
 }
 
+// The library at boot and the player after it both run. Started the other way round, the
+// library refuses (the wave library already runs) and leaves the player's channel to it, so
+// the player's thread still waits on each write and virtual time passes.
+TEST(SndPlayer, ALibraryStartBesideARunningPlayerLeavesThePlayerItsChannel) {
+  const std::vector<i32> expected = {1, 1,      // the game's order: the library runs, so does the channel
+                                     0, 1, 1};  // player first: the library off, the channel kept, time passes
+  const sound_test::PlayerRun run = run_player_case(sound_test::kLateLibrary);
+  sound_test::expect_words(run.words, expected);
+  EXPECT_GE(run.channel_outputs, 3u) << "20 ms of the player's 5.8 ms blocks";
+}
+
 // 256 samples at 44,100 a second: 5,805 µs a block.
 TEST(SndPlayer, ChannelOneTakesOneSilentBlockPerGrain) {
   const sound_test::PlayerRun run = run_player_case(sound_test::kOutput);

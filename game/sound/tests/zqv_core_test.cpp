@@ -1,6 +1,6 @@
 // The zqv library's frame recompiled: the reporter and its flags, start-up and its undo
-// under an allocator or a kernel that fails at every step, shut-down, the tick's clamp, the
-// output mode and the callback queues.
+// under an allocator or a kernel that fails at every step or beside a running wave library,
+// shut-down, the tick's clamp, the output mode and the callback queues.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -168,6 +168,25 @@ TEST_F(ZqvCoreTest, EveryFailedKernelObjectUndoesTheStart) {
     EXPECT_EQ(init_null(), 1);
     term();
   }
+}
+
+// A wave library that another user (the sound-effect player) already runs makes the start
+// fail, and its undo leaves that library and its channels to their owner.
+TEST_F(ZqvCoreTest, AStartBesideARunningWaveLibraryLeavesItToItsOwner) {
+  flags(1);
+  g.clear_print();
+  ASSERT_EQ(g.icall(symbols::sym_sceWaveInit, {}), 0);
+  const std::size_t channels = g.audio_channels();
+  ASSERT_EQ(channels, 4u);
+  EXPECT_EQ(init_null(), 0);
+  EXPECT_NE(g.print_log().find("sceWaveInit error\n"), std::string::npos);
+  EXPECT_EQ(g.audio_channels(), channels);
+  EXPECT_EQ(g.semaphores(), 0u);
+  EXPECT_EQ(g.threads(), 0u);
+  EXPECT_EQ(g.icall(symbols::sym_sceWaveExit, {}), 0) << "still running for its owner";
+  EXPECT_EQ(g.audio_channels(), 0u);
+  EXPECT_EQ(init_null(), 1);
+  term();
 }
 
 // Slot counts whose arrays would not fit in 31 bits are refused like a failed allocation,

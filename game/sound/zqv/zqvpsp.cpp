@@ -79,8 +79,10 @@ bool start_outputs() {
                         kDualBlock, 1, s.pcm_delay) != 0;
 }
 
-// What a start made, in reverse; each step is safe on what was never made.
-void undo(bool voice_table) {
+// What a start made, in reverse; each step is safe on what was never made. The wave library
+// is ended only when this start began it: one already running belongs to another user (the
+// sound-effect player), whose thread writes to its channels.
+void undo(bool voice_table, bool wave) {
   ZqvPspState& s = ZqvPsp;
   if (voice_table) zqvVoTableTerm();
   s.mixing = 0;
@@ -89,7 +91,7 @@ void undo(bool voice_table) {
   if (s.sas_use != 0) zqvPspSasTerm();
   zqvAoTerm();
   zqvPspFreqTerm();
-  sceWaveExit();
+  if (wave) sceWaveExit();
   zqvPspLockTerm();
 }
 
@@ -108,17 +110,15 @@ int zqvPspInit(const char* text) {
     s = {};
     return 0;
   }
-  bool ok = true;
-  if (sceWaveInit() != 0) {
-    ZQV_ERROR(kSource, "sceWaveInit error\n");
-    ok = false;
-  }
+  const bool wave = sceWaveInit() == 0;
+  if (!wave) ZQV_ERROR(kSource, "sceWaveInit error\n");
+  bool ok = wave;
   ok = ok && zqvPspFreqInit(text, s.at3_slots) != 0 && zqvAoInit(text) != 0;
   ok = ok && (s.sas_use == 0 || zqvPspSasInit(s.sas_slots, s.grain) != 0);
   ok = ok && (s.at3_use == 0 || zqvPspAt3Init(s.at3_slots, s.at3_ids, s.at3plus_ids) != 0);
   const bool table = ok && make_voice_table();
   if (!table || !start_outputs()) {
-    undo(table);
+    undo(table, wave);
     s = {};
     return 0;
   }
@@ -130,7 +130,7 @@ void zqvPspTerm(void) {
   ZqvPspState& s = ZqvPsp;
   if (s.initialised == 0) return;
   s.voices = nullptr;
-  undo(true);
+  undo(true, true);
   s = {};
 }
 

@@ -1,7 +1,7 @@
 // The request records' remaining adjustments on the booted kernel: the pan from a point that
 // the GU's matrices put on the screen, the level by kind and mix, the stop by bank and the
-// stops of all records; and the player left running over a stretch of virtual time for the
-// host to count its output blocks.
+// stops of all records; the player left running over a stretch of virtual time for the
+// host to count its output blocks; and the library started before and beside the player.
 #include "battle/battle_state.h"
 #include "core/base/sys_work.h"
 #include "core/platform/platform.h"
@@ -9,6 +9,7 @@
 #include "sdk/gum.h"
 #include "sdk/string.h"
 #include "sdk/thread.h"
+#include "sdk/wave.h"
 #include "sound/snd_pending_ids.h"
 #include "sound/sound_manager.h"
 #include "sound/sound_player.h"
@@ -137,4 +138,25 @@ void clears_case() {
   put(SndPendingIds[0].id);
   SndPlayerStop();
   zqvSysTerm();
+}
+
+// The library and the player in the game's order (library first), then the other way round:
+// the library refuses to start beside a wave library that the player already runs, and the
+// player's channel stays reserved, so its thread keeps waiting on its writes.
+void late_library_case() {
+  GdTablesInit();
+  SndInit(1, -1, -1, 1);
+  SndPlayerStart();
+  put(GameSound.library_running);
+  put(sceWaveAudioGetRestLength(kSndOutputChannel) >= 0 ? 1 : 0);
+  SndPlayerStop();
+  zqvSysTerm();
+  SndPlayerStart();
+  SndInit(1, -1, -1, 1);
+  put(GameSound.library_running);
+  put(sceWaveAudioGetRestLength(kSndOutputChannel) >= 0 ? 1 : 0);
+  const uint32_t start = sceKernelGetSystemTimeLow();
+  sceKernelDelayThread(20000);
+  put(static_cast<int32_t>(sceKernelGetSystemTimeLow() - start) >= 20000 ? 1 : 0);
+  SndPlayerStop();
 }

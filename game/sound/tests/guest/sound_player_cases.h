@@ -18,5 +18,7 @@ void voices_case();
 void levels_case();
 // The request records as the boot load and the player's start leave them.
 void clears_case();
+// The library started before the player, then while the player already runs.
+void late_library_case();
 // The player started for a stretch of virtual time: its elapsed microseconds.
 void output_case();

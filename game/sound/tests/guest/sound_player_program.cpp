@@ -25,7 +25,7 @@ int32_t sp_case;
 namespace {
 
 // As sound_player_run.h numbers them.
-enum Case { kOff, kRequests, kBanks, kCycles, kStreams, kPicks, kVoices, kLevels, kOutput, kClears };
+enum Case { kOff, kRequests, kBanks, kCycles, kStreams, kPicks, kVoices, kLevels, kOutput, kClears, kLateLibrary };
 
 constexpr unsigned kEnd = 0xE0D;
 constexpr int kHardwareChannels = 8;
@@ -197,6 +197,7 @@ extern "C" void test_main(void) {
     case kLevels: levels_case(); break;
     case kOutput: output_case(); break;
     case kClears: clears_case(); break;
+    case kLateLibrary: late_library_case(); break;
     default: break;
   }
   result_put(kEnd);
