@@ -3,7 +3,7 @@ include_guard(GLOBAL)
 # kelprun_add_recompiled_library(<target> ELF <executable> [DEPENDS <targets or files>...]
 #                                NAMESPACE <c++ namespace> [PREFIX <file prefix>]
 #                                [UNIT_FILES <count>] [DISPATCHED <list file>] [PROBES <list file>]
-#                                [PART_WORDS <count>])
+#                                [PART_WORDS <count>] [INSTRUMENTED])
 #
 # Runs kelprun_generate on the executable at build time and builds a static library of the
 # recompiled units. The generator always writes UNIT_FILES unit files (empty ones for slots
@@ -11,8 +11,11 @@ include_guard(GLOBAL)
 # outputs is known when CMake configures. It rewrites only files whose contents changed, and
 # Ninja's restat then recompiles only those. PART_WORDS sets the size (in guest words) of the
 # parts a unit body is cut into; tests use a tiny one so that control crosses parts often.
+# INSTRUMENTED keeps the sanitizers' instrumentation in the units (see below): the
+# translator's own small test programs, where UndefinedBehaviorSanitizer checks every
+# translated operation.
 function(kelprun_add_recompiled_library target)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "ELF;NAMESPACE;PREFIX;UNIT_FILES;DISPATCHED;PROBES;PART_WORDS"
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "INSTRUMENTED" "ELF;NAMESPACE;PREFIX;UNIT_FILES;DISPATCHED;PROBES;PART_WORDS"
                         "DEPENDS")
   if(NOT ARG_ELF OR NOT ARG_NAMESPACE)
     message(FATAL_ERROR "kelprun_add_recompiled_library(${target}): ELF and NAMESPACE are required")
@@ -66,7 +69,21 @@ function(kelprun_add_recompiled_library target)
   endforeach()
   target_link_libraries(${target} PUBLIC kelprun)
   target_include_directories(${target} PUBLIC ${folder})
+  # Under AddressSanitizer and UndefinedBehaviorSanitizer (and in the fuzz folder) the units
+  # are compiled without that instrumentation and at -O1: instrumented they took twelve times
+  # as long to compile, and there a guest access out of range is caught by the checked
+  # guest-memory layout, which those builds always take, not by the sanitizer. The fuzz
+  # folder keeps the coverage counters, which steer the fuzzers through guest paths. The host
+  # code around the units stays fully instrumented; ThreadSanitizer keeps the units
+  # instrumented, since render threads read the memory they write.
+  set(optimization -O2)
+  set(sanitize)
+  if((KELPRUN_SANITIZE OR KELPRUN_FUZZ) AND NOT ARG_INSTRUMENTED)
+    set(optimization -O1)
+    set(sanitize -fno-sanitize=address,undefined)
+  endif()
   # Guest arithmetic stays exact: no contraction into fused operations, no fast-math.
   # Warnings are the generator's business, not the build's.
-  target_compile_options(${target} PRIVATE -O2 -g0 -ffp-contract=off -fno-fast-math -w)
+  target_compile_options(${target} PRIVATE ${optimization} -g0 -ffp-contract=off -fno-fast-math
+                         -w ${sanitize})
 endfunction()
