@@ -22,7 +22,7 @@
 # talvok_add_guest_test_program(<name> SOURCES <files>... [IMPORTS <list>]
 #                               [LINUX_SOURCES <files>...] [LINKER_SCRIPT <ld>]
 #                               [INCLUDE_DIRECTORIES <dirs>...] [LIBRARIES <guest libraries>...]
-#                               [PSP_ONLY] [UNIT_FILES <count>])
+#                               [PSP_ONLY] [OWN_IMAGE] [UNIT_FILES <count>])
 #   The same program built twice with the same objects, custom target <name> (the include
 #   directories serve SOURCES and LINUX_SOURCES):
 #   - ${CMAKE_CURRENT_BINARY_DIR}/<name>_psp.elf: PSP-style executable (as above) loaded at
@@ -44,6 +44,15 @@
 #   gives the same for a program built both ways. UNIT_FILES (8 by default) is the number of
 #   16 KiB code units from 0x08804000 the generator may fill: more for a program with code
 #   pinned far up.
+#   A PSP_ONLY program that links the game's libraries shares one image with the other such
+#   programs of its folder that have the same linker script, imports, libraries and
+#   generator lists: the game's code, which most of them hold whole, is then recompiled once
+#   per folder and not once per program. The shared image holds every program's objects,
+#   each program's test_main renamed to <name>__test_main, and a test_main that runs the one
+#   the host chose (RecompiledProgram's choice, which <name>_program() sets). TALVOK_PSP_ELF
+#   names the shared image then, <name>_units is an interface library over its units, and
+#   the namespace recompiled_<name> is another name of the image's. OWN_IMAGE keeps a program
+#   in an executable of its own: one that TalvokNative runs as the game, for one.
 #
 # talvok_add_native_reference_program(<name> SOURCES <files>...) and
 # talvok_add_reproducible_build_test(<test> OUTPUT <file> STEPS <keys>...): see below.
@@ -313,7 +322,7 @@ function(_talvok_guest_test_support out_var file)
 endfunction()
 
 function(talvok_add_guest_test_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "PSP_ONLY" "LINKER_SCRIPT;UNIT_FILES;DISPATCHED;PROBES"
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "PSP_ONLY;OWN_IMAGE" "LINKER_SCRIPT;UNIT_FILES;DISPATCHED;PROBES"
                         "SOURCES;IMPORTS;LINUX_SOURCES;INCLUDE_DIRECTORIES;LIBRARIES")
   if(NOT ARG_UNIT_FILES)
     set(ARG_UNIT_FILES 8)
@@ -333,6 +342,11 @@ function(talvok_add_guest_test_program name)
     get_filename_component(dir ${dir} ABSOLUTE)
     list(APPEND extra_includes ${dir})
   endforeach()
+  if(ARG_PSP_ONLY AND NOT ARG_OWN_IMAGE AND "talvok_game_core" IN_LIST ARG_LIBRARIES)
+    _talvok_shared_image_member(${name} "${ARG_SOURCES}" "${ARG_IMPORTS}" "${ARG_LINKER_SCRIPT}"
+      "${extra_includes}" "${ARG_LIBRARIES}" ${ARG_UNIT_FILES} "${ARG_DISPATCHED}" "${ARG_PROBES}")
+    return()
+  endif()
   _talvok_guest_test_support(result_object guest_result.c)
   _talvok_guest_test_support(main_object psp_main.c)
   talvok_add_guest_executable(${name}_psp SOURCES ${ARG_SOURCES}
@@ -386,6 +400,247 @@ function(_talvok_psp_only_test_program name psp_elf unit_files dispatched probes
   set_target_properties(${name} PROPERTIES TALVOK_PSP_ELF ${psp_elf})
   talvok_add_guest_program_units(${name} UNIT_FILES ${unit_files} DISPATCHED "${dispatched}"
                                  PROBES "${probes}")
+endfunction()
+
+# A member of its folder's shared image (see talvok_add_guest_test_program): its sources are
+# compiled now, and the image is linked and recompiled when the folder has been read.
+function(_talvok_shared_image_member name sources imports script includes libraries unit_files
+         dispatched probes)
+  string(SHA1 key "${imports};${script};${libraries};${dispatched};${probes}")
+  get_property(group DIRECTORY PROPERTY TALVOK_SHARED_IMAGE_${key})
+  if(NOT group)
+    get_property(count DIRECTORY PROPERTY TALVOK_SHARED_IMAGE_COUNT)
+    if(NOT count)
+      set(count 0)
+    endif()
+    file(RELATIVE_PATH slug ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+    string(REPLACE "/" "_" slug "${slug}")
+    set(group ${slug}_shared${count})
+    math(EXPR count "${count} + 1")
+    set_property(DIRECTORY PROPERTY TALVOK_SHARED_IMAGE_COUNT ${count})
+    set_property(DIRECTORY PROPERTY TALVOK_SHARED_IMAGE_${key} ${group})
+    foreach(setting imports script libraries dispatched probes)
+      set_property(GLOBAL PROPERTY TALVOK_SHARED_${group}_${setting} "${${setting}}")
+    endforeach()
+    # A deferred call reads its arguments when it runs: the group's name goes in as text.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _talvok_shared_image [[${group}]])")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY TALVOK_SHARED_${group}_members ${name})
+  set_property(GLOBAL APPEND PROPERTY TALVOK_SHARED_${group}_unit_files ${unit_files})
+  get_property(members GLOBAL PROPERTY TALVOK_SHARED_${group}_members)
+  list(LENGTH members choice)
+
+  set(absolute_sources)
+  foreach(source IN LISTS sources)
+    get_filename_component(source ${source} ABSOLUTE)
+    list(APPEND absolute_sources ${source})
+  endforeach()
+  set_property(GLOBAL PROPERTY TALVOK_SHARED_${group}_${name}_sources ${absolute_sources})
+  set_property(GLOBAL APPEND PROPERTY TALVOK_SHARED_${group}_includes ${includes})
+
+  set(image ${CMAKE_CURRENT_BINARY_DIR}/${group}_psp.elf)
+  add_custom_target(${name})
+  add_dependencies(${name} ${group}_image)
+  set_target_properties(${name} PROPERTIES TALVOK_PSP_ELF ${image} TALVOK_SHARED_IMAGE ${group})
+  set(header_folder ${CMAKE_CURRENT_BINARY_DIR}/${name}_program)
+  file(CONFIGURE OUTPUT ${header_folder}/${name}_program.h CONTENT "\
+// Test program ${name}, choice ${choice} of the shared image ${group}; written by CMake.
+#pragma once
+#include \"${group}_generated.h\"
+#include \"support/guest_program_run.h\"
+
+namespace recompiled_${name} = recompiled_${group};
+
+inline test_support::RecompiledProgram ${name}_program() {
+  return {\"${image}\", recompiled_${group}::register_generated_code,
+          recompiled_${group}::symbols::sym_guest_result, ${TALVOK_GUEST_RESULT_BYTES},
+          recompiled_${group}::symbols::sym_guest_test_choice, ${choice}};
+}
+" @ONLY)
+  add_library(${name}_units INTERFACE)
+  target_include_directories(${name}_units INTERFACE ${header_folder})
+  target_link_libraries(${name}_units INTERFACE ${group}_units)
+endfunction()
+
+# The linker script of a shared image in out_var: the members' script (the test programs'
+# layout, or a script that includes it) with each member's own zeroed data laid over the
+# others' from one address, since only one member runs in a run, and the zeroed data that
+# several members name once before them.
+function(_talvok_shared_image_script out_var group script members)
+  set(layout ${PROJECT_SOURCE_DIR}/tests/guest/support/guest_test.ld)
+  file(READ ${layout} layout_text)
+  # Each member's zeroed data from one address, in a segment of its own (the linker keeps
+  # the sections of one segment apart); the image's segment, which the .bss after them
+  # closes, spans them all. A member's section holds at least one word, so that no segment
+  # is empty.
+  set(overlay "  .shared_bss : ALIGN(16) { *(.shared_bss.*) } :image\n  . = ALIGN(16);\n")
+  string(APPEND overlay "  __members_bss = .;\n  __members_bss_end = .;\n")
+  set(segments)
+  foreach(member IN LISTS members)
+    string(APPEND overlay "  .bss.${member} __members_bss (NOLOAD) : AT(__members_bss) "
+           "{ *${group}.shared/${member}/*(.bss .bss.*)  . = MAX(., 4); } :${member}\n"
+           "  __members_bss_end = MAX(__members_bss_end, .);\n")
+    string(APPEND segments "  ${member} PT_LOAD FLAGS(6);\n")
+  endforeach()
+  string(APPEND overlay "  . = __members_bss_end;\n")
+  set(bss_line "  .bss : ALIGN(16) {")
+  string(FIND "${layout_text}" "${bss_line}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "${layout} has no line '${bss_line}' for the shared images")
+  endif()
+  string(REPLACE "${bss_line}" "${overlay}${bss_line}" shared_layout "${layout_text}")
+  set(segment_line "  image PT_LOAD FLAGS(7);\n")
+  string(FIND "${layout_text}" "${segment_line}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "${layout} has no line 'image PT_LOAD FLAGS(7);' for the shared images")
+  endif()
+  string(REPLACE "${segment_line}" "${segment_line}${segments}" shared_layout "${shared_layout}")
+  get_filename_component(script ${script} ABSOLUTE)
+  if(script STREQUAL layout)
+    set(text "${shared_layout}")
+  else()
+    file(READ ${script} text)
+    set(include_line "INCLUDE ${layout}")
+    string(FIND "${text}" "${include_line}" at)
+    if(at LESS 0)
+      message(FATAL_ERROR "${script} does not include ${layout}: it cannot lay out a shared image")
+    endif()
+    string(REPLACE "${include_line}" "${shared_layout}" text "${text}")
+  endif()
+  set(shared_script ${CMAKE_CURRENT_BINARY_DIR}/${group}.shared/${group}.ld)
+  file(CONFIGURE OUTPUT ${shared_script} CONTENT "${text}" @ONLY)
+  set(${out_var} ${shared_script} PARENT_SCOPE)
+endfunction()
+
+# The shared image of a folder's members: their objects with the entries renamed, the choice
+# among them, the link and the recompiled units (library <group>_units). Every source is
+# compiled once for the image, with the include directories of all members, so that a
+# fixture two members list is one object.
+function(_talvok_shared_image group)
+  foreach(setting imports script libraries dispatched probes members unit_files includes)
+    get_property(${setting} GLOBAL PROPERTY TALVOK_SHARED_${group}_${setting})
+  endforeach()
+  list(REMOVE_DUPLICATES includes)
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${group}.shared)
+  file(MAKE_DIRECTORY ${folder}/objects)
+  _talvok_guest_includes(library_includes ${libraries} talvok_sdk)
+  foreach(member IN LISTS members)
+    get_property(sources GLOBAL PROPERTY TALVOK_SHARED_${group}_${member}_sources)
+    _talvok_guest_compile(objects ${folder}/objects SOURCES ${sources} INCLUDES
+                          ${library_includes} ${PROJECT_SOURCE_DIR}/tests/guest/support ${includes})
+    set_property(GLOBAL PROPERTY TALVOK_SHARED_${group}_${member}_objects ${objects})
+  endforeach()
+
+  # An object that several members list (a fixture they share) is linked once; each member's
+  # own objects are copied with its entry renamed.
+  set(all_objects)
+  foreach(member IN LISTS members)
+    get_property(objects GLOBAL PROPERTY TALVOK_SHARED_${group}_${member}_objects)
+    list(APPEND all_objects ${objects})
+  endforeach()
+  set(share_args)
+  set(copies)
+  set(shared_done)
+  foreach(member IN LISTS members)
+    get_property(objects GLOBAL PROPERTY TALVOK_SHARED_${group}_${member}_objects)
+    foreach(object IN LISTS objects)
+      set(times 0)
+      foreach(other IN LISTS all_objects)
+        if(other STREQUAL object)
+          math(EXPR times "${times} + 1")
+        endif()
+      endforeach()
+      get_filename_component(stem ${object} NAME)
+      if(times GREATER 1)
+        if(object IN_LIST shared_done)
+          continue()
+        endif()
+        list(APPEND shared_done ${object})
+        set(copy ${folder}/shared/${stem})
+        list(APPEND share_args --object - ${object} ${copy})
+      else()
+        set(copy ${folder}/${member}/${stem})
+        list(APPEND share_args --object ${member} ${object} ${copy})
+      endif()
+      get_filename_component(copy_folder ${copy} DIRECTORY)
+      file(MAKE_DIRECTORY ${copy_folder})
+      list(APPEND copies ${copy})
+    endforeach()
+  endforeach()
+  set(stamp ${folder}/objects.stamp)
+  set(share_script ${PROJECT_SOURCE_DIR}/tests/guest/support/share_objects.py)
+  string(REGEX REPLACE "ar$" "nm" guest_nm ${TALVOK_GUEST_AR})
+  string(REGEX REPLACE "ar$" "objcopy" guest_objcopy ${TALVOK_GUEST_AR})
+  string(REGEX REPLACE "ar$" "readelf" guest_readelf ${TALVOK_GUEST_AR})
+  _talvok_guest_archives(archives ${libraries} talvok_sdk)
+  set(library_args)
+  foreach(archive IN LISTS archives)
+    list(APPEND library_args --library ${archive})
+  endforeach()
+  add_custom_command(
+    OUTPUT ${stamp} ${copies}
+    COMMAND ${Python3_EXECUTABLE} ${share_script} --nm ${guest_nm} --objcopy ${guest_objcopy}
+            --readelf ${guest_readelf} --stamp ${stamp} ${library_args} ${share_args}
+    DEPENDS ${all_objects} ${archives} ${share_script}
+    COMMENT "Objects of the shared image ${group}"
+    VERBATIM)
+
+  # The choice: the host writes the chosen member's number to guest_test_choice before the
+  # run. It lies in .data, so that nothing clears it before test_main reads it.
+  set(declarations)
+  set(calls)
+  set(number 1)
+  foreach(member IN LISTS members)
+    string(APPEND declarations "void ${member}__test_main(void);\n")
+    string(APPEND calls "    case ${number}: ${member}__test_main(); break;\n")
+    math(EXPR number "${number} + 1")
+  endforeach()
+  set(choice_source ${folder}/${group}_choice.c)
+  file(CONFIGURE OUTPUT ${choice_source} CONTENT "\
+/* The test programs of the shared image ${group}; written by CMake. */
+#include \"guest_test.h\"
+
+${declarations}
+__attribute__((section(\".data.guest_test_choice\"))) volatile unsigned guest_test_choice = 0;
+
+/* Runs the program the host chose; with none chosen the run ends with an empty result. */
+void test_main(void) {
+  switch (guest_test_choice) {
+${calls}    default: break;
+  }
+}
+" @ONLY)
+
+  _talvok_guest_test_support(result_object guest_result.c)
+  _talvok_guest_test_support(main_object psp_main.c)
+  _talvok_shared_image_script(shared_script ${group} "${script}" "${members}")
+  set(image ${CMAKE_CURRENT_BINARY_DIR}/${group}_psp.elf)
+  talvok_add_guest_executable(${group}_image SOURCES ${choice_source}
+    OBJECTS ${result_object} ${main_object} ${copies}
+    LINKER_SCRIPT ${shared_script} OUTPUT ${image} MODULE_NAME shared_test_image
+    IMPORTS ${imports} INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR}/tests/guest/support
+    LIBRARIES ${libraries})
+
+  # Room for the game's code once and every member's own code.
+  set(units 0)
+  foreach(count IN LISTS unit_files)
+    if(count GREATER units)
+      set(units ${count})
+    endif()
+  endforeach()
+  list(LENGTH members member_count)
+  math(EXPR units "${units} + 2 * (${member_count} - 1)")
+  set(lists)
+  if(dispatched)
+    list(APPEND lists DISPATCHED ${dispatched})
+  endif()
+  if(probes)
+    list(APPEND lists PROBES ${probes})
+  endif()
+  include(RecompiledUnits)
+  kelprun_add_recompiled_library(${group}_units ELF ${image} DEPENDS ${group}_image
+    NAMESPACE recompiled_${group} PREFIX ${group} UNIT_FILES ${units} ${lists})
+  target_link_libraries(${group}_units PUBLIC test_support)
 endfunction()
 
 # talvok_add_guest_program_units(<name> [UNIT_FILES <count>] [DISPATCHED <list>] [PROBES <list>])
