@@ -342,9 +342,14 @@ function(talvok_add_guest_test_program name)
     get_filename_component(dir ${dir} ABSOLUTE)
     list(APPEND extra_includes ${dir})
   endforeach()
-  if(ARG_PSP_ONLY AND NOT ARG_OWN_IMAGE AND "talvok_game_core" IN_LIST ARG_LIBRARIES)
+  if(NOT ARG_OWN_IMAGE AND "talvok_game_core" IN_LIST ARG_LIBRARIES)
+    set(linux_sources)
+    if(NOT ARG_PSP_ONLY)
+      set(linux_sources LINUX ${ARG_LINUX_SOURCES})
+    endif()
     _talvok_shared_image_member(${name} "${ARG_SOURCES}" "${ARG_IMPORTS}" "${ARG_LINKER_SCRIPT}"
-      "${extra_includes}" "${ARG_LIBRARIES}" ${ARG_UNIT_FILES} "${ARG_DISPATCHED}" "${ARG_PROBES}")
+      "${extra_includes}" "${ARG_LIBRARIES}" ${ARG_UNIT_FILES} "${ARG_DISPATCHED}" "${ARG_PROBES}"
+      ${linux_sources})
     return()
   endif()
   _talvok_guest_test_support(result_object guest_result.c)
@@ -365,9 +370,10 @@ function(talvok_add_guest_test_program name)
   file(MAKE_DIRECTORY ${folder})
   _talvok_guest_includes(includes ${ARG_LIBRARIES} talvok_sdk)
   _talvok_guest_test_support(start_object linux_start.c)
+  _talvok_guest_test_support(run_object linux_run.c)
   _talvok_guest_compile(linux_objects ${folder} SOURCES ${ARG_LINUX_SOURCES}
     INCLUDES ${includes} ${support} ${extra_includes})
-  list(PREPEND linux_objects ${start_object})
+  list(PREPEND linux_objects ${start_object} ${run_object})
   get_target_property(psp_objects ${name}_psp TALVOK_GUEST_OBJECTS)
   set(shared_objects)
   foreach(object IN LISTS psp_objects)
@@ -406,7 +412,12 @@ endfunction()
 # compiled now, and the image is linked and recompiled when the folder has been read.
 function(_talvok_shared_image_member name sources imports script includes libraries unit_files
          dispatched probes)
-  string(SHA1 key "${imports};${script};${libraries};${dispatched};${probes}")
+  cmake_parse_arguments(PARSE_ARGV 9 ARG "" "" "LINUX")
+  set(linux FALSE)
+  if("LINUX" IN_LIST ARGN)
+    set(linux TRUE)
+  endif()
+  string(SHA1 key "${imports};${script};${libraries};${dispatched};${probes};${linux}")
   get_property(group DIRECTORY PROPERTY TALVOK_SHARED_IMAGE_${key})
   if(NOT group)
     get_property(count DIRECTORY PROPERTY TALVOK_SHARED_IMAGE_COUNT)
@@ -419,7 +430,7 @@ function(_talvok_shared_image_member name sources imports script includes librar
     math(EXPR count "${count} + 1")
     set_property(DIRECTORY PROPERTY TALVOK_SHARED_IMAGE_COUNT ${count})
     set_property(DIRECTORY PROPERTY TALVOK_SHARED_IMAGE_${key} ${group})
-    foreach(setting imports script libraries dispatched probes)
+    foreach(setting imports script libraries dispatched probes linux)
       set_property(GLOBAL PROPERTY TALVOK_SHARED_${group}_${setting} "${${setting}}")
     endforeach()
     # A deferred call reads its arguments when it runs: the group's name goes in as text.
@@ -436,12 +447,30 @@ function(_talvok_shared_image_member name sources imports script includes librar
     list(APPEND absolute_sources ${source})
   endforeach()
   set_property(GLOBAL PROPERTY TALVOK_SHARED_${group}_${name}_sources ${absolute_sources})
+  foreach(source IN LISTS ARG_LINUX)
+    get_filename_component(source ${source} ABSOLUTE)
+    set_property(GLOBAL APPEND PROPERTY TALVOK_SHARED_${group}_linux_sources ${source})
+  endforeach()
   set_property(GLOBAL APPEND PROPERTY TALVOK_SHARED_${group}_includes ${includes})
 
   set(image ${CMAKE_CURRENT_BINARY_DIR}/${group}_psp.elf)
   add_custom_target(${name})
   add_dependencies(${name} ${group}_image)
   set_target_properties(${name} PROPERTIES TALVOK_PSP_ELF ${image} TALVOK_SHARED_IMAGE ${group})
+  if(linux)
+    # The Linux build is a link to the image's, named for the program it runs.
+    set(linux_elf ${CMAKE_CURRENT_BINARY_DIR}/${name}_linux.elf)
+    set(shared_linux_elf ${CMAKE_CURRENT_BINARY_DIR}/${group}_linux.elf)
+    add_custom_command(
+      OUTPUT ${linux_elf}
+      COMMAND ${CMAKE_COMMAND} -E create_symlink ${group}_linux.elf ${linux_elf}
+      DEPENDS ${shared_linux_elf}
+      COMMENT "Guest link ${name}_linux to the shared image"
+      VERBATIM)
+    add_custom_target(${name}_linux ALL DEPENDS ${linux_elf})
+    add_dependencies(${name} ${name}_linux)
+    set_target_properties(${name} PROPERTIES TALVOK_LINUX_ELF ${linux_elf})
+  endif()
   set(header_folder ${CMAKE_CURRENT_BINARY_DIR}/${name}_program)
   file(CONFIGURE OUTPUT ${header_folder}/${name}_program.h CONTENT "\
 // Test program ${name}, choice ${choice} of the shared image ${group}; written by CMake.
@@ -517,7 +546,8 @@ endfunction()
 # compiled once for the image, with the include directories of all members, so that a
 # fixture two members list is one object.
 function(_talvok_shared_image group)
-  foreach(setting imports script libraries dispatched probes members unit_files includes)
+  foreach(setting imports script libraries dispatched probes members unit_files includes linux
+                  linux_sources)
     get_property(${setting} GLOBAL PROPERTY TALVOK_SHARED_${group}_${setting})
   endforeach()
   list(REMOVE_DUPLICATES includes)
@@ -589,10 +619,12 @@ function(_talvok_shared_image group)
   # run. It lies in .data, so that nothing clears it before test_main reads it.
   set(declarations)
   set(calls)
+  set(names)
   set(number 1)
   foreach(member IN LISTS members)
     string(APPEND declarations "void ${member}__test_main(void);\n")
     string(APPEND calls "    case ${number}: ${member}__test_main(); break;\n")
+    string(APPEND names "    \"${member}\",\n")
     math(EXPR number "${number} + 1")
   endforeach()
   set(choice_source ${folder}/${group}_choice.c)
@@ -602,6 +634,11 @@ function(_talvok_shared_image group)
 
 ${declarations}
 __attribute__((section(\".data.guest_test_choice\"))) volatile unsigned guest_test_choice = 0;
+
+/* The programs by number from 1, for the Linux build's start. */
+extern const char* const guest_test_names[];
+const char* const guest_test_names[] = {
+${names}    0};
 
 /* Runs the program the host chose; with none chosen the run ends with an empty result. */
 void test_main(void) {
@@ -615,8 +652,10 @@ ${calls}    default: break;
   _talvok_guest_test_support(main_object psp_main.c)
   _talvok_shared_image_script(shared_script ${group} "${script}" "${members}")
   set(image ${CMAKE_CURRENT_BINARY_DIR}/${group}_psp.elf)
-  talvok_add_guest_executable(${group}_image SOURCES ${choice_source}
-    OBJECTS ${result_object} ${main_object} ${copies}
+  _talvok_guest_compile(choice_object ${folder}/objects SOURCES ${choice_source} INCLUDES
+                        ${library_includes} ${PROJECT_SOURCE_DIR}/tests/guest/support)
+  talvok_add_guest_executable(${group}_image
+    OBJECTS ${result_object} ${main_object} ${choice_object} ${copies}
     LINKER_SCRIPT ${shared_script} OUTPUT ${image} MODULE_NAME shared_test_image
     IMPORTS ${imports} INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR}/tests/guest/support
     LIBRARIES ${libraries})
@@ -641,6 +680,42 @@ ${calls}    default: break;
   kelprun_add_recompiled_library(${group}_units ELF ${image} DEPENDS ${group}_image
     NAMESPACE recompiled_${group} PREFIX ${group} UNIT_FILES ${units} ${lists})
   target_link_libraries(${group}_units PUBLIC test_support)
+  if(linux)
+    _talvok_shared_linux_image(${group} "${copies}" "${linux_sources}" "${script}"
+      "${library_includes};${PROJECT_SOURCE_DIR}/tests/guest/support;${includes}" "${libraries}"
+      ${choice_object})
+  endif()
+endfunction()
+
+# The Linux build of a shared image for qemu-mipsel: the image's objects, the members' Linux
+# stand-ins and the start that picks the program by the name it was started as. Its
+# layout may differ from the PSP build's, as a program's own Linux build does.
+function(_talvok_shared_linux_image group copies linux_sources script includes libraries
+         choice_object)
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${group}.shared/linux)
+  file(MAKE_DIRECTORY ${folder})
+  list(REMOVE_DUPLICATES linux_sources)
+  _talvok_guest_compile(linux_objects ${folder} SOURCES ${linux_sources} INCLUDES ${includes})
+  _talvok_guest_test_support(start_object linux_shared_start.c)
+  _talvok_guest_test_support(run_object linux_run.c)
+  _talvok_guest_test_support(result_object guest_result.c)
+  _talvok_guest_archives(archives ${libraries} talvok_sdk)
+  if(NOT script)
+    set(script ${PROJECT_SOURCE_DIR}/tests/guest/support/guest_test.ld)
+  endif()
+  get_filename_component(script ${script} ABSOLUTE)
+  set(objects ${start_object} ${run_object} ${result_object} ${choice_object} ${copies}
+      ${linux_objects})
+  set(linux_elf ${CMAKE_CURRENT_BINARY_DIR}/${group}_linux.elf)
+  add_custom_command(
+    OUTPUT ${linux_elf}
+    COMMAND ${TALVOK_GUEST_CC} ${TALVOK_GUEST_FLAGS} ${TALVOK_GUEST_LINK_FLAGS}
+            -Wl,-L,${TALVOK_GUEST_ADDRESS_DIR} -Wl,-T,${script}
+            ${objects} -Wl,--start-group ${archives} -Wl,--end-group -o ${linux_elf}
+    DEPENDS ${objects} ${archives} ${script} ${TALVOK_GUEST_ADDRESS_LINKER}
+    COMMENT "Guest link ${group}_linux"
+    VERBATIM)
+  add_custom_target(${group}_linux ALL DEPENDS ${linux_elf})
 endfunction()
 
 # talvok_add_guest_program_units(<name> [UNIT_FILES <count>] [DISPATCHED <list>] [PROBES <list>])
@@ -659,6 +734,10 @@ function(talvok_add_guest_program_units name)
   endif()
   if(NOT ARG_UNIT_FILES)
     set(ARG_UNIT_FILES 8)
+  endif()
+  get_target_property(shared ${name} TALVOK_SHARED_IMAGE)
+  if(shared)
+    return()  # the shared image's units serve it
   endif()
   include(RecompiledUnits)
   get_target_property(psp_elf ${name} TALVOK_PSP_ELF)

@@ -1,23 +1,5 @@
 /* Start of a test program's Linux build for qemu-mipsel: run the test, write the result
    buffer to standard output, exit 0. */
-#include "guest_test.h"
-#include "linux_call.h"
-#include "sdk/start.h"
+#include "linux_run.h"
 
-__attribute__((section(".text.start"), noreturn)) void _start(void) {
-  sdk_run_constructors();
-  test_main();
-  const char* bytes = (const char*)guest_result;
-  int left = (int)sizeof guest_result;
-  int status = 0;
-  while (left > 0) {
-    int written = linux_call(kLinuxWrite, 1, (int)bytes, left);
-    if (written <= 0) {
-      status = 1;
-      break;
-    }
-    bytes += written;
-    left -= written;
-  }
-  for (;;) linux_call(kLinuxExit, status, 0, 0);
-}
+__attribute__((section(".text.start"), noreturn)) void _start(void) { linux_run_test(); }
