@@ -7,6 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/phase_times.sh
+source scripts/compiler_cache.sh
 seconds=${FUZZ_SECONDS:-10}
 jobs=${FUZZ_JOBS:-$(nproc)}
 if ! command -v clang++ >/dev/null; then
@@ -15,7 +16,8 @@ if ! command -v clang++ >/dev/null; then
 fi
 build_fuzzers() {
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKELPRUN_FUZZ=ON
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKELPRUN_FUZZ=ON \
+    ${compiler_cache_arguments[@]+"${compiler_cache_arguments[@]}"}
   cmake --build build-fuzz -j "$(nproc)" --target fuzzers
 }
 phase fuzz-build build_fuzzers

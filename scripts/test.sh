@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/phase_times.sh
+source scripts/compile_share.sh
+source scripts/compiler_cache.sh
 start=$SECONDS
 jobs=$(nproc)
 # No test may hang the run: one that takes longer than this fails.
@@ -18,7 +20,7 @@ build_folder() {
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do configure+=("$1"); shift; done
   [ $# -gt 0 ] && shift
   targets=("$@")
-  cmake -S . -B "$folder" -G Ninja "${configure[@]}"
+  cmake -S . -B "$folder" -G Ninja "${configure[@]}" ${compiler_cache_arguments[@]+"${compiler_cache_arguments[@]}"}
   cmake --build "$folder" -j "$jobs" ${targets[@]+--target "${targets[@]}"}
 }
 run_tests() {
@@ -69,4 +71,10 @@ phase tsan-build build_folder build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 phase tsan-run tsan_tests
 phase fuzzers bash scripts/fuzz.sh
 print_phase_times
-echo "== whole run: $((SECONDS - start)) s"
+print_compile_share build build-asan
+whole=$((SECONDS - start))
+echo "== whole run: ${whole} s"
+# The budget: a cold run must stay well inside the 90 minutes CI gives it.
+if [ "$whole" -gt 2700 ]; then
+  echo "== warning: the whole run took more than 45 minutes"
+fi
