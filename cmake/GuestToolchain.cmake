@@ -49,10 +49,15 @@
 #   generator lists: the game's code, which most of them hold whole, is then recompiled once
 #   per folder and not once per program. The shared image holds every program's objects,
 #   each program's test_main renamed to <name>__test_main, and a test_main that runs the one
-#   the host chose (RecompiledProgram's choice, which <name>_program() sets). TALVOK_PSP_ELF
-#   names the shared image then, <name>_units is an interface library over its units, and
-#   the namespace recompiled_<name> is another name of the image's. OWN_IMAGE keeps a program
-#   in an executable of its own: one that TalvokNative runs as the game, for one.
+#   the host chose: <name>_program()'s register_code, <name>_register_code, registers the
+#   image's code and writes the program's number to the image's guest_test_choice, so every
+#   harness that registers the code after loading the image runs the right program.
+#   TALVOK_PSP_ELF names the shared image then, TALVOK_LINUX_ELF a link to the image's Linux
+#   build under the program's name (which its start reads), <name>_units is an interface
+#   library over the image's units, and the namespace recompiled_<name> is another name of
+#   the image's. OWN_IMAGE keeps a program in an executable of its own: one whose
+#   definitions stand in for the game's, or whose run counts on the memory the executable
+#   leaves.
 #
 # talvok_add_native_reference_program(<name> SOURCES <files>...) and
 # talvok_add_reproducible_build_test(<test> OUTPUT <file> STEPS <keys>...): see below.
@@ -480,10 +485,16 @@ function(_talvok_shared_image_member name sources imports script includes librar
 
 namespace recompiled_${name} = recompiled_${group};
 
+// Registers the image's code and chooses this program: every harness registers the code
+// once the image is loaded, before the run.
+inline void ${name}_register_code(kelprun::Runtime& runtime) {
+  recompiled_${group}::register_generated_code(runtime);
+  runtime.memory.store32(recompiled_${group}::symbols::sym_guest_test_choice, ${choice});
+}
+
 inline test_support::RecompiledProgram ${name}_program() {
-  return {\"${image}\", recompiled_${group}::register_generated_code,
-          recompiled_${group}::symbols::sym_guest_result, ${TALVOK_GUEST_RESULT_BYTES},
-          recompiled_${group}::symbols::sym_guest_test_choice, ${choice}};
+  return {\"${image}\", ${name}_register_code, recompiled_${group}::symbols::sym_guest_result,
+          ${TALVOK_GUEST_RESULT_BYTES}};
 }
 " @ONLY)
   add_library(${name}_units INTERFACE)
@@ -750,9 +761,14 @@ function(talvok_add_guest_program_units name)
 #include \"${name}_generated.h\"
 #include \"support/guest_program_run.h\"
 
+// Registers the program's code (as a program in a shared image is registered and chosen).
+inline void ${name}_register_code(kelprun::Runtime& runtime) {
+  recompiled_${name}::register_generated_code(runtime);
+}
+
 inline test_support::RecompiledProgram ${name}_program() {
-  return {\"${psp_elf}\", recompiled_${name}::register_generated_code,
-          recompiled_${name}::symbols::sym_guest_result, ${TALVOK_GUEST_RESULT_BYTES}};
+  return {\"${psp_elf}\", ${name}_register_code, recompiled_${name}::symbols::sym_guest_result,
+          ${TALVOK_GUEST_RESULT_BYTES}};
 }
 " @ONLY)
   target_include_directories(${name}_units PUBLIC ${header_folder})

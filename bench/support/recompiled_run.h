@@ -26,7 +26,6 @@ void run_recompiled_entry(benchmark::State& state, const test_support::Recompile
     kelprun::reset_dispatch_state();
     auto runtime = std::make_unique<kelprun::Runtime>(0x2000000);
     kelprun::load_psp_segments(executable, runtime->memory, kLoadBase);
-    test_support::choose_program(*runtime, program);
     program.register_code(*runtime);
     test_support::install_thread_return(*runtime);
     prepare(*runtime);

@@ -50,7 +50,6 @@ inline double zqv_recompiled_seconds(const test_support::RecompiledProgram& prog
   kelprun::reset_dispatch_state();
   auto runtime = std::make_unique<kelprun::Runtime>(0x2000000);
   kelprun::load_psp_segments(executable, runtime->memory, 0x08804000);
-  test_support::choose_program(*runtime, program);
   program.register_code(*runtime);
   test_support::install_thread_return(*runtime);
   install_zqv_answers(*runtime);

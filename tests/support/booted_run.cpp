@@ -17,7 +17,6 @@ RecompiledRun run_booted(const RecompiledProgram& program,
   kelprun::Runtime runtime(0x2000000);
   const kelprun::PspExecutable executable = kelprun::read_psp_executable(program.psp_elf);
   kelprun::load_psp_segments(executable, runtime.memory, kBootLoadBase);
-  choose_program(runtime, program);
   const kelprun::u32 image_end = kelprun::checked_psp_image_end(executable, kBootLoadBase);
   program.register_code(runtime);
   const kelprun::ModuleInfo info = kelprun::find_module_info(executable, runtime.memory, kBootLoadBase);

@@ -79,10 +79,6 @@ bool put_guest_input(kelprun::Runtime& runtime, std::span<const kelprun::u8> inp
   return true;
 }
 
-void choose_program(kelprun::Runtime& runtime, const RecompiledProgram& program) {
-  if (program.choice_address != 0) runtime.memory.store32(program.choice_address, program.choice);
-}
-
 RecompiledRun run_recompiled(const RecompiledProgram& program,
                              const std::function<void(kelprun::Runtime&)>& install,
                              kelprun::u64 max_dispatches, std::span<const kelprun::u8> input,
@@ -90,7 +86,6 @@ RecompiledRun run_recompiled(const RecompiledProgram& program,
   kelprun::Runtime runtime(0x2000000);
   const kelprun::PspExecutable executable = kelprun::read_psp_executable(program.psp_elf);
   kelprun::load_psp_segments(executable, runtime.memory, kLoadBase);
-  choose_program(runtime, program);
   program.register_code(runtime);
   install_thread_return(runtime);
   if (!input.empty() && !put_guest_input(runtime, input)) return {"the input does not fit its area", {}};

@@ -44,14 +44,7 @@ struct RecompiledProgram {
   void (*register_code)(kelprun::Runtime&);
   kelprun::u32 result_address;
   kelprun::u32 result_bytes;
-  // A program in an image that several test programs share: the word that the image's
-  // test_main reads and this program's number there; 0 when the image is its own.
-  kelprun::u32 choice_address = 0;
-  kelprun::u32 choice = 0;
 };
-
-// Makes the program the one its loaded image runs (nothing for an image of its own).
-void choose_program(kelprun::Runtime& runtime, const RecompiledProgram& program);
 
 struct RecompiledRun {
   std::string stop_reason;  // the Runtime's error text when the run ended

@@ -1,9 +1,9 @@
 // TalvokNative on the recompiled costume scene instead of the game.
-#include "game_chain_costume_native_generated.h"
+#include "game_chain_costume_native_program.h"
 #include "talvok/host/talvok_native.h"
 
 int main(int argc, char** argv) {
   const talvok::GeneratedProgram program{recompiled_game_chain_costume_native::kExpectedDigest,
-                                         &recompiled_game_chain_costume_native::register_generated_code};
+                                         &game_chain_costume_native_register_code};
   return talvok::run_talvok_native(argc, argv, program);
 }

@@ -1,0 +1,30 @@
+include_guard(GLOBAL)
+
+# The test programs' own sources are compiled with TALVOK_TEST_COMPILE_OPTIONS after the build
+# type's flags: -O1 -g1 by default in an optimised build, -g1 in a Debug one. Full debug
+# information and -O2 took two fifths of a test source's compile time, and the code under
+# test, in its libraries, keeps the build type's flags. Empty keeps the build type's.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(_talvok_test_default -g1)
+else()
+  set(_talvok_test_default -O1 -g1)
+endif()
+set(TALVOK_TEST_COMPILE_OPTIONS "${_talvok_test_default}" CACHE STRING
+    "Compile options of the test programs' own sources")
+
+# talvok_apply_test_compile_options(<directory>): every executable at or below the folder
+# that links GoogleTest takes the options.
+function(talvok_apply_test_compile_options directory)
+  get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(libraries ${target} LINK_LIBRARIES)
+    if(type STREQUAL "EXECUTABLE" AND libraries MATCHES "GTest::")
+      target_compile_options(${target} PRIVATE ${TALVOK_TEST_COMPILE_OPTIONS})
+    endif()
+  endforeach()
+  get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory IN LISTS subdirectories)
+    talvok_apply_test_compile_options(${subdirectory})
+  endforeach()
+endfunction()
