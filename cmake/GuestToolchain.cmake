@@ -422,7 +422,7 @@ function(_talvok_shared_image_member name sources imports script includes librar
   if("LINUX" IN_LIST ARGN)
     set(linux TRUE)
   endif()
-  string(SHA1 key "${imports};${script};${libraries};${dispatched};${probes};${linux}")
+  string(SHA1 key "${imports};${script};${libraries};${dispatched};${probes}")
   get_property(group DIRECTORY PROPERTY TALVOK_SHARED_IMAGE_${key})
   if(NOT group)
     get_property(count DIRECTORY PROPERTY TALVOK_SHARED_IMAGE_COUNT)
@@ -435,7 +435,7 @@ function(_talvok_shared_image_member name sources imports script includes librar
     math(EXPR count "${count} + 1")
     set_property(DIRECTORY PROPERTY TALVOK_SHARED_IMAGE_COUNT ${count})
     set_property(DIRECTORY PROPERTY TALVOK_SHARED_IMAGE_${key} ${group})
-    foreach(setting imports script libraries dispatched probes linux)
+    foreach(setting imports script libraries dispatched probes)
       set_property(GLOBAL PROPERTY TALVOK_SHARED_${group}_${setting} "${${setting}}")
     endforeach()
     # A deferred call reads its arguments when it runs: the group's name goes in as text.
@@ -452,6 +452,9 @@ function(_talvok_shared_image_member name sources imports script includes librar
     list(APPEND absolute_sources ${source})
   endforeach()
   set_property(GLOBAL PROPERTY TALVOK_SHARED_${group}_${name}_sources ${absolute_sources})
+  if(linux)
+    set_property(GLOBAL APPEND PROPERTY TALVOK_SHARED_${group}_linux_members ${name})
+  endif()
   foreach(source IN LISTS ARG_LINUX)
     get_filename_component(source ${source} ABSOLUTE)
     set_property(GLOBAL APPEND PROPERTY TALVOK_SHARED_${group}_linux_sources ${source})
@@ -557,8 +560,8 @@ endfunction()
 # compiled once for the image, with the include directories of all members, so that a
 # fixture two members list is one object.
 function(_talvok_shared_image group)
-  foreach(setting imports script libraries dispatched probes members unit_files includes linux
-                  linux_sources)
+  foreach(setting imports script libraries dispatched probes members unit_files includes
+                  linux_members linux_sources)
     get_property(${setting} GLOBAL PROPERTY TALVOK_SHARED_${group}_${setting})
   endforeach()
   list(REMOVE_DUPLICATES includes)
@@ -584,6 +587,7 @@ function(_talvok_shared_image group)
   set(shared_done)
   foreach(member IN LISTS members)
     get_property(objects GLOBAL PROPERTY TALVOK_SHARED_${group}_${member}_objects)
+    set(member_copies_${member})
     foreach(object IN LISTS objects)
       set(times 0)
       foreach(other IN LISTS all_objects)
@@ -593,14 +597,16 @@ function(_talvok_shared_image group)
       endforeach()
       get_filename_component(stem ${object} NAME)
       if(times GREATER 1)
+        set(copy ${folder}/shared/${stem})
+        list(APPEND member_copies_${member} ${copy})
         if(object IN_LIST shared_done)
           continue()
         endif()
         list(APPEND shared_done ${object})
-        set(copy ${folder}/shared/${stem})
         list(APPEND share_args --object - ${object} ${copy})
       else()
         set(copy ${folder}/${member}/${stem})
+        list(APPEND member_copies_${member} ${copy})
         list(APPEND share_args --object ${member} ${object} ${copy})
       endif()
       get_filename_component(copy_folder ${copy} DIRECTORY)
@@ -626,39 +632,8 @@ function(_talvok_shared_image group)
     COMMENT "Objects of the shared image ${group}"
     VERBATIM)
 
-  # The choice: the host writes the chosen member's number to guest_test_choice before the
-  # run. It lies in .data, so that nothing clears it before test_main reads it.
-  set(declarations)
-  set(calls)
-  set(names)
-  set(number 1)
-  foreach(member IN LISTS members)
-    string(APPEND declarations "void ${member}__test_main(void);\n")
-    string(APPEND calls "    case ${number}: ${member}__test_main(); break;\n")
-    string(APPEND names "    \"${member}\",\n")
-    math(EXPR number "${number} + 1")
-  endforeach()
-  set(choice_source ${folder}/${group}_choice.c)
-  file(CONFIGURE OUTPUT ${choice_source} CONTENT "\
-/* The test programs of the shared image ${group}; written by CMake. */
-#include \"guest_test.h\"
-
-${declarations}
-__attribute__((section(\".data.guest_test_choice\"))) volatile unsigned guest_test_choice = 0;
-
-/* The programs by number from 1, for the Linux build's start. */
-extern const char* const guest_test_names[];
-const char* const guest_test_names[] = {
-${names}    0};
-
-/* Runs the program the host chose; with none chosen the run ends with an empty result. */
-void test_main(void) {
-  switch (guest_test_choice) {
-${calls}    default: break;
-  }
-}
-" @ONLY)
-
+  _talvok_shared_choice_source(choice_source ${folder}/${group}_choice.c ${group} "${members}"
+                               "${members}")
   _talvok_guest_test_support(result_object guest_result.c)
   _talvok_guest_test_support(main_object psp_main.c)
   _talvok_shared_image_script(shared_script ${group} "${script}" "${members}")
@@ -691,11 +666,62 @@ ${calls}    default: break;
   kelprun_add_recompiled_library(${group}_units ELF ${image} DEPENDS ${group}_image
     NAMESPACE recompiled_${group} PREFIX ${group} UNIT_FILES ${units} ${lists})
   target_link_libraries(${group}_units PUBLIC test_support)
-  if(linux)
-    _talvok_shared_linux_image(${group} "${copies}" "${linux_sources}" "${script}"
-      "${library_includes};${PROJECT_SOURCE_DIR}/tests/guest/support;${includes}" "${libraries}"
-      ${choice_object})
+  if(linux_members)
+    # The Linux build holds the members built both ways, with their numbers of the image.
+    set(linux_copies)
+    foreach(member IN LISTS linux_members)
+      list(APPEND linux_copies ${member_copies_${member}})
+    endforeach()
+    list(REMOVE_DUPLICATES linux_copies)
+    _talvok_shared_choice_source(linux_choice ${folder}/${group}_linux_choice.c ${group}
+                                 "${members}" "${linux_members}")
+    set(includes ${library_includes} ${PROJECT_SOURCE_DIR}/tests/guest/support ${includes})
+    _talvok_guest_compile(linux_choice_object ${folder}/objects SOURCES ${linux_choice}
+                          INCLUDES ${includes})
+    _talvok_shared_linux_image(${group} "${linux_copies}" "${linux_sources}" "${script}"
+      "${includes}" "${libraries}" ${linux_choice_object})
   endif()
+endfunction()
+
+# Writes a shared image's choice among the chosen of its members, numbered from 1 in the
+# order of all members, to <file> (its path in out_var): the word guest_test_choice, which
+# the code's registration writes, the members' names for the Linux build's start, and the
+# test_main that runs the chosen member (with none chosen the run ends with an empty result).
+function(_talvok_shared_choice_source out_var file group members chosen)
+  set(declarations)
+  set(calls)
+  set(names)
+  set(number 1)
+  foreach(member IN LISTS members)
+    if(member IN_LIST chosen)
+      string(APPEND declarations "void ${member}__test_main(void);\n")
+      string(APPEND calls "    case ${number}: ${member}__test_main(); break;\n")
+      string(APPEND names "    \"${member}\",\n")
+    else()
+      string(APPEND names "    \"\",\n")
+    endif()
+    math(EXPR number "${number} + 1")
+  endforeach()
+  file(CONFIGURE OUTPUT ${file} CONTENT "\
+/* The test programs of the shared image ${group}; written by CMake. */
+#include \"guest_test.h\"
+
+${declarations}
+/* In .data, so that nothing clears it between the registration and test_main. */
+__attribute__((section(\".data.guest_test_choice\"))) volatile unsigned guest_test_choice = 0;
+
+/* The programs by number from 1 (empty: not in this build), for the Linux build's start. */
+extern const char* const guest_test_names[];
+const char* const guest_test_names[] = {
+${names}    0};
+
+void test_main(void) {
+  switch (guest_test_choice) {
+${calls}    default: break;
+  }
+}
+" @ONLY)
+  set(${out_var} ${file} PARENT_SCOPE)
 endfunction()
 
 # The Linux build of a shared image for qemu-mipsel: the image's objects, the members' Linux

@@ -4,7 +4,8 @@
 #include "guest_test.h"
 #include "linux_run.h"
 
-/* Written with the image: the members' names in the order of their numbers, then null. */
+/* Written with the image: the members' names in the order of their numbers (empty for one
+   not in this build), then null. */
 extern const char* const guest_test_names[];
 extern volatile unsigned guest_test_choice;
 
@@ -34,7 +35,7 @@ static int named_by(const char* path, const char* name) {
 __attribute__((noreturn)) void linux_shared_main(const unsigned* stack) {
   const char* const command = stack[0] > 0 ? (const char*)stack[1] : "";
   for (unsigned i = 0; guest_test_names[i]; ++i) {
-    if (named_by(command, guest_test_names[i])) guest_test_choice = i + 1;
+    if (guest_test_names[i][0] && named_by(command, guest_test_names[i])) guest_test_choice = i + 1;
   }
   linux_run_test();
 }
