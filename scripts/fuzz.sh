@@ -7,19 +7,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/phase_times.sh
-source scripts/compiler_cache.sh
+source scripts/fuzz_build.sh
 seconds=${FUZZ_SECONDS:-10}
 jobs=${FUZZ_JOBS:-$(nproc)}
 if ! command -v clang++ >/dev/null; then
   echo "clang++ not found: fuzzers skipped"
   exit 0
 fi
-build_fuzzers() {
-  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKELPRUN_FUZZ=ON \
-    ${compiler_cache_arguments[@]+"${compiler_cache_arguments[@]}"}
-  cmake --build build-fuzz -j "$(nproc)" --target fuzzers
-}
+# Up to date already when the CI script built the fuzzers beside the ThreadSanitizer run.
 phase fuzz-build build_fuzzers
 
 logs=build-fuzz/logs

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/phase_times.sh
 source scripts/compile_share.sh
-source scripts/compiler_cache.sh
+source scripts/fuzz_build.sh
 start=$SECONDS
 jobs=$(nproc)
 # No test may hang the run: one that takes longer than this fails.
@@ -68,7 +68,24 @@ phase asan-build build_folder build-asan -DCMAKE_BUILD_TYPE=Debug -DKELPRUN_SANI
 phase asan-ctest asan_tests
 phase tsan-build build_folder build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKELPRUN_THREAD_SANITIZE=ON -- "${tsan_targets[@]}"
-phase tsan-run tsan_tests
+# The ThreadSanitizer run keeps two cores busy at most: the fuzzers build beside it, and
+# fuzz.sh then finds them built.
+# Both run as background jobs, so that each keeps `set -e` (a call tested with || would not).
+beside() {
+  local log=$1 first=$2 second=$3 status=0 second_status=0
+  "$second" >"$log" 2>&1 &
+  local second_pid=$!
+  "$first" &
+  local first_pid=$!
+  wait "$first_pid" || status=$?
+  wait "$second_pid" || second_status=$?
+  cat "$log"
+  [ "$second_status" -eq 0 ] || { echo "== $second failed"; status=$second_status; }
+  return "$status"
+}
+fuzz_build_log=$(mktemp)
+phase tsan-run+fuzz-build beside "$fuzz_build_log" tsan_tests build_fuzzers
+rm -f "$fuzz_build_log"
 phase fuzzers bash scripts/fuzz.sh
 print_phase_times
 print_compile_share build build-asan
