@@ -326,6 +326,34 @@ function(_talvok_guest_test_support out_var file)
   set(${out_var} ${object} PARENT_SCOPE)
 endfunction()
 
+# The static Linux program <output> for qemu-mipsel from the objects and guest archives,
+# laid out by the linker script.
+function(_talvok_guest_linux_link output script objects archives)
+  get_filename_component(script ${script} ABSOLUTE)
+  get_filename_component(name ${output} NAME_WE)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${TALVOK_GUEST_CC} ${TALVOK_GUEST_FLAGS} ${TALVOK_GUEST_LINK_FLAGS}
+            -Wl,-L,${TALVOK_GUEST_ADDRESS_DIR} -Wl,-T,${script}
+            ${objects} -Wl,--start-group ${archives} -Wl,--end-group -o ${output}
+    DEPENDS ${objects} ${archives} ${script} ${TALVOK_GUEST_ADDRESS_LINKER}
+    COMMENT "Guest link ${name}"
+    VERBATIM)
+endfunction()
+
+# The generator's lists of dispatched entries and probe sites as arguments of
+# kelprun_add_recompiled_library, in out_var.
+function(_talvok_generator_lists out_var dispatched probes)
+  set(lists)
+  if(dispatched)
+    list(APPEND lists DISPATCHED ${dispatched})
+  endif()
+  if(probes)
+    list(APPEND lists PROBES ${probes})
+  endif()
+  set(${out_var} ${lists} PARENT_SCOPE)
+endfunction()
+
 function(talvok_add_guest_test_program name)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "PSP_ONLY;OWN_IMAGE" "LINKER_SCRIPT;UNIT_FILES;DISPATCHED;PROBES"
                         "SOURCES;IMPORTS;LINUX_SOURCES;INCLUDE_DIRECTORIES;LIBRARIES")
@@ -387,17 +415,8 @@ function(talvok_add_guest_test_program name)
     endif()
   endforeach()
   _talvok_guest_archives(archives ${ARG_LIBRARIES} talvok_sdk)
-  get_filename_component(script ${ARG_LINKER_SCRIPT} ABSOLUTE)
-  add_custom_command(
-    OUTPUT ${linux_elf}
-    COMMAND ${TALVOK_GUEST_CC} ${TALVOK_GUEST_FLAGS} ${TALVOK_GUEST_LINK_FLAGS}
-            -Wl,-L,${TALVOK_GUEST_ADDRESS_DIR} -Wl,-T,${script}
-            ${linux_objects} ${shared_objects} -Wl,--start-group ${archives} -Wl,--end-group
-            -o ${linux_elf}
-    DEPENDS ${linux_objects} ${shared_objects} ${archives} ${script}
-            ${TALVOK_GUEST_ADDRESS_LINKER}
-    COMMENT "Guest link ${name}_linux"
-    VERBATIM)
+  _talvok_guest_linux_link(${linux_elf} ${ARG_LINKER_SCRIPT} "${linux_objects};${shared_objects}"
+                           "${archives}")
   add_custom_target(${name} ALL DEPENDS ${psp_elf} ${linux_elf})
   add_dependencies(${name} ${name}_psp)
   set_target_properties(${name} PROPERTIES TALVOK_PSP_ELF ${psp_elf}
@@ -505,6 +524,17 @@ inline test_support::RecompiledProgram ${name}_program() {
   target_link_libraries(${name}_units INTERFACE ${group}_units)
 endfunction()
 
+# The text with every `part` replaced, in out_var; a text without it (read from `file`) stops
+# the configuration.
+function(_talvok_replace_text out_var text part replacement file)
+  string(FIND "${text}" "${part}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "${file} has no '${part}', which the shared images' layout needs")
+  endif()
+  string(REPLACE "${part}" "${replacement}" text "${text}")
+  set(${out_var} "${text}" PARENT_SCOPE)
+endfunction()
+
 # The linker script of a shared image in out_var: the members' script (the test programs'
 # layout, or a script that includes it) with each member's own zeroed data laid over the
 # others' from one address, since only one member runs in a run, and the zeroed data that
@@ -527,28 +557,16 @@ function(_talvok_shared_image_script out_var group script members)
   endforeach()
   string(APPEND overlay "  . = __members_bss_end;\n")
   set(bss_line "  .bss : ALIGN(16) {")
-  string(FIND "${layout_text}" "${bss_line}" at)
-  if(at LESS 0)
-    message(FATAL_ERROR "${layout} has no line '${bss_line}' for the shared images")
-  endif()
-  string(REPLACE "${bss_line}" "${overlay}${bss_line}" shared_layout "${layout_text}")
+  _talvok_replace_text(shared_layout "${layout_text}" "${bss_line}" "${overlay}${bss_line}" ${layout})
   set(segment_line "  image PT_LOAD FLAGS(7);\n")
-  string(FIND "${layout_text}" "${segment_line}" at)
-  if(at LESS 0)
-    message(FATAL_ERROR "${layout} has no line 'image PT_LOAD FLAGS(7);' for the shared images")
-  endif()
-  string(REPLACE "${segment_line}" "${segment_line}${segments}" shared_layout "${shared_layout}")
+  _talvok_replace_text(shared_layout "${shared_layout}" "${segment_line}"
+                       "${segment_line}${segments}" ${layout})
   get_filename_component(script ${script} ABSOLUTE)
   if(script STREQUAL layout)
     set(text "${shared_layout}")
   else()
-    file(READ ${script} text)
-    set(include_line "INCLUDE ${layout}")
-    string(FIND "${text}" "${include_line}" at)
-    if(at LESS 0)
-      message(FATAL_ERROR "${script} does not include ${layout}: it cannot lay out a shared image")
-    endif()
-    string(REPLACE "${include_line}" "${shared_layout}" text "${text}")
+    file(READ ${script} script_text)
+    _talvok_replace_text(text "${script_text}" "INCLUDE ${layout}" "${shared_layout}" ${script})
   endif()
   set(shared_script ${CMAKE_CURRENT_BINARY_DIR}/${group}.shared/${group}.ld)
   file(CONFIGURE OUTPUT ${shared_script} CONTENT "${text}" @ONLY)
@@ -655,13 +673,7 @@ function(_talvok_shared_image group)
   endforeach()
   list(LENGTH members member_count)
   math(EXPR units "${units} + 2 * (${member_count} - 1)")
-  set(lists)
-  if(dispatched)
-    list(APPEND lists DISPATCHED ${dispatched})
-  endif()
-  if(probes)
-    list(APPEND lists PROBES ${probes})
-  endif()
+  _talvok_generator_lists(lists "${dispatched}" "${probes}")
   include(RecompiledUnits)
   kelprun_add_recompiled_library(${group}_units ELF ${image} DEPENDS ${group}_image
     NAMESPACE recompiled_${group} PREFIX ${group} UNIT_FILES ${units} ${lists})
@@ -740,18 +752,10 @@ function(_talvok_shared_linux_image group copies linux_sources script includes l
   if(NOT script)
     set(script ${PROJECT_SOURCE_DIR}/tests/guest/support/guest_test.ld)
   endif()
-  get_filename_component(script ${script} ABSOLUTE)
-  set(objects ${start_object} ${run_object} ${result_object} ${choice_object} ${copies}
-      ${linux_objects})
   set(linux_elf ${CMAKE_CURRENT_BINARY_DIR}/${group}_linux.elf)
-  add_custom_command(
-    OUTPUT ${linux_elf}
-    COMMAND ${TALVOK_GUEST_CC} ${TALVOK_GUEST_FLAGS} ${TALVOK_GUEST_LINK_FLAGS}
-            -Wl,-L,${TALVOK_GUEST_ADDRESS_DIR} -Wl,-T,${script}
-            ${objects} -Wl,--start-group ${archives} -Wl,--end-group -o ${linux_elf}
-    DEPENDS ${objects} ${archives} ${script} ${TALVOK_GUEST_ADDRESS_LINKER}
-    COMMENT "Guest link ${group}_linux"
-    VERBATIM)
+  _talvok_guest_linux_link(${linux_elf} ${script}
+    "${start_object};${run_object};${result_object};${choice_object};${copies};${linux_objects}"
+    "${archives}")
   add_custom_target(${group}_linux ALL DEPENDS ${linux_elf})
 endfunction()
 
@@ -762,13 +766,7 @@ endfunction()
 #   lists go to the generator as kelprun_add_recompiled_library takes them.
 function(talvok_add_guest_program_units name)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "UNIT_FILES;DISPATCHED;PROBES" "")
-  set(lists)
-  if(ARG_DISPATCHED)
-    list(APPEND lists DISPATCHED ${ARG_DISPATCHED})
-  endif()
-  if(ARG_PROBES)
-    list(APPEND lists PROBES ${ARG_PROBES})
-  endif()
+  _talvok_generator_lists(lists "${ARG_DISPATCHED}" "${ARG_PROBES}")
   if(NOT ARG_UNIT_FILES)
     set(ARG_UNIT_FILES 8)
   endif()

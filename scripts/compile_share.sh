@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Sourced by the CI scripts: `print_compile_share <folder>...` prints, from each build folder's
-# Ninja log, how many objects it compiled, how many of them were recompiled units (generated
-# guest code) and the share of the compile time they took.
+# Ninja log, how many host objects it compiled, how many of them were recompiled units
+# (generated guest code) and the share of the compile time they took.
 print_compile_share() {
   local folder
   for folder in "$@"; do
     [ -f "$folder/.ninja_log" ] || continue
     # The log keeps the last build of each output (start and end in ms, then the output),
-    # also of outputs the build no longer has: only the build's own objects count.
-    ninja -C "$folder" -t targets all | sed -n 's/^\(.*\.o\): .*/\1/p' |
+    # also of outputs the build no longer has: only the objects the build's C and C++
+    # compile rules make count (not the guest compiles nor other steps' outputs).
+    ninja -C "$folder" -t targets all | sed -n 's/^\(.*\.o\): C.*_COMPILER__.*/\1/p' |
       awk -v folder="$folder" '
       FILENAME == "-" { current[$0] = 1; next }
       FNR > 1 && ($4 in current) {
