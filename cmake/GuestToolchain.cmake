@@ -57,7 +57,7 @@
 #   library over the image's units, and the namespace recompiled_<name> is another name of
 #   the image's. OWN_IMAGE keeps a program in an executable of its own: one whose
 #   definitions stand in for the game's, or whose run counts on the memory the executable
-#   leaves.
+#   leaves. In the fuzz folder, which builds only the fuzzers' programs, each has its own.
 #
 # talvok_add_native_reference_program(<name> SOURCES <files>...) and
 # talvok_add_reproducible_build_test(<test> OUTPUT <file> STEPS <keys>...): see below.
@@ -375,7 +375,9 @@ function(talvok_add_guest_test_program name)
     get_filename_component(dir ${dir} ABSOLUTE)
     list(APPEND extra_includes ${dir})
   endforeach()
-  if(NOT ARG_OWN_IMAGE AND "talvok_game_core" IN_LIST ARG_LIBRARIES)
+  # The fuzz folder builds only the fuzzers' programs: there each keeps an image of its own,
+  # smaller than its folder's shared one.
+  if(NOT ARG_OWN_IMAGE AND NOT KELPRUN_FUZZ AND "talvok_game_core" IN_LIST ARG_LIBRARIES)
     set(linux_sources)
     if(NOT ARG_PSP_ONLY)
       set(linux_sources LINUX ${ARG_LINUX_SOURCES})

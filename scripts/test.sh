@@ -84,7 +84,7 @@ beside() {
   return "$status"
 }
 fuzz_build_log=$(mktemp)
-phase tsan-run+fuzz-build beside "$fuzz_build_log" tsan_tests build_fuzzers
+phase tsan+fuzzbuild beside "$fuzz_build_log" tsan_tests build_fuzzers
 rm -f "$fuzz_build_log"
 phase fuzzers bash scripts/fuzz.sh
 print_phase_times
