@@ -44,9 +44,9 @@
 #   gives the same for a program built both ways. UNIT_FILES (8 by default) is the number of
 #   16 KiB code units from 0x08804000 the generator may fill: more for a program with code
 #   pinned far up.
-#   A PSP_ONLY program that links the game's libraries shares one image with the other such
-#   programs of its folder that have the same linker script, imports, libraries and
-#   generator lists: the game's code, which most of them hold whole, is then recompiled once
+#   A program that links the game's libraries (PSP_ONLY or built both ways) shares one image
+#   with the other such programs of its folder that have the same linker script, imports,
+#   libraries and generator lists: the game's code, which most of them hold whole, is then recompiled once
 #   per folder and not once per program. The shared image holds every program's objects,
 #   each program's test_main renamed to <name>__test_main, and a test_main that runs the one
 #   the host chose: <name>_program()'s register_code, <name>_register_code, registers the
@@ -434,8 +434,9 @@ function(_talvok_psp_only_test_program name psp_elf unit_files dispatched probes
                                  PROBES "${probes}")
 endfunction()
 
-# A member of its folder's shared image (see talvok_add_guest_test_program): its sources are
-# compiled now, and the image is linked and recompiled when the folder has been read.
+# A member of its folder's shared image (see talvok_add_guest_test_program): its target,
+# properties and header now; its sources are compiled, and the image linked and recompiled,
+# when the folder has been read (_talvok_shared_image).
 function(_talvok_shared_image_member name sources imports script includes libraries unit_files
          dispatched probes)
   cmake_parse_arguments(PARSE_ARGV 9 ARG "" "" "LINUX")
@@ -751,9 +752,6 @@ function(_talvok_shared_linux_image group copies linux_sources script includes l
   _talvok_guest_test_support(run_object linux_run.c)
   _talvok_guest_test_support(result_object guest_result.c)
   _talvok_guest_archives(archives ${libraries} talvok_sdk)
-  if(NOT script)
-    set(script ${PROJECT_SOURCE_DIR}/tests/guest/support/guest_test.ld)
-  endif()
   set(linux_elf ${CMAKE_CURRENT_BINARY_DIR}/${group}_linux.elf)
   _talvok_guest_linux_link(${linux_elf} ${script}
     "${start_object};${run_object};${result_object};${choice_object};${copies};${linux_objects}"
