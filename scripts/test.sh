@@ -26,7 +26,15 @@ build_folder() {
 run_tests() {
   ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout "$test_timeout"
 }
+# ctest starts the tests it knows to be long first; a fresh folder knows none, so the sanitizer
+# run takes the normal run's times, which order the tests alike, and its slowest tests do not
+# start last and hold the phase open.
+take_test_times() {
+  mkdir -p "$2/Testing/Temporary"
+  cp "$1/Testing/Temporary/CTestCostData.txt" "$2/Testing/Temporary/"
+}
 asan_tests() {
+  take_test_times build build-asan
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 run_tests build-asan
 }
 # Code with threads under ThreadSanitizer: the GPU tests (render threads up to 32), the frame
@@ -59,18 +67,9 @@ tsan_tests() (
     --gtest_filter='StageLighting.TheRenderThreadsLight*'
 )
 
-phase deps bash scripts/deps.sh
-phase build build_folder build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-phase ctest run_tests build
-# The benchmarks are built (never run) so that none of them falls behind the code it times.
-phase bench-build cmake --build build -j "$jobs" --target benchmarks
-phase asan-build build_folder build-asan -DCMAKE_BUILD_TYPE=Debug -DKELPRUN_SANITIZE=ON
-phase asan-ctest asan_tests
-phase tsan-build build_folder build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKELPRUN_THREAD_SANITIZE=ON -- "${tsan_targets[@]}"
-# The ThreadSanitizer run keeps two cores busy at most: the fuzzers build beside it, and
-# fuzz.sh then finds them built.
-# Both run as background jobs, so that each keeps `set -e` (a call tested with || would not).
+# `beside <log> <first> <second>`: both functions at once, the second's output kept in the log
+# and printed when both have ended; fails when either failed. Both run as background jobs, so
+# that each keeps `set -e` (a call tested with || would not).
 beside() {
   local log=$1 first=$2 second=$3 status=0 second_status=0
   "$second" >"$log" 2>&1 &
@@ -83,9 +82,32 @@ beside() {
   [ "$second_status" -eq 0 ] || { echo "== $second failed"; status=$second_status; }
   return "$status"
 }
-fuzz_build_log=$(mktemp)
-phase tsan+fuzzbuild beside "$fuzz_build_log" tsan_tests build_fuzzers
-rm -f "$fuzz_build_log"
+# A build beside a test run takes only the cores the tests leave idle (the long tests' tail):
+# at the lowest priority it never slows a test.
+niced() (
+  renice -n 19 -p "$BASHPID" >/dev/null
+  "$@"
+)
+tests_and_benchmarks() {
+  run_tests build
+  # The benchmarks are built (never run) so that none of them falls behind the code it times.
+  cmake --build build -j "$jobs" --target benchmarks
+}
+asan_build() { niced build_folder build-asan -DCMAKE_BUILD_TYPE=Debug -DKELPRUN_SANITIZE=ON; }
+tsan_build() {
+  niced build_folder build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELPRUN_THREAD_SANITIZE=ON \
+    -- "${tsan_targets[@]}"
+}
+
+phase deps bash scripts/deps.sh
+phase build build_folder build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+beside_log=$(mktemp)
+phase ctest+asan-build beside "$beside_log" tests_and_benchmarks asan_build
+phase asan-ctest+tsan-build beside "$beside_log" asan_tests tsan_build
+# The ThreadSanitizer run keeps two cores busy at most: the fuzzers build beside it, and
+# fuzz.sh then finds them built.
+phase tsan+fuzzbuild beside "$beside_log" tsan_tests build_fuzzers
+rm -f "$beside_log"
 phase fuzzers bash scripts/fuzz.sh
 print_phase_times
 print_compile_share build build-asan
