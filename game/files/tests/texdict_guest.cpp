@@ -18,15 +18,25 @@ u32 TexDictGuest::call(u32 function, std::initializer_list<u32> args) {
   return result;
 }
 
-void TexDictGuest::reset(const std::vector<std::pair<std::string, std::vector<u8>>>& files, u32 heap_bytes) {
+void TexDictGuest::reset(const Files& files, u32 heap_bytes) {
+  start(heap_bytes);
+  open(files);
+}
+
+void TexDictGuest::start(u32 heap_bytes) {
+  heap_bytes_ = heap_bytes;
+  call(symbols::sym_texdict_setup, {0, 0, heap_bytes});
+}
+
+void TexDictGuest::open(const Files& files) {
   std::vector<talvok::disc_writer::FpkMember> members;
   for (const auto& [path, bytes] : files) members.push_back({path, std::string(bytes.begin(), bytes.end()), false});
   const std::string pack = talvok::disc_writer::write_fpk(members);
-  if (pack.size() > GuestCall::kInputBytes / 2 || pack.size() > heap_bytes / 4) {
+  if (pack.size() > GuestCall::kInputBytes / 2 || pack.size() > heap_bytes_ / 4) {
     throw std::runtime_error("the test pack is too large");
   }
   const u32 at = guest_.put(0, {reinterpret_cast<const u8*>(pack.data()), pack.size()});
-  if (static_cast<int>(call(symbols::sym_texdict_setup, {at, static_cast<u32>(pack.size()), heap_bytes})) <= 0) {
+  if (static_cast<int>(call(symbols::sym_texdict_open, {at, static_cast<u32>(pack.size())})) <= 0) {
     throw std::runtime_error("the test pack did not open");
   }
 }

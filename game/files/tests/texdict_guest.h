@@ -27,9 +27,12 @@ class TexDictGuest {
 
   TexDictGuest();
   static constexpr u32 kHeapBytes = 8u << 20;
+  using Files = std::vector<std::pair<std::string, std::vector<u8>>>;
   // A fresh heap (of `heap_bytes`, a quarter of it the file bank), slot table and cache with a
-  // pack of these files (path, bytes) open.
-  void reset(const std::vector<std::pair<std::string, std::vector<u8>>>& files, u32 heap_bytes = kHeapBytes);
+  // pack of these files (path, bytes) open: start, then open.
+  void reset(const Files& files, u32 heap_bytes = kHeapBytes);
+  void start(u32 heap_bytes = kHeapBytes);
+  void open(const Files& files);
   u32 load_file(const std::string& path, u32 flags = 0);
   u32 load(const std::string& name, u32 flags = 0);        // TexDictLoad
   u32 load_entry(const std::string& name, u32 flags = 0);  // TexDictLoadEntry
@@ -70,6 +73,7 @@ class TexDictGuest {
   u32 put_string(const std::string& text, u32 slot = 0);
   u32 call(u32 function, std::initializer_list<u32> args);
   GuestCall guest_;
+  u32 heap_bytes_ = kHeapBytes;
 };
 
 }  // namespace texdict_test

@@ -23,7 +23,8 @@ constexpr u32 kListWordsStep = 96;
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   static GmoDrawGuest guest;
-  return fuzz_one_input(guest, data, size, kHeapBytes, GmoDrawGuest::kSlots, [](u8 control, const std::vector<u8>& file) {
+  static kelprun::RamSnapshot start = set_up_once(guest, guest.runtime().memory, kHeapBytes);
+  return fuzz_one_input(guest, start, data, size, GmoDrawGuest::kSlots, [](u8 control, const std::vector<u8>& file) {
     const u32 model = guest.load(file);
     if (model == 0) return;
     if ((control & 0x80) != 0) guest.call(symbols::sym_GmoPrepare, {model, 1});

@@ -10,8 +10,7 @@ using kelprun::u8;
 
 namespace {
 
-// Small enough that clearing it on every input stays cheap; larger models are refused for
-// want of memory, which the run checks too.
+// Larger models are refused for want of memory, which the run checks too.
 constexpr u32 kHeapBytes = 512u << 10;
 // Clone flags the control byte picks from: shared, animated-only, the resource cache's copy,
 // and everything copied.
@@ -21,7 +20,8 @@ constexpr u32 kCloneFlags[] = {0, 2, 0x11, 0xF13};
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   static GmoGuest guest;
-  return fuzz_one_input(guest, data, size, kHeapBytes, GmoGuest::kSlots, [](u8 control, const std::vector<u8>& file) {
+  static kelprun::RamSnapshot start = set_up_once(guest, guest.guest().runtime().memory, kHeapBytes);
+  return fuzz_one_input(guest, start, data, size, GmoGuest::kSlots, [](u8 control, const std::vector<u8>& file) {
     const u32 model = guest.load(file, control & 1);
     if (model != 0) {
       const u32 prepare = (control & 0x2 ? 4u : 0u) | (control & 0x4 ? 2u : 0u) | (control & 0x8 ? 8u : 0u);

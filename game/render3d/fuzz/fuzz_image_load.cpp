@@ -57,7 +57,8 @@ void check_bind(ImageGuest& guest, u32 image) {
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   static ImageGuest guest;
-  return fuzz_one_input(guest, data, size, kHeapBytes, 3, [](u8 control, const std::vector<u8>& file) {
+  static kelprun::RamSnapshot start = set_up_once(guest, guest.guest().runtime().memory, kHeapBytes);
+  return fuzz_one_input(guest, start, data, size, 3, [](u8 control, const std::vector<u8>& file) {
     const u32 image = guest.load(file, control & 3);
     if (image == 0) return;
     guest.set(image, image_test::kStateFlags, (control & 0x10) != 0 ? 0xF07 : 0);

@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "instance_guest.h"
+#include "kelprun/ram_snapshot.h"
 
 using instance_test::InstanceGuest;
 using kelprun::u32;
@@ -23,9 +24,9 @@ constexpr u32 kGuard = 0xDEADBEEF;
 constexpr u32 kGuardWords = 8;
 constexpr u32 kListWordsStep = 64;
 
-void run(InstanceGuest& guest, u8 control, const std::vector<u8>& file) {
-  guest.reset({{"f.gmo", file}}, kHeapBytes, true);
-  guest.call(symbols::sym_MdlSystemInit, {});
+void run(InstanceGuest& guest, kelprun::RamSnapshot& start, u8 control, const std::vector<u8>& file) {
+  start.restore();
+  guest.open({{"f.gmo", file}});
   const u32 heap = guest.heap_used();
   const u32 name = guest.string("f");
   const u32 instance = guest.call(symbols::sym_MdlCreate, {name, 0, 1});
@@ -53,9 +54,17 @@ void run(InstanceGuest& guest, u8 control, const std::vector<u8>& file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   static InstanceGuest guest;
+  // The world and the model system set up once: every input starts from that RAM, its pack
+  // opened there. The world's clearing of its whole heap, run again for every input, took
+  // four fifths of the time.
+  static kelprun::RamSnapshot start = [] {
+    guest.reset({}, kHeapBytes, true);
+    guest.call(symbols::sym_MdlSystemInit, {});
+    return kelprun::RamSnapshot(guest.runtime().memory);
+  }();
   if (size < 2 || size > 0x100000) return 0;
   try {
-    run(guest, data[0], std::vector<u8>(data + 1, data + size));
+    run(guest, start, data[0], std::vector<u8>(data + 1, data + size));
   } catch (const std::exception& stopped) {
     std::fprintf(stderr, "%s\n", stopped.what());
     std::abort();

@@ -40,17 +40,17 @@ InstanceGuest::InstanceGuest() : guest_(game_instance_calls_program()) {
 
 void InstanceGuest::reset(const std::vector<std::pair<std::string, std::vector<u8>>>& files, u32 heap_bytes,
                           bool keep_tables) {
-  const u32 keep = keep_tables ? 1 : 0;
-  if (files.empty()) {
-    call(symbols::sym_instance_setup, {0, 0, heap_bytes, keep});
-    return;
-  }
+  call(symbols::sym_instance_setup, {0, 0, heap_bytes, keep_tables ? 1u : 0u});
+  if (!files.empty()) open(files);
+}
+
+void InstanceGuest::open(const std::vector<std::pair<std::string, std::vector<u8>>>& files) {
   std::vector<talvok::disc_writer::FpkMember> members;
   for (const auto& [path, bytes] : files) members.push_back({path, std::string(bytes.begin(), bytes.end()), false});
   const std::string pack = talvok::disc_writer::write_fpk(members);
   if (pack.size() > kStrings - GuestCall::kInput) throw std::runtime_error("the test pack is too large");
   const u32 at = guest_.put(0, {reinterpret_cast<const u8*>(pack.data()), pack.size()});
-  if (static_cast<i32>(call(symbols::sym_instance_setup, {at, static_cast<u32>(pack.size()), heap_bytes, keep})) <= 0) {
+  if (static_cast<i32>(call(symbols::sym_instance_open, {at, static_cast<u32>(pack.size())})) <= 0) {
     throw std::runtime_error("the test pack did not open");
   }
 }

@@ -39,6 +39,8 @@ class InstanceGuest {
   // `keep_tables`, the maths tables of the last reset are kept (instance_world.h).
   void reset(const std::vector<std::pair<std::string, std::vector<u8>>>& files = {}, u32 heap_bytes = kHeapBytes,
              bool keep_tables = false);
+  // A pack of these files opened in the world reset made.
+  void open(const std::vector<std::pair<std::string, std::vector<u8>>>& files);
   // Runs the entry; false when it stopped the module instead of returning.
   bool try_call(u32 function, std::initializer_list<u32> args, u32& result);
   u32 call(u32 function, std::initializer_list<u32> args);

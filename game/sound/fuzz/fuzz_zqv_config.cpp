@@ -22,6 +22,10 @@ constexpr int kDefault = 0x7777;
 
 void run(ZqvGuest& guest, const std::string& text) {
   guest.reset_texts();
+  // The device calls the start makes are noted for the tests that read them; kept from one
+  // input to the next they grew without end, and libFuzzer then searched for a leak after
+  // every input.
+  guest.clear_noted();
   const u32 address = guest.text(text);
   const std::vector<u8> guard(64, 0xA5);
   guest.runtime().memory.copy_in(address + static_cast<u32>(text.size()) + 1, guard);

@@ -21,7 +21,9 @@ constexpr u32 kFrames = 60;
 
 extern "C" int LLVMFuzzerTestOneInput(const kelprun::u8* data, std::size_t size) {
   static ui2d_test::Ui2dGuest g;
+  static kelprun::RamSnapshot start = ui2d_test::fuzz_start(g);
   if (size == 0 || size > kMaxBytes) return 0;
+  start.restore();
   kelprun::GuestMemory& memory = g.guest().runtime().memory;
   memory.copy_in(kBytes, std::vector<kelprun::u8>(data, data + size));
   // The scratch block holds matrices of small floats.
@@ -29,7 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const kelprun::u8* data, std::size_t size)
   for (u32 i = 0; i < kScratchBytes; ++i) scratch[i] = (i % 4 == 3) ? 0x3F : static_cast<kelprun::u8>(i * 7);
   memory.copy_in(kScratch, scratch);
   try {
-    g.call(symbols::sym_ui2d_setup, {ui2d_test::kFuzzHeapBytes, 0x18000, 21, 1});
     const u32 heap = g.call(symbols::sym_ui2d_heap_used, {});
     const auto result = static_cast<int32_t>(
         g.call(symbols::sym_scn_fuzz_frames, {kBytes, static_cast<u32>(size), kFrames, kScratch}));

@@ -43,11 +43,12 @@ ui2d_test::Ui2dGuest& guest() {
 extern "C" int LLVMFuzzerTestOneInput(const kelprun::u8* data, std::size_t size) {
   if (size < kHeader || size > 3 * kMessageBytes) return 0;
   ui2d_test::Ui2dGuest& g = guest();
+  static kelprun::RamSnapshot start = ui2d_test::fuzz_start(g);
+  start.restore();
   kelprun::GuestMemory& memory = g.guest().runtime().memory;
   const u32 capacity = word(data) % 600;
   const u32 flags = word(data + 4) & 0x35C;
   try {
-    g.call(symbols::sym_ui2d_setup, {ui2d_test::kFuzzHeapBytes, 0x18000, 21, 1});
     const u32 box = g.call(symbols::sym_ui2d_txt_box, {capacity, flags});
     if (box == 0xFFFFFFFF) std::abort();  // the first box of a fresh manager is always made
     g.call(symbols::sym_TxtSetAlign, {box, data[8] % 9u});

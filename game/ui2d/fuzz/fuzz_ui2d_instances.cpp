@@ -22,10 +22,11 @@ constexpr u32 kFrames = 8;
 
 extern "C" int LLVMFuzzerTestOneInput(const kelprun::u8* data, std::size_t size) {
   static ui2d_test::Ui2dGuest g;
+  static kelprun::RamSnapshot start = ui2d_test::fuzz_start(g);
   if (size == 0 || size > kMaxInput) return 0;
+  start.restore();
   g.guest().runtime().memory.copy_in(kInputAt, std::vector<kelprun::u8>(data, data + size));
   try {
-    g.call(symbols::sym_ui2d_setup, {ui2d_test::kFuzzHeapBytes, 0x18000, 21, 1});
     const u32 heap = g.call(symbols::sym_ui2d_heap_used, {});
     const auto finding = static_cast<int32_t>(g.call(
         symbols::sym_ui2d_fuzz_instances, {kInputAt, static_cast<u32>(size), kFrames, ui2d_test::kFuzzHeapBytes}));

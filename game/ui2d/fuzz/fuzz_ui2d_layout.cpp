@@ -21,7 +21,9 @@ constexpr u32 kScratchBytes = 0x1000;
 
 extern "C" int LLVMFuzzerTestOneInput(const kelprun::u8* data, std::size_t size) {
   static ui2d_test::Ui2dGuest g;
+  static kelprun::RamSnapshot start = ui2d_test::fuzz_start(g);
   if (size < 8 || size > 8 + kPartsBytes) return 0;
+  start.restore();
   kelprun::GuestMemory& memory = g.guest().runtime().memory;
   // The part bytes repeat to fill all sixteen parts: short inputs already give live parts
   // with tracks and kinds instead of a layout of zeros.
@@ -34,7 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const kelprun::u8* data, std::size_t size)
   const u32 step = data[0] | data[1] << 8;
   const u32 paused = data[2] & 1;
   try {
-    g.call(symbols::sym_ui2d_setup, {ui2d_test::kFuzzHeapBytes, 0x18000, 21, 1});
     const u32 heap = g.call(symbols::sym_ui2d_heap_used, {});
     const auto most = static_cast<int32_t>(g.call(symbols::sym_ui2d_fuzz_layout, {kLayoutBytes, 8, step, paused, kScratch}));
     if (most < 0 || most > 0x18000 || g.call(symbols::sym_ui2d_heap_used, {}) != heap) std::abort();

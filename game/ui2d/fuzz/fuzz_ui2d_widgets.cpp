@@ -20,14 +20,15 @@ constexpr u32 kInputAt = GuestCall::kInput + 0x40000;
 
 extern "C" int LLVMFuzzerTestOneInput(const kelprun::u8* data, std::size_t size) {
   static ui2d_test::Ui2dGuest g;
+  // The ranking atlas registered, which the name label draws over.
+  static kelprun::RamSnapshot start = ui2d_test::fuzz_start(g, [] { g.call(symbols::sym_ui2d_register, {0x14, 1}); });
   if (size == 0 || size > kMaxInput) return 0;
+  start.restore();
   // Short inputs repeat, so that they already reach the fighters and the parts' words.
   std::vector<kelprun::u8> bytes(size > kFilled ? size : kFilled);
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = data[i % size];
   g.guest().runtime().memory.copy_in(kInputAt, bytes);
   try {
-    g.call(symbols::sym_ui2d_setup, {ui2d_test::kFuzzHeapBytes, 0x18000, 21, 1});
-    g.call(symbols::sym_ui2d_register, {0x14, 1});  // the ranking atlas, which the name label draws over
     const u32 heap = g.call(symbols::sym_ui2d_heap_used, {});
     const auto most = static_cast<int32_t>(g.call(symbols::sym_ui2d_fuzz_widgets, {kInputAt, static_cast<u32>(bytes.size()), 8}));
     if (most < 0 || most > 0x18000 || g.call(symbols::sym_ui2d_heap_used, {}) != heap) std::abort();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game_ui2d_calls_program.h"
+#include "kelprun/ram_snapshot.h"
 #include "kelprun/types.h"
 #include "support/guest_call.h"
 
@@ -21,8 +22,7 @@ enum Op : u32 {
   kSetUserInt, kGetUserInt, kSetKindData, kSetUserFloat, kSetKindWord,
 };
 
-// The heap the fuzzers set up per input: room for a layout, the queue and the text boxes;
-// the heap clears its whole area on set-up, so a small one keeps inputs fast.
+// The heap the fuzzers set up: room for a layout, the queue and the text boxes.
 constexpr u32 kFuzzHeapBytes = 0x80000;
 
 inline u32 bits(float f) { return std::bit_cast<u32>(f); }
@@ -68,5 +68,19 @@ class Ui2dGuest {
   int32_t init_ = 0;
   std::vector<std::string> printed_;
 };
+
+// The guest set up as the fuzzers take it (a heap of kFuzzHeapBytes, a queue of 0x18000
+// bytes, 21 layers, mode 1), then `more` run: the RAM every input starts from. Going back to
+// it costs the pages an input wrote; the set-up's clearing of the whole heap, run again for
+// every input, took a third of a fuzzer's time and more.
+template <typename More>
+kelprun::RamSnapshot fuzz_start(Ui2dGuest& g, More more) {
+  g.call(recompiled_game_ui2d_calls::symbols::sym_ui2d_setup, {kFuzzHeapBytes, 0x18000, 21, 1});
+  more();
+  return kelprun::RamSnapshot(g.guest().runtime().memory);
+}
+inline kelprun::RamSnapshot fuzz_start(Ui2dGuest& g) {
+  return fuzz_start(g, [] {});
+}
 
 }  // namespace ui2d_test

@@ -102,6 +102,20 @@ class GuestMemory {
   bool guard_page_armed(u32 video_offset) const;
   bool any_guard_armed() const { return armed_pages_.load(std::memory_order_relaxed) != 0; }
 
+  // Pages of RAM (kWrittenPageSize each) written since tracking began: one byte per page, 1
+  // when written. Only the checked layout can track (there the generated code's stores take
+  // the accessors that mark); track_writes answers false in the reserved layout. Clearing the
+  // marks is the tracker's owner's (RamSnapshot).
+  static constexpr u32 kWrittenPageSize = 4096;
+  bool track_writes();
+  u8* written_pages() { return written_pages_; }
+  void mark_written(u64 ram_offset, u64 length) {
+    if (written_pages_ == nullptr || length == 0) [[likely]] return;
+    for (u64 page = ram_offset / kWrittenPageSize; page <= (ram_offset + length - 1) / kWrittenPageSize; ++page) {
+      written_pages_[page] = 1;
+    }
+  }
+
   u8* ram_base() { return ram_data_; }
   const u8* ram_base() const { return ram_data_; }
   // Video memory with no guard check: for the render-scale surfaces' own synchronisation only.
@@ -155,7 +169,16 @@ class GuestMemory {
   u32 halfword_limit_;
   u32 word_limit_;
   bool slow_store_;
+  // Marks the RAM bytes of a host pointer into guest memory that may be written through it.
+  void mark_written_at(const u8* host, u64 length) {
+    if (written_pages_ != nullptr && host >= ram_data_ && host < ram_data_ + ram_size_) {
+      mark_written(static_cast<u64>(host - ram_data_), length);
+    }
+  }
+
   std::unique_ptr<std::atomic<u8>[]> guards_;
+  std::unique_ptr<u8[]> written_;
+  u8* written_pages_ = nullptr;
   std::atomic<u32> armed_pages_{0};
   GuardHandler guard_handler_;
 };

@@ -18,6 +18,7 @@ struct MemoryView {
   u32 halfword_limit;
   u32 word_limit;
   bool slow_store;
+  u8* written_pages;  // the checked layout's record of written RAM pages, null when off
 };
 
 inline MemoryView make_memory_view(Runtime& runtime) {
@@ -28,7 +29,8 @@ inline MemoryView make_memory_view(Runtime& runtime) {
                     memory.byte_limit(),
                     memory.halfword_limit(),
                     memory.word_limit(),
-                    memory.slow_store()};
+                    memory.slow_store(),
+                    memory.written_pages()};
 }
 
 // RAM offset of a guest address; addresses below RAM wrap to large values, so a single
@@ -61,13 +63,28 @@ inline void reserved_store(const MemoryView& view, u32 address, T value) {
 // unaligned copy), everything else through guest memory's view operations. Out of line: the
 // accessors below are inlined at every access of generated code, and these taken there as
 // well would cost the reserved layout a third more compile time and code for nothing.
-[[gnu::noinline]] inline u32 checked_load8(const MemoryView& view, u32 address) {
+// A fuzzer's coverage and compare tracing leave them out: their limit compares, made at every
+// guest access, told the fuzzer nothing about its input and took half of its time (the
+// generated code around them keeps both).
+#if defined(__clang__)
+#define KELPRUN_CHECKED_ACCESS [[gnu::noinline, clang::no_sanitize("coverage")]]
+#else
+#define KELPRUN_CHECKED_ACCESS [[gnu::noinline]]
+#endif
+// A direct store's pages when writes are tracked (a store of up to 4 bytes spans two at most).
+inline void mark_stored(const MemoryView& view, u32 offset, u32 size) {
+  if (view.written_pages == nullptr) [[likely]] return;
+  view.written_pages[offset / GuestMemory::kWrittenPageSize] = 1;
+  view.written_pages[(offset + size - 1) / GuestMemory::kWrittenPageSize] = 1;
+}
+
+KELPRUN_CHECKED_ACCESS inline u32 checked_load8(const MemoryView& view, u32 address) {
   const u32 o = ram_offset(address);
   if (o <= view.byte_limit) return view.ram_base[o];
   return view.runtime->memory.view_load8(address);
 }
 
-[[gnu::noinline]] inline u32 checked_load16(const MemoryView& view, u32 address) {
+KELPRUN_CHECKED_ACCESS inline u32 checked_load16(const MemoryView& view, u32 address) {
   const u32 o = ram_offset(address);
   if (o <= view.halfword_limit) {
     u16 value;
@@ -77,7 +94,7 @@ inline void reserved_store(const MemoryView& view, u32 address, T value) {
   return view.runtime->memory.view_load16(address);
 }
 
-[[gnu::noinline]] inline u32 checked_load32(const MemoryView& view, u32 address) {
+KELPRUN_CHECKED_ACCESS inline u32 checked_load32(const MemoryView& view, u32 address) {
   const u32 o = ram_offset(address);
   if (o <= view.word_limit) {
     u32 value;
@@ -87,29 +104,32 @@ inline void reserved_store(const MemoryView& view, u32 address, T value) {
   return view.runtime->memory.view_load32(address);
 }
 
-[[gnu::noinline]] inline void checked_store8(const MemoryView& view, u32 address, u32 value) {
+KELPRUN_CHECKED_ACCESS inline void checked_store8(const MemoryView& view, u32 address, u32 value) {
   const u32 o = store_offset(view, address);
   if (o <= view.byte_limit) {
     view.ram_base[o] = static_cast<u8>(value);
+    mark_stored(view, o, 1);
     return;
   }
   view.runtime->memory.view_store8(address, value);
 }
 
-[[gnu::noinline]] inline void checked_store16(const MemoryView& view, u32 address, u32 value) {
+KELPRUN_CHECKED_ACCESS inline void checked_store16(const MemoryView& view, u32 address, u32 value) {
   const u32 o = store_offset(view, address);
   if (o <= view.halfword_limit) {
     const u16 half = static_cast<u16>(value);
     std::memcpy(view.ram_base + o, &half, sizeof half);
+    mark_stored(view, o, 2);
     return;
   }
   view.runtime->memory.view_store16(address, value);
 }
 
-[[gnu::noinline]] inline void checked_store32(const MemoryView& view, u32 address, u32 value) {
+KELPRUN_CHECKED_ACCESS inline void checked_store32(const MemoryView& view, u32 address, u32 value) {
   const u32 o = store_offset(view, address);
   if (o <= view.word_limit) {
     std::memcpy(view.ram_base + o, &value, sizeof value);
+    mark_stored(view, o, 4);
     return;
   }
   view.runtime->memory.view_store32(address, value);

@@ -116,8 +116,18 @@ void GuestMemory::sync_guard_protection(u32 page) const {
   if (reserved_) reserved_->protect_video_pages(page, 1, guards_.get());
 }
 
+bool GuestMemory::track_writes() {
+  if (reserved_) return false;
+  if (!written_) written_ = std::make_unique<u8[]>(ram_size_ / kWrittenPageSize);
+  written_pages_ = written_.get();
+  return true;
+}
+
+// The writable forms mark what they hand out: every host write into RAM comes through them.
 u8* GuestMemory::decode(u32 address) {
-  return const_cast<u8*>(static_cast<const GuestMemory*>(this)->decode(address));
+  u8* p = const_cast<u8*>(static_cast<const GuestMemory*>(this)->decode(address));
+  mark_written_at(p, 1);
+  return p;
 }
 
 const u8* GuestMemory::decode(u32 address) const {
@@ -131,7 +141,9 @@ const u8* GuestMemory::decode(u32 address) const {
 }
 
 u8* GuestMemory::decode_run(u32 address, u32 size) {
-  return const_cast<u8*>(static_cast<const GuestMemory*>(this)->decode_run(address, size));
+  u8* p = const_cast<u8*>(static_cast<const GuestMemory*>(this)->decode_run(address, size));
+  mark_written_at(p, size);
+  return p;
 }
 
 const u8* GuestMemory::decode_run(u32 address, u32 size) const {
@@ -274,6 +286,7 @@ void GuestMemory::copy_in(u32 address, std::span<const u8> bytes) {
   log_watched_write(address, bytes.size(), "copy_in", 0, 0);
   for_each_piece(address, bytes.size(), [&](bool video, u64 offset, u64 done, u64 count) {
     u8* target = (video ? video_data_ : ram_data_) + offset;
+    if (!video) mark_written(offset, count);
     std::memcpy(target, bytes.data() + done, count);
   });
 }
@@ -293,12 +306,15 @@ void GuestMemory::zero(u32 address, u64 length) {
   log_watched_write(address, length, "zero", 0, 0);
   for_each_piece(address, length, [&](bool video, u64 offset, u64, u64 count) {
     u8* target = (video ? video_data_ : ram_data_) + offset;
+    if (!video) mark_written(offset, count);
     std::memset(target, 0, count);
   });
 }
 
 u8* GuestMemory::host_pointer(u32 address, u64 length) {
-  return const_cast<u8*>(static_cast<const GuestMemory*>(this)->host_pointer(address, length));
+  u8* p = const_cast<u8*>(static_cast<const GuestMemory*>(this)->host_pointer(address, length));
+  mark_written_at(p, length);
+  return p;
 }
 
 const u8* GuestMemory::host_pointer(u32 address, u64 length) const {
@@ -364,7 +380,10 @@ u32 GuestMemory::aligned_word_for_pair(u32 address) const {
 void GuestMemory::write_pair_word(u32 aligned, u32 merged) {
   if (slow_store_) return store32(aligned, merged);
   const u32 offset = (aligned & 0x1FFFFFFC) - kRamStart;
-  if (offset <= word_limit_) return write_le(ram_data_ + offset, 4, merged);
+  if (offset <= word_limit_) {
+    mark_written(offset, 4);
+    return write_le(ram_data_ + offset, 4, merged);
+  }
   u8* p = decode_run(aligned, 4);
   if (p == nullptr) return store32(aligned, merged);
   write_le(p, 4, merged);

@@ -32,9 +32,15 @@ constexpr uint32_t kResources = 64;
 
 extern "C" {
 
+// The pack banked and opened; the open's index.
+int32_t texdict_open(const void* pack, uint32_t size) {
+  if (FdbAdd("fpack/t.fpk", pack, size, 1) == nullptr) return -3;
+  return FpackOpen("fpack/t.fpk", 0);
+}
+
 // Everything afresh over a heap of `heap_bytes` (at most 8 MiB; the heap's start clears it
 // whole, so small inputs take a small one), a quarter of it the file bank, then the pack
-// banked and opened; the open's index.
+// opened when there is one; the open's index, 0 without a pack.
 int32_t texdict_setup(const void* pack, uint32_t size, uint32_t heap_bytes) {
   if (heap_bytes > kHeapBytes) heap_bytes = kHeapBytes;
   counted_heap_init(texdict_arena, heap_bytes);
@@ -49,8 +55,7 @@ int32_t texdict_setup(const void* pack, uint32_t size, uint32_t heap_bytes) {
   memset(&GameTexSlots, 0, sizeof GameTexSlots);
   TexSlotInit(kTexSlots);
   ResInit(kResources);
-  if (FdbAdd("fpack/t.fpk", pack, size, 1) == nullptr) return -3;
-  return FpackOpen("fpack/t.fpk", 0);
+  return pack != nullptr ? texdict_open(pack, size) : 0;
 }
 
 uint32_t texdict_heap_used(void) { return HeapUsedBlocks(&MainHeap); }
@@ -152,7 +157,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(texdict_shade_words),  reinterpret_cast<const void*>(texdict_instance),
       reinterpret_cast<const void*>(texdict_model_image),  reinterpret_cast<const void*>(texdict_instance_release),
       reinterpret_cast<const void*>(ModelBindTextures),    reinterpret_cast<const void*>(ModelCopyTexIds),
-      reinterpret_cast<const void*>(GmoTextureName),       reinterpret_cast<const void*>(texdict_ui2d_pack)};
+      reinterpret_cast<const void*>(GmoTextureName),       reinterpret_cast<const void*>(texdict_ui2d_pack),
+      reinterpret_cast<const void*>(texdict_open)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

@@ -242,7 +242,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(AdhocSetLinkKind),
       reinterpret_cast<const void*>(instance_pass_hook),
       reinterpret_cast<const void*>(DbgPrimAlloc),         reinterpret_cast<const void*>(DbgPrimVector),
-      reinterpret_cast<const void*>(DbgPrimPair),          reinterpret_cast<const void*>(DbgPrimWords)};
+      reinterpret_cast<const void*>(DbgPrimPair),          reinterpret_cast<const void*>(DbgPrimWords),
+      reinterpret_cast<const void*>(instance_open)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

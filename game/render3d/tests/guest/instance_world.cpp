@@ -55,7 +55,10 @@ extern "C" int32_t instance_setup(const void* pack, uint32_t size, uint32_t heap
   memset(&GameTexSlots, 0, sizeof GameTexSlots);
   TexSlotInit(kTexSlots);
   ResInit(kResources);
-  if (pack == nullptr) return 0;
+  return pack != nullptr ? instance_open(pack, size) : 0;
+}
+
+extern "C" int32_t instance_open(const void* pack, uint32_t size) {
   if (FdbAdd("fpack/m.fpk", pack, size, 1) == nullptr) return -3;
   return FpackOpen("fpack/m.fpk", 0);
 }

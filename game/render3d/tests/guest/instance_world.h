@@ -15,5 +15,7 @@ SDK_EXTERN_C_BEGIN
 // and the random seed goes back to the start-up's: a fresh world for a fraction of the time
 // that building the tables in software doubles takes.
 int32_t instance_setup(const void* pack, uint32_t size, uint32_t heap_bytes, int32_t keep_tables);
+// The pack banked and opened in the world set up: its open's index; -3 when the bank refused it.
+int32_t instance_open(const void* pack, uint32_t size);
 
 SDK_EXTERN_C_END

@@ -1,5 +1,6 @@
-// The guest entry the script fuzzer calls: a program from the input bytes run for 16 frames
-// on a fresh heap, with the test commands (but the looping ones) in the command table.
+// The guest entries the script fuzzer calls: the machine set up once on a fresh heap, with
+// the test commands (but the looping ones) in the command table, then for each input a
+// program from its bytes run for 16 frames.
 #include "core/base/heap.h"
 #include "guest_test.h"
 #include "script/seq_vm.h"
@@ -31,14 +32,18 @@ uint32_t* bounded_commands(SeqContext* context, SeqThread* thread, uint32_t* pc)
 
 extern "C" {
 
-// The live threads after the last frame, or -1 when the program did not start.
-int32_t fuzz_seq_run(const uint8_t* bytes, uint32_t size) {
+void fuzz_seq_start(void) {
   HeapInit(&MainHeap, arena, sizeof arena - 16);
   SeqVmInit();
   TestCommandsInstall();
   test_commands = SeqCommandTable[137];
   SeqCommandTable[137] = bounded_commands;
-  memset(program, 0, sizeof program);
+}
+
+// The live threads after the last frame, or -1 when the program did not start. The program
+// area is zero past the bytes: the fuzzer puts the RAM fuzz_seq_start left back before each
+// input.
+int32_t fuzz_seq_run(const uint8_t* bytes, uint32_t size) {
   memcpy(program, bytes, size < kProgramBytes ? size : kProgramBytes);
   SeqContext context;
   SeqInit(&context, program, nullptr, 0, nullptr);
@@ -49,7 +54,10 @@ int32_t fuzz_seq_run(const uint8_t* bytes, uint32_t size) {
   return live;
 }
 
-// The entry's address: the link keeps what the program's start reaches.
-void test_main(void) { result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(fuzz_seq_run))); }
+// The entries' addresses: the link keeps what the program's start reaches.
+void test_main(void) {
+  result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(fuzz_seq_start)));
+  result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(fuzz_seq_run)));
+}
 
 }  // extern "C"
