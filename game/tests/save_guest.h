@@ -1,0 +1,43 @@
+#pragma once
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "game_save_calls_program.h"
+#include "kelprun/types.h"
+#include "save_model.h"
+#include "support/guest_entries.h"
+
+// The save entries of the game module recompiled, called one at a time over a main heap of
+// its own; the clock's tick is the test's, and the lines the game prints are kept.
+namespace save_test {
+
+using kelprun::u32;
+using kelprun::u8;
+namespace symbols = recompiled_game_save_calls::symbols;
+
+constexpr u32 kMathSeed = 16;  // GameMath's random seed
+
+class SaveGuest : public test_support::GuestEntries {
+ public:
+  static constexpr u32 kArea = GuestCall::kInput;
+
+  SaveGuest();
+  std::vector<u8> bytes(u32 address, u32 count);
+  void put_bytes(u32 address, const std::vector<u8>& bytes);
+  void set_tick(kelprun::u64 tick) { tick_ = tick; }
+  void set_seed(u32 seed) { set_word(symbols::sym_GameMath + kMathSeed, seed); }
+  u32 seed() { return word(symbols::sym_GameMath + kMathSeed); }
+  std::vector<u8> record() { return bytes(symbols::sym_GameSave, kRecordBytes); }
+  std::vector<u8> image() { return bytes(symbols::sym_GameSaveImage, kRecordBytes); }
+  // The save dialog's data buffer (SaveAllocBuffers first).
+  u32 data_buffer();
+  u32 stamp_buffer();
+  const std::vector<std::string>& lines() const { return lines_; }
+
+ private:
+  kelprun::u64 tick_ = 0;
+  std::vector<std::string> lines_;
+};
+
+}  // namespace save_test
