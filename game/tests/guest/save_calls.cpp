@@ -59,7 +59,14 @@ void test_main(void) {
       reinterpret_cast<const void*>(SaveStoreSetup),      reinterpret_cast<const void*>(SaveSetSetupExtra),
       reinterpret_cast<const void*>(SaveResetSetup),      reinterpret_cast<const void*>(SaveApplySetup),
       reinterpret_cast<const void*>(SaveUnapplySetup),    reinterpret_cast<const void*>(SaveResetItems),
-      reinterpret_cast<const void*>(UnlockReset)};
+      reinterpret_cast<const void*>(UnlockReset),         reinterpret_cast<const void*>(SaveStartDialog),
+      reinterpret_cast<const void*>(SaveUpdateDialog),    reinterpret_cast<const void*>(SaveGetDialogStatus),
+      reinterpret_cast<const void*>(SaveGetDialogKind),   reinterpret_cast<const void*>(SaveGetDialogAnswer),
+      reinterpret_cast<const void*>(SaveGetLastResult),   reinterpret_cast<const void*>(SaveResultIsFailure),
+      reinterpret_cast<const void*>(SaveGetRawResult),    reinterpret_cast<const void*>(SaveGetAbortResult),
+      reinterpret_cast<const void*>(SaveSetMessageId),    reinterpret_cast<const void*>(SaveGetMessageId),
+      reinterpret_cast<const void*>(SaveSetMessageText),  reinterpret_cast<const void*>(SaveSetMessageParam),
+      reinterpret_cast<const void*>(SaveSetOverwrite)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
