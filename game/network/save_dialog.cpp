@@ -199,10 +199,13 @@ void SaveUpdateDialog(void) {
   }
 }
 
+// The platform's own status, read now: a dialog shutting down shows 4 until it has closed.
 int SaveGetDialogStatus(void) {
   const SaveDialogState& d = GameSaveDialog;
   if (d.kind == kSaveDialogHold) return kStatusRunning;
-  return d.kind != kSaveDialogNone && d.status >= 1 && d.status <= 4 ? d.status : 0;
+  if (!is_message(d.kind) && !is_savedata(d.kind)) return 0;
+  const int status = dialog_status(is_message(d.kind));
+  return status >= 1 && status <= 4 ? status : 0;
 }
 
 int SaveGetDialogKind(void) { return GameSaveDialog.kind; }

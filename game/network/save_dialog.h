@@ -44,7 +44,7 @@ enum : uint32_t {
 
 struct SaveDialogState {
   int32_t kind;            // the running dialog, 0 none
-  int32_t status;          // the running dialog's last status
+  int32_t status;          // the running dialog's status at its last frame step
   uint32_t updates;        // frame updates of the running dialog
   uint32_t raw_result;     // the last dialog's result word
   int32_t answer;          // the last message dialog's button: 1, 2 or 3, else 0

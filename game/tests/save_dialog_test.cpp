@@ -298,9 +298,10 @@ TEST_F(SaveDialogTest, StartsAreRefusedWhileOneRunsAndOverwriteIsZeroOrOne) {
   ASSERT_EQ(start(3), 1);
   EXPECT_EQ(get32(guest.savedata.request, 56), 1u);
   EXPECT_EQ(start(2), 0) << "one runs";
-  EXPECT_EQ(guest.call(symbols::sym_SaveGetDialogStatus, {}), 1u) << "initialising until the first frame";
+  EXPECT_EQ(guest.call(symbols::sym_SaveGetDialogStatus, {}), 1u) << "initialising";
+  EXPECT_EQ(guest.call(symbols::sym_SaveGetDialogStatus, {}), 2u) << "the platform's status, read now";
   update();
-  EXPECT_EQ(guest.call(symbols::sym_SaveGetDialogStatus, {}), 2u);
+  EXPECT_EQ(guest.call(symbols::sym_SaveGetDialogStatus, {}), 3u);
   run_to_close();
   guest.call(symbols::sym_SaveSetOverwrite, {0});
   ASSERT_EQ(start(3), 1);

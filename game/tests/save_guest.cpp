@@ -26,11 +26,14 @@ void register_dialog(kelprun::Runtime& runtime, FakeDialog& d, const DialogNids&
     d.request_address = ctx.gpr(AllegrexContext::kA0);
     d.request.assign(d.request_bytes, 0);
     r.memory.copy_out(d.request_address, d.request);
-    if (d.start_answer == 0) d.status = 2;
+    if (d.start_answer == 0) d.status = 1;
     answer(ctx, d.start_answer);
   });
-  kelprun::register_hle(runtime, "sceUtility", nids.get_status,
-                        [&d](kelprun::Runtime&, AllegrexContext& ctx) { answer(ctx, static_cast<u32>(d.status)); });
+  // An initialising dialog shows itself at the next read.
+  kelprun::register_hle(runtime, "sceUtility", nids.get_status, [&d](kelprun::Runtime&, AllegrexContext& ctx) {
+    answer(ctx, static_cast<u32>(d.status));
+    if (d.status == 1) d.status = 2;
+  });
   kelprun::register_hle(runtime, "sceUtility", nids.update, [&d](kelprun::Runtime& r, AllegrexContext& ctx) {
     ++d.updates;
     if (d.status == 2) {

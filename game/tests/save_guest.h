@@ -18,8 +18,8 @@ namespace symbols = recompiled_game_save_calls::symbols;
 
 constexpr u32 kMathSeed = 16;  // GameMath's random seed
 
-// A platform dialog as the tests drive it: a start copies the request and shows the dialog
-// (status 2); an update finishes it (3) with the answer words written into the request; a
+// A platform dialog as the tests drive it: a start copies the request and initialises the
+// dialog (status 1, shown as 2 after one read); an update finishes it (3) with the answer words written into the request; a
 // shutdown closes it (0).
 struct FakeDialog {
   FakeDialog(u32 bytes, u32 answer_at) : request_bytes(bytes), answer_offset(answer_at) {}
