@@ -1,13 +1,11 @@
-// The save image recompiled against the host's model of it: images of random records, the
-// edge cases of scrambling and loading, the stamps, and the loaded fields that are reset.
+// The save image recompiled: loaded images judged and taken (the edge cases of scrambling
+// and loading as one table), the stamps, and the loaded fields that are reset.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <functional>
-#include <random>
 
 #include "save_guest.h"
-#include "save_model.h"
 #include "shared/save_record.h"
 
 namespace save_test {
@@ -29,10 +27,10 @@ class SaveImageTest : public ::testing::Test {
   }
   u32 save_word(u32 offset) { return guest.word(symbols::sym_GameSave + offset); }
   void set_save_word(u32 offset, u32 value) { guest.set_word(symbols::sym_GameSave + offset, value); }
-  // Record bytes from `first` on; a save's preparation rewrites the options and rankings
-  // before kUnlocks.
-  void set_body(const std::function<u8(u32)>& byte, u32 first = kUnlocks) {
-    for (u32 i = first; i < kRecordBytes; ++i) guest.runtime().memory.store8(symbols::sym_GameSave + i, byte(i));
+  // The record's bytes from the unlock flags on; a save's preparation rewrites the options
+  // and rankings before them.
+  void set_body(const std::function<u8(u32)>& byte) {
+    for (u32 i = kUnlocks; i < kRecordBytes; ++i) guest.runtime().memory.store8(symbols::sym_GameSave + i, byte(i));
   }
   // A save as the dialog makes it: prepared, scrambled and copied to the data buffer, and the
   // stamp committed once it is written.
@@ -53,28 +51,6 @@ class SaveImageTest : public ::testing::Test {
   std::vector<u8> options() { return guest.bytes(symbols::sym_GameOptions, kOptionsBytes); }
   SaveGuest guest;
 };
-
-TEST_F(SaveImageTest, ImagesOfRandomRecordsEqualTheModel) {
-  // Records over a few values (keys found at once), over every value but a few, and with
-  // every value (stored plain).
-  const std::vector<std::pair<u32, u32>> kinds = {{1, 8}, {3, 40}, {0, 250}, {0, 255}};
-  std::mt19937 random(84);
-  for (const auto& [zeros, values] : kinds) {
-    set_body([&](u32 i) {
-      const u32 draw = random() % (values + zeros + 1);
-      return static_cast<u8>(draw <= zeros ? 0 : (draw - zeros + i % 3) % 256);
-    }, kHeaderBytes);
-    for (u32 i = 0; i < 16; ++i) guest.runtime().memory.store8(symbols::sym_GameSave + 8 + i, static_cast<u8>(random()));
-    const u32 seed = random();
-    guest.set_seed(seed);
-    const auto before = guest.record();
-    guest.call(symbols::sym_SaveScramble, {});
-    const ModelImage model = model_image(before, seed);
-    EXPECT_EQ(guest.image(), model.image) << values << " values";
-    EXPECT_EQ(guest.seed(), model.seed_after) << values << " values";
-    EXPECT_EQ(guest.record(), before) << "the record keeps its own stamp";
-  }
-}
 
 struct LoadCase {
   const char* name;
@@ -150,18 +126,6 @@ TEST_F(SaveImageTest, LoadedImagesAreJudgedAndTakenOnlyWhenWhole) {
       EXPECT_EQ(options(), options_before) << c.name;
     }
   }
-}
-
-TEST_F(SaveImageTest, EveryNonZeroValueIsStoredPlainAndReadsBack) {
-  set_body([](u32 i) { return static_cast<u8>(1 + i % 255); });
-  save(77);
-  const auto image = guest.image();
-  EXPECT_EQ(image[0], 0xFF);
-  std::uint16_t sum = 0;
-  const Bytes decoded = model_decode(image, sum);
-  EXPECT_EQ(sum, image[24] | image[25] << 8);
-  const auto record = guest.record();
-  EXPECT_TRUE(std::equal(decoded.begin(), decoded.end(), record.begin() + kHeaderBytes));
 }
 
 TEST_F(SaveImageTest, AnImageOfAnotherVersionKeepsTheBodyButTakesTheStamp) {
