@@ -1,12 +1,15 @@
-// Fuzzed DATA.BIN through the recompiled save image: the input is the data buffer's first
-// bytes (the rest zero) after a save of a new record, then the judge, the take-over, the
+// Fuzzed DATA.BIN through the recompiled save image over a new record: the input is the data
+// buffer's first bytes (the rest zero), or, with its first byte odd, a plain image of the rest
+// that a load takes (this build's version, the right sum). Then the judge, the take-over, the
 // stamps, the accessors that read the record and the saved setups put into four players'
-// battle entries. Each call returns; the words around the records it may write stay as
+// battle entries: each call returns, and the bytes beside the records they may write stay as
 // they were. The image is put back before each input.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "game_save_calls_program.h"
@@ -25,6 +28,7 @@ constexpr u32 kLoadBase = 0x08804000;
 constexpr u32 kDataBufferBytes = 0x24000;
 constexpr u32 kGuardBytes = 16;
 constexpr u32 kPrintf = 0x13A5ABEF;
+constexpr u32 kRecordBytes = 12928, kHeaderBytes = 32, kVersion = 48, kSize = 60;
 
 struct Region {
   u32 address, bytes;
@@ -38,16 +42,46 @@ const Region kRegions[] = {
     {symbols::sym_GameBattle + offsetof(BattleState, pair_names), 2 * sizeof(IdList)},
 };
 
-std::vector<u8> guards(GuestCall& guest) {
-  std::vector<u8> out;
+bool inside_a_region(u32 address) {
+  return std::any_of(std::begin(kRegions), std::end(kRegions),
+                     [address](const Region& r) { return address - r.address < r.bytes; });
+}
+
+// The guard bytes around the regions (those outside every region), by address.
+std::vector<std::pair<u32, u8>> guards(GuestCall& guest) {
+  std::vector<std::pair<u32, u8>> out;
   for (const Region& r : kRegions) {
-    for (const u32 at : {r.address - kGuardBytes, r.address + r.bytes}) {
-      std::vector<u8> bytes(kGuardBytes);
-      guest.runtime().memory.copy_out(at, bytes);
-      out.insert(out.end(), bytes.begin(), bytes.end());
+    for (const u32 first : {r.address - kGuardBytes, r.address + r.bytes}) {
+      for (u32 at = first; at < first + kGuardBytes; ++at) {
+        if (!inside_a_region(at)) out.emplace_back(at, guest.runtime().memory.load8(at));
+      }
     }
   }
   return out;
+}
+
+void check_guards(GuestCall& guest, const std::vector<std::pair<u32, u8>>& before) {
+  for (const auto& [at, value] : before) {
+    if (guest.runtime().memory.load8(at) != value) {
+      throw std::runtime_error("the guard byte at " + std::to_string(at) + " beside a record changed");
+    }
+  }
+}
+
+// A plain image of the input's bytes after the first as the record's body, with this build's
+// version text and size and the right sum, so that a load takes it.
+std::vector<u8> plain_image(const u8* data, std::size_t size) {
+  std::vector<u8> image(kRecordBytes, 0);
+  std::copy_n(data, std::min<std::size_t>(size, kRecordBytes - kHeaderBytes), image.begin() + kHeaderBytes);
+  std::memcpy(&image[kVersion], "TALVOK7 0.0", 11);
+  image[kVersion + 11] = 0;
+  for (u32 i = 0; i < 4; ++i) image[kSize + i] = static_cast<u8>(kRecordBytes >> (8 * i));
+  image[0] = 0xFF;
+  std::uint16_t sum = 0;
+  for (u32 i = kHeaderBytes; i < kRecordBytes; ++i) sum = static_cast<std::uint16_t>(sum + image[i]);
+  image[24] = static_cast<u8>(sum);
+  image[25] = static_cast<u8>(sum >> 8);
+  return image;
 }
 
 u32 call(GuestCall& guest, u32 function, std::initializer_list<u32> args) {
@@ -78,13 +112,17 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   memory.copy_in(kLoadBase, image);
   const u32 buffer = call(guest, symbols::sym_save_data_buffer, {});
   memory.zero(buffer, kDataBufferBytes);
-  memory.copy_in(buffer, std::span<const u8>(data, size));
+  if (size > 0 && (data[0] & 1) != 0) {
+    memory.copy_in(buffer, plain_image(data + 1, size - 1));
+  } else {
+    memory.copy_in(buffer, std::span<const u8>(data, size));
+  }
   // The players select setups from the input's last bytes.
   for (u32 p = 0; p < 4; ++p) {
     const u32 slot = symbols::sym_GameBattle + offsetof(BattleState, player_slots) + p * sizeof(PlayerSlot);
     memory.store32(slot + offsetof(PlayerSlot, loadout_index), size > p ? data[size - 1 - p] % 12 - 1 : 0);
   }
-  const std::vector<u8> before = guards(guest);
+  const auto before = guards(guest);
   call(guest, symbols::sym_SaveCompareImage, {});
   call(guest, symbols::sym_SaveApplyImage, {});
   call(guest, symbols::sym_SaveRememberStamp, {});
@@ -103,6 +141,6 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
     call(guest, symbols::sym_SaveTestFlag56c, {bit});
   }
   for (u32 p = 0; p < 4; ++p) call(guest, symbols::sym_SaveApplySetup, {p});
-  if (guards(guest) != before) throw std::runtime_error("a word beside the records changed");
+  check_guards(guest, before);
   return 0;
 }
