@@ -1,6 +1,7 @@
 // The save dialogs on the booted kernel with the host's savedata utility over a temporary
-// memory stick: a save's statuses and files, a second boot that loads it back with the
-// changed option, and the other kinds and the earlier titles on an empty stick.
+// memory stick and a test disc with the save pictures: a save's statuses and files, a second
+// boot that loads it back with the changed option, and the other kinds and the earlier titles
+// on an empty stick.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,10 +12,13 @@
 #include "kelprun/runtime.h"
 #include "save_model.h"
 #include "support/booted_run.h"
+#include "support/iso_builder.h"
 #include "support/temp_dir.h"
 #include "talvok/display/display.h"
 #include "talvok/display/display_state.h"
+#include "talvok/io/disc_state.h"
 #include "talvok/io/io.h"
+#include "talvok/io/umd.h"
 #include "talvok/io/memstick.h"
 #include "talvok/psf/param_sfo.h"
 #include "talvok/system/system.h"
@@ -27,6 +31,9 @@ using kelprun::u32;
 using kelprun::u8;
 
 constexpr u32 kEnd = 0xEE;
+// The save pictures on the test disc: any bytes do, the host stores them as they are.
+const std::string kIcon0 = "ICON0 of the test disc";
+const std::string kPic1 = "PIC1 of the test disc, a little longer";
 
 struct BootedRun {
   std::vector<u32> words;
@@ -34,7 +41,14 @@ struct BootedRun {
 };
 
 BootedRun boot(const std::filesystem::path& stick, u8 run) {
+  test_support::GameDiscSpec spec;
+  spec.extra_files = {{"PSP_GAME/USRDIR/data/icon/save/icon0.png", kIcon0},
+                      {"PSP_GAME/USRDIR/data/icon/save/pic1.png", kPic1}};
+  const test_support::TempDir disc;
+  const auto disc_path = test_support::write_image(disc.path() / "disc.iso", test_support::build_game_disc(spec));
   const auto install = [&](kelprun::Runtime& runtime) {
+    runtime.set_disc_image_path(disc_path);
+    talvok::install_umd(runtime);
     talvok::install_system(runtime);
     talvok::install_display(runtime);
     talvok::install_io(runtime);
@@ -46,7 +60,8 @@ BootedRun boot(const std::filesystem::path& stick, u8 run) {
   testing::internal::CaptureStdout();
   const std::vector<u8> input = {run};
   const test_support::RecompiledRun result =
-      test_support::run_booted(game_save_booted_program_program(), install, 200000000, {}, input);
+      test_support::run_booted(game_save_booted_program_program(), install, 200000000,
+                               [](kelprun::Runtime&) { talvok::close_disc_image(); }, input);
   BootedRun out;
   out.out = testing::internal::GetCapturedStdout();
   talvok::reset_utility();
@@ -82,6 +97,8 @@ TEST(SaveBooted, ASaveIsWrittenAndASecondBootLoadsItBack) {
   test_support::TempDir stick;
   const BootedRun saved = boot(stick.path(), 0);
   std::size_t at = 0;
+  EXPECT_EQ(saved.words.at(at++), kIcon0.size()) << saved.out;
+  EXPECT_EQ(saved.words.at(at++), kPic1.size());
   const Dialog save = next_dialog(saved.words, at);
   EXPECT_EQ(save.accepted, 1u);
   EXPECT_EQ(save.statuses, (std::vector<u32>{1, 2, 3, 4, 0})) << saved.out;
@@ -102,6 +119,9 @@ TEST(SaveBooted, ASaveIsWrittenAndASecondBootLoadsItBack) {
   EXPECT_EQ(talvok::sfo_string(sfo, "SAVEDATA_TITLE"), "Save Data");
   EXPECT_EQ(talvok::sfo_string(sfo, "SAVEDATA_DIRECTORY"), "QXRV528040000");
   EXPECT_EQ(talvok::sfo_string(sfo, "SAVEDATA_DETAIL").size(), 203u);
+  const std::vector<u8> icon0 = file_bytes(folder / "ICON0.PNG"), pic1 = file_bytes(folder / "PIC1.PNG");
+  EXPECT_EQ(std::string(icon0.begin(), icon0.end()), kIcon0);
+  EXPECT_EQ(std::string(pic1.begin(), pic1.end()), kPic1);
 
   const BootedRun loaded = boot(stick.path(), 1);
   at = 0;

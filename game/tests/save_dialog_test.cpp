@@ -196,12 +196,19 @@ TEST_F(SaveDialogTest, TheEarlierTitlesAreTriedInTurn) {
     run_to_close();
     EXPECT_EQ(last_result(), 43);
   }
-  guest.savedata.result = 0x80110308;  // 44 starts again at the first
-  ASSERT_EQ(start(22), 1);
-  run_to_close();
-  ASSERT_EQ(start(22), 1);
-  EXPECT_EQ(text_at(guest.savedata.request_address + 60, 16), "QXRV41730");
-  run_to_close();
+  // After an outcome but no save, a broken save or success (44; 39, a failed save) the next
+  // try starts again at the first.
+  for (const u32 word : {0x80110308u, 0x80110383u}) {
+    ASSERT_EQ(start(22), 1);
+    run_to_close();
+    guest.savedata.result = word;
+    ASSERT_EQ(start(22), 1);
+    run_to_close();
+    guest.savedata.result = 0x80110307;
+    ASSERT_EQ(start(22), 1);
+    EXPECT_EQ(text_at(guest.savedata.request_address + 60, 16), "QXRV41730") << std::hex << word;
+    run_to_close();
+  }
 }
 
 TEST_F(SaveDialogTest, ResultWordsMapByTheTable) {

@@ -1,11 +1,13 @@
 // The save dialogs on the booted kernel with the host's savedata utility and memory stick.
-// The input's first byte picks the run: 0 a save of a new record with a changed option,
+// The input's first byte picks the run: 0 a save of a new record with a changed option and
+// the save pictures read from the disc,
 // 1 a load of that save into a new record, 2 the other savedata kinds on an empty stick and
 // the earlier titles seven times. Each dialog is stepped once a frame until it has closed;
 // the results are the statuses it went through, its result code and the checks after it.
 #include "core/base/heap.h"
 #include "core/base/sys_work.h"
 #include "core/spine/game_records.h"
+#include "files/file_access.h"
 #include "guest_input.h"
 #include "guest_test.h"
 #include "network/save_dialog.h"
@@ -49,9 +51,14 @@ extern "C" void test_main(void) {
   SaveDialogInit();
   SaveAllocBuffers();
   if (run == 0) {
+    FileSetSource(kFileSourceDisc);
+    SaveLoadIcons();
+    result_put(GameSaveDialog.icon0_bytes);
+    result_put(GameSaveDialog.pic1_bytes);
     GameOptions.volumes[0] = kChangedVolume;
     run_dialog(kSaveDialogSave);
     SaveCommitStamp();
+    SaveFreeIcons();
   } else if (run == 1) {
     run_dialog(kSaveDialogLoad);
     result_put(static_cast<uint32_t>(SaveCompareImage()));
