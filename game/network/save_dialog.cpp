@@ -176,8 +176,6 @@ int SaveStartDialog(int32_t kind) {
   }
   if (started != 0) return 0;
   d.kind = kind;
-  d.status = 1;
-  d.updates = 0;
   return 1;
 }
 
@@ -191,8 +189,6 @@ void SaveUpdateDialog(void) {
     d.last_result = 0;
     return;
   }
-  ++d.updates;
-  d.status = dialog_status(is_message(d.kind));
   if (step_platform_dialog(d.kind, steps, true)) {
     sceKernelDelayThreadCB(kDialogWait);
     d.kind = kSaveDialogNone;

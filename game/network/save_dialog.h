@@ -44,8 +44,6 @@ enum : uint32_t {
 
 struct SaveDialogState {
   int32_t kind;            // the running dialog, 0 none
-  int32_t status;          // the running dialog's status at its last frame step
-  uint32_t updates;        // frame updates of the running dialog
   uint32_t raw_result;     // the last dialog's result word
   int32_t answer;          // the last message dialog's button: 1, 2 or 3, else 0
   int32_t message_id;      // the next message dialog's text; -1 the caller's own
