@@ -117,7 +117,9 @@ u32 start(Runtime& runtime, u32 request) {
     d.overwriting = file_exists_in_save(d.names);
     d.step = kSaveConfirm;
   } else if (mode == kSavedataModeLoad || mode == kSavedataModeListLoad) {
-    d.step = file_exists_in_save(d.names) ? kLoadConfirm : kLoadNoFile;
+    // A list load that found no listed save loads nothing, not the game's unnamed folder.
+    const bool chosen = mode == kSavedataModeLoad || !d.names.save.empty();
+    d.step = chosen && file_exists_in_save(d.names) ? kLoadConfirm : kLoadNoFile;
   }
   close_msg_for_other_kind();
   d.active_kind = true;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "kelprun/runtime.h"
 #include "savedata_request.h"
 #include "support/booted_kernel.h"
@@ -98,6 +100,9 @@ struct ListCase {
 TEST_F(SavedataDialogTest, TheListModesChooseByTheirListsOrder) {
   const std::filesystem::path saves = dir.path() / "PSP" / "SAVEDATA";
   std::filesystem::create_directories(saves / "QXRV528040002");  // a save without its data file
+  // The game's folder without a save name holds a data file that no list names.
+  std::filesystem::create_directories(saves / "QXRV52804");
+  std::ofstream(saves / "QXRV52804" / "DATA.BIN") << "unnamed";
   const ListCase cases[] = {
       {"a list save takes the first name", kSavedataModeListSave, {"0003", "0001"}, 0, "0003"},
       {"a list load passes over a save without its file", kSavedataModeListLoad, {"0002", "..", "0003"}, 0, "0003"},
