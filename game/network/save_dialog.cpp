@@ -2,6 +2,11 @@
 
 #include "core/base/heap.h"
 #include "core/base/sys_work.h"
+#include "files/file_access.h"
+#include "network/rank_net.h"
+#include "network/save_messages.h"
+#include "network/save_requests.h"
+#include "network/save_results.h"
 #include "sdk/io.h"
 #include "sdk/string.h"
 #include "sdk/thread.h"
@@ -13,84 +18,19 @@ namespace {
 
 enum DialogStatus : int { kStatusNone = 0, kStatusRunning = 2, kStatusFinished = 3 };
 
-constexpr uint32_t kResultOffset = 28;
 constexpr uint32_t kDialogWait = 20000;
+// Frame-long waits for a dialog let go by 99 to close before its buffers are freed.
+constexpr uint32_t kAbandonedWaits = 300;
 constexpr uint32_t kDevctlFreeRoom = 0x02425818;
 constexpr uint32_t kFreeRoomRecordBytes = 20;
 constexpr uint32_t kStampFill = 0x0F;
-constexpr int32_t kSavedataModeDelete = 7;
 constexpr int32_t kSavedataModeSizes = 8;
-constexpr uint32_t kMsgTextBytes = 512;
-constexpr char kGameName[] = "QXRV52804";
-constexpr char kSaveName[] = "0000";
-constexpr char kFileName[] = "DATA.BIN";
-
-// The savedata request as the utility reads it.
-struct SavedataRequest {
-  uint32_t size;
-  uint32_t language;
-  uint32_t button_swap;
-  int32_t priorities[4];  // graphics, access, font, sound
-  uint32_t result;        // +28
-  uint8_t reserved_32[16];
-  int32_t mode;           // +48
-  uint32_t reserved_52;
-  uint32_t overwrite;     // +56
-  char game_name[16];     // +60
-  char save_name[20];     // +76
-  uint32_t name_list;     // +96
-  char file_name[16];     // +100
-  void* data_buffer;      // +116
-  uint32_t buffer_bytes;  // +120
-  uint32_t data_bytes;    // +124
-  uint8_t reserved_128[1360];
-  void* free_room;        // +1488
-  uint8_t reserved_1492[44];
-};
-static_assert(sizeof(SavedataRequest) == kSaveRequestBytes);
-static_assert(__builtin_offsetof(SavedataRequest, free_room) == 1488);
-
-struct MsgDialogRequest {
-  uint32_t size;
-  uint32_t language;
-  uint32_t button_swap;
-  int32_t priorities[4];
-  uint32_t result;  // +28
-  uint8_t reserved_32[20];
-  uint32_t mode;         // +52: 0 error, 1 text
-  uint32_t error_value;  // +56
-  char text[kMsgTextBytes];  // +60, UTF-8
-  uint32_t options;          // +572
-  uint32_t button;           // +576
-  uint8_t reserved_580[128];
-};
-static_assert(sizeof(MsgDialogRequest) == kMsgRequestBytes);
-static_assert(__builtin_offsetof(MsgDialogRequest, options) == 572);
-
-SavedataRequest GameSaveRequest;
-MsgDialogRequest GameMsgRequest;
-uint32_t GameFreeRoomRecord[kFreeRoomRecordBytes / 4];
-
-// The options of message kinds 30 to 37; bit 0x10 asks for Yes and No.
-constexpr uint32_t kMessageOptions[] = {0x00, 0x01, 0x11, 0x111, 0x00, 0x10, 0x110, 0xA1};
-
-// The fixed messages: lines joined by LF and CR. Message 2 holds the number between its two
-// parts.
-const char* const kMessages[] = {
-    "Load failed.\n\rGame data use: Off.",
-    "Game data corrupt; load failed.\n\rReinstall via DATA INSTALL\n\ron the title screen.\n\rGame data use: Off.",
-    "Installing the game data needs\n\ranother ",
-    "Game data already exists.\n\rOverwrite it?",
-    "Installing the game data needs\n\r140 MB free on the media.\n\rCheck the battery level too.",
-    "Game data installation\n\rwas cancelled.",
-    "To use installed data, set\n\r\"Use Game Data\" to On in\n\rMain Menu > Settings.\n\rGame data use set to On.",
-    "Use media of 256 MB\n\ror larger.",
-};
-constexpr char kRoomSuffix[] = " MB free.\n\rDelete data?";
-constexpr int32_t kRoomMessage = 2;
 
 bool is_message(int32_t kind) { return kind >= kSaveDialogError && kind <= kSaveDialogLastMessage; }
-bool is_savedata(int32_t kind) { return kind == kSaveDialogDelete || kind == kSaveDialogFreeRoom; }
+bool is_savedata(int32_t kind) {
+  return (kind >= kSaveDialogSave && kind <= kSaveDialogUtilityData) ||
+         (kind >= kSaveDialogPlainLoadA && kind <= kSaveDialogOldTitle);
+}
 
 void set_priorities(int32_t* priorities) {
   const int32_t current = sceKernelGetThreadCurrentPriority();
@@ -98,41 +38,12 @@ void set_priorities(int32_t* priorities) {
   for (int i = 0; i < 4; ++i) priorities[i] = current - offsets[i];
 }
 
-void append(char* text, const char* more) {
-  const size_t used = strlen(text);
-  size_t i = 0;
-  for (; more[i] != '\0' && used + i + 1 < kMsgTextBytes; ++i) text[used + i] = more[i];
-  text[used + i] = '\0';
-}
-
-void build_text(char* text) {
-  const int32_t id = GameSaveDialog.message_id;
-  text[0] = '\0';
-  if (id < 0 || id >= static_cast<int32_t>(sizeof kMessages / sizeof kMessages[0])) return;
-  append(text, kMessages[id]);
-  if (id != kRoomMessage) return;
-  char number[kSaveNumberChars + 1] = {};
-  for (uint32_t i = 0; i < kSaveNumberChars && GameSaveDialog.number_text[i] != 0; ++i) {
-    const uint16_t c = GameSaveDialog.number_text[i];
-    number[i] = c < 0x80 ? static_cast<char>(c) : '?';
-  }
-  append(text, number);
-  append(text, kRoomSuffix);
-}
-
 int open_message(int32_t kind) {
   MsgDialogRequest& r = GameMsgRequest;
   memset(&r, 0, sizeof r);
   r.size = kMsgRequestBytes;
   set_priorities(r.priorities);
-  r.options = kMessageOptions[kind - kSaveDialogError];
-  if (kind == kSaveDialogError) {
-    r.error_value = GameSaveDialog.raw_result;
-  } else {
-    r.mode = 1;
-    build_text(r.text);
-  }
-  GameSaveDialog.message_id = -1;
+  SaveBuildMessage(&r, kind);
   return sceUtilityMsgDialogInitStart(&r);
 }
 
@@ -141,23 +52,7 @@ int open_savedata(int32_t kind) {
   memset(&r, 0, sizeof r);
   r.size = kSaveRequestBytes;
   set_priorities(r.priorities);
-  r.overwrite = 1;
-  if (kind == kSaveDialogDelete) {
-    r.mode = kSavedataModeDelete;
-  } else {
-    r.mode = kSavedataModeSizes;
-    strcpy(r.game_name, kGameName);
-    strcpy(r.save_name, kSaveName);
-    strcpy(r.file_name, kFileName);
-    if (GameSaveDialog.data_buffer != nullptr) {
-      memset(GameSaveDialog.data_buffer, 0, kSaveDataBufferBytes);
-      r.data_buffer = GameSaveDialog.data_buffer;
-      r.buffer_bytes = kSaveDataBufferBytes;
-    }
-    r.data_bytes = 4;
-    memset(GameFreeRoomRecord, 0, sizeof GameFreeRoomRecord);
-    r.free_room = GameFreeRoomRecord;
-  }
+  SaveBuildRequest(&r, kind);
   return sceUtilitySavedataInitStart(&r);
 }
 
@@ -172,14 +67,81 @@ void measure_free_room(void) {
 }
 
 void finish_message(void) {
-  GameSaveDialog.raw_result = GameMsgRequest.result;
+  SaveDialogState& d = GameSaveDialog;
+  d.raw_result = GameMsgRequest.result;
+  d.last_result = SaveMapMessageResult(d.raw_result);
   const uint32_t button = GameMsgRequest.button;
-  GameSaveDialog.answer = button >= 1 && button <= 3 ? static_cast<int32_t>(button) : 0;
+  d.answer = button >= 1 && button <= 3 ? static_cast<int32_t>(button) : 0;
 }
 
 void finish_savedata(void) {
-  GameSaveDialog.raw_result = GameSaveRequest.result;
+  SaveDialogState& d = GameSaveDialog;
+  d.raw_result = GameSaveRequest.result;
+  d.last_result = SaveMapResult(d.raw_result);
+  d.abort_result = SaveMapResult(GameSaveRequest.abort_status);
   if (GameSaveRequest.mode == kSavedataModeSizes) measure_free_room();
+}
+
+int dialog_status(bool message) { return message ? sceUtilityMsgDialogGetStatus() : sceUtilitySavedataGetStatus(); }
+
+// One step of a platform dialog; true once it has closed. A dialog let go by 99 closes
+// without its result being taken.
+bool step_platform_dialog(int32_t kind, int steps, bool take_result) {
+  const bool message = is_message(kind);
+  switch (dialog_status(message)) {
+    case kStatusNone:
+      return true;
+    case kStatusRunning:
+      if (message) {
+        sceUtilityMsgDialogUpdate(steps);
+      } else {
+        sceUtilitySavedataUpdate(steps);
+      }
+      return false;
+    case kStatusFinished:
+      if (message) {
+        sceUtilityMsgDialogShutdownStart();
+      } else {
+        sceUtilitySavedataShutdownStart();
+      }
+      if (!take_result) return false;
+      if (message) {
+        finish_message();
+      } else {
+        finish_savedata();
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+int frame_steps(void) { return (GameSysWork.sys_flags & kSysFlagPacedFrames) != 0 ? 2 : 1; }
+
+void step_abandoned(int steps) {
+  SaveDialogState& d = GameSaveDialog;
+  if (d.abandoned_kind != kSaveDialogNone && step_platform_dialog(d.abandoned_kind, steps, false)) {
+    d.abandoned_kind = kSaveDialogNone;
+  }
+}
+
+void free_block(uint8_t*& block) {
+  if (block != nullptr) HeapFree(&MainHeap, block);
+  block = nullptr;
+}
+
+// A whole file of the game's data into a main-heap block; null and 0 when it is missing,
+// empty or does not fit.
+void load_picture(const char* path, uint8_t*& block, uint32_t& bytes) {
+  block = nullptr;
+  bytes = 0;
+  const uint32_t size = FileSize(path);
+  if (size == 0) return;
+  block = static_cast<uint8_t*>(HeapAlloc(&MainHeap, size));
+  if (block == nullptr) return;
+  bytes = FileRead(path, block);
+  if (bytes != 0) return;
+  free_block(block);
 }
 
 }  // namespace
@@ -189,70 +151,75 @@ extern "C" {
 void SaveDialogInit(void) {
   memset(&GameSaveDialog, 0, sizeof GameSaveDialog);
   GameSaveDialog.message_id = -1;
+  GameSaveDialog.overwrite = 1;
 }
 
 int SaveStartDialog(int32_t kind) {
   SaveDialogState& d = GameSaveDialog;
   if (kind == kSaveDialogReset) {
+    if (is_message(d.kind) || is_savedata(d.kind)) d.abandoned_kind = d.kind;
     d.kind = kSaveDialogNone;
     return 0;
   }
-  if (d.kind != kSaveDialogNone) return 0;
-  int started = -1;
-  if (is_message(kind)) started = open_message(kind);
-  if (is_savedata(kind)) started = open_savedata(kind);
+  if (d.kind != kSaveDialogNone || d.abandoned_kind != kSaveDialogNone) return 0;
+  if (kind == kSaveDialogHold) {
+    d.kind = kind;
+    return 1;
+  }
+  int started = 0;
+  if (is_message(kind)) {
+    started = open_message(kind);
+  } else if (is_savedata(kind)) {
+    started = open_savedata(kind);
+  } else {
+    return 1;
+  }
   if (started != 0) return 0;
   d.kind = kind;
-  d.status = 1;
-  d.updates = 0;
   return 1;
 }
 
 void SaveUpdateDialog(void) {
   SaveDialogState& d = GameSaveDialog;
-  if (d.kind == kSaveDialogNone) return;
-  ++d.updates;
-  const bool message = is_message(d.kind);
-  const int steps = (GameSysWork.sys_flags & kSysFlagPacedFrames) != 0 ? 2 : 1;
-  d.status = message ? sceUtilityMsgDialogGetStatus() : sceUtilitySavedataGetStatus();
-  switch (d.status) {
-    case kStatusNone:
-      sceKernelDelayThreadCB(kDialogWait);
-      d.kind = kSaveDialogNone;
-      break;
-    case kStatusRunning:
-      if (message) {
-        sceUtilityMsgDialogUpdate(steps);
-      } else {
-        sceUtilitySavedataUpdate(steps);
-      }
-      break;
-    case kStatusFinished:
-      if (message) {
-        sceUtilityMsgDialogShutdownStart();
-        finish_message();
-      } else {
-        sceUtilitySavedataShutdownStart();
-        finish_savedata();
-      }
-      break;
-    default:
-      break;
+  const int steps = frame_steps();
+  RankNetUpdate(steps);
+  step_abandoned(steps);
+  if (d.kind == kSaveDialogNone || d.kind == kSaveDialogHold) return;
+  if (!is_message(d.kind) && !is_savedata(d.kind)) {
+    d.last_result = 0;
+    return;
+  }
+  if (step_platform_dialog(d.kind, steps, true)) {
+    sceKernelDelayThreadCB(kDialogWait);
+    d.kind = kSaveDialogNone;
   }
 }
 
+// The platform's own status, read now: a dialog shutting down shows 4 until it has closed.
 int SaveGetDialogStatus(void) {
-  return GameSaveDialog.kind != kSaveDialogNone ? GameSaveDialog.status : 0;
+  const SaveDialogState& d = GameSaveDialog;
+  if (d.kind == kSaveDialogHold) return kStatusRunning;
+  if (!is_message(d.kind) && !is_savedata(d.kind)) return 0;
+  const int status = dialog_status(is_message(d.kind));
+  return status >= 1 && status <= 4 ? status : 0;
 }
 
 int SaveGetDialogKind(void) { return GameSaveDialog.kind; }
 int SaveGetDialogAnswer(void) { return GameSaveDialog.answer; }
+int32_t SaveGetLastResult(void) { return GameSaveDialog.last_result; }
+int32_t SaveResultIsFailure(void) { return static_cast<uint32_t>(GameSaveDialog.last_result) > 1 ? 1 : 0; }
+uint32_t SaveGetRawResult(void) { return GameSaveDialog.raw_result; }
+int32_t SaveGetAbortResult(void) { return GameSaveDialog.abort_result; }
 void SaveSetMessageId(int32_t id) { GameSaveDialog.message_id = id; }
+int32_t SaveGetMessageId(void) { return GameSaveDialog.message_id; }
+void SaveSetMessageText(const char* text) { GameSaveDialog.custom_text = text; }
 
 int SaveSetMessageParam(const char* text) {
   for (uint32_t i = 0; i < kSaveNumberChars; ++i) GameSaveDialog.number_text[i] = static_cast<uint8_t>(text[i]);
   return 1;
 }
+
+void SaveSetOverwrite(int32_t value) { GameSaveDialog.overwrite = value == 0 ? 0 : 1; }
 
 uint32_t SaveGetFreeRoom(void) { return GameSaveDialog.free_room_kb; }
 
@@ -266,9 +233,27 @@ int SaveAllocBuffers(void) {
 
 int SaveFreeBuffers(void) {
   SaveDialogState& d = GameSaveDialog;
-  if (d.data_buffer != nullptr) HeapFree(&MainHeap, d.data_buffer);
-  if (d.stamp_buffer != nullptr) HeapFree(&MainHeap, d.stamp_buffer);
-  d.data_buffer = d.stamp_buffer = nullptr;
+  for (uint32_t wait = 0; wait < kAbandonedWaits && d.abandoned_kind != kSaveDialogNone; ++wait) {
+    step_abandoned(frame_steps());
+    sceKernelDelayThreadCB(kDialogWait);
+  }
+  free_block(d.data_buffer);
+  free_block(d.stamp_buffer);
+  return 1;
+}
+
+int SaveLoadIcons(void) {
+  SaveDialogState& d = GameSaveDialog;
+  load_picture("icon/save/icon0.png", d.icon0, d.icon0_bytes);
+  load_picture("icon/save/pic1.png", d.pic1, d.pic1_bytes);
+  return 1;
+}
+
+int SaveFreeIcons(void) {
+  SaveDialogState& d = GameSaveDialog;
+  free_block(d.icon0);
+  free_block(d.pic1);
+  d.icon0_bytes = d.pic1_bytes = 0;
   return 1;
 }
 

@@ -1,4 +1,4 @@
-// The save record at its fixed address.
+// The save record and the image of it that the last save wrote, at their fixed addresses.
 #pragma once
 
 #include <stdint.h>
@@ -9,10 +9,9 @@
 SDK_EXTERN_C_BEGIN
 
 extern SaveRecord GameSave;
-
-enum { kSaveSetups = 10 };
+extern SaveImage GameSaveImage;
 
 // The address of saved setup n (0-9), null outside.
-uint8_t* SaveGetEntry56(int32_t n);
+SaveSetupEntry* SaveGetEntry56(int32_t n);
 
 SDK_EXTERN_C_END

@@ -48,6 +48,15 @@ def set_row(key, value, new, column=None):
     return change
 
 
+def set_named(name, new):
+    """Changes the value of the row called `name`."""
+    def change(rows):
+        index = first_row(rows, "name", name)
+        rows[index]["value"] = new(rows[index]["value"])
+        return index
+    return change
+
+
 def class_one_more(rows):
     # The last row of class 2 becomes the eighth of class 1.
     index = max(i for i, row in enumerate(rows) if row["class"] == "2")
@@ -76,6 +85,8 @@ CASES = [
     ("costume 4", "chain_costume.csv", set_row("6", "3", lambda k: "4", "costume"), "costume 4"),
     ("a flag past the block", "default_flags.csv", set_row("mode1", "1316", lambda last: "1408", "last"),
      "1408"),
+    ("a savedata key of 15 bytes", "save_constants.csv", set_named("key", lambda key: key[:30]), "16 bytes"),
+    ("a detail of 202 characters", "save_constants.csv", set_named("detail", lambda text: text[1:]), "203"),
 ]
 
 
@@ -88,12 +99,15 @@ def main():
         shutil.copytree(data, folder)
         line = edit(os.path.join(folder, name), change)
         out = os.path.join(scratch, "bad_tables.cpp")
-        if os.path.exists(out):
-            os.remove(out)
-        run = subprocess.run([sys.executable, tool, "--data", folder, "--out", out],
+        save_out = os.path.join(scratch, "bad_save_constants.cpp")
+        for path in (out, save_out):
+            if os.path.exists(path):
+                os.remove(path)
+        run = subprocess.run([sys.executable, tool, "--data", folder, "--out", out, "--save-out", save_out],
                              capture_output=True, text=True)
         where = f"{name}:{line}:"
-        if run.returncode == 0 or where not in run.stderr or words not in run.stderr or os.path.exists(out):
+        written = os.path.exists(out) or os.path.exists(save_out)
+        if run.returncode == 0 or where not in run.stderr or words not in run.stderr or written:
             failures.append(f"{title} was not refused at {where} ({words}): {run.stderr.strip()}")
     for failure in failures:
         print(failure, file=sys.stderr)

@@ -447,6 +447,57 @@ def read_unlock_rules(path):
     return out
 
 
+SAVE_KEY_BYTES = 16
+SAVE_SCRAMBLE_BYTES = 2
+SAVE_DETAIL_CHARS = 203
+SAVE_DETAIL_RE = re.compile(r"^[ -~]+$")
+
+
+def hex_bytes(path, number, text, count, what):
+    if not re.fullmatch(r"[0-9a-f]+", text) or len(text) != 2 * count:
+        raise TableError(f"{path}:{number}: {what} '{text}' is not {count} bytes in lower-case hex")
+    return list(bytes.fromhex(text))
+
+
+def read_save_constants(path):
+    """The savedata key, the scramble bytes and the detail text, each once."""
+    out = {}
+    for number, row in rows(path):
+        name, value = row["name"], row["value"]
+        if name in out:
+            raise TableError(f"{path}:{number}: '{name}' repeats")
+        if name == "key":
+            out[name] = hex_bytes(path, number, value, SAVE_KEY_BYTES, "key")
+        elif name == "scramble":
+            out[name] = hex_bytes(path, number, value, SAVE_SCRAMBLE_BYTES, "scramble")
+        elif name == "detail":
+            if len(value) != SAVE_DETAIL_CHARS or not SAVE_DETAIL_RE.match(value):
+                raise TableError(f"{path}:{number}: the detail is not {SAVE_DETAIL_CHARS} printable characters")
+            out[name] = value
+        else:
+            raise TableError(f"{path}:{number}: '{name}' is not key, scramble or detail")
+    for name in ("key", "scramble", "detail"):
+        if name not in out:
+            raise TableError(f"{path}: no {name}")
+    return out
+
+
+def save_source(save):
+    def byte_list(values):
+        return ", ".join(f"0x{b:02X}" for b in values)
+    return f"""// Written from game/data/save_constants.csv by make_game_tables.py; do not edit.
+#include "network/save_constants.h"
+
+extern "C" {{
+
+const uint8_t kSaveKey[kSaveKeyBytes] = {{{byte_list(save["key"])}}};
+const uint8_t kSaveScramble[kSaveScrambleBytes] = {{{byte_list(save["scramble"])}}};
+const char kSaveDetailText[kSaveDetailChars + 1] = {c_text(save["detail"])};
+
+}}
+"""
+
+
 def c_text(text):
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
@@ -570,6 +621,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--data", required=True, help="the folder of the CSV files")
     parser.add_argument("--out", required=True)
+    parser.add_argument("--save-out", required=True, help="the save data's constants")
     args = parser.parse_args()
     try:
         chars = read_characters(os.path.join(args.data, "characters.csv"))
@@ -587,11 +639,13 @@ def main():
         track = read_float_rows(os.path.join(args.data, "cam_track.csv"), "row", CAM_TRACK_ROWS,
                                 CAM_TRACK_COLUMNS)
         arena = read_float_rows(os.path.join(args.data, "arena_boxes.csv"), "stage", ARENA_ROWS, ARENA_COLUMNS)
+        save = read_save_constants(os.path.join(args.data, "save_constants.csv"))
     except (TableError, OSError) as error:
         print(f"make_game_tables: {error}", file=sys.stderr)
         return 1
     write_if_changed(args.out, source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders,
                                       costumes, lfo, bgm, track, arena))
+    write_if_changed(args.save_out, save_source(save))
     return 0
 
 

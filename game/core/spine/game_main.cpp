@@ -20,6 +20,8 @@
 #include "files/res_cache.h"
 #include "files/tex_slots.h"
 #include "network/save_dialog.h"
+#include "network/save_image.h"
+#include "network/save_progress.h"
 #include "render3d/model/model_instance.h"
 #include "render3d/shadow/shadow.h"
 #include "script/seq_vm.h"
@@ -110,9 +112,11 @@ void GameStartUp(void) {
   ResInit(kResourceEntries);
   GameBoot(0);
   MdlSystemInit();
+  SaveInit();
   GameStateInit(&GameState);
   OptionsInit(&GameOptions);
   GameApplyOptions(&GameOptions, 0);
+  SaveCommitStamp();
   SaveDialogInit();
   GameStateOptionsInit();
   PlayerEntriesInit();

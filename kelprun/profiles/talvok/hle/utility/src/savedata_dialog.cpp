@@ -9,6 +9,7 @@
 #include "dialog_events.h"
 #include "kelprun/format.h"
 #include "kelprun/runtime.h"
+#include "savedata_list.h"
 #include "savedata_request.h"
 #include "savedata_request_log.h"
 #include "talvok/kernel/interrupts.h"
@@ -49,6 +50,22 @@ bool file_exists_in_save(const SavedataNames& names) {
   return std::filesystem::exists(savedata_folder(names.game, names.save) / names.file, error);
 }
 
+bool list_mode(u32 mode) {
+  return mode == kSavedataModeListLoad || mode == kSavedataModeListSave || mode == kSavedataModeListDelete;
+}
+
+// No list is shown: a list save takes the list's first name, a list load the first listed save
+// that has its data file; the name chosen goes into the request. Empty when there is none.
+std::string choose_from_list(kelprun::GuestMemory& memory, u32 request, u32 mode, SavedataNames names) {
+  for (const std::string& name : read_save_list(memory, request)) {
+    names.save = name;
+    if (mode == kSavedataModeListLoad && !file_exists_in_save(names)) continue;
+    write_save_name(memory, request, name);
+    return name;
+  }
+  return {};
+}
+
 bool empty_folder_name(const SavedataNames& names) {
   return names.game.empty() && (names.save.empty() || names.save == "<>");
 }
@@ -71,11 +88,16 @@ u32 start(Runtime& runtime, u32 request) {
   const u32 mode = memory.load32(request + kMode);
   SavedataNames names = read_names(memory, request);
   log_savedata_request(memory, request, size, mode, names);
+  if (mode == kSavedataModeListLoad || mode == kSavedataModeListSave) {
+    names.save = choose_from_list(runtime.memory, request, mode, names);
+    // A list save with no usable name has nowhere to write.
+    if (names.save.empty() && mode == kSavedataModeListSave) return kUtilityBadParameter;
+  }
   if (bad_path_name(names.game) || bad_path_name(names.save) || bad_path_name(names.file)) {
     return kUtilityBadParameter;
   }
   // With both names empty the save would be the SAVEDATA folder itself.
-  if (empty_folder_name(names)) return kUtilityBadParameter;
+  if (empty_folder_name(names) && !list_mode(mode)) return kUtilityBadParameter;
 
   SavedataDialog& d = dialog();
   d.request = request;
@@ -91,11 +113,13 @@ u32 start(Runtime& runtime, u32 request) {
   d.closing_elapsed = 0.0f;
   d.result = 0;
   d.names = std::move(names);
-  if (mode == kSavedataModeSave) {
+  if (mode == kSavedataModeSave || mode == kSavedataModeListSave) {
     d.overwriting = file_exists_in_save(d.names);
     d.step = kSaveConfirm;
-  } else if (mode == kSavedataModeLoad) {
-    d.step = file_exists_in_save(d.names) ? kLoadConfirm : kLoadNoFile;
+  } else if (mode == kSavedataModeLoad || mode == kSavedataModeListLoad) {
+    // A list load that found no listed save loads nothing, not the game's unnamed folder.
+    const bool chosen = mode == kSavedataModeLoad || !d.names.save.empty();
+    d.step = chosen && file_exists_in_save(d.names) ? kLoadConfirm : kLoadNoFile;
   }
   close_msg_for_other_kind();
   d.active_kind = true;
@@ -193,7 +217,7 @@ bool load(Runtime& runtime, SavedataDialog& d) {
 bool save(Runtime& runtime, SavedataDialog& d) {
   switch (d.step) {
     case kSaveConfirm:
-      std::printf("[savedata] update: SAVE confirmed automatically%s\n",
+      std::printf("[savedata] update: %s confirmed automatically%s\n", savedata_mode_name(d.mode),
                   d.overwriting ? " (overwriting an existing save)" : "");
       d.step = kSaveWrite;
       return true;
@@ -287,9 +311,12 @@ u32 sceUtilitySavedataUpdate(Runtime& runtime, u32 speed) {
     switch (d.mode) {
       case kSavedataModeAutoload: went_on = autoload(runtime, d); break;
       case kSavedataModeAutosave: went_on = autosave(runtime, d); break;
-      case kSavedataModeLoad: went_on = load(runtime, d); break;
-      case kSavedataModeSave: went_on = save(runtime, d); break;
-      case kSavedataModeDeleteAll: went_on = answer(d, kSavedataDeleteDeclined); break;
+      case kSavedataModeLoad:
+      case kSavedataModeListLoad: went_on = load(runtime, d); break;
+      case kSavedataModeSave:
+      case kSavedataModeListSave: went_on = save(runtime, d); break;
+      case kSavedataModeDeleteAll:
+      case kSavedataModeListDelete: went_on = answer(d, kSavedataDeleteDeclined); break;
       case kSavedataModeSizes: went_on = answer(d, 0); break;
       default:
         runtime.record_error("sceUtilitySavedataUpdate for mode " + std::to_string(d.mode) + " (" +

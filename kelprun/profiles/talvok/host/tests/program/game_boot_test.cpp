@@ -17,6 +17,7 @@
 #include "shared/pad_records.h"
 #include "shared/pause_state.h"
 #include "shared/player_entry.h"
+#include "shared/save_record.h"
 #include "support/booted_run.h"
 #include "talvok/disc_writer/code_tables.h"
 #include "talvok/disc_writer/game_data.h"
@@ -94,6 +95,7 @@ struct BootedGame {
   u32 sound_running = 0;           // the sound manager's set-up flag
   std::vector<kelprun::i32> sound_resources, sound_last;  // per sound slot
   std::vector<u32> sound_data;     // per sound slot, the data block's address
+  SaveRecord save{};
 };
 
 // A character row of game/data/characters.csv: its code, class and pick.
@@ -218,6 +220,7 @@ BootedGame boot_game() {
     game.battle = read_record<BattleState>(runtime, TALVOK_GUEST_BATTLE_STATE);
     game.pause = read_record<PauseState>(runtime, TALVOK_GUEST_PAUSE_STATE);
     game.entries = read_record<PlayerEntryTable>(runtime, TALVOK_GUEST_PLAYER_ENTRIES);
+    game.save = read_record<SaveRecord>(runtime, TALVOK_GUEST_SAVE_RECORD);
     for (u32 at = 0; at < 128; at += 4) game.light_slots.push_back(memory.load32(TALVOK_GUEST_LIGHT_SLOTS + at));
     game.fade_counter = memory.load32(TALVOK_GUEST_FADING_LIGHT + 88);
     game.system_flag_byte0 = memory.load8(TALVOK_GUEST_SYS_FLAG_BLOCK);
@@ -516,6 +519,17 @@ TEST(GameBoot, TheSoundLibraryRunsWithTheCommonBanksAndTheSystemVoiceLoadedAndSi
     EXPECT_EQ(game.sound_data[slot] != 0, expected >= 0) << slot;
     EXPECT_EQ(game.sound_last[slot], -1) << slot;
   }
+}
+
+TEST(GameBoot, TheSaveRecordIsNewWithItsVersionAndAZeroStamp) {
+  const BootedGame game = boot_game();
+  EXPECT_EQ(std::string(game.save.version, sizeof game.save.version), "TALVOK7 0.0");
+  EXPECT_EQ(game.save.size, 12928u);
+  const SaveStamp zero{};
+  EXPECT_EQ(std::memcmp(&game.save.stamp, &zero, sizeof zero), 0) << "a fresh game holds a stamp of zero";
+  EXPECT_EQ(game.save.options_gathered, 1u);
+  EXPECT_EQ(game.save.new_record_fill[0], 0xFF);
+  EXPECT_EQ(game.save.item_slots[5], 253);
 }
 
 TEST(GameBoot, TwoRunsLeaveTheSameMemory) {

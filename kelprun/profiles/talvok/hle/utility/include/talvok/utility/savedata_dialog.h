@@ -15,6 +15,11 @@ inline constexpr u32 kSavedataModeAutoload = 0;
 inline constexpr u32 kSavedataModeAutosave = 1;
 inline constexpr u32 kSavedataModeLoad = 2;
 inline constexpr u32 kSavedataModeSave = 3;
+// The list modes show no list: LISTSAVE writes to the list's first name, LISTLOAD loads the
+// first listed save that has its data file, LISTDELETE is answered 1 (nothing deleted).
+inline constexpr u32 kSavedataModeListLoad = 4;
+inline constexpr u32 kSavedataModeListSave = 5;
+inline constexpr u32 kSavedataModeListDelete = 6;
 inline constexpr u32 kSavedataModeDeleteAll = 7;  // answered 1: nothing is deleted unasked
 inline constexpr u32 kSavedataModeSizes = 8;      // answered 0: the room is read through sceIoDevctl
 inline constexpr u32 kSavedataDeleteDeclined = 1;
