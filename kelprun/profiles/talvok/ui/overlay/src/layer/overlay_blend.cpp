@@ -1,0 +1,38 @@
+#include <algorithm>
+
+#include "talvok/overlay/overlay_layer.h"
+
+namespace talvok {
+namespace {
+
+using kelprun::u64;
+
+u32 blend_word(u32 frame, u32 layer) {
+  const u32 a = layer >> 24;
+  if (a == 0) return frame;
+  if (a == 255) return layer & 0xFFFFFF;
+  u32 out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const u32 d = frame >> shift & 0xFF, m = layer >> shift & 0xFF;
+    out |= std::min(d * (255 - a) / 255 + m, 255u) << shift;
+  }
+  return out;
+}
+
+}  // namespace
+
+void blend_overlay_layer(const OverlayLayerState& layer, u32* frame, int frame_width, int frame_height) {
+  if (!layer.has_content || layer.width <= 0 || layer.dirty.empty() || frame == nullptr) return;
+  if (frame_width <= 0 || frame_height <= 0) return;
+  const u64 h = static_cast<u64>(layer.height), fh = static_cast<u64>(frame_height);
+  const u64 y0 = fh * static_cast<u64>(layer.dirty.first) / h;
+  const u64 y1 = std::min((h - 1 + fh * static_cast<u64>(layer.dirty.end)) / h, fh);
+  const u64 w = static_cast<u64>(layer.width), fw = static_cast<u64>(frame_width);
+  for (u64 y = y0; y < y1; ++y) {
+    const u32* source = layer.pixels.data() + h * y / fh * w;
+    u32* row = frame + y * fw;
+    for (u64 x = 0; x < fw; ++x) row[x] = blend_word(row[x], source[w * x / fw]);
+  }
+}
+
+}  // namespace talvok
