@@ -52,12 +52,12 @@ void scale_mask(const GlyphMask& mask, double s, std::vector<u8>& out, int& widt
   width = static_cast<int>(std::ceil(mask.width * s));
   height = static_cast<int>(std::ceil(mask.height * s));
   out.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-  const double step = 1 / s, area = step * step;
+  const double area = (1 / s) * (1 / s);
   for (int j = 0; j < height; ++j) {
-    const double y0 = j * step, y1 = (j + 1) * step;
+    const double y0 = j / s, y1 = (j + 1) / s;
     const int r0 = static_cast<int>(y0), r1 = std::min(static_cast<int>(std::ceil(y1)), mask.height);
     for (int i = 0; i < width; ++i) {
-      const double x0 = i * step, x1 = (i + 1) * step;
+      const double x0 = i / s, x1 = (i + 1) / s;
       const int c0 = static_cast<int>(x0), c1 = std::min(static_cast<int>(std::ceil(x1)), mask.width);
       double sum = 0;
       for (int r = r0; r < r1; ++r) {
