@@ -13,10 +13,6 @@ constexpr u32 kHighlight = 0x6017222E;
 
 u32 channel(u32 word, int shift) { return word >> shift & 0xFF; }
 
-void store(const OverlaySurface& s, int x, int y, u32 word) {
-  if (x >= 0 && y >= 0 && x < s.width && y < s.height) s.pixels[static_cast<std::size_t>(y) * s.width + x] = word;
-}
-
 int coverage_of(double fraction) { return static_cast<int>(std::clamp(fraction, 0.0, 1.0) * 255 + 0.5); }
 
 }  // namespace
@@ -62,26 +58,34 @@ void overlay_gradient_rect(const OverlaySurface& s, int x, int y, int w, int h, 
 
 int overlay_border(int width) { return std::max(1, 2 * ((width + 479) / 480) / 3); }
 
+// Stores the word over columns [from, to) of the row, clipped to the surface.
+void store_span(const OverlaySurface& s, int row, int from, int to, u32 word) {
+  from = std::max(from, 0);
+  to = std::min(to, s.width);
+  if (word == 0 || from >= to) return;
+  u32* out = s.pixels + static_cast<std::size_t>(row) * s.width;
+  std::fill(out + from, out + to, word);
+}
+
 void overlay_gold_panel(const OverlaySurface& s, int x, int y, int w, int h, int n, int c, bool cut_left, u32 fill) {
   s.mark(y, y + h);
   if (s.pixels == nullptr) return;
-  for (int i = 0; i < h; ++i) {
+  for (int i = std::max(0, -y); i < h && y + i < s.height; ++i) {
     const int row = y + i;
-    if (row < 0 || row >= s.height) continue;
     const int cut = std::max(c - i, 0);
     const int left = cut_left ? x + cut : x, right = cut_left ? x + w : x + w - cut;
-    const bool inner = i >= n && i < h - n;
-    for (int column = std::max(left, 0); column < std::min(right, s.width); ++column) {
-      u32 word = fill;
-      if (i < n) word = kBorderTop;
-      else if (i >= h - n) word = kBorderBottom;
-      else if (column < left + n || column >= right - n) word = kBorderSide;
-      else if (i == n && n > 0) word = kHighlight;
-      if (word != 0) store(s, column, row, word);
+    if (i < n || i >= h - n) {
+      store_span(s, row, left, right, i < n ? kBorderTop : kBorderBottom);
+      continue;
     }
-    if (!inner || cut == 0 || n == 0) continue;
+    // Side borders n wide at both ends of the row, the highlight or the fill between them.
+    const int inner_left = std::min(left + n, right), inner_right = std::max(right - n, inner_left);
+    store_span(s, row, left, inner_left, kBorderSide);
+    store_span(s, row, inner_left, inner_right, i == n && n > 0 ? kHighlight : fill);
+    store_span(s, row, std::max(inner_right, inner_left), right, kBorderSide);
+    if (cut == 0 || n == 0) continue;
     const int edge = cut_left ? x + cut : x + w - cut - n - 1;
-    for (int column = edge; column < edge + n + 1; ++column) store(s, column, row, kBorderSide);
+    store_span(s, row, edge, edge + n + 1, kBorderSide);
   }
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <vector>
 
 #include "talvok/overlay/overlay_layer.h"
 
@@ -28,10 +29,23 @@ void blend_overlay_layer(const OverlayLayerState& layer, u32* frame, int frame_w
   const u64 y0 = fh * static_cast<u64>(layer.dirty.first) / h;
   const u64 y1 = std::min((h - 1 + fh * static_cast<u64>(layer.dirty.end)) / h, fh);
   const u64 w = static_cast<u64>(layer.width), fw = static_cast<u64>(frame_width);
+  // The layer column of each frame column, worked out once a call rather than once a pixel.
+  std::vector<u32> columns(fw);
+  for (u64 x = 0; x < fw; ++x) columns[x] = static_cast<u32>(w * x / fw);
+  const u32* map = columns.data();
   for (u64 y = y0; y < y1; ++y) {
     const u32* source = layer.pixels.data() + h * y / fh * w;
     u32* row = frame + y * fw;
-    for (u64 x = 0; x < fw; ++x) row[x] = blend_word(row[x], source[w * x / fw]);
+    if (fw == w) {
+      for (u64 x = 0; x < fw; ++x) {
+        if (source[x] != 0) row[x] = blend_word(row[x], source[x]);
+      }
+      continue;
+    }
+    for (u64 x = 0; x < fw; ++x) {
+      const u32 m = source[map[x]];
+      if (m != 0) row[x] = blend_word(row[x], m);
+    }
   }
 }
 

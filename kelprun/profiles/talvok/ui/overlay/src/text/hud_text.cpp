@@ -30,7 +30,7 @@ bool measure_capitals(HudTextState& state) {
   return true;
 }
 
-const GlyphMask& mask_of(HudTextState& state, const std::string& text) {
+GlyphMask& mask_of(HudTextState& state, const std::string& text) {
   if (const auto found = state.masks.find(text); found != state.masks.end()) return found->second;
   if (state.masks.size() >= kMaskLimit) state.masks.clear();
   const PgfFont* font = hud_text_font();
@@ -92,6 +92,16 @@ void dilate(const std::vector<u8>& mask, int width, int height, int r, std::vect
   }
 }
 
+const ScaledMask& scaled_of(GlyphMask& mask, int size, double scale) {
+  if (const auto found = mask.scaled.find(size); found != mask.scaled.end()) return found->second;
+  ScaledMask out;
+  scale_mask(mask, scale, out.coverage, out.width, out.height);
+  out.shadow.resize(out.coverage.size());
+  std::transform(out.coverage.begin(), out.coverage.end(), out.shadow.begin(),
+                 [](u8 c) { return static_cast<u8>(3 * c >> 2); });
+  return mask.scaled.emplace(size, std::move(out)).first->second;
+}
+
 }  // namespace
 
 int hud_text_drawn(const OverlaySurface& s, int x, int y, const std::string& text, u32 colour, int size, bool bold,
@@ -99,28 +109,25 @@ int hud_text_drawn(const OverlaySurface& s, int x, int y, const std::string& tex
   HudTextState& state = hud_text_state();
   if (!measure_capitals(state)) return hud_text_raster(s, x, y, text, colour, size, bold);
   if (text.empty()) return 0;
-  const GlyphMask& mask = mask_of(state, text);
+  GlyphMask& mask = mask_of(state, text);
   const double scale = size * 0.7 / state.cap_height;
   const int result = static_cast<int>((mask.width - 2) * scale + 0.5);
   if (s.pixels == nullptr) return result;
-  int width = 0, height = 0;
-  scale_mask(mask, scale, state.scaled, width, height);
+  const ScaledMask& scaled = scaled_of(mask, size, scale);
+  const int width = scaled.width, height = scaled.height;
   const int top = y + static_cast<int>(size * 0.12 + 0.5) - static_cast<int>(state.cap_top * scale + 0.5);
   if (outline > 0) {
-    dilate(state.scaled, width, height, outline, state.outlined);
+    dilate(scaled.coverage, width, height, outline, state.outlined);
     blend_coverage(s.pixels, s.width, s.height, state.outlined.data(), width + 2 * outline, height + 2 * outline,
                    x - outline, top - outline, outline_colour);
     s.mark(top - outline, top + height + outline);
   } else {
     const int offset = std::max(1, static_cast<int>(scale * 0.8 + 0.5));
-    state.outlined.resize(state.scaled.size());
-    std::transform(state.scaled.begin(), state.scaled.end(), state.outlined.begin(),
-                   [](u8 c) { return static_cast<u8>(3 * c >> 2); });
-    blend_coverage(s.pixels, s.width, s.height, state.outlined.data(), width, height, x + offset, top + offset,
+    blend_coverage(s.pixels, s.width, s.height, scaled.shadow.data(), width, height, x + offset, top + offset,
                    kShadowColour);
     s.mark(top, top + height + offset);
   }
-  blend_coverage(s.pixels, s.width, s.height, state.scaled.data(), width, height, x, top, colour);
+  blend_coverage(s.pixels, s.width, s.height, scaled.coverage.data(), width, height, x, top, colour);
   return result;
 }
 

@@ -10,11 +10,21 @@
 
 namespace talvok {
 
-// A string drawn once at the font's natural size: coverage bytes, width x height.
+// A mask scaled to one text size, with its shadow's coverage (three quarters of it).
+struct ScaledMask {
+  int width = 0;
+  int height = 0;
+  std::vector<kelprun::u8> coverage;
+  std::vector<kelprun::u8> shadow;
+};
+
+// A string drawn once at the font's natural size: coverage bytes, width x height, and the
+// sizes it was scaled to so far (a steady panel scales nothing again).
 struct GlyphMask {
   int width = 0;
   int height = 0;
   std::vector<kelprun::u8> coverage;
+  std::unordered_map<int, ScaledMask> scaled;
 };
 
 // The overlay text's one state object (emulation thread only).
@@ -24,8 +34,7 @@ struct HudTextState {
   std::unordered_map<std::string, GlyphMask> masks;
   int cap_top = -1;  // the capital H's first inked row, -1 not measured
   int cap_height = 0;
-  std::vector<kelprun::u8> scaled;  // reused scratch masks
-  std::vector<kelprun::u8> outlined;
+  std::vector<kelprun::u8> outlined;  // reused scratch mask
   std::unique_ptr<TextRasterizer> rasterizer;
   bool rasterizer_tried = false;
   std::unordered_map<int, TextFont> raster_fonts;  // by size * 2 + bold
