@@ -4,6 +4,7 @@
 // the golden.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -11,15 +12,23 @@
 
 #include "overlay_test_font.h"
 #include "support/golden_picture.h"
+#include "talvok/canvas/canvas_text_state.h"
 #include "talvok/gpu/png_writer.h"
+#include "talvok/live_switches/live_switches.h"
 #include "talvok/overlay/hud_text.h"
 #include "talvok/overlay/overlay_panels.h"
 #include "talvok/overlay/overlay_primitives.h"
+#include "talvok/overlay/replay_player_overlay.h"
 
 namespace talvok {
 namespace {
 
 using Sheet = std::function<void(const OverlaySurface&)>;
+
+kelprun::i64 steady_now_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 void training_sheet(const OverlaySurface& s) {
   FrameDataReadout valid{1234, 56, 789, true, 14, 3, true, "Counter Hit", 1.5f, 1};
@@ -101,6 +110,14 @@ void royale_sheet(const OverlaySurface& s) {
   draw_online_nameplates(s, in);
 }
 
+// The timed message through the replays' overlay, blended over a notice.
+void timed_message_sheet(const OverlaySurface& s) {
+  draw_notice(s, "Graphics OFF");
+  show_timed_message("Replay saved as replays/ranked-0142.qrnr", 1000, steady_now_ns());
+  replay_player_overlay(s.pixels, s.width, s.height);
+  s.mark(0, s.height);
+}
+
 struct SheetCase {
   const char* name;
   Sheet draw;
@@ -108,8 +125,15 @@ struct SheetCase {
 
 class OverlayGoldenTest : public ::testing::TestWithParam<int> {
  protected:
-  OverlayGoldenTest() { reset_hud_text(); }
-  ~OverlayGoldenTest() override { reset_hud_text(); }
+  OverlayGoldenTest() {
+    reset_hud_text();
+    use_canvas_pgf_font(&talvok::testing::overlay_test_font());
+  }
+  ~OverlayGoldenTest() override {
+    reset_hud_text();
+    reset_canvas_text();
+    live_switches().reset();
+  }
 
   // The sheet over flat 0x404040, compared with its golden.
   std::string compare(const SheetCase& sheet, int scale) {
@@ -134,7 +158,7 @@ TEST_P(OverlayGoldenTest, EveryPanelInItsStatesMatchesItsGolden) {
   const SheetCase sheets[] = {{"training", training_sheet},   {"training_states", training_states_sheet},
                               {"recorder_states", recorder_states_sheet}, {"match", match_sheet},
                               {"open_set", open_set_sheet},   {"plates", plates_sheet},
-                              {"royale", royale_sheet}};
+                              {"royale", royale_sheet},       {"timed_message", timed_message_sheet}};
   for (const SheetCase& sheet : sheets) EXPECT_EQ(compare(sheet, GetParam()), "") << sheet.name;
 }
 
