@@ -62,6 +62,8 @@ TEST(OverlayBlend, OpaqueReplacesHalfAddsAndRowsOutsideTheDirtyRangeStay) {
   layer.has_content = true;
   layer.pixels[100 * 480 + 5] = 0xFF123456;
   layer.pixels[100 * 480 + 6] = 0x80404040;  // alpha 128, colour bytes 64
+  layer.pixels[100 * 480 + 8] = 0x00FFFFFF;  // alpha 0 leaves the frame whatever its colour
+  layer.pixels[100 * 480 + 9] = 0x01FFFFFF;  // a colour past its alpha is capped at 255
   layer.pixels[200 * 480 + 5] = 0xFFFFFFFF;  // outside the dirty rows: never blended
   layer.dirty = {100, 101};
   std::vector<u32> frame(480 * 272, 0xFFFFFF);
@@ -69,6 +71,12 @@ TEST(OverlayBlend, OpaqueReplacesHalfAddsAndRowsOutsideTheDirtyRangeStay) {
   EXPECT_EQ(frame[100 * 480 + 5], 0x123456u);
   EXPECT_EQ(frame[100 * 480 + 6], 0xBFBFBFu) << "floor(255 x 127 / 255) + 64 = 191";
   EXPECT_EQ(frame[100 * 480 + 7], 0xFFFFFFu);
+  std::vector<u32> again(frame);
+  again[100 * 480 + 8] = 0x102030;
+  again[100 * 480 + 9] = 0x102030;
+  blend_overlay_layer(layer, again.data(), 480, 272);
+  EXPECT_EQ(again[100 * 480 + 8], 0x102030u);
+  EXPECT_EQ(again[100 * 480 + 9], 0xFFFFFFu);
   EXPECT_EQ(frame[200 * 480 + 5], 0xFFFFFFu);
   layer.has_content = false;
   frame.assign(frame.size(), 0);

@@ -8,16 +8,21 @@ namespace {
 
 using kelprun::u64;
 
+// floor(x / 255) in each 16-bit lane of x (every lane at most 255 x 255).
+constexpr u32 lanes_div255(u32 x) { return (x + (x >> 8 & 0x00FF00FF) + 0x00010001) >> 8 & 0x00FF00FF; }
+
+// Red and blue in the lanes of one word, green in another: each channel of the frame scaled by
+// 255 - alpha (rounded down), the layer's added, capped at 255.
 u32 blend_word(u32 frame, u32 layer) {
   const u32 a = layer >> 24;
   if (a == 0) return frame;
   if (a == 255) return layer & 0xFFFFFF;
-  u32 out = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const u32 d = frame >> shift & 0xFF, m = layer >> shift & 0xFF;
-    out |= std::min(d * (255 - a) / 255 + m, 255u) << shift;
-  }
-  return out;
+  const u32 k = 255 - a;
+  u32 rb = lanes_div255((frame & 0xFF00FF) * k) + (layer & 0xFF00FF);
+  u32 g = lanes_div255((frame >> 8 & 0xFF) * k) + (layer >> 8 & 0xFF);
+  if (rb & 0x01000100) rb = (rb & 0x01000000 ? 0xFF0000 : rb & 0xFF0000) | (rb & 0x100 ? 0xFF : rb & 0xFF);
+  if (g > 255) g = 255;
+  return rb | g << 8;
 }
 
 }  // namespace
