@@ -141,6 +141,16 @@ class OverlayGoldenTest : public ::testing::TestWithParam<int> {
     layer.resize(480 * scale, 272 * scale);
     sheet.draw(layer.surface());
     layer.has_content = true;
+    // What the sheet drew lies in the rows it marked: the software blend visits only those,
+    // and only those are cleared before the next composition.
+    for (int y = 0; y < layer.height; ++y) {
+      if (y >= layer.dirty.first && y < layer.dirty.end) continue;
+      for (int x = 0; x < layer.width; ++x) {
+        if (layer.pixels[static_cast<std::size_t>(y) * layer.width + x] != 0) {
+          return std::string(sheet.name) + ": a word at row " + std::to_string(y) + " outside the marked rows";
+        }
+      }
+    }
     const int width = 480 * scale, height = 272 * scale;
     std::vector<u32> frame(static_cast<std::size_t>(width) * height, 0x404040);
     blend_overlay_layer(layer, frame.data(), width, height);
