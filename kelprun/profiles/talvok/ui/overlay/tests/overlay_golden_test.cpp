@@ -77,7 +77,8 @@ void match_sheet(const OverlaySurface& s) {
   draw_watching_banner(s, SpectateStatus{0, "2-1"}, 15);
   draw_set_score(s, SetScoreView{5, {1, 5}, "CPU", true, 1});
   draw_round_pips(s, 5, {2, 0}, false);
-  draw_network_words(s);
+  NetworkWordsMask words;
+  draw_network_words(s, words);
   draw_host_page_hint(s, "Controls & Button Icons");
   draw_royale_colour_panel(s, RoyaleColourState{true, 1, {0, 2, 1, 0}, {0, 4, 0, 3}});
   draw_viewer_caption(s, "REC 00:12");

@@ -27,6 +27,7 @@ class ReplayPlayerOverlayTest : public ::testing::Test {
   }
   ~ReplayPlayerOverlayTest() override {
     live_switches().reset();
+    reset_replay_player_overlay();
     reset_canvas_text();
   }
 };

@@ -89,7 +89,7 @@ void draw_panels(OverlayLayerState& layer, OverlayCompositorState& state, const 
   if (due.nameplates) draw_online_nameplates(s, in.nameplates);
   if (due.watching) draw_watching_banner(s, in.spectate, in.frame);
   if (due.notice) draw_notice(s, in.notice);
-  if (due.network_words) draw_network_words(s);
+  if (due.network_words) draw_network_words(s, state.network_words);
   if (due.caption) draw_viewer_caption(s, in.caption);
 }
 

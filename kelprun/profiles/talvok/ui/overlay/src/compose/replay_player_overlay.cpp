@@ -23,6 +23,7 @@ struct ReplayOverlayCache {
 };
 
 ReplayOverlayCache& cache() {
+  // Process-wide: the picture kept between frames while the message stands.
   static ReplayOverlayCache c;
   return c;
 }
@@ -74,6 +75,8 @@ u32 blend_over(u32 p, u32 m) {
 }
 
 }  // namespace
+
+void reset_replay_player_overlay() { cache() = ReplayOverlayCache{}; }
 
 bool replay_player_overlay(u32* pixels, int width, int height) {
   const LiveSwitches& live = live_switches();

@@ -2,6 +2,7 @@
 
 #include "panels/nameplate_marks.h"
 #include "panels/overlay_units.h"
+#include "panels/panel_texts.h"
 #include "talvok/overlay/overlay_panels.h"
 #include "talvok/overlay/overlay_primitives.h"
 
@@ -30,23 +31,6 @@ u32 rank_title_colour(const std::string& title) {
 
 void text(const OverlaySurface& s, int x, int y, const std::string& line, u32 colour, int size) {
   hud_text_drawn(s, x, y, line, colour, size, true, kOutline, outline_of(size));
-}
-
-// The length of the name kept when it is cut: whole characters, never below the character
-// that holds its fourth byte.
-std::size_t character_end(const std::string& name, std::size_t at) {
-  while (at < name.size() && (static_cast<unsigned char>(name[at]) & 0xC0) == 0x80) ++at;
-  return std::min(at, name.size());
-}
-
-std::string fitted_name(const OverlaySurface& s, std::string name, const std::string& suffix, int size, int room) {
-  const std::size_t floor = character_end(name, std::min<std::size_t>(4, name.size()));
-  while (name.size() > floor && text_width(s, name + suffix, size, true) > room) {
-    std::size_t cut = name.size() - 1;
-    while (cut > floor && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-    name.resize(std::max(cut, floor));
-  }
-  return name + suffix;
 }
 
 struct Sizes {
@@ -120,7 +104,9 @@ void draw_royale(const OverlaySurface& s, const Sizes& z, const NameplateInputs&
     }
     const std::string name = has_card ? card.name : "P" + std::to_string(i + 1);
     const int room = slot_width - (sized(6, z.d, 6) + sized(9, z.d, 9));
-    const std::string shown = fitted_name(s, name, you ? "  (YOU)" : "", name_size, room);
+    const std::string shown = fitted_royale_name(name, you ? "  (YOU)" : "", [&](const std::string& line) {
+      return text_width(s, line, name_size, true) <= room;
+    });
     text(s, x + sized(4, z.d, 4) + sized(9, z.d, 9), bar_top + z.a + (bar_height - z.a - name_size) / 2, shown,
          you ? 0xFFF0A0 : 0xFFFFFF, name_size);
     if (has_card && !card.rank_title.empty()) {

@@ -1,30 +1,11 @@
-#include <vector>
-
 #include "panels/overlay_units.h"
 #include "talvok/overlay/overlay_panels.h"
 #include "talvok/texture_mods/system_banners.h"
 
 namespace talvok {
-namespace {
 
-// The words' mask, made again only when its size changes.
-struct WordsMask {
-  int size = -1;
-  int width = 0;
-  int height = 0;
-  std::vector<kelprun::u8> coverage;
-};
-
-WordsMask& words_mask() {
-  static WordsMask mask;
-  return mask;
-}
-
-}  // namespace
-
-void draw_network_words(const OverlaySurface& s) {
+void draw_network_words(const OverlaySurface& s, NetworkWordsMask& mask) {
   const int size = (overlay_units::unit_u(s) * 25 + 1) / 2;
-  WordsMask& mask = words_mask();
   if (mask.size != size) {
     mask.coverage = banner_word_picture("DISCONNECTING...", size, mask.width, mask.height);
     mask.size = size;

@@ -1,10 +1,8 @@
-#include <cctype>
 #include <cmath>
 #include <numbers>
-#include <string_view>
 
-#include "kelprun/saturating_numbers.h"
 #include "panels/overlay_units.h"
+#include "panels/panel_texts.h"
 #include "talvok/overlay/overlay_panels.h"
 #include "talvok/overlay/overlay_primitives.h"
 
@@ -15,28 +13,12 @@ using namespace overlay_units;
 
 constexpr u32 kOutline = 0x08101C;
 
-// The two numbers of "a-b" (a peer's text): each read saturating, 0 when absent, the second
-// only when a minus follows the first.
-std::string score_text(std::string_view text) {
-  std::size_t end = 0;
-  while (end < text.size() && std::isspace(static_cast<unsigned char>(text[end]))) ++end;
-  if (end < text.size() && (text[end] == '-' || text[end] == '+')) ++end;
-  const std::size_t digits = end;
-  while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
-  int first = 0, second = 0;
-  if (end > digits) {
-    first = kelprun::read_decimal(text.substr(0, end));
-    if (end < text.size() && text[end] == '-') second = kelprun::read_decimal(text.substr(end + 1));
-  }
-  return std::to_string(first) + " - " + std::to_string(second);
-}
-
 }  // namespace
 
 void draw_watching_banner(const OverlaySurface& s, const SpectateStatus& status, kelprun::u64 frame) {
   const double d = unit_d(s);
   const std::string texts[3] = {"LIVE", std::to_string(std::max(status.watchers, 1)) + " WATCHING",
-                                score_text(status.score_text)};
+                                spectated_score_text(status.score_text)};
   const int t = sized(5.4, d, 8), q = sized(5, d, 5), g = sized(3.5, d, 4), a = sized(0.5, d, 1);
   const int sp = sized(2.5, d, 3), y0 = sized(2, d, 2), h = 2 * y0 + a + t;
   const float r = static_cast<float>(std::max(2 * d, 2.0));

@@ -91,9 +91,11 @@ struct DuePanels {
 
 DuePanels decide_panels(const OverlayInputs& in, const InputHistory& history);
 
-// The compositor's state beside the layer: the input history and the nameplates' last state.
+// The compositor's state beside the layer: the input history, the nameplates' last state, the
+// network words' mask and the timing of the replays' overlay.
 struct OverlayCompositorState {
   InputHistory history;
+  NetworkWordsMask network_words;
   bool nameplates_shown = false;
   bool timing_read = false;
   bool timing_on = false;

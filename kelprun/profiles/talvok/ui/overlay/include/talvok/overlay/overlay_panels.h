@@ -2,6 +2,7 @@
 #include <array>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "talvok/live_switches/feature_hooks.h"
 #include "talvok/overlay/overlay_layer.h"
@@ -76,7 +77,14 @@ struct SetScoreView {
 };
 void draw_set_score(const OverlaySurface& s, const SetScoreView& view);
 void draw_round_pips(const OverlaySurface& s, int pips, std::array<int, 2> rounds_won, bool nameplates);
-void draw_network_words(const OverlaySurface& s);
+// The words' coverage, made again only when its size changes.
+struct NetworkWordsMask {
+  int size = -1;
+  int width = 0;
+  int height = 0;
+  std::vector<kelprun::u8> coverage;
+};
+void draw_network_words(const OverlaySurface& s, NetworkWordsMask& mask);
 int draw_host_page_hint(const OverlaySurface& s, const std::string& hint);
 void draw_royale_colour_panel(const OverlaySurface& s, const RoyaleColourState& state);
 void draw_viewer_caption(const OverlaySurface& s, const std::string& caption);

@@ -8,5 +8,7 @@ namespace talvok {
 // width x height) it blends and says whether it drew; without, whether it has anything to draw.
 // The scaled picture is kept while what it shows and the size stay the same.
 bool replay_player_overlay(kelprun::u32* pixels, int width, int height);
+// Drops the kept picture.
+void reset_replay_player_overlay();
 
 }  // namespace talvok
