@@ -12,14 +12,16 @@
 namespace frame_scene {
 
 test_support::RecompiledRun run_in_process(const std::function<void(kelprun::Runtime&)>& install,
-                                           const std::function<void(kelprun::Runtime&)>& inspect) {
+                                           const std::function<void(kelprun::Runtime&)>& inspect,
+                                           int render_scale) {
   const test_support::RecompiledRun run = test_support::run_booted(
       frame_scene_program(),
-      [&install](kelprun::Runtime& runtime) {
+      [&install, render_scale](kelprun::Runtime& runtime) {
         talvok::install_ge(runtime);
         // The GPU keeps the record for the run: one that outlives it, fresh for each run.
         static talvok::SettingsState settings;
         settings.reset();
+        settings.live.render_scale = render_scale;
         talvok::gpu_init(runtime, settings);
         talvok::install_display(runtime);
         if (install) install(runtime);

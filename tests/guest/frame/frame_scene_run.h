@@ -9,8 +9,10 @@
 namespace frame_scene {
 
 // `install` runs after the services are installed, `inspect` after the run; the render
-// threads, the GE and GPU state and the frame hooks are reset before it returns.
+// threads, the GE and GPU state and the frame hooks are reset before it returns. The GPU
+// draws at the render scale given.
 test_support::RecompiledRun run_in_process(const std::function<void(kelprun::Runtime&)>& install,
-                                           const std::function<void(kelprun::Runtime&)>& inspect = {});
+                                           const std::function<void(kelprun::Runtime&)>& inspect = {},
+                                           int render_scale = 1);
 
 }  // namespace frame_scene

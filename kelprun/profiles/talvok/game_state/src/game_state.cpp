@@ -1,9 +1,11 @@
 #include "talvok/game_state/game_state.h"
 
 #include <bit>
+#include <cstddef>
 #include <cmath>
 
 #include "kelprun/guest_memory.h"
+#include "shared/player_entry.h"
 #include "talvok_guest_addresses.h"
 
 namespace talvok {
@@ -17,6 +19,7 @@ constexpr u32 kFacing = 1328;
 constexpr u32 kTrainingMode = 8;
 constexpr u32 kSpiritNow = 652;
 constexpr u32 kSpiritShown = 656;
+constexpr u32 kRawButtons = 7064;  // the fighter's button word of this frame's input step
 constexpr u32 kUserMemory = 0x08800000;
 constexpr u32 kLastObject = 0x0A000000 - kFighterObjectBytes - 1;
 
@@ -72,6 +75,23 @@ bool training_battle_active(const kelprun::GuestMemory& memory) {
     return false;
   }
   return memory.load32(TALVOK_GUEST_GAME_MODE_WORD) == kTrainingMode && object_slot(memory, 0).in_use;
+}
+
+u32 game_mode_word(const kelprun::GuestMemory& memory) {
+  if (!memory.in_range(TALVOK_GUEST_GAME_MODE_WORD, 4)) return 0;
+  return memory.load32(TALVOK_GUEST_GAME_MODE_WORD);
+}
+
+std::optional<u32> fighter_raw_buttons(const kelprun::GuestMemory& memory, u32 slot) {
+  const ObjectSlot entry = object_slot(memory, slot);
+  if (!entry.in_use || !memory.in_range(entry.object + kRawButtons, 4)) return std::nullopt;
+  return memory.load32(entry.object + kRawButtons);
+}
+
+bool player_is_cpu(const kelprun::GuestMemory& memory, u32 entry) {
+  const u32 address = TALVOK_GUEST_PLAYER_ENTRIES + entry * sizeof(PlayerEntry) + offsetof(PlayerEntry, control);
+  if (entry >= kPlayerEntries || !memory.in_range(address, 4)) return false;
+  return memory.load32(address) != 0;
 }
 
 bool fighter_position(const kelprun::GuestMemory& memory, u32 slot, FighterPosition& out) {

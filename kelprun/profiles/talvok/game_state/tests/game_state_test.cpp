@@ -148,5 +148,27 @@ TEST(GameState, TheSpiritGaugeIsReadAndShownWithinMemory) {
   EXPECT_TRUE(spirit_gauge(m.memory, 0x0A000000 - 652 - 8));
 }
 
+TEST(GameState, ModeWordButtonWordAndCpuControlReadTheirRecords) {
+  Memory m;
+  EXPECT_EQ(game_mode_word(m.memory), 0u);
+  m.memory.store32(TALVOK_GUEST_GAME_MODE_WORD, 8);
+  EXPECT_EQ(game_mode_word(m.memory), 8u);
+
+  EXPECT_FALSE(fighter_raw_buttons(m.memory, 0).has_value()) << "slot not in use";
+  m.slot(0, 1, kObjectA);
+  m.memory.store32(kObjectA + 7064, 0x01000081);
+  EXPECT_EQ(fighter_raw_buttons(m.memory, 0), std::optional<u32>(0x01000081));
+  m.slot(1, 1, 0x0BFFFFFC);  // the word lies outside guest memory
+  EXPECT_FALSE(fighter_raw_buttons(m.memory, 1).has_value());
+
+  constexpr u32 kEntries = TALVOK_GUEST_PLAYER_ENTRIES;
+  EXPECT_FALSE(player_is_cpu(m.memory, 1));
+  m.memory.store32(kEntries + 440 + 340, 1);
+  EXPECT_TRUE(player_is_cpu(m.memory, 1));
+  m.memory.store32(kEntries + 12, 7);  // entry 0's form is no control word
+  EXPECT_FALSE(player_is_cpu(m.memory, 0));
+  EXPECT_FALSE(player_is_cpu(m.memory, 4));
+}
+
 }  // namespace
 }  // namespace talvok

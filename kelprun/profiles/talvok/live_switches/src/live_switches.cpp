@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "kelprun/runtime.h"
@@ -43,7 +44,44 @@ void set_training_panel_status(int time_scale, bool ghost_sparring, int ghost_co
   s.ghost_recording = ghost_recording;
 }
 
-void set_dummy_recording_shown(bool on) { live_switches().dummy_recording_shown = on; }
+void set_recording_panel_display(bool on) { live_switches().recording_panel_display = on; }
+void set_input_display(bool on) { live_switches().input_display = on; }
+void set_overlay_caption(const std::string& text) { live_switches().overlay_caption = text; }
+
+void set_overlay_pointer(float x_fraction, float y_fraction) {
+  live_switches().pointer_x = x_fraction;
+  live_switches().pointer_y = y_fraction;
+}
+
+void set_training_panel_row(int row) { live_switches().training_panel_row = row; }
+void set_hide_overlay(bool on) { live_switches().hide_overlay = on; }
+
+int hud_preview_mode(std::string_view text) {
+  if (text == "online") return 1;
+  if (text == "set") return 2;
+  if (text == "pause") return 3;
+  return 0;
+}
+
+void toggle_spectator_overlay(int which) {
+  LiveSwitches& s = live_switches();
+  if (which == 1) {
+    set_frame_data_display(!s.frame_data_display);
+    std::printf("[spectate] frame data %s\n", s.frame_data_display ? "shown" : "hidden");
+  } else if (which == 2) {
+    s.spectator_input_history = !s.spectator_input_history;
+    std::printf("[spectate] input history %s\n", s.spectator_input_history ? "shown" : "hidden");
+  }
+}
+
+void show_timed_message(const std::string& text, double seconds, kelprun::i64 now_ns) {
+  live_switches().timed_message = text;
+  live_switches().timed_message_until_ns = now_ns + static_cast<kelprun::i64>(std::max(seconds, 0.0) * 1e9);
+}
+
+bool timed_message_showing(kelprun::i64 now_ns) {
+  return !live_switches().timed_message.empty() && now_ns < live_switches().timed_message_until_ns;
+}
 void set_infinite_spirit(bool on) { live_switches().infinite_spirit = on; }
 
 void set_free_camera(bool on) {

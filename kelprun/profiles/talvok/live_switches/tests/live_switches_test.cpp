@@ -81,5 +81,33 @@ TEST_F(LiveSwitchesTest, ResetBringsBackTheDefaults) {
   EXPECT_EQ(live_switches().rounds_override, -1);
 }
 
+TEST_F(LiveSwitchesTest, TheSpectatorTogglesFlipTheirSwitchAndSaySo) {
+  testing::internal::CaptureStdout();
+  toggle_spectator_overlay(1);
+  toggle_spectator_overlay(2);
+  toggle_spectator_overlay(2);
+  toggle_spectator_overlay(3);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "[spectate] frame data shown\n[spectate] input history shown\n[spectate] input history hidden\n");
+  EXPECT_TRUE(live_switches().frame_data_display);
+  EXPECT_FALSE(live_switches().spectator_input_history);
+}
+
+TEST_F(LiveSwitchesTest, ATimedMessageShowsUntilItsDeadlineAndZeroSecondsClearIt) {
+  show_timed_message("Saved", 1.5, 1000);
+  EXPECT_TRUE(timed_message_showing(1000));
+  EXPECT_TRUE(timed_message_showing(1'500'000'999));
+  EXPECT_FALSE(timed_message_showing(1'500'001'000));
+  show_timed_message("Saved", 0, 1000);
+  EXPECT_FALSE(timed_message_showing(1000));
+  show_timed_message("", 5, 0);
+  EXPECT_FALSE(timed_message_showing(1)) << "an empty text shows nothing";
+}
+
+TEST_F(LiveSwitchesTest, TheHudPreviewTextsNameTheirModes) {
+  const std::pair<const char*, int> cases[] = {{"online", 1}, {"set", 2}, {"pause", 3}, {"", 0}, {"Online", 0}};
+  for (const auto& [text, mode] : cases) EXPECT_EQ(hud_preview_mode(text), mode) << text;
+}
+
 }  // namespace
 }  // namespace talvok

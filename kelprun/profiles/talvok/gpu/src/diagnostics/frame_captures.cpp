@@ -8,12 +8,23 @@
 #include "talvok/gpu/gpu_switches.h"
 #include "talvok/gpu/pixel_conversion.h"
 #include "talvok/gpu/png_writer.h"
+#include "talvok/gpu/window_calls.h"
 
 namespace talvok {
 namespace {
 
 constexpr u32 kUserMemory = 0x08800000;
 constexpr u32 kUserMemoryBytes = 0x1800000;
+
+// The meter shot: the overlay composed and laid over the dump, when it drew anything.
+void blend_overlay_into(std::vector<u8>& rgb, int width, int height) {
+  const OverlayLayer layer = compose_overlay();
+  if (layer.pixels == nullptr) return;
+  std::vector<u32> xrgb(rgb.size() / 3);
+  rgb_to_xrgb(rgb.data(), xrgb);
+  blend_overlay_layer(layer, xrgb.data(), width, height);
+  xrgb_to_rgb(xrgb, rgb.data());
+}
 
 }  // namespace
 
@@ -35,6 +46,7 @@ void frame_dump(kelprun::Runtime& runtime, u32 address, u32 stride, u32 format) 
     if (picture.pixels == nullptr) return;
     rgb = picture_rgb(picture);
   }
+  if (g.captures.meter_shots) blend_overlay_into(rgb, picture.width, picture.height);
   if (write_png_rgb(g.captures.screenshot_dir / frame_dump_name(g.frame_number), rgb, picture.width, picture.height)) {
     ++g.captures.screenshots_written;
   }

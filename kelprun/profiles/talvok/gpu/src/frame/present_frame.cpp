@@ -20,11 +20,10 @@ namespace talvok {
 
 namespace {
 
-// The presenter draws the layer over the picture; a new version each frame that has one.
-void hand_overlay(GpuState& g, int width, int height) {
-  const OverlayLayer overlay = compose_overlay(width, height);
-  vulkan_set_overlay(overlay.pixels, overlay.width, overlay.height,
-                     overlay.pixels != nullptr ? ++g.vulkan.overlay_version : g.vulkan.overlay_version);
+// The presenter draws the layer over the picture, uploading it again when its generation moved.
+void hand_overlay() {
+  const OverlayLayer overlay = compose_overlay();
+  vulkan_set_overlay(overlay.pixels, overlay.width, overlay.height, overlay.generation);
 }
 
 std::string between_dump_name(kelprun::u64 frame) {
@@ -77,7 +76,7 @@ bool present_from_surface(GpuState& g, kelprun::u32 address, kelprun::u32 stride
   choose_in_between(g, address, s, scale);
   ++g.native_surfaces.counters.shown;
   vulkan_show_surface(id, g.captures.frame_picture.data());
-  hand_overlay(g, width, height);
+  hand_overlay();
   host_present(PresentedPicture{g.captures.frame_picture.data(), width, height});
   return true;
 }
@@ -99,10 +98,9 @@ void present_frame(kelprun::Runtime& runtime, kelprun::u32 address, kelprun::u32
   }
   convert_to_xrgb(picture, g.captures.frame_picture);
   if (g.vulkan.presenting) {
-    hand_overlay(g, picture.width, picture.height);
+    hand_overlay();
   } else {
-    blend_overlay_layer(compose_overlay(picture.width, picture.height), g.captures.frame_picture.data(), picture.width,
-                        picture.height);
+    blend_overlay_layer(compose_overlay(), g.captures.frame_picture.data(), picture.width, picture.height);
   }
   host_present(PresentedPicture{g.captures.frame_picture.data(), picture.width, picture.height});
 }

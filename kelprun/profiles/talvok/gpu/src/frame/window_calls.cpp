@@ -28,8 +28,8 @@ void note_present_cost() {
 
 bool match_return_screen() { return installed().match_return_screen && installed().match_return_screen(); }
 
-OverlayLayer compose_overlay(int width, int height) {
-  return installed().compose_overlay ? installed().compose_overlay(width, height) : OverlayLayer{};
+OverlayLayer compose_overlay() {
+  return installed().compose_overlay ? installed().compose_overlay() : OverlayLayer{};
 }
 
 void blend_overlay_layer(const OverlayLayer& layer, kelprun::u32* picture, int width, int height) {

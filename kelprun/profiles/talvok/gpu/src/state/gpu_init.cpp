@@ -24,6 +24,7 @@
 #include "talvok/gpu/png_writer.h"
 #include "talvok/gpu/vulkan_settings.h"
 #include "talvok/gpu/window_calls.h"
+#include "talvok/live_switches/live_switches.h"
 #include "talvok/gpu/render_pool.h"
 #include "talvok/gpu/surface.h"
 #include "talvok/edge_scaler/upscale_service.h"
@@ -44,10 +45,16 @@ void say_not_created(std::string_view path, const std::string& reason) {
   std::printf("[host] could not create %s: %s\n", std::string(path).c_str(), reason.c_str());
 }
 
-// The developer switch that the drawing reads (TALVOK_DEV starting with 1), and the memory
-// dumps of the frame end, which need no developer mode.
+// The developer switch that the drawing reads (TALVOK_DEV starting with 1), the meter shots
+// (TALVOK_DEV exactly 1), which also show the frame data, the overlay's HUD preview, and the
+// memory dumps of the frame end, which need no developer mode.
 void read_developer_switches(GpuState& g) {
   g.captures.memory_dumps = parse_memory_dumps(env_text("TALVOK_MEMORY_DUMP"));
+  live_switches().hud_preview = hud_preview_mode(env_text("TALVOK_DEV_HUD_PREVIEW"));
+  if (env_text("TALVOK_DEV") == "1" && env_text("TALVOK_DEV_METER_SHOT") == "1") {
+    g.captures.meter_shots = true;
+    set_frame_data_display(true);
+  }
   if (!env_text("TALVOK_DEV").starts_with('1')) return;
   g.views.follow.near_distance = switch_float(env_text("TALVOK_FOLLOW_NEAR"), 0, 10, g.views.follow.near_distance);
 }
@@ -203,6 +210,7 @@ void gpu_init(kelprun::Runtime& runtime, SettingsState& settings) {
   g.frame.render_this_frame = picture_needed(1);
   install_gpu_frame_steps();
   set_frame_end(frame_end);
+  g.frame.renderer_initialised = true;
 }
 
 }  // namespace talvok

@@ -7,12 +7,17 @@
 #include "talvok/host/host_present.h"
 #include "talvok/host/host_state.h"
 #include "talvok/kernel/virtual_time.h"
+#include "talvok/overlay/install_overlay.h"
 
 namespace talvok {
 
-void install_host_window() {
-  if (!host_state().window_open) return;
+void install_host_window(kelprun::Runtime& runtime) {
   WindowCalls calls;
+  install_overlay(runtime, calls);
+  if (!host_state().window_open) {
+    set_window_calls(std::move(calls));
+    return;
+  }
   calls.window_open = [] { return host_state().window_open; };
   calls.present = [](const PresentedPicture& picture) {
     if (kelprun::Runtime* runtime = host_runtime()) {

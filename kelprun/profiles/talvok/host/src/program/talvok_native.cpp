@@ -227,7 +227,7 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   boot_kernel(runtime, image_end, info.gp, entry, kBootArgument);
   if (!host_started) init_host(runtime, settings);
   // Before the GPU start-up, which starts the Vulkan presenter on the window.
-  install_host_window();
+  install_host_window(runtime);
   set_merge_config_path(configured_file(kelprun::env_text("TALVOK_MERGE_CONFIG"), start.program_folder,
                                         "talvok-merge.cfg"));
   connect_bgm_to_host(settings);

@@ -48,6 +48,17 @@ bool battle_in_progress(const kelprun::GuestMemory& memory);
 // A training battle runs: the game mode is training and slot 0 is in use.
 bool training_battle_active(const kelprun::GuestMemory& memory);
 
+// The game's mode word (6 versus, 8 training); 0 where it cannot be read.
+kelprun::u32 game_mode_word(const kelprun::GuestMemory& memory);
+
+// The button word of the slot's fighter as the game's input step left it (direction bits 0x1
+// up, 0x2 down, 0x4 left, 0x8 right, then the buttons); nothing when the slot is not in use
+// or the word is not in memory.
+std::optional<kelprun::u32> fighter_raw_buttons(const kelprun::GuestMemory& memory, kelprun::u32 slot);
+
+// The player entry (0-3) is under the CPU's control; false where it cannot be read.
+bool player_is_cpu(const kelprun::GuestMemory& memory, kelprun::u32 entry);
+
 struct FighterPosition {
   float x = 0, y = 0, z = 0;
   float facing = 0;  // radians

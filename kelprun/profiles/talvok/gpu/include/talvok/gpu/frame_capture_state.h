@@ -65,6 +65,7 @@ struct FrameCaptureState {
   std::filesystem::path screenshot_dir;
   FrameSchedule screenshots;
   kelprun::u64 screenshots_written = 0;
+  bool meter_shots = false;  // the dumps carry the overlay (TALVOK_DEV_METER_SHOT)
   std::vector<MemoryDumpEntry> memory_dumps;  // TALVOK_MEMORY_DUMP, read by gpu_init
   PassShotRequest pass_shot;
   FrameLog frame_log;

@@ -72,7 +72,6 @@ struct TextureAliases {
 struct CameraSwitches {
   bool free_camera = false;
   bool hide_game_hud = false;
-  bool hide_overlay = false;
   float focal_factor = 0;  // 1 / tan(fov / 2) of the field-of-view override, 0 off
 };
 
@@ -84,6 +83,7 @@ struct GeAddresses {
 
 struct FramePictures {
   bool render_this_frame = false;
+  bool renderer_initialised = false;  // set by gpu_init
 };
 
 // The lists the mesh step keeps between draws, so that a steady frame allocates nothing.

@@ -53,7 +53,6 @@ struct VulkanPathState {
   kelprun::u64 worst_frame = 0;
 
   kelprun::u64 host_time_ns = 0;  // spent in the exact and native paths
-  kelprun::u64 overlay_version = 0;
 };
 
 }  // namespace talvok

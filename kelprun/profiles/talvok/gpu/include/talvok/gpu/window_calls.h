@@ -13,11 +13,14 @@ struct PresentedPicture {
   int height = 0;
 };
 
-// The host overlay's layer for one frame: premultiplied 0xAARRGGBB pixels over the picture.
+// The host overlay's layer for one frame: premultiplied 0xAARRGGBB pixels over the picture,
+// sized by the render scale (not by the picture), and the generation that changes whenever
+// its content does, so that the Vulkan presenter uploads it only then.
 struct OverlayLayer {
   const kelprun::u32* pixels = nullptr;
   int width = 0;
   int height = 0;
+  kelprun::u64 generation = 0;
 };
 
 // How the GPU layer reaches the host window (the platform's HostWindow, behind the host) and
@@ -31,7 +34,7 @@ struct WindowCalls {
   // True when the screen for the way back from a match took this frame.
   std::function<bool()> match_return_screen;
   // The overlay's layer for this frame; no pixels when it draws nothing.
-  std::function<OverlayLayer(int width, int height)> compose_overlay;
+  std::function<OverlayLayer()> compose_overlay;
   // Blends the layer into the picture (0x00RRGGBB, width x height).
   std::function<void(const OverlayLayer&, kelprun::u32* picture, int width, int height)> blend_overlay;
   // Starts the Vulkan presenter on the window; true when it presents.
@@ -47,7 +50,7 @@ bool host_window_open();
 void host_present(const PresentedPicture& picture);
 void note_present_cost();
 bool match_return_screen();
-OverlayLayer compose_overlay(int width, int height);
+OverlayLayer compose_overlay();
 void blend_overlay_layer(const OverlayLayer& layer, kelprun::u32* picture, int width, int height);
 // False without a window.
 bool start_window_vulkan_presenter();

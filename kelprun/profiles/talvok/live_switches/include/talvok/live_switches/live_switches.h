@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "kelprun/types.h"
 
@@ -31,8 +32,23 @@ struct LiveSwitches {
   bool ghost_sparring = false;
   int ghost_count = 0;
   bool ghost_recording = false;
-  bool dummy_recording_shown = false;
+  bool recording_panel_display = false;
   bool infinite_spirit = false;
+
+  // The overlay's switches: the input display, the spectator's input history, the viewer
+  // caption (empty: none), the pointer over the picture as fractions of its size, the training
+  // panel row the stick chose (-1 none), the developer HUD preview and the hide switch.
+  bool input_display = false;
+  bool spectator_input_history = false;
+  std::string overlay_caption;
+  float pointer_x = -1;
+  float pointer_y = -1;
+  int training_panel_row = -1;
+  int hud_preview = 0;  // 1 online, 2 set, 3 pause
+  bool hide_overlay = false;
+
+  std::string timed_message;  // shown over the menus and the overlay until timed_message_until_ns
+  kelprun::i64 timed_message_until_ns = 0;
 
   bool free_camera = false;
   kelprun::u64 free_camera_steps = 0;
@@ -56,7 +72,21 @@ void set_popup_hint(const std::string& text, kelprun::u32 button);
 // What the window title's refresh hands on.
 void set_frame_data_display(bool on);
 void set_training_panel_status(int time_scale, bool ghost_sparring, int ghost_count, bool ghost_recording);
-void set_dummy_recording_shown(bool on);
+void set_recording_panel_display(bool on);
+void set_input_display(bool on);
+void set_overlay_caption(const std::string& text);
+void set_overlay_pointer(float x_fraction, float y_fraction);
+void set_training_panel_row(int row);
+void set_hide_overlay(bool on);
+// TALVOK_DEV_HUD_PREVIEW's text: "online" 1, "set" 2, "pause" 3, anything else 0.
+int hud_preview_mode(std::string_view text);
+// 1 flips the frame data display, 2 the spectator's input history, each with a "[spectate] "
+// line saying its new state; any other value does nothing.
+void toggle_spectator_overlay(int which);
+
+// The text shows for `seconds` from `now_ns` on the steady clock (0 or less clears it).
+void show_timed_message(const std::string& text, double seconds, kelprun::i64 now_ns);
+bool timed_message_showing(kelprun::i64 now_ns);
 void set_infinite_spirit(bool on);
 // A change zeroes the free camera's step count.
 void set_free_camera(bool on);

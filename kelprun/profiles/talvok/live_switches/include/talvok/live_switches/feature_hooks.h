@@ -1,0 +1,120 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <string>
+
+#include "kelprun/hook_registry.h"
+#include "kelprun/types.h"
+
+// What the overlay asks of the host features above it: the recorder, the training watch, the
+// local set, spectating, rollback, the link, the lobby and the replays. Each feature fills its
+// calls when it starts; an empty call stands for the feature being absent (false, nothing,
+// zero figures).
+namespace talvok {
+
+// The battle recorder's state as its panel shows it.
+struct RecorderStatus {
+  bool enabled = false;    // set up and not switched off
+  bool in_battle = false;  // following a running battle
+  int state = 0;           // 1 recording, 2 playing, 3 waiting for a battle to replay into, other idle
+  kelprun::u64 count = 0;  // recording: records so far; playing: the position
+  kelprun::u64 total = 0;  // playing: the recording's length
+  int target = 0;          // 1 dummy, 2 self, 3 battle
+  bool loop = false;
+};
+
+// The training watch's figures of the frame data panel.
+struct FrameDataReadout {
+  int total_damage = 0;
+  int damage = 0;
+  int max_combo_damage = 0;
+  bool damage_valid = false;
+  int startup_frames = 0;
+  int advantage = 0;
+  bool advantage_valid = false;
+  std::string status;
+  float distance = -1;  // negative: not measured
+  int tick_unit = 1;    // 2 in the 60 Hz mode
+};
+
+// The offline set of the training code.
+struct LocalSetState {
+  int set_format = 0;  // first to N matches; below 2 a single match
+  int target = 0;      // the running set's target, 0 none
+  std::array<int, 2> wins{};
+  bool decided = false;
+  int winner = -1;
+  bool opponent_cpu = false;
+};
+
+struct SpectateStatus {
+  int watchers = 0;
+  std::string score_text;  // two numbers joined by "-"
+};
+
+// The link's figures; round trip -1 when not measured.
+struct LinkFigures {
+  int round_trip_ms = -1;
+  int rollback_frames = 0;
+  int input_delay = 0;
+};
+
+// A side's lobby card; points and rating -1 when absent.
+struct SideCard {
+  std::string name;
+  std::string rank_title;
+  int points = -1;
+  int rating = -1;
+};
+
+struct RoyaleSlotCard {
+  std::string name;
+  std::string rank_title;
+  bool this_player = false;
+};
+
+// The royale colour picker: shown, the row edited (-1 none), each row's colour and count.
+struct RoyaleColourState {
+  bool shown = false;
+  int edited_row = -1;
+  std::array<int, 4> colour{};
+  std::array<int, 4> count{};
+};
+
+struct LobbySetScore {
+  int target = 0;
+  std::array<int, 2> wins{};
+};
+
+struct HostFeatureHooks {
+  std::function<RecorderStatus()> recorder_status;
+  std::function<FrameDataReadout()> frame_data_readout;
+  std::function<LocalSetState()> local_set;
+  std::function<int()> effective_rounds_to_win;
+  std::function<bool()> spectate_watching;
+  std::function<bool()> spectated_battle_showing;
+  std::function<SpectateStatus()> spectate_status;
+  std::function<bool()> rollback_resimulating;
+  std::function<bool(LinkFigures&)> netplay_link_figures;  // false: netplay not running
+  std::function<bool()> online_versus_active;
+  std::function<bool()> online_royale_active;
+  std::function<bool(int side, SideCard&)> online_side_card;
+  std::function<bool(int slot, RoyaleSlotCard&)> royale_slot_card;
+  std::function<bool(LobbySetScore&)> lobby_set_score;  // false: no room or no set
+  std::function<RoyaleColourState()> royale_colour_state;
+  std::function<bool()> replay_stream_active;
+  std::function<bool()> replay_menu_showing;
+  std::function<bool()> close_prompt_screen_showing;
+  std::function<bool()> online_nameplates_visible;
+  std::function<double()> presented_fps;
+  // The replays' and the viewer's overlay: with pixels it draws into the layer (premultiplied,
+  // width x height); without, it tells whether it has anything to draw.
+  std::function<bool(kelprun::u32* pixels, int width, int height)> replay_player_overlay;
+  // The frame at which the GE dropped the game's network-screen words, -1 never.
+  std::function<kelprun::i64()> network_words_frame;
+};
+
+inline HostFeatureHooks& host_feature_hooks() { return kelprun::HookRegistry<HostFeatureHooks>::calls(); }
+inline void reset_host_feature_hooks() { kelprun::HookRegistry<HostFeatureHooks>::reset(); }
+
+}  // namespace talvok

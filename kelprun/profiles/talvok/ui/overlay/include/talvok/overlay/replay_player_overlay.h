@@ -1,0 +1,14 @@
+#pragma once
+#include "kelprun/types.h"
+
+namespace talvok {
+
+// The replays' and the viewer's overlay, composed on a transparent 480 x 272 canvas, scaled to
+// the layer and blended into it; of it this draws the timed message. With pixels (premultiplied,
+// width x height) it blends and says whether it drew; without, whether it has anything to draw.
+// The scaled picture is kept while what it shows and the size stay the same.
+bool replay_player_overlay(kelprun::u32* pixels, int width, int height);
+// Drops the kept picture.
+void reset_replay_player_overlay();
+
+}  // namespace talvok

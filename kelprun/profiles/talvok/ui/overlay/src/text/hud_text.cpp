@@ -1,0 +1,134 @@
+#include "talvok/overlay/hud_text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "talvok/font/host_text.h"
+#include "text/hud_text_state.h"
+
+namespace talvok {
+namespace {
+
+using kelprun::u8;
+
+constexpr std::size_t kMaskLimit = 512;
+constexpr int kCapThreshold = 96;
+constexpr u32 kShadowColour = 0x050810;
+
+// The capital H's inked rows, measured once; false while the font draws nothing.
+bool measure_capitals(HudTextState& state) {
+  if (state.cap_top >= 0) return true;
+  int first = -1, last = -1;
+  draw_pgf_text(hud_text_font(), "H", 0, 0, [&](int, int y, int coverage) {
+    if (coverage <= kCapThreshold) return;
+    first = first < 0 ? y : std::min(first, y);
+    last = std::max(last, y);
+  });
+  if (first < 0) return false;
+  state.cap_top = first;
+  state.cap_height = last - first + 1;
+  return true;
+}
+
+GlyphMask& mask_of(HudTextState& state, const std::string& text) {
+  if (const auto found = state.masks.find(text); found != state.masks.end()) return found->second;
+  if (state.masks.size() >= kMaskLimit) state.masks.clear();
+  const PgfFont* font = hud_text_font();
+  GlyphMask mask;
+  mask.width = draw_pgf_text(font, text, 0, 0, {}) + 2;
+  mask.height = pgf_text_height(font) + 6;
+  mask.coverage.assign(static_cast<std::size_t>(mask.width) * static_cast<std::size_t>(mask.height), 0);
+  draw_pgf_text(font, text, 0, 0, [&mask](int x, int y, int coverage) {
+    if (x < 0 || y < 0 || x >= mask.width || y >= mask.height) return;
+    u8& cell = mask.coverage[static_cast<std::size_t>(y) * mask.width + x];
+    cell = std::max<u8>(cell, static_cast<u8>(std::min(coverage, 255)));
+  });
+  return state.masks.emplace(text, std::move(mask)).first->second;
+}
+
+// The mask resampled by s: each output pixel is the area-weighted mean of the source square
+// [i / s, (i + 1) / s) x [j / s, (j + 1) / s) it covers.
+void scale_mask(const GlyphMask& mask, double s, std::vector<u8>& out, int& width, int& height) {
+  width = static_cast<int>(std::ceil(mask.width * s));
+  height = static_cast<int>(std::ceil(mask.height * s));
+  out.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  const double area = (1 / s) * (1 / s);
+  for (int j = 0; j < height; ++j) {
+    const double y0 = j / s, y1 = (j + 1) / s;
+    const int r0 = static_cast<int>(y0), r1 = std::min(static_cast<int>(std::ceil(y1)), mask.height);
+    for (int i = 0; i < width; ++i) {
+      const double x0 = i / s, x1 = (i + 1) / s;
+      const int c0 = static_cast<int>(x0), c1 = std::min(static_cast<int>(std::ceil(x1)), mask.width);
+      double sum = 0;
+      for (int r = r0; r < r1; ++r) {
+        const double dy = std::min<double>(r + 1, y1) - std::max<double>(r, y0);
+        const u8* row = mask.coverage.data() + static_cast<std::size_t>(r) * mask.width;
+        for (int c = c0; c < c1; ++c) {
+          if (row[c] != 0) sum += row[c] * dy * (std::min<double>(c + 1, x1) - std::max<double>(c, x0));
+        }
+      }
+      out[static_cast<std::size_t>(j) * width + i] = static_cast<u8>(std::min(static_cast<int>(sum / area + 0.5), 255));
+    }
+  }
+}
+
+// The mask grown by r on every side, each pixel the largest coverage within the disc
+// dx^2 + dy^2 <= r (r + 1) around it.
+void dilate(const std::vector<u8>& mask, int width, int height, int r, std::vector<u8>& out) {
+  const int w = width + 2 * r, h = height + 2 * r;
+  out.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const u8 c = mask[static_cast<std::size_t>(y) * width + x];
+      if (c == 0) continue;
+      for (int dy = -r; dy <= r; ++dy) {
+        for (int dx = -r; dx <= r; ++dx) {
+          if (dx * dx + dy * dy > r * (r + 1)) continue;
+          u8& cell = out[static_cast<std::size_t>(y + r + dy) * w + x + r + dx];
+          cell = std::max(cell, c);
+        }
+      }
+    }
+  }
+}
+
+const ScaledMask& scaled_of(GlyphMask& mask, int size, double scale) {
+  if (const auto found = mask.scaled.find(size); found != mask.scaled.end()) return found->second;
+  ScaledMask out;
+  scale_mask(mask, scale, out.coverage, out.width, out.height);
+  out.shadow.resize(out.coverage.size());
+  std::transform(out.coverage.begin(), out.coverage.end(), out.shadow.begin(),
+                 [](u8 c) { return static_cast<u8>(3 * c >> 2); });
+  return mask.scaled.emplace(size, std::move(out)).first->second;
+}
+
+}  // namespace
+
+int hud_text_drawn(const OverlaySurface& s, int x, int y, const std::string& text, u32 colour, int size, bool bold,
+                   u32 outline_colour, int outline) {
+  HudTextState& state = hud_text_state();
+  if (!measure_capitals(state)) return hud_text_raster(s, x, y, text, colour, size, bold);
+  if (text.empty()) return 0;
+  GlyphMask& mask = mask_of(state, text);
+  const double scale = size * 0.7 / state.cap_height;
+  const int result = static_cast<int>((mask.width - 2) * scale + 0.5);
+  if (s.pixels == nullptr) return result;
+  const ScaledMask& scaled = scaled_of(mask, size, scale);
+  const int width = scaled.width, height = scaled.height;
+  const int top = y + static_cast<int>(size * 0.12 + 0.5) - static_cast<int>(state.cap_top * scale + 0.5);
+  if (outline > 0) {
+    dilate(scaled.coverage, width, height, outline, state.outlined);
+    blend_coverage(s.pixels, s.width, s.height, state.outlined.data(), width + 2 * outline, height + 2 * outline,
+                   x - outline, top - outline, outline_colour);
+    s.mark(top - outline, top + height + outline);
+  } else {
+    const int offset = std::max(1, static_cast<int>(scale * 0.8 + 0.5));
+    blend_coverage(s.pixels, s.width, s.height, scaled.shadow.data(), width, height, x + offset, top + offset,
+                   kShadowColour);
+    s.mark(top, top + height + offset);
+  }
+  blend_coverage(s.pixels, s.width, s.height, scaled.coverage.data(), width, height, x, top, colour);
+  return result;
+}
+
+}  // namespace talvok
