@@ -1,4 +1,4 @@
-#include "effects/effect_system.h"
+#include "effects/system/effect_system.h"
 
 #include "core/base/pin.h"
 #include "core/platform/platform.h"
