@@ -43,6 +43,9 @@ int TexDictGuest::ui2d_pack(const std::string& name, u32 id) {
   constexpr u32 kList = GuestCall::kInput + 0x300000, kWords = 0x4000;
   return static_cast<int>(call(symbols::sym_texdict_ui2d_pack, {put_string(name), id, kList, kWords}));
 }
+u32 TexDictGuest::resource(const std::string& name, u32 flags) { return call(symbols::sym_find_resource, {put_string(name), flags}); }
+int TexDictGuest::particles_load(u32 set) { return static_cast<int>(call(symbols::sym_EftDataLoad, {set})); }
+u32 TexDictGuest::particles_group(u32 slot, u32 group) { return call(symbols::sym_EftDataSlotGroup, {slot, group}); }
 u32 TexDictGuest::last() { return call(symbols::sym_TexDictLast, {}); }
 u32 TexDictGuest::find(const std::string& name, u32 dict) { return call(symbols::sym_TexDictFind, {put_string(name), dict}); }
 u32 TexDictGuest::entry(u32 dict, int n) { return call(symbols::sym_TexDictEntry, {dict, static_cast<u32>(n)}); }

@@ -64,6 +64,10 @@ class TexDictGuest {
   // pictures bound and the pack released.
   int ui2d_pack(const std::string& name, u32 id);
   GuestCall& guest() { return guest_; }
+  // find_resource; an effect data set's EftDataLoad and the group record of a slot's group.
+  u32 resource(const std::string& name, u32 flags);
+  int particles_load(u32 set);
+  u32 particles_group(u32 slot, u32 group);
 
  private:
   static constexpr u32 kStrings = GuestCall::kInput + 0x3F0000;

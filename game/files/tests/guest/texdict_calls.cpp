@@ -4,6 +4,7 @@
 #include "core/base/heap.h"
 #include "core/base/sys_work.h"
 #include "core/platform/platform.h"
+#include "effects/particles/eft_data_slots.h"
 #include "counted_slots.h"
 #include "files/file_access.h"
 #include "files/file_bank.h"
@@ -152,7 +153,9 @@ void test_main(void) {
       reinterpret_cast<const void*>(texdict_shade_words),  reinterpret_cast<const void*>(texdict_instance),
       reinterpret_cast<const void*>(texdict_model_image),  reinterpret_cast<const void*>(texdict_instance_release),
       reinterpret_cast<const void*>(ModelBindTextures),    reinterpret_cast<const void*>(ModelCopyTexIds),
-      reinterpret_cast<const void*>(GmoTextureName),       reinterpret_cast<const void*>(texdict_ui2d_pack)};
+      reinterpret_cast<const void*>(GmoTextureName),       reinterpret_cast<const void*>(texdict_ui2d_pack),
+      reinterpret_cast<const void*>(find_resource),        reinterpret_cast<const void*>(EftDataLoad),
+      reinterpret_cast<const void*>(EftDataSlotGroup)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
