@@ -68,6 +68,14 @@ class TexDictGuest {
   u32 resource(const std::string& name, u32 flags);
   int particles_load(u32 set);
   u32 particles_group(u32 slot, u32 group);
+  // The effects' resource sets of dictionaries.
+  u32 res_set_acquire(int id);
+  void res_set_load(u32 set, u32 n, const std::string& name);
+  void res_set_release(int id);
+  u32 res_dict(int id, u32 n);
+  u32 res_tex_find(int id, u32 n, const std::string& name);
+  u32 res_tex_entry(int id, u32 n, int k);
+  void res_sets_clear();
 
  private:
   static constexpr u32 kStrings = GuestCall::kInput + 0x3F0000;

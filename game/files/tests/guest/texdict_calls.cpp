@@ -5,6 +5,7 @@
 #include "core/base/sys_work.h"
 #include "core/platform/platform.h"
 #include "effects/particles/eft_data_slots.h"
+#include "effects/system/eft_res_sets.h"
 #include "counted_slots.h"
 #include "files/file_access.h"
 #include "files/file_bank.h"
@@ -155,7 +156,10 @@ void test_main(void) {
       reinterpret_cast<const void*>(ModelBindTextures),    reinterpret_cast<const void*>(ModelCopyTexIds),
       reinterpret_cast<const void*>(GmoTextureName),       reinterpret_cast<const void*>(texdict_ui2d_pack),
       reinterpret_cast<const void*>(find_resource),        reinterpret_cast<const void*>(EftDataLoad),
-      reinterpret_cast<const void*>(EftDataSlotGroup)};
+      reinterpret_cast<const void*>(EftDataSlotGroup),     reinterpret_cast<const void*>(EftResSetAcquire),
+      reinterpret_cast<const void*>(EftResSetLoad),        reinterpret_cast<const void*>(EftResSetRelease),
+      reinterpret_cast<const void*>(EftResDict),           reinterpret_cast<const void*>(EftResTexFind),
+      reinterpret_cast<const void*>(EftResTexEntry),       reinterpret_cast<const void*>(EftResSetsClear)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
