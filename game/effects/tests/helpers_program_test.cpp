@@ -1,5 +1,6 @@
 // The effects' splines, look-ups and screen helpers, recompiled and under qemu-mipsel, against
-// a double-precision curve model, the stage table and the projection's formula.
+// a double-precision curve model, the stage table, the projection's formula and the GE's
+// command words.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,12 +101,24 @@ void check_screen_texture(const std::vector<u32>& got) {
   EXPECT_EQ(got.back() & 0xC0u, 0xC0u) << "the cache's texture function and wrap marked";
 }
 
+// The environment colour without its alpha byte, the vertex type and array once, then one
+// primitive word per strip; a repeat count of 0 writes nothing.
+void check_repeated_draw(const std::vector<u32>& got) {
+  ASSERT_GE(got.size(), 2u);
+  const u32 vertices = got.back();
+  const std::vector<u32> list(got.begin() + 1, got.end() - 1);
+  ASSERT_EQ(list.size(), got[0]);
+  const std::vector<u32> want = {0xCA345678u, 0x1200011Cu, 0x10000000u | ((vertices >> 8) & 0xF0000u),
+                                 0x01000000u | (vertices & 0xFFFFFFu), 0x04040004u, 0x04040004u, 0x04040004u};
+  EXPECT_EQ(list, want);
+}
+
 TEST(GameEffectHelpers, RecompiledAsTheModelsAndQemuAsRecompiled) {
   const auto run = test_support::run_recompiled(game_effect_helpers_program_program(), {});
   ASSERT_EQ(run.stop_reason, test_support::kThreadReturned);
   const std::vector<u32> log = test_support::result_words(run.result);
   const auto got = parts(log);
-  ASSERT_EQ(got.size(), 4u);
+  ASSERT_EQ(got.size(), 6u);
   check_splines(got[0]);
   EXPECT_EQ(got[1], (std::vector<u32>{0xffffd2a0, 0xffcdbacd, 0xffffffff, 0xfffff0be, 0xff4669c8, 0xffffffff,
                                       0xffffffff, 0xffffffff, 0xffffffff, 0xfffff0be, 0x3F800000, 0x3F800000,
@@ -113,6 +126,7 @@ TEST(GameEffectHelpers, RecompiledAsTheModelsAndQemuAsRecompiled) {
       << "no stage: 1; the plain word: 0; 53: 3; ids the table lacks: 0; characters: 1.0";
   check_projection(got[2]);
   check_screen_texture(got[3]);
+  check_repeated_draw(got[4]);
   const std::vector<u32> qemu = test_support::result_words(
       test_support::qemu_output(TALVOK_QEMU_MIPSEL, GAME_EFFECT_HELPERS_PROGRAM_LINUX_ELF));
   EXPECT_EQ(qemu, log);

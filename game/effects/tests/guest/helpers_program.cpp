@@ -24,6 +24,8 @@ constexpr uint32_t kListWords = 256;
 SdkMat4 matrix_stack[6];
 uint32_t list[kListWords];
 ProjectionBlock projection;
+// The same address in both builds: the draw's words hold it.
+FIXED_ADDRESS float vertices[12 * 4];
 
 const SdkVec3 kPoints[] = {{0, 0, 0}, {1, 2, 0}, {3, 2, 1}, {4, -1, 2}, {6, 0, -2}};
 
@@ -111,6 +113,20 @@ void report_screen_texture() {
   result_put(GameSysWork.rend_dirty);
 }
 
+// The texture environment colour, then three strips of four from one array, and a repeated
+// draw of none.
+void report_repeated_draw() {
+  ge_list_begin(gu_list(), list, kListWords);
+  gu_tex_env_color(0x12345678u);
+  gu_draw_array_n(GE_PRIM_TRIANGLE_STRIP, 0x11C, 4, 3, nullptr, vertices);
+  gu_draw_array_n(GE_PRIM_TRIANGLE_STRIP, 0x11C, 4, 0, nullptr, vertices);
+  const uint32_t words = static_cast<uint32_t>(ge_list_size(gu_list()));
+  result_put(words);
+  for (uint32_t i = 0; i < words && i < kListWords; ++i) result_put(list[i]);
+  result_put(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(vertices)));
+  result_put(kMark);
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -118,5 +134,7 @@ extern "C" void test_main(void) {
   report_lookups();
   report_projection();
   report_screen_texture();
+  result_put(kMark);
+  report_repeated_draw();
   result_put(kMark + 1);
 }
