@@ -81,6 +81,9 @@ TEST(ParticleResources, ASetHoldsItsFilesAndSectionsAndEveryRequestLoadsAnotherO
   guest.release_entry(first.entry);
   guest.release_entry(second.entry);
   EXPECT_EQ(guest.heap_used(), before) << "a released set gives back its dictionary, file and record";
+  // The fuzzer's whole run on this set: bound in its slot and everything given back.
+  EXPECT_EQ(guest.particles_run("eft/a", aw::write_batch_specs({{3, 0x100}, {-1, 0}})), 9);
+  EXPECT_EQ(guest.heap_used(), before);
 }
 
 TEST(ParticleResources, SetsThatCannotBeUsedAreRefusedWithNothingKept) {

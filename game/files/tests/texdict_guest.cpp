@@ -46,6 +46,10 @@ int TexDictGuest::ui2d_pack(const std::string& name, u32 id) {
 u32 TexDictGuest::resource(const std::string& name, u32 flags) { return call(symbols::sym_find_resource, {put_string(name), flags}); }
 int TexDictGuest::particles_load(u32 set) { return static_cast<int>(call(symbols::sym_EftDataLoad, {set})); }
 u32 TexDictGuest::particles_group(u32 slot, u32 group) { return call(symbols::sym_EftDataSlotGroup, {slot, group}); }
+int TexDictGuest::particles_run(const std::string& name, const std::vector<u8>& specs) {
+  const u32 at = guest_.put(kStrings - GuestCall::kInput + 0x8000, specs);
+  return static_cast<int>(call(symbols::sym_texdict_particles_run, {put_string(name), at}));
+}
 u32 TexDictGuest::res_set_acquire(int id) { return call(symbols::sym_EftResSetAcquire, {static_cast<u32>(id)}); }
 void TexDictGuest::res_set_load(u32 set, u32 n, const std::string& name) {
   call(symbols::sym_EftResSetLoad, {set, n, put_string(name)});

@@ -68,6 +68,9 @@ class TexDictGuest {
   u32 resource(const std::string& name, u32 flags);
   int particles_load(u32 set);
   u32 particles_group(u32 slot, u32 group);
+  // texdict_particles_run: the set loaded, bound, batched by `specs` (bytes of {capacity,
+  // flags} pairs) and released; its slot or -1.
+  int particles_run(const std::string& name, const std::vector<u8>& specs);
   // The effects' resource sets of dictionaries.
   u32 res_set_acquire(int id);
   void res_set_load(u32 set, u32 n, const std::string& name);
