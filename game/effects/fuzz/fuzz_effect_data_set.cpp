@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "talvok/asset_writer/gim_writer.h"
 #include "talvok/asset_writer/ttd_writer.h"
 #include "texdict_guest.h"
 
@@ -17,13 +16,7 @@ using texdict_test::u8;
 constexpr std::size_t kSpecBytes = 64;
 constexpr texdict_test::u32 kHeapBytes = 1u << 20;
 
-std::vector<u8> dictionary() {
-  aw::GimPlane plane;
-  plane.format = 3;
-  plane.width = plane.height = 8;
-  plane.pixels = {std::vector<u8>(8 * 8 * 4, 0x20)};
-  return aw::write_ttd({{"1000", aw::write_gim({{plane, std::nullopt, {}}})}});
-}
+std::vector<u8> dictionary() { return aw::write_ttd({{"1000", texdict_test::plain_picture(8, 0x20)}}); }
 
 }  // namespace
 

@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "game_effect_helpers_program_program.h"
+#include "result_parts.h"
 #include "support/guest_program_run.h"
 
 namespace {
 
+using effect_test::parts;
 using kelprun::u32;
 using Vec = std::array<double, 3>;
 
-constexpr u32 kMark = 0xEEEE0000u;
 constexpr int kSamples = 4;
 const std::vector<Vec> kPoints = {{0, 0, 0}, {1, 2, 0}, {3, 2, 1}, {4, -1, 2}, {6, 0, -2}};
 
@@ -44,19 +45,6 @@ std::vector<Vec> single_points() {
   return {p[0], blend(0.5, p[0], p[0], p[1], p[2]), p[1], blend(0.25, p[0], p[1], p[2], p[3]),
           blend(2.0 / 3, p[1], p[2], p[3], p[4]), p[3], blend(0.75, p[2], p[3], p[4], p[4]), p[4],
           untouched, untouched, untouched, untouched, untouched};
-}
-
-std::vector<std::vector<u32>> parts(const std::vector<u32>& log) {
-  std::vector<std::vector<u32>> out(1);
-  for (const u32 w : log) {
-    if (w == kMark + 1) break;
-    if (w == kMark) {
-      out.emplace_back();
-      continue;
-    }
-    out.back().push_back(w);
-  }
-  return out;
 }
 
 float f(u32 bits) { return std::bit_cast<float>(bits); }

@@ -8,16 +8,18 @@
 #include <vector>
 
 #include "game_particles_program_program.h"
+#include "result_parts.h"
 #include "support/guest_program_run.h"
 #include "talvok/asset_writer/par_writer.h"
 
 namespace {
 
 namespace aw = talvok::asset_writer;
+using effect_test::parts;
 using kelprun::u32;
 using kelprun::u8;
 
-constexpr u32 kMark = 0xEEEE0000u;
+constexpr u32 kMark = effect_test::kEffectLogMark;
 constexpr u32 N = 0xFFFFFFFFu;
 constexpr u32 kBuildTwice = 1, kWithOwner = 2, kFillCheck = 4, kFreeAll = 8;
 constexpr u32 kBlendAdd = 1u << 22, kBatchBit = 1u << 24;
@@ -188,20 +190,6 @@ std::vector<u8> input(const std::vector<Case>& all) {
     in.insert(in.end(), specs.begin(), specs.end());
   }
   return in;
-}
-
-// The words of each part of the log between its marks.
-std::vector<std::vector<u32>> parts(const std::vector<u32>& log) {
-  std::vector<std::vector<u32>> out(1);
-  for (const u32 w : log) {
-    if (w == kMark + 1) break;
-    if (w == kMark) {
-      out.emplace_back();
-      continue;
-    }
-    out.back().push_back(w);
-  }
-  return out;
 }
 
 void check(const std::vector<u32>& log, const std::vector<Case>& all) {

@@ -2,30 +2,22 @@
 // through the resource cache, counted, and released whole at their last release.
 #include <gtest/gtest.h>
 
-#include "talvok/asset_writer/gim_writer.h"
 #include "talvok/asset_writer/ttd_writer.h"
 #include "texdict_guest.h"
 
 namespace {
 
 namespace aw = talvok::asset_writer;
+using texdict_test::plain_picture;
 using texdict_test::TexDictGuest;
 using texdict_test::u32;
 using texdict_test::u8;
 
-std::vector<u8> picture() {
-  aw::GimPlane plane;
-  plane.format = 3;
-  plane.width = plane.height = 8;
-  plane.pixels = {std::vector<u8>(8 * 8 * 4, 0x40)};
-  return aw::write_gim({{plane, std::nullopt, {}}});
-}
-
 class ResSetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    guest.reset({{"eft/a.ttd", aw::write_ttd({{"ring", picture()}, {"spark", picture()}})},
-                 {"eft/b.ttd", aw::write_ttd({{"flare", picture()}})}});
+    guest.reset({{"eft/a.ttd", aw::write_ttd({{"ring", plain_picture(8, 0x40)}, {"spark", plain_picture(8, 0x40)}})},
+                 {"eft/b.ttd", aw::write_ttd({{"flare", plain_picture(8, 0x40)}})}});
     guest.res_sets_clear();
     baseline = guest.heap_used();
   }

@@ -9,32 +9,20 @@
 #include <vector>
 
 #include "game_effect_signals_program_program.h"
+#include "result_parts.h"
 #include "support/guest_program_run.h"
 
 namespace {
 
+using effect_test::parts;
 using kelprun::u32;
 
-constexpr u32 kMark = 0xEEEE0000u;
 constexpr u32 kUnset = 0xAAAAAAAAu, N = 0xFFFFFFFFu;
 constexpr u32 kModel = 0x08A00000u;
 constexpr std::size_t kContextWords = 3 + 3 + 6 + 3 + 12;  // words per entry after its two
 
 float f(u32 w) { return std::bit_cast<float>(w); }
 u32 b(float v) { return std::bit_cast<u32>(v); }
-
-std::vector<std::vector<u32>> parts(const std::vector<u32>& log) {
-  std::vector<std::vector<u32>> out(1);
-  for (const u32 w : log) {
-    if (w == kMark + 1) break;
-    if (w == kMark) {
-      out.emplace_back();
-      continue;
-    }
-    out.back().push_back(w);
-  }
-  return out;
-}
 
 // One entry's report: consumed, heard, target, code, owner, D, D2, D3, I0-I3, I5, I10, F0-F2,
 // V0-V3.

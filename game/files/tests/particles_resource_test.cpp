@@ -3,7 +3,6 @@
 // set is bound, and every set that cannot be used refused with nothing kept.
 #include <gtest/gtest.h>
 
-#include "talvok/asset_writer/gim_writer.h"
 #include "talvok/asset_writer/par_writer.h"
 #include "talvok/asset_writer/ttd_writer.h"
 #include "texdict_guest.h"
@@ -17,15 +16,7 @@ constexpr u32 kParticles = 0x20;
 constexpr u32 kEntryName = 16, kEntryData = 52;  // ResEntry
 constexpr u32 kGroupTexture = 24;                // EftpsTexGroup
 
-std::vector<u8> picture() {
-  aw::GimPlane plane;
-  plane.format = 3;
-  plane.width = plane.height = 8;
-  plane.pixels = {std::vector<u8>(8 * 8 * 4, 0x7F)};
-  return aw::write_gim({{plane, std::nullopt, {}}});
-}
-
-std::vector<u8> dictionary() { return aw::write_ttd({{"1000", picture()}, {"other", picture()}}); }
+std::vector<u8> dictionary() { return aw::write_ttd({{"1000", plain_picture(8, 0x7F)}, {"other", plain_picture(8, 0x7F)}}); }
 
 aw::ParPtl ptl() {
   aw::ParDef d;

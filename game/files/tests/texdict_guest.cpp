@@ -2,11 +2,20 @@
 
 #include <stdexcept>
 
+#include "talvok/asset_writer/gim_writer.h"
 #include "talvok/disc_writer/fpk_writer.h"
 
 namespace texdict_test {
 
 namespace symbols = recompiled_game_texdict_calls::symbols;
+
+std::vector<u8> plain_picture(kelprun::u16 side, u8 shade) {
+  talvok::asset_writer::GimPlane plane;
+  plane.format = 3;
+  plane.width = plane.height = side;
+  plane.pixels = {std::vector<u8>(std::size_t{side} * side * 4, shade)};
+  return talvok::asset_writer::write_gim({{plane, std::nullopt, {}}});
+}
 
 TexDictGuest::TexDictGuest() : guest_(game_texdict_calls_program()) {}
 

@@ -14,6 +14,9 @@ namespace texdict_test {
 using kelprun::u32;
 using kelprun::u8;
 
+// A square GIM picture (8888) of one shade.
+std::vector<u8> plain_picture(kelprun::u16 side, u8 shade);
+
 // An item as the guest holds it.
 struct Item {
   u32 texture, word, image;
