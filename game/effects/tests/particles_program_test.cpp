@@ -67,6 +67,7 @@ struct Case {
   std::vector<u8> par;
   std::vector<std::pair<kelprun::i32, u32>> specs;
   std::vector<u32> expected;  // up to the case's mark
+  std::vector<u8> extra = {};  // an extra table, given to the set beside its file
 };
 
 std::vector<u8> set(const aw::ParPtl& ptl, const std::vector<std::optional<aw::ParGroup>>& groups) {
@@ -133,6 +134,23 @@ Case limit_case(const char* what, u32 defs, bool distinct, u32 batches, u32 capa
   return c;
 }
 
+// An extra table relocated on both levels against its own start; the slot keeps it + 4.
+Case extra_case() {
+  const aw::ParPtl ptl{0, 3, 0, {def(0)}};
+  const std::vector<std::optional<aw::ParGroup>> groups = {aw::ParGroup{}, aw::ParGroup{}, aw::ParGroup{}};
+  const u32 at = 48u << 10;
+  const u32 defs_at = kPar + kSectionHead + 12;
+  const u32 txg_at = kPar + kSectionHead + round16(aw::write_ptl_section(ptl).size()) + kSectionHead;
+  // Entry 0, three list offsets (4, 5, 6 words in), then group 0's list {2, 0x40, 0} and
+  // group 2's {1, 0x80}.
+  const std::vector<u8> extra = aw::write_extra_table({std::vector<u32>{0x40, 0}, std::nullopt, std::vector<u32>{0x80}});
+  std::vector<u32> e = {1, 3, 1, 3, defs_at};
+  for (u32 g = 0; g < 3; ++g) e.push_back(txg_at + 4 + 12 + g * kGroupBytes);
+  e.insert(e.end(), {at + 4, at + 16, 2, at + 0x40, N, N, at + 28, 1, at + 0x80});
+  e.insert(e.end(), {1, 0x100, 3, 0, 0, 2, 0, 0, 200, N, 1, 0, 0, 0, 0});
+  return {"an extra table", 0, set(ptl, groups), {{-1, 0}}, e, extra};
+}
+
 Case owner_case() {
   const aw::ParPtl ptl{0, 2, 0, {def(0)}};
   const u32 defs_at = kPar + kSectionHead + 12;
@@ -170,7 +188,7 @@ std::vector<Case> refused_cases() {
 }
 
 std::vector<Case> cases() {
-  std::vector<Case> all = {merging_case(), first_index_case(), owner_case(),
+  std::vector<Case> all = {merging_case(), first_index_case(), owner_case(), extra_case(),
                            limit_case("43 keys: 42 batches", 45, true, 42, 200),
                            limit_case("42 definitions of one key: 41 in the batch", 43, false, 1, 41 * 200)};
   for (Case& c : refused_cases()) all.push_back(std::move(c));
@@ -184,10 +202,12 @@ std::vector<u8> input(const std::vector<Case>& all) {
     put(c.ops);
     put(static_cast<u32>(c.par.size()));
     put(static_cast<u32>(c.specs.size()));
+    put(static_cast<u32>(c.extra.size()));
     in.insert(in.end(), c.par.begin(), c.par.end());
     in.resize((in.size() + 3) & ~std::size_t{3}, 0);
     const std::vector<u8> specs = aw::write_batch_specs(c.specs);
     in.insert(in.end(), specs.begin(), specs.end());
+    in.insert(in.end(), c.extra.begin(), c.extra.end());
   }
   return in;
 }

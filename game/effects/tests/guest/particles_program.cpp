@@ -19,6 +19,7 @@ constexpr uint32_t kDraws = 10000;
 constexpr uint32_t kFileBytes = 64u << 10;
 constexpr uint32_t kMaxSpecs = 256;
 constexpr uint32_t kReported = 48;  // definitions and groups reported per set
+constexpr uint32_t kExtraAt = 48u << 10;  // where a case's extra table lies in the file buffer
 
 // What a case does after building its batches once.
 enum CaseOps : uint32_t { kBuildTwice = 1, kWithOwner = 2, kFillCheck = 4, kFreeAll = 8 };
@@ -101,19 +102,38 @@ void report_fill(uint32_t slot) {
   result_put(taken);
 }
 
-bool read_case(uint32_t* ops, uint32_t* size) {
-  uint32_t head[3];
-  if (guest_input_read(head, sizeof head) == 0 || head[1] > kFileBytes || head[2] > kMaxSpecs) return false;
+bool read_case(uint32_t* ops, uint32_t* size, uint32_t* extra) {
+  uint32_t head[4];
+  if (guest_input_read(head, sizeof head) == 0 || head[1] > kExtraAt || head[2] > kMaxSpecs ||
+      head[3] > kFileBytes - kExtraAt) {
+    return false;
+  }
   *ops = head[0];
   *size = head[1];
+  *extra = head[3];
   memset(file, 0, kFileBytes);
   memset(specs, 0, sizeof specs);
-  return guest_input_read(file, (head[1] + 3) & ~3u) != 0 && guest_input_read(specs, head[2] * sizeof(EftBatchSpec)) != 0;
+  return guest_input_read(file, (head[1] + 3) & ~3u) != 0 &&
+         guest_input_read(specs, head[2] * sizeof(EftBatchSpec)) != 0 && guest_input_read(file + kExtraAt, head[3]) != 0;
 }
 
-void run_case(uint32_t ops, uint32_t size) {
+// The extra table as the slot sees it, every pointer relative to the file buffer.
+void report_extra(uint32_t slot) {
+  const EftDataSlot* s = EftDataSlotGet(slot);
+  result_put(relative(s->extra));
+  if (s->extra == nullptr) return;
+  for (uint32_t g = 0; g < s->group_count; ++g) {
+    const uint32_t* list = reinterpret_cast<const uint32_t*>(static_cast<uintptr_t>(s->extra[g]));
+    result_put(relative(list));
+    if (list == nullptr) continue;
+    result_put(list[0]);
+    for (uint32_t k = 1; k <= list[0]; ++k) result_put(relative(reinterpret_cast<const void*>(static_cast<uintptr_t>(list[k]))));
+  }
+}
+
+void run_case(uint32_t ops, uint32_t size, uint32_t extra) {
   EftDataSet set = {nullptr, file, ResParChunk(file, size, "ptl"), ResParChunk(file, size, "ref"),
-                    ResParChunk(file, size, "txg"), nullptr};
+                    ResParChunk(file, size, "txg"), extra != 0 ? reinterpret_cast<uint32_t*>(file + kExtraAt) : nullptr};
   const int fits = EftDataSetFits(&set);
   result_put(static_cast<uint32_t>(fits));
   if (fits == 0) return;
@@ -121,6 +141,7 @@ void run_case(uint32_t ops, uint32_t size) {
   result_put(static_cast<uint32_t>(slot));
   if (slot < 0) return;
   report_slot(static_cast<uint32_t>(slot));
+  if (extra != 0) report_extra(static_cast<uint32_t>(slot));
   const FighterObject* who = (ops & kWithOwner) != 0 ? &owner : nullptr;
   EftpsBuildBatches(&set, who, specs, -1);
   if ((ops & kBuildTwice) != 0) EftpsBuildBatches(&set, who, specs, -1);
@@ -149,9 +170,9 @@ extern "C" void test_main(void) {
   HeapInit(&MainHeap, arena, sizeof arena - 16);
   EftpsBatchesInit();
   owner.slot = 3;
-  uint32_t ops = 0, size = 0;
-  while (read_case(&ops, &size)) {
-    run_case(ops, size);
+  uint32_t ops = 0, size = 0, extra = 0;
+  while (read_case(&ops, &size, &extra)) {
+    run_case(ops, size, extra);
     result_put(kMark);
   }
   result_put(kMark + 1);

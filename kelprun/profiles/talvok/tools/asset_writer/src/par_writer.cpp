@@ -91,6 +91,16 @@ std::vector<u8> write_par(const std::vector<ParSection>& sections) {
   return out.take();
 }
 
+std::vector<u8> write_extra_table(const std::vector<std::optional<std::vector<u32>>>& groups) {
+  ByteWriter out;
+  out.u32_(0);
+  put_table(out, groups, [](ByteWriter& o, const std::vector<u32>& offsets) {
+    o.u32_(static_cast<u32>(offsets.size()));
+    for (const u32 offset : offsets) o.u32_(offset);
+  });
+  return out.take();
+}
+
 std::vector<u8> write_batch_specs(const std::vector<std::pair<kelprun::i32, u32>>& specs) {
   ByteWriter out;
   for (const auto& [capacity, flags] : specs) {

@@ -55,6 +55,10 @@ std::vector<kelprun::u8> write_ref_section(const std::vector<kelprun::u32>& defi
 // its size, its name) and data padded to 16 bytes.
 std::vector<kelprun::u8> write_par(const std::vector<ParSection>& sections);
 
+// The extra per-group table: entry 0 unused, entry 1 + g the offset of group g's list (0 for
+// none), each list a count and its offsets, all relative to the table's start.
+std::vector<kelprun::u8> write_extra_table(const std::vector<std::optional<std::vector<kelprun::u32>>>& groups);
+
 // Batch specs {capacity, flags} as the batch builder reads them.
 std::vector<kelprun::u8> write_batch_specs(const std::vector<std::pair<kelprun::i32, kelprun::u32>>& specs);
 
