@@ -212,13 +212,34 @@ std::vector<u8> input(const std::vector<Case>& all) {
   return in;
 }
 
+// {u0, v0, u1, v1} of cell c in a grid of columns x rows.
+std::vector<u32> cell(u32 columns, u32 rows, u32 c) {
+  const float x = static_cast<float>(c % columns), y = static_cast<float>(c / columns);
+  const float w = static_cast<float>(columns), h = static_cast<float>(rows);
+  return {std::bit_cast<u32>(x / w), std::bit_cast<u32>(y / h), std::bit_cast<u32>((x + 1) / w),
+          std::bit_cast<u32>((y + 1) / h)};
+}
+
+std::vector<u32> expected_cells() {
+  // 1 x 1; 2 x 1; three cells in 2 x 2, the fourth shown as the third; five in 4 x 2, the
+  // seventh shown as the fifth; 4 x 4, past it the last; a count past 16 is 16; a count of 0
+  // the whole texture.
+  const std::vector<std::vector<u32>> rows = {cell(1, 1, 0), cell(2, 1, 1), cell(2, 2, 2), cell(2, 2, 2),
+                                              cell(2, 2, 3), cell(4, 2, 4), cell(4, 4, 15), cell(4, 4, 15),
+                                              cell(4, 4, 5), cell(1, 1, 0)};
+  std::vector<u32> out;
+  for (const auto& r : rows) out.insert(out.end(), r.begin(), r.end());
+  return out;
+}
+
 void check(const std::vector<u32>& log, const std::vector<Case>& all) {
   const std::vector<std::vector<u32>> got = parts(log);
-  ASSERT_EQ(got.size(), all.size() + 2) << "a part for the draws and for each case";
+  ASSERT_EQ(got.size(), all.size() + 3) << "a part for the draws, the cells and each case";
   std::vector<u32> draws = expected_draws();
   draws.pop_back();
   EXPECT_EQ(got[0], draws) << "the seeds' draws";
-  for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(got[i + 1], all[i].expected) << all[i].what;
+  EXPECT_EQ(got[1], expected_cells()) << "the cell layouts";
+  for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(got[i + 2], all[i].expected) << all[i].what;
 }
 
 TEST(GameParticles, RecompiledAsTheModelsAndQemuAsRecompiled) {

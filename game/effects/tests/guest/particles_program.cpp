@@ -57,6 +57,19 @@ void report_draws() {
   result_put(kMark);
 }
 
+// Cell rectangles by cell count and number: counts past 16 and cells past a layout included.
+void report_cells() {
+  const uint32_t cases[][2] = {{1, 0}, {2, 1}, {3, 2}, {3, 3}, {4, 3}, {5, 6}, {16, 15}, {16, 20}, {20, 5}, {0, 0}};
+  for (const auto& c : cases) {
+    EftpsTexGroup group = {};
+    group.cells = c[0];
+    const EftCell* cell = EftCellRect(&group, c[1]);
+    const float corners[] = {cell->u0, cell->v0, cell->u1, cell->v1};
+    for (const float v : corners) result_put(bits(v));
+  }
+  result_put(kMark);
+}
+
 uint32_t relative(const void* p) {
   return p != nullptr ? static_cast<uint32_t>(static_cast<const uint8_t*>(p) - file) : kNone;
 }
@@ -167,6 +180,7 @@ void run_case(uint32_t ops, uint32_t size, uint32_t extra) {
 
 extern "C" void test_main(void) {
   report_draws();
+  report_cells();
   HeapInit(&MainHeap, arena, sizeof arena - 16);
   EftpsBatchesInit();
   owner.slot = 3;
