@@ -19,6 +19,8 @@ EXTERN(IdListScratch GdRunLists GdModeTable0 GdModeTable1)
 EXTERN(GameView GameShadowVerts GameRowTableA)
 /* The chain block, which the scripts' secondary-motion commands address. */
 EXTERN(ChainBlock)
+/* The effect random seeds, which the effect system's start resets and rollback restores. */
+EXTERN(GameEftSeeds)
 
 PHDRS {
   image PT_LOAD FLAGS(7);

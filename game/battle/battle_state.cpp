@@ -3,6 +3,7 @@
 #include "core/spine/game_records.h"
 #include "core/base/pin.h"
 #include "sdk/string.h"
+#include "shared/fighter_object.h"
 
 GAME_PIN(BATTLE_STATE) BattleState GameBattle;
 GAME_PIN(SYS_FLAG_BLOCK) SysFlagBlock GameSysFlags;
@@ -43,5 +44,7 @@ void BtlClearSysFlag(uint32_t bit) {
 
 // The fighter tables do not exist yet, so no fighter can be in hit-stop.
 int BtlAnyHitStop(void) { return 0; }
+
+int32_t ChrOwnerId(const FighterObject* fighter) { return fighter != nullptr ? fighter->slot + 100 : -1; }
 
 }  // extern "C"

@@ -8,6 +8,8 @@
 
 SDK_EXTERN_C_BEGIN
 
+struct FighterObject;
+
 enum { kSysFlagBits = 1408 };
 
 // Bit n is bit (n & 7) of byte n >> 3.
@@ -28,6 +30,8 @@ void BtlSetSysFlag(uint32_t bit);
 void BtlClearSysFlag(uint32_t bit);
 // 1 while any fighter of the team lists is in hit-stop; 0 while no team lists are set up.
 int BtlAnyHitStop(void);
+// The id by which effects and their messages name a fighter: its slot + 100, -1 for none.
+int32_t ChrOwnerId(const struct FighterObject* fighter);
 
 // The battle-phase task on list 2; in phase 4 (leaving network play) a battle-phase message
 // ends a main-loop run when MainState is 6.

@@ -25,6 +25,21 @@ void ListUnlink(ListLink* link) {
   link->next = link;
 }
 
+void ListInitHead(ListLink* head) {
+  head->owner = reinterpret_cast<void*>(1);
+  head->prev = head;
+  head->next = head;
+}
+
+ListLink* ListInsertAfter(void* data, ListLink* node, ListLink* after) {
+  node->owner = data;
+  node->prev = after;
+  node->next = after->next;
+  after->next->prev = node;
+  after->next = node;
+  return node;
+}
+
 const char* NameTail(const char* path, uint32_t keep) {
   const size_t length = strlen(path);
   return length > keep ? path + (length - keep) : path;

@@ -19,6 +19,10 @@ static_assert(sizeof(ListLink) == 12);
 void ListInit(ListLink* head);
 void ListAppend(ListLink* head, ListLink* link, void* owner);
 void ListUnlink(ListLink* link);
+// An empty list whose head carries the end mark 1 in its first word.
+void ListInitHead(ListLink* head);
+// Links `node` (for `data`) after `after`; returns the node.
+ListLink* ListInsertAfter(void* data, ListLink* node, ListLink* after);
 
 // The part of `path` that names are compared over: its last `keep` characters.
 const char* NameTail(const char* path, uint32_t keep);

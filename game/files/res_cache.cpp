@@ -4,6 +4,7 @@
 #include "core/platform/platform.h"
 #include "files/file_access.h"
 #include "files/res_model.h"
+#include "files/res_particles.h"
 #include "files/tex_dict.h"
 #include "render3d/gmo/gmo_model.h"
 #include "render3d/keyframe/keyframe_files.h"
@@ -153,12 +154,13 @@ bool usable(uint32_t type, void* data, uint32_t size) {
   }
 }
 
-// Particle sets come with the particle system: until then they load nothing.
-ResEntry* load(const char* path, uint32_t flags) {
+// An effect data set is named by the request's name: its type has no extension of its own.
+ResEntry* load(const char* name, const char* path, uint32_t flags) {
   const uint32_t type = first_type(flags, kLoadOrder, sizeof kLoadOrder / sizeof kLoadOrder[0]);
   if (type == kResModel) return res_load_model(path, flags);
   if (type == kResTexDict) return load_dictionary(path, flags);
-  if (type == 0 || type == kResFindOnly || type == kResParticles) return nullptr;
+  if (type == kResParticles) return res_load_particles(name, flags);
+  if (type == 0 || type == kResFindOnly) return nullptr;
   void* data = ResLoadFile(path, flags & kResPassOn);
   if (data == nullptr) return nullptr;
   if (!usable(type, data, FileLastSize())) {
@@ -186,6 +188,10 @@ void free_data(uint32_t flags, void* data, void* file) {
   if (type == 0 || (type & kFreesNothing) != 0 || data == nullptr) return;
   if (type == kResTexDict) {
     TexDictFree(static_cast<TexDict*>(data), 0);
+    return;
+  }
+  if (type == kResParticles) {
+    res_free_particles(flags, static_cast<EftDataSet*>(data));
     return;
   }
   if ((type & (kFileImageTypes | kResMotion)) == 0) return;
@@ -221,7 +227,7 @@ ResEntry* find_resource(const char* name, uint32_t flags) {
     if (hit != nullptr) return ((flags | hit->flags) & kResModel) != 0 ? res_copy_model(hit, path, flags) : hit;
   }
   if ((flags & kResTypeBits) == 0) flags |= type_from_name(name);
-  return load(path, flags);
+  return load(name, path, flags);
 }
 
 uint32_t ResSetDefaultFlags(uint32_t flags) {

@@ -11,18 +11,24 @@ constexpr uint32_t kIncrement = 2531011;
 
 extern "C" {
 
-uint32_t game_rand(void) {
-  GameMath.random_seed = GameMath.random_seed * kMultiplier + kIncrement;
-  return (GameMath.random_seed >> 16) & 0xFFFF;
+uint32_t rand_next(uint32_t* seed) {
+  *seed = *seed * kMultiplier + kIncrement;
+  return (*seed >> 16) & 0xFFFF;
 }
 
-float game_rand_float(float a, float b) {
-  return a + (static_cast<float>(game_rand()) * (b - a)) / 65536.0f;
+float rand_float_in(uint32_t* seed, float a, float b) {
+  return a + (static_cast<float>(rand_next(seed)) * (b - a)) / 65536.0f;
 }
 
-int32_t game_rand_range(int32_t a, int32_t b) {
+int32_t rand_int_in(uint32_t* seed, int32_t a, int32_t b) {
   const uint32_t span = static_cast<uint32_t>(b) - static_cast<uint32_t>(a);
-  return a + static_cast<int32_t>((game_rand() * span) >> 16);
+  return a + static_cast<int32_t>((rand_next(seed) * span) >> 16);
 }
+
+uint32_t game_rand(void) { return rand_next(&GameMath.random_seed); }
+
+float game_rand_float(float a, float b) { return rand_float_in(&GameMath.random_seed, a, b); }
+
+int32_t game_rand_range(int32_t a, int32_t b) { return rand_int_in(&GameMath.random_seed, a, b); }
 
 }

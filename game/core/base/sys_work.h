@@ -20,6 +20,12 @@ enum MainStateValue : int32_t {
   kMainStateEnd = 11
 };
 
+enum SysDrawEnableBits : uint32_t {
+  kDrawEnableStrands = 0x8,
+  kDrawEnableParticles = 0x20,
+  kDrawEnableStart = 0x28  // what the work block starts with
+};
+
 enum SysFlagBits : uint32_t {
   kSysFlagPacedFrames = 0x2000,
   kSysFlagOneLogicStep = 0x4000,
@@ -51,12 +57,27 @@ struct SysWork {
   uint32_t loop_run_word;       // +0x58: cleared before each run of the main loop
   int32_t main_loop_word;       // +0x5C: negative ends the main loop
   uint32_t loop_start_word;     // +0x60: cleared when the main loop starts
-  uint32_t kill_target;         // +0x64: the slot a kill message is for
+  // The message context: words a sender of the kill message or of an effect signal writes
+  // just before the send, read by every receiver.
+  uint32_t kill_target;         // +0x64: the kill id (an owner id for owner kills)
   uint32_t kill_code;           // +0x68: 1001 ends every task that obeys it
   uint32_t startup_word;        // +0x6C: cleared at the end of start-up
   uint8_t reserved_70[0x100];   // +0x70
-  TaskMsgBlock task_message;    // +0x170
-  uint8_t reserved_178[0x8B8];  // +0x178
+  union {
+    TaskMsgBlock task_message;  // +0x170: I0 and I1
+    int32_t msg_int[64];        // +0x170: I0-I63
+  };
+  float msg_float[64];          // +0x270: F0-F63
+  void* msg_owner;              // +0x370
+  void* msg_data[3];            // +0x374: D, D2, D3
+  uint32_t msg_swing_word;      // +0x380: cleared by the hit swing of character 45
+  SdkMat4* msg_hit_node_matrix; // +0x384
+  SdkMat4 msg_matrix;           // +0x388: M
+  float msg_vectors[11][4];     // +0x3C8: V0-V10, three floats in slots of four
+  // Bit 0x20: the particle passes are drawn; 0x8: node strands may be made; 0x40: the
+  // effect-script machine's.
+  uint32_t draw_enable;         // +0x478
+  uint8_t reserved_47c[0x5B4];  // +0x47C
   uint32_t words_a30[4];        // +0xA30: cleared at start-up with the flags after them
   uint32_t sys_flags;           // +0xA40
   uint8_t reserved_a44[8];      // +0xA44
@@ -90,7 +111,18 @@ static_assert(__builtin_offsetof(SysWork, startup_word) == 0x6C);
 static_assert(__builtin_offsetof(SysWork, rend_dirty) == 0xACC);
 static_assert(__builtin_offsetof(SysWork, rend_committed) + 4 == 0xAD8);
 static_assert(__builtin_offsetof(SysWork, rend_pending) == 0xB20);
+static_assert(__builtin_offsetof(SysWork, kill_target) == 0x64);
+static_assert(__builtin_offsetof(SysWork, kill_code) == 0x68);
 static_assert(__builtin_offsetof(SysWork, task_message) == 0x170);
+static_assert(__builtin_offsetof(SysWork, msg_int) == 0x170);
+static_assert(__builtin_offsetof(SysWork, msg_float) == 0x270);
+static_assert(__builtin_offsetof(SysWork, msg_owner) == 0x370);
+static_assert(__builtin_offsetof(SysWork, msg_data) == 0x374);
+static_assert(__builtin_offsetof(SysWork, msg_swing_word) == 0x380);
+static_assert(__builtin_offsetof(SysWork, msg_hit_node_matrix) == 0x384);
+static_assert(__builtin_offsetof(SysWork, msg_matrix) == 0x388);
+static_assert(__builtin_offsetof(SysWork, msg_vectors) == 0x3C8);
+static_assert(__builtin_offsetof(SysWork, draw_enable) == 0x478);
 static_assert(__builtin_offsetof(SysWork, words_a30) == 0xA30);
 static_assert(__builtin_offsetof(SysWork, sys_flags) == 0xA40);
 static_assert(__builtin_offsetof(SysWork, projection) == 0xA4C);

@@ -6,7 +6,7 @@
 #include "core/base/pin.h"
 #include "core/platform/platform.h"
 #include "core/base/sys_work.h"
-#include "effects/effect_system.h"
+#include "effects/system/effect_system.h"
 #include "network/save_dialog.h"
 #include "render3d/gmo/gmo_model.h"
 #include "render3d/image/img_texture.h"

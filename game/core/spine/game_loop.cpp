@@ -9,7 +9,7 @@
 #include "core/platform/platform.h"
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
-#include "effects/effect_system.h"
+#include "effects/system/effect_system.h"
 #include "files/file_bank.h"
 #include "files/res_cache.h"
 #include "fighters/stage_collision.h"

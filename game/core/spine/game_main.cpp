@@ -153,9 +153,11 @@ void GameStateLoop(void) {
   }
 }
 
-// The five words before and at SysFlags lie inside the work block and are cleared with it.
+// The five words before and at SysFlags lie inside the work block and are cleared with it;
+// the draw-enable word starts with particles drawn and node strands allowed.
 void GameClearWork(void) {
   memset(&GameSysWork, 0, sizeof GameSysWork);
+  GameSysWork.draw_enable = kDrawEnableStart;
   memset(&GameOptions, 0, sizeof GameOptions);
   memset(&GameSysFlags, 0, sizeof GameSysFlags);
 }

@@ -2,11 +2,20 @@
 
 #include <stdexcept>
 
+#include "talvok/asset_writer/gim_writer.h"
 #include "talvok/disc_writer/fpk_writer.h"
 
 namespace texdict_test {
 
 namespace symbols = recompiled_game_texdict_calls::symbols;
+
+std::vector<u8> plain_picture(kelprun::u16 side, u8 shade) {
+  talvok::asset_writer::GimPlane plane;
+  plane.format = 3;
+  plane.width = plane.height = side;
+  plane.pixels = {std::vector<u8>(std::size_t{side} * side * 4, shade)};
+  return talvok::asset_writer::write_gim({{plane, std::nullopt, {}}});
+}
 
 TexDictGuest::TexDictGuest() : guest_(game_texdict_calls_program()) {}
 
@@ -53,6 +62,26 @@ int TexDictGuest::ui2d_pack(const std::string& name, u32 id) {
   constexpr u32 kList = GuestCall::kInput + 0x300000, kWords = 0x4000;
   return static_cast<int>(call(symbols::sym_texdict_ui2d_pack, {put_string(name), id, kList, kWords}));
 }
+u32 TexDictGuest::resource(const std::string& name, u32 flags) { return call(symbols::sym_find_resource, {put_string(name), flags}); }
+int TexDictGuest::particles_load(u32 set) { return static_cast<int>(call(symbols::sym_EftDataLoad, {set})); }
+u32 TexDictGuest::particles_group(u32 slot, u32 group) { return call(symbols::sym_EftDataSlotGroup, {slot, group}); }
+int TexDictGuest::particles_run(const std::string& name, const std::vector<u8>& specs) {
+  const u32 at = guest_.put(kStrings - GuestCall::kInput + 0x8000, specs);
+  return static_cast<int>(call(symbols::sym_texdict_particles_run, {put_string(name), at}));
+}
+u32 TexDictGuest::res_set_acquire(int id) { return call(symbols::sym_EftResSetAcquire, {static_cast<u32>(id)}); }
+void TexDictGuest::res_set_load(u32 set, u32 n, const std::string& name) {
+  call(symbols::sym_EftResSetLoad, {set, n, put_string(name)});
+}
+void TexDictGuest::res_set_release(int id) { call(symbols::sym_EftResSetRelease, {static_cast<u32>(id)}); }
+u32 TexDictGuest::res_dict(int id, u32 n) { return call(symbols::sym_EftResDict, {static_cast<u32>(id), n}); }
+u32 TexDictGuest::res_tex_find(int id, u32 n, const std::string& name) {
+  return call(symbols::sym_EftResTexFind, {static_cast<u32>(id), n, put_string(name)});
+}
+u32 TexDictGuest::res_tex_entry(int id, u32 n, int k) {
+  return call(symbols::sym_EftResTexEntry, {static_cast<u32>(id), n, static_cast<u32>(k)});
+}
+void TexDictGuest::res_sets_clear() { call(symbols::sym_EftResSetsClear, {}); }
 u32 TexDictGuest::last() { return call(symbols::sym_TexDictLast, {}); }
 u32 TexDictGuest::find(const std::string& name, u32 dict) { return call(symbols::sym_TexDictFind, {put_string(name), dict}); }
 u32 TexDictGuest::entry(u32 dict, int n) { return call(symbols::sym_TexDictEntry, {dict, static_cast<u32>(n)}); }

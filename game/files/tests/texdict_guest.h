@@ -14,6 +14,9 @@ namespace texdict_test {
 using kelprun::u32;
 using kelprun::u8;
 
+// A square GIM picture (8888) of one shade.
+std::vector<u8> plain_picture(kelprun::u16 side, u8 shade);
+
 // An item as the guest holds it.
 struct Item {
   u32 texture, word, image;
@@ -67,6 +70,21 @@ class TexDictGuest {
   // pictures bound and the pack released.
   int ui2d_pack(const std::string& name, u32 id);
   GuestCall& guest() { return guest_; }
+  // find_resource; an effect data set's EftDataLoad and the group record of a slot's group.
+  u32 resource(const std::string& name, u32 flags);
+  int particles_load(u32 set);
+  u32 particles_group(u32 slot, u32 group);
+  // texdict_particles_run: the set loaded, bound, batched by `specs` (bytes of {capacity,
+  // flags} pairs) and released; its slot or -1.
+  int particles_run(const std::string& name, const std::vector<u8>& specs);
+  // The effects' resource sets of dictionaries.
+  u32 res_set_acquire(int id);
+  void res_set_load(u32 set, u32 n, const std::string& name);
+  void res_set_release(int id);
+  u32 res_dict(int id, u32 n);
+  u32 res_tex_find(int id, u32 n, const std::string& name);
+  u32 res_tex_entry(int id, u32 n, int k);
+  void res_sets_clear();
 
  private:
   static constexpr u32 kStrings = GuestCall::kInput + 0x3F0000;

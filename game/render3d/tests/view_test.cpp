@@ -324,6 +324,10 @@ TEST_F(ViewTest, APointLandsOnTheScreenThroughTheMatrices) {
   const auto out = g.floats(kOut, 2);
   EXPECT_FLOAT_EQ(out[0], 240 + 479 * 2.0f / 8);
   EXPECT_FLOAT_EQ(out[1], 136 - 271 * 0.5f / 8);
+  // A point in the eye's plane (w = 0) has no place of its own: the centre.
+  g.put_floats(kArg + 0x100, {1, 0.5f, 0});
+  g.call(symbols::sym_instance_point_to_screen, {kOut, kArg, kArg + 0x100});
+  EXPECT_EQ(g.floats(kOut, 2), (std::vector<float>{240, 136}));
 }
 
 class FogTest : public ViewTest {

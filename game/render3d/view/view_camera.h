@@ -104,7 +104,8 @@ void ViewRollBy(ViewCamera* view, float x);
 
 // Nonzero when a sphere of radius `radius` about `point` may be seen.
 int ViewIsPointVisible(const ViewCamera* view, const SdkVec3* point, float radius);
-// The screen position of a world point under the GU's current matrices.
+// The screen position of a world point under the GU's current matrices (effects call it
+// ProjectToScreen); the centre for a point whose homogeneous w is 0.
 void ViewPointToScreen(float* out, const SdkVec3* point);
 // Takes a view record's rectangle (x, y, width, height) that a 2D view-rectangle part wrote;
 // the views keep their own screen, so nothing is changed.

@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr float kScreenCentreX = 240.0f, kScreenCentreY = 136.0f;
+
 SdkVec4 times(const SdkVec4& v, const SdkMat4& m) {
   const SdkVec4* r = m.rows;
   return {v.x * r[0].x + v.y * r[1].x + v.z * r[2].x + v.w * r[3].x,
@@ -37,10 +39,16 @@ void ViewPointToScreen(float* out, const SdkVec3* point) {
   gum_get_matrix(GUM_VIEW, &view);
   gum_get_matrix(GUM_MODEL, &model);
   const SdkVec4 c = times(times(times({point->x, point->y, point->z, 1.0f}, model), view), projection);
+  // A point in the eye's plane has no screen position: it is given the centre.
+  if (c.w == 0.0f) {
+    out[0] = kScreenCentreX;
+    out[1] = kScreenCentreY;
+    return;
+  }
   const float a = 1.0f / (2.0f * c.w);
   const ProjectionBlock& block = *GameSysWork.projection;
-  out[0] = 240.0f + block.screen_right * c.x * a;
-  out[1] = 136.0f - block.screen_bottom * c.y * a;
+  out[0] = kScreenCentreX + block.screen_right * c.x * a;
+  out[1] = kScreenCentreY - block.screen_bottom * c.y * a;
 }
 
 void ViewSetRect(void*, const int32_t*) {}

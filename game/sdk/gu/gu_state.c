@@ -178,6 +178,13 @@ void gu_draw_array(int primitive, uint32_t vertex_type, int count, const void* i
   ge_list_primitive(writer, (unsigned)primitive, (unsigned)count);
 }
 
+void gu_draw_array_n(int primitive, uint32_t vertex_type, int count, int repeats,
+                     const void* indices, const void* vertices) {
+  if (repeats <= 0) return;
+  gu_draw_array(primitive, vertex_type, count, indices, vertices);
+  for (int i = 1; i < repeats; ++i) ge_list_primitive(&gu_context.writer, (unsigned)primitive, (unsigned)count);
+}
+
 void gu_tex_filter(int minifying, int magnifying) {
   gu_command(GE_CMD_TEXTURE_FILTER, (uint32_t)magnifying << 8 | (uint32_t)minifying);
 }
@@ -187,6 +194,8 @@ void gu_tex_func(int function, int component) {
 }
 
 void gu_tex_wrap(int u, int v) { gu_command(GE_CMD_TEXTURE_WRAP, (uint32_t)v << 8 | (uint32_t)u); }
+
+void gu_tex_env_color(uint32_t colour) { gu_command(GE_CMD_TEXTURE_ENV_COLOUR, colour & 0xFFFFFFu); }
 
 void gu_tex_flush(void) { gu_command(GE_CMD_TEXTURE_FLUSH, 0); }
 

@@ -4,6 +4,9 @@
 #include "core/base/heap.h"
 #include "core/base/sys_work.h"
 #include "core/platform/platform.h"
+#include "effects/particles/eft_batches.h"
+#include "effects/particles/eft_data_slots.h"
+#include "effects/system/eft_res_sets.h"
 #include "counted_slots.h"
 #include "files/file_access.h"
 #include "files/file_bank.h"
@@ -143,6 +146,23 @@ int32_t texdict_ui2d_pack(const char* name, uint32_t id, uint32_t* list, uint32_
   return TexFindSlot(static_cast<int32_t>(id), 0) != nullptr ? -2 : count;
 }
 
+// The effect data set `name` through the resource cache, bound, its batches built with
+// `specs` and freed, then released and the heap checked; the slot, or -1 when refused.
+int32_t texdict_particles_run(const char* name, const EftBatchSpec* specs) {
+  EftpsBatchesInit();
+  ResEntry* entry = find_resource(name, kResParticles);
+  if (entry == nullptr) return -1;
+  EftDataSet* set = static_cast<EftDataSet*>(entry->data);
+  const int32_t slot = EftDataLoad(set);
+  if (slot >= 0) {
+    EftpsBuildBatches(set, nullptr, specs, slot);
+    EftpsFreeAllBatches();
+  }
+  ResRelease(entry);
+  HeapCheck(&MainHeap);
+  return slot;
+}
+
 void test_main(void) {
   const void* const entries[] = {
       reinterpret_cast<const void*>(texdict_setup),        reinterpret_cast<const void*>(texdict_heap_used),
@@ -158,7 +178,13 @@ void test_main(void) {
       reinterpret_cast<const void*>(texdict_model_image),  reinterpret_cast<const void*>(texdict_instance_release),
       reinterpret_cast<const void*>(ModelBindTextures),    reinterpret_cast<const void*>(ModelCopyTexIds),
       reinterpret_cast<const void*>(GmoTextureName),       reinterpret_cast<const void*>(texdict_ui2d_pack),
-      reinterpret_cast<const void*>(texdict_open)};
+      reinterpret_cast<const void*>(texdict_open),
+      reinterpret_cast<const void*>(find_resource),        reinterpret_cast<const void*>(EftDataLoad),
+      reinterpret_cast<const void*>(EftDataSlotGroup),     reinterpret_cast<const void*>(EftResSetAcquire),
+      reinterpret_cast<const void*>(EftResSetLoad),        reinterpret_cast<const void*>(EftResSetRelease),
+      reinterpret_cast<const void*>(EftResDict),           reinterpret_cast<const void*>(EftResTexFind),
+      reinterpret_cast<const void*>(EftResTexEntry),       reinterpret_cast<const void*>(EftResSetsClear),
+      reinterpret_cast<const void*>(texdict_particles_run)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

@@ -138,6 +138,8 @@ void gu_clut_load(int blocks, const void* colours);
 void gu_tex_filter(int minifying, int magnifying);
 void gu_tex_func(int function, int component);
 void gu_tex_wrap(int u, int v);
+/* The colour the blend and replace texture functions mix in (0xBBGGRR; alpha not kept). */
+void gu_tex_env_color(uint32_t colour);
 void gu_tex_flush(void);
 /* Texture coordinates are multiplied by the scale and the offset added (u, v). */
 void gu_tex_scale(float u, float v);
@@ -152,6 +154,10 @@ void gu_fog(float near_z, float far_z, uint32_t colour);
    left it, so a caller can go on from the vertices after it. */
 void gu_draw_array(int primitive, uint32_t vertex_type, int count, const void* indices,
                    const void* vertices);
+/* `repeats` primitives of `count` vertices each, one after another in one array: the
+   address is set once and each draw goes on where the one before it ended. */
+void gu_draw_array_n(int primitive, uint32_t vertex_type, int count, int repeats,
+                     const void* indices, const void* vertices);
 
 /* The scene's ambient light colour (0xAABBGGRR, alpha included). */
 void gu_ambient(uint32_t colour);

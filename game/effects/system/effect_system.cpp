@@ -1,0 +1,104 @@
+#include "effects/system/effect_system.h"
+
+#include "core/base/pin.h"
+#include "core/base/task.h"
+#include "core/platform/platform.h"
+#include "effects/common/eft_rand.h"
+#include "sdk/system.h"
+
+EffectSystem GameEffects;
+GAME_PIN(EFT_FRAME_BUFFER) EffectFrameBuffer GameEffectFrameBuffer;
+
+namespace {
+
+constexpr int kEffectLists[] = {18, 19, 21};
+
+enum PoolKind : uint8_t { kTaskPool, kItemPool };
+
+// The pools in the order they are made, each of its user's record (the work area for a task
+// pool); a size of 0 is a user not built yet, whose pool stays unmade and whose creator finds
+// none.
+struct PoolRow {
+  PoolKind kind;
+  uint16_t count;
+  uint32_t record_bytes;
+};
+
+constexpr PoolRow kPools[kEftPools] = {
+    {kTaskPool, 100, 0},  // effect-script instances
+    {kTaskPool, 8, 0},    // screen tint
+    {kTaskPool, 16, 0},   // ring band
+    {kTaskPool, 64, 0},   // ring effect
+    {kTaskPool, 50, 0},   // streak
+    {kTaskPool, 16, 0},   // swing sheet
+    {kTaskPool, 16, 0},   // lightning
+    {kTaskPool, 24, 0},   // node strands
+    {kTaskPool, 8, 0},    // trail ribbon
+    {kTaskPool, 14, 0},   // tether
+    {kTaskPool, 8, 0},    // spline band
+    {kTaskPool, 4, 0},    // screen ripple
+    {kTaskPool, 2, 0},    // screen wave
+    {kTaskPool, 9, 0},    // emitter trail
+    {kTaskPool, 32, 0},   // curve beam
+    {kTaskPool, 8, 0},    // weapon trail
+    {kTaskPool, 20, 0},   // screen shatter
+    {kItemPool, 400, 0},  // lightning bolt points
+    {kItemPool, 120, 0},  // effect-script threads
+    {kItemPool, 768, 0},  // effect-script bindings
+    {kItemPool, 512, 0},  // effect-script parts
+    {kItemPool, 512, 0},  // effect-script channels
+    {kItemPool, 128, 0},  // ring effect circles
+    {kItemPool, 48, 0},   // swing sheet
+    {kItemPool, 128, 0},  // lightning bolts
+    {kItemPool, 120, 0},  // node strands' strands
+    {kItemPool, 320, 0},  // effect shards
+    {kItemPool, 10, 0},   // spline band nodes
+    {kItemPool, 120, 0},  // effect-script machine
+    {kTaskPool, 30, 0},   // shock ring
+};
+
+}  // namespace
+
+extern "C" {
+
+void EftPoolsInit(void) {
+  for (int i = 0; i < kEftPools; ++i) {
+    const PoolRow& row = kPools[i];
+    if (row.record_bytes == 0) continue;
+    GameEffects.pools[i] = row.kind == kTaskPool ? TaskPoolCreate(row.count, row.record_bytes)
+                                                 : HeapPoolCreate(row.count, row.record_bytes);
+  }
+}
+
+void EftPoolsTerm(void) {
+  for (ItemPool*& pool : GameEffects.pools) {
+    if (pool != nullptr) HeapFree(&MainHeap, pool);
+    pool = nullptr;
+  }
+}
+
+void EftSystemInit(void) {
+  if (GameEffects.started != 0) return;
+  GameEffects.started = 1;
+  EftPoolsInit();
+  EftRandReset();
+  EftResSetsClear();
+  EftSlotsClear();
+  for (int32_t& id : GameEffects.ids) id = -1;
+}
+
+void EftSystemTerm(void) {
+  if (GameEffects.started == 0) return;
+  GameEffects.started = 0;
+  if (GameEffects.manager != nullptr) TaskDelete(GameEffects.manager);
+  GameEffects.manager = nullptr;
+  EftPoolsTerm();
+  EftSlotsClear();
+}
+
+void EftDrawPasses(void) {
+  for (int list : kEffectLists) TaskSendList(list, kTaskEffectDraw, 0);
+  SysQueryFrameBuffer();
+}
+
+}  // extern "C"

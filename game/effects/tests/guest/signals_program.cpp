@@ -1,0 +1,191 @@
+// The effect signal table and the placed, listed and hit-spot signals as a guest program:
+// each entry run with marked context words and known operands, what it wrote, consumed and
+// sent reported; listeners of list 18 that count and claim; placements and facing frames.
+#include "core/base/heap.h"
+#include "core/base/math_tables.h"
+#include "core/base/sys_work.h"
+#include "core/base/task.h"
+#include "effects/signals/eft_signals.h"
+#include "effects/system/eft_listeners.h"
+#include "effects/system/effect_system.h"
+#include "guest_test.h"
+#include "render3d/view/view_camera.h"
+#include "sdk/string.h"
+
+namespace {
+
+constexpr uint32_t kMark = 0xEEEE0000u;
+constexpr uint32_t kUnset = 0xAAAAAAAAu;
+
+FIXED_ADDRESS alignas(64) uint8_t arena[64u << 10];
+FIXED_ADDRESS alignas(64) uint8_t sys_area[256u << 10];  // the maths tables
+FIXED_ADDRESS FighterObject owner;
+FIXED_ADDRESS uint32_t pose_word;
+FIXED_ADDRESS uint32_t words[16];
+FIXED_ADDRESS ViewCamera view;
+
+uint32_t heard;
+uint32_t claimed;
+
+int slot_listener(void*, uint32_t message) {
+  if (message == 0x1000) ++heard;
+  return 5;
+}
+
+int list_listener(void*, uint32_t message) {
+  if (message != 0x1000) return 0;
+  ++claimed;
+  TaskMarkHandled();
+  return 1;
+}
+
+uint32_t bits(float value) {
+  uint32_t out;
+  memcpy(&out, &value, 4);
+  return out;
+}
+
+uint32_t address(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
+
+void mark_context() {
+  SysWork& c = GameSysWork;
+  c.kill_target = c.kill_code = kUnset;
+  memset(c.msg_int, 0xAA, sizeof c.msg_int);
+  memset(c.msg_float, 0xAA, sizeof c.msg_float);
+  memset(c.msg_data, 0xAA, sizeof c.msg_data);
+  memset(c.msg_vectors, 0xAA, sizeof c.msg_vectors);
+  c.msg_owner = reinterpret_cast<void*>(kUnset);
+}
+
+void report_context() {
+  const SysWork& c = GameSysWork;
+  result_put(c.kill_target);
+  result_put(c.kill_code);
+  result_put(address(c.msg_owner));
+  for (void* d : c.msg_data) result_put(address(d));
+  const int ints[] = {0, 1, 2, 3, 5, 10};
+  for (const int i : ints) result_put(static_cast<uint32_t>(c.msg_int[i]));
+  for (int i = 0; i < 3; ++i) result_put(bits(c.msg_float[i]));
+  for (int v = 0; v < 4; ++v) {
+    for (int k = 0; k < 3; ++k) result_put(bits(c.msg_vectors[v][k]));
+  }
+}
+
+// Every entry, then one past the table; the model word is a marker the entries only store.
+void report_table() {
+  for (uint32_t i = 0; i < 16; ++i) words[i] = bits(static_cast<float>(i) + 0.5f);
+  words[0] = 3;      // node A
+  words[4] = 9;      // node B (and I1 of the node entries)
+  words[5] = 0x100;  // pitch
+  words[6] = 0x4000; // yaw: 0xC000 on the mirrored owner
+  words[7] = bits(2.9f);
+  ModelInstance* const model = reinterpret_cast<ModelInstance*>(0x08A00000);
+  for (uint32_t n = 0; n <= kEftSignalEntries; ++n) {
+    mark_context();
+    heard = 0;
+    // The entries that read node matrices have no model: they consume and send nothing.
+    const bool node_entry = (n >= 1 && n <= 5) || (n >= 7 && n <= 12) || n == 19 || n == 22;
+    const uint32_t* next = EftSpawnByKind(nullptr, 1117, n, n == 13 ? -1 : 40, &owner,
+                                          node_entry || n == 6 || (n >= 16 && n <= 18) ? nullptr : model, words);
+    result_put(next != nullptr ? static_cast<uint32_t>(next - words) : 0xFFFFFFFFu);
+    result_put(heard);
+    report_context();
+  }
+  result_put(address(EftSignalReserved(19, 7, words)) - address(words));
+  result_put(address(EftSignalReserved(20, 7, words)));
+  result_put(kMark);
+}
+
+void report_lists() {
+  TaskCreate(18, list_listener, 8);
+  TaskCreate(18, list_listener, 8);
+  claimed = 0;
+  mark_context();
+  EftSignalHitSpot(&owner, 11, 12, 1.5f, 2.5f, 3.5f, 4.5f);
+  const SysWork& c = GameSysWork;
+  const uint32_t out[] = {claimed, c.kill_code, c.kill_target, static_cast<uint32_t>(c.msg_int[25]),
+                          static_cast<uint32_t>(c.msg_int[13]), bits(c.msg_float[0]), bits(c.msg_float[1]),
+                          bits(c.msg_float[12]), bits(c.msg_float[13])};
+  for (const uint32_t w : out) result_put(w);
+  claimed = 0;
+  EftSignalToList(&owner, 3, 99, 0x1000, 0);
+  result_put(claimed);
+  result_put(kMark);
+}
+
+void report_placed() {
+  const SdkVec3 position = {1, 2, 3}, angles = {90, 0, 0}, v5 = {5, 5, 5}, v6 = {6, 6, 6}, v8 = {8, 8, 8};
+  const EftPlacedWords placed = {12, 13, 14, 15, 21, {16, 17, 18, 19, 20}, 1.25f, &v5, &v6, &v8};
+  const SdkMat4 base = {{{2, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, 2, 0}, {5, 6, 7, 1}}};
+  struct Case {
+    int32_t flags;
+    const SdkMat4* base;
+  };
+  const Case cases[] = {{0x10000, nullptr}, {1, nullptr}, {0x10001, nullptr}, {7, nullptr},
+                        {0x40003, &base}, {-1, &base}};
+  for (const Case& k : cases) {
+    heard = 0;
+    mark_context();
+    result_put(static_cast<uint32_t>(EftSignalPlaced(&owner, 8, 1200, &position, k.flags, &angles, k.base, &placed, 0x1000)));
+    result_put(heard);
+    for (const SdkVec4& row : GameSysWork.msg_matrix.rows) {
+      result_put(bits(row.x));
+      result_put(bits(row.y));
+      result_put(bits(row.z));
+      result_put(bits(row.w));
+    }
+  }
+  const SysWork& c = GameSysWork;
+  const uint32_t out[] = {static_cast<uint32_t>(c.msg_int[25]), static_cast<uint32_t>(c.msg_int[12]),
+                          static_cast<uint32_t>(c.msg_int[16]), static_cast<uint32_t>(c.msg_int[20]),
+                          static_cast<uint32_t>(c.msg_int[21]), bits(c.msg_float[11]), bits(c.msg_vectors[7][2]),
+                          bits(c.msg_vectors[7][3]), bits(c.msg_vectors[5][0]), bits(c.msg_vectors[9][0]),
+                          c.kill_code, c.kill_target};
+  for (const uint32_t w : out) result_put(w);
+  result_put(kMark);
+}
+
+// The facing up vector without roll and with a quarter roll, and one along an axis, which is
+// the view's own up for the point.
+void report_face_up() {
+  view.eye = {0, 0, -10};
+  view.target = {0, 0, 0};
+  const SdkVec3 dirs[] = {{0.3f, 0.4f, 0.866f}, {0.3f, 0.4f, 0.866f}, {0, 0, 1}};
+  const float rolls[] = {0, 90, 0};
+  const SdkVec3 point = {1, 2, 3};
+  for (int i = 0; i < 3; ++i) {
+    view.roll = rolls[i];
+    SdkVec3 up;
+    EftFaceUp(&up, &view, &dirs[i], &point);
+    result_put(bits(up.x));
+    result_put(bits(up.y));
+    result_put(bits(up.z));
+  }
+  SdkVec3 own;
+  ViewUpForPoint(&view, &point, &own);
+  result_put(bits(own.x));
+  result_put(bits(own.y));
+  result_put(bits(own.z));
+  result_put(kMark);
+}
+
+}  // namespace
+
+extern "C" void test_main(void) {
+  HeapInit(&MainHeap, arena, sizeof arena - 16);
+  HeapInit(&SysHeap, sys_area, sizeof sys_area);
+  TaskInit();
+  MathInitTables();
+  const SdkMat4 unit = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+  memcpy(GameSysWork.unit_matrix, &unit, sizeof unit);
+  EftSlotsClear();
+  EftSetModelSlot(77, TaskCreate(5, slot_listener, 8));
+  owner.slot = 4;
+  pose_word = 0x4;
+  owner.side_record = address(&pose_word);
+  report_table();
+  report_lists();
+  report_placed();
+  report_face_up();
+  result_put(kMark + 1);
+}

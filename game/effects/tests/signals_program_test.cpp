@@ -1,0 +1,166 @@
+// The effect signal table, listed and placed signals and the facing up vector, recompiled and
+// under qemu-mipsel, against each entry's words and the placement and facing formulas.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "game_effect_signals_program_program.h"
+#include "result_parts.h"
+#include "support/guest_program_run.h"
+
+namespace {
+
+using effect_test::parts;
+using kelprun::u32;
+
+constexpr u32 kUnset = 0xAAAAAAAAu, N = 0xFFFFFFFFu;
+constexpr u32 kModel = 0x08A00000u;
+constexpr std::size_t kContextWords = 3 + 3 + 6 + 3 + 12;  // words per entry after its two
+
+float f(u32 w) { return std::bit_cast<float>(w); }
+u32 b(float v) { return std::bit_cast<u32>(v); }
+
+// One entry's report: consumed, heard, target, code, owner, D, D2, D3, I0-I3, I5, I10, F0-F2,
+// V0-V3.
+struct EntryReport {
+  u32 consumed, heard, target, code, owner, d[3], i[6], fl[3], v[4][3];
+};
+
+EntryReport entry(const std::vector<u32>& p, std::size_t n) {
+  const u32* w = p.data() + n * (2 + kContextWords);
+  EntryReport r{};
+  std::memcpy(&r, w, sizeof r);
+  return r;
+}
+
+void check_table(const std::vector<u32>& p) {
+  ASSERT_EQ(p.size(), 24 * (2 + kContextWords) + 2);
+  const u32 consumed[] = {0, 1, 2, 3, 5, 4, 7, 5, 3, 8, 6, 6, 7, 2, 3, 3, 8, 11, 9, 9, 4, 4, 7};
+  const bool always[] = {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 0, 1, 1, 0};
+  for (std::size_t n = 0; n < 23; ++n) {
+    const EntryReport r = entry(p, n);
+    EXPECT_EQ(r.consumed, consumed[n]) << "entry " << n;
+    EXPECT_EQ(r.heard, always[n] ? 1u : 0u) << "entry " << n << ": a node entry without a matrix sends nothing";
+    EXPECT_EQ(r.code, 1117u) << n;
+    EXPECT_EQ(r.target, n == 13 ? 104u : 40u) << n << ": a negative target is the owner's id";
+  }
+  const EntryReport past = entry(p, 23);
+  EXPECT_EQ(past.consumed, N) << "past the table: the script stops";
+  EXPECT_EQ(past.code, kUnset);
+  EXPECT_EQ(entry(p, 0).d[0], kModel) << "entry 0 sends its data, null or not";
+  const EntryReport e2 = entry(p, 2);
+  EXPECT_EQ(e2.fl[0], kUnset) << "entry 2 leaves F0";
+  EXPECT_EQ(e2.fl[1], b(1.5f));
+  EXPECT_EQ(e2.i[0], 3u);
+  const EntryReport e12 = entry(p, 12);
+  EXPECT_EQ(e12.i[5], 3u) << "entry 12's node goes to I10";
+  EXPECT_EQ(e12.i[0], 9u);
+  EXPECT_EQ(e12.fl[2], 0x4000u);
+  const EntryReport e18 = entry(p, 18);
+  EXPECT_EQ(e18.fl[2], b(2.9f));
+  EXPECT_EQ(e18.i[2], 2u) << "2.9 truncated";
+  EXPECT_EQ(e18.i[3], b(8.5f));
+  // The two-node direction: a yaw of 0x4000 on the mirrored owner is 0xC000, so the first
+  // angle is 0 and the second -(0x100 + 0x4000).
+  const EntryReport e6 = entry(p, 6);
+  EXPECT_EQ(e6.i[0], 3u);
+  EXPECT_EQ(e6.i[1], 9u);
+  EXPECT_EQ((std::array<u32, 3>{e6.v[2][0], e6.v[2][1], e6.v[2][2]}), (std::array<u32, 3>{b(1.5f), b(2.5f), b(3.5f)}));
+  const double pitch = -(0x100 + 0x4000) * 2 * M_PI / 65536;
+  EXPECT_NEAR(f(e6.v[3][0]), std::cos(pitch), 1e-3);
+  EXPECT_NEAR(f(e6.v[3][1]), std::sin(pitch), 1e-3);
+  EXPECT_NEAR(f(e6.v[3][2]), 0.0, 1e-3);
+  EXPECT_EQ(e6.v[0][0], kUnset) << "no node matrix: V0 as it was";
+  EXPECT_EQ(p[p.size() - 2], 0u) << "a reserved entry continues after its word";
+  EXPECT_EQ(p.back(), 0u) << "past the reserved table: null";
+}
+
+void check_lists(const std::vector<u32>& p) {
+  EXPECT_EQ(p, (std::vector<u32>{1, 52, 0, 11, 12, b(1.5f), b(2.5f), b(3.5f), b(4.5f), 2}))
+      << "the hit spot reaches one claiming listener; a limit of 0 reaches both";
+}
+
+using Mat = std::array<float, 16>;
+
+Mat matrix(const std::vector<u32>& p, std::size_t n) {
+  Mat m{};
+  for (std::size_t i = 0; i < 16; ++i) m[i] = f(p[n * 18 + 2 + i]);
+  return m;
+}
+
+void near(const Mat& a, const Mat& b, const char* what) {
+  for (std::size_t i = 0; i < 16; ++i) EXPECT_NEAR(a[i], b[i], 1e-6) << what << " element " << i;
+}
+
+void check_placed(const std::vector<u32>& p) {
+  ASSERT_EQ(p.size(), 6 * 18 + 12);
+  const Mat identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  for (std::size_t n = 0; n < 6; ++n) {
+    EXPECT_EQ(p[n * 18], 5u) << "the listener's answer";
+    EXPECT_EQ(p[n * 18 + 1], 1u);
+  }
+  near(matrix(p, 0), identity, "a mirror without an order");
+  near(matrix(p, 3), identity, "order 7 turns nothing");
+  near(matrix(p, 5), identity, "flags -1");
+  const Mat turned = matrix(p, 1);
+  EXPECT_NEAR(std::fabs(turned[6]), 1.0, 1e-6) << "90 degrees about X";
+  Mat mirrored = turned;
+  for (std::size_t r = 0; r < 4; ++r) mirrored[4 * r] = -mirrored[4 * r];
+  near(matrix(p, 2), mirrored, "mirrored in x");
+  Mat based = turned;
+  for (std::size_t i = 0; i < 12; ++i) based[i] *= 2;
+  for (std::size_t r = 0; r < 4; ++r) based[4 * r + 2] = -based[4 * r + 2];
+  based[12] = based[13] = based[14] = 0;
+  near(matrix(p, 4), based, "over the base, its translation cleared, mirrored in z");
+  const u32* w = p.data() + 6 * 18;
+  EXPECT_EQ((std::vector<u32>(w, w + 12)), (std::vector<u32>{N, 12, 16, 20, 21, b(1.25f), b(3), b(1), b(5), b(90), 1200, 8}));
+}
+
+// u = (-y / (s x), s, -y / (s z)), s = |(x, z)|, turned about the direction by -roll.
+std::array<double, 3> face_up(std::array<double, 3> d, double roll_degrees) {
+  const double s = std::sqrt(d[2] * d[2] + d[0] * d[0]);
+  std::array<double, 3> u = {-d[1] / (s * d[0]), s, -d[1] / (s * d[2])};
+  const double r = -roll_degrees * M_PI / 180, c = std::cos(r), sn = std::sin(r), k = 1 - c;
+  const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+  const double nx = d[0] / len, ny = d[1] / len, nz = d[2] / len;
+  const double m[3][3] = {{c + k * nx * nx, k * nx * ny + nz * sn, k * nx * nz - ny * sn},
+                          {k * nx * ny - nz * sn, c + k * ny * ny, k * ny * nz + nx * sn},
+                          {k * nx * nz + ny * sn, k * ny * nz - nx * sn, c + k * nz * nz}};
+  std::array<double, 3> out{};
+  for (int j = 0; j < 3; ++j) out[j] = u[0] * m[0][j] + u[1] * m[1][j] + u[2] * m[2][j];
+  const double l = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
+  for (double& v : out) v /= l;
+  return out;
+}
+
+void check_face_up(const std::vector<u32>& p) {
+  ASSERT_EQ(p.size(), 12u);
+  const double rolls[] = {0, 90};
+  for (int i = 0; i < 2; ++i) {
+    const auto want = face_up({0.3f, 0.4f, 0.866f}, rolls[i]);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(f(p[3 * i + k]), want[k], 1e-4) << "roll " << rolls[i] << " axis " << k;
+  }
+  EXPECT_EQ((std::vector<u32>(p.begin() + 6, p.begin() + 9)), (std::vector<u32>(p.begin() + 9, p.end())))
+      << "along an axis: the view's up for the point";
+}
+
+TEST(GameEffectSignals, RecompiledAsTheModelsAndQemuAsRecompiled) {
+  const auto run = test_support::run_recompiled(game_effect_signals_program_program(), test_support::install_game_program_services);
+  ASSERT_EQ(run.stop_reason, test_support::kThreadReturned);
+  const std::vector<u32> log = test_support::result_words(run.result);
+  const auto got = parts(log);
+  ASSERT_EQ(got.size(), 5u);
+  check_table(got[0]);
+  check_lists(got[1]);
+  check_placed(got[2]);
+  check_face_up(got[3]);
+  const std::vector<u32> qemu = test_support::result_words(
+      test_support::qemu_output(TALVOK_QEMU_MIPSEL, GAME_EFFECT_SIGNALS_PROGRAM_LINUX_ELF));
+  EXPECT_EQ(qemu, log);
+}
+
+}  // namespace
