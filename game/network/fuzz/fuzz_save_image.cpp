@@ -3,7 +3,7 @@
 // that a load takes (this build's version, the right sum). Then the judge, the take-over, the
 // stamps, the accessors that read the record and the saved setups put into four players'
 // battle entries: each call returns, and the bytes beside the records they may write stay as
-// they were. The image is put back before each input.
+// they were. The RAM the set-up left is put back before each input.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -14,7 +14,7 @@
 
 #include "game_save_calls_program.h"
 #include "kelprun/hle.h"
-#include "kelprun/psp_executable.h"
+#include "kelprun/ram_snapshot.h"
 #include "shared/battle_state.h"
 #include "support/guest_call.h"
 
@@ -24,7 +24,6 @@ using kelprun::u8;
 
 namespace {
 
-constexpr u32 kLoadBase = 0x08804000;
 constexpr u32 kDataBufferBytes = 0x24000;
 constexpr u32 kGuardBytes = 16;
 constexpr u32 kPrintf = 0x13A5ABEF;
@@ -94,7 +93,7 @@ u32 call(GuestCall& guest, u32 function, std::initializer_list<u32> args) {
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   static GuestCall guest(game_save_calls_program());
-  static const std::vector<u8> image = [] {
+  static kelprun::RamSnapshot start = [] {
     kelprun::register_hle(guest.runtime(), "SysMemUserForUser", kPrintf,
                           [](kelprun::Runtime&, kelprun::AllegrexContext& ctx) {
                             ctx.gpr(kelprun::AllegrexContext::kV0) = 0;
@@ -102,14 +101,11 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
     call(guest, symbols::sym_save_setup, {});
     call(guest, symbols::sym_SaveInit, {});
     call(guest, symbols::sym_SaveAllocBuffers, {});
-    const auto executable = kelprun::read_psp_executable(game_save_calls_program().psp_elf);
-    std::vector<u8> bytes(kelprun::checked_psp_image_end(executable, kLoadBase) - kLoadBase);
-    guest.runtime().memory.copy_out(kLoadBase, bytes);
-    return bytes;
+    return kelprun::RamSnapshot(guest.runtime().memory);
   }();
   if (size > kDataBufferBytes) return 0;
   auto& memory = guest.runtime().memory;
-  memory.copy_in(kLoadBase, image);
+  start.restore();
   const u32 buffer = call(guest, symbols::sym_save_data_buffer, {});
   memory.zero(buffer, kDataBufferBytes);
   if (size > 0 && (data[0] & 1) != 0) {
