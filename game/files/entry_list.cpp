@@ -25,6 +25,32 @@ void ListUnlink(ListLink* link) {
   link->next = link;
 }
 
+void ListInitHead(ListLink* head) {
+  head->owner = reinterpret_cast<void*>(kListHeadMark);
+  head->prev = head;
+  head->next = head;
+}
+
+ListLink* ListInsertAfter(void* owner, ListLink* link, ListLink* after) {
+  link->owner = owner;
+  link->prev = after;
+  link->next = after->next;
+  after->next->prev = link;
+  after->next = link;
+  return link;
+}
+
+void ListUnlinkKeep(ListLink* link) {
+  link->prev->next = link->next;
+  link->next->prev = link->prev;
+}
+
+void* BumpAlloc(uint8_t** cursor, uint32_t n) {
+  void* at = *cursor;
+  *cursor += n;
+  return at;
+}
+
 const char* NameTail(const char* path, uint32_t keep) {
   const size_t length = strlen(path);
   return length > keep ? path + (length - keep) : path;
