@@ -1,0 +1,116 @@
+#include "fighters/stage_col_ray.h"
+
+#include "fighters/col_geometry.h"
+#include "fighters/stage_collision.h"
+
+using namespace colgeo;
+
+namespace {
+
+constexpr float kRayTolerance = 0.1f;
+constexpr float kParallel = 1.1920929e-7f;
+
+SdkVec3 flat(const SdkVec3& v) { return {v.x, 0.0f, v.z}; }
+
+void remember(const SdkVec3& point, float r, float distance) {
+  StageCollision& c = GameStageCollision;
+  c.last_point = point;
+  c.last_radius = r;
+  c.last_distance = distance;
+}
+
+bool queried(const StageCollisionObject& o) {
+  return (o.flags & kStgColEnabled) != 0 && (o.flags & (kStgColHidden | kStgColSpheres | kStgColBoxes)) == 0 &&
+         o.image != nullptr;
+}
+
+// The first hit of one part's mesh (the ray keeps the first of at most 16).
+const ColTriangle* part_hit(const ColMesh& mesh, const SdkVec3& origin) {
+  for (int32_t t = 0; t < mesh.triangles; ++t) {
+    const ColTriangle& tri = mesh.triangle_array[t];
+    if ((tri.flags & (kColTriMerged | kColTriWall)) != 0) continue;
+    const auto* v = static_cast<const SdkVec3*>(mesh.vertex_list->data);
+    const SdkVec3 corners[3] = {v[tri.vertices[0]], v[tri.vertices[1]], v[tri.vertices[2]]};
+    const int32_t where = StgColInsideTriXZ(corners, &tri.normal, &origin, kRayTolerance);
+    if (where >= 0 && where <= 4) return &tri;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t StgColInsideTriXZ(const SdkVec3 corners[3], const SdkVec3* normal, const SdkVec3* p, float r) {
+  const SdkVec3 q = flat(*p);
+  int32_t result = -1;
+  if (r > 0.0f) {
+    float nearest = r;
+    for (int k = 0; k < 3; ++k) {
+      const float d = length(sub(flat(corners[k]), q));
+      if (d < nearest) nearest = d, result = 2 + k;
+    }
+    if (result >= 0) remember(flat(corners[result - 2]), r, nearest);
+  }
+  SdkVec3 dirs[3];
+  for (int k = 0; k < 3; ++k) dirs[k] = unit(sub(q, flat(corners[k])));
+  int failing = -1;
+  for (int k = 0; k < 3 && failing < 0; ++k) {
+    if (dot(cross(dirs[k], dirs[(k + 1) % 3]), *normal) < 0.0f) failing = k;
+  }
+  if (failing < 0) return 0;
+  if (r <= 0.0f) return -1;
+  if (result >= 0) return result;
+  const SdkVec3 a = flat(corners[failing]), e = sub(flat(corners[(failing + 1) % 3]), a);
+  const float ee = dot(e, e);
+  if (!(ee > 0.0f)) return -1;
+  const float s = dot(sub(q, a), e) / ee;
+  if (s < 0.0f || s > 1.0f) return -1;
+  const SdkVec3 foot = add(a, scale(e, s));
+  const float d = length(sub(foot, q));
+  if (d > r) return -1;
+  remember(foot, r, d);
+  return 1;
+}
+
+ColTriangle* StgColRayCast(const SdkVec3* origin, const SdkVec3* direction, SdkVec3* out_point, SdkVec3* out_normal) {
+  const ColTriangle* hit = nullptr;
+  const ListLink* head = &GameStageCollision.active;
+  if (head->next == nullptr) return nullptr;
+  for (const ListLink* l = head->next; l != head; l = l->next) {
+    const auto& object = *static_cast<const StageCollisionObject*>(l->owner);
+    if (!queried(object)) continue;
+    const ColHeader& image = *object.image;
+    for (int32_t p = 0; p < image.parts; ++p) {
+      const ColMesh* mesh = image.part_table[p].mesh;
+      if (reinterpret_cast<uintptr_t>(mesh) == 0xFFFFFFFFu || mesh == nullptr) continue;
+      if (const ColTriangle* found = part_hit(*mesh, *origin)) hit = found;
+    }
+  }
+  if (hit == nullptr) return nullptr;
+  const auto* v = static_cast<const SdkVec3*>(hit->mesh->vertex_list->data);
+  const SdkVec3& n = hit->normal;
+  const float along = dot(n, *direction);
+  if (out_point != nullptr && (along > kParallel || along < -kParallel)) {
+    const float t = (dot(n, v[hit->vertices[0]]) - dot(n, *origin)) / along;
+    *out_point = add(*origin, scale(*direction, t));
+  }
+  if (out_normal != nullptr) *out_normal = n;
+  return const_cast<ColTriangle*>(hit);
+}
+
+ColTriangle* StgColGroundTri(const SdkVec3* point, float* out_height) {
+  const SdkVec3 down = {0.0f, -1.0f, 0.0f};
+  SdkVec3 at = *point;
+  ColTriangle* hit = StgColRayCast(point, &down, &at, nullptr);
+  if (out_height != nullptr) *out_height = hit != nullptr ? at.y : 0.0f;
+  return hit;
+}
+
+float StgColGroundHeight(const SdkVec3* point) {
+  float height = 0.0f;
+  StgColGroundTri(point, &height);
+  return height;
+}
+
+}  // extern "C"
