@@ -64,7 +64,7 @@ int sphere_sphere(const ColSphere& a, const ColSphere& b) {
 int sphere_sphere_contact(ColContact* contact, const SdkVec3& pa, float ra, const SdkVec3& pb, float rb) {
   const float d = length(sub(pa, pb));
   const float s = ra + rb;
-  if (d > s) return 0;
+  if (!(d <= s)) return 0;
   contact->depth = s - d;
   if (d < kCentreLimit) {
     contact->flags |= kColNormalFallback;
@@ -95,11 +95,11 @@ int sphere_capsule_contact(ColContact* contact, const ColSphere& sphere, const C
   if (length(sub(b, a)) < kNormalLimit) return sphere_sphere_contact(contact, p, rs, b, r);
   const float h = dot(sub(p, a), sub(b, a)), l = dot(sub(b, a), sub(b, a));
   float m = length(sub(p, b));
-  if (m > s) m = length(sub(p, a));
-  if (m > s) {
+  if (!(m <= s)) m = length(sub(p, a));
+  if (!(m <= s)) {
     if (!(h > 0.0f && h < l)) return 0;
     m = length(sub(add(a, scale(sub(b, a), h / l)), p));
-    if (m > s) return 0;
+    if (!(m <= s)) return 0;
   }
   contact->depth = s - m;
   const SdkVec3 u = sub(b, a), w = sub(p, a);

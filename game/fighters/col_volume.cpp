@@ -53,11 +53,19 @@ int pair_test(ColContact* contact, const void* first, const void* second) {
   return 0;
 }
 
+bool finite(const SdkVec3& v) { return __builtin_isfinite(v.x) && __builtin_isfinite(v.y) && __builtin_isfinite(v.z); }
+
+// Volumes far beyond the arena (or not numbers at all) overflow the arithmetic: a contact that
+// is not finite is no contact.
+bool finite(const ColContact& c) { return finite(c.point) && finite(c.normal) && __builtin_isfinite(c.depth); }
+
 int test(ColContact* contact, const void* a, const void* b) {
   if (!takes_part(a) || !takes_part(b) || !known_kind(a) || !known_kind(b)) return 0;
-  if (kind_of(a) <= kind_of(b)) return pair_test(contact, a, b);
-  if (pair_test(contact, b, a) == 0) return 0;
-  if (contact != nullptr) contact->normal = colgeo::scale(contact->normal, -1.0f);
+  const bool swapped = kind_of(a) > kind_of(b);
+  if (pair_test(contact, swapped ? b : a, swapped ? a : b) == 0) return 0;
+  if (contact == nullptr) return 1;
+  if (!finite(*contact)) return 0;
+  if (swapped) contact->normal = colgeo::scale(contact->normal, -1.0f);
   return 1;
 }
 

@@ -1,14 +1,86 @@
-// The fighters' entries that the tests call one at a time.
+// The fighters' entries that the tests and fuzzers call one at a time, and the set-ups of the
+// stage collision system over a fixed arena.
 #include <stdint.h>
 
+#include "core/base/heap.h"
 #include "fighters/col_volume.h"
+#include "fighters/stage_col_analyse.h"
+#include "fighters/stage_col_ray.h"
+#include "fighters/stage_collision.h"
+#include "files/res_cache.h"
 #include "guest_test.h"
+#include "sdk/string.h"
+
+extern "C" {
+uint8_t fighters_arena[1u << 20] __attribute__((aligned(64)));
+}
+
+namespace {
+
+ResEntry resource;
+
+// The ring of blocks is whole: every link answered, the sizes adding up to the heap's area.
+int32_t heap_sound() {
+  uint32_t bytes = 0, blocks = 0;
+  for (HeapBlock* b = MainHeap.sentinel.next; b != &MainHeap.sentinel; b = b->next) {
+    if (b->next->prev != b || b->size == 0 || (b->size & 15) != 0 || ++blocks > (1u << 16)) return 0;
+    bytes += b->size;
+  }
+  return bytes <= MainHeap.total ? 1 : 0;
+}
+
+}  // namespace
 
 extern "C" {
 
+// A fresh heap of `heap_bytes` and collision system; the `size` bytes at `data` stand as a
+// cached resource. The heap's used blocks.
+uint32_t col_start(uint32_t heap_bytes, void* data, uint32_t size) {
+  HeapInit(&MainHeap, fighters_arena, heap_bytes);
+  memset(&GameStageCollision, 0, sizeof GameStageCollision);
+  ListInit(&GameResources.list);
+  memset(&resource, 0, sizeof resource);
+  resource.data = data;
+  resource.size = size;
+  if (data != nullptr) ListAppend(&GameResources.list, &resource.link, &resource);
+  StgColInit();
+  return HeapUsedBlocks(&MainHeap);
+}
+
+// StgColTerm's heap: its used blocks, or -1 when the ring is broken.
+int32_t col_stop(void) {
+  StgColTerm();
+  return heap_sound() != 0 ? static_cast<int32_t>(HeapUsedBlocks(&MainHeap)) : -1;
+}
+
+void col_ground(const SdkVec3* point, float* out) { *out = StgColGroundHeight(point); }
+
+// Bytes as a ".col" built in place and as a copy, queried from `points` (`count` of them)
+// and freed; 1 when the heap stayed whole.
+int32_t col_fuzz(void* data, uint32_t size, const SdkVec3* points, uint32_t count) {
+  col_start(sizeof fighters_arena - 64, data, size);
+  StageCollisionObject* copy = StgColCreateFromData(data, kStgColEnabled, 1);
+  StageCollisionObject* in_place = StgColCreateFromData(data, kStgColEnabled, 0);
+  const SdkVec3 down = {0.0f, -1.0f, 0.0f};
+  for (uint32_t i = 0; i < count; ++i) {
+    SdkVec3 at, normal;
+    StgColGroundHeight(&points[i]);
+    StgColRayCast(&points[i], &down, &at, &normal);
+  }
+  StgColFree(copy);
+  StgColFree(in_place);
+  return col_stop() >= 0 ? 1 : 0;
+}
+
 // The entries' addresses: the link keeps what the program's start reaches.
 void test_main(void) {
-  const void* const entries[] = {reinterpret_cast<const void*>(ColTest), reinterpret_cast<const void*>(ColTestContact)};
+  const void* const entries[] = {
+      reinterpret_cast<const void*>(ColTest),        reinterpret_cast<const void*>(ColTestContact),
+      reinterpret_cast<const void*>(col_start),      reinterpret_cast<const void*>(col_stop),
+      reinterpret_cast<const void*>(col_ground),     reinterpret_cast<const void*>(col_fuzz),
+      reinterpret_cast<const void*>(StgColCreateFromData), reinterpret_cast<const void*>(StgColFree),
+      reinterpret_cast<const void*>(StgColRayCast),  reinterpret_cast<const void*>(StgColAllocObject),
+      reinterpret_cast<const void*>(StgColLevel)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
