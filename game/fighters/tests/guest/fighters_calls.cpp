@@ -4,6 +4,7 @@
 
 #include "core/base/heap.h"
 #include "fighters/col_volume.h"
+#include "fighters/hit_set.h"
 #include "fighters/stage_col_analyse.h"
 #include "fighters/stage_col_ray.h"
 #include "fighters/stage_collision.h"
@@ -18,6 +19,8 @@ uint8_t fighters_arena[1u << 20] __attribute__((aligned(64)));
 namespace {
 
 ResEntry resource;
+// The fuzz entry's heap: the copy of the largest input and the pools (the heap clears its area).
+constexpr uint32_t kFuzzHeapBytes = 192u << 10;
 
 // The ring of blocks is whole: every link answered, the sizes adding up to the heap's area.
 int32_t heap_sound() {
@@ -55,10 +58,34 @@ int32_t col_stop(void) {
 
 void col_ground(const SdkVec3* point, float* out) { *out = StgColGroundHeight(point); }
 
+// The set operations that take floats, which the host passes as words at `f`.
+void hit_start_window(HitVolumeSet* set, int32_t id, int32_t clamp, const float* f) {
+  HitSetStartWindow(set, id, clamp, f[0], f[1], f[2]);
+}
+void hit_add_capsule(HitVolumeSet* set, const SdkMat4* m1, const SdkVec3* o1, const SdkMat4* m2, const SdkVec3* o2,
+                     const float* radius) {
+  HitSetAddCapsule(set, m1, o1, m2, o2, *radius);
+}
+void hit_add_sphere(HitVolumeSet* set, const SdkMat4* matrix, const SdkVec3* offset, const float* radius) {
+  HitSetAddSphere(set, matrix, offset, *radius);
+}
+
+// Every clash of set `a` against `b` with the property words `b_words` (`count` of them):
+// ClashWinner's result at out[i], ClashWinnerByLevel's at out[count + i].
+void hit_clashes(const HitVolumeSet* a, HitVolumeSet* b, const uint32_t* b_words, uint32_t count, uint8_t* out) {
+  for (uint32_t i = 0; i < count; ++i) {
+    b->flags_b = b_words[i];
+    b->level = static_cast<int32_t>(i % 4);
+    b->strength = static_cast<int32_t>(i % 3);
+    out[i] = static_cast<uint8_t>(HitSetClashWinner(a, b));
+    out[count + i] = static_cast<uint8_t>(HitSetClashWinnerByLevel(a, b));
+  }
+}
+
 // Bytes as a ".col" built in place and as a copy, queried from `points` (`count` of them)
 // and freed; 1 when the heap stayed whole.
 int32_t col_fuzz(void* data, uint32_t size, const SdkVec3* points, uint32_t count) {
-  col_start(sizeof fighters_arena - 64, data, size);
+  col_start(kFuzzHeapBytes, data, size);
   StageCollisionObject* copy = StgColCreateFromData(data, kStgColEnabled, 1);
   StageCollisionObject* in_place = StgColCreateFromData(data, kStgColEnabled, 0);
   const SdkVec3 down = {0.0f, -1.0f, 0.0f};
@@ -80,7 +107,17 @@ void test_main(void) {
       reinterpret_cast<const void*>(col_ground),     reinterpret_cast<const void*>(col_fuzz),
       reinterpret_cast<const void*>(StgColCreateFromData), reinterpret_cast<const void*>(StgColFree),
       reinterpret_cast<const void*>(StgColRayCast),  reinterpret_cast<const void*>(StgColAllocObject),
-      reinterpret_cast<const void*>(StgColLevel)};
+      reinterpret_cast<const void*>(StgColLevel),    reinterpret_cast<const void*>(hit_clashes),
+      reinterpret_cast<const void*>(HitSetInitCapsules), reinterpret_cast<const void*>(HitSetInitSpheres),
+      reinterpret_cast<const void*>(hit_start_window), reinterpret_cast<const void*>(HitSetSetOwner),
+      reinterpret_cast<const void*>(hit_add_capsule), reinterpret_cast<const void*>(hit_add_sphere),
+      reinterpret_cast<const void*>(HitSetDirFromAngles), reinterpret_cast<const void*>(HitSetTick),
+      reinterpret_cast<const void*>(HitSetCloseAndHold), reinterpret_cast<const void*>(HitSetGetVolume),
+      reinterpret_cast<const void*>(HitSetStorePositions), reinterpret_cast<const void*>(HitSetFindGroundContact),
+      reinterpret_cast<const void*>(HitSetTestVolume), reinterpret_cast<const void*>(HitSetTestSets),
+      reinterpret_cast<const void*>(HitSetCountHit), reinterpret_cast<const void*>(HitSetMarkHit),
+      reinterpret_cast<const void*>(HitSetCanHit),
+      reinterpret_cast<const void*>(HitSetReset)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
