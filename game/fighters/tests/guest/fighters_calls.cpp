@@ -117,7 +117,9 @@ void test_main(void) {
       reinterpret_cast<const void*>(HitSetTestVolume), reinterpret_cast<const void*>(HitSetTestSets),
       reinterpret_cast<const void*>(HitSetCountHit), reinterpret_cast<const void*>(HitSetMarkHit),
       reinterpret_cast<const void*>(HitSetCanHit),
-      reinterpret_cast<const void*>(HitSetReset)};
+      reinterpret_cast<const void*>(HitSetReset),    reinterpret_cast<const void*>(ListInitHead),
+      reinterpret_cast<const void*>(ListInsertAfter), reinterpret_cast<const void*>(ListUnlinkKeep),
+      reinterpret_cast<const void*>(BumpAlloc)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
