@@ -1,12 +1,11 @@
 #include "fighters/stage_col_work.h"
 
 #include "core/base/heap.h"
+#include "core/base/pin.h"
 #include "fighters/stage_collision.h"
 #include "sdk/string.h"
 
-namespace {
-float sweep_radius = 10.0f;
-}
+GAME_PIN(STG_SWEEP_RADIUS) float StgColSweepRadius;
 
 extern "C" {
 
@@ -35,7 +34,7 @@ void StgColWorkTerm(void) {
 }
 
 int32_t StgColCapacity(void) { return GameStageCollision.capacity; }
-void StgColSetSweepRadius(float r) { sweep_radius = r; }
-float StgColGetSweepRadius(void) { return sweep_radius; }
+void StgColSetSweepRadius(float r) { StgColSweepRadius = r; }
+float StgColGetSweepRadius(void) { return StgColSweepRadius; }
 
 }  // extern "C"

@@ -72,7 +72,9 @@ typedef struct FighterObject {
   float position[3];            /* +1280: the position in the world */
   uint8_t reserved_1292[36];    /* +1292 */
   int32_t facing;               /* +1328: 16-bit angle */
-  uint8_t reserved_1332[124];   /* +1332 */
+  uint8_t reserved_1332[116];   /* +1332 */
+  uint32_t battle_record;       /* +1448: the fighter's battle record, 0 when none */
+  uint8_t reserved_1452[4];     /* +1452 */
   float ground_height;          /* +1456: the y of the ground point */
   uint8_t reserved_1460[8];     /* +1460 */
   float floor_value;            /* +1468: the y of the body point */
@@ -99,7 +101,10 @@ typedef struct FighterObject {
   int32_t hit_stop;             /* +10948: the hit-stop counter */
   uint8_t reserved_10952[72];   /* +10952 */
   uint32_t look_at[4];          /* +11024: the fighter's look-at controllers by slot */
-  uint8_t reserved_11040[272];  /* +11040 */
+  uint32_t model_colour;         /* +11040: the colour the body model is drawn in */
+  uint8_t reserved_11044[4];    /* +11044 */
+  uint32_t tint_colour;          /* +11048: the stage's tint as last given */
+  uint8_t reserved_11052[260];  /* +11052 */
   int32_t rounds_won;           /* +11312 */
   uint32_t voice_flags;         /* +11316: the voice request's flags */
   int32_t voice_frames;         /* +11320: frames since the voice request */
@@ -152,6 +157,9 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, ground_height) == 1456, "
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, floor_value) == 1468, "FighterObject floor value");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, stop_counter) == 10920, "FighterObject stop counter");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, second_stop) == 10932, "FighterObject second stop");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, battle_record) == 1448, "FighterObject battle record");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, model_colour) == 11040, "FighterObject model colour");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, tint_colour) == 11048, "FighterObject tint colour");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, time_step) == 1648, "FighterObject time step");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, motion_frame) == 1652, "FighterObject motion frame");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, attack_set) == 3268, "FighterObject attack set");

@@ -56,7 +56,14 @@ struct SysWork {
   uint32_t startup_word;        // +0x6C: cleared at the end of start-up
   uint8_t reserved_70[0x100];   // +0x70
   TaskMsgBlock task_message;    // +0x170
-  uint8_t reserved_178[0x8B8];  // +0x178
+  uint8_t reserved_178[0x20];   // +0x178
+  uint32_t stage_event_word;    // +0x198: the kind of the stage event last broadcast
+  uint8_t reserved_19c[0x44];   // +0x19C
+  // While a script starts: the object it serves (character id + 1000, 2000 + stage id), and
+  // the word after it; 0 otherwise.
+  int32_t script_id;            // +0x1E0
+  int32_t script_id_next;       // +0x1E4
+  uint8_t reserved_1e8[0x848];  // +0x1E8
   uint32_t words_a30[4];        // +0xA30: cleared at start-up with the flags after them
   uint32_t sys_flags;           // +0xA40
   uint8_t reserved_a44[8];      // +0xA44
@@ -87,6 +94,8 @@ static_assert(__builtin_offsetof(SysWork, logic_steps) == 0x4C);
 static_assert(__builtin_offsetof(SysWork, main_state) == 0x54);
 static_assert(__builtin_offsetof(SysWork, main_loop_word) == 0x5C);
 static_assert(__builtin_offsetof(SysWork, startup_word) == 0x6C);
+static_assert(__builtin_offsetof(SysWork, stage_event_word) == 0x198);
+static_assert(__builtin_offsetof(SysWork, script_id) == 0x1E0);
 static_assert(__builtin_offsetof(SysWork, rend_dirty) == 0xACC);
 static_assert(__builtin_offsetof(SysWork, rend_committed) + 4 == 0xAD8);
 static_assert(__builtin_offsetof(SysWork, rend_pending) == 0xB20);

@@ -8,6 +8,11 @@
 #include "fighters/stage_col_analyse.h"
 #include "fighters/stage_col_ray.h"
 #include "fighters/stage_collision.h"
+#include "fighters/stage_object.h"
+#include "core/base/task.h"
+#include "core/base/sys_work.h"
+#include "battle/battle_state.h"
+#include "render3d/view/battle_camera.h"
 #include "files/res_cache.h"
 #include "guest_test.h"
 #include "sdk/string.h"
@@ -70,6 +75,17 @@ void hit_add_sphere(HitVolumeSet* set, const SdkMat4* matrix, const SdkVec3* off
   HitSetAddSphere(set, matrix, offset, *radius);
 }
 
+// A fresh task ring and battle record for the stage's tests; the battle record's address.
+uint32_t stage_start(void) {
+  TaskInit();
+  memset(&GameBattle, 0, sizeof GameBattle);
+  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&GameBattle));
+}
+// StgTintByDistance with far and near as words at `f`.
+void stage_tint(const uint8_t* a, const uint8_t* b, const SdkVec3* centre, const float* f) {
+  StgTintByDistance(a, b, centre, f[0], f[1]);
+}
+
 // Every clash of set `a` against `b` with the property words `b_words` (`count` of them):
 // ClashWinner's result at out[i], ClashWinnerByLevel's at out[count + i].
 void hit_clashes(const HitVolumeSet* a, HitVolumeSet* b, const uint32_t* b_words, uint32_t count, uint8_t* out) {
@@ -119,7 +135,15 @@ void test_main(void) {
       reinterpret_cast<const void*>(HitSetCanHit),
       reinterpret_cast<const void*>(HitSetReset),    reinterpret_cast<const void*>(ListInitHead),
       reinterpret_cast<const void*>(ListInsertAfter), reinterpret_cast<const void*>(ListUnlinkKeep),
-      reinterpret_cast<const void*>(BumpAlloc)};
+      reinterpret_cast<const void*>(BumpAlloc),      reinterpret_cast<const void*>(stage_start),
+      reinterpret_cast<const void*>(stage_tint),     reinterpret_cast<const void*>(StgObjectInit),
+      reinterpret_cast<const void*>(StgSetBoundsMax), reinterpret_cast<const void*>(StgSetBoundsMin),
+      reinterpret_cast<const void*>(StgInBounds),    reinterpret_cast<const void*>(StgEventRequest),
+      reinterpret_cast<const void*>(StgEventTake),   reinterpret_cast<const void*>(StgTintRestore),
+      reinterpret_cast<const void*>(StgCameraOctant), reinterpret_cast<const void*>(StgFighterRecordSum),
+      reinterpret_cast<const void*>(StgLoad),        reinterpret_cast<const void*>(StgUnload),
+      reinterpret_cast<const void*>(&GameCamera),    reinterpret_cast<const void*>(&GameSysWork),
+      reinterpret_cast<const void*>(&GameStageBounds)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
