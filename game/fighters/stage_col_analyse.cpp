@@ -59,7 +59,9 @@ void merge_wall(ColMesh* mesh, int32_t i, const SdkVec3& n) {
   }
 }
 
-uint32_t classify(const ColHeader* image) {
+}  // namespace
+
+extern "C" uint32_t StgColClassify(const ColHeader* image) {
   uint32_t found = 0;
   for (int32_t m = 0; m < image->meshes; ++m) {
     const ColMesh& mesh = image->mesh_table[m];
@@ -74,8 +76,6 @@ uint32_t classify(const ColHeader* image) {
   if (found == kColTriUp) return kStgColUpOnly;
   return kStgColMixed;
 }
-
-}  // namespace
 
 extern "C" {
 
@@ -163,7 +163,7 @@ uint32_t StgColAnalyse(ColHeader* image) {
       t.flags |= coloured ? colour_flags(mesh, t) : kColTriNoColour;
     }
   }
-  return classify(image);
+  return StgColClassify(image);
 }
 
 }  // extern "C"

@@ -11,6 +11,8 @@ SDK_EXTERN_C_BEGIN
 
 // Facing and surface flags of every triangle; the class bits (0x10, 0x20 or 0x40) of the whole.
 uint32_t StgColAnalyse(ColHeader* image);
+// The class bits of a built image: 0x20 walls only, 0x10 up-facing only, else 0x40.
+uint32_t StgColClassify(const ColHeader* image);
 // The level 0-10 of a colour channel: steps of 0.1 until trunc(255 step + 0.5) reaches it.
 int32_t StgColLevel(uint32_t value);
 uint32_t StgColRedFlags(int32_t level);

@@ -78,6 +78,7 @@ int32_t StgColBuildInPlace(StageCollisionObject* object, void* data, uint32_t si
     StgColAnalyse(static_cast<ColHeader*>(data));
   }
   object->image = static_cast<ColHeader*>(data);
+  object->flags |= StgColClassify(object->image);
   return 1;
 }
 
@@ -93,8 +94,7 @@ int32_t StgColBuildCopy(StageCollisionObject* object, const void* data, uint32_t
   memcpy(block, file, __builtin_offsetof(ColHeader, vertex_table));
   memcpy(block + sizeof(ColHeader), file + sizeof(ColHeader), static_cast<size_t>(layout.end - sizeof(ColHeader)));
   link_sections(block, address_of(data), layout.built);
-  StgColAnalyse(reinterpret_cast<ColHeader*>(block));
-  object->flags |= kStgColOwnsCopy;
+  object->flags |= kStgColOwnsCopy | StgColAnalyse(reinterpret_cast<ColHeader*>(block));
   object->image = reinterpret_cast<ColHeader*>(block);
   return 1;
 }

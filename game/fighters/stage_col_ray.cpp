@@ -1,6 +1,7 @@
 #include "fighters/stage_col_ray.h"
 
 #include "fighters/col_geometry.h"
+#include "fighters/stage_col_inside.h"
 #include "fighters/stage_collision.h"
 
 using namespace colgeo;
@@ -9,15 +10,6 @@ namespace {
 
 constexpr float kRayTolerance = 0.1f;
 constexpr float kParallel = 1.1920929e-7f;
-
-SdkVec3 flat(const SdkVec3& v) { return {v.x, 0.0f, v.z}; }
-
-void remember(const SdkVec3& point, float r, float distance) {
-  StageCollision& c = GameStageCollision;
-  c.last_point = point;
-  c.last_radius = r;
-  c.last_distance = distance;
-}
 
 bool queried(const StageCollisionObject& o) {
   return (o.flags & kStgColEnabled) != 0 && (o.flags & (kStgColHidden | kStgColSpheres | kStgColBoxes)) == 0 &&
@@ -40,38 +32,6 @@ const ColTriangle* part_hit(const ColMesh& mesh, const SdkVec3& origin) {
 }  // namespace
 
 extern "C" {
-
-int32_t StgColInsideTriXZ(const SdkVec3 corners[3], const SdkVec3* normal, const SdkVec3* p, float r) {
-  const SdkVec3 q = flat(*p);
-  int32_t result = -1;
-  if (r > 0.0f) {
-    float nearest = r;
-    for (int k = 0; k < 3; ++k) {
-      const float d = length(sub(flat(corners[k]), q));
-      if (d < nearest) nearest = d, result = 2 + k;
-    }
-    if (result >= 0) remember(flat(corners[result - 2]), r, nearest);
-  }
-  SdkVec3 dirs[3];
-  for (int k = 0; k < 3; ++k) dirs[k] = unit(sub(q, flat(corners[k])));
-  int failing = -1;
-  for (int k = 0; k < 3 && failing < 0; ++k) {
-    if (dot(cross(dirs[k], dirs[(k + 1) % 3]), *normal) < 0.0f) failing = k;
-  }
-  if (failing < 0) return 0;
-  if (r <= 0.0f) return -1;
-  if (result >= 0) return result;
-  const SdkVec3 a = flat(corners[failing]), e = sub(flat(corners[(failing + 1) % 3]), a);
-  const float ee = dot(e, e);
-  if (!(ee > 0.0f)) return -1;
-  const float s = dot(sub(q, a), e) / ee;
-  if (s < 0.0f || s > 1.0f) return -1;
-  const SdkVec3 foot = add(a, scale(e, s));
-  const float d = length(sub(foot, q));
-  if (d > r) return -1;
-  remember(foot, r, d);
-  return 1;
-}
 
 ColTriangle* StgColRayCast(const SdkVec3* origin, const SdkVec3* direction, SdkVec3* out_point, SdkVec3* out_normal) {
   const ColTriangle* hit = nullptr;

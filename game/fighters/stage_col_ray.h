@@ -13,8 +13,5 @@ ColTriangle* StgColRayCast(const SdkVec3* origin, const SdkVec3* direction, SdkV
 // The y of the ground under the point, 0 when nothing is under it.
 float StgColGroundHeight(const SdkVec3* point);
 ColTriangle* StgColGroundTri(const SdkVec3* point, float* out_height);
-// Where p lies against the triangle seen from above, within r: 0 inside, 1 near an edge,
-// 2-4 near corner 0-2, -1 outside.
-int32_t StgColInsideTriXZ(const SdkVec3 corners[3], const SdkVec3* normal, const SdkVec3* p, float r);
 
 SDK_EXTERN_C_END

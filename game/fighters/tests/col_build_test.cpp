@@ -115,7 +115,8 @@ TEST(StgColBuild, InPlaceAndCopyEqualTheHostBuild) {
       ASSERT_NE(object, 0u);
       const u32 image = g.load(object + kObjectImage);
       EXPECT_EQ(image == kFile, copy == 0);
-      EXPECT_EQ(g.load(object + kObjectFlags), 0x1u | (copy ? 0x80000000u : 0u));
+      EXPECT_EQ(g.load(object + kObjectFlags),
+                0x1u | (copy ? 0x80000000u : 0u) | col_model::build_col(file, image, copy != 0).object_class);
       expect_image(g, image, file, copy != 0);
       EXPECT_TRUE(g.guard_intact());
       if (copy != 0) {
@@ -137,8 +138,22 @@ TEST(StgColBuild, TrianglesAreClassedAndMerged) {
   const u32 walls = g.load(g.load(kFile + 32) + 48 + 44);
   EXPECT_EQ(g.load(walls + 32) & 0xB, 0x8u | 0x2u) << "the first wall is a quad";
   EXPECT_EQ(g.load(walls + 52 + 32) & 0x1, 0x1u) << "the second is merged into it";
-  EXPECT_EQ(g.load(object + kObjectFlags), 0x1u) << "class bits are not the object's flags";
+  EXPECT_EQ(g.load(object + kObjectFlags), 0x41u) << "floors and walls: mixed";
   EXPECT_EQ(want.object_class, 0x40u);
+  // Floors alone, walls alone.
+  ColFile floor_only = room(), wall_only = room();
+  floor_only.meshes.pop_back();
+  floor_only.parts.erase(floor_only.parts.begin() + 1);
+  wall_only.meshes.erase(wall_only.meshes.begin());
+  wall_only.parts = {wall_only.parts[1]};
+  wall_only.parts[0].mesh = 0;
+  for (const auto& [file, klass] : {std::pair{floor_only, 0x10u}, std::pair{wall_only, 0x20u}}) {
+    ColGuest one;
+    one.start(write_col(file));
+    const u32 o = one.create(0);
+    ASSERT_NE(o, 0u);
+    EXPECT_EQ(one.load(o + kObjectFlags), 0x1u | klass);
+  }
 }
 
 TEST(StgColBuild, ColourLevelsOfEveryChannelValue) {
