@@ -9,6 +9,7 @@
 #include "fighters/stage_col_ray.h"
 #include "fighters/stage_collision.h"
 #include "fighters/stage_object.h"
+#include "fighters/stage_col_query.h"
 #include "core/base/task.h"
 #include "core/base/sys_work.h"
 #include "battle/battle_state.h"
@@ -73,6 +74,24 @@ void hit_add_capsule(HitVolumeSet* set, const SdkMat4* m1, const SdkVec3* o1, co
 }
 void hit_add_sphere(HitVolumeSet* set, const SdkMat4* matrix, const SdkVec3* offset, const float* radius) {
   HitSetAddSphere(set, matrix, offset, *radius);
+}
+
+// The sphere moves (0 walls, 1 up-facing triangles, 2 walls without a mask) with reach and
+// sample radius as words at `f`; the triangle at out_triangle.
+int32_t col_move(uint32_t kind, const SdkVec3* start, const SdkVec3* end, uint32_t skip, SdkVec3* out,
+                 const float* f) {
+  const ColTriangle** triangle = reinterpret_cast<const ColTriangle**>(out + 2);
+  if (kind == 1) return StgColMoveSphereFloor(start, end, skip, out, out + 1, triangle, f[0], f[1]);
+  if (kind == 2) return StgColMoveSphereAny(start, end, out, out + 1, triangle, f[0], f[1]);
+  return StgColMoveSphere(start, end, skip, out, out + 1, triangle, f[0], f[1]);
+}
+// A gather into channel 1 (walls or floors) with reach f[0] and, when `limited`, height limit
+// f[1]; the candidates' count.
+int32_t col_gather(uint32_t walls, uint32_t skip, uint32_t limited, const SdkVec3* point, const float* f) {
+  StgColResetCandidates(1);
+  const float* limit = limited != 0 ? f + 1 : nullptr;
+  walls != 0 ? StgColGatherWalls(1, skip, limit, point, f[0]) : StgColGatherFloors(1, skip, limit, point, f[0]);
+  return StgColCandidateCount(1);
 }
 
 // A fresh task ring and battle record for the stage's tests; the battle record's address.
@@ -143,7 +162,9 @@ void test_main(void) {
       reinterpret_cast<const void*>(StgCameraOctant), reinterpret_cast<const void*>(StgFighterRecordSum),
       reinterpret_cast<const void*>(StgLoad),        reinterpret_cast<const void*>(StgUnload),
       reinterpret_cast<const void*>(&GameCamera),    reinterpret_cast<const void*>(&GameSysWork),
-      reinterpret_cast<const void*>(&GameStageBounds)};
+      reinterpret_cast<const void*>(&GameStageBounds), reinterpret_cast<const void*>(col_move),
+      reinterpret_cast<const void*>(col_gather),     reinterpret_cast<const void*>(StgColCandidates),
+      reinterpret_cast<const void*>(StgColContacts)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
