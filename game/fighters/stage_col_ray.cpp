@@ -16,13 +16,30 @@ bool queried(const StageCollisionObject& o) {
          o.image != nullptr;
 }
 
+// Whether the point lies beyond the tolerance of the triangle's box on the ground plane:
+// every answer of the inside test but "outside" needs it within, so this only saves time.
+bool far_from(const SdkVec3 c[3], const SdkVec3& p) {
+  const float lo_x = c[0].x < c[1].x ? (c[0].x < c[2].x ? c[0].x : c[2].x) : (c[1].x < c[2].x ? c[1].x : c[2].x);
+  const float hi_x = c[0].x > c[1].x ? (c[0].x > c[2].x ? c[0].x : c[2].x) : (c[1].x > c[2].x ? c[1].x : c[2].x);
+  if (p.x < lo_x - kRayTolerance || p.x > hi_x + kRayTolerance) return true;
+  const float lo_z = c[0].z < c[1].z ? (c[0].z < c[2].z ? c[0].z : c[2].z) : (c[1].z < c[2].z ? c[1].z : c[2].z);
+  const float hi_z = c[0].z > c[1].z ? (c[0].z > c[2].z ? c[0].z : c[2].z) : (c[1].z > c[2].z ? c[1].z : c[2].z);
+  return p.z < lo_z - kRayTolerance || p.z > hi_z + kRayTolerance;
+}
+
+bool outside(const SdkVec4& box, const SdkVec3& p) {
+  return p.x < box.x - kRayTolerance || p.z < box.y - kRayTolerance || p.x > box.z + kRayTolerance ||
+         p.z > box.w + kRayTolerance;
+}
+
 // The first hit of one part's mesh (the ray keeps the first of at most 16).
 const ColTriangle* part_hit(const ColMesh& mesh, const SdkVec3& origin) {
+  const auto* v = static_cast<const SdkVec3*>(mesh.vertex_list->data);
   for (int32_t t = 0; t < mesh.triangles; ++t) {
     const ColTriangle& tri = mesh.triangle_array[t];
     if ((tri.flags & (kColTriMerged | kColTriWall)) != 0) continue;
-    const auto* v = static_cast<const SdkVec3*>(mesh.vertex_list->data);
     const SdkVec3 corners[3] = {v[tri.vertices[0]], v[tri.vertices[1]], v[tri.vertices[2]]};
+    if (far_from(corners, origin)) continue;
     const int32_t where = StgColInsideTriXZ(corners, &tri.normal, &origin, kRayTolerance);
     if (where >= 0 && where <= 4) return &tri;
   }
@@ -44,6 +61,7 @@ ColTriangle* StgColRayCast(const SdkVec3* origin, const SdkVec3* direction, SdkV
     for (int32_t p = 0; p < image.parts; ++p) {
       const ColMesh* mesh = image.part_table[p].mesh;
       if (reinterpret_cast<uintptr_t>(mesh) == 0xFFFFFFFFu || mesh == nullptr) continue;
+      if (object.part_bounds != nullptr && outside(object.part_bounds[p], *origin)) continue;
       if (const ColTriangle* found = part_hit(*mesh, *origin)) hit = found;
     }
   }

@@ -10,8 +10,6 @@ GAME_PIN(STAGE_COLLISION) StageCollision GameStageCollision;
 
 namespace {
 
-constexpr uint32_t kColResource = 0x800;
-
 bool walk_done(const ListLink* link) { return reinterpret_cast<uintptr_t>(link->owner) == kListHeadMark; }
 
 void identity(SdkMat4* m) {
@@ -61,7 +59,10 @@ StageCollisionObject* create(void* data, uint32_t size, uint32_t flags, int32_t 
   StgColAddToScene(object);
   object->flags = flags & (kStgColEnabled | kStgColHidden);
   const int32_t built = copy == 0 ? StgColBuildInPlace(object, data, size) : StgColBuildCopy(object, data, size);
-  if (built != 0) return object;
+  if (built != 0) {
+    StgColBuildBounds(object);
+    return object;
+  }
   ListUnlinkKeep(&object->node);
   ItemPoolPut(GameStageCollision.objects, object);
   return nullptr;
@@ -138,12 +139,12 @@ void StgColSetSpherePart(StageCollisionObject* object, int32_t i, const SdkMat4*
 }
 
 void* StgColFindData(const char* name) {
-  ResEntry* entry = find_resource(name, kColResource);
+  ResEntry* entry = find_resource(name, kResCollision);
   return entry != nullptr ? entry->data : nullptr;
 }
 
 StageCollisionObject* StgColCreate(const char* name, uint32_t flags, int32_t copy) {
-  ResEntry* entry = find_resource(name, kColResource);
+  ResEntry* entry = find_resource(name, kResCollision);
   if (entry == nullptr || entry->data == nullptr || GameStageCollision.objects == nullptr) return nullptr;
   return create(entry->data, entry->size, flags, copy);
 }
@@ -164,6 +165,7 @@ void StgColFree(StageCollisionObject* object) {
   } else if ((object->flags & kStgColOwnsCopy) != 0) {
     HeapFree(&MainHeap, object->image);
   }
+  StgColFreeBounds(object);
   object->image = nullptr;
   ListUnlinkKeep(&object->node);
   StgColReleaseId(object);

@@ -31,7 +31,9 @@ struct StageCollisionObject {
   ListLink node;
   uint32_t flags;
   int32_t id;
-  uint32_t words_24[2];
+  // Each part's box on the ground plane (min x, min z, max x, max z), for the ray; null when none.
+  SdkVec4* part_bounds;
+  uint32_t word_28;
   SdkMat4 transform;
   ColHeader* image;
   ListLink parts;
@@ -111,5 +113,9 @@ void StgColClearIds(void);
 // Builds the image of `data` (`size` bytes readable) into the object; 1 on success.
 int32_t StgColBuildInPlace(StageCollisionObject* object, void* data, uint32_t size);
 int32_t StgColBuildCopy(StageCollisionObject* object, const void* data, uint32_t size);
+// The parts' ground-plane boxes of a built mesh object, from the main heap (none when it
+// cannot be had: the ray then tests every triangle); freed by StgColFreeBounds.
+void StgColBuildBounds(StageCollisionObject* object);
+void StgColFreeBounds(StageCollisionObject* object);
 
 SDK_EXTERN_C_END
