@@ -5,55 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "col_fixtures.h"
 #include "fighters_guest.h"
 #include "talvok/asset_writer/col_writer.h"
 
 namespace fighters_test {
 namespace {
 
+using col_fixtures::nine_walls;
+using col_fixtures::room;
 using talvok::asset_writer::ColFile;
-using talvok::asset_writer::ColMeshRecord;
-using talvok::asset_writer::ColPartRecord;
 
 constexpr u32 kFile = GuestCall::kInput + 0x1000, kArgs = GuestCall::kInput + 0x100, kOut = kArgs + 0x100;
-
-// A room of 10 x 10 with its floor at y = 0 and four walls 5 high facing in, each two
-// triangles (which the build merges into a quad).
-ColFile room() {
-  ColFile f;
-  f.vertex_lists = {{{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}, {-5, 5, -5}, {-5, 5, 5}, {5, 5, 5}, {5, 5, -5}}};
-  ColMeshRecord floor{0, 0, {}, {{{0, 1, 2}, {}}, {{0, 2, 3}, {}}}};
-  // x = 5 (3, 2, 6, 7), x = -5 (1, 0, 4, 5), z = 5 (2, 1, 5, 6), z = -5 (0, 3, 7, 4).
-  ColMeshRecord walls{0, 0, {}, {}};
-  for (const auto& q : std::vector<std::array<int, 4>>{{3, 2, 6, 7}, {1, 0, 4, 5}, {2, 1, 5, 6}, {0, 3, 7, 4}}) {
-    walls.triangles.push_back({{q[0], q[1], q[2]}, {}});
-    walls.triangles.push_back({{q[0], q[2], q[3]}, {}});
-  }
-  f.meshes = {floor, walls};
-  ColPartRecord p0, p1;
-  p0.mesh = 0, p1.mesh = 1;
-  f.parts = {p0, p1};
-  return f;
-}
-
-// Nine small walls facing -x at x = 1, 1.5, ... 5.
-ColFile nine_walls() {
-  ColFile f;
-  std::vector<std::array<float, 3>> v;
-  ColMeshRecord mesh{0, 0, {}, {}};
-  for (int i = 0; i < 9; ++i) {
-    const float x = 1.0f + 0.5f * static_cast<float>(i);
-    const int first = static_cast<int>(v.size());
-    v.push_back({x, 0, -0.5f}), v.push_back({x, 0, 0.5f}), v.push_back({x, 1, 0.5f});
-    mesh.triangles.push_back({{first, first + 1, first + 2}, {}});
-  }
-  f.vertex_lists = {v};
-  f.meshes = {mesh};
-  ColPartRecord part;
-  part.mesh = 0;
-  f.parts = {part};
-  return f;
-}
 
 class QueryGuest : public FightersGuest {
  public:
