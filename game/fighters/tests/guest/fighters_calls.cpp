@@ -9,6 +9,7 @@
 #include "fighters/stage_col_ray.h"
 #include "fighters/stage_collision.h"
 #include "fighters/stage_object.h"
+#include "fighters/stage_col_flags.h"
 #include "fighters/stage_col_query.h"
 #include "core/base/task.h"
 #include "core/base/sys_work.h"
@@ -94,6 +95,12 @@ int32_t col_gather(uint32_t walls, uint32_t skip, uint32_t limited, const SdkVec
   return StgColCandidateCount(1);
 }
 
+// StgColSetSpherePart with its radius as a word at `radius`.
+void col_sphere_part(StageCollisionObject* object, int32_t i, const SdkMat4* matrix, const SdkVec3* offset,
+                     const float* radius, uint32_t extra) {
+  StgColSetSpherePart(object, i, matrix, offset, *radius, extra);
+}
+
 // A fresh task ring and battle record for the stage's tests; the battle record's address.
 uint32_t stage_start(void) {
   TaskInit();
@@ -164,7 +171,12 @@ void test_main(void) {
       reinterpret_cast<const void*>(&GameCamera),    reinterpret_cast<const void*>(&GameSysWork),
       reinterpret_cast<const void*>(&GameStageBounds), reinterpret_cast<const void*>(col_move),
       reinterpret_cast<const void*>(col_gather),     reinterpret_cast<const void*>(StgColCandidates),
-      reinterpret_cast<const void*>(StgColContacts)};
+      reinterpret_cast<const void*>(StgColContacts), reinterpret_cast<const void*>(StgColAllocParts),
+      reinterpret_cast<const void*>(StgColSetPartVolume), reinterpret_cast<const void*>(col_sphere_part),
+      reinterpret_cast<const void*>(StgColAddToScene), reinterpret_cast<const void*>(StgColGiveId),
+      reinterpret_cast<const void*>(StgColReleaseId), reinterpret_cast<const void*>(StgColObjSetFlags),
+      reinterpret_cast<const void*>(StgColObjSetFlagsByName), reinterpret_cast<const void*>(StgColObjSetAllFlags),
+      reinterpret_cast<const void*>(&GameStageCollision)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
