@@ -1,5 +1,5 @@
-// The stage's loading and object, its events and bounds, the fighters' tint and the queries of
-// the stage commands.
+// The stage's loading and object, its events, the fighters' tint and the queries of the
+// stage commands.
 #include "fighters/stage_object.h"
 
 #include "battle/battle_state.h"
@@ -13,9 +13,6 @@
 #include "render3d/view/battle_camera.h"
 #include "script/seq_task.h"
 #include "sdk/string.h"
-
-GAME_PIN(STAGE_EFFECT_OBJECT) void* StgEffectPointer;
-GAME_PIN(STAGE_BOUNDS) StageBounds GameStageBounds;
 
 namespace {
 
@@ -34,8 +31,6 @@ bool events_allowed() {
   if (GameBattle.game_mode == 3 && (goal_word == 29 || goal_word == 74 || goal_word == 132)) return true;
   return (GameBattle.round_flags & kRoundEventsOn) != 0;
 }
-
-bool box_ok(int32_t k) { return k == 0 || k == 1; }
 
 struct Tint {
   const uint8_t* a;
@@ -143,27 +138,6 @@ void StgUnload(void) {
 
 void StgPostLoadHook(void) {}
 
-void StgBoundsReset(void) {
-  for (int k = 0; k < 2; ++k) {
-    GameStageBounds.min[k] = {-13.0f, -5.0f, -13.0f};
-    GameStageBounds.max[k] = {13.0f, 13.0f, 13.0f};
-  }
-}
-
-void StgSetBoundsMax(int32_t k, const SdkVec3* point) {
-  if (box_ok(k)) GameStageBounds.max[k] = *point;
-}
-
-void StgSetBoundsMin(int32_t k, const SdkVec3* point) {
-  if (box_ok(k)) GameStageBounds.min[k] = *point;
-}
-
-int32_t StgInBounds(int32_t k, const SdkVec3* p) {
-  if (!box_ok(k)) return 0;
-  const SdkVec3 &lo = GameStageBounds.min[k], &hi = GameStageBounds.max[k];
-  return p->x >= lo.x && p->y >= lo.y && p->z >= lo.z && p->x <= hi.x && p->y <= hi.y && p->z <= hi.z ? 1 : 0;
-}
-
 int32_t StgEventRequest(StageObject* object, int32_t kind, int32_t key, int32_t argument) {
   if (object == nullptr || !events_allowed()) return 0;
   if ((object->pending_kind == 1 && kind == 0) || key == object->last_key) return 0;
@@ -239,7 +213,5 @@ int32_t StgFighterRecordSum(int32_t side, int32_t, uint32_t mask) {
 void StgMarkEffect(StageObject* object) {
   if (object != nullptr) object->flags |= 0x20;
 }
-
-void* StgEffectObject(void) { return StgEffectPointer; }
 
 }  // extern "C"

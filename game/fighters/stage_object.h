@@ -1,9 +1,10 @@
 // The stage: its script's global area (the stage object), the stage's events, the fighters'
-// tint, the two bounds boxes and the small queries of the stage commands.
+// tint and the small queries of the stage commands.
 #pragma once
 
 #include <stdint.h>
 
+#include "fighters/stage_arena.h"
 #include "sdk/types.h"
 #include "sdk/vector.h"
 
@@ -33,15 +34,6 @@ static_assert(sizeof(StageObject) == kStageObjectBytes);
 static_assert(__builtin_offsetof(StageObject, model) == 176);
 static_assert(__builtin_offsetof(StageObject, word_192) == 192);
 
-// Minimum and maximum corners of bounds boxes 0 and 1, at a fixed address.
-struct StageBounds {
-  SdkVec3 min[2];
-  SdkVec3 max[2];
-};
-static_assert(sizeof(StageBounds) == 48);
-
-extern StageBounds GameStageBounds;
-extern void* StgEffectPointer;
 
 // Starts the stage script on the task list as the stage's object; null (the stage record
 // left as it was) when it does not start.
@@ -49,12 +41,6 @@ StageObject* StgLoad(const char* path, int32_t task_list, int32_t stage_id);
 void StgObjectInit(StageObject* object, void* task, int32_t stage_id);
 void StgUnload(void);
 void StgPostLoadHook(void);
-
-void StgBoundsReset(void);
-void StgSetBoundsMax(int32_t k, const SdkVec3* point);
-void StgSetBoundsMin(int32_t k, const SdkVec3* point);
-// 1 when the point lies in box k, faces included; 0 also for a box other than 0 and 1.
-int32_t StgInBounds(int32_t k, const SdkVec3* point);
 
 int32_t StgEventRequest(StageObject* object, int32_t kind, int32_t key, int32_t argument);
 int32_t StgEventTake(StageObject* object);
@@ -69,6 +55,5 @@ void StgTintRestore(int32_t restore);
 int32_t StgCameraOctant(void);
 int32_t StgFighterRecordSum(int32_t side, int32_t ignored, uint32_t mask);
 void StgMarkEffect(StageObject* object);
-void* StgEffectObject(void);
 
 SDK_EXTERN_C_END
