@@ -375,6 +375,30 @@ TEST(HitSetClash, BothWinnersOverEveryCombinationOfTheBits) {
   }
 }
 
+TEST(HitSetAddSphere, SpheresTheirPointsAndTheStoreOfATickingSet) {
+  HitGuest g;
+  const u32 spheres = kCapsules + 0x200, points = kPoints + 0x80;
+  g.call(symbols::sym_HitSetInitSpheres, {kSetB, 0, 1, kStep, spheres, points, 12});
+  g.put_vec(kArgs, {1, 2, 3});
+  g.store(kArgs + 12, bits(0.25f));
+  g.call(symbols::sym_hit_add_sphere, {kSetB, 0, kArgs, kArgs + 12});
+  EXPECT_EQ(g.load(spheres), 0u) << "no matrix: nothing added";
+  g.call(symbols::sym_hit_add_sphere, {kSetB, kMatrix, kArgs, kArgs + 12});
+  EXPECT_EQ(g.load(spheres), 1u);
+  EXPECT_EQ(g.load(spheres + 4), 0x9u) << "marked 0x8, untestable before the tests open";
+  EXPECT_EQ(g.vec(points).z, 3.0) << "its centre as the reference point";
+  g.call(symbols::sym_hit_add_capsule, {kSetB, 0, kArgs, 0, kArgs, kArgs + 12});
+  EXPECT_EQ(g.load(spheres + 28), 0u) << "a sphere set takes no capsule";
+  // The store runs only for a ticking set.
+  g.put_vec(points, {0, 0, 0});
+  g.call(symbols::sym_HitSetStorePositions, {kSetB});
+  EXPECT_EQ(g.vec(points).z, 0.0) << "idle";
+  g.store(kSetB + offsetof(HitVolumeSet, active_time), bits(5.0f));
+  g.call(symbols::sym_HitSetStorePositions, {kSetB});
+  EXPECT_EQ(g.vec(points).z, 3.0);
+  EXPECT_EQ(g.vec(points + 12).z, 0.0) << "an inactive volume leaves its point";
+}
+
 TEST(HitSetDirFromAngles, SixteenthsAndEighths) {
   const struct {
     u32 vertical, horizontal;
