@@ -13,6 +13,14 @@ const FighterObject* owner_or_self(const FighterObject* fighter) {
 
 extern "C" {
 
+FighterStatusSlot* ChrStatusFind(FighterObject* fighter, int32_t kind) {
+  if (fighter == nullptr) return nullptr;
+  for (FighterStatusSlot& slot : fighter->status_slots) {
+    if (slot.kind == kind) return &slot;
+  }
+  return nullptr;
+}
+
 int32_t ChrTestTimedState(const FighterObject* fighter, uint32_t mask, int32_t entry) {
   if (fighter == nullptr) return 0;
   if ((fighter->state_flags & (kFighterCompanion | kFighterSharesOwnerVitals | kFighterSetupAlternative)) != 0) return 0;

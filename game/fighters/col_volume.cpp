@@ -1,154 +1,72 @@
-// Volume makers, world positions and the sphere and capsule contact tests.
+// Volume makers and accessors, and the two entry points that pick the pair's test.
 #include "fighters/col_volume.h"
 
-#include "core/base/math_utils.h"
+#include "core/base/sys_work.h"
+#include "fighters/col_pairs.h"
+
+using namespace colpair;
 
 namespace {
 
-constexpr float kCentreLimit = 0.0001f;
-constexpr float kNormalLimit = 0.001f;
-constexpr float kSegmentLimit = 1.1920929e-7f;
-
-SdkVec3 add(const SdkVec3& a, const SdkVec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-SdkVec3 sub(const SdkVec3& a, const SdkVec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-SdkVec3 scale(const SdkVec3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-float dot(const SdkVec3& a, const SdkVec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-SdkVec3 cross(const SdkVec3& a, const SdkVec3& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-float length(const SdkVec3& a) { return MathSqrt(dot(a, a)); }
-SdkVec3 unit(const SdkVec3& a) {
-  const float l = length(a);
-  return l > 0.0f ? scale(a, 1.0f / l) : a;
-}
-
-const uint32_t& flags_of(const void* volume) { return static_cast<const ColSphere*>(volume)->flags; }
 int32_t kind_of(const void* volume) { return static_cast<const ColSphere*>(volume)->kind; }
-
-SdkVec3 at_matrix(const SdkMat4* m, const SdkVec3& offset, bool translation_only) {
-  if (translation_only) return {m->rows[3].x, m->rows[3].y, m->rows[3].z};
-  SdkVec3 out;
-  MtxTransformPoint(&out, m, &offset);
-  return out;
-}
-
-SdkVec3 centre(const ColSphere& s) { return at_matrix(s.matrix, s.offset, (s.flags & kColFirstAtMatrix) != 0); }
-
-SdkVec3 end_of(const SdkMat4* m, const SdkVec3& offset, bool translation_only) {
-  return m == nullptr ? offset : at_matrix(m, offset, translation_only);
-}
-SdkVec3 end_a(const ColCapsule& c) { return end_of(c.matrix_a, c.offset_a, (c.flags & kColFirstAtMatrix) != 0); }
-SdkVec3 end_b(const ColCapsule& c) { return end_of(c.matrix_b, c.offset_b, (c.flags & kColSecondAtMatrix) != 0); }
-
-int sphere_sphere(ColContact* contact, const SdkVec3& pa, float ra, const SdkVec3& pb, float rb) {
-  const float d = length(sub(pa, pb));
-  const float s = ra + rb;
-  if (d > s) return 0;
-  contact->depth = s - d;
-  if (d < kCentreLimit) {
-    contact->flags |= kColNormalFallback;
-    contact->normal = {0.0f, 1.0f, 0.0f};
-    contact->point = pa;
-    return 1;
-  }
-  const SdkVec3 n = unit(sub(pa, pb));
-  contact->point = add(pa, scale(n, contact->depth / 2.0f - ra));
-  contact->normal = scale(n, -1.0f);
-  return 1;
-}
-
-int sphere_capsule(ColContact* contact, const ColSphere& sphere, const ColCapsule& capsule) {
-  const SdkVec3 p = centre(sphere);
-  SdkVec3 a = end_a(capsule), b = end_b(capsule);
-  const float rs = sphere.radius, r = capsule.radius, s = rs + r;
-  if (length(sub(b, a)) < kNormalLimit) return sphere_sphere(contact, p, rs, b, r);
-  const float h = dot(sub(p, a), sub(b, a)), l = dot(sub(b, a), sub(b, a));
-  float m = length(sub(p, b));
-  if (m > s) m = length(sub(p, a));
-  if (m > s) {
-    if (!(h > 0.0f && h < l)) return 0;
-    m = length(sub(add(a, scale(sub(b, a), h / l)), p));
-    if (m > s) return 0;
-  }
-  contact->depth = s - m;
-  const SdkVec3 u = sub(b, a), w = sub(p, a);
-  const SdkVec3 uw = cross(u, w);
-  if (length(uw) >= kNormalLimit) {
-    const SdkVec3 n = unit(cross(u, uw));
-    const float o = dot(n, sub(a, p));
-    const SdkVec3 shift = scale(n, -r * o / s);
-    a = add(a, shift);
-    b = add(b, shift);
-  }
-  SdkVec3 v;
-  if (dot(sub(a, p), sub(b, a)) >= 0.0f) {
-    contact->flags |= kColBeforeFirstEnd;
-    v = unit(sub(a, b));
-  } else {
-    contact->flags &= ~kColBeforeFirstEnd;
-    v = unit(sub(b, a));
-  }
-  const SdkVec3 ap = sub(a, p);
-  const float e = 2.0f * dot(ap, v), c = dot(v, v);
-  float disc = e * e - 4.0f * c * (dot(ap, ap) - rs * rs);
-  if (disc < 0.0f) disc = -disc;
-  const float root = disc < kCentreLimit ? 0.0f : MathSqrt(disc);
-  contact->point = add(a, scale(v, (-e - root) / (2.0f * c)));
-  SdkVec3 normal = sub(contact->point, p);
-  if (length(normal) < kNormalLimit) normal = sub(b, a);
-  contact->normal = unit(normal);
-  return 1;
-}
-
-float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
-
-int capsule_capsule(ColContact* contact, const ColCapsule& ca, const ColCapsule& cb) {
-  const SdkVec3 a1 = end_a(ca), a2 = end_b(ca), b1 = end_a(cb), b2 = end_b(cb);
-  const SdkVec3 d1 = sub(a2, a1), d2 = sub(b2, b1), w = sub(a1, b1);
-  const float aa = dot(d1, d1), ee = dot(d2, d2), f = dot(d2, w);
-  float s = 0.0f, t = 0.0f;
-  if (aa <= kSegmentLimit && ee <= kSegmentLimit) {
-  } else if (aa <= kSegmentLimit) {
-    t = clamp01(f / ee);
-  } else {
-    const float c = dot(d1, w);
-    if (ee <= kSegmentLimit) {
-      s = clamp01(-c / aa);
-    } else {
-      const float bb = dot(d1, d2), den = aa * ee - bb * bb;
-      s = den == 0.0f ? 0.0f : clamp01((bb * f - c * ee) / den);
-      t = (bb * s + f) / ee;
-      if (t < 0.0f) {
-        t = 0.0f;
-        s = clamp01(-c / aa);
-      } else if (t > 1.0f) {
-        t = 1.0f;
-        s = clamp01((bb - c) / aa);
-      }
-    }
-  }
-  const SdkVec3 c1 = add(a1, scale(d1, s)), c2 = add(b1, scale(d2, t));
-  const float ra = ca.radius < kSegmentLimit ? kSegmentLimit : ca.radius;
-  const float rb = cb.radius < kSegmentLimit ? kSegmentLimit : cb.radius;
-  const float d2sq = dot(sub(c1, c2), sub(c1, c2));
-  const float depth = (ra + rb) - d2sq;
-  if (!(depth > 0.0f)) return 0;
-  contact->depth = depth;
-  contact->point = scale(add(c1, c2), 0.5f);
-  if (d2sq <= kSegmentLimit) {
-    contact->normal = dot(d1, d1) > 0.0f ? unit(d1) : SdkVec3{0.0f, 0.0f, 1.0f};
-  } else if (length(sub(c2, c1)) < kNormalLimit) {
-    contact->flags |= kColNormalFallback;
-    contact->normal = {0.0f, 1.0f, 0.0f};
-  } else {
-    contact->normal = unit(sub(c2, c1));
-  }
-  return 1;
-}
+uint32_t& flags_of(void* volume) { return static_cast<ColSphere*>(volume)->flags; }
+bool known_kind(const void* volume) { return kind_of(volume) >= kColSphere && kind_of(volume) <= kColBox; }
 
 bool takes_part(const void* volume) {
   const uint32_t both = kColActive | kColTestable;
-  return (flags_of(volume) & both) == both;
+  return (static_cast<const ColSphere*>(volume)->flags & both) == both;
+}
+
+const ColSphere& sphere(const void* v) { return *static_cast<const ColSphere*>(v); }
+const ColCapsule& capsule(const void* v) { return *static_cast<const ColCapsule*>(v); }
+const ColBox& box(const void* v) { return *static_cast<const ColBox*>(v); }
+
+int sphere_against_box(const void* s, const void* b) {
+  return (box(b).flags & kColBoxSolid) != 0 ? sphere_box(sphere(s), box(b)) : sphere_in_box(sphere(s), box(b));
+}
+
+int sphere_against_box_contact(ColContact* contact, const void* s, const void* b) {
+  return (box(b).flags & kColBoxSolid) != 0 ? sphere_box_contact(contact, sphere(s), box(b))
+                                             : sphere_in_box_contact(contact, sphere(s), box(b));
+}
+
+// The pair's test with the first volume before the second by kind; `swapped` says that the
+// caller's order was the other one.
+int pair_test(ColContact* contact, const void* first, const void* second) {
+  const int32_t kf = kind_of(first), ks = kind_of(second);
+  if (kf == kColSphere && ks == kColSphere)
+    return contact != nullptr
+               ? sphere_sphere_contact(contact, centre(sphere(first)), sphere(first).radius, centre(sphere(second)),
+                                       sphere(second).radius)
+               : sphere_sphere(sphere(first), sphere(second));
+  if (kf == kColSphere && ks == kColCapsule)
+    return contact != nullptr ? sphere_capsule_contact(contact, sphere(first), capsule(second))
+                              : sphere_capsule(sphere(first), capsule(second));
+  if (kf == kColSphere && ks == kColBox)
+    return contact != nullptr ? sphere_against_box_contact(contact, first, second) : sphere_against_box(first, second);
+  if (kf == kColCapsule && ks == kColCapsule)
+    return contact != nullptr ? capsule_capsule_contact(contact, capsule(first), capsule(second))
+                              : capsule_capsule(capsule(first), capsule(second));
+  if (kf == kColCapsule && ks == kColBox)
+    return contact != nullptr ? segment_box_contact(contact, capsule(first), box(second))
+                              : segment_box(capsule(first), box(second));
+  return 0;
+}
+
+bool finite(const SdkVec3& v) { return __builtin_isfinite(v.x) && __builtin_isfinite(v.y) && __builtin_isfinite(v.z); }
+
+// Volumes far beyond the arena (or not numbers at all) overflow the arithmetic: a contact that
+// is not finite is no contact.
+bool finite(const ColContact& c) { return finite(c.point) && finite(c.normal) && __builtin_isfinite(c.depth); }
+
+int test(ColContact* contact, const void* a, const void* b) {
+  if (!takes_part(a) || !takes_part(b) || !known_kind(a) || !known_kind(b)) return 0;
+  const bool swapped = kind_of(a) > kind_of(b);
+  if (pair_test(contact, swapped ? b : a, swapped ? a : b) == 0) return 0;
+  if (contact == nullptr) return 1;
+  if (!finite(*contact)) return 0;
+  if (swapped) contact->normal = colgeo::scale(contact->normal, -1.0f);
+  return 1;
 }
 
 }  // namespace
@@ -179,47 +97,61 @@ void ColMakeCapsule(void* volume, const SdkMat4* matrix_a, const SdkVec3* offset
   c->radius = radius;
 }
 
-int ColTestContact(ColContact* contact, const void* a, const void* b) {
-  if (!takes_part(a) || !takes_part(b)) return 0;
-  const int32_t ka = kind_of(a), kb = kind_of(b);
-  if (ka == kColSphere && kb == kColSphere) {
-    const auto& sa = *static_cast<const ColSphere*>(a);
-    const auto& sb = *static_cast<const ColSphere*>(b);
-    return sphere_sphere(contact, centre(sa), sa.radius, centre(sb), sb.radius);
-  }
-  if (ka == kColSphere && kb == kColCapsule)
-    return sphere_capsule(contact, *static_cast<const ColSphere*>(a), *static_cast<const ColCapsule*>(b));
-  if (ka == kColCapsule && kb == kColSphere) {
-    if (sphere_capsule(contact, *static_cast<const ColSphere*>(b), *static_cast<const ColCapsule*>(a)) == 0) return 0;
-    contact->normal = scale(contact->normal, -1.0f);
-    return 1;
-  }
-  if (ka == kColCapsule && kb == kColCapsule)
-    return capsule_capsule(contact, *static_cast<const ColCapsule*>(a), *static_cast<const ColCapsule*>(b));
-  return 0;
+void ColMakeBox(void* volume, const SdkMat4* matrix, const SdkVec3* min, const SdkVec3* max, uint32_t flags) {
+  auto* b = static_cast<ColBox*>(volume);
+  b->kind = kColBox;
+  b->flags = flags | kColActive | kColTestable;
+  b->matrix = matrix != nullptr ? matrix : reinterpret_cast<const SdkMat4*>(GameSysWork.unit_matrix);
+  b->min = *min;
+  b->max = *max;
 }
 
+int ColTest(const void* a, const void* b) { return test(nullptr, a, b); }
+
+int ColTestContact(ColContact* contact, const void* a, const void* b) { return test(contact, a, b); }
+
 int VolIsActive(const void* volume) {
-  const int32_t kind = kind_of(volume);
-  if (kind < kColSphere || kind > kColBox) return 0;
-  return (flags_of(volume) & kColActive) != 0 ? 1 : 0;
+  if (!known_kind(volume)) return 0;
+  return (static_cast<const ColSphere*>(volume)->flags & kColActive) != 0 ? 1 : 0;
 }
 
 void VolDeactivate(void* volume) {
-  const int32_t kind = kind_of(volume);
-  if (kind >= kColSphere && kind <= kColBox) static_cast<ColSphere*>(volume)->flags &= ~kColActive;
+  if (known_kind(volume)) flags_of(volume) &= ~kColActive;
+}
+
+void VolClearHit(void* volume) {
+  if (VolIsActive(volume) != 0) flags_of(volume) &= ~kColTestable;
+}
+
+void VolSetHit(void* volume) {
+  if (VolIsActive(volume) != 0) flags_of(volume) |= kColTestable;
 }
 
 void VolGetWorldPos(SdkVec3* out, const void* volume) {
   if (kind_of(volume) != kColSphere || VolIsActive(volume) == 0) return;
-  *out = centre(*static_cast<const ColSphere*>(volume));
+  *out = centre(sphere(volume));
 }
 
 void VolGetWorldSegment(SdkVec3* first, SdkVec3* second, const void* volume) {
   if (kind_of(volume) != kColCapsule || VolIsActive(volume) == 0) return;
-  const auto& c = *static_cast<const ColCapsule*>(volume);
-  if (first != nullptr) *first = end_a(c);
-  if (second != nullptr) *second = end_b(c);
+  if (first != nullptr) *first = end_a(capsule(volume));
+  if (second != nullptr) *second = end_b(capsule(volume));
+}
+
+void VolGetWorldBox(SdkVec3* centre_out, SdkVec3* min, SdkVec3* max, const void* volume) {
+  if (kind_of(volume) != kColBox || VolIsActive(volume) == 0) return;
+  const ColBox& b = box(volume);
+  SdkVec3 lo, hi;
+  MtxTransformPoint(&lo, b.matrix, &b.min);
+  MtxTransformPoint(&hi, b.matrix, &b.max);
+  if (min != nullptr) *min = lo;
+  if (max != nullptr) *max = hi;
+  if (centre_out != nullptr) *centre_out = colgeo::scale(colgeo::add(lo, hi), 0.5f);
+}
+
+void VecNormalizeOrY(SdkVec3* out, SdkVec3* v) {
+  if (v->x == 0.0f && v->y == 0.0f && v->z == 0.0f) v->y = 0.001f;
+  *out = colgeo::unit(*v);
 }
 
 }  // extern "C"

@@ -26,18 +26,29 @@ void ListUnlink(ListLink* link) {
 }
 
 void ListInitHead(ListLink* head) {
-  head->owner = reinterpret_cast<void*>(1);
+  head->owner = reinterpret_cast<void*>(kListHeadMark);
   head->prev = head;
   head->next = head;
 }
 
-ListLink* ListInsertAfter(void* data, ListLink* node, ListLink* after) {
-  node->owner = data;
-  node->prev = after;
-  node->next = after->next;
-  after->next->prev = node;
-  after->next = node;
-  return node;
+ListLink* ListInsertAfter(void* owner, ListLink* link, ListLink* after) {
+  link->owner = owner;
+  link->prev = after;
+  link->next = after->next;
+  after->next->prev = link;
+  after->next = link;
+  return link;
+}
+
+void ListUnlinkKeep(ListLink* link) {
+  link->prev->next = link->next;
+  link->next->prev = link->prev;
+}
+
+void* BumpAlloc(uint8_t** cursor, uint32_t n) {
+  void* at = *cursor;
+  *cursor += n;
+  return at;
 }
 
 const char* NameTail(const char* path, uint32_t keep) {

@@ -19,10 +19,17 @@ static_assert(sizeof(ListLink) == 12);
 void ListInit(ListLink* head);
 void ListAppend(ListLink* head, ListLink* link, void* owner);
 void ListUnlink(ListLink* link);
-// An empty list whose head carries the end mark 1 in its first word.
+
+// The lists of the stage collision, effects and scripts mark their head by owner 1 instead of
+// null (a walk stops at the node whose owner is 1); appending is ListAppend(head, link, owner).
+enum : uintptr_t { kListHeadMark = 1 };
 void ListInitHead(ListLink* head);
-// Links `node` (for `data`) after `after`; returns the node.
-ListLink* ListInsertAfter(void* data, ListLink* node, ListLink* after);
+// link = {owner, after, after's next}, placed after `after`; returns link.
+ListLink* ListInsertAfter(void* owner, ListLink* link, ListLink* after);
+// Takes the link out of its ring and leaves its own words as they were.
+void ListUnlinkKeep(ListLink* link);
+// The cursor's value, the cursor then advanced by n bytes.
+void* BumpAlloc(uint8_t** cursor, uint32_t n);
 
 // The part of `path` that names are compared over: its last `keep` characters.
 const char* NameTail(const char* path, uint32_t keep);

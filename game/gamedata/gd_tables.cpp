@@ -4,6 +4,7 @@
 #include "battle/player_entries.h"
 #include "core/base/pin.h"
 #include "fighters/stage_arena.h"
+#include "fighters/stage_col_work.h"
 #include "render3d/view/cam_track.h"
 #include "sdk/string.h"
 
@@ -37,6 +38,7 @@ void GdTablesInit(void) {
   memcpy(CamTrackTable, kGdCamTrack, sizeof CamTrackTable);
   static_assert(sizeof StgArenaBoxes == sizeof kGdArenaBoxes);
   memcpy(StgArenaBoxes, kGdArenaBoxes, sizeof StgArenaBoxes);
+  StgColSweepRadius = STG_COL_DEFAULT_SWEEP_RADIUS;
 }
 
 const char* GdCharCode(int32_t id) { return in_table(id, kGdCharacters) ? CharCodeTable[id] : kMissing; }

@@ -7,6 +7,7 @@
 
 #include <stdint.h>
 
+#include "shared/hit_volume_set.h"
 #include "shared/shared_assert.h"
 
 enum { kFighterObjectBytes = 11712, kFighterStatusSlots = 6, kFighterTimedStates = 5 };
@@ -71,13 +72,28 @@ typedef struct FighterObject {
   float position[3];            /* +1280: the position in the world */
   uint8_t reserved_1292[36];    /* +1292 */
   int32_t facing;               /* +1328: 16-bit angle */
-  uint8_t reserved_1332[124];   /* +1332 */
+  uint8_t reserved_1332[116];   /* +1332 */
+  uint32_t battle_record;       /* +1448: the fighter's battle record, 0 when none */
+  uint8_t reserved_1452[4];     /* +1452 */
   float ground_height;          /* +1456: the y of the ground point */
   uint8_t reserved_1460[8];     /* +1460 */
   float floor_value;            /* +1468: the y of the body point */
   uint8_t reserved_1472[40];    /* +1472 */
   int32_t action;               /* +1512: the current action; 19 and 388 are out of play */
-  uint8_t reserved_1516[9404];  /* +1516 */
+  uint8_t reserved_1516[132];   /* +1516 */
+  float time_step;              /* +1648: the fighter's step of time (1.0 a frame) */
+  int32_t motion_frame;         /* +1652: the current motion frame x 256 */
+  uint8_t reserved_1656[1612];  /* +1656 */
+  HitVolumeSet attack_set;      /* +3268 */
+  uint8_t reserved_4072[4];     /* +4072 */
+  uint8_t attack_capsules[528]; /* +4076: 12 capsule volumes of the attack set */
+  float attack_points[36];      /* +4604: the attack set's reference point a volume */
+  uint8_t reserved_4748[964];   /* +4748 */
+  HitVolumeSet second_set;      /* +5712: scheduled by its own script command only */
+  uint8_t attack_spheres[336];  /* +6516: 12 sphere volumes, when an action asks for spheres */
+  uint8_t reserved_6852[168];   /* +6852 */
+  int32_t attack_target_slot;   /* +7020: -1 when an attack window takes an owner */
+  uint8_t reserved_7024[3896];  /* +7024 */
   int32_t stop_counter;         /* +10920: frames the fighter stands stopped */
   uint8_t reserved_10924[8];    /* +10924 */
   int32_t second_stop;          /* +10932: the second stop counter */
@@ -85,7 +101,10 @@ typedef struct FighterObject {
   int32_t hit_stop;             /* +10948: the hit-stop counter */
   uint8_t reserved_10952[72];   /* +10952 */
   uint32_t look_at[4];          /* +11024: the fighter's look-at controllers by slot */
-  uint8_t reserved_11040[272];  /* +11040 */
+  uint32_t model_colour;         /* +11040: the colour the body model is drawn in */
+  uint8_t reserved_11044[4];    /* +11044 */
+  uint32_t tint_colour;          /* +11048: the stage's tint as last given */
+  uint8_t reserved_11052[260];  /* +11052 */
   int32_t rounds_won;           /* +11312 */
   uint32_t voice_flags;         /* +11316: the voice request's flags */
   int32_t voice_frames;         /* +11320: frames since the voice request */
@@ -138,6 +157,17 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, ground_height) == 1456, "
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, floor_value) == 1468, "FighterObject floor value");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, stop_counter) == 10920, "FighterObject stop counter");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, second_stop) == 10932, "FighterObject second stop");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, battle_record) == 1448, "FighterObject battle record");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, model_colour) == 11040, "FighterObject model colour");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, tint_colour) == 11048, "FighterObject tint colour");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, time_step) == 1648, "FighterObject time step");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, motion_frame) == 1652, "FighterObject motion frame");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, attack_set) == 3268, "FighterObject attack set");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, attack_capsules) == 4076, "FighterObject attack capsules");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, attack_points) == 4604, "FighterObject attack points");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, second_set) == 5712, "FighterObject second set");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, attack_spheres) == 6516, "FighterObject attack spheres");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, attack_target_slot) == 7020, "FighterObject +7020");
 SHARED_STATIC_ASSERT(sizeof(FighterStatusSlot) == 84, "FighterStatusSlot");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, attach_flags) == 24, "FighterObject attachment flags");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, base_life) == 624, "FighterObject base life");

@@ -66,6 +66,15 @@ struct SysWork {
   union {
     TaskMsgBlock task_message;  // +0x170: I0 and I1
     int32_t msg_int[64];        // +0x170: I0-I63
+    struct {
+      int32_t msg_int_0_9[10];
+      uint32_t stage_event_word;  // +0x198 (I10): the kind of the stage event last broadcast
+      int32_t msg_int_11_27[17];
+      // +0x1E0 (I28, I29): while a script starts, the object it serves (character id + 1000,
+      // 2000 + stage id), and the word after it; 0 otherwise.
+      int32_t script_id;
+      int32_t script_id_next;
+    };
   };
   float msg_float[64];          // +0x270: F0-F63
   void* msg_owner;              // +0x370
@@ -108,6 +117,8 @@ static_assert(__builtin_offsetof(SysWork, logic_steps) == 0x4C);
 static_assert(__builtin_offsetof(SysWork, main_state) == 0x54);
 static_assert(__builtin_offsetof(SysWork, main_loop_word) == 0x5C);
 static_assert(__builtin_offsetof(SysWork, startup_word) == 0x6C);
+static_assert(__builtin_offsetof(SysWork, stage_event_word) == 0x198);
+static_assert(__builtin_offsetof(SysWork, script_id) == 0x1E0);
 static_assert(__builtin_offsetof(SysWork, rend_dirty) == 0xACC);
 static_assert(__builtin_offsetof(SysWork, rend_committed) + 4 == 0xAD8);
 static_assert(__builtin_offsetof(SysWork, rend_pending) == 0xB20);

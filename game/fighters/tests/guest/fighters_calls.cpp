@@ -1,0 +1,183 @@
+// The fighters' entries that the tests and fuzzers call one at a time, and the set-ups of the
+// stage collision system over a fixed arena.
+#include <stdint.h>
+
+#include "core/base/heap.h"
+#include "fighters/col_volume.h"
+#include "fighters/hit_set.h"
+#include "fighters/stage_col_analyse.h"
+#include "fighters/stage_col_ray.h"
+#include "fighters/stage_collision.h"
+#include "fighters/stage_object.h"
+#include "fighters/stage_col_flags.h"
+#include "fighters/stage_col_query.h"
+#include "core/base/task.h"
+#include "core/base/sys_work.h"
+#include "battle/battle_state.h"
+#include "render3d/view/battle_camera.h"
+#include "files/res_cache.h"
+#include "guest_test.h"
+#include "sdk/string.h"
+
+extern "C" {
+uint8_t fighters_arena[1u << 20] __attribute__((aligned(64)));
+}
+
+namespace {
+
+ResEntry resource;
+// The fuzz entry's heap: the copy of the largest input and the pools (the heap clears its area).
+constexpr uint32_t kFuzzHeapBytes = 192u << 10;
+
+// The ring of blocks is whole: every link answered, the sizes adding up to the heap's area.
+int32_t heap_sound() {
+  uint32_t bytes = 0, blocks = 0;
+  for (HeapBlock* b = MainHeap.sentinel.next; b != &MainHeap.sentinel; b = b->next) {
+    if (b->next->prev != b || b->size == 0 || (b->size & 15) != 0 || ++blocks > (1u << 16)) return 0;
+    bytes += b->size;
+  }
+  return bytes <= MainHeap.total ? 1 : 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+// A fresh heap of `heap_bytes` and collision system; the `size` bytes at `data` stand as a
+// cached resource. The heap's used blocks.
+uint32_t col_start(uint32_t heap_bytes, void* data, uint32_t size) {
+  HeapInit(&MainHeap, fighters_arena, heap_bytes);
+  memset(&GameStageCollision, 0, sizeof GameStageCollision);
+  ListInit(&GameResources.list);
+  memset(&resource, 0, sizeof resource);
+  resource.data = data;
+  resource.size = size;
+  if (data != nullptr) ListAppend(&GameResources.list, &resource.link, &resource);
+  StgColInit();
+  return HeapUsedBlocks(&MainHeap);
+}
+
+// StgColTerm's heap: its used blocks, or -1 when the ring is broken.
+int32_t col_stop(void) {
+  StgColTerm();
+  return heap_sound() != 0 ? static_cast<int32_t>(HeapUsedBlocks(&MainHeap)) : -1;
+}
+
+void col_ground(const SdkVec3* point, float* out) { *out = StgColGroundHeight(point); }
+
+// The set operations that take floats, which the host passes as words at `f`.
+void hit_start_window(HitVolumeSet* set, int32_t id, int32_t clamp, const float* f) {
+  HitSetStartWindow(set, id, clamp, f[0], f[1], f[2]);
+}
+void hit_add_capsule(HitVolumeSet* set, const SdkMat4* m1, const SdkVec3* o1, const SdkMat4* m2, const SdkVec3* o2,
+                     const float* radius) {
+  HitSetAddCapsule(set, m1, o1, m2, o2, *radius);
+}
+void hit_add_sphere(HitVolumeSet* set, const SdkMat4* matrix, const SdkVec3* offset, const float* radius) {
+  HitSetAddSphere(set, matrix, offset, *radius);
+}
+
+// The sphere moves (0 walls, 1 up-facing triangles, 2 walls without a mask) with reach and
+// sample radius as words at `f`; the triangle at out_triangle.
+int32_t col_move(uint32_t kind, const SdkVec3* start, const SdkVec3* end, uint32_t skip, SdkVec3* out,
+                 const float* f) {
+  const ColTriangle** triangle = reinterpret_cast<const ColTriangle**>(out + 2);
+  if (kind == 1) return StgColMoveSphereFloor(start, end, skip, out, out + 1, triangle, f[0], f[1]);
+  if (kind == 2) return StgColMoveSphereAny(start, end, out, out + 1, triangle, f[0], f[1]);
+  return StgColMoveSphere(start, end, skip, out, out + 1, triangle, f[0], f[1]);
+}
+// A gather into channel 1 (walls or floors) with reach f[0] and, when `limited`, height limit
+// f[1]; the candidates' count.
+int32_t col_gather(uint32_t walls, uint32_t skip, uint32_t limited, const SdkVec3* point, const float* f) {
+  StgColResetCandidates(1);
+  const float* limit = limited != 0 ? f + 1 : nullptr;
+  walls != 0 ? StgColGatherWalls(1, skip, limit, point, f[0]) : StgColGatherFloors(1, skip, limit, point, f[0]);
+  return StgColCandidateCount(1);
+}
+
+// StgColSetSpherePart with its radius as a word at `radius`.
+void col_sphere_part(StageCollisionObject* object, int32_t i, const SdkMat4* matrix, const SdkVec3* offset,
+                     const float* radius, uint32_t extra) {
+  StgColSetSpherePart(object, i, matrix, offset, *radius, extra);
+}
+
+// A fresh task ring and battle record for the stage's tests; the battle record's address.
+uint32_t stage_start(void) {
+  TaskInit();
+  memset(&GameBattle, 0, sizeof GameBattle);
+  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&GameBattle));
+}
+// StgTintByDistance with far and near as words at `f`.
+void stage_tint(const uint8_t* a, const uint8_t* b, const SdkVec3* centre, const float* f) {
+  StgTintByDistance(a, b, centre, f[0], f[1]);
+}
+
+// Every clash of set `a` against `b` with the property words `b_words` (`count` of them):
+// ClashWinner's result at out[i], ClashWinnerByLevel's at out[count + i].
+void hit_clashes(const HitVolumeSet* a, HitVolumeSet* b, const uint32_t* b_words, uint32_t count, uint8_t* out) {
+  for (uint32_t i = 0; i < count; ++i) {
+    b->flags_b = b_words[i];
+    b->level = static_cast<int32_t>(i % 4);
+    b->strength = static_cast<int32_t>(i % 3);
+    out[i] = static_cast<uint8_t>(HitSetClashWinner(a, b));
+    out[count + i] = static_cast<uint8_t>(HitSetClashWinnerByLevel(a, b));
+  }
+}
+
+// Bytes as a ".col" built in place and as a copy, queried from `points` (`count` of them)
+// and freed; 1 when the heap stayed whole.
+int32_t col_fuzz(void* data, uint32_t size, const SdkVec3* points, uint32_t count) {
+  col_start(kFuzzHeapBytes, data, size);
+  StageCollisionObject* copy = StgColCreateFromData(data, kStgColEnabled, 1);
+  StageCollisionObject* in_place = StgColCreateFromData(data, kStgColEnabled, 0);
+  const SdkVec3 down = {0.0f, -1.0f, 0.0f};
+  for (uint32_t i = 0; i < count; ++i) {
+    SdkVec3 at, normal;
+    StgColGroundHeight(&points[i]);
+    StgColRayCast(&points[i], &down, &at, &normal);
+  }
+  StgColFree(copy);
+  StgColFree(in_place);
+  return col_stop() >= 0 ? 1 : 0;
+}
+
+// The entries' addresses: the link keeps what the program's start reaches.
+void test_main(void) {
+  const void* const entries[] = {
+      reinterpret_cast<const void*>(ColTest),        reinterpret_cast<const void*>(ColTestContact),
+      reinterpret_cast<const void*>(col_start),      reinterpret_cast<const void*>(col_stop),
+      reinterpret_cast<const void*>(col_ground),     reinterpret_cast<const void*>(col_fuzz),
+      reinterpret_cast<const void*>(StgColCreateFromData), reinterpret_cast<const void*>(StgColFree),
+      reinterpret_cast<const void*>(StgColRayCast),  reinterpret_cast<const void*>(StgColAllocObject),
+      reinterpret_cast<const void*>(StgColLevel),    reinterpret_cast<const void*>(hit_clashes),
+      reinterpret_cast<const void*>(HitSetInitCapsules), reinterpret_cast<const void*>(HitSetInitSpheres),
+      reinterpret_cast<const void*>(hit_start_window), reinterpret_cast<const void*>(HitSetSetOwner),
+      reinterpret_cast<const void*>(hit_add_capsule), reinterpret_cast<const void*>(hit_add_sphere),
+      reinterpret_cast<const void*>(HitSetDirFromAngles), reinterpret_cast<const void*>(HitSetTick),
+      reinterpret_cast<const void*>(HitSetCloseAndHold), reinterpret_cast<const void*>(HitSetGetVolume),
+      reinterpret_cast<const void*>(HitSetStorePositions), reinterpret_cast<const void*>(HitSetFindGroundContact),
+      reinterpret_cast<const void*>(HitSetTestVolume), reinterpret_cast<const void*>(HitSetTestSets),
+      reinterpret_cast<const void*>(HitSetCountHit), reinterpret_cast<const void*>(HitSetMarkHit),
+      reinterpret_cast<const void*>(HitSetCanHit),
+      reinterpret_cast<const void*>(HitSetReset),    reinterpret_cast<const void*>(ListInitHead),
+      reinterpret_cast<const void*>(ListInsertAfter), reinterpret_cast<const void*>(ListUnlinkKeep),
+      reinterpret_cast<const void*>(BumpAlloc),      reinterpret_cast<const void*>(stage_start),
+      reinterpret_cast<const void*>(stage_tint),     reinterpret_cast<const void*>(StgObjectInit),
+      reinterpret_cast<const void*>(StgSetBoundsMax), reinterpret_cast<const void*>(StgSetBoundsMin),
+      reinterpret_cast<const void*>(StgInBounds),    reinterpret_cast<const void*>(StgEventRequest),
+      reinterpret_cast<const void*>(StgEventTake),   reinterpret_cast<const void*>(StgTintRestore),
+      reinterpret_cast<const void*>(StgCameraOctant), reinterpret_cast<const void*>(StgFighterRecordSum),
+      reinterpret_cast<const void*>(StgLoad),        reinterpret_cast<const void*>(StgUnload),
+      reinterpret_cast<const void*>(&GameCamera),    reinterpret_cast<const void*>(&GameSysWork),
+      reinterpret_cast<const void*>(&GameStageBounds), reinterpret_cast<const void*>(col_move),
+      reinterpret_cast<const void*>(col_gather),     reinterpret_cast<const void*>(StgColCandidates),
+      reinterpret_cast<const void*>(StgColContacts), reinterpret_cast<const void*>(StgColAllocParts),
+      reinterpret_cast<const void*>(StgColSetPartVolume), reinterpret_cast<const void*>(col_sphere_part),
+      reinterpret_cast<const void*>(StgColAddToScene), reinterpret_cast<const void*>(StgColGiveId),
+      reinterpret_cast<const void*>(StgColReleaseId), reinterpret_cast<const void*>(StgColObjSetFlags),
+      reinterpret_cast<const void*>(StgColObjSetFlagsByName), reinterpret_cast<const void*>(StgColObjSetAllFlags),
+      reinterpret_cast<const void*>(&GameStageCollision)};
+  for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
+}
+
+}  // extern "C"

@@ -1,0 +1,121 @@
+// Stage collision queries: candidate gathering (the table's nearest, class skips, the height
+// limit, the side test) and the ready-made sphere moves in a walled room.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "col_fixtures.h"
+#include "fighters_guest.h"
+#include "talvok/asset_writer/col_writer.h"
+
+namespace fighters_test {
+namespace {
+
+using col_fixtures::nine_walls;
+using col_fixtures::room;
+using talvok::asset_writer::ColFile;
+
+constexpr u32 kFile = GuestCall::kInput + 0x1000, kArgs = GuestCall::kInput + 0x100, kOut = kArgs + 0x100;
+
+class QueryGuest : public FightersGuest {
+ public:
+  explicit QueryGuest(const ColFile& file) {
+    const std::vector<kelprun::u8> bytes = talvok::asset_writer::write_col(file);
+    guest().runtime().memory.copy_in(kFile, bytes);
+    call(symbols::sym_col_start, {0x40000, kFile, static_cast<u32>(bytes.size())});
+    object_ = call(symbols::sym_StgColCreateFromData, {kFile, 1, 0});
+  }
+  u32 object() const { return object_; }
+  void put_vec(u32 at, col_model::V v) {
+    store(at, bits(static_cast<float>(v.x)));
+    store(at + 4, bits(static_cast<float>(v.y)));
+    store(at + 8, bits(static_cast<float>(v.z)));
+  }
+  u32 move(u32 kind, col_model::V start, col_model::V end, float reach, float radius) {
+    put_vec(kArgs, start);
+    put_vec(kArgs + 12, end);
+    store(kArgs + 24, bits(reach));
+    store(kArgs + 28, bits(radius));
+    return call(symbols::sym_col_move, {kind, kArgs, kArgs + 12, 0, kOut, kArgs + 24});
+  }
+  u32 gather(bool walls, col_model::V point, float reach, const float* limit = nullptr, u32 skip = 0) {
+    put_vec(kArgs, point);
+    store(kArgs + 12, bits(reach));
+    store(kArgs + 16, bits(limit != nullptr ? *limit : 0.0f));
+    return call(symbols::sym_col_gather, {walls ? 1u : 0u, skip, limit != nullptr ? 1u : 0u, kArgs, kArgs + 12});
+  }
+  // The triangles of channel 1's used candidates, as indices into mesh 0's triangles.
+  std::vector<u32> candidates() {
+    const u32 table = call(symbols::sym_StgColCandidates, {1});
+    const u32 triangles = load(load(kFile + 32) + 44);
+    std::vector<u32> out;
+    for (u32 i = 0; i < 8; ++i)
+      if (load(table + 20 * i) & 1) out.push_back((load(table + 20 * i + 16) - triangles) / 52);
+    return out;
+  }
+
+ private:
+  u32 object_ = 0;
+};
+
+TEST(StgColGather, TheTableKeepsTheNearestAndSkipsByClassHeightAndSide) {
+  QueryGuest g(nine_walls());
+  ASSERT_NE(g.object(), 0u);
+  EXPECT_EQ(g.gather(true, {0.1, 0.5, 0}, 20), 8u);
+  std::vector<u32> got = g.candidates();
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<u32>{0, 1, 2, 3, 4, 5, 6, 7})) << "the ninth, farthest wall is dropped";
+  EXPECT_EQ(g.gather(true, {0.1, 0.5, 0}, 2.0f), 3u) << "reach 2 from x 0.1: the walls at 1, 1.5 and 2 (its centre 1.91 away)";
+  EXPECT_EQ(g.gather(false, {0.1, 0.5, 0}, 20), 0u) << "a walls-only object has no floors";
+  const float at_top = 1.0f, above = 1.5f;
+  EXPECT_EQ(g.gather(true, {0.1, 0.5, 0}, 20, &at_top), 8u);
+  EXPECT_EQ(g.gather(true, {0.1, 0.5, 0}, 20, &above), 0u) << "no corner at or above 1.5";
+  EXPECT_EQ(g.gather(true, {-20, 0.5, 0}, 40), 0u) << "every centre lies on the far side of the origin";
+  EXPECT_EQ(g.gather(true, {0.1, 0.5, 0}, 20, nullptr, 0x8), 0u) << "the skip mask";
+}
+
+TEST(StgColMoveSphere, TheThreeMovesInAWalledRoom) {
+  struct Case {
+    std::string name;
+    u32 kind;
+    col_model::V start, end;
+    u32 result;
+    col_model::V point, normal;
+  };
+  const std::vector<Case> cases = {
+      {"a sphere against a wall is pushed off it", 0, {4.8, 1, 0}, {0, 1, 0}, 1, {4.5, 1, 0}, {-1, 0, 0}},
+      {"a sphere through a wall comes back to its front", 0, {5.2, 1, 0}, {0, 1, 0}, 1, {4.5, 1, 0}, {-1, 0, 0}},
+      {"in a corner both walls push", 2, {4.8, 1, 4.8}, {0, 1, 0}, 1, {4.587868, 1, 4.587868}, {-1, 0, 0}},
+      {"a wall with the reference point behind it makes no contact", 0, {4.8, 1, 0}, {10, 1, 0}, 0, {}, {}},
+      {"a move shorter than 0.005 makes none", 0, {4.8, 1, 0}, {4.8, 1, 0.002}, 0, {}, {}},
+      {"a sphere sunk in the floor rises onto it", 1, {1, 0.3, 1}, {1, 5, 1}, 1, {1, 0.5, 1}, {0, 1, 0}},
+      {"far from every wall", 0, {0, 1, 0}, {0.5, 1, 0}, 0, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QueryGuest g(room());
+    ASSERT_NE(g.object(), 0u);
+    ASSERT_EQ(g.move(c.kind, c.start, c.end, 0.5f, 0.5f), c.result);
+    if (c.result == 0) continue;
+    const col_model::V p = g.vec(kOut), n = g.vec(kOut + 12);
+    EXPECT_NEAR(p.x, c.point.x, 1e-5);
+    EXPECT_NEAR(p.y, c.point.y, 1e-5);
+    EXPECT_NEAR(p.z, c.point.z, 1e-5);
+    EXPECT_NEAR(n.x, c.normal.x, 1e-5);
+    EXPECT_NEAR(n.y, c.normal.y, 1e-5);
+    EXPECT_NEAR(n.z, c.normal.z, 1e-5);
+    EXPECT_NE(g.load(kOut + 24), 0u) << "the contact triangle";
+  }
+}
+
+TEST(StgColMoveSphere, TheFarSideContactIsMarked) {
+  QueryGuest g(room());
+  ASSERT_EQ(g.move(0, {5.2, 1, 0}, {0, 1, 0}, 0.5f, 0.5f), 1u);
+  const u32 contact = g.call(symbols::sym_StgColContacts, {1});
+  EXPECT_EQ(g.load(contact) & 0x1D5, 0x195u) << "valid, touched, far side, sweep-marked; its edge mark taken back";
+  EXPECT_FLOAT_EQ(g.real(contact + 12), 0.7f) << "behind: distance + radius";
+}
+
+}  // namespace
+}  // namespace fighters_test
