@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kelprun/ram_snapshot.h"
 #include "talvok/asset_writer/ttd_writer.h"
 #include "texdict_guest.h"
 
@@ -23,6 +24,8 @@ std::vector<u8> dictionary() { return aw::write_ttd({{"1000", texdict_test::plai
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   static texdict_test::TexDictGuest guest;
   static const std::vector<u8> textures = dictionary();
+  // The heap set up once: every input starts from that RAM, its pack opened there.
+  static kelprun::RamSnapshot start = (guest.start(kHeapBytes), kelprun::RamSnapshot(guest.guest().runtime().memory));
   if (size > 0x20000) return 0;
   const std::size_t spec_bytes = size < kSpecBytes ? size : kSpecBytes;
   std::vector<u8> specs(data, data + spec_bytes);
@@ -30,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   const std::vector<u8> par(data + spec_bytes, data + size);
   if (par.empty()) return 0;  // a pack member of no bytes reads as a missing file
   try {
-    guest.reset({{"eft/f_psp.ttd", textures}, {"eft/f.par", par}}, kHeapBytes);
+    start.restore();
+    guest.open({{"eft/f_psp.ttd", textures}, {"eft/f.par", par}});
     const texdict_test::u32 before = guest.heap_used();
     guest.particles_run("eft/f", specs);
     if (guest.heap_used() != before) std::abort();
