@@ -145,7 +145,7 @@ FrameEnds windowed_frame_ends(bool film) {
         environment.window = "1";
         talvok::init_host(runtime, settings, environment, [] { return std::make_unique<UnrecordedWindow>(); },
                           std::cout);
-        talvok::install_host_window();
+        talvok::install_host_window(runtime);
         talvok::set_frame_end([&ends](kelprun::Runtime& run, kelprun::u32 address, kelprun::u32 stride,
                                       kelprun::u32 format) {
           talvok::restart_pacing();
