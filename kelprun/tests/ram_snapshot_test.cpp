@@ -49,17 +49,19 @@ TEST(RamSnapshot, RestoresWhatEveryWritingPathChanged) {
     test_support::ScopedEnvironment environment;
     environment.set("KELPRUN_CHECKED_MEMORY", checked ? "1" : nullptr);
     Runtime rt(kRamBytes);
+    // The sanitizer builds take the checked layout whatever is asked.
+    const bool tracked = rt.memory.guest_base() == nullptr;
     // Set-up leaves non-zero bytes in every page the writers touch.
     for (u32 at = 0x08804000; at < 0x08A01000; at += 0x100) rt.memory.store32(at, at);
     rt.memory.store32(0x09FFFFFC, 0x0BADF00D);
     const std::vector<u8> start = ram_of(rt.memory);
     RamSnapshot snapshot(rt.memory);
     for (const Writer& w : writers) {
-      SCOPED_TRACE(w.what + (checked ? " (checked)" : " (reserved)"));
+      SCOPED_TRACE(w.what + (tracked ? " (checked)" : " (reserved)"));
       w.write(rt);
       ASSERT_NE(ram_of(rt.memory), start);
       snapshot.restore();
-      EXPECT_EQ(snapshot.pages_restored(), checked ? w.pages : kPages);
+      EXPECT_EQ(snapshot.pages_restored(), tracked ? w.pages : kPages);
       EXPECT_EQ(ram_of(rt.memory), start);
     }
     // Nothing written, nothing to copy; reads mark nothing.
@@ -68,7 +70,7 @@ TEST(RamSnapshot, RestoresWhatEveryWritingPathChanged) {
     std::vector<u8> out(64);
     rt.memory.copy_out(0x08804000, out);
     snapshot.restore();
-    EXPECT_EQ(snapshot.pages_restored(), checked ? 0u : kPages);
+    EXPECT_EQ(snapshot.pages_restored(), tracked ? 0u : kPages);
   }
 }
 
