@@ -12,6 +12,7 @@
 #include <chrono>
 #include <vector>
 
+#include "frames_run.h"
 #include "game_chain_setup_program_program.h"
 #include "qemu_rounds.h"
 #include "support/guest_program_run.h"
@@ -28,10 +29,7 @@ struct Span {
 };
 constexpr Span kTwoSpan = {0, 600}, kSettling = {0, 11}, kAfter = {11, 611};
 
-std::vector<u8> input(u32 frames, u32 mode) {
-  const u32 head[2] = {frames, mode};
-  return {reinterpret_cast<const u8*>(head), reinterpret_cast<const u8*>(head) + sizeof head};
-}
+std::vector<u8> input(u32 frames, u32 mode) { return bench_support::frames_input(frames, mode); }
 
 double recompiled_seconds(u32 frames, u32 mode) {
   const auto start = std::chrono::steady_clock::now();

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "cpu_seconds.h"
+#include "frames_run.h"
 #include "game_chain_bench_program_program.h"
 #include "qemu_rounds.h"
 #include "support/guest_program_run.h"
@@ -26,21 +26,12 @@ constexpr u32 kChains = 16, kJoints = 6;
 constexpr double kFrameBudget = 16.683e-3;
 enum Mode : u32 { kSimulate = 1, kCollide = 2, kBoth = 3 };
 
-std::vector<u8> input(u32 frames, Mode mode) {
-  const u32 head[2] = {frames, mode};
-  return {reinterpret_cast<const u8*>(head), reinterpret_cast<const u8*>(head) + sizeof head};
-}
+std::vector<u8> input(u32 frames, Mode mode) { return bench_support::frames_input(frames, mode); }
 
 double recompiled_seconds(u32 frames, Mode mode) {
-  const double start = bench_support::process_cpu_seconds();
-  const test_support::RecompiledRun run =
-      test_support::run_recompiled(game_chain_bench_program_program(), test_support::install_game_program_services,
-                                   4000000000, input(frames, mode));
-  const double took = bench_support::process_cpu_seconds() - start;
-  return run.stop_reason == test_support::kThreadReturned ? took : -1.0;
+  return bench_support::recompiled_frames_seconds(game_chain_bench_program_program(), frames, mode);
 }
 
-// Per item: per frame, divided by `items` more.
 void time_recompiled(benchmark::State& state, Mode mode, u32 items) {
   for (auto _ : state) {
     const double base = recompiled_seconds(0, mode), full = recompiled_seconds(kFrames, mode);

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "cpu_seconds.h"
+#include "frames_run.h"
 #include "game_stage_bench_program_program.h"
 #include "qemu_rounds.h"
 #include "support/guest_program_run.h"
@@ -23,18 +23,10 @@ constexpr u32 kFrames = 600;
 constexpr double kFrameBudget = 16.683e-3;
 enum Mode : u32 { kRays = 1, kPushOuts = 2, kAttackSet = 4, kAll = 7 };
 
-std::vector<u8> input(u32 frames, Mode mode) {
-  const u32 head[2] = {frames, mode};
-  return {reinterpret_cast<const u8*>(head), reinterpret_cast<const u8*>(head) + sizeof head};
-}
+std::vector<u8> input(u32 frames, Mode mode) { return bench_support::frames_input(frames, mode); }
 
 double recompiled_seconds(u32 frames, Mode mode) {
-  const double start = bench_support::process_cpu_seconds();
-  const test_support::RecompiledRun run =
-      test_support::run_recompiled(game_stage_bench_program_program(), test_support::install_game_program_services,
-                                   4000000000, input(frames, mode));
-  const double took = bench_support::process_cpu_seconds() - start;
-  return run.stop_reason == test_support::kThreadReturned ? took : -1.0;
+  return bench_support::recompiled_frames_seconds(game_stage_bench_program_program(), frames, mode);
 }
 
 void time_recompiled(benchmark::State& state, Mode mode) {
