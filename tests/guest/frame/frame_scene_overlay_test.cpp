@@ -3,8 +3,6 @@
 // overlay at render scales 1 and 3; without the records the dumps are the scene's own and the
 // overlay's layer never changes.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "kelprun/runtime.h"
 #include "support/golden_picture.h"
 #include "support/png_reader.h"
+#include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 #include "talvok/game_state/rounds_tracker.h"
 #include "talvok/gpu/png_writer.h"
@@ -50,30 +49,31 @@ struct MeterRun {
 
 MeterRun run_with_meter_shots(bool records, int scale) {
   test_support::TempDir dir;
-  setenv("TALVOK_DEV", "1", 1);
-  setenv("TALVOK_DEV_METER_SHOT", "1", 1);
-  setenv("TALVOK_SCREENSHOT_DIR", dir.path().c_str(), 1);
-  setenv("TALVOK_SCREENSHOT_FRAMES", std::to_string(kDumpedFrame).c_str(), 1);
-  talvok::live_switches().reset();
-  talvok::reset_overlay_layer();
-  talvok::reset_overlay_compositor();
-  talvok::reset_rounds_tracker();
   MeterRun out;
-  testing::internal::CaptureStdout();
-  frame_scene::run_in_process(
-      [records](kelprun::Runtime& runtime) {
-        talvok::WindowCalls calls;
-        talvok::install_overlay(runtime, calls);
-        talvok::set_window_calls(std::move(calls));
-        if (!records) return;
-        write_training_records(runtime);
-        talvok::set_input_display(true);
-        talvok::show_notice("Frame data ON", 600, 0);
-      },
-      [&out](kelprun::Runtime&) { out.generation = talvok::overlay_layer().generation; }, scale);
-  testing::internal::GetCapturedStdout();
-  for (const char* name : {"TALVOK_DEV", "TALVOK_DEV_METER_SHOT", "TALVOK_SCREENSHOT_DIR", "TALVOK_SCREENSHOT_FRAMES"}) {
-    unsetenv(name);
+  {
+    // The switches are cleared when the run ends, also when it throws.
+    test_support::ScopedEnvironment env;
+    env.set("TALVOK_DEV", "1")
+        .set("TALVOK_DEV_METER_SHOT", "1")
+        .set("TALVOK_SCREENSHOT_DIR", dir.path().c_str())
+        .set("TALVOK_SCREENSHOT_FRAMES", std::to_string(kDumpedFrame).c_str());
+    talvok::live_switches().reset();
+    talvok::reset_overlay_layer();
+    talvok::reset_overlay_compositor();
+    talvok::reset_rounds_tracker();
+    testing::internal::CaptureStdout();
+    frame_scene::run_in_process(
+        [records](kelprun::Runtime& runtime) {
+          talvok::WindowCalls calls;
+          talvok::install_overlay(runtime, calls);
+          talvok::set_window_calls(std::move(calls));
+          if (!records) return;
+          write_training_records(runtime);
+          talvok::set_input_display(true);
+          talvok::show_notice("Frame data ON", 600, 0);
+        },
+        [&out](kelprun::Runtime&) { out.generation = talvok::overlay_layer().generation; }, scale);
+    testing::internal::GetCapturedStdout();
   }
   talvok::reset_window_calls();
   talvok::live_switches().reset();
