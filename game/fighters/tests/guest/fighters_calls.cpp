@@ -11,6 +11,7 @@
 #include "fighters/stage_object.h"
 #include "fighters/stage_col_flags.h"
 #include "fighters/stage_col_query.h"
+#include "fighters/stage_col_work.h"
 #include "core/base/task.h"
 #include "core/base/sys_work.h"
 #include "battle/battle_state.h"
@@ -95,6 +96,39 @@ int32_t col_gather(uint32_t walls, uint32_t skip, uint32_t limited, const SdkVec
   return StgColCandidateCount(1);
 }
 
+// The push-out sweep of two spheres against one triangle into channel 1's first contact (its
+// contacts reset first, the sweep radius the game's start-up sets): `in` holds start, end, both
+// centres and both radii as words.
+int32_t col_sweep_b(const ColPart* part, const ColTriangle* triangle, const float* in, int32_t probes) {
+  StgColResetContacts(1);
+  StgColSetSweepRadius(STG_COL_DEFAULT_SWEEP_RADIUS);
+  const SdkVec3* v = reinterpret_cast<const SdkVec3*>(in);
+  return StgColSweepPartB(part, triangle, StgColContacts(1), 2, v + 2, in + 12, v, v + 1, nullptr, nullptr, probes);
+}
+
+// The decision over channel 1's contacts as the host wrote them, with the summary given (the
+// valid count taken from the records).
+struct DecideSummary {
+  int32_t edges, sweep_marks, nearest_count;
+  float nearest_distance, nearest_radius;
+  SdkVec3 nearest_point, start, end;
+};
+int32_t col_decide(const DecideSummary* in) {
+  StageCollision& c = GameStageCollision;
+  StgColContact* contacts = StgColContacts(1);
+  c.valid_contacts = 0;
+  for (int32_t i = 0; i < c.capacity; ++i) {
+    if ((contacts[i].flags & kStgColContactValid) == kStgColContactValid) ++c.valid_contacts;
+  }
+  c.edge_contacts = in->edges;
+  c.sweep_marks = in->sweep_marks;
+  c.nearest_count = in->nearest_count;
+  c.nearest_distance = in->nearest_distance;
+  c.nearest_radius = in->nearest_radius;
+  c.nearest_point = in->nearest_point;
+  return StgColDecide(contacts, &in->end, &in->start);
+}
+
 // StgColSetSpherePart with its radius as a word at `radius`.
 void col_sphere_part(StageCollisionObject* object, int32_t i, const SdkMat4* matrix, const SdkVec3* offset,
                      const float* radius, uint32_t extra) {
@@ -176,6 +210,7 @@ void test_main(void) {
       reinterpret_cast<const void*>(StgColAddToScene), reinterpret_cast<const void*>(StgColGiveId),
       reinterpret_cast<const void*>(StgColReleaseId), reinterpret_cast<const void*>(StgColObjSetFlags),
       reinterpret_cast<const void*>(StgColObjSetFlagsByName), reinterpret_cast<const void*>(StgColObjSetAllFlags),
+      reinterpret_cast<const void*>(col_sweep_b),    reinterpret_cast<const void*>(col_decide),
       reinterpret_cast<const void*>(&GameStageCollision)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
