@@ -83,7 +83,10 @@ TEST(StgObjectInit, StartValuesAndBounds) {
 TEST(StgEvents, GatedRequestsKeysAndTakes) {
   StageGuest g;
   const u32 request = symbols::sym_StgEventRequest, take = symbols::sym_StgEventTake;
+  const u32 listener = g.call(symbols::sym_stage_listener, {});
+  ASSERT_NE(listener, 0u);
   EXPECT_EQ(g.call(request, {kStage, 2, 10, 5}), 0u) << "no round flag, not mode 3";
+  EXPECT_EQ(g.load(listener), 0u) << "a refused request sends nothing";
   g.store(g.battle(offsetof(BattleState, game_mode)), 3);
   g.store(g.battle(376), 74);
   EXPECT_EQ(g.call(request, {kStage, 2, 10, 5}), 1u) << "mode 3 with rule word 74";
@@ -92,6 +95,8 @@ TEST(StgEvents, GatedRequestsKeysAndTakes) {
   EXPECT_EQ(g.load(kStage + 28), 10u);
   EXPECT_EQ(g.load(symbols::sym_GameSysWork + 0x68), 1u);
   EXPECT_EQ(g.load(symbols::sym_GameSysWork + 0x198), 2u);
+  EXPECT_EQ(g.load(listener), 1u) << "the stage event message reaches every task";
+  EXPECT_EQ(g.load(listener + 4), 2u) << "the kind is in the stage event word when it arrives";
   g.store(g.battle(376), 75);
   EXPECT_EQ(g.call(take, {kStage}), 0u) << "rule word 75 closes the gate";
   g.store(g.battle(offsetof(BattleState, round_flags)), 0x1);
@@ -104,6 +109,8 @@ TEST(StgEvents, GatedRequestsKeysAndTakes) {
   EXPECT_EQ(g.call(request, {kStage, 1, 11, 0}), 1u);
   EXPECT_EQ(g.call(request, {kStage, 0, 12, 0}), 0u) << "kind 0 over a pending kind 1";
   EXPECT_EQ(g.call(request, {kStage, 4, 12, 0}), 1u);
+  EXPECT_EQ(g.load(listener), 3u);
+  EXPECT_EQ(g.load(listener + 4), 4u);
 }
 
 TEST(StgTintByDistance, NearFarBeyondAndTheRestores) {

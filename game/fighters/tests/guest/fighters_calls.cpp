@@ -141,6 +141,19 @@ uint32_t stage_start(void) {
   memset(&GameBattle, 0, sizeof GameBattle);
   return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&GameBattle));
 }
+// A task that counts the stage event messages it is sent (work word 0) and keeps the stage
+// event word each one found (word 1); its work, from a fresh heap.
+int stage_listen(void* work, uint32_t message) {
+  uint32_t* words = static_cast<uint32_t*>(work);
+  if (message == kStageEventMessage) ++words[0], words[1] = GameSysWork.stage_event_word;
+  return 0;
+}
+uint32_t stage_listener(void) {
+  HeapInit(&MainHeap, fighters_arena, kFuzzHeapBytes);
+  uint32_t* work = static_cast<uint32_t*>(TaskCreate(10, stage_listen, 8));
+  if (work != nullptr) work[0] = 0, work[1] = 0;
+  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(work));
+}
 // StgTintByDistance with far and near as words at `f`.
 void stage_tint(const uint8_t* a, const uint8_t* b, const SdkVec3* centre, const float* f) {
   StgTintByDistance(a, b, centre, f[0], f[1]);
@@ -211,6 +224,7 @@ void test_main(void) {
       reinterpret_cast<const void*>(StgColReleaseId), reinterpret_cast<const void*>(StgColObjSetFlags),
       reinterpret_cast<const void*>(StgColObjSetFlagsByName), reinterpret_cast<const void*>(StgColObjSetAllFlags),
       reinterpret_cast<const void*>(col_sweep_b),    reinterpret_cast<const void*>(col_decide),
+      reinterpret_cast<const void*>(stage_listener),
       reinterpret_cast<const void*>(&GameStageCollision)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
