@@ -166,4 +166,24 @@ TEST(SaveBooted, TheOtherKindsAndTheEarlierTitlesOnAnEmptyStick) {
   EXPECT_EQ(r.words.at(at), 0u) << "the buffers went back";
 }
 
+// A try that ends otherwise than "no such save", "broken" or success sends the earlier titles
+// back to the first: here a save the stick cannot take (a file where its folder goes).
+TEST(SaveBooted, AfterAFailedSaveTheEarlierTitlesStartAgain) {
+  test_support::TempDir stick;
+  const std::filesystem::path saves = stick.path() / "PSP" / "SAVEDATA";
+  std::filesystem::create_directories(saves);
+  std::ofstream(saves / "QXRV528040000") << "in the way";
+  const BootedRun r = boot(stick.path(), 3);
+  std::size_t at = 0;
+  EXPECT_EQ(next_dialog(r.words, at).result, 43u) << "the first earlier title: no such save";
+  EXPECT_EQ(next_dialog(r.words, at).result, 39u) << "the save could not be written\n" << r.out;
+  EXPECT_EQ(next_dialog(r.words, at).result, 43u);
+  const std::string first = "game=\"QXRV41730";
+  const std::size_t once = r.out.find(first);
+  ASSERT_NE(once, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(first, once + first.size()), std::string::npos) << "the first title again";
+  EXPECT_EQ(r.out.find("game=\"QXRV58216"), std::string::npos) << "not the second";
+  EXPECT_EQ(r.words.at(at), 0u) << "the buffers went back";
+}
+
 }  // namespace

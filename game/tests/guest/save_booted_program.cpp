@@ -2,7 +2,8 @@
 // The input's first byte picks the run: 0 a save of a new record with a changed option and
 // the save pictures read from the disc,
 // 1 a load of that save into a new record, 2 the other savedata kinds on an empty stick and
-// the earlier titles seven times. Each dialog is stepped once a frame until it has closed;
+// the earlier titles seven times, 3 an earlier title, a save the stick refuses and an earlier
+// title again. Each dialog is stepped once a frame until it has closed;
 // the results are the statuses it went through, its result code and the checks after it.
 #include "core/base/heap.h"
 #include "core/base/sys_work.h"
@@ -65,6 +66,10 @@ extern "C" void test_main(void) {
     result_put(static_cast<uint32_t>(SaveApplyImage()));
     result_put(GameOptions.volumes[0]);
     result_put(static_cast<uint32_t>(SaveCompareImage()));
+  } else if (run == 3) {
+    run_dialog(kSaveDialogOldTitle);
+    run_dialog(kSaveDialogSave);
+    run_dialog(kSaveDialogOldTitle);
   } else {
     const int32_t kinds[] = {kSaveDialogAutoSave, kSaveDialogAutoLoad, kSaveDialogListSave, kSaveDialogListLoad,
                              kSaveDialogListDelete, kSaveDialogSaveDir, kSaveDialogUtilityData};
