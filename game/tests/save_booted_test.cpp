@@ -16,6 +16,7 @@
 #include "support/temp_dir.h"
 #include "talvok/display/display.h"
 #include "talvok/display/display_state.h"
+#include "talvok/gpu/ge.h"
 #include "talvok/io/disc_state.h"
 #include "talvok/io/io.h"
 #include "talvok/io/umd.h"
@@ -51,6 +52,7 @@ BootedRun boot(const std::filesystem::path& stick, u8 run) {
     talvok::install_umd(runtime);
     talvok::install_system(runtime);
     talvok::install_display(runtime);
+    talvok::install_ge(runtime);
     talvok::install_io(runtime);
     talvok::install_utility(runtime);
     talvok::set_memstick_root(stick);
@@ -101,7 +103,10 @@ TEST(SaveBooted, ASaveIsWrittenAndASecondBootLoadsItBack) {
   EXPECT_EQ(saved.words.at(at++), kPic1.size());
   const Dialog save = next_dialog(saved.words, at);
   EXPECT_EQ(save.accepted, 1u);
-  EXPECT_EQ(save.statuses, (std::vector<u32>{1, 2, 3, 4, 0})) << saved.out;
+  // The shutdown (4) lasts 2 ms of the host's virtual time, less than a frame: a menu that
+  // polls once a frame sees the dialog go from finished to none; the host says it passed it.
+  EXPECT_EQ(save.statuses, (std::vector<u32>{1, 2, 3, 0})) << saved.out;
+  EXPECT_NE(saved.out.find("shutdown start -> status shutdown"), std::string::npos);
   EXPECT_EQ(save.kind, 0u);
   EXPECT_EQ(save.result, 0u);
   EXPECT_EQ(saved.words.at(at), 0u) << "the buffers went back";
@@ -126,7 +131,7 @@ TEST(SaveBooted, ASaveIsWrittenAndASecondBootLoadsItBack) {
   const BootedRun loaded = boot(stick.path(), 1);
   at = 0;
   const Dialog load = next_dialog(loaded.words, at);
-  EXPECT_EQ(load.statuses, (std::vector<u32>{1, 2, 3, 4, 0})) << loaded.out;
+  EXPECT_EQ(load.statuses, (std::vector<u32>{1, 2, 3, 0})) << loaded.out;
   EXPECT_EQ(load.result, 0u) << loaded.out;
   EXPECT_EQ(loaded.words.at(at++), 0u) << "a new record has no stamp";
   EXPECT_EQ(loaded.words.at(at++), 1u);

@@ -3,10 +3,13 @@
 // the save pictures read from the disc,
 // 1 a load of that save into a new record, 2 the other savedata kinds on an empty stick and
 // the earlier titles seven times, 3 an earlier title, a save the stick refuses and an earlier
-// title again. Each dialog is stepped once a frame until it has closed;
-// the results are the statuses it went through, its result code and the checks after it.
+// title again. Each dialog is run as a menu runs it: a task starts it and polls its status
+// once a frame, and the game's frame end steps it, until it has closed; the results are the
+// statuses it went through, its result code and the checks after it.
 #include "core/base/heap.h"
 #include "core/base/sys_work.h"
+#include "core/base/task.h"
+#include "core/platform/platform.h"
 #include "core/spine/game_records.h"
 #include "files/file_access.h"
 #include "guest_input.h"
@@ -14,7 +17,6 @@
 #include "network/save_dialog.h"
 #include "network/save_image.h"
 #include "network/save_progress.h"
-#include "sdk/system.h"
 
 namespace {
 
@@ -22,23 +24,50 @@ alignas(64) uint8_t area[0x100000];
 constexpr uint32_t kMaxFrames = 2000;
 constexpr uint32_t kChangedVolume = 77;
 constexpr uint32_t kEndOfStatuses = 0xEE;
+constexpr int kDriverList = 10;
 
-// Runs the kind to its close: the statuses seen (each change once), the end mark, the kind
-// left and the result code.
-void run_dialog(int32_t kind) {
-  result_put(static_cast<uint32_t>(SaveStartDialog(kind)));
-  int last = SaveGetDialogStatus();
-  result_put(static_cast<uint32_t>(last));
-  for (uint32_t frame = 0; frame < kMaxFrames && SaveGetDialogKind() != kSaveDialogNone; ++frame) {
-    SaveUpdateDialog();
-    const int status = SaveGetDialogStatus();
-    if (status != last) result_put(static_cast<uint32_t>(status));
-    last = status;
-    sceDisplayWaitVblankStartCB();
+// The menu's side of one dialog: started on its first frame, then its status polled every
+// frame until the dialog has closed; the statuses seen (each change once), the end mark, the
+// kind left and the result code.
+struct DialogDriver {
+  int32_t kind;
+  int32_t last;
+  uint32_t started;
+  uint32_t closed;
+};
+
+int drive_dialog(void* work, uint32_t message) {
+  if (message != kTaskStep) return 0;
+  DialogDriver* d = static_cast<DialogDriver*>(work);
+  if (d->closed != 0) return 0;
+  if (d->started == 0) {
+    d->started = 1;
+    result_put(static_cast<uint32_t>(SaveStartDialog(d->kind)));
+    d->last = SaveGetDialogStatus();
+    result_put(static_cast<uint32_t>(d->last));
+    return 0;
   }
+  const int status = SaveGetDialogStatus();
+  if (status != d->last) result_put(static_cast<uint32_t>(status));
+  d->last = status;
+  if (SaveGetDialogKind() != kSaveDialogNone) return 0;
+  d->closed = 1;
   result_put(kEndOfStatuses);
   result_put(static_cast<uint32_t>(SaveGetDialogKind()));
   result_put(static_cast<uint32_t>(SaveGetLastResult()));
+  return 0;
+}
+
+// Runs the kind to its close in the game's frame: the tasks, then the frame's end.
+void run_dialog(int32_t kind) {
+  DialogDriver* d = static_cast<DialogDriver*>(TaskCreate(kDriverList, drive_dialog, sizeof(DialogDriver)));
+  if (d == nullptr) return;
+  *d = {kind, 0, 0, 0};
+  for (uint32_t frame = 0; frame < kMaxFrames && d->closed == 0; ++frame) {
+    TaskRunAll();
+    SysFrameEnd();
+  }
+  TaskDelete(d);
 }
 
 }  // namespace
@@ -47,6 +76,7 @@ extern "C" void test_main(void) {
   uint8_t run = 0;
   guest_input_read(&run, 1);
   HeapInit(&MainHeap, area, sizeof area);
+  TaskInit();
   SaveInit();
   SaveCommitStamp();
   SaveDialogInit();
