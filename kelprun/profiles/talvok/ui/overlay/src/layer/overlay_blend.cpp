@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "talvok/overlay/overlay_layer.h"
@@ -8,21 +9,50 @@ namespace {
 
 using kelprun::u64;
 
-// floor(x / 255) in each 16-bit lane of x (every lane at most 255 x 255).
-constexpr u32 lanes_div255(u32 x) { return (x + (x >> 8 & 0x00FF00FF) + 0x00010001) >> 8 & 0x00FF00FF; }
+// Eight words as one vector: the blend below works on every lane alike, so the compiler gives
+// it the machine's vector instructions (and plain instructions where it has none). Vectors are
+// passed by reference, so no call depends on the vector registers the machine has.
+constexpr u64 kLanes = 8;
+typedef u32 Lanes __attribute__((vector_size(4 * kLanes)));
 
-// Red and blue in the lanes of one word, green in another: each channel of the frame scaled by
-// 255 - alpha (rounded down), the layer's added, capped at 255.
-u32 blend_word(u32 frame, u32 layer) {
-  const u32 a = layer >> 24;
-  if (a == 0) return frame;
-  if (a == 255) return layer & 0xFFFFFF;
-  const u32 k = 255 - a;
-  u32 rb = lanes_div255((frame & 0xFF00FF) * k) + (layer & 0xFF00FF);
-  u32 g = lanes_div255((frame >> 8 & 0xFF) * k) + (layer >> 8 & 0xFF);
-  if (rb & 0x01000100) rb = (rb & 0x01000000 ? 0xFF0000 : rb & 0xFF0000) | (rb & 0x100 ? 0xFF : rb & 0xFF);
-  if (g > 255) g = 255;
-  return rb | g << 8;
+// floor(x / 255) in each 16-bit half of every lane (each half at most 255 x 255).
+void halves_div255(Lanes& x) { x = (x + (x >> 8 & 0x00FF00FF) + 0x00010001) >> 8 & 0x00FF00FF; }
+
+// Each channel of the frame scaled by 255 - alpha (rounded down), the layer's added, capped at
+// 255; where the layer's alpha is 0 the frame stays as it is. Red and blue share a lane's two
+// halves, green has its own.
+void blend_lanes(Lanes& frame, const Lanes& layer) {
+  const Lanes a = layer >> 24, k = 255 - a;
+  Lanes rb = (frame & 0xFF00FF) * k, g = (frame >> 8 & 0xFF) * k;
+  halves_div255(rb);
+  halves_div255(g);
+  rb += layer & 0xFF00FF;
+  g += layer >> 8 & 0xFF;
+  rb = (rb | (rb >> 8 & 0x00010001) * 0xFF) & 0x00FF00FF;
+  g = (g | (g >> 8) * 0xFF) & 0xFF;
+  const Lanes clear = a == 0;  // all ones where the layer leaves the frame
+  frame = (frame & clear) | ((rb | g << 8) & ~clear);
+}
+
+// One frame row from its layer row: `at(x)` is the layer word over frame column x. The layer
+// is mostly clear, so blocks of eight clear words are passed over with one test.
+template <typename LayerAt>
+void blend_row(u32* row, u64 width, LayerAt at) {
+  u64 x = 0;
+  for (; x + kLanes <= width; x += kLanes) {
+    Lanes layer, frame;
+    u32 any = 0;
+    for (u64 k = 0; k < kLanes; ++k) any |= layer[k] = at(x + k);
+    if (any == 0) continue;
+    std::memcpy(&frame, row + x, sizeof frame);
+    blend_lanes(frame, layer);
+    std::memcpy(row + x, &frame, sizeof frame);
+  }
+  if (x == width) return;
+  Lanes layer{}, frame{};
+  for (u64 k = 0; x + k < width; ++k) layer[k] = at(x + k), frame[k] = row[x + k];
+  blend_lanes(frame, layer);
+  for (u64 k = 0; x + k < width; ++k) row[x + k] = frame[k];
 }
 
 }  // namespace
@@ -35,21 +65,16 @@ void blend_overlay_layer(const OverlayLayerState& layer, u32* frame, int frame_w
   const u64 y1 = std::min((h - 1 + fh * static_cast<u64>(layer.dirty.end)) / h, fh);
   const u64 w = static_cast<u64>(layer.width), fw = static_cast<u64>(frame_width);
   // The layer column of each frame column, worked out once a call rather than once a pixel.
-  std::vector<u32> columns(fw);
-  for (u64 x = 0; x < fw; ++x) columns[x] = static_cast<u32>(w * x / fw);
+  std::vector<u32> columns(fw == w ? 0 : fw);
+  for (u64 x = 0; x < columns.size(); ++x) columns[x] = static_cast<u32>(w * x / fw);
   const u32* map = columns.data();
   for (u64 y = y0; y < y1; ++y) {
     const u32* source = layer.pixels.data() + h * y / fh * w;
     u32* row = frame + y * fw;
     if (fw == w) {
-      for (u64 x = 0; x < fw; ++x) {
-        if (source[x] != 0) row[x] = blend_word(row[x], source[x]);
-      }
-      continue;
-    }
-    for (u64 x = 0; x < fw; ++x) {
-      const u32 m = source[map[x]];
-      if (m != 0) row[x] = blend_word(row[x], m);
+      blend_row(row, fw, [source](u64 x) { return source[x]; });
+    } else {
+      blend_row(row, fw, [source, map](u64 x) { return source[map[x]]; });
     }
   }
 }
