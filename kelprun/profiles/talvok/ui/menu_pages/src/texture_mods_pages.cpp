@@ -92,6 +92,13 @@ void hud_page(const TextureModsState& state, MenuCanvasPage& page, Rows& rows) {
 
 }  // namespace
 
+int costume_for_fighter(int kept, int costumes) { return std::clamp(kept, 0, std::max(costumes - 1, 0)); }
+
+int changed_costume(int costume, int g, int costumes) {
+  if (costumes < 1) return 0;
+  return (costume + g + costumes) % costumes;
+}
+
 int texture_mods_row_count(const std::vector<TextureModsFighter>& catalog, int page) {
   switch (page) {
     case 0: return 6;

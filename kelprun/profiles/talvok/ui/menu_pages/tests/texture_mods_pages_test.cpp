@@ -82,6 +82,28 @@ TEST(TextureModsPages, SeenCountsAndTheFighterPage) {
   EXPECT_EQ(page.canvas_page.row_values, (std::vector<std::string>{"Battle Text", "9 seen", ""}));
 }
 
+TEST(TextureModsPages, CostumesKeptAndChanged) {
+  struct Case {
+    int costume;
+    int g;
+    int costumes;
+    int start;    // the page's first costume
+    int changed;  // after the change by g
+  };
+  const Case cases[] = {
+      {3, 1, 2, 1, 0},   // fewer costumes than the kept index: the fighter's last
+      {0, -1, 4, 0, 3},  // backwards wraps to the last
+      {2, 1, 4, 2, 3},
+      {1, 0, 4, 1, 1},
+      {2, 1, 0, 0, 0},  // no costumes: costume 0, and the row changes nothing
+      {0, -1, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(costume_for_fighter(c.costume, c.costumes), c.start) << c.costume << "/" << c.costumes;
+    EXPECT_EQ(changed_costume(c.start, c.g, c.costumes), c.changed) << c.costume << "/" << c.costumes;
+  }
+}
+
 TEST(TextureModsPages, TheFrontPageAndItsStatus) {
   TextureModsState state;
   state.facts.custom_textures = false;

@@ -41,6 +41,11 @@ struct TextureModsState {
   TextureModsFacts facts;
 };
 
+// The costume a fighter's page starts on (the kept one, at most the fighter's last) and the
+// costume after a change by g; a fighter without costumes stays on costume 0.
+int costume_for_fighter(int kept, int costumes);
+int changed_costume(int costume, int g, int costumes);
+
 int texture_mods_row_count(const std::vector<TextureModsFighter>& catalog, int page);
 
 // Resets the page, corrects the scroll position in the state and fills the canvas look only.
