@@ -125,6 +125,8 @@ ScreenEnd run_screen(ScreenContext& context, ScreenSteps& steps) {
     poll_local_pads(changed);
   }
   steps.draw();
+  // With the focus asked first, so a key held now is primed as down, not as up.
+  refresh_keyboard_focus();
   prime_keys(steps.keys);
   if (steps.input == ScreenInput::menu_buttons) poll_menu_buttons();
 
