@@ -8,7 +8,6 @@
 #include "talvok/host/local_assignment.h"
 #include "talvok/host/menu_text_raster.h"
 #include "talvok/input/host_controller.h"
-#include "talvok/input/input_scripts.h"
 #include "talvok/input/key_codes.h"
 #include "talvok/input/local_devices.h"
 #include "talvok/live_switches/feature_hooks.h"
@@ -109,14 +108,11 @@ void run_local_assignment(const ScreenOpening& o) {
     }
     return ScreenStep{false, a.pads_changed || view.row != before_row || assignment.devices != before};
   };
-  // Without a window only a scripted key or a pad can answer; when none can, the screen backs out.
+  // Without a window only a scripted key (the loop looks at the queue) or a pad can answer;
+  // the virtual clock stands still, so no later menu-script entry comes due meanwhile.
   steps.nothing_to_wait_for = [] {
-    const InputScripts& scripts = input_scripts();
-    const bool script_left =
-        std::any_of(scripts.menu.begin(), scripts.menu.end(), [](const MenuScriptEntry& e) { return !e.done; });
     const std::array<bool, 4> connected = connected_pads();
-    const bool pad = host_controller().scripted || std::find(connected.begin(), connected.end(), true) != connected.end();
-    return !script_left && !pad;
+    return !host_controller().scripted && std::find(connected.begin(), connected.end(), true) == connected.end();
   };
   const ScreenEnd end = run_screen(context, steps);
   if (end == ScreenEnd::window_closed) return;
