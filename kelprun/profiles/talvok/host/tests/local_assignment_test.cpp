@@ -77,12 +77,14 @@ class AssignmentScreen : public ScreenTest {
     setenv("TALVOK_NATIVE_PADS", "0", 1);
     start_pads(PadBackends{nullptr, controllers_.get(), {}});
     unsetenv("TALVOK_NATIVE_PADS");
+    steady_ms_ = host_input_hooks().steady_ms;
     host_input_hooks().steady_ms = [this] { return static_cast<kelprun::u64>(clock_.now / 1'000'000); };
     HostFeatureHooks& hooks = host_feature_hooks();
     hooks.leave_local_assignment = [this] { ++left_; };
     hooks.apply_local_assignment = [this](const Devices& devices) { applied_ = devices; };
   }
   void TearDown() override {
+    host_input_hooks().steady_ms = steady_ms_;
     stop_pads();
     controllers_.reset();
     reset_host_feature_hooks();
@@ -102,6 +104,7 @@ class AssignmentScreen : public ScreenTest {
   }
 
   std::unique_ptr<SdlControllers> controllers_;
+  std::function<kelprun::u64()> steady_ms_;
   int left_ = 0;
   std::optional<Devices> applied_;
   std::string pad_log_;
