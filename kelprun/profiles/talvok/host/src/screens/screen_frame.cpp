@@ -88,6 +88,18 @@ i32 take_scripted_key(int iteration) {
 
 }  // namespace
 
+ScreenSteps menu_button_steps(std::function<void()> draw,
+                              std::function<ScreenStep(const ScreenActions&, int iteration)> act) {
+  ScreenSteps steps;
+  steps.keys = {'W', 'S', 'A', 'D', 'P', vk::kUp, vk::kDown, vk::kLeft, vk::kRight, vk::kOem1, vk::kOem7,
+                vk::kReturn, vk::kEscape, vk::kF1 + 10};
+  steps.input = ScreenInput::menu_buttons;
+  steps.script_at_entry = false;
+  steps.draw = std::move(draw);
+  steps.act = std::move(act);
+  return steps;
+}
+
 void pause_sound_for_screen() {
   HostState& state = host_state();
   if (!sound_state().device || state.sound_paused_by_screen) return;

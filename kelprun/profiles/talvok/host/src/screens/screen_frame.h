@@ -59,6 +59,11 @@ struct ScreenSteps {
   std::function<bool()> nothing_to_wait_for;
 };
 
+// The steps of a screen on the menu buttons (the settings pages, the texture mods): their key
+// table, no menu script at entry.
+ScreenSteps menu_button_steps(std::function<void()> draw,
+                              std::function<ScreenStep(const ScreenActions&, int iteration)> act);
+
 enum class ScreenEnd { left, window_closed, nothing_to_wait_for };
 
 // Pauses the sound device for a screen once; resumes it when a screen paused it.

@@ -74,13 +74,7 @@ class SettingsScreen {
 
   void run() {
     ScreenContext context{o_.runtime, o_.pixels, o_.width, o_.height, o_.clock, o_.log};
-    ScreenSteps steps;
-    steps.keys = {'W', 'S', 'A', 'D', 'P', vk::kUp, vk::kDown, vk::kLeft, vk::kRight, vk::kOem1, vk::kOem7,
-                  vk::kReturn, vk::kEscape, vk::kF1 + 10};
-    steps.input = ScreenInput::menu_buttons;
-    steps.script_at_entry = false;
-    steps.draw = [this] { draw(); };
-    steps.act = [this](const ScreenActions& a, int) { return act(a); };
+    ScreenSteps steps = menu_button_steps([this] { draw(); }, [this](const ScreenActions& a, int) { return act(a); });
     const ScreenEnd end = run_screen(context, steps);
     jukebox_track() = state_.track;
     if (end == ScreenEnd::left) leave_screen(true, true);
@@ -124,9 +118,7 @@ class SettingsScreen {
       state_.status_line.clear();
     }
     SettingsState& live = *host_settings();
-    const ApplyOutcome outcome = apply_settings(o_.runtime, live, state_.settings);
-    if (outcome == ApplyOutcome::kSaveFailed) state_.save_failure = "could not write " + live.path.string();
-    if (outcome == ApplyOutcome::kSaved) state_.save_failure.clear();
+    note_save_outcome(state_, apply_settings(o_.runtime, live, state_.settings), live.path.string());
     set_fullscreen(state_.settings.fullscreen, o_.log);
   }
 

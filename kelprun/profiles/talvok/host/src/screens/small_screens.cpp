@@ -67,7 +67,6 @@ void run_close_prompt(const ScreenOpening& o) {
 }
 
 void run_local_assignment(const ScreenOpening& o) {
-  ++host_state().settings_menu_opened;
   ScreenContext context{o.runtime, o.pixels, o.width, o.height, o.clock, o.log};
   LocalAssignment& assignment = local_assignment();
   LocalAssignmentState view;

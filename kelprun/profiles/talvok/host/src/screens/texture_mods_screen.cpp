@@ -5,7 +5,6 @@
 #include "talvok/host/host_screens.h"
 #include "talvok/host/host_state.h"
 #include "talvok/host/menu_text_raster.h"
-#include "talvok/input/key_codes.h"
 #include "talvok/live_switches/live_switches.h"
 #include "talvok/menu_pages/texture_mods_pages.h"
 #include "talvok/settings/settings_file.h"
@@ -54,13 +53,7 @@ class TextureModsScreen {
 
   void run() {
     ScreenContext context{o_.runtime, o_.pixels, o_.width, o_.height, o_.clock, o_.log};
-    ScreenSteps steps;
-    steps.keys = {'W', 'S', 'A', 'D', 'P', vk::kUp, vk::kDown, vk::kLeft, vk::kRight, vk::kOem1, vk::kOem7,
-                  vk::kReturn, vk::kEscape, vk::kF1 + 10};
-    steps.input = ScreenInput::menu_buttons;
-    steps.script_at_entry = false;
-    steps.draw = [this] { draw(); };
-    steps.act = [this](const ScreenActions& a, int) { return act(a); };
+    ScreenSteps steps = menu_button_steps([this] { draw(); }, [this](const ScreenActions& a, int) { return act(a); });
     const ScreenEnd end = run_screen(context, steps);
     texture_mods_choices() = {state_.fighter, state_.costume, state_.category};
     if (end == ScreenEnd::left) leave_screen(true, true);

@@ -31,6 +31,11 @@ PageTexts page_texts(SettingsScreenState& state) {
 
 }  // namespace
 
+void note_save_outcome(SettingsScreenState& state, ApplyOutcome outcome, const std::string& file) {
+  if (outcome == ApplyOutcome::kSaveFailed) state.save_failure = "could not write " + file;
+  if (outcome == ApplyOutcome::kSaved) state.save_failure.clear();
+}
+
 void build_settings_page(SettingsScreenState& state, MenuPage& page) {
   page = MenuPage{};
   const int look = state.page >= 0 && state.page < 5 ? state.page : kPcSettingsPage;

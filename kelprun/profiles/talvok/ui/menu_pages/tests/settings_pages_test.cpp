@@ -201,6 +201,20 @@ TEST(SettingsPages, NotesStatusAndSubtitles) {
   }
 }
 
+TEST(SettingsPages, AFailedSaveIsSaidUntilAChangeSaves) {
+  SettingsScreenState state;
+  note_save_outcome(state, ApplyOutcome::kSaveFailed, "/ro/talvok-settings.cfg");
+  EXPECT_EQ(state.save_failure, "could not write /ro/talvok-settings.cfg");
+  for (int p = 0; p < 5; ++p) {
+    state.page = p;
+    EXPECT_EQ(built(state).status_line, "Not saved: could not write /ro/talvok-settings.cfg") << p;
+  }
+  note_save_outcome(state, ApplyOutcome::kUnchanged, "/ro/talvok-settings.cfg");
+  EXPECT_FALSE(state.save_failure.empty());
+  note_save_outcome(state, ApplyOutcome::kSaved, "/ro/talvok-settings.cfg");
+  EXPECT_EQ(built(state).status_line, "No packs installed: the game's own music plays.");
+}
+
 TEST(SettingsPages, LooksAndTheCloseHintOfTheFirstPage) {
   const char* headers[5] = {"設定", "グラフィック", "グラフィック", "ボタン設定", "BGM"};
   for (int p = 0; p < 5; ++p) {

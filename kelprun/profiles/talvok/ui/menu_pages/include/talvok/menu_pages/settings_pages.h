@@ -7,6 +7,7 @@
 #include "kelprun/types.h"
 #include "talvok/menu_pages/menu_page.h"
 #include "talvok/settings/settings.h"
+#include "talvok/settings/settings_apply.h"
 
 // The five pages of the settings screen: 0 PC Settings, 1 PC Graphics, 2 Visual Enhancements,
 // 3 Controls, 4 BGM Jukebox.
@@ -59,6 +60,10 @@ struct SettingsScreenState {
 
 // Resets the page and fills its canvas look only.
 void build_settings_page(SettingsScreenState& state, MenuPage& page);
+
+// What applying a change left for the pages: a failed save says why (the file not written),
+// a save clears it, a change that saved nothing keeps what was said.
+void note_save_outcome(SettingsScreenState& state, ApplyOutcome outcome, const std::string& file);
 
 // The change of Visual Enhancements rows 0 to 5 on the edited record, against the calibrated
 // values (a default Settings holds them).
