@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "talvok/asset_writer/tim2_writer.h"
 #include "talvok/asset_writer/ttd_writer.h"
@@ -102,6 +103,85 @@ std::vector<uint8_t> setup_window_tim2() {
     }
   }
   return indexed_tim2(190, 200, palette, indices);
+}
+
+namespace {
+
+// A picture of `width` x `height` whose index at each pixel the function gives (0 clear).
+std::vector<uint8_t> drawn(int width, int height, const std::vector<uint32_t>& palette,
+                           const std::function<int(int x, int y)>& index) {
+  std::vector<uint8_t> indices;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) indices.push_back(static_cast<uint8_t>(std::clamp(index(x, y), 0, 255)));
+  }
+  return indexed_tim2(width, height, palette, indices);
+}
+
+std::vector<uint32_t> clear_ramp(const std::vector<uint32_t>& stops) {
+  std::vector<uint32_t> palette = ramp(stops);
+  palette[0] = 0;
+  return palette;
+}
+
+// A frame of `rim` pixels round the rectangle, the inside shaded by row.
+int framed(int x, int y, int w, int h, int rim) {
+  if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+  const int edge = std::min({x, y, w - 1 - x, h - 1 - y});
+  return edge < rim ? 230 - edge * 8 : 60 + y * 60 / std::max(h, 1);
+}
+
+}  // namespace
+
+std::vector<uint8_t> menu_bar_tim2() {
+  return drawn(480, 64, ramp({0xFF101830, 0xFF304878, 0xFFC0A060}), [](int x, int y) {
+    const int band = y % 32;
+    return band == 30 || band == 31 ? 250 : 20 + band * 5 + ((x / 8) % 2) * 4;
+  });
+}
+
+std::vector<uint8_t> button_sheet_tim2() {
+  // Cells at x 1 of the glyph table's rows; a round mark in 16-high cells, a bar in the others.
+  return drawn(40, 310, clear_ramp({0xFF202020, 0xFF4080E0, 0xFFF0F0F0}), [](int x, int y) {
+    const int rows[][2] = {{4, 12}, {20, 15}, {37, 16}, {55, 16}, {73, 16}, {127, 16}, {218, 15}, {236, 15},
+                           {273, 12}, {291, 12}};
+    for (const auto& r : rows) {
+      if (y < r[0] || y >= r[0] + r[1] || x < 1 || x > 31) continue;
+      const int cx = x - 1 - 7, cy = y - r[0] - r[1] / 2;
+      if (r[1] >= 15 && x <= 16) return cx * cx + cy * cy <= 49 ? 128 + (cx + cy) * 6 : 0;
+      return 60 + (y - r[0]) * 10;
+    }
+    return 0;
+  });
+}
+
+std::vector<uint8_t> common_window_tim2() {
+  return drawn(380, 100, ramp({0xFF102040, 0xFF2050A0, 0xFF80C0F0}),
+               [](int x, int y) { return 40 + y * 150 / 100 + ((x + y) / 12 % 2) * 10; });
+}
+
+std::vector<uint8_t> tag_frame_tim2() {
+  return drawn(390, 40, clear_ramp({0xFF403010, 0xFFC09040, 0xFFFFF0C0}),
+               [](int x, int y) { return framed(x - 106, y - 1, 279, 32, 6); });
+}
+
+std::vector<uint8_t> notes_window_tim2() {
+  return drawn(240, 130, ramp({0xFF081020, 0xFF203860, 0xFFE0E8F0}),
+               [](int x, int y) { return framed(x - 19, y - 7, 218, 114, 12); });
+}
+
+std::vector<uint8_t> menu_mode_tim2() {
+  return drawn(480, 210, clear_ramp({0xFF600808, 0xFFE04020, 0xFFFFE0A0}), [](int x, int y) {
+    if (y < 15 && x >= 413 && x < 422) return std::abs(y - 7) <= (421 - x) ? 200 : 0;  // the left arrow
+    if (y < 15 && x >= 426 && x < 435) return std::abs(y - 7) <= (x - 426) ? 200 : 0;  // the right arrow
+    return framed(x - 288, y - 187, 180, 14, 3);
+  });
+}
+
+std::vector<uint8_t> butterfly_tim2() {
+  return drawn(64, 64, clear_ramp({0xFF402060, 0xFFC060E0, 0xFFFFE0FF}), [](int x, int y) {
+    const int dx = std::abs(x - 32), dy = y - 32;
+    return dx * dx / 2 + dy * dy < 28 * 28 / 2 && dx > 2 ? 60 + dx * 5 : 0;
+  });
 }
 
 std::string title_pack() {

@@ -22,6 +22,19 @@ std::vector<std::uint8_t> setup_background_tim2();
 std::vector<std::uint8_t> setup_character_tim2();
 std::vector<std::uint8_t> setup_window_tim2();
 
+// The host menus' other pictures, each drawn so its regions show: "obi_1" (480 x 64, the top
+// and bottom bars), "system_btn" (40 x 310, the button glyph cells), "com_window" (380 x 100),
+// "tag_sel_01" (390 x 40, the tag frame), "cha_sel_window" (240 x 130, the notes window),
+// "menu_mode_01" (480 x 210, the two arrows at its top right and the selection bar below) and
+// "menu_butterfly" (64 x 64).
+std::vector<std::uint8_t> menu_bar_tim2();
+std::vector<std::uint8_t> button_sheet_tim2();
+std::vector<std::uint8_t> common_window_tim2();
+std::vector<std::uint8_t> tag_frame_tim2();
+std::vector<std::uint8_t> notes_window_tim2();
+std::vector<std::uint8_t> menu_mode_tim2();
+std::vector<std::uint8_t> butterfly_tim2();
+
 // The title pack ("2d/title/1000.ttd" holding the three pictures and a decoy before them).
 std::string title_pack();
 

@@ -11,6 +11,7 @@
 GAME_PIN(GAME_STATE) GameStateRecord GameState;
 GAME_PIN(OPTIONS) OptionsRecord GameOptions;
 GAME_PIN(OPTIONS_KEEP_WORD) uint32_t OptionsKeepWord;
+GAME_PIN(CURRENT_SCREEN) uint32_t GameCurrentScreen;
 
 namespace {
 

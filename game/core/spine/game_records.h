@@ -58,6 +58,8 @@ extern GameStateRecord GameState;
 extern OptionsRecord GameOptions;
 // 999 here keeps the options record when a main-loop run starts.
 extern uint32_t OptionsKeepWord;
+// The title menu's screen record, as a guest address (0: none); the host reads its popups.
+extern uint32_t GameCurrentScreen;
 
 void GameStateInit(GameStateRecord* record);
 // The six option words of the game state record and the sixteen halfwords after them.

@@ -77,4 +77,8 @@ i32 macro_pad_binding(std::size_t i) {
   return pad != 0 ? pad : kMacroDefaults[i].pad;
 }
 
+int default_bound_key(std::size_t i) { return kDefaults[i].key; }
+u32 default_bound_pad(std::size_t i) { return kDefaults[i].pad; }
+i32 default_macro_pad(std::size_t i) { return kMacroDefaults[i].pad; }
+
 }  // namespace talvok

@@ -176,6 +176,12 @@ u32 poll_local_pads(bool& changed) {
   return pressed & 0xFFFF;
 }
 
+bool local_pad_connected(int pad) {
+  return pad >= 0 && pad <= 3 && devices().menu[static_cast<std::size_t>(pad)].present;
+}
+
+void reset_local_pad_rescan() { devices().menu_next_scan = 0; }
+
 int netplay_local_device(u32 flags) {
   const HostController& c = host_controller();
   if (c.keyboard_only || !c.enabled) return 4;

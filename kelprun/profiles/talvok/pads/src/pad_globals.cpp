@@ -27,9 +27,12 @@ void start_pads(PadBackends backends) {
   pads.library->start(pad_environment());
 }
 
+// The stopped library is dropped with the backends it was given (which its owner may free
+// next): a later query finds no library and no pad.
 void stop_pads() {
   ProcessPads& pads = process_pads();
   if (pads.library) pads.library->stop();
+  pads.library.reset();
 }
 
 kelprun::u32 get_pad_state(kelprun::u32 index, XInputState& out) {

@@ -5,6 +5,7 @@
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/window_calls.h"
 #include "talvok/host/host_present.h"
+#include "talvok/host/host_screens.h"
 #include "talvok/host/host_state.h"
 #include "talvok/kernel/virtual_time.h"
 #include "talvok/overlay/install_overlay.h"
@@ -14,17 +15,19 @@ namespace talvok {
 void install_host_window(kelprun::Runtime& runtime) {
   WindowCalls calls;
   install_overlay(runtime, calls);
-  if (!host_state().window_open) {
-    set_window_calls(std::move(calls));
-    return;
-  }
-  calls.window_open = [] { return host_state().window_open; };
+  install_present_screens();
+  // Without a window the present only opens the screens that can run headless.
   calls.present = [](const PresentedPicture& picture) {
     if (kelprun::Runtime* runtime = host_runtime()) {
       host_present(*runtime, picture.pixels, picture.width, picture.height,
                    {virtual_time(), gpu_frame_number(), kNormalSpeed}, system_pace_clock(), std::cout);
     }
   };
+  if (!host_state().window_open) {
+    set_window_calls(std::move(calls));
+    return;
+  }
+  calls.window_open = [] { return host_state().window_open; };
   calls.note_present_cost = [] { note_handed_present_cost(); };
   calls.start_vulkan_presenter = [] { return start_vulkan_presenter(); };
   calls.sixty_fps_allowed = [] { return sixty_fps_allowed(); };

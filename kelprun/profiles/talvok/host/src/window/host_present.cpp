@@ -331,11 +331,22 @@ void toggle_fullscreen(std::ostream& log) {
   set_fullscreen(record.fullscreen, log);
 }
 
+PresentScreens& present_screens() {
+  static PresentScreens screens;
+  return screens;
+}
+
+void set_present_screens(PresentScreens screens) { present_screens() = std::move(screens); }
+
 void host_present(kelprun::Runtime& runtime, const kelprun::u32* pixels, int width, int height,
                   const FrameFacts& facts, PaceClock& clock, std::ostream& log) {
   HostState& state = host_state();
   platform::HostWindow* window = host_platform_window();
-  if (!state.window_open || window == nullptr) return;
+  const PresentScreens& screens = present_screens();
+  if (!state.window_open || window == nullptr) {
+    if (screens.open) screens.open(runtime, pixels, width, height, clock, log);
+    return;
+  }
   dispatch_window_messages();
   if (state.window_closed) {
     runtime.record_error("The window was closed");
@@ -364,11 +375,19 @@ void host_present(kelprun::Runtime& runtime, const kelprun::u32* pixels, int wid
   count_late_frame(state, frame, now0, log);
   state.inbetween_last = false;
   host_input_frame();
+  if (screens.open && !screens.open(runtime, pixels, width, height, clock, log)) return;
   // The developer's F1 menu is not built: F1 is taken and opens nothing.
   host_menu_keys_frame();
 
+  bool handed = true;
+  KeyboardInput& keys = keyboard_input();
+  if (keys.close_prompt_requested && screens.close_prompt) {
+    keys.close_prompt_requested = false;
+    if (!screens.close_prompt(runtime, pixels, width, height, clock, log)) return;
+    handed = false;
+  }
   const double tween_ms = show_in_between(state, frame, pixels, width, height, facts.speed, clock);
-  if (tween_ms >= 0) {
+  if (tween_ms >= 0 && handed) {
     present_handoff()->hand_over({frame.target_ns, pixels, width, height, state.viewport});
   } else {
     present_picture(pixels, width, height);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <iosfwd>
 
 #include "kelprun/types.h"
@@ -16,6 +17,17 @@ struct FrameFacts {
   kelprun::u64 gpu_frame = 0;   // the renderer's frame number
   int speed = kNormalSpeed;     // in tenths
 };
+
+// The modal screens a present opens, given by the screens' library: `open` after the frame's
+// input (without a window, all the present does), `close_prompt` when Escape asked for it before
+// the picture is shown. Each returns false when the window was closed meanwhile.
+struct PresentScreens {
+  using Screen = std::function<bool(kelprun::Runtime& runtime, const kelprun::u32* pixels, int width, int height,
+                                    PaceClock& clock, std::ostream& log)>;
+  Screen open;
+  Screen close_prompt;
+};
+void set_present_screens(PresentScreens screens);
 
 // Once a shown game frame: the window's events (a closed window stops the run), the saved
 // full screen on the first call, the hot keys, the wait for the frame's time, the picture into

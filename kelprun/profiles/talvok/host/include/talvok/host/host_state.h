@@ -93,6 +93,8 @@ struct HostState {
   ShotFolder present_shot_folder;
   bool shot_raw = false;  // screenshots keep the unfiltered picture
 
+  bool sound_paused_by_screen = false;  // a host screen paused the sound device
+
   // The settings pages count these; the exit report prints them.
   kelprun::u64 settings_menu_opened = 0;
   kelprun::u64 settings_menu_changes = 0;

@@ -38,5 +38,9 @@ kelprun::u32 bound_pad_mask(std::size_t i);
 // A macro's PSP buttons and its pad binding (-1 none).
 kelprun::u32 macro_psp_buttons(std::size_t i);
 kelprun::i32 macro_pad_binding(std::size_t i);
+// The defaults a 0 stands for: binding i's key and pad mask, macro i's pad input (-1 none).
+int default_bound_key(std::size_t i);
+kelprun::u32 default_bound_pad(std::size_t i);
+kelprun::i32 default_macro_pad(std::size_t i);
 
 }  // namespace talvok

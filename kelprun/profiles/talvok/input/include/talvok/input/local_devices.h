@@ -13,6 +13,10 @@ bool local_pad_found(int pad, XInputGamepad& out);
 // The XInput buttons of pads 1-4 newly pressed since the previous call (the left stick
 // past 16000 as the d-pad); `changed` when a pad came or went.
 kelprun::u32 poll_local_pads(bool& changed);
+// Whether poll_local_pads last saw pad 1-4 (0-3); false for any other number.
+bool local_pad_connected(int pad);
+// The next poll_local_pads looks for every pad at once.
+void reset_local_pad_rescan();
 // The device this machine plays an online match with.
 int netplay_local_device(kelprun::u32 flags);
 

@@ -112,6 +112,12 @@ struct HostFeatureHooks {
   std::function<bool(kelprun::u32* pixels, int width, int height)> replay_player_overlay;
   // The frame at which the GE dropped the game's network-screen words, -1 never.
   std::function<kelprun::i64()> network_words_frame;
+  // Local multiplayer's side of the assignment screen: its request (the screen opens while it
+  // holds), the request cleared on backing out, and the four players' devices handed over on
+  // going on (-1 the CPU, 0 to 3 a pad, 4 the keyboard).
+  std::function<bool()> local_assignment_wanted;
+  std::function<void()> leave_local_assignment;
+  std::function<void(const std::array<int, 4>& devices)> apply_local_assignment;
 };
 
 inline HostFeatureHooks& host_feature_hooks() { return kelprun::HookRegistry<HostFeatureHooks>::calls(); }

@@ -1,0 +1,90 @@
+#include "talvok/host/host_screens.h"
+
+#include <ostream>
+
+#include "kelprun/runtime.h"
+#include "talvok/ctrl/controller.h"
+#include "talvok/game_state/game_state.h"
+#include "talvok/game_state/title_popup.h"
+#include "talvok/host/host_present.h"
+#include "talvok/host/host_state.h"
+#include "talvok/input/keyboard.h"
+#include "talvok/live_switches/feature_hooks.h"
+#include "talvok/live_switches/live_switches.h"
+#include "talvok/menu_pages/settings_pages.h"
+
+namespace talvok {
+namespace {
+
+constexpr kelprun::u32 kTriangle = 0x1000;
+constexpr const char* kSettingsEntries[4] = {"PC Graphics", "Controls & Button Icons", "BGM Jukebox", "PC Settings"};
+constexpr int kEntryPages[4] = {kPcGraphicsPage, kControlsPage, kJukeboxPage, kPcSettingsPage};
+
+// The popup's confirm button at the previous frame: a screen opens when it goes down.
+bool& popup_confirm_before() {
+  static bool before = false;
+  return before;
+}
+
+bool window_closed() { return host_state().window_closed; }
+
+// The game's Settings or Extra popup chose a host entry: its screen. False when the window was
+// closed meanwhile.
+bool popup_screens(const ScreenOpening& o) {
+  const int choice = settings_popup_choice(o.runtime, kSettingsPopup);
+  const bool extra = choice < 0 && settings_popup_choice(o.runtime, kExtraPopup) >= 0;
+  set_popup_hint(choice >= 0 ? kSettingsEntries[choice] : extra ? "Texture Mods" : "", kTriangle);
+  const KeyboardInput& keys = keyboard_input();
+  const bool confirm = (keys.key_buttons & kTriangle) != 0 && (keys.held_mask & kTriangle) == 0;
+  const bool opens = confirm && !popup_confirm_before();
+  popup_confirm_before() = confirm;
+  if (!opens || (choice < 0 && !extra)) return true;
+  set_popup_hint("", kTriangle);
+  if (choice >= 0) {
+    o.log << "[host] settings opened from the game's Settings popup (" << kSettingsEntries[choice] << ")" << std::endl;
+    run_settings_pages(o, kEntryPages[choice]);
+  } else {
+    o.log << "[host] Texture Mods opened from the game's Extra popup" << std::endl;
+    run_texture_mods(o);
+  }
+  return !window_closed();
+}
+
+bool assignment_wanted() {
+  const HostFeatureHooks& hooks = host_feature_hooks();
+  return hooks.local_assignment_wanted && hooks.local_assignment_wanted();
+}
+
+}  // namespace
+
+int settings_popup_choice(kelprun::Runtime& runtime, int kind) {
+  if (pad_routine_running() || battle_in_progress(runtime.memory)) return -1;
+  return title_popup_cursor(runtime.memory, static_cast<kelprun::u32>(kind));
+}
+
+bool open_host_screens(const ScreenOpening& opening) {
+  if (!host_state().window_open) {
+    if (assignment_wanted()) run_local_assignment(opening);
+    return !window_closed();
+  }
+  if (!popup_screens(opening)) return false;
+  if (assignment_wanted()) {
+    run_local_assignment(opening);
+    if (window_closed()) return false;
+  }
+  return true;
+}
+
+void install_present_screens() {
+  PresentScreens screens;
+  screens.open = [](kelprun::Runtime& runtime, const kelprun::u32* pixels, int width, int height, PaceClock& clock,
+                    std::ostream& log) { return open_host_screens({runtime, pixels, width, height, clock, log}); };
+  screens.close_prompt = [](kelprun::Runtime& runtime, const kelprun::u32* pixels, int width, int height,
+                            PaceClock& clock, std::ostream& log) {
+    run_close_prompt({runtime, pixels, width, height, clock, log});
+    return !window_closed();
+  };
+  set_present_screens(std::move(screens));
+}
+
+}  // namespace talvok
