@@ -42,6 +42,8 @@ TEST(ProfileLines, EachKeyKeepsItsLimits) {
   const Case cases[] = {
       {"name=", name, "Player"},
       {"name=An\x01na", name, "Anna"},
+      {"name=\x01\x02", name, "Player"},
+      {"icon=\xb0\xb0\xb0\xb0\xb0\xb0\xb0\xb0\xb0o", [](const PlayerProfile& p) { return p.icon; }, "la0"},
       {"name=ABCDEFGHIJKLMNOPQRSTUVWXYZ", name, "ABCDEFGHIJKLMNOPQRST"},
       {"Name=Other", name, "Player"},
       {"comment=", comment, ""},

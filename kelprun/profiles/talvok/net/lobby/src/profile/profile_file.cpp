@@ -69,8 +69,11 @@ void apply_profile_line(PlayerProfile& profile, std::string_view line) {
   const std::string_view value = line.substr(equals + 1);
   for (const TextKey& text : TEXT_KEYS) {
     if (key != text.key) continue;
-    if (value.empty() && text.keeps_on_empty) return;
-    profile.*text.field = clean_text(value, text.limit);
+    // Judged after cleaning, so that a value of control bytes or of a cut-off character
+    // cannot leave the card without a name or a face.
+    std::string cleaned = clean_text(value, text.limit);
+    if (cleaned.empty() && text.keeps_on_empty) return;
+    profile.*text.field = std::move(cleaned);
     return;
   }
   for (const NumberKey& number : NUMBER_KEYS) {
