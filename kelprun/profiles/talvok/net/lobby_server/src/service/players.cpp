@@ -66,13 +66,10 @@ void LobbyServiceState::on_register(Request& request) {
 void LobbyServiceState::on_leaderboard(Request& request) {
   const PlayerRecord* me = owner_of_request(request);
   if (me == nullptr) return;
-  const auto ranked = store_.ranked_players();
-  LobbyFields fields = {{"season", options_.season}, {"players", std::to_string(ranked.size())}};
-  int my_position = 0;
-  for (std::size_t i = 0; i < ranked.size(); ++i) {
-    if (i < BOARD_ROWS) fields.emplace_back("r" + std::to_string(i), board_columns(*ranked[i]));
-    if (ranked[i] == me) my_position = static_cast<int>(i) + 1;
-  }
+  LobbyFields fields = {{"season", options_.season}, {"players", std::to_string(store_.ranked_count())}};
+  const auto top = store_.top_ranked(BOARD_ROWS);
+  for (std::size_t i = 0; i < top.size(); ++i) fields.emplace_back("r" + std::to_string(i), board_columns(*top[i]));
+  const std::size_t my_position = store_.ranked_position(*me);
   fields.emplace_back("me", std::to_string(my_position) + "|" + board_columns(*me));
   reply(request, "BOARD", std::move(fields));
 }

@@ -40,55 +40,119 @@ kelprun::u64 system_random() {
   return static_cast<kelprun::u64>(device()) << 32 | device();
 }
 
-int open_socket(const ServerCommandLine& line, sockaddr_in& bound) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(line.listen_port));
-  if (::inet_pton(AF_INET, line.listen_address.c_str(), &address.sin_addr) != 1) {
-    std::fprintf(stderr, "[lobby-server] not an IPv4 address: %s\n", line.listen_address.c_str());
-    return -1;
-  }
-  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  socklen_t length = sizeof bound;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length) != 0) {
-    std::fprintf(stderr, "[lobby-server] cannot listen on %s:%d: %s\n", line.listen_address.c_str(), line.listen_port,
-                 std::strerror(errno));
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
+// Datagrams are taken and sent in batches: one system call for up to this many.
+constexpr std::size_t BATCH = 16;
 
 void send_all(int fd, const std::vector<OutDatagram>& out) {
-  for (const OutDatagram& datagram : out) {
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = htonl(datagram.to.address);
-    to.sin_port = htons(datagram.to.port);
-    ::sendto(fd, datagram.bytes.data(), datagram.bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  std::array<sockaddr_in, BATCH> addresses{};
+  std::array<iovec, BATCH> pieces{};
+  std::array<mmsghdr, BATCH> headers{};
+  for (std::size_t first = 0; first < out.size(); first += BATCH) {
+    const std::size_t count = std::min(BATCH, out.size() - first);
+    for (std::size_t i = 0; i < count; ++i) {
+      const OutDatagram& datagram = out[first + i];
+      addresses[i] = sockaddr_in{};
+      addresses[i].sin_family = AF_INET;
+      addresses[i].sin_addr.s_addr = htonl(datagram.to.address);
+      addresses[i].sin_port = htons(datagram.to.port);
+      pieces[i] = iovec{const_cast<char*>(datagram.bytes.data()), datagram.bytes.size()};
+      headers[i] = mmsghdr{};
+      headers[i].msg_hdr.msg_name = &addresses[i];
+      headers[i].msg_hdr.msg_namelen = sizeof addresses[i];
+      headers[i].msg_hdr.msg_iov = &pieces[i];
+      headers[i].msg_hdr.msg_iovlen = 1;
+    }
+    // A datagram the socket refuses is lost like any other; the clients repeat their requests.
+    std::size_t sent = 0;
+    while (sent < count) {
+      const int done = ::sendmmsg(fd, headers.data() + sent, static_cast<unsigned>(count - sent), 0);
+      if (done <= 0) break;
+      sent += static_cast<std::size_t>(done);
+    }
   }
 }
 
+constexpr std::size_t SLOT = LOBBY_DATAGRAM_CAPACITY + 1;
+
+// The receiving side's buffers, made once for the whole run.
+struct ReceiveBatch {
+  std::vector<char> buffers = std::vector<char>(BATCH * SLOT);
+  std::array<sockaddr_in, BATCH> senders{};
+  std::array<iovec, BATCH> pieces{};
+  std::array<mmsghdr, BATCH> headers{};
+};
+
 // Reads every waiting datagram; one longer than a lobby datagram may be is dropped whole.
-void serve_waiting(int fd, LobbyService& service, std::vector<OutDatagram>& out) {
-  std::array<char, LOBBY_DATAGRAM_CAPACITY + 1> buffer{};
+void serve_waiting(int fd, LobbyService& service, ReceiveBatch& batch, std::vector<OutDatagram>& out) {
+  auto& [buffers, senders, pieces, headers] = batch;
   while (true) {
-    sockaddr_in from{};
-    socklen_t from_length = sizeof from;
-    const ssize_t length =
-        ::recvfrom(fd, buffer.data(), buffer.size(), MSG_TRUNC, reinterpret_cast<sockaddr*>(&from), &from_length);
-    if (length < 0) return;
-    const UdpEndpoint sender{ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)};
-    const std::size_t kept = std::min<std::size_t>(static_cast<std::size_t>(length), buffer.size());
+    for (std::size_t i = 0; i < BATCH; ++i) {
+      pieces[i] = iovec{buffers.data() + i * SLOT, SLOT};
+      headers[i] = mmsghdr{};
+      headers[i].msg_hdr.msg_name = &senders[i];
+      headers[i].msg_hdr.msg_namelen = sizeof senders[i];
+      headers[i].msg_hdr.msg_iov = &pieces[i];
+      headers[i].msg_hdr.msg_iovlen = 1;
+    }
+    const int received = ::recvmmsg(fd, headers.data(), BATCH, MSG_DONTWAIT, nullptr);
+    if (received <= 0) return;
     out.clear();
-    service.handle(sender, std::string_view(buffer.data(), kept), steady_ms(), out);
+    const kelprun::u64 now = steady_ms();
+    for (int i = 0; i < received; ++i) {
+      const mmsghdr& header = headers[static_cast<std::size_t>(i)];
+      // A truncated datagram was longer than any lobby datagram may be: it is dropped.
+      const std::size_t length = (header.msg_hdr.msg_flags & MSG_TRUNC) != 0 ? SLOT : header.msg_len;
+      const UdpEndpoint sender{ntohl(senders[static_cast<std::size_t>(i)].sin_addr.s_addr),
+                               ntohs(senders[static_cast<std::size_t>(i)].sin_port)};
+      service.handle(sender, std::string_view(buffers.data() + static_cast<std::size_t>(i) * SLOT, length), now, out);
+    }
     send_all(fd, out);
   }
 }
 
 }  // namespace
+
+UdpLobbyServer::UdpLobbyServer(int fd, std::string bound_text, int bound_port)
+    : fd_(fd), bound_text_(std::move(bound_text)), bound_port_(bound_port) {}
+
+UdpLobbyServer::~UdpLobbyServer() { ::close(fd_); }
+
+std::unique_ptr<UdpLobbyServer> UdpLobbyServer::bind(const std::string& address_text, int port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  if (::inet_pton(AF_INET, address_text.c_str(), &address.sin_addr) != 1) {
+    std::fprintf(stderr, "[lobby-server] not an IPv4 address: %s\n", address_text.c_str());
+    return nullptr;
+  }
+  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return nullptr;
+  sockaddr_in bound{};
+  socklen_t length = sizeof bound;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length) != 0) {
+    std::fprintf(stderr, "[lobby-server] cannot listen on %s:%d: %s\n", address_text.c_str(), port, std::strerror(errno));
+    ::close(fd);
+    return nullptr;
+  }
+  std::array<char, INET_ADDRSTRLEN> text{};
+  ::inet_ntop(AF_INET, &bound.sin_addr, text.data(), text.size());
+  const int bound_port = ntohs(bound.sin_port);
+  return std::unique_ptr<UdpLobbyServer>(
+      new UdpLobbyServer(fd, std::string(text.data()) + ":" + std::to_string(bound_port), bound_port));
+}
+
+std::string UdpLobbyServer::bound_text() const { return bound_text_; }
+int UdpLobbyServer::bound_port() const { return bound_port_; }
+
+void UdpLobbyServer::serve(LobbyService& service, const std::function<bool()>& stop) {
+  std::vector<OutDatagram> out;
+  auto batch = std::make_unique<ReceiveBatch>();
+  while (!stop()) {
+    pollfd waiting{fd_, POLLIN, 0};
+    if (::poll(&waiting, 1, 100) > 0) serve_waiting(fd_, service, *batch, out);
+  }
+}
 
 int run_lobby_server(const ServerCommandLine& line) {
   std::optional<LobbyStore> store = line.state_file.empty() ? std::optional(LobbyStore{}) : LobbyStore::open(line.state_file);
@@ -96,9 +160,8 @@ int run_lobby_server(const ServerCommandLine& line) {
     std::fprintf(stderr, "[lobby-server] cannot read the state file %s\n", line.state_file.c_str());
     return 1;
   }
-  sockaddr_in bound{};
-  const int fd = open_socket(line, bound);
-  if (fd < 0) return 1;
+  const auto server = UdpLobbyServer::bind(line.listen_address, line.listen_port);
+  if (!server) return 1;
   struct sigaction action {};
   action.sa_handler = request_stop;
   ::sigaction(SIGTERM, &action, nullptr);
@@ -108,17 +171,10 @@ int run_lobby_server(const ServerCommandLine& line) {
   options.season = line.season;
   options.random = system_random;
   LobbyService service(*store, options);
-  std::array<char, INET_ADDRSTRLEN> text{};
-  ::inet_ntop(AF_INET, &bound.sin_addr, text.data(), text.size());
-  std::printf("[lobby-server] listening on %s:%u\n", text.data(), static_cast<unsigned>(ntohs(bound.sin_port)));
+  std::printf("[lobby-server] listening on %s\n", server->bound_text().c_str());
   std::fflush(stdout);
+  server->serve(service, [] { return stop_requested != 0; });
 
-  std::vector<OutDatagram> out;
-  while (stop_requested == 0) {
-    pollfd waiting{fd, POLLIN, 0};
-    if (::poll(&waiting, 1, 1000) > 0) serve_waiting(fd, service, out);
-  }
-  ::close(fd);
   const ServiceCounters& counters = service.counters();
   std::printf("[lobby-server] stopped: %llu requests, %llu replies, %llu ignored, %llu over budget, %llu refused\n",
               static_cast<unsigned long long>(counters.requests), static_cast<unsigned long long>(counters.replies),

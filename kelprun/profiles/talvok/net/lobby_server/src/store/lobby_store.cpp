@@ -1,6 +1,5 @@
 #include "talvok/lobby_server/lobby_store.h"
 
-#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -40,20 +39,27 @@ void LobbyStore::put(const PlayerRecord& record) {
 
 void LobbyStore::set_standing(const std::string& uuid, const PlayerStanding& standing) {
   const auto found = players_.find(uuid);
-  if (found != players_.end()) found->second.standing = standing;
+  if (found == players_.end()) return;
+  PlayerRecord record = found->second;
+  record.standing = standing;
+  put(record);
 }
 
-std::vector<const PlayerRecord*> LobbyStore::ranked_players() const {
-  std::vector<const PlayerRecord*> ranked;
-  for (const auto& [uuid, record] : players_) {
-    if (record.ranked()) ranked.push_back(&record);
+LobbyStore::RankKey LobbyStore::rank_key(const PlayerRecord& record) {
+  return {-static_cast<long long>(record.standing.sp), -static_cast<long long>(record.standing.elo), record.uuid};
+}
+
+std::vector<const PlayerRecord*> LobbyStore::top_ranked(std::size_t count) const {
+  std::vector<const PlayerRecord*> top;
+  for (auto key = ranked_.begin(); key != ranked_.end() && top.size() < count; ++key) {
+    top.push_back(&players_.at(std::get<2>(*key)));
   }
-  std::sort(ranked.begin(), ranked.end(), [](const PlayerRecord* a, const PlayerRecord* b) {
-    if (a->standing.sp != b->standing.sp) return a->standing.sp > b->standing.sp;
-    if (a->standing.elo != b->standing.elo) return a->standing.elo > b->standing.elo;
-    return a->uuid < b->uuid;
-  });
-  return ranked;
+  return top;
+}
+
+std::size_t LobbyStore::ranked_position(const PlayerRecord& player) const {
+  if (!player.ranked()) return 0;
+  return ranked_.order_of_key(rank_key(player)) + 1;
 }
 
 bool LobbyStore::save() const {
@@ -62,7 +68,14 @@ bool LobbyStore::save() const {
   return kelprun::write_private_file_atomically(state_file_, state_file_text(players_));
 }
 
-void LobbyStore::index(const PlayerRecord& record) { name_tags_.emplace(record.name, record.tag); }
-void LobbyStore::unindex(const PlayerRecord& record) { name_tags_.erase({record.name, record.tag}); }
+void LobbyStore::index(const PlayerRecord& record) {
+  name_tags_.emplace(record.name, record.tag);
+  if (record.ranked()) ranked_.insert(rank_key(record));
+}
+
+void LobbyStore::unindex(const PlayerRecord& record) {
+  name_tags_.erase({record.name, record.tag});
+  ranked_.erase(rank_key(record));
+}
 
 }  // namespace talvok

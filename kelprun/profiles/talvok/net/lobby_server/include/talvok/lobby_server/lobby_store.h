@@ -4,8 +4,12 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
+
+#include <ext/pb_ds/assoc_container.hpp>
+#include <ext/pb_ds/tree_policy.hpp>
 
 namespace talvok {
 
@@ -45,8 +49,12 @@ class LobbyStore {
   void put(const PlayerRecord& record);
   void set_standing(const std::string& uuid, const PlayerStanding& standing);
 
-  // Ranked players (at least one counted match), best first: SP, then rating, then uuid.
-  std::vector<const PlayerRecord*> ranked_players() const;
+  // Ranked players (at least one counted match) are ordered best first: SP, then rating,
+  // then uuid.
+  std::vector<const PlayerRecord*> top_ranked(std::size_t count) const;
+  std::size_t ranked_count() const { return ranked_.size(); }
+  // From 1; 0 for a player not ranked.
+  std::size_t ranked_position(const PlayerRecord& player) const;
 
   // Rewrites the state file now; false when it could not be written.
   bool save() const;
@@ -57,7 +65,14 @@ class LobbyStore {
 
   std::filesystem::path state_file_;
   std::map<std::string, PlayerRecord> players_;
+  // Negated SP and rating first, so that the tree's order is the board's.
+  using RankKey = std::tuple<long long, long long, std::string>;
+  static RankKey rank_key(const PlayerRecord& record);
+  using RankTree = __gnu_pbds::tree<RankKey, __gnu_pbds::null_type, std::less<RankKey>, __gnu_pbds::rb_tree_tag,
+                                    __gnu_pbds::tree_order_statistics_node_update>;
+
   std::set<std::pair<std::string, std::string>> name_tags_;
+  RankTree ranked_;
 };
 
 // The state file's text, and its reading back; nothing for a text that is not a state file.
