@@ -89,6 +89,18 @@ TEST_F(HostileFixture, AFloodingAddressIsCutOffWhileAnotherIsServed) {
   EXPECT_EQ(server.send(outsider.at, "LIST", {}).size(), 1u);
 }
 
+TEST_F(HostileFixture, ACrowdOfNewAddressesIsNotAllAnsweredAtOnce) {
+  int answered = 0;
+  for (kelprun::u32 i = 0; i < 70'000; ++i) {
+    answered += static_cast<int>(server.send(UdpEndpoint{0x0B000000u + i, 9}, "LIST", {}).size());
+  }
+  EXPECT_LT(answered, 70'000);
+  EXPECT_GE(answered, 65'000);
+  // Once the crowd has been idle a while, a new address is served again.
+  server.now_ms += 11'000;
+  EXPECT_EQ(server.send(UdpEndpoint{0x0C000001u, 9}, "LIST", {}).size(), 1u);
+}
+
 TEST_F(HostileFixture, GuessedCodesAreRateLimited) {
   int refused_for_guessing = 0;
   for (int guess = 0; guess < 30; ++guess) {

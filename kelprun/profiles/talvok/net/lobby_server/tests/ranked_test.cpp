@@ -85,6 +85,18 @@ TEST_F(RankedFixture, BothAgreeingReportsCountOnceAndRepeatsGiveTheSameNumbers) 
   EXPECT_EQ(server.store.find(second.uuid)->standing, (PlayerStanding{0, 1484, 0, 1}));
 }
 
+TEST_F(RankedFixture, APlayerThatQueuesAgainIsToldItsMatchAgain) {
+  const std::string id = match_both();
+  const auto again = server.send_as(first, "RANKED_QUEUE");
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0].message.kind, "MATCHED");
+  EXPECT_EQ(get_field(again[0].message, "match"), id);
+  EXPECT_EQ(get_field(again[0].message, "role"), "host");
+  EXPECT_EQ(get_field(again[0].message, "t"), std::to_string(server.now_ms));
+  server.now_ms += 10'001;
+  EXPECT_EQ(server.send_as(first, "RANKED_QUEUE")[0].message.kind, "QUEUED");
+}
+
 TEST_F(RankedFixture, FarRatingsWaitForTheWindowToWiden) {
   server.store.set_standing(second.uuid, {0, 1900, 0, 0});
   server.send_as(first, "RANKED_QUEUE");

@@ -21,6 +21,8 @@ constexpr int PAIR_WINDOW_PER_SECOND = 20;
 // minutes (long past the clients' 30 s of repeated reports).
 constexpr kelprun::u64 OPEN_MATCH_KEPT_MS = 3'600'000;
 constexpr kelprun::u64 COUNTED_MATCH_KEPT_MS = 600'000;
+// A player that queues again this soon after being paired is told its match again.
+constexpr kelprun::u64 MATCHED_AGAIN_MS = 10'000;
 
 int pair_window(kelprun::u64 waited_ms) {
   return PAIR_WINDOW_START + static_cast<int>(std::min<kelprun::u64>(waited_ms / 1000, 100'000)) * PAIR_WINDOW_PER_SECOND;
@@ -31,6 +33,10 @@ int pair_window(kelprun::u64 waited_ms) {
 void LobbyServiceState::on_ranked_queue(Request& request) {
   const PlayerRecord* player = owner_of_request(request);
   if (player == nullptr) return;
+  if (const RankedMatch* match = fresh_match_of(player->uuid, request.now_ms)) {
+    reply(request, "MATCHED", match->matched_fields.at(player->uuid));
+    return;
+  }
   auto queued = std::find_if(queue_.begin(), queue_.end(), [&](const QueuedPlayer& q) { return q.uuid == player->uuid; });
   if (queued == queue_.end()) {
     queue_.push_back(QueuedPlayer{player->uuid, request.from, {}, request.now_ms, request.now_ms});
@@ -68,7 +74,7 @@ void LobbyServiceState::pair_from_queue(Request& request, const QueuedPlayer& pl
   match.guest_uuid = partner_hosts ? player.uuid : partner.uuid;
   match.made_ms = request.now_ms;
   std::erase_if(queue_, [&](const QueuedPlayer& q) { return q.uuid == player.uuid || q.uuid == partner.uuid; });
-  auto matched_fields = [&](const QueuedPlayer& peer, bool hosts) {
+  auto fields_for = [&](const QueuedPlayer& peer, bool hosts) {
     const PlayerRecord* peer_record = store_.find(peer.uuid);
     return LobbyFields{{"match", match.id},
                        {"peer_tag", peer_record->tag},
@@ -77,9 +83,21 @@ void LobbyServiceState::pair_from_queue(Request& request, const QueuedPlayer& pl
                        {"peer_pub", endpoint_text(peer.pub)},
                        {"role", hosts ? "host" : "join"}};
   };
-  send_to(request, partner.pub, "MATCHED", matched_fields(player, partner_hosts));
-  reply(request, "MATCHED", matched_fields(partner, !partner_hosts));
+  match.matched_fields[partner.uuid] = fields_for(player, partner_hosts);
+  match.matched_fields[player.uuid] = fields_for(partner, !partner_hosts);
+  send_to(request, partner.pub, "MATCHED", match.matched_fields[partner.uuid]);
+  reply(request, "MATCHED", match.matched_fields[player.uuid]);
+  latest_match_of_[player.uuid] = match.id;
+  latest_match_of_[partner.uuid] = match.id;
   matches_.emplace(match.id, std::move(match));
+}
+
+const RankedMatch* LobbyServiceState::fresh_match_of(const std::string& uuid, kelprun::u64 now_ms) const {
+  const auto latest = latest_match_of_.find(uuid);
+  if (latest == latest_match_of_.end()) return nullptr;
+  const auto match = matches_.find(latest->second);
+  if (match == matches_.end() || match->second.made_ms + MATCHED_AGAIN_MS < now_ms) return nullptr;
+  return match->second.claimed_winner.empty() ? &match->second : nullptr;
 }
 
 void LobbyServiceState::on_ranked_unqueue(Request& request) {
@@ -158,6 +176,7 @@ void LobbyServiceState::expire(kelprun::u64 now_ms) {
     const RankedMatch& match = entry.second;
     return match.made_ms + (match.counted ? COUNTED_MATCH_KEPT_MS : OPEN_MATCH_KEPT_MS) < now_ms;
   });
+  std::erase_if(latest_match_of_, [&](const auto& entry) { return !matches_.contains(entry.second); });
 }
 
 }  // namespace talvok

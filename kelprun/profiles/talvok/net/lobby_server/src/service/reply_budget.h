@@ -23,6 +23,7 @@ class ReplyBudget {
 
   int per_second_;
   int burst_;
+  kelprun::u64 last_sweep_ms_ = 0;
   std::unordered_map<UdpEndpoint, Bucket, UdpEndpointHash> buckets_;
 };
 

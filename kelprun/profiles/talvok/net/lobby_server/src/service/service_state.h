@@ -62,6 +62,9 @@ struct RankedMatch {
   bool counted = false;
   std::string winner;
   std::map<std::string, PlayerResult> results;
+  // The MATCHED each player was sent, again for a player that queues once more because its
+  // copy was lost.
+  std::map<std::string, LobbyFields> matched_fields;
   kelprun::u64 made_ms = 0;
 };
 
@@ -96,6 +99,8 @@ class LobbyServiceState {
   const Room* find_room_to_join(const std::string& id, const std::string& code, kelprun::u64 now_ms) const;
   void expire(kelprun::u64 now_ms);
   void pair_from_queue(Request& request, const QueuedPlayer& player);
+  // The match the player was just paired in, while neither side has reported yet.
+  const RankedMatch* fresh_match_of(const std::string& uuid, kelprun::u64 now_ms) const;
   void count_result(RankedMatch& match);
   LobbyFields result_fields(const RankedMatch& match, const std::string& uuid) const;
 
@@ -106,6 +111,7 @@ class LobbyServiceState {
   std::map<std::string, Room> rooms_;
   std::vector<QueuedPlayer> queue_;
   std::map<std::string, RankedMatch> matches_;
+  std::map<std::string, std::string> latest_match_of_;  // uuid -> match id
   kelprun::u64 last_expiry_ms_ = 0;
 };
 
