@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <map>
 #include <cstdio>
 #include <random>
 
@@ -27,6 +28,27 @@ std::optional<std::string> resolve_ipv4(const std::string& host) {
   const bool ok = ::inet_ntop(AF_INET, &address->sin_addr, text.data(), text.size()) != nullptr;
   ::freeaddrinfo(found);
   return ok ? std::optional<std::string>(text.data()) : std::nullopt;
+}
+
+// The lobby's switches, read once through kelprun/env.h when the machine's system is made.
+std::map<std::string, std::string, std::less<>> read_lobby_switches() {
+  const std::pair<const char*, std::optional<std::string>> switches[] = {
+      {"TALVOK_PROFILE_FILE", kelprun::env_string("TALVOK_PROFILE_FILE")},
+      {"TALVOK_PROFILE_NAME", kelprun::env_string("TALVOK_PROFILE_NAME")},
+      {"TALVOK_PROFILE_COMMENT", kelprun::env_string("TALVOK_PROFILE_COMMENT")},
+      {"TALVOK_PROFILE_ICON", kelprun::env_string("TALVOK_PROFILE_ICON")},
+      {"TALVOK_PROFILE_UUID", kelprun::env_string("TALVOK_PROFILE_UUID")},
+      {"TALVOK_PROFILE_SECRET", kelprun::env_string("TALVOK_PROFILE_SECRET")},
+      {"TALVOK_NETPLAY_PORT", kelprun::env_string("TALVOK_NETPLAY_PORT")},
+      {"TALVOK_LOBBY_SERVER", kelprun::env_string("TALVOK_LOBBY_SERVER")},
+      {"TALVOK_CONNECTION", kelprun::env_string("TALVOK_CONNECTION")},
+      {"TALVOK_DEV_NETPLAY_FAKE", kelprun::env_string("TALVOK_DEV_NETPLAY_FAKE")},
+  };
+  std::map<std::string, std::string, std::less<>> values;
+  for (const auto& [name, value] : switches) {
+    if (value) values.emplace(name, *value);
+  }
+  return values;
 }
 
 }  // namespace
@@ -60,7 +82,11 @@ LobbySystem machine_lobby_system() {
                                          .count());
   };
   system.random_hex = random_hex;
-  system.environment = [](const char* name) { return kelprun::env_string(name); };
+  system.environment = [switches = read_lobby_switches()](const char* name) -> std::optional<std::string> {
+    const auto found = switches.find(std::string_view(name));
+    if (found == switches.end()) return std::nullopt;
+    return found->second;
+  };
   system.log = [](const std::string& line) {
     std::fputs(line.c_str(), stdout);
     std::fputc('\n', stdout);

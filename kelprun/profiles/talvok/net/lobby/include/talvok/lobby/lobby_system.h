@@ -28,8 +28,8 @@ struct LobbySystem {
   ConnectionRoots connection_roots;
 };
 
-// The machine's own: the steady clock, getrandom(2), the process environment (kelprun/env.h),
-// standard output, getaddrinfo and the folder of /proc/self/exe.
+// The machine's own: the steady clock, getrandom(2), the lobby's switches (read now, once,
+// through kelprun/env.h), standard output, getaddrinfo and the folder of /proc/self/exe.
 LobbySystem machine_lobby_system();
 
 // n random bytes as 2n lower-case hexadecimal digits, from getrandom(2) (the standard
