@@ -28,7 +28,6 @@ struct FakeSocket : LobbySocket {
   }
   bool is_open() const override { return opened; }
   void ignore_resets() override { resets_ignored = true; }
-  int local_port() const override { return opened ? 50000 : 0; }
   bool send_to(const std::string& host, int port, std::string_view datagram) override {
     sent.push_back({host, port, std::string(datagram)});
     return true;

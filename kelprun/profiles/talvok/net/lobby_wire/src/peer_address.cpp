@@ -19,8 +19,4 @@ std::vector<PeerAddress> parse_address_list(std::string_view text) {
   return out;
 }
 
-std::string format_address(const PeerAddress& address) {
-  return address.host + ":" + std::to_string(address.port);
-}
-
 }  // namespace talvok

@@ -32,7 +32,6 @@ TEST(AddressList, KeepsPositivePortsAndSplitsAtTheLastColon) {
   const std::vector<PeerAddress> expected = {
       {"10.0.0.1", 5000}, {"a:b", 7}, {"10.0.0.1", 5000}, {"z", 2147483647}};
   EXPECT_EQ(list, expected);
-  EXPECT_EQ(format_address({"127.0.0.1", 27900}), "127.0.0.1:27900");
 }
 
 }  // namespace

@@ -60,7 +60,6 @@ class LobbySocket {
   virtual bool open(const SocketOpening& opening) = 0;
   virtual bool is_open() const = 0;
   virtual void ignore_resets() = 0;
-  virtual int local_port() const = 0;
   virtual bool send_to(const std::string& host, int port, std::string_view datagram) = 0;
 };
 

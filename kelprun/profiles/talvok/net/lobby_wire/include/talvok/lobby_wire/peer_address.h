@@ -16,7 +16,4 @@ struct PeerAddress {
 // skipped, an item with two colons splits at the last one. Duplicates are kept.
 std::vector<PeerAddress> parse_address_list(std::string_view text);
 
-// The form parse_address_list reads: "host:port" items joined by commas.
-std::string format_address(const PeerAddress& address);
-
 }  // namespace talvok
