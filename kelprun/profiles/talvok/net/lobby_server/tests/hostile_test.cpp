@@ -89,6 +89,37 @@ TEST_F(HostileFixture, AFloodingAddressIsCutOffWhileAnotherIsServed) {
   EXPECT_EQ(server.send(outsider.at, "LIST", {}).size(), 1u);
 }
 
+TEST_F(HostileFixture, ABusyClientsTrafficStaysWithinItsBudget) {
+  // A client at its busiest for a minute: HOST, LIST, RANKED_QUEUE every 2 s, REGISTER every
+  // 500 ms (a match's watchdog), LEADERBOARD every 5 s, with 80 rooms listed (several ROOMS
+  // replies to each LIST).
+  std::vector<TestPlayer> hosts;
+  for (int i = 0; i < 20; ++i) {
+    hosts.push_back(test_player(10 + i, "Host" + std::to_string(i)));
+    server.register_player(hosts.back());
+  }
+  const TestPlayer busy = test_player(40, "Busy");
+  server.register_player(busy);
+  int unanswered = 0;
+  for (int tick = 0; tick < 600; ++tick) {
+    server.now_ms += 100;
+    if (tick % 20 == 0) {
+      for (int i = 0; i < 80; ++i) {
+        char id[17];
+        std::snprintf(id, sizeof id, "%016x", i);
+        server.host(hosts[static_cast<std::size_t>(i / 4)], id, "", false, std::string(24, 'R'));
+      }
+      server.host(busy, "ffffffffffffffff", "BUSY-001", false);
+      unanswered += server.send(busy.at, "LIST", {}).empty();
+      unanswered += server.send_as(busy, "RANKED_QUEUE").empty();
+    }
+    if (tick % 5 == 0) unanswered += server.register_player(busy).empty();
+    if (tick % 50 == 0) unanswered += server.send_as(busy, "LEADERBOARD").empty();
+  }
+  EXPECT_EQ(unanswered, 0);
+  EXPECT_EQ(server.counters().over_budget, 0u);
+}
+
 TEST_F(HostileFixture, ACrowdOfNewAddressesIsNotAllAnsweredAtOnce) {
   int answered = 0;
   for (kelprun::u32 i = 0; i < 70'000; ++i) {
