@@ -26,6 +26,20 @@ TEST(WriteFileAtomically, ReplacesTheWholeFileAndKeepsItsMode) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
 }
 
+TEST(WriteFileAtomically, APrivateFileIsTheOwnersOnlyWhateverItWasBefore) {
+  test_support::TempDir dir;
+  const fs::path file = dir.write_file("secret.ini", "old\n");
+  ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+  ASSERT_TRUE(write_private_file_atomically(file, "new\n"));
+  ASSERT_TRUE(write_private_file_atomically(dir.path() / "fresh.ini", "x"));
+  for (const fs::path& written : {file, dir.path() / "fresh.ini"}) {
+    struct stat info {};
+    ASSERT_EQ(stat(written.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << written;
+  }
+  EXPECT_EQ(test_support::read_file(file), "new\n");
+}
+
 TEST(WriteFileAtomically, FailsWithoutLeavingAnything) {
   test_support::TempDir dir;
   EXPECT_FALSE(write_file_atomically(dir.path() / "missing" / "a.cfg", "x"));

@@ -22,10 +22,11 @@ import sys
 LAYERS = [
     ["kelprun", "game_shared"],
     ["guest_addresses"],
-    ["pads", "live_switches", "game_state", "hle/psf", "settings", "mods/common"],
+    ["pads", "live_switches", "game_state", "hle/psf", "settings", "mods/common", "net/lobby_wire"],
     ["hle/kernel"],
     ["hle/display", "hle/system", "hle/audio", "hle/atrac", "hle/disc", "hle/merge", "hle/io",
-     "hle/font", "hle/net", "hle/utility", "hle/bgm", "hle/ctrl", "hle/mpeg", "input", "platform"],
+     "hle/font", "hle/net", "hle/utility", "hle/bgm", "hle/ctrl", "hle/mpeg", "input", "platform",
+     "net/lobby_server", "net/lobby"],
     ["gpu"],
     ["ui", "mods/textures", "mods/meshes", "mods/atmosphere", "mods/reskin"],
     ["tools/game_probes", "tools/devtools", "tools/disc_writer", "tools/asset_writer",
@@ -43,7 +44,7 @@ ALLOWED_ADDRESSES = {
 }
 
 PROFILE = "kelprun/profiles/talvok/"
-GROUPED = ("hle", "tools", "mods")
+GROUPED = ("hle", "tools", "mods", "net")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 GAME_ADDRESS = re.compile(r"\b0[xX]08[89A-Fa-f][0-9A-Fa-f]{5}(?![0-9A-Fa-f])")
 SOURCE_SUFFIXES = (".c", ".cpp", ".h", ".hpp")

@@ -80,6 +80,12 @@ bool RunningChild::running() {
   return !ended_;
 }
 
+std::string RunningChild::output_so_far() const { return read_file(dir_.path() / "out"); }
+
+void RunningChild::send_signal(int signal_number) {
+  if (!ended_ && pid_ > 0) kill(pid_, signal_number);
+}
+
 ChildResult RunningChild::wait(std::chrono::milliseconds timeout) {
   ChildResult result;
   const auto deadline = std::chrono::steady_clock::now() + timeout;

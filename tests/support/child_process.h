@@ -32,6 +32,10 @@ class RunningChild {
   RunningChild& operator=(const RunningChild&) = delete;
 
   bool running();
+  // What the child has written to its standard output so far.
+  std::string output_so_far() const;
+  // Sends the signal to the child (a server told to stop).
+  void send_signal(int signal_number);
   // Waits until the child ends; past `timeout` it is killed.
   ChildResult wait(std::chrono::milliseconds timeout);
 

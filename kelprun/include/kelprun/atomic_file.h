@@ -10,4 +10,8 @@ namespace kelprun {
 // (the target is then untouched and the temporary file removed).
 bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
 
+// The same for a file that holds a secret: the new contents are readable by the owner only
+// (mode 0600) from their first byte, whatever the old file's mode was.
+bool write_private_file_atomically(const std::filesystem::path& path, std::string_view bytes);
+
 }  // namespace kelprun

@@ -29,21 +29,29 @@ mode_t mode_for(const std::filesystem::path& path) {
   return 0644;
 }
 
-}  // namespace
-
-bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes) {
+bool replace_file(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
   if (path.empty() || !path.has_filename()) return false;
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
   std::string temp = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
-  const bool ok = ::fchmod(fd, mode_for(path)) == 0 && write_all(fd, bytes) && ::fsync(fd) == 0;
+  const bool ok = ::fchmod(fd, mode) == 0 && write_all(fd, bytes) && ::fsync(fd) == 0;
   const bool closed = ::close(fd) == 0;
   if (!ok || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
     ::unlink(temp.c_str());
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes) {
+  return replace_file(path, bytes, mode_for(path));
+}
+
+bool write_private_file_atomically(const std::filesystem::path& path, std::string_view bytes) {
+  return replace_file(path, bytes, 0600);
 }
 
 }  // namespace kelprun

@@ -1,0 +1,50 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace talvok {
+
+// talvok_lobby_server [--listen ADDR:PORT] [--state FILE] [--season NAME]
+struct ServerCommandLine {
+  std::string listen_address = "0.0.0.0";
+  int listen_port = 27900;
+  std::string state_file;
+  std::string season = "Season 1";
+};
+
+// Nothing for arguments the program does not take (it then prints its usage).
+std::optional<ServerCommandLine> parse_server_command_line(const std::vector<std::string>& arguments);
+
+class LobbyService;
+
+// The server's one UDP socket, serving one service on the calling thread.
+class UdpLobbyServer {
+ public:
+  ~UdpLobbyServer();
+  UdpLobbyServer(const UdpLobbyServer&) = delete;
+  UdpLobbyServer& operator=(const UdpLobbyServer&) = delete;
+  // Nothing when the address is not IPv4 or cannot be bound (the reason goes to standard error).
+  static std::unique_ptr<UdpLobbyServer> bind(const std::string& address, int port);
+
+  // "ADDRESS:PORT" as bound (port 0 asks for any free one).
+  std::string bound_text() const;
+  int bound_port() const;
+  // Answers datagrams until `stop` says so; it is asked at least every 100 ms.
+  void serve(LobbyService& service, const std::function<bool()>& stop);
+
+ private:
+  UdpLobbyServer(int fd, std::string bound_text, int bound_port);
+  int fd_;
+  std::string bound_text_;
+  int bound_port_;
+};
+
+// Serves on one UDP socket with one thread until SIGTERM or SIGINT, then saves the state and
+// returns 0; 1 when the socket or the state file cannot be opened. The first line on standard
+// output is "[lobby-server] listening on " and the bound address.
+int run_lobby_server(const ServerCommandLine& command_line);
+
+}  // namespace talvok

@@ -1,0 +1,135 @@
+#include "talvok/lobby_server/lobby_service.h"
+
+#include <array>
+
+#include "service/service_state.h"
+#include "service/token_check.h"
+#include "talvok/lobby_wire/hex_text.h"
+
+namespace talvok {
+
+namespace {
+
+using Handler = void (LobbyServiceState::*)(Request&);
+
+// Listed rooms, queued players and unreported matches are dropped this long after they were
+// last kept alive.
+constexpr kelprun::u64 EXPIRY_SWEEP_MS = 1000;
+
+}  // namespace
+
+LobbyServiceState::LobbyServiceState(LobbyStore& store, ServiceOptions options)
+    : store_(store),
+      options_(std::move(options)),
+      budget_(options_.replies_per_second, options_.reply_burst),
+      failed_joins_(options_.failed_joins_per_minute) {}
+
+void LobbyServiceState::handle(const UdpEndpoint& from, std::string_view bytes, kelprun::u64 now_ms,
+                               std::vector<OutDatagram>& out) {
+  LobbyMessage message;
+  if (bytes.size() > LOBBY_DATAGRAM_CAPACITY || !parse_lobby_message(bytes.data(), bytes.size(), message)) {
+    ++counters.ignored;
+    return;
+  }
+  static const std::map<std::string, Handler, std::less<>> HANDLERS = {
+      {"REGISTER", &LobbyServiceState::on_register},
+      {"LEADERBOARD", &LobbyServiceState::on_leaderboard},
+      {"HOST", &LobbyServiceState::on_host},
+      {"UNHOST", &LobbyServiceState::on_unhost},
+      {"LIST", &LobbyServiceState::on_list},
+      {"JOIN", &LobbyServiceState::on_join},
+      {"RANKED_QUEUE", &LobbyServiceState::on_ranked_queue},
+      {"RANKED_UNQUEUE", &LobbyServiceState::on_ranked_unqueue},
+      {"RANKED_REPORT", &LobbyServiceState::on_ranked_report},
+  };
+  const auto handler = HANDLERS.find(message.kind);
+  if (handler == HANDLERS.end()) {
+    ++counters.ignored;
+    return;
+  }
+  ++counters.requests;
+  if (!budget_.has_room(from, now_ms)) {
+    ++counters.over_budget;
+    return;
+  }
+  if (now_ms >= last_expiry_ms_ + EXPIRY_SWEEP_MS) {
+    expire(now_ms);
+    last_expiry_ms_ = now_ms;
+  }
+  const std::size_t first_reply = out.size();
+  Request request{message, from, now_ms, out};
+  (this->*handler->second)(request);
+  int to_sender = 0;
+  for (std::size_t i = first_reply; i < out.size(); ++i) {
+    if (out[i].to == from) ++to_sender;
+  }
+  budget_.spend(from, to_sender);
+  counters.replies += out.size() - first_reply;
+}
+
+void LobbyServiceState::reply(Request& request, std::string_view kind, LobbyFields fields) {
+  if (const auto t = request.message.fields.find("t"); t != request.message.fields.end()) {
+    fields.emplace_back("t", t->second);
+  }
+  send_to(request, request.from, kind, fields);
+}
+
+void LobbyServiceState::send_to(Request& request, const UdpEndpoint& to, std::string_view kind,
+                                const LobbyFields& fields) {
+  request.out.push_back(OutDatagram{to, build_lobby_message(kind, fields)});
+}
+
+void LobbyServiceState::refuse(Request& request, std::string_view reason) {
+  ++counters.errors;
+  reply(request, "ERROR", {{"re", request.message.kind}, {"reason", std::string(reason)}});
+}
+
+const PlayerRecord* LobbyServiceState::owner_of_request(Request& request) {
+  const std::string uuid = get_field(request.message, "uuid");
+  const PlayerRecord* player = is_hex_of_length(uuid, 32) ? store_.find(uuid) : nullptr;
+  if (player == nullptr) {
+    refuse(request, "This player is not registered yet.");
+    return nullptr;
+  }
+  if (!token_matches(*player, get_field(request.message, "token"))) {
+    refuse(request, "The identity token does not match this player.");
+    return nullptr;
+  }
+  return player;
+}
+
+std::string LobbyServiceState::new_tag(const std::string& name) {
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    std::array<char, 8> digits{};
+    std::snprintf(digits.data(), digits.size(), "%04u", static_cast<unsigned>(options_.random() % 10000));
+    if (!store_.tag_taken(name, digits.data())) return digits.data();
+  }
+  for (int number = 0; number < 10000; ++number) {
+    std::array<char, 8> digits{};
+    std::snprintf(digits.data(), digits.size(), "%04d", number);
+    if (!store_.tag_taken(name, digits.data())) return digits.data();
+  }
+  return {};
+}
+
+std::string LobbyServiceState::new_match_id() {
+  while (true) {
+    std::array<char, 12> digits{};
+    std::snprintf(digits.data(), digits.size(), "%08x", static_cast<unsigned>(options_.random() & 0xFFFFFFFFu));
+    if (!matches_.contains(digits.data())) return digits.data();
+  }
+}
+
+LobbyService::LobbyService(LobbyStore& store, ServiceOptions options)
+    : state_(std::make_unique<LobbyServiceState>(store, std::move(options))) {}
+
+LobbyService::~LobbyService() = default;
+
+void LobbyService::handle(const UdpEndpoint& from, std::string_view bytes, kelprun::u64 now_ms,
+                          std::vector<OutDatagram>& out) {
+  state_->handle(from, bytes, now_ms, out);
+}
+
+const ServiceCounters& LobbyService::counters() const { return state_->counters; }
+
+}  // namespace talvok

@@ -1,0 +1,159 @@
+// The program as a child on the loopback, with scripted clients and bounded waits.
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "service_harness.h"
+#include "support/child_process.h"
+#include "support/loopback_udp.h"
+#include "support/temp_dir.h"
+
+namespace talvok {
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::LoopbackUdp;
+
+class ServerChild {
+ public:
+  explicit ServerChild(std::vector<std::string> extra) : child_(arguments(std::move(extra))) {
+    const std::string head = "[lobby-server] listening on 127.0.0.1:";
+    for (int waited = 0; waited < 500 && port_ == 0 && child_.running(); ++waited) {
+      const std::string out = child_.output_so_far();
+      if (out.starts_with(head) && out.find('\n') != std::string::npos) port_ = std::stoi(out.substr(head.size()));
+      std::this_thread::sleep_for(10ms);
+    }
+  }
+  int port() const { return port_; }
+  test_support::ChildResult stop() {
+    child_.send_signal(SIGTERM);
+    return child_.wait(5s);
+  }
+
+ private:
+  static std::vector<std::string> arguments(std::vector<std::string> extra) {
+    std::vector<std::string> argv = {TALVOK_LOBBY_SERVER_PROGRAM, "--listen", "127.0.0.1:0"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    return argv;
+  }
+  test_support::RunningChild child_;
+  int port_ = 0;
+};
+
+// One player's socket to the server.
+struct Client {
+  Client(int server_port, TestPlayer who) : udp(server_port), player(std::move(who)) {}
+  LobbyMessage ask(const std::string& kind, LobbyFields fields, bool signed_request = true) {
+    send(kind, std::move(fields), signed_request);
+    return next();
+  }
+  void send(const std::string& kind, LobbyFields fields, bool signed_request = true) {
+    LobbyFields all;
+    if (signed_request) all = {{"uuid", player.uuid}, {"token", player.token}};
+    for (auto& field : fields) all.push_back(std::move(field));
+    all.emplace_back("t", "77");
+    udp.send(build_lobby_message(kind, all));
+  }
+  LobbyMessage next() {
+    LobbyMessage message;
+    const auto bytes = udp.receive(2s);
+    if (bytes) parse_lobby_message(bytes->data(), bytes->size(), message);
+    return message;
+  }
+  LobbyMessage register_me() { return ask("REGISTER", {{"name", player.name}}); }
+  LoopbackUdp udp;
+  TestPlayer player;
+};
+
+TEST(LobbyServerProgram, ServesRoomsAndIntroductionsOnTheLoopback) {
+  ServerChild server({});
+  ASSERT_GT(server.port(), 0);
+  Client host(server.port(), test_player(1, "Hosta"));
+  Client joiner(server.port(), test_player(2, "Joiner"));
+  EXPECT_EQ(host.register_me().kind, "REGISTERED");
+  const LobbyMessage hosted = host.ask("HOST", {{"name", "Hosta"}, {"id", "00112233aabbccdd"}, {"room", "Evening"},
+                                                {"status", "Waiting"}, {"private", "0"}, {"code", "ASH-123"},
+                                                {"lan", "192.168.1.5:27800"}});
+  EXPECT_EQ(hosted.kind, "HOSTED");
+  EXPECT_EQ(get_field(hosted, "pub"), "127.0.0.1:" + std::to_string(host.udp.local_port()));
+  EXPECT_EQ(get_field(hosted, "t"), "77");
+  const LobbyMessage rooms = joiner.ask("LIST", {}, false);
+  EXPECT_EQ(get_field(rooms, "r0").substr(0, 31), "00112233aabbccdd|Evening|Hosta|");
+  const LobbyMessage intro = joiner.ask("JOIN", {{"code", "ASH-123"}, {"name", "Joiner"}, {"lan", "192.168.1.9:5000"}}, false);
+  EXPECT_EQ(intro.kind, "INTRO");
+  EXPECT_EQ(get_field(intro, "pub"), "127.0.0.1:" + std::to_string(host.udp.local_port()));
+  const LobbyMessage to_host = host.next();
+  EXPECT_EQ(to_host.kind, "INTRO");
+  EXPECT_EQ(get_field(to_host, "pub"), "127.0.0.1:" + std::to_string(joiner.udp.local_port()));
+
+  const auto result = server.stop();
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.out.find("[lobby-server] stopped: 4 requests"), std::string::npos) << result.out;
+}
+
+TEST(LobbyServerProgram, ARestartWithItsStateKeepsTagStandingAndBinding) {
+  test_support::TempDir dir;
+  const std::string state = (dir.path() / "lobby.state").string();
+  std::string tag;
+  {
+    ServerChild server({"--state", state, "--season", "Autumn"});
+    ASSERT_GT(server.port(), 0);
+    Client winner(server.port(), test_player(1, "Winner"));
+    Client loser(server.port(), test_player(2, "Loser"));
+    const LobbyMessage registered = winner.register_me();
+    EXPECT_EQ(get_field(registered, "season"), "Autumn");
+    tag = get_field(registered, "tag");
+    loser.register_me();
+    EXPECT_EQ(winner.ask("RANKED_QUEUE", {}).kind, "QUEUED");
+    EXPECT_EQ(loser.ask("RANKED_QUEUE", {}).kind, "QUEUED");
+    const std::string match = get_field(loser.next(), "match");
+    EXPECT_EQ(get_field(winner.next(), "match"), match);
+    winner.ask("RANKED_REPORT", {{"match", match}, {"winner", winner.player.uuid}});
+    EXPECT_EQ(loser.ask("RANKED_REPORT", {{"match", match}, {"winner", winner.player.uuid}}).kind, "REPORTED");
+    EXPECT_EQ(loser.next().kind, "RANKED_RESULT");
+    EXPECT_EQ(server.stop().exit_code, 0);
+  }
+  struct stat info {};
+  ASSERT_EQ(::stat(state.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(test_support::read_file(state).find(test_player(1, "Winner").token), std::string::npos);
+
+  ServerChild again({"--state", state});
+  ASSERT_GT(again.port(), 0);
+  Client winner(again.port(), test_player(1, "Winner"));
+  const LobbyMessage registered = winner.register_me();
+  EXPECT_EQ(get_field(registered, "tag"), tag);
+  EXPECT_EQ(get_field(registered, "sp"), "30");
+  EXPECT_EQ(get_field(registered, "wins"), "1");
+  Client forger(again.port(), test_player(1, "Winner"));
+  forger.player.token = std::string(64, 'f');
+  EXPECT_EQ(get_field(forger.register_me(), "re"), "REGISTER");
+  EXPECT_EQ(again.stop().exit_code, 0);
+}
+
+TEST(LobbyServerProgram, RefusesWhatItCannotServe) {
+  test_support::TempDir dir;
+  const auto broken = dir.write_file("broken.state", "not a state file\n");
+  struct Case {
+    std::vector<std::string> argv;
+    int exit_code;
+  };
+  const Case cases[] = {
+      {{TALVOK_LOBBY_SERVER_PROGRAM, "--listen"}, 2},
+      {{TALVOK_LOBBY_SERVER_PROGRAM, "--listen", "127.0.0.1"}, 2},
+      {{TALVOK_LOBBY_SERVER_PROGRAM, "--listen", "127.0.0.1:99999"}, 2},
+      {{TALVOK_LOBBY_SERVER_PROGRAM, "--store", "postgresql://x"}, 2},
+      {{TALVOK_LOBBY_SERVER_PROGRAM, "--listen", "no.such.address:0"}, 1},
+      {{TALVOK_LOBBY_SERVER_PROGRAM, "--listen", "127.0.0.1:0", "--state", broken.string()}, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(test_support::run_child(c.argv, {}, {}, "", 5s).exit_code, c.exit_code) << c.argv.back();
+  }
+  EXPECT_EQ(test_support::read_file(broken), "not a state file\n");
+}
+
+}  // namespace
+}  // namespace talvok
