@@ -120,10 +120,25 @@ void setup_developer(DeterminismState& s) {
   std::cout << "\n";
 }
 
+// A fresh record for the run, with the check's options as the command line gave them.
+void start_record(DeterminismState& s) {
+  const bool check_mode = s.check_mode;
+  std::string play_path = s.play_path;
+  const u64 check_frames = s.check_frames, dump_frame = s.dump_frame;
+  std::filesystem::path dump_dir = s.dump_dir;
+  reset_determinism_state();
+  s.check_mode = check_mode;
+  s.play_path = std::move(play_path);
+  s.check_frames = check_frames;
+  s.dump_frame = dump_frame;
+  s.dump_dir = std::move(dump_dir);
+}
+
 }  // namespace
 
-void determinism_setup(kelprun::Runtime&, SixtyHzSites sites) {
+void determinism_setup(SixtyHzSites sites) {
   DeterminismState& s = determinism_state();
+  start_record(s);
   s.sites = std::move(sites);
   setup_sixty_hz(s);
   setup_developer(s);

@@ -26,7 +26,8 @@ u32 bound_site(const LabelAddress& label_address, u32 number) {
 
 }  // namespace
 
-SixtyHzSites bind_sixty_hz_sites(const LabelAddress& label_address) {
+SixtyHzSites bind_sixty_hz_sites(const LabelAddress& labels) {
+  const LabelAddress label_address = labels ? labels : [](std::string_view) { return std::optional<u32>(); };
   SixtyHzSites sites;
   sites.rule_rows = kRescaleRows.size();
   for (const RescaleRow& row : kRescaleRows) {

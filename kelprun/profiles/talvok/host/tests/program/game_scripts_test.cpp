@@ -22,6 +22,7 @@
 #include "support/booted_run.h"
 #include "support/child_process.h"
 #include "support/iso_builder.h"
+#include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 #include "talvok/disc_writer/fpk_writer.h"
 #include "talvok/disc_writer/game_data.h"
@@ -156,7 +157,10 @@ ScriptedGame boot(const std::string& disc) {
     runtime.set_disc_image_path(disc);
     static SettingsState settings;
     settings.reset();
-    install_guest_services(runtime, settings);
+    // The scripts' waits as the game counts them at 30 Hz.
+    test_support::ScopedEnvironment thirty_hz;
+    thirty_hz.set("TALVOK_60HZ", "0");
+    install_guest_services(runtime, settings, {});
     // Only the main loop resets the pause block to its mode.
     watch_import(runtime, "sceDisplay", kWaitVblankStartCB, [&game](kelprun::Runtime& rt) {
       const u32 mode = rt.memory.load32(TALVOK_GUEST_PAUSE_STATE + offsetof(PauseState, mode));
@@ -213,6 +217,7 @@ TEST(GameScripts, TalvokNativeDumpsTheSystemVariablesTheScriptsWrote) {
   const test_support::ChildResult result = test_support::run_child(
       {TALVOK_NATIVE_PATH, TALVOK_EBOOT_PATH, disc.string()},
       {{"TALVOK_WINDOW", "0"},
+       {"TALVOK_60HZ", "0"},
        {"TALVOK_CLOCK_BASE", "1262304000"},
        {"TALVOK_MAX_DISPATCHES", std::to_string(kDispatchCap)},
        {"TALVOK_MEMORY_DUMP", std::to_string(kDumpFrame) + "=" + dump.string()}},

@@ -32,7 +32,7 @@ bool determinism_check_mode();
 
 // Once, after the input handlers are installed: reads the switches, binds the probe sites,
 // installs the probe hook, the frame hook and the input hooks it fills.
-void determinism_setup(kelprun::Runtime& runtime, SixtyHzSites sites);
+void determinism_setup(SixtyHzSites sites);
 
 // The parts of the hooks around every dispatched guest call.
 void determinism_before_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, kelprun::u32 pc);
