@@ -78,7 +78,7 @@ TEST_F(CheckOptions, TheCheckFixesTheEnvironmentOfTheRestOfTheStart) {
   for (const char* name : {"TALVOK_DEV", "TALVOK_DEV_INPUT_PLAY", "TALVOK_DEV_INPUT_RECORD", "TALVOK_DEV_FASTBOOT",
                            "TALVOK_WINDOW", "TALVOK_KEYBOARD", "TALVOK_CONTROLLER", "TALVOK_INPUT_SCRIPT",
                            "TALVOK_PAD_SCRIPT", "TALVOK_KEY_SCRIPT", "TALVOK_RENDER_SCALE", "TALVOK_RENDERER",
-                           "TALVOK_DEV_REPLAYS", "TALVOK_DEV_REC_SCRIPT", "TALVOK_DEV_POKE", "TALVOK_SCREENSHOT_DIR",
+                           "TALVOK_DEV_POKE", "TALVOK_SCREENSHOT_DIR",
                            "TALVOK_MAX_DISPATCHES", "TALVOK_DEV_HASH_LOG"}) {
     env.set(name, "x");
   }
@@ -95,13 +95,13 @@ TEST_F(CheckOptions, TheCheckFixesTheEnvironmentOfTheRestOfTheStart) {
   const std::pair<const char*, const char*> fixed[] = {
       {"TALVOK_DEV", "1"},          {"TALVOK_DEV_FASTBOOT", "1"},  {"TALVOK_KEYBOARD", "0"},
       {"TALVOK_CONTROLLER", "0"},   {"TALVOK_RENDER_SCALE", "1"},  {"TALVOK_RENDERER", "software"},
-      {"TALVOK_DEV_REPLAYS", "0"},  {"TALVOK_MAX_DISPATCHES", "0xFFFFFFFFFFFFFFFF"},
+      {"TALVOK_MAX_DISPATCHES", "0xFFFFFFFFFFFFFFFF"},
       {"TALVOK_DEV_HASH_LOG", "x"},
   };
   for (const auto& [name, value] : fixed) EXPECT_EQ(kelprun::env_text(name), value) << name;
   EXPECT_EQ(kelprun::env_text("TALVOK_DEV_INPUT_PLAY"), replay);
   for (const char* removed : {"TALVOK_DEV_INPUT_RECORD", "TALVOK_WINDOW", "TALVOK_INPUT_SCRIPT", "TALVOK_PAD_SCRIPT",
-                              "TALVOK_KEY_SCRIPT", "TALVOK_DEV_REC_SCRIPT", "TALVOK_DEV_POKE", "TALVOK_SCREENSHOT_DIR"}) {
+                              "TALVOK_KEY_SCRIPT", "TALVOK_DEV_POKE", "TALVOK_SCREENSHOT_DIR"}) {
     EXPECT_FALSE(kelprun::env_value(removed).has_value()) << removed;
   }
 }

@@ -51,10 +51,11 @@ std::string recorded_fast_boot(const std::string& path) {
 }
 
 // The switches of the rest of the start-up: the replay's input alone, no window, no devices,
-// the software renderer at scale 1 and no dispatch cap.
+// the software renderer at scale 1 and no dispatch cap. (The battle recorder's switches join
+// them when the recorder reads them.)
 void set_check_environment(const DeterminismState& s) {
   const std::string fast_boot = recorded_fast_boot(s.play_path) == "1" ? "1" : "";
-  const std::array<std::pair<const char*, std::string>, 17> settings = {{
+  const std::array<std::pair<const char*, std::string>, 15> settings = {{
       {"TALVOK_DEV", "1"},
       {"TALVOK_DEV_INPUT_PLAY", s.play_path},
       {"TALVOK_DEV_INPUT_RECORD", ""},
@@ -67,8 +68,6 @@ void set_check_environment(const DeterminismState& s) {
       {"TALVOK_KEY_SCRIPT", ""},
       {"TALVOK_RENDER_SCALE", "1"},
       {"TALVOK_RENDERER", "software"},
-      {"TALVOK_DEV_REPLAYS", "0"},
-      {"TALVOK_DEV_REC_SCRIPT", ""},
       {"TALVOK_DEV_POKE", ""},
       {"TALVOK_SCREENSHOT_DIR", ""},
       {"TALVOK_MAX_DISPATCHES", "0xFFFFFFFFFFFFFFFF"},

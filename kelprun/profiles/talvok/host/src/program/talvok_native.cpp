@@ -41,6 +41,7 @@
 #include "talvok/determinism/determinism.h"
 #include "talvok/devtools/developer_steps.h"
 #include "talvok/game_probes/game_probes.h"
+#include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/ge.h"
 #include "talvok/gpu/gpu_frame.h"
 #include "talvok/gpu/gpu_state.h"
@@ -297,6 +298,8 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings, 
   connect_host_input();
   input_hooks().gpu_frame = [] { return gpu_frame_number(); };
   determinism_setup(bind_sixty_hz_sites(game_labels));
+  // At 60 logic frames a second every vertical blank has its own picture: no in-between ones.
+  draw_hooks().sixty_hz_mode = sixty_hz_active;
   install_umd(runtime);
   install_io(runtime);
   install_utility(runtime);

@@ -3,6 +3,7 @@
 // parts from them at that read's frame, and a dump at a frame holds the state its line hashes.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "kelprun/checksums.h"
+#include "talvok_guest_addresses.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
@@ -131,6 +133,37 @@ TEST_F(DeterminismCheckRun, ADumpHoldsTheStateItsFramesLineHashes) {
   EXPECT_EQ(hash_text(test_support::read_file(dump / "vram.bin")), line[3]);
   EXPECT_EQ(hash_text(test_support::read_file(dump / "cpu.bin")), line[4]);
   EXPECT_FALSE(test_support::read_file(dump / "cpu.txt").empty());
+}
+
+// The main loop on the test disc: one logic frame a vertical blank at 60 Hz with the limiter's
+// word kept at 3, two with the game's own pacing.
+TEST(SixtyHzRun, TheMainLoopMakesSixtyLogicFramesAVirtualSecondAndThirtyAtThirtyHz) {
+  constexpr kelprun::u32 kUserMemory = 0x08800000;
+  struct Case {
+    const char* sixty_hz;
+    kelprun::u64 sixty_frames_us;  // virtual time of 60 logic frames
+    kelprun::u32 limiter;
+  } cases[] = {{"1", 60 * 16683, 3}, {"0", 60 * 2 * 16683, 1}};
+  for (const Case& c : cases) {
+    test_support::TempDir dir;
+    const fs::path dump = dir.path() / "memory.bin";
+    const ChildResult result = run({}, {{"TALVOK_60HZ", c.sixty_hz},
+                                        {"TALVOK_DEV", "1"},
+                                        {"TALVOK_DEV_HASH_LOG", (dir.path() / "hashes.csv").string()},
+                                        {"TALVOK_MEMORY_DUMP", "400=" + dump.string()},
+                                        {"TALVOK_MAX_DISPATCHES", "200000"}});
+    ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+    const std::vector<std::string> log = lines_of(dir.path() / "hashes.csv");
+    ASSERT_GT(log.size(), 400u) << c.sixty_hz;
+    const kelprun::u64 start = std::stoull(columns(log[300])[1]), end = std::stoull(columns(log[360])[1]);
+    EXPECT_NEAR(static_cast<double>(end - start), static_cast<double>(c.sixty_frames_us), 60.0) << c.sixty_hz;
+    const std::string memory = test_support::read_file(dump);
+    const std::size_t at = TALVOK_GUEST_PACING_MODE - kUserMemory;
+    ASSERT_GE(memory.size(), at + 4);
+    kelprun::u32 limiter = 0;
+    std::memcpy(&limiter, memory.data() + at, 4);
+    EXPECT_EQ(limiter, c.limiter) << c.sixty_hz;
+  }
 }
 
 TEST(DeterminismCheckCommandLine, BadCommandLinesEndWithExitTwo) {
