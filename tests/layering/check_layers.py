@@ -27,7 +27,7 @@ LAYERS = [
     ["hle/display", "hle/system", "hle/audio", "hle/atrac", "hle/disc", "hle/merge", "hle/io",
      "hle/font", "hle/net", "hle/utility", "hle/bgm", "hle/ctrl", "hle/mpeg", "input", "platform"],
     ["gpu"],
-    ["ui", "mods/textures", "mods/meshes", "mods/atmosphere", "mods/reskin"],
+    ["ui", "mods/textures", "mods/meshes", "mods/atmosphere", "mods/reskin", "determinism"],
     ["tools/game_probes", "tools/devtools", "tools/disc_writer", "tools/asset_writer",
      "tools/seq_asm", "tools/sound_writer", "tools/movie_writer"],
     ["host"],
