@@ -1,5 +1,5 @@
 // Cost of 60 Hz pacing on the dispatch path: the two call hooks at an address they do not watch
-// (against the dispatch with no hook), the probe at a rescaling site and at the script step,
+// (against the dispatch with no hook and with hooks that do nothing), the probe at a rescaling site and at the script step,
 // and one hash-log line's 34 MiB of XXH64 (a share of the 16.683 ms frame).
 #include <benchmark/benchmark.h>
 
@@ -26,6 +26,7 @@ bool leaf(Runtime&, AllegrexContext& ctx) {
   return true;
 }
 
+void nothing(Runtime&, AllegrexContext&, u32, u32) {}
 void before(Runtime& runtime, AllegrexContext& ctx, u32 pc, u32) { talvok::determinism_before_call(runtime, ctx, pc); }
 void after(Runtime& runtime, AllegrexContext&, u32 pc, u32) { talvok::determinism_after_call(runtime, pc); }
 
@@ -37,13 +38,19 @@ talvok::SixtyHzSites all_rows_bound() {
   });
 }
 
-void dispatch(benchmark::State& state, bool hooked) {
+enum class Hooks { kNone, kEmpty, kSixtyHz };
+
+void dispatch(benchmark::State& state, Hooks hooks) {
   kelprun::reset_dispatch_state();
   talvok::reset_determinism_state();
   Runtime rt(0x2000000);
   rt.register_unit(1, kLeaf, 0x4000, leaf, nullptr);
   rt.register_function(kLeaf, leaf, "recomp_unit_0001");
-  if (hooked) {
+  if (hooks == Hooks::kEmpty) {
+    kelprun::set_before_dispatch_hook(nothing);
+    kelprun::set_after_dispatch_hook(nothing);
+  }
+  if (hooks == Hooks::kSixtyHz) {
     talvok::determinism_setup({});
     kelprun::set_before_dispatch_hook(before);
     kelprun::set_after_dispatch_hook(after);
@@ -57,10 +64,14 @@ void dispatch(benchmark::State& state, bool hooked) {
   talvok::reset_determinism_state();
 }
 
-void BM_DispatchWithoutHooks(benchmark::State& state) { dispatch(state, false); }
+void BM_DispatchWithoutHooks(benchmark::State& state) { dispatch(state, Hooks::kNone); }
 BENCHMARK(BM_DispatchWithoutHooks);
 
-void BM_DispatchWithSixtyHzHooks(benchmark::State& state) { dispatch(state, true); }
+// The runtime's hooked path with hooks that do nothing: what any pair of hooks costs.
+void BM_DispatchWithEmptyHooks(benchmark::State& state) { dispatch(state, Hooks::kEmpty); }
+BENCHMARK(BM_DispatchWithEmptyHooks);
+
+void BM_DispatchWithSixtyHzHooks(benchmark::State& state) { dispatch(state, Hooks::kSixtyHz); }
 BENCHMARK(BM_DispatchWithSixtyHzHooks);
 
 void probe(benchmark::State& state, u32 site) {

@@ -5,10 +5,7 @@
 
 namespace talvok {
 
-DeterminismState& determinism_state() {
-  static DeterminismState state;
-  return state;
-}
+DeterminismState g_determinism_state;
 
 void reset_determinism_state() {
   DeterminismState& s = determinism_state();

@@ -95,6 +95,9 @@ struct DeterminismState {
   std::array<DeterminismSnapshot, 12> slots;
 };
 
-DeterminismState& determinism_state();
+// The process-wide record, defined once in determinism_state.cpp; reached inline, since the
+// hooks around every guest call test it.
+extern DeterminismState g_determinism_state;
+inline DeterminismState& determinism_state() { return g_determinism_state; }
 
 }  // namespace talvok

@@ -140,6 +140,7 @@ void determinism_setup(SixtyHzSites sites) {
   DeterminismState& s = determinism_state();
   start_record(s);
   s.sites = std::move(sites);
+  order_sixty_hz_sites(s.sites);
   setup_sixty_hz(s);
   setup_developer(s);
   std::cout.flush();

@@ -60,6 +60,7 @@ class SixtyHzTest : public ::testing::Test {
   void sixty_hz_on(SixtyHzSites sites = {}) {
     state().sixty_hz = true;
     state().sites = std::move(sites);
+    order_sixty_hz_sites(state().sites);
   }
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <bit>
 #include <optional>
 
@@ -20,6 +21,9 @@ inline kelprun::u32 f32_bits(float value) { return std::bit_cast<kelprun::u32>(v
 // The object of a fighter slot (0-3) that counts: in use, its object in user RAM with its
 // 8192 bytes; nothing otherwise.
 std::optional<kelprun::u32> counting_fighter(const kelprun::GuestMemory& memory, kelprun::u32 slot);
+
+// The four slots' counting objects, the slot table read at once (the probe's hot path).
+std::array<std::optional<kelprun::u32>, 4> counting_fighters(const kelprun::GuestMemory& memory);
 
 // The motion words of a fighter object, per frame: velocities, the vertical velocity and the
 // vertical acceleration (f32).

@@ -1,6 +1,9 @@
 // The probe hook: the script step's wait rate, the tripwire, the rescaling rule of the site and
 // the hook log.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "kelprun/runtime.h"
 #include "sixty_hz/guest_words.h"
@@ -19,8 +22,10 @@ constexpr u32 kFighterBytes = 8192;
 constexpr u32 kAction = 1512;
 
 ProbeStore decode_store(const kelprun::GuestMemory& memory, const C& ctx, u32 pc) {
-  if (!memory.in_range(pc, 4)) return {};
-  const u32 word = memory.load32(pc);
+  const kelprun::u8* code = memory.host_pointer(pc, 4);
+  if (code == nullptr) return {};
+  u32 word = 0;
+  std::memcpy(&word, code, 4);
   const u32 offset = static_cast<u32>(static_cast<kelprun::i32>(static_cast<kelprun::i16>(word & 0xFFFF)));
   return {word >> 26, (word >> 16) & 31, offset + ctx.gpr((word >> 21) & 31)};
 }
@@ -28,8 +33,9 @@ ProbeStore decode_store(const kelprun::GuestMemory& memory, const C& ctx, u32 pc
 bool holds(u32 fighter, u32 ea) { return fighter <= ea && ea - fighter < kFighterBytes; }
 
 void find_fighter(ProbeContext& p) {
+  const std::array<std::optional<u32>, 4> fighters = counting_fighters(p.memory);
   for (u32 slot = 0; slot < 4; ++slot) {
-    const std::optional<u32> f = counting_fighter(p.memory, slot);
+    const std::optional<u32>& f = fighters[slot];
     if (f && holds(*f, p.store.ea)) {
       p.fighter_slot = slot;
       p.fighter = *f;
@@ -58,12 +64,17 @@ void tripwire(ProbeContext& p, u64 now) {
   }
 }
 
+// The site's rule: the bound rules are in address order.
+const RescaleSite* rule_at(const std::vector<RescaleSite>& rules, u32 pc) {
+  const auto found = std::lower_bound(rules.begin(), rules.end(), pc,
+                                      [](const RescaleSite& rule, u32 address) { return rule.address < address; });
+  return found != rules.end() && found->address == pc ? &*found : nullptr;
+}
+
 void rescale(ProbeContext& p) {
-  for (const RescaleSite& rule : p.s.sites.rules) {
-    if (rule.address != p.pc) continue;
-    if (reads_value(rule.kind) && p.memory.in_range(p.store.ea, 4)) p.value = load_f32(p.memory, p.store.ea);
-    if (apply_rescale(p, rule)) ++p.s.stores_rescaled;
-    break;
+  if (const RescaleSite* rule = rule_at(p.s.sites.rules, p.pc)) {
+    if (reads_value(rule->kind) && p.memory.in_range(p.store.ea, 4)) p.value = load_f32(p.memory, p.store.ea);
+    if (apply_rescale(p, *rule)) ++p.s.stores_rescaled;
   }
   if (!p.fighter_slot || p.store.ea != p.fighter + kVerticalAccel) return;
   const float now = load_f32(p.memory, p.store.ea);

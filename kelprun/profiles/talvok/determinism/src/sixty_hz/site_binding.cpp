@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "sixty_hz_rules_table.h"
 #include "talvok/determinism/sixty_hz_sites.h"
 #include "talvok_guest_addresses.h"
@@ -45,6 +47,11 @@ SixtyHzSites bind_sixty_hz_sites(const LabelAddress& labels) {
   sites.life_decrement = label_address("LytPartLifeDecrement").value_or(0);
   sites.draw_flag_test = label_address("LytPartDrawFlagTest").value_or(0);
   return sites;
+}
+
+void order_sixty_hz_sites(SixtyHzSites& sites) {
+  std::sort(sites.rules.begin(), sites.rules.end(),
+            [](const RescaleSite& a, const RescaleSite& b) { return a.address < b.address; });
 }
 
 }  // namespace talvok

@@ -43,4 +43,7 @@ using LabelAddress = std::function<std::optional<kelprun::u32>(std::string_view 
 // Binds the rules file's rows and the named sites through the game's labels.
 SixtyHzSites bind_sixty_hz_sites(const LabelAddress& label_address);
 
+// Puts the rules in address order, the order the probe looks a site's rule up in.
+void order_sixty_hz_sites(SixtyHzSites& sites);
+
 }  // namespace talvok
