@@ -69,7 +69,7 @@ void BM_HeadlessGameFrame(benchmark::State& state) {
       runtime.set_disc_image_path(TALVOK_TEST_DISC_PATH);
       static talvok::SettingsState settings;
       settings.reset();
-      talvok::install_guest_services(runtime, settings);
+      talvok::install_guest_services(runtime, settings, {});
       talvok::set_determinism_frame_hook([&](kelprun::Runtime& rt, kelprun::AllegrexContext&) {
         if ((rt.memory.load32(kSysFlags) & kPacedFrames) == 0) return;
         const kelprun::u32 frame = rt.memory.load32(kFrameCounter);

@@ -54,5 +54,15 @@ TEST(Checksums, AgreeWithZlibForEveryLengthAndSplit) {
   }
 }
 
+// The published XXH64 values with seed 0, and a hash that sees every byte of a long range.
+TEST(Checksums, StateHashIsXxh64WithSeedZero) {
+  EXPECT_EQ(state_hash("", 0), 0xEF46DB3751D8E999ull);
+  EXPECT_EQ(state_hash("abc", 3), 0x44BC2CF5AD770999ull);
+  std::vector<u8> block(1 << 20, 0);
+  const u64 zeros = state_hash(block.data(), block.size());
+  block.back() = 1;
+  EXPECT_NE(state_hash(block.data(), block.size()), zeros);
+}
+
 }  // namespace
 }  // namespace kelprun

@@ -57,5 +57,13 @@ TEST_F(EnvReader, ADefaultNeverReplacesAValueEvenAnEmptyOne) {
   EXPECT_EQ(env_text(kName), "0");
 }
 
+TEST_F(EnvReader, ASetReplacesTheValueAndAnEmptyOneRemovesIt) {
+  set("0");
+  env_set(kName, "1");
+  EXPECT_EQ(env_text(kName), "1");
+  env_set(kName, "");
+  EXPECT_FALSE(env_value(kName).has_value());
+}
+
 }  // namespace
 }  // namespace kelprun

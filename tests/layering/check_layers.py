@@ -28,7 +28,7 @@ LAYERS = [
      "hle/font", "hle/net", "hle/utility", "hle/bgm", "hle/ctrl", "hle/mpeg", "input", "platform",
      "net/lobby_server", "net/lobby"],
     ["gpu"],
-    ["ui", "mods/textures", "mods/meshes", "mods/atmosphere", "mods/reskin"],
+    ["ui", "mods/textures", "mods/meshes", "mods/atmosphere", "mods/reskin", "determinism"],
     ["tools/game_probes", "tools/devtools", "tools/disc_writer", "tools/asset_writer",
      "tools/seq_asm", "tools/sound_writer", "tools/movie_writer"],
     ["host"],

@@ -41,4 +41,8 @@ std::optional<u64> env_unsigned(const char* name);
 // Sets the variable to the value unless it is set already (an empty value counts as set).
 void env_default(const char* name, const char* value);
 
+// Sets the variable to the value; an empty value removes it. For a mode that fixes the
+// switches of the rest of the start-up before their owners read them.
+void env_set(const char* name, const std::string& value);
+
 }  // namespace kelprun

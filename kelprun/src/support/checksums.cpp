@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include <xxhash.h>
+
 namespace kelprun {
 namespace {
 
@@ -66,5 +68,7 @@ u32 adler32(std::span<const u8> bytes, u32 previous) {
   }
   return (b << 16) | a;
 }
+
+u64 state_hash(const void* bytes, std::size_t length) { return XXH64(bytes, length, 0); }
 
 }  // namespace kelprun

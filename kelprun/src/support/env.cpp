@@ -68,4 +68,12 @@ std::optional<u64> env_unsigned(const char* name) {
 
 void env_default(const char* name, const char* value) { setenv(name, value, 0); }
 
+void env_set(const char* name, const std::string& value) {
+  if (value.empty()) {
+    unsetenv(name);
+  } else {
+    setenv(name, value.c_str(), 1);
+  }
+}
+
 }  // namespace kelprun

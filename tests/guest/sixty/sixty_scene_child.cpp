@@ -13,7 +13,9 @@ test_support::ChildResult run_in_window(const test_support::XvfbServer& server, 
     std::fclose(file);
   }
   test_support::ChildEnvironment env = test_support::windowed_child_environment(server.display());
+  // The in-between pictures are drawn only while the game paces itself at 30 Hz.
   env.insert(env.end(), {{"TALVOK_DEV", "1"},
+                         {"TALVOK_60HZ", "0"},
                          {"TALVOK_DEV_TWEEN_HOLD", "0"},
                          {"TALVOK_CLOCK_BASE", "1262304000"},
                          {"TALVOK_SETTINGS_FILE", (dir / "settings.cfg").string()},

@@ -19,7 +19,7 @@ TEST(GuestServicesInput, ThePadRoutineWatchRunsOnTheGpuFrames) {
   reset_gpu_state();
   kelprun::Runtime runtime(0x2000000);
   SettingsState settings;
-  install_guest_services(runtime, settings);
+  install_guest_services(runtime, settings, {});
   gpu_state().frame_number = 100;
   input_trace(TALVOK_GUEST_PAD_ROUTINE);
   for (const kelprun::u64 frame : {100, 102}) {

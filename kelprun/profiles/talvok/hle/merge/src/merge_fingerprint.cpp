@@ -1,6 +1,6 @@
 #include "talvok/merge/merge_fingerprint.h"
 
-#include <xxhash.h>
+#include "kelprun/checksums.h"
 
 #include "talvok/merge/merge_config.h"
 
@@ -21,7 +21,7 @@ std::string merge_fingerprint() {
     text += "p:" + pack.path + ":" + std::to_string(pack.pictures.size()) + ";" + patches;
     if (supplied) {
       text += std::to_string(pack.bytes.size()) + ":" +
-              std::to_string(XXH64(pack.bytes.data(), pack.bytes.size(), 0)) + ";";
+              std::to_string(kelprun::state_hash(pack.bytes.data(), pack.bytes.size())) + ";";
     }
   }
   for (const MergeMemoryWord& word : merge.memory_words) {

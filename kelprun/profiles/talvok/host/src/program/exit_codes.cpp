@@ -7,6 +7,7 @@ bool is_normal_stop(const std::string& reason) {
       "All PSP threads have ended",
       "Dispatch limit reached at ",
       "The window was closed",
+      "determinism check: ",  // the check's own stop; any other stop of a check keeps its code
   };
   for (const char* normal : kNormalStops) {
     if (reason.starts_with(normal)) return true;

@@ -2,19 +2,23 @@
 
 #include "kelprun/dispatch.h"
 #include "talvok/ctrl/controller.h"
+#include "talvok/determinism/determinism.h"
 #include "talvok/merge/merge_patches.h"
 
 namespace talvok {
 
-// The data merge's model redirect comes first, then the input trace.
+// The data merge's model redirect comes first, then 60 Hz pacing, then the input trace.
 void before_guest_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, kelprun::u32 pc,
                        kelprun::u32) {
   redirect_battle_royale_models(runtime, ctx, pc);
+  determinism_before_call(runtime, ctx, pc);
   input_trace(pc);
 }
 
-// No feature that watches the ends of calls has been installed yet.
-void after_guest_call(kelprun::Runtime&, kelprun::AllegrexContext&, kelprun::u32, kelprun::u32) {}
+// 60 Hz pacing first.
+void after_guest_call(kelprun::Runtime& runtime, kelprun::AllegrexContext&, kelprun::u32 pc, kelprun::u32) {
+  determinism_after_call(runtime, pc);
+}
 
 void install_guest_call_hooks() {
   kelprun::set_before_dispatch_hook(before_guest_call);

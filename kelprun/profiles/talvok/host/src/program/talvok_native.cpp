@@ -5,6 +5,8 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <unordered_map>
+#include <vector>
 
 #include "kelprun/dispatch.h"
 #include "kelprun/error.h"
@@ -36,8 +38,10 @@
 #include "talvok/ctrl/input_hooks.h"
 #include "talvok/display/display.h"
 #include "talvok/font/font_service.h"
+#include "talvok/determinism/determinism.h"
 #include "talvok/devtools/developer_steps.h"
 #include "talvok/game_probes/game_probes.h"
+#include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/ge.h"
 #include "talvok/gpu/gpu_frame.h"
 #include "talvok/gpu/gpu_state.h"
@@ -92,6 +96,17 @@ MergeHostParts merge_host_parts_from(const SettingsState& settings) {
   return parts;
 }
 
+// The game's labels by name, from the executable's symbols: the probe sites bind through them.
+LabelAddress game_labels(const kelprun::PspExecutable& executable) {
+  std::unordered_map<std::string, u32> labels;
+  for (const kelprun::ElfSymbol& symbol : kelprun::read_elf_symbols(executable)) labels[symbol.name] = symbol.value;
+  return [labels = std::move(labels)](std::string_view label) -> std::optional<u32> {
+    const auto found = labels.find(std::string(label));
+    if (found == labels.end()) return std::nullopt;
+    return found->second;
+  };
+}
+
 u64 histogram_limit() { return kelprun::env_unsigned("TALVOK_HLE_HISTOGRAM_LIMIT").value_or(25); }
 
 int shutdown_report(kelprun::Runtime& runtime) {
@@ -108,6 +123,7 @@ int shutdown_report(kelprun::Runtime& runtime) {
   shutdown_host();
   print_display_statistics();
   input_statistics();
+  print_determinism_summary(std::cout);
   print_system_statistics();
   print_umd_statistics();
   print_io_statistics();
@@ -231,7 +247,7 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   set_merge_config_path(configured_file(kelprun::env_text("TALVOK_MERGE_CONFIG"), start.program_folder,
                                         "talvok-merge.cfg"));
   connect_bgm_to_host(settings);
-  install_guest_services(runtime, settings);
+  install_guest_services(runtime, settings, game_labels(executable));
   install_guest_call_hooks();
 
   const fs::path memstick = configured_file(kelprun::env_text("TALVOK_MEMSTICK_DIR"), start.program_folder, "memstick");
@@ -266,7 +282,7 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
 
 }  // namespace
 
-void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings) {
+void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings, const LabelAddress& game_labels) {
   install_system(runtime);
   install_ge(runtime);
   gpu_init(runtime, settings);
@@ -281,6 +297,9 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings) 
   install_input(runtime);
   connect_host_input();
   input_hooks().gpu_frame = [] { return gpu_frame_number(); };
+  determinism_setup(bind_sixty_hz_sites(game_labels));
+  // At 60 logic frames a second every vertical blank has its own picture: no in-between ones.
+  draw_hooks().sixty_hz_mode = sixty_hz_active;
   install_umd(runtime);
   install_io(runtime);
   install_utility(runtime);
@@ -299,7 +318,13 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings) 
 int run_talvok_native(int argc, const char* const* argv, const GeneratedProgram& program) {
   Start start;
   start.program_folder = program_folder_of(argc > 0 ? argv[0] : "");
-  start.command = parse_command_line(argc, argv);
+  // The check's options come out first: it sets the switches the rest of the start-up reads.
+  std::vector<const char*> arguments(argv, argv + argc);
+  int count = argc;
+  const bool check_options_valid = parse_determinism_check_options(count, arguments.data());
+  start.command = parse_command_line(count, arguments.data());
+  start.command.usage_error |= !check_options_valid;
+  start.command.alone &= !determinism_check_mode();  // the check never opens a window or a log file
   if (start.command.alone) start.logging_to_file = log_to_file_if_alone(start.program_folder);
   try {
     if (start.command.usage_error) {
@@ -307,7 +332,7 @@ int run_talvok_native(int argc, const char* const* argv, const GeneratedProgram&
       error_box_when_logging(start, "TalvokNative could not start: unknown command line options. See TalvokNative.log.");
       return kExitUsage;
     }
-    start.settings = settings_file_path(start.program_folder, false);
+    start.settings = settings_file_path(start.program_folder, determinism_check_mode());
     return load_and_run(start, program);
   } catch (const std::exception& error) {
     // Finish what is written so far before the process ends.

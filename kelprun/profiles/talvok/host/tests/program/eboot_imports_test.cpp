@@ -29,7 +29,7 @@ TEST(EbootImports, EveryImportHasAHostHandler) {
   boot_kernel(runtime, kelprun::checked_psp_image_end(executable, kLoadBase), info.gp,
               executable.entry_address(kLoadBase), "disc0:/PSP_GAME/SYSDIR/EBOOT.BIN");
   SettingsState settings;
-  install_guest_services(runtime, settings);
+  install_guest_services(runtime, settings, {});
 
   const auto stubs = kelprun::read_import_stubs(runtime.memory, info);
   ASSERT_FALSE(stubs.empty());

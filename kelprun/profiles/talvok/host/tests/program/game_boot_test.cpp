@@ -201,7 +201,7 @@ BootedGame boot_game() {
     runtime.set_disc_image_path(TALVOK_TEST_DISC_PATH);
     static SettingsState settings;
     settings.reset();
-    install_guest_services(runtime, settings);
+    install_guest_services(runtime, settings, {});
   };
   const auto inspect = [&](kelprun::Runtime& runtime) {
     const auto& memory = runtime.memory;

@@ -85,7 +85,7 @@ std::string boot_game(const SwapHook& on_swap,
     runtime.set_disc_image_path(TALVOK_TEST_DISC_PATH);
     static SettingsState settings;
     settings.reset();
-    install_guest_services(runtime, settings);
+    install_guest_services(runtime, settings, {});
     pinned_calls = PinnedCalls{};
     kelprun::set_before_dispatch_hook(count_pinned_calls);
     const kelprun::HleHandler peek = *runtime.hle_table.find("sceCtrl", 0x3A622550)->handler;

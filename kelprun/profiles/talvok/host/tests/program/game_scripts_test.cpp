@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -22,6 +23,7 @@
 #include "support/booted_run.h"
 #include "support/child_process.h"
 #include "support/iso_builder.h"
+#include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 #include "talvok/disc_writer/fpk_writer.h"
 #include "talvok/disc_writer/game_data.h"
@@ -156,7 +158,10 @@ ScriptedGame boot(const std::string& disc) {
     runtime.set_disc_image_path(disc);
     static SettingsState settings;
     settings.reset();
-    install_guest_services(runtime, settings);
+    // The scripts' waits as the game counts them at 30 Hz.
+    test_support::ScopedEnvironment thirty_hz;
+    thirty_hz.set("TALVOK_60HZ", "0");
+    install_guest_services(runtime, settings, {});
     // Only the main loop resets the pause block to its mode.
     watch_import(runtime, "sceDisplay", kWaitVblankStartCB, [&game](kelprun::Runtime& rt) {
       const u32 mode = rt.memory.load32(TALVOK_GUEST_PAUSE_STATE + offsetof(PauseState, mode));
@@ -213,6 +218,7 @@ TEST(GameScripts, TalvokNativeDumpsTheSystemVariablesTheScriptsWrote) {
   const test_support::ChildResult result = test_support::run_child(
       {TALVOK_NATIVE_PATH, TALVOK_EBOOT_PATH, disc.string()},
       {{"TALVOK_WINDOW", "0"},
+       {"TALVOK_60HZ", "0"},
        {"TALVOK_CLOCK_BASE", "1262304000"},
        {"TALVOK_MAX_DISPATCHES", std::to_string(kDispatchCap)},
        {"TALVOK_MEMORY_DUMP", std::to_string(kDumpFrame) + "=" + dump.string()}},
@@ -224,6 +230,50 @@ TEST(GameScripts, TalvokNativeDumpsTheSystemVariablesTheScriptsWrote) {
   std::vector<u32> sys_vars(kResults);
   std::memcpy(sys_vars.data(), bytes.data() + (TALVOK_GUEST_SEQ_SYS_VARS - kUserMemory), 4 * kResults);
   EXPECT_EQ(sys_vars, kGoldenSysVars);
+}
+
+}  // namespace
+}  // namespace talvok
+
+namespace talvok {
+namespace {
+
+// 60 Hz on that disc: the scripts' contexts run at half wait rate, set as the script step and
+// the initialisation meet each while the mode acts, or, when the mode starts after the scripts
+// were set up (at the program's last frame), by the start conversion alone.
+TEST(GameScripts, SixtyHzHalvesTheScriptContextsWaitRates) {
+  test_support::TempDir dir;
+  const auto disc = test_support::write_image(dir.path() / "scripts.iso", scripts_disc());
+  struct Run {
+    int at_start = -1, in_all = -1;  // rates halved by the conversion, and in the whole run
+  };
+  const auto run = [&](const char* start_ms) {
+    const test_support::ChildResult result = test_support::run_child(
+        {TALVOK_NATIVE_PATH, TALVOK_EBOOT_PATH, disc.string()},
+        {{"TALVOK_WINDOW", "0"},
+         {"TALVOK_DEV", "1"},
+         {"TALVOK_DEV_60HZ_AT", start_ms},
+         {"TALVOK_CLOCK_BASE", "1262304000"},
+         {"TALVOK_MAX_DISPATCHES", std::to_string(kDispatchCap)}},
+        {"TALVOK_ISO", "TALVOK_SETTINGS_FILE", "TALVOK_60HZ"});
+    Run out;
+    std::smatch match;
+    if (std::regex_search(result.out, match, std::regex(R"(\[determinism\] 60 Hz from frame \d+ \(\d+ ms\): (\d+) script)"))) {
+      out.at_start = std::stoi(match[1]);
+    }
+    if (std::regex_search(result.out, match, std::regex(R"(60 Hz pacing: the limiter's mode word set \d+ times; (\d+) script)"))) {
+      out.in_all = std::stoi(match[1]);
+    }
+    EXPECT_EQ(result.exit_code, 0) << result.out;
+    return out;
+  };
+  const Run at_once = run("0");
+  EXPECT_EQ(at_once.at_start, 0) << "no script runs before the first frame";
+  EXPECT_GE(at_once.in_all, 1);
+  const Run late = run("1000");
+  EXPECT_GE(late.at_start, 1);
+  EXPECT_EQ(late.in_all, late.at_start) << "every rate the run halved was halved by the conversion";
+  EXPECT_LE(late.in_all, at_once.in_all);
 }
 
 }  // namespace

@@ -119,8 +119,9 @@ TEST(TalvokNative, TheBootsSoundOutputIsSilent) {
 
 TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
   test_support::TempDir dir;
+  // At 30 Hz: the game's own pacing, two vertical blanks a frame.
   const ChildResult result = run({kProgram.string(), kEboot.string(), kDisc.string()},
-                                 {{"TALVOK_SETTINGS_FILE", (dir.path() / "s.cfg").string()}});
+                                 {{"TALVOK_SETTINGS_FILE", (dir.path() / "s.cfg").string()}, {"TALVOK_60HZ", "0"}});
   const std::string& out = result.out;
   for (const char* line : {"Disc image: ", "TalvokNative PSP bootstrap\nExecutable: ",
                            "\nSHA-256:    ", "\nEntry:      0x088", "\nImage end:  0x0",

@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "talvok/determinism/sixty_hz_sites.h"
+
 namespace kelprun {
 class Runtime;
 }
@@ -18,7 +20,8 @@ struct SettingsState;
 
 // Installs the host handlers of every guest service after the kernel has booted; the GPU layer
 // loads the display settings into the program's settings record and keeps it for the run.
-void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings);
+// The game's labels bind the 60 Hz probe sites (an empty lookup binds none).
+void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings, const LabelAddress& game_labels);
 
 // The whole program: start-up, the run and the shutdown report. Returns the exit code.
 int run_talvok_native(int argc, const char* const* argv, const GeneratedProgram& program);
