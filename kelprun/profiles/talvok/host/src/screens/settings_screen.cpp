@@ -3,6 +3,7 @@
 #include "kelprun/runtime.h"
 #include "screens/screen_frame.h"
 #include "talvok/bgm/bgm_jukebox.h"
+#include "talvok/determinism/determinism.h"
 #include "talvok/host/host_screens.h"
 #include "talvok/host/host_state.h"
 #include "talvok/host/menu_text_raster.h"
@@ -60,6 +61,7 @@ void fill_facts(SettingsScreenState& state) {
   state.facts.controller_status = controller_status_text();
   state.facts.now_playing = bgm_now_playing();
   state.facts.pack_title = bgm_pack_title;
+  state.facts.sixty_hz_active = sixty_hz_active();
 }
 
 class SettingsScreen {
