@@ -1,0 +1,255 @@
+// The ranking client's pure functions built both ways (recompiled and under qemu-mipsel):
+// the record writers, the response check, the element reader, board names and indexes, the
+// result codes and the text measure, then the SDK's Blowfish, MD5 and Base64 over the cases
+// of the input.
+#include "guest_input.h"
+#include "guest_test.h"
+#include "network/rank_boards.h"
+#include "network/rank_cipher.h"
+#include "network/rank_parser.h"
+#include "network/rank_records.h"
+#include "network/rank_result_code.h"
+#include "network/rank_text.h"
+#include "sdk/base64.h"
+#include "sdk/md5.h"
+#include "sdk/string.h"
+
+namespace {
+
+// Room for a long record and, past it, the value it copies.
+alignas(8) uint8_t area[0x82000];
+uint8_t* const source = area + 0x41000;
+
+void put_bytes(const uint8_t* bytes, uint32_t count) {
+  for (uint32_t i = 0; i < count; i += 4) {
+    uint32_t word = 0;
+    for (uint32_t b = 0; b < 4 && i + b < count; ++b) word |= static_cast<uint32_t>(bytes[i + b]) << (8 * b);
+    result_put(word);
+  }
+}
+
+// Per value size: the record's bytes, its first 8 bytes and its last word.
+void writers(void) {
+  const uint32_t sizes[] = {262136, 262137, 262139, 262140};
+  for (const uint32_t size : sizes) {
+    memset(source, 0xAB, size);
+    const uint8_t* end = rkgPutBytes(area, 0x2010, source, size);
+    const uint32_t bytes = static_cast<uint32_t>(end - area);
+    result_put(bytes);
+    result_put(RankRecordBytes(size));
+    put_bytes(area, 8);
+    put_bytes(end - 4, 4);
+  }
+  uint8_t* end = rkgPutString(area, 0x0010, "QXRV5");
+  result_put(static_cast<uint32_t>(end - area));
+  put_bytes(area, 12);
+  // 20 bytes of records between the markers: 28, sent as 32 ending in the filler.
+  const uint32_t size = RankBodyBytes(RankRecordBytes(4) + RankRecordBytes(8));
+  result_put(size);
+  memset(area, 0xCD, 32);
+  uint8_t* p = RankBeginBody(area, size);
+  p = rkgPutInt(p, 0x0050, 1);
+  p = rkgPutInt64(p, 0x4500, 0x89ABCDEFu, 0x01234567u);
+  p = rkgPutMarker(p, kRankTagEnd);
+  result_put(static_cast<uint32_t>(p - area));
+  put_bytes(area, 32);
+}
+
+// Response bodies: a writer fills one, the check answers.
+typedef uint32_t (*BodyWriter)(uint8_t* body);
+
+uint32_t body_whole(uint8_t* body) {
+  uint8_t* p = RankBeginBody(body, 24);
+  p = rkgPutInt(p, 0x0000, 0);
+  p = rkgPutMarker(p, kRankTagEnd);
+  return 24;
+}
+
+uint32_t body_leading_records(uint8_t* body) {
+  uint8_t* p = rkgPutInt(body, 0x0000, 7);
+  p = rkgPutMarker(p, kRankTagStart);
+  p = rkgPutMarker(p, kRankTagEnd);
+  return static_cast<uint32_t>(p - body);
+}
+
+uint32_t body_no_end(uint8_t* body) {
+  uint8_t* p = rkgPutMarker(body, kRankTagStart);
+  p = rkgPutInt(p, 0x0000, 0);
+  return static_cast<uint32_t>(p - body);
+}
+
+// A record whose length reaches past the body: the end marker lies inside its claimed value.
+uint32_t body_past_end(uint8_t* body) {
+  uint8_t* p = rkgPutMarker(body, kRankTagStart);
+  uint8_t* record = p;
+  p = rkgPutInt(p, 0x0000, 0);
+  p = rkgPutMarker(p, kRankTagEnd);
+  record[2] = 9;
+  return static_cast<uint32_t>(p - body);
+}
+
+uint32_t body_zero_length(uint8_t* body) {
+  uint8_t* p = rkgPutMarker(body, kRankTagStart);
+  memset(p, 0, 4);
+  rkgPutMarker(p + 4, kRankTagEnd);
+  return 12;
+}
+
+// A long record whose word count wraps 32 bits when counted in bytes.
+uint32_t body_long_wrap(uint8_t* body) {
+  uint8_t* p = rkgPutMarker(body, kRankTagStart);
+  const uint8_t header[] = {0xFF, 0xFF, 0x20, 0x10, 0x01, 0x00, 0x00, 0x40};
+  memcpy(p, header, sizeof header);
+  rkgPutMarker(p + 8, kRankTagEnd);
+  return 16;
+}
+
+uint32_t body_long_records(uint8_t* body) {
+  uint8_t* p = rkgPutMarker(body, kRankTagStart);
+  p = rkgPutBytes(p, 0x1020, source, 262140);
+  p = rkgPutMarker(p, kRankTagEnd);
+  return static_cast<uint32_t>(p - body);
+}
+
+uint32_t body_cut_header(uint8_t* body) {
+  uint8_t* p = rkgPutMarker(body, kRankTagStart);
+  p[0] = 0xFF;
+  p[1] = 0xFF;
+  return 6;
+}
+
+void checks(void) {
+  const BodyWriter writers[] = {body_whole, body_leading_records, body_no_end, body_past_end,
+                                body_zero_length, body_long_wrap, body_long_records, body_cut_header};
+  for (const BodyWriter write : writers) {
+    const uint32_t length = write(area);
+    result_put(static_cast<uint32_t>(CheckDownloadData(length, area)));
+  }
+}
+
+struct ParserLog {
+  const char* text;
+  int32_t stop_at;  // the call whose answer is non-zero (-1 none)
+  int32_t calls;
+};
+
+int32_t log_value(int32_t index, const char* value, uint32_t length, void* context) {
+  ParserLog* log = static_cast<ParserLog*>(context);
+  result_put(static_cast<uint32_t>(index));
+  result_put(static_cast<uint32_t>(value - log->text));
+  result_put(length);
+  return log->calls++ == log->stop_at ? 77 : 0;
+}
+
+void parser(void) {
+  static const char* const kNames[] = {"ss", "msg1", "gameurl1", "lang1", "lang2"};
+  struct Case {
+    const char* text;
+    int32_t stop_at;
+  };
+  const Case cases[] = {
+      {"<ss>1</ss>", -1},
+      {"<msg1><lang1>hi</lang1><lang2>yo</lang2></msg1>", -1},
+      {"<gam>x</gameurl1><game>y</game>", -1},
+      {"</ss><ss>2</x></ss>", -1},
+      {"<ss>1</ss><msg1>a</msg1>", 0},
+      {"<zz>9</zz><ss", -1},
+      {"<ss>unclosed", -1},
+      {"< >1</ ><ss>3</ss>", -1},
+  };
+  for (const Case& c : cases) {
+    ParserLog log = {c.text, c.stop_at, 0};
+    result_put(0xFEED0000u | static_cast<uint32_t>(strlen(c.text)));
+    result_put(static_cast<uint32_t>(SimpleParser(c.text, strlen(c.text), kNames, 5, log_value, &log)));
+  }
+  // A length that ends inside the text reads no further; missing arguments do nothing.
+  ParserLog log = {"<ss>1</ss>", -1, 0};
+  result_put(static_cast<uint32_t>(SimpleParser(log.text, 6, kNames, 5, log_value, &log)));
+  result_put(static_cast<uint32_t>(SimpleParser(log.text, 10, kNames, 0, log_value, &log)));
+  result_put(static_cast<uint32_t>(SimpleParser(log.text, 10, kNames, 5, nullptr, &log)));
+}
+
+void boards(void) {
+  static const char* const kNames[] = {
+      "ruzi_121", "ruzi_1", "ruzi_251", "ruzi_261", "ruzi", "ruzi_x", "char_1", "char_81", "char_91", "char",
+      "char_ab7", "survival_3", "survival_t", "survival_x", "survivalt", "survival", "timeattackr_5",
+      "timeattackn_2", "timeattackn_t", "timeattacknt", "timeattackn", "time_9", "endurance_0",
+      "endurance_t", "endurancet9", "endurance", "other_1", "",
+  };
+  for (const char* name : kNames) result_put(static_cast<uint32_t>(RankBoardIndex(name)));
+  const int32_t kinds[] = {8, 5, 6, 9};
+  for (const int32_t kind : kinds) {
+    const char* name = RankMakeBoardName(kind, reinterpret_cast<char*>(area));
+    const uint32_t length = strlen(name);
+    result_put(length);
+    put_bytes(area, length + 1);
+  }
+}
+
+void result_codes(void) {
+  const uint32_t codes[] = {0x90000102, 0x90000501, 0x90000500, 0x90000158, 0x90000013, 0x90000014,
+                            0x90000016, 0x90000157, 0x90000999, 0x90000002, 0x80000001, 0};
+  for (const uint32_t code : codes) {
+    result_put(static_cast<uint32_t>(RankResultNumber(6, code)));
+    result_put(static_cast<uint32_t>(RankResultCategory(code)));
+  }
+}
+
+void text_measure(void) {
+  static const char* const kTexts[] = {
+      "abc", "a\xE3\x81\x82\xC3\xA9z", "one\r\ntwo\nthree", "\n", "", "ab\xE3\x81", "a\xC3", "\xE3\n\nb",
+  };
+  for (const char* text : kTexts) {
+    result_put(static_cast<uint32_t>(RankTextMeasure(text, 0)));
+    result_put(static_cast<uint32_t>(RankTextMeasure(text, 1)));
+  }
+  result_put(static_cast<uint32_t>(RankTextMeasure(nullptr, 1)));
+}
+
+// Input cases: key length, key, data length, data, Base64 text length, text (each part padded
+// to 4 bytes); per case the ciphered data, whether deciphering gives the data back, the data's
+// MD5 and the decoded text's length and bytes.
+void crypto_cases(void) {
+  uint32_t count = 0;
+  if (guest_input_read(&count, 4) == 0) return;
+  static BlowfishKey key;
+  for (uint32_t n = 0; n < count; ++n) {
+    uint32_t key_length = 0, data_length = 0, text_length = 0;
+    uint8_t* key_bytes = area;
+    uint8_t* data = area + 0x100;
+    char* text = reinterpret_cast<char*>(area + 0x10000);
+    uint8_t* copy = area + 0x20000;
+    if (guest_input_read(&key_length, 4) == 0 || key_length > 0x100 ||
+        guest_input_read(key_bytes, (key_length + 3) & ~3u) == 0 || guest_input_read(&data_length, 4) == 0 ||
+        data_length > 0x8000 || guest_input_read(data, (data_length + 3) & ~3u) == 0 ||
+        guest_input_read(&text_length, 4) == 0 || text_length > 0x10000 ||
+        guest_input_read(text, (text_length + 3) & ~3u) == 0) {
+      result_put(0xBADu);
+      return;
+    }
+    rkgBlowfishInit(key_bytes, key_length, &key);
+    memcpy(copy, data, data_length);
+    rkgEncrypt(&key, copy, data_length);
+    put_bytes(copy, data_length);
+    rkgDecrypt(&key, copy, data_length);
+    result_put(memcmp(copy, data, data_length) == 0 ? 1 : 0);
+    uint8_t digest[MD5_DIGEST_BYTES];
+    md5_digest(data, data_length, digest);
+    put_bytes(digest, sizeof digest);
+    const int32_t decoded = base64_decode(text, text_length, copy, base64_decoded_bound(text_length));
+    result_put(static_cast<uint32_t>(decoded));
+    if (decoded > 0) put_bytes(copy, static_cast<uint32_t>(decoded));
+  }
+}
+
+}  // namespace
+
+extern "C" void test_main(void) {
+  writers();
+  checks();
+  parser();
+  boards();
+  result_codes();
+  text_measure();
+  crypto_cases();
+}
