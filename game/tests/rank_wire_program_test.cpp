@@ -176,6 +176,53 @@ Words code_and_text_words() {
   return w;
 }
 
+// The token's text as the game builds it, padded and enciphered with the token key.
+Bytes token(u32 saved_low, u32 now_low, u32 seconds, const std::string& password) {
+  auto letter = [](u32 bits) {
+    const u32 v = (bits & 0x7F) % 52;
+    return static_cast<char>(v < 26 ? 'a' + v : 'A' + v - 26);
+  };
+  const std::string text = std::string{letter(saved_low), letter(saved_low >> 7), letter(now_low), letter(now_low >> 7)} +
+                           std::to_string(seconds) + password;
+  Bytes bytes(text.begin(), text.end());
+  bytes.push_back(0);
+  const std::size_t padding = (8 - bytes.size() % 8) % 8;
+  bytes.insert(bytes.end(), padding, static_cast<u8>(padding));
+  BF_KEY key;
+  BF_set_key(&key, 16, reinterpret_cast<const unsigned char*>("0123456789abcdef"));
+  for (std::size_t at = 0; at < bytes.size(); at += 8) BF_ecb_encrypt(&bytes[at], &bytes[at], &key, BF_ENCRYPT);
+  return bytes;
+}
+
+void put_token(Words& out, const Bytes& bytes) {
+  out.push_back(static_cast<u32>(bytes.size()));
+  put_bytes(out, bytes);
+}
+
+void put_password(Words& out, u32 code, const std::string& password) {
+  out.insert(out.end(), {code, static_cast<u32>(password.size())});
+  put_bytes(out, Bytes(password.begin(), password.end()));
+  out.insert(out.end(), {0, 0});  // the clock of the run reads 0
+}
+
+// Tokens: 5 seconds, the 30-day cap, the clock gone back, 45 characters refused (nothing
+// written) and 44 taken, no password yet; then the arrivals of new passwords.
+Words token_words() {
+  const u32 saved = 0x9ABCDEF0u;
+  const std::string digits = "0123456789012345678901234567890123456789";
+  Words w;
+  put_token(w, token(saved, saved + 5500000u, 5, "_abc"));
+  put_token(w, token(saved, static_cast<u32>(0x123456789ABCDEF0ull + 31ull * 86400 * 1000000), 2592000, "_abc"));
+  w.insert(w.end(), {static_cast<u32>(-107), 0xEEEEEEEE, static_cast<u32>(-106), 0xEEEEEEEE});
+  put_token(w, token(0, 9000000, 9, "_" + digits.substr(0, 38)));
+  put_token(w, token(0, 0, 0, ""));
+  put_password(w, 0, "_pass1");
+  put_password(w, kMalformed, "_pass1");
+  put_password(w, 0, "_klmno");
+  put_password(w, static_cast<u32>(-101), "_klmno");
+  return w;
+}
+
 // The drawn entry names: the kind's word, "_", 24 to 62 letters and digits; their words are
 // taken out of `words` at `at`.
 void expect_board_names(const Words& words, std::size_t& at) {
@@ -232,6 +279,8 @@ TEST(RankWireProgram, RecompiledAndQemuGiveTheTablesAndOpenSslAnswers) {
   std::size_t at = fixed.size();
   expect_board_names(words, at);
   Words expected = code_and_text_words();
+  const Words tokens = token_words();
+  expected.insert(expected.end(), tokens.begin(), tokens.end());
   for (const CryptoCase& c : cases) expect_crypto(expected, c);
   EXPECT_EQ(first_difference(words, at, expected), "none");
 

@@ -6,10 +6,12 @@
 #include "guest_test.h"
 #include "network/rank_boards.h"
 #include "network/rank_cipher.h"
+#include "network/rank_client.h"
 #include "network/rank_parser.h"
 #include "network/rank_records.h"
 #include "network/rank_result_code.h"
 #include "network/rank_text.h"
+#include "network/rank_token.h"
 #include "sdk/base64.h"
 #include "sdk/md5.h"
 #include "sdk/string.h"
@@ -206,6 +208,77 @@ void text_measure(void) {
   result_put(static_cast<uint32_t>(RankTextMeasure(nullptr, 1)));
 }
 
+// A heap of one block at a time for the client, which can be told to refuse.
+bool refuse_alloc = false;
+alignas(8) uint8_t client_block[2][64];
+uint32_t next_block = 0;
+
+void* client_alloc(uint32_t size) {
+  if (refuse_alloc || size > sizeof client_block[0]) return nullptr;
+  return client_block[next_block++ % 2];
+}
+
+void client_free(void*) {}
+
+void set_password(const char* password, uint64_t tick) {
+  static char held[64];
+  if (password != nullptr) strcpy(held, password);
+  GameRankClient.tmp_password = password != nullptr ? held : nullptr;
+  GameRankClient.tmp_tick = tick;
+}
+
+// Tokens per (password, its tick, now): the length and the enciphered bytes, or the code and
+// the buffer's first word (left as it was).
+void tokens(void) {
+  static BlowfishKey token_key;
+  static const char kTokenKey[] = "0123456789abcdef";
+  rkgBlowfishInit(reinterpret_cast<const uint8_t*>(kTokenKey), 16, &token_key);
+  GameRankClient = RankClient{client_alloc, client_free, nullptr, &token_key, nullptr, 0};
+  const uint64_t kSaved = 0x123456789ABCDEF0ull, kDay = 86400ull * 1000000;
+  struct Case {
+    const char* password;
+    uint64_t saved, now;
+  };
+  const Case cases[] = {
+      {"_abc", kSaved, kSaved + 5500000},
+      {"_abc", kSaved, kSaved + 31 * kDay},
+      {"_abc", kSaved, kSaved - 1},
+      {"_012345678901234567890123456789012345678", 0, 9000000},
+      {"_01234567890123456789012345678901234567", 0, 9000000},
+      {nullptr, 0, 0},
+  };
+  uint8_t buffer[kRankTokenBytes];
+  for (const Case& c : cases) {
+    set_password(c.password, c.saved);
+    memset(buffer, 0xEE, sizeof buffer);
+    const int32_t length = RankBuildToken(c.now, buffer);
+    result_put(static_cast<uint32_t>(length));
+    put_bytes(buffer, length > 0 ? static_cast<uint32_t>(length) : 4);
+  }
+  // New passwords: one that ends in its terminator, one without a "_", one that fills its
+  // record without a terminator, one whose copy is refused.
+  struct Arrival {
+    const char* text;
+    bool refuse;
+  };
+  const Arrival arrivals[] = {
+      {"xyz_pass1", false}, {"nopassword", false}, {"abcdefghij_klmno", false}, {"q_other", true}};
+  set_password("_before", 7);
+  for (const Arrival& a : arrivals) {
+    uint8_t record[16];
+    memset(record, 0, sizeof record);
+    memcpy(record, a.text, strnlen(a.text, sizeof record));
+    rkgEncrypt(&token_key, record, sizeof record);
+    refuse_alloc = a.refuse;
+    result_put(static_cast<uint32_t>(rkgSetTmpPasswd(record, sizeof record)));
+    const uint32_t length = strlen(GameRankClient.tmp_password);
+    result_put(length);
+    put_bytes(reinterpret_cast<const uint8_t*>(GameRankClient.tmp_password), length);
+    result_put64(GameRankClient.tmp_tick);
+  }
+  refuse_alloc = false;
+}
+
 // Input cases: key length, key, data length, data, Base64 text length, text (each part padded
 // to 4 bytes); per case the ciphered data, whether deciphering gives the data back, the data's
 // MD5 and the decoded text's length and bytes.
@@ -251,5 +324,6 @@ extern "C" void test_main(void) {
   boards();
   result_codes();
   text_measure();
+  tokens();
   crypto_cases();
 }
