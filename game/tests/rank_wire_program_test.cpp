@@ -223,6 +223,30 @@ Words token_words() {
   return w;
 }
 
+void put_text(Words& out, const std::string& text) {
+  out.push_back(static_cast<u32>(text.size()));
+  put_bytes(out, Bytes(text.begin(), text.end()));
+}
+
+// The filled slot 3: its texts (an absent one as length 0xFFFFFFFF), the plain "http:" URL
+// not kept, the encryption flags cleared for the operations not on plain HTTP; then the
+// codes of a status 3, a missing and an empty "ss", a file environment that is not Base64,
+// a status 9, and a text the heap refuses.
+Words server_information_words() {
+  Words w = {0, 2};
+  put_text(w, "hello");
+  put_text(w, "");
+  w.push_back(0xFFFFFFFF);
+  put_text(w, "https://rank.test/login");
+  w.push_back(0xFFFFFFFF);
+  w.insert(w.end(), {0, 1, 0, 0, 1, 1, 0, 0});
+  put_text(w, "https://rank.test/b");
+  put_text(w, "env");
+  w.insert(w.end(), {16, 0});
+  w.insert(w.end(), {kMalformed, kMalformed, kMalformed, kMalformed, 0, static_cast<u32>(-101)});
+  return w;
+}
+
 // The drawn entry names: the kind's word, "_", 24 to 62 letters and digits; their words are
 // taken out of `words` at `at`.
 void expect_board_names(const Words& words, std::size_t& at) {
@@ -281,11 +305,16 @@ TEST(RankWireProgram, RecompiledAndQemuGiveTheTablesAndOpenSslAnswers) {
   Words expected = code_and_text_words();
   const Words tokens = token_words();
   expected.insert(expected.end(), tokens.begin(), tokens.end());
+  const Words server = server_information_words();
+  expected.insert(expected.end(), server.begin(), server.end());
   for (const CryptoCase& c : cases) expect_crypto(expected, c);
   EXPECT_EQ(first_difference(words, at, expected), "none");
 
   EXPECT_EQ(std::count(printed.begin(), printed.end(), "CheckDownloadData() error.\n"), 5);
   EXPECT_EQ(std::count(printed.begin(), printed.end(), "chk:SimpleParser : error 77 \n"), 1);
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), "<ss> tag not found\n"), 3);
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), "sceBase64Decoder() failed.\n"), 1);
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), "path failed.\n"), 1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "network/rank_client.h"
 #include "network/rank_parser.h"
 #include "network/rank_records.h"
+#include "network/rank_ssinfo.h"
 #include "network/rank_result_code.h"
 #include "network/rank_text.h"
 #include "network/rank_token.h"
@@ -208,14 +209,16 @@ void text_measure(void) {
   result_put(static_cast<uint32_t>(RankTextMeasure(nullptr, 1)));
 }
 
-// A heap of one block at a time for the client, which can be told to refuse.
+// A heap that only grows, for the client, which can be told to refuse.
 bool refuse_alloc = false;
-alignas(8) uint8_t client_block[2][64];
-uint32_t next_block = 0;
+alignas(8) uint8_t client_heap[0x4000];
+uint32_t client_used = 0;
 
 void* client_alloc(uint32_t size) {
-  if (refuse_alloc || size > sizeof client_block[0]) return nullptr;
-  return client_block[next_block++ % 2];
+  const uint32_t bytes = (size + 7) & ~7u;
+  if (refuse_alloc || bytes > sizeof client_heap - client_used) return nullptr;
+  client_used += bytes;
+  return client_heap + client_used - bytes;
 }
 
 void client_free(void*) {}
@@ -279,6 +282,54 @@ void tokens(void) {
   refuse_alloc = false;
 }
 
+void put_text(const char* text) {
+  const uint32_t length = text != nullptr ? strlen(text) : 0xFFFFFFFFu;
+  result_put(length);
+  if (text != nullptr) put_bytes(reinterpret_cast<const uint8_t*>(text), length);
+}
+
+// Server information documents: one filled, then the codes of the broken ones.
+void server_information(void) {
+  GameRankClient.alloc = client_alloc;
+  GameRankClient.free = client_free;
+  RankResetSsInfo();
+  static const char kDocument[] =
+      "<ss>0x2</ss><msg3><lang1>hello</lang1><lang2></lang2></msg3>"
+      "<gameurl3><gameapi_login>https://rank.test/login</gameapi_login>"
+      "<gameapi_regscore>http://rank.test/reg</gameapi_regscore>"
+      "<encapi_req_login>1</encapi_req_login><encapi_res_regscore>0x1</encapi_res_regscore></gameurl3>"
+      "<browserurl3>https://rank.test/b</browserurl3><fileenv3>Wlc1Mg==</fileenv3><interval3>0x10</interval3>";
+  result_put(static_cast<uint32_t>(RankReadSsInfo(kDocument, sizeof kDocument - 1)));
+  const SsInfo& info = GameSsInfo;
+  const SsSlot& slot = info.slots[kSsClientSlot];
+  result_put(static_cast<uint32_t>(info.server_status));
+  put_text(slot.messages[0]);
+  put_text(slot.messages[1]);
+  put_text(slot.messages[2]);
+  put_text(slot.urls[0]);
+  put_text(slot.urls[1]);
+  result_put(static_cast<uint32_t>(slot.plain_http[0]));
+  result_put(static_cast<uint32_t>(slot.plain_http[1]));
+  for (int op = 0; op < 3; ++op) {
+    result_put(static_cast<uint32_t>(slot.request_encryption[op]));
+    result_put(static_cast<uint32_t>(slot.response_encryption[op]));
+  }
+  put_text(slot.browser_url);
+  put_text(slot.file_env);
+  result_put(static_cast<uint32_t>(slot.interval));
+  result_put(static_cast<uint32_t>(info.slots[0].request_encryption[0]));
+  static const char* const kBroken[] = {"<ss>3</ss>", "<msg1>x</msg1>", "<ss></ss>",
+                                        "<ss>1</ss><fileenv1>!!</fileenv1>", "<ss>9</ss>"};
+  for (const char* document : kBroken) {
+    RankResetSsInfo();
+    result_put(static_cast<uint32_t>(RankReadSsInfo(document, strlen(document))));
+  }
+  RankResetSsInfo();
+  refuse_alloc = true;
+  result_put(static_cast<uint32_t>(RankReadSsInfo("<ss>1</ss><fileurl2>f</fileurl2>", 32)));
+  refuse_alloc = false;
+}
+
 // Input cases: key length, key, data length, data, Base64 text length, text (each part padded
 // to 4 bytes); per case the ciphered data, whether deciphering gives the data back, the data's
 // MD5 and the decoded text's length and bytes.
@@ -325,5 +376,6 @@ extern "C" void test_main(void) {
   result_codes();
   text_measure();
   tokens();
+  server_information();
   crypto_cases();
 }
