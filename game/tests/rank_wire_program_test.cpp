@@ -247,6 +247,26 @@ Words server_information_words() {
   return w;
 }
 
+// The response readers' results (offsets of texts into the body).
+Words response_words() {
+  const Words v9 = {2, 0x3976};
+  Words w = {0, 0x90000000, 2, 1};
+  const u32 entries[][3] = {{500, 44, 1500}, {10, 96, 30}, {20, 144, 60}};
+  for (const auto& e : entries) {
+    w.insert(w.end(), {e[0], e[1], e[2], 0x11, 1});
+    w.insert(w.end(), v9.begin(), v9.end());
+  }
+  w.insert(w.end(), {static_cast<u32>(-110), 1});
+  for (int claim = 0; claim < 3; ++claim) {
+    w.insert(w.end(), {0, static_cast<u32>(-1)});
+    put_text(w, "licence text");
+  }
+  w.push_back(static_cast<u32>(-111));
+  w.insert(w.end(), {0, 2026, 12, 30, 5, 59, 7});
+  w.insert(w.end(), {0, 0, kMalformed, kMalformed});
+  return w;
+}
+
 // The drawn entry names: the kind's word, "_", 24 to 62 letters and digits; their words are
 // taken out of `words` at `at`.
 void expect_board_names(const Words& words, std::size_t& at) {
@@ -307,6 +327,8 @@ TEST(RankWireProgram, RecompiledAndQemuGiveTheTablesAndOpenSslAnswers) {
   expected.insert(expected.end(), tokens.begin(), tokens.end());
   const Words server = server_information_words();
   expected.insert(expected.end(), server.begin(), server.end());
+  const Words responses = response_words();
+  expected.insert(expected.end(), responses.begin(), responses.end());
   for (const CryptoCase& c : cases) expect_crypto(expected, c);
   EXPECT_EQ(first_difference(words, at, expected), "none");
 
@@ -315,6 +337,8 @@ TEST(RankWireProgram, RecompiledAndQemuGiveTheTablesAndOpenSslAnswers) {
   EXPECT_EQ(std::count(printed.begin(), printed.end(), "<ss> tag not found\n"), 3);
   EXPECT_EQ(std::count(printed.begin(), printed.end(), "sceBase64Decoder() failed.\n"), 1);
   EXPECT_EQ(std::count(printed.begin(), printed.end(), "path failed.\n"), 1);
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), "ScoreCount Error. num:3\n"), 1);
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), "Hash error.\n"), 1);
 }
 
 }  // namespace

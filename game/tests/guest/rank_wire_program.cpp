@@ -9,6 +9,7 @@
 #include "network/rank_client.h"
 #include "network/rank_parser.h"
 #include "network/rank_records.h"
+#include "network/rank_results.h"
 #include "network/rank_ssinfo.h"
 #include "network/rank_result_code.h"
 #include "network/rank_text.h"
@@ -211,7 +212,7 @@ void text_measure(void) {
 
 // A heap that only grows, for the client, which can be told to refuse.
 bool refuse_alloc = false;
-alignas(8) uint8_t client_heap[0x4000];
+alignas(8) uint8_t client_heap[0x8000];
 uint32_t client_used = 0;
 
 void* client_alloc(uint32_t size) {
@@ -330,6 +331,114 @@ void server_information(void) {
   refuse_alloc = false;
 }
 
+// Responses read into their result records: a score list of two entries and its own entry,
+// one with a fourth item after a count of 3, a licence with its digest (also when its length
+// claims more than the text), a wrong digest, a server time, an empty board list, a value of
+// the wrong size and a text without its end.
+uint8_t* score_entry(uint8_t* p, uint16_t open, uint16_t close, int32_t value, const char* name) {
+  p = rkgPutMarker(p, open);
+  p = rkgPutInt(p, 0x4270, value);
+  p = rkgPutString(p, 0x0020, name);
+  p = rkgPutInt64(p, 0x4503, static_cast<uint32_t>(value) * 3, 0x11);
+  p = rkgPutString(p, 0x4609, "v9");
+  return rkgPutMarker(p, close);
+}
+
+uint32_t score_list(uint8_t* body, int32_t count, int32_t entries) {
+  uint8_t* p = rkgPutMarker(body, kRankTagStart);
+  p = rkgPutInt(p, 0x0000, 0x90000000);
+  p = rkgPutInt(p, 0x4200, count);
+  p = rkgPutInt(p, 0x4220, 1);
+  p = score_entry(p, 0x4230, 0x4240, 500, "own");
+  p = rkgPutInt(p, 0x4270, 99);  // an item field outside an item: ignored
+  for (int32_t n = 0; n < entries; ++n) p = score_entry(p, 0x4250, 0x4260, 10 * (n + 1), n == 0 ? "first" : "next");
+  p = rkgPutMarker(p, kRankTagEnd);
+  return static_cast<uint32_t>(p - body);
+}
+
+uint32_t licence(uint8_t* body, int32_t claimed, bool right_digest) {
+  static const char kText[] = "licence text";
+  uint8_t digest[MD5_DIGEST_BYTES];
+  md5_digest(reinterpret_cast<const uint8_t*>(kText), sizeof kText - 1, digest);
+  if (!right_digest) digest[5] ^= 1;
+  uint8_t* p = rkgPutMarker(body, kRankTagStart);
+  p = rkgPutInt(p, 0x1050, -1);
+  p = rkgPutInt(p, 0x1030, claimed);
+  p = rkgPutString(p, 0x1040, "fallback");
+  p = rkgPutString(p, 0x1020, kText);
+  p = rkgPutBytes(p, 0x1010, digest, sizeof digest);
+  p = rkgPutMarker(p, kRankTagEnd);
+  return static_cast<uint32_t>(p - body);
+}
+
+uint32_t server_time(uint8_t* body) {
+  const uint8_t bcd[7] = {0x20, 0x26, 0x12, 0x30, 0x05, 0x59, 0x07};
+  uint8_t* p = rkgPutMarker(body, kRankTagStart);
+  p = rkgPutBytes(p, 0x5000, bcd, sizeof bcd);
+  p = rkgPutMarker(p, kRankTagEnd);
+  return static_cast<uint32_t>(p - body);
+}
+
+uint32_t empty_boards(uint8_t* body) {
+  uint8_t* p = rkgPutMarker(body, kRankTagStart);
+  p = rkgPutInt(p, 0x4100, 0);
+  p = rkgPutMarker(p, kRankTagEnd);
+  return static_cast<uint32_t>(p - body);
+}
+
+uint32_t short_value(uint8_t* body) {
+  uint8_t* p = rkgPutMarker(body, kRankTagStart);
+  p = rkgPutBytes(p, 0x0000, "abcde", 5);
+  p = rkgPutMarker(p, kRankTagEnd);
+  return static_cast<uint32_t>(p - body);
+}
+
+uint32_t open_text(uint8_t* body) {
+  uint8_t* p = rkgPutMarker(body, kRankTagStart);
+  p = rkgPutBytes(p, 0x2030, "abcd", 4);
+  p = rkgPutMarker(p, kRankTagEnd);
+  return static_cast<uint32_t>(p - body);
+}
+
+void put_entry(const RankScoreEntry& e, const uint8_t* body) {
+  result_put(static_cast<uint32_t>(e.value));
+  result_put(static_cast<uint32_t>(reinterpret_cast<const uint8_t*>(e.texts[0]) - body));
+  result_put64(static_cast<unsigned long long>(e.values[3]));
+  result_put(e.values[0] == 0 && e.texts[1] == nullptr ? 1 : 0);
+  put_text(e.value_texts[9]);
+}
+
+void responses(void) {
+  uint8_t* body = area;
+  void* record = nullptr;
+  result_put(static_cast<uint32_t>(RankReadResponse(kRankOpGetScoreList, body, score_list(body, 2, 2), &record)));
+  const RankScoreList& list = *static_cast<const RankScoreList*>(record);
+  result_put(static_cast<uint32_t>(list.code));
+  result_put(static_cast<uint32_t>(list.count));
+  result_put(static_cast<uint32_t>(list.own_flag));
+  put_entry(list.own, body);
+  put_entry(list.entries[0], body);
+  put_entry(list.entries[1], body);
+  result_put(static_cast<uint32_t>(RankReadResponse(kRankOpGetScoreList, body, score_list(body, 3, 4), &record)));
+  result_put(record == nullptr ? 1 : 0);
+  const int32_t claims[] = {12, 1000, 0};
+  for (const int32_t claimed : claims) {
+    result_put(static_cast<uint32_t>(RankReadResponse(kRankOpGetEula, body, licence(body, claimed, true), &record)));
+    const RankEulaResult& eula = *static_cast<const RankEulaResult*>(record);
+    result_put(static_cast<uint32_t>(eula.licence));
+    put_text(eula.text);
+  }
+  result_put(static_cast<uint32_t>(RankReadResponse(kRankOpGetEula, body, licence(body, 12, false), &record)));
+  result_put(static_cast<uint32_t>(RankReadResponse(kRankOpGetServerTime, body, server_time(body), &record)));
+  const RankDateTime& t = static_cast<const RankServerTime*>(record)->time;
+  const uint16_t parts[] = {t.year, t.month, t.day, t.hour, t.minute, t.second};
+  for (const uint16_t part : parts) result_put(part);
+  result_put(static_cast<uint32_t>(RankReadResponse(kRankOpGetBoardList, body, empty_boards(body), &record)));
+  result_put(static_cast<uint32_t>(static_cast<const RankBoardList*>(record)->count));
+  result_put(static_cast<uint32_t>(RankReadResponse(kRankOpLogin, body, short_value(body), &record)));
+  result_put(static_cast<uint32_t>(RankReadResponse(kRankOpLogin, body, open_text(body), &record)));
+}
+
 // Input cases: key length, key, data length, data, Base64 text length, text (each part padded
 // to 4 bytes); per case the ciphered data, whether deciphering gives the data back, the data's
 // MD5 and the decoded text's length and bytes.
@@ -377,5 +486,6 @@ extern "C" void test_main(void) {
   text_measure();
   tokens();
   server_information();
+  responses();
   crypto_cases();
 }
