@@ -53,6 +53,15 @@ Words expected_words() {
   w.insert(w.end(), {0, 1, 0, 0, 1, 1});
   w.insert(w.end(), {0, 1, 0, 0, 1, 1});
   w.insert(w.end(), {0, 0, 1, 2026u | 12u << 16});
+  // Getters: nothing without a result; the score list's words and entries (none past its
+  // count, none when the last request was another kind); news texts and lines; the licence
+  // text's characters and lines; the request values.
+  const u32 no = 0xDEAD;
+  w.insert(w.end(), {none, 0, none, no, no, no, 0, no, 0});
+  w.insert(w.end(), {2, 7, 20, no, no, 500, no});
+  w.insert(w.end(), {'x', 2, no, no});
+  w.insert(w.end(), {5, 2});
+  w.insert(w.end(), {2, 9, 5, none, none});
   return w;
 }
 

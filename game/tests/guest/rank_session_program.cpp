@@ -4,6 +4,7 @@
 #include "battle/unlock_flags.h"
 #include "core/spine/game_records.h"
 #include "guest_test.h"
+#include "network/rank_getters.h"
 #include "network/rank_results.h"
 #include "network/rank_saved.h"
 #include "network/rank_session.h"
@@ -148,6 +149,56 @@ void months(void) {
   result_put(*RankSavedMonth());
 }
 
+uint32_t entry_value(const RankScoreEntry* entry) { return entry != nullptr ? static_cast<uint32_t>(entry->value) : 0xDEADu; }
+
+uint32_t text_word(const char* text) { return text != nullptr ? static_cast<uint8_t>(text[0]) : 0xDEADu; }
+
+// The getters without a result, on a score list (and on one read as another kind), on news,
+// on a licence text and on the request values.
+void getters(void) {
+  RankSession& s = GameRankSession;
+  s.result = nullptr;
+  const uint32_t missing[] = {
+      static_cast<uint32_t>(RankGetWord2(1)), static_cast<uint32_t>(RankGetWord2(0)),
+      static_cast<uint32_t>(RankGetWord3(1)), entry_value(RankGetScoreEntry(0)), entry_value(RankGetOwnEntry()),
+      text_word(RankGetNewsText(0, 0)), static_cast<uint32_t>(RankGetNewsLines(0, 0)), text_word(RankGetEulaText()),
+      static_cast<uint32_t>(RankGetEulaMeasure(0))};
+  for (const uint32_t word : missing) result_put(word);
+  alignas(8) static uint8_t scores[offsetof(RankScoreList, entries) + 2 * sizeof(RankScoreEntry)];
+  RankScoreList& list = *reinterpret_cast<RankScoreList*>(scores);
+  list.count = 2;
+  list.value = 7;
+  list.own_flag = 1;
+  list.own.value = 500;
+  list.entries[0].value = 10;
+  list.entries[1].value = 20;
+  s.result = &list;
+  s.last_kind = kRankKindScoreList;
+  const uint32_t listed[] = {static_cast<uint32_t>(RankGetWord2(1)), static_cast<uint32_t>(RankGetWord3(1)),
+                             entry_value(RankGetScoreEntry(1)), entry_value(RankGetScoreEntry(2)),
+                             entry_value(RankGetScoreEntry(-1)), entry_value(RankGetOwnEntry())};
+  for (const uint32_t word : listed) result_put(word);
+  s.last_kind = kRankKindBoardList;
+  result_put(entry_value(RankGetScoreEntry(0)));
+  static RankInfoList news = {0, 1, {{"a\nb", "x"}}};
+  s.result = &news;
+  s.last_kind = kRankKindInfo;
+  result_put(text_word(RankGetNewsText(0, 1)));
+  result_put(static_cast<uint32_t>(RankGetNewsLines(0, 0)));
+  result_put(text_word(RankGetNewsText(1, 0)));
+  result_put(text_word(RankGetNewsText(0, 2)));
+  static RankEulaResult eula = {0, -1, 0, 0, "l\xE3\x81\x82\r\nz"};
+  s.result = &eula;
+  s.last_kind = kRankKindEula;
+  result_put(static_cast<uint32_t>(RankGetEulaMeasure(0)));
+  result_put(static_cast<uint32_t>(RankGetEulaMeasure(1)));
+  s.mode = 2;
+  const int32_t values[] = {9, 8, 7, 6, 5};
+  memcpy(s.request_values, values, sizeof values);
+  const int32_t asked[] = {0, 1, 5, 6, -1};
+  for (const int32_t i : asked) result_put(static_cast<uint32_t>(RankGetReqValue(i)));
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -155,4 +206,5 @@ extern "C" void test_main(void) {
   boards();
   done_marks();
   months();
+  getters();
 }
