@@ -20,7 +20,7 @@ struct NetCallEntry {
   kelprun::u32 result;  // 0 = success
 };
 
-// The 91 rows, grouped by module.
+// The 92 rows, grouped by module.
 std::span<const NetCallEntry> net_call_table();
 
 inline constexpr kelprun::u64 kNetNever = ~kelprun::u64{0};
