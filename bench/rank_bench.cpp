@@ -1,7 +1,7 @@
 // The ranking client's ciphers and response check: Blowfish over 1 MiB recompiled (four
 // rounds a run, with the key schedule) beside the same source built for the host, and one
-// 1 MiB score-list response deciphered and checked recompiled. A request thread does the
-// latter while the game waits, so it should stay within two frames (33.367 ms).
+// 1 MiB score-list response deciphered, checked and read recompiled. A request thread does
+// the latter while the game waits, so it should stay within two frames (33.367 ms).
 #include <benchmark/benchmark.h>
 // The reference cipher that enciphers the benchmark's response.
 #define OPENSSL_SUPPRESS_DEPRECATED
@@ -96,17 +96,21 @@ BENCHMARK(BM_BlowfishNative)->Unit(benchmark::kMillisecond);
 
 void BM_ScoreListResponseRecompiled(benchmark::State& state) {
   const std::vector<u8> body = score_list_response();
-  u32 answer = 1;
+  u32 checked = 1, read = 1, entries = 0;
   bench_support::run_recompiled_entry(
       state, game_rank_bench_guest_program(), 4000000000,
       [&body](kelprun::Runtime& runtime) {
         set_mode(runtime, 2);
         test_support::put_guest_input(runtime, body);
       },
-      [&answer](kelprun::Runtime& runtime) {
-        answer = runtime.memory.load32(game_rank_bench_guest_program().result_address);
+      [&](kelprun::Runtime& runtime) {
+        const u32 result = game_rank_bench_guest_program().result_address;
+        checked = runtime.memory.load32(result);
+        read = runtime.memory.load32(result + 4);
+        entries = runtime.memory.load32(result + 8);
       });
-  if (answer != 0) state.SkipWithError("the response did not pass its check");
+  if (checked != 0 || read != 0) state.SkipWithError("the response did not pass its check and reader");
+  state.counters["entries"] = entries;
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(body.size()));
 }
 BENCHMARK(BM_ScoreListResponseRecompiled)->Unit(benchmark::kMillisecond)->Iterations(5);
