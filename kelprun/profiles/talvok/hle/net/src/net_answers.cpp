@@ -57,15 +57,18 @@ void install_net(Runtime& runtime) {
   }
 }
 
-void answer_net_call(Runtime&, AllegrexContext& ctx, const NetCallEntry& row) {
+void answer_net_call(Runtime& runtime, AllegrexContext& ctx, const NetCallEntry& row) {
   NetAnswerState& state = service().state;
   state.calls_answered += 1;
   const u64 now = frame_now();
-  if (std::string_view(row.name) == "sceNetInit") {
-    state.net_init_time = virtual_time();
-  } else if (row.result != 0 && quiet_spell_over(state, now)) {
-    tell_not_available(row);
+  const bool net_init = std::string_view(row.name) == "sceNetInit";
+  if (net_init) state.net_init_time = virtual_time();
+  const auto& answer = service().hooks.answer;
+  if (answer && answer(runtime, ctx, row)) {
+    state.last_call_frame = now;
+    return;
   }
+  if (!net_init && row.result != 0 && quiet_spell_over(state, now)) tell_not_available(row);
   state.last_call_frame = now;
   ctx.v0() = row.result;
 }

@@ -107,6 +107,7 @@ constexpr NetCallEntry kTable[] = {
     {"sceNpAuth", 0x4EC1F667, "sceNpAuthTerm", 0},
     {"sceNpService", 0x0F8F5821, "sceNpServiceInit", kNpNotAvailable},
     {"sceNpService", 0x00ACFAC3, "sceNpServiceTerm", 0},
+    {"sceParseHttp", 0xAD7BFDEF, "sceParseHttpResponseHeader", kHttpNotAvailable},
     {"sceSsl", 0x957ECBE2, "sceSslInit", kSslNotAvailable},
     {"sceSsl", 0x191CDEFF, "sceSslEnd", 0},
 };

@@ -39,7 +39,8 @@ class NetAnswersTest : public ::testing::Test {
     set_net_answer_hooks({[this] { return frame; },
                           [this](const std::string& text, kelprun::i32 frames) {
                             notices.push_back({text, frames});
-                          }});
+                          },
+                          {}});
   }
   void TearDown() override { reset_net_answers(); }
 
@@ -118,6 +119,31 @@ TEST_F(NetAnswersTest, WithoutHooksFrameZeroAndNoNotice) {
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "[net] sceHttpInit: network play is not available\n");
   EXPECT_EQ(net_answer_state().last_call_frame, 0u);
+}
+
+// An answer hook that takes the HTTP rows: those get its answer without a notice, counted and
+// timed like the others; the rows it leaves, and sceNetInit's time, stay the table's.
+TEST_F(NetAnswersTest, AnswerHookTakesTheRowsItWantsAndLeavesTheRest) {
+  std::vector<std::string> asked;
+  set_net_answer_hooks({[this] { return frame; }, [this](const std::string& text, kelprun::i32 frames) {
+                          notices.push_back({text, frames});
+                        },
+                        [&asked](kelprun::Runtime&, kelprun::AllegrexContext& ctx, const NetCallEntry& entry) {
+                          asked.push_back(entry.name);
+                          if (std::string_view(entry.module) != "sceHttp") return false;
+                          ctx.v0() = 7;
+                          return true;
+                        }});
+  advance_virtual_time(777);
+  run({
+      {1000, "sceHttpInit", 7, false},
+      {2000, "sceNetInit", 0x8041020B, false},
+      {2700, "sceSslInit", 0x80435001, true},
+      {3400, "sceHttpSendRequest", 7, false},
+  });
+  EXPECT_EQ(asked, (std::vector<std::string>{"sceHttpInit", "sceNetInit", "sceSslInit", "sceHttpSendRequest"}));
+  EXPECT_EQ(net_answer_state().calls_answered, 4u);
+  EXPECT_EQ(net_init_time(), 777u);
 }
 
 TEST_F(NetAnswersTest, StatisticsLine) {

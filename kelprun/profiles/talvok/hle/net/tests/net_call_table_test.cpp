@@ -102,6 +102,7 @@ std::vector<Expected> expected_rows() {
           {"sceNpService", "sceNpServiceInit", 0x80550002, 0x0F8F5821},
           {"sceNpService", "sceNpServiceTerm", 0, 0x00ACFAC3},
       },
+      group("sceParseHttp", 0x80431001, {"sceParseHttpResponseHeader"}),
   };
   std::vector<Expected> rows;
   for (auto& g : groups) rows.insert(rows.end(), g.begin(), g.end());
@@ -120,7 +121,7 @@ class NetCallTableTest : public ::testing::Test {
 
 TEST_F(NetCallTableTest, RowsAreTheListedCallsWithNidsFromTheirNames) {
   const std::vector<Expected> expected = expected_rows();
-  ASSERT_EQ(expected.size(), 91u);
+  ASSERT_EQ(expected.size(), 92u);
   ASSERT_EQ(net_call_table().size(), expected.size());
   std::set<std::string> modules;
   std::set<std::pair<std::string, u32>> keys;
@@ -128,8 +129,8 @@ TEST_F(NetCallTableTest, RowsAreTheListedCallsWithNidsFromTheirNames) {
     modules.insert(row.module);
     keys.insert({row.module, row.nid});
   }
-  EXPECT_EQ(modules.size(), 12u);
-  EXPECT_EQ(keys.size(), 91u) << "every (module, NID) once";
+  EXPECT_EQ(modules.size(), 13u);
+  EXPECT_EQ(keys.size(), 92u) << "every (module, NID) once";
   for (const Expected& e : expected) {
     const u32 nid = e.nid != 0 ? e.nid : test_support::nid_of_name(e.name);
     bool found = false;
@@ -160,7 +161,7 @@ TEST_F(NetCallTableTest, EveryInstalledNidAnswersItsResultAndWritesNothing) {
     EXPECT_EQ(rt.context.v0(), e.result) << e.name;
   }
   for (u32 at = 0x08800000; at < 0x08800100; at += 4) EXPECT_EQ(rt.memory.load32(at), 0u) << at;
-  EXPECT_EQ(net_answer_state().calls_answered, 91u);
+  EXPECT_EQ(net_answer_state().calls_answered, 92u);
   // Lookups are by module as well as NID.
   EXPECT_EQ(rt.hle_table.find("sceHttp", test_support::nid_of_name("sceNetInit")), nullptr);
 }

@@ -20,7 +20,7 @@ struct NetCallEntry {
   kelprun::u32 result;  // 0 = success
 };
 
-// The 91 rows, grouped by module.
+// The 92 rows, grouped by module.
 std::span<const NetCallEntry> net_call_table();
 
 inline constexpr kelprun::u64 kNetNever = ~kelprun::u64{0};
@@ -34,10 +34,14 @@ struct NetAnswerState {
 };
 
 // What the answers need of the graphics service and the overlay; those fill it in at
-// start-up. Unset, the frame number reads 0 and no notice is shown.
+// start-up. Unset, the frame number reads 0 and no notice is shown. `answer`, when set, is
+// asked first for every row: it returns true when it answered the call itself (v0 and
+// whatever it writes), and the table's answer and its notice are skipped; unset, every call
+// takes the table's answer.
 struct NetAnswerHooks {
   std::function<kelprun::u64()> frame_number;
   std::function<void(const std::string& text, kelprun::i32 frames)> show_notice;
+  std::function<bool(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, const NetCallEntry& row)> answer;
 };
 
 // The process-wide answer state and hooks, and their reset for tests.

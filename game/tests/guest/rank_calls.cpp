@@ -1,0 +1,94 @@
+// Guest entry points that the ranking fuzzers call one at a time: the server information
+// document, a response checked and read, a temporary password and the token built from it.
+// The client's heap counts its blocks, so a caller can see that every block came back.
+#include <stdint.h>
+
+#include "guest_test.h"
+#include "network/rank_cipher.h"
+#include "network/rank_client.h"
+#include "network/rank_records.h"
+#include "network/rank_results.h"
+#include "network/rank_ssinfo.h"
+#include "network/rank_token.h"
+#include "sdk/base64.h"
+#include "sdk/string.h"
+
+namespace {
+
+alignas(8) uint8_t heap_area[0x180000];
+uint32_t heap_used = 0;
+int32_t blocks = 0;
+BlowfishKey body_key, token_key;
+alignas(8) uint8_t decoded[0x40000];
+
+// Blocks from the bottom up, given back all at once when the last is freed.
+void* counted_alloc(uint32_t size) {
+  const uint32_t bytes = (size + 7) & ~7u;
+  if (bytes > sizeof heap_area - heap_used) return nullptr;
+  heap_used += bytes;
+  ++blocks;
+  return heap_area + heap_used - bytes;
+}
+
+void counted_free(void*) {
+  if (--blocks == 0) heap_used = 0;
+}
+
+void forget_password(void) {
+  rkgMemFree(GameRankClient.tmp_password);
+  GameRankClient.tmp_password = nullptr;
+}
+
+}  // namespace
+
+extern "C" {
+
+void rank_calls_setup(void) {
+  static const char kBodyKey[] = "abcdefghij0123456789", kTokenKey[] = "0123456789abcdef";
+  rkgBlowfishInit(reinterpret_cast<const uint8_t*>(kBodyKey), 20, &body_key);
+  rkgBlowfishInit(reinterpret_cast<const uint8_t*>(kTokenKey), 16, &token_key);
+  GameRankClient = RankClient{counted_alloc, counted_free, &body_key, &token_key, nullptr, 0};
+  RankResetSsInfo();
+}
+
+// The document as the server sends it (Base64 over all but its last byte), decoded and
+// read; its texts freed again. The client's blocks still held.
+int32_t rank_ssinfo_input(const char* text, uint32_t length) {
+  if (length == 0) return blocks;
+  const int32_t bytes = base64_decode(text, length - 1, decoded, sizeof decoded);
+  if (bytes >= 0) RankReadSsInfo(reinterpret_cast<const char*>(decoded), static_cast<uint32_t>(bytes));
+  RankResetSsInfo();
+  return blocks;
+}
+
+// A response of an operation, deciphered when asked, checked and read; the record and any
+// password it brought freed again. The client's blocks still held.
+int32_t rank_response_input(int32_t operation, uint8_t* body, uint32_t length, int32_t ciphered) {
+  if (ciphered != 0) rkgDecrypt(&body_key, body, length);
+  void* record = nullptr;
+  if (CheckDownloadData(length, body) == 0) RankReadResponse(operation, body, length, &record);
+  rkgMemFree(record);
+  forget_password();
+  return blocks;
+}
+
+// A password record taken, then a token built from it at `now`; the password freed again.
+// The client's blocks still held.
+int32_t rank_password_input(uint8_t* data, uint32_t length, uint32_t now_low, uint32_t now_high) {
+  uint8_t token[kRankTokenBytes];
+  rkgSetTmpPasswd(data, length);
+  RankBuildToken(static_cast<uint64_t>(now_high) << 32 | now_low, token);
+  forget_password();
+  return blocks;
+}
+
+// Names every entry, so the link keeps them.
+void test_main(void) {
+  const void* const entries[] = {reinterpret_cast<const void*>(rank_calls_setup),
+                                 reinterpret_cast<const void*>(rank_ssinfo_input),
+                                 reinterpret_cast<const void*>(rank_response_input),
+                                 reinterpret_cast<const void*>(rank_password_input)};
+  for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
+}
+
+}  // extern "C"
