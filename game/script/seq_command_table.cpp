@@ -27,6 +27,9 @@ struct GroupRow {
   SeqCommandFn handler;
 };
 constexpr GroupRow kLaterGroups[] = {
+    {24, SeqGroupModels},   {25, SeqGroupMotions},    {26, SeqGroupEmpty},
+    {30, SeqGroupRender},   {32, SeqGroupLights},     {33, SeqGroupView},
+    {35, SeqGroupEmpty},
     {125, SeqGroupScnGame}, {126, SeqGroupScnPlayer}, {127, SeqGroupScnActors},
     {128, SeqGroupScnItems}, {129, SeqGroupScnSpawn},
 };

@@ -82,6 +82,12 @@ void SeqCheckBytes(const SeqCmd& cmd, uint32_t address, uint64_t bytes) {
   }
 }
 
+extern "C" uint32_t* SeqGroupEmpty(SeqContext* context, SeqThread*, uint32_t* pc) {
+  SeqFatal(context, pc, "group without sub-commands");
+}
+
+uint32_t* SeqStops(const SeqCmd& cmd) { SeqFatal(cmd.context, cmd.pc, "sub-command that never ends"); }
+
 int32_t SeqDegreesAngle(float degrees) { return SeqTruncate(degrees * SeqDegreesToAngle); }
 
 void SeqPrintf(SeqContext* context, const char* format, ...) {
