@@ -141,8 +141,10 @@ void SeqCheckBytes(const SeqCmd& cmd, uint32_t address, uint64_t bytes);
 // Degrees to 16-bit angle units, truncated (SeqDegreesToAngle's factor).
 int32_t SeqDegreesAngle(float degrees);
 
-// Debug print of a formatted line through SeqDebugPrint.
+// Debug print of a formatted line through SeqDebugPrint, in colour 0 or the one given.
 __attribute__((format(printf, 2, 3))) void SeqPrintf(SeqContext* context, const char* format, ...);
+__attribute__((format(printf, 3, 4))) void SeqPrintfIn(SeqContext* context, int32_t colour,
+                                                       const char* format, ...);
 
 // The group handlers the command table holds.
 SDK_EXTERN_C_BEGIN
@@ -172,6 +174,8 @@ uint32_t* SeqGroupRender(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupLights(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupView(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupCamera(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupPause(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupConsole(SeqContext* context, SeqThread* thread, uint32_t* pc);
 // A group without sub-commands: every instruction of it stops the game.
 uint32_t* SeqGroupEmpty(SeqContext* context, SeqThread* thread, uint32_t* pc);
 
