@@ -20,9 +20,8 @@ constexpr uint32_t kBattleHoldBit = 0x10;
 constexpr float kAngleToDegrees = 0.005493164f;
 constexpr float kTenths = 10.0f;
 constexpr float kKilobyte = 1024.0f;
-// The report's line as the game prints it, its "-0" flags and all (not a literal, so the
-// compiler's check of formats does not flag the ignored 0).
-const char kFdbLine[] = "FDB    : %2d/%2d, %7.2f/%-0.2f [KB]\n";
+// The game's "%-0.2f" prints as "%-.2f" does (a 0 flag is ignored beside a -).
+const char kFdbLine[] = "FDB    : %2d/%2d, %7.2f/%-.2f [KB]\n";
 
 uint32_t* one(const SeqCmd& cmd, uint32_t** operand) { return SeqOp1(cmd, operand); }
 
