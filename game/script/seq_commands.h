@@ -176,6 +176,7 @@ uint32_t* SeqGroupView(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupCamera(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupPause(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupConsole(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupSound(SeqContext* context, SeqThread* thread, uint32_t* pc);
 // A group without sub-commands: every instruction of it stops the game.
 uint32_t* SeqGroupEmpty(SeqContext* context, SeqThread* thread, uint32_t* pc);
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -399,6 +400,11 @@ TEST(GameScriptCommands, RenderFogLightViewPauseAndCameraCommands) {
       10, 10, 0};                                // 10 sin 90, 10 cos 0, 10 cos 90
   ASSERT_LT(415 + moves.size(), g.size());
   for (std::size_t i = 0; i < moves.size(); ++i) EXPECT_EQ(g[415 + i], moves[i]) << "g" << 415 + i;
+  // 17 picks give every track once; the 18th starts a new round. Empty lists give 0.
+  const std::vector<u32> picks(g.begin() + 450, g.begin() + 467);
+  EXPECT_EQ(std::set<u32>(picks.begin(), picks.end()).size(), 17u);
+  EXPECT_EQ(std::count(picks.begin(), picks.end(), g[467]), 1) << "the 18th pick is one of the 17";
+  EXPECT_EQ((std::vector<u32>(g.begin() + 468, g.begin() + 472)), (std::vector<u32>{0, 0, 0, 0}));
   EXPECT_EQ(runs[kViewReadback].globals, (std::vector<u32>{0xC0000000u + 0x34u * 0x10101u}))
       << "the clear colour's grey from the word's low byte";
 }
