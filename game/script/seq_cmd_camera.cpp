@@ -28,27 +28,6 @@ BattleCamera* camera_at(const SeqCmd& cmd, const uint32_t* operand) {
 }
 FighterObject* fighter_at(const uint32_t* operand) { return reinterpret_cast<FighterObject*>(*operand); }
 
-uint32_t* hold(const SeqCmd& cmd) {
-  if (!SeqInHookOrEvent(cmd.context)) cmd.thread->r[kSeqPc] = SeqWordOf(cmd.pc);
-  return nullptr;
-}
-
-// The operands behind the instruction: the first by itself (byte 3), or A and B together,
-// then the rest one by one.
-template <int N>
-struct Operands {
-  uint32_t* op[N] = {};
-  uint32_t* next = nullptr;
-  explicit Operands(const SeqCmd& cmd) {
-    if (N == 1) {
-      next = SeqOp1(cmd, &op[0]);
-      return;
-    }
-    next = SeqOp2(cmd, &op[0], &op[1]);
-    for (int i = 2; i < N; ++i) next = SeqOpNext(cmd, &op[i], next);
-  }
-};
-
 // Frames, curve (at most half the frames, rounded toward zero) and counter.
 template <typename Move>
 void program(Move* move, int32_t frames, int32_t curve, int32_t delay) {
@@ -79,7 +58,7 @@ const SdkVec3& orbit_point(const BattleCamera* cam, uint32_t which) {
 enum PointMoveArg : uint8_t { kTarget = 1, kFromCurrent = 2, kFromOrbit = 4 };
 
 uint32_t* point_move_world(const SeqCmd& cmd) {
-  const Operands<1> in(cmd);
+  const SeqOperands<1> in(cmd);
   BattleCamera* cam = camera_at(cmd, in.op[0]);
   SeqInline words{in.next};
   const int32_t frames = words.word(), curve = words.word();
@@ -95,7 +74,7 @@ uint32_t* point_move_world(const SeqCmd& cmd) {
 
 // Points carried by the matrix of a fighter's node; nothing but the pc step without one.
 uint32_t* point_move_bone(const SeqCmd& cmd) {
-  const Operands<3> in(cmd);
+  const SeqOperands<3> in(cmd);
   BattleCamera* cam = camera_at(cmd, in.op[0]);
   const FighterObject* fighter = SeqObject<FighterObject>(cmd, in.op[1]);
   SeqInline words{in.next};
@@ -121,7 +100,7 @@ uint32_t* point_move_bone(const SeqCmd& cmd) {
 // Operands B-G the start and end, inline frames, curve, delay and one word not read; the
 // local slots take the points too.
 uint32_t* point_move_local(const SeqCmd& cmd) {
-  const Operands<7> in(cmd);
+  const SeqOperands<7> in(cmd);
   BattleCamera* cam = camera_at(cmd, in.op[0]);
   SeqInline words{in.next};
   const int32_t frames = words.word(), curve = words.word(), delay = words.word();
@@ -136,7 +115,7 @@ uint32_t* point_move_local(const SeqCmd& cmd) {
 
 // Frames B, delay C, the points D-I; inline curve and select (z taken from x).
 uint32_t* point_move_local_operands(const SeqCmd& cmd) {
-  const Operands<9> in(cmd);
+  const SeqOperands<9> in(cmd);
   BattleCamera* cam = camera_at(cmd, in.op[0]);
   SeqInline words{in.next};
   const int32_t curve = words.word(), select = words.word();
@@ -159,7 +138,7 @@ float current_value(const BattleCamera* cam, uint32_t fov) {
   return static_cast<float>(cam->roll) * kAngleToDegrees;
 }
 uint32_t* value_move(const SeqCmd& cmd) {
-  const Operands<1> in(cmd);
+  const SeqOperands<1> in(cmd);
   BattleCamera* cam = camera_at(cmd, in.op[0]);
   SeqInline words{in.next};
   const int32_t frames = words.word(), curve = words.word();
@@ -172,7 +151,7 @@ uint32_t* value_move(const SeqCmd& cmd) {
   return words.at;
 }
 uint32_t* scalar_move(const SeqCmd& cmd) {
-  const Operands<1> in(cmd);
+  const SeqOperands<1> in(cmd);
   CamScalarMove* move = &camera_at(cmd, in.op[0])->scalar_moves[0];
   SeqInline words{in.next};
   const int32_t frames = words.word(), curve = words.word();
@@ -183,7 +162,7 @@ uint32_t* scalar_move(const SeqCmd& cmd) {
   return words.at;
 }
 uint32_t* hold_here(const SeqCmd& cmd) {
-  const Operands<1> in(cmd);
+  const SeqOperands<1> in(cmd);
   BattleCamera* cam = camera_at(cmd, in.op[0]);
   SeqInline words{in.next};
   program(&cam->eye_move, words.word(), 0, 0);
@@ -195,22 +174,22 @@ uint32_t* hold_here(const SeqCmd& cmd) {
 // ---- the camera's own calls
 
 uint32_t* create(const SeqCmd& cmd) {
-  const Operands<1> in(cmd);
+  const SeqOperands<1> in(cmd);
   SeqSetResult(cmd.thread, SeqWordOf(CamCreate(camera_at(cmd, in.op[0]))));
   return in.next;
 }
 template <void (*fn)(BattleCamera*)>
 uint32_t* camera_call(const SeqCmd& cmd) {
-  const Operands<1> in(cmd);
+  const SeqOperands<1> in(cmd);
   fn(camera_at(cmd, in.op[0]));
   return in.next;
 }
 uint32_t* set_mode(const SeqCmd& cmd) {
-  const Operands<3> in(cmd);
+  const SeqOperands<3> in(cmd);
   CamSetMode(reinterpret_cast<BattleCamera*>(*in.op[0]), SeqInt(in.op[1]), SeqInt(in.op[2]));
   return in.next;
 }
-uint32_t* empty_hook(const SeqCmd& cmd) { return Operands<2>(cmd).next + 1; }
+uint32_t* empty_hook(const SeqCmd& cmd) { return SeqOperands<2>(cmd).next + 1; }
 uint32_t* battle(const SeqCmd& cmd) {
   uint32_t* op = nullptr;
   uint32_t* next = SeqOp1(cmd, &op);
@@ -227,7 +206,7 @@ uint32_t* camera_word(BattleCamera* cam, uint32_t offset) {
   return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(cam) + offset);
 }
 uint32_t* script_word(const SeqCmd& cmd) {
-  const Operands<1> in(cmd);
+  const SeqOperands<1> in(cmd);
   SeqInline words{in.next};
   *camera_word(camera_at(cmd, in.op[0]), kScriptWord) = static_cast<uint32_t>(words.word());
   return words.at;
@@ -237,19 +216,19 @@ uint32_t* one_ignored(const SeqCmd& cmd) {
   return SeqOp1(cmd, &op);
 }
 uint32_t* shake(const SeqCmd& cmd) {
-  const Operands<5> in(cmd);
+  const SeqOperands<5> in(cmd);
   CamRequestShake(camera_at(cmd, in.op[0]), SeqInt(in.op[1]), SeqInt(in.op[4]), SeqFloat(in.op[2]),
                   SeqFloat(in.op[3]));
   return in.next;
 }
 uint32_t* event_active(const SeqCmd& cmd) {
-  const Operands<1> in(cmd);
+  const SeqOperands<1> in(cmd);
   SeqSetResult(cmd.thread, static_cast<uint8_t>(CamIsEventActive(camera_at(cmd, in.op[0]))));
   return in.next;
 }
 uint32_t* wait_event(const SeqCmd& cmd) {
-  const Operands<1> in(cmd);
-  return CamIsEventActive(camera_at(cmd, in.op[0])) ? hold(cmd) : in.next;
+  const SeqOperands<1> in(cmd);
+  return CamIsEventActive(camera_at(cmd, in.op[0])) ? SeqHold(cmd) : in.next;
 }
 // A fighter frees the camera by its status bit or its action; a missing target frees nothing.
 bool frees_camera(const FighterObject* fighter, int32_t action) {
@@ -257,17 +236,17 @@ bool frees_camera(const FighterObject* fighter, int32_t action) {
   return (fighter->status[kStatusWord] & kStatusCameraFree) != 0 || fighter->action == action;
 }
 uint32_t* wait_event_fighters(const SeqCmd& cmd) {
-  const Operands<2> in(cmd);
+  const SeqOperands<2> in(cmd);
   BattleCamera* cam = camera_at(cmd, in.op[0]);
   const FighterObject* fighter = SeqObject<FighterObject>(cmd, in.op[1]);
   const auto* target = reinterpret_cast<const FighterObject*>(fighter->target);
   if (frees_camera(fighter, kActionFreesCamera) || frees_camera(target, kActionFreesCameraTarget)) {
     return in.next;
   }
-  return CamIsEventActive(cam) ? hold(cmd) : in.next;
+  return CamIsEventActive(cam) ? SeqHold(cmd) : in.next;
 }
 uint32_t* yaw(const SeqCmd& cmd) {
-  const Operands<1> in(cmd);
+  const SeqOperands<1> in(cmd);
   SdkVec3 forward;
   ViewGetForward(&camera_at(cmd, in.op[0])->view, &forward);
   const float degrees = MathWrapDeg(kRadiansToDegrees * MathAtan2(forward.x, forward.z));
@@ -277,12 +256,12 @@ uint32_t* yaw(const SeqCmd& cmd) {
   return in.next;
 }
 uint32_t* request_mode(const SeqCmd& cmd) {
-  const Operands<2> in(cmd);
+  const SeqOperands<2> in(cmd);
   CamRequestMode(SeqObject<FighterObject>(cmd, in.op[0])->player, SeqInt(in.op[1]));
   return in.next;
 }
 uint32_t* factor(const SeqCmd& cmd) {
-  const Operands<2> in(cmd);
+  const SeqOperands<2> in(cmd);
   BattleCamera* cam = reinterpret_cast<BattleCamera*>(*in.op[0]);
   const float value = SeqFloat(in.op[1]);
   if (cam == nullptr) return in.next;
@@ -291,12 +270,12 @@ uint32_t* factor(const SeqCmd& cmd) {
   return in.next;
 }
 uint32_t* wait_move(const SeqCmd& cmd) {
-  const Operands<2> in(cmd);
-  return CamMoveActive(camera_at(cmd, in.op[0]), SeqInt(in.op[1])) ? hold(cmd) : in.next;
+  const SeqOperands<2> in(cmd);
+  return CamMoveActive(camera_at(cmd, in.op[0]), SeqInt(in.op[1])) ? SeqHold(cmd) : in.next;
 }
 // The view's eye (arg 0) or target in use, carried by the path reference matrix.
 uint32_t* point_in_path(const SeqCmd& cmd) {
-  const Operands<2> in(cmd);
+  const SeqOperands<2> in(cmd);
   BattleCamera* cam = camera_at(cmd, in.op[0]);
   const SdkVec3& point = cmd.arg == 0 ? cam->view.eye : cam->view.target;
   MtxTransformPoint(SeqVec(in.op[1]), &cam->path_reference, &point);
@@ -311,18 +290,18 @@ void bind_path(const SeqCmd& cmd, BattleCamera* cam, int32_t start, uint32_t off
   CamSetPath(cam, p[0], p[1], p[2], p[3], p[4], start);
 }
 uint32_t* path(const SeqCmd& cmd) {
-  const Operands<2> in(cmd);
+  const SeqOperands<2> in(cmd);
   SeqInline words{in.next};
   bind_path(cmd, camera_at(cmd, in.op[0]), SeqInt(in.op[1]), static_cast<uint32_t>(words.word()));
   return words.at;
 }
 uint32_t* path_operand(const SeqCmd& cmd) {
-  const Operands<3> in(cmd);
+  const SeqOperands<3> in(cmd);
   bind_path(cmd, camera_at(cmd, in.op[0]), SeqInt(in.op[1]), *in.op[2]);
   return in.next;
 }
 uint32_t* path_hold(const SeqCmd& cmd) {
-  const Operands<1> in(cmd);
+  const SeqOperands<1> in(cmd);
   CamSetPathHold(SeqInt(in.op[0]));
   return in.next;
 }
@@ -331,7 +310,7 @@ uint32_t* path_hold_get(const SeqCmd& cmd) {
   return cmd.pc + 1;
 }
 uint32_t* path_follow(const SeqCmd& cmd) {
-  const Operands<3> in(cmd);
+  const SeqOperands<3> in(cmd);
   BattleCamera* cam = camera_at(cmd, in.op[0]);
   auto* model = reinterpret_cast<ModelInstance*>(*in.op[1]);
   const float* matrix = model != nullptr ? MdlNodeWorldMatrix(model, SeqInt(in.op[2])) : nullptr;
@@ -339,7 +318,7 @@ uint32_t* path_follow(const SeqCmd& cmd) {
   return in.next;
 }
 uint32_t* roll(const SeqCmd& cmd) {
-  const Operands<1> in(cmd);
+  const SeqOperands<1> in(cmd);
   SeqInline words{in.next};
   camera_at(cmd, in.op[0])->roll = SeqTruncate(kDegreesToAngle * words.real());
   return words.at;
@@ -347,7 +326,7 @@ uint32_t* roll(const SeqCmd& cmd) {
 // Fighter reference and bones; the path reference matrix (arg 0) or a scratch (arg 1) takes
 // the bones' frame.
 uint32_t* bones(const SeqCmd& cmd) {
-  const Operands<2> in(cmd);
+  const SeqOperands<2> in(cmd);
   BattleCamera* cam = camera_at(cmd, in.op[0]);
   SeqInline words{in.next};
   FighterObject* fighter = fighter_at(in.op[1]);

@@ -27,12 +27,6 @@ constexpr float kFrameSlack = 0.0001f;
 ModelInstance* model_at(const uint32_t* operand) { return reinterpret_cast<ModelInstance*>(*operand); }
 MotionPlayer* motion_at(const uint32_t* operand) { return reinterpret_cast<MotionPlayer*>(*operand); }
 
-// The instruction runs again on the next frame.
-uint32_t* hold(const SeqCmd& cmd) {
-  if (!SeqInHookOrEvent(cmd.context)) cmd.thread->r[kSeqPc] = SeqWordOf(cmd.pc);
-  return nullptr;
-}
-
 struct Two {
   uint32_t *a = nullptr, *b = nullptr;
   uint32_t* next = nullptr;
@@ -323,7 +317,7 @@ bool finished(const MotionPlayer* player) {
 uint32_t* wait_finished(const SeqCmd& cmd) {
   uint32_t* op = nullptr;
   uint32_t* next = one(cmd, &op);
-  return finished(SeqObject<MotionPlayer>(cmd, op)) ? next : hold(cmd);
+  return finished(SeqObject<MotionPlayer>(cmd, op)) ? next : SeqHold(cmd);
 }
 uint32_t* set_bank(const SeqCmd& cmd) {
   const Two t = two(cmd);
@@ -365,7 +359,7 @@ uint32_t* wait_frame(const SeqCmd& cmd) {
   const float at = static_cast<float>(SeqInt(t.b)) / kFrameRate;
   const float ahead = player->time + player->speed;
   const bool early = player->speed >= 0.0f ? ahead < at - kFrameSlack : ahead > at + kFrameSlack;
-  return early ? hold(cmd) : t.next;
+  return early ? SeqHold(cmd) : t.next;
 }
 uint32_t* set_time(const SeqCmd& cmd) {
   const Two t = two(cmd);

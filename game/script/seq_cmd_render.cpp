@@ -21,17 +21,6 @@ struct Pair {
 };
 Pair pair_at(const uint32_t* operand) { return {SeqFloat(operand), SeqFloat(operand + 1)}; }
 
-// The operands behind the instruction, fetched in order: A and B together, the rest one by one.
-template <int N>
-struct Operands {
-  uint32_t* op[N] = {};
-  uint32_t* next = nullptr;
-  explicit Operands(const SeqCmd& cmd) {
-    next = SeqOp2(cmd, &op[0], &op[1]);
-    for (int i = 2; i < N; ++i) next = SeqOpNext(cmd, &op[i], next);
-  }
-};
-
 template <void (*fn)(int32_t)>
 uint32_t* byte2_mode(const SeqCmd& cmd) {
   fn(SeqByte2(cmd.pc));
@@ -42,7 +31,7 @@ uint32_t* one_ignored(const SeqCmd& cmd) {
   return SeqOp1(cmd, &op);
 }
 uint32_t* draw_entry(const SeqCmd& cmd) {
-  const Operands<kDrawEntryWords> in(cmd);
+  const SeqOperands<kDrawEntryWords> in(cmd);
   uint32_t words[kDrawEntryWords];
   for (int i = 0; i < kDrawEntryWords; ++i) words[i] = *in.op[i];
   DbgPrimWords(words);
@@ -72,19 +61,19 @@ uint32_t* light_enable(const SeqCmd& cmd) {
   return next;
 }
 uint32_t* light_colour(const SeqCmd& cmd) {
-  const Operands<2> in(cmd);
+  const SeqOperands<2> in(cmd);
   const uint32_t colour = *in.op[1];
   LightSetColor(SeqInt(in.op[0]), colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
   return in.next;
 }
 uint32_t* light_direction(const SeqCmd& cmd) {
-  const Operands<3> in(cmd);
+  const SeqOperands<3> in(cmd);
   LightSetDirection(SeqInt(in.op[0]), static_cast<float>(SeqInt(in.op[1])), SeqFloat(in.op[2]));
   return in.next;
 }
 // Colour A; B is read and not used; C the near and far pair.
 uint32_t* fog_default(const SeqCmd& cmd) {
-  const Operands<3> in(cmd);
+  const SeqOperands<3> in(cmd);
   const Pair range = pair_at(in.op[2]);
   FogSetDefault(*in.op[0], range.first, range.second);
   return in.next;
@@ -92,7 +81,7 @@ uint32_t* fog_default(const SeqCmd& cmd) {
 // Colour to A, frames B, C unused, colour from D, the near pair E and the far pair F (each
 // from, to).
 uint32_t* fog_start(const SeqCmd& cmd) {
-  const Operands<6> in(cmd);
+  const SeqOperands<6> in(cmd);
   const Pair near_z = pair_at(in.op[4]), far_z = pair_at(in.op[5]);
   FogStart(SeqInt(in.op[1]), *in.op[3], *in.op[0], near_z.first, near_z.second, far_z.first, far_z.second);
   return in.next;
@@ -100,7 +89,7 @@ uint32_t* fog_start(const SeqCmd& cmd) {
 // Colour A, frames B, C unused, the near and far pair D.
 template <void (*fn)(int32_t, uint32_t, float, float)>
 uint32_t* fog_to(const SeqCmd& cmd) {
-  const Operands<4> in(cmd);
+  const SeqOperands<4> in(cmd);
   const Pair range = pair_at(in.op[3]);
   fn(SeqInt(in.op[1]), *in.op[0], range.first, range.second);
   return in.next;
@@ -132,7 +121,7 @@ uint32_t* camera_view(const SeqCmd& cmd) {
 }
 // Point A on the screen into B; without a camera B stays as it is.
 uint32_t* point_to_screen(const SeqCmd& cmd) {
-  const Operands<2> in(cmd);
+  const SeqOperands<2> in(cmd);
   if (BattleCameraCurrent() == nullptr) {
     SeqSetResult(cmd.thread, 0);
     return in.next;

@@ -11,12 +11,6 @@ namespace {
 template <typename Record>
 Record* record(uint32_t* op) { return reinterpret_cast<Record*>(*op); }
 
-// The instruction runs again on the next frame.
-uint32_t* hold(const SeqCmd& cmd) {
-  if (!SeqInHookOrEvent(cmd.context)) cmd.thread->r[kSeqPc] = SeqWordOf(cmd.pc);
-  return nullptr;
-}
-
 // A command without operands.
 template <void (*fn)()>
 uint32_t* plain(const SeqCmd& cmd) {
@@ -58,7 +52,7 @@ uint32_t* chain_bonus(const SeqCmd& cmd) {
   return next;
 }
 uint32_t* wait_script_hold(const SeqCmd& cmd) {
-  if (GameScn.game != nullptr && (GameScn.game->flags & kScnGameScriptHold) != 0) return hold(cmd);
+  if (GameScn.game != nullptr && (GameScn.game->flags & kScnGameScriptHold) != 0) return SeqHold(cmd);
   return cmd.pc + 1;
 }
 uint32_t* script_word(const SeqCmd& cmd) {
@@ -489,7 +483,7 @@ uint32_t* spawn_actor(const SeqCmd& cmd) {
   SeqSetResult(cmd.thread, SeqWordOf(ScnActorSpawn(static_cast<int32_t>(*kind), value, flags, nullptr, &point, &angles)));
   return in.at;
 }
-uint32_t* wait_actors(const SeqCmd& cmd) { return ScnActorsInUse() != 0 ? hold(cmd) : cmd.pc + 1; }
+uint32_t* wait_actors(const SeqCmd& cmd) { return ScnActorsInUse() != 0 ? SeqHold(cmd) : cmd.pc + 1; }
 
 constexpr SeqSubRow kSpawnRows[] = {{0, 0, spawn_actor}, {1, 1, spawn_actor}, {2, 0, wait_actors}};
 constexpr SeqSubTable kSpawnTable = SeqSubTableOf(kSpawnRows);

@@ -27,20 +27,6 @@ constexpr uint32_t kUsesOwnerVoice = kFighterCompanion | kFighterSharesOwnerVita
 constexpr int32_t kVoiceBankBase = 22;
 constexpr int kMusicOperands = 6;
 
-template <int N>
-struct Operands {
-  uint32_t* op[N] = {};
-  uint32_t* next = nullptr;
-  explicit Operands(const SeqCmd& cmd) {
-    if (N == 1) {
-      next = SeqOp1(cmd, &op[0]);
-      return;
-    }
-    next = SeqOp2(cmd, &op[0], &op[1]);
-    for (int i = 2; i < N; ++i) next = SeqOpNext(cmd, &op[i], next);
-  }
-};
-
 // A random entry of the inline list at `at`: `found` is false for a list with only its end.
 struct ListPick {
   int32_t entry = 0;
@@ -63,37 +49,37 @@ ListPick pick_from_list(const SeqCmd& cmd, uint32_t* at) {
 SndRequest* request_at(const SeqCmd& cmd, const uint32_t* operand) { return SeqObject<SndRequest>(cmd, operand); }
 
 uint32_t* nothing(const SeqCmd& cmd) { return cmd.pc + 1; }
-uint32_t* two_ignored(const SeqCmd& cmd) { return Operands<2>(cmd).next; }
+uint32_t* two_ignored(const SeqCmd& cmd) { return SeqOperands<2>(cmd).next; }
 
 uint32_t* mix_level_set(const SeqCmd& cmd) {
-  const Operands<2> in(cmd);
+  const SeqOperands<2> in(cmd);
   SndSetMixLevel(SeqFloat(in.op[0]), SeqInt(in.op[1]));
   return in.next;
 }
 uint32_t* mix_level_get(const SeqCmd& cmd) {
-  const Operands<1> in(cmd);
+  const SeqOperands<1> in(cmd);
   const float level = SndGetMixLevel(SeqInt(in.op[0]));
   memcpy(&cmd.thread->r[kSeqResult], &level, sizeof level);
   return in.next;
 }
 uint32_t* volume_get(const SeqCmd& cmd) {
-  const Operands<1> in(cmd);
+  const SeqOperands<1> in(cmd);
   cmd.thread->r[kSeqResult] = static_cast<uint32_t>(SndGetVolumeSetting(SeqInt(in.op[0])));
   return in.next;
 }
 uint32_t* volume_set(const SeqCmd& cmd) {
-  const Operands<2> in(cmd);
+  const SeqOperands<2> in(cmd);
   SndSetVolumeSetting(SeqInt(in.op[0]), SeqInt(in.op[1]));
   return in.next;
 }
 // Stream 0's activity; the other streams leave the results as they are.
 uint32_t* stream_active(const SeqCmd& cmd) {
-  const Operands<1> in(cmd);
+  const SeqOperands<1> in(cmd);
   if (SeqInt(in.op[0]) == 0) SeqSetResult(cmd.thread, static_cast<uint32_t>(BgmIsStreamActive(0)));
   return in.next;
 }
 uint32_t* first_idle_stream(const SeqCmd& cmd) {
-  const Operands<1> in(cmd);
+  const SeqOperands<1> in(cmd);
   int32_t idle = -1;
   for (int32_t n = SeqInt(in.op[0]); n >= 0 && n <= kLastStream && idle < 0; ++n) {
     if (SndStreamBusy(n) == 0) idle = n;
@@ -102,7 +88,7 @@ uint32_t* first_idle_stream(const SeqCmd& cmd) {
   return in.next;
 }
 uint32_t* stream_track(const SeqCmd& cmd) {
-  const Operands<1> in(cmd);
+  const SeqOperands<1> in(cmd);
   cmd.thread->r[kSeqResult] = static_cast<uint32_t>(SndStreamTrack(SeqInt(in.op[0])));
   return in.next;
 }
@@ -110,7 +96,7 @@ uint32_t* stream_track(const SeqCmd& cmd) {
 // The request's level (arg 0) or pan (arg 1) from B, a random float between B and an extra
 // operand C, or the default.
 uint32_t* request_value(const SeqCmd& cmd) {
-  const Operands<2> in(cmd);
+  const SeqOperands<2> in(cmd);
   SeqInline words{in.next};
   const int32_t how = words.word();
   float value = cmd.arg == 0 ? 1.0f : 0.0f;
@@ -131,12 +117,12 @@ uint32_t* request_value(const SeqCmd& cmd) {
 }
 void pan_from(SndRequest* request, const SdkVec3* point) { SndReqSetPanFromPoint(request, point, kFullLevel); }
 uint32_t* pan_from_point(const SeqCmd& cmd) {
-  const Operands<2> in(cmd);
+  const SeqOperands<2> in(cmd);
   pan_from(request_at(cmd, in.op[0]), SeqVec(in.op[1]));
   return in.next;
 }
 uint32_t* pan_from_fighter(const SeqCmd& cmd) {
-  const Operands<2> in(cmd);
+  const SeqOperands<2> in(cmd);
   const auto* fighter = reinterpret_cast<const FighterObject*>(*in.op[1]);
   if (fighter == nullptr || fighter->model == 0) return in.next;
   SdkVec3 position;
@@ -146,21 +132,21 @@ uint32_t* pan_from_fighter(const SeqCmd& cmd) {
 }
 // The matrix's translation row.
 uint32_t* pan_from_matrix(const SeqCmd& cmd) {
-  const Operands<2> in(cmd);
+  const SeqOperands<2> in(cmd);
   const float* matrix = reinterpret_cast<const float*>(*in.op[1]);
   if (matrix == nullptr) SeqFatal(cmd.context, cmd.pc, "null object operand");
   pan_from(request_at(cmd, in.op[0]), reinterpret_cast<const SdkVec3*>(matrix + 12));
   return in.next;
 }
 uint32_t* music_command(const SeqCmd& cmd) {
-  const Operands<kMusicOperands> in(cmd);
+  const SeqOperands<kMusicOperands> in(cmd);
   SndBgmCommand(SeqInt(in.op[0]), SeqInt(in.op[1]), SeqTruncate(SeqFloat(in.op[2])), SeqTruncate(SeqFloat(in.op[3])));
   return in.next;
 }
 // A voice request for the list's pick on stream A with extra word B and extra byte C; a list
 // with only its end makes none.
 uint32_t* request_from_list(const SeqCmd& cmd) {
-  const Operands<3> in(cmd);
+  const SeqOperands<3> in(cmd);
   const ListPick pick = pick_from_list(cmd, in.next);
   if (!pick.found) {
     SeqSetResult(cmd.thread, 0);
@@ -172,19 +158,19 @@ uint32_t* request_from_list(const SeqCmd& cmd) {
   return pick.next;
 }
 uint32_t* play(const SeqCmd& cmd) {
-  const Operands<1> in(cmd);
+  const SeqOperands<1> in(cmd);
   SndPlay(SeqInt(in.op[0]));
   SeqSetResult(cmd.thread, 1);
   return in.next;
 }
 uint32_t* play_positive(const SeqCmd& cmd) {
-  const Operands<2> in(cmd);
+  const SeqOperands<2> in(cmd);
   const int32_t id = SeqInt(in.op[1]);
   SeqSetResult(cmd.thread, id > 0 ? static_cast<uint32_t>(SndPlay(id)) : 0);
   return in.next;
 }
 uint32_t* queue_from_list(const SeqCmd& cmd) {
-  const Operands<1> in(cmd);
+  const SeqOperands<1> in(cmd);
   const ListPick pick = pick_from_list(cmd, in.next);
   const bool queued = pick.found && pick.entry > 0;
   SeqSetResult(cmd.thread, queued ? static_cast<uint32_t>(SndQueueId(SeqInt(in.op[0]), pick.entry)) : 0);
@@ -192,7 +178,7 @@ uint32_t* queue_from_list(const SeqCmd& cmd) {
 }
 // A partner or helper speaks with its owner's player; without an owner nothing happens.
 uint32_t* fighter_voice(const SeqCmd& cmd) {
-  const Operands<2> in(cmd);
+  const SeqOperands<2> in(cmd);
   const FighterObject* fighter = SeqObject<FighterObject>(cmd, in.op[0]);
   if ((fighter->state_flags & kUsesOwnerVoice) != 0) fighter = ChrGetOwner(fighter);
   if (fighter == nullptr) return in.next;
@@ -200,7 +186,7 @@ uint32_t* fighter_voice(const SeqCmd& cmd) {
   return in.next;
 }
 uint32_t* queue_voice_bank(const SeqCmd& cmd) {
-  const Operands<2> in(cmd);
+  const SeqOperands<2> in(cmd);
   SeqSetResult(cmd.thread, 0);
   const int32_t id = SeqInt(in.op[1]);
   const int32_t rebuilt = ((id >> 8) + kVoiceBankBase) * 256 + (id & 0x7F);
@@ -208,7 +194,7 @@ uint32_t* queue_voice_bank(const SeqCmd& cmd) {
   return in.next;
 }
 uint32_t* voice_request(const SeqCmd& cmd) {
-  const Operands<2> in(cmd);
+  const SeqOperands<2> in(cmd);
   SeqInline words{in.next};
   const int32_t flags = words.word(), priority = words.word();
   const int made = SndChrVoiceRequest(SeqObject<FighterObject>(cmd, in.op[0]), SeqInt(in.op[1]),
@@ -218,7 +204,7 @@ uint32_t* voice_request(const SeqCmd& cmd) {
 }
 template <void (*fn)(int32_t)>
 uint32_t* with_value(const SeqCmd& cmd) {
-  const Operands<1> in(cmd);
+  const SeqOperands<1> in(cmd);
   fn(SeqInt(in.op[0]));
   return in.next;
 }
@@ -239,7 +225,7 @@ uint32_t* pick_track(const SeqCmd& cmd) {
 }
 // The row's arg: 1 the variant is operand C, else 0.
 uint32_t* load_bank(const SeqCmd& cmd) {
-  const Operands<2> in(cmd);
+  const SeqOperands<2> in(cmd);
   uint32_t* next = in.next;
   int32_t variant = 0;
   if (cmd.arg != 0) {
@@ -251,7 +237,7 @@ uint32_t* load_bank(const SeqCmd& cmd) {
   return next;
 }
 uint32_t* unload_slot(const SeqCmd& cmd) {
-  const Operands<1> in(cmd);
+  const SeqOperands<1> in(cmd);
   SndCloseSlot(SeqInt(in.op[0]));
   SeqSetResult(cmd.thread, 1);
   return in.next;

@@ -86,6 +86,11 @@ extern "C" uint32_t* SeqGroupEmpty(SeqContext* context, SeqThread*, uint32_t* pc
   SeqFatal(context, pc, "group without sub-commands");
 }
 
+uint32_t* SeqHold(const SeqCmd& cmd) {
+  if (!SeqInHookOrEvent(cmd.context)) cmd.thread->r[kSeqPc] = SeqWordOf(cmd.pc);
+  return nullptr;
+}
+
 uint32_t* SeqStops(const SeqCmd& cmd) { SeqFatal(cmd.context, cmd.pc, "sub-command that never ends"); }
 
 int32_t SeqDegreesAngle(float degrees) { return SeqTruncate(degrees * SeqDegreesToAngle); }

@@ -109,6 +109,25 @@ static inline uint32_t SeqIndexIn(const SeqCmd& cmd, int32_t index, int32_t coun
 }
 uint32_t* SeqStops(const SeqCmd& cmd);
 
+// The instruction runs again on the next frame (a wait that has not ended).
+uint32_t* SeqHold(const SeqCmd& cmd);
+
+// N operands behind the instruction: one alone (its descriptor in byte 3), or A and B as
+// SeqFetch2 reads them and the rest one by one; `next` lies behind the last.
+template <int N>
+struct SeqOperands {
+  uint32_t* op[N] = {};
+  uint32_t* next = nullptr;
+  explicit SeqOperands(const SeqCmd& cmd) {
+    if (N == 1) {
+      next = SeqOp1(cmd, &op[0]);
+      return;
+    }
+    next = SeqOp2(cmd, &op[0], &op[1]);
+    for (int i = 2; i < N; ++i) next = SeqOpNext(cmd, &op[i], next);
+  }
+};
+
 // Code offsets: rounded up to a word, or as they stand.
 static inline uint32_t* SeqCode(const SeqCmd& cmd, uint32_t offset) {
   return reinterpret_cast<uint32_t*>(PkgDataPtrAligned(cmd.context, offset));
