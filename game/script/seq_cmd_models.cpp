@@ -319,11 +319,15 @@ uint32_t* wait_finished(const SeqCmd& cmd) {
   uint32_t* next = one(cmd, &op);
   return finished(SeqObject<MotionPlayer>(cmd, op)) ? next : SeqHold(cmd);
 }
+// The `count` players from A lie in user memory (a count read from the program bounds the
+// walk over them).
 uint32_t* set_bank(const SeqCmd& cmd) {
   const Two t = two(cmd);
   SeqInline in{t.next};
   const int32_t count = in.word(), slot = in.word();
-  MotSetBank(SeqObject<MotionPlayer>(cmd, t.a), count, slot, reinterpret_cast<const MotionFile*>(*t.b));
+  MotionPlayer* players = SeqObject<MotionPlayer>(cmd, t.a);
+  if (count > 0) SeqCheckBytes(cmd, SeqWordOf(players), uint64_t{sizeof(MotionPlayer)} * static_cast<uint32_t>(count));
+  MotSetBank(players, count, slot, reinterpret_cast<const MotionFile*>(*t.b));
   return in.at;
 }
 uint32_t* copy_state(const SeqCmd& cmd) {

@@ -95,17 +95,13 @@ struct SeqInline {
 };
 
 // The conventions of the command families: an object operand the command cannot do without
-// stops the game when it is null, an index outside its record stops it, and a form that
-// would leave the pc on itself (running the same instruction for ever) stops it.
+// stops the game when it is null, a range outside user memory stops it (SeqCheckBytes), and
+// a form that would leave the pc on itself (running the same instruction for ever) stops it.
 template <typename Record>
 Record* SeqObject(const SeqCmd& cmd, const uint32_t* operand) {
   Record* record = reinterpret_cast<Record*>(*operand);
   if (record == nullptr) SeqFatal(cmd.context, cmd.pc, "null object operand");
   return record;
-}
-static inline uint32_t SeqIndexIn(const SeqCmd& cmd, int32_t index, int32_t count) {
-  if (index < 0 || index >= count) SeqFatal(cmd.context, cmd.pc, "index outside its record");
-  return static_cast<uint32_t>(index);
 }
 uint32_t* SeqStops(const SeqCmd& cmd);
 

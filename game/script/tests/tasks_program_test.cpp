@@ -250,7 +250,8 @@ INSTANTIATE_TEST_SUITE_P(GameScriptTasks, Faults, testing::Values(
     FaultCase{25, "group_35", 35, 0, 0, "group without sub-commands"},
     FaultCase{26, "never_ends", 24, 53, 0, "sub-command that never ends"},
     FaultCase{27, "null_model", 24, 5, 0, "null object operand"},
-    FaultCase{28, "", 0, 0, 0, "system variable index"}));
+    FaultCase{28, "bank_past", 25, 8, 0, "range outside user memory"},
+    FaultCase{29, "", 0, 0, 0, "system variable index"}));
 // clang-format on
 
 }  // namespace
