@@ -30,7 +30,8 @@ SECTIONS {
   /* Code in sections around the functions pinned at fixed addresses (host features hook
      them): the start code and the SDK up to the SDK's memory copy, the rest of the code from
      the copy up to the resource-path builder, then one section per pinned entry, each
-     ending before the next pin, up to PadUpdate. The holes between are no code. */
+     ending before the next pin, up to PadUpdate and the script library behind it. The holes
+     between are no code. */
   . = TALVOK_GUEST_LOAD_BASE;
   .text : {
     KEEP(*(.text.start))
@@ -42,7 +43,7 @@ SECTIONS {
   . = TALVOK_GUEST_SDK_MEMCPY;
   .text.game : {
     KEEP(*(.pinned_text.SDK_MEMCPY))
-    *(.text .text.*)
+    *(EXCLUDE_FILE(*libtalvok_game_script.a:*) .text EXCLUDE_FILE(*libtalvok_game_script.a:*) .text.*)
   } :image
   ASSERT(. <= TALVOK_GUEST_FIGHTER_MODEL_LOAD,
          "game code runs past build_resource_path's fixed address (FIGHTER_MODEL_LOAD): move libraries behind it")
@@ -72,7 +73,12 @@ SECTIONS {
   ASSERT(. <= TALVOK_GUEST_PAD_UPDATE, "SeqInit runs into the pin PAD_UPDATE")
 
   . = TALVOK_GUEST_PAD_UPDATE;
-  .text.pad_update : { KEEP(*(.pinned_text.PAD_UPDATE)) } :image
+  /* The script machine's command families follow PadUpdate: the code before the resource-path
+     builder has no room left for them. */
+  .text.pad_update : {
+    KEEP(*(.pinned_text.PAD_UPDATE))
+    *libtalvok_game_script.a:*(.text .text.*)
+  } :image
   ASSERT(. <= TALVOK_GUEST_IMPORT_STUBS, "game code runs into the import stubs")
 
   /* Read-only data before the import stubs: the pinned tables that lie just past the stubs

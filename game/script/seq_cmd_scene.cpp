@@ -8,29 +8,8 @@
 
 namespace {
 
-// The inline words behind the operands, read in order.
-struct Inline {
-  uint32_t* at;
-  int32_t word() { return static_cast<int32_t>(*at++); }
-  float real() {
-    float f;
-    memcpy(&f, at++, sizeof f);
-    return f;
-  }
-  SdkVec3 vec() {
-    const float x = real(), y = real();
-    return {x, y, real()};
-  }
-};
-
 template <typename Record>
 Record* record(uint32_t* op) { return reinterpret_cast<Record*>(*op); }
-
-// The instruction runs again on the next frame.
-uint32_t* hold(const SeqCmd& cmd) {
-  if (!SeqInHookOrEvent(cmd.context)) cmd.thread->r[kSeqPc] = SeqWordOf(cmd.pc);
-  return nullptr;
-}
 
 // A command without operands.
 template <void (*fn)()>
@@ -73,7 +52,7 @@ uint32_t* chain_bonus(const SeqCmd& cmd) {
   return next;
 }
 uint32_t* wait_script_hold(const SeqCmd& cmd) {
-  if (GameScn.game != nullptr && (GameScn.game->flags & kScnGameScriptHold) != 0) return hold(cmd);
+  if (GameScn.game != nullptr && (GameScn.game->flags & kScnGameScriptHold) != 0) return SeqHold(cmd);
   return cmd.pc + 1;
 }
 uint32_t* script_word(const SeqCmd& cmd) {
@@ -91,7 +70,7 @@ uint32_t* nothing(const SeqCmd& cmd) { return cmd.pc + 1; }
 // The row's arg: 1 the tween starts from a given value, 0 from the current one.
 uint32_t* offset_tween(const SeqCmd& cmd) {
   ScnGame* game = nullptr;
-  Inline in{with_record(cmd, &game)};
+  SeqInline in{with_record(cmd, &game)};
   const int32_t frames = in.word(), ease = in.word();
   const SdkVec3 start = cmd.arg != 0 ? in.vec() : SdkVec3{};
   const SdkVec3 end = in.vec();
@@ -100,7 +79,7 @@ uint32_t* offset_tween(const SeqCmd& cmd) {
 }
 uint32_t* tilt_tween(const SeqCmd& cmd) {
   ScnGame* game = nullptr;
-  Inline in{with_record(cmd, &game)};
+  SeqInline in{with_record(cmd, &game)};
   const int32_t frames = in.word(), ease = in.word();
   const float current = GameScn.game != nullptr ? ScnTiltDegrees(GameScn.game) : 0.0f;
   const float start = cmd.arg != 0 ? in.real() : current;
@@ -109,7 +88,7 @@ uint32_t* tilt_tween(const SeqCmd& cmd) {
 }
 uint32_t* speed_tween(const SeqCmd& cmd) {
   ScnGame* game = nullptr;
-  Inline in{with_record(cmd, &game)};
+  SeqInline in{with_record(cmd, &game)};
   const int32_t frames = in.word(), ease = in.word();
   const float current = GameScn.game != nullptr ? GameScn.game->spin_speed : 0.0f;
   const float start = cmd.arg != 0 ? in.real() : current;
@@ -147,14 +126,14 @@ uint32_t* player_stop(const SeqCmd& cmd) {
   return next;
 }
 uint32_t* player_tween_given(const SeqCmd& cmd) {
-  Inline in{cmd.pc + 1};
+  SeqInline in{cmd.pc + 1};
   const int32_t frames = in.word(), ease = in.word();
   const SdkVec3 from = in.vec(), to = in.vec();
   ScnPlayerTweenPos(&from, &to, frames, ease);
   return in.at;
 }
 uint32_t* player_tween_to(const SeqCmd& cmd) {
-  Inline in{cmd.pc + 1};
+  SeqInline in{cmd.pc + 1};
   const int32_t frames = in.word(), ease = in.word();
   const SdkVec3 to = in.vec();
   if (player() != nullptr) ScnPlayerTweenPos(&player()->position, &to, frames, ease);
@@ -162,7 +141,7 @@ uint32_t* player_tween_to(const SeqCmd& cmd) {
 }
 uint32_t* player_tween_by(const SeqCmd& cmd) {
   ScnPlayer* ignored = nullptr;
-  Inline in{with_record(cmd, &ignored)};
+  SeqInline in{with_record(cmd, &ignored)};
   const int32_t frames = in.word(), ease = in.word();
   const SdkVec3 by = in.vec();
   if (ScnPlayer* p = player(); p != nullptr) {
@@ -173,12 +152,12 @@ uint32_t* player_tween_by(const SeqCmd& cmd) {
   return in.at;
 }
 uint32_t* player_new_path(const SeqCmd& cmd) {
-  Inline in{cmd.pc + 1};
+  SeqInline in{cmd.pc + 1};
   ScnPlayerNewPath(in.real());
   return in.at;
 }
 uint32_t* player_waypoint(const SeqCmd& cmd) {
-  Inline in{cmd.pc + 1};
+  SeqInline in{cmd.pc + 1};
   const SdkVec3 point = in.vec();
   ScnPlayerAddWaypoint(&point);
   return in.at;
@@ -200,14 +179,14 @@ uint32_t* player_rot_stop(const SeqCmd& cmd) {
   return next;
 }
 uint32_t* player_spin(const SeqCmd& cmd) {
-  Inline in{cmd.pc + 1};
+  SeqInline in{cmd.pc + 1};
   const int32_t frames = in.word();
   const SdkVec3 rates = in.vec();
   ScnPlayerSpin(&rates, frames);
   return in.at;
 }
 uint32_t* player_rot_tween(const SeqCmd& cmd) {
-  Inline in{cmd.pc + 1};
+  SeqInline in{cmd.pc + 1};
   const int32_t frames = in.word(), ease = in.word();
   const SdkVec3 from = cmd.arg != 0 ? in.vec() : SdkVec3{};
   const SdkVec3 to = in.vec();
@@ -233,7 +212,7 @@ ScnActor* actor_of(uint32_t* op) {
 // The actor and the inline words behind it.
 struct ActorCmd {
   ScnActor* actor;
-  Inline in;
+  SeqInline in;
 };
 ActorCmd actor_cmd(const SeqCmd& cmd) {
   uint32_t* op = nullptr;
@@ -427,7 +406,7 @@ constexpr SeqSubTable kActorTable = SeqSubTableOf(kActorRows);
 
 struct ItemCmd {
   ScnItem* item;
-  Inline in;
+  SeqInline in;
 };
 ItemCmd item_cmd(const SeqCmd& cmd) {
   uint32_t* op = nullptr;
@@ -496,7 +475,7 @@ constexpr SeqSubTable kItemTable = SeqSubTableOf(kItemRows);
 
 uint32_t* spawn_actor(const SeqCmd& cmd) {
   uint32_t* kind = nullptr;
-  Inline in{SeqOp1(cmd, &kind)};
+  SeqInline in{SeqOp1(cmd, &kind)};
   const int32_t value = in.word();
   const auto flags = static_cast<uint32_t>(in.word());
   const SdkVec3 point = in.vec();
@@ -504,7 +483,7 @@ uint32_t* spawn_actor(const SeqCmd& cmd) {
   SeqSetResult(cmd.thread, SeqWordOf(ScnActorSpawn(static_cast<int32_t>(*kind), value, flags, nullptr, &point, &angles)));
   return in.at;
 }
-uint32_t* wait_actors(const SeqCmd& cmd) { return ScnActorsInUse() != 0 ? hold(cmd) : cmd.pc + 1; }
+uint32_t* wait_actors(const SeqCmd& cmd) { return ScnActorsInUse() != 0 ? SeqHold(cmd) : cmd.pc + 1; }
 
 constexpr SeqSubRow kSpawnRows[] = {{0, 0, spawn_actor}, {1, 1, spawn_actor}, {2, 0, wait_actors}};
 constexpr SeqSubTable kSpawnTable = SeqSubTableOf(kSpawnRows);

@@ -27,6 +27,10 @@ struct GroupRow {
   SeqCommandFn handler;
 };
 constexpr GroupRow kLaterGroups[] = {
+    {24, SeqGroupModels},   {25, SeqGroupMotions},    {26, SeqGroupEmpty},
+    {27, SeqGroupPause},    {28, SeqGroupSound},      {29, SeqGroupConsole},
+    {30, SeqGroupRender},   {32, SeqGroupLights},     {33, SeqGroupView},
+    {35, SeqGroupEmpty},    {63, SeqGroupCamera},
     {125, SeqGroupScnGame}, {126, SeqGroupScnPlayer}, {127, SeqGroupScnActors},
     {128, SeqGroupScnItems}, {129, SeqGroupScnSpawn},
 };

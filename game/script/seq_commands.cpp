@@ -82,13 +82,39 @@ void SeqCheckBytes(const SeqCmd& cmd, uint32_t address, uint64_t bytes) {
   }
 }
 
+extern "C" uint32_t* SeqGroupEmpty(SeqContext* context, SeqThread*, uint32_t* pc) {
+  SeqFatal(context, pc, "group without sub-commands");
+}
+
+uint32_t* SeqHold(const SeqCmd& cmd) {
+  if (!SeqInHookOrEvent(cmd.context)) cmd.thread->r[kSeqPc] = SeqWordOf(cmd.pc);
+  return nullptr;
+}
+
+uint32_t* SeqStops(const SeqCmd& cmd) { SeqFatal(cmd.context, cmd.pc, "sub-command that never ends"); }
+
 int32_t SeqDegreesAngle(float degrees) { return SeqTruncate(degrees * SeqDegreesToAngle); }
 
-void SeqPrintf(SeqContext* context, const char* format, ...) {
+namespace {
+
+void print_formatted(SeqContext* context, int32_t colour, const char* format, va_list args) {
   char text[kPrintBytes];
+  vsnprintf(text, sizeof text, format, args);
+  SeqDebugPrintIn(context, text, colour);
+}
+
+}  // namespace
+
+void SeqPrintf(SeqContext* context, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  vsnprintf(text, sizeof text, format, args);
+  print_formatted(context, 0, format, args);
   va_end(args);
-  SeqDebugPrint(context, text);
+}
+
+void SeqPrintfIn(SeqContext* context, int32_t colour, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  print_formatted(context, colour, format, args);
+  va_end(args);
 }

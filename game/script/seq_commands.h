@@ -7,6 +7,8 @@
 #include <stdint.h>
 
 #include "script/seq_vm.h"
+#include "sdk/string.h"
+#include "sdk/vector.h"
 
 // One command as its row's function sees it; `arg` is the row's own value (a condition, a
 // width, an operation).
@@ -70,6 +72,58 @@ static inline void SeqSetResult(SeqThread* thread, uint32_t value) {
 static inline uint32_t* SeqAddress(uint32_t word) { return reinterpret_cast<uint32_t*>(word); }
 static inline uint32_t SeqWordOf(const void* address) { return reinterpret_cast<uint32_t>(address); }
 
+static inline int32_t SeqInt(const uint32_t* word) { return static_cast<int32_t>(*word); }
+static inline float SeqFloat(const uint32_t* word) {
+  float f;
+  memcpy(&f, word, sizeof f);
+  return f;
+}
+static inline SdkVec3* SeqVec(const uint32_t* word) { return reinterpret_cast<SdkVec3*>(*word); }
+static inline const char* SeqTextAt(uint32_t word) { return reinterpret_cast<const char*>(word); }
+
+// The inline words behind the operands, read in order; `at` ends behind the last one read.
+struct SeqInline {
+  uint32_t* at;
+  int32_t word() { return static_cast<int32_t>(*at++); }
+  // A word whose low half is read, signed.
+  int32_t half() { return static_cast<int16_t>(*at++); }
+  float real() { return SeqFloat(at++); }
+  SdkVec3 vec() {
+    const float x = real(), y = real();
+    return {x, y, real()};
+  }
+};
+
+// The conventions of the command families: an object operand the command cannot do without
+// stops the game when it is null, a range outside user memory stops it (SeqCheckBytes), and
+// a form that would leave the pc on itself (running the same instruction for ever) stops it.
+template <typename Record>
+Record* SeqObject(const SeqCmd& cmd, const uint32_t* operand) {
+  Record* record = reinterpret_cast<Record*>(*operand);
+  if (record == nullptr) SeqFatal(cmd.context, cmd.pc, "null object operand");
+  return record;
+}
+uint32_t* SeqStops(const SeqCmd& cmd);
+
+// The instruction runs again on the next frame (a wait that has not ended).
+uint32_t* SeqHold(const SeqCmd& cmd);
+
+// N operands behind the instruction: one alone (its descriptor in byte 3), or A and B as
+// SeqFetch2 reads them and the rest one by one; `next` lies behind the last.
+template <int N>
+struct SeqOperands {
+  uint32_t* op[N] = {};
+  uint32_t* next = nullptr;
+  explicit SeqOperands(const SeqCmd& cmd) {
+    if (N == 1) {
+      next = SeqOp1(cmd, &op[0]);
+      return;
+    }
+    next = SeqOp2(cmd, &op[0], &op[1]);
+    for (int i = 2; i < N; ++i) next = SeqOpNext(cmd, &op[i], next);
+  }
+};
+
 // Code offsets: rounded up to a word, or as they stand.
 static inline uint32_t* SeqCode(const SeqCmd& cmd, uint32_t offset) {
   return reinterpret_cast<uint32_t*>(PkgDataPtrAligned(cmd.context, offset));
@@ -102,8 +156,10 @@ void SeqCheckBytes(const SeqCmd& cmd, uint32_t address, uint64_t bytes);
 // Degrees to 16-bit angle units, truncated (SeqDegreesToAngle's factor).
 int32_t SeqDegreesAngle(float degrees);
 
-// Debug print of a formatted line through SeqDebugPrint.
+// Debug print of a formatted line through SeqDebugPrint, in colour 0 or the one given.
 __attribute__((format(printf, 2, 3))) void SeqPrintf(SeqContext* context, const char* format, ...);
+__attribute__((format(printf, 3, 4))) void SeqPrintfIn(SeqContext* context, int32_t colour,
+                                                       const char* format, ...);
 
 // The group handlers the command table holds.
 SDK_EXTERN_C_BEGIN
@@ -127,6 +183,17 @@ uint32_t* SeqGroupScnPlayer(SeqContext* context, SeqThread* thread, uint32_t* pc
 uint32_t* SeqGroupScnActors(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupScnItems(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupScnSpawn(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupModels(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupMotions(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupRender(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupLights(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupView(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupCamera(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupPause(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupConsole(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupSound(SeqContext* context, SeqThread* thread, uint32_t* pc);
+// A group without sub-commands: every instruction of it stops the game.
+uint32_t* SeqGroupEmpty(SeqContext* context, SeqThread* thread, uint32_t* pc);
 
 // Degrees to 16-bit angle units, at its fixed address (filled by SeqVmInit).
 extern float SeqDegreesToAngle;

@@ -38,14 +38,16 @@ void SeqFatal(const SeqContext* context, const uint32_t* pc, const char* reason)
 
 // The console turns the newlines of what it prints into NULs: it prints a copy, so the
 // program's inline text stays as it is.
-void SeqDebugPrint(SeqContext* context, const char* text) {
+void SeqDebugPrint(SeqContext* context, const char* text) { SeqDebugPrintIn(context, text, 0); }
+
+void SeqDebugPrintIn(SeqContext* context, const char* text, int32_t colour) {
   const SeqHeader* header = SeqHeaderOf(context);
   if ((header->w[kSeqScriptFlags] & kSeqDebugPrints) == 0) return;
   if (static_cast<int32_t>(header->w[kSeqDebugLevel]) > 0) return;
   char copy[kPrintBytes];
   strncpy(copy, text, kPrintBytes - 1);
   copy[kPrintBytes - 1] = '\0';
-  DbgPuts(copy, 0);
+  DbgPuts(copy, colour);
 }
 
 }  // extern "C"

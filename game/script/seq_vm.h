@@ -47,6 +47,8 @@ uint32_t* SeqBaseReg(uint32_t reg, uint32_t** slot, uint32_t* word);
 __attribute__((noreturn)) void SeqFatal(const SeqContext* context, const uint32_t* pc,
                                         const char* reason);
 void SeqDebugPrint(SeqContext* context, const char* text);
+// The same in a console colour 0-7.
+void SeqDebugPrintIn(SeqContext* context, const char* text, int32_t colour);
 
 // The thread's stack; a push or pop outside its own k words stops the game.
 void SeqPush(SeqContext* context, SeqThread* thread, uint32_t word);

@@ -33,7 +33,8 @@ const std::vector<uint32_t> kEdgeCases = {
     N, N, N, N, 2, 2, 3376,        // sums that wrap
     16, 112, 36, 68, 100, N, 68,   // a pool
     156, 176, N, N,                // an aligned pool, pools too large and of no items
-    0, 1, 4064};
+    0, 1, 4064,
+    1, 1, 0, 0, 0, 0, 0, 0};       // ownership: plain, aligned, then none of the others
 // clang-format on
 
 std::vector<uint32_t> words(const std::vector<kelprun::u8>& bytes) {

@@ -222,6 +222,18 @@ void HeapCheck(Heap* heap) {
   }
 }
 
+int HeapOwnsBlock(Heap* heap, const void* address) {
+  if (address == nullptr || heap->total == 0) return 0;
+  for (HeapBlock* block = heap->sentinel.next; block != &heap->sentinel; block = block->next) {
+    uint8_t* payload = bytes(block) + kHeader;
+    if (block->state == kHeapUsed && address == payload) return 1;
+    if (block->state != kHeapUsedAligned) continue;
+    uint8_t* aligned = payload - reinterpret_cast<uintptr_t>(payload) % kAlignment + kAlignment;
+    if (address == aligned) return 1;
+  }
+  return 0;
+}
+
 void HeapStatHook(uint32_t, uint32_t) {}
 
 int HeapDebugQuery(void) { return 0; }

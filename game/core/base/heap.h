@@ -52,6 +52,10 @@ uint32_t HeapFreeBlocks(Heap* heap);
 uint32_t HeapLargestFree(Heap* heap);
 uint32_t HeapTotal(Heap* heap);
 void HeapCheck(Heap* heap);
+// 1 when `address` is what an allocation of this heap returned for a block still in use
+// (a plain or an aligned block's address), else 0: a walk of the ring, for callers that free
+// an address they were handed.
+int HeapOwnsBlock(Heap* heap, const void* address);
 void HeapStatHook(uint32_t bytes, uint32_t kind);
 int HeapDebugQuery(void);
 

@@ -2,17 +2,53 @@
 // in a normal run or a stop of the module (a fatal script error, a guest fault), never a host
 // fault. A program may write anywhere in guest RAM, so the RAM the machine's set-up left is
 // put back before each input.
+//
+// An input whose first byte is odd is structured: the rest chooses command forms of the
+// families and their operands, assembled into a program that runs with the fixture pool in
+// registers 2-18; a main-heap ring it leaves broken is a finding. An even first byte gives
+// the program's bytes as they stand.
 #include <cstdint>
+#include <fstream>
+#include <sstream>
 #include <span>
 #include <vector>
 
 #include "game_script_calls_program.h"
 #include "kelprun/ram_snapshot.h"
+#include "structured_program.h"
 #include "support/guest_call.h"
 
 namespace symbols = recompiled_game_script_calls::symbols;
 using kelprun::u32;
 using kelprun::u8;
+namespace asm_ = talvok::seq_asm;
+
+namespace {
+
+constexpr int32_t kHeapBroken = -2;
+
+std::string forms_text() {
+  std::ifstream in(SEQ_FORMS_CSV);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The program's bytes for a structured input; empty when it gives no program.
+std::vector<u8> structured_program(std::span<const u8> choices) {
+  static const std::string text = forms_text();
+  static const std::vector<asm_::CommandForm> all = asm_::parse_forms(text);
+  static const std::vector<asm_::CommandForm> fuzzable = seq_fuzz::fuzzable_forms(text);
+  const auto source = seq_fuzz::structured_source(choices, fuzzable);
+  if (!source) return {};
+  try {
+    return asm_::assemble(*source, all).bytes;
+  } catch (const asm_::AsmError&) {
+    return {};
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   static GuestCall guest(game_script_calls_program());
@@ -22,9 +58,20 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
     return kelprun::RamSnapshot(guest.runtime().memory);
   }();
   if (size < 16 || size > GuestCall::kInputBytes) return 0;
+  const bool structured = (data[0] & 1) != 0;
+  std::vector<u8> program;
+  if (structured) {
+    program = structured_program(std::span<const u8>(data + 1, size - 1));
+    if (program.empty() || program.size() > GuestCall::kInputBytes) return 0;
+  } else {
+    program.assign(data, data + size);
+  }
   start.restore();
-  const u32 input = guest.put(0, std::span<const u8>(data, size));
+  const u32 input = guest.put(0, std::span<const u8>(program));
   u32 live = 0;
-  guest.call(symbols::sym_fuzz_seq_run, {input, static_cast<u32>(size)}, live);
+  const bool returned = guest.call(structured ? symbols::sym_fuzz_seq_run_pooled : symbols::sym_fuzz_seq_run,
+                                   {input, static_cast<u32>(program.size())}, live);
+  // A run that returned with the heap's ring broken is a finding.
+  if (returned && static_cast<int32_t>(live) == kHeapBroken) __builtin_trap();
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,7 +37,7 @@ std::map<std::string, u32> labels_of(const std::string& script) {
 }
 
 enum Script { kFlow, kIntegers, kFloats, kAngles, kAngleTable, kVectors, kPrints, kConsole,
-              kScene, kScripts };
+              kScene, kViews, kViewReadback, kConsoleScript, kConsoleLines, kScripts };
 
 struct ScriptRun {
   u32 frames = 0;
@@ -310,13 +311,16 @@ TEST(GameScriptCommands, VectorsAndAddresses) {
   EXPECT_EQ((std::vector<u32>(g.begin() + 171, g.end())), (std::vector<u32>{0, 0, 0, 0x0C, 1138}));
 }
 
+std::string console_text(const std::vector<u32>& words) {
+  std::string text(words.size() * 4, '\0');
+  std::memcpy(text.data(), words.data(), text.size());
+  return text.substr(0, text.find('\0'));
+}
+
 TEST(GameScriptCommands, DebugPrintsReachTheConsole) {
   const auto runs = checked_runs();
   ASSERT_GT(runs.size(), std::size_t{kConsole});
-  const std::vector<u32>& words = runs[kConsole].globals;
-  std::string text(words.size() * 4, '\0');
-  std::memcpy(text.data(), words.data(), text.size());
-  text = text.substr(0, text.find('\0'));
+  const std::string text = console_text(runs[kConsole].globals);
   // One line a print: the integer formats by width and by the script flags, the float and
   // address formats; the texts held back by a value of 1 and by the debug level are not there.
   EXPECT_EQ(text,
@@ -337,6 +341,82 @@ TEST(GameScriptCommands, SceneGroupsDriveTheShootingScene) {
   EXPECT_NEAR(value(g[17]), 1.0f, 1e-6) << "the orbit a quarter turn on";
   EXPECT_EQ((std::vector<u32>(g.begin() + 18, g.end())),
             (std::vector<u32>{1, bits(30.0f), bits(-1.0f), 2, 0, 0}));
+}
+
+// The name column of a character's row in the characters' data file.
+std::string character_name(int id) {
+  std::istringstream rows(read_text(CHARACTERS_CSV));
+  for (std::string row; std::getline(rows, row);) {
+    if (row.empty() || row[0] == '#') continue;
+    std::istringstream fields(row);
+    std::string field_id, code, name;
+    std::getline(fields, field_id, ',');
+    std::getline(fields, code, ',');
+    std::getline(fields, name, ',');
+    if (field_id == std::to_string(id)) return name;
+  }
+  return {};
+}
+
+float fog_default_near = 100, fog_default_far = 900;
+constexpr u32 kFogDefaultColour = 0x11223344;
+
+// The views script's checks from g360: each word as its comment says, computed from the
+// rules of the commands.
+TEST(GameScriptCommands, RenderFogLightViewPauseAndCameraCommands) {
+  const auto runs = checked_runs();
+  ASSERT_GT(runs.size(), std::size_t{kViewReadback});
+  const std::vector<u32>& g = runs[kViews].globals;
+  ASSERT_EQ(g.size(), 480u);
+  const auto neg = [](int32_t v) { return static_cast<u32>(v); };
+  const std::vector<u32> want = {
+      1, 2, 3, 4, 5,                                         // markers behind the read-only forms
+      0xFF000000u | 0x33u << 16 | 0x22u << 8 | 0x11u,        // slot 1 from 0x00332211
+      bits(fog_default_near), bits(fog_default_far), kFogDefaultColour,
+      bits(10), bits(20), bits(30), bits(40), 0xBB, 0xAA, 5,  // start: pairs, from D to A, frames B
+      bits(50), bits(fog_default_near), bits(60), bits(fog_default_far), 0xCC, kFogDefaultColour, 6,
+      bits(10), bits(20), 0xDD, 7,                           // fade to: the to values, frames B
+      0, 0,                                                  // no camera: no view data
+      0, 0, bits(5.0f),                                      // ... and the screen point untouched
+      1, bits(1), 0, bits(4), 0, 9, 4,                       // eye move: curve 7 over 9 frames -> 4
+      neg(-9)};
+  ASSERT_LT(360 + want.size(), g.size());
+  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(g[360 + i], want[i]) << "g" << 360 + i;
+  const u32 roll_units = static_cast<u32>(static_cast<int32_t>(182.04444f * 90.0f));
+  const std::vector<u32> moves = {
+      neg(-4),                                   // -9 frames: the limit is -4
+      bits(7), bits(8), bits(1.5f),              // from the current eye
+      bits(11),                                  // from the orbit target
+      bits(1), bits(4), neg(-3), 2,              // local slots, delay 3
+      bits(1), bits(4), bits(1), neg(-2), 4,     // z from x; frames 8 limit curve 9 to 4
+      bits(90), 1,                               // roll from 16384 units
+      bits(22.5f), bits(30), 2,                  // half of 8192 units of field of view
+      bits(1.0f), bits(2.5f),                    // factor 0 -> 1.0
+      roll_units,
+      bits(2), bits(8), 4, bits(3),              // scalar move, then from its value
+      0x1234,
+      0x10, 0,                                   // the battle word's hold bit set, cleared
+      77, 0,                                     // the stick at rest: r19 kept, r21 0
+      10, 10, 0};                                // 10 sin 90, 10 cos 0, 10 cos 90
+  ASSERT_LT(415 + moves.size(), g.size());
+  for (std::size_t i = 0; i < moves.size(); ++i) EXPECT_EQ(g[415 + i], moves[i]) << "g" << 415 + i;
+  // 17 picks give every track once; the 18th starts a new round. Empty lists give 0.
+  const std::vector<u32> picks(g.begin() + 450, g.begin() + 467);
+  EXPECT_EQ(std::set<u32>(picks.begin(), picks.end()).size(), 17u);
+  EXPECT_EQ(std::count(picks.begin(), picks.end(), g[467]), 1) << "the 18th pick is one of the 17";
+  EXPECT_EQ((std::vector<u32>(g.begin() + 468, g.begin() + 472)), (std::vector<u32>{0, 0, 0, 0}));
+  EXPECT_EQ(runs[kViewReadback].globals, (std::vector<u32>{0xC0000000u + 0x34u * 0x10101u}))
+      << "the clear colour's grey from the word's low byte";
+}
+
+TEST(GameScriptCommands, ConsoleCommandsPrintCopiesAndCheckedNames) {
+  const auto runs = checked_runs();
+  ASSERT_GT(runs.size(), std::size_t{kConsoleLines});
+  // The inline text prints the same twice (the console's NULs land in a copy); ids 92 and -1
+  // print nothing.
+  EXPECT_EQ(console_text(runs[kConsoleLines].globals),
+            "ab\ncd\nab\ncd\n" + character_name(1) + "\n-5\nff\n7\nxy\n");
+  EXPECT_FALSE(character_name(1).empty());
 }
 
 }  // namespace

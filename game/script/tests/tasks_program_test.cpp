@@ -244,7 +244,14 @@ INSTANTIATE_TEST_SUITE_P(GameScriptTasks, Faults, testing::Values(
     FaultCase{20, "assert_zero", 0, 12, 0, "assertion failed"},
     FaultCase{21, "breakpoint", 0, 3, 0, "sys_bp"},
     FaultCase{22, "marker_past", 1, 17, 0, "marker is no thread"},  // as a hook
-    FaultCase{23, "", 0, 0, 0, "system variable index"}));
+    // The scene families' conventions.
+    FaultCase{23, "free_foreign", 24, 62, 0, "not a main-heap block"},
+    FaultCase{24, "group_26", 26, 0, 0, "group without sub-commands"},
+    FaultCase{25, "group_35", 35, 0, 0, "group without sub-commands"},
+    FaultCase{26, "never_ends", 24, 53, 0, "sub-command that never ends"},
+    FaultCase{27, "null_model", 24, 5, 0, "null object operand"},
+    FaultCase{28, "bank_past", 25, 8, 0, "range outside user memory"},
+    FaultCase{29, "", 0, 0, 0, "system variable index"}));
 // clang-format on
 
 }  // namespace

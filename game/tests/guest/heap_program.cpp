@@ -106,6 +106,21 @@ void edge_cases() {
   HeapPoolDestroyAligned(aligned_pool);
   HeapFree(&MainHeap, pool);
   put_heap_counts(&MainHeap);
+
+  // Ownership: the addresses allocations returned while their blocks are in use, nothing
+  // else (a freed block, the inside of a block, a plain block's header, an aligned block's
+  // own payload, null, another heap's block).
+  HeapInit(&MainHeap, trace_area, 4096);
+  HeapInit(&heap, trace_area + 4096, 1024);
+  uint8_t* plain = static_cast<uint8_t*>(HeapAlloc(&MainHeap, 40));
+  uint8_t* lined = static_cast<uint8_t*>(HeapAllocAligned(&MainHeap, 40));
+  void* freed = HeapAlloc(&MainHeap, 40);
+  HeapFree(&MainHeap, freed);
+  void* elsewhere = HeapAlloc(&heap, 40);
+  const void* lined_payload = reinterpret_cast<void*>(reinterpret_cast<uint32_t*>(lined)[-1]);
+  const void* asked[] = {plain,      lined,         freed,   plain + 16,
+                         plain - 16, lined_payload, nullptr, elsewhere};
+  for (const void* address : asked) result_put(static_cast<uint32_t>(HeapOwnsBlock(&MainHeap, address)));
 }
 
 }  // namespace

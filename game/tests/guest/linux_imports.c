@@ -27,6 +27,10 @@ int sceCtrlReadBufferPositive(struct PadSample* samples, int count) {
   return 1;
 }
 
+int sceCtrlPeekBufferPositive(struct PadSample* samples, int count) {
+  return sceCtrlReadBufferPositive(samples, count);
+}
+
 /* A GE that takes every list and runs none, and a display that shows nothing. */
 int sceGeSetCallback(const GeCallbackData* callbacks) {
   (void)callbacks;

@@ -6,6 +6,9 @@
 #include "core/base/math_tables.h"
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
+#include "core/platform/platform.h"
+#include "render3d/light/scene_lights.h"
+#include "render3d/view/fog_state.h"
 #include "guest_test.h"
 #include "script/seq_vm.h"
 #include "sdk/string.h"
@@ -18,6 +21,8 @@ SEQ_SCRIPT(angles);
 SEQ_SCRIPT(vectors);
 SEQ_SCRIPT(prints);
 SEQ_SCRIPT(scene);
+SEQ_SCRIPT(views);
+SEQ_SCRIPT(console);
 
 namespace {
 
@@ -30,11 +35,13 @@ alignas(64) uint8_t system_area[128 * 1024];
 alignas(16) uint8_t program[8192];
 SeqContext context;
 
-// Frames run, then the globals.
-void run(const unsigned char* bytes, uint32_t size, uint32_t script_flags) {
+// Frames run, then the globals. Thread 1's registers from r2 on start with `fixture`.
+void run(const unsigned char* bytes, uint32_t size, uint32_t script_flags,
+         const uint32_t* fixture = nullptr, uint32_t fixture_words = 0) {
   memcpy(program, bytes, size);
   SeqInit(&context, program, nullptr, 0, nullptr);
   SeqHeaderOf(&context)->w[kSeqScriptFlags] = script_flags;
+  for (uint32_t i = 0; i < fixture_words; ++i) context.records[1].r[2 + i] = fixture[i];
   GameMath.random_seed = 0;
   uint32_t frames = 0;
   while (frames < kFrameLimit && SeqRunFrame(&context, 0) != 0) ++frames;
@@ -101,4 +108,15 @@ void test_main(void) {
   run(seq_prints, seq_prints_size, kSeqDebugPrints);
   console_lines();
   run(seq_scene, seq_scene_size, 0);
+  // The views script: r2 its own, r3 the fog record, r4 the light slots; then the clear
+  // colour it left, as a block of its own.
+  const uint32_t views_fixture[] = {0, reinterpret_cast<uint32_t>(&GameFog),
+                                    reinterpret_cast<uint32_t>(&LightSlots[0])};
+  run(seq_views, seq_views_size, 0, views_fixture, 3);
+  result_put(0);
+  result_put(1);
+  result_put(SysGetClearColor());
+  DbgInit(0, 16);
+  run(seq_console, seq_console_size, kSeqDebugPrints);
+  console_lines();
 }

@@ -1,10 +1,15 @@
 // The guest entries the script fuzzer calls: the machine set up once on a fresh heap, with
-// the test commands (but the looping ones) in the command table, then for each input a
-// program from its bytes run for 16 frames.
+// the test commands (but the looping ones) in the command table and the fixture pool the
+// structured programs reach through registers 2-18, then for each input a program from its
+// bytes run for 16 frames.
 #include "core/base/heap.h"
 #include "guest_test.h"
+#include "render3d/light/scene_lights.h"
+#include "render3d/view/battle_camera.h"
+#include "render3d/view/fog_state.h"
 #include "script/seq_vm.h"
 #include "sdk/string.h"
+#include "shared/fighter_object.h"
 #include "test_commands.h"
 
 namespace {
@@ -13,10 +18,29 @@ constexpr uint32_t kFrames = 16;
 constexpr uint32_t kSpin = 9;
 constexpr uint32_t kJump = 13;
 constexpr uint32_t kProgramBytes = 64u << 10;
+constexpr int32_t kHeapBroken = -2;  // the structured run's answer for a broken heap ring
 
 alignas(64) uint8_t arena[1u << 20];
 alignas(16) uint8_t program[kProgramBytes];
 SeqCommandFn test_commands;
+
+// The pool: the battle camera, a fighter without a model or target, the fog and the light
+// slots, then scratch blocks for vectors and matrices.
+constexpr uint32_t kPoolRegisters = 17;
+constexpr uint32_t kScratchBlocks = kPoolRegisters - 4;
+constexpr uint32_t kScratchBytes = 128;
+alignas(16) BattleCamera pool_camera;
+alignas(16) FighterObject pool_fighter;
+alignas(16) uint8_t pool_scratch[kScratchBlocks][kScratchBytes];
+uint32_t pool[kPoolRegisters];
+
+void fill_pool() {
+  pool[0] = reinterpret_cast<uint32_t>(&pool_camera);
+  pool[1] = reinterpret_cast<uint32_t>(&pool_fighter);
+  pool[2] = reinterpret_cast<uint32_t>(&GameFog);
+  pool[3] = reinterpret_cast<uint32_t>(&LightSlots[0]);
+  for (uint32_t i = 0; i < kScratchBlocks; ++i) pool[4 + i] = reinterpret_cast<uint32_t>(pool_scratch[i]);
+}
 
 // The test commands without the two that can loop (a program of straight code ends within
 // its 64 KiB): they end the thread. The machine's own limit of 2^24 commands a turn is
@@ -38,26 +62,53 @@ void fuzz_seq_start(void) {
   TestCommandsInstall();
   test_commands = SeqCommandTable[137];
   SeqCommandTable[137] = bounded_commands;
+  fill_pool();
 }
 
 // The live threads after the last frame, or -1 when the program did not start. The program
 // area is zero past the bytes: the fuzzer puts the RAM fuzz_seq_start left back before each
 // input.
-int32_t fuzz_seq_run(const uint8_t* bytes, uint32_t size) {
+namespace {
+
+// Every block links back to the one before it, has a known state and a size in whole
+// headers, and the walk comes round within the blocks the arena can hold.
+bool ring_sound(Heap* heap) {
+  const uint32_t most = sizeof arena / sizeof(HeapBlock);
+  uint32_t walked = 0;
+  for (HeapBlock* block = heap->sentinel.next; block != &heap->sentinel; block = block->next) {
+    const bool state_known = block->state == kHeapFree || block->state == kHeapUsed || block->state == kHeapUsedAligned;
+    if (!state_known || block->next->prev != block || block->size % sizeof(HeapBlock) != 0) return false;
+    if (++walked > most) return false;
+  }
+  return true;
+}
+
+int32_t run_program(const uint8_t* bytes, uint32_t size, bool pooled) {
   memcpy(program, bytes, size < kProgramBytes ? size : kProgramBytes);
   SeqContext context;
   SeqInit(&context, program, nullptr, 0, nullptr);
   if (context.records == nullptr) return -1;
+  if (pooled) memcpy(&context.records[1].r[2], pool, sizeof pool);
   int32_t live = 0;
   for (uint32_t frame = 0; frame < kFrames; ++frame) live = SeqRunFrame(&context, 0);
   SeqFree(&context, 0);
-  return live;
+  if (!pooled) return live;
+  HeapCheck(&MainHeap);
+  return ring_sound(&MainHeap) ? live : kHeapBroken;
 }
+
+}  // namespace
+
+int32_t fuzz_seq_run(const uint8_t* bytes, uint32_t size) { return run_program(bytes, size, false); }
+
+// The same with the pool in thread 1's registers 2-18 and the heap checked after the frames.
+int32_t fuzz_seq_run_pooled(const uint8_t* bytes, uint32_t size) { return run_program(bytes, size, true); }
 
 // The entries' addresses: the link keeps what the program's start reaches.
 void test_main(void) {
   result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(fuzz_seq_start)));
   result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(fuzz_seq_run)));
+  result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(fuzz_seq_run_pooled)));
 }
 
 }  // extern "C"

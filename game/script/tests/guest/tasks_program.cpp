@@ -38,6 +38,12 @@ SEQ_LABEL(faults, unknown_sub);
 SEQ_LABEL(faults, assert_zero);
 SEQ_LABEL(faults, breakpoint);
 SEQ_LABEL(faults, marker_past);
+SEQ_LABEL(faults, free_foreign);
+SEQ_LABEL(faults, group_26);
+SEQ_LABEL(faults, group_35);
+SEQ_LABEL(faults, never_ends);
+SEQ_LABEL(faults, null_model);
+SEQ_LABEL(faults, bank_past);
 
 // Set by the test: 0 the task cases, 1 the watched-entry case, 2 and up one fault each.
 uint32_t tasks_case;
@@ -204,7 +210,10 @@ void fault(uint32_t which) {
       {&seq_faults_at_pair_past, false, false},      {&seq_faults_at_table_past, false, false},
       {&seq_faults_at_copy_past, false, false},      {&seq_faults_at_unknown_sub, false, false},
       {&seq_faults_at_assert_zero, false, false},    {&seq_faults_at_breakpoint, false, false},
-      {&seq_faults_at_marker_past, false, true}};
+      {&seq_faults_at_marker_past, false, true},     {&seq_faults_at_free_foreign, false, false},
+      {&seq_faults_at_group_26, false, false},       {&seq_faults_at_group_35, false, false},
+      {&seq_faults_at_never_ends, false, false},     {&seq_faults_at_null_model, false, false},
+      {&seq_faults_at_bank_past, false, false}};
   if (which >= sizeof faults / sizeof faults[0]) {
     SeqSetSysVar(256, 1);  // the last case: a system variable past the table
     return;

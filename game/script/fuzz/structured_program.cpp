@@ -1,0 +1,99 @@
+#include "structured_program.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace seq_fuzz {
+namespace {
+
+namespace asm_ = talvok::seq_asm;
+
+constexpr std::size_t kMostInstructions = 48;
+constexpr uint32_t kPoolFirst = 2, kPoolRegisters = 17;
+// Groups of flow, tasks and program starts, which jump or start code of their own.
+constexpr uint32_t kFlowGroups[] = {1, 2};
+
+struct Reader {
+  std::span<const uint8_t> bytes;
+  std::size_t at = 0;
+  bool done() const { return at >= bytes.size(); }
+  uint8_t byte() { return at < bytes.size() ? bytes[at++] : 0; }
+  uint32_t word() {
+    uint32_t w = 0;
+    for (int i = 0; i < 4; ++i) w |= static_cast<uint32_t>(byte()) << (8 * i);
+    return w;
+  }
+};
+
+std::string pool_register(Reader& in) { return "r" + std::to_string(kPoolFirst + in.byte() % kPoolRegisters); }
+
+// A pool register, a field of a pooled object, or an immediate.
+std::string operand(Reader& in) {
+  const uint8_t kind = in.byte();
+  switch (kind % 4) {
+    case 0:
+    case 1: return pool_register(in);
+    case 2: return "[" + pool_register(in) + "+" + std::to_string(4 * (in.byte() % 64)) + "]";
+    default: return "#" + std::to_string(static_cast<int32_t>(in.word()));
+  }
+}
+
+std::string real(Reader& in) {
+  constexpr const char* kReals[] = {"0.0", "1.0", "-1.0", "0.5", "90.0", "-360.0", "1000.0", "1e30"};
+  return kReals[in.byte() % (sizeof kReals / sizeof kReals[0])];
+}
+
+// One instruction line, or nothing when its shape holds an item the generator leaves out.
+std::optional<std::string> instruction(Reader& in, const asm_::CommandForm& form) {
+  std::vector<std::string> items;
+  for (const char letter : form.shape) {
+    switch (letter) {
+      case '2':
+        items.push_back(operand(in));
+        items.push_back(operand(in));
+        break;
+      case '1':
+      case 'o': items.push_back(operand(in)); break;
+      case 'w': items.push_back(std::to_string(static_cast<int32_t>(in.word()))); break;
+      case 'h': items.push_back(std::to_string(in.word() & 0xFFFF)); break;
+      case 'b':
+      case 'B': items.push_back(std::to_string(in.byte())); break;
+      case 'f': items.push_back(real(in)); break;
+      case 't': items.push_back(in.byte() % 2 != 0 ? "\"a\\nb\"" : "\"scene\""); break;
+      default: return std::nullopt;
+    }
+  }
+  std::string line = "  " + form.name;
+  for (std::size_t i = 0; i < items.size(); ++i) line += (i == 0 ? " " : ", ") + items[i];
+  return line + "\n";
+}
+
+}  // namespace
+
+std::vector<asm_::CommandForm> fuzzable_forms(const std::string& forms_text) {
+  std::vector<asm_::CommandForm> forms = asm_::parse_forms(forms_text);
+  std::erase_if(forms, [](const asm_::CommandForm& form) {
+    const bool flow = std::find(std::begin(kFlowGroups), std::end(kFlowGroups), form.group) != std::end(kFlowGroups);
+    return flow || form.group == 0 || form.shape.find_first_of("cp") != std::string::npos;
+  });
+  return forms;
+}
+
+std::optional<std::string> structured_source(std::span<const uint8_t> bytes,
+                                             const std::vector<asm_::CommandForm>& forms) {
+  if (forms.empty()) return std::nullopt;
+  Reader in{bytes};
+  std::string source = ".program threads=1 globals=16 stack=16\n";
+  std::size_t count = 0;
+  while (!in.done() && count < kMostInstructions) {
+    const uint32_t pick = in.byte() | static_cast<uint32_t>(in.byte()) << 8;
+    const auto line = instruction(in, forms[pick % forms.size()]);
+    if (!line) continue;
+    source += *line;
+    ++count;
+  }
+  if (count == 0) return std::nullopt;
+  return source + "  end_thread\n";
+}
+
+}  // namespace seq_fuzz

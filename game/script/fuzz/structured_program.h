@@ -1,0 +1,24 @@
+// The script fuzzer's structured inputs: the bytes choose command forms of seq_forms.csv and
+// their operands (mostly the fixture pool's registers 2-18, some immediates and displaced
+// words), and seq_asm assembles them into a one-thread program.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "talvok/seq_asm/seq_asm.h"
+
+namespace seq_fuzz {
+
+// The forms a structured program draws from: every form but those that jump, start threads
+// or tasks, or take code offsets (a program of straight code ends within its frames).
+std::vector<talvok::seq_asm::CommandForm> fuzzable_forms(const std::string& forms_text);
+
+// The program's source for the bytes; nothing when they choose no instruction.
+std::optional<std::string> structured_source(std::span<const uint8_t> bytes,
+                                             const std::vector<talvok::seq_asm::CommandForm>& forms);
+
+}  // namespace seq_fuzz

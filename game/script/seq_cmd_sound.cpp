@@ -1,0 +1,267 @@
+// Group 28, sound: mix levels and volume settings, the request records' level and pan, music
+// commands, sound effects and voices played or queued (some from a random pick of an inline
+// list), fighters' voices, slots loaded and unloaded, the random track picker. Every call is
+// the sound layer's.
+#include "core/base/game_rand.h"
+#include "fighters/chr_play_voice.h"
+#include "fighters/chr_slots.h"
+#include "render3d/model/mdl_pose.h"
+#include "render3d/model/model_instance.h"
+#include "script/seq_commands.h"
+#include "script/seq_numbers.h"
+#include "shared/fighter_object.h"
+#include "sound/bgm_streams.h"
+#include "sound/chr_voice.h"
+#include "sound/snd_pending_ids.h"
+#include "sound/sound_manager.h"
+#include "sound/sound_player.h"
+#include "sound/sound_sets.h"
+
+namespace {
+
+constexpr int32_t kListEnd = -9999;  // an inline list ends at the first word below it
+constexpr int32_t kLastStream = 3;
+constexpr int32_t kVoiceKind = 2;
+constexpr float kFullLevel = 1.0f;
+constexpr uint32_t kUsesOwnerVoice = kFighterCompanion | kFighterSharesOwnerVitals;
+constexpr int32_t kVoiceBankBase = 22;
+constexpr int kMusicOperands = 6;
+
+// A random entry of the inline list at `at`: `found` is false for a list with only its end.
+struct ListPick {
+  int32_t entry = 0;
+  bool found = false;
+  uint32_t* next = nullptr;
+};
+ListPick pick_from_list(const SeqCmd& cmd, uint32_t* at) {
+  uint32_t* end = at;
+  SeqCheckWords(cmd, end, 1);
+  while (static_cast<int32_t>(*end) >= kListEnd) SeqCheckWords(cmd, ++end, 1);
+  ListPick pick;
+  pick.next = end + 1;
+  const auto count = static_cast<int32_t>(end - at);
+  if (count == 0) return pick;
+  pick.entry = static_cast<int32_t>(at[game_rand_range(0, count)]);
+  pick.found = true;
+  return pick;
+}
+
+SndRequest* request_at(const SeqCmd& cmd, const uint32_t* operand) { return SeqObject<SndRequest>(cmd, operand); }
+
+uint32_t* nothing(const SeqCmd& cmd) { return cmd.pc + 1; }
+uint32_t* two_ignored(const SeqCmd& cmd) { return SeqOperands<2>(cmd).next; }
+
+uint32_t* mix_level_set(const SeqCmd& cmd) {
+  const SeqOperands<2> in(cmd);
+  SndSetMixLevel(SeqFloat(in.op[0]), SeqInt(in.op[1]));
+  return in.next;
+}
+uint32_t* mix_level_get(const SeqCmd& cmd) {
+  const SeqOperands<1> in(cmd);
+  const float level = SndGetMixLevel(SeqInt(in.op[0]));
+  memcpy(&cmd.thread->r[kSeqResult], &level, sizeof level);
+  return in.next;
+}
+uint32_t* volume_get(const SeqCmd& cmd) {
+  const SeqOperands<1> in(cmd);
+  cmd.thread->r[kSeqResult] = static_cast<uint32_t>(SndGetVolumeSetting(SeqInt(in.op[0])));
+  return in.next;
+}
+uint32_t* volume_set(const SeqCmd& cmd) {
+  const SeqOperands<2> in(cmd);
+  SndSetVolumeSetting(SeqInt(in.op[0]), SeqInt(in.op[1]));
+  return in.next;
+}
+// Stream 0's activity; the other streams leave the results as they are.
+uint32_t* stream_active(const SeqCmd& cmd) {
+  const SeqOperands<1> in(cmd);
+  if (SeqInt(in.op[0]) == 0) SeqSetResult(cmd.thread, static_cast<uint32_t>(BgmIsStreamActive(0)));
+  return in.next;
+}
+uint32_t* first_idle_stream(const SeqCmd& cmd) {
+  const SeqOperands<1> in(cmd);
+  int32_t idle = -1;
+  for (int32_t n = SeqInt(in.op[0]); n >= 0 && n <= kLastStream && idle < 0; ++n) {
+    if (SndStreamBusy(n) == 0) idle = n;
+  }
+  SeqSetResult(cmd.thread, static_cast<uint32_t>(idle));
+  return in.next;
+}
+uint32_t* stream_track(const SeqCmd& cmd) {
+  const SeqOperands<1> in(cmd);
+  cmd.thread->r[kSeqResult] = static_cast<uint32_t>(SndStreamTrack(SeqInt(in.op[0])));
+  return in.next;
+}
+
+// The request's level (arg 0) or pan (arg 1) from B, a random float between B and an extra
+// operand C, or the default.
+uint32_t* request_value(const SeqCmd& cmd) {
+  const SeqOperands<2> in(cmd);
+  SeqInline words{in.next};
+  const int32_t how = words.word();
+  float value = cmd.arg == 0 ? 1.0f : 0.0f;
+  if (how == 0) value = SeqFloat(in.op[1]);
+  uint32_t* next = words.at;
+  if (how == 1) {
+    uint32_t* high = nullptr;
+    next = SeqOpNext(cmd, &high, words.at);
+    value = game_rand_float(SeqFloat(in.op[1]), SeqFloat(high));
+  }
+  SndRequest* request = request_at(cmd, in.op[0]);
+  if (cmd.arg == 0) {
+    SndReqApplyLevel(request, value);
+  } else {
+    SndReqSetPan(request, value);
+  }
+  return next;
+}
+void pan_from(SndRequest* request, const SdkVec3* point) { SndReqSetPanFromPoint(request, point, kFullLevel); }
+uint32_t* pan_from_point(const SeqCmd& cmd) {
+  const SeqOperands<2> in(cmd);
+  pan_from(request_at(cmd, in.op[0]), SeqVec(in.op[1]));
+  return in.next;
+}
+uint32_t* pan_from_fighter(const SeqCmd& cmd) {
+  const SeqOperands<2> in(cmd);
+  const auto* fighter = reinterpret_cast<const FighterObject*>(*in.op[1]);
+  if (fighter == nullptr || fighter->model == 0) return in.next;
+  SdkVec3 position;
+  MdlGetRootPos(reinterpret_cast<ModelInstance*>(fighter->model), &position);
+  pan_from(request_at(cmd, in.op[0]), &position);
+  return in.next;
+}
+// The matrix's translation row.
+uint32_t* pan_from_matrix(const SeqCmd& cmd) {
+  const SeqOperands<2> in(cmd);
+  const float* matrix = reinterpret_cast<const float*>(*in.op[1]);
+  if (matrix == nullptr) SeqFatal(cmd.context, cmd.pc, "null object operand");
+  pan_from(request_at(cmd, in.op[0]), reinterpret_cast<const SdkVec3*>(matrix + 12));
+  return in.next;
+}
+uint32_t* music_command(const SeqCmd& cmd) {
+  const SeqOperands<kMusicOperands> in(cmd);
+  SndBgmCommand(SeqInt(in.op[0]), SeqInt(in.op[1]), SeqTruncate(SeqFloat(in.op[2])), SeqTruncate(SeqFloat(in.op[3])));
+  return in.next;
+}
+// A voice request for the list's pick on stream A with extra word B and extra byte C; a list
+// with only its end makes none.
+uint32_t* request_from_list(const SeqCmd& cmd) {
+  const SeqOperands<3> in(cmd);
+  const ListPick pick = pick_from_list(cmd, in.next);
+  if (!pick.found) {
+    SeqSetResult(cmd.thread, 0);
+    return pick.next;
+  }
+  const int made = SndReqCreate(kVoiceKind, pick.entry, SeqInt(in.op[0]), SeqInt(in.op[1]), SeqInt(in.op[2]),
+                                kFullLevel, 0.0f);
+  SeqSetResult(cmd.thread, static_cast<uint32_t>(made));
+  return pick.next;
+}
+uint32_t* play(const SeqCmd& cmd) {
+  const SeqOperands<1> in(cmd);
+  SndPlay(SeqInt(in.op[0]));
+  SeqSetResult(cmd.thread, 1);
+  return in.next;
+}
+uint32_t* play_positive(const SeqCmd& cmd) {
+  const SeqOperands<2> in(cmd);
+  const int32_t id = SeqInt(in.op[1]);
+  SeqSetResult(cmd.thread, id > 0 ? static_cast<uint32_t>(SndPlay(id)) : 0);
+  return in.next;
+}
+uint32_t* queue_from_list(const SeqCmd& cmd) {
+  const SeqOperands<1> in(cmd);
+  const ListPick pick = pick_from_list(cmd, in.next);
+  const bool queued = pick.found && pick.entry > 0;
+  SeqSetResult(cmd.thread, queued ? static_cast<uint32_t>(SndQueueId(SeqInt(in.op[0]), pick.entry)) : 0);
+  return pick.next;
+}
+// A partner or helper speaks with its owner's player; without an owner nothing happens.
+uint32_t* fighter_voice(const SeqCmd& cmd) {
+  const SeqOperands<2> in(cmd);
+  const FighterObject* fighter = SeqObject<FighterObject>(cmd, in.op[0]);
+  if ((fighter->state_flags & kUsesOwnerVoice) != 0) fighter = ChrGetOwner(fighter);
+  if (fighter == nullptr) return in.next;
+  SeqSetResult(cmd.thread, static_cast<uint32_t>(ChrPlayVoice(SeqInt(in.op[1]), fighter->player)));
+  return in.next;
+}
+uint32_t* queue_voice_bank(const SeqCmd& cmd) {
+  const SeqOperands<2> in(cmd);
+  SeqSetResult(cmd.thread, 0);
+  const int32_t id = SeqInt(in.op[1]);
+  const int32_t rebuilt = ((id >> 8) + kVoiceBankBase) * 256 + (id & 0x7F);
+  if (rebuilt > 0) SeqSetResult(cmd.thread, static_cast<uint32_t>(SndQueueId(SeqInt(in.op[0]), rebuilt)));
+  return in.next;
+}
+uint32_t* voice_request(const SeqCmd& cmd) {
+  const SeqOperands<2> in(cmd);
+  SeqInline words{in.next};
+  const int32_t flags = words.word(), priority = words.word();
+  const int made = SndChrVoiceRequest(SeqObject<FighterObject>(cmd, in.op[0]), SeqInt(in.op[1]),
+                                      static_cast<uint32_t>(flags), priority);
+  SeqSetResult(cmd.thread, static_cast<uint32_t>(made));
+  return words.at;
+}
+template <void (*fn)(int32_t)>
+uint32_t* with_value(const SeqCmd& cmd) {
+  const SeqOperands<1> in(cmd);
+  fn(SeqInt(in.op[0]));
+  return in.next;
+}
+void stop_slot(int32_t slot) { SndStopSlot(slot); }
+void music_volume(int32_t percent) { SndApplyMusicVolume(percent); }
+void effects_volume(int32_t percent) { SndSetSeVolume(percent); }
+uint32_t* clear_pending(const SeqCmd& cmd) {
+  SndReqStopAll(1);
+  return cmd.pc + 1;
+}
+uint32_t* reset_picks(const SeqCmd& cmd) {
+  BgmResetPicks();
+  return cmd.pc + 1;
+}
+uint32_t* pick_track(const SeqCmd& cmd) {
+  SeqSetResult(cmd.thread, static_cast<uint32_t>(BgmPickTrack()));
+  return cmd.pc + 1;
+}
+// The row's arg: 1 the variant is operand C, else 0.
+uint32_t* load_bank(const SeqCmd& cmd) {
+  const SeqOperands<2> in(cmd);
+  uint32_t* next = in.next;
+  int32_t variant = 0;
+  if (cmd.arg != 0) {
+    uint32_t* c = nullptr;
+    next = SeqOpNext(cmd, &c, in.next);
+    variant = SeqInt(c);
+  }
+  SeqSetResult(cmd.thread, static_cast<uint32_t>(SndLoadSgd(SeqInt(in.op[0]), SeqInt(in.op[1]), variant)));
+  return next;
+}
+uint32_t* unload_slot(const SeqCmd& cmd) {
+  const SeqOperands<1> in(cmd);
+  SndCloseSlot(SeqInt(in.op[0]));
+  SeqSetResult(cmd.thread, 1);
+  return in.next;
+}
+
+constexpr SeqSubRow kSoundRows[] = {
+    {0, 0, nothing},          {4, 0, mix_level_set},       {5, 0, mix_level_get},
+    {6, 0, volume_get},       {10, 0, stream_active},      {13, 0, first_idle_stream},
+    {14, 0, stream_track},    {20, 0, request_value},      {21, 1, request_value},
+    {22, 0, pan_from_point},  {23, 0, pan_from_fighter},   {24, 0, pan_from_matrix},
+    {26, 0, volume_set},      {30, 0, music_command},      {31, 0, music_command},
+    {32, 0, request_from_list}, {33, 0, play},             {34, 0, play_positive},
+    {35, 0, queue_from_list}, {36, 0, fighter_voice},      {37, 0, queue_voice_bank},
+    {38, 0, voice_request},   {54, 0, with_value<SndBgmClearPauseFlag>},
+    {55, 0, with_value<SndBgmSetPauseFlag>},               {56, 0, with_value<stop_slot>},
+    {57, 0, clear_pending},   {70, 0, reset_picks},        {71, 0, pick_track},
+    {90, 0, load_bank},       {91, 0, two_ignored},        {92, 0, unload_slot},
+    {93, 1, load_bank},       {94, 0, with_value<music_volume>},
+    {95, 0, with_value<effects_volume>},
+};
+constexpr SeqSubTable kSoundTable = SeqSubTableOf(kSoundRows);
+
+}  // namespace
+
+extern "C" uint32_t* SeqGroupSound(SeqContext* context, SeqThread* thread, uint32_t* pc) {
+  return SeqRunSub(kSoundTable, context, thread, pc);
+}
