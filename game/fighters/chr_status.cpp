@@ -9,6 +9,18 @@ const FighterObject* owner_or_self(const FighterObject* fighter) {
   return owner != nullptr ? owner : fighter;
 }
 
+constexpr int32_t kFreeSlot = -1;
+
+template <uint32_t FighterStatusSlot::*word>
+uint32_t slot_flags(const FighterObject* fighter, uint32_t mask) {
+  if (fighter == nullptr) return 0;
+  uint32_t flags = 0;
+  for (const FighterStatusSlot& slot : fighter->status_slots) {
+    if (slot.kind != kFreeSlot) flags |= slot.*word & mask;
+  }
+  return flags;
+}
+
 }  // namespace
 
 extern "C" {
@@ -20,6 +32,9 @@ FighterStatusSlot* ChrStatusFind(FighterObject* fighter, int32_t kind) {
   }
   return nullptr;
 }
+
+uint32_t ChrStatusFlagsA(const FighterObject* fighter, uint32_t mask) { return slot_flags<&FighterStatusSlot::flags_a>(fighter, mask); }
+uint32_t ChrStatusFlagsB(const FighterObject* fighter, uint32_t mask) { return slot_flags<&FighterStatusSlot::flags_b>(fighter, mask); }
 
 int32_t ChrTestTimedState(const FighterObject* fighter, uint32_t mask, int32_t entry) {
   if (fighter == nullptr) return 0;

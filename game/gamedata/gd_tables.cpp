@@ -3,6 +3,7 @@
 #include "battle/char_info.h"
 #include "battle/player_entries.h"
 #include "core/base/pin.h"
+#include "fighters/chr_slots.h"
 #include "fighters/stage_arena.h"
 #include "fighters/stage_col_work.h"
 #include "render3d/view/cam_track.h"
@@ -39,6 +40,7 @@ void GdTablesInit(void) {
   static_assert(sizeof StgArenaBoxes == sizeof kGdArenaBoxes);
   memcpy(StgArenaBoxes, kGdArenaBoxes, sizeof StgArenaBoxes);
   StgColSweepRadius = STG_COL_DEFAULT_SWEEP_RADIUS;
+  ChrPairSlotsInit();
 }
 
 const char* GdCharCode(int32_t id) { return in_table(id, kGdCharacters) ? CharCodeTable[id] : kMissing; }

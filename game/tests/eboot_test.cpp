@@ -80,6 +80,8 @@ TEST_F(Eboot, PinnedFunctionsLieAtTheirAddresses) {
     const char* name;
     u32 address;
   } pins[] = {{"memcpy", TALVOK_GUEST_SDK_MEMCPY},
+              {"create_fighter", TALVOK_GUEST_CREATE_FIGHTER},
+              {"GdModelPathCall", TALVOK_GUEST_FIGHTER_MODEL_CALL},
               {"build_resource_path", TALVOK_GUEST_FIGHTER_MODEL_LOAD},
               {"GdAiLevel", TALVOK_GUEST_GD_AI_LEVEL},
               {"PadUpdate", TALVOK_GUEST_PAD_UPDATE}};
