@@ -10,7 +10,7 @@ OUTPUT_ARCH(mips)
 ENTRY(_start)
 /* The script machine's watched entries are in the image at their pins whether or not game
    code calls them yet. */
-EXTERN(create_fighter GdModelPathCall build_resource_path GdAiLevel SeqRunFrame SeqFetch2 SeqFetch1 SeqInit)
+EXTERN(create_fighter fighter_input_from_pad ChrReadPadButtons GdModelPathCall build_resource_path GdAiLevel SeqRunFrame SeqFetch2 SeqFetch1 SeqInit)
 /* So are the pinned records whose code nothing calls yet: the name selector's scratch name,
    the run lists and the mode tables. */
 EXTERN(IdListScratch GdRunLists GdModeTable0 GdModeTable1)
@@ -61,10 +61,21 @@ SECTIONS {
     *libtalvok_game_data.a:*(.text .text.*)
     *libtalvok_game_effects.a:*(.text .text.*)
     *libtalvok_game_files.a:*(.text .text.*)
+  } :image
+  ASSERT(. <= TALVOK_GUEST_PAD_ROUTINE,
+         "the code behind create_fighter runs into the pin PAD_ROUTINE: move libraries behind it")
+
+  . = TALVOK_GUEST_PAD_ROUTINE;
+  .text.fighter_input_from_pad : { KEEP(*(.pinned_text.PAD_ROUTINE)) } :image
+  ASSERT(. <= TALVOK_GUEST_CHR_READ_PAD_BUTTONS, "fighter_input_from_pad runs into the pin CHR_READ_PAD_BUTTONS")
+
+  . = TALVOK_GUEST_CHR_READ_PAD_BUTTONS;
+  .text.chr_read_pad_buttons : {
+    KEEP(*(.pinned_text.CHR_READ_PAD_BUTTONS))
     *libtalvok_game_script.a:*(.text .text.*)
   } :image
   ASSERT(. <= TALVOK_GUEST_FIGHTER_MODEL_LOAD,
-         "the code behind create_fighter runs past build_resource_path's fixed address (FIGHTER_MODEL_LOAD): move libraries behind it")
+         "the code behind ChrReadPadButtons runs past build_resource_path's fixed address (FIGHTER_MODEL_LOAD): move libraries behind it")
 
   . = TALVOK_GUEST_FIGHTER_MODEL_LOAD;
   .text.build_resource_path : { KEEP(*(.pinned_text.FIGHTER_MODEL_LOAD)) } :image

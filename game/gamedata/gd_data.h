@@ -65,6 +65,9 @@ enum { kGdCamTrackRows = 15, kGdCamTrackColumns = 14, kGdArenaRows = 31, kGdAren
 extern const uint32_t kGdCamTrack[kGdCamTrackRows][kGdCamTrackColumns];
 extern const uint32_t kGdArenaBoxes[kGdArenaRows][kGdArenaColumns];
 
+enum { kGdButtonPresetCount = 3, kGdButtonPresetWords = 10 };
+extern const uint32_t kGdButtonPresets[kGdButtonPresetCount][kGdButtonPresetWords];
+
 // A voice pair of the ladder mode (20 bytes): the table ends at a row whose a is 0.
 struct GdVoicePair {
   int32_t number, a, b, word3, word4;

@@ -4,6 +4,7 @@
 #include "battle/player_entries.h"
 #include "core/base/pin.h"
 #include "fighters/chr_slots.h"
+#include "fighters/fighter_input.h"
 #include "fighters/stage_arena.h"
 #include "fighters/stage_col_work.h"
 #include "render3d/view/cam_track.h"
@@ -41,6 +42,8 @@ void GdTablesInit(void) {
   memcpy(StgArenaBoxes, kGdArenaBoxes, sizeof StgArenaBoxes);
   StgColSweepRadius = STG_COL_DEFAULT_SWEEP_RADIUS;
   ChrPairSlotsInit();
+  static_assert(sizeof ChrButtonPresets == sizeof kGdButtonPresets);
+  memcpy(ChrButtonPresets, kGdButtonPresets, sizeof ChrButtonPresets);
 }
 
 const char* GdCharCode(int32_t id) { return in_table(id, kGdCharacters) ? CharCodeTable[id] : kMissing; }

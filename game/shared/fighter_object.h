@@ -53,6 +53,26 @@ enum {
   kFighterRemoved = 0x80
 };
 
+/* The input block (168 bytes; the host reads and writes it between the two input routines). */
+typedef struct FighterInput {
+  uint32_t raw;                 /* +7024: this frame's raw word */
+  uint32_t held_previous;       /* +7028 */
+  uint32_t held;                /* +7032: the filtered word of this frame */
+  uint32_t pressed;             /* +7036 */
+  uint32_t changed;             /* +7040 */
+  uint32_t released;            /* +7044 */
+  uint32_t repeat;              /* +7048: pressed, and every bit held more than 8 frames */
+  uint32_t short_latch;         /* +7052: a press stays 2 frames */
+  uint32_t long_latch;          /* +7056: a press stays 4 frames */
+  uint32_t raw_previous;        /* +7060 */
+  uint32_t pad_raw;             /* +7064: the source's word, mapped */
+  int16_t pad_values[12];       /* +7068: stick and analog words; +7084 the direction in degrees */
+  uint8_t hold_frames[32];      /* +7092: per bit, frames held (at most 255) */
+  uint8_t short_frames[32];     /* +7124: per bit, frames since its last press */
+  uint8_t long_frames[32];      /* +7156 */
+  uint8_t reserved_7188[4];     /* +7188 */
+} FighterInput;
+
 typedef struct FighterObject {
   int32_t slot;                 /* +0: the object slot index */
   int32_t player;               /* +4: the player index, -1 for helpers */
@@ -123,7 +143,12 @@ typedef struct FighterObject {
   uint8_t attack_spheres[336];  /* +6516: 12 sphere volumes, when an action asks for spheres */
   uint8_t reserved_6852[168];   /* +6852 */
   int32_t attack_target_slot;   /* +7020: -1 when an attack window takes an owner */
-  uint8_t reserved_7024[3896];  /* +7024 */
+  FighterInput input;           /* +7024 */
+  int32_t input_source;         /* +7192: non-zero exchanges raw words during log play */
+  uint32_t command_flags;       /* +7196 */
+  uint32_t button_table;        /* +7200 */
+  uint32_t command_list;        /* +7204: the special-move command list */
+  uint8_t reserved_7208[3712];  /* +7208 */
   int32_t stop_counter;         /* +10920: frames the fighter stands stopped */
   uint8_t reserved_10924[8];    /* +10924 */
   int32_t second_stop;          /* +10932: the second stop counter */
@@ -232,6 +257,14 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, target) == 11372, "Fighte
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, hold_link) == 11380, "FighterObject hold link");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, grab_link) == 11384, "FighterObject grab link");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, pad_index) == 8, "FighterObject pad index");
+SHARED_STATIC_ASSERT(sizeof(FighterInput) == 168, "FighterInput");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, input.held) == 7032, "FighterObject held word");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, input.pressed) == 7036, "FighterObject pressed word");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, input.pad_raw) == 7064, "FighterObject raw word");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, input.pad_values) == 7068, "FighterObject pad values");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, input.long_frames) == 7156, "FighterObject long frames");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, input_source) == 7192, "FighterObject input source");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, command_list) == 7204, "FighterObject command list");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, face_poses) == 352, "FighterObject face poses");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, face_mouths) == 384, "FighterObject face mouths");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, face_eye_image) == 480, "FighterObject eye image");

@@ -26,7 +26,9 @@ code_object(PadUpdate .pinned_text.PAD_UPDATE 16)
 code_object(sdk_code .text.sdk_code 0xE000)
 code_object(core_code .text.core_code 0x12400)
 code_object(game_code .text.game_code 0xA9000)
-code_object(create_fighter .pinned_text.CREATE_FIGHTER 290041)
+code_object(create_fighter .pinned_text.CREATE_FIGHTER 158549)
+code_object(fighter_input_from_pad .pinned_text.PAD_ROUTINE 2129)
+code_object(ChrReadPadButtons .pinned_text.CHR_READ_PAD_BUTTONS 129365)
 # Each pinned entry one byte past its room.
 code_object(build_resource_path .pinned_text.FIGHTER_MODEL_LOAD 11321)
 code_object(GdAiLevel .pinned_text.GD_AI_LEVEL 161349)
@@ -44,7 +46,9 @@ set(sdk -Wl,--whole-archive ${folder}/libtalvok_sdk.a -Wl,--no-whole-archive)
 set(cases
     "SDK|${folder}/sdk_code.o|run past the memory copy's fixed address (SDK_MEMCPY)"
     "core|-Wl,--whole-archive,${folder}/libtalvok_game_core.a,--no-whole-archive|runs past create_fighter's fixed address (CREATE_FIGHTER)"
-    "create|${folder}/create_fighter.o|the code behind create_fighter runs past build_resource_path's fixed address (FIGHTER_MODEL_LOAD)"
+    "create|${folder}/create_fighter.o|the code behind create_fighter runs into the pin PAD_ROUTINE"
+    "input|${folder}/fighter_input_from_pad.o|fighter_input_from_pad runs into the pin CHR_READ_PAD_BUTTONS"
+    "read_pad|${folder}/ChrReadPadButtons.o|the code behind ChrReadPadButtons runs past build_resource_path's fixed address (FIGHTER_MODEL_LOAD)"
     "game|${folder}/game_code.o|SeqInit and the rest of the game code run into the pin PAD_UPDATE"
     "resource_path|${folder}/build_resource_path.o|build_resource_path runs into the pin GD_AI_LEVEL"
     "ai_level|${folder}/GdAiLevel.o|GdAiLevel and the code behind it run into the pin SEQ_RUN_FRAME"

@@ -350,6 +350,23 @@ def read_float_rows(path, key, count, width):
     return out
 
 
+BUTTON_PRESETS = 3
+BUTTON_PRESET_WORDS = 10
+
+
+def read_button_presets(path):
+    """The button presets in preset order, ten words each."""
+    out = []
+    for number, row in rows(path):
+        index = integer(path, number, row["preset"], 0, BUTTON_PRESETS - 1, "preset")
+        if index != len(out):
+            raise TableError(f"{path}:{number}: preset {index} out of order")
+        out.append([integer(path, number, row[f"w{i}"], 0, 0xFFFFFFFF, f"word {i}") for i in range(BUTTON_PRESET_WORDS)])
+    if len(out) != BUTTON_PRESETS:
+        raise TableError(f"{path}: {len(out)} presets, {BUTTON_PRESETS} wanted")
+    return out
+
+
 def float_rows(table):
     return ",\n".join("    {" + ", ".join(f"0x{w:08X}u" for w in row) + "}" for row in table)
 
@@ -521,7 +538,8 @@ def ladder_rows(ladders):
     return ",\n".join("    {" + ", ".join(row(k, c) for k, c in ladder) + "}" for ladder in ladders)
 
 
-def source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders, costumes, lfo, bgm, track, arena):
+def source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders, costumes, lfo, bgm, track, arena,
+           presets):
     codes = ",\n".join(f"    {c_text(c['code'])}" for c in chars)
     names = ",\n".join(f"    {c_text(c['name'])}" for c in chars)
     classes = ", ".join(str(c["class"]) for c in chars)
@@ -538,6 +556,7 @@ def source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders, 
     unlock_rows = "".join(f"    {{{k}, {i}, {c}, {a}}},\n" for k, i, c, a in unlocks)
     pair_rows = "".join(f"    {{{', '.join(map(str, p))}}},\n" for p in pairs)
     bgm_rows = ",\n".join("    " + c_text(n) for n in bgm)
+    preset_rows = ",\n".join("    {" + ", ".join(f"0x{w:X}u" for w in row) + "}" for row in presets)
     costume_rows = ",\n".join("    {" + ", ".join(f"{{{e}, {n}}}" for e, n in row) + "}" for row in costumes)
     return f"""// Written from game/data/*.csv by make_game_tables.py; do not edit.
 #include "gamedata/gd_data.h"
@@ -613,6 +632,9 @@ const uint32_t kGdCamTrack[kGdCamTrackRows][kGdCamTrackColumns] = {{
 const uint32_t kGdArenaBoxes[kGdArenaRows][kGdArenaColumns] = {{
 {float_rows(arena)}}};
 
+const uint32_t kGdButtonPresets[kGdButtonPresetCount][kGdButtonPresetWords] = {{
+{preset_rows}}};
+
 }}
 """
 
@@ -639,12 +661,13 @@ def main():
         track = read_float_rows(os.path.join(args.data, "cam_track.csv"), "row", CAM_TRACK_ROWS,
                                 CAM_TRACK_COLUMNS)
         arena = read_float_rows(os.path.join(args.data, "arena_boxes.csv"), "stage", ARENA_ROWS, ARENA_COLUMNS)
+        presets = read_button_presets(os.path.join(args.data, "button_presets.csv"))
         save = read_save_constants(os.path.join(args.data, "save_constants.csv"))
     except (TableError, OSError) as error:
         print(f"make_game_tables: {error}", file=sys.stderr)
         return 1
     write_if_changed(args.out, source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders,
-                                      costumes, lfo, bgm, track, arena))
+                                      costumes, lfo, bgm, track, arena, presets))
     write_if_changed(args.save_out, save_source(save))
     return 0
 

@@ -223,7 +223,7 @@ extern "C" void test_main(void) {
       break;
     }
     case kPresetOutside:
-      ChrInputPresetLoad(0, static_cast<int>(kControlPresetCount));
+      ChrLoadButtonPreset(0, kButtonPresets);
       break;
     case kHeapCorrupted: {
       HeapInit(&MainHeap, area, sizeof area);
