@@ -37,7 +37,7 @@ std::map<int, std::string> character_codes() {
   std::map<int, std::string> codes;
   std::string line;
   while (std::getline(csv, line)) {
-    if (line.empty() || line[0] == '#') continue;
+    if (line.empty() || line[0] == '#' || line.rfind("id,", 0) == 0) continue;
     std::istringstream fields(line);
     std::string id, code;
     std::getline(fields, id, ',');
@@ -58,7 +58,7 @@ std::string package(int words) {
 std::string tables_disc() {
   const std::map<int, std::string> codes = character_codes();
   std::vector<talvok::disc_writer::FpkMember> members;
-  for (int id : {1, 44, 64, 88, 89}) members.push_back({"chr/" + codes.at(id) + "/0000.seq", package(2928)});
+  for (int id : {1, 2, 5, 44, 64, 88, 89}) members.push_back({"chr/" + codes.at(id) + "/0000.seq", package(2928)});
   members.push_back({"chr/" + codes.at(3) + "/0000.seq", package(2927)});
   test_support::GameDiscSpec spec;
   spec.game_data = true;
@@ -84,7 +84,6 @@ class ChrTables : public ::testing::Test {
   void SetUp() override {
     creations.clear();
     entries_base = symbols::sym_GamePlayerEntries;
-    kelprun::set_before_dispatch_hook(before_creation);
     const auto path = test_support::write_image(dir.path() / "disc.iso", tables_disc());
     run = test_support::run_booted(
         game_chr_tables_program_program(),
@@ -94,6 +93,7 @@ class ChrTables : public ::testing::Test {
           runtime.set_disc_image_path(path);
           talvok::install_umd(runtime);
           talvok::install_io(runtime);
+          kelprun::set_before_dispatch_hook(before_creation);
         },
         400000000);
     kelprun::set_before_dispatch_hook(nullptr);

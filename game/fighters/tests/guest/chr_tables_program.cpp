@@ -118,11 +118,12 @@ extern "C" void test_main(void) {
   put(second->controller);
   result_put(GamePads.records[1].flags & 0x8);
   // Refused: a package whose global area is smaller than an object, a player outside -1..3,
-  // a team outside 0-3; the tables stay as they were.
+  // a team outside 0-3; the tables stay as they were. (Each refused package is one no live
+  // script shares: an ending script releases its program's resource.)
   const uint32_t live = HeapUsedBlocks(&MainHeap);
   put(create_fighter(2, &entry(2, 3, 0)) == nullptr ? 1 : 0);
   put(create_fighter(4, &entry(3, 1, 0)) == nullptr ? 1 : 0);
-  put(create_fighter(3, &entry(3, 1, 5)) == nullptr ? 1 : 0);
+  put(create_fighter(3, &entry(3, 2, 5)) == nullptr ? 1 : 0);
   put(HeapUsedBlocks(&MainHeap) == live ? 1 : 0);
   put(GameBattle.fighter_objects);
   // Character 64 brings two of itself, marked; eight more objects fill the table and a 13th
@@ -133,7 +134,7 @@ extern "C" void test_main(void) {
   for (int32_t i = 0; i < 5; ++i) create_fighter(3, &entry(3, 1, 3));
   put(GameBattle.fighter_objects);
   const uint32_t full = HeapUsedBlocks(&MainHeap);
-  put(create_fighter(3, &entry(3, 1, 3)) == nullptr ? 1 : 0);
+  put(create_fighter(3, &entry(3, 5, 3)) == nullptr ? 1 : 0);
   put(HeapUsedBlocks(&MainHeap) == full ? 1 : 0);
   end_tasks();
   result_put(GamePads.records[1].flags & 0x8);
