@@ -111,7 +111,9 @@ GAME_CODE_PIN(PAD_ROUTINE) void fighter_input_from_pad(FighterObject* f) {
 
 int32_t ChrButtonHeldFrames(const FighterObject* f, uint32_t mask, int32_t n) {
   if (f == nullptr || mask == 0) return -n;
-  return f->input.hold_frames[__builtin_ctz(mask)] - n;
+  int bit = 0;
+  while ((mask & (1u << bit)) == 0) ++bit;
+  return f->input.hold_frames[bit] - n;
 }
 
 uint32_t ChrInputSwapSides(uint32_t word) {
