@@ -142,6 +142,7 @@ TEST(GameSpine, FatalStopsPrintOneLineAndStop) {
       {6, "node list at 0x"},
       {7, "button preset 3 or player 0 outside the tables"},
       {8, "heap block at 0x"},
+      {10, "no memory for the fighters' team list heads"},
   };
   for (const Case& c : cases) {
     const SpineRun r = run_case(c.spine_case);

@@ -1,6 +1,6 @@
 // Fighter objects created on the booted kernel (chr_tables_program.cpp) from character
 // packages on a test disc, with a hook before every creation that reads its arguments and
-// gives player 1 a controller kind through its entry.
+// gives player 1 a controller kind through its entry, and one after the pad read.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -67,6 +67,14 @@ std::string tables_disc() {
   return test_support::build_game_disc(spec);
 }
 
+constexpr u32 kRawWord = 7064, kHookedWord = 0x1000008;
+u32 pad_reader = 0;
+
+// The host's input hooks: the fighter seen on entry, its raw word rewritten on the way out.
+void after_pad_read(kelprun::Runtime& runtime, kelprun::AllegrexContext&, u32 pc, u32) {
+  if (pc == symbols::sym_ChrReadPadButtons && pad_reader != 0) runtime.memory.store32(pad_reader + kRawWord, kHookedWord);
+}
+
 struct Creation {
   u32 player, entry;
 };
@@ -74,6 +82,7 @@ std::vector<Creation> creations;
 u32 entries_base = 0;
 
 void before_creation(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, u32 pc, u32) {
+  if (pc == symbols::sym_ChrReadPadButtons) pad_reader = ctx.a0();
   if (pc != symbols::sym_create_fighter) return;
   creations.push_back({ctx.a0(), ctx.a1()});
   if (ctx.a0() == 1) runtime.memory.store32(ctx.a1() + kControllerKind, 7);
@@ -94,9 +103,11 @@ class ChrTables : public ::testing::Test {
           talvok::install_umd(runtime);
           talvok::install_io(runtime);
           kelprun::set_before_dispatch_hook(before_creation);
+          kelprun::set_after_dispatch_hook(after_pad_read);
         },
         400000000);
     kelprun::set_before_dispatch_hook(nullptr);
+    kelprun::set_after_dispatch_hook(nullptr);
     talvok::close_disc_image();
     kelprun::reset_dispatch_state();
     words.resize(run.result.size() / 4);
@@ -131,6 +142,7 @@ TEST_F(ChrTables, CreationFillsTheTablesAndRefusesWhatWouldOverrun) {
   EXPECT_EQ(next(4), (std::vector<u32>{2, 4, 8, 16})) << "counters; main fighters by +528 0x4; team 0's companions";
   EXPECT_EQ(next(8), (std::vector<u32>{1, 0x200, kNone, 0xB1A1, 2, 1, 7, 0}))
       << "player 1's battle record, costume, heap bookkeeping, the hook's controller kind, its pad taken";
+  EXPECT_EQ(next(1), (std::vector<u32>{kHookedWord})) << "the word the hook left after the pad read, not the neutral pad's";
   EXPECT_EQ(next(5), (std::vector<u32>{1, 1, 1, 1, 4})) << "refused creations change nothing";
   EXPECT_EQ(next(2), (std::vector<u32>{4, 0x1000089})) << "character 64 in slot 4, its companions marked";
   EXPECT_EQ(next(3), (std::vector<u32>{12, 1, 1})) << "a 13th object is refused with the heap as it was";

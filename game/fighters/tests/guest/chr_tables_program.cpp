@@ -12,6 +12,7 @@
 #include "fighters/chr_tables.h"
 #include "fighters/cpu_tables.h"
 #include "fighters/create_fighter.h"
+#include "fighters/fighter_input.h"
 #include "files/file_access.h"
 #include "files/game_boot.h"
 #include "files/pack_reader.h"
@@ -117,6 +118,11 @@ extern "C" void test_main(void) {
   put(ChrHeapBefore[1] >= ChrHeapAfter[1] && GameState.fighter_heap_kib[1] == ChrHeapBefore[1] - ChrHeapAfter[1] ? 1 : 0);
   put(second->controller);
   result_put(GamePads.records[1].flags & 0x8);
+  // Player 1 is the computer's now (the creation hook's kind): its raw word is the neutral
+  // pad's until the host's hook after the pad read rewrites it.
+  ChrReadPadButtons(second);
+  fighter_input_from_pad(second);
+  result_put(second->input.held);
   // Refused: a package whose global area is smaller than an object, a player outside -1..3,
   // a team outside 0-3; the tables stay as they were. (Each refused package is one no live
   // script shares: an ending script releases its program's resource.)

@@ -6,6 +6,9 @@
 #include "core/base/math_tables.h"
 #include "core/platform/pad_input.h"
 #include "core/spine/game_records.h"
+#include "fighters/chr_for_each.h"
+#include "fighters/chr_slots.h"
+#include "fighters/chr_tables.h"
 #include "fighters/col_volume.h"
 #include "fighters/fighter_input.h"
 #include "fighters/input_log.h"
@@ -203,7 +206,13 @@ void test_main(void) {
       reinterpret_cast<const void*>(input_start),
       reinterpret_cast<const void*>(AdhocSetLinkKind), reinterpret_cast<const void*>(AdhocSetSessionForm),
       reinterpret_cast<const void*>(&GamePads),     reinterpret_cast<const void*>(&GameOptions),
-      reinterpret_cast<const void*>(&GameInputLog), reinterpret_cast<const void*>(&GameView)};
+      reinterpret_cast<const void*>(&GameInputLog), reinterpret_cast<const void*>(&GameView),
+      reinterpret_cast<const void*>(ChrGetSideLeader), reinterpret_cast<const void*>(ChrIsSideLeader),
+      reinterpret_cast<const void*>(ChrPairSlot),   reinterpret_cast<const void*>(ChrGetActiveInPair),
+      reinterpret_cast<const void*>(ChrGetTargetOfPlayer), reinterpret_cast<const void*>(ChrGetByPlayer),
+      reinterpret_cast<const void*>(ChrGetBySlot),  reinterpret_cast<const void*>(ChrCountTeamFlags),
+      reinterpret_cast<const void*>(ChrGetTeamFirst), reinterpret_cast<const void*>(&ObjectSlotTable),
+      reinterpret_cast<const void*>(&GameTeamHeads), reinterpret_cast<const void*>(&ChrSideLeaders)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
