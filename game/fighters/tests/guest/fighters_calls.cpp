@@ -6,7 +6,9 @@
 #include "core/base/math_tables.h"
 #include "core/platform/pad_input.h"
 #include "core/spine/game_records.h"
+#include "battle/pair_event.h"
 #include "fighters/chr_for_each.h"
+#include "fighters/chr_status.h"
 #include "fighters/chr_slots.h"
 #include "fighters/chr_tables.h"
 #include "fighters/col_volume.h"
@@ -212,7 +214,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(ChrGetTargetOfPlayer), reinterpret_cast<const void*>(ChrGetByPlayer),
       reinterpret_cast<const void*>(ChrGetBySlot),  reinterpret_cast<const void*>(ChrCountTeamFlags),
       reinterpret_cast<const void*>(ChrGetTeamFirst), reinterpret_cast<const void*>(&ObjectSlotTable),
-      reinterpret_cast<const void*>(&GameTeamHeads), reinterpret_cast<const void*>(&ChrSideLeaders)};
+      reinterpret_cast<const void*>(&GameTeamHeads), reinterpret_cast<const void*>(&ChrSideLeaders),
+      reinterpret_cast<const void*>(ChrInBoostMode), reinterpret_cast<const void*>(&GameEventBlock)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
