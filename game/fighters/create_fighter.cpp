@@ -10,6 +10,7 @@
 #include "core/base/task.h"
 #include "core/spine/game_records.h"
 #include "core/platform/pad_input.h"
+#include "fighters/chr_companions.h"
 #include "fighters/chr_face_data.h"
 #include "fighters/chr_tables.h"
 #include "fighters/cpu_tables.h"
@@ -28,17 +29,7 @@ constexpr int32_t kPackageCategory = 1;
 constexpr int32_t kLastCharacter = 91;
 constexpr uint32_t kSideFlagsPad0 = 1 | 4, kSideFlagsPad1 = 2 | 8;
 constexpr uint16_t kPadNoFighter = 0x8;
-constexpr uint32_t kCompanionMarks = 0x1000080;
 constexpr int32_t kAttackCapsules = 12;
-
-struct Companions {
-  int32_t character;
-  int32_t ids[2];
-  int32_t count;
-};
-
-constexpr Companions kCompanions[] = {{44, {88, 89}, 2}, {57, {90, 0}, 1}, {64, {64, 64}, 2},
-                                      {75, {87, 0}, 1},  {78, {86, 0}, 1}, {79, {32, 0}, 1}};
 
 int32_t free_kib() { return static_cast<int32_t>(HeapLargestFree(&MainHeap) / 1024); }
 
@@ -49,8 +40,8 @@ int32_t pad_index(int32_t player) {
   return player;
 }
 
-// Character 79's companion comes only to the battles of one table record outside team play.
-bool brings_companion_79() {
+// Some companions come only to the battles of one table record outside team play.
+bool table_battle_companion() {
   if (GameBattle.table_index != 7 || GameBattle.setup_word_4844 == 9) return false;
   return GameBattle.game_mode == 2 || (GameBattle.game_mode == 0 && GameBattle.game_sub_mode == 1);
 }
@@ -106,17 +97,17 @@ void record_battle_entry(const FighterObject* object, const PlayerEntry* entry) 
 }
 
 void create_companions(const FighterObject* fighter, const PlayerEntry* entry) {
-  for (const Companions& c : kCompanions) {
-    if (c.character != fighter->character) continue;
-    if (c.character == 79 && !brings_companion_79()) return;
+  for (const ChrCompanionRow* c = ChrCompanions; c->character != 0; ++c) {
+    if (c->character != fighter->character) continue;
+    if (c->rule == kCompanionTableBattle && !table_battle_companion()) return;
     PlayerEntry copy;
     memcpy(&copy, entry, sizeof copy);
     copy.companion = 1;
     copy.control = 0;
-    for (int32_t i = 0; i < c.count; ++i) {
-      copy.character = c.ids[i];
+    for (int32_t i = 0; i < c->count && i < kChrCompanionsEach; ++i) {
+      copy.character = c->ids[i];
       FighterObject* companion = create_fighter(-1, &copy);
-      if (companion != nullptr && c.character == 64) companion->state_flags |= kCompanionMarks;
+      if (companion != nullptr) companion->state_flags |= c->marks;
     }
     return;
   }
@@ -125,6 +116,8 @@ void create_companions(const FighterObject* fighter, const PlayerEntry* entry) {
 }  // namespace
 
 extern "C" {
+
+ChrCompanionRow ChrCompanions[kChrCompanionRows + 1];
 
 GAME_CODE_PIN(CREATE_FIGHTER) FighterObject* create_fighter(int32_t player, const PlayerEntry* entry) {
   if (player < -1 || player >= kPlayerEntries || entry == nullptr) return nullptr;

@@ -44,6 +44,8 @@ void GdTablesInit(void) {
   ChrPairSlotsInit();
   static_assert(sizeof ChrButtonPresets == sizeof kGdButtonPresets);
   memcpy(ChrButtonPresets, kGdButtonPresets, sizeof ChrButtonPresets);
+  memset(ChrCompanions, 0, sizeof ChrCompanions);
+  for (int i = 0; i < kChrCompanionRows && kGdCompanions[i].character != 0; ++i) ChrCompanions[i] = kGdCompanions[i];
 }
 
 const char* GdCharCode(int32_t id) { return in_table(id, kGdCharacters) ? CharCodeTable[id] : kMissing; }

@@ -174,6 +174,22 @@ TEST(FighterInput, PadButtonsMapThroughEachPresetAndPlayer) {
   EXPECT_EQ(run.g.call(symbols::sym_ChrMapPadButtons, {4, 0x8030}), 9u);
 }
 
+// The hold counter of a mask's lowest bit less n; an empty mask reads no counter.
+TEST(FighterInput, HeldFramesReadTheLowestBitsCounter) {
+  InputRun run;
+  const u32 f = InputRun::fighter(0);
+  run.g.store(f + 7092, 0x0C0B0A09);  // counters of bits 0-3: 9, 10, 11, 12
+  struct Case {
+    u32 fighter, mask, n, want;
+  };
+  const Case cases[] = {{f, 0x1, 0, 9}, {f, 0xC, 2, 9}, {f, 0x8, 20, static_cast<u32>(-8)},
+                        {f, 0, 3, static_cast<u32>(-3)}, {0, 0x1, 4, static_cast<u32>(-4)}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(run.g.call(symbols::sym_ChrButtonHeldFrames, {c.fighter, c.mask, c.n}), c.want)
+        << "mask " << c.mask << " n " << c.n;
+  }
+}
+
 TEST(FighterInput, PadRecordsInWirelessPlayFollowTheLinkKind) {
   struct Case {
     int link, own, sub_mode, pad_index, player, want_record;  // -1 the zeroed record
