@@ -333,21 +333,26 @@ CAM_TRACK_ROWS, CAM_TRACK_COLUMNS = 15, 14
 ARENA_ROWS, ARENA_COLUMNS = 31, 6
 
 
-def read_float_rows(path, key, count, width):
-    """Rows of floats (as their single-precision bits) in key order 0..count-1, each of width
-    values after the key."""
+def read_keyed_rows(path, key, count, width, value):
+    """Rows in key order 0..count-1, each of width values after the key, converted by
+    value(path, number, text, column)."""
     out = []
     for number, row in rows(path):
         index = integer(path, number, row[key], 0, count - 1, key)
         if index != len(out):
             raise TableError(f"{path}:{number}: {key} {index} out of order")
-        values = [v for name, v in row.items() if name != key]
+        values = [(name, v) for name, v in row.items() if name != key]
         if len(values) != width:
             raise TableError(f"{path}:{number}: {width} values wanted")
-        out.append([float_bits(path, number, v, name) for name, v in zip(row, values)])
+        out.append([value(path, number, v, name) for name, v in values])
     if len(out) != count:
         raise TableError(f"{path}: {len(out)} rows, {count} wanted")
     return out
+
+
+def read_float_rows(path, key, count, width):
+    """Rows of floats (as their single-precision bits) in key order."""
+    return read_keyed_rows(path, key, count, width, float_bits)
 
 
 COMPANION_ROWS = 8
@@ -379,15 +384,9 @@ BUTTON_PRESET_WORDS = 10
 
 def read_button_presets(path):
     """The button presets in preset order, ten words each."""
-    out = []
-    for number, row in rows(path):
-        index = integer(path, number, row["preset"], 0, BUTTON_PRESETS - 1, "preset")
-        if index != len(out):
-            raise TableError(f"{path}:{number}: preset {index} out of order")
-        out.append([integer(path, number, row[f"w{i}"], 0, 0xFFFFFFFF, f"word {i}") for i in range(BUTTON_PRESET_WORDS)])
-    if len(out) != BUTTON_PRESETS:
-        raise TableError(f"{path}: {len(out)} presets, {BUTTON_PRESETS} wanted")
-    return out
+    def word(path, number, text, column):
+        return integer(path, number, text, 0, 0xFFFFFFFF, column)
+    return read_keyed_rows(path, "preset", BUTTON_PRESETS, BUTTON_PRESET_WORDS, word)
 
 
 def float_rows(table):
