@@ -10,7 +10,7 @@ OUTPUT_ARCH(mips)
 ENTRY(_start)
 /* The script machine's watched entries are in the image at their pins whether or not game
    code calls them yet. */
-EXTERN(build_resource_path GdAiLevel SeqRunFrame SeqFetch2 SeqFetch1 SeqInit)
+EXTERN(create_fighter fighter_input_from_pad ChrReadPadButtons GdModelPathCall build_resource_path GdAiLevel SeqRunFrame SeqFetch2 SeqFetch1 SeqInit)
 /* So are the pinned records whose code nothing calls yet: the name selector's scratch name,
    the run lists and the mode tables. */
 EXTERN(IdListScratch GdRunLists GdModeTable0 GdModeTable1)
@@ -21,6 +21,8 @@ EXTERN(GameView GameShadowVerts GameRowTableA)
 EXTERN(ChainBlock)
 /* The effect random seeds, which the effect system's start resets and rollback restores. */
 EXTERN(GameEftSeeds)
+/* The fighters' tables and the two-fighter event block, which the host reads. */
+EXTERN(GameEventBlock ObjectSlotTable GameTeamHeads CpuNeutralPad)
 
 PHDRS {
   image PT_LOAD FLAGS(7);
@@ -28,10 +30,11 @@ PHDRS {
 
 SECTIONS {
   /* Code in sections around the functions pinned at fixed addresses (host features hook
-     them): the start code and the SDK up to the SDK's memory copy, the rest of the code from
-     the copy up to the resource-path builder, then one section per pinned entry, each
-     ending before the next pin, up to PadUpdate and the script library behind it. The holes
-     between are no code. */
+     them): the start code and the SDK up to the SDK's memory copy, then one section per
+     pinned entry, each ending before the next pin, up to PadUpdate. The game's libraries
+     fill the rooms behind the pins by name (the first room is the smallest); the code of
+     every other library follows SeqInit, in the largest room. The holes between are no
+     code. */
   . = TALVOK_GUEST_LOAD_BASE;
   .text : {
     KEEP(*(.text.start))
@@ -43,18 +46,48 @@ SECTIONS {
   . = TALVOK_GUEST_SDK_MEMCPY;
   .text.game : {
     KEEP(*(.pinned_text.SDK_MEMCPY))
-    *(EXCLUDE_FILE(*libtalvok_game_script.a:*) .text EXCLUDE_FILE(*libtalvok_game_script.a:*) .text.*)
+    *libtalvok_game_core.a:*(.text .text.*)
+    *libtalvok_game_battle.a:*(.text .text.*)
+    *libtalvok_game_text.a:*(.text .text.*)
+    *libtalvok_game_network.a:*(.text .text.*)
+  } :image
+  ASSERT(. <= TALVOK_GUEST_CREATE_FIGHTER,
+         "game code runs past create_fighter's fixed address (CREATE_FIGHTER): move libraries behind it")
+
+  . = TALVOK_GUEST_CREATE_FIGHTER;
+  .text.create_fighter : {
+    KEEP(*(.pinned_text.CREATE_FIGHTER))
+    *libtalvok_game_fighters.a:*(.text .text.*)
+    *libtalvok_game_data.a:*(.text .text.*)
+    *libtalvok_game_effects.a:*(.text .text.*)
+    *libtalvok_game_files.a:*(.text .text.*)
+  } :image
+  ASSERT(. <= TALVOK_GUEST_PAD_ROUTINE,
+         "the code behind create_fighter runs into the pin PAD_ROUTINE: move libraries behind it")
+
+  . = TALVOK_GUEST_PAD_ROUTINE;
+  .text.fighter_input_from_pad : { KEEP(*(.pinned_text.PAD_ROUTINE)) } :image
+  ASSERT(. <= TALVOK_GUEST_CHR_READ_PAD_BUTTONS, "fighter_input_from_pad runs into the pin CHR_READ_PAD_BUTTONS")
+
+  . = TALVOK_GUEST_CHR_READ_PAD_BUTTONS;
+  .text.chr_read_pad_buttons : {
+    KEEP(*(.pinned_text.CHR_READ_PAD_BUTTONS))
+    *libtalvok_game_script.a:*(.text .text.*)
   } :image
   ASSERT(. <= TALVOK_GUEST_FIGHTER_MODEL_LOAD,
-         "game code runs past build_resource_path's fixed address (FIGHTER_MODEL_LOAD): move libraries behind it")
+         "the code behind ChrReadPadButtons runs past build_resource_path's fixed address (FIGHTER_MODEL_LOAD): move libraries behind it")
 
   . = TALVOK_GUEST_FIGHTER_MODEL_LOAD;
   .text.build_resource_path : { KEEP(*(.pinned_text.FIGHTER_MODEL_LOAD)) } :image
   ASSERT(. <= TALVOK_GUEST_GD_AI_LEVEL, "build_resource_path runs into the pin GD_AI_LEVEL")
 
   . = TALVOK_GUEST_GD_AI_LEVEL;
-  .text.gd_ai_level : { KEEP(*(.pinned_text.GD_AI_LEVEL)) } :image
-  ASSERT(. <= TALVOK_GUEST_SEQ_RUN_FRAME, "GdAiLevel runs into the pin SEQ_RUN_FRAME")
+  .text.gd_ai_level : {
+    KEEP(*(.pinned_text.GD_AI_LEVEL))
+    *libtalvok_game_ui2d.a:*(.text .text.*)
+    *libtalvok_game_secondary_motion.a:*(.text .text.*)
+  } :image
+  ASSERT(. <= TALVOK_GUEST_SEQ_RUN_FRAME, "GdAiLevel and the code behind it run into the pin SEQ_RUN_FRAME")
 
   . = TALVOK_GUEST_SEQ_RUN_FRAME;
   .text.seq_run_frame : { KEEP(*(.pinned_text.SEQ_RUN_FRAME)) } :image
@@ -69,16 +102,14 @@ SECTIONS {
   ASSERT(. <= TALVOK_GUEST_SEQ_INIT, "SeqFetch1 runs into the pin SEQ_INIT")
 
   . = TALVOK_GUEST_SEQ_INIT;
-  .text.seq_init : { KEEP(*(.pinned_text.SEQ_INIT)) } :image
-  ASSERT(. <= TALVOK_GUEST_PAD_UPDATE, "SeqInit runs into the pin PAD_UPDATE")
+  .text.seq_init : {
+    KEEP(*(.pinned_text.SEQ_INIT))
+    *(.text .text.*)
+  } :image
+  ASSERT(. <= TALVOK_GUEST_PAD_UPDATE, "SeqInit and the rest of the game code run into the pin PAD_UPDATE")
 
   . = TALVOK_GUEST_PAD_UPDATE;
-  /* The script machine's command families follow PadUpdate: the code before the resource-path
-     builder has no room left for them. */
-  .text.pad_update : {
-    KEEP(*(.pinned_text.PAD_UPDATE))
-    *libtalvok_game_script.a:*(.text .text.*)
-  } :image
+  .text.pad_update : { KEEP(*(.pinned_text.PAD_UPDATE)) } :image
   ASSERT(. <= TALVOK_GUEST_IMPORT_STUBS, "game code runs into the import stubs")
 
   /* Read-only data before the import stubs: the pinned tables that lie just past the stubs
@@ -92,7 +123,11 @@ SECTIONS {
     KEEP(*(.init_array))
     __init_array_end = .;
   } :image
-  ASSERT(. <= TALVOK_GUEST_IMPORT_STUBS, "read-only data runs into the import stubs")
+  ASSERT(. <= TALVOK_GUEST_FIGHTER_MODEL_CALL, "read-only data runs into the pin FIGHTER_MODEL_CALL")
+
+  . = TALVOK_GUEST_FIGHTER_MODEL_CALL;
+  .text.fighter_model_call : { KEEP(*(.pinned_text.FIGHTER_MODEL_CALL)) } :image
+  ASSERT(. <= TALVOK_GUEST_IMPORT_STUBS, "the fighter-model path call runs into the import stubs")
 
   . = TALVOK_GUEST_IMPORT_STUBS;
   .sceStub.text : { KEEP(*(.sceStub.text)) } :image

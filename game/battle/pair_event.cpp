@@ -1,11 +1,11 @@
 #include "battle/pair_event.h"
 
-#include "talvok_guest_addresses.h"
+#include "core/base/pin.h"
+
+GAME_PIN(EVENT_BLOCK) BtlEventBlock GameEventBlock;
 
 extern "C" {
 
-PairEventState* BtlPairEvent(void) {
-  return reinterpret_cast<PairEventState*>(static_cast<uintptr_t>(TALVOK_GUEST_PAIR_EVENT_STATE));
-}
+PairEventState* BtlPairEvent(void) { return &GameEventBlock.event; }
 
 }  // extern "C"

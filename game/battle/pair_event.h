@@ -1,4 +1,4 @@
-// The two-fighter event state at its fixed address, as the camera reads it: the running
+// The two-fighter event state, as the camera reads it: the running
 // event's kind, its two fighters' slots and its step.
 #pragma once
 
@@ -16,6 +16,19 @@ struct PairEventState {
   int32_t step;
 };
 static_assert(sizeof(PairEventState) == 28);
+
+// The two-fighter event block at its fixed address: the event state at +4 and, at its end,
+// the word that overrides the fighters' boost mode.
+struct BtlEventBlock {
+  uint32_t word_0;
+  PairEventState event;
+  uint8_t reserved_32[336];
+  int32_t boost_override;
+};
+static_assert(sizeof(BtlEventBlock) == 372);
+static_assert(__builtin_offsetof(BtlEventBlock, boost_override) == 368);
+
+extern BtlEventBlock GameEventBlock;
 
 PairEventState* BtlPairEvent(void);
 

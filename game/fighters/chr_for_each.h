@@ -1,4 +1,4 @@
-// A call for every fighter of the battle.
+// Calls for the battle's objects through the team lists, and the sums over them.
 #pragma once
 
 #include <stdint.h>
@@ -9,9 +9,24 @@
 SDK_EXTERN_C_BEGIN
 
 typedef void (*ChrVisitFn)(FighterObject* fighter, uint32_t user);
+typedef void (*ChrPairFn)(FighterObject* a, FighterObject* b);
 
 // Calls fn(fighter, user) for every object linked in the four team lists, list 0 first and
 // each in list order; nothing while the lists are not set up.
 void ChrForEach(ChrVisitFn fn, uint32_t user);
+// For every object a of the lists and every object b of each other team's list: fn(a, b) for
+// the companion objects b (+528 bit 0x8), and for the other objects.
+void ChrForEachFoeCompanion(ChrPairFn fn);
+void ChrForEachFoeFighter(ChrPairFn fn);
+
+// The words ChrCountTeamFlags sums.
+enum ChrFlagWord {
+  kChrWord532 = 0, kChrWord540 = 2, kChrWord544 = 3, kChrWord548 = 4, kChrWord552 = 5,
+  kChrWord556 = 6, kChrWord560 = 7, kChrWord564 = 8, kChrStatusWordA = 10, kChrStatusWordB = 11,
+  kChrWord528 = 13, kChrRecordWord = 14
+};
+// The sum of (word `word` & mask) over the objects of team list `team` (all four for a
+// negative team); words without a meaning add nothing.
+uint32_t ChrCountTeamFlags(int32_t team, int32_t word, uint32_t mask);
 
 SDK_EXTERN_C_END

@@ -21,7 +21,9 @@ static_assert(sizeof(ObjectSlot) == 8);
 // The table at its fixed guest address.
 ObjectSlot* ChrSlotTable(void);
 // The object in a slot in use; null for an empty slot or one outside 0-11.
-FighterObject* ChrSlotObject(int32_t slot);
+FighterObject* ChrGetBySlot(int32_t slot);
+// The fighter's current opponent (+11372); null for null.
+FighterObject* ChrGetTarget(const FighterObject* fighter);
 // The first object in slot order whose player index is `player`; null for a negative one.
 FighterObject* ChrGetByPlayer(int32_t player);
 // Scanning slots 0-11 up to the first empty one: the target of the first object of `player`
@@ -31,6 +33,24 @@ FighterObject* ChrGetTargetOfPlayer(int32_t player);
 FighterObject* ChrGetOwner(const FighterObject* object);
 // Whether the object's action is neither of the two out-of-play actions (false for null).
 int ChrInPlay(const FighterObject* object);
+// The partner slot of slots 0-3 (2, 3, 0, 1); -1 for another slot.
+int32_t ChrPairSlot(int32_t slot);
+// For slots 0 and 1: the partner's object when the slot's object is a pair member (+24 bits
+// 0x60000000), else null; for the others the object in the partner slot.
+FighterObject* ChrGetActiveInPair(int32_t slot);
+// The object in side s's leader slot (s taken modulo 2); null for a negative side.
+FighterObject* ChrGetSideLeader(int32_t side);
+int32_t ChrIsSideLeader(const FighterObject* fighter);
+// From the first companion in the fighter's chain, `n` further chain links on; null when the
+// chain ends first or for a null fighter.
+FighterObject* ChrGetTeamMember(const FighterObject* fighter, int32_t n);
+FighterObject* ChrFindMarkedStub(void);
+
+// The leader slot of each side and the partner slots, at their fixed addresses.
+extern int32_t ChrSideLeaders[2];
+extern int32_t ChrPairSlots[4];
+// Fills the partner slots (the game's tables' start-up).
+void ChrPairSlotsInit(void);
 
 enum { kTeamLists = 4 };
 

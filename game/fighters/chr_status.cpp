@@ -1,5 +1,6 @@
 #include "fighters/chr_status.h"
 
+#include "battle/pair_event.h"
 #include "fighters/chr_slots.h"
 
 namespace {
@@ -7,6 +8,18 @@ namespace {
 const FighterObject* owner_or_self(const FighterObject* fighter) {
   const FighterObject* owner = ChrGetOwner(fighter);
   return owner != nullptr ? owner : fighter;
+}
+
+constexpr int32_t kFreeSlot = -1;
+
+template <uint32_t FighterStatusSlot::*word>
+uint32_t slot_flags(const FighterObject* fighter, uint32_t mask) {
+  if (fighter == nullptr) return 0;
+  uint32_t flags = 0;
+  for (const FighterStatusSlot& slot : fighter->status_slots) {
+    if (slot.kind != kFreeSlot) flags |= slot.*word & mask;
+  }
+  return flags;
 }
 
 }  // namespace
@@ -20,6 +33,9 @@ FighterStatusSlot* ChrStatusFind(FighterObject* fighter, int32_t kind) {
   }
   return nullptr;
 }
+
+uint32_t ChrStatusFlagsA(const FighterObject* fighter, uint32_t mask) { return slot_flags<&FighterStatusSlot::flags_a>(fighter, mask); }
+uint32_t ChrStatusFlagsB(const FighterObject* fighter, uint32_t mask) { return slot_flags<&FighterStatusSlot::flags_b>(fighter, mask); }
 
 int32_t ChrTestTimedState(const FighterObject* fighter, uint32_t mask, int32_t entry) {
   if (fighter == nullptr) return 0;
@@ -35,7 +51,7 @@ int32_t ChrTestTimedState(const FighterObject* fighter, uint32_t mask, int32_t e
 
 int32_t ChrInBoostMode(const FighterObject* fighter) {
   if (fighter == nullptr) return 0;
-  return owner_or_self(fighter)->boost_active == 1 ? 1 : 0;
+  return owner_or_self(fighter)->boost_active == 1 || GameEventBlock.boost_override != 0 ? 1 : 0;
 }
 
 int32_t ChrHasBoostSlot(const FighterObject* fighter) {

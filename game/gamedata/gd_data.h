@@ -2,6 +2,7 @@
 // checks every rule stated here before it writes them).
 #pragma once
 
+#include "fighters/chr_companions.h"
 #include <stdint.h>
 
 #include "sdk/types.h"
@@ -64,6 +65,12 @@ extern const char* const kGdBgmNameTable[kGdBgmNames];
 enum { kGdCamTrackRows = 15, kGdCamTrackColumns = 14, kGdArenaRows = 31, kGdArenaColumns = 6 };
 extern const uint32_t kGdCamTrack[kGdCamTrackRows][kGdCamTrackColumns];
 extern const uint32_t kGdArenaBoxes[kGdArenaRows][kGdArenaColumns];
+
+// The companion rows, ended by a row of character 0.
+extern const ChrCompanionRow kGdCompanions[];
+
+enum { kGdButtonPresetCount = 3, kGdButtonPresetWords = 10 };
+extern const uint32_t kGdButtonPresets[kGdButtonPresetCount][kGdButtonPresetWords];
 
 // A voice pair of the ladder mode (20 bytes): the table ends at a row whose a is 0.
 struct GdVoicePair {

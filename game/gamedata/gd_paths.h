@@ -15,6 +15,10 @@ enum { kGdPathMax = 255 };
 // The path of a resource inside the packs (the name find_resource takes).
 void build_resource_path(char* out, int32_t category, int32_t id, int32_t variant, int32_t number,
                          int32_t sub, const char* suffix);
+// build_resource_path called from the fixed place whose return address marks a fighter
+// model's path (the character packages' path of the scripts' path builder).
+void GdModelPathCall(char* out, int32_t category, int32_t id, int32_t variant, int32_t number,
+                     int32_t sub, const char* suffix);
 // The path of the pack holding such resources, or its compact name while the installed copy
 // is in use.
 void GdBuildPackPath(char* out, int32_t category, int32_t id, int32_t variant, int32_t number,

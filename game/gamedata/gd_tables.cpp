@@ -3,6 +3,8 @@
 #include "battle/char_info.h"
 #include "battle/player_entries.h"
 #include "core/base/pin.h"
+#include "fighters/chr_slots.h"
+#include "fighters/fighter_input.h"
 #include "fighters/stage_arena.h"
 #include "fighters/stage_col_work.h"
 #include "render3d/view/cam_track.h"
@@ -39,6 +41,11 @@ void GdTablesInit(void) {
   static_assert(sizeof StgArenaBoxes == sizeof kGdArenaBoxes);
   memcpy(StgArenaBoxes, kGdArenaBoxes, sizeof StgArenaBoxes);
   StgColSweepRadius = STG_COL_DEFAULT_SWEEP_RADIUS;
+  ChrPairSlotsInit();
+  static_assert(sizeof ChrButtonPresets == sizeof kGdButtonPresets);
+  memcpy(ChrButtonPresets, kGdButtonPresets, sizeof ChrButtonPresets);
+  memset(ChrCompanions, 0, sizeof ChrCompanions);
+  for (int i = 0; i < kChrCompanionRows && kGdCompanions[i].character != 0; ++i) ChrCompanions[i] = kGdCompanions[i];
 }
 
 const char* GdCharCode(int32_t id) { return in_table(id, kGdCharacters) ? CharCodeTable[id] : kMissing; }

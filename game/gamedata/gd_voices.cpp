@@ -1,9 +1,9 @@
 #include "gamedata/gd_voices.h"
 
 #include "battle/battle_state.h"
+#include "fighters/chr_tables.h"
 #include "gamedata/gd_data.h"
 #include "sdk/fatal.h"
-#include "talvok_guest_addresses.h"
 
 namespace {
 
@@ -35,11 +35,11 @@ int32_t side_state(int32_t player) {
 // its next link is at +12.
 uint32_t next_fighter_node(uint32_t head, uint32_t node) {
   const uint32_t next = static_cast<uint32_t>(word_at(node + 12));
-  return next == head || word_at(next) == kListHeadMark ? 0 : next;
+  return next == 0 || next == head || word_at(next) == kListHeadMark ? 0 : next;
 }
 
 uint32_t first_node(int32_t team) {
-  const uint32_t head = static_cast<uint32_t>(word_at(TALVOK_GUEST_TEAM_LIST_HEADS + 4 * team));
+  const uint32_t head = reinterpret_cast<uint32_t>(GameTeamHeads.heads[team]);
   return head == 0 ? 0 : next_fighter_node(head, head);
 }
 
@@ -99,7 +99,7 @@ int32_t GdVoiceNumber(int32_t a, int32_t b) {
   if (!is_character(a) || !is_character(b)) return 0;
   int32_t result = 0;
   for (int32_t team = 0; team < kTeams; ++team) {
-    const uint32_t head = static_cast<uint32_t>(word_at(TALVOK_GUEST_TEAM_LIST_HEADS + 4 * team));
+    const uint32_t head = reinterpret_cast<uint32_t>(GameTeamHeads.heads[team]);
     for (uint32_t node = first_node(team); node != 0; node = next_fighter_node(head, node)) {
       const uint32_t fighter = static_cast<uint32_t>(word_at(node));
       if (word_at(fighter + FighterWords::kCharacter) != a) continue;

@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int32_t kCharacterPackages = 1;
+
 const char* text_at(uint32_t word) { return reinterpret_cast<const char*>(word); }
 
 // The resource and pack path builders of the game data tables: A the buffer, B the
@@ -22,7 +24,9 @@ uint32_t* path_builder(const SeqCmd& cmd) {
   auto* buffer = reinterpret_cast<char*>(*out);
   const auto c = static_cast<int32_t>(*category), i = static_cast<int32_t>(*id);
   const auto v = static_cast<int32_t>(*variant);
-  if (cmd.arg == 0) {
+  if (cmd.arg == 0 && c == kCharacterPackages) {
+    GdModelPathCall(buffer, c, i, v, 0, 0, nullptr);
+  } else if (cmd.arg == 0) {
     build_resource_path(buffer, c, i, v, 0, 0, nullptr);
   } else {
     GdBuildPackPath(buffer, c, i, v, 0, 0, nullptr);

@@ -113,7 +113,7 @@ void run(FighterObject* fighter, ModelInstance* model) {
 void pass(void) {
   for (int32_t team = 0; team < kTeams; ++team) {
     for (int32_t s = 0; s < kObjectSlots; ++s) {
-      FighterObject* fighter = ChrSlotObject(s);
+      FighterObject* fighter = ChrGetBySlot(s);
       if (fighter == nullptr || fighter->team != team || fighter->slot < 0 || fighter->slot >= kDriverSlots) continue;
       ModelInstance* model = model_of(fighter);
       if (model == nullptr || (ChainStatusWord(fighter, 0) & 0x80u) || !ChrInPlay(fighter) ||

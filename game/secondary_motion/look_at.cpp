@@ -47,7 +47,7 @@ void forget_in(FighterObject* fighter, const LookAtCtl* controller) {
 
 void forget_in_slots(LookAtCtl* controller) {
   forget_in(controller->fighter, controller);
-  for (int32_t s = 0; s < kObjectSlots; ++s) forget_in(ChrSlotObject(s), controller);
+  for (int32_t s = 0; s < kObjectSlots; ++s) forget_in(ChrGetBySlot(s), controller);
 }
 
 // Standing idle: action 0 and none of the status bits of moving, guarding or being hit.

@@ -1,6 +1,7 @@
 # The executable's link refuses code that runs past a pinned function's address, naming the
 # pin: too much start code and SDK before the memory copy, too much game code before the
-# resource-path builder, a pinned entry longer than the room before the next pin. -DCC=<guest gcc> -DAR=<guest ar> -DSCRIPT=<talvok7main.ld>
+# fighter creation, a pinned entry longer than the room before the next pin, and more game
+# code than the room behind SeqInit. -DCC=<guest gcc> -DAR=<guest ar> -DSCRIPT=<talvok7main.ld>
 # -DADDRESSES=<guest address folder> -DOUT=<folder>
 set(folder ${OUT}/code_pin_errors)
 file(REMOVE_RECURSE ${folder})
@@ -23,7 +24,11 @@ code_object(_start .text.start 16)
 code_object(memcpy .pinned_text.SDK_MEMCPY 16)
 code_object(PadUpdate .pinned_text.PAD_UPDATE 16)
 code_object(sdk_code .text.sdk_code 0xE000)
-code_object(game_code .text.game_code 0x90000)
+code_object(core_code .text.core_code 0x12400)
+code_object(game_code .text.game_code 0xA9000)
+code_object(create_fighter .pinned_text.CREATE_FIGHTER 158549)
+code_object(fighter_input_from_pad .pinned_text.PAD_ROUTINE 2129)
+code_object(ChrReadPadButtons .pinned_text.CHR_READ_PAD_BUTTONS 129365)
 # Each pinned entry one byte past its room.
 code_object(build_resource_path .pinned_text.FIGHTER_MODEL_LOAD 11321)
 code_object(GdAiLevel .pinned_text.GD_AI_LEVEL 161349)
@@ -32,6 +37,7 @@ code_object(SeqFetch2 .pinned_text.SEQ_FETCH2 812)
 code_object(SeqFetch1 .pinned_text.SEQ_FETCH1 1152)
 code_object(SeqInit .pinned_text.SEQ_INIT 0xA9000)
 execute_process(COMMAND ${AR} rcs ${folder}/libtalvok_sdk.a ${folder}/memcpy.o)
+execute_process(COMMAND ${AR} rcs ${folder}/libtalvok_game_core.a ${folder}/core_code.o)
 
 # The start, the SDK as an archive (its members taken whole) and PadUpdate; each case adds
 # code that cannot fit: name|the code (an SDK member or game code)|the link's message.
@@ -39,13 +45,17 @@ set(start ${folder}/_start.o ${folder}/PadUpdate.o)
 set(sdk -Wl,--whole-archive ${folder}/libtalvok_sdk.a -Wl,--no-whole-archive)
 set(cases
     "SDK|${folder}/sdk_code.o|run past the memory copy's fixed address (SDK_MEMCPY)"
-    "game|${folder}/game_code.o|runs past build_resource_path's fixed address (FIGHTER_MODEL_LOAD)"
+    "core|-Wl,--whole-archive,${folder}/libtalvok_game_core.a,--no-whole-archive|runs past create_fighter's fixed address (CREATE_FIGHTER)"
+    "create|${folder}/create_fighter.o|the code behind create_fighter runs into the pin PAD_ROUTINE"
+    "input|${folder}/fighter_input_from_pad.o|fighter_input_from_pad runs into the pin CHR_READ_PAD_BUTTONS"
+    "read_pad|${folder}/ChrReadPadButtons.o|the code behind ChrReadPadButtons runs past build_resource_path's fixed address (FIGHTER_MODEL_LOAD)"
+    "game|${folder}/game_code.o|SeqInit and the rest of the game code run into the pin PAD_UPDATE"
     "resource_path|${folder}/build_resource_path.o|build_resource_path runs into the pin GD_AI_LEVEL"
-    "ai_level|${folder}/GdAiLevel.o|GdAiLevel runs into the pin SEQ_RUN_FRAME"
+    "ai_level|${folder}/GdAiLevel.o|GdAiLevel and the code behind it run into the pin SEQ_RUN_FRAME"
     "run_frame|${folder}/SeqRunFrame.o|SeqRunFrame runs into the pin SEQ_FETCH2"
     "fetch2|${folder}/SeqFetch2.o|SeqFetch2 runs into the pin SEQ_FETCH1"
     "fetch1|${folder}/SeqFetch1.o|SeqFetch1 runs into the pin SEQ_INIT"
-    "init|${folder}/SeqInit.o|SeqInit runs into the pin PAD_UPDATE")
+    "init|${folder}/SeqInit.o|SeqInit and the rest of the game code run into the pin PAD_UPDATE")
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" fields "${case}")
   list(GET fields 0 name)

@@ -80,6 +80,10 @@ TEST_F(Eboot, PinnedFunctionsLieAtTheirAddresses) {
     const char* name;
     u32 address;
   } pins[] = {{"memcpy", TALVOK_GUEST_SDK_MEMCPY},
+              {"create_fighter", TALVOK_GUEST_CREATE_FIGHTER},
+              {"fighter_input_from_pad", TALVOK_GUEST_PAD_ROUTINE},
+              {"ChrReadPadButtons", TALVOK_GUEST_CHR_READ_PAD_BUTTONS},
+              {"GdModelPathCall", TALVOK_GUEST_FIGHTER_MODEL_CALL},
               {"build_resource_path", TALVOK_GUEST_FIGHTER_MODEL_LOAD},
               {"GdAiLevel", TALVOK_GUEST_GD_AI_LEVEL},
               {"PadUpdate", TALVOK_GUEST_PAD_UPDATE}};

@@ -140,8 +140,9 @@ TEST(GameSpine, FatalStopsPrintOneLineAndStop) {
       {4, "MainState 6 has no action"},
       {5, "task list 30 outside 0-29"},
       {6, "node list at 0x"},
-      {7, "control preset 1 or slot 0 outside the tables"},
+      {7, "button preset 3 or player 0 outside the tables"},
       {8, "heap block at 0x"},
+      {10, "no memory for the fighters' team list heads"},
   };
   for (const Case& c : cases) {
     const SpineRun r = run_case(c.spine_case);

@@ -30,7 +30,7 @@ class VoicesTest : public ::testing::Test {
   void team(u32 team, const std::vector<Fighter>& fighters) {
     const u32 head = next_;
     next_ += 16;
-    guest.set_word(TALVOK_GUEST_TEAM_LIST_HEADS + 4 * team, head);
+    guest.set_word(symbols::sym_GameTeamHeads + 4 * team, head);
     guest.set_word(head, 1);
     u32 previous = head;
     for (const Fighter& f : fighters) {

@@ -333,21 +333,60 @@ CAM_TRACK_ROWS, CAM_TRACK_COLUMNS = 15, 14
 ARENA_ROWS, ARENA_COLUMNS = 31, 6
 
 
-def read_float_rows(path, key, count, width):
-    """Rows of floats (as their single-precision bits) in key order 0..count-1, each of width
-    values after the key."""
+def read_keyed_rows(path, key, count, width, value):
+    """Rows in key order 0..count-1, each of width values after the key, converted by
+    value(path, number, text, column)."""
     out = []
     for number, row in rows(path):
         index = integer(path, number, row[key], 0, count - 1, key)
         if index != len(out):
             raise TableError(f"{path}:{number}: {key} {index} out of order")
-        values = [v for name, v in row.items() if name != key]
+        values = [(name, v) for name, v in row.items() if name != key]
         if len(values) != width:
             raise TableError(f"{path}:{number}: {width} values wanted")
-        out.append([float_bits(path, number, v, name) for name, v in zip(row, values)])
+        out.append([value(path, number, v, name) for name, v in values])
     if len(out) != count:
         raise TableError(f"{path}: {len(out)} rows, {count} wanted")
     return out
+
+
+def read_float_rows(path, key, count, width):
+    """Rows of floats (as their single-precision bits) in key order."""
+    return read_keyed_rows(path, key, count, width, float_bits)
+
+
+COMPANION_ROWS = 8
+COMPANIONS_EACH = 2
+COMPANION_RULES = 2
+
+
+def read_companions(path):
+    """The companion rows: character, up to two companion characters, their marks, the rule."""
+    out = []
+    for number, row in rows(path):
+        character = integer(path, number, row["character"], 1, CHARACTERS - 1, "character")
+        if any(c == character for c, _, _, _ in out):
+            raise TableError(f"{path}:{number}: character {character} has a row already")
+        ids = [integer(path, number, t, 1, CHARACTERS - 1, "companion") for t in row["companions"].split()]
+        if not 1 <= len(ids) <= COMPANIONS_EACH:
+            raise TableError(f"{path}:{number}: 1 to {COMPANIONS_EACH} companions wanted")
+        marks = integer(path, number, row["marks"], 0, 0xFFFFFFFF, "marks")
+        rule = integer(path, number, row["rule"], 0, COMPANION_RULES - 1, "rule")
+        out.append((character, ids, marks, rule))
+    if len(out) > COMPANION_ROWS:
+        raise TableError(f"{path}: {len(out)} rows, at most {COMPANION_ROWS}")
+    return out
+
+
+BUTTON_PRESETS = 3
+BUTTON_PRESET_WORDS = 10
+
+
+def read_button_presets(path):
+    """The button presets in preset order, ten words each."""
+    def word(path, number, text, column):
+        return integer(path, number, text, 0, 0xFFFFFFFF, column)
+    return read_keyed_rows(path, "preset", BUTTON_PRESETS, BUTTON_PRESET_WORDS, word)
 
 
 def float_rows(table):
@@ -521,7 +560,8 @@ def ladder_rows(ladders):
     return ",\n".join("    {" + ", ".join(row(k, c) for k, c in ladder) + "}" for ladder in ladders)
 
 
-def source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders, costumes, lfo, bgm, track, arena):
+def source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders, costumes, lfo, bgm, track, arena,
+           presets, companions):
     codes = ",\n".join(f"    {c_text(c['code'])}" for c in chars)
     names = ",\n".join(f"    {c_text(c['name'])}" for c in chars)
     classes = ", ".join(str(c["class"]) for c in chars)
@@ -538,6 +578,10 @@ def source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders, 
     unlock_rows = "".join(f"    {{{k}, {i}, {c}, {a}}},\n" for k, i, c, a in unlocks)
     pair_rows = "".join(f"    {{{', '.join(map(str, p))}}},\n" for p in pairs)
     bgm_rows = ",\n".join("    " + c_text(n) for n in bgm)
+    companion_rows = "".join(
+        f"    {{{c}, {len(ids)}, {{{', '.join(map(str, (ids + [0])[:COMPANIONS_EACH]))}}}, 0x{m:X}u, {r}}},\n"
+        for c, ids, m, r in companions)
+    preset_rows = ",\n".join("    {" + ", ".join(f"0x{w:X}u" for w in row) + "}" for row in presets)
     costume_rows = ",\n".join("    {" + ", ".join(f"{{{e}, {n}}}" for e, n in row) + "}" for row in costumes)
     return f"""// Written from game/data/*.csv by make_game_tables.py; do not edit.
 #include "gamedata/gd_data.h"
@@ -613,6 +657,12 @@ const uint32_t kGdCamTrack[kGdCamTrackRows][kGdCamTrackColumns] = {{
 const uint32_t kGdArenaBoxes[kGdArenaRows][kGdArenaColumns] = {{
 {float_rows(arena)}}};
 
+const uint32_t kGdButtonPresets[kGdButtonPresetCount][kGdButtonPresetWords] = {{
+{preset_rows}}};
+
+const ChrCompanionRow kGdCompanions[] = {{
+{companion_rows}    {{0, 0, {{0, 0}}, 0, 0}}}};
+
 }}
 """
 
@@ -639,12 +689,14 @@ def main():
         track = read_float_rows(os.path.join(args.data, "cam_track.csv"), "row", CAM_TRACK_ROWS,
                                 CAM_TRACK_COLUMNS)
         arena = read_float_rows(os.path.join(args.data, "arena_boxes.csv"), "stage", ARENA_ROWS, ARENA_COLUMNS)
+        presets = read_button_presets(os.path.join(args.data, "button_presets.csv"))
+        companions = read_companions(os.path.join(args.data, "companions.csv"))
         save = read_save_constants(os.path.join(args.data, "save_constants.csv"))
     except (TableError, OSError) as error:
         print(f"make_game_tables: {error}", file=sys.stderr)
         return 1
     write_if_changed(args.out, source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders,
-                                      costumes, lfo, bgm, track, arena))
+                                      costumes, lfo, bgm, track, arena, presets, companions))
     write_if_changed(args.save_out, save_source(save))
     return 0
 

@@ -9,6 +9,7 @@
 
 GAME_PIN(PAD_SAMPLES) PadSampleArea GamePadSamples;
 GAME_PIN(PAD_AREA) PadArea GamePads;
+GAME_PIN(PAD_FEEDBACK_ENABLE) uint8_t PadFeedbackEnable[kPadRecords];
 PadCounters GamePadCounters;
 
 namespace {
@@ -247,6 +248,22 @@ void PadDirFlags(PadRecord* record, uint32_t buttons) {
 }
 
 uint32_t PadRemapBits(uint32_t bits) { return bits; }
+
+void PadSetFeedback(int32_t pad, int32_t a, int32_t b, int32_t c, int32_t d) {
+  if (pad < 0 || pad >= kPadRecords || PadFeedbackEnable[pad] == 0) return;
+  PadRecord& record = GamePads.records[pad];
+  record.words_54[0] = static_cast<int16_t>(a);
+  record.bytes_3c[0] = static_cast<uint8_t>(b);
+  record.words_54[1] = static_cast<int16_t>(c);
+  record.bytes_3c[1] = static_cast<uint8_t>(d);
+}
+
+void PadSetFeedbackChannel(int32_t pad, int32_t channel, int32_t a, int32_t b) {
+  if (pad < 0 || pad >= kPadRecords || PadFeedbackEnable[pad] == 0 || channel < 0 || channel > 1) return;
+  PadRecord& record = GamePads.records[pad];
+  record.words_54[channel] = static_cast<int16_t>(a);
+  record.bytes_3c[channel] = static_cast<uint8_t>(b);
+}
 
 int PadPeekOne(PadSample* sample) {
   const int result = sceCtrlPeekBufferPositive(sample, 1);

@@ -33,6 +33,7 @@ struct PadCounters {
 
 extern PadSampleArea GamePadSamples;
 extern PadArea GamePads;
+extern uint8_t PadFeedbackEnable[kPadRecords];
 extern PadCounters GamePadCounters;
 
 void PadInit(void);
@@ -46,6 +47,10 @@ int PadGetSteps(void);
 void PadCalcEdges(PadRecord* record, uint32_t previous, uint32_t current);
 void PadDirFlags(PadRecord* record, uint32_t buttons);
 uint32_t PadRemapBits(uint32_t bits);
+// Feedback requests of a pad (0-3) that takes them (PadFeedbackEnable): record +84 = a, +60 =
+// b, +86 = c, +61 = d; or one channel's pair (0 or 1).
+void PadSetFeedback(int32_t pad, int32_t a, int32_t b, int32_t c, int32_t d);
+void PadSetFeedbackChannel(int32_t pad, int32_t channel, int32_t a, int32_t b);
 int PadPeekOne(PadSample* sample);
 
 SDK_EXTERN_C_END

@@ -11,7 +11,7 @@
 #include "core/platform/platform.h"
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
-#include "fighters/fighter_input.h"
+#include "fighters/input_log.h"
 #include "gamedata/gd_tables.h"
 #include "files/file_access.h"
 #include "files/game_boot.h"

@@ -89,7 +89,7 @@ void OptionsInit(OptionsRecord* record) {
   memset(record, 0, sizeof *record);
   record->sound_config = SndGetConfig();
   for (uint32_t& volume : record->volumes) volume = 100;
-  for (int slot = 0; slot < kControlSlots; ++slot) ChrInputPresetLoad(slot, 0);
+  for (int slot = 0; slot < kControlSlots; ++slot) ChrLoadButtonPreset(slot, 0);
   for (const WordDefault& word : kOptionsWords) put_word(record, word.offset, word.value);
   for (uint32_t i = 0; i < kTimeLimitWords; ++i) {
     put_word(record, kOptionsTimeLimits + 4 * i, kTimeLimitDefault);

@@ -10,9 +10,12 @@ SDK_EXTERN_C_BEGIN
 
 // Only scripts read most of its words; the defaults are set by offset.
 struct GameStateRecord {
-  uint32_t words[189];
+  uint32_t words[177];
+  int32_t fighter_heap_kib[4];  // +708: the main heap KiB each player's fighter took
+  uint32_t words_724[8];
 };
 static_assert(sizeof(GameStateRecord) == 756);
+static_assert(__builtin_offsetof(GameStateRecord, fighter_heap_kib) == 708);
 
 enum { kControlSlots = 4, kControlLayoutWords = 10 };
 

@@ -31,9 +31,9 @@ class StageGuest : public FightersGuest {
   }
   // n fighters in team list 0 at the given x positions.
   void fighters(const std::vector<float>& xs) {
-    for (u32 team = 0; team < 4; ++team) store(TALVOK_GUEST_TEAM_LIST_HEADS + 4 * team, 0);
+    for (u32 team = 0; team < 4; ++team) store(symbols::sym_GameTeamHeads + 4 * team, 0);
     const u32 head = kNodes;
-    store(TALVOK_GUEST_TEAM_LIST_HEADS, head);
+    store(symbols::sym_GameTeamHeads, head);
     u32 previous = head;
     for (u32 i = 0; i < xs.size(); ++i) {
       const u32 f = kFighters + kFighterBytes * i, node = kNodes + 20 * (i + 1);

@@ -46,7 +46,7 @@ void build_teams(GuestCall& guest, Reader& in, u32 tables) {
     const u32 count = in.byte() % 3;
     const u32 head = next;
     next += 16;
-    memory.store32(TALVOK_GUEST_TEAM_LIST_HEADS + 4 * team, count == 0 && (in.byte() & 1) ? 0 : head);
+    memory.store32(symbols::sym_GameTeamHeads + 4 * team, count == 0 && (in.byte() & 1) ? 0 : head);
     memory.store32(head, 1);
     u32 previous = head;
     for (u32 i = 0; i < count; ++i) {

@@ -454,7 +454,7 @@ TEST_F(CameraTrackTest, TheTurntableCirclesByTheRollMoveThenStays) {
 }
 
 TEST_F(CameraTrackTest, TheTurntableEntrySetsItsFactorsByTheCharactersShown) {
-  constexpr u32 kHeads = 0x08A40ACCu, kList = InstanceGuest::kData + 0x6F000;
+  constexpr u32 kHeads = symbols::sym_GameTeamHeads, kList = InstanceGuest::kData + 0x6F000;
   constexpr u32 kDistanceFactor = 1372, kEyeFactor = 1376, kLift = 1380, kDisplayModes = 20 * 4;
   struct Case {
     const char* what;
@@ -802,7 +802,7 @@ TEST_F(CameraTrackTest, ADefeatedNetworkPlayerOrbitsTheArenaByThePad) {
 TEST_F(CameraTrackTest, TeamTrackingTakesItsRowForTheStepOnlyByTheFeaturedCharacters) {
   // Team list heads at their fixed place (next link at +12), one node for each team's first
   // fighter: {object, chain links, next, previous}.
-  constexpr u32 kHeads = 0x08A40ACCu, kLists = InstanceGuest::kData + 0x6F000;
+  constexpr u32 kHeads = symbols::sym_GameTeamHeads, kLists = InstanceGuest::kData + 0x6F000;
   const u32 a = stage.fighter(0, 0, 77, {-1, 0, 0}), b = stage.fighter(1, 1, 2, {1, 0, 0});
   g.set_word(a + kOpponent, b);
   for (u32 team = 0; team < 4; ++team) {
@@ -841,7 +841,7 @@ TEST_F(CameraTrackTest, TheLeadersPlacementKeepsTheSideOrStandsBehindTheHintedLe
   // Kind 3 asks for the leader's placement. Without a hint in team 0 the side across the
   // line shows the leader on the frame's positive side and stays; with a team 0 fighter
   // carrying +532 0x200 the camera stands behind the leader along its facing.
-  constexpr u32 kHeads = 0x08A40ACCu, kList = InstanceGuest::kData + 0x6F000;
+  constexpr u32 kHeads = symbols::sym_GameTeamHeads, kList = InstanceGuest::kData + 0x6F000;
   for (bool hinted : {false, true}) {
     SCOPED_TRACE(hinted ? "hinted" : "no hint");
     SetUp();

@@ -39,7 +39,7 @@ float steer_height(const BattleCamera* cam, int32_t y) {
 }
 
 void steer(BattleCamera* cam) {
-  if (ChrSlotObject(0) == nullptr) return;
+  if (ChrGetBySlot(0) == nullptr) return;
   const PadRecord& pad = GamePads.records[0];
   const int32_t yaw = steer_yaw(cam, pad.stick_x);
   const float h = steer_height(cam, pad.stick_y);

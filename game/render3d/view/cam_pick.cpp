@@ -26,8 +26,8 @@ bool four_players() { return (GameBattle.battle_flags & kBattleFlagFourPlayers) 
 FighterObject* object_at(uint32_t address) { return reinterpret_cast<FighterObject*>(static_cast<uintptr_t>(address)); }
 
 FighterObject* in_fight(int32_t slot, int32_t reserve_slot) {
-  FighterObject* f = ChrSlotObject(slot);
-  if (f != nullptr && (f->state_flags & kOutOfFight) != 0) return ChrSlotObject(reserve_slot);
+  FighterObject* f = ChrGetBySlot(slot);
+  if (f != nullptr && (f->state_flags & kOutOfFight) != 0) return ChrGetBySlot(reserve_slot);
   return f;
 }
 

@@ -54,7 +54,7 @@ int32_t row_by_characters() {
   bool marked = false;
   uint32_t bits = 0;
   for (int32_t slot = 0; slot < kObjectSlots; ++slot) {
-    const FighterObject* f = ChrSlotObject(slot);
+    const FighterObject* f = ChrGetBySlot(slot);
     if (f == nullptr || !ChrInPlay(f) || (f->status[kFighterStatus532] & kSkippedStatus) != 0) continue;
     if ((GameBattle.round_flags & kAllPlayersCount) == 0 && f->player != 0 && f->player != 1) continue;
     if (ignored_action(f->action)) continue;

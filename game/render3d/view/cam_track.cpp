@@ -107,7 +107,7 @@ Chosen player_zero_and_target() {
 
 Chosen featured() {
   const PairEventState* event = BtlPairEvent();
-  return {ChrSlotObject(event->slots[0]), ChrSlotObject(event->slots[1])};
+  return {ChrGetBySlot(event->slots[0]), ChrGetBySlot(event->slots[1])};
 }
 
 // Step 1 of the pair tracker; false when the defeated-player orbit ran instead.
@@ -195,7 +195,7 @@ void CamTrackGroup(BattleCamera* cam) {
   int32_t count = 0;
   bool marked = false;
   for (int32_t slot = 0; slot < kObjectSlots; ++slot) {
-    const FighterObject* f = ChrSlotObject(slot);
+    const FighterObject* f = ChrGetBySlot(slot);
     if (f == nullptr || (f->state_flags & kGroupSkipped) != 0 || (f->status[kFighterStatus552] & kGroupHidden) != 0) continue;
     if (team_four && f != chosen.a && f != chosen.b) continue;
     if (held_by_thrower(f)) continue;
@@ -231,7 +231,7 @@ void CamTrackGroup(BattleCamera* cam) {
 void CamTrackStep(BattleCamera* cam) {
   bool has_79 = false, has_77 = false;
   for (int32_t slot = 0; slot < kObjectSlots; ++slot) {
-    const FighterObject* f = ChrSlotObject(slot);
+    const FighterObject* f = ChrGetBySlot(slot);
     if (f == nullptr || (BtlIsDefeated(f) && (f->status[kFighterStatus552] & 0x2) != 0)) continue;
     if (f->character == 79) has_79 = true;
     if (f->character == 77) has_77 = true;
@@ -287,8 +287,8 @@ void CamTrackEntry(BattleCamera* cam) {
   if ((cam->flags & kCamReaim) == 0) return;
   cam->flags &= ~kCamReaim;
   SdkVec3 a, b;
-  const bool has_a = CamFocusPointGroup(cam, ChrSlotObject(0), &a) != 0;
-  const bool has_b = CamFocusPointGroup(cam, ChrSlotObject(1), &b) != 0;
+  const bool has_a = CamFocusPointGroup(cam, ChrGetBySlot(0), &a) != 0;
+  const bool has_b = CamFocusPointGroup(cam, ChrGetBySlot(1), &b) != 0;
   if (!has_a && !has_b) return;
   if (a.z == b.z) a.z += 1.0f;
   const SdkVec3 s = normalize_guarded(up_cross(normalize_guarded(sub(a, b))));

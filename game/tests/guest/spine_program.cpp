@@ -8,6 +8,7 @@
 #include "core/base/node_pool.h"
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
+#include "fighters/chr_tables.h"
 #include "fighters/fighter_input.h"
 #include "render3d/view/battle_camera.h"
 #include "guest_test.h"
@@ -24,7 +25,8 @@ enum SpineCase : unsigned {
   kNodeCycle,
   kPresetOutside,
   kHeapCorrupted,
-  kCameraDraw
+  kCameraDraw,
+  kTeamHeadsWithoutMemory
 };
 
 extern "C" {
@@ -223,7 +225,7 @@ extern "C" void test_main(void) {
       break;
     }
     case kPresetOutside:
-      ChrInputPresetLoad(0, static_cast<int>(kControlPresetCount));
+      ChrLoadButtonPreset(0, kButtonPresets);
       break;
     case kHeapCorrupted: {
       HeapInit(&MainHeap, area, sizeof area);
@@ -233,6 +235,10 @@ extern "C" void test_main(void) {
     }
     case kCameraDraw:
       camera_draw();
+      break;
+    case kTeamHeadsWithoutMemory:
+      HeapInit(&MainHeap, area, sizeof area);
+      ChrTablesInit();
       break;
     default:
       break;

@@ -161,7 +161,7 @@ struct Fighters {
 };
 
 void place(Ui2dGuest& g, const Fighters& f) {
-  constexpr u32 kSlots = TALVOK_GUEST_OBJECT_SLOT_TABLE;
+  constexpr u32 kSlots = symbols::sym_ObjectSlotTable;
   for (u32 slot = 0; slot < 12; ++slot) g.store(kSlots + 8 * slot, {0, 0});
   u32 slot = 0;
   for (u32 p = 0; p < 4; ++p) {

@@ -87,7 +87,7 @@ struct Hud {
     g.store(f + kPlayer, {player, 0, player});
     g.store(f + kBase, {static_cast<u32>(base), static_cast<u32>(max), 0, static_cast<u32>(damage)});
     for (u32 i = 0; i < 6; ++i) g.store(f + kStatusSlotKinds + 84 * i, {static_cast<u32>(-1)});
-    g.store(TALVOK_GUEST_OBJECT_SLOT_TABLE + 8 * player, {1, f});
+    g.store(symbols::sym_ObjectSlotTable + 8 * player, {1, f});
     return f;
   }
   void set(u32 address, u32 value) { g.store(address, {value}); }

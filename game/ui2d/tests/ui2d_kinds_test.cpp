@@ -123,9 +123,9 @@ TEST(LytKinds, AFlipBookStepsThroughItsImagesByItsMode) {
 }
 
 TEST(LytKinds, AFollowingPartStandsAtTheFightersAveragePlace) {
-  constexpr u32 kHeads = TALVOK_GUEST_TEAM_LIST_HEADS, kObjects = kData + 0x100, kObjectBytes = 11712;
+  constexpr u32 kHeads = symbols::sym_GameTeamHeads, kObjects = kData + 0x100, kObjectBytes = 11712;
   constexpr u32 kHeadBlocks = kData + 0x10000, kNodes = kHeadBlocks + 0x100, kNodeBytes = 20, kNext = 12;
-  constexpr u32 kSlots = TALVOK_GUEST_OBJECT_SLOT_TABLE;
+  constexpr u32 kSlots = symbols::sym_ObjectSlotTable;
   constexpr u32 kPosition = 1280, kPosCurrent = 156, kPosStride = 44, kOptions = kData;
   struct Case {
     std::string name;

@@ -191,7 +191,7 @@ struct PanelCase {
 };
 
 TEST(WgtPlayerNumbers, PanelsAndNumberForms) {
-  constexpr u32 kSlots = TALVOK_GUEST_OBJECT_SLOT_TABLE;
+  constexpr u32 kSlots = symbols::sym_ObjectSlotTable;
   constexpr u32 kObjects = kData + 0x100, kObjectBytes = 11712, kColour0 = 576;
   const Drawn bar_l{158, 102, 0, 0x2000}, icon_l{173, 95, 140, 0}, label_l{191, 110, 0, 0};
   const Drawn bar_r{242, 102, 0, 0x2000}, icon_r{258, 95, 140, 0}, label_r{271, 110, 0, 0};

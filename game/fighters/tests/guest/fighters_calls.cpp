@@ -3,7 +3,20 @@
 #include <stdint.h>
 
 #include "core/base/heap.h"
+#include "core/base/math_tables.h"
+#include "core/platform/pad_input.h"
+#include "core/spine/game_records.h"
+#include "battle/pair_event.h"
+#include "fighters/chr_for_each.h"
+#include "fighters/chr_status.h"
+#include "fighters/chr_slots.h"
+#include "fighters/chr_tables.h"
 #include "fighters/col_volume.h"
+#include "fighters/fighter_input.h"
+#include "fighters/input_log.h"
+#include "gamedata/gd_tables.h"
+#include "network/adhoc_link.h"
+#include "render3d/view/view_camera.h"
 #include "fighters/hit_set.h"
 #include "fighters/stage_col_analyse.h"
 #include "fighters/stage_col_ray.h"
@@ -22,6 +35,7 @@
 
 extern "C" {
 uint8_t fighters_arena[1u << 20] __attribute__((aligned(64)));
+uint8_t input_sys_area[0x20000] __attribute__((aligned(64)));
 }
 
 namespace {
@@ -188,6 +202,15 @@ int32_t col_fuzz(void* data, uint32_t size, const SdkVec3* points, uint32_t coun
   return col_stop() >= 0 ? 1 : 0;
 }
 
+// The input tests' start: the system heap with the maths tables, the game's tables (the
+// button presets among them).
+uint32_t input_start(void) {
+  HeapInit(&SysHeap, input_sys_area, sizeof input_sys_area);
+  MathInitTables();
+  GdTablesInit();
+  return 1;
+}
+
 // The entries' addresses: the link keeps what the program's start reaches.
 void test_main(void) {
   const void* const entries[] = {
@@ -225,7 +248,23 @@ void test_main(void) {
       reinterpret_cast<const void*>(StgColObjSetFlagsByName), reinterpret_cast<const void*>(StgColObjSetAllFlags),
       reinterpret_cast<const void*>(col_sweep_b),    reinterpret_cast<const void*>(col_decide),
       reinterpret_cast<const void*>(stage_listener),
-      reinterpret_cast<const void*>(&GameStageCollision)};
+      reinterpret_cast<const void*>(&GameStageCollision),
+      reinterpret_cast<const void*>(ChrReadPadButtons), reinterpret_cast<const void*>(fighter_input_from_pad),
+      reinterpret_cast<const void*>(ChrMapPadButtons), reinterpret_cast<const void*>(ChrButtonHeldFrames),
+      reinterpret_cast<const void*>(ChrInputLogRecord), reinterpret_cast<const void*>(ChrInputLogPlay),
+      reinterpret_cast<const void*>(ChrInputLogClear), reinterpret_cast<const void*>(ChrLoadButtonPreset),
+      reinterpret_cast<const void*>(PlayerOptSet),  reinterpret_cast<const void*>(GdTablesInit),
+      reinterpret_cast<const void*>(input_start),
+      reinterpret_cast<const void*>(AdhocSetLinkKind), reinterpret_cast<const void*>(AdhocSetSessionForm),
+      reinterpret_cast<const void*>(&GamePads),     reinterpret_cast<const void*>(&GameOptions),
+      reinterpret_cast<const void*>(&GameInputLog), reinterpret_cast<const void*>(&GameView),
+      reinterpret_cast<const void*>(ChrGetSideLeader), reinterpret_cast<const void*>(ChrIsSideLeader),
+      reinterpret_cast<const void*>(ChrPairSlot),   reinterpret_cast<const void*>(ChrGetActiveInPair),
+      reinterpret_cast<const void*>(ChrGetTargetOfPlayer), reinterpret_cast<const void*>(ChrGetByPlayer),
+      reinterpret_cast<const void*>(ChrGetBySlot),  reinterpret_cast<const void*>(ChrCountTeamFlags),
+      reinterpret_cast<const void*>(ChrGetTeamFirst), reinterpret_cast<const void*>(&ObjectSlotTable),
+      reinterpret_cast<const void*>(&GameTeamHeads), reinterpret_cast<const void*>(&ChrSideLeaders),
+      reinterpret_cast<const void*>(ChrInBoostMode), reinterpret_cast<const void*>(&GameEventBlock)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

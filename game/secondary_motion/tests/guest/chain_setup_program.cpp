@@ -52,9 +52,6 @@ struct Body {
 alignas(64) uint8_t sys_area[0x20000];
 alignas(64) uint8_t main_area[0x40000];
 Body bodies[kMaxFighters];
-// Unused: it stretches the image over the object slot table's fixed address, which the Linux
-// build maps only as part of the image.
-alignas(64) uint8_t slot_table_cover[0x300000];
 
 void set_identity(float* m) {
   for (int i = 0; i < 16; ++i) m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
@@ -126,12 +123,6 @@ uint32_t fold(const float* m) {
 extern "C" void test_main(void) {
   uint32_t head[2];  // frames, mode
   if (!guest_input_read(head, sizeof head)) {
-    result_put(0xBAD);
-    return;
-  }
-  if (reinterpret_cast<uintptr_t>(ChrSlotTable()) < reinterpret_cast<uintptr_t>(slot_table_cover) ||
-      reinterpret_cast<uintptr_t>(ChrSlotTable() + kObjectSlots) >
-          reinterpret_cast<uintptr_t>(slot_table_cover + sizeof slot_table_cover)) {
     result_put(0xBAD);
     return;
   }

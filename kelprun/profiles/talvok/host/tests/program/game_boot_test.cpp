@@ -289,7 +289,7 @@ TEST(GameBoot, StartUpFillsTheRecordsAndTheMainLoopRuns) {
   EXPECT_EQ(game.main_heap_total, 17200u * 1024 - 16);
 
   const std::vector<std::pair<u32, u32>> options = {
-      {0x4, 100},  {0x8, 100},       {0xC, 100},       {0x20, 0x8000},       {0x48, 0x8000},
+      {0x4, 100},  {0x8, 100},       {0xC, 100},       {0x20, 0x10},         {0x48, 0x10},
       {0xC0, 1},   {0x24C, 2160000}, {0x270, 2160000}, {0x1A1C, 1},          {0x1A24, 1},
       {0x1A34, 3}, {0x1A40, 582},    {0x1A50, 1},      {0x1A9C, 0x3F800000}, {0x1AAC, 0}};
   for (std::size_t i = 0; i + 1 < options.size(); ++i) {
