@@ -31,7 +31,7 @@ constexpr uint32_t kMaxSpecs = 64;
 constexpr uint32_t kMaxOps = 1024;
 constexpr uint32_t kMaxEmitters = 16;
 
-FIXED_ADDRESS alignas(64) uint8_t arena[1u << 20];
+FIXED_ADDRESS alignas(64) uint8_t arena[512u << 10];
 FIXED_ADDRESS alignas(64) uint8_t sys_area[128u << 10];
 FIXED_ADDRESS alignas(16) uint8_t file[kFileBytes];
 FIXED_ADDRESS EftBatchSpec specs[kMaxSpecs];
