@@ -145,6 +145,11 @@ int32_t EftpsParticleSystemInit(uint32_t count) {
 void EftpsParticleSystemTerm(void) {
   EftpsParticlePoolTerm();
   EftpsFreeAllBatches();
+  // A point's own block outlives its particles only when they never let go of it in order.
+  for (EftAttachPoint& point : GameEftAttach) {
+    if (point.owned != 0) HeapFree(&MainHeap, point.matrix);
+    point = {};
+  }
 }
 
 EftpsNode* EftpsParticleList(uint32_t n) { return &pool.lists[n & (kParticleLists - 1)]; }
