@@ -30,7 +30,7 @@ constexpr u32 N = 0xFFFFFFFFu;
 constexpr u32 kSlot = 5;
 enum Op : u32 {
   kCreate = 1, kPoke, kFrames, kParticles, kEmitters, kBatches, kMessage, kSeeds, kParfunc, kTrails, kIds,
-  kAttachAt, kPause, kTimeScale, kRunTasks, kScale, kFreeEmitter, kSendList
+  kAttachAt, kPause, kTimeScale, kRunTasks, kScale, kFreeEmitter, kSendList, kTextures, kDraw
 };
 // Byte offsets in the emitter record.
 constexpr u32 kEmitterRate = 8, kEmitterLife = 132;
@@ -461,10 +461,92 @@ Case pause_case() {
           }};
 }
 
+// A display list's commands, the data blocks that jumps step over left out.
+struct Command {
+  u32 cmd, arg;
+};
+
+std::vector<Command> commands(Log& log) {
+  const u32 start = log.word() & 0x0FFFFFFF;
+  const std::vector<u32> words = log.words(log.word());
+  std::vector<Command> out;
+  u32 base = 0;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const Command c{words[i] >> 24, words[i] & 0xFFFFFF};
+    if (c.cmd == 16) base = c.arg;
+    if (c.cmd == 8) {
+      i = (((base & 0xF0000) << 8 | c.arg) - start) / 4 - 1;
+      continue;
+    }
+    out.push_back(c);
+  }
+  return out;
+}
+
+// Batches of one pass: orders 2, 0, 9 and 0 by their specs, each of its own group colour;
+// drawn by order, each order from the list's end, order 9 never.
+Case pass_words_case() {
+  std::vector<std::optional<aw::ParDef>> defs(4, still());
+  defs[0]->flags = 1u << 22;  // additive
+  defs[1]->group = 1;
+  defs[3]->group = 2;
+  defs[3]->flags = 3u << 22;  // no blending
+  std::vector<std::optional<aw::ParGroup>> groups = {aw::ParGroup{1, 0x112233}, aw::ParGroup{1, 0x445566},
+                                                     aw::ParGroup{1, 0x778899}};
+  const aw::ParPtl ptl{0, kSlot, 0, defs};
+  const std::vector<u8> par =
+      aw::write_par({{"ptl", aw::write_ptl_section(ptl)}, {"txg", aw::write_txg_section(groups)}});
+  const std::vector<u32> ops = cat({one_shot(0, 0), one_shot(1, 0), one_shot(2, 1), one_shot(3, 2), one_shot(4, 3),
+                                    {kFrames, 1, kTextures, kDraw, 0, kDraw, 1}});
+  return {"the pass words", par, {{200, 2u << 13}, {200, 0}, {200, 9u << 13}, {200, 3}}, ops, [](Log& log) {
+            log.words(5);
+            const std::vector<Command> list = commands(log);
+            struct Draw {
+              u32 tec, prims, depth_test, blending;
+            };
+            std::vector<Draw> draws;
+            u32 tec = N, depth = N, blending = N, alpha = N, tfunc = N, vtype = N;
+            bool states_off = false;
+            for (std::size_t i = 0; i < list.size(); ++i) {
+              const Command& c = list[i];
+              if (c.cmd == 34 && c.arg == 0 && tec == N) states_off = true;
+              if (c.cmd == 202) tec = c.arg;
+              if (c.cmd == 35) depth = c.arg;
+              if (c.cmd == 33) blending = c.arg;
+              if (c.cmd == 34) alpha = c.arg;
+              if (c.cmd == 201) tfunc = c.arg;
+              if (c.cmd == 18) vtype = c.arg;
+              if (c.cmd != 4) continue;
+              EXPECT_EQ(c.arg, 4u << 16 | 4u) << "strips of 4";
+              EXPECT_EQ(alpha, 1u);
+              EXPECT_EQ(tfunc, 0u) << "modulate, the texture's RGB";
+              EXPECT_EQ(vtype, 0x19Fu);
+              if (!draws.empty() && draws.back().tec == tec) {
+                ++draws.back().prims;
+              } else {
+                draws.push_back({tec, 1, depth, blending});
+              }
+            }
+            EXPECT_TRUE(states_off) << "every state off before the batches";
+            ASSERT_EQ(draws.size(), 3u);
+            EXPECT_EQ(draws[0].tec, 0x778899u) << "order 0, the list's last first";
+            EXPECT_EQ(draws[0].prims, 1u);
+            EXPECT_EQ(draws[0].depth_test, 1u) << "depth test and writes";
+            EXPECT_NE(draws[0].blending, 1u) << "no blending";
+            EXPECT_EQ(draws[1].tec, 0x445566u);
+            EXPECT_EQ(draws[1].depth_test, 0u);
+            EXPECT_EQ(draws[1].blending, 1u);
+            EXPECT_EQ(draws[2].tec, 0x112233u);
+            EXPECT_EQ(draws[2].prims, 2u) << "two particles, one draw of two strips";
+            const std::vector<Command> other = commands(log);
+            for (const Command& c : other) EXPECT_NE(c.cmd, 4u) << "nothing of pass 1";
+          }};
+}
+
 std::vector<Case> cases() {
   std::vector<Case> all = {ids_case(), refusals_case(), rates_case(), even_azimuth_case(), shapes_case(), stopping_case(),
                            children_case(), ribbon_case(188, true), ribbon_case(189, false), ring_case(), kill_case(100),
-                           kill_case(101), time_scale_case(), pause_case()};
+                           kill_case(101), time_scale_case(), pause_case(), pass_words_case()};
   for (Case& c : program_rows()) all.push_back(std::move(c));
   return all;
 }

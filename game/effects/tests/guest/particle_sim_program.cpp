@@ -15,6 +15,9 @@
 #include "effects/system/eft_manager.h"
 #include "effects/system/effect_system.h"
 #include "files/res_cache.h"
+#include "render3d/image/img_texture.h"
+#include "sdk/ge_list.h"
+#include "sdk/gu.h"
 #include "guest_input.h"
 #include "guest_test.h"
 #include "sdk/string.h"
@@ -30,6 +33,7 @@ constexpr uint32_t kFileBytes = 32u << 10;
 constexpr uint32_t kMaxSpecs = 64;
 constexpr uint32_t kMaxOps = 1024;
 constexpr uint32_t kMaxEmitters = 16;
+constexpr uint32_t kListWords = 4096;
 
 FIXED_ADDRESS alignas(64) uint8_t arena[512u << 10];
 FIXED_ADDRESS alignas(64) uint8_t sys_area[128u << 10];
@@ -38,6 +42,8 @@ FIXED_ADDRESS EftBatchSpec specs[kMaxSpecs];
 FIXED_ADDRESS uint32_t ops[kMaxOps];
 FIXED_ADDRESS SdkMat4 points[kAttachPoints];
 FIXED_ADDRESS EftpsEmitter* emitters[kMaxEmitters];
+FIXED_ADDRESS ImgTexture texture;
+FIXED_ADDRESS uint32_t display_list[kListWords];
 
 // The script's steps: an opcode, then its operand words.
 enum Op : uint32_t {
@@ -58,7 +64,9 @@ enum Op : uint32_t {
   kRunTasks = 15,    // n: every task list stepped n times
   kScale = 16,       // the time scale and the count of timed scales
   kFreeEmitter = 17,  // emitter: freed through the kill call
-  kSendList = 18      // list, message, kill code
+  kSendList = 18,     // list, message, kill code
+  kTextures = 19,     // every batch gets a texture
+  kDraw = 20          // pass: the manager's draw message, then the display list's words
 };
 
 uint32_t bits(float value) {
@@ -193,6 +201,21 @@ uint32_t run_op(uint32_t at, uint32_t* made) {
       GameSysWork.kill_code = a[2];
       TaskSendList(static_cast<int>(a[0]), a[1], 0);
       return at + 4;
+    case kTextures:
+      for (ListLink* l = EftpsBatchList()->next; l != EftpsBatchList(); l = l->next) {
+        static_cast<EftpsBatch*>(l->owner)->texture = &texture;
+      }
+      return at + 1;
+    case kDraw: {
+      ge_list_begin(gu_list(), display_list, kListWords);
+      GameSysWork.draw_enable = 0x28;
+      EftManagerTask(GameEffects.manager, 0x10u << (a[0] & 3));
+      const uint32_t words = static_cast<uint32_t>(gu_list()->next - display_list);
+      result_put(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(display_list)));
+      result_put(words);
+      for (uint32_t i = 0; i < words; ++i) result_put(display_list[i]);
+      return at + 2;
+    }
     default:
       return kMaxOps;
   }
