@@ -149,7 +149,7 @@ std::vector<u32> cat(std::initializer_list<std::vector<u32>> parts) {
 
 float angle_of(const Particle& p) { return std::atan2(p.pos[1], p.pos[0]); }
 
-// Ids run to 65535 and wrap to 256 (the first case: nothing drew an id before it).
+// Ids run to 65535 and wrap to 256.
 Case ids_case() {
   return {"ids past 65535 wrap to 256", set_of({still()}), {}, {kIds, 65279, kIds, 1, kIds, 1},
           [](Log& log) { EXPECT_EQ(log.words(3), (std::vector<u32>{65535, 256, 257})); }};
@@ -163,7 +163,7 @@ Case refusals_case() {
             EXPECT_EQ(log.word(), N) << "list 8";
             EXPECT_EQ(log.word(), N) << "slot 128";
             EXPECT_EQ(log.word(), N) << "definition 1 of 1";
-            EXPECT_EQ(log.word(), 258u) << "list 7 takes the next id";
+            EXPECT_EQ(log.word(), 257u) << "list 7 takes the first id";
           }};
 }
 
@@ -384,6 +384,30 @@ Case ribbon_case(u32 plain, bool attached) {
           }};
 }
 
+// A ribbon shortened to 8 gives 4 quads back, and 6 when it is freed; a bound trail is drawn
+// as a trail but records nothing.
+Case ribbon_length_case() {
+  aw::ParDef ribbon = still({{"vel_set", {1, 1}}, {"param", {0, 8}}, {"param", {0, 13}}, {"wait", {100}}});
+  ribbon.flags = 1;
+  aw::ParDef bound = still({{"vel_set", {1, 1}}, {"wait", {100}}});
+  return {"ribbon lengths and bound trails", set_of({ribbon, bound}), {{200, 0x100}, {200, 0x101}},
+          cat({one_shot(0, 0), {kParfunc, 0, 0}, one_shot(1, 1), {kParfunc, 1, 2, kFrames, 2, kBatches, kTrails, kParticles, kMessage, 0x1000, 1001, 0x28, kBatches}}),
+          [](Log& log) {
+            log.words(2);
+            EXPECT_EQ(log.words(2), (std::vector<u32>{7, 1})) << "1 + 10 - 4 for the ribbon, 1 for the bound trail";
+            const auto rings = log.trails();
+            ASSERT_EQ(rings.size(), 2u);
+            EXPECT_EQ(rings[0].length, 8) << "13 changes nothing";
+            EXPECT_EQ(rings[0].count, 4);
+            EXPECT_EQ(rings[1].count, 0) << "a bound trail records nothing";
+            const std::vector<Particle> ps = log.particles();
+            ASSERT_EQ(ps.size(), 2u);
+            EXPECT_NE(ps[1].state & 0x10000000u, 0u) << "drawn as a trail";
+            EXPECT_EQ(log.word(), 1u);
+            EXPECT_EQ(log.words(2), (std::vector<u32>{0, 0})) << "the freed ribbon gave back 6 and itself";
+          }};
+}
+
 // A streak's ring fills for 12 steps, then overwrites its oldest; a length of 0 is ignored.
 Case ring_case() {
   aw::ParDef streak = still({{"vel_set", {1, 1}}, {"param", {0, 0}}, {"wait", {100}}});
@@ -545,7 +569,7 @@ Case pass_words_case() {
 
 std::vector<Case> cases() {
   std::vector<Case> all = {ids_case(), refusals_case(), rates_case(), even_azimuth_case(), shapes_case(), stopping_case(),
-                           children_case(), ribbon_case(188, true), ribbon_case(189, false), ring_case(), kill_case(100),
+                           children_case(), ribbon_case(188, true), ribbon_case(189, false), ring_case(), ribbon_length_case(), kill_case(100),
                            kill_case(101), time_scale_case(), pause_case(), pass_words_case()};
   for (Case& c : program_rows()) all.push_back(std::move(c));
   return all;
@@ -570,26 +594,31 @@ std::vector<u8> input(const std::vector<Case>& all) {
   return in;
 }
 
+// Each case in a run of its own (the result buffer holds 2,048 words): its reports, then the
+// heap's blocks after the system's stop, which every run must leave alike.
 TEST(GameParticleSim, CasesFollowTheirRulesAndQemuAsRecompiled) {
-  const std::vector<Case> all = cases();
-  const std::vector<u8> in = input(all);
-  const auto run = test_support::run_recompiled(game_particle_sim_program_program(), test_support::install_game_program_services, 400000000, in);
-  ASSERT_EQ(run.stop_reason, test_support::kThreadReturned);
-  const std::vector<u32> recompiled = test_support::result_words(run.result);
-  const std::vector<std::vector<u32>> got = parts(recompiled);
-  ASSERT_EQ(got.size(), all.size() + 1);
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    SCOPED_TRACE(all[i].what);
-    ASSERT_FALSE(got[i].empty());
-    std::vector<u32> words(got[i].begin(), got[i].end() - 1);
+  std::optional<u32> blocks_after, blocks_between;
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.what);
+    const std::vector<u8> in = input({c});
+    const auto run = test_support::run_recompiled(game_particle_sim_program_program(),
+                                                  test_support::install_game_program_services, 400000000, in);
+    ASSERT_EQ(run.stop_reason, test_support::kThreadReturned);
+    const std::vector<u32> recompiled = test_support::result_words(run.result);
+    const std::vector<std::vector<u32>> got = parts(recompiled);
+    ASSERT_EQ(got.size(), 2u);
+    ASSERT_EQ(got[0].size() >= 1 && got[1].size() == 1, true) << "the case's words and the final heap";
+    const std::vector<u32> words(got[0].begin(), got[0].end() - 1);
     Log log(words);
-    all[i].check(log);
+    c.check(log);
     EXPECT_EQ(log.left(), 0u) << "words left over";
-    EXPECT_EQ(got[i].back(), got[0].back()) << "the heap's blocks between cases";
+    if (!blocks_after) blocks_after = got[1][0], blocks_between = got[0].back();
+    EXPECT_EQ(got[0].back(), *blocks_between) << "the heap's blocks with the system started, the case undone";
+    EXPECT_EQ(got[1][0], *blocks_after) << "the heap's blocks after the stop";
+    const std::vector<u32> qemu = test_support::result_words(
+        test_support::qemu_output(TALVOK_QEMU_MIPSEL, GAME_PARTICLE_SIM_PROGRAM_LINUX_ELF, in));
+    EXPECT_EQ(qemu, recompiled);
   }
-  const std::vector<u32> qemu = test_support::result_words(
-      test_support::qemu_output(TALVOK_QEMU_MIPSEL, GAME_PARTICLE_SIM_PROGRAM_LINUX_ELF, in));
-  EXPECT_EQ(qemu, recompiled);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ constexpr uint32_t kMaxSpecs = 64;
 constexpr uint32_t kMaxOps = 1024;
 constexpr uint32_t kMaxEmitters = 16;
 constexpr uint32_t kListWords = 4096;
+constexpr uint32_t kTextureAddressFirst = 0xA0, kTextureAddressLast = 0xAF;
 
 FIXED_ADDRESS alignas(64) uint8_t arena[512u << 10];
 FIXED_ADDRESS alignas(64) uint8_t sys_area[128u << 10];
@@ -213,7 +214,11 @@ uint32_t run_op(uint32_t at, uint32_t* made) {
       const uint32_t words = static_cast<uint32_t>(gu_list()->next - display_list);
       result_put(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(display_list)));
       result_put(words);
-      for (uint32_t i = 0; i < words; ++i) result_put(display_list[i]);
+      // The texture's address words without their address, which the two builds place apart.
+      for (uint32_t i = 0; i < words; ++i) {
+        const uint32_t cmd = display_list[i] >> 24;
+        result_put(cmd >= kTextureAddressFirst && cmd <= kTextureAddressLast ? cmd << 24 : display_list[i]);
+      }
       return at + 2;
     }
     default:
