@@ -1,6 +1,8 @@
 // Effect data sets on fuzzed ".par" files: the bytes after the first 64 are the file (beside
 // a fixed dictionary), the first 64 the batch specs; loaded through the resource cache,
-// bound, batched, freed and released. A guest stop, a failed heap check (which stops the
+// bound, batched, freed and released; then loaded again with the effect system started, an
+// emitter for each definition run for 60 frames of the manager and its four passes into a
+// small list, and the system stopped. A guest stop, a failed heap check (which stops the
 // guest) or a heap block kept is a finding.
 #include <cstdlib>
 #include <cstring>
@@ -25,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   static texdict_test::TexDictGuest guest;
   static const std::vector<u8> textures = dictionary();
   // The heap set up once: every input starts from that RAM, its pack opened there.
-  static kelprun::RamSnapshot start = (guest.start(kHeapBytes), kelprun::RamSnapshot(guest.guest().runtime().memory));
+  static kelprun::RamSnapshot start =
+      (guest.start(kHeapBytes), guest.effects_setup(), kelprun::RamSnapshot(guest.guest().runtime().memory));
   if (size > 0x20000) return 0;
   const std::size_t spec_bytes = size < kSpecBytes ? size : kSpecBytes;
   std::vector<u8> specs(data, data + spec_bytes);
@@ -37,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
     guest.open({{"eft/f_psp.ttd", textures}, {"eft/f.par", par}});
     const texdict_test::u32 before = guest.heap_used();
     guest.particles_run("eft/f", specs);
+    if (guest.heap_used() != before) std::abort();
+    guest.particles_sim("eft/f", specs);
     if (guest.heap_used() != before) std::abort();
   } catch (const std::exception&) {
     std::abort();

@@ -181,6 +181,13 @@ EftpsBatch* EftpsBatchAcquire(uint32_t slot, uint32_t def) {
 
 void EftpsBatchRelease(EftpsBatch* batch) { --batch->in_use; }
 
+EftpsBatch* EftpsBatchFirstOf(int32_t slot, int32_t group) {
+  for (ListLink* l = batch_list.next; l != &batch_list; l = l->next) {
+    if (batch_of(l)->slot == slot && batch_of(l)->group == group) return batch_of(l);
+  }
+  return nullptr;
+}
+
 void EftpsFreeBatchesBySlot(int32_t slot) {
   free_matching([slot](const EftpsBatch* b) { return b->slot == slot; });
 }

@@ -60,6 +60,8 @@ void EftpsBuildBatches(const struct EftDataSet* set, const FighterObject* owner,
 // capacity 200 holds at most 199); else null.
 EftpsBatch* EftpsBatchAcquire(uint32_t slot, uint32_t def);
 void EftpsBatchRelease(EftpsBatch* batch);
+// The first batch of the list with this slot and texture group, or null.
+EftpsBatch* EftpsBatchFirstOf(int32_t slot, int32_t group);
 void EftpsFreeBatchesBySlot(int32_t slot);
 void EftpsFreeBatchesByOwner(int32_t owner_id);
 void EftpsFreeAllBatches(void);

@@ -117,6 +117,8 @@ constexpr CellTable kCells = make_cells();
 
 extern "C" {
 
+uint32_t EftSectionSize(const void* data) { return section_size(data); }
+
 int EftDataSetFits(const EftDataSet* set) {
   if (set == nullptr || set->ptl == nullptr || set->txg == nullptr) return 0;
   if (set->ptl == set->txg || set->ptl == set->ref || set->txg == set->ref) return 0;

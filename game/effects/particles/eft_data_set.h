@@ -82,6 +82,8 @@ struct EftCell {
 // sizes in the sections' heads), the definitions and groups past their tables, word aligned,
 // and the sections apart. A set that does not fit is refused before relocation.
 int EftDataSetFits(const EftDataSet* set);
+// The size of a section's data, from its head.
+uint32_t EftSectionSize(const void* data);
 void EftDataRelocate(EftDataSet* set);
 // The rectangle of cell `cell` of a group: a count above 16 is 16, and a cell past the
 // layout is its last one.

@@ -21,6 +21,8 @@ T** table_at(const uint32_t* at, uint32_t first = 0) {
 void clear_slot(uint32_t slot) {
   memset(&GameEftSlots.slots[slot], 0, sizeof(EftDataSlot));
   GameEftSlots.first[slot] = 0;
+  GameEftSlots.ptl_end[slot] = nullptr;
+  GameEftSlots.ref_count[slot] = 0;
 }
 
 int32_t header_slot(const EftDataSet* set) {
@@ -55,6 +57,8 @@ void EftDataSlotFill(uint32_t slot, const EftDataSet* set) {
   s.groups = table_at<EftpsTexGroup>(txg + 1);
   s.extra = set->extra != nullptr ? set->extra + 1 : nullptr;
   s.ref = static_cast<uint32_t*>(set->ref);
+  GameEftSlots.ptl_end[slot] = static_cast<const uint8_t*>(set->ptl) + EftSectionSize(set->ptl);
+  GameEftSlots.ref_count[slot] = set->ref != nullptr ? EftSectionSize(set->ref) / 4 : 0;
 }
 
 int32_t EftDataBind(const EftDataSet* set) {
@@ -121,6 +125,13 @@ EftpsTexGroup* EftDataSlotGroup(uint32_t slot, uint32_t group) {
   if (slot >= kEftDataSlots) return nullptr;
   const EftDataSlot& s = GameEftSlots.slots[slot];
   return s.groups != nullptr && group < s.group_count ? s.groups[group] : nullptr;
+}
+
+uint32_t EftDataSlotRef(uint32_t slot, uint32_t n) {
+  if (slot >= kEftDataSlots) return n;
+  const EftDataSlot& s = GameEftSlots.slots[slot];
+  if (s.ref == nullptr) return n;
+  return n < GameEftSlots.ref_count[slot] ? s.ref[n] : 0xFFFFFFFFu;
 }
 
 void EftDataSlotsClear(void) {

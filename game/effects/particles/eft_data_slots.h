@@ -30,6 +30,10 @@ struct EftDataSlots {
   EftDataSlot slots[kEftDataSlots];
   // The first definition index of each slot's table: indexes below it have no entry.
   uint32_t first[kEftDataSlots];
+  // The end of each slot's "ptl" section, which no particle program reads past, and the
+  // entries of its "ref" table.
+  const uint8_t* ptl_end[kEftDataSlots];
+  uint32_t ref_count[kEftDataSlots];
 };
 
 extern EftDataSlots GameEftSlots;
@@ -47,6 +51,9 @@ int EftDataSlotRelease(const EftpsBatch* batch);
 EftpsDef* EftDataSlotDef(uint32_t slot, uint32_t index);
 // A definition's texture group, or null for an index not below the slot's group count.
 EftpsTexGroup* EftDataSlotGroup(uint32_t slot, uint32_t group);
+// The definition index of reference n: entry n of the "ref" table when the set has one
+// (an entry past the table: none, 0xFFFFFFFF), else n.
+uint32_t EftDataSlotRef(uint32_t slot, uint32_t n);
 // Every slot cleared, without freeing.
 void EftDataSlotsClear(void);
 

@@ -4,6 +4,8 @@
 #include "core/base/task.h"
 #include "core/platform/platform.h"
 #include "effects/common/eft_rand.h"
+#include "effects/particles/eft_particle.h"
+#include "effects/system/eft_manager.h"
 #include "sdk/system.h"
 
 EffectSystem GameEffects;
@@ -82,6 +84,7 @@ void EftSystemInit(void) {
   GameEffects.started = 1;
   EftPoolsInit();
   EftRandReset();
+  EftManagerStart(kEftParticleCount, kEftEmitters, kEftFrames);
   EftResSetsClear();
   EftSlotsClear();
   for (int32_t& id : GameEffects.ids) id = -1;
@@ -90,8 +93,7 @@ void EftSystemInit(void) {
 void EftSystemTerm(void) {
   if (GameEffects.started == 0) return;
   GameEffects.started = 0;
-  if (GameEffects.manager != nullptr) TaskDelete(GameEffects.manager);
-  GameEffects.manager = nullptr;
+  EftManagerTerm();
   EftPoolsTerm();
   EftSlotsClear();
 }

@@ -36,8 +36,8 @@ static_assert(sizeof(EffectFrameBuffer) == 12);
 extern EffectSystem GameEffects;
 extern EffectFrameBuffer GameEffectFrameBuffer;
 
-// Once until the stop: the pools, both seeds 0, the resource sets and listener slots cleared
-// and the id set free.
+// Once until the stop: the pools, both seeds 0, the particle system and its manager task,
+// the resource sets and listener slots cleared and the id set free.
 void EftSystemInit(void);
 // Ends the manager task, frees every pool and clears the listener slots, when started.
 void EftSystemTerm(void);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "support/clock_at_zero.h"
 #include "talvok/asset_writer/gim_writer.h"
 #include "talvok/disc_writer/fpk_writer.h"
 
@@ -68,6 +69,14 @@ u32 TexDictGuest::particles_group(u32 slot, u32 group) { return call(symbols::sy
 int TexDictGuest::particles_run(const std::string& name, const std::vector<u8>& specs) {
   const u32 at = guest_.put(kStrings - GuestCall::kInput + 0x8000, specs);
   return static_cast<int>(call(symbols::sym_texdict_particles_run, {put_string(name), at}));
+}
+void TexDictGuest::effects_setup() {
+  test_support::register_clock_at_zero(guest_.runtime());
+  call(symbols::sym_texdict_effects_setup, {});
+}
+int TexDictGuest::particles_sim(const std::string& name, const std::vector<u8>& specs) {
+  const u32 at = guest_.put(kStrings - GuestCall::kInput + 0x8000, specs);
+  return static_cast<int>(call(symbols::sym_texdict_particles_sim, {put_string(name), at}));
 }
 u32 TexDictGuest::res_set_acquire(int id) { return call(symbols::sym_EftResSetAcquire, {static_cast<u32>(id)}); }
 void TexDictGuest::res_set_load(u32 set, u32 n, const std::string& name) {

@@ -77,6 +77,10 @@ class TexDictGuest {
   // texdict_particles_run: the set loaded, bound, batched by `specs` (bytes of {capacity,
   // flags} pairs) and released; its slot or -1.
   int particles_run(const std::string& name, const std::vector<u8>& specs);
+  // texdict_effects_setup once, then texdict_particles_sim: the set's emitters run for 60
+  // frames of the manager and its passes, and everything is stopped and released.
+  void effects_setup();
+  int particles_sim(const std::string& name, const std::vector<u8>& specs);
   // The effects' resource sets of dictionaries.
   u32 res_set_acquire(int id);
   void res_set_load(u32 set, u32 n, const std::string& name);

@@ -10,7 +10,7 @@
 #include "guest_test.h"
 
 extern "C" {
-uint8_t system_arena[256u << 10] __attribute__((aligned(64)));
+uint8_t system_arena[512u << 10] __attribute__((aligned(64)));
 }
 
 namespace {

@@ -2,11 +2,16 @@
 // time: a fresh heap, slot table and resource cache over a fixed arena, with the test's pack
 // banked and open, so the dictionaries' files come from it.
 #include "core/base/heap.h"
+#include "core/base/math_tables.h"
+#include "core/base/task.h"
 #include "core/base/sys_work.h"
 #include "core/platform/platform.h"
 #include "effects/particles/eft_batches.h"
 #include "effects/particles/eft_data_slots.h"
+#include "effects/particles/eft_emitter.h"
+#include "effects/system/eft_manager.h"
 #include "effects/system/eft_res_sets.h"
+#include "effects/system/effect_system.h"
 #include "counted_slots.h"
 #include "files/file_access.h"
 #include "files/file_bank.h"
@@ -18,6 +23,7 @@
 #include "files/tex_slots.h"
 #include "guest_test.h"
 #include "render3d/model/model_instance.h"
+#include "sdk/ge_list.h"
 #include "sdk/gu.h"
 #include "sdk/string.h"
 #include "ui2d/tex_packs.h"
@@ -30,6 +36,12 @@ namespace {
 
 constexpr uint32_t kHeapBytes = 8u << 20;
 constexpr uint32_t kResources = 64;
+constexpr uint32_t kSimFrames = 60;
+constexpr uint32_t kEffectListWords = 4096;  // a list too small for many batches
+constexpr uint32_t kEmittersPerSet = 256;
+
+uint8_t sys_area[160u << 10] __attribute__((aligned(64)));
+uint32_t effect_list[kEffectListWords];
 
 }  // namespace
 
@@ -163,6 +175,38 @@ int32_t texdict_particles_run(const char* name, const EftBatchSpec* specs) {
   return slot;
 }
 
+// What the particle runs need beside the heap: the maths tables and the task ring.
+void texdict_effects_setup(void) {
+  HeapInit(&SysHeap, sys_area, sizeof sys_area);
+  MathInitTables();
+  TaskInit();
+}
+
+// After texdict_effects_setup: the effect system started, the set `name` loaded and bound,
+// its batches built with `specs`, an emitter for each definition, 60 frames of the manager
+// with its four passes drawn into a small list each, then the system stopped and the set
+// released, the heap checked; the slot, or -1 when refused.
+int32_t texdict_particles_sim(const char* name, const EftBatchSpec* specs) {
+  EftSystemInit();
+  ResEntry* entry = find_resource(name, kResParticles);
+  const int32_t slot = entry != nullptr ? EftDataLoad(static_cast<EftDataSet*>(entry->data)) : -1;
+  if (slot >= 0) {
+    EftpsBuildBatches(static_cast<EftDataSet*>(entry->data), nullptr, specs, slot);
+    const uint32_t defs = EftDataSlotGet(static_cast<uint32_t>(slot))->def_count;
+    for (uint32_t d = 0; d < defs && d < kEmittersPerSet; ++d) EftpsEmitterCreate(d & 7, static_cast<uint32_t>(slot), d);
+    GameSysWork.draw_enable = 0x28;
+    for (uint32_t frame = 0; frame < kSimFrames; ++frame) {
+      EftManagerTask(GameEffects.manager, kTaskStep);
+      ge_list_begin(gu_list(), effect_list, kEffectListWords);
+      for (uint32_t pass = 0; pass < 4; ++pass) EftManagerTask(GameEffects.manager, 0x10u << pass);
+    }
+  }
+  EftSystemTerm();
+  if (entry != nullptr) ResRelease(entry);
+  HeapCheck(&MainHeap);
+  return slot;
+}
+
 void test_main(void) {
   const void* const entries[] = {
       reinterpret_cast<const void*>(texdict_setup),        reinterpret_cast<const void*>(texdict_heap_used),
@@ -184,7 +228,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(EftResSetLoad),        reinterpret_cast<const void*>(EftResSetRelease),
       reinterpret_cast<const void*>(EftResDict),           reinterpret_cast<const void*>(EftResTexFind),
       reinterpret_cast<const void*>(EftResTexEntry),       reinterpret_cast<const void*>(EftResSetsClear),
-      reinterpret_cast<const void*>(texdict_particles_run)};
+      reinterpret_cast<const void*>(texdict_particles_run), reinterpret_cast<const void*>(texdict_effects_setup),
+      reinterpret_cast<const void*>(texdict_particles_sim)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
