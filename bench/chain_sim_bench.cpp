@@ -53,17 +53,8 @@ BENCHMARK(BM_ChainCollideBodyPerJoint)->UseManualTime()->Iterations(3)->Unit(ben
 
 // One frame of a fighter slot's sixteen chains; `share` is its part of a 16.683 ms frame.
 void BM_FighterSlotChainsFrame(benchmark::State& state) {
-  double seconds = 0;
-  for (auto _ : state) {
-    const double base = recompiled_seconds(0, kBoth), full = recompiled_seconds(kFrames, kBoth);
-    if (base < 0 || full < 0) {
-      state.SkipWithError("the recompiled program did not finish");
-      break;
-    }
-    seconds = std::max(full - base, 1e-9) / kFrames;
-    state.SetIterationTime(seconds);
-  }
-  state.counters["share"] = seconds / kFrameBudget;
+  bench_support::time_frames(state, kFrames, kFrameBudget, "the recompiled program did not finish",
+                             [](u32 frames) { return recompiled_seconds(frames, kBoth); });
 }
 BENCHMARK(BM_FighterSlotChainsFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 

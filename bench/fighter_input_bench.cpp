@@ -22,18 +22,9 @@ constexpr u32 kFrames = 600, kMode = 1;
 constexpr double kFrameBudget = 16.683e-3;
 
 void BM_TwoFightersInputFrame(benchmark::State& state) {
-  double seconds = 0;
-  for (auto _ : state) {
-    const double base = bench_support::recompiled_frames_seconds(game_input_bench_program_program(), 0, kMode);
-    const double full = bench_support::recompiled_frames_seconds(game_input_bench_program_program(), kFrames, kMode);
-    if (base < 0 || full < 0) {
-      state.SkipWithError("the recompiled program did not finish");
-      break;
-    }
-    seconds = std::max(full - base, 1e-9) / kFrames;
-    state.SetIterationTime(seconds);
-  }
-  state.counters["share"] = seconds / kFrameBudget;
+  bench_support::time_frames(state, kFrames, kFrameBudget, "the recompiled program did not finish", [](u32 frames) {
+    return bench_support::recompiled_frames_seconds(game_input_bench_program_program(), frames, kMode);
+  });
 }
 BENCHMARK(BM_TwoFightersInputFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 

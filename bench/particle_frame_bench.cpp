@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cpu_seconds.h"
+#include "frames_run.h"
 #include "game_particle_bench_program_program.h"
 #include "qemu_rounds.h"
 #include "support/guest_program_run.h"
@@ -60,8 +61,9 @@ std::vector<u8> par() {
 std::vector<u8> input(u32 frames) {
   const std::vector<u8> file = par();
   const u32 head[3] = {frames, 0, static_cast<u32>(file.size())};
-  std::vector<u8> in(reinterpret_cast<const u8*>(head), reinterpret_cast<const u8*>(head) + sizeof head);
-  in.insert(in.end(), file.begin(), file.end());
+  std::vector<u8> in(sizeof head + file.size());
+  std::memcpy(in.data(), head, sizeof head);
+  std::memcpy(in.data() + sizeof head, file.data(), file.size());
   return in;
 }
 
@@ -86,18 +88,9 @@ double recompiled_seconds(u32 frames, Scene* scene) {
 }
 
 void BM_ParticleFrame(benchmark::State& state) {
-  double seconds = 0;
   Scene scene;
-  for (auto _ : state) {
-    const double base = recompiled_seconds(0, &scene), full = recompiled_seconds(kFrames, &scene);
-    if (base < 0 || full < 0) {
-      state.SkipWithError("the recompiled program did not run every frame");
-      break;
-    }
-    seconds = std::max(full - base, 1e-9) / kFrames;
-    state.SetIterationTime(seconds);
-  }
-  state.counters["share"] = seconds / kFrameBudget;
+  bench_support::time_frames(state, kFrames, kFrameBudget, "the recompiled program did not run every frame",
+                             [&scene](u32 frames) { return recompiled_seconds(frames, &scene); });
   state.counters["particles"] = scene.particles;
   state.counters["quads"] = scene.quads;
 }

@@ -30,17 +30,8 @@ double recompiled_seconds(u32 frames, Mode mode) {
 }
 
 void time_recompiled(benchmark::State& state, Mode mode) {
-  double seconds = 0;
-  for (auto _ : state) {
-    const double base = recompiled_seconds(0, mode), full = recompiled_seconds(kFrames, mode);
-    if (base < 0 || full < 0) {
-      state.SkipWithError("the recompiled program did not finish");
-      break;
-    }
-    seconds = std::max(full - base, 1e-9) / kFrames;
-    state.SetIterationTime(seconds);
-  }
-  state.counters["share"] = seconds / kFrameBudget;
+  bench_support::time_frames(state, kFrames, kFrameBudget, "the recompiled program did not finish",
+                             [mode](u32 frames) { return recompiled_seconds(frames, mode); });
 }
 
 void BM_StageRays100(benchmark::State& state) { time_recompiled(state, kRays); }
