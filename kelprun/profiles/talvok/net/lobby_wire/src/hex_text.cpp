@@ -1,5 +1,7 @@
 #include "talvok/lobby_wire/hex_text.h"
 
+#include "kelprun/sha256.h"
+
 namespace talvok {
 
 namespace {
@@ -14,15 +16,7 @@ int digit_value(char c) {
 }  // namespace
 
 std::string hex_encode(std::string_view bytes) {
-  static constexpr char DIGITS[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    out.push_back(DIGITS[byte >> 4]);
-    out.push_back(DIGITS[byte & 0xF]);
-  }
-  return out;
+  return kelprun::to_hex({reinterpret_cast<const kelprun::u8*>(bytes.data()), bytes.size()});
 }
 
 bool hex_decode(std::string_view text, std::string& out) {
