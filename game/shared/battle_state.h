@@ -15,6 +15,7 @@ enum {
   kSideFlagBit7 = 0x80,                         /* SideFlags */
   kRoundFlagFreshBattle = 0x10000000,           /* RoundFlags: set by the clear */
   kFlowPhaseLeavingNetPlay = 4,
+  kGameModeBattleRoyale = 6,
   kGameModeWireless = 7
 };
 

@@ -7,6 +7,8 @@
 
 #include <stdint.h>
 
+#include "shared/fighter_actions.h"
+#include "shared/fighter_props.h"
 #include "shared/hit_volume_set.h"
 #include "shared/shared_assert.h"
 
@@ -100,7 +102,9 @@ typedef struct FighterObject {
   uint8_t reserved_524[4];      /* +524 */
   uint32_t state_flags;         /* +528 */
   uint32_t status[10];          /* +532 .. +571: the status words +532, +536, ... +568 */
-  uint8_t reserved_572[52];     /* +572 */
+  uint8_t reserved_572[42];     /* +572 */
+  int16_t stance;               /* +614: the stance (parameter set) value */
+  uint8_t reserved_616[8];      /* +616 */
   int32_t base_life;            /* +624: life of one bar of the current parameter set */
   int32_t max_life;             /* +628 */
   uint8_t reserved_632[4];      /* +632 */
@@ -113,7 +117,10 @@ typedef struct FighterObject {
   uint8_t reserved_660[16];     /* +660 */
   float side_meter;             /* +676: the tag gauge 0-300 */
   int32_t boost_active;         /* +680: 1 in boost mode */
-  uint8_t reserved_684[28];     /* +684 */
+  int32_t tag_link;             /* +684: the link word of a tag-team member */
+  uint8_t reserved_688[8];      /* +688 */
+  int32_t partner_link;         /* +696: 1 hand over to the partner, 0x100000 + n take action n */
+  uint8_t reserved_700[12];     /* +700 */
   int32_t boost_timer;          /* +712: boost time left, tenths of frames */
   int32_t boost_start;          /* +716: the boost timer's start value */
   uint8_t reserved_720[20];     /* +720 */
@@ -130,10 +137,17 @@ typedef struct FighterObject {
   float floor_value;            /* +1468: the y of the body point */
   uint8_t reserved_1472[40];    /* +1472 */
   int32_t action;               /* +1512: the current action; 19 and 388 are out of play */
-  uint8_t reserved_1516[132];   /* +1516 */
+  int32_t committed_action;     /* +1516: the action whose commit last ran; -1 forces one */
+  int32_t previous_action;      /* +1520 */
+  int32_t requested_action;     /* +1524: while +528 has 0x400 */
+  int32_t queued_action;        /* +1528: while +528 has 0x800, taken once grounded */
+  uint8_t reserved_1532[116];   /* +1532 */
   float time_step;              /* +1648: the fighter's step of time (1.0 a frame) */
   int32_t motion_frame;         /* +1652: the current motion frame x 256 */
-  uint8_t reserved_1656[1612];  /* +1656 */
+  int32_t motion_frame_before;  /* +1656: +1652 at the end of the previous action */
+  float action_time;            /* +1660: frames in the current action */
+  int32_t action_frames;        /* +1664: frames since the action began */
+  PropRecord props[kFighterProps]; /* +1668 */
   HitVolumeSet attack_set;      /* +3268 */
   uint8_t reserved_4072[4];     /* +4072 */
   uint8_t attack_capsules[528]; /* +4076: 12 capsule volumes of the attack set */
@@ -148,9 +162,15 @@ typedef struct FighterObject {
   uint32_t command_flags;       /* +7196 */
   uint32_t button_table;        /* +7200 */
   uint32_t command_list;        /* +7204: the special-move command list */
-  uint8_t reserved_7208[3712];  /* +7208 */
+  uint32_t action_table;        /* +7208: up to 72 offsets into the package's data block, -1 ends */
+  ActionProgramEntry programs[kActionPrograms]; /* +7212 */
+  ActionDecision decisions[kActionDecisions];   /* +9228 */
+  int32_t decision_write;       /* +9340 */
+  int32_t decision_read;        /* +9344 */
+  uint8_t reserved_9348[1572];  /* +9348 */
   int32_t stop_counter;         /* +10920: frames the fighter stands stopped */
-  uint8_t reserved_10924[8];    /* +10924 */
+  int32_t stop_counter_b;       /* +10924 */
+  uint8_t reserved_10928[4];    /* +10928 */
   int32_t second_stop;          /* +10932: the second stop counter */
   uint8_t reserved_10936[12];   /* +10936 */
   int32_t hit_stop;             /* +10948: the hit-stop counter */
@@ -165,7 +185,15 @@ typedef struct FighterObject {
   uint32_t cpu_state;           /* +11116: the computer player's state, 0 none */
   uint32_t cpu_awareness;       /* +11120: its awareness record, 0 none */
   uint32_t cpu_moves;           /* +11124: its move table */
-  uint8_t reserved_11128[184];  /* +11128 */
+  uint8_t reserved_11128[8];    /* +11128 */
+  int32_t action_word_11136;    /* +11136: cleared by every commit, as are +11164, +11256, +11260 */
+  uint8_t reserved_11140[24];   /* +11140 */
+  int32_t action_word_11164;    /* +11164 */
+  uint8_t reserved_11168[88];   /* +11168 */
+  int32_t action_timers[2];     /* +11256 */
+  uint8_t reserved_11264[28];   /* +11264 */
+  int32_t switch_count;         /* +11292: partner switches of player 0's team in game mode 6, at most 99 */
+  uint8_t reserved_11296[16];   /* +11296 */
   int32_t rounds_won;           /* +11312 */
   uint32_t voice_flags;         /* +11316: the voice request's flags */
   int32_t voice_frames;         /* +11320: frames since the voice request */
@@ -184,7 +212,14 @@ typedef struct FighterObject {
   uint8_t reserved_11376[4];    /* +11376 */
   uint32_t hold_link;           /* +11380 */
   uint32_t grab_link;           /* +11384: a grab link record, word +4 the other player */
-  uint8_t reserved_11388[256];  /* +11388 */
+  uint8_t reserved_11388[4];    /* +11388 */
+  int32_t hold_words[2];        /* +11392: cleared with the stop counters when a partner switches in */
+  uint8_t reserved_11400[1];    /* +11400 */
+  uint8_t net_synced;           /* +11401: the actions are synchronised with the peer */
+  uint8_t reserved_11402[2];    /* +11402 */
+  int32_t net_action;           /* +11404: the action last received from the peer */
+  int32_t net_detail;           /* +11408: the detail word sent with the action */
+  uint8_t reserved_11412[232];  /* +11412 */
   FighterTimedState timed_states[kFighterTimedStates]; /* +11644: entries 0-3 by applier, 4 self-given */
   uint8_t reserved_11684[28];   /* +11684 */
 } FighterObject;
@@ -278,5 +313,24 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, cpu_state) == 11116, "Fig
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, cpu_awareness) == 11120, "FighterObject CPU awareness");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, team_node) == 11344, "FighterObject team node");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, last_companion) == 11364, "FighterObject last companion");
+
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, stance) == 614, "FighterObject stance");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, tag_link) == 684, "FighterObject tag link");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, partner_link) == 696, "FighterObject partner link");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, committed_action) == 1516, "FighterObject committed action");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, queued_action) == 1528, "FighterObject queued action");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, action_frames) == 1664, "FighterObject action frames");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, props) == 1668, "FighterObject props");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, action_table) == 7208, "FighterObject action table");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, programs) == 7212, "FighterObject action programs");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, decisions) == 9228, "FighterObject decision ring");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, decision_read) == 9344, "FighterObject decision read index");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, stop_counter_b) == 10924, "FighterObject +10924");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, action_word_11136) == 11136, "FighterObject +11136");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, action_word_11164) == 11164, "FighterObject +11164");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, action_timers) == 11256, "FighterObject +11256");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, switch_count) == 11292, "FighterObject switch count");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, hold_words) == 11392, "FighterObject +11392");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, net_detail) == 11408, "FighterObject network detail");
 
 #endif

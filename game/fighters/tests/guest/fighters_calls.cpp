@@ -36,6 +36,8 @@
 extern "C" {
 uint8_t fighters_arena[1u << 20] __attribute__((aligned(64)));
 uint8_t input_sys_area[0x20000] __attribute__((aligned(64)));
+// The action programs' entries (action_calls.cpp), kept in the image the same way.
+void action_entries(void);
 }
 
 namespace {
@@ -266,6 +268,7 @@ void test_main(void) {
       reinterpret_cast<const void*>(&GameTeamHeads), reinterpret_cast<const void*>(&ChrSideLeaders),
       reinterpret_cast<const void*>(ChrInBoostMode), reinterpret_cast<const void*>(&GameEventBlock)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
+  action_entries();
 }
 
 }  // extern "C"
