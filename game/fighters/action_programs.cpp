@@ -1,14 +1,11 @@
 #include "fighters/action_programs.h"
 
 #include "battle/btl_vitals.h"
-#include "core/base/pin.h"
 #include "fighters/action_program_ops.h"
 #include "fighters/chr_filter_input.h"
 #include "fighters/chr_status.h"
 #include "fighters/package_block.h"
 #include "sdk/string.h"
-
-GAME_PIN(ACTION_CONDITIONS) ActionConditionBlock ActionConditions;
 
 namespace {
 
