@@ -107,13 +107,14 @@ void send_action(FighterObject* f) {
   AdhocSendStateMsg2(f->player, &where);
 }
 
-// What survives an action change of each status word.
+// What survives an action change of each status word; +556 bit 0x10000 survives only while
+// +548 has bit 0x10000000.
 struct KeptBits {
   int32_t offset;
   uint32_t mask;
 };
 constexpr KeptBits kKept[] = {
-    {540, 0x53FF3EBF}, {544, ~0x1D0Eu}, {552, 0x80876200}, {556, 0x9FB902B8}, {560, 0xE02795FF}, {564, 0xFBB0FF6B},
+    {540, 0x53FF3EBF}, {544, ~0x1D0Eu}, {552, 0x80876200}, {556, 0x9FB902B8 & ~0x10000u}, {560, 0xE02795FF}, {564, 0xFBB0FF6B},
 };
 
 void mask_status(FighterObject* f) {
