@@ -155,7 +155,10 @@ typedef struct FighterObject {
   uint8_t reserved_4748[964];   /* +4748 */
   HitVolumeSet second_set;      /* +5712: scheduled by its own script command only */
   uint8_t attack_spheres[336];  /* +6516: 12 sphere volumes, when an action asks for spheres */
-  uint8_t reserved_6852[168];   /* +6852 */
+  uint8_t reserved_6852[152];   /* +6852 */
+  int32_t connect_action;       /* +7004: a throw's action for the thrower */
+  int32_t linked_action;        /* +7008: the thrown fighter's action, copied to a grab's victim */
+  uint8_t reserved_7012[8];     /* +7012 */
   int32_t attack_target_slot;   /* +7020: -1 when an attack window takes an owner */
   FighterInput input;           /* +7024 */
   int32_t input_source;         /* +7192: non-zero exchanges raw words during log play */
@@ -174,7 +177,8 @@ typedef struct FighterObject {
   int32_t second_stop;          /* +10932: the second stop counter */
   uint8_t reserved_10936[12];   /* +10936 */
   int32_t hit_stop;             /* +10948: the hit-stop counter */
-  uint8_t reserved_10952[72];   /* +10952 */
+  int32_t pending_hit_stop[12]; /* +10952: by the slot of the fighter that imposed it */
+  uint8_t reserved_11000[24];   /* +11000 */
   uint32_t look_at[4];          /* +11024: the fighter's look-at controllers by slot */
   uint32_t model_colour;         /* +11040: the colour the body model is drawn in */
   uint8_t reserved_11044[4];    /* +11044 */
@@ -189,7 +193,11 @@ typedef struct FighterObject {
   int32_t action_word_11136;    /* +11136: cleared by every commit, as are +11164, +11256, +11260 */
   uint8_t reserved_11140[24];   /* +11140 */
   int32_t action_word_11164;    /* +11164 */
-  uint8_t reserved_11168[88];   /* +11168 */
+  uint8_t reserved_11168[40];   /* +11168 */
+  int32_t grab_counter_a;       /* +11208: a grab of a fighter in +532 0x20000 waits while positive */
+  uint8_t reserved_11212[24];   /* +11212 */
+  int32_t grab_counter_b;       /* +11236: grabs without a waiver wait while positive */
+  uint8_t reserved_11240[16];   /* +11240 */
   int32_t action_timers[2];     /* +11256 */
   uint8_t reserved_11264[28];   /* +11264 */
   int32_t switch_count;         /* +11292: partner switches of player 0's team in game mode 6, at most 99 */
@@ -212,7 +220,7 @@ typedef struct FighterObject {
   uint8_t reserved_11376[4];    /* +11376 */
   uint32_t hold_link;           /* +11380 */
   uint32_t grab_link;           /* +11384: a grab link record, word +4 the other player */
-  uint8_t reserved_11388[4];    /* +11388 */
+  uint32_t holder;              /* +11388: the fighter holding this one */
   int32_t hold_words[2];        /* +11392: cleared with the stop counters when a partner switches in */
   uint8_t reserved_11400[1];    /* +11400 */
   uint8_t net_synced;           /* +11401: the actions are synchronised with the peer */
@@ -332,5 +340,10 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, action_timers) == 11256, 
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, switch_count) == 11292, "FighterObject switch count");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, hold_words) == 11392, "FighterObject +11392");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, net_detail) == 11408, "FighterObject network detail");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, linked_action) == 7008, "FighterObject linked action");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, pending_hit_stop) == 10952, "FighterObject pending hit-stop");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, grab_counter_a) == 11208, "FighterObject +11208");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, grab_counter_b) == 11236, "FighterObject +11236");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, holder) == 11388, "FighterObject holder");
 
 #endif

@@ -4,6 +4,9 @@
 
 #include "fighters/action_commit.h"
 #include "fighters/action_programs.h"
+#include "fighters/chr_grabs.h"
+#include "fighters/chr_props.h"
+#include "fighters/chr_tables.h"
 #include "core/base/math_rotations.h"
 #include "files/res_cache.h"
 #include "guest_test.h"
@@ -72,7 +75,14 @@ void action_entries(void) {
       reinterpret_cast<const void*>(act_cancel_window), reinterpret_cast<const void*>(act_commit),
       reinterpret_cast<const void*>(act_detail), reinterpret_cast<const void*>(act_take),
       reinterpret_cast<const void*>(MathMatRotAxis), reinterpret_cast<const void*>(&ActionConditions),
-      reinterpret_cast<const void*>(act_package)};
+      reinterpret_cast<const void*>(act_package), reinterpret_cast<const void*>(ChrCheckGrab),
+      reinterpret_cast<const void*>(ChrLinkGrab), reinterpret_cast<const void*>(ChrUpdateGrabLink),
+      reinterpret_cast<const void*>(BtlEventReachedStep), reinterpret_cast<const void*>(ChrPropAddModel),
+      reinterpret_cast<const void*>(ChrPropShow), reinterpret_cast<const void*>(ChrPropHide),
+      reinterpret_cast<const void*>(ChrSetPropJoint), reinterpret_cast<const void*>(ChrSetPropOffset),
+      reinterpret_cast<const void*>(ChrPropsClearOffsets), reinterpret_cast<const void*>(ChrPropsResetOffsets),
+      reinterpret_cast<const void*>(ChrPropsReset), reinterpret_cast<const void*>(ChrTablesInit),
+      reinterpret_cast<const void*>(ChrTeamLink)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
