@@ -14,6 +14,8 @@ struct FighterObject;
 // 1 the switch goes ahead, 2 refused (no partner, or the partner not waiting in action 19),
 // 0 or -1 not possible now.
 int32_t ChrCanSwitchPartner(const FighterObject* fighter);
+// The pair action of the fighter's character with its tag partner's.
+int32_t ChrTeamAttackAction(const FighterObject* fighter);
 // The pair's entry action; minus the default action when the pair has none (null: -192).
 int32_t ChrTeamAttackEntry(const FighterObject* fighter);
 // n + 0x100000 into the link word (+684 for a tag-team member, else +696); 0 without a partner.

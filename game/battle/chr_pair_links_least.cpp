@@ -32,6 +32,8 @@ int32_t ChrCanSwitchPartner(const FighterObject* fighter) {
   return switch_sealed(fighter) || switch_sealed(partner) ? 0 : 1;
 }
 
+int32_t ChrTeamAttackAction(const FighterObject*) { return kDefaultEntry; }
+
 int32_t ChrTeamAttackEntry(const FighterObject*) { return -kDefaultEntry; }
 
 int32_t ChrSetLinkWord(FighterObject* fighter, int32_t n) {

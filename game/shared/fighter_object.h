@@ -114,13 +114,16 @@ typedef struct FighterObject {
   int32_t combo_damage;         /* +648: damage since the fighter last stood free; the HUD's hold word */
   float gauge_max;              /* +652 */
   float gauge;                  /* +656: the special gauge 0-3 */
-  uint8_t reserved_660[16];     /* +660 */
+  float pending_gauge;          /* +660: the gauge change to apply, -3..3 */
+  uint8_t reserved_664[12];     /* +664 */
   float side_meter;             /* +676: the tag gauge 0-300 */
   int32_t boost_active;         /* +680: 1 in boost mode */
   int32_t tag_link;             /* +684: the link word of a tag-team member */
-  uint8_t reserved_688[8];      /* +688 */
+  int32_t switch_posted;        /* +688: 1 once this fighter started a switch its partner answers */
+  int32_t tag_countdown;        /* +692: 3 when the tag button armed it, down to 0, then -1 idle */
   int32_t partner_link;         /* +696: 1 hand over to the partner, 0x100000 + n take action n */
-  uint8_t reserved_700[12];     /* +700 */
+  uint8_t switch_paid;          /* +700: the last switch was paid out of a hit state */
+  uint8_t reserved_701[11];     /* +701 */
   int32_t boost_timer;          /* +712: boost time left, tenths of frames */
   int32_t boost_start;          /* +716: the boost timer's start value */
   uint8_t reserved_720[20];     /* +720 */
@@ -345,5 +348,8 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, pending_hit_stop) == 1095
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, grab_counter_a) == 11208, "FighterObject +11208");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, grab_counter_b) == 11236, "FighterObject +11236");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, holder) == 11388, "FighterObject holder");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, pending_gauge) == 660, "FighterObject pending gauge");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, tag_countdown) == 692, "FighterObject tag countdown");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, switch_paid) == 700, "FighterObject switch paid");
 
 #endif

@@ -7,6 +7,7 @@
 #include "fighters/chr_grabs.h"
 #include "fighters/chr_props.h"
 #include "fighters/chr_tables.h"
+#include "fighters/chr_tag_switch.h"
 #include "core/base/math_rotations.h"
 #include "files/res_cache.h"
 #include "guest_test.h"
@@ -82,7 +83,8 @@ void action_entries(void) {
       reinterpret_cast<const void*>(ChrSetPropJoint), reinterpret_cast<const void*>(ChrSetPropOffset),
       reinterpret_cast<const void*>(ChrPropsClearOffsets), reinterpret_cast<const void*>(ChrPropsResetOffsets),
       reinterpret_cast<const void*>(ChrPropsReset), reinterpret_cast<const void*>(ChrTablesInit),
-      reinterpret_cast<const void*>(ChrTeamLink)};
+      reinterpret_cast<const void*>(ChrTeamLink), reinterpret_cast<const void*>(ChrTagOutStep),
+      reinterpret_cast<const void*>(ChrTagInStep), reinterpret_cast<const void*>(ChrSelectTagMove)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
