@@ -132,7 +132,10 @@ typedef struct FighterObject {
   float position[3];            /* +1280: the position in the world */
   uint8_t reserved_1292[36];    /* +1292 */
   int32_t facing;               /* +1328: 16-bit angle */
-  uint8_t reserved_1332[116];   /* +1332 */
+  uint8_t reserved_1332[104];   /* +1332 */
+  int32_t turn_frames;          /* +1436: frames left of the limited turn (+540 0x4000) */
+  int32_t turn_limit;           /* +1440: its angle limit; negative turns the back toward the target */
+  int32_t turn_step;            /* +1444: its largest turn a frame */
   uint32_t battle_record;       /* +1448: the fighter's battle record, 0 when none */
   uint8_t reserved_1452[4];     /* +1452 */
   float ground_height;          /* +1456: the y of the ground point */
@@ -351,5 +354,6 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, holder) == 11388, "Fighte
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, pending_gauge) == 660, "FighterObject pending gauge");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, tag_countdown) == 692, "FighterObject tag countdown");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, switch_paid) == 700, "FighterObject switch paid");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, turn_step) == 1444, "FighterObject turn step");
 
 #endif

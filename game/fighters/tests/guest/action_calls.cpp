@@ -4,11 +4,13 @@
 
 #include "fighters/action_commit.h"
 #include "fighters/action_programs.h"
+#include "fighters/chr_facing.h"
 #include "fighters/chr_grabs.h"
 #include "fighters/chr_props.h"
 #include "fighters/chr_tables.h"
 #include "fighters/chr_tag_switch.h"
 #include "core/base/math_rotations.h"
+#include "core/base/math_tables.h"
 #include "files/res_cache.h"
 #include "guest_test.h"
 #include "script/seq_records.h"
@@ -84,7 +86,11 @@ void action_entries(void) {
       reinterpret_cast<const void*>(ChrPropsClearOffsets), reinterpret_cast<const void*>(ChrPropsResetOffsets),
       reinterpret_cast<const void*>(ChrPropsReset), reinterpret_cast<const void*>(ChrTablesInit),
       reinterpret_cast<const void*>(ChrTeamLink), reinterpret_cast<const void*>(ChrTagOutStep),
-      reinterpret_cast<const void*>(ChrTagInStep), reinterpret_cast<const void*>(ChrSelectTagMove)};
+      reinterpret_cast<const void*>(ChrTagInStep), reinterpret_cast<const void*>(ChrSelectTagMove),
+      reinterpret_cast<const void*>(ChrUpdateFacing), reinterpret_cast<const void*>(ChrRelativeDirFlags),
+      reinterpret_cast<const void*>(ChrUpdateRelativeDir), reinterpret_cast<const void*>(ChrFaceToward),
+      reinterpret_cast<const void*>(BtlUpdateFightersCentre), reinterpret_cast<const void*>(&GameFightersCentre),
+      reinterpret_cast<const void*>(MathInitTables)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
