@@ -2,9 +2,9 @@
 // it under qemu-mipsel (game/fighters/tests/guest/action_bench_program.cpp): each frame both
 // fighters' input changes, all 72 programs of each run (ChrRunActionPrograms), the fighter
 // turns (ChrUpdateFacing), a ready decision is taken and the action committed
-// (ChrCommitAction), with its share of a 16.683 ms frame. A figure is a run of 600 frames less
-// a run of none (the program's start), divided by the frames, in CPU time (qemu-mipsel's as a
-// child process).
+// (ChrCommitAction), with its share of a 16.683 ms frame. A figure is a run of 20,000 frames
+// less a run of none (the program's start, which builds the maths tables and outweighs a few
+// hundred frames), divided by the frames, in CPU time (qemu-mipsel's as a child process).
 #include <benchmark/benchmark.h>
 
 #include "frames_run.h"
@@ -16,7 +16,7 @@ namespace {
 
 using kelprun::u32;
 
-constexpr u32 kFrames = 600, kMode = 1;
+constexpr u32 kFrames = 20000, kMode = 1;
 constexpr double kFrameBudget = 16.683e-3;
 
 void BM_TwoFightersActionFrame(benchmark::State& state) {

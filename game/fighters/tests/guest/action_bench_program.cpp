@@ -26,13 +26,14 @@ namespace {
 
 constexpr uint32_t kPrograms = 72, kTableWords = 72;
 
-// Program i: wait for actions {i mod 6, 6}, a window, an input test, fire i mod 8 + 1, end.
+// Program i: wait for actions {i mod 9, (i + 4) mod 9} (every action a program fires is in
+// some list), a window, an input test, fire i mod 8 + 1, end.
 uint32_t write_package() {
   uint32_t* words = reinterpret_cast<uint32_t*>(act_package);
   uint32_t at = kTableWords;
   for (uint32_t i = 0; i < kPrograms; ++i) {
     words[i] = 4 * at;
-    const uint32_t program[] = {6, 2, i % 6, 6, 2, 0xFFFFFFFFu, 40, 2, 3, 2, 0x10u << (i % 4), 0x10u << (i % 4),
+    const uint32_t program[] = {6, 2, i % 9, (i + 4) % 9, 2, 0xFFFFFFFFu, 40, 2, 3, 2, 0x10u << (i % 4), 0x10u << (i % 4),
                                 0, i % 8 + 1, 24};
     for (uint32_t word : program) words[at++] = word;
   }
@@ -54,7 +55,6 @@ extern "C" void test_main(void) {
     for (FighterStatusSlot& slot : f.status_slots) slot.kind = -1;
     f.action_table = reinterpret_cast<uint32_t>(act_package);
     f.status[kFighterStatus540] = 0x1 | 0x8000;
-    f.attack_set.state = kHitSetOpen;
     f.committed_action = -1;
     ChrBindActionTable(&f, -1);
   }
@@ -67,6 +67,8 @@ extern "C" void test_main(void) {
       seed = seed * 1103515245u + 12345u;
       f.input.pressed = (seed >> 12) & 0xF0u;
       f.input.held ^= (seed >> 20) & 0x3Fu;
+      // Each action's attack window opens again (the commit resets the set).
+      f.attack_set.state = kHitSetOpen;
       f.attack_set.open_time = static_cast<float>(t % 50);
       ChrRunActionPrograms(&f);
       ChrUpdateFacing(&f);
