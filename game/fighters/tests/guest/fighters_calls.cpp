@@ -7,7 +7,10 @@
 #include "core/platform/pad_input.h"
 #include "core/spine/game_records.h"
 #include "battle/pair_event.h"
+#include "fighters/chr_commands.h"
+#include "fighters/chr_conditions.h"
 #include "fighters/chr_for_each.h"
+#include "fighters/chr_meters.h"
 #include "fighters/chr_status.h"
 #include "fighters/chr_slots.h"
 #include "fighters/chr_tables.h"
@@ -264,7 +267,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(ChrGetBySlot),  reinterpret_cast<const void*>(ChrCountTeamFlags),
       reinterpret_cast<const void*>(ChrGetTeamFirst), reinterpret_cast<const void*>(&ObjectSlotTable),
       reinterpret_cast<const void*>(&GameTeamHeads), reinterpret_cast<const void*>(&ChrSideLeaders),
-      reinterpret_cast<const void*>(ChrInBoostMode), reinterpret_cast<const void*>(&GameEventBlock)};
+      reinterpret_cast<const void*>(ChrInBoostMode), reinterpret_cast<const void*>(&GameEventBlock),
+      reinterpret_cast<const void*>(ChrBindCommands), reinterpret_cast<const void*>(ChrMatchCommands)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
