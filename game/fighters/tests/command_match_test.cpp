@@ -231,5 +231,176 @@ TEST(CommandMatch, RandomListsMatchTheModelEveryFrame) {
   EXPECT_GT(rotations, 100);
 }
 
+struct Command {
+  u32 flags = 0, condition = 0;
+  std::vector<u32> code;
+};
+
+Block block_of(const std::vector<Command>& commands) {
+  Block b;
+  b.base = b.list = kBlock;
+  b.words.assign(3 * (commands.size() + 1), 0);
+  for (size_t i = 0; i < commands.size(); ++i) {
+    b.words[3 * i] = commands[i].flags;
+    b.words[3 * i + 1] = commands[i].condition;
+    b.words[3 * i + 2] = static_cast<u32>(4 * b.words.size());
+    b.words.insert(b.words.end(), commands[i].code.begin(), commands[i].code.end());
+  }
+  b.words[3 * commands.size()] = 0xFFFFFFFFu;
+  return b;
+}
+
+// A run of one hand-made list: the held word of each frame given, the model kept beside.
+struct CaseRun {
+  explicit CaseRun(const std::vector<Command>& commands) : b(block_of(commands)) {
+    run.load(b);
+    run.bind(w, f, b, -2);
+  }
+  // One frame with this held word (pressed: what went on).
+  void frame(u32 held, const std::string& where) {
+    f.pressed = held & ~f.held;
+    f.held = f.short_latch = f.long_latch = held;
+    run.frame(w, f, b);
+    run.expect(f, where);
+  }
+  std::int32_t action() { return std::int32_t(run.g.load(kFighter + 10804)); }
+  u32 position(u32 i) { return run.g.load(kFighter + 9348 + 28 * i); }
+  MatchRun run;
+  Block b;
+  World w;
+  Fighter f;
+};
+
+constexpr u32 kForward = 8, kDown = 2, kSquare = 0x10;
+const std::vector<u32> kCommitEnd = {0, 100, 30, 27};
+
+std::vector<u32> step(u32 op, std::int32_t window, std::int32_t count, u32 mask, u32 value) {
+  return {op, static_cast<u32>(window), static_cast<u32>(count), 1, mask, value};
+}
+std::vector<u32> then(std::vector<u32> a, const std::vector<u32>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(CommandMatch, ConditionBitsStopTheLaterCommands) {
+  CaseRun c({{0, 0, then(step(1, -1, 1, 0xF, 0), {0, 3, 5, 27})},
+             {0, 0x2, then(step(1, -1, 1, 0xF, 0), {0, 7, 5, 27})},
+             {0, 0, then(step(1, -1, 1, 0xF, 0), {0, 9, 5, 27})}});
+  c.f.conditions = 0x2;
+  c.frame(0, "condition bit shared");
+  EXPECT_EQ(c.action(), 3);
+  c.f.conditions = 0;
+  c.frame(0, "no condition bit");
+  EXPECT_EQ(c.action(), 9);
+}
+
+TEST(CommandMatch, StepsCountWindowsAndHolds) {
+  struct Case {
+    const char* name;
+    std::int32_t window, count;
+    std::vector<u32> held;   // the held word frame by frame
+    int commit_frame;        // -1: no commit
+  };
+  const Case cases[] = {
+      {"three matches in ten frames complete on the frame after", 10, 3, {8, 0, 8, 8, 8, 8}, 5},
+      {"a miss on the frame after clears the hold", 10, 3, {8, 8, 8, 0, 8, 8}, -1},
+      {"three matches outside the window", 3, 3, {8, 0, 8, 8, 8, 8}, -1},
+      {"a count of one completes at once", 1, 1, {8}, 0},
+      {"a window of one that misses restarts next frame", 1, 1, {0, 8}, 1},
+      {"a window of five restarts in the same frame after five", 5, 2, {0, 0, 0, 0, 8, 8, 8}, 6},
+      {"an unlimited window waits", -1, 2, {0, 0, 0, 8, 8, 8}, 5},
+  };
+  for (const Case& k : cases) {
+    CaseRun c({{0, 0, then(step(1, k.window, k.count, 0xF, kForward), kCommitEnd)}});
+    int committed = -1;
+    for (size_t i = 0; i < k.held.size() && committed < 0; ++i) {
+      c.frame(k.held[i], k.name);
+      if (c.action() == 100) committed = static_cast<int>(i);
+    }
+    EXPECT_EQ(committed, k.commit_frame) << k.name;
+  }
+}
+
+TEST(CommandMatch, TheMatchStaysItsFramesUnlessStopped) {
+  CaseRun c({{0, 0, then(step(2, -1, 1, 0xF0, kSquare), {0, 100, 3, 27})}});
+  c.frame(kSquare, "commit");
+  ASSERT_EQ(c.action(), 100);
+  c.f.hit_stop = 1;
+  for (int i = 0; i < 4; ++i) c.frame(kSquare, "hit-stop keeps it");
+  EXPECT_EQ(c.action(), 100);
+  c.f.hit_stop = 0;
+  c.frame(0, "2 left");
+  c.frame(0, "1 left");
+  EXPECT_EQ(c.action(), 100);
+  c.frame(0, "spent");
+  EXPECT_EQ(c.action(), -1);
+}
+
+TEST(CommandMatch, RotationTurnsFromTheLastDirection) {
+  struct Case {
+    u32 word;
+    bool completes;
+  };
+  for (const Case& k : {Case{1, true}, Case{2, true}, Case{3, true}, Case{0xA, false}, Case{8, false}, Case{0, false}}) {
+    CaseRun c({{0, 0, then(then(step(1, -1, 1, 0xF, kForward), {5, 10}), kCommitEnd)}});
+    c.frame(kForward, "forward");
+    c.frame(k.word, "turned");
+    c.frame(0, "after");
+    EXPECT_EQ(c.action() == 100, k.completes) << "word " << k.word;
+  }
+}
+
+TEST(CommandMatch, TheLastCommitOfAFrameWins) {
+  std::vector<Command> list(8);
+  for (u32 i = 0; i < 8; ++i) list[i].code = {13, 27};
+  list[3].code = {0, 33, 4, 27};
+  list[7].code = {0, 77, 9, 27};
+  CaseRun c(list);
+  c.frame(0, "both commit");
+  EXPECT_EQ(c.action(), 77);
+  EXPECT_EQ(c.run.g.load(kFighter + 10812), 9u);
+}
+
+// The byte code stays inside the data block and a frame inside 1,024 ops of a command.
+TEST(CommandMatch, ByteCodeStaysInsideItsBlock) {
+  {
+    std::vector<u32> many;
+    for (int i = 0; i < 1100; ++i) many.push_back(13);
+    CaseRun c({{0, 0, then(many, {0, 55, 5, 27})}});
+    c.frame(0, "the op limit ends the frame");
+    EXPECT_EQ(c.action(), -1);
+    c.frame(0, "the rest runs next frame");
+    EXPECT_EQ(c.action(), 55);
+  }
+  {
+    CaseRun c({{0, 0, {13, 0, 55}}});  // a commit cut off by the block's end
+    c.b.words.pop_back();
+    c.run.load(c.b);
+    c.run.bind(c.w, c.f, c.b, -2);
+    const u32 at = c.position(0);
+    c.frame(0, "an op past the block");
+    EXPECT_EQ(c.position(0), at + 4);
+    EXPECT_EQ(c.action(), -1);
+  }
+  {
+    CaseRun c({{0, 0, {23, 0x41414141, 0x41414141}}});  // a name whose text runs off the block
+    const u32 at = c.position(0);
+    c.frame(0, "a name off the block");
+    EXPECT_EQ(c.position(0), at);
+  }
+  {
+    Block b = block_of({{0, 0, kCommitEnd}, {0, 0, kCommitEnd}});
+    b.words[5] = 0x10000;  // the second command's code outside the block
+    CaseRun c({});
+    c.b = b;
+    c.run.load(b);
+    c.run.bind(c.w, c.f, b, -2);
+    EXPECT_NE(c.position(0), 0u);
+    EXPECT_EQ(c.position(1), 0u);
+    c.frame(0, "an offset outside leaves the command idle");
+    for (std::int32_t start : {2, 52, 60}) c.run.bind(c.w, c.f, b, start);  // past the list: nothing
+    c.run.expect(c.f, "binding past the list");
+  }
+}
 }  // namespace
 }  // namespace fighters_test
