@@ -6,6 +6,7 @@
 #include "core/base/math_tables.h"
 #include "core/platform/pad_input.h"
 #include "core/spine/game_records.h"
+#include "battle/char_info.h"
 #include "battle/pair_event.h"
 #include "fighters/chr_commands.h"
 #include "fighters/chr_conditions.h"
@@ -214,6 +215,16 @@ uint32_t input_start(void) {
   return 1;
 }
 
+// The meters' float answers at `out`: the penalty factors of kinds 0, 1 and 2, the counter
+// scale and the usage cost.
+void meter_floats(const FighterObject* f, float* out) {
+  out[0] = ChrPenaltyFactor(f, 0);
+  out[1] = ChrPenaltyFactor(f, 1);
+  out[2] = ChrPenaltyFactor(f, 2);
+  out[3] = ChrCounterScale(f);
+  out[4] = ChrUsageCost(f);
+}
+
 // The entries' addresses: the link keeps what the program's start reaches.
 void test_main(void) {
   const void* const entries[] = {
@@ -268,7 +279,16 @@ void test_main(void) {
       reinterpret_cast<const void*>(ChrGetTeamFirst), reinterpret_cast<const void*>(&ObjectSlotTable),
       reinterpret_cast<const void*>(&GameTeamHeads), reinterpret_cast<const void*>(&ChrSideLeaders),
       reinterpret_cast<const void*>(ChrInBoostMode), reinterpret_cast<const void*>(&GameEventBlock),
-      reinterpret_cast<const void*>(ChrBindCommands), reinterpret_cast<const void*>(ChrMatchCommands)};
+      reinterpret_cast<const void*>(ChrBindCommands), reinterpret_cast<const void*>(ChrMatchCommands),
+      reinterpret_cast<const void*>(ChrFilterInput), reinterpret_cast<const void*>(ChrCommandConditions),
+      reinterpret_cast<const void*>(ChrCancelReady), reinterpret_cast<const void*>(ChrMatchButtonTable),
+      reinterpret_cast<const void*>(ChrSelectButtonMove), reinterpret_cast<const void*>(ChrDefaultButtonTableInit),
+      reinterpret_cast<const void*>(&GameOptions), reinterpret_cast<const void*>(&CharInfoTable),
+      reinterpret_cast<const void*>(ChrSetPenaltyLevel), reinterpret_cast<const void*>(ChrAddStatMod),
+      reinterpret_cast<const void*>(ChrGetStatMod), reinterpret_cast<const void*>(ChrSetUsageCounter),
+      reinterpret_cast<const void*>(ChrDamageGuardMeter), reinterpret_cast<const void*>(ChrRefillGuardMeter),
+      reinterpret_cast<const void*>(ChrEndRevival), reinterpret_cast<const void*>(ChrSetRevival),
+      reinterpret_cast<const void*>(meter_floats)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
