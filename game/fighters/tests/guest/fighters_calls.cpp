@@ -11,6 +11,8 @@
 #include "fighters/chr_commands.h"
 #include "fighters/chr_conditions.h"
 #include "fighters/chr_for_each.h"
+#include "fighters/cpu_awareness.h"
+#include "core/base/node_pool.h"
 #include "fighters/chr_meters.h"
 #include "fighters/chr_status.h"
 #include "fighters/chr_slots.h"
@@ -215,6 +217,28 @@ uint32_t input_start(void) {
   return 1;
 }
 
+// A fresh heap and node pool, and an awareness record for the fighter with `nodes` nodes in
+// each of lists 0, 1 and 13; the heap's used blocks before the record.
+uint32_t awareness_start(FighterObject* f, uint32_t nodes) {
+  HeapInit(&MainHeap, fighters_arena, kFuzzHeapBytes);
+  NodeInit();
+  const uint32_t before = HeapUsedBlocks(&MainHeap);
+  auto* record = static_cast<CpuAwareness*>(HeapAlloc(&MainHeap, sizeof(CpuAwareness)));
+  memset(record, 0, sizeof *record);
+  constexpr int32_t kLists[] = {0, 1, 13};
+  for (int32_t list : kLists) {
+    for (uint32_t i = 0; i < nodes; ++i) record->lists[list] = i == 0 ? NodeNew() : NodeAppend(record->lists[list]);
+  }
+  f->cpu_awareness = reinterpret_cast<uint32_t>(record);
+  return before;
+}
+uint32_t nodes_in_use(void) {
+  uint32_t n = 0;
+  for (const Node& node : NodePool) n += node.in_use != 0 ? 1 : 0;
+  return n;
+}
+uint32_t heap_used_blocks(void) { return HeapUsedBlocks(&MainHeap); }
+
 // The meters' float answers at `out`: the penalty factors of kinds 0, 1 and 2, the counter
 // scale and the usage cost.
 void meter_floats(const FighterObject* f, float* out) {
@@ -288,7 +312,9 @@ void test_main(void) {
       reinterpret_cast<const void*>(ChrGetStatMod), reinterpret_cast<const void*>(ChrSetUsageCounter),
       reinterpret_cast<const void*>(ChrDamageGuardMeter), reinterpret_cast<const void*>(ChrRefillGuardMeter),
       reinterpret_cast<const void*>(ChrEndRevival), reinterpret_cast<const void*>(ChrSetRevival),
-      reinterpret_cast<const void*>(meter_floats)};
+      reinterpret_cast<const void*>(meter_floats), reinterpret_cast<const void*>(awareness_start),
+      reinterpret_cast<const void*>(nodes_in_use), reinterpret_cast<const void*>(heap_used_blocks),
+      reinterpret_cast<const void*>(CpuAwarenessDestroy)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
