@@ -117,11 +117,29 @@ typedef struct FighterObject {
   uint32_t face_anims[64];      /* +96: the face animation resources (".fan"), up to the first null */
   uint32_t face_poses[8];       /* +352: node pose resources */
   uint32_t face_mouths[8];      /* +384: mouth sequence resources */
-  uint8_t reserved_416[64];     /* +416: the face animation state */
+  int32_t face_anim;            /* +416: the current face animation */
+  float face_time;              /* +420: its time in frames */
+  int32_t face_key;             /* +424 */
+  float face_step;              /* +428: twice the motion time step at the start */
+  int32_t blink_counter;        /* +432 */
+  int32_t blink_period;         /* +436: frames */
+  int32_t face_action;          /* +440: the action at the animation's start */
+  int32_t face_eye;             /* +444: the last eye and mouth values set */
+  int32_t face_mouth;           /* +448 */
+  float lift_height;            /* +452: the node lift's target height, frames and step */
+  int32_t lift_frames;          /* +456 */
+  uint8_t lift_armed;           /* +460 */
+  uint8_t reserved_461[3];      /* +461 */
+  uint32_t face_word_464;       /* +464 */
+  float lift_step;              /* +468 */
+  uint32_t face_word_472;       /* +472 */
+  uint8_t reserved_476[4];      /* +476 */
   uint32_t face_eye_image;      /* +480: the fighter's own copies of the model's face images */
   uint8_t reserved_484[4];      /* +484 */
   uint32_t face_mouth_image;    /* +488 */
-  uint8_t reserved_492[28];     /* +492 */
+  uint8_t reserved_492[8];      /* +492 */
+  uint32_t face_anim_data;      /* +500: the current face animation's data */
+  uint8_t reserved_504[16];     /* +504 */
   float vertical_offset;        /* +520: followed by the pad orbit camera */
   uint8_t reserved_524[4];      /* +524 */
   uint32_t state_flags;         /* +528 */
@@ -346,6 +364,11 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, escape_frames) == 11208, 
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, command_lock) == 11240, "FighterObject command lock");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, hit_link) == 11376, "FighterObject hit link");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, guard_meter) == 664, "FighterObject guard meter");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, face_anim) == 416, "FighterObject face animation");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, blink_period) == 436, "FighterObject blink period");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, lift_armed) == 460, "FighterObject lift armed");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, face_word_472) == 472, "FighterObject face word");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, face_anim_data) == 500, "FighterObject face animation data");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, guard_breaks) == 672, "FighterObject guard breaks");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, revival_hit_timer) == 11216, "FighterObject revival hit timer");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, revival_word_b) == 11232, "FighterObject revival word");

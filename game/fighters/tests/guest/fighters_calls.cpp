@@ -12,6 +12,8 @@
 #include "fighters/chr_conditions.h"
 #include "fighters/chr_for_each.h"
 #include "fighters/cpu_awareness.h"
+#include "fighters/chr_face_data.h"
+#include "fighters/model_parts.h"
 #include "core/base/node_pool.h"
 #include "fighters/chr_meters.h"
 #include "fighters/chr_status.h"
@@ -314,7 +316,9 @@ void test_main(void) {
       reinterpret_cast<const void*>(ChrEndRevival), reinterpret_cast<const void*>(ChrSetRevival),
       reinterpret_cast<const void*>(meter_floats), reinterpret_cast<const void*>(awareness_start),
       reinterpret_cast<const void*>(nodes_in_use), reinterpret_cast<const void*>(heap_used_blocks),
-      reinterpret_cast<const void*>(CpuAwarenessDestroy)};
+      reinterpret_cast<const void*>(CpuAwarenessDestroy), reinterpret_cast<const void*>(ModelPartApplyPreset),
+      reinterpret_cast<const void*>(ModelPartIsShown), reinterpret_cast<const void*>(ModelPartShow),
+      reinterpret_cast<const void*>(ChrFaceAnimStart), reinterpret_cast<const void*>(ChrBlinkTick)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
