@@ -173,7 +173,13 @@ typedef struct FighterObject {
   float position[3];            /* +1280: the position in the world */
   uint8_t reserved_1292[36];    /* +1292 */
   int32_t facing;               /* +1328: 16-bit angle */
-  uint8_t reserved_1332[116];   /* +1332 */
+  uint8_t reserved_1332[8];     /* +1332 */
+  float speed_x;                /* +1340: the velocity the timed states scale */
+  uint8_t reserved_1344[12];    /* +1344 */
+  float speed_z;                /* +1356 */
+  uint8_t reserved_1360[4];     /* +1360 */
+  float speed_side;             /* +1364 */
+  uint8_t reserved_1368[80];    /* +1368 */
   uint32_t battle_record;       /* +1448: the fighter's battle record, 0 when none */
   uint8_t reserved_1452[4];     /* +1452 */
   float ground_height;          /* +1456: the y of the ground point */
@@ -223,7 +229,9 @@ typedef struct FighterObject {
   uint32_t cpu_state;           /* +11116: the computer player's state, 0 none */
   uint32_t cpu_awareness;       /* +11120: its awareness record, 0 none */
   uint32_t cpu_moves;           /* +11124: its move table */
-  uint8_t reserved_11128[80];   /* +11128 */
+  uint8_t reserved_11128[36];   /* +11128 */
+  int32_t combo_stack_word;     /* +11164: a victim's combo word the stack slot clears */
+  uint8_t reserved_11168[40];   /* +11168 */
   int32_t escape_frames;        /* +11208: frames a hit-state escape stays open */
   uint8_t reserved_11212[4];    /* +11212 */
   int32_t revival_hit_timer;    /* +11216 */
@@ -365,6 +373,10 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, command_lock) == 11240, "
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, hit_link) == 11376, "FighterObject hit link");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, guard_meter) == 664, "FighterObject guard meter");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, face_anim) == 416, "FighterObject face animation");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, speed_x) == 1340, "FighterObject speed x");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, combo_stack_word) == 11164, "FighterObject +11164");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, speed_z) == 1356, "FighterObject speed z");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, speed_side) == 1364, "FighterObject sideways speed");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, blink_period) == 436, "FighterObject blink period");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, lift_armed) == 460, "FighterObject lift armed");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, face_word_472) == 472, "FighterObject face word");

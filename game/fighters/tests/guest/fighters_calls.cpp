@@ -7,6 +7,7 @@
 #include "core/platform/pad_input.h"
 #include "core/spine/game_records.h"
 #include "battle/char_info.h"
+#include "battle/player_entries.h"
 #include "battle/pair_event.h"
 #include "fighters/chr_commands.h"
 #include "fighters/chr_conditions.h"
@@ -318,7 +319,14 @@ void test_main(void) {
       reinterpret_cast<const void*>(nodes_in_use), reinterpret_cast<const void*>(heap_used_blocks),
       reinterpret_cast<const void*>(CpuAwarenessDestroy), reinterpret_cast<const void*>(ModelPartApplyPreset),
       reinterpret_cast<const void*>(ModelPartIsShown), reinterpret_cast<const void*>(ModelPartShow),
-      reinterpret_cast<const void*>(ChrFaceAnimStart), reinterpret_cast<const void*>(ChrBlinkTick)};
+      reinterpret_cast<const void*>(ChrFaceAnimStart), reinterpret_cast<const void*>(ChrBlinkTick),
+      reinterpret_cast<const void*>(ChrStatusAdd), reinterpret_cast<const void*>(ChrStatusReset),
+      reinterpret_cast<const void*>(ChrStatusExpire), reinterpret_cast<const void*>(ChrStatusDrain),
+      reinterpret_cast<const void*>(ChrStatusAddStack), reinterpret_cast<const void*>(ChrTickTimedStates),
+      reinterpret_cast<const void*>(ChrApplyTimedState), reinterpret_cast<const void*>(ChrClearTimedStates),
+      reinterpret_cast<const void*>(ChrGetTimedStateFrames), reinterpret_cast<const void*>(&GamePlayerEntries),
+      reinterpret_cast<const void*>(ChrTablesInit), reinterpret_cast<const void*>(ChrSlotRegister),
+      reinterpret_cast<const void*>(ChrTeamLink)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
