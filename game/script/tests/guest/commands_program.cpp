@@ -12,6 +12,7 @@
 #include "guest_test.h"
 #include "script/seq_vm.h"
 #include "sdk/string.h"
+#include "stage_fixture.h"
 #include "test_commands.h"
 
 SEQ_SCRIPT(flow);
@@ -23,6 +24,7 @@ SEQ_SCRIPT(prints);
 SEQ_SCRIPT(scene);
 SEQ_SCRIPT(views);
 SEQ_SCRIPT(console);
+SEQ_SCRIPT(stage);
 
 namespace {
 
@@ -119,4 +121,7 @@ void test_main(void) {
   DbgInit(0, 16);
   run(seq_console, seq_console_size, kSeqDebugPrints);
   console_lines();
+  uint32_t stage_fixture[kStageFixtureWords];
+  StageFixtureBuild(stage_fixture);
+  run(seq_stage, seq_stage_size, 0, stage_fixture, kStageFixtureWords);
 }
