@@ -37,7 +37,8 @@ std::map<std::string, u32> labels_of(const std::string& script) {
 }
 
 enum Script { kFlow, kIntegers, kFloats, kAngles, kAngleTable, kVectors, kPrints, kConsole,
-              kScene, kViews, kViewReadback, kConsoleScript, kConsoleLines, kStage, kScripts };
+              kScene, kViews, kViewReadback, kConsoleScript, kConsoleLines, kStage, kStreams,
+              kScripts };
 
 struct ScriptRun {
   u32 frames = 0;
@@ -502,6 +503,14 @@ TEST(GameScriptCommands, StageAndCollisionCommandsOnAHostModel) {
     EXPECT_EQ(g[94 + i], forced_and_words[i]) << "g" << 94 + i;
   }
   EXPECT_EQ(std::vector<u32>(g.begin() + 136, g.begin() + 200), std::vector<u32>(64, 0));
+}
+
+TEST(GameScriptCommands, StreamRowsReadTheirOperandsAndAnswerNoWhileSoundIsOff) {
+  const auto runs = checked_runs();
+  ASSERT_GT(runs.size(), std::size_t{kStreams});
+  // Markers behind the rows; no flag, stream or channel answers yes; 28/16 keeps r19.
+  EXPECT_EQ(runs[kStreams].globals,
+            expected_globals(32, {1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 77, 0}));
 }
 
 }  // namespace
