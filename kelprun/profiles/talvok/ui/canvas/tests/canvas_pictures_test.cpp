@@ -107,9 +107,12 @@ TEST(CanvasPictures, BackdropFromAPictureOfAnySize) {
     canvas_from_picture(canvas, picture.pixels.data(), picture.width, picture.height);
     EXPECT_EQ(at(canvas, c.x, c.y), c.expected) << c.name;
   }
-  // Boxes of 2 or 3 columns by 2 or 3 rows, and of 10 x 10 white pixels (the largest sums), each
-  // channel the mean rounded down as a plain division gives it.
-  for (const auto& [w, h, white] : {std::tuple{1439, 815, false}, std::tuple{4800, 2720, true}}) {
+  // Boxes of 2 or 3 columns by 2 or 3 rows, of the renderer's scales 1, 3 and 6, and of 6 x 6 and
+  // 10 x 10 white pixels (the largest sums), each channel the mean rounded down as a plain
+  // division gives it.
+  for (const auto& [w, h, white] : {std::tuple{1439, 815, false}, std::tuple{480, 272, false},
+                                    std::tuple{1440, 816, false}, std::tuple{2880, 1632, false},
+                                    std::tuple{2880, 1632, true}, std::tuple{4800, 2720, true}}) {
     std::vector<u32> pixels(static_cast<std::size_t>(w) * h, 0xFFFFFFFF);
     u32 seed = 12345;
     if (!white) {
