@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "kelprun/env.h"
+#include "talvok/system/console_identity.h"
 
 namespace talvok {
 
@@ -38,14 +39,15 @@ std::optional<AirConfig> read_air_config() {
   return config;
 }
 
-AdhocMac station_mac(u8 station) { return {0x02, 0, 0, 0, 0, static_cast<u8>(station + 1)}; }
+AdhocMac station_mac(u8 station) { return console_mac(station); }
 
 std::optional<u8> mac_station(const AdhocMac& mac) {
-  if (mac[0] != 0x02 || mac[1] != 0 || mac[2] != 0 || mac[3] != 0 || mac[4] != 0) return std::nullopt;
   if (mac[5] == 0 || mac[5] > kAirStations) return std::nullopt;
-  return static_cast<u8>(mac[5] - 1);
+  const u8 station = static_cast<u8>(mac[5] - 1);
+  if (mac != console_mac(station)) return std::nullopt;
+  return station;
 }
 
-std::string station_nickname(u8 station) { return "Player " + std::to_string(station + 1); }
+std::string station_nickname(u8 station) { return console_nickname(station); }
 
 }  // namespace talvok
