@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <string_view>
 
 #include "air_fixture.h"
@@ -228,6 +231,40 @@ TEST_F(AdhocServiceTest, MatchingEventsHandTheirMacAndOptionBelowTheStack) {
   EXPECT_EQ(events, (std::vector<u32>{kMatchingHello, kMatchingRequest}));
   EXPECT_EQ(rt.context.sp(), sp);
   EXPECT_EQ(rt.memory.load32(kBuffer + 0x800), static_cast<u32>(kAdhocctlConnected));
+}
+
+// The copy sleeps while the station by hand, on a thread of its own, creeps on 1 ms of virtual
+// time each wall millisecond: the copy's clock never passes what it last heard by more than
+// 20 ms. Once the other falls silent, the copy waits two seconds of wall time and goes on alone.
+TEST_F(AdhocServiceTest, TheClockWaitsForTheGroupAndGoesOnWhenAStationFallsSilent) {
+  join_group();
+  std::atomic<bool> running = true;
+  std::atomic<kelprun::u64> peer_time = virtual_time();
+  std::thread creeping([&] {
+    const auto began = std::chrono::steady_clock::now();
+    while (running) {
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+      peer_time += 1000;
+      peer().advance(peer_time, wall + static_cast<kelprun::u64>(ms.count()));
+      peer().announce();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  const kelprun::u64 start = virtual_time();
+  const kelprun::u64 sleep = 150000;
+  ASSERT_TRUE(test_support::call_handler(rt, "ThreadManForUser", 0xCEADEB47, {static_cast<u32>(sleep)}));
+  const kelprun::u64 heard_then = peer_time;
+  EXPECT_EQ(virtual_time(), start + sleep);
+  EXPECT_LE(virtual_time(), heard_then + kAirLeadMicroseconds);
+  running = false;
+  creeping.join();
+
+  const auto before = std::chrono::steady_clock::now();
+  ASSERT_TRUE(test_support::call_handler(rt, "ThreadManForUser", 0xCEADEB47, {100000}));
+  const auto waited = std::chrono::steady_clock::now() - before;
+  EXPECT_EQ(virtual_time(), start + sleep + 100000);
+  EXPECT_GE(waited, std::chrono::milliseconds(1900));
+  EXPECT_LT(waited, std::chrono::milliseconds(4000));
 }
 
 TEST_F(AdhocServiceTest, TheReportSaysWhatTheStationDid) {

@@ -203,7 +203,9 @@ void reschedule(Runtime& runtime, AllegrexContext& ctx, bool save_pc_from_ra) {
     }
     u64 moment = 0;
     if (!next_moment(k, moment)) break;
-    if (moment > k.virtual_time_us && idle_advance_hook()) idle_advance_hook()(k.virtual_time_us, moment);
+    if (moment > k.virtual_time_us && idle_advance_hook()) {
+      moment = std::clamp(idle_advance_hook()(k.virtual_time_us, moment), k.virtual_time_us, moment);
+    }
     k.virtual_time_us = std::max(k.virtual_time_us, moment);
   }
   runtime.record_error(k.threads.empty() ? "All PSP threads have ended"

@@ -131,20 +131,26 @@ bool answer(Runtime& runtime, AllegrexContext& ctx, const NetCallEntry& row) {
   return previous && previous(runtime, ctx, row);
 }
 
-// A station that leads the stations it plays with by more than the allowed span waits on the
-// air until they catch up or fall silent.
-void hold_back(u64 now, u64 moment) {
+// The clock moves on as far as the stations this one plays with allow; with no room left at
+// all it waits on the air until they catch up or fall silent.
+u64 hold_back(u64 now, u64 moment) {
   AdhocService* service = adhoc_service();
-  if (service == nullptr) return;
+  if (service == nullptr) return moment;
   const u64 began = wall_milliseconds(*service);
+  u64 allowed = moment;
   for (;;) {
     service->station->advance(now, wall_milliseconds(*service));
     const std::optional<u64> limit = service->station->time_limit();
-    if (!limit || moment <= *limit) break;
+    if (!limit) break;
+    if (*limit > now) {
+      allowed = std::min(moment, *limit);
+      break;
+    }
     service->station->announce();
     service->station->link().wait(1);
   }
   service->held_back_ms += wall_milliseconds(*service) - began;
+  return allowed;
 }
 
 }  // namespace

@@ -31,9 +31,11 @@ void yield_thread(kelprun::Runtime& runtime, AllegrexContext& ctx);
 void slice_tick(kelprun::Runtime& runtime, AllegrexContext& ctx);
 
 // Asked each time the scheduler, finding no thread ready, is about to move virtual time on from
-// `now` to `moment`; it may hold the host thread (a copy that leads the copies it plays with
-// waits for them there). Not part of the kernel's state: snapshots neither hold nor clear it.
-using IdleAdvanceHook = std::function<void(u64 now, u64 moment)>;
+// `now` to `moment`: it answers how far the clock may go (from `now` up to `moment`; the
+// scheduler asks again until it reaches the moment), and may hold the host thread meanwhile (a
+// copy that leads the copies it plays with waits for them there). Not part of the kernel's
+// state: snapshots neither hold nor clear it.
+using IdleAdvanceHook = std::function<u64(u64 now, u64 moment)>;
 void set_idle_advance_hook(IdleAdvanceHook hook);
 
 inline constexpr u64 kSliceDispatches = 4096;
