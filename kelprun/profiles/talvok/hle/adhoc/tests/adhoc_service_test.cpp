@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "air_fixture.h"
+#include "calls/adhoc_calls.h"
 #include "kelprun/runtime.h"
 #include "shared/adhoc_records.h"
 #include "support/booted_kernel.h"
@@ -94,6 +95,16 @@ class AdhocServiceTest : public ::testing::Test {
   AirBench air{2};
   kelprun::u64 wall = 1;
 };
+
+TEST(AdhocCalls, EveryServedCallIsARowOfTheAnswerTable) {
+  for (const auto table : {net_ctl_calls(), socket_calls(), matching_calls()}) {
+    for (const AdhocCallEntry& call : table) {
+      bool found = false;
+      for (const NetCallEntry& row : net_call_table()) found |= std::string_view(row.name) == call.name;
+      EXPECT_TRUE(found) << call.name;
+    }
+  }
+}
 
 TEST_F(AdhocServiceTest, OnTheAirTheNetworkStartsAndTheConsoleIsTheStation) {
   EXPECT_EQ(call("sceNetInit", {0x60000, 8, 0x1000, 8, 0x1000}), 0u);

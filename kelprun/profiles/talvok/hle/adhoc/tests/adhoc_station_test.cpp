@@ -117,6 +117,21 @@ TEST(AdhocStream, SendsTakeWhatFitsAndWouldBlockWhenFull) {
   EXPECT_EQ(air[1].ptp_receive(s.server, out), 100u) << "the rest came after room was made";
 }
 
+TEST(AdhocStream, AFullReceiverIsNotTakenForGone) {
+  AirBench air(2);
+  const Stream s = connect_stream(air, 64, 2);
+  std::vector<u8> data(64, 3);
+  ASSERT_EQ(air[0].ptp_send(s.client, data), 64u);
+  air.run(20000, 2);
+  ASSERT_EQ(air[0].ptp_send(s.client, data), 64u);  // the receiver holds the first 64 unread
+  for (int i = 0; i < 10; ++i) air.run(240000, 2);
+  EXPECT_EQ(air[0].poll_events(s.client, kAdhocPollSend) & kAdhocPollDisconnected, 0);
+  u8 out[64];
+  EXPECT_EQ(air[1].ptp_receive(s.server, out), 64u);
+  air.run(300000, 3);
+  EXPECT_EQ(air[1].ptp_receive(s.server, out), 64u) << "the second block followed once there was room";
+}
+
 TEST(AdhocStream, SpentRetriesDisconnect) {
   AirBench air(2);
   const Stream s = connect_stream(air, 5776, 3);

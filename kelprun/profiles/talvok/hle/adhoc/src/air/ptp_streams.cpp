@@ -261,6 +261,8 @@ void AdhocStation::on_ptp(const AirDatagram& d) {
     }
     case PtpOp::ack: {
       const u32 sent_end = s->send_base + static_cast<u32>(s->send_queue.size());
+      // An answer without progress still shows the peer alive (its buffer is full).
+      if (d.sequence == s->send_base) s->retries = 0;
       if (d.sequence <= s->send_base || d.sequence > sent_end) return;
       const u32 acknowledged = d.sequence - s->send_base;
       s->send_queue.erase(s->send_queue.begin(), s->send_queue.begin() + acknowledged);
