@@ -31,6 +31,7 @@ constexpr GroupRow kLaterGroups[] = {
     {27, SeqGroupPause},    {28, SeqGroupSound},      {29, SeqGroupConsole},
     {30, SeqGroupRender},   {32, SeqGroupLights},     {33, SeqGroupView},
     {35, SeqGroupEmpty},    {63, SeqGroupCamera},
+    {80, SeqGroupStage},    {81, SeqGroupStageCollision},
     {125, SeqGroupScnGame}, {126, SeqGroupScnPlayer}, {127, SeqGroupScnActors},
     {128, SeqGroupScnItems}, {129, SeqGroupScnSpawn},
 };

@@ -2,7 +2,10 @@
 // the test commands (but the looping ones) in the command table and the fixture pool the
 // structured programs reach through registers 2-18, then for each input a program from its
 // bytes run for 16 frames.
+#include "battle/battle_state.h"
 #include "core/base/heap.h"
+#include "fighters/stage_collision.h"
+#include "fighters/stage_object.h"
 #include "guest_test.h"
 #include "render3d/light/scene_lights.h"
 #include "render3d/view/battle_camera.h"
@@ -10,6 +13,7 @@
 #include "script/seq_vm.h"
 #include "sdk/string.h"
 #include "shared/fighter_object.h"
+#include "stage_fixture.h"
 #include "test_commands.h"
 
 namespace {
@@ -25,21 +29,44 @@ alignas(16) uint8_t program[kProgramBytes];
 SeqCommandFn test_commands;
 
 // The pool: the battle camera, a fighter without a model or target, the fog and the light
-// slots, then scratch blocks for vectors and matrices.
+// slots, the stage's host model, the stage (holding that model) and a collision object of two
+// box parts on the active list, then scratch blocks for vectors and matrices.
 constexpr uint32_t kPoolRegisters = 17;
-constexpr uint32_t kScratchBlocks = kPoolRegisters - 4;
+constexpr uint32_t kPoolObjects = 7;
+constexpr uint32_t kScratchBlocks = kPoolRegisters - kPoolObjects;
 constexpr uint32_t kScratchBytes = 128;
 alignas(16) BattleCamera pool_camera;
 alignas(16) FighterObject pool_fighter;
 alignas(16) uint8_t pool_scratch[kScratchBlocks][kScratchBytes];
 uint32_t pool[kPoolRegisters];
 
+constexpr SdkVec3 kBoxMin = {-1.0f, 0.0f, -1.0f}, kBoxMax = {1.0f, 2.0f, 1.0f};
+
+// A stage whose model 0 is the host model, current in the battle state; a volume object.
+void make_stage(uint32_t model, uint32_t stage) {
+  auto* object = reinterpret_cast<StageObject*>(stage);
+  memcpy(object->script_words, &model, sizeof model);
+  GameBattle.stage_object = stage;
+  StgColInit();
+  StageCollisionObject* collision = StgColAllocObject();
+  if (collision != nullptr && StgColAllocParts(collision, 2) != 0) {
+    for (int32_t part = 0; part < 2; ++part) StgColSetPartVolume(collision, part, nullptr, &kBoxMin, &kBoxMax, 0);
+    StgColAddToScene(collision);
+  }
+  pool[6] = reinterpret_cast<uint32_t>(collision);
+}
+
 void fill_pool() {
   pool[0] = reinterpret_cast<uint32_t>(&pool_camera);
   pool[1] = reinterpret_cast<uint32_t>(&pool_fighter);
   pool[2] = reinterpret_cast<uint32_t>(&GameFog);
   pool[3] = reinterpret_cast<uint32_t>(&LightSlots[0]);
-  for (uint32_t i = 0; i < kScratchBlocks; ++i) pool[4 + i] = reinterpret_cast<uint32_t>(pool_scratch[i]);
+  uint32_t stage_fixture[kStageFixtureWords];
+  StageFixtureBuild(stage_fixture);
+  pool[4] = stage_fixture[0];
+  pool[5] = stage_fixture[10];
+  make_stage(pool[4], pool[5]);
+  for (uint32_t i = 0; i < kScratchBlocks; ++i) pool[kPoolObjects + i] = reinterpret_cast<uint32_t>(pool_scratch[i]);
 }
 
 // The test commands without the two that can loop (a program of straight code ends within
