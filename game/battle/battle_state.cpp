@@ -45,6 +45,9 @@ void BtlClearSysFlag(uint32_t bit) {
 // The fighter tables do not exist yet, so no fighter can be in hit-stop.
 int BtlAnyHitStop(void) { return 0; }
 
+// The fighter's own step of time stands for its motion's rate until the motion step lands.
+float BtlMotionRate(const FighterObject* fighter) { return fighter != nullptr ? fighter->time_step : 1.0f; }
+
 int32_t ChrOwnerId(const FighterObject* fighter) { return fighter != nullptr ? fighter->slot + 100 : -1; }
 
 }  // extern "C"

@@ -30,6 +30,8 @@ void BtlSetSysFlag(uint32_t bit);
 void BtlClearSysFlag(uint32_t bit);
 // 1 while any fighter of the team lists is in hit-stop; 0 while no team lists are set up.
 int BtlAnyHitStop(void);
+// The playback rate of the fighter's motion: 1.0 normal, 0 while it stands still.
+float BtlMotionRate(const struct FighterObject* fighter);
 // The id by which effects and their messages name a fighter: its slot + 100, -1 for none.
 int32_t ChrOwnerId(const struct FighterObject* fighter);
 

@@ -4,6 +4,8 @@
 #include "core/base/task.h"
 #include "core/platform/platform.h"
 #include "effects/common/eft_rand.h"
+#include "effects/objects/eft_ring_band.h"
+#include "effects/objects/eft_tint.h"
 #include "effects/particles/eft_particle.h"
 #include "effects/system/eft_manager.h"
 #include "sdk/system.h"
@@ -28,8 +30,8 @@ struct PoolRow {
 
 constexpr PoolRow kPools[kEftPools] = {
     {kTaskPool, 100, 0},  // effect-script instances
-    {kTaskPool, 8, 0},    // screen tint
-    {kTaskPool, 16, 0},   // ring band
+    {kTaskPool, 8, sizeof(EftTint)},       // screen tint
+    {kTaskPool, 16, sizeof(EftRingBand)},  // ring band
     {kTaskPool, 64, 0},   // ring effect
     {kTaskPool, 50, 0},   // streak
     {kTaskPool, 16, 0},   // swing sheet

@@ -14,6 +14,13 @@ SDK_EXTERN_C_BEGIN
 
 enum { kEftPools = 30, kEftIds = 12 };
 
+// The pools' places in the table, by the kind whose records they hold.
+enum EftPoolIndex {
+  kEftPoolScripts = 0,
+  kEftPoolTint = 1,
+  kEftPoolRingBand = 2,
+};
+
 struct EffectSystem {
   uint8_t started;
   ItemPool* pools[kEftPools];  // null while not made

@@ -1,0 +1,437 @@
+// The effect objects' shared rules, the screen tint and the ring band, called one at a time on
+// the recompiled code: states, fades and eased values frame by frame, messages and kills, the
+// pools, and the vertices each draw leaves in the display list, against the rules' values.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "game_effect_objects_calls_program.h"
+#include "kelprun/hle.h"
+#include "support/guest_call.h"
+
+namespace {
+
+using kelprun::i32;
+using kelprun::u32;
+namespace symbols = recompiled_game_effect_objects_calls::symbols;
+
+constexpr u32 kPrintf = 0x13A5ABEF, kCurrentTick = 0x3F7AD767;
+constexpr u32 kKill = 0x1000;
+constexpr u32 kPoolTint = 1, kPoolRingBand = 2;
+// FighterObject, BattleState, PauseState and SysWork words the rules read.
+constexpr u32 kOwnerAction = 1512, kOwnerStatus = 532, kOwnerStop = 10920, kOwnerHitStop = 10948;
+constexpr u32 kBattleFlags = 0, kRoundFlags = 32, kKillTarget = 0x64, kKillCode = 0x68;
+// EftTint and EftRingBand words.
+constexpr u32 kTintState = 4, kTintAlpha = 88, kTintRecorded = 16, kTintEndAtOnce = 20;
+constexpr u32 kBandState = 8, kBandShape = 16, kBandStrength = 160, kBandFrames = 156, kBandSegments = 176;
+
+u32 fbits(float f) { return std::bit_cast<u32>(f); }
+
+// A primitive the display list draws: its type, vertex count, vertex type and vertex address.
+struct Primitive {
+  u32 type, count, vertex_type, vertices;
+};
+
+class EffectObjectsTest : public ::testing::Test {
+ protected:
+  EffectObjectsTest() : guest_(game_effect_objects_calls_program()) {
+    kelprun::register_hle(guest_.runtime(), "SysMemUserForUser", kPrintf,
+                          [this](kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx) {
+                            printed_ += runtime.memory.read_string(ctx.gpr(kelprun::AllegrexContext::kA0), 256);
+                            ctx.gpr(kelprun::AllegrexContext::kV0) = 0;
+                          });
+    // The maths tables seed the game's generator from the clock: a fixed tick.
+    kelprun::register_hle(guest_.runtime(), "sceRtc", kCurrentTick,
+                          [](kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx) {
+                            const u32 at = ctx.gpr(kelprun::AllegrexContext::kA0);
+                            runtime.memory.store32(at, 1234);
+                            runtime.memory.store32(at + 4, 0);
+                            ctx.gpr(kelprun::AllegrexContext::kV0) = 0;
+                          });
+    call(symbols::sym_eft_objects_setup, {});
+    owner_ = call(symbols::sym_eft_objects_owner, {});
+    battle_ = call(symbols::sym_eft_objects_battle, {});
+    sys_ = call(symbols::sym_eft_objects_sys_work, {});
+  }
+
+  u32 call(u32 function, std::initializer_list<u32> args) {
+    u32 result = 0;
+    if (!guest_.call(function, args, result)) {
+      throw std::runtime_error("stopped: " + guest_.runtime().error_text() + " " + printed_);
+    }
+    return result;
+  }
+  u32 word(u32 address) { return guest_.runtime().memory.load32(address); }
+  float real(u32 address) { return std::bit_cast<float>(word(address)); }
+  void poke(u32 address, u32 value) { guest_.runtime().memory.store32(address, value); }
+  u32 block(const std::vector<u32>& words, u32 offset = 0) {
+    std::vector<kelprun::u8> bytes(words.size() * 4);
+    std::memcpy(bytes.data(), words.data(), bytes.size());
+    return guest_.put(offset, bytes);
+  }
+  u32 send(u32 work, u32 message) { return call(symbols::sym_TaskSend, {work, message}); }
+  bool live(u32 work) { return call(symbols::sym_TaskIsLive, {work}) != 0; }
+  u32 kill(i32 id, i32 code) {
+    poke(sys_ + kKillTarget, static_cast<u32>(id));
+    poke(sys_ + kKillCode, static_cast<u32>(code));
+    call(symbols::sym_TaskBroadcast, {kKill});
+    return word(call(symbols::sym_eft_objects_handled, {}));
+  }
+  // The primitives drawn since the list was begun.
+  std::vector<Primitive> primitives(u32 list) {
+    std::vector<Primitive> out;
+    const u32 words = call(symbols::sym_eft_objects_list_words, {});
+    u32 base = 0, type = 0, address = 0;
+    for (u32 i = 0; i < words; ++i) {
+      const u32 w = word(list + 4 * i), cmd = w >> 24, arg = w & 0xFFFFFF;
+      if (cmd == 8) {  // a jump over data
+        i = ((base | arg) - list) / 4 - 1;
+      } else if (cmd == 16) {
+        base = (arg << 8) & 0x0F000000;
+      } else if (cmd == 18) {
+        type = arg;
+      } else if (cmd == 1) {
+        address = base | arg;
+      } else if (cmd == 4) {
+        out.push_back({(arg >> 16) & 7, arg & 0xFFFF, type, address});
+      }
+    }
+    return out;
+  }
+
+  GuestCall guest_;
+  std::string printed_;
+  u32 owner_ = 0, battle_ = 0, sys_ = 0;
+};
+
+// ---- the shared rules ----
+
+struct EndRow {
+  const char* what;
+  u32 flags;
+  i32 state;
+  bool owner;
+  u32 action_flags;
+  u32 answer, flags_after;
+};
+
+TEST_F(EffectObjectsTest, EndChecksTakeTheirRequestsInOrder) {
+  const EndRow rows[] = {
+      {"end now", 0x40000, 1, false, 0, 2, 0},
+      {"end now before the ending states", 0x60000, 240, false, 0, 2, 0x20000},
+      {"already ending keeps the fade request", 0x20000, 241, false, 0, 3, 0x20000},
+      {"owner left its action while running", 0x100, 1, true, 0, 1, 0},
+      {"owner left its action in the delay", 0x100, 0, true, 0, 2, 0},
+      {"owner still in action (0x2000)", 0x100, 1, true, 0x2000, 0, 0x100},
+      {"owner keeps effects (0x1000000)", 0x100, 1, true, 0x1000000, 0, 0x100},
+      {"no owner: the owner rule is skipped", 0x100, 1, false, 0, 0, 0x100},
+      {"fade request while running", 0x20000, 1, false, 0, 1, 0},
+      {"fade request in the delay ends at once", 0x20000, 0, false, 0, 2, 0},
+      {"nothing asked", 0x3F, 1, true, 0, 0, 0x3F},
+  };
+  for (const EndRow& r : rows) {
+    poke(owner_ + kOwnerStatus + 4, r.action_flags);
+    const u32 out =
+        call(symbols::sym_eft_objects_end_check, {r.owner ? owner_ : 0, r.flags, static_cast<u32>(r.state)});
+    EXPECT_EQ(word(out), r.answer) << r.what;
+    EXPECT_EQ(word(out + 4), r.flags_after) << r.what;
+  }
+}
+
+struct RuleRow {
+  const char* what;
+  u32 flags;
+  bool owner;
+  u32 battle, round, run_word, action_flags;
+  i32 stop, hit_stop;
+  i32 pause;
+  u32 hidden, paused;
+};
+
+TEST_F(EffectObjectsTest, HidingAndHoldingFollowTheOwnerAndTheBattle) {
+  const RuleRow rows[] = {
+      {"nothing holds", 0, true, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+      {"owner not shown", 0, true, 0, 0x1000000, 0, 0, 0, 0, 0, 1, 0},
+      {"owner not shown, 0x8000 keeps it drawn", 0x8000, true, 0, 0x1000000, 0, 0, 0, 0, 0, 0, 0},
+      {"battle hold, owner does not run on", 0, true, 0x800000, 0, 0, 0, 0, 0, 0, 1, 1},
+      {"battle hold, owner runs on", 0, true, 0x800000, 0, 0x1000000, 0, 0, 0, 0, 0, 0},
+      {"battle hold without an owner", 0, false, 0x800000, 0, 0, 0, 0, 0, 0, 1, 1},
+      {"0x400: hold only with the owner in hit-stop", 0x400, true, 0x800000, 0, 0, 0, 0, 0, 0, 0, 0},
+      {"0x400: owner in hit-stop", 0x400, true, 0x800000, 0, 0, 0, 0, 3, 0, 1, 1},
+      {"effects stopped by the battle", 0, true, 0x400, 0, 0, 0, 0, 0, 0, 1, 1},
+      {"0x1000 runs through it", 0x1000, true, 0x400, 0, 0, 0, 0, 0, 0, 0, 0},
+      {"0x2000 with the owner's action hold", 0x3000, true, 0x400, 0, 0, 0x2000000, 0, 0, 0, 1, 1},
+      {"0x4000: owner stopped", 0x4000, true, 0, 0, 0, 0, 2, 0, 0, 0, 1},
+      {"0x4000: owner in hit-stop", 0x4000, true, 0, 0, 0, 0, 0, 1, 0, 0, 1},
+      {"game paused", 0, true, 0, 0, 0, 0, 0, 0, 15, 0, 1},
+  };
+  const u32 pause = call(symbols::sym_eft_objects_pause, {});
+  for (const RuleRow& r : rows) {
+    poke(battle_ + kBattleFlags, r.battle);
+    poke(battle_ + kRoundFlags, r.round);
+    poke(owner_ + kOwnerStatus + 36, r.run_word);
+    poke(owner_ + kOwnerStatus + 4, r.action_flags);
+    poke(owner_ + kOwnerStop, static_cast<u32>(r.stop));
+    poke(owner_ + kOwnerHitStop, static_cast<u32>(r.hit_stop));
+    guest_.runtime().memory.store16(pause, static_cast<kelprun::u16>(r.pause));
+    const u32 who = r.owner ? owner_ : 0;
+    EXPECT_EQ(call(symbols::sym_EftObjHidden, {who, r.flags}), r.hidden) << r.what;
+    EXPECT_EQ(call(symbols::sym_EftObjPaused, {who, r.flags}), r.paused) << r.what;
+  }
+}
+
+TEST_F(EffectObjectsTest, TheFirstBlendBitChoosesTheMode) {
+  const std::pair<u32, u32> rows[] = {{0, 0}, {0x4, 1}, {0x8, 2}, {0x10, 3}, {0x20, 4}, {0x3C, 1}, {0x30, 3}, {0x3, 0}};
+  for (const auto& [flags, mode] : rows) EXPECT_EQ(call(symbols::sym_EftObjBlendMode, {flags}), mode) << flags;
+}
+
+// ---- the screen tint ----
+
+// A tint block: flags, -, pass mask, list, fade-in, hold, fade-out, colour, shape, kill id, code.
+std::vector<u32> tint_block(u32 flags, i32 in, i32 hold, i32 out, u32 colour, float s = 1.0f, float b1 = 1.0f,
+                            i32 id = 120, i32 code = 77) {
+  return {flags, 0, 0x80, 18, static_cast<u32>(in), static_cast<u32>(hold), static_cast<u32>(out), colour,
+          fbits(s), fbits(1.0f), fbits(b1), fbits(1.0f), static_cast<u32>(id), static_cast<u32>(code)};
+}
+
+TEST_F(EffectObjectsTest, ATintFadesInHoldsAndFadesOutByWholeFrames) {
+  const u32 tint = call(symbols::sym_EftSpawnTint, {0, owner_, 0, block(tint_block(4, 10, 0, 10, 0x80FFFFFF))});
+  ASSERT_NE(tint, 0u);
+  EXPECT_EQ(call(symbols::sym_eft_objects_pool_free, {kPoolTint}), 7u);
+  for (i32 frame = 1; frame <= 20; ++frame) {
+    call(symbols::sym_TaskRunAll, {});
+    ASSERT_TRUE(live(tint)) << frame;
+    const float want = frame <= 10 ? 1.0f - static_cast<float>(10 - frame) / 10.0f
+                                   : static_cast<float>(20 - frame) / 10.0f;
+    const u32 state = frame <= 10 ? 1 : 3;
+    EXPECT_EQ(word(tint + kTintState), state) << frame;
+    for (u32 c = 0; c < 5; ++c) EXPECT_EQ(real(tint + kTintAlpha + 4 * c), want) << "frame " << frame << " channel " << c;
+  }
+  call(symbols::sym_TaskRunAll, {});
+  EXPECT_FALSE(live(tint)) << "gone in the 21st frame";
+  EXPECT_EQ(call(symbols::sym_eft_objects_pool_free, {kPoolTint}), 8u);
+}
+
+TEST_F(EffectObjectsTest, ATintHoldsItsFramesAndAPausedTintStandsStill) {
+  const u32 tint = call(symbols::sym_EftSpawnTint, {0, 0, 0, block(tint_block(4, 0, 2, 4, 0xFFFFFFFF))});
+  call(symbols::sym_TaskRunAll, {});
+  EXPECT_EQ(word(tint + kTintState), 2u) << "no fade-in: straight to the hold";
+  const u32 pause = call(symbols::sym_eft_objects_pause, {});
+  guest_.runtime().memory.store16(pause, 15);
+  for (int i = 0; i < 5; ++i) call(symbols::sym_TaskRunAll, {});
+  EXPECT_EQ(word(tint + kTintState), 2u) << "paused";
+  guest_.runtime().memory.store16(pause, 0);
+  call(symbols::sym_TaskRunAll, {});
+  EXPECT_EQ(word(tint + kTintState), 2u);
+  call(symbols::sym_TaskRunAll, {});
+  EXPECT_EQ(word(tint + kTintState), 3u) << "the hold of 2, counted from the first frame, falls below 0 in the third";
+  EXPECT_EQ(real(tint + kTintAlpha), 0.75f);
+  // An owner's action change with the end-at-once byte clear starts the fade-out at once.
+  const u32 other = call(symbols::sym_EftSpawnTint, {0, owner_, 0, block(tint_block(4, 0, -1, 4, 0xFFFFFFFF))});
+  poke(other + kTintRecorded, 4);
+  poke(owner_ + kOwnerAction, 4);
+  call(symbols::sym_TaskRunAll, {});
+  poke(owner_ + kOwnerAction, 5);
+  call(symbols::sym_TaskRunAll, {});
+  EXPECT_EQ(word(other + kTintState), 3u);
+  EXPECT_EQ(real(other + kTintAlpha), 0.75f);
+  EXPECT_EQ(static_cast<i32>(word(other + kTintRecorded)), -1);
+  // With the end-at-once byte the change ends it without the fade.
+  const u32 sudden = call(symbols::sym_EftSpawnTint, {0, owner_, 0, block(tint_block(4, 0, -1, 4, 0xFFFFFFFF))});
+  poke(sudden + kTintRecorded, 5);
+  guest_.runtime().memory.store8(sudden + kTintEndAtOnce, 1);
+  call(symbols::sym_TaskRunAll, {});
+  poke(owner_ + kOwnerAction, 6);
+  call(symbols::sym_TaskRunAll, {});
+  EXPECT_FALSE(live(sudden));
+}
+
+struct KillRow {
+  const char* what;
+  i32 id, code;
+  bool ends;
+  u32 handled;
+};
+
+TEST_F(EffectObjectsTest, KillsEndATintOnlyForTheirIdAndCode) {
+  const KillRow rows[] = {
+      {"kill-all", 0, 1001, true, 1},
+      {"its id and code", 120, 77, true, 1},
+      {"another code", 120, 1010, false, 0},
+      {"another id", 121, 77, false, 0},
+  };
+  for (const KillRow& r : rows) {
+    call(symbols::sym_eft_objects_setup, {});
+    const u32 tint = call(symbols::sym_EftSpawnTint, {0, owner_, 1, block(tint_block(4, 5, -1, 5, 0xFF0000FF))});
+    EXPECT_EQ(kill(r.id, r.code), r.handled) << r.what;
+    EXPECT_EQ(word(tint + kTintState) == 241, r.ends) << r.what;
+    call(symbols::sym_TaskRunAll, {});
+    EXPECT_EQ(live(tint), !r.ends) << r.what << ": deleted at its next step, without fading";
+  }
+  // The end message ends it too.
+  const u32 tint = call(symbols::sym_EftSpawnTint, {0, owner_, 1, block(tint_block(4, 5, -1, 5, 0xFF0000FF))});
+  EXPECT_EQ(send(tint, 1), 1u);
+  call(symbols::sym_TaskRunAll, {});
+  EXPECT_FALSE(live(tint));
+}
+
+TEST_F(EffectObjectsTest, TintShapesLandOnTheScreenWithTheirChannelColours) {
+  // A rectangle with S = 0.5 and B1 = 0.75: its first corner at the centre, half alpha.
+  const u32 rect = call(symbols::sym_EftSpawnTint, {0, 0, 0, block(tint_block(4, 0, -1, 0, 0x80112233, 0.5f, 0.75f))});
+  const u32 fan = call(symbols::sym_EftSpawnTint, {0, 0, 1, block(tint_block(0x200004, 0, -1, 0, 0xFF000000), 64)});
+  EXPECT_EQ(call(symbols::sym_EftSpawnTint, {0, 0, 2, block(tint_block(4, 0, -1, 0, 0))}), 0u) << "variant 2";
+  poke(rect + kTintAlpha, fbits(0.5f));
+  const u32 list = call(symbols::sym_eft_objects_list_begin, {});
+  EXPECT_EQ(send(rect, 0x80), 1u);
+  EXPECT_EQ(send(fan, 0x80), 1u);
+  EXPECT_EQ(send(fan, 0x40), 0u) << "a pass outside the mask";
+  const std::vector<Primitive> drawn = primitives(list);
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0].type, 4u);
+  EXPECT_EQ(drawn[0].count, 4u);
+  EXPECT_EQ(drawn[0].vertex_type, (7u << 2) | (2u << 7) | (1u << 23));
+  const i32 rect_xy[4][2] = {{240, 136}, {240, 204}, {240, 136}, {240, 204}};
+  for (u32 i = 0; i < 4; ++i) {
+    const u32 v = drawn[0].vertices + 12 * i;
+    EXPECT_EQ(word(v), i == 0 ? 0x40112233u : 0x80112233u) << i;
+    EXPECT_EQ(static_cast<i32>(static_cast<kelprun::i16>(word(v + 4) & 0xFFFF)), rect_xy[i][0]) << i;
+    EXPECT_EQ(static_cast<i32>(static_cast<kelprun::i16>(word(v + 4) >> 16)), rect_xy[i][1]) << i;
+  }
+  // The fan: a white centre and dark corners over the whole screen, closed on its first corner.
+  EXPECT_EQ(drawn[1].type, 5u);
+  ASSERT_EQ(drawn[1].count, 6u);
+  const i32 fan_xy[6][2] = {{240, 136}, {0, 0}, {480, 0}, {480, 272}, {0, 272}, {0, 0}};
+  for (u32 i = 0; i < 6; ++i) {
+    const u32 v = drawn[1].vertices + 12 * i;
+    EXPECT_EQ(word(v), i == 0 ? 0xFFFFFFFFu : 0xFF000000u) << i;
+    EXPECT_EQ(word(v + 4), static_cast<u32>(fan_xy[i][0]) | static_cast<u32>(fan_xy[i][1]) << 16) << i;
+  }
+}
+
+// ---- the ring band ----
+
+// A ring band block: flags, pass mask, list, -, frames, segments, repeat, start, end, accel,
+// strength start, end, accel, colours, wave phases, draw repeat.
+std::vector<u32> band_block(u32 frames, u32 segments, const float (&start)[4], const float (&end)[4],
+                            const float (&accel)[4], float s0 = 1.0f, float s1 = 1.0f, float sa = 0.0f,
+                            float wave0 = 0.0f, float wave1 = 0.0f) {
+  std::vector<u32> b = {0x4, 0x80, 18, 0, frames, segments, fbits(1.0f)};
+  for (float v : start) b.push_back(fbits(v));
+  for (float v : end) b.push_back(fbits(v));
+  for (float v : accel) b.push_back(fbits(v));
+  for (float v : {s0, s1, sa}) b.push_back(fbits(v));
+  for (u32 v : {0xFFFFFFFFu, 0x80FF0000u, fbits(wave0), fbits(wave1), 1u}) b.push_back(v);
+  return b;
+}
+
+// The band's own easing, one value: the acceleration turned and limited, then N steps.
+std::vector<float> eased(float start, float end, float accel, i32 n) {
+  const float d = end - start, frames = static_cast<float>(n), limit = 2.0f * d / (frames * frames);
+  float a = accel;
+  if (std::fabs(a) > std::fabs(limit)) {
+    a = a > 0.0f ? limit : -limit;
+  } else if (d < 0.0f) {
+    a = -a;
+  }
+  float speed = d / frames - a * frames / 2.0f, value = start;
+  std::vector<float> out;
+  for (i32 i = 0; i < n; ++i) {
+    value += speed;
+    speed += a;
+    out.push_back(value);
+  }
+  return out;
+}
+
+TEST_F(EffectObjectsTest, RingBandsEaseTheirShapeAndStrengthOverTheirFrames) {
+  struct Row {
+    const char* what;
+    float start, end, accel;
+  };
+  const Row rows[] = {
+      {"steady growth", 1.0f, 3.0f, 0.0f},
+      {"eases in, limited: ends d/N short", 1.0f, 3.0f, 5.0f},
+      {"shrinks, easing out at the limit", 3.0f, 1.0f, -0.04f},
+      {"shrinks with a small acceleration", 3.0f, 1.0f, 0.01f},
+  };
+  for (const Row& r : rows) {
+    call(symbols::sym_eft_objects_setup, {});
+    const float start[4] = {r.start, 0.5f, 0.0f, 0.0f}, end[4] = {r.end, 0.5f, 2.0f, 0.0f},
+                accel[4] = {r.accel, 0.0f, 0.0f, 0.0f};
+    const u32 band = call(symbols::sym_EftSpawnRingBand, {block(band_block(10, 8, start, end, accel, 0.0f, 1.0f, 1.0f))});
+    ASSERT_NE(band, 0u) << r.what;
+    const std::vector<float> radius = eased(r.start, r.end, r.accel, 10), strength = eased(0.0f, 1.0f, 1.0f, 10),
+                             height = eased(0.0f, 2.0f, 0.0f, 10);
+    for (i32 f = 0; f < 10; ++f) {
+      call(symbols::sym_TaskRunAll, {});
+      EXPECT_EQ(real(band + kBandShape), radius[f]) << r.what << " frame " << f;
+      EXPECT_EQ(real(band + kBandShape + 8), height[f]) << r.what << " frame " << f;
+      EXPECT_EQ(real(band + kBandStrength), strength[f]) << r.what << " frame " << f;
+      EXPECT_EQ(word(band + kBandState), f < 9 ? 1u : 240u) << r.what << " frame " << f;
+    }
+    EXPECT_EQ(word(band + kBandFrames), 0u);
+    call(symbols::sym_TaskRunAll, {});
+    EXPECT_FALSE(live(band)) << r.what;
+  }
+  // The steady row by the rule's own numbers: 0.2 a frame to exactly 3.
+  EXPECT_NEAR(eased(1.0f, 3.0f, 0.0f, 10)[0], 1.2f, 1e-6);
+  EXPECT_NEAR(eased(1.0f, 3.0f, 0.0f, 10)[9], 3.0f, 1e-5);
+  EXPECT_NEAR(eased(1.0f, 3.0f, 5.0f, 10)[9], 3.0f - 2.0f / 10.0f, 1e-5);
+}
+
+TEST_F(EffectObjectsTest, ARingBandDrawsItsStripWithTheWaveOnItsAlpha) {
+  const float start[4] = {1.0f, 0.5f, 0.25f, 0.75f}, accel[4] = {};
+  const u32 band = call(symbols::sym_EftSpawnRingBand, {block(band_block(4, 4, start, start, accel, 1.0f, 1.0f, 0.0f, 360.0f, 360.0f))});
+  const u32 list = call(symbols::sym_eft_objects_list_begin, {});
+  EXPECT_EQ(send(band, 0x80), 1u);
+  const std::vector<Primitive> drawn = primitives(list);
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].type, 4u);
+  ASSERT_EQ(drawn[0].count, 10u);
+  EXPECT_EQ(drawn[0].vertex_type, (7u << 2) | (3u << 7));
+  // Quarter turns; the wave takes |cos(i x 360 / 4)| of the alpha, but not at the seam.
+  const float cs[5][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 0}};
+  const u32 inner_alpha[5] = {0xFF, 0, 0xFF, 0, 0xFF}, outer_alpha[5] = {0x80, 0, 0x80, 0, 0x80};
+  for (u32 i = 0; i < 5; ++i) {
+    const u32 in = drawn[0].vertices + 32 * i, out = in + 16;
+    EXPECT_EQ(word(in) >> 24, inner_alpha[i]) << i;
+    EXPECT_EQ(word(out) >> 24, outer_alpha[i]) << i;
+    EXPECT_EQ(word(out) & 0xFFFFFF, 0xFF0000u) << i;
+    EXPECT_NEAR(real(in + 4), 1.0f * cs[i][0], 1e-3) << i;
+    EXPECT_NEAR(real(in + 8), 0.25f, 1e-6) << i;
+    EXPECT_NEAR(real(in + 12), 1.0f * cs[i][1], 1e-3) << i;
+    EXPECT_NEAR(real(out + 4), 1.5f * cs[i][0], 1e-3) << i;
+    EXPECT_NEAR(real(out + 8), 1.0f, 1e-6) << i;
+  }
+  // No segments: nothing drawn.
+  poke(band + kBandSegments, 0);
+  const u32 again = call(symbols::sym_eft_objects_list_begin, {});
+  send(band, 0x80);
+  EXPECT_TRUE(primitives(again).empty());
+}
+
+TEST_F(EffectObjectsTest, EmptyPoolsGiveNullAndEveryRecordComesBack) {
+  const u32 used = call(symbols::sym_eft_objects_heap_used, {});
+  const u32 start = block({fbits(1), fbits(1), 0, 0}, 256);
+  std::vector<u32> objects;
+  for (int i = 0; i < 8; ++i) objects.push_back(call(symbols::sym_EftTintCreate, {18}));
+  EXPECT_EQ(call(symbols::sym_EftTintCreate, {18}), 0u) << "a ninth tint";
+  for (int i = 0; i < 16; ++i) objects.push_back(call(symbols::sym_EftRingBandCreate, {18, start, start}));
+  EXPECT_EQ(call(symbols::sym_EftRingBandCreate, {18, start, start}), 0u) << "a 17th band";
+  for (u32 o : objects) ASSERT_NE(o, 0u);
+  EXPECT_EQ(kill(0, 1001), 24u);
+  call(symbols::sym_TaskRunAll, {});
+  EXPECT_EQ(call(symbols::sym_eft_objects_pool_free, {kPoolTint}), 8u);
+  EXPECT_EQ(call(symbols::sym_eft_objects_pool_free, {kPoolRingBand}), 16u);
+  EXPECT_EQ(call(symbols::sym_eft_objects_heap_used, {}), used);
+  call(symbols::sym_EftSystemTerm, {});
+  EXPECT_EQ(call(symbols::sym_EftTintCreate, {18}), 0u) << "the system stopped";
+  EXPECT_EQ(call(symbols::sym_EftRingBandCreate, {18, start, start}), 0u);
+}
+
+}  // namespace
