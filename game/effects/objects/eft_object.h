@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "sdk/types.h"
+#include "sdk/vector.h"
 #include "shared/fighter_object.h"
 
 SDK_EXTERN_C_BEGIN
@@ -37,6 +38,8 @@ int EftObjBlendMode(uint32_t flags);
 int EftObjPassOk(uint32_t message);
 // 1 while the object is not drawn.
 int EftObjHidden(const FighterObject* owner, uint32_t flags);
+// Rules 2 to 4 of the hiding rules alone: the battle's holds, without the owner's visibility.
+int EftObjBattleHidden(const FighterObject* owner, uint32_t flags);
 // 1 while the object does not step.
 int EftObjPaused(const FighterObject* owner, uint32_t flags);
 // The end requests (EftObjEnd); a request taken clears its bit.
@@ -54,6 +57,36 @@ int EftObjDrawHidden(const FighterObject* owner, uint32_t flags);
 int32_t EftObjTimeStep(const FighterObject* owner, uint32_t flags);
 // The owner's current action, -1 without one.
 int32_t EftObjOwnerAction(const FighterObject* owner);
+// The timed states of an object that follows the shared lifecycle, its counters in 1/256
+// frame; kinds copy their own fields in and out around a step.
+struct EftObjLife {
+  int32_t state;
+  int32_t delay;
+  int32_t life;      // -1 never runs out; also the fade timer in state 240
+  int32_t fade_in;   // 0 or less: full strength at once
+  int32_t fade_out;
+  uint32_t frames;   // frames run
+  float strength;
+  int32_t kill_code;
+};
+
+// The state work of one frame step after the end, pause and rate rules: the delay, the
+// running frames with the kind's motion, the fade-out with its motion once more (the frame a
+// life runs out moves twice). 1 when the object is to be released now.
+int EftObjLifeRun(EftObjLife* life, int32_t step, void (*move)(void* work), void* work);
+// A signal the object obeys: a non-zero first message word is a new life (a fading object
+// runs again); zero ends it, with its fade-out when it was running.
+void EftObjLifeSignal(EftObjLife* life);
+// The camera-facing rotation: the current view's axes with the first negated and no
+// translation; the identity while no view is current.
+void EftObjFacing(SdkMat4* out);
+// A point through a matrix of rows (axes, then translation).
+SdkVec3 EftObjPoint(const SdkMat4* m, const SdkVec3* p);
+
+// A block's texture reference {set id, dictionary, entry} as the image pointer an object
+// binds: the entry of the resource sets, a negative set id meaning the owner's own set.
+const struct ImgTexture* const* EftObjTextureRef(const FighterObject* owner, const uint32_t* ref);
+
 // A cleared record of the kind's pool (EftPoolIndex) as a task at the end of `list`; null
 // while the effect system has no such pool or it is empty.
 void* EftObjCreate(int list, int (*handler)(void*, uint32_t), int pool, uint32_t bytes);

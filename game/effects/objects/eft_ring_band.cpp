@@ -34,9 +34,8 @@ constexpr uint32_t kPlainType = GE_VERTEX_COLOUR_8888 | GE_VERTEX_POSITION_32F;
 constexpr uint32_t kTexturedType = kPlainType | GE_VERTEX_TEXTURE_32F;
 
 SdkVec3 through(const SdkMat4& m, float x, float y, float z) {
-  const SdkVec4* r = m.rows;
-  return {x * r[0].x + y * r[1].x + z * r[2].x + r[3].x, x * r[0].y + y * r[1].y + z * r[2].y + r[3].y,
-          x * r[0].z + y * r[1].z + z * r[2].z + r[3].z};
+  const SdkVec3 p = {x, y, z};
+  return EftObjPoint(&m, &p);
 }
 
 int32_t units(float degrees) { return static_cast<int32_t>(degrees * kUnitsPerDegree); }
@@ -95,11 +94,9 @@ void step(EftRingBand* b) {
   run(b);
 }
 
-// The rotation that turns the band's (x, y) plane to face the camera.
 SdkMat4 facing(void) {
-  SdkMat4 r = *ViewMatrix(ViewGetCurrent());
-  r.rows[0] = {-r.rows[0].x, -r.rows[0].y, -r.rows[0].z, -r.rows[0].w};
-  r.rows[3] = {0.0f, 0.0f, 0.0f, 1.0f};
+  SdkMat4 r;
+  EftObjFacing(&r);
   return r;
 }
 
@@ -165,10 +162,11 @@ void build(const EftRingBand* b, bool textured) {
 
 void place_centre(EftRingBand* b) {
   if ((b->flags & kEftBandCentreKept) != 0) return;
+  ViewCamera* view = ViewGetCurrent();
   if ((b->flags & kEftBandCentreFromView) != 0) {
-    b->centre = through(*ViewMatrix(ViewGetCurrent()), b->offset.x, b->offset.y, b->offset.z);
+    if (view != nullptr) b->centre = EftObjPoint(ViewMatrix(view), &b->offset);
   } else if (b->node_matrix != nullptr) {
-    b->centre = through(*b->node_matrix, b->offset.x, b->offset.y, b->offset.z);
+    b->centre = EftObjPoint(b->node_matrix, &b->offset);
   }
   if ((b->flags & kEftBandCentreEachDraw) == 0) b->flags |= kEftBandCentreKept;
 }

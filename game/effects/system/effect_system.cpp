@@ -5,6 +5,7 @@
 #include "core/platform/platform.h"
 #include "effects/common/eft_rand.h"
 #include "effects/objects/eft_ring_band.h"
+#include "effects/objects/eft_tether.h"
 #include "effects/objects/eft_tint.h"
 #include "effects/particles/eft_particle.h"
 #include "effects/system/eft_manager.h"
@@ -38,7 +39,7 @@ constexpr PoolRow kPools[kEftPools] = {
     {kTaskPool, 16, 0},   // lightning
     {kTaskPool, 24, 0},   // node strands
     {kTaskPool, 8, 0},    // trail ribbon
-    {kTaskPool, 14, 0},   // tether
+    {kTaskPool, 14, sizeof(EftTether)},  // tether
     {kTaskPool, 8, 0},    // spline band
     {kTaskPool, 4, 0},    // screen ripple
     {kTaskPool, 2, 0},    // screen wave

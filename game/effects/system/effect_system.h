@@ -19,6 +19,7 @@ enum EftPoolIndex {
   kEftPoolScripts = 0,
   kEftPoolTint = 1,
   kEftPoolRingBand = 2,
+  kEftPoolTether = 9,
 };
 
 struct EffectSystem {

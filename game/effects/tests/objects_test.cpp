@@ -415,6 +415,196 @@ TEST_F(EffectObjectsTest, ARingBandDrawsItsStripWithTheWaveOnItsAlpha) {
   EXPECT_TRUE(primitives(again).empty());
 }
 
+// ---- the tether ----
+
+constexpr u32 kTetherState = 4, kTetherEndA = 20, kTetherEndB = 24, kTetherLife = 32, kTetherStrength = 44,
+              kTetherHistory = 48, kTetherPoints = 432, kTetherLag = 852, kMsgWord = 0x170;
+constexpr u32 kNoBones = 0x2000000;
+
+struct V3 {
+  float x, y, z;
+};
+
+// A tether block: flags, delay, life, fade-out, widths, sag, lag, kill code, colours.
+std::vector<u32> tether_block(u32 flags, i32 delay, i32 life, i32 fade, float sag = 0.0f, i32 lag = 1,
+                              i32 code = 55, u32 colour_a = 0xFF000000, u32 colour_b = 0xFF000000) {
+  std::vector<u32> b(25, 0);
+  b[0] = flags, b[2] = static_cast<u32>(delay), b[3] = static_cast<u32>(life), b[4] = static_cast<u32>(fade);
+  b[10] = b[11] = fbits(10.0f);
+  b[12] = fbits(sag * 100.0f), b[13] = static_cast<u32>(lag), b[14] = static_cast<u32>(code);
+  b[19] = colour_a, b[24] = colour_b;
+  return b;
+}
+
+class TetherTest : public EffectObjectsTest {
+ protected:
+  // The two bones: unit matrices at the given places, in the input area.
+  void place(u32 tether, V3 a, V3 b) {
+    const V3 at[2] = {a, b};
+    for (u32 k = 0; k < 2; ++k) {
+      const u32 m = GuestCall::kInput + 2048 + 64 * k;
+      for (u32 i = 0; i < 16; ++i) poke(m + 4 * i, fbits(i % 5 == 0 ? 1.0f : 0.0f));
+      poke(m + 48, fbits(at[k].x)), poke(m + 52, fbits(at[k].y)), poke(m + 56, fbits(at[k].z));
+      poke(tether + (k == 0 ? kTetherEndA : kTetherEndB), m);
+    }
+  }
+  V3 point(u32 address) { return {real(address), real(address + 4), real(address + 8)}; }
+};
+
+TEST_F(TetherTest, ItWaitsLivesAndFadesThroughTheSharedStates) {
+  const u32 t = call(symbols::sym_EftTetherCreate, {owner_, 0, 0, block(tether_block(kNoBones, 2, 3, 4))});
+  ASSERT_NE(t, 0u);
+  const u32 states[7] = {0, 1, 1, 240, 240, 240, 240};
+  const float strengths[7] = {1, 1, 1, 1, 0.75f, 0.5f, 0.25f};
+  for (int f = 0; f < 7; ++f) {
+    call(symbols::sym_TaskRunAll, {});
+    EXPECT_EQ(word(t + kTetherState), states[f]) << "frame " << f + 1;
+    EXPECT_EQ(real(t + kTetherStrength), strengths[f]) << "frame " << f + 1;
+  }
+  call(symbols::sym_TaskRunAll, {});
+  EXPECT_FALSE(live(t)) << "the fade timer falls below 0 in the eighth frame";
+}
+
+TEST_F(TetherTest, TheOwnersTimeScalesItsStepsAndEndingStatesRunWhilePaused) {
+  const u32 half = call(symbols::sym_EftTetherCreate, {owner_, 0, 0, block(tether_block(kNoBones | 0x200, 1, 1, 0))});
+  poke(owner_ + 1648, fbits(0.5f));
+  call(symbols::sym_TaskRunAll, {});
+  EXPECT_EQ(word(half + kTetherState), 0u) << "half a frame of its one-frame delay";
+  call(symbols::sym_TaskRunAll, {});
+  EXPECT_EQ(word(half + kTetherState), 1u);
+  poke(owner_ + 1648, fbits(0.0f));
+  const u32 life = word(half + kTetherLife);
+  for (int i = 0; i < 3; ++i) call(symbols::sym_TaskRunAll, {});
+  EXPECT_EQ(word(half + kTetherLife), life) << "a motion rate of 0 freezes it";
+  poke(owner_ + 1648, fbits(1.0f));
+
+  // Paused: a running tether stands still, a fade request still reaches state 240 and the
+  // end message still deletes.
+  const u32 pause = call(symbols::sym_eft_objects_pause, {});
+  const u32 running = call(symbols::sym_EftTetherCreate, {0, 0, 0, block(tether_block(kNoBones, 0, -1, 3))});
+  const u32 ended = call(symbols::sym_EftTetherCreate, {0, 0, 0, block(tether_block(kNoBones, 0, -1, 3))});
+  call(symbols::sym_TaskRunAll, {});
+  guest_.runtime().memory.store16(pause, 15);
+  call(symbols::sym_TaskRunAll, {});
+  EXPECT_EQ(word(running + kTetherState), 1u);
+  poke(running, word(running) | 0x20000);
+  send(ended, 1);
+  call(symbols::sym_TaskRunAll, {});
+  EXPECT_EQ(word(running + kTetherState), 240u);
+  EXPECT_EQ(static_cast<i32>(word(running + kTetherLife)), 2 * 256);
+  EXPECT_FALSE(live(ended));
+  call(symbols::sym_TaskRunAll, {});
+  EXPECT_EQ(static_cast<i32>(word(running + kTetherLife)), 2 * 256) << "fading stands still while paused";
+}
+
+struct SignalRow {
+  const char* what;
+  u32 flags;
+  i32 state_before;  // 0 waiting, 1 running, 240 fading
+  i32 id, code;
+  u32 new_life;
+  u32 answer;
+  i32 state_after;
+};
+
+TEST_F(TetherTest, SignalsMatchTheOwnersIdAndTheCode) {
+  const SignalRow rows[] = {
+      {"kill-all", 0, 1, 0, 1001, 0, 1, 241},
+      {"kill-all with the survive flag", 0x20000000, 1, 0, 1001, 0, 0, 1},
+      {"its id and code end a running tether", 0, 1, 120, 55, 0, 1, 239},
+      {"its id and code end a waiting one at once", 0, 0, 120, 55, 0, 1, 241},
+      {"a new life brings a fading one back", 0, 240, 120, 0, 9 * 256, 1, 1},
+      {"another owner", 0, 1, 121, 55, 0, 0, 1},
+      {"another code", 0, 1, 120, 1010, 0, 0, 1},
+  };
+  for (const SignalRow& r : rows) {
+    call(symbols::sym_eft_objects_setup, {});
+    const i32 delay = r.state_before == 0 ? 5 : 0;
+    const u32 t = call(symbols::sym_EftTetherCreate, {owner_, 0, 0, block(tether_block(kNoBones | r.flags, delay, r.state_before == 240 ? 1 : -1, 4))});
+    call(symbols::sym_TaskRunAll, {});
+    ASSERT_EQ(static_cast<i32>(word(t + kTetherState)), r.state_before) << r.what;
+    const float strength = real(t + kTetherStrength);
+    poke(sys_ + kMsgWord, r.new_life);
+    EXPECT_EQ(kill(r.id, r.code), r.answer) << r.what;
+    EXPECT_EQ(static_cast<i32>(word(t + kTetherState)), r.state_after) << r.what;
+    if (r.new_life != 0) {
+      EXPECT_EQ(word(t + kTetherLife), r.new_life) << r.what;
+      EXPECT_EQ(real(t + kTetherStrength), strength) << r.what << ": the strength the fade reached";
+    }
+  }
+}
+
+// The tether's curve by its rules: a quadratic B-spline through A, A, C, B, B, ten samples a span.
+std::vector<V3> curve(V3 a, V3 c, V3 b) {
+  const V3 p[5] = {a, a, c, b, b};
+  std::vector<V3> out;
+  for (int span = 0; span < 3; ++span) {
+    for (int j = 0; j < 10; ++j) {
+      const float t = static_cast<float>(j) * 0.1f;
+      const float k0 = (1 - t) * (1 - t) / 2, k1 = (1 - t) * t + 0.5f, k2 = t * t / 2;
+      const V3 &p0 = p[span], &p1 = p[span + 1], &p2 = p[span + 2];
+      out.push_back({p0.x * k0 + p1.x * k1 + p2.x * k2, p0.y * k0 + p1.y * k1 + p2.y * k2,
+                     p0.z * k0 + p1.z * k1 + p2.z * k2});
+    }
+  }
+  return out;
+}
+
+TEST_F(TetherTest, TheMiddleSagsLagsAndResetsOnAJump) {
+  const u32 t = call(symbols::sym_EftTetherCreate, {0, 0, 0, block(tether_block(kNoBones, 0, -1, 0, 0.5f, 3))});
+  const auto expect_curve = [&](V3 a, V3 c, V3 b, const char* what) {
+    const std::vector<V3> want = curve(a, c, b);
+    for (u32 i = 0; i < 30; ++i) {
+      const V3 got = point(t + kTetherPoints + 12 * i);
+      EXPECT_NEAR(got.x, want[i].x, 1e-5) << what << " point " << i;
+      EXPECT_NEAR(got.y, want[i].y, 1e-5) << what << " point " << i;
+      EXPECT_NEAR(got.z, want[i].z, 1e-5) << what << " point " << i;
+    }
+  };
+  place(t, {0, 0, 0}, {2, 0, 0});
+  call(symbols::sym_TaskRunAll, {});  // the history set to the bones' middle (1, 0, 0)
+  call(symbols::sym_EftTetherShape, {t});
+  // Sag 0.5 two units apart lowers the middle by 1; a lag of 3 still shows the set-up's middle.
+  EXPECT_NEAR(point(t + kTetherHistory).y, -1.0f, 1e-6);
+  expect_curve({0, 0, 0}, {1, 0, 0}, {2, 0, 0}, "lagging");
+  place(t, {0, 0, 0}, {2, 0, 1});
+  call(symbols::sym_EftTetherShape, {t});
+  call(symbols::sym_EftTetherShape, {t});
+  // Two draws on, entry 2 holds the first drawn middle.
+  expect_curve({0, 0, 0}, {1, -1, 0}, {2, 0, 1}, "two frames behind");
+  // A jump of more than 1.5: the whole history takes the new middle.
+  place(t, {0, 0, 0}, {6, 0, 0});
+  call(symbols::sym_EftTetherShape, {t});
+  expect_curve({0, 0, 0}, {3, -3, 0}, {6, 0, 0}, "reset");
+
+  // A lag below 1 becomes 1: the control point is the current middle.
+  const u32 tight = call(symbols::sym_EftTetherCreate, {0, 0, 0, block(tether_block(kNoBones, 0, -1, 0, 0.0f, 0))});
+  EXPECT_EQ(word(tight + kTetherLag), 1u);
+  const u32 loose = call(symbols::sym_EftTetherCreate, {0, 0, 0, block(tether_block(kNoBones, 0, -1, 0, 0.0f, 40))});
+  EXPECT_EQ(word(loose + kTetherLag), 32u);
+}
+
+TEST_F(TetherTest, TheRibbonStepsItsColourFromEndToEnd) {
+  const u32 t = call(symbols::sym_EftTetherCreate,
+                     {0, 0, 0, block(tether_block(kNoBones, 0, -1, 0, 0.0f, 1, 55, 0xFF000000, 0x8000003C))});
+  place(t, {0, 0, 0}, {3, 0, 0});
+  call(symbols::sym_TaskRunAll, {});
+  const u32 list = call(symbols::sym_eft_objects_list_begin, {});
+  EXPECT_EQ(send(t, 0x80), 1u);
+  const std::vector<Primitive> drawn = primitives(list);
+  ASSERT_EQ(drawn.size(), 1u);
+  ASSERT_EQ(drawn[0].count, 60u);
+  for (u32 i = 0; i < 30; ++i) {
+    // Red steps by 60 / 30 = 2, alpha by trunc(-127 / 30) = -4 a segment.
+    const u32 want = (2 * i) | (0xFF - 4 * i) << 24;
+    EXPECT_EQ(word(drawn[0].vertices + 32 * i), want) << i;
+    EXPECT_EQ(word(drawn[0].vertices + 32 * i + 16), want) << i;
+    // Without a view the ribbon faces +z: its sides are 0.1 either way in y.
+    EXPECT_NEAR(real(drawn[0].vertices + 32 * i + 8), -0.1f, 1e-6) << i;
+    EXPECT_NEAR(real(drawn[0].vertices + 32 * i + 24), 0.1f, 1e-6) << i;
+  }
+}
+
 TEST_F(EffectObjectsTest, EmptyPoolsGiveNullAndEveryRecordComesBack) {
   const u32 used = call(symbols::sym_eft_objects_heap_used, {});
   const u32 start = block({fbits(1), fbits(1), 0, 0}, 256);

@@ -8,6 +8,7 @@
 #include "core/spine/pause.h"
 #include "effects/objects/eft_object.h"
 #include "effects/objects/eft_ring_band.h"
+#include "effects/objects/eft_tether.h"
 #include "effects/objects/eft_tint.h"
 #include "effects/system/effect_system.h"
 #include "guest_test.h"
@@ -97,7 +98,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(EftRingBandCreate),      reinterpret_cast<const void*>(EftSpawnRingBand),
       reinterpret_cast<const void*>(TaskSend),               reinterpret_cast<const void*>(TaskRunAll),
       reinterpret_cast<const void*>(TaskBroadcast),          reinterpret_cast<const void*>(TaskIsLive),
-      reinterpret_cast<const void*>(EftSystemTerm)};
+      reinterpret_cast<const void*>(EftSystemTerm),          reinterpret_cast<const void*>(EftTetherCreate),
+      reinterpret_cast<const void*>(EftTetherShape)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
