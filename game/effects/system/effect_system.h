@@ -20,6 +20,7 @@ enum EftPoolIndex {
   kEftPoolTint = 1,
   kEftPoolRingBand = 2,
   kEftPoolTether = 9,
+  kEftPoolScreenWave = 12,
 };
 
 struct EffectSystem {

@@ -3,6 +3,7 @@
 // pools, and the vertices each draw leaves in the display list, against the rules' values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -602,6 +603,80 @@ TEST_F(TetherTest, TheRibbonStepsItsColourFromEndToEnd) {
     // Without a view the ribbon faces +z: its sides are 0.1 either way in y.
     EXPECT_NEAR(real(drawn[0].vertices + 32 * i + 8), -0.1f, 1e-6) << i;
     EXPECT_NEAR(real(drawn[0].vertices + 32 * i + 24), 0.1f, 1e-6) << i;
+  }
+}
+
+// ---- the screen wave ----
+
+constexpr u32 kWaveState = 4, kWaveLife = 24, kWaveStrength = 40, kWavePhase = 44;
+
+// A wave block: flags, list, delay, fade-in, life, fade-out, speeds, amplitudes, steps, colour.
+std::vector<u32> wave_block(i32 delay, i32 fade_in, i32 life, i32 fade_out, float speed = 0.0f, float amplitude = 0.0f) {
+  std::vector<u32> b = {0x4, 18, static_cast<u32>(delay), static_cast<u32>(fade_in), static_cast<u32>(life),
+                        static_cast<u32>(fade_out)};
+  for (int i = 0; i < 4; ++i) b.push_back(fbits(speed));
+  for (int i = 0; i < 4; ++i) b.push_back(fbits(amplitude));
+  for (int i = 0; i < 4; ++i) b.push_back(fbits(0.5f));
+  b.push_back(0x80FFFFFF);
+  b.push_back(33);
+  return b;
+}
+
+TEST_F(EffectObjectsTest, AScreenWaveCountsWholeFramesAndKeepsItsPhasesWithinATurn) {
+  const u32 w = call(symbols::sym_EftSpawnScreenWave, {owner_, block(wave_block(1, 2, 3, 2, 1.0f)), 0});
+  ASSERT_NE(w, 0u);
+  const u32 states[6] = {1, 1, 1, 1, 240, 240};
+  const float strengths[6] = {0, 0.5f, 1, 1, 1, 0.5f};
+  float phase = 0.0f;
+  for (int f = 0; f < 6; ++f) {
+    call(symbols::sym_TaskRunAll, {});
+    // The phase moves once a frame, twice in the frame the life runs out.
+    for (int moves = f == 4 ? 2 : 1; moves > 0; --moves) {
+      phase += 1.0f;
+      if (phase > 6.2831855f) phase -= 6.2831855f;
+    }
+    EXPECT_EQ(word(w + kWaveState), states[f]) << "frame " << f + 1;
+    EXPECT_EQ(real(w + kWaveStrength), strengths[f]) << "frame " << f + 1;
+    EXPECT_EQ(real(w + kWavePhase), phase) << "frame " << f + 1;
+  }
+  call(symbols::sym_TaskRunAll, {});
+  EXPECT_FALSE(live(w));
+
+  // A life of 0 without a fade-in becomes -1 at the first frame and never ends.
+  const u32 endless = call(symbols::sym_EftSpawnScreenWave, {0, block(wave_block(0, 0, 0, 2)), 0});
+  for (int f = 0; f < 5; ++f) call(symbols::sym_TaskRunAll, {});
+  EXPECT_EQ(word(endless + kWaveState), 1u);
+  EXPECT_EQ(static_cast<kelprun::i16>(word(endless + kWaveLife)), -1);
+  // Only kill-all reaches it.
+  EXPECT_EQ(kill(0, 33), 0u);
+  EXPECT_EQ(kill(0, 1001), 1u);
+  call(symbols::sym_TaskRunAll, {});
+  EXPECT_FALSE(live(endless));
+  EXPECT_EQ(call(symbols::sym_eft_objects_pool_free, {12}), 2u);
+}
+
+TEST_F(EffectObjectsTest, AStillScreenWaveRedrawsThePictureCellByCell) {
+  const u32 w = call(symbols::sym_EftSpawnScreenWave, {0, block(wave_block(0, 0, -1, 0)), 0});
+  call(symbols::sym_TaskRunAll, {});
+  const u32 list = call(symbols::sym_eft_objects_list_begin, {});
+  EXPECT_EQ(send(w, 0x40), 1u);
+  const std::vector<Primitive> drawn = primitives(list);
+  ASSERT_EQ(drawn.size(), 16u);
+  for (u32 r = 0; r < 16; ++r) {
+    ASSERT_EQ(drawn[r].count, 42u);
+    EXPECT_EQ(drawn[r].vertex_type, 3u | (7u << 2) | (3u << 7) | (1u << 23));
+    for (u32 c = 0; c <= 20; ++c) {
+      for (u32 k = 0; k < 2; ++k) {
+        const u32 row = r + 1 - k, at = drawn[r].vertices + 24 * (2 * c + k);
+        const float u = std::clamp(static_cast<float>(c) * 0.046875f, 0.001f, 0.9365f);
+        const float v = std::clamp(static_cast<float>(row) * 0.033203125f, 0.001f, 0.53025f);
+        EXPECT_EQ(real(at), u * 512.0f) << r << " " << c;
+        EXPECT_EQ(real(at + 4), v * 512.0f) << r << " " << c;
+        EXPECT_EQ(word(at + 8), 0x80FFFFFFu);
+        EXPECT_EQ(real(at + 12), 24.0f * c);
+        EXPECT_EQ(real(at + 16), 17.0f * row);
+      }
+    }
   }
 }
 

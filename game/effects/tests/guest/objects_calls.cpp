@@ -8,6 +8,7 @@
 #include "core/spine/pause.h"
 #include "effects/objects/eft_object.h"
 #include "effects/objects/eft_ring_band.h"
+#include "effects/objects/eft_screen_wave.h"
 #include "effects/objects/eft_tether.h"
 #include "effects/objects/eft_tint.h"
 #include "effects/system/effect_system.h"
@@ -23,7 +24,7 @@ uint8_t objects_system_arena[256u << 10] __attribute__((aligned(64)));
 
 namespace {
 
-constexpr uint32_t kListWords = 4096;
+constexpr uint32_t kListWords = 16384;
 uint32_t display_list[kListWords] __attribute__((aligned(16)));
 FighterObject owner;
 uint32_t answer[2];
@@ -99,7 +100,7 @@ void test_main(void) {
       reinterpret_cast<const void*>(TaskSend),               reinterpret_cast<const void*>(TaskRunAll),
       reinterpret_cast<const void*>(TaskBroadcast),          reinterpret_cast<const void*>(TaskIsLive),
       reinterpret_cast<const void*>(EftSystemTerm),          reinterpret_cast<const void*>(EftTetherCreate),
-      reinterpret_cast<const void*>(EftTetherShape)};
+      reinterpret_cast<const void*>(EftTetherShape),         reinterpret_cast<const void*>(EftSpawnScreenWave)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
