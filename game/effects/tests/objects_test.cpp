@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "game_effect_objects_calls_program.h"
-#include "kelprun/hle.h"
-#include "support/guest_call.h"
+#include "objects_guest.h"
 
 namespace {
 
@@ -21,7 +20,6 @@ using kelprun::i32;
 using kelprun::u32;
 namespace symbols = recompiled_game_effect_objects_calls::symbols;
 
-constexpr u32 kPrintf = 0x13A5ABEF, kCurrentTick = 0x3F7AD767;
 constexpr u32 kKill = 0x1000;
 constexpr u32 kPoolTint = 1, kPoolRingBand = 2;
 // FighterObject, BattleState, PauseState and SysWork words the rules read.
@@ -41,19 +39,7 @@ struct Primitive {
 class EffectObjectsTest : public ::testing::Test {
  protected:
   EffectObjectsTest() : guest_(game_effect_objects_calls_program()) {
-    kelprun::register_hle(guest_.runtime(), "SysMemUserForUser", kPrintf,
-                          [this](kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx) {
-                            printed_ += runtime.memory.read_string(ctx.gpr(kelprun::AllegrexContext::kA0), 256);
-                            ctx.gpr(kelprun::AllegrexContext::kV0) = 0;
-                          });
-    // The maths tables seed the game's generator from the clock: a fixed tick.
-    kelprun::register_hle(guest_.runtime(), "sceRtc", kCurrentTick,
-                          [](kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx) {
-                            const u32 at = ctx.gpr(kelprun::AllegrexContext::kA0);
-                            runtime.memory.store32(at, 1234);
-                            runtime.memory.store32(at + 4, 0);
-                            ctx.gpr(kelprun::AllegrexContext::kV0) = 0;
-                          });
+    effect_test::install_objects_calls(guest_, &printed_);
     call(symbols::sym_eft_objects_setup, {});
     owner_ = call(symbols::sym_eft_objects_owner, {});
     battle_ = call(symbols::sym_eft_objects_battle, {});
@@ -677,6 +663,24 @@ TEST_F(EffectObjectsTest, AStillScreenWaveRedrawsThePictureCellByCell) {
         EXPECT_EQ(real(at + 16), 17.0f * row);
       }
     }
+  }
+}
+
+// The fuzzer's run on a few inputs: every kind spawned with blocks of zeros, of all ones and of
+// a counting pattern ends, its pool full again and the heap as it was.
+TEST_F(EffectObjectsTest, TheFuzzRunEndsEveryObjectItSpawns) {
+  std::vector<std::vector<kelprun::u8>> inputs = {{}, std::vector<kelprun::u8>(2048, 0xFF)};
+  std::vector<kelprun::u8> counting(2048);
+  for (std::size_t i = 0; i < counting.size(); ++i) counting[i] = static_cast<kelprun::u8>(i * 7 + 3);
+  counting[128] = 8;  // eight objects
+  inputs.push_back(counting);
+  std::vector<kelprun::u8> small(2048, 0);
+  small[128] = 8;
+  for (u32 k = 0; k < 8; ++k) small[129 + k * 113] = static_cast<kelprun::u8>(k | 0x70);  // each kind, twice
+  inputs.push_back(small);
+  for (const auto& input : inputs) {
+    const u32 at = guest_.put(0, input);
+    EXPECT_EQ(call(symbols::sym_eft_objects_fuzz, {at, static_cast<u32>(input.size())}), 0u) << input.size();
   }
 }
 

@@ -26,11 +26,12 @@ namespace {
 
 constexpr uint32_t kListWords = 16384;
 uint32_t display_list[kListWords] __attribute__((aligned(16)));
-FighterObject owner;
 uint32_t answer[2];
 bool tables_made;
 
 }  // namespace
+
+FighterObject eft_objects_fighter;
 
 extern "C" {
 
@@ -44,9 +45,9 @@ void eft_objects_setup(void) {
     MathInitTables();
     tables_made = true;
   }
-  memset(&owner, 0, sizeof owner);
-  owner.slot = 20;
-  owner.time_step = 1.0f;
+  memset(&eft_objects_fighter, 0, sizeof eft_objects_fighter);
+  eft_objects_fighter.slot = 20;
+  eft_objects_fighter.time_step = 1.0f;
   memset(&GameBattle, 0, sizeof GameBattle);
   memset(&GamePause, 0, sizeof GamePause);
   GameSysWork.kill_target = 0;
@@ -56,7 +57,7 @@ void eft_objects_setup(void) {
   ge_list_begin(gu_list(), display_list, kListWords);
 }
 
-FighterObject* eft_objects_owner(void) { return &owner; }
+FighterObject* eft_objects_owner(void) { return &eft_objects_fighter; }
 BattleState* eft_objects_battle(void) { return &GameBattle; }
 PauseState* eft_objects_pause(void) { return &GamePause; }
 SysWork* eft_objects_sys_work(void) { return &GameSysWork; }
@@ -86,6 +87,8 @@ uint32_t eft_objects_pool_free(int32_t index) {
 }
 uint32_t eft_objects_heap_used(void) { return HeapUsedBlocks(&MainHeap); }
 
+uint32_t eft_objects_fuzz(const uint8_t* bytes, uint32_t size);
+
 void test_main(void) {
   const void* const entries[] = {
       reinterpret_cast<const void*>(eft_objects_setup),      reinterpret_cast<const void*>(eft_objects_owner),
@@ -100,7 +103,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(TaskSend),               reinterpret_cast<const void*>(TaskRunAll),
       reinterpret_cast<const void*>(TaskBroadcast),          reinterpret_cast<const void*>(TaskIsLive),
       reinterpret_cast<const void*>(EftSystemTerm),          reinterpret_cast<const void*>(EftTetherCreate),
-      reinterpret_cast<const void*>(EftTetherShape),         reinterpret_cast<const void*>(EftSpawnScreenWave)};
+      reinterpret_cast<const void*>(EftTetherShape),         reinterpret_cast<const void*>(EftSpawnScreenWave),
+      reinterpret_cast<const void*>(eft_objects_fuzz)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
