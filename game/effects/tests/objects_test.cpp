@@ -684,6 +684,58 @@ TEST_F(EffectObjectsTest, TheFuzzRunEndsEveryObjectItSpawns) {
   }
 }
 
+// ---- the lens flare ----
+
+TEST_F(EffectObjectsTest, AFlareIsReplacedAdjustedAndGivenBack) {
+  const u32 used = call(symbols::sym_eft_objects_heap_used, {});
+  const std::vector<float> values = {1, 2, 3, 250, 1.0f, 0.5f, 0.25f, 1.9f};
+  std::vector<u32> words;
+  for (float v : values) words.push_back(fbits(v));
+  const u32 first = call(symbols::sym_eft_objects_flare, {block(words)});
+  ASSERT_NE(first, 0u);
+  EXPECT_EQ(real(first), 1.0f);
+  EXPECT_EQ(real(first + 12), 1.0f) << "w";
+  EXPECT_EQ(word(first + 16), 0xFF3F7FFFu) << "bytes of 1.0, 0.5 and 0.25, alpha 255";
+  EXPECT_EQ(real(first + 20), 250.0f * 0.01f);
+  EXPECT_EQ(word(first + 24), 1u) << "the type truncated";
+  const float defaults[12] = {-0.17f, -0.13f, -0.1f, -0.03f, -0.06f, 0.0f, 0.04f, 0.085f, 0.16f, 0.28f, 0.45f, 0.5f};
+  std::vector<u32> cells, halves, distances;
+  for (u32 i = 0; i < 12; ++i) {
+    EXPECT_EQ(real(first + 28 + 4 * i), defaults[i]) << i;
+    EXPECT_EQ(real(first + 76 + 4 * i), 1.0f) << i;
+    EXPECT_EQ(word(first + 124 + 4 * i), 1u) << i;
+    cells.push_back(i % 4), halves.push_back(fbits(0.5f)), distances.push_back(fbits(0.1f * i));
+  }
+  call(symbols::sym_EftFlareSetCells, {block(cells, 256)});
+  call(symbols::sym_EftFlareScale, {block(halves, 512)});
+  call(symbols::sym_EftFlareScale, {block(halves, 512)});
+  call(symbols::sym_EftFlareSetDistances, {block(distances, 768)});
+  call(symbols::sym_EftFlareSetDistances, {0});
+  for (u32 i = 0; i < 12; ++i) {
+    EXPECT_EQ(word(first + 124 + 4 * i), i % 4) << i;
+    EXPECT_EQ(real(first + 76 + 4 * i), 0.25f) << i << ": scales multiply";
+    EXPECT_EQ(real(first + 28 + 4 * i), 0.1f * i) << i;
+  }
+  // A new flare replaces it with the defaults again; the destroy gives the block back.
+  const u32 second = call(symbols::sym_eft_objects_flare, {block(words)});
+  EXPECT_EQ(real(second + 76), 1.0f);
+  EXPECT_EQ(word(second + 124), 1u);
+  EXPECT_EQ(call(symbols::sym_eft_objects_heap_used, {}), used + 1);
+  call(symbols::sym_EftFlareDestroy, {});
+  EXPECT_EQ(call(symbols::sym_EftFlareCurrent, {}), 0u);
+  EXPECT_EQ(call(symbols::sym_eft_objects_heap_used, {}), used);
+  call(symbols::sym_EftFlareDestroy, {});
+  call(symbols::sym_EftFlareScale, {block(halves, 512)});  // nothing without a flare
+
+  const u32 to = call(symbols::sym_eft_objects_dir_to, {block({fbits(1), fbits(1), fbits(1)}, 1024), block({fbits(4), fbits(5), fbits(1)}, 1040)});
+  EXPECT_EQ(real(to + 12), 5.0f);
+  EXPECT_EQ(real(to), 0.6f);
+  EXPECT_EQ(real(to + 4), 0.8f);
+  const u32 none = call(symbols::sym_eft_objects_dir_to, {block({fbits(2), 0, 0}, 1024), block({fbits(2), 0, 0}, 1040)});
+  EXPECT_EQ(real(none + 12), 0.0f) << "a zero vector stays zero";
+  EXPECT_EQ(real(none), 0.0f);
+}
+
 TEST_F(EffectObjectsTest, EmptyPoolsGiveNullAndEveryRecordComesBack) {
   const u32 used = call(symbols::sym_eft_objects_heap_used, {});
   const u32 start = block({fbits(1), fbits(1), 0, 0}, 256);

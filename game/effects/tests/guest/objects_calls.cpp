@@ -6,6 +6,7 @@
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
 #include "core/spine/pause.h"
+#include "effects/objects/eft_flare.h"
 #include "effects/objects/eft_object.h"
 #include "effects/objects/eft_ring_band.h"
 #include "effects/objects/eft_screen_wave.h"
@@ -87,6 +88,19 @@ uint32_t eft_objects_pool_free(int32_t index) {
 }
 uint32_t eft_objects_heap_used(void) { return HeapUsedBlocks(&MainHeap); }
 
+// The flare command's eight values {x, y, z, size, red, green, blue, type}, as it passes them.
+EftFlare* eft_objects_flare(const float* values) {
+  EftFlareCreate(static_cast<int32_t>(values[7]), values[0], values[1], values[2], values[3], values[4], values[5],
+                 values[6]);
+  return EftFlareCurrent();
+}
+// EftDirTo's answer for two points.
+const SdkVec4* eft_objects_dir_to(const SdkVec3* from, const SdkVec3* to) {
+  static SdkVec4 out;
+  EftDirTo(from, to, &out);
+  return &out;
+}
+
 uint32_t eft_objects_fuzz(const uint8_t* bytes, uint32_t size);
 
 void test_main(void) {
@@ -104,7 +118,10 @@ void test_main(void) {
       reinterpret_cast<const void*>(TaskBroadcast),          reinterpret_cast<const void*>(TaskIsLive),
       reinterpret_cast<const void*>(EftSystemTerm),          reinterpret_cast<const void*>(EftTetherCreate),
       reinterpret_cast<const void*>(EftTetherShape),         reinterpret_cast<const void*>(EftSpawnScreenWave),
-      reinterpret_cast<const void*>(eft_objects_fuzz)};
+      reinterpret_cast<const void*>(eft_objects_fuzz),       reinterpret_cast<const void*>(eft_objects_flare),
+      reinterpret_cast<const void*>(eft_objects_dir_to),     reinterpret_cast<const void*>(EftFlareDestroy),
+      reinterpret_cast<const void*>(EftFlareSetCells),       reinterpret_cast<const void*>(EftFlareSetDistances),
+      reinterpret_cast<const void*>(EftFlareScale),          reinterpret_cast<const void*>(EftFlareCurrent)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
