@@ -114,22 +114,25 @@ int EftObjDrawHidden(const FighterObject* owner, uint32_t flags) {
   return (EftBattleFlags() & kNoEffectsDrawn) != 0 || EftObjHidden(owner, flags) != 0;
 }
 
+float EftObjRate(const FighterObject* owner, uint32_t flags) {
+  return (flags & kEftObjOwnerTime) == 0 || owner == nullptr ? 1.0f : BtlMotionRate(owner);
+}
+
 int32_t EftObjTimeStep(const FighterObject* owner, uint32_t flags) {
-  if ((flags & kEftObjOwnerTime) == 0 || owner == nullptr) return 256;
-  const float rate = BtlMotionRate(owner);
+  const float rate = EftObjRate(owner, flags);
   return rate == 0.0f ? -1 : static_cast<int32_t>(rate * 256.0f);
 }
 
 int32_t EftObjOwnerAction(const FighterObject* owner) { return owner != nullptr ? owner->action : -1; }
 
-int EftObjLifeRun(EftObjLife* l, int32_t step, void (*move)(void*), void* work) {
+int EftObjLifeRun(EftObjLife* l, int32_t step, float rate, void (*move)(void*, float), void* work) {
   if (l->state == 0) {
     l->delay -= step;
     if (l->delay > 0) return 0;
     l->state = kRunning;
   }
   if (l->state == kRunning) {
-    if (move != nullptr) move(work);
+    if (move != nullptr) move(work, rate);
     const int32_t fade_in_frames = l->fade_in / kFrame;
     l->strength = 1.0f;
     if (l->fade_in > 0) {
@@ -149,7 +152,7 @@ int EftObjLifeRun(EftObjLife* l, int32_t step, void (*move)(void*), void* work) 
     l->kill_code = 0;
   }
   if (l->state == kFading) {
-    if (move != nullptr) move(work);
+    if (move != nullptr) move(work, rate);
     const int32_t length = l->fade_out / kFrame;
     l->strength = length > 0 ? static_cast<float>(l->life / kFrame) / static_cast<float>(length) : 0.0f;
     l->life -= step;

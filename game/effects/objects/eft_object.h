@@ -55,6 +55,8 @@ int EftObjDrawHidden(const FighterObject* owner, uint32_t flags);
 // The frame's time step in 1/256 frame: 256, or with bit 0x200 and an owner trunc(256 x its
 // motion rate); -1 when that rate is exactly 0 (the object stands still).
 int32_t EftObjTimeStep(const FighterObject* owner, uint32_t flags);
+// That rate: 1.0, or with bit 0x200 and an owner its motion rate.
+float EftObjRate(const FighterObject* owner, uint32_t flags);
 // The owner's current action, -1 without one.
 int32_t EftObjOwnerAction(const FighterObject* owner);
 // The timed states of an object that follows the shared lifecycle, its counters in 1/256
@@ -73,7 +75,7 @@ struct EftObjLife {
 // The state work of one frame step after the end, pause and rate rules: the delay, the
 // running frames with the kind's motion, the fade-out with its motion once more (the frame a
 // life runs out moves twice). 1 when the object is to be released now.
-int EftObjLifeRun(EftObjLife* life, int32_t step, void (*move)(void* work), void* work);
+int EftObjLifeRun(EftObjLife* life, int32_t step, float rate, void (*move)(void* work, float rate), void* work);
 // A signal the object obeys: a non-zero first message word is a new life (a fading object
 // runs again); zero ends it, with its fade-out when it was running.
 void EftObjLifeSignal(EftObjLife* life);

@@ -80,7 +80,7 @@ void step(EftTether* t) {
     for (SdkVec3& h : t->history) h = middle;
   }
   EftObjLife l = life_of(t);
-  const int release = EftObjLifeRun(&l, s, nullptr, nullptr);
+  const int release = EftObjLifeRun(&l, s, 1.0f, nullptr, nullptr);
   take_life(t, l);
   if (release != 0) TaskDelete(t);
 }

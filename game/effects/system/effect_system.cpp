@@ -5,6 +5,7 @@
 #include "core/platform/platform.h"
 #include "effects/common/eft_rand.h"
 #include "effects/objects/eft_ring_band.h"
+#include "effects/objects/eft_ripple.h"
 #include "effects/objects/eft_screen_wave.h"
 #include "effects/objects/eft_tether.h"
 #include "effects/objects/eft_tint.h"
@@ -42,7 +43,7 @@ constexpr PoolRow kPools[kEftPools] = {
     {kTaskPool, 8, 0},    // trail ribbon
     {kTaskPool, 14, sizeof(EftTether)},  // tether
     {kTaskPool, 8, 0},    // spline band
-    {kTaskPool, 4, 0},    // screen ripple
+    {kTaskPool, 4, sizeof(EftRipple)},     // screen ripple
     {kTaskPool, 2, sizeof(EftScreenWave)},  // screen wave
     {kTaskPool, 9, 0},    // emitter trail
     {kTaskPool, 32, 0},   // curve beam

@@ -20,6 +20,7 @@ enum EftPoolIndex {
   kEftPoolTint = 1,
   kEftPoolRingBand = 2,
   kEftPoolTether = 9,
+  kEftPoolRipple = 11,
   kEftPoolScreenWave = 12,
 };
 

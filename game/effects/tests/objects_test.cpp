@@ -672,16 +672,112 @@ TEST_F(EffectObjectsTest, TheFuzzRunEndsEveryObjectItSpawns) {
   std::vector<std::vector<kelprun::u8>> inputs = {{}, std::vector<kelprun::u8>(2048, 0xFF)};
   std::vector<kelprun::u8> counting(2048);
   for (std::size_t i = 0; i < counting.size(); ++i) counting[i] = static_cast<kelprun::u8>(i * 7 + 3);
-  counting[128] = 8;  // eight objects
+  counting[0] = 8;  // eight objects
   inputs.push_back(counting);
   std::vector<kelprun::u8> small(2048, 0);
-  small[128] = 8;
-  for (u32 k = 0; k < 8; ++k) small[129 + k * 113] = static_cast<kelprun::u8>(k | 0x70);  // each kind, twice
+  small[0] = 8;
+  for (u32 k = 0; k < 8; ++k) small[1 + k * 113] = static_cast<kelprun::u8>((k % 5) | 0x70);  // every kind
   inputs.push_back(small);
+  // A tether that survives the kill-all still ends by the end message.
+  std::vector<kelprun::u8> survivor(256, 0);
+  survivor[0] = 1, survivor[1] = 2, survivor[5] = 0x20;
+  inputs.push_back(survivor);
   for (const auto& input : inputs) {
     const u32 at = guest_.put(0, input);
     EXPECT_EQ(call(symbols::sym_eft_objects_fuzz, {at, static_cast<u32>(input.size())}), 0u) << input.size();
   }
+}
+
+// ---- the screen ripple ----
+
+constexpr u32 kRippleState = 12, kRippleLife = 140, kRippleStrength = 156, kRipplePhase = 160, kRippleRadius = 180,
+              kRippleChange = 184, kRippleRandom = 192;
+
+// A ripple block: flags, tag, pass mask, list, colours, segments, rings, amplitudes, phase
+// speed and spread, radii (hundredths), delay, fade-in, life, fade-out, repeat, kill code.
+std::vector<u32> ripple_block(u32 flags, i32 segments, i32 rings, float start, float end, i32 delay, i32 fade_in,
+                              i32 life, i32 fade_out, u32 centre = 0xFF0000FF, u32 middle = 0x8000FF00,
+                              u32 rim = 0x00FF0000) {
+  return {flags, 9, 0x80, 18, centre, middle, rim, static_cast<u32>(segments), static_cast<u32>(rings),
+          fbits(0.01f), fbits(0.02f), fbits(10.0f), fbits(90.0f), fbits(start), fbits(end), static_cast<u32>(delay),
+          static_cast<u32>(fade_in), static_cast<u32>(life), static_cast<u32>(fade_out), 1, 44};
+}
+
+TEST_F(EffectObjectsTest, ARippleShrinksOverItsLifeAndMovesTwiceWhenItRunsOut) {
+  const u32 offset = block({fbits(1), fbits(2), fbits(3)}, 1024);
+  const u32 r = call(symbols::sym_EftSpawnRipple, {owner_, 0, 0, offset, block(ripple_block(0x4, 8, 2, 100, 0, 1, 2, 2, 2))});
+  ASSERT_NE(r, 0u);
+  EXPECT_EQ(real(r + kRippleRadius), 1.0f);
+  EXPECT_EQ(real(r + kRippleChange), 0.25f) << "over life and fade-out";
+  const u32 states[3] = {1, 240, 240};
+  const float radii[3] = {0.75f, 0.25f, 0.0f}, strengths[3] = {0.0f, 1.0f, 0.5f}, phases[3] = {10, 30, 40};
+  for (int f = 0; f < 3; ++f) {
+    call(symbols::sym_TaskRunAll, {});
+    EXPECT_EQ(word(r + kRippleState), states[f]) << f;
+    EXPECT_EQ(real(r + kRippleRadius), radii[f]) << f;
+    EXPECT_EQ(real(r + kRippleStrength), strengths[f]) << f;
+    EXPECT_EQ(real(r + kRipplePhase), phases[f]) << f;
+  }
+  // A new life by signal brings it back from its fade; the fade-in rule gives its strength.
+  poke(sys_ + 0x170, 5 * 256);
+  EXPECT_EQ(kill(120, 0), 1u) << "a fading ripple answers code 0 only";
+  EXPECT_EQ(word(r + kRippleState), 1u);
+  EXPECT_EQ(word(r + kRippleLife), 5u * 256);
+  call(symbols::sym_TaskRunAll, {});
+  EXPECT_EQ(real(r + kRippleStrength), 1.0f) << "three frames run past a fade-in of 2";
+  // An endless life keeps the radius.
+  const u32 endless = call(symbols::sym_EftSpawnRipple, {0, 0, 0, offset, block(ripple_block(0x4, 7, 2, 100, 0, 0, 0, -1, 2))});
+  EXPECT_EQ(real(endless + kRippleChange), 0.0f);
+  EXPECT_EQ(static_cast<i32>(word(endless + kRippleLife)), -1);
+  for (u32 c = 0; c < 4; ++c) {
+    EXPECT_EQ(word(endless + kRippleRandom + 16 * 7 + 4 * c), word(endless + kRippleRandom + 4 * c)) << "the seam's entry";
+  }
+}
+
+TEST_F(EffectObjectsTest, ARipplesColoursRunFromItsCentreToItsRim) {
+  const u32 offset = block({fbits(1), fbits(2), fbits(3)}, 1024);
+  // Fixed without a node: the offset is a world point; the node's axes are the identity.
+  const u32 r = call(symbols::sym_EftSpawnRipple,
+                     {0, 0, 0, offset, block(ripple_block(0x2400004, 4, 5, 100, 100, 0, 0, -1, 0, 0xFF000000, 0x80640000, 0x00C80032))});
+  call(symbols::sym_TaskRunAll, {});
+  const u32 list = call(symbols::sym_eft_objects_list_begin, {});
+  EXPECT_EQ(send(r, 0x80), 1u);
+  const std::vector<Primitive> drawn = primitives(list);
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0].type, 5u);
+  ASSERT_EQ(drawn[0].count, 6u);
+  EXPECT_EQ(drawn[1].type, 4u);
+  ASSERT_EQ(drawn[1].count, 4u * 5u * 2u);
+  // The gradient by channel: centre + (middle - centre) 2k/5 inside, middle + (rim - middle) 2(k - 2)/5 outside.
+  const auto lerp = [](u32 a, u32 b, float t) {
+    u32 out = 0;
+    for (u32 c = 0; c < 4; ++c) {
+      const float x = static_cast<float>((a >> (8 * c)) & 0xFF), y = static_cast<float>((b >> (8 * c)) & 0xFF);
+      out |= (static_cast<u32>(static_cast<i32>(x + (y - x) * t)) & 0xFF) << (8 * c);
+    }
+    return out;
+  };
+  const u32 centre = 0xFF000000, middle = 0x80640000, rim = 0x00C80032;
+  EXPECT_EQ(word(drawn[0].vertices + 8), centre);
+  for (u32 i = 0; i <= 4; ++i) {
+    const u32 v = drawn[0].vertices + 24 * (i + 1);
+    EXPECT_EQ(word(v + 8), lerp(centre, middle, 2.0f / 5.0f)) << i;
+    const float cs[5][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 0}};
+    EXPECT_NEAR(real(v + 12), 1.0f + 0.2f * cs[i][0], 1e-3) << i;
+    EXPECT_NEAR(real(v + 16), 2.0f + 0.2f * cs[i][1], 1e-3) << i;
+    EXPECT_EQ(real(v + 20), 3.0f) << i;
+  }
+  for (u32 s = 1; s < 5; ++s) {
+    const auto at = [&](u32 k) { return s < 2 ? lerp(centre, middle, 2.0f * k / 5.0f) : lerp(middle, rim, 2.0f * (k - 2.0f) / 5.0f); };
+    const u32 v = drawn[1].vertices + 24 * 10 * (s - 1);
+    EXPECT_EQ(word(v + 8), at(s)) << "strip " << s << " inner";
+    EXPECT_EQ(word(v + 24 + 8), at(s + 1)) << "strip " << s << " outer";
+  }
+  // No segments: nothing drawn.
+  poke(r + 20, 0);
+  const u32 again = call(symbols::sym_eft_objects_list_begin, {});
+  send(r, 0x80);
+  EXPECT_TRUE(primitives(again).empty());
 }
 
 // ---- the lens flare ----

@@ -9,11 +9,13 @@
 #include "effects/objects/eft_flare.h"
 #include "effects/objects/eft_object.h"
 #include "effects/objects/eft_ring_band.h"
+#include "effects/objects/eft_ripple.h"
 #include "effects/objects/eft_screen_wave.h"
 #include "effects/objects/eft_tether.h"
 #include "effects/objects/eft_tint.h"
 #include "effects/system/effect_system.h"
 #include "guest_test.h"
+#include "render3d/view/view_camera.h"
 #include "sdk/ge_list.h"
 #include "sdk/gu.h"
 #include "sdk/string.h"
@@ -53,6 +55,7 @@ void eft_objects_setup(void) {
   memset(&GamePause, 0, sizeof GamePause);
   GameSysWork.kill_target = 0;
   GameSysWork.kill_code = 0;
+  ViewClearCurrent();
   GameEffects.started = 0;
   EftSystemInit();
   ge_list_begin(gu_list(), display_list, kListWords);
@@ -121,7 +124,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(eft_objects_fuzz),       reinterpret_cast<const void*>(eft_objects_flare),
       reinterpret_cast<const void*>(eft_objects_dir_to),     reinterpret_cast<const void*>(EftFlareDestroy),
       reinterpret_cast<const void*>(EftFlareSetCells),       reinterpret_cast<const void*>(EftFlareSetDistances),
-      reinterpret_cast<const void*>(EftFlareScale),          reinterpret_cast<const void*>(EftFlareCurrent)};
+      reinterpret_cast<const void*>(EftFlareScale),          reinterpret_cast<const void*>(EftFlareCurrent),
+      reinterpret_cast<const void*>(EftSpawnRipple)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

@@ -1,10 +1,13 @@
-// The effect objects' fuzz run: bytes choose the kinds and fill their blocks, spawn them,
-// step 90 frames with the draw passes into a small display list and kill signals taken from
-// the bytes, then end everything; every pool must be full and the heap as it was.
+// The effect objects' fuzz run: bytes choose how many objects and their kinds and fill their
+// blocks, then the two bones they may follow; the objects step 90 frames with the draw passes
+// into a small display list and kill signals taken from the bytes, then everything is ended;
+// every pool must be full and the heap as it was.
 #include "core/base/heap.h"
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
+#include "effects/objects/eft_object.h"
 #include "effects/objects/eft_ring_band.h"
+#include "effects/objects/eft_ripple.h"
 #include "effects/objects/eft_screen_wave.h"
 #include "effects/objects/eft_tether.h"
 #include "effects/objects/eft_tint.h"
@@ -29,7 +32,8 @@ struct PoolCount {
   int pool;
   uint32_t count;
 };
-constexpr PoolCount kPools[] = {{kEftPoolTint, 8}, {kEftPoolRingBand, 16}, {kEftPoolTether, 14}, {kEftPoolScreenWave, 2}};
+constexpr PoolCount kPools[] = {{kEftPoolTint, 8}, {kEftPoolRingBand, 16}, {kEftPoolTether, 14}, {kEftPoolScreenWave, 2},
+                               {kEftPoolRipple, 4}};
 
 uint32_t list[kListWords] __attribute__((aligned(16)));
 SdkMat4 bones[2];
@@ -50,7 +54,7 @@ void spawn(Reader& r) {
   uint32_t block[kBlockWords];
   for (uint32_t& w : block) w = r.word();
   FighterObject* owner = (kind & 0x10) != 0 ? eft_objects_owner() : nullptr;
-  switch (kind % 4) {
+  switch (kind % 5) {
     case 0:
       block[3] = kEffectList;
       EftSpawnTint(nullptr, owner, (kind >> 5) % 3, block);
@@ -69,10 +73,16 @@ void spawn(Reader& r) {
       if ((kind & 0x40) != 0) t->end_b = &bones[1];
       break;
     }
-    default:
+    case 3:
       block[1] = kEffectList;
       EftSpawnScreenWave(owner, block, 0);
       break;
+    default: {
+      block[3] = kEffectList;
+      EftRipple* ripple = EftSpawnRipple(owner, nullptr, 0, nullptr, block);
+      if (ripple != nullptr && (kind & 0x20) != 0) ripple->node_matrix = &bones[1];
+      break;
+    }
   }
 }
 
@@ -91,11 +101,11 @@ extern "C" {
 uint32_t eft_objects_fuzz(const uint8_t* bytes, uint32_t size) {
   eft_objects_setup();
   Reader r = {bytes, bytes + size};
-  float* bone_words = &bones[0].rows[0].x;
-  for (uint32_t i = 0; i < 32; ++i) bone_words[i] = __builtin_bit_cast(float, r.word());
   const uint32_t used = HeapUsedBlocks(&MainHeap);
   const uint32_t objects = r.byte() % (kObjects + 1);
   for (uint32_t i = 0; i < objects; ++i) spawn(r);
+  float* bone_words = &bones[0].rows[0].x;
+  for (uint32_t i = 0; i < 32; ++i) bone_words[i] = __builtin_bit_cast(float, r.word());
   for (uint32_t frame = 0; frame < kFrames; ++frame) {
     TaskRunAll();
     ge_list_begin(gu_list(), list, kListWords);
@@ -106,7 +116,9 @@ uint32_t eft_objects_fuzz(const uint8_t* bytes, uint32_t size) {
     GameSysWork.task_message.code = r.word();
     TaskBroadcast(kTaskMsgKill);
   }
+  // Kinds with a survive flag outlast the kill-all; the end message ends them.
   EftKillAll();
+  TaskSendList(kEffectList, kEftObjEndMessage, 0);
   TaskRunAll();
   HeapCheck(&MainHeap);
   uint32_t findings = 0;
