@@ -235,25 +235,4 @@ void EftRingBandDraw(EftRingBand* b) {
   RendFlushState();
 }
 
-EftRingBand* EftSpawnRingBand(const uint32_t* block) {
-  const float* real = reinterpret_cast<const float*>(block);
-  EftRingBand* b = EftRingBandCreate(static_cast<int>(block[2]), real + 7, real + 11);
-  if (b == nullptr) return nullptr;
-  b->flags = block[0];
-  b->pass_mask = block[1];
-  b->frames = static_cast<int32_t>(block[4]);
-  b->segments = block[5];
-  b->texture_repeat = real[6];
-  for (int i = 0; i < kEftBandShape; ++i) b->shape_accel[i] = real[15 + i];
-  b->strength = real[19];
-  b->strength_speed = real[20];
-  b->strength_accel = real[21];
-  b->inner_colour = block[22];
-  b->outer_colour = block[23];
-  b->wave_phase = real[24];
-  b->wave_phase_speed = (real[25] - real[24]) / static_cast<float>(b->frames);
-  b->draw_repeat = block[26];
-  return b;
-}
-
 }  // extern "C"

@@ -62,9 +62,5 @@ static_assert(sizeof(EftRingBand) == 216);
 EftRingBand* EftRingBandCreate(int list, const float* start_shape, const float* end_shape);
 int EftRingBandTask(void* work, uint32_t message);
 void EftRingBandDraw(EftRingBand* band);
-// Block words: 0 flags, 1 pass mask, 2 task list, 4 frames, 5 segments, 6 texture repeat, 7-10
-// start shape, 11-14 end shape, 15-18 accelerations, 19-21 strength start, end, acceleration,
-// 22 inner and 23 outer colour, 24-25 wave phase start and end (degrees), 26 draw repeat.
-EftRingBand* EftSpawnRingBand(const uint32_t* block);
 
 SDK_EXTERN_C_END

@@ -1,7 +1,6 @@
 #include "effects/objects/eft_ripple.h"
 
 #include "battle/battle_state.h"
-#include "core/base/game_rand.h"
 #include "core/base/math_rotations.h"
 #include "core/base/math_tables.h"
 #include "core/base/sys_work.h"
@@ -12,17 +11,15 @@
 #include "effects/system/effect_system.h"
 #include "files/draw_verts.h"
 #include "fighters/chr_visible.h"
-#include "render3d/model/mdl_nodes.h"
 #include "render3d/shadow/rend_cache.h"
 #include "sdk/ge_list.h"
 #include "sdk/gu.h"
-#include "sdk/string.h"
 #include "shared/ge_commands.h"
 
 namespace {
 
-constexpr float kUnitsPerDegree = 182.04445f, kHundredth = 0.01f;
-constexpr int32_t kFrame = 256, kFading = 240, kGone = 241;
+constexpr float kUnitsPerDegree = 182.04445f;
+constexpr int32_t kFading = 240, kGone = 241;
 constexpr uint64_t kMostStripBytes = 1u << 24;
 
 struct Vertex {
@@ -249,43 +246,6 @@ void EftRippleBuildMesh(EftRipple* r) {
     }
   }
   draw_repeated(strip, GE_PRIM_TRIANGLE_STRIP, static_cast<int>(count), r->draw_repeat);
-}
-
-EftRipple* EftSpawnRipple(FighterObject* owner, ModelInstance* model, int32_t node, const SdkVec3* offset,
-                          const uint32_t* block) {
-  EftRipple* r = EftRippleCreate(owner, block[0], block[1], static_cast<int>(block[3]), block[2]);
-  if (r == nullptr) return nullptr;
-  const float* real = reinterpret_cast<const float*>(block);
-  for (int i = 0; i < 3; ++i) r->colours[i] = block[4 + i];
-  r->segments = static_cast<int32_t>(block[7]);
-  r->rings = static_cast<int32_t>(block[8]);
-  r->amplitude_u = real[9];
-  r->amplitude_v = real[10];
-  r->phase_speed = real[11];
-  r->phase_spread = real[12];
-  const int32_t life = static_cast<int32_t>(block[17]), fade_out = static_cast<int32_t>(block[18]);
-  r->radius = real[13] * kHundredth;
-  r->radius_change = life >= 1 ? (real[13] * kHundredth - real[14] * kHundredth) / static_cast<float>(life + fade_out) : 0.0f;
-  r->delay = static_cast<int16_t>(static_cast<int32_t>(block[15]) * kFrame);
-  r->fade_in = static_cast<int32_t>(block[16]) * kFrame;
-  r->life = life == -1 ? -1 : life * kFrame;
-  r->fade_out = fade_out * kFrame;
-  r->draw_repeat = static_cast<int32_t>(block[19]);
-  r->kill_code = static_cast<int32_t>(block[20]);
-  for (auto& colour : r->random_colours) {
-    for (float& c : colour) c = static_cast<float>(game_rand_range(0, 255));
-  }
-  const int32_t seam = r->segments >= 0 ? r->segments % kEftRippleColours : 0;
-  memcpy(r->random_colours[seam], r->random_colours[0], sizeof r->random_colours[0]);
-  for (float& d : r->angular_damping) d = 1.0f;
-  if (offset != nullptr) r->offset = *offset;
-  if (model != nullptr) r->node_matrix = reinterpret_cast<const SdkMat4*>(MdlNodeMatrix(model, node));
-  if ((r->flags & kEftRippleFixed) != 0) {
-    sdk_mat4_identity(&r->fixed);
-    if (r->node_matrix != nullptr) r->fixed = *r->node_matrix;
-  }
-  r->centre = centre_of(r);
-  return r;
 }
 
 }  // extern "C"

@@ -69,12 +69,5 @@ int EftRippleTask(void* work, uint32_t message);
 void EftRippleMove(EftRipple* ripple, float rate);
 void EftRippleDraw(EftRipple* ripple);
 void EftRippleBuildMesh(EftRipple* ripple);
-// Block words: 0 flags, 1 tag, 2 pass mask, 3 task list, 4-6 colours, 7 segments, 8 rings, 9-10
-// amplitudes, 11 phase speed, 12 phase spread (f32), 13-14 start and end radius (f32,
-// hundredths), 15 delay, 16 fade-in, 17 life (-1 endless), 18 fade-out (frames), 19 draw repeat,
-// 20 kill code. The centre follows the model's node (refreshed), or with flag 0x400000 is fixed
-// by it (the identity without a node, the offset then a world point).
-EftRipple* EftSpawnRipple(FighterObject* owner, ModelInstance* model, int32_t node, const SdkVec3* offset,
-                          const uint32_t* block);
 
 SDK_EXTERN_C_END

@@ -145,26 +145,4 @@ void EftScreenWaveGrid(EftScreenWave* w) {
   }
 }
 
-EftScreenWave* EftSpawnScreenWave(FighterObject* owner, const uint32_t* block, uint32_t tag) {
-  EftScreenWave* w = EftScreenWaveCreate(static_cast<int>(block[1]), tag);
-  if (w == nullptr) return nullptr;
-  const float* real = reinterpret_cast<const float*>(block);
-  const int32_t life = static_cast<int32_t>(block[4]), fade_in = static_cast<int32_t>(block[3]);
-  w->owner = owner;
-  w->flags = block[0];
-  w->delay = static_cast<int16_t>(block[2]);
-  w->fade_in = fade_in;
-  w->life = static_cast<int16_t>(life < 0 ? -1 : life + fade_in);
-  w->fade_out = static_cast<int32_t>(block[5]);
-  for (int i = 0; i < 4; ++i) {
-    w->phase_speed[i] = real[6 + i];
-    w->amplitude[i] = real[10 + i];
-    w->phase_step[i] = real[14 + i];
-  }
-  w->colour = block[18];
-  w->kill_code = static_cast<int32_t>(block[19]);
-  w->strength = 1.0f;
-  return w;
-}
-
 }  // extern "C"

@@ -41,8 +41,5 @@ int EftScreenWaveTask(void* work, uint32_t message);
 void EftScreenWaveDraw(EftScreenWave* wave);
 void EftScreenWaveGrid(EftScreenWave* wave);
 void EftScreenWaveAdvance(EftScreenWave* wave);
-// Block words: 0 flags, 1 task list, 2 delay, 3 fade-in, 4 life (negative endless), 5 fade-out
-// (frames), 6-9 phase speeds, 10-13 amplitudes, 14-17 phase steps (f32), 18 colour, 19 kill code.
-EftScreenWave* EftSpawnScreenWave(FighterObject* owner, const uint32_t* block, uint32_t tag);
 
 SDK_EXTERN_C_END

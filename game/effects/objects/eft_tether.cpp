@@ -292,10 +292,4 @@ void EftTetherDraw(EftTether* t, uint32_t) {
   RendFlushState();
 }
 
-EftTether* EftSpawnTether(FighterObject* owner, ModelInstance* model_a, ModelInstance* model_b, const uint32_t* block) {
-  EftTether* t = EftTetherCreate(owner, model_a, model_b, block);
-  if (t != nullptr) t->texture = EftObjTextureRef(owner, block + 5);
-  return t;
-}
-
 }  // extern "C"

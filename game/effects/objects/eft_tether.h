@@ -70,7 +70,5 @@ EftTether* EftTetherCreate(FighterObject* owner, ModelInstance* model_a, ModelIn
 int EftTetherTask(void* work, uint32_t message);
 void EftTetherDraw(EftTether* tether, uint32_t message);
 void EftTetherShape(EftTether* tether);
-// The tether with its texture from block words 5-7.
-EftTether* EftSpawnTether(FighterObject* owner, ModelInstance* model_a, ModelInstance* model_b, const uint32_t* block);
 
 SDK_EXTERN_C_END

@@ -206,23 +206,4 @@ void EftTintDraw(EftTint* t) {
   RendFlushState();
 }
 
-EftTint* EftSpawnTint(void*, FighterObject* owner, int32_t variant, const uint32_t* block) {
-  if (variant != 0 && variant != 1) return nullptr;
-  EftTint* t = EftTintCreate(static_cast<int>(block[3]));
-  if (t == nullptr) return nullptr;
-  t->owner = owner;
-  t->flags = block[0];
-  t->pass_mask = block[2];
-  t->hold = static_cast<int32_t>(block[5]);
-  for (int c = 0; c < kEftTintChannels; ++c) {
-    t->fade_in[c] = static_cast<int16_t>(block[4]);
-    t->fade_out[c] = static_cast<int16_t>(block[6]);
-  }
-  for (int c = variant; c < variant + 4; ++c) t->colour[c] = block[7];
-  for (int i = 0; i < 4; ++i) t->shape[i] = __builtin_bit_cast(float, block[8 + i]);
-  t->kill_id = static_cast<int16_t>(block[12]);
-  t->kill_code = static_cast<int16_t>(block[13]);
-  return t;
-}
-
 }  // extern "C"

@@ -44,9 +44,5 @@ static_assert(sizeof(EftTint) == 148);
 EftTint* EftTintCreate(int list);
 int EftTintTask(void* work, uint32_t message);
 void EftTintDraw(EftTint* tint);
-// Block words: 0 flags, 2 pass mask, 3 task list, 4 fade-in, 5 hold, 6 fade-out (frames, every
-// channel), 7 colour, 8-11 shape (f32), 12 kill id, 13 kill code. Variant 0 colours channels
-// 0-3, variant 1 channels 1-4; any other variant makes nothing.
-EftTint* EftSpawnTint(void* unused, FighterObject* owner, int32_t variant, const uint32_t* block);
 
 SDK_EXTERN_C_END

@@ -13,6 +13,7 @@
 #include "effects/objects/eft_screen_wave.h"
 #include "effects/objects/eft_tether.h"
 #include "effects/objects/eft_tint.h"
+#include "effects/objects/spawn.h"
 #include "effects/system/effect_system.h"
 #include "guest_test.h"
 #include "render3d/view/view_camera.h"

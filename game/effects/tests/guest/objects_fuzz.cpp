@@ -11,6 +11,7 @@
 #include "effects/objects/eft_screen_wave.h"
 #include "effects/objects/eft_tether.h"
 #include "effects/objects/eft_tint.h"
+#include "effects/objects/spawn.h"
 #include "effects/system/eft_kills.h"
 #include "effects/system/effect_system.h"
 #include "sdk/ge_list.h"
