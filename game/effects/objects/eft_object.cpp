@@ -205,6 +205,12 @@ void* EftObjCreate(int list, int (*handler)(void*, uint32_t), int pool, uint32_t
   return work;
 }
 
+void EftObjDrawRepeated(int primitive, uint32_t vertex_type, int count, const void* vertices, int32_t repeat) {
+  for (int32_t n = 0; n < repeat && gu_list()->overflow == 0; ++n) {
+    gu_draw_array(primitive, vertex_type, count, nullptr, vertices);
+  }
+}
+
 void EftObjBeginDraw(uint32_t flags) {
   gu_set_enabled_states(0);
   EftObjDepthMode(flags);

@@ -92,6 +92,9 @@ const struct ImgTexture* const* EftObjTextureRef(const FighterObject* owner, con
 // A cleared record of the kind's pool (EftPoolIndex) as a task at the end of `list`; null
 // while the effect system has no such pool or it is empty.
 void* EftObjCreate(int list, int (*handler)(void*, uint32_t), int pool, uint32_t bytes);
+// The primitive drawn `repeat` times from the same vertices; the repeats stop once the
+// display list is full.
+void EftObjDrawRepeated(int primitive, uint32_t vertex_type, int count, const void* vertices, int32_t repeat);
 // Every GE state off before an object's own states.
 void EftObjBeginDraw(uint32_t flags);
 

@@ -156,8 +156,8 @@ void build(const EftRingBand* b, bool textured) {
       static_cast<TexturedVertex*>(memory)[2 * i + k] = {u, v, colours[k], q.x, q.y, q.z};
     }
   }
-  gu_draw_array_n(GE_PRIM_TRIANGLE_STRIP, textured ? kTexturedType : kPlainType, static_cast<int>(count),
-                  static_cast<int>(b->draw_repeat), nullptr, memory);
+  EftObjDrawRepeated(GE_PRIM_TRIANGLE_STRIP, textured ? kTexturedType : kPlainType, static_cast<int>(count), memory,
+                     static_cast<int32_t>(b->draw_repeat));
 }
 
 void place_centre(EftRingBand* b) {

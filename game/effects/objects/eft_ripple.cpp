@@ -9,7 +9,6 @@
 #include "effects/objects/eft_object.h"
 #include "effects/system/eft_kills.h"
 #include "effects/system/effect_system.h"
-#include "files/draw_verts.h"
 #include "fighters/chr_visible.h"
 #include "render3d/shadow/rend_cache.h"
 #include "sdk/ge_list.h"
@@ -27,6 +26,7 @@ struct Vertex {
   uint32_t colour;
   SdkVec3 p;
 };
+constexpr uint32_t kVertexType = GE_VERTEX_TEXTURE_32F | GE_VERTEX_COLOUR_8888 | GE_VERTEX_POSITION_32F;
 
 int32_t units(float degrees) { return static_cast<int32_t>(degrees * kUnitsPerDegree); }
 
@@ -139,10 +139,6 @@ Vertex ring_vertex(const Mesh& mesh, int32_t strip, int32_t k, int32_t i, uint32
   return v;
 }
 
-void draw_repeated(const Vertex* v, int primitive, int count, int32_t repeat) {
-  for (int32_t n = 0; n < repeat; ++n) DrawVertsTex(v, primitive, count);
-}
-
 }  // namespace
 
 extern "C" {
@@ -227,7 +223,7 @@ void EftRippleBuildMesh(EftRipple* r) {
   ProjectToScreenTex(&fan[0].u, &fan[0].v, &mesh.c);
   const uint32_t fan_alpha = gradient(r, 0, 1);
   for (int32_t i = 0; i <= n; ++i) fan[i + 1] = ring_vertex(mesh, 0, 1, i, fan_alpha);
-  draw_repeated(fan, GE_PRIM_TRIANGLE_FAN, n + 2, r->draw_repeat);
+  EftObjDrawRepeated(GE_PRIM_TRIANGLE_FAN, kVertexType, n + 2, fan, r->draw_repeat);
   if (r->rings < 2) return;
   // Sized in 64 bits: a strip past any list's room is not drawn.
   const uint64_t count = static_cast<uint64_t>(r->rings - 1) * static_cast<uint64_t>(n + 1) * 2;
@@ -245,7 +241,7 @@ void EftRippleBuildMesh(EftRipple* r) {
       *v++ = ring_vertex(mesh, s, s + 1, i, outer_alpha);
     }
   }
-  draw_repeated(strip, GE_PRIM_TRIANGLE_STRIP, static_cast<int>(count), r->draw_repeat);
+  EftObjDrawRepeated(GE_PRIM_TRIANGLE_STRIP, kVertexType, static_cast<int>(count), strip, r->draw_repeat);
 }
 
 }  // extern "C"

@@ -395,6 +395,13 @@ TEST_F(EffectObjectsTest, ARingBandDrawsItsStripWithTheWaveOnItsAlpha) {
     EXPECT_NEAR(real(out + 4), 1.5f * cs[i][0], 1e-3) << i;
     EXPECT_NEAR(real(out + 8), 1.0f, 1e-6) << i;
   }
+  // A draw repeat of 3 draws the same strip three times.
+  poke(band + kBandSegments - 4, 3);
+  const u32 repeated = call(symbols::sym_eft_objects_list_begin, {});
+  send(band, 0x80);
+  const std::vector<Primitive> thrice = primitives(repeated);
+  ASSERT_EQ(thrice.size(), 3u);
+  for (const Primitive& p : thrice) EXPECT_EQ(p.vertices, thrice[0].vertices);
   // No segments: nothing drawn.
   poke(band + kBandSegments, 0);
   const u32 again = call(symbols::sym_eft_objects_list_begin, {});
@@ -682,6 +689,12 @@ TEST_F(EffectObjectsTest, TheFuzzRunEndsEveryObjectItSpawns) {
   std::vector<kelprun::u8> survivor(256, 0);
   survivor[0] = 1, survivor[1] = 2, survivor[5] = 0x20;
   inputs.push_back(survivor);
+  // A ring band that asks for 2^31 - 1 repeats stops repeating once the small list is full.
+  std::vector<kelprun::u8> repeats(256, 0);
+  repeats[0] = 1, repeats[1] = 1;
+  const auto put_word = [&repeats](u32 index, u32 value) { std::memcpy(&repeats[2 + 4 * index], &value, 4); };
+  put_word(4, 100), put_word(5, 4), put_word(26, 0x7FFFFFFF);
+  inputs.push_back(repeats);
   for (const auto& input : inputs) {
     const u32 at = guest_.put(0, input);
     EXPECT_EQ(call(symbols::sym_eft_objects_fuzz, {at, static_cast<u32>(input.size())}), 0u) << input.size();

@@ -21,15 +21,13 @@
 #include "sdk/gu.h"
 #include "sdk/string.h"
 
-extern "C" {
-uint8_t objects_arena[512u << 10] __attribute__((aligned(64)));
-uint8_t objects_system_arena[256u << 10] __attribute__((aligned(64)));
-}
-
 namespace {
 
 constexpr uint32_t kListWords = 16384;
-uint32_t display_list[kListWords] __attribute__((aligned(16)));
+// At the fixed address: the shared image's zeroed data must stay below it.
+FIXED_ADDRESS alignas(64) uint8_t objects_arena[512u << 10];
+FIXED_ADDRESS alignas(64) uint8_t objects_system_arena[256u << 10];
+FIXED_ADDRESS alignas(16) uint32_t display_list[kListWords];
 uint32_t answer[2];
 bool tables_made;
 

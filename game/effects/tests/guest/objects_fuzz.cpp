@@ -14,6 +14,7 @@
 #include "effects/objects/spawn.h"
 #include "effects/system/eft_kills.h"
 #include "effects/system/effect_system.h"
+#include "guest_test.h"
 #include "sdk/ge_list.h"
 #include "sdk/gu.h"
 
@@ -36,7 +37,7 @@ struct PoolCount {
 constexpr PoolCount kPools[] = {{kEftPoolTint, 8}, {kEftPoolRingBand, 16}, {kEftPoolTether, 14}, {kEftPoolScreenWave, 2},
                                {kEftPoolRipple, 4}};
 
-uint32_t list[kListWords] __attribute__((aligned(16)));
+FIXED_ADDRESS alignas(16) uint32_t list[kListWords];
 SdkMat4 bones[2];
 
 struct Reader {
