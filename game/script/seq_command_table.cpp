@@ -35,7 +35,7 @@ constexpr GroupRow kLaterGroups[] = {
     {40, SeqGroupLayout},   {41, SeqGroupLytJump},    {42, SeqGroupLytVars},
     {43, SeqGroupLytParts}, {44, SeqGroupLytPos},     {45, SeqGroupLytScale},
     {46, SeqGroupLytRot},   {47, SeqGroupLytShake},   {48, SeqGroupLytKind},
-    {49, SeqGroupLytColor}, {51, SeqGroupLytRegs},
+    {49, SeqGroupLytColor}, {51, SeqGroupLytRegs},    {57, SeqGroupTextBoxes},
     {125, SeqGroupScnGame}, {126, SeqGroupScnPlayer}, {127, SeqGroupScnActors},
     {128, SeqGroupScnItems}, {129, SeqGroupScnSpawn},
 };

@@ -203,6 +203,7 @@ uint32_t* SeqGroupLytShake(SeqContext* context, SeqThread* thread, uint32_t* pc)
 uint32_t* SeqGroupLytKind(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupLytColor(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupLytRegs(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupTextBoxes(SeqContext* context, SeqThread* thread, uint32_t* pc);
 // A group without sub-commands: every instruction of it stops the game.
 uint32_t* SeqGroupEmpty(SeqContext* context, SeqThread* thread, uint32_t* pc);
 

@@ -56,16 +56,17 @@ u32 LayoutsGuest::call(u32 function, std::initializer_list<u32> args) {
 
 u32 LayoutsGuest::task() { return call(symbols::sym_layouts_task, {}); }
 
-ScriptRun LayoutsGuest::run(const std::string& body, u32 frames, u32 globals, u32 r2) {
+ScriptRun LayoutsGuest::run(const std::string& body, u32 frames, u32 globals, u32 r2, bool still) {
   const std::string source = ".program threads=1 globals=" + std::to_string(globals) + " stack=16\n" + body + "\n  end_thread\n";
   const asm_::Assembly assembly = asm_::assemble(source, forms());
   const u32 program = guest_.put(kProgramOffset, assembly.bytes);
   const u32 out = GuestCall::kInput + kGlobalsOffset;
   printed_.clear();
   ScriptRun result;
+  result.labels = assembly.labels;
   u32 words = 0;
   result.ended = guest_.call(symbols::sym_layouts_run,
-                             {program, static_cast<u32>(assembly.bytes.size()), frames, bindings_, r2, out}, words);
+                             {program, static_cast<u32>(assembly.bytes.size()), frames, bindings_, r2, out, still ? 1u : 0u}, words);
   if (!result.ended) {
     result.stop_line = printed_.empty() ? guest_.runtime().error_text() : printed_.back();
     return result;
@@ -98,5 +99,11 @@ u32 LayoutsGuest::entry(u32 i) {
   const u32 table = load(bindings_ + kBindingsTable);
   return load(load(table) + 4 * i);
 }
+
+u32 LayoutsGuest::program() { return call(symbols::sym_layouts_program, {}); }
+
+u32 LayoutsGuest::txt_part(u32 k) { return call(symbols::sym_layouts_txt_part, {k}); }
+
+void LayoutsGuest::font() { call(symbols::sym_layouts_font, {}); }
 
 }  // namespace layouts_test

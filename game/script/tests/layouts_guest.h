@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct ScriptRun {
   bool ended = false;      // false: the game stopped
   std::string stop_line;   // the fatal line when it stopped
   std::vector<u32> globals;
+  std::map<std::string, u32> labels;  // offsets in the program
 };
 
 class LayoutsGuest {
@@ -42,8 +44,9 @@ class LayoutsGuest {
   // A live script task's bindings; the first is the one `run` makes current.
   u32 task();
   u32 bindings() const { return bindings_; }
-  // The program of `body` (after a header of `globals` globals) run for `frames` frames.
-  ScriptRun run(const std::string& body, u32 frames = 1, u32 globals = 32, u32 r2 = 0);
+  // The program of `body` (after a header of `globals` globals) run for `frames` frames, each
+  // followed by the layout's step unless `still`.
+  ScriptRun run(const std::string& body, u32 frames = 1, u32 globals = 32, u32 r2 = 0, bool still = false);
   // `bytes` copied to the scratch area at `offset`; their address.
   u32 put(u32 offset, const std::string& bytes);
   u32 heap_used();
@@ -54,6 +57,9 @@ class LayoutsGuest {
   u32 part(u32 k) { return layout() + kLayoutHeader + kPartBytes * k; }
   std::vector<u32> part_words(u32 k);
   u32 entry(u32 i);  // text-table entry i
+  u32 program();      // where the programs run
+  u32 txt_part(u32 k);  // part k of the text manager's own layout (0: none)
+  void font();          // a font of no glyphs in the text manager's font slot 0
   u32 call(u32 function, std::initializer_list<u32> args);
 
  private:

@@ -11,6 +11,8 @@
 #include "sdk/string.h"
 #include "ui2d/layout.h"
 #include "ui2d/layout_tracks.h"
+#include "ui2d/tex_packs.h"
+#include "ui2d/txt_manager.h"
 
 namespace {
 
@@ -48,16 +50,16 @@ SeqBindings* layouts_task(void) {
 uint32_t layouts_heap_used(void) { return HeapUsedBlocks(&MainHeap); }
 
 // The program run for `frames` frames with `bindings` current, each frame followed by the
-// layout's step; thread 1's r2 = `r2`. The globals go to `out`; their number.
+// layout's step unless `still`; thread 1's r2 = `r2`. The globals go to `out`; their number.
 uint32_t layouts_run(const uint8_t* bytes, uint32_t size, uint32_t frames, SeqBindings* bindings, uint32_t r2,
-                     uint32_t* out) {
+                     uint32_t* out, uint32_t still) {
   memcpy(program, bytes, size < kProgramBytes ? size : kProgramBytes);
   SeqInit(&context, program, nullptr, 0, nullptr);
   context.records[1].r[2] = r2;
   for (uint32_t frame = 0; frame < frames; ++frame) {
     SeqCurBindings = bindings;
     SeqRunFrame(&context, 0);
-    SeqStepLayout(&context, 0);
+    if (still == 0) SeqStepLayout(&context, 0);
   }
   const uint32_t words = context.global_words;
   memcpy(out, context.globals, 4 * words);
@@ -97,12 +99,30 @@ Layout* layouts_direct(uint32_t frames) {
   return layout;
 }
 
+uint8_t* layouts_program(void) { return program; }
+
+// The slot of the texture slot id, or null.
+TexSlot* layouts_slot(uint32_t id) { return TexFindSlot(static_cast<int32_t>(id), 0); }
+
+// Part k of the text manager's own layout, or null.
+LayoutPart* layouts_txt_part(uint32_t k) { return LytGetPart(GameTxt.layout, static_cast<int32_t>(k)); }
+
+// A font of no glyphs in the text manager's slot 0, so that boxes can be made without the
+// font pack.
+TxtFont test_font;
+void layouts_font(void) {
+  test_font.valid = 1;
+  GameTxt.fonts[0] = &test_font;
+}
+
 // The entries' addresses: the link keeps what the program's start reaches.
 void test_main(void) {
   const void* const entries[] = {
       reinterpret_cast<const void*>(layouts_start),     reinterpret_cast<const void*>(layouts_task),
       reinterpret_cast<const void*>(layouts_heap_used), reinterpret_cast<const void*>(layouts_run),
       reinterpret_cast<const void*>(layouts_direct),    reinterpret_cast<const void*>(&SeqCurBindings),
+      reinterpret_cast<const void*>(layouts_program),   reinterpret_cast<const void*>(layouts_slot),
+      reinterpret_cast<const void*>(layouts_txt_part),  reinterpret_cast<const void*>(layouts_font),
   };
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
