@@ -69,15 +69,15 @@ uint32_t* axis_only(const SeqCmd& cmd) {
   return v.at;
 }
 
-// Reads its words and does nothing (the row's arg 1: the value is an operand word).
+// Skips its words and does nothing, the part not looked up (the row's arg 1: the value is an
+// operand word).
 uint32_t* axis_nothing(const SeqCmd& cmd) {
   Values v = inline_values(cmd);
-  v.part();
-  v.u();
+  v.at += 2;
   if (cmd.arg != 0) {
     v.operand();
   } else {
-    v.u();
+    ++v.at;
   }
   return v.at;
 }

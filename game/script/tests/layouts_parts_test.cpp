@@ -38,9 +38,10 @@ std::string shared_code(const std::string& name) {
   return "3";
 }
 
-// One instruction of the form with harmless operands: part, axis, corner and box 0, operands
-// in the zeroed scratch words (group 51's first operand holds the scratch's own address).
-std::string instruction(const std::vector<std::string>& row) {
+// One instruction of the form with harmless operands: part, axis, corner and box 0; operands
+// in registers or in the zeroed scratch words behind r2 (group 51's first operand holds the
+// scratch's own address).
+std::string instruction(const std::vector<std::string>& row, bool in_registers) {
   const std::string& name = row[0];
   const int group = std::stoi(row[1]);
   std::string out = "  " + name;
@@ -52,9 +53,9 @@ std::string instruction(const std::vector<std::string>& row) {
       case 'w': operand = "0"; break;
       case 'f': operand = "1.0"; break;
       case 'p': operand = "next"; break;
-      case '1': operand = group == 51 ? "[r2+0]" : "[r2+12]"; break;
-      case '2': operand = "[r2+12], [r2+16]"; break;
-      case 'o': operand = "[r2+16]"; break;
+      case '1': operand = group == 51 ? (in_registers ? "r2" : "[r2+0]") : (in_registers ? "r10" : "[r2+12]"); break;
+      case '2': operand = in_registers ? "r10, r11" : "[r2+12], [r2+16]"; break;
+      case 'o': operand = in_registers ? "r12" : "[r2+16]"; break;
       default: operand = "\"\""; break;
     }
     out += sep + operand;
@@ -73,19 +74,21 @@ TEST(LayoutForms, EveryFormEndsWhereItsLengthSays) {
   LayoutsGuest g;
   const u32 scratch = g.put(0x200, std::string(64, '\0'));
   u32 checked = 0;
-  for (const auto& row : form_rows()) {
-    if (groups.count(std::stoi(row[1])) == 0 || skipped.count(row[0]) != 0) continue;
-    g.store(scratch, scratch);
-    const std::string line = instruction(row);
-    SCOPED_TRACE(line);
-    const ScriptRun r = g.run("  layout_new 2\n  word_table_new 241\n  text_mgr_open\n" + line +
-                                  "\nnext:\n  mov [h44+0], #" + std::to_string(kMarker),
-                              1, 4, scratch);
-    ASSERT_TRUE(r.ended) << r.stop_line;
-    EXPECT_EQ(r.globals[0], kMarker) << "the marker behind it did not run";
-    ++checked;
+  for (const bool in_registers : {false, true}) {
+    for (const auto& row : form_rows()) {
+      if (groups.count(std::stoi(row[1])) == 0 || skipped.count(row[0]) != 0) continue;
+      g.store(scratch, scratch);
+      const std::string line = instruction(row, in_registers);
+      SCOPED_TRACE(line);
+      const ScriptRun r = g.run("  layout_new 2\n  word_table_new 241\n  text_mgr_open\n" + line +
+                                    "\nnext:\n  mov [h44+0], #" + std::to_string(kMarker),
+                                1, 4, scratch);
+      ASSERT_TRUE(r.ended) << r.stop_line;
+      EXPECT_EQ(r.globals[0], kMarker) << "the marker behind it did not run";
+      ++checked;
+    }
   }
-  EXPECT_GT(checked, 190u);
+  EXPECT_GT(checked, 2 * 190u);
 }
 
 // The part's words that differ from a freshly reset part's, by byte offset.
