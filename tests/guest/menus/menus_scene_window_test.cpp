@@ -9,9 +9,9 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "menus_scene_shots.h"
 #include "menus_scene_start.h"
