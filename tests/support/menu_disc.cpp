@@ -219,12 +219,12 @@ std::string disc_with_menu_packs(talvok::disc_writer::GameDiscSpec spec) {
     title.push_back({"menu_chr" + number, setup_character_tim2()});
   }
   spec.extra_files.emplace_back(kTitlePackPath, pack_of("2d/title/1000.ttd", title));
-  spec.extra_files.emplace_back(
-      kFontPackPath, pack_of("2d/cmn/1000.ttd", {{"system_btn", button_sheet_tim2()},
-                                                 {"obi_1", menu_bar_tim2()},
-                                                 {"com_window", common_window_tim2()}}));
-  spec.extra_files.emplace_back(kSelectPackPath, pack_of("2d/chrsel/0001.ttd", {{"tag_sel_01", tag_frame_tim2()},
-                                                                              {"cha_sel_window", notes_window_tim2()}}));
+  spec.extra_files.emplace_back(kFontPackPath, pack_of("2d/cmn/1000.ttd", {{"system_btn", button_sheet_tim2()},
+                                                                          {"obi_1", menu_bar_tim2()},
+                                                                          {"com_window", common_window_tim2()}}));
+  spec.extra_files.emplace_back(kSelectPackPath,
+                                pack_of("2d/chrsel/0001.ttd",
+                                        {{"tag_sel_01", tag_frame_tim2()}, {"cha_sel_window", notes_window_tim2()}}));
   return talvok::disc_writer::build_game_disc(spec);
 }
 

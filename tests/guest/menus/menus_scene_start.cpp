@@ -44,7 +44,8 @@ std::string key_script() {
 std::string menu_script(const PhaseKeys& keys) {
   std::string script;
   for (int p = 0; p < MENUS_SCENE_PHASES; ++p) {
-    if (keys[p] != nullptr) script = joined(script, std::to_string(MENUS_SCENE_PHASE_MS(p) + kKeysAfterMs) + ":" + keys[p]);
+    if (keys[p] == nullptr) continue;
+    script = joined(script, std::to_string(MENUS_SCENE_PHASE_MS(p) + kKeysAfterMs) + ":" + keys[p]);
   }
   return script;
 }
