@@ -32,11 +32,11 @@ constexpr GroupRow kLaterGroups[] = {
     {27, SeqGroupPause},    {28, SeqGroupSound},      {29, SeqGroupConsole},
     {30, SeqGroupRender},   {32, SeqGroupLights},     {33, SeqGroupView},
     {35, SeqGroupEmpty},    {63, SeqGroupCamera},
-    {80, SeqGroupStage},    {81, SeqGroupStageCollision},
     {40, SeqGroupLayout},   {41, SeqGroupLytJump},    {42, SeqGroupLytVars},
     {43, SeqGroupLytParts}, {44, SeqGroupLytPos},     {45, SeqGroupLytScale},
     {46, SeqGroupLytRot},   {47, SeqGroupLytShake},   {48, SeqGroupLytKind},
     {49, SeqGroupLytColor}, {51, SeqGroupLytRegs},    {57, SeqGroupTextBoxes},
+    {80, SeqGroupStage},    {81, SeqGroupStageCollision},
     {125, SeqGroupScnGame}, {126, SeqGroupScnPlayer}, {127, SeqGroupScnActors},
     {128, SeqGroupScnItems}, {129, SeqGroupScnSpawn},
 };
