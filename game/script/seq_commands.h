@@ -196,6 +196,18 @@ uint32_t* SeqGroupConsole(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupSound(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupStage(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupStageCollision(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupLayout(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupLytJump(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupLytVars(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupLytParts(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupLytPos(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupLytScale(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupLytRot(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupLytShake(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupLytKind(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupLytColor(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupLytRegs(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupTextBoxes(SeqContext* context, SeqThread* thread, uint32_t* pc);
 // A group without sub-commands: every instruction of it stops the game.
 uint32_t* SeqGroupEmpty(SeqContext* context, SeqThread* thread, uint32_t* pc);
 
