@@ -1,7 +1,8 @@
 // Two fighters' input of a battle frame, recompiled and beside it under qemu-mipsel
 // (game/fighters/tests/guest/input_bench_program.cpp): each frame both pads change, both
-// fighters' raw words are read (ChrReadPadButtons) and their input words built
-// (fighter_input_from_pad), with its share of a 16.683 ms frame. A figure is a run of 600
+// fighters' raw words are read (ChrReadPadButtons), their input words built
+// (fighter_input_from_pad) and their 52 special-move commands matched (ChrMatchCommands),
+// with its share of a 16.683 ms frame. A figure is a run of 600
 // frames less a run of none (the program's start), divided by the frames, in CPU time
 // (qemu-mipsel's as a child process).
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // The overlay's cost in a frame at render scale 3 (a 1440 x 816 layer): a training frame's
 // panels composed and blended into the picture, as a share of a 30 fps frame (33.367 ms); a
 // frame whose content key holds; text masks made anew against kept ones; and the blend of the
-// dirty rows against the whole layer.
+// marked columns against the whole layer.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -117,7 +117,7 @@ void BM_Blend(benchmark::State& state) {
   }
   OverlayLayerState& layer = overlay_layer();
   const DirtyRows drawn = layer.dirty;
-  if (state.range(0) == 1) layer.dirty = {0, layer.height};
+  if (state.range(0) == 1) layer.dirty.mark_all();
   std::vector<u32> picture(1440 * 816, 0x404040);
   for (auto _ : state) {
     blend_overlay_layer(layer, picture.data(), 1440, 816);

@@ -1,16 +1,15 @@
-// The attachment channels a fighter's equipped items sum.
+// What a fighter's attachment items add on a channel: the change to a value.
 #pragma once
 
 #include <stdint.h>
 
 #include "sdk/types.h"
+#include "shared/fighter_object.h"
 
 SDK_EXTERN_C_BEGIN
 
-struct FighterObject;
-
-// The change the fighter's attachments make to `base` on the channel; the sentinels 12345.0
-// and -12345.0 stand for "full" and "none".
-float AttachScaleByChannel(const FighterObject* fighter, int32_t channel, float base);
+// The change of `value` on channel `channel`; 12345.0 and -12345.0 are the channels'
+// sentinels. No attachment is equipped yet: the change is 0.
+float AttachScaleByChannel(const FighterObject* fighter, int32_t channel, float value);
 
 SDK_EXTERN_C_END

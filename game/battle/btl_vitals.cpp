@@ -37,4 +37,12 @@ float BtlGetGauge(const FighterObject* fighter) {
   return gauge > kGaugeTop ? kGaugeTop : gauge;
 }
 
+void BtlAddPendingDamage(FighterObject* fighter, int32_t n) {
+  if (fighter != nullptr) const_cast<FighterObject*>(vitals_of(fighter))->pending_damage += n;
+}
+
+uint32_t ChrTestCondBits(const FighterObject* fighter, uint32_t mask) {
+  return fighter == nullptr ? 0 : fighter->command_conditions & mask & 0xFFFF;
+}
+
 }  // extern "C"

@@ -16,5 +16,9 @@ int32_t BtlLifeLeft(const FighterObject* fighter);
 float BtlLifeRatio(const FighterObject* fighter);
 // The special gauge, at most 3.
 float BtlGetGauge(const FighterObject* fighter);
+// Adds n to the pending life change (a negative n restores life); nothing for null.
+void BtlAddPendingDamage(FighterObject* fighter, int32_t n);
+// The fighter's condition bits (+620) within the low 16 bits of the mask; 0 for null.
+uint32_t ChrTestCondBits(const FighterObject* fighter, uint32_t mask);
 
 SDK_EXTERN_C_END

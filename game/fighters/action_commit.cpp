@@ -134,7 +134,7 @@ void reset_for_new_action(FighterObject* f) {
   f->action_time = 0.0f;
   f->action_frames = 0;
   f->action_timers[0] = f->action_timers[1] = 0;
-  f->action_word_11164 = f->action_word_11136 = 0;
+  f->reaction_count = f->second_combo_count = 0;
   f->vertical_offset = 0.0f;
   status(f, 536) = 0;
   mask_status(f);

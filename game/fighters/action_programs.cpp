@@ -2,7 +2,7 @@
 
 #include "battle/btl_vitals.h"
 #include "fighters/action_program_ops.h"
-#include "fighters/chr_filter_input.h"
+#include "fighters/chr_conditions.h"
 #include "fighters/chr_status.h"
 #include "fighters/package_block.h"
 #include "sdk/string.h"

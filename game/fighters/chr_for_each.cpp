@@ -22,7 +22,11 @@ void foe_pairs(ChrPairFn fn, bool companions) {
   }
 }
 
-uint32_t flag_word(FighterObject* object, int32_t word, uint32_t mask) {
+}  // namespace
+
+extern "C" {
+
+uint32_t ChrFlagWord(const FighterObject* object, int32_t word, uint32_t mask) {
   switch (word) {
     case kChrWord532: case kChrWord540: case kChrWord544: case kChrWord548: case kChrWord552:
     case kChrWord556: case kChrWord560: case kChrWord564:
@@ -36,10 +40,6 @@ uint32_t flag_word(FighterObject* object, int32_t word, uint32_t mask) {
     default: return 0;
   }
 }
-
-}  // namespace
-
-extern "C" {
 
 void ChrForEach(ChrVisitFn fn, uint32_t user) {
   if (fn == nullptr) return;
@@ -58,7 +58,7 @@ uint32_t ChrCountTeamFlags(int32_t team, int32_t word, uint32_t mask) {
   uint32_t sum = 0;
   for (int32_t t = first; t <= last; ++t) {
     for (const TeamListNode* node = ChrTeamFirstNode(t); node != nullptr; node = node->next) {
-      sum += flag_word(node->object, word, mask);
+      sum += ChrFlagWord(node->object, word, mask);
     }
   }
   return sum;

@@ -25,6 +25,8 @@ enum ChrFlagWord {
   kChrWord556 = 6, kChrWord560 = 7, kChrWord564 = 8, kChrStatusWordA = 10, kChrStatusWordB = 11,
   kChrWord528 = 13, kChrRecordWord = 14
 };
+// Word `word` of the object (as above) & mask; 0 for words without a meaning.
+uint32_t ChrFlagWord(const FighterObject* object, int32_t word, uint32_t mask);
 // The sum of (word `word` & mask) over the objects of team list `team` (all four for a
 // negative team); words without a meaning add nothing.
 uint32_t ChrCountTeamFlags(int32_t team, int32_t word, uint32_t mask);

@@ -44,7 +44,7 @@ bool refused(FighterObject* a, FighterObject* t, uint32_t wb, uint32_t wc) {
   } else if (response_refuses(t, wb, wc) || (t552 & 0x40) != 0) {
     return true;
   }
-  if (t->grab_counter_b >= 1 && (wc & (0x80000 | 0x40)) == 0) return true;
+  if (t->event_locks[1] >= 1 && (wc & (0x80000 | 0x40)) == 0) return true;
   if ((s(t, 568) & 0x4) != 0 && (wc & 0x800000) == 0) return true;
   return AttachTriggerCheck(t, a, 0, 0x2000) == 1;
 }
@@ -68,7 +68,7 @@ bool lowered(FighterObject* a, FighterObject* t, uint32_t wb, uint32_t wc) {
   if ((wc & 0x40) != 0 && !airborne(t)) return true;
   if ((wc & 0x100) != 0 && (s(t, 532) & 0x100000) == 0) return true;
   if ((wc & 0x80) != 0 && a->linked_action == t->action) return true;
-  if ((wc & 0x200) != 0 && (s(t, 532) & 0x20000) != 0 && t->grab_counter_a > 0) return true;
+  if ((wc & 0x200) != 0 && (s(t, 532) & 0x20000) != 0 && t->guard_stun_frames > 0) return true;
   if (ignores_events || (wc & 0x8000000) != 0) return false;
   return (s(t, 532) & 0x600000) != 0 || (s(t, 560) & 0x4000) != 0;
 }

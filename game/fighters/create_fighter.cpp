@@ -13,6 +13,7 @@
 #include "fighters/chr_companions.h"
 #include "fighters/chr_face_data.h"
 #include "fighters/chr_tables.h"
+#include "fighters/cpu_awareness.h"
 #include "fighters/cpu_tables.h"
 #include "fighters/hit_set.h"
 #include "files/res_cache.h"
@@ -176,6 +177,7 @@ void destroy_fighter(FighterObject* fighter) {
     if (model != 0) MdlDestroy(reinterpret_cast<ModelInstance*>(model));
   }
   CpuDestroyState(fighter);
+  CpuAwarenessDestroy(fighter);
   ChrMarkPadOwner(fighter, 0);
 }
 

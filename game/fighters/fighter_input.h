@@ -15,7 +15,7 @@ enum { kButtonPresetWords = 10, kButtonPresets = 3, kButtonTablePlayers = 4 };
 // Input word bits.
 enum : uint32_t {
   kInputUp = 0x1, kInputDown = 0x2, kInputBack = 0x4, kInputForward = 0x8,
-  kInputDirections = 0xF, kInputHorizontal = 0xC,
+  kInputDirections = 0xF, kInputHorizontal = 0xC, kInputVertical = 0x3,
   kInputLogRecordKey = 0x4000, kInputLogPlayKeys = 0x78000, kInputLogKeys = 0x7C000,
   kInputHandedOver = 0x80000, kInputForceRight = 0x100000, kInputForceUp = 0x200000
 };

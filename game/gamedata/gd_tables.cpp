@@ -3,6 +3,7 @@
 #include "battle/char_info.h"
 #include "battle/player_entries.h"
 #include "core/base/pin.h"
+#include "fighters/chr_conditions.h"
 #include "fighters/chr_slots.h"
 #include "fighters/fighter_input.h"
 #include "fighters/stage_arena.h"
@@ -42,6 +43,7 @@ void GdTablesInit(void) {
   memcpy(StgArenaBoxes, kGdArenaBoxes, sizeof StgArenaBoxes);
   StgColSweepRadius = STG_COL_DEFAULT_SWEEP_RADIUS;
   ChrPairSlotsInit();
+  ChrDefaultButtonTableInit();
   static_assert(sizeof ChrButtonPresets == sizeof kGdButtonPresets);
   memcpy(ChrButtonPresets, kGdButtonPresets, sizeof ChrButtonPresets);
   memset(ChrCompanions, 0, sizeof ChrCompanions);

@@ -1,7 +1,8 @@
 // Group 28, sound: mix levels and volume settings, the request records' level and pan, music
 // commands, sound effects and voices played or queued (some from a random pick of an inline
-// list), fighters' voices, slots loaded and unloaded, the random track picker. Every call is
-// the sound layer's.
+// list), fighters' voices, slots loaded and unloaded, the streams' queries, waits and fades,
+// the random track picker. Every call is the sound layer's.
+#include "battle/player_entries.h"
 #include "core/base/game_rand.h"
 #include "fighters/chr_play_voice.h"
 #include "fighters/chr_slots.h"
@@ -16,6 +17,7 @@
 #include "sound/sound_manager.h"
 #include "sound/sound_player.h"
 #include "sound/sound_sets.h"
+#include "sdk/sync.h"
 
 namespace {
 
@@ -26,6 +28,8 @@ constexpr float kFullLevel = 1.0f;
 constexpr uint32_t kUsesOwnerVoice = kFighterCompanion | kFighterSharesOwnerVitals;
 constexpr int32_t kVoiceBankBase = 22;
 constexpr int kMusicOperands = 6;
+constexpr uint32_t kStreamBit1 = 0x2, kStreamBit2 = 0x4;  // event flag and status bits 1 and 2
+constexpr SceUInt kPollOr = 0;
 
 // A random entry of the inline list at `at`: `found` is false for a list with only its end.
 struct ListPick {
@@ -243,17 +247,111 @@ uint32_t* unload_slot(const SeqCmd& cmd) {
   return in.next;
 }
 
+// The streams, their flags and the wave channels are reached only while sound is on.
+bool sound_stream(int32_t n) { return GameSndPlayer.sound_on != 0 && n >= 0 && n <= kLastStream; }
+uint32_t* unload_all(const SeqCmd& cmd) {
+  SndCloseAllSlots();
+  return cmd.pc + 1;
+}
+template <int (*fn)(int)>
+uint32_t* stream_call(const SeqCmd& cmd) {
+  const SeqOperands<1> in(cmd);
+  fn(SeqInt(in.op[0]));
+  return in.next;
+}
+template <int (*fn)(int)>
+uint32_t* stream_answer(const SeqCmd& cmd) {
+  const SeqOperands<1> in(cmd);
+  const int32_t n = SeqInt(in.op[0]);
+  SeqSetResult(cmd.thread, sound_stream(n) && fn(n) != 0 ? 1 : 0);
+  return in.next;
+}
+template <int (*fn)(int)>
+uint32_t* stream_start(const SeqCmd& cmd) {
+  const SeqOperands<1> in(cmd);
+  const int32_t n = SeqInt(in.op[0]);
+  if (sound_stream(n)) fn(n);
+  return in.next;
+}
+// The row's arg is the bit of the stream's event flag: 1 when the poll finds it set.
+uint32_t* stream_flag_poll(const SeqCmd& cmd) {
+  const SeqOperands<1> in(cmd);
+  const int32_t n = SeqInt(in.op[0]);
+  SceUInt bits = 0;
+  const bool set = sound_stream(n) && sceKernelPollEventFlag(BgmStreamSide.wait_flags[n], cmd.arg, kPollOr, &bits) == 0;
+  SeqSetResult(cmd.thread, set ? 1 : 0);
+  return in.next;
+}
+uint32_t* stream_flag_set(const SeqCmd& cmd) {
+  const SeqOperands<1> in(cmd);
+  const int32_t n = SeqInt(in.op[0]);
+  if (sound_stream(n)) sceKernelSetEventFlag(BgmStreamSide.wait_flags[n], kStreamBit2);
+  return in.next;
+}
+// Stream 0 holds while it is busy; another while it plays on its wave channel.
+uint32_t* stream_wait(const SeqCmd& cmd) {
+  const SeqOperands<1> in(cmd);
+  const int32_t n = SeqInt(in.op[0]);
+  if (n == 0) return SndStreamBusy(0) != 0 ? SeqHold(cmd) : in.next;
+  if (!sound_stream(n)) return in.next;
+  return BgmStreamIsPlaying(n) != 0 ? SeqHold(cmd) : in.next;
+}
+// r21 only: the track the player entries name is the one stream 0 plays.
+uint32_t* named_track_playing(const SeqCmd& cmd) {
+  const int32_t named = GamePlayerEntries.words_24[0];
+  cmd.thread->r[kSeqCondition] = named >= 0 && named == SndStreamTrack(0) ? 1 : 0;
+  return cmd.pc + 1;
+}
+template <void (*fn)(FighterObject*)>
+uint32_t* on_fighter(const SeqCmd& cmd) {
+  const SeqOperands<1> in(cmd);
+  fn(SeqObject<FighterObject>(cmd, in.op[0]));
+  return in.next;
+}
+uint32_t* music_port_stop(const SeqCmd& cmd) {
+  const SeqOperands<1> in(cmd);
+  SndBgmStopClose();
+  return in.next;
+}
+// Fades: to volume B over C seconds on stream A, or to A over B on streams 0-3 (1-3 when C
+// is 0).
+uint32_t* stream_fade(const SeqCmd& cmd) {
+  const SeqOperands<3> in(cmd);
+  SndStreamFade(SeqInt(in.op[0]), SeqFloat(in.op[1]), SeqFloat(in.op[2]));
+  return in.next;
+}
+uint32_t* streams_fade(const SeqCmd& cmd) {
+  const SeqOperands<3> in(cmd);
+  for (int32_t n = SeqInt(in.op[2]) == 0 ? 1 : 0; n <= kLastStream; ++n) {
+    SndStreamFade(n, SeqFloat(in.op[0]), SeqFloat(in.op[1]));
+  }
+  return in.next;
+}
+template <int (*fn)()>
+uint32_t* query_dropped(const SeqCmd& cmd) {
+  fn();
+  return cmd.pc + 1;
+}
+
 constexpr SeqSubRow kSoundRows[] = {
-    {0, 0, nothing},          {4, 0, mix_level_set},       {5, 0, mix_level_get},
-    {6, 0, volume_get},       {10, 0, stream_active},      {13, 0, first_idle_stream},
-    {14, 0, stream_track},    {20, 0, request_value},      {21, 1, request_value},
+    {0, 0, nothing},          {3, 0, unload_all},          {4, 0, mix_level_set},
+    {5, 0, mix_level_get},    {6, 0, volume_get},          {9, 0, stream_call<SndStreamBusy>},
+    {10, 0, stream_active},   {11, kStreamBit2, stream_flag_poll},                  {12, 0, stream_wait},
+    {13, 0, first_idle_stream}, {14, 0, stream_track},     {16, 0, named_track_playing},    {20, 0, request_value},      {21, 1, request_value},
     {22, 0, pan_from_point},  {23, 0, pan_from_fighter},   {24, 0, pan_from_matrix},
     {26, 0, volume_set},      {30, 0, music_command},      {31, 0, music_command},
     {32, 0, request_from_list}, {33, 0, play},             {34, 0, play_positive},
     {35, 0, queue_from_list}, {36, 0, fighter_voice},      {37, 0, queue_voice_bank},
-    {38, 0, voice_request},   {54, 0, with_value<SndBgmClearPauseFlag>},
+    {38, 0, voice_request},   {39, 0, on_fighter<SndChrVoiceCancel>},
+    {40, 0, on_fighter<SndChrVoiceStopStream>},            {50, 0, music_port_stop},
+    {51, 0, stream_call<SndStreamStopAll>},                {52, 0, stream_fade},
+    {53, 0, streams_fade},    {54, 0, with_value<SndBgmClearPauseFlag>},
     {55, 0, with_value<SndBgmSetPauseFlag>},               {56, 0, with_value<stop_slot>},
     {57, 0, clear_pending},   {70, 0, reset_picks},        {71, 0, pick_track},
+    {72, 0, query_dropped<BgmTrackIsNotPicked>},           {73, 0, query_dropped<BgmMusicIdle>},
+    {74, 0, stream_flag_set}, {75, 0, stream_answer<BgmStreamFlag2>},
+    {76, 0, stream_start<BgmStreamPlay>},
+    {80, kStreamBit1, stream_flag_poll},
     {90, 0, load_bank},       {91, 0, two_ignored},        {92, 0, unload_slot},
     {93, 1, load_bank},       {94, 0, with_value<music_volume>},
     {95, 0, with_value<effects_volume>},

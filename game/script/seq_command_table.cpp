@@ -2,6 +2,7 @@
 // the groups' handlers; an empty slot stops the program that names it.
 #include "core/base/pin.h"
 #include "script/seq_commands.h"
+#include "script/seq_layout_access.h"
 #include "script/seq_vm.h"
 #include "sdk/string.h"
 
@@ -31,6 +32,11 @@ constexpr GroupRow kLaterGroups[] = {
     {27, SeqGroupPause},    {28, SeqGroupSound},      {29, SeqGroupConsole},
     {30, SeqGroupRender},   {32, SeqGroupLights},     {33, SeqGroupView},
     {35, SeqGroupEmpty},    {63, SeqGroupCamera},
+    {40, SeqGroupLayout},   {41, SeqGroupLytJump},    {42, SeqGroupLytVars},
+    {43, SeqGroupLytParts}, {44, SeqGroupLytPos},     {45, SeqGroupLytScale},
+    {46, SeqGroupLytRot},   {47, SeqGroupLytShake},   {48, SeqGroupLytKind},
+    {49, SeqGroupLytColor}, {51, SeqGroupLytRegs},    {57, SeqGroupTextBoxes},
+    {80, SeqGroupStage},    {81, SeqGroupStageCollision},
     {125, SeqGroupScnGame}, {126, SeqGroupScnPlayer}, {127, SeqGroupScnActors},
     {128, SeqGroupScnItems}, {129, SeqGroupScnSpawn},
 };
@@ -41,5 +47,6 @@ extern "C" void SeqVmInit(void) {
   memcpy(SeqCommandTable, kGroupHandlers, sizeof SeqCommandTable);
   for (const GroupRow& row : kLaterGroups) SeqCommandTable[row.group] = row.handler;
   SeqDegreesToAngle = kDegreesToAngle;
+  SeqLayoutSharedReset();
   SeqIdListInit();
 }

@@ -79,6 +79,8 @@ static inline float SeqFloat(const uint32_t* word) {
   return f;
 }
 static inline SdkVec3* SeqVec(const uint32_t* word) { return reinterpret_cast<SdkVec3*>(*word); }
+// The vector an operand refers to: three floats from its storage (registers or memory).
+static inline const SdkVec3* SeqVecAt(const uint32_t* operand) { return reinterpret_cast<const SdkVec3*>(operand); }
 static inline const char* SeqTextAt(uint32_t word) { return reinterpret_cast<const char*>(word); }
 
 // The inline words behind the operands, read in order; `at` ends behind the last one read.
@@ -192,6 +194,20 @@ uint32_t* SeqGroupCamera(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupPause(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupConsole(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupSound(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupStage(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupStageCollision(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupLayout(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupLytJump(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupLytVars(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupLytParts(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupLytPos(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupLytScale(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupLytRot(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupLytShake(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupLytKind(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupLytColor(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupLytRegs(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupTextBoxes(SeqContext* context, SeqThread* thread, uint32_t* pc);
 // A group without sub-commands: every instruction of it stops the game.
 uint32_t* SeqGroupEmpty(SeqContext* context, SeqThread* thread, uint32_t* pc);
 

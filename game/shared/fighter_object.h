@@ -12,7 +12,7 @@
 #include "shared/hit_volume_set.h"
 #include "shared/shared_assert.h"
 
-enum { kFighterObjectBytes = 11712, kFighterStatusSlots = 6, kFighterTimedStates = 5 };
+enum { kFighterObjectBytes = 11712, kFighterStatusSlots = 6, kFighterTimedStates = 5, kFighterStatMods = 7 };
 
 /* A status slot (84 bytes): its end conditions, its kind (-1 when free) and the effect's
    words: flag words other code tests, summed values and multipliers (1.0 when cleared). */
@@ -41,6 +41,32 @@ typedef struct FighterTimedState {
   int32_t frames;
   uint32_t flags;
 } FighterTimedState;
+
+enum { kCommandStates = 52 };
+
+/* A special-move command's match state: its byte-code position (0 idle for the frame), the
+   command's flags and condition word, its step counters and the input of its last two steps. */
+typedef struct CommandMatchState {
+  uint32_t position;
+  uint32_t flags;
+  uint32_t condition;
+  int32_t window;               /* +12: frames in the current step */
+  int32_t hold;                 /* +16: frames the step's input matched */
+  uint32_t last_input;          /* +20 */
+  uint32_t earlier_input;       /* +24 */
+} CommandMatchState;
+
+/* The matched command's parameters (104 bytes): its extra tests, seven mask triples (+532,
+   +540, +548, +560, +564, status flags A and B), the gauge minimum, the stance and two
+   status kinds (negative: no test). */
+typedef struct CommandParams {
+  uint32_t extra;
+  uint32_t masks[7][3];
+  float gauge_minimum;          /* +88 */
+  int32_t stance;               /* +92 */
+  int32_t required_kind;        /* +96 */
+  int32_t forbidden_kind;       /* +100 */
+} CommandParams;
 
 /* Bits of the state word at +528. */
 enum {
@@ -93,18 +119,37 @@ typedef struct FighterObject {
   uint32_t face_anims[64];      /* +96: the face animation resources (".fan"), up to the first null */
   uint32_t face_poses[8];       /* +352: node pose resources */
   uint32_t face_mouths[8];      /* +384: mouth sequence resources */
-  uint8_t reserved_416[64];     /* +416: the face animation state */
+  int32_t face_anim;            /* +416: the current face animation */
+  float face_time;              /* +420: its time in frames */
+  int32_t face_key;             /* +424 */
+  float face_step;              /* +428: twice the motion time step at the start */
+  int32_t blink_counter;        /* +432 */
+  int32_t blink_period;         /* +436: frames */
+  int32_t face_action;          /* +440: the action at the animation's start */
+  int32_t face_eye;             /* +444: the last eye and mouth values set */
+  int32_t face_mouth;           /* +448 */
+  float lift_height;            /* +452: the node lift's target height, frames and step */
+  int32_t lift_frames;          /* +456 */
+  uint8_t lift_armed;           /* +460 */
+  uint8_t reserved_461[3];      /* +461 */
+  uint32_t face_word_464;       /* +464 */
+  float lift_step;              /* +468 */
+  uint32_t face_word_472;       /* +472 */
+  uint8_t reserved_476[4];      /* +476 */
   uint32_t face_eye_image;      /* +480: the fighter's own copies of the model's face images */
   uint8_t reserved_484[4];      /* +484 */
   uint32_t face_mouth_image;    /* +488 */
-  uint8_t reserved_492[28];     /* +492 */
+  uint8_t reserved_492[8];      /* +492 */
+  uint32_t face_anim_data;      /* +500: the current face animation's data */
+  uint8_t reserved_504[16];     /* +504 */
   float vertical_offset;        /* +520: followed by the pad orbit camera */
   uint8_t reserved_524[4];      /* +524 */
   uint32_t state_flags;         /* +528 */
   uint32_t status[10];          /* +532 .. +571: the status words +532, +536, ... +568 */
   uint8_t reserved_572[42];     /* +572 */
-  int16_t stance;               /* +614: the stance (parameter set) value */
-  uint8_t reserved_616[8];      /* +616 */
+  int16_t stance;               /* +614: the stance (parameter set index) */
+  uint32_t param_set;           /* +616: the current parameter set record; +20 the boost power factor */
+  uint32_t command_conditions;  /* +620: bits that stop the command matcher (low 16) */
   int32_t base_life;            /* +624: life of one bar of the current parameter set */
   int32_t max_life;             /* +628 */
   uint8_t reserved_632[4];      /* +632 */
@@ -115,7 +160,9 @@ typedef struct FighterObject {
   float gauge_max;              /* +652 */
   float gauge;                  /* +656: the special gauge 0-3 */
   float pending_gauge;          /* +660: the gauge change to apply, -3..3 */
-  uint8_t reserved_664[12];     /* +664 */
+  int32_t guard_meter;          /* +664: 0 to 10000 - 2000 x breaks */
+  int32_t guard_delay;          /* +668: frames before the guard meter refills */
+  int32_t guard_breaks;         /* +672: 0-3 */
   float side_meter;             /* +676: the tag gauge 0-300 */
   int32_t boost_active;         /* +680: 1 in boost mode */
   int32_t tag_link;             /* +684: the link word of a tag-team member */
@@ -128,11 +175,18 @@ typedef struct FighterObject {
   int32_t boost_start;          /* +716: the boost timer's start value */
   uint8_t reserved_720[20];     /* +720 */
   FighterStatusSlot status_slots[kFighterStatusSlots]; /* +740 */
-  uint8_t reserved_1244[36];    /* +1244 */
+  int32_t team_presets[4];      /* +1244: guard mode, recovery choices, counter mode */
+  uint8_t reserved_1260[20];    /* +1260 */
   float position[3];            /* +1280: the position in the world */
   uint8_t reserved_1292[36];    /* +1292 */
   int32_t facing;               /* +1328: 16-bit angle */
-  uint8_t reserved_1332[104];   /* +1332 */
+  uint8_t reserved_1332[8];     /* +1332 */
+  float speed_x;                /* +1340: the velocity the timed states scale */
+  uint8_t reserved_1344[12];    /* +1344 */
+  float speed_z;                /* +1356 */
+  uint8_t reserved_1360[4];     /* +1360 */
+  float speed_side;             /* +1364 */
+  uint8_t reserved_1368[68];    /* +1368 */
   int32_t turn_frames;          /* +1436: frames left of the limited turn (+540 0x4000) */
   int32_t turn_limit;           /* +1440: its angle limit; negative turns the back toward the target */
   int32_t turn_step;            /* +1444: its largest turn a frame */
@@ -176,7 +230,11 @@ typedef struct FighterObject {
   ActionDecision decisions[kActionDecisions];   /* +9228 */
   int32_t decision_write;       /* +9340 */
   int32_t decision_read;        /* +9344 */
-  uint8_t reserved_9348[1572];  /* +9348 */
+  CommandMatchState command_states[kCommandStates]; /* +9348 */
+  int32_t matched_action;       /* +10804: -1 none */
+  uint32_t matched_flags;       /* +10808 */
+  int32_t matched_frames;       /* +10812: frames the match stays valid */
+  CommandParams command_params; /* +10816 */
   int32_t stop_counter;         /* +10920: frames the fighter stands stopped */
   int32_t stop_counter_b;       /* +10924 */
   uint8_t reserved_10928[4];    /* +10928 */
@@ -196,14 +254,19 @@ typedef struct FighterObject {
   uint32_t cpu_awareness;       /* +11120: its awareness record, 0 none */
   uint32_t cpu_moves;           /* +11124: its move table */
   uint8_t reserved_11128[8];    /* +11128 */
-  int32_t action_word_11136;    /* +11136: cleared by every commit, as are +11164, +11256, +11260 */
+  int32_t second_combo_count;   /* +11136: cleared by every commit, as are +11164, +11256, +11260 */
   uint8_t reserved_11140[24];   /* +11140 */
-  int32_t action_word_11164;    /* +11164 */
+  int32_t reaction_count;       /* +11164: hit weights add to it; a stack slot and every commit clear it */
   uint8_t reserved_11168[40];   /* +11168 */
-  int32_t grab_counter_a;       /* +11208: a grab of a fighter in +532 0x20000 waits while positive */
-  uint8_t reserved_11212[24];   /* +11212 */
-  int32_t grab_counter_b;       /* +11236: grabs without a waiver wait while positive */
-  uint8_t reserved_11240[16];   /* +11240 */
+  int32_t guard_stun_frames;    /* +11208: while positive a guarding fighter (+532 0x20000) can escape or be grabbed */
+  uint8_t reserved_11212[4];    /* +11212 */
+  int32_t revival_hit_timer;    /* +11216 */
+  uint8_t reserved_11220[4];    /* +11220 */
+  int32_t recovery_lock;        /* +11224: while positive no recovery is chosen; the revival's end clears it */
+  uint8_t reserved_11228[4];    /* +11228 */
+  int32_t event_locks[2];       /* +11232: lowered each pass while positive; grabs without a waiver wait on the second */
+  int32_t command_lock;         /* +11240: while positive no command starts */
+  uint8_t reserved_11244[12];   /* +11244 */
   int32_t action_timers[2];     /* +11256 */
   uint8_t reserved_11264[28];   /* +11264 */
   int32_t switch_count;         /* +11292: partner switches of player 0's team in game mode 6, at most 99 */
@@ -223,8 +286,8 @@ typedef struct FighterObject {
   uint32_t last_companion;      /* +11364: of a main fighter, its last companion */
   uint32_t partner;             /* +11368: the tag partner */
   uint32_t target;              /* +11372: the current opponent, or 0 */
-  uint8_t reserved_11376[4];    /* +11376 */
-  uint32_t hold_link;           /* +11380 */
+  uint32_t hit_link;            /* +11376: the last fighter this one hit or grabbed */
+  uint32_t hold_link;           /* +11380: the last fighter that hit or grabbed this one */
   uint32_t grab_link;           /* +11384: a grab link record, word +4 the other player */
   uint32_t holder;              /* +11388: the fighter holding this one */
   int32_t hold_words[2];        /* +11392: cleared with the stop counters when a partner switches in */
@@ -233,9 +296,12 @@ typedef struct FighterObject {
   uint8_t reserved_11402[2];    /* +11402 */
   int32_t net_action;           /* +11404: the action last received from the peer */
   int32_t net_detail;           /* +11408: the detail word sent with the action */
-  uint8_t reserved_11412[232];  /* +11412 */
+  uint8_t reserved_11412[226];  /* +11412 */
+  int16_t usage_counter;        /* +11638: 0-10000 */
+  int32_t penalty_level;        /* +11640: 0-30 */
   FighterTimedState timed_states[kFighterTimedStates]; /* +11644: entries 0-3 by applier, 4 self-given */
-  uint8_t reserved_11684[28];   /* +11684 */
+  int16_t stat_mods[kFighterStatMods]; /* +11684: each -100..100 */
+  uint8_t reserved_11698[14];   /* +11698 */
 } FighterObject;
 
 /* The status words by their offsets. */
@@ -244,6 +310,7 @@ enum FighterStatusWord {
   kFighterStatus540 = 2,
   kFighterStatus548 = 4,
   kFighterStatus552 = 5,
+  kFighterStatus556 = 6,
   kFighterStatus560 = 7,
   kFighterStatus564 = 8,
   kFighterStatus568 = 9
@@ -327,6 +394,36 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, cpu_state) == 11116, "Fig
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, cpu_awareness) == 11120, "FighterObject CPU awareness");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, team_node) == 11344, "FighterObject team node");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, last_companion) == 11364, "FighterObject last companion");
+SHARED_STATIC_ASSERT(sizeof(CommandMatchState) == 28, "CommandMatchState");
+SHARED_STATIC_ASSERT(sizeof(CommandParams) == 104, "CommandParams");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, stance) == 614, "FighterObject stance");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, param_set) == 616, "FighterObject parameter set");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, command_conditions) == 620, "FighterObject command conditions");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, team_presets) == 1244, "FighterObject team presets");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, previous_action) == 1520, "FighterObject previous action");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, command_states) == 9348, "FighterObject command states");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, matched_action) == 10804, "FighterObject matched action");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, command_params) == 10816, "FighterObject command parameters");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, second_combo_count) == 11136, "FighterObject +11136");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, reaction_count) == 11164, "FighterObject reaction count");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, guard_stun_frames) == 11208, "FighterObject guard stun");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, event_locks) == 11232, "FighterObject event locks");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, command_lock) == 11240, "FighterObject command lock");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, hit_link) == 11376, "FighterObject hit link");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, guard_meter) == 664, "FighterObject guard meter");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, face_anim) == 416, "FighterObject face animation");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, speed_x) == 1340, "FighterObject speed x");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, speed_z) == 1356, "FighterObject speed z");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, speed_side) == 1364, "FighterObject sideways speed");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, blink_period) == 436, "FighterObject blink period");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, lift_armed) == 460, "FighterObject lift armed");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, face_word_472) == 472, "FighterObject face word");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, face_anim_data) == 500, "FighterObject face animation data");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, guard_breaks) == 672, "FighterObject guard breaks");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, revival_hit_timer) == 11216, "FighterObject revival hit timer");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, usage_counter) == 11638, "FighterObject usage counter");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, penalty_level) == 11640, "FighterObject penalty level");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, stat_mods) == 11684, "FighterObject stat modifiers");
 
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, stance) == 614, "FighterObject stance");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, tag_link) == 684, "FighterObject tag link");
@@ -340,16 +437,12 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, programs) == 7212, "Fight
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, decisions) == 9228, "FighterObject decision ring");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, decision_read) == 9344, "FighterObject decision read index");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, stop_counter_b) == 10924, "FighterObject +10924");
-SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, action_word_11136) == 11136, "FighterObject +11136");
-SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, action_word_11164) == 11164, "FighterObject +11164");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, action_timers) == 11256, "FighterObject +11256");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, switch_count) == 11292, "FighterObject switch count");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, hold_words) == 11392, "FighterObject +11392");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, net_detail) == 11408, "FighterObject network detail");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, linked_action) == 7008, "FighterObject linked action");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, pending_hit_stop) == 10952, "FighterObject pending hit-stop");
-SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, grab_counter_a) == 11208, "FighterObject +11208");
-SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, grab_counter_b) == 11236, "FighterObject +11236");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, holder) == 11388, "FighterObject holder");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, pending_gauge) == 660, "FighterObject pending gauge");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, tag_countdown) == 692, "FighterObject tag countdown");

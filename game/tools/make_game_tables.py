@@ -378,6 +378,44 @@ def read_companions(path):
     return out
 
 
+PART_STEPS = {"remap": 0, "finish": 1, "sub": 2, "only": 3, "after": 4}
+PART_KINDS = {"none": 0, "common": 1, "one": 2, "keep2": 3, "keep3": 4, "same": 5, "swap01": 6, "ready1": 7,
+              "bits600": 8, "char67": 9, "zero": 10, "ready_common": 11, "wide70": 12, "hide4": 13, "rows": 14}
+PART_CLASSES = (0x40, 0x80, 0x800)
+
+
+def read_part_presets(path):
+    """The character layer: rules (character, layer, step, kind) and part rows (character, layer,
+    step, mode, costume, class, shown codes' bits, hidden codes' bits)."""
+    rules, part_rows = [], []
+    def codes(number, text):
+        bits = 0
+        for t in text.split():
+            bits |= 1 << integer(path, number, t, 0, 15, "code")
+        return bits
+    for number, row in rows(path):
+        character = integer(path, number, row["character"], 0, CHARACTERS - 1, "character")
+        if row["layer"] not in ("a", "b"):
+            raise TableError(f"{path}:{number}: layer a or b wanted")
+        layer = 0 if row["layer"] == "a" else 1
+        step, _, kind = row["step"].partition(":")
+        if step not in PART_STEPS:
+            raise TableError(f"{path}:{number}: step {step!r} unknown")
+        if kind:
+            if kind not in PART_KINDS:
+                raise TableError(f"{path}:{number}: kind {kind!r} unknown")
+            rules.append((character, layer, PART_STEPS[step], PART_KINDS[kind]))
+            continue
+        mode = integer(path, number, row["mode"], -1, 15, "mode")
+        part_class = integer(path, number, row["class"], 0, 0xFFFF, "class")
+        if part_class not in PART_CLASSES:
+            raise TableError(f"{path}:{number}: class {part_class:#x} unknown")
+        costume = integer(path, number, row["costume"], -1, 3, "costume")
+        part_rows.append((character, layer, PART_STEPS[step], mode, costume, part_class,
+                          codes(number, row["show"]), codes(number, row["hide"])))
+    return rules, part_rows
+
+
 BUTTON_PRESETS = 3
 BUTTON_PRESET_WORDS = 10
 
@@ -561,7 +599,7 @@ def ladder_rows(ladders):
 
 
 def source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders, costumes, lfo, bgm, track, arena,
-           presets, companions):
+           presets, companions, parts):
     codes = ",\n".join(f"    {c_text(c['code'])}" for c in chars)
     names = ",\n".join(f"    {c_text(c['name'])}" for c in chars)
     classes = ", ".join(str(c["class"]) for c in chars)
@@ -581,6 +619,9 @@ def source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders, 
     companion_rows = "".join(
         f"    {{{c}, {len(ids)}, {{{', '.join(map(str, (ids + [0])[:COMPANIONS_EACH]))}}}, 0x{m:X}u, {r}}},\n"
         for c, ids, m, r in companions)
+    part_rule_rows = "".join(f"    {{{c}, {l}, {st}, {k}, 0}},\n" for c, l, st, k in parts[0])
+    part_rows = "".join(f"    {{{c}, {l}, {st}, {m}, {co}, 0x{cl:X}, 0x{sh:X}, 0x{hi:X}, 0}},\n"
+                        for c, l, st, m, co, cl, sh, hi in parts[1])
     preset_rows = ",\n".join("    {" + ", ".join(f"0x{w:X}u" for w in row) + "}" for row in presets)
     costume_rows = ",\n".join("    {" + ", ".join(f"{{{e}, {n}}}" for e, n in row) + "}" for row in costumes)
     return f"""// Written from game/data/*.csv by make_game_tables.py; do not edit.
@@ -663,6 +704,12 @@ const uint32_t kGdButtonPresets[kGdButtonPresetCount][kGdButtonPresetWords] = {{
 const ChrCompanionRow kGdCompanions[] = {{
 {companion_rows}    {{0, 0, {{0, 0}}, 0, 0}}}};
 
+const ChrPartRule kGdPartRules[] = {{
+{part_rule_rows}    {{-1, 0, 0, 0, 0}}}};
+
+const ChrPartRow kGdPartRows[] = {{
+{part_rows}    {{-1, 0, 0, 0, 0, 0, 0, 0, 0}}}};
+
 }}
 """
 
@@ -691,12 +738,13 @@ def main():
         arena = read_float_rows(os.path.join(args.data, "arena_boxes.csv"), "stage", ARENA_ROWS, ARENA_COLUMNS)
         presets = read_button_presets(os.path.join(args.data, "button_presets.csv"))
         companions = read_companions(os.path.join(args.data, "companions.csv"))
+        parts = read_part_presets(os.path.join(args.data, "part_presets.csv"))
         save = read_save_constants(os.path.join(args.data, "save_constants.csv"))
     except (TableError, OSError) as error:
         print(f"make_game_tables: {error}", file=sys.stderr)
         return 1
     write_if_changed(args.out, source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders,
-                                      costumes, lfo, bgm, track, arena, presets, companions))
+                                      costumes, lfo, bgm, track, arena, presets, companions, parts))
     write_if_changed(args.save_out, save_source(save))
     return 0
 

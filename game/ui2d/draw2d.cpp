@@ -10,6 +10,7 @@
 #include "ui2d/ui2d_script.h"
 
 Draw2dState GameDraw2d;
+Draw2dBatch GameDraw2dBatch;
 
 namespace {
 
@@ -104,6 +105,7 @@ int Draw2dInit(uint32_t buffer_bytes, uint32_t layer_count, uint32_t mode) {
 }
 
 void Draw2dTerm(void) {
+  Draw2dPoolFree();
   Draw2dState& s = GameDraw2d;
   if (s.set_up == 0) return;
   Ui2dScriptTerm();
@@ -112,6 +114,19 @@ void Draw2dTerm(void) {
   if (s.front != nullptr) HeapFree(&MainHeap, s.front);
   if (s.buffer != nullptr) HeapFree(&MainHeap, s.buffer);
   memset(&s, 0, sizeof s);
+}
+
+void Draw2dPoolNew(uint32_t n) {
+  Draw2dPoolFree();
+  const uint64_t bytes = uint64_t{n} * kDraw2dBatchEntryBytes;
+  if (n == 0 || bytes > UINT32_MAX) return;
+  GameDraw2dBatch.entries = static_cast<uint8_t*>(HeapAlloc(&MainHeap, static_cast<uint32_t>(bytes)));
+  if (GameDraw2dBatch.entries != nullptr) GameDraw2dBatch.slots = kDraw2dBatchSlotsPerEntry * n;
+}
+
+void Draw2dPoolFree(void) {
+  if (GameDraw2dBatch.entries != nullptr) HeapFree(&MainHeap, GameDraw2dBatch.entries);
+  GameDraw2dBatch = {};
 }
 
 void* Draw2dAlloc(uint32_t bytes) {

@@ -52,12 +52,24 @@ struct Draw2dState {
 
 extern Draw2dState GameDraw2d;
 
+// The triangle batch that scripts allocate: n entries of 144 bytes from the main heap and 6 n
+// slots recorded; nothing fills or draws it.
+enum : uint32_t { kDraw2dBatchEntryBytes = 144, kDraw2dBatchSlotsPerEntry = 6 };
+struct Draw2dBatch {
+  uint8_t* entries;
+  uint32_t slots;
+};
+extern Draw2dBatch GameDraw2dBatch;
+
 // Mode 0 takes the lists from the heap's bottom and loads the start-up packs, mode 1 from its
 // top without packs, any other mode nothing. 1 set up, 0 when the buffer or the lists do not
 // fit (nothing is queued then), -1 when set up already.
 int Draw2dInit(uint32_t buffer_bytes, uint32_t layer_count, uint32_t mode);
-// Releases every texture slot, the lists and the buffer when set up.
+// Releases every texture slot, the lists and the buffer when set up, and the triangle batch.
 void Draw2dTerm(void);
+// A batch of n entries in place of the one there is; none when n is 0 or the heap has no room.
+void Draw2dPoolNew(uint32_t n);
+void Draw2dPoolFree(void);
 // `bytes` rounded up to 16 from the buffer's end, or null when they do not fit.
 void* Draw2dAlloc(uint32_t bytes);
 // Appends the command to its layer's list; 0 for a layer outside the three ranges.

@@ -6,6 +6,7 @@
 #include "files/tex_slots.h"
 #include "render3d/image/img_texture.h"
 #include "render3d/shadow/rend_cache.h"
+#include "sdk/fatal.h"
 #include "sdk/gu.h"
 #include "sdk/string.h"
 #include "sdk/system.h"
@@ -149,6 +150,18 @@ void TexReleaseSlot(uint32_t index) {
 void TexClearImageFlags(uint32_t id, int32_t index) {
   TexSlot* slot = find_slot(id & 0xFFFF);
   if (slot == nullptr || index < 0 || index >= slot->count) return;
+  slot->images[index].flags = 0;
+}
+
+void TexImageByName(uint32_t id, int32_t index, const char* name) {
+  const TexSlot* slot = find_slot(id & 0xFFFF);
+  if (slot == nullptr || TexDictFind(name, slot->pack) == nullptr) {
+    sdk_fatal_message("texture slot %u has no picture %s", static_cast<unsigned>(id & 0xFFFF),
+                      name != nullptr ? name : "(null)");
+  }
+  if (index < 0 || index >= slot->count) {
+    sdk_fatal_message("texture slot %u has no image %d", static_cast<unsigned>(id & 0xFFFF), static_cast<int>(index));
+  }
   slot->images[index].flags = 0;
 }
 

@@ -62,6 +62,9 @@ void TexReleaseSlot(uint32_t index);
 // Clears the flags of picture `index` of the slot with the id; nothing when there is no such
 // picture.
 void TexClearImageFlags(uint32_t id, int32_t index);
+// Checks that the slot with the id holds a pack with the named picture and that `index` is
+// below its count, and clears that picture's flags; the game stops when either is missing.
+void TexImageByName(uint32_t id, int32_t index, const char* name);
 // Loads the five start-up packs into their slots, skipping the missing ones; the number loaded.
 uint32_t TexLoadStartupPacks(void);
 // The image entry of the id; null for -1, an unregistered slot id or an index past the count.

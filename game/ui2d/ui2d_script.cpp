@@ -196,7 +196,8 @@ Ui2dScriptInstance* Ui2dScriptCreateAt(int32_t slot, int32_t list, int32_t entry
 int Ui2dScriptIsLive(const Ui2dScriptInstance* instance) {
   if (instance == nullptr) return 0;
   for (const ListLink& head : GameUi2dScripts.lists) {
-    for (const ListLink* link = head.next; link != &head; link = link->next) {
+    // Before the module's start the heads are still zero: no instance is live.
+    for (const ListLink* link = head.next; link != nullptr && link != &head; link = link->next) {
       if (link->owner == instance) return 1;
     }
   }

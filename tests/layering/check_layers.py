@@ -25,7 +25,7 @@ LAYERS = [
     ["pads", "live_switches", "game_state", "hle/psf", "settings", "mods/common", "net/lobby_wire"],
     ["hle/kernel"],
     ["hle/display", "hle/system", "hle/audio", "hle/atrac", "hle/disc", "hle/merge", "hle/io",
-     "hle/font", "hle/net", "hle/utility", "hle/bgm", "hle/ctrl", "hle/mpeg", "input", "platform",
+     "hle/font", "hle/net", "hle/adhoc", "hle/utility", "hle/bgm", "hle/ctrl", "hle/mpeg", "input", "platform",
      "net/lobby_server", "net/lobby"],
     ["gpu"],
     ["ui", "mods/textures", "mods/meshes", "mods/atmosphere", "mods/reskin", "determinism"],

@@ -199,4 +199,33 @@ std::string disc_with_title_pack(talvok::disc_writer::GameDiscSpec spec) {
   return talvok::disc_writer::build_game_disc(spec);
 }
 
+namespace {
+
+// A pack of one .ttd set.
+std::string pack_of(const std::string& set_path, const std::vector<talvok::asset_writer::TtdEntry>& pictures) {
+  const std::vector<uint8_t> set = talvok::asset_writer::write_ttd(pictures);
+  return talvok::disc_writer::write_fpk({{set_path, std::string(set.begin(), set.end()), true}});
+}
+
+}  // namespace
+
+std::string disc_with_menu_packs(talvok::disc_writer::GameDiscSpec spec) {
+  std::vector<talvok::asset_writer::TtdEntry> title = {{"menu_window", setup_window_tim2()},
+                                                       {"menu_mode_01", menu_mode_tim2()},
+                                                       {"menu_butterfly", butterfly_tim2()}};
+  for (int n = 3; n <= 9; ++n) {
+    const std::string number = "0" + std::to_string(n);
+    title.push_back({"menu_bg_" + number, setup_background_tim2()});
+    title.push_back({"menu_chr" + number, setup_character_tim2()});
+  }
+  spec.extra_files.emplace_back(kTitlePackPath, pack_of("2d/title/1000.ttd", title));
+  spec.extra_files.emplace_back(kFontPackPath, pack_of("2d/cmn/1000.ttd", {{"system_btn", button_sheet_tim2()},
+                                                                          {"obi_1", menu_bar_tim2()},
+                                                                          {"com_window", common_window_tim2()}}));
+  spec.extra_files.emplace_back(kSelectPackPath,
+                                pack_of("2d/chrsel/0001.ttd",
+                                        {{"tag_sel_01", tag_frame_tim2()}, {"cha_sel_window", notes_window_tim2()}}));
+  return talvok::disc_writer::build_game_disc(spec);
+}
+
 }  // namespace test_support

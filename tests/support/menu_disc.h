@@ -41,6 +41,15 @@ std::string title_pack();
 // A disc of the game (GameDiscSpec's defaults plus `spec`) with the title pack added.
 std::string disc_with_title_pack(talvok::disc_writer::GameDiscSpec spec = {});
 
+// A disc of the game with every menu picture the host's pages draw, each in its pack: the
+// title pack with the backgrounds and figures "menu_bg_03" to "menu_bg_09" and "menu_chr03" to
+// "menu_chr09" (the setup screen's two pictures), "menu_window", "menu_mode_01" and
+// "menu_butterfly"; the font pack's "2d/cmn/1000.ttd" with "system_btn", "obi_1" and
+// "com_window"; the select pack's "2d/chrsel/0001.ttd" with "tag_sel_01" and "cha_sel_window".
+std::string disc_with_menu_packs(talvok::disc_writer::GameDiscSpec spec = {});
+
 inline constexpr const char* kTitlePackPath = "PSP_GAME/USRDIR/data/fpack/2d/title/0000.fpk";
+inline constexpr const char* kFontPackPath = "PSP_GAME/USRDIR/data/fpack/2d/font/0000.fpk";
+inline constexpr const char* kSelectPackPath = "PSP_GAME/USRDIR/data/fpack/2d/chrsel/0100.fpk";
 
 }  // namespace test_support

@@ -90,4 +90,8 @@ PgfGlyphSpec pgf_glyph(u32 code, const std::vector<std::string>& rows, i32 left 
 // A small ready font: 'A', 'B', 'H', 'i', U+795D and U+3000 (advance only), maxima set.
 PgfSpec sample_pgf_spec();
 
+// The host menu pages' font: 6-pixel advances, every glyph a box with a pattern of its code
+// inside, for every printable ASCII character and the marks the pages use.
+PgfSpec menu_page_pgf_spec();
+
 }  // namespace test_support

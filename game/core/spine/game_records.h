@@ -30,7 +30,9 @@ struct OptionsRecord {
   uint32_t damage_rate_setting;                                  // +0x1A24
   uint8_t reserved_1a28[0x18];                                   // +0x1A28
   int32_t sysvoice_set;                                          // +0x1A40: 582-635
-  uint8_t reserved_1a44[0x3C];                                   // +0x1A44
+  uint8_t reserved_1a44[8];                                      // +0x1A44
+  uint32_t partner_switch;                                       // +0x1A4C: non-zero, the jump button switches partners
+  uint8_t reserved_1a50[0x30];                                   // +0x1A50
   uint32_t battle_count;                                         // +0x1A80
   uint32_t net_count;                                            // +0x1A84
   uint32_t net_two_side_count;                                   // +0x1A88
@@ -48,6 +50,7 @@ static_assert(__builtin_offsetof(OptionsRecord, control_layouts) == 0x20);
 static_assert(__builtin_offsetof(OptionsRecord, frame_counter) == 0xC4);
 static_assert(__builtin_offsetof(OptionsRecord, damage_rate_setting) == 0x1A24);
 static_assert(__builtin_offsetof(OptionsRecord, sysvoice_set) == 0x1A40);
+static_assert(__builtin_offsetof(OptionsRecord, partner_switch) == 0x1A4C);
 static_assert(__builtin_offsetof(OptionsRecord, battle_count) == 0x1A80);
 static_assert(__builtin_offsetof(OptionsRecord, installed) == 0x1A98);
 static_assert(__builtin_offsetof(OptionsRecord, damage_rate) == 0x1A9C);

@@ -4,6 +4,11 @@
 #include "core/base/task.h"
 #include "core/platform/platform.h"
 #include "effects/common/eft_rand.h"
+#include "effects/objects/eft_ring_band.h"
+#include "effects/objects/eft_ripple.h"
+#include "effects/objects/eft_screen_wave.h"
+#include "effects/objects/eft_tether.h"
+#include "effects/objects/eft_tint.h"
 #include "effects/particles/eft_particle.h"
 #include "effects/system/eft_manager.h"
 #include "sdk/system.h"
@@ -28,18 +33,18 @@ struct PoolRow {
 
 constexpr PoolRow kPools[kEftPools] = {
     {kTaskPool, 100, 0},  // effect-script instances
-    {kTaskPool, 8, 0},    // screen tint
-    {kTaskPool, 16, 0},   // ring band
+    {kTaskPool, 8, sizeof(EftTint)},       // screen tint
+    {kTaskPool, 16, sizeof(EftRingBand)},  // ring band
     {kTaskPool, 64, 0},   // ring effect
     {kTaskPool, 50, 0},   // streak
     {kTaskPool, 16, 0},   // swing sheet
     {kTaskPool, 16, 0},   // lightning
     {kTaskPool, 24, 0},   // node strands
     {kTaskPool, 8, 0},    // trail ribbon
-    {kTaskPool, 14, 0},   // tether
+    {kTaskPool, 14, sizeof(EftTether)},  // tether
     {kTaskPool, 8, 0},    // spline band
-    {kTaskPool, 4, 0},    // screen ripple
-    {kTaskPool, 2, 0},    // screen wave
+    {kTaskPool, 4, sizeof(EftRipple)},     // screen ripple
+    {kTaskPool, 2, sizeof(EftScreenWave)},  // screen wave
     {kTaskPool, 9, 0},    // emitter trail
     {kTaskPool, 32, 0},   // curve beam
     {kTaskPool, 8, 0},    // weapon trail

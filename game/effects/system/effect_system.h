@@ -14,6 +14,16 @@ SDK_EXTERN_C_BEGIN
 
 enum { kEftPools = 30, kEftIds = 12 };
 
+// The pools' places in the table, by the kind whose records they hold.
+enum EftPoolIndex {
+  kEftPoolScripts = 0,
+  kEftPoolTint = 1,
+  kEftPoolRingBand = 2,
+  kEftPoolTether = 9,
+  kEftPoolRipple = 11,
+  kEftPoolScreenWave = 12,
+};
+
 struct EffectSystem {
   uint8_t started;
   ItemPool* pools[kEftPools];  // null while not made

@@ -121,7 +121,7 @@ TEST_F(ActionCommit, TheStatusWordsKeepTheirMasks) {
     f.committed_action = 0;
     f.action = c.action;
     f.vertical_offset = 2.0f;
-    f.action_timers[0] = f.action_timers[1] = f.action_word_11136 = f.action_word_11164 = 7;
+    f.action_timers[0] = f.action_timers[1] = f.second_combo_count = f.reaction_count = 7;
     f.state_flags = 0;
     EXPECT_EQ(commit(f), 1u) << c.name;
     EXPECT_EQ(f.status[kFighterStatus540], c.want540) << c.name;
@@ -133,7 +133,7 @@ TEST_F(ActionCommit, TheStatusWordsKeepTheirMasks) {
     EXPECT_EQ(f.status[1], 0u) << c.name;
     EXPECT_EQ(f.status[kFighterStatus532], 0xFFFFFFFFu) << c.name;
     EXPECT_EQ(f.vertical_offset, 0.0f) << c.name;
-    EXPECT_EQ(f.action_timers[0] | f.action_timers[1] | f.action_word_11136 | f.action_word_11164, 0) << c.name;
+    EXPECT_EQ(f.action_timers[0] | f.action_timers[1] | f.second_combo_count | f.reaction_count, 0) << c.name;
   }
   // +556 bit 0x10 marks an airborne fighter's change in a round with round flag 0.
   for (const u32 round_flags : {0u, 1u}) {

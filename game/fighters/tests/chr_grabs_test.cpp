@@ -22,8 +22,8 @@ void put(FighterObject& f, const Side& s) {
   f.status[kFighterStatus568] = s.s568;
   f.action = s.action;
   f.linked_action = s.linked;
-  f.grab_counter_a = s.counter_a;
-  f.grab_counter_b = s.counter_b;
+  f.guard_stun_frames = s.counter_a;
+  f.event_locks[1] = s.counter_b;
   for (FighterStatusSlot& slot : f.status_slots) slot.kind = -1;
   f.status_slots[0].kind = 2;
   f.status_slots[0].flags_a = s.flags_a;

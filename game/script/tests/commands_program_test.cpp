@@ -37,7 +37,8 @@ std::map<std::string, u32> labels_of(const std::string& script) {
 }
 
 enum Script { kFlow, kIntegers, kFloats, kAngles, kAngleTable, kVectors, kPrints, kConsole,
-              kScene, kViews, kViewReadback, kConsoleScript, kConsoleLines, kScripts };
+              kScene, kViews, kViewReadback, kConsoleScript, kConsoleLines, kStage, kStreams,
+              kScripts };
 
 struct ScriptRun {
   u32 frames = 0;
@@ -417,6 +418,99 @@ TEST(GameScriptCommands, ConsoleCommandsPrintCopiesAndCheckedNames) {
   EXPECT_EQ(console_text(runs[kConsoleLines].globals),
             "ab\ncd\nab\ncd\n" + character_name(1) + "\n-5\nff\n7\nxy\n");
   EXPECT_FALSE(character_name(1).empty());
+}
+
+// Rows of a 4 x 4 matrix, points as row vectors; a turn about one axis as the game builds it
+// (the two other axes a, b: m[a][a] = m[b][b] = cos, m[a][b] = sin, m[b][a] = -sin).
+using Mat = std::array<std::array<double, 4>, 4>;
+Mat identity() {
+  Mat m{};
+  for (int i = 0; i < 4; ++i) m[i][i] = 1.0;
+  return m;
+}
+Mat turn(int axis, double degrees) {
+  Mat m = identity();
+  const int a = (axis + 1) % 3, b = (axis + 2) % 3;
+  const double r = degrees * M_PI / 180.0;
+  m[a][a] = m[b][b] = std::cos(r);
+  m[a][b] = std::sin(r);
+  m[b][a] = -std::sin(r);
+  return m;
+}
+Mat operator*(const Mat& x, const Mat& y) {
+  Mat out{};
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      for (int k = 0; k < 4; ++k) out[i][j] += x[i][k] * y[k][j];
+    }
+  }
+  return out;
+}
+
+// The stage script on the float host model (stage_fixture.h): each global as its comment in
+// stage.sq says, the values worked from the stage commands' rules.
+TEST(GameScriptCommands, StageAndCollisionCommandsOnAHostModel) {
+  const auto runs = checked_runs();
+  ASSERT_GT(runs.size(), std::size_t{kStage});
+  const std::vector<u32>& g = runs[kStage].globals;
+  ASSERT_EQ(g.size(), 256u);
+  EXPECT_LT(runs[kStage].frames, 200u);
+  const u32 no = 0, yes = 1, minus1 = 0xFFFFFFFFu;
+  const std::vector<u32> checks = {
+      1, 2, 3, 4, 0x00FFFFFF, 0x00FFFFFF, 5,   // lengths; the fixed position test
+      no, 6, no,                               // no stage: stage_is, a stage model row read, hook 32
+      no, yes, yes, yes, no, no, yes,          // the root (1, 2, 3) against boxes and ranges
+      yes, no, no, 77, yes,                    // position tests 1 and 3 (r21 kept)
+      // angle sectors, then the position test's sector form
+      yes, no, yes, yes, no, yes, yes, no, no, no, yes, yes, no,
+      bits(2.0f), bits(24.5f), 1, bits(24.0f), bits(24.0f),        // layer scroll
+      0xFA112233u, 1, 0xF0112233u, 0x05112233u, 0, 0x05112233u};  // colour pulse
+  for (std::size_t i = 0; i < checks.size(); ++i) EXPECT_EQ(g[i], checks[i]) << "g" << i;
+  // The texture matrix turned about z by 90, then 180 degrees.
+  const Mat quarter = turn(2, 90), half = turn(2, 180);
+  const double turned[] = {quarter[0][0], quarter[0][1], quarter[1][0], quarter[1][1], half[0][0], half[1][1]};
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(value(g[46 + i]), turned[i], 1e-4) << "g" << 46 + i;
+  const std::vector<u32> sheets_and_nodes = {
+      bits(0.5f), bits(0.25f), 13, 0, bits(1.25f), 8,             // sheet cells 6 and 20
+      bits(9.0f), bits(9.5f), 8,                                   // no frames, cells or rows
+      bits(0.25f), bits(0.75f), bits(9.0f), bits(3.0f), bits(4.0f),  // offsets from operands
+      bits(2.0f), bits(3.0f), bits(4.0f), bits(2.0f),              // scales a quarter on
+      bits(5.0f), bits(6.0f), bits(7.0f),                          // no steps: the end set
+      yes, no,                                                     // stage_is with a stage
+      bits(4.0f), bits(6.0f), bits(1.0f), bits(5.0f), bits(5.0f), bits(5.0f)};
+  for (std::size_t i = 0; i < sheets_and_nodes.size(); ++i) {
+    EXPECT_EQ(g[52 + i], sheets_and_nodes[i]) << "g" << 52 + i;
+  }
+  // Node 0 at (5, 6, 5) turned by y 90 then x 90 (z 0 skipped), then by z 90.
+  Mat node = identity();
+  node[3] = {5, 6, 5, 1};
+  node = node * (identity() * turn(1, 90) * turn(0, 90)) * turn(2, 90);
+  for (int row = 0; row < 4; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      const std::size_t at = 81 + 3 * static_cast<std::size_t>(row) + static_cast<std::size_t>(col);
+      EXPECT_NEAR(value(g[at]), node[row][col], 1e-4) << "row " << row << " col " << col;
+    }
+  }
+  EXPECT_EQ(g[93], g[82]) << "the bone matrix follows the node matrix";
+  const std::vector<u32> forced_and_words = {
+      7, yes, no, yes, 77, minus1, 0x00FFFFFF, yes, yes, yes, no,  // forced by stage flag 0x10
+      0x310, 0x210, 0x200, 0x210, 0, 0,                            // the object's flags word
+      1234, 0, 4321, 0, minus1,                                    // the stage's words
+      8, yes, no, yes, no,                                         // bounds; rule bit 27; side bit 7
+      0, 1, 2, 3, 4, 5, 6, 7, minus1,                              // the camera's octants
+      1, 0x6, 1, 0x7, 0x6, 9};                                     // a volume collision object
+  for (std::size_t i = 0; i < forced_and_words.size(); ++i) {
+    EXPECT_EQ(g[94 + i], forced_and_words[i]) << "g" << 94 + i;
+  }
+  EXPECT_EQ(std::vector<u32>(g.begin() + 136, g.begin() + 200), std::vector<u32>(64, 0));
+}
+
+TEST(GameScriptCommands, StreamRowsReadTheirOperandsAndAnswerNoWhileSoundIsOff) {
+  const auto runs = checked_runs();
+  ASSERT_GT(runs.size(), std::size_t{kStreams});
+  // Markers behind the rows; no flag, stream or channel answers yes; 28/16 keeps r19.
+  EXPECT_EQ(runs[kStreams].globals,
+            expected_globals(32, {1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 77, 0}));
 }
 
 }  // namespace

@@ -251,7 +251,15 @@ INSTANTIATE_TEST_SUITE_P(GameScriptTasks, Faults, testing::Values(
     FaultCase{26, "never_ends", 24, 53, 0, "sub-command that never ends"},
     FaultCase{27, "null_model", 24, 5, 0, "null object operand"},
     FaultCase{28, "bank_past", 25, 8, 0, "range outside user memory"},
-    FaultCase{29, "", 0, 0, 0, "system variable index"}));
+    // The stage's indexes, nulls, bounds and forms that never end.
+    FaultCase{29, "stage_model_past", 80, 0xA0, 0, "stage model index outside 0-34"},
+    FaultCase{30, "stage_model_none", 80, 0xA1, 0, "no stage model at that index"},
+    FaultCase{31, "arena_box_past", 80, 0x21, 0, "arena box index above 1"},
+    FaultCase{32, "hide_null", 80, 0x25, 0, "null object operand"},
+    FaultCase{33, "hook_past", 80, 0x65, 0, "operand past the stage hook's record"},
+    FaultCase{34, "stage_halts", 80, 0x82, 0, "sub-command that never ends"},
+    FaultCase{35, "col_switch_past", 81, 0x0A, 0, "sub-command that never ends"},
+    FaultCase{36, "", 0, 0, 0, "system variable index"}));
 // clang-format on
 
 }  // namespace

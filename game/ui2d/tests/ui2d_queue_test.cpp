@@ -1,8 +1,11 @@
 // The 2D queue: the three layer ranges in their drawing order, the buffer's limit and reset,
-// the polygon range check, and the draw mode's GE words against the last applied mode.
+// the polygon range check, the draw mode's GE words against the last applied mode, the
+// texture slots and pictures by name, and the triangle batch.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "ui2d_guest.h"
@@ -153,6 +156,91 @@ TEST(TexSlots, TheTermGivesEveryBlockBack) {
   // The queue's lists and buffer, the 2D script pool, its manager task and the 40 slots'
   // entries go back; the layout is not the queue's and stays.
   EXPECT_EQ(g.call(recompiled_game_ui2d_calls::symbols::sym_ui2d_heap_used, {}), empty - 4 + 1);
+}
+
+TEST(Draw2dBatch, HoldsNEntriesAndSixNSlotsUntilFreedOrTheTerm) {
+  namespace sym = recompiled_game_ui2d_calls::symbols;
+  struct Case {
+    std::string name;
+    u32 n;
+    bool made;
+  };
+  // 144 n for n = 29826162 is 32 bytes once cut to 32 bits.
+  const std::vector<Case> cases = {{"three", 3, true}, {"none", 0, false}, {"past the heap", 0x10000, false},
+                                   {"32 bytes in 32 bits", 29826162, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ui2dGuest g;
+    const u32 before = g.call(sym::sym_ui2d_heap_used, {});
+    g.call(sym::sym_Draw2dPoolNew, {c.n});
+    EXPECT_EQ(g.load(sym::sym_GameDraw2dBatch) != 0, c.made);
+    EXPECT_EQ(g.load(sym::sym_GameDraw2dBatch + 4), c.made ? 6 * c.n : 0u);
+    EXPECT_EQ(g.call(sym::sym_ui2d_heap_used, {}), before + (c.made ? 1 : 0));
+    g.call(sym::sym_Draw2dPoolNew, {c.n});  // in place of the first: one block still
+    EXPECT_EQ(g.call(sym::sym_ui2d_heap_used, {}), before + (c.made ? 1 : 0));
+    g.call(sym::sym_Draw2dPoolFree, {});
+    EXPECT_EQ(g.load(sym::sym_GameDraw2dBatch), 0u);
+    EXPECT_EQ(g.call(sym::sym_ui2d_heap_used, {}), before);
+  }
+  Ui2dGuest g;
+  g.call(sym::sym_Draw2dPoolNew, {4});
+  ASSERT_NE(g.load(sym::sym_GameDraw2dBatch), 0u);
+  g.call(sym::sym_ui2d_term, {});
+  EXPECT_EQ(g.load(sym::sym_GameDraw2dBatch), 0u) << "the term frees the batch too";
+}
+
+// A pack of two named pictures ("ring", "star") registered under slot id 7, its two image
+// entries' flags 0x55; the entries' address.
+u32 named_pack(Ui2dGuest& g) {
+  namespace sym = recompiled_game_ui2d_calls::symbols;
+  const u32 at = Ui2dGuest::kArgs + 0x100;
+  const u32 count = at, items = at + 16, ring = at + 64, star = at + 80, dict = at + 96, images = at + 128;
+  g.store(count, {2});
+  g.store(items, {0, 0, at, static_cast<u32>(-1), ring, 0, 0, at, static_cast<u32>(-1), star});
+  g.store(ring, {0x676E6972, 0});  // "ring"
+  g.store(star, {0x72617473, 0});  // "star"
+  g.store(dict, {count, items});
+  g.store(images, {0x55, 0, 0, 0, 0, 0, 0, 0x55, 0, 0, 0, 0, 0, 0});
+  EXPECT_GE(static_cast<int32_t>(g.call(sym::sym_TexRegisterPack, {7, dict, images, 2})), 0);
+  return images;
+}
+
+TEST(TexSlots, ImageByNameClearsTheEntryOfAPictureThePackHolds) {
+  namespace sym = recompiled_game_ui2d_calls::symbols;
+  Ui2dGuest g;
+  const u32 images = named_pack(g);
+  const u32 star = Ui2dGuest::kArgs + 0x100 + 80;
+  g.call(sym::sym_TexImageByName, {7, 1, star});
+  EXPECT_EQ(g.load(images), 0x55u);
+  EXPECT_EQ(g.load(images + 28), 0u);
+}
+
+TEST(TexSlots, ImageByNameStopsTheGameOnAMissingPictureSlotOrIndex) {
+  namespace sym = recompiled_game_ui2d_calls::symbols;
+  const u32 star = Ui2dGuest::kArgs + 0x100 + 80, moon = Ui2dGuest::kOut - 16;
+  struct Case {
+    std::string name;
+    u32 id, index, text;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"a name the pack lacks", 7, 0, moon, "texture slot 7 has no picture moon"},
+      {"a slot id not registered", 8, 0, star, "texture slot 8 has no picture star"},
+      {"the index at the count", 7, 2, star, "texture slot 7 has no image 2"},
+      {"a negative index", 7, static_cast<u32>(-1), star, "texture slot 7 has no image -1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ui2dGuest g;
+    named_pack(g);
+    g.store(moon, {0x6E6F6F6D, 0});  // "moon"
+    try {
+      g.call(sym::sym_TexImageByName, {c.id, c.index, c.text});
+      ADD_FAILURE() << "the game went on";
+    } catch (const std::runtime_error& stop) {
+      EXPECT_NE(std::string(stop.what()).find(c.line), std::string::npos) << stop.what();
+    }
+  }
 }
 
 }  // namespace

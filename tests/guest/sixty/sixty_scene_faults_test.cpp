@@ -163,15 +163,17 @@ TEST_P(SixtySceneFaults, TheRunEndsAsUsualWithTheFailuresOutcome) {
       break;
     case Outcome::window_to_software:
       EXPECT_TRUE(contains(out, "\nHost window: " + std::to_string(SIXTY_SCENE_FRAMES) + " frames presented")) << out;
-      // The two pictures before the lost device; the window's own present shows the rest.
+      // The two pictures before the lost device, none after it; the window's own present shows the rest.
+      EXPECT_TRUE(contains(out, "[host] the Vulkan presenter failed ")) << out;
       EXPECT_EQ(presented, 2) << out;
       break;
   }
 }
 
+// How many presents failed before the host's next frame depends on which of the frame's two
+// presents lost the device, which the pacing decides; the line's words do not.
 constexpr const char* kLostDevice =
-    "[host] the Vulkan presenter failed 1 times in a row or lost its device: it is stopped, and the software "
-    "renderer draws from here on\n";
+    " times in a row or lost its device: it is stopped, and the software renderer draws from here on\n";
 
 // The scene's native submissions: frame 1's batch, then each frame's batch and its in-between
 // batch; the download of a kept surface comes first with the dump of frame 1.

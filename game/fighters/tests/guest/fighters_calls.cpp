@@ -6,8 +6,17 @@
 #include "core/base/math_tables.h"
 #include "core/platform/pad_input.h"
 #include "core/spine/game_records.h"
+#include "battle/char_info.h"
+#include "battle/player_entries.h"
 #include "battle/pair_event.h"
+#include "fighters/chr_commands.h"
+#include "fighters/chr_conditions.h"
 #include "fighters/chr_for_each.h"
+#include "fighters/cpu_awareness.h"
+#include "fighters/chr_face_data.h"
+#include "fighters/model_parts.h"
+#include "core/base/node_pool.h"
+#include "fighters/chr_meters.h"
 #include "fighters/chr_status.h"
 #include "fighters/chr_slots.h"
 #include "fighters/chr_tables.h"
@@ -213,6 +222,38 @@ uint32_t input_start(void) {
   return 1;
 }
 
+// A fresh heap and node pool, and an awareness record for the fighter with `nodes` nodes in
+// each of lists 0, 1 and 13; the heap's used blocks before the record.
+uint32_t awareness_start(FighterObject* f, uint32_t nodes) {
+  HeapInit(&MainHeap, fighters_arena, kFuzzHeapBytes);
+  NodeInit();
+  const uint32_t before = HeapUsedBlocks(&MainHeap);
+  auto* record = static_cast<CpuAwareness*>(HeapAlloc(&MainHeap, sizeof(CpuAwareness)));
+  memset(record, 0, sizeof *record);
+  constexpr int32_t kLists[] = {0, 1, 13};
+  for (int32_t list : kLists) {
+    for (uint32_t i = 0; i < nodes; ++i) record->lists[list] = i == 0 ? NodeNew() : NodeAppend(record->lists[list]);
+  }
+  f->cpu_awareness = reinterpret_cast<uint32_t>(record);
+  return before;
+}
+uint32_t nodes_in_use(void) {
+  uint32_t n = 0;
+  for (const Node& node : NodePool) n += node.in_use != 0 ? 1 : 0;
+  return n;
+}
+uint32_t heap_used_blocks(void) { return HeapUsedBlocks(&MainHeap); }
+
+// The meters' float answers at `out`: the penalty factors of kinds 0, 1 and 2, the counter
+// scale and the usage cost.
+void meter_floats(const FighterObject* f, float* out) {
+  out[0] = ChrPenaltyFactor(f, 0);
+  out[1] = ChrPenaltyFactor(f, 1);
+  out[2] = ChrPenaltyFactor(f, 2);
+  out[3] = ChrCounterScale(f);
+  out[4] = ChrUsageCost(f);
+}
+
 // The entries' addresses: the link keeps what the program's start reaches.
 void test_main(void) {
   const void* const entries[] = {
@@ -266,7 +307,28 @@ void test_main(void) {
       reinterpret_cast<const void*>(ChrGetBySlot),  reinterpret_cast<const void*>(ChrCountTeamFlags),
       reinterpret_cast<const void*>(ChrGetTeamFirst), reinterpret_cast<const void*>(&ObjectSlotTable),
       reinterpret_cast<const void*>(&GameTeamHeads), reinterpret_cast<const void*>(&ChrSideLeaders),
-      reinterpret_cast<const void*>(ChrInBoostMode), reinterpret_cast<const void*>(&GameEventBlock)};
+      reinterpret_cast<const void*>(ChrInBoostMode), reinterpret_cast<const void*>(&GameEventBlock),
+      reinterpret_cast<const void*>(ChrBindCommands), reinterpret_cast<const void*>(ChrMatchCommands),
+      reinterpret_cast<const void*>(ChrFilterInput), reinterpret_cast<const void*>(ChrCommandConditions),
+      reinterpret_cast<const void*>(ChrCancelReady), reinterpret_cast<const void*>(ChrMatchButtonTable),
+      reinterpret_cast<const void*>(ChrSelectButtonMove), reinterpret_cast<const void*>(ChrDefaultButtonTableInit),
+      reinterpret_cast<const void*>(&GameOptions), reinterpret_cast<const void*>(&CharInfoTable),
+      reinterpret_cast<const void*>(ChrSetPenaltyLevel), reinterpret_cast<const void*>(ChrAddStatMod),
+      reinterpret_cast<const void*>(ChrGetStatMod), reinterpret_cast<const void*>(ChrSetUsageCounter),
+      reinterpret_cast<const void*>(ChrDamageGuardMeter), reinterpret_cast<const void*>(ChrRefillGuardMeter),
+      reinterpret_cast<const void*>(ChrEndRevival), reinterpret_cast<const void*>(ChrSetRevival),
+      reinterpret_cast<const void*>(meter_floats), reinterpret_cast<const void*>(awareness_start),
+      reinterpret_cast<const void*>(nodes_in_use), reinterpret_cast<const void*>(heap_used_blocks),
+      reinterpret_cast<const void*>(CpuAwarenessDestroy), reinterpret_cast<const void*>(ModelPartApplyPreset),
+      reinterpret_cast<const void*>(ModelPartIsShown), reinterpret_cast<const void*>(ModelPartShow),
+      reinterpret_cast<const void*>(ChrFaceAnimStart), reinterpret_cast<const void*>(ChrBlinkTick),
+      reinterpret_cast<const void*>(ChrStatusAdd), reinterpret_cast<const void*>(ChrStatusReset),
+      reinterpret_cast<const void*>(ChrStatusExpire), reinterpret_cast<const void*>(ChrStatusDrain),
+      reinterpret_cast<const void*>(ChrStatusAddStack), reinterpret_cast<const void*>(ChrTickTimedStates),
+      reinterpret_cast<const void*>(ChrApplyTimedState), reinterpret_cast<const void*>(ChrClearTimedStates),
+      reinterpret_cast<const void*>(ChrGetTimedStateFrames), reinterpret_cast<const void*>(&GamePlayerEntries),
+      reinterpret_cast<const void*>(ChrTablesInit), reinterpret_cast<const void*>(ChrSlotRegister),
+      reinterpret_cast<const void*>(ChrTeamLink)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
   action_entries();
 }

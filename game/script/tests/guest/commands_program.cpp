@@ -12,6 +12,8 @@
 #include "guest_test.h"
 #include "script/seq_vm.h"
 #include "sdk/string.h"
+#include "sound/sound_manager.h"
+#include "stage_fixture.h"
 #include "test_commands.h"
 
 SEQ_SCRIPT(flow);
@@ -23,6 +25,8 @@ SEQ_SCRIPT(prints);
 SEQ_SCRIPT(scene);
 SEQ_SCRIPT(views);
 SEQ_SCRIPT(console);
+SEQ_SCRIPT(stage);
+SEQ_SCRIPT(streams);
 
 namespace {
 
@@ -119,4 +123,13 @@ void test_main(void) {
   DbgInit(0, 16);
   run(seq_console, seq_console_size, kSeqDebugPrints);
   console_lines();
+  uint32_t stage_fixture[kStageFixtureWords];
+  StageFixtureBuild(stage_fixture);
+  run(seq_stage, seq_stage_size, 0, stage_fixture, kStageFixtureWords);
+  // The sound manager's empty slots, as its start-up leaves them, with sound off.
+  for (int32_t slot = 0; slot < kSndSlotCount; ++slot) {
+    GameSound.slot_resource[slot] = -1;
+    GameSound.slot_last_sound[slot] = -1;
+  }
+  run(seq_streams, seq_streams_size, 0);
 }

@@ -1,16 +1,30 @@
 // The guest entries the script fuzzer calls: the machine set up once on a fresh heap, with
 // the test commands (but the looping ones) in the command table and the fixture pool the
 // structured programs reach through registers 2-18, then for each input a program from its
-// bytes run for 16 frames.
+// bytes run for 16 frames. Structured programs run with 2D bindings current: a 16-part layout,
+// a 241-entry text table and two registered packs; afterwards their layout, table, shared
+// words, text manager and texture slots are freed before the heap's ring is checked.
+#include "battle/battle_state.h"
 #include "core/base/heap.h"
+#include "core/base/math_tables.h"
+#include "core/base/task.h"
+#include "fighters/stage_collision.h"
+#include "fighters/stage_object.h"
 #include "guest_test.h"
 #include "render3d/light/scene_lights.h"
 #include "render3d/view/battle_camera.h"
 #include "render3d/view/fog_state.h"
+#include "script/seq_layout_access.h"
+#include "script/seq_task.h"
 #include "script/seq_vm.h"
 #include "sdk/string.h"
 #include "shared/fighter_object.h"
+#include "stage_fixture.h"
 #include "test_commands.h"
+#include "ui2d/draw2d.h"
+#include "ui2d/layout.h"
+#include "ui2d/tex_packs.h"
+#include "ui2d/txt_manager.h"
 
 namespace {
 
@@ -21,25 +35,54 @@ constexpr uint32_t kProgramBytes = 64u << 10;
 constexpr int32_t kHeapBroken = -2;  // the structured run's answer for a broken heap ring
 
 alignas(64) uint8_t arena[1u << 20];
+alignas(64) uint8_t system_arena[128u << 10];
 alignas(16) uint8_t program[kProgramBytes];
 SeqCommandFn test_commands;
 
 // The pool: the battle camera, a fighter without a model or target, the fog and the light
-// slots, then scratch blocks for vectors and matrices.
+// slots, the stage's host model, the stage (holding that model) and a collision object of two
+// box parts on the active list, then scratch blocks for vectors and matrices.
 constexpr uint32_t kPoolRegisters = 17;
-constexpr uint32_t kScratchBlocks = kPoolRegisters - 4;
+constexpr uint32_t kPoolObjects = 7;
+constexpr uint32_t kScratchBlocks = kPoolRegisters - kPoolObjects;
 constexpr uint32_t kScratchBytes = 128;
 alignas(16) BattleCamera pool_camera;
 alignas(16) FighterObject pool_fighter;
 alignas(16) uint8_t pool_scratch[kScratchBlocks][kScratchBytes];
 uint32_t pool[kPoolRegisters];
 
+constexpr SdkVec3 kBoxMin = {-1.0f, 0.0f, -1.0f}, kBoxMax = {1.0f, 2.0f, 1.0f};
+
+// A stage whose model 0 is the host model, current in the battle state; a volume object.
+void make_stage(uint32_t model, uint32_t stage) {
+  auto* object = reinterpret_cast<StageObject*>(stage);
+  memcpy(object->script_words, &model, sizeof model);
+  GameBattle.stage_object = stage;
+  StgColInit();
+  StageCollisionObject* collision = StgColAllocObject();
+  if (collision != nullptr && StgColAllocParts(collision, 2) != 0) {
+    for (int32_t part = 0; part < 2; ++part) StgColSetPartVolume(collision, part, nullptr, &kBoxMin, &kBoxMax, 0);
+    StgColAddToScene(collision);
+  }
+  pool[6] = reinterpret_cast<uint32_t>(collision);
+}
+
+// The 2D bindings of the structured runs and the two packs' slot ids.
+constexpr uint32_t kFixtureParts = 16, kFixtureEntries = 241, kFixturePackImages = 4;
+constexpr uint32_t kFixturePacks[] = {9, 10};
+SeqBindings fixture_bindings;
+
 void fill_pool() {
   pool[0] = reinterpret_cast<uint32_t>(&pool_camera);
   pool[1] = reinterpret_cast<uint32_t>(&pool_fighter);
   pool[2] = reinterpret_cast<uint32_t>(&GameFog);
   pool[3] = reinterpret_cast<uint32_t>(&LightSlots[0]);
-  for (uint32_t i = 0; i < kScratchBlocks; ++i) pool[4 + i] = reinterpret_cast<uint32_t>(pool_scratch[i]);
+  uint32_t stage_fixture[kStageFixtureWords];
+  StageFixtureBuild(stage_fixture);
+  pool[4] = stage_fixture[0];
+  pool[5] = stage_fixture[10];
+  make_stage(pool[4], pool[5]);
+  for (uint32_t i = 0; i < kScratchBlocks; ++i) pool[kPoolObjects + i] = reinterpret_cast<uint32_t>(pool_scratch[i]);
 }
 
 // The test commands without the two that can loop (a program of straight code ends within
@@ -58,6 +101,9 @@ extern "C" {
 
 void fuzz_seq_start(void) {
   HeapInit(&MainHeap, arena, sizeof arena - 16);
+  HeapInit(&SysHeap, system_arena, sizeof system_arena);
+  MathInitTables();
+  TaskInit();
   SeqVmInit();
   TestCommandsInstall();
   test_commands = SeqCommandTable[137];
@@ -83,16 +129,46 @@ bool ring_sound(Heap* heap) {
   return true;
 }
 
+void bind_fixture() {
+  fixture_bindings.layout = LytCreate(kFixtureParts);
+  fixture_bindings.text_table = SeqWordTableNew(kFixtureEntries);
+  for (const uint32_t id : kFixturePacks) TexRegisterEmpty(kFixturePackImages, id, nullptr);
+  SeqCurBindings = &fixture_bindings;
+}
+
+// What the 2D commands may have made, given back: the bindings' layout and table, the shared
+// array and the triangle batch, the text manager, and every texture slot.
+void free_fixture() {
+  SeqFreeBindings(&fixture_bindings);
+  SeqLayoutWords& shared = SeqLayoutShared;
+  if (shared.shared_array != nullptr) HeapFree(&MainHeap, shared.shared_array);
+  SeqLayoutSharedReset();
+  Draw2dPoolFree();
+  TxtStop();
+  for (uint32_t i = 0; i < kTexPackSlots; ++i) TexReleaseSlot(i);
+  SeqCurBindings = nullptr;
+}
+
 int32_t run_program(const uint8_t* bytes, uint32_t size, bool pooled) {
   memcpy(program, bytes, size < kProgramBytes ? size : kProgramBytes);
   SeqContext context;
   SeqInit(&context, program, nullptr, 0, nullptr);
   if (context.records == nullptr) return -1;
-  if (pooled) memcpy(&context.records[1].r[2], pool, sizeof pool);
+  if (pooled) {
+    memcpy(&context.records[1].r[2], pool, sizeof pool);
+    bind_fixture();
+  }
   int32_t live = 0;
-  for (uint32_t frame = 0; frame < kFrames; ++frame) live = SeqRunFrame(&context, 0);
+  for (uint32_t frame = 0; frame < kFrames; ++frame) {
+    live = SeqRunFrame(&context, 0);
+    if (pooled) SeqStepLayout(&context, 0);
+  }
+  if (!pooled) {
+    SeqFree(&context, 0);
+    return live;
+  }
+  free_fixture();
   SeqFree(&context, 0);
-  if (!pooled) return live;
   HeapCheck(&MainHeap);
   return ring_sound(&MainHeap) ? live : kHeapBroken;
 }

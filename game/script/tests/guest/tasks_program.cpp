@@ -1,6 +1,7 @@
 // Script tasks on the booted kernel: programs from a pack on the disc started by name and by
 // offset, their task handlers frame by frame, text operands and bindings; one fault a case.
 #include "assembled_scripts.h"
+#include "battle/battle_state.h"
 #include "core/base/debug_console.h"
 #include "core/base/heap.h"
 #include "core/platform/pad_input.h"
@@ -9,6 +10,7 @@
 #include "files/game_boot.h"
 #include "files/pack_reader.h"
 #include "files/res_cache.h"
+#include "fighters/stage_object.h"
 #include "guest_test.h"
 #include "script/seq_task.h"
 #include "script/seq_vm.h"
@@ -44,6 +46,13 @@ SEQ_LABEL(faults, group_35);
 SEQ_LABEL(faults, never_ends);
 SEQ_LABEL(faults, null_model);
 SEQ_LABEL(faults, bank_past);
+SEQ_LABEL(faults, stage_model_past);
+SEQ_LABEL(faults, stage_model_none);
+SEQ_LABEL(faults, arena_box_past);
+SEQ_LABEL(faults, hide_null);
+SEQ_LABEL(faults, hook_past);
+SEQ_LABEL(faults, stage_halts);
+SEQ_LABEL(faults, col_switch_past);
 
 // Set by the test: 0 the task cases, 1 the watched-entry case, 2 and up one fault each.
 uint32_t tasks_case;
@@ -192,6 +201,9 @@ void watched() {
   mark();
 }
 
+// The stage the stage commands' faults find loaded.
+StageObject stage_without_models;
+
 struct Fault {
   const unsigned* label;
   bool with_table;
@@ -213,12 +225,16 @@ void fault(uint32_t which) {
       {&seq_faults_at_marker_past, false, true},     {&seq_faults_at_free_foreign, false, false},
       {&seq_faults_at_group_26, false, false},       {&seq_faults_at_group_35, false, false},
       {&seq_faults_at_never_ends, false, false},     {&seq_faults_at_null_model, false, false},
-      {&seq_faults_at_bank_past, false, false}};
+      {&seq_faults_at_bank_past, false, false},      {&seq_faults_at_stage_model_past, false, false},
+      {&seq_faults_at_stage_model_none, false, false}, {&seq_faults_at_arena_box_past, false, false},
+      {&seq_faults_at_hide_null, false, false},      {&seq_faults_at_hook_past, false, false},
+      {&seq_faults_at_stage_halts, false, false},    {&seq_faults_at_col_switch_past, false, false}};
   if (which >= sizeof faults / sizeof faults[0]) {
     SeqSetSysVar(256, 1);  // the last case: a system variable past the table
     return;
   }
   SEQ_COPY(faults, fault_program);
+  GameBattle.stage_object = address(&stage_without_models);
   auto* task = static_cast<SeqTask*>(SeqStartSub(fault_program, 0, 3, 0));
   if (faults[which].with_table) task->bindings.text_table = SeqWordTableNew(2);
   uint32_t* const at = &task->context.records[1].r[faults[which].as_hook ? kSeqHookPc : kSeqPc];

@@ -429,7 +429,10 @@ void test_main(void) {
       reinterpret_cast<const void*>(RankGetEntry), reinterpret_cast<const void*>(RankGetResponse),
       reinterpret_cast<const void*>(ui2d_loadout_flags), reinterpret_cast<const void*>(ui2d_item_names),
       reinterpret_cast<const void*>(ui2d_fuzz_widgets), reinterpret_cast<const void*>(ui2d_fuzz_instances),
-      reinterpret_cast<const void*>(&ui2d_fuzz_made), reinterpret_cast<const void*>(&ui2d_fuzz_fired)};
+      reinterpret_cast<const void*>(&ui2d_fuzz_made), reinterpret_cast<const void*>(&ui2d_fuzz_fired),
+      reinterpret_cast<const void*>(Draw2dPoolNew), reinterpret_cast<const void*>(Draw2dPoolFree),
+      reinterpret_cast<const void*>(&GameDraw2dBatch), reinterpret_cast<const void*>(TexImageByName),
+      reinterpret_cast<const void*>(TexRegisterPack)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

@@ -1,6 +1,6 @@
 // The presenter with its acquire, submission or present failed once on the real device: that
-// picture is not shown, nothing stays held or signalled, and the next pictures show; a refused
-// bloom pipeline leaves the graphics without bloom.
+// picture is not shown, nothing stays held or signalled, and the next pictures show; after a
+// lost device none shows; a refused bloom pipeline leaves the graphics without bloom.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,18 +35,15 @@ TEST_F(PresentFaults, AFailedCallCostsThatPictureOnly) {
   struct Case {
     const char* fail;
     const char* line;
-    bool device_lost;
   };
   const Case cases[] = {
-      {"vkAcquireNextImageKHR:1", "[vulkan] vkAcquireNextImageKHR failed (-2)\n", false},
-      {"vkQueueSubmit:1", "[vulkan] vkQueueSubmit failed (-2)\n", false},
-      {"vkQueuePresentKHR:1", "[vulkan] vkQueuePresentKHR failed (-2)\n", false},
-      {"vkQueuePresentKHR:2:-4", "[vulkan] vkQueuePresentKHR failed (-4)\n", true},
+      {"vkAcquireNextImageKHR:1", "[vulkan] vkAcquireNextImageKHR failed (-2)\n"},
+      {"vkQueueSubmit:1", "[vulkan] vkQueueSubmit failed (-2)\n"},
+      {"vkQueuePresentKHR:1", "[vulkan] vkQueuePresentKHR failed (-2)\n"},
   };
   const std::vector<u32> picture(480 * 272, kMarker);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fail);
-    vulkan_state().device_lost = false;
     fail(c.fail);
     const u64 presented = vulkan_state().frames_presented;
     int failed = 0;
@@ -57,10 +54,26 @@ TEST_F(PresentFaults, AFailedCallCostsThatPictureOnly) {
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(printed, c.line);
     EXPECT_EQ(vulkan_state().frames_presented, presented + 5);
-    EXPECT_EQ(vulkan_device_lost(), c.device_lost);
+    EXPECT_FALSE(vulkan_device_lost());
     int x0 = 0, y0 = 0;
     EXPECT_FALSE(screen_with_marker(x0, y0).pixels.empty()) << "the pictures after the failure show";
   }
+}
+
+// The injected loss leaves the real device working, so a present that went on would show: the
+// presenter refuses every picture after the loss, from whichever thread, until it is stopped.
+TEST_F(PresentFaults, AfterALostDeviceNoPictureShows) {
+  fail("vkQueuePresentKHR:2:-4");
+  const std::vector<u32> picture(480 * 272, kMarker);
+  const u64 presented = vulkan_state().frames_presented;
+  std::vector<bool> shown;
+  CaptureStdout();
+  for (int i = 0; i < 5; ++i) shown.push_back(vulkan_present(picture.data(), 480, 272, 0, 0, 960, 544));
+  const std::string printed = GetCapturedStdout();
+  EXPECT_EQ(shown, (std::vector<bool>{true, false, false, false, false}));
+  EXPECT_EQ(printed, "[vulkan] vkQueuePresentKHR failed (-4)\n");
+  EXPECT_EQ(vulkan_state().frames_presented, presented + 1);
+  EXPECT_TRUE(vulkan_device_lost());
   vulkan_state().device_lost = false;
 }
 

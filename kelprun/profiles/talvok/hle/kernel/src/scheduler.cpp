@@ -1,6 +1,7 @@
 #include "talvok/kernel/scheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "kelprun/runtime.h"
 #include "talvok/kernel/interrupts.h"
@@ -12,6 +13,11 @@ namespace talvok {
 using kelprun::Runtime;
 
 namespace {
+
+IdleAdvanceHook& idle_advance_hook() {
+  static IdleAdvanceHook hook;
+  return hook;
+}
 
 void run_due_events(Runtime& runtime, KernelState& k) {
   while (!k.timed_events.empty() && k.timed_events.begin()->first <= k.virtual_time_us) {
@@ -197,11 +203,16 @@ void reschedule(Runtime& runtime, AllegrexContext& ctx, bool save_pc_from_ra) {
     }
     u64 moment = 0;
     if (!next_moment(k, moment)) break;
+    if (moment > k.virtual_time_us && idle_advance_hook()) {
+      moment = std::clamp(idle_advance_hook()(k.virtual_time_us, moment), k.virtual_time_us, moment);
+    }
     k.virtual_time_us = std::max(k.virtual_time_us, moment);
   }
   runtime.record_error(k.threads.empty() ? "All PSP threads have ended"
                                          : "Kernel deadlock: every PSP thread waits without a timeout");
 }
+
+void set_idle_advance_hook(IdleAdvanceHook hook) { idle_advance_hook() = std::move(hook); }
 
 void yield_thread(Runtime& runtime, AllegrexContext& ctx) { reschedule(runtime, ctx, true); }
 

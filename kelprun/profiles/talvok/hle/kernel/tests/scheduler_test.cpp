@@ -82,6 +82,23 @@ TEST_F(SchedulerTest, IdleJumpsRunEarlierEventsFirstAndEventsBeforeThreads) {
   EXPECT_TRUE(kernel().timed_events.empty());
 }
 
+// The idle hook lets the clock go 300 µs at a time: the scheduler asks again until the
+// moment, and an event is still run at its own time.
+TEST_F(SchedulerTest, IdleHookMovesTheClockInTheStepsItAllows) {
+  std::vector<std::pair<u64, u64>> asked;
+  set_idle_advance_hook([&asked](u64 now, u64 moment) {
+    asked.emplace_back(now, moment);
+    return now + 300;
+  });
+  schedule_timed_event(700, record(1));
+  call("ThreadManForUser", 0xCEADEB47, {1000});
+  set_idle_advance_hook({});
+  EXPECT_EQ(virtual_time(), 1000u);
+  const std::vector<std::pair<u64, u64>> expected = {{0, 700}, {300, 700}, {600, 700}, {700, 1000}};
+  EXPECT_EQ(asked, expected);
+  EXPECT_EQ(records(), (std::vector<std::pair<u32, u32>>{{1, 700}}));
+}
+
 TEST_F(SchedulerTest, EventsRunBeforeTimeoutsAndWakesWriteTheRemainingTime) {
   struct Case {
     u64 event_time;

@@ -47,6 +47,8 @@ NetAnswerState& net_answer_state() { return service().state; }
 
 void set_net_answer_hooks(NetAnswerHooks hooks) { service().hooks = std::move(hooks); }
 
+const NetAnswerHooks& net_answer_hooks() { return service().hooks; }
+
 void reset_net_answers() { service() = NetAnswerService{}; }
 
 void install_net(Runtime& runtime) {
@@ -62,12 +64,13 @@ void answer_net_call(Runtime& runtime, AllegrexContext& ctx, const NetCallEntry&
   state.calls_answered += 1;
   const u64 now = frame_now();
   const bool net_init = std::string_view(row.name) == "sceNetInit";
-  if (net_init) state.net_init_time = virtual_time();
   const auto& answer = service().hooks.answer;
   if (answer && answer(runtime, ctx, row)) {
     state.last_call_frame = now;
     return;
   }
+  // Only the refused start is timed: a served one opens no dialog about the missing network.
+  if (net_init) state.net_init_time = virtual_time();
   if (!net_init && row.result != 0 && quiet_spell_over(state, now)) tell_not_available(row);
   state.last_call_frame = now;
   ctx.v0() = row.result;

@@ -146,6 +146,19 @@ TEST_F(NetAnswersTest, AnswerHookTakesTheRowsItWantsAndLeavesTheRest) {
   EXPECT_EQ(net_init_time(), 777u);
 }
 
+TEST_F(NetAnswersTest, AServedNetworkStartIsNotTimed) {
+  set_net_answer_hooks({{}, {}, [](kelprun::Runtime&, kelprun::AllegrexContext& ctx, const NetCallEntry&) {
+                          ctx.v0() = 0;
+                          return true;
+                        }});
+  advance_virtual_time(500);
+  testing::internal::CaptureStdout();
+  answer_net_call(rt, rt.context, row("sceNetInit"));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(rt.context.v0(), 0u);
+  EXPECT_EQ(net_init_time(), kNetNever);
+}
+
 TEST_F(NetAnswersTest, StatisticsLine) {
   EXPECT_EQ(network_statistics_text(), "Network: 0 calls answered (no network play)\n");
   run({{0, "sceNetTerm", 0, false}, {1, "sceSslEnd", 0, false}});

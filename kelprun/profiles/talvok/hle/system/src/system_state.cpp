@@ -34,7 +34,7 @@ std::string system_statistics_text() {
          " power callbacks registered, rtc " + std::to_string(s.rtc_tick_reads) + " tick reads, " +
          std::to_string(s.rtc_local_time_reads) + " local time reads, " +
          std::to_string(s.system_param_reads) + " system param reads, " +
-         std::to_string(s.wlan_switch_reads) + " WLAN switch reads (always off)\n";
+         std::to_string(s.wlan_switch_reads) + " WLAN switch reads (" + (s.wlan_on ? "on" : "always off") + ")\n";
 }
 
 void print_system_statistics() { std::fputs(system_statistics_text().c_str(), stdout); }

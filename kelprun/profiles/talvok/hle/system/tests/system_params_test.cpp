@@ -98,13 +98,44 @@ TEST_F(SystemParamsTest, ImposeReadsSkipInvalidAddresses) {
   EXPECT_FALSE(rt.stopped());
 }
 
-TEST_F(SystemParamsTest, WirelessSwitchIsOff) {
-  for (u32 i = 0; i < 3; ++i) {
+TEST_F(SystemParamsTest, WirelessSwitchIsOnOnlyForAStation) {
+  for (const bool on : {false, true}) {
+    system_state().wlan_on = on;
     rt.context.v0() = 0xFFFFFFFF;
     call("sceWlanDrv", 0xD7763699);
-    EXPECT_EQ(v0(), 0u);
+    EXPECT_EQ(v0(), on ? 1u : 0u);
   }
-  EXPECT_EQ(system_state().wlan_switch_reads, 3u);
+  EXPECT_EQ(system_state().wlan_switch_reads, 2u);
+}
+
+// The console's MAC and nickname follow its station; station 0's with the air off.
+TEST_F(SystemParamsTest, StationNamesTheConsole) {
+  struct Case {
+    kelprun::u8 station;
+    const char* nickname;
+  } cases[] = {{0, "Player 1"}, {15, "Player 16"}};
+  for (const Case& c : cases) {
+    system_state().station = c.station;
+    for (u32 at = kOut; at < kOut + 16; ++at) rt.memory.store8(at, 0xEE);
+    call("sceWlanDrv", 0x0C622081, {kOut});
+    EXPECT_EQ(v0(), 0u);
+    const kelprun::u8 mac[] = {2, 0, 0, 0, 0, static_cast<kelprun::u8>(c.station + 1), 0xEE};
+    for (u32 i = 0; i < 7; ++i) EXPECT_EQ(rt.memory.load8(kOut + i), mac[i]) << i;
+    call(kUtility, 0x34B78343, {1, kOut, 128});
+    EXPECT_EQ(v0(), 0u);
+    std::string text;
+    for (u32 at = kOut; rt.memory.load8(at) != 0; ++at) text += static_cast<char>(rt.memory.load8(at));
+    EXPECT_EQ(text, c.nickname);
+  }
+  call(kUtility, 0x34B78343, {1, kOut, 4});
+  EXPECT_EQ(rt.memory.load8(kOut + 2), 'a');
+  EXPECT_EQ(rt.memory.load8(kOut + 3), 0) << "cut to the buffer, terminated";
+  testing::internal::CaptureStdout();
+  call(kUtility, 0x34B78343, {2, kOut, 128});
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(v0(), 0x80110103u);
+  call("sceWlanDrv", 0x0C622081, {0});
+  EXPECT_TRUE(rt.stopped());
 }
 
 }  // namespace

@@ -62,6 +62,7 @@
 #include "talvok/mesh_pack/mesh_draw_path.h"
 #include "talvok/texture_mods/install_texture_mods.h"
 #include "talvok/texture_mods/texture_catalog.h"
+#include "talvok/adhoc/adhoc_service.h"
 #include "talvok/net/net_answers.h"
 #include "talvok/system/system.h"
 #include "talvok/utility/savedata_store.h"
@@ -135,6 +136,7 @@ int shutdown_report(kelprun::Runtime& runtime) {
   font_stats();
   reskin_stats(std::cout);
   print_network_statistics();
+  print_adhoc_statistics();
   std::fflush(stdout);
   kelprun::print_hle_histogram(runtime, histogram_limit());
   return is_normal_stop(runtime.error_text()) ? kExitNormal : kExitGuestError;
@@ -312,6 +314,9 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings, 
   set_utility_hooks(std::move(hooks));
   start_font_service(runtime);
   install_net(runtime);
+  // After the answer table and the system calls: the air serves in the table's place and
+  // names the console.
+  install_adhoc(runtime);
   install_game_probes();
 }
 

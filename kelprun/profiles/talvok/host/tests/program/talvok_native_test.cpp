@@ -1,10 +1,13 @@
 // TalvokNative run as a user runs it: a child process, headless, on the built executable and
 // the synthetic test disc.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -310,6 +313,38 @@ TEST(TalvokNative, StopReportPrintsTheUtilityLinesBetweenSystemAndNetwork) {
     at = found;
   }
   EXPECT_NE(out.find("\nMemstick:   " + (dir.path() / "ms").string() + "\n"), std::string::npos) << out;
+}
+
+// Two copies side by side as stations 0 and 1 of one air, each ending at its cap with its
+// station in the report; without a station the air is off.
+TEST(TalvokNative, CopiesAreStationsOfTheAdHocAir) {
+  test_support::TempDir dir;
+  const std::string port = std::to_string(31000 + (::getpid() % 1000) * 16);
+  std::vector<std::unique_ptr<test_support::RunningChild>> copies;
+  for (const char* station : {"0", "1"}) {
+    copies.push_back(std::make_unique<test_support::RunningChild>(
+        std::vector<std::string>{kProgram.string(), kEboot.string(), kDisc.string()},
+        test_support::ChildEnvironment{{"TALVOK_WINDOW", "0"},
+                                       {"TALVOK_CLOCK_BASE", "1262304000"},
+                                       {"TALVOK_SETTINGS_FILE", (dir.path() / (std::string(station) + ".cfg")).string()},
+                                       {"TALVOK_MAX_DISPATCHES", "2000000"},
+                                       {"TALVOK_ADHOC_STATION", station},
+                                       {"TALVOK_ADHOC_PORT", port}},
+        std::vector<std::string>{"TALVOK_ISO"}));
+  }
+  for (int n = 0; n < 2; ++n) {
+    const ChildResult result = copies[n]->wait(std::chrono::minutes(3));
+    ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+    const std::string station = std::to_string(n);
+    EXPECT_NE(result.out.find("[adhoc] station " + station + " on ports " + port + "-"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\nAd hoc: station " + station + " on port " + std::to_string(std::stoi(port) + n) + ", "),
+              std::string::npos)
+        << result.out;
+  }
+  const ChildResult off = run({kProgram.string(), kEboot.string(), kDisc.string()},
+                              {{"TALVOK_SETTINGS_FILE", (dir.path() / "off.cfg").string()},
+                               {"TALVOK_MAX_DISPATCHES", "100000"}});
+  EXPECT_NE(off.out.find("\nAd hoc: off\n"), std::string::npos) << off.out;
 }
 
 TEST(TalvokNative, DispatchCapFromTheEnvironment) {

@@ -1,6 +1,8 @@
 #include "talvok/canvas/canvas_pictures.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <vector>
 
 #include "canvas_span.h"
@@ -103,27 +105,86 @@ void canvas_draw_picture_scaled(Canvas& canvas, const MenuPicture& picture, int 
   }
 }
 
+// floor(n / d) for n <= 255 d as one multiplication, (n m) >> 48 with m = ceil(2^48 / d): exact
+// while 255 d^2 < 2^48, so for boxes under a million pixels; a bigger box would need a picture
+// of more than 10^11 pixels.
+struct BoxDivider {
+  u64 m = 0;
+  explicit BoxDivider(u64 d) : m(((u64{1} << 48) + d - 1) / d) {}
+  u32 operator()(u64 n) const { return static_cast<u32>(n * m >> 48); }
+};
+
+// The backdrop from a picture of exactly K times the canvas's size, the renderer's own scales:
+// red and blue summed in the halves of one word (36 x 255 fits in 16 bits), divided by the
+// constant K x K.
+template <int K>
+void from_picture_of_scale(Canvas& canvas, const u32* pixels) {
+  constexpr u32 kArea = K * K;
+  constexpr std::size_t kStride = static_cast<std::size_t>(Canvas::kWidth) * K;
+  for (int y = 0; y < Canvas::kHeight; ++y) {
+    const u32* top = pixels + static_cast<std::size_t>(y) * K * kStride;
+    u32* out = canvas.pixels.data() + static_cast<std::size_t>(y) * Canvas::kWidth;
+    for (int x = 0; x < Canvas::kWidth; ++x) {
+      u32 rb = 0, g = 0;
+      for (int sy = 0; sy < K; ++sy) {
+        const u32* row = top + sy * kStride + static_cast<std::size_t>(x) * K;
+        for (int sx = 0; sx < K; ++sx) {
+          rb += row[sx] & 0xFF00FF;
+          g += row[sx] & 0xFF00;
+        }
+      }
+      out[x] = 0xFF000000u | (rb >> 16) / kArea << 16 | ((g >> 8) / kArea) << 8 | (rb & 0xFFFF) / kArea;
+    }
+  }
+}
+
+// Whether the picture is K times the canvas for a K the renderer draws at, and the backdrop
+// made from it if so.
+template <int... K>
+bool from_picture_of_any_scale(Canvas& canvas, const u32* pixels, int width, int height,
+                               std::integer_sequence<int, K...>) {
+  return ((width == Canvas::kWidth * K && height == Canvas::kHeight * K &&
+           (from_picture_of_scale<K>(canvas, pixels), true)) ||
+          ...);
+}
+
 void canvas_from_picture(Canvas& canvas, const u32* pixels, int width, int height) {
   if (pixels == nullptr || width <= 0 || height <= 0) return;
+  if (from_picture_of_any_scale(canvas, pixels, width, height, std::integer_sequence<int, 1, 2, 3, 4, 5, 6>{})) {
+    return;
+  }
   const i64 w = width, h = height;
+  // Each canvas column's box of picture columns, worked out once rather than once a row.
+  std::array<i64, Canvas::kWidth> x0{};
+  std::array<i64, Canvas::kWidth> x1{};
+  for (i64 x = 0; x < Canvas::kWidth; ++x) {
+    x0[x] = x * w / Canvas::kWidth;
+    x1[x] = std::max(x0[x] + 1, (x + 1) * w / Canvas::kWidth);
+  }
+  std::vector<BoxDivider> divide;  // each column's, for boxes `rows` high
+  i64 rows = 0;
   for (i64 y = 0; y < Canvas::kHeight; ++y) {
     const i64 y0 = y * h / Canvas::kHeight;
     const i64 y1 = std::max(y0 + 1, (y + 1) * h / Canvas::kHeight);
+    if (y1 - y0 != rows) {
+      rows = y1 - y0;
+      divide.clear();
+      for (i64 x = 0; x < Canvas::kWidth; ++x) divide.emplace_back(static_cast<u64>(rows * (x1[x] - x0[x])));
+    }
+    u32* out = canvas.pixels.data() + static_cast<std::size_t>(y * Canvas::kWidth);
     for (i64 x = 0; x < Canvas::kWidth; ++x) {
-      const i64 x0 = x * w / Canvas::kWidth;
-      const i64 x1 = std::max(x0 + 1, (x + 1) * w / Canvas::kWidth);
       u64 r = 0, g = 0, b = 0;
       for (i64 sy = y0; sy < y1; ++sy) {
-        for (i64 sx = x0; sx < x1; ++sx) {
-          const u32 p = pixels[sy * w + sx];
+        const u32* row = pixels + sy * w;
+        for (i64 sx = x0[x]; sx < x1[x]; ++sx) {
+          const u32 p = row[sx];
           r += (p >> 16) & 0xFF;
           g += (p >> 8) & 0xFF;
           b += p & 0xFF;
         }
       }
-      const u64 count = static_cast<u64>((y1 - y0) * (x1 - x0));
-      canvas.pixels[static_cast<std::size_t>(y * Canvas::kWidth + x)] =
-          0xFF000000u | static_cast<u32>(r / count) << 16 | static_cast<u32>(g / count) << 8 | static_cast<u32>(b / count);
+      const BoxDivider& d = divide[static_cast<std::size_t>(x)];
+      out[x] = 0xFF000000u | d(r) << 16 | d(g) << 8 | d(b);
     }
   }
 }
@@ -133,10 +194,14 @@ void draw_picture_slice(Canvas& canvas, const MenuPicture& picture, int sx, int 
   if (!picture.loaded() || dh <= 0) return;
   const u32 a = clamp_alpha(alpha);
   const Range rows = on_canvas(dy, dh, Canvas::kHeight), columns = on_canvas(dx, dw, Canvas::kWidth);
+  // Each column's source column, worked out once rather than once a row.
+  std::vector<i64> source_columns;
+  source_columns.reserve(static_cast<std::size_t>(std::max<i64>(columns.end - columns.begin, 0)));
+  for (i64 j = columns.begin; j < columns.end; ++j) source_columns.push_back(sx + slice_source(j, dw, sw, border));
   for (i64 i = rows.begin; i < rows.end; ++i) {
     const i64 source_y = sy + slice_source(i, dh, sh, border);
     for (i64 j = columns.begin; j < columns.end; ++j) {
-      const i64 source_x = sx + slice_source(j, dw, sw, border);
+      const i64 source_x = source_columns[static_cast<std::size_t>(j - columns.begin)];
       // The picture may be smaller than the rectangle asked for: what lies outside is skipped.
       if (!inside(picture, source_x, source_y)) continue;
       blend_picture_pixel(canvas, static_cast<int>(dx + j), static_cast<int>(dy + i), source_pixel(picture, source_x, source_y), a);

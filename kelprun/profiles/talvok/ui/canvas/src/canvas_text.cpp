@@ -39,15 +39,36 @@ struct ScaledMask {
   std::vector<float> values;     // (m1 - m0) x (n1 - n0)
 };
 
-ScaledMask resample(const std::vector<float>& mask, int width, int height, float scale, int x, int y, bool shadow) {
+// The text drawn at the font's own size into a coverage mask two columns and four rows larger.
+struct TextMask {
+  int text_width = 0;
+  int width = 0, height = 0;
+  std::vector<float> coverage;
+};
+
+TextMask rasterized(const PgfFont* font, const std::string& s) {
+  TextMask out;
+  out.text_width = draw_pgf_text(font, s, 0, 0, {});
+  out.width = out.text_width + 2;
+  out.height = pgf_text_height(font) + 4;
+  out.coverage.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0.0f);
+  draw_pgf_text(font, s, 0, 0, text_scaled_plot(out.width, out.height, out.coverage));
+  return out;
+}
+
+// The mask for drawing at (x, y) and at origins up to `before` pixels left and up of it and
+// `after` pixels right and down (a shadow lands one further right and down, an outline one
+// every way): each value depends on its row and column only, so one mask serves them all.
+ScaledMask resample(const TextMask& text, float scale, int x, int y, int before, int after) {
+  const std::vector<float>& mask = text.coverage;
+  const int width = text.width, height = text.height;
   ScaledMask out;
   out.rows = saturated(std::ceil(static_cast<float>(height) * scale));
   out.columns = saturated(std::ceil(static_cast<float>(width) * scale));
-  const int reach = shadow ? 1 : 0;  // the shadow lands one pixel further right and down
-  out.m0 = static_cast<int>(std::clamp<long>(-static_cast<long>(y) - reach, 0, out.rows));
-  out.m1 = static_cast<int>(std::clamp<long>(static_cast<long>(Canvas::kHeight) - y, out.m0, out.rows));
-  out.n0 = static_cast<int>(std::clamp<long>(-static_cast<long>(x) - reach, 0, out.columns));
-  out.n1 = static_cast<int>(std::clamp<long>(static_cast<long>(Canvas::kWidth) - x, out.n0, out.columns));
+  out.m0 = static_cast<int>(std::clamp<long>(-static_cast<long>(y) - after, 0, out.rows));
+  out.m1 = static_cast<int>(std::clamp<long>(static_cast<long>(Canvas::kHeight) - y + before, out.m0, out.rows));
+  out.n0 = static_cast<int>(std::clamp<long>(-static_cast<long>(x) - after, 0, out.columns));
+  out.n1 = static_cast<int>(std::clamp<long>(static_cast<long>(Canvas::kWidth) - x + before, out.n0, out.columns));
   out.values.assign(static_cast<std::size_t>(out.m1 - out.m0) * static_cast<std::size_t>(out.n1 - out.n0), 0.0f);
   const float step = 1.0f / scale;
   for (int m = out.m0; m < out.m1; ++m) {
@@ -134,15 +155,11 @@ int text_scaled(Canvas& canvas, int x, int y, const std::string& s, u32 colour, 
     draw_stand_in(x, y, s, scale, shadow ? shadow_plot : PgfPlot{}, ink);
     return 0;
   }
-  const int width = draw_pgf_text(font, s, 0, 0, {});
-  const int mask_width = width + 2;
-  const int mask_height = pgf_text_height(font) + 4;
-  std::vector<float> mask(static_cast<std::size_t>(mask_width) * static_cast<std::size_t>(mask_height), 0.0f);
-  draw_pgf_text(font, s, 0, 0, text_scaled_plot(mask_width, mask_height, mask));
-  const ScaledMask scaled = resample(mask, mask_width, mask_height, scale, x, y, shadow);
+  const TextMask text = rasterized(font, s);
+  const ScaledMask scaled = resample(text, scale, x, y, 0, shadow ? 1 : 0);
   if (shadow) blend_scaled(canvas, scaled, x + 1, y + 1, 191.0, kShadowColour);
   blend_scaled(canvas, scaled, x, y, strength, rgb);
-  return scaled_width(width, scale);
+  return scaled_width(text.text_width, scale);
 }
 
 int text_centered(Canvas& canvas, int x, int y, const std::string& s, u32 colour, bool shadow) {
@@ -160,8 +177,17 @@ std::string fit_text(const std::string& s, int max_width, bool scaled) {
 
 void draw_outlined_text(Canvas& canvas, int x, int y, const std::string& s, u32 colour, float scale) {
   constexpr int kAround[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-  for (const auto& offset : kAround) text_scaled(canvas, x + offset[0], y + offset[1], s, 0xFFFFFFFF, scale, false);
-  text_scaled(canvas, x, y, s, colour, scale, false);
+  const PgfFont* font = canvas_pgf_font();
+  if (font == nullptr) {
+    for (const auto& offset : kAround) text_scaled(canvas, x + offset[0], y + offset[1], s, 0xFFFFFFFF, scale, false);
+    text_scaled(canvas, x, y, s, colour, scale, false);
+    return;
+  }
+  if (!(scale > 0.0f)) return;
+  // The five draws of one mask: white one pixel around, then the text in its colour.
+  const ScaledMask scaled = resample(rasterized(font, s), scale, x, y, 1, 1);
+  for (const auto& offset : kAround) blend_scaled(canvas, scaled, x + offset[0], y + offset[1], 255.0, 0xFFFFFF);
+  blend_scaled(canvas, scaled, x, y, colour >> 24, colour & 0xFFFFFF);
 }
 
 std::vector<std::string> wrap_text(const std::string& s, int max_width, float scale) {

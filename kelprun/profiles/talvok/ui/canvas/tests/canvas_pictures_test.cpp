@@ -2,7 +2,10 @@
 // particle field, on small pictures whose results are worked out by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 #include "talvok/canvas/canvas_pictures.h"
 #include "talvok/canvas/rising_particles.h"
@@ -103,6 +106,37 @@ TEST(CanvasPictures, BackdropFromAPictureOfAnySize) {
     Canvas canvas;
     canvas_from_picture(canvas, picture.pixels.data(), picture.width, picture.height);
     EXPECT_EQ(at(canvas, c.x, c.y), c.expected) << c.name;
+  }
+  // Boxes of 2 or 3 columns by 2 or 3 rows, of the renderer's scales 1, 3 and 6, and of 6 x 6 and
+  // 10 x 10 white pixels (the largest sums), each channel the mean rounded down as a plain
+  // division gives it.
+  for (const auto& [w, h, white] : {std::tuple{1439, 815, false}, std::tuple{480, 272, false},
+                                    std::tuple{1440, 816, false}, std::tuple{2880, 1632, false},
+                                    std::tuple{2880, 1632, true}, std::tuple{4800, 2720, true}}) {
+    std::vector<u32> pixels(static_cast<std::size_t>(w) * h, 0xFFFFFFFF);
+    u32 seed = 12345;
+    if (!white) {
+      for (u32& p : pixels) p = seed = seed * 1664525u + 1013904223u;
+    }
+    Canvas canvas;
+    canvas_from_picture(canvas, pixels.data(), w, h);
+    int wrong = 0;
+    for (int y = 0; y < Canvas::kHeight; ++y) {
+      const int y0 = y * h / Canvas::kHeight, y1 = std::max(y0 + 1, (y + 1) * h / Canvas::kHeight);
+      for (int x = 0; x < Canvas::kWidth; ++x) {
+        const int x0 = x * w / Canvas::kWidth, x1 = std::max(x0 + 1, (x + 1) * w / Canvas::kWidth);
+        u32 expected = 0xFF000000u;
+        for (int shift = 0; shift <= 16; shift += 8) {
+          u32 sum = 0;
+          for (int sy = y0; sy < y1; ++sy) {
+            for (int sx = x0; sx < x1; ++sx) sum += pixels[static_cast<std::size_t>(sy) * w + sx] >> shift & 0xFF;
+          }
+          expected |= sum / static_cast<u32>((y1 - y0) * (x1 - x0)) << shift;
+        }
+        wrong += at(canvas, x, y) != expected;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << w << " x " << h;
   }
   Canvas untouched;
   const u32 one = 0xFFFFFFFF;

@@ -28,37 +28,8 @@ MenuPicture decoded(const std::vector<u8>& tim2) {
   return picture;
 }
 
-// A system font of 6-pixel advances whose glyphs are boxes with a pattern of their code inside,
-// for every printable ASCII character and the marks the pages use.
 PgfFont page_font() {
-  std::vector<u32> codes;
-  for (u32 c = 32; c < 127; ++c) codes.push_back(c);
-  for (u32 c : {0xD7u, 0x25CBu, 0x25A1u, 0x25B3u, 0x2191u, 0x2193u, 0x2190u, 0x2192u, 0x2026u, 0x25B2u, 0x25BCu}) {
-    codes.push_back(c);
-  }
-  test_support::PgfSpec spec;
-  for (u32 code : codes) {
-    std::vector<std::string> rows;
-    if (code != ' ') {
-      const u32 bits = code * 2654435761u;
-      for (int y = 0; y < 8; ++y) {
-        std::string row;
-        for (int x = 0; x < 5; ++x) {
-          const bool edge = y == 0 || y == 7 || x == 0 || x == 4;
-          row += edge ? 'f' : ((bits >> ((y * 3 + x) % 32)) & 1) ? 'a' : '0';
-        }
-        rows.push_back(row);
-      }
-    }
-    test_support::PgfGlyphSpec glyph = test_support::pgf_glyph(code, rows, 0, 9);
-    glyph.advance = {6 * 64, 0};
-    spec.glyphs.push_back(glyph);
-  }
-  const kelprun::i32 maxima[10] = {9 * 64, -3 * 64, 64, 9 * 64, 0, 9 * 64, 12 * 64, 9 * 64, 9 * 64, 9 * 64};
-  std::copy(std::begin(maxima), std::end(maxima), spec.maxima);
-  spec.max_bitmap_width = 5;
-  spec.max_bitmap_height = 8;
-  const std::string file = test_support::build_pgf(spec);
+  const std::string file = test_support::build_pgf(test_support::menu_page_pgf_spec());
   PgfFont font;
   EXPECT_TRUE(parse_pgf(font, {reinterpret_cast<const u8*>(file.data()), file.size()}));
   return font;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "../tests/marked_words.h"
 #include "support/pgf_builder.h"
 #include "talvok/overlay/hud_text.h"
 #include "talvok/overlay/overlay_layer.h"
@@ -45,12 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   draw_viewer_caption(s, text);
   draw_watching_banner(s, SpectateStatus{data[0] - 128, text}, data[0]);
   draw_notice(s, text);
-  // Every word drawn lies in the rows marked.
-  for (int y = 0; y < layer.height; ++y) {
-    if (y >= layer.dirty.first && y < layer.dirty.end) continue;
-    for (int x = 0; x < layer.width; ++x) {
-      if (layer.pixels[static_cast<std::size_t>(y) * layer.width + x] != 0) std::abort();
-    }
-  }
+  // Every word drawn lies in the columns marked.
+  if (words_outside_marks(layer) != 0) std::abort();
   return 0;
 }

@@ -1,5 +1,5 @@
 // The layer laid over frames of every size the renderers present: nearest neighbour over the
-// dirty rows only, the three alpha cases.
+// columns the dirty rows mark only, the three alpha cases.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -13,13 +13,12 @@ namespace {
 using kelprun::u64;
 
 // A model of the blend, pixel by pixel over the whole frame: the layer word the frame pixel
-// lands on, counted only in the rows the dirty range maps to.
+// lands on, counted only where its row marks its column.
 u32 expected_pixel(const OverlayLayerState& layer, u32 frame, int x, int y, int fw, int fh) {
-  const u64 y0 = static_cast<u64>(fh) * layer.dirty.first / layer.height;
-  const u64 y1 = std::min<u64>((layer.height - 1 + static_cast<u64>(fh) * layer.dirty.end) / layer.height, fh);
-  if (static_cast<u64>(y) < y0 || static_cast<u64>(y) >= y1) return frame;
-  const u32 m = layer.pixels[static_cast<u64>(layer.height) * y / fh * layer.width +
-                             static_cast<u64>(layer.width) * x / fw];
+  const u64 row = static_cast<u64>(layer.height) * y / fh, column = static_cast<u64>(layer.width) * x / fw;
+  const bool marked = static_cast<int>(column) >= layer.dirty.left[row] && static_cast<int>(column) < layer.dirty.right[row];
+  if (!marked) return frame;
+  const u32 m = layer.pixels[row * layer.width + column];
   const u32 a = m >> 24;
   if (a == 0) return frame;
   if (a == 255) return m & 0xFFFFFF;
@@ -37,6 +36,10 @@ TEST(OverlayBlend, LayersOf480And1440LieOverFramesFrom480To3840) {
     const OverlaySurface s = layer.surface();
     overlay_fill_rect(s, 10 * scale, 20 * scale, 100 * scale, 30 * scale, 0x80FF8040);
     overlay_gold_panel(s, 200 * scale, 100 * scale, 60 * scale, 40 * scale, 2, 5, false, 0xD80D1826);
+    overlay_fill_rect(s, 300 * scale, 40 * scale, 40 * scale, 20 * scale, 0xFF2040C0);  // rows shared with the first
+    // Words no primitive marked: in a marked row right of its columns, and in an unmarked row.
+    layer.pixels[static_cast<std::size_t>(25 * scale) * layer.width + 400 * scale] = 0xFFFFFFFF;
+    layer.pixels[static_cast<std::size_t>(200 * scale) * layer.width + 20 * scale] = 0xFFFFFFFF;
     layer.has_content = true;
     for (const int frame_scale : {1, 2, 3, 4, 8}) {
       const int fw = 480 * frame_scale, fh = 272 * frame_scale;
@@ -64,8 +67,9 @@ TEST(OverlayBlend, OpaqueReplacesHalfAddsAndRowsOutsideTheDirtyRangeStay) {
   layer.pixels[100 * 480 + 6] = 0x80404040;  // alpha 128, colour bytes 64
   layer.pixels[100 * 480 + 8] = 0x00FFFFFF;  // alpha 0 leaves the frame whatever its colour
   layer.pixels[100 * 480 + 9] = 0x01FFFFFF;  // a colour past its alpha is capped at 255
-  layer.pixels[200 * 480 + 5] = 0xFFFFFFFF;  // outside the dirty rows: never blended
-  layer.dirty = {100, 101};
+  layer.pixels[200 * 480 + 5] = 0xFF000000;  // outside the dirty rows: never blended
+  layer.pixels[100 * 480 + 20] = 0xFF000000;  // in a dirty row right of its columns: never blended
+  layer.dirty.mark(5, 100, 10, 101);
   std::vector<u32> frame(480 * 272, 0xFFFFFF);
   blend_overlay_layer(layer, frame.data(), 480, 272);
   EXPECT_EQ(frame[100 * 480 + 5], 0x123456u);
@@ -78,6 +82,7 @@ TEST(OverlayBlend, OpaqueReplacesHalfAddsAndRowsOutsideTheDirtyRangeStay) {
   EXPECT_EQ(again[100 * 480 + 8], 0x102030u);
   EXPECT_EQ(again[100 * 480 + 9], 0xFFFFFFu);
   EXPECT_EQ(frame[200 * 480 + 5], 0xFFFFFFu);
+  EXPECT_EQ(frame[100 * 480 + 20], 0xFFFFFFu);
   layer.has_content = false;
   frame.assign(frame.size(), 0);
   blend_overlay_layer(layer, frame.data(), 480, 272);

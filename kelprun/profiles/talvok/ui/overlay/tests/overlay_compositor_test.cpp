@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "marked_words.h"
 #include "overlay_test_font.h"
 #include "talvok/live_switches/live_switches.h"
 #include "talvok/overlay/hud_text.h"
@@ -36,15 +37,9 @@ class OverlayCompositorTest : public ::testing::Test {
     return drawn;
   }
 
-  // Every non-zero word of the layer lies in the dirty rows.
+  // Every non-zero word of the layer lies in the columns its dirty rows mark.
   void expect_marked_rows_hold_everything() {
-    const OverlayLayerState& layer = overlay_layer();
-    int outside = 0;
-    for (int y = 0; y < layer.height; ++y) {
-      if (y >= layer.dirty.first && y < layer.dirty.end) continue;
-      for (int x = 0; x < layer.width; ++x) outside += layer.pixels[static_cast<std::size_t>(y) * layer.width + x] != 0;
-    }
-    EXPECT_EQ(outside, 0) << "words drawn outside rows " << layer.dirty.first << ".." << layer.dirty.end;
+    EXPECT_EQ(words_outside_marks(overlay_layer()), 0) << "words drawn outside the marked columns";
   }
 };
 

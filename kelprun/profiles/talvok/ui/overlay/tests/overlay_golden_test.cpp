@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "marked_words.h"
 #include "overlay_test_font.h"
 #include "support/golden_picture.h"
 #include "talvok/canvas/canvas_text_state.h"
@@ -69,7 +70,7 @@ void recorder_states_sheet(const OverlaySurface& s) {
   lower.height -= s.height / 3;
   lower.dirty = nullptr;
   draw_recording_panel(lower, RecorderStatus{true, true, 0}, buttons, told);
-  s.mark(0, s.height);  // the lower panel's rows, which its own surface does not mark
+  s.mark(0, 0, s.width, s.height);  // the lower panel's rows, which its own surface does not mark
   draw_viewer_caption(s, "SAVING");
 }
 
@@ -116,7 +117,7 @@ void timed_message_sheet(const OverlaySurface& s) {
   draw_notice(s, "Graphics OFF");
   show_timed_message("Replay saved as replays/ranked-0142.qrnr", 1000, steady_now_ns());
   replay_player_overlay(s.pixels, s.width, s.height);
-  s.mark(0, s.height);
+  s.mark(0, 0, s.width, s.height);
 }
 
 struct SheetCase {
@@ -142,15 +143,10 @@ class OverlayGoldenTest : public ::testing::TestWithParam<int> {
     layer.resize(480 * scale, 272 * scale);
     sheet.draw(layer.surface());
     layer.has_content = true;
-    // What the sheet drew lies in the rows it marked: the software blend visits only those,
+    // What the sheet drew lies in the columns it marked: the software blend visits only those,
     // and only those are cleared before the next composition.
-    for (int y = 0; y < layer.height; ++y) {
-      if (y >= layer.dirty.first && y < layer.dirty.end) continue;
-      for (int x = 0; x < layer.width; ++x) {
-        if (layer.pixels[static_cast<std::size_t>(y) * layer.width + x] != 0) {
-          return std::string(sheet.name) + ": a word at row " + std::to_string(y) + " outside the marked rows";
-        }
-      }
+    if (const int outside = words_outside_marks(layer); outside != 0) {
+      return std::string(sheet.name) + ": " + std::to_string(outside) + " words outside the marked columns";
     }
     const int width = 480 * scale, height = 272 * scale;
     std::vector<u32> frame(static_cast<std::size_t>(width) * height, 0x404040);

@@ -48,6 +48,36 @@ TEST(OverlayPrimitives, BlendedPixelsRoundAndRepeatAsTheRuleSays) {
   EXPECT_TRUE(l.state.dirty.empty()) << "a blended pixel marks no rows";
 }
 
+// Marks widen each row's columns, clipped to the layer; the clear zeroes the marked columns
+// only and leaves nothing marked.
+TEST(OverlayPrimitives, DirtyRowsKeepEachRowsColumnsAndTheClearVisitsOnlyThose) {
+  Layer l;
+  DirtyRows& d = l.state.dirty;
+  d.mark(-5, 2, 10, 4);
+  d.mark(20, 3, 30, 40);
+  d.mark(8, 6, 8, 9);   // no columns
+  d.mark(1, 12, 4, 12);  // no rows
+  struct Row {
+    int y, left, right;
+  };
+  for (const Row& r : {Row{1, 48, 0}, Row{2, 0, 10}, Row{3, 0, 30}, Row{4, 20, 30}, Row{31, 20, 30}}) {
+    EXPECT_EQ(d.left[r.y], r.left) << r.y;
+    EXPECT_EQ(d.right[r.y], r.right) << r.y;
+  }
+  EXPECT_EQ(d.first, 2);
+  EXPECT_EQ(d.end, 32);
+  l.state.pixels.assign(l.state.pixels.size(), 0xFFFFFFFF);
+  l.state.clear_dirty_rows();
+  EXPECT_EQ(l.at(9, 2), 0u);
+  EXPECT_EQ(l.at(10, 2), 0xFFFFFFFFu) << "right of the row's columns";
+  EXPECT_EQ(l.at(19, 5), 0xFFFFFFFFu) << "left of the row's columns";
+  EXPECT_EQ(l.at(29, 31), 0u);
+  EXPECT_EQ(l.at(0, 0), 0xFFFFFFFFu) << "an unmarked row";
+  EXPECT_TRUE(d.empty());
+  EXPECT_EQ(d.left[3], 48);
+  EXPECT_EQ(d.right[3], 0);
+}
+
 TEST(OverlayPrimitives, LerpColourClampsItsFraction) {
   EXPECT_EQ(lerp_colour(0x00000000, 0xFF804020, -2), 0x00000000u);
   EXPECT_EQ(lerp_colour(0x00000000, 0xFF804020, 7), 0xFF804020u);
@@ -73,6 +103,8 @@ TEST(OverlayPrimitives, GoldPanelRowsHaveTheirBordersHighlightAndCutCorner) {
     EXPECT_EQ(row_of(l, 7, 1, 11), (std::vector<u32>{0, B, B, B, B, B, B, B, B, 0}));
     EXPECT_EQ(l.state.dirty.first, 2);
     EXPECT_EQ(l.state.dirty.end, 8);
+    EXPECT_EQ(l.state.dirty.left[2], 2);
+    EXPECT_EQ(l.state.dirty.right[7], 10);
   }
   {
     // A corner of 3 rows cut on the right: the row is short by 3 - i, its cut edge n + 1 wide.

@@ -152,7 +152,10 @@ void reset_picture_gpu_time() { gpu_time[0] = gpu_time[1] = PictureGpuTime{}; }
 
 bool present_picture_now(const u32* pixels, int width, int height, int dest_x, int dest_y, int dest_w, int dest_h) {
   VulkanState& v = vulkan_state();
-  if (!v.started || v.window == nullptr || pixels == nullptr || width < 1 || height < 1 || dest_w < 1 || dest_h < 1) {
+  // After a lost device nothing is shown, whichever thread asks next: the host hands the window
+  // back to software at its next frame.
+  if (!v.started || v.device_lost || v.window == nullptr || pixels == nullptr || width < 1 || height < 1 ||
+      dest_w < 1 || dest_h < 1) {
     return false;
   }
   const platform::WindowSize client = v.window->vulkan_drawable_size();

@@ -58,7 +58,7 @@ void draw_replay_timed(OverlayCompositorState& state, OverlayLayerState& layer,
       state.timing_calls = 0;
     }
   }
-  layer.dirty = {0, layer.height};
+  layer.dirty.mark_all();
 }
 
 TrainingPanelState training_panel_state(const OverlayInputs& in) {
@@ -98,7 +98,7 @@ bool nothing_to_draw(OverlayLayerState& layer) {
     layer.clear_dirty_rows();
     ++layer.generation;
   }
-  layer.dirty = {layer.height, 0};
+  layer.dirty.clear();
   layer.recorder_panel_shown = false;
   layer.has_content = false;
   layer.caption_kept_mode = false;
@@ -131,7 +131,7 @@ bool compose_overlay_layer(OverlayLayerState& layer, OverlayCompositorState& sta
   if (!key.empty() && layer.has_content && key == layer.content_key) return true;
 
   if (layer.has_content) layer.clear_dirty_rows();
-  layer.dirty = {layer.height, 0};
+  layer.dirty.clear();
   draw_panels(layer, state, in, due);
   layer.caption_kept_mode = caption_only;
   layer.last_caption = in.caption;

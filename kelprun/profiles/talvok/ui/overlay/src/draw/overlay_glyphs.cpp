@@ -31,7 +31,7 @@ void draw_direction_arrow(const OverlaySurface& s, int x, int y, int size, int d
   const double o = n / 2, reach = 0.42 * n;
   const double tail_x = o - reach * dx, tail_y = o - reach * dy, tip_x = o + reach * dx, tip_y = o + reach * dy;
   const double head = 0.57 * reach, shaft = std::max(0.09 * n, 1.0);
-  s.mark(y, y + size);
+  s.mark(x, y, x + size, y + size);
   for (int j = 0; j < size; ++j) {
     for (int i = 0; i < size; ++i) {
       const double px = i + 0.5, py = j + 0.5;
@@ -54,7 +54,7 @@ int draw_button_chip(const OverlaySurface& s, int x, int y, int size, u32 button
   const int label = hud_text_drawn(measure, 0, 0, prompt.label, prompt.argb & 0xFFFFFF, text_size, true);
   const int width = (prompt.symbol ? size : label + size / 2) + 2;
   if (s.pixels == nullptr) return width;
-  s.mark(y, y + size);
+  s.mark(x, y, x + width, y + size);
   for (int row = 0; row < size; ++row) {
     store_row(s, x, y + row, width, row == 0 ? kChipTop : row == size - 1 ? kChipBottom : kChipFill);
   }

@@ -22,7 +22,7 @@ void blend_picture_pixel(u32& d, u32 source) {
 void overlay_blit_picture(const OverlaySurface& s, const PictureView& picture, PictureRect source,
                           PictureRect destination) {
   if (picture.pixels == nullptr || destination.w <= 0 || destination.h <= 0) return;
-  s.mark(destination.y, destination.y + destination.h);
+  s.mark(destination.x, destination.y, destination.x + destination.w, destination.y + destination.h);
   if (s.pixels == nullptr) return;
   for (int i = std::max(0, -destination.y); i < destination.h && destination.y + i < s.height; ++i) {
     const i64 sy = source.y + static_cast<i64>(i) * source.h / destination.h;

@@ -31,7 +31,7 @@ void overlay_blend_pixel(const OverlaySurface& s, int x, int y, u32 colour, int 
 }
 
 void overlay_fill_rect(const OverlaySurface& s, int x, int y, int w, int h, u32 colour) {
-  s.mark(y, y + h);
+  s.mark(x, y, x + w, y + h);
   for (int row = std::max(y, 0); row < std::min(y + h, s.height); ++row) {
     for (int column = std::max(x, 0); column < std::min(x + w, s.width); ++column) {
       overlay_blend_pixel(s, column, row, colour, 255);
@@ -53,7 +53,7 @@ void overlay_gradient_rect(const OverlaySurface& s, int x, int y, int w, int h, 
   for (int i = 0; i < h; ++i) {
     overlay_fill_rect(s, x, y + i, w, 1, lerp_colour(top, bottom, h < 2 ? 0.0 : static_cast<double>(i) / (h - 1)));
   }
-  s.mark(y, y + h);
+  s.mark(x, y, x + w, y + h);
 }
 
 int overlay_border(int width) { return std::max(1, 2 * ((width + 479) / 480) / 3); }
@@ -68,7 +68,7 @@ void store_span(const OverlaySurface& s, int row, int from, int to, u32 word) {
 }
 
 void overlay_gold_panel(const OverlaySurface& s, int x, int y, int w, int h, int n, int c, bool cut_left, u32 fill) {
-  s.mark(y, y + h);
+  s.mark(x, y, x + w, y + h);
   if (s.pixels == nullptr) return;
   for (int i = std::max(0, -y); i < h && y + i < s.height; ++i) {
     const int row = y + i;
@@ -96,7 +96,7 @@ void overlay_framed_panel(const OverlaySurface& s, int x, int y, int w, int h, i
 void overlay_disc(const OverlaySurface& s, float cx, float cy, float r, u32 colour) {
   const int top = static_cast<int>(cy - r) - 1, bottom = static_cast<int>(cy + r) + 1;
   const int left = static_cast<int>(cx - r) - 1, right = static_cast<int>(cx + r) + 1;
-  s.mark(top, top + static_cast<int>(2 * r) + 3);
+  s.mark(left, top, right + 1, top + static_cast<int>(2 * r) + 3);
   for (int py = top; py <= bottom; ++py) {
     for (int px = left; px <= right; ++px) {
       const double distance = std::hypot(px + 0.5 - cx, py + 0.5 - cy);
@@ -112,7 +112,7 @@ void overlay_thick_line(const OverlaySurface& s, float x0, float y0, float x1, f
   const int right = static_cast<int>(std::ceil(std::max(x0, x1) + h)) + 1;
   const int top = static_cast<int>(std::floor(std::min(y0, y1) - h)) - 1;
   const int bottom = static_cast<int>(std::ceil(std::max(y0, y1) + h)) + 1;
-  s.mark(top, bottom + 1);
+  s.mark(left, top, right + 1, bottom + 1);
   const double bx = x1 - x0, by = y1 - y0, length2 = std::max(bx * bx + by * by, 1e-6);
   for (int py = top; py <= bottom; ++py) {
     for (int px = left; px <= right; ++px) {
@@ -127,7 +127,7 @@ void overlay_thick_line(const OverlaySurface& s, float x0, float y0, float x1, f
 
 void overlay_fade_bar(const OverlaySurface& s, int x, int y, int w, int h, u32 colour, bool fade_right,
                       float threshold, u32 accent, int accent_rows) {
-  s.mark(y, y + h);
+  s.mark(x, y, x + w, y + h);
   for (int i = 0; i < w; ++i) {
     const double o = static_cast<double>(fade_right ? i : w - 1 - i) / std::max(w - 1, 1);
     const double r = o <= threshold ? 1.0 : 1.0 - (o - threshold) / std::max(1.0 - threshold, 0.001);

@@ -2,21 +2,13 @@
 #include <cstring>
 #include <vector>
 
+#include "layer/overlay_lanes.h"
 #include "talvok/overlay/overlay_layer.h"
 
 namespace talvok {
 namespace {
 
-using kelprun::u64;
-
-// Eight words as one vector: the blend below works on every lane alike, so the compiler gives
-// it the machine's vector instructions (and plain instructions where it has none). Vectors are
-// passed by reference, so no call depends on the vector registers the machine has.
-constexpr u64 kLanes = 8;
-typedef u32 Lanes __attribute__((vector_size(4 * kLanes)));
-
-// floor(x / 255) in each 16-bit half of every lane (each half at most 255 x 255).
-void halves_div255(Lanes& x) { x = (x + (x >> 8 & 0x00FF00FF) + 0x00010001) >> 8 & 0x00FF00FF; }
+using namespace overlay_lanes;
 
 // Each channel of the frame scaled by 255 - alpha (rounded down), the layer's added, capped at
 // 255; where the layer's alpha is 0 the frame stays as it is. Red and blue share a lane's two
@@ -34,12 +26,13 @@ void blend_lanes(Lanes& frame, const Lanes& layer) {
   frame = (frame & clear) | ((rb | g << 8) & ~clear);
 }
 
-// One frame row from its layer row: `at(x)` is the layer word over frame column x. The layer
-// is mostly clear, so blocks of eight clear words are passed over with one test.
+// Frame columns [from, to) of one row from its layer row: `at(x)` is the layer word over frame
+// column x. The layer is mostly clear, so blocks of eight clear words are passed over with one
+// test.
 template <typename LayerAt>
-void blend_row(u32* row, u64 width, LayerAt at) {
-  u64 x = 0;
-  for (; x + kLanes <= width; x += kLanes) {
+void blend_row(u32* row, u64 from, u64 to, LayerAt at) {
+  u64 x = from;
+  for (; x + kLanes <= to; x += kLanes) {
     Lanes layer, frame;
     u32 any = 0;
     for (u64 k = 0; k < kLanes; ++k) any |= layer[k] = at(x + k);
@@ -48,17 +41,18 @@ void blend_row(u32* row, u64 width, LayerAt at) {
     blend_lanes(frame, layer);
     std::memcpy(row + x, &frame, sizeof frame);
   }
-  if (x == width) return;
+  if (x == to) return;
   Lanes layer{}, frame{};
-  for (u64 k = 0; x + k < width; ++k) layer[k] = at(x + k), frame[k] = row[x + k];
+  for (u64 k = 0; x + k < to; ++k) layer[k] = at(x + k), frame[k] = row[x + k];
   blend_lanes(frame, layer);
-  for (u64 k = 0; x + k < width; ++k) row[x + k] = frame[k];
+  for (u64 k = 0; x + k < to; ++k) row[x + k] = frame[k];
 }
 
 }  // namespace
 
 void blend_overlay_layer(const OverlayLayerState& layer, u32* frame, int frame_width, int frame_height) {
   if (!layer.has_content || layer.width <= 0 || layer.dirty.empty() || frame == nullptr) return;
+  if (layer.dirty.width != layer.width || layer.dirty.height() != layer.height) return;
   if (frame_width <= 0 || frame_height <= 0) return;
   const u64 h = static_cast<u64>(layer.height), fh = static_cast<u64>(frame_height);
   const u64 y0 = fh * static_cast<u64>(layer.dirty.first) / h;
@@ -69,12 +63,18 @@ void blend_overlay_layer(const OverlayLayerState& layer, u32* frame, int frame_w
   for (u64 x = 0; x < columns.size(); ++x) columns[x] = static_cast<u32>(w * x / fw);
   const u32* map = columns.data();
   for (u64 y = y0; y < y1; ++y) {
-    const u32* source = layer.pixels.data() + h * y / fh * w;
+    const u64 source_row = h * y / fh;
+    const u64 left = static_cast<u64>(layer.dirty.left[source_row]);
+    const u64 right = static_cast<u64>(layer.dirty.right[source_row]);
+    if (left >= right) continue;
+    const u32* source = layer.pixels.data() + source_row * w;
     u32* row = frame + y * fw;
     if (fw == w) {
-      blend_row(row, fw, [source](u64 x) { return source[x]; });
+      blend_row(row, left, right, [source](u64 x) { return source[x]; });
     } else {
-      blend_row(row, fw, [source, map](u64 x) { return source[map[x]]; });
+      // The frame columns whose layer column w * x / fw lies in [left, right).
+      const u64 from = (left * fw + w - 1) / w, to = std::min((right * fw + w - 1) / w, fw);
+      blend_row(row, from, to, [source, map](u64 x) { return source[map[x]]; });
     }
   }
 }

@@ -1,13 +1,38 @@
 #include "talvok/overlay/overlay_layer.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace talvok {
 
-void DirtyRows::mark(int top, int bottom, int height) {
-  first = std::min(first, std::max(top, 0));
-  end = std::max(end, std::min(bottom, height));
+void DirtyRows::reset(int new_width, int new_height) {
+  width = std::max(new_width, 0);
+  left.assign(static_cast<std::size_t>(std::max(new_height, 0)), width);
+  right.assign(left.size(), 0);
+  first = height();
+  end = 0;
+}
+
+void DirtyRows::mark(int from, int top, int to, int bottom) {
+  from = std::max(from, 0);
+  to = std::min(to, width);
+  top = std::max(top, 0);
+  bottom = std::min(bottom, height());
+  if (from >= to || top >= bottom) return;
+  for (int row = top; row < bottom; ++row) {
+    left[row] = std::min(left[row], from);
+    right[row] = std::max(right[row], to);
+  }
+  first = std::min(first, top);
+  end = std::max(end, bottom);
+}
+
+void DirtyRows::clear() {
+  for (int row = first; row < end; ++row) {
+    left[row] = width;
+    right[row] = 0;
+  }
+  first = height();
+  end = 0;
 }
 
 void OverlayLayerState::resize(int new_width, int new_height) {
@@ -15,16 +40,16 @@ void OverlayLayerState::resize(int new_width, int new_height) {
   height = new_height;
   pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
   has_content = false;
-  dirty = {height, 0};
+  dirty.reset(width, height);
 }
 
 void OverlayLayerState::clear_dirty_rows() {
-  if (!dirty.empty()) {
-    const std::size_t row = static_cast<std::size_t>(width);
-    std::memset(pixels.data() + row * static_cast<std::size_t>(dirty.first), 0,
-                row * static_cast<std::size_t>(dirty.end - dirty.first) * sizeof(u32));
+  for (int row = dirty.first; row < dirty.end; ++row) {
+    if (dirty.left[row] >= dirty.right[row]) continue;
+    u32* start = pixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
+    std::fill(start + dirty.left[row], start + dirty.right[row], 0u);
   }
-  dirty = {height, 0};
+  dirty.clear();
 }
 
 OverlayLayerState& overlay_layer() {

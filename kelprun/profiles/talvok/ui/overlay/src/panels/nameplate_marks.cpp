@@ -49,7 +49,7 @@ void draw_rank_badge(const OverlaySurface& s, double cx, double cy, double q, do
   const double outer = q + std::max(0.6 * d, 1.0);
   const int top = static_cast<int>(std::floor(cy - outer)) - 1, bottom = static_cast<int>(std::ceil(cy + outer)) + 1;
   const int left = static_cast<int>(std::floor(cx - outer)) - 1, right = static_cast<int>(std::ceil(cx + outer)) + 1;
-  s.mark(top, bottom + 1);
+  s.mark(left, top, right + 1, bottom + 1);
   const u32 light = lerp_colour(c, 0xFFFFFFFF, 0.3);
   for (int y = top; y <= bottom; ++y) {
     for (int x = left; x <= right; ++x) {

@@ -12,7 +12,7 @@ void draw_network_words(const OverlaySurface& s, NetworkWordsMask& mask) {
   }
   if (mask.coverage.empty() || s.pixels == nullptr) return;
   const int x0 = (s.width - mask.width) / 2, y0 = s.height / 2 - mask.height / 2;
-  s.mark(y0, y0 + mask.height);
+  s.mark(x0, y0, x0 + mask.width, y0 + mask.height);
   constexpr u32 kColour = 0x9CA0A4;
   for (int j = std::max(0, -y0); j < mask.height && y0 + j < s.height; ++j) {
     for (int i = std::max(0, -x0); i < mask.width && x0 + i < s.width; ++i) {

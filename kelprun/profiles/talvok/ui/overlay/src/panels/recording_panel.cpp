@@ -42,7 +42,7 @@ bool button_active(const RecorderStatus& r, int button) {
 }
 
 void store_button(const OverlaySurface& s, const OverlayHitRect& b, int n, bool active) {
-  s.mark(b.y, b.y + b.height);
+  s.mark(b.x, b.y, b.x + b.width, b.y + b.height);
   for (int row = std::max(b.y, 0); row < std::min(b.y + b.height, s.height); ++row) {
     for (int column = std::max(b.x, 0); column < std::min(b.x + b.width, s.width); ++column) {
       const int i = column - b.x, j = row - b.y;

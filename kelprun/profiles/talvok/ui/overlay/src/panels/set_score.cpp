@@ -84,7 +84,7 @@ void draw_round_pips(const OverlaySurface& s, int pips, std::array<int, 2> round
   const double d = unit_d(s);
   const int r = sized(4.5, d, 3), y0 = rnd((nameplates ? 80 : 59) * d) - r, o = sized(3, d, 2) + 2 * r;
   const int e = sized(1, d, 1), m = rnd(16 * d);
-  s.mark(y0 - 1, y0 + 2 * r + 3);
+  s.mark(0, y0 - 1, s.width, y0 + 2 * r + 3);  // pips at both sides
   if (s.pixels == nullptr) return;
   for (int side = 0; side < 2; ++side) {
     for (int i = 0; i < pips; ++i) {

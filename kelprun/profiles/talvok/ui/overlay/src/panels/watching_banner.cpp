@@ -25,7 +25,7 @@ void draw_watching_banner(const OverlaySurface& s, const SpectateStatus& status,
   int widths[3], total = 3 * sp + 4 * g + 2 * q + static_cast<int>(2 * r);
   for (int i = 0; i < 3; ++i) total += widths[i] = text_width(s, texts[i], t, true);
   const int x0 = (s.width - total) / 2;
-  s.mark(y0 - 1, y0 + h + 2);
+  s.mark(x0, y0 - 1, x0 + total, y0 + h + 2);
   for (int row = y0; row < y0 + h; ++row) {
     const bool edge = row == y0 || row == y0 + h - 1;
     const u32 colour = row >= y0 + h - a ? 0xB09CC4E4 : 0xC80A121C;

@@ -92,7 +92,7 @@ void dilate(const std::vector<u8>& mask, int width, int height, int r, std::vect
   }
 }
 
-const ScaledMask& scaled_of(GlyphMask& mask, int size, double scale) {
+ScaledMask& scaled_of(GlyphMask& mask, int size, double scale) {
   if (const auto found = mask.scaled.find(size); found != mask.scaled.end()) return found->second;
   ScaledMask out;
   scale_mask(mask, scale, out.coverage, out.width, out.height);
@@ -113,19 +113,22 @@ int hud_text_drawn(const OverlaySurface& s, int x, int y, const std::string& tex
   const double scale = size * 0.7 / state.cap_height;
   const int result = static_cast<int>((mask.width - 2) * scale + 0.5);
   if (s.pixels == nullptr) return result;
-  const ScaledMask& scaled = scaled_of(mask, size, scale);
+  ScaledMask& scaled = scaled_of(mask, size, scale);
   const int width = scaled.width, height = scaled.height;
   const int top = y + static_cast<int>(size * 0.12 + 0.5) - static_cast<int>(state.cap_top * scale + 0.5);
   if (outline > 0) {
-    dilate(scaled.coverage, width, height, outline, state.outlined);
-    blend_coverage(s.pixels, s.width, s.height, state.outlined.data(), width + 2 * outline, height + 2 * outline,
+    if (scaled.outline != outline) {
+      dilate(scaled.coverage, width, height, outline, scaled.outlined);
+      scaled.outline = outline;
+    }
+    blend_coverage(s.pixels, s.width, s.height, scaled.outlined.data(), width + 2 * outline, height + 2 * outline,
                    x - outline, top - outline, outline_colour);
-    s.mark(top - outline, top + height + outline);
+    s.mark(x - outline, top - outline, x + width + outline, top + height + outline);
   } else {
     const int offset = std::max(1, static_cast<int>(scale * 0.8 + 0.5));
     blend_coverage(s.pixels, s.width, s.height, scaled.shadow.data(), width, height, x + offset, top + offset,
                    kShadowColour);
-    s.mark(top, top + height + offset);
+    s.mark(x, top, x + width + offset, top + height + offset);
   }
   blend_coverage(s.pixels, s.width, s.height, scaled.coverage.data(), width, height, x, top, colour);
   return result;

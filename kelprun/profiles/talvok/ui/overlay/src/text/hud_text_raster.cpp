@@ -85,7 +85,7 @@ int hud_text_raster(const OverlaySurface& s, int x, int y, const std::string& te
     blend_coverage(s.pixels, s.width, s.height, first + static_cast<std::size_t>(r) * kRasterWidth, columns, 1, x,
                    y + r, colour);
   }
-  s.mark(y, y + rows - leading);
+  s.mark(x, y, x + columns, y + rows - leading);
   return width;
 }
 

@@ -10,12 +10,15 @@
 
 namespace talvok {
 
-// A mask scaled to one text size, with its shadow's coverage (three quarters of it).
+// A mask scaled to one text size, with its shadow's coverage (three quarters of it) and its
+// outline's (the coverage grown by `outline` on every side; 0: not made yet).
 struct ScaledMask {
   int width = 0;
   int height = 0;
   std::vector<kelprun::u8> coverage;
   std::vector<kelprun::u8> shadow;
+  int outline = 0;
+  std::vector<kelprun::u8> outlined;
 };
 
 // A string drawn once at the font's natural size: coverage bytes, width x height, and the
@@ -34,7 +37,6 @@ struct HudTextState {
   std::unordered_map<std::string, GlyphMask> masks;
   int cap_top = -1;  // the capital H's first inked row, -1 not measured
   int cap_height = 0;
-  std::vector<kelprun::u8> outlined;  // reused scratch mask
   std::unique_ptr<TextRasterizer> rasterizer;
   bool rasterizer_tried = false;
   std::unordered_map<int, TextFont> raster_fonts;  // by size * 2 + bold

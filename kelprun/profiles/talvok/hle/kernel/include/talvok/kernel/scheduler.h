@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "talvok/kernel/kernel_state.h"
@@ -28,6 +29,14 @@ void reschedule(kelprun::Runtime& runtime, AllegrexContext& ctx, bool save_pc_fr
 void yield_thread(kelprun::Runtime& runtime, AllegrexContext& ctx);
 // The time-slice callback: +100 µs, then a reschedule when a thread runs.
 void slice_tick(kelprun::Runtime& runtime, AllegrexContext& ctx);
+
+// Asked each time the scheduler, finding no thread ready, is about to move virtual time on from
+// `now` to `moment`: it answers how far the clock may go (from `now` up to `moment`; the
+// scheduler asks again until it reaches the moment), and may hold the host thread meanwhile (a
+// copy that leads the copies it plays with waits for them there). Not part of the kernel's
+// state: snapshots neither hold nor clear it.
+using IdleAdvanceHook = std::function<u64(u64 now, u64 moment)>;
+void set_idle_advance_hook(IdleAdvanceHook hook);
 
 inline constexpr u64 kSliceDispatches = 4096;
 inline constexpr u64 kSliceMicroseconds = 100;

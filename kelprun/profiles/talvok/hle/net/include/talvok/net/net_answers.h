@@ -36,8 +36,8 @@ struct NetAnswerState {
 // What the answers need of the graphics service and the overlay; those fill it in at
 // start-up. Unset, the frame number reads 0 and no notice is shown. `answer`, when set, is
 // asked first for every row: it returns true when it answered the call itself (v0 and
-// whatever it writes), and the table's answer and its notice are skipped; unset, every call
-// takes the table's answer.
+// whatever it writes), and the table's answer, its notice and sceNetInit's time are skipped;
+// unset, every call takes the table's answer.
 struct NetAnswerHooks {
   std::function<kelprun::u64()> frame_number;
   std::function<void(const std::string& text, kelprun::i32 frames)> show_notice;
@@ -47,6 +47,8 @@ struct NetAnswerHooks {
 // The process-wide answer state and hooks, and their reset for tests.
 NetAnswerState& net_answer_state();
 void set_net_answer_hooks(NetAnswerHooks hooks);
+// The hooks in place, so that a service can put its answer in front of another's.
+const NetAnswerHooks& net_answer_hooks();
 void reset_net_answers();
 
 // Registers answer_net_call once per row under the row's module and NID.

@@ -18,13 +18,26 @@ struct OverlayHitRect {
   bool contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
 };
 
-// The rows drawing touched since the last clear; empty is first = height, end = 0.
+// What drawing touched since the last clear: in each layer row the columns [left, right) it
+// touched (none where left >= right), and the rows first..end - 1 that bound the touched rows.
+// Clearing and blending visit only those columns.
 struct DirtyRows {
   int first = 0;
   int end = 0;
-  // Widens the range to rows top..bottom - 1, clipped to the layer's height.
-  void mark(int top, int bottom, int height);
+  int width = 0;
+  std::vector<int> left;
+  std::vector<int> right;
+
+  // Sized for a width x height layer, nothing marked.
+  void reset(int new_width, int new_height);
+  // Widens the touched columns of rows top..bottom - 1 to take columns from..to - 1, clipped to
+  // the layer; an empty rectangle marks nothing.
+  void mark(int from, int top, int to, int bottom);
+  void mark_all() { mark(0, 0, width, height()); }
+  // Nothing marked; only the rows that were marked are visited.
+  void clear();
   bool empty() const { return first >= end; }
+  int height() const { return static_cast<int>(left.size()); }
 };
 
 // What a primitive draws into: the layer's premultiplied 0xAARRGGBB pixels (null: measure
@@ -34,8 +47,9 @@ struct OverlaySurface {
   int width = 0;
   int height = 0;
   DirtyRows* dirty = nullptr;
-  void mark(int top, int bottom) const {
-    if (dirty != nullptr) dirty->mark(top, bottom, height);
+  // Marks the rectangle [left, right) x [top, bottom) as drawn.
+  void mark(int left, int top, int right, int bottom) const {
+    if (dirty != nullptr) dirty->mark(left, top, right, bottom);
   }
 };
 
@@ -61,14 +75,14 @@ struct OverlayLayerState {
   OverlaySurface surface() { return {pixels.data(), width, height, &dirty}; }
   // A new size: the pixels cleared, no content, no dirty rows.
   void resize(int new_width, int new_height);
-  // The dirty rows cleared to zero and the range emptied.
+  // The touched columns of the dirty rows cleared to zero, and nothing marked.
   void clear_dirty_rows();
 };
 
 OverlayLayerState& overlay_layer();
 void reset_overlay_layer();
 
-// Lays the layer over a 0x00RRGGBB frame of any size (nearest neighbour, dirty rows only):
+// Lays the layer over a 0x00RRGGBB frame of any size (nearest neighbour, touched columns only):
 // alpha 0 keeps the frame's pixel, 255 takes the layer's, anything else adds the layer's
 // premultiplied colour to the frame's scaled by 255 - alpha.
 void blend_overlay_layer(const OverlayLayerState& layer, u32* frame, int frame_width, int frame_height);

@@ -1,0 +1,3 @@
+#include "battle/face_lift.h"
+
+extern "C" void ChrModelLiftTick(FighterObject*) {}

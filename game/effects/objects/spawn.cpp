@@ -1,0 +1,121 @@
+#include "effects/objects/spawn.h"
+
+#include "core/base/game_rand.h"
+#include "effects/objects/eft_object.h"
+#include "render3d/model/mdl_nodes.h"
+#include "sdk/string.h"
+
+namespace {
+
+constexpr float kHundredth = 0.01f;
+constexpr int32_t kFrame = 256;
+
+}  // namespace
+
+extern "C" {
+
+EftTint* EftSpawnTint(void*, FighterObject* owner, int32_t variant, const uint32_t* block) {
+  if (variant != 0 && variant != 1) return nullptr;
+  EftTint* t = EftTintCreate(static_cast<int>(block[3]));
+  if (t == nullptr) return nullptr;
+  t->owner = owner;
+  t->flags = block[0];
+  t->pass_mask = block[2];
+  t->hold = static_cast<int32_t>(block[5]);
+  for (int c = 0; c < kEftTintChannels; ++c) {
+    t->fade_in[c] = static_cast<int16_t>(block[4]);
+    t->fade_out[c] = static_cast<int16_t>(block[6]);
+  }
+  for (int c = variant; c < variant + 4; ++c) t->colour[c] = block[7];
+  for (int i = 0; i < 4; ++i) t->shape[i] = __builtin_bit_cast(float, block[8 + i]);
+  t->kill_id = static_cast<int16_t>(block[12]);
+  t->kill_code = static_cast<int16_t>(block[13]);
+  return t;
+}
+
+EftRingBand* EftSpawnRingBand(const uint32_t* block) {
+  const float* real = reinterpret_cast<const float*>(block);
+  EftRingBand* b = EftRingBandCreate(static_cast<int>(block[2]), real + 7, real + 11);
+  if (b == nullptr) return nullptr;
+  b->flags = block[0];
+  b->pass_mask = block[1];
+  b->frames = static_cast<int32_t>(block[4]);
+  b->segments = block[5];
+  b->texture_repeat = real[6];
+  for (int i = 0; i < kEftBandShape; ++i) b->shape_accel[i] = real[15 + i];
+  b->strength = real[19];
+  b->strength_speed = real[20];
+  b->strength_accel = real[21];
+  b->inner_colour = block[22];
+  b->outer_colour = block[23];
+  b->wave_phase = real[24];
+  b->wave_phase_speed = (real[25] - real[24]) / static_cast<float>(b->frames);
+  b->draw_repeat = block[26];
+  return b;
+}
+
+EftTether* EftSpawnTether(FighterObject* owner, ModelInstance* model_a, ModelInstance* model_b, const uint32_t* block) {
+  EftTether* t = EftTetherCreate(owner, model_a, model_b, block);
+  if (t != nullptr) t->texture = EftObjTextureRef(owner, block + 5);
+  return t;
+}
+
+EftScreenWave* EftSpawnScreenWave(FighterObject* owner, const uint32_t* block, uint32_t tag) {
+  EftScreenWave* w = EftScreenWaveCreate(static_cast<int>(block[1]), tag);
+  if (w == nullptr) return nullptr;
+  const float* real = reinterpret_cast<const float*>(block);
+  const int32_t life = static_cast<int32_t>(block[4]), fade_in = static_cast<int32_t>(block[3]);
+  w->owner = owner;
+  w->flags = block[0];
+  w->delay = static_cast<int16_t>(block[2]);
+  w->fade_in = fade_in;
+  w->life = static_cast<int16_t>(life < 0 ? -1 : life + fade_in);
+  w->fade_out = static_cast<int32_t>(block[5]);
+  for (int i = 0; i < 4; ++i) {
+    w->phase_speed[i] = real[6 + i];
+    w->amplitude[i] = real[10 + i];
+    w->phase_step[i] = real[14 + i];
+  }
+  w->colour = block[18];
+  w->kill_code = static_cast<int32_t>(block[19]);
+  w->strength = 1.0f;
+  return w;
+}
+
+EftRipple* EftSpawnRipple(FighterObject* owner, ModelInstance* model, int32_t node, const SdkVec3* offset,
+                          const uint32_t* block) {
+  EftRipple* r = EftRippleCreate(owner, block[0], block[1], static_cast<int>(block[3]), block[2]);
+  if (r == nullptr) return nullptr;
+  const float* real = reinterpret_cast<const float*>(block);
+  for (int i = 0; i < 3; ++i) r->colours[i] = block[4 + i];
+  r->segments = static_cast<int32_t>(block[7]);
+  r->rings = static_cast<int32_t>(block[8]);
+  r->amplitude_u = real[9];
+  r->amplitude_v = real[10];
+  r->phase_speed = real[11];
+  r->phase_spread = real[12];
+  const int32_t life = static_cast<int32_t>(block[17]), fade_out = static_cast<int32_t>(block[18]);
+  r->radius = real[13] * kHundredth;
+  r->radius_change = life >= 1 ? (real[13] * kHundredth - real[14] * kHundredth) / static_cast<float>(life + fade_out) : 0.0f;
+  r->delay = static_cast<int16_t>(static_cast<int32_t>(block[15]) * kFrame);
+  r->fade_in = static_cast<int32_t>(block[16]) * kFrame;
+  r->life = life == -1 ? -1 : life * kFrame;
+  r->fade_out = fade_out * kFrame;
+  r->draw_repeat = static_cast<int32_t>(block[19]);
+  r->kill_code = static_cast<int32_t>(block[20]);
+  for (auto& colour : r->random_colours) {
+    for (float& c : colour) c = static_cast<float>(game_rand_range(0, 255));
+  }
+  const int32_t seam = r->segments >= 0 ? r->segments % kEftRippleColours : 0;
+  memcpy(r->random_colours[seam], r->random_colours[0], sizeof r->random_colours[0]);
+  for (float& d : r->angular_damping) d = 1.0f;
+  if (offset != nullptr) r->offset = *offset;
+  if (model != nullptr) r->node_matrix = reinterpret_cast<const SdkMat4*>(MdlNodeMatrix(model, node));
+  if ((r->flags & kEftRippleFixed) != 0) {
+    sdk_mat4_identity(&r->fixed);
+    if (r->node_matrix != nullptr) r->fixed = *r->node_matrix;
+  }
+  return r;
+}
+
+}  // extern "C"

@@ -1,0 +1,43 @@
+// The spawn routines: each turns a parameter block of the effect data into a running effect
+// object of one kind: its creator, then the block's words into the object's fields (lengths
+// in hundredths, frame counts in 1/256 frame where the kind counts so), its nodes and
+// textures. Each answers the object, or null when its creator failed.
+#pragma once
+
+#include <stdint.h>
+
+#include "effects/objects/eft_ring_band.h"
+#include "effects/objects/eft_ripple.h"
+#include "effects/objects/eft_screen_wave.h"
+#include "effects/objects/eft_tether.h"
+#include "effects/objects/eft_tint.h"
+#include "sdk/types.h"
+
+SDK_EXTERN_C_BEGIN
+
+// Block words: 0 flags, 2 pass mask, 3 task list, 4 fade-in, 5 hold, 6 fade-out (frames, every
+// channel), 7 colour, 8-11 shape (f32), 12 kill id, 13 kill code. Variant 0 colours channels
+// 0-3, variant 1 channels 1-4; any other variant makes nothing.
+EftTint* EftSpawnTint(void* unused, FighterObject* owner, int32_t variant, const uint32_t* block);
+
+// Block words: 0 flags, 1 pass mask, 2 task list, 4 frames, 5 segments, 6 texture repeat, 7-10
+// start shape, 11-14 end shape, 15-18 accelerations, 19-21 strength start, end, acceleration,
+// 22 inner and 23 outer colour, 24-25 wave phase start and end (degrees), 26 draw repeat.
+EftRingBand* EftSpawnRingBand(const uint32_t* block);
+
+// The tether with its texture from block words 5-7.
+EftTether* EftSpawnTether(FighterObject* owner, ModelInstance* model_a, ModelInstance* model_b, const uint32_t* block);
+
+// Block words: 0 flags, 1 task list, 2 delay, 3 fade-in, 4 life (negative endless), 5 fade-out
+// (frames), 6-9 phase speeds, 10-13 amplitudes, 14-17 phase steps (f32), 18 colour, 19 kill code.
+EftScreenWave* EftSpawnScreenWave(FighterObject* owner, const uint32_t* block, uint32_t tag);
+
+// Block words: 0 flags, 1 tag, 2 pass mask, 3 task list, 4-6 colours, 7 segments, 8 rings, 9-10
+// amplitudes, 11 phase speed, 12 phase spread (f32), 13-14 start and end radius (f32,
+// hundredths), 15 delay, 16 fade-in, 17 life (-1 endless), 18 fade-out (frames), 19 draw repeat,
+// 20 kill code. The centre follows the model's node (refreshed), or with flag 0x400000 is fixed
+// by it (the identity without a node, the offset then a world point).
+EftRipple* EftSpawnRipple(FighterObject* owner, ModelInstance* model, int32_t node, const SdkVec3* offset,
+                          const uint32_t* block);
+
+SDK_EXTERN_C_END

@@ -1,0 +1,94 @@
+// The effect objects' benchmark program (bench/effect_objects_bench.cpp). Input: frames. A
+// busy hit frame of the kinds built: two ring bands of 48 segments (one plain, one
+// image-textured), a flash tint, a fan vignette, a tether between two bones and a screen wave,
+// all endless; each timed frame steps every task and sends the passes 0x10, 0x40, 0x80 and
+// 0x400000 to the effect list, drawing into a fresh list. Output: the frames run, the tasks
+// alive and the words the last frame's list took.
+#include "core/base/heap.h"
+#include "core/base/math_tables.h"
+#include "core/base/task.h"
+#include "effects/objects/eft_ring_band.h"
+#include "effects/objects/eft_screen_wave.h"
+#include "effects/objects/eft_tether.h"
+#include "effects/objects/eft_tint.h"
+#include "effects/objects/spawn.h"
+#include "effects/system/effect_system.h"
+#include "guest_input.h"
+#include "guest_test.h"
+#include "sdk/ge_list.h"
+#include "sdk/gu.h"
+
+namespace {
+
+constexpr uint32_t kListWords = 64u << 10;
+constexpr uint32_t kEffectList = 18;
+constexpr uint32_t kPasses[] = {0x10, 0x40, 0x80, 0x400000};
+
+FIXED_ADDRESS alignas(64) uint8_t arena[512u << 10];
+FIXED_ADDRESS alignas(64) uint8_t sys_area[128u << 10];
+FIXED_ADDRESS uint32_t display_list[kListWords];
+SdkMat4 bones[2];
+
+uint32_t f32(float v) { return __builtin_bit_cast(uint32_t, v); }
+
+void spawn(void) {
+  for (uint32_t i = 0; i < 2; ++i) {
+    const uint32_t band[27] = {0x8u | (i == 1 ? 0x80u : 0u), 0x80, kEffectList, 0, 1u << 30, 48, f32(1.0f),
+                               f32(1.0f), f32(0.5f), f32(0.0f), f32(0.2f), f32(3.0f), f32(0.5f), f32(1.0f), f32(0.4f),
+                               0, 0, 0, 0, f32(1.0f), f32(1.0f), 0, 0xFFFFFFFF, 0x00FFFFFF, 0, f32(360.0f), 1};
+    EftSpawnRingBand(band);
+  }
+  const uint32_t flash[14] = {0x8, 0, 0x80, kEffectList, 0, static_cast<uint32_t>(-1), 4, 0xC0FFFFFF,
+                              f32(1.0f), f32(1.0f), f32(1.0f), f32(1.0f), 0, 0};
+  EftSpawnTint(nullptr, nullptr, 0, flash);
+  uint32_t vignette[14] = {0x200004, 0, 0x80, kEffectList, 0, static_cast<uint32_t>(-1), 4, 0xFF000000,
+                           f32(1.0f), f32(1.0f), f32(1.0f), f32(1.0f), 0, 0};
+  EftSpawnTint(nullptr, nullptr, 1, vignette);
+  uint32_t tether[25] = {kEftTetherNoBones | 0x8, 0, 0, static_cast<uint32_t>(-1), 4};
+  tether[10] = tether[11] = f32(8.0f);
+  tether[12] = f32(20.0f);
+  tether[13] = 6;
+  tether[19] = 0xFFFF8040;
+  tether[24] = 0x80FFFFFF;
+  EftTether* t = EftSpawnTether(nullptr, nullptr, nullptr, tether);
+  for (uint32_t k = 0; k < 2; ++k) {
+    sdk_mat4_identity(&bones[k]);
+    bones[k].rows[3] = {static_cast<float>(k) * 1.5f, 1.0f, 0.0f, 1.0f};
+  }
+  if (t != nullptr) t->end_a = &bones[0], t->end_b = &bones[1];
+  uint32_t wave[20] = {0x4, kEffectList, 0, 0, static_cast<uint32_t>(-1), 4};
+  for (uint32_t k = 0; k < 4; ++k) {
+    wave[6 + k] = f32(0.05f * static_cast<float>(k + 1));
+    wave[10 + k] = f32(0.004f);
+    wave[14 + k] = f32(0.3f);
+  }
+  wave[18] = 0xFFFFFFFF;
+  EftSpawnScreenWave(nullptr, wave, 0);
+}
+
+void frame(uint32_t n) {
+  bones[1].rows[3].y = 1.0f + 0.01f * static_cast<float>(n & 63);
+  TaskRunAll();
+  ge_list_begin(gu_list(), display_list, kListWords);
+  for (uint32_t pass : kPasses) TaskSendList(kEffectList, pass, 0);
+}
+
+}  // namespace
+
+extern "C" void test_main(void) {
+  uint32_t frames = 0;
+  if (guest_input_read(&frames, sizeof frames) == 0) {
+    result_put(0xFFFFFFFFu);
+    return;
+  }
+  HeapInit(&MainHeap, arena, sizeof arena - 16);
+  HeapInit(&SysHeap, sys_area, sizeof sys_area);
+  TaskInit();
+  MathInitTables();
+  EftSystemInit();
+  spawn();
+  for (uint32_t i = 0; i < frames; ++i) frame(i);
+  result_put(frames);
+  result_put(TaskCount());
+  result_put(static_cast<uint32_t>(ge_list_size(gu_list())));
+}

@@ -1,0 +1,131 @@
+// Guest entries that the effect objects' tests call one at a time: a fresh heap, task ring and
+// effect system, one owner fighter, and a display list the objects draw into.
+#include "battle/battle_state.h"
+#include "core/base/heap.h"
+#include "core/base/math_tables.h"
+#include "core/base/sys_work.h"
+#include "core/base/task.h"
+#include "core/spine/pause.h"
+#include "effects/objects/eft_flare.h"
+#include "effects/objects/eft_object.h"
+#include "effects/objects/eft_ring_band.h"
+#include "effects/objects/eft_ripple.h"
+#include "effects/objects/eft_screen_wave.h"
+#include "effects/objects/eft_tether.h"
+#include "effects/objects/eft_tint.h"
+#include "effects/objects/spawn.h"
+#include "effects/system/effect_system.h"
+#include "guest_test.h"
+#include "render3d/view/view_camera.h"
+#include "sdk/ge_list.h"
+#include "sdk/gu.h"
+#include "sdk/string.h"
+
+namespace {
+
+constexpr uint32_t kListWords = 16384;
+// At the fixed address: the shared image's zeroed data must stay below it.
+FIXED_ADDRESS alignas(64) uint8_t objects_arena[512u << 10];
+FIXED_ADDRESS alignas(64) uint8_t objects_system_arena[256u << 10];
+FIXED_ADDRESS alignas(16) uint32_t display_list[kListWords];
+uint32_t answer[2];
+bool tables_made;
+
+}  // namespace
+
+FighterObject eft_objects_fighter;
+
+extern "C" {
+
+// The system started over a fresh heap and ring; the owner cleared (slot 20, time step 1.0),
+// play neither paused nor held, and the display list empty.
+void eft_objects_setup(void) {
+  HeapInit(&MainHeap, objects_arena, sizeof objects_arena - 16);
+  TaskInit();
+  if (!tables_made) {
+    HeapInit(&SysHeap, objects_system_arena, sizeof objects_system_arena - 16);
+    MathInitTables();
+    tables_made = true;
+  }
+  memset(&eft_objects_fighter, 0, sizeof eft_objects_fighter);
+  eft_objects_fighter.slot = 20;
+  eft_objects_fighter.time_step = 1.0f;
+  memset(&GameBattle, 0, sizeof GameBattle);
+  memset(&GamePause, 0, sizeof GamePause);
+  GameSysWork.kill_target = 0;
+  GameSysWork.kill_code = 0;
+  ViewClearCurrent();
+  GameEffects.started = 0;
+  EftSystemInit();
+  ge_list_begin(gu_list(), display_list, kListWords);
+}
+
+FighterObject* eft_objects_owner(void) { return &eft_objects_fighter; }
+BattleState* eft_objects_battle(void) { return &GameBattle; }
+PauseState* eft_objects_pause(void) { return &GamePause; }
+SysWork* eft_objects_sys_work(void) { return &GameSysWork; }
+uint32_t* eft_objects_handled(void) { return &TaskHandledCount; }
+
+// The display list begun again; its start.
+uint32_t* eft_objects_list_begin(void) {
+  ge_list_begin(gu_list(), display_list, kListWords);
+  return display_list;
+}
+uint32_t eft_objects_list_words(void) { return static_cast<uint32_t>(ge_list_size(gu_list())); }
+
+// {answer, flags after} of EftObjEndCheck.
+const uint32_t* eft_objects_end_check(FighterObject* who, uint32_t flags, int32_t state) {
+  answer[0] = static_cast<uint32_t>(EftObjEndCheck(who, &flags, state));
+  answer[1] = flags;
+  return answer;
+}
+
+// Free records of pool `index` of the effect system.
+uint32_t eft_objects_pool_free(int32_t index) {
+  const ItemPool* pool = GameEffects.pools[index];
+  if (pool == nullptr) return 0;
+  uint32_t n = 0;
+  for (const uint32_t* link = pool->free_head; link != nullptr; link = reinterpret_cast<const uint32_t*>(*link)) ++n;
+  return n;
+}
+uint32_t eft_objects_heap_used(void) { return HeapUsedBlocks(&MainHeap); }
+
+// The flare command's eight values {x, y, z, size, red, green, blue, type}, as it passes them.
+EftFlare* eft_objects_flare(const float* values) {
+  EftFlareCreate(static_cast<int32_t>(values[7]), values[0], values[1], values[2], values[3], values[4], values[5],
+                 values[6]);
+  return EftFlareCurrent();
+}
+// EftDirTo's answer for two points.
+const SdkVec4* eft_objects_dir_to(const SdkVec3* from, const SdkVec3* to) {
+  static SdkVec4 out;
+  EftDirTo(from, to, &out);
+  return &out;
+}
+
+uint32_t eft_objects_fuzz(const uint8_t* bytes, uint32_t size);
+
+void test_main(void) {
+  const void* const entries[] = {
+      reinterpret_cast<const void*>(eft_objects_setup),      reinterpret_cast<const void*>(eft_objects_owner),
+      reinterpret_cast<const void*>(eft_objects_battle),     reinterpret_cast<const void*>(eft_objects_pause),
+      reinterpret_cast<const void*>(eft_objects_sys_work),   reinterpret_cast<const void*>(eft_objects_handled),
+      reinterpret_cast<const void*>(eft_objects_list_begin), reinterpret_cast<const void*>(eft_objects_list_words),
+      reinterpret_cast<const void*>(eft_objects_end_check),  reinterpret_cast<const void*>(eft_objects_pool_free),
+      reinterpret_cast<const void*>(eft_objects_heap_used),  reinterpret_cast<const void*>(EftObjHidden),
+      reinterpret_cast<const void*>(EftObjPaused),           reinterpret_cast<const void*>(EftObjBlendMode),
+      reinterpret_cast<const void*>(EftTintCreate),          reinterpret_cast<const void*>(EftSpawnTint),
+      reinterpret_cast<const void*>(EftRingBandCreate),      reinterpret_cast<const void*>(EftSpawnRingBand),
+      reinterpret_cast<const void*>(TaskSend),               reinterpret_cast<const void*>(TaskRunAll),
+      reinterpret_cast<const void*>(TaskBroadcast),          reinterpret_cast<const void*>(TaskIsLive),
+      reinterpret_cast<const void*>(EftSystemTerm),          reinterpret_cast<const void*>(EftTetherCreate),
+      reinterpret_cast<const void*>(EftTetherShape),         reinterpret_cast<const void*>(EftSpawnScreenWave),
+      reinterpret_cast<const void*>(eft_objects_fuzz),       reinterpret_cast<const void*>(eft_objects_flare),
+      reinterpret_cast<const void*>(eft_objects_dir_to),     reinterpret_cast<const void*>(EftFlareDestroy),
+      reinterpret_cast<const void*>(EftFlareSetCells),       reinterpret_cast<const void*>(EftFlareSetDistances),
+      reinterpret_cast<const void*>(EftFlareScale),          reinterpret_cast<const void*>(EftFlareCurrent),
+      reinterpret_cast<const void*>(EftSpawnRipple)};
+  for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
+}
+
+}  // extern "C"

@@ -1,0 +1,134 @@
+// The effect objects' fuzz run: bytes choose how many objects and their kinds and fill their
+// blocks, then the two bones they may follow; the objects step 90 frames with the draw passes
+// into a small display list and kill signals taken from the bytes, then everything is ended;
+// every pool must be full and the heap as it was.
+#include "core/base/heap.h"
+#include "core/base/sys_work.h"
+#include "core/base/task.h"
+#include "effects/objects/eft_object.h"
+#include "effects/objects/eft_ring_band.h"
+#include "effects/objects/eft_ripple.h"
+#include "effects/objects/eft_screen_wave.h"
+#include "effects/objects/eft_tether.h"
+#include "effects/objects/eft_tint.h"
+#include "effects/objects/spawn.h"
+#include "effects/system/eft_kills.h"
+#include "effects/system/effect_system.h"
+#include "guest_test.h"
+#include "sdk/ge_list.h"
+#include "sdk/gu.h"
+
+extern "C" {
+void eft_objects_setup(void);
+FighterObject* eft_objects_owner(void);
+}
+
+namespace {
+
+constexpr uint32_t kBlockWords = 28, kObjects = 8, kFrames = 90, kKillEvery = 16, kListWords = 2048;
+constexpr uint32_t kPasses[] = {0x10, 0x40, 0x80, 0x400000};
+constexpr uint32_t kEffectList = 18;
+
+// Each built kind's pool and its record count.
+struct PoolCount {
+  int pool;
+  uint32_t count;
+};
+constexpr PoolCount kPools[] = {{kEftPoolTint, 8}, {kEftPoolRingBand, 16}, {kEftPoolTether, 14}, {kEftPoolScreenWave, 2},
+                               {kEftPoolRipple, 4}};
+
+FIXED_ADDRESS alignas(16) uint32_t list[kListWords];
+SdkMat4 bones[2];
+
+struct Reader {
+  const uint8_t* at;
+  const uint8_t* end;
+  uint8_t byte() { return at < end ? *at++ : 0; }
+  uint32_t word() {
+    uint32_t w = 0;
+    for (int i = 0; i < 4; ++i) w |= static_cast<uint32_t>(byte()) << (8 * i);
+    return w;
+  }
+};
+
+void spawn(Reader& r) {
+  const uint8_t kind = r.byte();
+  uint32_t block[kBlockWords];
+  for (uint32_t& w : block) w = r.word();
+  FighterObject* owner = (kind & 0x10) != 0 ? eft_objects_owner() : nullptr;
+  switch (kind % 5) {
+    case 0:
+      block[3] = kEffectList;
+      EftSpawnTint(nullptr, owner, (kind >> 5) % 3, block);
+      break;
+    case 1: {
+      block[2] = kEffectList;
+      EftRingBand* band = EftSpawnRingBand(block);
+      if (band != nullptr && (kind & 0x20) != 0) band->node_matrix = &bones[0];
+      break;
+    }
+    case 2: {
+      block[0] |= kEftTetherNoBones;
+      EftTether* t = EftSpawnTether(owner, nullptr, nullptr, block);
+      if (t == nullptr) break;
+      if ((kind & 0x20) != 0) t->end_a = &bones[0];
+      if ((kind & 0x40) != 0) t->end_b = &bones[1];
+      break;
+    }
+    case 3:
+      block[1] = kEffectList;
+      EftSpawnScreenWave(owner, block, 0);
+      break;
+    default: {
+      block[3] = kEffectList;
+      EftRipple* ripple = EftSpawnRipple(owner, nullptr, 0, nullptr, block);
+      if (ripple != nullptr && (kind & 0x20) != 0) ripple->node_matrix = &bones[1];
+      break;
+    }
+  }
+}
+
+uint32_t pool_free(int index) {
+  const ItemPool* pool = GameEffects.pools[index];
+  uint32_t n = 0;
+  for (const uint32_t* link = pool->free_head; link != nullptr; link = reinterpret_cast<const uint32_t*>(*link)) ++n;
+  return n;
+}
+
+}  // namespace
+
+extern "C" {
+
+// 0 when everything ended cleanly; else bit 0 a pool not full, bit 1 a heap block kept.
+uint32_t eft_objects_fuzz(const uint8_t* bytes, uint32_t size) {
+  eft_objects_setup();
+  Reader r = {bytes, bytes + size};
+  const uint32_t used = HeapUsedBlocks(&MainHeap);
+  const uint32_t objects = r.byte() % (kObjects + 1);
+  for (uint32_t i = 0; i < objects; ++i) spawn(r);
+  float* bone_words = &bones[0].rows[0].x;
+  for (uint32_t i = 0; i < 32; ++i) bone_words[i] = __builtin_bit_cast(float, r.word());
+  for (uint32_t frame = 0; frame < kFrames; ++frame) {
+    TaskRunAll();
+    ge_list_begin(gu_list(), list, kListWords);
+    for (uint32_t pass : kPasses) TaskSendList(kEffectList, pass, 0);
+    if (frame % kKillEvery != kKillEvery - 1) continue;
+    GameSysWork.kill_target = r.word();
+    GameSysWork.kill_code = r.word();
+    GameSysWork.task_message.code = r.word();
+    TaskBroadcast(kTaskMsgKill);
+  }
+  // Kinds with a survive flag outlast the kill-all; the end message ends them.
+  EftKillAll();
+  TaskSendList(kEffectList, kEftObjEndMessage, 0);
+  TaskRunAll();
+  HeapCheck(&MainHeap);
+  uint32_t findings = 0;
+  for (const PoolCount& p : kPools) {
+    if (pool_free(p.pool) != p.count) findings |= 1;
+  }
+  if (HeapUsedBlocks(&MainHeap) != used) findings |= 2;
+  return findings;
+}
+
+}  // extern "C"
