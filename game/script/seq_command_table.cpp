@@ -31,6 +31,8 @@ constexpr GroupRow kLaterGroups[] = {
     {27, SeqGroupPause},    {28, SeqGroupSound},      {29, SeqGroupConsole},
     {30, SeqGroupRender},   {32, SeqGroupLights},     {33, SeqGroupView},
     {35, SeqGroupEmpty},    {63, SeqGroupCamera},
+    {50, SeqGroupModelParts}, {54, SeqGroupStarts},   {55, SeqGroupUi2dPrograms},
+    {56, SeqGroupDraw2d},   {58, SeqGroupPartKinds},  {95, SeqGroupPractice},
     {125, SeqGroupScnGame}, {126, SeqGroupScnPlayer}, {127, SeqGroupScnActors},
     {128, SeqGroupScnItems}, {129, SeqGroupScnSpawn},
 };

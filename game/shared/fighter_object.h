@@ -118,7 +118,9 @@ typedef struct FighterObject {
   int32_t boost_start;          /* +716: the boost timer's start value */
   uint8_t reserved_720[20];     /* +720 */
   FighterStatusSlot status_slots[kFighterStatusSlots]; /* +740 */
-  uint8_t reserved_1244[36];    /* +1244 */
+  int32_t practice_options[4];  /* +1244: the practice dummy's options, mirrored by the player
+                                   entry's team presets */
+  uint8_t reserved_1260[20];    /* +1260 */
   float position[3];            /* +1280: the position in the world */
   uint8_t reserved_1292[36];    /* +1292 */
   int32_t facing;               /* +1328: 16-bit angle */
@@ -165,7 +167,13 @@ typedef struct FighterObject {
   uint32_t cpu_state;           /* +11116: the computer player's state, 0 none */
   uint32_t cpu_awareness;       /* +11120: its awareness record, 0 none */
   uint32_t cpu_moves;           /* +11124: its move table */
-  uint8_t reserved_11128[184];  /* +11128 */
+  int32_t combo_hits;           /* +11128: hits of the combo the fighter is landing */
+  int32_t combo_timer;          /* +11132: frames the combo counter still runs */
+  uint8_t reserved_11136[16];   /* +11136 */
+  int32_t combo_taken[5];       /* +11152: the combo as taken; +11152 its recorded hits */
+  uint8_t reserved_11172[52];   /* +11172 */
+  int32_t word_11224;           /* +11224 */
+  uint8_t reserved_11228[84];   /* +11228 */
   int32_t rounds_won;           /* +11312 */
   uint32_t voice_flags;         /* +11316: the voice request's flags */
   int32_t voice_frames;         /* +11320: frames since the voice request */
@@ -181,7 +189,7 @@ typedef struct FighterObject {
   uint32_t last_companion;      /* +11364: of a main fighter, its last companion */
   uint32_t partner;             /* +11368: the tag partner */
   uint32_t target;              /* +11372: the current opponent, or 0 */
-  uint8_t reserved_11376[4];    /* +11376 */
+  uint32_t last_hit;            /* +11376: the last object the fighter hit */
   uint32_t hold_link;           /* +11380 */
   uint32_t grab_link;           /* +11384: a grab link record, word +4 the other player */
   uint8_t reserved_11388[256];  /* +11388 */
@@ -195,6 +203,7 @@ enum FighterStatusWord {
   kFighterStatus540 = 2,
   kFighterStatus548 = 4,
   kFighterStatus552 = 5,
+  kFighterStatus556 = 6,
   kFighterStatus560 = 7,
   kFighterStatus564 = 8,
   kFighterStatus568 = 9
@@ -256,6 +265,12 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, partner) == 11368, "Fight
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, target) == 11372, "FighterObject target");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, hold_link) == 11380, "FighterObject hold link");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, grab_link) == 11384, "FighterObject grab link");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, practice_options) == 1244, "FighterObject practice options");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, combo_hits) == 11128, "FighterObject combo hits");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, combo_taken) == 11152, "FighterObject combo taken");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, word_11224) == 11224, "FighterObject +11224");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, rounds_won) == 11312, "FighterObject rounds won");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, last_hit) == 11376, "FighterObject last hit");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, pad_index) == 8, "FighterObject pad index");
 SHARED_STATIC_ASSERT(sizeof(FighterInput) == 168, "FighterInput");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, input.held) == 7032, "FighterObject held word");
