@@ -73,8 +73,8 @@ enum NodeBind : uint8_t { kBindNode, kBindPlain, kUnbind };
 uint32_t* node_bind(const SeqCmd& cmd) {
   SeqOperands<1> o(cmd);
   LytModelTask* task = model_part(cmd, o.op[0]);
-  LayoutPart* part = SeqPart(cmd, SeqValue(o.next));
   LayoutPart** slot = node_slot(cmd, task, SeqValue(o.next + 1));
+  LayoutPart* part = SeqPart(cmd, SeqValue(o.next));
   *slot = cmd.arg == kUnbind ? nullptr : part;
   task->context = cmd.context;
   part->flags |= cmd.arg == kBindNode ? kPartFollowsNode | kPartHundredths : kPartHundredths;

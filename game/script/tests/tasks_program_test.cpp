@@ -251,7 +251,19 @@ INSTANTIATE_TEST_SUITE_P(GameScriptTasks, Faults, testing::Values(
     FaultCase{26, "never_ends", 24, 53, 0, "sub-command that never ends"},
     FaultCase{27, "null_model", 24, 5, 0, "null object operand"},
     FaultCase{28, "bank_past", 25, 8, 0, "range outside user memory"},
-    FaultCase{29, "", 0, 0, 0, "system variable index"}));
+    // The menus' groups: nodes, blocks, tasks and parts the scripts name.
+    FaultCase{29, "node_past", 50, 2, 4, "node outside the model"},
+    FaultCase{30, "unbind_past", 50, 6, 4, "node outside the model"},
+    FaultCase{31, "plain_past", 50, 18, 4, "node outside the model"},
+    FaultCase{32, "part_free_foreign", 50, 10, 0, "not a main-heap block"},
+    FaultCase{33, "dead_task", 54, 7, 0, "not a live task"},
+    FaultCase{34, "dead_send", 54, 14, 0, "not a live task"},
+    FaultCase{35, "not_script_task", 54, 8, 4, "not a script task"},
+    FaultCase{36, "not_script_clock", 54, 9, 4, "not a script task"},
+    FaultCase{37, "not_script_id", 54, 16, 4, "not a script task"},
+    FaultCase{38, "parts_past", 95, 40, 0, "part outside the layout"},
+    FaultCase{39, "selector_past", 58, 1, 0, "sub-command that never ends"},
+    FaultCase{40, "", 0, 0, 0, "system variable index"}));
 // clang-format on
 
 }  // namespace
