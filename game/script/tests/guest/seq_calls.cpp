@@ -1,8 +1,11 @@
 // The guest entries the script fuzzer calls: the machine set up once on a fresh heap, with
 // the test commands (but the looping ones) in the command table and the fixture pool the
 // structured programs reach through registers 2-18, then for each input a program from its
-// bytes run for 16 frames.
+// bytes run for 16 frames. The menus' groups find a 16-part layout and a text table current,
+// the 2D programs' module started, the pool's fighter as player 0 and a model part.
 #include "core/base/heap.h"
+#include "core/base/task.h"
+#include "fighters/chr_slots.h"
 #include "guest_test.h"
 #include "render3d/light/scene_lights.h"
 #include "render3d/view/battle_camera.h"
@@ -11,6 +14,9 @@
 #include "sdk/string.h"
 #include "shared/fighter_object.h"
 #include "test_commands.h"
+#include "ui2d/layout.h"
+#include "ui2d/layout_model_task.h"
+#include "ui2d/ui2d_script.h"
 
 namespace {
 
@@ -25,21 +31,34 @@ alignas(16) uint8_t program[kProgramBytes];
 SeqCommandFn test_commands;
 
 // The pool: the battle camera, a fighter without a model or target, the fog and the light
-// slots, then scratch blocks for vectors and matrices.
+// slots, a model part without a model, then scratch blocks for vectors and matrices.
 constexpr uint32_t kPoolRegisters = 17;
-constexpr uint32_t kScratchBlocks = kPoolRegisters - 4;
+constexpr uint32_t kScratchBlocks = kPoolRegisters - 5;
 constexpr uint32_t kScratchBytes = 128;
+constexpr int32_t kModelPartList = 3;
 alignas(16) BattleCamera pool_camera;
 alignas(16) FighterObject pool_fighter;
 alignas(16) uint8_t pool_scratch[kScratchBlocks][kScratchBytes];
 uint32_t pool[kPoolRegisters];
+SeqBindings menu_bindings;
 
 void fill_pool() {
   pool[0] = reinterpret_cast<uint32_t>(&pool_camera);
   pool[1] = reinterpret_cast<uint32_t>(&pool_fighter);
   pool[2] = reinterpret_cast<uint32_t>(&GameFog);
   pool[3] = reinterpret_cast<uint32_t>(&LightSlots[0]);
-  for (uint32_t i = 0; i < kScratchBlocks; ++i) pool[4 + i] = reinterpret_cast<uint32_t>(pool_scratch[i]);
+  pool[4] = reinterpret_cast<uint32_t>(LytModelTaskCreate(kModelPartList, nullptr, 0));
+  for (uint32_t i = 0; i < kScratchBlocks; ++i) pool[5 + i] = reinterpret_cast<uint32_t>(pool_scratch[i]);
+}
+
+void start_menus() {
+  TaskInit();
+  Ui2dScriptInit();
+  menu_bindings.text_table = SeqWordTableNew(kUi2dScriptVars);
+  menu_bindings.layout = LytCreate(kUi2dScriptParts);
+  SeqSetCurBindings(&menu_bindings);
+  for (FighterStatusSlot& slot : pool_fighter.status_slots) slot.kind = -1;
+  ChrSlotTable()[0] = {1, {0, 0, 0}, &pool_fighter};
 }
 
 // The test commands without the two that can loop (a program of straight code ends within
@@ -62,6 +81,7 @@ void fuzz_seq_start(void) {
   TestCommandsInstall();
   test_commands = SeqCommandTable[137];
   SeqCommandTable[137] = bounded_commands;
+  start_menus();
   fill_pool();
 }
 
