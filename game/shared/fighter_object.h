@@ -253,9 +253,11 @@ typedef struct FighterObject {
   uint32_t cpu_state;           /* +11116: the computer player's state, 0 none */
   uint32_t cpu_awareness;       /* +11120: its awareness record, 0 none */
   uint32_t cpu_moves;           /* +11124: its move table */
-  uint8_t reserved_11128[8];    /* +11128 */
+  int32_t combo_hits;           /* +11128: hits of the combo the fighter is landing */
+  int32_t combo_timer;          /* +11132: frames the combo counter still runs */
   int32_t second_combo_count;   /* +11136: cleared by every commit, as are +11164, +11256, +11260 */
-  uint8_t reserved_11140[24];   /* +11140 */
+  uint8_t reserved_11140[12];   /* +11140 */
+  int32_t combo_taken[3];       /* +11152: the combo as taken: its hits, the previous count, juggles */
   int32_t reaction_count;       /* +11164: hit weights add to it; a stack slot and every commit clear it */
   uint8_t reserved_11168[40];   /* +11168 */
   int32_t guard_stun_frames;    /* +11208: while positive a guarding fighter (+532 0x20000) can escape or be grabbed */
@@ -372,6 +374,9 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, partner) == 11368, "Fight
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, target) == 11372, "FighterObject target");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, hold_link) == 11380, "FighterObject hold link");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, grab_link) == 11384, "FighterObject grab link");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, combo_hits) == 11128, "FighterObject combo hits");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, combo_taken) == 11152, "FighterObject combo taken");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, rounds_won) == 11312, "FighterObject rounds won");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, pad_index) == 8, "FighterObject pad index");
 SHARED_STATIC_ASSERT(sizeof(FighterInput) == 168, "FighterInput");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, input.held) == 7032, "FighterObject held word");
