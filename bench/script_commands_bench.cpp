@@ -2,13 +2,24 @@
 // counted loop of integer, float and vector commands (items: commands) beside the same loop
 // under qemu-mipsel (the figure includes starting qemu-mipsel) and beside its arithmetic in
 // host C++; and 60 frames of 100 menu-like programs of 8 threads, each thread waiting once
-// and running ten commands a frame (items: game frames; a frame has 33.4 ms).
+// and running ten commands a frame (items: game frames; a frame has 33.4 ms); and the menus'
+// frame load (game/script/tests/guest/menus_bench_program.cpp): eight 2D program instances
+// running twelve commands each and a model part of 20 bound bones stepped, recompiled beside
+// qemu-mipsel, a frame's time and its share of the 33.367 ms frame.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "commands_bench_modes.h"
+#include "kelprun/hle.h"
 #include "game_script_cmdbench_guest_program.h"
+#include "game_script_menubench_guest_program.h"
+#include "qemu_rounds.h"
 #include "qemu_run.h"
 #include "recompiled_run.h"
+#include "talvok/asset_writer/gmo_model_builder.h"
 
 namespace {
 
@@ -67,5 +78,62 @@ void BM_HundredMenuProgramsAFrame(benchmark::State& state) {
   run(state, kCommandsBenchMenus, COMMANDS_BENCH_FRAMES);
 }
 BENCHMARK(BM_HundredMenuProgramsAFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+constexpr u32 kMenuFrames = 600, kMenuBones = 20;
+constexpr double kFrameSeconds = 0.033367;
+constexpr u32 kDcacheWritebackAll = 0x79D1C3FA;
+
+// The program's input: the frames, then the byte count and file of a model of 20 bones in a chain.
+std::vector<kelprun::u8> menus_input(u32 frames) {
+  namespace aw = talvok::asset_writer;
+  aw::GmoModelSpec model;
+  for (u32 i = 0; i < kMenuBones; ++i) {
+    aw::GmoBoneSpec bone;
+    bone.name = "bone" + std::to_string(i);
+    if (i > 0) bone.parent = i - 1;
+    model.bones.push_back(bone);
+  }
+  const std::vector<kelprun::u8> file = aw::write_gmo_model(model);
+  std::vector<kelprun::u8> input(8);
+  const u32 size = static_cast<u32>(file.size());
+  std::memcpy(input.data(), &frames, 4);
+  std::memcpy(input.data() + 4, &size, 4);
+  input.insert(input.end(), file.begin(), file.end());
+  return input;
+}
+
+// A frame's time in seconds and as a share of the frame, from the run's frames.
+void frame_counters(benchmark::State& state, double frames) {
+  using C = benchmark::Counter;
+  state.counters["frame_s"] = C(frames, C::kIsRate | C::kInvert);
+  state.counters["frame_share"] = C(frames * kFrameSeconds, C::kIsRate | C::kInvert);
+}
+
+void BM_MenuInstancesAndModelPartRecompiled(benchmark::State& state) {
+  const std::vector<kelprun::u8> input = menus_input(kMenuFrames);
+  u32 frames = 0;
+  bench_support::run_recompiled_entry(
+      state, game_script_menubench_guest_program(), 4000000000u,
+      [&input](kelprun::Runtime& runtime) {
+        test_support::put_guest_input(runtime, input);
+        // The model's display lists written back: nothing to do without a data cache.
+        kelprun::register_hle(runtime, "UtilsForUser", kDcacheWritebackAll,
+                              [](kelprun::Runtime&, kelprun::AllegrexContext&) {});
+      },
+      [&frames](kelprun::Runtime& runtime) {
+        frames = runtime.memory.load32(recompiled_game_script_menubench_guest::symbols::sym_guest_result);
+      });
+  if (frames != kMenuFrames) state.SkipWithError("the program did not run every frame");
+  state.SetItemsProcessed(state.iterations() * kMenuFrames);
+  frame_counters(state, static_cast<double>(state.iterations()) * kMenuFrames);
+}
+BENCHMARK(BM_MenuInstancesAndModelPartRecompiled)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_MenuInstancesAndModelPartQemu(benchmark::State& state) {
+  bench_support::time_qemu_rounds(state, COMMANDS_BENCH_QEMU_MIPSEL, MENUS_BENCH_LINUX_ELF, menus_input(0),
+                                  menus_input(kMenuFrames), kMenuFrames, "qemu-mipsel did not run every frame");
+  frame_counters(state, static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_MenuInstancesAndModelPartQemu)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

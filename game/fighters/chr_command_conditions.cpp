@@ -134,8 +134,8 @@ bool escape_passes(FighterObject* f) {
   if ((f->state_flags & kFighterKnockedOut) != 0 || (s532 & 0xF20000) == 0) return false;
   if ((word(f, kFighterStatus540) & 0x200) != 0 || (s532 & 0xA000000) != 0 || (flags & 0xE3800) == 0) return false;
   if ((flags & (0x41000 | 0x82000)) != 0) return true;
-  if ((flags & 0x20800) == 0 || (s532 & 0x20000) == 0 || f->escape_frames <= 0) return false;
-  f->escape_frames = 0;
+  if ((flags & 0x20800) == 0 || (s532 & 0x20000) == 0 || f->guard_stun_frames <= 0) return false;
+  f->guard_stun_frames = 0;
   if ((flags & 0x10000000) != 0) BtlAddScore(f, 800, 1, 1);
   return true;
 }

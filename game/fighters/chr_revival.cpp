@@ -33,7 +33,7 @@ int32_t ChrClearRevival(FighterObject* f) {
 
 int32_t ChrEndRevival(FighterObject* f) {
   if (f == nullptr) return 0;
-  f->revival_word_a = f->revival_word_b = 0;
+  f->recovery_lock = f->event_locks[0] = 0;
   if (GameBattle.game_mode == 2) return 0;
   EftSpawnHitEffect(f, nullptr, nullptr, nullptr, nullptr, kRevivalEffect, -1, nullptr);
   GameSysWork.task_message.code = kRevivalEndNotice;

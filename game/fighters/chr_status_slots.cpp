@@ -127,7 +127,7 @@ void ChrStatusDrain(FighterObject* f, int32_t n) {
 void ChrStatusAddStack(FighterObject* f, int32_t n) {
   FighterStatusSlot* s = find_kind(f, kStackKind);
   if (s == nullptr) return;
-  f->combo_stack_word = 0;
+  f->reaction_count = 0;
   s->stack += n;
   if (s->stack >= kStackTop) ChrStatusClear(s);
 }

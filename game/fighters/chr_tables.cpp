@@ -4,6 +4,8 @@
 #include "battle/battle_state.h"
 #include "core/base/heap.h"
 #include "core/base/pin.h"
+#include "fighters/action_programs.h"
+#include "fighters/chr_facing.h"
 #include "sdk/fatal.h"
 #include "sdk/string.h"
 
@@ -11,6 +13,10 @@ GAME_PIN(OBJECT_SLOT_TABLE) ObjectSlot ObjectSlotTable[kObjectSlots];
 GAME_PIN(TEAM_LIST_HEADS) ChrTeamHeads GameTeamHeads;
 GAME_PIN(CHR_HEAP_BEFORE) int32_t ChrHeapBefore[4];
 GAME_PIN(CHR_HEAP_AFTER) int32_t ChrHeapAfter[4];
+// The action programs' shared block and the fighters' centre stand with the tables, which
+// every executable links.
+GAME_PIN(ACTION_CONDITIONS) ActionConditionBlock ActionConditions;
+GAME_PIN(FIGHTERS_CENTRE) SdkVec3 GameFightersCentre;
 
 namespace {
 

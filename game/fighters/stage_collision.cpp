@@ -2,6 +2,7 @@
 #include "fighters/stage_collision.h"
 
 #include "core/base/pin.h"
+#include "fighters/stage_col_query.h"
 #include "fighters/stage_col_work.h"
 #include "files/res_cache.h"
 #include "sdk/string.h"
@@ -194,5 +195,12 @@ void StgColReleaseId(StageCollisionObject* object) {
 }
 
 void StgColClearIds(void) { GameStageCollision.id_count = 0; }
+
+// The sphere reaches as far as its own radius: the wall move with the radius as both its reach
+// and its sample spheres' radius.
+int32_t StgColSweepSphere(float radius, const SdkVec3* from, const SdkVec3* to, SdkVec3* out_point,
+                          SdkVec3* out_normal, uint32_t skip_mask) {
+  return StgColMoveSphere(from, to, skip_mask, out_point, out_normal, nullptr, radius, radius);
+}
 
 }  // extern "C"

@@ -118,4 +118,10 @@ int32_t StgColBuildCopy(StageCollisionObject* object, const void* data, uint32_t
 void StgColBuildBounds(StageCollisionObject* object);
 void StgColFreeBounds(StageCollisionObject* object);
 
+// A sphere of `radius` moved from `from` towards `to` against the walls of the collision meshes
+// (a skip mask of 0: every mesh); 1 with the corrected point and the first contact's normal
+// when it meets them, else 0.
+int32_t StgColSweepSphere(float radius, const SdkVec3* from, const SdkVec3* to, SdkVec3* out_point,
+                          SdkVec3* out_normal, uint32_t skip_mask);
+
 SDK_EXTERN_C_END

@@ -184,16 +184,6 @@ uint32_t* texdict_named(const SeqCmd& cmd) {
   SeqSetResult(cmd.thread, SeqWordOf(TexDictLoad(SeqTextAt(*t.a), *t.b)));
   return t.next;
 }
-// Only a block the main heap handed out and still holds goes back to it.
-uint32_t* free_block(const SeqCmd& cmd) {
-  uint32_t* op = nullptr;
-  uint32_t* next = one(cmd, &op);
-  void* block = SeqAddress(*op);
-  if (block == nullptr) return next;
-  if (!HeapOwnsBlock(&MainHeap, block)) SeqFatal(cmd.context, cmd.pc, "not a main-heap block");
-  HeapFree(&MainHeap, block);
-  return next;
-}
 uint32_t* flag_op(const SeqCmd& cmd) {
   const Two t = two(cmd);
   SeqInline in{t.next};
@@ -246,7 +236,7 @@ constexpr SeqSubRow kModelRows[] = {
     {47, 0, reads_only},          {48, 0, reads_only},        {49, 0, reads_only},
     {50, 0, texdict_inline},      {51, 0, texdict_named},     {52, 1, reads_only},
     {53, 0, SeqStops},            {54, 0, clone<MdlCloneReload>},
-    {60, 0, reads_only},          {61, 0, reads_only},        {62, 0, free_block},
+    {60, 0, reads_only},          {61, 0, reads_only},        {62, 0, SeqRowFreeMainBlock},
     {63, 0, flag_op},             {64, 2, reads_only},        {70, 0, first_visible_clone},
     {100, 0, drop_three},         {101, 0, destroy_all},      {102, 0, reprepare},
 };

@@ -4,11 +4,9 @@
 #include "core/base/task.h"
 #include "script/seq_commands.h"
 #include "script/seq_task.h"
+#include "script/seq_task_rows.h"
 
 namespace {
-
-// The row's arg: where a new task goes.
-enum Place : uint8_t { kFront, kEnd };
 
 SeqHeader* header_of_task(uint32_t task) {
   const TaskHeader* header = static_cast<TaskHeader*>(reinterpret_cast<void*>(task)) - 1;
@@ -16,46 +14,6 @@ SeqHeader* header_of_task(uint32_t task) {
 }
 
 uint32_t popped(const SeqCmd& cmd) { return SeqPop(cmd.context, cmd.thread); }
-
-uint32_t* start_by_offset(const SeqCmd& cmd) {
-  uint32_t *list = nullptr, *argument = nullptr;
-  uint32_t* offset = SeqOp2(cmd, &list, &argument);
-  uint8_t* base = cmd.context->program_base;
-  const auto l = static_cast<int>(*list);
-  void* work = cmd.arg == kFront ? SeqStartPlainSubFront(base, *offset, l, *argument)
-                                 : SeqStartPlainSub(base, *offset, l, *argument);
-  SeqSetResult(cmd.thread, SeqWordOf(work));
-  return offset + 1;
-}
-
-void* start_by_name(uint8_t place, const char* name, uint32_t list, uint32_t argument) {
-  return place == kFront ? SeqStartPlainFront(name, static_cast<int>(list), argument)
-                         : SeqStartPlain(name, static_cast<int>(list), argument);
-}
-
-uint32_t* start_by_inline_name(const SeqCmd& cmd) {
-  uint32_t *list = nullptr, *argument = nullptr;
-  uint32_t* text = SeqOp2(cmd, &list, &argument);
-  const char* name = reinterpret_cast<const char*>(text);
-  SeqSetResult(cmd.thread, SeqWordOf(start_by_name(cmd.arg, name, *list, *argument)));
-  return SeqSkipText(text);
-}
-
-uint32_t* start_by_name_operand(const SeqCmd& cmd) {
-  uint32_t *name = nullptr, *list = nullptr;
-  uint32_t* next = SeqOp2(cmd, &name, &list);
-  const uint32_t argument = popped(cmd);
-  const char* text = reinterpret_cast<const char*>(*name);
-  SeqSetResult(cmd.thread, SeqWordOf(start_by_name(cmd.arg, text, *list, argument)));
-  return next;
-}
-
-uint32_t* broadcast(const SeqCmd& cmd) {
-  uint32_t* message = nullptr;
-  uint32_t* next = SeqOp1(cmd, &message);
-  TaskBroadcast(*message);
-  return next;
-}
 
 uint32_t* step_task(const SeqCmd& cmd) {
   uint32_t* task = nullptr;
@@ -78,39 +36,10 @@ uint32_t* owner_of_header(const SeqCmd& cmd) {
   return next;
 }
 
-uint32_t* own_task(const SeqCmd& cmd) {
-  SeqSetResult(cmd.thread, SeqHeaderOf(cmd.context)->w[kSeqOwner]);
-  return cmd.pc + 1;
-}
-
-uint32_t* own_header(const SeqCmd& cmd) {
-  SeqSetResult(cmd.thread, SeqWordOf(SeqHeaderOf(cmd.context)));
-  return cmd.pc + 1;
-}
-
-uint32_t* broadcast_limited(const SeqCmd& cmd) {
-  uint32_t *message = nullptr, *limit = nullptr;
-  uint32_t* next = SeqOp2(cmd, &message, &limit);
-  TaskBroadcastLimit(*message, *limit);
-  return next;
-}
-
-uint32_t* mark_handled(const SeqCmd& cmd) {
-  TaskMarkHandled();
-  return cmd.pc + 1;
-}
-
 uint32_t* send_to_task(const SeqCmd& cmd) {
   uint32_t *task = nullptr, *message = nullptr;
   uint32_t* next = SeqOp2(cmd, &task, &message);
   TaskSend(reinterpret_cast<void*>(*task), *message);
-  return next;
-}
-
-uint32_t* send_to_list(const SeqCmd& cmd) {
-  uint32_t *list = nullptr, *message = nullptr;
-  uint32_t* next = SeqOp2(cmd, &list, &message);
-  TaskSendList(static_cast<int>(*list), *message, popped(cmd));
   return next;
 }
 
@@ -174,22 +103,22 @@ uint32_t* skip_two(const SeqCmd& cmd) {
 }
 
 constexpr SeqSubRow kRows[] = {
-    {0, kFront, start_by_offset},
-    {1, kEnd, start_by_offset},
-    {2, kFront, start_by_inline_name},
-    {3, kEnd, start_by_inline_name},
-    {4, kFront, start_by_name_operand},
-    {5, kEnd, start_by_name_operand},
-    {6, 0, broadcast},
+    {0, kSeqStartFront, SeqRowStartByOffset},
+    {1, kSeqStartEnd, SeqRowStartByOffset},
+    {2, kSeqStartFront, SeqRowStartByInlineName},
+    {3, kSeqStartEnd, SeqRowStartByInlineName},
+    {4, kSeqStartFront, SeqRowStartByNameOperand},
+    {5, kSeqStartEnd, SeqRowStartByNameOperand},
+    {6, 0, SeqRowBroadcast},
     {7, 0, step_task},
     {8, 0, task_header_record},
     {9, 0, owner_of_header},
-    {10, 0, own_task},
-    {11, 0, own_header},
-    {12, 0, broadcast_limited},
-    {13, 0, mark_handled},
+    {10, 0, SeqRowOwnTask},
+    {11, 0, SeqRowOwnHeader},
+    {12, 0, SeqRowBroadcastLimited},
+    {13, 0, SeqRowMarkHandled},
     {14, 0, send_to_task},
-    {15, 0, send_to_list},
+    {15, 0, SeqRowSendToList},
     {16, kIdFront, id_command},
     {17, kIdAppend, id_command},
     {18, kIdFind, id_command},

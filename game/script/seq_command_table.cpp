@@ -37,6 +37,8 @@ constexpr GroupRow kLaterGroups[] = {
     {46, SeqGroupLytRot},   {47, SeqGroupLytShake},   {48, SeqGroupLytKind},
     {49, SeqGroupLytColor}, {51, SeqGroupLytRegs},    {57, SeqGroupTextBoxes},
     {80, SeqGroupStage},    {81, SeqGroupStageCollision},
+    {50, SeqGroupModelParts}, {54, SeqGroupStarts},   {55, SeqGroupUi2dPrograms},
+    {56, SeqGroupDraw2d},   {58, SeqGroupPartKinds},  {95, SeqGroupPractice},
     {125, SeqGroupScnGame}, {126, SeqGroupScnPlayer}, {127, SeqGroupScnActors},
     {128, SeqGroupScnItems}, {129, SeqGroupScnSpawn},
 };

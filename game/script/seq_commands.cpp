@@ -2,6 +2,7 @@
 
 #include <stdarg.h>
 
+#include "core/base/heap.h"
 #include "core/base/pin.h"
 #include "script/seq_numbers.h"
 #include "sdk/format.h"
@@ -92,6 +93,16 @@ uint32_t* SeqHold(const SeqCmd& cmd) {
 }
 
 uint32_t* SeqStops(const SeqCmd& cmd) { SeqFatal(cmd.context, cmd.pc, "sub-command that never ends"); }
+
+uint32_t* SeqRowFreeMainBlock(const SeqCmd& cmd) {
+  uint32_t* op = nullptr;
+  uint32_t* next = SeqOp1(cmd, &op);
+  void* block = SeqAddress(*op);
+  if (block == nullptr) return next;
+  if (!HeapOwnsBlock(&MainHeap, block)) SeqFatal(cmd.context, cmd.pc, "not a main-heap block");
+  HeapFree(&MainHeap, block);
+  return next;
+}
 
 int32_t SeqDegreesAngle(float degrees) { return SeqTruncate(degrees * SeqDegreesToAngle); }
 

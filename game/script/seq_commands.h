@@ -110,6 +110,10 @@ uint32_t* SeqStops(const SeqCmd& cmd);
 // The instruction runs again on the next frame (a wait that has not ended).
 uint32_t* SeqHold(const SeqCmd& cmd);
 
+// Operand A holds a main-heap block to free, or null; only a block the main heap handed out
+// and still holds goes back to it, any other address stops the game.
+uint32_t* SeqRowFreeMainBlock(const SeqCmd& cmd);
+
 // N operands behind the instruction: one alone (its descriptor in byte 3), or A and B as
 // SeqFetch2 reads them and the rest one by one; `next` lies behind the last.
 template <int N>
@@ -208,6 +212,12 @@ uint32_t* SeqGroupLytKind(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupLytColor(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupLytRegs(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupTextBoxes(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupModelParts(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupPartKinds(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupStarts(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupUi2dPrograms(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupDraw2d(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupPractice(SeqContext* context, SeqThread* thread, uint32_t* pc);
 // A group without sub-commands: every instruction of it stops the game.
 uint32_t* SeqGroupEmpty(SeqContext* context, SeqThread* thread, uint32_t* pc);
 

@@ -15,6 +15,7 @@ enum {
   kSideFlagBit7 = 0x80,                         /* SideFlags */
   kRoundFlagFreshBattle = 0x10000000,           /* RoundFlags: set by the clear */
   kFlowPhaseLeavingNetPlay = 4,
+  kGameModeBattleRoyale = 6,
   kGameModeWireless = 7
 };
 
@@ -82,7 +83,9 @@ typedef struct BattleState {
   PlayerSlot player_slots[kBattlePlayers]; /* +0xC60 */
   uint32_t camera;              /* +4656: the battle camera object, 0 when none */
   int32_t network_word;         /* +4660 */
-  uint8_t reserved_4664[180];   /* +4664 .. +4843 */
+  uint8_t reserved_4664[172];   /* +4664 .. +4835 */
+  int32_t tag_meters_full;      /* +4836: in game mode 8, keeps both side meters full */
+  uint8_t reserved_4840[4];     /* +4840 .. +4843 */
   int32_t setup_word_4844;      /* +4844: 9 makes a table battle of three a team battle */
   uint8_t reserved_4848[8];     /* +4848 .. +4855 */
   int32_t setup_word_4856;      /* +4856: 1 when a table battle's partners join side 0 */

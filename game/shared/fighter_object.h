@@ -7,6 +7,8 @@
 
 #include <stdint.h>
 
+#include "shared/fighter_actions.h"
+#include "shared/fighter_props.h"
 #include "shared/hit_volume_set.h"
 #include "shared/shared_assert.h"
 
@@ -157,13 +159,18 @@ typedef struct FighterObject {
   int32_t combo_damage;         /* +648: damage since the fighter last stood free; the HUD's hold word */
   float gauge_max;              /* +652 */
   float gauge;                  /* +656: the special gauge 0-3 */
-  uint8_t reserved_660[4];      /* +660 */
+  float pending_gauge;          /* +660: the gauge change to apply, -3..3 */
   int32_t guard_meter;          /* +664: 0 to 10000 - 2000 x breaks */
   int32_t guard_delay;          /* +668: frames before the guard meter refills */
   int32_t guard_breaks;         /* +672: 0-3 */
   float side_meter;             /* +676: the tag gauge 0-300 */
   int32_t boost_active;         /* +680: 1 in boost mode */
-  uint8_t reserved_684[28];     /* +684 */
+  int32_t tag_link;             /* +684: the link word of a tag-team member */
+  int32_t switch_posted;        /* +688: 1 once this fighter started a switch its partner answers */
+  int32_t tag_countdown;        /* +692: 3 when the tag button armed it, down to 0, then -1 idle */
+  int32_t partner_link;         /* +696: 1 hand over to the partner, 0x100000 + n take action n */
+  uint8_t switch_paid;          /* +700: the last switch was paid out of a hit state */
+  uint8_t reserved_701[11];     /* +701 */
   int32_t boost_timer;          /* +712: boost time left, tenths of frames */
   int32_t boost_start;          /* +716: the boost timer's start value */
   uint8_t reserved_720[20];     /* +720 */
@@ -179,7 +186,10 @@ typedef struct FighterObject {
   float speed_z;                /* +1356 */
   uint8_t reserved_1360[4];     /* +1360 */
   float speed_side;             /* +1364 */
-  uint8_t reserved_1368[80];    /* +1368 */
+  uint8_t reserved_1368[68];    /* +1368 */
+  int32_t turn_frames;          /* +1436: frames left of the limited turn (+540 0x4000) */
+  int32_t turn_limit;           /* +1440: its angle limit; negative turns the back toward the target */
+  int32_t turn_step;            /* +1444: its largest turn a frame */
   uint32_t battle_record;       /* +1448: the fighter's battle record, 0 when none */
   uint8_t reserved_1452[4];     /* +1452 */
   float ground_height;          /* +1456: the y of the ground point */
@@ -187,12 +197,17 @@ typedef struct FighterObject {
   float floor_value;            /* +1468: the y of the body point */
   uint8_t reserved_1472[40];    /* +1472 */
   int32_t action;               /* +1512: the current action; 19 and 388 are out of play */
-  uint8_t reserved_1516[4];     /* +1516 */
+  int32_t committed_action;     /* +1516: the action whose commit last ran; -1 forces one */
   int32_t previous_action;      /* +1520 */
-  uint8_t reserved_1524[124];   /* +1524 */
+  int32_t requested_action;     /* +1524: while +528 has 0x400 */
+  int32_t queued_action;        /* +1528: while +528 has 0x800, taken once grounded */
+  uint8_t reserved_1532[116];   /* +1532 */
   float time_step;              /* +1648: the fighter's step of time (1.0 a frame) */
   int32_t motion_frame;         /* +1652: the current motion frame x 256 */
-  uint8_t reserved_1656[1612];  /* +1656 */
+  int32_t motion_frame_before;  /* +1656: +1652 at the end of the previous action */
+  float action_time;            /* +1660: frames in the current action */
+  int32_t action_frames;        /* +1664: frames since the action began */
+  PropRecord props[kFighterProps]; /* +1668 */
   HitVolumeSet attack_set;      /* +3268 */
   uint8_t reserved_4072[4];     /* +4072 */
   uint8_t attack_capsules[528]; /* +4076: 12 capsule volumes of the attack set */
@@ -200,25 +215,34 @@ typedef struct FighterObject {
   uint8_t reserved_4748[964];   /* +4748 */
   HitVolumeSet second_set;      /* +5712: scheduled by its own script command only */
   uint8_t attack_spheres[336];  /* +6516: 12 sphere volumes, when an action asks for spheres */
-  uint8_t reserved_6852[168];   /* +6852 */
+  uint8_t reserved_6852[152];   /* +6852 */
+  int32_t connect_action;       /* +7004: a throw's action for the thrower */
+  int32_t linked_action;        /* +7008: the thrown fighter's action, copied to a grab's victim */
+  uint8_t reserved_7012[8];     /* +7012 */
   int32_t attack_target_slot;   /* +7020: -1 when an attack window takes an owner */
   FighterInput input;           /* +7024 */
   int32_t input_source;         /* +7192: non-zero exchanges raw words during log play */
   uint32_t command_flags;       /* +7196 */
   uint32_t button_table;        /* +7200 */
   uint32_t command_list;        /* +7204: the special-move command list */
-  uint8_t reserved_7208[2140];  /* +7208 */
+  uint32_t action_table;        /* +7208: up to 72 offsets into the package's data block, -1 ends */
+  ActionProgramEntry programs[kActionPrograms]; /* +7212 */
+  ActionDecision decisions[kActionDecisions];   /* +9228 */
+  int32_t decision_write;       /* +9340 */
+  int32_t decision_read;        /* +9344 */
   CommandMatchState command_states[kCommandStates]; /* +9348 */
   int32_t matched_action;       /* +10804: -1 none */
   uint32_t matched_flags;       /* +10808 */
   int32_t matched_frames;       /* +10812: frames the match stays valid */
   CommandParams command_params; /* +10816 */
   int32_t stop_counter;         /* +10920: frames the fighter stands stopped */
-  uint8_t reserved_10924[8];    /* +10924 */
+  int32_t stop_counter_b;       /* +10924 */
+  uint8_t reserved_10928[4];    /* +10928 */
   int32_t second_stop;          /* +10932: the second stop counter */
   uint8_t reserved_10936[12];   /* +10936 */
   int32_t hit_stop;             /* +10948: the hit-stop counter */
-  uint8_t reserved_10952[72];   /* +10952 */
+  int32_t pending_hit_stop[12]; /* +10952: by the slot of the fighter that imposed it */
+  uint8_t reserved_11000[24];   /* +11000 */
   uint32_t look_at[4];          /* +11024: the fighter's look-at controllers by slot */
   uint32_t model_colour;         /* +11040: the colour the body model is drawn in */
   uint8_t reserved_11044[4];    /* +11044 */
@@ -229,19 +253,26 @@ typedef struct FighterObject {
   uint32_t cpu_state;           /* +11116: the computer player's state, 0 none */
   uint32_t cpu_awareness;       /* +11120: its awareness record, 0 none */
   uint32_t cpu_moves;           /* +11124: its move table */
-  uint8_t reserved_11128[36];   /* +11128 */
-  int32_t combo_stack_word;     /* +11164: a victim's combo word the stack slot clears */
+  int32_t combo_hits;           /* +11128: hits of the combo the fighter is landing */
+  int32_t combo_timer;          /* +11132: frames the combo counter still runs */
+  int32_t second_combo_count;   /* +11136: cleared by every commit, as are +11164, +11256, +11260 */
+  uint8_t reserved_11140[12];   /* +11140 */
+  int32_t combo_taken[3];       /* +11152: the combo as taken: its hits, the previous count, juggles */
+  int32_t reaction_count;       /* +11164: hit weights add to it; a stack slot and every commit clear it */
   uint8_t reserved_11168[40];   /* +11168 */
-  int32_t escape_frames;        /* +11208: frames a hit-state escape stays open */
+  int32_t guard_stun_frames;    /* +11208: while positive a guarding fighter (+532 0x20000) can escape or be grabbed */
   uint8_t reserved_11212[4];    /* +11212 */
   int32_t revival_hit_timer;    /* +11216 */
   uint8_t reserved_11220[4];    /* +11220 */
-  int32_t revival_word_a;       /* +11224: cleared when the revival ends */
+  int32_t recovery_lock;        /* +11224: while positive no recovery is chosen; the revival's end clears it */
   uint8_t reserved_11228[4];    /* +11228 */
-  int32_t revival_word_b;       /* +11232: cleared when the revival ends */
-  uint8_t reserved_11236[4];    /* +11236 */
+  int32_t event_locks[2];       /* +11232: lowered each pass while positive; grabs without a waiver wait on the second */
   int32_t command_lock;         /* +11240: while positive no command starts */
-  uint8_t reserved_11244[68];   /* +11244 */
+  uint8_t reserved_11244[12];   /* +11244 */
+  int32_t action_timers[2];     /* +11256 */
+  uint8_t reserved_11264[28];   /* +11264 */
+  int32_t switch_count;         /* +11292: partner switches of player 0's team in game mode 6, at most 99 */
+  uint8_t reserved_11296[16];   /* +11296 */
   int32_t rounds_won;           /* +11312 */
   uint32_t voice_flags;         /* +11316: the voice request's flags */
   int32_t voice_frames;         /* +11320: frames since the voice request */
@@ -260,7 +291,14 @@ typedef struct FighterObject {
   uint32_t hit_link;            /* +11376: the last fighter this one hit or grabbed */
   uint32_t hold_link;           /* +11380: the last fighter that hit or grabbed this one */
   uint32_t grab_link;           /* +11384: a grab link record, word +4 the other player */
-  uint8_t reserved_11388[250];  /* +11388 */
+  uint32_t holder;              /* +11388: the fighter holding this one */
+  int32_t hold_words[2];        /* +11392: cleared with the stop counters when a partner switches in */
+  uint8_t reserved_11400[1];    /* +11400 */
+  uint8_t net_synced;           /* +11401: the actions are synchronised with the peer */
+  uint8_t reserved_11402[2];    /* +11402 */
+  int32_t net_action;           /* +11404: the action last received from the peer */
+  int32_t net_detail;           /* +11408: the detail word sent with the action */
+  uint8_t reserved_11412[226];  /* +11412 */
   int16_t usage_counter;        /* +11638: 0-10000 */
   int32_t penalty_level;        /* +11640: 0-30 */
   FighterTimedState timed_states[kFighterTimedStates]; /* +11644: entries 0-3 by applier, 4 self-given */
@@ -336,6 +374,9 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, partner) == 11368, "Fight
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, target) == 11372, "FighterObject target");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, hold_link) == 11380, "FighterObject hold link");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, grab_link) == 11384, "FighterObject grab link");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, combo_hits) == 11128, "FighterObject combo hits");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, combo_taken) == 11152, "FighterObject combo taken");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, rounds_won) == 11312, "FighterObject rounds won");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, pad_index) == 8, "FighterObject pad index");
 SHARED_STATIC_ASSERT(sizeof(FighterInput) == 168, "FighterInput");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, input.held) == 7032, "FighterObject held word");
@@ -368,13 +409,15 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, previous_action) == 1520,
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, command_states) == 9348, "FighterObject command states");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, matched_action) == 10804, "FighterObject matched action");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, command_params) == 10816, "FighterObject command parameters");
-SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, escape_frames) == 11208, "FighterObject escape frames");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, second_combo_count) == 11136, "FighterObject +11136");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, reaction_count) == 11164, "FighterObject reaction count");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, guard_stun_frames) == 11208, "FighterObject guard stun");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, event_locks) == 11232, "FighterObject event locks");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, command_lock) == 11240, "FighterObject command lock");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, hit_link) == 11376, "FighterObject hit link");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, guard_meter) == 664, "FighterObject guard meter");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, face_anim) == 416, "FighterObject face animation");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, speed_x) == 1340, "FighterObject speed x");
-SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, combo_stack_word) == 11164, "FighterObject +11164");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, speed_z) == 1356, "FighterObject speed z");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, speed_side) == 1364, "FighterObject sideways speed");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, blink_period) == 436, "FighterObject blink period");
@@ -383,9 +426,32 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, face_word_472) == 472, "F
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, face_anim_data) == 500, "FighterObject face animation data");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, guard_breaks) == 672, "FighterObject guard breaks");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, revival_hit_timer) == 11216, "FighterObject revival hit timer");
-SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, revival_word_b) == 11232, "FighterObject revival word");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, usage_counter) == 11638, "FighterObject usage counter");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, penalty_level) == 11640, "FighterObject penalty level");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, stat_mods) == 11684, "FighterObject stat modifiers");
+
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, stance) == 614, "FighterObject stance");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, tag_link) == 684, "FighterObject tag link");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, partner_link) == 696, "FighterObject partner link");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, committed_action) == 1516, "FighterObject committed action");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, queued_action) == 1528, "FighterObject queued action");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, action_frames) == 1664, "FighterObject action frames");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, props) == 1668, "FighterObject props");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, action_table) == 7208, "FighterObject action table");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, programs) == 7212, "FighterObject action programs");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, decisions) == 9228, "FighterObject decision ring");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, decision_read) == 9344, "FighterObject decision read index");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, stop_counter_b) == 10924, "FighterObject +10924");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, action_timers) == 11256, "FighterObject +11256");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, switch_count) == 11292, "FighterObject switch count");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, hold_words) == 11392, "FighterObject +11392");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, net_detail) == 11408, "FighterObject network detail");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, linked_action) == 7008, "FighterObject linked action");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, pending_hit_stop) == 10952, "FighterObject pending hit-stop");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, holder) == 11388, "FighterObject holder");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, pending_gauge) == 660, "FighterObject pending gauge");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, tag_countdown) == 692, "FighterObject tag countdown");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, switch_paid) == 700, "FighterObject switch paid");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, turn_step) == 1444, "FighterObject turn step");
 
 #endif

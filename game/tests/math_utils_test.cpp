@@ -1,6 +1,7 @@
 // The matrix and vector helpers and the seconds-to-frames rounding, recompiled.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -67,6 +68,38 @@ TEST_F(MathUtilsTest, AxisRotationKeepsTranslationAndOtherAxesGiveIdentity) {
   guest.put(UtilsGuest::kArgA, start);
   guest.call(symbols::sym_MtxSetAxisRotation, {UtilsGuest::kArgA, 3, 0x1000});
   EXPECT_EQ(guest.floats<16>(UtilsGuest::kArgA), (Mat4{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
+}
+
+// m = m x R about one axis: each row of m turned; another axis leaves m as it was.
+TEST_F(MathUtilsTest, AxisRotationMultipliesTheMatrixFromTheRight) {
+  const Mat4 m = {1, 2, 3, 0, -1, 0.5f, 2, 0, 0, 0, 4, 0, 10, 20, 30, 1};
+  for (int axis = 0; axis < 3; ++axis) {
+    for (const int32_t angle : {0x1234, 0x4000, -0x2222}) {
+      const float s = table_sine(angle), c = table_cosine(angle);
+      const Mat4 rotations[3] = {{1, 0, 0, 0, 0, c, s, 0, 0, -s, c, 0, 0, 0, 0, 1},
+                                 {c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1},
+                                 {c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+      const Mat4& r = rotations[axis];
+      Mat4 want{};
+      for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+          for (int k = 0; k < 4; ++k) want[4 * i + j] += m[4 * i + k] * r[4 * k + j];
+      guest.put(UtilsGuest::kArgA, m);
+      guest.call(symbols::sym_MathMatRotAxis, {UtilsGuest::kArgA, static_cast<u32>(axis), static_cast<u32>(angle)});
+      expect_matrix(guest.floats<16>(UtilsGuest::kArgA), want,
+                    "axis " + std::to_string(axis) + " angle " + std::to_string(angle));
+    }
+  }
+  // A quarter turn about Z takes the X axis to the Y axis.
+  guest.put(UtilsGuest::kArgA, Mat4{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+  guest.call(symbols::sym_MathMatRotAxis, {UtilsGuest::kArgA, 2, 0x4000});
+  const Mat4 turned = guest.floats<16>(UtilsGuest::kArgA);
+  EXPECT_EQ((std::array<float, 3>{turned[0], turned[1], turned[2]}), (std::array<float, 3>{0, 1, 0}));
+  for (const int axis : {3, -1}) {
+    guest.put(UtilsGuest::kArgA, m);
+    guest.call(symbols::sym_MathMatRotAxis, {UtilsGuest::kArgA, static_cast<u32>(axis), 0x1000});
+    EXPECT_EQ(guest.floats<16>(UtilsGuest::kArgA), m) << "axis " << axis;
+  }
 }
 
 // m = m x R: the translation row turns with the axes. 90 degrees are 16383 units, which the

@@ -55,6 +55,7 @@ LytModelTask* create(void* work, ModelInstance* instance, uint32_t message_mask)
   if (work == nullptr) return nullptr;
   auto* task = static_cast<LytModelTask*>(work);
   memset(task, 0, sizeof *task);
+  task->motion = task->previous_motion = -1;
   task->instance = instance;
   task->message_mask = message_mask;
   if (!make_records(task)) {
@@ -107,7 +108,7 @@ void take_matrix(GmoBone* bone, const LayoutPart* part) {
   bone->flags &= ~kGmoBoneLocalStale;
 }
 
-void bone_step(LytModelTask* task) {
+void step_bones(LytModelTask* task) {
   if ((task->flags & kLytModelSuspended) != 0 || (task->flags & kLytModelWithoutBones) != 0) return;
   GmoModel* model = task->instance != nullptr ? task->instance->model : nullptr;
   if (model == nullptr) return;
@@ -153,7 +154,7 @@ void frame_step(LytModelTask* task) {
     task->state = kLytModelRunning;
   }
   if (task->state == kLytModelRunning) {
-    if ((task->flags & kLytModelNoBoneStep) == 0) bone_step(task);
+    if ((task->flags & kLytModelNoBoneStep) == 0) step_bones(task);
     if ((task->flags & kLytModelNoMaterialStep) == 0) material_step(task);
   } else if (task->state == kLytModelEnding) {
     free_records(task);
@@ -170,13 +171,32 @@ const char* material_texture_name(const LytModelTask* task, int32_t material) {
   return ModelTextureName(task->instance, m->layers[0]->texture);
 }
 
+bool names(const LytModelTask* task, int32_t material, const char* name) {
+  const char* texture = material_texture_name(task, material);
+  return texture != nullptr && strcmp(texture, name) == 0;
+}
+
+// The first material of bone `node`'s draw parts named so; null when there is none.
+LytModelMaterial* node_material(LytModelTask* task, int32_t node, const char* name) {
+  const GmoModel* model = task->instance->model;
+  const GmoBone* bone = GmoGetBone(model, node);
+  if (bone == nullptr) return nullptr;
+  for (int32_t i = 0; i < bone->draw_part_count; ++i) {
+    const GmoPart* part = GmoGetPart(model, static_cast<int>(bone->draw_parts[i]));
+    for (int32_t j = 0; part != nullptr && j < part->mesh_count; ++j) {
+      const int32_t m = part->meshes[j]->material;
+      if (m >= 0 && m < task->material_count && names(task, m, name)) return &task->materials[m];
+    }
+  }
+  return nullptr;
+}
+
 // Calls apply(record) for each material whose texture is named `name`.
 template <typename Apply>
 void for_named(LytModelTask* task, const char* name, Apply apply) {
   if (task == nullptr || name == nullptr || task->materials == nullptr) return;
   for (int32_t i = 0; i < task->material_count; ++i) {
-    const char* texture = material_texture_name(task, i);
-    if (texture != nullptr && strcmp(texture, name) == 0) apply(task->materials[i]);
+    if (names(task, i, name)) apply(task->materials[i]);
   }
 }
 
@@ -220,6 +240,24 @@ void LytModelUnbindMat(LytModelTask* task, const char* texture_name) {
 
 void LytModelSetMatFlags(uint32_t bits, int32_t set, LytModelTask* task, const char* texture_name) {
   for_named(task, texture_name, [bits, set](LytModelMaterial& m) { m.flags = set != 0 ? m.flags | bits : m.flags & ~bits; });
+}
+
+void LytModelBindNodeMatPart(LytModelTask* task, LayoutPart* part, int32_t node, const char* texture_name) {
+  if (task == nullptr || texture_name == nullptr || task->materials == nullptr) return;
+  const GmoModel* model = task->instance != nullptr ? task->instance->model : nullptr;
+  if (model == nullptr || node < 0 || node >= model->bone_count) return;
+  LytModelMaterial* material = node_material(task, node, texture_name);
+  if (material != nullptr) material->part = part;
+}
+
+void LytModelStepBones(LytModelTask* task) { step_bones(task); }
+
+void LytModelReleaseLinks(LytModelTask* task) {
+  if (task == nullptr) return;
+  const GmoModel* model = task->instance != nullptr ? task->instance->model : nullptr;
+  const int32_t bones = model != nullptr && model->bone_count > 0 ? model->bone_count : 0;
+  for (int32_t i = 0; task->bone_parts != nullptr && i < bones; ++i) task->bone_parts[i] = nullptr;
+  for (int32_t i = 0; task->materials != nullptr && i < task->material_count; ++i) task->materials[i].part = nullptr;
 }
 
 void LytModelMarkBonesDirty(LytModelTask* task) {

@@ -60,8 +60,10 @@ struct LytModelTask {
   int32_t dirty_count;
   LytModelMaterial* opaque;  // the draw lists, built when the task starts
   LytModelMaterial* translucent;
+  int32_t motion;  // the scripts' motion number, -1 none
+  int32_t previous_motion;
 };
-static_assert(sizeof(LytModelTask) == 48);
+static_assert(sizeof(LytModelTask) == 56);
 
 // A model task at the end (or the front) of the task list; null when no task or records could
 // be made.
@@ -72,5 +74,12 @@ void LytModelBindMatPart(LytModelTask* task, LayoutPart* part, const char* textu
 void LytModelUnbindMat(LytModelTask* task, const char* texture_name);
 void LytModelSetMatFlags(uint32_t bits, int32_t set, LytModelTask* task, const char* texture_name);
 void LytModelMarkBonesDirty(LytModelTask* task);
+// The first material under bone `node` (in its draw parts' meshes) whose texture is named so
+// carries the part; a bone outside the model binds nothing.
+void LytModelBindNodeMatPart(LytModelTask* task, LayoutPart* part, int32_t node, const char* texture_name);
+// The bone step of a frame: the bound parts' rebuilt matrices given to their bones.
+void LytModelStepBones(LytModelTask* task);
+// Every bone and material lets go of its bound part.
+void LytModelReleaseLinks(LytModelTask* task);
 
 SDK_EXTERN_C_END

@@ -285,6 +285,13 @@ void MtxSetAxisRotation(SdkMat4* m, int32_t axis, int32_t angle) {
   m->rows[3] = {translation.x, translation.y, translation.z, 1.0f};
 }
 
+void MathMatRotAxis(SdkMat4* m, int32_t axis, int32_t angle) {
+  if (axis < 0 || axis > 2) return;
+  SdkMat4 r;
+  rotation(&r, axis, MathSin16(angle), MathCos16(angle));
+  sdk_mat4_mul(m, m, &r);
+}
+
 void MtxRotAxisDeg(SdkMat4* m, float degrees, int32_t axis) {
   SdkMat4 r;
   sdk_mat4_identity(&r);

@@ -39,6 +39,9 @@ void MathMatRotXYZ(SdkMat4* out, const SdkMat4* matrix, const int32_t* angles);
 // Rows 0-2 become the rotation about axis 0 (X), 1 (Y) or 2 (Z) by a 16-bit angle; row 3's
 // translation is kept. Another axis makes m the identity.
 void MtxSetAxisRotation(SdkMat4* m, int32_t axis, int32_t angle);
+// m = m x the rotation about axis 0 (X), 1 (Y) or 2 (Z) by a 16-bit angle; another axis
+// leaves m as it is.
+void MathMatRotAxis(SdkMat4* m, int32_t axis, int32_t angle);
 // m = m x the rotation about axis 0-2 by `degrees`.
 void MtxRotAxisDeg(SdkMat4* m, float degrees, int32_t axis);
 void MathRotVecY(SdkVec3* vector, float radians);

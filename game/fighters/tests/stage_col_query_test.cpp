@@ -8,6 +8,7 @@
 #include "col_fixtures.h"
 #include "fighters_guest.h"
 #include "talvok/asset_writer/col_writer.h"
+#include "talvok/seq_asm/seq_asm.h"
 
 namespace fighters_test {
 namespace {
@@ -119,6 +120,67 @@ TEST(StgColMoveSphere, TheThreeMovesInAWalledRoom) {
     EXPECT_NEAR(n.y, c.normal.y, 1e-5);
     EXPECT_NEAR(n.z, c.normal.z, 1e-5);
     EXPECT_NE(g.load(kOut + 24), 0u) << "the contact triangle";
+  }
+}
+
+TEST(StgColSweepSphere, TheRadiusIsBothReachAndSampleRadius) {
+  struct Case {
+    std::string name;
+    float radius;
+    col_model::V from, to;
+    u32 result;
+    col_model::V point;
+  };
+  const std::vector<Case> cases = {
+      {"a sphere of 0.5 against the wall", 0.5f, {4.8, 1, 0}, {0, 1, 0}, 1, {4.5, 1, 0}},
+      {"a sphere of 3 reaches the wall 2 away", 3.0f, {3, 1, 0}, {0, 1, 0}, 1, {2, 1, 0}},
+      {"a sphere of 0.5 does not", 0.5f, {3, 1, 0}, {0, 1, 0}, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QueryGuest g(room());
+    g.put_vec(kArgs, c.from);
+    g.put_vec(kArgs + 12, c.to);
+    g.store(kArgs + 24, bits(c.radius));
+    ASSERT_EQ(g.call(symbols::sym_col_sweep_sphere, {kArgs + 24, kArgs, kArgs + 12, kOut}), c.result);
+    if (c.result == 0) continue;
+    const col_model::V p = g.vec(kOut), n = g.vec(kOut + 12);
+    EXPECT_NEAR(p.x, c.point.x, 1e-5);
+    EXPECT_NEAR(n.x, -1.0, 1e-6);
+  }
+}
+
+// The menus' ground test (script group 55/11): form 0 a sphere of 3 from q toward p, form 1 the
+// ground under q within a hundredth of C (50: half a unit) of q's height, or no ground at all.
+TEST(StgColSweepSphere, TheScriptsGroundTestTakesTheSweepOrTheGroundUnderAPoint) {
+  namespace sa = talvok::seq_asm;
+  const auto forms = sa::parse_forms("ground_test,55,11,2ow\nend_thread,0,1,\n");
+  struct Case {
+    std::string name;
+    u32 form;
+    col_model::V p, q;
+    u32 result;
+  };
+  const std::vector<Case> cases = {
+      {"the sphere meets the wall", 0, {0, 1, 0}, {3, 1, 0}, 1},
+      {"the sphere meets nothing", 0, {0.5, 1, 0}, {0, 1, 0}, 0},
+      {"the ground 0.3 below", 1, {}, {1, 0.3, 1}, 1},
+      {"the ground 0.8 below", 1, {}, {1, 0.8, 1}, 0},
+      {"no ground under the point", 1, {}, {40, 0.8, 40}, 1},
+  };
+  constexpr u32 kProgram = kArgs + 0x200;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = ".program threads=1 globals=0 stack=4\n  ground_test r2, r3, r4, " +
+                             std::to_string(c.form) + "\n  end_thread\n";
+    const std::vector<kelprun::u8> program = sa::assemble(text, forms).bytes;
+    QueryGuest g(room());
+    g.put_vec(kArgs, c.p);
+    g.put_vec(kArgs + 12, c.q);
+    g.guest().runtime().memory.copy_in(kProgram, program);
+    EXPECT_EQ(g.call(symbols::sym_col_run_script,
+                     {kProgram, static_cast<u32>(program.size()), kArgs, kArgs + 12, bits(50.0f)}),
+              c.result);
   }
 }
 

@@ -38,7 +38,7 @@ std::map<std::string, u32> labels_of(const std::string& script) {
 
 enum Script { kFlow, kIntegers, kFloats, kAngles, kAngleTable, kVectors, kPrints, kConsole,
               kScene, kViews, kViewReadback, kConsoleScript, kConsoleLines, kStage, kStreams,
-              kScripts };
+              kMenus, kPractice, kRankPlaces, kScripts };
 
 struct ScriptRun {
   u32 frames = 0;
@@ -342,6 +342,47 @@ TEST(GameScriptCommands, SceneGroupsDriveTheShootingScene) {
   EXPECT_NEAR(value(g[17]), 1.0f, 1e-6) << "the orbit a quarter turn on";
   EXPECT_EQ((std::vector<u32>(g.begin() + 18, g.end())),
             (std::vector<u32>{1, bits(30.0f), bits(-1.0f), 2, 0, 0}));
+}
+
+// Frames into 1/256 frames through hundredths: float, double and float, as the command rounds.
+float clock_of(float frames) {
+  const float hundredths = frames * 100.0f;
+  return static_cast<float>(static_cast<double>(hundredths) * 256.0 / 100.0);
+}
+
+TEST(GameScriptCommands, MenusPartKindsModelPartsAndTasks) {
+  const auto runs = checked_runs();
+  ASSERT_GT(runs.size(), std::size_t{kMenus});
+  const std::vector<u32>& g = runs[kMenus].globals;
+  ASSERT_EQ(g.size(), 48u);
+  ASSERT_NE(clock_of(0.3245913088321686f), 0.3245913088321686f * 256.0f) << "the case where one rounding would differ";
+  const std::vector<u32> kinds = {0x1234, 0x2, 0x2, 0x4, 0x14, 7, 6, 0x34, 0x44, 0x2000, 11, 8, 1, 18,
+                                  static_cast<u32>(-5)};
+  EXPECT_EQ(std::vector<u32>(g.begin(), g.begin() + 15), kinds);
+  const std::vector<u32> helpers = {100, static_cast<u32>(-20), 7, 8, bits(clock_of(0.3245913088321686f)), 7};
+  EXPECT_EQ(std::vector<u32>(g.begin() + 15, g.begin() + 21), helpers);
+  const std::vector<u32> model_part = {5, 0, 0x4080, 0xFFFFFFFFu, 4, 0x4000, 0x8, 0x412, 0, 11, 1, 0x80, 0};
+  EXPECT_EQ(std::vector<u32>(g.begin() + 21, g.begin() + 34), model_part);
+  const std::vector<u32> tasks = {0, 0, 0, 0xF0, 0, 1, 0, 0, 0, 0, 0};
+  EXPECT_EQ(std::vector<u32>(g.begin() + 34, g.begin() + 45), tasks);
+  EXPECT_EQ(runs[kMenus].frames, 0u);
+}
+
+TEST(GameScriptCommands, PracticeSettingsAndComboQueries) {
+  const auto runs = checked_runs();
+  ASSERT_GT(runs.size(), std::size_t{kRankPlaces});
+  const std::vector<u32>& g = runs[kPractice].globals;
+  ASSERT_EQ(g.size(), 64u);
+  const std::vector<u32> combos = {0, 3, 0, 5, 0, 5, 5, 0, 0, 1, 0, 1, 0, 1};
+  EXPECT_EQ(std::vector<u32>(g.begin(), g.begin() + 14), combos);
+  const std::vector<u32> settings = {0x17, 0x17, 0x20, 0x20, 0x17, 0x20, 0xA000000, 0, 1, 1, 0, 1, 0, 7, 7,
+                                     8, 9, 9, 2, 2, 7, 0, 0x4, 0, 1, 2, 3, 0x14, 0, 2};
+  EXPECT_EQ(std::vector<u32>(g.begin() + 14, g.begin() + 44), settings);
+  EXPECT_EQ(std::vector<u32>(g.begin() + 44, g.begin() + 48), (std::vector<u32>{1, 0, 1, 0}));
+  ASSERT_EQ(runs[kRankPlaces].globals.size(), 2u);
+  EXPECT_EQ(g[48], runs[kRankPlaces].globals[0]) << "game mode 5: the overall ranking";
+  EXPECT_EQ(g[49], runs[kRankPlaces].globals[1]) << "game mode 4: the character's";
+  EXPECT_EQ(std::vector<u32>(g.begin() + 50, g.begin() + 58), (std::vector<u32>{0, 2, 0, 77, 7024, 0, 0, 0}));
 }
 
 // The name column of a character's row in the characters' data file.

@@ -259,7 +259,19 @@ INSTANTIATE_TEST_SUITE_P(GameScriptTasks, Faults, testing::Values(
     FaultCase{33, "hook_past", 80, 0x65, 0, "operand past the stage hook's record"},
     FaultCase{34, "stage_halts", 80, 0x82, 0, "sub-command that never ends"},
     FaultCase{35, "col_switch_past", 81, 0x0A, 0, "sub-command that never ends"},
-    FaultCase{36, "", 0, 0, 0, "system variable index"}));
+    // The menus' groups: nodes, blocks, tasks and parts the scripts name.
+    FaultCase{36, "node_past", 50, 2, 4, "node outside the model"},
+    FaultCase{37, "unbind_past", 50, 6, 4, "node outside the model"},
+    FaultCase{38, "plain_past", 50, 18, 4, "node outside the model"},
+    FaultCase{39, "part_free_foreign", 50, 10, 0, "not a main-heap block"},
+    FaultCase{40, "dead_task", 54, 7, 0, "not a live task"},
+    FaultCase{41, "dead_send", 54, 14, 0, "not a live task"},
+    FaultCase{42, "not_script_task", 54, 8, 4, "not a script task"},
+    FaultCase{43, "not_script_clock", 54, 9, 4, "not a script task"},
+    FaultCase{44, "not_script_id", 54, 16, 4, "not a script task"},
+    FaultCase{45, "parts_past", 95, 40, 0, "part outside the layout"},
+    FaultCase{46, "selector_past", 58, 1, 0, "sub-command that never ends"},
+    FaultCase{47, "", 0, 0, 0, "system variable index"}));
 // clang-format on
 
 }  // namespace

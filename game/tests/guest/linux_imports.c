@@ -64,6 +64,15 @@ int sceDisplaySetFrameBuf(void* address, int buffer_width, int format, int sync)
   return 0;
 }
 
+/* No frame buffer to hand out (the texture binding's screen picture asks for one). */
+int sceDisplayGetFrameBuf(void** address, int* width, int* format, int sync) {
+  (void)sync;
+  *address = 0;
+  *width = 0;
+  *format = 0;
+  return -1;
+}
+
 /* A cache with nothing to write back: the Linux build has no separate data cache. */
 void sceKernelDcacheWritebackInvalidateAll(void) {}
 void sceKernelDcacheWritebackAll(void) {}

@@ -83,7 +83,7 @@ void test_main(void) {
   const void* const entries[] = {
       reinterpret_cast<const void*>(utils_setup),        reinterpret_cast<const void*>(utils_draws),
       reinterpret_cast<const void*>(utils_rand_float),   reinterpret_cast<const void*>(game_rand_range),
-      reinterpret_cast<const void*>(utils_frames),       reinterpret_cast<const void*>(MtxSetAxisRotation),
+      reinterpret_cast<const void*>(utils_frames),       reinterpret_cast<const void*>(MtxSetAxisRotation), reinterpret_cast<const void*>(MathMatRotAxis),
       reinterpret_cast<const void*>(utils_rot_deg),      reinterpret_cast<const void*>(MtxTransformPoint),
       reinterpret_cast<const void*>(MtxRotateVector),    reinterpret_cast<const void*>(MtxPosRow),
       reinterpret_cast<const void*>(MtxGetRow),          reinterpret_cast<const void*>(MtxSubOfRows),

@@ -168,6 +168,70 @@ TEST(LytModelTask, MaterialsAreBoundUnboundAndFlaggedByTextureName) {
   EXPECT_EQ(s.material(task, 0, kMatPart), p1) << "other names keep their parts";
 }
 
+// Bone 1 draws part 0 (meshes of materials 1 "glass" and 2 "skin"), bone 2 part 1 (material 0,
+// "skin"); bone 0 draws nothing.
+aw::GmoModelSpec drawn_spec() {
+  aw::GmoModelSpec m = model_spec(3);
+  m.bones[1].draw_parts = {0};
+  m.bones[2].draw_parts = {1};
+  aw::GmoPartSpec first, second;
+  first.name = "part0";
+  second.name = "part1";
+  for (const u32 material : {1u, 2u}) {
+    aw::GmoMeshSpec mesh;
+    mesh.material = material;
+    first.meshes.push_back(mesh);
+  }
+  aw::GmoMeshSpec mesh;
+  mesh.material = 0;
+  second.meshes.push_back(mesh);
+  m.parts = {first, second};
+  return m;
+}
+
+TEST(LytModelTask, NodeBindsTakeTheFirstNamedMaterialUnderTheNodeAndReleaseLetsAllGo) {
+  Ui2dGuest g;
+  const std::vector<u8> file = aw::write_gmo_model(drawn_spec());
+  g.guest().runtime().memory.copy_in(kFile, file);
+  const u32 instance = g.call(symbols::sym_ui2d_model_instance, {kFile, static_cast<u32>(file.size())});
+  ASSERT_NE(instance, 0u);
+  const u32 layout = g.create(4);
+  const u32 task = g.call(symbols::sym_LytModelTaskCreate, {kList, instance, 0});
+  ASSERT_NE(task, 0u);
+  const auto name = [&](const std::string& text) {
+    std::vector<u8> bytes(text.begin(), text.end());
+    bytes.push_back(0);
+    g.guest().runtime().memory.copy_in(kName, bytes);
+    return kName;
+  };
+  const auto material_part = [&](u32 n) { return g.load(g.load(task + kMaterials) + n * kMaterialBytes + kMatPart); };
+  const u32 p1 = g.part(layout, 1), p2 = g.part(layout, 2), p3 = g.part(layout, 3);
+  struct Case {
+    u32 part, node;
+    const char* name;
+  };
+  // Node 0 draws nothing; node 3 and -1 lie outside the three bones.
+  for (const Case c : {Case{p1, 1, "skin"}, Case{p2, 2, "skin"}, Case{p3, 0, "skin"}, Case{p3, 3, "skin"},
+                       Case{p3, static_cast<u32>(-1), "skin"}, Case{p3, 1, "none"}}) {
+    g.call(symbols::sym_LytModelBindNodeMatPart, {task, c.part, c.node, name(c.name)});
+  }
+  EXPECT_EQ(material_part(2), p1) << "bone 1's skin";
+  EXPECT_EQ(material_part(0), p2) << "bone 2's skin";
+  EXPECT_EQ(material_part(1), 0u) << "glass is not named";
+  EXPECT_EQ(material_part(3), 0u);
+
+  const u32 bone_parts = g.load(task + kBoneParts);
+  g.store(bone_parts + 4, {p3});
+  g.call(symbols::sym_LytModelMarkBonesDirty, {task});
+  EXPECT_EQ((std::vector<u32>{g.load(bone_parts), g.load(bone_parts + 4), g.load(bone_parts + 8),
+                              g.load(bone_parts + 12)}),
+            (std::vector<u32>{0, p3, 0, 0}))
+      << "the dirty flags are a block of their own: the bone parts and their end stay as they were";
+  g.call(symbols::sym_LytModelReleaseLinks, {task});
+  EXPECT_EQ(g.load(bone_parts + 4), 0u);
+  for (u32 n = 0; n < 4; ++n) EXPECT_EQ(material_part(n), 0u) << n;
+}
+
 TEST(LytModelTask, TheMaterialStepTakesAwayTheImagesOfMarkedMaterialsParts) {
   struct Case {
     u32 material_bits, task_flags;

@@ -40,11 +40,14 @@
 #include "render3d/view/battle_camera.h"
 #include "files/res_cache.h"
 #include "guest_test.h"
+#include "script/seq_vm.h"
 #include "sdk/string.h"
 
 extern "C" {
 uint8_t fighters_arena[1u << 20] __attribute__((aligned(64)));
 uint8_t input_sys_area[0x20000] __attribute__((aligned(64)));
+// The action programs' entries (action_calls.cpp), kept in the image the same way.
+void action_entries(void);
 }
 
 namespace {
@@ -109,6 +112,27 @@ int32_t col_move(uint32_t kind, const SdkVec3* start, const SdkVec3* end, uint32
   if (kind == 1) return StgColMoveSphereFloor(start, end, skip, out, out + 1, triangle, f[0], f[1]);
   if (kind == 2) return StgColMoveSphereAny(start, end, out, out + 1, triangle, f[0], f[1]);
   return StgColMoveSphere(start, end, skip, out, out + 1, triangle, f[0], f[1]);
+}
+// The sphere sweep of radius *radius from `from` toward `to`; point and normal at `out`.
+int32_t col_sweep_sphere(const float* radius, const SdkVec3* from, const SdkVec3* to, SdkVec3* out) {
+  return StgColSweepSphere(*radius, from, to, out, out + 1, 0);
+}
+// One frame of the one-thread script program at `program` (its code at most 256 bytes), thread
+// 1's r2-r4 given; its r19.
+uint32_t col_run_script(const void* program, uint32_t size, uint32_t r2, uint32_t r3, uint32_t r4) {
+  alignas(16) static uint8_t copy[256];
+  static SeqContext context;
+  if (size > sizeof copy) return 0xFFFFFFFFu;
+  memcpy(copy, program, size);
+  SeqVmInit();
+  SeqInit(&context, copy, nullptr, 0, nullptr);
+  context.records[1].r[2] = r2;
+  context.records[1].r[3] = r3;
+  context.records[1].r[4] = r4;
+  SeqRunFrame(&context, 0);
+  const uint32_t result = context.records[1].r[kSeqResult];
+  SeqFree(&context, 0);
+  return result;
 }
 // A gather into channel 1 (walls or floors) with reach f[0] and, when `limited`, height limit
 // f[1]; the candidates' count.
@@ -288,6 +312,7 @@ void test_main(void) {
       reinterpret_cast<const void*>(StgColReleaseId), reinterpret_cast<const void*>(StgColObjSetFlags),
       reinterpret_cast<const void*>(StgColObjSetFlagsByName), reinterpret_cast<const void*>(StgColObjSetAllFlags),
       reinterpret_cast<const void*>(col_sweep_b),    reinterpret_cast<const void*>(col_decide),
+      reinterpret_cast<const void*>(col_sweep_sphere), reinterpret_cast<const void*>(col_run_script),
       reinterpret_cast<const void*>(stage_listener),
       reinterpret_cast<const void*>(&GameStageCollision),
       reinterpret_cast<const void*>(ChrReadPadButtons), reinterpret_cast<const void*>(fighter_input_from_pad),
@@ -328,6 +353,7 @@ void test_main(void) {
       reinterpret_cast<const void*>(ChrTablesInit), reinterpret_cast<const void*>(ChrSlotRegister),
       reinterpret_cast<const void*>(ChrTeamLink)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
+  action_entries();
 }
 
 }  // extern "C"

@@ -1,6 +1,10 @@
 // The command families as a guest program: each test script runs frame by frame until it
 // ends; its globals, where every check left its result, go to the result buffer.
 #include "assembled_scripts.h"
+#include "battle/battle_state.h"
+#include "battle/player_entries.h"
+#include "fighters/chr_slots.h"
+#include "gamedata/gd_records.h"
 #include "core/base/debug_console.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
@@ -15,6 +19,8 @@
 #include "sound/sound_manager.h"
 #include "stage_fixture.h"
 #include "test_commands.h"
+#include "ui2d/layout.h"
+#include "ui2d/ui2d_script.h"
 
 SEQ_SCRIPT(flow);
 SEQ_SCRIPT(integers);
@@ -27,6 +33,8 @@ SEQ_SCRIPT(views);
 SEQ_SCRIPT(console);
 SEQ_SCRIPT(stage);
 SEQ_SCRIPT(streams);
+SEQ_SCRIPT(menus);
+SEQ_SCRIPT(practice);
 
 namespace {
 
@@ -91,6 +99,60 @@ void console_lines() {
   }
 }
 
+// The menus' bindings: a text table and a layout of `parts` parts, current while a script runs.
+struct MenuBindings {
+  SeqBindings bindings = {};
+  explicit MenuBindings(uint32_t parts) {
+    bindings.text_table = SeqWordTableNew(4);
+    bindings.layout = LytCreate(parts);
+    SeqSetCurBindings(&bindings);
+  }
+  ~MenuBindings() {
+    SeqSetCurBindings(nullptr);
+    SeqFreeBindings(&bindings);
+  }
+  uint32_t first_part() const { return reinterpret_cast<uint32_t>(static_cast<Layout*>(bindings.layout)->parts); }
+};
+
+alignas(16) FighterObject fighters[4];
+alignas(16) uint8_t ai_state[256];
+
+// Players 0-3 in slots 0-3, each in the team of its number, status slot 0 of kind 0 and the
+// rest free.
+void place_fighters() {
+  for (int32_t i = 0; i < 4; ++i) {
+    FighterObject& f = fighters[i];
+    memset(&f, 0, sizeof f);
+    f.slot = f.player = f.team = i;
+    for (FighterStatusSlot& slot : f.status_slots) slot.kind = -1;
+    f.status_slots[0].kind = 0;
+    ChrSlotTable()[i] = {1, {0, 0, 0}, &f};
+  }
+}
+
+void run_menus() {
+  MenuBindings menu(4);
+  const uint32_t fixture[] = {menu.first_part(), reinterpret_cast<uint32_t>(&TaskHandledCount)};
+  run(seq_menus, seq_menus_size, 0, fixture, 2);
+}
+
+// Then the two ranking places of player 0's key 3 and score 500 as the script set them.
+void run_practice() {
+  MenuBindings menu(4);
+  place_fighters();
+  GdRankInit();
+  const uint32_t fixture[] = {reinterpret_cast<uint32_t>(&GameBattle), reinterpret_cast<uint32_t>(&fighters[0]),
+                              reinterpret_cast<uint32_t>(&fighters[1]), reinterpret_cast<uint32_t>(&fighters[2]),
+                              reinterpret_cast<uint32_t>(&fighters[3]), reinterpret_cast<uint32_t>(&GamePlayerEntries),
+                              reinterpret_cast<uint32_t>(ai_state)};
+  run(seq_practice, seq_practice_size, 0, fixture, 7);
+  result_put(0);
+  result_put(2);
+  result_put(static_cast<uint32_t>(GdRankIndex(5, 3, 500)));
+  result_put(static_cast<uint32_t>(GdRankIndex(4, 3, 500)));
+  for (int32_t i = 0; i < 4; ++i) ChrSlotTable()[i] = {};
+}
+
 }  // namespace
 
 void test_main(void) {
@@ -132,4 +194,7 @@ void test_main(void) {
     GameSound.slot_last_sound[slot] = -1;
   }
   run(seq_streams, seq_streams_size, 0);
+  Ui2dScriptInit();
+  run_menus();
+  run_practice();
 }

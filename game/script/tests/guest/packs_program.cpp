@@ -1,4 +1,4 @@
-// Groups 2, 20, 21 and 23 on the booted kernel: a parent script from a pack on the disc
+// Groups 2, 20, 21, 23 and 54 on the booted kernel: a parent script from a pack on the disc
 // starts a child by offset and two listeners by name, sends them messages, works the heap,
 // the system flags, a background pack read, bank requests and the resource cache, and
 // leaves its results in the system variables.
@@ -21,7 +21,7 @@ namespace {
 constexpr uint32_t kHeapBytes = 4u << 20;
 constexpr uint32_t kFrameLimit = 400;
 constexpr uint32_t kFrameMicroseconds = 16683;
-constexpr uint32_t kResults = 56;
+constexpr uint32_t kResults = 61;
 constexpr uint32_t kPathWords = 8;
 
 // A path builder's first words, called directly: what the path commands must give.

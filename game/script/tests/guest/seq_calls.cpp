@@ -3,11 +3,14 @@
 // structured programs reach through registers 2-18, then for each input a program from its
 // bytes run for 16 frames. Structured programs run with 2D bindings current: a 16-part layout,
 // a 241-entry text table and two registered packs; afterwards their layout, table, shared
-// words, text manager and texture slots are freed before the heap's ring is checked.
+// words, text manager and texture slots are freed before the heap's ring is checked. The
+// menus' groups also find the 2D programs' module started, the pool's fighter as player 0 and
+// a model part.
 #include "battle/battle_state.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
 #include "core/base/task.h"
+#include "fighters/chr_slots.h"
 #include "fighters/stage_collision.h"
 #include "fighters/stage_object.h"
 #include "guest_test.h"
@@ -23,8 +26,10 @@
 #include "test_commands.h"
 #include "ui2d/draw2d.h"
 #include "ui2d/layout.h"
+#include "ui2d/layout_model_task.h"
 #include "ui2d/tex_packs.h"
 #include "ui2d/txt_manager.h"
+#include "ui2d/ui2d_script.h"
 
 namespace {
 
@@ -41,11 +46,13 @@ SeqCommandFn test_commands;
 
 // The pool: the battle camera, a fighter without a model or target, the fog and the light
 // slots, the stage's host model, the stage (holding that model) and a collision object of two
-// box parts on the active list, then scratch blocks for vectors and matrices.
+// box parts on the active list, a model part without a model, then scratch blocks for vectors
+// and matrices.
 constexpr uint32_t kPoolRegisters = 17;
-constexpr uint32_t kPoolObjects = 7;
+constexpr uint32_t kPoolObjects = 8;
 constexpr uint32_t kScratchBlocks = kPoolRegisters - kPoolObjects;
 constexpr uint32_t kScratchBytes = 128;
+constexpr int32_t kModelPartList = 3;
 alignas(16) BattleCamera pool_camera;
 alignas(16) FighterObject pool_fighter;
 alignas(16) uint8_t pool_scratch[kScratchBlocks][kScratchBytes];
@@ -82,6 +89,7 @@ void fill_pool() {
   pool[4] = stage_fixture[0];
   pool[5] = stage_fixture[10];
   make_stage(pool[4], pool[5]);
+  pool[7] = reinterpret_cast<uint32_t>(LytModelTaskCreate(kModelPartList, nullptr, 0));
   for (uint32_t i = 0; i < kScratchBlocks; ++i) pool[kPoolObjects + i] = reinterpret_cast<uint32_t>(pool_scratch[i]);
 }
 
@@ -108,6 +116,9 @@ void fuzz_seq_start(void) {
   TestCommandsInstall();
   test_commands = SeqCommandTable[137];
   SeqCommandTable[137] = bounded_commands;
+  Ui2dScriptInit();
+  for (FighterStatusSlot& slot : pool_fighter.status_slots) slot.kind = -1;
+  ChrSlotTable()[0] = {1, {0, 0, 0}, &pool_fighter};
   fill_pool();
 }
 

@@ -16,6 +16,7 @@
 #include "script/seq_vm.h"
 #include "sdk/string.h"
 #include "test_commands.h"
+#include "ui2d/layout.h"
 
 SEQ_SCRIPT(faults);
 SEQ_SCRIPT(two);
@@ -53,6 +54,17 @@ SEQ_LABEL(faults, hide_null);
 SEQ_LABEL(faults, hook_past);
 SEQ_LABEL(faults, stage_halts);
 SEQ_LABEL(faults, col_switch_past);
+SEQ_LABEL(faults, node_past);
+SEQ_LABEL(faults, unbind_past);
+SEQ_LABEL(faults, plain_past);
+SEQ_LABEL(faults, part_free_foreign);
+SEQ_LABEL(faults, dead_task);
+SEQ_LABEL(faults, dead_send);
+SEQ_LABEL(faults, not_script_task);
+SEQ_LABEL(faults, not_script_clock);
+SEQ_LABEL(faults, not_script_id);
+SEQ_LABEL(faults, parts_past);
+SEQ_LABEL(faults, selector_past);
 
 // Set by the test: 0 the task cases, 1 the watched-entry case, 2 and up one fault each.
 uint32_t tasks_case;
@@ -63,7 +75,7 @@ constexpr uint32_t kMark = 0xEEEE0000u;
 constexpr uint32_t kHeapBytes = 4u << 20;
 constexpr uint32_t kEnd = 0xF00000FFu;
 constexpr uint32_t kResourceKept = 0x10000000;
-alignas(16) uint8_t fault_program[512];
+alignas(16) uint8_t fault_program[1024];
 
 void mark() { result_put(kMark); }
 
@@ -208,6 +220,7 @@ struct Fault {
   const unsigned* label;
   bool with_table;
   bool as_hook;  // run as thread 1's hook
+  bool with_layout = false;  // bindings with a layout of four parts
 };
 
 void fault(uint32_t which) {
@@ -228,7 +241,18 @@ void fault(uint32_t which) {
       {&seq_faults_at_bank_past, false, false},      {&seq_faults_at_stage_model_past, false, false},
       {&seq_faults_at_stage_model_none, false, false}, {&seq_faults_at_arena_box_past, false, false},
       {&seq_faults_at_hide_null, false, false},      {&seq_faults_at_hook_past, false, false},
-      {&seq_faults_at_stage_halts, false, false},    {&seq_faults_at_col_switch_past, false, false}};
+      {&seq_faults_at_stage_halts, false, false},    {&seq_faults_at_col_switch_past, false, false},
+      {&seq_faults_at_node_past, false, false},
+      {&seq_faults_at_unbind_past, false, false},
+      {&seq_faults_at_plain_past, false, false},
+      {&seq_faults_at_part_free_foreign, false, false},
+      {&seq_faults_at_dead_task, false, false},
+      {&seq_faults_at_dead_send, false, false},
+      {&seq_faults_at_not_script_task, false, false},
+      {&seq_faults_at_not_script_clock, false, false},
+      {&seq_faults_at_not_script_id, false, false},
+      {&seq_faults_at_parts_past, false, false, true},
+      {&seq_faults_at_selector_past, false, false}};
   if (which >= sizeof faults / sizeof faults[0]) {
     SeqSetSysVar(256, 1);  // the last case: a system variable past the table
     return;
@@ -237,6 +261,7 @@ void fault(uint32_t which) {
   GameBattle.stage_object = address(&stage_without_models);
   auto* task = static_cast<SeqTask*>(SeqStartSub(fault_program, 0, 3, 0));
   if (faults[which].with_table) task->bindings.text_table = SeqWordTableNew(2);
+  if (faults[which].with_layout) task->bindings.layout = LytCreate(4);
   uint32_t* const at = &task->context.records[1].r[faults[which].as_hook ? kSeqHookPc : kSeqPc];
   *at = address(fault_program + *faults[which].label);
   frame();

@@ -1,0 +1,109 @@
+// The prop records as scripts drive them: models into free records, showing only with a
+// model, offsets set from the current value, the offset clears and the reset, and record
+// numbers outside the eight records.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "action_guest.h"
+
+namespace fighters_test {
+namespace {
+
+constexpr u32 kModelA = 0x08C00000, kModelB = 0x08C00100;
+
+class ChrProps : public ::testing::Test {
+ protected:
+  ChrProps() { g.setup({}); }
+  // The fighter first; arguments the function does not take are ignored.
+  FighterObject props_call(u32 function, u32 a = 0, u32 b = 0, u32 c = 0, u32 d = 0, u32 e = 0) {
+    g.call(function, {g.fighter(), a, b, c, d, e});
+    return g.read();
+  }
+  ActionGuest g;
+};
+
+TEST_F(ChrProps, ModelsTakeTheFirstFreeRecordsAndOnlyRecordsWithModelsShow) {
+  props_call(symbols::sym_ChrPropAddModel, kModelA);
+  props_call(symbols::sym_ChrPropAddModel, 0);
+  FighterObject f = props_call(symbols::sym_ChrPropAddModel, kModelB);
+  EXPECT_EQ(f.props[0].model, kModelA);
+  EXPECT_EQ(f.props[1].model, kModelB);
+  EXPECT_EQ(f.props[2].model, 0u);
+  props_call(symbols::sym_ChrPropShow, 1);
+  f = props_call(symbols::sym_ChrPropShow, 2);
+  EXPECT_EQ(f.props[1].flags, static_cast<u32>(kPropShown));
+  EXPECT_EQ(f.props[2].flags, 0u) << "no model, nothing to show";
+  f = props_call(symbols::sym_ChrPropHide, 1);
+  EXPECT_EQ(f.props[1].flags, 0u);
+}
+
+// Record numbers outside 0-7 reach nothing: the record before and the attack set behind the
+// eight stay as they were.
+TEST_F(ChrProps, RecordNumbersOutsideTheEightDoNothing) {
+  props_call(symbols::sym_ChrPropAddModel, kModelA);
+  const FighterObject before = g.read();
+  const u32 vector = GuestCall::kInput;
+  for (u32 k = 0; k < 3; ++k) g.guest().store(vector + 4 * k, bits(2.0f));
+  for (const int32_t n : {-1, -2, 8, 9, 1000}) {
+    const u32 record = static_cast<u32>(n);
+    props_call(symbols::sym_ChrPropShow, record);
+    props_call(symbols::sym_ChrPropHide, record);
+    props_call(symbols::sym_ChrSetPropJoint, record, 5);
+    props_call(symbols::sym_ChrSetPropOffset, record, 0, vector, 1, 2);
+    const FighterObject after = g.read();
+    EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0) << n;
+  }
+}
+
+TEST_F(ChrProps, OffsetsRunFromTheCurrentValueAndClearToUnitScale) {
+  props_call(symbols::sym_ChrPropAddModel, kModelA);
+  FighterObject f = g.read();
+  f.props[0].flags = kPropShown | kPropOffsetSet;
+  f.props[0].scale.current[0] = 3.0f;
+  f.props[2].flags = kPropOffsetSet;  // no model: the clears pass it by
+  f.props[2].position.set = 1;
+  g.write(f);
+  const u32 vector = GuestCall::kInput;
+  for (u32 k = 0; k < 3; ++k) g.guest().store(vector + 4 * k, bits(0.5f + static_cast<float>(k)));
+  for (const u32 kind : {0u, 1u, 2u, 3u}) f = props_call(symbols::sym_ChrSetPropOffset, 0, kind, vector, 11, 12);
+  const PropRecord& r = f.props[0];
+  EXPECT_EQ(r.position.set, 1);
+  EXPECT_EQ(r.position.params[0], 11);
+  EXPECT_EQ(r.position.params[1], 12);
+  EXPECT_EQ(r.scale.start[0], 3.0f);
+  EXPECT_EQ(r.scale.end[2], 2.5f);
+  EXPECT_EQ(r.offset_2.set, 1);
+  f = props_call(symbols::sym_ChrPropsClearOffsets);
+  EXPECT_EQ(f.props[0].flags, static_cast<u32>(kPropShown));
+  EXPECT_EQ(f.props[0].position.set, 0);
+  EXPECT_EQ(f.props[0].offset_2.set, 0);
+  EXPECT_EQ(f.props[0].scale.set, 0);
+  EXPECT_EQ(f.props[0].scale.current[0], 1.0f);
+  EXPECT_EQ(f.props[0].scale.current[2], 1.0f);
+  EXPECT_EQ(f.props[2].flags, static_cast<u32>(kPropOffsetSet));
+  EXPECT_EQ(f.props[2].position.set, 1);
+}
+
+TEST_F(ChrProps, TheResetEmptiesEveryRecordsJoints) {
+  props_call(symbols::sym_ChrPropAddModel, kModelA);
+  FighterObject f = g.read();
+  f.props[0].flags = kPropShown | kPropKeepMatrix;
+  f.props[0].position.set = 1;
+  f.props[5].joints[2] = 4;
+  g.write(f);
+  f = props_call(symbols::sym_ChrPropsReset);
+  for (const PropRecord& r : f.props) {
+    EXPECT_EQ(r.flags, 0u);
+    for (int j = 0; j < kPropJoints; ++j) {
+      EXPECT_EQ(r.joints[j], -1);
+      EXPECT_EQ(r.body_joints[j], 15);
+    }
+  }
+  EXPECT_EQ(f.props[0].model, kModelA) << "the model stays";
+  EXPECT_EQ(f.props[0].position.set, 0);
+  EXPECT_EQ(f.props[0].scale.current[1], 1.0f);
+}
+
+}  // namespace
+}  // namespace fighters_test

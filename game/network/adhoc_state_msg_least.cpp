@@ -1,0 +1,10 @@
+// No wireless session sends or receives battle-state messages yet.
+#include "network/adhoc_state_msg.h"
+
+extern "C" {
+
+int32_t AdhocHasStateKind(int32_t) { return 0; }
+void AdhocSendStateMsg3(int32_t, const AdhocActionRecord*) {}
+void AdhocSendStateMsg2(int32_t, const AdhocPositionRecord*) {}
+
+}  // extern "C"
