@@ -11,7 +11,7 @@
 #include "render3d/view/battle_camera.h"
 #include "script/seq_commands.h"
 #include "script/seq_numbers.h"
-#include "script/seq_part_values.h"
+#include "script/seq_layout_access.h"
 #include "ui2d/layout_model_task.h"
 #include "ui2d/layout_part.h"
 
@@ -73,8 +73,8 @@ enum NodeBind : uint8_t { kBindNode, kBindPlain, kUnbind };
 uint32_t* node_bind(const SeqCmd& cmd) {
   SeqOperands<1> o(cmd);
   LytModelTask* task = model_part(cmd, o.op[0]);
-  LayoutPart** slot = node_slot(cmd, task, SeqValue(o.next + 1));
-  LayoutPart* part = SeqPart(cmd, SeqValue(o.next));
+  LayoutPart** slot = node_slot(cmd, task, SeqIntOf(cmd, o.next + 1));
+  LayoutPart* part = SeqPartOf(cmd, SeqIntOf(cmd, o.next));
   *slot = cmd.arg == kUnbind ? nullptr : part;
   task->context = cmd.context;
   part->flags |= cmd.arg == kBindNode ? kPartFollowsNode | kPartHundredths : kPartHundredths;
@@ -85,7 +85,7 @@ uint32_t* node_bind(const SeqCmd& cmd) {
 uint32_t* named_bind(const SeqCmd& cmd) {
   SeqOperands<1> o(cmd);
   LytModelTask* task = model_part(cmd, o.op[0]);
-  LayoutPart* part = SeqPart(cmd, SeqValue(o.next));
+  LayoutPart* part = SeqPartOf(cmd, SeqIntOf(cmd, o.next));
   LytModelBindMatPart(task, part, reinterpret_cast<const char*>(o.next + 1));
   part->flags |= kPartFollowsNamed;
   return SeqSkipText(o.next + 1);
@@ -94,8 +94,8 @@ uint32_t* named_bind(const SeqCmd& cmd) {
 uint32_t* named_node_bind(const SeqCmd& cmd) {
   SeqOperands<1> o(cmd);
   LytModelTask* task = model_part(cmd, o.op[0]);
-  LayoutPart* part = SeqPart(cmd, SeqValue(o.next));
-  const int32_t node = SeqValue(o.next + 1);
+  LayoutPart* part = SeqPartOf(cmd, SeqIntOf(cmd, o.next));
+  const int32_t node = SeqIntOf(cmd, o.next + 1);
   node_slot(cmd, task, node);
   LytModelBindNodeMatPart(task, part, node, reinterpret_cast<const char*>(o.next + 2));
   part->flags |= kPartFollowsNamed;
@@ -103,7 +103,7 @@ uint32_t* named_node_bind(const SeqCmd& cmd) {
 }
 
 uint32_t* ground_probe(const SeqCmd& cmd) {
-  const LayoutPart* part = SeqPart(cmd, SeqValue(cmd.pc + 1));
+  const LayoutPart* part = SeqPartOf(cmd, SeqIntOf(cmd, cmd.pc + 1));
   const SdkVec3 from = {part->matrix[12], part->matrix[13], part->matrix[14]};
   const SdkVec3 up = {0.0f, 1.0f, 0.0f};
   SdkVec3 hit = {}, normal = {};
@@ -114,10 +114,10 @@ uint32_t* ground_probe(const SeqCmd& cmd) {
 uint32_t* link_object(const SeqCmd& cmd) {
   SeqOperands<1> o(cmd);
   SeqInline in{o.next};
-  LayoutPart* part = SeqPart(cmd, SeqValue(in.at++));
-  const int32_t user0 = SeqValue(in.at++);
-  const int32_t parent = SeqValue(in.at++);
-  const int32_t link_flags = SeqValue(in.at++);
+  LayoutPart* part = SeqPartOf(cmd, SeqIntOf(cmd, in.at++));
+  const int32_t user0 = SeqIntOf(cmd, in.at++);
+  const int32_t parent = SeqIntOf(cmd, in.at++);
+  const int32_t link_flags = SeqIntOf(cmd, in.at++);
   part->kind_data = *o.op[0];
   part->user_int[0] = user0;
   part->link = parent;
@@ -149,8 +149,8 @@ uint32_t* named_nop(const SeqCmd& cmd) {
 uint32_t* named_flags(const SeqCmd& cmd) {
   SeqOperands<1> o(cmd);
   LytModelTask* task = model_part(cmd, o.op[0]);
-  const auto bits = static_cast<uint32_t>(SeqValue(o.next));
-  LytModelSetMatFlags(bits, SeqValue(o.next + 1), task, reinterpret_cast<const char*>(o.next + 2));
+  const auto bits = static_cast<uint32_t>(SeqIntOf(cmd, o.next));
+  LytModelSetMatFlags(bits, SeqIntOf(cmd, o.next + 1), task, reinterpret_cast<const char*>(o.next + 2));
   return SeqSkipText(o.next + 2);
 }
 
@@ -178,7 +178,7 @@ uint32_t* part_call(const SeqCmd& cmd) {
 uint32_t* set_motion(const SeqCmd& cmd) {
   SeqOperands<1> o(cmd);
   LytModelTask* task = model_part(cmd, o.op[0]);
-  const int32_t motion = SeqValue(o.next);
+  const int32_t motion = SeqIntOf(cmd, o.next);
   task->previous_motion = task->motion;
   task->motion = motion;
   task->flags = motion == -1 ? task->flags | kLytModelSuspended : task->flags & ~kLytModelSuspended;
@@ -189,15 +189,15 @@ uint32_t* set_motion(const SeqCmd& cmd) {
 uint32_t* motion_time(const SeqCmd& cmd) {
   SeqOperands<1> o(cmd);
   model_part(cmd, o.op[0]);
-  SeqValue(o.next);
+  SeqIntOf(cmd, o.next);
   return o.next + 1;
 }
 
 // Only r19: the condition word keeps what it had.
 uint32_t* sin_cos(const SeqCmd& cmd) {
-  const int32_t which = SeqValue(cmd.pc + 1);
-  uint32_t angle_word = static_cast<uint32_t>(SeqValue(cmd.pc + 2));
-  uint32_t amplitude_word = static_cast<uint32_t>(SeqValue(cmd.pc + 3));
+  const int32_t which = SeqIntOf(cmd, cmd.pc + 1);
+  uint32_t angle_word = static_cast<uint32_t>(SeqIntOf(cmd, cmd.pc + 2));
+  uint32_t amplitude_word = static_cast<uint32_t>(SeqIntOf(cmd, cmd.pc + 3));
   const int32_t angle = SeqDegreesAngle(SeqFloat(&angle_word));
   const float amplitude = SeqFloat(&amplitude_word);
   if (which == 0) cmd.thread->r[kSeqResult] = static_cast<uint32_t>(SeqTruncate(amplitude * MathSin16(angle)));
@@ -256,9 +256,9 @@ constexpr KindShow kKindShows[] = {
 constexpr uint32_t kShowA = 4, kSelectors = 4;
 
 uint32_t* show(const SeqCmd& cmd, const KindShow& s) {
-  LayoutPart* part = SeqPart(cmd, SeqValue(cmd.pc + 1));
-  const int32_t v1 = SeqValue(cmd.pc + 2);
-  const int32_t v = s.two_values ? SeqValue(cmd.pc + 3) : v1;
+  LayoutPart* part = SeqPartOf(cmd, SeqIntOf(cmd, cmd.pc + 1));
+  const int32_t v1 = SeqIntOf(cmd, cmd.pc + 2);
+  const int32_t v = s.two_values ? SeqIntOf(cmd, cmd.pc + 3) : v1;
   part->kind_data = static_cast<uint32_t>(v);
   part->kind_word = (part->kind_word & ~s.clear) | s.set;
   if (s.user_ints >= 1) part->user_int[1] = v1;
@@ -282,8 +282,8 @@ uint32_t* kind_skip(const SeqCmd& cmd) { return cmd.pc + 1 + cmd.arg; }
 uint32_t* kind18_setup(const SeqCmd& cmd) {
   constexpr int32_t kKind18 = 18;
   constexpr int32_t kValue = 16, kEnable = 21;  // the user floats at +904 ... +924
-  LayoutPart* part = SeqPart(cmd, SeqValue(cmd.pc + 1));
-  const uint32_t words[] = {static_cast<uint32_t>(SeqValue(cmd.pc + 2)), 0, 0,
+  LayoutPart* part = SeqPartOf(cmd, SeqIntOf(cmd, cmd.pc + 1));
+  const uint32_t words[] = {static_cast<uint32_t>(SeqIntOf(cmd, cmd.pc + 2)), 0, 0,
                             SeqWordOf(PkgDataPtr(cmd.context, cmd.pc[3])),
                             SeqWordOf(PkgDataPtr(cmd.context, cmd.pc[4])), 1};
   static_assert(sizeof words / sizeof words[0] == kEnable - kValue + 1, "+904 ... +924");
@@ -294,8 +294,8 @@ uint32_t* kind18_setup(const SeqCmd& cmd) {
 }
 
 uint32_t* part_user0(const SeqCmd& cmd) {
-  LayoutPart* part = SeqPart(cmd, SeqValue(cmd.pc + 1));
-  part->user_int[0] = SeqValue(cmd.pc + 2);
+  LayoutPart* part = SeqPartOf(cmd, SeqIntOf(cmd, cmd.pc + 1));
+  part->user_int[0] = SeqIntOf(cmd, cmd.pc + 2);
   return cmd.pc + 3;
 }
 

@@ -9,7 +9,7 @@
 #include "gamedata/gd_mode_tables.h"
 #include "gamedata/gd_records.h"
 #include "script/seq_commands.h"
-#include "script/seq_part_values.h"
+#include "script/seq_layout_access.h"
 #include "ui2d/layout_part.h"
 #include "ui2d/tex_packs.h"
 
@@ -81,18 +81,18 @@ int32_t combo_count(int32_t player, int32_t threshold) {
 }
 
 uint32_t* combo_hits_shown(const SeqCmd& cmd) {
-  SeqSetResult(cmd.thread, static_cast<uint32_t>(combo_count(SeqValue(cmd.pc + 1), SeqValue(cmd.pc + 2))));
+  SeqSetResult(cmd.thread, static_cast<uint32_t>(combo_count(SeqIntOf(cmd, cmd.pc + 1), SeqIntOf(cmd, cmd.pc + 2))));
   return cmd.pc + 3;
 }
 
 uint32_t* combo_running(const SeqCmd& cmd) {
-  const FighterObject* v = victim_of(ChrGetByPlayer(SeqValue(cmd.pc + 1)));
+  const FighterObject* v = victim_of(ChrGetByPlayer(SeqIntOf(cmd, cmd.pc + 1)));
   SeqSetResult(cmd.thread, v != nullptr && ChrKeepsCombo(v) != 0 && launched(v) ? 1 : 0);
   return cmd.pc + 2;
 }
 
 uint32_t* combo_alive(const SeqCmd& cmd) {
-  const ComboSide side(ChrGetByPlayer(SeqValue(cmd.pc + 1)));
+  const ComboSide side(ChrGetByPlayer(SeqIntOf(cmd, cmd.pc + 1)));
   const FighterObject* v = side.victim();
   SeqSetResult(cmd.thread, v != nullptr && ChrKeepsCombo(v) != 0 && (side.hits >= 1 || launched(v)) ? 1 : 0);
   return cmd.pc + 2;
@@ -245,7 +245,7 @@ uint32_t* rounds_won(const SeqCmd& cmd) {
 enum FighterWord : uint8_t { kComboDamage, kInputBlock, kFighter };
 
 uint32_t* fighter_word(const SeqCmd& cmd) {
-  FighterObject* f = ChrGetByPlayer(SeqValue(cmd.pc + 1));
+  FighterObject* f = ChrGetByPlayer(SeqIntOf(cmd, cmd.pc + 1));
   if (cmd.arg != kFighter && f == nullptr) SeqFatal(cmd.context, cmd.pc, "no fighter for the player");
   switch (cmd.arg) {
     case kComboDamage: SeqSetResult(cmd.thread, static_cast<uint32_t>(f->combo_damage)); break;
@@ -256,15 +256,15 @@ uint32_t* fighter_word(const SeqCmd& cmd) {
 }
 
 int32_t user0_sum(const SeqCmd& cmd, int32_t first, int32_t last) {
-  SeqCheckPartRange(cmd, first, last);
+  if (last >= first) SeqCheckPartRange(cmd, first, int64_t{last} - first + 1);
   int32_t sum = 0;
-  for (int32_t k = first; k <= last; ++k) sum += SeqPart(cmd, k)->user_int[0];
+  for (int32_t k = first; k <= last; ++k) sum += SeqPartOf(cmd, k)->user_int[0];
   return sum;
 }
 
 uint32_t* score_fits(const SeqCmd& cmd) {
   int32_t v[6];
-  for (int32_t i = 0; i < 6; ++i) v[i] = SeqValue(cmd.pc + 1 + i);
+  for (int32_t i = 0; i < 6; ++i) v[i] = SeqIntOf(cmd, cmd.pc + 1 + i);
   const int32_t base = battle_word(cmd, kBaseScore);
   uint32_t fits = 0;
   if (base >= 0) {
@@ -276,7 +276,7 @@ uint32_t* score_fits(const SeqCmd& cmd) {
 }
 
 uint32_t* rank_place(const SeqCmd& cmd) {
-  const int32_t player = SeqValue(cmd.pc + 1);
+  const int32_t player = SeqIntOf(cmd, cmd.pc + 1);
   const int32_t mode = GameBattle.game_mode;
   int32_t place = 0;
   if (mode == kRankingModeA || mode == kRankingModeB) {

@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(GameScriptTasks, Faults, testing::Values(
     FaultCase{42, "not_script_task", 54, 8, 4, "not a script task"},
     FaultCase{43, "not_script_clock", 54, 9, 4, "not a script task"},
     FaultCase{44, "not_script_id", 54, 16, 4, "not a script task"},
-    FaultCase{45, "parts_past", 95, 40, 0, "part outside the layout"},
+    FaultCase{45, "parts_past", 95, 40, 0, "parts outside the layout"},
     FaultCase{46, "selector_past", 58, 1, 0, "sub-command that never ends"},
     FaultCase{47, "", 0, 0, 0, "system variable index"}));
 // clang-format on
