@@ -4,6 +4,7 @@
 #include "fighters/action_program_ops.h"
 #include "fighters/chr_conditions.h"
 #include "fighters/chr_status.h"
+#include "fighters/fighter_input.h"
 #include "fighters/package_block.h"
 #include "sdk/string.h"
 
@@ -82,15 +83,6 @@ bool ProgramRun::in_list(uint32_t list) const {
   return false;
 }
 
-uint32_t input_word(const FighterObject* f, int32_t source) {
-  switch (source) {
-    case 1: return f->input.held;
-    case 2: return f->input.pressed;
-    case 3: return f->input.short_latch;
-    case 4: return f->input.long_latch;
-    default: return 0;
-  }
-}
 
 Flow ProgramRun::input_test(ActionProgramEntry& e, uint32_t pc, uint32_t op) {
   if (!in_list(e.action_list)) return Flow::kWait;
@@ -98,7 +90,7 @@ Flow ProgramRun::input_test(ActionProgramEntry& e, uint32_t pc, uint32_t op) {
     if (f_->motion_frame / 256 < e.earliest - 1) return Flow::kStop;
     e.earliest = -1;
   }
-  const uint32_t filtered = ChrFilterInput(f_, input_word(f_, operand(pc, 1)));
+  const uint32_t filtered = ChrFilterInput(f_, ChrInputBySource(f_, static_cast<uint32_t>(operand(pc, 1))));
   const uint32_t mask = at(pc)[2], value = at(pc)[3];
   bool pass = op == kOpInputAll ? (filtered & mask) == value : ((filtered & mask) & value) != 0;
   if (pass && op == kOpInputAnyHeld) pass = (ChrFilterInput(f_, f_->input.held) & at(pc)[4]) == at(pc)[5];

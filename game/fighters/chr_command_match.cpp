@@ -75,15 +75,6 @@ uint32_t turned(uint32_t word) {
   return out;
 }
 
-uint32_t source_word(const FighterObject* f, uint32_t source) {
-  switch (source) {
-    case 1: return f->input.held;
-    case 2: return f->input.pressed;
-    case 3: return f->input.short_latch;
-    case 4: return f->input.long_latch;
-    default: return 0;
-  }
-}
 
 void complete(CommandMatchState& s, uint32_t word) {
   s.window = s.hold = 0;
@@ -102,7 +93,7 @@ Next input_step(const FighterObject* f, CommandMatchState& s, const uint32_t* co
     mask = turned(mask);
     value = turned(value);
   }
-  const uint32_t w = ChrFilterInput(f, source_word(f, source)) & mask;
+  const uint32_t w = ChrFilterInput(f, ChrInputBySource(f, source)) & mask;
   if (f->controller == kDummyController && f->team_presets[0] == 1 && (s.flags & kCommandDummyShortcut) != 0 &&
       source == 1 && value == 0x4) {
     complete(s, w);

@@ -34,6 +34,17 @@ uint32_t ChrMapPadButtons(int32_t player, uint32_t raw);
 int32_t ChrButtonHeldFrames(const FighterObject* fighter, uint32_t mask, int32_t n);
 // The word with its two horizontal bits exchanged.
 uint32_t ChrInputSwapSides(uint32_t word);
+// The input word byte code and action programs name by its source: 1 held, 2 pressed, 3 the
+// short latch, 4 the long latch; 0 for any other source.
+static inline uint32_t ChrInputBySource(const FighterObject* fighter, uint32_t source) {
+  switch (source) {
+    case 1: return fighter->input.held;
+    case 2: return fighter->input.pressed;
+    case 3: return fighter->input.short_latch;
+    case 4: return fighter->input.long_latch;
+    default: return 0;
+  }
+}
 void ChrClearInput(FighterObject* fighter);
 void ChrClearInputTimers(FighterObject* fighter);
 // Feedback requests to a human fighter's pad: both channels, or one.
