@@ -4,10 +4,12 @@
 // after each of kFrames frames the first one's step; the step of a context set up after those
 // frames; the first context's step set back to a whole frame and then run through its frame
 // step, and the half one's after its frame step; the frames a layout part with a lifetime of
-// 10 stays alive.
+// 10 stays alive; the virtual time of 60 paced frames and the pacing mode word after them.
 #include "core/base/heap.h"
+#include "core/base/sys_work.h"
 #include "guest_test.h"
 #include "script/seq_records.h"
+#include "sdk/thread.h"
 #include "script/seq_vm.h"
 #include "tests/guest/scene_2d_start.h"
 #include "core/platform/platform.h"
@@ -21,6 +23,7 @@ constexpr uint32_t kFrames = 8;
 constexpr int32_t kLife = 10;
 constexpr uint32_t kMostFrames = 40;
 constexpr uint32_t kHalfStep = kSeqFrameStep / 2;
+constexpr uint32_t kPacedFrames = 60;
 
 // One thread, no globals, a small stack: the contexts only keep time.
 SeqProgramHeader program = {1, 0, 16, 0};
@@ -59,6 +62,16 @@ uint32_t part_lifetime() {
   return frames;
 }
 
+// Frames paced as the main loop paces them, by the pacing mode word: after a few to settle, the
+// virtual time 60 of them take.
+uint32_t paced_time() {
+  GameSysWork.sys_flags |= kSysFlagPacedFrames;
+  for (uint32_t i = 0; i < 4; ++i) frame(nullptr);
+  const uint32_t start = sceKernelGetSystemTimeLow();
+  for (uint32_t i = 0; i < kPacedFrames; ++i) frame(nullptr);
+  return sceKernelGetSystemTimeLow() - start;
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -80,6 +93,8 @@ extern "C" void test_main(void) {
   SeqRunFrame(&half_already, 0);
   result_put(time_step(half_already));
   result_put(part_lifetime());
+  result_put(paced_time());
+  result_put(static_cast<uint32_t>(GamePacingMode));
   SeqFree(&before_start, 0);
   SeqFree(&half_already, 0);
   SeqFree(&after_start, 0);

@@ -1,6 +1,6 @@
 /* The test programs' layout (tests/guest/support/guest_test.ld) with the script machine's set-up
-   routine SeqInit pinned at its address in the guest address map, where the hooks around guest
-   calls know it. */
+   routine SeqInit and the pacing mode word at their addresses in the guest address map, where
+   the 60 Hz mode knows them. */
 OUTPUT_FORMAT("elf32-tradlittlemips")
 OUTPUT_ARCH(mips)
 ENTRY(_start)
@@ -52,8 +52,11 @@ SECTIONS {
     *(.data .data.*)
   } :image
   _gp = ALIGN(16) + 0x7FF0;
+  /* The pacing mode word at its fixed address, where the 60 Hz frame step sets it; the other
+     pinned records lie in the bss. */
+  .bss.pin.PACING_MODE TALVOK_GUEST_PACING_MODE : { KEEP(*(.bss.pin.PACING_MODE)) } :image
   .bss : ALIGN(16) {
-    *(.bss .bss.* COMMON)
+    *(.bss .bss.[!p]* .bss.p[!i]* .bss.pi[!n]* .bss.pin[!.]* .bss.pin.[!P]* .bss.pin.P[!A]* COMMON)
     . = ALIGN(16);
   } :image
   _end = .;

@@ -1,7 +1,9 @@
 // The game's script contexts and layout parts under the 60 Hz mode (sixty_game): a context's
 // wait rate of a whole frame is halved by the start conversion, at SeqInit once the mode acts
 // and at the script step, one already at half is left alone and not counted; a layout part
-// with a lifetime of 10 lives 20 frames; with TALVOK_60HZ=0 nothing changes and it lives 10.
+// with a lifetime of 10 lives 20 frames; the game's pacing makes 60 frames a virtual second with
+// the pacing mode word kept at 3; with TALVOK_60HZ=0 nothing changes: the part lives 10 frames
+// and the game's own pacing mode 1 makes 30 frames a second.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -22,6 +24,7 @@ using kelprun::u32;
 
 constexpr u32 kWhole = 0x100, kHalf = 0x80;
 constexpr std::size_t kFrames = 8;
+constexpr double kVblankUs = 16683.0;  // a vertical blank of virtual time
 
 struct GameRun {
   std::string stop;
@@ -86,6 +89,9 @@ TEST(SixtyHzGame, ScriptWaitRatesAreHalvedOnceAndALayoutPartLivesTwiceTheFrames)
   EXPECT_EQ(run.words[after + 1], kHalf) << "a whole frame again, halved at the script step";
   EXPECT_EQ(run.words[after + 2], kHalf) << "at half already: left alone";
   EXPECT_EQ(run.words[after + 3], 20u) << "a lifetime of 10";
+  ASSERT_GE(run.words.size(), after + 6);
+  EXPECT_NEAR(run.words[after + 4], 60 * kVblankUs, kVblankUs) << "60 frames a virtual second";
+  EXPECT_EQ(run.words[after + 5], 3u) << "the pacing mode word";
   EXPECT_EQ(counted(run.summary, R"(set \d+ times; (\d+) script wait rates set to 0x80)"), 3) << run.summary;
 }
 
@@ -96,7 +102,10 @@ TEST(SixtyHzGame, AtThirtyHzTheRatesAndTheLifetimeAreTheGamesOwn) {
   std::vector<u32> expected = {kWhole, kHalf};
   expected.insert(expected.end(), kFrames, kWhole);
   expected.insert(expected.end(), {kWhole, kWhole, kHalf, 10});
+  ASSERT_GE(run.words.size(), expected.size() + 2);
   EXPECT_EQ(std::vector<u32>(run.words.begin(), run.words.begin() + static_cast<long>(expected.size())), expected);
+  EXPECT_NEAR(run.words[expected.size()], 2 * 60 * kVblankUs, kVblankUs) << "30 frames a virtual second";
+  EXPECT_EQ(run.words[expected.size() + 1], 1u) << "the game's own pacing mode";
   EXPECT_EQ(run.summary.find("60 Hz pacing"), std::string::npos) << run.summary;
 }
 
