@@ -4,6 +4,8 @@
 // what the program went on with after each site is what the probe left.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -29,6 +31,8 @@ using kelprun::u32;
 using kelprun::u8;
 using C = kelprun::AllegrexContext;
 
+u32 bits(float value) { return std::bit_cast<u32>(value); }
+
 // What the program reports after a site: the value the site stored (in its width), a word of
 // the fighter, or a register.
 struct Watch {
@@ -36,6 +40,7 @@ struct Watch {
   u32 n = 0;
 };
 struct Site {
+  std::string label;
   talvok::RescaleSite rule;
   std::vector<Watch> watched;
 };
@@ -90,7 +95,8 @@ std::map<u32, Site> program_sites(const sixty_test::ProgramLabels& labels) {
     const std::optional<u32> address = labels.address(label);
     EXPECT_TRUE(address.has_value()) << label;
     const auto watched = kWatched.find(label);
-    sites[address.value_or(0)] = {{address.value_or(0), std::stoi(kind), static_cast<u8>(std::stoi(a)), std::stoi(d),
+    sites[address.value_or(0)] = {label,
+                                  {address.value_or(0), std::stoi(kind), static_cast<u8>(std::stoi(a)), std::stoi(d),
                                    static_cast<u8>(std::stoi(b)), word_field(w, labels)},
                                   watched != kWatched.end() ? watched->second : std::vector<Watch>{}};
   }
@@ -105,6 +111,7 @@ struct Checked {
   sixty_model::Replay replay{1, 1};  // a replay of simulation 1 being played
   u32 area = 0, area_bytes = 0;      // the program's words
   std::vector<u32> reported;         // what the program should report, in its order
+  std::map<std::string, std::vector<u32>> reported_at;  // the same by site
   int probes = 0, frames = 0;
 
   void compare(const sixty_model::Machine& m, const std::vector<u8>& before, kelprun::Runtime& runtime,
@@ -153,22 +160,14 @@ struct Checked {
                    ctx.gpr(word >> 21 & 31);
     const u32 width = word >> 26 == 0x28 ? 1 : word >> 26 == 0x29 ? 2 : 4;
     for (const Watch& watch : site->second.watched) {
-      switch (watch.kind) {
-        case Watch::kStored:
-          reported.push_back(width == 1 ? runtime.memory.load8(ea)
-                             : width == 2 ? runtime.memory.load16(ea)
-                                          : runtime.memory.load32(ea));
-          break;
-        case Watch::kFighterWord:
-          reported.push_back(runtime.memory.load32(area + watch.n));
-          break;
-        case Watch::kGpr:
-          reported.push_back(ctx.gpr(watch.n));
-          break;
-        case Watch::kFpr:
-          reported.push_back(ctx.fpr(watch.n));
-          break;
-      }
+      const u32 value = watch.kind == Watch::kStored ? (width == 1   ? runtime.memory.load8(ea)
+                                                        : width == 2 ? runtime.memory.load16(ea)
+                                                                     : runtime.memory.load32(ea))
+                        : watch.kind == Watch::kFighterWord ? runtime.memory.load32(area + watch.n)
+                        : watch.kind == Watch::kGpr         ? ctx.gpr(watch.n)
+                                                            : ctx.fpr(watch.n);
+      reported.push_back(value);
+      reported_at[site->second.label].push_back(value);
     }
   }
 
@@ -239,6 +238,27 @@ TEST(SixtyHzSites, EveryKindInRecompiledCodeLeavesWhatTheModelGives) {
             std::string::npos)
       << summary.str();
   EXPECT_EQ(run.model.not_rescalable, 3u);
+  // The rules' own cases, worked by hand: the byte wraps to 255 and is kept every second run;
+  // 5's halves alternate 2 and 3; a stepper whose alternation is cleared steps every run; a
+  // replay of simulation 1 keeps kind 13's registers; a word held every second run and put back
+  // by its partner; the distance measured on the frame after the positions were saved, both
+  // registers zeroed on odd frames; a hold flag's register zeroed on the frame after it was set.
+  const u32 one = bits(1.0f), eight = bits(8.0f);
+  const std::map<std::string, std::vector<u32>> worked = {
+      {"SixtyByteStore", {255, 0, 255}},
+      {"SixtyHalfStore", {0x11, 0x10, 0x11}},
+      {"SixtyWordStep", {98, 97, 98}},
+      {"SixtyStepRegister", {6, 6, 6}},
+      {"SixtyHalveFloatsUnlessReplayed", {eight, eight, eight}},
+      {"SixtySecondsToFrames", {30, 30, 30}},
+      {"SixtyWaitAtLeastOne", {1, 1, 1}},
+      {"SixtyHoldWord", {0x7FFFFFFF, 10, 0x7FFFFFFF}},
+      {"SixtyHeldWordStore", {9, 3, 9}},
+      {"SixtyMeasureStep", {0, 0, bits(0.5f * std::sqrt(32.0f)), one, 0, 0}},
+      {"SixtyHoldFlag", {one, 0, one}},
+      {"SixtyNotRescalable", {1, 1, 1}},
+  };
+  for (const auto& [label, values] : worked) EXPECT_EQ(run.reported_at[label], values) << label;
   const std::vector<u32> words = test_support::result_words(result.result);
   ASSERT_GE(words.size(), run.reported.size());
   EXPECT_EQ(std::vector<u32>(words.begin(), words.begin() + static_cast<long>(run.reported.size())), run.reported);
