@@ -5,14 +5,13 @@
 // frames; the first context's step set back to a whole frame and then run through its frame
 // step, and the half one's after its frame step; the frames a layout part with a lifetime of
 // 10 stays alive; the virtual time of 60 paced frames and the pacing mode word after them.
-#include "core/base/heap.h"
 #include "core/base/sys_work.h"
+#include "core/platform/platform.h"
 #include "guest_test.h"
 #include "script/seq_records.h"
-#include "sdk/thread.h"
 #include "script/seq_vm.h"
+#include "sdk/thread.h"
 #include "tests/guest/scene_2d_start.h"
-#include "core/platform/platform.h"
 #include "ui2d/layout.h"
 #include "ui2d/layout_tracks.h"
 #include "ui2d/tex_packs.h"
