@@ -752,10 +752,49 @@ Case pass_words_case() {
           }};
 }
 
+// A stretched orbit particle's quad: its length along the orbit's chord of one azimuth step
+// at its radius (the double model), its height in the chord's direction; without the
+// orbit's tangent it would have no length and take its size. (The default batch pair draws
+// in pass 2.)
+Case stretched_orbit_case() {
+  aw::ParDef d;
+  d.kind = 2;
+  d.emitter_life = 1;
+  d.gravity = 0.02f;  // the azimuth's step
+  d.direction[2] = 0.1f;
+  d.radius = -2.0f;
+  d.size = 0.01f;
+  d.program = aw::write_particle_program({{"stretch", {0.5}}, {"wait", {8000}}});
+  return {"a stretched orbit particle along its orbit", set_of({d}), {},
+          {kCreate, 0, kSlot, 0, kPoke, 0, kEmitterPosition + 8, fbits(5.0f), kFrames, 1, kParticles, kTextures, kDraw, 2},
+          [](Log& log) {
+            log.word();
+            const std::vector<Particle> ps = log.particles();
+            ASSERT_EQ(ps.size(), 1u);
+            const u32 start = log.word();
+            const std::vector<u32> words = log.words(log.word());
+            u32 base = 0, vertices = N;
+            for (const u32 w : words) {
+              if (w >> 24 == 16) base = w & 0xFFFFFF;
+              if (w >> 24 == 1) vertices = ((base & 0xF0000) << 8 | (w & 0xFFFFFF)) - (start & 0x0FFFFFFF);
+            }
+            ASSERT_NE(vertices, N) << "the quad was drawn";
+            ASSERT_LE(vertices / 4 + 24, words.size());
+            auto corner = [&](std::size_t v, std::size_t k) { return as_float(words[vertices / 4 + 6 * v + 3 + k]); };
+            const double axis[3] = {corner(0, 0) - corner(2, 0), corner(0, 1) - corner(2, 1), corner(0, 2) - corner(2, 2)};
+            const i32 az = static_cast<i32>(ps[0].vel[0]), step = static_cast<i32>(10430.378f * 0.02f * 10.0f);
+            const double r = 2.0 * ps[0].vel[1];
+            const double chord[2] = {r * (cos16(az) - cos16(az - step)), r * (sin16(az) - sin16(az - step))};
+            const double length = std::hypot(chord[0], chord[1]);
+            EXPECT_NEAR(std::hypot(axis[0], axis[1], axis[2]) / 2.0, length, 1e-4) << "half its length: the chord";
+            EXPECT_NEAR(std::fabs(axis[1]) / (2.0 * length), std::fabs(chord[1]) / length, 1e-3) << "along the chord";
+          }};
+}
+
 std::vector<Case> cases() {
   std::vector<Case> all = {ids_case(), refusals_case(), rates_case(), even_azimuth_case(), shapes_case(), stopping_case(),
                            children_case(), ribbon_case(188, true), ribbon_case(189, false), ring_case(), ribbon_length_case(), kill_case(100),
-                           kill_case(101), time_scale_case(), pause_case(), pass_words_case()};
+                           kill_case(101), time_scale_case(), pause_case(), pass_words_case(), stretched_orbit_case()};
   for (Case& c : program_rows()) all.push_back(std::move(c));
   for (Case& c : shape_model_cases()) all.push_back(std::move(c));
   return all;
