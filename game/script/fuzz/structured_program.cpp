@@ -12,6 +12,8 @@ constexpr std::size_t kMostInstructions = 48;
 constexpr uint32_t kPoolFirst = 2, kPoolRegisters = 17;
 // Groups of flow, tasks and program starts, which jump or start code of their own.
 constexpr uint32_t kFlowGroups[] = {1, 2};
+constexpr uint32_t kMenusGroups[] = {50, 54, 55, 56, 58, 95};
+constexpr const char* kBareBlockForms[] = {"block_new8", "model_block_free"};
 
 struct Reader {
   std::span<const uint8_t> bytes;
@@ -75,6 +77,16 @@ std::vector<asm_::CommandForm> fuzzable_forms(const std::string& forms_text) {
   std::erase_if(forms, [](const asm_::CommandForm& form) {
     const bool flow = std::find(std::begin(kFlowGroups), std::end(kFlowGroups), form.group) != std::end(kFlowGroups);
     return flow || form.group == 0 || form.shape.find_first_of("cp") != std::string::npos;
+  });
+  return forms;
+}
+
+std::vector<asm_::CommandForm> menus_forms(const std::string& forms_text) {
+  std::vector<asm_::CommandForm> forms = fuzzable_forms(forms_text);
+  std::erase_if(forms, [](const asm_::CommandForm& form) {
+    const bool menus = std::find(std::begin(kMenusGroups), std::end(kMenusGroups), form.group) != std::end(kMenusGroups);
+    const bool bare = std::find(std::begin(kBareBlockForms), std::end(kBareBlockForms), form.name) != std::end(kBareBlockForms);
+    return !menus || bare;
   });
   return forms;
 }

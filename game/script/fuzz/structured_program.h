@@ -17,6 +17,11 @@ namespace seq_fuzz {
 // or tasks, or take code offsets (a program of straight code ends within its frames).
 std::vector<talvok::seq_asm::CommandForm> fuzzable_forms(const std::string& forms_text);
 
+// Of those, the menus' groups (model parts, part kinds, script starts and tasks, 2D programs,
+// the 2D flush, practice settings), whose runs must give back every task, pool item and block
+// they make: all but the pair that makes and frees a bare block at the script's word.
+std::vector<talvok::seq_asm::CommandForm> menus_forms(const std::string& forms_text);
+
 // The program's source for the bytes; nothing when they choose no instruction.
 std::optional<std::string> structured_source(std::span<const uint8_t> bytes,
                                              const std::vector<talvok::seq_asm::CommandForm>& forms);
