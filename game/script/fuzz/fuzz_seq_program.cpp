@@ -18,6 +18,7 @@
 #include "game_script_calls_program.h"
 #include "kelprun/ram_snapshot.h"
 #include "structured_program.h"
+#include "support/clock_at_zero.h"
 #include "support/guest_call.h"
 
 namespace symbols = recompiled_game_script_calls::symbols;
@@ -57,8 +58,11 @@ std::vector<u8> structured_program(std::span<const u8> choices, bool menus) {
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   static GuestCall guest(game_script_calls_program());
   static kelprun::RamSnapshot start = [] {
+    // The maths tables' seed: a clock at 0. A set-up that does not return would leave every
+    // input to stop at its first step, which finds nothing.
+    test_support::register_clock_at_zero(guest.runtime());
     u32 none = 0;
-    guest.call(symbols::sym_fuzz_seq_start, {}, none);
+    if (!guest.call(symbols::sym_fuzz_seq_start, {}, none)) __builtin_trap();
     return kelprun::RamSnapshot(guest.runtime().memory);
   }();
   if (size < 16 || size > GuestCall::kInputBytes) return 0;

@@ -29,6 +29,14 @@ struct Reader {
 
 std::string pool_register(Reader& in) { return "r" + std::to_string(kPoolFirst + in.byte() % kPoolRegisters); }
 
+// Half the time a small number (-4 to 59: list, slot, part and node numbers that exist), else
+// any word.
+int32_t number(Reader& in) {
+  const uint8_t pick = in.byte();
+  if ((pick & 0x80) == 0) return static_cast<int32_t>(pick & 0x3F) - 4;
+  return static_cast<int32_t>(in.word());
+}
+
 // A pool register, a field of a pooled object, or an immediate.
 std::string operand(Reader& in) {
   const uint8_t kind = in.byte();
@@ -36,7 +44,7 @@ std::string operand(Reader& in) {
     case 0:
     case 1: return pool_register(in);
     case 2: return "[" + pool_register(in) + "+" + std::to_string(4 * (in.byte() % 64)) + "]";
-    default: return "#" + std::to_string(static_cast<int32_t>(in.word()));
+    default: return "#" + std::to_string(number(in));
   }
 }
 
@@ -56,7 +64,7 @@ std::optional<std::string> instruction(Reader& in, const asm_::CommandForm& form
         break;
       case '1':
       case 'o': items.push_back(operand(in)); break;
-      case 'w': items.push_back(std::to_string(static_cast<int32_t>(in.word()))); break;
+      case 'w': items.push_back(std::to_string(number(in))); break;
       case 'h': items.push_back(std::to_string(in.word() & 0xFFFF)); break;
       case 'b':
       case 'B': items.push_back(std::to_string(in.byte())); break;
