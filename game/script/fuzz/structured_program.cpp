@@ -12,6 +12,8 @@ constexpr std::size_t kMostInstructions = 48;
 constexpr uint32_t kPoolFirst = 2, kPoolRegisters = 17;
 // Groups of flow, tasks and program starts, which jump or start code of their own.
 constexpr uint32_t kFlowGroups[] = {1, 2};
+// The address group's jumps and call (subs 20-29), whose targets are operand values.
+constexpr uint32_t kAddressGroup = 9, kFirstAddressJump = 20, kLastAddressJump = 29;
 constexpr uint32_t kMenusGroups[] = {50, 54, 55, 56, 58, 95};
 constexpr const char* kBareBlockForms[] = {"block_new8", "model_block_free"};
 
@@ -27,7 +29,12 @@ struct Reader {
   }
 };
 
-std::string pool_register(Reader& in) { return "r" + std::to_string(kPoolFirst + in.byte() % kPoolRegisters); }
+// The model part's register: its work is 56 bytes on the main heap, so a field past them
+// would be the heap's own words, which no program may be blamed for breaking.
+constexpr uint32_t kHeapObjectRegister = 9;
+
+uint32_t pool_number(Reader& in) { return kPoolFirst + in.byte() % kPoolRegisters; }
+std::string pool_register(Reader& in) { return "r" + std::to_string(pool_number(in)); }
 
 // Half the time a small number (-4 to 59: list, slot, part and node numbers that exist), else
 // any word.
@@ -43,7 +50,11 @@ std::string operand(Reader& in) {
   switch (kind % 4) {
     case 0:
     case 1: return pool_register(in);
-    case 2: return "[" + pool_register(in) + "+" + std::to_string(4 * (in.byte() % 64)) + "]";
+    case 2: {
+      const uint32_t reg = pool_number(in);
+      const std::string field = std::to_string(4 * (in.byte() % 64));
+      return reg == kHeapObjectRegister ? "r9" : "[r" + std::to_string(reg) + "+" + field + "]";
+    }
     default: return "#" + std::to_string(number(in));
   }
 }
@@ -84,7 +95,8 @@ std::vector<asm_::CommandForm> fuzzable_forms(const std::string& forms_text) {
   std::vector<asm_::CommandForm> forms = asm_::parse_forms(forms_text);
   std::erase_if(forms, [](const asm_::CommandForm& form) {
     const bool flow = std::find(std::begin(kFlowGroups), std::end(kFlowGroups), form.group) != std::end(kFlowGroups);
-    return flow || form.group == 0 || form.shape.find_first_of("cp") != std::string::npos;
+    const bool jump = form.group == kAddressGroup && form.sub >= kFirstAddressJump && form.sub <= kLastAddressJump;
+    return flow || jump || form.group == 0 || form.shape.find_first_of("cp") != std::string::npos;
   });
   return forms;
 }
