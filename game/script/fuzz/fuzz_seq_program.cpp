@@ -6,8 +6,8 @@
 // An input whose first byte is odd is structured: the rest chooses command forms of the
 // families and their operands, assembled into a program that runs with the fixture pool in
 // registers 2-18; a main-heap ring it leaves broken is a finding. With bit 0x2 of the first
-// byte too, the forms are the menus' groups only, and a task, 2D instance or block the run
-// leaves behind is a finding as well. An even first byte gives the program's bytes as they
+// byte too, the forms are the menus' groups only, which alone are handed the pool's model part,
+// and a task, 2D instance or block the run leaves behind is a finding as well. An even first byte gives the program's bytes as they
 // stand.
 #include <cstdint>
 #include <fstream>
@@ -44,7 +44,7 @@ std::vector<u8> structured_program(std::span<const u8> choices, bool menus) {
   static const std::vector<asm_::CommandForm> all = asm_::parse_forms(text);
   static const std::vector<asm_::CommandForm> fuzzable = seq_fuzz::fuzzable_forms(text);
   static const std::vector<asm_::CommandForm> menus_only = seq_fuzz::menus_forms(text);
-  const auto source = seq_fuzz::structured_source(choices, menus ? menus_only : fuzzable);
+  const auto source = seq_fuzz::structured_source(choices, menus ? menus_only : fuzzable, menus);
   if (!source) return {};
   try {
     return asm_::assemble(*source, all).bytes;

@@ -19,6 +19,7 @@ constexpr const char* kBareBlockForms[] = {"block_new8", "model_block_free"};
 
 struct Reader {
   std::span<const uint8_t> bytes;
+  bool model_part;  // whether the model part's register may be chosen
   std::size_t at = 0;
   bool done() const { return at >= bytes.size(); }
   uint8_t byte() { return at < bytes.size() ? bytes[at++] : 0; }
@@ -30,10 +31,15 @@ struct Reader {
 };
 
 // The model part's register: its work is 56 bytes on the main heap, so a field past them
-// would be the heap's own words, which no program may be blamed for breaking.
+// would be the heap's own words, which no program may be blamed for breaking. Other groups
+// write their own records' fields through any object they are handed: they do not get it.
 constexpr uint32_t kHeapObjectRegister = 9;
 
-uint32_t pool_number(Reader& in) { return kPoolFirst + in.byte() % kPoolRegisters; }
+uint32_t pool_number(Reader& in) {
+  if (in.model_part) return kPoolFirst + in.byte() % kPoolRegisters;
+  const uint32_t n = kPoolFirst + in.byte() % (kPoolRegisters - 1);  // r18 stands in for r9
+  return n == kHeapObjectRegister ? kPoolFirst + kPoolRegisters - 1 : n;
+}
 std::string pool_register(Reader& in) { return "r" + std::to_string(pool_number(in)); }
 
 // Half the time a small number (-4 to 59: list, slot, part and node numbers that exist), else
@@ -112,9 +118,9 @@ std::vector<asm_::CommandForm> menus_forms(const std::string& forms_text) {
 }
 
 std::optional<std::string> structured_source(std::span<const uint8_t> bytes,
-                                             const std::vector<asm_::CommandForm>& forms) {
+                                             const std::vector<asm_::CommandForm>& forms, bool model_part) {
   if (forms.empty()) return std::nullopt;
-  Reader in{bytes};
+  Reader in{bytes, model_part};
   std::string source = ".program threads=1 globals=16 stack=16\n";
   std::size_t count = 0;
   while (!in.done() && count < kMostInstructions) {

@@ -23,8 +23,9 @@ std::vector<talvok::seq_asm::CommandForm> fuzzable_forms(const std::string& form
 // they make: all but the pair that makes and frees a bare block at the script's word.
 std::vector<talvok::seq_asm::CommandForm> menus_forms(const std::string& forms_text);
 
-// The program's source for the bytes; nothing when they choose no instruction.
+// The program's source for the bytes; nothing when they choose no instruction. Without
+// `model_part`, the model part's register is never an operand.
 std::optional<std::string> structured_source(std::span<const uint8_t> bytes,
-                                             const std::vector<talvok::seq_asm::CommandForm>& forms);
+                                             const std::vector<talvok::seq_asm::CommandForm>& forms, bool model_part);
 
 }  // namespace seq_fuzz
