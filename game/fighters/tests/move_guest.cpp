@@ -3,27 +3,11 @@
 #include <stdexcept>
 
 #include "support/clock_at_zero.h"
-#include "talvok/asset_writer/gmo_model_builder.h"
-#include "talvok/disc_writer/fpk_writer.h"
+#include "fighter_assets.h"
 
 namespace fighters_test {
 
-namespace {
-
 namespace aw = talvok::asset_writer;
-
-std::string body_pack() {
-  aw::GmoModelSpec m;
-  aw::GmoBoneSpec root;
-  root.name = "Y";  // node 0, the root
-  root.translation = aw::Vec3{0, 0, 0};
-  m.bones = {root};
-  const std::vector<kelprun::u8> gmo = aw::write_gmo_model(m);
-  const std::string bytes(gmo.begin(), gmo.end());
-  return talvok::disc_writer::write_fpk({{"first.gmo", bytes, false}, {"second.gmo", bytes, false}});
-}
-
-}  // namespace
 
 MoveGuest::MoveGuest(const std::optional<aw::ColFile>& room) {
   g_.setup({});
@@ -42,7 +26,7 @@ MoveGuest::MoveGuest(const std::optional<aw::ColFile>& room) {
   if (col != 0 && call(symbols::sym_StgColCreateFromData, {kCol, 1, 0}) == 0) throw std::runtime_error("no room");
   test_support::register_clock_at_zero(guest().guest().runtime());
   call(symbols::sym_input_start, {});
-  const std::string pack = body_pack();
+  const std::string pack = fighter_assets::fighters_pack();
   guest().guest().runtime().memory.copy_in(kPack, {reinterpret_cast<const kelprun::u8*>(pack.data()), pack.size()});
   if (call(symbols::sym_move_setup, {kPack, static_cast<u32>(pack.size())}) != 1) throw std::runtime_error("no models");
 }

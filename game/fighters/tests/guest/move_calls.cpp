@@ -2,53 +2,25 @@
 // ground contact, placement and push-out entries called one at a time.
 #include <stdint.h>
 
-#include "core/platform/platform.h"
 #include "fighters/chr_movement.h"
 #include "fighters/chr_placement.h"
-#include "files/file_access.h"
-#include "files/file_bank.h"
-#include "files/fpack.h"
-#include "files/res_cache.h"
-#include "files/tex_slots.h"
 #include "guest_test.h"
 #include "render3d/model/mdl_pose.h"
-#include "render3d/model/model_instance.h"
 #include "shared/fighter_object.h"
+#include "tests/guest/battle_harness/harness_world.h"
 
 extern "C" {
 extern FighterObject act_fighters[2];
 uint8_t move_bank[1u << 18] __attribute__((aligned(64)));
 }
 
-namespace {
-
-constexpr uint32_t kResources = 32;
-
-}  // namespace
-
 extern "C" {
 
-// After col_start and input_start: the pack at `pack` opened and the fighters given the models
-// "first" and "second", posed at the origin. 1, or 0 when a model could not be made.
+// After col_start and input_start: the pack at `pack` opened and the fighters given their
+// body models. 1, or 0 when a model could not be made.
 int32_t move_setup(const void* pack, uint32_t size) {
-  SysVramReset();
-  SysGfxResume();
-  FpackTableInit(kFpackSlots);
-  FdbInit(8);
-  FdbSetMemory(move_bank, sizeof move_bank);
-  FileSetSource(kFileSourceDisc);
-  TexSlotInit(kTexSlots);
-  ResInit(kResources);
-  if (FdbAdd("fpack/m.fpk", pack, size, 1) == nullptr || FpackOpen("fpack/m.fpk", 0) < 0) return 0;
-  // Each its own model: instances of one model share its bones.
-  const char* const names[2] = {"first", "second"};
-  for (FighterObject& f : act_fighters) {
-    ModelInstance* model = MdlCreate(names[&f - act_fighters], 0, 1);
-    if (model == nullptr) return 0;
-    MdlUpdatePose(model);
-    f.model = reinterpret_cast<uint32_t>(model);
-  }
-  return 1;
+  if (HarnessOpenPack(pack, size, move_bank, sizeof move_bank) == 0) return 0;
+  return HarnessGiveModel(&act_fighters[0], 0) != 0 && HarnessGiveModel(&act_fighters[1], 1) != 0 ? 1 : 0;
 }
 
 // The entries that take floats, which the host passes as words at `f`.
