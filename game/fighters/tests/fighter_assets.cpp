@@ -1,7 +1,10 @@
 #include "fighter_assets.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "talvok/asset_writer/gmo_model_builder.h"
-#include "talvok/disc_writer/fpk_writer.h"
+#include "talvok/seq_asm/seq_asm.h"
 
 namespace fighter_assets {
 
@@ -16,7 +19,7 @@ std::vector<kelprun::u8> one_bone_model() {
   return aw::write_gmo_model(m);
 }
 
-std::string fighters_pack(const std::optional<aw::ColFile>& room) {
+std::vector<talvok::disc_writer::FpkMember> fighters_members(const std::optional<aw::ColFile>& room) {
   const std::vector<kelprun::u8> gmo = one_bone_model();
   const std::string model(gmo.begin(), gmo.end());
   std::vector<talvok::disc_writer::FpkMember> members = {{"first.gmo", model, false}, {"second.gmo", model, false}};
@@ -24,7 +27,33 @@ std::string fighters_pack(const std::optional<aw::ColFile>& room) {
     const std::vector<kelprun::u8> col = aw::write_col(*room);
     members.push_back({"room.col", std::string(col.begin(), col.end()), false});
   }
-  return talvok::disc_writer::write_fpk(members);
+  return members;
+}
+
+std::string fighters_pack(const std::optional<aw::ColFile>& room) {
+  return talvok::disc_writer::write_fpk(fighters_members(room));
+}
+
+std::map<int, std::string> character_codes(const std::string& csv_path) {
+  std::ifstream csv(csv_path);
+  std::map<int, std::string> codes;
+  std::string line;
+  while (std::getline(csv, line)) {
+    if (line.empty() || line[0] == '#' || line.rfind("id,", 0) == 0) continue;
+    std::istringstream fields(line);
+    std::string id, code;
+    std::getline(fields, id, ',');
+    std::getline(fields, code, ',');
+    codes[std::stoi(id)] = code;
+  }
+  return codes;
+}
+
+std::string holding_package(int words) {
+  namespace asm_ = talvok::seq_asm;
+  const asm_::Assembly script = asm_::assemble(".program threads=1 globals=" + std::to_string(words) + " stack=4\n  hold\n",
+                                               asm_::parse_forms("hold,0,0,\n"));
+  return {script.bytes.begin(), script.bytes.end()};
 }
 
 }  // namespace fighter_assets

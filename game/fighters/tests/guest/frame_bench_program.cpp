@@ -102,7 +102,7 @@ extern "C" void test_main(void) {
       f.attack_set.state = kHitSetOpen;
       f.attack_set.open_time = static_cast<float>(t % 50);
     }
-    HarnessBattleFrame();
+    HarnessBattleFrame(nullptr);
     for (const FighterObject& f : act_fighters) {
       sum = sum * 31 + static_cast<uint32_t>(f.action) + static_cast<uint32_t>(f.facing) + bits(f.position[0]) +
             bits(f.position[2]) + f.status[kFighterStatus540];

@@ -1,5 +1,6 @@
 #include "tests/guest/battle_harness/harness_frame.h"
 
+#include "battle/pair_event.h"
 #include "fighters/action_commit.h"
 #include "fighters/action_programs.h"
 #include "fighters/chr_commands.h"
@@ -14,6 +15,9 @@
 #include "shared/fighter_object.h"
 
 namespace {
+
+constexpr float kFallGravity = -0.0392f;
+constexpr uint32_t kKeepsAloft = 0x40000000;  // +552
 
 template <typename Step>
 void each_in_play(Step step) {
@@ -42,18 +46,26 @@ void take_decision(FighterObject* f) {
   f->status[kFighterStatus540] |= 0xC0000;
 }
 
-// The motion step's part here: the ground point under the fighter, its pose and position.
+// The motion step's part here: the ground point under the fighter, gravity for an airborne
+// fighter without any, its pose and position.
 void motion_step(FighterObject* f) {
   f->ground_x = f->position[0];
   f->floor_value = 0.0f;
   f->ground_z = f->position[2];
+  const bool airborne = (f->status[kFighterStatus540] & kChrAirborne) != 0;
+  const bool no_gravity = f->speed_y_change < 0.0001f && f->speed_y_change > -0.0001f;
+  if (airborne && no_gravity && (f->status[kFighterStatus552] & kKeepsAloft) == 0 && BtlEventHoldsPair() == 0) {
+    f->speed_y_change = kFallGravity;
+  }
   if (f->model != 0) MdlUpdatePose(reinterpret_cast<ModelInstance*>(f->model));
   ChrSyncPositionFromModel(f);
 }
 
 }  // namespace
 
-extern "C" void HarnessBattleFrame(void) {
+extern "C" void HarnessBattleFrame(const HarnessSteps* steps) {
+  static const HarnessSteps kNone = {nullptr, nullptr};
+  const HarnessSteps& own = steps != nullptr ? *steps : kNone;
   each_in_play(ChrReadPadButtons);
   each_in_play([](FighterObject* f) {
     fighter_input_from_pad(f);
@@ -62,10 +74,11 @@ extern "C" void HarnessBattleFrame(void) {
     ChrRunActionPrograms(f);
     ChrTickTimedStates(f);
   });
-  each_in_play([](FighterObject* f) {
+  each_in_play([&](FighterObject* f) {
     root_motion(f);
     ChrUpdateFacing(f);
     take_decision(f);
+    if (own.select != nullptr) own.select(f);
   });
   each_in_play(ChrApplySpeeds);
   each_in_play(ChrProbeGround);
@@ -76,5 +89,7 @@ extern "C" void HarnessBattleFrame(void) {
   each_in_play(ChrResolveStageCollision);
   BtlUpdateFightersCentre();
   each_in_play(ChrUpdateRelativeDir);
-  each_in_play([](FighterObject* f) { ChrCommitAction(f); });
+  each_in_play([&](FighterObject* f) {
+    if (ChrCommitAction(f) != 0 && own.after_commit != nullptr) own.after_commit(f);
+  });
 }
