@@ -8,16 +8,12 @@
 #include "game_fighter_scene_program_program.h"
 #include "kelprun/dispatch.h"
 #include "kelprun/sha256.h"
-#include "support/booted_run.h"
+#include "support/booted_disc.h"
 #include "support/iso_builder.h"
 #include "support/temp_dir.h"
-#include "talvok/ctrl/controller.h"
 #include "talvok/display/display.h"
 #include "talvok/disc_writer/game_data.h"
 #include "talvok/io/disc_state.h"
-#include "talvok/io/io.h"
-#include "talvok/io/umd.h"
-#include "talvok/system/system.h"
 
 namespace fighter_scene {
 
@@ -48,12 +44,8 @@ SceneRun run_scene(const std::string& input_script, u32 frames, bool room) {
   const test_support::RecompiledRun run = test_support::run_booted(
       game_fighter_scene_program_program(),
       [&](kelprun::Runtime& runtime) {
-        talvok::install_system(runtime);
+        test_support::install_disc_services(runtime, path);
         talvok::install_display(runtime);
-        talvok::install_input(runtime);
-        runtime.set_disc_image_path(path);
-        talvok::install_umd(runtime);
-        talvok::install_io(runtime);
       },
       2000000000,
       [&](kelprun::Runtime& runtime) {
