@@ -8,12 +8,13 @@
 #include "talvok/asset_writer/col_writer.h"
 #include "talvok/disc_writer/fpk_writer.h"
 
-// The fighters' test assets: a one-bone body model (its bone the root node "Y") and a pack of
-// two of them, "first.gmo" and "second.gmo" (one model each: instances of one model share
-// its bones), with a stage room "room.col" when given.
+// The fighters' test assets: a one-bone body model (its bone the root node "Y", a board of
+// the colour standing on it) and a pack of two of them, "first.gmo" (grey) and "second.gmo"
+// (blue; one model each: instances of one model share its bones), with a stage room
+// "room.col" when given.
 namespace fighter_assets {
 
-std::vector<kelprun::u8> one_bone_model();
+std::vector<kelprun::u8> one_bone_model(kelprun::u32 colour);
 // The pack's members: the two models and the room when given.
 std::vector<talvok::disc_writer::FpkMember> fighters_members(
     const std::optional<talvok::asset_writer::ColFile>& room = std::nullopt);

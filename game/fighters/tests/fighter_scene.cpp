@@ -8,12 +8,14 @@
 #include "game_fighter_scene_program_program.h"
 #include "kelprun/dispatch.h"
 #include "kelprun/sha256.h"
-#include "support/booted_disc.h"
+#include "support/booted_drawing.h"
 #include "support/iso_builder.h"
 #include "support/temp_dir.h"
-#include "talvok/display/display.h"
+#include "talvok/ctrl/controller.h"
 #include "talvok/disc_writer/game_data.h"
 #include "talvok/io/disc_state.h"
+#include "talvok/io/io.h"
+#include "talvok/io/umd.h"
 
 namespace fighter_scene {
 
@@ -35,17 +37,22 @@ std::string scene_disc() {
 
 }  // namespace
 
-SceneRun run_scene(const std::string& input_script, u32 frames, bool room) {
+SceneRun run_scene(const std::string& input_script, u32 frames, bool room, int drawn_frame) {
   test_support::TempDir dir;
   const auto path = test_support::write_image(dir.path() / "disc.iso", scene_disc());
   setenv("TALVOK_INPUT_SCRIPT", input_script.c_str(), 1);
   SceneRun out;
-  const u32 head[2] = {frames, room ? 1u : 0u};
-  const test_support::RecompiledRun run = test_support::run_booted(
+  // The drawing services (the system, the GE and GPU, the display), then the disc's.
+  const test_support::RecompiledRun run = test_support::run_booted_drawing(
       game_fighter_scene_program_program(),
       [&](kelprun::Runtime& runtime) {
-        test_support::install_disc_services(runtime, path);
-        talvok::install_display(runtime);
+        talvok::install_input(runtime);
+        runtime.set_disc_image_path(path);
+        talvok::install_umd(runtime);
+        talvok::install_io(runtime);
+        runtime.memory.store32(symbols::sym_scene_frames, frames);
+        runtime.memory.store32(symbols::sym_scene_room, room ? 1 : 0);
+        runtime.memory.store32(symbols::sym_scene_drawn_frame, static_cast<u32>(drawn_frame));
       },
       2000000000,
       [&](kelprun::Runtime& runtime) {
@@ -54,8 +61,9 @@ SceneRun run_scene(const std::string& input_script, u32 frames, bool room) {
         runtime.memory.copy_out(symbols::sym_HarnessFrames,
                                 {reinterpret_cast<kelprun::u8*>(out.frames.data()), out.frames.size() * sizeof(HarnessFrame)});
         out.ram_sha256 = kelprun::sha256_hex({runtime.memory.ram_base(), runtime.memory.ram_size()});
-      },
-      {reinterpret_cast<const kelprun::u8*>(head), sizeof head});
+        const kelprun::i32 buffer = static_cast<kelprun::i32>(runtime.memory.load32(symbols::sym_HarnessDrawnBuffer));
+        if (buffer >= 0) out.picture = test_support::read_frame_rgba(runtime, static_cast<u32>(buffer));
+      });
   unsetenv("TALVOK_INPUT_SCRIPT");
   talvok::close_disc_image();
   kelprun::reset_dispatch_state();

@@ -16,8 +16,10 @@ struct SceneRun {
   bool started = false;
   std::vector<HarnessFrame> frames;
   std::string ram_sha256;  // of the guest's RAM at the end of the run
+  std::vector<kelprun::u32> picture;  // the drawn frame, 480 x 272 (0xAABBGGRR), when asked for
 };
 
-SceneRun run_scene(const std::string& input_script, kelprun::u32 frames, bool room);
+// `drawn_frame`: the frame drawn after it ran, -1 none.
+SceneRun run_scene(const std::string& input_script, kelprun::u32 frames, bool room, int drawn_frame = -1);
 
 }  // namespace fighter_scene

@@ -1,13 +1,21 @@
 // The two-fighter scene on the booted kernel, driven by an input script on pad 0: each frame
 // fighter 0 equals a host model of the movement, ground and the scene's selection from the
 // input words the guest read back; the mirror flips after crossing; two runs leave the same
-// RAM; in a room, walking back into a wall stops there.
+// RAM and draw the top of the jump as its golden picture; in a room, walking back into a wall
+// stops there.
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string_view>
 
 #include "fighter_scene.h"
 #include "fighter_scene_model.h"
+#include "kelprun/env.h"
+#include "support/png_reader.h"
+#include "talvok/gpu/png_writer.h"
 
 namespace {
 
@@ -98,6 +106,36 @@ TEST(FighterScene, TwoRunsLeaveTheSameMemory) {
   ASSERT_TRUE(second.started) << second.stop_reason;
   EXPECT_EQ(first.ram_sha256, second.ram_sha256);
   EXPECT_EQ(first.ram_sha256.size(), 64u);
+}
+
+// The first jump's highest frame.
+std::size_t jump_top(const std::vector<HarnessFrame>& frames) {
+  for (std::size_t n = 1; n < frames.size(); ++n) {
+    const HarnessFighterFrame& f = frames[n].fighters[0];
+    if ((f.s540 & kAirborne) != 0 && f.position[1] < frames[n - 1].fighters[0].position[1]) return n - 1;
+  }
+  return 0;
+}
+
+TEST(FighterScene, TheFrameAtTheTopOfTheJumpEqualsItsGolden) {
+  const std::size_t top = jump_top(scene().frames);
+  ASSERT_GT(top, 0u);
+  const SceneRun first = fighter_scene::run_scene(kScript, static_cast<unsigned>(top + 1), false, static_cast<int>(top));
+  const SceneRun second = fighter_scene::run_scene(kScript, static_cast<unsigned>(top + 1), false, static_cast<int>(top));
+  ASSERT_EQ(first.picture.size(), 480u * 272u) << first.stop_reason;
+  EXPECT_EQ(first.picture, second.picture) << "both runs draw the frame alike";
+  EXPECT_GT(first.frames.back().fighters[0].position[1], 0.5f) << "fighter 0 high in the air";
+  const std::filesystem::path golden = std::filesystem::path(TALVOK_FIGHTER_GOLDENS) / "scene_jump_top.png";
+  if (const std::optional<std::string_view> write_to = kelprun::env_value("TALVOK_WRITE_FIGHTER_GOLDENS")) {
+    ASSERT_TRUE(talvok::write_png_rgba(std::filesystem::path(*write_to) / golden.filename(),
+                                       {reinterpret_cast<const kelprun::u8*>(first.picture.data()), first.picture.size() * 4},
+                                       480, 272));
+    return;
+  }
+  const auto want = test_support::read_png_rgba(golden);
+  ASSERT_TRUE(want.has_value()) << golden;
+  ASSERT_EQ(want->pixels.size(), first.picture.size() * 4);
+  EXPECT_EQ(std::memcmp(want->pixels.data(), first.picture.data(), want->pixels.size()), 0);
 }
 
 TEST(FighterScene, WalkingBackIntoAWallStopsThere) {

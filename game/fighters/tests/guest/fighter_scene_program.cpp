@@ -1,10 +1,11 @@
 // Two fighters on the booted kernel, created from the character packages of a test disc with
 // the disc's body models and, when asked, its stage room, driven by the controller (pad 0) for
-// a number of frames through the battle harness. Input: {frames, room}. Until the selection
+// a number of frames through the battle harness. Until the selection
 // chain exists the scene selects from the input words: a button press attacks (40), up jumps
 // (9), forward walks (1), back walks back (3), nothing stands (0); a landed jump lands (13).
 // The speeds a character script gives each action are set when it is committed. The frames are
-// the harness's record (HarnessFrames); the result is the scene's start (1) and the frames.
+// the harness's record (HarnessFrames), the drawn frame's buffer HarnessDrawnBuffer; the
+// result is the scene's start (1) and the frames.
 #include <stdint.h>
 
 #include "core/base/heap.h"
@@ -20,12 +21,18 @@
 #include "files/pack_reader.h"
 #include "files/res_cache.h"
 #include "gamedata/gd_tables.h"
-#include "guest_input.h"
 #include "guest_test.h"
 #include "render3d/model/mdl_pose.h"
 #include "script/seq_vm.h"
 #include "shared/fighter_object.h"
 #include "tests/guest/battle_harness/harness_scene.h"
+
+// The run's frames, whether the room stands and the frame drawn (-1 none), written by the test.
+extern "C" {
+int32_t scene_frames;
+int32_t scene_room;
+int32_t scene_drawn_frame;
+}
 
 namespace {
 
@@ -99,13 +106,11 @@ void speeds(FighterObject* f) {
 }  // namespace
 
 extern "C" void test_main(void) {
-  uint32_t head[2];
-  if (!guest_input_read(head, sizeof head)) return;
   start_up();
-  const HarnessSceneSpec spec = {{1, 2}, 3.0f, static_cast<int32_t>(head[1]), 0.4f, select, speeds};
+  const HarnessSceneSpec spec = {{1, 2}, 3.0f, scene_room, 0.4f, select, speeds, scene_drawn_frame};
   const int32_t started = HarnessSceneStart(&spec);
   result_put(static_cast<uint32_t>(started));
   if (started == 0) return;
-  HarnessSceneRun(static_cast<int32_t>(head[0]));
+  HarnessSceneRun(scene_frames);
   result_put(static_cast<uint32_t>(HarnessFrameCount));
 }

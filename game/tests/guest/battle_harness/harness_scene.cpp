@@ -10,20 +10,53 @@
 #include "fighters/create_fighter.h"
 #include "fighters/fighter_input.h"
 #include "fighters/stage_collision.h"
+#include "render3d/model/mdl_draw.h"
+#include "render3d/view/view_camera.h"
+#include "sdk/gu.h"
 #include "sdk/string.h"
 #include "sdk/system.h"
 #include "shared/fighter_object.h"
 #include "tests/guest/battle_harness/harness_frame.h"
 #include "tests/guest/battle_harness/harness_world.h"
+#include "tests/guest/test_scene_lights.h"
 
 HarnessFrame HarnessFrames[kHarnessMaxFrames];
 int32_t HarnessFrameCount;
+int32_t HarnessDrawnBuffer = -1;
 
 namespace {
 
 constexpr uint32_t kBodySphere = 0x1 | 0x20 | 0x80 | 0x100;
+constexpr float kBlack[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+constexpr float kFrontLight = -0.3f;
 FighterObject* fighters[2];
 HarnessSteps steps;
+int32_t drawn_frame = -1;
+ViewCamera view;
+
+// The graphics as the game's start-up sets them, the lights and a view of the arena from +x.
+void start_graphics() {
+  SysGuInit(kBlack);
+  SysRenderInit(0);
+  SysLoadBegin();
+  SysLoadEnd();
+  TestSceneLights(kFrontLight);
+  ViewInit(&view, 0);
+  view.flags &= ~kViewSmooth;
+  view.requested_eye = {9.0f, 2.0f, -1.0f, 0.0f};
+  view.requested_target = {0.0f, 1.2f, 0.0f, 0.0f};
+  view.clear_colour[0] = 90, view.clear_colour[1] = 110, view.clear_colour[2] = 130, view.clear_colour[3] = 255;
+  view.flags |= kViewSendClear;
+  ViewStep(&view);
+}
+
+void draw_frame() {
+  SysFrameBegin();
+  for (FighterObject* f : fighters) MdlDraw(reinterpret_cast<ModelInstance*>(f->model));
+  SysFrameFlush();
+  gu_sync();
+  HarnessDrawnBuffer = static_cast<int32_t>(gu_draw_buffer_offset());
+}
 
 PlayerEntry& entry(int32_t player, int32_t character) {
   PlayerEntry& e = GamePlayerEntries.entries[player];
@@ -70,6 +103,9 @@ int32_t HarnessSceneStart(const HarnessSceneSpec* spec) {
   CpuTablesReset();
   steps = {spec->select, spec->speeds};
   HarnessFrameCount = 0;
+  HarnessDrawnBuffer = -1;
+  drawn_frame = spec->drawn_frame;
+  if (drawn_frame >= 0) start_graphics();
   if (spec->room != 0) {
     StgColInit();
     if (StgColCreate("room", kStgColEnabled, 0) == nullptr) return 0;
@@ -96,8 +132,9 @@ void HarnessSceneRun(int32_t frames) {
     sceDisplayWaitVblankStartCB();
     PadUpdate();
     HarnessBattleFrame(&steps);
-    HarnessFrame& frame = HarnessFrames[HarnessFrameCount++];
+    HarnessFrame& frame = HarnessFrames[HarnessFrameCount];
     for (int32_t p = 0; p < 2; ++p) record(frame.fighters[p], fighters[p]);
+    if (HarnessFrameCount++ == drawn_frame) draw_frame();
   }
 }
 

@@ -3,7 +3,8 @@
 // the pack's body
 // models, facing each other on the ground, each tracking the other, optionally in the pack's
 // stage room; then a number of frames, each after a vertical blank and the pad update, run
-// through HarnessBattleFrame with the scene's own steps, and recorded.
+// through HarnessBattleFrame with the scene's own steps, and recorded; one of them may be
+// drawn, the two models under the test scenes' lights through a view from the side.
 #pragma once
 
 #include <stdint.h>
@@ -28,11 +29,14 @@ typedef struct HarnessSceneSpec {
   float body_radius;    // the list B sphere that sizes the push-out
   HarnessSelect select;
   HarnessActionSpeeds speeds;
+  int32_t drawn_frame;  // the frame drawn after it ran (seen from the side), -1 none
 } HarnessSceneSpec;
 
 // The frames recorded so far (at most kHarnessMaxFrames).
 extern HarnessFrame HarnessFrames[kHarnessMaxFrames];
 extern int32_t HarnessFrameCount;
+// The video-memory offset of the drawn frame's buffer, -1 until it is drawn.
+extern int32_t HarnessDrawnBuffer;
 
 // After the game's start-up with the pack loaded: 1, or 0 when a fighter, a model or the room
 // could not be made.
