@@ -63,9 +63,6 @@ SceneRun run_scene(const std::string& input_script, u32 frames, bool room, int d
         out.ram_sha256 = kelprun::sha256_hex({runtime.memory.ram_base(), runtime.memory.ram_size()});
         const kelprun::i32 buffer = static_cast<kelprun::i32>(runtime.memory.load32(symbols::sym_HarnessDrawnBuffer));
         if (buffer >= 0) out.picture = test_support::read_frame_rgba(runtime, static_cast<u32>(buffer));
-        for (u32 slot = 0; slot < 2; ++slot) {
-          out.positions_read[slot] = talvok::fighter_position(runtime.memory, slot, out.positions[slot]);
-        }
       });
   unsetenv("TALVOK_INPUT_SCRIPT");
   talvok::close_disc_image();

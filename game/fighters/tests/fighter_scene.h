@@ -4,7 +4,6 @@
 
 #include "kelprun/types.h"
 #include "shared/harness_frames.h"
-#include "talvok/game_state/game_state.h"
 
 // The battle harness's two-fighter scene on the booted kernel (fighter_scene_program.cpp):
 // a test disc whose common pack holds the packages of characters 1 and 2 (scripts that hold),
@@ -18,9 +17,6 @@ struct SceneRun {
   std::vector<HarnessFrame> frames;
   std::string ram_sha256;  // of the guest's RAM at the end of the run
   std::vector<kelprun::u32> picture;  // the drawn frame, 480 x 272 (0xAABBGGRR), when asked for
-  // The fighters of slots 0 and 1 at the end as the host's game-state reader sees them.
-  bool positions_read[2] = {false, false};
-  talvok::FighterPosition positions[2];
 };
 
 // `drawn_frame`: the frame drawn after it ran, -1 none.

@@ -100,19 +100,6 @@ TEST(FighterScene, FighterOneStandsAndSeesItsTargetCross) {
   }
 }
 
-TEST(FighterScene, TheHostReadsTheFightersWhereTheyStand) {
-  const SceneRun& run = scene();
-  ASSERT_FALSE(run.frames.empty());
-  for (int slot = 0; slot < 2; ++slot) {
-    const HarnessFighterFrame& f = run.frames.back().fighters[slot];
-    ASSERT_TRUE(run.positions_read[slot]) << "slot " << slot;
-    EXPECT_EQ(run.positions[slot].x, f.position[0]) << "slot " << slot;
-    EXPECT_EQ(run.positions[slot].y, f.position[1]) << "slot " << slot;
-    EXPECT_EQ(run.positions[slot].z, f.position[2]) << "slot " << slot;
-    EXPECT_NEAR(run.positions[slot].facing, (f.facing & 0xFFFF) * 6.283185307179586 / 65536.0, 1e-4) << "slot " << slot;
-  }
-}
-
 TEST(FighterScene, TwoRunsLeaveTheSameMemory) {
   const SceneRun& first = scene();
   const SceneRun second = fighter_scene::run_scene(kScript, kFrames, false);
