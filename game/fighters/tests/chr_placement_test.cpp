@@ -151,6 +151,25 @@ TEST_F(PushOut, NoPushOnTheTargetWithPushOutOffOrAwayFromWalls) {
   }
 }
 
+TEST_F(PushOut, EachFighterIsResolvedOnItsSlotsChannelAfterTheOther) {
+  // Fighter 0 (slot 0, channel 0) at the +x wall, then its partner (slot 1, channel 1) at the
+  // -x wall: each push-out resets its channel first, so the second sees only its own wall.
+  const FighterObject first = resolve(4.8f, 0.0f, 0.2f, 4.8f, -4.0f);
+  g.place(g.partner(), -4.8f, 0.0f, 0.0f);
+  g.place(g.fighter(), -4.8f, 0.0f, -4.0f);
+  FighterObject p = g.read(g.partner());
+  give_body_sphere(p, 0.5f);
+  p.root_motion[0] = -0.2f;
+  p.target = g.fighter();
+  g.write(p, g.partner());
+  g.call(symbols::sym_ChrResolveStageCollision, {g.partner()});
+  p = g.read(g.partner());
+  EXPECT_NEAR(first.position[0], 4.5f, 1e-5);
+  EXPECT_NEAR(p.position[0], -4.5f, 1e-5);
+  EXPECT_EQ(std::vector<float>(p.wall_push, p.wall_push + 3), (std::vector<float>{1.0f, 0.0f, 0.0f}));
+  EXPECT_GT(g.call(symbols::sym_StgColCandidateCount, {1}), 0u) << "the partner's walls on channel 1";
+}
+
 TEST_F(PushOut, TheStageIsBelowInsideTheRoomOnly) {
   g.place(g.fighter(), 1.0f, 1.0f, 1.0f);
   EXPECT_EQ(g.call(symbols::sym_ChrStageBelow, {g.fighter()}), 1u);
