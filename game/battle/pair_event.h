@@ -31,5 +31,7 @@ static_assert(__builtin_offsetof(BtlEventBlock, boost_override) == 368);
 extern BtlEventBlock GameEventBlock;
 
 PairEventState* BtlPairEvent(void);
+// 1 while a kind-2 event in steps 2-6 holds the two fighters of its slots (both 0-11 and in use).
+int32_t BtlEventHoldsPair(void);
 
 SDK_EXTERN_C_END
