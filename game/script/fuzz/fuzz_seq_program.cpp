@@ -5,8 +5,10 @@
 //
 // An input whose first byte is odd is structured: the rest chooses command forms of the
 // families and their operands, assembled into a program that runs with the fixture pool in
-// registers 2-18; a main-heap ring it leaves broken is a finding. An even first byte gives
-// the program's bytes as they stand.
+// registers 2-18; a main-heap ring it leaves broken is a finding. With bit 1 set too, the
+// forms are the 2D layout groups' only, and a main heap that does not end with the blocks it
+// had before the 2D bindings were made is a finding as well. An even first byte gives the
+// program's bytes as they stand.
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -25,7 +27,7 @@ namespace asm_ = talvok::seq_asm;
 
 namespace {
 
-constexpr int32_t kHeapBroken = -2;
+constexpr int32_t kHeapBroken = -2, kBlocksKept = -3;
 
 std::string forms_text() {
   std::ifstream in(SEQ_FORMS_CSV);
@@ -35,11 +37,12 @@ std::string forms_text() {
 }
 
 // The program's bytes for a structured input; empty when it gives no program.
-std::vector<u8> structured_program(std::span<const u8> choices) {
+std::vector<u8> structured_program(std::span<const u8> choices, bool layouts_only) {
   static const std::string text = forms_text();
   static const std::vector<asm_::CommandForm> all = asm_::parse_forms(text);
   static const std::vector<asm_::CommandForm> fuzzable = seq_fuzz::fuzzable_forms(text);
-  const auto source = seq_fuzz::structured_source(choices, fuzzable);
+  static const std::vector<asm_::CommandForm> layouts = seq_fuzz::layout_forms(text);
+  const auto source = seq_fuzz::structured_source(choices, layouts_only ? layouts : fuzzable);
   if (!source) return {};
   try {
     return asm_::assemble(*source, all).bytes;
@@ -59,9 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   }();
   if (size < 16 || size > GuestCall::kInputBytes) return 0;
   const bool structured = (data[0] & 1) != 0;
+  const bool layouts_only = structured && (data[0] & 2) != 0;
   std::vector<u8> program;
   if (structured) {
-    program = structured_program(std::span<const u8>(data + 1, size - 1));
+    program = structured_program(std::span<const u8>(data + 1, size - 1), layouts_only);
     if (program.empty() || program.size() > GuestCall::kInputBytes) return 0;
   } else {
     program.assign(data, data + size);
@@ -69,9 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   start.restore();
   const u32 input = guest.put(0, std::span<const u8>(program));
   u32 live = 0;
-  const bool returned = guest.call(structured ? symbols::sym_fuzz_seq_run_pooled : symbols::sym_fuzz_seq_run,
-                                   {input, static_cast<u32>(program.size())}, live);
-  // A run that returned with the heap's ring broken is a finding.
-  if (returned && static_cast<int32_t>(live) == kHeapBroken) __builtin_trap();
+  const u32 entry = layouts_only ? symbols::sym_fuzz_seq_run_layouts
+                    : structured ? symbols::sym_fuzz_seq_run_pooled
+                                 : symbols::sym_fuzz_seq_run;
+  const bool returned = guest.call(entry, {input, static_cast<u32>(program.size())}, live);
+  // A run that returned with the heap's ring broken, or blocks kept, is a finding.
+  const auto answer = static_cast<int32_t>(live);
+  if (returned && (answer == kHeapBroken || answer == kBlocksKept)) __builtin_trap();
   return 0;
 }

@@ -99,7 +99,7 @@ void direct_frame(uint32_t frame) {
   LytUpdateParts(static_cast<Layout*>(bindings.layout), nullptr, 0, kStep, 0, 0);
 }
 
-void script_frame(uint32_t) {
+void script_frame(void) {
   SeqCurBindings = &bindings;
   SeqRunFrame(&context, 0);
   SeqStepLayout(&context, 0);
@@ -126,7 +126,7 @@ void ScriptMenuScene(uint8_t* pack, uint32_t size, uint32_t frames, uint32_t dir
     if (direct != 0) {
       direct_frame(frame);
     } else {
-      script_frame(frame);
+      script_frame();
     }
     TxtFrame();
   }

@@ -3,7 +3,8 @@
 // structured programs reach through registers 2-18, then for each input a program from its
 // bytes run for 16 frames. Structured programs run with 2D bindings current: a 16-part layout,
 // a 241-entry text table and two registered packs; afterwards their layout, table, shared
-// words, text manager and texture slots are freed before the heap's ring is checked. The
+// words, text manager and texture slots are freed before the heap's ring is checked (and,
+// for programs of the layout groups only, that the heap holds the blocks it held before). The
 // menus' groups also find the 2D programs' module started, the pool's fighter as player 0 and
 // a model part.
 #include "battle/battle_state.h"
@@ -38,6 +39,7 @@ constexpr uint32_t kSpin = 9;
 constexpr uint32_t kJump = 13;
 constexpr uint32_t kProgramBytes = 64u << 10;
 constexpr int32_t kHeapBroken = -2;  // the structured run's answer for a broken heap ring
+constexpr int32_t kBlocksKept = -3;  // the layout groups' run's for blocks not given back
 
 alignas(64) uint8_t arena[1u << 20];
 alignas(64) uint8_t system_arena[128u << 10];
@@ -160,11 +162,12 @@ void free_fixture() {
   SeqCurBindings = nullptr;
 }
 
-int32_t run_program(const uint8_t* bytes, uint32_t size, bool pooled) {
+int32_t run_program(const uint8_t* bytes, uint32_t size, bool pooled, bool layouts_only = false) {
   memcpy(program, bytes, size < kProgramBytes ? size : kProgramBytes);
   SeqContext context;
   SeqInit(&context, program, nullptr, 0, nullptr);
   if (context.records == nullptr) return -1;
+  const uint32_t blocks = HeapUsedBlocks(&MainHeap);
   if (pooled) {
     memcpy(&context.records[1].r[2], pool, sizeof pool);
     bind_fixture();
@@ -179,9 +182,11 @@ int32_t run_program(const uint8_t* bytes, uint32_t size, bool pooled) {
     return live;
   }
   free_fixture();
+  const bool kept = HeapUsedBlocks(&MainHeap) != blocks;
   SeqFree(&context, 0);
   HeapCheck(&MainHeap);
-  return ring_sound(&MainHeap) ? live : kHeapBroken;
+  if (!ring_sound(&MainHeap)) return kHeapBroken;
+  return layouts_only && kept ? kBlocksKept : live;
 }
 
 }  // namespace
@@ -191,11 +196,16 @@ int32_t fuzz_seq_run(const uint8_t* bytes, uint32_t size) { return run_program(b
 // The same with the pool in thread 1's registers 2-18 and the heap checked after the frames.
 int32_t fuzz_seq_run_pooled(const uint8_t* bytes, uint32_t size) { return run_program(bytes, size, true); }
 
+// The same for programs of the 2D layout groups' forms only: with their bindings, shared words,
+// text manager and texture slots freed, the main heap holds the blocks it held before.
+int32_t fuzz_seq_run_layouts(const uint8_t* bytes, uint32_t size) { return run_program(bytes, size, true, true); }
+
 // The entries' addresses: the link keeps what the program's start reaches.
 void test_main(void) {
   result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(fuzz_seq_start)));
   result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(fuzz_seq_run)));
   result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(fuzz_seq_run_pooled)));
+  result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(fuzz_seq_run_layouts)));
 }
 
 }  // extern "C"
