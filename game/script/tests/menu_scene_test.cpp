@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ struct Frame {
   float bar_x;  // 560 to 300 over 20 frames
   const char* golden;
 };
+
+void PrintTo(const Frame& f, std::ostream* out) { *out << f.golden; }
 
 class ScriptMenuFrames : public ::testing::TestWithParam<Frame> {};
 
