@@ -13,9 +13,10 @@ namespace fs = std::filesystem;
 
 test_support::ChildResult run_native_scene(const std::string& native, const std::string& eboot,
                                            const std::string& pack, const fs::path& dir,
-                                           const test_support::ChildEnvironment& env) {
+                                           const test_support::ChildEnvironment& env, const DiscFiles& files) {
   test_support::GameDiscSpec spec;
   spec.extra_files.emplace_back("PSP_GAME/USRDIR/data/scene.fpk", pack);
+  spec.extra_files.insert(spec.extra_files.end(), files.begin(), files.end());
   const fs::path disc = test_support::write_image(dir / "disc.iso", test_support::build_game_disc(spec));
   test_support::ChildEnvironment set = {{"TALVOK_WINDOW", "0"},
                                         {"TALVOK_CLOCK_BASE", "1262304000"},

@@ -4,16 +4,22 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/child_process.h"
 
 namespace instance_test {
 
+// A further file of the disc: its path on the disc, its bytes.
+using DiscFiles = std::vector<std::pair<std::string, std::string>>;
+
 // Runs `native` on `eboot` without a window, dumping frames 1 to 40 into `dir`/shots; `env`
-// adds to the child's environment.
+// adds to the child's environment, `files` to the disc beside the pack.
 test_support::ChildResult run_native_scene(const std::string& native, const std::string& eboot,
                                            const std::string& pack, const std::filesystem::path& dir,
-                                           const test_support::ChildEnvironment& env = {});
+                                           const test_support::ChildEnvironment& env = {},
+                                           const DiscFiles& files = {});
 
 // The dump of frame `n` in `dir`/shots equals `golden` pixel for pixel.
 void expect_dump_equals_golden(const std::filesystem::path& dir, int n, const std::filesystem::path& golden);

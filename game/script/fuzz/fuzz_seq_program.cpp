@@ -6,9 +6,10 @@
 // An input whose first byte is odd is structured: the rest chooses command forms of the
 // families and their operands, assembled into a program that runs with the fixture pool in
 // registers 2-18; a main-heap ring it leaves broken is a finding. With bit 0x2 of the first
-// byte too, the forms are the menus' groups only, which alone are handed the pool's model part,
-// and a task, 2D instance or block the run leaves behind is a finding as well. An even first byte gives the program's bytes as they
-// stand.
+// byte too, the forms are one family's only, and a task, 2D instance or block the run leaves
+// behind is a finding as well: the menus' groups (which alone are handed the pool's model
+// part), or with bit 0x4 the 2D layout groups. An even first byte gives the program's bytes
+// as they stand.
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -39,12 +40,18 @@ std::string forms_text() {
 }
 
 // The program's bytes for a structured input; empty when it gives no program.
-std::vector<u8> structured_program(std::span<const u8> choices, bool menus) {
+// The forms a structured input draws from.
+enum class Family { kAll, kMenus, kLayouts };
+
+std::vector<u8> structured_program(std::span<const u8> choices, Family family) {
   static const std::string text = forms_text();
   static const std::vector<asm_::CommandForm> all = asm_::parse_forms(text);
   static const std::vector<asm_::CommandForm> fuzzable = seq_fuzz::fuzzable_forms(text);
   static const std::vector<asm_::CommandForm> menus_only = seq_fuzz::menus_forms(text);
-  const auto source = seq_fuzz::structured_source(choices, menus ? menus_only : fuzzable, menus);
+  static const std::vector<asm_::CommandForm> layouts_only = seq_fuzz::layout_forms(text);
+  const std::vector<asm_::CommandForm>& forms =
+      family == Family::kMenus ? menus_only : family == Family::kLayouts ? layouts_only : fuzzable;
+  const auto source = seq_fuzz::structured_source(choices, forms, family == Family::kMenus);
   if (!source) return {};
   try {
     return asm_::assemble(*source, all).bytes;
@@ -67,10 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   }();
   if (size < 16 || size > GuestCall::kInputBytes) return 0;
   const bool structured = (data[0] & 1) != 0;
-  const bool menus = structured && (data[0] & 2) != 0;
+  const bool one_family = structured && (data[0] & 2) != 0;
+  const Family family = !one_family ? Family::kAll : (data[0] & 4) != 0 ? Family::kLayouts : Family::kMenus;
   std::vector<u8> program;
   if (structured) {
-    program = structured_program(std::span<const u8>(data + 1, size - 1), menus);
+    program = structured_program(std::span<const u8>(data + 1, size - 1), family);
     if (program.empty() || program.size() > GuestCall::kInputBytes) return 0;
   } else {
     program.assign(data, data + size);
@@ -80,9 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   u32 live = 0;
   const bool returned = guest.call(structured ? symbols::sym_fuzz_seq_run_pooled : symbols::sym_fuzz_seq_run,
                                    {input, static_cast<u32>(program.size())}, live);
-  // A run that returned with the heap's ring broken is a finding; in the menus' runs, so is
+  // A run that returned with the heap's ring broken is a finding; in one family's runs, so is
   // anything they made and kept.
   if (returned && static_cast<int32_t>(live) == kHeapBroken) __builtin_trap();
-  if (returned && menus && static_cast<int32_t>(live) == kNotBack) __builtin_trap();
+  if (returned && one_family && static_cast<int32_t>(live) == kNotBack) __builtin_trap();
   return 0;
 }

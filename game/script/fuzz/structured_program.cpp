@@ -117,6 +117,15 @@ std::vector<asm_::CommandForm> menus_forms(const std::string& forms_text) {
   return forms;
 }
 
+std::vector<asm_::CommandForm> layout_forms(const std::string& forms_text) {
+  std::vector<asm_::CommandForm> forms = fuzzable_forms(forms_text);
+  std::erase_if(forms, [](const asm_::CommandForm& form) {
+    const bool layout = (form.group >= 40 && form.group <= 49) || form.group == 51 || form.group == 57;
+    return !layout;
+  });
+  return forms;
+}
+
 std::optional<std::string> structured_source(std::span<const uint8_t> bytes,
                                              const std::vector<asm_::CommandForm>& forms, bool model_part) {
   if (forms.empty()) return std::nullopt;

@@ -17,6 +17,9 @@ namespace seq_fuzz {
 // The forms a structured program draws from: every form but those that jump, start threads
 // or tasks, or take code offsets (a program of straight code ends within its frames).
 std::vector<talvok::seq_asm::CommandForm> fuzzable_forms(const std::string& forms_text);
+// Of those, the forms of the 2D layout groups (40-49, 51 and 57): what a menu script does to
+// its layout, text table, texture slots, shared words and text boxes.
+std::vector<talvok::seq_asm::CommandForm> layout_forms(const std::string& forms_text);
 
 // Of those, the menus' groups (model parts, part kinds, script starts and tasks, 2D programs,
 // the 2D flush, practice settings), whose runs must give back every task, pool item and block

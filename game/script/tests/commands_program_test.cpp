@@ -38,7 +38,8 @@ std::map<std::string, u32> labels_of(const std::string& script) {
 
 enum Script { kFlow, kIntegers, kFloats, kAngles, kAngleTable, kVectors, kPrints, kConsole,
               kScene, kViews, kViewReadback, kConsoleScript, kConsoleLines, kStage, kStreams,
-              kMenus, kPractice, kRankPlaces, kScripts };
+              kMenus, kPractice, kRankPlaces, kLayouts, kLayoutParts, kTextPart, kProgramBase,
+              kRelocated, kScripts };
 
 struct ScriptRun {
   u32 frames = 0;
@@ -115,6 +116,9 @@ TEST(GameScriptCommands, RecompiledEqualsQemu) {
       test_support::qemu_output(TALVOK_QEMU_MIPSEL, GAME_SCRIPT_CMDS_PROGRAM_LINUX_ELF));
   ASSERT_EQ(ours.size(), qemu.size());
   for (std::size_t i = 0; i < ours.size(); ++i) {
+    // The relocated tables hold addresses in the program, which lies elsewhere in each build:
+    // both follow the rule in LayoutTextTablesAreRelocatedInPlace.
+    if (i == kProgramBase || i == kRelocated) continue;
     EXPECT_EQ(ours[i].frames, qemu[i].frames) << "script " << i;
     EXPECT_EQ(ours[i].globals, qemu[i].globals) << "script " << i;
   }
@@ -552,6 +556,87 @@ TEST(GameScriptCommands, StreamRowsReadTheirOperandsAndAnswerNoWhileSoundIsOff) 
   // Markers behind the rows; no flag, stream or channel answers yes; 28/16 keeps r19.
   EXPECT_EQ(runs[kStreams].globals,
             expected_globals(32, {1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 77, 0}));
+}
+
+// The layout groups' set-up, variables, branch, shared array, borrow and register moves
+// (layouts.sq), each global as its comment there says.
+TEST(GameScriptCommands, LayoutSetUpVariablesAndBorrowedBindings) {
+  const auto runs = checked_runs();
+  ASSERT_GT(runs.size(), std::size_t{kLayouts});
+  const u32 minus = 0xFFFFFFFFu;
+  const std::vector<u32> checks = {
+      4, 0, 3, 2,                          // part_select: past the end, clamped below and above, by entry
+      1, 1, 0,                             // text_is_empty of "", of 0 and of "A"
+      12,                                  // 0x7FFFFF05 and 5 are one entry
+      1, 2, 1, 2,                          // -1 < 0 jumps, 0 < -1 not; and, nand
+      0x80000000u, minus, 1, 0, 5,         // wrap past INT_MAX; -7 mod 3, 7 mod -3; / 0, mod 0
+      0x80000000u, 0, minus - 2,           // INT_MIN / -1, INT_MIN mod -1, -7 / 2
+      55, 0, 0x10000, 9, minus - 8,        // the index forms, random mod 0, x, negation
+      4, 77, 7, 0, 9,                      // the shared array
+      2, 0,                                // the borrowed table, the own one untouched
+      0xAAAAFFFEu, 0xFFFFFFFEu, 9, 9, 105,  // group 51
+      30, 0x1234};                         // a data table's word; the shared 2D word
+  EXPECT_EQ(runs[kLayouts].globals, expected_globals(48, checks));
+  EXPECT_EQ(runs[kLayouts].frames, 0u);
+}
+
+// The parts, tracks and boxes (layout_parts.sq): the queries' globals, then each field that
+// the script's commands set, read back from g13 on as the script lists them.
+TEST(GameScriptCommands, LayoutPartsTracksAndTextBoxes) {
+  const auto runs = checked_runs();
+  ASSERT_GT(runs.size(), std::size_t{kTextPart});
+  const std::vector<u32> queries = {0x402, 0, 0x402, 9,  // set up live; no picture; the query's mark; first above last
+                                    0, 12, 12, 63, 13,   // no picture; the rectangle from the truncated left
+                                    0, 300, 300, 0xFFFFFFFFu};  // the first box; selector 7; counts; no box 9
+  const std::vector<u32> fields = {
+      // part 0: the edge copy (u of corners 0, 1 from 0, v of 0, 2 from 0, u of 2, 3 from 2,
+      // v of 1, 3 from 1), speed 2.75 as 2, a decay factor 0.9 as 0, orbit_arc with n = 0
+      bits(0.5f), bits(1.5f), bits(0.5f), bits(3.5f), bits(4.5f), bits(1.5f), bits(4.5f), bits(3.5f),
+      bits(2.0f), 0,
+      0, bits(10.0f), bits(20.0f), bits(5.0f), bits(10.0f), 0, 0, 0, 0, 0,
+      // part 1: orbit_arc of 4 steps, shake decay 100 as 1, a picture of no size keeping its
+      // texture coordinates
+      1, bits(10.0f), bits(20.0f), bits(5.0f), bits(10.0f), bits(22.5f), bits(1.0f), bits(1.0f), 0, 4,
+      2, 0, bits(8.0f), 0, bits(4096.0f), bits(1.0f), bits(8.0f), 0,
+      0, 0, 0, bits(1.0f), bits(1.0f), 0, bits(1.0f), bits(1.0f),
+      // part 2: alpha_fade keeping RGB, scale_set
+      2, 0, 2560, 512, 0, 0, 256, 0x11223344, 0x80223344, 0x11223344,
+      bits(150.0f),
+      // part 3: rot_spin_count keeping its count, color_tween, shake decay 90, pos_tween in
+      // frames x 256, pixels over the 100 x 50 picture
+      0x80000080u, 0, bits(5.0f),
+      2, 0, 2048, 512, 0, 16, 240, 0xFFFFFFFFu, 0xFF00FF00u,
+      bits(0.9f),
+      2, 0, 1024,
+      bits(0.1f), bits(0.1f), bits(0.5f)};
+  std::vector<u32> checks = queries;
+  checks.insert(checks.end(), fields.begin(), fields.end());
+  ASSERT_EQ(checks.size(), 89u);
+  const std::vector<u32>& g = runs[kLayoutParts].globals;
+  ASSERT_EQ(g.size(), 96u);
+  for (std::size_t i = 0; i < checks.size(); ++i) EXPECT_EQ(g[i], checks[i]) << "g" << i;
+  // The box's fade: its own part's corner 0 tweens to the colour over 2 s = 60 frames.
+  const std::vector<u32>& own = runs[kTextPart].globals;
+  ASSERT_EQ(own.size(), 10u);
+  EXPECT_EQ((std::vector<u32>{own[0], own[2], own[8]}), (std::vector<u32>{2, 60 * 256, 0x80112233u}));
+  ASSERT_EQ(runs[kProgramBase].globals.size(), 2u);
+  EXPECT_EQ(runs[kProgramBase].globals[0], 1u) << "font index 1 loads nothing into slot 255";
+}
+
+// The three tables after the relocations, in both builds: offsets in two-word entries made
+// addresses in place, in three-word entries into the third word, and a table relocated twice
+// holding the base twice.
+TEST(GameScriptCommands, LayoutTextTablesAreRelocatedInPlace) {
+  const auto check = [](const std::vector<ScriptRun>& runs) {
+    ASSERT_GT(runs.size(), std::size_t{kRelocated});
+    const u32 base = runs[kProgramBase].globals.at(1);
+    EXPECT_EQ(runs[kRelocated].globals,
+              (std::vector<u32>{1, base + 0x40, 2, base + 0x80,               // pairs
+                                1, 0x44, base + 0x44, 2, 0x84, base + 0x84,   // triples
+                                1, 2 * base + 0x10}));                       // twice
+  };
+  check(runs_of(recompiled()));
+  check(runs_of(test_support::qemu_output(TALVOK_QEMU_MIPSEL, GAME_SCRIPT_CMDS_PROGRAM_LINUX_ELF)));
 }
 
 }  // namespace

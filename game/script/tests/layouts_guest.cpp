@@ -16,6 +16,9 @@ namespace asm_ = talvok::seq_asm;
 namespace {
 
 constexpr u32 kPrintf = 0x13A5ABEF;
+constexpr u32 kFontCharInfo = 0xDCC80C2F, kFontGlyphImage = 0xCA1E6945;
+constexpr u32 kGlyphWidth = 10, kGlyphHeight = 12;
+constexpr u32 kPackOffset = 0x300000;
 constexpr u32 kProgramOffset = 0;
 constexpr u32 kScratchOffset = 0x100000;
 constexpr u32 kGlobalsOffset = 0x200000;
@@ -41,6 +44,16 @@ LayoutsGuest::LayoutsGuest() : guest_(game_script_layouts_program()) {
                           printed_.push_back(runtime.memory.read_string(ctx.gpr(kelprun::AllegrexContext::kA0), 256));
                           ctx.gpr(kelprun::AllegrexContext::kV0) = 0;
                         });
+  // Every glyph 10 x 12 pixels (the info's first two words), rendered as nothing.
+  kelprun::register_hle(guest_.runtime(), "sceLibFont", kFontCharInfo,
+                        [](kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx) {
+                          const u32 info = ctx.gpr(kelprun::AllegrexContext::kA2);
+                          runtime.memory.store32(info, kGlyphWidth);
+                          runtime.memory.store32(info + 4, kGlyphHeight);
+                          ctx.gpr(kelprun::AllegrexContext::kV0) = 0;
+                        });
+  kelprun::register_hle(guest_.runtime(), "sceLibFont", kFontGlyphImage,
+                        [](kelprun::Runtime&, kelprun::AllegrexContext& ctx) { ctx.gpr(kelprun::AllegrexContext::kV0) = 0; });
   call(symbols::sym_layouts_start, {});
   bindings_ = task();
 }
@@ -105,5 +118,23 @@ u32 LayoutsGuest::program() { return call(symbols::sym_layouts_program, {}); }
 u32 LayoutsGuest::txt_part(u32 k) { return call(symbols::sym_layouts_txt_part, {k}); }
 
 void LayoutsGuest::font() { call(symbols::sym_layouts_font, {}); }
+
+u32 LayoutsGuest::open_pack(const std::string& pack) {
+  const u32 at = guest_.put(kPackOffset, std::vector<kelprun::u8>(pack.begin(), pack.end()));
+  return call(symbols::sym_layouts_open_pack, {at, static_cast<u32>(pack.size())});
+}
+
+u32 LayoutsGuest::glyphs() { return call(symbols::sym_layouts_glyphs, {}); }
+
+std::vector<u32> LayoutsGuest::box_state(u32 box) {
+  constexpr u32 kWords = 8;
+  const u32 out = put(0x3000, std::string(4 * kWords, '\0'));
+  call(symbols::sym_layouts_box_state, {box, out});
+  std::vector<u32> words;
+  for (u32 i = 0; i < kWords; ++i) words.push_back(load(out + 4 * i));
+  return words;
+}
+
+u32 LayoutsGuest::instance(u32 base, u32 entry) { return call(symbols::sym_layouts_instance, {base, entry}); }
 
 }  // namespace layouts_test

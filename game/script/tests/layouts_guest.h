@@ -61,6 +61,16 @@ class LayoutsGuest {
   u32 txt_part(u32 k);  // part k of the text manager's own layout (0: none)
   void font();          // a font of no glyphs in the text manager's font slot 0
   u32 call(u32 function, std::initializer_list<u32> args);
+  // The pack (an .fpk image) banked and opened; 1 when it opened.
+  u32 open_pack(const std::string& pack);
+  // The glyph cache, given an atlas; the test's font calls give every glyph 10 x 12 pixels.
+  u32 glyphs();
+  // Text box `box`: characters decoded, reveal total and current time, slot 1's inserted
+  // block's start and count, its marquee's flags and two periods.
+  std::vector<u32> box_state(u32 box);
+  // The bindings of a live 2D program instance of the program at `base`, thread 1 at offset
+  // `entry`; with base 0 the instances end.
+  u32 instance(u32 base, u32 entry);
 
  private:
   GuestCall guest_;

@@ -89,9 +89,13 @@ bool Scene2dOpenPackIn(const char* name, uint8_t* pack, uint32_t size, uint32_t 
 }
 
 int Scene2dReadDiscPack(uint8_t* pack, uint32_t capacity) {
-  const SceUID file = sceIoOpen("disc0:/PSP_GAME/USRDIR/data/scene.fpk", SCE_O_RDONLY, 0);
+  return Scene2dReadDiscFile("disc0:/PSP_GAME/USRDIR/data/scene.fpk", pack, capacity);
+}
+
+int Scene2dReadDiscFile(const char* path, uint8_t* buffer, uint32_t capacity) {
+  const SceUID file = sceIoOpen(path, SCE_O_RDONLY, 0);
   if (file < 0) return -1;
-  const int bytes = sceIoRead(file, pack, capacity);
+  const int bytes = sceIoRead(file, buffer, capacity);
   sceIoClose(file);
   return bytes > 0 && static_cast<uint32_t>(bytes) < capacity ? bytes : -1;
 }

@@ -27,3 +27,5 @@ bool Scene2dOpenPackIn(const char* name, uint8_t* pack, uint32_t size, uint32_t 
 // Reads the disc's "data/scene.fpk" into `pack`: its bytes, or -1 when there is none that
 // fits in `capacity`.
 int Scene2dReadDiscPack(uint8_t* pack, uint32_t capacity);
+// The same for the file at `path` on the disc.
+int Scene2dReadDiscFile(const char* path, uint8_t* buffer, uint32_t capacity);

@@ -14,12 +14,15 @@
 #include "render3d/light/scene_lights.h"
 #include "render3d/view/fog_state.h"
 #include "guest_test.h"
+#include "script/seq_task.h"
 #include "script/seq_vm.h"
 #include "sdk/string.h"
 #include "sound/sound_manager.h"
 #include "stage_fixture.h"
 #include "test_commands.h"
 #include "ui2d/layout.h"
+#include "ui2d/tex_packs.h"
+#include "ui2d/txt_manager.h"
 #include "ui2d/ui2d_script.h"
 
 SEQ_SCRIPT(flow);
@@ -35,6 +38,9 @@ SEQ_SCRIPT(stage);
 SEQ_SCRIPT(streams);
 SEQ_SCRIPT(menus);
 SEQ_SCRIPT(practice);
+SEQ_SCRIPT(layouts);
+SEQ_SCRIPT(layout_parts);
+SEQ_LABEL(layout_parts, pairs);
 
 namespace {
 
@@ -153,6 +159,62 @@ void run_practice() {
   for (int32_t i = 0; i < 4; ++i) ChrSlotTable()[i] = {};
 }
 
+uint32_t address_of(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
+
+// `count` words from `words` as a block of their own (no frames).
+void put_words(const void* words, uint32_t count) {
+  result_put(0);
+  result_put(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t word;
+    memcpy(&word, static_cast<const uint8_t*>(words) + 4 * i, sizeof word);
+    result_put(word);
+  }
+}
+
+int idle_task(void*, uint32_t) { return 0; }
+
+// The layout groups with a live script task to borrow from, its table's entry 0 at 42.
+void run_layouts() {
+  MenuBindings menu(4);
+  auto* lender = static_cast<SeqTask*>(TaskCreate(5, idle_task, sizeof(SeqTask)));
+  TaskSetKind(lender, 2);
+  memset(&lender->bindings, 0, sizeof lender->bindings);
+  lender->bindings.text_table = SeqWordTableNew(4);
+  lender->bindings.text_table->entries[0] = 42;
+  alignas(16) static uint32_t scratch[16];
+  scratch[4] = address_of(&scratch[8]);
+  static const char kEmpty[] = "", kLetter[] = "A";
+  const uint32_t fixture[] = {address_of(scratch), address_of(&lender->bindings), address_of(kEmpty),
+                              address_of(kLetter), address_of(&menu.bindings)};
+  run(seq_layouts, seq_layouts_size, 0, fixture, 5);
+  SeqFreeBindings(&lender->bindings);
+  TaskDelete(lender);
+}
+
+// Then the colour track of the text manager's own part 0, 1 when its font slot 255 is
+// unregistered with the program's base, and the program's three tables.
+TxtFont glyphless_font;
+void run_layout_parts() {
+  MenuBindings menu(4);
+  TexRegisterEmpty(2, 9, nullptr);
+  TexSlot* slot = TexFindSlot(9, 0);
+  slot->images[0].width = 100.0f;
+  slot->images[0].height = 50.0f;
+  glyphless_font.valid = 1;
+  GameTxt.fonts[0] = &glyphless_font;
+  alignas(16) static uint32_t scratch[16];
+  const uint32_t fixture[] = {address_of(scratch), menu.first_part()};
+  run(seq_layout_parts, seq_layout_parts_size, 0, fixture, 2);
+  put_words(&LytGetPart(GameTxt.layout, 0)->color[0], sizeof(LayoutPart::color[0]) / 4);
+  const uint32_t tables[] = {TexFindSlot(255, 0) == nullptr ? 1u : 0u, address_of(program)};
+  put_words(tables, 2);
+  put_words(program + seq_layout_parts_at_pairs, 12);
+  GameTxt.fonts[0] = nullptr;  // not the manager's to free
+  TxtStop();
+  TexClearImages(9);
+}
+
 }  // namespace
 
 void test_main(void) {
@@ -197,4 +259,6 @@ void test_main(void) {
   Ui2dScriptInit();
   run_menus();
   run_practice();
+  run_layouts();
+  run_layout_parts();
 }

@@ -1,18 +1,24 @@
 // The guest entries of the layout command tests: the machine on a fresh heap, script tasks
 // whose bindings the programs use, a program run frame by frame with a task's bindings
 // current and its layout stepped after each frame, and the same layout driven by direct calls
-// of the 2D library for the equivalence check.
+// of the 2D library for the equivalence check; a pack banked in memory, the glyph cache, a
+// text box's state and a 2D program instance for the commands that use them.
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
 #include "core/base/task.h"
+#include "files/tex_slots.h"
 #include "guest_test.h"
+#include "render3d/image/img_texture.h"
 #include "script/seq_task.h"
 #include "script/seq_vm.h"
 #include "sdk/string.h"
+#include "tests/guest/scene_2d_start.h"
+#include "ui2d/font.h"
 #include "ui2d/layout.h"
 #include "ui2d/layout_tracks.h"
 #include "ui2d/tex_packs.h"
 #include "ui2d/txt_manager.h"
+#include "ui2d/ui2d_script.h"
 
 namespace {
 
@@ -26,6 +32,10 @@ alignas(16) uint8_t program[kProgramBytes];
 SeqContext context;
 
 int idle_task(void*, uint32_t) { return 0; }
+
+void* heap_alloc(uint32_t size) { return HeapAlloc(&MainHeap, size); }
+void* heap_alloc_aligned(uint32_t size) { return HeapAllocAligned(&MainHeap, size); }
+void heap_free(void* block) { HeapFree(&MainHeap, block); }
 
 }  // namespace
 
@@ -115,6 +125,59 @@ void layouts_font(void) {
   GameTxt.fonts[0] = &test_font;
 }
 
+// The pack image banked and open, as a disc's pack is once read; its pictures' records and
+// pixels from the main heap (no kernel here to take blocks from).
+uint32_t layouts_open_pack(uint8_t* pack, uint32_t size) {
+  ImgSetAllocators(heap_alloc, heap_free);
+  ImgSetAllocator(heap_alloc_aligned, heap_free);
+  ImgSetVideoAllocator(heap_alloc_aligned, heap_free);
+  TexSlotInit(kTexSlots);
+  return Scene2dOpenPack("fpack/t.fpk", pack, size) ? 1 : 0;
+}
+
+// The glyph cache with an atlas to render into (the glyphs come from the test's font calls).
+alignas(16) uint8_t layouts_atlas[kFontAtlasWidth * kFontGlyphAreaHeight];
+GlyphCache* layouts_glyphs(void) {
+  GameFont.atlas = layouts_atlas;
+  FontCacheReset();
+  return &GameGlyphs;
+}
+
+// A box's reveal times, slot 1's inserted block and its marquee's flags and periods.
+void layouts_box_state(int32_t index, uint32_t* out) {
+  const TxtBox* box = TxtGetBox(index);
+  if (box == nullptr) return;
+  const TxtBoxSettings& s = box->settings;
+  const TxtScroll& scroll = GameTxt.scroll[index];
+  const uint32_t words[] = {box->count,
+                            s.total_time,
+                            s.current_time,
+                            static_cast<uint32_t>(s.insert_start[1]),
+                            static_cast<uint32_t>(s.insert_count[1]),
+                            scroll.flags,
+                            static_cast<uint32_t>(scroll.period[0]),
+                            static_cast<uint32_t>(scroll.period[1])};
+  memcpy(out, words, sizeof words);
+}
+
+// A live 2D program instance of the program at `base` (slot 0, thread 1 at `entry`), never
+// stepped; its bindings. With a null base, slot 0's instances end.
+uint32_t layouts_entries[1];
+SeqBindings* layouts_instance(uint8_t* base, uint32_t entry) {
+  if (GameUi2dScripts.pool == nullptr) Ui2dScriptInit();
+  if (base == nullptr) {
+    Ui2dScriptSetScript(0, nullptr);
+    return nullptr;
+  }
+  auto* task = static_cast<SeqPlainTask*>(TaskCreate(kTaskList, idle_task, sizeof(SeqPlainTask)));
+  if (task == nullptr) return nullptr;
+  SeqInit(&task->context, base, nullptr, 0, task);
+  layouts_entries[0] = entry;
+  Ui2dScriptSetScript(0, task);
+  Ui2dScriptSetEntries(0, layouts_entries);
+  return Ui2dScriptBinding(Ui2dScriptCreate(0, 0, 0));
+}
+
 // The entries' addresses: the link keeps what the program's start reaches.
 void test_main(void) {
   const void* const entries[] = {
@@ -123,6 +186,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(layouts_direct),    reinterpret_cast<const void*>(&SeqCurBindings),
       reinterpret_cast<const void*>(layouts_program),   reinterpret_cast<const void*>(layouts_slot),
       reinterpret_cast<const void*>(layouts_txt_part),  reinterpret_cast<const void*>(layouts_font),
+      reinterpret_cast<const void*>(layouts_open_pack), reinterpret_cast<const void*>(layouts_glyphs),
+      reinterpret_cast<const void*>(layouts_box_state), reinterpret_cast<const void*>(layouts_instance),
   };
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
