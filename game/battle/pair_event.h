@@ -22,11 +22,16 @@ static_assert(sizeof(PairEventState) == 28);
 struct BtlEventBlock {
   uint32_t word_0;
   PairEventState event;
-  uint8_t reserved_32[336];
+  int32_t next_step;  // +32: written by the fighters' step handlers; 0 ends the event
+  uint8_t reserved_36[316];
+  uint32_t hold_input;  // +352: the hold event's input bits, 1 the first fighter, 2 any other
+  uint8_t reserved_356[12];
   int32_t boost_override;
 };
 static_assert(sizeof(BtlEventBlock) == 372);
 static_assert(__builtin_offsetof(BtlEventBlock, boost_override) == 368);
+static_assert(__builtin_offsetof(BtlEventBlock, next_step) == 32);
+static_assert(__builtin_offsetof(BtlEventBlock, hold_input) == 352);
 
 extern BtlEventBlock GameEventBlock;
 
