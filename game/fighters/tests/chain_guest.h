@@ -64,7 +64,7 @@ struct ChainCase {
   std::string name;
   std::function<void(ChainGuest&)> given;
   int32_t answer;
-  std::function<void(const ChainGuest&)> then = [](const ChainGuest&) {};
+  std::function<void(ChainGuest&)> then = [](const ChainGuest&) {};
 };
 
 // Each case on a fresh pair of fighters prepared by `base`.
