@@ -4,6 +4,7 @@
 #include "battle/motion_rate.h"
 #include "core/base/game_rand.h"
 #include "fighters/chr_facing.h"
+#include "fighters/chr_pair_events.h"
 #include "fighters/chr_reactions.h"
 #include "fighters/chr_status.h"
 #include "fighters/chr_tag_switch.h"
@@ -49,7 +50,8 @@ void fill_history(FighterObject* f) {
 using Handler = int32_t (*)(FighterObject*);
 
 // The chain up to the command decision, then the controls after it, in priority order.
-constexpr Handler kBeforeCommands[] = {ChrSelectTagMove,   ChrSwitchInStep,      ChrEventHoldStep,
+constexpr Handler kBeforeCommands[] = {ChrSelectEventStep,  ChrSelectKind9Step,   ChrSelectTagMove,
+                                       ChrSwitchInStep,     ChrEventHoldStep,
                                        ChrTakeThrowOutcome, ChrSelectFallOff,    ChrSelectEscape,
                                        ChrTakeBufferedMove, ChrSelectReaction,   ChrSelectStandUp,
                                        ChrSelectAirRecovery, ChrSelectLanding};

@@ -13,6 +13,12 @@ enum ChrTrait : uint32_t {
   kTraitNoGuard = 0x4,        // no guard on the stick in four-player battles
   kTraitFixedKnockOut = 0x8,  // every knock-out or revival reaction is action 82
   kTraitHostedThrows = 0x10,  // in wireless play the hosting console settles its throws
+  kTraitNoEventCamera = 0x20, // the event cameras leave the camera alone in its rushes
+  kTraitFourFamilies = 0x40,  // four attack families make its rush finisher ready, not five
+  kTraitWideFinish = 0x80,    // the finish camera keeps the distance 1.0
+  kTraitNearIntro = 0x100,    // the intro camera's middle keyframe at 3.6 and 0x2AAA
+  kTraitMidIntro = 0x200,     // the same at 2.8 and 0xE38
+  kTraitFinishUnsnaps = 0x400,  // the finish camera also clears the camera's snap flag 0x10000
 };
 
 // A character's traits (character -1 ends the table).

@@ -44,5 +44,10 @@ void AdhocSendStateMsg4(const AdhocThrowRecord* record);
 // 1 when a throw-outcome message naming the player (as thrower or thrown) was waiting; it is
 // taken into the record.
 int32_t AdhocTakeStateMsg4(int32_t player, AdhocThrowRecord* record);
+// The press log of a rush (kind 6): the count and the 60 recorded words.
+void AdhocSendStateMsg6(int32_t count, const uint32_t* words);
+// 1 when a press log was waiting; it is taken.
+int32_t AdhocTakeStateMsg6(int32_t* count, uint32_t* words);
+void AdhocClearStateMsg6(void);
 
 SDK_EXTERN_C_END

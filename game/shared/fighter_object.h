@@ -186,7 +186,9 @@ typedef struct FighterObject {
   int32_t facing;               /* +1328: 16-bit angle */
   uint8_t reserved_1332[8];     /* +1332 */
   float speed_x;                /* +1340: the velocity the timed states scale */
-  uint8_t reserved_1344[12];    /* +1344 */
+  float speed_x_change;         /* +1344 */
+  float speed_y;                /* +1348: the vertical speed */
+  float gravity;                /* +1352: its change a frame */
   float speed_z;                /* +1356 */
   uint8_t reserved_1360[4];     /* +1360 */
   float speed_side;             /* +1364 */
@@ -270,7 +272,9 @@ typedef struct FighterObject {
   int32_t combo_hits;           /* +11128: hits of the combo the fighter is landing */
   int32_t combo_timer;          /* +11132: frames the combo counter still runs */
   int32_t second_combo_count;   /* +11136: cleared by every commit, as are +11164, +11256, +11260 */
-  uint8_t reserved_11140[12];   /* +11140 */
+  uint8_t reserved_11140[4];    /* +11140 */
+  int32_t combo_hits_b;         /* +11144: the second combo counter a rush's hand-over clears */
+  uint8_t reserved_11148[4];    /* +11148 */
   int32_t combo_taken[3];       /* +11152: the combo as taken: its hits, the previous count, juggles */
   int32_t reaction_count;       /* +11164: hit weights add to it; a stack slot and every commit clear it */
   uint8_t reserved_11168[32];   /* +11168 */
@@ -316,7 +320,18 @@ typedef struct FighterObject {
   uint8_t reserved_11402[2];    /* +11402 */
   int32_t net_action;           /* +11404: the action last received from the peer */
   int32_t net_detail;           /* +11408: the detail word sent with the action */
-  uint8_t reserved_11412[226];  /* +11412 */
+  uint8_t reserved_11412[136];  /* +11412 */
+  int32_t darken_timer;         /* +11548: below -998 the finisher darkens the screen; positive counts down */
+  int32_t family_uses[10];      /* +11552: a rush's uses of each attack family */
+  uint8_t reserved_11592[4];    /* +11592 */
+  int32_t rush_camera;          /* +11596: cleared at the event's start, -1 by the rush camera */
+  int32_t last_family;          /* +11600: the family of the last replayed attack, -1 none */
+  int32_t rush_variant;         /* +11604: the variant within a neutral attack list */
+  int32_t rush_list;            /* +11608: the neutral list used last: 0 none, 1 button A, 2 button B */
+  uint8_t reserved_11612[4];    /* +11612 */
+  int32_t darkened;             /* +11616: 1 once the finisher darkened the screen */
+  int32_t darken_word;          /* +11620: cleared with the darkening */
+  uint8_t reserved_11624[14];   /* +11624 */
   int16_t usage_counter;        /* +11638: 0-10000 */
   int32_t penalty_level;        /* +11640: 0-30 */
   FighterTimedState timed_states[kFighterTimedStates]; /* +11644: entries 0-3 by applier, 4 self-given */
@@ -486,5 +501,10 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, guard_stun) == 11200, "Fi
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, landing_lock) == 11228, "FighterObject landing lock");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, partner_call) == 11308, "FighterObject partner call");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, gauge_lock) == 11244, "FighterObject gauge lock");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, gravity) == 1352, "FighterObject gravity");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, darken_timer) == 11548, "FighterObject darkening timer");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, family_uses) == 11552, "FighterObject family uses");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, rush_list) == 11608, "FighterObject rush list");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, darken_word) == 11620, "FighterObject +11620");
 
 #endif

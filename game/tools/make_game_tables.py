@@ -417,7 +417,8 @@ def read_part_presets(path):
 
 
 FIGHTER_TRAITS = {"pair_switch": 0x1, "no_escape": 0x2, "no_guard": 0x4, "fixed_knockout": 0x8,
-                  "hosted_throws": 0x10}
+                  "hosted_throws": 0x10, "no_event_camera": 0x20, "four_families": 0x40, "wide_finish": 0x80,
+                  "near_intro": 0x100, "mid_intro": 0x200, "finish_unsnaps": 0x400}
 
 
 def read_fighter_traits(path):
