@@ -229,7 +229,7 @@ int32_t defender_step(FighterObject* f) {
   if (step == 3) return hold(f);
   if (e().kind != 2) return -1;
   if (step == 6 && first != nullptr && (first->action == 0 || b().step_timer == 0)) return 184;
-  if (step == 7 && first != nullptr && first->action == 0 && b().end_counter > 44) f->revival_hit_timer = 0;
+  if (step == 7 && first != nullptr && first->action == 0 && b().end_counter >= 44) f->revival_hit_timer = 0;
   return -1;
 }
 

@@ -7,6 +7,7 @@
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
 #include "fighters/chr_buddy.h"
+#include "fighters/chr_pair_events.h"
 #include "fighters/chr_props.h"
 #include "fighters/chr_reactions.h"
 #include "fighters/chr_reset_state.h"
@@ -33,7 +34,10 @@ void chain_entries(void) {
       reinterpret_cast<const void*>(ChrPropsFollowBones),  reinterpret_cast<const void*>(ChrPropsApplyParam),
       reinterpret_cast<const void*>(chain_cpu_state),      reinterpret_cast<const void*>(game_rand_range),
       reinterpret_cast<const void*>(&GameMath),            reinterpret_cast<const void*>(&GameEventBlock),
-      reinterpret_cast<const void*>(ChrGetBuddyCharId),    reinterpret_cast<const void*>(AdhocSetLinkKind)};
+      reinterpret_cast<const void*>(ChrGetBuddyCharId),    reinterpret_cast<const void*>(AdhocSetLinkKind),
+      reinterpret_cast<const void*>(ChrSelectEventStep),   reinterpret_cast<const void*>(ChrSelectKind9Step),
+      reinterpret_cast<const void*>(ChrStartPairEvent),    reinterpret_cast<const void*>(ChrRushCountFamily),
+      reinterpret_cast<const void*>(ChrRushResetFamilies)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
