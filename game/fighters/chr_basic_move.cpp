@@ -2,9 +2,9 @@
 // four-player battles, jumps and the partner switch on the jump button, and the stick's moves.
 #include "battle/battle_state.h"
 #include "battle/btl_vitals.h"
+#include "battle/char_info.h"
 #include "battle/goal_events.h"
 #include "battle/side_flags.h"
-#include "battle/char_info.h"
 #include "fighters/chr_buddy.h"
 #include "fighters/chr_conditions.h"
 #include "fighters/chr_pair_stopped.h"

@@ -1,10 +1,10 @@
 // The props' joints on the fighter's bones: following each frame, pairing and release, colour.
 #include "core/base/math_utils.h"
-#include "sdk/math.h"
 #include "fighters/chr_props.h"
 #include "render3d/gmo/gmo_model.h"
 #include "render3d/model/model_instance.h"
 #include "render3d/model/model_node.h"
+#include "sdk/math.h"
 #include "sdk/string.h"
 #include "shared/fighter_object.h"
 

@@ -109,18 +109,6 @@ TEST(BasicMove, JumpsAndThePartnerSwitch) {
          switch_on(x), x.f.input.pressed = 0x20, x.f.gauge = 1.4f;
        }, 0},
       {"switch on, gauge 1.5: 192", [switch_on](X& x) { switch_on(x), x.f.input.pressed = 0x20, x.f.gauge = 1.5f; }, 192},
-      {"character 10: 193", [switch_on](X& x) {
-         switch_on(x), x.f.input.pressed = 0x20, x.f.gauge = 1.5f, x.f.character = 10;
-       }, 193},
-      {"character 23: 193", [switch_on](X& x) {
-         switch_on(x), x.f.input.pressed = 0x20, x.f.gauge = 2.0f, x.f.character = 23;
-       }, 193},
-      {"character 25: 193", [switch_on](X& x) {
-         switch_on(x), x.f.input.pressed = 0x20, x.f.gauge = 2.0f, x.f.character = 25;
-       }, 193},
-      {"character 73: 193", [switch_on](X& x) {
-         switch_on(x), x.f.input.pressed = 0x20, x.f.gauge = 2.0f, x.f.character = 73;
-       }, 193},
       {"switch on in the air: consumed", [switch_on](X& x) {
          switch_on(x), x.f.input.pressed = 0x20, x.f.gauge = 3.0f, s(x.f, 540) = 0x5;
        }, -1},
@@ -128,6 +116,18 @@ TEST(BasicMove, JumpsAndThePartnerSwitch) {
          switch_on(x), x.f.input.pressed = 0x20, x.f.gauge = 3.0f, x.f.timed_states[1] = {10, 0x20000};
        }, 0},
   });
+}
+
+TEST(BasicMove, ThePairSwitchOfCharacters10_23_25And73) {
+  for (int32_t character : {9, 10, 23, 25, 73, 74}) {
+    SCOPED_TRACE(character);
+    ChainGuest x;
+    free_standing(x);
+    x.g.guest().store(symbols::sym_GameOptions + kPartnerSwitchOption, 1);
+    x.f.input.pressed = 0x20, x.f.gauge = 1.5f, x.f.character = character;
+    const bool pair = character == 10 || character == 23 || character == 25 || character == 73;
+    EXPECT_EQ(x.run(symbols::sym_ChrSelectBasicMove), pair ? 193 : 192);
+  }
 }
 
 TEST(BasicMove, TheStickGuardOfFourPlayerBattles) {

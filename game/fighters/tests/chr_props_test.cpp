@@ -107,3 +107,44 @@ TEST_F(ChrProps, TheResetEmptiesEveryRecordsJoints) {
 
 }  // namespace
 }  // namespace fighters_test
+
+namespace fighters_test {
+namespace {
+
+// Pairing without a prop model: slots by prop joint id, the first free one for a new id,
+// release; record numbers outside the eight do nothing.
+TEST_F(ChrProps, JointsPairWithFighterJointsAndRelease) {
+  props_call(symbols::sym_ChrPropsReset);
+  props_call(symbols::sym_ChrBindPropJoint, 1, 0, 7);
+  FighterObject f = props_call(symbols::sym_ChrBindPropJoint, 1, 4, 9);
+  EXPECT_EQ(f.props[1].joints[0], 0);
+  EXPECT_EQ(f.props[1].body_joints[0], 7);
+  EXPECT_EQ(f.props[1].joints[1], 4);
+  EXPECT_EQ(f.props[1].body_joints[1], 9);
+  f = props_call(symbols::sym_ChrBindPropJoint, 1, 0, 11);
+  EXPECT_EQ(f.props[1].body_joints[0], 11) << "a paired id moves to the new fighter joint";
+  EXPECT_EQ(f.props[1].joints[2], -1) << "and takes no second slot";
+  EXPECT_EQ(g.call(symbols::sym_ChrBindPropJoint, {g.fighter(), 1, 0, static_cast<u32>(-1)}), 0u)
+      << "no model: no node state";
+  f = g.read();
+  EXPECT_EQ(f.props[1].joints[0], -1) << "released";
+  EXPECT_EQ(f.props[1].joints[1], 4);
+  f = props_call(symbols::sym_ChrBindPropJoint, 1, 5, static_cast<u32>(-1));
+  EXPECT_EQ(f.props[1].joints[1], 4) << "releasing an id without a slot changes nothing";
+  for (u32 n : {8u, static_cast<u32>(-1)}) {
+    const FighterObject before = g.read();
+    const FighterObject after = props_call(symbols::sym_ChrBindPropJoint, n, 6, 3);
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0) << n;
+  }
+  props_call(symbols::sym_ChrBindPropJoint, 1, 6, 1);
+  props_call(symbols::sym_ChrBindPropJoint, 1, 7, 1);
+  props_call(symbols::sym_ChrBindPropJoint, 1, 8, 1);
+  f = props_call(symbols::sym_ChrBindPropJoint, 1, 9, 1);
+  EXPECT_EQ(f.props[1].joints[0], 6);
+  EXPECT_EQ(f.props[1].joints[2], 7);
+  EXPECT_EQ(f.props[1].joints[3], 8);
+  EXPECT_EQ(f.props[1].body_joints[3], 1) << "four slots full: id 9 finds none";
+}
+
+}  // namespace
+}  // namespace fighters_test
