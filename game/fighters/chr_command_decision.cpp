@@ -36,9 +36,10 @@ int32_t take_matched(FighterObject* f, uint32_t flags) {
   return action;
 }
 
-void mark_cancel(FighterObject* f) {
+// The cancel mark; +564 0x40 for a fighter that was not free when the decision began.
+void mark_cancel(FighterObject* f, bool was_free) {
   ChrWord(f, 540) |= 0x200000;
-  if (!any(ChrWordOf(f, 540), 0x1)) ChrWord(f, 564) |= 0x40;
+  if (!was_free) ChrWord(f, 564) |= 0x40;
 }
 
 // The button table's buffered entry; its answer rebinds the action programs.
@@ -77,7 +78,7 @@ int32_t take_decision(FighterObject* f) {
 }
 
 // An attack that can be cancelled. `taken` tells whether the answer takes the fighter's control.
-int32_t cancel_attack(FighterObject* f, uint32_t flags, bool* taken) {
+int32_t cancel_attack(FighterObject* f, uint32_t flags, bool was_free, bool* taken) {
   if (gate(f, 0) && !any(ChrWordOf(f, 556), 0x800) && !any(ChrWordOf(f, 540), 0x200000) &&
       (any(flags, kMirroredTurn) || !any(ChrWordOf(f, 532), 0xC000)) && gate(f, 1)) {
     const int32_t action = take_matched(f, flags);
@@ -87,7 +88,7 @@ int32_t cancel_attack(FighterObject* f, uint32_t flags, bool* taken) {
   const bool guard_cancel = gate(f, 3);
   if (guard_cancel && ChrHasBoostSlot(f) == 0) {
     rebind_always(f);
-    mark_cancel(f);
+    mark_cancel(f, was_free);
     BtlAddGauge(f, -ChrUsageCost(f));
     ChrAddUsageCounter(f, 1);
     GoalNoteEvent(f, kGuardCancelGoal);
@@ -103,7 +104,7 @@ int32_t cancel_attack(FighterObject* f, uint32_t flags, bool* taken) {
   if (!guard_cancel || ChrInCancelWindow(f) == 0) return -1;
   action = ChrSelectButtonMove(f, -1, 0);
   rebind_always(f);
-  mark_cancel(f);
+  mark_cancel(f, was_free);
   return action;
 }
 
@@ -144,7 +145,7 @@ int32_t ChrCommandDecision(FighterObject* f) {
   bool taken = false;
   int32_t action;
   if (any(s532, 0x2000) && !any(s532, 0x2100000)) {
-    action = cancel_attack(f, flags, &taken);
+    action = cancel_attack(f, flags, any(ChrWordOf(f, 540), 0x1), &taken);
   } else if (!any(ChrWordOf(f, 540), 0x1) && (s532 & 0x21) != 0x21) {
     action = in_the_air(f, flags, &taken);
   } else {

@@ -3,6 +3,7 @@
 // hand-over of kind 8 and the end.
 #include "battle/battle_state.h"
 #include "battle/char_info.h"
+#include "battle/motion_rate.h"
 #include "battle/pair_event.h"
 #include "battle/pair_event_holds.h"
 #include "fighters/chr_pair_events.h"
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr int32_t kHold = 112, kIntroEnd = 70, kLeave = 384, kLogLength = 60, kNeutralLookup = 10;
-constexpr int32_t kIntroSound = 0x2002;
+constexpr int32_t kIntroSound = 0x2002, kMotionStepWord = 12;
 constexpr uint32_t kFirstAttacker = 0x800, kPartnerAttacker = 0x1000;  // +564
 constexpr uint32_t kFacingLocked = 0x20000000;                          // +556
 
@@ -59,6 +60,27 @@ void start_rush(FighterObject* f) {
   ChrEventCamRush(f);
 }
 
+// Wireless play before frame 70: a fighter out of its intro action is held where it is; in kind
+// 1 a standing one takes the normal motion speed and, in its first frames, the ground.
+int32_t intro_posture(FighterObject* f, int32_t kind) {
+  if (ChrNetworkRush() == 0) return -1;
+  if (f->action != (kind == 1 ? 178 : 180) && f->action != 0) {
+    f->speed_y = f->gravity = 0.0f;
+    ChrWord(f, 560) &= ~0x8u;
+    f->landing_action = -2;
+    return 0;
+  }
+  if (kind != 1 || f->action != 0) return -1;
+  if (f->side_record != 0) {
+    const float step = 1.0f / 60.0f;
+    memcpy(reinterpret_cast<uint8_t*>(f->side_record) + kMotionStepWord, &step, 4);
+  }
+  BtlApplyMotionSpeed(f);
+  f->time_step = BtlMotionRate(f);
+  if (f->motion_frame / 256 < 3) f->position[1] = 0.0f;
+  return -1;
+}
+
 int32_t intro(FighterObject* f) {
   const int32_t kind = e().kind;
   if (kind != 2) BtlSetEventMotionSpeed(0.1f);
@@ -68,12 +90,13 @@ int32_t intro(FighterObject* f) {
   const int32_t c = ++b().intro_frames;
   if (c == 6) ChrPlayVoice(kIntroSound, f->player);
   if (kind != 2) ChrEventCamKeyframes(f, c);
-  if (c < kIntroEnd) return -1;
   if (kind == 8) {
+    if (c < kIntroEnd) return -1;
     b().next_step = 22;
     start_rush(f);
     return -1;
   }
+  if (c < kIntroEnd) return intro_posture(f, kind);
   ChrTakePressLog(f);
   if (kind == 2) {
     if (knocked_out(f)) memset(b().press_log, 0, sizeof b().press_log);

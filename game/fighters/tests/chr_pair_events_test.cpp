@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "chain_guest.h"
+#include "kelprun/hle.h"
 #include "support/clock_at_zero.h"
 
 namespace fighters_test {
@@ -115,6 +116,65 @@ TEST(PairEvents, KindOneIntroRecordsThePressesThenTheReplayAttacks) {
   EXPECT_EQ(rush(x), -1);
   EXPECT_EQ(x.step(), 0) << "the end";
   EXPECT_EQ(x.f.target, x.third_at) << "the saved opponent back";
+}
+
+// Wireless play: the console that does not control the attacker waits for its press log; when
+// none comes after 130 tries it replays an empty log, not the stale words the block held.
+TEST(PairEvents, AMissingPressLogReplaysAnEmptyOne) {
+  Event x;
+  std::vector<u32> waits;
+  constexpr u32 kDelayThread = 0xCEADEB47;
+  kelprun::register_hle(x.g.guest().guest().runtime(), "ThreadManForUser", kDelayThread,
+                        [&waits](kelprun::Runtime&, kelprun::AllegrexContext& ctx) {
+                          waits.push_back(ctx.gpr(kelprun::AllegrexContext::kA0));
+                          ctx.gpr(kelprun::AllegrexContext::kV0) = 0;
+                        });
+  x.battle(kGameMode, 7);
+  x.g.call(symbols::sym_AdhocSetLinkKind, {2});
+  x.start(1, 1);
+  x.event(kIntroFrames, 69);
+  x.log(std::vector<u32>(60, 0x41));
+  x.f.player = 1;  // another console's fighter, steered by its pad
+  EXPECT_EQ(rush(x), -1);
+  EXPECT_EQ(waits, std::vector<u32>(130, 1000)) << "130 waits of 1000 microseconds";
+  EXPECT_EQ(x.step(), 3);
+  for (u32 i = 0; i < 60; ++i) ASSERT_EQ(x.event_word(kPressLog + 4 * i), 0u) << i;
+  EXPECT_EQ(rush(x), 179) << "the finisher at once";
+
+  Event own;
+  own.battle(kGameMode, 7);
+  own.g.call(symbols::sym_AdhocSetLinkKind, {2});
+  own.start(1, 1);
+  own.event(kIntroFrames, 69);
+  own.log({0x41});
+  EXPECT_EQ(rush(own), -1);
+  EXPECT_EQ(rush(own), 163) << "the attacker's own console keeps its log";
+}
+
+TEST(PairEvents, WirelessIntroHoldsAFighterOutOfItsIntroAction) {
+  struct Row {
+    u32 kind;
+    int32_t action, answer;
+    bool held;
+  };
+  const Row rows[] = {{1, 5, 0, true}, {1, 178, -1, false}, {1, 0, -1, false}, {2, 178, 0, true}, {2, 180, -1, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.action);
+    Event x;
+    x.battle(kGameMode, 7);
+    x.g.call(symbols::sym_AdhocSetLinkKind, {2});
+    x.start(r.kind, 1);
+    x.f.action = r.action;
+    x.f.speed_y = 0.3f, x.f.gravity = -0.01f, x.f.landing_action = 13;
+    s(x.f, 560) = 0x8;
+    x.f.position[1] = 0.5f;
+    x.f.motion_frame = 2 * 256;
+    EXPECT_EQ(rush(x), r.answer);
+    EXPECT_EQ(x.f.landing_action, r.held ? -2 : 13);
+    EXPECT_EQ(x.f.speed_y, r.held ? 0.0f : 0.3f);
+    EXPECT_EQ(s(x.f, 560), r.held ? 0u : 0x8u);
+    EXPECT_EQ(x.f.position[1], r.kind == 1 && r.action == 0 ? 0.0f : 0.5f) << "a standing fighter on the ground";
+  }
 }
 
 TEST(PairEvents, TheDirectedAttacksAndTheirFamilies) {
