@@ -22,11 +22,25 @@ static_assert(sizeof(PairEventState) == 28);
 struct BtlEventBlock {
   uint32_t word_0;
   PairEventState event;
-  uint8_t reserved_32[336];
+  int32_t next_step;  // +32: written by the fighters' step handlers; 0 ends the event
+  uint32_t saved_targets[2];  // +36: the two fighters' opponents before the event
+  int32_t log_position;       // +44: the press log's position or count, 0-59
+  uint32_t press_log[60];     // +48: the attacker's recorded presses
+  int32_t intro_frames;       // +288
+  int32_t replayed;           // +292: replayed presses, with the waits and neutral lookups
+  int32_t step_timer;         // +296
+  int32_t end_counter;        // +300: frames of kind 2's end
+  uint8_t reserved_304[48];
+  uint32_t hold_input;  // +352: the hold event's input bits, 1 the first fighter, 2 any other
+  uint8_t reserved_356[12];
   int32_t boost_override;
 };
 static_assert(sizeof(BtlEventBlock) == 372);
 static_assert(__builtin_offsetof(BtlEventBlock, boost_override) == 368);
+static_assert(__builtin_offsetof(BtlEventBlock, next_step) == 32);
+static_assert(__builtin_offsetof(BtlEventBlock, press_log) == 48);
+static_assert(__builtin_offsetof(BtlEventBlock, step_timer) == 296);
+static_assert(__builtin_offsetof(BtlEventBlock, hold_input) == 352);
 
 extern BtlEventBlock GameEventBlock;
 

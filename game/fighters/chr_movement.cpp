@@ -1,7 +1,7 @@
 #include "fighters/chr_movement.h"
 
 #include "battle/battle_state.h"
-#include "battle/chr_model_value.h"
+#include "battle/chr_model_values.h"
 #include "battle/launch_gravity.h"
 #include "battle/motion_rate.h"
 #include "battle/pair_event.h"

@@ -1,7 +1,7 @@
 #include "fighters/chr_placement.h"
 
 #include "battle/battle_state.h"
-#include "battle/chr_model_value.h"
+#include "battle/chr_model_values.h"
 #include "core/base/math_utils.h"
 #include "fighters/chr_facing.h"
 #include "fighters/chr_movement.h"

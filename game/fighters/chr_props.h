@@ -28,5 +28,13 @@ void ChrPropsClearOffsets(FighterObject* fighter);
 void ChrPropsResetOffsets(FighterObject* fighter);
 // Every record's flags 0, its prop joints -1 and their fighter joints 15; then the offsets.
 void ChrPropsReset(FighterObject* fighter);
+// Each shown record's prop joint 0 follows the fighter joint paired with it, moved by the
+// position offset (when 0.001 long or more) and scaled by the scale record.
+void ChrPropsFollowBones(FighterObject* fighter);
+// Pairs prop joint p with fighter joint j (a free slot when p has none); j < 0 releases p and
+// answers its node state (null when p has no slot).
+uint8_t* ChrBindPropJoint(FighterObject* fighter, int32_t n, int32_t p, int32_t j);
+// The colour of record n's prop model (every record for n < 0), when shown.
+void ChrPropsApplyParam(FighterObject* fighter, int32_t n, const uint32_t* colour);
 
 SDK_EXTERN_C_END

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "fighters/chr_companions.h"
+#include "fighters/fighter_traits.h"
 #include "fighters/part_presets.h"
 #include <stdint.h>
 

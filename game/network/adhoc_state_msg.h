@@ -24,9 +24,30 @@ struct AdhocPositionRecord {
 };
 static_assert(sizeof(AdhocPositionRecord) == 16);
 
+// The throw-outcome record (kind 4): the thrower's and the thrown fighter's players, their
+// actions and the thrower's position and facing.
+struct AdhocThrowRecord {
+  int32_t thrower;
+  int32_t thrown;
+  int32_t connect_action;
+  int32_t linked_action;
+  float position[3];
+  int32_t facing;
+};
+static_assert(sizeof(AdhocThrowRecord) == 32);
+
 // 1 when a battle-state message of kind 0-7 is pending.
 int32_t AdhocHasStateKind(int32_t kind);
 void AdhocSendStateMsg3(int32_t player, const AdhocActionRecord* record);
 void AdhocSendStateMsg2(int32_t player, const AdhocPositionRecord* record);
+void AdhocSendStateMsg4(const AdhocThrowRecord* record);
+// 1 when a throw-outcome message naming the player (as thrower or thrown) was waiting; it is
+// taken into the record.
+int32_t AdhocTakeStateMsg4(int32_t player, AdhocThrowRecord* record);
+// The press log of a rush (kind 6): the count and the 60 recorded words.
+void AdhocSendStateMsg6(int32_t count, const uint32_t* words);
+// 1 when a press log was waiting; it is taken.
+int32_t AdhocTakeStateMsg6(int32_t* count, uint32_t* words);
+void AdhocClearStateMsg6(void);
 
 SDK_EXTERN_C_END

@@ -98,7 +98,8 @@ typedef struct FighterInput {
   uint8_t hold_frames[32];      /* +7092: per bit, frames held (at most 255) */
   uint8_t short_frames[32];     /* +7124: per bit, frames since its last press */
   uint8_t long_frames[32];      /* +7156 */
-  uint8_t reserved_7188[4];     /* +7188 */
+  int16_t stick_hold_off;       /* +7188: the basic controls wait while the stick settles */
+  uint8_t reserved_7190[2];     /* +7190 */
 } FighterInput;
 
 typedef struct FighterObject {
@@ -176,7 +177,8 @@ typedef struct FighterObject {
   uint8_t reserved_720[20];     /* +720 */
   FighterStatusSlot status_slots[kFighterStatusSlots]; /* +740 */
   int32_t team_presets[4];      /* +1244: guard mode, recovery choices, counter mode */
-  uint8_t reserved_1260[20];    /* +1260 */
+  uint8_t coin_flip;            /* +1260: 0 or 1, drawn each frame */
+  uint8_t reserved_1261[19];    /* +1261 */
   float position[3];            /* +1280: the position in the world */
   float previous_position[3];   /* +1292: the root position of the previous frame */
   float root_motion[3];         /* +1304: this frame's movement of the root */
@@ -219,7 +221,11 @@ typedef struct FighterObject {
   int32_t previous_action;      /* +1520 */
   int32_t requested_action;     /* +1524: while +528 has 0x400 */
   int32_t queued_action;        /* +1528: while +528 has 0x800, taken once grounded */
-  uint8_t reserved_1532[116];   /* +1532 */
+  int32_t landing_action;       /* +1532: -1 a plain landing, -2 keep the action, else the action */
+  uint8_t reserved_1536[8];     /* +1536 */
+  int32_t guarded_action;       /* +1544: the action a guarded hit leads to */
+  int32_t buffered_move;        /* +1548: 5, 6, 7 or 38 waiting to be taken, -1 none */
+  int32_t command_history[24];  /* +1552: actions chosen by commands, newest first */
   float time_step;              /* +1648: the fighter's step of time (1.0 a frame) */
   int32_t motion_frame;         /* +1652: the current motion frame x 256 */
   int32_t motion_frame_before;  /* +1656: +1652 at the end of the previous action */
@@ -260,7 +266,8 @@ typedef struct FighterObject {
   int32_t stop_counter_b;       /* +10924 */
   uint8_t reserved_10928[4];    /* +10928 */
   int32_t second_stop;          /* +10932: the second stop counter */
-  uint8_t reserved_10936[12];   /* +10936 */
+  int32_t absorbed_hit;         /* +10936: 2 when a hit was absorbed without a reaction */
+  uint8_t reserved_10940[8];    /* +10940 */
   int32_t hit_stop;             /* +10948: the hit-stop counter */
   int32_t pending_hit_stop[12]; /* +10952: by the slot of the fighter that imposed it */
   uint8_t reserved_11000[24];   /* +11000 */
@@ -277,23 +284,29 @@ typedef struct FighterObject {
   int32_t combo_hits;           /* +11128: hits of the combo the fighter is landing */
   int32_t combo_timer;          /* +11132: frames the combo counter still runs */
   int32_t second_combo_count;   /* +11136: cleared by every commit, as are +11164, +11256, +11260 */
-  uint8_t reserved_11140[12];   /* +11140 */
+  uint8_t reserved_11140[4];    /* +11140 */
+  int32_t combo_hits_b;         /* +11144: the second combo counter a rush's hand-over clears */
+  uint8_t reserved_11148[4];    /* +11148 */
   int32_t combo_taken[3];       /* +11152: the combo as taken: its hits, the previous count, juggles */
   int32_t reaction_count;       /* +11164: hit weights add to it; a stack slot and every commit clear it */
-  uint8_t reserved_11168[40];   /* +11168 */
+  uint8_t reserved_11168[32];   /* +11168 */
+  int32_t guard_stun;           /* +11200: guard stun counter */
+  int32_t guard_stun_pending;   /* +11204: its pending value, -1 none */
   int32_t guard_stun_frames;    /* +11208: while positive a guarding fighter (+532 0x20000) can escape or be grabbed */
   uint8_t reserved_11212[4];    /* +11212 */
   int32_t revival_hit_timer;    /* +11216 */
   uint8_t reserved_11220[4];    /* +11220 */
   int32_t recovery_lock;        /* +11224: while positive no recovery is chosen; the revival's end clears it */
-  uint8_t reserved_11228[4];    /* +11228 */
+  int32_t landing_lock;         /* +11228: while positive a landing sets +556 0x80 */
   int32_t event_locks[2];       /* +11232: lowered each pass while positive; grabs without a waiver wait on the second */
   int32_t command_lock;         /* +11240: while positive no command starts */
-  uint8_t reserved_11244[12];   /* +11244 */
+  int32_t gauge_lock;           /* +11244: while positive no gauge is gained by the fighter's team */
+  uint8_t reserved_11248[8];    /* +11248 */
   int32_t action_timers[2];     /* +11256 */
   uint8_t reserved_11264[28];   /* +11264 */
   int32_t switch_count;         /* +11292: partner switches of player 0's team in game mode 6, at most 99 */
-  uint8_t reserved_11296[16];   /* +11296 */
+  uint8_t reserved_11296[12];   /* +11296 */
+  int32_t partner_call;         /* +11308: -1 after a call without a side flag */
   int32_t rounds_won;           /* +11312 */
   uint32_t voice_flags;         /* +11316: the voice request's flags */
   int32_t voice_frames;         /* +11320: frames since the voice request */
@@ -319,7 +332,18 @@ typedef struct FighterObject {
   uint8_t reserved_11402[2];    /* +11402 */
   int32_t net_action;           /* +11404: the action last received from the peer */
   int32_t net_detail;           /* +11408: the detail word sent with the action */
-  uint8_t reserved_11412[226];  /* +11412 */
+  uint8_t reserved_11412[136];  /* +11412 */
+  int32_t darken_timer;         /* +11548: below -998 the finisher darkens the screen; positive counts down */
+  int32_t family_uses[10];      /* +11552: a rush's uses of each attack family */
+  uint8_t reserved_11592[4];    /* +11592 */
+  int32_t rush_camera;          /* +11596: cleared at the event's start, -1 by the rush camera */
+  int32_t last_family;          /* +11600: the family of the last replayed attack, -1 none */
+  int32_t rush_variant;         /* +11604: the variant within a neutral attack list */
+  int32_t rush_list;            /* +11608: the neutral list used last: 0 none, 1 button A, 2 button B */
+  uint8_t reserved_11612[4];    /* +11612 */
+  int32_t darkened;             /* +11616: 1 once the finisher darkened the screen */
+  int32_t darken_word;          /* +11620: cleared with the darkening */
+  uint8_t reserved_11624[14];   /* +11624 */
   int16_t usage_counter;        /* +11638: 0-10000 */
   int32_t penalty_level;        /* +11640: 0-30 */
   FighterTimedState timed_states[kFighterTimedStates]; /* +11644: entries 0-3 by applier, 4 self-given */
@@ -486,5 +510,23 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, pending_gauge) == 660, "F
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, tag_countdown) == 692, "FighterObject tag countdown");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, switch_paid) == 700, "FighterObject switch paid");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, turn_step) == 1444, "FighterObject turn step");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, coin_flip) == 1260, "FighterObject coin flip");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, speed_forward) == 1372, "FighterObject forward speed");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, carried_speed) == 1400, "FighterObject carried speed");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, landing_action) == 1532, "FighterObject landing action");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, guarded_action) == 1544, "FighterObject guarded action");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, buffered_move) == 1548, "FighterObject buffered move");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, command_history) == 1552, "FighterObject command history");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, input.stick_hold_off) == 7188, "FighterObject stick hold-off");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, absorbed_hit) == 10936, "FighterObject absorbed hit");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, guard_stun) == 11200, "FighterObject guard stun counter");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, landing_lock) == 11228, "FighterObject landing lock");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, partner_call) == 11308, "FighterObject partner call");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, gauge_lock) == 11244, "FighterObject gauge lock");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, speed_y_change) == 1352, "FighterObject gravity");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, darken_timer) == 11548, "FighterObject darkening timer");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, family_uses) == 11552, "FighterObject family uses");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, rush_list) == 11608, "FighterObject rush list");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, darken_word) == 11620, "FighterObject +11620");
 
 #endif

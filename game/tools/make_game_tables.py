@@ -416,6 +416,28 @@ def read_part_presets(path):
     return rules, part_rows
 
 
+FIGHTER_TRAITS = {"pair_switch": 0x1, "no_escape": 0x2, "no_guard": 0x4, "fixed_knockout": 0x8,
+                  "hosted_throws": 0x10, "no_event_camera": 0x20, "four_families": 0x40, "wide_finish": 0x80,
+                  "near_intro": 0x100, "mid_intro": 0x200, "finish_unsnaps": 0x400}
+
+
+def read_fighter_traits(path):
+    """Rows (character, trait bits); each character once."""
+    out, seen = [], set()
+    for number, row in rows(path):
+        character = integer(path, number, row["character"], 0, CHARACTERS - 1, "character")
+        if character in seen:
+            raise TableError(f"{path}:{number}: character {character} twice")
+        seen.add(character)
+        bits = 0
+        for name in row["traits"].split():
+            if name not in FIGHTER_TRAITS:
+                raise TableError(f"{path}:{number}: trait {name!r} unknown")
+            bits |= FIGHTER_TRAITS[name]
+        out.append((character, bits))
+    return out
+
+
 BUTTON_PRESETS = 3
 BUTTON_PRESET_WORDS = 10
 
@@ -599,7 +621,7 @@ def ladder_rows(ladders):
 
 
 def source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders, costumes, lfo, bgm, track, arena,
-           presets, companions, parts):
+           presets, companions, parts, traits):
     codes = ",\n".join(f"    {c_text(c['code'])}" for c in chars)
     names = ",\n".join(f"    {c_text(c['name'])}" for c in chars)
     classes = ", ".join(str(c["class"]) for c in chars)
@@ -622,6 +644,7 @@ def source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders, 
     part_rule_rows = "".join(f"    {{{c}, {l}, {st}, {k}, 0}},\n" for c, l, st, k in parts[0])
     part_rows = "".join(f"    {{{c}, {l}, {st}, {m}, {co}, 0x{cl:X}, 0x{sh:X}, 0x{hi:X}, 0}},\n"
                         for c, l, st, m, co, cl, sh, hi in parts[1])
+    trait_rows = "".join(f"    {{{c}, 0, 0x{b:X}u}},\n" for c, b in traits)
     preset_rows = ",\n".join("    {" + ", ".join(f"0x{w:X}u" for w in row) + "}" for row in presets)
     costume_rows = ",\n".join("    {" + ", ".join(f"{{{e}, {n}}}" for e, n in row) + "}" for row in costumes)
     return f"""// Written from game/data/*.csv by make_game_tables.py; do not edit.
@@ -710,6 +733,9 @@ const ChrPartRule kGdPartRules[] = {{
 const ChrPartRow kGdPartRows[] = {{
 {part_rows}    {{-1, 0, 0, 0, 0, 0, 0, 0, 0}}}};
 
+const ChrTraitRow kGdFighterTraits[] = {{
+{trait_rows}    {{-1, 0, 0}}}};
+
 }}
 """
 
@@ -739,12 +765,14 @@ def main():
         presets = read_button_presets(os.path.join(args.data, "button_presets.csv"))
         companions = read_companions(os.path.join(args.data, "companions.csv"))
         parts = read_part_presets(os.path.join(args.data, "part_presets.csv"))
+        traits = read_fighter_traits(os.path.join(args.data, "fighter_traits.csv"))
         save = read_save_constants(os.path.join(args.data, "save_constants.csv"))
     except (TableError, OSError) as error:
         print(f"make_game_tables: {error}", file=sys.stderr)
         return 1
     write_if_changed(args.out, source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders,
-                                      costumes, lfo, bgm, track, arena, presets, companions, parts))
+                                      costumes, lfo, bgm, track, arena, presets, companions, parts,
+                                      traits))
     write_if_changed(args.save_out, save_source(save))
     return 0
 

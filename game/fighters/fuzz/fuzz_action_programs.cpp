@@ -1,6 +1,6 @@
 // Bytes as a fighter's action table and programs in its package's data block, with fuzzed
-// status and input words: 120 frames of programs, the decision test, the taking of a decision
-// and the commit. The guest never stops with an error (a read outside guest memory, a fault)
+// status and input words and a matched command: 120 frames of programs, the decision test, the
+// command decision and the commit. The guest never stops with an error (a read outside guest memory, a fault)
 // and every frame ends within the call's instruction budget.
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +36,9 @@ void place_state(FighterObject& f, const u32* s) {
   f.decision_write = static_cast<int32_t>(s[14] & 1);
   f.decision_read = static_cast<int32_t>(s[14] >> 1 & 1);
   for (FighterStatusSlot& slot : f.status_slots) slot.kind = static_cast<int32_t>(s[15] % 5) - 1;
+  f.matched_action = static_cast<int32_t>(s[2] % 400) - 1;
+  f.matched_flags = s[3];
+  f.command_params.stance = f.command_params.required_kind = f.command_params.forbidden_kind = -1;
 }
 
 }  // namespace
@@ -65,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const kelprun::u8* data, std::size_t size)
       g.write(f);
       g.call(symbols::sym_act_run, {g.fighter()});
       if (g.call(symbols::sym_act_ready, {g.fighter()}) > 1) std::abort();
-      if ((seed & 1) != 0) g.call(symbols::sym_act_take, {g.fighter()});
+      if ((seed & 1) != 0) g.call(symbols::sym_ChrCommandDecision, {g.fighter()});
       if (g.call(symbols::sym_act_commit, {g.fighter()}) > 1) std::abort();
     }
   } catch (const std::exception&) {

@@ -49,6 +49,8 @@ uint8_t input_sys_area[0x20000] __attribute__((aligned(64)));
 // The action programs' entries (action_calls.cpp), kept in the image the same way.
 void action_entries(void);
 void move_entries(void);
+// The selection chain's entries (chain_calls.cpp).
+void chain_entries(void);
 }
 
 namespace {
@@ -356,6 +358,7 @@ void test_main(void) {
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
   action_entries();
   move_entries();
+  chain_entries();
 }
 
 }  // extern "C"

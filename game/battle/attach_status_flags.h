@@ -1,0 +1,12 @@
+// The timed states that a fighter's equipped attachments give it.
+#pragma once
+
+#include "sdk/types.h"
+#include "shared/fighter_object.h"
+
+SDK_EXTERN_C_BEGIN
+
+// No attachment is equipped yet: nothing is given.
+void AttachApplyStatusFlags(FighterObject* fighter, int32_t mode);
+
+SDK_EXTERN_C_END
