@@ -20,12 +20,6 @@ void free_schedules(RankClient& c) {
   c.token_key = nullptr;
 }
 
-void forget_password(RankClient& c) {
-  rkgMemFree(c.tmp_password);
-  c.tmp_password = nullptr;
-  c.tmp_tick = 0;
-}
-
 }  // namespace
 
 extern "C" {
@@ -69,6 +63,13 @@ int32_t rkgInit(RankAllocCallback alloc, RankFreeCallback free, const uint8_t* b
   return 0;
 }
 
+void rkgDropTmpPasswd(void) {
+  RankClient& c = GameRankClient;
+  rkgMemFree(c.tmp_password);
+  c.tmp_password = nullptr;
+  c.tmp_tick = 0;
+}
+
 void rkgFreeResponse(void) {
   RankClient& c = GameRankClient;
   rkgMemFree(c.result);
@@ -79,7 +80,7 @@ void rkgFreeResponse(void) {
 
 void rkgTerm(void) {
   RankClient& c = GameRankClient;
-  forget_password(c);
+  rkgDropTmpPasswd();
   rkgFreeResponse();
   RankResetSsInfo();
   free_schedules(c);

@@ -41,6 +41,8 @@ int32_t rkgInit(RankAllocCallback alloc, RankFreeCallback free, const uint8_t* b
 // Frees the temporary password, the current response, the server information's texts and
 // both schedules.
 void rkgTerm(void);
+// Forgets the temporary password.
+void rkgDropTmpPasswd(void);
 // Frees the current result record and the response body.
 void rkgFreeResponse(void);
 

@@ -4,6 +4,7 @@
 #include "network/qwinet_http.h"
 #include "network/rank_client.h"
 #include "network/rank_codes.h"
+#include "network/rank_response.h"
 #include "network/rank_session.h"
 #include "network/rank_settings.h"
 #include "sdk/np.h"
@@ -84,6 +85,7 @@ void RankClearStatus(void) { GameRankSession.status = 0; }
 void RankFreeResult(void) {
   rkgFreeResponse();
   GameRankSession.result = nullptr;
+  RankFillResponse(nullptr);
 }
 
 }  // extern "C"

@@ -162,15 +162,14 @@ int32_t check_own(const Context& c) {
 void read_answer(uint32_t handle, int32_t result, int32_t status, int64_t length, void* user) {
   Context* c = static_cast<Context*>(user);
   rkgFreeResponse();
-  if (c->operation == kRankOpLogin) {
-    rkgMemFree(GameRankClient.tmp_password);
-    GameRankClient.tmp_password = nullptr;
-  }
+  if (c->operation == kRankOpLogin) rkgDropTmpPasswd();
   int32_t detail = 0;
   int32_t code = DownloadResponse(handle, result, status, length, c->encrypt_response, &detail);
   void* record = nullptr;
   if (code == 0) code = RankReadResponse(c->operation, GameRankClient.response, static_cast<uint32_t>(length), &record);
   if (code == 0 && c->operation == kRankOpLogin) code = check_own(*c);
+  // Another user's password is not kept for the next token.
+  if (code == kRankErrNotOwn) rkgDropTmpPasswd();
   if (code == 0) {
     GameRankClient.result = record;
   } else {

@@ -3,6 +3,8 @@
 #include "network/rank_codes.h"
 #include "network/rank_lifecycle.h"
 #include "network/rank_operations.h"
+#include "network/rank_response.h"
+#include "network/rank_results.h"
 #include "network/rank_session.h"
 #include "network/rank_settings.h"
 #include "sdk/format.h"
@@ -61,6 +63,7 @@ void RankOnResult(int32_t result, int32_t, void* record, void*) {
     return;
   }
   s.result = record;
+  if (s.last_kind == kRankKindScoreList) RankFillResponse(static_cast<const RankScoreList*>(record));
   s.status = 1;
 }
 
