@@ -33,6 +33,7 @@ struct Options {
   u8 frames = 120;
   bool station = false;  // sceNetInit answered 0, as with the ad hoc air on
   bool hub = false;      // the online hub's hooks, the hub always open
+  bool direct = false;   // the machine started without its error dialog
 };
 
 struct BootedRun {
@@ -70,7 +71,7 @@ BootedRun boot(const Options& options) {
   talvok::reset_display_state();
   talvok::reset_net_answers();
   testing::internal::CaptureStdout();
-  const std::vector<u8> input = {options.frames};
+  const std::vector<u8> input = {options.frames, static_cast<u8>(options.direct)};
   const test_support::RecompiledRun result =
       test_support::run_booted(game_rank_net_booted_program_program(), install, 200000000, {}, input);
   run.out = testing::internal::GetCapturedStdout();
@@ -82,10 +83,10 @@ BootedRun boot(const Options& options) {
   return run;
 }
 
-// The statuses after each frame's end, from word 1 to the end mark.
+// The statuses after each frame's end, from word `at` to the end mark.
 std::vector<u32> statuses(const BootedRun& run, std::size_t& at) {
   std::vector<u32> seen;
-  at = 1;
+  if (at == 0) at = 1;
   while (at < run.words.size() && run.words[at] != kEnd) seen.push_back(run.words[at++]);
   ++at;
   return seen;
@@ -155,6 +156,16 @@ TEST(RankNetBooted, WithAStationTheInternetLibraryRefusesAndTheNetworkIsEnded) {
   expected.insert(expected.end(), kEnds.begin(), kEnds.end());
   EXPECT_EQ(run.calls, expected) << "the internet library's refusal ends the network library at once";
   EXPECT_NE(run.out.find("error 0x8041020B, options 0x00000000 -> answered at once"), std::string::npos);
+}
+
+TEST(RankNetBooted, WithoutItsErrorDialogAFailureEndsAtOnceAndASecondStartIsRefused) {
+  const BootedRun run = boot({.direct = true});
+  ASSERT_EQ(run.stop, test_support::kAllThreadsEnded) << run.out;
+  EXPECT_EQ(run.words.at(1), 0x80110001u) << "a second start without the end";
+  std::size_t at = 2;
+  EXPECT_EQ(statuses(run, at), (std::vector<u32>{kErrorDialogInit, kFinished}));
+  EXPECT_EQ(run.words.at(at), kNetRefused);
+  EXPECT_EQ(run.out.find("[msgdialog] init start"), std::string::npos) << "no dialog";
 }
 
 }  // namespace

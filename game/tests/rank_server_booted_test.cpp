@@ -153,6 +153,7 @@ TEST(RankServerBooted, AWholeSessionAgainstTheTestServer) {
   EXPECT_EQ(w.next(), static_cast<u32>(-105)) << "board 9 neither";
   EXPECT_EQ(w.next(), kMark);
   EXPECT_EQ(w.until_mark(), (std::vector<u32>{kDisconnecting, kFinished}));
+  EXPECT_EQ(w.next(), 0u) << "a session disconnected by request keeps the result word 0";
   EXPECT_EQ(w.next(), 1u) << "RankNetEnd";
   EXPECT_EQ(w.next(), 0u) << "NONE";
   EXPECT_EQ(w.next(), 0u) << "every heap block came back";
@@ -183,10 +184,12 @@ TEST(RankServerBooted, AWholeSessionAgainstTheTestServer) {
 
 TEST(RankServerBooted, FailuresInASecondRun) {
   rank_server::Server server({});
+  server.add_fault("ss.info", rank_server::Fault::kHugeLength);
   server.add_fault("geteula", rank_server::Fault::kStatus500);
   server.add_fault("getscorelist", rank_server::Fault::kExtraScoreItem);
   server.add_fault("geteula", rank_server::Fault::kBadDigest);
   server.add_fault("login", rank_server::Fault::kForeignPassword);
+  server.add_fault("geteula", rank_server::Fault::kHugeLength);
   server.plain_http("getservertime");
   const BootedRun run = boot(server, 1);
   ASSERT_EQ(run.stop, test_support::kAllThreadsEnded) << run.out;
@@ -194,6 +197,8 @@ TEST(RankServerBooted, FailuresInASecondRun) {
   EXPECT_EQ(w.until_mark().back(), kConnected);
   EXPECT_EQ(w.next(), 0u);
   w.expect_done("ticket");
+  EXPECT_EQ(w.next(), 0u);
+  EXPECT_EQ(w.next(), static_cast<u32>(-101)) << "a server information past 64 KiB is not read";
   w.expect_done("server information");
   w.expect_done("log-in");
   struct Row {
@@ -219,16 +224,64 @@ TEST(RankServerBooted, FailuresInASecondRun) {
   expect_row({"a bad digest", 0, static_cast<u32>(-111), static_cast<u32>(-111), 0});
   expect_row({"another user's password", 0, static_cast<u32>(-106), static_cast<u32>(-106), 0});
   EXPECT_EQ(w.next(), static_cast<u32>(-105)) << "an \"http:\" URL is never used";
+  expect_row({"an answer past 1 MiB is not read", 0, static_cast<u32>(-101), static_cast<u32>(-101), 0});
   EXPECT_EQ(w.next(), kMark);
   EXPECT_EQ(w.until_mark(), (std::vector<u32>{kDisconnecting, kFinished}));
+  EXPECT_EQ(w.next(), 0u);
   EXPECT_EQ(w.next(), 1u);
   EXPECT_EQ(w.next(), 0u);
   EXPECT_EQ(w.next(), 0u) << "every heap block came back";
   EXPECT_NE(run.out.find("ScoreCount Error. num:3"), std::string::npos);
   EXPECT_NE(run.out.find("Hash error."), std::string::npos);
   EXPECT_NE(run.out.find("DownloadResponse() http error. result:0x0  http:500  nLength:0"), std::string::npos);
-  EXPECT_EQ(server.problems(), std::vector<std::string>{});
+  EXPECT_EQ(server.problems(), std::vector<std::string>{}) << "no refused body was read";
   expect_no_secret(run, server);
+}
+
+// While on line the access point loses its address: its error is shown in the message dialog
+// and ends the session; the libraries keep running until then.
+TEST(RankServerBooted, ADroppedConnectionShowsTheAccessPointsError) {
+  rank_server::Server server({});
+  server.add_fault("ss.info", rank_server::Fault::kDropConnection);
+  const BootedRun run = boot(server, 2);
+  ASSERT_EQ(run.stop, test_support::kAllThreadsEnded) << run.out;
+  Words w{run.words};
+  EXPECT_EQ(w.until_mark().back(), kConnected);
+  EXPECT_EQ(w.next(), 0u);
+  EXPECT_EQ(w.next(), 0x80110001u) << "the machine is not ended while on line";
+  EXPECT_EQ(w.next(), kConnected);
+  w.expect_done("ticket");
+  w.expect_done("server information");
+  EXPECT_EQ(w.next(), kMark);
+  EXPECT_EQ(w.until_mark().back(), kFinished);
+  EXPECT_EQ(w.next(), 0x80410A0Fu) << "the result word";
+  EXPECT_EQ(w.next(), 1u);
+  EXPECT_EQ(w.next(), 0u);
+  EXPECT_EQ(w.next(), 0u) << "every heap block came back";
+  EXPECT_NE(run.out.find("[msgdialog] init start: size 708, error 0x80410A0F"), std::string::npos) << run.out;
+  EXPECT_EQ(server.problems(), std::vector<std::string>{});
+}
+
+// The user cancels the connection dialog: the session ends with that result and shows nothing.
+TEST(RankServerBooted, ACancelledConnectionDialogEndsWithItsResult) {
+  for (const int cancel : {1, 2}) {
+    rank_server::Settings settings;
+    settings.netconf_result = cancel;
+    rank_server::Server server(settings);
+    const BootedRun run = boot(server, 3);
+    ASSERT_EQ(run.stop, test_support::kAllThreadsEnded) << run.out;
+    Words w{run.words};
+    EXPECT_EQ(w.until_mark(), (std::vector<u32>{1, 2, kFinished})) << cancel;
+    EXPECT_EQ(w.next(), 0u) << "the client itself starts";
+    EXPECT_EQ(w.next(), kMark);
+    EXPECT_EQ(w.until_mark(), (std::vector<u32>{kFinished}));
+    EXPECT_EQ(w.next(), static_cast<u32>(cancel)) << "the result word";
+    EXPECT_EQ(w.next(), 1u);
+    EXPECT_EQ(w.next(), 0u);
+    EXPECT_EQ(w.next(), 0u);
+    EXPECT_EQ(run.out.find("[msgdialog]"), std::string::npos) << "no message dialog";
+    EXPECT_EQ(server.calls_of("sceNpAuthCreateStartRequest"), 0);
+  }
 }
 
 }  // namespace

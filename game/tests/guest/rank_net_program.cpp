@@ -4,6 +4,8 @@
 // FINISHED or the frame limit), an end mark, the result word, RankNetEnd's answer, the status
 // after it, the next poll's status and whether the frame step is still forwarded, the client's
 // start and the server information start without settings, and the heap's blocks after.
+// The input: the frame limit, then 1 to start the machine directly without its error dialog
+// (the second start's answer comes first then).
 #include "core/base/heap.h"
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
@@ -24,13 +26,22 @@ constexpr uint32_t kEndOfStatuses = 0xEE;
 }  // namespace
 
 extern "C" void test_main(void) {
-  uint8_t frames = 0;
+  uint8_t frames = 0, direct = 0;
   guest_input_read(&frames, 1);
+  guest_input_read(&direct, 1);
   HeapInit(&MainHeap, area, sizeof area);
   TaskInit();
   SaveDialogInit();
   result_put(HeapUsedBlocks(&MainHeap));
   RankNetBegin();
+  if (direct != 0) {
+    QwInetParam param;
+    QwInetSetDefaultParam(&param);
+    param.error_dialog = 0;
+    param.result = &GameRankNet.result;
+    QwInetStart(&param);
+    result_put(static_cast<uint32_t>(QwInetStart(&param)));
+  }
   for (uint32_t frame = 0; frame < frames; ++frame) {
     RankNetPoll();
     SysFrameEnd();

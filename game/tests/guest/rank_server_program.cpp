@@ -1,7 +1,7 @@
 // A ranking session against the test server on the booted kernel, run as the ranking menu
 // runs it: the script polls once a frame, the game's frame end steps the connection, and each
 // operation is awaited frame by frame. The input: the run (0 the whole session, 1 the
-// failures), then the installation's host, body key, token key and root certificate, each
+// failures, 2 a connection that drops, 3 a cancelled connection dialog), then the installation's host, body key, token key and root certificate, each
 // ending in a zero. The words are described by the host's test.
 #include "battle/battle_state.h"
 #include "battle/player_entries.h"
@@ -178,6 +178,7 @@ void await_seen(int32_t started) {
 // The failures, each with the result and detail its completion got and whether a record came.
 void failures(void) {
   await(RankStartTicket());
+  await(RankStartSsInfo());  // a document longer than the client takes
   await(RankStartSsInfo());
   await(RankStartLogin());
   uint32_t handle = 0;
@@ -206,6 +207,15 @@ void failures(void) {
   await_seen(rkgLogin(&login, &handle));  // another user's password
   const RankIdRequest time = {"QXRV52804", 1, GameRankSession.online_id, note, nullptr};
   result_put(static_cast<uint32_t>(rkgGetServerTime(&time, &handle)));  // an "http:" URL
+  await_seen(rkgGetEula(&eula, &handle));  // an answer longer than the client takes
+}
+
+// The access point loses its address while connected: the libraries stay up until the end.
+void dropped(void) {
+  result_put(static_cast<uint32_t>(QwInetTerm()));
+  result_put(static_cast<uint32_t>(QwInetGetStatus()));
+  await(RankStartTicket());
+  await(RankStartSsInfo());
 }
 
 }  // namespace
@@ -222,14 +232,15 @@ extern "C" void test_main(void) {
   run_connection(QWINET_STATUS_CONNECTED);
   RankInit();
   result_put(static_cast<uint32_t>(RankClientInit()));
-  if (run == 0) {
-    whole_session();
-  } else {
-    failures();
-  }
+  if (run == 0) whole_session();
+  if (run == 1) failures();
+  if (run == 2) dropped();
   result_put(kMark);
-  RankNetRequestStop();
+  // A session that is still on line is asked to stop; one that was dropped or never
+  // connected ends by itself.
+  if (run <= 1) RankNetRequestStop();
   run_connection(QWINET_STATUS_FINISHED);
+  result_put(static_cast<uint32_t>(GameRankNet.result));
   result_put(static_cast<uint32_t>(RankNetEnd()));
   result_put(static_cast<uint32_t>(RankNetGetStatus()));
   result_put(HeapUsedBlocks(&MainHeap) - blocks);

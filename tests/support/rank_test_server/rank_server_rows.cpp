@@ -21,7 +21,8 @@ namespace {
 
 constexpr u32 kRefused = 0x80431001;
 constexpr int kVisible = 2, kFinished = 3, kShutdown = 4;
-constexpr int kApctlGotAddress = 4, kApctlDisconnected = 0, kApctlEventRequested = 5;
+constexpr int kApctlGotAddress = 4, kApctlDisconnected = 0, kApctlEventRequested = 5, kApctlEventError = 6;
+constexpr u32 kDropError = 0x80410A0F;
 const std::string kUserAgent = "PSPApplication QwInethttp/1.63 (J-ZK4418-QXRV52804_00-CMNRKTALVOKQRN70/0000000001)";
 
 Server* serving = nullptr;
@@ -49,12 +50,12 @@ struct Rows {
 
   // The access point's handler, run on the calling thread before its call returns `result`.
   static void call_handler(Server& s, Runtime& runtime, AllegrexContext& ctx, int old_state, int new_state, int event,
-                           u32 result) {
+                           u32 result, u32 error = 0) {
     if (s.state_->apctl_handler == 0) {
       ctx.v0() = result;
       return;
     }
-    const u32 args[4] = {static_cast<u32>(old_state), static_cast<u32>(new_state), static_cast<u32>(event), 0};
+    const u32 args[4] = {static_cast<u32>(old_state), static_cast<u32>(new_state), static_cast<u32>(event), error};
     talvok::call_guest(runtime, ctx, s.state_->apctl_handler, args,
                        [result](Runtime&, AllegrexContext& c, u32) { c.v0() = result; });
   }
@@ -112,6 +113,11 @@ struct Rows {
       }
       if (!r->answered) s.answer(*r);
       runtime.memory.store32(ctx.a1(), static_cast<u32>(r->status));
+      if (r->drops) {
+        r->drops = false;
+        call_handler(s, runtime, ctx, kApctlGotAddress, kApctlDisconnected, kApctlEventError, 0, kDropError);
+        return;
+      }
       ctx.v0() = 0;
     } else if (name == "sceHttpGetContentLength") {
       Server::Request* r = request(s, ctx.a0());
@@ -119,8 +125,9 @@ struct Rows {
         ctx.v0() = kRefused;
         return;
       }
-      runtime.memory.store32(ctx.a1(), static_cast<u32>(r->body.size()));
-      runtime.memory.store32(ctx.a1() + 4, 0);
+      const std::uint64_t length = r->huge_length != 0 ? r->huge_length : r->body.size();
+      runtime.memory.store32(ctx.a1(), static_cast<u32>(length));
+      runtime.memory.store32(ctx.a1() + 4, static_cast<u32>(length >> 32));
       ctx.v0() = 0;
     } else if (name == "sceHttpReadData") {
       Server::Request* r = request(s, ctx.a0());
@@ -128,6 +135,7 @@ struct Rows {
         ctx.v0() = kRefused;
         return;
       }
+      if (r->huge_length != 0) s.problem("a body read that its length should have refused: " + r->url);
       const std::size_t n = std::min<std::size_t>(ctx.a2(), r->body.size() - r->read_at);
       for (std::size_t i = 0; i < n; ++i) runtime.memory.store8(ctx.a1() + static_cast<u32>(i), r->body[r->read_at + i]);
       r->read_at += n;
@@ -209,16 +217,16 @@ struct Rows {
         return;
       }
       d.status = 0;
-      if (connects) {
+      if (connects && serving->settings_.netconf_result == 0) {
         call_handler(*serving, r, ctx, 3, kApctlGotAddress, 0, 0);
       } else {
         ctx.v0() = 0;
       }
     });
-    kelprun::register_hle(runtime, "sceUtility", nids[2], [which](Runtime& r, AllegrexContext& ctx) {
+    kelprun::register_hle(runtime, "sceUtility", nids[2], [which, connects](Runtime& r, AllegrexContext& ctx) {
       Dialog& d = serving->state_->*which;
       if (d.status == kVisible) {
-        r.memory.store32(d.block + 28, 0);
+        r.memory.store32(d.block + 28, connects ? static_cast<u32>(serving->settings_.netconf_result) : 0);
         d.status = kFinished;
       }
       ctx.v0() = 0;
@@ -262,11 +270,14 @@ void Server::answer(Request& r) {
     return;
   }
   const std::string operation = r.url.substr(root.size());
+  constexpr std::uint64_t kDocumentTaken = 64 * 1024, kAnswerTaken = 1024 * 1024;
   if (operation == "ss.info") {
     served_.push_back(operation);
     const std::string text = base64(ss_info_document()) + "\n";
     r.body.assign(text.begin(), text.end());
     r.status = 200;
+    if (take_fault(operation, Fault::kHugeLength)) r.huge_length = kDocumentTaken + 1;
+    r.drops = take_fault(operation, Fault::kDropConnection);
     return;
   }
   const bool typed = r.headers.size() == 1 && r.headers[0].first == "Content-Type" &&
@@ -274,6 +285,7 @@ void Server::answer(Request& r) {
                          "multipart/form-data; boundary=---------------------------YIJ_Wbyvmay_1h631t6il9vm9";
   if (r.method != 1 || !typed) problem(operation + ": not a multipart POST");
   r.body = answer_operation(operation, r.sent, r.status);
+  if (take_fault(operation, Fault::kHugeLength)) r.huge_length = kAnswerTaken + 1;
 }
 
 int Server::calls_of(const std::string& name) const {

@@ -20,6 +20,8 @@ struct Server::Request {
   int status = 0;
   Bytes body;
   std::size_t read_at = 0;
+  bool drops = false;  // the access point loses its address as the status is asked
+  std::uint64_t huge_length = 0;  // when set, the content length given instead of the body's
 };
 
 // A platform dialog the server plays: 0 none, 2 visible, 3 finished, 4 shutting down.

@@ -28,6 +28,7 @@ struct Settings {
   std::string online_id = "TalvokTester0001";
   std::string root_certificate = kTestRootCertificate;  // PEM text for the HTTPS library
   Bytes ticket = Bytes(80, 0x5A);
+  int netconf_result = 0;  // 1 or 2: the user cancels the connection dialog
 };
 
 // A misbehaviour, applied to the next request of its operation.
@@ -36,6 +37,9 @@ enum class Fault {
   kExtraScoreItem,   // a score list with one item more than it announces
   kBadDigest,        // a licence whose digest does not match its text
   kForeignPassword,  // a log-in answer whose new password is another user's
+  kDropConnection,   // the access point loses its address (error 0x80410A0F) as it answers
+  kHugeLength,       // a content length one byte past what the client takes (64 KiB for the
+                     // server information, 1 MiB for an answer); the body must not be read
 };
 
 // One registration as the server read it.
