@@ -50,22 +50,7 @@ int32_t read_document(uint32_t handle, uint32_t length, int32_t* detail) {
   int32_t code = 0;
   uint8_t* text = read_whole(handle, length, &code, detail);
   if (text == nullptr) return code;
-  const uint32_t capacity = length * 3 / 4 + 1;
-  uint8_t* document = static_cast<uint8_t*>(rkgMemAlloc(capacity));
-  if (document == nullptr) {
-    RankLog("rkgMemAlloc() failed.\n");
-    rkgMemFree(text);
-    return kRankErrAlloc;
-  }
-  // The last byte ends the text and is not part of the encoding.
-  const int32_t decoded = base64_decode(reinterpret_cast<char*>(text), length - 1, document, capacity);
-  if (decoded < 0) {
-    RankLog("sceBase64Decoder() failed. 0x%x\n", static_cast<unsigned>(decoded));
-    code = kRankErrMalformed;
-  } else {
-    code = RankReadSsInfo(reinterpret_cast<char*>(document), static_cast<uint32_t>(decoded));
-  }
-  rkgMemFree(document);
+  code = RankDecodeSsInfo(reinterpret_cast<char*>(text), length);
   rkgMemFree(text);
   return code;
 }
@@ -73,6 +58,32 @@ int32_t read_document(uint32_t handle, uint32_t length, int32_t* detail) {
 }  // namespace
 
 extern "C" {
+
+int32_t RankDecodeSsInfo(const char* text, uint32_t length) {
+  if (length == 0) return kRankErrMalformed;
+  const uint32_t capacity = length * 3 / 4 + 1;
+  uint8_t* document = static_cast<uint8_t*>(rkgMemAlloc(capacity));
+  if (document == nullptr) {
+    RankLog("rkgMemAlloc() failed.\n");
+    return kRankErrAlloc;
+  }
+  // The last byte ends the text and is not part of the encoding.
+  const int32_t decoded = base64_decode(text, length - 1, document, capacity);
+  int32_t code = 0;
+  if (decoded < 0) {
+    RankLog("sceBase64Decoder() failed. 0x%x\n", static_cast<unsigned>(decoded));
+    code = kRankErrMalformed;
+  } else {
+    code = RankReadSsInfo(reinterpret_cast<char*>(document), static_cast<uint32_t>(decoded));
+  }
+  rkgMemFree(document);
+  return code;
+}
+
+int32_t RankOpenResponse(uint8_t* body, uint32_t length, int32_t decrypt) {
+  if (decrypt != 0) rkgDecrypt(GameRankClient.body_key, body, length);
+  return CheckDownloadData(length, body);
+}
 
 int32_t rkgGetSsInfo(const RankSsInfoRequest* request, uint32_t* handle) {
   RankSsInfoRequest* copy = static_cast<RankSsInfoRequest*>(rkgMemAlloc(sizeof *copy));
@@ -136,8 +147,7 @@ int32_t DownloadResponse(uint32_t handle, int32_t result, int32_t status, int64_
     if (*detail == 0) *detail = code;
     return code;
   }
-  if (decrypt != 0) rkgDecrypt(c.body_key, body, size);
-  code = CheckDownloadData(size, body);
+  code = RankOpenResponse(body, size, decrypt);
   if (code != 0) {
     rkgMemFree(body);
     *detail = code;

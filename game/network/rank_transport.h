@@ -31,6 +31,12 @@ int32_t rkgGetSsInfo(const RankSsInfoRequest* request, uint32_t* handle);
 // from Base64 and read into GameSsInfo, then the caller's completion.
 void SsInfoCB(uint32_t handle, int32_t result, int32_t status, int64_t length, void* user);
 
+// The server information's text as the server sends it (Base64 over all but its last byte),
+// decoded into a block of the client's heap and read into GameSsInfo. 0, -101 or -104.
+int32_t RankDecodeSsInfo(const char* text, uint32_t length);
+// A response body deciphered with the body key when asked, then checked. 0 or -104.
+int32_t RankOpenResponse(uint8_t* body, uint32_t length, int32_t decrypt);
+
 // The multipart head, the body and the tail. 0, or -103.
 int32_t rkgSendBody(uint32_t handle, const uint8_t* body, uint32_t length);
 // Reads a response body of at most 1 MiB into the client's response, deciphered with the
