@@ -149,6 +149,8 @@ TEST(RankServerBooted, AWholeSessionAgainstTheTestServer) {
   EXPECT_EQ(w.next(), 69102u);
   EXPECT_EQ(w.next(), 1u) << "the saved entry is done";
   w.expect_done("saved registration");
+  w.expect_done("registration with a full entry name");
+  EXPECT_EQ(w.next(), 254u) << "no room for \"_t\": the name stays as it is";
   EXPECT_EQ(w.next(), static_cast<u32>(-105)) << "board 8 has no saved record";
   EXPECT_EQ(w.next(), static_cast<u32>(-105)) << "board 9 neither";
   EXPECT_EQ(w.next(), kMark);
@@ -160,8 +162,11 @@ TEST(RankServerBooted, AWholeSessionAgainstTheTestServer) {
 
   EXPECT_EQ(server.problems(), std::vector<std::string>{});
   EXPECT_EQ(server.served(), (std::vector<std::string>{"ss.info", "login", "geteula", "getinfo", "getboardlist",
-                                                       "getservertime", "getscorelist", "regscore", "regscore"}));
-  ASSERT_EQ(server.registrations().size(), 2u);
+                                                       "getservertime", "getscorelist", "regscore", "regscore",
+                                                       "regscore"}));
+  ASSERT_EQ(server.registrations().size(), 3u);
+  EXPECT_EQ(server.registrations()[2].board, "survival_t1");
+  EXPECT_EQ(server.registrations()[2].entry, std::string(254, 'a'));
   const rank_server::Registration& current = server.registrations()[0];
   EXPECT_EQ(current.board, "survival_1");
   EXPECT_EQ(current.entry.rfind("survival_", 0), 0u);
@@ -213,13 +218,30 @@ TEST(RankServerBooted, FailuresInASecondRun) {
   };
   expect_row({"status 500", 0, static_cast<u32>(-103), 500, 0});
   EXPECT_EQ(w.next(), static_cast<u32>(-5)) << "the seventeenth request finds no slot";
-  EXPECT_EQ(w.next(), 16u) << "the sixteen ran to their end";
-  EXPECT_EQ(w.next(), 0u);
+  struct Completed {
+    const char* what;
+    u32 count, result, status, length;
+  };
+  const std::size_t document = server.ss_info_size();
+  const auto expect_completed = [&](const Completed& c) {
+    EXPECT_EQ(w.next(), c.count) << c.what;
+    EXPECT_EQ(w.next(), c.result) << c.what;
+    EXPECT_EQ(w.next(), c.status) << c.what;
+    EXPECT_EQ(w.next(), c.length) << c.what;
+  };
+  expect_completed({"the sixteen ran to their end", 16, 0, 200, static_cast<u32>(document)});
   EXPECT_EQ(w.next(), 0u) << "a request started";
   EXPECT_EQ(w.next(), 0u) << "and aborted";
-  EXPECT_EQ(w.next(), 1u);
-  EXPECT_EQ(w.next(), static_cast<u32>(-7)) << "the aborted request completes with -7";
-  EXPECT_EQ(w.next(), static_cast<u32>(-4)) << "its handle is no longer valid";
+  expect_completed({"the aborted request, deleted before it was sent", 1, static_cast<u32>(-7), 0, 0});
+  EXPECT_EQ(w.next(), 0u) << "its slot taken again";
+  EXPECT_EQ(w.next(), 1u) << "same slot, other sequence";
+  EXPECT_EQ(w.next(), static_cast<u32>(-4)) << "the old handle is refused";
+  expect_completed({"the new request, not aborted", 1, 0, 200, static_cast<u32>(document)});
+  EXPECT_EQ(w.next(), 0u);
+  expect_completed({"a body past the buffer", 1, static_cast<u32>(-6), 200, static_cast<u32>(document - 16)});
+  EXPECT_NE(w.next(), 0u) << "the buffer was filled";
+  EXPECT_EQ(w.next(), 0u);
+  expect_completed({"a page the server has not", 1, 0, 404, 0});
   expect_row({"a fourth score item of three", 0, static_cast<u32>(-110), static_cast<u32>(-110), 0});
   expect_row({"a bad digest", 0, static_cast<u32>(-111), static_cast<u32>(-111), 0});
   expect_row({"another user's password", 0, static_cast<u32>(-106), static_cast<u32>(-106), 0});

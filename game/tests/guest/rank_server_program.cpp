@@ -147,6 +147,11 @@ void whole_session(void) {
   RankCheckRegistered();
   result_put(*RankSavedDone(kRankSurvival));
   await(RankStartRegSaved(4));
+  // An entry name with no room left for "_t" goes as it is.
+  memset(GameRankSession.entry_name, 'a', kRankEntryNameBytes - 2);
+  GameRankSession.entry_name[kRankEntryNameBytes - 2] = '\0';
+  await(RankStartRegScore(1));
+  result_put(static_cast<uint32_t>(strlen(GameRankSession.entry_name)));
   result_put(static_cast<uint32_t>(RankStartRegSaved(8)));
   result_put(static_cast<uint32_t>(RankStartRegSaved(9)));
 }
@@ -163,8 +168,22 @@ void note(int32_t result, int32_t detail, void* record, void*) {
 }
 
 int32_t http_results[17];
-int32_t http_done;
-void note_http(uint32_t, int32_t result, int32_t, int64_t, void*) { http_results[http_done++] = result; }
+int32_t http_done, http_status, http_length;
+void note_http(uint32_t, int32_t result, int32_t status, int64_t length, void*) {
+  http_results[http_done++] = result;
+  http_status = status;
+  http_length = static_cast<int32_t>(length);
+}
+
+// Frames until no request is left running, then what the last one's completion got.
+void await_http(void) {
+  for (uint32_t frame = 0; frame < kMaxFrames && QwInetHttpCountActive() != 0; ++frame) SysFrameEnd();
+  result_put(static_cast<uint32_t>(http_done));
+  result_put(static_cast<uint32_t>(http_results[http_done > 0 ? http_done - 1 : 0]));
+  result_put(static_cast<uint32_t>(http_status));
+  result_put(static_cast<uint32_t>(http_length));
+  http_done = 0;
+}
 
 void await_seen(int32_t started) {
   result_put(static_cast<uint32_t>(started));
@@ -189,16 +208,25 @@ void failures(void) {
   int32_t last = 0;
   for (int i = 0; i < 17; ++i) last = QwInetHttpGetLengthRequest(&handle, url, note_http, nullptr, nullptr);
   result_put(static_cast<uint32_t>(last));
-  for (uint32_t frame = 0; frame < kMaxFrames && QwInetHttpCountActive() != 0; ++frame) SysFrameEnd();
-  result_put(static_cast<uint32_t>(http_done));
-  result_put(static_cast<uint32_t>(http_results[0]));
-  http_done = 0;
+  await_http();
   result_put(static_cast<uint32_t>(QwInetHttpGetLengthRequest(&handle, url, note_http, nullptr, nullptr)));
   result_put(static_cast<uint32_t>(QwInetHttpAbort(handle)));
-  for (uint32_t frame = 0; frame < kMaxFrames && QwInetHttpCountActive() != 0; ++frame) SysFrameEnd();
-  result_put(static_cast<uint32_t>(http_done));
-  result_put(static_cast<uint32_t>(http_results[0]));
-  result_put(static_cast<uint32_t>(QwInetHttpAbort(handle)));  // its slot is free again
+  await_http();
+  // The slot of that handle taken again: the old handle is not the new request's.
+  const uint32_t old_handle = handle;
+  result_put(static_cast<uint32_t>(QwInetHttpGetLengthRequest(&handle, url, note_http, nullptr, nullptr)));
+  result_put((handle & 0xFFFF) == (old_handle & 0xFFFF) && handle != old_handle);
+  result_put(static_cast<uint32_t>(QwInetHttpAbort(old_handle)));
+  await_http();
+  // A body larger than the buffer fills the buffer and tells what was left.
+  static uint8_t small[16];
+  result_put(static_cast<uint32_t>(QwInetHttpHeadRequest(&handle, url, note_http, small, sizeof small, nullptr, nullptr)));
+  await_http();
+  result_put(small[0]);
+  char missing[128];
+  snprintf(missing, sizeof missing, "https://%s:18443/talvokqrn7/missing", GameRankSettings.host);
+  result_put(static_cast<uint32_t>(QwInetHttpGetLengthRequest(&handle, missing, note_http, nullptr, nullptr)));
+  await_http();
   const RankListRequest list = {"QXRV52804", 1, GameRankSession.online_id, "survival_1", 0, 10, note, nullptr};
   await_seen(rkgGetScoreList(&list, &handle));  // a fourth item of three
   await_seen(rkgGetEula(&eula, &handle));       // a digest that does not match

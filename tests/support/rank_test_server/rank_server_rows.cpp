@@ -280,6 +280,10 @@ void Server::answer(Request& r) {
     r.drops = take_fault(operation, Fault::kDropConnection);
     return;
   }
+  if (operation_index(operation) < 0) {
+    r.status = 404;  // a page the server does not have
+    return;
+  }
   const bool typed = r.headers.size() == 1 && r.headers[0].first == "Content-Type" &&
                      r.headers[0].second ==
                          "multipart/form-data; boundary=---------------------------YIJ_Wbyvmay_1h631t6il9vm9";

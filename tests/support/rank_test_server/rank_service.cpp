@@ -65,6 +65,13 @@ const Board kBoards[] = {
 
 }  // namespace
 
+int operation_index(const std::string& operation) {
+  for (int i = 0; i < static_cast<int>(std::size(kOperations)); ++i) {
+    if (operation == kOperations[i]) return i;
+  }
+  return -1;
+}
+
 std::string Server::ss_info_document() const {
   std::string urls, flags;
   for (const char* op : kOperations) {

@@ -50,6 +50,9 @@ struct Registration {
   bool note = false;
 };
 
+// The index of an operation's word ("login" 0 ... "getservertime" 7); -1 for others.
+int operation_index(const std::string& operation);
+
 class Server {
  public:
   explicit Server(Settings settings);
@@ -75,6 +78,8 @@ class Server {
   // The platform calls answered, by name.
   const std::map<std::string, int>& calls() const { return calls_; }
   int calls_of(const std::string& name) const;
+  // The server information's body as it is sent (Base64 and its last byte).
+  std::size_t ss_info_size() const { return base64(ss_info_document()).size() + 1; }
   // Every secret the client holds or was handed, to look for in what it printed.
   std::vector<std::string> secrets() const;
 
