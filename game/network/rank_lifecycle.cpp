@@ -12,8 +12,6 @@
 #include "sdk/sync.h"
 #include "sdk/thread.h"
 
-RankSettings GameRankSettings;
-
 namespace {
 
 constexpr uint32_t kSessionHead = 64;  // the bytes RankInit clears

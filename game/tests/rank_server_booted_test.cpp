@@ -80,6 +80,16 @@ struct Words {
     ++at;
     return seen;
   }
+  // The debug console's text that closes the words.
+  std::string console() {
+    const u32 bytes = next();
+    std::string text(bytes, '\0');
+    for (u32 i = 0; i < bytes; i += 4) {
+      const u32 word = next();
+      for (u32 j = 0; j < 4 && i + j < bytes; ++j) text[i + j] = static_cast<char>(word >> (8 * j));
+    }
+    return text;
+  }
   // An operation's start (0) and the status it ended with.
   void expect_done(const char* what) {
     EXPECT_EQ(next(), 0u) << what << " started";
@@ -87,9 +97,10 @@ struct Words {
   }
 };
 
-void expect_no_secret(const BootedRun& run, const rank_server::Server& server) {
+// Nothing the client holds as a secret, as it stands or in hexadecimal, in what it printed.
+void expect_no_secret(const std::string& printed, const rank_server::Server& server) {
   for (const std::string& secret : server.secrets()) {
-    EXPECT_EQ(run.out.find(secret), std::string::npos) << "a secret in the output";
+    EXPECT_EQ(printed.find(secret), std::string::npos) << "a secret in the output";
   }
 }
 
@@ -159,6 +170,9 @@ TEST(RankServerBooted, AWholeSessionAgainstTheTestServer) {
   EXPECT_EQ(w.next(), 1u) << "RankNetEnd";
   EXPECT_EQ(w.next(), 0u) << "NONE";
   EXPECT_EQ(w.next(), 0u) << "every heap block came back";
+  const std::string console = w.console();
+  EXPECT_NE(console.find("Status: QWINET_STATUS_CONNECTED\n"), std::string::npos) << console;
+  EXPECT_NE(console.find("Status: QWINET_STATUS_DISCONNECTING\n"), std::string::npos) << console;
 
   EXPECT_EQ(server.problems(), std::vector<std::string>{});
   EXPECT_EQ(server.served(), (std::vector<std::string>{"ss.info", "login", "geteula", "getinfo", "getboardlist",
@@ -184,7 +198,8 @@ TEST(RankServerBooted, AWholeSessionAgainstTheTestServer) {
   EXPECT_EQ(server.calls_of("sceHttpsDisableOption"), 0);
   EXPECT_EQ(run.out.find("Missing HLE import"), std::string::npos);
   EXPECT_NE(run.out.find("pSsInfoUrl https://ranking.test:18443/talvokqrn7/ss.info"), std::string::npos) << run.out;
-  expect_no_secret(run, server);
+  expect_no_secret(run.out, server);
+  expect_no_secret(console, server);
 }
 
 TEST(RankServerBooted, FailuresInASecondRun) {
@@ -257,7 +272,10 @@ TEST(RankServerBooted, FailuresInASecondRun) {
   EXPECT_NE(run.out.find("Hash error."), std::string::npos);
   EXPECT_NE(run.out.find("DownloadResponse() http error. result:0x0  http:500  nLength:0"), std::string::npos);
   EXPECT_EQ(server.problems(), std::vector<std::string>{}) << "no refused body was read";
-  expect_no_secret(run, server);
+  const std::string console = w.console();
+  EXPECT_NE(console.find("Status: QWINET_STATUS_FINISHED\n"), std::string::npos) << console;
+  expect_no_secret(run.out, server);
+  expect_no_secret(console, server);
 }
 
 // While on line the access point loses its address: its error is shown in the message dialog

@@ -2,10 +2,12 @@
 // runs it: the script polls once a frame, the game's frame end steps the connection, and each
 // operation is awaited frame by frame. The input: the run (0 the whole session, 1 the
 // failures, 2 a connection that drops, 3 a cancelled connection dialog), then the installation's host, body key, token key and root certificate, each
-// ending in a zero. The words are described by the host's test.
+// ending in a zero. The words are described by the host's test; the last ones hold what the
+// session printed to the debug console.
 #include "battle/battle_state.h"
 #include "battle/player_entries.h"
 #include "battle/unlock_flags.h"
+#include "core/base/debug_console.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
 #include "core/base/task.h"
@@ -35,6 +37,23 @@ alignas(64) uint8_t area[0x200000];
 char settings_text[8192];
 constexpr uint32_t kMaxFrames = 600;
 constexpr uint32_t kMark = 0xEE;
+
+// What the session printed to the debug console, kept before each frame's end empties it.
+char console_log[16384];
+uint32_t console_used;
+
+void keep_console(void) {
+  DbgConsole& c = GameConsole;
+  for (uint32_t i = 0; i < c.count; ++i) {
+    const uint32_t length = strnlen(c.lines[i].text, kDbgTextBytes);
+    if (console_used + length + 1 > sizeof console_log) break;
+    memcpy(console_log + console_used, c.lines[i].text, length);
+    console_used += length;
+    console_log[console_used++] = '\n';
+  }
+  c.count = 0;
+  c.cursor = c.lines;
+}
 
 const char* next_text(const char*& at) {
   const char* text = at;
@@ -69,6 +88,7 @@ void run_connection(int32_t until) {
   };
   for (uint32_t frame = 0; frame < kMaxFrames; ++frame) {
     RankNetPoll();
+    keep_console();
     note_status();
     SysFrameEnd();
     const int32_t status = note_status();
@@ -253,6 +273,7 @@ extern "C" void test_main(void) {
   guest_input_read(&run, 1);
   read_settings();
   HeapInit(&MainHeap, area, sizeof area);
+  DbgInit(0, 16);
   TaskInit();
   SaveDialogInit();
   const uint32_t blocks = HeapUsedBlocks(&MainHeap);
@@ -272,4 +293,10 @@ extern "C" void test_main(void) {
   result_put(static_cast<uint32_t>(RankNetEnd()));
   result_put(static_cast<uint32_t>(RankNetGetStatus()));
   result_put(HeapUsedBlocks(&MainHeap) - blocks);
+  result_put(console_used);
+  for (uint32_t at = 0; at < console_used; at += 4) {
+    uint32_t word = 0;
+    memcpy(&word, console_log + at, 4);
+    result_put(word);
+  }
 }

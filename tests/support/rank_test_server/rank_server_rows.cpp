@@ -44,10 +44,6 @@ void put_bytes(Runtime& runtime, u32 address, const Bytes& bytes, std::size_t co
 }  // namespace
 
 struct Rows {
-  using Handler = std::function<void(Server&, Runtime&, AllegrexContext&)>;
-
-  static void answer_with(AllegrexContext& ctx, u32 value) { ctx.v0() = value; }
-
   // The access point's handler, run on the calling thread before its call returns `result`.
   static void call_handler(Server& s, Runtime& runtime, AllegrexContext& ctx, int old_state, int new_state, int event,
                            u32 result, u32 error = 0) {
@@ -65,116 +61,178 @@ struct Rows {
     return it == s.state_->requests.end() ? nullptr : &it->second;
   }
 
-  static void http_row(std::string_view name, Server& s, Runtime& runtime, AllegrexContext& ctx) {
-    Server::State& st = *s.state_;
-    if (name == "sceHttpsInit") {
-      const u32 count = ctx.a0(), list = ctx.a1();
-      const u32 descriptor = count == 1 ? runtime.memory.load32(list) : 0;
-      const std::string certificate = descriptor != 0 ? guest_text(runtime, runtime.memory.load32(descriptor), 65536) : "";
-      if (count != 1 || certificate != s.settings_.root_certificate ||
-          runtime.memory.load32(descriptor + 4) != certificate.size() + 1) {
-        s.problem("sceHttpsInit: not the ranking server's root certificate");
-      }
-      ctx.v0() = 0;
-    } else if (name == "sceHttpsDisableOption") {
-      s.problem("sceHttpsDisableOption: the certificate's checks were switched off");
-      ctx.v0() = 0;
-    } else if (name == "sceHttpCreateTemplate") {
-      if (guest_text(runtime, ctx.a0()) != kUserAgent) s.problem("sceHttpCreateTemplate: not the game's user agent");
-      ctx.v0() = 1;
-    } else if (name == "sceHttpCreateConnectionWithURL") {
-      const kelprun::i32 id = st.next_id++;
-      st.connections[id] = guest_text(runtime, ctx.a1());
-      ctx.v0() = static_cast<u32>(id);
-    } else if (name == "sceHttpCreateRequestWithURL") {
-      const kelprun::i32 id = st.next_id++;
-      Server::Request& r = st.requests[id];
-      r.method = static_cast<int>(ctx.a1());
-      r.url = guest_text(runtime, ctx.a2());
-      if (st.connections.count(static_cast<kelprun::i32>(ctx.a0())) == 0) s.problem("a request without its connection");
-      ctx.v0() = static_cast<u32>(id);
-    } else if (name == "sceHttpAddExtraHeader") {
-      Server::Request* r = request(s, ctx.a0());
-      if (r != nullptr) r->headers.emplace_back(guest_text(runtime, ctx.a1()), guest_text(runtime, ctx.a2()));
-      ctx.v0() = r != nullptr ? 0 : kRefused;
-    } else if (name == "sceHttpSendRequest") {
-      Server::Request* r = request(s, ctx.a0());
-      if (r == nullptr) {
-        ctx.v0() = kRefused;
-        return;
-      }
-      for (u32 i = 0; i < ctx.a2(); ++i) r->sent.push_back(runtime.memory.load8(ctx.a1() + i));
-      ctx.v0() = 0;
-    } else if (name == "sceHttpGetStatusCode") {
-      Server::Request* r = request(s, ctx.a0());
-      if (r == nullptr) {
-        ctx.v0() = kRefused;
-        return;
-      }
-      if (!r->answered) s.answer(*r);
-      runtime.memory.store32(ctx.a1(), static_cast<u32>(r->status));
-      if (r->drops) {
-        r->drops = false;
-        call_handler(s, runtime, ctx, kApctlGotAddress, kApctlDisconnected, kApctlEventError, 0, kDropError);
-        return;
-      }
-      ctx.v0() = 0;
-    } else if (name == "sceHttpGetContentLength") {
-      Server::Request* r = request(s, ctx.a0());
-      if (r == nullptr || !r->answered) {
-        ctx.v0() = kRefused;
-        return;
-      }
-      const std::uint64_t length = r->huge_length != 0 ? r->huge_length : r->body.size();
-      runtime.memory.store32(ctx.a1(), static_cast<u32>(length));
-      runtime.memory.store32(ctx.a1() + 4, static_cast<u32>(length >> 32));
-      ctx.v0() = 0;
-    } else if (name == "sceHttpReadData") {
-      Server::Request* r = request(s, ctx.a0());
-      if (r == nullptr || !r->answered) {
-        ctx.v0() = kRefused;
-        return;
-      }
-      if (r->huge_length != 0) s.problem("a body read that its length should have refused: " + r->url);
-      const std::size_t n = std::min<std::size_t>(ctx.a2(), r->body.size() - r->read_at);
-      for (std::size_t i = 0; i < n; ++i) runtime.memory.store8(ctx.a1() + static_cast<u32>(i), r->body[r->read_at + i]);
-      r->read_at += n;
-      ctx.v0() = static_cast<u32>(n);
-    } else if (name == "sceHttpDeleteRequest") {
-      st.requests.erase(static_cast<kelprun::i32>(ctx.a0()));
-      ctx.v0() = 0;
-    } else if (name == "sceHttpDeleteConnection") {
-      st.connections.erase(static_cast<kelprun::i32>(ctx.a0()));
-      ctx.v0() = 0;
-    } else if (name == "sceHttpGetNetworkErrno" || name == "sceHttpsGetSslError" || name == "sceHttpGetAllHeader") {
+  // The request a row names and whether it may be used: known, and answered when `answered`.
+  static Server::Request* usable(Server& s, AllegrexContext& ctx, bool answered) {
+    Server::Request* r = request(s, ctx.a0());
+    if (r == nullptr || (answered && !r->answered)) {
       ctx.v0() = kRefused;
-    } else {
-      ctx.v0() = 0;  // the libraries' starts and ends, the template's settings, the abort
+      return nullptr;
     }
+    return r;
   }
 
-  static void np_row(std::string_view name, Server& s, Runtime& runtime, AllegrexContext& ctx) {
-    if (name == "sceNpGetOnlineId") {
-      Bytes id(s.settings_.online_id.begin(), s.settings_.online_id.end());
-      id.resize(20, 0);
-      put_bytes(runtime, ctx.a0(), id, id.size());
-      ctx.v0() = 0;
-    } else if (name == "sceNpAuthCreateStartRequest") {
-      const u32 param = ctx.a0();
-      const u32 callback = runtime.memory.load32(param + 28), argument = runtime.memory.load32(param + 32);
-      if (runtime.memory.load32(param) != 36 || guest_text(runtime, runtime.memory.load32(param + 12)) != "YB7654-BZDO29478_28") {
-        s.problem("sceNpAuthCreateStartRequest: not the game's ticket request");
-      }
-      constexpr u32 kTicketRequest = 7;
-      const u32 args[4] = {kTicketRequest, static_cast<u32>(s.settings_.ticket.size()), argument, 0};
-      talvok::call_guest(runtime, ctx, callback, args,
-                         [](Runtime&, AllegrexContext& c, u32) { c.v0() = kTicketRequest; });
-    } else if (name == "sceNpAuthGetTicket") {
-      put_bytes(runtime, ctx.a1(), s.settings_.ticket, std::min<std::size_t>(ctx.a2(), s.settings_.ticket.size()));
-      ctx.v0() = 0;
-    } else {
-      ctx.v0() = 0;
+  static void https_init(Server& s, Runtime& runtime, AllegrexContext& ctx) {
+    const u32 count = ctx.a0(), list = ctx.a1();
+    const u32 descriptor = count == 1 ? runtime.memory.load32(list) : 0;
+    const std::string certificate = descriptor != 0 ? guest_text(runtime, runtime.memory.load32(descriptor), 65536) : "";
+    if (count != 1 || certificate != s.settings_.root_certificate ||
+        runtime.memory.load32(descriptor + 4) != certificate.size() + 1) {
+      s.problem("sceHttpsInit: not the ranking server's root certificate");
     }
+    ctx.v0() = 0;
+  }
+
+  static void https_disable_option(Server& s, Runtime&, AllegrexContext& ctx) {
+    s.problem("sceHttpsDisableOption: the certificate's checks were switched off");
+    ctx.v0() = 0;
+  }
+
+  static void create_template(Server& s, Runtime& runtime, AllegrexContext& ctx) {
+    if (guest_text(runtime, ctx.a0()) != kUserAgent) s.problem("sceHttpCreateTemplate: not the game's user agent");
+    ctx.v0() = 1;
+  }
+
+  static void create_connection(Server& s, Runtime& runtime, AllegrexContext& ctx) {
+    const kelprun::i32 id = s.state_->next_id++;
+    s.state_->connections[id] = guest_text(runtime, ctx.a1());
+    ctx.v0() = static_cast<u32>(id);
+  }
+
+  static void create_request(Server& s, Runtime& runtime, AllegrexContext& ctx) {
+    Server::State& st = *s.state_;
+    const kelprun::i32 id = st.next_id++;
+    Server::Request& r = st.requests[id];
+    r.method = static_cast<int>(ctx.a1());
+    r.url = guest_text(runtime, ctx.a2());
+    if (st.connections.count(static_cast<kelprun::i32>(ctx.a0())) == 0) s.problem("a request without its connection");
+    ctx.v0() = static_cast<u32>(id);
+  }
+
+  static void add_header(Server& s, Runtime& runtime, AllegrexContext& ctx) {
+    Server::Request* r = usable(s, ctx, false);
+    if (r == nullptr) return;
+    r->headers.emplace_back(guest_text(runtime, ctx.a1()), guest_text(runtime, ctx.a2()));
+    ctx.v0() = 0;
+  }
+
+  static void send_request(Server& s, Runtime& runtime, AllegrexContext& ctx) {
+    Server::Request* r = usable(s, ctx, false);
+    if (r == nullptr) return;
+    for (u32 i = 0; i < ctx.a2(); ++i) r->sent.push_back(runtime.memory.load8(ctx.a1() + i));
+    ctx.v0() = 0;
+  }
+
+  // The request is answered when its status is first asked for.
+  static void status_code(Server& s, Runtime& runtime, AllegrexContext& ctx) {
+    Server::Request* r = usable(s, ctx, false);
+    if (r == nullptr) return;
+    if (!r->answered) s.answer(*r);
+    runtime.memory.store32(ctx.a1(), static_cast<u32>(r->status));
+    ctx.v0() = 0;
+    if (!r->drops) return;
+    r->drops = false;
+    call_handler(s, runtime, ctx, kApctlGotAddress, kApctlDisconnected, kApctlEventError, 0, kDropError);
+  }
+
+  static void content_length(Server& s, Runtime& runtime, AllegrexContext& ctx) {
+    Server::Request* r = usable(s, ctx, true);
+    if (r == nullptr) return;
+    const std::uint64_t length = r->huge_length != 0 ? r->huge_length : r->body.size();
+    runtime.memory.store32(ctx.a1(), static_cast<u32>(length));
+    runtime.memory.store32(ctx.a1() + 4, static_cast<u32>(length >> 32));
+    ctx.v0() = 0;
+  }
+
+  static void read_data(Server& s, Runtime& runtime, AllegrexContext& ctx) {
+    Server::Request* r = usable(s, ctx, true);
+    if (r == nullptr) return;
+    if (r->huge_length != 0) s.problem("a body read that its length should have refused: " + r->url);
+    const std::size_t n = std::min<std::size_t>(ctx.a2(), r->body.size() - r->read_at);
+    for (std::size_t i = 0; i < n; ++i) runtime.memory.store8(ctx.a1() + static_cast<u32>(i), r->body[r->read_at + i]);
+    r->read_at += n;
+    ctx.v0() = static_cast<u32>(n);
+  }
+
+  static void delete_request(Server& s, Runtime&, AllegrexContext& ctx) {
+    s.state_->requests.erase(static_cast<kelprun::i32>(ctx.a0()));
+    ctx.v0() = 0;
+  }
+
+  static void delete_connection(Server& s, Runtime&, AllegrexContext& ctx) {
+    s.state_->connections.erase(static_cast<kelprun::i32>(ctx.a0()));
+    ctx.v0() = 0;
+  }
+
+  static void refused(Server&, Runtime&, AllegrexContext& ctx) { ctx.v0() = kRefused; }
+
+  static void online_id(Server& s, Runtime& runtime, AllegrexContext& ctx) {
+    Bytes id(s.settings_.online_id.begin(), s.settings_.online_id.end());
+    id.resize(20, 0);
+    put_bytes(runtime, ctx.a0(), id, id.size());
+    ctx.v0() = 0;
+  }
+
+  // The ticket's callback runs on the calling thread before the request's id is returned.
+  static void ticket_request(Server& s, Runtime& runtime, AllegrexContext& ctx) {
+    const u32 param = ctx.a0();
+    const u32 callback = runtime.memory.load32(param + 28), argument = runtime.memory.load32(param + 32);
+    if (runtime.memory.load32(param) != 36 || guest_text(runtime, runtime.memory.load32(param + 12)) != "YB7654-BZDO29478_28") {
+      s.problem("sceNpAuthCreateStartRequest: not the game's ticket request");
+    }
+    constexpr u32 kTicketRequest = 7;
+    const u32 args[4] = {kTicketRequest, static_cast<u32>(s.settings_.ticket.size()), argument, 0};
+    talvok::call_guest(runtime, ctx, callback, args, [](Runtime&, AllegrexContext& c, u32) { c.v0() = kTicketRequest; });
+  }
+
+  static void ticket(Server& s, Runtime& runtime, AllegrexContext& ctx) {
+    put_bytes(runtime, ctx.a1(), s.settings_.ticket, std::min<std::size_t>(ctx.a2(), s.settings_.ticket.size()));
+    ctx.v0() = 0;
+  }
+
+  static void apctl_add_handler(Server& s, Runtime&, AllegrexContext& ctx) {
+    s.state_->apctl_handler = ctx.a0();
+    ctx.v0() = 1;
+  }
+
+  static void apctl_disconnect(Server& s, Runtime& runtime, AllegrexContext& ctx) {
+    call_handler(s, runtime, ctx, kApctlGotAddress, kApctlDisconnected, kApctlEventRequested, 0);
+  }
+
+  using Handler = void (*)(Server&, Runtime&, AllegrexContext&);
+  struct Row {
+    std::string_view name;
+    Handler handler;
+  };
+
+  // The rows with an answer of their own; the other network, HTTP, SSL and sign-in rows (the
+  // libraries' starts and ends, the template's settings, the aborts) answer 0.
+  static constexpr Row kRows[] = {
+      {"sceNetApctlAddHandler", apctl_add_handler},
+      {"sceNetApctlDisconnect", apctl_disconnect},
+      {"sceHttpsInit", https_init},
+      {"sceHttpsDisableOption", https_disable_option},
+      {"sceHttpCreateTemplate", create_template},
+      {"sceHttpCreateConnectionWithURL", create_connection},
+      {"sceHttpCreateRequestWithURL", create_request},
+      {"sceHttpAddExtraHeader", add_header},
+      {"sceHttpSendRequest", send_request},
+      {"sceHttpGetStatusCode", status_code},
+      {"sceHttpGetContentLength", content_length},
+      {"sceHttpReadData", read_data},
+      {"sceHttpDeleteRequest", delete_request},
+      {"sceHttpDeleteConnection", delete_connection},
+      {"sceHttpGetNetworkErrno", refused},
+      {"sceHttpsGetSslError", refused},
+      {"sceHttpGetAllHeader", refused},
+      {"sceNpGetOnlineId", online_id},
+      {"sceNpAuthCreateStartRequest", ticket_request},
+      {"sceNpAuthGetTicket", ticket},
+  };
+
+  static bool served_family(std::string_view name) {
+    const bool adhoc = name.rfind("sceNetAdhoc", 0) == 0;
+    return !adhoc && (name.rfind("sceNet", 0) == 0 || name.rfind("sceHttp", 0) == 0 ||
+                      name.rfind("sceSsl", 0) == 0 || name.rfind("sceNp", 0) == 0);
   }
 
   static bool answer(Runtime& runtime, AllegrexContext& ctx, const talvok::NetCallEntry& row) {
@@ -182,22 +240,17 @@ struct Rows {
     if (s == nullptr) return false;
     const std::string_view name = row.name;
     s->calls_[row.name] += 1;
-    if (name == "sceNetApctlAddHandler") {
-      s->state_->apctl_handler = ctx.a0();
-      ctx.v0() = 1;
-    } else if (name == "sceNetApctlDisconnect") {
-      call_handler(*s, runtime, ctx, kApctlGotAddress, kApctlDisconnected, kApctlEventRequested, 0);
-    } else if (name.rfind("sceHttp", 0) == 0 || name.rfind("sceSsl", 0) == 0) {
-      http_row(name, *s, runtime, ctx);
-    } else if (name.rfind("sceNp", 0) == 0) {
-      np_row(name, *s, runtime, ctx);
-    } else if (name.rfind("sceNet", 0) == 0 && name.rfind("sceNetAdhoc", 0) != 0) {
-      ctx.v0() = 0;
-    } else {
-      const auto& previous = s->state_->previous.answer;
-      return previous && previous(runtime, ctx, row);
+    for (const Row& r : kRows) {
+      if (r.name != name) continue;
+      r.handler(*s, runtime, ctx);
+      return true;
     }
-    return true;
+    if (served_family(name)) {
+      ctx.v0() = 0;
+      return true;
+    }
+    const auto& previous = s->state_->previous.answer;
+    return previous && previous(runtime, ctx, row);
   }
 
   // A dialog that opens visible, finishes with result 0 on its update and closes after its
