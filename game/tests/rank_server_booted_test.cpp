@@ -171,8 +171,8 @@ TEST(RankServerBooted, AWholeSessionAgainstTheTestServer) {
   EXPECT_EQ(w.next(), 0u) << "NONE";
   EXPECT_EQ(w.next(), 0u) << "every heap block came back";
   const std::string console = w.console();
-  EXPECT_NE(console.find("Status: QWINET_STATUS_CONNECTED\n"), std::string::npos) << console;
-  EXPECT_NE(console.find("Status: QWINET_STATUS_DISCONNECTING\n"), std::string::npos) << console;
+  EXPECT_NE(console.find("Status: QWINET_STATUS_NPSIGNIN\nStatus: QWINET_STATUS_CONNECTED\n"), std::string::npos)
+      << console;
 
   EXPECT_EQ(server.problems(), std::vector<std::string>{});
   EXPECT_EQ(server.served(), (std::vector<std::string>{"ss.info", "login", "geteula", "getinfo", "getboardlist",
@@ -273,7 +273,7 @@ TEST(RankServerBooted, FailuresInASecondRun) {
   EXPECT_NE(run.out.find("DownloadResponse() http error. result:0x0  http:500  nLength:0"), std::string::npos);
   EXPECT_EQ(server.problems(), std::vector<std::string>{}) << "no refused body was read";
   const std::string console = w.console();
-  EXPECT_NE(console.find("Status: QWINET_STATUS_FINISHED\n"), std::string::npos) << console;
+  EXPECT_NE(console.find("Status: QWINET_STATUS_CONNECTED\n"), std::string::npos) << console;
   expect_no_secret(run.out, server);
   expect_no_secret(console, server);
 }

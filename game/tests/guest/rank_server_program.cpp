@@ -53,6 +53,7 @@ void keep_console(void) {
   }
   c.count = 0;
   c.cursor = c.lines;
+  c.at = {0, 0, 0, 0};
 }
 
 const char* next_text(const char*& at) {
