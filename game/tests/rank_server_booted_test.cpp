@@ -111,6 +111,8 @@ TEST(RankServerBooted, AWholeSessionAgainstTheTestServer) {
   Words w{run.words};
   EXPECT_EQ(w.until_mark(), (std::vector<u32>{1, 2, 4, kConnected})) << "connection dialog, sign-in, on line";
   EXPECT_EQ(w.next(), 0u) << "RankClientInit";
+  EXPECT_EQ(w.next(), static_cast<u32>(-105)) << "an operation before the server information";
+  EXPECT_EQ(w.next(), static_cast<u32>(-105)) << "is its status";
   w.expect_done("ticket");
   EXPECT_EQ(w.next(), server.settings().ticket.size());
   w.expect_done("server information");
@@ -164,6 +166,7 @@ TEST(RankServerBooted, AWholeSessionAgainstTheTestServer) {
   EXPECT_EQ(w.next(), 254u) << "no room for \"_t\": the name stays as it is";
   EXPECT_EQ(w.next(), static_cast<u32>(-105)) << "board 8 has no saved record";
   EXPECT_EQ(w.next(), static_cast<u32>(-105)) << "board 9 neither";
+  w.expect_done("registration without texts");
   EXPECT_EQ(w.next(), kMark);
   EXPECT_EQ(w.until_mark(), (std::vector<u32>{kDisconnecting, kFinished}));
   EXPECT_EQ(w.next(), 0u) << "a session disconnected by request keeps the result word 0";
@@ -177,8 +180,12 @@ TEST(RankServerBooted, AWholeSessionAgainstTheTestServer) {
   EXPECT_EQ(server.problems(), std::vector<std::string>{});
   EXPECT_EQ(server.served(), (std::vector<std::string>{"ss.info", "login", "geteula", "getinfo", "getboardlist",
                                                        "getservertime", "getscorelist", "regscore", "regscore",
-                                                       "regscore"}));
-  ASSERT_EQ(server.registrations().size(), 3u);
+                                                       "regscore", "regscore"}));
+  ASSERT_EQ(server.registrations().size(), 4u);
+  const rank_server::Registration& bare = server.registrations()[3];
+  EXPECT_EQ(bare.values, (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10})) << "exactly ten values";
+  EXPECT_TRUE(bare.value_texts.empty()) << "no 0x4600-0x4609 without texts";
+  EXPECT_FALSE(bare.note);
   EXPECT_EQ(server.registrations()[2].board, "survival_t1");
   EXPECT_EQ(server.registrations()[2].entry, std::string(254, 'a'));
   const rank_server::Registration& current = server.registrations()[0];
@@ -262,6 +269,8 @@ TEST(RankServerBooted, FailuresInASecondRun) {
   expect_row({"another user's password", 0, static_cast<u32>(-106), static_cast<u32>(-106), 0});
   EXPECT_EQ(w.next(), static_cast<u32>(-105)) << "an \"http:\" URL is never used";
   expect_row({"an answer past 1 MiB is not read", 0, static_cast<u32>(-101), static_cast<u32>(-101), 0});
+  EXPECT_EQ(w.next(), 0u) << "news started";
+  EXPECT_EQ(w.next(), 1u) << "the session's end waited for its answer";
   EXPECT_EQ(w.next(), kMark);
   EXPECT_EQ(w.until_mark(), (std::vector<u32>{kDisconnecting, kFinished}));
   EXPECT_EQ(w.next(), 0u);

@@ -110,6 +110,8 @@ void put_text_start(const char* text) { result_put(text != nullptr ? static_cast
 // The whole session: connect, the client, each operation with what the script reads of it,
 // then the stop.
 void whole_session(void) {
+  result_put(static_cast<uint32_t>(RankStartEula()));  // before the server information: no URL
+  result_put(static_cast<uint32_t>(RankGetStatus()));
   await(RankStartTicket());
   result_put(static_cast<uint32_t>(GameRankSession.ticket_size));
   await(RankStartSsInfo());
@@ -175,6 +177,13 @@ void whole_session(void) {
   result_put(static_cast<uint32_t>(strlen(GameRankSession.entry_name)));
   result_put(static_cast<uint32_t>(RankStartRegSaved(8)));
   result_put(static_cast<uint32_t>(RankStartRegSaved(9)));
+  // A registration with no value texts and no note.
+  RankRegScoreRequest bare;
+  memset(&bare, 0, sizeof bare);
+  bare = {"QXRV52804", 1, GameRankSession.online_id, "endurance_3", "bare", nullptr, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+          {}, RankOnResult, &GameRankSession.user_data};
+  GameRankSession.status = 0;
+  await(rkgRegScore(&bare, reinterpret_cast<uint32_t*>(&GameRankSession.request_handle)));
 }
 
 // The test's own completion, to see the detail code the session does not keep.
@@ -257,6 +266,10 @@ void failures(void) {
   const RankIdRequest time = {"QXRV52804", 1, GameRankSession.online_id, note, nullptr};
   result_put(static_cast<uint32_t>(rkgGetServerTime(&time, &handle)));  // an "http:" URL
   await_seen(rkgGetEula(&eula, &handle));  // an answer longer than the client takes
+  // The session's end waits for the running operation's completion.
+  result_put(static_cast<uint32_t>(RankStartInfo()));
+  RankTerm();
+  result_put(static_cast<uint32_t>(RankGetStatus()));
 }
 
 // The access point loses its address while connected: the libraries stay up until the end.
