@@ -1,5 +1,6 @@
 #include "network/rank_getters.h"
 
+#include "network/rank_operations.h"
 #include "network/rank_session.h"
 #include "network/rank_text.h"
 
@@ -49,6 +50,20 @@ const char* RankGetEulaText(void) {
 }
 
 int32_t RankGetEulaMeasure(int32_t lines) { return RankTextMeasure(RankGetEulaText(), lines); }
+
+int32_t RankGetServerStatus(void) { return rkgGetServerStatus(); }
+
+const char* RankGetServerMessage(void) { return rkgGetMessage(0); }
+
+void RankTakeServerTime(void) {
+  const auto* time = static_cast<const RankServerTime*>(result_of(kRankKindServerTime));
+  if (time == nullptr) return;
+  const RankDateTime& t = time->time;
+  const uint16_t parts[6] = {t.year, t.month, t.day, t.hour, t.minute, t.second};
+  for (int i = 0; i < 6; ++i) GameRankSession.server_time[i] = static_cast<int16_t>(parts[i]);
+}
+
+int32_t RankGetServerTimePart(int32_t i) { return i >= 0 && i < 6 ? GameRankSession.server_time[i] : -1; }
 
 int32_t RankGetReqValue(int32_t i) {
   const RankSession& s = GameRankSession;

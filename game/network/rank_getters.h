@@ -24,6 +24,13 @@ int32_t RankGetNewsLines(int32_t i, int32_t which);
 // The licence text and its character or (lines non-zero) line count.
 const char* RankGetEulaText(void);
 int32_t RankGetEulaMeasure(int32_t lines);
+// The server information's status and the client's slot's first message.
+int32_t RankGetServerStatus(void);
+const char* RankGetServerMessage(void);
+// Keeps the server time result's six fields in the session; part i of them (0 year to 5
+// second), else -1.
+void RankTakeServerTime(void);
+int32_t RankGetServerTimePart(int32_t i);
 // 0 the current mode, 1 the score, 2-5 values 1-4; else -1.
 int32_t RankGetReqValue(int32_t i);
 

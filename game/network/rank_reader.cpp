@@ -13,13 +13,14 @@ namespace {
 
 enum Kind : uint8_t { kInt, kInt64, kText, kTextFallback, kDate, kDigest };
 
-// `count` consecutive tags from `tag`, placed `stride` bytes apart from `offset`.
+// `count` tags from `tag`, `step` apart, placed `stride` bytes apart from `offset`.
 struct Field {
   uint16_t tag;
   uint8_t count;
   Kind kind;
   uint16_t offset;
   uint16_t stride;
+  uint8_t step;
 };
 
 struct Layout {
@@ -38,8 +39,10 @@ struct Layout {
 
 constexpr uint16_t kOwnOpen = 0x4230, kOwnClose = 0x4240, kTokenTag = 0x0060;
 
-#define FIELD(tag, kind, record, member) {tag, 1, kind, offsetof(record, member), 0}
-#define FIELDS(tag, n, kind, record, member, size) {tag, n, kind, offsetof(record, member), size}
+#define FIELD(tag, kind, record, member) {tag, 1, kind, offsetof(record, member), 0, 1}
+#define FIELDS(tag, n, kind, record, member, size) {tag, n, kind, offsetof(record, member), size, 1}
+// A board's four groups: value, start and end tags interleave, three tags a group.
+#define GROUPS(tag, kind, member) {tag, 4, kind, offsetof(RankBoard, groups[0].member), sizeof(RankBoardGroup), 3}
 
 const Field kLogin[] = {FIELD(0x0000, kInt, RankLoginResult, code), FIELD(0x2020, kInt, RankLoginResult, value),
                         FIELD(0x2030, kText, RankLoginResult, text)};
@@ -49,7 +52,7 @@ const Field kRegScore[] = {FIELD(0x0000, kInt, RankRegScoreResult, code),
 const Field kEula[] = {FIELD(0x0000, kInt, RankEulaResult, code), FIELD(0x1050, kInt, RankEulaResult, licence),
                        FIELD(0x1000, kInt, RankEulaResult, value), FIELD(0x1030, kInt, RankEulaResult, text_length),
                        FIELD(0x1020, kText, RankEulaResult, text), FIELD(0x1040, kTextFallback, RankEulaResult, text),
-                       {0x1010, 1, kDigest, 0, 0}};
+                       {0x1010, 1, kDigest, 0, 0, 1}};
 const Field kServerTime[] = {FIELD(0x0000, kInt, RankServerTime, code), FIELD(0x5000, kDate, RankServerTime, time)};
 const Field kInfoHeader[] = {FIELD(0x0000, kInt, RankInfoList, code), FIELD(0x3000, kInt, RankInfoList, count)};
 const Field kInfoItem[] = {FIELD(0x3030, kText, RankInfoItem, text_a), FIELD(0x3040, kText, RankInfoItem, text_b)};
@@ -58,9 +61,9 @@ const Field kBoardHeader[] = {FIELD(0x0000, kInt, RankBoardList, code), FIELD(0x
 const Field kBoard[] = {
     FIELD(0x4140, kText, RankBoard, name),
     FIELDS(0x4150, 3, kText, RankBoard, texts, 4),
-    FIELDS(0x4170, 4, kInt, RankBoard, groups[0].value, sizeof(RankBoardGroup)),
-    FIELDS(0x4171, 4, kDate, RankBoard, groups[0].from, sizeof(RankBoardGroup)),
-    FIELDS(0x4172, 4, kDate, RankBoard, groups[0].to, sizeof(RankBoardGroup)),
+    GROUPS(0x4170, kInt, value),
+    GROUPS(0x4171, kDate, from),
+    GROUPS(0x4172, kDate, to),
     FIELD(0x4180, kText, RankBoard, text),
     FIELD(0x4190, kInt, RankBoard, value),
     FIELDS(0x41A0, 5, kText, RankBoard, texts_a, 4),
@@ -86,6 +89,7 @@ const Field kScoreEntry[] = {
 
 #undef FIELD
 #undef FIELDS
+#undef GROUPS
 
 #define TABLE(t) t, sizeof t / sizeof t[0]
 
@@ -170,8 +174,10 @@ int32_t place(Reading& r, uint8_t* at, Kind kind, const RankRecordView& v) {
 int32_t place_field(Reading& r, uint8_t* base, const Field* fields, uint32_t count, const RankRecordView& v) {
   for (uint32_t i = 0; i < count; ++i) {
     const Field& f = fields[i];
-    if (v.tag < f.tag || v.tag >= f.tag + f.count) continue;
-    return place(r, base + f.offset + (v.tag - f.tag) * f.stride, f.kind, v);
+    if (v.tag < f.tag) continue;
+    const uint32_t index = (v.tag - f.tag) / f.step;
+    if ((v.tag - f.tag) % f.step != 0 || index >= f.count) continue;
+    return place(r, base + f.offset + index * f.stride, f.kind, v);
   }
   return 0;
 }

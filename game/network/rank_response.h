@@ -35,6 +35,13 @@ struct RankResponse {
 
 extern RankResponse GameRankResponse;
 
+struct RankScoreList;
+
+// Fills the page from a score list result: rank (0x4270), name (0x0020), score (value 0),
+// the board's id (value 1), the two characters and items (value texts 0-3) and the date
+// (value text 4), each cut to its field; the page holds at most ten entries. Null empties it.
+void RankFillResponse(const RankScoreList* list);
+
 // Entry n of the page; null without a response or for n outside the page's count (and its
 // room).
 const RankEntry* RankGetEntry(int32_t n);

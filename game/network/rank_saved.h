@@ -11,6 +11,11 @@ enum RankFamily { kRankSurvival, kRankTimeN, kRankTimeR, kRankEndurance, kRankCh
 int32_t RankFamilyOf(int32_t board);
 char* RankSavedName(int32_t family);
 int32_t RankSavedScore(int32_t family);
+void RankSetSavedScore(int32_t family, int32_t score);
 uint8_t* RankSavedDone(int32_t family);
+// Value 1-4 (`i` 0-3) of a mode's saved record (families 0-3).
+int32_t* RankSavedValue(int32_t family, int32_t i);
+// The saved value table of "char" (84 values) or "ruzi" (252); *count gets its length.
+int32_t* RankSavedTable(int32_t family, int32_t* count);
 // The options record's remembered server year-and-month word.
 uint32_t* RankSavedMonth(void);

@@ -31,4 +31,6 @@ float game_rand_float(float a, float b) { return rand_float_in(&GameMath.random_
 
 int32_t game_rand_range(int32_t a, int32_t b) { return rand_int_in(&GameMath.random_seed, a, b); }
 
+void MathSeedRandom(uint32_t seed) { GameMath.random_seed = seed; }
+
 }

@@ -21,5 +21,7 @@ int32_t rand_int_in(uint32_t* seed, int32_t a, int32_t b);
 uint32_t game_rand(void);
 float game_rand_float(float a, float b);
 int32_t game_rand_range(int32_t a, int32_t b);
+// Sets the game's own seed.
+void MathSeedRandom(uint32_t seed);
 
 SDK_EXTERN_C_END

@@ -7,8 +7,8 @@
 #include "guest_test.h"
 #include "network/rank_cipher.h"
 #include "network/rank_client.h"
-#include "network/rank_records.h"
 #include "network/rank_results.h"
+#include "network/rank_transport.h"
 #include "sdk/string.h"
 
 extern "C" {
@@ -49,8 +49,9 @@ void response(void) {
   memcpy(&length, input, 4);
   if (length > GUEST_INPUT_BYTES - 4) return;
   uint8_t* body = input + 4;
-  rkgDecrypt(&key, body, length);
-  const int32_t checked = CheckDownloadData(length, body);
+  // As the request's reader opens it: deciphered with the body key, then checked.
+  GameRankClient.body_key = &key;
+  const int32_t checked = RankOpenResponse(body, length, 1);
   result_put(static_cast<uint32_t>(checked));
   if (checked != 0) return;
   GameRankClient.alloc = record_alloc;

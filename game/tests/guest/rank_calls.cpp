@@ -10,7 +10,7 @@
 #include "network/rank_results.h"
 #include "network/rank_ssinfo.h"
 #include "network/rank_token.h"
-#include "sdk/base64.h"
+#include "network/rank_transport.h"
 #include "sdk/string.h"
 
 namespace {
@@ -19,7 +19,6 @@ alignas(8) uint8_t heap_area[0x180000];
 uint32_t heap_used = 0;
 int32_t blocks = 0;
 BlowfishKey body_key, token_key;
-alignas(8) uint8_t decoded[0x40000];
 
 // Blocks from the bottom up, given back all at once when the last is freed.
 void* counted_alloc(uint32_t size) {
@@ -34,11 +33,6 @@ void counted_free(void*) {
   if (--blocks == 0) heap_used = 0;
 }
 
-void forget_password(void) {
-  rkgMemFree(GameRankClient.tmp_password);
-  GameRankClient.tmp_password = nullptr;
-}
-
 }  // namespace
 
 extern "C" {
@@ -51,24 +45,27 @@ void rank_calls_setup(void) {
   RankResetSsInfo();
 }
 
-// The document as the server sends it (Base64 over all but its last byte), decoded and
-// read; its texts freed again. The client's blocks still held.
+// The document as the server sends it, decoded and read as its request's completion does;
+// its texts freed again. The client's blocks still held.
 int32_t rank_ssinfo_input(const char* text, uint32_t length) {
-  if (length == 0) return blocks;
-  const int32_t bytes = base64_decode(text, length - 1, decoded, sizeof decoded);
-  if (bytes >= 0) RankReadSsInfo(reinterpret_cast<const char*>(decoded), static_cast<uint32_t>(bytes));
+  RankDecodeSsInfo(text, length);
   RankResetSsInfo();
   return blocks;
 }
 
-// A response of an operation, deciphered when asked, checked and read; the record and any
-// password it brought freed again. The client's blocks still held.
+// A response of an operation in a block of the client's heap, as the request's reader holds
+// it: deciphered when asked, checked and read, then given back with rkgFreeResponse with any
+// password it brought. The client's blocks still held.
 int32_t rank_response_input(int32_t operation, uint8_t* body, uint32_t length, int32_t ciphered) {
-  if (ciphered != 0) rkgDecrypt(&body_key, body, length);
-  void* record = nullptr;
-  if (CheckDownloadData(length, body) == 0) RankReadResponse(operation, body, length, &record);
-  rkgMemFree(record);
-  forget_password();
+  uint8_t* response = static_cast<uint8_t*>(rkgMemAlloc(length));
+  if (response == nullptr) return blocks;
+  memcpy(response, body, length);
+  GameRankClient.response = response;
+  if (RankOpenResponse(response, length, ciphered) == 0) {
+    RankReadResponse(operation, response, length, &GameRankClient.result);
+  }
+  rkgFreeResponse();
+  rkgDropTmpPasswd();
   return blocks;
 }
 
@@ -78,7 +75,7 @@ int32_t rank_password_input(uint8_t* data, uint32_t length, uint32_t now_low, ui
   uint8_t token[kRankTokenBytes];
   rkgSetTmpPasswd(data, length);
   RankBuildToken(static_cast<uint64_t>(now_high) << 32 | now_low, token);
-  forget_password();
+  rkgDropTmpPasswd();
   return blocks;
 }
 

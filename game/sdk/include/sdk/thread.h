@@ -62,6 +62,12 @@ SceUID sceKernelCreateFpl(const char* name, int partition, SceUInt attributes,
 /* Takes a block of the pool into *block, waiting for one; a null `timeout` waits for ever. */
 int sceKernelAllocateFplCB(SceUID pool, void** block, SceUInt* timeout);
 
+/* Variable-size pools of `size` bytes from memory partition `partition`. */
+SceUID sceKernelCreateVpl(const char* name, int partition, SceUInt attributes, SceSize size, void* options);
+int sceKernelAllocateVpl(SceUID pool, SceSize size, void** block, SceUInt* timeout);
+int sceKernelFreeVpl(SceUID pool, void* block);
+int sceKernelDeleteVpl(SceUID pool);
+
 SDK_EXTERN_C_END
 
 #endif

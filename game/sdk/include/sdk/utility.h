@@ -26,6 +26,24 @@ int sceUtilityGamedataInstallGetStatus(void);
 int sceUtilityGamedataInstallUpdate(int speed);
 int sceUtilityGamedataInstallShutdownStart(void);
 
+/* The network's dialogs: the connection dialog, the online service's sign-in and the
+   browser; each is stepped like the message dialog. */
+int sceUtilityNetconfInitStart(void* request);
+int sceUtilityNetconfGetStatus(void);
+int sceUtilityNetconfUpdate(int speed);
+int sceUtilityNetconfShutdownStart(void);
+int sceUtilityNpSigninInitStart(void* request);
+int sceUtilityNpSigninGetStatus(void);
+int sceUtilityNpSigninUpdate(int speed);
+int sceUtilityNpSigninShutdownStart(void);
+int sceUtilityHtmlViewerInitStart(void* request);
+int sceUtilityHtmlViewerGetStatus(void);
+int sceUtilityHtmlViewerUpdate(int speed);
+int sceUtilityHtmlViewerShutdownStart(void);
+
+/* A system parameter by id (8 the language, 9 the confirm button) into `value`. */
+int sceUtilityGetSystemParamInt(int id, int* value);
+
 /* Loads a utility module by id (0x3FF the media engine core, 0x302 ATRAC3plus, ...); 0 or
    a negative error code. */
 int sceUtilityLoadModule(int module);

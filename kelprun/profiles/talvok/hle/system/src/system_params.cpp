@@ -92,6 +92,15 @@ void wlan_ether_address(Runtime& runtime, AllegrexContext& ctx) {
   ctx.v0() = 0;
 }
 
+// Written to the game, never printed: the id is the console's credential.
+void open_psid(Runtime& runtime, AllegrexContext& ctx) {
+  const u32 destination = ctx.a0();
+  if (!guest_range(runtime, "sceOpenPSIDGetOpenPSID", destination, 16)) return;
+  const ConsolePsid psid = console_open_psid(system_state().station);
+  for (u32 i = 0; i < psid.size(); ++i) runtime.memory.store8(destination + i, psid[i]);
+  ctx.v0() = 0;
+}
+
 }  // namespace
 
 void install_system_params(Runtime& runtime) {
@@ -99,6 +108,7 @@ void install_system_params(Runtime& runtime) {
   kelprun::register_hle(runtime, "sceUtility", 0x34B78343, sceUtilityGetSystemParamString);
   kelprun::register_hle(runtime, "sceWlanDrv", 0xD7763699, wlan_switch_state);
   kelprun::register_hle(runtime, "sceWlanDrv", 0x0C622081, wlan_ether_address);
+  kelprun::register_hle(runtime, "sceOpenPSID", 0xC69BEBCE, open_psid);
 }
 
 }  // namespace talvok

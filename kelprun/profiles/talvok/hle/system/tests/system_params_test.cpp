@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "system_fixture.h"
@@ -135,6 +136,33 @@ TEST_F(SystemParamsTest, StationNamesTheConsole) {
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(v0(), 0x80110103u);
   call("sceWlanDrv", 0x0C622081, {0});
+  EXPECT_TRUE(rt.stopped());
+}
+
+// The OpenPSID follows the station (SHA-256 over the label and the MAC, worked out apart from
+// the host), is written whole and nothing past it; a bad address stops the run.
+TEST_F(SystemParamsTest, OpenPsidFollowsTheStation) {
+  struct Case {
+    kelprun::u8 station;
+    const char* hex;
+  } cases[] = {{0, "e2dcd1edfa72580db2f6672ca90391b7"}, {3, "80bd28930e199b174ef3d7026eaad905"}};
+  for (const Case& c : cases) {
+    system_state().station = c.station;
+    for (u32 at = kOut; at < kOut + 17; ++at) rt.memory.store8(at, 0xEE);
+    testing::internal::CaptureStdout();
+    call("sceOpenPSID", 0xC69BEBCE, {kOut});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the id is never printed";
+    EXPECT_EQ(v0(), 0u);
+    std::string hex;
+    for (u32 i = 0; i < 16; ++i) {
+      char byte[3];
+      std::snprintf(byte, sizeof byte, "%02x", rt.memory.load8(kOut + i));
+      hex += byte;
+    }
+    EXPECT_EQ(hex, c.hex);
+    EXPECT_EQ(rt.memory.load8(kOut + 16), 0xEE);
+  }
+  call("sceOpenPSID", 0xC69BEBCE, {0});
   EXPECT_TRUE(rt.stopped());
 }
 

@@ -37,6 +37,16 @@ struct UtilityCall {
   kelprun::HleHandler handler;
 };
 
+// The network's dialogs (connection, sign-in, browser): this system has no network to
+// configure, so each of their calls is refused as a dialog in the wrong state.
+void network_dialog_refused(Runtime&, AllegrexContext& ctx) { ctx.v0() = kUtilityWrongStatus; }
+
+constexpr u32 kNetworkDialogCalls[] = {
+    0x4DB1E739, 0x6332AA39, 0x91E70E35, 0xF88155F6,  // sceUtilityNetconf*
+    0x16D02AF0, 0x86ABDB1B, 0xF3FBC572, 0xE19C97D6,  // sceUtilityNpSignin*
+    0xCDC3AA41, 0xBDA7D894, 0x05AFB9E4, 0xF5CE1134,  // sceUtilityHtmlViewer*
+};
+
 }  // namespace
 
 void install_utility(Runtime& runtime) {
@@ -51,6 +61,7 @@ void install_utility(Runtime& runtime) {
       {0x32E32DCB, gamedata_install_shutdown_start},
   };
   for (const UtilityCall& call : calls) kelprun::register_hle(runtime, "sceUtility", call.nid, call.handler);
+  for (const u32 nid : kNetworkDialogCalls) kelprun::register_hle(runtime, "sceUtility", nid, network_dialog_refused);
 }
 
 }  // namespace talvok

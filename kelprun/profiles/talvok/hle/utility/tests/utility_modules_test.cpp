@@ -7,6 +7,7 @@
 
 #include "kelprun/runtime.h"
 #include "support/booted_kernel.h"
+#include "support/hle_call.h"
 #include "talvok/utility/utility.h"
 #include "talvok/utility/utility_state.h"
 
@@ -65,6 +66,20 @@ TEST_F(UtilityModules, TheTableHoldsEveryModuleOnceWithKnownPrerequisites) {
   EXPECT_EQ(find_utility_module(0x109), nullptr);
   EXPECT_EQ(module_load_delay(0x3FF), 130u);
   EXPECT_EQ(module_load_delay(0x100), 25000u);
+}
+
+// The network's dialogs have no network behind them: every one of their calls is refused as
+// a dialog in the wrong state, the run goes on and no other dialog opens.
+TEST_F(UtilityModules, NetworkDialogsAreRefused) {
+  const u32 nids[] = {0x4DB1E739, 0x6332AA39, 0x91E70E35, 0xF88155F6, 0x16D02AF0, 0x86ABDB1B,
+                      0xF3FBC572, 0xE19C97D6, 0xCDC3AA41, 0xBDA7D894, 0x05AFB9E4, 0xF5CE1134};
+  for (const u32 nid : nids) {
+    rt.context.v0() = 0;
+    ASSERT_TRUE(test_support::call_handler(rt, "sceUtility", nid, {0x08900000, 2})) << std::hex << nid;
+    EXPECT_EQ(rt.context.v0(), 0x80110001u) << std::hex << nid;
+  }
+  EXPECT_FALSE(rt.stopped());
+  EXPECT_EQ(utility_state().msg.status, DialogStatus::kNone);
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ struct UtilityHooks {
 void set_utility_hooks(UtilityHooks hooks);
 const UtilityHooks& utility_hooks();
 
-// Empties the dialogs and the loaded modules, then registers the thirteen sceUtility handlers.
+// Empties the dialogs and the loaded modules, then registers the thirteen sceUtility handlers
+// and the network dialogs' twelve, which refuse (0x80110001).
 void install_utility(kelprun::Runtime& runtime);
 // Empties the state and drops the hooks (for tests).
 void reset_utility();

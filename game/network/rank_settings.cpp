@@ -1,0 +1,4 @@
+#include "network/rank_settings.h"
+
+// Empty: this build names no ranking server.
+RankSettings GameRankSettings;

@@ -1,0 +1,92 @@
+/* Stand-ins for the network's calls in the Linux builds of the test programs, which link the
+   ranking connection through the save dialogs' frame step but never start it: every network,
+   HTTP, SSL and sign-in call, the network dialogs, the browser's memory pool and the
+   console's identity refuse (weak, so that a program's own take their place). */
+#include "sdk/http.h"
+#include "sdk/net.h"
+#include "sdk/np.h"
+#include "sdk/thread.h"
+#include "sdk/utility.h"
+
+enum { kRefused = -1 };
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#define REFUSE_WITH(name, ...) __attribute__((weak)) int name(__VA_ARGS__) { return kRefused; }
+REFUSE_WITH(sceNetInit, int pool_size, int callout_priority, int callout_stack, int interrupt_priority,
+            int interrupt_stack)
+REFUSE_WITH(sceNetTerm, void)
+REFUSE_WITH(sceNetInetInit, void)
+REFUSE_WITH(sceNetInetTerm, void)
+REFUSE_WITH(sceNetResolverInit, void)
+REFUSE_WITH(sceNetResolverTerm, void)
+REFUSE_WITH(sceNetApctlInit, int stack_size, int priority)
+REFUSE_WITH(sceNetApctlTerm, void)
+REFUSE_WITH(sceNetApctlAddHandler, SceNetApctlHandler handler, void* argument)
+REFUSE_WITH(sceNetApctlDelHandler, int id)
+REFUSE_WITH(sceNetApctlDisconnect, void)
+REFUSE_WITH(sceWlanGetEtherAddr, uint8_t* mac)
+REFUSE_WITH(sceOpenPSIDGetOpenPSID, uint8_t* id)
+REFUSE_WITH(sceSslInit, int pool_size)
+REFUSE_WITH(sceSslEnd, void)
+REFUSE_WITH(sceHttpInit, unsigned int pool_size)
+REFUSE_WITH(sceHttpEnd, void)
+REFUSE_WITH(sceHttpsInit, int root_count, const void* const* roots, const void* client_certificate,
+            const void* client_key)
+REFUSE_WITH(sceHttpsEnd, void)
+REFUSE_WITH(sceHttpsEnableOption, unsigned int options)
+REFUSE_WITH(sceHttpsLoadDefaultCert, int a, int b)
+REFUSE_WITH(sceHttpLoadSystemCookie, void)
+REFUSE_WITH(sceHttpSaveSystemCookie, void)
+REFUSE_WITH(sceHttpCreateTemplate, const char* user_agent, int version, int proxy)
+REFUSE_WITH(sceHttpDeleteTemplate, int id)
+REFUSE_WITH(sceHttpSetResolveTimeOut, int id, unsigned int microseconds)
+REFUSE_WITH(sceHttpSetResolveRetry, int id, int count)
+REFUSE_WITH(sceHttpSetConnectTimeOut, int id, unsigned int microseconds)
+REFUSE_WITH(sceHttpSetSendTimeOut, int id, unsigned int microseconds)
+REFUSE_WITH(sceHttpSetRecvTimeOut, int id, unsigned int microseconds)
+REFUSE_WITH(sceHttpEnableRedirect, int id)
+REFUSE_WITH(sceHttpDisableAuth, int id)
+REFUSE_WITH(sceHttpCreateConnectionWithURL, int template_id, const char* url, int keep_alive)
+REFUSE_WITH(sceHttpDeleteConnection, int id)
+REFUSE_WITH(sceHttpCreateRequestWithURL, int connection, int method, const char* url, uint64_t content_length)
+REFUSE_WITH(sceHttpDeleteRequest, int id)
+REFUSE_WITH(sceHttpAddExtraHeader, int id, const char* name, const char* value, int mode)
+REFUSE_WITH(sceHttpSendRequest, int id, const void* data, unsigned int length)
+REFUSE_WITH(sceHttpAbortRequest, int id)
+REFUSE_WITH(sceHttpGetStatusCode, int id, int* status)
+REFUSE_WITH(sceHttpGetContentLength, int id, uint64_t* length)
+REFUSE_WITH(sceHttpReadData, int id, void* buffer, unsigned int length)
+REFUSE_WITH(sceHttpGetNetworkErrno, int id, int* error)
+REFUSE_WITH(sceHttpsGetSslError, int id, int* error, unsigned int* detail)
+REFUSE_WITH(sceHttpGetAllHeader, int id, char** header, unsigned int* length)
+REFUSE_WITH(sceParseHttpResponseHeader, const char* header, unsigned int header_length, const char* field,
+            const char** value, unsigned int* value_length)
+REFUSE_WITH(sceNpInit, void)
+REFUSE_WITH(sceNpTerm, void)
+REFUSE_WITH(sceNpGetOnlineId, char* online_id)
+REFUSE_WITH(sceNpAuthInit, int pool_size, int stack_size, int priority)
+REFUSE_WITH(sceNpAuthTerm, void)
+REFUSE_WITH(sceNpAuthCreateStartRequest, const void* parameters)
+REFUSE_WITH(sceNpAuthGetTicket, int request, void* buffer, unsigned int size)
+REFUSE_WITH(sceNpAuthAbortRequest, int request)
+REFUSE_WITH(sceNpServiceInit, int pool_size, int stack_size, int priority)
+REFUSE_WITH(sceNpServiceTerm, void)
+REFUSE_WITH(sceUtilityNetconfInitStart, void* request)
+REFUSE_WITH(sceUtilityNetconfGetStatus, void)
+REFUSE_WITH(sceUtilityNetconfUpdate, int speed)
+REFUSE_WITH(sceUtilityNetconfShutdownStart, void)
+REFUSE_WITH(sceUtilityNpSigninInitStart, void* request)
+REFUSE_WITH(sceUtilityNpSigninGetStatus, void)
+REFUSE_WITH(sceUtilityNpSigninUpdate, int speed)
+REFUSE_WITH(sceUtilityNpSigninShutdownStart, void)
+REFUSE_WITH(sceUtilityHtmlViewerInitStart, void* request)
+REFUSE_WITH(sceUtilityHtmlViewerGetStatus, void)
+REFUSE_WITH(sceUtilityHtmlViewerUpdate, int speed)
+REFUSE_WITH(sceUtilityHtmlViewerShutdownStart, void)
+REFUSE_WITH(sceUtilityGetSystemParamInt, int id, int* value)
+REFUSE_WITH(sceKernelCreateVpl, const char* name, int partition, SceUInt attributes, SceSize size, void* options)
+REFUSE_WITH(sceKernelAllocateVpl, SceUID pool, SceSize size, void** block, SceUInt* timeout)
+REFUSE_WITH(sceKernelFreeVpl, SceUID pool, void* block)
+REFUSE_WITH(sceKernelDeleteVpl, SceUID pool)
+#pragma GCC diagnostic pop
