@@ -545,6 +545,9 @@ endfunction()
 function(_talvok_shared_image_script out_var group script members)
   set(layout ${PROJECT_SOURCE_DIR}/tests/guest/support/guest_test.ld)
   file(READ ${layout} layout_text)
+  # The shared script is written from the layout at configure time: a changed layout
+  # configures again.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${layout})
   # Each member's zeroed data from one address, in a segment of its own (the linker keeps
   # the sections of one segment apart); the image's segment, which the .bss after them
   # closes, spans them all. A member's section holds at least one word, so that no segment

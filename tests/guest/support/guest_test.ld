@@ -43,6 +43,9 @@ SECTIONS {
     *(.data .data.*)
   } :image
   _gp = ALIGN(16) + 0x7FF0;
+  /* The game's frame display list, aligned to its size so that it never crosses a 16 MiB
+     boundary (the GE's rule, which the game checks at start). Dropped when no program has it. */
+  .bss.display_list (NOLOAD) : ALIGN(0x100000) { *(.bss.pin.DISPLAY_LIST) } :image
   .bss : ALIGN(16) {
     *(.bss .bss.* COMMON)
     . = ALIGN(16);
