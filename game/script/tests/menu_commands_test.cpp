@@ -14,6 +14,7 @@
 
 #include "game_script_menu_cmds_program.h"
 #include "kelprun/hle.h"
+#include "model_task_models.h"
 #include "kelprun/ram_snapshot.h"
 #include "support/clock_at_zero.h"
 #include "support/guest_call.h"
@@ -46,43 +47,7 @@ const std::vector<asm_::CommandForm>& forms() {
   return all;
 }
 
-// Three bones in a chain; bone 1 draws part 0 (meshes of materials 1 "glass" and 2 "skin"),
-// bone 2 part 1 (material 0, "skin"); material 3 has no layer.
-std::vector<u8> model_file() {
-  aw::GmoModelSpec m;
-  for (u32 i = 0; i < 3; ++i) {
-    aw::GmoBoneSpec b;
-    b.name = "bone" + std::to_string(i);
-    if (i > 0) b.parent = i - 1;
-    m.bones.push_back(b);
-  }
-  for (const std::optional<u32> texture : {std::optional<u32>(0), std::optional<u32>(1), std::optional<u32>(0),
-                                           std::optional<u32>()}) {
-    aw::GmoMaterialSpec material;
-    if (texture) {
-      aw::GmoLayerSpec layer;
-      layer.texture = texture;
-      material.layers.push_back(layer);
-    }
-    m.materials.push_back(material);
-  }
-  m.textures = {{std::string("skin"), {}}, {std::string("glass"), {}}};
-  m.bones[1].draw_parts = {0};
-  m.bones[2].draw_parts = {1};
-  aw::GmoPartSpec first, second;
-  first.name = "part0";
-  second.name = "part1";
-  for (const u32 material : {1u, 2u}) {
-    aw::GmoMeshSpec mesh;
-    mesh.material = material;
-    first.meshes.push_back(mesh);
-  }
-  aw::GmoMeshSpec mesh;
-  mesh.material = 0;
-  second.meshes.push_back(mesh);
-  m.parts = {first, second};
-  return aw::write_gmo_model(m);
-}
+std::vector<u8> model_file() { return aw::write_gmo_model(model_task_models::drawn_three_bones()); }
 
 struct ScriptRun {
   bool ended = false;     // false: the game stopped

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "talvok/asset_writer/gmo_model_builder.h"
+#include "model_task_models.h"
 #include "ui2d_guest.h"
 
 namespace ui2d_test {
@@ -27,28 +28,8 @@ constexpr u32 kMaterialBytes = 16, kMatPart = 4, kMatKey = 8;
 constexpr u32 kImageWord = 4, kPartFlags = 0, kPartMatrix = 704;
 constexpr u32 kRebuilt = 0x800, kAdvanceWhilePaused = 0x1;
 
-// Materials 0 and 2 show "skin", 1 "glass", 3 has no layer; bone i hangs from bone i - 1.
-aw::GmoModelSpec model_spec(u32 bones) {
-  aw::GmoModelSpec m;
-  for (u32 i = 0; i < bones; ++i) {
-    aw::GmoBoneSpec b;
-    b.name = "bone" + std::to_string(i);
-    if (i > 0) b.parent = i - 1;
-    m.bones.push_back(b);
-  }
-  for (const std::optional<u32> texture : {std::optional<u32>(0), std::optional<u32>(1), std::optional<u32>(0),
-                                           std::optional<u32>()}) {
-    aw::GmoMaterialSpec material;
-    if (texture) {
-      aw::GmoLayerSpec layer;
-      layer.texture = texture;
-      material.layers.push_back(layer);
-    }
-    m.materials.push_back(material);
-  }
-  m.textures = {{std::string("skin"), {}}, {std::string("glass"), {}}};
-  return m;
-}
+using model_task_models::chain_of_bones;
+using model_task_models::drawn_three_bones;
 
 struct ModelScene {
   Ui2dGuest g;
@@ -57,7 +38,7 @@ struct ModelScene {
   u32 heap_before = 0;
 
   explicit ModelScene(u32 bones = 3) {
-    const std::vector<u8> file = aw::write_gmo_model(model_spec(bones));
+    const std::vector<u8> file = aw::write_gmo_model(chain_of_bones(bones));
     g.guest().runtime().memory.copy_in(kFile, file);
     instance = g.call(symbols::sym_ui2d_model_instance, {kFile, static_cast<u32>(file.size())});
     layout = g.create(4);
@@ -168,30 +149,10 @@ TEST(LytModelTask, MaterialsAreBoundUnboundAndFlaggedByTextureName) {
   EXPECT_EQ(s.material(task, 0, kMatPart), p1) << "other names keep their parts";
 }
 
-// Bone 1 draws part 0 (meshes of materials 1 "glass" and 2 "skin"), bone 2 part 1 (material 0,
-// "skin"); bone 0 draws nothing.
-aw::GmoModelSpec drawn_spec() {
-  aw::GmoModelSpec m = model_spec(3);
-  m.bones[1].draw_parts = {0};
-  m.bones[2].draw_parts = {1};
-  aw::GmoPartSpec first, second;
-  first.name = "part0";
-  second.name = "part1";
-  for (const u32 material : {1u, 2u}) {
-    aw::GmoMeshSpec mesh;
-    mesh.material = material;
-    first.meshes.push_back(mesh);
-  }
-  aw::GmoMeshSpec mesh;
-  mesh.material = 0;
-  second.meshes.push_back(mesh);
-  m.parts = {first, second};
-  return m;
-}
 
 TEST(LytModelTask, NodeBindsTakeTheFirstNamedMaterialUnderTheNodeAndReleaseLetsAllGo) {
   Ui2dGuest g;
-  const std::vector<u8> file = aw::write_gmo_model(drawn_spec());
+  const std::vector<u8> file = aw::write_gmo_model(drawn_three_bones());
   g.guest().runtime().memory.copy_in(kFile, file);
   const u32 instance = g.call(symbols::sym_ui2d_model_instance, {kFile, static_cast<u32>(file.size())});
   ASSERT_NE(instance, 0u);
