@@ -19,6 +19,7 @@ extern "C" {
 
 // 0 at the first rule that hides the fighter.
 int ChrIsVisible(const FighterObject* f) {
+  if (f == nullptr) return 0;
   if (f->slot >= 0 && f->slot < kDisplaySlots) {
     const uint32_t mode = GameState.words[kDisplayModeWord + f->slot];
     if (mode == 0 || mode == 2) return 0;
