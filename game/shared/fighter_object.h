@@ -222,7 +222,10 @@ typedef struct FighterObject {
   uint8_t reserved_4072[4];     /* +4072 */
   uint8_t attack_capsules[528]; /* +4076: 12 capsule volumes of the attack set */
   float attack_points[36];      /* +4604: the attack set's reference point a volume */
-  uint8_t reserved_4748[964];   /* +4748 */
+  uint8_t hurt_volumes[448];    /* +4748: list A, 16 sphere volumes of 28 bytes that attacks are tested against */
+  uint8_t body_volumes[448];    /* +5196: list B, 16 body spheres (stage push-out, body push) */
+  uint8_t reserved_5644[4];     /* +5644 */
+  float body_matrix[16];        /* +5648: the fighter's own matrix; spheres flagged 0x2000 hang on it */
   HitVolumeSet second_set;      /* +5712: scheduled by its own script command only */
   uint8_t attack_spheres[336];  /* +6516: 12 sphere volumes, when an action asks for spheres */
   uint8_t reserved_6852[144];   /* +6852 */
@@ -494,6 +497,9 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, power_factor) == 720, "Fi
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, factor_bonus) == 724, "FighterObject factor bonuses");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, counter_1276) == 1276, "FighterObject +1276");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, counter_1272) == 1272, "FighterObject +1272");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, hurt_volumes) == 4748, "FighterObject list A");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, body_volumes) == 5196, "FighterObject list B");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, body_matrix) == 5648, "FighterObject body matrix");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, root_position) == 1292, "FighterObject root position");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, word_1532) == 1532, "FighterObject +1532");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, combo_scale) == 6996, "FighterObject combo scale");

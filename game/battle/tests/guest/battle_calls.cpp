@@ -7,11 +7,13 @@
 #include "battle/battle_settle.h"
 #include "battle/battle_state.h"
 #include "battle/battle_stats.h"
+#include "battle/body_push.h"
 #include "battle/btl_cpu_level.h"
 #include "battle/btl_gauge.h"
 #include "battle/btl_score.h"
 #include "battle/btl_vitals.h"
 #include "battle/btl_vitals_step.h"
+#include "battle/chr_action_triggers.h"
 #include "battle/chr_battle_counters.h"
 #include "battle/chr_color_flash.h"
 #include "battle/chr_combat_reset.h"
@@ -21,6 +23,11 @@
 #include "battle/chr_pair_links.h"
 #include "battle/chr_voices.h"
 #include "battle/control_pass.h"
+#include "battle/control_step.h"
+#include "battle/extra_volumes.h"
+#include "battle/frame_step.h"
+#include "battle/side_flags.h"
+#include "fighters/chr_visible.h"
 #include "battle/four_player_countdown.h"
 #include "battle/gauge_notices.h"
 #include "battle/goal_events.h"
@@ -35,6 +42,7 @@
 #include "core/platform/pad_input.h"
 #include "core/spine/game_records.h"
 #include "fighters/chr_status.h"
+#include "fighters/hit_set.h"
 #include "fighters/chr_tables.h"
 #include "gamedata/gd_tables.h"
 #include "guest_test.h"
@@ -78,12 +86,13 @@ uint32_t battle_start(void) {
   return address_of(&GameBattle);
 }
 
-// The object zeroed with free status slots (and the base one), linked at the end of team list
+// The object zeroed with free status slots (and the base one) and an idle attack set, linked at the end of team list
 // `team` and given the next free slot; its slot.
 int32_t battle_add(FighterObject* f, int32_t team) {
   memset(f, 0, sizeof *f);
   f->team = team;
   ChrStatusReset(f, 0);
+  HitSetReset(&f->attack_set);
   ChrTeamLink(f, team);
   ChrSlotRegister(f);
   return f->slot;
@@ -96,6 +105,9 @@ uint32_t move_speed_bits(FighterObject* f, uint32_t x) { return bits(BtlMoveSpee
 uint32_t jump_factor_bits(FighterObject* f, uint32_t flags, uint32_t x) { return bits(BtlJumpFactor(f, flags, real(x))); }
 uint32_t motion_rate_bits(FighterObject* f) { return bits(BtlMotionRate(f)); }
 int32_t scale_max_life_bits(FighterObject* f, uint32_t x) { return ChrScaleMaxLife(f, real(x)); }
+int32_t add_body_sphere(FighterObject* f, int32_t joint, const SdkVec3* offset, uint32_t flags, uint32_t radius) {
+  return VolAddSphereB(f, joint, offset, flags, real(radius));
+}
 
 void test_main(void) {
   const void* entries[] = {
@@ -141,7 +153,13 @@ void test_main(void) {
       reinterpret_cast<const void*>(&GameSave), reinterpret_cast<const void*>(&GameSysFlags),
       reinterpret_cast<const void*>(&BtlFourPlayerCountdown), reinterpret_cast<const void*>(&GoalEventWord),
       reinterpret_cast<const void*>(BtlIsDefeated), reinterpret_cast<const void*>(BtlTestSysFlag),
-      reinterpret_cast<const void*>(&GameState), reinterpret_cast<const void*>(&ObjectSlotTable)};
+      reinterpret_cast<const void*>(&GameState), reinterpret_cast<const void*>(&ObjectSlotTable),
+      reinterpret_cast<const void*>(add_body_sphere), reinterpret_cast<const void*>(ChrBodyPushPass),
+      reinterpret_cast<const void*>(ChrInEventPair), reinterpret_cast<const void*>(VolDeactivateAllB),
+      reinterpret_cast<const void*>(VolDropMarkedB), reinterpret_cast<const void*>(ChrActionTriggers),
+      reinterpret_cast<const void*>(ChrControlStep), reinterpret_cast<const void*>(BtlFrameStep),
+      reinterpret_cast<const void*>(ChrIsShownFor), reinterpret_cast<const void*>(SideFlagLowSetOf), reinterpret_cast<const void*>(SideFlagSetOf),
+      reinterpret_cast<const void*>(ChrCanGaugeEscape), reinterpret_cast<const void*>(ChrMarkDownFlag)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
