@@ -5,7 +5,7 @@
 #include "core/base/pin.h"
 #include "fighters/chr_commands.h"
 #include "fighters/chr_conditions.h"
-#include "fighters/chr_package_block.h"
+#include "fighters/package_block.h"
 #include "fighters/chr_partner_switch.h"
 #include "fighters/chr_status.h"
 
@@ -82,8 +82,8 @@ void ChrDefaultButtonTableInit(void) {
 
 int32_t ChrMatchButtonTable(FighterObject* f, int32_t fallback, int32_t mode) {
   if (f == nullptr) return fallback;
-  const ChrPackageBlock block = ChrPackageBlockOf(f);
-  return match_table(f, f->button_table, block.begin, block.end, fallback, mode);
+  const PackageBlock block = ChrPackageBlock(f);
+  return match_table(f, f->button_table, block.base, block.end, fallback, mode);
 }
 
 int32_t ChrSelectButtonMove(FighterObject* f, int32_t fallback, int32_t mode) {

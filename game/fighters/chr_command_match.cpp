@@ -221,8 +221,8 @@ Next run_op(FighterObject* f, CommandMatchState& s, const uint32_t* code) {
 }
 
 // The word after a name's text (the word holding its terminating zero); 0 past the block.
-uint32_t after_name(const ChrPackageBlock& block, uint32_t text) {
-  for (; block.holds(text, 4); text += 4) {
+uint32_t after_name(const PackageBlock& block, uint32_t text) {
+  for (; PackageBlockHolds(&block, text, 4); text += 4) {
     const uint32_t word = *reinterpret_cast<const uint32_t*>(text);
     if ((word & 0xFF) == 0 || (word & 0xFF00) == 0 || (word & 0xFF0000) == 0 || (word & 0xFF000000u) == 0) {
       return text + 4;
@@ -231,11 +231,11 @@ uint32_t after_name(const ChrPackageBlock& block, uint32_t text) {
   return 0;
 }
 
-void run_command(FighterObject* f, const ChrPackageBlock& block, int32_t index) {
+void run_command(FighterObject* f, const PackageBlock& block, int32_t index) {
   CommandMatchState& s = f->command_states[index];
   for (uint32_t ops = 0; s.position != 0 && ops < kOpsPerFrame; ++ops) {
-    const uint32_t words = block.holds(s.position, 4) ? op_words(*reinterpret_cast<const uint32_t*>(s.position)) : 0;
-    if (words == 0 || !block.holds(s.position, 4 * words)) return;
+    const uint32_t words = PackageBlockHolds(&block, s.position, 4) ? op_words(*reinterpret_cast<const uint32_t*>(s.position)) : 0;
+    if (words == 0 || !PackageBlockHolds(&block, s.position, 4 * words)) return;
     const auto* code = reinterpret_cast<const uint32_t*>(s.position);
     if (code[0] == kName) {
       const uint32_t next = after_name(block, s.position + 4);
@@ -272,7 +272,7 @@ void ChrMatchCommands(FighterObject* f) {
     f->matched_flags = 0;
   }
   if (f->motion_frame / 256 / 2 >= 2) f->command_flags &= ~kCommandBuffered;
-  const ChrPackageBlock block = ChrPackageBlockOf(f);
+  const PackageBlock block = ChrPackageBlock(f);
   for (int32_t i = 0; i < kCommandStates; ++i) {
     const CommandMatchState& s = f->command_states[i];
     if ((f->command_conditions & s.condition & 0xFFFF) != 0) return;

@@ -13,9 +13,10 @@ SeqContext* ChrScriptContext(const FighterObject* fighter) {
 }
 
 PackageBlock ChrPackageBlock(const FighterObject* fighter) {
-  PackageBlock block = {0, 0, 0};
-  const SeqContext* context = ChrScriptContext(fighter);
+  PackageBlock block = {nullptr, 0, 0, 0};
+  SeqContext* context = ChrScriptContext(fighter);
   if (context == nullptr || context->records == nullptr) return block;
+  block.context = context;
   const SeqHeader* header = SeqHeaderOf(context);
   block.flags = header->w[kSeqScriptFlags];
   const auto* resource = reinterpret_cast<const ResEntry*>(header->w[kSeqResourceWord]);

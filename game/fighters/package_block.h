@@ -1,6 +1,7 @@
 // The data block of a fighter's character package as its script context sees it: from the
-// context's data base to the end of the package's resource. Code that follows offsets from
-// package data reads only inside it.
+// context's data base to the end of the package's resource. Code that follows offsets or
+// pointers from package data (command lists and byte code, the button table, the action
+// table and programs) reads only inside it.
 #pragma once
 
 #include <stdint.h>
@@ -13,9 +14,10 @@ struct FighterObject;
 struct SeqContext;
 
 struct PackageBlock {
-  uint32_t base;   // the data block's start, the address offsets count from
-  uint32_t end;    // one past its last byte; equal to base when nothing is known
-  uint32_t flags;  // the script header's flag word
+  SeqContext* context;  // null without a script task
+  uint32_t base;        // the data block's start, the address offsets count from
+  uint32_t end;         // one past its last byte; equal to base when nothing is known
+  uint32_t flags;       // the script header's flag word
 };
 
 // The fighter's script context, null without a script task.

@@ -45,7 +45,7 @@ constexpr uint32_t kLoadOrder[] = {kResModel, kResFindOnly, kResBam,  kResTexDic
                                    kResParticles, kResScript, kResTuv, kResMil, kResCollision,
                                    kResFan, kResBpo, kResAmo, kResPbd, kResPhd, kResPef};
 
-constexpr uint32_t kSizedTypes = kResPbd | kResPhd | kResPef | kResCollision;
+constexpr uint32_t kSizedTypes = kResPbd | kResPhd | kResPef | kResCollision | kResScript;
 constexpr uint32_t kFileImageTypes = 0xF7800 | kResBam | kResScript | kResTuv;
 constexpr uint32_t kFreesNothing = kResFindOnly | 0x100 | 0x400;
 constexpr uint32_t kByDataTypes = kResBam | kResModel | kResMotion | kResParticles | kResScript |

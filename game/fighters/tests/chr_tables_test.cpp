@@ -12,17 +12,13 @@
 
 #include "game_chr_tables_program_program.h"
 #include "kelprun/dispatch.h"
-#include "support/booted_run.h"
+#include "support/booted_disc.h"
 #include "support/iso_builder.h"
 #include "support/temp_dir.h"
 #include "talvok/ctrl/controller.h"
 #include "talvok/disc_writer/fpk_writer.h"
 #include "talvok/disc_writer/game_data.h"
-#include "talvok/io/disc_state.h"
-#include "talvok/io/io.h"
-#include "talvok/io/umd.h"
 #include "talvok/seq_asm/seq_asm.h"
-#include "talvok/system/system.h"
 
 namespace {
 
@@ -94,22 +90,14 @@ class ChrTables : public ::testing::Test {
     creations.clear();
     entries_base = symbols::sym_GamePlayerEntries;
     const auto path = test_support::write_image(dir.path() / "disc.iso", tables_disc());
-    run = test_support::run_booted(
-        game_chr_tables_program_program(),
+    run = test_support::run_booted_on_disc(
+        game_chr_tables_program_program(), path, 400000000,
         [&](kelprun::Runtime& runtime) {
-          talvok::install_system(runtime);
-          talvok::install_input(runtime);
-          runtime.set_disc_image_path(path);
-          talvok::install_umd(runtime);
-          talvok::install_io(runtime);
           kelprun::set_before_dispatch_hook(before_creation);
           kelprun::set_after_dispatch_hook(after_pad_read);
-        },
-        400000000);
+        });
     kelprun::set_before_dispatch_hook(nullptr);
     kelprun::set_after_dispatch_hook(nullptr);
-    talvok::close_disc_image();
-    kelprun::reset_dispatch_state();
     words.resize(run.result.size() / 4);
     std::memcpy(words.data(), run.result.data(), words.size() * 4);
   }
@@ -130,6 +118,7 @@ constexpr u32 kNone = ~0u;
 TEST_F(ChrTables, CreationFillsTheTablesAndRefusesWhatWouldOverrun) {
   ASSERT_EQ(run.stop_reason, test_support::kAllThreadsEnded);
   EXPECT_EQ(next(3), (std::vector<u32>{1, 0x40000000, 1})) << "tables ready, neutral pad released, both created";
+  EXPECT_EQ(next(1), (std::vector<u32>{1})) << "the package's data block has the size its file gave";
   // Slots 0-3: in-use word, player, character, team, pad, +528, owner, next and last
   // companion, first chain member; the rest free.
   const std::vector<std::vector<u32>> slots = {

@@ -162,8 +162,21 @@ TEST(InputFilter, TimedStatesSealAndReverse) {
   EXPECT_EQ(r.g.call(symbols::sym_ChrFilterInput, {kFighter, 0x1}), 0x1u) << "companions have no timed states";
 }
 
-// Button tables written at kTable: entries {source, condition mask, directions, buttons, any, none, action}.
+// The fighter's script package: its data block is the kPackageBytes at kTable.
+constexpr u32 kTask = kFighter + 0x7000, kHeader = kTask + 0x100, kResource = kTask + 0x200, kPackageBytes = 0x400;
+void put_package(Record& r, u32 begin, u32 bytes) {
+  r.g.store(kFighter + 32, kTask);
+  r.g.store(kTask + 20, kHeader);     // context records: record 0 is the header
+  r.g.store(kHeader + 88, kResource);  // header word 22: the resource
+  r.g.store(kHeader + 92, begin);      // header word 23: the data base
+  r.g.store(kResource + 52, begin);
+  r.g.store(kResource + 56, bytes);
+}
+
+// Button tables written at kTable, inside the fighter's package: entries {source, condition
+// mask, directions, buttons, any, none, action}.
 void put_table(Record& r, std::initializer_list<std::initializer_list<u32>> entries) {
+  put_package(r, kTable, kPackageBytes);
   u32 at = kTable;
   for (const auto& e : entries) {
     auto v = e.begin();
@@ -187,6 +200,17 @@ TEST(ButtonTable, TheLastMatchWinsAndTheDefaultTableJumps) {
   r.g.store(kFighter + 620, 0x1);
   put_table(r, {{2, 1, 0, 0x10, 0, 0, 40}});
   EXPECT_EQ(r.g.call(symbols::sym_ChrMatchButtonTable, {kFighter, 7, 2}), 7u) << "a condition bit skips the entry";
+  // The table is read only inside the package's data block.
+  r.reset({{kPressed, 0x10}, {kHeld, 0x18}});
+  put_table(r, {{2, 0, 0, 0x10, 0, 0, 40}});
+  put_package(r, kTable + 24, kPackageBytes);
+  EXPECT_EQ(r.g.call(symbols::sym_ChrMatchButtonTable, {kFighter, 7, 2}), 7u) << "a table before the block";
+  put_package(r, kTable, 23);
+  EXPECT_EQ(r.g.call(symbols::sym_ChrMatchButtonTable, {kFighter, 7, 2}), 7u) << "an entry past the block's end";
+  put_package(r, kTable, 0);
+  EXPECT_EQ(r.g.call(symbols::sym_ChrMatchButtonTable, {kFighter, 7, 2}), 7u) << "a package of no known size";
+  put_package(r, kTable, 24);
+  EXPECT_EQ(r.g.call(symbols::sym_ChrMatchButtonTable, {kFighter, 7, 2}), 40u) << "the entry just inside";
   // Mode 1 takes only buffered entries while the buffer flag stands.
   r.reset({{kShortLatch, 0x20}, {kBufferFlags, 1}});
   put_table(r, {{7, 0, 0, 0x20, 0, 0, 50}, {6, 0, 0, 0x20, 0, 0, 51}});

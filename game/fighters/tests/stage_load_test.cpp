@@ -7,19 +7,13 @@
 #include <vector>
 
 #include "game_stage_load_program_program.h"
-#include "kelprun/dispatch.h"
-#include "support/booted_run.h"
+#include "support/booted_disc.h"
 #include "support/iso_builder.h"
 #include "support/temp_dir.h"
 #include "talvok/asset_writer/col_writer.h"
-#include "talvok/ctrl/controller.h"
 #include "talvok/disc_writer/fpk_writer.h"
 #include "talvok/disc_writer/game_data.h"
-#include "talvok/io/disc_state.h"
-#include "talvok/io/io.h"
-#include "talvok/io/umd.h"
 #include "talvok/seq_asm/seq_asm.h"
-#include "talvok/system/system.h"
 
 namespace {
 
@@ -53,18 +47,7 @@ std::string stage_disc() {
 TEST(StgLoad, TheStageScriptBecomesTheStageObjectAndItsMeshAnswers) {
   test_support::TempDir dir;
   const auto path = test_support::write_image(dir.path() / "disc.iso", stage_disc());
-  const test_support::RecompiledRun run = test_support::run_booted(
-      game_stage_load_program_program(),
-      [&](kelprun::Runtime& runtime) {
-        talvok::install_system(runtime);
-        talvok::install_input(runtime);
-        runtime.set_disc_image_path(path);
-        talvok::install_umd(runtime);
-        talvok::install_io(runtime);
-      },
-      200000000);
-  talvok::close_disc_image();
-  kelprun::reset_dispatch_state();
+  const test_support::RecompiledRun run = test_support::run_booted_on_disc(game_stage_load_program_program(), path, 200000000);
   ASSERT_EQ(run.stop_reason, test_support::kAllThreadsEnded);
   std::vector<u32> words(run.result.size() / 4);
   std::memcpy(words.data(), run.result.data(), words.size() * 4);

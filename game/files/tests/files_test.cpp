@@ -353,7 +353,7 @@ TEST(GameFiles, ResourcesAreTypedCachedAndReleased) {
                                   {"ref", overlong}});
   ASSERT_EQ(r.run.stop_reason, test_support::kAllThreadsEnded) << r.printed;
   const std::vector<u32> expected = {
-      0x40, 1, 1, 1, 1,           // a script typed by its name, cached, and a fresh copy
+      0x40, 1, 64, 1, 1, 1,       // a script typed by its name, sized, cached, and a fresh copy
       0x2000, 0x4000,             // "psp." and "ps2." are skipped before the type
       0x10000, 128,               // a sized type keeps the file's size
       0x20000,                    // "pef" names take 0x20000

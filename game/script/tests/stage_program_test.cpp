@@ -9,17 +9,11 @@
 #include <vector>
 
 #include "game_script_stage_program_program.h"
-#include "kelprun/dispatch.h"
 #include "script_disc.h"
-#include "support/booted_run.h"
+#include "support/booted_disc.h"
 #include "support/iso_builder.h"
 #include "support/temp_dir.h"
 #include "talvok/asset_writer/col_writer.h"
-#include "talvok/ctrl/controller.h"
-#include "talvok/io/disc_state.h"
-#include "talvok/io/io.h"
-#include "talvok/io/umd.h"
-#include "talvok/system/system.h"
 
 namespace {
 
@@ -54,18 +48,7 @@ TEST(GameScriptStage, StageLoadedAndReleasedAndItsFloorSwitched) {
   test_support::TempDir dir;
   const auto path = test_support::write_image(dir.path() / "disc.iso", stage_disc());
   testing::internal::CaptureStderr();
-  const auto run = test_support::run_booted(
-      game_script_stage_program_program(),
-      [&](kelprun::Runtime& runtime) {
-        talvok::install_system(runtime);
-        talvok::install_input(runtime);
-        runtime.set_disc_image_path(path);
-        talvok::install_umd(runtime);
-        talvok::install_io(runtime);
-      },
-      200000000);
-  talvok::close_disc_image();
-  kelprun::reset_dispatch_state();
+  const auto run = test_support::run_booted_on_disc(game_script_stage_program_program(), path, 200000000);
   const std::string printed = testing::internal::GetCapturedStderr();
   ASSERT_EQ(run.stop_reason, test_support::kAllThreadsEnded) << printed;
   std::vector<u32> w(run.result.size() / 4);

@@ -15,17 +15,12 @@
 #include "script_disc.h"
 #include "kelprun/dispatch.h"
 #include "kelprun/sha256.h"
-#include "support/booted_run.h"
+#include "support/booted_disc.h"
 #include "support/iso_builder.h"
 #include "support/temp_dir.h"
-#include "talvok/ctrl/controller.h"
 #include "talvok/disc_writer/fpk_writer.h"
 #include "talvok/disc_writer/game_data.h"
-#include "talvok/io/disc_state.h"
-#include "talvok/io/io.h"
-#include "talvok/io/umd.h"
 #include "talvok/seq_asm/seq_asm.h"
-#include "talvok/system/system.h"
 
 namespace {
 
@@ -62,18 +57,12 @@ TasksRun run_case(u32 tasks_case, const std::function<void(kelprun::Runtime&)>& 
   testing::internal::CaptureStderr();
   TasksRun out;
   try {
-    out.run = test_support::run_booted(
-        game_script_tasks_program_program(),
+    out.run = test_support::run_booted_on_disc(
+        game_script_tasks_program_program(), path, 200000000,
         [&](kelprun::Runtime& runtime) {
-          talvok::install_system(runtime);
-          talvok::install_input(runtime);
-          runtime.set_disc_image_path(path);
-          talvok::install_umd(runtime);
-          talvok::install_io(runtime);
           runtime.memory.store32(symbols::sym_tasks_case, tasks_case);
           if (hooks) hooks(runtime);
         },
-        200000000,
         [&](kelprun::Runtime& runtime) {
           out.ram_digest = kelprun::sha256_hex(
               {runtime.memory.ram_base(), runtime.memory.ram_size()});
@@ -81,8 +70,6 @@ TasksRun run_case(u32 tasks_case, const std::function<void(kelprun::Runtime&)>& 
   } catch (const std::exception& error) {
     out.run.stop_reason = error.what();  // a fatal stop
   }
-  talvok::close_disc_image();
-  kelprun::reset_dispatch_state();
   out.printed = testing::internal::GetCapturedStderr();
   out.words.resize(out.run.result.size() / 4);
   if (!out.words.empty()) std::memcpy(out.words.data(), out.run.result.data(), out.words.size() * 4);

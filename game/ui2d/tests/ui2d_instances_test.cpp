@@ -8,16 +8,10 @@
 #include <vector>
 
 #include "game_ui2d_instances_program_program.h"
-#include "kelprun/dispatch.h"
 #include "script_disc.h"
-#include "support/booted_run.h"
+#include "support/booted_disc.h"
 #include "support/iso_builder.h"
 #include "support/temp_dir.h"
-#include "talvok/ctrl/controller.h"
-#include "talvok/io/disc_state.h"
-#include "talvok/io/io.h"
-#include "talvok/io/umd.h"
-#include "talvok/system/system.h"
 
 namespace {
 
@@ -41,18 +35,7 @@ const InstancesRun& run() {
     const auto path = test_support::write_image(dir.path() / "disc.iso",
                                                 script_tests::scripts_disc(UI2D_SCRIPTS_BUILT, {"instances"}));
     testing::internal::CaptureStderr();
-    const auto booted = test_support::run_booted(
-        game_ui2d_instances_program_program(),
-        [&](kelprun::Runtime& runtime) {
-          talvok::install_system(runtime);
-          talvok::install_input(runtime);
-          runtime.set_disc_image_path(path);
-          talvok::install_umd(runtime);
-          talvok::install_io(runtime);
-        },
-        400000000);
-    talvok::close_disc_image();
-    kelprun::reset_dispatch_state();
+    const auto booted = test_support::run_booted_on_disc(game_ui2d_instances_program_program(), path, 400000000);
     r.printed = testing::internal::GetCapturedStderr();
     EXPECT_EQ(booted.stop_reason, test_support::kAllThreadsEnded) << r.printed;
     Words words(booted.result.size() / 4);

@@ -12,6 +12,7 @@
 #include "fighters/chr_tables.h"
 #include "fighters/cpu_tables.h"
 #include "fighters/create_fighter.h"
+#include "fighters/package_block.h"
 #include "fighters/fighter_input.h"
 #include "files/file_access.h"
 #include "files/game_boot.h"
@@ -102,6 +103,9 @@ extern "C" void test_main(void) {
   FighterObject* first = create_fighter(0, &entry(0, 44, 0));
   FighterObject* second = create_fighter(1, &entry(1, 1, 1));
   put(first != nullptr && second != nullptr ? 1 : 0);
+  // The package loaded from the disc has a known size, so its data block is not empty.
+  const PackageBlock block = ChrPackageBlock(first);
+  put(block.end > block.base ? 1 : 0);
   put_slots();
   put(GameBattle.main_fighters);
   put(GameBattle.fighter_objects);

@@ -291,6 +291,7 @@ void resources() {
   ResEntry* script = find_resource("chr/a.seq", 0);  // the type from the name
   result_put(entry_word(script));
   result_put(strcmp(script->name, "chr/a.seq") == 0);
+  result_put(script->size);  // package readers bound their reads by it
   result_put(find_resource("chr/a", kResScript) == script);  // the same entry again
   ResEntry* fresh = find_resource("chr/a.seq", kResScript | kResNoLookup);
   result_put(fresh != script && fresh != nullptr);
