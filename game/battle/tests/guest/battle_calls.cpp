@@ -38,6 +38,7 @@
 #include "battle/player_entries.h"
 #include "core/base/game_rand.h"
 #include "core/base/heap.h"
+#include "core/base/math_tables.h"
 #include "core/base/task.h"
 #include "core/platform/pad_input.h"
 #include "core/spine/game_records.h"
@@ -159,7 +160,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(VolDropMarkedB), reinterpret_cast<const void*>(ChrActionTriggers),
       reinterpret_cast<const void*>(ChrControlStep), reinterpret_cast<const void*>(BtlFrameStep),
       reinterpret_cast<const void*>(ChrIsShownFor), reinterpret_cast<const void*>(SideFlagLowSetOf), reinterpret_cast<const void*>(SideFlagSetOf),
-      reinterpret_cast<const void*>(ChrCanGaugeEscape), reinterpret_cast<const void*>(ChrMarkDownFlag)};
+      reinterpret_cast<const void*>(ChrCanGaugeEscape), reinterpret_cast<const void*>(ChrMarkDownFlag),
+      reinterpret_cast<const void*>(&GameMath), reinterpret_cast<const void*>(ChrIsVisible)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
