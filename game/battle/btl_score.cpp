@@ -1,6 +1,7 @@
 #include "battle/btl_score.h"
 
 #include "battle/battle_state.h"
+#include "battle/player_entries.h"
 #include "core/spine/game_records.h"
 
 namespace {
@@ -77,5 +78,11 @@ int32_t ScoreFormulaA(int32_t a, int32_t b) { return a * 10000 + b * 1000; }
 int32_t ScoreFormulaB(int32_t a, int32_t b) { return b == 0 ? 50000 : (a - b) * 1000; }
 int32_t ScoreFormulaC(int32_t a, int32_t b) { return ScoreFormulaA(a, b); }
 int32_t ScoreFormulaD(int32_t a) { return a * 300; }
+
+int32_t ScoreFormulaE(int32_t a) {
+  // The rounds-to-win word after the player entries (0x08A40A6C).
+  const int32_t v = 49500 * GamePlayerEntries.words_12[1] - 500 * a;
+  return v > 0 ? v : 0;
+}
 
 }  // extern "C"

@@ -33,5 +33,7 @@ int32_t ScoreFormulaA(int32_t a, int32_t b);
 int32_t ScoreFormulaB(int32_t a, int32_t b);
 int32_t ScoreFormulaC(int32_t a, int32_t b);
 int32_t ScoreFormulaD(int32_t a);
+// 49500 x the match's rounds to win - 500 a, not below 0.
+int32_t ScoreFormulaE(int32_t a);
 
 SDK_EXTERN_C_END

@@ -29,4 +29,8 @@ void BtlPostEvent(int32_t a, int32_t b, int32_t c) {
   TaskBroadcast(kBattleEventMessage);
 }
 
+int32_t ChrCommitNotify(FighterObject*, int32_t, int32_t, int32_t) { return 1; }
+int32_t ChrCommitDoneNotify(FighterObject*) { return 1; }
+int32_t ChrResetNotify(FighterObject*) { return 1; }
+
 }  // extern "C"
