@@ -80,8 +80,9 @@ float half_width(const EftpsParticle* p) { return (p->rules & kParticleFixedWidt
 // on the screen.
 void motion_shape(EftpsParticle* p, const SdkMat4* m, SdkVec3* head, float* angle, float* length) {
   const SdkVec3 at = position_of(p);
-  SdkVec3 back = {at.x - p->velocity.x, at.y - p->velocity.y, at.z - p->velocity.z};
-  if ((p->state & kStateOrbit) != 0) back = at;
+  SdkVec3 motion = {p->velocity.x, p->velocity.y, p->velocity.z};
+  if ((p->state & kStateOrbit) != 0) EftpsOrbitTangent(p, &motion);
+  const SdkVec3 back = {at.x - motion.x, at.y - motion.y, at.z - motion.z};
   *head = through(m, at);
   const SdkVec3 tail = through(m, back);
   *angle = screen_angle(tail, *head);

@@ -149,6 +149,9 @@ EftpsParticle* EftpsSpawnFromDefinition(EftpsParticle* parent, int32_t list, uin
                                         int32_t first_update);
 EftpsNode* EftpsUpdateParticle(EftpsParticle* particle);
 void EftpsUpdateAll(uint32_t mask);
+// An orbit particle's motion along its orbit in its last step: the chord from the azimuth one
+// step back at the same radius and height (zero without an emitter).
+void EftpsOrbitTangent(const EftpsParticle* particle, SdkVec3* out);
 void EftpsParticleFree(EftpsParticle* particle);
 EftpsNode* EftpsParticleRelease(EftpsParticle* particle);
 void EftpsFreeAllParticles(void);

@@ -58,18 +58,30 @@ void run_fades(EftpsParticle* p, float dt) {
   memcpy(p->pair_a, &a, 2), memcpy(p->pair_b, &b, 2), memcpy(&p->user[1], &c, 2);
 }
 
-void orbit(EftpsParticle* p, const EftpsEmitter* e) {
-  const float h = p->velocity.z += 0.5f * e->shape[0];
-  p->velocity.x += static_cast<float>(static_cast<int32_t>(kUnits * e->gravity * 10.0f));
+int32_t orbit_step(const EftpsEmitter* e) { return static_cast<int32_t>(kUnits * e->gravity * 10.0f); }
+
+// The orbit's radius at height h for the radius fraction `fraction`.
+float orbit_radius(const EftpsEmitter* e, float h, float fraction) {
   const int32_t spread = static_cast<int32_t>(kUnits * fabsf(e->spread));
   const float tangent = MathSin16(spread) / MathCos16(spread);
-  const float r = (fabsf(e->radius) + h * tangent) * p->velocity.y;
-  p->velocity.y += p->climb;
-  const int32_t azimuth = static_cast<int32_t>(p->velocity.x);
+  return (fabsf(e->radius) + h * tangent) * fraction;
+}
+
+// The orbit's offset at `azimuth` on the circle of radius r at height h, tilted by the
+// particle's two tilt angles.
+SdkVec3 orbit_offset(const EftpsParticle* p, int32_t azimuth, float r, float h) {
   const float a = r * MathCos16(azimuth), b = r * MathSin16(azimuth), c = 2.0f * h;
   const int32_t t1 = static_cast<int32_t>(p->gravity), t2 = static_cast<int32_t>(p->drag);
   const float s1 = MathSin16(t1), c1 = MathCos16(t1), s2 = MathSin16(t2), c2 = MathCos16(t2);
-  SdkVec3 at = {a * c2 + c * s2, c2 * (c * s1) + s2 * (-a * s1) + b * c1, c2 * (c * c1) + s2 * (-a * c1) - b * s1};
+  return {a * c2 + c * s2, c2 * (c * s1) + s2 * (-a * s1) + b * c1, c2 * (c * c1) + s2 * (-a * c1) - b * s1};
+}
+
+void orbit(EftpsParticle* p, const EftpsEmitter* e) {
+  const float h = p->velocity.z += 0.5f * e->shape[0];
+  p->velocity.x += static_cast<float>(orbit_step(e));
+  const float r = orbit_radius(e, h, p->velocity.y);
+  p->velocity.y += p->climb;
+  SdkVec3 at = orbit_offset(p, static_cast<int32_t>(p->velocity.x), r, h);
   if ((e->kind & kDefLocalMatrix) != 0) {
     SdkVec3 local;
     MtxTransformPoint(&local, &e->local, &at);
@@ -161,6 +173,23 @@ EftpsNode* EftpsUpdateParticle(EftpsParticle* p) {
     if (result == -1) return EftpsParticleRelease(p);
   }
   return p->node.next;
+}
+
+void EftpsOrbitTangent(const EftpsParticle* p, SdkVec3* out) {
+  const EftpsEmitter* e = p->emitter;
+  *out = {0.0f, 0.0f, 0.0f};
+  if (e == nullptr) return;
+  // The radius of the last step: its fraction before the climb was added.
+  const float h = p->velocity.z, r = orbit_radius(e, h, p->velocity.y - p->climb);
+  const int32_t azimuth = static_cast<int32_t>(p->velocity.x);
+  const SdkVec3 now = orbit_offset(p, azimuth, r, h), before = orbit_offset(p, azimuth - orbit_step(e), r, h);
+  SdkVec3 step;
+  sdk_vec3_sub(&step, &now, &before);
+  if ((e->kind & kDefLocalMatrix) != 0) {
+    MtxRotateVector(out, &e->local, &step);
+  } else {
+    *out = step;
+  }
 }
 
 void EftpsUpdateAll(uint32_t mask) {

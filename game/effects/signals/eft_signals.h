@@ -27,6 +27,14 @@ const uint32_t* EftSignalReserved(uint32_t n, uint32_t argument, const uint32_t*
 int EftSignalToList(const FighterObject* owner, int32_t target, int32_t code, uint32_t message, uint32_t limit);
 // Code 52 to one listener of list 18 with I25, I13 = a, b and F0, F1, F12, F13 = x, y, z, w.
 int EftSignalHitSpot(const FighterObject* owner, int32_t a, int32_t b, float x, float y, float z, float w);
+// Of the nodes up to the -1 that ends `nodes`, the one whose refreshed world matrix lies
+// nearest `point` (the first of equals; 0 when none is nearer than 99999); -1 without a fighter.
+int32_t EftHitNodeNearest(const FighterObject* fighter, const int32_t* nodes, const SdkVec3* point);
+// The hit signal's node and mode by the fighter's character, model and status words.
+void EftHitNodeRule(const FighterObject* fighter, int32_t* node, int32_t* mode);
+// Code 47 to one listener of list 18: I10 the rule's node (the nearest in mode 2), I25 the
+// mode and V7 the nearest node's stored place. Nothing without a fighter.
+int EftSignalHitNode(const FighterObject* fighter, const SdkVec3* point);
 // The up vector that turns a frame along `dir` to the camera with the view's roll; where the
 // formula would divide by 0, the view's up for `point`.
 void EftFaceUp(SdkVec3* out, const struct ViewCamera* view, const SdkVec3* dir, const SdkVec3* point);

@@ -3,6 +3,8 @@
 // words equal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -33,7 +35,7 @@ enum Op : u32 {
   kAttachAt, kPause, kTimeScale, kRunTasks, kScale, kFreeEmitter, kSendList, kTextures, kDraw
 };
 // Byte offsets in the emitter record.
-constexpr u32 kEmitterRate = 8, kEmitterLife = 132;
+constexpr u32 kEmitterRate = 8, kEmitterPosition = 32, kEmitterLife = 132;
 
 u32 fbits(float f) { return std::bit_cast<u32>(f); }
 float as_float(u32 w) { return std::bit_cast<float>(w); }
@@ -252,6 +254,189 @@ Case shapes_case() {
               EXPECT_NEAR(std::hypot(p.vel[0], p.vel[1], p.vel[2]), 1.0f, 1e-4) << "speed P0";
             }
           }};
+}
+
+// The emission shapes against a double-precision model of their rules. The emitter's time
+// scale is 2^-20 and its rate -2^20, so each of the frame's two sub-steps spawns one particle
+// that hardly moves (the model moves it too: the first by two steps, the second by one); the
+// direction lies along z, so no turn applies. Draws come from seeds set first.
+constexpr u32 kEmitterTimeScale = 172;
+constexpr u32 kSeedA = 0x01234567u, kSeedB = 0x089ABCDEu;
+constexpr double kStep = 1.0 / 1048576.0;
+
+struct Draws {
+  u32 a = kSeedA, b = kSeedB;
+  static u32 next(u32& seed) {
+    seed = seed * 214013u + 2531011u;
+    return seed >> 16;
+  }
+  double unit() { return next(b) / 65536.0; }        // seed B
+  double spray() { return -1.0 + next(a) * 2.0 / 65536.0; }  // seed A, -1 .. 1
+};
+
+// The shared sine table's entries: an angle in 16-bit units rounded to a quarter unit.
+double sin16(i32 a) { return std::sin(2.0 * std::numbers::pi * (((static_cast<u32>(a) & 0xFFFF) + 2) >> 2) / 16384.0); }
+double cos16(i32 a) { return sin16(a + 16384); }
+// Angles become 16-bit units from single-precision products, as the emitter works them out.
+i32 units(float radians) { return static_cast<i32>(10430.378f * radians); }
+constexpr float kFullTurn = 6.2831855f;
+
+struct Spawned {
+  double pos[3], vel[3];
+};
+
+// One particle of the definition `d` (its speed along z) at emitter position `at`; `k` its
+// number in the call, `even` the evenly stepped azimuth's start and step.
+Spawned model_particle(const aw::ParDef& d, Draws& r, const double at[3], int k, i32 start, i32 step) {
+  const u32 shape = d.kind & 0xF;
+  const double speed = d.direction[2];
+  const bool even = d.spread < 0.0f;
+  const float a = d.shape[0], b = d.shape[1], c = d.shape[2];
+  Spawned s{};
+  auto put = [&](double ox, double oy, double oz, double vx, double vy, double vz) {
+    s = {{ox + at[0], oy + at[1], oz + at[2]}, {vx, vy, vz}};
+  };
+  if (shape == 0 || shape == 3 || shape == 4 || shape == 6 || shape == 7) {
+    const float p0 = a, p1 = (a == 0.0f && b == 0.0f) ? kFullTurn : b;
+    float t = 1.0f;
+    double radius = std::fabs(d.radius);
+    if (d.radius >= 0.0f) {
+      t = static_cast<float>(r.unit());
+      if (shape == 3 || shape == 4) t = std::sqrt(t);
+      radius = static_cast<double>(t) * d.radius;
+    }
+    const i32 phi = even ? start + k * step : units((p1 - p0) * static_cast<float>(r.unit())) + units(p0);
+    i32 theta = units(t * std::fabs(d.spread));
+    if (shape == 7) theta = 16384 + (d.spread >= 0.0f ? units(t * d.spread) : -units(t * std::fabs(d.spread)));
+    if (shape == 6) {
+      const i32 rise = static_cast<i32>(std::lround(std::atan2(c, d.radius) * 65536.0 / (2.0 * std::numbers::pi)));
+      theta = units(std::fabs(d.spread)) + 16384 - rise;
+    }
+    double ox = radius * cos16(phi), oy = radius * sin16(phi), oz = 0.0;
+    if (shape >= 6) {
+      const double u = r.unit();
+      oz = u * c;
+      if (shape == 6) ox *= 1.0 - u, oy *= 1.0 - u;
+    }
+    const double v = shape == 3 ? speed * t : speed;
+    put(ox, oy, oz, v * sin16(theta) * cos16(phi), v * sin16(theta) * sin16(phi), v * cos16(theta));
+  } else if (shape == 1) {
+    const double u = r.unit();
+    put(u * a, u * b, u * c, d.direction[0], d.direction[1], d.direction[2]);
+  } else if (shape == 2) {
+    const double t = d.radius < 0.0f ? 1.0 : r.unit();
+    const double az = even ? start + k * step : static_cast<double>(static_cast<float>(r.unit() * 65536.0));
+    put(0, 0, 0, az, t, 0);  // the orbit's own fields; model_orbit places it
+  } else if (shape == 5) {
+    double rs[3] = {r.unit(), r.unit(), r.unit()};
+    const int mode = (a < 0 ? 1 : 0) | (b < 0 ? 2 : 0) | (c < 0 ? 4 : 0);
+    auto snap = [&](int i) { rs[i] = rs[i] > 0.5 ? 1.0 : 0.0; };
+    if (mode == 1 || mode == 2 || mode == 4) snap(mode == 1 ? 0 : mode == 2 ? 1 : 2);
+    if (mode == 7) {
+      const double q = 1.0 / (a * (b + c) + b * c), u = r.unit();
+      snap(u < q * a * b ? 2 : (1.0 - q * a * c < u ? 1 : 0));
+    }
+    const double sz = c < 0 ? -1.0 : 1.0;
+    put((rs[0] - 0.5) * a, (rs[1] - 0.5) * b, (rs[2] - 0.5) * c, 0, 0, speed * sz);
+  } else if (shape == 8) {
+    double dir[3];
+    const double cone = std::fabs(a);
+    if (cone == 0.0 || cone >= std::numbers::pi) {
+      for (double& x : dir) x = r.spray();
+      const double l = std::hypot(dir[0], dir[1], dir[2]);
+      for (double& x : dir) x /= l;
+    } else {
+      const i32 theta = static_cast<i32>(10430.378f * static_cast<float>(cone) * std::sqrt(static_cast<float>(r.unit())));
+      const i32 phi = static_cast<i32>(10430.378f * static_cast<float>(r.unit()) * kFullTurn);
+      dir[0] = sin16(theta) * cos16(phi), dir[1] = sin16(theta) * sin16(phi), dir[2] = cos16(theta);
+    }
+    const double radius = d.radius < 0.0f ? std::fabs(d.radius) : d.radius * std::sqrt(r.unit());
+    const double p0 = a < 0 ? -speed : speed;
+    const double inward = d.radius > 0.0f && p0 < 0.0 ? radius / d.radius : 1.0;
+    put(radius * dir[0], radius * dir[1], radius * dir[2], p0 * inward * dir[0], p0 * inward * dir[1], p0 * inward * dir[2]);
+  }
+  return s;
+}
+
+// An orbit particle after `updates` steps: height, azimuth and its place on the circle (no
+// tilt: the orbit's axis is z).
+Spawned model_orbit(const aw::ParDef& d, Spawned s, int updates, const double at[3]) {
+  const double h = updates * 0.5 * d.direction[2];
+  const double az = s.vel[0] + updates * static_cast<i32>(10430.378f * d.gravity * 10.0f);
+  const double r = std::fabs(d.radius) * s.vel[1];
+  const i32 angle = static_cast<i32>(az);
+  return {{r * cos16(angle) + at[0], r * sin16(angle) + at[1], 2.0 * h + at[2]}, {az, s.vel[1], h}};
+}
+
+Case shape_model_case(const std::string& what, aw::ParDef d) {
+  d.program = aw::write_particle_program({{"wait", {8000}}});
+  d.particle_life = 100;
+  return {"shape model: " + what, set_of({d}), {},
+          {kSeeds, kSeedA, kSeedB, kCreate, 0, kSlot, 0, kPoke, 0, kEmitterPosition, fbits(1.5f), kPoke, 0,
+           kEmitterPosition + 4, fbits(-0.5f), kPoke, 0, kEmitterTimeScale, fbits(static_cast<float>(kStep)), kPoke, 0,
+           kEmitterRate, fbits(-1048576.0f), kFrames, 1, kParticles},
+          [d](Log& log) {
+            log.word();
+            const std::vector<Particle> ps = log.particles();
+            ASSERT_EQ(ps.size(), 2u);
+            const double at[3] = {1.5, -0.5, 0.0};
+            Draws r;
+            std::vector<Spawned> want;
+            for (int sub = 0; sub < 2; ++sub) {
+              i32 start = 0, step = 0;
+              if (d.spread < 0.0f) {
+                const double u = r.unit();
+                const bool round = d.kind == 0 || d.kind == 3 || d.kind == 4 || d.kind == 6 || d.kind == 7;
+                const float p0 = d.shape[0], p1 = (d.shape[0] == 0 && d.shape[1] == 0) ? kFullTurn : d.shape[1];
+                step = round ? units(p1 - p0) : 65536;
+                start = round ? units(p0) + static_cast<i32>(static_cast<float>(step) * static_cast<float>(u))
+                              : static_cast<i32>(static_cast<float>(u) * 65536.0f);
+              }
+              Spawned s = model_particle(d, r, at, 1, start, step);
+              const int updates = 2 - sub;
+              if ((d.kind & 0xF) == 2) {
+                s = model_orbit(d, s, updates, at);
+              } else {
+                for (int k = 0; k < 3; ++k) s.pos[k] += updates * kStep * s.vel[k];
+              }
+              want.push_back(s);
+            }
+            // The lists' order is the pool's: each particle against the model it is nearest.
+            for (const Particle& p : ps) {
+              double best = 1e9;
+              for (const Spawned& w : want) {
+                double e = 0;
+                for (int k = 0; k < 3; ++k) e = std::max({e, std::fabs(p.pos[k] - w.pos[k]), std::fabs(p.vel[k] - w.vel[k])});
+                best = std::min(best, e);
+              }
+              EXPECT_LT(best, 1e-5) << "at (" << p.pos[0] << ", " << p.pos[1] << ", " << p.pos[2] << ")";
+            }
+          }};
+}
+
+aw::ParDef shaped(u16 kind, float speed, float radius, float spread, std::array<float, 3> abc = {0, 0, 0}) {
+  aw::ParDef d;
+  d.kind = kind;
+  d.direction[2] = speed;
+  d.radius = radius;
+  d.spread = spread;
+  d.shape[0] = abc[0], d.shape[1] = abc[1], d.shape[2] = abc[2];
+  return d;
+}
+
+std::vector<Case> shape_model_cases() {
+  return {shape_model_case("0, a disc", shaped(0, 0.8f, 1.2f, 0.7f)),
+          shape_model_case("0, even azimuths on a fixed ring", shaped(0, 0.5f, -1.0f, -0.4f, {0.5f, 2.5f, 0})),
+          shape_model_case("1, a line", shaped(1, 0.6f, 0, 0, {1.0f, -2.0f, 0.5f})),
+          shape_model_case("2, an orbit", [] { aw::ParDef d = shaped(2, 0.3f, 1.5f, 0); d.gravity = 0.01f; return d; }()),
+          shape_model_case("3, speed by the root", shaped(3, 0.9f, 2.0f, 1.1f)),
+          shape_model_case("4, an arc", shaped(4, 0.4f, 1.0f, 0.3f, {0.2f, 1.4f, 0})),
+          shape_model_case("5, a box on its x faces", shaped(5, 0.7f, 0, 0, {-2.0f, 1.0f, 3.0f})),
+          shape_model_case("5, a box on all faces", shaped(5, 0.7f, 0, 0, {-1.0f, -2.0f, -3.0f})),
+          shape_model_case("6, a cone's side", shaped(6, 0.5f, 1.0f, 0.2f, {0, 0, 1.0f})),
+          shape_model_case("7, a cylinder", shaped(7, 0.5f, 0.8f, 0.3f, {0, 0, 2.0f})),
+          shape_model_case("8, a sphere", shaped(8, 0.6f, 1.3f, 0)),
+          shape_model_case("8, a cone inward", shaped(8, 0.6f, 1.5f, 0, {-0.5f, 0, 0}))};
 }
 
 // An emitter of life 30 whose particles outlive it stays, stopped, until the last is gone.
@@ -567,11 +752,51 @@ Case pass_words_case() {
           }};
 }
 
+// A stretched orbit particle's quad: its length along the orbit's chord of one azimuth step
+// at its radius (the double model), its height in the chord's direction; without the
+// orbit's tangent it would have no length and take its size. (The default batch pair draws
+// in pass 2.)
+Case stretched_orbit_case() {
+  aw::ParDef d;
+  d.kind = 2;
+  d.emitter_life = 1;
+  d.gravity = 0.02f;  // the azimuth's step
+  d.direction[2] = 0.1f;
+  d.radius = -2.0f;
+  d.size = 0.01f;
+  d.program = aw::write_particle_program({{"stretch", {0.5}}, {"wait", {8000}}});
+  return {"a stretched orbit particle along its orbit", set_of({d}), {},
+          {kCreate, 0, kSlot, 0, kPoke, 0, kEmitterPosition + 8, fbits(5.0f), kFrames, 1, kParticles, kTextures, kDraw, 2},
+          [](Log& log) {
+            log.word();
+            const std::vector<Particle> ps = log.particles();
+            ASSERT_EQ(ps.size(), 1u);
+            const u32 start = log.word();
+            const std::vector<u32> words = log.words(log.word());
+            u32 base = 0, vertices = N;
+            for (const u32 w : words) {
+              if (w >> 24 == 16) base = w & 0xFFFFFF;
+              if (w >> 24 == 1) vertices = ((base & 0xF0000) << 8 | (w & 0xFFFFFF)) - (start & 0x0FFFFFFF);
+            }
+            ASSERT_NE(vertices, N) << "the quad was drawn";
+            ASSERT_LE(vertices / 4 + 24, words.size());
+            auto corner = [&](std::size_t v, std::size_t k) { return as_float(words[vertices / 4 + 6 * v + 3 + k]); };
+            const double axis[3] = {corner(0, 0) - corner(2, 0), corner(0, 1) - corner(2, 1), corner(0, 2) - corner(2, 2)};
+            const i32 az = static_cast<i32>(ps[0].vel[0]), step = static_cast<i32>(10430.378f * 0.02f * 10.0f);
+            const double r = 2.0 * ps[0].vel[1];
+            const double chord[2] = {r * (cos16(az) - cos16(az - step)), r * (sin16(az) - sin16(az - step))};
+            const double length = std::hypot(chord[0], chord[1]);
+            EXPECT_NEAR(std::hypot(axis[0], axis[1], axis[2]) / 2.0, length, 1e-4) << "half its length: the chord";
+            EXPECT_NEAR(std::fabs(axis[1]) / (2.0 * length), std::fabs(chord[1]) / length, 1e-3) << "along the chord";
+          }};
+}
+
 std::vector<Case> cases() {
   std::vector<Case> all = {ids_case(), refusals_case(), rates_case(), even_azimuth_case(), shapes_case(), stopping_case(),
                            children_case(), ribbon_case(188, true), ribbon_case(189, false), ring_case(), ribbon_length_case(), kill_case(100),
-                           kill_case(101), time_scale_case(), pause_case(), pass_words_case()};
+                           kill_case(101), time_scale_case(), pause_case(), pass_words_case(), stretched_orbit_case()};
   for (Case& c : program_rows()) all.push_back(std::move(c));
+  for (Case& c : shape_model_cases()) all.push_back(std::move(c));
   return all;
 }
 

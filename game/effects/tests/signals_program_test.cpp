@@ -148,16 +148,54 @@ void check_face_up(const std::vector<u32>& p) {
       << "along an axis: the view's up for the point";
 }
 
+// Bone b's world matrix lies at (10 b, 0, 0), its node's stored one at (0, 10 b, 0); nodes 7,
+// 5, 3, 20, 14, 10 are bones 0-5, node 17 has none.
+void check_hit_nodes(const std::vector<u32>& p) {
+  ASSERT_EQ(p.size(), 7 + 20 + 3 * 9 + 3u);
+  EXPECT_EQ((std::vector<u32>(p.begin(), p.begin() + 7)), (std::vector<u32>{7, 7, 20, 14, 10, 0, N}))
+      << "the refreshed matrices decide; equals give the first listed; none within 99999 gives 0; no fighter -1";
+  struct Rule {
+    const char* what;
+    u32 node, mode;
+  };
+  const Rule rules[] = {{"a character with a body node", 150, 1},
+                        {"character 25 in variant 0", 150, 0},
+                        {"character 25 in variant 1", 150, 1},
+                        {"character 3", 150, 0},
+                        {"character 73", 150, 0},
+                        {"no stored body matrix", 0, 0},
+                        {"one of the two action bits", 150, 1},
+                        {"both action bits", 0, 0},
+                        {"status word 3 bit 4 over character 3", 150, 2},
+                        {"status word 3 bit 4 over both action bits", 0, 2}};
+  for (std::size_t i = 0; i < std::size(rules); ++i) {
+    EXPECT_EQ(p[7 + 2 * i], rules[i].node) << rules[i].what;
+    EXPECT_EQ(p[8 + 2 * i], rules[i].mode) << rules[i].what;
+  }
+  const u32* signals = p.data() + 27;
+  const u32 fighter = p[27 + 3];
+  EXPECT_NE(fighter, kUnset);
+  const u32 node_mode[3][2] = {{150, 1}, {20, 2}, {150, 0}};
+  for (int i = 0; i < 3; ++i) {
+    const u32* w = signals + 9 * i;
+    EXPECT_EQ((std::vector<u32>(w, w + 9)),
+              (std::vector<u32>{1, 47, 0, fighter, node_mode[i][0], node_mode[i][1], b(0.0f), b(30.0f), b(0.0f)}))
+        << "signal " << i << ": one listener, V7 the nearest node's stored place whatever the mode";
+  }
+  EXPECT_EQ((std::vector<u32>(p.end() - 3, p.end())), (std::vector<u32>{0, 0, kUnset})) << "no fighter: nothing sent";
+}
+
 TEST(GameEffectSignals, RecompiledAsTheModelsAndQemuAsRecompiled) {
   const auto run = test_support::run_recompiled(game_effect_signals_program_program(), test_support::install_game_program_services);
   ASSERT_EQ(run.stop_reason, test_support::kThreadReturned);
   const std::vector<u32> log = test_support::result_words(run.result);
   const auto got = parts(log);
-  ASSERT_EQ(got.size(), 5u);
+  ASSERT_EQ(got.size(), 6u);
   check_table(got[0]);
   check_lists(got[1]);
   check_placed(got[2]);
   check_face_up(got[3]);
+  check_hit_nodes(got[4]);
   const std::vector<u32> qemu = test_support::result_words(
       test_support::qemu_output(TALVOK_QEMU_MIPSEL, GAME_EFFECT_SIGNALS_PROGRAM_LINUX_ELF));
   EXPECT_EQ(qemu, log);

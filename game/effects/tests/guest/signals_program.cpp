@@ -9,6 +9,8 @@
 #include "effects/system/eft_listeners.h"
 #include "effects/system/effect_system.h"
 #include "guest_test.h"
+#include "render3d/model/model_instance.h"
+#include "render3d/model/model_node.h"
 #include "render3d/view/view_camera.h"
 #include "sdk/string.h"
 
@@ -23,6 +25,18 @@ FIXED_ADDRESS FighterObject owner;
 FIXED_ADDRESS uint32_t pose_word;
 FIXED_ADDRESS uint32_t words[16];
 FIXED_ADDRESS ViewCamera view;
+
+// A fighter's model by hand: nodes 7, 5, 3, 20, 14, 10, 150 and 0 on bones 0-7 (node 17 has
+// none); each bone's world matrix at (10 b, 0, 0) and its node's stored one at (0, 10 b, 0).
+constexpr int32_t kFixtureBones = 8;
+FIXED_ADDRESS FighterObject hit_fighter;
+FIXED_ADDRESS ModelInstance hit_model;
+FIXED_ADDRESS GmoModel hit_gmo;
+FIXED_ADDRESS GmoBone hit_bones[kFixtureBones];
+FIXED_ADDRESS GmoBone* hit_bone_table[kFixtureBones];
+FIXED_ADDRESS ModelNode hit_states[kFixtureBones];
+FIXED_ADDRESS float hit_stored[kFixtureBones][16];
+FIXED_ADDRESS int16_t hit_nodes[1 + 151];
 
 uint32_t heard;
 uint32_t claimed;
@@ -169,6 +183,85 @@ void report_face_up() {
   result_put(kMark);
 }
 
+void hit_model_fixture() {
+  const int32_t bone_of_node[][2] = {{7, 0}, {5, 1}, {3, 2}, {20, 3}, {14, 4}, {10, 5}, {150, 6}, {0, 7}};
+  hit_nodes[0] = 151;
+  for (int i = 1; i <= 151; ++i) hit_nodes[i] = -1;
+  for (const auto& nb : bone_of_node) hit_nodes[1 + nb[0]] = static_cast<int16_t>(nb[1]);
+  for (int b = 0; b < kFixtureBones; ++b) {
+    memset(hit_bones[b].world, 0, sizeof hit_bones[b].world);
+    memset(hit_stored[b], 0, sizeof hit_stored[b]);
+    hit_bones[b].world[12] = 10.0f * static_cast<float>(b);
+    hit_stored[b][13] = 10.0f * static_cast<float>(b);
+    hit_bone_table[b] = &hit_bones[b];
+    hit_states[b].world = hit_stored[b];
+  }
+  hit_gmo.bones = hit_bone_table;
+  hit_gmo.bone_count = kFixtureBones;
+  hit_model.model = &hit_gmo;
+  hit_model.nodes = hit_nodes;
+  hit_model.node_states = reinterpret_cast<uint8_t*>(hit_states);
+  hit_fighter.slot = 2;
+  hit_fighter.model = address(&hit_model);
+}
+
+// The nearest node for points along the bones (and between bones 0 and 1, far away, with no
+// fighter); the rule's node and mode for characters, variants, status words and a body node
+// without a stored matrix; then the signal for three of them.
+void report_hit_nodes() {
+  hit_model_fixture();
+  const int32_t nodes[] = {7, 5, 3, 20, 17, 14, 10, -1};
+  const float xs[] = {0.0f, 5.0f, 31.0f, 44.0f, 52.0f, 1.0e6f};
+  for (const float x : xs) {
+    const SdkVec3 point = {x, 0.0f, 0.0f};
+    result_put(static_cast<uint32_t>(EftHitNodeNearest(&hit_fighter, nodes, &point)));
+  }
+  const SdkVec3 origin = {0.0f, 0.0f, 0.0f};
+  result_put(static_cast<uint32_t>(EftHitNodeNearest(nullptr, nodes, &origin)));
+  struct Rule {
+    int32_t character, variant;
+    uint32_t status1, status3;
+    bool body_stored;
+  };
+  const Rule rules[] = {{1, 0, 0, 0, true},       {25, 0, 0, 0, true},         {25, 1, 0, 0, true},
+                        {3, 0, 0, 0, true},       {73, 2, 0, 0, true},         {1, 0, 0, 0, false},
+                        {1, 0, 0x2000, 0, true},  {1, 0, 0x22000, 0, true},    {3, 0, 0, 0x4, true},
+                        {1, 0, 0x22000, 0x4, true}};
+  for (const Rule& r : rules) {
+    hit_fighter.character = r.character;
+    hit_fighter.costume = r.variant;
+    hit_fighter.status[1] = r.status1;
+    hit_fighter.status[3] = r.status3;
+    hit_states[6].world = r.body_stored ? hit_stored[6] : nullptr;
+    int32_t node = -5, mode = -5;
+    EftHitNodeRule(&hit_fighter, &node, &mode);
+    result_put(static_cast<uint32_t>(node));
+    result_put(static_cast<uint32_t>(mode));
+  }
+  hit_states[6].world = hit_stored[6];
+  const uint32_t status3[] = {0, 0x4, 0};
+  for (int i = 0; i < 3; ++i) {
+    hit_fighter.character = i == 2 ? 3 : 1;
+    hit_fighter.status[1] = 0;
+    hit_fighter.status[3] = status3[i];
+    mark_context();
+    claimed = 0;
+    const SdkVec3 point = {31.0f, 0.0f, 0.0f};
+    EftSignalHitNode(&hit_fighter, &point);
+    const SysWork& c = GameSysWork;
+    const uint32_t out[] = {claimed, c.kill_code, c.kill_target, address(c.msg_owner),
+                            static_cast<uint32_t>(c.msg_int[10]), static_cast<uint32_t>(c.msg_int[25]),
+                            bits(c.msg_vectors[7][0]), bits(c.msg_vectors[7][1]), bits(c.msg_vectors[7][2])};
+    for (const uint32_t w : out) result_put(w);
+  }
+  mark_context();
+  claimed = 0;
+  result_put(static_cast<uint32_t>(EftSignalHitNode(nullptr, &origin)));
+  result_put(claimed);
+  result_put(GameSysWork.kill_code);
+  result_put(kMark);
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -187,5 +280,6 @@ extern "C" void test_main(void) {
   report_lists();
   report_placed();
   report_face_up();
+  report_hit_nodes();
   result_put(kMark + 1);
 }
