@@ -20,7 +20,9 @@
 #include "battle/chr_combo.h"
 #include "battle/chr_hit_response.h"
 #include "battle/chr_opponents.h"
+#include "battle/chr_model_param.h"
 #include "battle/chr_pair_links.h"
+#include "battle/chr_signals.h"
 #include "battle/chr_voices.h"
 #include "battle/control_pass.h"
 #include "battle/control_step.h"
@@ -34,6 +36,7 @@
 #include "battle/hit_stop.h"
 #include "battle/motion_rate.h"
 #include "battle/pair_event.h"
+#include "battle/side_state.h"
 #include "battle/param_sets.h"
 #include "battle/player_entries.h"
 #include "core/base/game_rand.h"
@@ -161,7 +164,10 @@ void test_main(void) {
       reinterpret_cast<const void*>(ChrControlStep), reinterpret_cast<const void*>(BtlFrameStep),
       reinterpret_cast<const void*>(ChrIsShownFor), reinterpret_cast<const void*>(SideFlagLowSetOf), reinterpret_cast<const void*>(SideFlagSetOf),
       reinterpret_cast<const void*>(ChrCanGaugeEscape), reinterpret_cast<const void*>(ChrMarkDownFlag),
-      reinterpret_cast<const void*>(&GameMath), reinterpret_cast<const void*>(ChrIsVisible)};
+      reinterpret_cast<const void*>(&GameMath), reinterpret_cast<const void*>(ChrIsVisible),
+      reinterpret_cast<const void*>(ScoreFormulaE), reinterpret_cast<const void*>(ChrSaveModelValue),
+      reinterpret_cast<const void*>(ChrCommitNotify), reinterpret_cast<const void*>(ChrTakeStageTint),
+      reinterpret_cast<const void*>(BtlSideStateWord), reinterpret_cast<const void*>(scale_max_life_bits)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
