@@ -4,7 +4,9 @@
 #include "battle/extra_volumes.h"
 #include "battle/pair_event.h"
 #include "core/base/math_utils.h"
+#include "fighters/chr_movement.h"
 #include "fighters/chr_partner.h"
+#include "fighters/chr_placement.h"
 #include "fighters/chr_slots.h"
 #include "fighters/chr_status.h"
 #include "fighters/col_volume.h"
@@ -73,7 +75,7 @@ SdkVec3 refreshed(FighterObject* f) {
 }
 
 float half_root_offset(const FighterObject* f) {
-  const float dx = f->position[0] - f->root_position[0], dz = f->position[2] - f->root_position[2];
+  const float dx = f->position[0] - f->previous_position[0], dz = f->position[2] - f->previous_position[2];
   return 0.5f * MathSqrt(dx * dx + dz * dz);
 }
 
@@ -88,7 +90,7 @@ void move_to(FighterObject* f, const SdkVec3& from, float x, float z) {
   }
   const SdkVec3 by = {x - from.x, 0.0f, z - from.z};
   MdlMoveBy(model, &by);
-  refreshed(f);
+  ChrSyncPositionFromModel(f);
 }
 
 void push_pair(FighterObject* p, FighterObject* r) {
@@ -148,6 +150,7 @@ void ChrBodyPushPass(void) {
         for (TeamListNode* rn = ChrTeamFirstNode(k); rn != nullptr; rn = rn->next) {
           FighterObject* r = rn->object;
           if (r == nullptr || r == p || !takes_part(r) || same_team_companions(p, r)) continue;
+          if (((p->state_flags | r->state_flags) & kCompanion) == 0) ChrKeepNearCentre(p, r);
           push_pair(p, r);
         }
       }

@@ -31,7 +31,7 @@ void ChrResetCombatState(FighterObject* f) {
   memset(&f->speed_x, 0, kMovementBytes);
   f->status[kFighterStatus548] = 0;
   f->position[1] = 0.0f;
-  f->root_position[1] = 0.0f;
+  f->previous_position[1] = 0.0f;
   if (!earlier_imposer(f)) memset(f->pending_hit_stop, 0, sizeof f->pending_hit_stop);
   f->status[kFighterStatus532] = 1;
   f->status[kFighterStatus540] &= ~0x200020Cu;

@@ -11,7 +11,6 @@
 #include "fighters/chr_tables.h"
 #include "fighters/fighter_input.h"
 #include "fighters/input_log.h"
-#include "render3d/model/mdl_pose.h"
 #include "render3d/view/battle_camera.h"
 #include "sound/chr_voice.h"
 
@@ -161,13 +160,6 @@ int32_t ChrUpdatePlayBits(FighterObject* f) {
     f->status[k544] |= 2;
   }
   return 1;
-}
-
-void ChrSaveModelValue(FighterObject* f) {
-  if (f == nullptr) return;
-  auto* model = reinterpret_cast<ModelInstance*>(static_cast<uintptr_t>(f->model));
-  if (model != nullptr) f->facing = static_cast<int16_t>(MdlGetYaw(model));
-  f->state_flags |= kModelSynced;
 }
 
 void BtlControlPass(void) {

@@ -13,7 +13,5 @@ void BtlControlPass(void);
 // The in-play bit the host reads (+544 bit 0x1) and the held-by-a-holder bit (+544 0x2); 1,
 // or 0 for null.
 int32_t ChrUpdatePlayBits(FighterObject* fighter);
-// The facing taken from the body model's yaw, and the model-synced mark (+528 0x100).
-void ChrSaveModelValue(FighterObject* fighter);
 
 SDK_EXTERN_C_END

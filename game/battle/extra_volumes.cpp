@@ -9,9 +9,9 @@ namespace {
 
 constexpr uint32_t kActiveTestable = 0x3;
 
-ColSphere* list_a(FighterObject* f) { return reinterpret_cast<ColSphere*>(f->hurt_volumes); }
-ColSphere* list_b(FighterObject* f) { return reinterpret_cast<ColSphere*>(f->body_volumes); }
-static_assert(sizeof(ColSphere) * kExtraSpheres == sizeof(FighterObject::hurt_volumes));
+ColSphere* list_a(FighterObject* f) { return reinterpret_cast<ColSphere*>(f->volumes_a); }
+ColSphere* list_b(FighterObject* f) { return reinterpret_cast<ColSphere*>(f->volumes_b); }
+static_assert(sizeof(ColSphere) * kExtraSpheres == sizeof(FighterObject::volumes_a));
 
 ModelInstance* body_model(const FighterObject* f) {
   return reinterpret_cast<ModelInstance*>(static_cast<uintptr_t>(f->model));

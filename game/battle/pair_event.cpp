@@ -1,7 +1,6 @@
 #include "battle/pair_event.h"
 
 #include "core/base/pin.h"
-#include "fighters/chr_slots.h"
 #include "sdk/string.h"
 
 GAME_PIN(EVENT_BLOCK) BtlEventBlock GameEventBlock;
@@ -15,12 +14,6 @@ void BtlEventsClear(void) { memset(&GameEventBlock.event, 0, sizeof GameEventBlo
 int32_t BtlIsEventKindA(void) {
   const int32_t kind = GameEventBlock.event.kind;
   return kind == 1 || kind == 2 || kind == 8 ? 1 : 0;
-}
-
-int32_t BtlEventHoldsPair(void) {
-  const PairEventState& e = GameEventBlock.event;
-  if (ChrGetBySlot(e.slots[0]) == nullptr || ChrGetBySlot(e.slots[1]) == nullptr) return 0;
-  return e.kind == 2 && e.step >= 2 && e.step <= 6 ? 1 : 0;
 }
 
 }  // extern "C"

@@ -55,7 +55,7 @@ PairEventState* BtlPairEvent(void);
 void BtlEventsClear(void);
 // 1 when the running event is a paired one (kinds 1, 2 and 8).
 int32_t BtlIsEventKindA(void);
-// 1 while a kind-2 event at step 2-6 holds two fighters in slots 0-11; else 0.
+// 1 while a kind-2 event in steps 2-6 holds the two fighters of its slots (both 0-11 and in use).
 int32_t BtlEventHoldsPair(void);
 
 SDK_EXTERN_C_END

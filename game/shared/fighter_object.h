@@ -186,25 +186,42 @@ typedef struct FighterObject {
   int32_t counter_1272;         /* +1272: a character's own state word (characters 23 and 25) */
   int32_t counter_1276;         /* +1276: lowered by every control pass while positive */
   float position[3];            /* +1280: the position in the world */
-  float root_position[3];       /* +1292: the stored root-node position */
-  uint8_t reserved_1304[24];    /* +1304 */
+  float previous_position[3];   /* +1292: the root position of the previous frame */
+  float root_motion[3];         /* +1304: this frame's movement of the root */
+  uint8_t reserved_1316[12];    /* +1316 */
   int32_t facing;               /* +1328: 16-bit angle */
   uint8_t reserved_1332[8];     /* +1332 */
   float speed_x;                /* +1340: the velocity the timed states scale */
-  uint8_t reserved_1344[12];    /* +1344 */
+  float speed_x_change;         /* +1344: its change a frame */
+  float speed_y;                /* +1348: the vertical speed */
+  float speed_y_change;         /* +1352: its change a frame (gravity) */
   float speed_z;                /* +1356 */
-  uint8_t reserved_1360[4];     /* +1360 */
+  float speed_z_change;         /* +1360 */
   float speed_side;             /* +1364 */
-  uint8_t reserved_1368[68];    /* +1368 */
+  float speed_side_change;      /* +1368 */
+  float speed_forward;          /* +1372: along the yaw */
+  float speed_forward_change;   /* +1376 */
+  uint8_t reserved_1380[16];    /* +1380 */
+  float carried_direction;      /* +1396: degrees */
+  float carried_speed;          /* +1400: carried while airborne or down */
+  float slide_direction;        /* +1404: degrees */
+  float slide_speed;            /* +1408: the landing slide */
+  float slide_change;           /* +1412 */
+  uint8_t reserved_1416[16];    /* +1416 */
+  float descent_gravity;        /* +1432: the gravity a trajectory switches to at its top */
   int32_t turn_frames;          /* +1436: frames left of the limited turn (+540 0x4000) */
   int32_t turn_limit;           /* +1440: its angle limit; negative turns the back toward the target */
   int32_t turn_step;            /* +1444: its largest turn a frame */
   uint32_t battle_record;       /* +1448: the fighter's battle record, 0 when none */
   uint8_t reserved_1452[4];     /* +1452 */
   float ground_height;          /* +1456: the y of the ground point */
-  uint8_t reserved_1460[8];     /* +1460 */
-  float floor_value;            /* +1468: the y of the body point */
-  uint8_t reserved_1472[40];    /* +1472 */
+  uint8_t reserved_1460[4];     /* +1460 */
+  float ground_x;               /* +1464: the ground point under the fighter */
+  float floor_value;            /* +1468: the ground point's height, the ground height */
+  float ground_z;               /* +1472 */
+  uint8_t reserved_1476[12];    /* +1476 */
+  float wall_push[3];           /* +1488: the last wall push's direction, zero when not touching */
+  uint8_t reserved_1500[12];    /* +1500 */
   int32_t action;               /* +1512: the current action; 19 and 388 are out of play */
   int32_t committed_action;     /* +1516: the action whose commit last ran; -1 forces one */
   int32_t previous_action;      /* +1520 */
@@ -222,10 +239,10 @@ typedef struct FighterObject {
   uint8_t reserved_4072[4];     /* +4072 */
   uint8_t attack_capsules[528]; /* +4076: 12 capsule volumes of the attack set */
   float attack_points[36];      /* +4604: the attack set's reference point a volume */
-  uint8_t hurt_volumes[448];    /* +4748: list A, 16 sphere volumes of 28 bytes that attacks are tested against */
-  uint8_t body_volumes[448];    /* +5196: list B, 16 body spheres (stage push-out, body push) */
+  uint32_t volumes_a[112];      /* +4748: 16 hurt spheres of 28 bytes (list A) */
+  uint32_t volumes_b[112];      /* +5196: 16 body spheres of 28 bytes (list B) */
   uint8_t reserved_5644[4];     /* +5644 */
-  float body_matrix[16];        /* +5648: the fighter's own matrix; spheres flagged 0x2000 hang on it */
+  float body_matrix[16];        /* +5648: the fighter's own matrix */
   HitVolumeSet second_set;      /* +5712: scheduled by its own script command only */
   uint8_t attack_spheres[336];  /* +6516: 12 sphere volumes, when an action asks for spheres */
   uint8_t reserved_6852[144];   /* +6852 */
@@ -353,6 +370,18 @@ enum FighterStatusWord {
 };
 
 SHARED_STATIC_ASSERT(sizeof(FighterObject) == kFighterObjectBytes, "FighterObject");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, previous_position) == 1292, "FighterObject previous position");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, root_motion) == 1304, "FighterObject root motion");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, speed_y) == 1348, "FighterObject vertical speed");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, speed_forward_change) == 1376, "FighterObject forward change");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, carried_direction) == 1396, "FighterObject carried direction");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, slide_change) == 1412, "FighterObject slide change");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, descent_gravity) == 1432, "FighterObject descent gravity");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, ground_x) == 1464, "FighterObject ground point");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, ground_z) == 1472, "FighterObject ground point z");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, wall_push) == 1488, "FighterObject wall push");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, volumes_b) == 5196, "FighterObject list B");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, body_matrix) == 5648, "FighterObject body matrix");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, player) == 4, "FighterObject player");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, team) == 12, "FighterObject team");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, costume) == 20, "FighterObject costume");
@@ -497,10 +526,6 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, power_factor) == 720, "Fi
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, factor_bonus) == 724, "FighterObject factor bonuses");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, counter_1276) == 1276, "FighterObject +1276");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, counter_1272) == 1272, "FighterObject +1272");
-SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, hurt_volumes) == 4748, "FighterObject list A");
-SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, body_volumes) == 5196, "FighterObject list B");
-SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, body_matrix) == 5648, "FighterObject body matrix");
-SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, root_position) == 1292, "FighterObject root position");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, word_1532) == 1532, "FighterObject +1532");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, combo_scale) == 6996, "FighterObject combo scale");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, combo_gauge_rate) == 7000, "FighterObject +7000");

@@ -1,5 +1,5 @@
 // The fighter services the scripts call: the combat-state reset, the settle query, the stage
-// tint, the play bits, the life set and scaled, and the rounds score formula.
+// tint, the play bits and the notification points, the life set and scaled, and the rounds score formula.
 #include <gtest/gtest.h>
 
 #include "battle_guest.h"
@@ -67,7 +67,7 @@ TEST(FighterServices, StageTintGoesToOneFighterOrToAll) {
   EXPECT_EQ(g.call(symbols::sym_BtlSideStateWord, {1}), 0u);
 }
 
-TEST(FighterServices, PlayBitsAndTheModelSyncedMark) {
+TEST(FighterServices, PlayBitsAndTheNotificationPoints) {
   BattleGuest g;
   const u32 f = g.add(0, 0), holder = g.add(1, 1);
   g.call(symbols::sym_ChrUpdatePlayBits, {f});
@@ -81,8 +81,6 @@ TEST(FighterServices, PlayBitsAndTheModelSyncedMark) {
   g.store(holder + k532, 0x8000);
   EXPECT_EQ(g.call(symbols::sym_ChrUpdatePlayBits, {f}), 1u);
   EXPECT_EQ(g.load(f + k544), 2u) << "input off, held by a holder";
-  g.call(symbols::sym_ChrSaveModelValue, {f});
-  EXPECT_EQ(g.load(f + kState) & 0x100, 0x100u);
   EXPECT_EQ(g.call(symbols::sym_ChrCommitNotify, {f, 1, 2, 3}), 1u);
 }
 

@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "fighter_assets.h"
 #include "game_chr_tables_program_program.h"
 #include "kelprun/dispatch.h"
 #include "support/booted_disc.h"
@@ -18,7 +17,6 @@
 #include "talvok/ctrl/controller.h"
 #include "talvok/disc_writer/fpk_writer.h"
 #include "talvok/disc_writer/game_data.h"
-#include "talvok/seq_asm/seq_asm.h"
 
 namespace {
 
@@ -27,35 +25,13 @@ namespace symbols = recompiled_game_chr_tables_program::symbols;
 
 constexpr u32 kControllerKind = 340, kEntryBytes = 440;
 
-// The characters' codes by id, from the game's data.
-std::map<int, std::string> character_codes() {
-  std::ifstream csv(TALVOK_CHARACTERS_CSV);
-  std::map<int, std::string> codes;
-  std::string line;
-  while (std::getline(csv, line)) {
-    if (line.empty() || line[0] == '#' || line.rfind("id,", 0) == 0) continue;
-    std::istringstream fields(line);
-    std::string id, code;
-    std::getline(fields, id, ',');
-    std::getline(fields, code, ',');
-    codes[std::stoi(id)] = code;
-  }
-  return codes;
-}
-
-// A package script that holds, with a global area of `words` words.
-std::string package(int words) {
-  namespace asm_ = talvok::seq_asm;
-  const asm_::Assembly script = asm_::assemble(".program threads=1 globals=" + std::to_string(words) + " stack=4\n  hold\n",
-                                               asm_::parse_forms("hold,0,0,\n"));
-  return {script.bytes.begin(), script.bytes.end()};
-}
-
 std::string tables_disc() {
-  const std::map<int, std::string> codes = character_codes();
+  const std::map<int, std::string> codes = fighter_assets::character_codes(TALVOK_CHARACTERS_CSV);
   std::vector<talvok::disc_writer::FpkMember> members;
-  for (int id : {1, 2, 5, 44, 64, 88, 89}) members.push_back({"chr/" + codes.at(id) + "/0000.seq", package(2928)});
-  members.push_back({"chr/" + codes.at(3) + "/0000.seq", package(2927)});
+  for (int id : {1, 2, 5, 44, 64, 88, 89}) {
+    members.push_back({"chr/" + codes.at(id) + "/0000.seq", fighter_assets::holding_package()});
+  }
+  members.push_back({"chr/" + codes.at(3) + "/0000.seq", fighter_assets::holding_package(2927)});
   test_support::GameDiscSpec spec;
   spec.game_data = true;
   spec.extra_files = {{std::string(talvok::disc_writer::kGameDataFolder) + "fpack/cmn/0000.fpk",

@@ -23,6 +23,44 @@ talvok::asset_writer::ColFile room() {
   return f;
 }
 
+talvok::asset_writer::ColFile grid_room() {
+  using namespace talvok::asset_writer;
+  constexpr float kHalfX = 5.0f, kHalfZ = 4.5f, kHeight = 4.0f;
+  ColFile f;
+  std::vector<std::array<float, 3>> v;
+  ColMeshRecord mesh{0, 0, {}, {}};
+  // Corners a, b, c, d as two triangles (a, b, c) and (a, c, d).
+  const auto quad = [&](std::array<float, 3> a, std::array<float, 3> b, std::array<float, 3> c, std::array<float, 3> d) {
+    const int first = static_cast<int>(v.size());
+    v.insert(v.end(), {a, b, c, d});
+    mesh.triangles.push_back({{first, first + 1, first + 2}, {}});
+    mesh.triangles.push_back({{first, first + 2, first + 3}, {}});
+  };
+  for (int i = 0; i < 10; ++i) {
+    for (int k = 0; k < 9; ++k) {
+      const float x0 = -kHalfX + static_cast<float>(i), x1 = x0 + 1.0f;
+      const float z0 = -kHalfZ + static_cast<float>(k), z1 = z0 + 1.0f;
+      quad({x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0});
+    }
+  }
+  for (int k = 0; k < 3; ++k) {
+    const float z0 = -kHalfZ + 3.0f * static_cast<float>(k), z1 = z0 + 3.0f;
+    quad({kHalfX, 0, z0}, {kHalfX, 0, z1}, {kHalfX, kHeight, z1}, {kHalfX, kHeight, z0});
+    quad({-kHalfX, 0, z1}, {-kHalfX, 0, z0}, {-kHalfX, kHeight, z0}, {-kHalfX, kHeight, z1});
+  }
+  for (int i = 0; i < 2; ++i) {
+    const float x0 = -kHalfX + 5.0f * static_cast<float>(i), x1 = x0 + 5.0f;
+    quad({x1, 0, kHalfZ}, {x0, 0, kHalfZ}, {x0, kHeight, kHalfZ}, {x1, kHeight, kHalfZ});
+    quad({x0, 0, -kHalfZ}, {x1, 0, -kHalfZ}, {x1, kHeight, -kHalfZ}, {x0, kHeight, -kHalfZ});
+  }
+  f.vertex_lists = {v};
+  f.meshes = {mesh};
+  ColPartRecord part;
+  part.mesh = 0;
+  f.parts = {part};
+  return f;
+}
+
 talvok::asset_writer::ColFile nine_walls() {
   using namespace talvok::asset_writer;
   ColFile f;

@@ -181,6 +181,8 @@ extern "C" {
 
 void MdlPoseHook(ModelInstance*) {}
 
+void ModelInstMovedHook(ModelInstance*) {}
+
 void MdlUpdateNodeMatrix(ModelInstance* instance, int32_t n, int keep_orientation) {
   ModelNode* node = node_state(instance, n);
   if (node == nullptr || (node->flags & kNodePlacementRoot) == 0) return;
@@ -216,12 +218,15 @@ int32_t MdlGetYaw(ModelInstance* instance) {
   return -MathAtan2Angle16(m[2], m[0]);
 }
 
+// The instance's position is the placement's translation: the offset is in the world, however
+// the placement is turned.
 void MdlMoveBy(ModelInstance* instance, const SdkVec3* offset) {
   ModelNode* root = node_state(instance, 0);
   if (root == nullptr) return;
-  root->position[0] += offset->x;
-  root->position[1] += offset->y;
-  root->position[2] += offset->z;
+  SdkVec4& position = as_mat(instance->matrices[kMdlPlacement]).rows[3];
+  position.x += offset->x;
+  position.y += offset->y;
+  position.z += offset->z;
   root->flags &= ~(kNodeChanged | kNodePlaced);
   MdlUpdateNodeMatrix(instance, 0, 0);
   GmoBoneAnimate(root->bone, instance->model, kGmoRebuild);

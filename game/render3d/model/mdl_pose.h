@@ -14,6 +14,8 @@ void MdlUpdateNodeMatrix(ModelInstance* instance, int32_t node, int keep_orienta
 void MdlUpdateAllNodes(ModelInstance* instance);
 void MdlUpdatePose(ModelInstance* instance);
 void MdlPoseHook(ModelInstance* instance);
+// Called after an instance has been moved or turned; it does nothing.
+void ModelInstMovedHook(ModelInstance* instance);
 
 void MdlGetRootPos(ModelInstance* instance, SdkVec3* out);
 int32_t MdlGetYaw(ModelInstance* instance);

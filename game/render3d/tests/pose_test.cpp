@@ -226,16 +226,23 @@ TEST_F(PoseTest, RotatingAQuarterTurnKeepsTheRootInPlace) {
   EXPECT_EQ(static_cast<int32_t>(g.call(symbols::sym_MdlGetYaw, {instance})) & 0xFFFF, 0x4000);
 }
 
-// The root's own position moves: the placement's turn applies to the move as well.
-TEST_F(PoseTest, SettingTheRootPositionMovesTheRootNode) {
-  write(0, {0xE10, {1, 0, 2}, {}, {1, 0, 0, 0}, {}});
-  g.call(symbols::sym_MdlUpdatePose, {instance});
-  g.put_floats(kOut + 0x40, {4, 5, 6});
-  g.call(symbols::sym_MdlSetRootPos, {instance, kOut + 0x40});
-  g.call(symbols::sym_MdlGetRootPos, {instance, kOut});
-  EXPECT_EQ(g.floats(kOut, 3), (std::vector<float>{4, 5, 6}));
-  EXPECT_EQ(g.floats(state(0) + kPosition, 3), (std::vector<float>{4, 5, 6}));
-  EXPECT_EQ(g.word(state(0)) & 0xE00u, 0u) << "the move clears the changes";
+// The instance's position (the placement's translation) moves by the offset in the world,
+// also when the instance is turned; the root node's own position stays.
+TEST_F(PoseTest, SettingTheRootPositionMovesTheInstance) {
+  for (const u32 turn : {0u, 0x4000u}) {
+    write(0, {0xE10, {1, 0, 2}, {}, {1, 0, 0, 0}, {}});
+    g.put_floats(instance + kPlacement, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+    g.call(symbols::sym_MdlUpdatePose, {instance});
+    if (turn != 0) g.call(symbols::sym_MdlRotateY, {instance, turn});
+    g.put_floats(kOut + 0x40, {4, 5, 6});
+    g.call(symbols::sym_MdlSetRootPos, {instance, kOut + 0x40});
+    g.call(symbols::sym_MdlGetRootPos, {instance, kOut});
+    const std::vector<float> at = g.floats(kOut, 3);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(at[i], (std::vector<float>{4, 5, 6})[i], 1e-5) << "turn " << turn;
+    EXPECT_EQ(g.floats(state(0) + kPosition, 3), (std::vector<float>{1, 0, 2})) << "turn " << turn;
+    EXPECT_EQ(g.word(state(0)) & 0xE00u, 0u) << "the move clears the changes";
+    if (turn == 0) EXPECT_EQ(g.floats(instance + kPlacement + 48, 3), (std::vector<float>{3, 5, 4}));
+  }
 }
 
 TEST_F(PoseTest, CopyPoseTakesTheMatricesAndTheNodesData) {

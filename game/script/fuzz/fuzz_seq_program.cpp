@@ -5,8 +5,10 @@
 //
 // An input whose first byte is odd is structured: the rest chooses command forms of the
 // families and their operands, assembled into a program that runs with the fixture pool in
-// registers 2-18; a main-heap ring it leaves broken is a finding. An even first byte gives
-// the program's bytes as they stand.
+// registers 2-18; a main-heap ring it leaves broken is a finding. With bit 0x2 of the first
+// byte too, the forms are the menus' groups only, which alone are handed the pool's model part,
+// and a task, 2D instance or block the run leaves behind is a finding as well. An even first byte gives the program's bytes as they
+// stand.
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -16,6 +18,7 @@
 #include "game_script_calls_program.h"
 #include "kelprun/ram_snapshot.h"
 #include "structured_program.h"
+#include "support/clock_at_zero.h"
 #include "support/guest_call.h"
 
 namespace symbols = recompiled_game_script_calls::symbols;
@@ -26,6 +29,7 @@ namespace asm_ = talvok::seq_asm;
 namespace {
 
 constexpr int32_t kHeapBroken = -2;
+constexpr int32_t kNotBack = -3;
 
 std::string forms_text() {
   std::ifstream in(SEQ_FORMS_CSV);
@@ -35,11 +39,12 @@ std::string forms_text() {
 }
 
 // The program's bytes for a structured input; empty when it gives no program.
-std::vector<u8> structured_program(std::span<const u8> choices) {
+std::vector<u8> structured_program(std::span<const u8> choices, bool menus) {
   static const std::string text = forms_text();
   static const std::vector<asm_::CommandForm> all = asm_::parse_forms(text);
   static const std::vector<asm_::CommandForm> fuzzable = seq_fuzz::fuzzable_forms(text);
-  const auto source = seq_fuzz::structured_source(choices, fuzzable);
+  static const std::vector<asm_::CommandForm> menus_only = seq_fuzz::menus_forms(text);
+  const auto source = seq_fuzz::structured_source(choices, menus ? menus_only : fuzzable, menus);
   if (!source) return {};
   try {
     return asm_::assemble(*source, all).bytes;
@@ -53,15 +58,19 @@ std::vector<u8> structured_program(std::span<const u8> choices) {
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   static GuestCall guest(game_script_calls_program());
   static kelprun::RamSnapshot start = [] {
+    // The maths tables' seed: a clock at 0. A set-up that does not return would leave every
+    // input to stop at its first step, which finds nothing.
+    test_support::register_clock_at_zero(guest.runtime());
     u32 none = 0;
-    guest.call(symbols::sym_fuzz_seq_start, {}, none);
+    if (!guest.call(symbols::sym_fuzz_seq_start, {}, none)) __builtin_trap();
     return kelprun::RamSnapshot(guest.runtime().memory);
   }();
   if (size < 16 || size > GuestCall::kInputBytes) return 0;
   const bool structured = (data[0] & 1) != 0;
+  const bool menus = structured && (data[0] & 2) != 0;
   std::vector<u8> program;
   if (structured) {
-    program = structured_program(std::span<const u8>(data + 1, size - 1));
+    program = structured_program(std::span<const u8>(data + 1, size - 1), menus);
     if (program.empty() || program.size() > GuestCall::kInputBytes) return 0;
   } else {
     program.assign(data, data + size);
@@ -71,7 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   u32 live = 0;
   const bool returned = guest.call(structured ? symbols::sym_fuzz_seq_run_pooled : symbols::sym_fuzz_seq_run,
                                    {input, static_cast<u32>(program.size())}, live);
-  // A run that returned with the heap's ring broken is a finding.
+  // A run that returned with the heap's ring broken is a finding; in the menus' runs, so is
+  // anything they made and kept.
   if (returned && static_cast<int32_t>(live) == kHeapBroken) __builtin_trap();
+  if (returned && menus && static_cast<int32_t>(live) == kNotBack) __builtin_trap();
   return 0;
 }

@@ -12,9 +12,14 @@ constexpr std::size_t kMostInstructions = 48;
 constexpr uint32_t kPoolFirst = 2, kPoolRegisters = 17;
 // Groups of flow, tasks and program starts, which jump or start code of their own.
 constexpr uint32_t kFlowGroups[] = {1, 2};
+// The address group's jumps and call (subs 20-29), whose targets are operand values.
+constexpr uint32_t kAddressGroup = 9, kFirstAddressJump = 20, kLastAddressJump = 29;
+constexpr uint32_t kMenusGroups[] = {50, 54, 55, 56, 58, 95};
+constexpr const char* kBareBlockForms[] = {"block_new8", "model_block_free"};
 
 struct Reader {
   std::span<const uint8_t> bytes;
+  bool model_part;  // whether the model part's register may be chosen
   std::size_t at = 0;
   bool done() const { return at >= bytes.size(); }
   uint8_t byte() { return at < bytes.size() ? bytes[at++] : 0; }
@@ -25,7 +30,25 @@ struct Reader {
   }
 };
 
-std::string pool_register(Reader& in) { return "r" + std::to_string(kPoolFirst + in.byte() % kPoolRegisters); }
+// The model part's register: its work is 56 bytes on the main heap, so a field past them
+// would be the heap's own words, which no program may be blamed for breaking. Other groups
+// write their own records' fields through any object they are handed: they do not get it.
+constexpr uint32_t kHeapObjectRegister = 9;
+
+uint32_t pool_number(Reader& in) {
+  if (in.model_part) return kPoolFirst + in.byte() % kPoolRegisters;
+  const uint32_t n = kPoolFirst + in.byte() % (kPoolRegisters - 1);  // r18 stands in for r9
+  return n == kHeapObjectRegister ? kPoolFirst + kPoolRegisters - 1 : n;
+}
+std::string pool_register(Reader& in) { return "r" + std::to_string(pool_number(in)); }
+
+// Half the time a small number (-4 to 59: list, slot, part and node numbers that exist), else
+// any word.
+int32_t number(Reader& in) {
+  const uint8_t pick = in.byte();
+  if ((pick & 0x80) == 0) return static_cast<int32_t>(pick & 0x3F) - 4;
+  return static_cast<int32_t>(in.word());
+}
 
 // A pool register, a field of a pooled object, or an immediate.
 std::string operand(Reader& in) {
@@ -33,8 +56,12 @@ std::string operand(Reader& in) {
   switch (kind % 4) {
     case 0:
     case 1: return pool_register(in);
-    case 2: return "[" + pool_register(in) + "+" + std::to_string(4 * (in.byte() % 64)) + "]";
-    default: return "#" + std::to_string(static_cast<int32_t>(in.word()));
+    case 2: {
+      const uint32_t reg = pool_number(in);
+      const std::string field = std::to_string(4 * (in.byte() % 64));
+      return reg == kHeapObjectRegister ? "r9" : "[r" + std::to_string(reg) + "+" + field + "]";
+    }
+    default: return "#" + std::to_string(number(in));
   }
 }
 
@@ -54,7 +81,7 @@ std::optional<std::string> instruction(Reader& in, const asm_::CommandForm& form
         break;
       case '1':
       case 'o': items.push_back(operand(in)); break;
-      case 'w': items.push_back(std::to_string(static_cast<int32_t>(in.word()))); break;
+      case 'w': items.push_back(std::to_string(number(in))); break;
       case 'h': items.push_back(std::to_string(in.word() & 0xFFFF)); break;
       case 'b':
       case 'B': items.push_back(std::to_string(in.byte())); break;
@@ -74,15 +101,26 @@ std::vector<asm_::CommandForm> fuzzable_forms(const std::string& forms_text) {
   std::vector<asm_::CommandForm> forms = asm_::parse_forms(forms_text);
   std::erase_if(forms, [](const asm_::CommandForm& form) {
     const bool flow = std::find(std::begin(kFlowGroups), std::end(kFlowGroups), form.group) != std::end(kFlowGroups);
-    return flow || form.group == 0 || form.shape.find_first_of("cp") != std::string::npos;
+    const bool jump = form.group == kAddressGroup && form.sub >= kFirstAddressJump && form.sub <= kLastAddressJump;
+    return flow || jump || form.group == 0 || form.shape.find_first_of("cp") != std::string::npos;
+  });
+  return forms;
+}
+
+std::vector<asm_::CommandForm> menus_forms(const std::string& forms_text) {
+  std::vector<asm_::CommandForm> forms = fuzzable_forms(forms_text);
+  std::erase_if(forms, [](const asm_::CommandForm& form) {
+    const bool menus = std::find(std::begin(kMenusGroups), std::end(kMenusGroups), form.group) != std::end(kMenusGroups);
+    const bool bare = std::find(std::begin(kBareBlockForms), std::end(kBareBlockForms), form.name) != std::end(kBareBlockForms);
+    return !menus || bare;
   });
   return forms;
 }
 
 std::optional<std::string> structured_source(std::span<const uint8_t> bytes,
-                                             const std::vector<asm_::CommandForm>& forms) {
+                                             const std::vector<asm_::CommandForm>& forms, bool model_part) {
   if (forms.empty()) return std::nullopt;
-  Reader in{bytes};
+  Reader in{bytes, model_part};
   std::string source = ".program threads=1 globals=16 stack=16\n";
   std::size_t count = 0;
   while (!in.done() && count < kMostInstructions) {

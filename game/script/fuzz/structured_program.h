@@ -1,6 +1,7 @@
 // The script fuzzer's structured inputs: the bytes choose command forms of seq_forms.csv and
 // their operands (mostly the fixture pool's registers 2-18, some immediates and displaced
-// words), and seq_asm assembles them into a one-thread program.
+// words; inline words and immediates small numbers half the time), and seq_asm assembles
+// them into a one-thread program.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,14 @@ namespace seq_fuzz {
 // or tasks, or take code offsets (a program of straight code ends within its frames).
 std::vector<talvok::seq_asm::CommandForm> fuzzable_forms(const std::string& forms_text);
 
-// The program's source for the bytes; nothing when they choose no instruction.
+// Of those, the menus' groups (model parts, part kinds, script starts and tasks, 2D programs,
+// the 2D flush, practice settings), whose runs must give back every task, pool item and block
+// they make: all but the pair that makes and frees a bare block at the script's word.
+std::vector<talvok::seq_asm::CommandForm> menus_forms(const std::string& forms_text);
+
+// The program's source for the bytes; nothing when they choose no instruction. Without
+// `model_part`, the model part's register is never an operand.
 std::optional<std::string> structured_source(std::span<const uint8_t> bytes,
-                                             const std::vector<talvok::seq_asm::CommandForm>& forms);
+                                             const std::vector<talvok::seq_asm::CommandForm>& forms, bool model_part);
 
 }  // namespace seq_fuzz

@@ -165,7 +165,7 @@ void test_main(void) {
       reinterpret_cast<const void*>(ChrIsShownFor), reinterpret_cast<const void*>(SideFlagLowSetOf), reinterpret_cast<const void*>(SideFlagSetOf),
       reinterpret_cast<const void*>(ChrCanGaugeEscape), reinterpret_cast<const void*>(ChrMarkDownFlag),
       reinterpret_cast<const void*>(&GameMath), reinterpret_cast<const void*>(ChrIsVisible),
-      reinterpret_cast<const void*>(ScoreFormulaE), reinterpret_cast<const void*>(ChrSaveModelValue),
+      reinterpret_cast<const void*>(ScoreFormulaE),
       reinterpret_cast<const void*>(ChrCommitNotify), reinterpret_cast<const void*>(ChrTakeStageTint),
       reinterpret_cast<const void*>(BtlSideStateWord), reinterpret_cast<const void*>(scale_max_life_bits)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));

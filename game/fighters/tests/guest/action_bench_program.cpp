@@ -5,6 +5,7 @@
 // a checksum of actions, facings and ring indices.
 #include <stdint.h>
 
+#include "bench_packages.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
 #include "fighters/action_commit.h"
@@ -24,21 +25,7 @@ uint8_t bench_sys_area[0x20000] __attribute__((aligned(64)));
 
 namespace {
 
-constexpr uint32_t kPrograms = 72, kTableWords = 72;
-
-// Program i: wait for actions {i mod 9, (i + 4) mod 9} (every action a program fires is in
-// some list), a window, an input test, fire i mod 8 + 1, end.
-uint32_t write_package() {
-  uint32_t* words = reinterpret_cast<uint32_t*>(act_package);
-  uint32_t at = kTableWords;
-  for (uint32_t i = 0; i < kPrograms; ++i) {
-    words[i] = 4 * at;
-    const uint32_t program[] = {6, 2, i % 9, (i + 4) % 9, 2, 0xFFFFFFFFu, 40, 2, 3, 2, 0x10u << (i % 4), 0x10u << (i % 4),
-                                0, i % 8 + 1, 24};
-    for (uint32_t word : program) words[at++] = word;
-  }
-  return 4 * at;
-}
+uint32_t write_package() { return 4 * bench_write_programs(reinterpret_cast<uint32_t*>(act_package), 0); }
 
 }  // namespace
 

@@ -48,6 +48,7 @@ uint8_t fighters_arena[1u << 20] __attribute__((aligned(64)));
 uint8_t input_sys_area[0x20000] __attribute__((aligned(64)));
 // The action programs' entries (action_calls.cpp), kept in the image the same way.
 void action_entries(void);
+void move_entries(void);
 }
 
 namespace {
@@ -354,6 +355,7 @@ void test_main(void) {
       reinterpret_cast<const void*>(ChrTeamLink)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
   action_entries();
+  move_entries();
 }
 
 }  // extern "C"

@@ -4,6 +4,7 @@
 // matched. Output: the frames run, then a checksum of the input words and matches.
 #include <stdint.h>
 
+#include "bench_packages.h"
 #include "core/platform/pad_input.h"
 #include "files/res_cache.h"
 #include "fighters/chr_commands.h"
@@ -21,28 +22,8 @@ SeqTask tasks[2];
 SeqHeader header;
 ResEntry resource;
 
-// 52 commands of the usual shapes: a quarter circle or a charge, then a button, a commit and
-// the end; each its own direction and button.
-constexpr uint32_t kCommands = 52, kCodeWords = 28;
-uint32_t block[3 * (kCommands + 1) + kCommands * kCodeWords];
-
-void write_commands() {
-  uint32_t* code = block + 3 * (kCommands + 1);
-  for (uint32_t i = 0; i < kCommands; ++i) {
-    const uint32_t forward = (i & 1) != 0 ? 0x8 : 0x4, button = 0x10u << (i % 4);
-    block[3 * i] = 0x10;
-    block[3 * i + 1] = 0;
-    block[3 * i + 2] = static_cast<uint32_t>(4 * (code - block));
-    const uint32_t words[kCodeWords] = {1, 12, (i % 3 == 0) ? 30u : 1u, 1, 0xF, (i % 3 == 0) ? 4u : 2u,
-                                        1, 10, 1, 1, 0xF, 2 | forward,
-                                        1, 10, 1, 1, 0xF, forward,
-                                        2, 8, 1, 2, 0xF0, button,
-                                        0, 100 + i, 10, 27};
-    memcpy(code, words, sizeof words);
-    code += kCodeWords;
-  }
-  block[3 * kCommands] = 0xFFFFFFFFu;
-}
+constexpr uint32_t kCodeWords = 28;
+uint32_t block[3 * (kBenchCommands + 1) + kBenchCommands * kCodeWords];
 
 void set_up() {
   GdTablesInit();
@@ -57,7 +38,7 @@ void set_up() {
     f.task = reinterpret_cast<uint32_t>(&tasks[p]);
     f.command_list = reinterpret_cast<uint32_t>(block);
   }
-  write_commands();
+  bench_write_commands(block);
   resource.data = block;
   resource.size = sizeof block;
   header.w[kSeqResourceWord] = reinterpret_cast<uint32_t>(&resource);

@@ -1,7 +1,8 @@
-// Groups 2, 20, 21, 23 and 54 on the booted kernel: a parent script from a pack on the disc
-// starts a child by offset and two listeners by name, sends them messages, works the heap,
-// the system flags, a background pack read, bank requests and the resource cache, and
-// leaves its results in the system variables.
+// Groups 2, 20, 21, 23, 54 and 55 on the booted kernel: a parent script from a pack on the
+// disc starts a child by offset and two listeners by name, sends them messages, works the
+// heap, the system flags, a background pack read, bank requests and the resource cache; then,
+// with the 2D module started, a second script runs 2D program instances of its own file. Both
+// leave their results in the system variables.
 #include "core/base/debug_console.h"
 #include "core/base/heap.h"
 #include "core/base/task.h"
@@ -15,13 +16,16 @@
 #include "script/seq_task.h"
 #include "script/seq_vm.h"
 #include "sdk/thread.h"
+#include "ui2d/draw2d.h"
+#include "ui2d/ui2d_script.h"
 
 namespace {
 
 constexpr uint32_t kHeapBytes = 4u << 20;
 constexpr uint32_t kFrameLimit = 400;
 constexpr uint32_t kFrameMicroseconds = 16683;
-constexpr uint32_t kResults = 61;
+constexpr uint32_t kParentResults = 61;
+constexpr uint32_t kProgramResults = 87;
 constexpr uint32_t kPathWords = 8;
 
 // A path builder's first words, called directly: what the path commands must give.
@@ -42,6 +46,40 @@ void start_up() {
   GameLoadPackSync("fpack/cmn/0000.fpk");
 }
 
+// Frames until the task count is `tasks` again; whether that came within the limit.
+bool run_until(uint32_t tasks) {
+  uint32_t frames = 0;
+  do {
+    PadUpdate();
+    TaskRunAll();
+    sceKernelDelayThreadCB(kFrameMicroseconds);
+  } while (++frames < kFrameLimit && TaskCount() != tasks);
+  return frames < kFrameLimit;
+}
+
+uint32_t free_instances() {
+  uint32_t n = 0;
+  for (const uint32_t* item = GameUi2dScripts.pool->free_head; item != nullptr;
+       item = reinterpret_cast<const uint32_t*>(*item)) {
+    ++n;
+  }
+  return n;
+}
+
+// The 2D programs' script with the 2D module started: every instance's pool item and the
+// module's blocks come back.
+void run_programs() {
+  const uint32_t used = HeapUsedBlocks(&MainHeap);
+  Draw2dInit(0x18000, 21, 1);
+  const uint32_t tasks = TaskCount();
+  result_put(SeqStartPlain("script/programs", 3, 0) != nullptr);
+  result_put(run_until(tasks));
+  result_put(free_instances());
+  Draw2dTerm();
+  result_put(HeapUsedBlocks(&MainHeap) - used);
+  for (uint32_t i = kParentResults; i < kProgramResults; ++i) result_put(static_cast<uint32_t>(SeqSysVars[i]));
+}
+
 }  // namespace
 
 void test_main(void) {
@@ -50,16 +88,11 @@ void test_main(void) {
   const uint32_t tasks = TaskCount();
   const uint32_t system_used = HeapUsedBlocks(&SysHeap);
   result_put(SeqStartPlain("script/parent", 3, 0) != nullptr);
-  uint32_t frames = 0;
-  do {
-    PadUpdate();
-    TaskRunAll();
-    sceKernelDelayThreadCB(kFrameMicroseconds);
-  } while (++frames < kFrameLimit && TaskCount() != tasks);
-  result_put(frames < kFrameLimit);
+  result_put(run_until(tasks));
   result_put(system_used);
   result_put(HeapUsedBlocks(&MainHeap) - used);
-  for (uint32_t i = 0; i < kResults; ++i) result_put(static_cast<uint32_t>(SeqSysVars[i]));
+  for (uint32_t i = 0; i < kParentResults; ++i) result_put(static_cast<uint32_t>(SeqSysVars[i]));
+  run_programs();
   put_path(build_resource_path);
   put_path(GdBuildPackPath);
 }

@@ -2,10 +2,12 @@
 // the test commands (but the looping ones) in the command table and the fixture pool the
 // structured programs reach through registers 2-18, then for each input a program from its
 // bytes run for 16 frames. Structured programs run with 2D bindings current: a 16-part layout,
-// a 241-entry text table and two registered packs; afterwards their layout, table, shared
-// words, text manager and texture slots are freed before the heap's ring is checked. The
-// menus' groups also find the 2D programs' module started, the pool's fighter as player 0 and
-// a model part.
+// a 241-entry text table and two registered packs, the task ring stepped after each frame;
+// afterwards their layout, table, shared words, text manager and texture slots are freed
+// before the heap's ring is checked. The menus' groups also find the 2D programs' module
+// started with a program in slot 1, the pool's fighter as player 0 and a model part; once
+// the run's instances and tasks are ended, every task, pool item and block the run made must
+// be back.
 #include "battle/battle_state.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
@@ -38,6 +40,8 @@ constexpr uint32_t kSpin = 9;
 constexpr uint32_t kJump = 13;
 constexpr uint32_t kProgramBytes = 64u << 10;
 constexpr int32_t kHeapBroken = -2;  // the structured run's answer for a broken heap ring
+constexpr int32_t kNotBack = -3;     // and for a task, pool item or block the run kept
+constexpr uint32_t kKept = 256;       // the most tasks and blocks a set-up holds
 
 alignas(64) uint8_t arena[1u << 20];
 alignas(64) uint8_t system_arena[128u << 10];
@@ -57,6 +61,11 @@ alignas(16) BattleCamera pool_camera;
 alignas(16) FighterObject pool_fighter;
 alignas(16) uint8_t pool_scratch[kScratchBlocks][kScratchBytes];
 uint32_t pool[kPoolRegisters];
+
+// Slot 1's program: one thread that holds, and its entries 0 and 1 at that same instruction.
+constexpr int32_t kFixtureSlot = 1;
+alignas(16) uint32_t slot_program[] = {1, 0, 8, 0, 0};
+const uint32_t slot_entries[] = {16, 16};
 
 constexpr SdkVec3 kBoxMin = {-1.0f, 0.0f, -1.0f}, kBoxMax = {1.0f, 2.0f, 1.0f};
 
@@ -117,6 +126,8 @@ void fuzz_seq_start(void) {
   test_commands = SeqCommandTable[137];
   SeqCommandTable[137] = bounded_commands;
   Ui2dScriptInit();
+  Ui2dScriptSetScript(kFixtureSlot, SeqStartPlainSub(reinterpret_cast<uint8_t*>(slot_program), 0, 5, 0));
+  Ui2dScriptSetEntries(kFixtureSlot, slot_entries);
   for (FighterStatusSlot& slot : pool_fighter.status_slots) slot.kind = -1;
   ChrSlotTable()[0] = {1, {0, 0, 0}, &pool_fighter};
   fill_pool();
@@ -160,8 +171,74 @@ void free_fixture() {
   SeqCurBindings = nullptr;
 }
 
+// The tasks in the ring and the main heap's used blocks, by address.
+struct Kept {
+  const void* tasks[kKept];
+  const void* blocks[kKept];
+  uint32_t task_count, block_count;
+};
+
+Kept kept_before;
+Kept kept_after;
+
+void take_kept(Kept& kept) {
+  kept.task_count = kept.block_count = 0;
+  for (const TaskHeader* h = TaskRing[0].next; h != &TaskRing[0] && kept.task_count < kKept; h = h->next) {
+    if (h->handler != nullptr) kept.tasks[kept.task_count++] = h;
+  }
+  const uint32_t most = sizeof arena / sizeof(HeapBlock);
+  uint32_t walked = 0;
+  for (const HeapBlock* b = MainHeap.sentinel.next; b != &MainHeap.sentinel && ++walked <= most; b = b->next) {
+    if (b->state != kHeapFree && kept.block_count < kKept) kept.blocks[kept.block_count++] = b;
+  }
+}
+
+bool among(const void* item, const void* const* items, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) {
+    if (items[i] == item) return true;
+  }
+  return false;
+}
+
+// Every task the run made, ended and stepped out of the ring; the run's instances stopped.
+void end_what_the_run_made() {
+  Ui2dScriptStopList(-1);
+  take_kept(kept_after);
+  for (uint32_t i = 0; i < kept_after.task_count; ++i) {
+    if (!among(kept_after.tasks[i], kept_before.tasks, kept_before.task_count)) {
+      TaskSend(const_cast<TaskHeader*>(static_cast<const TaskHeader*>(kept_after.tasks[i])) + 1, kTaskStop);
+    }
+  }
+  TaskRunAll();
+  TaskRunAll();
+}
+
+uint32_t free_instances() {
+  uint32_t n = 0;
+  const ItemPool* items = GameUi2dScripts.pool;
+  for (const uint32_t* item = items->free_head; item != nullptr && n <= items->count;
+       item = reinterpret_cast<const uint32_t*>(*item)) {
+    ++n;
+  }
+  return n;
+}
+
+// Nothing the run made is left: no task or used block that was not there before, and every
+// instance's pool item free.
+bool all_back() {
+  take_kept(kept_after);
+  for (uint32_t i = 0; i < kept_after.task_count; ++i) {
+    if (!among(kept_after.tasks[i], kept_before.tasks, kept_before.task_count)) return false;
+  }
+  for (uint32_t i = 0; i < kept_after.block_count; ++i) {
+    if (!among(kept_after.blocks[i], kept_before.blocks, kept_before.block_count)) return false;
+  }
+  return free_instances() == kUi2dScriptPoolItems;
+}
+
 int32_t run_program(const uint8_t* bytes, uint32_t size, bool pooled) {
   memcpy(program, bytes, size < kProgramBytes ? size : kProgramBytes);
+  if (pooled) take_kept(kept_before);
   SeqContext context;
   SeqInit(&context, program, nullptr, 0, nullptr);
   if (context.records == nullptr) return -1;
@@ -172,16 +249,20 @@ int32_t run_program(const uint8_t* bytes, uint32_t size, bool pooled) {
   int32_t live = 0;
   for (uint32_t frame = 0; frame < kFrames; ++frame) {
     live = SeqRunFrame(&context, 0);
-    if (pooled) SeqStepLayout(&context, 0);
+    if (!pooled) continue;
+    SeqStepLayout(&context, 0);
+    TaskRunAll();
   }
   if (!pooled) {
     SeqFree(&context, 0);
     return live;
   }
+  end_what_the_run_made();
   free_fixture();
   SeqFree(&context, 0);
   HeapCheck(&MainHeap);
-  return ring_sound(&MainHeap) ? live : kHeapBroken;
+  if (!ring_sound(&MainHeap)) return kHeapBroken;
+  return all_back() ? live : kNotBack;
 }
 
 }  // namespace

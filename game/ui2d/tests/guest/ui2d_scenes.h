@@ -29,3 +29,7 @@ void Ui2dHudStagesScene(uint8_t* pack, uint32_t size);
 // Result words: 1 when the pack opened, the four atlases' slot indexes, 1 when the scene's
 // layout was made. Scene `index` 0-4 (ui2d_menus_scene.cpp).
 void Ui2dMenusScene(uint8_t* pack, uint32_t size, uint32_t index);
+// Result words: the picture slot's index, the scene lists' commands once the instances have
+// queued their parts (drawn at once by 56/0 or, with `by_calls`, by a direct Draw2dFlush),
+// and after the frame.
+void Ui2dDrawnInstancesScene(uint8_t* pack, uint32_t size, uint32_t by_calls);

@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "kelprun/types.h"
+#include "shared/harness_frames.h"
+
+// The battle harness's two-fighter scene on the booted kernel (fighter_scene_program.cpp):
+// a test disc whose common pack holds the packages of characters 1 and 2 (scripts that hold),
+// the two body models and the 200-triangle room, the controller driven by an input script
+// (TALVOK_INPUT_SCRIPT), the frames recorded by the harness.
+namespace fighter_scene {
+
+struct SceneRun {
+  std::string stop_reason;
+  bool started = false;
+  std::vector<HarnessFrame> frames;
+  std::string ram_sha256;  // of the guest's RAM at the end of the run
+  std::vector<kelprun::u32> picture;  // the drawn frame, 480 x 272 (0xAABBGGRR), when asked for
+};
+
+// `drawn_frame`: the frame drawn after it ran, -1 none.
+SceneRun run_scene(const std::string& input_script, kelprun::u32 frames, bool room, int drawn_frame = -1);
+
+}  // namespace fighter_scene

@@ -1,0 +1,157 @@
+// The two-fighter scene on the booted kernel, driven by an input script on pad 0: each frame
+// fighter 0 equals a host model of the movement, ground and the scene's selection from the
+// input words the guest read back; the mirror flips after crossing; two runs leave the same
+// RAM and draw the top of the jump as its golden picture; in a room, walking back into a wall
+// stops there.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "fighter_scene.h"
+#include "fighter_scene_model.h"
+#include "kelprun/env.h"
+#include "support/png_reader.h"
+#include "talvok/gpu/png_writer.h"
+
+namespace {
+
+using fighter_scene::ModelFrame;
+using fighter_scene::SceneRun;
+
+constexpr unsigned kRight = 0x20, kLeft = 0x80, kForward = 0x8, kBack = 0x4;
+constexpr unsigned kAirborne = 0x4, kDescending = 0x8, kLanded = 0x8, kTouches = 0x1000;
+constexpr unsigned kBeyond = 0x2000 | 0x10000 | 0x20000;
+
+// Walk, stop, a cross, a jump in place, walk, a jump forward over fighter 1, back.
+const char* const kScript = "0-600:RIGHT,900-1000:CROSS,1200-1300:UP,1800-2100:RIGHT,2100-2250:RIGHT+UP,2600-3000:LEFT";
+constexpr unsigned kFrames = 240;
+
+const SceneRun& scene() {
+  static const SceneRun run = fighter_scene::run_scene(kScript, kFrames, false);
+  return run;
+}
+
+TEST(FighterScene, FighterZeroFollowsTheModelFrameByFrame) {
+  const SceneRun& run = scene();
+  ASSERT_TRUE(run.started) << run.stop_reason;
+  ASSERT_EQ(run.frames.size(), kFrames);
+  const std::vector<ModelFrame> model = fighter_scene::model_frames(run.frames);
+  int airborne = 0, landings = 0, sliding = 0, attacks = 0, crossed = 0;
+  for (std::size_t n = 0; n < run.frames.size(); ++n) {
+    const HarnessFighterFrame& f = run.frames[n].fighters[0];
+    const ModelFrame& m = model[n];
+    ASSERT_EQ(f.action, m.action) << "frame " << n;
+    ASSERT_EQ(f.requested_action, m.requested) << "frame " << n;
+    ASSERT_EQ(std::bit_cast<unsigned>(f.position[1]), std::bit_cast<unsigned>(m.y)) << "frame " << n << " " << f.position[1];
+    ASSERT_EQ(std::bit_cast<unsigned>(f.position[2]), std::bit_cast<unsigned>(m.z)) << "frame " << n << " " << f.position[2];
+    ASSERT_EQ(f.position[0], 0.0f) << "frame " << n;
+    ASSERT_EQ(f.speed_forward, m.forward) << "frame " << n;
+    ASSERT_EQ(f.speed_y, m.vertical) << "frame " << n;
+    ASSERT_EQ(f.carried_speed, m.carried) << "frame " << n;
+    ASSERT_EQ(f.slide_speed, m.slide) << "frame " << n;
+    ASSERT_EQ((f.s540 & kAirborne) != 0, m.airborne) << "frame " << n;
+    ASSERT_EQ((f.s540 & kDescending) != 0, m.descending) << "frame " << n;
+    ASSERT_EQ((f.s560 & kLanded) != 0, m.landed) << "frame " << n;
+    ASSERT_EQ(f.s540 & kBeyond, m.crossed ? kBeyond : 0u) << "frame " << n << ": the target behind once crossed";
+    ASSERT_EQ(f.facing, 0) << "frame " << n << ": tracking keeps the back turned, no turn";
+    airborne += m.airborne, landings += m.landed, sliding += m.slide > 0.0f, attacks += m.action == 40,
+        crossed += m.crossed;
+  }
+  EXPECT_GE(airborne, 20) << "the script's jumps";
+  EXPECT_EQ(landings, 2);
+  EXPECT_GE(sliding, 2) << "the jump forward's landing slide";
+  EXPECT_GE(attacks, 1);
+  EXPECT_GE(crossed, 10);
+}
+
+TEST(FighterScene, TheMirrorFlipsAfterCrossing) {
+  const SceneRun& run = scene();
+  ASSERT_TRUE(run.started) << run.stop_reason;
+  int before = 0, after = 0;
+  for (std::size_t n = 1; n < run.frames.size(); ++n) {
+    const HarnessFighterFrame& f = run.frames[n].fighters[0];
+    // The input step reads the positions the last frame left.
+    const bool crossed = run.frames[n - 1].fighters[0].position[2] > run.frames[n - 1].fighters[1].position[2];
+    const unsigned horizontal = f.pad_buttons & (kRight | kLeft);
+    if (horizontal == 0) continue;
+    const unsigned toward = horizontal == kRight ? kForward : kBack, away = toward ^ (kForward | kBack);
+    EXPECT_EQ(f.input_held & (kForward | kBack), crossed ? away : toward) << "frame " << n;
+    (crossed ? after : before) += 1;
+  }
+  EXPECT_GE(before, 20);
+  EXPECT_GE(after, 10);
+}
+
+TEST(FighterScene, FighterOneStandsAndSeesItsTargetCross) {
+  const SceneRun& run = scene();
+  ASSERT_TRUE(run.started) << run.stop_reason;
+  for (std::size_t n = 0; n < run.frames.size(); ++n) {
+    const HarnessFighterFrame& f = run.frames[n].fighters[1];
+    ASSERT_EQ(f.pad_buttons, 0u);
+    ASSERT_EQ(f.action, 0) << "frame " << n;
+    ASSERT_EQ(f.position[2], 1.5f) << "frame " << n;
+    ASSERT_EQ(f.facing, -32768) << "frame " << n;
+    const bool crossed = run.frames[n].fighters[0].position[2] > 1.5f;
+    ASSERT_EQ(f.s540 & kBeyond, crossed ? kBeyond : 0u) << "frame " << n;
+  }
+}
+
+TEST(FighterScene, TwoRunsLeaveTheSameMemory) {
+  const SceneRun& first = scene();
+  const SceneRun second = fighter_scene::run_scene(kScript, kFrames, false);
+  ASSERT_TRUE(second.started) << second.stop_reason;
+  EXPECT_EQ(first.ram_sha256, second.ram_sha256);
+  EXPECT_EQ(first.ram_sha256.size(), 64u);
+}
+
+// The first jump's highest frame.
+std::size_t jump_top(const std::vector<HarnessFrame>& frames) {
+  for (std::size_t n = 1; n < frames.size(); ++n) {
+    const HarnessFighterFrame& f = frames[n].fighters[0];
+    if ((f.s540 & kAirborne) != 0 && f.position[1] < frames[n - 1].fighters[0].position[1]) return n - 1;
+  }
+  return 0;
+}
+
+TEST(FighterScene, TheFrameAtTheTopOfTheJumpEqualsItsGolden) {
+  const std::size_t top = jump_top(scene().frames);
+  ASSERT_GT(top, 0u);
+  const SceneRun first = fighter_scene::run_scene(kScript, static_cast<unsigned>(top + 1), false, static_cast<int>(top));
+  const SceneRun second = fighter_scene::run_scene(kScript, static_cast<unsigned>(top + 1), false, static_cast<int>(top));
+  ASSERT_EQ(first.picture.size(), 480u * 272u) << first.stop_reason;
+  EXPECT_EQ(first.picture, second.picture) << "both runs draw the frame alike";
+  EXPECT_GT(first.frames.back().fighters[0].position[1], 0.5f) << "fighter 0 high in the air";
+  const std::filesystem::path golden = std::filesystem::path(TALVOK_FIGHTER_GOLDENS) / "scene_jump_top.png";
+  if (const std::optional<std::string_view> write_to = kelprun::env_value("TALVOK_WRITE_FIGHTER_GOLDENS")) {
+    ASSERT_TRUE(talvok::write_png_rgba(std::filesystem::path(*write_to) / golden.filename(),
+                                       {reinterpret_cast<const kelprun::u8*>(first.picture.data()), first.picture.size() * 4},
+                                       480, 272));
+    return;
+  }
+  const auto want = test_support::read_png_rgba(golden);
+  ASSERT_TRUE(want.has_value()) << golden;
+  ASSERT_EQ(want->pixels.size(), first.picture.size() * 4);
+  EXPECT_EQ(std::memcmp(want->pixels.data(), first.picture.data(), want->pixels.size()), 0);
+}
+
+TEST(FighterScene, WalkingBackIntoAWallStopsThere) {
+  const SceneRun run = fighter_scene::run_scene("0-3000:LEFT", 150, true);
+  ASSERT_TRUE(run.started) << run.stop_reason;
+  int touching = 0;
+  for (std::size_t n = 0; n < run.frames.size(); ++n) {
+    const HarnessFighterFrame& f = run.frames[n].fighters[0];
+    ASSERT_GE(f.position[2], -4.1f - 1e-4f) << "frame " << n << ": the wall at -4.5, the body's radius 0.4";
+    if ((f.s540 & kTouches) == 0) continue;
+    ++touching;
+    EXPECT_EQ(f.wall_push[0], 0.0f);
+    EXPECT_EQ(f.wall_push[2], 1.0f) << "frame " << n;
+  }
+  EXPECT_GE(touching, 40);
+  EXPECT_NEAR(run.frames.back().fighters[0].position[2], -4.1f, 1e-4f) << "stopped there";
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// Two fighters on the booted kernel, created from the character packages of a test disc with
+// the disc's body models and, when asked, its stage room, driven by the controller (pad 0) for
+// a number of frames through the battle harness. Until the selection
+// chain exists the scene selects from the input words: a button press attacks (40), up jumps
+// (9), forward walks (1), back walks back (3), nothing stands (0); a landed jump lands (13).
+// The speeds a character script gives each action are set when it is committed. The frames are
+// the harness's record (HarnessFrames), the drawn frame's buffer HarnessDrawnBuffer; the
+// result is the scene's start (1) and the frames.
+#include <stdint.h>
+
+#include "core/base/heap.h"
+#include "core/base/math_tables.h"
+#include "core/base/task.h"
+#include "core/platform/pad_input.h"
+#include "fighters/action_commit.h"
+#include "fighters/chr_facing.h"
+#include "fighters/chr_movement.h"
+#include "fighters/fighter_input.h"
+#include "files/file_access.h"
+#include "files/game_boot.h"
+#include "files/pack_reader.h"
+#include "files/res_cache.h"
+#include "gamedata/gd_tables.h"
+#include "guest_test.h"
+#include "render3d/model/mdl_pose.h"
+#include "script/seq_vm.h"
+#include "shared/fighter_object.h"
+#include "tests/guest/battle_harness/harness_scene.h"
+
+// The run's frames, whether the room stands and the frame drawn (-1 none), written by the test.
+extern "C" {
+int32_t scene_frames;
+int32_t scene_room;
+int32_t scene_drawn_frame;
+}
+
+namespace {
+
+constexpr uint32_t kHeapBytes = 4u << 20;
+constexpr int32_t kStand = 0, kWalk = 1, kWalkBack = 3, kJump = 9, kLanding = 13, kAttack = 40;
+constexpr float kWalkSpeed = 0.05f, kBackSpeed = -0.04f, kJumpSpeed = 0.25f, kGravity = -0.025f;
+constexpr float kDegreesPerUnit = 360.0f / 65536.0f;
+constexpr uint32_t kButtons = 0xF0;
+
+void start_up() {
+  SysMemInit(kHeapBytes);
+  MathInitTables();
+  PadInit();
+  TaskInit();
+  SeqVmInit();
+  FpackInitDisc(kFileSourceDisc);
+  ResInit(64);
+  GdTablesInit();
+  GameLoadPackSync("fpack/cmn/0000.fpk");
+}
+
+void request(FighterObject* f, int32_t action) {
+  f->requested_action = action;
+  f->state_flags |= kActionRequested;
+}
+
+int32_t chosen(const FighterObject* f) {
+  const uint32_t held = f->input.held;
+  if ((f->input.pressed & kButtons) != 0) return kAttack;
+  if ((held & kInputUp) != 0) return kJump;
+  if ((held & kInputForward) != 0) return kWalk;
+  if ((held & kInputBack) != 0) return kWalkBack;
+  return kStand;
+}
+
+// The landing selection's least form first: a fighter landed this frame stands on the ground
+// in the landing action (13); then the input's choice, on the ground and out of a jump.
+void select(FighterObject* f) {
+  uint32_t& s560 = f->status[kFighterStatus560];
+  if ((s560 & kChrLandedNow) != 0) {
+    const SdkVec3 ground = {f->position[0], f->floor_value, f->position[2]};
+    MdlSetRootPos(reinterpret_cast<ModelInstance*>(f->model), &ground);
+    ChrSyncPositionFromModel(f);
+    s560 &= ~kChrLandedNow;
+    request(f, kLanding);
+    return;
+  }
+  if ((f->status[kFighterStatus540] & kChrAirborne) != 0 || f->action == kJump) return;
+  const int32_t action = chosen(f);
+  if (action != f->action) request(f, action);
+}
+
+// The character script's part: the speeds of the action just committed, and tracking the
+// target again (the commit's masks clear it).
+void speeds(FighterObject* f) {
+  f->status[kFighterStatus540] |= kTrackTarget;
+  switch (f->action) {
+    case kWalk: f->speed_forward = kWalkSpeed; break;
+    case kWalkBack: f->speed_forward = kBackSpeed; break;
+    case kJump:
+      f->carried_speed = f->speed_forward;
+      f->carried_direction = static_cast<float>(f->facing) * kDegreesPerUnit;
+      f->speed_forward = 0.0f;
+      f->speed_y = kJumpSpeed;
+      f->speed_y_change = kGravity;
+      break;
+    default: f->speed_forward = 0.0f; break;
+  }
+}
+
+}  // namespace
+
+extern "C" void test_main(void) {
+  start_up();
+  const HarnessSceneSpec spec = {{1, 2}, 3.0f, scene_room, 0.4f, select, speeds, scene_drawn_frame};
+  const int32_t started = HarnessSceneStart(&spec);
+  result_put(static_cast<uint32_t>(started));
+  if (started == 0) return;
+  HarnessSceneRun(scene_frames);
+  result_put(static_cast<uint32_t>(HarnessFrameCount));
+}
