@@ -9,6 +9,7 @@ constexpr uint32_t kKnockedOut = 0x1000, kUndefeatable = 0x1;
 extern "C" {
 
 int BtlIsDefeated(const FighterObject* f) {
+  if (f == nullptr) return 0;
   if ((f->state_flags & kKnockedOut) != 0) return 1;
   // In 64 bits: the two damage words cannot overflow into a false answer.
   const int64_t taken = static_cast<int64_t>(f->damage) + f->pending_damage;

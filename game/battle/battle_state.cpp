@@ -1,5 +1,8 @@
 #include "battle/battle_state.h"
 
+#include "battle/four_player_countdown.h"
+#include "battle/goal_events.h"
+
 #include "core/spine/game_records.h"
 #include "core/base/pin.h"
 #include "sdk/string.h"
@@ -7,6 +10,9 @@
 
 GAME_PIN(BATTLE_STATE) BattleState GameBattle;
 GAME_PIN(SYS_FLAG_BLOCK) SysFlagBlock GameSysFlags;
+// The battle's small records at fixed addresses, here so that every image holds them.
+GAME_PIN(GOAL_EVENT_WORD) int32_t GoalEventWord;
+GAME_PIN(FOUR_PLAYER_COUNTDOWN) int32_t BtlFourPlayerCountdown;
 
 namespace {
 
@@ -42,8 +48,21 @@ void BtlClearSysFlag(uint32_t bit) {
   if (bit < kSysFlagBits) GameSysFlags.bytes[bit >> 3] &= static_cast<uint8_t>(~(1u << (bit & 7)));
 }
 
-// The fighter tables do not exist yet, so no fighter can be in hit-stop.
-int BtlAnyHitStop(void) { return 0; }
+uint32_t BtlGetSysBits(uint32_t first, uint32_t count) {
+  uint32_t value = 0;
+  for (uint32_t i = 0; i < count && i < 32; ++i) value |= static_cast<uint32_t>(BtlTestSysFlag(first + i)) << i;
+  return value;
+}
+
+void BtlSetSysBits(uint32_t first, uint32_t count, uint32_t value) {
+  for (uint32_t i = 0; i < count && i < 32; ++i) {
+    if (((value >> i) & 1) != 0) {
+      BtlSetSysFlag(first + i);
+    } else {
+      BtlClearSysFlag(first + i);
+    }
+  }
+}
 
 int32_t ChrOwnerId(const FighterObject* fighter) { return fighter != nullptr ? fighter->slot + 100 : -1; }
 

@@ -28,7 +28,10 @@ void BattleSideFlagsClearBit7(void);
 int BtlTestSysFlag(uint32_t bit);
 void BtlSetSysFlag(uint32_t bit);
 void BtlClearSysFlag(uint32_t bit);
-// 1 while any fighter of the team lists is in hit-stop; 0 while no team lists are set up.
+// Bits first..first+count-1 (at most 32) as an integer, bit i from bit first+i; and written so.
+uint32_t BtlGetSysBits(uint32_t first, uint32_t count);
+void BtlSetSysBits(uint32_t first, uint32_t count, uint32_t value);
+// 1 while any object of the four team lists is in hit-stop; 0 while the tables are not ready.
 int BtlAnyHitStop(void);
 // The id by which effects and their messages name a fighter: its slot + 100, -1 for none.
 int32_t ChrOwnerId(const struct FighterObject* fighter);

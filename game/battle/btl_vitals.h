@@ -18,6 +18,12 @@ float BtlLifeRatio(const FighterObject* fighter);
 float BtlGetGauge(const FighterObject* fighter);
 // Adds n to the pending life change (a negative n restores life); nothing for null.
 void BtlAddPendingDamage(FighterObject* fighter, int32_t n);
+// Keeping the remaining-life ratio: the maximum recomputed and scaled by x (or set to n), the
+// damage following it (not below the floor); the new damage.
+int32_t ChrScaleMaxLife(FighterObject* fighter, float x);
+int32_t ChrSetMaxLife(FighterObject* fighter, int32_t n);
+// Damage = maximum - n within floor..maximum; the pending change dropped.
+void ChrSetLife(FighterObject* fighter, int32_t n);
 // The fighter's condition bits (+620) within the low 16 bits of the mask; 0 for null.
 uint32_t ChrTestCondBits(const FighterObject* fighter, uint32_t mask);
 

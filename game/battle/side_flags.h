@@ -1,4 +1,5 @@
-// The sides' flags A (a partner call) and B (a tag team) of the battle's side flags.
+// The sides' flags of the battle's side flags: the tag-pair bits (0x4 side 0, 0x8 side 1) and
+// the single-fighter bits (0x1, 0x2).
 #pragma once
 
 #include <stdint.h>
@@ -12,7 +13,7 @@ SDK_EXTERN_C_BEGIN
 int32_t SideFlagSetOf(int32_t player);
 // The same for the fighter's player; 0 for null.
 int32_t ChrSideFlagSet(const FighterObject* fighter);
-// Side flag A: 1 for players 0 and 2, 2 for players 1 and 3; 0 for other players and null.
+// The same with the bits 1 (players 0, 2) and 2 (players 1, 3).
 int32_t SideFlagLowSetOf(int32_t player);
 int32_t ChrSideFlagLowSet(const FighterObject* fighter);
 

@@ -155,7 +155,7 @@ int32_t ChrSelectPartnerCall(FighterObject* f) {
     return partner != nullptr && partner->character == ChrGetBuddyCharId(f->character) ? kCallBuddy : kCall;
   }
   if (ChrSideFlagSet(f) != 0) return partner == nullptr || partner->action == kWaiting ? kCallIn : -1;
-  f->partner_call = -1;
+  f->cycle_hold = -1;
   return kCall;
 }
 

@@ -85,7 +85,7 @@ int32_t ChrSwitchInStep(FighterObject* f) {
 int32_t ChrEventHoldStep(FighterObject* f) {
   const PairEventState* event = BtlPairEvent();
   if (event->kind != kHoldEvent || f->action != kHoldAction) return -1;
-  if (any(f->input.pressed, kHoldButtons)) GameEventBlock.hold_input |= f->slot == event->slots[0] ? 1u : 2u;
+  if (any(f->input.pressed, kHoldButtons)) GameEventBlock.event.clash_input |= f->slot == event->slots[0] ? 1u : 2u;
   return kHoldAction;
 }
 

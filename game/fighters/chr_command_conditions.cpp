@@ -119,7 +119,7 @@ int32_t guard_cancel(FighterObject* f) {
   if ((flags & 0x8000) != 0) {
     return (word(f, kFighterStatus560) & 0x2000) != 0 && ChrCancelReady(f) != 0 ? start(f) : 0;
   }
-  if (GameEventBlock.boost_override != 0 && (f->attack_set.flags_a & 0x80000) != 0) return 1;
+  if (GameEventBlock.event.boost_override != 0 && (f->attack_set.flags_a & 0x80000) != 0) return 1;
   if (ChrHasBoostSlot(f) != 0) return 1;
   const PairEventState& event = GameEventBlock.event;
   return ChrSideFlagSet(f) == 0 && (f->input.pressed & 0x2000000) != 0 && f->action != 54 && event.kind == 0 &&

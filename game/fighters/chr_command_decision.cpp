@@ -1,6 +1,6 @@
 // The command decision of the selection chain: a matched command, an action program's
 // decision or a buffered button, by what the fighter is doing.
-#include "battle/btl_add_gauge.h"
+#include "battle/btl_gauge.h"
 #include "battle/goal_events.h"
 #include "effects/hits/eft_hit_effect.h"
 #include "fighters/action_programs.h"

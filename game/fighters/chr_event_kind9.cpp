@@ -19,17 +19,17 @@ bool on_field(const FighterObject* f) { return f != nullptr && (f->state_flags &
 
 int32_t leave(FighterObject* f, int32_t next) {
   if (ChrEventWaitOver(f) == 0) return -1;
-  b().next_step = next;
+  b().event.next_step = next;
   FighterObject* second = ChrEventSecond();
   if (second != nullptr && (ChrWordOf(second, 532) & (0x8 | 0x2000000)) == 0) ChrWord(second, 556) |= kFacingLocked;
   ChrEventLeaveField(f);
-  b().step_timer = kAwayFrames;
+  b().event.step_timer = kAwayFrames;
   return kLeave;
 }
 
 // Once `gone` is off the field, a fighter standing on it moves the event on.
 void take_field(const FighterObject* f, const FighterObject* gone, int32_t next) {
-  if (gone != nullptr && !on_field(gone) && f->action == 0 && on_field(f)) b().next_step = next;
+  if (gone != nullptr && !on_field(gone) && f->action == 0 && on_field(f)) b().event.next_step = next;
 }
 
 void end(FighterObject* first, FighterObject* partner) {
@@ -40,9 +40,9 @@ void end(FighterObject* first, FighterObject* partner) {
     if ((GameBattle.round_flags & 0x4) == 0) ChrWord(x, 552) &= ~kPairHeld;
   }
   ChrEventClearRoles(kRoles, 0);
-  ChrChangeOpponent(first, reinterpret_cast<FighterObject*>(b().saved_targets[0]));
-  ChrChangeOpponent(ChrEventSecond(), reinterpret_cast<FighterObject*>(b().saved_targets[1]));
-  b().next_step = 0;
+  ChrChangeOpponent(first, reinterpret_cast<FighterObject*>(b().event.saved_targets[0]));
+  ChrChangeOpponent(ChrEventSecond(), reinterpret_cast<FighterObject*>(b().event.saved_targets[1]));
+  b().event.next_step = 0;
 }
 
 }  // namespace
@@ -72,18 +72,18 @@ int32_t ChrSelectKind9Step(FighterObject* f) {
   switch (e.step) {
     case 41:
       if (role != kLeader) return -1;
-      b().next_step = 42;
+      b().event.next_step = 42;
       ChrWord(f, 552) |= kPairHeld;
       if (FighterObject* p = ChrGetPartner(f)) ChrWord(p, 552) |= kPairHeld;
       return -1;
     case 42:
-      if (role == kLeader) b().next_step = 43;
+      if (role == kLeader) b().event.next_step = 43;
       return -1;
     case 43: return role == kLeader ? leave(f, 44) : -1;
     case 44: take_field(f, first, 45); return -1;
     case 45:
       if (role != kJoiner || ChrEventWaitOver(f) == 0) return -1;
-      b().next_step = 46;
+      b().event.next_step = 46;
       return ChrTeamAttackAction(f);
     case 46: return role == kJoiner ? leave(f, 47) : -1;
     case 47: take_field(f, partner, 48); return -1;

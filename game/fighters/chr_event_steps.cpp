@@ -48,13 +48,13 @@ int32_t pick_attack(FighterObject* f, uint32_t entry) {
   f->rush_variant = f->rush_list == used && length > 0 ? (f->rush_variant + 1) % length : 0;
   f->rush_list = used;
   f->last_family = a ? 5 : 0;
-  b().replayed += kNeutralLookup;
+  b().event.replayed += kNeutralLookup;
   const int32_t listed = f->rush_variant == 0 ? -1 : ProgCharActionList(f->character, list, f->rush_variant);
   return listed != -1 ? listed : a ? 160 : 144;
 }
 
 void start_rush(FighterObject* f) {
-  b().log_position = 0;
+  b().event.log_position = 0;
   BtlSetEventMotionSpeed(1.0f);
   BattleSideFlagsClearBit7();
   ChrEventCamRush(f);
@@ -87,30 +87,30 @@ int32_t intro(FighterObject* f) {
   BtlFreezeOthers();
   BtlEventStopPair();
   ChrEventRecordPress(f);
-  const int32_t c = ++b().intro_frames;
+  const int32_t c = ++b().event.intro_frames;
   if (c == 6) ChrPlayVoice(kIntroSound, f->player);
   if (kind != 2) ChrEventCamKeyframes(f, c);
   if (kind == 8) {
     if (c < kIntroEnd) return -1;
-    b().next_step = 22;
+    b().event.next_step = 22;
     start_rush(f);
     return -1;
   }
   if (c < kIntroEnd) return intro_posture(f, kind);
   ChrTakePressLog(f);
   if (kind == 2) {
-    if (knocked_out(f)) memset(b().press_log, 0, sizeof b().press_log);
-    b().next_step = 2;
-    b().log_position = 0;
+    if (knocked_out(f)) memset(b().event.press_log, 0, sizeof b().event.press_log);
+    b().event.next_step = 2;
+    b().event.log_position = 0;
     return 181;
   }
   if (knocked_out(f)) {
-    b().next_step = 9;
+    b().event.next_step = 9;
     BtlSetEventMotionSpeed(1.0f);
     ChrEventCamRush(f);
     return -1;
   }
-  b().next_step = 3;
+  b().event.next_step = 3;
   start_rush(f);
   return -1;
 }
@@ -118,30 +118,30 @@ int32_t intro(FighterObject* f) {
 int32_t replay(FighterObject* f) {
   const int32_t kind = e().kind, step = e().step;
   ChrEventCamFollow(f);
-  uint32_t entry = b().press_log[b().log_position];
-  b().log_position = (b().log_position + 1) % kLogLength;
-  if (++b().replayed >= (kind == 2 ? 60 : 90)) entry = 0;
+  uint32_t entry = b().event.press_log[b().event.log_position];
+  b().event.log_position = (b().event.log_position + 1) % kLogLength;
+  if (++b().event.replayed >= (kind == 2 ? 60 : 90)) entry = 0;
   if (entry == 0) {
     ChrStopAllSpeeds(f);
-    b().next_step = kind != 8 ? 5 : step == 22 ? 24 : 29;
+    b().event.next_step = kind != 8 ? 5 : step == 22 ? 24 : 29;
     return kind == 2 ? 182 : 179;
   }
-  b().next_step = kind != 8 ? 4 : step + 1;
+  b().event.next_step = kind != 8 ? 4 : step + 1;
   return pick_attack(f, entry);
 }
 
 int32_t replay_wait(FighterObject* f) {
   ChrEventCamFollow(f);
-  ++b().replayed;
+  ++b().event.replayed;
   if (!ChrEventWaitOver(f) != 0) return -1;
-  b().next_step = e().kind != 8 ? 3 : e().step - 1;
+  b().event.next_step = e().kind != 8 ? 3 : e().step - 1;
   return 0;
 }
 
 int32_t finisher_wait(FighterObject* f) {
   const int32_t step = e().step;
   if (step == 5 || step == 29) ChrEventCamFinish(f);
-  b().next_step = e().kind != 8 ? 6 : step + 1;
+  b().event.next_step = e().kind != 8 ? 6 : step + 1;
   ChrEventCamFollow(f);
   return -1;
 }
@@ -151,7 +151,7 @@ int32_t finisher(FighterObject* f) {
   ChrEventCamFollow(f);
   if (!ChrEventWaitOver(f) != 0) return -1;
   ChrEventRestore(f);
-  b().next_step = e().kind == 1 ? 9 : 7;
+  b().event.next_step = e().kind == 1 ? 9 : 7;
   return e().kind == 1 ? 0 : 183;
 }
 
@@ -160,12 +160,12 @@ int32_t hand_over(FighterObject* f) {
   if (!first_turn) ChrEventDarkenStep(f);
   if (!ChrEventWaitOver(f) != 0) return -1;
   if (first_turn) {
-    b().next_step = 26;
-    b().log_position = b().replayed = 0;
+    b().event.next_step = 26;
+    b().event.log_position = b().event.replayed = 0;
     ChrEventCamRush(f);
   } else {
     ChrEventRestore(f);
-    b().next_step = 31;
+    b().event.next_step = 31;
   }
   ChrEventLeaveField(f);
   return kLeave;
@@ -175,15 +175,15 @@ int32_t hand_over_wait(FighterObject* f) {
   ChrEventCamFollow(f);
   FighterObject* partner = ChrGetPartner(f);
   const bool in = partner != nullptr && partner->action == 0 && (partner->state_flags & kFighterOffField) == 0;
-  if (!in && --b().step_timer != 0) return -1;
+  if (!in && --b().event.step_timer != 0) return -1;
   if (e().step == 26) {
-    b().next_step = 27;
+    b().event.next_step = 27;
     return -1;
   }
-  b().next_step = 32;
+  b().event.next_step = 32;
   FighterObject* const xs[] = {f, partner};
   for (FighterObject* x : xs) {
-    if (x != nullptr) x->combo_hits = x->combo_hits_b = 0;
+    if (x != nullptr) x->combo_hits = x->combo_damage_dealt = 0;
   }
   return -1;
 }
@@ -194,9 +194,9 @@ int32_t end(FighterObject* f) {
   BtlResumeOthers();
   ChrEventClearRoles(kFirstAttacker | kPartnerAttacker, 0x40);
   BtlUnfreezeAll();
-  ChrChangeOpponent(f, reinterpret_cast<FighterObject*>(b().saved_targets[0]));
-  ChrChangeOpponent(ChrEventSecond(), reinterpret_cast<FighterObject*>(b().saved_targets[1]));
-  b().next_step = 0;
+  ChrChangeOpponent(f, reinterpret_cast<FighterObject*>(b().event.saved_targets[0]));
+  ChrChangeOpponent(ChrEventSecond(), reinterpret_cast<FighterObject*>(b().event.saved_targets[1]));
+  b().event.next_step = 0;
   if (ChrNetworkRush() && knocked_out(f)) ChrWord(f, 540) |= 0x200;
   ChrClearPressLogMessage();
   return -1;
@@ -204,15 +204,15 @@ int32_t end(FighterObject* f) {
 
 int32_t kind_two_pause(FighterObject* f) {
   if (f->action != 0) return -1;
-  b().next_step = 3;
+  b().event.next_step = 3;
   return 0;
 }
 
 int32_t kind_two_end(FighterObject* f) {
-  const int32_t count = ++b().end_counter;
+  const int32_t count = ++b().event.end_counter;
   if (f->action != 0) return -1;
   if (count < 45) return 0;
-  b().next_step = 9;
+  b().event.next_step = 9;
   return -1;
 }
 
@@ -251,8 +251,8 @@ int32_t defender_step(FighterObject* f) {
   const FighterObject* first = ChrEventFirst();
   if (step == 3) return hold(f);
   if (e().kind != 2) return -1;
-  if (step == 6 && first != nullptr && (first->action == 0 || b().step_timer == 0)) return 184;
-  if (step == 7 && first != nullptr && first->action == 0 && b().end_counter >= 44) f->revival_hit_timer = 0;
+  if (step == 6 && first != nullptr && (first->action == 0 || b().event.step_timer == 0)) return 184;
+  if (step == 7 && first != nullptr && first->action == 0 && b().event.end_counter >= 44) f->revival_hit_timer = 0;
   return -1;
 }
 

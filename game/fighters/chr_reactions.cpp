@@ -125,7 +125,7 @@ bool absorbs(FighterObject* f, int32_t response) {
     return false;
   }
   f->speed_forward = f->speed_forward_change = 0.0f;
-  f->absorbed_hit = 2;
+  f->second_stop_pending = 2;
   return true;
 }
 

@@ -1,9 +1,10 @@
 #include "fighters/chr_reset_state.h"
 
 #include "battle/attach_status_flags.h"
-#include "battle/btl_round_resets.h"
+#include "battle/btl_carry_over.h"
 #include "battle/chr_model_param.h"
 #include "battle/chr_model_values.h"
+#include "battle/param_sets.h"
 #include "battle/player_entries.h"
 #include "files/entry_list.h"
 #include "fighters/action_programs.h"

@@ -76,7 +76,7 @@ void set_up_kind_two(FighterObject* first, FighterObject* second) {
 
 extern "C" {
 
-int32_t ChrEventWaitOver(FighterObject* f) { return f->action == 0 || --block().step_timer == 0 ? 1 : 0; }
+int32_t ChrEventWaitOver(FighterObject* f) { return f->action == 0 || --block().event.step_timer == 0 ? 1 : 0; }
 
 void ChrEventLeaveField(FighterObject* f) {
   FighterObject* partner = ChrGetPartner(ChrEventFirst());
@@ -103,8 +103,8 @@ void ChrEventRecordPress(FighterObject* f) {
   const uint32_t press = ChrFilterInput(f, (f->input.pressed & 0xC0) | (f->input.held & 0xF));
   if ((press & 0xC0) == 0) return;
   BtlEventBlock& b = block();
-  b.press_log[b.log_position] = press;
-  b.log_position = (b.log_position + 1) % kLogLength;
+  b.event.press_log[b.event.log_position] = press;
+  b.event.log_position = (b.event.log_position + 1) % kLogLength;
   ChrPlayVoice(kPressSound, f->player);
 }
 
@@ -172,7 +172,7 @@ void ChrEventDarkenStep(FighterObject* f) {
   }
   f->darken_word = 0;
   const bool just_ended = was_counting && f->darken_timer == 0;
-  const bool holds = (f->status[kFighterStatus532] & 0x2000) != 0 && f->action != 0 && block().step_timer > 0;
+  const bool holds = (f->status[kFighterStatus532] & 0x2000) != 0 && f->action != 0 && block().event.step_timer > 0;
   if (holds && !just_ended) return;
   ChrEventRestore(f);
   ChrEventCamFront(f);
@@ -185,9 +185,9 @@ int32_t ChrStartPairEvent(void) {
   e.slots[0] = e.pending_slots[0], e.slots[1] = e.pending_slots[1];
   e.pending_kind = 0;
   e.pending_slots[0] = e.pending_slots[1] = 0;
-  e.step = b.next_step = e.kind == 8 ? 21 : 1;
-  b.log_position = b.intro_frames = b.replayed = 0;
-  memset(b.press_log, 0, sizeof b.press_log);
+  e.step = b.event.next_step = e.kind == 8 ? 21 : 1;
+  b.event.log_position = b.event.intro_frames = b.event.replayed = 0;
+  memset(b.event.press_log, 0, sizeof b.event.press_log);
   ChrClearPressLogMessage();
   FighterObject* first = ChrEventFirst();
   FighterObject* second = ChrEventSecond();
@@ -201,7 +201,7 @@ int32_t ChrStartPairEvent(void) {
     f->status[3] = mark ? f->status[3] | 0x40 : f->status[3] & ~0x40u;  // +544
   }
   second->status[3] &= ~0x40u;
-  b.saved_targets[0] = first->target, b.saved_targets[1] = second->target;
+  b.event.saved_targets[0] = first->target, b.event.saved_targets[1] = second->target;
   ChrChangeOpponent(first, second);
   ChrChangeOpponent(second, first);
   if (e.kind == 2) {

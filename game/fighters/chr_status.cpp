@@ -51,7 +51,7 @@ int32_t ChrTestTimedState(const FighterObject* fighter, uint32_t mask, int32_t e
 
 int32_t ChrInBoostMode(const FighterObject* fighter) {
   if (fighter == nullptr) return 0;
-  return owner_or_self(fighter)->boost_active == 1 || GameEventBlock.boost_override != 0 ? 1 : 0;
+  return owner_or_self(fighter)->boost_active == 1 || GameEventBlock.event.boost_override != 0 ? 1 : 0;
 }
 
 int32_t ChrHasBoostSlot(const FighterObject* fighter) {

@@ -26,20 +26,20 @@ void ChrTakePressLog(FighterObject* f) {
   if (ChrNetworkRush() == 0) return;
   BtlEventBlock& b = GameEventBlock;
   if (controls(f)) {
-    AdhocSendStateMsg6(b.log_position, b.press_log);
+    AdhocSendStateMsg6(b.event.log_position, b.event.press_log);
     return;
   }
   for (int32_t i = 0; i < kTries; ++i) {
     int32_t count = 0;
-    if (AdhocTakeStateMsg6(&count, b.press_log) != 0) {
-      b.log_position = count;
+    if (AdhocTakeStateMsg6(&count, b.event.press_log) != 0) {
+      b.event.log_position = count;
       return;
     }
     sceKernelDelayThread(kPause);
   }
   // No log came: the replay gets an empty one rather than whatever the block held.
-  b.log_position = 0;
-  memset(b.press_log, 0, sizeof b.press_log);
+  b.event.log_position = 0;
+  memset(b.event.press_log, 0, sizeof b.event.press_log);
 }
 
 void ChrClearPressLogMessage(void) {

@@ -48,6 +48,59 @@ typedef struct ScoreRecord {
   int32_t words[3];
 } ScoreRecord;
 
+/* A side's state and results (64 bytes, side s at +132 + 64 s). The records of sides 2 and 3
+   share their bytes with the words that follow side 1's record. */
+typedef struct SideResult {
+  int32_t state;                /* +0: side state 0-6 */
+  int32_t character;            /* +4 */
+  int32_t variant;              /* +8 */
+  int32_t timer;                /* +12 */
+  uint32_t flags;               /* +16: 0x1 timer held, 0x4, 0x10, 0x40; 0x20 a score battle's outcome */
+  int32_t score_copies[3];      /* +20: the counted side's score words +0, +8, +12 */
+  int32_t result_word;          /* +32 */
+  int32_t life_percent_sum;     /* +36: the winner's life left in percent, summed over won rounds */
+  int32_t round_ticks_total;    /* +40: ticks of all finished rounds */
+  int32_t untouched_wins[2];    /* +44: in side 0's record only, of sides 0 and 1 */
+  int32_t rounds_won;           /* +52 */
+  int32_t special_wins;         /* +56: rounds won with the special finish */
+  int32_t wins_in_time;         /* +60: rounds won before the clock ran out */
+} SideResult;
+
+/* A goal condition (136 bytes); free while its handler word is 0. */
+typedef struct GoalCondition {
+  uint32_t flags;               /* +0: 0x1 met, 0x2 suspended, ... */
+  int32_t handler_index;        /* +4: 1-34 */
+  uint32_t handler;             /* +8 */
+  int32_t times_met;            /* +12 */
+  int32_t times_required;       /* +16: negative never latches */
+  uint32_t last_fighter;        /* +20 */
+  int32_t int_params[24];       /* +24 */
+  float float_params[4];        /* +120 */
+} GoalCondition;
+
+enum { kGoalLists = 5, kGoalConditions = 4 };
+
+/* The goal-condition state (2,784 bytes): a head, then five lists of four conditions. */
+typedef struct GoalState {
+  uint32_t flags;               /* +0: 0x2 marking disabled, 0x4 a chain in progress, 0x20 quiet finish */
+  int32_t mode_word;            /* +4: copied by the reset */
+  uint32_t word_8;              /* +8 */
+  int32_t chain_matches;        /* +12 */
+  int32_t frames;               /* +16: frames evaluated */
+  int32_t word_20;              /* +20: -1 after the reset */
+  int32_t successes;            /* +24 */
+  int32_t success_limit;        /* +28: 0 none */
+  uint32_t word_32;             /* +32 */
+  int32_t word_36;              /* +36: -1 after the clear */
+  uint8_t reserved_40[24];      /* +40 */
+  GoalCondition lists[kGoalLists][kGoalConditions]; /* +64 */
+} GoalState;
+
+/* The words and 12-byte entries the battle script commands keep (168 bytes). */
+typedef struct BattleCommandData {
+  uint32_t words[42];
+} BattleCommandData;
+
 typedef struct BattleState {
   uint32_t battle_flags;        /* +0 */
   uint32_t side_flags;          /* +4 */
@@ -58,36 +111,56 @@ typedef struct BattleState {
   int32_t mode3_result_state;   /* +24 */
   uint32_t word_28;             /* +28 */
   uint32_t round_flags;         /* +32 */
-  uint32_t options;             /* +36: bit 0 the hair and cloth swing */
-  uint8_t reserved_40[8];       /* +40 .. +47 */
+  uint32_t options;             /* +36: bit 0 the hair and cloth swing; bits 0x1, 0x2 cleared at mode start */
+  uint32_t setup_flags;         /* +40: 0x200 the match set-up ran */
+  uint32_t outcome_marks;       /* +44: 0x2 a final result was reported */
+  /* The stage record (+48 .. +131): stage, rounds and clock. */
   int32_t stage;                /* +48: the stage id of the battle */
   uint32_t stage_object;        /* +52 */
   int32_t cpu_level;            /* +56: the computer players' level 0-255 */
   int32_t rounds_to_win;        /* +60: 1 or 2 */
-  int32_t word_64;              /* +64: cleared by the set-up */
-  int32_t time_limit;           /* +68: time left in frames, -1 none; the HUD's record time */
-  uint8_t reserved_72[20];      /* +72 .. +91 */
+  int32_t word_64;              /* +64: rounds finished without a match winner */
+  int32_t time_limit;           /* +68: time left in ticks (seconds x 30), -1 none; the HUD's record time */
+  uint8_t counters_mark;        /* +72: 1 after the stage counters' reset */
+  uint8_t reserved_73[3];       /* +73 */
+  int32_t stage_counters[2];    /* +76, +80: cleared by the stage counters' reset */
+  int16_t human_battles;        /* +84: the human player's battles in the current rule of mode 3 */
+  uint8_t reserved_86[2];       /* +86 */
+  int32_t word_88;              /* +88: cleared at mode start */
   int32_t battle_counter;       /* +92: the battle of the run; the HUD's count in game mode 5 */
-  int32_t table_index;          /* +96: the record of the mode table */
+  int32_t table_index;          /* +96: the record of the mode table; the run's stage index */
   int32_t rule_id;              /* +100: the current rule of game mode 3 */
-  uint8_t reserved_104[20];     /* +104 .. +123 */
+  int32_t word_104;             /* +104 */
+  int32_t mode3_scene;          /* +108: the scene number of the mode-3 stage start */
+  uint8_t reserved_112[4];      /* +112 */
+  uint32_t mode3_stage_flags;   /* +116 */
+  int32_t round_ticks;          /* +120: ticks of the current round */
   int32_t main_fighters;        /* +124: the battle's players */
   int32_t fighter_objects;      /* +128 */
-  uint8_t side_records[2][64];  /* +132, +196: the sides' records, word 0 the side's state */
-  int32_t no_draw;              /* +260: non-zero, the frame draws nothing */
-  uint8_t reserved_264[12];     /* +264 .. +275 */
-  ScoreRecord scores[kScoreRecords]; /* +276 */
-  uint8_t reserved_372[2784];   /* +372 .. +3155 */
+  union {
+    SideResult side_results[4]; /* +132 .. +387 */
+    struct {
+      uint8_t side_bytes[128];  /* +132: the records of sides 0 and 1 */
+      int32_t no_draw;          /* +260: non-zero, the frame draws nothing */
+      uint32_t word_264;        /* +264 */
+      uint32_t fog_owner;       /* +268: the fighter whose action owns the fog; also stops the clash flash */
+      int32_t fog_action;       /* +272 */
+      ScoreRecord scores[kScoreRecords]; /* +276 */
+      GoalState goals;          /* +372 .. +3155 */
+    };
+  };
   int32_t start_mark;           /* +3156: 1 after the clear */
   uint8_t reserved_3160[8];     /* +3160 .. +3167 */
-  PlayerSlot player_slots[kBattlePlayers]; /* +0xC60 */
+  PlayerSlot player_slots[kBattlePlayers]; /* +0xC60: the players' battle records */
   uint32_t camera;              /* +4656: the battle camera object, 0 when none */
   int32_t network_word;         /* +4660 */
-  uint8_t reserved_4664[172];   /* +4664 .. +4835 */
+  BattleCommandData commands;   /* +4664 .. +4831 */
+  int32_t infinite_gauge;       /* +4832: in game mode 8, keeps the gauges full */
   int32_t tag_meters_full;      /* +4836: in game mode 8, keeps both side meters full */
   uint8_t reserved_4840[4];     /* +4840 .. +4843 */
   int32_t setup_word_4844;      /* +4844: 9 makes a table battle of three a team battle */
-  uint8_t reserved_4848[8];     /* +4848 .. +4855 */
+  uint8_t reserved_4848[4];     /* +4848 */
+  int32_t setup_word_4852;      /* +4852 */
   int32_t setup_word_4856;      /* +4856: 1 when a table battle's partners join side 0 */
   IdList pair_names[2];         /* +0x12FC: the pair names of sides 0 and 1 */
 } BattleState;
@@ -109,7 +182,38 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, time_limit) == 68, "+68 tim
 SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, battle_counter) == 92, "+92 battle counter");
 SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, table_index) == 96, "+96 table index");
 SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, rule_id) == 100, "+100 rule id");
-SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, side_records) == 132, "+132 side records");
+SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, side_results) == 132, "+132 side results");
+SHARED_STATIC_ASSERT(sizeof(SideResult) == 64, "SideResult is 64 bytes");
+SHARED_STATIC_ASSERT(__builtin_offsetof(SideResult, flags) == 16, "SideResult +16");
+SHARED_STATIC_ASSERT(__builtin_offsetof(SideResult, result_word) == 32, "SideResult +32");
+SHARED_STATIC_ASSERT(__builtin_offsetof(SideResult, untouched_wins) == 44, "SideResult +44");
+SHARED_STATIC_ASSERT(__builtin_offsetof(SideResult, wins_in_time) == 60, "SideResult +60");
+SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, options) == 36, "+36");
+SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, setup_flags) == 40, "+40");
+SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, outcome_marks) == 44, "+44");
+SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, counters_mark) == 72, "+72");
+SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, stage_counters) == 76, "+76");
+SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, human_battles) == 84, "+84");
+SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, word_88) == 88, "+88");
+SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, word_104) == 104, "+104");
+SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, mode3_scene) == 108, "+108");
+SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, mode3_stage_flags) == 116, "+116");
+SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, round_ticks) == 120, "+120 round ticks");
+SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, fighter_objects) == 128, "+128");
+SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, fog_owner) == 268, "+268 fog owner");
+SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, fog_action) == 272, "+272 fog action");
+SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, goals) == 372, "+372 goal state");
+SHARED_STATIC_ASSERT(sizeof(GoalState) == 2784, "GoalState is 2784 bytes");
+SHARED_STATIC_ASSERT(sizeof(GoalCondition) == 136, "GoalCondition is 136 bytes");
+SHARED_STATIC_ASSERT(__builtin_offsetof(GoalState, frames) == 16, "GoalState +16");
+SHARED_STATIC_ASSERT(__builtin_offsetof(GoalState, success_limit) == 28, "GoalState +28");
+SHARED_STATIC_ASSERT(__builtin_offsetof(GoalState, lists) == 64, "GoalState lists");
+SHARED_STATIC_ASSERT(__builtin_offsetof(GoalCondition, float_params) == 120, "GoalCondition +120");
+SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, commands) == 4664, "+4664 command data");
+SHARED_STATIC_ASSERT(sizeof(BattleCommandData) == 168, "BattleCommandData is 168 bytes");
+SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, infinite_gauge) == 4832, "+4832");
+SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, tag_meters_full) == 4836, "+4836");
+SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, setup_word_4852) == 4852, "+4852");
 SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, no_draw) == 260, "+260");
 SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, scores) == 276, "+276 score records");
 SHARED_STATIC_ASSERT(sizeof(ScoreRecord) == 24, "ScoreRecord is 24 bytes");

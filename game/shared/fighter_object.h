@@ -142,18 +142,22 @@ typedef struct FighterObject {
   uint32_t face_mouth_image;    /* +488 */
   uint8_t reserved_492[8];      /* +492 */
   uint32_t face_anim_data;      /* +500: the current face animation's data */
-  uint8_t reserved_504[16];     /* +504 */
+  uint8_t reserved_504[12];     /* +504 */
+  float camera_distance;        /* +516: from the camera eye to body node 3, refreshed by the draw step */
   float vertical_offset;        /* +520: followed by the pad orbit camera */
   uint8_t reserved_524[4];      /* +524 */
   uint32_t state_flags;         /* +528 */
   uint32_t status[10];          /* +532 .. +571: the status words +532, +536, ... +568 */
-  uint8_t reserved_572[42];     /* +572 */
+  uint8_t reserved_572[32];     /* +572 */
+  uint32_t vitals_flags;        /* +604: bit 0x2 low life */
+  uint32_t param_sets;          /* +608: the parameter set table (28-byte entries) */
+  int16_t param_count;          /* +612 */
   int16_t stance;               /* +614: the stance (parameter set index) */
   uint32_t param_set;           /* +616: the current parameter set record; +20 the boost power factor */
   uint32_t command_conditions;  /* +620: bits that stop the command matcher (low 16) */
   int32_t base_life;            /* +624: life of one bar of the current parameter set */
   int32_t max_life;             /* +628 */
-  uint8_t reserved_632[4];      /* +632 */
+  int32_t damage_floor;         /* +632: damage never goes below it */
   int32_t damage;               /* +636 */
   uint8_t reserved_640[4];      /* +640 */
   int32_t pending_damage;       /* +644 */
@@ -171,14 +175,18 @@ typedef struct FighterObject {
   int32_t tag_countdown;        /* +692: 3 when the tag button armed it, down to 0, then -1 idle */
   int32_t partner_link;         /* +696: 1 hand over to the partner, 0x100000 + n take action n */
   uint8_t switch_paid;          /* +700: the last switch was paid out of a hit state */
-  uint8_t reserved_701[11];     /* +701 */
+  uint8_t reserved_701[7];      /* +701 */
+  int32_t half_combo_damage;    /* +708 */
   int32_t boost_timer;          /* +712: boost time left, tenths of frames */
   int32_t boost_start;          /* +716: the boost timer's start value */
-  uint8_t reserved_720[20];     /* +720 */
+  float power_factor;           /* +720 */
+  float factor_bonus[4];        /* +724: attack, defense, speed and second speed bonuses */
   FighterStatusSlot status_slots[kFighterStatusSlots]; /* +740 */
   int32_t team_presets[4];      /* +1244: guard mode, recovery choices, counter mode */
   uint8_t coin_flip;            /* +1260: 0 or 1, drawn each frame */
-  uint8_t reserved_1261[19];    /* +1261 */
+  uint8_t reserved_1261[11];    /* +1261 */
+  int32_t counter_1272;         /* +1272: a character's own state word (characters 23 and 25) */
+  int32_t counter_1276;         /* +1276: lowered by every control pass while positive */
   float position[3];            /* +1280: the position in the world */
   float previous_position[3];   /* +1292: the root position of the previous frame */
   float root_motion[3];         /* +1304: this frame's movement of the root */
@@ -221,7 +229,7 @@ typedef struct FighterObject {
   int32_t previous_action;      /* +1520 */
   int32_t requested_action;     /* +1524: while +528 has 0x400 */
   int32_t queued_action;        /* +1528: while +528 has 0x800, taken once grounded */
-  int32_t landing_action;       /* +1532: -1 a plain landing, -2 keep the action, else the action */
+  int32_t landing_action;       /* +1532: -1 a plain landing (and after a combat reset), -2 keep the action, else the action */
   uint8_t reserved_1536[8];     /* +1536 */
   int32_t guarded_action;       /* +1544: the action a guarded hit leads to */
   int32_t buffered_move;        /* +1548: 5, 6, 7 or 38 waiting to be taken, -1 none */
@@ -242,7 +250,9 @@ typedef struct FighterObject {
   float body_matrix[16];        /* +5648: the fighter's own matrix */
   HitVolumeSet second_set;      /* +5712: scheduled by its own script command only */
   uint8_t attack_spheres[336];  /* +6516: 12 sphere volumes, when an action asks for spheres */
-  uint8_t reserved_6852[152];   /* +6852 */
+  uint8_t reserved_6852[144];   /* +6852 */
+  float combo_scale;            /* +6996: of the current attack; 1.0 when a combo ends */
+  float combo_gauge_rate;       /* +7000 */
   int32_t connect_action;       /* +7004: a throw's action for the thrower */
   int32_t linked_action;        /* +7008: the thrown fighter's action, copied to a grab's victim */
   uint8_t reserved_7012[8];     /* +7012 */
@@ -263,19 +273,27 @@ typedef struct FighterObject {
   int32_t matched_frames;       /* +10812: frames the match stays valid */
   CommandParams command_params; /* +10816 */
   int32_t stop_counter;         /* +10920: frames the fighter stands stopped */
-  int32_t stop_counter_b;       /* +10924 */
-  uint8_t reserved_10928[4];    /* +10928 */
+  int32_t stop_counter_b;       /* +10924: the stop counter's pending value */
+  int32_t stop_delay;           /* +10928: frames before the pending value starts */
   int32_t second_stop;          /* +10932: the second stop counter */
-  int32_t absorbed_hit;         /* +10936: 2 when a hit was absorbed without a reaction */
-  uint8_t reserved_10940[8];    /* +10940 */
+  int32_t second_stop_pending;  /* +10936: stop B's pending value; 2 when a hit was absorbed without a reaction */
+  int32_t second_stop_delay;    /* +10940 */
+  uint32_t hit_stop_flags;      /* +10944: of the last queued hit-stop */
   int32_t hit_stop;             /* +10948: the hit-stop counter */
   int32_t pending_hit_stop[12]; /* +10952: by the slot of the fighter that imposed it */
-  uint8_t reserved_11000[24];   /* +11000 */
+  int32_t imposed_hit_stop;     /* +11000: the hit-stop this fighter imposed on others */
+  uint8_t reserved_11004[20];   /* +11004 */
   uint32_t look_at[4];          /* +11024: the fighter's look-at controllers by slot */
   uint32_t model_colour;         /* +11040: the colour the body model is drawn in */
-  uint8_t reserved_11044[4];    /* +11044 */
-  uint32_t tint_colour;          /* +11048: the stage's tint as last given */
-  uint8_t reserved_11052[56];   /* +11052 */
+  uint32_t flash_colour_a;       /* +11044: the colour flash's first colour */
+  uint32_t tint_colour;          /* +11048: the stage's tint as last given; the flash's second colour */
+  uint8_t reserved_11052[4];    /* +11052 */
+  uint32_t flash_colour;         /* +11056: the flash's current colour */
+  int32_t flash_frame;          /* +11060: t within the period */
+  int32_t flash_period;         /* +11064 */
+  int32_t flash_passes;         /* +11068: 0 no flash */
+  int32_t flash_phase;          /* +11072: 0 A to B, 1 B to A, -1 the final fade */
+  uint8_t reserved_11076[32];   /* +11076 */
   int32_t controller;           /* +11108: 0 a human pad, 51 or 52 pad 0, 17 a dummy, others the computer */
   uint8_t reserved_11112[4];    /* +11112 */
   uint32_t cpu_state;           /* +11116: the computer player's state, 0 none */
@@ -285,11 +303,15 @@ typedef struct FighterObject {
   int32_t combo_timer;          /* +11132: frames the combo counter still runs */
   int32_t second_combo_count;   /* +11136: cleared by every commit, as are +11164, +11256, +11260 */
   uint8_t reserved_11140[4];    /* +11140 */
-  int32_t combo_hits_b;         /* +11144: the second combo counter a rush's hand-over clears */
+  int32_t combo_damage_dealt;   /* +11144: the combo's damage; a rush's hand-over clears it */
   uint8_t reserved_11148[4];    /* +11148 */
   int32_t combo_taken[3];       /* +11152: the combo as taken: its hits, the previous count, juggles */
   int32_t reaction_count;       /* +11164: hit weights add to it; a stack slot and every commit clear it */
-  uint8_t reserved_11168[32];   /* +11168 */
+  int32_t combo_damage_taken;   /* +11168 */
+  int32_t guard_recovery;       /* +11172 */
+  int32_t defeats;              /* +11176 */
+  int32_t knockouts;            /* +11180: defeats this fighter dealt */
+  uint8_t reserved_11184[16];   /* +11184 */
   int32_t guard_stun;           /* +11200: guard stun counter */
   int32_t guard_stun_pending;   /* +11204: its pending value, -1 none */
   int32_t guard_stun_frames;    /* +11208: while positive a guarding fighter (+532 0x20000) can escape or be grabbed */
@@ -300,13 +322,13 @@ typedef struct FighterObject {
   int32_t landing_lock;         /* +11228: while positive a landing sets +556 0x80 */
   int32_t event_locks[2];       /* +11232: lowered each pass while positive; grabs without a waiver wait on the second */
   int32_t command_lock;         /* +11240: while positive no command starts */
-  int32_t gauge_lock;           /* +11244: while positive no gauge is gained by the fighter's team */
-  uint8_t reserved_11248[8];    /* +11248 */
+  int32_t gauge_mode_lock;      /* +11244: while positive the fighter's team gains no gauge (the gauge mode's end lock) */
+  int32_t battle_timers[2];     /* +11248 */
   int32_t action_timers[2];     /* +11256 */
   uint8_t reserved_11264[28];   /* +11264 */
   int32_t switch_count;         /* +11292: partner switches of player 0's team in game mode 6, at most 99 */
   uint8_t reserved_11296[12];   /* +11296 */
-  int32_t partner_call;         /* +11308: -1 after a call without a side flag */
+  int32_t cycle_hold;           /* +11308: the opponent cycle's hold counter, -1 right after a cycle or a partner call without a side flag */
   int32_t rounds_won;           /* +11312 */
   uint32_t voice_flags;         /* +11316: the voice request's flags */
   int32_t voice_frames;         /* +11320: frames since the voice request */
@@ -327,7 +349,7 @@ typedef struct FighterObject {
   uint32_t grab_link;           /* +11384: a grab link record, word +4 the other player */
   uint32_t holder;              /* +11388: the fighter holding this one */
   int32_t hold_words[2];        /* +11392: cleared with the stop counters when a partner switches in */
-  uint8_t reserved_11400[1];    /* +11400 */
+  uint8_t opponent_cycled;      /* +11400 */
   uint8_t net_synced;           /* +11401: the actions are synchronised with the peer */
   uint8_t reserved_11402[2];    /* +11402 */
   int32_t net_action;           /* +11404: the action last received from the peer */
@@ -348,7 +370,9 @@ typedef struct FighterObject {
   int32_t penalty_level;        /* +11640: 0-30 */
   FighterTimedState timed_states[kFighterTimedStates]; /* +11644: entries 0-3 by applier, 4 self-given */
   int16_t stat_mods[kFighterStatMods]; /* +11684: each -100..100 */
-  uint8_t reserved_11698[14];   /* +11698 */
+  uint8_t reserved_11698[2];    /* +11698 */
+  int32_t character_state[2];   /* +11700: character-specific state words */
+  uint8_t reserved_11708[4];    /* +11708 */
 } FighterObject;
 
 /* The status words by their offsets. */
@@ -518,15 +542,42 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, guarded_action) == 1544, 
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, buffered_move) == 1548, "FighterObject buffered move");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, command_history) == 1552, "FighterObject command history");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, input.stick_hold_off) == 7188, "FighterObject stick hold-off");
-SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, absorbed_hit) == 10936, "FighterObject absorbed hit");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, second_stop_pending) == 10936, "FighterObject stop B pending");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, guard_stun) == 11200, "FighterObject guard stun counter");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, landing_lock) == 11228, "FighterObject landing lock");
-SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, partner_call) == 11308, "FighterObject partner call");
-SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, gauge_lock) == 11244, "FighterObject gauge lock");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, cycle_hold) == 11308, "FighterObject cycle hold");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, gauge_mode_lock) == 11244, "FighterObject gauge mode lock");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, speed_y_change) == 1352, "FighterObject gravity");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, darken_timer) == 11548, "FighterObject darkening timer");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, family_uses) == 11552, "FighterObject family uses");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, rush_list) == 11608, "FighterObject rush list");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, darken_word) == 11620, "FighterObject +11620");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, camera_distance) == 516, "FighterObject +516");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, vitals_flags) == 604, "FighterObject vitals flags");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, param_sets) == 608, "FighterObject parameter sets");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, param_count) == 612, "FighterObject parameter count");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, damage_floor) == 632, "FighterObject damage floor");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, half_combo_damage) == 708, "FighterObject +708");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, power_factor) == 720, "FighterObject power factor");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, factor_bonus) == 724, "FighterObject factor bonuses");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, counter_1276) == 1276, "FighterObject +1276");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, counter_1272) == 1272, "FighterObject +1272");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, combo_scale) == 6996, "FighterObject combo scale");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, combo_gauge_rate) == 7000, "FighterObject +7000");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, stop_delay) == 10928, "FighterObject stop delay");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, second_stop_delay) == 10940, "FighterObject +10940");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, hit_stop_flags) == 10944, "FighterObject hit-stop flags");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, imposed_hit_stop) == 11000, "FighterObject +11000");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, flash_colour_a) == 11044, "FighterObject flash colour A");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, flash_colour) == 11056, "FighterObject flash colour");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, flash_phase) == 11072, "FighterObject flash phase");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, controller) == 11108, "FighterObject +11108");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, combo_damage_dealt) == 11144, "FighterObject +11144");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, combo_damage_taken) == 11168, "FighterObject +11168");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, knockouts) == 11180, "FighterObject +11180");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, guard_stun_frames) == 11208, "FighterObject +11208");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, battle_timers) == 11248, "FighterObject +11248");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, opponent_cycled) == 11400, "FighterObject +11400");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, character_state) == 11700, "FighterObject character state");
 
 #endif

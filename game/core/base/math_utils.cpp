@@ -39,6 +39,17 @@ void MtxGetRow(SdkVec4* out, int32_t n, const SdkMat4* m) {
   if (n >= 0 && n < 4) *out = m->rows[n];
 }
 
+void MtxCopyRow(SdkMat4* m, int32_t n, const SdkVec3* v) {
+  if (n < 0 || n >= 4) return;
+  m->rows[n].x = v->x;
+  m->rows[n].y = v->y;
+  m->rows[n].z = v->z;
+}
+
+SdkVec4* MtxAxisX(SdkMat4* m) { return &m->rows[0]; }
+SdkVec4* MtxAxisY(SdkMat4* m) { return &m->rows[1]; }
+SdkVec4* MtxAxisZ(SdkMat4* m) { return &m->rows[2]; }
+
 void MtxSubOfRows(SdkVec3* out, const SdkMat4* a, const SdkMat4* b) {
   const SdkVec3 pa = row3(a);
   const SdkVec3 pb = row3(b);

@@ -20,6 +20,13 @@ void MtxRotateVector(SdkVec3* out, const SdkMat4* m, const SdkVec3* v);
 SdkVec4* MtxPosRow(SdkMat4* m);
 // Row n (0-3) into out; another n copies nothing.
 void MtxGetRow(SdkVec4* out, int32_t n, const SdkMat4* m);
+// The three floats of v into row n (0 X axis, 1 Y axis, 2 Z axis, 3 translation); another n
+// writes nothing.
+void MtxCopyRow(SdkMat4* m, int32_t n, const SdkVec3* v);
+// Rows 0, 1 and 2.
+SdkVec4* MtxAxisX(SdkMat4* m);
+SdkVec4* MtxAxisY(SdkMat4* m);
+SdkVec4* MtxAxisZ(SdkMat4* m);
 // out = row 3 of a - row 3 of b.
 void MtxSubOfRows(SdkVec3* out, const SdkMat4* a, const SdkMat4* b);
 // frame's row 3 = row 3 of b + (row 3 of a - row 3 of b) t.

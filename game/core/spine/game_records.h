@@ -17,7 +17,7 @@ struct GameStateRecord {
 static_assert(sizeof(GameStateRecord) == 756);
 static_assert(__builtin_offsetof(GameStateRecord, fighter_heap_kib) == 708);
 
-enum { kControlSlots = 4, kControlLayoutWords = 10 };
+enum { kControlSlots = 4, kControlLayoutWords = 10, kCountedCharacters = 84, kCountedSubModes = 16 };
 
 struct OptionsRecord {
   uint32_t sound_config;                                         // +0x0000
@@ -26,7 +26,17 @@ struct OptionsRecord {
   uint32_t control_layouts[kControlSlots][kControlLayoutWords];  // +0x0020
   uint32_t word_c0;                                              // +0x00C0
   uint32_t frame_counter;                                        // +0x00C4
-  uint8_t reserved_c8[0x195C];                                   // +0x00C8
+  uint32_t word_c8;                                              // +0x00C8
+  uint32_t play_total;                                           // +0x00CC: battles counted by BtlCountPlays
+  uint32_t character_plays[kCountedCharacters];                  // +0x00D0
+  uint32_t sub_mode_plays[kCountedSubModes];                     // +0x0220
+  uint8_t reserved_260[0xAE8];                                   // +0x0260
+  uint32_t battle_count_a;                                       // +0x0D48
+  uint8_t reserved_d4c[0xCC8];                                   // +0x0D4C
+  uint32_t battle_count_c;                                       // +0x1A14
+  uint32_t battle_count_b;                                       // +0x1A18
+  uint32_t time_limit_option;                                    // +0x1A1C: 0, 1 or 2
+  uint8_t reserved_1a20[4];                                      // +0x1A20
   uint32_t damage_rate_setting;                                  // +0x1A24
   uint8_t reserved_1a28[0x18];                                   // +0x1A28
   int32_t sysvoice_set;                                          // +0x1A40: 582-635
@@ -49,6 +59,12 @@ static_assert(sizeof(OptionsRecord) == 7012);
 static_assert(__builtin_offsetof(OptionsRecord, control_layouts) == 0x20);
 static_assert(__builtin_offsetof(OptionsRecord, frame_counter) == 0xC4);
 static_assert(__builtin_offsetof(OptionsRecord, damage_rate_setting) == 0x1A24);
+static_assert(__builtin_offsetof(OptionsRecord, play_total) == 0xCC);
+static_assert(__builtin_offsetof(OptionsRecord, sub_mode_plays) == 0x220);
+static_assert(__builtin_offsetof(OptionsRecord, battle_count_a) == 0xD48);
+static_assert(__builtin_offsetof(OptionsRecord, battle_count_c) == 0x1A14);
+static_assert(__builtin_offsetof(OptionsRecord, battle_count_b) == 0x1A18);
+static_assert(__builtin_offsetof(OptionsRecord, time_limit_option) == 0x1A1C);
 static_assert(__builtin_offsetof(OptionsRecord, sysvoice_set) == 0x1A40);
 static_assert(__builtin_offsetof(OptionsRecord, partner_switch) == 0x1A4C);
 static_assert(__builtin_offsetof(OptionsRecord, battle_count) == 0x1A80);

@@ -19,6 +19,8 @@ class ChainGuest {
     f = g.read();
     p = g.read(g.partner());
     f.player = 0, p.player = 1;
+    // Each is the other's opponent, as in a battle (the hit response asks for one).
+    f.target = g.partner(), p.target = g.fighter();
     for (FighterObject* x : {&f, &p}) {
       for (FighterStatusSlot& slot : x->status_slots) slot.kind = -1;
       x->buffered_move = x->matched_action = x->landing_action = -1;

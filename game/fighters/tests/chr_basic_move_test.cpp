@@ -192,12 +192,12 @@ TEST(BasicMove, ThePartnerCall) {
   const int32_t buddy = static_cast<int32_t>(ChainGuest().g.call(symbols::sym_ChrGetBuddyCharId, {5}));
   ASSERT_NE(buddy, 0) << "character 5 has a designated partner";
   RunChainCases(symbols::sym_ChrSelectPartnerCall, calling, {
-      {"no side flag", [](X&) {}, 389, [](const X& x) { EXPECT_EQ(x.f.partner_call, -1); }},
+      {"no side flag", [](X&) {}, 389, [](const X& x) { EXPECT_EQ(x.f.cycle_hold, -1); }},
       {"side flag A, the designated partner", [buddy](X& x) { x.battle(kSideFlags, 0x1), x.p.character = buddy; }, 386,
-       [](const X& x) { EXPECT_EQ(x.f.partner_call, 0); }},
+       [](const X& x) { EXPECT_EQ(x.f.cycle_hold, 0); }},
       {"side flag A, another partner", [buddy](X& x) { x.battle(kSideFlags, 0x1), x.p.character = buddy + 1; }, 389},
       {"side flag A of the other pair", [](X& x) { x.battle(kSideFlags, 0x2); }, 389,
-       [](const X& x) { EXPECT_EQ(x.f.partner_call, -1); }},
+       [](const X& x) { EXPECT_EQ(x.f.cycle_hold, -1); }},
       {"side flag B, the partner waiting", [](X& x) { x.battle(kSideFlags, 0x4), x.p.action = 19; }, 390},
       {"side flag B, no partner", [](X& x) { x.battle(kSideFlags, 0x4), x.f.partner = 0; }, 390},
       {"side flag B, the partner fielded", [](X& x) { x.battle(kSideFlags, 0x4); }, -1},

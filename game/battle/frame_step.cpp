@@ -1,0 +1,60 @@
+#include "battle/frame_step.h"
+
+#include "battle/battle_activity.h"
+#include "battle/body_push.h"
+#include "battle/chr_battle_counters.h"
+#include "battle/chr_combo.h"
+#include "battle/four_player_countdown.h"
+#include "fighters/chr_face_data.h"
+#include "fighters/chr_facing.h"
+#include "fighters/chr_slots.h"
+#include "fighters/hit_set.h"
+#include "secondary_motion/chain_system.h"
+
+namespace {
+
+constexpr uint32_t kRemoved = 0x80;
+
+// Every live object in play of the four team lists, in list order.
+template <typename Visit>
+void each_listed(Visit visit) {
+  for (int32_t team = 0; team < kTeamLists; ++team) {
+    for (TeamListNode* node = ChrTeamFirstNode(team); node != nullptr; node = node->next) {
+      FighterObject* f = node->object;
+      if (f != nullptr && (f->state_flags & kRemoved) == 0 && ChrInPlay(f) != 0) visit(f);
+    }
+  }
+}
+
+// Every object in play of slots 0-11.
+template <typename Visit>
+void each_slot(Visit visit) {
+  for (int32_t slot = 0; slot < kObjectSlots; ++slot) {
+    FighterObject* f = ChrGetBySlot(slot);
+    if (f != nullptr && ChrInPlay(f) != 0) visit(f);
+  }
+}
+
+void volumes_and_counters(FighterObject* f) {
+  if (BtlIsActive(f, 1) != 0) {
+    HitSetTick(&f->attack_set);
+    HitSetStorePositions(&f->attack_set);
+    ChrTickBattleCounters(f);
+  }
+  ChrBlinkTick(f);
+}
+
+}  // namespace
+
+extern "C" void BtlFrameStep(void) {
+  BtlCountdownStep();
+  each_listed(volumes_and_counters);
+  ChainUpdateAll();
+  ChrBodyPushPass();
+  BtlUpdateFightersCentre();
+  each_slot(ChrUpdateRelativeDir);
+  each_slot(ChrComboCheck);
+  each_slot([](FighterObject* f) {
+    if ((f->status[kFighterStatus532] & 0x8000) == 0) f->status[kFighterStatus564] &= ~0x100u;
+  });
+}

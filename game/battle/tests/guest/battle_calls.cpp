@@ -1,0 +1,174 @@
+// The battle rules' entries that the tests call one at a time, with the set-ups of a field
+// of fighter objects in the team lists and the float arguments and results passed as words.
+#include <stdint.h>
+
+#include "battle/battle_activity.h"
+#include "battle/battle_defeat.h"
+#include "battle/battle_settle.h"
+#include "battle/battle_state.h"
+#include "battle/battle_stats.h"
+#include "battle/body_push.h"
+#include "battle/btl_cpu_level.h"
+#include "battle/btl_gauge.h"
+#include "battle/btl_score.h"
+#include "battle/btl_vitals.h"
+#include "battle/btl_vitals_step.h"
+#include "battle/chr_action_triggers.h"
+#include "battle/chr_battle_counters.h"
+#include "battle/chr_color_flash.h"
+#include "battle/chr_combat_reset.h"
+#include "battle/chr_combo.h"
+#include "battle/chr_hit_response.h"
+#include "battle/chr_opponents.h"
+#include "battle/chr_model_param.h"
+#include "battle/chr_pair_links.h"
+#include "battle/chr_signals.h"
+#include "battle/chr_voices.h"
+#include "battle/control_pass.h"
+#include "battle/control_step.h"
+#include "battle/extra_volumes.h"
+#include "battle/frame_step.h"
+#include "battle/side_flags.h"
+#include "fighters/chr_visible.h"
+#include "battle/four_player_countdown.h"
+#include "battle/gauge_notices.h"
+#include "battle/goal_events.h"
+#include "battle/hit_stop.h"
+#include "battle/motion_rate.h"
+#include "battle/pair_event.h"
+#include "battle/side_state.h"
+#include "battle/param_sets.h"
+#include "battle/player_entries.h"
+#include "core/base/game_rand.h"
+#include "core/base/heap.h"
+#include "core/base/math_tables.h"
+#include "core/base/task.h"
+#include "core/platform/pad_input.h"
+#include "core/spine/game_records.h"
+#include "fighters/chr_status.h"
+#include "fighters/hit_set.h"
+#include "fighters/chr_tables.h"
+#include "gamedata/gd_tables.h"
+#include "guest_test.h"
+#include "network/save_record.h"
+#include "sdk/string.h"
+
+extern "C" {
+uint8_t battle_arena[1u << 18] __attribute__((aligned(64)));
+}
+
+namespace {
+
+float real(uint32_t bits) {
+  float f;
+  memcpy(&f, &bits, 4);
+  return f;
+}
+
+uint32_t bits(float f) {
+  uint32_t b;
+  memcpy(&b, &f, 4);
+  return b;
+}
+
+uint32_t address_of(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
+
+}  // namespace
+
+extern "C" {
+
+// A fresh heap, task ring, battle record and object tables.
+uint32_t battle_start(void) {
+  HeapInit(&MainHeap, battle_arena, sizeof battle_arena);
+  TaskInit();
+  memset(&GameBattle, 0, sizeof GameBattle);
+  memset(&GameEventBlock, 0, sizeof GameEventBlock);
+  memset(&GameGaugeNotices, 0, sizeof GameGaugeNotices);
+  BtlFourPlayerCountdown = 0;
+  GoalEventWord = 0;
+  ChrTablesInit();
+  return address_of(&GameBattle);
+}
+
+// The object zeroed with free status slots (and the base one) and an idle attack set, linked at the end of team list
+// `team` and given the next free slot; its slot.
+int32_t battle_add(FighterObject* f, int32_t team) {
+  memset(f, 0, sizeof *f);
+  f->team = team;
+  ChrStatusReset(f, 0);
+  HitSetReset(&f->attack_set);
+  ChrTeamLink(f, team);
+  ChrSlotRegister(f);
+  return f->slot;
+}
+
+void add_gauge_bits(FighterObject* f, uint32_t x) { BtlAddGauge(f, real(x)); }
+uint32_t life_ratio_bits(FighterObject* f) { return bits(BtlLifeRatio(f)); }
+uint32_t char_factor_bits(FighterObject* f, int32_t kind) { return bits(ChrCharFactor(f, kind)); }
+uint32_t move_speed_bits(FighterObject* f, uint32_t x) { return bits(BtlMoveSpeedFactor(f, real(x))); }
+uint32_t jump_factor_bits(FighterObject* f, uint32_t flags, uint32_t x) { return bits(BtlJumpFactor(f, flags, real(x))); }
+uint32_t motion_rate_bits(FighterObject* f) { return bits(BtlMotionRate(f)); }
+int32_t scale_max_life_bits(FighterObject* f, uint32_t x) { return ChrScaleMaxLife(f, real(x)); }
+int32_t add_body_sphere(FighterObject* f, int32_t joint, const SdkVec3* offset, uint32_t flags, uint32_t radius) {
+  return VolAddSphereB(f, joint, offset, flags, real(radius));
+}
+
+void test_main(void) {
+  const void* entries[] = {
+      reinterpret_cast<const void*>(battle_start), reinterpret_cast<const void*>(battle_add),
+      reinterpret_cast<const void*>(add_gauge_bits), reinterpret_cast<const void*>(life_ratio_bits),
+      reinterpret_cast<const void*>(char_factor_bits), reinterpret_cast<const void*>(move_speed_bits),
+      reinterpret_cast<const void*>(jump_factor_bits), reinterpret_cast<const void*>(motion_rate_bits),
+      reinterpret_cast<const void*>(scale_max_life_bits), reinterpret_cast<const void*>(game_rand_range),
+      reinterpret_cast<const void*>(BtlClearState), reinterpret_cast<const void*>(BtlCountPlays),
+      reinterpret_cast<const void*>(BtlCountA), reinterpret_cast<const void*>(BtlFirstStartPad),
+      reinterpret_cast<const void*>(BtlGetSysBits), reinterpret_cast<const void*>(BtlSetSysBits),
+      reinterpret_cast<const void*>(BtlQueueHitStop), reinterpret_cast<const void*>(ChrHitStopPull),
+      reinterpret_cast<const void*>(BtlClearHitStop), reinterpret_cast<const void*>(BtlClearStopCounters),
+      reinterpret_cast<const void*>(BtlAnyHitStop), reinterpret_cast<const void*>(BtlAnyStopCounter),
+      reinterpret_cast<const void*>(BtlControlPass), reinterpret_cast<const void*>(ChrUpdatePlayBits),
+      reinterpret_cast<const void*>(ChrTeamAttackAction), reinterpret_cast<const void*>(ChrTeamAttackEntry),
+      reinterpret_cast<const void*>(ChrCharStateFlag), reinterpret_cast<const void*>(ChrGetHitResponse),
+      reinterpret_cast<const void*>(ChrHitResponseIs), reinterpret_cast<const void*>(ChrComboCheck),
+      reinterpret_cast<const void*>(ChrEndCombo), reinterpret_cast<const void*>(ChrTickBattleCounters),
+      reinterpret_cast<const void*>(ChrTimerFrames), reinterpret_cast<const void*>(ChrSetColorFlash),
+      reinterpret_cast<const void*>(ChrColorFlashTick), reinterpret_cast<const void*>(ChrPlayVoiceSet),
+      reinterpret_cast<const void*>(ChrPlayHurtVoice), reinterpret_cast<const void*>(ChrPlayRoundVoice),
+      reinterpret_cast<const void*>(ChrPlayCallVoice), reinterpret_cast<const void*>(ChrVitalsInit),
+      reinterpret_cast<const void*>(ChrRecomputeMaxLife), reinterpret_cast<const void*>(ChrVitalsReset),
+      reinterpret_cast<const void*>(ChrSetLife), reinterpret_cast<const void*>(ChrSetMaxLife),
+      reinterpret_cast<const void*>(BtlAddPendingDamage), reinterpret_cast<const void*>(BtlVitalsStep),
+      reinterpret_cast<const void*>(BtlGaugeStep), reinterpret_cast<const void*>(ChrStartGaugeMode),
+      reinterpret_cast<const void*>(ChrEndGaugeMode), reinterpret_cast<const void*>(BtlAddScore),
+      reinterpret_cast<const void*>(ScoreTimeBonus), reinterpret_cast<const void*>(ScoreAddWin),
+      reinterpret_cast<const void*>(ScoreFormulaA), reinterpret_cast<const void*>(ScoreFormulaB),
+      reinterpret_cast<const void*>(ScoreFormulaD), reinterpret_cast<const void*>(BtlApplyMotionSpeed),
+      reinterpret_cast<const void*>(ChrSetOpponent), reinterpret_cast<const void*>(ChrChangeOpponent),
+      reinterpret_cast<const void*>(ChrAssignOpponents), reinterpret_cast<const void*>(ChrPickNearestOpponent),
+      reinterpret_cast<const void*>(ChrCycleOpponent), reinterpret_cast<const void*>(ChrSkipBeatenOpponent),
+      reinterpret_cast<const void*>(ChrGetAimTarget), reinterpret_cast<const void*>(ChrSetPartner),
+      reinterpret_cast<const void*>(BtlCpuLevel), reinterpret_cast<const void*>(ChrResetCombatState),
+      reinterpret_cast<const void*>(BtlFightersSettled), reinterpret_cast<const void*>(BtlCountdownStep),
+      reinterpret_cast<const void*>(GoalNoteEvent), reinterpret_cast<const void*>(BtlEventsClear),
+      reinterpret_cast<const void*>(BtlEventHoldsPair), reinterpret_cast<const void*>(GdTablesInit),
+      reinterpret_cast<const void*>(&GameBattle), reinterpret_cast<const void*>(&GameOptions),
+      reinterpret_cast<const void*>(&GamePads), reinterpret_cast<const void*>(&GameEventBlock),
+      reinterpret_cast<const void*>(&GameGaugeNotices), reinterpret_cast<const void*>(&GamePlayerEntries),
+      reinterpret_cast<const void*>(&GameSave), reinterpret_cast<const void*>(&GameSysFlags),
+      reinterpret_cast<const void*>(&BtlFourPlayerCountdown), reinterpret_cast<const void*>(&GoalEventWord),
+      reinterpret_cast<const void*>(BtlIsDefeated), reinterpret_cast<const void*>(BtlTestSysFlag),
+      reinterpret_cast<const void*>(&GameState), reinterpret_cast<const void*>(&ObjectSlotTable),
+      reinterpret_cast<const void*>(add_body_sphere), reinterpret_cast<const void*>(ChrBodyPushPass),
+      reinterpret_cast<const void*>(ChrInEventPair), reinterpret_cast<const void*>(VolDeactivateAllB),
+      reinterpret_cast<const void*>(VolDropMarkedB), reinterpret_cast<const void*>(ChrActionTriggers),
+      reinterpret_cast<const void*>(ChrControlStep), reinterpret_cast<const void*>(BtlFrameStep),
+      reinterpret_cast<const void*>(ChrIsShownFor), reinterpret_cast<const void*>(SideFlagLowSetOf), reinterpret_cast<const void*>(SideFlagSetOf),
+      reinterpret_cast<const void*>(ChrCanGaugeEscape), reinterpret_cast<const void*>(ChrMarkDownFlag),
+      reinterpret_cast<const void*>(&GameMath), reinterpret_cast<const void*>(ChrIsVisible),
+      reinterpret_cast<const void*>(ScoreFormulaE),
+      reinterpret_cast<const void*>(ChrCommitNotify), reinterpret_cast<const void*>(ChrTakeStageTint),
+      reinterpret_cast<const void*>(BtlSideStateWord), reinterpret_cast<const void*>(scale_max_life_bits)};
+  for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
+}
+
+}  // extern "C"
