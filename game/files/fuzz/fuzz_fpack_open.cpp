@@ -21,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   const auto index = static_cast<kelprun::i32>(result);
   const bool empty = size >= 8 && (data[4] | data[5] | data[6] | data[7]) == 0;
   if (index > 0 && !empty && !talvok::fpk_game_check({data, size}).empty()) std::abort();
-  if (index != -2 && index != -3 && index != 1) std::abort();
+  // Refused by its checksum (-2), by the bank (-3), by the open (0: a layout that does not fit
+  // its size, or a directory word that holds another address), or opened into the first slot.
+  if (index != -2 && index != -3 && index != 0 && index != 1) std::abort();
   return 0;
 }
