@@ -26,6 +26,7 @@ LAYERS = [
     ["hle/kernel"],
     ["hle/display", "hle/system", "hle/audio", "hle/atrac", "hle/disc", "hle/merge", "hle/io",
      "hle/font", "hle/net", "hle/adhoc", "hle/utility", "hle/bgm", "hle/ctrl", "hle/mpeg", "input", "platform",
+     "local_play",
      "net/lobby_server", "net/lobby"],
     ["gpu"],
     ["ui", "mods/textures", "mods/meshes", "mods/atmosphere", "mods/reskin", "determinism"],

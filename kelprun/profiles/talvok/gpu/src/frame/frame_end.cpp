@@ -56,8 +56,13 @@ void depth_range_step(kelprun::Runtime&, const ShownFramebuffer&) {
   shot.fighter_depth_max = 0;
 }
 
+// A frame with no window is presented only while a host screen is asked for, with no picture.
 void present_step(kelprun::Runtime& runtime, const ShownFramebuffer& shown) {
-  if (host_window_open()) present_frame(runtime, shown.address, shown.stride, shown.format);
+  if (host_window_open()) {
+    present_frame(runtime, shown.address, shown.stride, shown.format);
+  } else if (host_screen_wanted()) {
+    host_present(PresentedPicture{});
+  }
 }
 
 void clear_in_between_surface_step(kelprun::Runtime&, const ShownFramebuffer&) {

@@ -42,4 +42,6 @@ bool start_window_vulkan_presenter() {
 
 bool window_sixty_fps_allowed() { return installed().sixty_fps_allowed && installed().sixty_fps_allowed(); }
 
+bool host_screen_wanted() { return installed().host_screen_wanted && installed().host_screen_wanted(); }
+
 }  // namespace talvok

@@ -156,6 +156,8 @@ bool battle_royale_models_in_force(kelprun::Runtime& runtime) {
   return false;
 }
 
+bool battle_royale_full_models() { return redirect_state().on; }
+
 void reset_battle_royale_redirect() {
   redirect_state() = RedirectState{};
   redirect_state().on = !kelprun::env_text("TALVOK_BR_FULL_MODELS").starts_with('0');

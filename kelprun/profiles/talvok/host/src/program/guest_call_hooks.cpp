@@ -3,15 +3,20 @@
 #include "kelprun/dispatch.h"
 #include "talvok/ctrl/controller.h"
 #include "talvok/determinism/determinism.h"
+#include "talvok/local_play/local_players.h"
+#include "talvok/local_play/royale_colours.h"
 #include "talvok/merge/merge_patches.h"
 
 namespace talvok {
 
-// The data merge's model redirect comes first, then 60 Hz pacing, then the input trace.
+// The data merge's model redirect comes first, then 60 Hz pacing, local multiplayer and its
+// colours, then the input trace.
 void before_guest_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, kelprun::u32 pc,
                        kelprun::u32) {
   redirect_battle_royale_models(runtime, ctx, pc);
   determinism_before_call(runtime, ctx, pc);
+  local_multiplayer_before_call(runtime, ctx, pc);
+  local_colours_before_call(runtime, ctx, pc);
   input_trace(pc);
 }
 

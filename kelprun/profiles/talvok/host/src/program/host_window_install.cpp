@@ -8,6 +8,7 @@
 #include "talvok/host/host_screens.h"
 #include "talvok/host/host_state.h"
 #include "talvok/kernel/virtual_time.h"
+#include "talvok/local_play/local_players.h"
 #include "talvok/overlay/install_overlay.h"
 
 namespace talvok {
@@ -23,6 +24,7 @@ void install_host_window(kelprun::Runtime& runtime) {
                    {virtual_time(), gpu_frame_number(), kNormalSpeed}, system_pace_clock(), std::cout);
     }
   };
+  calls.host_screen_wanted = [] { return local_assignment_wanted() || online_lobby_wanted(); };
   if (!host_state().window_open) {
     set_window_calls(std::move(calls));
     return;

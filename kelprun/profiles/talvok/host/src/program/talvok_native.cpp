@@ -52,6 +52,9 @@
 #include "talvok/merge/merge_config.h"
 #include "talvok/merge/merge_patches.h"
 #include "talvok/merge/translation.h"
+#include "talvok/host/local_play_install.h"
+#include "talvok/local_play/local_label.h"
+#include "talvok/local_play/local_players.h"
 #include "talvok/input/connect_host_input.h"
 #include "talvok/kernel/boot.h"
 #include "talvok/kernel/kernel_report.h"
@@ -84,12 +87,15 @@ fs::path configured_file(std::string_view named, const fs::path& folder, const c
   return named.empty() ? folder / name : fs::path(named);
 }
 
-// What the built-in patches take from the shell: for now the skip-intro setting of the
-// program's settings record; the label painter and the replay menu's parts come with the
-// screens that own them.
+// What the built-in patches take from the shell: the skip-intro setting of the program's
+// settings record and the painter of the title menu's local-battle label; the replay menu's
+// parts come with the screens that own them.
 MergeHostParts merge_host_parts_from(const SettingsState& settings) {
   MergeHostParts parts;
   parts.skip_intro = settings.live.skip_intro;
+  parts.local_battle_label = [](std::vector<u8>& picture, std::string& message) {
+    return draw_local_label(picture, message, translation_on());
+  };
   // Each fighter-model load teaches the texture catalog that fighter's costume.
   parts.catalog_costume = [](kelprun::Runtime& runtime, u32 character, u32 costume) {
     catalog_costume(runtime, static_cast<kelprun::i32>(character), costume);
@@ -134,6 +140,7 @@ int shutdown_report(kelprun::Runtime& runtime) {
   atrac_stats(runtime);
   mpeg_stats();
   font_stats();
+  print_local_multiplayer_statistics(std::cout);
   reskin_stats(std::cout);
   print_network_statistics();
   print_adhoc_statistics();
@@ -304,6 +311,7 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings, 
   draw_hooks().sixty_hz_mode = sixty_hz_active;
   install_umd(runtime);
   install_io(runtime);
+  install_local_play();
   install_utility(runtime);
   install_audio(runtime);
   start_bgm_packs();

@@ -48,10 +48,12 @@ struct CachedGlyph {
   std::vector<u8> coverage;
 };
 
-// An opened font: the face, then the fallback faces; the baseline below the cell's top.
+// An opened font: the face, then the fallback faces; the baseline below the cell's top and
+// the family of the face itself (empty when only fall-backs opened).
 struct OpenedFont {
   std::vector<SizedFace*> chain;
   int ascent = 0;
+  std::string family;
 };
 
 struct PlacedGlyph {
@@ -130,6 +132,21 @@ class FreeTypeTextRasterizer final : public TextRasterizer {
     return opened_font == nullptr ? 0 : opened_font->ascent;
   }
 
+  bool has_glyphs(TextFont font, std::u16string_view text) override {
+    const OpenedFont* opened_font = find(font);
+    if (opened_font == nullptr || opened_font->family.empty()) return false;
+    FT_Face face = opened_font->chain.front()->face;
+    for (const CodePoint& point : code_points(text)) {
+      if (FT_Get_Char_Index(face, point.code) == 0) return false;
+    }
+    return true;
+  }
+
+  std::string face_name(TextFont font) override {
+    const OpenedFont* opened_font = find(font);
+    return opened_font == nullptr ? std::string() : opened_font->family;
+  }
+
   void render(TextFont font, std::u16string_view text, int x, int y, CoverageView raster) override {
     const OpenedFont* opened_font = find(font);
     if (opened_font == nullptr || raster.pixels == nullptr) return;
@@ -155,7 +172,10 @@ class FreeTypeTextRasterizer final : public TextRasterizer {
     if (const auto it = font_ids_.find(key); it != font_ids_.end()) return TextFont{it->second};
     OpenedFont font;
     if (height >= 1) {
-      if (SizedFace* face = sized_face(primary.file, primary.index, height)) font.chain.push_back(face);
+      if (SizedFace* face = sized_face(primary.file, primary.index, height)) {
+        font.chain.push_back(face);
+        font.family = primary.family;
+      }
       for (std::string_view family : fallback_families()) {
         const std::optional<MatchedFont> match = match_font_family(family, weight);
         if (!match || match->family != family) continue;

@@ -2,17 +2,33 @@
 
 #include <algorithm>
 
+#include "talvok/text/face_table.h"
+
 namespace talvok::testing {
 
 std::optional<TextFont> FixedAdvanceRasterizer::open_font(std::string_view face, int pixel_height, int weight) {
   opened.push_back(std::string(face) + "/" + std::to_string(pixel_height) + "/" + std::to_string(weight));
   if (faces_.count(std::string(face)) == 0) return std::nullopt;
-  return default_font(pixel_height, weight);
+  const TextFont font = default_font(pixel_height, weight);
+  const FaceRow* row = find_face_row(face);
+  families_.back() = row != nullptr ? std::string(row->family) : std::string(face);
+  return font;
 }
 
 TextFont FixedAdvanceRasterizer::default_font(int pixel_height, int) {
   heights_.push_back(pixel_height);
+  families_.push_back("sans-serif");
   return TextFont{static_cast<int>(heights_.size() - 1)};
+}
+
+bool FixedAdvanceRasterizer::has_glyphs(TextFont font, std::u16string_view text) {
+  if (font.id < 0 || static_cast<std::size_t>(font.id) >= heights_.size()) return false;
+  return text.find_first_of(missing_glyphs) == std::u16string_view::npos;
+}
+
+std::string FixedAdvanceRasterizer::face_name(TextFont font) {
+  if (font.id < 0 || static_cast<std::size_t>(font.id) >= families_.size()) return {};
+  return families_[static_cast<std::size_t>(font.id)];
 }
 
 std::vector<int> FixedAdvanceRasterizer::advances(TextFont font, std::u16string_view text) {

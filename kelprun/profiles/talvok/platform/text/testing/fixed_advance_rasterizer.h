@@ -21,16 +21,24 @@ class FixedAdvanceRasterizer final : public TextRasterizer {
   std::vector<int> advances(TextFont font, std::u16string_view text) override;
   // Four fifths of the pixel height.
   int ascent(TextFont font) override;
+  // False when the text holds one of `missing_glyphs`.
+  bool has_glyphs(TextFont font, std::u16string_view text) override;
+  // The face table's family of the face opened (the face itself when the table lacks it);
+  // "sans-serif" for the default font.
+  std::string face_name(TextFont font) override;
   void render(TextFont font, std::u16string_view text, int x, int y, CoverageView raster) override;
 
   static int advance_of(int pixel_height) { return pixel_height < 1 ? 0 : std::max(1, pixel_height / 2); }
 
   // Every open_font call, as "face/height/weight".
   std::vector<std::string> opened;
+  // Characters no face has.
+  std::u16string missing_glyphs;
 
  private:
   std::set<std::string> faces_;
   std::vector<int> heights_;  // by font id
+  std::vector<std::string> families_;  // by font id
 };
 
 }  // namespace talvok::testing

@@ -41,6 +41,9 @@ struct WindowCalls {
   std::function<bool()> start_vulkan_presenter;
   // True once the 60 fps mode's 30 fps fall-back window is over; empty: it is not.
   std::function<bool()> sixty_fps_allowed;
+  // True while a host screen (the local assignment, the online lobby) is asked for: the frame
+  // end then presents even a frame it shows nowhere, so that the screen opens.
+  std::function<bool()> host_screen_wanted;
 };
 
 void set_window_calls(WindowCalls calls);
@@ -55,5 +58,6 @@ void blend_overlay_layer(const OverlayLayer& layer, kelprun::u32* picture, int w
 // False without a window.
 bool start_window_vulkan_presenter();
 bool window_sixty_fps_allowed();
+bool host_screen_wanted();
 
 }  // namespace talvok

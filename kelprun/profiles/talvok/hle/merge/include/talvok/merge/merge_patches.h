@@ -60,6 +60,9 @@ void add_replay_menu_patch();
 // model and textures of the same costume.
 void redirect_battle_royale_models(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, u32 target);
 bool battle_royale_models_in_force(kelprun::Runtime& runtime);
+// The redirect's switch as the file service's start read it: on unless TALVOK_BR_FULL_MODELS
+// begins with 0.
+bool battle_royale_full_models();
 // Reads the redirect's switch (TALVOK_BR_FULL_MODELS) and clears its counters; the file
 // service's start calls it.
 void reset_battle_royale_redirect();

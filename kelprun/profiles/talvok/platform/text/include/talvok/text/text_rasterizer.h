@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,13 @@ class TextRasterizer {
 
   // The baseline's distance below the cell's top, in whole pixels.
   virtual int ascent(TextFont font) = 0;
+
+  // Whether the font's own face has a glyph for every character of the text (no fall-back
+  // family, as GDI's glyph indices with missing glyphs marked); false for a font not opened.
+  virtual bool has_glyphs(TextFont font, std::u16string_view text) = 0;
+  // The family of the face the font opened (GDI's face name of the selected font); empty for
+  // a font not opened.
+  virtual std::string face_name(TextFont font) = 0;
 
   // Draws the text with its cell's top-left at (x, y), clipped to the view.
   virtual void render(TextFont font, std::u16string_view text, int x, int y, CoverageView raster) = 0;
