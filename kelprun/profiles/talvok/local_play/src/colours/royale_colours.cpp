@@ -10,6 +10,7 @@
 #include "talvok/game_state/game_state.h"
 #include "talvok/game_state/pad_words.h"
 #include "talvok/game_state/versus_screens.h"
+#include "talvok/input/psp_buttons.h"
 #include "talvok/local_play/local_play_hooks.h"
 #include "talvok_guest_addresses.h"
 
@@ -21,7 +22,6 @@ using local_context::log_line;
 
 namespace {
 
-constexpr u32 kTriangle = 0x1000;
 constexpr u32 kMostRowColours = 4;
 
 bool& full_models() {
@@ -153,7 +153,7 @@ void local_colours_frame(kelprun::Runtime& runtime) {
   if (routine) return;
   const auto record = screen_work_record(memory, kSelectScreenTask, kSelectRecordBytes);
   if (!record || !read_team_screen(memory, rc, *record)) return;
-  if (rc.row >= 0 && (first_pad_pressed(memory) & kTriangle) != 0) cycle_colour(rc);
+  if (rc.row >= 0 && (first_pad_pressed(memory) & kPspTriangle) != 0) cycle_colour(rc);
 }
 
 RoyaleColoursView local_colours_view() {

@@ -14,15 +14,11 @@ using namespace local_players_detail;
 
 namespace {
 
-constexpr u32 kSquare = 0x8000;
-constexpr u32 kTriangle = 0x1000;
-constexpr u32 kCross = 0x4000;
-
 // Row c mod 6, column (d / 14) mod 4; 0 presses nothing.
 constexpr u32 kMashTable[6][4] = {
-    {kSquare, kSquare, kSquare, kTriangle},  {kSquare, kSquare, kPspCircle, 0},
-    {kSquare, kTriangle, kTriangle, 0},      {kCross, kSquare, kSquare, kTriangle},
-    {kTriangle, kSquare, kSquare, kPspCircle},  {kSquare, kSquare, kSquare, kSquare},
+    {kPspSquare, kPspSquare, kPspSquare, kPspTriangle},  {kPspSquare, kPspSquare, kPspCircle, 0},
+    {kPspSquare, kPspTriangle, kPspTriangle, 0},      {kPspCross, kPspSquare, kPspSquare, kPspTriangle},
+    {kPspTriangle, kPspSquare, kPspSquare, kPspCircle},  {kPspSquare, kPspSquare, kPspSquare, kPspSquare},
 };
 
 void autopick(const LocalPlayers& lp, u64 frame, u32& buttons, u8& x) {

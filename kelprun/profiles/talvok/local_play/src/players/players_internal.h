@@ -2,14 +2,12 @@
 #include <optional>
 
 #include "kelprun/types.h"
+#include "talvok/input/psp_buttons.h"
 #include "talvok/local_play/local_play_hooks.h"
 #include "talvok/local_play/local_players.h"
 
 // The pieces the local players' files share.
 namespace talvok::local_players_detail {
-
-inline constexpr kelprun::u32 kPspStart = 0x0008;
-inline constexpr kelprun::u32 kPspCircle = 0x2000;
 
 // The developer automation's switches, read once at reset.
 struct LocalSwitches {
