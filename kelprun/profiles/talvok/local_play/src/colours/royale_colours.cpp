@@ -109,11 +109,6 @@ void fighter_created(kelprun::GuestMemory& memory, RoyaleColours& rc, u32 fighte
 
 }  // namespace
 
-RoyaleColours& royale_colours() {
-  static RoyaleColours colours;
-  return colours;
-}
-
 void reset_royale_colours() { royale_colours() = RoyaleColours{}; }
 
 void set_royale_full_models(bool on) { full_models() = on; }
@@ -123,9 +118,8 @@ bool royale_versus(const kelprun::GuestMemory& memory) {
   return battle_mode(memory) == kVersusMode && battle_royale(memory);
 }
 
-void local_colours_before_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, u32 pc) {
+void royale_colours_watch_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, u32 pc) {
   RoyaleColours& rc = royale_colours();
-  if (!rc.screen_pattern && !rc.colors_on) return;
   if (pc == TALVOK_GUEST_SEQ_FETCH2) {
     if (rc.screen_pattern && in_team_screen_script(ctx.words[kelprun::AllegrexContext::kT0])) {
       rc.screen_script_frame = local_context::frame();

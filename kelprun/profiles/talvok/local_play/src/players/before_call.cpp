@@ -68,9 +68,8 @@ void fighter_created(kelprun::GuestMemory& memory, LocalPlayers& lp, u32 fighter
 
 }  // namespace
 
-void local_multiplayer_before_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, u32 pc) {
+void local_players_watch_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, u32 pc) {
   LocalPlayers& lp = local_players();
-  if (!lp.active) return;
   if (pc == TALVOK_GUEST_SEQ_FETCH2) {
     script_position(lp, ctx.words[kelprun::AllegrexContext::kT0]);
   } else if (pc == TALVOK_GUEST_SDK_MEMCPY) {

@@ -45,11 +45,6 @@ void print_players_line(const LocalPlayers& lp) {
 
 using namespace local_players_detail;
 
-LocalPlayers& local_players() {
-  static LocalPlayers players;
-  return players;
-}
-
 void reset_local_players() {
   local_players() = LocalPlayers{};
   switches() = LocalSwitches{kelprun::env_begins_with("TALVOK_DEV_ROYALE_AUTOPICK", '1'),

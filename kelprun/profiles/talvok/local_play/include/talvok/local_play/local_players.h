@@ -51,7 +51,12 @@ struct LocalPlayers {
   std::array<kelprun::u64, 4> samples_by_port{};  // the first record, then records 2-4
 };
 
-LocalPlayers& local_players();
+// The one record; a plain variable, so that the before-call entry's test of `active` costs a
+// load and a branch where the fan-out inlines it.
+namespace local_players_state {
+inline LocalPlayers players;
+}
+inline LocalPlayers& local_players() { return local_players_state::players; }
 // Clears the record and reads the developer switches (TALVOK_DEV_ROYALE_AUTOPICK,
 // TALVOK_DEV_MASH) once.
 void reset_local_players();
@@ -62,8 +67,12 @@ const char* local_device_name(kelprun::i32 device);
 // The answer for a controller sample at `address` of the first record; false: the host's own
 // input is used.
 bool local_pad_override(kelprun::u32 address, kelprun::u32& buttons, kelprun::u8& x, kelprun::u8& y);
-// The before-call fan-out's entry (the script machine, the pad copy, fighter creation).
-void local_multiplayer_before_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, kelprun::u32 pc);
+// The before-call fan-out's entry (the script machine, the pad copy, fighter creation); only
+// while players are given.
+void local_players_watch_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, kelprun::u32 pc);
+inline void local_multiplayer_before_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, kelprun::u32 pc) {
+  if (local_players().active) local_players_watch_call(runtime, ctx, pc);
+}
 // The frame end's work: the mailbox, the mode, the pad records, the picking slot, team passes.
 void local_multiplayer_frame(kelprun::Runtime& runtime);
 

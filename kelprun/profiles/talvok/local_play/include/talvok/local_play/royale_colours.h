@@ -31,7 +31,11 @@ struct RoyaleColoursView {
   std::array<kelprun::i32, 4> counts{};
 };
 
-RoyaleColours& royale_colours();
+// The one record, a plain variable for the before-call entry's inlined test.
+namespace royale_colours_state {
+inline RoyaleColours colours;
+}
+inline RoyaleColours& royale_colours() { return royale_colours_state::colours; }
 void reset_royale_colours();
 
 // The merge's reading of its full-models switch, handed over at start-up (on by default).
@@ -40,7 +44,13 @@ bool royale_full_models();
 // Mode 6 and the battle word negative.
 bool royale_versus(const kelprun::GuestMemory& memory);
 
-void local_colours_before_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, kelprun::u32 pc);
+// The before-call fan-out's entry (the script machine, fighter creation); only while the team
+// screen's script is loaded or a colour is chosen.
+void royale_colours_watch_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, kelprun::u32 pc);
+inline void local_colours_before_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, kelprun::u32 pc) {
+  const RoyaleColours& rc = royale_colours();
+  if (rc.screen_pattern || rc.colors_on) royale_colours_watch_call(runtime, ctx, pc);
+}
 void local_colours_frame(kelprun::Runtime& runtime);
 RoyaleColoursView local_colours_view();
 
