@@ -126,6 +126,25 @@ TEST_F(FrameEnd, TheMatchReturnScreenTakesTheFrame) {
   EXPECT_EQ(recorder.costs, 1);
 }
 
+// Without a window a frame is handed over, with no picture, only while a host screen is asked
+// for, so that the screen opens.
+TEST_F(FrameEnd, WithoutAWindowOnlyAScreenAskedForGetsTheFrame) {
+  RecordingWindow recorder;
+  WindowCalls w = recorder.window();
+  bool wanted = false;
+  w.window_open = [] { return false; };
+  w.host_screen_wanted = [&wanted] { return wanted; };
+  set_window_calls(w);
+  init();
+  end_frame();
+  EXPECT_TRUE(recorder.sizes.empty());
+  wanted = true;
+  end_frame();
+  ASSERT_EQ(recorder.sizes.size(), 1u);
+  EXPECT_EQ(recorder.sizes.back(), std::make_pair(0, 0));
+  EXPECT_EQ(recorder.costs, 0) << "nothing was drawn to wait for";
+}
+
 TEST_F(FrameEnd, TheStepsRunInTheirOrderAroundTheFrameCounter) {
   init();
   const auto counter = static_cast<std::size_t>(FrameStepName::count_frame);
