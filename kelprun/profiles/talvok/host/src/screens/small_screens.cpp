@@ -11,6 +11,7 @@
 #include "talvok/input/key_codes.h"
 #include "talvok/input/local_devices.h"
 #include "talvok/live_switches/feature_hooks.h"
+#include "talvok/local_play/local_players.h"
 #include "talvok/menu_pages/assignment_pages.h"
 
 namespace talvok {
@@ -23,12 +24,6 @@ std::array<bool, 4> connected_pads() {
   std::array<bool, 4> connected{};
   for (int n = 0; n < 4; ++n) connected[static_cast<std::size_t>(n)] = local_pad_connected(n);
   return connected;
-}
-
-std::string device_text(int device) {
-  if (device == kKeyboardDevice) return "keyboard";
-  if (device >= 0 && device <= 3) return "pad " + std::to_string(device + 1);
-  return "CPU";
 }
 
 }  // namespace
@@ -129,7 +124,7 @@ void run_local_assignment(const ScreenOpening& o) {
   if (hooks.apply_local_assignment) hooks.apply_local_assignment(assignment.devices);
   o.log << "[local] players:";
   for (int p = 0; p < 4; ++p) {
-    o.log << (p == 0 ? " " : ", ") << p + 1 << " " << device_text(assignment.devices[static_cast<std::size_t>(p)]);
+    o.log << (p == 0 ? " " : ", ") << p + 1 << " " << local_device_name(assignment.devices[static_cast<std::size_t>(p)]);
   }
   o.log << std::endl;
   leave_screen(false, true);
