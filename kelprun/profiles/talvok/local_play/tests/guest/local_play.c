@@ -1,8 +1,10 @@
 /* The title menu and the versus select as local play meets them: "PML" written into the
    mailbox and waited for, versus mode, the fighter creation of four fighters (pinned at its
    address), and frames that peek five samples and copy them with the memory copy (pinned at
-   its address) into pad 1's buffer, reading the buffers of pads 2-4 and the pad records. */
+   its address) into pad 1's buffer, reading the buffers of pads 2-4 and the pad records. Each
+   frame begins with the frame end of the program's host (local_play_frame.h). */
 #include "guest_test.h"
+#include "local_play_frame.h"
 
 typedef struct {
   unsigned time;
@@ -13,7 +15,6 @@ typedef struct {
 
 int sceCtrlPeekBufferPositive(Sample* buffer, int count);
 int sceDisplayWaitVblankStartCB(void);
-void host_frame(void);
 
 extern char TALVOK_GUEST_TITLE_MAILBOX[];
 extern char TALVOK_GUEST_BATTLE_MODE_WORD[];
@@ -41,7 +42,7 @@ __attribute__((section(".create_fighter"), noinline, noipa)) void create_fighter
 
 static void frame(void) {
   Sample* peek = (Sample*)TALVOK_GUEST_PAD_SAMPLES;
-  host_frame();
+  local_play_frame_end();
   sceCtrlPeekBufferPositive(peek, 5);
   sdk_memcpy(TALVOK_GUEST_PAD_SAMPLES + 80, peek, 80);
   sceDisplayWaitVblankStartCB();
