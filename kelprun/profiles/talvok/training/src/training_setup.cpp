@@ -10,10 +10,14 @@
 #include "talvok/game_state/battle_queries.h"
 #include "talvok/game_state/online_view.h"
 #include "talvok/game_state/rounds_tracker.h"
+#include "talvok/gpu/frame_capture_state.h"
 #include "talvok/gpu/frame_steps.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/live_switches/feature_hooks.h"
 #include "talvok/live_switches/live_switches.h"
+#include "talvok/determinism/determinism.h"
+#include "talvok/training/frame_data_step.h"
+#include "talvok/training/frame_meter.h"
 #include "talvok/training/position_reset.h"
 #include "talvok/training/recorder.h"
 #include "talvok/training/sets.h"
@@ -27,10 +31,24 @@ std::optional<int> clamped(std::optional<std::string_view> text, int lowest, int
   return std::clamp(kelprun::read_decimal(*text), lowest, highest);
 }
 
+// The meter log stays open to the end of the run.
+OpenFile& meter_log_file() {
+  static OpenFile file;
+  return file;
+}
+
 void read_switches() {
   if (!kelprun::env_begins_with("TALVOK_DEV", '1')) return;
   if (const auto hold = clamped(kelprun::env_value("TALVOK_DEV_RESET_HOLD"), 1, 300)) position_reset().hold = *hold;
   if (const auto rounds = clamped(kelprun::env_value("TALVOK_DEV_ROUNDS"), 0, 5)) set_rounds_override(*rounds);
+  if (const std::string_view path = kelprun::env_text("TALVOK_DEV_METER_LOG"); !path.empty()) {
+    meter_log_file().reset(std::fopen(std::string(path).c_str(), "w"));
+    if (std::FILE* file = meter_log_file().get()) {
+      std::fprintf(file, "frame,p_startup,p_active,p_recovery,p_state,o_startup,o_active,o_recovery,o_state,p_stunned,"
+                         "o_stunned,has_advantage,advantage,attackers\n");
+      set_meter_log(file);
+    }
+  }
 }
 
 LocalSetState local_set_state() {
@@ -44,6 +62,8 @@ void install_training_tools(kelprun::Runtime& runtime, std::function<TrainingSet
   reset_position_reset();
   reset_set_tracker();
   reset_rounds_tracker();
+  frame_meter() = FrameMeter{};
+  reset_training_status();
   read_switches();
   kelprun::GuestMemory& memory = runtime.memory;
   const auto follow_settings = [settings] {
@@ -58,6 +78,9 @@ void install_training_tools(kelprun::Runtime& runtime, std::function<TrainingSet
   set_frame_step(FrameStepName::position_reset, [&memory](kelprun::Runtime&, const ShownFramebuffer&) {
     apply_training_position_reset(memory, gpu_frame_number());
   });
+  set_frame_step(FrameStepName::frame_data_panel, [&memory](kelprun::Runtime&, const ShownFramebuffer&) {
+    frame_data_step(memory, gpu_frame_number(), live_switches().frame_data_display, sixty_hz_active());
+  });
   set_frame_step(FrameStepName::offline_set, [&memory, follow_settings](kelprun::Runtime&, const ShownFramebuffer&) {
     follow_settings();
     sets_frame_step(memory);
@@ -68,6 +91,7 @@ void install_training_tools(kelprun::Runtime& runtime, std::function<TrainingSet
   HostFeatureHooks& hooks = host_feature_hooks();
   hooks.recorder_status = recorder_status;
   hooks.local_set = local_set_state;
+  hooks.frame_data_readout = frame_data_readout;
   hooks.effective_rounds_to_win = [&memory] { return rounds_to_win_for_mode(memory, rounds_tracker().rounds_to_win); };
   hooks.spectated_battle_showing = [&memory] { return spectated_battle_showing(memory); };
   hooks.online_nameplates_visible = [&memory, settings] {

@@ -5,6 +5,7 @@
 #include "kelprun/env.h"
 #include "kelprun/guest_memory.h"
 #include "kelprun/saturating_numbers.h"
+#include "recorder/recorder_script.h"
 #include "recorder/recorder_state.h"
 #include "talvok/game_state/game_state.h"
 #include "talvok/gpu/gpu_state.h"
@@ -19,24 +20,6 @@ using kelprun::u64;
 
 constexpr std::size_t kFewestSavedRecords = 60;
 constexpr u64 kMostWatchLines = 400;
-
-// "frame:command" entries separated by ";"; the frame is the leading decimal digits.
-std::vector<ScheduledCommand> parse_schedule(std::string_view text) {
-  std::vector<ScheduledCommand> schedule;
-  while (!text.empty()) {
-    const std::size_t end = text.find(';');
-    const std::string_view entry = text.substr(0, end);
-    if (const std::size_t colon = entry.find(':'); colon != std::string_view::npos) {
-      std::size_t digits = 0;
-      while (digits < entry.size() && entry[digits] >= '0' && entry[digits] <= '9') ++digits;
-      const int frame = kelprun::read_decimal(entry.substr(0, digits));
-      schedule.push_back({static_cast<u64>(frame), std::string(entry.substr(colon + 1))});
-    }
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return schedule;
-}
 
 std::filesystem::path battle_path(const RecorderState& r) {
   if (!r.replay_name.empty()) return recording_path(r.replay_name, true, r.base_folder);
@@ -93,7 +76,7 @@ void recorder_setup(kelprun::GuestMemory& memory, const std::filesystem::path& p
   }
   if (const std::string_view dir = kelprun::env_text("TALVOK_DEV_REC_DIR"); !dir.empty()) r.base_folder = dir;
   r.save_battles = !kelprun::env_begins_with("TALVOK_DEV_REPLAYS", '0');
-  r.schedule = parse_schedule(kelprun::env_text("TALVOK_DEV_REC_SCRIPT"));
+  r.schedule = parse_recorder_script(kelprun::env_text("TALVOK_DEV_REC_SCRIPT"));
   if (const std::string_view log = kelprun::env_text("TALVOK_DEV_REC_LOG"); !log.empty()) {
     r.log_file.reset(std::fopen(std::string(log).c_str(), "w"));
     if (r.log_file) std::fprintf(r.log_file.get(), "frame,tick,slot,in_play,check,x,y,z,facing,action,held,tag_gauge\n");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kelprun/types.h"
+#include "recorder/recorder_script.h"
 #include "talvok/gpu/frame_capture_state.h"
 #include "talvok/training/battle_recording.h"
 
@@ -13,11 +14,6 @@ class GuestMemory;
 }
 
 namespace talvok {
-
-struct ScheduledCommand {
-  kelprun::u64 frame = 0;
-  std::string command;
-};
 
 enum PlayMode { kNoPlayback = 0, kOnDummy = 1, kOnPlayer = 2, kReplay = 3 };
 
