@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "cameras/camera_steps.h"
 #include "kelprun/env.h"
 #include "kelprun/runtime.h"
 #include "kelprun/saturating_numbers.h"
@@ -72,6 +73,7 @@ void install_training_tools(kelprun::Runtime& runtime, std::function<TrainingSet
     set_tracker().set_length_setting = now.offline_set_format;
   };
   follow_settings();
+  install_camera_steps(memory);
   set_frame_step(FrameStepName::start_positions, [&memory](kelprun::Runtime&, const ShownFramebuffer&) {
     capture_start_poses(memory);
   });
