@@ -18,6 +18,14 @@ namespace {
 using kelprun::u32;
 using kelprun::u64;
 
+// What the call hooks look at first, kept apart from the recorder's state so that a call the
+// recorder does not watch costs two tests.
+struct WatchGate {
+  bool enabled = false;
+  bool watching = false;  // a watched word is set
+};
+constinit WatchGate watch_gate;
+
 constexpr std::size_t kFewestSavedRecords = 60;
 constexpr u64 kMostWatchLines = 400;
 
@@ -69,6 +77,7 @@ void recorder_setup(kelprun::GuestMemory& memory, const std::filesystem::path& p
   r.base_folder = program_folder;
   const bool developer = kelprun::env_begins_with("TALVOK_DEV", '1');
   r.enabled = !(developer && kelprun::env_begins_with("TALVOK_DEV_REC", '0'));
+  watch_gate = {r.enabled, false};
   if (!r.enabled) return;
   if (!developer) {
     std::printf("[record] training recorder: files under %s\n", (r.base_folder / "recordings").string().c_str());
@@ -86,20 +95,21 @@ void recorder_setup(kelprun::GuestMemory& memory, const std::filesystem::path& p
     if (memory.in_range(address, 4)) r.watch_address = address;
   }
   r.watch_from = static_cast<u64>(std::max(0, kelprun::read_decimal(kelprun::env_text("TALVOK_DEV_WATCH_FROM"))));
+  watch_gate.watching = r.watch_address != 0;
   r.replay_name = std::string(kelprun::env_text("TALVOK_DEV_REPLAY_NAME"));
   std::printf("[record] input recording is on: files under %s\n", r.base_folder.string().c_str());
 }
 
 void watch_before_call(const kelprun::AllegrexContext& ctx, u32 pc) {
+  if (!watch_gate.enabled || (!watch_gate.watching && pc != TALVOK_GUEST_PAD_ROUTINE)) return;
   RecorderState& r = recorder_state();
-  if (!r.enabled) return;
   if (r.watch_address != 0) r.call_arguments.push_back({ctx.arg(0), ctx.arg(1), ctx.arg(2), ctx.arg(3)});
   if (pc == TALVOK_GUEST_PAD_ROUTINE) r.fighter_stack.push_back(ctx.arg(0));
 }
 
 void watch_after_call(const kelprun::AllegrexContext& ctx, u32 pc, u32 depth) {
+  if (!watch_gate.enabled || (!watch_gate.watching && pc != TALVOK_GUEST_PAD_ROUTINE)) return;
   RecorderState& r = recorder_state();
-  if (!r.enabled) return;
   if (r.watch_address != 0) watch_word(r, ctx, pc, depth);
   if (pc != TALVOK_GUEST_PAD_ROUTINE || r.fighter_stack.empty()) return;
   const u32 fighter = r.fighter_stack.back();
