@@ -19,6 +19,7 @@
 #include "talvok/determinism/determinism.h"
 #include "talvok/training/frame_data_step.h"
 #include "talvok/training/frame_meter.h"
+#include "talvok/training/position_log.h"
 #include "talvok/training/position_reset.h"
 #include "talvok/training/recorder.h"
 #include "talvok/training/sets.h"
@@ -32,8 +33,13 @@ std::optional<int> clamped(std::optional<std::string_view> text, int lowest, int
   return std::clamp(kelprun::read_decimal(*text), lowest, highest);
 }
 
-// The meter log stays open to the end of the run.
+// The developer logs stay open to the end of the run.
 OpenFile& meter_log_file() {
+  static OpenFile file;
+  return file;
+}
+
+OpenFile& position_log_file() {
   static OpenFile file;
   return file;
 }
@@ -42,6 +48,10 @@ void read_switches() {
   if (!kelprun::env_begins_with("TALVOK_DEV", '1')) return;
   if (const auto hold = clamped(kelprun::env_value("TALVOK_DEV_RESET_HOLD"), 1, 300)) position_reset().hold = *hold;
   if (const auto rounds = clamped(kelprun::env_value("TALVOK_DEV_ROUNDS"), 0, 5)) set_rounds_override(*rounds);
+  if (const std::string_view path = kelprun::env_text("TALVOK_DEV_POS_LOG"); !path.empty()) {
+    position_log_file().reset(std::fopen(std::string(path).c_str(), "w"));
+    if (std::FILE* file = position_log_file().get()) std::fprintf(file, "%s\n", kPositionLogHeader);
+  }
   if (const std::string_view path = kelprun::env_text("TALVOK_DEV_METER_LOG"); !path.empty()) {
     meter_log_file().reset(std::fopen(std::string(path).c_str(), "w"));
     if (std::FILE* file = meter_log_file().get()) {
@@ -74,6 +84,12 @@ void install_training_tools(kelprun::Runtime& runtime, std::function<TrainingSet
   };
   follow_settings();
   install_camera_steps(memory);
+  set_frame_step(FrameStepName::position_log, [&memory](kelprun::Runtime&, const ShownFramebuffer&) {
+    std::FILE* file = position_log_file().get();
+    if (file == nullptr) return;
+    const GpuState& g = gpu_state();
+    write_position_log(file, memory, g.frame_number, g.views.follow, g.matrices.view_matrix, g.matrices.projection_matrix);
+  });
   set_frame_step(FrameStepName::start_positions, [&memory](kelprun::Runtime&, const ShownFramebuffer&) {
     capture_start_poses(memory);
   });
