@@ -1,28 +1,35 @@
 #include "talvok/host/guest_call_hooks.h"
 
 #include "kelprun/dispatch.h"
+#include "kelprun/runtime.h"
 #include "talvok/ctrl/controller.h"
 #include "talvok/determinism/determinism.h"
 #include "talvok/local_play/local_players.h"
 #include "talvok/local_play/royale_colours.h"
 #include "talvok/merge/merge_patches.h"
+#include "talvok/training/recorder.h"
+#include "talvok/training/rounds.h"
 
 namespace talvok {
 
-// The data merge's model redirect comes first, then 60 Hz pacing, local multiplayer and its
-// colours, then the input trace.
+// The data merge's model redirect comes first, then 60 Hz pacing, the recorder's watch, local
+// multiplayer and its colours, then the input trace.
 void before_guest_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, kelprun::u32 pc,
                        kelprun::u32) {
   redirect_battle_royale_models(runtime, ctx, pc);
   determinism_before_call(runtime, ctx, pc);
+  watch_before_call(ctx, pc);
   local_multiplayer_before_call(runtime, ctx, pc);
   local_colours_before_call(runtime, ctx, pc);
   input_trace(pc);
 }
 
-// 60 Hz pacing first.
-void after_guest_call(kelprun::Runtime& runtime, kelprun::AllegrexContext&, kelprun::u32 pc, kelprun::u32) {
+// 60 Hz pacing first, then the recorder, then the rounds tracker.
+void after_guest_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, kelprun::u32 pc,
+                      kelprun::u32 depth) {
   determinism_after_call(runtime, pc);
+  watch_after_call(ctx, pc, depth);
+  rounds_after_call(runtime.memory);
 }
 
 void install_guest_call_hooks() {

@@ -59,6 +59,8 @@
 #include "talvok/kernel/boot.h"
 #include "talvok/kernel/kernel_report.h"
 #include "talvok/mods/program_folder.h"
+#include "talvok/host/training_host.h"
+#include "talvok/training/recorder.h"
 #include "talvok/reskin/reskin.h"
 #include "talvok/stage_look/stage_atmosphere.h"
 #include "talvok/stage_look/stage_lighting.h"
@@ -126,6 +128,7 @@ int shutdown_report(kelprun::Runtime& runtime) {
   print_module_statistics();
   ge_stats();
   stop_developer_steps();
+  recorder_exit();
   gpu_stats();
   shutdown_host();
   print_display_statistics();
@@ -306,6 +309,8 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings, 
   install_input(runtime);
   connect_host_input();
   input_hooks().gpu_frame = [] { return gpu_frame_number(); };
+  // The recorder comes before the other battle features' set-ups.
+  install_training_host(runtime, settings, program_folder());
   determinism_setup(bind_sixty_hz_sites(game_labels));
   // At 60 logic frames a second every vertical blank has its own picture: no in-between ones.
   draw_hooks().sixty_hz_mode = sixty_hz_active;
