@@ -15,6 +15,7 @@ constexpr u32 kTitleRecordKind = 512;
 constexpr u32 kBlockBytes = 2048;
 constexpr u32 kPopupState = 6;     // v[0x70] while a popup is open
 constexpr u32 kPopupLayer = 4;     // v[0x7C] likewise
+constexpr u32 kMainMenuState = 5;  // v[0x70] while the main menu shows, 6 with a popup over it
 
 }  // namespace
 
@@ -36,6 +37,11 @@ int title_popup_cursor(const kelprun::GuestMemory& memory, u32 kind) {
     return -1;
   }
   return static_cast<int>(words->cursor);
+}
+
+bool main_menu_showing(const kelprun::GuestMemory& memory) {
+  const std::optional<TitlePopupWords> words = title_popup_words(memory);
+  return words && (words->v70 == kMainMenuState || words->v70 == kPopupState);
 }
 
 }  // namespace talvok

@@ -60,5 +60,29 @@ TEST(TitlePopup, TheCursorOnlyWhileThePopupOfThatKindShows) {
   }
 }
 
+// The main menu's state word is 5, or 6 with a popup over it; the record and the block must
+// be whole in memory.
+TEST(TitlePopup, TheMainMenuShowsInStatesFiveAndSix) {
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> change;
+    bool showing;
+  };
+  const Case cases[] = {
+      {"a popup over it", [](Scene&) {}, true},
+      {"state 5", [](Scene& s) { s.v(0x70, 5); }, true},
+      {"state 4", [](Scene& s) { s.v(0x70, 4); }, false},
+      {"state 7", [](Scene& s) { s.v(0x70, 7); }, false},
+      {"not the title record", [](Scene& s) { s.memory.store32(kRecord + 32, 0x201); }, false},
+      {"block past memory", [](Scene& s) { s.memory.store32(kRecord + 28, 0x09FFFC00); }, false},
+      {"no screen", [](Scene& s) { s.memory.store32(TALVOK_GUEST_CURRENT_SCREEN, 0x0C000000); }, false},
+  };
+  for (const Case& c : cases) {
+    Scene scene(kSettingsPopup, 0);
+    c.change(scene);
+    EXPECT_EQ(main_menu_showing(scene.memory), c.showing) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace talvok

@@ -25,4 +25,8 @@ std::optional<TitlePopupWords> title_popup_words(const kelprun::GuestMemory& mem
 // The cursor (0 to 3) of the popup of that kind (8 Settings, 7 Extra) while it shows; -1 else.
 int title_popup_cursor(const kelprun::GuestMemory& memory, kelprun::u32 kind);
 
+// The title menu's main menu shows (its state word v[0x70] is 5 or 6): the replay cards are
+// drawn over it only then.
+bool main_menu_showing(const kelprun::GuestMemory& memory);
+
 }  // namespace talvok
