@@ -6,6 +6,7 @@
 #include "kelprun/runtime.h"
 #include "replay_state.h"
 #include "talvok/merge/merged_reads.h"
+#include "talvok/replay/replay_links.h"
 #include "talvok/replay_folder/replay_folder.h"
 
 namespace talvok {

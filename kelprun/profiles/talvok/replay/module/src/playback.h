@@ -7,6 +7,7 @@
 
 namespace kelprun {
 class GuestMemory;
+class Runtime;
 }
 
 // The module's steps that its parts call across files.
@@ -31,10 +32,18 @@ void online_versus_begin(kelprun::GuestMemory& memory, kelprun::u32 seed, bool r
 void relay_confirmed_ticks(bool final);
 void set_replay_side_names(ReplayData& data);
 
+// One frame of leaving the battle with forced pad input.
+void leave_battle_step(kelprun::Runtime& runtime);
+
 // The battle script's base address in guest RAM, 0 when not found.
 kelprun::u32 find_battle_script(const kelprun::GuestMemory& memory);
 
 // The file-name part of a path as text.
 std::string file_name_of(const std::filesystem::path& path);
 
+}  // namespace talvok
+
+namespace talvok {
+// A developer switch's text: empty unless TALVOK_DEV is exactly "1".
+std::string developer_switch(const char* name);
 }  // namespace talvok

@@ -28,10 +28,10 @@ inline constexpr std::size_t kPadRecordsBytes = 416;  // the four pad records
 using PadRecords = std::array<kelprun::u8, kPadRecordsBytes>;
 inline constexpr u64 kNoFrame = ~u64{0};
 
-struct FileCloser {
+struct TraceFileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
-using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
+using TraceFile = std::unique_ptr<std::FILE, TraceFileCloser>;
 
 struct ReplayModuleState {
   kelprun::Runtime* runtime = nullptr;
@@ -119,11 +119,11 @@ struct ReplayModuleState {
   std::string play_path;
   std::string arm_path;
   i64 leave_after_ticks = -1;
-  OpenFile input_trace;
+  TraceFile input_trace;
   bool script_trace_on = false;
   u64 script_trace_first = 0;
   u64 script_trace_last = 0;
-  OpenFile script_trace;
+  TraceFile script_trace;
   u32 last_script_target = 0;
   bool pokes_read = false;
   std::string poke_list;

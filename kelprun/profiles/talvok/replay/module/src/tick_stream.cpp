@@ -9,6 +9,7 @@
 #include "kelprun/guest_memory.h"
 #include "playback.h"
 #include "replay_state.h"
+#include "talvok/game_state/check_word.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/replay/replay_links.h"
 #include "talvok/replay_format/hex_text.h"
@@ -85,8 +86,7 @@ void trace_input(ReplayModuleState& s, const kelprun::GuestMemory& memory, u32 f
   if (!s.input_trace) return;
   const Extra extra = read_extra(memory, fighter);
   const std::string stick = bytes_to_hex(std::string_view(reinterpret_cast<const char*>(extra.data()), extra.size()));
-  const CheckWords words = take_check_words(memory);
-  const u32 check = slot < 4 ? words[slot] : 0;
+  const u32 check = fighter_check_word(memory, fighter);
   std::fprintf(s.input_trace.get(),
                "t %" PRIu64 " s %u raw %08x held %08x pr %08x stick %s chk %08x act %x st %08x fl %08x x %08x rng %08x c %08x\n",
                s.tick, slot, word_at(memory, fighter + w::kButtons), word_at(memory, fighter + 7032),
@@ -131,6 +131,16 @@ void track_decision(ReplayModuleState& s, const kelprun::GuestMemory& memory, u6
 }
 
 }  // namespace
+
+CheckWords take_check_words(const kelprun::GuestMemory& memory) {
+  CheckWords words{};
+  for (u32 slot = 0; slot < 4; ++slot) {
+    const ObjectSlotWords s = replay_object_slot(memory, slot);
+    if (s.in_use) words[slot] = fighter_check_word(memory, s.fighter);
+  }
+  words[4] = word_at(memory, w::kRandomSeed);
+  return words;
+}
 
 bool online_versus_on() {
   const auto& links = replay_links();
