@@ -30,7 +30,8 @@ LAYERS = [
     ["gpu"],
     ["ui", "mods/textures", "mods/meshes", "mods/atmosphere", "mods/reskin", "determinism"],
     ["tools/game_probes", "tools/devtools", "tools/disc_writer", "tools/asset_writer",
-     "tools/seq_asm", "tools/sound_writer", "tools/movie_writer"],
+     "tools/seq_asm", "tools/sound_writer", "tools/movie_writer", "training"],
+    ["replay"],
     ["host"],
 ]
 

@@ -4,20 +4,24 @@
 #include "talvok/ctrl/controller.h"
 #include "talvok/determinism/determinism.h"
 #include "talvok/merge/merge_patches.h"
+#include "talvok/replay/replay.h"
 
 namespace talvok {
 
-// The data merge's model redirect comes first, then 60 Hz pacing, then the input trace.
+// The data merge's model redirect comes first, then 60 Hz pacing, then the input trace; the
+// replay and online input last.
 void before_guest_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, kelprun::u32 pc,
                        kelprun::u32) {
   redirect_battle_royale_models(runtime, ctx, pc);
   determinism_before_call(runtime, ctx, pc);
   input_trace(pc);
+  replay_before_call(runtime, ctx, pc);
 }
 
-// 60 Hz pacing first.
-void after_guest_call(kelprun::Runtime& runtime, kelprun::AllegrexContext&, kelprun::u32 pc, kelprun::u32) {
+// 60 Hz pacing first, the replay and online input last.
+void after_guest_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, kelprun::u32 pc, kelprun::u32) {
   determinism_after_call(runtime, pc);
+  replay_after_call(runtime, ctx, pc);
 }
 
 void install_guest_call_hooks() {

@@ -34,6 +34,10 @@
 #include "talvok/platform/shift_key.h"
 #include "talvok/settings/settings_start.h"
 #include "talvok/host/start_values.h"
+#include "talvok/gpu/frame_steps.h"
+#include "talvok/host/window_switches.h"
+#include "talvok/replay/replay.h"
+#include "talvok/replay/replay_links.h"
 #include "talvok/ctrl/controller.h"
 #include "talvok/ctrl/input_hooks.h"
 #include "talvok/display/display.h"
@@ -108,6 +112,16 @@ LabelAddress game_labels(const kelprun::PspExecutable& executable) {
   };
 }
 
+// The replay module with the host's calls it needs and its frame step after the recorders'.
+void start_replays(kelprun::Runtime& runtime) {
+  replay_setup(runtime, program_folder() / "replays");
+  ReplayHostCalls& host = replay_host_calls();
+  host.alt_art_on = alt_art_on;
+  host.set_alt_art = [](bool on) { set_alt_art(on, std::cout); };
+  host.restart_pacing = restart_pacing;
+  set_frame_step(FrameStepName::replay, [](kelprun::Runtime& rt, const ShownFramebuffer&) { replay_frame(rt); });
+}
+
 u64 histogram_limit() { return kelprun::env_unsigned("TALVOK_HLE_HISTOGRAM_LIMIT").value_or(25); }
 
 int shutdown_report(kelprun::Runtime& runtime) {
@@ -120,6 +134,7 @@ int shutdown_report(kelprun::Runtime& runtime) {
   print_module_statistics();
   ge_stats();
   stop_developer_steps();
+  replay_run_end();
   gpu_stats();
   shutdown_host();
   print_display_statistics();
@@ -293,6 +308,7 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings, 
   install_stage_look();
   load_alt_art(program_folder() / "art" / "vsqk");
   install_developer_steps();
+  start_replays(runtime);
   // The file service starts the data merge, whose patches read the record the start-up loaded.
   set_merge_host_parts(merge_host_parts_from(settings));
   install_display(runtime);

@@ -5,6 +5,7 @@
 #include "game_values.h"
 #include "guest_words.h"
 #include "kelprun/guest_memory.h"
+#include "kelprun/env.h"
 #include "playback.h"
 #include "replay_state.h"
 #include "talvok/ctrl/controller.h"
@@ -126,7 +127,7 @@ void begin_recording(ReplayModuleState& s, GuestMemory& memory) {
   record_setup_memory(memory, d);
   record_fighter_setup(memory, d);
   s.setup_template = d;
-  const std::string snapshot = developer_switch("TALVOK_DEV_REPLAY_SNAPSHOT");
+  const std::string snapshot = developer_switch(kelprun::env_text("TALVOK_DEV_REPLAY_SNAPSHOT"));
   if (!snapshot.empty()) {
     ReplayData copy = d;
     for (std::size_t i = 0; i < kReplaySlots; ++i) copy.present[i] = copy.characters[i] != 0;

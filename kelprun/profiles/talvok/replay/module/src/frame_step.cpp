@@ -5,6 +5,7 @@
 #include "game_values.h"
 #include "guest_words.h"
 #include "kelprun/runtime.h"
+#include "kelprun/env.h"
 #include "playback.h"
 #include "replay_state.h"
 #include "talvok/ctrl/controller.h"
@@ -49,7 +50,7 @@ void scan_battle_script(ReplayModuleState& s, const GuestMemory& memory, u64 fra
 // TALVOK_DEV_REPLAY_POKE: "frame:address:value[:mask]" entries separated by ";".
 void apply_pokes(ReplayModuleState& s, GuestMemory& memory, u64 frame) {
   if (!s.pokes_read) {
-    s.poke_list = developer_switch("TALVOK_DEV_REPLAY_POKE");
+    s.poke_list = developer_switch(kelprun::env_text("TALVOK_DEV_REPLAY_POKE"));
     s.pokes_read = true;
   }
   std::size_t at = 0;
@@ -80,7 +81,7 @@ void live_game_step(ReplayModuleState& s) {
   const auto& host = replay_host_calls();
   if (s.player_state == PlayerState::Playing) {
     if (!s.spectate_tools_read) {
-      const std::string seconds = developer_switch("TALVOK_DEV_SPECTATE_TOOLS");
+      const std::string seconds = developer_switch(kelprun::env_text("TALVOK_DEV_SPECTATE_TOOLS"));
       s.spectate_tools_seconds = seconds.empty() ? -1 : std::strtoll(seconds.c_str(), nullptr, 10);
       s.spectate_tools_read = true;
     }

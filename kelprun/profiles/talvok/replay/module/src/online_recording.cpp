@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "game_values.h"
+#include "kelprun/env.h"
 #include "guest_words.h"
 #include "kelprun/guest_memory.h"
 #include "playback.h"
@@ -209,8 +210,8 @@ void online_versus_begin(GuestMemory& memory, u32 seed, bool rematch) {
   p.first_random = seed;
   p.has_first_random = true;
   p.phase = 0;
-  const char* ticks = std::getenv("TALVOK_NETPLAY_TICKS");
-  if (ticks != nullptr && *ticks != '\0') p.ticks = static_cast<u32>(std::strtoul(ticks, nullptr, 10));
+  const std::string ticks(kelprun::env_text("TALVOK_NETPLAY_TICKS"));
+  if (!ticks.empty()) p.ticks = static_cast<u32>(std::strtoul(ticks.c_str(), nullptr, 10));
   for (u32 n = 0; n < 4; ++n) {
     u32 character = guest_word(memory, w::kPlayerEntries + w::kPlayerEntryBytes * n + 8);
     if (character > 96) character = 0;

@@ -44,6 +44,6 @@ std::string file_name_of(const std::filesystem::path& path);
 }  // namespace talvok
 
 namespace talvok {
-// A developer switch's text: empty unless TALVOK_DEV is exactly "1".
-std::string developer_switch(const char* name);
+// A developer switch's value as read: kept only when TALVOK_DEV is exactly "1".
+std::string developer_switch(std::string_view value);
 }  // namespace talvok

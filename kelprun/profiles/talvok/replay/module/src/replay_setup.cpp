@@ -30,16 +30,16 @@ void setup_script_trace(ReplayModuleState& s, const std::string& value) {
 }
 
 void read_switches(ReplayModuleState& s) {
-  s.autosave = developer_switch("TALVOK_DEV_REPLAY_AUTOSAVE").starts_with('1');
-  s.play_path = developer_switch("TALVOK_DEV_REPLAY_PLAY");
-  s.arm_path = developer_switch("TALVOK_DEV_REPLAY_ARM");
-  if (const std::string leave = developer_switch("TALVOK_DEV_REPLAY_LEAVE"); !leave.empty()) {
+  s.autosave = developer_switch(kelprun::env_text("TALVOK_DEV_REPLAY_AUTOSAVE")).starts_with('1');
+  s.play_path = developer_switch(kelprun::env_text("TALVOK_DEV_REPLAY_PLAY"));
+  s.arm_path = developer_switch(kelprun::env_text("TALVOK_DEV_REPLAY_ARM"));
+  if (const std::string leave = developer_switch(kelprun::env_text("TALVOK_DEV_REPLAY_LEAVE")); !leave.empty()) {
     s.leave_after_ticks = std::strtoll(leave.c_str(), nullptr, 10);
   }
-  if (const std::string log = developer_switch("TALVOK_DEV_REPLAY_LOG"); !log.empty()) {
+  if (const std::string log = developer_switch(kelprun::env_text("TALVOK_DEV_REPLAY_LOG")); !log.empty()) {
     s.input_trace = open_for_writing(log);
   }
-  if (const std::string trace = developer_switch("TALVOK_DEV_SCRIPT_TRACE"); !trace.empty()) {
+  if (const std::string trace = developer_switch(kelprun::env_text("TALVOK_DEV_SCRIPT_TRACE")); !trace.empty()) {
     setup_script_trace(s, trace);
   }
 }
@@ -48,9 +48,9 @@ void read_switches(ReplayModuleState& s) {
 
 ReplayModuleState& replay_state() { return live_state(); }
 
-std::string developer_switch(const char* name) {
+std::string developer_switch(std::string_view value) {
   if (kelprun::env_text("TALVOK_DEV") != "1") return {};
-  return std::string(kelprun::env_text(name));
+  return std::string(value);
 }
 
 void reset_replay_state() {
