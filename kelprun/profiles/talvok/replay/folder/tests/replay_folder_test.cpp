@@ -41,6 +41,9 @@ TEST(ReplayFileName, JoinsTheStampTheModeAndEachSidesNames) {
     d.mode = c.mode;
     EXPECT_EQ(replay_file_name(d), c.file) << c.name;
   }
+  ReplayData d = versus_match();
+  d.fighter_names = {"../x", "a\\b\x01\x7f", "-", "-"};
+  EXPECT_EQ(replay_file_name(d), "2026-11-19_21-05-33_versus_.._x-vs-a_b__.qrnr");
 }
 
 TEST(ReplayCompatibility, ChecksRevisionRateNeedsAndArtInOrder) {

@@ -14,7 +14,8 @@
 namespace talvok {
 
 // "<recorded with T as _ and : as ->_<mode word>_<side 0>-vs-<side 1>.qrnr"; a side's present
-// slots' short names are joined by "+", a side without one is "-".
+// slots' short names are joined by "+", a side without one is "-". Bytes "/", "\", below 0x20
+// and 0x7F become "_", so the name stays inside the replay folder.
 std::string replay_file_name(const ReplayData& data);
 
 struct ReplayListEntry {
