@@ -1,6 +1,9 @@
 #include "talvok/game_state/character_code.h"
 
+#include <cstddef>
+
 #include "kelprun/guest_memory.h"
+#include "shared/player_entry.h"
 #include "talvok_guest_addresses.h"
 
 namespace talvok {
@@ -25,6 +28,12 @@ std::string character_code(const kelprun::GuestMemory& memory, kelprun::u32 n) {
     out.push_back(c);
   }
   return out;
+}
+
+std::string player_character_code(const kelprun::GuestMemory& memory, kelprun::u32 player) {
+  const kelprun::u32 word = TALVOK_GUEST_PLAYER_ENTRIES + player * sizeof(PlayerEntry) + offsetof(PlayerEntry, character);
+  if (player >= kPlayerEntries || !memory.in_range(word, 4)) return {};
+  return character_code(memory, memory.load32(word));
 }
 
 }  // namespace talvok

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstddef>
 #include <cmath>
+#include <cstring>
 
 #include "kelprun/guest_memory.h"
 #include "shared/player_entry.h"
@@ -32,9 +33,12 @@ float load_float(const kelprun::GuestMemory& memory, u32 address) {
 }  // namespace
 
 ObjectSlot object_slot(const kelprun::GuestMemory& memory, u32 slot) {
-  const u32 entry = TALVOK_GUEST_OBJECT_SLOT_TABLE + 8 * slot;
-  if (slot >= 4 || !memory.in_range(entry, 8)) return {};
-  return {memory.load32(entry) == 1, memory.load32(entry + 4)};
+  // Read through one host pointer: the hooks around every guest call ask for slots.
+  const kelprun::u8* entry = slot < 4 ? memory.host_pointer(TALVOK_GUEST_OBJECT_SLOT_TABLE + 8 * slot, 8) : nullptr;
+  if (entry == nullptr) return {};
+  u32 words[2];
+  std::memcpy(words, entry, sizeof words);
+  return {words[0] == 1, words[1]};
 }
 
 u32 side_active_slot(const kelprun::GuestMemory& memory, u32 side) {

@@ -45,5 +45,18 @@ TEST(CharacterCode, OtherNumbersAndPointersOutsideMemoryGiveNoText) {
   for (const auto& c : cases) EXPECT_EQ(character_code(m.memory, c.n), "") << "character " << c.n;
 }
 
+// A player's code goes through its entry's character number (+8).
+TEST(CharacterCode, APlayersCodeIsItsEntrysCharacters) {
+  Memory m;
+  m.text(kTexts, "ryo", 4);
+  m.code(5, kTexts);
+  m.memory.store32(TALVOK_GUEST_PLAYER_ENTRIES + 2 * 440 + 8, 5);
+  EXPECT_EQ(player_character_code(m.memory, 2), "ryo");
+  EXPECT_EQ(player_character_code(m.memory, 0), "") << "character 0";
+  m.memory.store32(TALVOK_GUEST_PLAYER_ENTRIES + 3 * 440 + 8, 97);
+  EXPECT_EQ(player_character_code(m.memory, 3), "");
+  EXPECT_EQ(player_character_code(m.memory, 4), "") << "no fifth entry";
+}
+
 }  // namespace
 }  // namespace talvok

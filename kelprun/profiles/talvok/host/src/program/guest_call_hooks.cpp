@@ -1,26 +1,34 @@
 #include "talvok/host/guest_call_hooks.h"
 
 #include "kelprun/dispatch.h"
+#include "kelprun/runtime.h"
 #include "talvok/ctrl/controller.h"
 #include "talvok/determinism/determinism.h"
 #include "talvok/merge/merge_patches.h"
 #include "talvok/replay/replay.h"
+#include "talvok/training/recorder.h"
+#include "talvok/training/rounds.h"
 
 namespace talvok {
 
-// The data merge's model redirect comes first, then 60 Hz pacing, then the input trace; the
-// replay and online input last.
+// The data merge's model redirect comes first, then 60 Hz pacing, the recorder's watch, then
+// the input trace; the replay and online input last.
 void before_guest_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, kelprun::u32 pc,
                        kelprun::u32) {
   redirect_battle_royale_models(runtime, ctx, pc);
   determinism_before_call(runtime, ctx, pc);
+  watch_before_call(ctx, pc);
   input_trace(pc);
   replay_before_call(runtime, ctx, pc);
 }
 
-// 60 Hz pacing first, the replay and online input last.
-void after_guest_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, kelprun::u32 pc, kelprun::u32) {
+// 60 Hz pacing first, then the recorder, then the rounds tracker; the replay and online input
+// last.
+void after_guest_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, kelprun::u32 pc,
+                      kelprun::u32 depth) {
   determinism_after_call(runtime, pc);
+  watch_after_call(ctx, pc, depth);
+  rounds_after_call(runtime.memory);
   replay_after_call(runtime, ctx, pc);
 }
 

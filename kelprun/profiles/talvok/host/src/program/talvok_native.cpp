@@ -60,6 +60,8 @@
 #include "talvok/kernel/boot.h"
 #include "talvok/kernel/kernel_report.h"
 #include "talvok/mods/program_folder.h"
+#include "talvok/host/training_host.h"
+#include "talvok/training/recorder.h"
 #include "talvok/reskin/reskin.h"
 #include "talvok/stage_look/stage_atmosphere.h"
 #include "talvok/stage_look/stage_lighting.h"
@@ -134,6 +136,7 @@ int shutdown_report(kelprun::Runtime& runtime) {
   print_module_statistics();
   ge_stats();
   stop_developer_steps();
+  recorder_exit();
   replay_run_end();
   gpu_stats();
   shutdown_host();
@@ -308,13 +311,15 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings, 
   install_stage_look();
   load_alt_art(program_folder() / "art" / "vsqk");
   install_developer_steps();
-  start_replays(runtime);
   // The file service starts the data merge, whose patches read the record the start-up loaded.
   set_merge_host_parts(merge_host_parts_from(settings));
   install_display(runtime);
   install_input(runtime);
   connect_host_input();
   input_hooks().gpu_frame = [] { return gpu_frame_number(); };
+  // The recorder comes before the other battle features' set-ups.
+  install_training_host(runtime, settings, program_folder());
+  start_replays(runtime);
   determinism_setup(bind_sixty_hz_sites(game_labels));
   // At 60 logic frames a second every vertical blank has its own picture: no in-between ones.
   draw_hooks().sixty_hz_mode = sixty_hz_active;

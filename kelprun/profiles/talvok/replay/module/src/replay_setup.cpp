@@ -6,6 +6,7 @@
 #include "replay_state.h"
 #include "talvok/ctrl/input_hooks.h"
 #include "talvok/determinism/determinism.h"
+#include "talvok/live_switches/feature_hooks.h"
 
 namespace talvok {
 namespace {
@@ -61,6 +62,8 @@ void reset_replay_state() {
   input.replay_current_tick = nullptr;
   input.game_menu_recent = nullptr;
   input.viewer_battle_active = nullptr;
+  host_feature_hooks().replay_stream_active = nullptr;
+  host_feature_hooks().replay_menu_showing = nullptr;
 }
 
 void replay_setup(kelprun::Runtime& runtime, const std::filesystem::path& default_folder) {
@@ -80,6 +83,8 @@ void replay_setup(kelprun::Runtime& runtime, const std::filesystem::path& defaul
   input.replay_current_tick = [] { return replay_stream_active() ? static_cast<i64>(replay_state().tick) : i64{-1}; };
   input.game_menu_recent = game_menu_recent;
   input.viewer_battle_active = [] { return replay_state().viewer_in_battle; };
+  host_feature_hooks().replay_stream_active = replay_stream_active;
+  host_feature_hooks().replay_menu_showing = replay_menu_showing;
   std::cout << "[replay] replays under " << s.replay_folder.string() << "\n";
 }
 

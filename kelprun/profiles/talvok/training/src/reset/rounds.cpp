@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include "kelprun/guest_memory.h"
@@ -55,10 +56,18 @@ i32 latched_target(const kelprun::GuestMemory& memory, RoundsTracker& rounds) {
   return rounds.match_rounds_to_win;
 }
 
+// The fighter's rounds-won word through a host pointer (this runs after every guest call).
+i32 rounds_won_of(const kelprun::GuestMemory& memory, u32 fighter) {
+  const kelprun::u8* word = memory.host_pointer(fighter + kRoundsWon, 4);
+  i32 value = 0;
+  if (word != nullptr) std::memcpy(&value, word, sizeof value);
+  return value;
+}
+
 void count_side(kelprun::GuestMemory& memory, RoundsTracker& rounds, u32 side) {
   const u32 fighter = rounds_fighter(memory, side);
   if (fighter == 0) return;
-  const i32 c = static_cast<i32>(memory.load32(fighter + kRoundsWon));
+  const i32 c = rounds_won_of(memory, fighter);
   i32& last = rounds.game_round_counts[side];
   i32& host = rounds.rounds_won[side];
   if (fighter != rounds.fighter_records[side] || c < last || c > kMostRounds) {
@@ -91,11 +100,35 @@ void count_side(kelprun::GuestMemory& memory, RoundsTracker& rounds, u32 side) {
   }
 }
 
+// Mostly nothing has changed since the last call: the same fighters with the same counts. Read
+// straight from the RAM block, as this runs after every guest call.
+bool nothing_changed(const kelprun::GuestMemory& memory, const RoundsTracker& rounds) {
+  const kelprun::u8* ram = memory.ram_base();
+  const u32 size = memory.ram_size();
+  const auto word = [ram, size](u32 address, u32& value) {
+    const u32 offset = address - kelprun::GuestMemory::kRamStart;
+    if (address < kelprun::GuestMemory::kRamStart || offset > size - 4) return false;
+    std::memcpy(&value, ram + offset, sizeof value);
+    return true;
+  };
+  for (u32 side = 0; side < 2; ++side) {
+    u32 in_use = 0, fighter = 0, won = 0;
+    const u32 entry = TALVOK_GUEST_OBJECT_SLOT_TABLE + 8 * side;
+    if (!word(entry, in_use) || !word(entry + 4, fighter) || in_use != 1 || fighter != rounds.fighter_records[side] ||
+        fighter < kUserMemory || fighter > kLastRoundsReader || !word(fighter + kRoundsWon, won) ||
+        static_cast<i32>(won) != rounds.game_round_counts[side]) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void rounds_after_call(kelprun::GuestMemory& memory) {
   RoundsTracker& rounds = rounds_tracker();
   if (rounds.rounds_to_win == 0 && live_switches().rounds_override <= 0 && rounds.match_rounds_to_win == 0) return;
+  if (nothing_changed(memory, rounds)) return;
   for (const u32 side : {0u, 1u}) count_side(memory, rounds, side);
 }
 

@@ -14,4 +14,8 @@ namespace talvok {
 // 8 bytes it points at are not in memory.
 std::string character_code(const kelprun::GuestMemory& memory, kelprun::u32 n);
 
+// The code text of the character of player entry `player` (0 to 3); empty when the entry is
+// not in memory or its character has no code.
+std::string player_character_code(const kelprun::GuestMemory& memory, kelprun::u32 player);
+
 }  // namespace talvok

@@ -98,6 +98,8 @@ struct HostFeatureHooks {
   std::function<bool(LinkFigures&)> netplay_link_figures;  // false: netplay not running
   std::function<bool()> online_versus_active;
   std::function<bool()> online_royale_active;
+  // This copy's fighters in the online match, bit n for object slot n; empty: none.
+  std::function<kelprun::u32()> local_slot_mask;
   std::function<bool(int side, SideCard&)> online_side_card;
   std::function<bool(int slot, RoyaleSlotCard&)> royale_slot_card;
   std::function<bool(LobbySetScore&)> lobby_set_score;  // false: no room or no set
