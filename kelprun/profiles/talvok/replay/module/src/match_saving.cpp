@@ -51,7 +51,7 @@ void set_replay_side_names(ReplayData& data) {
     } else if (!person_seen) {
       person_seen = true;
       data.side_names[side] = has_profile ? profile.name : std::string();
-      data.side_ranks[side] = has_profile ? profile.rank : std::string();
+      data.side_ranks[side] = has_profile ? profile.rank_title : std::string();
     } else {
       data.side_names[side] = "Player 2";
     }

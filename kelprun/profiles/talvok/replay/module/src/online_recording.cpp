@@ -66,7 +66,7 @@ ReplayData online_setup(const GuestMemory& memory, u32 seed) {
     SideCard card;
     if (links.online_side_card && links.online_side_card(side, card)) {
       d.side_names[side] = card.name;
-      d.side_ranks[side] = card.rank;
+      d.side_ranks[side] = card.rank_title;
     }
   }
   return d;

@@ -5,6 +5,7 @@
 
 #include "kelprun/hook_registry.h"
 #include "kelprun/types.h"
+#include "talvok/live_switches/feature_hooks.h"
 #include "talvok/replay_format/replay_data.h"
 
 // What the replay module asks of netplay, spectating and the lobby, and of the host shell and
@@ -34,11 +35,6 @@ struct LiveMatchInfo {
 struct SpectateView {
   bool watching = false;
   kelprun::i64 ticks_held = 0;  // ticks of the spectated game held so far
-};
-
-struct SideCard {
-  std::string name;
-  std::string rank;
 };
 
 struct ReplayLinks {
@@ -81,6 +77,7 @@ struct ReplayLinks {
   std::function<void(const std::string& reason)> lobby_after_match;
   std::function<std::string()> lobby_take_notice;
   std::function<void()> lobby_return_to_live_list;
+  // The player profile's name and rank label.
   std::function<bool(SideCard& profile)> profile_identity;
 };
 
