@@ -113,12 +113,13 @@ BENCHMARK(BM_NoHookPair);
 void BM_HooksAtAnUnhookedPc(benchmark::State& state) {
   BattleMemory battle;
   battle.battle_begins();
+  // Pcs inside the span of the hooked routines, where the pc is compared with each of them.
   kelprun::u32 pc = 0x08900000;
   for (auto _ : state) {
     talvok::replay_before_call(battle.runtime, battle.ctx, pc);
     talvok::replay_after_call(battle.runtime, battle.ctx, pc);
     benchmark::DoNotOptimize(pc += 4);
-    if (pc > 0x08940000) pc = 0x08900000;
+    if (pc > 0x08930000) pc = 0x08900000;
   }
 }
 BENCHMARK(BM_HooksAtAnUnhookedPc);

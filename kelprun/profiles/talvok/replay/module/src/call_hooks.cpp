@@ -119,9 +119,9 @@ void force_viewer_input(GuestMemory& memory, u32 fighter) {
   }
 }
 
-}  // namespace
-
-void replay_before_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, u32 pc) {
+// The hooks run around every guest call: their entries only compare the pc, and the work for
+// the few routines they know stays out of line.
+[[gnu::noinline]] void before_hooked_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, u32 pc) {
   GuestMemory& memory = runtime.memory;
   switch (pc) {
     case w::kFighterInput: {
@@ -155,7 +155,7 @@ void replay_before_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx
   }
 }
 
-void replay_after_call(kelprun::Runtime& runtime, kelprun::AllegrexContext&, u32 pc) {
+[[gnu::noinline]] void after_hooked_call(kelprun::Runtime& runtime, u32 pc) {
   GuestMemory& memory = runtime.memory;
   ReplayModuleState& s = replay_state();
   switch (pc) {
@@ -190,6 +190,19 @@ void replay_after_call(kelprun::Runtime& runtime, kelprun::AllegrexContext&, u32
     default:
       return;
   }
+}
+
+}  // namespace
+
+void replay_before_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, u32 pc) {
+  if (pc == w::kFighterInput || pc == w::kReadPadButtons || pc == w::kPadUpdate || pc == w::kSeqFetch2 ||
+      pc == w::kSeqFetch1) {
+    before_hooked_call(runtime, ctx, pc);
+  }
+}
+
+void replay_after_call(kelprun::Runtime& runtime, kelprun::AllegrexContext&, u32 pc) {
+  if (pc == w::kFighterInput || pc == w::kReadPadButtons || pc == w::kPadUpdate) after_hooked_call(runtime, pc);
 }
 
 bool replay_menu_showing() {
