@@ -32,6 +32,7 @@ LAYERS = [
     ["ui", "mods/textures", "mods/meshes", "mods/atmosphere", "mods/reskin", "determinism"],
     ["tools/game_probes", "tools/devtools", "tools/disc_writer", "tools/asset_writer", "training",
      "tools/seq_asm", "tools/sound_writer", "tools/movie_writer"],
+    ["replay"],
     ["host"],
 ]
 

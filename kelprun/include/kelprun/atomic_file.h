@@ -14,4 +14,9 @@ bool write_file_atomically(const std::filesystem::path& path, std::string_view b
 // (mode 0600) from their first byte, whatever the old file's mode was.
 bool write_private_file_atomically(const std::filesystem::path& path, std::string_view bytes);
 
+// Test seam: called with the temporary's path once it is written and flushed, just before the
+// rename (a test holds a child process there and kills it). Null, the default: nothing.
+using AtomicRenamePause = void (*)(const std::filesystem::path& temporary);
+void set_atomic_rename_pause(AtomicRenamePause pause);
+
 }  // namespace kelprun

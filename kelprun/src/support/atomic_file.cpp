@@ -10,6 +10,8 @@
 namespace kelprun {
 namespace {
 
+AtomicRenamePause rename_pause = nullptr;
+
 bool write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -37,6 +39,7 @@ bool replace_file(const std::filesystem::path& path, std::string_view bytes, mod
   if (fd < 0) return false;
   const bool ok = ::fchmod(fd, mode) == 0 && write_all(fd, bytes) && ::fsync(fd) == 0;
   const bool closed = ::close(fd) == 0;
+  if (ok && closed && rename_pause != nullptr) rename_pause(temp);
   if (!ok || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
     ::unlink(temp.c_str());
     return false;
@@ -45,6 +48,8 @@ bool replace_file(const std::filesystem::path& path, std::string_view bytes, mod
 }
 
 }  // namespace
+
+void set_atomic_rename_pause(AtomicRenamePause pause) { rename_pause = pause; }
 
 bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes) {
   return replace_file(path, bytes, mode_for(path));

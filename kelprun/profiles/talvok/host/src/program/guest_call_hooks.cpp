@@ -7,13 +7,14 @@
 #include "talvok/local_play/local_players.h"
 #include "talvok/local_play/royale_colours.h"
 #include "talvok/merge/merge_patches.h"
+#include "talvok/replay/replay.h"
 #include "talvok/training/recorder.h"
 #include "talvok/training/rounds.h"
 
 namespace talvok {
 
 // The data merge's model redirect comes first, then 60 Hz pacing, the recorder's watch, local
-// multiplayer and its colours, then the input trace.
+// multiplayer and its colours, then the input trace; the replay and online input last.
 void before_guest_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, kelprun::u32 pc,
                        kelprun::u32) {
   redirect_battle_royale_models(runtime, ctx, pc);
@@ -22,14 +23,17 @@ void before_guest_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx,
   local_multiplayer_before_call(runtime, ctx, pc);
   local_colours_before_call(runtime, ctx, pc);
   input_trace(pc);
+  replay_before_call(runtime, ctx, pc);
 }
 
-// 60 Hz pacing first, then the recorder, then the rounds tracker.
+// 60 Hz pacing first, then the recorder, then the rounds tracker; the replay and online input
+// last.
 void after_guest_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, kelprun::u32 pc,
                       kelprun::u32 depth) {
   determinism_after_call(runtime, pc);
   watch_after_call(ctx, pc, depth);
   rounds_after_call(runtime.memory);
+  replay_after_call(runtime, ctx, pc);
 }
 
 void install_guest_call_hooks() {

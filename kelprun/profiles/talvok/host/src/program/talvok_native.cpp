@@ -34,6 +34,10 @@
 #include "talvok/platform/shift_key.h"
 #include "talvok/settings/settings_start.h"
 #include "talvok/host/start_values.h"
+#include "talvok/gpu/frame_steps.h"
+#include "talvok/host/window_switches.h"
+#include "talvok/replay/replay.h"
+#include "talvok/replay/replay_links.h"
 #include "talvok/ctrl/controller.h"
 #include "talvok/ctrl/input_hooks.h"
 #include "talvok/display/display.h"
@@ -116,6 +120,16 @@ LabelAddress game_labels(const kelprun::PspExecutable& executable) {
   };
 }
 
+// The replay module with the host's calls it needs and its frame step after the recorders'.
+void start_replays(kelprun::Runtime& runtime) {
+  replay_setup(runtime, program_folder() / "replays");
+  ReplayHostCalls& host = replay_host_calls();
+  host.alt_art_on = alt_art_on;
+  host.set_alt_art = [](bool on) { set_alt_art(on, std::cout); };
+  host.restart_pacing = restart_pacing;
+  set_frame_step(FrameStepName::replay, [](kelprun::Runtime& rt, const ShownFramebuffer&) { replay_frame(rt); });
+}
+
 u64 histogram_limit() { return kelprun::env_unsigned("TALVOK_HLE_HISTOGRAM_LIMIT").value_or(25); }
 
 int shutdown_report(kelprun::Runtime& runtime) {
@@ -129,6 +143,7 @@ int shutdown_report(kelprun::Runtime& runtime) {
   ge_stats();
   stop_developer_steps();
   recorder_exit();
+  replay_run_end();
   gpu_stats();
   shutdown_host();
   print_display_statistics();
@@ -311,6 +326,7 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings, 
   input_hooks().gpu_frame = [] { return gpu_frame_number(); };
   // The recorder comes before the other battle features' set-ups.
   install_training_host(runtime, settings, program_folder());
+  start_replays(runtime);
   determinism_setup(bind_sixty_hz_sites(game_labels));
   // At 60 logic frames a second every vertical blank has its own picture: no in-between ones.
   draw_hooks().sixty_hz_mode = sixty_hz_active;

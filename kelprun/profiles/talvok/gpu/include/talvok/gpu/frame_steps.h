@@ -42,6 +42,7 @@ enum class FrameStepName : kelprun::u8 {
   royale_camera,
   count_frame,
   recorders,
+  replay,
   draws_by_state,
   rendered_frame,
   depth_range,
@@ -53,7 +54,7 @@ enum class FrameStepName : kelprun::u8 {
   self_test,
   next_picture,
 };
-inline constexpr std::size_t kFrameStepCount = 30;
+inline constexpr std::size_t kFrameStepCount = 31;
 static_assert(static_cast<std::size_t>(FrameStepName::next_picture) + 1 == kFrameStepCount,
               "next_picture is the last name");
 
