@@ -203,13 +203,17 @@ typedef struct FighterObject {
   float speed_side_change;      /* +1368 */
   float speed_forward;          /* +1372: along the yaw */
   float speed_forward_change;   /* +1376 */
-  uint8_t reserved_1380[16];    /* +1380 */
+  float launch_pair[2];         /* +1380: a kind-7 launch's (S +156, -S +160) */
+  uint8_t reserved_1388[8];     /* +1388 */
   float carried_direction;      /* +1396: degrees */
   float carried_speed;          /* +1400: carried while airborne or down */
   float slide_direction;        /* +1404: degrees */
   float slide_speed;            /* +1408: the landing slide */
   float slide_change;           /* +1412 */
-  uint8_t reserved_1416[16];    /* +1416 */
+  int32_t trajectory_frames;    /* +1416: an explicit trajectory's frames of flight, 0 none */
+  int32_t trajectory_hang;      /* +1420: its extra hang frames */
+  float trajectory_distance;    /* +1424: its horizontal distance */
+  float trajectory_rise;        /* +1428: its initial vertical speed */
   float descent_gravity;        /* +1432: the gravity a trajectory switches to at its top */
   int32_t turn_frames;          /* +1436: frames left of the limited turn (+540 0x4000) */
   int32_t turn_limit;           /* +1440: its angle limit; negative turns the back toward the target */
@@ -379,6 +383,7 @@ typedef struct FighterObject {
 enum FighterStatusWord {
   kFighterStatus532 = 0,
   kFighterStatus540 = 2,
+  kFighterStatus544 = 3,
   kFighterStatus548 = 4,
   kFighterStatus552 = 5,
   kFighterStatus556 = 6,
@@ -395,6 +400,9 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, speed_forward_change) == 
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, carried_direction) == 1396, "FighterObject carried direction");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, slide_change) == 1412, "FighterObject slide change");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, descent_gravity) == 1432, "FighterObject descent gravity");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, launch_pair) == 1380, "FighterObject launch pair");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, trajectory_frames) == 1416, "FighterObject trajectory");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, trajectory_rise) == 1428, "FighterObject trajectory rise");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, ground_x) == 1464, "FighterObject ground point");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, ground_z) == 1472, "FighterObject ground point z");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, wall_push) == 1488, "FighterObject wall push");

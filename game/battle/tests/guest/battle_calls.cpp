@@ -34,6 +34,9 @@
 #include "battle/gauge_notices.h"
 #include "battle/goal_events.h"
 #include "battle/hit_stop.h"
+#include "battle/hits/launch.h"
+#include "battle/hits/launch_curves.h"
+#include "battle/hits/reaction_count.h"
 #include "battle/motion_rate.h"
 #include "battle/pair_event.h"
 #include "battle/side_state.h"
@@ -55,6 +58,7 @@
 
 extern "C" {
 uint8_t battle_arena[1u << 18] __attribute__((aligned(64)));
+uint8_t battle_sys_arena[1u << 17] __attribute__((aligned(64)));
 }
 
 namespace {
@@ -90,6 +94,13 @@ uint32_t battle_start(void) {
   return address_of(&GameBattle);
 }
 
+// The angle tables in a system heap of their own, for the code that reads the sine table.
+uint32_t battle_math_start(void) {
+  HeapInit(&SysHeap, battle_sys_arena, sizeof battle_sys_arena);
+  MathInitTables();
+  return address_of(GameMath.sine);
+}
+
 // The object zeroed with free status slots (and the base one) and an idle attack set, linked at the end of team list
 // `team` and given the next free slot; its slot.
 int32_t battle_add(FighterObject* f, int32_t team) {
@@ -108,6 +119,7 @@ uint32_t char_factor_bits(FighterObject* f, int32_t kind) { return bits(ChrCharF
 uint32_t move_speed_bits(FighterObject* f, uint32_t x) { return bits(BtlMoveSpeedFactor(f, real(x))); }
 uint32_t jump_factor_bits(FighterObject* f, uint32_t flags, uint32_t x) { return bits(BtlJumpFactor(f, flags, real(x))); }
 uint32_t motion_rate_bits(FighterObject* f) { return bits(BtlMotionRate(f)); }
+uint32_t launch_weight_scale_bits(FighterObject* f) { return bits(LaunchWeightScale(f)); }
 int32_t scale_max_life_bits(FighterObject* f, uint32_t x) { return ChrScaleMaxLife(f, real(x)); }
 int32_t add_body_sphere(FighterObject* f, int32_t joint, const SdkVec3* offset, uint32_t flags, uint32_t radius) {
   return VolAddSphereB(f, joint, offset, flags, real(radius));
@@ -167,7 +179,9 @@ void test_main(void) {
       reinterpret_cast<const void*>(&GameMath), reinterpret_cast<const void*>(ChrIsVisible),
       reinterpret_cast<const void*>(ScoreFormulaE),
       reinterpret_cast<const void*>(ChrCommitNotify), reinterpret_cast<const void*>(ChrTakeStageTint),
-      reinterpret_cast<const void*>(BtlSideStateWord), reinterpret_cast<const void*>(scale_max_life_bits)};
+      reinterpret_cast<const void*>(BtlSideStateWord), reinterpret_cast<const void*>(scale_max_life_bits),
+      reinterpret_cast<const void*>(battle_math_start), reinterpret_cast<const void*>(BtlSetupLaunch),
+      reinterpret_cast<const void*>(launch_weight_scale_bits), reinterpret_cast<const void*>(ChrAddReactionCount)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
