@@ -11,5 +11,9 @@ struct FighterObject;
 
 // 1 when an attachment of `fighter` answers the channel against `other`.
 int32_t AttachTriggerCheck(FighterObject* fighter, FighterObject* other, int32_t kind, uint32_t channel);
+// The reaction word with the property bits of the attacker's materials added; 0 when either
+// fighter is missing or the defender is a companion object.
+uint32_t AttachHitProperties(FighterObject* attacker, FighterObject* defender, const void* hit_record,
+                             uint32_t word, int32_t unused);
 
 SDK_EXTERN_C_END

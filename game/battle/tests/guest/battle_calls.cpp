@@ -37,6 +37,9 @@
 #include "battle/hits/launch.h"
 #include "battle/hits/launch_curves.h"
 #include "battle/hits/reaction_count.h"
+#include "battle/hits/hit_outcome.h"
+#include "battle/hits/reaction_word.h"
+#include "render3d/view/battle_camera.h"
 #include "battle/motion_rate.h"
 #include "battle/pair_event.h"
 #include "battle/side_state.h"
@@ -181,7 +184,10 @@ void test_main(void) {
       reinterpret_cast<const void*>(ChrCommitNotify), reinterpret_cast<const void*>(ChrTakeStageTint),
       reinterpret_cast<const void*>(BtlSideStateWord), reinterpret_cast<const void*>(scale_max_life_bits),
       reinterpret_cast<const void*>(battle_math_start), reinterpret_cast<const void*>(BtlSetupLaunch),
-      reinterpret_cast<const void*>(launch_weight_scale_bits), reinterpret_cast<const void*>(ChrAddReactionCount)};
+      reinterpret_cast<const void*>(launch_weight_scale_bits), reinterpret_cast<const void*>(ChrAddReactionCount),
+      reinterpret_cast<const void*>(BtlBuildReactionWord), reinterpret_cast<const void*>(BtlStrengthLevel),
+      reinterpret_cast<const void*>(BtlHitOutcome), reinterpret_cast<const void*>(BtlGuardPushback),
+      reinterpret_cast<const void*>(BtlHitStopRequest), reinterpret_cast<const void*>(&GameCamera)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
