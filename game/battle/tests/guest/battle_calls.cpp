@@ -39,6 +39,8 @@
 #include "battle/hits/reaction_count.h"
 #include "battle/hits/hit_outcome.h"
 #include "battle/hits/reaction_word.h"
+#include "battle/hits/guard.h"
+#include "fighters/chr_keeps_combo.h"
 #include "render3d/view/battle_camera.h"
 #include "battle/motion_rate.h"
 #include "battle/pair_event.h"
@@ -187,7 +189,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(launch_weight_scale_bits), reinterpret_cast<const void*>(ChrAddReactionCount),
       reinterpret_cast<const void*>(BtlBuildReactionWord), reinterpret_cast<const void*>(BtlStrengthLevel),
       reinterpret_cast<const void*>(BtlHitOutcome), reinterpret_cast<const void*>(BtlGuardPushback),
-      reinterpret_cast<const void*>(BtlHitStopRequest), reinterpret_cast<const void*>(&GameCamera)};
+      reinterpret_cast<const void*>(BtlHitStopRequest), reinterpret_cast<const void*>(&GameCamera),
+      reinterpret_cast<const void*>(BtlIsGuarded), reinterpret_cast<const void*>(ChrCanGuardState)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
