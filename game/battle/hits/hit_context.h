@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "sdk/types.h"
+#include "sdk/vector.h"
 #include "shared/fighter_object.h"
 
 SDK_EXTERN_C_BEGIN
@@ -26,7 +27,9 @@ struct HitContext {
   int32_t effect_id;
   int32_t effect_variant;
   int32_t landed, caught, show_guard_effect, counter, front, restore;
+  const SdkVec3* point;     // where the contact happened, for the hit effects
+  const SdkVec3* direction;
 };
-static_assert(sizeof(HitContext) == 72);
+static_assert(sizeof(HitContext) == 80);
 
 SDK_EXTERN_C_END

@@ -40,6 +40,10 @@
 #include "battle/hits/hit_outcome.h"
 #include "battle/hits/reaction_word.h"
 #include "battle/hits/guard.h"
+#include "battle/char_info.h"
+#include "battle/hits/damage_rules.h"
+#include "battle/hits/hit_damage.h"
+#include "battle/hits/hit_factors.h"
 #include "fighters/chr_keeps_combo.h"
 #include "render3d/view/battle_camera.h"
 #include "battle/motion_rate.h"
@@ -124,6 +128,8 @@ uint32_t char_factor_bits(FighterObject* f, int32_t kind) { return bits(ChrCharF
 uint32_t move_speed_bits(FighterObject* f, uint32_t x) { return bits(BtlMoveSpeedFactor(f, real(x))); }
 uint32_t jump_factor_bits(FighterObject* f, uint32_t flags, uint32_t x) { return bits(BtlJumpFactor(f, flags, real(x))); }
 uint32_t motion_rate_bits(FighterObject* f) { return bits(BtlMotionRate(f)); }
+uint32_t critical_factor_bits(FighterObject* f) { return bits(BtlCriticalFactor(f)); }
+uint32_t event_damage_factor_bits(FighterObject* f) { return bits(BtlEventDamageFactor(f)); }
 uint32_t launch_weight_scale_bits(FighterObject* f) { return bits(LaunchWeightScale(f)); }
 int32_t scale_max_life_bits(FighterObject* f, uint32_t x) { return ChrScaleMaxLife(f, real(x)); }
 int32_t add_body_sphere(FighterObject* f, int32_t joint, const SdkVec3* offset, uint32_t flags, uint32_t radius) {
@@ -190,7 +196,11 @@ void test_main(void) {
       reinterpret_cast<const void*>(BtlBuildReactionWord), reinterpret_cast<const void*>(BtlStrengthLevel),
       reinterpret_cast<const void*>(BtlHitOutcome), reinterpret_cast<const void*>(BtlGuardPushback),
       reinterpret_cast<const void*>(BtlHitStopRequest), reinterpret_cast<const void*>(&GameCamera),
-      reinterpret_cast<const void*>(BtlIsGuarded), reinterpret_cast<const void*>(ChrCanGuardState)};
+      reinterpret_cast<const void*>(BtlIsGuarded), reinterpret_cast<const void*>(ChrCanGuardState),
+      reinterpret_cast<const void*>(BtlBaseDamage), reinterpret_cast<const void*>(BtlDamageChain),
+      reinterpret_cast<const void*>(BtlNonLethalCap), reinterpret_cast<const void*>(BtlModeDamageRule),
+      reinterpret_cast<const void*>(BtlEventFinishAllowed), reinterpret_cast<const void*>(critical_factor_bits),
+      reinterpret_cast<const void*>(event_damage_factor_bits), reinterpret_cast<const void*>(ProgCharHasFlag)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
