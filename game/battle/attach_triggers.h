@@ -16,4 +16,11 @@ int32_t AttachTriggerCheck(FighterObject* fighter, FighterObject* other, int32_t
 uint32_t AttachHitProperties(FighterObject* attacker, FighterObject* defender, const void* hit_record,
                              uint32_t word, int32_t unused);
 
+// The stat modifiers and drains of the materials that answer a landed, guarded or caught hit;
+// nothing is equipped yet, so they change nothing.
+void AttachApplyHitStatMods(FighterObject* fighter, FighterObject* other, const void* hit_record, uint32_t word,
+                            int32_t first, int32_t second, int32_t unused);
+void AttachApplyHitDrains(FighterObject* attacker, FighterObject* defender, uint32_t word, const void* hit_record,
+                          int32_t damage, int32_t counter, int32_t first, int32_t second);
+
 SDK_EXTERN_C_END

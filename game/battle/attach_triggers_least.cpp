@@ -12,4 +12,7 @@ uint32_t AttachHitProperties(FighterObject* attacker, FighterObject* defender, c
   return word;
 }
 
+void AttachApplyHitStatMods(FighterObject*, FighterObject*, const void*, uint32_t, int32_t, int32_t, int32_t) {}
+void AttachApplyHitDrains(FighterObject*, FighterObject*, uint32_t, const void*, int32_t, int32_t, int32_t, int32_t) {}
+
 }  // extern "C"

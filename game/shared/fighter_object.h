@@ -148,7 +148,10 @@ typedef struct FighterObject {
   uint8_t reserved_524[4];      /* +524 */
   uint32_t state_flags;         /* +528 */
   uint32_t status[10];          /* +532 .. +571: the status words +532, +536, ... +568 */
-  uint8_t reserved_572[32];     /* +572 */
+  int32_t landed_attack;        /* +572: the attack id of the last hit landed */
+  uint32_t landed_flags[3];     /* +576: its flags A, B and C */
+  int32_t taken_attack;         /* +588: the attack id of the last hit taken */
+  uint32_t taken_flags[3];      /* +592: its flags A, B and C */
   uint32_t vitals_flags;        /* +604: bit 0x2 low life */
   uint32_t param_sets;          /* +608: the parameter set table (28-byte entries) */
   int16_t param_count;          /* +612 */
@@ -308,7 +311,7 @@ typedef struct FighterObject {
   int32_t second_combo_count;   /* +11136: cleared by every commit, as are +11164, +11256, +11260 */
   uint8_t reserved_11140[4];    /* +11140 */
   int32_t combo_damage_dealt;   /* +11144: the combo's damage; a rush's hand-over clears it */
-  uint8_t reserved_11148[4];    /* +11148 */
+  int32_t last_hit_damage;      /* +11148: the damage of the fighter's last hit */
   int32_t combo_taken[3];       /* +11152: the combo as taken: its hits, the previous count, juggles */
   int32_t reaction_count;       /* +11164: hit weights add to it; a stack slot and every commit clear it */
   int32_t combo_damage_taken;   /* +11168 */
@@ -329,7 +332,10 @@ typedef struct FighterObject {
   int32_t gauge_mode_lock;      /* +11244: while positive the fighter's team gains no gauge (the gauge mode's end lock) */
   int32_t battle_timers[2];     /* +11248 */
   int32_t action_timers[2];     /* +11256 */
-  uint8_t reserved_11264[28];   /* +11264 */
+  uint8_t reserved_11264[8];    /* +11264 */
+  int32_t guards_made;          /* +11272: game mode 6: guards of the human side, 0-9999 */
+  int32_t clean_hits;           /* +11276: game mode 6: clean first hits of the human side, 0-9999 */
+  uint8_t reserved_11280[12];   /* +11280 */
   int32_t switch_count;         /* +11292: partner switches of player 0's team in game mode 6, at most 99 */
   uint8_t reserved_11296[12];   /* +11296 */
   int32_t cycle_hold;           /* +11308: the opponent cycle's hold counter, -1 right after a cycle or a partner call without a side flag */
@@ -401,6 +407,10 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, carried_direction) == 139
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, slide_change) == 1412, "FighterObject slide change");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, descent_gravity) == 1432, "FighterObject descent gravity");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, launch_pair) == 1380, "FighterObject launch pair");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, landed_attack) == 572, "FighterObject landed attack");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, last_hit_damage) == 11148, "FighterObject last hit damage");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, clean_hits) == 11276, "FighterObject clean hits");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, taken_flags) == 592, "FighterObject taken flags");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, trajectory_frames) == 1416, "FighterObject trajectory");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, trajectory_rise) == 1428, "FighterObject trajectory rise");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, ground_x) == 1464, "FighterObject ground point");

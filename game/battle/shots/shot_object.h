@@ -25,6 +25,13 @@ struct ShotObject {
 };
 
 static_assert(sizeof(ShotObject) == kShotObjectBytes);
+
+// The live shot a hit record was copied from: its task's work word +344; null without a task.
+inline ShotObject* ShotLiveOf(const ShotObject* record) {
+  if (record == nullptr || record->task == 0) return nullptr;
+  const uint32_t live = *reinterpret_cast<const uint32_t*>(static_cast<uintptr_t>(record->task + 344));
+  return reinterpret_cast<ShotObject*>(static_cast<uintptr_t>(live));
+}
 static_assert(__builtin_offsetof(ShotObject, set) == 100);
 static_assert(__builtin_offsetof(ShotObject, attack_id) == 912);
 static_assert(__builtin_offsetof(ShotObject, heading) == 1084);

@@ -44,6 +44,7 @@
 #include "battle/hits/damage_rules.h"
 #include "battle/hits/hit_damage.h"
 #include "battle/hits/hit_factors.h"
+#include "battle/hits/resolve_hit.h"
 #include "fighters/chr_keeps_combo.h"
 #include "render3d/view/battle_camera.h"
 #include "battle/motion_rate.h"
@@ -200,7 +201,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(BtlBaseDamage), reinterpret_cast<const void*>(BtlDamageChain),
       reinterpret_cast<const void*>(BtlNonLethalCap), reinterpret_cast<const void*>(BtlModeDamageRule),
       reinterpret_cast<const void*>(BtlEventFinishAllowed), reinterpret_cast<const void*>(critical_factor_bits),
-      reinterpret_cast<const void*>(event_damage_factor_bits), reinterpret_cast<const void*>(ProgCharHasFlag)};
+      reinterpret_cast<const void*>(event_damage_factor_bits), reinterpret_cast<const void*>(ProgCharHasFlag),
+      reinterpret_cast<const void*>(resolve_hit)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
