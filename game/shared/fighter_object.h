@@ -335,7 +335,8 @@ typedef struct FighterObject {
   uint8_t reserved_11264[8];    /* +11264 */
   int32_t guards_made;          /* +11272: game mode 6: guards of the human side, 0-9999 */
   int32_t clean_hits;           /* +11276: game mode 6: clean first hits of the human side, 0-9999 */
-  uint8_t reserved_11280[12];   /* +11280 */
+  uint8_t reserved_11280[8];    /* +11280 */
+  int32_t best_combo;           /* +11288: game mode 6: the human side's longest combo, 0-100 */
   int32_t switch_count;         /* +11292: partner switches of player 0's team in game mode 6, at most 99 */
   uint8_t reserved_11296[12];   /* +11296 */
   int32_t cycle_hold;           /* +11308: the opponent cycle's hold counter, -1 right after a cycle or a partner call without a side flag */

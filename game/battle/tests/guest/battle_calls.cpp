@@ -45,6 +45,9 @@
 #include "battle/hits/hit_damage.h"
 #include "battle/hits/hit_factors.h"
 #include "battle/hits/resolve_hit.h"
+#include "battle/hits/melee_pass.h"
+#include "battle/hits/clash_pass.h"
+#include "battle/hits/combo_hits.h"
 #include "fighters/chr_keeps_combo.h"
 #include "render3d/view/battle_camera.h"
 #include "battle/motion_rate.h"
@@ -129,6 +132,21 @@ uint32_t char_factor_bits(FighterObject* f, int32_t kind) { return bits(ChrCharF
 uint32_t move_speed_bits(FighterObject* f, uint32_t x) { return bits(BtlMoveSpeedFactor(f, real(x))); }
 uint32_t jump_factor_bits(FighterObject* f, uint32_t flags, uint32_t x) { return bits(BtlJumpFactor(f, flags, real(x))); }
 uint32_t motion_rate_bits(FighterObject* f) { return bits(BtlMotionRate(f)); }
+// The fighter's set armed with one sphere of the radius on its body matrix, its window open.
+void melee_arm(FighterObject* f, uint32_t radius) {
+  HitSetInitSpheres(&f->attack_set, 0, f->slot, &f->time_step, f->attack_spheres,
+                    reinterpret_cast<SdkVec3*>(f->attack_points), 12);
+  HitSetStartWindow(&f->attack_set, f->action, 0, 0.0f, 0.0f, 10.0f);
+  HitSetSetOwner(&f->attack_set, f);
+  const SdkVec3 centre = {0.0f, 0.0f, 0.0f};
+  HitSetAddSphere(&f->attack_set, reinterpret_cast<const SdkMat4*>(f->body_matrix), &centre, real(radius));
+  HitSetOpenTests(&f->attack_set);
+}
+// A hurt sphere of the radius on the fighter's own matrix.
+int32_t melee_hurt_sphere(FighterObject* f, uint32_t radius) {
+  const SdkVec3 centre = {0.0f, 0.0f, 0.0f};
+  return VolAddSphereA(f, 0, &centre, kSphereOnFighterMatrix | kSphereInListA, real(radius));
+}
 uint32_t critical_factor_bits(FighterObject* f) { return bits(BtlCriticalFactor(f)); }
 uint32_t event_damage_factor_bits(FighterObject* f) { return bits(BtlEventDamageFactor(f)); }
 uint32_t launch_weight_scale_bits(FighterObject* f) { return bits(LaunchWeightScale(f)); }
@@ -202,7 +220,10 @@ void test_main(void) {
       reinterpret_cast<const void*>(BtlNonLethalCap), reinterpret_cast<const void*>(BtlModeDamageRule),
       reinterpret_cast<const void*>(BtlEventFinishAllowed), reinterpret_cast<const void*>(critical_factor_bits),
       reinterpret_cast<const void*>(event_damage_factor_bits), reinterpret_cast<const void*>(ProgCharHasFlag),
-      reinterpret_cast<const void*>(resolve_hit)};
+      reinterpret_cast<const void*>(resolve_hit), reinterpret_cast<const void*>(melee_arm),
+      reinterpret_cast<const void*>(melee_hurt_sphere), reinterpret_cast<const void*>(BtlMeleePass),
+      reinterpret_cast<const void*>(BtlClashPass), reinterpret_cast<const void*>(BtlCanSetHit),
+      reinterpret_cast<const void*>(BtlAddComboHits)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
