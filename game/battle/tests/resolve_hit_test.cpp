@@ -15,7 +15,8 @@ constexpr u32 kFlagsA = 36, kFlagsB = 40, kStrength = 48, kGround = 60, kAir = 6
 // Fighters.
 constexpr u32 kPower = 720, kGuardMode = 1244, kCounterMode = 1256, kComboScaleA = 6996, kGaugeRate = 7000,
               kHitLink = 11376, kLanded = 572, kTaken = 588, kGuardStun = 11208, kSlide = 1372,
-              kTimedFlags = 11648, kLastDamage = 11148;
+              kTimedFlags = 11648, kLastDamage = 11148, kGuardMeter = 664, kHoldFrames = 7092, kAttach = 24,
+              kRequested = 1524, kLockFrames = 11204, kGravity = 1352, kPendingStops = 10952, kHeld = 7032;
 constexpr u32 kOptionRates = 0x1A9C, kSeed = 16;
 
 struct Resolve {
@@ -32,6 +33,7 @@ struct Resolve {
     }
     g.store(d + kTarget, a);
     g.store(a + kTarget, d);
+    g.store(d + kGuardMeter, 10000);
     const float rates[] = {1.0f, 1.5f, 1.01f, 1.0f, 0.825f};
     for (u32 i = 0; i < 5; ++i) g.storef(symbols::sym_GameOptions + kOptionRates + 4 * i, rates[i]);
     g.store(symbols::sym_GameEventBlock, 1u << 8);  // the counter-hit rule
@@ -102,6 +104,7 @@ TEST(ResolveHit, AGuardedHit) {
   EXPECT_EQ(t.g.sload(t.d + kPending), 0) << "no chip damage";
   EXPECT_EQ(t.g.load(t.d + k540) & 0x900u, 0x900u);
   EXPECT_EQ(t.g.load(t.a + k540) & 0x100u, 0x100u);
+  EXPECT_EQ(t.g.load(t.d + k540) & 0x40000000u, 0u) << "the guard holds";
   EXPECT_EQ(t.g.sload(t.d + kGuardStun), 10);
   EXPECT_EQ(t.g.real(t.d + kSlide), 0.4f * 1.25f);
   EXPECT_EQ(t.g.real(t.d + kPendingGauge), 150.0f / 10000.0f * 0.825f) << "the guard's basis factor is 1.0";
@@ -113,6 +116,69 @@ TEST(ResolveHit, AGuardedHit) {
   chip.g.storef(chip.s + 84, 0.25f);
   EXPECT_EQ(chip.resolve(), 1u);
   EXPECT_EQ(chip.g.sload(chip.d + kPending), 25);
+}
+
+void hold_frames(Resolve& t, u32 bit, u32 frames) {
+  const u32 at = t.d + kHoldFrames + bit;
+  const u32 word = t.g.load(at & ~3u), shift = (at & 3u) * 8;
+  t.g.store(at & ~3u, (word & ~(0xFFu << shift)) | (frames << shift));
+}
+
+TEST(ResolveHit, JustDefendByPressAge) {
+  struct Case {
+    const char* name;
+    bool four;
+    u32 bit, age, held, a532;
+    bool just;
+  };
+  const Case cases[] = {
+      {"two players, pressed 5 frames ago", false, 2, 5, 0x4, 0, true},
+      {"two players, pressed 6 frames ago", false, 2, 6, 0x4, 0, false},
+      {"airborne attacker", false, 2, 0, 0x4, 0x8, true},
+      {"four players, the second bit alone", true, 25, 3, 0x2000000, 0, true},
+      {"four players, the second bit while holding the first", true, 25, 3, 0x2000004, 0, false},
+  };
+  for (const Case& c : cases) {
+    Resolve t;
+    t.g.store(t.d + kGuardMode, 6);
+    t.g.store(t.d + kAttach, 0x20);
+    t.g.store(t.s + kFlagsB, 0x20000);  // chip damage, none on a just defend
+    t.g.storef(t.s + 84, 0.5f);
+    t.g.store(t.d + kHeld, c.held);
+    t.g.store(t.a + k532, c.a532);
+    if (c.four) t.g.store(t.g.battle(0), 0x80000000u);
+    for (u32 bit : {2u, 25u}) hold_frames(t, bit, 30);
+    hold_frames(t, c.bit, c.age);
+    EXPECT_EQ(t.resolve(), 1u) << c.name;
+    EXPECT_EQ(t.g.sload(t.d + kPending), c.just ? 0 : 50) << c.name;
+    EXPECT_EQ(t.g.sload(t.a + kStopAPending), c.just ? 10 : 0) << c.name;
+    EXPECT_EQ(t.g.sload(t.d + kStopAPending), c.just ? 10 : 0) << c.name;
+    EXPECT_EQ(t.g.sload(t.a + kRequested), c.just ? (c.a532 ? 80 : 72) : 0) << c.name;
+    EXPECT_EQ(t.g.load(t.a + kState) & 0x400u, c.just ? 0x400u : 0u) << c.name;
+    EXPECT_EQ(t.g.sload(t.a + kLockFrames), c.just ? 60 : 0) << c.name;
+    if (c.a532 != 0) EXPECT_EQ(t.g.real(t.a + kGravity), -0.0146484375f) << c.name;
+  }
+}
+
+TEST(ResolveHit, GuardBreak) {
+  for (bool launcher : {false, true}) {
+    Resolve t;
+    t.g.store(t.d + kGuardMode, 6);
+    t.g.store(t.d + kGuardMeter, 1);
+    if (launcher) t.g.store(t.s + kGround, 6);  // kind 6: a bit of 0x28000
+    EXPECT_EQ(t.resolve(), 1u);
+    EXPECT_EQ(t.g.sload(t.a + kPendingStops + 4), 15) << "everyone holds 15 frames for the defender";
+    EXPECT_EQ(t.g.sload(t.d + kStopAPending), 0);
+    if (launcher) {
+      EXPECT_EQ(t.g.sload(t.d + kPending), 100) << "a launcher goes on as a hit";
+      EXPECT_EQ(t.g.load(t.d + k540) & 0x40000800u, 0u);
+      EXPECT_EQ(t.g.load(t.d + k540) & 0x200u, 0x200u);
+    } else {
+      EXPECT_EQ(t.g.sload(t.d + kPending), 0) << "a guard with the break's marks";
+      EXPECT_EQ(t.g.load(t.d + k540) & 0x40000800u, 0x40000800u);
+      EXPECT_EQ(t.g.sload(t.d + kGuardStun), 8);
+    }
+  }
 }
 
 TEST(ResolveHit, EscapesAndMissedGrabsAreRefused) {
