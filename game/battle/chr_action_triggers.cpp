@@ -5,9 +5,8 @@
 #include "battle/btl_gauge.h"
 #include "battle/btl_vitals.h"
 #include "battle/chr_opponents.h"
+#include "battle/chr_signals.h"
 #include "battle/goal_events.h"
-#include "core/base/sys_work.h"
-#include "core/base/task.h"
 #include "fighters/chr_slots.h"
 #include "fighters/chr_status.h"
 
@@ -20,7 +19,6 @@ constexpr uint32_t kTriedCatch = 0x4;  // +544
 constexpr int32_t kGuardCancelAction = 296, kCounterAction = 410, kCatchAction = 413;
 constexpr int32_t kGuardCancelSlot = 15, kGuardCancelFrames = 20;
 constexpr int32_t kGuardCancelGoal = 4, kCounterGoal = 6, kGuardCancelNotice = 28;
-constexpr uint32_t kNoticeMessage = 0x4000;
 constexpr float kGuardCancelCost = 0.3f;
 constexpr int32_t k544 = 3;
 
@@ -41,9 +39,7 @@ void guard_cancel(FighterObject* f) {
     slot->timer = kGuardCancelFrames;
   }
   GoalNoteEvent(f, kGuardCancelGoal);
-  GameSysWork.task_message.code = kGuardCancelNotice;
-  GameSysWork.task_message.value = static_cast<uint32_t>(f->player);
-  TaskBroadcast(kNoticeMessage);
+  BtlBroadcastNotice(kGuardCancelNotice, f->player);
 }
 
 // The fighter that last hit this one, or its owner for a companion or set-up partner.

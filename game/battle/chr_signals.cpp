@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr uint32_t kBattleEventMessage = 0x200;
+constexpr uint32_t kBattleEventMessage = 0x200, kNoticeMessage = 0x4000;
 
 }  // namespace
 
@@ -17,6 +17,12 @@ void ChrSignalEvent(FighterObject* fighter, uint32_t a, uint32_t b, uint32_t cod
   GameSysWork.kill_target = a;
   GameSysWork.kill_code = b;
   EftSlotBroadcast(code);
+}
+
+void BtlBroadcastNotice(int32_t code, int32_t player) {
+  GameSysWork.task_message.code = static_cast<uint32_t>(code);
+  GameSysWork.task_message.value = static_cast<uint32_t>(player);
+  TaskBroadcast(kNoticeMessage);
 }
 
 void BtlPostEvent(int32_t a, int32_t b, int32_t c) {

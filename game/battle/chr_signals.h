@@ -12,6 +12,8 @@ SDK_EXTERN_C_BEGIN
 // The owner word and the two context words set, then the code to every effect slot; the
 // last value is not used.
 void ChrSignalEvent(FighterObject* fighter, uint32_t a, uint32_t b, uint32_t code, uint32_t value);
+// The notice {code, player} in the message block, then message 0x4000 to all tasks.
+void BtlBroadcastNotice(int32_t code, int32_t player);
 // The message block {a, b, c, 0, 0}, then message 0x200 to all tasks.
 void BtlPostEvent(int32_t a, int32_t b, int32_t c);
 // The notification points of an action commit (each stage, and its end) and of the state

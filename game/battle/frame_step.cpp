@@ -5,6 +5,8 @@
 #include "battle/chr_battle_counters.h"
 #include "battle/chr_combo.h"
 #include "battle/four_player_countdown.h"
+#include "battle/hits/clash_pass.h"
+#include "battle/hits/melee_pass.h"
 #include "fighters/chr_face_data.h"
 #include "fighters/chr_facing.h"
 #include "fighters/chr_slots.h"
@@ -39,6 +41,7 @@ void volumes_and_counters(FighterObject* f) {
   if (BtlIsActive(f, 1) != 0) {
     HitSetTick(&f->attack_set);
     HitSetStorePositions(&f->attack_set);
+    ChrSaveVolumePositions(f);
     ChrTickBattleCounters(f);
   }
   ChrBlinkTick(f);
@@ -53,6 +56,8 @@ extern "C" void BtlFrameStep(void) {
   ChrBodyPushPass();
   BtlUpdateFightersCentre();
   each_slot(ChrUpdateRelativeDir);
+  each_slot(BtlClashPass);
+  each_slot(BtlMeleePass);
   each_slot(ChrComboCheck);
   each_slot([](FighterObject* f) {
     if ((f->status[kFighterStatus532] & 0x8000) == 0) f->status[kFighterStatus564] &= ~0x100u;

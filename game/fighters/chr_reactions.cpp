@@ -1,7 +1,7 @@
 // The reaction to a hit, a knock-out or the revival: the action by the reaction bits that hit
 // resolution left in +548 (table K after a knock-out or in the revival, table N otherwise).
 #include "battle/battle_state.h"
-#include "battle/btl_launch.h"
+#include "battle/hits/launch.h"
 #include "battle/chr_hit_response.h"
 #include "battle/chr_voices.h"
 #include "battle/pair_event.h"

@@ -54,6 +54,13 @@ int32_t ChrInBoostMode(const FighterObject* fighter) {
   return owner_or_self(fighter)->boost_active == 1 || GameEventBlock.event.boost_override != 0 ? 1 : 0;
 }
 
+int32_t ChrAddBoostTime(FighterObject* fighter, int32_t n) {
+  if (fighter == nullptr) return 0;
+  const int32_t timer = fighter->boost_timer + n;
+  fighter->boost_timer = timer < 0 ? 0 : timer;
+  return fighter->boost_timer;
+}
+
 int32_t ChrHasBoostSlot(const FighterObject* fighter) {
   if (fighter == nullptr) return 0;
   for (const FighterStatusSlot& slot : owner_or_self(fighter)->status_slots) {

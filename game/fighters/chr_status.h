@@ -65,5 +65,7 @@ void ChrScaleVelocity(FighterObject* fighter, int32_t multiply, float factor);
 int32_t ChrInBoostMode(const FighterObject* fighter);
 // 1 when the fighter (its owner for a companion) holds a boost status slot.
 int32_t ChrHasBoostSlot(const FighterObject* fighter);
+// The boost timer (+712) moved by n, not below 0; the new timer.
+int32_t ChrAddBoostTime(FighterObject* fighter, int32_t n);
 
 SDK_EXTERN_C_END

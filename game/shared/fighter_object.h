@@ -148,7 +148,10 @@ typedef struct FighterObject {
   uint8_t reserved_524[4];      /* +524 */
   uint32_t state_flags;         /* +528 */
   uint32_t status[10];          /* +532 .. +571: the status words +532, +536, ... +568 */
-  uint8_t reserved_572[32];     /* +572 */
+  int32_t landed_attack;        /* +572: the attack id of the last hit landed */
+  uint32_t landed_flags[3];     /* +576: its flags A, B and C */
+  int32_t taken_attack;         /* +588: the attack id of the last hit taken */
+  uint32_t taken_flags[3];      /* +592: its flags A, B and C */
   uint32_t vitals_flags;        /* +604: bit 0x2 low life */
   uint32_t param_sets;          /* +608: the parameter set table (28-byte entries) */
   int16_t param_count;          /* +612 */
@@ -203,13 +206,17 @@ typedef struct FighterObject {
   float speed_side_change;      /* +1368 */
   float speed_forward;          /* +1372: along the yaw */
   float speed_forward_change;   /* +1376 */
-  uint8_t reserved_1380[16];    /* +1380 */
+  float launch_pair[2];         /* +1380: a kind-7 launch's (S +156, -S +160) */
+  uint8_t reserved_1388[8];     /* +1388 */
   float carried_direction;      /* +1396: degrees */
   float carried_speed;          /* +1400: carried while airborne or down */
   float slide_direction;        /* +1404: degrees */
   float slide_speed;            /* +1408: the landing slide */
   float slide_change;           /* +1412 */
-  uint8_t reserved_1416[16];    /* +1416 */
+  int32_t trajectory_frames;    /* +1416: an explicit trajectory's frames of flight, 0 none */
+  int32_t trajectory_hang;      /* +1420: its extra hang frames */
+  float trajectory_distance;    /* +1424: its horizontal distance */
+  float trajectory_rise;        /* +1428: its initial vertical speed */
   float descent_gravity;        /* +1432: the gravity a trajectory switches to at its top */
   int32_t turn_frames;          /* +1436: frames left of the limited turn (+540 0x4000) */
   int32_t turn_limit;           /* +1440: its angle limit; negative turns the back toward the target */
@@ -304,7 +311,7 @@ typedef struct FighterObject {
   int32_t second_combo_count;   /* +11136: cleared by every commit, as are +11164, +11256, +11260 */
   uint8_t reserved_11140[4];    /* +11140 */
   int32_t combo_damage_dealt;   /* +11144: the combo's damage; a rush's hand-over clears it */
-  uint8_t reserved_11148[4];    /* +11148 */
+  int32_t last_hit_damage;      /* +11148: the damage of the fighter's last hit */
   int32_t combo_taken[3];       /* +11152: the combo as taken: its hits, the previous count, juggles */
   int32_t reaction_count;       /* +11164: hit weights add to it; a stack slot and every commit clear it */
   int32_t combo_damage_taken;   /* +11168 */
@@ -325,7 +332,11 @@ typedef struct FighterObject {
   int32_t gauge_mode_lock;      /* +11244: while positive the fighter's team gains no gauge (the gauge mode's end lock) */
   int32_t battle_timers[2];     /* +11248 */
   int32_t action_timers[2];     /* +11256 */
-  uint8_t reserved_11264[28];   /* +11264 */
+  uint8_t reserved_11264[8];    /* +11264 */
+  int32_t guards_made;          /* +11272: game mode 6: guards of the human side, 0-9999 */
+  int32_t clean_hits;           /* +11276: game mode 6: clean first hits of the human side, 0-9999 */
+  uint8_t reserved_11280[8];    /* +11280 */
+  int32_t best_combo;           /* +11288: game mode 6: the human side's longest combo, 0-100 */
   int32_t switch_count;         /* +11292: partner switches of player 0's team in game mode 6, at most 99 */
   uint8_t reserved_11296[12];   /* +11296 */
   int32_t cycle_hold;           /* +11308: the opponent cycle's hold counter, -1 right after a cycle or a partner call without a side flag */
@@ -379,6 +390,7 @@ typedef struct FighterObject {
 enum FighterStatusWord {
   kFighterStatus532 = 0,
   kFighterStatus540 = 2,
+  kFighterStatus544 = 3,
   kFighterStatus548 = 4,
   kFighterStatus552 = 5,
   kFighterStatus556 = 6,
@@ -395,6 +407,13 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, speed_forward_change) == 
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, carried_direction) == 1396, "FighterObject carried direction");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, slide_change) == 1412, "FighterObject slide change");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, descent_gravity) == 1432, "FighterObject descent gravity");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, launch_pair) == 1380, "FighterObject launch pair");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, landed_attack) == 572, "FighterObject landed attack");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, last_hit_damage) == 11148, "FighterObject last hit damage");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, clean_hits) == 11276, "FighterObject clean hits");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, taken_flags) == 592, "FighterObject taken flags");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, trajectory_frames) == 1416, "FighterObject trajectory");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, trajectory_rise) == 1428, "FighterObject trajectory rise");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, ground_x) == 1464, "FighterObject ground point");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, ground_z) == 1472, "FighterObject ground point z");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, wall_push) == 1488, "FighterObject wall push");

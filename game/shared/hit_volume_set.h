@@ -60,7 +60,8 @@ typedef struct HitVolumeSet {
   uint32_t trajectory[5];     /* +188: frames, hang, distance, speed, time */
   uint32_t trajectory_alt[5]; /* +208 */
   int32_t reaction_ids[3];    /* +228 */
-  uint8_t kept_240[8];        /* +240: not touched by the reset */
+  int32_t launch_angle;       /* +240: 16-bit angle bending a knock-down's launch; kept by the reset */
+  uint8_t kept_244[4];        /* +244: not touched by the reset */
   int32_t value_248;          /* +248 */
   int32_t effects[4];         /* +252: hit, guard or grab, stage spark, shot clash */
   int32_t effect_variants[4]; /* +268 */
@@ -91,6 +92,7 @@ typedef struct HitVolumeSet {
 SHARED_STATIC_ASSERT(sizeof(HitVolumeSet) == kHitVolumeSetBytes, "HitVolumeSet");
 SHARED_STATIC_ASSERT(__builtin_offsetof(HitVolumeSet, attack_value) == 72, "HitVolumeSet +72");
 SHARED_STATIC_ASSERT(__builtin_offsetof(HitVolumeSet, knockback_dir) == 176, "HitVolumeSet +176");
+SHARED_STATIC_ASSERT(__builtin_offsetof(HitVolumeSet, launch_angle) == 240, "HitVolumeSet +240");
 SHARED_STATIC_ASSERT(__builtin_offsetof(HitVolumeSet, value_248) == 248, "HitVolumeSet +248");
 SHARED_STATIC_ASSERT(__builtin_offsetof(HitVolumeSet, start_sound) == 284, "HitVolumeSet +284");
 SHARED_STATIC_ASSERT(__builtin_offsetof(HitVolumeSet, hit_class) == 308, "HitVolumeSet +308");

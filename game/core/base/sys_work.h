@@ -69,7 +69,13 @@ struct SysWork {
     struct {
       int32_t msg_int_0_9[10];
       uint32_t stage_event_word;  // +0x198 (I10): the kind of the stage event last broadcast
-      int32_t msg_int_11_27[17];
+      int32_t msg_int_11_17[7];
+      // +0x1B8 (I18) and +0x1C4..+0x1D0 (I21-I24): the hit effects' palette, set by a back
+      // attack (its colour, then four palette words).
+      uint32_t hit_palette_colour;
+      int32_t msg_int_19_20[2];
+      int32_t hit_palette[4];
+      int32_t msg_int_25_27[3];
       // +0x1E0 (I28, I29): while a script starts, the object it serves (character id + 1000,
       // 2000 + stage id), and the word after it; 0 otherwise.
       int32_t script_id;
@@ -119,6 +125,8 @@ static_assert(__builtin_offsetof(SysWork, main_loop_word) == 0x5C);
 static_assert(__builtin_offsetof(SysWork, startup_word) == 0x6C);
 static_assert(__builtin_offsetof(SysWork, stage_event_word) == 0x198);
 static_assert(__builtin_offsetof(SysWork, script_id) == 0x1E0);
+static_assert(__builtin_offsetof(SysWork, hit_palette_colour) == 0x1B8);
+static_assert(__builtin_offsetof(SysWork, hit_palette) == 0x1C4);
 static_assert(__builtin_offsetof(SysWork, rend_dirty) == 0xACC);
 static_assert(__builtin_offsetof(SysWork, rend_committed) + 4 == 0xAD8);
 static_assert(__builtin_offsetof(SysWork, rend_pending) == 0xB20);

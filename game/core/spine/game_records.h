@@ -51,7 +51,11 @@ struct OptionsRecord {
   uint32_t word_1a94;                                            // +0x1A94
   uint32_t installed;                                            // +0x1A98
   float damage_rate;                                             // +0x1A9C
-  uint8_t reserved_1aa0[0x24];                                   // +0x1AA0
+  float gauge_basis_rate;                                        // +0x1AA0: gauge basis per attack point
+  float combo_gauge_rate;                                        // +0x1AA4: the basis's factor per combo hit
+  float guard_gauge_rate;                                        // +0x1AA8
+  float defender_gauge_rate;                                     // +0x1AAC
+  uint8_t reserved_1ab0[0x14];                                   // +0x1AB0
   uint8_t saved_flags_16[48];                                    // +0x1AC4: flag bytes 16..63
   uint8_t saved_flags_64[112];                                   // +0x1AF4: flag bytes 64..175
 };
@@ -70,6 +74,7 @@ static_assert(__builtin_offsetof(OptionsRecord, partner_switch) == 0x1A4C);
 static_assert(__builtin_offsetof(OptionsRecord, battle_count) == 0x1A80);
 static_assert(__builtin_offsetof(OptionsRecord, installed) == 0x1A98);
 static_assert(__builtin_offsetof(OptionsRecord, damage_rate) == 0x1A9C);
+static_assert(__builtin_offsetof(OptionsRecord, defender_gauge_rate) == 0x1AAC);
 static_assert(__builtin_offsetof(OptionsRecord, saved_flags_16) == 0x1AC4);
 static_assert(__builtin_offsetof(OptionsRecord, saved_flags_64) == 0x1AF4);
 

@@ -34,6 +34,22 @@
 #include "battle/gauge_notices.h"
 #include "battle/goal_events.h"
 #include "battle/hit_stop.h"
+#include "battle/hits/launch.h"
+#include "battle/hits/launch_curves.h"
+#include "battle/hits/reaction_count.h"
+#include "battle/hits/hit_outcome.h"
+#include "battle/hits/reaction_word.h"
+#include "battle/hits/guard.h"
+#include "battle/char_info.h"
+#include "battle/hits/damage_rules.h"
+#include "battle/hits/hit_damage.h"
+#include "battle/hits/hit_factors.h"
+#include "battle/hits/resolve_hit.h"
+#include "battle/hits/melee_pass.h"
+#include "battle/hits/clash_pass.h"
+#include "battle/hits/combo_hits.h"
+#include "fighters/chr_keeps_combo.h"
+#include "render3d/view/battle_camera.h"
 #include "battle/motion_rate.h"
 #include "battle/pair_event.h"
 #include "battle/side_state.h"
@@ -55,6 +71,7 @@
 
 extern "C" {
 uint8_t battle_arena[1u << 18] __attribute__((aligned(64)));
+uint8_t battle_sys_arena[1u << 17] __attribute__((aligned(64)));
 }
 
 namespace {
@@ -90,6 +107,13 @@ uint32_t battle_start(void) {
   return address_of(&GameBattle);
 }
 
+// The angle tables in a system heap of their own, for the code that reads the sine table.
+uint32_t battle_math_start(void) {
+  HeapInit(&SysHeap, battle_sys_arena, sizeof battle_sys_arena);
+  MathInitTables();
+  return address_of(GameMath.sine);
+}
+
 // The object zeroed with free status slots (and the base one) and an idle attack set, linked at the end of team list
 // `team` and given the next free slot; its slot.
 int32_t battle_add(FighterObject* f, int32_t team) {
@@ -108,6 +132,24 @@ uint32_t char_factor_bits(FighterObject* f, int32_t kind) { return bits(ChrCharF
 uint32_t move_speed_bits(FighterObject* f, uint32_t x) { return bits(BtlMoveSpeedFactor(f, real(x))); }
 uint32_t jump_factor_bits(FighterObject* f, uint32_t flags, uint32_t x) { return bits(BtlJumpFactor(f, flags, real(x))); }
 uint32_t motion_rate_bits(FighterObject* f) { return bits(BtlMotionRate(f)); }
+// The fighter's set armed with one sphere of the radius on its body matrix, its window open.
+void melee_arm(FighterObject* f, uint32_t radius) {
+  HitSetInitSpheres(&f->attack_set, 0, f->slot, &f->time_step, f->attack_spheres,
+                    reinterpret_cast<SdkVec3*>(f->attack_points), 12);
+  HitSetStartWindow(&f->attack_set, f->action, 0, 0.0f, 0.0f, 10.0f);
+  HitSetSetOwner(&f->attack_set, f);
+  const SdkVec3 centre = {0.0f, 0.0f, 0.0f};
+  HitSetAddSphere(&f->attack_set, reinterpret_cast<const SdkMat4*>(f->body_matrix), &centre, real(radius));
+  HitSetOpenTests(&f->attack_set);
+}
+// A hurt sphere of the radius on the fighter's own matrix.
+int32_t melee_hurt_sphere(FighterObject* f, uint32_t radius) {
+  const SdkVec3 centre = {0.0f, 0.0f, 0.0f};
+  return VolAddSphereA(f, 0, &centre, kSphereOnFighterMatrix | kSphereInListA, real(radius));
+}
+uint32_t critical_factor_bits(FighterObject* f) { return bits(BtlCriticalFactor(f)); }
+uint32_t event_damage_factor_bits(FighterObject* f) { return bits(BtlEventDamageFactor(f)); }
+uint32_t launch_weight_scale_bits(FighterObject* f) { return bits(LaunchWeightScale(f)); }
 int32_t scale_max_life_bits(FighterObject* f, uint32_t x) { return ChrScaleMaxLife(f, real(x)); }
 int32_t add_body_sphere(FighterObject* f, int32_t joint, const SdkVec3* offset, uint32_t flags, uint32_t radius) {
   return VolAddSphereB(f, joint, offset, flags, real(radius));
@@ -167,7 +209,21 @@ void test_main(void) {
       reinterpret_cast<const void*>(&GameMath), reinterpret_cast<const void*>(ChrIsVisible),
       reinterpret_cast<const void*>(ScoreFormulaE),
       reinterpret_cast<const void*>(ChrCommitNotify), reinterpret_cast<const void*>(ChrTakeStageTint),
-      reinterpret_cast<const void*>(BtlSideStateWord), reinterpret_cast<const void*>(scale_max_life_bits)};
+      reinterpret_cast<const void*>(BtlSideStateWord), reinterpret_cast<const void*>(scale_max_life_bits),
+      reinterpret_cast<const void*>(battle_math_start), reinterpret_cast<const void*>(BtlSetupLaunch),
+      reinterpret_cast<const void*>(launch_weight_scale_bits), reinterpret_cast<const void*>(ChrAddReactionCount),
+      reinterpret_cast<const void*>(BtlBuildReactionWord), reinterpret_cast<const void*>(BtlStrengthLevel),
+      reinterpret_cast<const void*>(BtlHitOutcome), reinterpret_cast<const void*>(BtlGuardPushback),
+      reinterpret_cast<const void*>(BtlHitStopRequest), reinterpret_cast<const void*>(&GameCamera),
+      reinterpret_cast<const void*>(BtlIsGuarded), reinterpret_cast<const void*>(ChrCanGuardState),
+      reinterpret_cast<const void*>(BtlBaseDamage), reinterpret_cast<const void*>(BtlDamageChain),
+      reinterpret_cast<const void*>(BtlNonLethalCap), reinterpret_cast<const void*>(BtlModeDamageRule),
+      reinterpret_cast<const void*>(BtlEventFinishAllowed), reinterpret_cast<const void*>(critical_factor_bits),
+      reinterpret_cast<const void*>(event_damage_factor_bits), reinterpret_cast<const void*>(ProgCharHasFlag),
+      reinterpret_cast<const void*>(resolve_hit), reinterpret_cast<const void*>(melee_arm),
+      reinterpret_cast<const void*>(melee_hurt_sphere), reinterpret_cast<const void*>(BtlMeleePass),
+      reinterpret_cast<const void*>(BtlClashPass), reinterpret_cast<const void*>(BtlCanSetHit),
+      reinterpret_cast<const void*>(BtlAddComboHits)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

@@ -5,7 +5,6 @@
 // run, then a checksum of life, gauge, hit-stop and colour words.
 #include <stdint.h>
 
-#include "battle/battle_state.h"
 #include "battle/btl_gauge.h"
 #include "battle/btl_vitals.h"
 #include "battle/chr_color_flash.h"
@@ -14,16 +13,9 @@
 #include "battle/extra_volumes.h"
 #include "battle/frame_step.h"
 #include "battle/hit_stop.h"
-#include "battle/param_sets.h"
-#include "core/base/heap.h"
-#include "core/base/math_tables.h"
-#include "core/base/task.h"
-#include "fighters/chr_status.h"
-#include "fighters/chr_tables.h"
-#include "fighters/hit_set.h"
+#include "bench_field.h"
 #include "guest_input.h"
 #include "guest_test.h"
-#include "sdk/string.h"
 
 extern "C" {
 uint8_t bench_heap_area[1u << 18] __attribute__((aligned(64)));
@@ -37,30 +29,12 @@ constexpr uint32_t kOutOfPlay = 19, kRoundActing = 0x3;
 ParamSet bench_sets[2] = {{1000, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0}, {0, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0}};
 
 void set_up(uint32_t count) {
-  HeapInit(&SysHeap, bench_sys_area, sizeof bench_sys_area);
-  HeapInit(&MainHeap, bench_heap_area, sizeof bench_heap_area);
-  MathInitTables();
-  TaskInit();
-  memset(&GameBattle, 0, sizeof GameBattle);
+  bench_field_start(bench_sys_area, sizeof bench_sys_area, bench_heap_area, sizeof bench_heap_area, count);
   GameBattle.round_flags = kRoundActing;
-  if (count > 2) GameBattle.battle_flags = static_cast<uint32_t>(kBattleFlagFourPlayers);
-  ChrTablesInit();
   const SdkVec3 centre = {0.0f, 0.9f, 0.0f};
   for (uint32_t i = 0; i < count; ++i) {
     FighterObject& f = bench_fighters[i];
-    memset(&f, 0, sizeof f);
-    f.team = static_cast<int32_t>(i);
-    f.player = static_cast<int32_t>(i);
-    f.pad_index = -1;
-    f.action = kOutOfPlay;
-    ChrStatusReset(&f, 0);
-    HitSetReset(&f.attack_set);
-    ChrTeamLink(&f, f.team);
-    ChrSlotRegister(&f);
-    ChrVitalsInit(&f, bench_sets);
-    f.position[0] = 0.7f * static_cast<float>(i);
-    for (int32_t r = 0; r < 4; ++r) f.body_matrix[5 * r] = 1.0f;
-    f.body_matrix[12] = f.position[0];
+    bench_field_add(f, i, kOutOfPlay, bench_sets, 0.7f * static_cast<float>(i));
     VolAddSphereB(&f, 0, &centre, kSphereOnFighterMatrix | 0x200, 0.4f);
   }
   for (uint32_t i = 0; i < count; ++i) {

@@ -1,7 +1,0 @@
-#include "battle/btl_launch.h"
-
-extern "C" {
-
-void BtlSetupLaunch(FighterObject*) {}
-
-}  // extern "C"

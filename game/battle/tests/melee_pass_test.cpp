@@ -1,0 +1,182 @@
+// The melee pass on armed fighters: a contact resolved once with its combo counters, the
+// eligibility rules, the combo counters' clamps; clashes by level with their chance draw.
+#include <gtest/gtest.h>
+
+#include "battle_guest.h"
+
+namespace battle_test {
+namespace {
+
+constexpr u32 kSet = 3268, kFlagsA = 36, kFlagsB = 40, kStrength = 48, kLevel = 56, kGround = 60, kValue = 72,
+              kDecay = 76, kComboScale = 80, kState = 0;
+constexpr u32 kPower = 720, kBodyMatrix = 5648, kComboHits = 11128, kSecondCount = 11136, kComboDamage = 11144,
+              kLastDamage = 11148, kHitsTaken = 11152, kTakenBefore = 11156, kJuggles = 11160,
+              kReactionCount = 11164, kDamageTaken = 11168, kEventLock = 11232, kTeamOf = 12;
+constexpr u32 kOptionRates = 0x1A9C, kSeed = 16, kEvent = 4;
+
+struct Field {
+  BattleGuest g;
+  u32 a, d;
+  explicit Field(u32 d_team = 1) {
+    a = g.add(0, 0);
+    d = g.add(1, d_team);
+    const float rates[] = {1.0f, 1.5f, 1.01f, 1.0f, 0.825f};
+    for (u32 i = 0; i < 5; ++i) g.storef(symbols::sym_GameOptions + kOptionRates + 4 * i, rates[i]);
+    place(a, 0.0f);
+    place(d, 0.5f);
+    for (u32 f : {a, d}) {
+      g.storef(f + kPower, 1.0f);
+      g.store(f + kMaxLife, 1000);
+      g.storef(f + 6996, 1.0f);
+    }
+    g.store(a + kTarget, d);
+    g.store(d + kTarget, a);
+  }
+  void place(u32 f, float x) {
+    for (u32 i = 0; i < 16; ++i) g.storef(f + kBodyMatrix + 4 * i, i % 5 == 0 ? 1.0f : 0.0f);
+    g.storef(f + kBodyMatrix + 48, x);
+    g.storef(f + kBodyMatrix + 52, 1.0f);
+  }
+  void arm(u32 f, float radius) {
+    g.call(symbols::sym_melee_arm, {f, bits(radius)});
+    g.store(f + kSet + kValue, 100);
+    g.store(f + kSet + kStrength, 1);
+    g.store(f + kSet + kGround, 2);
+    g.storef(f + kSet + kDecay, 1.0f);
+    g.storef(f + kSet + kComboScale, 1.0f);
+  }
+  void hurt(u32 f, float radius) { ASSERT_EQ(g.call(symbols::sym_melee_hurt_sphere, {f, bits(radius)}), 1u); }
+  void melee() { g.call(symbols::sym_BtlMeleePass, {a}); }
+};
+
+TEST(MeleePass, AContactIsResolvedOnceWithTheComboCounters) {
+  Field t;
+  t.arm(t.a, 0.4f);
+  t.hurt(t.d, 0.3f);
+  t.melee();
+  EXPECT_EQ(t.g.sload(t.d + kPending), 100);
+  EXPECT_EQ(t.g.sload(t.d + kHitsTaken), 1);
+  EXPECT_EQ(t.g.sload(t.d + kTakenBefore), 0);
+  EXPECT_EQ(t.g.sload(t.a + kComboHits), 1);
+  EXPECT_EQ(t.g.sload(t.a + kSecondCount), 1);
+  EXPECT_EQ(t.g.sload(t.a + kComboDamage), 100);
+  EXPECT_EQ(t.g.sload(t.a + kLastDamage), 100);
+  EXPECT_EQ(t.g.sload(t.d + kDamageTaken), 100);
+  EXPECT_EQ(t.g.sload(t.d + kReactionCount), 2) << "a medium hit's reaction count";
+  EXPECT_EQ(t.g.sload(t.d + kJuggles), 0) << "on the ground";
+  t.melee();
+  EXPECT_EQ(t.g.sload(t.d + kPending), 100) << "hit this frame already";
+}
+
+TEST(MeleePass, NoContactNoHit) {
+  struct Case {
+    const char* name;
+    u32 d_team;
+    float d_x, radius;
+    u32 lock;
+  };
+  for (const Case& c : {Case{"apart", 1, 2.0f, 0.3f, 0}, Case{"same team", 0, 0.5f, 0.3f, 0},
+                        Case{"event lock", 1, 0.5f, 0.3f, 4}}) {
+    Field t(c.d_team);
+    t.place(t.d, c.d_x);
+    t.arm(t.a, 0.4f);
+    t.hurt(t.d, c.radius);
+    t.g.store(t.d + kEventLock, c.lock);
+    t.melee();
+    EXPECT_EQ(t.g.sload(t.d + kPending), 0) << c.name;
+    EXPECT_EQ(t.g.sload(t.a + kComboHits), 0) << c.name;
+  }
+}
+
+TEST(MeleePass, Eligibility) {
+  struct Case {
+    const char* name;
+    u32 field, value, flags_a, flags_b;
+    int32_t mode;
+    bool can;
+  };
+  const Case cases[] = {
+      {"plain", 0, 0, 0, 0, 0, true},
+      {"already hit this frame", 540, 0x200, 0, 0, 0, false},
+      {"protected counter lets it", 11260, 3, 0, 0, 0, true},
+      {"removed", 528, 0x80, 0, 0, 0, false},
+      {"flags B 0x10000", 0, 0, 0, 0x10000, 0, false},
+      {"low attack on a standing defender", 0, 0, 0x10, 0, 0, false},
+      {"air-only on an airborne defender", 540, 0x4, 0x80, 0, 0, false},
+      {"a grab on a lying defender", 532, 0x200000, 0, 0x8, 0, false},
+      {"a striking grab on a lying defender", 532, 0x200000, 0, 0x18, 0, true},
+      {"clash with status flag 0x100 clear", 0, 0, 0x10, 0, 1, true},
+  };
+  for (const Case& c : cases) {
+    Field t;
+    const u32 s = t.a + kSet;
+    if (c.field != 0) t.g.store(t.d + c.field, c.value);
+    if (c.field == 11260) t.g.store(t.d + 540, 0x200);
+    t.g.store(s + kFlagsA, c.flags_a);
+    t.g.store(s + kFlagsB, c.flags_b);
+    EXPECT_EQ(t.g.call(symbols::sym_BtlCanSetHit, {static_cast<u32>(c.mode), t.a, s, t.d}) != 0, c.can) << c.name;
+  }
+}
+
+TEST(MeleePass, ComboCountersClampAndClear) {
+  Field t;
+  t.g.store(t.a + kComboHits, 998);
+  t.g.store(t.a + kComboDamage, 99990);
+  t.g.call(symbols::sym_BtlAddComboHits, {t.a, 5, 100});
+  EXPECT_EQ(t.g.sload(t.a + kComboHits), 999);
+  EXPECT_EQ(t.g.sload(t.a + kComboDamage), 99999);
+  t.g.call(symbols::sym_BtlAddComboHits, {t.a, static_cast<u32>(-9999), 0});
+  EXPECT_EQ(t.g.sload(t.a + kComboHits), 0);
+  EXPECT_EQ(t.g.sload(t.a + kSecondCount), 0);
+}
+
+TEST(MeleePass, ClashesByLevelAndChance) {
+  // Equal levels 1: the clash event when the draw of 0-254 is below 0x80, else both stop 5
+  // frames; both sets with flags B 0x1000000 always the event; a higher level wins.
+  for (u32 seed : {3u, 11u, 12345u, 99u}) {
+    Field t;
+    t.arm(t.a, 0.4f);
+    t.arm(t.d, 0.4f);
+    t.g.store(t.a + kSet + kLevel, 1);
+    t.g.store(t.d + kSet + kLevel, 1);
+    t.g.store(symbols::sym_GameMath + kSeed, seed);
+    const int32_t r = static_cast<int32_t>(t.g.call(symbols::sym_game_rand_range, {0, 255}));
+    const u32 after = t.g.load(symbols::sym_GameMath + kSeed);
+    t.g.store(symbols::sym_GameMath + kSeed, seed);
+    t.g.call(symbols::sym_BtlClashPass, {t.a});
+    EXPECT_EQ(t.g.load(symbols::sym_GameMath + kSeed), after) << seed;
+    const bool event = 0x80 > r;
+    EXPECT_EQ(t.g.sload(symbols::sym_GameEventBlock + kEvent), event ? 7 : 0) << seed << " r " << r;
+    EXPECT_EQ(t.g.sload(t.a + kStopAPending), event ? 0 : 5) << seed;
+    EXPECT_EQ(t.g.sload(t.d + kStopAPending), event ? 0 : 5) << seed;
+    EXPECT_EQ(t.g.load(t.a + kSet + kState) & 0x1, 0u) << "both sets are reset";
+  }
+  {
+    Field t;
+    t.arm(t.a, 0.4f);
+    t.arm(t.d, 0.4f);
+    for (u32 f : {t.a, t.d}) t.g.store(f + kSet + kFlagsB, 0x1000000);
+    t.g.call(symbols::sym_BtlClashPass, {t.a});
+    EXPECT_EQ(t.g.sload(symbols::sym_GameEventBlock + kEvent), 7);
+    EXPECT_EQ(t.g.sload(symbols::sym_GameEventBlock + kEvent + 8), 0) << "A first";
+    EXPECT_EQ(t.g.sload(symbols::sym_GameEventBlock + kEvent + 12), 1);
+    EXPECT_EQ(t.g.sload(t.a + kAction + 12), 512) << "the clash action requested";
+  }
+  {
+    Field t;
+    t.arm(t.a, 0.4f);
+    t.arm(t.d, 0.4f);
+    t.g.store(t.a + kSet + kLevel, 2);
+    t.g.store(t.d + kSet + kLevel, 0);
+    const u32 seed = t.g.load(symbols::sym_GameMath + kSeed);
+    t.g.call(symbols::sym_BtlClashPass, {t.a});
+    EXPECT_EQ(t.g.load(symbols::sym_GameMath + kSeed), seed) << "no draw";
+    EXPECT_EQ(t.g.load(t.a + kSet + kState) & 0x1, 0x1u) << "the winner's set stays";
+    EXPECT_EQ(t.g.load(t.d + kSet + kState) & 0x1, 0u);
+    EXPECT_EQ(t.g.sload(t.a + kStopAPending), 3);
+    EXPECT_EQ(t.g.sload(t.d + kStopAPending), 3);
+  }
+}
+
+}  // namespace
+}  // namespace battle_test
