@@ -1,7 +1,7 @@
 // TalvokNative run as a child on the built-in test disc without a window, played by an input
 // script: the demo's screens (title, mode menu, character select, stage select, READY) at
-// chosen frames equal their goldens pixel for pixel, the cursors follow the pad, triangle goes
-// back a screen, and no script fails to start nor the game stops.
+// chosen frames equal their goldens pixel for pixel, the cursors follow the pad, triangle and
+// circle go back a screen, and no script fails to start nor the game stops.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,7 +24,8 @@ namespace fs = std::filesystem;
 constexpr const char* kForward =
     "3000-3200:START,4000-4200:DOWN,5000-5200:CROSS,6000-6200:RIGHT,7000-7200:CROSS,8000-8200:DOWN,"
     "9000-9200:CROSS";
-constexpr const char* kBack = "3000-3200:START,5000-5200:CROSS,6000-6200:RIGHT,7000-7200:CROSS,8000-8200:TRIANGLE";
+constexpr const char* kBack =
+    "3000-3200:START,5000-5200:CROSS,6000-6200:RIGHT,7000-7200:CROSS,8000-8200:TRIANGLE,9000-9200:CIRCLE";
 
 struct Shot {
   int frame;
@@ -37,8 +38,9 @@ constexpr Shot kForwardShots[] = {
     {390, "character_select_second.png"}, {450, "stage_select.png"}, {510, "stage_select_second.png"},
     {570, "ready.png"},
 };
-// After triangle on the stage select: the character select again, its cursor on the first.
-constexpr Shot kBackShots[] = {{510, "character_select.png"}};
+// After triangle on the stage select the character select again, after circle there the mode
+// menu: each with its cursor on the first row.
+constexpr Shot kBackShots[] = {{510, "character_select.png"}, {570, "mode_menu.png"}};
 
 struct Run {
   test_support::ChildResult child;
@@ -114,7 +116,7 @@ void expect_goldens(const char* input, const Shot (&shots)[N]) {
 
 TEST(DemoFlow, TitleMenuSelectsAndReadyEqualTheirGoldens) { expect_goldens(kForward, kForwardShots); }
 
-TEST(DemoFlow, TriangleGoesBackAScreenWithTheCursorOnTheFirst) { expect_goldens(kBack, kBackShots); }
+TEST(DemoFlow, TriangleAndCircleGoBackAScreenWithTheCursorOnTheFirst) { expect_goldens(kBack, kBackShots); }
 
 // The screens differ from each other, so each golden shows what its name says.
 TEST(DemoFlow, EveryGoldenIsAScreenOfItsOwn) {
