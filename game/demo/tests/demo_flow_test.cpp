@@ -38,6 +38,9 @@ constexpr Shot kForwardShots[] = {
     {390, "character_select_second.png"}, {450, "stage_select.png"}, {510, "stage_select_second.png"},
     {570, "ready.png"},
 };
+// Free battle with the first character on the first stage: the computer plays the next one.
+constexpr const char* kFirstChoices = "3000-3200:START,5000-5200:CROSS,7000-7200:CROSS,9000-9200:CROSS";
+constexpr Shot kFirstChoicesShots[] = {{570, "ready_free_battle.png"}};
 // After triangle on the stage select the character select again, after circle there the mode
 // menu: each with its cursor on the first row.
 constexpr Shot kBackShots[] = {{510, "character_select.png"}, {570, "mode_menu.png"}};
@@ -116,14 +119,22 @@ void expect_goldens(const char* input, const Shot (&shots)[N]) {
 
 TEST(DemoFlow, TitleMenuSelectsAndReadyEqualTheirGoldens) { expect_goldens(kForward, kForwardShots); }
 
+// READY reads the choices back from the player entries and the stage word.
+TEST(DemoFlow, ReadyShowsTheFreeBattlesChoicesWithTheComputerOnTheSecondSide) {
+  expect_goldens(kFirstChoices, kFirstChoicesShots);
+}
+
 TEST(DemoFlow, TriangleAndCircleGoBackAScreenWithTheCursorOnTheFirst) { expect_goldens(kBack, kBackShots); }
 
 // The screens differ from each other, so each golden shows what its name says.
 TEST(DemoFlow, EveryGoldenIsAScreenOfItsOwn) {
-  for (std::size_t i = 0; i < std::size(kForwardShots); ++i) {
-    for (std::size_t j = i + 1; j < std::size(kForwardShots); ++j) {
-      EXPECT_NE(difference(fs::path(DEMO_GOLDENS) / kForwardShots[i].golden, fs::path(DEMO_GOLDENS) / kForwardShots[j].golden), "")
-          << kForwardShots[i].golden << " and " << kForwardShots[j].golden;
+  std::vector<const char*> goldens;
+  for (const Shot& shot : kForwardShots) goldens.push_back(shot.golden);
+  goldens.push_back(kFirstChoicesShots[0].golden);
+  for (std::size_t i = 0; i < goldens.size(); ++i) {
+    for (std::size_t j = i + 1; j < goldens.size(); ++j) {
+      EXPECT_NE(difference(fs::path(DEMO_GOLDENS) / goldens[i], fs::path(DEMO_GOLDENS) / goldens[j]), "")
+          << goldens[i] << " and " << goldens[j];
     }
   }
 }
