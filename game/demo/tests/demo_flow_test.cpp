@@ -38,6 +38,8 @@ constexpr Shot kForwardShots[] = {
     {390, "character_select_second.png"}, {450, "stage_select.png"}, {510, "stage_select_second.png"},
     {570, "ready.png"},
 };
+// Untouched, the title shows PRESS START 40 frames of every 60.
+constexpr Shot kIdleShots[] = {{150, "title.png"}, {190, "title_blank.png"}};
 // Free battle with the first character on the first stage: the computer plays the next one.
 constexpr const char* kFirstChoices = "3000-3200:START,5000-5200:CROSS,7000-7200:CROSS,9000-9200:CROSS";
 constexpr Shot kFirstChoicesShots[] = {{570, "ready_free_battle.png"}};
@@ -119,6 +121,8 @@ void expect_goldens(const char* input, const Shot (&shots)[N]) {
 
 TEST(DemoFlow, TitleMenuSelectsAndReadyEqualTheirGoldens) { expect_goldens(kForward, kForwardShots); }
 
+TEST(DemoFlow, PressStartBlinksOnTheTitle) { expect_goldens("", kIdleShots); }
+
 // READY reads the choices back from the player entries and the stage word.
 TEST(DemoFlow, ReadyShowsTheFreeBattlesChoicesWithTheComputerOnTheSecondSide) {
   expect_goldens(kFirstChoices, kFirstChoicesShots);
@@ -131,6 +135,7 @@ TEST(DemoFlow, EveryGoldenIsAScreenOfItsOwn) {
   std::vector<const char*> goldens;
   for (const Shot& shot : kForwardShots) goldens.push_back(shot.golden);
   goldens.push_back(kFirstChoicesShots[0].golden);
+  goldens.push_back(kIdleShots[1].golden);
   for (std::size_t i = 0; i < goldens.size(); ++i) {
     for (std::size_t j = i + 1; j < goldens.size(); ++j) {
       EXPECT_NE(difference(fs::path(DEMO_GOLDENS) / goldens[i], fs::path(DEMO_GOLDENS) / goldens[j]), "")
