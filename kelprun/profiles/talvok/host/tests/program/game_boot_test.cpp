@@ -334,12 +334,19 @@ TEST(GameBoot, StartUpFillsTheRecordsAndTheMainLoopRuns) {
   EXPECT_EQ(game.pause.mode, 2);
   EXPECT_EQ(game.system_flag_byte0 & 1, 1u);
 
-  // The battle phase task in list 2; the 2D script manager, set up with the 2D queue, in 18.
+  // The battle phase task in list 2; the 2D script manager, set up with the 2D queue, in 18;
+  // the disc's common script in 0 and its fade script in 29, and in 22 the text manager that
+  // the common script opened.
   for (u32 list = 0; list < 30; ++list) {
+    if (list == 22) {
+      EXPECT_EQ(game.task_lists[list].size(), 1u) << "list 22";
+      continue;
+    }
     const std::vector<u32> expected =
-        list == 2    ? std::vector<u32>{talvok_generated::symbols::sym_BtlPhaseTaskHandler}
-        : list == 18 ? std::vector<u32>{talvok_generated::symbols::sym_Ui2dScriptManagerTask}
-                     : std::vector<u32>{};
+        list == 2                ? std::vector<u32>{talvok_generated::symbols::sym_BtlPhaseTaskHandler}
+        : list == 18             ? std::vector<u32>{talvok_generated::symbols::sym_Ui2dScriptManagerTask}
+        : list == 0 || list == 29 ? std::vector<u32>{talvok_generated::symbols::sym_SeqTaskHandler}
+                                 : std::vector<u32>{};
     EXPECT_EQ(game.task_lists[list], expected) << "list " << list;
   }
 }

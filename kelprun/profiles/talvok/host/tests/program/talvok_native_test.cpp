@@ -199,17 +199,13 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
       << out;
   EXPECT_NE(out.find("'ExitThread' prio=16 "), std::string::npos) << out;
   EXPECT_NE(out.find("'PowerThread' prio=39 "), std::string::npos) << out;
-  // The synthetic disc's common scripts are placeholder bytes, not programs: their starts
-  // fail and say so once each; nothing else of the game speaks.
+  // The disc's common scripts start and run: nothing of the game speaks.
   std::istringstream err(result.err);
   std::string game_lines;
   for (std::string line; std::getline(err, line);) {
     if (const auto at = line.find("[game] "); at != std::string::npos) game_lines += line.substr(at + 7) + "\n";
   }
-  EXPECT_EQ(game_lines,
-            "script cmn/boot did not start\nscript cmn/game_cmn_data did not start\n"
-            "script cmn/0000 did not start\nscript cmn/fade did not start\n")
-      << result.err;
+  EXPECT_EQ(game_lines, "") << result.err;
   EXPECT_EQ(result.exit_code, 0) << out;
 }
 
