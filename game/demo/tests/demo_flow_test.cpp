@@ -1,7 +1,8 @@
 // TalvokNative run as a child on the built-in test disc without a window, played by an input
 // script: the demo's screens (title, mode menu, character select, stage select, READY) at
 // chosen frames equal their goldens pixel for pixel, the cursors follow the pad, triangle and
-// circle go back a screen, and no script fails to start nor the game stops.
+// circle go back a screen, each move and each screen opened sounds a tone, and no script
+// fails to start nor the game stops.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -52,7 +53,7 @@ struct Run {
   fs::path shots;
 };
 
-Run play(const fs::path& dir, const char* input, const std::string& frames) {
+Run play(const fs::path& dir, const char* input, const std::string& frames, const char* threads) {
   Run run{{}, dir / "shots"};
   run.child = test_support::run_child(
       {TALVOK_NATIVE_PATH, TALVOK_EBOOT_PATH, TALVOK_TEST_DISC_PATH},
@@ -62,8 +63,9 @@ Run play(const fs::path& dir, const char* input, const std::string& frames) {
        {"TALVOK_MAX_DISPATCHES", "4000000"},
        {"TALVOK_INPUT_SCRIPT", input},
        {"TALVOK_SCREENSHOT_DIR", run.shots.string()},
-       {"TALVOK_SCREENSHOT_FRAMES", frames}},
-      {"TALVOK_ISO", "TALVOK_AUDIO", "TALVOK_RENDER_FRAMES", "TALVOK_RENDER_SCALE", "TALVOK_RENDER_THREADS"});
+       {"TALVOK_SCREENSHOT_FRAMES", frames},
+       {"TALVOK_RENDER_THREADS", threads}},
+      {"TALVOK_ISO", "TALVOK_AUDIO", "TALVOK_RENDER_FRAMES", "TALVOK_RENDER_SCALE"});
   return run;
 }
 
@@ -97,14 +99,17 @@ std::string difference(const fs::path& dump, const fs::path& golden) {
   return differing == 0 ? "" : std::to_string(differing) + " pixels differ";
 }
 
+// `tones`: the sounds the run keyed on, one a cursor move and one a screen a press opened.
 template <std::size_t N>
-void expect_goldens(const char* input, const Shot (&shots)[N]) {
+void expect_goldens(const char* input, const Shot (&shots)[N], int tones, const char* threads = "8") {
+  SCOPED_TRACE(std::string(threads) + " render threads");
   test_support::TempDir dir;
-  const Run run = play(dir.path(), input, frame_schedule(shots));
+  const Run run = play(dir.path(), input, frame_schedule(shots), threads);
   ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
   EXPECT_NE(run.child.out.find("Runtime stopped: Dispatch limit reached"), std::string::npos) << run.child.out;
   EXPECT_EQ(run.child.out.find("did not start"), std::string::npos) << run.child.out;
   EXPECT_EQ(run.child.out.find("[game] "), std::string::npos) << run.child.out;
+  EXPECT_NE(run.child.out.find(" " + std::to_string(tones) + " key-ons,"), std::string::npos) << run.child.out;
   // TALVOK_WRITE_DEMO_GOLDENS names a folder that gets the dumps under the goldens' names,
   // to be looked at before they replace the goldens.
   const std::optional<std::string_view> write_to = kelprun::env_value("TALVOK_WRITE_DEMO_GOLDENS");
@@ -119,16 +124,19 @@ void expect_goldens(const char* input, const Shot (&shots)[N]) {
   }
 }
 
-TEST(DemoFlow, TitleMenuSelectsAndReadyEqualTheirGoldens) { expect_goldens(kForward, kForwardShots); }
+TEST(DemoFlow, TitleMenuSelectsAndReadyEqualTheirGoldensWithOneAndEightRenderThreads) {
+  expect_goldens(kForward, kForwardShots, 7, "1");
+  expect_goldens(kForward, kForwardShots, 7, "8");
+}
 
-TEST(DemoFlow, PressStartBlinksOnTheTitle) { expect_goldens("", kIdleShots); }
+TEST(DemoFlow, PressStartBlinksOnTheTitle) { expect_goldens("", kIdleShots, 0); }
 
 // READY reads the choices back from the player entries and the stage word.
 TEST(DemoFlow, ReadyShowsTheFreeBattlesChoicesWithTheComputerOnTheSecondSide) {
-  expect_goldens(kFirstChoices, kFirstChoicesShots);
+  expect_goldens(kFirstChoices, kFirstChoicesShots, 4);
 }
 
-TEST(DemoFlow, TriangleAndCircleGoBackAScreenWithTheCursorOnTheFirst) { expect_goldens(kBack, kBackShots); }
+TEST(DemoFlow, TriangleAndCircleGoBackAScreenWithTheCursorOnTheFirst) { expect_goldens(kBack, kBackShots, 6); }
 
 // The screens differ from each other, so each golden shows what its name says.
 TEST(DemoFlow, EveryGoldenIsAScreenOfItsOwn) {
