@@ -5,10 +5,10 @@
 // disc_packs.csv) the packs it names are made of the files it names, in the folder given
 // beside it, in place of the test packs of the same paths.
 #include <cstdio>
-#include <map>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>

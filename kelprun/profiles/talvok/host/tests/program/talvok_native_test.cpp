@@ -138,10 +138,10 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
   // The UMD and file reports follow the system's, in the shutdown order: the boot activated
   // the disc with its drive callback, read sector.lst, the four common packs, the code
   // tables' pack and the first system-voice pack from umd0:, and the sound banks of slots 0
-  // and 1 as files.
+  // and 1 and the title's music header as files.
   const std::size_t system = out.find("\nSystem: ");
   const std::size_t umd = out.find("\nUMD: drive state 0x00000032, 1 activations, drive callback ");
-  const std::size_t io = out.find("\nIO: 9 opens (0 failed), 9 closes, 0 files open, ");
+  const std::size_t io = out.find("\nIO: 10 opens (0 failed), 10 closes, 0 files open, ");
   EXPECT_NE(out.find("[io] open \"disc0:/PSP_GAME/USRDIR/data/fpack/sector.lst\""),
             std::string::npos) << out;
   EXPECT_EQ(occurrences(out, "[io] open \"umd0:\""), 6) << out;
