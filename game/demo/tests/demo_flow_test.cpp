@@ -15,6 +15,7 @@
 #include "support/child_process.h"
 #include "support/png_reader.h"
 #include "support/temp_dir.h"
+#include "support/xvfb_server.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ Run play(const fs::path& dir, const char* input, const std::string& frames, cons
       {{"TALVOK_WINDOW", "0"},
        {"TALVOK_CLOCK_BASE", "1262304000"},
        {"TALVOK_SETTINGS_FILE", (dir / "settings.cfg").string()},
-       {"TALVOK_MAX_DISPATCHES", "4000000"},
+       {"TALVOK_MAX_DISPATCHES", "80000"},  // about 670 frames
        {"TALVOK_INPUT_SCRIPT", input},
        {"TALVOK_SCREENSHOT_DIR", run.shots.string()},
        {"TALVOK_SCREENSHOT_FRAMES", frames},
@@ -137,6 +138,27 @@ TEST(DemoFlow, ReadyShowsTheFreeBattlesChoicesWithTheComputerOnTheSecondSide) {
 }
 
 TEST(DemoFlow, TriangleAndCircleGoBackAScreenWithTheCursorOnTheFirst) { expect_goldens(kBack, kBackShots, 6); }
+
+// In the window a pad's stick moves the cursor as its directions do: START on the host's
+// scripted pad, then the stick pushed a moment.
+TEST(DemoFlowWindow, TheSticksDirectionsMoveTheCursor) {
+  test_support::TempDir dir;
+  test_support::XvfbServer server(1280, 720);
+  ASSERT_TRUE(server.running());
+  test_support::ChildEnvironment env = test_support::windowed_child_environment(server.display());
+  const fs::path shots = dir.path() / "shots";
+  env.insert(env.end(), {{"TALVOK_CLOCK_BASE", "1262304000"},
+                         {"TALVOK_SETTINGS_FILE", (dir.path() / "settings.cfg").string()},
+                         {"TALVOK_MAX_DISPATCHES", "40000"},  // about 340 frames
+                         {"TALVOK_PAD_SCRIPT", "3000-3200:START,4000-4200:LY-100"},
+                         {"TALVOK_SCREENSHOT_DIR", shots.string()},
+                         {"TALVOK_SCREENSHOT_FRAMES", "270"}});
+  const test_support::ChildResult child = test_support::run_child(
+      {TALVOK_NATIVE_PATH, TALVOK_EBOOT_PATH, TALVOK_TEST_DISC_PATH}, env,
+      {"WAYLAND_DISPLAY", "TALVOK_ISO", "TALVOK_INPUT_SCRIPT", "TALVOK_RENDER_SCALE", "TALVOK_WINDOW_SCALE"});
+  ASSERT_EQ(child.exit_code, 0) << child.out << child.err;
+  EXPECT_EQ(difference(shots / dump_name(270), fs::path(DEMO_GOLDENS) / "mode_menu_versus.png"), "");
+}
 
 // The screens differ from each other, so each golden shows what its name says.
 TEST(DemoFlow, EveryGoldenIsAScreenOfItsOwn) {
