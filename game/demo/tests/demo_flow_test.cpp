@@ -112,7 +112,8 @@ void expect_goldens(const char* input, const Shot (&shots)[N], int tones, const 
   EXPECT_EQ(run.child.out.find("[game] "), std::string::npos) << run.child.out;
   EXPECT_NE(run.child.out.find(" " + std::to_string(tones) + " key-ons,"), std::string::npos) << run.child.out;
   // TALVOK_WRITE_DEMO_GOLDENS names a folder that gets the dumps under the goldens' names,
-  // to be looked at before they replace the goldens.
+  // to be looked at before they replace the goldens (kept recompressed: only their pixels
+  // are compared).
   const std::optional<std::string_view> write_to = kelprun::env_value("TALVOK_WRITE_DEMO_GOLDENS");
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.golden);
