@@ -1,7 +1,7 @@
 // make_demo_content: writes one file of the test disc's demo content from its sources.
 //   font <glyphs.csv> <out.ttd>                  the text manager's font pack
 //   pictures <glyphs.csv> <out.ttd>              the common 2D pictures
-//   script <glyphs.csv> <messages.csv> <in.sq> <out.sq>
+//   script <glyphs.csv> <messages.csv> <characters.csv> <in.sq> <out.sq>
 //                                                a script with its texts behind it
 #include <fstream>
 #include <iostream>
@@ -42,11 +42,12 @@ int main(int argc, char** argv) {
       write(args[2], as_text(talvok::demo::font_pack(talvok::demo::read_glyphs(args[1]))));
     } else if (args.size() == 3 && args[0] == "pictures") {
       write(args[2], as_text(talvok::demo::common_pictures(talvok::demo::read_glyphs(args[1]))));
-    } else if (args.size() == 5 && args[0] == "script") {
-      write(args[4], read(args[3]) + talvok::demo::message_source(args[2], talvok::demo::read_glyphs(args[1])));
+    } else if (args.size() == 6 && args[0] == "script") {
+      write(args[5], read(args[4]) + talvok::demo::message_source(args[2], talvok::demo::read_glyphs(args[1]),
+                                                                  talvok::demo::read_character_names(args[3])));
     } else {
       std::cerr << "usage: make_demo_content font|pictures <glyphs.csv> <out.ttd>\n"
-                   "       make_demo_content script <glyphs.csv> <messages.csv> <in.sq> <out.sq>\n";
+                   "       make_demo_content script <glyphs.csv> <messages.csv> <characters.csv> <in.sq> <out.sq>\n";
       return 2;
     }
   } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -28,9 +29,38 @@ std::string message(const std::string& label, const std::vector<unsigned>& codes
   return out;
 }
 
+// The text of a row: as written, or for "@code" that character's name.
+std::string text_of(const std::string& written, const CharacterNames& names) {
+  if (written.empty() || written[0] != '@') return written;
+  const auto name = names.find(written.substr(1));
+  if (name == names.end()) throw std::runtime_error("no character " + written.substr(1));
+  return name->second;
+}
+
 }  // namespace
 
-std::string message_source(const std::string& table_path, const GlyphTable& glyphs) {
+CharacterNames read_character_names(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  CharacterNames names;
+  bool header = true;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    if (header) {
+      header = false;
+      continue;
+    }
+    std::stringstream fields(line);
+    std::string id, code, name;
+    std::getline(fields, id, ',');
+    std::getline(fields, code, ',');
+    std::getline(fields, name, ',');
+    names[code] = name;
+  }
+  return names;
+}
+
+std::string message_source(const std::string& table_path, const GlyphTable& glyphs, const CharacterNames& names) {
   std::ifstream in(table_path);
   if (!in) throw std::runtime_error("cannot read " + table_path);
   std::string out = "\n; The texts (written from the demo's message table).\n";
@@ -42,8 +72,14 @@ std::string message_source(const std::string& table_path, const GlyphTable& glyp
     if (comma == std::string::npos || comma == 0) {
       throw std::runtime_error(table_path + ":" + std::to_string(number) + ": not label,TEXT");
     }
+    std::string text;
+    try {
+      text = text_of(line.substr(comma + 1), names);
+    } catch (const std::runtime_error& e) {
+      throw std::runtime_error(table_path + ":" + std::to_string(number) + ": " + e.what());
+    }
     std::vector<unsigned> codes;
-    for (char c : line.substr(comma + 1)) {
+    for (char c : text) {
       if (c != ' ' && glyphs.find(c) == glyphs.end()) {
         throw std::runtime_error(table_path + ":" + std::to_string(number) + ": no glyph for '" + c + "'");
       }

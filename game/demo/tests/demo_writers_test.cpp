@@ -1,5 +1,6 @@
 // The demo content's writers: the font codes of the characters, the glyph table's reader and
-// its refusals, and the messages as the text manager reads them once assembled.
+// its refusals, the messages as the text manager reads them once assembled, and the names the
+// characters table gives.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -34,7 +35,7 @@ TEST(DemoGlyphs, TheTreesTableHasEveryCharacterOfTheMessagesAndReadsAsDrawn) {
   EXPECT_EQ(glyphs.at('-'), (demo::Glyph{0, 0, 0, 0x1F, 0, 0, 0}));
   EXPECT_EQ(glyphs.at('T')[0], 0x1Fu);
   EXPECT_EQ(glyphs.at('T')[1], 0x04u);
-  EXPECT_NO_THROW(demo::message_source(DEMO_MESSAGES, glyphs));
+  EXPECT_NO_THROW(demo::message_source(DEMO_MESSAGES, glyphs, demo::read_character_names(DEMO_CHARACTERS)));
 }
 
 TEST(DemoGlyphs, BadRowsAreRefusedNamingTheirLine) {
@@ -65,7 +66,8 @@ talvok::seq_asm::Assembly assembled_messages(const std::string& table) {
   test_support::TempDir dir;
   const auto path = dir.write_file("messages.csv", table);
   const std::string source = ".program threads=1 globals=0 stack=4\n  end_thread\n" +
-                             demo::message_source(path.string(), demo::read_glyphs(DEMO_GLYPHS));
+                             demo::message_source(path.string(), demo::read_glyphs(DEMO_GLYPHS),
+                                                  {{"la0", "LAIXOA"}, {"xy1", "X-Y"}});
   return talvok::seq_asm::assemble(source, talvok::seq_asm::parse_forms("end_thread,0,1,\n"));
 }
 
@@ -95,9 +97,21 @@ TEST(DemoMessages, AnOddLengthEndsWithAZeroHalfAndAMissingGlyphIsRefused) {
   ASSERT_EQ(assembly.bytes.size(), odd + 52u);
   EXPECT_EQ(word_at(assembly.bytes, odd + 40), 2u);
   EXPECT_EQ(word_at(assembly.bytes, odd + 48), 62u);
-  for (const char* table : {"bad,ab\n", "nolabel\n", ",TEXT\n"}) {
+  for (const char* table : {"bad,ab\n", "nolabel\n", ",TEXT\n", "who,@zz9\n"}) {
     EXPECT_THROW(assembled_messages(std::string("ok,A\n") + table), std::runtime_error) << table;
   }
+}
+
+TEST(DemoMessages, ANameIsTheCharactersTableOneAndTheTreesTableReads) {
+  const auto assembly = assembled_messages("first,@la0\nsigns,@xy1\n");
+  const std::uint32_t first = assembly.labels.at("first"), signs = assembly.labels.at("signs");
+  EXPECT_EQ(word_at(assembly.bytes, first + 40), 12u);  // six letters
+  EXPECT_EQ(word_at(assembly.bytes, first + 48), 48u | 37u << 16);  // L A
+  EXPECT_EQ(word_at(assembly.bytes, signs + 48), 60u | 11u << 16);  // X -
+  const demo::CharacterNames names = demo::read_character_names(DEMO_CHARACTERS);
+  EXPECT_EQ(names.at("la0"), "LAIXOA");
+  EXPECT_EQ(names.at("trl"), "TRELEION");
+  EXPECT_EQ(names.at("cmn"), "COMMON");
 }
 
 }  // namespace
