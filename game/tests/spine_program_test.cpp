@@ -3,12 +3,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "game_spine_program_program.h"
 #include "support/booted_run.h"
+#include "support/iso_builder.h"
+#include "support/temp_dir.h"
 #include "talvok/audio/audio.h"
 #include "talvok/ctrl/controller.h"
 #include "talvok/display/display.h"
@@ -31,6 +35,20 @@ struct SpineRun {
   std::string printed;
 };
 
+// The test packs without a playable script, so that the loop's own tasks and blocks are all
+// the loop makes: the boot's and each loop's script starts fail and say so. Written once.
+std::string placeholder_disc() {
+  static const test_support::TempDir dir;
+  static const std::string path = [] {
+    std::ifstream font(TALVOK_FONT_MODULE_PATH, std::ios::binary);
+    test_support::GameDiscSpec spec;
+    spec.game_data = true;
+    spec.font_module.assign(std::istreambuf_iterator<char>(font), {});
+    return test_support::write_image(dir.path() / "placeholder.iso", test_support::build_game_disc(spec)).string();
+  }();
+  return path;
+}
+
 SpineRun run_case(u32 spine_case) {
   testing::internal::CaptureStderr();
   SpineRun out;
@@ -42,7 +60,7 @@ SpineRun run_case(u32 spine_case) {
           talvok::install_display(runtime);
           talvok::install_input(runtime);
           // The start-up reads the common packs and loads the system modules from the disc.
-          runtime.set_disc_image_path(TALVOK_TEST_DISC_PATH);
+          runtime.set_disc_image_path(placeholder_disc());
           talvok::install_umd(runtime);
           talvok::install_io(runtime);
           talvok::install_utility(runtime);

@@ -1,15 +1,20 @@
 // Writes the synthetic disc image that the program's own test start runs on: an ISO 9660 image
 // whose UMD_DATA.BIN and PSP_GAME/PARAM.SFO identify the game's disc in version 1.01, with the
 // game's common packs, a fighter package per character code of the game's characters table,
-// their fpack/sector.lst and the font library module it is given.
+// their fpack/sector.lst and the font library module it is given. With a pack list (the demo's
+// disc_packs.csv) the packs it names are made of the files it names, in the folder given
+// beside it, in place of the test packs of the same paths.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "talvok/disc_writer/fpk_writer.h"
+#include "talvok/disc_writer/game_data.h"
 #include "talvok/disc_writer/game_disc.h"
 
 namespace {
@@ -33,11 +38,48 @@ std::vector<std::string> character_codes(std::istream& csv) {
   return codes;
 }
 
+// Rows "pack,member,file" after the header; the packs in the order they first appear.
+bool listed_packs(const std::string& list_path, const std::string& folder,
+                  std::vector<std::pair<std::string, std::string>>& files) {
+  std::ifstream list(list_path);
+  if (!list) {
+    std::cerr << "make_test_disc: cannot read " << list_path << "\n";
+    return false;
+  }
+  std::vector<std::string> order;
+  std::map<std::string, std::vector<talvok::disc_writer::FpkMember>> packs;
+  bool header = true;
+  for (std::string line; std::getline(list, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    if (header) {
+      header = false;
+      continue;
+    }
+    std::stringstream fields(line);
+    std::string pack, member, file;
+    std::getline(fields, pack, ',');
+    std::getline(fields, member, ',');
+    std::getline(fields, file, ',');
+    std::ifstream in(folder + "/" + file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    if (!in || bytes.empty() || member.empty()) {
+      std::cerr << "make_test_disc: " << list_path << ": cannot read the member " << member << " from " << file << "\n";
+      return false;
+    }
+    if (!packs.contains(pack)) order.push_back(pack);
+    packs[pack].push_back({member, bytes});
+  }
+  for (const std::string& pack : order) {
+    files.emplace_back(std::string(talvok::disc_writer::kGameDataFolder) + pack, talvok::disc_writer::write_fpk(packs[pack]));
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: make_test_disc <output.iso> <libfont.prx> <characters.csv>\n";
+  if (argc != 4 && argc != 6) {
+    std::cerr << "usage: make_test_disc <output.iso> <libfont.prx> <characters.csv> [<packs.csv> <folder>]\n";
     return 2;
   }
   std::ifstream csv(argv[3]);
@@ -58,6 +100,7 @@ int main(int argc, char** argv) {
   spec.game_data = true;
   spec.font_module = font_module;
   spec.character_codes = codes;
+  if (argc == 6 && !listed_packs(argv[4], argv[5], spec.extra_files)) return 1;
   const std::string image = talvok::disc_writer::build_game_disc(spec);
   std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
   out.write(image.data(), static_cast<std::streamsize>(image.size()));

@@ -334,12 +334,19 @@ TEST(GameBoot, StartUpFillsTheRecordsAndTheMainLoopRuns) {
   EXPECT_EQ(game.pause.mode, 2);
   EXPECT_EQ(game.system_flag_byte0 & 1, 1u);
 
-  // The battle phase task in list 2; the 2D script manager, set up with the 2D queue, in 18.
+  // The battle phase task in list 2; the 2D script manager, set up with the 2D queue, in 18;
+  // the disc's common script in 0 and its fade script in 29, and in 22 the text manager that
+  // the common script opened.
   for (u32 list = 0; list < 30; ++list) {
+    if (list == 22) {
+      EXPECT_EQ(game.task_lists[list].size(), 1u) << "list 22";
+      continue;
+    }
     const std::vector<u32> expected =
-        list == 2    ? std::vector<u32>{talvok_generated::symbols::sym_BtlPhaseTaskHandler}
-        : list == 18 ? std::vector<u32>{talvok_generated::symbols::sym_Ui2dScriptManagerTask}
-                     : std::vector<u32>{};
+        list == 2                ? std::vector<u32>{talvok_generated::symbols::sym_BtlPhaseTaskHandler}
+        : list == 18             ? std::vector<u32>{talvok_generated::symbols::sym_Ui2dScriptManagerTask}
+        : list == 0 || list == 29 ? std::vector<u32>{talvok_generated::symbols::sym_SeqTaskHandler}
+                                 : std::vector<u32>{};
     EXPECT_EQ(game.task_lists[list], expected) << "list " << list;
   }
 }
@@ -499,10 +506,11 @@ TEST(GameBoot, The3dRuntimeStartsWithTheFogResetShadowsFreeNoInstanceLiveAndTheR
   // No model instance is live: the head, marked 1 by the system's start, rings on itself.
   const u32 head = TALVOK_GUEST_MDL_LIVE_LIST;
   EXPECT_EQ(game.live_list, (std::vector<u32>{1, head, head, 0})) << "owner, prev, next, count";
-  // The cache after a frame begin (frames ran): the defaults committed and pending, nothing dirty.
+  // The cache after a frame begin (frames ran): the defaults committed and pending, nothing
+  // dirty but the texture function (0x40), which the title's 2D draws set again in the frame.
   const std::vector<u32> defaults = {0, 1, 6, 0, 255, 7, 0, 2, 3, 0, 0, 7, 1, 0, 1, 0, 0, 4, 0};
   ASSERT_EQ(game.rend_words.size(), 40u);
-  EXPECT_EQ(game.rend_words[0], 0u);
+  EXPECT_EQ(game.rend_words[0], 0x40u);
   EXPECT_NE(game.rend_words[1], 0u) << "the enabled states saved";
   EXPECT_EQ(std::vector<u32>(game.rend_words.begin() + 2, game.rend_words.begin() + 21), defaults);
   EXPECT_EQ(std::vector<u32>(game.rend_words.begin() + 21, game.rend_words.end()), defaults);
@@ -513,11 +521,12 @@ TEST(GameBoot, TheSoundLibraryRunsWithTheCommonBanksAndTheSystemVoiceLoadedAndSi
   EXPECT_EQ(game.sound_running, 1u);
   ASSERT_EQ(game.sound_resources.size(), 43u);
   for (u32 slot = 0; slot < 43; ++slot) {
-    // Resources are numbered from the top: slots 0, 1 and 13 in the boot's order.
-    const kelprun::i32 expected = slot == 0 ? 63 : slot == 1 ? 62 : slot == 13 ? 61 : -1;
+    // Resources are numbered from the top: slots 0, 1 and 13 in the boot's order, then the
+    // music of slot 17, which the title asks for, its sound the first made.
+    const kelprun::i32 expected = slot == 0 ? 63 : slot == 1 ? 62 : slot == 13 ? 61 : slot == 17 ? 60 : -1;
     EXPECT_EQ(game.sound_resources[slot], expected) << slot;
     EXPECT_EQ(game.sound_data[slot] != 0, expected >= 0) << slot;
-    EXPECT_EQ(game.sound_last[slot], -1) << slot;
+    EXPECT_EQ(game.sound_last[slot], slot == 17 ? 0 : -1) << slot;
   }
 }
 

@@ -138,10 +138,10 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
   // The UMD and file reports follow the system's, in the shutdown order: the boot activated
   // the disc with its drive callback, read sector.lst, the four common packs, the code
   // tables' pack and the first system-voice pack from umd0:, and the sound banks of slots 0
-  // and 1 as files.
+  // and 1 and the title's music header as files.
   const std::size_t system = out.find("\nSystem: ");
   const std::size_t umd = out.find("\nUMD: drive state 0x00000032, 1 activations, drive callback ");
-  const std::size_t io = out.find("\nIO: 9 opens (0 failed), 9 closes, 0 files open, ");
+  const std::size_t io = out.find("\nIO: 10 opens (0 failed), 10 closes, 0 files open, ");
   EXPECT_NE(out.find("[io] open \"disc0:/PSP_GAME/USRDIR/data/fpack/sector.lst\""),
             std::string::npos) << out;
   EXPECT_EQ(occurrences(out, "[io] open \"umd0:\""), 6) << out;
@@ -199,17 +199,13 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
       << out;
   EXPECT_NE(out.find("'ExitThread' prio=16 "), std::string::npos) << out;
   EXPECT_NE(out.find("'PowerThread' prio=39 "), std::string::npos) << out;
-  // The synthetic disc's common scripts are placeholder bytes, not programs: their starts
-  // fail and say so once each; nothing else of the game speaks.
+  // The disc's common scripts start and run: nothing of the game speaks.
   std::istringstream err(result.err);
   std::string game_lines;
   for (std::string line; std::getline(err, line);) {
     if (const auto at = line.find("[game] "); at != std::string::npos) game_lines += line.substr(at + 7) + "\n";
   }
-  EXPECT_EQ(game_lines,
-            "script cmn/boot did not start\nscript cmn/game_cmn_data did not start\n"
-            "script cmn/0000 did not start\nscript cmn/fade did not start\n")
-      << result.err;
+  EXPECT_EQ(game_lines, "") << result.err;
   EXPECT_EQ(result.exit_code, 0) << out;
 }
 

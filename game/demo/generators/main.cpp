@@ -1,0 +1,58 @@
+// make_demo_content: writes one file of the test disc's demo content from its sources.
+//   font <glyphs.csv> <out.ttd>                  the text manager's font pack
+//   pictures <glyphs.csv> <out.ttd>              the common 2D pictures
+//   script <glyphs.csv> <messages.csv> <characters.csv> <in.sq> <out.sq>
+//                                                a script with its texts behind it
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "font_page.h"
+#include "glyphs.h"
+#include "messages.h"
+#include "pictures.h"
+
+namespace {
+
+void write(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string as_text(const std::vector<kelprun::u8>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+std::string read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  try {
+    if (args.size() == 3 && args[0] == "font") {
+      write(args[2], as_text(talvok::demo::font_pack(talvok::demo::read_glyphs(args[1]))));
+    } else if (args.size() == 3 && args[0] == "pictures") {
+      write(args[2], as_text(talvok::demo::common_pictures(talvok::demo::read_glyphs(args[1]))));
+    } else if (args.size() == 6 && args[0] == "script") {
+      write(args[5], read(args[4]) + talvok::demo::message_source(args[2], talvok::demo::read_glyphs(args[1]),
+                                                                  talvok::demo::read_character_names(args[3])));
+    } else {
+      std::cerr << "usage: make_demo_content font|pictures <glyphs.csv> <out.ttd>\n"
+                   "       make_demo_content script <glyphs.csv> <messages.csv> <characters.csv> <in.sq> <out.sq>\n";
+      return 2;
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "make_demo_content: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
