@@ -10,6 +10,7 @@
 #include "effects/objects/eft_tether.h"
 #include "effects/objects/eft_tint.h"
 #include "effects/particles/eft_particle.h"
+#include "effects/script/eft_script.h"
 #include "effects/system/eft_manager.h"
 #include "sdk/system.h"
 
@@ -32,7 +33,7 @@ struct PoolRow {
 };
 
 constexpr PoolRow kPools[kEftPools] = {
-    {kTaskPool, 100, 0},  // effect-script instances
+    {kTaskPool, 100, sizeof(EftScript)},  // effect-script instances
     {kTaskPool, 8, sizeof(EftTint)},       // screen tint
     {kTaskPool, 16, sizeof(EftRingBand)},  // ring band
     {kTaskPool, 64, 0},   // ring effect
@@ -50,7 +51,7 @@ constexpr PoolRow kPools[kEftPools] = {
     {kTaskPool, 8, 0},    // weapon trail
     {kTaskPool, 20, 0},   // screen shatter
     {kItemPool, 400, 0},  // lightning bolt points
-    {kItemPool, 120, 0},  // effect-script threads
+    {kItemPool, 120, sizeof(EftScriptThread)},  // effect-script threads
     {kItemPool, 768, 0},  // effect-script bindings
     {kItemPool, 512, 0},  // effect-script parts
     {kItemPool, 512, 0},  // effect-script channels
@@ -93,6 +94,7 @@ void EftSystemInit(void) {
   EftResSetsClear();
   EftSlotsClear();
   for (int32_t& id : GameEffects.ids) id = -1;
+  EftHandlesClear();
 }
 
 void EftSystemTerm(void) {

@@ -22,6 +22,7 @@ enum EftPoolIndex {
   kEftPoolTether = 9,
   kEftPoolRipple = 11,
   kEftPoolScreenWave = 12,
+  kEftPoolScriptThreads = 18,
 };
 
 struct EffectSystem {
