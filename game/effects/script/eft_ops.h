@@ -63,6 +63,9 @@ uint32_t* EftOpHalf(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpByte(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpFloat(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpMove(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
+uint32_t* EftOpVector(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
+uint32_t* EftOpTransform(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
+uint32_t* EftOpMatrix(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 
 // Sub-code 0 of the scalar families: the operand skipped.
 uint32_t* EftSkipOperand(const EftOp& op);

@@ -16,7 +16,7 @@ extern "C" {
 
 const EftOpFn EftOpTable[kEftOpcodes] = {
     EftOpControl, EftOpThreads, EftOpSignal, nullptr, EftOpInteger, EftOpArithmetic, EftOpHalf,
-    EftOpByte,    EftOpFloat,   EftOpMove,
+    EftOpByte,    EftOpFloat,   EftOpMove,   EftOpVector, EftOpTransform,  EftOpMatrix,
 };
 
 uint32_t* EftRunOp(EftScript* instance, EftScriptThread* thread, uint32_t* pc) {

@@ -61,7 +61,7 @@ constexpr PoolRow kPools[kEftPools] = {
     {kItemPool, 120, 0},  // node strands' strands
     {kItemPool, 320, 0},  // effect shards
     {kItemPool, 10, 0},   // spline band nodes
-    {kItemPool, 120, 0},  // effect-script machine
+    {kItemPool, 120, sizeof(SdkMat4)},  // effect-script matrices
     {kTaskPool, 30, 0},   // shock ring
 };
 

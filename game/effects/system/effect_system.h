@@ -23,6 +23,7 @@ enum EftPoolIndex {
   kEftPoolRipple = 11,
   kEftPoolScreenWave = 12,
   kEftPoolScriptThreads = 18,
+  kEftPoolScriptMatrices = 28,
 };
 
 struct EffectSystem {

@@ -1,7 +1,7 @@
 // The effect-script machine as a guest program. Input: a mode word; 0: opcode cases follow,
 // each {program word count W (0 ends; bit 31: run as a main program to its yield), W words,
-// r3-r10, four cells, four integers}, and the program reports per case the instruction's
-// result; 1: the machine's scenarios.
+// r3-r10, four cells, four integers, shared matrices 0 and 1}, and the program reports per case
+// the instruction's result; 1: the machine's scenarios.
 #include "script_program.h"
 
 #include "core/base/heap.h"
@@ -10,7 +10,9 @@
 #include "effects/common/eft_rand.h"
 #include "effects/script/eft_ops.h"
 #include "effects/system/effect_system.h"
+#include "core/base/sys_work.h"
 #include "guest_input.h"
+#include "render3d/view/view_camera.h"
 #include "guest_test.h"
 #include "sdk/string.h"
 
@@ -33,7 +35,7 @@ bool read_words(uint32_t* out, uint32_t n) { return n == 0 || guest_input_read(o
 
 // One instruction of the case at the program's start (or the program to its yield) on a
 // running instance with a four-word integer array: where it went, the registers with a role
-// and r3-r6, the cells, the integers, the flags and the state.
+// and r3-r6, the cells, the integers, the flags, the state and shared matrix 0.
 void run_case(EftScript* s, bool main) {
   EftScriptThread* t = s->threads[0];
   memset(t, 0, sizeof *t);
@@ -44,6 +46,7 @@ void run_case(EftScript* s, bool main) {
   t->r[kCellsRegister] = static_cast<int32_t>(reinterpret_cast<uintptr_t>(cells));
   read_words(cells, kCells);
   read_words(reinterpret_cast<uint32_t*>(s->integers), 4);
+  read_words(reinterpret_cast<uint32_t*>(GameEftScriptShared.matrices), 32);
   s->flags = kEftStartFlags;
   s->state = kEftScriptRunning;
   t->r[kEftPc] = static_cast<int32_t>(reinterpret_cast<uintptr_t>(program));
@@ -59,6 +62,8 @@ void run_case(EftScript* s, bool main) {
   for (int i = 0; i < 4; ++i) result_put(static_cast<uint32_t>(s->integers[i]));
   result_put(s->flags);
   result_put(static_cast<uint32_t>(s->state));
+  const auto* m0 = reinterpret_cast<const uint32_t*>(&GameEftScriptShared.matrices[0]);
+  for (int i = 0; i < 16; ++i) result_put(m0[i]);
 }
 
 }  // namespace
@@ -71,7 +76,13 @@ uint32_t reported(int32_t value) {
 
 uint32_t f32(float v) { return __builtin_bit_cast(uint32_t, v); }
 
+// The view the camera-facing frames face: its eye at (0, 0, -10), the unit matrix the identity.
+FIXED_ADDRESS ViewCamera view;
+
 void report_op_cases() {
+  view.eye = {0.0f, 0.0f, -10.0f};
+  GameView.current = &view;
+  sdk_mat4_identity(reinterpret_cast<SdkMat4*>(GameSysWork.unit_matrix));
   EftScript* s = EftScriptStart(0, 0, 4, kList);
   s->program_base = reinterpret_cast<uint8_t*>(program);
   for (;;) {
