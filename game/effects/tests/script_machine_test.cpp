@@ -105,8 +105,16 @@ TEST_F(EffectScriptMachine, ProgramFaultsStopTheInstance) {
   EXPECT_EQ(faults[9], "[game] effect script opcode 0 sub 12 at +0x0: no yield within the instruction budget\n");
 }
 
+TEST_F(EffectScriptMachine, MatrixPoolTakesAndGivesBackOnlyItsOwn) {
+  EXPECT_EQ(part(9), (Words{120, 119, 1,  // taken, set to the identity
+                            120, 120,     // given back once, not twice
+                            119,          // null, a foreign matrix, an address inside one: nothing
+                            0, 0, 0,      // the pool empty: 0 stored, no fault
+                            120}));
+}
+
 TEST_F(EffectScriptMachine, HandleRegistry) {
-  EXPECT_EQ(part(9), (Words{1, 0, 1,                              // a key twice in a bank: refused
+  EXPECT_EQ(part(10), (Words{1, 0, 1,                              // a key twice in a bank: refused
                             1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0,   // twelve entries a bank
                             70, 72, 0, 180,                       // banks apart
                             1, 0, 0, 1, 300,                      // removed, the entry taken again
@@ -114,7 +122,7 @@ TEST_F(EffectScriptMachine, HandleRegistry) {
 }
 
 TEST_F(EffectScriptMachine, EveryRecordBackAndQemuAsRecompiled) {
-  const Words last = part(10);
+  const Words last = part(11);
   ASSERT_EQ(last.size(), 4u);
   EXPECT_EQ(Words(last.begin(), last.begin() + 3), (Words{1, 1, 1}));
   EXPECT_EQ(lines_.size(), 11u) << "a line for each fault and none else";

@@ -448,6 +448,46 @@ void report_faults() {
   result_put(kMark);
 }
 
+// Opcode 12's pool: sub-code 30 takes, 31 gives back only a matrix taken and not yet back.
+void report_matrix_pool() {
+  ItemPool* pool = GameEffects.pools[kEftPoolScriptMatrices];
+  EftScript* s = start(0);
+  int32_t* r = s->threads[0]->r;
+  auto run = [s](uint32_t sub, uint32_t reg) {
+    program[0] = head(12, sub, 0, reg);
+    EftRunOp(s, s->threads[0], program);
+  };
+  result_put(free_items(pool));
+  run(30, 3);
+  const SdkMat4* taken = reinterpret_cast<const SdkMat4*>(static_cast<uintptr_t>(r[3]));
+  result_put(free_items(pool));
+  result_put(taken != nullptr && taken->rows[0].x == 1.0f && taken->rows[3].w == 1.0f && taken->rows[0].y == 0.0f);
+  run(31, 3);
+  result_put(free_items(pool));
+  run(31, 3);  // twice
+  result_put(free_items(pool));
+  run(30, 3);
+  r[4] = 0;
+  run(31, 4);  // null
+  r[4] = static_cast<int32_t>(reinterpret_cast<uintptr_t>(&GameEftScriptShared.matrices[0]));
+  run(31, 4);  // not of the pool
+  r[4] = r[3] + 4;
+  run(31, 4);  // inside an item
+  result_put(free_items(pool));
+  run(31, 3);
+  for (int i = 0; i < 120; ++i) run(30, 5 + (i & 1));
+  result_put(free_items(pool));
+  run(30, 3);
+  result_put(static_cast<uint32_t>(r[3]));
+  result_put((s->flags & kEftFaulted) != 0);
+  finish(s);
+  // Given back by hand: every matrix of the pool taken above, in address order.
+  const uint64_t stride = ItemPoolStride(pool->item_size);
+  for (uint32_t i = 0; i < pool->count; ++i) ItemPoolPut(pool, pool->first + i * stride + 4);
+  result_put(free_items(pool));
+  result_put(kMark);
+}
+
 void report_registry() {
   result_put(static_cast<uint32_t>(EftHandleAdd(7, 70, 0)));
   result_put(static_cast<uint32_t>(EftHandleAdd(7, 71, 0)));
@@ -480,6 +520,7 @@ void report_machine() {
   report_signals();
   report_counters();
   report_faults();
+  report_matrix_pool();
   report_registry();
   result_put(free_threads() == threads);
   result_put(free_instances() == instances);
