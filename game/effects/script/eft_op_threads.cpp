@@ -2,6 +2,7 @@
 // flags, redirects and assertions; opcode 2: an effect signal by kind.
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
+#include "effects/script/eft_animators.h"
 #include "effects/script/eft_ops.h"
 #include "effects/signals/eft_signals.h"
 #include "effects/system/eft_kills.h"
@@ -31,10 +32,7 @@ uint32_t* listen_operand(const EftOp& op) {
 }
 
 uint32_t* count_animators(const EftOp& op) {
-  int32_t n = 0;
-  const ListLink* head = &op.instance->animators;
-  for (const ListLink* at = head->next; at != head; at = at->next) ++n;
-  EftReg(op, kEftResult2) = n;
+  EftReg(op, kEftResult2) = EftAnimCount(&op.instance->animators);
   return op.pc + 1;
 }
 

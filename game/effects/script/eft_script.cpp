@@ -4,6 +4,7 @@
 #include "battle/battle_state.h"
 #include "core/base/heap.h"
 #include "core/base/task.h"
+#include "effects/script/eft_animators.h"
 #include "effects/system/effect_system.h"
 #include "sdk/string.h"
 
@@ -68,6 +69,7 @@ void EftScriptSetOwner(EftScript* instance, FighterObject* owner) {
 }
 
 void EftScriptFree(EftScript* instance) {
+  if (instance->animators.owner != nullptr) EftAnimFreeAll(&instance->animators);
   for (int32_t i = 0; i < instance->thread_count; ++i) ItemPoolPut(thread_pool(), instance->threads[i]);
   if (instance->integers != nullptr) HeapFree(&MainHeap, instance->integers);
   instance->thread_count = 0;

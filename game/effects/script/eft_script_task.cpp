@@ -5,6 +5,7 @@
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
 #include "core/spine/pause.h"
+#include "effects/script/eft_animators.h"
 #include "effects/script/eft_ops.h"
 #include "effects/system/eft_kills.h"
 #include "fighters/chr_for_each.h"
@@ -156,6 +157,7 @@ int EftScriptTask(void* work, uint32_t msg) {
 void EftScriptStep(EftScript* s, int first) {
   const int32_t step = time_step(s);
   const bool held = EftScriptHeld(s->owner, s->flags) != 0;
+  if (!held) EftAnimAdvance(&s->animators);
   for (int32_t i = 0; i < s->thread_count && !flagged(s->flags, kEftFaulted); ++i) {
     if ((s->flags & (kOwnerEndRules | static_cast<uint32_t>(kEftEndRuleFlagged))) != 0 && end_rule_matches(s)) {
       s->state = kEftScriptEnding;

@@ -10,6 +10,7 @@
 #include "effects/objects/eft_tether.h"
 #include "effects/objects/eft_tint.h"
 #include "effects/particles/eft_particle.h"
+#include "effects/script/eft_animators.h"
 #include "effects/script/eft_script.h"
 #include "effects/system/eft_manager.h"
 #include "sdk/system.h"
@@ -76,9 +77,11 @@ void EftPoolsInit(void) {
     GameEffects.pools[i] = row.kind == kTaskPool ? TaskPoolCreate(row.count, row.record_bytes)
                                                  : HeapPoolCreate(row.count, row.record_bytes);
   }
+  EftScriptPoolsInit();
 }
 
 void EftPoolsTerm(void) {
+  EftScriptPoolsTerm();
   for (ItemPool*& pool : GameEffects.pools) {
     if (pool != nullptr) HeapFree(&MainHeap, pool);
     pool = nullptr;

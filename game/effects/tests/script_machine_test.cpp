@@ -3,6 +3,8 @@
 // kills, the run counter, repeat blocks, program faults and the handle registry.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <vector>
 
 #include "result_parts.h"
@@ -113,8 +115,68 @@ TEST_F(EffectScriptMachine, MatrixPoolTakesAndGivesBackOnlyItsOwn) {
                             120}));
 }
 
+u32 bits(float v) { return std::bit_cast<u32>(v); }
+float f(u32 v) { return std::bit_cast<float>(v); }
+
+// The kinds frame by frame against the same single-precision steps worked here.
+TEST_F(EffectScriptMachine, AnimatorKinds) {
+  Words want;
+  float v = 0;
+  for (int i = 0; i < 10; ++i) want.push_back(bits(v += 0.1f));
+  want.insert(want.end(), {bits(v), 0});  // freed after the tenth frame, the value kept
+  float w = 0.5f + 0.4f;
+  want.push_back(bits(w));
+  want.push_back(bits(w = (w + 0.4f) - 1.0f));
+  want.insert(want.end(), {bits(w + 0.4f), 0});
+  want.insert(want.end(), {bits(4), bits(8), 0});
+  want.insert(want.end(), {bits(1), bits(1.75f), bits(2.25f), bits(2.5f), 0});
+  want.insert(want.end(), {bits(1), bits(2.5f), bits(9), 0});  // snapped to the goal
+  want.insert(want.end(), {0xF5FF466Eu, 0xEBFF78D2u, 0});     // bytes clamped to 0-255
+  want.insert(want.end(), {0xAAAA82AAu, 0xAAAAA1AAu, 0});     // one byte written
+  const Words got = part(10);
+  ASSERT_GE(got.size(), want.size() + 3);
+  EXPECT_EQ(Words(got.begin(), got.begin() + want.size()), want);
+  std::size_t at = want.size();
+  EXPECT_NEAR(f(got[at]), std::cos(M_PI / 4), 1e-4) << "45 degrees about z";
+  EXPECT_NEAR(f(got[at + 1]), 0.0, 1e-4) << "90 degrees";
+  EXPECT_EQ(got[at + 2], 0u);
+  at += 3;
+  for (const double exponent : {1.0, 2.0, 0.5}) {
+    ASSERT_GE(got.size(), at + 11);
+    for (int c = 1; c <= 10; ++c) {
+      EXPECT_NEAR(f(got[at + c - 1]), 2 + 4 * std::pow(c / 10.0, exponent), 1e-5) << "exponent " << exponent << ", frame " << c;
+    }
+    EXPECT_EQ(got[at + 10], 0u);
+    at += 11;
+  }
+  EXPECT_NEAR(f(got[at - 11 - 11 + 4]), 3.0, 1e-6) << "exponent 2: a quarter of the way at half time";
+  ASSERT_EQ(got.size(), at + 5 + 10);
+  EXPECT_EQ(Words(got.begin() + at, got.begin() + at + 5), (Words{0xAAAAA103u, 0xAAAAA104u, 0xAAAAA105u, 0xAAAAA106u, 0}));
+  at += 5;
+  // The blink: 15, 20 becoming A on the phase change, towards B, then B and the count spent.
+  EXPECT_EQ(Words(got.begin() + at, got.end()),
+            (Words{bits(15), bits(10), bits(15), bits(20), bits(20), bits(20), bits(20), bits(20), bits(20), 0}));
+}
+
+TEST_F(EffectScriptMachine, AnimatorRulesAndTheAnimatorTask) {
+  Words want = {bits(2)};  // held frames do not advance
+  float y = 1.0f, vy = -0.5f;
+  for (int i = 0; i < 6; ++i) {
+    y += vy;
+    if (y < 0.25f) y = 0.25f, vy *= -0.5f;
+    vy += -0.1f;
+    vy *= 1.0f;
+    want.push_back(bits(y));
+  }
+  want.push_back(0);
+  want.insert(want.end(), {bits(3), 0,   // the task's last frame written, then ended
+                           bits(0), 1, 0,  // paused: unchanged; kill by owner: alive; kill-all: ended
+                           300, 299, 0, 0, 1});
+  EXPECT_EQ(part(11), want);
+}
+
 TEST_F(EffectScriptMachine, HandleRegistry) {
-  EXPECT_EQ(part(10), (Words{1, 0, 1,                              // a key twice in a bank: refused
+  EXPECT_EQ(part(12), (Words{1, 0, 1,                              // a key twice in a bank: refused
                             1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0,   // twelve entries a bank
                             70, 72, 0, 180,                       // banks apart
                             1, 0, 0, 1, 300,                      // removed, the entry taken again
@@ -122,7 +184,7 @@ TEST_F(EffectScriptMachine, HandleRegistry) {
 }
 
 TEST_F(EffectScriptMachine, EveryRecordBackAndQemuAsRecompiled) {
-  const Words last = part(11);
+  const Words last = part(13);
   ASSERT_EQ(last.size(), 4u);
   EXPECT_EQ(Words(last.begin(), last.begin() + 3), (Words{1, 1, 1}));
   EXPECT_EQ(lines_.size(), 11u) << "a line for each fault and none else";

@@ -7,6 +7,7 @@
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
 #include "core/spine/pause.h"
+#include "effects/script/eft_animators.h"
 #include "effects/script/eft_ops.h"
 #include "effects/system/eft_kills.h"
 #include "effects/system/effect_system.h"
@@ -488,6 +489,149 @@ void report_matrix_pool() {
   result_put(kMark);
 }
 
+FIXED_ADDRESS float anim_values[16];
+FIXED_ADDRESS SdkMat4 anim_matrix;
+FIXED_ADDRESS uint32_t anim_word;
+FIXED_ADDRESS uint8_t anim_byte[4];
+
+// An instance that stays, with the animator linked to it; the value at `watched` after each
+// of `frames` frames, then the animators left.
+void run_animator(EftAnimator* a, const void* watched, int frames) {
+  EftScript* s = start(0);
+  program[0] = head(0, 2);
+  EftAnimLink(&s->animators, a);
+  for (int i = 0; i < frames; ++i) {
+    frame(s);
+    uint32_t word;
+    memcpy(&word, watched, 4);
+    result_put(word);
+  }
+  result_put(static_cast<uint32_t>(EftAnimCount(&s->animators)));
+  finish(s);
+}
+
+void report_animator_kinds() {
+  memset(anim_values, 0, sizeof anim_values);
+  EftAnimator* a = EftAnimNew(kAnimFloat, 10);  // 0 to 1 in ten frames
+  a->scalar = {0.1f, &anim_values[0]};
+  run_animator(a, &anim_values[0], 11);
+  a = EftAnimNew(kAnimFloat, 3);  // wraps into [-1, 1]
+  a->flags = kAnimWrap;
+  anim_values[0] = 0.5f;
+  a->scalar = {0.4f, &anim_values[0]};
+  run_animator(a, &anim_values[0], 3);
+  a = EftAnimNew(kAnimVector, 2);
+  memset(anim_values, 0, sizeof anim_values);
+  a->vector = {{1, 2, 3, 4}, anim_values};
+  run_animator(a, &anim_values[3], 2);
+  a = EftAnimNew(kAnimAccel, 4);
+  anim_values[0] = 0;
+  a->accel = {1.0f, -0.25f, &anim_values[0]};
+  run_animator(a, &anim_values[0], 4);
+  a = EftAnimNew(kAnimAccelVectorGoal, 3);  // snaps to its goal on the last frame
+  a->flags = kAnimSnap;
+  memset(anim_values, 0, sizeof anim_values);
+  a->accel_vector = {{1, 0, 0}, {0.5f, 0, 0}, {9, 8, 7}, reinterpret_cast<SdkVec3*>(anim_values)};
+  run_animator(a, &anim_values[0], 3);
+  a = EftAnimNew(kAnimColour, 2);
+  a->colour = {{10, 20, 30, 255}, {100, 50, 300.5f, -10}, &anim_word};
+  run_animator(a, &anim_word, 2);
+  a = EftAnimNew(kAnimByte, 2);
+  memset(anim_byte, 0xAA, sizeof anim_byte);
+  a->byte = {100.0f, 30.7f, &anim_byte[1]};
+  run_animator(a, anim_byte, 2);
+  a = EftAnimNew(kAnimRotation, 2);  // a quarter turn about z in two frames of 45 degrees
+  sdk_mat4_identity(&anim_matrix);
+  a->rotation = {2, 45.0f, 0.0f, &anim_matrix};
+  run_animator(a, &anim_matrix.rows[0].x, 2);
+  // The curves: exponent 1 and 2 over ten frames, from 2 to 6.
+  const float from = 2.0f, to = 6.0f;
+  const float exponents[] = {1.0f, 2.0f, 0.5f};
+  for (const float exponent : exponents) {
+    EftAnimCurveParams p = {0, 10, kCurveStoreFloat, kCurveScalar, &anim_values[0], &from, &to, exponent};
+    run_animator(EftAnimCurveNew(&p), &anim_values[0], 10);
+  }
+  EftAnimCurveParams bytes = {0, 4, kCurveStoreByte, kCurveScalar, &anim_byte[0], &from, &to, 1.0f};
+  run_animator(EftAnimCurveNew(&bytes), anim_byte, 4);
+  // A blink: values 10 and 20, two frames to B then three to A, twice.
+  a = EftAnimNew(kAnimBlink, 2);
+  a->blink = {2, 3, 2, 10, 20, 0, 10.0f, 5.0f, &anim_values[0]};
+  run_animator(a, &anim_values[0], 9);
+  result_put(kMark);
+}
+
+// A held instance's animators stand still; the bouncing object; the animator task's end,
+// pause and kill rules; the pool running dry.
+void report_animator_rules() {
+  EftScript* s = start(0);
+  program[0] = head(0, 2);
+  EftAnimator* a = EftAnimNew(kAnimFloat, 5);
+  anim_values[0] = 0;
+  a->scalar = {1.0f, &anim_values[0]};
+  EftAnimLink(&s->animators, a);
+  frame(s);
+  GamePause.value = kPauseValuePaused;
+  frame(s);
+  frame(s);
+  GamePause.value = 0;
+  frame(s);
+  result_put(__builtin_bit_cast(uint32_t, anim_values[0]));
+  finish(s);
+  // Bounce: from y = 1 falling at 0.5 a frame onto the ground at radius / 2 = 0.25.
+  a = EftAnimNew(kAnimBounce, 6);
+  sdk_mat4_identity(&anim_matrix);
+  anim_matrix.rows[3].y = 1.0f;
+  a->bounce = {{0, -0.5f, 0}, 0.5f, -0.1f, 1.0f, 0.5f, &anim_matrix};
+  run_animator(a, &anim_matrix.rows[3].y, 6);
+  // The task: one frame left ends in that frame after writing.
+  a = EftAnimNew(kAnimFloat, 1);
+  anim_values[0] = 0;
+  a->scalar = {3.0f, &anim_values[0]};
+  EftAnimTaskWork* task = EftAnimTaskCreate(kList, a);
+  EftAnimTask(task, kTaskStep);
+  result_put(__builtin_bit_cast(uint32_t, anim_values[0]));
+  result_put(static_cast<uint32_t>(TaskIsLive(task)));
+  // Paused: unchanged; kill by owner: alive; kill-all: ended.
+  a = EftAnimNew(kAnimFloat, 9);
+  anim_values[0] = 0;
+  a->scalar = {1.0f, &anim_values[0]};
+  task = EftAnimTaskCreate(kList, a);
+  GamePause.value = kPauseValuePaused;
+  EftAnimTask(task, kTaskStep);
+  GamePause.value = 0;
+  result_put(__builtin_bit_cast(uint32_t, anim_values[0]));
+  memset(&sender, 0, sizeof sender);
+  send(0, kKillOwner, &sender);
+  result_put(static_cast<uint32_t>(TaskIsLive(task)));
+  send(0, kKillAll, nullptr);
+  result_put(static_cast<uint32_t>(TaskIsLive(task)));
+  // The pool: 300 animators, then none; opcode 18 sub-code 80 gives an instance's back, 60
+  // one of them, and opcode 1 sub-code 3 counts them.
+  s = start(0);
+  int made = 0;
+  while (EftAnimator* b = EftAnimNew(kAnimFloat, 100)) {
+    b->scalar = {0.0f, &anim_values[1]};
+    EftAnimLink(&s->animators, b);
+    ++made;
+  }
+  result_put(static_cast<uint32_t>(made));
+  int32_t* r = s->threads[0]->r;
+  r[3] = static_cast<int32_t>(reinterpret_cast<uintptr_t>(s->animators.next->owner));
+  r[4] = static_cast<int32_t>(reinterpret_cast<uintptr_t>(&anim_values[0]));  // not an animator
+  const uint32_t ops[][1] = {{head(18, 60, 0, 3)}, {head(18, 60, 0, 4)}, {head(1, 3)}, {head(18, 80)}, {head(1, 3)}};
+  for (const auto& word : ops) {
+    program[0] = word[0];
+    EftRunOp(s, s->threads[0], program);
+    if ((word[0] & 0xFFFF) == head(1, 3)) result_put(static_cast<uint32_t>(r[kEftResult2]));
+  }
+  result_put((s->flags & kEftFaulted) != 0);
+  EftAnimator* again = EftAnimNew(kAnimFloat, 1);
+  result_put(again != nullptr);
+  EftAnimLink(&s->animators, again);
+  finish(s);
+  result_put(kMark);
+}
+
 void report_registry() {
   result_put(static_cast<uint32_t>(EftHandleAdd(7, 70, 0)));
   result_put(static_cast<uint32_t>(EftHandleAdd(7, 71, 0)));
@@ -521,6 +665,8 @@ void report_machine() {
   report_counters();
   report_faults();
   report_matrix_pool();
+  report_animator_kinds();
+  report_animator_rules();
   report_registry();
   result_put(free_threads() == threads);
   result_put(free_instances() == instances);
