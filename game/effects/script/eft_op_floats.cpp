@@ -5,7 +5,7 @@
 #include "core/base/math_tables.h"
 #include "effects/common/eft_rand.h"
 #include "effects/script/eft_ops.h"
-#include "script/seq_numbers.h"
+#include "core/base/seq_numbers.h"
 #include "sdk/math.h"
 
 namespace {

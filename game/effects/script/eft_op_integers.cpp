@@ -4,7 +4,7 @@
 #include "core/base/math_curves.h"
 #include "effects/common/eft_rand.h"
 #include "effects/script/eft_ops.h"
-#include "script/seq_numbers.h"
+#include "core/base/seq_numbers.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // and sign-extended into r27; division follows the script machine's rules for 0.
 #include "effects/common/eft_rand.h"
 #include "effects/script/eft_ops.h"
-#include "script/seq_numbers.h"
+#include "core/base/seq_numbers.h"
 
 namespace {
 
