@@ -92,7 +92,7 @@ uint32_t* binary(const EftOp& op) {
   uint32_t* a = nullptr;
   uint32_t* b = nullptr;
   uint32_t* c = nullptr;
-  uint32_t* next = EftOpNext(op, &c, EftOp2(op, &a, &b));
+  uint32_t* next = EftOp3(op, &a, &b, &c);
   EftSetFloat(a, binary_value(op.arg, EftFloat(b), EftFloat(c)));
   return next;
 }
@@ -105,7 +105,7 @@ uint32_t* four(const EftOp& op) {
   uint32_t* b = nullptr;
   uint32_t* c = nullptr;
   uint32_t* d = nullptr;
-  uint32_t* next = EftOpNext(op, &d, EftOpNext(op, &c, EftOp2(op, &a, &b)));
+  uint32_t* next = EftOpNext(op, &d, EftOp3(op, &a, &b, &c));
   const float vb = EftFloat(b), vc = EftFloat(c), vd = EftFloat(d);
   float va = EftFloat(a);
   switch (op.arg) {

@@ -82,7 +82,7 @@ uint32_t* three(const EftOp& op) {
   uint32_t* a = nullptr;
   uint32_t* b = nullptr;
   uint32_t* c = nullptr;
-  uint32_t* next = EftOpNext(op, &c, EftOp2(op, &a, &b));
+  uint32_t* next = EftOp3(op, &a, &b, &c);
   const int32_t value = binary(op.arg, *b, *c);
   EftSetInt(a, value);
   EftSetResult(op, value);
@@ -94,7 +94,7 @@ uint32_t* clamp_add(const EftOp& op) {
   uint32_t* b = nullptr;
   uint32_t* lo = nullptr;
   uint32_t* hi = nullptr;
-  uint32_t* next = EftOpNext(op, &hi, EftOpNext(op, &lo, EftOp2(op, &a, &b)));
+  uint32_t* next = EftOpNext(op, &hi, EftOp3(op, &a, &b, &lo));
   int32_t value = EftInt(a);
   const int clamped = MathClampAddIntRef(&value, EftInt(b), EftInt(lo), EftInt(hi));
   EftSetInt(a, value);

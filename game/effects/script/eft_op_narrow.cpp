@@ -69,7 +69,7 @@ uint32_t* three(const EftOp& op) {
   uint32_t* a = nullptr;
   uint32_t* b = nullptr;
   uint32_t* c = nullptr;
-  uint32_t* next = EftOpNext(op, &c, EftOp2(op, &a, &b));
+  uint32_t* next = EftOp3(op, &a, &b, &c);
   const int32_t va = read<T>(a), vb = read<T>(b), vc = read<T>(c);
   const int32_t value = op.arg == 0 ? (va < vb ? vb : va > vc ? vc : va) : EftRandInt(vb, vc);
   write<T>(a, value);

@@ -19,11 +19,6 @@ SdkVec3* vec(uint32_t* a) { return reinterpret_cast<SdkVec3*>(a); }
 SdkVec4* vec4(uint32_t* a) { return reinterpret_cast<SdkVec4*>(a); }
 const SdkMat4* matrix_at(const uint32_t* a) { return reinterpret_cast<const SdkMat4*>(EftAddress(*a)); }
 
-// Operands A, B and C (C with its own descriptor word).
-uint32_t* three(const EftOp& op, uint32_t** a, uint32_t** b, uint32_t** c) {
-  return EftOpNext(op, c, EftOp2(op, a, b));
-}
-
 uint32_t* skip1(const EftOp& op) { return EftSkipOperand(op); }
 
 uint32_t* print(const EftOp& op) {
@@ -66,7 +61,7 @@ enum Combine : uint8_t { kAdd, kSub, kTimes4, kOverFloat, kTimesFloat, kCross };
 
 uint32_t* combine(const EftOp& op) {
   uint32_t *a = nullptr, *b = nullptr, *c = nullptr;
-  uint32_t* next = three(op, &a, &b, &c);
+  uint32_t* next = EftOp3(op, &a, &b, &c);
   if (op.arg == kTimes4) {
     const SdkVec4 vb = *vec4(b), vc = *vec4(c);
     *vec4(a) = {vb.x * vc.x, vb.y * vc.y, vb.z * vc.z, vb.w * vc.w};
@@ -114,7 +109,7 @@ float dot_angle(float dot, float bx) {
 
 uint32_t* measure(const EftOp& op) {
   uint32_t *a = nullptr, *b = nullptr, *c = nullptr;
-  uint32_t* next = op.arg == kLength ? EftOp2(op, &a, &b) : three(op, &a, &b, &c);
+  uint32_t* next = op.arg == kLength ? EftOp2(op, &a, &b) : EftOp3(op, &a, &b, &c);
   float v = 0;
   switch (op.arg) {
     case kDistance: v = VecDistance(vec(b), vec(c)); break;
@@ -166,7 +161,7 @@ constexpr EftSubTable kVectorTable = EftSubTableOf(kVectorRows);
 // A = B's matrix applied to C as a point (0) or a direction (1); nothing without a matrix.
 uint32_t* transform(const EftOp& op) {
   uint32_t *a = nullptr, *b = nullptr, *c = nullptr;
-  uint32_t* next = three(op, &a, &b, &c);
+  uint32_t* next = EftOp3(op, &a, &b, &c);
   const SdkMat4* m = matrix_at(b);
   if (m == nullptr) return next;
   SdkVec3 v;
@@ -178,7 +173,7 @@ uint32_t* transform(const EftOp& op) {
 
 uint32_t* lerp(const EftOp& op) {
   uint32_t *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr;
-  uint32_t* next = EftOpNext(op, &d, three(op, &a, &b, &c));
+  uint32_t* next = EftOpNext(op, &d, EftOp3(op, &a, &b, &c));
   SdkVec3 v;
   VecLerpToFrom(&v, vec(b), vec(c), EftFloat(d));
   *vec(a) = v;
@@ -212,7 +207,7 @@ uint32_t* random_unit(const EftOp& op) {
 
 uint32_t* reflect(const EftOp& op) {
   uint32_t *a = nullptr, *b = nullptr, *c = nullptr;
-  uint32_t* word = three(op, &a, &b, &c);
+  uint32_t* word = EftOp3(op, &a, &b, &c);
   SdkVec3 v;
   sdk_vec3_scale(&v, vec(c), -2.0f * sdk_vec3_dot(vec(b), vec(c)) - 1.0f);
   sdk_vec3_normalize(&v, &v);
@@ -223,7 +218,7 @@ uint32_t* reflect(const EftOp& op) {
 // A, B, C operands, then the pole axis word: the unit direction from angles b and c.
 uint32_t* pole_direction(const EftOp& op) {
   uint32_t *a = nullptr, *b = nullptr, *c = nullptr;
-  uint32_t* word = three(op, &a, &b, &c);
+  uint32_t* word = EftOp3(op, &a, &b, &c);
   const int32_t ub = static_cast<int32_t>(EftFloat(b) * kDegreesToUnits);
   const int32_t uc = static_cast<int32_t>(EftFloat(c) * kDegreesToUnits);
   const float cb = MathCos16(ub), sb = MathSin16(ub), cc = MathCos16(uc), sc = MathSin16(uc);
@@ -240,7 +235,7 @@ uint32_t* pole_direction(const EftOp& op) {
 
 uint32_t* skip3(const EftOp& op) {
   uint32_t *a = nullptr, *b = nullptr, *c = nullptr;
-  return three(op, &a, &b, &c);
+  return EftOp3(op, &a, &b, &c);
 }
 
 constexpr EftSubRow kTransformRows[] = {

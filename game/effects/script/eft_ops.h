@@ -83,6 +83,10 @@ static inline uint32_t* EftOp1(const EftOp& op, uint32_t** a) { return EftFetch1
 static inline uint32_t* EftOp2(const EftOp& op, uint32_t** a, uint32_t** b) {
   return EftFetch2(op.instance, op.thread, op.pc, a, b);
 }
+// Operands A and B, then C with its own descriptor word; the word after C.
+static inline uint32_t* EftOp3(const EftOp& op, uint32_t** a, uint32_t** b, uint32_t** c) {
+  return EftFetch1(op.instance, op.thread, EftFetch2(op.instance, op.thread, op.pc, a, b), c);
+}
 // A third or later operand with its own descriptor word at `at`.
 static inline uint32_t* EftOpNext(const EftOp& op, uint32_t** c, uint32_t* at) {
   return EftFetch1(op.instance, op.thread, at, c);
