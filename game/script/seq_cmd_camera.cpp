@@ -8,7 +8,7 @@
 #include "render3d/view/battle_camera.h"
 #include "render3d/view/cam_track.h"
 #include "script/seq_commands.h"
-#include "script/seq_numbers.h"
+#include "core/base/seq_numbers.h"
 #include "shared/fighter_object.h"
 
 namespace {

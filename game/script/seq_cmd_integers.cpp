@@ -4,7 +4,7 @@
 #include "core/base/game_rand.h"
 #include "core/base/math_curves.h"
 #include "script/seq_commands.h"
-#include "script/seq_numbers.h"
+#include "core/base/seq_numbers.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // that hand a part's address, flags or picture size back to the script. Part indexes and
 // ranges are checked against the layout; user-word numbers follow the library's rule.
 #include "script/seq_layout_access.h"
-#include "script/seq_numbers.h"
+#include "core/base/seq_numbers.h"
 #include "sdk/string.h"
 #include "ui2d/layout.h"
 #include "ui2d/tex_packs.h"

@@ -4,7 +4,7 @@
 // words reach the tracks as integers made floats, fetched operands as the floats they hold;
 // axis and corner numbers follow the library's rule (writes outside are dropped).
 #include "script/seq_layout_access.h"
-#include "script/seq_numbers.h"
+#include "core/base/seq_numbers.h"
 #include "ui2d/layout.h"
 #include "ui2d/layout_tracks.h"
 

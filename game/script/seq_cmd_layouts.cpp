@@ -6,7 +6,7 @@
 #include "core/base/heap.h"
 #include "core/base/task.h"
 #include "script/seq_layout_access.h"
-#include "script/seq_numbers.h"
+#include "core/base/seq_numbers.h"
 #include "sdk/string.h"
 #include "text/text_draw.h"
 #include "ui2d/draw2d.h"

@@ -10,7 +10,7 @@
 #include "render3d/model/model_instance.h"
 #include "render3d/view/battle_camera.h"
 #include "script/seq_commands.h"
-#include "script/seq_numbers.h"
+#include "core/base/seq_numbers.h"
 #include "script/seq_layout_access.h"
 #include "ui2d/layout_model_task.h"
 #include "ui2d/layout_part.h"

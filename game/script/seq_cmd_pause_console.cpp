@@ -12,7 +12,7 @@
 #include "gamedata/gd_data.h"
 #include "gamedata/gd_requests.h"
 #include "script/seq_commands.h"
-#include "script/seq_numbers.h"
+#include "core/base/seq_numbers.h"
 
 namespace {
 

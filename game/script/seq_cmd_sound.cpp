@@ -9,7 +9,7 @@
 #include "render3d/model/mdl_pose.h"
 #include "render3d/model/model_instance.h"
 #include "script/seq_commands.h"
-#include "script/seq_numbers.h"
+#include "core/base/seq_numbers.h"
 #include "shared/fighter_object.h"
 #include "sound/bgm_streams.h"
 #include "sound/chr_voice.h"

@@ -4,7 +4,7 @@
 
 #include "core/base/heap.h"
 #include "core/base/pin.h"
-#include "script/seq_numbers.h"
+#include "core/base/seq_numbers.h"
 #include "sdk/format.h"
 
 GAME_PIN(SEQ_DEGREES_TO_ANGLE) float SeqDegreesToAngle;

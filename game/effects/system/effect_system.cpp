@@ -10,6 +10,8 @@
 #include "effects/objects/eft_tether.h"
 #include "effects/objects/eft_tint.h"
 #include "effects/particles/eft_particle.h"
+#include "effects/script/eft_animators.h"
+#include "effects/script/eft_script.h"
 #include "effects/system/eft_manager.h"
 #include "sdk/system.h"
 
@@ -32,7 +34,7 @@ struct PoolRow {
 };
 
 constexpr PoolRow kPools[kEftPools] = {
-    {kTaskPool, 100, 0},  // effect-script instances
+    {kTaskPool, 100, sizeof(EftScript)},  // effect-script instances
     {kTaskPool, 8, sizeof(EftTint)},       // screen tint
     {kTaskPool, 16, sizeof(EftRingBand)},  // ring band
     {kTaskPool, 64, 0},   // ring effect
@@ -50,7 +52,7 @@ constexpr PoolRow kPools[kEftPools] = {
     {kTaskPool, 8, 0},    // weapon trail
     {kTaskPool, 20, 0},   // screen shatter
     {kItemPool, 400, 0},  // lightning bolt points
-    {kItemPool, 120, 0},  // effect-script threads
+    {kItemPool, 120, sizeof(EftScriptThread)},  // effect-script threads
     {kItemPool, 768, 0},  // effect-script bindings
     {kItemPool, 512, 0},  // effect-script parts
     {kItemPool, 512, 0},  // effect-script channels
@@ -60,7 +62,7 @@ constexpr PoolRow kPools[kEftPools] = {
     {kItemPool, 120, 0},  // node strands' strands
     {kItemPool, 320, 0},  // effect shards
     {kItemPool, 10, 0},   // spline band nodes
-    {kItemPool, 120, 0},  // effect-script machine
+    {kItemPool, 120, sizeof(SdkMat4)},  // effect-script matrices
     {kTaskPool, 30, 0},   // shock ring
 };
 
@@ -75,9 +77,11 @@ void EftPoolsInit(void) {
     GameEffects.pools[i] = row.kind == kTaskPool ? TaskPoolCreate(row.count, row.record_bytes)
                                                  : HeapPoolCreate(row.count, row.record_bytes);
   }
+  EftScriptPoolsInit();
 }
 
 void EftPoolsTerm(void) {
+  EftScriptPoolsTerm();
   for (ItemPool*& pool : GameEffects.pools) {
     if (pool != nullptr) HeapFree(&MainHeap, pool);
     pool = nullptr;
@@ -93,6 +97,7 @@ void EftSystemInit(void) {
   EftResSetsClear();
   EftSlotsClear();
   for (int32_t& id : GameEffects.ids) id = -1;
+  EftHandlesClear();
 }
 
 void EftSystemTerm(void) {

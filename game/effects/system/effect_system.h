@@ -22,6 +22,8 @@ enum EftPoolIndex {
   kEftPoolTether = 9,
   kEftPoolRipple = 11,
   kEftPoolScreenWave = 12,
+  kEftPoolScriptThreads = 18,
+  kEftPoolScriptMatrices = 28,
 };
 
 struct EffectSystem {

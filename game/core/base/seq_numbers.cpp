@@ -1,4 +1,4 @@
-#include "script/seq_numbers.h"
+#include "core/base/seq_numbers.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
-// Integer rules the arithmetic commands share, defined where the game's C left them open:
-// division by zero, the one overflowing quotient, powers, and float to integer conversion.
+// Integer rules the arithmetic of both script machines (the sequence scripts' and the effect
+// scripts') shares, defined where the game's C left them open: division by zero, the one
+// overflowing quotient, powers, and float to integer conversion.
 #pragma once
 
 #include <stdint.h>

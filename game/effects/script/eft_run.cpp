@@ -1,0 +1,72 @@
+// Running programs: one instruction through the opcode table, a program to its first yield,
+// the per-message instruction budget, and a program fault stopping its instance.
+#include "effects/script/eft_ops.h"
+#include "sdk/fatal.h"
+
+namespace {
+
+// The instruction being run (nested bodies of repeat blocks restore the outer one) and the
+// instructions run in the current message.
+const uint32_t* current = nullptr;
+uint32_t budget_used = 0;
+
+}  // namespace
+
+extern "C" {
+
+const EftOpFn EftOpTable[kEftOpcodes] = {
+    EftOpControl, EftOpThreads, EftOpSignal, nullptr, EftOpInteger, EftOpArithmetic, EftOpHalf,
+    EftOpByte,    EftOpFloat,   EftOpMove,   EftOpVector, EftOpTransform,  EftOpMatrix,
+    nullptr,      nullptr,      nullptr,     nullptr,     nullptr,         EftOpAnimator,
+};
+
+uint32_t* EftRunOp(EftScript* instance, EftScriptThread* thread, uint32_t* pc) {
+  if ((instance->flags & kEftFaulted) != 0) return nullptr;
+  const uint32_t* outer = current;
+  current = pc;
+  uint32_t* next = nullptr;
+  const EftOpFn fn = EftOpTable[*pc & 0xFF];
+  if (++budget_used > kEftInstructionCap) {
+    EftScriptFault(instance, "no yield within the instruction budget");
+  } else if (fn == nullptr) {
+    EftScriptFault(instance, "undefined opcode");
+  } else {
+    next = fn(instance, thread, pc);
+  }
+  current = outer;
+  return (instance->flags & kEftFaulted) != 0 ? nullptr : next;
+}
+
+void EftRunProgram(EftScript* instance, EftScriptThread* thread, uint32_t* pc, int main) {
+  while (pc != nullptr) {
+    pc = EftRunOp(instance, thread, pc);
+    if (main != 0 && pc != nullptr) thread->r[kEftPc] = static_cast<int32_t>(EftWordOf(pc));
+  }
+}
+
+void EftScriptFault(EftScript* instance, const char* reason) {
+  if ((instance->flags & kEftFaulted) != 0) return;
+  instance->flags |= kEftFaulted;
+  instance->state = kEftScriptEnding;
+  const uint32_t head = current != nullptr ? *current : 0;
+  const uint32_t at = EftWordOf(current) - EftWordOf(instance->program_base);
+  sdk_game_line("effect script opcode %u sub %u at +0x%x: %s", head & 0xFF, (head >> 8) & 0xFF, at, reason);
+}
+
+}  // extern "C"
+
+uint32_t EftBudgetSwap(uint32_t used) {
+  const uint32_t before = budget_used;
+  budget_used = used;
+  return before;
+}
+
+uint32_t* EftRunSub(const EftSubTable& table, EftScript* instance, EftScriptThread* thread, uint32_t* pc) {
+  const uint8_t row = table.index[EftSubOf(pc)];
+  if (row == 0) {
+    EftScriptFault(instance, "undefined sub-code");
+    return nullptr;
+  }
+  const EftSubRow& r = table.rows[row - 1];
+  return r.fn(EftOp{instance, thread, pc, r.arg});
+}

@@ -1,0 +1,194 @@
+// The effect-script machine's scenarios, recompiled and under qemu-mipsel: starts and their
+// limits, waits at both time steps, holds and hides, end rules, layers by pass, signals and
+// kills, the run counter, repeat blocks, program faults and the handle registry.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <vector>
+
+#include "result_parts.h"
+#include "script_run.h"
+
+namespace {
+
+using effect_test::parts;
+using kelprun::u32;
+using Words = std::vector<u32>;
+
+class EffectScriptMachine : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const auto run = effect_test::run_script_program(effect_test::bytes_of({1}));
+    ASSERT_EQ(run.run.stop_reason, test_support::kThreadReturned);
+    log_ = test_support::result_words(run.run.result);
+    qemu_ = run.qemu;
+    lines_ = run.lines;
+    got_ = parts(log_);
+  }
+  static Words part(std::size_t i) { return i < got_.size() ? got_[i] : Words{}; }
+  static inline Words log_, qemu_;
+  static inline std::vector<std::string> lines_;
+  static inline std::vector<Words> got_;
+};
+
+TEST_F(EffectScriptMachine, StartsTakeWhatTheyAskAndGiveBackWhatAFailedStartTook) {
+  // Ten threads; eleven refused; a binding refused; four integers cleared; the start's flags
+  // and state; register 1 names the instance; 8 threads left after the pool ran dry, the failed
+  // start took no instance; every thread, instance and heap block back after the frees.
+  EXPECT_EQ(part(0), (Words{10, 1, 1, 4, 1, 0x400008, 0, 1, 8, 1, 1, 1, 1, 1}));
+}
+
+TEST_F(EffectScriptMachine, WaitsCountInSteps) {
+  EXPECT_EQ(part(1), (Words{0, 0, 0, 1, 1,             // 3 frames at 256: runs in frame 3
+                            0, 0, 0, 0, 0, 0, 1, 1,    // at 128 a frame: frame 6
+                            1,                         // the first frame ignores a wait
+                            1, 1, 1, 1}));             // a negative wait never runs out
+}
+
+TEST_F(EffectScriptMachine, HoldAndHideRules) {
+  // Held = 1, hidden = 2, by the rows of the program's table.
+  const Words rows = {0, 1, 1, 1, 0, 0, 3, 0, 3, 0, 3, 0, 3, 0, 3, 0, 2, 0, 0};
+  const Words got = part(2);
+  ASSERT_EQ(got.size(), rows.size() + 3);
+  EXPECT_EQ(Words(got.begin(), got.begin() + rows.size()), rows);
+  // Paused: the main program ran only in the first frame (which ignores holds), the per-frame
+  // program every frame; after the pause the main program goes on.
+  EXPECT_EQ(Words(got.begin() + rows.size(), got.end()), (Words{0, 3, 1}));
+}
+
+TEST_F(EffectScriptMachine, EndRulesEndInTheFrameTheyMatch) {
+  EXPECT_EQ(part(3), (Words{240, 1, 240, 1, 240, 1, 240, 1, 1, 1,
+                            0, 240, 9}));  // thread 1 did not run after thread 0 changed the action
+}
+
+TEST_F(EffectScriptMachine, DrawPassesByLayer) {
+  // Bits: passes 0x10, 0x20, 0x40, 0x80, 0x100, 0x180 drawn; layers 0-3; then nothing drawn
+  // with effects off.
+  EXPECT_EQ(part(4), (Words{0x10, 0x11, 0x38, 0x10, 7}));
+}
+
+TEST_F(EffectScriptMachine, SignalsAndKills) {
+  EXPECT_EQ(part(5), (Words{103,      // owner id of slot 3
+                            2, 0,     // two listeners counted twice; another target none
+                            1, 1, 0,  // the two listeners of 55 ran, the one of 56 not
+                            240, 0,   // kill by owner 103: only its instance (the other still new)
+                            0, 240,   // kill-all: flag 0x2 survives
+                            1, 241}));  // the stop message
+}
+
+TEST_F(EffectScriptMachine, RunCounterCountsRunningThreads) {
+  // {counter, r4 of the waiting thread} per frame: three threads add 3 a frame; a wait for 10
+  // passes at 12; a wait for 0xFFFFFFFF never (unsigned).
+  EXPECT_EQ(part(6), (Words{3, 0, 6, 0, 9, 0, 12, 1, 15, 1, 3, 0, 6, 0, 9, 0, 12, 0, 15, 0}));
+}
+
+TEST_F(EffectScriptMachine, RepeatBlocks) {
+  // r4 (the body) | r5 (after the block) << 8 | r26 << 16, per frame.
+  EXPECT_EQ(part(7), (Words{0x20001, 0x20001, 0x10002, 0x10002, 0x3, 0x3, 0x103,  // count 3, interval 2
+                            0x103, 0x103, 0x103, 0x103, 0x103, 0x103, 0x103,      // interval 0
+                            0x101, 0}));  // a jump out of the body ends the block
+}
+
+TEST_F(EffectScriptMachine, ProgramFaultsStopTheInstance) {
+  // Descriptors 33, 43, 50; a label of 6; sub-code 9 of opcode 0; opcode 13; descriptor 48
+  // without an array and past it; a failed assertion; a loop that never yields; a repeat
+  // block of no runs: each faulted, state 240, the next instruction not run, freed at the
+  // next frame.
+  Words want;
+  for (int i = 0; i < 11; ++i) want.insert(want.end(), {1, 240, 0, 0});
+  EXPECT_EQ(part(8), want);
+  // One line each, naming the instruction by opcode, sub-code and offset in its program.
+  const std::vector<std::string> faults(lines_.end() - 11, lines_.end());
+  EXPECT_EQ(faults[0], "[game] effect script opcode 4 sub 6 at +0x0: invalid operand descriptor\n");
+  EXPECT_EQ(faults[3], "[game] effect script opcode 0 sub 12 at +0x0: label not a multiple of 4\n");
+  EXPECT_EQ(faults[5], "[game] effect script opcode 13 sub 0 at +0x0: undefined opcode\n");
+  EXPECT_EQ(faults[6], "[game] effect script opcode 4 sub 6 at +0x0: integer outside the array\n");
+  EXPECT_EQ(faults[9], "[game] effect script opcode 0 sub 12 at +0x0: no yield within the instruction budget\n");
+}
+
+TEST_F(EffectScriptMachine, MatrixPoolTakesAndGivesBackOnlyItsOwn) {
+  EXPECT_EQ(part(9), (Words{120, 119, 1,  // taken, set to the identity
+                            120, 120,     // given back once, not twice
+                            119,          // null, a foreign matrix, an address inside one: nothing
+                            0, 0, 0,      // the pool empty: 0 stored, no fault
+                            120}));
+}
+
+u32 bits(float v) { return std::bit_cast<u32>(v); }
+float f(u32 v) { return std::bit_cast<float>(v); }
+
+// The kinds frame by frame against the same single-precision steps worked here.
+TEST_F(EffectScriptMachine, AnimatorKinds) {
+  Words want;
+  float v = 0;
+  for (int i = 0; i < 10; ++i) want.push_back(bits(v += 0.1f));
+  want.insert(want.end(), {bits(v), 0});  // freed after the tenth frame, the value kept
+  float w = 0.5f + 0.4f;
+  want.push_back(bits(w));
+  want.push_back(bits(w = (w + 0.4f) - 1.0f));
+  want.insert(want.end(), {bits(w + 0.4f), 0});
+  want.insert(want.end(), {bits(4), bits(8), 0});
+  want.insert(want.end(), {bits(1), bits(1.75f), bits(2.25f), bits(2.5f), 0});
+  want.insert(want.end(), {bits(1), bits(2.5f), bits(9), 0});  // snapped to the goal
+  want.insert(want.end(), {0xF5FF466Eu, 0xEBFF78D2u, 0});     // bytes clamped to 0-255
+  want.insert(want.end(), {0xAAAA82AAu, 0xAAAAA1AAu, 0});     // one byte written
+  const Words got = part(10);
+  ASSERT_GE(got.size(), want.size() + 3);
+  EXPECT_EQ(Words(got.begin(), got.begin() + want.size()), want);
+  std::size_t at = want.size();
+  EXPECT_NEAR(f(got[at]), std::cos(M_PI / 4), 1e-4) << "45 degrees about z";
+  EXPECT_NEAR(f(got[at + 1]), 0.0, 1e-4) << "90 degrees";
+  EXPECT_EQ(got[at + 2], 0u);
+  at += 3;
+  for (const double exponent : {1.0, 2.0, 0.5}) {
+    ASSERT_GE(got.size(), at + 11);
+    for (int c = 1; c <= 10; ++c) {
+      EXPECT_NEAR(f(got[at + c - 1]), 2 + 4 * std::pow(c / 10.0, exponent), 1e-5) << "exponent " << exponent << ", frame " << c;
+    }
+    EXPECT_EQ(got[at + 10], 0u);
+    at += 11;
+  }
+  EXPECT_NEAR(f(got[at - 11 - 11 + 4]), 3.0, 1e-6) << "exponent 2: a quarter of the way at half time";
+  ASSERT_EQ(got.size(), at + 5 + 10);
+  EXPECT_EQ(Words(got.begin() + at, got.begin() + at + 5), (Words{0xAAAAA103u, 0xAAAAA104u, 0xAAAAA105u, 0xAAAAA106u, 0}));
+  at += 5;
+  // The blink: 15, 20 becoming A on the phase change, towards B, then B and the count spent.
+  EXPECT_EQ(Words(got.begin() + at, got.end()),
+            (Words{bits(15), bits(10), bits(15), bits(20), bits(20), bits(20), bits(20), bits(20), bits(20), 0}));
+}
+
+TEST_F(EffectScriptMachine, AnimatorRulesAndTheAnimatorTask) {
+  Words want = {bits(2)};  // held frames do not advance
+  float y = 1.0f, vy = -0.5f;
+  for (int i = 0; i < 6; ++i) {
+    y += vy;
+    if (y < 0.25f) y = 0.25f, vy *= -0.5f;
+    vy += -0.1f;
+    vy *= 1.0f;
+    want.push_back(bits(y));
+  }
+  want.push_back(0);
+  want.insert(want.end(), {bits(3), 0,   // the task's last frame written, then ended
+                           bits(0), 1, 0,  // paused: unchanged; kill by owner: alive; kill-all: ended
+                           300, 299, 0, 0, 1});
+  EXPECT_EQ(part(11), want);
+}
+
+TEST_F(EffectScriptMachine, HandleRegistry) {
+  EXPECT_EQ(part(12), (Words{1, 0, 1,                              // a key twice in a bank: refused
+                            1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0,   // twelve entries a bank
+                            70, 72, 0, 180,                       // banks apart
+                            1, 0, 0, 1, 300,                      // removed, the entry taken again
+                            0, 0}));                              // no bank 3; cleared
+}
+
+TEST_F(EffectScriptMachine, EveryRecordBackAndQemuAsRecompiled) {
+  const Words last = part(13);
+  ASSERT_EQ(last.size(), 4u);
+  EXPECT_EQ(Words(last.begin(), last.begin() + 3), (Words{1, 1, 1}));
+  EXPECT_EQ(lines_.size(), 11u) << "a line for each fault and none else";
+  EXPECT_EQ(qemu_, log_) << test_support::first_word_difference(effect_test::bytes_of(log_), effect_test::bytes_of(qemu_));
+}
+
+}  // namespace

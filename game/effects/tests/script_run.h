@@ -1,0 +1,44 @@
+#pragma once
+// A run of the effect-script test program, recompiled, with the lines it printed, and its
+// Linux build's report under qemu-mipsel.
+#include <string>
+#include <vector>
+
+#include "game_effect_script_program_program.h"
+#include "kelprun/hle.h"
+#include "support/guest_program_run.h"
+
+namespace effect_test {
+
+struct ScriptRun {
+  test_support::RecompiledRun run;
+  std::vector<std::string> lines;
+  std::vector<kelprun::u32> qemu;
+};
+
+inline std::vector<kelprun::u8> bytes_of(const std::vector<kelprun::u32>& words) {
+  std::vector<kelprun::u8> out;
+  for (const kelprun::u32 w : words) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<kelprun::u8>(w >> (8 * i)));
+  }
+  return out;
+}
+
+inline ScriptRun run_script_program(const std::vector<kelprun::u8>& input) {
+  constexpr kelprun::u32 kPrintf = 0x13A5ABEF;
+  ScriptRun out;
+  auto install = [&out](kelprun::Runtime& runtime) {
+    test_support::install_game_program_services(runtime);
+    kelprun::register_hle(runtime, "SysMemUserForUser", kPrintf,
+                          [&out](kelprun::Runtime& r, kelprun::AllegrexContext& ctx) {
+                            out.lines.push_back(r.memory.read_string(ctx.gpr(kelprun::AllegrexContext::kA0), 256));
+                            ctx.gpr(kelprun::AllegrexContext::kV0) = 0;
+                          });
+  };
+  out.run = test_support::run_recompiled(game_effect_script_program_program(), install, 50000000, input);
+  out.qemu = test_support::result_words(
+      test_support::qemu_output(TALVOK_QEMU_MIPSEL, GAME_EFFECT_SCRIPT_PROGRAM_LINUX_ELF, input));
+  return out;
+}
+
+}  // namespace effect_test
