@@ -507,10 +507,11 @@ TEST(GameBoot, The3dRuntimeStartsWithTheFogResetShadowsFreeNoInstanceLiveAndTheR
   const u32 head = TALVOK_GUEST_MDL_LIVE_LIST;
   EXPECT_EQ(game.live_list, (std::vector<u32>{1, head, head, 0})) << "owner, prev, next, count";
   // The cache after a frame begin (frames ran): the defaults committed and pending, nothing
-  // dirty but the texture function (0x40), which the title's 2D draws set again in the frame.
+  // dirty but the texture function (0x40), which the title's 2D draws set again in the frame:
+  // whether they ran yet depends on where in the frame the dispatch cap stops the run.
   const std::vector<u32> defaults = {0, 1, 6, 0, 255, 7, 0, 2, 3, 0, 0, 7, 1, 0, 1, 0, 0, 4, 0};
   ASSERT_EQ(game.rend_words.size(), 40u);
-  EXPECT_EQ(game.rend_words[0], 0x40u);
+  EXPECT_EQ(game.rend_words[0] & ~0x40u, 0u);
   EXPECT_NE(game.rend_words[1], 0u) << "the enabled states saved";
   EXPECT_EQ(std::vector<u32>(game.rend_words.begin() + 2, game.rend_words.begin() + 21), defaults);
   EXPECT_EQ(std::vector<u32>(game.rend_words.begin() + 21, game.rend_words.end()), defaults);
