@@ -12,7 +12,7 @@
 #include "fighters/chr_commands.h"
 #include "fighters/chr_conditions.h"
 #include "fighters/chr_for_each.h"
-#include "fighters/cpu_awareness.h"
+#include "fighters/cpu/cpu_awareness.h"
 #include "fighters/chr_face_data.h"
 #include "fighters/model_parts.h"
 #include "core/base/node_pool.h"
