@@ -1,0 +1,195 @@
+// The computer player's entries for the tests to call one at a time: a fixture of four
+// fighters on a fresh heap with the maths and game tables, shots linked into a fighter's
+// list, runs of generator draws, and one behaviour frame as a script would run it.
+#include <stdint.h>
+
+#include "battle/shot_record.h"
+#include "core/base/game_rand.h"
+#include "core/base/heap.h"
+#include "core/base/math_tables.h"
+#include "core/base/node_pool.h"
+#include "fighters/chr_tables.h"
+#include "fighters/cpu/cpu_awareness.h"
+#include "fighters/cpu/cpu_candidates.h"
+#include "fighters/cpu/cpu_geometry.h"
+#include "fighters/cpu/cpu_level_tables.h"
+#include "fighters/cpu/cpu_pad.h"
+#include "fighters/cpu/cpu_plans.h"
+#include "fighters/cpu/cpu_queries.h"
+#include "fighters/cpu/cpu_situation.h"
+#include "fighters/cpu/cpu_tables.h"
+#include "fighters/frames_clock.h"
+#include "guest_test.h"
+#include "sdk/string.h"
+
+extern "C" {
+uint32_t input_start(void);
+}
+
+namespace {
+
+uint8_t cpu_arena[256u << 10] __attribute__((aligned(64)));
+
+}  // namespace
+
+extern "C" {
+
+FighterObject cpu_fighters[4] __attribute__((aligned(16)));
+ShotObject cpu_shots[4] __attribute__((aligned(16)));
+SeqThread cpu_thread;
+uint32_t cpu_out[20000];
+CpuCandidate cpu_list[300];
+int32_t cpu_words[256];
+
+// A fresh heap, node pool, tables and four cleared fighters (slot and player n, team n % 2),
+// none linked into a team list. The fighters' address.
+uint32_t cpu_begin(void) {
+  input_start();
+  HeapInit(&MainHeap, cpu_arena, sizeof cpu_arena);
+  NodeInit();
+  ChrTablesInit();
+  CpuTablesReset();
+  memset(cpu_fighters, 0, sizeof cpu_fighters);
+  memset(cpu_shots, 0, sizeof cpu_shots);
+  memset(&cpu_thread, 0, sizeof cpu_thread);
+  for (int32_t i = 0; i < 4; ++i) {
+    FighterObject& f = cpu_fighters[i];
+    f.slot = f.player = i;
+    f.team = i % 2;
+    f.max_life = 1000;
+  }
+  return reinterpret_cast<uint32_t>(cpu_fighters);
+}
+
+// `count` draws of the state's generator (lo and hi both -1: CpuRand) into cpu_out.
+void cpu_draws(CpuAiState* state, int32_t count, int32_t lo, int32_t hi) {
+  for (int32_t i = 0; i < count; ++i) {
+    cpu_out[i] = static_cast<uint32_t>(lo == -1 && hi == -1 ? CpuRand(state) : CpuRandRange(state, lo, hi));
+  }
+}
+
+// Puts the shot at the front of the fighter's shot list (a head marked 1 in the fighter).
+void cpu_link_shot(FighterObject* owner, ShotObject* shot) {
+  auto* head = reinterpret_cast<ShotListNode*>(reinterpret_cast<uint8_t*>(owner) + kFighterShotList);
+  head->data = kShotListEnd;
+  ShotListNode* first = head->next != nullptr ? head->next : head;
+  shot->node.data = reinterpret_cast<uint32_t>(shot);
+  shot->node.next = first;
+  shot->node.previous = head;
+  head->next = &shot->node;
+}
+
+// The answers of `count` calls of a hold or wait kind (0 hold, 1 random hold, 2 wait, 3
+// random wait, 4 level wait with `divisor`) into cpu_out, with the buttons after each.
+void cpu_waits(FighterObject* f, int32_t kind, int32_t count, int32_t frames, uint32_t bits, int32_t divisor) {
+  const CpuAiState* s = CpuStateOf(f);
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t answer = 0;
+    switch (kind) {
+      case 0: answer = CpuPadHold(f, static_cast<int16_t>(frames), bits); break;
+      case 1: answer = CpuPadHoldRandom(f, static_cast<int16_t>(frames), bits); break;
+      case 2: answer = CpuWait(f, frames); break;
+      case 3: answer = CpuWaitRandom(f, static_cast<int16_t>(frames)); break;
+      default: answer = CpuWaitByLevel(f, frames, divisor); break;
+    }
+    cpu_out[2 * i] = static_cast<uint32_t>(answer);
+    cpu_out[2 * i + 1] = s != nullptr ? s->pad.buttons : 0;
+  }
+}
+
+// One frame of a behaviour script: the pass, the commit, the plan step and reaction 0, then
+// the pad by the current plan (1 walk toward the opponent, 2 press button 1, 3 stand still),
+// the held buttons last. The buttons word.
+uint32_t cpu_frame(FighterObject* f) {
+  CpuSituationPass(f);
+  CpuPlanCommit(f, &cpu_thread);
+  CpuPlanStep(f, &cpu_thread);
+  const CpuAiState* s = CpuStateOf(f);
+  if (CpuReact(f, 0) == 0 && s != nullptr) {
+    switch (s->current.id) {
+      case 1: CpuStickToward(f, reinterpret_cast<FighterObject*>(f->target), 128); break;
+      case 2: CpuPadOr(f, 0x10); break;
+      case 3: CpuStickNeutral(f); break;
+      default: break;
+    }
+  }
+  CpuSeqStep(f);
+  for (int32_t q = 0; q < 10; ++q) CpuQueryState(f, q, q & 1, &cpu_thread);
+  return s != nullptr ? s->pad.buttons : 0;
+}
+
+void cpu_angles(FighterObject* f, int32_t magnitude) {
+  const CpuAiState* s = CpuStateOf(f);
+  for (int32_t d = -1; d < 360; ++d) {
+    CpuStick(f, d, magnitude);
+    cpu_out[2 * (d + 1)] = static_cast<uint32_t>(s->pad.stick_x);
+    cpu_out[2 * (d + 1) + 1] = static_cast<uint32_t>(s->pad.stick_y);
+  }
+}
+
+void cpu_hms(int32_t frames, int32_t clock) {
+  int32_t* out = reinterpret_cast<int32_t*>(cpu_out);
+  if (clock != 0) {
+    FramesToClock(frames, &out[0], &out[1], &out[2]);
+  } else {
+    FramesToHms(frames, &out[0], &out[1], &out[2]);
+  }
+}
+
+float cpu_float_answer(int32_t which, FighterObject* f, int32_t a, int32_t b) {
+  switch (which) {
+    case 0: return CpuAwarenessDistance(f, reinterpret_cast<FighterObject*>(a), &cpu_thread);
+    case 1: return CpuMoveReach(f, a, &cpu_thread);
+    case 2: {
+      SdkVec3 out;
+      CpuPointToward(f, reinterpret_cast<FighterObject*>(a), static_cast<float>(b) * 0.01f, &out);
+      memcpy(cpu_out, &out, sizeof out);
+      return out.x;
+    }
+    default: return 0.0f;
+  }
+}
+
+void cpu_entries(void) {
+  const void* const entries[] = {
+      reinterpret_cast<const void*>(cpu_begin),        reinterpret_cast<const void*>(cpu_draws),
+      reinterpret_cast<const void*>(cpu_link_shot),    reinterpret_cast<const void*>(cpu_waits),
+      reinterpret_cast<const void*>(cpu_frame),        reinterpret_cast<const void*>(cpu_angles),
+      reinterpret_cast<const void*>(cpu_hms),          reinterpret_cast<const void*>(cpu_float_answer),
+      reinterpret_cast<const void*>(cpu_fighters),     reinterpret_cast<const void*>(cpu_shots),
+      reinterpret_cast<const void*>(&cpu_thread),      reinterpret_cast<const void*>(cpu_out),
+      reinterpret_cast<const void*>(cpu_list),         reinterpret_cast<const void*>(cpu_words),
+      reinterpret_cast<const void*>(CpuCreateState),   reinterpret_cast<const void*>(CpuAssignStates),
+      reinterpret_cast<const void*>(CpuDestroyState),  reinterpret_cast<const void*>(CpuGetPad),
+      reinterpret_cast<const void*>(CpuRand),          reinterpret_cast<const void*>(CpuRandRange),
+      reinterpret_cast<const void*>(CpuPadSet),        reinterpret_cast<const void*>(CpuPadOrRaw),
+      reinterpret_cast<const void*>(CpuPadClearRaw),   reinterpret_cast<const void*>(CpuPadReset),
+      reinterpret_cast<const void*>(CpuHeldSet),       reinterpret_cast<const void*>(CpuHeldTick),
+      reinterpret_cast<const void*>(CpuCounterSet),    reinterpret_cast<const void*>(CpuSeqStart),
+      reinterpret_cast<const void*>(CpuSeqStep),       reinterpret_cast<const void*>(CpuSeqGet),
+      reinterpret_cast<const void*>(CpuFaceTarget),    reinterpret_cast<const void*>(CpuPickOpponent),
+      reinterpret_cast<const void*>(CpuStickFacing),   reinterpret_cast<const void*>(CpuStart),
+      reinterpret_cast<const void*>(CpuRestart),       reinterpret_cast<const void*>(CpuSituationPass),
+      reinterpret_cast<const void*>(CpuTestCandidates), reinterpret_cast<const void*>(CpuCandidateRoll),
+      reinterpret_cast<const void*>(CpuCandidateFull), reinterpret_cast<const void*>(CpuPlanPush),
+      reinterpret_cast<const void*>(CpuPlanCommit),    reinterpret_cast<const void*>(CpuPlanStep),
+      reinterpret_cast<const void*>(CpuPlanRequestEnd), reinterpret_cast<const void*>(CpuPlanDelay),
+      reinterpret_cast<const void*>(CpuReact),         reinterpret_cast<const void*>(CpuDecideAttack),
+      reinterpret_cast<const void*>(CpuQueryState),    reinterpret_cast<const void*>(CpuQueryValue),
+      reinterpret_cast<const void*>(CpuGateState),     reinterpret_cast<const void*>(CpuGateValue),
+      reinterpret_cast<const void*>(CpuCountEnemies),  reinterpret_cast<const void*>(CpuAngleWithin),
+      reinterpret_cast<const void*>(CpuSideSign),      reinterpret_cast<const void*>(CpuAwarenessCreate),
+      reinterpret_cast<const void*>(CpuAwarenessUpdate), reinterpret_cast<const void*>(CpuAwarenessDestroy),
+      reinterpret_cast<const void*>(CpuListNearest),   reinterpret_cast<const void*>(CpuListFarthest),
+      reinterpret_cast<const void*>(CpuListCount),     reinterpret_cast<const void*>(CpuSetMoveTable),
+      reinterpret_cast<const void*>(CpuMoveWord),      reinterpret_cast<const void*>(CpuBestOfSix),
+      reinterpret_cast<const void*>(CpuPunishClass),   reinterpret_cast<const void*>(CpuThreatCheck),
+      reinterpret_cast<const void*>(CpuThreatHold),    reinterpret_cast<const void*>(CpuModifierLookup),
+      reinterpret_cast<const void*>(CpuLevelByte),     reinterpret_cast<const void*>(&CpuLevelTables),
+      reinterpret_cast<const void*>(&CpuReachTable),   reinterpret_cast<const void*>(game_rand),
+      reinterpret_cast<const void*>(&GameMath),        reinterpret_cast<const void*>(&CpuObjectTable),
+      reinterpret_cast<const void*>(ChrTeamLink),      reinterpret_cast<const void*>(NodeCount)};
+  for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
+}
+
+}  // extern "C"
