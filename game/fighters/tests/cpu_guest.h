@@ -78,3 +78,35 @@ class CpuGuest {
 };
 
 }  // namespace fighters_test
+
+namespace fighters_test {
+
+// A candidate entry: test kind, mask, modifier condition bits, delay priority and frames, and
+// its plan (flags, priority, id).
+struct CpuCandidateSpec {
+  uint8_t kind;
+  u32 mask = 0;
+  uint16_t conditions = 0;
+  uint8_t priority = 0;
+  int16_t delay = 0;
+  uint16_t plan_flags = 1;
+  uint8_t plan_priority = 1;
+  uint8_t plan_id = 1;
+};
+
+// Writes the entries at cpu_list and a kind-64 end after them; the list's address.
+inline u32 write_candidates(FightersGuest& g, const std::vector<CpuCandidateSpec>& entries) {
+  const u32 list = symbols::sym_cpu_list;
+  for (size_t i = 0; i <= entries.size(); ++i) {
+    const u32 e = list + static_cast<u32>(20 * i);
+    const CpuCandidateSpec c = i < entries.size() ? entries[i] : CpuCandidateSpec{64};
+    g.store(e, c.mask);
+    g.store(e + 4, c.kind);
+    g.store(e + 8, c.conditions);
+    g.store(e + 12, static_cast<u32>(c.priority) << 8 | static_cast<u32>(static_cast<uint16_t>(c.delay)) << 16);
+    g.store(e + 16, c.plan_flags | static_cast<u32>(c.plan_priority) << 16 | static_cast<u32>(c.plan_id) << 24);
+  }
+  return list;
+}
+
+}  // namespace fighters_test
