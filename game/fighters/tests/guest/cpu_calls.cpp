@@ -20,10 +20,13 @@
 #include "fighters/cpu/cpu_tables.h"
 #include "fighters/frames_clock.h"
 #include "guest_test.h"
+#include "render3d/gmo/gmo_model.h"
+#include "render3d/model/model_instance.h"
 #include "sdk/string.h"
 
 extern "C" {
 uint32_t input_start(void);
+uint32_t chain_prop_models(void);
 }
 
 namespace {
@@ -118,6 +121,18 @@ uint32_t cpu_frame(FighterObject* f) {
   return s != nullptr ? s->pad.buttons : 0;
 }
 
+// Gives fighters a and b the two small models of the chain fixture (b -1 none); node 3 of
+// fighter a's model at (x, y, z) hundredths.
+void cpu_body_node(FighterObject* a, FighterObject* b, int32_t x, int32_t y, int32_t z) {
+  auto* instances = reinterpret_cast<ModelInstance*>(chain_prop_models());
+  a->model = reinterpret_cast<uint32_t>(&instances[0]);
+  if (b != nullptr) b->model = reinterpret_cast<uint32_t>(&instances[1]);
+  GmoBone* bone = GmoGetBone(instances[0].model, 3);
+  bone->world[12] = 0.01f * static_cast<float>(x);
+  bone->world[13] = 0.01f * static_cast<float>(y);
+  bone->world[14] = 0.01f * static_cast<float>(z);
+}
+
 void cpu_angles(FighterObject* f, int32_t magnitude) {
   const CpuAiState* s = CpuStateOf(f);
   for (int32_t d = -1; d < 360; ++d) {
@@ -188,7 +203,9 @@ void cpu_entries(void) {
       reinterpret_cast<const void*>(CpuLevelByte),     reinterpret_cast<const void*>(&CpuLevelTables),
       reinterpret_cast<const void*>(&CpuReachTable),   reinterpret_cast<const void*>(game_rand),
       reinterpret_cast<const void*>(&GameMath),        reinterpret_cast<const void*>(&CpuObjectTable),
-      reinterpret_cast<const void*>(ChrTeamLink),      reinterpret_cast<const void*>(NodeCount)};
+      reinterpret_cast<const void*>(ChrTeamLink),      reinterpret_cast<const void*>(NodeCount),
+      reinterpret_cast<const void*>(cpu_body_node),    reinterpret_cast<const void*>(CpuGuardPatience),
+      reinterpret_cast<const void*>(CpuAwarenessUpdateAll), reinterpret_cast<const void*>(CpuHeightGate)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
