@@ -22,11 +22,14 @@
 #include "guest_test.h"
 #include "render3d/gmo/gmo_model.h"
 #include "render3d/model/model_instance.h"
+#include "render3d/model/model_node.h"
 #include "sdk/string.h"
 
 extern "C" {
 uint32_t input_start(void);
 uint32_t chain_prop_models(void);
+uint32_t chain_prop_instance(int32_t m);
+uint32_t chain_prop_state(int32_t m, int32_t n);
 }
 
 namespace {
@@ -133,6 +136,28 @@ void cpu_body_node(FighterObject* a, FighterObject* b, int32_t x, int32_t y, int
   bone->world[14] = 0.01f * static_cast<float>(z);
 }
 
+// Node 0 of fixture model m placed at (x, 0, z) hundredths and turned by the 16-bit yaw.
+void cpu_model_pose(int32_t m, int32_t x, int32_t z, int32_t yaw) {
+  auto* instance = reinterpret_cast<ModelInstance*>(chain_prop_instance(m));
+  float* w = GmoGetBone(instance->model, 0)->world;
+  const float sine = MathSin16(yaw), cosine = MathCos16(yaw);
+  memset(w, 0, 16 * sizeof(float));
+  w[0] = cosine, w[2] = -sine, w[5] = 1.0f, w[8] = sine, w[10] = cosine, w[15] = 1.0f;
+  w[12] = 0.01f * static_cast<float>(x), w[14] = 0.01f * static_cast<float>(z);
+  reinterpret_cast<ModelNode*>(chain_prop_state(m, 0))->flags |= kNodePlaced;
+}
+
+// The gates and geometry that take a float, with it given in hundredths.
+int32_t cpu_hundredths(int32_t which, FighterObject* f, int32_t a, int32_t x) {
+  const float v = 0.01f * static_cast<float>(x);
+  switch (which) {
+    case 0: return CpuHeightGate(f, static_cast<int16_t>(a), v);
+    case 1: return CpuHeightGateOpponent(f, a, v);
+    case 2: return CpuHeightDiffCompare(f, v, &cpu_thread);
+    default: return CpuStageAhead(f, v, a);
+  }
+}
+
 void cpu_angles(FighterObject* f, int32_t magnitude) {
   const CpuAiState* s = CpuStateOf(f);
   for (int32_t d = -1; d < 360; ++d) {
@@ -205,7 +230,11 @@ void cpu_entries(void) {
       reinterpret_cast<const void*>(&GameMath),        reinterpret_cast<const void*>(&CpuObjectTable),
       reinterpret_cast<const void*>(ChrTeamLink),      reinterpret_cast<const void*>(NodeCount),
       reinterpret_cast<const void*>(cpu_body_node),    reinterpret_cast<const void*>(CpuGuardPatience),
-      reinterpret_cast<const void*>(CpuAwarenessUpdateAll), reinterpret_cast<const void*>(CpuHeightGate)};
+      reinterpret_cast<const void*>(CpuAwarenessUpdateAll), reinterpret_cast<const void*>(cpu_model_pose),
+      reinterpret_cast<const void*>(cpu_hundredths),   reinterpret_cast<const void*>(CpuRelativeYawCompare),
+      reinterpret_cast<const void*>(CpuRootSide),      reinterpret_cast<const void*>(CpuFlagWord),
+      reinterpret_cast<const void*>(CpuLifeVsPair),    reinterpret_cast<const void*>(CpuThreatCheckHold),
+      reinterpret_cast<const void*>(CpuRelativeYaw),   reinterpret_cast<const void*>(CpuHasShots)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
