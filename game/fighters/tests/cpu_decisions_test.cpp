@@ -2,6 +2,8 @@
 // its delay, choice, adoption and the script's handshake, and the reactions' inputs.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "cpu_guest.h"
 
 namespace fighters_test {
@@ -168,6 +170,28 @@ TEST(CpuDecisions, DelaysShrinkWithTheLevelAndUrgentPlansCancelThem) {
   p.c.set_s(0, kCpuQueued & ~3u, 0);
   p.push(2, 1);
   EXPECT_EQ(p.c.s16(0, kCpuDelay), 0u);
+}
+
+TEST(CpuDecisions, ACandidateListWithoutItsEndStopsAfter256Entries) {
+  for (auto [entries, ended, examined] : {std::tuple{10, true, 10}, std::tuple{300, false, 256}, std::tuple{256, true, 256}}) {
+    SCOPED_TRACE(entries);
+    Plans p;
+    p.c.set_word(1, 532, 0x400);  // kind 6 rolls once for every entry it examines
+    const u32 list = symbols::sym_cpu_list;
+    for (int i = 0; i < 300; ++i) {
+      for (u32 w = 0; w < 20; w += 4) p.c.g.store(list + 20 * i + w, 0);
+      p.c.g.store(list + 20 * i + 4, i < entries ? 6u : 64u);
+    }
+    if (!ended) {
+      for (int i = entries; i < 300; ++i) p.c.g.store(list + 20 * i + 4, 6);
+    }
+    constexpr int32_t kSeed = 99;
+    p.c.set_s(0, kCpuSeed, kSeed);
+    p.c.call(symbols::sym_CpuTestCandidates, {p.c.fighter(0), p.state, list});
+    CpuRandModel m{kSeed};
+    for (int i = 0; i < examined; ++i) m.next();
+    EXPECT_EQ(static_cast<int32_t>(p.c.s(0, kCpuSeed)), m.seed);
+  }
 }
 
 // Fighter 0 a computer fighter, fighter 1 its opponent attacking within reach.

@@ -190,6 +190,74 @@ float cpu_float_answer(int32_t which, FighterObject* f, int32_t a, int32_t b) {
   }
 }
 
+// The fuzzer's start over the action fixture's pair: fighter f a computer fighter against p on
+// a fresh heap, its behaviour's modifier block, candidate list and move table at the given
+// places of the package (null when the offset is -1).
+void cpu_fuzz_begin(FighterObject* f, FighterObject* p, const uint8_t* block, const uint8_t* list, const uint8_t* moves) {
+  input_start();
+  HeapInit(&MainHeap, cpu_arena, sizeof cpu_arena);
+  NodeInit();
+  ChrTablesInit();
+  CpuTablesReset();
+  FighterObject* const pair[2] = {f, p};
+  for (FighterObject* x : pair) {
+    ChrSlotRegister(x);
+    ChrTeamLink(x, x->team);
+  }
+  f->controller = 1;
+  f->target = reinterpret_cast<uint32_t>(p);
+  p->target = reinterpret_cast<uint32_t>(f);
+  CpuAssignStates();
+  CpuStart(f, reinterpret_cast<const CpuModifierBlock*>(block), reinterpret_cast<const CpuCandidate*>(list));
+  CpuSetMoveTable(f, reinterpret_cast<const CpuMoveEntry*>(moves));
+  CpuSetMoveTable(p, reinterpret_cast<const CpuMoveEntry*>(moves));
+  CpuAwarenessCreate(f);
+  CpuAwarenessCreate(p);
+}
+
+// One fuzzed frame: the pass, the plan commit and step, a reaction, the sequence, every
+// query, gate and geometry question, the awareness update and the move-table answers.
+uint32_t cpu_fuzz_frame(FighterObject* f, const int32_t* sequence, uint32_t word) {
+  FighterObject* p = reinterpret_cast<FighterObject*>(f->target);
+  CpuSituationPass(f);
+  CpuPlanCommit(f, &cpu_thread);
+  CpuPlanStep(f, &cpu_thread);
+  if ((word & 0x30) == 0) CpuPlanRequestEnd(f);
+  CpuReact(f, static_cast<int32_t>(word & 0x3));
+  if ((word & 0x40) != 0 && CpuSeqGet(f) == nullptr) CpuSeqStart(f, sequence);
+  CpuSeqStep(f);
+  uint32_t sum = 0;
+  for (int32_t q = 0; q < 124; ++q) {
+    sum += static_cast<uint32_t>(CpuQueryState(f, q, q & 1, &cpu_thread));
+    sum += static_cast<uint32_t>(CpuQueryValue(f, q, static_cast<int32_t>(word >> 8), q & 1, &cpu_thread));
+    sum += static_cast<uint32_t>(CpuGateState(f, q, q & 1));
+    sum += static_cast<uint32_t>(CpuGateValue(f, q, static_cast<int32_t>(word >> 12), q & 1));
+    sum += CpuFlagWord(f, word, q % 16, q & 1);
+  }
+  for (int32_t list = -1; list <= kCpuAwarenessLists; ++list) {
+    sum += static_cast<uint32_t>(CpuListCount(f, list, &cpu_thread));
+    sum += reinterpret_cast<uint32_t>(CpuListNearest(f, list, &cpu_thread));
+    sum += reinterpret_cast<uint32_t>(CpuListFarthest(f, list, &cpu_thread));
+  }
+  for (int32_t action = 126; action < 178; ++action) {
+    sum += static_cast<uint32_t>(CpuMoveWord(f, action, action % 5, &cpu_thread));
+    sum += static_cast<uint32_t>(CpuMoveReach(f, action, &cpu_thread));
+  }
+  const int32_t flag = static_cast<int32_t>(word >> 7 & 1);
+  sum += static_cast<uint32_t>(CpuRelativeYawCompare(f, static_cast<int32_t>(word % 360), flag) + CpuSideSign(f, flag) +
+                               CpuRootSide(f, flag) + CpuAngleWithin(f, static_cast<int32_t>(word % 720) - 360, 90, flag));
+  sum += static_cast<uint32_t>(CpuHeightGate(f, static_cast<int16_t>(word % 5), 1.0f) + CpuHeightGateOpponent(f, flag, 0.5f));
+  sum += static_cast<uint32_t>(CpuShotCloser(f) + CpuHasShots(p) + CpuLifeVsPair(f, 81 + flag, 3) + CpuCountEnemies(f));
+  sum += static_cast<uint32_t>(CpuStageAhead(f, 1.0f, static_cast<int32_t>(word % 360)));
+  CpuAwarenessUpdate(f);
+  CpuAwarenessUpdate(p);
+  sum += static_cast<uint32_t>(CpuBestOfSix(f, p, &cpu_thread) + CpuPunishClass(f, p, &cpu_thread));
+  sum += static_cast<uint32_t>(CpuThreatHold(f, &cpu_thread) + CpuThreatCheck(f, &cpu_thread) + CpuThreatCheckHold(f, &cpu_thread));
+  sum += static_cast<uint32_t>(CpuCounterSet(f, static_cast<int32_t>(word % 7) - 1, 3, static_cast<int32_t>(word >> 3 & 3)));
+  sum += CpuGetPad(f)->buttons;
+  return sum;
+}
+
 void cpu_entries(void) {
   const void* const entries[] = {
       reinterpret_cast<const void*>(cpu_begin),        reinterpret_cast<const void*>(cpu_draws),
@@ -234,7 +302,8 @@ void cpu_entries(void) {
       reinterpret_cast<const void*>(cpu_hundredths),   reinterpret_cast<const void*>(CpuRelativeYawCompare),
       reinterpret_cast<const void*>(CpuRootSide),      reinterpret_cast<const void*>(CpuFlagWord),
       reinterpret_cast<const void*>(CpuLifeVsPair),    reinterpret_cast<const void*>(CpuThreatCheckHold),
-      reinterpret_cast<const void*>(CpuRelativeYaw),   reinterpret_cast<const void*>(CpuHasShots)};
+      reinterpret_cast<const void*>(CpuRelativeYaw),   reinterpret_cast<const void*>(CpuHasShots),
+      reinterpret_cast<const void*>(cpu_fuzz_begin),   reinterpret_cast<const void*>(cpu_fuzz_frame)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
