@@ -10,6 +10,7 @@
 
 #include "action_guest.h"
 #include "fuzz_input_words.h"
+#include "support/clock_at_zero.h"
 
 namespace {
 
@@ -44,6 +45,9 @@ u32 at(const ActionGuest& g, u32 offset_word, std::size_t words) {
 
 extern "C" int LLVMFuzzerTestOneInput(const kelprun::u8* data, std::size_t size) {
   static ActionGuest g;
+  // The maths tables read the clock for the game's seed: a clock at 0.
+  static const bool clock = (test_support::register_clock_at_zero(g.guest().guest().runtime()), true);
+  (void)clock;
   u32 state[kStateWords];
   std::vector<u32> words;
   if (!fighters_fuzz::split_words(data, size, state, kStateWords, kMaxPackageWords, words)) return 0;
