@@ -301,3 +301,33 @@ TEST(CpuState, FaceTargetAndPickOpponent) {
 
 }  // namespace
 }  // namespace fighters_test
+
+namespace fighters_test {
+namespace {
+
+TEST(CpuState, TheLevelAndReachTablesAreFilledAtTheirAddresses) {
+  CpuGuest c;
+  ASSERT_EQ(symbols::sym_CpuLevelTables, 0x08A0989Cu);
+  ASSERT_EQ(symbols::sym_CpuReachTable, 0x08A0992Cu);
+  const auto byte = [&](u32 address) { return c.g.load(address & ~3u) >> (8 * (address & 3)) & 0xFF; };
+  struct Row {
+    u32 address;
+    u32 bytes[16];
+  };
+  const Row rows[] = {
+      {0x08A0989C, {144, 144, 148, 148, 152, 152, 155, 155, 160, 176, 192, 224, 255, 255, 255, 255}},
+      {0x08A098DC, {0, 0, 1, 2, 4, 6, 8, 10, 16, 18, 22, 26, 27, 28, 14, 31}},
+      {0x08A098FC, {0, 0, 8, 16, 24, 40, 64, 80, 96, 112, 128, 144, 160, 176, 184, 192}},
+      {0x08A0991C, {4, 4, 8, 8, 20, 20, 32, 32, 40, 40, 56, 56, 68, 68, 128, 240}},
+  };
+  for (const Row& r : rows) {
+    for (u32 i = 0; i < 16; ++i) EXPECT_EQ(byte(r.address + i), r.bytes[i]) << std::hex << r.address << " entry " << i;
+  }
+  for (u32 id = 0; id < 92; ++id) {
+    const float reach = id == 31 ? 250.0f : (id == 1 || id == 13 || id == 39) ? 225.0f : 200.0f;
+    EXPECT_EQ(c.g.real(0x08A0992Cu + 8 * id), reach) << "character " << id;
+  }
+}
+
+}  // namespace
+}  // namespace fighters_test
