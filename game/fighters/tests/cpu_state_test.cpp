@@ -305,10 +305,11 @@ TEST(CpuState, FaceTargetAndPickOpponent) {
 namespace fighters_test {
 namespace {
 
-TEST(CpuState, TheLevelAndReachTablesAreFilledAtTheirAddresses) {
+// Test images lay the pinned tables out with the rest of the data; the tables' offsets from
+// 0x08A0989C and 0x08A0992C stand.
+TEST(CpuState, TheLevelAndReachTablesAreFilledFromTheGameData) {
   CpuGuest c;
-  ASSERT_EQ(symbols::sym_CpuLevelTables, 0x08A0989Cu);
-  ASSERT_EQ(symbols::sym_CpuReachTable, 0x08A0992Cu);
+  const auto pinned = [](u32 address) { return symbols::sym_CpuLevelTables + (address - 0x08A0989Cu); };
   const auto byte = [&](u32 address) { return c.g.load(address & ~3u) >> (8 * (address & 3)) & 0xFF; };
   struct Row {
     u32 address;
@@ -321,11 +322,11 @@ TEST(CpuState, TheLevelAndReachTablesAreFilledAtTheirAddresses) {
       {0x08A0991C, {4, 4, 8, 8, 20, 20, 32, 32, 40, 40, 56, 56, 68, 68, 128, 240}},
   };
   for (const Row& r : rows) {
-    for (u32 i = 0; i < 16; ++i) EXPECT_EQ(byte(r.address + i), r.bytes[i]) << std::hex << r.address << " entry " << i;
+    for (u32 i = 0; i < 16; ++i) EXPECT_EQ(byte(pinned(r.address) + i), r.bytes[i]) << std::hex << r.address << " entry " << i;
   }
   for (u32 id = 0; id < 92; ++id) {
     const float reach = id == 31 ? 250.0f : (id == 1 || id == 13 || id == 39) ? 225.0f : 200.0f;
-    EXPECT_EQ(c.g.real(0x08A0992Cu + 8 * id), reach) << "character " << id;
+    EXPECT_EQ(c.g.real(symbols::sym_CpuReachTable + 8 * id), reach) << "character " << id;
   }
 }
 
