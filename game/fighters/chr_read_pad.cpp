@@ -7,7 +7,7 @@
 #include "core/platform/pad_input.h"
 #include "core/spine/game_records.h"
 #include "fighters/chr_status.h"
-#include "fighters/cpu_tables.h"
+#include "fighters/cpu/cpu_tables.h"
 #include "fighters/fighter_input.h"
 #include "network/adhoc_link.h"
 #include "render3d/view/battle_camera.h"

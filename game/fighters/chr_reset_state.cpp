@@ -12,8 +12,8 @@
 #include "fighters/chr_meters.h"
 #include "fighters/chr_props.h"
 #include "fighters/chr_status.h"
-#include "fighters/cpu_awareness.h"
-#include "fighters/cpu_tables.h"
+#include "fighters/cpu/cpu_awareness.h"
+#include "fighters/cpu/cpu_tables.h"
 #include "fighters/fighter_input.h"
 #include "sdk/string.h"
 

@@ -71,6 +71,12 @@ extern const uint32_t kGdArenaBoxes[kGdArenaRows][kGdArenaColumns];
 // The companion rows, ended by a row of character 0.
 extern const ChrCompanionRow kGdCompanions[];
 
+// The computer players' level tables (16 bytes by level / 16, in address order) and every
+// character's reach entry (the reach in hundredths as single-precision bits, a zero word).
+enum { kGdCpuLevelTables = 9, kGdCpuLevelRows = 16 };
+extern const uint8_t kGdCpuLevels[kGdCpuLevelTables][kGdCpuLevelRows];
+extern const uint32_t kGdCpuReach[kGdCharacters][2];
+
 enum { kGdButtonPresetCount = 3, kGdButtonPresetWords = 10 };
 extern const uint32_t kGdButtonPresets[kGdButtonPresetCount][kGdButtonPresetWords];
 

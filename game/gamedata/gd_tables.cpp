@@ -5,6 +5,7 @@
 #include "core/base/pin.h"
 #include "fighters/chr_conditions.h"
 #include "fighters/chr_slots.h"
+#include "fighters/cpu/cpu_level_tables.h"
 #include "fighters/fighter_input.h"
 #include "fighters/stage_arena.h"
 #include "fighters/stage_col_work.h"
@@ -43,6 +44,7 @@ void GdTablesInit(void) {
   memcpy(StgArenaBoxes, kGdArenaBoxes, sizeof StgArenaBoxes);
   StgColSweepRadius = STG_COL_DEFAULT_SWEEP_RADIUS;
   ChrPairSlotsInit();
+  CpuLevelTablesInit();
   ChrDefaultButtonTableInit();
   static_assert(sizeof ChrButtonPresets == sizeof kGdButtonPresets);
   memcpy(ChrButtonPresets, kGdButtonPresets, sizeof ChrButtonPresets);

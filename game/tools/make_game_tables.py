@@ -355,6 +355,32 @@ def read_float_rows(path, key, count, width):
     return read_keyed_rows(path, key, count, width, float_bits)
 
 
+CPU_LEVEL_TABLES = 9
+CPU_LEVEL_ROWS = 16
+
+
+def read_cpu_tables(path):
+    """The computer players' level tables (rows of 16 bytes in address order) and every
+    character's reach in hundredths, as single-precision bits."""
+    levels, reach = [], []
+    for number, row in rows(path):
+        table, index = row["table"], integer(path, number, row["index"], 0, CHARACTERS - 1, "index")
+        values = row["values"].split()
+        if table == "level":
+            if index != len(levels) or len(values) != CPU_LEVEL_ROWS:
+                raise TableError(f"{path}:{number}: level table {index} out of order or not {CPU_LEVEL_ROWS} bytes")
+            levels.append([integer(path, number, v, 0, 255, "level byte") for v in values])
+        elif table == "reach":
+            if index != len(reach) or len(values) != 1:
+                raise TableError(f"{path}:{number}: reach {index} out of order or not one value")
+            reach.append(float_bits(path, number, values[0], "reach"))
+        else:
+            raise TableError(f"{path}:{number}: table '{table}' is neither level nor reach")
+    if len(levels) != CPU_LEVEL_TABLES or len(reach) != CHARACTERS:
+        raise TableError(f"{path}: {CPU_LEVEL_TABLES} level tables and {CHARACTERS} reach rows wanted")
+    return levels, reach
+
+
 COMPANION_ROWS = 8
 COMPANIONS_EACH = 2
 COMPANION_RULES = 2
@@ -621,7 +647,7 @@ def ladder_rows(ladders):
 
 
 def source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders, costumes, lfo, bgm, track, arena,
-           presets, companions, parts, traits):
+           presets, companions, parts, traits, cpu):
     codes = ",\n".join(f"    {c_text(c['code'])}" for c in chars)
     names = ",\n".join(f"    {c_text(c['name'])}" for c in chars)
     classes = ", ".join(str(c["class"]) for c in chars)
@@ -646,6 +672,8 @@ def source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders, 
                         for c, l, st, m, co, cl, sh, hi in parts[1])
     trait_rows = "".join(f"    {{{c}, 0, 0x{b:X}u}},\n" for c, b in traits)
     preset_rows = ",\n".join("    {" + ", ".join(f"0x{w:X}u" for w in row) + "}" for row in presets)
+    cpu_levels = ",\n".join("    {" + ", ".join(str(b) for b in row) + "}" for row in cpu[0])
+    cpu_reach = ",\n".join(f"    {{0x{r:X}u, 0}}" for r in cpu[1])
     costume_rows = ",\n".join("    {" + ", ".join(f"{{{e}, {n}}}" for e, n in row) + "}" for row in costumes)
     return f"""// Written from game/data/*.csv by make_game_tables.py; do not edit.
 #include "gamedata/gd_data.h"
@@ -721,6 +749,12 @@ const uint32_t kGdCamTrack[kGdCamTrackRows][kGdCamTrackColumns] = {{
 const uint32_t kGdArenaBoxes[kGdArenaRows][kGdArenaColumns] = {{
 {float_rows(arena)}}};
 
+const uint8_t kGdCpuLevels[kGdCpuLevelTables][kGdCpuLevelRows] = {{
+{cpu_levels}}};
+
+const uint32_t kGdCpuReach[kGdCharacters][2] = {{
+{cpu_reach}}};
+
 const uint32_t kGdButtonPresets[kGdButtonPresetCount][kGdButtonPresetWords] = {{
 {preset_rows}}};
 
@@ -766,13 +800,14 @@ def main():
         companions = read_companions(os.path.join(args.data, "companions.csv"))
         parts = read_part_presets(os.path.join(args.data, "part_presets.csv"))
         traits = read_fighter_traits(os.path.join(args.data, "fighter_traits.csv"))
+        cpu = read_cpu_tables(os.path.join(args.data, "cpu_tables.csv"))
         save = read_save_constants(os.path.join(args.data, "save_constants.csv"))
     except (TableError, OSError) as error:
         print(f"make_game_tables: {error}", file=sys.stderr)
         return 1
     write_if_changed(args.out, source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders,
                                       costumes, lfo, bgm, track, arena, presets, companions, parts,
-                                      traits))
+                                      traits, cpu))
     write_if_changed(args.save_out, save_source(save))
     return 0
 

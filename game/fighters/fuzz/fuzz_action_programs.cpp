@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "action_guest.h"
+#include "fuzz_input_words.h"
 
 namespace {
 
@@ -16,12 +17,6 @@ namespace symbols = fighters_test::symbols;
 
 constexpr std::size_t kStateWords = 16, kMaxPackageWords = 8192;
 constexpr int kFrames = 120;
-
-u32 word_at(const kelprun::u8* data, std::size_t i) {
-  u32 w;
-  std::memcpy(&w, data + 4 * i, 4);
-  return w;
-}
 
 // The fighter's words from the input's first sixteen: status words, input words, action,
 // stance, gauge, the attack set's state and time.
@@ -45,11 +40,9 @@ void place_state(FighterObject& f, const u32* s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const kelprun::u8* data, std::size_t size) {
   static ActionGuest g;
-  if (size < 4 * (kStateWords + 1)) return 0;
   u32 state[kStateWords];
-  for (std::size_t i = 0; i < kStateWords; ++i) state[i] = word_at(data, i);
   std::vector<u32> words;
-  for (std::size_t i = kStateWords; i < size / 4 && words.size() < kMaxPackageWords; ++i) words.push_back(word_at(data, i));
+  if (!fighters_fuzz::split_words(data, size, state, kStateWords, kMaxPackageWords, words)) return 0;
   try {
     g.setup(words, state[0] & 0x10);
     FighterObject f = g.read();

@@ -10,7 +10,7 @@
 #include "core/spine/game_records.h"
 #include "fighters/chr_for_each.h"
 #include "fighters/chr_tables.h"
-#include "fighters/cpu_tables.h"
+#include "fighters/cpu/cpu_tables.h"
 #include "fighters/create_fighter.h"
 #include "fighters/package_block.h"
 #include "fighters/fighter_input.h"

@@ -12,7 +12,7 @@
 #include "fighters/chr_commands.h"
 #include "fighters/chr_conditions.h"
 #include "fighters/chr_for_each.h"
-#include "fighters/cpu_awareness.h"
+#include "fighters/cpu/cpu_awareness.h"
 #include "fighters/chr_face_data.h"
 #include "fighters/model_parts.h"
 #include "core/base/node_pool.h"
@@ -51,6 +51,8 @@ void action_entries(void);
 void move_entries(void);
 // The selection chain's entries (chain_calls.cpp).
 void chain_entries(void);
+// The computer player's entries (cpu_calls.cpp).
+void cpu_entries(void);
 }
 
 namespace {
@@ -359,6 +361,7 @@ void test_main(void) {
   action_entries();
   move_entries();
   chain_entries();
+  cpu_entries();
 }
 
 }  // extern "C"

@@ -22,7 +22,9 @@
 
 namespace {
 
-alignas(64) uint8_t area[0x400000];
+// The scenes' heap: 3 MiB, so that the folder's shared test image with the game's code and
+// the other programs' arenas ends below the guest stack.
+alignas(64) uint8_t area[0x300000];
 alignas(64) uint8_t sys_area[0x20000];
 constexpr float kBlack[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 constexpr uint32_t kFogDrawFlag = 0x100;  // the game state's word +12: models take the fog

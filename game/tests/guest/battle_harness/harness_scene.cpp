@@ -6,7 +6,7 @@
 #include "fighters/chr_facing.h"
 #include "fighters/chr_placement.h"
 #include "fighters/chr_tables.h"
-#include "fighters/cpu_tables.h"
+#include "fighters/cpu/cpu_tables.h"
 #include "fighters/create_fighter.h"
 #include "fighters/fighter_input.h"
 #include "fighters/stage_collision.h"

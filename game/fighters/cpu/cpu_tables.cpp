@@ -1,4 +1,4 @@
-#include "fighters/cpu_tables.h"
+#include "fighters/cpu/cpu_tables.h"
 
 #include "core/base/heap.h"
 #include "core/base/pin.h"
