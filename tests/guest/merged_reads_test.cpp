@@ -68,7 +68,7 @@ Served run_packs(bool merge_on) {
   dir.write_file("d.fpk", kFileD);
   dir.write_file("src.fpk", kSource);
   const auto config = dir.write_file("talvok-merge.cfg",
-                                     "memory 0x08900000 0 0x5EED\n"
+                                     "memory 0x08E00000 0 0x5EED\n"
                                      "patch fpack/a/0000.fpk s.seq 4 2 0x22\n"
                                      "picture fpack/b/0000.fpk m.ttd one src.fpk m.ttd\n"
                                      "overlay fpack/c/0000.fpk c.fpk\n"

@@ -1,9 +1,10 @@
 #include "fighters/cpu/cpu_queries.h"
 
+#include "battle/attach_dash_least.h"
 #include "battle/battle_state.h"
-#include "battle/btl_guard_least.h"
 #include "battle/btl_vitals.h"
 #include "battle/chr_draw.h"
+#include "battle/hits/guard.h"
 #include "battle/shot_record.h"
 #include "core/base/math_utils.h"
 #include "fighters/chr_grabs.h"
@@ -105,7 +106,7 @@ int32_t state_answer(const Asked& q, int32_t query) {
     case 108: return CpuAttackEnding(x);
     case 109: return CpuThreatened(const_cast<FighterObject*>(x), reinterpret_cast<const FighterObject*>(x->target), q.s, &k);
     case 111: return static_cast<int32_t>(k.shot_size);
-    case 114: return bit(BtlIsGuarded(x, &q.o->attack_set) != 0);
+    case 114: return bit(BtlIsGuarded(const_cast<FighterObject*>(x), &q.o->attack_set) != 0);
     case 115: {
       const auto* c = reinterpret_cast<const FighterObject*>(q.o->next_companion);
       return bit((word(q.o, kFighterStatus532) & 0x10000) != 0 || (c != nullptr && (word(c, kFighterStatus532) & 0x10000) != 0));

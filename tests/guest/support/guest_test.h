@@ -26,7 +26,7 @@ void result_put64(unsigned long long value);
 /* Code placed across the boundary at the end of unit 0 (a function that leaves its unit by
    running on). */
 #define ACROSS_UNITS __attribute__((section(".text.straddle"), noinline, noipa))
-/* Zeroed data at a fixed address (from 0x08900000), the same in both builds. */
+/* Zeroed data at a fixed address (from 0x08E00000), the same in both builds. */
 #define FIXED_ADDRESS __attribute__((section(".fixed_data")))
 
 #endif

@@ -52,8 +52,14 @@ SECTIONS {
   } :image
   _end = .;
   /* Zeroed data that must lie at the same address in the PSP and the Linux build (lists of
-     guest addresses): FIXED_ADDRESS in guest_test.h. Dropped when no program uses it. */
-  .fixed_data 0x08900000 (NOLOAD) : { *(.fixed_data) } :image
+     guest addresses): FIXED_ADDRESS in guest_test.h. Dropped when no program uses it. Its
+     address is above the largest image that has it (a shared image with the frame display
+     list and its members' zeroed data) and its end below the test input at 0x09800000. */
+  .fixed_data 0x08E00000 (NOLOAD) : { *(.fixed_data) } :image
+  ASSERT(SIZEOF(.fixed_data) == 0 || _end <= ADDR(.fixed_data),
+         "the image's zeroed data runs into the fixed-address data: raise .fixed_data")
+  ASSERT(SIZEOF(.fixed_data) == 0 || ADDR(.fixed_data) + SIZEOF(.fixed_data) <= 0x09800000,
+         "the fixed-address data runs into the test input")
 
   /DISCARD/ : {
     *(.MIPS.abiflags) *(.reginfo) *(.pdr) *(.comment) *(.gnu.attributes) *(.mdebug*)
