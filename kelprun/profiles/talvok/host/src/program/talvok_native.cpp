@@ -28,6 +28,7 @@
 #include "talvok/host/eboot_check.h"
 #include "talvok/host/exit_codes.h"
 #include "talvok/host/export_install.h"
+#include "talvok/capture/export_child.h"
 #include "talvok/capture/video_export.h"
 #include "talvok/host/guest_call_hooks.h"
 #include "talvok/host/host_state.h"
@@ -350,6 +351,8 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings, 
   // names the console.
   install_adhoc(runtime);
   install_game_probes();
+  // Last: the export child arms its replay through the file calls and taps the sound.
+  setup_export_child(runtime);
 }
 
 int run_talvok_native(int argc, const char* const* argv, const GeneratedProgram& program) {
