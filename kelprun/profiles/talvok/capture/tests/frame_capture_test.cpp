@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "export/frame_pipe.h"
+#include "talvok/capture/frame_pipe.h"
 #include "talvok/capture/export_child.h"
 #include "talvok/capture/frame_packing.h"
 

@@ -10,7 +10,7 @@
 #include <iostream>
 #include <string>
 
-#include "frame_pipe.h"
+#include "talvok/capture/frame_pipe.h"
 #include "kelprun/env.h"
 #include "kelprun/runtime.h"
 #include "talvok/capture/find_ffmpeg.h"

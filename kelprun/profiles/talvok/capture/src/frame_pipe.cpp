@@ -1,4 +1,4 @@
-#include "frame_pipe.h"
+#include "talvok/capture/frame_pipe.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
