@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kelprun/env.h"
 #include "kelprun/runtime.h"
 #include "talvok/capture/process.h"
 #include "talvok/capture/video_export.h"
@@ -196,7 +197,7 @@ TEST_F(ExportLauncher, FailuresReportTheChildsLineOrItsExitCode) {
 TEST_F(ExportLauncher, RefusalsAndCancel) {
   std::string error;
   setenv("TALVOK_FFMPEG", (folder / "none").c_str(), 1);
-  const std::string path = std::getenv("PATH");
+  const std::string path(kelprun::env_text("PATH"));
   setenv("PATH", folder.c_str(), 1);
   EXPECT_FALSE(start_video_export(replays / "match.qrnr", error));
   EXPECT_EQ(error, "ffmpeg was not found (ffmpeg/ffmpeg beside the game)");

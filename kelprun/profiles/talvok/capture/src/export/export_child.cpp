@@ -21,7 +21,6 @@
 #include "talvok/determinism/determinism.h"
 #include "talvok/gpu/frame_tap.h"
 #include "talvok/gpu/gpu_state.h"
-#include "talvok/host/sound_sink.h"
 #include "talvok/kernel/virtual_time.h"
 #include "talvok/replay/replay.h"
 #include "talvok/replay/replay_links.h"
@@ -81,6 +80,11 @@ std::string text_of(double value, const char* format) {
   return text;
 }
 
+void tap_sound(CaptureSoundTap tap) {
+  const ExportHostCalls& host = export_host_calls();
+  if (host.set_sound_tap) host.set_sound_tap(std::move(tap));
+}
+
 void write_progress_line(const std::string& line) {
   std::ofstream file(export_child_paths().progress, std::ios::binary | std::ios::trunc);
   file << line << "\n";
@@ -96,7 +100,7 @@ void end_export(const std::string& line) {
   s.finished = true;
   write_progress_line(line);
   set_frame_tap({});
-  set_sound_tap({});
+  tap_sound({});
   if (s.runtime != nullptr) s.runtime->record_error("replay video: " + line);
 }
 
@@ -253,7 +257,7 @@ void setup_export_child(kelprun::Runtime& runtime) {
   if (!arm_replay(paths.replay.string())) return fail_export(replay_player_status().error);
   s.frame_rate = sixty_hz_active() ? 60 : 30;
   set_frame_tap(export_frame_sink);
-  set_sound_tap(export_sound_sink);
+  tap_sound(export_sound_sink);
   std::cout << "[export] " << paths.replay.string() << " to " << paths.output.string() << " with " << s.ffmpeg << "\n";
 }
 

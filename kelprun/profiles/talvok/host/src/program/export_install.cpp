@@ -5,6 +5,7 @@
 #include "talvok/capture/video_export.h"
 #include "talvok/determinism/determinism.h"
 #include "talvok/gpu/gpu_state.h"
+#include "talvok/host/sound_sink.h"
 #include "talvok/settings/settings_state.h"
 
 namespace talvok {
@@ -29,6 +30,7 @@ void install_video_export(const SettingsState& settings, const fs::path& executa
   calls.vulkan_renderer = [] { return gpu_state().vulkan.running; };
   calls.texture_filter = [&settings] { return settings.live.texture_filter; };
   calls.sixty_hz_active = sixty_hz_active;
+  calls.set_sound_tap = [](CaptureSoundTap tap) { set_sound_tap(std::move(tap)); };
 }
 
 }  // namespace talvok

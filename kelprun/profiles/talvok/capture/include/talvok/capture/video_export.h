@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kelprun/types.h"
 #include "talvok/capture/process.h"
 
 // A saved replay made into a video by a second, windowless copy of this program (the export
@@ -22,12 +23,16 @@ struct ExportProgress {
   double progress = 0;
 };
 
-// What the export reads of the rest of the host when it starts a child; empty: software
-// renderer, nearest texture filter, the 60 Hz mode off.
+// A tap of every mixed sound block: interleaved 16-bit stereo samples, `frames` frames.
+using CaptureSoundTap = std::function<void(const kelprun::i16* samples, kelprun::u32 frames)>;
+
+// What the export reads of the host above it when it starts a child (empty: software
+// renderer, nearest texture filter, the 60 Hz mode off), and the host's sound tap.
 struct ExportHostCalls {
   std::function<bool()> vulkan_renderer;
   std::function<int()> texture_filter;  // 0 nearest, 1 bilinear, 2 game
   std::function<bool()> sixty_hz_active;
+  std::function<void(CaptureSoundTap tap)> set_sound_tap;  // an empty tap removes it
 };
 ExportHostCalls& export_host_calls();
 
