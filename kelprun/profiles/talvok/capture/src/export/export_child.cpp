@@ -63,6 +63,7 @@ struct ExportCaptureState {
   FramePipe frame_pipe;
   bool replay_ended = false;
   std::string pending_error;
+  std::string stop_reason;  // the run's stop once the export has ended
 };
 
 std::unique_ptr<ExportCaptureState>& state_holder() {
@@ -101,7 +102,8 @@ void end_export(const std::string& line) {
   write_progress_line(line);
   set_frame_tap({});
   tap_sound({});
-  if (s.runtime != nullptr) s.runtime->record_error("replay video: " + line);
+  s.stop_reason = "replay video: " + line;
+  if (s.runtime != nullptr) s.runtime->record_error(s.stop_reason);
 }
 
 void fail_export(const std::string& message) {
@@ -264,6 +266,8 @@ void setup_export_child(kelprun::Runtime& runtime) {
 void export_child_frame() {
   ExportCaptureState& s = state();
   if (!export_child_paths().child_mode) return;
+  // An export that ended during the set-up stops the run here: the run's start cleared that stop.
+  if (!s.stop_reason.empty() && s.runtime != nullptr && !s.runtime->stopped()) s.runtime->record_error(s.stop_reason);
   if (!s.finished) {
     if (!s.pending_error.empty()) return fail_export(s.pending_error);
     if (s.replay_ended) return finish_export();
