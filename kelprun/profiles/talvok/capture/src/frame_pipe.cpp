@@ -33,12 +33,12 @@ void FramePipe::start(int fd) {
   thread_ = std::thread([this] { run(); });
 }
 
-std::vector<kelprun::u8> FramePipe::take_buffer() {
+std::vector<kelprun::u8> FramePipe::take_buffer(bool reuse) {
   std::unique_lock lock(mutex_);
   const auto before = Clock::now();
   changed_.wait(lock, [this] { return queue_.size() < kMostQueued || broken_.load(); });
   seconds_waited_ += seconds(Clock::now() - before);
-  if (pool_.empty()) return {};
+  if (!reuse || pool_.empty()) return {};
   std::vector<kelprun::u8> buffer = std::move(pool_.back());
   pool_.pop_back();
   return buffer;

@@ -111,12 +111,10 @@ TEST(FramePipe, ThousandsOfFramesThroughAStallingReader) {
   FramePipe pipe_out;
   pipe_out.start(ends[1]);
   for (int n = 0; n < kFrames; ++n) {
-    std::vector<u8> buffer = pipe_out.take_buffer();
-    if (n % 5 == 4) {
-      buffer.clear();
-    } else {
-      buffer.assign(kBytes, static_cast<u8>(n));
-    }
+    const bool repeat = n % 5 == 4;
+    std::vector<u8> buffer = pipe_out.take_buffer(!repeat);
+    ASSERT_TRUE(!repeat || buffer.empty());
+    if (!repeat) buffer.assign(kBytes, static_cast<u8>(n));
     pipe_out.push(std::move(buffer));
   }
   pipe_out.stop(true);

@@ -299,12 +299,11 @@ void export_frame_sink(const u8* pixels, u32 stride, u32 format, i32 width, i32 
   }
   const CapturePixelFormat* pixel = capture_pixel_format(format);
   const bool matches = width == s.width && height == s.height && format == s.format && pixel != nullptr;
-  std::vector<u8> buffer = s.frame_pipe.take_buffer();
+  std::vector<u8> buffer = s.frame_pipe.take_buffer(matches);
   if (matches) {
     pack_frame(pixels, stride, pixel->bytes, width, height, buffer);
   } else {
-    buffer.clear();
-    ++s.repeated;
+    ++s.repeated;  // the empty buffer repeats the frame before
   }
   s.frame_pipe.push(std::move(buffer));
   ++s.frames;

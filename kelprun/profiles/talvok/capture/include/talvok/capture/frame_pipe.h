@@ -24,8 +24,9 @@ class FramePipe {
 
   // Starts the thread writing to `fd` (which stays the caller's).
   void start(int fd);
-  // A buffer to fill for the next frame, after waiting for room in the queue.
-  std::vector<kelprun::u8> take_buffer();
+  // After waiting for room in the queue: a buffer to fill for the next frame, from the pool
+  // when `reuse` (a repeat needs none).
+  std::vector<kelprun::u8> take_buffer(bool reuse = true);
   // Queues a frame (empty: the last one again).
   void push(std::vector<kelprun::u8> frame);
   // Ends the thread, writing what is queued first when `keep_queued`.
