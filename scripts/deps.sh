@@ -15,6 +15,7 @@ packages=(
   libsdl2-dev
   libhidapi-dev
   libavcodec-dev
+  ffmpeg
   libvorbis-dev
   python3
   libssl-dev

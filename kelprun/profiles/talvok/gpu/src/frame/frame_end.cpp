@@ -6,6 +6,7 @@
 #include "diagnostics/frame_log.h"
 #include "diagnostics/gpu_self_test.h"
 #include "talvok/gpu/frame_steps.h"
+#include "talvok/gpu/frame_tap.h"
 #include "kelprun/runtime.h"
 #include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/ge_draw.h"
@@ -113,7 +114,8 @@ void next_picture_step(kelprun::Runtime&, const ShownFramebuffer&) {
 }  // namespace
 
 bool picture_needed(u64 frame) {
-  return host_window_open() || screenshot_scheduled(frame) || gpu_state().raster.render_frames.contains(frame);
+  return host_window_open() || frame_tap_installed() || screenshot_scheduled(frame) ||
+         gpu_state().raster.render_frames.contains(frame);
 }
 
 void install_gpu_frame_steps() {
@@ -128,6 +130,7 @@ void install_gpu_frame_steps() {
       {draws_by_state, draws_by_state_step},
       {rendered_frame, rendered_frame_step},
       {depth_range, depth_range_step},
+      {frame_tap, frame_tap_step},
       {clear_in_between_surface, clear_in_between_surface_step},
       {present, present_step},
       {sixty_fps_decision, sixty_fps_decision_step},

@@ -27,6 +27,9 @@
 #include "talvok/host/disc_choice.h"
 #include "talvok/host/eboot_check.h"
 #include "talvok/host/exit_codes.h"
+#include "talvok/host/export_install.h"
+#include "talvok/capture/export_child.h"
+#include "talvok/capture/video_export.h"
 #include "talvok/host/guest_call_hooks.h"
 #include "talvok/host/host_state.h"
 #include "talvok/host/host_window_install.h"
@@ -239,6 +242,7 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
     throw kelprun::Error("No decrypted EBOOT.BIN in the game folder (see game\\README.txt)");
   }
   if (!disc.image.empty()) std::cout << "Disc image: " << disc.image.string() << "\n";
+  install_video_export(settings, eboot_path, disc.image);
 
   const std::string digest = kelprun::file_sha256(eboot_path);
   if (digest.size() != 64 || digest != program.expected_digest) {
@@ -347,6 +351,8 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings, 
   // names the console.
   install_adhoc(runtime);
   install_game_probes();
+  // Last: the export child arms its replay through the file calls and taps the sound.
+  setup_export_child(runtime);
 }
 
 int run_talvok_native(int argc, const char* const* argv, const GeneratedProgram& program) {
@@ -356,8 +362,10 @@ int run_talvok_native(int argc, const char* const* argv, const GeneratedProgram&
   std::vector<const char*> arguments(argv, argv + argc);
   int count = argc;
   const bool check_options_valid = parse_determinism_check_options(count, arguments.data());
+  // Then the export child's, which only a running copy of this program passes.
+  const bool export_options_valid = take_export_arguments(count, arguments.data());
   start.command = parse_command_line(count, arguments.data());
-  start.command.usage_error |= !check_options_valid;
+  start.command.usage_error |= !check_options_valid || !export_options_valid;
   start.command.alone &= !determinism_check_mode();  // the check never opens a window or a log file
   if (start.command.alone) start.logging_to_file = log_to_file_if_alone(start.program_folder);
   try {

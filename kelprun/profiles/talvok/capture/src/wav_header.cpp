@@ -1,0 +1,50 @@
+#include "talvok/capture/wav_header.h"
+
+#include <algorithm>
+
+namespace talvok {
+namespace {
+
+using kelprun::u32;
+using kelprun::u64;
+using kelprun::u8;
+
+void put(std::array<u8, 44>& out, std::size_t at, u32 value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out[at + i] = static_cast<u8>(value >> (8 * i));
+}
+
+void put_text(std::array<u8, 44>& out, std::size_t at, const char* text) {
+  for (std::size_t i = 0; text[i] != '\0'; ++i) out[at + i] = static_cast<u8>(text[i]);
+}
+
+u32 saturated(u64 value) { return static_cast<u32>(std::min<u64>(value, 0xFFFFFFFFull)); }
+
+}  // namespace
+
+std::array<u8, 44> capture_wav_header(u64 sample_frames) {
+  // Past 2^30 frames (about 6.8 hours) the sizes no longer fit: they stay at all ones.
+  const u64 data_bytes = sample_frames > (~0ull >> 3) ? ~0ull : sample_frames * 4;
+  std::array<u8, 44> header{};
+  put_text(header, 0, "RIFF");
+  put(header, 4, saturated(data_bytes + 36 < data_bytes ? ~0ull : data_bytes + 36), 4);
+  put_text(header, 8, "WAVEfmt ");
+  put(header, 16, 16, 4);
+  put(header, 20, 1, 2);  // PCM
+  put(header, 22, 2, 2);
+  put(header, 24, kCaptureSampleRate, 4);
+  put(header, 28, kCaptureSampleRate * 4, 4);
+  put(header, 32, 4, 2);
+  put(header, 34, 16, 2);
+  put_text(header, 36, "data");
+  put(header, 40, saturated(data_bytes), 4);
+  return header;
+}
+
+bool write_capture_wav_header(std::FILE* file, u64 sample_frames) {
+  const std::array<u8, 44> header = capture_wav_header(sample_frames);
+  if (std::fseek(file, 0, SEEK_SET) != 0) return false;
+  const bool written = std::fwrite(header.data(), 1, header.size(), file) == header.size();
+  return std::fseek(file, 0, SEEK_END) == 0 && written;
+}
+
+}  // namespace talvok
