@@ -89,10 +89,10 @@ class ReplayCardPicturesTest : public ::testing::Test {
   std::vector<u8> title_set_;
 };
 
-TEST_F(ReplayCardPicturesTest, TheListNamesThePicturesOfTheTitleSetInOrder) {
+TEST_F(ReplayCardPicturesTest, TheListNamesThreePicturesOfTheTitleSetInOrder) {
   const std::vector<AppendedPicture> pictures = replay_card_pictures(runtime_);
-  ASSERT_EQ(pictures.size(), 2u);
-  const char* names[] = {"menu_bg_10", "menu_chr10"};
+  ASSERT_EQ(pictures.size(), 3u);
+  const char* names[] = {"menu_bg_10", "menu_chr10", "menu_mode_10"};
   for (std::size_t i = 0; i < pictures.size(); ++i) {
     EXPECT_EQ(pictures[i].pack, "fpack/2d/title/0000.fpk");
     EXPECT_EQ(pictures[i].entry, "2d/title/1000.ttd");

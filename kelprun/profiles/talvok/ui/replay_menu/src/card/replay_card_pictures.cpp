@@ -6,6 +6,7 @@
 #include "talvok/io/pack_reads.h"
 #include "talvok/mods/rgba_picture.h"
 #include "talvok/replay_menu/picture_entry.h"
+#include "talvok/replay_menu/replay_card_label.h"
 #include "talvok/replay_menu/replay_ui_state.h"
 
 namespace talvok {
@@ -148,6 +149,10 @@ std::vector<AppendedPicture> replay_card_pictures(kelprun::Runtime& runtime) {
           {kTitlePackName, kTitleSetName, "menu_chr10",
            logged(1, [&runtime](const std::vector<u8>& set, std::vector<u8>& out, std::string& message) {
              return replay_card_art(runtime, set, out, message);
+           })},
+          {kTitlePackName, kTitleSetName, "menu_mode_10",
+           logged(2, [](const std::vector<u8>& set, std::vector<u8>& out, std::string& message) {
+             return replay_card_mode_label(set, out, message);
            })}};
 }
 
