@@ -329,6 +329,9 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings, 
   install_training_host(runtime, settings, program_folder());
   start_replays(runtime);
   init_replay_ui(runtime, program_folder() / "talvok-card.cfg");
+  draw_hooks().replay_card_picture = [](std::span<const u32> texels, kelprun::i32 width, kelprun::i32 height) {
+    return is_replay_card_picture(texels, width, height);
+  };
   // The file service starts the data merge, whose patches read the record the start-up loaded.
   set_merge_host_parts(merge_host_parts_from(runtime, settings));
   determinism_setup(bind_sixty_hz_sites(game_labels));
