@@ -133,9 +133,10 @@ TEST_F(ReplayCardLabelTest, ThePaletteAndPixelsFollowTheirFormulas) {
       ASSERT_LE(index, 240) << x << "," << y;
       const int layer = (index - 1) / 80;
       ++per_layer[static_cast<std::size_t>(layer)];
-      if (layer == 0) EXPECT_TRUE(x < 178 && y < 18) << x << "," << y;
-      if (layer == 1) EXPECT_TRUE(x >= 476 && y < 238) << x << "," << y;
-      if (layer == 2) EXPECT_TRUE(x < 480 && y >= 238) << x << "," << y;
+      const bool in_place = layer == 0   ? x < 178 && y < 18
+                            : layer == 1 ? x >= 476 && y < 238
+                                         : x < 480 && y >= 238;
+      EXPECT_TRUE(in_place) << "layer " << layer << " at " << x << "," << y;
     }
   }
   for (int count : per_layer) EXPECT_GT(count, 0);

@@ -7,7 +7,6 @@
 
 #include "kelprun/types.h"
 #include "talvok/canvas/canvas.h"
-#include "talvok/replay_folder/replay_folder.h"
 #include "talvok/replay_menu/card_config.h"
 
 namespace kelprun {
@@ -24,7 +23,8 @@ struct VideoEntry {
 };
 
 // The replay UI's one record for the whole run (main thread only), reset by init_replay_ui.
-// Its pictures are the menu picture set's, which init_replay_ui points at the disc.
+// Its pictures are the menu picture set's, which init_replay_ui points at the disc; the listed
+// replays stay with the replay folder's users above this layer.
 struct ReplayUiState {
   kelprun::Runtime* runtime = nullptr;
   CardConfig card;
@@ -33,7 +33,6 @@ struct ReplayUiState {
   std::vector<kelprun::i32> section_stack;  // the replay menu's open sections, top last
   kelprun::i32 entry_choice = 0;
   kelprun::i32 replay_choice = 0;
-  std::vector<ReplayListEntry> replays;
   std::vector<VideoEntry> videos;
   kelprun::i32 video_choice = 0;
   std::string message_title;

@@ -1,5 +1,5 @@
 // The replay list's badge words and colours by the kind of match, and the players' labels.
-#include "talvok/replay_menu/replay_entry_labels.h"
+#include "talvok/replay_folder/replay_entry_labels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "talvok/replay_menu/replay_entry_labels.h"
+#include "talvok/replay_folder/replay_entry_labels.h"
 
 #include <array>
 #include <string_view>
