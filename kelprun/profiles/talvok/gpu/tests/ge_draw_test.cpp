@@ -13,6 +13,7 @@
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/texture_cache_entry.h"
+#include "talvok_guest_addresses.h"
 
 namespace talvok::test {
 namespace {
@@ -505,6 +506,66 @@ TEST_F(GeDraw, BilinearFromTheFilterSetting) {
     ASSERT_EQ(lists().states.size(), 1u);
     EXPECT_EQ(lists().states[0].texture.bilinear, c.bilinear ? 1 : 0);
     EXPECT_EQ(gpu_state().statistics.bilinear_draws, c.bilinear ? 1u : 0u);
+  }
+}
+
+// The Replays card's pictures are drawn only over the game's main menu; the card test is
+// asked once per decoded texture.
+TEST_F(GeDraw, AReplaysCardPictureOffTheMainMenuIsLeftOut) {
+  constexpr u32 kRecord = 0x09100000, kBlock = 0x09200000;
+  const auto main_menu = [&](u32 state) {
+    rt.memory.store32(TALVOK_GUEST_CURRENT_SCREEN, kRecord);
+    rt.memory.store32(kRecord + 32, 512);
+    rt.memory.store32(kRecord + 28, kBlock);
+    rt.memory.store32(kBlock + 448, state);
+  };
+  struct Case {
+    const char* name;
+    bool hooked, card, textured;
+    u32 menu_state;  // 0: no screen record
+    bool drawn;
+    int asked;
+  };
+  const Case cases[] = {
+      {"a card picture off the menu", true, true, true, 0, false, 1},
+      {"a card picture behind another screen", true, true, true, 7, false, 1},
+      {"a card picture over the main menu", true, true, true, 5, true, 1},
+      {"a card picture under the menu's popup", true, true, true, 6, true, 1},
+      {"another picture", true, false, true, 0, true, 1},
+      {"untextured", true, true, false, 0, true, 0},
+      {"no card test", false, true, true, 0, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    if (c.menu_state != 0) main_menu(c.menu_state);
+    int asked = 0;
+    if (c.hooked) {
+      draw_hooks().replay_card_picture = [&](std::span<const u32> texels, kelprun::i32 width, kelprun::i32 height) {
+        ++asked;
+        EXPECT_EQ(texels.size(), 16u);
+        EXPECT_EQ(width, 4);
+        EXPECT_EQ(height, 4);
+        return c.card;
+      };
+    }
+    TextureCacheEntry entry;
+    entry.valid = true;
+    entry.texels.assign(16, 0xFFFFFFFF);
+    entry.width = entry.height = 4;
+    gpu_state().texture.bound_texture = &entry;
+    reg(GE_CMD_TEXTURING_ON, c.textured ? 1 : 0);
+    vertices({{0, 0}, {10, 0}, {0, 10}});
+    gpu_state().texture.texture_dirty = false;  // the entry above is the binding, not decoded
+    for (int times = 0; times < 2; ++times) {
+      gpu_state().addresses.vertex_address = kVertices;
+      draw(GE_PRIM_TRIANGLES, 3);
+    }
+    EXPECT_EQ(lists().states.size(), c.drawn ? 2u : 0u);
+    EXPECT_EQ(not_drawn("Replays card off the main menu"), c.drawn ? 0u : 2u);
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(entry.replay_card, c.textured ? (c.hooked && c.card ? 1 : 0) : -1);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "draw/mesh_step.h"
 #include "kelprun/runtime.h"
 #include "shared/ge_commands.h"
+#include "talvok/game_state/title_popup.h"
 #include "talvok/gpu/draw_assembly.h"
 #include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/gpu_state.h"
@@ -24,6 +25,21 @@ constexpr u32 kRenderTargetRangesLimit = 64;
 bool count_not_drawn(GpuState& g, const char* reason) {
   g.statistics.not_drawn[reason] += 1;
   return false;
+}
+
+// The Replays card's pictures belong to the game's main menu: the title menu keeps its card
+// pictures loaded behind its other screens, where the added card is not drawn. Whether a
+// texture is one of them is decided once per decoded texture.
+bool replay_card_off_the_main_menu(kelprun::Runtime& runtime, GpuState& g, const DrawHooks& hooks) {
+  if ((g.registers.ge_registers[GE_CMD_TEXTURING_ON] & 1) == 0 || g.texture.bound_texture == nullptr) return false;
+  // The entry belongs to the GPU record's texture cache, which this thread owns.
+  auto& entry = const_cast<TextureCacheEntry&>(*g.texture.bound_texture);
+  if (!entry.valid) return false;
+  if (entry.replay_card < 0) {
+    entry.replay_card = hooks.replay_card_picture && entry.scale == 1 &&
+                        hooks.replay_card_picture(entry.texels, entry.width, entry.height);
+  }
+  return entry.replay_card == 1 && !main_menu_showing(runtime.memory);
 }
 
 void note_render_target(GpuState& g, u32 address, u32 length) {
@@ -213,8 +229,13 @@ void ge_draw(Runtime& runtime, u32 word) {
     count_not_drawn(g, "texture coordinate generation (drawn with plain UVs)");
   }
 
-  // The stage look's key light sees the draw first; its plan lasts for this draw only.
   const DrawHooks& hooks = draw_hooks();
+  if (replay_card_off_the_main_menu(runtime, g, hooks)) {
+    count_not_drawn(g, "Replays card off the main menu");
+    return;
+  }
+
+  // The stage look's key light sees the draw first; its plan lasts for this draw only.
   VertexPipeline pipeline = vertex_pipeline(nullptr);
   const StageLookPlan stage_look =
       hooks.stage_key_light ? hooks.stage_key_light(f, pipeline.constants, state) : StageLookPlan{};

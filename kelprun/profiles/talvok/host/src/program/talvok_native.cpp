@@ -41,6 +41,8 @@
 #include "talvok/host/window_switches.h"
 #include "talvok/replay/replay.h"
 #include "talvok/replay/replay_links.h"
+#include "talvok/replay_menu/replay_card_pictures.h"
+#include "talvok/replay_menu/replay_ui_state.h"
 #include "talvok/ctrl/controller.h"
 #include "talvok/ctrl/input_hooks.h"
 #include "talvok/display/display.h"
@@ -97,11 +99,12 @@ fs::path configured_file(std::string_view named, const fs::path& folder, const c
 }
 
 // What the built-in patches take from the shell: the skip-intro setting of the program's
-// settings record and the painter of the title menu's local-battle label; the replay menu's
-// parts come with the screens that own them.
-MergeHostParts merge_host_parts_from(const SettingsState& settings) {
+// settings record, the painter of the title menu's local-battle label and the Replays card's
+// pictures (made after the card file the replay UI has read).
+MergeHostParts merge_host_parts_from(kelprun::Runtime& runtime, const SettingsState& settings) {
   MergeHostParts parts;
   parts.skip_intro = settings.live.skip_intro;
+  parts.replay_card_pictures = replay_card_pictures(runtime);
   parts.local_battle_label = [](std::vector<u8>& picture, std::string& message) {
     return draw_local_label(picture, message, translation_on());
   };
@@ -322,8 +325,6 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings, 
   install_stage_look();
   load_alt_art(program_folder() / "art" / "vsqk");
   install_developer_steps();
-  // The file service starts the data merge, whose patches read the record the start-up loaded.
-  set_merge_host_parts(merge_host_parts_from(settings));
   install_display(runtime);
   install_input(runtime);
   connect_host_input();
@@ -331,6 +332,12 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings, 
   // The recorder comes before the other battle features' set-ups.
   install_training_host(runtime, settings, program_folder());
   start_replays(runtime);
+  init_replay_ui(runtime, program_folder() / "talvok-card.cfg");
+  draw_hooks().replay_card_picture = [](std::span<const u32> texels, kelprun::i32 width, kelprun::i32 height) {
+    return is_replay_card_picture(texels, width, height);
+  };
+  // The file service starts the data merge, whose patches read the record the start-up loaded.
+  set_merge_host_parts(merge_host_parts_from(runtime, settings));
   determinism_setup(bind_sixty_hz_sites(game_labels));
   // At 60 logic frames a second every vertical blank has its own picture: no in-between ones.
   draw_hooks().sixty_hz_mode = sixty_hz_active;

@@ -1,7 +1,9 @@
 // Text in the machine's fonts: fontconfig finds the files, HarfBuzz places the glyphs (no
 // kerning, no ligatures: TextOutW applies neither), FreeType draws them with grayscale
 // anti-aliasing and the font's own hinting. Advances are rounded to whole pixels, and a
-// character the face lacks is taken from the first fallback family that has it.
+// character the face lacks is taken from the first fallback family that has it. A face asked
+// for as "@<face>" (GDI's vertical form) runs its lines top to bottom with the vertical glyph
+// forms, Japanese characters upright.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -54,16 +56,19 @@ struct OpenedFont {
   std::vector<SizedFace*> chain;
   int ascent = 0;
   std::string family;
+  bool vertical = false;
 };
 
+// The glyph's origin from the line's start, y downward.
 struct PlacedGlyph {
   SizedFace* face;
   u32 glyph;
   int x;
+  int y;
 };
 
 struct Layout {
-  std::vector<int> advances;  // per UTF-16 unit
+  std::vector<int> advances;  // per UTF-16 unit, along the line
   std::vector<PlacedGlyph> glyphs;
 };
 
@@ -99,7 +104,7 @@ int ascent_of(FT_Face face, int pixel_height) {
 class FreeTypeTextRasterizer final : public TextRasterizer {
  public:
   explicit FreeTypeTextRasterizer(FT_Library library) : library_(library), buffer_(hb_buffer_create()) {
-    const char* names[] = {"-kern", "-liga", "-clig"};
+    const char* names[] = {"-kern", "-liga", "-clig", "vert"};
     for (std::size_t i = 0; i < features_.size(); ++i) hb_feature_from_string(names[i], -1, &features_[i]);
   }
   ~FreeTypeTextRasterizer() override {
@@ -110,17 +115,19 @@ class FreeTypeTextRasterizer final : public TextRasterizer {
   }
 
   std::optional<TextFont> open_font(std::string_view face, int pixel_height, int weight) override {
+    const bool vertical = face.starts_with('@');
+    if (vertical) face.remove_prefix(1);
     const FaceRow* row = find_face_row(face);
     if (row == nullptr) return std::nullopt;
     const int wanted = row->weight != 0 ? row->weight : weight;
     const std::optional<MatchedFont> match = match_font_family(row->family, wanted);
     if (!match || match->family != row->family) return std::nullopt;
-    return opened(*match, pixel_height, wanted);
+    return opened(*match, pixel_height, wanted, vertical);
   }
 
   TextFont default_font(int pixel_height, int weight) override {
     const std::optional<MatchedFont> match = match_font_family("sans-serif", weight);
-    return opened(match.value_or(MatchedFont{}), pixel_height, weight);
+    return opened(match.value_or(MatchedFont{}), pixel_height, weight, false);
   }
 
   std::vector<int> advances(TextFont font, std::u16string_view text) override {
@@ -144,7 +151,8 @@ class FreeTypeTextRasterizer final : public TextRasterizer {
 
   std::string face_name(TextFont font) override {
     const OpenedFont* opened_font = find(font);
-    return opened_font == nullptr ? std::string() : opened_font->family;
+    if (opened_font == nullptr || opened_font->family.empty()) return std::string();
+    return opened_font->vertical ? "@" + opened_font->family : opened_font->family;
   }
 
   void render(TextFont font, std::u16string_view text, int x, int y, CoverageView raster) override {
@@ -154,7 +162,7 @@ class FreeTypeTextRasterizer final : public TextRasterizer {
     for (const PlacedGlyph& placed : layout.glyphs) {
       const CachedGlyph& glyph = glyph_of(placed.face, placed.glyph);
       const long left = static_cast<long>(x) + placed.x + glyph.left;
-      const long top = static_cast<long>(y) + opened_font->ascent - glyph.top;
+      const long top = static_cast<long>(y) + placed.y - glyph.top;
       const long r0 = std::max(0L, -top), r1 = std::min<long>(glyph.rows, raster.height - top);
       const long c0 = std::max(0L, -left), c1 = std::min<long>(glyph.width, raster.width - left);
       for (long r = r0; r < r1; ++r) {
@@ -166,11 +174,12 @@ class FreeTypeTextRasterizer final : public TextRasterizer {
   }
 
  private:
-  TextFont opened(const MatchedFont& primary, int pixel_height, int weight) {
+  TextFont opened(const MatchedFont& primary, int pixel_height, int weight, bool vertical) {
     const int height = std::min(pixel_height, kLargestPixelHeight);
-    const auto key = std::make_tuple(primary.file, primary.index, height, weight);
+    const auto key = std::make_tuple(primary.file, primary.index, height, weight, vertical);
     if (const auto it = font_ids_.find(key); it != font_ids_.end()) return TextFont{it->second};
     OpenedFont font;
+    font.vertical = vertical;
     if (height >= 1) {
       if (SizedFace* face = sized_face(primary.file, primary.index, height)) {
         font.chain.push_back(face);
@@ -237,7 +246,11 @@ class FreeTypeTextRasterizer final : public TextRasterizer {
     if (opened_font == nullptr || opened_font->chain.empty()) return layout;
     const std::vector<CodePoint> points = code_points(text);
     hb_buffer_t* buffer = buffer_;
+    // The pen moves right along a horizontal line and down a vertical one (font units run y
+    // upward), whose glyphs come placed from their vertical origins on the line.
     int pen = 0;
+    const bool vertical = opened_font->vertical;
+    const unsigned feature_count = static_cast<unsigned>(features_.size()) - (vertical ? 0 : 1);
     for (std::size_t start = 0; start < points.size();) {
       SizedFace* face = face_for(*opened_font, points[start].code);
       std::size_t end = start + 1;
@@ -245,15 +258,20 @@ class FreeTypeTextRasterizer final : public TextRasterizer {
       hb_buffer_clear_contents(buffer);
       for (std::size_t i = start; i < end; ++i) hb_buffer_add(buffer, points[i].code, static_cast<unsigned>(i));
       hb_buffer_set_content_type(buffer, HB_BUFFER_CONTENT_TYPE_UNICODE);
-      hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+      hb_buffer_set_direction(buffer, vertical ? HB_DIRECTION_TTB : HB_DIRECTION_LTR);
       hb_buffer_guess_segment_properties(buffer);
-      hb_shape(face->shaper, buffer, features_.data(), static_cast<unsigned>(features_.size()));
+      hb_shape(face->shaper, buffer, features_.data(), feature_count);
       unsigned count = 0;
       const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
       const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
       for (unsigned g = 0; g < count; ++g) {
-        const int advance = (positions[g].x_advance + 32) >> 6;
-        layout.glyphs.push_back({face, infos[g].codepoint, pen + ((positions[g].x_offset + 32) >> 6)});
+        const hb_glyph_position_t& at = positions[g];
+        const int advance = ((vertical ? -at.y_advance : at.x_advance) + 32) >> 6;
+        if (vertical) {
+          layout.glyphs.push_back({face, infos[g].codepoint, (at.x_offset + 32) >> 6, pen + ((32 - at.y_offset) >> 6)});
+        } else {
+          layout.glyphs.push_back({face, infos[g].codepoint, pen + ((at.x_offset + 32) >> 6), opened_font->ascent});
+        }
         layout.advances[points[infos[g].cluster].unit] += advance;
         pen += advance;
       }
@@ -291,10 +309,10 @@ class FreeTypeTextRasterizer final : public TextRasterizer {
 
   FT_Library library_;
   hb_buffer_t* buffer_;
-  std::array<hb_feature_t, 3> features_{};
+  std::array<hb_feature_t, 4> features_{};  // the last, the vertical forms, for vertical lines only
   std::map<std::tuple<std::string, int, int>, std::unique_ptr<SizedFace>> faces_;
   std::vector<OpenedFont> fonts_;
-  std::map<std::tuple<std::string, int, int, int>, int> font_ids_;
+  std::map<std::tuple<std::string, int, int, int, bool>, int> font_ids_;
   std::map<std::pair<SizedFace*, u32>, CachedGlyph> glyphs_;
   int last_font_ = -1;
   std::u16string last_text_;

@@ -1,8 +1,9 @@
 // The machine-font rasterizer on the pinned fonts: which faces open, advances, fallback
-// glyphs, the box of a character no font has, and clipping to the raster.
+// glyphs, the box of a character no font has, clipping to the raster, and vertical lines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 #include "talvok/text/system_text.h"
@@ -104,6 +105,50 @@ TEST_F(SystemText, DrawingIsClippedAndKeepsTheLargerCoverage) {
   rasterizer->render(font, u"WM", 0, 0, twice.view());
   rasterizer->render(font, u"WM", 0, 0, twice.view());
   EXPECT_EQ(twice.pixels, whole.pixels);
+}
+
+// The ink's bounding box: left, top, right, bottom (exclusive); all zero with no ink.
+std::array<int, 4> ink_box(const Raster& raster) {
+  std::array<int, 4> box{raster.width, raster.height, 0, 0};
+  for (int y = 0; y < raster.height; ++y) {
+    for (int x = 0; x < raster.width; ++x) {
+      if (raster.pixels[static_cast<std::size_t>(y) * raster.width + x] == 0) continue;
+      box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x + 1), std::max(box[3], y + 1)};
+    }
+  }
+  return box[2] == 0 ? std::array<int, 4>{} : box;
+}
+
+// "@face" runs the line downward, a column one glyph wide, with the vertical forms: the long
+// vowel mark stands upright.
+TEST_F(SystemText, AnAtFaceRunsItsLineTopToBottomWithVerticalForms) {
+  const TextFont flat = open("Yu Mincho", 24, 900);
+  const TextFont upright = open("@Yu Mincho", 24, 900);
+  EXPECT_EQ(rasterizer->face_name(upright), "@" + rasterizer->face_name(flat));
+  EXPECT_FALSE(rasterizer->face_name(flat).empty());
+  EXPECT_TRUE(rasterizer->has_glyphs(upright, u"リプレイ"));
+  EXPECT_FALSE(rasterizer->open_font("@Comic Sans MS", 24, 400).has_value());
+
+  const std::vector<int> advances = rasterizer->advances(upright, u"リプレイ");
+  for (int advance : advances) EXPECT_NEAR(advance, 24, 1);
+
+  Raster line(300, 300), column(300, 300);
+  rasterizer->render(flat, u"リプレイ", 16, 16, line.view());
+  rasterizer->render(upright, u"リプレイ", 150, 16, column.view());
+  const auto across = ink_box(line);
+  const auto down = ink_box(column);
+  EXPECT_GT(across[2] - across[0], 3 * (across[3] - across[1]));
+  EXPECT_GT(down[3] - down[1], 3 * (down[2] - down[0]));
+  EXPECT_GE(down[1], 16);
+  EXPECT_NEAR((down[0] + down[2]) / 2, 150, 6);  // the column stands on its vertical origin
+
+  Raster flat_mark(100, 100), upright_mark(100, 100);
+  rasterizer->render(flat, u"ー", 30, 30, flat_mark.view());
+  rasterizer->render(upright, u"ー", 50, 30, upright_mark.view());
+  const auto wide = ink_box(flat_mark);
+  const auto tall = ink_box(upright_mark);
+  EXPECT_GT(wide[2] - wide[0], 2 * (wide[3] - wide[1]));
+  EXPECT_GT(tall[3] - tall[1], 2 * (tall[2] - tall[0]));
 }
 
 }  // namespace

@@ -58,6 +58,9 @@ struct DrawHooks {
   std::function<MeshAnswer(const MeshStrip&, MeshReplacement&)> mesh_replacement;
   // For the statistics at exit: the meshes dumped, after the last frame's groups are written.
   std::function<kelprun::u64()> meshes_dumped;
+  // Whether decoded texels (red in the low byte, rows `width` apart) are one of the Replays
+  // card's pictures, asked once per decoded texture; empty: none is.
+  std::function<bool(std::span<const kelprun::u32>, kelprun::i32 width, kelprun::i32 height)> replay_card_picture;
 };
 
 inline DrawHooks& draw_hooks() { return kelprun::HookRegistry<DrawHooks>::calls(); }

@@ -1,0 +1,94 @@
+// The Replays card's makers on a made-up title set and character-select pack: the background's
+// hue turn, the art's crop, the mode label in the machine's fonts, and the texture decoder's
+// recognition of a 256 x 256 card picture. Run with FONTCONFIG_FILE set to
+// build/pinned-fonts/fonts.conf for the tests' fonts.
+#include <benchmark/benchmark.h>
+
+#include <iostream>
+#include <sstream>
+
+#include "kelprun/runtime.h"
+#include "support/menu_disc.h"
+#include "support/temp_dir.h"
+#include "talvok/asset_writer/ttd_writer.h"
+#include "talvok/disc_writer/fpk_writer.h"
+#include "talvok/disc_writer/game_disc.h"
+#include "talvok/replay_menu/replay_card_pictures.h"
+#include "talvok/replay_menu/replay_ui_state.h"
+
+namespace {
+
+using kelprun::u32;
+using kelprun::u8;
+
+std::vector<u8> picture(int width, int height) {
+  std::vector<u32> palette(256);
+  for (u32 i = 0; i < 256; ++i) palette[i] = (i == 0 ? 0u : 0x80000000u) | (i * 0x030507u & 0xFFFFFF);
+  std::vector<u8> indices(static_cast<std::size_t>(width) * height);
+  for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<u8>(i % 255 + 1);
+  return test_support::indexed_tim2(width, height, palette, indices);
+}
+
+struct CardScene {
+  test_support::TempDir dir;
+  kelprun::Runtime runtime{0x2000000};
+  std::vector<u8> title_set = talvok::asset_writer::write_ttd(
+      {{"menu_bg_09", picture(480, 272)}, {"menu_chr01", picture(256, 256)}, {"menu_mode_01", picture(512, 256)}});
+  std::vector<talvok::AppendedPicture> pictures;
+  CardScene() {
+    const std::vector<u8> art = talvok::asset_writer::write_ttd({{"cha01", picture(340, 480)}});
+    talvok::disc_writer::GameDiscSpec spec;
+    spec.extra_files.emplace_back("PSP_GAME/USRDIR/data/fpack/2d/chrsel/0000.fpk",
+                                  talvok::disc_writer::write_fpk({{"2d/chrsel/0000.ttd", std::string(art.begin(), art.end()), true}}));
+    runtime.set_disc_image_path(dir.write_file("disc.iso", talvok::disc_writer::build_game_disc(spec)));
+    std::ostringstream quiet;
+    std::streambuf* kept = std::cout.rdbuf(quiet.rdbuf());
+    talvok::init_replay_ui(runtime, dir.path() / "talvok-card.cfg");
+    std::cout.rdbuf(kept);
+    pictures = talvok::replay_card_pictures(runtime);
+  }
+};
+
+CardScene& scene() {
+  static CardScene s;
+  return s;
+}
+
+void make(benchmark::State& state, std::size_t index) {
+  CardScene& s = scene();
+  std::vector<u8> out;
+  std::string message;
+  std::ostringstream quiet;
+  std::streambuf* kept = std::cout.rdbuf(quiet.rdbuf());
+  for (auto _ : state) {
+    if (!s.pictures[index].make(s.title_set, out, message)) state.SkipWithError(message.c_str());
+    benchmark::DoNotOptimize(out.data());
+  }
+  std::cout.rdbuf(kept);
+}
+
+void BM_ReplayCardBackground(benchmark::State& state) { make(state, 0); }
+void BM_ReplayCardArt(benchmark::State& state) { make(state, 1); }
+void BM_ReplayCardModeLabel(benchmark::State& state) { make(state, 2); }
+
+// A 256 x 256 texture that is the card's art, tested as the decoder does once per texture.
+void BM_IsReplayCardPicture(benchmark::State& state) {
+  CardScene& s = scene();
+  std::vector<u8> out;
+  std::string message;
+  if (!s.pictures[1].make(s.title_set, out, message)) {
+    state.SkipWithError(message.c_str());
+    return;
+  }
+  const std::vector<u32> texels(256 * 256, 0x80402010);
+  for (auto _ : state) benchmark::DoNotOptimize(talvok::is_replay_card_picture(texels, 256, 256));
+}
+
+BENCHMARK(BM_ReplayCardBackground)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplayCardArt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplayCardModeLabel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IsReplayCardPicture)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
