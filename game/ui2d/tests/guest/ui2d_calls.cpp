@@ -1,7 +1,7 @@
 // Guest entry points that the 2D tests call one at a time: a fresh heap, maths tables, queue
 // and texture slots; layout parts driven by their operations with floats as bits; the queue's
 // lists and the display list a pass writes.
-#include "battle/attach_loadouts.h"
+#include "battle/attach/attach_loadouts.h"
 #include "battle/battle_state.h"
 #include "battle/goal_list.h"
 #include "battle/btl_vitals.h"
