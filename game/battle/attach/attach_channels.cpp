@@ -118,12 +118,13 @@ float AttachStatusLife(const FighterObject* fighter, int32_t kind) {
     case 0: {
       float r = m * AttachStatusSum(fighter, 0) / 100.0f;
       if (r > 2.0f * m) r = 2.0f * m;
-      return r <= -m ? -(m - 1.0f) : r;
+      // The floor guards a negative bonus only: with no maximum yet (0) and no bonus the answer is 0.
+      return r < 0.0f && r <= -m ? -(m - 1.0f) : r;
     }
     case 1: {
       float r = -(m * AttachStatusSum(fighter, 1) / 100.0f);
       if (r < 0.0f) r = 0.0f;
-      return r >= m ? m - 1.0f : r;
+      return r > 0.0f && r >= m ? m - 1.0f : r;
     }
     case 2: return AttachStatusSum(fighter, 0);
     default: return 0.0f;

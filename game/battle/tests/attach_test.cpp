@@ -185,6 +185,35 @@ TEST(Attach, SentinelsTakeTheSumInTheChannelsOrder) {
   EXPECT_FLOAT_EQ(t.sum(t.a, 15), 12345.0f) << "only active slots count";
 }
 
+TEST(Attach, StatusLifeBonusAndStartingDamageKeepTheirLimits) {
+  Field t;
+  t.define(50, 0, 0x1000000);  // a lasting status material, equipped but not active
+  t.level(50, 0, 1);
+  t.equip(0, 0, 50, 0);
+  auto life = [&](u32 kind) { return std::bit_cast<float>(t.g.call(symbols::sym_status_life_bits, {t.a, kind})); };
+  const struct {
+    int16_t entry;
+    float want;
+  } bonuses[] = {{250, 2000.0f}, {30, 300.0f}, {-120, -999.0f}, {-50, -500.0f}};
+  for (const auto& c : bonuses) {
+    t.value(0, 5, c.entry);
+    EXPECT_FLOAT_EQ(life(0), c.want) << c.entry;
+  }
+  EXPECT_FLOAT_EQ(life(2), -50.0f) << "the raw sum";
+  const struct {
+    int8_t level;
+    float want;
+  } starts[] = {{-10, 100.0f}, {5, 0.0f}, {-120, 999.0f}};
+  for (const auto& c : starts) {
+    t.level(50, 1, c.level);
+    EXPECT_FLOAT_EQ(life(1), c.want) << int{c.level};
+  }
+  t.g.store(t.a + kMaxLife, 0);
+  t.g.store(Field::material(50) + kConditions, 0);
+  EXPECT_FLOAT_EQ(life(0), 0.0f) << "no maximum yet and no bonus: nothing";
+  EXPECT_FLOAT_EQ(life(1), 0.0f);
+}
+
 TEST(Attach, TriggersPayTheirCostsAndOnceOnlyAnswersTwo) {
   Field t;
   t.define(10, 0x2000, 0x800000);
