@@ -5,6 +5,7 @@
 #include "battle/attach/attach_channels.h"
 #include "battle/attach/attach_custom.h"
 #include "battle/attach/attach_equip.h"
+#include "battle/attach/attach_names.h"
 #include "battle/attach/attach_slot_timers.h"
 #include "battle/attach/attach_tables.h"
 #include "battle/attach/attach_triggers.h"
@@ -247,7 +248,10 @@ void test_main(void) {
       reinterpret_cast<const void*>(AttachTriggerCheck), reinterpret_cast<const void*>(AttachTickSlots),
       reinterpret_cast<const void*>(AttachHitProperties), reinterpret_cast<const void*>(hit_drains_bits),
       reinterpret_cast<const void*>(MathSeedRandom), reinterpret_cast<const void*>(&AttachValueTable),
-      reinterpret_cast<const void*>(&AttachMaterials), reinterpret_cast<const void*>(&AttachCustomSets)};
+      reinterpret_cast<const void*>(&AttachMaterials), reinterpret_cast<const void*>(&AttachCustomSets),
+      reinterpret_cast<const void*>(AttachBuildLoadouts), reinterpret_cast<const void*>(AttachEquipPlayers),
+      reinterpret_cast<const void*>(AttachGetItemName), reinterpret_cast<const void*>(AttachGetMatName),
+      reinterpret_cast<const void*>(AttachApplyHitStatMods), reinterpret_cast<const void*>(AttachGetLoadoutField)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
