@@ -48,6 +48,9 @@ int32_t AttachEquipLoadout(AttachEquipment* equipment, int32_t set);
 // Mode 0 players 0 and 2, mode 1 players 1 and 3, others all four; -10 keeps sets 474/475.
 int32_t AttachEquipPlayers(int32_t mode);
 uint32_t AttachMergeLoadoutFlags(uint32_t player_flags, int32_t set);
+// Battle set-up: a material that cancels others (its roster conditions holding) empties the
+// slots of every player holding a cancellable one; each player's flags take its set's bits.
+int32_t AttachResolveCancels(void);
 void AttachResetPlayerSlots(int32_t player);
 // The players' scaling inputs (entry +416..+432), outside game mode 7.
 void AttachFillScaleInputs(void);

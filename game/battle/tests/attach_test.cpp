@@ -347,5 +347,83 @@ TEST(Attach, DrainsMoveLifeAndRecoilNeverDefeatsItsOwner) {
   EXPECT_EQ(t.g.load(t.a + k540), 0u);
 }
 
+TEST(Attach, EquippingFillsTheSlotsAndSet478StartsEmpty) {
+  Field t;
+  const u32 src = BattleGuest::kScratch;
+  for (u32 i = 0; i < 464 * 28; i += 4) t.g.store(src + i, 0);
+  t.store16(src + 28 * 3, 20);   // set 3: material 20, then 0
+  t.g.store(src + 28 * 3 + 24, 0x21);
+  ASSERT_EQ(t.g.call(symbols::sym_AttachBuildLoadouts, {src, 464 * 28}), 1u);
+  const u32 m = t.define(20, 0, 0, 0x21);
+  t.store16(m + kFirstDelay, 30);
+  const u32 e = Field::entry(0) + 24;
+  t.g.store(Field::entry(0) + 308, 77);
+  EXPECT_EQ(t.g.call(symbols::sym_AttachEquipLoadout, {e, 3}), 1u);
+  EXPECT_EQ(t.load16(Field::slot(0, 0)), 20u);
+  EXPECT_EQ(static_cast<int16_t>(t.load16(Field::slot(0, 0) + kTimer)), 30);
+  EXPECT_EQ(t.g.load(Field::slot(0, 0) + kSlotState), 0x42u) << "armed and held";
+  EXPECT_EQ(t.g.load(Field::slot(0, 1) + kSlotState), 0u) << "an empty slot stays idle";
+  EXPECT_EQ(t.g.load(Field::entry(0) + 308), 0u);
+  EXPECT_EQ(t.g.load(Field::entry(0) + 312), 0x21u);
+  const u32 custom478 = symbols::sym_AttachCustomSets + 3 * 52;
+  t.store16(custom478, 20);
+  EXPECT_EQ(t.g.call(symbols::sym_AttachEquipLoadout, {e, 478}), 1u);
+  EXPECT_EQ(t.load16(Field::slot(0, 0)), 0u) << "set 478 is cleared first";
+  EXPECT_EQ(t.load16(custom478), 0u);
+  const struct {
+    u32 player, want;
+  } merges[] = {{0, 0x21}, {0x20000000, 0x20000021}, {0x40000000, 0x40000021}, {0x80000000u, 0x21}};
+  t.g.store(src + 28 * 3 + 24, 0x6000F021);
+  t.g.call(symbols::sym_AttachBuildLoadouts, {src, 464 * 28});
+  const u32 want[] = {0x21, 0x2000F021, 0x40000021, 0x21};
+  for (u32 i = 0; i < 4; ++i)
+    EXPECT_EQ(t.g.call(symbols::sym_AttachMergeLoadoutFlags, {merges[i].player, 3}), want[i]) << std::hex << merges[i].player;
+}
+
+TEST(Attach, ACancellingMaterialEmptiesTheMarkedPlayersSlots) {
+  Field t;
+  t.define(60, 0x80000000u, 0);  // cancels others
+  t.define(61, 0x2000000, 0);    // cancellable
+  t.equip(0, 0, 60, 2);
+  t.equip(1, 0, 61, 2);
+  t.equip(1, 1, 61, 2);
+  EXPECT_EQ(t.g.call(symbols::sym_AttachResolveCancels, {}), 1u);
+  EXPECT_EQ(t.load16(Field::slot(1, 0)), 0u);
+  EXPECT_EQ(t.load16(Field::slot(1, 1)), 0u);
+  EXPECT_EQ(t.load16(Field::slot(0, 0)), 60u) << "the cancelling player keeps its material";
+  t.equip(1, 0, 61, 2);
+  t.store16(Field::material(60) + 40, 5);  // block[8]: an opponent of character 5, which there is not
+  t.g.call(symbols::sym_AttachResolveCancels, {});
+  EXPECT_EQ(t.load16(Field::slot(1, 0)), 61u) << "roster conditions failing: nothing cancelled";
+}
+
+TEST(Attach, DashSpeedBuildsUpAfterFifteenFramesWithinTheLimits) {
+  Field t;
+  t.g.store(t.a + kAction, 176);
+  t.g.store(t.a + k540, 0x1000000);
+  t.g.call(symbols::sym_AttachDashStep, {t.a});
+  EXPECT_FLOAT_EQ(t.g.real(t.a + 1268), 1.5f);
+  t.g.store(t.a + k540, 0);
+  for (int i = 1; i < 15; ++i) t.g.call(symbols::sym_AttachDashStep, {t.a});
+  EXPECT_FLOAT_EQ(t.g.real(t.a + 1268), 1.5f) << "the minimum for 15 frames";
+  EXPECT_EQ(t.g.sload(t.a + 1264), 15);
+  t.g.call(symbols::sym_AttachDashStep, {t.a});
+  EXPECT_FLOAT_EQ(t.g.real(t.a + 1268), 1.65f);
+  for (int i = 0; i < 40; ++i) t.g.call(symbols::sym_AttachDashStep, {t.a});
+  EXPECT_FLOAT_EQ(t.g.real(t.a + 1268), 5.0f) << "the maximum";
+  t.value(17, 5, 12345);
+  t.define(1, 0, 0);
+  t.level(1, 17, 1);
+  t.equip(0, 0, 1);
+  t.g.store(t.a + 24, 0x8);
+  t.g.store(t.a + k540, 0x1000000);
+  t.g.call(symbols::sym_AttachDashStep, {t.a});
+  EXPECT_FLOAT_EQ(t.g.real(t.a + 1268), 5.25f) << "the sentinel gives the finisher set's maximum at once";
+  t.g.store(t.a + kAction, 175);
+  t.g.storef(t.a + 1268, 2.0f);
+  t.g.call(symbols::sym_AttachDashStep, {t.a});
+  EXPECT_FLOAT_EQ(t.g.real(t.a + 1268), 2.0f) << "other actions leave it";
+}
+
 }  // namespace
 }  // namespace battle_test

@@ -4,6 +4,7 @@
 
 #include "battle/attach/attach_channels.h"
 #include "battle/attach/attach_custom.h"
+#include "battle/attach/attach_dash.h"
 #include "battle/attach/attach_equip.h"
 #include "battle/attach/attach_names.h"
 #include "battle/attach/attach_slot_timers.h"
@@ -251,7 +252,9 @@ void test_main(void) {
       reinterpret_cast<const void*>(&AttachMaterials), reinterpret_cast<const void*>(&AttachCustomSets),
       reinterpret_cast<const void*>(AttachBuildLoadouts), reinterpret_cast<const void*>(AttachEquipPlayers),
       reinterpret_cast<const void*>(AttachGetItemName), reinterpret_cast<const void*>(AttachGetMatName),
-      reinterpret_cast<const void*>(AttachApplyHitStatMods), reinterpret_cast<const void*>(AttachGetLoadoutField)};
+      reinterpret_cast<const void*>(AttachApplyHitStatMods), reinterpret_cast<const void*>(AttachGetLoadoutField),
+      reinterpret_cast<const void*>(AttachDashStep), reinterpret_cast<const void*>(AttachResolveCancels),
+      reinterpret_cast<const void*>(AttachMergeLoadoutFlags)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
