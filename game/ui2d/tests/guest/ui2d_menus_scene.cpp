@@ -143,6 +143,7 @@ Layout* ranking_layout(void) {
   memcpy(&item_names[40 * 84], kItem40, sizeof kItem40);
   memcpy(&item_names[41 * 84], kItem41, sizeof kItem41);
   AttachNameTable = item_names;
+  AttachNameTableSize = sizeof item_names;
   AttachLoadouts[40].flags = 34820;
   AttachLoadouts[41].flags = 33064;
   Layout* layout = LytCreate(4);
