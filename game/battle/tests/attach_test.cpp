@@ -246,6 +246,20 @@ TEST(Attach, TriggersPayTheirCostsAndOnceOnlyAnswersTwo) {
   EXPECT_EQ(t.trigger(t.a, t.d, 0x4), 0u) << "a gauge of 1.5 does not fire";
 }
 
+TEST(Attach, TriggersFireWhileTheUseCountIsWithinTheLimit) {
+  Field t;
+  t.define(12, 0x2000, 0x800000);
+  t.store8(Field::material(12) + kLimit, 1);
+  t.equip(0, 0, 12);
+  EXPECT_EQ(t.trigger(t.a, t.d, 0x2000), 1u) << "count 0";
+  EXPECT_EQ(t.trigger(t.a, t.d, 0x2000), 1u) << "count 1 is still within a limit of 1";
+  EXPECT_EQ(t.trigger(t.a, t.d, 0x2000), 0u) << "count 2";
+  EXPECT_EQ(t.load16(Field::slot(0, 0) + kUses), 2u);
+  t.store8(Field::material(12) + kChance, 0);
+  t.store16(Field::slot(0, 0) + kUses, 0);
+  EXPECT_EQ(t.trigger(t.a, t.d, 0x2000), 0u) << "a chance of 0 never fires";
+}
+
 TEST(Attach, SlotTimersActivateReArmAndReleaseHeldSlotsTogether) {
   Field t;
   t.g.store(t.g.battle(32), 1);
