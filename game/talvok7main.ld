@@ -21,6 +21,8 @@ EXTERN(GameView GameShadowVerts GameRowTableA)
 EXTERN(ChainBlock)
 /* The effect random seeds, which the effect system's start resets and rollback restores. */
 EXTERN(GameEftSeeds)
+/* The attachment tables, which the scripts fill from the packages they load. */
+EXTERN(AttachValueTable AttachMaterials AttachCustomSets)
 /* The fighters' tables and the two-fighter event block, which the host reads. */
 EXTERN(GameEventBlock ObjectSlotTable GameTeamHeads CpuNeutralPad)
 

@@ -1,6 +1,6 @@
 #include "battle/btl_gauge.h"
 
-#include "battle/attach_channels.h"
+#include "battle/attach/attach_channels.h"
 #include "battle/battle_state.h"
 #include "battle/btl_vitals.h"
 #include "battle/chr_signals.h"

@@ -1,7 +1,7 @@
 #include "battle/btl_vitals_step.h"
 
-#include "battle/attach_channels.h"
-#include "battle/attach_triggers.h"
+#include "battle/attach/attach_channels.h"
+#include "battle/attach/attach_triggers.h"
 #include "battle/battle_activity.h"
 #include "battle/battle_state.h"
 #include "battle/btl_gauge.h"
@@ -138,7 +138,7 @@ void defeat(FighterObject* f, bool notice) {
 
 // The revival holds a defeat back; otherwise the fighter is beaten.
 void defeat_or_revive(FighterObject* f, bool notice) {
-  if (ChrHasRevival(f) == 0 && AttachTriggerCheck(f, object_at(f->hold_link), 0, 0x800000) != 0) ChrSetRevival(f);
+  if (ChrHasRevival(f) == 0 && AttachTriggerCheck(f, object_at(f->hold_link), nullptr, 0x800000, 0) != 0) ChrSetRevival(f);
   if (ChrHasRevival(f) != 0) {
     f->recovery_lock = kRevivalLocks;
     f->event_locks[0] = kRevivalLocks;

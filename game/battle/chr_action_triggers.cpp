@@ -1,6 +1,6 @@
 #include "battle/chr_action_triggers.h"
 
-#include "battle/attach_triggers.h"
+#include "battle/attach/attach_triggers.h"
 #include "battle/battle_state.h"
 #include "battle/btl_gauge.h"
 #include "battle/btl_vitals.h"
@@ -63,7 +63,7 @@ void ChrActionTriggers(FighterObject* f) {
     GoalNoteEvent(f, kCounterGoal);
   }
   FighterObject* t = last_hitter(f);
-  if (t != nullptr && (f->status[k544] & kTriedCatch) == 0 && AttachTriggerCheck(f, t, 0, 0x200000) == 1) {
+  if (t != nullptr && (f->status[k544] & kTriedCatch) == 0 && AttachTriggerCheck(f, t, nullptr, 0x200000, 0) == 1) {
     request(f, kCatchAction);
     ChrChangeOpponent(f, t);
   }

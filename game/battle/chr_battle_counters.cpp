@@ -1,6 +1,6 @@
 #include "battle/chr_battle_counters.h"
 
-#include "battle/attach_triggers.h"
+#include "battle/attach/attach_triggers.h"
 #include "core/base/math_utils.h"
 #include "fighters/chr_status.h"
 #include "render3d/view/battle_camera.h"
@@ -35,7 +35,7 @@ int32_t ChrTickBattleCounters(FighterObject* f) {
     for (int32_t* c : counters) lower_to(*c, 0);
     FighterObject* opponent = object_at(f->target);
     if (ChrTestTimedState(f, kProtectedTimedState, kChrAllTimedStates) == 0 && opponent != nullptr &&
-        AttachTriggerCheck(f, opponent, 0, kProtectedTrigger) == 0) {
+        AttachTriggerCheck(f, opponent, nullptr, kProtectedTrigger, 0) == 0) {
       lower_to(f->action_timers[0], 0);
       lower_to(f->action_timers[1], 0);
     }

@@ -2,7 +2,7 @@
 // states in order (attachment guard, the two status protections, the hit and hold states).
 #include "battle/chr_hit_response.h"
 
-#include "battle/attach_triggers.h"
+#include "battle/attach/attach_triggers.h"
 #include "battle/pair_event.h"
 #include "fighters/chr_status.h"
 #include "shared/fighter_object.h"
@@ -18,7 +18,7 @@ bool unprotected(const FighterObject* f) {
   FighterObject* opponent = opponent_of(f);
   return ChrStatusFlagsB(f, 3) == 0 && f->action_timers[0] <= 0 && f->action_timers[1] <= 0 &&
          ChrTestTimedState(f, kProtectedTimedState, kChrAllTimedStates) == 0 && opponent != nullptr &&
-         AttachTriggerCheck(const_cast<FighterObject*>(f), opponent, 0, kAnyProtection) == 0 &&
+         AttachTriggerCheck(const_cast<FighterObject*>(f), opponent, nullptr, kAnyProtection, 0) == 0 &&
          ChrStatusFlagsA(f, 0x6000) == 0;
 }
 
@@ -29,7 +29,7 @@ extern "C" {
 int32_t ChrGetHitResponse(const FighterObject* f) {
   if (f == nullptr || unprotected(f)) return 0;
   FighterObject* opponent = opponent_of(f);
-  if (opponent != nullptr && AttachTriggerCheck(const_cast<FighterObject*>(f), opponent, 0, kAttachGuard) == 1) return 1;
+  if (opponent != nullptr && AttachTriggerCheck(const_cast<FighterObject*>(f), opponent, nullptr, kAttachGuard, 0) == 1) return 1;
   if (ChrStatusFlagsA(f, 0x2000) != 0) return 3;
   if (ChrStatusFlagsA(f, 0x4000) != 0) return 4;
   if ((f->status[kFighterStatus548] & 0x800000) != 0) return 0;

@@ -1,5 +1,6 @@
 #include "battle/control_step.h"
 
+#include "battle/attach/attach_dash.h"
 #include "battle/battle_state.h"
 #include "battle/btl_vitals_step.h"
 #include "battle/chr_action_triggers.h"
@@ -19,6 +20,7 @@ extern "C" void ChrControlStep(FighterObject* f) {
   ChrStatusExpire(f);
   BtlVitalsStep(f);
   ChrColorFlashTick(f);
+  AttachDashStep(f);
   ChrActionTriggers(f);
   if ((GameBattle.battle_flags & kBattleFlagFourPlayers) != 0) {
     ChrCycleOpponent(f);

@@ -1,6 +1,6 @@
 #include "battle/motion_rate.h"
 
-#include "battle/attach_channels.h"
+#include "battle/attach/attach_channels.h"
 #include "battle/battle_state.h"
 #include "battle/btl_vitals.h"
 #include "battle/pair_event.h"

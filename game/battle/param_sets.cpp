@@ -1,6 +1,6 @@
 #include "battle/param_sets.h"
 
-#include "battle/attach_channels.h"
+#include "battle/attach/attach_channels.h"
 #include "battle/battle_state.h"
 #include "battle/gauge_notices.h"
 #include "battle/side_flags.h"

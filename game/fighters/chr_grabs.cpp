@@ -1,6 +1,6 @@
 #include "fighters/chr_grabs.h"
 
-#include "battle/attach_triggers.h"
+#include "battle/attach/attach_triggers.h"
 #include "battle/chr_hit_response.h"
 #include "battle/pair_event.h"
 #include "fighters/chr_for_each.h"
@@ -46,7 +46,7 @@ bool refused(FighterObject* a, FighterObject* t, uint32_t wb, uint32_t wc) {
   }
   if (t->event_locks[1] >= 1 && (wc & (0x80000 | 0x40)) == 0) return true;
   if ((s(t, 568) & 0x4) != 0 && (wc & 0x800000) == 0) return true;
-  return AttachTriggerCheck(t, a, 0, 0x2000) == 1;
+  return AttachTriggerCheck(t, a, nullptr, 0x2000, 0) == 1;
 }
 
 // The tests that lower an allowed grab to 0.

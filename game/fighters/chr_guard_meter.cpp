@@ -1,6 +1,6 @@
 // The guard meter: worn by guarded hits (less for quick repeats), broken at 0 with a lower
 // maximum after each break, refilled after a delay.
-#include "battle/attach_channels.h"
+#include "battle/attach/attach_channels.h"
 #include "fighters/chr_meter_owner.h"
 #include "fighters/chr_meters.h"
 

@@ -1,6 +1,6 @@
 #include "fighters/chr_reset_state.h"
 
-#include "battle/attach_status_flags.h"
+#include "battle/attach/attach_status_flags.h"
 #include "battle/btl_carry_over.h"
 #include "battle/chr_model_param.h"
 #include "battle/chr_model_values.h"

@@ -1,7 +1,7 @@
 // The fighter's creation from its package, its companions and the battle's records of it.
 #include "fighters/create_fighter.h"
 
-#include "battle/attach_loadouts.h"
+#include "battle/attach/attach_loadouts.h"
 #include "battle/battle_state.h"
 #include "battle/player_entries.h"
 #include "core/base/heap.h"

@@ -26,6 +26,8 @@
 GAME_PIN(MODEL_TABLE_WORDS) uint32_t GameModelTableWords[2];
 void* AttachNameTable;
 void* AttachMatNameTable;
+uint32_t AttachNameTableSize;
+uint32_t AttachMatNameTableSize;
 
 namespace {
 
@@ -40,13 +42,16 @@ constexpr const char* kCommonPacks[] = {"fpack/cmn/sys.fpk", "fpack/2d/cmn/0000.
 
 void release_unkept(uint32_t mask) { ResReleaseByType(mask, kResKeep, -1); }
 
-void load_table(void** table, const char* path) {
-  if (*table == nullptr) *table = FileLoadSys(path);
+void load_table(void** table, uint32_t* size, const char* path) {
+  if (*table != nullptr) return;
+  *table = FileLoadSys(path);
+  *size = *table != nullptr ? FileLastSize() : 0;
 }
 
-void free_table(void** table) {
+void free_table(void** table, uint32_t* size) {
   if (*table != nullptr) HeapFree(&SysHeap, *table);
   *table = nullptr;
+  *size = 0;
 }
 
 // The boot script runs frames until its id leaves the script-id list; a boot script that
@@ -140,13 +145,13 @@ void GameBootWait(int) {
 }
 
 void AttachNamesLoad(void) {
-  load_table(&AttachNameTable, "cmn/attach_name.atn");
-  load_table(&AttachMatNameTable, "cmn/attach_mat_name.atn");
+  load_table(&AttachNameTable, &AttachNameTableSize, "cmn/attach_name.atn");
+  load_table(&AttachMatNameTable, &AttachMatNameTableSize, "cmn/attach_mat_name.atn");
 }
 
 void AttachNamesFree(void) {
-  free_table(&AttachNameTable);
-  free_table(&AttachMatNameTable);
+  free_table(&AttachNameTable, &AttachNameTableSize);
+  free_table(&AttachMatNameTable, &AttachMatNameTableSize);
 }
 
 }  // extern "C"

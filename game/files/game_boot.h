@@ -14,6 +14,9 @@ enum : uint32_t { kBootPackTag = 0x2000, kBattleBootBit = 0x20 };
 extern uint32_t GameModelTableWords[2];
 extern void* AttachNameTable;
 extern void* AttachMatNameTable;
+// The bytes each name file holds (0 while it is not loaded).
+extern uint32_t AttachNameTableSize;
+extern uint32_t AttachMatNameTableSize;
 
 int GameBoot(int skip);
 // Reads one pack in resident mode, polling every 20 ms, and finishes it under the boot tag.

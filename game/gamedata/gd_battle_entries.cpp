@@ -1,6 +1,6 @@
 #include "gamedata/gd_battle_entries.h"
 
-#include "battle/attach_loadouts.h"
+#include "battle/attach/attach_loadouts.h"
 #include "battle/battle_state.h"
 #include "battle/player_entries.h"
 #include "core/base/game_rand.h"

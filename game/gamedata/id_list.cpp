@@ -1,6 +1,6 @@
 #include "gamedata/id_list.h"
 
-#include "battle/attach_names.h"
+#include "battle/attach/attach_names.h"
 #include "battle/battle_state.h"
 #include "core/base/pin.h"
 #include "gamedata/gd_data.h"

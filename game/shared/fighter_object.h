@@ -187,7 +187,9 @@ typedef struct FighterObject {
   FighterStatusSlot status_slots[kFighterStatusSlots]; /* +740 */
   int32_t team_presets[4];      /* +1244: guard mode, recovery choices, counter mode */
   uint8_t coin_flip;            /* +1260: 0 or 1, drawn each frame */
-  uint8_t reserved_1261[11];    /* +1261 */
+  uint8_t reserved_1261[3];     /* +1261 */
+  int32_t dash_frames;          /* +1264: frames of the current dash (action 176) */
+  float dash_speed;             /* +1268: the dash's built-up speed */
   int32_t counter_1272;         /* +1272: a character's own state word (characters 23 and 25) */
   int32_t counter_1276;         /* +1276: lowered by every control pass while positive */
   float position[3];            /* +1280: the position in the world */

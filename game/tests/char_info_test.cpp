@@ -138,7 +138,10 @@ TEST_F(CharInfoTest, SetFlagWordsComeFromTheBuiltRecords) {
     guest.runtime().memory.store8(at + 22, static_cast<kelprun::u8>(i));
     guest.set_word(at + 24, 0x1000000u | i * 3);
   }
-  guest.call(symbols::sym_AttachBuildLoadouts, {kSource});
+  // A source shorter than the 464 records is refused and builds nothing.
+  EXPECT_EQ(guest.call(symbols::sym_AttachBuildLoadouts, {kSource, 464 * 28 - 1}), 0u);
+  EXPECT_EQ(guest.call(symbols::sym_AttachGetLoadoutFlags, {5}), 0u);
+  EXPECT_EQ(guest.call(symbols::sym_AttachBuildLoadouts, {kSource, 464 * 28}), 1u);
   const struct {
     int id;
     u32 flags;

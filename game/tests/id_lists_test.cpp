@@ -96,7 +96,7 @@ class IdListsTest : public ::testing::Test {
     guest.runtime().memory.store16(slot(p) + 0x28, item_b);
   }
   // A name file whose entry n, field f holds the codes {base + n, f}, then its end.
-  void name_file(u32 at, u32 symbol, u32 base, u32 entries) {
+  void name_file(u32 at, u32 symbol, u32 size_symbol, u32 base, u32 entries) {
     for (u32 n = 0; n < entries; ++n) {
       for (u32 f = 0; f < 7; ++f) {
         const u32 field = at + 168 * n + 24 * f;
@@ -106,6 +106,7 @@ class IdListsTest : public ::testing::Test {
       }
     }
     guest.set_word(symbol, at);
+    guest.set_word(size_symbol, 168 * entries);
   }
   static List name_of(u32 base, u32 id, u32 field) {
     List out = filled(kEnd);
@@ -234,8 +235,8 @@ TEST_F(IdListsTest, APairNameIsBuiltOnlyForAnEmptySideOfTwoSecondSlots) {
 }
 
 TEST_F(IdListsTest, EverySelectorKind) {
-  name_file(kNames, symbols::sym_AttachNameTable, 0x1000, 310);
-  name_file(kMatNames, symbols::sym_AttachMatNameTable, 0x2000, 449);
+  name_file(kNames, symbols::sym_AttachNameTable, symbols::sym_AttachNameTableSize, 0x1000, 310);
+  name_file(kMatNames, symbols::sym_AttachMatNameTable, symbols::sym_AttachMatNameTableSize, 0x2000, 449);
   set_slot(0, 5, 0, 0, 7, 9);
   set_slot(1, 0, 0, 0, 0xFD, 0);
   set_slot(2, 2, 0x20000000, 0x100, 0, 0);

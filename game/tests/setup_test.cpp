@@ -54,7 +54,7 @@ class SetupRunner {
  public:
   SetupRunner() {
     for (int i = 0; i < 464; ++i) guest.set_word(kLoadoutSource + 28 * i + 24, set_flags(i));
-    guest.call(symbols::sym_AttachBuildLoadouts, {kLoadoutSource});
+    guest.call(symbols::sym_AttachBuildLoadouts, {kLoadoutSource, 464 * 28});
   }
 
   template <typename T>

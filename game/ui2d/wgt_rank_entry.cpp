@@ -1,6 +1,6 @@
 // Kind 49: the summary of one ranking entry: rank, board tag, the score with two decimals and
 // the board's character or item by name and icon.
-#include "battle/attach_loadouts.h"
+#include "battle/attach/attach_loadouts.h"
 #include "battle/battle_state.h"
 #include "network/rank_response.h"
 #include "ui2d/layout_part.h"

@@ -1,6 +1,6 @@
 #include "battle/hits/hit_catch.h"
 
-#include "battle/attach_triggers.h"
+#include "battle/attach/attach_triggers.h"
 #include "battle/battle_state.h"
 #include "battle/btl_gauge.h"
 #include "battle/btl_vitals.h"
@@ -209,7 +209,7 @@ int32_t BtlHitEscape(HitContext* h) {
   const HitVolumeSet* s = h->attack;
   FighterObject *a = h->attacker, *d = h->defender;
   if ((s->flags_b & kFrontRules) == 0 || (s->flags_b & (kNoEscape | kGrabAttack)) != 0) return 0;
-  bool escaped = AttachTriggerCheck(d, a, 0, kEscapeBits) == 1;
+  bool escaped = AttachTriggerCheck(d, a, nullptr, kEscapeBits, 0) == 1;
   if (!escaped && may_escape_by_gauge(d) && BtlGetGauge(d) >= kEscapeCost) {
     BtlAddGauge(d, -kEscapeCost);
     escaped = true;

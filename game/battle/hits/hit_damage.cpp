@@ -1,6 +1,6 @@
 #include "battle/hits/hit_damage.h"
 
-#include "battle/attach_channels.h"
+#include "battle/attach/attach_channels.h"
 #include "battle/battle_state.h"
 #include "battle/char_info.h"
 #include "battle/chr_hit_response.h"

@@ -1,6 +1,6 @@
 #include "battle/hits/hit_events.h"
 
-#include "battle/attach_triggers.h"
+#include "battle/attach/attach_triggers.h"
 #include "battle/battle_state.h"
 #include "battle/btl_score.h"
 #include "battle/char_info.h"
@@ -84,7 +84,7 @@ void start_partner_event(HitContext& h, FighterObject* partner) {
 int32_t paired_event(HitContext& h) {
   FighterObject *a = h.attacker, *d = h.defender;
   if ((h.attack->flags_a & kStartsEvent) == 0 || ProgCharHasFlag(d->character, 0x40) != 0 ||
-      AttachTriggerCheck(d, a, 0, 0x2000) != 0 || !no_event_runs() || (a->status[kFighterStatus540] & kHeldByEvent) != 0 ||
+      AttachTriggerCheck(d, a, nullptr, 0x2000, 0) != 0 || !no_event_runs() || (a->status[kFighterStatus540] & kHeldByEvent) != 0 ||
       (d->state_flags & kCompanionOrSetup) != 0 || ChrHasRevival(d) != 0)
     return 1;
   if (a->action == 178 || ProgCharHasFlag(d->character, 0x2) != 0) {

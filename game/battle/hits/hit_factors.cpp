@@ -1,6 +1,6 @@
 #include "battle/hits/hit_factors.h"
 
-#include "battle/attach_channels.h"
+#include "battle/attach/attach_channels.h"
 #include "battle/chr_signals.h"
 #include "battle/pair_event.h"
 #include "battle/shots/shot_object.h"

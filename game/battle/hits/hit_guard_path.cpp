@@ -1,7 +1,7 @@
 #include "battle/hits/hit_guard_path.h"
 
-#include "battle/attach_channels.h"
-#include "battle/attach_triggers.h"
+#include "battle/attach/attach_channels.h"
+#include "battle/attach/attach_triggers.h"
 #include "battle/battle_state.h"
 #include "battle/chr_hit_response.h"
 #include "battle/chr_signals.h"

@@ -1,6 +1,6 @@
 #include "battle/hits/hit_records.h"
 
-#include "battle/attach_triggers.h"
+#include "battle/attach/attach_triggers.h"
 #include "battle/shots/shot_object.h"
 #include "core/base/game_rand.h"
 #include "effects/hits/eft_hit_effect.h"
@@ -75,7 +75,7 @@ int32_t BtlApplyOnHitStatus(FighterObject* a, FighterObject* d, const void*, int
   uint32_t candidates[6], fresh[6];
   int32_t count = 0, fresh_count = 0;
   for (const OnHitState& c : kOnHitStates) {
-    if (AttachTriggerCheck(a, d, 0, c.bits) == 0) continue;
+    if (AttachTriggerCheck(a, d, nullptr, c.bits, 0) == 0) continue;
     if (c.state == 0x400000 && ChrTestTimedState(d, c.state, -1) == 1) {
       const int32_t entry = a->player >= 0 && a->player < 4 ? a->player : 0;
       ChrApplyTimedState(a, d->player, c.state, d->timed_states[entry].frames, 2);

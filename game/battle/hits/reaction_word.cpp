@@ -1,6 +1,6 @@
 #include "battle/hits/reaction_word.h"
 
-#include "battle/attach_triggers.h"
+#include "battle/attach/attach_triggers.h"
 #include "battle/pair_event.h"
 #include "core/base/game_rand.h"
 #include "core/base/math_utils.h"

@@ -1,6 +1,6 @@
 #include "battle/hits/resolve_hit.h"
 
-#include "battle/attach_triggers.h"
+#include "battle/attach/attach_triggers.h"
 #include "battle/battle_state.h"
 #include "battle/btl_gauge.h"
 #include "battle/btl_score.h"

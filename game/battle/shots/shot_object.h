@@ -11,7 +11,9 @@ enum { kShotObjectBytes = 3668 };
 struct ShotObject {
   uint8_t reserved_0[20];
   uint32_t flags;                /* +20: bit 0x200 a light shot (5 stun frames) */
-  uint8_t reserved_24[76];
+  uint8_t reserved_24[28];
+  uint32_t attacker;             /* +52: the fighter whose attack the shot is */
+  uint8_t reserved_56[44];
   HitVolumeSet set;              /* +100 */
   uint8_t reserved_904[8];
   int32_t attack_id;             /* +912: the attack identifier of the shot's hits */
@@ -32,6 +34,7 @@ inline ShotObject* ShotLiveOf(const ShotObject* record) {
   const uint32_t live = *reinterpret_cast<const uint32_t*>(static_cast<uintptr_t>(record->task + 344));
   return reinterpret_cast<ShotObject*>(static_cast<uintptr_t>(live));
 }
+static_assert(__builtin_offsetof(ShotObject, attacker) == 52);
 static_assert(__builtin_offsetof(ShotObject, set) == 100);
 static_assert(__builtin_offsetof(ShotObject, attack_id) == 912);
 static_assert(__builtin_offsetof(ShotObject, heading) == 1084);

@@ -32,7 +32,8 @@ struct OptionsRecord {
   uint32_t sub_mode_plays[kCountedSubModes];                     // +0x0220
   uint8_t reserved_260[0xAE8];                                   // +0x0260
   uint32_t battle_count_a;                                       // +0x0D48
-  uint8_t reserved_d4c[0xCC8];                                   // +0x0D4C
+  uint32_t record_words[5];                                      // +0x0D4C: a record table; attachments scale by its largest
+  uint8_t reserved_d60[0xCB4];                                   // +0x0D60
   uint32_t battle_count_c;                                       // +0x1A14
   uint32_t battle_count_b;                                       // +0x1A18
   uint32_t time_limit_option;                                    // +0x1A1C: 0, 1 or 2

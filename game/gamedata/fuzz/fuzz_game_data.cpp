@@ -78,7 +78,7 @@ void run_voices(GuestCall& guest, Reader& in, u32 tables) {
   guest.call(symbols::sym_GdEntrySlot, {group}, result);
 }
 
-void run_select(GuestCall& guest, Reader& in, u32 files) {
+void run_select(GuestCall& guest, Reader& in, u32 files, u32 size) {
   auto& memory = guest.runtime().memory;
   const u32 p = static_cast<u32>(static_cast<int32_t>(static_cast<int8_t>(in.byte())));
   const u32 kind = in.byte() % 30;
@@ -87,9 +87,11 @@ void run_select(GuestCall& guest, Reader& in, u32 files) {
   for (u8& byte : slots) byte = static_cast<u8>(in.byte());
   memory.copy_in(symbols::sym_GameBattle + 0xC60, std::span<const u8>(slots.data(), kSlotsBytes));
   memory.copy_in(symbols::sym_GameBattle + 0x12FC, std::span<const u8>(slots.data() + kSlotsBytes, kPairBytes));
-  // Both name files are the input's bytes, read as far as the lookups go.
+  // Both name files are the input's bytes, their size the input's.
   memory.store32(symbols::sym_AttachNameTable, in.byte() & 1 ? files : 0);
   memory.store32(symbols::sym_AttachMatNameTable, in.byte() & 1 ? files : 0);
+  memory.store32(symbols::sym_AttachNameTableSize, size);
+  memory.store32(symbols::sym_AttachMatNameTableSize, size);
   u32 result = 0;
   guest.call(symbols::sym_IdListSelect, {p, kind, GuestCall::kInput + 0x200000}, result);
 }
@@ -143,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   Reader in{data, size};
   switch (in.byte() % 3) {
     case 0: run_voices(guest, in, bytes); break;
-    case 1: run_select(guest, in, bytes); break;
+    case 1: run_select(guest, in, bytes, static_cast<u32>(size)); break;
     default: run_setup(guest, in, bytes); break;
   }
   return 0;

@@ -2,7 +2,7 @@
 // resource and pack paths, the computer players' level and the voice pairs.
 #include <stdint.h>
 
-#include "battle/attach_loadouts.h"
+#include "battle/attach/attach_loadouts.h"
 #include "battle/battle_state.h"
 #include "battle/char_info.h"
 #include "fighters/chr_buddy.h"

@@ -239,7 +239,7 @@ void item_names(Ui2dGuest& g) {
   constexpr u32 kTable = GuestCall::kInput + 0x24000, kItemBytes = 168;
   g.store(kTable + 21 * kItemBytes, {0x106u << 16 | 0x105u, 0xFFFF});
   for (u32 item = 40; item <= 42; ++item) g.store(kTable + item * kItemBytes, {0xFFFFu << 16 | 0x107u});
-  g.call(symbols::sym_ui2d_item_names, {kTable});
+  g.call(symbols::sym_ui2d_item_names, {kTable, 43 * kItemBytes});
 }
 
 TEST(WgtRankRow, NamesAndIconsOfOneOrTwoCharacters) {

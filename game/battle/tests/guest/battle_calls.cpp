@@ -2,6 +2,14 @@
 // of fighter objects in the team lists and the float arguments and results passed as words.
 #include <stdint.h>
 
+#include "battle/attach/attach_channels.h"
+#include "battle/attach/attach_custom.h"
+#include "battle/attach/attach_dash.h"
+#include "battle/attach/attach_equip.h"
+#include "battle/attach/attach_names.h"
+#include "battle/attach/attach_slot_timers.h"
+#include "battle/attach/attach_tables.h"
+#include "battle/attach/attach_triggers.h"
 #include "battle/battle_activity.h"
 #include "battle/battle_defeat.h"
 #include "battle/battle_settle.h"
@@ -148,6 +156,14 @@ int32_t melee_hurt_sphere(FighterObject* f, uint32_t radius) {
   return VolAddSphereA(f, 0, &centre, kSphereOnFighterMatrix | kSphereInListA, real(radius));
 }
 uint32_t critical_factor_bits(FighterObject* f) { return bits(BtlCriticalFactor(f)); }
+uint32_t scale_by_channel_bits(FighterObject* f, int32_t channel, uint32_t value) {
+  return bits(AttachScaleByChannel(f, channel, real(value)));
+}
+uint32_t sum_channel_bits(FighterObject* f, int32_t channel, int32_t mode) { return bits(AttachSumChannel(f, channel, mode)); }
+uint32_t status_life_bits(FighterObject* f, int32_t kind) { return bits(AttachStatusLife(f, kind)); }
+int32_t hit_drains_bits(FighterObject* a, FighterObject* d, uint32_t word, uint32_t damage, int32_t counter) {
+  return AttachApplyHitDrains(a, d, word, nullptr, real(damage), counter, 1, 1);
+}
 uint32_t event_damage_factor_bits(FighterObject* f) { return bits(BtlEventDamageFactor(f)); }
 uint32_t launch_weight_scale_bits(FighterObject* f) { return bits(LaunchWeightScale(f)); }
 int32_t scale_max_life_bits(FighterObject* f, uint32_t x) { return ChrScaleMaxLife(f, real(x)); }
@@ -223,7 +239,22 @@ void test_main(void) {
       reinterpret_cast<const void*>(resolve_hit), reinterpret_cast<const void*>(melee_arm),
       reinterpret_cast<const void*>(melee_hurt_sphere), reinterpret_cast<const void*>(BtlMeleePass),
       reinterpret_cast<const void*>(BtlClashPass), reinterpret_cast<const void*>(BtlCanSetHit),
-      reinterpret_cast<const void*>(BtlAddComboHits)};
+      reinterpret_cast<const void*>(BtlAddComboHits), reinterpret_cast<const void*>(AttachLoadValueTable),
+      reinterpret_cast<const void*>(AttachLoadMaterials), reinterpret_cast<const void*>(AttachLevelIndex),
+      reinterpret_cast<const void*>(AttachLevelValue), reinterpret_cast<const void*>(AttachPlayerEquipment),
+      reinterpret_cast<const void*>(AttachEquipLoadout), reinterpret_cast<const void*>(AttachSlotInit),
+      reinterpret_cast<const void*>(AttachCustomSetMaterial), reinterpret_cast<const void*>(AttachCustomSetStyle),
+      reinterpret_cast<const void*>(AttachCustomGet), reinterpret_cast<const void*>(scale_by_channel_bits),
+      reinterpret_cast<const void*>(sum_channel_bits), reinterpret_cast<const void*>(status_life_bits),
+      reinterpret_cast<const void*>(AttachTriggerCheck), reinterpret_cast<const void*>(AttachTickSlots),
+      reinterpret_cast<const void*>(AttachHitProperties), reinterpret_cast<const void*>(hit_drains_bits),
+      reinterpret_cast<const void*>(MathSeedRandom), reinterpret_cast<const void*>(&AttachValueTable),
+      reinterpret_cast<const void*>(&AttachMaterials), reinterpret_cast<const void*>(&AttachCustomSets),
+      reinterpret_cast<const void*>(AttachBuildLoadouts), reinterpret_cast<const void*>(AttachEquipPlayers),
+      reinterpret_cast<const void*>(AttachGetItemName), reinterpret_cast<const void*>(AttachGetMatName),
+      reinterpret_cast<const void*>(AttachApplyHitStatMods), reinterpret_cast<const void*>(AttachGetLoadoutField),
+      reinterpret_cast<const void*>(AttachDashStep), reinterpret_cast<const void*>(AttachResolveCancels),
+      reinterpret_cast<const void*>(AttachMergeLoadoutFlags)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

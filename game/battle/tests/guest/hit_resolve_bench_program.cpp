@@ -1,10 +1,13 @@
 // The hit benchmark's program, in both builds. Input: {frames, fighters (2 or 4)}. Each fighter
-// carries 16 hurt spheres and an attack set of 12 capsules; each frame every fighter's window is
+// carries 16 hurt spheres and an attack set of 12 capsules, each player ten active materials; each frame every fighter's window is
 // opened again and every fighter attacks every other one (2 or 12 pairs) through the melee
 // contact and the full resolution. Output: the frames run, then a checksum of damage and combos.
 #include <stdint.h>
 
+#include "battle/attach/attach_equip.h"
+#include "battle/attach/attach_tables.h"
 #include "battle/extra_volumes.h"
+#include "battle/player_entries.h"
 #include "battle/hits/melee_pass.h"
 #include "bench_field.h"
 #include "core/spine/game_records.h"
@@ -19,8 +22,42 @@ FighterObject hit_bench_fighters[4];
 
 namespace {
 
-constexpr int32_t kCapsules = 12, kHurtSpheres = 16, kAttackAction = 40;
+constexpr int32_t kCapsules = 12, kHurtSpheres = 16, kAttackAction = 40, kMaterialsEach = 10;
 ParamSet hit_bench_sets[2] = {{100000, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0}, {0, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0}};
+
+// Ten active materials a player: damage, chip, counter and gauge levels aimed at both sides,
+// every other one answering landed hits with a life drain.
+void equip_materials(uint32_t count) {
+  for (int32_t c = 0; c < kAttachChannels; ++c)
+    for (int32_t i = 0; i < kAttachLevels; ++i) AttachValueTable[c][i] = static_cast<int16_t>(5 + i);
+  for (int32_t id = 1; id <= kMaterialsEach; ++id) {
+    AttachMaterial& m = AttachMaterials[id];
+    m.levels[5] = 1;
+    m.levels[8] = 2;
+    m.levels[9] = static_cast<int8_t>(id % 3);
+    m.levels[18] = -1;
+    m.conditions[12] = 100;
+    m.conditions[15] = 99;
+    m.chance = 100;
+    m.use_limit = 255;
+    m.target_flags = (id & 1) != 0 ? 0x1u : 0xAu;
+    if ((id & 1) == 0) {
+      m.effect_flags = 0x8;
+      m.levels[5] = 2;
+      m.condition_flags = 0x10;
+    }
+  }
+  for (uint32_t p = 0; p < count; ++p) {
+    PlayerEntry& entry = GamePlayerEntries.entries[p];
+    entry.character = static_cast<int32_t>(p + 1);
+    entry.side = static_cast<int32_t>(p);
+    AttachEquipment* e = AttachPlayerEquipment(static_cast<int32_t>(p));
+    for (int32_t j = 0; j < kMaterialsEach; ++j) {
+      AttachSlotInit(&e->slots[j], j + 1);
+      e->slots[j].state = kAttachActive;
+    }
+  }
+}
 
 void set_up(uint32_t count) {
   bench_field_start(hit_bench_sys, sizeof hit_bench_sys, hit_bench_heap, sizeof hit_bench_heap, count);
@@ -44,6 +81,7 @@ void set_up(uint32_t count) {
   }
   for (uint32_t i = 0; i < count; ++i)
     hit_bench_fighters[i].target = reinterpret_cast<uint32_t>(&hit_bench_fighters[(i + 1) % count]);
+  equip_materials(count);
 }
 
 // The fighter's window opened again with its 12 capsules and the attack's words.

@@ -1,7 +1,7 @@
 // Guest entry points that the 2D tests call one at a time: a fresh heap, maths tables, queue
 // and texture slots; layout parts driven by their operations with floats as bits; the queue's
 // lists and the display list a pass writes.
-#include "battle/attach_loadouts.h"
+#include "battle/attach/attach_loadouts.h"
 #include "battle/battle_state.h"
 #include "battle/goal_list.h"
 #include "battle/btl_vitals.h"
@@ -344,7 +344,10 @@ RankResponse* ui2d_rank(void) { return &GameRankResponse; }
 TextKernEntry* ui2d_kern_table(void) { return TextKernTable; }
 
 void ui2d_loadout_flags(int32_t id, uint32_t flags) { AttachLoadouts[id].flags = flags; }
-void ui2d_item_names(void* file) { AttachNameTable = file; }
+void ui2d_item_names(void* file, uint32_t size) {
+  AttachNameTable = file;
+  AttachNameTableSize = size;
+}
 
 // TextKernAdvance with its floats as bits.
 uint32_t ui2d_kern(uint32_t pen_bits, uint32_t cell_bits, uint32_t scale_bits, const IdList* list, int32_t index) {

@@ -5,7 +5,7 @@
 // 16, 32 and 53, and of 64 entrants lit by progress words. The pack holds the widgets'
 // atlases: "2d/rank.ttd" (slot 20), "2d/digits.ttd" (30), "2d/code.ttd" (1) and
 // "2d/bracket.ttd" (31).
-#include "battle/attach_loadouts.h"
+#include "battle/attach/attach_loadouts.h"
 #include "battle/battle_state.h"
 #include "battle/goal_list.h"
 #include "battle/prog_rules.h"
@@ -143,6 +143,7 @@ Layout* ranking_layout(void) {
   memcpy(&item_names[40 * 84], kItem40, sizeof kItem40);
   memcpy(&item_names[41 * 84], kItem41, sizeof kItem41);
   AttachNameTable = item_names;
+  AttachNameTableSize = sizeof item_names;
   AttachLoadouts[40].flags = 34820;
   AttachLoadouts[41].flags = 33064;
   Layout* layout = LytCreate(4);

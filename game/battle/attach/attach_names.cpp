@@ -1,4 +1,4 @@
-#include "battle/attach_names.h"
+#include "battle/attach/attach_names.h"
 
 #include "files/game_boot.h"
 
@@ -11,10 +11,12 @@ constexpr int32_t kNamedSets = 310;
 constexpr int32_t kSets = 479;
 constexpr int32_t kMaterials = 449;
 
-void read_field(IdList* list, int32_t id, int32_t field, const void* file) {
+// Ids whose field lies past the file's end read nothing.
+void read_field(IdList* list, int32_t id, int32_t field, const void* file, uint32_t size) {
   if (file == nullptr || list == nullptr) return;
   if (field != 0 && (field < 7 || field > 12)) return;
   const uint32_t at = kEntryBytes * static_cast<uint32_t>(id) + (field == 0 ? 0 : kFieldBytes * (field - 6));
+  if (at + kFieldBytes > size) return;
   const uint16_t* codes = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(file) + at);
   for (int i = 0; i < kIdListEntries && codes[i] != kFieldEnd; ++i) list->codes[i] = codes[i];
 }
@@ -25,12 +27,12 @@ extern "C" {
 
 void AttachGetItemName(IdList* list, int32_t id, int32_t field) {
   if (id < 0 || id >= kSets || id >= kNamedSets) return;
-  read_field(list, id, field, AttachNameTable);
+  read_field(list, id, field, AttachNameTable, AttachNameTableSize);
 }
 
 void AttachGetMatName(IdList* list, int32_t id, int32_t field) {
   if (id < 0 || id >= kMaterials) return;
-  read_field(list, id, field, AttachMatNameTable);
+  read_field(list, id, field, AttachMatNameTable, AttachMatNameTableSize);
 }
 
 }

@@ -6,7 +6,7 @@
 
 SDK_EXTERN_C_BEGIN
 
-// No attachment is equipped yet: nothing is given.
+// The lasting status materials that reach the fighter give it their timed states.
 void AttachApplyStatusFlags(FighterObject* fighter, int32_t mode);
 
 SDK_EXTERN_C_END
