@@ -1,6 +1,6 @@
 #include "fighters/cpu/cpu_queries.h"
 
-#include "battle/attach_dash_least.h"
+#include "battle/attach/attach_dash.h"
 #include "battle/battle_state.h"
 #include "battle/btl_vitals.h"
 #include "battle/chr_draw.h"
@@ -116,7 +116,7 @@ int32_t state_answer(const Asked& q, int32_t query) {
       if (opponent == nullptr) return 0;
       const float dx = opponent->position[0] - x->position[0], dy = opponent->position[1] - x->position[1],
                   dz = opponent->position[2] - x->position[2];
-      return bit(MathSqrt(dx * dx + dy * dy + dz * dz) + 0.5f <= AttachDashEstimate(x));
+      return bit(MathSqrt(dx * dx + dy * dy + dz * dz) + 0.5f <= AttachDashEstimate(const_cast<FighterObject*>(x)));
     }
     default: return 0;
   }
