@@ -56,6 +56,7 @@ uint32_t EftBudgetSwap(uint32_t used);
 // The opcode families' handlers.
 uint32_t* EftOpControl(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpThreads(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
+uint32_t* EftOpChildren(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpSignal(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpInteger(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpArithmetic(EftScript* instance, EftScriptThread* thread, uint32_t* pc);

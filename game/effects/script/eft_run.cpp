@@ -15,7 +15,7 @@ uint32_t budget_used = 0;
 extern "C" {
 
 const EftOpFn EftOpTable[kEftOpcodes] = {
-    EftOpControl, EftOpThreads, EftOpSignal, nullptr, EftOpInteger, EftOpArithmetic, EftOpHalf,
+    EftOpControl, EftOpThreads, EftOpSignal, EftOpChildren, EftOpInteger, EftOpArithmetic, EftOpHalf,
     EftOpByte,    EftOpFloat,   EftOpMove,   EftOpVector, EftOpTransform,  EftOpMatrix,
     nullptr,      nullptr,      nullptr,     nullptr,     nullptr,         EftOpAnimator,
 };
