@@ -154,6 +154,12 @@ void end_instance(EftScript* instance) {
 
 extern "C" {
 
+EftBindChannel* EftBindChannelOf(EftBinding* b, int32_t p, int32_t c) {
+  EftBindPart* part = b->parts[p >= 0 && p < kEftBindParts ? p : 0];
+  if (part == nullptr || part->channel_count == 0) return nullptr;
+  return part->channels[c >= 0 && c < part->channel_count ? c : 0];
+}
+
 void EftBindingClear(EftBinding* b) {
   for (EftBindPart*& part : b->parts) {
     if (part != nullptr) free_part(part);

@@ -108,6 +108,9 @@ void EftScriptReleaseModels(EftScript* instance);
 // bound to them, then as EftScriptStart; null with the reserved sub-models released.
 EftScript* EftScriptStartBound(ModelInstance* model, int32_t n, int32_t c, int32_t k, int list);
 
+// Channel c of part slot p; an index outside its range selects 0; null without such a part.
+EftBindChannel* EftBindChannelOf(EftBinding* binding, int32_t p, int32_t c);
+
 void EftClockStep(EftBinding* binding);
 void EftClockApply(EftBinding* binding);
 float EftClockSourceStart(const void* source);

@@ -217,6 +217,19 @@ TEST_F(EffectScriptMachine, BindingsOnAModelAndItsSubModels) {
       0x1CE, 0xFFFFFFFFu,
       // The colour clock started from the source's range: lower 4 + 1, upper 20; binding 3: none.
       6, 1, 1, 0x40A00000u, 0x41A00000u, 6,
+      // Opcode 15: a colour, a byte and a texture value set, the apply pass: material 0 takes
+      // the byte-edited colour, material 1 (no colour flag) keeps its words, material 2 the
+      // colour; layer 0 untouched, layer 1 marked with offset u 0.25 and scales 1.
+      5, 6, 6, 2, 0xFF77FFFFu, 0xFF77FFFFu, 0xFF77FFFFu, 0x101, 0x111, 0x121, 0xAABBCCDDu, 0xAABBCCDDu,
+      0xAABBCCDDu, 0, 0, 0, 0, 0, 1, 0x3E800000u, 0, one, one,
+      // Flag 0x800 without 0x2 restores the saved words.
+      6, 2, 0x100, 0x110, 0x120,
+      // Texture time 0.5 - step 1: 0; paused no advance; then 1.0 with the advanced flag.
+      4, 4, 0, 0, 1, one, 5,
+      // Every channel's colour; the colour clock's set-up; a replaced texture outside the
+      // model's table yields with result 0.
+      3, 0x11223344u, 0x11223344u, 0x11223344u, 12, 0x40000000u, 0x3F000000u, one, 0x40400000u, 1,
+      0xFFFFFFFFu, 0,
       1, 1, 1}));  // every binding, part and channel back
 }
 

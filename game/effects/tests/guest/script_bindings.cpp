@@ -4,6 +4,7 @@
 // every record back. Ends with a mark.
 #include "core/base/heap.h"
 #include "core/base/task.h"
+#include "core/spine/pause.h"
 #include "effects/script/eft_bindings.h"
 #include "effects/script/eft_ops.h"
 #include "effects/system/effect_system.h"
@@ -25,6 +26,7 @@ constexpr uint32_t kSlottedTags = 0x3 | 0x8 | (5u << 16) | (4u << 24);
 struct Fixture {
   GmoMaterial materials[kMaterials];
   GmoMaterial* material_list[kMaterials];
+  GmoLayer layers[kMaterials];
   GmoMesh meshes[kMeshes];
   GmoMesh* mesh_lists[kParts][2];
   GmoPart parts[kParts];
@@ -52,6 +54,8 @@ void make_gmo(Fixture& f, uint32_t colour) {
     f.materials[i].colours[kGmoSpecular] = colour + 0x10 + i;
     f.materials[i].colours[kGmoAmbient] = colour + 0x20 + i;
     f.material_list[i] = &f.materials[i];
+    f.materials[i].layers[0] = &f.layers[i];
+    f.materials[i].layer_count = 1;
   }
   const int32_t mesh_material[kMeshes] = {0, 0, 1, 2};
   for (int i = 0; i < kMeshes; ++i) f.meshes[i].material = mesh_material[i];
@@ -268,6 +272,62 @@ void report_rows() {
   EftScriptFree(s);
 }
 
+void put_material(const GmoMaterial& m) {
+  constexpr int kSlots[] = {kGmoDiffuse, kGmoSpecular, kGmoAmbient};
+  for (const int slot : kSlots) result_put(m.colours[slot]);
+}
+
+// Opcode 15 on the model itself bound: channel colours, bytes and texture values through the
+// apply pass, the saved colour restored, the texture clock (held while paused), every
+// channel's colour, the colour clock's set-up, and a replaced texture outside the table.
+void report_materials() {
+  EftBinding* t = EftBindingBuild(&parent.model, 1);
+  EftScript* s = EftScriptStartBound(&parent.model, 0, 0, 0, kList);
+  EftBindLike(s, t);
+  int32_t* r = s->threads[0]->r;
+  const GmoMaterial* m = shared_gmo.materials;
+  result_put(run(s, {head(15, 2, 0, kImm), 0, 5, 1, 0xAABBCCDDu}));
+  result_put(run(s, {head(15, 4, 0, kImm), 0, 0, 0, 2, 0x77}));
+  result_put(run(s, {head(15, 8, 0, kImm), 0, 5, 0, 3, f32(0.25f)}));
+  result_put(run(s, {head(15, 0, 0, kImm), 0}));
+  for (int i = 0; i < kMaterials; ++i) put_material(m[i]);
+  for (int i = 0; i < 2; ++i) {
+    const GmoLayer& layer = shared_gmo.layers[i];
+    result_put(layer.flags);
+    for (const float v : layer.uv) result_put(f32(v));
+  }
+  result_put(run(s, {head(15, 1, 0, kImm), 0, 0, 0, 0x800, 0x2}));
+  result_put(run(s, {head(15, 0, 0, kImm), 0}));
+  put_material(m[0]);
+  const EftTexClock& clock = s->bindings[0]->texture_clock;
+  result_put(run(s, {head(15, 18, kImm), 0, kImm, f32(0.5f)}));
+  result_put(run(s, {head(15, 19, kImm), 0, kImm, 0}));
+  result_put(static_cast<uint32_t>(r[kEftResult]));
+  GamePause.value = 1;
+  run(s, {head(15, 17, 0, kImm), 0});
+  result_put(f32(clock.time));
+  result_put(clock.flags);
+  GamePause.value = 0;
+  run(s, {head(15, 17, 0, kImm), 0});
+  result_put(f32(clock.time));
+  result_put(clock.flags);
+  result_put(run(s, {head(15, 10, 0, kImm), 0, 0x11223344u}));
+  run(s, {head(15, 0, 0, kImm), 0});
+  for (int i = 0; i < kMaterials; ++i) result_put(m[i].colours[kGmoDiffuse]);
+  result_put(run(s, {head(15, 31, kImm), 0, kImm, 1, kImm << 24, f32(2.0f), kImm << 24, f32(0.5f), kImm << 24,
+                     f32(1.0f), kImm << 24, f32(3.0f)}));
+  const EftColourClock& c = s->bindings[0]->colour_clock;
+  const float values[] = {c.time, c.step, c.lower, c.upper};
+  for (const float v : values) result_put(f32(v));
+  result_put(c.flags);
+  run(s, {head(15, 1, 0, kImm), 0, 0, 0, 0x20, 0});
+  r[kEftResult] = 7;
+  result_put(run(s, {head(15, 0, 0, kImm), 0}));
+  result_put(static_cast<uint32_t>(r[kEftResult]));
+  EftScriptFree(s);
+  EftBindingFree(t);
+}
+
 }  // namespace
 
 void report_bindings() {
@@ -279,6 +339,7 @@ void report_bindings() {
   report_bound_starts();
   report_clock();
   report_rows();
+  report_materials();
   result_put(free_items(GameEffects.pools[kEftPoolScriptBindings]) == bindings);
   result_put(free_items(GameEffects.pools[kEftPoolScriptParts]) == parts);
   result_put(free_items(GameEffects.pools[kEftPoolScriptChannels]) == channels);
