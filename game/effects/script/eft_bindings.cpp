@@ -140,7 +140,7 @@ bool copy_template(EftBinding* b, const EftBinding* t) {
   }
   memset(b->player, 0, sizeof b->player);
   memset(&b->colour_clock, 0, sizeof b->colour_clock);
-  b->texture_clock = EftTexClock{kEftClockLoop, 0.0f, 600.0f, 1.0f, 1.0f};
+  b->texture_clock = EftClock{kEftClockLoop, 0.0f, 600.0f, 1.0f, 1.0f};
   return true;
 }
 

@@ -52,7 +52,8 @@ struct EftBindPart {
 };
 static_assert(sizeof(EftBindPart) == 60);
 
-struct EftTexClock {
+// A clock between two bounds, advanced by its step each frame.
+struct EftClock {
   uint32_t flags;
   float lower;
   float upper;
@@ -63,11 +64,7 @@ struct EftTexClock {
 struct EftColourClock {
   const void* source;
   uint8_t active;
-  uint32_t flags;
-  float lower;
-  float upper;
-  float time;
-  float step;
+  EftClock clock;
   uint32_t spare;
 };
 
@@ -78,7 +75,7 @@ struct EftBinding {
   int32_t part_count;
   EftBindPart* parts[kEftBindParts];
   uint32_t player[6];
-  EftTexClock texture_clock;
+  EftClock texture_clock;
   uint32_t spare;
   EftColourClock colour_clock;
 };
@@ -111,6 +108,8 @@ EftScript* EftScriptStartBound(ModelInstance* model, int32_t n, int32_t c, int32
 // Channel c of part slot p; an index outside its range selects 0; null without such a part.
 EftBindChannel* EftBindChannelOf(EftBinding* binding, int32_t p, int32_t c);
 
+// One step: looping it wraps, otherwise it stops at the upper bound and gains the end flag.
+void EftClockAdvance(EftClock* clock);
 void EftClockStep(EftBinding* binding);
 void EftClockApply(EftBinding* binding);
 float EftClockSourceStart(const void* source);

@@ -32,7 +32,7 @@ uint32_t animated_colour(const EftColourClock& c, int32_t i, int32_t j, const Ef
   for (int32_t k = 0; k < 4; ++k) {
     if ((ch->flags & (kLockFirst << k)) != 0) continue;
     bool found = false;
-    const float value = key_value(c.source, i, j, k, c.time, &found);
+    const float value = key_value(c.source, i, j, k, c.clock.time, &found);
     if (!found) continue;
     const auto byte = static_cast<uint32_t>(static_cast<int32_t>(255.0f * value)) & 0xFF;
     colour = (colour & ~(0xFFu << kShift[k])) | (byte << kShift[k]);
@@ -47,15 +47,17 @@ extern "C" {
 float EftClockSourceStart(const void* source) { return static_cast<const float*>(source)[2]; }
 float EftClockSourceEnd(const void* source) { return static_cast<const float*>(source)[3]; }
 
-void EftClockStep(EftBinding* binding) {
-  EftColourClock& c = binding->colour_clock;
-  if (!running(c)) return;
-  if ((c.flags & kEftClockLoop) != 0) {
-    c.time = MathWrapAddFloat(c.time, c.step, c.lower, c.upper);
+void EftClockAdvance(EftClock* c) {
+  if ((c->flags & kEftClockLoop) != 0) {
+    c->time = MathWrapAddFloat(c->time, c->step, c->lower, c->upper);
     return;
   }
-  c.time = MathClampAddFloat(c.time, c.step, c.lower, c.upper);
-  if (c.time == c.upper) c.flags |= kEftClockEnded;
+  c->time = MathClampAddFloat(c->time, c->step, c->lower, c->upper);
+  if (c->time == c->upper) c->flags |= kEftClockEnded;
+}
+
+void EftClockStep(EftBinding* binding) {
+  if (running(binding->colour_clock)) EftClockAdvance(&binding->colour_clock.clock);
 }
 
 void EftClockApply(EftBinding* binding) {

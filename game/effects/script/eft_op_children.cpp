@@ -128,8 +128,8 @@ uint32_t* start_clock(const EftOp& op) {
   clock = EftColourClock{};
   clock.active = 1;
   clock.source = source;
-  clock.lower = EftClockSourceStart(source) + 1.0f;
-  clock.upper = EftClockSourceEnd(source);
+  clock.clock.lower = EftClockSourceStart(source) + 1.0f;
+  clock.clock.upper = EftClockSourceEnd(source);
   return next;
 }
 

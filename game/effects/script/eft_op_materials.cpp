@@ -2,7 +2,6 @@
 // colours and texture values, the apply pass writing them into the GMO materials, texture
 // replacement, and the texture and colour clocks.
 #include "battle/battle_state.h"
-#include "core/base/math_curves.h"
 #include "core/spine/pause.h"
 #include "effects/script/eft_bindings.h"
 #include "effects/script/eft_ops.h"
@@ -288,14 +287,8 @@ uint32_t* texture_advance(const EftOp& op) {
   uint32_t* next = EftOp1(op, &b);
   if (!clocks_run(op)) return next;
   each_binding(op, reg_b(b), [](EftBinding* binding) {
-    EftTexClock& c = binding->texture_clock;
-    c.flags |= kEftClockAdvanced;
-    if ((c.flags & kEftClockLoop) != 0) {
-      c.time = MathWrapAddFloat(c.time, c.step, c.lower, c.upper);
-      return;
-    }
-    c.time = MathClampAddFloat(c.time, c.step, c.lower, c.upper);
-    if (c.time == c.upper) c.flags |= kEftClockEnded;
+    binding->texture_clock.flags |= kEftClockAdvanced;
+    EftClockAdvance(&binding->texture_clock);
   });
   return next;
 }
@@ -322,7 +315,7 @@ uint32_t* texture_set(const EftOp& op) {
   uint32_t* c = nullptr;
   uint32_t* next = EftOp2(op, &b, &c);
   each_binding(op, reg_b(b), [&](EftBinding* binding) {
-    EftTexClock& clock = binding->texture_clock;
+    EftClock& clock = binding->texture_clock;
     switch (op.arg) {
       case kTexTime: {
         const float t = EftFloat(c) - clock.step;
@@ -376,8 +369,8 @@ uint32_t* colour_setup(const EftOp& op) {
   uint32_t* next = EftOp2(op, &b, &v[0]);
   for (int i = 1; i < n; ++i) next = EftOpNext(op, &v[i], next);
   each_binding(op, reg_b(b), [&](EftBinding* binding) {
-    EftColourClock& c = binding->colour_clock;
-    if (c.active != 0) return;
+    if (binding->colour_clock.active != 0) return;
+    EftClock& c = binding->colour_clock.clock;
     if (op.arg == kColourRun || op.arg == kColourAll) {
       c.flags = *v[0] != 0 ? c.flags | kEftClockLoop : c.flags & ~static_cast<uint32_t>(kEftClockLoop);
       c.time = EftFloat(v[1]);

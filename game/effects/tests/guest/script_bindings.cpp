@@ -197,8 +197,8 @@ void report_bound_starts() {
 // it wraps to the lower bound.
 void report_clock() {
   EftScript* s = EftScriptStart(0, 1, 0, kList);
-  EftColourClock& c = s->bindings[0]->colour_clock;
-  c = EftColourClock{&flag_cell, 1, 0, 1.0f, 10.0f, 1.0f, 1.0f, 0};
+  s->bindings[0]->colour_clock = EftColourClock{&flag_cell, 1, {0, 1.0f, 10.0f, 1.0f, 1.0f}, 0};
+  EftClock& c = s->bindings[0]->colour_clock.clock;
   for (int frame = 0; frame < 10; ++frame) {
     EftClockStep(s->bindings[0]);
     result_put(f32(c.time));
@@ -207,7 +207,7 @@ void report_clock() {
   c.flags = kEftClockLoop;
   EftClockStep(s->bindings[0]);
   result_put(f32(c.time));
-  c.active = 0;
+  s->bindings[0]->colour_clock.active = 0;
   EftClockStep(s->bindings[0]);
   result_put(f32(c.time));
   EftScriptFree(s);
@@ -266,8 +266,8 @@ void report_rows() {
   const EftColourClock& c = s->bindings[0]->colour_clock;
   result_put(c.active);
   result_put(c.source == program + 32);
-  result_put(f32(c.lower));
-  result_put(f32(c.upper));
+  result_put(f32(c.clock.lower));
+  result_put(f32(c.clock.upper));
   result_put(run(s, {head(3, 8, kImm), address(s), kImm, 3, kImm << 24, address(program + 32)}));
   EftScriptFree(s);
 }
@@ -299,7 +299,7 @@ void report_materials() {
   result_put(run(s, {head(15, 1, 0, kImm), 0, 0, 0, 0x800, 0x2}));
   result_put(run(s, {head(15, 0, 0, kImm), 0}));
   put_material(m[0]);
-  const EftTexClock& clock = s->bindings[0]->texture_clock;
+  const EftClock& clock = s->bindings[0]->texture_clock;
   result_put(run(s, {head(15, 18, kImm), 0, kImm, f32(0.5f)}));
   result_put(run(s, {head(15, 19, kImm), 0, kImm, 0}));
   result_put(static_cast<uint32_t>(r[kEftResult]));
@@ -317,9 +317,9 @@ void report_materials() {
   result_put(run(s, {head(15, 31, kImm), 0, kImm, 1, kImm << 24, f32(2.0f), kImm << 24, f32(0.5f), kImm << 24,
                      f32(1.0f), kImm << 24, f32(3.0f)}));
   const EftColourClock& c = s->bindings[0]->colour_clock;
-  const float values[] = {c.time, c.step, c.lower, c.upper};
+  const float values[] = {c.clock.time, c.clock.step, c.clock.lower, c.clock.upper};
   for (const float v : values) result_put(f32(v));
-  result_put(c.flags);
+  result_put(c.clock.flags);
   run(s, {head(15, 1, 0, kImm), 0, 0, 0, 0x20, 0});
   r[kEftResult] = 7;
   result_put(run(s, {head(15, 0, 0, kImm), 0}));
