@@ -67,7 +67,10 @@ uint32_t* bind_sub_model(const EftOp& op) {
   ModelInstance* model = pointer<ModelInstance>(c);
   const EftBinding* tmpl = pointer<const EftBinding>(d);
   const bool given = target != nullptr && model != nullptr && tmpl != nullptr;
-  EftSetResult(op, given ? EftBindSubModel(target, EftInt(b), model, tmpl) : 0);
+  const int bound = given ? EftBindSubModel(target, EftInt(b), model, tmpl) : 0;
+  // A failed binding frees its instance: when that is this one, nothing of it runs on.
+  if (bound == 0 && target == op.instance) return nullptr;
+  EftSetResult(op, bound);
   return next;
 }
 

@@ -23,11 +23,9 @@ enum : uint32_t {
   kRuleEffectsOff = 0x20000000,
 };
 
-// The selected bindings: index B, or every one for B < 0.
 template <typename Fn>
 void each_binding(const EftOp& op, int32_t b, Fn fn) {
-  EftScript* s = op.instance;
-  for (int32_t i = b < 0 ? 0 : b; i < s->binding_count && (b < 0 || i == b); ++i) fn(s->bindings[i]);
+  EftEachBinding(op.instance, b, fn);
 }
 
 template <typename Fn>

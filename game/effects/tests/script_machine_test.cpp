@@ -230,6 +230,18 @@ TEST_F(EffectScriptMachine, BindingsOnAModelAndItsSubModels) {
       // model's table yields with result 0.
       3, 0x11223344u, 0x11223344u, 0x11223344u, 12, 0x40000000u, 0x3F000000u, one, 0x40400000u, 1,
       0xFFFFFFFFu, 0,
+      // Opcode 16: node -1 edits every node's flags; node 1's position set, added to,
+      // multiplied by a vector whose w became 1.0, by 0.5, its z set to 7 and read back alone
+      // and whole.
+      5, 0x8000102, 0x8000103, 8, 8, 0x40000000u, 0x40400000u, 0x40800000u, 0x40A00000u,
+      5, 0x40800000u, 0x40C00000u, 0x41000000u, 0x40A00000u, one, 6, 7,
+      0x40000000u, 0x40400000u, 0x40E00000u, 0x40200000u, 6, 0x40E00000u,
+      5, 0x40000000u, 0x40400000u, 0x40E00000u, 0x40200000u,
+      // Select 0x800: the direction, then the angles once the node is in angle mode.
+      6, 0x41100000u, 0x41000000u,
+      // The flag test over every node; a node without a state and binding 3: nothing; the
+      // skipped row's seven words; no fault.
+      4, 0x104, 8, 8, 0x40000000u, 0x40400000u, 0x40E00000u, 0x40200000u, 7, 0,
       1, 1, 1}));  // every binding, part and channel back
 }
 

@@ -328,6 +328,52 @@ void report_materials() {
   EftBindingFree(t);
 }
 
+void put_vector(const float* v) {
+  for (int i = 0; i < 4; ++i) result_put(f32(v[i]));
+}
+
+// Opcode 16 on the model itself bound: flags of every node, a node's position set, added,
+// multiplied by a vector (its w made 1.0) and a float, one element set and read back, the
+// rotation by angle mode, the flag test over every node, nodes without a state and a binding
+// past the instance's left alone, and the skipped row's length.
+void report_nodes() {
+  EftScript* s = EftScriptStartBound(&parent.model, 0, 0, 0, kList);
+  int32_t* r = s->threads[0]->r;
+  ModelNode* n = parent.states;
+  const uint32_t all = 0xFFFFFFFFu;
+  result_put(run(s, {head(16, 0, 0, kImm), 0, all, 0x100, 0x40}));
+  result_put(n[0].flags);
+  result_put(n[1].flags);
+  result_put(run(s, {head(16, 1, 0, kImm), 0, 1, 0x200, f32(1), f32(2), f32(3), f32(4)}));
+  result_put(run(s, {head(16, 2, 0, kImm), 0, 1, 0x200, f32(1), f32(1), f32(1), f32(1)}));
+  put_vector(n[1].position);
+  for (int i = 5; i < 9; ++i) r[i] = static_cast<int32_t>(f32(2.0f));
+  result_put(run(s, {head(16, 6, kImm), 0, 5, 1, 0x200}));
+  put_vector(n[1].position);
+  result_put(static_cast<uint32_t>(r[8]));
+  result_put(run(s, {head(16, 7, kImm), 0, kImm, f32(0.5f), 1, 0x200}));
+  result_put(run(s, {head(16, 9, kImm), 0, kImm, f32(7.0f), 1, 0x200, 2}));
+  put_vector(n[1].position);
+  result_put(run(s, {head(16, 20, kImm), 0, 9, 1, 0x200, 2}));
+  result_put(static_cast<uint32_t>(r[9]));
+  result_put(run(s, {head(16, 19, kImm), 0, 10, 1, 0x200}));
+  for (int i = 10; i < 14; ++i) result_put(static_cast<uint32_t>(r[i]));
+  run(s, {head(16, 1, 0, kImm), 0, 1, 0x800, f32(9), f32(9), f32(9), f32(9)});
+  result_put(run(s, {head(16, 12, kImm), 0, kImm, 1, 0x4, 0}));
+  run(s, {head(16, 1, 0, kImm), 0, 1, 0x800, f32(8), f32(8), f32(8), f32(8)});
+  result_put(f32(n[1].direction[0]));
+  result_put(f32(n[1].angles[0]));
+  r[kEftResult] = 0;
+  result_put(run(s, {head(16, 23, 0, kImm), 0, all, 0x104}));
+  result_put(static_cast<uint32_t>(r[kEftResult]));
+  result_put(run(s, {head(16, 1, 0, kImm), 0, 5, 0x200, f32(1), f32(1), f32(1), f32(1)}));
+  result_put(run(s, {head(16, 1, 0, kImm), 3, 1, 0x200, f32(1), f32(1), f32(1), f32(1)}));
+  put_vector(n[1].position);
+  result_put(run(s, {head(16, 8, kImm), 0, kImm, 0, 1, 2, 3}));
+  result_put((s->flags & kEftFaulted) != 0);
+  EftScriptFree(s);
+}
+
 }  // namespace
 
 void report_bindings() {
@@ -340,6 +386,7 @@ void report_bindings() {
   report_clock();
   report_rows();
   report_materials();
+  report_nodes();
   result_put(free_items(GameEffects.pools[kEftPoolScriptBindings]) == bindings);
   result_put(free_items(GameEffects.pools[kEftPoolScriptParts]) == parts);
   result_put(free_items(GameEffects.pools[kEftPoolScriptChannels]) == channels);
