@@ -56,6 +56,7 @@ uint32_t EftBudgetSwap(uint32_t used);
 // The opcode families' handlers.
 uint32_t* EftOpControl(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpThreads(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
+uint32_t* EftOpChildren(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpSignal(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpInteger(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpArithmetic(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
@@ -66,10 +67,18 @@ uint32_t* EftOpMove(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpVector(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpTransform(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpMatrix(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
+uint32_t* EftOpMaterial(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
+uint32_t* EftOpNode(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpAnimator(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 
 // Sub-code 0 of the scalar families: the operand skipped.
 uint32_t* EftSkipOperand(const EftOp& op);
+
+// The selected bindings of an instance: binding b, or every one in index order for b < 0.
+template <typename Fn>
+void EftEachBinding(EftScript* s, int32_t b, Fn fn) {
+  for (int32_t i = b < 0 ? 0 : b; i < s->binding_count && (b < 0 || i == b); ++i) fn(s->bindings[i]);
+}
 
 static inline uint32_t EftSubOf(const uint32_t* pc) { return (*pc >> 8) & 0xFF; }
 

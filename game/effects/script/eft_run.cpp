@@ -15,9 +15,9 @@ uint32_t budget_used = 0;
 extern "C" {
 
 const EftOpFn EftOpTable[kEftOpcodes] = {
-    EftOpControl, EftOpThreads, EftOpSignal, nullptr, EftOpInteger, EftOpArithmetic, EftOpHalf,
+    EftOpControl, EftOpThreads, EftOpSignal, EftOpChildren, EftOpInteger, EftOpArithmetic, EftOpHalf,
     EftOpByte,    EftOpFloat,   EftOpMove,   EftOpVector, EftOpTransform,  EftOpMatrix,
-    nullptr,      nullptr,      nullptr,     nullptr,     nullptr,         EftOpAnimator,
+    nullptr,      nullptr,      EftOpMaterial, EftOpNode, nullptr,         EftOpAnimator,
 };
 
 uint32_t* EftRunOp(EftScript* instance, EftScriptThread* thread, uint32_t* pc) {

@@ -5,6 +5,7 @@
 #include "core/base/heap.h"
 #include "core/base/task.h"
 #include "effects/script/eft_animators.h"
+#include "effects/script/eft_bindings.h"
 #include "effects/system/effect_system.h"
 #include "sdk/string.h"
 
@@ -25,13 +26,23 @@ bool take_threads(EftScript* instance, int32_t count) {
   return true;
 }
 
+bool take_bindings(EftScript* instance, int32_t count) {
+  ItemPool* pool = GameEffects.pools[kEftPoolScriptBindings];
+  for (int32_t i = 0; i < count; ++i) {
+    auto* binding = static_cast<EftBinding*>(pool != nullptr ? ItemPoolGet(pool) : nullptr);
+    if (binding == nullptr) return false;
+    memset(binding, 0, sizeof *binding);
+    instance->bindings[instance->binding_count++] = binding;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" {
 
 EftScript* EftScriptCreate(int list, int32_t n, int32_t m, int32_t k) {
-  // Model bindings are not part of this machine yet: an instance asking for any is refused.
-  if (n < 0 || n + 1 > kEftScriptThreads || m != 0 || k < 0) return nullptr;
+  if (n < 0 || n + 1 > kEftScriptThreads || m < 0 || m > kEftScriptBindings || k < 0) return nullptr;
   ItemPool* records = GameEffects.pools[kEftPoolScripts];
   if (records == nullptr) return nullptr;
   auto* instance = static_cast<EftScript*>(TaskCreatePooled(list, EftScriptTask, records));
@@ -39,7 +50,7 @@ EftScript* EftScriptCreate(int list, int32_t n, int32_t m, int32_t k) {
   TaskSetKind(instance, kEftScriptTaskKind);
   TaskSetContext(instance, instance);
   memset(instance, 0, sizeof *instance);
-  bool whole = take_threads(instance, n + 1);
+  bool whole = take_threads(instance, n + 1) && take_bindings(instance, m);
   if (whole && k > 0) {
     instance->integers = static_cast<int32_t*>(HeapAlloc(&MainHeap, static_cast<uint32_t>(k) * 4));
     whole = instance->integers != nullptr;
@@ -71,6 +82,8 @@ void EftScriptSetOwner(EftScript* instance, FighterObject* owner) {
 void EftScriptFree(EftScript* instance) {
   if (instance->animators.owner != nullptr) EftAnimFreeAll(&instance->animators);
   for (int32_t i = 0; i < instance->thread_count; ++i) ItemPoolPut(thread_pool(), instance->threads[i]);
+  for (int32_t i = 0; i < instance->binding_count; ++i) EftBindingFree(instance->bindings[i]);
+  instance->binding_count = 0;
   if (instance->integers != nullptr) HeapFree(&MainHeap, instance->integers);
   instance->thread_count = 0;
   instance->integers = nullptr;

@@ -114,9 +114,8 @@ struct EftScriptShared {
 
 extern EftScriptShared GameEftScriptShared;
 
-// n + 1 threads and a k-word integer array (k > 0), all cleared; null, with everything taken
-// given back, when a pool or the heap runs dry, n + 1 exceeds 10 or m bindings are asked for
-// (model bindings are not built).
+// n + 1 threads, m bindings and a k-word integer array (k > 0), all cleared; null, with
+// everything taken given back, when a pool or the heap runs dry or n + 1 or m exceeds 10.
 EftScript* EftScriptCreate(int list, int32_t n, int32_t m, int32_t k);
 // EftScriptCreate, then the start flags, state 0 and both lists empty.
 EftScript* EftScriptStart(int32_t n, int32_t m, int32_t k, int list);

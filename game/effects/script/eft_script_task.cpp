@@ -6,6 +6,7 @@
 #include "core/base/task.h"
 #include "core/spine/pause.h"
 #include "effects/script/eft_animators.h"
+#include "effects/script/eft_bindings.h"
 #include "effects/script/eft_ops.h"
 #include "effects/system/eft_kills.h"
 #include "fighters/chr_for_each.h"
@@ -114,6 +115,7 @@ int signal(EftScript* s) {
 }
 
 void end(EftScript* s) {
+  if (s->state == kEftScriptEnding && !flagged(s->flags, kEftKeepModels)) EftScriptReleaseModels(s);
   if (!flagged(s->flags, kEftFaulted)) run_register(s, kEftEndProgram);
   EftScriptFree(s);
 }

@@ -11,6 +11,7 @@
 #include "effects/objects/eft_tint.h"
 #include "effects/particles/eft_particle.h"
 #include "effects/script/eft_animators.h"
+#include "effects/script/eft_bindings.h"
 #include "effects/script/eft_script.h"
 #include "effects/system/eft_manager.h"
 #include "sdk/system.h"
@@ -53,9 +54,9 @@ constexpr PoolRow kPools[kEftPools] = {
     {kTaskPool, 20, 0},   // screen shatter
     {kItemPool, 400, 0},  // lightning bolt points
     {kItemPool, 120, sizeof(EftScriptThread)},  // effect-script threads
-    {kItemPool, 768, 0},  // effect-script bindings
-    {kItemPool, 512, 0},  // effect-script parts
-    {kItemPool, 512, 0},  // effect-script channels
+    {kItemPool, 768, sizeof(EftBinding)},      // effect-script bindings
+    {kItemPool, 512, sizeof(EftBindPart)},     // effect-script parts
+    {kItemPool, 512, sizeof(EftBindChannel)},  // effect-script channels
     {kItemPool, 128, 0},  // ring effect circles
     {kItemPool, 48, 0},   // swing sheet
     {kItemPool, 128, 0},  // lightning bolts

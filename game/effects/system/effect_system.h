@@ -23,6 +23,9 @@ enum EftPoolIndex {
   kEftPoolRipple = 11,
   kEftPoolScreenWave = 12,
   kEftPoolScriptThreads = 18,
+  kEftPoolScriptBindings = 19,
+  kEftPoolScriptParts = 20,
+  kEftPoolScriptChannels = 21,
   kEftPoolScriptMatrices = 28,
 };
 

@@ -1,6 +1,6 @@
 // The effect-script machine's scenarios, recompiled and under qemu-mipsel: starts and their
 // limits, waits at both time steps, holds and hides, end rules, layers by pass, signals and
-// kills, the run counter, repeat blocks, program faults and the handle registry.
+// kills, the run counter, repeat blocks, program faults, the handle registry and bindings.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -183,8 +183,70 @@ TEST_F(EffectScriptMachine, HandleRegistry) {
                             0, 0}));                              // no bank 3; cleared
 }
 
+TEST_F(EffectScriptMachine, BindingsOnAModelAndItsSubModels) {
+  const u32 one = 0x3F800000u;
+  EXPECT_EQ(part(13), (Words{
+      // Template: built, part flags used, highest layer 4; two parts; its own source; the
+      // model marked. Part 0: one channel for two meshes on one material; the meshless part
+      // no slot; part 2 in slot 5 with layer 4, two channels; channel 1's material words.
+      0x51, 2, 1, 0x10, 1, 0, 0, 1, 1, 1, 0x9, 2, 2, 1, 0x102, 0x112, 0x122, 0xFFFFFFFFu,
+      // Without part flags: slot 1.
+      0x5, 1, 0, 2, 2,
+      // Two sub-models reserved: flags kept 0x10001 with 0x20000 and 0x10; node 0 marked and
+      // both nodes without 0x8000002; the reset vectors; the model's node matrix copied;
+      // none left for a third.
+      2, 1, 1, 0x30011, 0x2000040, 0x41, 0, 0, 0, one, one, 0, 0, 0, 0x41A80000u, 1,
+      // The copy: flags without bits 0-1, parts and channels on the sub-model's own material
+      // with the template's words; neutral transform; the texture clock; part 2's bit 0 gone.
+      1, 0x50, 2, 1, 0x9, 2, 2, 1, 0x101, one, one, 1, 0x44160000u, one, 0x0405000Au,
+      // The end gives the sub-models back (0x20000 cleared, 0x1 set); the model itself kept.
+      0x10011, 0x10011, 1, 1,
+      // Sub-model bindings: the first, an index past the bindings, the second, none left: the
+      // instance freed with both given back.
+      1, 1, 0, 1, 0, 0, 0x10011, 0x10011,
+      // The colour clock from 1 to 10 by 1: held at 10 with the end flag; looping wraps; idle.
+      0x40000000u, 0, 0x40400000u, 0, 0x40800000u, 0, 0x40A00000u, 0, 0x40C00000u, 0, 0x40E00000u, 0,
+      0x41000000u, 0, 0x41100000u, 0, 0x41200000u, 2, 0x41200000u, 2, one, one,
+      // Opcode 3: this instance; a child from the label (word 3) with the parent's base and
+      // code; eleven threads refused.
+      1, 1, 5, 1, 2, 0x4000000Cu, 1, 5, 0,
+      // Values into thread 1's r3-r4; another thread or past r32: nothing.
+      4, 1234, 5678, 4, 4, 0,
+      // Store, or, and-not, xor, test, another W.
+      0xF0, 0xFFFFFFFFu, 0xFF, 0xFFFFFFFFu, 0xCF, 0xFFFFFFFFu, 0x1CE, 0xFFFFFFFFu, 0x1CE, 0x1C0,
+      0x1CE, 0xFFFFFFFFu,
+      // The colour clock started from the source's range: lower 4 + 1, upper 20; binding 3: none.
+      6, 1, 1, 0x40A00000u, 0x41A00000u, 6,
+      // Opcode 15: a colour, a byte and a texture value set, the apply pass: material 0 takes
+      // the byte-edited colour, material 1 (no colour flag) keeps its words, material 2 the
+      // colour; layer 0 untouched, layer 1 marked with offset u 0.25 and scales 1.
+      5, 6, 6, 2, 0xFF77FFFFu, 0xFF77FFFFu, 0xFF77FFFFu, 0x101, 0x111, 0x121, 0xAABBCCDDu, 0xAABBCCDDu,
+      0xAABBCCDDu, 0, 0, 0, 0, 0, 1, 0x3E800000u, 0, one, one,
+      // Flag 0x800 without 0x2 restores the saved words.
+      6, 2, 0x100, 0x110, 0x120,
+      // Texture time 0.5 - step 1: 0; paused no advance; then 1.0 with the advanced flag.
+      4, 4, 0, 0, 1, one, 5,
+      // Every channel's colour; the colour clock's set-up; a replaced texture outside the
+      // model's table yields with result 0.
+      3, 0x11223344u, 0x11223344u, 0x11223344u, 12, 0x40000000u, 0x3F000000u, one, 0x40400000u, 1,
+      0xFFFFFFFFu, 0,
+      // Opcode 16: node -1 edits every node's flags; node 1's position set, added to,
+      // multiplied by a vector whose w became 1.0, by 0.5, its z set to 7 and read back alone
+      // and whole.
+      5, 0x8000102, 0x8000103, 8, 8, 0x40000000u, 0x40400000u, 0x40800000u, 0x40A00000u,
+      5, 0x40800000u, 0x40C00000u, 0x41000000u, 0x40A00000u, one, 6, 7,
+      0x40000000u, 0x40400000u, 0x40E00000u, 0x40200000u, 6, 0x40E00000u,
+      5, 0x40000000u, 0x40400000u, 0x40E00000u, 0x40200000u,
+      // Select 0x800: the direction, then the angles once the node is in angle mode.
+      6, 0x41100000u, 0x41000000u,
+      // The flag test over every node; a node without a state and binding 3: nothing; the
+      // skipped row's seven words; no fault.
+      4, 0x104, 8, 8, 0x40000000u, 0x40400000u, 0x40E00000u, 0x40200000u, 7, 0,
+      1, 1, 1}));  // every binding, part and channel back
+}
+
 TEST_F(EffectScriptMachine, EveryRecordBackAndQemuAsRecompiled) {
-  const Words last = part(13);
+  const Words last = part(14);
   ASSERT_EQ(last.size(), 4u);
   EXPECT_EQ(Words(last.begin(), last.begin() + 3), (Words{1, 1, 1}));
   EXPECT_EQ(lines_.size(), 11u) << "a line for each fault and none else";

@@ -24,7 +24,8 @@ constexpr uint32_t kListWords = 64u << 10;
 constexpr uint32_t kEffectList = 18;
 constexpr uint32_t kPasses[] = {0x10, 0x40, 0x80, 0x400000};
 
-FIXED_ADDRESS alignas(64) uint8_t arena[512u << 10];
+// Room for every effect pool (the script bindings' among them) and what the run makes.
+FIXED_ADDRESS alignas(64) uint8_t arena[1u << 20];
 FIXED_ADDRESS alignas(64) uint8_t sys_area[128u << 10];
 FIXED_ADDRESS uint32_t display_list[kListWords];
 SdkMat4 bones[2];

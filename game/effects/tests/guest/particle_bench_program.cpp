@@ -29,7 +29,8 @@ constexpr uint32_t kFillFrames = 30;
 constexpr uint32_t kSteadyEmitters = 10;
 constexpr uint32_t kRibbonDef = 4;
 
-FIXED_ADDRESS alignas(64) uint8_t arena[512u << 10];
+// Room for every effect pool (the script bindings' among them) and what the run makes.
+FIXED_ADDRESS alignas(64) uint8_t arena[1u << 20];
 FIXED_ADDRESS alignas(64) uint8_t sys_area[128u << 10];
 FIXED_ADDRESS alignas(16) uint8_t file[kFileBytes];
 FIXED_ADDRESS uint32_t display_list[kListWords];

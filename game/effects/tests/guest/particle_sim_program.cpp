@@ -36,7 +36,8 @@ constexpr uint32_t kMaxEmitters = 16;
 constexpr uint32_t kListWords = 4096;
 constexpr uint32_t kTextureAddressFirst = 0xA0, kTextureAddressLast = 0xAF;
 
-FIXED_ADDRESS alignas(64) uint8_t arena[512u << 10];
+// Room for every effect pool (the script bindings' among them) and the particles the cases make.
+FIXED_ADDRESS alignas(64) uint8_t arena[1u << 20];
 FIXED_ADDRESS alignas(64) uint8_t sys_area[128u << 10];
 FIXED_ADDRESS alignas(16) uint8_t file[kFileBytes];
 FIXED_ADDRESS EftBatchSpec specs[kMaxSpecs];

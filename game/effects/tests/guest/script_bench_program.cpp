@@ -18,7 +18,8 @@ constexpr int kThreads = 3;
 constexpr int kInstructionsPerFrame = 7;
 constexpr int kList = 18;
 
-FIXED_ADDRESS alignas(64) uint8_t arena[512u << 10];
+// Room for every effect pool (the script bindings' among them) and what the run makes.
+FIXED_ADDRESS alignas(64) uint8_t arena[1u << 20];
 FIXED_ADDRESS alignas(64) uint8_t sys_area[128u << 10];
 FIXED_ADDRESS float nodes[kInstances * kThreads][16];
 FIXED_ADDRESS uint32_t program[32];

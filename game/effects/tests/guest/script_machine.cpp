@@ -27,12 +27,6 @@ FIXED_ADDRESS float side_record[8];
 constexpr uint32_t kImm = 44;
 constexpr uint32_t kIndexed = 45;
 
-uint32_t free_items(const ItemPool* pool) {
-  uint32_t n = 0;
-  for (const uint32_t* link = pool->free_head; link != nullptr; link = reinterpret_cast<const uint32_t*>(*link)) ++n;
-  return n;
-}
-
 uint32_t free_threads() { return free_items(GameEffects.pools[kEftPoolScriptThreads]); }
 uint32_t free_instances() { return free_items(GameEffects.pools[kEftPoolScripts]); }
 
@@ -56,7 +50,7 @@ void report_starts() {
   EftScript* nine = EftScriptStart(9, 0, 0, kList);
   result_put(nine != nullptr ? static_cast<uint32_t>(nine->thread_count) : 0);
   result_put(EftScriptStart(10, 0, 0, kList) == nullptr);
-  result_put(EftScriptStart(0, 1, 0, kList) == nullptr);
+  result_put(EftScriptStart(0, 11, 0, kList) == nullptr);
   EftScript* with_array = EftScriptStart(1, 0, 4, kList);
   result_put(static_cast<uint32_t>(with_array->integer_count));
   result_put(with_array->integers != nullptr && with_array->integers[3] == 0);
@@ -668,6 +662,7 @@ void report_machine() {
   report_animator_kinds();
   report_animator_rules();
   report_registry();
+  report_bindings();
   result_put(free_threads() == threads);
   result_put(free_instances() == instances);
   result_put(HeapUsedBlocks(&MainHeap) == blocks);

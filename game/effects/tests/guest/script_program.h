@@ -4,6 +4,7 @@
 
 #include <stdint.h>
 
+#include "core/base/heap.h"
 #include "effects/script/eft_script.h"
 
 namespace script_test {
@@ -32,9 +33,16 @@ struct Words {
 };
 
 uint32_t reported(int32_t value);
+// The records left in an item pool.
+inline uint32_t free_items(const ItemPool* pool) {
+  uint32_t n = 0;
+  for (const uint32_t* link = pool->free_head; link != nullptr; link = reinterpret_cast<const uint32_t*>(*link)) ++n;
+  return n;
+}
 uint32_t f32(float v);
 
 void report_op_cases();
 void report_machine();
+void report_bindings();
 
 }  // namespace script_test

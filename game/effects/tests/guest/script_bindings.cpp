@@ -1,0 +1,396 @@
+// Bindings on a hand-made model of three parts (two meshes on one material, no mesh, two
+// materials on a flagged part) with two sub-models: templates, starts that reserve sub-models
+// and the copies onto them, the sub-model binding, the colour clock, the rows of opcode 3 and
+// every record back. Ends with a mark.
+#include "core/base/heap.h"
+#include "core/base/task.h"
+#include "core/spine/pause.h"
+#include "effects/script/eft_bindings.h"
+#include "effects/script/eft_ops.h"
+#include "effects/system/effect_system.h"
+#include "guest_test.h"
+#include "render3d/model/mdl_nodes.h"
+#include "render3d/model/model_instance.h"
+#include "render3d/model/model_node.h"
+#include "script_program.h"
+#include "sdk/string.h"
+
+namespace script_test {
+namespace {
+
+constexpr int kParts = 3, kMaterials = 3, kMeshes = 4, kSubs = 2, kNodes = 2;
+// Part 2: flagged, slot 5 (bits 16-23), layer 4 (bits 24-31).
+constexpr uint32_t kSlottedTags = 0x3 | 0x8 | (5u << 16) | (4u << 24);
+
+// One GMO model and the model instances drawn from it.
+struct Fixture {
+  GmoMaterial materials[kMaterials];
+  GmoMaterial* material_list[kMaterials];
+  GmoLayer layers[kMaterials];
+  GmoMesh meshes[kMeshes];
+  GmoMesh* mesh_lists[kParts][2];
+  GmoPart parts[kParts];
+  GmoPart* part_list[kParts];
+  GmoBone bones[kNodes];
+  GmoBone* bone_list[kNodes];
+  GmoModel gmo;
+};
+
+struct Instance {
+  ModelInstance model;
+  ModelPartRecord parts[kParts];
+  int16_t nodes[1 + kNodes];
+  ModelNode states[kNodes];
+};
+
+FIXED_ADDRESS Fixture shared_gmo, own_gmo;
+FIXED_ADDRESS Instance parent, subs[kSubs];
+FIXED_ADDRESS uint32_t flag_cell;
+
+void make_gmo(Fixture& f, uint32_t colour) {
+  memset(&f, 0, sizeof f);
+  for (int i = 0; i < kMaterials; ++i) {
+    f.materials[i].colours[kGmoDiffuse] = colour + i;
+    f.materials[i].colours[kGmoSpecular] = colour + 0x10 + i;
+    f.materials[i].colours[kGmoAmbient] = colour + 0x20 + i;
+    f.material_list[i] = &f.materials[i];
+    f.materials[i].layers[0] = &f.layers[i];
+    f.materials[i].layer_count = 1;
+  }
+  const int32_t mesh_material[kMeshes] = {0, 0, 1, 2};
+  for (int i = 0; i < kMeshes; ++i) f.meshes[i].material = mesh_material[i];
+  const int mesh_count[kParts] = {2, 0, 2};
+  for (int p = 0, m = 0; p < kParts; ++p) {
+    for (int j = 0; j < mesh_count[p]; ++j) f.mesh_lists[p][j] = &f.meshes[m++];
+    f.parts[p].meshes = f.mesh_lists[p];
+    f.parts[p].mesh_count = mesh_count[p];
+    f.part_list[p] = &f.parts[p];
+  }
+  for (int i = 0; i < kNodes; ++i) f.bone_list[i] = &f.bones[i];
+  f.gmo.parts = f.part_list;
+  f.gmo.part_count = kParts;
+  f.gmo.materials = f.material_list;
+  f.gmo.material_count = kMaterials;
+  f.gmo.bones = f.bone_list;
+  f.gmo.bone_count = kNodes;
+}
+
+void make_instance(Instance& in, Fixture& f, uint32_t flags) {
+  memset(&in, 0, sizeof in);
+  in.model.flags = flags;
+  in.model.model = &f.gmo;
+  in.model.part_count = kParts;
+  in.model.parts = in.parts;
+  in.parts[2].tags = kSlottedTags;
+  in.nodes[0] = kNodes;
+  for (int i = 0; i < kNodes; ++i) in.nodes[1 + i] = static_cast<int16_t>(i);
+  in.model.nodes = in.nodes;
+  in.model.node_count = kNodes;
+  in.model.node_states = reinterpret_cast<uint8_t*>(in.states);
+  ListInitHead(&in.model.clones);
+}
+
+void make_models() {
+  make_gmo(shared_gmo, 0x100);
+  make_gmo(own_gmo, 0x200);
+  make_instance(parent, shared_gmo, 0);
+  for (int n = 0; n < kNodes; ++n) {
+    parent.states[n].flags = 0x8000002u | 0x40u | static_cast<uint32_t>(n);
+    for (int i = 0; i < 16; ++i) parent.states[n].matrix[i] = static_cast<float>(n * 16 + i);
+  }
+  ListLink* after = &parent.model.clones;
+  for (Instance& sub : subs) {
+    make_instance(sub, own_gmo, 0x1 | 0x4 | 0x10000);
+    sub.states[0].position[0] = 9.0f;
+    after = ListInsertAfter(&sub.model, &sub.model.clone_link, after);
+  }
+}
+
+uint32_t address(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
+
+void put_part(const EftBindPart* part) {
+  result_put(part != nullptr);
+  if (part == nullptr) return;
+  result_put(part->flags);
+  result_put(part->index);
+  result_put(static_cast<uint32_t>(part->channel_count));
+}
+
+// The template's parts by slot and its first channel's words.
+void report_templates() {
+  EftBinding* t = EftBindingBuild(&parent.model, 1);
+  result_put(t->flags);
+  result_put(static_cast<uint32_t>(t->part_count));
+  result_put(t->model == &parent.model && t->source == &parent.model);
+  result_put(parent.model.flags);
+  put_part(t->parts[0]);
+  result_put(t->parts[1] == nullptr && t->parts[2] == nullptr);
+  put_part(t->parts[5]);
+  const EftBindChannel* ch = t->parts[5]->channels[1];
+  result_put(ch->material == &shared_gmo.materials[2]);
+  for (const uint32_t w : ch->material_words) result_put(w);
+  result_put(ch->colour);
+  EftBindingFree(t);
+  // Without the part flags the flagged part takes the next slot.
+  t = EftBindingBuild(&parent.model, 0x100);
+  result_put(t->flags);
+  put_part(t->parts[1]);
+  EftBindingFree(t);
+}
+
+// c = 2 reserves both sub-models, c = 0 binds the model itself; copies on the sub-models.
+void report_bound_starts() {
+  EftBinding* t = EftBindingBuild(&parent.model, 1);
+  EftScript* s = EftScriptStartBound(&parent.model, 0, 2, 0, kList);
+  result_put(s != nullptr ? static_cast<uint32_t>(s->binding_count) : 0);
+  result_put(s->bindings[0]->model == &subs[0].model && s->bindings[1]->model == &subs[1].model);
+  result_put(s->bindings[0]->source == &parent.model);
+  result_put(subs[0].model.flags);
+  const ModelNode& root = subs[0].states[0];
+  result_put(root.flags);
+  result_put(subs[0].states[1].flags);
+  for (const float v : root.position) result_put(f32(v));
+  for (const float v : root.direction) result_put(f32(v));
+  result_put(f32(subs[0].states[1].matrix[5]));
+  result_put(EftScriptStartBound(&parent.model, 0, 1, 0, kList) == nullptr);  // none left
+  result_put(static_cast<uint32_t>(EftBindLike(s, t)));
+  const EftBinding* b = s->bindings[1];
+  result_put(b->flags);
+  result_put(static_cast<uint32_t>(b->part_count));
+  put_part(b->parts[5]);
+  const EftBindChannel* ch = b->parts[5]->channels[0];
+  result_put(ch->material == &own_gmo.materials[1]);
+  result_put(ch->material_words[0]);
+  result_put(f32(ch->scale[0]));
+  result_put(f32(ch->more[1]));
+  result_put(b->texture_clock.flags);
+  result_put(f32(b->texture_clock.upper));
+  result_put(f32(b->texture_clock.time));
+  result_put(subs[1].parts[2].tags);
+  // The end gives both sub-models back.
+  s->state = kEftScriptEnding;
+  EftScriptTask(s, kTaskStep);
+  result_put(subs[0].model.flags);
+  result_put(subs[1].model.flags);
+  // The model itself: not given back at the end.
+  s = EftScriptStartBound(&parent.model, 0, 0, 0, kList);
+  result_put(s->bindings[0]->model == &parent.model);
+  const uint32_t flags = parent.model.flags;
+  s->state = kEftScriptEnding;
+  EftScriptTask(s, kTaskStep);
+  result_put(parent.model.flags == flags);
+  // A sub-model binding: both free again, then none left for a third, which frees the
+  // instance and gives back the first.
+  s = EftScriptStart(0, 2, 0, kList);
+  result_put(static_cast<uint32_t>(EftBindSubModel(s, 0, &parent.model, t)));
+  result_put(s->bindings[0]->model == &subs[0].model);
+  result_put(static_cast<uint32_t>(EftBindSubModel(s, 2, &parent.model, t)));
+  result_put(static_cast<uint32_t>(EftBindSubModel(s, 1, &parent.model, t)));
+  result_put(static_cast<uint32_t>(EftBindSubModel(s, 1, &parent.model, t)));
+  result_put(TaskIsLive(s));
+  result_put(subs[0].model.flags);
+  result_put(subs[1].model.flags);
+  EftBindingFree(t);
+}
+
+// Bounds 1 and 10, step 1: held at 10 with the end flag from the frame it gets there; looping
+// it wraps to the lower bound.
+void report_clock() {
+  EftScript* s = EftScriptStart(0, 1, 0, kList);
+  s->bindings[0]->colour_clock = EftColourClock{&flag_cell, 1, {0, 1.0f, 10.0f, 1.0f, 1.0f}, 0};
+  EftClock& c = s->bindings[0]->colour_clock.clock;
+  for (int frame = 0; frame < 10; ++frame) {
+    EftClockStep(s->bindings[0]);
+    result_put(f32(c.time));
+    result_put(c.flags);
+  }
+  c.flags = kEftClockLoop;
+  EftClockStep(s->bindings[0]);
+  result_put(f32(c.time));
+  s->bindings[0]->colour_clock.active = 0;
+  EftClockStep(s->bindings[0]);
+  result_put(f32(c.time));
+  EftScriptFree(s);
+}
+
+// The instruction's words at the program's start run once: the words it took, or -1 (a yield).
+template <uint32_t N>
+uint32_t run(EftScript* s, const uint32_t (&words)[N]) {
+  memcpy(program, words, sizeof words);
+  const uint32_t* next = EftRunOp(s, s->threads[0], program);
+  return next == nullptr ? 0xFFFFFFFFu : static_cast<uint32_t>(next - program);
+}
+
+constexpr uint32_t kImm = 44;
+
+// Sub-codes 1, 5, 8, 9 and 10 of opcode 3.
+void report_rows() {
+  EftScript* s = EftScriptStart(1, 1, 0, kList);
+  s->program_base = reinterpret_cast<uint8_t*>(program);
+  s->code = 77;
+  int32_t* r = s->threads[0]->r;
+  result_put(run(s, {head(3, 9)}));
+  result_put(static_cast<uint32_t>(r[kEftResult2]) == address(s));
+  // A child: 1 extra thread, 0 bindings; its pc is the label's target (word 3).
+  result_put(run(s, {head(3, 1), 8, 1, 0, kList}));
+  auto* child = reinterpret_cast<EftScript*>(static_cast<uintptr_t>(r[kEftResult2]));
+  result_put(static_cast<uint32_t>(r[kEftResult]));
+  result_put(static_cast<uint32_t>(child->thread_count));
+  result_put(reported(child->threads[0]->r[kEftPc]));
+  result_put(child->program_base == s->program_base && child->code == 77);
+  result_put(run(s, {head(3, 1), 8, 10, 0, kList}));  // eleven threads: refused
+  result_put(static_cast<uint32_t>(r[kEftResult]) | static_cast<uint32_t>(r[kEftResult2]));
+  EftScriptFree(child);
+  // Values into thread 1's registers 3-4; outside the threads or past register 32: nothing.
+  r[10] = 1234;
+  r[11] = 5678;
+  const int32_t* r1 = s->threads[1]->r;
+  result_put(run(s, {head(3, 5, kImm), address(s), 10, 0x020301}));
+  result_put(static_cast<uint32_t>(r1[3]));
+  result_put(static_cast<uint32_t>(r1[4]));
+  result_put(run(s, {head(3, 5, kImm), address(s), 10, 0x022002}));
+  result_put(run(s, {head(3, 5, kImm), address(s), 10, 0x022001}));
+  result_put(static_cast<uint32_t>(r1[32]));
+  // Flag words: store, or, and-not, xor, test, another W.
+  const uint32_t ops[][2] = {{0, 0xF0}, {1, 0x0F}, {2, 0x30}, {3, 0x101}, {4, 0x1C0}, {9, 0}};
+  for (const auto& op : ops) {
+    r[kEftResult] = -1;
+    run(s, {head(3, 10, kImm), address(&flag_cell), kImm, op[1], op[0]});
+    result_put(flag_cell);
+    result_put(static_cast<uint32_t>(r[kEftResult]));
+  }
+  // Colour clock 8: binding 0 from a source whose range words are (4, 20).
+  const float range[4] = {0.0f, 0.0f, 4.0f, 20.0f};
+  memcpy(program + 32, range, sizeof range);
+  result_put(run(s, {head(3, 8, kImm), address(s), kImm, 0, kImm << 24, address(program + 32)}));
+  const EftColourClock& c = s->bindings[0]->colour_clock;
+  result_put(c.active);
+  result_put(c.source == program + 32);
+  result_put(f32(c.clock.lower));
+  result_put(f32(c.clock.upper));
+  result_put(run(s, {head(3, 8, kImm), address(s), kImm, 3, kImm << 24, address(program + 32)}));
+  EftScriptFree(s);
+}
+
+void put_material(const GmoMaterial& m) {
+  constexpr int kSlots[] = {kGmoDiffuse, kGmoSpecular, kGmoAmbient};
+  for (const int slot : kSlots) result_put(m.colours[slot]);
+}
+
+// Opcode 15 on the model itself bound: channel colours, bytes and texture values through the
+// apply pass, the saved colour restored, the texture clock (held while paused), every
+// channel's colour, the colour clock's set-up, and a replaced texture outside the table.
+void report_materials() {
+  EftBinding* t = EftBindingBuild(&parent.model, 1);
+  EftScript* s = EftScriptStartBound(&parent.model, 0, 0, 0, kList);
+  EftBindLike(s, t);
+  int32_t* r = s->threads[0]->r;
+  const GmoMaterial* m = shared_gmo.materials;
+  result_put(run(s, {head(15, 2, 0, kImm), 0, 5, 1, 0xAABBCCDDu}));
+  result_put(run(s, {head(15, 4, 0, kImm), 0, 0, 0, 2, 0x77}));
+  result_put(run(s, {head(15, 8, 0, kImm), 0, 5, 0, 3, f32(0.25f)}));
+  result_put(run(s, {head(15, 0, 0, kImm), 0}));
+  for (int i = 0; i < kMaterials; ++i) put_material(m[i]);
+  for (int i = 0; i < 2; ++i) {
+    const GmoLayer& layer = shared_gmo.layers[i];
+    result_put(layer.flags);
+    for (const float v : layer.uv) result_put(f32(v));
+  }
+  result_put(run(s, {head(15, 1, 0, kImm), 0, 0, 0, 0x800, 0x2}));
+  result_put(run(s, {head(15, 0, 0, kImm), 0}));
+  put_material(m[0]);
+  const EftClock& clock = s->bindings[0]->texture_clock;
+  result_put(run(s, {head(15, 18, kImm), 0, kImm, f32(0.5f)}));
+  result_put(run(s, {head(15, 19, kImm), 0, kImm, 0}));
+  result_put(static_cast<uint32_t>(r[kEftResult]));
+  GamePause.value = 1;
+  run(s, {head(15, 17, 0, kImm), 0});
+  result_put(f32(clock.time));
+  result_put(clock.flags);
+  GamePause.value = 0;
+  run(s, {head(15, 17, 0, kImm), 0});
+  result_put(f32(clock.time));
+  result_put(clock.flags);
+  result_put(run(s, {head(15, 10, 0, kImm), 0, 0x11223344u}));
+  run(s, {head(15, 0, 0, kImm), 0});
+  for (int i = 0; i < kMaterials; ++i) result_put(m[i].colours[kGmoDiffuse]);
+  result_put(run(s, {head(15, 31, kImm), 0, kImm, 1, kImm << 24, f32(2.0f), kImm << 24, f32(0.5f), kImm << 24,
+                     f32(1.0f), kImm << 24, f32(3.0f)}));
+  const EftColourClock& c = s->bindings[0]->colour_clock;
+  const float values[] = {c.clock.time, c.clock.step, c.clock.lower, c.clock.upper};
+  for (const float v : values) result_put(f32(v));
+  result_put(c.clock.flags);
+  run(s, {head(15, 1, 0, kImm), 0, 0, 0, 0x20, 0});
+  r[kEftResult] = 7;
+  result_put(run(s, {head(15, 0, 0, kImm), 0}));
+  result_put(static_cast<uint32_t>(r[kEftResult]));
+  EftScriptFree(s);
+  EftBindingFree(t);
+}
+
+void put_vector(const float* v) {
+  for (int i = 0; i < 4; ++i) result_put(f32(v[i]));
+}
+
+// Opcode 16 on the model itself bound: flags of every node, a node's position set, added,
+// multiplied by a vector (its w made 1.0) and a float, one element set and read back, the
+// rotation by angle mode, the flag test over every node, nodes without a state and a binding
+// past the instance's left alone, and the skipped row's length.
+void report_nodes() {
+  EftScript* s = EftScriptStartBound(&parent.model, 0, 0, 0, kList);
+  int32_t* r = s->threads[0]->r;
+  ModelNode* n = parent.states;
+  const uint32_t all = 0xFFFFFFFFu;
+  result_put(run(s, {head(16, 0, 0, kImm), 0, all, 0x100, 0x40}));
+  result_put(n[0].flags);
+  result_put(n[1].flags);
+  result_put(run(s, {head(16, 1, 0, kImm), 0, 1, 0x200, f32(1), f32(2), f32(3), f32(4)}));
+  result_put(run(s, {head(16, 2, 0, kImm), 0, 1, 0x200, f32(1), f32(1), f32(1), f32(1)}));
+  put_vector(n[1].position);
+  for (int i = 5; i < 9; ++i) r[i] = static_cast<int32_t>(f32(2.0f));
+  result_put(run(s, {head(16, 6, kImm), 0, 5, 1, 0x200}));
+  put_vector(n[1].position);
+  result_put(static_cast<uint32_t>(r[8]));
+  result_put(run(s, {head(16, 7, kImm), 0, kImm, f32(0.5f), 1, 0x200}));
+  result_put(run(s, {head(16, 9, kImm), 0, kImm, f32(7.0f), 1, 0x200, 2}));
+  put_vector(n[1].position);
+  result_put(run(s, {head(16, 20, kImm), 0, 9, 1, 0x200, 2}));
+  result_put(static_cast<uint32_t>(r[9]));
+  result_put(run(s, {head(16, 19, kImm), 0, 10, 1, 0x200}));
+  for (int i = 10; i < 14; ++i) result_put(static_cast<uint32_t>(r[i]));
+  run(s, {head(16, 1, 0, kImm), 0, 1, 0x800, f32(9), f32(9), f32(9), f32(9)});
+  result_put(run(s, {head(16, 12, kImm), 0, kImm, 1, 0x4, 0}));
+  run(s, {head(16, 1, 0, kImm), 0, 1, 0x800, f32(8), f32(8), f32(8), f32(8)});
+  result_put(f32(n[1].direction[0]));
+  result_put(f32(n[1].angles[0]));
+  r[kEftResult] = 0;
+  result_put(run(s, {head(16, 23, 0, kImm), 0, all, 0x104}));
+  result_put(static_cast<uint32_t>(r[kEftResult]));
+  result_put(run(s, {head(16, 1, 0, kImm), 0, 5, 0x200, f32(1), f32(1), f32(1), f32(1)}));
+  result_put(run(s, {head(16, 1, 0, kImm), 3, 1, 0x200, f32(1), f32(1), f32(1), f32(1)}));
+  put_vector(n[1].position);
+  result_put(run(s, {head(16, 8, kImm), 0, kImm, 0, 1, 2, 3}));
+  result_put((s->flags & kEftFaulted) != 0);
+  EftScriptFree(s);
+}
+
+}  // namespace
+
+void report_bindings() {
+  const uint32_t bindings = free_items(GameEffects.pools[kEftPoolScriptBindings]);
+  const uint32_t parts = free_items(GameEffects.pools[kEftPoolScriptParts]);
+  const uint32_t channels = free_items(GameEffects.pools[kEftPoolScriptChannels]);
+  make_models();
+  report_templates();
+  report_bound_starts();
+  report_clock();
+  report_rows();
+  report_materials();
+  report_nodes();
+  result_put(free_items(GameEffects.pools[kEftPoolScriptBindings]) == bindings);
+  result_put(free_items(GameEffects.pools[kEftPoolScriptParts]) == parts);
+  result_put(free_items(GameEffects.pools[kEftPoolScriptChannels]) == channels);
+  result_put(kMark);
+}
+
+}  // namespace script_test
