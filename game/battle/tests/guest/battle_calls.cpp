@@ -4,6 +4,11 @@
 
 #include "battle/battle_activity.h"
 #include "battle/battle_defeat.h"
+#include "battle/battle_flow.h"
+#include "battle/battle_packs.h"
+#include "battle/battle_phase_init.h"
+#include "battle/battle_setup.h"
+#include "battle/battle_teams.h"
 #include "battle/battle_settle.h"
 #include "battle/battle_state.h"
 #include "battle/battle_stats.h"
@@ -58,8 +63,10 @@
 #include "core/base/game_rand.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
+#include "core/base/sys_work.h"
 #include "core/base/task.h"
 #include "core/platform/pad_input.h"
+#include "files/file_bank.h"
 #include "core/spine/game_records.h"
 #include "fighters/chr_status.h"
 #include "fighters/hit_set.h"
@@ -223,7 +230,13 @@ void test_main(void) {
       reinterpret_cast<const void*>(resolve_hit), reinterpret_cast<const void*>(melee_arm),
       reinterpret_cast<const void*>(melee_hurt_sphere), reinterpret_cast<const void*>(BtlMeleePass),
       reinterpret_cast<const void*>(BtlClashPass), reinterpret_cast<const void*>(BtlCanSetHit),
-      reinterpret_cast<const void*>(BtlAddComboHits)};
+      reinterpret_cast<const void*>(BtlAddComboHits), reinterpret_cast<const void*>(BtlPhaseInit),
+      reinterpret_cast<const void*>(BtlResetStageCounters), reinterpret_cast<const void*>(BtlAssignTeams),
+      reinterpret_cast<const void*>(BtlResolveCostumeClash), reinterpret_cast<const void*>(BtlSetFlag80),
+      reinterpret_cast<const void*>(BtlPlayerHasPackage), reinterpret_cast<const void*>(BtlSetupStep),
+      reinterpret_cast<const void*>(BtlFlowStart), reinterpret_cast<const void*>(BtlSetPhase),
+      reinterpret_cast<const void*>(BtlPreloadPack), reinterpret_cast<const void*>(BtlLoadPackWait),
+      reinterpret_cast<const void*>(&GameSysWork), reinterpret_cast<const void*>(&GameFdbRequests)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
