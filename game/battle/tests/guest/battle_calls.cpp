@@ -9,6 +9,8 @@
 #include "battle/battle_phase_init.h"
 #include "battle/battle_setup.h"
 #include "battle/battle_teams.h"
+#include "battle/btl_carry_over.h"
+#include "battle/round_result.h"
 #include "battle/battle_settle.h"
 #include "battle/battle_state.h"
 #include "battle/battle_stats.h"
@@ -236,7 +238,10 @@ void test_main(void) {
       reinterpret_cast<const void*>(BtlPlayerHasPackage), reinterpret_cast<const void*>(BtlSetupStep),
       reinterpret_cast<const void*>(BtlFlowStart), reinterpret_cast<const void*>(BtlSetPhase),
       reinterpret_cast<const void*>(BtlPreloadPack), reinterpret_cast<const void*>(BtlLoadPackWait),
-      reinterpret_cast<const void*>(&GameSysWork), reinterpret_cast<const void*>(&GameFdbRequests)};
+      reinterpret_cast<const void*>(&GameSysWork), reinterpret_cast<const void*>(&GameFdbRequests),
+      reinterpret_cast<const void*>(BtlRoundTick), reinterpret_cast<const void*>(BtlCheckRoundEnd),
+      reinterpret_cast<const void*>(BtlRoundResult), reinterpret_cast<const void*>(BtlCarryOver),
+      reinterpret_cast<const void*>(BtlCarryOverAll)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
