@@ -6,6 +6,7 @@
 #include "battle/battle_defeat.h"
 #include "battle/battle_flow.h"
 #include "battle/battle_packs.h"
+#include "battle/battle_pause.h"
 #include "battle/battle_phase_init.h"
 #include "battle/battle_setup.h"
 #include "battle/battle_teams.h"
@@ -70,6 +71,7 @@
 #include "core/platform/pad_input.h"
 #include "files/file_bank.h"
 #include "core/spine/game_records.h"
+#include "core/spine/pause.h"
 #include "fighters/chr_status.h"
 #include "fighters/hit_set.h"
 #include "fighters/chr_tables.h"
@@ -241,7 +243,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(&GameSysWork), reinterpret_cast<const void*>(&GameFdbRequests),
       reinterpret_cast<const void*>(BtlRoundTick), reinterpret_cast<const void*>(BtlCheckRoundEnd),
       reinterpret_cast<const void*>(BtlRoundResult), reinterpret_cast<const void*>(BtlCarryOver),
-      reinterpret_cast<const void*>(BtlCarryOverAll)};
+      reinterpret_cast<const void*>(BtlCarryOverAll), reinterpret_cast<const void*>(BtlPauseStep),
+      reinterpret_cast<const void*>(&GamePause)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
