@@ -25,6 +25,8 @@ int BtlFlowTask(void* work, uint32_t message) {
     BtlNetLeave(0);
     return 1;
   }
+  // The states move on steps only: other broadcasts never delete the task under their sender.
+  if (message != kTaskStep) return 0;
   uint32_t* state = static_cast<uint32_t*>(work);
   if (*state == kTaskStarting) {
     *state = kTaskRunning;
