@@ -1,4 +1,4 @@
-// The battle state block, the system flag block and the battle-phase task.
+// The battle state block and the system flag block.
 #pragma once
 
 #include <stdint.h>
@@ -35,10 +35,5 @@ void BtlSetSysBits(uint32_t first, uint32_t count, uint32_t value);
 int BtlAnyHitStop(void);
 // The id by which effects and their messages name a fighter: its slot + 100, -1 for none.
 int32_t ChrOwnerId(const struct FighterObject* fighter);
-
-// The battle-phase task on list 2; in phase 4 (leaving network play) a battle-phase message
-// ends a main-loop run when MainState is 6.
-int BtlPhaseTaskStart(void);
-int BtlPhaseTaskHandler(void* work, uint32_t message);
 
 SDK_EXTERN_C_END

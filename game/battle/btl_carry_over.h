@@ -1,12 +1,17 @@
-// The damage and gauge carried between battles, which a fighter's reset between rounds asks for.
+// The damage and gauge carried between battles in the score records, and the per-battle
+// counters cleared between them.
 #pragma once
+
+#include <stdint.h>
 
 #include "sdk/types.h"
 #include "shared/fighter_object.h"
 
 SDK_EXTERN_C_BEGIN
 
-// k 0 store, 1 clear, 2 restore. No outcome is recorded yet: nothing changes.
+// k 0 store, 1 clear the counters, 2 restore (then clear), other k nothing.
 void BtlCarryOver(FighterObject* fighter, int32_t k);
+// BtlCarryOver of every object of the four team lists.
+void BtlCarryOverAll(int32_t k);
 
 SDK_EXTERN_C_END

@@ -1,5 +1,6 @@
 #include "core/spine/game_main.h"
 
+#include "battle/battle_flow.h"
 #include "battle/battle_state.h"
 #include "battle/player_entries.h"
 #include "core/spine/game_records.h"
@@ -121,7 +122,7 @@ void GameStartUp(void) {
   GameStateOptionsInit();
   PlayerEntriesInit();
   ChrInputLogClear(1);
-  BtlPhaseTaskStart();
+  BtlFlowStart();
   SysRenderInit(0);
   TexSlotInit(kTextureSlots);
   ShadowInit(kShadowPoolMax);

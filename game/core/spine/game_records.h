@@ -39,7 +39,9 @@ struct OptionsRecord {
   uint32_t time_limit_option;                                    // +0x1A1C: 0, 1 or 2
   uint8_t reserved_1a20[4];                                      // +0x1A20
   uint32_t damage_rate_setting;                                  // +0x1A24
-  uint8_t reserved_1a28[0x18];                                   // +0x1A28
+  uint8_t reserved_1a28[0xC];                                    // +0x1A28
+  uint32_t time_option;                                          // +0x1A34: 0-4 a round without limit
+  uint8_t reserved_1a38[8];                                      // +0x1A38
   int32_t sysvoice_set;                                          // +0x1A40: 582-635
   uint8_t reserved_1a44[8];                                      // +0x1A44
   uint32_t partner_switch;                                       // +0x1A4C: non-zero, the jump button switches partners
@@ -69,6 +71,7 @@ static_assert(__builtin_offsetof(OptionsRecord, sub_mode_plays) == 0x220);
 static_assert(__builtin_offsetof(OptionsRecord, battle_count_a) == 0xD48);
 static_assert(__builtin_offsetof(OptionsRecord, battle_count_c) == 0x1A14);
 static_assert(__builtin_offsetof(OptionsRecord, battle_count_b) == 0x1A18);
+static_assert(__builtin_offsetof(OptionsRecord, time_option) == 0x1A34);
 static_assert(__builtin_offsetof(OptionsRecord, time_limit_option) == 0x1A1C);
 static_assert(__builtin_offsetof(OptionsRecord, sysvoice_set) == 0x1A40);
 static_assert(__builtin_offsetof(OptionsRecord, partner_switch) == 0x1A4C);

@@ -1,6 +1,7 @@
 // The state reset as field tables by kind (-1, 0, 1, 3): every start value, what each kind
-// keeps (status slots, timed states, rounds won, the carry-over words), the team's presets, the
-// stage tint, and kind 0 giving the computer player's records back before clearing their words.
+// keeps (status slots, timed states, rounds won, the carry-over words, the per-battle counters),
+// the team's presets, the stage tint, and kind 0 giving the computer player's records back
+// before clearing their words.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -38,7 +39,9 @@ const Field kStart[] = {
 };
 // Words no kind changes.
 const Field kKept[] = {{1528, 1528, kMark}, {11204, 11204, kMark}, {11212, 11212, kMark}, {11176, 11176, kMark},
-                       {11264, 11288, kMark}, {11340, 11340, kMark}};
+                       {11340, 11340, kMark}};
+// Per-battle counters: kind 0's carry-over restore clears them, the other kinds keep them.
+constexpr Field kBattleCounters = {11264, 11288, kMark};
 
 // Fighter 0 of team 1 with every word of the tables marked, two slots kept by kinds 1 and 3,
 // five timed states, rounds won and the carry-over words.
@@ -49,6 +52,7 @@ void marked(X& x) {
   for (const Field& f : kKept) {
     for (u32 at = f.first; at <= f.last; at += 4) set_word(x.f, at, kMark);
   }
+  for (u32 at = kBattleCounters.first; at <= kBattleCounters.last; at += 4) set_word(x.f, at, kMark);
   x.f.state_flags = 0x400001;
   ChainGuest::word(x.f, 544) = 0x5A5A5A5B;
   x.f.team = 1;
@@ -119,6 +123,9 @@ TEST(ResetState, FieldTablesByKind) {
     EXPECT_EQ(x.f.look_at[0], k.carry_cleared ? 0u : kMark);
     EXPECT_EQ(x.f.look_at[3], k.carry_cleared ? 0u : kMark);
     EXPECT_EQ(x.f.cpu_moves, k.carry_cleared ? 0u : kMark);
+    for (u32 at = kBattleCounters.first; at <= kBattleCounters.last; at += 4) {
+      EXPECT_EQ(word_at(x.f, at), k.carry_cleared ? 0u : kMark) << "+" << at;
+    }
   }
 }
 

@@ -83,7 +83,7 @@ struct BattleCamera {
   ViewCamera view;
   uint8_t unused_516[12];
   int32_t word_528;
-  uint8_t unused_532[4];
+  uint32_t script_task;        // +532: the camera script's task
   SdkVec3 eye;
   SdkVec3 target;
   SdkVec3 side;  // horizontal, from the target toward the eye

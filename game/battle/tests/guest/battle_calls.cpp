@@ -12,6 +12,14 @@
 #include "battle/attach/attach_triggers.h"
 #include "battle/battle_activity.h"
 #include "battle/battle_defeat.h"
+#include "battle/battle_flow.h"
+#include "battle/battle_packs.h"
+#include "battle/battle_pause.h"
+#include "battle/battle_phase_init.h"
+#include "battle/battle_setup.h"
+#include "battle/battle_teams.h"
+#include "battle/btl_carry_over.h"
+#include "battle/round_result.h"
 #include "battle/battle_settle.h"
 #include "battle/battle_state.h"
 #include "battle/battle_stats.h"
@@ -66,9 +74,12 @@
 #include "core/base/game_rand.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
+#include "core/base/sys_work.h"
 #include "core/base/task.h"
 #include "core/platform/pad_input.h"
+#include "files/file_bank.h"
 #include "core/spine/game_records.h"
+#include "core/spine/pause.h"
 #include "fighters/chr_status.h"
 #include "fighters/hit_set.h"
 #include "fighters/chr_tables.h"
@@ -254,7 +265,18 @@ void test_main(void) {
       reinterpret_cast<const void*>(AttachGetItemName), reinterpret_cast<const void*>(AttachGetMatName),
       reinterpret_cast<const void*>(AttachApplyHitStatMods), reinterpret_cast<const void*>(AttachGetLoadoutField),
       reinterpret_cast<const void*>(AttachDashStep), reinterpret_cast<const void*>(AttachResolveCancels),
-      reinterpret_cast<const void*>(AttachMergeLoadoutFlags)};
+      reinterpret_cast<const void*>(AttachMergeLoadoutFlags),
+      reinterpret_cast<const void*>(BtlPhaseInit),
+      reinterpret_cast<const void*>(BtlResetStageCounters), reinterpret_cast<const void*>(BtlAssignTeams),
+      reinterpret_cast<const void*>(BtlResolveCostumeClash), reinterpret_cast<const void*>(BtlSetFlag80),
+      reinterpret_cast<const void*>(BtlPlayerHasPackage), reinterpret_cast<const void*>(BtlSetupStep),
+      reinterpret_cast<const void*>(BtlFlowStart), reinterpret_cast<const void*>(BtlSetPhase),
+      reinterpret_cast<const void*>(BtlPreloadPack), reinterpret_cast<const void*>(BtlLoadPackWait),
+      reinterpret_cast<const void*>(&GameSysWork), reinterpret_cast<const void*>(&GameFdbRequests),
+      reinterpret_cast<const void*>(BtlRoundTick), reinterpret_cast<const void*>(BtlCheckRoundEnd),
+      reinterpret_cast<const void*>(BtlRoundResult), reinterpret_cast<const void*>(BtlCarryOver),
+      reinterpret_cast<const void*>(BtlCarryOverAll), reinterpret_cast<const void*>(BtlPauseStep),
+      reinterpret_cast<const void*>(&GamePause)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

@@ -334,7 +334,7 @@ TEST(GameBoot, StartUpFillsTheRecordsAndTheMainLoopRuns) {
   EXPECT_EQ(game.pause.mode, 2);
   EXPECT_EQ(game.system_flag_byte0 & 1, 1u);
 
-  // The battle phase task in list 2; the 2D script manager, set up with the 2D queue, in 18;
+  // The battle flow task in list 2; the 2D script manager, set up with the 2D queue, in 18;
   // the disc's common script in 0 and its fade script in 29, and in 22 the text manager that
   // the common script opened.
   for (u32 list = 0; list < 30; ++list) {
@@ -343,7 +343,7 @@ TEST(GameBoot, StartUpFillsTheRecordsAndTheMainLoopRuns) {
       continue;
     }
     const std::vector<u32> expected =
-        list == 2                ? std::vector<u32>{talvok_generated::symbols::sym_BtlPhaseTaskHandler}
+        list == 2                ? std::vector<u32>{talvok_generated::symbols::sym_BtlFlowTask}
         : list == 18             ? std::vector<u32>{talvok_generated::symbols::sym_Ui2dScriptManagerTask}
         : list == 0 || list == 29 ? std::vector<u32>{talvok_generated::symbols::sym_SeqTaskHandler}
                                  : std::vector<u32>{};
