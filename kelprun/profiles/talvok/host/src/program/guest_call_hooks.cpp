@@ -8,31 +8,35 @@
 #include "talvok/local_play/royale_colours.h"
 #include "talvok/merge/merge_patches.h"
 #include "talvok/replay/replay.h"
+#include "talvok/smart_ai/smart_ai.h"
 #include "talvok/training/recorder.h"
 #include "talvok/training/rounds.h"
 
 namespace talvok {
 
 // The data merge's model redirect comes first, then 60 Hz pacing, the recorder's watch, local
-// multiplayer and its colours, then the input trace; the replay and online input last.
+// multiplayer and its colours, then the input trace and the smart CPU; the replay and online
+// input last.
 void before_guest_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, kelprun::u32 pc,
-                       kelprun::u32) {
+                       kelprun::u32 depth) {
   redirect_battle_royale_models(runtime, ctx, pc);
   determinism_before_call(runtime, ctx, pc);
   watch_before_call(ctx, pc);
   local_multiplayer_before_call(runtime, ctx, pc);
   local_colours_before_call(runtime, ctx, pc);
   input_trace(pc);
+  smart_ai_before_call(runtime, ctx, pc, depth);
   replay_before_call(runtime, ctx, pc);
 }
 
-// 60 Hz pacing first, then the recorder, then the rounds tracker; the replay and online input
-// last.
+// 60 Hz pacing first, then the recorder, the rounds tracker and the smart CPU; the replay and
+// online input last.
 void after_guest_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, kelprun::u32 pc,
                       kelprun::u32 depth) {
   determinism_after_call(runtime, pc);
   watch_after_call(ctx, pc, depth);
   rounds_after_call(runtime.memory);
+  smart_ai_after_call(runtime, ctx, pc);
   replay_after_call(runtime, ctx, pc);
 }
 

@@ -41,6 +41,7 @@
 #include "talvok/host/window_switches.h"
 #include "talvok/replay/replay.h"
 #include "talvok/replay/replay_links.h"
+#include "talvok/smart_ai/smart_ai.h"
 #include "talvok/replay_menu/replay_card_pictures.h"
 #include "talvok/replay_menu/replay_ui_state.h"
 #include "talvok/ctrl/controller.h"
@@ -150,6 +151,7 @@ int shutdown_report(kelprun::Runtime& runtime) {
   stop_developer_steps();
   recorder_exit();
   replay_run_end();
+  smart_ai_shutdown();
   gpu_stats();
   shutdown_host();
   print_display_statistics();

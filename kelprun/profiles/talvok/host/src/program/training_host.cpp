@@ -1,5 +1,6 @@
 #include "talvok/host/training_host.h"
 
+#include "talvok/host/smart_ai_host.h"
 #include "kelprun/runtime.h"
 #include "talvok/bgm/bgm_replacement.h"
 #include "talvok/game_state/battle_queries.h"
@@ -22,6 +23,7 @@ void install_training_host(kelprun::Runtime& runtime, const SettingsState& setti
   };
   bgm_hooks().battle_in_progress = [&memory] { return battle_in_progress(memory); };
   recorder_setup(memory, program_folder);
+  install_smart_ai(runtime, settings, program_folder);
 }
 
 }  // namespace talvok

@@ -42,6 +42,7 @@ enum class FrameStepName : kelprun::u8 {
   royale_camera,
   count_frame,
   recorders,
+  smart_ai,
   replay,
   draws_by_state,
   rendered_frame,
@@ -54,9 +55,12 @@ enum class FrameStepName : kelprun::u8 {
   self_test,
   next_picture,
 };
-inline constexpr std::size_t kFrameStepCount = 31;
+inline constexpr std::size_t kFrameStepCount = 32;
 static_assert(static_cast<std::size_t>(FrameStepName::next_picture) + 1 == kFrameStepCount,
               "next_picture is the last name");
+// The smart AI's frame step sees what the battle recorder's step left.
+static_assert(static_cast<std::size_t>(FrameStepName::smart_ai) == static_cast<std::size_t>(FrameStepName::recorders) + 1,
+              "the smart AI's step follows the recorders'");
 
 using FrameStep = std::function<void(kelprun::Runtime&, const ShownFramebuffer&)>;
 

@@ -108,6 +108,8 @@ struct HostFeatureHooks {
   std::function<bool()> replay_menu_showing;
   std::function<bool()> close_prompt_screen_showing;
   std::function<bool()> online_nameplates_visible;
+  // The code of a character's other form; empty: none.
+  std::function<std::string(const std::string& code)> other_form_code;
   std::function<double()> presented_fps;
   // The replays' and the viewer's overlay: with pixels it draws into the layer (premultiplied,
   // width x height); without, it tells whether it has anything to draw.
