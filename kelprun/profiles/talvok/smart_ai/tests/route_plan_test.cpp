@@ -22,14 +22,6 @@ Counters counters(const AiStats& stats) {
   return out;
 }
 
-// The first fighter address from `from` whose brain's draws satisfy the test.
-u32 fighter_where(u32 slot, const std::function<bool(ModelRng&)>& wanted, u32 from = 0x09000000) {
-  for (u32 fighter = from;; fighter += 0x10) {
-    ModelRng model = ModelRng::for_brain(slot, fighter);
-    if (wanted(model)) return fighter;
-  }
-}
-
 struct RouteBuild {
   const char* name;
   i32 tier;

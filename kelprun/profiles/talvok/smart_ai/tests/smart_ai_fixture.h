@@ -47,6 +47,15 @@ struct ModelRng {
   u32 percent() { return next() % 100; }
 };
 
+// The first fighter address from `from` whose brain in `slot` draws what the test wants.
+template <typename Wanted>
+u32 fighter_where(u32 slot, Wanted wanted, u32 from = 0x09100000) {
+  for (u32 fighter = from;; fighter += 0x10) {
+    ModelRng model = ModelRng::for_brain(slot, fighter);
+    if (wanted(model)) return fighter;
+  }
+}
+
 struct SmartAiFixture : ::testing::Test {
   kelprun::Runtime rt{0x2000000};
   kelprun::AllegrexContext ctx{};
@@ -109,12 +118,12 @@ struct SmartAiFixture : ::testing::Test {
     put_word(fighter, 628, 100);
     put_float(fighter, 652, 1.0f);
   }
-  // The usual battle: the player at the origin, the CPU 1.0 away along z facing it.
-  void seat_battle(float distance = 1.0f) {
+  // The usual battle: the player at the origin, the CPU `distance` away along z facing it.
+  void seat_battle(float distance = 1.0f, u32 cpu = kCpu) {
     set_mode(6);
     seat(0, kPlayer, false, 0, 0);
-    seat(1, kCpu, true, 0, distance);
-    put_word(kCpu, 1328, 0x8000);  // facing -z, towards the player
+    seat(1, cpu, true, 0, distance);
+    put_word(cpu, 1328, 0x8000);  // facing -z, towards the player
   }
   void place(u32 fighter, float x, float y, float z) {
     put_float(fighter, 1280, x);
