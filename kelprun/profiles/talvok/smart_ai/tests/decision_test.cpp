@@ -4,6 +4,8 @@
 // own draws.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "brain/ai_tiers.h"
 #include "smart_ai_fixture.h"
 
@@ -363,6 +365,61 @@ TEST_P(Decisions, ARouteEndingWithZeroLetsTheDecisionGoOnThatTick) {
   EXPECT_FALSE(cpu_brain().route_active);
   EXPECT_EQ(cpu_brain().stats.whiffed, 1u);
   EXPECT_EQ(cpu_brain().why, "guard") << "the route's end, then the guard in the same tick";
+}
+
+struct TagCase {
+  const char* name;
+  const char* partner_code;
+  bool other_form;
+  u32 own_damage;
+  u32 opponent_flags;
+  const char* why;  // empty: no tag
+};
+
+TEST_P(Decisions, TagsThePartnerInWhenHurtOrOnAWakeUp) {
+  const TagCase cases[] = {
+      {"hurt", "KAZ", false, 70, 0, "tag out (hurt)"},
+      {"wake-up", "KAZ", false, 0, 0x08000000, "tag in (wakeup)"},
+      {"healthy", "KAZ", false, 0, 0, ""},
+      {"no partner code", "", false, 70, 0, ""},
+      {"the other form", "KAZ", true, 70, 0, ""},
+  };
+  constexpr u32 kCodes = 0x08F00000;
+  for (const TagCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    seat_cpu(1.0f, [](ModelRng& m) { return m.percent() < 90; });
+    seat(3, kCpuPartner, true, 0, 9);
+    put_word(kCpuPartner, 544, 0);
+    for (u32 slot : {1u, 3u}) {
+      rt.memory.store32(TALVOK_GUEST_PLAYER_ENTRIES + slot * sizeof(PlayerEntry) + offsetof(PlayerEntry, character),
+                        slot);
+      rt.memory.store32(TALVOK_GUEST_CHAR_CODE_TABLE + 4 * slot, kCodes + 16 * slot);
+    }
+    const std::string own = "JIN";
+    for (u32 i = 0; i < 8; ++i) {
+      rt.memory.store8(kCodes + 16 + i, i < own.size() ? own[i] : 0);
+      rt.memory.store8(kCodes + 48 + i, i < std::strlen(c.partner_code) ? c.partner_code[i] : 0);
+    }
+    host_feature_hooks().other_form_code = [&c](const std::string& code) {
+      return c.other_form && code == "JIN" ? std::string("KAZ") : std::string();
+    };
+    set_damage(cpu, c.own_damage);
+    set_flags(kPlayer, c.opponent_flags);
+    gpu_state().frame_number = 300 * scale();
+    smart_ai_state().match = MatchStats{};
+    const u32 w = tick();
+    EXPECT_EQ(cpu_brain().why == "tag out (hurt)" || cpu_brain().why == "tag in (wakeup)" ? cpu_brain().why : "",
+              c.why);
+    if (*c.why != 0) {
+      EXPECT_EQ(w, 0x01000000u);
+      EXPECT_EQ(smart_ai_state().match.tag_presses[1], 1u);
+      EXPECT_EQ(smart_ai_state().match.tag_fighter[1], cpu);
+      EXPECT_EQ(smart_ai_state().match.last_tag_frame[1], 300u * scale());
+      EXPECT_EQ(cpu_brain().stats.tag_presses, 1u);
+    } else {
+      EXPECT_EQ(smart_ai_state().match.tag_presses[1], 0u);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(TickScale, Decisions, ::testing::Values(1, 2),
