@@ -81,10 +81,12 @@ void decision_frames(benchmark::State& state) {
   seat(rt, fighters);
   start_ai(rt);
   AllegrexContext ctx{};
-  double total_ns = 0, worst_ns = 0;
+  double total_ns = 0;
   std::size_t frames = 0;
+  std::vector<double> pass_worst;  // the worst frame of each 3,600-frame pass
   for (auto _ : state) {
     talvok::smart_ai_state().brains.clear();
+    double worst_ns = 0;
     for (u32 t = 0; t < 3600; ++t) {
       script_frame(rt.memory, t);
       const auto begin = std::chrono::steady_clock::now();
@@ -97,9 +99,14 @@ void decision_frames(benchmark::State& state) {
       worst_ns = std::max(worst_ns, ns);
       ++frames;
     }
+    pass_worst.push_back(worst_ns);
   }
+  // The median pass's worst frame: a pass the shared machine preempted does not stand for all.
+  std::sort(pass_worst.begin(), pass_worst.end());
+  const double worst_ns = pass_worst[pass_worst.size() / 2];
   state.counters["mean_us"] = total_ns / static_cast<double>(frames) / 1000.0;
   state.counters["worst_us"] = worst_ns / 1000.0;
+  state.counters["worst_of_all_passes_us"] = pass_worst.back() / 1000.0;
   state.counters["worst_pct_of_frame"] = 100.0 * worst_ns / kFrameNs;
 }
 BENCHMARK(decision_frames)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);

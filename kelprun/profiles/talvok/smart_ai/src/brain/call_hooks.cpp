@@ -83,9 +83,11 @@ u32 released_repeats(const AiBrain& brain, u32 word) {
 
 }  // namespace
 
+// Both hooks run around every guest call: the address is tested before anything else.
 void smart_ai_before_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, u32 pc, u32) {
+  if (pc != TALVOK_GUEST_PAD_ROUTINE) return;
   SmartAiState& s = smart_ai_state();
-  if (pc != TALVOK_GUEST_PAD_ROUTINE || !s.configured) return;
+  if (!s.configured) return;
   kelprun::GuestMemory& memory = runtime.memory;
   const u32 fighter = ctx.a0();
   if (!ai_fighter_readable(memory, fighter) || !ai_slot_table_readable(memory)) return;
@@ -113,8 +115,9 @@ void smart_ai_before_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& c
 }
 
 void smart_ai_after_call(kelprun::Runtime&, kelprun::AllegrexContext& ctx, u32 pc) {
+  if (pc != TALVOK_GUEST_GD_AI_LEVEL) return;
   SmartAiState& s = smart_ai_state();
-  if (pc != TALVOK_GUEST_GD_AI_LEVEL || !s.configured) return;
+  if (!s.configured) return;
   ++s.level_calls;
   i32 level = -1;
   i32 level_tier = -1;
