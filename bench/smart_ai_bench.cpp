@@ -33,7 +33,9 @@ using kelprun::u32;
 constexpr u32 kFighters[4] = {0x09000000, 0x09010000, 0x09020000, 0x09030000};
 constexpr double kFrameNs = 33.367e6;
 
-void put_float(kelprun::GuestMemory& memory, u32 address, float value) { memory.store32(address, std::bit_cast<u32>(value)); }
+void put_float(kelprun::GuestMemory& memory, u32 address, float value) {
+  memory.store32(address, std::bit_cast<u32>(value));
+}
 
 // Slots 0..count-1 seated, every fighter CPU-controlled, tier 6 forced.
 void seat(Runtime& rt, u32 count) {

@@ -201,7 +201,9 @@ TEST_P(Decisions, DashesFromAfarAtOneInTen) {
     put_float(cpu, 652, 0);  // no gauge: neither charge nor power up
     EXPECT_EQ(tick(), 8u);
     EXPECT_EQ(cpu_brain().why, dash ? "dash" : "");
-    if (dash) EXPECT_EQ(cpu_brain().queue.size(), static_cast<std::size_t>(3 * scale() - 1));
+    if (dash) {
+      EXPECT_EQ(cpu_brain().queue.size(), static_cast<std::size_t>(3 * scale() - 1));
+    }
   }
 }
 

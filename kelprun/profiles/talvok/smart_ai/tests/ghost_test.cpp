@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 
 std::string ghost_bytes(u32 rate, u32 count, float distance, std::size_t words) {
   std::string bytes = "TKGHOST1";
-  for (const u32 word : {rate, count, std::bit_cast<u32>(distance)}) bytes.append(reinterpret_cast<const char*>(&word), 4);
+  for (const u32 word : {rate, count, std::bit_cast<u32>(distance)}) {
+    bytes.append(reinterpret_cast<const char*>(&word), 4);
+  }
   for (std::size_t i = 0; i < words; ++i) {
     const u32 word = static_cast<u32>(0x100 + i);
     bytes.append(reinterpret_cast<const char*>(&word), 4);
@@ -222,7 +224,9 @@ TEST_F(Ghosts, TheTimedRecordingNeedsItsEndFrame) {
       smart_ai_frame(rt);
       put_word(kPlayer, 7064, static_cast<u32>(frame));
       input_call(kPlayer);
-      if (frame == 900) EXPECT_EQ(ghost_recording_active(), std::string(value) != "600") << value;
+      if (frame == 900) {
+        EXPECT_EQ(ghost_recording_active(), std::string(value) != "600") << value;
+      }
     }
     ::testing::internal::GetCapturedStdout();
   }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "report/ai_report.h"
 #include "smart_ai_fixture.h"
@@ -64,8 +65,9 @@ TEST_F(Report, AMatchOverClearsTheCountersButKeepsTheBrains) {
   s.match.damage_taken = {5, 6};
   s.match.tag_fighter = {0, kCpu};
   s.match.last_tag_frame = {0, 77};
-  for (const auto& [winner, text] : {std::pair{0, "match over, player side won"}, std::pair{1, "match over, CPU side won"},
-                                     std::pair{7, "match over"}}) {
+  const std::pair<i32, const char*> ends[] = {
+      {0, "match over, player side won"}, {1, "match over, CPU side won"}, {7, "match over"}};
+  for (const auto& [winner, text] : ends) {
     ::testing::internal::CaptureStdout();
     smart_ai_match_over(winner);
     EXPECT_EQ(::testing::internal::GetCapturedStdout().substr(0, 11 + std::string(text).size()),
@@ -172,6 +174,39 @@ TEST_F(Report, TheLogHasAHeaderAndOneLinePerStoredWord) {
   std::snprintf(expected, sizeof expected, "12,3,%08X,", second);
   EXPECT_EQ(line2.substr(0, 14), expected) << "two CPU fighters: a line each, in the order of the calls";
   EXPECT_EQ(line3.substr(0, 5), "12,1,");
+}
+
+// A scripted battle of 900 ticks against a tier-6 CPU with the log on: the log's text.
+std::string logged_battle(Report& t, const fs::path& log) {
+  t.env.set("TALVOK_DEV_AI_LOG", log.c_str()).set("TALVOK_DEV_AI_TIER", "6");
+  smart_ai_state() = SmartAiState{};
+  t.start();
+  t.seat_battle(2.0f);
+  for (u32 tick = 0; tick < 900; ++tick) {
+    const u32 beat = tick % 90;
+    gpu_state().frame_number = tick;
+    t.set_phase(kPlayer, beat < 8 ? 2 : beat < 14 ? 1 : beat < 30 ? 4 : 0);
+    t.place(kPlayer, 0, beat >= 60 && beat < 70 ? 0.9f : 0.0f, static_cast<float>(tick % 300) / 200.0f);
+    t.set_flags(kPlayer, beat >= 40 && beat < 50 ? 0x20000 : 0);
+    t.set_flags(kCpu, beat >= 20 && beat < 28 ? 0x100000 : 0);
+    t.set_phase(kCpu, beat >= 70 && beat < 76 ? 1 : 0);
+    t.set_damage(kPlayer, tick / 45);
+    t.set_spirit(kCpu, static_cast<float>(tick % 450) / 300.0f);
+    t.input_call(kCpu);
+  }
+  smart_ai_shutdown();
+  std::ifstream in(log);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(Report, TwoRunsOfOneBattleLogTheSame) {
+  const std::string first = logged_battle(*this, dir.path() / "first.csv");
+  const std::string second = logged_battle(*this, dir.path() / "second.csv");
+  EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 901);
+  for (const char* why : {",guard,", ",punish,", ",anti-air,", ",ruzi burst,"}) {
+    EXPECT_NE(first.find(why), std::string::npos) << why;
+  }
+  EXPECT_EQ(first, second);
 }
 
 }  // namespace

@@ -87,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TierInUse,
     ::testing::Values(
         TierCase{"versus", nullptr, 3, 0, 6, 3, "[smart-ai] CPU difficulty HARD, ghost sparring off\n"},
-        TierCase{"training_dummy_off", nullptr, 6, 0, 8, 0, "[smart-ai] CPU difficulty VELDRANOX, ghost sparring off\n"},
+        TierCase{"training_dummy_off", nullptr, 6, 0, 8, 0,
+                 "[smart-ai] CPU difficulty VELDRANOX, ghost sparring off\n"},
         TierCase{"training_easy_at_4", nullptr, 1, 1, 8, 4, "[smart-ai] CPU difficulty EASY, ghost sparring off\n"},
         TierCase{"training_above_4", nullptr, 5, 2, 8, 5, "[smart-ai] CPU difficulty TOURNAMENT, ghost sparring off\n"},
         TierCase{"forced_2_dummy_off", "2", 0, 0, 8, 2,
@@ -166,7 +167,8 @@ TEST_F(SmartAiFixture, TheTracePrintsTheFirst64LevelCalls) {
   ::testing::internal::CaptureStdout();
   for (int i = 0; i < 64; ++i) level_call(static_cast<u32>(i), 9);
   const std::string lines = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(lines.substr(0, lines.find('\n') + 1), "[smart-ai] CPU level: mode 0, the game's 9, given 255 (frame 42)\n");
+  EXPECT_EQ(lines.substr(0, lines.find('\n') + 1),
+            "[smart-ai] CPU level: mode 0, the game's 9, given 255 (frame 42)\n");
   EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 64);
   EXPECT_NE(lines.find("mode 63, the game's 9, given 255"), std::string::npos);
   ::testing::internal::CaptureStdout();

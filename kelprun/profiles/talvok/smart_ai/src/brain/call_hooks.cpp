@@ -68,7 +68,8 @@ AiBrain& brain_of(SmartAiState& s, u32 slot, u32 fighter) {
   return s.brains.emplace_back(init_ai_brain(slot, fighter));
 }
 
-bool dummy_may_play_ghost(const SmartAiState& s, const kelprun::GuestMemory& memory, const AiBrain& brain, u32 fighter) {
+bool dummy_may_play_ghost(const SmartAiState& s, const kelprun::GuestMemory& memory, const AiBrain& brain,
+                          u32 fighter) {
   return game_mode_word_is(memory, kTrainingMode) && s.dummy_mode == 2 && brain.queue.empty() &&
          fighter_int(memory, fighter, kPhase) == 0 && (fighter_word(memory, fighter, kActionFlags) & kBusyFlags) == 0;
 }
@@ -107,7 +108,8 @@ void smart_ai_before_call(kelprun::Runtime& runtime, kelprun::AllegrexContext& c
   const u32 opponent = nearest_opponent(memory, slot, fighter);
   if (opponent == 0) return;
   AiBrain& brain = brain_of(s, slot, fighter);
-  if (dummy_may_play_ghost(s, memory, brain, fighter)) play_ghost(s, brain, fighter_distance(memory, fighter, opponent));
+  if (dummy_may_play_ghost(s, memory, brain, fighter))
+    play_ghost(s, brain, fighter_distance(memory, fighter, opponent));
   const u32 word = released_repeats(brain, choose_ai_route(s, memory, brain, fighter, opponent, tier));
   brain.last_word = word;
   memory.store32(fighter + kRawButtons, word);

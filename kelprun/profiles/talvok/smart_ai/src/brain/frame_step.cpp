@@ -35,7 +35,8 @@ void count_match_frame(SmartAiState& s, const kelprun::GuestMemory& memory) {
     }
     s.last_damage[k] = damage;
     s.last_fighter[k] = fighter;
-    if ((fighter_word(memory, fighter, fighter_field::kActionFlags) & kGuardFlag) != 0) ++s.match.guarding_frames[k & 1];
+    if ((fighter_word(memory, fighter, fighter_field::kActionFlags) & kGuardFlag) != 0)
+      ++s.match.guarding_frames[k & 1];
   }
 }
 

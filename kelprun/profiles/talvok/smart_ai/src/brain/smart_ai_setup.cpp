@@ -19,8 +19,7 @@ using kelprun::i32;
 namespace {
 
 // A switch counts when it is set and not empty.
-std::optional<std::string_view> switch_text(const char* name) {
-  const std::optional<std::string_view> text = kelprun::env_value(name);
+std::optional<std::string_view> set_switch(std::optional<std::string_view> text) {
   if (!text || text->empty()) return std::nullopt;
   return text;
 }
@@ -31,18 +30,21 @@ kelprun::u64 frame_number(std::string_view text) {
 }
 
 void read_switches(SmartAiState& s) {
-  if (const auto text = switch_text("TALVOK_DEV_AI_TIER")) s.forced_tier = std::clamp(kelprun::read_decimal(*text), 0, 6);
-  if (const auto text = switch_text("TALVOK_DEV_AI_DUMMY")) s.dummy_mode = std::clamp(kelprun::read_decimal(*text), 0, 2);
-  if (const auto text = switch_text("TALVOK_DEV_AI_GHOSTS")) s.ghost_sparring = (*text)[0] == '1';
-  if (const auto text = switch_text("TALVOK_DEV_AI_GHOST_DIR")) s.base_folder = std::filesystem::path(std::string(*text));
-  if (const auto text = switch_text("TALVOK_DEV_AI_GHOST_REC")) {
+  if (const auto text = set_switch(kelprun::env_value("TALVOK_DEV_AI_TIER")))
+    s.forced_tier = std::clamp(kelprun::read_decimal(*text), 0, 6);
+  if (const auto text = set_switch(kelprun::env_value("TALVOK_DEV_AI_DUMMY")))
+    s.dummy_mode = std::clamp(kelprun::read_decimal(*text), 0, 2);
+  if (const auto text = set_switch(kelprun::env_value("TALVOK_DEV_AI_GHOSTS"))) s.ghost_sparring = (*text)[0] == '1';
+  if (const auto text = set_switch(kelprun::env_value("TALVOK_DEV_AI_GHOST_DIR")))
+    s.base_folder = std::filesystem::path(std::string(*text));
+  if (const auto text = set_switch(kelprun::env_value("TALVOK_DEV_AI_GHOST_REC"))) {
     s.ghost_rec_start_frame = frame_number(*text);
     if (const std::size_t colon = text->find(':'); colon != std::string_view::npos) {
       s.ghost_rec_end_frame = frame_number(text->substr(colon + 1));
     }
   }
-  if (const auto text = switch_text("TALVOK_DEV_AI_TRACE")) s.trace = (*text)[0] == '1';
-  if (const auto text = switch_text("TALVOK_DEV_AI_LOG")) {
+  if (const auto text = set_switch(kelprun::env_value("TALVOK_DEV_AI_TRACE"))) s.trace = (*text)[0] == '1';
+  if (const auto text = set_switch(kelprun::env_value("TALVOK_DEV_AI_LOG"))) {
     s.ai_log.reset(std::fopen(std::string(*text).c_str(), "w"));
     if (s.ai_log) write_ai_log_header(s.ai_log.get());
   }
@@ -78,7 +80,9 @@ void smart_ai_shutdown() {
 void smart_ai_match_over(i32 winner) {
   SmartAiState& s = smart_ai_state();
   if (!s.configured || !s.battle_on) return;
-  const char* text = winner == 0 ? "match over, player side won" : winner == 1 ? "match over, CPU side won" : "match over";
+  const char* text = winner == 0   ? "match over, player side won"
+                     : winner == 1 ? "match over, CPU side won"
+                                   : "match over";
   print_ai_match_stats(s, text);
   MatchStats& m = s.match;
   m.damage_taken = {};

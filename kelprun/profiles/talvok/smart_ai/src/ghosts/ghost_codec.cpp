@@ -53,7 +53,8 @@ void append_ghost_words(std::deque<u32>& queue, kelprun::i32 rate, std::span<con
   } else if (rate == 30 && scale == 2) {
     for (const u32 word : words) queue.insert(queue.end(), 2, word);
   } else {
-    for (std::size_t i = 0; i < words.size(); i += 2) queue.push_back(i + 1 < words.size() ? words[i] | words[i + 1] : words[i]);
+    for (std::size_t i = 0; i < words.size(); i += 2)
+      queue.push_back(i + 1 < words.size() ? words[i] | words[i + 1] : words[i]);
   }
 }
 

@@ -16,7 +16,8 @@ void load_ghosts(SmartAiState& s) {
   s.ghosts = read_ghost_folder(s.base_folder / "ghosts");
   s.ghosts_loaded = true;
   if (!s.ghosts.empty()) {
-    std::printf("[smart-ai] %zu ghost(s) loaded from %s\n", s.ghosts.size(), (s.base_folder / "ghosts").string().c_str());
+    std::printf("[smart-ai] %zu ghost(s) loaded from %s\n", s.ghosts.size(),
+                (s.base_folder / "ghosts").string().c_str());
   }
 }
 

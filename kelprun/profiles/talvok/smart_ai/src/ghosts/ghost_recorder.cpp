@@ -65,8 +65,9 @@ void save_ghost(SmartAiState& s) {
   // Written beside the final name and renamed, so a failed write leaves no partial ghost.
   const bool written = kelprun::write_file_atomically(
       path, encode_ghost(s.recording_rate, s.recording_start_distance, s.recorded_words));
-  s.ghost_status = written ? "ghost " + path.stem().string() + " (" + std::to_string(s.recorded_words.size()) + " ticks)"
-                           : "ghost NOT written";
+  s.ghost_status = written
+                       ? "ghost " + path.stem().string() + " (" + std::to_string(s.recorded_words.size()) + " ticks)"
+                       : "ghost NOT written";
   std::printf("[smart-ai] %s -> %s\n", s.ghost_status.c_str(), path.string().c_str());
   s.ghosts_loaded = false;
 }

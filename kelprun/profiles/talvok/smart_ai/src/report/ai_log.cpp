@@ -28,8 +28,8 @@ void trace_fighter(SmartAiState& s, const kelprun::GuestMemory& memory, kelprun:
                    kelprun::i32 cpu_flag, bool in_play) {
   if (!s.trace || s.traced_fighter[slot] == fighter) return;
   s.traced_fighter[slot] = fighter;
-  std::printf("[smart-ai] fighter slot %u object %x: human/CPU flag %d, in play %d, mode %u\n", slot, fighter,
-              cpu_flag, in_play ? 1 : 0, game_mode_word(memory));
+  std::printf("[smart-ai] fighter slot %u object %x: human/CPU flag %d, in play %d, mode %u\n", slot, fighter, cpu_flag,
+              in_play ? 1 : 0, game_mode_word(memory));
 }
 
 }  // namespace talvok

@@ -24,9 +24,9 @@ std::string ai_match_stats_text(const SmartAiState& s, const std::string& text) 
         << " blocked, " << a.whiffed << " whiffed, " << a.dropped << " dropped), " << a.special_enders
         << " special enders (" << a.special_enders_out << " came out), " << a.spirit_arts << " spirit arts ("
         << a.spirit_arts_out << " came out), " << a.strings << " strings, " << a.frame_traps << " frame traps, "
-        << a.respects << " respects (plus " << a.plus << ", minus " << a.minus << "), " << a.anti_airs
-        << " anti-airs, " << a.power_ups << " power ups, " << a.ruzi_bursts << " Ruzi Bursts (" << a.ruzi_bursts_seen
-        << " seen), " << a.burst_cancels << " burst cancels (" << a.burst_cancels_seen << " seen), " << a.tag_presses
+        << a.respects << " respects (plus " << a.plus << ", minus " << a.minus << "), " << a.anti_airs << " anti-airs, "
+        << a.power_ups << " power ups, " << a.ruzi_bursts << " Ruzi Bursts (" << a.ruzi_bursts_seen << " seen), "
+        << a.burst_cancels << " burst cancels (" << a.burst_cancels_seen << " seen), " << a.tag_presses
         << " tag presses, " << a.ghosts << " ghosts, " << a.charges << " charges; its hits: " << a.runs << " runs, "
         << a.hits << " hits, " << a.runs_of_3 << " of 3+ hits, longest " << a.longest << "; " << a.ticks_blocking
         << " ticks blocking, " << a.ticks_hit << " ticks hit; reach " << brain.own_reach << ", opponent's "
@@ -58,7 +58,9 @@ void watch_partner_switches(SmartAiState& s, const kelprun::GuestMemory& memory,
     } else if (!fighter_in_play(memory, fighter)) {
       ++m.switches_seen[side];
       m.tag_fighter[side] = 0;
-      if (s.trace) std::printf("[smart-ai] side %d switched partners (frame %llu)\n", side, static_cast<unsigned long long>(frame));
+      if (s.trace)
+        std::printf("[smart-ai] side %d switched partners (frame %llu)\n", side,
+                    static_cast<unsigned long long>(frame));
     }
   }
 }

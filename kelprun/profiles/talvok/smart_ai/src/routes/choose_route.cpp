@@ -87,8 +87,8 @@ std::optional<u32> Decision::defence() {
       defend = true;
     }
     brain.defend = defend;
-    brain.sidestep = defend && v.sample.phase == 2 && v.own_phase == 0 && !v.guarding &&
-                     ai_chance(brain, row().sidestep_percent);
+    brain.sidestep =
+        defend && v.sample.phase == 2 && v.own_phase == 0 && !v.guarding && ai_chance(brain, row().sidestep_percent);
     if (brain.sidestep) {
       brain.queue.clear();
       queue_sidestep(brain, scale());
@@ -153,7 +153,8 @@ std::optional<u32> Decision::punish() {
 std::optional<u32> Decision::power_up() {
   const i32 action = v.own_action;
   if (row().power_up_mode <= 0 || brain.power_up_seen || brain.power_up_cooldown != 0 || v.spirit_max <= 0 ||
-      v.spirit < v.spirit_max - 0.01f || (v.own_flags & kGuardFlag) != 0 || (action != 0 && action != 1 && action != 22)) {
+      v.spirit < v.spirit_max - 0.01f || (v.own_flags & kGuardFlag) != 0 ||
+      (action != 0 && action != 1 && action != 22)) {
     return std::nullopt;
   }
   const bool good_moment = row().power_up_mode == 1 || v.health_ratio < 0.6f ||

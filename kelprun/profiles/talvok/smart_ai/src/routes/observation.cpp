@@ -17,9 +17,9 @@ namespace {
 constexpr i32 kRuziBurstAction = 54;
 
 OpponentSample read_sample(const kelprun::GuestMemory& memory, u32 opponent) {
-  return {fighter_float(memory, opponent, kPosition), fighter_float(memory, opponent, kPosition + 4),
+  return {fighter_float(memory, opponent, kPosition),     fighter_float(memory, opponent, kPosition + 4),
           fighter_float(memory, opponent, kPosition + 8), fighter_int(memory, opponent, kPhase),
-          fighter_word(memory, opponent, kActionFlags), fighter_int(memory, opponent, kAction)};
+          fighter_word(memory, opponent, kActionFlags),   fighter_int(memory, opponent, kAction)};
 }
 
 // The burst and sidestep watches: whether the press came out, and what a burst that did not
@@ -146,7 +146,8 @@ AiView observe_ai_tick(const kelprun::GuestMemory& memory, AiBrain& brain, u32 f
 
   v.spirit = fighter_float(memory, fighter, kSpirit);
   v.spirit_max = fighter_float(memory, fighter, kSpiritMax);
-  const auto health = static_cast<i32>(fighter_word(memory, fighter, kMaxHealth) - fighter_word(memory, fighter, kDamage));
+  const auto health =
+      static_cast<i32>(fighter_word(memory, fighter, kMaxHealth) - fighter_word(memory, fighter, kDamage));
   v.health_ratio =
       static_cast<float>(health) / static_cast<float>(std::max(fighter_int(memory, fighter, kBaseHealth), 1));
 

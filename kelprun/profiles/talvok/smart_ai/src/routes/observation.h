@@ -30,7 +30,7 @@ struct AiView {
 
 // The observation of one tick: the history, the reaction sample, distances and the brain's
 // learned reaches, windows, exchange tracker and hit runs.
-AiView observe_ai_tick(const kelprun::GuestMemory& memory, AiBrain& brain, kelprun::u32 fighter,
-                       kelprun::u32 opponent, kelprun::i32 tier, kelprun::i32 scale);
+AiView observe_ai_tick(const kelprun::GuestMemory& memory, AiBrain& brain, kelprun::u32 fighter, kelprun::u32 opponent,
+                       kelprun::i32 tier, kelprun::i32 scale);
 
 }  // namespace talvok

@@ -65,7 +65,8 @@ u32 tag_partner_ready(const kelprun::GuestMemory& memory, u32 slot, float& ratio
   const std::string own_code = player_character_code(memory, slot);
   const std::string partner_code = player_character_code(memory, partner_slot);
   if (own_code.empty() || partner_code.empty() || forms_of_one_character(own_code, partner_code)) return 0;
-  const auto health = static_cast<kelprun::i32>(fighter_word(memory, partner, kMaxHealth) - fighter_word(memory, partner, kDamage));
+  const auto health =
+      static_cast<kelprun::i32>(fighter_word(memory, partner, kMaxHealth) - fighter_word(memory, partner, kDamage));
   if (health <= 0) return 0;
   ratio = static_cast<float>(health) / static_cast<float>(std::max(fighter_int(memory, partner, kBaseHealth), 1));
   return partner;

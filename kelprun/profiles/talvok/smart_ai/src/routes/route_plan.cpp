@@ -50,8 +50,8 @@ u32 press_step(AiBrain& brain, u64 n, u32 opponent_damage, i32 own_action, i32 s
 }
 
 // Whether the press under way came out, hit or was guarded.
-void watch_press(AiRoute& route, const kelprun::GuestMemory& memory, u32 opponent, u32 damage, u32 flags,
-                 i32 own_phase, i32 own_action, AiStats& stats) {
+void watch_press(AiRoute& route, const kelprun::GuestMemory& memory, u32 opponent, u32 damage, u32 flags, i32 own_phase,
+                 i32 own_action, AiStats& stats) {
   if (!route.came_out) {
     if (own_phase == kPhaseStarting || own_action != route.press_action) route.came_out = true;
     if (route.came_out && route.ender_pressed) {
@@ -126,8 +126,8 @@ u32 press_route_ender(AiRoute& route, AiBrain& brain, u32 opponent_damage, i32 o
   return route.ender;
 }
 
-u32 step_ai_route(AiBrain& brain, const AiTierRow& row, const kelprun::GuestMemory& memory, u32 opponent,
-                  i32 own_phase, i32 own_action, i32 scale) {
+u32 step_ai_route(AiBrain& brain, const AiTierRow& row, const kelprun::GuestMemory& memory, u32 opponent, i32 own_phase,
+                  i32 own_action, i32 scale) {
   AiRoute& route = brain.route;
   const u32 damage = fighter_word(memory, opponent, fighter_field::kDamage);
   const u32 flags = fighter_word(memory, opponent, fighter_field::kActionFlags);
@@ -137,7 +137,8 @@ u32 step_ai_route(AiBrain& brain, const AiTierRow& row, const kelprun::GuestMemo
     start_press_watch(brain, damage, own_action, scale);
     return route.ender;
   }
-  if (route.next > 0 || route.ender_pressed) watch_press(route, memory, opponent, damage, flags, own_phase, own_action, brain.stats);
+  if (route.next > 0 || route.ender_pressed)
+    watch_press(route, memory, opponent, damage, flags, own_phase, own_action, brain.stats);
   if (route.wait > 0) {
     --route.wait;
     return 0;
