@@ -369,6 +369,53 @@ TEST_P(Decisions, ARouteEndingWithZeroLetsTheDecisionGoOnThatTick) {
   EXPECT_EQ(cpu_brain().why, "guard") << "the route's end, then the guard in the same tick";
 }
 
+TEST_P(Decisions, PowersUpAtAGoodMomentOncePerMatch) {
+  for (const bool hurt : {true, false}) {
+    seat_cpu(1.0f, [](ModelRng& m) { return m.percent() >= 38; });
+    set_spirit(cpu, 1.0f);
+    set_damage(cpu, hurt ? 50 : 0);
+    const u32 w = tick();
+    EXPECT_EQ(w == 0x03000000u, hurt) << "tier 6 waits for a good moment";
+    EXPECT_EQ(cpu_brain().why == "power up", hurt);
+  }
+  seat_cpu(1.0f, [](ModelRng&) { return true; });
+  set_spirit(cpu, 1.0f);
+  set_damage(cpu, 50);
+  set_action(cpu, 387);
+  set_phase(cpu, 1);
+  tick();
+  EXPECT_TRUE(cpu_brain().power_up_seen);
+  EXPECT_EQ(cpu_brain().stats.power_ups, 1u);
+  set_action(cpu, 0);
+  set_phase(cpu, 0);
+  for (int t = 0; t < 40 * scale(); ++t) ASSERT_NE(tick(), 0x03000000u) << "seen once: no second power up";
+  ::testing::internal::CaptureStdout();
+  smart_ai_state().battle_on = true;
+  smart_ai_match_over(1);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(cpu_brain().power_up_seen);
+}
+
+TEST_P(Decisions, HitRunsEndAfterTwoTicksWithoutHitStun) {
+  seat_cpu(6.0f, [](ModelRng&) { return true; });
+  put_float(cpu, 652, 0);
+  const u32 damage[] = {10, 20, 35, 35};
+  for (const u32 d : damage) {
+    set_damage(kPlayer, d);
+    set_flags(kPlayer, 0x100000);
+    tick();
+  }
+  set_flags(kPlayer, 0);
+  for (i32 t = 0; t < 2 * scale(); ++t) tick();
+  EXPECT_EQ(cpu_brain().stats.runs, 0u) << "two ticks free: the run goes on";
+  tick();
+  const AiStats& stats = cpu_brain().stats;
+  EXPECT_EQ(stats.runs, 1u);
+  EXPECT_EQ(stats.hits, 3u) << "the first damage seen counts from 0; stun without new damage adds nothing";
+  EXPECT_EQ(stats.runs_of_3, 1u);
+  EXPECT_EQ(stats.longest, 3u);
+}
+
 struct TagCase {
   const char* name;
   const char* partner_code;
