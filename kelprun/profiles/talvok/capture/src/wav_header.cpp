@@ -44,7 +44,8 @@ bool write_capture_wav_header(std::FILE* file, u64 sample_frames) {
   const std::array<u8, 44> header = capture_wav_header(sample_frames);
   if (std::fseek(file, 0, SEEK_SET) != 0) return false;
   const bool written = std::fwrite(header.data(), 1, header.size(), file) == header.size();
-  return std::fseek(file, 0, SEEK_END) == 0 && written;
+  // Flushed so that a run that stops early still leaves a readable file.
+  return std::fseek(file, 0, SEEK_END) == 0 && std::fflush(file) == 0 && written;
 }
 
 }  // namespace talvok

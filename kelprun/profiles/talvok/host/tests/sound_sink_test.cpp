@@ -9,6 +9,7 @@
 
 #include "support/temp_dir.h"
 #include "talvok/audio/audio_hooks.h"
+#include "talvok/capture/wav_header.h"
 #include "talvok/host/sound_sink.h"
 #include "talvok/platform/recording_audio_sink.h"
 
@@ -160,7 +161,7 @@ TEST_F(SoundSinkTest, ReSimulatedBlocksCountNothing) {
   test_support::TempDir dir;
   SoundState& s = sound_state();
   s.wav_file = std::fopen((dir.path() / "capture.wav").c_str(), "wb");
-  write_wav_header(s.wav_file, 0);
+  write_capture_wav_header(s.wav_file, 0);
   u32 tapped = 0;
   set_sound_tap([&](const i16*, u32) { ++tapped; });
   audio_hooks().resimulating = [] { return true; };
@@ -182,7 +183,7 @@ TEST_F(SoundSinkTest, WavCaptureHoldsTheBlocksAndAHeaderThatTellsTheirSize) {
   const auto path = dir.path() / "capture.wav";
   SoundState& s = sound_state();
   s.wav_file = std::fopen(path.c_str(), "wb");
-  write_wav_header(s.wav_file, 0);
+  write_capture_wav_header(s.wav_file, 0);
   for (u32 i = 0; i < 3; ++i) feed_block();
   close_audio_files();
   const std::string bytes = test_support::read_file(path);
@@ -207,7 +208,7 @@ TEST_F(SoundSinkTest, WavCaptureStopsWhereItsHeaderCanNoLongerTellTheSize) {
   const auto path = dir.path() / "capture.wav";
   SoundState& s = sound_state();
   s.wav_file = std::fopen(path.c_str(), "wb");
-  write_wav_header(s.wav_file, 0);
+  write_capture_wav_header(s.wav_file, 0);
   s.wav_frames = kWavMaxFrames - 10;
   testing::internal::CaptureStdout();
   feed_block();

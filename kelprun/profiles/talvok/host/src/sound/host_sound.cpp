@@ -7,6 +7,7 @@
 
 #include "kelprun/env.h"
 #include "talvok/audio/audio_hooks.h"
+#include "talvok/capture/wav_header.h"
 #include "talvok/host/sound_sink.h"
 #include "talvok/platform/sdl_audio_sink.h"
 
@@ -22,7 +23,7 @@ void open_wav_capture(SoundState& s) {
     std::cout << "[host] could not create " << path << "\n";
     return;
   }
-  write_wav_header(s.wav_file, 0);
+  write_capture_wav_header(s.wav_file, 0);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ inline constexpr kelprun::u32 kCaptureSampleRate = 44100;
 // that do not fit 32 bits are all ones, which readers take as "to the end of the file".
 std::array<kelprun::u8, 44> capture_wav_header(kelprun::u64 sample_frames);
 
-// Writes the header at the start of the file and leaves the position at the file's end.
+// Writes the header at the start of the file, flushes it and leaves the position at the end.
 bool write_capture_wav_header(std::FILE* file, kelprun::u64 sample_frames);
 
 }  // namespace talvok

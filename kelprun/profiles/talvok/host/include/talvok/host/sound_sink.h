@@ -77,7 +77,6 @@ void resume_sound();
 
 // The frames a WAV capture can hold: its 32-bit size fields stay true up to here.
 inline constexpr kelprun::u64 kWavMaxFrames = (0xFFFFFFFFull - 36) / 4;
-void write_wav_header(std::FILE* file, kelprun::u64 frames);
 // Finishes the WAV capture (its header with the frames written) and closes the device.
 void close_audio_files();
 // "Host sound: " ... line, printed at shutdown when a capture or the device is open.
