@@ -1,0 +1,49 @@
+#include "kelprun/env.h"
+#include "kelprun/runtime.h"
+#include "setup/booted_machine.h"
+#include "talvok/audio/audio_hooks.h"
+#include "talvok/ctrl/input_hooks.h"
+#include "talvok/display/frame_hooks.h"
+#include "talvok/gpu/draw_hooks.h"
+#include "talvok/gpu/gpu_state.h"
+#include "talvok/live_switches/feature_hooks.h"
+#include "talvok/replay/replay_links.h"
+#include "talvok/rollback/rollback_setup.h"
+
+namespace talvok {
+namespace {
+
+bool resimulating() { return rollback_resimulating(netplay_state()); }
+
+void fill_replay_links() {
+  ReplayLinks& links = replay_links();
+  links.rollback_resimulating = resimulating;
+  links.netplay_slot_buttons = [](kelprun::u32 slot, kelprun::u64 tick, kelprun::u32& buttons) {
+    netplay_slot_input(netplay_state(), slot, static_cast<kelprun::i64>(tick), buttons, nullptr);
+  };
+  links.netplay_slot_extra = [](kelprun::u32 slot, kelprun::u64 tick, std::array<kelprun::u8, kSlotExtraBytes>& extra) {
+    kelprun::u32 unused = 0;
+    netplay_slot_input(netplay_state(), slot, static_cast<kelprun::i64>(tick), unused, &extra);
+  };
+  links.tick_inputs_confirmed = [](kelprun::u64 tick) {
+    return tick_inputs_confirmed(netplay_state(), static_cast<kelprun::i64>(tick));
+  };
+}
+
+}  // namespace
+
+void rollback_setup(kelprun::Runtime&) {
+  read_rollback_switches(netplay_state(), [](const char* name) { return kelprun::env_string(name); });
+  set_netplay_frame_hook([](kelprun::Runtime& runtime, kelprun::AllegrexContext& registers) {
+    NetplayState& state = netplay_state();
+    BootedMachine machine(state, runtime, registers);
+    rollback_frame(state, machine);
+  });
+  fill_replay_links();
+  input_hooks().rollback_resimulating = resimulating;
+  audio_hooks().resimulating = resimulating;
+  host_feature_hooks().rollback_resimulating = resimulating;
+  draw_hooks().next_frame_resimulated = [] { return frame_is_resimulated(netplay_state(), gpu_frame_number() + 1); };
+}
+
+}  // namespace talvok
