@@ -35,6 +35,7 @@ LAYERS = [
      "tools/seq_asm", "tools/sound_writer", "tools/movie_writer"],
     ["replay"],
     ["net/rollback"],
+    ["net/netplay"],
     ["capture"],
     ["host"],
 ]

@@ -18,6 +18,7 @@ constexpr i64 kNoWrongGuess = std::numeric_limits<i64>::max();
 // Compares every guess of the newly known ticks with the truth; the earliest wrong tick, or
 // kNoWrongGuess. The truth becomes each slot's newest known input.
 i64 confirm_known_ticks(NetplayState& state, RollbackMachine& machine) {
+  if (state.online && state.exchange) state.exchange(machine.tick_started());
   const i64 known = state.online ? all_peers_through(state)
                                  : machine.current_tick() - static_cast<i64>(state.netsim_delay);
   i64 wrong = kNoWrongGuess;
@@ -111,6 +112,7 @@ void rollback_step(NetplayState& state, RollbackMachine& machine) {
 }
 
 void end_of_match(NetplayState& state) {
+  if (state.frame_seen && state.end_exchange) state.end_exchange();
   if (state.frame_seen && state.rollback_on) print_rollback_summary(state, *state.log);
   state.frame_seen = false;
 }

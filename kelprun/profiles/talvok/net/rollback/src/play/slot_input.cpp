@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "talvok/rollback/rollback_play.h"
 
 namespace talvok {
@@ -92,21 +94,23 @@ std::optional<SlotInput> peer_slot_input(const NetplayState& state, u32 slot, i6
   return std::nullopt;
 }
 
-i64 all_peers_through(const NetplayState& state) {
-  i64 through = -1;
-  bool first = true;
-  for (int k = 0; k < state.peer_count && k < static_cast<int>(kMaxPeers); ++k) {
-    const PeerLink& peer = state.peers[static_cast<std::size_t>(k)];
-    i64 t = state.last_confirmed_tick;
-    // At most one lap of the ring: beyond it the entries hold other ticks.
-    while (t - state.last_confirmed_tick < static_cast<i64>(kInputRing) &&
-           peer.ring[static_cast<std::size_t>(t + 1) % kInputRing].tick == t + 1) {
-      ++t;
-    }
-    if (first || t < through) through = t;
-    first = false;
+i64 peer_ring_through(const NetplayState& state, const PeerLink& peer) {
+  i64 t = state.last_confirmed_tick;
+  // At most one lap of the ring: beyond it the entries hold other ticks.
+  while (t - state.last_confirmed_tick < static_cast<i64>(kInputRing) &&
+         peer.ring[static_cast<std::size_t>(t + 1) % kInputRing].tick == t + 1) {
+    ++t;
   }
-  return first ? state.last_confirmed_tick : through;
+  return t;
+}
+
+i64 all_peers_through(const NetplayState& state) {
+  i64 through = state.last_confirmed_tick;
+  for (int k = 0; k < state.peer_count && k < static_cast<int>(kMaxPeers); ++k) {
+    const i64 t = peer_ring_through(state, state.peers[static_cast<std::size_t>(k)]);
+    through = k == 0 ? t : std::min(through, t);
+  }
+  return through;
 }
 
 bool rollback_resimulating(const NetplayState& state) { return state.resimulating; }

@@ -8,6 +8,7 @@
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/live_switches/feature_hooks.h"
 #include "talvok/replay/replay_links.h"
+#include "talvok/rollback/desync.h"
 #include "talvok/rollback/rollback_setup.h"
 
 namespace talvok {
@@ -27,6 +28,9 @@ void fill_replay_links() {
   };
   links.tick_inputs_confirmed = [](kelprun::u64 tick) {
     return tick_inputs_confirmed(netplay_state(), static_cast<kelprun::i64>(tick));
+  };
+  links.netplay_note_check_words = [](kelprun::u64 tick, const CheckWords& words) {
+    netplay_note_check_words(netplay_state(), static_cast<kelprun::u32>(tick), words);
   };
 }
 

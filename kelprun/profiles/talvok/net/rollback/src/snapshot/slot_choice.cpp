@@ -1,19 +1,8 @@
 #include <algorithm>
-#include <chrono>
 
 #include "talvok/rollback/snapshots.h"
 
 namespace talvok {
-
-kelprun::i64 steady_now_ns() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-NetplayState& netplay_state() {
-  static NetplayState* state = new NetplayState();  // never destroyed before exit
-  return *state;
-}
 
 int choose_save_slot(const NetplayState& state, kelprun::i64 tick) {
   int newest = -1;

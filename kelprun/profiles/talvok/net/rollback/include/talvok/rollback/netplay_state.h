@@ -27,6 +27,7 @@ inline constexpr std::size_t kPlaySlots = 4;
 // Nanoseconds of the steady clock; tests give a step clock.
 using SteadyNow = std::function<kelprun::i64()>;
 kelprun::i64 steady_now_ns();
+void steady_sleep_ns(kelprun::i64 ns);
 
 // One slot of the whole machine: guest RAM, video memory, the scratchpad, the registers and
 // the runtime's time-slice count. Each subsystem keeps its own part in its own slot array.
@@ -141,12 +142,48 @@ struct NetplayState {
   bool online = false;
   kelprun::u32 local_mask = 0;
   kelprun::i64 input_delay = 0;
+  kelprun::i64 max_ahead = 8;
   kelprun::i64 last_local_tick = -1;
   std::array<PeerLink, kMaxPeers> peers{};
   kelprun::i32 peer_count = 1;
+  bool royale = false;
+  bool is_host = false;
+  bool from_lobby = false;
+  kelprun::u64 fingerprint = 0;
+  bool connected = false;
+  bool peer_left = false;
+  bool left = false;
+  bool aborted = false;
   bool frame_seen = false;
+  kelprun::i32 end_reason = 0;
+  kelprun::i32 peer_end_reason = 0;
+  kelprun::i64 confirmed_seen = -1;
+  kelprun::i64 confirmed_at = 0;
+  kelprun::i64 pacing_base = 0;
+  kelprun::u64 paced_frames = 0;
+  kelprun::i64 last_heard = 0;
+  kelprun::i64 in_step_at = 0;
+  std::vector<double> ping_samples;
+  std::map<kelprun::u32, CheckWords> check_words;
+  std::vector<kelprun::u32> recent_check_ticks;  // the newest 4
+  kelprun::u64 checks_same = 0;
+  kelprun::u64 checks_different = 0;
+  kelprun::u64 frames = 0;
+  kelprun::u64 waits = 0;
+  double wait_ms = 0;
+  double start_wait_ms = 0;
+  double lead_average = 0;
+  kelprun::u64 lead_count = 0;
+  kelprun::u64 slowdowns = 0;
+
+  // The exchange with the peers, run by the rollback step of an online match before it
+  // compares guesses; filled by the netplay service that started the match.
+  std::function<void(kelprun::i64 tick_started)> exchange;
+  // Its part of the match's end: the rest of this copy's inputs and the leave.
+  std::function<void()> end_exchange;
 
   SteadyNow now = steady_now_ns;
+  std::function<void(kelprun::i64 ns)> sleep = steady_sleep_ns;
   std::ostream* log = &std::cout;
 };
 

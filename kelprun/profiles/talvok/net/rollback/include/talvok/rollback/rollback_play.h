@@ -39,6 +39,8 @@ bool netplay_slot_input(NetplayState& state, kelprun::u32 slot, kelprun::i64 tic
 
 // The first peer, in order, whose ring holds the tick with the slot present.
 std::optional<SlotInput> peer_slot_input(const NetplayState& state, kelprun::u32 slot, kelprun::i64 tick);
+// The newest tick through which the peer's ring holds every tick from last_confirmed_tick + 1.
+kelprun::i64 peer_ring_through(const NetplayState& state, const PeerLink& peer);
 // The newest tick through which every peer's ring is complete from last_confirmed_tick + 1.
 kelprun::i64 all_peers_through(const NetplayState& state);
 
