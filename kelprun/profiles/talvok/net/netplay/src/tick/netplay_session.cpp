@@ -35,11 +35,13 @@ NetplaySession::NetplaySession(NetplayState& state, UdpTransport& transport, Net
 void NetplaySession::attach() {
   state_.exchange = [this](i64 tick) { this->tick(tick); };
   state_.end_exchange = [this] { end_of_match(); };
+  state_.exchange_summary = [this](std::ostream& out) { print_summary(out); };
 }
 
 void NetplaySession::detach() {
   state_.exchange = nullptr;
   state_.end_exchange = nullptr;
+  state_.exchange_summary = nullptr;
 }
 
 void NetplaySession::receive(i64 tick) {

@@ -114,6 +114,7 @@ void rollback_step(NetplayState& state, RollbackMachine& machine) {
 void end_of_match(NetplayState& state) {
   if (state.frame_seen && state.end_exchange) state.end_exchange();
   if (state.frame_seen && state.rollback_on) print_rollback_summary(state, *state.log);
+  if (state.frame_seen && state.online && state.exchange_summary) state.exchange_summary(*state.log);
   state.frame_seen = false;
 }
 

@@ -1,4 +1,3 @@
-#include "kelprun/env.h"
 #include "kelprun/runtime.h"
 #include "setup/booted_machine.h"
 #include "talvok/audio/audio_hooks.h"
@@ -36,8 +35,7 @@ void fill_replay_links() {
 
 }  // namespace
 
-void rollback_setup(kelprun::Runtime&) {
-  read_rollback_switches(netplay_state(), [](const char* name) { return kelprun::env_string(name); });
+void install_rollback_hooks() {
   set_netplay_frame_hook([](kelprun::Runtime& runtime, kelprun::AllegrexContext& registers) {
     NetplayState& state = netplay_state();
     BootedMachine machine(state, runtime, registers);

@@ -75,6 +75,7 @@ void read_rollback_switches(NetplayState& state, const SwitchText& text) {
 
 void rollback_exit_summary(const NetplayState& state, std::ostream& out) {
   if (state.rollback_on) print_rollback_summary(state, out);
+  if (state.online && state.exchange_summary) state.exchange_summary(out);
   print_rollback_test_summary(state, out);
 }
 

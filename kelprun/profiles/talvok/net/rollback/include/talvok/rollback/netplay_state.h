@@ -179,8 +179,9 @@ struct NetplayState {
   // The exchange with the peers, run by the rollback step of an online match before it
   // compares guesses; filled by the netplay service that started the match.
   std::function<void(kelprun::i64 tick_started)> exchange;
-  // Its part of the match's end: the rest of this copy's inputs and the leave.
+  // Its part of the match's end: the rest of this copy's inputs and the leave; its summary.
   std::function<void()> end_exchange;
+  std::function<void(std::ostream& out)> exchange_summary;
 
   SteadyNow now = steady_now_ns;
   std::function<void(kelprun::i64 ns)> sleep = steady_sleep_ns;

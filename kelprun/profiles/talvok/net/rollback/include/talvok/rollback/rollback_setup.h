@@ -20,9 +20,9 @@ using SwitchText = std::function<std::optional<std::string>(const char* name)>;
 // ("tick:depth[:every]", with TALVOK_DEV_ROLLBACK_DIFF for the byte comparison), the first set
 // and not empty; developer switches count only when TALVOK_DEV is "1".
 void read_rollback_switches(NetplayState& state, const SwitchText& text);
-// The program's: its switches from the environment, then its hooks into the display call, the
-// replay module's input hooks, the controller, the sound and the frame end.
-void rollback_setup(kelprun::Runtime& runtime);
+// The program's hooks into the display call, the replay module's input hooks, the
+// controller, the sound and the frame end.
+void install_rollback_hooks();
 void rollback_exit_summary(const NetplayState& state, std::ostream& out);
 
 }  // namespace talvok
