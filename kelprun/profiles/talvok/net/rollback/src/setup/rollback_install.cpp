@@ -46,6 +46,12 @@ void install_rollback_hooks() {
   audio_hooks().resimulating = resimulating;
   host_feature_hooks().rollback_resimulating = resimulating;
   draw_hooks().next_frame_resimulated = [] { return frame_is_resimulated(netplay_state(), gpu_frame_number() + 1); };
+  // Rollback play shows no frame it runs again; the rollback test draws them, so that its
+  // video memory compares.
+  draw_hooks().frame_run_again_hidden = [](kelprun::u64 frame) {
+    const NetplayState& state = netplay_state();
+    return state.rollback_on && frame_is_resimulated(state, frame);
+  };
 }
 
 }  // namespace talvok
