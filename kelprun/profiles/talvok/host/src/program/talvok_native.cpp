@@ -341,7 +341,7 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings, 
   // The file service starts the data merge, whose patches read the record the start-up loaded.
   set_merge_host_parts(merge_host_parts_from(runtime, settings));
   determinism_setup(bind_sixty_hz_sites(game_labels));
-  netplay_setup(runtime, [](const char* name) { return kelprun::env_string(name); });
+  netplay_setup(runtime);
   // At 60 logic frames a second every vertical blank has its own picture: no in-between ones.
   draw_hooks().sixty_hz_mode = sixty_hz_active;
   install_umd(runtime);

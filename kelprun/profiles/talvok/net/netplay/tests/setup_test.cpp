@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "kelprun/runtime.h"
 #include "talvok/netplay/netplay_setup.h"
 
 namespace talvok {
@@ -50,6 +53,29 @@ TEST(NetplaySetup, TheFakeLineIsDelayLossJitterWithUnreadFieldsZero) {
   EXPECT_EQ(partial.loss_percent, 0);
   EXPECT_EQ(partial.jitter_ms, 0);
   EXPECT_EQ(parse_fake_line("").delay_ms, 0);
+}
+
+TEST(NetplaySetup, TheFirstSetSwitchCountsAndABadDirectMatchSaysItsForm) {
+  kelprun::Runtime runtime{0x2000000};
+  const auto run = [&](std::map<std::string, std::string> values) {
+    values["TALVOK_DEV"] = "1";
+    ::testing::internal::CaptureStdout();
+    netplay_setup_with(runtime, [&values](const char* name) -> std::optional<std::string> {
+      const auto found = values.find(name);
+      if (found == values.end()) return std::nullopt;
+      return found->second;
+    });
+    return ::testing::internal::GetCapturedStdout();
+  };
+  EXPECT_EQ(run({{"TALVOK_DEV_NETPLAY", "f:1:h:2"}, {"TALVOK_DEV_ROLLBACK_NETSIM", "1:2"}}),
+            "[netplay] TALVOK_DEV_NETPLAY is <slots hex>:<port>:<peer host>:<peer port>[:<input delay>[:<max ahead, "
+            "1-10>]]; not started\n");
+  EXPECT_FALSE(netplay_state().rollback_on);
+  EXPECT_EQ(run({{"TALVOK_DEV_NETPLAY", ""}, {"TALVOK_DEV_ROLLBACK_NETSIM", "1:2"}}),
+            "[rollback] netsim: slots 2 remote, their inputs 1 ticks late; a snapshot every frame\n");
+  EXPECT_TRUE(netplay_state().rollback_on);
+  EXPECT_FALSE(netplay_state().online);
+  netplay_state().rollback_on = false;
 }
 
 }  // namespace

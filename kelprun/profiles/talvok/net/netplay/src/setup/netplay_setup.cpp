@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
+#include <utility>
 
+#include "kelprun/env.h"
 #include "kelprun/runtime.h"
 #include "talvok/gpu/window_calls.h"
 #include "talvok/input/local_devices.h"
@@ -129,7 +132,7 @@ FakeLine parse_fake_line(const std::string& text) {
   return line;
 }
 
-void netplay_setup(kelprun::Runtime& runtime, const SwitchText& text) {
+void netplay_setup_with(kelprun::Runtime& runtime, const SwitchText& text) {
   install_rollback_hooks();
   if (text("TALVOK_DEV").value_or("") != "1") return;
   const std::string direct = text("TALVOK_DEV_NETPLAY").value_or("");
@@ -144,6 +147,31 @@ void netplay_setup(kelprun::Runtime& runtime, const SwitchText& text) {
   }
   start_direct_match(runtime, *match, text);
 }
+
+namespace {
+
+// Each switch is read by its own name.
+std::optional<std::string> environment_switch(const char* name) {
+  using Read = std::optional<std::string> (*)();
+  static const std::pair<std::string_view, Read> reads[] = {
+      {"TALVOK_DEV", [] { return kelprun::env_string("TALVOK_DEV"); }},
+      {"TALVOK_DEV_NETPLAY", [] { return kelprun::env_string("TALVOK_DEV_NETPLAY"); }},
+      {"TALVOK_DEV_NETPLAY_FAKE", [] { return kelprun::env_string("TALVOK_DEV_NETPLAY_FAKE"); }},
+      {"TALVOK_DEV_NETPLAY_FAULT", [] { return kelprun::env_string("TALVOK_DEV_NETPLAY_FAULT"); }},
+      {"TALVOK_DEV_NETPLAY_BLACKOUT", [] { return kelprun::env_string("TALVOK_DEV_NETPLAY_BLACKOUT"); }},
+      {"TALVOK_DEV_ROLLBACK_NETSIM", [] { return kelprun::env_string("TALVOK_DEV_ROLLBACK_NETSIM"); }},
+      {"TALVOK_DEV_ROLLBACK_TEST", [] { return kelprun::env_string("TALVOK_DEV_ROLLBACK_TEST"); }},
+      {"TALVOK_DEV_ROLLBACK_DIFF", [] { return kelprun::env_string("TALVOK_DEV_ROLLBACK_DIFF"); }},
+  };
+  for (const auto& [known, read] : reads) {
+    if (known == name) return read();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void netplay_setup(kelprun::Runtime& runtime) { netplay_setup_with(runtime, environment_switch); }
 
 void netplay_exit_summary(std::ostream& out) { rollback_exit_summary(netplay_state(), out); }
 

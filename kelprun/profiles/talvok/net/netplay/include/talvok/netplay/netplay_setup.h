@@ -36,7 +36,9 @@ FakeLine parse_fake_line(const std::string& text);
 // Once at start-up: the rollback hooks, then the first developer switch set: a direct match
 // (TALVOK_DEV_NETPLAY, with _FAKE, _FAULT and _BLACKOUT), else the network simulation or the
 // rollback test.
-void netplay_setup(kelprun::Runtime& runtime, const SwitchText& text);
+void netplay_setup_with(kelprun::Runtime& runtime, const SwitchText& text);
+// The program's: the switches from the environment.
+void netplay_setup(kelprun::Runtime& runtime);
 void netplay_exit_summary(std::ostream& out);
 
 }  // namespace talvok
