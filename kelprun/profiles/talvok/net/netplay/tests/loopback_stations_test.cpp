@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <sstream>
@@ -46,11 +47,21 @@ struct Station {
   std::unique_ptr<StandInGame> game;
   std::atomic<bool> done{false};
 
-  Station(kelprun::u32 local_mask, const Line& line, kelprun::u64 seed) {
+  // A 1-v-1 copy (`royale_slot` -1) or a battle-royale copy of that slot: the host (slot 0)
+  // has the three joiners as peers 0-2, a joiner has the host alone.
+  Station(kelprun::u32 local_mask, const Line& line, kelprun::u64 seed, int royale_slot = -1) {
     state->log = &log;
     state->rollback_on = state->online = true;
     state->local_mask = local_mask;
     state->remote_mask = state->peers[0].slots = local_mask ^ 0b1111;
+    if (royale_slot >= 0) {
+      state->royale = true;
+      state->is_host = royale_slot == 0;
+      if (state->is_host) {
+        state->peer_count = 3;
+        for (int k = 0; k < 3; ++k) state->peers[static_cast<std::size_t>(k)].slots = 2u << k;
+      }
+    }
     state->input_delay = line.input_delay;
     EXPECT_TRUE(transport.open_socket(0, "", 0, line.delay_ms, line.jitter_ms, line.loss_percent, seed));
     NetplayHostCalls host;
@@ -66,16 +77,16 @@ struct Station {
     });
   }
 
-  // Plays until every tick up to kTicks is confirmed here and at the peer; then keeps
-  // answering until the peer is done too.
-  void run(const Station& peer) {
+  // Plays until every tick up to kTicks is confirmed here; then keeps answering until every
+  // other copy is done too.
+  void run(const std::vector<Station*>& all) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
     for (int frames = 0; frames < 20000 && std::chrono::steady_clock::now() < deadline; ++frames) {
       if (!done && (game->tick() < kTicks || state->resimulating || state->last_confirmed_tick < kTicks)) {
         game->frame();
       } else {
         done = true;
-        if (peer.done) return;
+        if (std::all_of(all.begin(), all.end(), [](const Station* s) { return s->done.load(); })) return;
         state->exchange(game->tick());
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
@@ -83,27 +94,48 @@ struct Station {
   }
 };
 
-void play(const Line& line) {
+void check_stations(const std::vector<Station*>& stations) {
   const auto reference = reference_history();
-  Station a(0b0101, line, 1111), b(0b1010, line, 2222);
-  ASSERT_TRUE(a.transport.set_peer("127.0.0.1", b.transport.local_port()));
-  ASSERT_TRUE(b.transport.set_peer("127.0.0.1", a.transport.local_port()));
-  std::thread first([&] { a.run(b); });
-  std::thread second([&] { b.run(a); });
-  first.join();
-  second.join();
-  for (Station* s : {&a, &b}) {
+  std::vector<std::thread> threads;
+  for (Station* s : stations) threads.emplace_back([s, &stations] { s->run(stations); });
+  for (std::thread& t : threads) t.join();
+  for (Station* s : stations) {
     const NetplayState& st = *s->state;
-    SCOPED_TRACE(s == &a ? "station a" : "station b");
+    SCOPED_TRACE("station of slots " + std::to_string(st.local_mask));
     ASSERT_TRUE(s->done) << s->log.str();
     EXPECT_TRUE(st.connected);
     EXPECT_FALSE(st.aborted) << s->log.str();
     EXPECT_EQ(st.stats.too_far_back, 0u);
     EXPECT_GE(st.last_confirmed_tick, kTicks);
     for (kelprun::i64 t = 0; t <= kTicks; ++t) ASSERT_EQ(s->game->history.at(t), reference.at(t)) << "tick " << t;
+    EXPECT_EQ(st.fingerprint, stations.front()->state->fingerprint);
   }
-  EXPECT_EQ(a.state->fingerprint, b.state->fingerprint);
-  EXPECT_GT(a.state->stats.rollbacks + b.state->stats.rollbacks, 0u);
+  kelprun::u64 rollbacks = 0;
+  for (Station* s : stations) rollbacks += s->state->stats.rollbacks;
+  EXPECT_GT(rollbacks, 0u);
+}
+
+void play(const Line& line) {
+  Station a(0b0101, line, 1111), b(0b1010, line, 2222);
+  ASSERT_TRUE(a.transport.set_peer("127.0.0.1", b.transport.local_port()));
+  ASSERT_TRUE(b.transport.set_peer("127.0.0.1", a.transport.local_port()));
+  check_stations({&a, &b});
+}
+
+// The host relays each joiner's inputs to the other two.
+void play_royale(const Line& line) {
+  std::vector<std::unique_ptr<Station>> owned;
+  for (int slot = 0; slot < 4; ++slot) {
+    owned.push_back(std::make_unique<Station>(1u << slot, line, 100u + static_cast<kelprun::u64>(slot), slot));
+  }
+  Station& host = *owned[0];
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_TRUE(host.transport.set_slot_address(k, "127.0.0.1", owned[static_cast<std::size_t>(k) + 1]->transport.local_port()));
+    ASSERT_TRUE(owned[static_cast<std::size_t>(k) + 1]->transport.set_peer("127.0.0.1", host.transport.local_port()));
+  }
+  std::vector<Station*> stations;
+  for (auto& s : owned) stations.push_back(s.get());
+  check_stations(stations);
 }
 
 TEST(LoopbackStations, TwoCopiesOnAPlainLineConfirmTheSameGame) { play({0, 0, 0, 0}); }
@@ -111,6 +143,10 @@ TEST(LoopbackStations, TwoCopiesOnAPlainLineConfirmTheSameGame) { play({0, 0, 0,
 TEST(LoopbackStations, TwoCopiesOnALossyJitteryLineWithInputDelayConfirmTheSameGame) { play({20, 30, 8, 2}); }
 
 TEST(LoopbackStations, TwoCopiesWithDelayAndTenPercentLossConfirmTheSameGame) { play({40, 10, 8, 2}); }
+
+TEST(LoopbackStations, AFourWayBattleRoyaleOnAPlainLineConfirmsTheSameGame) { play_royale({0, 0, 0, 0}); }
+
+TEST(LoopbackStations, AFourWayBattleRoyaleOnALossyLineConfirmsTheSameGame) { play_royale({10, 20, 5, 1}); }
 
 }  // namespace
 }  // namespace talvok
