@@ -216,5 +216,27 @@ TEST_F(TransportPair, ClosingSendsWhatTheFakeLineHeldBack) {
   EXPECT_FALSE(transport.is_open());
 }
 
+// The keep-alive thread reads the addresses while the main thread changes them (a race
+// detector's case); every 250 ms each known slot gets the 8-byte probe.
+TEST_F(TransportPair, TheKeepAliveReachesEachKnownSlotWhileAddressesChange) {
+  test_support::LoopbackUdp second(0);
+  open_with_peer();
+  const auto until = std::chrono::steady_clock::now() + milliseconds(600);
+  int changes = 0;
+  while (std::chrono::steady_clock::now() < until) {
+    ASSERT_TRUE(transport.set_slot_address(1 + changes % 2, "127.0.0.1", second.local_port()));
+    ++changes;
+    std::this_thread::sleep_for(milliseconds(1));
+  }
+  int probes = 0;
+  while (const auto datagram = second.receive(milliseconds(20))) {
+    if (*datagram == std::string("TNP1\x08\x01\x00\x00", 8)) ++probes;
+  }
+  EXPECT_GE(probes, 2) << "two slots at that address, at least one round of probes";
+  const auto to_peer = peer.receive(milliseconds(300));
+  ASSERT_TRUE(to_peer.has_value());
+  EXPECT_EQ(*to_peer, std::string("TNP1\x08\x01\x00\x00", 8));
+}
+
 }  // namespace
 }  // namespace talvok
