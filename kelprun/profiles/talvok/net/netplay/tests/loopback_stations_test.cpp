@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <sstream>
 #include <thread>
 
 #include "stand_in_game.h"
 #include "talvok/netplay/netplay_session.h"
+#include "talvok/rollback/desync.h"
 
 namespace talvok {
 namespace {
@@ -49,7 +51,8 @@ struct Station {
 
   // A 1-v-1 copy (`royale_slot` -1) or a battle-royale copy of that slot: the host (slot 0)
   // has the three joiners as peers 0-2, a joiner has the host alone.
-  Station(kelprun::u32 local_mask, const Line& line, kelprun::u64 seed, int royale_slot = -1) {
+  Station(kelprun::u32 local_mask, const Line& line, kelprun::u64 seed, int royale_slot = -1,
+          NetplayTestAids aids = {}) {
     state->log = &log;
     state->rollback_on = state->online = true;
     state->local_mask = local_mask;
@@ -68,7 +71,11 @@ struct Station {
     host.window_open = [] { return true; };  // unpaced: the test runs as fast as the line lets it
     host.stream_input = [](kelprun::u32 slot, kelprun::i64 tick) { return std::optional<SlotInput>(scripted(slot, tick)); };
     host.build_identification = [] { return std::string("stand-in game, one build ok"); };
-    session = std::make_unique<NetplaySession>(*state, transport, host);
+    host.flip_fighter_position = [this] {
+      game->flip_a_bit();
+      return true;
+    };
+    session = std::make_unique<NetplaySession>(*state, transport, host, aids);
     session->attach();
     const kelprun::i64 d = line.input_delay;
     // The pad gives each slot's input delay + 1 ticks before it is played.
@@ -77,6 +84,19 @@ struct Station {
     });
   }
 
+  // As the replay module does: every 30th tick's words once its inputs are confirmed, here
+  // the state word after it.
+  void note_check_words() {
+    const kelprun::i64 through = std::min(state->last_confirmed_tick, game->tick());
+    for (; next_check <= through && !state->resimulating; next_check += 30) {
+      const kelprun::u64 word = game->history.at(next_check);
+      netplay_note_check_words(*state, static_cast<kelprun::u32>(next_check),
+                               {static_cast<kelprun::u32>(word), static_cast<kelprun::u32>(word >> 32), 0, 0,
+                                static_cast<kelprun::u32>(next_check)});
+    }
+  }
+  kelprun::i64 next_check = 30;
+
   // Plays until every tick up to kTicks is confirmed here; then keeps answering until every
   // other copy is done too.
   void run(const std::vector<Station*>& all) {
@@ -84,6 +104,7 @@ struct Station {
     for (int frames = 0; frames < 20000 && std::chrono::steady_clock::now() < deadline; ++frames) {
       if (!done && (game->tick() < kTicks || state->resimulating || state->last_confirmed_tick < kTicks)) {
         game->frame();
+        note_check_words();
       } else {
         done = true;
         if (std::all_of(all.begin(), all.end(), [](const Station* s) { return s->done.load(); })) return;
@@ -143,6 +164,33 @@ TEST(LoopbackStations, TwoCopiesOnAPlainLineConfirmTheSameGame) { play({0, 0, 0,
 TEST(LoopbackStations, TwoCopiesOnALossyJitteryLineWithInputDelayConfirmTheSameGame) { play({20, 30, 8, 2}); }
 
 TEST(LoopbackStations, TwoCopiesWithDelayAndTenPercentLossConfirmTheSameGame) { play({40, 10, 8, 2}); }
+
+// A fault in one copy's state shows at the first check tick after it, naming fighter 0.
+TEST(LoopbackStations, AFaultInOneCopyIsReportedAtTheNextCheckTick) {
+  NetplayTestAids fault;
+  fault.fault_tick = 100;
+  Station a(0b0101, {0, 0, 0, 0}, 1111, -1, fault), b(0b1010, {0, 0, 0, 0}, 2222);
+  ASSERT_TRUE(a.transport.set_peer("127.0.0.1", b.transport.local_port()));
+  ASSERT_TRUE(b.transport.set_peer("127.0.0.1", a.transport.local_port()));
+  std::vector<Station*> stations = {&a, &b};
+  std::thread first([&] { a.run(stations); });
+  std::thread second([&] { b.run(stations); });
+  first.join();
+  second.join();
+  const std::string text = a.log.str();
+  const std::size_t fired = text.find("[netplay] fault: fighter 0's position changed in this copy only, after tick ");
+  ASSERT_NE(fired, std::string::npos) << text;
+  const kelprun::i64 tick = std::atoll(text.c_str() + fired + 76);
+  const kelprun::i64 check = (tick / 30 + 1) * 30;
+  for (const Station* s : stations) {
+    const std::string log = s->log.str();
+    const std::size_t desync = log.find("[netplay] DESYNC at tick ");
+    ASSERT_NE(desync, std::string::npos) << log;
+    const std::string expected = "[netplay] DESYNC at tick " + std::to_string(check) + ": fighter 0 (here";
+    EXPECT_EQ(log.substr(desync, expected.size()), expected) << log;
+    EXPECT_GT(s->state->checks_same, 0u) << "the ticks before the fault agreed";
+  }
+}
 
 TEST(LoopbackStations, AFourWayBattleRoyaleOnAPlainLineConfirmsTheSameGame) { play_royale({0, 0, 0, 0}); }
 

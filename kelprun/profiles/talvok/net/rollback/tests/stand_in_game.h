@@ -63,6 +63,7 @@ class StandInGame final : public RollbackMachine {
   bool window_open() override { return false; }
 
   kelprun::u64 word() const { return now_.word; }
+  void flip_a_bit() { now_.word ^= 1; }  // a fault in this copy's state alone
   kelprun::i64 tick() const { return now_.tick; }
 
   std::map<kelprun::i64, kelprun::u64> history;  // the state word after each tick, as last played
