@@ -165,6 +165,28 @@ TEST(LoopbackStations, TwoCopiesOnALossyJitteryLineWithInputDelayConfirmTheSameG
 
 TEST(LoopbackStations, TwoCopiesWithDelayAndTenPercentLossConfirmTheSameGame) { play({40, 10, 8, 2}); }
 
+// A line with delay, loss and jitter and a 2 s blackout at tick 100: both copies confirm the
+// same game, every check word agrees, and nothing went too far back.
+TEST(LoopbackStations, TwoCopiesComeThroughABlackoutWithEveryCheckTheSame) {
+  NetplayTestAids blackout;
+  blackout.blackout_tick = 100;
+  blackout.blackout_ms = 2000;
+  const Line line{40, 10, 8, 2};
+  Station a(0b0101, line, 1111, -1, blackout), b(0b1010, line, 2222);
+  ASSERT_TRUE(a.transport.set_peer("127.0.0.1", b.transport.local_port()));
+  ASSERT_TRUE(b.transport.set_peer("127.0.0.1", a.transport.local_port()));
+  const auto began = std::chrono::steady_clock::now();
+  check_stations({&a, &b});
+  EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
+  EXPECT_NE(a.log.str().find("[netplay] test: nothing goes or comes for 2000 ms\n"), std::string::npos);
+  for (const Station* s : {&a, &b}) {
+    EXPECT_EQ(s->log.str().find("DESYNC"), std::string::npos) << s->log.str();
+    EXPECT_GE(s->state->checks_same, 9u);
+    EXPECT_EQ(s->state->checks_different, 0u);
+    EXPECT_GT(s->state->waits, 0u);
+  }
+}
+
 // A fault in one copy's state shows at the first check tick after it, naming fighter 0.
 TEST(LoopbackStations, AFaultInOneCopyIsReportedAtTheNextCheckTick) {
   NetplayTestAids fault;
