@@ -22,7 +22,8 @@ import sys
 LAYERS = [
     ["kelprun", "game_shared"],
     ["guest_addresses"],
-    ["pads", "live_switches", "game_state", "hle/psf", "settings", "mods/common", "net/lobby_wire"],
+    ["pads", "live_switches", "game_state", "hle/psf", "settings", "mods/common", "net/lobby_wire",
+     "net/transport"],
     ["hle/kernel"],
     ["hle/display", "hle/system", "hle/audio", "hle/atrac", "hle/disc", "hle/merge", "hle/io",
      "hle/font", "hle/net", "hle/adhoc", "hle/utility", "hle/bgm", "hle/ctrl", "hle/mpeg", "input", "platform",
@@ -33,6 +34,8 @@ LAYERS = [
     ["tools/game_probes", "tools/devtools", "tools/disc_writer", "tools/asset_writer", "training",
      "tools/seq_asm", "tools/sound_writer", "tools/movie_writer"],
     ["replay"],
+    ["net/rollback"],
+    ["net/netplay"],
     ["smart_ai"],
     ["capture"],
     ["host"],

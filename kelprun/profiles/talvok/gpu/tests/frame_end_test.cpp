@@ -15,6 +15,7 @@
 #include "talvok/gpu/expand_color16.h"
 #include "talvok/gpu/gpu_frame.h"
 #include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/present_frame.h"
 #include "talvok/gpu/raster_counters.h"
 #include "talvok/gpu/render_pool.h"
@@ -143,6 +144,23 @@ TEST_F(FrameEnd, WithoutAWindowOnlyAScreenAskedForGetsTheFrame) {
   ASSERT_EQ(recorder.sizes.size(), 1u);
   EXPECT_EQ(recorder.sizes.back(), std::make_pair(0, 0));
   EXPECT_EQ(recorder.costs, 0) << "nothing was drawn to wait for";
+}
+
+// Frames that rollback play runs again are neither drawn nor shown; the frame after them is.
+TEST_F(FrameEnd, FramesRunAgainAreNeitherDrawnNorPresented) {
+  RecordingWindow recorder;
+  set_window_calls(recorder.window());
+  draw_hooks().frame_run_again_hidden = [](u64 frame) { return frame < 4; };
+  init();
+  std::vector<bool> drawn;
+  for (int i = 0; i < 5; ++i) {
+    drawn.push_back(gpu_state().frame.render_this_frame);
+    end_frame();
+  }
+  EXPECT_EQ(drawn, (std::vector<bool>{false, false, false, true, true})) << "frames 1-3 run again, 4 and 5 not";
+  EXPECT_EQ(recorder.sizes.size(), 2u);
+  EXPECT_EQ(gpu_state().raster.rendered_frames, 2u);
+  reset_draw_hooks();
 }
 
 TEST_F(FrameEnd, TheStepsRunInTheirOrderAroundTheFrameCounter) {

@@ -57,8 +57,14 @@ void depth_range_step(kelprun::Runtime&, const ShownFramebuffer&) {
   shot.fighter_depth_max = 0;
 }
 
+bool frame_hidden(u64 frame) {
+  const DrawHooks& hooks = draw_hooks();
+  return hooks.frame_run_again_hidden && hooks.frame_run_again_hidden(frame);
+}
+
 // A frame with no window is presented only while a host screen is asked for, with no picture.
 void present_step(kelprun::Runtime& runtime, const ShownFramebuffer& shown) {
+  if (frame_hidden(gpu_state().frame_number)) return;
   if (host_window_open()) {
     present_frame(runtime, shown.address, shown.stride, shown.format);
   } else if (host_screen_wanted()) {
@@ -114,6 +120,7 @@ void next_picture_step(kelprun::Runtime&, const ShownFramebuffer&) {
 }  // namespace
 
 bool picture_needed(u64 frame) {
+  if (frame_hidden(frame)) return false;
   return host_window_open() || frame_tap_installed() || screenshot_scheduled(frame) ||
          gpu_state().raster.render_frames.contains(frame);
 }

@@ -25,9 +25,6 @@ struct GpuStateSlot {
   bool operator==(const GpuStateSlot&) const = default;
 };
 
-// save: slot <- the live record's slot fields; else they are copied back and what was
-// derived from them is dropped (the bound texture; the next textured draw decodes again).
-void gpu_snapshot(u32 slot, bool save);
 // The slot as stored (for tests and determinism dumps).
 const GpuStateSlot& gpu_snapshot_slot(u32 slot);
 void reset_gpu_snapshots();

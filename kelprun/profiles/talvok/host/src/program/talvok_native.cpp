@@ -40,6 +40,7 @@
 #include "talvok/gpu/frame_steps.h"
 #include "talvok/host/window_switches.h"
 #include "talvok/replay/replay.h"
+#include "talvok/netplay/netplay_setup.h"
 #include "talvok/replay/replay_links.h"
 #include "talvok/smart_ai/smart_ai.h"
 #include "talvok/replay_menu/replay_card_pictures.h"
@@ -157,6 +158,7 @@ int shutdown_report(kelprun::Runtime& runtime) {
   print_display_statistics();
   input_statistics();
   print_determinism_summary(std::cout);
+  netplay_exit_summary(std::cout);
   print_system_statistics();
   print_umd_statistics();
   print_io_statistics();
@@ -341,6 +343,7 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings, 
   // The file service starts the data merge, whose patches read the record the start-up loaded.
   set_merge_host_parts(merge_host_parts_from(runtime, settings));
   determinism_setup(bind_sixty_hz_sites(game_labels));
+  netplay_setup(runtime);
   // At 60 logic frames a second every vertical blank has its own picture: no in-between ones.
   draw_hooks().sixty_hz_mode = sixty_hz_active;
   install_umd(runtime);

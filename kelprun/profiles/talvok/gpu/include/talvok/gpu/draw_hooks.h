@@ -50,6 +50,9 @@ struct DrawHooks {
   // frame: either holds the in-between pictures back. Empty: no.
   std::function<bool()> sixty_hz_mode;
   std::function<bool()> next_frame_resimulated;
+  // Whether rollback play runs the frame of this number again: it is neither drawn nor
+  // presented. Empty: no frame is.
+  std::function<bool(kelprun::u64 frame)> frame_run_again_hidden;
   // The mesh pack. Its reload request taken, for every 3D draw; empty: no mesh step at all.
   std::function<void()> mesh_reload;
   // Whether the pack replaces or dumps anything now.

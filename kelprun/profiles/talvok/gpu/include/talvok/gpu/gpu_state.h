@@ -144,4 +144,9 @@ void reset_gpu_state();
 
 u64 gpu_frame_number();
 
+// This service's member of the 12 machine-snapshot slots. save: the slot takes the live
+// record's drawing state; else it is copied back and what was derived from it is dropped (the
+// bound texture; the next textured draw decodes again).
+void gpu_snapshot(u32 slot, bool save);
+
 }  // namespace talvok

@@ -1,0 +1,126 @@
+// Snapshots of the booted machine: the game's EBOOT.BIN booted in-process on the synthetic
+// disc, and once its main loop paces frames, at each display call a save of the whole machine
+// and a restore of that same save (the state stays as it was), then a rollback of 8 frames:
+// the restore of the snapshot 8 frames back and the 8 frames run again, each saved. Figures
+// are medians in ms and as shares of a 16.683 ms frame.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "support/booted_run.h"
+#include "talvok/display/display_state.h"
+#include "talvok/display/frame_hooks.h"
+#include "talvok/host/talvok_native.h"
+#include "talvok/net/net_answers.h"
+#include "talvok/rollback/snapshots.h"
+#include "talvok/settings/settings_state.h"
+#include "talvok_generated.h"
+#include "talvok_guest_addresses.h"
+
+namespace {
+
+using kelprun::u32;
+
+constexpr u32 kSysFlags = TALVOK_GUEST_SYS_WORK + 0xA40;
+constexpr u32 kPacedFrames = 0x2000;
+constexpr int kWarmFrames = 30;
+constexpr int kSampledFrames = 60;
+constexpr int kRollbacks = 8;
+constexpr int kDepth = 8;
+constexpr double kFrameMs = 16.683;
+
+struct Samples {
+  std::vector<double> save, save_memory, restore, restore_memory, rollback;
+};
+
+// The display-call hook: warm-up, then save and restore at every call, then rollbacks.
+class RollbackProbe {
+ public:
+  explicit RollbackProbe(Samples& samples) : samples_(samples) { state_.log = &log_; }
+
+  void frame(kelprun::Runtime& rt, kelprun::AllegrexContext& ctx) {
+    if ((rt.memory.load32(kSysFlags) & kPacedFrames) == 0 || ++frames_ <= kWarmFrames) return;
+    if (frames_ <= kWarmFrames + kSampledFrames) {
+      const int slot = frames_ % talvok::kSnapshotSlots;
+      const talvok::SnapshotTiming save = talvok::snapshot_save(state_, rt, ctx, slot);
+      const talvok::SnapshotTiming restore = talvok::snapshot_restore(state_, rt, ctx, slot);
+      samples_.save.push_back(save.total_ms);
+      samples_.save_memory.push_back(save.memory_ms);
+      samples_.restore.push_back(restore.total_ms);
+      samples_.restore_memory.push_back(restore.memory_ms);
+      return;
+    }
+    rollback_frame(rt, ctx);
+  }
+
+  bool done() const { return static_cast<int>(samples_.rollback.size()) >= kRollbacks; }
+
+ private:
+  // Saves each frame into the slot of its place in the run; at the 8th restores the first and
+  // times until the run is back at the same frame.
+  void rollback_frame(kelprun::Runtime& rt, kelprun::AllegrexContext& ctx) {
+    if (rerun_left_ > 0) {
+      talvok::snapshot_save(state_, rt, ctx, 1 + (kDepth - rerun_left_));
+      if (--rerun_left_ == 0) samples_.rollback.push_back(talvok::ms_since(state_, rollback_began_));
+      return;
+    }
+    talvok::snapshot_save(state_, rt, ctx, run_frame_);
+    if (++run_frame_ <= kDepth) return;
+    run_frame_ = 0;
+    rollback_began_ = state_.now();
+    talvok::snapshot_restore(state_, rt, ctx, 0);
+    ctx.pc() = ctx.gpr(kelprun::AllegrexContext::kRa);
+    rerun_left_ = kDepth;
+  }
+
+  Samples& samples_;
+  talvok::NetplayState state_;
+  std::ostringstream log_;
+  int frames_ = 0;
+  int run_frame_ = 0;
+  int rerun_left_ = 0;
+  kelprun::i64 rollback_began_ = 0;
+};
+
+void report(benchmark::State& state, const char* name, const std::vector<double>& values) {
+  const double median = talvok::median_of(values);
+  state.counters[std::string(name) + "_ms"] = median;
+  state.counters[std::string(name) + "_share"] = median / kFrameMs;
+}
+
+void BM_BootedSnapshots(benchmark::State& state) {
+  Samples samples;
+  for (auto _ : state) {
+    talvok::reset_display_state();
+    talvok::reset_net_answers();
+    auto probe = std::make_unique<RollbackProbe>(samples);
+    const auto install = [&](kelprun::Runtime& runtime) {
+      runtime.set_disc_image_path(TALVOK_TEST_DISC_PATH);
+      static talvok::SettingsState settings;
+      settings.reset();
+      talvok::install_guest_services(runtime, settings, {});
+      talvok::set_netplay_frame_hook([&](kelprun::Runtime& rt, kelprun::AllegrexContext& ctx) {
+        probe->frame(rt, ctx);
+        if (probe->done()) rt.record_error("rollbacks timed");
+      });
+    };
+    const test_support::RecompiledProgram program{
+        TALVOK_EBOOT_PATH, talvok_generated::register_generated_code, TALVOK_GUEST_SYS_WORK, 4};
+    const std::string stop = test_support::run_booted(program, install, 100000000).stop_reason;
+    talvok::reset_frame_hooks();
+    if (stop != "rollbacks timed") {
+      state.SkipWithError(stop.c_str());
+      return;
+    }
+  }
+  report(state, "save", samples.save);
+  report(state, "save_memory", samples.save_memory);
+  report(state, "restore", samples.restore);
+  report(state, "restore_memory", samples.restore_memory);
+  report(state, "rollback8", samples.rollback);
+}
+BENCHMARK(BM_BootedSnapshots)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

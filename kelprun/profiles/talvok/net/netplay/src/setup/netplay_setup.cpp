@@ -1,0 +1,178 @@
+#include "talvok/netplay/netplay_setup.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+#include "kelprun/env.h"
+#include "kelprun/runtime.h"
+#include "talvok/gpu/window_calls.h"
+#include "talvok/input/local_devices.h"
+#include "talvok/local_play/local_play_hooks.h"
+#include "talvok/local_play/local_players.h"
+#include "talvok/netplay/netplay_session.h"
+#include "talvok/replay/replay.h"
+#include "talvok/replay/replay_links.h"
+
+namespace talvok {
+namespace {
+
+using kelprun::i64;
+
+constexpr i64 kMaxAheadLimit = 10;
+constexpr i64 kRingTicks = 1024;
+constexpr kelprun::u64 kSeedMultiplier = 0x9E3779B97F4A7C15ull;
+// Fighter 0's object word in object slot 0, its in-use word, and its position x.
+constexpr kelprun::u32 kSlot0InUse = 0x08A40B40;
+constexpr kelprun::u32 kSlot0Fighter = 0x08A40B44;
+constexpr kelprun::u32 kPositionX = 1280;
+
+const char* const kDirectForm =
+    "[netplay] TALVOK_DEV_NETPLAY is <slots hex>:<port>:<peer host>:<peer port>[:<input delay>[:<max ahead, 1-10>]]; "
+    "not started\n";
+
+struct ProgramNetplay {
+  UdpTransport transport;
+  std::unique_ptr<NetplaySession> session;
+};
+
+ProgramNetplay& program_netplay() {
+  static ProgramNetplay* netplay = new ProgramNetplay();  // never destroyed before exit
+  return *netplay;
+}
+
+NetplayHostCalls booted_host_calls(kelprun::Runtime& runtime) {
+  NetplayHostCalls host;
+  host.window_open = host_window_open;
+  host.restart_pacing = [] {
+    if (replay_host_calls().restart_pacing) replay_host_calls().restart_pacing();
+  };
+  host.stream_input = [](kelprun::u32 slot, i64 tick) -> std::optional<SlotInput> {
+    SlotInput input;
+    if (!replay_slot_input(slot, tick, input.buttons, input.extra)) return std::nullopt;
+    return input;
+  };
+  host.build_identification = build_identification;
+  host.flip_fighter_position = [&runtime] {
+    kelprun::GuestMemory& m = runtime.memory;
+    if (!m.in_range(kSlot0InUse, 8) || m.load32(kSlot0InUse) != 1) return false;
+    const kelprun::u32 position = m.load32(kSlot0Fighter) + kPositionX;
+    if (!m.in_range(position, 4)) return false;
+    m.store32(position, m.load32(position) ^ 1);
+    return true;
+  };
+  return host;
+}
+
+void start_direct_match(kelprun::Runtime& runtime, const DirectMatch& match, const SwitchText& text) {
+  NetplayState& state = netplay_state();
+  const FakeLine line = parse_fake_line(text("TALVOK_DEV_NETPLAY_FAKE").value_or(""));
+  ProgramNetplay& netplay = program_netplay();
+  const kelprun::u64 seed = static_cast<kelprun::u64>(match.local_port) * kSeedMultiplier;
+  if (!netplay.transport.open_socket(match.local_port, match.peer_host, match.peer_port, line.delay_ms, line.jitter_ms,
+                                     line.loss_percent, seed)) {
+    *state.log << kDirectForm;
+    return;
+  }
+  state.rollback_on = state.online = true;
+  state.local_mask = match.local_mask;
+  state.remote_mask = match.local_mask ^ 0b1111;
+  state.peer_count = 1;
+  state.peers[0].slots = state.remote_mask;
+  state.input_delay = match.input_delay;
+  state.max_ahead = match.max_ahead;
+  // A slot with no input known yet is guessed as zero but for its last extra word, -1.
+  for (SlotInput& known : state.last_known) {
+    known = {};
+    std::fill(known.extra.end() - 4, known.extra.end(), 0xFF);
+  }
+  set_local_players(state.local_mask, state.remote_mask, netplay_local_device(state.local_mask));
+  NetplayTestAids aids;
+  if (const std::optional<std::string> fault = text("TALVOK_DEV_NETPLAY_FAULT")) aids.fault_tick = std::atoll(fault->c_str());
+  const std::string blackout = text("TALVOK_DEV_NETPLAY_BLACKOUT").value_or("");
+  long long tick = -1;
+  int ms = 0;
+  if (std::sscanf(blackout.c_str(), "%lld:%d", &tick, &ms) == 2) aids.blackout_tick = tick, aids.blackout_ms = ms;
+  netplay.session = std::make_unique<NetplaySession>(state, netplay.transport, booted_host_calls(runtime), aids);
+  netplay.session->attach();
+  local_play_hooks().netplay_slot_mask = [] { return netplay_state().online ? netplay_state().local_mask : 15u; };
+  char line_text[256];
+  std::snprintf(line_text, sizeof line_text,
+                "[netplay] slots %x here, %x from the peer; input delay %lld ticks, at most %lld ticks past the last "
+                "confirmed; a snapshot every frame\n",
+                state.local_mask, state.remote_mask, static_cast<long long>(state.input_delay),
+                static_cast<long long>(state.max_ahead));
+  *state.log << line_text;
+}
+
+}  // namespace
+
+std::optional<DirectMatch> parse_direct_match(const std::string& text) {
+  DirectMatch match;
+  unsigned mask = 0;
+  char host[128] = {};
+  long long delay = 2, ahead = 8;
+  const int read = std::sscanf(text.c_str(), "%x:%d:%127[^:]:%d:%lld:%lld", &mask, &match.local_port, host,
+                               &match.peer_port, &delay, &ahead);
+  if (read < 4 || mask < 1 || mask > 14 || delay < 0 || ahead < 1 || ahead > kMaxAheadLimit) return std::nullopt;
+  if (delay + ahead + 2 > kRingTicks) return std::nullopt;
+  match.local_mask = mask;
+  match.peer_host = host;
+  match.input_delay = delay;
+  match.max_ahead = ahead;
+  return match;
+}
+
+FakeLine parse_fake_line(const std::string& text) {
+  FakeLine line;
+  std::sscanf(text.c_str(), "%d:%d:%d", &line.delay_ms, &line.loss_percent, &line.jitter_ms);
+  return line;
+}
+
+void netplay_setup_with(kelprun::Runtime& runtime, const SwitchText& text) {
+  install_rollback_hooks();
+  if (text("TALVOK_DEV").value_or("") != "1") return;
+  const std::string direct = text("TALVOK_DEV_NETPLAY").value_or("");
+  if (direct.empty()) {
+    read_rollback_switches(netplay_state(), text);
+    return;
+  }
+  const std::optional<DirectMatch> match = parse_direct_match(direct);
+  if (!match) {
+    *netplay_state().log << kDirectForm;
+    return;
+  }
+  start_direct_match(runtime, *match, text);
+}
+
+namespace {
+
+// Each switch is read by its own name.
+std::optional<std::string> environment_switch(const char* name) {
+  using Read = std::optional<std::string> (*)();
+  static const std::pair<std::string_view, Read> reads[] = {
+      {"TALVOK_DEV", [] { return kelprun::env_string("TALVOK_DEV"); }},
+      {"TALVOK_DEV_NETPLAY", [] { return kelprun::env_string("TALVOK_DEV_NETPLAY"); }},
+      {"TALVOK_DEV_NETPLAY_FAKE", [] { return kelprun::env_string("TALVOK_DEV_NETPLAY_FAKE"); }},
+      {"TALVOK_DEV_NETPLAY_FAULT", [] { return kelprun::env_string("TALVOK_DEV_NETPLAY_FAULT"); }},
+      {"TALVOK_DEV_NETPLAY_BLACKOUT", [] { return kelprun::env_string("TALVOK_DEV_NETPLAY_BLACKOUT"); }},
+      {"TALVOK_DEV_ROLLBACK_NETSIM", [] { return kelprun::env_string("TALVOK_DEV_ROLLBACK_NETSIM"); }},
+      {"TALVOK_DEV_ROLLBACK_TEST", [] { return kelprun::env_string("TALVOK_DEV_ROLLBACK_TEST"); }},
+      {"TALVOK_DEV_ROLLBACK_DIFF", [] { return kelprun::env_string("TALVOK_DEV_ROLLBACK_DIFF"); }},
+  };
+  for (const auto& [known, read] : reads) {
+    if (known == name) return read();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void netplay_setup(kelprun::Runtime& runtime) { netplay_setup_with(runtime, environment_switch); }
+
+void netplay_exit_summary(std::ostream& out) { rollback_exit_summary(netplay_state(), out); }
+
+}  // namespace talvok

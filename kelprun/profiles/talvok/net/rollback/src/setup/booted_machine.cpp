@@ -1,0 +1,48 @@
+#include "setup/booted_machine.h"
+
+#include "kelprun/runtime.h"
+#include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/window_calls.h"
+#include "talvok/replay/replay.h"
+#include "talvok/rollback/rollback_test.h"
+#include "talvok/rollback/snapshots.h"
+
+namespace talvok {
+
+kelprun::i64 BootedMachine::current_tick() { return static_cast<kelprun::i64>(replay_current_tick()); }
+
+kelprun::i64 BootedMachine::tick_started() { return replay_tick_started(); }
+
+std::optional<SlotInput> BootedMachine::stream_input(kelprun::u32 slot, kelprun::i64 tick) {
+  SlotInput input;
+  if (!replay_slot_input(slot, tick, input.buttons, input.extra)) return std::nullopt;
+  return input;
+}
+
+kelprun::u64 BootedMachine::frame_number() { return gpu_frame_number(); }
+
+SnapshotTiming BootedMachine::save(int slot) { return snapshot_save(state_, runtime_, registers_, slot); }
+
+SnapshotTiming BootedMachine::restore(int slot) {
+  const SnapshotTiming timing = snapshot_restore(state_, runtime_, registers_, slot);
+  // The guest goes on right after the restored frame's display call.
+  registers_.pc() = registers_.gpr(kelprun::AllegrexContext::kRa);
+  return timing;
+}
+
+void BootedMachine::verify_pending_checks(kelprun::i64 confirmed) {
+  if (confirmed >= 0) talvok::verify_pending_checks(static_cast<kelprun::u64>(confirmed));
+}
+
+FrameHashRecord BootedMachine::frame_hash() {
+  return frame_hash_record(runtime_, registers_, gpu_frame_number(), current_tick());
+}
+
+std::span<const kelprun::u8> BootedMachine::ram() {
+  const kelprun::u8* bytes = runtime_.memory.host_pointer(kSnapshotRamStart, kSnapshotRamBytes);
+  return bytes == nullptr ? std::span<const kelprun::u8>() : std::span<const kelprun::u8>(bytes, kSnapshotRamBytes);
+}
+
+bool BootedMachine::window_open() { return host_window_open(); }
+
+}  // namespace talvok
