@@ -1,0 +1,42 @@
+// The shot system's entries that the tests call one at a time, with a fighter's shot list
+// made ready the way the fighter's state reset makes it.
+#include <stdint.h>
+
+#include "battle/shots/shot_life.h"
+#include "battle/shots/shot_params.h"
+#include "battle/shots/shot_pool.h"
+#include "battle/shots/shot_queries.h"
+#include "core/base/heap.h"
+#include "core/base/pool_links.h"
+#include "files/entry_list.h"
+#include "guest_test.h"
+
+extern "C" {
+
+uint8_t shot_arena[1u << 20] __attribute__((aligned(64)));
+
+// A main heap that holds both shot pools.
+void shot_heap_start(void) { HeapInit(&MainHeap, shot_arena, sizeof shot_arena); }
+
+// The fighter's shot list emptied.
+void shot_list_init(FighterObject* fighter) { ListInitHead(reinterpret_cast<ListLink*>(ChrShotListHead(fighter))); }
+
+void shot_entries(void) {
+  const void* const entries[] = {
+      reinterpret_cast<const void*>(shot_list_init), reinterpret_cast<const void*>(shot_heap_start),
+      reinterpret_cast<const void*>(PoolTake),
+      reinterpret_cast<const void*>(PoolGive), reinterpret_cast<const void*>(ShotPoolInit),
+      reinterpret_cast<const void*>(ShotResetAll), reinterpret_cast<const void*>(ShotIdTake),
+      reinterpret_cast<const void*>(ShotIdRelease), reinterpret_cast<const void*>(ShotIdsReset),
+      reinterpret_cast<const void*>(ShotCreate), reinterpret_cast<const void*>(ShotFree),
+      reinterpret_cast<const void*>(ShotFromTaskWork), reinterpret_cast<const void*>(ShotFindByKind),
+      reinterpret_cast<const void*>(ShotCountByValue), reinterpret_cast<const void*>(ShotCountByTag),
+      reinterpret_cast<const void*>(ShotCountOwnKind0), reinterpret_cast<const void*>(ShotExpireByTag),
+      reinterpret_cast<const void*>(ShotCancelOthers), reinterpret_cast<const void*>(ChrHasNoShots),
+      reinterpret_cast<const void*>(ShotBuildParams), reinterpret_cast<const void*>(ShotCopyParam),
+      reinterpret_cast<const void*>(ShotApplyAttackWords), reinterpret_cast<const void*>(&GameShots),
+      reinterpret_cast<const void*>(&ShotTaskPool)};
+  for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
+}
+
+}  // extern "C"
