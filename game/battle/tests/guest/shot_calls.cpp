@@ -3,10 +3,14 @@
 #include <stdint.h>
 
 #include "battle/shots/shot_life.h"
+#include "battle/shots/shot_package.h"
 #include "battle/shots/shot_params.h"
 #include "battle/shots/shot_pool.h"
 #include "battle/shots/shot_queries.h"
+#include "battle/shots/shot_setup.h"
 #include "core/base/heap.h"
+#include "core/base/math_rotations.h"
+#include "core/base/math_utils.h"
 #include "core/base/pool_links.h"
 #include "files/entry_list.h"
 #include "guest_test.h"
@@ -35,7 +39,9 @@ void shot_entries(void) {
       reinterpret_cast<const void*>(ShotCancelOthers), reinterpret_cast<const void*>(ChrHasNoShots),
       reinterpret_cast<const void*>(ShotBuildParams), reinterpret_cast<const void*>(ShotCopyParam),
       reinterpret_cast<const void*>(ShotApplyAttackWords), reinterpret_cast<const void*>(&GameShots),
-      reinterpret_cast<const void*>(&ShotTaskPool)};
+      reinterpret_cast<const void*>(&ShotTaskPool), reinterpret_cast<const void*>(MtxFromDirection),
+      reinterpret_cast<const void*>(MtxCopyRowTo), reinterpret_cast<const void*>(ShotLoadDef),
+      reinterpret_cast<const void*>(ShotInitFromDef)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
