@@ -1,5 +1,6 @@
 #include "battle/shots/shot_queries.h"
 
+#include "battle/shots/shot_checks.h"
 #include "battle/shots/shot_pool.h"
 #include "fighters/chr_for_each.h"
 #include "fighters/hit_set.h"
@@ -7,7 +8,6 @@
 namespace {
 
 constexpr uint32_t kEnded = 0x80000000u;         // state; class flags: survives cancellation
-constexpr uint32_t kLifeHeld = 0x1000000;        // state
 constexpr uint32_t kCancelRequested = 0x8000000;  // state
 
 template <typename Match>
@@ -59,10 +59,7 @@ void ShotExpireByTag(FighterObject* fighter, int32_t tag) {
     if (found == nullptr && (s->state & kEnded) == 0 && ShotTag(s) == tag) found = s;
   });
   if (found == nullptr) return;
-  if (ShotTaskWork* task = ShotTaskOf(found)) task->life = 1;
-  found->pause_counter = 0;
-  found->pause_mode = 0;
-  found->state &= ~kLifeHeld;
+  ShotExpireSoon(found);
   HitSetReset(&found->set);
 }
 

@@ -2,6 +2,7 @@
 // made ready the way the fighter's state reset makes it.
 #include <stdint.h>
 
+#include "battle/shots/shot_checks.h"
 #include "battle/shots/shot_life.h"
 #include "battle/shots/shot_package.h"
 #include "battle/shots/shot_params.h"
@@ -13,6 +14,7 @@
 #include "core/base/math_utils.h"
 #include "core/base/pool_links.h"
 #include "files/entry_list.h"
+#include "fighters/stage_arena.h"
 #include "guest_test.h"
 
 extern "C" {
@@ -41,7 +43,9 @@ void shot_entries(void) {
       reinterpret_cast<const void*>(ShotApplyAttackWords), reinterpret_cast<const void*>(&GameShots),
       reinterpret_cast<const void*>(&ShotTaskPool), reinterpret_cast<const void*>(MtxFromDirection),
       reinterpret_cast<const void*>(MtxCopyRowTo), reinterpret_cast<const void*>(ShotLoadDef),
-      reinterpret_cast<const void*>(ShotInitFromDef)};
+      reinterpret_cast<const void*>(ShotInitFromDef), reinterpret_cast<const void*>(ShotNotify),
+      reinterpret_cast<const void*>(ShotCheckCancel), reinterpret_cast<const void*>(ShotPauseTick),
+      reinterpret_cast<const void*>(StgSetBoundsMin), reinterpret_cast<const void*>(StgSetBoundsMax)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
