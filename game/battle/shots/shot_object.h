@@ -230,7 +230,10 @@ struct ShotTaskWork {
   float main_matrix[16];       // +32
   float drawn_matrix[16];      // +96
   float start_matrix[16];      // +160
-  uint8_t motion_224[108];     // +224
+  SdkVec3 start_point;         // +224
+  float length;                // +236: beam length or distance travelled
+  float max_length;            // +240
+  uint8_t motion_244[88];      // +244
   FighterObject* owner;        // +332
   int32_t owner_action;        // +336
   FighterObject* target;       // +340
@@ -244,6 +247,7 @@ struct ShotTaskWork {
 };
 static_assert(sizeof(ShotTaskWork) == kShotTaskWorkBytes);
 static_assert(__builtin_offsetof(ShotTaskWork, drawn_matrix) == 96);
+static_assert(__builtin_offsetof(ShotTaskWork, length) == 236);
 static_assert(__builtin_offsetof(ShotTaskWork, owner) == 332);
 static_assert(__builtin_offsetof(ShotTaskWork, shot) == 344);
 static_assert(__builtin_offsetof(ShotTaskWork, notify_slot) == 420);

@@ -184,5 +184,42 @@ TEST(ShotNotify, OnlyALinkAskingForNoticesReceivesThem) {
   }
 }
 
+TEST(ShotStartEffect, PublishesTheTypesWordsAndSignalsTheOwner) {
+  constexpr u32 kNotify = 0x374, kFrame = 0x378, kMatrix = 0x37C, kStart = 0x380, kLength = 0x384, kModelSlot = 0x398,
+                kShotWord = 0x39C, kMsgOwner = 0x370, kKillTarget = 0x64, kKillCode = 0x68, kUnset = 0xEEEEEEEE;
+  constexpr u32 kMain = kTask + 32, kStartMatrix = kTask + 160, kStartPoint = kTask + 224, kLengthAt = kTask + 236;
+  struct Case {
+    int32_t type;
+    u32 mode;
+    u32 frame, matrix, start, length;
+  };
+  const Case cases[] = {{0, 0, kMain, kUnset, kUnset, kUnset},
+                        {1, 0, kStartPoint, kMain, kStartMatrix, kLengthAt},
+                        {2, 0x10, kMain, kUnset, kUnset, kLengthAt},
+                        {3, 0, kMain, kUnset, kStartMatrix, kUnset},
+                        {-1, 0, kUnset, kUnset, kUnset, kUnset},
+                        {4, 0, kUnset, kUnset, kUnset, kUnset}};
+  for (const Case& c : cases) {
+    Checks t;
+    const u32 sys = symbols::sym_GameSysWork;
+    for (u32 w : {kNotify, kFrame, kMatrix, kStart, kLength, kModelSlot, kShotWord, kMsgOwner, kKillTarget, kKillCode})
+      t.g.store(sys + w, kUnset);
+    t.g.store(kShot + kMode, c.mode);
+    EXPECT_EQ(t.g.call(symbols::sym_ShotStartEffect, {t.owner, kShot, kTask, static_cast<u32>(c.type), 77}), 1u);
+    const bool published = c.type >= 0 && c.type < 4;
+    EXPECT_EQ(t.g.load(sys + kNotify), published ? kTask + kNotifySlot : kUnset) << c.type;
+    EXPECT_EQ(t.g.load(sys + kFrame), c.frame) << c.type;
+    EXPECT_EQ(t.g.load(sys + kMatrix), c.matrix) << c.type;
+    EXPECT_EQ(t.g.load(sys + kStart), c.start) << c.type;
+    EXPECT_EQ(t.g.load(sys + kLength), c.length) << c.type;
+    EXPECT_EQ(t.g.load(sys + kModelSlot), published ? kShot + 64 : kUnset) << c.type;
+    EXPECT_EQ(t.g.load(sys + kShotWord), published ? kShot : kUnset) << c.type;
+    EXPECT_EQ(t.g.load(sys + kMsgOwner), published ? t.owner : kUnset) << c.type << ": the owner's signal";
+    const u32 id = c.mode != 0 ? 0 : t.g.call(symbols::sym_ChrOwnerId, {t.owner});
+    EXPECT_EQ(t.g.load(sys + kKillTarget), published ? id : kUnset) << c.type;
+    EXPECT_EQ(t.g.load(sys + kKillCode), published ? 77u : kUnset) << c.type;
+  }
+}
+
 }  // namespace
 }  // namespace battle_test

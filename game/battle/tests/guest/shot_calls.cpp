@@ -2,7 +2,9 @@
 // made ready the way the fighter's state reset makes it.
 #include <stdint.h>
 
+#include "battle/battle_state.h"
 #include "battle/shots/shot_checks.h"
+#include "battle/shots/shot_effect.h"
 #include "battle/shots/shot_life.h"
 #include "battle/shots/shot_package.h"
 #include "battle/shots/shot_params.h"
@@ -45,7 +47,8 @@ void shot_entries(void) {
       reinterpret_cast<const void*>(MtxCopyRowTo), reinterpret_cast<const void*>(ShotLoadDef),
       reinterpret_cast<const void*>(ShotInitFromDef), reinterpret_cast<const void*>(ShotNotify),
       reinterpret_cast<const void*>(ShotCheckCancel), reinterpret_cast<const void*>(ShotPauseTick),
-      reinterpret_cast<const void*>(StgSetBoundsMin), reinterpret_cast<const void*>(StgSetBoundsMax)};
+      reinterpret_cast<const void*>(StgSetBoundsMin), reinterpret_cast<const void*>(StgSetBoundsMax),
+      reinterpret_cast<const void*>(ShotStartEffect), reinterpret_cast<const void*>(ChrOwnerId)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
