@@ -3,6 +3,7 @@
 #include <stdint.h>
 
 #include "battle/battle_state.h"
+#include "battle/shots/shot_bounce.h"
 #include "battle/shots/shot_checks.h"
 #include "battle/shots/shot_effect.h"
 #include "battle/shots/shot_life.h"
@@ -48,7 +49,8 @@ void shot_entries(void) {
       reinterpret_cast<const void*>(ShotInitFromDef), reinterpret_cast<const void*>(ShotNotify),
       reinterpret_cast<const void*>(ShotCheckCancel), reinterpret_cast<const void*>(ShotPauseTick),
       reinterpret_cast<const void*>(StgSetBoundsMin), reinterpret_cast<const void*>(StgSetBoundsMax),
-      reinterpret_cast<const void*>(ShotStartEffect), reinterpret_cast<const void*>(ChrOwnerId)};
+      reinterpret_cast<const void*>(ShotStartEffect), reinterpret_cast<const void*>(ChrOwnerId),
+      reinterpret_cast<const void*>(ShotBounceSetup), reinterpret_cast<const void*>(ShotBounceStop)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
