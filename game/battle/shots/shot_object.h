@@ -238,7 +238,8 @@ struct ShotTaskWork {
   int32_t owner_action;        // +336
   FighterObject* target;       // +340
   ShotObject* shot;            // +344
-  uint8_t motion_348[72];      // +348
+  const float* target_matrix;  // +348: the homing or return target's world matrix
+  uint8_t motion_352[68];      // +352
   int32_t* notify_slot;        // +420
   int32_t attach_mode;         // +424
   uint32_t update;             // +428

@@ -9,6 +9,7 @@
 #include "battle/shots/shot_life.h"
 #include "battle/shots/shot_package.h"
 #include "battle/shots/shot_params.h"
+#include "battle/shots/shot_prepare.h"
 #include "battle/shots/shot_pool.h"
 #include "battle/shots/shot_queries.h"
 #include "battle/shots/shot_setup.h"
@@ -50,7 +51,9 @@ void shot_entries(void) {
       reinterpret_cast<const void*>(ShotCheckCancel), reinterpret_cast<const void*>(ShotPauseTick),
       reinterpret_cast<const void*>(StgSetBoundsMin), reinterpret_cast<const void*>(StgSetBoundsMax),
       reinterpret_cast<const void*>(ShotStartEffect), reinterpret_cast<const void*>(ChrOwnerId),
-      reinterpret_cast<const void*>(ShotBounceSetup), reinterpret_cast<const void*>(ShotBounceStop)};
+      reinterpret_cast<const void*>(ShotBounceSetup), reinterpret_cast<const void*>(ShotBounceStop),
+      reinterpret_cast<const void*>(ShotIsHeld), reinterpret_cast<const void*>(ShotFramePrepare),
+      reinterpret_cast<const void*>(ChrShotsFramePrepare)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
