@@ -8,6 +8,7 @@
 #include "battle/shots/shot_effect.h"
 #include "battle/shots/shot_life.h"
 #include "battle/shots/shot_package.h"
+#include "battle/shots/shot_merge.h"
 #include "battle/shots/shot_params.h"
 #include "battle/shots/shot_prepare.h"
 #include "battle/shots/shot_pool.h"
@@ -53,7 +54,8 @@ void shot_entries(void) {
       reinterpret_cast<const void*>(ShotStartEffect), reinterpret_cast<const void*>(ChrOwnerId),
       reinterpret_cast<const void*>(ShotBounceSetup), reinterpret_cast<const void*>(ShotBounceStop),
       reinterpret_cast<const void*>(ShotIsHeld), reinterpret_cast<const void*>(ShotFramePrepare),
-      reinterpret_cast<const void*>(ChrShotsFramePrepare)};
+      reinterpret_cast<const void*>(ChrShotsFramePrepare),
+      reinterpret_cast<const void*>(ShotMergeHit), reinterpret_cast<const void*>(ShotMergeFinish)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
