@@ -8,16 +8,8 @@ constexpr uint32_t kLendsReactionIds = 0x8;   // set +40
 constexpr uint32_t kLendsDecay = 0x2;         // set +40, with class flag 0x4000
 constexpr uint32_t kLendsDecayClass = 0x4000;
 
-float as_float(uint32_t bits) {
-  float f;
-  memcpy(&f, &bits, 4);
-  return f;
-}
-uint32_t as_bits(float f) {
-  uint32_t b;
-  memcpy(&b, &f, 4);
-  return b;
-}
+float as_float(uint32_t bits) { return __builtin_bit_cast(float, bits); }
+uint32_t as_bits(float f) { return __builtin_bit_cast(uint32_t, f); }
 int32_t larger(int32_t a, int32_t b) { return a > b ? a : b; }
 
 // The eight float sums of the merge, each with the other set's value: the sum of two sets,

@@ -12,11 +12,7 @@ constexpr float kNoHitLimit = 9999.0f;
 
 uint32_t word(const uint32_t* s, uint32_t offset) { return s[offset / 4]; }
 int32_t sword(const uint32_t* s, uint32_t offset) { return static_cast<int32_t>(s[offset / 4]); }
-float real(const uint32_t* s, uint32_t offset) {
-  float f;
-  memcpy(&f, s + offset / 4, 4);
-  return f;
-}
+float real(const uint32_t* s, uint32_t offset) { return __builtin_bit_cast(float, s[offset / 4]); }
 
 }  // namespace
 
