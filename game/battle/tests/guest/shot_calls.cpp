@@ -14,6 +14,7 @@
 #include "battle/shots/shot_pool.h"
 #include "battle/shots/shot_queries.h"
 #include "battle/shots/shot_setup.h"
+#include "battle/shots/shot_targets.h"
 #include "core/base/heap.h"
 #include "core/base/math_rotations.h"
 #include "core/base/math_utils.h"
@@ -55,7 +56,8 @@ void shot_entries(void) {
       reinterpret_cast<const void*>(ShotBounceSetup), reinterpret_cast<const void*>(ShotBounceStop),
       reinterpret_cast<const void*>(ShotIsHeld), reinterpret_cast<const void*>(ShotFramePrepare),
       reinterpret_cast<const void*>(ChrShotsFramePrepare),
-      reinterpret_cast<const void*>(ShotMergeHit), reinterpret_cast<const void*>(ShotMergeFinish)};
+      reinterpret_cast<const void*>(ShotMergeHit), reinterpret_cast<const void*>(ShotMergeFinish),
+      reinterpret_cast<const void*>(ShotCountTargets)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
