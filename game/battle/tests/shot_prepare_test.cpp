@@ -34,6 +34,7 @@ struct Prepared {
     g.call(symbols::sym_ShotInitFromDef, {s, task, kParams});
     return s;
   }
+  u32 battle_flags() { return g.battle(0); }
   u32 held(u32 s) { return g.call(symbols::sym_ShotIsHeld, {kTask, s}); }
   void prepare(u32 s) { g.call(symbols::sym_ShotFramePrepare, {a, s}); }
 };
@@ -155,6 +156,22 @@ TEST(ChrShotsFramePrepare, ClearsTheFightersClashBitsAndPreparesEveryShot) {
   EXPECT_EQ(t.g.load(t.a + k540), 1u);
   EXPECT_EQ(t.g.load(first + kMode) & kArmed, kArmed);
   EXPECT_EQ(t.g.load(second + kMode) & kArmed, kArmed);
+}
+
+TEST(BtlFrameStep, PreparesTheListedFightersShotsUnlessAStopCounterRuns) {
+  Prepared t;
+  const u32 s = t.shot();
+  t.g.store(t.a + kAction, 1);
+  t.g.call(symbols::sym_BtlFrameStep, {});
+  EXPECT_EQ(t.g.load(s + kMode) & kArmed, kArmed);
+  t.g.store(s + kTimers, 4);
+  t.g.store(t.b + kStopA, 5);
+  t.g.call(symbols::sym_BtlFrameStep, {});
+  EXPECT_EQ(t.g.load(s + kTimers), 4u) << "not prepared while a stop counter runs";
+  t.g.store(t.battle_flags(), 0x80000000u);
+  t.g.store(symbols::sym_GameEventBlock + 4, 2);
+  t.g.call(symbols::sym_BtlFrameStep, {});
+  EXPECT_EQ(t.g.load(s + kTimers), 3u) << "a four-player battle's event of kind 2";
 }
 
 }  // namespace
