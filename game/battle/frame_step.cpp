@@ -1,21 +1,26 @@
 #include "battle/frame_step.h"
 
 #include "battle/battle_activity.h"
+#include "battle/battle_state.h"
 #include "battle/body_push.h"
 #include "battle/chr_battle_counters.h"
 #include "battle/chr_combo.h"
 #include "battle/four_player_countdown.h"
 #include "battle/hits/clash_pass.h"
 #include "battle/hits/melee_pass.h"
+#include "battle/pair_event.h"
+#include "battle/shots/shot_prepare.h"
 #include "fighters/chr_face_data.h"
 #include "fighters/chr_facing.h"
 #include "fighters/chr_slots.h"
 #include "fighters/hit_set.h"
+#include "render3d/view/battle_camera.h"
 #include "secondary_motion/chain_system.h"
 
 namespace {
 
 constexpr uint32_t kRemoved = 0x80;
+constexpr int32_t kShotsCameraMode = 13;
 
 // Every live object in play of the four team lists, in list order.
 template <typename Visit>
@@ -47,11 +52,24 @@ void volumes_and_counters(FighterObject* f) {
   ChrBlinkTick(f);
 }
 
+// Shots are prepared unless a stop counter runs, which only the camera's mode 13 or a
+// four-player battle's event of kind 2 overrides.
+bool shots_take_part(bool stopped) {
+  if (!stopped) return true;
+  const BattleCamera* cam = CamGetBattle();
+  if (cam != nullptr && cam->mode == kShotsCameraMode) return true;
+  return (GameBattle.battle_flags & kBattleFlagFourPlayers) != 0 && GameEventBlock.event.kind == 2;
+}
+
 }  // namespace
 
 extern "C" void BtlFrameStep(void) {
+  const bool prepare_shots = shots_take_part(BtlAnyStopCounter() != 0);
   BtlCountdownStep();
-  each_listed(volumes_and_counters);
+  each_listed([prepare_shots](FighterObject* f) {
+    if (prepare_shots) ChrShotsFramePrepare(f);
+    volumes_and_counters(f);
+  });
   ChainUpdateAll();
   ChrBodyPushPass();
   BtlUpdateFightersCentre();

@@ -112,9 +112,9 @@ bool event_met(uint32_t bit, const AttachEvalContext* c, FighterObject* owner) {
 constexpr uint32_t kEventOrder[] = {0x10,    0x20,   0x40,   0x80,   0x100,  0x200,  0x400,
                                     0x800,   0x20000, 0x1000, 0x2000, 0x4000, 0x8000, 0x10000};
 
-uint32_t shot_attacker(const void* hit_record) { return static_cast<const ShotObject*>(hit_record)->attacker; }
-
 uint32_t address_of(const FighterObject* f) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(f)); }
+
+uint32_t shot_attacker(const void* hit_record) { return address_of(static_cast<const ShotObject*>(hit_record)->owner); }
 
 }  // namespace
 

@@ -84,7 +84,7 @@ void take_stun(const HitContext& h) {
     stun = by_level(h.level, 10, 12, 16, stun);
   } else if (!kind_1) {
     if (h.shot != nullptr)
-      stun = h.shot->stun > 0 ? h.shot->stun : (h.shot->flags & kLightShot) != 0 ? 5 : 20;
+      stun = h.shot->stun > 0 ? h.shot->stun : (h.shot->mode_flags & kLightShot) != 0 ? 5 : 20;
     else if (has_timing_record(h.attacker))
       stun = by_level(h.level, 10, 12, 16, stun);
   }

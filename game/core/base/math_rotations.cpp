@@ -240,6 +240,12 @@ void MathBasisFromAxis(SdkMat4* out, int32_t order, int32_t reference, const Sdk
   }
 }
 
+void MtxFromDirection(SdkMat4* out, int32_t axis, int32_t reference, const SdkVec3* direction) {
+  SdkVec3 unit;
+  sdk_vec3_normalize(&unit, direction);
+  MathBasisFromAxis(out, axis, reference, &unit);
+}
+
 void MathBasisFromDir(SdkMat4* out, int32_t order, const SdkVec3* direction, int keep) {
   if (order < 0 || order > 2) sdk_fatal_message("basis order %d", static_cast<int>(order));
   const bool steep = fabsf(direction->y) > 0.9f;

@@ -51,6 +51,8 @@ void MathRotVecX(SdkVec3* vector, float radians);
 // rows that depend on the side zero.
 void MathBasisFromAxis(SdkMat4* out, int32_t order, int32_t reference, const SdkVec3* direction);
 void MathBasisFromDir(SdkMat4* out, int32_t order, const SdkVec3* direction, int keep);
+// The basis of MathBasisFromAxis on a normalised copy of the direction (axis 0 X, 1 Y, 2 Z).
+void MtxFromDirection(SdkMat4* out, int32_t axis, int32_t reference, const SdkVec3* direction);
 int MathClosestOnLine(SdkVec3* out, const SdkVec3* a, const SdkVec3* b, const SdkVec3* p);
 int MathTriNormal(SdkVec3* out, const SdkVec3* a, const SdkVec3* b, const SdkVec3* c);
 void MathNormalFlip(SdkVec3* out, const SdkVec3* v, const SdkVec3* n);

@@ -46,6 +46,10 @@ void MtxCopyRow(SdkMat4* m, int32_t n, const SdkVec3* v) {
   m->rows[n].z = v->z;
 }
 
+void MtxCopyRowTo(SdkMat4* dst, int32_t m, const SdkMat4* src, int32_t n) {
+  if (m >= 0 && m < 4 && n >= 0 && n < 4) dst->rows[m] = src->rows[n];
+}
+
 SdkVec4* MtxAxisX(SdkMat4* m) { return &m->rows[0]; }
 SdkVec4* MtxAxisY(SdkMat4* m) { return &m->rows[1]; }
 SdkVec4* MtxAxisZ(SdkMat4* m) { return &m->rows[2]; }

@@ -23,6 +23,8 @@ void MtxGetRow(SdkVec4* out, int32_t n, const SdkMat4* m);
 // The three floats of v into row n (0 X axis, 1 Y axis, 2 Z axis, 3 translation); another n
 // writes nothing.
 void MtxCopyRow(SdkMat4* m, int32_t n, const SdkVec3* v);
+// Row n (0-3) of src into row m (0-3) of dst; any other m or n copies nothing.
+void MtxCopyRowTo(SdkMat4* dst, int32_t m, const SdkMat4* src, int32_t n);
 // Rows 0, 1 and 2.
 SdkVec4* MtxAxisX(SdkMat4* m);
 SdkVec4* MtxAxisY(SdkMat4* m);

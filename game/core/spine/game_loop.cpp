@@ -1,6 +1,6 @@
 #include "battle/battle_state.h"
 #include "battle/player_entries.h"
-#include "battle/shots.h"
+#include "battle/shots/shot_pool.h"
 #include "core/spine/game_main.h"
 #include "core/spine/game_records.h"
 #include "core/platform/pad_input.h"

@@ -2,7 +2,7 @@
 
 #include "battle/battle_state.h"
 #include "battle/btl_vitals.h"
-#include "battle/shot_record.h"
+#include "battle/shots/shot_object.h"
 #include "core/base/heap.h"
 #include "core/base/node_pool.h"
 #include "fighters/chr_slots.h"

@@ -5,7 +5,7 @@
 #include "battle/btl_vitals.h"
 #include "battle/chr_draw.h"
 #include "battle/hits/guard.h"
-#include "battle/shot_record.h"
+#include "battle/shots/shot_object.h"
 #include "core/base/math_utils.h"
 #include "fighters/chr_grabs.h"
 #include "fighters/chr_side_meter.h"

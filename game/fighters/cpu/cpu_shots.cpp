@@ -1,5 +1,5 @@
 #include "battle/battle_state.h"
-#include "battle/shot_record.h"
+#include "battle/shots/shot_object.h"
 #include "core/base/math_utils.h"
 #include "fighters/chr_slots.h"
 #include "fighters/col_geometry.h"

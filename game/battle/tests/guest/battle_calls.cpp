@@ -113,6 +113,8 @@ uint32_t address_of(const void* p) { return static_cast<uint32_t>(reinterpret_ca
 
 extern "C" {
 
+void shot_entries(void);
+
 // A fresh heap, task ring, battle record and object tables.
 uint32_t battle_start(void) {
   HeapInit(&MainHeap, battle_arena, sizeof battle_arena);
@@ -278,6 +280,7 @@ void test_main(void) {
       reinterpret_cast<const void*>(BtlCarryOverAll), reinterpret_cast<const void*>(BtlPauseStep),
       reinterpret_cast<const void*>(&GamePause)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
+  shot_entries();
 }
 
 }  // extern "C"

@@ -7,7 +7,7 @@
 #include <stdint.h>
 
 #include "battle/battle_state.h"
-#include "battle/shot_record.h"
+#include "battle/shots/shot_object.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
 #include "core/base/node_pool.h"

@@ -3,7 +3,7 @@
 // list, runs of generator draws, and one behaviour frame as a script would run it.
 #include <stdint.h>
 
-#include "battle/shot_record.h"
+#include "battle/shots/shot_object.h"
 #include "core/base/game_rand.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"

@@ -1,0 +1,16 @@
+// A shot's bounce physics: each bounce lasts the bounce count in updates with its apex
+// shifted by the bounce timing; the second gravity takes over past the apex.
+#pragma once
+
+#include "battle/shots/shot_object.h"
+#include "sdk/types.h"
+
+SDK_EXTERN_C_BEGIN
+
+// Starts a bounce: its vertical speed and gravity (and the second gravity with an apex
+// shift). No bounce for a count of 0 or less or an apex at or before the start.
+void ShotBounceSetup(ShotObject* shot);
+// Ends the bounce physics for good.
+void ShotBounceStop(ShotObject* shot);
+
+SDK_EXTERN_C_END

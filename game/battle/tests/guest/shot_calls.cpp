@@ -1,0 +1,64 @@
+// The shot system's entries that the tests call one at a time, with a fighter's shot list
+// made ready the way the fighter's state reset makes it.
+#include <stdint.h>
+
+#include "battle/battle_state.h"
+#include "battle/shots/shot_bounce.h"
+#include "battle/shots/shot_checks.h"
+#include "battle/shots/shot_effect.h"
+#include "battle/shots/shot_life.h"
+#include "battle/shots/shot_package.h"
+#include "battle/shots/shot_merge.h"
+#include "battle/shots/shot_params.h"
+#include "battle/shots/shot_prepare.h"
+#include "battle/shots/shot_pool.h"
+#include "battle/shots/shot_queries.h"
+#include "battle/shots/shot_setup.h"
+#include "battle/shots/shot_targets.h"
+#include "core/base/heap.h"
+#include "core/base/math_rotations.h"
+#include "core/base/math_utils.h"
+#include "core/base/pool_links.h"
+#include "files/entry_list.h"
+#include "fighters/stage_arena.h"
+#include "guest_test.h"
+
+extern "C" {
+
+uint8_t shot_arena[1u << 20] __attribute__((aligned(64)));
+
+// A main heap that holds both shot pools.
+void shot_heap_start(void) { HeapInit(&MainHeap, shot_arena, sizeof shot_arena); }
+
+// The fighter's shot list emptied.
+void shot_list_init(FighterObject* fighter) { ListInitHead(reinterpret_cast<ListLink*>(ChrShotListHead(fighter))); }
+
+void shot_entries(void) {
+  const void* const entries[] = {
+      reinterpret_cast<const void*>(shot_list_init), reinterpret_cast<const void*>(shot_heap_start),
+      reinterpret_cast<const void*>(PoolTake),
+      reinterpret_cast<const void*>(PoolGive), reinterpret_cast<const void*>(ShotPoolInit),
+      reinterpret_cast<const void*>(ShotResetAll), reinterpret_cast<const void*>(ShotIdTake),
+      reinterpret_cast<const void*>(ShotIdRelease), reinterpret_cast<const void*>(ShotIdsReset),
+      reinterpret_cast<const void*>(ShotCreate), reinterpret_cast<const void*>(ShotFree),
+      reinterpret_cast<const void*>(ShotFromTaskWork), reinterpret_cast<const void*>(ShotFindByKind),
+      reinterpret_cast<const void*>(ShotCountByValue), reinterpret_cast<const void*>(ShotCountByTag),
+      reinterpret_cast<const void*>(ShotCountOwnKind0), reinterpret_cast<const void*>(ShotExpireByTag),
+      reinterpret_cast<const void*>(ShotCancelOthers), reinterpret_cast<const void*>(ChrHasNoShots),
+      reinterpret_cast<const void*>(ShotBuildParams), reinterpret_cast<const void*>(ShotCopyParam),
+      reinterpret_cast<const void*>(ShotApplyAttackWords), reinterpret_cast<const void*>(&GameShots),
+      reinterpret_cast<const void*>(&ShotTaskPool), reinterpret_cast<const void*>(MtxFromDirection),
+      reinterpret_cast<const void*>(MtxCopyRowTo), reinterpret_cast<const void*>(ShotLoadDef),
+      reinterpret_cast<const void*>(ShotInitFromDef), reinterpret_cast<const void*>(ShotNotify),
+      reinterpret_cast<const void*>(ShotCheckCancel), reinterpret_cast<const void*>(ShotPauseTick),
+      reinterpret_cast<const void*>(StgSetBoundsMin), reinterpret_cast<const void*>(StgSetBoundsMax),
+      reinterpret_cast<const void*>(ShotStartEffect), reinterpret_cast<const void*>(ChrOwnerId),
+      reinterpret_cast<const void*>(ShotBounceSetup), reinterpret_cast<const void*>(ShotBounceStop),
+      reinterpret_cast<const void*>(ShotIsHeld), reinterpret_cast<const void*>(ShotFramePrepare),
+      reinterpret_cast<const void*>(ChrShotsFramePrepare),
+      reinterpret_cast<const void*>(ShotMergeHit), reinterpret_cast<const void*>(ShotMergeFinish),
+      reinterpret_cast<const void*>(ShotCountTargets)};
+  for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
+}
+
+}  // extern "C"
