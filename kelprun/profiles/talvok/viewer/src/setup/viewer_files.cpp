@@ -134,7 +134,8 @@ fs::path marks_path() { return viewer_state().program_folder / "viewer-shot.cfg"
 }  // namespace
 
 void read_viewer_presets() {
-  for (std::string_view line : lines_of(read_text_file(viewer_state().presets_path))) read_preset_line(line);
+  const std::string text = read_text_file(viewer_state().presets_path);
+  for (std::string_view line : lines_of(text)) read_preset_line(line);
 }
 
 void write_viewer_presets() {
@@ -153,7 +154,8 @@ void write_viewer_presets() {
 }
 
 void read_camera_marks() {
-  for (std::string_view line : lines_of(read_text_file(marks_path()))) read_mark_line(line);
+  const std::string text = read_text_file(marks_path());
+  for (std::string_view line : lines_of(text)) read_mark_line(line);
 }
 
 void write_camera_marks() {
