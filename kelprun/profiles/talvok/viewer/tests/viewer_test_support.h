@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,21 +31,21 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-// Sets the variables for the scope and removes them after.
+// Sets the variables for the scope and puts their earlier values back after.
 class ScopedEnv {
  public:
   ScopedEnv(std::initializer_list<std::pair<const char*, std::string>> values) {
     for (const auto& [name, value] : values) {
-      names_.push_back(name);
+      earlier_.emplace_back(name, kelprun::env_string(name));
       kelprun::env_set(name, value);
     }
   }
   ~ScopedEnv() {
-    for (const char* name : names_) kelprun::env_set(name, "");
+    for (auto it = earlier_.rbegin(); it != earlier_.rend(); ++it) kelprun::env_set(it->first, it->second.value_or(""));
   }
 
  private:
-  std::vector<const char*> names_;
+  std::vector<std::pair<const char*, std::optional<std::string>>> earlier_;
 };
 
 // One 32 MiB guest for the whole test program, zeroed by the tests that write into it.
