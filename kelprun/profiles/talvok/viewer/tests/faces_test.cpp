@@ -107,7 +107,7 @@ TEST_F(FacesTest, DamagedEntriesGiveFewerSheetsAndEnd) {
   const std::size_t payload = 16 + 80;
   const std::vector<std::string> second_only{"eye_b"};
   for (const Case& c : {
-           Case{"the first record's size wraps the next offset", 16, 0xFFFFFFB0u, {"eye_a"}},
+           Case{"the first record's size wraps the next offset", 16, 0xFFFFFFF0u, {"eye_a"}},
            Case{"the first record's size leads back to itself", 16, 0u - 80u, {"eye_a"}},
            Case{"image size past the entry", payload + 24, 0x7FFFFFFFu, second_only},
            Case{"image and palette sizes wrap in 32 bits", payload + 20, 0xFFFFFFC0u, second_only},
