@@ -43,6 +43,7 @@ enum class FrameStepName : kelprun::u8 {
   count_frame,
   recorders,
   replay,
+  viewer,
   draws_by_state,
   rendered_frame,
   depth_range,
@@ -54,7 +55,7 @@ enum class FrameStepName : kelprun::u8 {
   self_test,
   next_picture,
 };
-inline constexpr std::size_t kFrameStepCount = 31;
+inline constexpr std::size_t kFrameStepCount = 32;
 static_assert(static_cast<std::size_t>(FrameStepName::next_picture) + 1 == kFrameStepCount,
               "next_picture is the last name");
 
