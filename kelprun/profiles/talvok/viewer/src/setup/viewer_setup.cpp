@@ -43,8 +43,7 @@ u32 key_code_from_name(std::string_view name) {
 namespace {
 
 // A variable counts only when it is set and not empty.
-std::optional<std::string> set_value(const char* name) {
-  std::optional<std::string> value = kelprun::env_string(name);
+std::optional<std::string> set_value(std::optional<std::string> value) {
   if (value && value->empty()) return std::nullopt;
   return value;
 }
@@ -106,31 +105,31 @@ void viewer_setup(kelprun::Runtime& runtime, const fs::path& program_folder) {
   viewer_state().character = default_character_code();
   director_state() = DirectorState{};
   ViewerState& viewer = viewer_state();
-  const std::optional<std::string> mode = set_value("TALVOK_VIEWER");
+  const std::optional<std::string> mode = set_value(kelprun::env_string("TALVOK_VIEWER"));
   if (!mode || (*mode)[0] != '1') return;
 
   viewer.on = true;
   viewer.runtime = &runtime;
   viewer.program_folder = program_folder;
   viewer.setup_path = program_folder / "viewer-setup.qrnr";
-  if (auto value = set_value("TALVOK_VIEWER_SETUP")) viewer.setup_path = fs::path(*value);
+  if (auto value = set_value(kelprun::env_string("TALVOK_VIEWER_SETUP"))) viewer.setup_path = fs::path(*value);
   viewer.setup4_path = program_folder / "viewer-setup4.qrnr";
-  if (auto value = set_value("TALVOK_VIEWER_SETUP4")) viewer.setup4_path = fs::path(*value);
-  if (auto value = set_value("TALVOK_VIEWER_CHARACTER")) viewer.character = *value;
-  if (auto value = set_value("TALVOK_VIEWER_CHARACTER2"); value && *value != viewer.character) {
+  if (auto value = set_value(kelprun::env_string("TALVOK_VIEWER_SETUP4"))) viewer.setup4_path = fs::path(*value);
+  if (auto value = set_value(kelprun::env_string("TALVOK_VIEWER_CHARACTER"))) viewer.character = *value;
+  if (auto value = set_value(kelprun::env_string("TALVOK_VIEWER_CHARACTER2")); value && *value != viewer.character) {
     viewer.character2 = *value;
   }
-  if (auto value = set_value("TALVOK_VIEWER_STAGE")) {
+  if (auto value = set_value(kelprun::env_string("TALVOK_VIEWER_STAGE"))) {
     viewer.stage = static_cast<i32>(leading_digits(*value, std::numeric_limits<i32>::max()));
   }
-  if (auto value = set_value("TALVOK_VIEWER_NEXT")) viewer.next_path = fs::path(*value);
+  if (auto value = set_value(kelprun::env_string("TALVOK_VIEWER_NEXT"))) viewer.next_path = fs::path(*value);
   viewer.presets_path = program_folder / "viewer-presets.cfg";
-  if (auto value = set_value("TALVOK_VIEWER_PRESETS")) viewer.presets_path = fs::path(*value);
+  if (auto value = set_value(kelprun::env_string("TALVOK_VIEWER_PRESETS"))) viewer.presets_path = fs::path(*value);
   read_viewer_presets();
 
   director_state().script_path = program_folder / "director.txt";
-  if (auto value = set_value("TALVOK_VIEWER_DIRECTOR")) read_named_director_script(viewer, fs::path(*value));
-  if (auto value = set_value("TALVOK_VIEWER_SCRIPT")) viewer.scripted_keys = scripted_keys_of(*value);
+  if (auto value = set_value(kelprun::env_string("TALVOK_VIEWER_DIRECTOR"))) read_named_director_script(viewer, fs::path(*value));
+  if (auto value = set_value(kelprun::env_string("TALVOK_VIEWER_SCRIPT"))) viewer.scripted_keys = scripted_keys_of(*value);
   take_command_line_scene(viewer);
   viewer.clean_view = false;
   read_camera_marks();
