@@ -181,6 +181,8 @@ TEST_F(ViewerCommandLineTest, NumberListsReadWholeFiniteNumbers) {
   EXPECT_FALSE(parse_number_list("1,,3", n, 3, 3));
   EXPECT_FALSE(parse_number_list("1x,2,3", n, 3, 3));
   EXPECT_FALSE(parse_number_list("nan", n, 1, 1));
+  EXPECT_FALSE(parse_number_list("1e39", n, 1, 1));  // beyond the float range
+  EXPECT_TRUE(parse_number_list("-3e38", n, 1, 1));
 }
 
 TEST_F(ViewerCommandLineTest, Cameras) {
@@ -211,6 +213,7 @@ TEST_F(ViewerCommandLineTest, Cameras) {
       {{"--cam-look", "1,2,3,4,5"}, "--viewer: --cam-look wants ex,ey,ez,tx,ty,tz\n"},
       {{"--cam-look", "1,2,3,4,5,inf"}, "--viewer: --cam-look wants ex,ey,ez,tx,ty,tz\n"},
       {{"--fov", "nan"}, "--viewer: --fov wants degrees\n"},
+      {{"--fov", "1e300"}, "--viewer: --fov wants degrees\n"},
       {{"--p1-pos", "0,0,0", "--p1-yaw", "inf"}, "--viewer: --p1-yaw wants degrees\n"},
   };
   for (const auto& c : refused) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace talvok {
@@ -33,5 +34,10 @@ std::optional<double> read_number(std::string_view word, bool whole) {
 
 std::optional<double> finite_number(std::string_view word) { return read_number(word, true); }
 std::optional<double> leading_finite_number(std::string_view word) { return read_number(word, false); }
+
+std::optional<float> as_finite_float(std::optional<double> number) {
+  if (!number || std::fabs(*number) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
+  return static_cast<float>(*number);
+}
 
 }  // namespace talvok

@@ -16,4 +16,8 @@ std::optional<double> finite_number(std::string_view word);
 // nothing when that number is not finite.
 std::optional<double> leading_finite_number(std::string_view word);
 
+// The number as a float when it lies within the float range (a larger one would not be
+// finite as a float).
+std::optional<float> as_finite_float(std::optional<double> number);
+
 }  // namespace talvok

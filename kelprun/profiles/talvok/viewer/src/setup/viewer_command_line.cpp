@@ -28,9 +28,9 @@ bool parse_number_list(std::string_view text, float* numbers, int min, int max) 
   while (read < max) {
     const std::size_t comma = text.find(',', start);
     const std::string_view piece = text.substr(start, comma == std::string_view::npos ? text.npos : comma - start);
-    const std::optional<double> value = finite_number(piece);
+    const std::optional<float> value = as_finite_float(finite_number(piece));
     if (!value) return false;
-    numbers[read++] = static_cast<float>(*value);
+    numbers[read++] = *value;
     if (comma == std::string_view::npos) return read >= min;
     start = comma + 1;
   }
@@ -98,13 +98,13 @@ void apply_actor_option(OptionWalk& walk, const std::string& option, int actor, 
     scene.places[actor] = numbers;
     scene.placed[actor] = true;
   } else if (suffix == "-yaw") {
-    const std::optional<double> degrees = leading_finite_number(value);
+    const std::optional<float> degrees = as_finite_float(leading_finite_number(value));
     if (!degrees) {
       walk.report(option + " wants degrees");
       return;
     }
     scene.yaw_given[actor] = true;
-    scene.yaws[actor] = static_cast<float>(*degrees);
+    scene.yaws[actor] = *degrees;
   } else if (suffix == "-color") {
     const int colour = kelprun::read_decimal(value);
     if (colour < 1 || colour > 4) {
@@ -161,11 +161,11 @@ bool apply_valued_option(OptionWalk& walk, const std::string& option, const std:
       scene.camera_given = true;
     }
   } else if (option == "--fov") {
-    const std::optional<double> degrees = leading_finite_number(value);
+    const std::optional<float> degrees = as_finite_float(leading_finite_number(value));
     if (!degrees) {
       walk.report("--fov wants degrees");
     } else {
-      scene.fov = static_cast<float>(*degrees);
+      scene.fov = *degrees;
     }
   } else if (option == "--shot-out") {
     scene.shot_prefix = fs::path(value);

@@ -133,12 +133,17 @@ fs::path marks_path() { return viewer_state().program_folder / "viewer-shot.cfg"
 
 }  // namespace
 
-void read_viewer_presets() {
-  const std::string text = read_text_file(viewer_state().presets_path);
+void read_viewer_presets_text(std::string_view text) {
   for (std::string_view line : lines_of(text)) read_preset_line(line);
 }
 
-void write_viewer_presets() {
+void read_camera_marks_text(std::string_view text) {
+  for (std::string_view line : lines_of(text)) read_mark_line(line);
+}
+
+void read_viewer_presets() { read_viewer_presets_text(read_text_file(viewer_state().presets_path)); }
+
+std::string viewer_presets_text() {
   std::ostringstream out;
   out << "# The model viewer's presets: Shift+number saves what is shown, the number recalls it.\n";
   for (std::size_t slot = 1; slot <= 9; ++slot) {
@@ -150,13 +155,14 @@ void write_viewer_presets() {
         << " speaking2=" << int{p.speaking2} << " hud=" << int{!p.hud_hidden} << " panel=" << int{!p.panel_hidden}
         << " move=" << p.move << " loop=" << int{p.loop} << " intro=" << int{p.intro} << "\n";
   }
-  std::ofstream(viewer_state().presets_path, std::ios::binary | std::ios::trunc) << out.str();
+  return out.str();
 }
 
-void read_camera_marks() {
-  const std::string text = read_text_file(marks_path());
-  for (std::string_view line : lines_of(text)) read_mark_line(line);
+void write_viewer_presets() {
+  std::ofstream(viewer_state().presets_path, std::ios::binary | std::ios::trunc) << viewer_presets_text();
 }
+
+void read_camera_marks() { read_camera_marks_text(read_text_file(marks_path())); }
 
 void write_camera_marks() {
   const CameraMarks& marks = camera_marks();
