@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "talvok/viewer/command_line_scene.h"
+#include "talvok/viewer/director_state.h"
 #include "talvok/viewer/viewer_setup.h"
 #include "viewer_test_support.h"
 
@@ -278,6 +279,28 @@ TEST_F(ViewerCommandLineTest, FourActorsInTheLogLine) {
   EXPECT_EQ(parsed.out,
             "[viewer] director from the command line: aa1 and bb2, cc3 and dd4 (four actors, a battle royale), stage "
             "4, scale 4, in a window\n");
+}
+
+}  // namespace
+}  // namespace talvok
+
+namespace talvok {
+namespace {
+
+TEST(DirectorCues, AddedCuesAreNumberedInTheirOrder) {
+  viewer_testing::reset_viewer();
+  int counter = 0;
+  add_director_cue(counter, 0.5, "move", {"1", "Idle"});
+  add_director_cue(counter, 0.0, "clean", {"on"});
+  const std::vector<DirectorCue>& cues = director_state().cues;
+  ASSERT_EQ(cues.size(), 2u);
+  EXPECT_EQ(counter, 2);
+  EXPECT_EQ(cues[0].line, 1);
+  EXPECT_EQ(cues[0].args, (std::vector<std::string>{"1", "Idle"}));
+  EXPECT_EQ(cues[1].word, "clean");
+  EXPECT_EQ(cues[1].line, 2);
+  EXPECT_EQ(cues[1].time, 0.0);
+  viewer_testing::reset_viewer();
 }
 
 }  // namespace

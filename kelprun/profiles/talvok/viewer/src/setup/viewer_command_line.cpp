@@ -10,6 +10,7 @@
 #include "kelprun/saturating_numbers.h"
 #include "setup/number_words.h"
 #include "talvok/viewer/command_line_scene.h"
+#include "talvok/viewer/director_state.h"
 #include "talvok/viewer/viewer_setup.h"
 
 namespace talvok {
@@ -35,6 +36,10 @@ bool parse_number_list(std::string_view text, float* numbers, int min, int max) 
     start = comma + 1;
   }
   return false;  // more than `max` pieces, or a trailing comma after the last
+}
+
+void add_director_cue(int& counter, double time, const std::string& name, std::vector<std::string> args) {
+  director_state().cues.push_back({time, name, std::move(args), ++counter});
 }
 
 namespace {

@@ -48,6 +48,9 @@ bool parse_number_list(std::string_view text, float* numbers, int min, int max);
 // The whole file as bytes; empty when it cannot be opened.
 std::string read_text_file(const std::filesystem::path& path);
 
+// Appends a cue to the director's list, numbered by the running counter (incremented first).
+void add_director_cue(int& counter, double time, const std::string& name, std::vector<std::string> args);
+
 // The run's settings text: the source with the viewer's forced keys put in (line feeds only).
 std::string director_settings_text(std::string_view source, int render_scale);
 
