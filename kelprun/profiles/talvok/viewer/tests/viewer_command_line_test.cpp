@@ -96,7 +96,7 @@ TEST_F(ViewerCommandLineTest, AShotRunHasNoWindowAndQuits) {
     ASSERT_TRUE(parsed.ok);
     EXPECT_EQ(command_line_scene().window, c.window);
     EXPECT_EQ(command_line_scene().quit_after_shot, !c.window);
-    EXPECT_EQ(kelprun::env_value("TALVOK_WINDOW").has_value(), c.window);
+    EXPECT_EQ(kelprun::env_text("TALVOK_WINDOW"), c.window ? "1" : "0");
     EXPECT_EQ(kelprun::env_value("TALVOK_KEYBOARD").has_value(), !c.window);
     if (!c.window) {
       EXPECT_EQ(kelprun::env_text("TALVOK_CONTROLLER"), "0");

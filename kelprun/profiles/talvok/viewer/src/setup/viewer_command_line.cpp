@@ -310,7 +310,9 @@ bool parse_viewer_options(int& count, const char** arguments) {
   if (scene.shot_prefix.empty()) scene.window = true;
 
   kelprun::env_set("TALVOK_VIEWER", "1");
-  kelprun::env_set("TALVOK_WINDOW", scene.window ? "1" : "");
+  // "0" rather than unset: the start-up gives an unset TALVOK_WINDOW a window when the program
+  // runs alone, and a shot run must stay headless.
+  kelprun::env_set("TALVOK_WINDOW", scene.window ? "1" : "0");
   if (!scene.window) {
     kelprun::env_set("TALVOK_KEYBOARD", "0");
     kelprun::env_set("TALVOK_CONTROLLER", "0");
