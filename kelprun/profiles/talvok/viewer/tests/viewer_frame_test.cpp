@@ -255,6 +255,55 @@ TEST_F(ViewerFrameTest, TheDirectorsPassShotEndsAShotRun) {
             "The director's pass shot is taken (saved /shots/a_beauty.png)");
 }
 
+// Scripted keys drive a whole cast change: D selects the second entry, K brings it on against
+// itself, and the new battle's intros end as the first did; a preset saved with Shift+1 and
+// recalled by a scripted 1 brings the first cast back.
+TEST_F(ViewerFrameTest, ScriptedKeysChangeTheCastAndRecallAPreset) {
+  viewer_state().setup_tried = true;
+  viewer_state().presets_path = folder_.path() / "viewer-presets.cfg";
+  viewer_state().character_list = {"abc", "def"};
+  battle_.active = battle_.begun = true;
+  fighter(0, 3);
+  fighter(1, 3);
+  viewer_state().scripted_keys = {{5, 'D'}, {6, 'K'}};
+  std::string log;
+  // The replay module's part: once left, the menu shows and a new battle begins when armed.
+  viewer_links().launch_replay_from_main_menu = [this] {
+    ++battle_.launches;
+    battle_.menu = false;
+    battle_.active = true;
+  };
+  viewer_links().leave_battle = [this] {
+    ++battle_.leaves;
+    battle_.active = false;
+    battle_.menu = true;
+    return true;
+  };
+  for (int i = 0; i < 12; ++i) log += frame();
+  EXPECT_EQ(battle_.setups.back(), "/data/viewer-setup.qrnr def/ def/ 3");
+  EXPECT_EQ(viewer_state().character, "def");
+  std::size_t intros = 0;
+  for (std::size_t at = log.find("intros over"); at != std::string::npos; at = log.find("intros over", at + 1)) ++intros;
+  EXPECT_EQ(intros, 2u) << log;
+
+  // Shift+1 from the keyboard saves the shown cast; a scripted 1 later recalls it.
+  viewer_links().host_key_down = [](int key) { return key == 0x10 || key == '1'; };
+  frame();
+  viewer_links().host_key_down = nullptr;
+  EXPECT_TRUE(viewer_presets()[1].used);
+  EXPECT_EQ(read_text_file(viewer_state().presets_path).substr(0, 1), "#");
+  viewer_state().character = "abc";  // as if another cast were shown since
+  viewer_state().scripted_keys = {{viewer_state().frame_count + 1, '1'}};
+  log = frame();
+  EXPECT_NE(log.find("[viewer] Preset 1: DEF\n"), std::string::npos) << log;  // no names table: upper-cased
+  
+  EXPECT_TRUE(viewer_state().leave_requested);
+  EXPECT_EQ(viewer_state().character, "def");
+  for (int i = 0; i < 4; ++i) frame();
+  EXPECT_EQ(battle_.setups.back(), "/data/viewer-setup.qrnr def/ def/ 3");
+  EXPECT_FALSE(viewer_state().pending_preset.used);  // applied at the new battle's first frame
+}
+
 TEST_F(ViewerFrameTest, ActorActionReadsTheFirstInPlayFighterOfTwoSlots) {
   kelprun::Runtime& runtime = viewer_testing::test_runtime();
   EXPECT_EQ(actor_action(runtime, 0), -1);

@@ -283,6 +283,9 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   set_merge_config_path(configured_file(kelprun::env_text("TALVOK_MERGE_CONFIG"), start.program_folder,
                                         "talvok-merge.cfg"));
   connect_bgm_to_host(settings);
+  // Before the display and input installers, with the folder of the program's path as the
+  // viewer's options took it.
+  install_viewer(runtime, settings, start.program_folder);
   install_guest_services(runtime, settings, game_labels(executable));
   install_guest_call_hooks();
 
@@ -327,7 +330,6 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings, 
   install_stage_look();
   load_alt_art(program_folder() / "art" / "vsqk");
   install_developer_steps();
-  install_viewer(runtime, settings);
   install_display(runtime);
   install_input(runtime);
   connect_host_input();

@@ -11,7 +11,6 @@
 #include "talvok/input/keyboard.h"
 #include "talvok/io/pack_reads.h"
 #include "talvok/live_switches/live_switches.h"
-#include "talvok/mods/program_folder.h"
 #include "talvok/replay/replay.h"
 #include "talvok/settings/settings_state.h"
 #include "talvok/training/host_cameras.h"
@@ -81,10 +80,11 @@ void link_game(kelprun::Runtime& runtime) {
 
 }  // namespace
 
-void install_viewer(kelprun::Runtime& runtime, const SettingsState& settings) {
+void install_viewer(kelprun::Runtime& runtime, const SettingsState& settings,
+                    const std::filesystem::path& program_folder) {
   link_switches(settings);
   link_game(runtime);
-  viewer_setup(runtime, program_folder());
+  viewer_setup(runtime, program_folder);
   set_frame_step(FrameStepName::viewer, [](kelprun::Runtime& rt, const ShownFramebuffer&) { viewer_frame(rt); });
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "support/child_process.h"
@@ -53,6 +54,35 @@ TEST(ViewerMode, TheViewerTurnsOnWithTheEnvironmentsCast) {
   EXPECT_NE(result.out.find("[viewer] on: shn and shn, stage 4, setup " + (dir.path() / "setup.qrnr").string() + "\n"),
             std::string::npos)
       << result.out;
+}
+
+// A shot run from the command line: headless, the scene logged, the cast taken by the set-up
+// and the run's settings written beside the program from the user's settings.
+TEST(ViewerMode, AShotRunFromTheCommandLine) {
+  test_support::TempDir dir;
+  const fs::path program = dir.path() / "TalvokNative";
+  fs::create_symlink(kProgram, program);
+  {
+    std::ofstream(dir.path() / "talvok-settings.cfg", std::ios::binary) << "render_scale=1\r\nvolume=7\r\n";
+  }
+  const fs::path prefix = dir.path() / "shots" / "a";
+  const ChildResult result = run({program.string(), kEboot.string(), kDisc.string(), "--viewer", "--p1", "SHN",
+                                  "--stage", "2", "--scale", "1", "--shot-out", prefix.string()},
+                                 {{"TALVOK_MAX_DISPATCHES", "200000"}});
+  ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+  const std::string log = result.out + test_support::read_file(dir.path() / "TalvokNative.log");
+  EXPECT_NE(log.find("[viewer] director from the command line: shn and the same, stage 2, scale 1, no window, shot " +
+                     prefix.string() + "\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("[viewer] on: shn and shn, stage 2, setup " + (dir.path() / "viewer-setup.qrnr").string() + "\n"),
+            std::string::npos)
+      << log;
+  // The start-up took the run's settings file in place of the user's.
+  EXPECT_NE(log.find("[gpu] settings from " + (dir.path() / "director-settings.cfg").string()), std::string::npos)
+      << log;
+  EXPECT_EQ(test_support::read_file(dir.path() / "director-settings.cfg"),
+            "render_scale=1\nvolume=7\nframe_meter=0\nframe_rate=30\nfullscreen=0\nrenderer=vulkan\nskip_intro=1\n");
 }
 
 }  // namespace

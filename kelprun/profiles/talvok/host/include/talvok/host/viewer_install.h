@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 
 namespace kelprun {
 class Runtime;
@@ -10,6 +11,7 @@ struct SettingsState;
 
 // The model viewer's links to the host's pieces that are there, its set-up and its frame step
 // after the replay module's.
-void install_viewer(kelprun::Runtime& runtime, const SettingsState& settings);
+void install_viewer(kelprun::Runtime& runtime, const SettingsState& settings,
+                    const std::filesystem::path& program_folder);
 
 }  // namespace talvok
