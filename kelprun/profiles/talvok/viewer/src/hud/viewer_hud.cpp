@@ -8,6 +8,7 @@
 #include "talvok/viewer/move_list.h"
 #include "talvok/viewer/viewer_links.h"
 #include "talvok/viewer/viewer_state.h"
+#include "talvok_guest_addresses.h"
 
 namespace talvok {
 
@@ -61,7 +62,7 @@ std::string shot_line(const ViewerState& viewer) {
 std::string action_text(const ViewerState& viewer) {
   if (viewer.runtime == nullptr) return {};
   const kelprun::GuestMemory& memory = viewer.runtime->memory;
-  constexpr u32 kSlotZero = 0x08A40B40;
+  constexpr u32 kSlotZero = TALVOK_GUEST_OBJECT_SLOT_TABLE;
   if (!memory.in_range(kSlotZero, 8) || memory.load32(kSlotZero) != 1) return {};
   const u32 action_address = memory.load32(kSlotZero + 4) + 1512;
   if (!memory.in_range(action_address, 4)) return {};

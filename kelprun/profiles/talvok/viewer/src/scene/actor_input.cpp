@@ -7,12 +7,13 @@
 #include "talvok/viewer/viewer_frame.h"
 #include "talvok/viewer/viewer_links.h"
 #include "talvok/viewer/viewer_state.h"
+#include "talvok_guest_addresses.h"
 
 namespace talvok {
 
 namespace {
 
-constexpr u32 kObjectSlots = 0x08A40B40;
+constexpr u32 kObjectSlots = TALVOK_GUEST_OBJECT_SLOT_TABLE;
 constexpr u32 kFighterBytes = 1540;
 constexpr u32 kInPlay = 544;
 constexpr u32 kAction = 1512;

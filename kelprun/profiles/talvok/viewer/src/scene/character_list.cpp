@@ -7,12 +7,13 @@
 #include "talvok/viewer/viewer_links.h"
 #include "talvok/viewer/viewer_setup.h"
 #include "talvok/viewer/viewer_state.h"
+#include "talvok_guest_addresses.h"
 
 namespace talvok {
 
 namespace {
 
-constexpr u32 kCodeTable = 0x08A0A050;
+constexpr u32 kCodeTable = TALVOK_GUEST_CHAR_CODE_TABLE + 4;  // words 1 to 96
 constexpr u32 kCodeTableWords = 96;
 
 // The NUL-terminated code at `address`, at most 8 bytes; empty when it has no NUL within them

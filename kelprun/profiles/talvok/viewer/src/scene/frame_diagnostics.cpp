@@ -12,6 +12,7 @@
 #include "scene/frame_parts.h"
 #include "setup/number_words.h"
 #include "talvok/viewer/viewer_state.h"
+#include "talvok_guest_addresses.h"
 
 namespace talvok {
 
@@ -81,7 +82,7 @@ void viewer_trace(const kelprun::Runtime& runtime) {
   std::ostringstream line;
   line << "[viewer] frame " << frame;
   for (u32 slot = 0; slot < 4; ++slot) {
-    const u32 entry = 0x08A40B40 + 8 * slot;
+    const u32 entry = TALVOK_GUEST_OBJECT_SLOT_TABLE + 8 * slot;
     if (memory.load32(entry) != 1) continue;
     const u32 fighter = memory.load32(entry + 4);
     if (!memory.in_range(fighter, 7068)) continue;
