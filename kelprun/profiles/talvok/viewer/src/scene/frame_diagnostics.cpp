@@ -20,15 +20,33 @@ namespace {
 
 using CensusKey = std::tuple<u32, u32, u32, u32>;
 
+// The switches are looked up once per run (once per reset in tests).
 struct Diagnostics {
+  bool looked_up = false;
+  bool census_on = false;
+  u64 trace_period = 0;  // 0: no trace
   std::map<CensusKey, u64> census;
   std::set<u32> dumped;
 };
 
 Diagnostics& diagnostics() {
   static Diagnostics d;
+  if (!d.looked_up) {
+    d.looked_up = true;
+    d.census_on = kelprun::env_flag("TALVOK_VIEWER_FACES");
+    if (const std::optional<std::string> value = kelprun::env_string("TALVOK_VIEWER_TRACE")) {
+      const u64 n = leading_digits(*value, ~u64{0});
+      d.trace_period = n < 2 ? 1 : n;
+    }
+  }
   return d;
 }
+
+}  // namespace
+
+void reset_frame_diagnostics() { diagnostics() = Diagnostics{}; }
+
+namespace {
 
 void dump_texture(const kelprun::Runtime& runtime, const std::string& folder, const ViewerTexture& texture) {
   const u64 bytes = static_cast<u64>(texture.width) * texture.height / 2;
@@ -47,9 +65,8 @@ void dump_texture(const kelprun::Runtime& runtime, const std::string& folder, co
 }  // namespace
 
 void texture_census(const kelprun::Runtime& runtime, const std::vector<ViewerTexture>& textures) {
-  static const bool on = kelprun::env_flag("TALVOK_VIEWER_FACES");
-  if (!on) return;
   Diagnostics& d = diagnostics();
+  if (!d.census_on) return;
   for (const ViewerTexture& texture : textures) {
     ++d.census[{texture.address, texture.width, texture.height, texture.palette}];
     if (std::optional<std::string> folder = kelprun::env_string("TALVOK_VIEWER_DUMP_DIR")) {
@@ -70,12 +87,7 @@ void texture_census(const kelprun::Runtime& runtime, const std::vector<ViewerTex
 }
 
 void viewer_trace(const kelprun::Runtime& runtime) {
-  static const u64 period = [] {
-    const std::optional<std::string> value = kelprun::env_string("TALVOK_VIEWER_TRACE");
-    if (!value) return u64{0};
-    const u64 n = leading_digits(*value, ~u64{0});
-    return n < 2 ? u64{1} : n;
-  }();
+  const u64 period = diagnostics().trace_period;
   const u64 frame = viewer_state().frame_count;
   if (period == 0 || frame % period != 0) return;
   const kelprun::GuestMemory& memory = runtime.memory;

@@ -16,5 +16,7 @@ void feed_actor_input();
 void texture_census(const kelprun::Runtime& runtime, const std::vector<ViewerTexture>& textures);
 // Step 12.8: the per-frame trace (TALVOK_VIEWER_TRACE).
 void viewer_trace(const kelprun::Runtime& runtime);
+// The census, the dumped addresses and the switches looked up again at the next use.
+void reset_frame_diagnostics();
 
 }  // namespace talvok

@@ -1,3 +1,4 @@
+#include "scene/frame_parts.h"
 #include "talvok/viewer/command_line_scene.h"
 #include "talvok/viewer/director_state.h"
 #include "talvok/viewer/viewer_state.h"
@@ -52,6 +53,7 @@ void reset_viewer_records() {
   director_state() = DirectorState{};
   pass_shot_request() = PassShotRequest{};
   command_line_scene() = CommandLineScene{};
+  reset_frame_diagnostics();
 }
 
 }  // namespace talvok
