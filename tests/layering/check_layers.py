@@ -37,7 +37,7 @@ LAYERS = [
     ["net/rollback"],
     ["net/netplay"],
     ["smart_ai"],
-    ["capture"],
+    ["capture", "viewer"],
     ["host"],
 ]
 

@@ -28,6 +28,8 @@
 #include "talvok/host/eboot_check.h"
 #include "talvok/host/exit_codes.h"
 #include "talvok/host/export_install.h"
+#include "talvok/host/viewer_install.h"
+#include "talvok/viewer/command_line_scene.h"
 #include "talvok/capture/export_child.h"
 #include "talvok/capture/video_export.h"
 #include "talvok/host/guest_call_hooks.h"
@@ -285,6 +287,9 @@ int load_and_run(const Start& start, const GeneratedProgram& program) {
   set_merge_config_path(configured_file(kelprun::env_text("TALVOK_MERGE_CONFIG"), start.program_folder,
                                         "talvok-merge.cfg"));
   connect_bgm_to_host(settings);
+  // Before the display and input installers, with the folder of the program's path as the
+  // viewer's options took it.
+  install_viewer(runtime, settings, start.program_folder);
   install_guest_services(runtime, settings, game_labels(executable));
   install_guest_call_hooks();
 
@@ -376,8 +381,10 @@ int run_talvok_native(int argc, const char* const* argv, const GeneratedProgram&
   const bool check_options_valid = parse_determinism_check_options(count, arguments.data());
   // Then the export child's, which only a running copy of this program passes.
   const bool export_options_valid = take_export_arguments(count, arguments.data());
+  // Then the viewer's, which set the environment the rest of the start-up reads.
+  const bool viewer_options_valid = parse_viewer_options(count, arguments.data());
   start.command = parse_command_line(count, arguments.data());
-  start.command.usage_error |= !check_options_valid || !export_options_valid;
+  start.command.usage_error |= !check_options_valid || !export_options_valid || !viewer_options_valid;
   start.command.alone &= !determinism_check_mode();  // the check never opens a window or a log file
   if (start.command.alone) start.logging_to_file = log_to_file_if_alone(start.program_folder);
   try {

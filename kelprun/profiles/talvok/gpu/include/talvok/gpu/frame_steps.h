@@ -44,6 +44,7 @@ enum class FrameStepName : kelprun::u8 {
   recorders,
   smart_ai,
   replay,
+  viewer,
   draws_by_state,
   rendered_frame,
   depth_range,
@@ -55,7 +56,7 @@ enum class FrameStepName : kelprun::u8 {
   self_test,
   next_picture,
 };
-inline constexpr std::size_t kFrameStepCount = 32;
+inline constexpr std::size_t kFrameStepCount = 33;
 static_assert(static_cast<std::size_t>(FrameStepName::next_picture) + 1 == kFrameStepCount,
               "next_picture is the last name");
 // The smart AI's frame step sees what the battle recorder's step left.

@@ -1,0 +1,91 @@
+#include "talvok/host/viewer_install.h"
+
+#include "kelprun/runtime.h"
+#include "talvok/ctrl/controller.h"
+#include "talvok/game_state/action_names.h"
+#include "talvok/game_state/viewer_pose.h"
+#include "talvok/gpu/framebuffer_read.h"
+#include "talvok/gpu/frame_steps.h"
+#include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/pass_shot.h"
+#include "talvok/input/keyboard.h"
+#include "talvok/io/pack_reads.h"
+#include "talvok/live_switches/live_switches.h"
+#include "talvok/replay/replay.h"
+#include "talvok/settings/settings_state.h"
+#include "talvok/training/host_cameras.h"
+#include "talvok/viewer/viewer_frame.h"
+#include "talvok/viewer/viewer_links.h"
+#include "talvok/viewer/viewer_setup.h"
+
+namespace talvok {
+
+namespace {
+
+Vec3 wide(const std::array<float, 3>& v) { return {v[0], v[1], v[2]}; }
+
+void link_switches(const SettingsState& settings) {
+  ViewerLinks& links = viewer_links();
+  links.host_key_down = host_key_down;
+  links.force_pad_input = force_pad_input;
+  links.set_overlay_caption = set_overlay_caption;
+  links.set_hide_overlay = set_hide_overlay;
+  links.set_frame_data_display = set_frame_data_display;
+  links.set_free_camera = set_free_camera;
+  links.set_hide_game_hud = [](bool on) { gpu_state().camera.hide_game_hud = on; };
+  links.frame_meter_on = [&settings] { return settings.live.frame_meter; };
+  links.action_name = [](kelprun::u32 action) { return std::string(action_name(action)); };
+}
+
+void link_game(kelprun::Runtime& runtime) {
+  ViewerLinks& links = viewer_links();
+  links.replay_menu_showing = replay_menu_showing;
+  links.launch_replay_from_main_menu = [] { launch_replay_from_main_menu(); };
+  links.set_camera_override = [](bool on, const std::array<float, 3>& eye, const std::array<float, 3>& target) {
+    set_camera_override(gpu_state().views.override_view, on, wide(eye), wide(target));
+  };
+  links.current_camera_pose = [](std::array<float, 3>& position, std::array<float, 3>& direction) {
+    CameraPose pose;
+    if (!current_camera_pose(gpu_state().views.override_view, gpu_state().matrices.view_matrix, pose)) return false;
+    for (int i = 0; i < 3; ++i) {
+      position[i] = static_cast<float>(pose.position[i]);
+      direction[i] = static_cast<float>(pose.direction[i]);
+    }
+    return true;
+  };
+  links.actor_pose = [&runtime](int row, ViewerActorPose& out) {
+    ViewerPose pose;
+    if (!viewer_actor_pose(runtime.memory, row, pose)) return false;
+    out = {pose.x, pose.y, pose.z, pose.degrees};
+    return true;
+  };
+  links.set_vram_alias = set_vram_alias;
+  links.take_frame_texture_list = [] {
+    std::vector<ViewerTexture> textures;
+    for (const FrameTexture& t : take_frame_texture_list()) {
+      textures.push_back({t.address, t.width, t.height, t.clut_address});
+    }
+    return textures;
+  };
+  links.request_pass_shot = request_pass_shot;
+  links.pass_shot_result = pass_shot_result;
+  links.read_pack_entry = [](kelprun::Runtime& rt, const std::string& pack, const std::string& entry,
+                             std::vector<kelprun::u8>& bytes, std::string& error) {
+    std::optional<std::vector<kelprun::u8>> read = read_pack_entry(rt, pack, entry, error);
+    if (!read) return false;
+    bytes = std::move(*read);
+    return true;
+  };
+}
+
+}  // namespace
+
+void install_viewer(kelprun::Runtime& runtime, const SettingsState& settings,
+                    const std::filesystem::path& program_folder) {
+  link_switches(settings);
+  link_game(runtime);
+  viewer_setup(runtime, program_folder);
+  set_frame_step(FrameStepName::viewer, [](kelprun::Runtime& rt, const ShownFramebuffer&) { viewer_frame(rt); });
+}
+
+}  // namespace talvok

@@ -1,0 +1,89 @@
+// TalvokNative in its model-viewer mode, as a child process on the built executable and the
+// synthetic test disc.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/child_process.h"
+#include "support/temp_dir.h"
+
+namespace talvok {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ChildResult;
+
+const fs::path kProgram = TALVOK_NATIVE_PATH;
+const fs::path kEboot = TALVOK_EBOOT_PATH;
+const fs::path kDisc = TALVOK_TEST_DISC_PATH;
+
+ChildResult run(const std::vector<std::string>& argv, std::vector<std::pair<std::string, std::string>> env) {
+  env.emplace_back("TALVOK_WINDOW", "0");
+  env.emplace_back("TALVOK_CLOCK_BASE", "1262304000");
+  return test_support::run_child(argv, env,
+                                 {"TALVOK_ISO", "TALVOK_SETTINGS_FILE", "TALVOK_MAX_DISPATCHES", "TALVOK_VIEWER"});
+}
+
+TEST(ViewerMode, AWrongViewerOptionIsAUsageError) {
+  test_support::TempDir dir;
+  const fs::path program = dir.path() / "TalvokNative";
+  fs::create_symlink(kProgram, program);
+  const ChildResult result = run({program.string(), "--viewer", "--p1-pos", "1,2", "--cam", "0,1,0,nan,0"}, {});
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_NE(result.err.find("--viewer: --p1-pos wants x,y,z[,degrees]\n--viewer: --cam wants x,y,z,yaw,pitch[,fov]\n"),
+            std::string::npos)
+      << result.err;
+  // The messages come before the log goes to the file beside the program, the usage text after.
+  const std::string usage = result.err + test_support::read_file(dir.path() / "TalvokNative.log");
+  EXPECT_NE(usage.find("Usage: TalvokNative"), std::string::npos) << usage;
+  EXPECT_FALSE(fs::exists(dir.path() / "director-settings.cfg"));
+}
+
+TEST(ViewerMode, TheViewerTurnsOnWithTheEnvironmentsCast) {
+  test_support::TempDir dir;
+  const ChildResult result = run({kProgram.string(), kEboot.string(), kDisc.string()},
+                                 {{"TALVOK_SETTINGS_FILE", (dir.path() / "s.cfg").string()},
+                                  {"TALVOK_MAX_DISPATCHES", "2000000"},
+                                  {"TALVOK_VIEWER", "1"},
+                                  {"TALVOK_VIEWER_CHARACTER", "shn"},
+                                  {"TALVOK_VIEWER_STAGE", "4"},
+                                  {"TALVOK_VIEWER_SETUP", (dir.path() / "setup.qrnr").string()}});
+  ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("[viewer] on: shn and shn, stage 4, setup " + (dir.path() / "setup.qrnr").string() + "\n"),
+            std::string::npos)
+      << result.out;
+}
+
+// A shot run from the command line: headless, the scene logged, the cast taken by the set-up
+// and the run's settings written beside the program from the user's settings.
+TEST(ViewerMode, AShotRunFromTheCommandLine) {
+  test_support::TempDir dir;
+  const fs::path program = dir.path() / "TalvokNative";
+  fs::create_symlink(kProgram, program);
+  {
+    std::ofstream(dir.path() / "talvok-settings.cfg", std::ios::binary) << "render_scale=1\r\nvolume=7\r\n";
+  }
+  const fs::path prefix = dir.path() / "shots" / "a";
+  const ChildResult result = run({program.string(), kEboot.string(), kDisc.string(), "--viewer", "--p1", "SHN",
+                                  "--stage", "2", "--scale", "1", "--shot-out", prefix.string()},
+                                 {{"TALVOK_MAX_DISPATCHES", "200000"}});
+  ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+  const std::string log = result.out + test_support::read_file(dir.path() / "TalvokNative.log");
+  EXPECT_NE(log.find("[viewer] director from the command line: shn and the same, stage 2, scale 1, no window, shot " +
+                     prefix.string() + "\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("[viewer] on: shn and shn, stage 2, setup " + (dir.path() / "viewer-setup.qrnr").string() + "\n"),
+            std::string::npos)
+      << log;
+  // The start-up took the run's settings file in place of the user's.
+  EXPECT_NE(log.find("[gpu] settings from " + (dir.path() / "director-settings.cfg").string()), std::string::npos)
+      << log;
+  EXPECT_EQ(test_support::read_file(dir.path() / "director-settings.cfg"),
+            "render_scale=1\nvolume=7\nframe_meter=0\nframe_rate=30\nfullscreen=0\nrenderer=vulkan\nskip_intro=1\n");
+}
+
+}  // namespace
+}  // namespace talvok
