@@ -142,7 +142,8 @@ typedef struct FighterObject {
   uint32_t face_mouth_image;    /* +488 */
   uint8_t reserved_492[8];      /* +492 */
   uint32_t face_anim_data;      /* +500: the current face animation's data */
-  uint8_t reserved_504[12];     /* +504 */
+  uint32_t package_data;        /* +504: a pointer into the script's package, set by script */
+  uint8_t reserved_508[8];      /* +508 */
   float camera_distance;        /* +516: from the camera eye to body node 3, refreshed by the draw step */
   float vertical_offset;        /* +520: followed by the pad orbit camera */
   uint8_t reserved_524[4];      /* +524 */
@@ -574,6 +575,7 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, family_uses) == 11552, "F
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, rush_list) == 11608, "FighterObject rush list");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, darken_word) == 11620, "FighterObject +11620");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, camera_distance) == 516, "FighterObject +516");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, package_data) == 504, "FighterObject package data");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, vitals_flags) == 604, "FighterObject vitals flags");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, param_sets) == 608, "FighterObject parameter sets");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, param_count) == 612, "FighterObject parameter count");

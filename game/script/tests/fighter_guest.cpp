@@ -1,0 +1,71 @@
+#include "fighter_guest.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "game_script_fighter_cmds_program.h"
+#include "kelprun/hle.h"
+#include "support/clock_at_zero.h"
+
+namespace fighter_guest {
+
+namespace asm_ = talvok::seq_asm;
+namespace symbols = recompiled_game_script_fighter_cmds::symbols;
+
+namespace {
+
+constexpr u32 kPrintf = 0x13A5ABEF;
+constexpr u32 kOutOffset = 0x200000;
+
+std::string read_text(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+const std::vector<asm_::CommandForm>& forms() {
+  static const std::vector<asm_::CommandForm> all = asm_::parse_forms(read_text(COMMAND_FORMS));
+  return all;
+}
+
+std::string program(const std::string& body, u32 globals) {
+  return ".program threads=1 globals=" + std::to_string(globals) + " stack=16\n" + body + "  end_thread\n";
+}
+
+FighterGuest::FighterGuest() : guest_(game_script_fighter_cmds_program()) {
+  test_support::register_clock_at_zero(guest_.runtime());
+  // A fatal stop prints its line: the text is the format itself (a0).
+  kelprun::register_hle(guest_.runtime(), "SysMemUserForUser", kPrintf,
+                        [this](kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx) {
+                          printed_.push_back(runtime.memory.read_string(ctx.gpr(kelprun::AllegrexContext::kA0), 256));
+                          ctx.gpr(kelprun::AllegrexContext::kV0) = 0;
+                        });
+  u32 made = 0;
+  if (!guest_.call(symbols::sym_fighter_cmds_start, {}, made) || made != 1) {
+    throw std::runtime_error("the fighters were not made: " + guest_.runtime().error_text());
+  }
+  start_.emplace(guest_.runtime().memory);
+}
+
+ScriptRun FighterGuest::run(const std::string& source, u32 frames) {
+  const asm_::Assembly assembly = asm_::assemble(source, forms());
+  start_->restore();
+  const u32 code = guest_.put(0, assembly.bytes);
+  const u32 out = GuestCall::kInput + kOutOffset;
+  printed_.clear();
+  ScriptRun result;
+  u32 words = 0;
+  result.ended = guest_.call(symbols::sym_fighter_cmds_run, {code, static_cast<u32>(assembly.bytes.size()), frames, out}, words);
+  if (!result.ended) {
+    result.stop_line = printed_.empty() ? guest_.runtime().error_text() : printed_.back();
+    return result;
+  }
+  for (u32 i = 0; i < words; ++i) result.globals.push_back(guest_.runtime().memory.load32(out + 4 * i));
+  return result;
+}
+
+}  // namespace fighter_guest
