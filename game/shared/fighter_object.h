@@ -292,7 +292,9 @@ typedef struct FighterObject {
   int32_t hit_stop;             /* +10948: the hit-stop counter */
   int32_t pending_hit_stop[12]; /* +10952: by the slot of the fighter that imposed it */
   int32_t imposed_hit_stop;     /* +11000: the hit-stop this fighter imposed on others */
-  uint8_t reserved_11004[20];   /* +11004 */
+  int32_t script_wait_a;        /* +11004: a script wait in 8.8 frames */
+  int32_t script_wait_b;        /* +11008: a second one, which stands still in hit-stop */
+  uint8_t reserved_11012[12];   /* +11012 */
   uint32_t look_at[4];          /* +11024: the fighter's look-at controllers by slot */
   uint32_t model_colour;         /* +11040: the colour the body model is drawn in */
   uint32_t flash_colour_a;       /* +11044: the colour flash's first colour */
@@ -321,7 +323,10 @@ typedef struct FighterObject {
   int32_t guard_recovery;       /* +11172 */
   int32_t defeats;              /* +11176 */
   int32_t knockouts;            /* +11180: defeats this fighter dealt */
-  uint8_t reserved_11184[16];   /* +11184 */
+  int32_t level;                /* +11184: the level counter a held button raises */
+  int32_t level_frames;         /* +11188: frames held toward the next level */
+  int32_t level_frame_limit;    /* +11192: frames a level */
+  int32_t level_max;            /* +11196 */
   int32_t guard_stun;           /* +11200: guard stun counter */
   int32_t guard_stun_pending;   /* +11204: its pending value, -1 none */
   int32_t guard_stun_frames;    /* +11208: while positive a guarding fighter (+532 0x20000) can escape or be grabbed */
@@ -576,6 +581,8 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, rush_list) == 11608, "Fig
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, darken_word) == 11620, "FighterObject +11620");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, camera_distance) == 516, "FighterObject +516");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, package_data) == 504, "FighterObject package data");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, script_wait_a) == 11004, "FighterObject script waits");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, level_max) == 11196, "FighterObject level counter");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, vitals_flags) == 604, "FighterObject vitals flags");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, param_sets) == 608, "FighterObject parameter sets");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, param_count) == 612, "FighterObject parameter count");
