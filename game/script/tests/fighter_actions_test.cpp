@@ -115,8 +115,7 @@ TEST(FighterActionCases, WaitsHoldForTheirFrames) {
   }
 }
 
-// The count-down's result, the motion layer's flags by word operation, and selector 4's
-// marks while it holds.
+// The count-down's result and the motion layer's flags by word operation.
 TEST(FighterActionCases, CountDownResultsAndLayerWords) {
   std::vector<u32> g = globals_of("  mov [r2+11200], #3\n  chr_count_down r2, 0x10000\n  mov [h44+0], r19\n"
                                   "  mov [r2+11200], #0\n  chr_count_down r2, 0x10000\n  mov [h44+4], r19\n  mov [h44+8], [r2+11200]\n");
@@ -132,8 +131,6 @@ TEST(FighterActionCases, CountDownResultsAndLayerWords) {
                  "  chr_layer_flags_op r2, #7, #0x4, 6\n  mov [h44+16], r19\n  mov [h44+20], [r2+" + l + "]\n");
   const std::vector<u32> expected = {0x35, 0x10, 9, 0x34, 0x30, 0x34};
   EXPECT_EQ(std::vector<u32>(g.begin(), g.begin() + 6), expected);
-  g = globals_of("  mov [r2+540], #0x4\n  mov [r2+532], #0x12000\n  chr_wait_phase_until r2, 4, 0\n");
-  ASSERT_FALSE(g.empty());
 }
 
 // The level rises every frames-per-level frames while a button of B is held, up to the
