@@ -42,7 +42,7 @@ constexpr GroupRow kLaterGroups[] = {
     {125, SeqGroupScnGame}, {126, SeqGroupScnPlayer}, {127, SeqGroupScnActors},
     {128, SeqGroupScnItems}, {129, SeqGroupScnSpawn},
     {73, SeqGroupFighterState}, {72, SeqGroupFighterMotion}, {75, SeqGroupFighterVolumes},
-    {76, SeqGroupObjectPair},   {71, SeqGroupFighterActions},
+    {76, SeqGroupObjectPair},   {71, SeqGroupFighterActions}, {74, SeqGroupFighterLooks},
 };
 
 }  // namespace

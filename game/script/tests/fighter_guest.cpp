@@ -15,7 +15,8 @@ namespace symbols = recompiled_game_script_fighter_cmds::symbols;
 
 namespace {
 
-constexpr u32 kPrintf = 0x13A5ABEF;
+constexpr u32 kPrintf = 0x13A5ABEF, kIoOpen = 0x109F50BC;
+constexpr u32 kNoSuchFile = 0x80010002;
 constexpr u32 kOutOffset = 0x200000;
 
 std::string read_text(const std::string& path) {
@@ -43,6 +44,11 @@ FighterGuest::FighterGuest() : guest_(game_script_fighter_cmds_program()) {
                         [this](kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx) {
                           printed_.push_back(runtime.memory.read_string(ctx.gpr(kelprun::AllegrexContext::kA0), 256));
                           ctx.gpr(kelprun::AllegrexContext::kV0) = 0;
+                        });
+  // No files: a pack looked up by name is not found.
+  kelprun::register_hle(guest_.runtime(), "IoFileMgrForUser", kIoOpen,
+                        [](kelprun::Runtime&, kelprun::AllegrexContext& ctx) {
+                          ctx.gpr(kelprun::AllegrexContext::kV0) = kNoSuchFile;
                         });
   u32 made = 0;
   if (!guest_.call(symbols::sym_fighter_cmds_start, {}, made) || made != 1) {

@@ -1,7 +1,7 @@
 // The fighter command groups' guest (guest/fighter_cmds_calls.cpp) on the two test fighters:
-// started once, its memory put back before each program; programs assembled from the
-// families' forms. r2 and r3 fighters 0 and 1, r4 the battle state, r5 fighter 0's parameter
-// table, r6 64 zeroed scratch bytes, r7 the object slot table.
+// started once (no files: every open fails), its memory put back before each program;
+// programs assembled from the families' forms. r2 and r3 fighters 0 and 1, r4 the battle
+// state, r5 fighter 0's parameter table, r6 64 zeroed scratch bytes, r7 the object slot table.
 #pragma once
 
 #include <optional>

@@ -1,9 +1,10 @@
 // The guest entries of the fighter command tests: the machine on a fresh heap with the two
-// test fighters, and a program run frame by frame with the fixture in thread 1's r2-r6.
+// test fighters, and a program run frame by frame with the fixture in thread 1's r2-r7.
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
 #include "core/base/task.h"
 #include "fighter_fixture.h"
+#include "files/res_cache.h"
 #include "guest_test.h"
 #include "script/seq_vm.h"
 #include "sdk/string.h"
@@ -22,7 +23,7 @@ FighterFixture fixture;
 
 extern "C" {
 
-// Heap, tasks, machine and fighters, once (the tests put the memory this leaves back before
+// Heap, tasks, machine, resource cache and fighters, once (the tests put the memory this leaves back before
 // each program). 1 when both fighters were made.
 uint32_t fighter_cmds_start(void) {
   HeapInit(&MainHeap, arena, sizeof arena - 16);
@@ -30,6 +31,7 @@ uint32_t fighter_cmds_start(void) {
   MathInitTables();
   TaskInit();
   SeqVmInit();
+  ResInit(64);
   fixture = FighterFixtureCreate();
   return fixture.fighters[0] != nullptr && fixture.fighters[1] != nullptr ? 1 : 0;
 }
