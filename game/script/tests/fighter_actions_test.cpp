@@ -1,11 +1,9 @@
 // Group 71 recompiled on the two test fighters: every row ends where its length says, the
-// waits hold for the frames they should (run for one frame more each time), the count-downs,
+// waits hold for the frames they should (run for one frame more each time), and the count-downs,
 // the level counter, the motion speed, the tables, the scales and the motion ids give the
-// Parts' values, and the counters and layers outside their tables stop.
+// values they should, and the counters and layers outside their tables stop.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -13,29 +11,15 @@
 
 namespace {
 
-using fighter_guest::FighterGuest;
+using fighter_guest::as_float;
+using fighter_guest::float_bits;
+using fighter_guest::globals_of;
+using fighter_guest::guest;
 using fighter_guest::ScriptRun;
 using fighter_guest::program;
 using kelprun::u32;
 
 constexpr u32 kMarker = 0x600D;
-
-FighterGuest& guest() {
-  static FighterGuest g;
-  return g;
-}
-
-float value(u32 word) {
-  float f;
-  std::memcpy(&f, &word, sizeof f);
-  return f;
-}
-
-std::vector<u32> globals_of(const std::string& body, u32 frames = 1, u32 count = 16) {
-  const ScriptRun r = guest().run(program(body, count), frames);
-  EXPECT_TRUE(r.ended) << r.stop_line;
-  return r.globals;
-}
 
 // The first frame count after which the marker behind the setup and the wait has run; 0
 // when it has not after `most` frames.
@@ -61,20 +45,7 @@ const char* const kRows[] = {
 };
 
 TEST(FighterActionForms, EveryRowEndsWhereItsLengthSays) {
-  std::set<std::string> listed;
-  for (const auto& form : fighter_guest::forms()) {
-    if (form.group == 71) listed.insert(form.name);
-  }
-  std::set<std::string> covered;
-  for (const char* row : kRows) {
-    SCOPED_TRACE(row);
-    const std::string line = row;
-    covered.insert(line.substr(0, line.find_first_of(" \n")));
-    const ScriptRun r = guest().run(program("  " + line + "\n  mov [h44+0], #" + std::to_string(kMarker) + "\n"));
-    ASSERT_TRUE(r.ended) << r.stop_line;
-    EXPECT_EQ(r.globals[0], kMarker) << "the marker behind it did not run";
-  }
-  EXPECT_EQ(covered, listed) << "one line at least for every form of the group";
+  fighter_guest::check_row_lengths({71}, kRows);
 }
 
 // Each wait, frame by frame: the frame on which the row behind it first runs.
@@ -159,10 +130,10 @@ TEST(FighterActionCases, MotionSpeedAndRatio) {
                                            "  chr_set_motion_speed r2, #25.0, 1\n  mov [h44+4], [r6+12]\n"
                                            "  mov [r2+11208], #4\n  chr_set_motion_ratio r2, #2, 1\n  mov [h44+8], [r6+12]\n"
                                            "  chr_set_motion_ratio r2, #2, 2\n  mov [h44+12], [r6+12]\n");
-  EXPECT_NEAR(value(g[0]), 1.0f / 120.0f, 1e-7f);
-  EXPECT_NEAR(value(g[1]), 1.0f / 240.0f, 1e-7f);
-  EXPECT_NEAR(value(g[2]), 1.0f / 120.0f, 1e-7f);
-  EXPECT_NEAR(value(g[3]), 1.0f / 60.0f, 1e-7f) << "a counter below 1";
+  EXPECT_NEAR(as_float(g[0]), 1.0f / 120.0f, 1e-7f);
+  EXPECT_NEAR(as_float(g[1]), 1.0f / 240.0f, 1e-7f);
+  EXPECT_NEAR(as_float(g[2]), 1.0f / 120.0f, 1e-7f);
+  EXPECT_NEAR(as_float(g[3]), 1.0f / 60.0f, 1e-7f) << "a counter below 1";
 }
 
 // The inline table by character (fighter 0 is character 1), past its terminator -1; the
@@ -185,10 +156,10 @@ TEST(FighterActionCases, TablesMotionIdsAndScales) {
   EXPECT_EQ(g[4], 74u);
   EXPECT_EQ(g[5], 64u) << "character 2";
   EXPECT_EQ(g[6], 0u);
-  EXPECT_EQ(value(g[7]), 1.0f);
-  EXPECT_EQ(value(g[8]), 0.25f);
-  EXPECT_EQ(value(g[9]), 1.5f);
-  EXPECT_EQ(value(g[10]), 0.0f);
+  EXPECT_EQ(as_float(g[7]), 1.0f);
+  EXPECT_EQ(as_float(g[8]), 0.25f);
+  EXPECT_EQ(as_float(g[9]), 1.5f);
+  EXPECT_EQ(as_float(g[10]), 0.0f);
 }
 
 // Everyone but the fighter, its grab partner and its links held with the stop counter.
@@ -204,24 +175,13 @@ TEST(FighterActionCases, HoldOthers) {
 }
 
 TEST(FighterActionFaults, StopTheGame) {
-  struct Fault {
-    const char* line;
-    const char* reason;
-  };
-  const Fault faults[] = {
+  fighter_guest::check_faults({
       {"chr_layer_flags_op r2, #8, #1, 1", "motion layer outside"},
       {"chr_layer_flags_op r2, #-1, #1, 1", "motion layer outside"},
       {"chr_count_down r2, 4", "counter unknown"},
       {"chr_count_down_mash r2, 3", "counter unknown"},
       {"chr_wait_a #0", "null object"},
-  };
-  for (const Fault& fault : faults) {
-    SCOPED_TRACE(fault.line);
-    const ScriptRun r = guest().run(program(std::string("  ") + fault.line + "\n"));
-    EXPECT_FALSE(r.ended);
-    EXPECT_NE(r.stop_line.find(fault.reason), std::string::npos) << "[" << r.stop_line << "]";
-    EXPECT_NE(r.stop_line.find("group 71"), std::string::npos) << "[" << r.stop_line << "]";
-  }
+  }, 71);
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 // state, r5 fighter 0's parameter table, r6 64 zeroed scratch bytes, r7 the object slot table.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
+#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,5 +41,27 @@ class FighterGuest {
   std::vector<std::string> printed_;
   std::optional<kelprun::RamSnapshot> start_;
 };
+
+// The one guest the tests of a binary share.
+FighterGuest& guest();
+
+float as_float(u32 word);
+u32 float_bits(float value);
+
+// The globals of a body that ended after `frames` frames (a failure when it stopped).
+std::vector<u32> globals_of(const std::string& body, u32 frames = 1, u32 count = 16);
+
+// Each row, one line (a form and its operands, maybe words behind), followed by a marker
+// that must run; and the rows cover every form of the groups (but the subs left out).
+void check_row_lengths(const std::set<u32>& groups, std::span<const char* const> rows,
+                       const std::set<u32>& subs_left_out = {});
+
+// Each line stops the game with the reason in the fatal line, and that line names the group
+// ("group N") when `group` is not 0.
+struct Fault {
+  const char* line;
+  const char* reason;
+};
+void check_faults(std::initializer_list<Fault> faults, u32 group);
 
 }  // namespace fighter_guest

@@ -4,7 +4,6 @@
 // back, and a fighter index past the sixteen or a pack set but 0 and 1 stops.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -12,23 +11,13 @@
 
 namespace {
 
-using fighter_guest::FighterGuest;
+using fighter_guest::as_float;
+using fighter_guest::float_bits;
+using fighter_guest::globals_of;
+using fighter_guest::guest;
 using fighter_guest::ScriptRun;
 using fighter_guest::program;
 using kelprun::u32;
-
-constexpr u32 kMarker = 0x600D;
-
-FighterGuest& guest() {
-  static FighterGuest g;
-  return g;
-}
-
-std::vector<u32> globals_of(const std::string& body) {
-  const ScriptRun r = guest().run(program(body));
-  EXPECT_TRUE(r.ended) << r.stop_line;
-  return r.globals;
-}
 
 const char* const kRows[] = {
     "chr_looks_nop3 r2, #1, #2", "chr_looks_nop7 r2, #1", "chr_looks_default_all", "chr_look_clear_11068 r2",
@@ -39,20 +28,7 @@ const char* const kRows[] = {
 };
 
 TEST(FighterLookForms, EveryRowEndsWhereItsLengthSays) {
-  std::set<std::string> listed;
-  for (const auto& form : fighter_guest::forms()) {
-    if (form.group == 74) listed.insert(form.name);
-  }
-  std::set<std::string> covered;
-  for (const char* row : kRows) {
-    SCOPED_TRACE(row);
-    const std::string line = row;
-    covered.insert(line.substr(0, line.find(' ')));
-    const ScriptRun r = guest().run(program("  " + line + "\n  mov [h44+0], #" + std::to_string(kMarker) + "\n"));
-    ASSERT_TRUE(r.ended) << r.stop_line;
-    EXPECT_EQ(r.globals[0], kMarker) << "the marker behind it did not run";
-  }
-  EXPECT_EQ(covered, listed) << "one line at least for every form of the group";
+  fighter_guest::check_row_lengths({74}, kRows);
 }
 
 TEST(FighterLookCases, LookWordsTakeTheirValues) {
@@ -83,24 +59,13 @@ TEST(FighterLookCases, StageTintIsEveryonesDefault) {
 }
 
 TEST(FighterLookFaults, StopTheGame) {
-  struct Fault {
-    const char* line;
-    const char* reason;
-  };
-  const Fault faults[] = {
+  fighter_guest::check_faults({
       {"chr_texpack_release #16", "outside the sixteen"},
       {"chr_texpack_release #-1", "outside the sixteen"},
       {"chr_texpack_register r6, #16, #0, 0", "outside the sixteen"},
       {"chr_texpack_register r6, #1, #0, 2", "set unknown"},
       {"chr_look_set_a #0, #1", "null object"},
-  };
-  for (const Fault& fault : faults) {
-    SCOPED_TRACE(fault.line);
-    const ScriptRun r = guest().run(program(std::string("  ") + fault.line + "\n"));
-    EXPECT_FALSE(r.ended);
-    EXPECT_NE(r.stop_line.find(fault.reason), std::string::npos) << "[" << r.stop_line << "]";
-    EXPECT_NE(r.stop_line.find("group 74"), std::string::npos) << "[" << r.stop_line << "]";
-  }
+  }, 74);
 }
 
 }  // namespace

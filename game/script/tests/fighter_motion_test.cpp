@@ -1,13 +1,11 @@
 // Group 72 recompiled on the two test fighters and their host models (fighter 0 at the
 // origin, fighter 1 at (0, 0, 4), both facing angle 0, fighter 1 fighter 0's opponent): every
 // row ends where its length says, the move forms put the root where they should, the turn
-// toward the target, the ballistic jump and the entry beside the partner give the Parts'
-// numbers, and the rows with modes they do not know stop.
+// toward the target, the ballistic jump and the entry beside the partner give the numbers
+// they should, and the rows with modes they do not know stop.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -15,29 +13,13 @@
 
 namespace {
 
-using fighter_guest::FighterGuest;
+using fighter_guest::as_float;
+using fighter_guest::float_bits;
+using fighter_guest::globals_of;
+using fighter_guest::guest;
 using fighter_guest::ScriptRun;
 using fighter_guest::program;
 using kelprun::u32;
-
-constexpr u32 kMarker = 0x600D;
-
-FighterGuest& guest() {
-  static FighterGuest g;
-  return g;
-}
-
-float value(u32 word) {
-  float f;
-  std::memcpy(&f, &word, sizeof f);
-  return f;
-}
-
-std::vector<u32> globals_of(const std::string& body, u32 count = 16) {
-  const ScriptRun r = guest().run(program(body, count));
-  EXPECT_TRUE(r.ended) << r.stop_line;
-  return r.globals;
-}
 
 // Fighter 0's position, and its previous one, to g0-g5.
 const char kPositions[] =
@@ -56,20 +38,7 @@ const char* const kRows[] = {
 };
 
 TEST(FighterMotionForms, EveryRowEndsWhereItsLengthSays) {
-  std::set<std::string> listed;
-  for (const auto& form : fighter_guest::forms()) {
-    if (form.group == 72) listed.insert(form.name);
-  }
-  std::set<std::string> covered;
-  for (const char* row : kRows) {
-    SCOPED_TRACE(row);
-    const std::string line = row;
-    covered.insert(line.substr(0, line.find(' ')));
-    const ScriptRun r = guest().run(program("  " + line + "\n  mov [h44+0], #" + std::to_string(kMarker) + "\n"));
-    ASSERT_TRUE(r.ended) << r.stop_line;
-    EXPECT_EQ(r.globals[0], kMarker) << "the marker behind it did not run";
-  }
-  EXPECT_EQ(covered, listed) << "one line at least for every form of the group";
+  fighter_guest::check_row_lengths({72}, kRows);
 }
 
 struct MoveCase {
@@ -130,10 +99,10 @@ TEST(FighterMotionCases, MoveFormsPutTheRootWhereTheyShould) {
     const std::vector<u32> g = globals_of(std::string("  mov [r2+1292], #9.0\n") + c.setup + "  " + c.move + "\n" +
                                           kPositions);
     ASSERT_GE(g.size(), 6u);
-    EXPECT_NEAR(value(g[0]), c.x, 1e-4f);
-    EXPECT_NEAR(value(g[1]), c.y, 1e-4f);
-    EXPECT_NEAR(value(g[2]), c.z, 1e-4f);
-    EXPECT_NEAR(value(g[3]), c.placed ? c.x : 0.0f, 1e-4f) << "the tail keeps the position as it stood before it";
+    EXPECT_NEAR(as_float(g[0]), c.x, 1e-4f);
+    EXPECT_NEAR(as_float(g[1]), c.y, 1e-4f);
+    EXPECT_NEAR(as_float(g[2]), c.z, 1e-4f);
+    EXPECT_NEAR(as_float(g[3]), c.placed ? c.x : 0.0f, 1e-4f) << "the tail keeps the position as it stood before it";
   }
 }
 
@@ -176,11 +145,11 @@ TEST(FighterMotionCases, TurnToTargetByModeAndDistance) {
 TEST(FighterMotionCases, JumpToBoneLandsAfterItsFrames) {
   const char kRead[] = "  mov [h44+0], [r2+1348]\n  mov [h44+4], [r2+1352]\n  mov [h44+8], [r2+1372]\n";
   std::vector<u32> g = globals_of(std::string("  chr_jump_to_bone r2, r3, #30, #0, #0.0, #-50.0, #0.0\n") + kRead);
-  EXPECT_NEAR(value(g[0]), 0.130333f, 1e-5f);
-  EXPECT_NEAR(value(g[1]), -0.0098f, 1e-7f);
-  EXPECT_NEAR(value(g[2]), 4.0f / 30.0f, 1e-6f);
+  EXPECT_NEAR(as_float(g[0]), 0.130333f, 1e-5f);
+  EXPECT_NEAR(as_float(g[1]), -0.0098f, 1e-7f);
+  EXPECT_NEAR(as_float(g[2]), 4.0f / 30.0f, 1e-6f);
   g = globals_of(std::string("  chr_jump_to_bone r2, r3, #30, #0, #0.0, #-50.0, #1000.0\n") + kRead);
-  EXPECT_NEAR(value(g[2]), -14.0f / 30.0f, 1e-5f);
+  EXPECT_NEAR(as_float(g[2]), -14.0f / 30.0f, 1e-5f);
   g = globals_of(std::string("  mov [r2+1348], #7\n  chr_jump_to_bone r2, r3, #0, #0, #0.0, #-50.0, #0.0\n") + kRead);
   EXPECT_EQ(g[0], 7u) << "no frames: nothing";
   g = globals_of(std::string("  mov [r2+1348], #7\n  chr_jump_to_bone r2, #0, #30, #0, #0.0, #-50.0, #0.0\n") + kRead);
@@ -192,15 +161,15 @@ TEST(FighterMotionCases, JumpToBoneLandsAfterItsFrames) {
 TEST(FighterMotionCases, EntryBesideThePartner) {
   const std::string enter = "  mov [r2+11368], r3\n  mov [r2+1292], #9.0\n  chr_enter_beside_partner r2, 0.1, 0.2, 0.05, 2\n";
   std::vector<u32> g = globals_of(enter + kPositions);
-  EXPECT_NEAR(value(g[0]), 0.0f, 1e-5f);
-  EXPECT_NEAR(value(g[1]), -0.45f, 1e-5f);
-  EXPECT_NEAR(value(g[2]), 7.5f - 0.2f, 1e-5f);
-  EXPECT_EQ(value(g[3]), 0.0f) << "the tail";
+  EXPECT_NEAR(as_float(g[0]), 0.0f, 1e-5f);
+  EXPECT_NEAR(as_float(g[1]), -0.45f, 1e-5f);
+  EXPECT_NEAR(as_float(g[2]), 7.5f - 0.2f, 1e-5f);
+  EXPECT_EQ(as_float(g[3]), 0.0f) << "the tail";
   g = globals_of("  mov [r3+11372], r3\n  mov [r3+1284], #1.0\n" + enter + kPositions);
-  EXPECT_NEAR(value(g[1]), -0.45f, 1e-5f) << "the target's place is on the ground";
-  EXPECT_NEAR(value(g[2]), 4.0f - 0.2f, 1e-5f);
+  EXPECT_NEAR(as_float(g[1]), -0.45f, 1e-5f) << "the target's place is on the ground";
+  EXPECT_NEAR(as_float(g[2]), 4.0f - 0.2f, 1e-5f);
   g = globals_of("  mov [r3+11372], #0\n" + enter + kPositions);
-  EXPECT_NEAR(value(g[2]), 0.0f, 1e-5f) << "a partner without a target: not moved";
+  EXPECT_NEAR(as_float(g[2]), 0.0f, 1e-5f) << "a partner without a target: not moved";
 }
 
 // Direction and speed of the free movement: mode 0 from the facing, 2 from the velocity, 4
@@ -208,20 +177,20 @@ TEST(FighterMotionCases, EntryBesideThePartner) {
 TEST(FighterMotionCases, SetMoveModes) {
   const char kRead[] = "  mov [h44+0], [r2+1396]\n  mov [h44+4], [r2+1400]\n";
   std::vector<u32> g = globals_of(std::string("  mov [r2+1328], #0x4000\n  chr_set_move_dir r2, 0, 0.5, 0x8000\n") + kRead);
-  EXPECT_EQ(value(g[0]), -90.0f) << "90 + 180 wrapped";
-  EXPECT_EQ(value(g[1]), 0.5f);
+  EXPECT_EQ(as_float(g[0]), -90.0f) << "90 + 180 wrapped";
+  EXPECT_EQ(as_float(g[1]), 0.5f);
   g = globals_of(std::string("  mov [r2+1304], #0.06\n  mov [r2+1312], #0.08\n  chr_set_move_keep r2, 2\n") + kRead);
-  EXPECT_EQ(value(g[0]), 0.0f);
-  EXPECT_NEAR(value(g[1]), 0.1f, 1e-6f) << "0.1 long, at most 0.1";
+  EXPECT_EQ(as_float(g[0]), 0.0f);
+  EXPECT_NEAR(as_float(g[1]), 0.1f, 1e-6f) << "0.1 long, at most 0.1";
   g = globals_of(std::string("  mov [r2+1400], #3.0\n  chr_set_move_ops r2, 3, #0.25, #-200\n") + kRead);
-  EXPECT_EQ(value(g[0]), 160.0f);
-  EXPECT_EQ(value(g[1]), 0.25f);
+  EXPECT_EQ(as_float(g[0]), 160.0f);
+  EXPECT_EQ(as_float(g[1]), 0.25f);
   g = globals_of(std::string("  mov [r2+1400], #3.0\n  chr_set_move_dir r2, 4, 0.5, 10\n") + kRead);
-  EXPECT_EQ(value(g[1]), 0.0f) << "no direction button: no speed";
+  EXPECT_EQ(as_float(g[1]), 0.0f) << "no direction button: no speed";
   g = globals_of(std::string("  mov [r2+1400], #3.0\n  mov [r2+1396], #5.0\n  mov [r2+7032], #1\n"
                              "  chr_set_move_dir r2, 4, 0.5, 10\n") + kRead);
-  EXPECT_EQ(value(g[0]), 5.0f) << "without a camera nothing is written";
-  EXPECT_EQ(value(g[1]), 3.0f);
+  EXPECT_EQ(as_float(g[0]), 5.0f) << "without a camera nothing is written";
+  EXPECT_EQ(as_float(g[1]), 3.0f);
 }
 
 TEST(FighterMotionCases, DistanceAndFacingWord) {
@@ -229,7 +198,7 @@ TEST(FighterMotionCases, DistanceAndFacingWord) {
       "  chr_distance_to r2, r3\n  mov [h44+0], r19\n  mov [h44+4], r21\n"
       "  chr_distance_to r2, #0\n  mov [h44+8], r19\n  mov [h44+12], r21\n"
       "  chr_set_facing_word r2, #0x8000\n  mov [h44+16], [r2+1328]\n");
-  EXPECT_EQ(value(g[0]), 4.0f);
+  EXPECT_EQ(as_float(g[0]), 4.0f);
   EXPECT_EQ(g[1], 1u);
   EXPECT_EQ(g[2], 0u);
   EXPECT_EQ(g[3], 0u);
@@ -237,11 +206,7 @@ TEST(FighterMotionCases, DistanceAndFacingWord) {
 }
 
 TEST(FighterMotionFaults, StopTheGame) {
-  struct Fault {
-    const char* line;
-    const char* reason;
-  };
-  const Fault faults[] = {
+  fighter_guest::check_faults({
       {"chr_set_move_keep r2, 5", "mode unknown"},
       {"chr_set_move_2_speeds r2, 4, 0.5, 0.1", "mode unknown"},
       {"chr_set_jump r2, 2, 0.5, 0.1", "mode unknown"},
@@ -249,14 +214,7 @@ TEST(FighterMotionFaults, StopTheGame) {
       {"chr_clear_node_offset r2, #22", "node outside"},
       {"chr_place_team #4, r6, 0", "team outside"},
       {"chr_move #0, #4, #0, #0, #0", "null object"},
-  };
-  for (const Fault& fault : faults) {
-    SCOPED_TRACE(fault.line);
-    const ScriptRun r = guest().run(program(std::string("  ") + fault.line + "\n"));
-    EXPECT_FALSE(r.ended);
-    EXPECT_NE(r.stop_line.find(fault.reason), std::string::npos) << "[" << r.stop_line << "]";
-    EXPECT_NE(r.stop_line.find("group 72"), std::string::npos) << "[" << r.stop_line << "]";
-  }
+  }, 72);
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 // the rows that would run for ever or index past the fighter's four script floats stop.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -12,30 +10,13 @@
 
 namespace {
 
-using fighter_guest::FighterGuest;
+using fighter_guest::as_float;
+using fighter_guest::float_bits;
+using fighter_guest::globals_of;
+using fighter_guest::guest;
 using fighter_guest::ScriptRun;
 using fighter_guest::program;
 using kelprun::u32;
-
-constexpr u32 kMarker = 0x600D;
-
-FighterGuest& guest() {
-  static FighterGuest g;
-  return g;
-}
-
-u32 bits(float value) {
-  u32 word;
-  std::memcpy(&word, &value, sizeof word);
-  return word;
-}
-
-// The globals of a body that ended.
-std::vector<u32> globals_of(const std::string& body, u32 count = 16) {
-  const ScriptRun r = guest().run(program(body, count));
-  EXPECT_TRUE(r.ended) << r.stop_line;
-  return r.globals;
-}
 
 const char* const kRows[] = {
     "chr_reset_for_round r2, #0", "chr_reset_params r2, #0", "chr_script_damage r2, #0, #10, #1, #1.0, 0",
@@ -52,20 +33,7 @@ const char* const kRows[] = {
 };
 
 TEST(FighterStateForms, EveryRowEndsWhereItsLengthSays) {
-  std::set<std::string> listed;
-  for (const auto& form : fighter_guest::forms()) {
-    if (form.group == 73 && form.sub != 29 && form.sub != 30) listed.insert(form.name);
-  }
-  std::set<std::string> covered;
-  for (const char* row : kRows) {
-    SCOPED_TRACE(row);
-    const std::string line = row;
-    covered.insert(line.substr(0, line.find(' ')));
-    const ScriptRun r = guest().run(program("  " + line + "\n  mov [h44+0], #" + std::to_string(kMarker) + "\n"));
-    ASSERT_TRUE(r.ended) << r.stop_line;
-    EXPECT_EQ(r.globals[0], kMarker) << "the marker behind it did not run";
-  }
-  EXPECT_EQ(covered, listed) << "one line at least for every form of the group";
+  fighter_guest::check_row_lengths({73}, kRows, {29, 30});
 }
 
 // A floor of -1 takes the current damage; a ratio of 0.25 on 1000 floors at 750; neither set
@@ -92,8 +60,8 @@ TEST(FighterStateCases, GaugeWordsAreHundredths) {
       "  chr_set_gauge r2, #150.0\n  mov [h44+0], [r2+656]\n"
       "  chr_set_gauge_max r2, #200.0\n  mov [h44+4], [r2+652]\n"
       "  chr_query #6, r2, 1\n  mov [h44+8], r19\n");
-  EXPECT_EQ(g[0], bits(1.5f));
-  EXPECT_EQ(g[1], bits(2.0f));
+  EXPECT_EQ(g[0], float_bits(1.5f));
+  EXPECT_EQ(g[1], float_bits(2.0f));
   EXPECT_EQ(g[2], 150u);
 }
 
@@ -109,10 +77,10 @@ TEST(FighterStateCases, QueryAnswersEachSelector) {
           "  chr_query #0, #7, 0\n  mov [h44+52], r19\n"   // an empty slot: 0 for A = 0
           "  chr_query #4, #7, 0\n  mov [h44+56], r19\n"   // and -1 for any other
           "  chr_query #1, #0, 1\n  mov [h44+60], r21\n";
-  const std::vector<u32> g = globals_of(body, 16);
+  const std::vector<u32> g = globals_of(body);
   const u32 none = 0xFFFFFFFFu;
   const std::vector<u32> expected = {
-      none, 1, 0, bits(0.0f), 1000, 33, 0, 77,  // damage above the maximum: no life left, ratio 0
+      none, 1, 0, float_bits(0.0f), 1000, 33, 0, 77,  // damage above the maximum: no life left, ratio 0
       4, none, 0x3F800000, 1,                   // the first team member's defeats; 9 none; +648; set 1
       2, 0, none, none,
   };
@@ -169,7 +137,7 @@ TEST(FighterStateCases, ScriptFloatsAndParameterAdjustments) {
       "  chr_adjust_param #4, r2, #3.0, 1\n"
       "  mov r10, [r2+616]\n"
       "  mov [h44+12], [r10+8]\n  mov [h44+16], [r10+20]\n  mov [h44+20], [r10+16]\n  mov [h44+24], [r10+4]\n");
-  const std::vector<u32> expected = {bits(3.5f), bits(4.0f), 5, bits(2.5f), bits(1.25f), bits(4.0f), bits(1.0f)};
+  const std::vector<u32> expected = {float_bits(3.5f), float_bits(4.0f), 5, float_bits(2.5f), float_bits(1.25f), float_bits(4.0f), float_bits(1.0f)};
   EXPECT_EQ(std::vector<u32>(g.begin(), g.begin() + 7), expected);
 }
 
@@ -188,11 +156,7 @@ TEST(FighterStateCases, PairWordPenaltyAndScriptedDamage) {
 
 // Rows that would run the same instruction for ever, and script floats past the four.
 TEST(FighterStateFaults, StopTheGame) {
-  struct Fault {
-    const char* line;
-    const char* reason;
-  };
-  const Fault faults[] = {
+  fighter_guest::check_faults({
       {"chr_reserved29", "never ends"},
       {"chr_reserved30", "never ends"},
       {"chr_set_script_float r2, #1.0, 4, 0", "script float outside"},
@@ -200,14 +164,7 @@ TEST(FighterStateFaults, StopTheGame) {
       {"chr_script_float r2, 4", "script float outside"},
       {"chr_set_damage_floor #0, #3", "null object"},
       {"chr_set_gauge #0, #1.0", "null object"},
-  };
-  for (const Fault& fault : faults) {
-    SCOPED_TRACE(fault.line);
-    const ScriptRun r = guest().run(program(std::string("  ") + fault.line + "\n"));
-    EXPECT_FALSE(r.ended);
-    EXPECT_NE(r.stop_line.find(fault.reason), std::string::npos) << "[" << r.stop_line << "]";
-    EXPECT_NE(r.stop_line.find("group 73"), std::string::npos) << "[" << r.stop_line << "]";
-  }
+  }, 73);
 }
 
 }  // namespace

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -14,36 +12,16 @@
 
 namespace {
 
-using fighter_guest::FighterGuest;
+using fighter_guest::as_float;
+using fighter_guest::float_bits;
+using fighter_guest::globals_of;
+using fighter_guest::guest;
 using fighter_guest::ScriptRun;
 using fighter_guest::program;
 using kelprun::u32;
 
-constexpr u32 kMarker = 0x600D;
 // r6 (the scratch bytes) as a motion player whose flags say mirrored.
 const char kMirror[] = "  mov [r6+0], #4\n  mov [r2+92], r6\n";
-
-FighterGuest& guest() {
-  static FighterGuest g;
-  return g;
-}
-
-float value(u32 word) {
-  float f;
-  std::memcpy(&f, &word, sizeof f);
-  return f;
-}
-u32 bits(float f) {
-  u32 word;
-  std::memcpy(&word, &f, sizeof word);
-  return word;
-}
-
-std::vector<u32> globals_of(const std::string& body, u32 count = 16) {
-  const ScriptRun r = guest().run(program(body, count));
-  EXPECT_TRUE(r.ended) << r.stop_line;
-  return r.globals;
-}
 
 // `count` words of fighter 0 from `offset` to g0 on.
 std::string read_words(u32 offset, u32 count) {
@@ -71,20 +49,7 @@ const char* const kRows[] = {
 };
 
 TEST(FighterVolumeForms, EveryRowEndsWhereItsLengthSays) {
-  std::set<std::string> listed;
-  for (const auto& form : fighter_guest::forms()) {
-    if (form.group == 75 || form.group == 76) listed.insert(form.name);
-  }
-  std::set<std::string> covered;
-  for (const char* row : kRows) {
-    SCOPED_TRACE(row);
-    const std::string line = row;
-    covered.insert(line.substr(0, line.find(' ')));
-    const ScriptRun r = guest().run(program("  " + line + "\n  mov [h44+0], #" + std::to_string(kMarker) + "\n"));
-    ASSERT_TRUE(r.ended) << r.stop_line;
-    EXPECT_EQ(r.globals[0], kMarker) << "the marker behind it did not run";
-  }
-  EXPECT_EQ(covered, listed) << "one line at least for every form of the groups";
+  fighter_guest::check_row_lengths({75, 76}, kRows);
 }
 
 // At action frame 10 (+1652 = 2560), start 12 and end 15: delay 2, length 5, total 7, the
@@ -93,22 +58,22 @@ TEST(FighterVolumeCases, AttackWindowsOpenByTheirClock) {
   const std::string read = "  mov [h44+0], [r2+3272]\n  mov [h44+4], [r2+3276]\n  mov [h44+8], [r2+3568]\n"
                            "  mov [h44+12], [r2+3572]\n  mov [h44+16], [r2+4040]\n  mov [h44+20], r2\n";
   std::vector<u32> g = globals_of("  mov [r2+1652], #2560\n  mov [r2+1512], #77\n  chr_attack_window r2, #12, #15, #0\n" + read);
-  EXPECT_EQ(value(g[0]), 2.0f);
-  EXPECT_EQ(value(g[1]), 5.0f);
-  EXPECT_EQ(value(g[2]), 7.0f);
+  EXPECT_EQ(as_float(g[0]), 2.0f);
+  EXPECT_EQ(as_float(g[1]), 5.0f);
+  EXPECT_EQ(as_float(g[2]), 7.0f);
   EXPECT_EQ(g[3], 77u);
   EXPECT_EQ(g[4], g[5]) << "the owner";
   g = globals_of("  mov [r2+1652], #2560\n  chr_attack_window_at_0 r2, #12, #15, #0\n" + read);
-  EXPECT_EQ(value(g[0]), 12.0f);
+  EXPECT_EQ(as_float(g[0]), 12.0f);
   g = globals_of("  mov [r2+1652], #3072\n  chr_attack_window r2, #12, #15, #1\n" + read);
-  EXPECT_EQ(value(g[0]), 2.0f) << "raised to twice the time step";
+  EXPECT_EQ(as_float(g[0]), 2.0f) << "raised to twice the time step";
   g = globals_of("  mov [r2+3272], #-1.0\n  chr_attack_window_by_motion r2, #12, #15, #0\n" + read);
-  EXPECT_EQ(value(g[0]), -1.0f) << "no motion player: nothing";
+  EXPECT_EQ(as_float(g[0]), -1.0f) << "no motion player: nothing";
   g = globals_of("  mov [r6+8], #0.5\n  mov [r2+92], r6\n  chr_attack_window_by_motion r2, #40, #45, #0\n" + read);
-  EXPECT_EQ(value(g[0]), 10.0f) << "half a second is 30 frames";
+  EXPECT_EQ(as_float(g[0]), 10.0f) << "half a second is 30 frames";
   g = globals_of("  mov [r2+1652], #2560\n  chr_second_window r2, #12, #15, #0\n  mov [h44+0], [r2+5716]\n  mov [h44+4], [r2+5720]\n");
-  EXPECT_EQ(value(g[0]), 2.0f) << "the second set";
-  EXPECT_EQ(value(g[1]), 5.0f);
+  EXPECT_EQ(as_float(g[0]), 2.0f) << "the second set";
+  EXPECT_EQ(as_float(g[1]), 5.0f);
 }
 
 // Capsule 0 of the attack set (+4076, 44 bytes): offset b (+28) in hundredths, z mirrored
@@ -116,13 +81,13 @@ TEST(FighterVolumeCases, AttackWindowsOpenByTheirClock) {
 TEST(FighterVolumeCases, CapsulesOnBonesMirrorTheirDepth) {
   const std::string add = "  chr_attack_add_capsule r2, #3, #10.0, #20.0, #30.0, #100.0\n" + read_words(4104, 4);
   std::vector<u32> g = globals_of(add);
-  EXPECT_NEAR(value(g[0]), 0.1f, 1e-6f);
-  EXPECT_NEAR(value(g[1]), 0.2f, 1e-6f);
-  EXPECT_NEAR(value(g[2]), 0.3f, 1e-6f);
-  EXPECT_NEAR(value(g[3]), 0.5f, 1e-6f);
+  EXPECT_NEAR(as_float(g[0]), 0.1f, 1e-6f);
+  EXPECT_NEAR(as_float(g[1]), 0.2f, 1e-6f);
+  EXPECT_NEAR(as_float(g[2]), 0.3f, 1e-6f);
+  EXPECT_NEAR(as_float(g[3]), 0.5f, 1e-6f);
   g = globals_of(kMirror + add);
-  EXPECT_NEAR(value(g[2]), -0.3f, 1e-6f);
-  EXPECT_NEAR(value(g[0]), 0.1f, 1e-6f) << "only the depth turns";
+  EXPECT_NEAR(as_float(g[2]), -0.3f, 1e-6f);
+  EXPECT_NEAR(as_float(g[0]), 0.1f, 1e-6f) << "only the depth turns";
 }
 
 // The direction from the two angles over a grid, x negated under a mirrored motion.
@@ -139,11 +104,11 @@ TEST(FighterVolumeCases, KnockDirectionOverAnAngleGrid) {
       const double x = std::cos(angle(b + 0x4000)) * level, y = std::sin(angle(a - 0x4000)),
                    z = std::sin(angle(b + 0x4000)) * level;
       std::vector<u32> g = globals_of(knock);
-      EXPECT_NEAR(value(g[0]), x, 1e-3);
-      EXPECT_NEAR(value(g[1]), y, 1e-3);
-      EXPECT_NEAR(value(g[2]), z, 1e-3);
+      EXPECT_NEAR(as_float(g[0]), x, 1e-3);
+      EXPECT_NEAR(as_float(g[1]), y, 1e-3);
+      EXPECT_NEAR(as_float(g[2]), z, 1e-3);
       g = globals_of(kMirror + knock);
-      EXPECT_NEAR(value(g[0]), -x, 1e-3);
+      EXPECT_NEAR(as_float(g[0]), -x, 1e-3);
     }
   }
 }
@@ -152,7 +117,7 @@ TEST(FighterVolumeCases, KnockDirectionOverAnAngleGrid) {
 // hundredths.
 TEST(FighterVolumeCases, ReactionsAndFactorsAreScaled) {
   std::vector<u32> g = globals_of("  chr_reactions r2, 7, 9, 150, -250, 3\n" + read_words(3456, 10));
-  const std::vector<u32> record = {7, 9, bits(1.5f), bits(-2.5f), bits(3.0f)};
+  const std::vector<u32> record = {7, 9, float_bits(1.5f), float_bits(-2.5f), float_bits(3.0f)};
   EXPECT_EQ(std::vector<u32>(g.begin(), g.begin() + 5), record);
   EXPECT_EQ(std::vector<u32>(g.begin() + 5, g.begin() + 10), record);
   g = globals_of("  chr_reaction_2 r2, 7, 9, 150, -250, 3\n" + read_words(3456, 10));
@@ -160,12 +125,12 @@ TEST(FighterVolumeCases, ReactionsAndFactorsAreScaled) {
   EXPECT_EQ(std::vector<u32>(g.begin() + 5, g.begin() + 10), record);
   g = globals_of("  chr_reactions_f r2, #7, #9, #150.0, #-250.0, #300.0\n" + read_words(3456, 5));
   EXPECT_EQ(g[0], 7u);
-  EXPECT_NEAR(value(g[2]), 1.5f, 1e-6f);
-  EXPECT_NEAR(value(g[4]), 3.0f, 1e-6f) << "the depth scaled too";
+  EXPECT_NEAR(as_float(g[2]), 1.5f, 1e-6f);
+  EXPECT_NEAR(as_float(g[4]), 3.0f, 1e-6f) << "the depth scaled too";
   g = globals_of("  chr_factors_a r2, 10.0, 20.0\n  chr_factors_b r2, 30.0, 40.0\n"
                  "  chr_factors_5 r2, 50.0, 60.0, 70.0, 80.0, 90.0\n  chr_factors_c r2, 100.0, 110.0\n" +
                  read_words(3388, 11));
-  for (u32 i = 0; i < 11; ++i) EXPECT_NEAR(value(g[i]), 0.1f * static_cast<float>(i + 1), 1e-6f) << "word " << i;
+  for (u32 i = 0; i < 11; ++i) EXPECT_NEAR(as_float(g[i]), 0.1f * static_cast<float>(i + 1), 1e-6f) << "word " << i;
 }
 
 // The low half as it stands, the high half negated unless mirrored.
@@ -196,7 +161,7 @@ TEST(FighterVolumeCases, AFullExtraListRefuses) {
   for (int i = 0; i < 17; ++i) {
     body += "  chr_list_a_add r2, #3, 0, 1, 2, 3, 10, 0\n  mov [h44+" + std::to_string(4 * i) + "], r21\n";
   }
-  const std::vector<u32> g = globals_of(body, 20);
+  const std::vector<u32> g = globals_of(body, 1, 20);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(g[i], 1u) << "sphere " << i;
   EXPECT_EQ(g[16], 0u);
 }
@@ -207,30 +172,20 @@ TEST(FighterVolumeCases, TagSwitchAndObjectPair) {
       "  mov [r2+11368], r3\n  chr_move r2, #4, #256, #512, #768\n  chr_tag_switch r2, #0\n"
       "  mov [h44+0], [r3+1280]\n  mov [h44+4], [r3+1284]\n  mov [h44+8], [r3+1288]\n  mov [h44+12], [r3+692]\n"
       "  mov [r2+1264], #5\n  mov [r2+1268], #2.0\n  obj_clear_pair r2\n  mov [h44+16], [r2+1264]\n  mov [h44+20], [r2+1268]\n");
-  EXPECT_EQ(value(g[0]), 1.0f);
-  EXPECT_EQ(value(g[1]), 0.0f);
-  EXPECT_EQ(value(g[2]), 3.0f);
+  EXPECT_EQ(as_float(g[0]), 1.0f);
+  EXPECT_EQ(as_float(g[1]), 0.0f);
+  EXPECT_EQ(as_float(g[2]), 3.0f);
   EXPECT_EQ(g[3], 0xFFFFFFFFu) << "the partner's switch words reset";
   EXPECT_EQ(g[4], 0u);
   EXPECT_EQ(g[5], 0u);
 }
 
 TEST(FighterVolumeFaults, StopTheGame) {
-  struct Fault {
-    const char* line;
-    const char* reason;
-  };
-  const Fault faults[] = {
+  fighter_guest::check_faults({
       {"chr_hit_kind_pair r2, 4, 5, 6", "outside the four"},
       {"chr_hit_kind_pair r2, -1, 5, 6", "outside the four"},
       {"chr_attack_reset #0", "null object"},
-  };
-  for (const Fault& fault : faults) {
-    SCOPED_TRACE(fault.line);
-    const ScriptRun r = guest().run(program(std::string("  ") + fault.line + "\n"));
-    EXPECT_FALSE(r.ended);
-    EXPECT_NE(r.stop_line.find(fault.reason), std::string::npos) << "[" << r.stop_line << "]";
-  }
+  }, 75);
   // Sub-commands 25-29 are not the group's.
   const ScriptRun r = guest().run(program("  .word 0x00001B4B\n"));
   EXPECT_FALSE(r.ended);
