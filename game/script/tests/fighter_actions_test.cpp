@@ -1,5 +1,5 @@
 // Group 71 recompiled on the two test fighters: every row ends where its length says, the
-// waits hold for the frames they should (run for one frame more each time), and the count-downs,
+// waits hold for the frames they should (run for one frame more each time), the count-downs,
 // the level counter, the motion speed, the tables, the scales and the motion ids give the
 // values they should, and the counters and layers outside their tables stop.
 #include <gtest/gtest.h>
