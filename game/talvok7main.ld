@@ -35,7 +35,8 @@ SECTIONS {
      them): the start code and the SDK up to the SDK's memory copy, then one section per
      pinned entry, each ending before the next pin, up to PadUpdate. The game's libraries
      fill the rooms behind the pins by name (the first room is the smallest); the code of
-     every other library follows SeqInit, in the largest room. The holes between are no
+     every other library follows SeqInit, in the largest room, and so do the fighter command
+     families, which the script machine's room has no space for. The holes between are no
      code. */
   . = TALVOK_GUEST_LOAD_BASE;
   .text : {
@@ -74,7 +75,7 @@ SECTIONS {
   . = TALVOK_GUEST_CHR_READ_PAD_BUTTONS;
   .text.chr_read_pad_buttons : {
     KEEP(*(.pinned_text.CHR_READ_PAD_BUTTONS))
-    *libtalvok_game_script.a:*(.text .text.*)
+    EXCLUDE_FILE(*libtalvok_game_script.a:*seq_cmd_fighter_*) *libtalvok_game_script.a:*(.text .text.*)
   } :image
   ASSERT(. <= TALVOK_GUEST_FIGHTER_MODEL_LOAD,
          "the code behind ChrReadPadButtons runs past build_resource_path's fixed address (FIGHTER_MODEL_LOAD): move libraries behind it")

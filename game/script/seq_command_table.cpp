@@ -41,6 +41,8 @@ constexpr GroupRow kLaterGroups[] = {
     {56, SeqGroupDraw2d},   {58, SeqGroupPartKinds},  {95, SeqGroupPractice},
     {125, SeqGroupScnGame}, {126, SeqGroupScnPlayer}, {127, SeqGroupScnActors},
     {128, SeqGroupScnItems}, {129, SeqGroupScnSpawn},
+    {73, SeqGroupFighterState}, {72, SeqGroupFighterMotion}, {75, SeqGroupFighterVolumes},
+    {76, SeqGroupObjectPair},   {71, SeqGroupFighterActions}, {74, SeqGroupFighterLooks},
 };
 
 }  // namespace

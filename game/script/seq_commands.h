@@ -218,6 +218,12 @@ uint32_t* SeqGroupStarts(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupUi2dPrograms(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupDraw2d(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupPractice(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupFighterState(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupFighterMotion(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupFighterVolumes(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupObjectPair(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupFighterActions(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupFighterLooks(SeqContext* context, SeqThread* thread, uint32_t* pc);
 // A group without sub-commands: every instruction of it stops the game.
 uint32_t* SeqGroupEmpty(SeqContext* context, SeqThread* thread, uint32_t* pc);
 

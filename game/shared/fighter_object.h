@@ -142,7 +142,8 @@ typedef struct FighterObject {
   uint32_t face_mouth_image;    /* +488 */
   uint8_t reserved_492[8];      /* +492 */
   uint32_t face_anim_data;      /* +500: the current face animation's data */
-  uint8_t reserved_504[12];     /* +504 */
+  uint32_t package_data;        /* +504: a pointer into the script's package, set by script */
+  uint8_t reserved_508[8];      /* +508 */
   float camera_distance;        /* +516: from the camera eye to body node 3, refreshed by the draw step */
   float vertical_offset;        /* +520: followed by the pad orbit camera */
   uint8_t reserved_524[4];      /* +524 */
@@ -291,7 +292,9 @@ typedef struct FighterObject {
   int32_t hit_stop;             /* +10948: the hit-stop counter */
   int32_t pending_hit_stop[12]; /* +10952: by the slot of the fighter that imposed it */
   int32_t imposed_hit_stop;     /* +11000: the hit-stop this fighter imposed on others */
-  uint8_t reserved_11004[20];   /* +11004 */
+  int32_t script_wait_a;        /* +11004: a script wait in 8.8 frames */
+  int32_t script_wait_b;        /* +11008: a second one, which stands still in hit-stop */
+  uint8_t reserved_11012[12];   /* +11012 */
   uint32_t look_at[4];          /* +11024: the fighter's look-at controllers by slot */
   uint32_t model_colour;         /* +11040: the colour the body model is drawn in */
   uint32_t flash_colour_a;       /* +11044: the colour flash's first colour */
@@ -320,7 +323,10 @@ typedef struct FighterObject {
   int32_t guard_recovery;       /* +11172 */
   int32_t defeats;              /* +11176 */
   int32_t knockouts;            /* +11180: defeats this fighter dealt */
-  uint8_t reserved_11184[16];   /* +11184 */
+  int32_t level;                /* +11184: the level counter a held button raises */
+  int32_t level_frames;         /* +11188: frames held toward the next level */
+  int32_t level_frame_limit;    /* +11192: frames a level */
+  int32_t level_max;            /* +11196 */
   int32_t guard_stun;           /* +11200: guard stun counter */
   int32_t guard_stun_pending;   /* +11204: its pending value, -1 none */
   int32_t guard_stun_frames;    /* +11208: while positive a guarding fighter (+532 0x20000) can escape or be grabbed */
@@ -574,6 +580,9 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, family_uses) == 11552, "F
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, rush_list) == 11608, "FighterObject rush list");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, darken_word) == 11620, "FighterObject +11620");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, camera_distance) == 516, "FighterObject +516");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, package_data) == 504, "FighterObject package data");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, script_wait_a) == 11004, "FighterObject script waits");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, level_max) == 11196, "FighterObject level counter");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, vitals_flags) == 604, "FighterObject vitals flags");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, param_sets) == 608, "FighterObject parameter sets");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, param_count) == 612, "FighterObject parameter count");

@@ -1,0 +1,71 @@
+// Group 74 recompiled on the two test fighters: every row ends where its length says, the
+// look words take their values (B = 0: the default), the pulse and the ramp start as they
+// should, the stage's tint becomes every fighter's default, a node's matrix address comes
+// back, and a fighter index past the sixteen or a pack set but 0 and 1 stops.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fighter_guest.h"
+
+namespace {
+
+using fighter_guest::as_float;
+using fighter_guest::float_bits;
+using fighter_guest::globals_of;
+using fighter_guest::guest;
+using fighter_guest::ScriptRun;
+using fighter_guest::program;
+using kelprun::u32;
+
+const char* const kRows[] = {
+    "chr_looks_nop3 r2, #1, #2", "chr_looks_nop7 r2, #1", "chr_looks_default_all", "chr_look_clear_11068 r2",
+    "chr_look_set_a r2, #5", "chr_look_set_b r2, #5", "chr_look_set_11064 r2, #5", "chr_look_pulse r2, #5",
+    "chr_look_a_preset r2", "chr_look_b_preset r2", "chr_look_set_11076 r2, #5", "chr_look_set_11080 r2, #5",
+    "chr_look_set_11096 r2, #5", "chr_look_ramp r2, #5", "chr_looks_nop20 r2", "chr_texpack_register r6, #3, #0, 1",
+    "chr_texpack_release #3", "chr_node_matrix r10, r2, #3", "chr_look_set_a_i r2, 5", "chr_look_set_b_i r2, 5",
+};
+
+TEST(FighterLookForms, EveryRowEndsWhereItsLengthSays) {
+  fighter_guest::check_row_lengths({74}, kRows);
+}
+
+TEST(FighterLookCases, LookWordsTakeTheirValues) {
+  const std::vector<u32> g = globals_of(
+      "  mov [r2+11040], #0x11223344\n  mov [r2+11052], #0x55\n"
+      "  chr_look_set_a r2, #0\n  mov [h44+0], [r2+11044]\n"
+      "  chr_look_set_b r2, #7\n  mov [h44+4], [r2+11048]\n"
+      "  chr_look_set_b_i r2, 0\n  mov [h44+8], [r2+11048]\n"
+      "  chr_look_a_preset r2\n  mov [h44+12], [r2+11044]\n"
+      "  chr_look_pulse r2, #-1\n  mov [h44+16], [r2+11068]\n  mov [h44+20], [r2+11072]\n"
+      "  chr_look_pulse r2, #4\n  mov [h44+24], [r2+11068]\n  mov [h44+28], [r2+11072]\n  mov [h44+32], [r2+11060]\n"
+      "  mov [r2+11092], #9\n  chr_look_ramp r2, #6\n  mov [h44+36], [r2+11092]\n  mov [h44+40], [r2+11100]\n"
+      "  chr_look_clear_11068 r2\n  mov [h44+44], [r2+11068]\n"
+      "  chr_node_matrix r10, r3, #21\n  mov [h44+48], r10\n  mov [h44+52], [r10+52]\n");
+  const std::vector<u32> expected = {0x11223344, 7, 0x11223344, 0x55, 1, 0xFFFFFFFFu, 4, 0, 0, 0, 6, 0};
+  EXPECT_EQ(std::vector<u32>(g.begin(), g.begin() + 12), expected);
+  EXPECT_NE(g[12], 0u) << "node 21's matrix";
+  EXPECT_EQ(g[13], 0x3E000000u) << "its height: 0.1 x 1.25";
+}
+
+// The stage object (r6) becomes current: its tint is every fighter's default.
+TEST(FighterLookCases, StageTintIsEveryonesDefault) {
+  const std::vector<u32> g = globals_of(
+      "  mov [r6+180], #0xAABBCCDD\n  mov [r4+52], r6\n  chr_looks_default_all\n"
+      "  mov [h44+0], [r2+11040]\n  mov [h44+4], [r3+11040]\n  mov [r4+52], #0\n");
+  EXPECT_EQ(g[0], 0xAABBCCDDu);
+  EXPECT_EQ(g[1], 0xAABBCCDDu);
+}
+
+TEST(FighterLookFaults, StopTheGame) {
+  fighter_guest::check_faults({
+      {"chr_texpack_release #16", "outside the sixteen"},
+      {"chr_texpack_release #-1", "outside the sixteen"},
+      {"chr_texpack_register r6, #16, #0, 0", "outside the sixteen"},
+      {"chr_texpack_register r6, #1, #0, 2", "set unknown"},
+      {"chr_look_set_a #0, #1", "null object"},
+  }, 74);
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// The guest entries of the fighter command tests: the machine on a fresh heap with the two
+// test fighters, and a program run frame by frame with the fixture in thread 1's r2-r7.
+#include "core/base/heap.h"
+#include "core/base/math_tables.h"
+#include "core/base/task.h"
+#include "fighter_fixture.h"
+#include "files/res_cache.h"
+#include "guest_test.h"
+#include "script/seq_vm.h"
+#include "sdk/string.h"
+
+namespace {
+
+constexpr uint32_t kProgramBytes = 32u << 10;
+
+alignas(64) uint8_t arena[2u << 20];
+alignas(64) uint8_t system_arena[128u << 10];
+alignas(16) uint8_t program[kProgramBytes];
+SeqContext context;
+FighterFixture fixture;
+
+}  // namespace
+
+extern "C" {
+
+// Heap, tasks, machine, resource cache and fighters, once (the tests put the memory this leaves back before
+// each program). 1 when both fighters were made.
+uint32_t fighter_cmds_start(void) {
+  HeapInit(&MainHeap, arena, sizeof arena - 16);
+  HeapInit(&SysHeap, system_arena, sizeof system_arena);
+  MathInitTables();
+  TaskInit();
+  SeqVmInit();
+  ResInit(64);
+  fixture = FighterFixtureCreate();
+  return fixture.fighters[0] != nullptr && fixture.fighters[1] != nullptr ? 1 : 0;
+}
+
+// The program run for `frames` frames; the globals go to `out`, their number the result.
+uint32_t fighter_cmds_run(const uint8_t* bytes, uint32_t size, uint32_t frames, uint32_t* out) {
+  memcpy(program, bytes, size < kProgramBytes ? size : kProgramBytes);
+  SeqInit(&context, program, nullptr, 0, nullptr);
+  uint32_t registers[kFighterFixtureWords];
+  FighterFixtureRegisters(fixture, registers);
+  memcpy(&context.records[1].r[2], registers, sizeof registers);
+  for (uint32_t frame = 0; frame < frames; ++frame) {
+    SeqRunFrame(&context, 0);
+    TaskRunAll();
+  }
+  const uint32_t words = context.global_words;
+  memcpy(out, context.globals, 4 * words);
+  SeqFree(&context, 0);
+  return words;
+}
+
+// The entries' addresses: the link keeps what the program's start reaches.
+void test_main(void) {
+  result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(fighter_cmds_start)));
+  result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(fighter_cmds_run)));
+}
+
+}  // extern "C"

@@ -1,0 +1,27 @@
+// The command families' two test fighters as creation makes them, without their packages:
+// objects of players 0 and 1 in slots 0 and 1 and teams 0 and 1, main fighters with their
+// attack sets, every status slot free, each the other's opponent, the vitals block bound to
+// a two-set parameter table (base lives 1000 and 500), and a host body model of 22 nodes
+// (no GMO file): fighter 0's root at the origin, fighter 1's at (0, 0, 4). Fighter 0's node
+// 3 stands 1.0 above the root, node 18 0.05 and node 21 0.1 above it, the other nodes 0.5;
+// fighter 1's stand 1.25 times as high. Each node is its own bone (moving the root leaves
+// them where they are).
+#pragma once
+
+#include <stdint.h>
+
+#include "shared/fighter_object.h"
+
+enum { kFighterFixtureFighters = 2, kFighterFixtureWords = 6, kFighterFixtureNodes = 22 };
+
+struct FighterFixture {
+  FighterObject* fighters[kFighterFixtureFighters];
+};
+
+// The tables set up and both fighters made (characters 1 and 2); the tables must be free.
+FighterFixture FighterFixtureCreate(void);
+// Both fighters taken out of the tables again.
+void FighterFixtureDestroy(const FighterFixture& fixture);
+// Thread registers r2 ... r7: fighters 0 and 1, the battle state, fighter 0's parameter
+// table, 64 zeroed scratch bytes, the object slot table.
+void FighterFixtureRegisters(const FighterFixture& fixture, uint32_t (&registers)[kFighterFixtureWords]);
