@@ -1,4 +1,5 @@
 // The round's clock: the tick counters, the time left and the time-out.
+#include "battle/attach/attach_slot_timers.h"
 #include "battle/battle_state.h"
 #include "battle/pair_event.h"
 #include "battle/prog_rules.h"
@@ -63,6 +64,7 @@ int32_t BtlRoundTick(int32_t k) {
   if (!event) {
     for (ScoreRecord& score : GameBattle.scores) ++score.time;
   }
+  AttachTickSlots();
   run_clock(event);
   ++GameBattle.round_ticks;
   return BtlCheckRoundEnd();
