@@ -56,6 +56,7 @@
 #include "battle/four_player_countdown.h"
 #include "battle/gauge_notices.h"
 #include "battle/goal_events.h"
+#include "battle/goal_list.h"
 #include "battle/hit_stop.h"
 #include "battle/hits/launch.h"
 #include "battle/hits/launch_curves.h"
@@ -161,6 +162,10 @@ uint32_t move_speed_bits(FighterObject* f, uint32_t x) { return bits(BtlMoveSpee
 uint32_t jump_factor_bits(FighterObject* f, uint32_t flags, uint32_t x) { return bits(BtlJumpFactor(f, flags, real(x))); }
 uint32_t motion_rate_bits(FighterObject* f) { return bits(BtlMotionRate(f)); }
 uint32_t stage_param_bits(void) { return bits(ProgStageParam()); }
+int32_t goal_run(int32_t index, GoalCondition* c, FighterObject* f) {
+  const GoalHandler h = GoalHandlerOf(index);
+  return h != nullptr ? h(c, f) : -1;
+}
 // The fighter's set armed with one sphere of the radius on its body matrix, its window open.
 void melee_arm(FighterObject* f, uint32_t radius) {
   HitSetInitSpheres(&f->attack_set, 0, f->slot, &f->time_step, f->attack_spheres,
@@ -298,7 +303,14 @@ void test_main(void) {
       reinterpret_cast<const void*>(&RandomRoster), reinterpret_cast<const void*>(GoalEdgePoints),
       reinterpret_cast<const void*>(ProgTestUnlock), reinterpret_cast<const void*>(&CharPickTable),
       reinterpret_cast<const void*>(&GdModeTable0), reinterpret_cast<const void*>(&GdModeTable1),
-      reinterpret_cast<const void*>(&StgArenaBoxes), reinterpret_cast<const void*>(ChrStatusFind)};
+      reinterpret_cast<const void*>(&StgArenaBoxes), reinterpret_cast<const void*>(ChrStatusFind),
+      reinterpret_cast<const void*>(GoalStateReset), reinterpret_cast<const void*>(GoalStateClear),
+      reinterpret_cast<const void*>(GoalAdd), reinterpret_cast<const void*>(GoalSetRequired),
+      reinterpret_cast<const void*>(GoalSetParam), reinterpret_cast<const void*>(GoalGetFirstCount),
+      reinterpret_cast<const void*>(GoalEvaluate), reinterpret_cast<const void*>(GoalPrecheck),
+      reinterpret_cast<const void*>(GoalMark), reinterpret_cast<const void*>(GoalFinish),
+      reinterpret_cast<const void*>(GoalTestFlagWord), reinterpret_cast<const void*>(GoalNoteEvent),
+      reinterpret_cast<const void*>(goal_run), reinterpret_cast<const void*>(TaskBroadcast)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
