@@ -1,6 +1,7 @@
 // The round rules' frame, recompiled and beside it under qemu-mipsel
 // (game/battle/tests/guest/battle_rules_bench_program.cpp): the round's tick, the goal
-// evaluation over twenty conditions and the side timers, with its share of a 16.683 ms frame.
+// evaluation over twenty conditions, the side timers and four face animation steps, with its
+// share of a 16.683 ms frame.
 // A figure is a run of 20,000 frames less a run of none, divided by the frames, in CPU time
 // (qemu-mipsel's as a child process).
 #include <benchmark/benchmark.h>

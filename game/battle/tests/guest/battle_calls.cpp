@@ -57,6 +57,8 @@
 #include "battle/gauge_notices.h"
 #include "battle/goal_events.h"
 #include "battle/goal_list.h"
+#include "battle/face_anim.h"
+#include "battle/face_lift.h"
 #include "battle/hit_stop.h"
 #include "battle/hits/launch.h"
 #include "battle/hits/launch_curves.h"
@@ -162,6 +164,8 @@ uint32_t move_speed_bits(FighterObject* f, uint32_t x) { return bits(BtlMoveSpee
 uint32_t jump_factor_bits(FighterObject* f, uint32_t flags, uint32_t x) { return bits(BtlJumpFactor(f, flags, real(x))); }
 uint32_t motion_rate_bits(FighterObject* f) { return bits(BtlMotionRate(f)); }
 uint32_t stage_param_bits(void) { return bits(ProgStageParam()); }
+uint32_t face_fixture(FighterObject* f, FighterObject* o);
+uint32_t face_fixture_part(int32_t k);
 int32_t goal_run(int32_t index, GoalCondition* c, FighterObject* f) {
   const GoalHandler h = GoalHandlerOf(index);
   return h != nullptr ? h(c, f) : -1;
@@ -310,7 +314,11 @@ void test_main(void) {
       reinterpret_cast<const void*>(GoalEvaluate), reinterpret_cast<const void*>(GoalPrecheck),
       reinterpret_cast<const void*>(GoalMark), reinterpret_cast<const void*>(GoalFinish),
       reinterpret_cast<const void*>(GoalTestFlagWord), reinterpret_cast<const void*>(GoalNoteEvent),
-      reinterpret_cast<const void*>(goal_run), reinterpret_cast<const void*>(TaskBroadcast)};
+      reinterpret_cast<const void*>(goal_run), reinterpret_cast<const void*>(TaskBroadcast),
+      reinterpret_cast<const void*>(face_fixture), reinterpret_cast<const void*>(face_fixture_part),
+      reinterpret_cast<const void*>(ChrFaceAnimStep),
+      reinterpret_cast<const void*>(ChrFaceAnimAt), reinterpret_cast<const void*>(ChrSetFaceTextures),
+      reinterpret_cast<const void*>(ChrSetModelLift), reinterpret_cast<const void*>(ChrModelLiftTick)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

@@ -1,14 +1,18 @@
 // The round rules' frame for the battle rules benchmark, in both builds. Input: {frames, mode}
 // (the mode is not read). Two
 // fighters stand in a goal battle with twenty goal conditions (four in each list, none ever
-// met); each frame runs the round's tick, the goal evaluation and the side timers. Output:
-// the frames run, then a checksum of the goal frames, the round ticks and the side timers.
+// met); each frame runs the round's tick, the goal evaluation, the side timers and four face
+// animation steps (two a fighter, over pose, hold and cycle keys; the fighters have no body
+// model, so no picture or node is written). Output: the frames run, then a checksum of the
+// goal frames, the round ticks, the side timers and the face keys.
 #include <stdint.h>
 
+#include "battle/face_anim.h"
 #include "battle/goal_list.h"
 #include "battle/round_result.h"
 #include "battle/side_state.h"
 #include "bench_field.h"
+#include "files/res_cache.h"
 #include "guest_input.h"
 #include "guest_test.h"
 
@@ -19,6 +23,51 @@ FighterObject bench_fighters[2];
 }
 
 namespace {
+
+// A face animation of a pose key, a hold key, a cycle key and an end, with its two poses
+// and a mouth sequence in resource entries.
+struct BenchFace {
+  FaceAnim anim;
+  FaceKey more[4];
+  FacePose poses[2];
+  int32_t seq[10];
+  ResEntry entries[3];
+} bench_face;
+
+void face_set_up(FighterObject& f) {
+  FaceAnim& a = bench_face.anim;
+  a.flags = 1;
+  a.count = 5;
+  FaceKey* k = a.keys;
+  k[0] = {0, 0, 0, -1};
+  k[1] = {20, 1, 1, 2};
+  k[2] = {40, kFaceKeyHold, -1, 0};
+  k[3] = {60, kFaceKeyCycle, 0, 0};
+  k[4] = {120, kFaceKeyEmpty, -1, -1};
+  bench_face.poses[1].position[1] = 0.5f;
+  const int32_t seq[10] = {0, 0, 1, 3, 3, 0, 1, 2, 1, 0};
+  memcpy(bench_face.seq, seq, sizeof seq);
+  for (int i = 0; i < 2; ++i) {
+    bench_face.entries[i].data = &bench_face.poses[i];
+    f.face_poses[i] = reinterpret_cast<uint32_t>(&bench_face.entries[i]);
+  }
+  bench_face.entries[2].data = bench_face.seq;
+  bench_face.entries[2].size = sizeof bench_face.seq;
+  f.face_mouths[0] = reinterpret_cast<uint32_t>(&bench_face.entries[2]);
+  f.face_anim_data = reinterpret_cast<uint32_t>(&a);
+  f.face_anim = 1;
+  f.face_step = 1.0f;
+  f.blink_period = 120;
+}
+
+void face_steps(FighterObject& f) {
+  for (int i = 0; i < 2; ++i) {
+    if (ChrFaceAnimStep(&f, nullptr, nullptr) != 0) continue;
+    f.face_time = 0.0f;
+    f.face_key = 0;
+  }
+  f.blink_counter = f.blink_counter >= 126 ? 0 : f.blink_counter + 2;
+}
 
 constexpr int32_t kStanding = 1, kGoalMode = 2, kRulesOn = 0x1;
 
@@ -46,6 +95,7 @@ void set_up() {
     }
   }
   SideStateInit();
+  for (FighterObject& f : bench_fighters) face_set_up(f);
 }
 
 }  // namespace
@@ -63,9 +113,11 @@ extern "C" void test_main(void) {
     BtlRoundTick(0);
     answers += static_cast<uint32_t>(GoalEvaluate());
     SideStateTick();
+    for (FighterObject& f : bench_fighters) face_steps(f);
   }
   const BattleState& b = GameBattle;
   result_put(frames);
   result_put(static_cast<uint32_t>(b.goals.frames) * 31u + static_cast<uint32_t>(b.round_ticks) * 7u + answers +
-             static_cast<uint32_t>(b.side_results[0].timer + b.side_results[1].timer));
+             static_cast<uint32_t>(b.side_results[0].timer + b.side_results[1].timer) +
+             static_cast<uint32_t>(bench_fighters[0].face_key + bench_fighters[1].face_eye));
 }
