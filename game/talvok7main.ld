@@ -25,6 +25,9 @@ EXTERN(GameEftSeeds)
 EXTERN(AttachValueTable AttachMaterials AttachCustomSets)
 /* The fighters' tables and the two-fighter event block, which the host reads. */
 EXTERN(GameEventBlock ObjectSlotTable GameTeamHeads CpuNeutralPad)
+/* The stage runs' result words, the random roster and the stage start's words, which the
+   scripts' battle commands read and write. */
+EXTERN(GameStageResult StageStartWord RandomRoster GameMode3Stage)
 
 PHDRS {
   image PT_LOAD FLAGS(7);

@@ -1,10 +1,11 @@
 // The round's clock: the tick counters, the time left and the time-out.
+#include "battle/attach/attach_slot_timers.h"
 #include "battle/battle_state.h"
+#include "battle/camera_event.h"
 #include "battle/pair_event.h"
 #include "battle/prog_rules.h"
 #include "battle/round_result.h"
 #include "fighters/chr_for_each.h"
-#include "render3d/view/battle_camera.h"
 #include "render3d/view/fog_state.h"
 #include "shared/fighter_object.h"
 
@@ -15,11 +16,6 @@ constexpr int32_t kFogFadeFrames = 20;
 constexpr int32_t kMaxTime = 9999999;
 constexpr uint32_t kTimeOutBlockers = 0x3008000;
 constexpr int32_t kTick = 0;
-
-bool camera_event() {
-  const auto* camera = reinterpret_cast<const BattleCamera*>(static_cast<uintptr_t>(GameBattle.camera));
-  return camera != nullptr && CamIsEventActive(camera) != 0;
-}
 
 bool pair_event_busy() {
   const PairEventState& e = GameEventBlock.event;
@@ -48,7 +44,7 @@ extern "C" {
 
 void BtlCameraEventEnd(void) {
   BattleState& b = GameBattle;
-  if (!camera_event()) b.round_flags &= ~kCameraEventFlag;
+  if (!BtlCameraEventRunning()) b.round_flags &= ~kCameraEventFlag;
   const auto* owner = reinterpret_cast<const FighterObject*>(static_cast<uintptr_t>(b.fog_owner));
   if (owner != nullptr && owner->action != b.fog_action) {
     FogApply(kFogFadeFrames);
@@ -59,10 +55,11 @@ void BtlCameraEventEnd(void) {
 int32_t BtlRoundTick(int32_t k) {
   BtlCameraEventEnd();
   if (k != kTick) return 0;
-  const bool event = camera_event();
+  const bool event = BtlCameraEventRunning();
   if (!event) {
     for (ScoreRecord& score : GameBattle.scores) ++score.time;
   }
+  AttachTickSlots();
   run_clock(event);
   ++GameBattle.round_ticks;
   return BtlCheckRoundEnd();

@@ -10,7 +10,6 @@ namespace {
 constexpr int32_t kMaxLevel = 255;
 constexpr int32_t kFirstOpenRule = 50;
 constexpr uint32_t kStrongestSide = 0x10;  // BattleState +4: the computer plays its strongest
-constexpr uint32_t kDifficultyOffset = 0x1A38;  // the options record's difficulty setting
 
 constexpr int32_t kRuleLevels[3][5] = {
     {80, 90, 100, 110, 200}, {150, 160, 170, 180, 250}, {200, 205, 205, 205, 255}};
@@ -22,8 +21,7 @@ int32_t held(int32_t value, int32_t last) { return value < 0 ? 0 : (value > last
 int32_t limited(int32_t level) { return held(level, kMaxLevel); }
 
 int32_t difficulty_level() {
-  const int32_t setting = *reinterpret_cast<const int32_t*>(reinterpret_cast<const uint8_t*>(&GameOptions) + kDifficultyOffset);
-  return kDifficultyLevels[held(setting, 4)];
+  return kDifficultyLevels[held(static_cast<int32_t>(GameOptions.difficulty), 4)];
 }
 
 int32_t rule_level() {

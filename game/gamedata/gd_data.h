@@ -67,6 +67,9 @@ extern const char* const kGdBgmNameTable[kGdBgmNames];
 enum { kGdCamTrackRows = 15, kGdCamTrackColumns = 14, kGdArenaRows = 31, kGdArenaColumns = 6 };
 extern const uint32_t kGdCamTrack[kGdCamTrackRows][kGdCamTrackColumns];
 extern const uint32_t kGdArenaBoxes[kGdArenaRows][kGdArenaColumns];
+// The computer strength factors by the strength option, as float bits.
+enum { kGdStrengthOptions = 8 };
+extern const uint32_t kGdStrengthFactors[kGdStrengthOptions];
 
 // The companion rows, ended by a row of character 0.
 extern const ChrCompanionRow kGdCompanions[];

@@ -1,5 +1,6 @@
 #include "gamedata/gd_tables.h"
 
+#include "battle/battle_handicaps.h"
 #include "battle/char_info.h"
 #include "battle/player_entries.h"
 #include "core/base/pin.h"
@@ -45,6 +46,7 @@ void GdTablesInit(void) {
   StgColSweepRadius = STG_COL_DEFAULT_SWEEP_RADIUS;
   ChrPairSlotsInit();
   CpuLevelTablesInit();
+  CpuStrengthFactorsInit();
   ChrDefaultButtonTableInit();
   static_assert(sizeof ChrButtonPresets == sizeof kGdButtonPresets);
   memcpy(ChrButtonPresets, kGdButtonPresets, sizeof ChrButtonPresets);

@@ -22,7 +22,9 @@ enum {
   kSaveItemFlagBytes = 60,
   kSaveFlag56Bytes = 7,
   kSaveProgressWords = 19,
-  kSaveNewRecordFillBytes = 52
+  kSaveNewRecordFillBytes = 52,
+  kSaveStages1 = 52, /* the stages of sub-mode 1's and sub-mode 2's runs */
+  kSaveStages2 = 23
 };
 
 /* When a save was made: the clock tick and a random number of that moment. */
@@ -73,11 +75,18 @@ typedef struct SaveRecord {
   uint16_t flag_word_2;                        /* +0x30D8 */
   uint8_t reserved_30da[2];                    /* +0x30DA */
   int32_t progress[kSaveProgressWords];        /* +0x30DC: words 5 and 6 the rule table's column and row */
-  uint8_t reserved_3128[0x38];                 /* +0x3128 */
-  uint8_t new_record_fill[kSaveNewRecordFillBytes]; /* +0x3160: 0xFF in a new record */
-  uint8_t reserved_3194[0xA0];                 /* +0x3194 */
-  uint8_t progress_list[23];                   /* +0x3234 */
-  uint8_t reserved_324b[0x35];                 /* +0x324B .. +0x327F */
+  uint8_t reserved_3128[0x34];                 /* +0x3128 */
+  int32_t last_stage_1;                        /* +0x315C: the last stage of sub-mode 1's run */
+  /* +0x3160: sub-mode 1's grade per stage (signed, -1 none); 0xFF in a new record */
+  uint8_t new_record_fill[kSaveNewRecordFillBytes];
+  uint8_t stage_cleared_1[kSaveStages1];       /* +0x3194 */
+  uint8_t stage_first_clear_1[kSaveStages1];   /* +0x31C8 */
+  uint8_t stage_seen_1[kSaveStages1];          /* +0x31FC */
+  int32_t last_stage_2;                        /* +0x3230 */
+  uint8_t progress_list[kSaveStages2];         /* +0x3234: sub-mode 2's cleared stages */
+  uint8_t stage_first_clear_2[kSaveStages2];   /* +0x324B */
+  uint8_t stage_seen_2[kSaveStages2];          /* +0x3262 */
+  uint8_t reserved_3279[7];                    /* +0x3279 .. +0x327F */
 } SaveRecord;
 
 /* A record as a save writes it: key bytes, the plain body's 16-bit sum and the body,
@@ -119,6 +128,10 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(SaveRecord, flag_word_2) == 12504, "flag
 SHARED_STATIC_ASSERT(__builtin_offsetof(SaveRecord, progress) == 0x30DC, "progress words");
 SHARED_STATIC_ASSERT(__builtin_offsetof(SaveRecord, new_record_fill) == 12640, "new record's 0xFF block");
 SHARED_STATIC_ASSERT(__builtin_offsetof(SaveRecord, progress_list) == 0x3234, "progress list");
+SHARED_STATIC_ASSERT(__builtin_offsetof(SaveRecord, last_stage_1) == 0x315C, "sub-mode 1 last stage");
+SHARED_STATIC_ASSERT(__builtin_offsetof(SaveRecord, stage_seen_1) == 0x31FC, "sub-mode 1 seen stages");
+SHARED_STATIC_ASSERT(__builtin_offsetof(SaveRecord, last_stage_2) == 0x3230, "sub-mode 2 last stage");
+SHARED_STATIC_ASSERT(__builtin_offsetof(SaveRecord, stage_seen_2) == 0x3262, "sub-mode 2 seen stages");
 SHARED_STATIC_ASSERT(sizeof(SaveImage) == kSaveRecordBytes, "SaveImage is 12928 bytes");
 SHARED_STATIC_ASSERT(__builtin_offsetof(SaveImage, sum) == 24, "image sum");
 SHARED_STATIC_ASSERT(__builtin_offsetof(SaveImage, body) == kSaveHeaderBytes, "image body");

@@ -331,6 +331,7 @@ def read_bgm_names(path):
 
 CAM_TRACK_ROWS, CAM_TRACK_COLUMNS = 15, 14
 ARENA_ROWS, ARENA_COLUMNS = 31, 6
+STRENGTH_OPTIONS = 8
 
 
 def read_keyed_rows(path, key, count, width, value):
@@ -647,7 +648,7 @@ def ladder_rows(ladders):
 
 
 def source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders, costumes, lfo, bgm, track, arena,
-           presets, companions, parts, traits, cpu):
+           presets, companions, parts, traits, cpu, strength):
     codes = ",\n".join(f"    {c_text(c['code'])}" for c in chars)
     names = ",\n".join(f"    {c_text(c['name'])}" for c in chars)
     classes = ", ".join(str(c["class"]) for c in chars)
@@ -749,6 +750,8 @@ const uint32_t kGdCamTrack[kGdCamTrackRows][kGdCamTrackColumns] = {{
 const uint32_t kGdArenaBoxes[kGdArenaRows][kGdArenaColumns] = {{
 {float_rows(arena)}}};
 
+const uint32_t kGdStrengthFactors[kGdStrengthOptions] = {{{", ".join(f"0x{row[0]:08X}u" for row in strength)}}};
+
 const uint8_t kGdCpuLevels[kGdCpuLevelTables][kGdCpuLevelRows] = {{
 {cpu_levels}}};
 
@@ -801,13 +804,14 @@ def main():
         parts = read_part_presets(os.path.join(args.data, "part_presets.csv"))
         traits = read_fighter_traits(os.path.join(args.data, "fighter_traits.csv"))
         cpu = read_cpu_tables(os.path.join(args.data, "cpu_tables.csv"))
+        strength = read_float_rows(os.path.join(args.data, "strength_factors.csv"), "option", STRENGTH_OPTIONS, 1)
         save = read_save_constants(os.path.join(args.data, "save_constants.csv"))
     except (TableError, OSError) as error:
         print(f"make_game_tables: {error}", file=sys.stderr)
         return 1
     write_if_changed(args.out, source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders,
                                       costumes, lfo, bgm, track, arena, presets, companions, parts,
-                                      traits, cpu))
+                                      traits, cpu, strength))
     write_if_changed(args.save_out, save_source(save))
     return 0
 

@@ -318,6 +318,25 @@ TEST(Attach, SlotTimersActivateReArmAndReleaseHeldSlotsTogether) {
   EXPECT_EQ(static_cast<int16_t>(t.load16(s + kTimer)), 2) << "no ticks without rule flag 1";
 }
 
+// The round's tick is where the slot timers run in a battle; the camera-only tick leaves them.
+TEST(Attach, TheRoundTickRunsTheSlotTimers) {
+  Field t;
+  t.g.store(t.g.battle(32), 1);
+  t.g.store(t.g.battle(68), 0xFFFFFFFFu);
+  const u32 m = t.define(20, 0, 0);
+  t.store16(m + kFirstDelay, 4);
+  t.store16(m + kActive, 10);
+  const u32 s = Field::slot(0, 0);
+  t.g.call(symbols::sym_AttachSlotInit, {s, 20});
+  t.g.call(symbols::sym_BtlRoundTick, {1});
+  EXPECT_EQ(static_cast<int16_t>(t.load16(s + kTimer)), 4) << "k = 1 runs no timer";
+  t.g.call(symbols::sym_BtlRoundTick, {0});
+  EXPECT_EQ(static_cast<int16_t>(t.load16(s + kTimer)), 2);
+  t.g.call(symbols::sym_BtlRoundTick, {0});
+  EXPECT_EQ(t.g.load(s + kSlotState) & 0xFF, 4u) << "active after two ticks";
+  EXPECT_EQ(static_cast<int16_t>(t.load16(s + kTimer)), 10);
+}
+
 TEST(Attach, HitPropertiesAddOneBitAndDrawOncePerActiveSlot) {
   const u32 want[] = {0x40000, 0x800, 0x80000, 0x20000, 0x4000, 0x8000, 0};
   for (u32 kind = 0; kind < 7; ++kind) {

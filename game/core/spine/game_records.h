@@ -41,9 +41,11 @@ struct OptionsRecord {
   uint32_t damage_rate_setting;                                  // +0x1A24
   uint8_t reserved_1a28[0xC];                                    // +0x1A28
   uint32_t time_option;                                          // +0x1A34: 0-4 a round without limit
-  uint8_t reserved_1a38[8];                                      // +0x1A38
+  uint32_t difficulty;                                           // +0x1A38: the computer strength option
+  uint8_t reserved_1a3c[4];                                      // +0x1A3C
   int32_t sysvoice_set;                                          // +0x1A40: 582-635
-  uint8_t reserved_1a44[8];                                      // +0x1A44
+  uint8_t reserved_1a44[4];                                      // +0x1A44
+  uint32_t grade_floor;                                          // +0x1A48: 1 takes a stage's grade 0 as 1
   uint32_t partner_switch;                                       // +0x1A4C: non-zero, the jump button switches partners
   uint8_t reserved_1a50[0x30];                                   // +0x1A50
   uint32_t battle_count;                                         // +0x1A80
@@ -74,6 +76,8 @@ static_assert(__builtin_offsetof(OptionsRecord, battle_count_b) == 0x1A18);
 static_assert(__builtin_offsetof(OptionsRecord, time_option) == 0x1A34);
 static_assert(__builtin_offsetof(OptionsRecord, time_limit_option) == 0x1A1C);
 static_assert(__builtin_offsetof(OptionsRecord, sysvoice_set) == 0x1A40);
+static_assert(__builtin_offsetof(OptionsRecord, difficulty) == 0x1A38);
+static_assert(__builtin_offsetof(OptionsRecord, grade_floor) == 0x1A48);
 static_assert(__builtin_offsetof(OptionsRecord, partner_switch) == 0x1A4C);
 static_assert(__builtin_offsetof(OptionsRecord, battle_count) == 0x1A80);
 static_assert(__builtin_offsetof(OptionsRecord, installed) == 0x1A98);

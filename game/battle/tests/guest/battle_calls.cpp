@@ -13,6 +13,8 @@
 #include "battle/battle_activity.h"
 #include "battle/battle_defeat.h"
 #include "battle/battle_flow.h"
+#include "battle/battle_handicaps.h"
+#include "battle/battle_outcome.h"
 #include "battle/battle_packs.h"
 #include "battle/battle_pause.h"
 #include "battle/battle_phase_init.h"
@@ -45,10 +47,18 @@
 #include "battle/extra_volumes.h"
 #include "battle/frame_step.h"
 #include "battle/side_flags.h"
+#include "battle/side_state.h"
+#include "battle/stage_records.h"
+#include "battle/random_roster.h"
+#include "battle/goal_edge_points.h"
+#include "battle/unlock_flags.h"
 #include "fighters/chr_visible.h"
 #include "battle/four_player_countdown.h"
 #include "battle/gauge_notices.h"
 #include "battle/goal_events.h"
+#include "battle/goal_list.h"
+#include "battle/face_anim.h"
+#include "battle/face_lift.h"
 #include "battle/hit_stop.h"
 #include "battle/hits/launch.h"
 #include "battle/hits/launch_curves.h"
@@ -84,6 +94,8 @@
 #include "fighters/hit_set.h"
 #include "fighters/chr_tables.h"
 #include "gamedata/gd_tables.h"
+#include "gamedata/gd_mode_tables.h"
+#include "fighters/stage_arena.h"
 #include "guest_test.h"
 #include "network/save_record.h"
 #include "sdk/string.h"
@@ -153,6 +165,13 @@ uint32_t char_factor_bits(FighterObject* f, int32_t kind) { return bits(ChrCharF
 uint32_t move_speed_bits(FighterObject* f, uint32_t x) { return bits(BtlMoveSpeedFactor(f, real(x))); }
 uint32_t jump_factor_bits(FighterObject* f, uint32_t flags, uint32_t x) { return bits(BtlJumpFactor(f, flags, real(x))); }
 uint32_t motion_rate_bits(FighterObject* f) { return bits(BtlMotionRate(f)); }
+uint32_t stage_param_bits(void) { return bits(ProgStageParam()); }
+uint32_t face_fixture(FighterObject* f, FighterObject* o);
+uint32_t face_fixture_part(int32_t k);
+int32_t goal_run(int32_t index, GoalCondition* c, FighterObject* f) {
+  const GoalHandler h = GoalHandlerOf(index);
+  return h != nullptr ? h(c, f) : -1;
+}
 // The fighter's set armed with one sphere of the radius on its body matrix, its window open.
 void melee_arm(FighterObject* f, uint32_t radius) {
   HitSetInitSpheres(&f->attack_set, 0, f->slot, &f->time_step, f->attack_spheres,
@@ -278,7 +297,30 @@ void test_main(void) {
       reinterpret_cast<const void*>(BtlRoundTick), reinterpret_cast<const void*>(BtlCheckRoundEnd),
       reinterpret_cast<const void*>(BtlRoundResult), reinterpret_cast<const void*>(BtlCarryOver),
       reinterpret_cast<const void*>(BtlCarryOverAll), reinterpret_cast<const void*>(BtlPauseStep),
-      reinterpret_cast<const void*>(&GamePause)};
+      reinterpret_cast<const void*>(&GamePause), reinterpret_cast<const void*>(SideStateInit),
+      reinterpret_cast<const void*>(SideStateSet), reinterpret_cast<const void*>(SideStateTick),
+      reinterpret_cast<const void*>(BtlOutcomeCode), reinterpret_cast<const void*>(BtlReservedSeven),
+      reinterpret_cast<const void*>(ProgMarkStageCleared), reinterpret_cast<const void*>(ProgGradeLife),
+      reinterpret_cast<const void*>(ProgStageStart), reinterpret_cast<const void*>(stage_param_bits),
+      reinterpret_cast<const void*>(&GameStageResult), reinterpret_cast<const void*>(&GameMode3Stage),
+      reinterpret_cast<const void*>(&StageStartWord), reinterpret_cast<const void*>(CpuHandicapSet),
+      reinterpret_cast<const void*>(Mode3Handicaps), reinterpret_cast<const void*>(&CpuStrengthFactors),
+      reinterpret_cast<const void*>(RosterBuild), reinterpret_cast<const void*>(RosterPick),
+      reinterpret_cast<const void*>(&RandomRoster), reinterpret_cast<const void*>(GoalEdgePoints),
+      reinterpret_cast<const void*>(ProgTestUnlock), reinterpret_cast<const void*>(&CharPickTable),
+      reinterpret_cast<const void*>(&GdModeTable0), reinterpret_cast<const void*>(&GdModeTable1),
+      reinterpret_cast<const void*>(&StgArenaBoxes), reinterpret_cast<const void*>(ChrStatusFind),
+      reinterpret_cast<const void*>(GoalStateReset), reinterpret_cast<const void*>(GoalStateClear),
+      reinterpret_cast<const void*>(GoalAdd), reinterpret_cast<const void*>(GoalSetRequired),
+      reinterpret_cast<const void*>(GoalSetParam), reinterpret_cast<const void*>(GoalGetFirstCount),
+      reinterpret_cast<const void*>(GoalEvaluate), reinterpret_cast<const void*>(GoalPrecheck),
+      reinterpret_cast<const void*>(GoalMark), reinterpret_cast<const void*>(GoalFinish),
+      reinterpret_cast<const void*>(GoalTestFlagWord), reinterpret_cast<const void*>(GoalNoteEvent),
+      reinterpret_cast<const void*>(goal_run), reinterpret_cast<const void*>(TaskBroadcast),
+      reinterpret_cast<const void*>(face_fixture), reinterpret_cast<const void*>(face_fixture_part),
+      reinterpret_cast<const void*>(ChrFaceAnimStep),
+      reinterpret_cast<const void*>(ChrFaceAnimAt), reinterpret_cast<const void*>(ChrSetFaceTextures),
+      reinterpret_cast<const void*>(ChrSetModelLift), reinterpret_cast<const void*>(ChrModelLiftTick)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
   shot_entries();
 }
