@@ -41,6 +41,7 @@ constexpr GroupRow kLaterGroups[] = {
     {56, SeqGroupDraw2d},   {58, SeqGroupPartKinds},  {95, SeqGroupPractice},
     {125, SeqGroupScnGame}, {126, SeqGroupScnPlayer}, {127, SeqGroupScnActors},
     {128, SeqGroupScnItems}, {129, SeqGroupScnSpawn},
+    {60, SeqGroupBattleSetup}, {62, SeqGroupRewards}, {65, SeqGroupPaths},
 };
 
 }  // namespace

@@ -218,6 +218,9 @@ uint32_t* SeqGroupStarts(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupUi2dPrograms(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupDraw2d(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupPractice(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupBattleSetup(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupRewards(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupPaths(SeqContext* context, SeqThread* thread, uint32_t* pc);
 // A group without sub-commands: every instruction of it stops the game.
 uint32_t* SeqGroupEmpty(SeqContext* context, SeqThread* thread, uint32_t* pc);
 
