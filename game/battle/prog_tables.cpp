@@ -1,8 +1,11 @@
 #include "battle/prog_tables.h"
 
+#include "core/base/pin.h"
 #include "sdk/string.h"
 
 ProgTables GameProgTables;
+GAME_PIN(PROGRESS_THRESHOLDS) int32_t ProgThresholds[kProgThresholds];
+GAME_PIN(GOAL_WORD) int32_t ProgGoalWord;
 
 extern "C" {
 

@@ -1,5 +1,6 @@
-// The progress tables a script installs from its package: the rule set-id table (12 rules of
-// five set ids) and the 56 rule records in their package form, kept for the rule code.
+// The progress tables: those a script installs from its package (the rule set-id table of 12
+// rules by five set ids, the 56 rule records in their package form, kept for the rule code),
+// the threshold words that scripts set for the 2D interface, and the goal word.
 #pragma once
 
 #include <stdint.h>
@@ -11,7 +12,8 @@ SDK_EXTERN_C_BEGIN
 enum {
   kProgSetIds = 60,
   kProgRuleSources = 56,
-  kProgRuleSourceBytes = 736  // a rule record in its package form (a file format)
+  kProgRuleSourceBytes = 736,  // a rule record in its package form (a file format)
+  kProgThresholds = 101
 };
 
 struct ProgTables {
@@ -20,6 +22,9 @@ struct ProgTables {
 };
 
 extern ProgTables GameProgTables;
+extern int32_t ProgThresholds[kProgThresholds];
+// The goal word that the goal-table reset keeps in step with table 0's current record.
+extern int32_t ProgGoalWord;
 
 // Copies the 12 x 5 signed 16-bit set ids.
 void ProgInstallTableA(const void* table);

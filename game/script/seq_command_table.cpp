@@ -42,6 +42,7 @@ constexpr GroupRow kLaterGroups[] = {
     {125, SeqGroupScnGame}, {126, SeqGroupScnPlayer}, {127, SeqGroupScnActors},
     {128, SeqGroupScnItems}, {129, SeqGroupScnSpawn},
     {60, SeqGroupBattleSetup}, {62, SeqGroupRewards}, {65, SeqGroupPaths},
+    {68, SeqGroupProgress},
 };
 
 }  // namespace
@@ -50,6 +51,7 @@ extern "C" void SeqVmInit(void) {
   memcpy(SeqCommandTable, kGroupHandlers, sizeof SeqCommandTable);
   for (const GroupRow& row : kLaterGroups) SeqCommandTable[row.group] = row.handler;
   SeqDegreesToAngle = kDegreesToAngle;
+  SeqScriptMode = -1;
   SeqLayoutSharedReset();
   SeqIdListInit();
 }

@@ -22,7 +22,9 @@ enum {
   kSaveItemFlagBytes = 60,
   kSaveFlag56Bytes = 7,
   kSaveProgressWords = 19,
-  kSaveNewRecordFillBytes = 52
+  kSaveNewRecordFillBytes = 52,
+  kSaveGoalRecords0 = 52,
+  kSaveGoalRecords1 = 23
 };
 
 /* When a save was made: the clock tick and a random number of that moment. */
@@ -73,11 +75,17 @@ typedef struct SaveRecord {
   uint16_t flag_word_2;                        /* +0x30D8 */
   uint8_t reserved_30da[2];                    /* +0x30DA */
   int32_t progress[kSaveProgressWords];        /* +0x30DC: words 5 and 6 the rule table's column and row */
-  uint8_t reserved_3128[0x38];                 /* +0x3128 */
-  uint8_t new_record_fill[kSaveNewRecordFillBytes]; /* +0x3160: 0xFF in a new record */
-  uint8_t reserved_3194[0xA0];                 /* +0x3194 */
-  uint8_t progress_list[23];                   /* +0x3234 */
-  uint8_t reserved_324b[0x35];                 /* +0x324B .. +0x327F */
+  uint8_t reserved_3128[0x34];                 /* +0x3128 */
+  /* The goal-battle tables: table 0 of 52 records, table 1 of 23. */
+  int32_t goal0_index;                         /* +0x315C: table 0's current record */
+  uint8_t new_record_fill[kSaveNewRecordFillBytes]; /* +0x3160: table 0's first bytes; 0xFF in a new record */
+  uint8_t goal0_cleared[kSaveGoalRecords0];    /* +0x3194 */
+  int8_t goal0_second[kSaveGoalRecords0];      /* +0x31C8 */
+  uint8_t goal0_third[kSaveGoalRecords0];      /* +0x31FC */
+  int32_t goal1_index;                         /* +0x3230: table 1's current record */
+  uint8_t progress_list[kSaveGoalRecords1];    /* +0x3234: table 1's cleared marks */
+  int8_t goal1_second[kSaveGoalRecords1];      /* +0x324B */
+  uint8_t reserved_3262[0x1E];                 /* +0x3262 .. +0x327F */
 } SaveRecord;
 
 /* A record as a save writes it: key bytes, the plain body's 16-bit sum and the body,
@@ -119,6 +127,12 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(SaveRecord, flag_word_2) == 12504, "flag
 SHARED_STATIC_ASSERT(__builtin_offsetof(SaveRecord, progress) == 0x30DC, "progress words");
 SHARED_STATIC_ASSERT(__builtin_offsetof(SaveRecord, new_record_fill) == 12640, "new record's 0xFF block");
 SHARED_STATIC_ASSERT(__builtin_offsetof(SaveRecord, progress_list) == 0x3234, "progress list");
+SHARED_STATIC_ASSERT(__builtin_offsetof(SaveRecord, goal0_index) == 0x315C, "goal table 0 index");
+SHARED_STATIC_ASSERT(__builtin_offsetof(SaveRecord, goal0_cleared) == 0x3194, "goal table 0 marks");
+SHARED_STATIC_ASSERT(__builtin_offsetof(SaveRecord, goal0_second) == 0x31C8, "goal table 0 second bytes");
+SHARED_STATIC_ASSERT(__builtin_offsetof(SaveRecord, goal0_third) == 0x31FC, "goal table 0 third bytes");
+SHARED_STATIC_ASSERT(__builtin_offsetof(SaveRecord, goal1_index) == 0x3230, "goal table 1 index");
+SHARED_STATIC_ASSERT(__builtin_offsetof(SaveRecord, goal1_second) == 0x324B, "goal table 1 second bytes");
 SHARED_STATIC_ASSERT(sizeof(SaveImage) == kSaveRecordBytes, "SaveImage is 12928 bytes");
 SHARED_STATIC_ASSERT(__builtin_offsetof(SaveImage, sum) == 24, "image sum");
 SHARED_STATIC_ASSERT(__builtin_offsetof(SaveImage, body) == kSaveHeaderBytes, "image body");

@@ -43,14 +43,15 @@ struct OptionsRecord {
   uint32_t time_option;                                          // +0x1A34: 0-4 a round without limit
   uint8_t reserved_1a38[8];                                      // +0x1A38
   int32_t sysvoice_set;                                          // +0x1A40: 582-635
-  uint8_t reserved_1a44[8];                                      // +0x1A44
+  uint8_t reserved_1a44[4];                                      // +0x1A44
+  uint32_t goal_grade_floor;                                     // +0x1A48: 1 lifts a goal grade of 0 to 1
   uint32_t partner_switch;                                       // +0x1A4C: non-zero, the jump button switches partners
   uint8_t reserved_1a50[0x30];                                   // +0x1A50
   uint32_t battle_count;                                         // +0x1A80
   uint32_t net_count;                                            // +0x1A84
   uint32_t net_two_side_count;                                   // +0x1A88
   uint32_t net_four_side_count;                                  // +0x1A8C
-  uint32_t word_1a90;                                            // +0x1A90
+  uint32_t wireless_battles;                                     // +0x1A90: 0-99999
   uint32_t word_1a94;                                            // +0x1A94
   uint32_t installed;                                            // +0x1A98
   float damage_rate;                                             // +0x1A9C
@@ -77,6 +78,8 @@ static_assert(__builtin_offsetof(OptionsRecord, sysvoice_set) == 0x1A40);
 static_assert(__builtin_offsetof(OptionsRecord, partner_switch) == 0x1A4C);
 static_assert(__builtin_offsetof(OptionsRecord, battle_count) == 0x1A80);
 static_assert(__builtin_offsetof(OptionsRecord, installed) == 0x1A98);
+static_assert(__builtin_offsetof(OptionsRecord, wireless_battles) == 0x1A90);
+static_assert(__builtin_offsetof(OptionsRecord, goal_grade_floor) == 0x1A48);
 static_assert(__builtin_offsetof(OptionsRecord, damage_rate) == 0x1A9C);
 static_assert(__builtin_offsetof(OptionsRecord, defender_gauge_rate) == 0x1AAC);
 static_assert(__builtin_offsetof(OptionsRecord, saved_flags_16) == 0x1AC4);

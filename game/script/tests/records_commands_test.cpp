@@ -14,7 +14,7 @@ namespace {
 
 using kelprun::u32;
 
-enum Block { kSetup, kSetupByScript, kSetupDirect, kSetupCleared, kSetupPaths, kBlocks };
+enum Block { kSetup, kSetupByScript, kSetupDirect, kSetupCleared, kSetupPaths, kProgress, kBlocks };
 
 struct ScriptRun {
   u32 frames = 0;
@@ -94,6 +94,34 @@ TEST(GameScriptRecords, BattleSetupRewardsAndPaths) {
   ASSERT_EQ(paths.size(), 6u);
   EXPECT_EQ(std::vector<u32>(paths.begin(), paths.begin() + 3), (std::vector<u32>{1, 1, 1}));
   for (std::size_t i = 3; i < 6; ++i) EXPECT_GT(paths[i], 0u) << "path " << i - 3;
+}
+
+// Group 68's progress family: each check of the script as the commands' rules give it (the
+// comment beside each check in the script says why), then every form's length.
+TEST(GameScriptRecords, ProgressGoalTablesCountersClocksAndStatistics) {
+  const auto runs = checked_runs();
+  ASSERT_EQ(runs.size(), std::size_t{kBlocks});
+  const std::vector<u32>& g = runs[kProgress].globals;
+  const auto w = [](int64_t v) { return static_cast<u32>(v); };
+  const std::vector<u32> checks = {
+      77, 77, 5, 77, 1, 123, 0, 5,                       // progress words, rows, all five, a text entry
+      42, 42, 7,                                         // thresholds
+      1, 0, 0xE1, 0xC1, 9,                               // the save mask word
+      1, 0, 0x200, 0x8001, 0x8000, w(-3),                // flag sets, the flag word, the progress short
+      w(-1), 1, 1, 1, 1, 1, 0, 7, 7, 1, 55, 0, 1, 0, 0,  // goal tables, resets, unlock all
+      0, 0, 1, 1, 0, 1,                                  // wireless goal wins
+      w(-1), 5, 10, 15, 27, 3, 27, 99, 0,                // script mode and parameters
+      9999, 9999, 1, 99998, 99999, 99999, 0, 1,          // counters at their limits
+      w(-1), w(-1), w(-1), 5, 3, 0, 1, 2, 0, 5, 0, 0,    // clock digits: 5.30 s, 12:05:00
+      9, 9, 5, 9, 9, 9, w(-1), w(-1), w(-1), 0, 0, 0,    // 200 minutes: 99:59:99; zero
+      100, 99, 9999, 3, 7, 15, 13, 0, 0, 100, 9999, 0,   // fighter statistics
+      3};                                                // the goal grade outside sub-mode 1
+  ASSERT_EQ(checks.size(), 97u);
+  ASSERT_EQ(g.size(), checks.size() + 38 + 8);
+  for (std::size_t i = 0; i < checks.size(); ++i) EXPECT_EQ(g[i], checks[i]) << "g" << i;
+  for (u32 marker = 1; marker <= 38; ++marker) {
+    EXPECT_EQ(g[checks.size() + marker - 1], marker) << "form before marker " << marker;
+  }
 }
 
 }  // namespace

@@ -261,7 +261,11 @@ INSTANTIATE_TEST_SUITE_P(GameScriptTasks, Faults, testing::Values(
     // The set-up and path groups' tables and buffers.
     FaultCase{47, "install_past", 60, 32, 0, "range outside user memory"},
     FaultCase{48, "path_past", 65, 0, 0, "range outside user memory"},
-    FaultCase{49, "", 0, 0, 0, "system variable index"}));
+    // The progress words, thresholds and parameters.
+    FaultCase{49, "progress_past", 68, 14, 3, "progress word outside 0-18"},
+    FaultCase{50, "threshold_past", 68, 15, 0, "threshold word outside 0-100"},
+    FaultCase{51, "param_past", 68, 213, 0, "script parameter outside 0-3"},
+    FaultCase{52, "", 0, 0, 0, "system variable index"}));
 // clang-format on
 
 }  // namespace

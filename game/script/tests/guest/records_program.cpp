@@ -7,6 +7,7 @@
 #include "battle/battle_state.h"
 #include "battle/pair_event.h"
 #include "battle/prog_tables.h"
+#include "core/spine/game_records.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
 #include "core/base/task.h"
@@ -14,12 +15,17 @@
 #include "gamedata/gd_mode_tables.h"
 #include "gamedata/gd_paths.h"
 #include "gamedata/gd_records.h"
+#include "network/save_flags.h"
+#include "network/save_record.h"
 #include "guest_test.h"
+#include "script/seq_commands.h"
+#include "script/seq_task.h"
 #include "script/seq_vm.h"
 #include "sdk/string.h"
 #include "test_commands.h"
 
 SEQ_SCRIPT(setup);
+SEQ_SCRIPT(progress);
 
 namespace {
 
@@ -150,6 +156,54 @@ void run_setup() {
   put_words(checks, 6);
 }
 
+// ---- the progress family of group 68
+
+alignas(16) FighterObject fighters[4];
+
+// Players 0-3 in slots 0-3, each in the team of its number.
+void place_fighters() {
+  for (int32_t i = 0; i < 4; ++i) {
+    FighterObject& f = fighters[i];
+    memset(&f, 0, sizeof f);
+    f.slot = f.player = f.team = i;
+    ChrSlotTable()[i] = {1, {0, 0, 0}, &f};
+  }
+}
+
+// The text table the value words may name: entries 0-3 hold 3, 0, 1, 2.
+struct TextBindings {
+  SeqBindings bindings = {};
+  TextBindings() {
+    bindings.text_table = SeqWordTableNew(4);
+    const uint32_t entries[] = {3, 0, 1, 2};
+    memcpy(bindings.text_table->entries, entries, sizeof entries);
+    SeqSetCurBindings(&bindings);
+  }
+  ~TextBindings() {
+    SeqSetCurBindings(nullptr);
+    SeqFreeBindings(&bindings);
+  }
+};
+
+void run_progress() {
+  TextBindings text;
+  place_fighters();
+  memset(&GameSave, 0, sizeof GameSave);
+  memset(&GameBattle, 0, sizeof GameBattle);
+  SaveSetValue16(-3);
+  GameOptions.battle_count_a = 9998;
+  GameOptions.battle_count_b = 9999;
+  GameOptions.battle_count_c = 0;
+  GameOptions.wireless_battles = 99998;
+  GameOptions.battle_count = 0;
+  const uint32_t fixture[] = {address_of(&GameSave),        address_of(&GameBattle),   address_of(&fighters[0]),
+                              address_of(&fighters[1]),     address_of(&fighters[2]),  address_of(&fighters[3]),
+                              address_of(ProgThresholds),   address_of(SeqScriptParams), address_of(&GameOptions),
+                              address_of(&ProgGoalWord)};
+  run(seq_progress, seq_progress_size, fixture, sizeof fixture / sizeof fixture[0], nullptr);
+  for (int32_t i = 0; i < 4; ++i) ChrSlotTable()[i] = {};
+}
+
 }  // namespace
 
 void test_main(void) {
@@ -160,4 +214,5 @@ void test_main(void) {
   SeqVmInit();
   TestCommandsInstall();
   run_setup();
+  run_progress();
 }
