@@ -42,7 +42,7 @@ constexpr GroupRow kLaterGroups[] = {
     {125, SeqGroupScnGame}, {126, SeqGroupScnPlayer}, {127, SeqGroupScnActors},
     {128, SeqGroupScnItems}, {129, SeqGroupScnSpawn},
     {60, SeqGroupBattleSetup}, {62, SeqGroupRewards}, {65, SeqGroupPaths},
-    {68, SeqGroupProgress},
+    {68, SeqGroupProgress},  {121, SeqGroupOptions}, {122, SeqGroupSysFlags},
 };
 
 }  // namespace

@@ -129,8 +129,12 @@ std::vector<asm_::CommandForm> layout_forms(const std::string& forms_text) {
   return forms_of(forms_text, [](uint32_t group) { return (group >= 40 && group <= 49) || group == 51 || group == 57; });
 }
 
+constexpr uint32_t kRecordGroups[] = {60, 62, 65, 68, 121, 122};
+
 std::vector<asm_::CommandForm> records_forms(const std::string& forms_text) {
-  return forms_of(forms_text, [](uint32_t group) { return group == 60 || group == 62 || group == 65 || group == 68; });
+  return forms_of(forms_text, [](uint32_t group) {
+    return std::find(std::begin(kRecordGroups), std::end(kRecordGroups), group) != std::end(kRecordGroups);
+  });
 }
 
 std::optional<std::string> structured_source(std::span<const uint8_t> bytes,

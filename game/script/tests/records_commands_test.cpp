@@ -14,7 +14,7 @@ namespace {
 
 using kelprun::u32;
 
-enum Block { kSetup, kSetupByScript, kSetupDirect, kSetupCleared, kSetupPaths, kProgress, kBlocks };
+enum Block { kSetup, kSetupByScript, kSetupDirect, kSetupCleared, kSetupPaths, kProgress, kSave, kBlocks };
 
 struct ScriptRun {
   u32 frames = 0;
@@ -122,6 +122,20 @@ TEST(GameScriptRecords, ProgressGoalTablesCountersClocksAndStatistics) {
   for (u32 marker = 1; marker <= 38; ++marker) {
     EXPECT_EQ(g[checks.size() + marker - 1], marker) << "form before marker " << marker;
   }
+}
+
+// Groups 121 and 122: the flags by each mode, fields across bytes and at the block's end,
+// counts, the kept parts copied into the options record, the options word and the damage rate;
+// then every form's length.
+TEST(GameScriptRecords, OptionsAndSystemFlags) {
+  const auto runs = checked_runs();
+  ASSERT_EQ(runs.size(), std::size_t{kBlocks});
+  const std::vector<u32>& g = runs[kSave].globals;
+  ASSERT_EQ(g.size(), 48u);
+  const std::vector<u32> checks = {1, 0x20, 0, 1, 1, 0, 0, 9, 0x2AB, 0xAAC0, 0xAAC0, 0xFF, 6, 0, 0,
+                                   1, 1, 7, 7, 0x3F800000, 8};
+  EXPECT_EQ(std::vector<u32>(g.begin(), g.begin() + 21), checks);
+  for (u32 marker = 1; marker <= 9; ++marker) EXPECT_EQ(g[20 + marker], marker) << "form before marker " << marker;
 }
 
 }  // namespace

@@ -265,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(GameScriptTasks, Faults, testing::Values(
     FaultCase{49, "progress_past", 68, 14, 3, "progress word outside 0-18"},
     FaultCase{50, "threshold_past", 68, 15, 0, "threshold word outside 0-100"},
     FaultCase{51, "param_past", 68, 213, 0, "script parameter outside 0-3"},
-    FaultCase{52, "", 0, 0, 0, "system variable index"}));
+    FaultCase{52, "flag_past", 122, 0, 0, "system flag outside the block"},
+    FaultCase{53, "", 0, 0, 0, "system variable index"}));
 // clang-format on
 
 }  // namespace

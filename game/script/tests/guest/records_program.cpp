@@ -26,6 +26,7 @@
 
 SEQ_SCRIPT(setup);
 SEQ_SCRIPT(progress);
+SEQ_SCRIPT(save);
 
 namespace {
 
@@ -204,6 +205,15 @@ void run_progress() {
   for (int32_t i = 0; i < 4; ++i) ChrSlotTable()[i] = {};
 }
 
+// ---- the options and system flag groups
+
+void run_save() {
+  memset(&GameSysFlags, 0, sizeof GameSysFlags);
+  memset(&GameOptions, 0, sizeof GameOptions);
+  const uint32_t fixture[] = {address_of(&GameSysFlags), address_of(&GameOptions)};
+  run(seq_save, seq_save_size, fixture, sizeof fixture / sizeof fixture[0], nullptr);
+}
+
 }  // namespace
 
 void test_main(void) {
@@ -215,4 +225,5 @@ void test_main(void) {
   TestCommandsInstall();
   run_setup();
   run_progress();
+  run_save();
 }
