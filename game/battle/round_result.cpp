@@ -31,7 +31,7 @@ int32_t single_winner(uint32_t flags) {
 }
 
 void count_wireless_battle(int32_t winner) {
-  uint32_t& total = GameOptions.word_1a90;
+  uint32_t& total = GameOptions.wireless_battles;
   if (total < kCountCap) ++total;
   if (winner == AdhocGetOwnIndex()) {
     GameAddBattleCount();

@@ -25,7 +25,7 @@ constexpr int32_t kPlainSceneTop = 110, kSkippedScene = 134;
 // One sub-mode's stage arrays in the save record.
 struct StageArrays {
   uint8_t* cleared;
-  uint8_t* first_clear;
+  int8_t* first_clear;
   uint8_t* seen;
   int32_t* last_stage;
   int32_t count;

@@ -88,6 +88,16 @@ void GdInstallTable(const void* data, int32_t kind) {
   }
 }
 
+uint32_t GdInstallTableBytes(int32_t kind) {
+  switch (kind) {
+    case 1: return sizeof GdStats.records;
+    case 2: return sizeof GdStats.words;
+    case 3: case 4: return sizeof GdStats.short_lists[0];
+    case 5: case 6: case 7: case 8: return sizeof GdStats.value_lists[0];
+    default: return 0;
+  }
+}
+
 void GdInstallNameTable(const void* data) { memcpy(GdStats.names, data, sizeof GdStats.names); }
 void GdInstallNameTableShort(const void* data) { memcpy(GdStats.names_short, data, sizeof GdStats.names_short); }
 

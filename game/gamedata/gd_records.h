@@ -53,6 +53,8 @@ void GdRankInit(void);
 int32_t GdStatValue(int32_t row, int32_t column);
 // Copies a statistic table from a data block by kind (1-8); another kind stops the program.
 void GdInstallTable(const void* data, int32_t kind);
+// The most bytes that GdInstallTable reads for `kind`; 0 for another kind.
+uint32_t GdInstallTableBytes(int32_t kind);
 // The 12 x 11 table, and its five-row form, from a data block.
 void GdInstallNameTable(const void* data);
 void GdInstallNameTableShort(const void* data);

@@ -73,6 +73,25 @@ bool row_matches(const GdVoiceRow& row, const int32_t* leaders, int32_t active) 
   return true;
 }
 
+// Each team's leader (its first fighter): character (-1 for none) and voice table.
+struct Leaders {
+  int32_t characters[kTeams];
+  uint32_t tables[kTeams];
+  int32_t active;
+};
+
+Leaders leaders_of_teams() {
+  Leaders out{};
+  for (int32_t team = 0; team < kTeams; ++team) {
+    const uint32_t node = first_node(team);
+    const uint32_t fighter = node == 0 ? 0 : static_cast<uint32_t>(word_at(node));
+    out.characters[team] = fighter == 0 ? -1 : word_at(fighter + FighterWords::kCharacter);
+    out.tables[team] = fighter == 0 ? 0 : static_cast<uint32_t>(word_at(fighter + FighterWords::kVoiceTable));
+    out.active += fighter != 0;
+  }
+  return out;
+}
+
 int32_t pair_number(int32_t a, int32_t b) {
   for (const GdVoicePair* row = kGdVoicePairs; row->a != 0; ++row) {
     if (row->a == a && row->b == b) return row->number + 100;
@@ -114,27 +133,23 @@ int32_t GdVoiceNumber(int32_t a, int32_t b) {
   return result;
 }
 
-uint32_t GdEntrySlot(int32_t group) {
-  int32_t leaders[kTeams];
-  uint32_t tables[kTeams];
-  int32_t active = 0;
-  for (int32_t team = 0; team < kTeams; ++team) {
-    const uint32_t node = first_node(team);
-    const uint32_t fighter = node == 0 ? 0 : static_cast<uint32_t>(word_at(node));
-    leaders[team] = fighter == 0 ? -1 : word_at(fighter + FighterWords::kCharacter);
-    tables[team] = fighter == 0 ? 0 : static_cast<uint32_t>(word_at(fighter + FighterWords::kVoiceTable));
-    active += fighter != 0;
+int32_t GdApplyEntries(const GdVoiceRow* rows) {
+  if (rows == nullptr) return -1;
+  const Leaders leaders = leaders_of_teams();
+  const int32_t count = table_rows(rows);
+  for (int32_t i = 0; i < count; ++i) {
+    if (row_matches(rows[i], leaders.characters, leaders.active)) return rows[i].group;
   }
+  return -1;
+}
+
+uint32_t GdEntrySlot(int32_t group) {
+  const Leaders leaders = leaders_of_teams();
   uint32_t mask = 0;
   int32_t spare = -1;
   for (int32_t team = 0; team < kTeams; ++team) {
-    if (tables[team] == 0) continue;
-    const GdVoiceRow* rows = reinterpret_cast<const GdVoiceRow*>(tables[team]);
-    const int32_t count = table_rows(rows);
-    int32_t team_group = -1;
-    for (int32_t i = 0; i < count && team_group < 0; ++i) {
-      if (row_matches(rows[i], leaders, active)) team_group = rows[i].group;
-    }
+    if (leaders.tables[team] == 0) continue;
+    const int32_t team_group = GdApplyEntries(reinterpret_cast<const GdVoiceRow*>(leaders.tables[team]));
     if (team_group == group) mask |= 1u << team;
     if (team_group == -1 && spare < 0) spare = team;
   }

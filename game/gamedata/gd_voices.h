@@ -22,6 +22,9 @@ enum { kGdVoiceRowsMax = 256 };
 
 // The voice set of character a facing b: 0 unless both are 0-91 and a row matches.
 int32_t GdVoiceNumber(int32_t a, int32_t b);
+// The group of the first row of `rows` whose ids the active teams' leaders match (rows end at
+// a key of 0); -1 when none does or there is no table.
+int32_t GdApplyEntries(const struct GdVoiceRow* rows);
 // The mask (bit j for team j) of the teams whose leaders form voice group `group`: each
 // team's group is the first row of its leader's voice table naming the leaders of all the
 // active teams; a group no team has takes the first team with a table but no group.

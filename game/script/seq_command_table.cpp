@@ -43,6 +43,8 @@ constexpr GroupRow kLaterGroups[] = {
     {128, SeqGroupScnItems}, {129, SeqGroupScnSpawn},
     {73, SeqGroupFighterState}, {72, SeqGroupFighterMotion}, {75, SeqGroupFighterVolumes},
     {76, SeqGroupObjectPair},   {71, SeqGroupFighterActions}, {74, SeqGroupFighterLooks},
+    {60, SeqGroupBattleSetup}, {62, SeqGroupRewards}, {65, SeqGroupPaths},
+    {68, SeqGroupProgress},  {121, SeqGroupOptions}, {122, SeqGroupSysFlags},
 };
 
 }  // namespace
@@ -51,6 +53,7 @@ extern "C" void SeqVmInit(void) {
   memcpy(SeqCommandTable, kGroupHandlers, sizeof SeqCommandTable);
   for (const GroupRow& row : kLaterGroups) SeqCommandTable[row.group] = row.handler;
   SeqDegreesToAngle = kDegreesToAngle;
+  SeqScriptMode = -1;
   SeqLayoutSharedReset();
   SeqIdListInit();
 }

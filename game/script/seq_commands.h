@@ -224,9 +224,19 @@ uint32_t* SeqGroupFighterVolumes(SeqContext* context, SeqThread* thread, uint32_
 uint32_t* SeqGroupObjectPair(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupFighterActions(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupFighterLooks(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupBattleSetup(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupRewards(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupPaths(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupProgress(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupOptions(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupSysFlags(SeqContext* context, SeqThread* thread, uint32_t* pc);
 // A group without sub-commands: every instruction of it stops the game.
 uint32_t* SeqGroupEmpty(SeqContext* context, SeqThread* thread, uint32_t* pc);
 
 // Degrees to 16-bit angle units, at its fixed address (filled by SeqVmInit).
 extern float SeqDegreesToAngle;
+// The progress commands' script mode word (-1 from SeqVmInit) and its four parameters.
+enum { kSeqScriptParams = 4 };
+extern int32_t SeqScriptMode;
+extern int32_t SeqScriptParams[kSeqScriptParams];
 SDK_EXTERN_C_END

@@ -80,11 +80,11 @@ typedef struct SaveRecord {
   /* +0x3160: sub-mode 1's grade per stage (signed, -1 none); 0xFF in a new record */
   uint8_t new_record_fill[kSaveNewRecordFillBytes];
   uint8_t stage_cleared_1[kSaveStages1];       /* +0x3194 */
-  uint8_t stage_first_clear_1[kSaveStages1];   /* +0x31C8 */
+  int8_t stage_first_clear_1[kSaveStages1];    /* +0x31C8: signed */
   uint8_t stage_seen_1[kSaveStages1];          /* +0x31FC */
   int32_t last_stage_2;                        /* +0x3230 */
   uint8_t progress_list[kSaveStages2];         /* +0x3234: sub-mode 2's cleared stages */
-  uint8_t stage_first_clear_2[kSaveStages2];   /* +0x324B */
+  int8_t stage_first_clear_2[kSaveStages2];    /* +0x324B: signed */
   uint8_t stage_seen_2[kSaveStages2];          /* +0x3262 */
   uint8_t reserved_3279[7];                    /* +0x3279 .. +0x327F */
 } SaveRecord;

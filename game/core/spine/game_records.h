@@ -52,7 +52,7 @@ struct OptionsRecord {
   uint32_t net_count;                                            // +0x1A84
   uint32_t net_two_side_count;                                   // +0x1A88
   uint32_t net_four_side_count;                                  // +0x1A8C
-  uint32_t word_1a90;                                            // +0x1A90
+  uint32_t wireless_battles;                                     // +0x1A90: 0-99999
   uint32_t word_1a94;                                            // +0x1A94
   uint32_t installed;                                            // +0x1A98
   float damage_rate;                                             // +0x1A9C
@@ -81,6 +81,7 @@ static_assert(__builtin_offsetof(OptionsRecord, grade_floor) == 0x1A48);
 static_assert(__builtin_offsetof(OptionsRecord, partner_switch) == 0x1A4C);
 static_assert(__builtin_offsetof(OptionsRecord, battle_count) == 0x1A80);
 static_assert(__builtin_offsetof(OptionsRecord, installed) == 0x1A98);
+static_assert(__builtin_offsetof(OptionsRecord, wireless_battles) == 0x1A90);
 static_assert(__builtin_offsetof(OptionsRecord, damage_rate) == 0x1A9C);
 static_assert(__builtin_offsetof(OptionsRecord, defender_gauge_rate) == 0x1AAC);
 static_assert(__builtin_offsetof(OptionsRecord, saved_flags_16) == 0x1AC4);

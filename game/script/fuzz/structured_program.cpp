@@ -117,13 +117,24 @@ std::vector<asm_::CommandForm> menus_forms(const std::string& forms_text) {
   return forms;
 }
 
-std::vector<asm_::CommandForm> layout_forms(const std::string& forms_text) {
+// The fuzzable forms of the groups `keep` accepts.
+template <typename Keep>
+std::vector<asm_::CommandForm> forms_of(const std::string& forms_text, Keep keep) {
   std::vector<asm_::CommandForm> forms = fuzzable_forms(forms_text);
-  std::erase_if(forms, [](const asm_::CommandForm& form) {
-    const bool layout = (form.group >= 40 && form.group <= 49) || form.group == 51 || form.group == 57;
-    return !layout;
-  });
+  std::erase_if(forms, [&](const asm_::CommandForm& form) { return !keep(form.group); });
   return forms;
+}
+
+std::vector<asm_::CommandForm> layout_forms(const std::string& forms_text) {
+  return forms_of(forms_text, [](uint32_t group) { return (group >= 40 && group <= 49) || group == 51 || group == 57; });
+}
+
+constexpr uint32_t kRecordGroups[] = {60, 62, 65, 68, 121, 122};
+
+std::vector<asm_::CommandForm> records_forms(const std::string& forms_text) {
+  return forms_of(forms_text, [](uint32_t group) {
+    return std::find(std::begin(kRecordGroups), std::end(kRecordGroups), group) != std::end(kRecordGroups);
+  });
 }
 
 std::optional<std::string> structured_source(std::span<const uint8_t> bytes,

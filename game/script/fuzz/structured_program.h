@@ -26,6 +26,10 @@ std::vector<talvok::seq_asm::CommandForm> layout_forms(const std::string& forms_
 // they make: all but the pair that makes and frees a bare block at the script's word.
 std::vector<talvok::seq_asm::CommandForm> menus_forms(const std::string& forms_text);
 
+// Of those, the record-keeping groups (battle set-up, rewards, paths, progress, options, system
+// flags): what the menu scripts do to the save and options records and the battle's tables.
+std::vector<talvok::seq_asm::CommandForm> records_forms(const std::string& forms_text);
+
 // The program's source for the bytes; nothing when they choose no instruction. Without
 // `model_part`, the model part's register is never an operand.
 std::optional<std::string> structured_source(std::span<const uint8_t> bytes,

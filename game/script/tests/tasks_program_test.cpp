@@ -258,7 +258,15 @@ INSTANTIATE_TEST_SUITE_P(GameScriptTasks, Faults, testing::Values(
     FaultCase{44, "not_script_id", 54, 16, 4, "not a script task"},
     FaultCase{45, "parts_past", 95, 40, 0, "parts outside the layout"},
     FaultCase{46, "selector_past", 58, 1, 0, "sub-command that never ends"},
-    FaultCase{47, "", 0, 0, 0, "system variable index"}));
+    // The set-up and path groups' tables and buffers.
+    FaultCase{47, "install_past", 60, 32, 0, "range outside user memory"},
+    FaultCase{48, "path_past", 65, 0, 0, "range outside user memory"},
+    // The progress words, thresholds and parameters.
+    FaultCase{49, "progress_past", 68, 14, 3, "progress word outside 0-18"},
+    FaultCase{50, "threshold_past", 68, 15, 0, "threshold word outside 0-100"},
+    FaultCase{51, "param_past", 68, 213, 0, "script parameter outside 0-3"},
+    FaultCase{52, "flag_past", 122, 0, 0, "system flag outside the block"},
+    FaultCase{53, "", 0, 0, 0, "system variable index"}));
 // clang-format on
 
 }  // namespace

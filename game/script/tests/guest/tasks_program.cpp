@@ -65,6 +65,12 @@ SEQ_LABEL(faults, not_script_clock);
 SEQ_LABEL(faults, not_script_id);
 SEQ_LABEL(faults, parts_past);
 SEQ_LABEL(faults, selector_past);
+SEQ_LABEL(faults, install_past);
+SEQ_LABEL(faults, path_past);
+SEQ_LABEL(faults, progress_past);
+SEQ_LABEL(faults, threshold_past);
+SEQ_LABEL(faults, param_past);
+SEQ_LABEL(faults, flag_past);
 
 // Set by the test: 0 the task cases, 1 the watched-entry case, 2 and up one fault each.
 uint32_t tasks_case;
@@ -252,7 +258,13 @@ void fault(uint32_t which) {
       {&seq_faults_at_not_script_clock, false, false},
       {&seq_faults_at_not_script_id, false, false},
       {&seq_faults_at_parts_past, false, false, true},
-      {&seq_faults_at_selector_past, false, false}};
+      {&seq_faults_at_selector_past, false, false},
+      {&seq_faults_at_install_past, false, false},
+      {&seq_faults_at_path_past, false, false},
+      {&seq_faults_at_progress_past, false, false},
+      {&seq_faults_at_threshold_past, false, false},
+      {&seq_faults_at_param_past, false, false},
+      {&seq_faults_at_flag_past, false, false}};
   if (which >= sizeof faults / sizeof faults[0]) {
     SeqSetSysVar(256, 1);  // the last case: a system variable past the table
     return;

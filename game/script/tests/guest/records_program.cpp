@@ -1,0 +1,230 @@
+// The record-keeping command groups as a guest program: each test script runs frame by frame
+// until it ends, its globals (where every check left its result) go to the result buffer,
+// then the blocks that the game's own calls give for the same inputs.
+#include "assembled_scripts.h"
+#include "battle/attach/attach_loadouts.h"
+#include "battle/attach/attach_tables.h"
+#include "battle/battle_state.h"
+#include "battle/pair_event.h"
+#include "battle/prog_tables.h"
+#include "battle/stage_records.h"
+#include "core/spine/game_records.h"
+#include "core/base/heap.h"
+#include "core/base/math_tables.h"
+#include "core/base/task.h"
+#include "fighters/chr_slots.h"
+#include "gamedata/gd_mode_tables.h"
+#include "gamedata/gd_paths.h"
+#include "gamedata/gd_records.h"
+#include "network/save_flags.h"
+#include "network/save_record.h"
+#include "guest_test.h"
+#include "script/seq_commands.h"
+#include "script/seq_task.h"
+#include "script/seq_vm.h"
+#include "sdk/string.h"
+#include "test_commands.h"
+
+SEQ_SCRIPT(setup);
+SEQ_SCRIPT(progress);
+SEQ_SCRIPT(save);
+
+namespace {
+
+constexpr uint32_t kFrameLimit = 200;
+
+alignas(64) uint8_t area[256 * 1024];
+alignas(64) uint8_t system_area[128 * 1024];
+alignas(16) uint8_t program[8192];
+SeqContext context;
+
+uint32_t address_of(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
+
+// Frames run, then the globals. Thread 1's registers from r2 on start with `fixture`, then
+// `prepare` sees the set-up context.
+void run(const unsigned char* bytes, uint32_t size, const uint32_t* fixture, uint32_t fixture_words,
+         void (*prepare)()) {
+  memcpy(program, bytes, size);
+  SeqInit(&context, program, nullptr, 0, nullptr);
+  for (uint32_t i = 0; i < fixture_words; ++i) context.records[1].r[2 + i] = fixture[i];
+  if (prepare != nullptr) prepare();
+  uint32_t frames = 0;
+  while (frames < kFrameLimit && SeqRunFrame(&context, 0) != 0) ++frames;
+  result_put(frames);
+  result_put(context.global_words);
+  for (uint32_t i = 0; i < context.global_words; ++i) result_put(context.globals[i]);
+  SeqFree(&context, 0);
+}
+
+// `count` words as a block of their own (no frames).
+void put_words(const uint32_t* words, uint32_t count) {
+  result_put(0);
+  result_put(count);
+  for (uint32_t i = 0; i < count; ++i) result_put(words[i]);
+}
+
+// ---- the set-up, reward and path groups
+
+alignas(16) FighterObject fighter;
+alignas(16) uint8_t test_package[sizeof(ProgTables::rule_sources)];
+
+// A table the installs fill: where it lies and how many bytes.
+struct Installed {
+  void* at;
+  uint32_t bytes;
+};
+
+const Installed kInstalled[] = {
+    {GdModeTable0, sizeof GdModeTable0},
+    {GdModeTable1, sizeof GdModeTable1},
+    {AttachValueTable, sizeof AttachValueTable},
+    {AttachMaterials, sizeof AttachMaterials},
+    {AttachLoadouts, sizeof AttachLoadouts},
+    {GdStats.names, sizeof GdStats.names},
+    {GdStats.names_short, sizeof GdStats.names_short},
+    {GameProgTables.set_ids, sizeof GameProgTables.set_ids},
+    {GameProgTables.rule_sources, sizeof GameProgTables.rule_sources},
+    {GdStats.records, sizeof GdStats.records},
+    {GdStats.value_lists[0], sizeof GdStats.value_lists[0]},
+    {&GdBestValues[1], kGdRecordWords * sizeof GdBestValues[0]},
+};
+constexpr uint32_t kInstalledTables = sizeof kInstalled / sizeof kInstalled[0];
+
+uint32_t fnv(const void* bytes, uint32_t n) {
+  uint32_t h = 2166136261u;
+  for (uint32_t i = 0; i < n; ++i) h = (h ^ static_cast<const uint8_t*>(bytes)[i]) * 16777619u;
+  return h;
+}
+
+void clear_installed() {
+  for (const Installed& t : kInstalled) memset(t.at, 0, t.bytes);
+}
+
+void hash_installed(uint32_t* out) {
+  for (uint32_t i = 0; i < kInstalledTables; ++i) out[i] = fnv(kInstalled[i].at, kInstalled[i].bytes);
+}
+
+// The installs by the game's own calls, in the script's order, on the same package.
+void install_directly() {
+  GdInstallCharTable(0, test_package);
+  GdInstallCharTable(1, test_package);
+  AttachLoadValueTable(test_package, sizeof AttachValueTable);
+  AttachLoadMaterials(test_package, sizeof AttachMaterials);
+  AttachBuildLoadouts(reinterpret_cast<const AttachLoadoutSource*>(test_package),
+                      kAttachLoadouts * sizeof(AttachLoadoutSource));
+  GdInstallNameTable(test_package);
+  GdInstallNameTableShort(test_package);
+  ProgInstallTableA(test_package);
+  ProgInstallTableB(test_package);
+  GdInstallTable(test_package, 1);
+  GdInstallTable(test_package, 5);
+  GdInstallRewardTable(test_package);
+}
+
+char script_paths[4][kGdPathMax + 1];
+
+// Blocks: the tables' hashes after the script, by the direct calls, and of the cleared tables;
+// then 1 for each path equal to build_resource_path's, and the paths' lengths.
+void run_setup() {
+  for (uint32_t i = 0; i < sizeof test_package; ++i) test_package[i] = static_cast<uint8_t>(i * 13 + 5 + (i >> 9));
+  memset(&fighter, 0, sizeof fighter);
+  clear_installed();
+  uint32_t cleared[kInstalledTables], by_script[kInstalledTables], direct[kInstalledTables];
+  hash_installed(cleared);
+  memset(script_paths, 0, sizeof script_paths);
+  const uint32_t fixture[] = {address_of(&GameBattle),      address_of(&GameEventBlock),  address_of(&fighter),
+                              address_of(script_paths[0]), address_of(script_paths[1]), address_of(script_paths[2]),
+                              0,                           address_of(test_package),    address_of(program),
+                              address_of(script_paths[3])};
+  run(seq_setup, seq_setup_size, fixture, sizeof fixture / sizeof fixture[0], [] {
+    context.records[1].r[8] = address_of(&SeqHeaderOf(&context)->w[kSeqCurrentBase]);
+  });
+  hash_installed(by_script);
+  clear_installed();
+  install_directly();
+  hash_installed(direct);
+  put_words(by_script, kInstalledTables);
+  put_words(direct, kInstalledTables);
+  put_words(cleared, kInstalledTables);
+  char paths[3][kGdPathMax + 1];
+  build_resource_path(paths[0], 1, 12, 0, 3, 0, "");
+  build_resource_path(paths[1], 3, 7, 1, 0, 2, ".abc");
+  build_resource_path(paths[2], 1, 4, 0, 0, 0, "");
+  uint32_t checks[6];
+  for (int i = 0; i < 3; ++i) {
+    checks[i] = strcmp(paths[i], script_paths[i]) == 0 ? 1 : 0;
+    checks[3 + i] = strlen(script_paths[i]);
+  }
+  put_words(checks, 6);
+}
+
+// ---- the progress family of group 68
+
+alignas(16) FighterObject fighters[4];
+
+// Players 0-3 in slots 0-3, each in the team of its number.
+void place_fighters() {
+  for (int32_t i = 0; i < 4; ++i) {
+    FighterObject& f = fighters[i];
+    memset(&f, 0, sizeof f);
+    f.slot = f.player = f.team = i;
+    ChrSlotTable()[i] = {1, {0, 0, 0}, &f};
+  }
+}
+
+// The text table the value words may name: entries 0-3 hold 3, 0, 1, 2.
+struct TextBindings {
+  SeqBindings bindings = {};
+  TextBindings() {
+    bindings.text_table = SeqWordTableNew(4);
+    const uint32_t entries[] = {3, 0, 1, 2};
+    memcpy(bindings.text_table->entries, entries, sizeof entries);
+    SeqSetCurBindings(&bindings);
+  }
+  ~TextBindings() {
+    SeqSetCurBindings(nullptr);
+    SeqFreeBindings(&bindings);
+  }
+};
+
+void run_progress() {
+  TextBindings text;
+  place_fighters();
+  memset(&GameSave, 0, sizeof GameSave);
+  memset(&GameBattle, 0, sizeof GameBattle);
+  SaveSetValue16(-3);
+  GameOptions.battle_count_a = 9998;
+  GameOptions.battle_count_b = 9999;
+  GameOptions.battle_count_c = 0;
+  GameOptions.wireless_battles = 99998;
+  GameOptions.battle_count = 0;
+  const uint32_t fixture[] = {address_of(&GameSave),        address_of(&GameBattle),   address_of(&fighters[0]),
+                              address_of(&fighters[1]),     address_of(&fighters[2]),  address_of(&fighters[3]),
+                              address_of(ProgThresholds),   address_of(SeqScriptParams), address_of(&GameOptions),
+                              address_of(&GameStageResult.first_clear)};
+  run(seq_progress, seq_progress_size, fixture, sizeof fixture / sizeof fixture[0], nullptr);
+  for (int32_t i = 0; i < 4; ++i) ChrSlotTable()[i] = {};
+}
+
+// ---- the options and system flag groups
+
+void run_save() {
+  memset(&GameSysFlags, 0, sizeof GameSysFlags);
+  memset(&GameOptions, 0, sizeof GameOptions);
+  const uint32_t fixture[] = {address_of(&GameSysFlags), address_of(&GameOptions)};
+  run(seq_save, seq_save_size, fixture, sizeof fixture / sizeof fixture[0], nullptr);
+}
+
+}  // namespace
+
+void test_main(void) {
+  HeapInit(&MainHeap, area, sizeof area);
+  HeapInit(&SysHeap, system_area, sizeof system_area);
+  MathInitTables();
+  TaskInit();
+  SeqVmInit();
+  TestCommandsInstall();
+  run_setup();
+  run_progress();
+  run_save();
+}

@@ -1,0 +1,141 @@
+// The record-keeping command groups (records_program.cpp), recompiled and under qemu-mipsel:
+// the two buffers are equal, and every script's globals hold what its checks should leave.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game_script_records_program_program.h"
+#include "support/clock_at_zero.h"
+#include "support/guest_program_run.h"
+
+namespace {
+
+using kelprun::u32;
+
+enum Block { kSetup, kSetupByScript, kSetupDirect, kSetupCleared, kSetupPaths, kProgress, kSave, kBlocks };
+
+struct ScriptRun {
+  u32 frames = 0;
+  std::vector<u32> globals;
+  bool operator==(const ScriptRun&) const = default;
+};
+
+std::vector<ScriptRun> runs_of(const std::vector<kelprun::u8>& bytes) {
+  std::vector<u32> words(bytes.size() / 4);
+  std::memcpy(words.data(), bytes.data(), words.size() * 4);
+  std::vector<ScriptRun> runs;
+  for (std::size_t at = 0; at + 2 <= words.size() && runs.size() < kBlocks;) {
+    ScriptRun run;
+    run.frames = words[at];
+    const u32 count = words[at + 1];
+    if (at + 2 + count > words.size()) break;
+    run.globals.assign(words.begin() + static_cast<long>(at) + 2, words.begin() + static_cast<long>(at + 2 + count));
+    runs.push_back(run);
+    at += 2 + count;
+  }
+  return runs;
+}
+
+constexpr u32 kPrintf = 0x13A5ABEF;
+std::string printed;
+
+// A fatal stop prints its line (the text is the format itself, a0); the test shows it.
+const test_support::RecompiledRun& recompiled_run() {
+  static const auto run = test_support::run_recompiled(
+      game_script_records_program_program(), [](kelprun::Runtime& runtime) {
+        test_support::register_clock_at_zero(runtime);
+        kelprun::register_hle(runtime, "SysMemUserForUser", kPrintf,
+                              [](kelprun::Runtime& r, kelprun::AllegrexContext& ctx) {
+                                printed += r.memory.read_string(ctx.gpr(kelprun::AllegrexContext::kA0), 256);
+                                ctx.gpr(kelprun::AllegrexContext::kV0) = 0;
+                              });
+      });
+  return run;
+}
+
+std::vector<ScriptRun> checked_runs() {
+  const auto runs = runs_of(recompiled_run().result);
+  EXPECT_EQ(runs.size(), std::size_t{kBlocks});
+  return runs;
+}
+
+TEST(GameScriptRecords, RecompiledEqualsQemu) {
+  EXPECT_EQ(recompiled_run().stop_reason, test_support::kThreadReturned) << printed;
+  const auto ours = runs_of(recompiled_run().result);
+  const auto qemu = runs_of(test_support::qemu_output(TALVOK_QEMU_MIPSEL, GAME_SCRIPT_RECORDS_PROGRAM_LINUX_ELF));
+  ASSERT_EQ(ours.size(), std::size_t{kBlocks});
+  EXPECT_EQ(ours, qemu);
+}
+
+// Groups 60, 62 and 65: the battle words, resets and reward records by the commands' rules,
+// each form's length by the marker behind it, the installs equal to the game's own calls on
+// the same package, and the paths equal to build_resource_path's.
+TEST(GameScriptRecords, BattleSetupRewardsAndPaths) {
+  const auto runs = checked_runs();
+  ASSERT_EQ(runs.size(), std::size_t{kBlocks});
+  const std::vector<u32>& g = runs[kSetup].globals;
+  ASSERT_EQ(g.size(), 96u);
+  const u32 none = 0xFFFFFFFFu;
+  const std::vector<u32> battle = {1234, 7, 5, 99, 0, 0, 77, 0, 0, 0, 9, 3, 1, 0, 0, none};
+  EXPECT_EQ(std::vector<u32>(g.begin(), g.begin() + 16), battle);
+  const std::vector<u32> rewards = {1, 50, 1, 0, 50, 9, 0, 0, 0, 0, 1, 0, 0};
+  EXPECT_EQ(std::vector<u32>(g.begin() + 16, g.begin() + 29), rewards);
+  EXPECT_EQ(std::vector<u32>(g.begin() + 29, g.begin() + 32), (std::vector<u32>{0, 1, 1})) << "paths";
+  for (u32 marker = 1; marker <= 21; ++marker) EXPECT_EQ(g[31 + marker], marker) << "form before marker " << marker;
+  const std::vector<u32>& by_script = runs[kSetupByScript].globals;
+  const std::vector<u32>& cleared = runs[kSetupCleared].globals;
+  ASSERT_EQ(by_script.size(), 12u);
+  EXPECT_EQ(by_script, runs[kSetupDirect].globals);
+  ASSERT_EQ(cleared.size(), 12u);
+  for (std::size_t i = 0; i < by_script.size(); ++i) EXPECT_NE(by_script[i], cleared[i]) << "table " << i;
+  const std::vector<u32>& paths = runs[kSetupPaths].globals;
+  ASSERT_EQ(paths.size(), 6u);
+  EXPECT_EQ(std::vector<u32>(paths.begin(), paths.begin() + 3), (std::vector<u32>{1, 1, 1}));
+  for (std::size_t i = 3; i < 6; ++i) EXPECT_GT(paths[i], 0u) << "path " << i - 3;
+}
+
+// Group 68's progress family: each check of the script as the commands' rules give it (the
+// comment beside each check in the script says why), then every form's length.
+TEST(GameScriptRecords, ProgressGoalTablesCountersClocksAndStatistics) {
+  const auto runs = checked_runs();
+  ASSERT_EQ(runs.size(), std::size_t{kBlocks});
+  const std::vector<u32>& g = runs[kProgress].globals;
+  const auto w = [](int64_t v) { return static_cast<u32>(v); };
+  const std::vector<u32> checks = {
+      77, 77, 5, 77, 1, 123, 0, 5,                       // progress words, rows, all five, a text entry
+      42, 42, 7,                                         // thresholds
+      1, 0, 0xE1, 0xC1, 9,                               // the save mask word
+      1, 0, 0x200, 0x8001, 0x8000, w(-3),                // flag sets, the flag word, the progress short
+      w(-1), 1, 1, 1, 1, 1, 0, 7, 7, 1, 55, 0, 1, 0, 0,  // goal tables, resets, unlock all
+      0, 0, 1, 1, 0, 1,                                  // wireless goal wins
+      w(-1), 5, 10, 15, 27, 3, 27, 99, 0,                // script mode and parameters
+      9999, 9999, 1, 99998, 99999, 99999, 0, 1,          // counters at their limits
+      w(-1), w(-1), w(-1), 5, 3, 0, 1, 2, 0, 5, 0, 0,    // clock digits: 5.30 s, 12:05:00
+      9, 9, 5, 9, 9, 9, w(-1), w(-1), w(-1), 0, 0, 0,    // 200 minutes: 99:59:99; zero
+      100, 99, 9999, 3, 7, 15, 13, 0, 0, 100, 9999, 0,   // fighter statistics
+      3};                                                // the goal grade outside sub-mode 1
+  ASSERT_EQ(checks.size(), 97u);
+  ASSERT_EQ(g.size(), checks.size() + 38 + 8);
+  for (std::size_t i = 0; i < checks.size(); ++i) EXPECT_EQ(g[i], checks[i]) << "g" << i;
+  for (u32 marker = 1; marker <= 38; ++marker) {
+    EXPECT_EQ(g[checks.size() + marker - 1], marker) << "form before marker " << marker;
+  }
+}
+
+// Groups 121 and 122: the flags by each mode, fields across bytes and at the block's end,
+// counts, the kept parts copied into the options record, the options word and the damage rate;
+// then every form's length.
+TEST(GameScriptRecords, OptionsAndSystemFlags) {
+  const auto runs = checked_runs();
+  ASSERT_EQ(runs.size(), std::size_t{kBlocks});
+  const std::vector<u32>& g = runs[kSave].globals;
+  ASSERT_EQ(g.size(), 48u);
+  const std::vector<u32> checks = {1, 0x20, 0, 1, 1, 0, 0, 9, 0x2AB, 0xAAC0, 0xAAC0, 0xFF, 6, 0, 0,
+                                   1, 1, 7, 7, 0x3F800000, 8};
+  EXPECT_EQ(std::vector<u32>(g.begin(), g.begin() + 21), checks);
+  for (u32 marker = 1; marker <= 9; ++marker) EXPECT_EQ(g[20 + marker], marker) << "form before marker " << marker;
+}
+
+}  // namespace
