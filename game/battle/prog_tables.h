@@ -13,7 +13,7 @@ enum {
   kProgSetIds = 60,
   kProgRuleSources = 56,
   kProgRuleSourceBytes = 736,  // a rule record in its package form (a file format)
-  kProgThresholds = 101
+  kProgThresholds = 100  // the table's word 100 is the stage result's grade
 };
 
 struct ProgTables {

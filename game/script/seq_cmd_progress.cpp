@@ -121,9 +121,10 @@ uint32_t* progress_all_five(const SeqCmd& cmd) {
   return cmd.pc + 1;
 }
 
+// Word 100 of the table is the battle's stage grade, the word right after it.
 int32_t& threshold(const SeqCmd& cmd, int32_t index) {
-  if (index < 0 || index >= kProgThresholds) SeqFatal(cmd.context, cmd.pc, "threshold word outside 0-100");
-  return ProgThresholds[index];
+  if (index < 0 || index > kProgThresholds) SeqFatal(cmd.context, cmd.pc, "threshold word outside 0-100");
+  return index == kProgThresholds ? GameStageResult.grade : ProgThresholds[index];
 }
 
 uint32_t* threshold_set(const SeqCmd& cmd) {
