@@ -87,6 +87,27 @@ TEST(EffectScriptAssembled, EveryDescriptorAndPlacementAsTheListingPlacesIt) {
   run_cases(cases);
 }
 
+// Every form of the arithmetic, float and node-matrix families, operands immediates (1 in
+// arithmetic: no 0 / 0, whose NaN differs between the builds) and words 0: the machine takes
+// the words the form's shape writes (no bindings: nothing moves).
+TEST(EffectScriptAssembled, FormsTakeTheWordsTheirShapesWrite) {
+  std::vector<Case> cases;
+  for (const sa::CommandForm& form : effect_forms()) {
+    if (form.group != 5 && form.group != 8 && form.group != 17) continue;
+    // Node-matrix operands name bindings, models and matrices: 0, none.
+    const std::string value = form.group == 17 ? "#0" : "#1";
+    std::string source = form.name;
+    for (std::size_t i = 0; i < form.shape.size(); ++i) {
+      const char item = form.shape[i];
+      source += (i == 0 ? " " : ", ");
+      source += item == 'w' ? "0" : item == '2' ? "r3, " + value : value;
+    }
+    cases.push_back(one(form.name, source, {}, {}, {}, {eq(kFlags, 0x400008u)}));
+  }
+  ASSERT_GE(cases.size(), 40u);
+  run_cases(cases);
+}
+
 TEST(EffectScriptAssembled, LabelTargetsAreTheListingsLabels) {
   const sa::Assembly assembly = assembled("lea r3, there\nmov r4, #1\nthere: stop");
   const Case c{"lea", words_of(assembly), {}, {}, {}, {eq(kR3, at(assembly.labels.at("there") / 4)), eq(kNext, at(2))}};
