@@ -1,13 +1,15 @@
 // Opcode 17: the node matrices of the instance's bound models: set, copied, rows written or
-// added, frames built from a direction, rotations, scales and normalising, and the addresses
-// and rows that other operands read. A node without a matrix is left alone; a row outside
+// added, frames built from a direction or facing the camera, rotations, scales and
+// normalising, and the addresses and rows that other operands read. A node without a matrix is left alone; a row outside
 // 0-3 or an axis outside 0-2 is a program fault.
 #include "core/base/math_rotations.h"
+#include "core/base/sys_work.h"
 #include "core/base/math_utils.h"
 #include "effects/script/eft_ops.h"
 #include "effects/script/eft_bindings.h"
 #include "render3d/model/mdl_nodes.h"
 #include "render3d/model/model_instance.h"
+#include "render3d/view/view_camera.h"
 #include "sdk/vector.h"
 
 namespace {
@@ -252,6 +254,43 @@ uint32_t* transformed_point(const EftOp& op) {
   return w + 2;
 }
 
+SdkVec3 negated(const SdkVec3& v) { return {-v.x, -v.y, -v.z}; }
+
+// Facing the camera in place: d from the view's requested eye to the node, s level and across
+// it, u up; the rows by mode (0: -d, u, s; 1: -s, -d, -u; 2: -s, u, -d; else the unit rows),
+// the position kept.
+uint32_t* face_camera_upright(const EftOp& op) {
+  uint32_t* b = nullptr;
+  uint32_t* w = EftOp1(op, &b);
+  const ViewCamera* view = GameView.current;
+  if (view == nullptr) return w + 2;
+  each_matrix(op, EftInt(b), static_cast<int32_t>(w[0]), [&](SdkMat4* m) {
+    float* t = reinterpret_cast<float*>(m) + 12;
+    const SdkVec3 p = {t[0], t[1], t[2]};
+    const SdkVec3 eye = {view->requested_eye.x, view->requested_eye.y, view->requested_eye.z};
+    const SdkVec3 up = {0.0f, 1.0f, 0.0f};
+    SdkVec3 d, s, u;
+    sdk_vec3_sub(&d, &p, &eye);
+    sdk_vec3_normalize(&d, &d);
+    sdk_vec3_cross(&s, &up, &d);
+    sdk_vec3_normalize(&s, &s);
+    sdk_vec3_cross(&u, &d, &s);
+    SdkMat4 frame;
+    memcpy(&frame, GameSysWork.unit_matrix, sizeof frame);
+    auto* rows = reinterpret_cast<SdkVec4*>(&frame);
+    const auto set = [rows](int r, const SdkVec3& v) { rows[r].x = v.x, rows[r].y = v.y, rows[r].z = v.z; };
+    switch (w[1]) {
+      case 0: set(0, negated(d)), set(1, u), set(2, s); break;
+      case 1: set(0, negated(s)), set(1, negated(d)), set(2, negated(u)); break;
+      case 2: set(0, negated(s)), set(1, u), set(2, negated(d)); break;
+      default: break;
+    }
+    set(3, p);
+    *m = frame;
+  });
+  return w + 2;
+}
+
 constexpr EftSubRow kNodeMatrixRows[] = {
     {0, 0, identity},         {1, 0, copy_matrix},         {2, 0, copy_row},
     {3, 0, row_vector},       {4, 1, row_vector},          {5, 1, frame_from_direction},
@@ -259,7 +298,7 @@ constexpr EftSubRow kNodeMatrixRows[] = {
     {12, 0, rotation},        {13, 1, rotation},           {14, 6, skip_words},
     {15, 2, skip_words},      {16, 0, matrix_address},     {17, 0, row_vector_at},
     {18, 1, row_vector_at},   {19, 1, matrix_address},     {20, 0, row_into},
-    {22, 0, normalise_rows},  {23, 0, frame_from_direction}, {24, 0, frame_from_axis},
+    {21, 0, face_camera_upright}, {22, 0, normalise_rows},  {23, 0, frame_from_direction}, {24, 0, frame_from_axis},
     {25, 0, scale_rows},      {26, 0, transformed_point},
 };
 constexpr EftSubTable kNodeMatrixTable = EftSubTableOf(kNodeMatrixRows);

@@ -255,8 +255,10 @@ TEST_F(EffectScriptMachine, BindingsOnAModelAndItsSubModels) {
       5, 0, 5, f(104), 7, f(-108), f(-109), f(-110), 7, f(111), f(113), f(115),
       // The node matrix's address by binding and by model; its row 3 into another matrix.
       4, 1, 4, 1, 6, f(112), f(113), f(114),
+      // Facing an eye at (0, 0, -10) from the origin, mode 0: rows -d, u, s, the position kept.
+      4, f(-0.0f), f(-0.0f), f(-1), 0, one, 0, one, 0, 0, 0, 0, 0,
       // A node without a matrix and binding 3: nothing; row 4 stops the instance.
-      3, 3, f(-108), 0, 0xFFFFFFFFu, 1,
+      3, 3, f(-0.0f), 0, 0xFFFFFFFFu, 1,
       1, 1, 1}));  // every binding, part and channel back
 }
 

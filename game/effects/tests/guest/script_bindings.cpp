@@ -3,6 +3,7 @@
 // and the copies onto them, the sub-model binding, the colour clock, the rows of opcode 3 and
 // every record back. Ends with a mark.
 #include "core/base/heap.h"
+#include "core/base/sys_work.h"
 #include "core/base/task.h"
 #include "core/spine/pause.h"
 #include "effects/script/eft_bindings.h"
@@ -12,6 +13,7 @@
 #include "render3d/model/mdl_nodes.h"
 #include "render3d/model/model_instance.h"
 #include "render3d/model/model_node.h"
+#include "render3d/view/view_camera.h"
 #include "script_program.h"
 #include "sdk/string.h"
 
@@ -375,6 +377,7 @@ void report_nodes() {
 }
 
 FIXED_ADDRESS alignas(16) float source_matrix[16];
+FIXED_ADDRESS ViewCamera facing_view;
 
 void put_row(const float* m, int r) {
   for (int i = 0; i < 3; ++i) result_put(f32(m[4 * r + i]));
@@ -384,7 +387,7 @@ void put_row(const float* m, int r) {
 // vector, rows scaled and normalised, a point transformed into a row, a rotation set and
 // multiplied in, aligned matrices copied whole and by (negated) row while an unaligned one
 // is ignored, rows through operands, the node matrix's address by binding and by model, a row
-// read into another matrix, a node without a matrix and a binding past the instance left
+// read into another matrix, the camera faced in place, a node without a matrix and a binding past the instance left
 // alone, and a row outside 0-3 stopping the instance.
 void report_node_matrices() {
   EftScript* s = EftScriptStartBound(&parent.model, 0, 0, 0, kList);
@@ -438,6 +441,14 @@ void report_node_matrices() {
   r[3] = static_cast<int32_t>(address(source_matrix));
   result_put(run(s, {head(17, 20, 3, kImm), 0, head(0, 0, 0, kImm), 1, 2, 3}));
   put_row(source_matrix, 2);
+  ViewCamera* const current = GameView.current;
+  facing_view.requested_eye = {0.0f, 0.0f, -10.0f, 0.0f};
+  GameView.current = &facing_view;
+  sdk_mat4_identity(reinterpret_cast<SdkMat4*>(GameSysWork.unit_matrix));
+  m[12] = m[13] = m[14] = 0.0f;
+  result_put(run(s, {head(17, 21, 0, kImm), 0, 1, 0}));
+  for (int row = 0; row < 4; ++row) put_row(m, row);
+  GameView.current = current;
   result_put(run(s, {head(17, 0, 0, kImm), 0, 5}));
   result_put(run(s, {head(17, 0, 0, kImm), 3, 1}));
   result_put(f32(m[0]));
