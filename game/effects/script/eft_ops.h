@@ -69,6 +69,7 @@ uint32_t* EftOpTransform(EftScript* instance, EftScriptThread* thread, uint32_t*
 uint32_t* EftOpMatrix(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpMaterial(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpNode(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
+uint32_t* EftOpNodeMatrix(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpAnimator(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 
 // Sub-code 0 of the scalar families: the operand skipped.

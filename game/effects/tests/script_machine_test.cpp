@@ -99,7 +99,8 @@ TEST_F(EffectScriptMachine, ProgramFaultsStopTheInstance) {
   for (int i = 0; i < 11; ++i) want.insert(want.end(), {1, 240, 0, 0});
   EXPECT_EQ(part(8), want);
   // One line each, naming the instruction by opcode, sub-code and offset in its program.
-  const std::vector<std::string> faults(lines_.end() - 11, lines_.end());
+  // (The bindings scenario's node-matrix fault comes after them.)
+  const std::vector<std::string> faults(lines_.end() - 12, lines_.end() - 1);
   EXPECT_EQ(faults[0], "[game] effect script opcode 4 sub 6 at +0x0: invalid operand descriptor\n");
   EXPECT_EQ(faults[3], "[game] effect script opcode 0 sub 12 at +0x0: label not a multiple of 4\n");
   EXPECT_EQ(faults[5], "[game] effect script opcode 13 sub 0 at +0x0: undefined opcode\n");
@@ -185,6 +186,7 @@ TEST_F(EffectScriptMachine, HandleRegistry) {
 
 TEST_F(EffectScriptMachine, BindingsOnAModelAndItsSubModels) {
   const u32 one = 0x3F800000u;
+  const auto f = [](float v) { return std::bit_cast<u32>(v); };
   EXPECT_EQ(part(13), (Words{
       // Template: built, part flags used, highest layer 4; two parts; its own source; the
       // model marked. Part 0: one channel for two meshes on one material; the meshless part
@@ -242,6 +244,21 @@ TEST_F(EffectScriptMachine, BindingsOnAModelAndItsSubModels) {
       // The flag test over every node; a node without a state and binding 3: nothing; the
       // skipped row's seven words; no fault.
       4, 0x104, 8, 8, 0x40000000u, 0x40400000u, 0x40E00000u, 0x40200000u, 7, 0,
+      // Opcode 17 on node 1: the identity; row 3 set to (1, 2, 3) and added to; rows scaled
+      // by (2, 3, 4), then normalised; the point (1, 0, 0) through the matrix into row 2.
+      3, one, 0, 0, one, 5, 5, f(2), f(4), f(6), 4, f(2), f(3), f(4), 3, one, one, one,
+      5, f(3), f(4), f(6),
+      // A quarter turn about z set (translation kept), then a quarter turn back multiplied in.
+      6, f(-0.0f), one, 0, f(-1), f(-0.0f), 0, f(2), f(4), f(6), 6, one, 0, 0,
+      // An unaligned matrix ignored, an aligned one copied; row 0 = minus its row 2; row 1 +=
+      // (7, 8, 9) through operands.
+      5, 0, 5, f(104), 7, f(-108), f(-109), f(-110), 7, f(111), f(113), f(115),
+      // The node matrix's address by binding and by model; its row 3 into another matrix.
+      4, 1, 4, 1, 6, f(112), f(113), f(114),
+      // Facing an eye at (0, 0, -10) from the origin, mode 0: rows -d, u, s, the position kept.
+      4, f(-0.0f), f(-0.0f), f(-1), 0, one, 0, one, 0, 0, 0, 0, 0,
+      // A node without a matrix and binding 3: nothing; row 4 stops the instance.
+      3, 3, f(-0.0f), 0, 0xFFFFFFFFu, 1,
       1, 1, 1}));  // every binding, part and channel back
 }
 
@@ -249,7 +266,8 @@ TEST_F(EffectScriptMachine, EveryRecordBackAndQemuAsRecompiled) {
   const Words last = part(14);
   ASSERT_EQ(last.size(), 4u);
   EXPECT_EQ(Words(last.begin(), last.begin() + 3), (Words{1, 1, 1}));
-  EXPECT_EQ(lines_.size(), 11u) << "a line for each fault and none else";
+  EXPECT_EQ(lines_.size(), 12u) << "a line for each fault and none else";
+  EXPECT_EQ(lines_.back(), "[game] effect script opcode 17 sub 3 at +0x0: matrix row outside 0-3\n");
   EXPECT_EQ(qemu_, log_) << test_support::first_word_difference(effect_test::bytes_of(log_), effect_test::bytes_of(qemu_));
 }
 

@@ -3,6 +3,7 @@
 // and the copies onto them, the sub-model binding, the colour clock, the rows of opcode 3 and
 // every record back. Ends with a mark.
 #include "core/base/heap.h"
+#include "core/base/sys_work.h"
 #include "core/base/task.h"
 #include "core/spine/pause.h"
 #include "effects/script/eft_bindings.h"
@@ -12,6 +13,7 @@
 #include "render3d/model/mdl_nodes.h"
 #include "render3d/model/model_instance.h"
 #include "render3d/model/model_node.h"
+#include "render3d/view/view_camera.h"
 #include "script_program.h"
 #include "sdk/string.h"
 
@@ -374,6 +376,88 @@ void report_nodes() {
   EftScriptFree(s);
 }
 
+FIXED_ADDRESS alignas(16) float source_matrix[16];
+FIXED_ADDRESS ViewCamera facing_view;
+
+void put_row(const float* m, int r) {
+  for (int i = 0; i < 3; ++i) result_put(f32(m[4 * r + i]));
+}
+
+// Opcode 17 on node 1 of the model itself bound: the identity, rows set and added from a
+// vector, rows scaled and normalised, a point transformed into a row, a rotation set and
+// multiplied in, aligned matrices copied whole and by (negated) row while an unaligned one
+// is ignored, rows through operands, the node matrix's address by binding and by model, a row
+// read into another matrix, the camera faced in place, a node without a matrix and a binding past the instance left
+// alone, and a row outside 0-3 stopping the instance.
+void report_node_matrices() {
+  EftScript* s = EftScriptStartBound(&parent.model, 0, 0, 0, kList);
+  s->program_base = reinterpret_cast<uint8_t*>(program);
+  int32_t* r = s->threads[0]->r;
+  float* m = MdlNodeMatrix(&parent.model, 1);
+  const auto set_r = [r](int first, float x, float y, float z) {
+    r[first] = static_cast<int32_t>(f32(x));
+    r[first + 1] = static_cast<int32_t>(f32(y));
+    r[first + 2] = static_cast<int32_t>(f32(z));
+  };
+  result_put(run(s, {head(17, 0, 0, kImm), 0, 1}));
+  put_row(m, 0);
+  result_put(f32(m[15]));
+  set_r(5, 1, 2, 3);
+  result_put(run(s, {head(17, 3, kImm), 0, 5, 1, 3}));
+  result_put(run(s, {head(17, 4, kImm), 0, 5, 1, 3}));
+  put_row(m, 3);
+  set_r(5, 2, 3, 4);
+  result_put(run(s, {head(17, 25, kImm), 0, 5, 1}));
+  result_put(f32(m[0]));
+  result_put(f32(m[5]));
+  result_put(f32(m[10]));
+  result_put(run(s, {head(17, 22, 0, kImm), 0, 1}));
+  result_put(f32(m[0]));
+  result_put(f32(m[5]));
+  result_put(f32(m[10]));
+  set_r(5, 1, 0, 0);
+  result_put(run(s, {head(17, 26, kImm), 0, 5, 1, 2}));
+  put_row(m, 2);
+  result_put(run(s, {head(17, 12, kImm), 0, kImm, f32(90.0f), 1, 2}));
+  put_row(m, 0);
+  put_row(m, 1);
+  put_row(m, 3);
+  result_put(run(s, {head(17, 13, kImm), 0, kImm, f32(-90.0f), 1, 2}));
+  put_row(m, 0);
+  for (int i = 0; i < 16; ++i) source_matrix[i] = static_cast<float>(100 + i);
+  result_put(run(s, {head(17, 1, kImm), 0, kImm, address(source_matrix) + 4, 1}));
+  result_put(f32(m[4]));
+  result_put(run(s, {head(17, 1, kImm), 0, kImm, address(source_matrix), 1}));
+  result_put(f32(m[4]));
+  result_put(run(s, {head(17, 2, kImm), 0, kImm, address(source_matrix), 1, 0, static_cast<uint32_t>(-3)}));
+  put_row(m, 0);
+  set_r(5, 7, 8, 9);
+  result_put(run(s, {head(17, 18, kImm), 0, kImm, 1, head(0, 0, 0, kImm), 1, head(0, 0, 0, 5)}));
+  put_row(m, 1);
+  result_put(run(s, {head(17, 11, 3, kImm), 0, head(0, 0, 0, kImm), 1}));
+  result_put(static_cast<uint32_t>(r[3]) == address(m));
+  result_put(run(s, {head(17, 19, 4, kImm), address(&parent.model), head(0, 0, 0, kImm), 1}));
+  result_put(static_cast<uint32_t>(r[4]) == address(m));
+  r[3] = static_cast<int32_t>(address(source_matrix));
+  result_put(run(s, {head(17, 20, 3, kImm), 0, head(0, 0, 0, kImm), 1, 2, 3}));
+  put_row(source_matrix, 2);
+  ViewCamera* const current = GameView.current;
+  facing_view.requested_eye = {0.0f, 0.0f, -10.0f, 0.0f};
+  GameView.current = &facing_view;
+  sdk_mat4_identity(reinterpret_cast<SdkMat4*>(GameSysWork.unit_matrix));
+  m[12] = m[13] = m[14] = 0.0f;
+  result_put(run(s, {head(17, 21, 0, kImm), 0, 1, 0}));
+  for (int row = 0; row < 4; ++row) put_row(m, row);
+  GameView.current = current;
+  result_put(run(s, {head(17, 0, 0, kImm), 0, 5}));
+  result_put(run(s, {head(17, 0, 0, kImm), 3, 1}));
+  result_put(f32(m[0]));
+  result_put((s->flags & kEftFaulted) != 0);
+  result_put(run(s, {head(17, 3, kImm), 0, 5, 1, 4}));
+  result_put((s->flags & kEftFaulted) != 0);
+  EftScriptFree(s);
+}
+
 }  // namespace
 
 void report_bindings() {
@@ -387,6 +471,7 @@ void report_bindings() {
   report_rows();
   report_materials();
   report_nodes();
+  report_node_matrices();
   result_put(free_items(GameEffects.pools[kEftPoolScriptBindings]) == bindings);
   result_put(free_items(GameEffects.pools[kEftPoolScriptParts]) == parts);
   result_put(free_items(GameEffects.pools[kEftPoolScriptChannels]) == channels);

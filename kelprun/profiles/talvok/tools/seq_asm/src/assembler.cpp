@@ -81,15 +81,40 @@ std::vector<std::string> split_operands(const std::string& text) {
 
 struct Operand {
   uint32_t descriptor = 0;
-  bool has_extra = false;
-  uint32_t extra = 0;
+  std::vector<uint32_t> extra;
 };
+
+// The effect machine's descriptors.
+constexpr uint32_t kEftLastRegister = 32;
+constexpr uint32_t kEftImmediate = 44;
+constexpr uint32_t kEftIndexed = 45;
+constexpr uint32_t kEftVector = 46;
+constexpr uint32_t kEftMatrix = 47;
+constexpr uint32_t kEftInteger = 48;
+constexpr uint32_t kEftIntegerAt = 49;
+
+struct FixedRecord {
+  const char* name;
+  uint32_t descriptor;
+};
+
+constexpr FixedRecord kFixedRecords[] = {{"sys", 34},     {"pad", 35},       {"padsum", 36},
+                                         {"options", 38}, {"gamestate", 39}, {"battle", 41},
+                                         {"players", 42}};
+
+// A nested operand as an index or element word: the descriptor in the top byte, then its
+// extra words.
+std::vector<uint32_t> nested_words(const Operand& op) {
+  std::vector<uint32_t> words{op.descriptor << 24};
+  words.insert(words.end(), op.extra.begin(), op.extra.end());
+  return words;
+}
 
 class Assembler {
  public:
-  Assembler(const std::vector<CommandForm>& forms, bool final_pass,
-            std::map<std::string, uint32_t> labels)
-      : forms_(forms), final_(final_pass), labels_(std::move(labels)) {}
+  Assembler(const std::vector<CommandForm>& forms, const std::vector<CommandForm>& effect_forms,
+            bool final_pass, std::map<std::string, uint32_t> labels)
+      : forms_(forms), effect_forms_(effect_forms), final_(final_pass), labels_(std::move(labels)) {}
 
   Assembly run(const std::string& source) {
     std::istringstream in(source);
@@ -129,6 +154,7 @@ class Assembler {
     const std::string head = text.substr(0, space);
     const std::string rest = space == std::string::npos ? "" : trim(text.substr(space));
     if (head == ".program") return program(rest);
+    if (head == ".effect") return effect_program(rest);
     if (head == ".word") {
       for (const std::string& item : split_operands(rest)) put(expression(item));
       return;
@@ -145,7 +171,7 @@ class Assembler {
 
   void program(const std::string& text) {
     std::istringstream in(text);
-    PlacedProgram placed{"", here(), 0, 0, 0};
+    PlacedProgram placed{"", here(), 0, 0, 0, false};
     bool seen[3] = {false, false, false};
     for (std::string item; in >> item;) {
       const auto equals = item.find('=');
@@ -176,6 +202,14 @@ class Assembler {
     put(placed.stack);
     put(0);
     out_.programs.push_back(placed);
+    effect_ = false;
+  }
+
+  // An effect program runs from its first instruction: it has a name and no header.
+  void effect_program(const std::string& text) {
+    if (!is_identifier(text)) fail(".effect needs a name");
+    out_.programs.push_back({text, here(), 0, 0, 0, true});
+    effect_ = true;
   }
 
   // A NUL-terminated string padded with zeros to whole words: it ends at the first word that
@@ -278,17 +312,77 @@ class Assembler {
     return reg;
   }
 
+  uint32_t immediate(const std::string& text) const {
+    const std::string value = trim(text.substr(1));
+    const bool is_float = value.find('.') != std::string::npos && value.rfind("0x", 0) != 0 &&
+                          !is_identifier(value);
+    return is_float ? float_bits(value) : expression(value);
+  }
+
   Operand operand(const std::string& text) const {
     if (text.empty()) fail("missing operand");
-    if (text[0] == '#') {
-      const std::string value = trim(text.substr(1));
-      const bool is_float = value.find('.') != std::string::npos &&
-                            value.rfind("0x", 0) != 0 && !is_identifier(value);
-      return {kImmediate, true, is_float ? float_bits(value) : expression(value)};
-    }
+    if (effect_) return effect_operand(text);
+    if (text[0] == '#') return {kImmediate, {immediate(text)}};
     if (text[0] == '[') return memory_operand(text);
-    if (const auto reg = register_name(text)) return {*reg, false, 0};
+    if (const auto reg = register_name(text)) return {*reg, {}};
     fail("bad operand '" + text + "'");
+  }
+
+  // The number behind a one-letter prefix, or nothing when the rest is not all digits.
+  std::optional<uint32_t> numbered(const std::string& text, char prefix) const {
+    if (text.size() < 2 || text[0] != prefix) return std::nullopt;
+    if (text.find_first_not_of("0123456789", 1) != std::string::npos) return std::nullopt;
+    return number(text.substr(1));
+  }
+
+  // r0-r32, the fixed records by name, #immediate, [index+d] (45), v<n> (46), m<n> (47), i<n>
+  // (48), i[operand] (49) and d<n>, a bare descriptor with no extra words.
+  Operand effect_operand(const std::string& text) const {
+    if (text[0] == '#') return {kEftImmediate, {immediate(text)}};
+    if (text[0] == '[') return indexed_operand(text);
+    if (text.rfind("i[", 0) == 0) {
+      if (text.back() != ']') fail("operand '" + text + "' lacks its ']'");
+      return {kEftIntegerAt, nested_words(effect_operand(trim(text.substr(2, text.size() - 3))))};
+    }
+    for (const FixedRecord& record : kFixedRecords) {
+      if (text == record.name) return {record.descriptor, {}};
+    }
+    if (const auto reg = numbered(text, 'r')) {
+      if (*reg > kEftLastRegister) fail("register '" + text + "' is not r0-32");
+      return {*reg, {}};
+    }
+    if (const auto descriptor = numbered(text, 'd')) {
+      if (*descriptor > 0xFF) fail("descriptor '" + text + "' above 255");
+      return {*descriptor, {}};
+    }
+    constexpr std::pair<char, uint32_t> kTables[] = {{'v', kEftVector}, {'m', kEftMatrix}, {'i', kEftInteger}};
+    for (const auto& [prefix, descriptor] : kTables) {
+      if (const auto n = numbered(text, prefix)) return {descriptor, {*n}};
+    }
+    fail("bad operand '" + text + "'");
+  }
+
+  // [X+d]: displacement d, then X as the index word (a register or fixed record in its top
+  // byte, or a nested operand whose value is added).
+  Operand indexed_operand(const std::string& text) const {
+    if (text.back() != ']') fail("operand '" + text + "' lacks its ']'");
+    const std::string inner = trim(text.substr(1, text.size() - 2));
+    std::size_t split = 0;
+    int depth = 0;
+    for (std::size_t i = 0; i < inner.size() && split == 0; ++i) {
+      const char c = inner[i];
+      if (c == '[') ++depth;
+      if (c == ']') --depth;
+      const bool sign_of_value = i == 0 || inner[i - 1] == '#';
+      if (depth == 0 && (c == '+' || c == '-') && !sign_of_value) split = i;
+    }
+    const std::string index = trim(split == 0 ? inner : inner.substr(0, split));
+    if (index.empty() || index[0] == '+' || index[0] == '-') fail("operand '" + text + "' lacks its index");
+    const uint32_t displacement = split == 0 ? 0 : expression("0" + inner.substr(split));
+    std::vector<uint32_t> words{displacement};
+    const std::vector<uint32_t> nested = nested_words(effect_operand(index));
+    words.insert(words.end(), nested.begin(), nested.end());
+    return {kEftIndexed, words};
   }
 
   // [base+d], [base+X+d]; base a register or '#' (the word behind the extra word).
@@ -315,14 +409,14 @@ class Assembler {
       }
     }
     const uint32_t displacement = rest.empty() ? 0 : expression("0" + rest);
-    if (!index) return {kDisplaced | base, true, displacement};
+    if (!index) return {kDisplaced | base, {displacement}};
     const auto signed_d = static_cast<int32_t>(displacement);
     if (signed_d < -32768 || signed_d > 32767) fail("index displacement outside -32768..32767");
-    return {kIndexed | base, true, *index | (displacement << 16)};
+    return {kIndexed | base, {*index | (displacement << 16)}};
   }
 
   const CommandForm& form_of(const std::string& head, CommandForm& generic) const {
-    for (const CommandForm& form : forms_) {
+    for (const CommandForm& form : effect_ ? effect_forms_ : forms_) {
       if (form.name == head) return form;
     }
     const auto dot = head.find('.');
@@ -343,10 +437,15 @@ class Assembler {
   void put_extra(const Operand& op, PlacedOperand& placed) {
     placed.descriptor = op.descriptor;
     placed.extra_offset = -1;
-    if (!op.has_extra) return;
+    if (op.extra.empty()) return;
     placed.extra_offset = here();
-    placed.extra = op.extra;
-    put(op.extra);
+    placed.extra = op.extra[0];
+    for (const uint32_t word : op.extra) put(word);
+  }
+
+  // Where B's descriptor goes: the head's top byte, unless A's extra words come between.
+  bool b_in_head(const Operand& first) const {
+    return effect_ ? first.extra.empty() : first.descriptor < kFirstBase;
   }
 
   void instruction(const std::string& head, const std::vector<std::string>& items) {
@@ -368,7 +467,7 @@ class Assembler {
           const Operand first = operand(take());
           const Operand second = operand(take());
           word |= first.descriptor << 16;
-          if (first.descriptor < kFirstBase) {
+          if (b_in_head(first)) {
             word |= second.descriptor << 24;
             a = {first.descriptor, -1, 0};
           } else {
@@ -395,8 +494,11 @@ class Assembler {
           break;
         }
         case 'c': {
-          const uint32_t offset = expression(take());
-          if (offset % 4 != 0) fail("code offset " + std::to_string(offset) + " is not a word's");
+          const uint32_t target = expression(take());
+          const uint32_t offset = effect_ ? target - here() : target;
+          if (offset % 4 != 0) {
+            fail("code offset " + std::to_string(static_cast<int32_t>(offset)) + " is not a word's");
+          }
           put(offset);
           break;
         }
@@ -427,7 +529,9 @@ class Assembler {
   }
 
   const std::vector<CommandForm>& forms_;
+  const std::vector<CommandForm>& effect_forms_;
   bool final_;
+  bool effect_ = false;
   std::map<std::string, uint32_t> labels_;
   std::map<std::string, uint32_t> defined_;
   Assembly out_;
@@ -436,9 +540,10 @@ class Assembler {
 
 }  // namespace
 
-Assembly assemble(const std::string& source, const std::vector<CommandForm>& forms) {
-  const Assembly first = Assembler(forms, false, {}).run(source);
-  return Assembler(forms, true, first.labels).run(source);
+Assembly assemble(const std::string& source, const std::vector<CommandForm>& forms,
+                  const std::vector<CommandForm>& effect_forms) {
+  const Assembly first = Assembler(forms, effect_forms, false, {}).run(source);
+  return Assembler(forms, effect_forms, true, first.labels).run(source);
 }
 
 }  // namespace talvok::seq_asm

@@ -49,8 +49,10 @@ std::vector<CommandForm> parse_forms(const std::string& text) {
     if (fields[3].find_first_not_of(kShapeLetters) != std::string::npos) {
       throw AsmError(line, "bad shape '" + fields[3] + "'");
     }
-    forms.push_back({fields[0], number_field(fields[1], 138, line, "group"),
-                     number_field(fields[2], 255, line, "sub"), fields[3]});
+    const auto dot = fields[2].find('.');
+    uint32_t sub = number_field(fields[2].substr(0, dot), 255, line, "sub");
+    if (dot != std::string::npos) sub |= number_field(fields[2].substr(dot + 1), 255, line, "sub") << 8;
+    forms.push_back({fields[0], number_field(fields[1], 138, line, "group"), sub, fields[3]});
   }
   return forms;
 }

@@ -27,6 +27,10 @@ std::string listing(const Assembly& assembly, const std::string& source) {
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   std::ostringstream out;
   for (const PlacedProgram& program : assembly.programs) {
+    if (program.effect) {
+      out << "effect program " << program.name << " at +" << hex(program.offset, 4) << "\n";
+      continue;
+    }
     out << "program " << (program.name.empty() ? "-" : program.name) << " at +"
         << hex(program.offset, 4) << " threads " << program.threads << " globals "
         << program.globals << " stack " << program.stack << "\n";

@@ -73,6 +73,98 @@ INSTANTIATE_TEST_SUITE_P(SeqAsm, Encodings, testing::Values(
                  {2, 3, 4, 0, 1, 0, 0, 0}}));
 // clang-format on
 
+// Forms of the effect machine: one operand in the head's top byte, a pair, a third operand, a
+// label, text, and commands with their number and sub-code in bytes 1 and 2.
+const std::vector<CommandForm> kEffectForms = parse_forms(
+    "pair,5,1,2\n"
+    "one,4,3,1\n"
+    "three,9,2,2o\n"
+    "jmp,0,12,c\n"
+    "say,1,0,t\n"
+    "cmd,90,4.15,1o\n"
+    "query,90,31.10,B\n");
+
+std::vector<uint32_t> effect_words(const std::string& source) {
+  const Assembly assembly = assemble(".effect e\n" + source, kForms, kEffectForms);
+  std::vector<uint32_t> words(assembly.bytes.size() / 4);
+  std::memcpy(words.data(), assembly.bytes.data(), words.size() * 4);
+  return words;
+}
+
+class EffectEncodings : public testing::TestWithParam<EncodingCase> {};
+
+TEST_P(EffectEncodings, WordsAsTheEffectFetchesReadThem) {
+  EXPECT_EQ(effect_words(GetParam().source), GetParam().words) << GetParam().source;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(SeqAsm, EffectEncodings, testing::Values(
+    // A without extra words (registers, fixed records, bare descriptors): B in the head.
+    EncodingCase{"pair r5, r27", {0x1B050105}},
+    EncodingCase{"pair r32, #-2", {0x2C200105, 0xFFFFFFFE}},
+    EncodingCase{"pair battle, r3", {0x03290105}},
+    EncodingCase{"pair sys, players", {0x2A220105}},
+    EncodingCase{"pair d43, r2", {0x022B0105}},
+    // A with extra words: they follow the head, then B's descriptor in a low byte, then B's.
+    EncodingCase{"pair #7, r3", {0x002C0105, 7, 0x03}},
+    EncodingCase{"pair v3, m1", {0x002E0105, 3, 0x2F, 1}},
+    EncodingCase{"pair i2, [r4+8]", {0x00300105, 2, 0x2D, 8, 0x04000000}},
+    EncodingCase{"pair #0.5, gamestate", {0x002C0105, 0x3F000000, 0x27}},
+    // Displacement then index word; nested operands as a descriptor word and their words.
+    EncodingCase{"one [battle+0x10]", {0x2D000304, 0x10, 0x29000000}},
+    EncodingCase{"one [i[r3]-4]", {0x2D000304, 0xFFFFFFFC, 0x31000000, 0x03000000}},
+    EncodingCase{"one i[#5]", {0x31000304, 0x2C000000, 5}},
+    EncodingCase{"one [[#0x1000+4]+8]", {0x2D000304, 8, 0x2D000000, 4, 0x2C000000, 0x1000}},
+    EncodingCase{"three r1, r2, #1.5", {0x02010209, 0x2C000000, 0x3FC00000}},
+    // Labels from the label word's own address.
+    EncodingCase{"back: jmp back\njmp fwd\nfwd: jmp back", {0x0C00, 0xFFFFFFFC, 0x0C00, 4, 0x0C00, 0xFFFFFFEC}},
+    EncodingCase{"say \"abcd\"", {0x0001, 0x64636261, 0}},
+    // Commands: number in byte 1, sub-code in byte 2, the first operand's descriptor on top.
+    EncodingCase{"cmd r3, #2", {0x030F045A, 0x2C000000, 2}},
+    EncodingCase{"query 3", {0x030A1F5A}},
+    // A sequence program after it goes back to the sequence forms and operands.
+    EncodingCase{"one r32\n.program threads=1 globals=0 stack=0\none r1",
+                 {0x20000304, 1, 0, 0, 0, 0x01000089}}));
+// clang-format on
+
+TEST(SeqAsm, ListsEffectProgramsAndNestedOperands) {
+  const std::string source = ".effect hit\npair [r4+8], #3\n";
+  const Assembly assembly = assemble(source, kForms, kEffectForms);
+  ASSERT_EQ(assembly.programs.size(), 1u);
+  EXPECT_TRUE(assembly.programs[0].effect);
+  ASSERT_EQ(assembly.instructions.size(), 1u);
+  const PlacedInstruction& pair = assembly.instructions[0];
+  EXPECT_EQ(pair.end, 20u);
+  ASSERT_EQ(pair.operands.size(), 2u);
+  EXPECT_EQ(pair.operands[0].descriptor, 45u);
+  EXPECT_EQ(pair.operands[0].extra_offset, 4);
+  EXPECT_EQ(pair.operands[1].extra_offset, 16);
+  const std::string text = listing(assembly, source);
+  EXPECT_NE(text.find("effect program hit at +0000"), std::string::npos) << text;
+  EXPECT_NE(text.find("+0000: 002D0105 00000008 04000000 0000002C 00000003  ; pair [r4+8], #3"),
+            std::string::npos) << text;
+  EXPECT_NE(c_array(assembly, "seq_x").find("const unsigned seq_x_hit = 0u;"), std::string::npos);
+}
+
+TEST(SeqAsm, EffectErrorsNameTheLine) {
+  for (const auto& [text, message] : std::vector<std::pair<std::string, std::string>>{
+           {"one r33", "line 2: register 'r33' is not r0-32"},
+           {"one d256", "line 2: descriptor 'd256' above 255"},
+           {"one [+4]", "line 2: operand '[+4]' lacks its index"},
+           {"one i[r1", "line 2: operand 'i[r1' lacks its ']'"},
+           {"one h30", "line 2: bad operand 'h30'"},
+           {".word 0\njmp 6", "line 3: code offset -2 is not a word's"},
+           {"set16 1", "line 2: unknown command 'set16'"},
+           {".effect", "line 2: .effect needs a name"}}) {
+    try {
+      assemble(".effect e\n" + text, kForms, kEffectForms);
+      ADD_FAILURE() << text;
+    } catch (const AsmError& error) {
+      EXPECT_EQ(error.what(), message) << text;
+    }
+  }
+}
+
 TEST(SeqAsm, ListsProgramsAndWhereEachOperandLies) {
   const std::string source =
       ".program main threads=1 globals=0 stack=4\n"
@@ -151,6 +243,7 @@ TEST(SeqAsm, FormTableErrorsNameTheLine) {
            {"a,1,2,2\nb,139,0,", "line 2: bad group '139'"},
            {"a,1,x", "line 1: bad sub 'x'"},
            {"a,1,2,2z", "line 1: bad shape '2z'"},
+           {"a,90,4.256,1", "line 1: bad sub '256'"},
            {"a,1", "line 1: expected name,group,sub,shape"}}) {
     try {
       parse_forms(text);

@@ -1,5 +1,6 @@
 // The script assembler: text into a .seq file of one or more programs for the game's script
-// machine, with a listing that says where every operand's words lie.
+// machine, with a listing that says where every operand's words lie. `.effect` programs are
+// written for the effect-script machine: its own forms, operands and relative labels.
 #pragma once
 
 #include <cstdint>
@@ -16,11 +17,13 @@ namespace talvok::seq_asm {
 // descriptor in byte 3, then its extra word), 'c' a code offset the machine rounds up to a
 // word (it must be one), 'p' a byte offset used as it stands, 'w' a word, 't' an inline text,
 // 'h' a 16-bit value in bytes 2-3, 'b' and 'B' an 8-bit value in byte 2 and byte 3, 'f' a
-// float word.
+// float word. In an effect program '2' places B's descriptor in the head only when A has no
+// extra words (else in the low byte of a word after them) and 'c' is a label word relative to
+// its own address.
 struct CommandForm {
   std::string name;
   uint32_t group;
-  uint32_t sub;
+  uint32_t sub;  // bits 8-23 of the head word: "c.s" in a row gives c in byte 1 and s in byte 2
   std::string shape;
 };
 
@@ -50,6 +53,7 @@ struct PlacedProgram {
   std::string name;
   uint32_t offset;
   uint32_t threads, globals, stack;
+  bool effect;  // an effect program: no header words
 };
 
 struct Assembly {
@@ -59,8 +63,10 @@ struct Assembly {
   std::map<std::string, uint32_t> labels;
 };
 
-// Throws AsmError for the first line that cannot be assembled.
-Assembly assemble(const std::string& source, const std::vector<CommandForm>& forms);
+// Throws AsmError for the first line that cannot be assembled. `effect_forms` serve the
+// lines of `.effect` programs.
+Assembly assemble(const std::string& source, const std::vector<CommandForm>& forms,
+                  const std::vector<CommandForm>& effect_forms = {});
 
 std::string listing(const Assembly& assembly, const std::string& source);
 // A C file defining `const unsigned char <name>[]`, `const unsigned <name>_size` and

@@ -1,0 +1,117 @@
+// Effect programs written with the assembler against the machine, recompiled and under
+// qemu-mipsel: every descriptor and placement resolves where the listing puts its words, and
+// the next instruction is the one behind what the listing says the instruction reads.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "script_cases.h"
+#include "talvok/seq_asm/seq_asm.h"
+
+namespace {
+
+using namespace effect_test;
+namespace sa = talvok::seq_asm;
+
+const std::vector<sa::CommandForm>& effect_forms() {
+  static const std::vector<sa::CommandForm> forms = [] {
+    std::ifstream in(EFFECT_FORMS_CSV);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return sa::parse_forms(text.str());
+  }();
+  return forms;
+}
+
+sa::Assembly assembled(const std::string& source) { return sa::assemble(".effect t\n" + source, {}, effect_forms()); }
+
+Words words_of(const sa::Assembly& assembly) {
+  Words words(assembly.bytes.size() / 4);
+  std::memcpy(words.data(), assembly.bytes.data(), words.size() * 4);
+  return words;
+}
+
+// A one-instruction case: its next pc is the listing's end of the instruction.
+Case one(const std::string& name, const std::string& source, Words regs, Words cells, Words ints, std::vector<Want> want) {
+  const sa::Assembly assembly = assembled(source);
+  want.push_back(eq(kNext, at(assembly.instructions.at(0).end / 4)));
+  return {name, words_of(assembly), std::move(regs), std::move(cells), std::move(ints), std::move(want)};
+}
+
+// A program run as a main program to its yield.
+Case program(const std::string& name, const std::string& source, std::vector<Want> want) {
+  return {name, words_of(assembled(source)), {}, {}, {}, std::move(want), true};
+}
+
+// The address of B, written to r3, is the listing's extra word of operand B.
+Case address_of_extra(const std::string& name, const std::string& source) {
+  const sa::Assembly assembly = assembled(source);
+  const sa::PlacedInstruction& placed = assembly.instructions.at(0);
+  return one(name, source, {}, {}, {}, {eq(kR3, at(static_cast<u32>(placed.operands.at(1).extra_offset) / 4))});
+}
+
+// Fixed-address cells differ between the builds: only differences of addresses are kept.
+constexpr const char* kClear = "mov r3, #0\nmov r4, #0\nstop\n";
+
+TEST(EffectScriptAssembled, EveryDescriptorAndPlacementAsTheListingPlacesIt) {
+  const std::vector<Case> cases = {
+      one("registers: B in the head", "mov r3, r4", {0, 6}, {}, {}, {eq(kR3, 6)}),
+      address_of_extra("immediate: the address of its extra word", "addr r3, #5"),
+      one("A with extra words: B's descriptor in a low byte", "mov [r11+4], #77", {}, {}, {}, {eq(kCell1, 77)}),
+      one("A and B both indexed", "mov [r11+8], [r11+0]", {}, {9}, {}, {eq(kCell2, 9)}),
+      one("45 with an index register", "addr r3, [r4+0x100]", {0, 0x23}, {}, {}, {eq(kR3, 0x123)}),
+      one("45 with a negative displacement", "addr r3, [r4-0x10]", {0, 0x23}, {}, {}, {eq(kR3, 0x13)}),
+      one("45 with a nested immediate", "addr r3, [#0x40+0x100]", {}, {}, {}, {eq(kR3, 0x140)}),
+      one("45 nested in 45", "addr r3, [[r11+0]+4]", {}, {0x1000}, {}, {eq(kR3, 0x1004)}),
+      one("45 with a nested 49", "addr r3, [i[r5]+2]", {0, 0, 1}, {}, {0, 0x500}, {eq(kR3, 0x502)}),
+      one("48: an element", "mov r3, i2", {}, {}, {5, 6, 7, 8}, {eq(kR3, 7)}),
+      one("49 on a register", "mov r3, i[r5]", {0, 0, 3}, {}, {5, 6, 7, 8}, {eq(kR3, 8)}),
+      one("49 on an immediate", "mov r3, i[#1]", {}, {}, {5, 6, 7, 8}, {eq(kR3, 6)}),
+      one("49 as A: its words, then B's descriptor word", "mov i[#0], [r11+4]", {}, {0, 42}, {}, {eq(kInt0, 42)}),
+      one("a third operand in its own word", "add r3, r4, #5", {0, 6}, {}, {}, {eq(kR3, 11)}),
+      one("a third operand after indexed A and B", "add [r11+0], [r11+4], [r11+8]", {}, {0, 2, 3},
+          {}, {eq(kCell0, 5)}),
+      one("five operands", "pack r3, #1, #2, #3, #4", {}, {}, {}, {eq(kR3, 0x04030201)}),
+      program("fixed records: D + the record's base",
+              std::string("addr r3, battle\naddr r4, [battle+8]\nsub r5, r4, r3\n") + kClear, {eq(kR5, 8)}),
+      program("shared vectors and matrices",
+              std::string("addr r3, v0\naddr r4, v2\nsub r5, r4, r3\naddr r3, m0\naddr r4, m3\nsub r6, r4, r3\n") + kClear,
+              {eq(kR5, 24), eq(kR6, 192)}),
+      program("labels from the label word, forward and back",
+              "mov r23, #2\nback: dbr back\nmov r3, #1\njmp there\nmov r3, #5\nthere: stop",
+              {eq(kR3, 1), eq(kR23, 0), eq(kR0, at(10))}),
+      program("inline text then the next instruction", "note \"abcd\"\nmov r3, #7\nstop", {eq(kR3, 7)}),
+  };
+  run_cases(cases);
+}
+
+// Every form of the arithmetic, float and node-matrix families, operands immediates (1 in
+// arithmetic: no 0 / 0, whose NaN differs between the builds) and words 0: the machine takes
+// the words the form's shape writes (no bindings: nothing moves).
+TEST(EffectScriptAssembled, FormsTakeTheWordsTheirShapesWrite) {
+  std::vector<Case> cases;
+  for (const sa::CommandForm& form : effect_forms()) {
+    if (form.group != 5 && form.group != 8 && form.group != 17) continue;
+    // Node-matrix operands name bindings, models and matrices: 0, none.
+    const std::string value = form.group == 17 ? "#0" : "#1";
+    std::string source = form.name;
+    for (std::size_t i = 0; i < form.shape.size(); ++i) {
+      const char item = form.shape[i];
+      source += (i == 0 ? " " : ", ");
+      source += item == 'w' ? "0" : item == '2' ? "r3, " + value : value;
+    }
+    cases.push_back(one(form.name, source, {}, {}, {}, {eq(kFlags, 0x400008u)}));
+  }
+  ASSERT_GE(cases.size(), 40u);
+  run_cases(cases);
+}
+
+TEST(EffectScriptAssembled, LabelTargetsAreTheListingsLabels) {
+  const sa::Assembly assembly = assembled("lea r3, there\nmov r4, #1\nthere: stop");
+  const Case c{"lea", words_of(assembly), {}, {}, {}, {eq(kR3, at(assembly.labels.at("there") / 4)), eq(kNext, at(2))}};
+  run_cases({c});
+}
+
+}  // namespace
