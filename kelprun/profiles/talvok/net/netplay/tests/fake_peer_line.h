@@ -1,6 +1,7 @@
 #pragma once
 #include <cstring>
 #include <deque>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -38,9 +39,15 @@ struct FakePeerLine final : PeerLine {
     slot = d.slot;
     return static_cast<int>(length);
   }
-  kelprun::i64 ms_since_heard(int) override { return silent_ms; }
+  std::map<int, kelprun::i64> silent_by_slot;  // over silent_ms for these slots
+  kelprun::i64 ms_since_heard(int slot) override {
+    const auto found = silent_by_slot.find(slot);
+    return found == silent_by_slot.end() ? silent_ms : found->second;
+  }
   void send(int slot, std::span<const kelprun::u8> bytes) override { sent.push_back({slot, {bytes.begin(), bytes.end()}}); }
   void deliver_due() override { ++delivered; }
+  void close() override { closed = true; }
+  bool closed = false;
 };
 
 }  // namespace talvok::testing

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "talvok/netplay/bootstrap.h"
+#include "talvok/netplay/lobby_match.h"
 
 namespace talvok {
 namespace {
@@ -30,12 +31,6 @@ struct ExchangeWait {
   PeerLine& line;
   i64 began;
 
-  i64 max_silence_ms() {
-    i64 most = 0;
-    for (int k = 0; k < state.peer_count; ++k) most = std::max(most, line.ms_since_heard(k));
-    return most;
-  }
-
   bool until(const std::function<bool()>& goal, i64 limit_ns, const std::function<void()>& resend, const char* text) {
     i64 sent_at = 0;
     bool sent = false;
@@ -50,7 +45,7 @@ struct ExchangeWait {
       state.sleep(kMs);
       if (goal()) return true;
       if (state.peer_left) return fail(state, text);
-      if (max_silence_ms() >= kSilenceMs) {
+      if (max_peer_silence_ms(state, line) >= kSilenceMs) {
         state.end_reason = 3;
         return fail(state, text);
       }
@@ -65,6 +60,8 @@ struct ExchangeWait {
 bool all_chunks(const NetplayState& state) {
   return std::all_of(state.chunk_flags.begin(), state.chunk_flags.end(), [](bool got) { return got; });
 }
+
+}  // namespace
 
 void clear_exchange(NetplayState& state) {
   state.picks_flags = {};
@@ -81,6 +78,8 @@ void clear_exchange(NetplayState& state) {
     link.picks_setup = {};
   }
 }
+
+namespace {
 
 void send_chunks(NetplayState& state, PeerLine& line, int peer) {
   for (std::size_t n = 0; n < kSetupChunks; ++n) line.send(peer, setup_chunk_datagram(state, n));

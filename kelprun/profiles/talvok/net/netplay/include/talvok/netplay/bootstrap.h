@@ -24,6 +24,8 @@ std::vector<kelprun::u8> setup_acknowledged_datagram();
 std::vector<kelprun::u8> royale_picks_datagram(kelprun::u8 slot, std::span<const kelprun::u8> entry,
                                                std::span<const kelprun::u8> setup);
 
+// The exchange's buffers and flags to their start.
+void clear_exchange(NetplayState& state);
 // One datagram of the exchange from peer `peer`; what this copy's role does not take is dropped.
 void bootstrap_take(NetplayState& state, int peer, std::span<const kelprun::u8> bytes);
 // Every queued datagram.

@@ -21,6 +21,7 @@ class PeerLine {
   virtual kelprun::i64 ms_since_heard(int slot) = 0;
   virtual void send(int slot, std::span<const kelprun::u8> bytes) = 0;
   virtual void deliver_due() = 0;
+  virtual void close() = 0;
 };
 
 class TransportLine final : public PeerLine {
@@ -36,6 +37,7 @@ class TransportLine final : public PeerLine {
   kelprun::i64 ms_since_heard(int slot) override { return transport_.ms_since_slot_heard(slot); }
   void send(int slot, std::span<const kelprun::u8> bytes) override { transport_.send_to_slot(slot, bytes); }
   void deliver_due() override { transport_.deliver_due(); }
+  void close() override { transport_.close_socket(); }
 
  private:
   UdpTransport& transport_;

@@ -169,6 +169,7 @@ struct NetplayState {
   bool left = false;
   bool aborted = false;
   bool frame_seen = false;
+  bool unstable = false;
   kelprun::i32 end_reason = 0;
   kelprun::i32 peer_end_reason = 0;
   kelprun::i64 confirmed_seen = -1;
