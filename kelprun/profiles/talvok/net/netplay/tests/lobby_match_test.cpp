@@ -187,3 +187,37 @@ TEST(LobbyMatch, LeavingTellsTheKnownPeerClosesAndAsksForTheOptionsBack) {
 
 }  // namespace
 }  // namespace talvok
+
+namespace talvok {
+namespace {
+
+TEST(HudStatus, MedianOfTheNewestEightPingsAndTheDeepestRollbackOfTheLastSecond) {
+  NetplayState state;
+  i64 clock = 5'000 * kMs;
+  state.now = [&] { return clock; };
+  HudStatus out;
+  EXPECT_FALSE(netplay_hud_status(state, out));
+  state.online = true;
+  state.input_delay = 3;
+  ASSERT_TRUE(netplay_hud_status(state, out));
+  EXPECT_EQ(out.ping, -1);
+  state.ping_samples = {900, 900, 10, 20, 30, 40, 50, 60, 70, 80.6};  // the two oldest fall out
+  state.stats.depth_window_max = 6;
+  ASSERT_TRUE(netplay_hud_status(state, out));
+  EXPECT_EQ(out.ping, 50);
+  EXPECT_EQ(out.depth, 6);
+  EXPECT_EQ(out.delay, 3);
+  clock += 1001 * kMs;  // the 6 is a second old: it still shows, as the second before
+  ASSERT_TRUE(netplay_hud_status(state, out));
+  EXPECT_EQ(out.depth, 6);
+  state.stats.depth_window_max = 2;
+  clock += 1001 * kMs;
+  ASSERT_TRUE(netplay_hud_status(state, out));
+  EXPECT_EQ(out.depth, 2);
+  clock += 1001 * kMs;
+  ASSERT_TRUE(netplay_hud_status(state, out));
+  EXPECT_EQ(out.depth, 0);
+}
+
+}  // namespace
+}  // namespace talvok

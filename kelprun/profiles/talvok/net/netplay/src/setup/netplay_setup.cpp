@@ -13,6 +13,8 @@
 #include "talvok/input/local_devices.h"
 #include "talvok/local_play/local_play_hooks.h"
 #include "talvok/local_play/local_players.h"
+#include "talvok/live_switches/feature_hooks.h"
+#include "talvok/netplay/lobby_match.h"
 #include "talvok/netplay/netplay_session.h"
 #include "talvok/replay/replay.h"
 #include "talvok/replay/replay_links.h"
@@ -208,8 +210,27 @@ FakeLine parse_fake_line(const std::string& text) {
   return line;
 }
 
+namespace {
+
+// The host's view of the online match: the link figures and which slots play here.
+void fill_netplay_link() {
+  HostFeatureHooks& hooks = host_feature_hooks();
+  hooks.netplay_link_figures = [](LinkFigures& figures) {
+    HudStatus status;
+    if (!netplay_hud_status(netplay_state(), status)) return false;
+    figures = {status.ping, static_cast<int>(status.depth), static_cast<int>(status.delay)};
+    return true;
+  };
+  hooks.online_versus_active = [] { return netplay_state().online; };
+  hooks.online_royale_active = [] { return netplay_state().online && netplay_state().royale; };
+  hooks.local_slot_mask = [] { return netplay_state().online ? netplay_state().local_mask : 15u; };
+}
+
+}  // namespace
+
 void netplay_setup_with(kelprun::Runtime& runtime, const SwitchText& text) {
   install_rollback_hooks();
+  fill_netplay_link();
   if (text("TALVOK_DEV").value_or("") != "1") return;
   const std::string royale = text("TALVOK_DEV_NETPLAY_ROYALE").value_or("");
   if (!royale.empty()) {

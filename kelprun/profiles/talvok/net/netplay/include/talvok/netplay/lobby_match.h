@@ -40,4 +40,13 @@ void check_match_end(NetplayState& state, PeerLine& line, const LobbyNudge& lobb
 bool connection_unstable(const NetplayState& state, PeerLine& line);
 std::string netplay_end_reason_text(const NetplayState& state);
 
+// The HUD's figures; false when no online match runs. Ping: the median of the newest eight
+// samples (-1 none); depth: the greatest rollback of the last second.
+struct HudStatus {
+  int ping = -1;
+  kelprun::i64 depth = 0;
+  kelprun::i64 delay = 0;
+};
+bool netplay_hud_status(NetplayState& state, HudStatus& out);
+
 }  // namespace talvok

@@ -129,6 +129,8 @@ struct RollbackStatistics {
   std::vector<double> save_ms, restore_ms, rerun_ms;
   std::vector<kelprun::i64> rollback_depths;
   kelprun::i64 depth_window_max = 0;
+  kelprun::i64 depth_previous_max = 0;  // the greatest depth of the second before
+  kelprun::i64 depth_window_start = 0;
 };
 
 struct NetplayState {
