@@ -40,6 +40,9 @@ const char* const kRoyaleForm =
     "[netplay] TALVOK_DEV_NETPLAY_ROYALE is <slot>:<port>:<input delay>:<max ahead>:<ip:port>[,...] (the host names "
     "three joiners, a joiner its host); not started\n";
 
+// The slots this copy plays: all four offline.
+kelprun::u32 program_slot_mask() { return netplay_state().online ? netplay_state().local_mask : 15u; }
+
 struct ProgramNetplay {
   UdpTransport transport;
   std::unique_ptr<NetplaySession> session;
@@ -100,7 +103,7 @@ void start_developer_exchange(kelprun::Runtime& runtime, const SwitchText& text)
   ProgramNetplay& netplay = program_netplay();
   netplay.session = std::make_unique<NetplaySession>(state, netplay.transport, booted_host_calls(runtime), aids);
   netplay.session->attach();
-  local_play_hooks().netplay_slot_mask = [] { return netplay_state().online ? netplay_state().local_mask : 15u; };
+  local_play_hooks().netplay_slot_mask = program_slot_mask;
 }
 
 void start_direct_match(kelprun::Runtime& runtime, const DirectMatch& match, const SwitchText& text) {
@@ -223,7 +226,7 @@ void fill_netplay_link() {
   };
   hooks.online_versus_active = [] { return netplay_state().online; };
   hooks.online_royale_active = [] { return netplay_state().online && netplay_state().royale; };
-  hooks.local_slot_mask = [] { return netplay_state().online ? netplay_state().local_mask : 15u; };
+  hooks.local_slot_mask = program_slot_mask;
 }
 
 }  // namespace
