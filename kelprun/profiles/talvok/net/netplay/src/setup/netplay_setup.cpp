@@ -14,6 +14,7 @@
 #include "talvok/local_play/local_play_hooks.h"
 #include "talvok/local_play/local_players.h"
 #include "talvok/live_switches/feature_hooks.h"
+#include "talvok/netplay/bootstrap.h"
 #include "talvok/netplay/lobby_match.h"
 #include "talvok/netplay/netplay_session.h"
 #include "talvok/replay/replay.h"
@@ -45,6 +46,7 @@ kelprun::u32 program_slot_mask() { return netplay_state().online ? netplay_state
 
 struct ProgramNetplay {
   UdpTransport transport;
+  TransportLine line{transport};
   std::unique_ptr<NetplaySession> session;
 };
 
@@ -215,6 +217,27 @@ FakeLine parse_fake_line(const std::string& text) {
 
 namespace {
 
+// The replay module's view of the online match: its state, the battle-start exchange at a
+// lobby battle's begin, the end text and leaving.
+void fill_replay_links(kelprun::Runtime& runtime) {
+  ReplayLinks& links = replay_links();
+  links.online_versus_active = [] { return netplay_state().online; };
+  links.online_royale_active = [] { return netplay_state().online && netplay_state().royale; };
+  links.online_match_from_lobby = [] { return netplay_state().online && netplay_state().from_lobby; };
+  links.online_match_cut_short = [] {
+    const NetplayState& state = netplay_state();
+    return state.online && (state.peer_left || state.aborted);
+  };
+  links.netplay_end_reason_text = [] { return netplay_end_reason_text(netplay_state()); };
+  links.netplay_bootstrap = [&runtime](kelprun::u32& seed) {
+    return netplay_bootstrap(netplay_state(), program_netplay().line, runtime.memory, seed);
+  };
+  links.netplay_leave = [] {
+    netplay_leave(netplay_state(), program_netplay().line);
+    clear_local_players();
+  };
+}
+
 // The host's view of the online match: the link figures and which slots play here.
 void fill_netplay_link() {
   HostFeatureHooks& hooks = host_feature_hooks();
@@ -234,6 +257,7 @@ void fill_netplay_link() {
 void netplay_setup_with(kelprun::Runtime& runtime, const SwitchText& text) {
   install_rollback_hooks();
   fill_netplay_link();
+  fill_replay_links(runtime);
   if (text("TALVOK_DEV").value_or("") != "1") return;
   const std::string royale = text("TALVOK_DEV_NETPLAY_ROYALE").value_or("");
   if (!royale.empty()) {
