@@ -43,6 +43,38 @@ TEST(NetplaySetup, ADirectMatchTakesItsSlotsPortsDelayAndLead) {
   EXPECT_EQ(full->peer_port, 7001);
 }
 
+TEST(NetplaySetup, ABattleRoyaleNamesThreeJoinersAtTheHostAndTheHostAtAJoiner) {
+  struct Case {
+    const char* text;
+    bool ok;
+    kelprun::u32 slot;
+    std::size_t addresses;
+  } cases[] = {
+      {"0:7000:2:8:127.0.0.1:7001,127.0.0.1:7002,127.0.0.1:7003", true, 0, 3},
+      {"2:7002:0:4:127.0.0.1:7000", true, 2, 1},
+      {"0:7000:2:8:127.0.0.1:7001,127.0.0.1:7002", false, 0, 0},  // a host with two joiners
+      {"1:7001:2:8:a:1,b:2", false, 0, 0},
+      {"0:7000:2:8:a:1,nocolon,b:2,c:3", true, 0, 3},  // an item without a colon is skipped
+      {"4:7000:2:8:a:1", false, 0, 0},
+      {"1:7001:-1:8:a:1", false, 0, 0},
+      {"1:7001:2:11:a:1", false, 0, 0},
+      {"1:7001:1013:10:a:1", false, 0, 0},  // laps the rings
+      {"1:7001:2:8", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const std::optional<RoyaleMatch> match = parse_royale_match(c.text);
+    ASSERT_EQ(match.has_value(), c.ok) << c.text;
+    if (!c.ok) continue;
+    EXPECT_EQ(match->slot, c.slot) << c.text;
+    EXPECT_EQ(match->addresses.size(), c.addresses) << c.text;
+  }
+  const std::optional<RoyaleMatch> joiner = parse_royale_match("3:7003:5:6:10.0.0.1:7000");
+  EXPECT_EQ(joiner->local_port, 7003);
+  EXPECT_EQ(joiner->input_delay, 5);
+  EXPECT_EQ(joiner->max_ahead, 6);
+  EXPECT_EQ(joiner->addresses.front(), (std::pair<std::string, int>{"10.0.0.1", 7000}));
+}
+
 TEST(NetplaySetup, TheFakeLineIsDelayLossJitterWithUnreadFieldsZero) {
   const FakeLine line = parse_fake_line("40:10:8");
   EXPECT_EQ(line.delay_ms, 40);
@@ -71,6 +103,10 @@ TEST(NetplaySetup, TheFirstSetSwitchCountsAndABadDirectMatchSaysItsForm) {
             "[netplay] TALVOK_DEV_NETPLAY is <slots hex>:<port>:<peer host>:<peer port>[:<input delay>[:<max ahead, "
             "1-10>]]; not started\n");
   EXPECT_FALSE(netplay_state().rollback_on);
+  EXPECT_EQ(run({{"TALVOK_DEV_NETPLAY_ROYALE", "0:1:2:8:a:1"}, {"TALVOK_DEV_NETPLAY", "5:7000:127.0.0.1:7001"}}),
+            "[netplay] TALVOK_DEV_NETPLAY_ROYALE is <slot>:<port>:<input delay>:<max ahead>:<ip:port>[,...] (the host "
+            "names three joiners, a joiner its host); not started\n");
+  EXPECT_FALSE(netplay_state().online);
   EXPECT_EQ(run({{"TALVOK_DEV_NETPLAY", ""}, {"TALVOK_DEV_ROLLBACK_NETSIM", "1:2"}}),
             "[rollback] netsim: slots 2 remote, their inputs 1 ticks late; a snapshot every frame\n");
   EXPECT_TRUE(netplay_state().rollback_on);

@@ -133,6 +133,26 @@ TEST(RollbackStep, AWrongGuessOlderThanEverySnapshotIsCountedAndLoggedOnce) {
   EXPECT_GT(game.saves, 0) << "the step goes on saving";
 }
 
+TEST(RollbackStep, TheForcedOptionsComeBackAtTheFirstFrameAfterTheMatch) {
+  std::ostringstream log;
+  auto state = testing::quiet_state(log);
+  StandInGame game(*state, scripted);
+  state->saved_options = {2, 150};
+  state->options_saved = state->options_restore_pending = true;
+  state->online = true;  // still in the match: nothing is put back
+  rollback_frame(*state, game);
+  EXPECT_EQ(game.options, (std::array<kelprun::u32, 2>{0, 0}));
+  EXPECT_TRUE(state->options_restore_pending);
+  state->online = false;
+  rollback_frame(*state, game);
+  EXPECT_EQ(game.options, (std::array<kelprun::u32, 2>{2, 150}));
+  EXPECT_FALSE(state->options_saved);
+  EXPECT_FALSE(state->options_restore_pending);
+  game.options = {};
+  rollback_frame(*state, game);  // once only
+  EXPECT_EQ(game.options, (std::array<kelprun::u32, 2>{0, 0}));
+}
+
 TEST(RollbackStep, TheEndOfTheStreamPrintsTheSummaryOnce) {
   std::ostringstream log;
   auto state = netsim_state(log, 2, 0b0010);

@@ -61,6 +61,7 @@ class StandInGame final : public RollbackMachine {
   }
   std::span<const kelprun::u8> ram() override { return {}; }
   bool window_open() override { return false; }
+  void put_back_options(const std::array<kelprun::u32, 2>& words) override { options = words; }
 
   kelprun::u64 word() const { return now_.word; }
   void flip_a_bit() { now_.word ^= 1; }  // a fault in this copy's state alone
@@ -71,6 +72,7 @@ class StandInGame final : public RollbackMachine {
   int saves = 0;
   int restores = 0;
   bool stream_over = false;
+  std::array<kelprun::u32, 2> options{};  // the option words last put back
   kelprun::u64 noise = 0;  // mixed into the frame hash only: a machine that does not repeat
 
  private:

@@ -146,6 +146,14 @@ bool UdpTransport::slot_address(int slot, sockaddr_in& address) {
   return true;
 }
 
+void UdpTransport::adopt_sender() {
+  if (!open_ || !received_any_) return;
+  std::lock_guard lock(address_lock_);
+  addresses_[0] = last_sender_;
+  slot_known_[0].store(true, std::memory_order_release);
+  heard_at_[0] = now();
+}
+
 std::string UdpTransport::peer_text() {
   sockaddr_in peer{};
   if (!slot_address(0, peer)) return {};

@@ -31,6 +31,10 @@ const SlotInput* input_to_send(const NetplayState& state, int p, u32 slot, i64 j
 
 }  // namespace
 
+bool datagram_header_ok(std::span<const u8> bytes) {
+  return bytes.size() >= kHeaderBytes && std::memcmp(bytes.data(), "TNP1", 4) == 0 && bytes[5] == 1;
+}
+
 void put_datagram_header(std::vector<u8>& out, DatagramKind kind) {
   out.insert(out.end(), {'T', 'N', 'P', '1'});
   wire::put_u8(out, static_cast<u8>(kind));

@@ -136,9 +136,15 @@ void take_tick_inputs(NetplayState& state, int peer, wire::Reader& in, i64 tick)
 
 }  // namespace
 
+void take_leave(NetplayState& state, int peer, std::span<const u8> bytes) {
+  if (bytes.size() >= kLeaveBytes) state.peer_end_reason = bytes[8];
+  state.peers[static_cast<std::size_t>(peer)].left = true;
+  state.peer_left = true;
+}
+
 void receive_datagram(NetplayState& state, int peer, std::span<const u8> bytes, i64 tick, const DatagramSend& send) {
   if (peer < 0 || peer >= state.peer_count || peer >= static_cast<int>(kMaxPeers)) return;
-  if (bytes.size() < kHeaderBytes || std::memcmp(bytes.data(), "TNP1", 4) != 0 || bytes[5] != 1) return;
+  if (!datagram_header_ok(bytes)) return;
   state.last_heard = state.now();
   wire::Reader in(bytes, kHeaderBytes);
   switch (static_cast<DatagramKind>(bytes[4])) {
@@ -146,12 +152,12 @@ void receive_datagram(NetplayState& state, int peer, std::span<const u8> bytes, 
       take_hello(state, peer, in, send);
       break;
     case DatagramKind::leave:
-      if (bytes.size() >= kLeaveBytes) state.peer_end_reason = bytes[8];
-      state.peers[static_cast<std::size_t>(peer)].left = true;
-      state.peer_left = true;
+      take_leave(state, peer, bytes);
       break;
     case DatagramKind::tick_inputs:
       take_tick_inputs(state, peer, in, tick);
+      break;
+    default:
       break;
   }
 }

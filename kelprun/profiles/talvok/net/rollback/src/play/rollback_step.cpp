@@ -80,6 +80,10 @@ void save_this_frame(NetplayState& state, RollbackMachine& machine) {
 }  // namespace
 
 void rollback_frame(NetplayState& state, RollbackMachine& machine) {
+  if (state.options_restore_pending && !state.online) {
+    machine.put_back_options(state.saved_options);
+    state.options_saved = state.options_restore_pending = false;
+  }
   if (state.rollback_on) {
     rollback_step(state, machine);
   } else if (state.test.on) {

@@ -45,4 +45,9 @@ std::span<const kelprun::u8> BootedMachine::ram() {
 
 bool BootedMachine::window_open() { return host_window_open(); }
 
+void BootedMachine::put_back_options(const std::array<kelprun::u32, 2>& words) {
+  runtime_.memory.store32(kDamageSettingWord, words[0]);
+  runtime_.memory.store32(kDamageFactorWord, words[1]);
+}
+
 }  // namespace talvok

@@ -24,6 +24,7 @@ class BootedMachine final : public RollbackMachine {
   FrameHashRecord frame_hash() override;
   std::span<const kelprun::u8> ram() override;
   bool window_open() override;
+  void put_back_options(const std::array<kelprun::u32, 2>& words) override;
 
  private:
   NetplayState& state_;

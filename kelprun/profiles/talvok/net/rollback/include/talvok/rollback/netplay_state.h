@@ -23,6 +23,15 @@ inline constexpr int kSnapshotSlots = 12;
 inline constexpr std::size_t kInputRing = 1024;
 inline constexpr std::size_t kMaxPeers = 3;
 inline constexpr std::size_t kPlaySlots = 4;
+// The game's damage setting and factor, forced for a lobby match and put back after it.
+inline constexpr kelprun::u32 kDamageSettingWord = 0x08BB90A8;
+inline constexpr kelprun::u32 kDamageFactorWord = 0x08BB9120;
+inline constexpr std::size_t kPlayerEntryBytes = 440;
+inline constexpr std::size_t kPlayerSetupBytes = 372;
+inline constexpr std::size_t kSetupBlockBytes = 12;
+inline constexpr std::size_t kSetupImageBytes = 6692;
+inline constexpr std::size_t kSetupChunks = 6;
+inline constexpr std::size_t kJoinerSetupBytes = 2 * (kPlayerSetupBytes + kSetupBlockBytes);
 
 // Nanoseconds of the steady clock; tests give a step clock.
 using SteadyNow = std::function<kelprun::i64()>;
@@ -73,6 +82,11 @@ struct PeerLink {
   bool hello_seen = false;
   bool left = false;
   std::array<PeerTickInput, kInputRing> ring{};
+  // A battle-royale joiner's picks at the host, and whether it took the set-up.
+  std::array<bool, 2> picks_received{};
+  bool setup_taken = false;
+  std::array<kelprun::u8, kPlayerEntryBytes> picks{};
+  std::array<kelprun::u8, kPlayerSetupBytes + kSetupBlockBytes> picks_setup{};
 };
 
 // One frame of the rollback test.
@@ -115,6 +129,8 @@ struct RollbackStatistics {
   std::vector<double> save_ms, restore_ms, rerun_ms;
   std::vector<kelprun::i64> rollback_depths;
   kelprun::i64 depth_window_max = 0;
+  kelprun::i64 depth_previous_max = 0;  // the greatest depth of the second before
+  kelprun::i64 depth_window_start = 0;
 };
 
 struct NetplayState {
@@ -155,6 +171,7 @@ struct NetplayState {
   bool left = false;
   bool aborted = false;
   bool frame_seen = false;
+  bool unstable = false;
   kelprun::i32 end_reason = 0;
   kelprun::i32 peer_end_reason = 0;
   kelprun::i64 confirmed_seen = -1;
@@ -176,6 +193,27 @@ struct NetplayState {
   kelprun::u64 lead_count = 0;
   kelprun::u64 slowdowns = 0;
 
+  // The lobby handshake.
+  kelprun::u64 lobby_fingerprint = 0;
+  bool lobby_connected = false;
+  bool peer_ready = false;
+  bool go_sent = false;
+  bool peer_go = false;
+  kelprun::i64 go_at = 0;
+  kelprun::i64 lobby_hello_at = 0;
+  bool lobby_hello_sent = false;
+  // The battle-start exchange.
+  std::array<bool, 2> picks_flags{};
+  std::array<kelprun::u8, 2 * kPlayerEntryBytes> joiner_picks{};
+  kelprun::u32 joiner_side_flags = 0;
+  std::array<kelprun::u8, kJoinerSetupBytes> joiner_setup{};
+  std::array<bool, kSetupChunks> chunk_flags{};
+  std::array<kelprun::u8, kSetupImageBytes> setup_image{};
+  std::array<kelprun::u32, 2> saved_options{};
+  bool options_saved = false;
+  bool options_restore_pending = false;
+  bool joiner_acknowledged = false;
+
   // The exchange with the peers, run by the rollback step of an online match before it
   // compares guesses; filled by the netplay service that started the match.
   std::function<void(kelprun::i64 tick_started)> exchange;
@@ -190,5 +228,11 @@ struct NetplayState {
 
 // The program's record.
 NetplayState& netplay_state();
+
+// Every peer record to its start, keeping the slots each peer plays.
+void reset_peer_links(NetplayState& state);
+// A new battle of the match: no snapshot, rings, peers, check words, statistics or flags of
+// the one before.
+void clear_for_battle(NetplayState& state);
 
 }  // namespace talvok

@@ -29,6 +29,8 @@ class RollbackMachine {
   // Guest RAM as it is now (the rollback test's byte comparison).
   virtual std::span<const kelprun::u8> ram() = 0;
   virtual bool window_open() = 0;
+  // Stores the game's two damage-option words (the battle-start exchange changed them).
+  virtual void put_back_options(const std::array<kelprun::u32, 2>& words) = 0;
 };
 
 // The input hooks' provider: `extra` null is the button call (before the game's per-fighter
