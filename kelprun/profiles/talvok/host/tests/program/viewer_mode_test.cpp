@@ -66,9 +66,12 @@ TEST(ViewerMode, AShotRunFromTheCommandLine) {
     std::ofstream(dir.path() / "talvok-settings.cfg", std::ios::binary) << "render_scale=1\r\nvolume=7\r\n";
   }
   const fs::path prefix = dir.path() / "shots" / "a";
+  // The shot run draws with Vulkan on mesa's software device: the loader unloads the driver with
+  // its allocations out of the leak checker's sight in a sanitizer build, so the child leaves leak
+  // checking to the Vulkan tests, which keep the driver loaded and check the renderer's own objects.
   const ChildResult result = run({program.string(), kEboot.string(), kDisc.string(), "--viewer", "--p1", "SHN",
                                   "--stage", "2", "--scale", "1", "--shot-out", prefix.string()},
-                                 {{"TALVOK_MAX_DISPATCHES", "200000"}});
+                                 {{"TALVOK_MAX_DISPATCHES", "200000"}, {"ASAN_OPTIONS", "detect_leaks=0"}});
   ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
   const std::string log = result.out + test_support::read_file(dir.path() / "TalvokNative.log");
   EXPECT_NE(log.find("[viewer] director from the command line: shn and the same, stage 2, scale 1, no window, shot " +
