@@ -173,6 +173,33 @@ TEST(LobbyWait, TheNoticeClearsAndTheRecoveryIsToldWhenConfirmationMovesOn) {
   EXPECT_NE(match.log.str().find("[netplay] the connection has recovered\n"), std::string::npos);
 }
 
+TEST(LobbyWait, TheFirstTickPumpsTheWindowWithoutTheNoticeUntilTheMatchEnds) {
+  const struct {
+    const char* name;
+    i64 close_at_ms;
+    int end_reason;
+    i64 last_call_ms;
+    const char* line;
+  } cases[] = {
+      {"a silent peer", -1, 3, 4999, "[netplay] match aborted: nothing from the peer for 5 s\n"},
+      {"the window closed", 700, 1, 700, "[netplay] match aborted: the window was closed\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WaitingMatch match(0);
+    match.state->connected = false;
+    match.on_pump = [&](const PumpCall& call) { return call.ms != c.close_at_ms; };
+    match.session->tick(0);
+    ASSERT_FALSE(match.calls.empty());
+    EXPECT_EQ(match.state->end_reason, c.end_reason);
+    EXPECT_EQ(match.calls.front().ms, 0);
+    EXPECT_EQ(match.calls.back().ms, c.last_call_ms);
+    EXPECT_EQ(match.calls.size(), static_cast<std::size_t>(c.last_call_ms) + 1) << "one call a millisecond";
+    for (const PumpCall& call : match.calls) EXPECT_FALSE(call.unstable || call.first) << call.ms;
+    EXPECT_NE(match.log.str().find(c.line), std::string::npos) << match.log.str();
+  }
+}
+
 TEST(LobbyWait, ADeveloperMatchWaitsWithoutTheWindowOrTheNotice) {
   WaitingMatch match(0);
   match.state->from_lobby = false;
