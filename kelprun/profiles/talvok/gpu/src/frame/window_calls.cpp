@@ -44,4 +44,8 @@ bool window_sixty_fps_allowed() { return installed().sixty_fps_allowed && instal
 
 bool host_screen_wanted() { return installed().host_screen_wanted && installed().host_screen_wanted(); }
 
+bool window_pump_while_waiting(bool unstable, bool first) {
+  return !installed().pump_while_waiting || installed().pump_while_waiting(unstable, first);
+}
+
 }  // namespace talvok

@@ -7,6 +7,7 @@
 #include "talvok/host/host_present.h"
 #include "talvok/host/host_screens.h"
 #include "talvok/host/host_state.h"
+#include "talvok/host/netplay_wait_screen.h"
 #include "talvok/kernel/virtual_time.h"
 #include "talvok/local_play/local_players.h"
 #include "talvok/overlay/install_overlay.h"
@@ -33,6 +34,10 @@ void install_host_window(kelprun::Runtime& runtime) {
   calls.note_present_cost = [] { note_handed_present_cost(); };
   calls.start_vulkan_presenter = [] { return start_vulkan_presenter(); };
   calls.sixty_fps_allowed = [] { return sixty_fps_allowed(); };
+  calls.pump_while_waiting = [](bool unstable, bool first) {
+    kelprun::Runtime* runtime = host_runtime();
+    return runtime == nullptr || pump_while_waiting(*runtime, unstable, first);
+  };
   set_window_calls(std::move(calls));
 }
 

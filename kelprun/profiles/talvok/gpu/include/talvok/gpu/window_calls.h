@@ -44,6 +44,10 @@ struct WindowCalls {
   // True while a host screen (the local assignment, the online lobby) is asked for: the frame
   // end then presents even a frame it shows nowhere, so that the screen opens.
   std::function<bool()> host_screen_wanted;
+  // While an online match waits for a peer: the window's events, and the unstable
+  // connection's notice when asked (`first` at the wait's first such call). False once the
+  // window was closed.
+  std::function<bool(bool unstable, bool first)> pump_while_waiting;
 };
 
 void set_window_calls(WindowCalls calls);
@@ -59,5 +63,7 @@ void blend_overlay_layer(const OverlayLayer& layer, kelprun::u32* picture, int w
 bool start_window_vulkan_presenter();
 bool window_sixty_fps_allowed();
 bool host_screen_wanted();
+// True without a window.
+bool window_pump_while_waiting(bool unstable, bool first);
 
 }  // namespace talvok

@@ -67,6 +67,7 @@ NetplayHostCalls booted_host_calls(kelprun::Runtime& runtime) {
     return input;
   };
   host.build_identification = build_identification;
+  host.pump_while_waiting = window_pump_while_waiting;
   host.flip_fighter_position = [&runtime] {
     kelprun::GuestMemory& m = runtime.memory;
     if (!m.in_range(kSlot0InUse, 8) || m.load32(kSlot0InUse) != 1) return false;

@@ -22,6 +22,11 @@ constexpr double kTickMs = 1000.0 / 59.94;
 constexpr i64 kHelloEveryMs = 50;
 constexpr i64 kResendEveryMs = 16;
 constexpr double kDeveloperAloneS = 120;
+constexpr double kLobbyAloneS = 45;
+// A lobby match with no new confirmed tick for this long gives up: longer in its first seconds.
+constexpr double kEarlyNoInputsMs = 20000;
+constexpr double kNoInputsMs = 5000;
+constexpr double kEarlyS = 15;
 constexpr double kSilentAloneS = 10;
 constexpr i64 kFingerprintTicks = 120;
 
@@ -76,15 +81,23 @@ void NetplaySession::meet_peers(i64 tick) {
   if (!state_.from_lobby) state_.fingerprint = developer_fingerprint();
   const i64 start = state_.now();
   i64 next_hello = start;
+  const double alone_s = state_.from_lobby ? kLobbyAloneS : kDeveloperAloneS;
   while (!state_.connected && !state_.aborted && !state_.peer_left) {
+    check_match_end(state_, line_, host_.lobby);
+    if (state_.aborted) break;
+    if (state_.from_lobby && !pump_while_waiting(false, false)) {
+      netplay_abort(state_, line_, 1, "the window was closed");
+      break;
+    }
     if (state_.now() >= next_hello) {
       send_hello_datagrams(state_, send_);
       next_hello = state_.now() + kHelloEveryMs * kMs;
     }
     receive(tick);
     if (!state_.connected) state_.sleep(kMs);
-    if (ms_since(start) > kDeveloperAloneS * 1000) {
-      *state_.log << "[netplay] no peer after 120 s: going on alone (its inputs guessed)\n";
+    if (ms_since(start) > alone_s * 1000) {
+      *state_.log << "[netplay] no peer after " << static_cast<int>(alone_s)
+                  << " s: going on alone (its inputs guessed)\n";
       state_.aborted = true;
       state_.end_reason = 5;
     }
@@ -92,6 +105,7 @@ void NetplaySession::meet_peers(i64 tick) {
   state_.start_wait_ms = ms_since(start);
   state_.last_heard = state_.in_step_at = state_.confirmed_at = state_.now();
   state_.confirmed_seen = -1;
+  if (state_.from_lobby && !state_.aborted) transport_.report_resets(true);
   *state_.log << "[netplay] in step with the peer at the battle's first tick (waited "
               << static_cast<i64>(state_.start_wait_ms) << " ms)\n";
 }
@@ -133,11 +147,42 @@ void NetplaySession::keep_pace(i64 tick) {
   }
 }
 
-void NetplaySession::note_progress() {
+void NetplaySession::note_progress(bool tell_recovery) {
   const i64 through = all_peers_through(state_);
   if (through <= state_.confirmed_seen) return;
   state_.confirmed_seen = through;
   state_.confirmed_at = state_.now();
+  if (tell_recovery && state_.unstable) {
+    state_.unstable = false;
+    *state_.log << "[netplay] the connection has recovered\n";
+  }
+}
+
+bool NetplaySession::pump_while_waiting(bool unstable, bool first) {
+  return !host_.pump_while_waiting || host_.pump_while_waiting(unstable, first);
+}
+
+// A lobby match's checks inside the wait: the end checks, the give-up without new inputs, the
+// unstable notice and the window; false when the match was aborted.
+bool NetplaySession::lobby_wait_goes_on() {
+  check_match_end(state_, line_, host_.lobby);
+  if (state_.aborted) return false;
+  const double limit_ms = ms_since(state_.in_step_at) < kEarlyS * 1000 ? kEarlyNoInputsMs : kNoInputsMs;
+  if (static_cast<i64>(ms_since(state_.confirmed_at)) >= limit_ms) {  // whole milliseconds
+    netplay_abort(state_, line_, 3, "no inputs from the peer");
+    return false;
+  }
+  const bool unstable = connection_unstable(state_, line_);
+  const bool first = unstable && !state_.unstable;
+  if (first) {
+    state_.unstable = true;
+    *state_.log << "[netplay] unstable connection: waiting for the opponent\n";
+  }
+  if (!pump_while_waiting(unstable, first)) {
+    netplay_abort(state_, line_, 1, "the window was closed");
+    return false;
+  }
+  return true;
 }
 
 // While the game runs no input routine, each local slot's newest whole input is repeated so
@@ -192,7 +237,8 @@ void NetplaySession::wait_for_peers(i64 tick, i64 end) {
       send_inputs(end);
       resend = state_.now() + kResendEveryMs * kMs;
     }
-    note_progress();
+    note_progress(false);
+    if (state_.from_lobby && !lobby_wait_goes_on()) break;
     if (!state_.from_lobby && ms_since(state_.last_heard) > kSilentAloneS * 1000) {
       *state_.log << "[netplay] the peer has been silent for 10 s: going on alone (its inputs guessed)\n";
       state_.aborted = true;
@@ -224,10 +270,12 @@ void NetplaySession::tick(i64 a) {
     aids_.blackout_tick = -1;
     transport_.start_blackout(aids_.blackout_ms);
   }
-  note_progress();
+  note_progress(true);
   const i64 end = a + state_.input_delay + 1;
   if (a >= 0) keep_local_rings_ahead(end);
   send_inputs(end);
+  check_match_end(state_, line_, host_.lobby);
+  connection_unstable(state_, line_);
   if (state_.aborted || state_.peer_left) return;
   if (too_far_ahead(a)) wait_for_peers(a, end);
 }

@@ -5,6 +5,8 @@
 
 #include "kelprun/types.h"
 #include "talvok/netplay/datagrams.h"
+#include "talvok/netplay/lobby_match.h"
+#include "talvok/netplay/peer_line.h"
 #include "talvok/replay_format/replay_data.h"
 #include "talvok/rollback/netplay_state.h"
 #include "talvok/transport/udp_transport.h"
@@ -22,6 +24,10 @@ struct NetplayHostCalls {
   std::function<std::string()> build_identification;
   // The developer fault: flips a bit of fighter 0's position; false while slot 0 is empty.
   std::function<bool()> flip_fighter_position;
+  // A lobby match's waits: the window's events and the unstable notice; false once the
+  // window was closed. Empty: no window.
+  std::function<bool(bool unstable, bool first)> pump_while_waiting;
+  LobbyNudge lobby;
 };
 
 struct NetplayTestAids {
@@ -48,7 +54,9 @@ class NetplaySession {
   void meet_peers(kelprun::i64 tick);
   kelprun::u64 developer_fingerprint() const;
   void keep_pace(kelprun::i64 tick);
-  void note_progress();
+  void note_progress(bool tell_recovery);
+  bool lobby_wait_goes_on();
+  bool pump_while_waiting(bool unstable, bool first);
   void keep_local_rings_ahead(kelprun::i64 end);
   void send_inputs(kelprun::i64 end);
   bool too_far_ahead(kelprun::i64 tick) const;
@@ -58,6 +66,7 @@ class NetplaySession {
 
   NetplayState& state_;
   UdpTransport& transport_;
+  TransportLine line_{transport_};
   NetplayHostCalls host_;
   NetplayTestAids aids_;
   bool fault_done_ = false;
