@@ -37,7 +37,7 @@ std::string scene_disc() {
 
 }  // namespace
 
-SceneRun run_scene(const std::string& input_script, u32 frames, bool room, int drawn_frame) {
+SceneRun run_scene(const std::string& input_script, u32 frames, bool room, int drawn_frame, u32 start_delay_us) {
   test_support::TempDir dir;
   const auto path = test_support::write_image(dir.path() / "disc.iso", scene_disc());
   setenv("TALVOK_INPUT_SCRIPT", input_script.c_str(), 1);
@@ -53,6 +53,7 @@ SceneRun run_scene(const std::string& input_script, u32 frames, bool room, int d
         runtime.memory.store32(symbols::sym_scene_frames, frames);
         runtime.memory.store32(symbols::sym_scene_room, room ? 1 : 0);
         runtime.memory.store32(symbols::sym_scene_drawn_frame, static_cast<u32>(drawn_frame));
+        runtime.memory.store32(symbols::sym_scene_start_delay_us, start_delay_us);
       },
       2000000000,
       [&](kelprun::Runtime& runtime) {

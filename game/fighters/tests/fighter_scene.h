@@ -19,7 +19,9 @@ struct SceneRun {
   std::vector<kelprun::u32> picture;  // the drawn frame, 480 x 272 (0xAABBGGRR), when asked for
 };
 
-// `drawn_frame`: the frame drawn after it ran, -1 none.
-SceneRun run_scene(const std::string& input_script, kelprun::u32 frames, bool room, int drawn_frame = -1);
+// `drawn_frame`: the frame drawn after it ran, -1 none; `start_delay_us`: a wait before the
+// guest's start-up, as a longer start-up would take.
+SceneRun run_scene(const std::string& input_script, kelprun::u32 frames, bool room, int drawn_frame = -1,
+                   kelprun::u32 start_delay_us = 0);
 
 }  // namespace fighter_scene

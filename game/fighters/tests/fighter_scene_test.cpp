@@ -26,8 +26,10 @@ constexpr unsigned kRight = 0x20, kLeft = 0x80, kForward = 0x8, kBack = 0x4;
 constexpr unsigned kAirborne = 0x4, kDescending = 0x8, kLanded = 0x8, kTouches = 0x1000;
 constexpr unsigned kBeyond = 0x2000 | 0x10000 | 0x20000;
 
-// Walk, stop, a cross, a jump in place, walk, a jump forward over fighter 1, back.
-const char* const kScript = "0-600:RIGHT,900-1000:CROSS,1200-1300:UP,1800-2100:RIGHT,2100-2250:RIGHT+UP,2600-3000:LEFT";
+// Walk, stop, a cross, a jump in place, walk, a jump forward over fighter 1, back; the scene's
+// first frame comes half a second after power-on.
+const char* const kScript =
+    "500-1100:RIGHT,1400-1500:CROSS,1700-1800:UP,2300-2600:RIGHT,2600-2750:RIGHT+UP,3100-3500:LEFT";
 constexpr unsigned kFrames = 240;
 
 const SceneRun& scene() {
@@ -123,6 +125,9 @@ TEST(FighterScene, TheFrameAtTheTopOfTheJumpEqualsItsGolden) {
   const SceneRun first = fighter_scene::run_scene(kScript, static_cast<unsigned>(top + 1), false, static_cast<int>(top));
   const SceneRun second = fighter_scene::run_scene(kScript, static_cast<unsigned>(top + 1), false, static_cast<int>(top));
   ASSERT_EQ(first.picture.size(), 480u * 272u) << first.stop_reason;
+  ASSERT_EQ(first.frames.size(), top + 1);
+  EXPECT_EQ(std::memcmp(first.frames.data(), scene().frames.data(), first.frames.size() * sizeof(HarnessFrame)), 0)
+      << "drawing a frame moves no frame of the scene";
   EXPECT_EQ(first.picture, second.picture) << "both runs draw the frame alike";
   EXPECT_GT(first.frames.back().fighters[0].position[1], 0.5f) << "fighter 0 high in the air";
   const std::filesystem::path golden = std::filesystem::path(TALVOK_FIGHTER_GOLDENS) / "scene_jump_top.png";
@@ -136,6 +141,30 @@ TEST(FighterScene, TheFrameAtTheTopOfTheJumpEqualsItsGolden) {
   ASSERT_TRUE(want.has_value()) << golden;
   ASSERT_EQ(want->pixels.size(), first.picture.size() * 4);
   EXPECT_EQ(std::memcmp(want->pixels.data(), first.picture.data(), want->pixels.size()), 0);
+}
+
+// A longer start-up (a bigger image takes longer to start) moves no frame of the scene against
+// the input script's times.
+TEST(FighterScene, ALongerStartUpMovesNoFrame) {
+  const std::size_t top = jump_top(scene().frames);
+  ASSERT_GT(top, 0u);
+  const auto frames = static_cast<unsigned>(top + 1);
+  const SceneRun prompt = fighter_scene::run_scene(kScript, frames, false, static_cast<int>(top));
+  ASSERT_EQ(prompt.picture.size(), 480u * 272u) << prompt.stop_reason;
+  for (const kelprun::u32 delay_us : {7000u, 45000u}) {
+    const SceneRun late = fighter_scene::run_scene(kScript, frames, false, static_cast<int>(top), delay_us);
+    ASSERT_EQ(late.frames.size(), prompt.frames.size()) << late.stop_reason;
+    EXPECT_EQ(std::memcmp(late.frames.data(), prompt.frames.data(), prompt.frames.size() * sizeof(HarnessFrame)), 0)
+        << "started " << delay_us << " us later";
+    EXPECT_TRUE(late.picture == prompt.picture) << "started " << delay_us << " us later";
+  }
+}
+
+// A start-up that runs past the first frame's vblank is no start.
+TEST(FighterScene, AStartUpPastTheFirstFrameIsRefused) {
+  const SceneRun run = fighter_scene::run_scene(kScript, 10, false, -1, 600000);
+  EXPECT_FALSE(run.started);
+  EXPECT_TRUE(run.frames.empty());
 }
 
 TEST(FighterScene, WalkingBackIntoAWallStopsThere) {

@@ -5,7 +5,10 @@
 // (9), forward walks (1), back walks back (3), nothing stands (0); a landed jump lands (13).
 // The speeds a character script gives each action are set when it is committed. The frames are
 // the harness's record (HarnessFrames), the drawn frame's buffer HarnessDrawnBuffer; the
-// result is the scene's start (1) and the frames.
+// result is the scene's start (1; 0 when it failed or ran past the first frame's vblank) and
+// the frames. The first frame follows a fixed vblank, so the input script's times (virtual
+// milliseconds from power-on) fall on the same frames however long the start-up took: the
+// start-up's length follows the image's size and whether a frame is drawn.
 #include <stdint.h>
 
 #include "core/base/heap.h"
@@ -24,14 +27,19 @@
 #include "guest_test.h"
 #include "render3d/model/mdl_pose.h"
 #include "script/seq_vm.h"
+#include "sdk/ctrl.h"
+#include "sdk/system.h"
+#include "sdk/thread.h"
 #include "shared/fighter_object.h"
 #include "tests/guest/battle_harness/harness_scene.h"
 
-// The run's frames, whether the room stands and the frame drawn (-1 none), written by the test.
+// The run's frames, whether the room stands, the frame drawn (-1 none) and a wait before the
+// start-up in microseconds, written by the test.
 extern "C" {
 int32_t scene_frames;
 int32_t scene_room;
 int32_t scene_drawn_frame;
+uint32_t scene_start_delay_us;
 }
 
 namespace {
@@ -41,6 +49,7 @@ constexpr int32_t kStand = 0, kWalk = 1, kWalkBack = 3, kJump = 9, kLanding = 13
 constexpr float kWalkSpeed = 0.05f, kBackSpeed = -0.04f, kJumpSpeed = 0.25f, kGravity = -0.025f;
 constexpr float kDegreesPerUnit = 360.0f / 65536.0f;
 constexpr uint32_t kButtons = 0xF0;
+constexpr uint32_t kFirstVblank = 30;
 
 void start_up() {
   SysMemInit(kHeapBytes);
@@ -52,6 +61,13 @@ void start_up() {
   ResInit(64);
   GdTablesInit();
   GameLoadPackSync("fpack/cmn/0000.fpk");
+}
+
+// Waits for the vblank the first frame follows; false when the start-up ran past it.
+bool wait_for_first_vblank() {
+  if (sceDisplayGetVcount() >= kFirstVblank) return false;
+  while (sceDisplayGetVcount() < kFirstVblank) sceDisplayWaitVblankStartCB();
+  return true;
 }
 
 void request(FighterObject* f, int32_t action) {
@@ -106,9 +122,10 @@ void speeds(FighterObject* f) {
 }  // namespace
 
 extern "C" void test_main(void) {
+  if (scene_start_delay_us != 0) sceKernelDelayThread(scene_start_delay_us);
   start_up();
   const HarnessSceneSpec spec = {{1, 2}, 3.0f, scene_room, 0.4f, select, speeds, scene_drawn_frame};
-  const int32_t started = HarnessSceneStart(&spec);
+  const int32_t started = HarnessSceneStart(&spec) != 0 && wait_for_first_vblank() ? 1 : 0;
   result_put(static_cast<uint32_t>(started));
   if (started == 0) return;
   HarnessSceneRun(scene_frames);
