@@ -13,9 +13,11 @@ using namespace overlay_lanes;
 // Each channel of the frame scaled by 255 - alpha (rounded down), the layer's added, capped at
 // 255; where the layer's alpha is 0 the frame stays as it is. Red and blue share a lane's two
 // halves, green has its own.
-void blend_lanes(Lanes& frame, const Lanes& layer) {
-  const Lanes a = layer >> 24, k = 255 - a;
-  Lanes rb = (frame & 0xFF00FF) * k, g = (frame >> 8 & 0xFF) * k;
+[[gnu::always_inline]] inline void blend_lanes(Lanes& frame, const Lanes& layer) {
+  const Lanes a = layer >> 24, k = (255 - a) | (255 - a) << 16;
+  Lanes rb = frame & 0xFF00FF, g = frame >> 8 & 0xFF;
+  mul_halves(rb, k);
+  mul_halves(g, k);
   halves_div255(rb);
   halves_div255(g);
   rb += layer & 0xFF00FF;
@@ -26,17 +28,16 @@ void blend_lanes(Lanes& frame, const Lanes& layer) {
   frame = (frame & clear) | ((rb | g << 8) & ~clear);
 }
 
-// Frame columns [from, to) of one row from its layer row: `at(x)` is the layer word over frame
-// column x. The layer is mostly clear, so blocks of eight clear words are passed over with one
-// test.
-template <typename LayerAt>
-void blend_row(u32* row, u64 from, u64 to, LayerAt at) {
+// Frame columns [from, to) of one row from its layer row: `load(layer, x)` fills the lanes with
+// the layer words over frame columns x..x + 7, `at(x)` gives one of them. The layer is mostly
+// clear, so blocks of eight clear words are passed over with one test.
+template <typename LoadLanes, typename LayerAt>
+void blend_row(u32* row, u64 from, u64 to, LoadLanes load, LayerAt at) {
   u64 x = from;
   for (; x + kLanes <= to; x += kLanes) {
     Lanes layer, frame;
-    u32 any = 0;
-    for (u64 k = 0; k < kLanes; ++k) any |= layer[k] = at(x + k);
-    if (any == 0) continue;
+    load(layer, x);
+    if (all_clear(layer)) continue;
     std::memcpy(&frame, row + x, sizeof frame);
     blend_lanes(frame, layer);
     std::memcpy(row + x, &frame, sizeof frame);
@@ -70,11 +71,19 @@ void blend_overlay_layer(const OverlayLayerState& layer, u32* frame, int frame_w
     const u32* source = layer.pixels.data() + source_row * w;
     u32* row = frame + y * fw;
     if (fw == w) {
-      blend_row(row, left, right, [source](u64 x) { return source[x]; });
+      const auto at = [source](u64 x) { return source[x]; };
+      blend_row(row, left, right, [source](Lanes& lanes, u64 x) { std::memcpy(&lanes, source + x, sizeof lanes); },
+                at);
     } else {
       // The frame columns whose layer column w * x / fw lies in [left, right).
       const u64 from = (left * fw + w - 1) / w, to = std::min((right * fw + w - 1) / w, fw);
-      blend_row(row, from, to, [source, map](u64 x) { return source[map[x]]; });
+      const auto at = [source, map](u64 x) { return source[map[x]]; };
+      blend_row(
+          row, from, to,
+          [at](Lanes& lanes, u64 x) {
+            for (u64 k = 0; k < kLanes; ++k) lanes[k] = at(x + k);
+          },
+          at);
     }
   }
 }

@@ -43,13 +43,20 @@ namespace {
 
 using namespace overlay_lanes;
 
-// Eight pixels under eight coverage bytes c: each channel (col c + (255 - c) d + 127) / 255, the
-// alpha's col 255; red and blue share a lane's halves, green and alpha the other word's. Where
-// c is 0 the formula gives the pixel back unchanged.
-void cover_lanes(Lanes& d, const Lanes& c, u32 colour) {
-  const Lanes keep = 255 - c;
-  Lanes rb = (colour & 0xFF00FF) * c + (d & 0xFF00FF) * keep + 0x007F007F;
-  Lanes ga = ((colour >> 8 & 0xFF) | 0xFF0000) * c + (d >> 8 & 0xFF00FF) * keep + 0x007F007F;
+// Eight pixels under eight coverage bytes c, each given in both halves of its lane: each
+// channel (col c + (255 - c) d + 127) / 255, the alpha's col 255; red and blue share a lane's
+// halves, green and alpha the other word's. Where c is 0 the formula gives the pixel back
+// unchanged.
+[[gnu::always_inline]] inline void cover_lanes(Lanes& d, const Lanes& both, u32 colour) {
+  const Lanes keep = 0x00FF00FF - both;
+  Lanes rb = Lanes{} + (colour & 0xFF00FF), ga = Lanes{} + ((colour >> 8 & 0xFF) | 0xFF0000);
+  Lanes rb_kept = d & 0xFF00FF, ga_kept = d >> 8 & 0xFF00FF;
+  mul_halves(rb, both);
+  mul_halves(ga, both);
+  mul_halves(rb_kept, keep);
+  mul_halves(ga_kept, keep);
+  rb += rb_kept + 0x007F007F;
+  ga += ga_kept + 0x007F007F;
   halves_div255(rb);
   halves_div255(ga);
   d = rb | ga << 8;
@@ -68,17 +75,15 @@ void blend_coverage(u32* pixels, int width, int height, const kelprun::u8* mask,
     for (int i = from; i < to; i += static_cast<int>(kLanes)) {
       const int n = std::min(static_cast<int>(kLanes), to - i);
       Lanes c{}, d{};
-      u32 any = 0;
-      for (int k = 0; k < n; ++k) any |= c[k] = source[i + k];
-      if (any == 0) continue;
       u32* out = row + (x + i);
       if (n == static_cast<int>(kLanes)) {
+        if (!load_byte_pairs(c, source + i)) continue;
         std::memcpy(&d, out, sizeof d);
         cover_lanes(d, c, colour);
         std::memcpy(out, &d, sizeof d);
         continue;
       }
-      for (int k = 0; k < n; ++k) d[k] = out[k];
+      for (int k = 0; k < n; ++k) c[k] = source[i + k] * 0x00010001u, d[k] = out[k];
       cover_lanes(d, c, colour);
       for (int k = 0; k < n; ++k) out[k] = d[k];
     }
