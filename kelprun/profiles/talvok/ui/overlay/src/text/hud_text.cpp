@@ -46,25 +46,49 @@ GlyphMask& mask_of(HudTextState& state, const std::string& text) {
   return state.masks.emplace(text, std::move(mask)).first->second;
 }
 
+// The source cells [first, end) that one output cell covers along an axis, and where their
+// shares of it start in the axis's list of shares.
+struct AxisCover {
+  int first = 0;
+  int end = 0;
+  std::size_t share = 0;
+};
+
+// Output cell i of an axis scaled by s covers the source interval [i / s, (i + 1) / s): the cells
+// it meets and the length of each overlap, worked out once an axis rather than once a pixel.
+void cover_axis(int out_size, int source_size, double s, std::vector<AxisCover>& covers, std::vector<double>& shares) {
+  covers.resize(static_cast<std::size_t>(out_size));
+  shares.clear();
+  for (int i = 0; i < out_size; ++i) {
+    const double a = i / s, b = (i + 1) / s;
+    AxisCover& cover = covers[static_cast<std::size_t>(i)];
+    cover = {static_cast<int>(a), std::min(static_cast<int>(std::ceil(b)), source_size), shares.size()};
+    for (int c = cover.first; c < cover.end; ++c) shares.push_back(std::min<double>(c + 1, b) - std::max<double>(c, a));
+  }
+}
+
 // The mask resampled by s: each output pixel is the area-weighted mean of the source square
 // [i / s, (i + 1) / s) x [j / s, (j + 1) / s) it covers.
 void scale_mask(const GlyphMask& mask, double s, std::vector<u8>& out, int& width, int& height) {
   width = static_cast<int>(std::ceil(mask.width * s));
   height = static_cast<int>(std::ceil(mask.height * s));
   out.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  std::vector<AxisCover> columns, rows;
+  std::vector<double> column_shares, row_shares;
+  cover_axis(width, mask.width, s, columns, column_shares);
+  cover_axis(height, mask.height, s, rows, row_shares);
   const double area = (1 / s) * (1 / s);
   for (int j = 0; j < height; ++j) {
-    const double y0 = j / s, y1 = (j + 1) / s;
-    const int r0 = static_cast<int>(y0), r1 = std::min(static_cast<int>(std::ceil(y1)), mask.height);
+    const AxisCover& down = rows[static_cast<std::size_t>(j)];
     for (int i = 0; i < width; ++i) {
-      const double x0 = i / s, x1 = (i + 1) / s;
-      const int c0 = static_cast<int>(x0), c1 = std::min(static_cast<int>(std::ceil(x1)), mask.width);
+      const AxisCover& across = columns[static_cast<std::size_t>(i)];
+      const double* dx = column_shares.data() + across.share;
       double sum = 0;
-      for (int r = r0; r < r1; ++r) {
-        const double dy = std::min<double>(r + 1, y1) - std::max<double>(r, y0);
+      for (int r = down.first; r < down.end; ++r) {
+        const double dy = row_shares[down.share + static_cast<std::size_t>(r - down.first)];
         const u8* row = mask.coverage.data() + static_cast<std::size_t>(r) * mask.width;
-        for (int c = c0; c < c1; ++c) {
-          if (row[c] != 0) sum += row[c] * dy * (std::min<double>(c + 1, x1) - std::max<double>(c, x0));
+        for (int c = across.first; c < across.end; ++c) {
+          if (row[c] != 0) sum += row[c] * dy * dx[c - across.first];
         }
       }
       out[static_cast<std::size_t>(j) * width + i] = static_cast<u8>(std::min(static_cast<int>(sum / area + 0.5), 255));
