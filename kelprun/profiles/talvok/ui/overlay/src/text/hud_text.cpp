@@ -67,31 +67,61 @@ void cover_axis(int out_size, int source_size, double s, std::vector<AxisCover>&
   }
 }
 
+// Whether each of `count` lines holds ink, a line being `length` cells `step` apart starting
+// `stride` after the last one's start.
+std::vector<bool> inked_lines(const std::vector<u8>& coverage, int count, int length, std::size_t stride,
+                              std::size_t step) {
+  std::vector<bool> inked(static_cast<std::size_t>(count), false);
+  for (int line = 0; line < count; ++line) {
+    for (int k = 0; k < length && !inked[line]; ++k) inked[line] = coverage[line * stride + k * step] != 0;
+  }
+  return inked;
+}
+
+// Whether any of the lines [first, end) holds ink.
+bool any_inked(const std::vector<bool>& inked, int first, int end) {
+  for (int line = first; line < end; ++line) {
+    if (inked[line]) return true;
+  }
+  return false;
+}
+
 // The mask resampled by s: each output pixel is the area-weighted mean of the source square
-// [i / s, (i + 1) / s) x [j / s, (j + 1) / s) it covers.
-void scale_mask(const GlyphMask& mask, double s, std::vector<u8>& out, int& width, int& height) {
-  width = static_cast<int>(std::ceil(mask.width * s));
-  height = static_cast<int>(std::ceil(mask.height * s));
-  out.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+// [i / s, (i + 1) / s) x [j / s, (j + 1) / s) it covers; its shadow three quarters of that.
+// Output rows and columns whose source rows or columns hold no ink stay 0 unvisited.
+void scale_mask(const GlyphMask& mask, double s, ScaledMask& out) {
+  const int width = out.width = static_cast<int>(std::ceil(mask.width * s));
+  const int height = out.height = static_cast<int>(std::ceil(mask.height * s));
+  out.coverage.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  out.shadow.assign(out.coverage.size(), 0);
   std::vector<AxisCover> columns, rows;
   std::vector<double> column_shares, row_shares;
   cover_axis(width, mask.width, s, columns, column_shares);
   cover_axis(height, mask.height, s, rows, row_shares);
+  const std::size_t w = static_cast<std::size_t>(mask.width);
+  const std::vector<bool> inked_rows = inked_lines(mask.coverage, mask.height, mask.width, w, 1);
+  const std::vector<bool> inked_columns = inked_lines(mask.coverage, mask.width, mask.height, 1, w);
+  std::vector<bool> column_due(static_cast<std::size_t>(width));
+  for (int i = 0; i < width; ++i) column_due[i] = any_inked(inked_columns, columns[i].first, columns[i].end);
   const double area = (1 / s) * (1 / s);
   for (int j = 0; j < height; ++j) {
     const AxisCover& down = rows[static_cast<std::size_t>(j)];
+    if (!any_inked(inked_rows, down.first, down.end)) continue;
     for (int i = 0; i < width; ++i) {
+      if (!column_due[i]) continue;
       const AxisCover& across = columns[static_cast<std::size_t>(i)];
       const double* dx = column_shares.data() + across.share;
       double sum = 0;
       for (int r = down.first; r < down.end; ++r) {
         const double dy = row_shares[down.share + static_cast<std::size_t>(r - down.first)];
-        const u8* row = mask.coverage.data() + static_cast<std::size_t>(r) * mask.width;
-        for (int c = across.first; c < across.end; ++c) {
-          if (row[c] != 0) sum += row[c] * dy * dx[c - across.first];
-        }
+        const u8* row = mask.coverage.data() + static_cast<std::size_t>(r) * w;
+        // Clear cells add an exact 0: no test, so glyph edges cost no mispredicted branches.
+        for (int c = across.first; c < across.end; ++c) sum += row[c] * dy * dx[c - across.first];
       }
-      out[static_cast<std::size_t>(j) * width + i] = static_cast<u8>(std::min(static_cast<int>(sum / area + 0.5), 255));
+      const u8 c = static_cast<u8>(std::min(static_cast<int>(sum / area + 0.5), 255));
+      const std::size_t at = static_cast<std::size_t>(j) * width + i;
+      out.coverage[at] = c;
+      out.shadow[at] = static_cast<u8>(3 * c >> 2);
     }
   }
 }
@@ -119,10 +149,7 @@ void dilate(const std::vector<u8>& mask, int width, int height, int r, std::vect
 ScaledMask& scaled_of(GlyphMask& mask, int size, double scale) {
   if (const auto found = mask.scaled.find(size); found != mask.scaled.end()) return found->second;
   ScaledMask out;
-  scale_mask(mask, scale, out.coverage, out.width, out.height);
-  out.shadow.resize(out.coverage.size());
-  std::transform(out.coverage.begin(), out.coverage.end(), out.shadow.begin(),
-                 [](u8 c) { return static_cast<u8>(3 * c >> 2); });
+  scale_mask(mask, scale, out);
   return mask.scaled.emplace(size, std::move(out)).first->second;
 }
 
