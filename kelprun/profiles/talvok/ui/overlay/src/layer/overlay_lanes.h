@@ -26,7 +26,7 @@ typedef u16 HalfHalves __attribute__((vector_size(2 * kLanes)));
 typedef u32 HalfLanes __attribute__((vector_size(2 * kLanes)));
 
 // Whether every lane is zero, in one test of the vector's words rather than one a lane.
-bool all_clear(const Lanes& x) {
+inline bool all_clear(const Lanes& x) {
   u64 words[kLanes / 2];
   std::memcpy(words, &x, sizeof words);
   return (words[0] | words[1] | words[2] | words[3]) == 0;
@@ -35,7 +35,7 @@ bool all_clear(const Lanes& x) {
 // Eight bytes from `source`, each into both 16-bit halves of its lane (a factor for both
 // channels of a word); false, with the lanes untouched, when all eight are zero. The widening
 // is done by interleaving, which every vector unit has.
-bool load_byte_pairs(Lanes& x, const u8* source) {
+inline bool load_byte_pairs(Lanes& x, const u8* source) {
   u64 word;
   std::memcpy(&word, source, sizeof word);
   if (word == 0) return false;
@@ -51,11 +51,11 @@ bool load_byte_pairs(Lanes& x, const u8* source) {
 }
 
 // floor(x / 255) in each 16-bit half of every lane, exact for halves up to 65,407.
-void halves_div255(Lanes& x) { x = (x + (x >> 8 & 0x00FF00FF) + 0x00010001) >> 8 & 0x00FF00FF; }
+inline void halves_div255(Lanes& x) { x = (x + (x >> 8 & 0x00FF00FF) + 0x00010001) >> 8 & 0x00FF00FF; }
 
 // x *= k in each 16-bit half of every lane; exact while every half's product stays below
 // 65,536 (channels of at most 255 times factors of at most 255).
-void mul_halves(Lanes& x, const Lanes& k) {
+inline void mul_halves(Lanes& x, const Lanes& k) {
   x = reinterpret_cast<Lanes>(reinterpret_cast<Halves>(x) * reinterpret_cast<Halves>(k));  // value casts: no aliasing
 }
 
