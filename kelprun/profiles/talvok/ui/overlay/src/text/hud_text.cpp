@@ -104,6 +104,8 @@ void scale_mask(const GlyphMask& mask, double s, ScaledMask& out) {
   std::vector<bool> column_due(static_cast<std::size_t>(width));
   for (int i = 0; i < width; ++i) column_due[i] = any_inked(inked_columns, columns[i].first, columns[i].end);
   const double area = (1 / s) * (1 / s);
+  out.inked_top = height;
+  out.inked_bottom = 0;
   for (int j = 0; j < height; ++j) {
     const AxisCover& down = rows[static_cast<std::size_t>(j)];
     if (!any_inked(inked_rows, down.first, down.end)) continue;
@@ -119,6 +121,9 @@ void scale_mask(const GlyphMask& mask, double s, ScaledMask& out) {
         for (int c = across.first; c < across.end; ++c) sum += row[c] * dy * dx[c - across.first];
       }
       const u8 c = static_cast<u8>(std::min(static_cast<int>(sum / area + 0.5), 255));
+      if (c == 0) continue;
+      out.inked_top = std::min(out.inked_top, j);
+      out.inked_bottom = j + 1;
       const std::size_t at = static_cast<std::size_t>(j) * width + i;
       out.coverage[at] = c;
       out.shadow[at] = static_cast<u8>(3 * c >> 2);
@@ -165,23 +170,30 @@ int hud_text_drawn(const OverlaySurface& s, int x, int y, const std::string& tex
   const int result = static_cast<int>((mask.width - 2) * scale + 0.5);
   if (s.pixels == nullptr) return result;
   ScaledMask& scaled = scaled_of(mask, size, scale);
-  const int width = scaled.width, height = scaled.height;
-  const int top = y + static_cast<int>(size * 0.12 + 0.5) - static_cast<int>(state.cap_top * scale + 0.5);
+  const int width = scaled.width, height = scaled.height, rows = scaled.inked_bottom - scaled.inked_top;
+  if (rows <= 0) return result;
+  // Only the inked rows are blended and marked; `top` is the first of them.
+  const int top = y + static_cast<int>(size * 0.12 + 0.5) - static_cast<int>(state.cap_top * scale + 0.5) +
+                  scaled.inked_top;
+  const std::size_t skipped = static_cast<std::size_t>(scaled.inked_top) * width;
   if (outline > 0) {
     if (scaled.outline != outline) {
       dilate(scaled.coverage, width, height, outline, scaled.outlined);
       scaled.outline = outline;
     }
-    blend_coverage(s.pixels, s.width, s.height, scaled.outlined.data(), width + 2 * outline, height + 2 * outline,
-                   x - outline, top - outline, outline_colour);
-    s.mark(x - outline, top - outline, x + width + outline, top + height + outline);
+    // The outline's rows are the inked ones grown by `outline` either way.
+    const int outlined_width = width + 2 * outline;
+    blend_coverage(s.pixels, s.width, s.height,
+                   scaled.outlined.data() + static_cast<std::size_t>(scaled.inked_top) * outlined_width, outlined_width,
+                   rows + 2 * outline, x - outline, top - outline, outline_colour);
+    s.mark(x - outline, top - outline, x + width + outline, top + rows + outline);
   } else {
     const int offset = std::max(1, static_cast<int>(scale * 0.8 + 0.5));
-    blend_coverage(s.pixels, s.width, s.height, scaled.shadow.data(), width, height, x + offset, top + offset,
+    blend_coverage(s.pixels, s.width, s.height, scaled.shadow.data() + skipped, width, rows, x + offset, top + offset,
                    kShadowColour);
-    s.mark(x, top, x + width + offset, top + height + offset);
+    s.mark(x, top, x + width + offset, top + rows + offset);
   }
-  blend_coverage(s.pixels, s.width, s.height, scaled.coverage.data(), width, height, x, top, colour);
+  blend_coverage(s.pixels, s.width, s.height, scaled.coverage.data() + skipped, width, rows, x, top, colour);
   return result;
 }
 
