@@ -59,7 +59,7 @@ TEST(OverlayBlendKernels, BothInstructionSetsLayTheLayerAlike) {
       std::vector<u32> first;
       for (const auto& [name, kernels] : kernel_sets()) {
         std::vector<u32> frame = start;
-        kernels.layer(layer, frame.data(), fw, fh);
+        blend_layer_with(kernels, layer, frame.data(), fw, fh);
         if (first.empty()) {
           first = frame;
           EXPECT_NE(frame, start) << "the blend laid nothing";

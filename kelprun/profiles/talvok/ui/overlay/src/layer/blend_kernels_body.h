@@ -1,11 +1,10 @@
 #pragma once
 // The overlay's two blends (the layer over the frame, a text's coverage into the layer), written
 // once over eight-word lanes and compiled twice: for the plain instruction set and with AVX2.
-// Both give the same bits. Everything here has internal linkage, so the copies never meet at
-// link time.
-#include <algorithm>
+// Both give the same bits. Everything here has internal linkage and calls no library template
+// (whose out-of-line copies could be shared across the copies), so the instruction sets never
+// meet at link time.
 #include <cstring>
-#include <vector>
 
 #include "layer/blend_kernels.h"
 #include "layer/overlay_lanes.h"
@@ -14,6 +13,16 @@ namespace talvok {
 namespace {
 
 using namespace overlay_lanes;
+
+template <typename T>
+T least(T a, T b) {
+  return b < a ? b : a;
+}
+
+template <typename T>
+T greatest(T a, T b) {
+  return a < b ? b : a;
+}
 
 // Each channel of the frame scaled by 255 - alpha (rounded down), the layer's added, capped at
 // 255; where the layer's alpha is 0 the frame stays as it is. Red and blue share a lane's two
@@ -55,21 +64,18 @@ void blend_row(u32* row, u64 from, u64 to, LoadLanes load, LayerAt at) {
 }
 
 // The layer's touched columns over a frame whose size and the layer's were checked.
-void blend_layer_columns(const OverlayLayerState& layer, u32* frame, int frame_width, int frame_height) {
+void blend_layer_columns(const OverlayBlendView& layer, u32* frame, int frame_width, int frame_height) {
   const u64 h = static_cast<u64>(layer.height), fh = static_cast<u64>(frame_height);
-  const u64 y0 = fh * static_cast<u64>(layer.dirty.first) / h;
-  const u64 y1 = std::min((h - 1 + fh * static_cast<u64>(layer.dirty.end)) / h, fh);
+  const u64 y0 = fh * static_cast<u64>(layer.first) / h;
+  const u64 y1 = least((h - 1 + fh * static_cast<u64>(layer.end)) / h, fh);
   const u64 w = static_cast<u64>(layer.width), fw = static_cast<u64>(frame_width);
-  // The layer column of each frame column, worked out once a call rather than once a pixel.
-  std::vector<u32> columns(fw == w ? 0 : fw);
-  for (u64 x = 0; x < columns.size(); ++x) columns[x] = static_cast<u32>(w * x / fw);
-  const u32* map = columns.data();
+  const u32* map = layer.column_map;
   for (u64 y = y0; y < y1; ++y) {
     const u64 source_row = h * y / fh;
-    const u64 left = static_cast<u64>(layer.dirty.left[source_row]);
-    const u64 right = static_cast<u64>(layer.dirty.right[source_row]);
+    const u64 left = static_cast<u64>(layer.left[source_row]);
+    const u64 right = static_cast<u64>(layer.right[source_row]);
     if (left >= right) continue;
-    const u32* source = layer.pixels.data() + source_row * w;
+    const u32* source = layer.pixels + source_row * w;
     u32* row = frame + y * fw;
     if (fw == w) {
       const auto at = [source](u64 x) { return source[x]; };
@@ -77,7 +83,7 @@ void blend_layer_columns(const OverlayLayerState& layer, u32* frame, int frame_w
                 at);
     } else {
       // The frame columns whose layer column w * x / fw lies in [left, right).
-      const u64 from = (left * fw + w - 1) / w, to = std::min((right * fw + w - 1) / w, fw);
+      const u64 from = (left * fw + w - 1) / w, to = least((right * fw + w - 1) / w, fw);
       const auto at = [source, map](u64 x) { return source[map[x]]; };
       blend_row(
           row, from, to,
@@ -111,14 +117,14 @@ void blend_layer_columns(const OverlayLayerState& layer, u32* frame, int frame_w
 // A coverage mask blended at (x, y) in the colour, clipped to the pixels.
 void blend_coverage_mask(u32* pixels, int width, int height, const kelprun::u8* mask, int mask_width, int mask_height,
                     int x, int y, u32 colour) {
-  const int from = std::max(0, -x), to = std::min(mask_width, width - x);
+  const int from = greatest(0, -x), to = least(mask_width, width - x);
   if (from >= to) return;
-  for (int j = std::max(0, -y); j < mask_height && y + j < height; ++j) {
+  for (int j = greatest(0, -y); j < mask_height && y + j < height; ++j) {
     const kelprun::u8* source = mask + static_cast<std::size_t>(j) * mask_width;
     u32* row = pixels + static_cast<std::size_t>(y + j) * width;
     // Blocks of eight bytes, the last one shorter; clear blocks are passed over with one test.
     for (int i = from; i < to; i += static_cast<int>(kLanes)) {
-      const int n = std::min(static_cast<int>(kLanes), to - i);
+      const int n = least(static_cast<int>(kLanes), to - i);
       Lanes c{}, d{};
       u32* out = row + (x + i);
       if (n == static_cast<int>(kLanes)) {
