@@ -9,6 +9,7 @@
 #include "talvok/host/host_state.h"
 #include "talvok/host/netplay_wait_screen.h"
 #include "talvok/kernel/virtual_time.h"
+#include "talvok/live_switches/feature_hooks.h"
 #include "talvok/local_play/local_players.h"
 #include "talvok/overlay/install_overlay.h"
 
@@ -18,6 +19,8 @@ void install_host_window(kelprun::Runtime& runtime) {
   WindowCalls calls;
   install_overlay(runtime, calls);
   install_present_screens();
+  // The training frame rate readout shows the presents of the last second.
+  host_feature_hooks().presented_fps = frames_per_second;
   // Without a window the present only opens the screens that can run headless.
   calls.present = [](const PresentedPicture& picture) {
     if (kelprun::Runtime* runtime = host_runtime()) {

@@ -1,9 +1,11 @@
 // Fuzzed bytes as the texts peers and users hand the overlay: players' names (the royale
 // plates shorten them), the viewer caption and the spectated score, through the scaled text,
-// the nameplates and the live banner. The first byte chooses the layer's scale.
+// the nameplates and the live banner, then the layer laid over a frame. The first byte chooses
+// the layer's scale and the frame's size.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "../tests/marked_words.h"
 #include "support/pgf_builder.h"
@@ -48,5 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   draw_notice(s, text);
   // Every word drawn lies in the columns marked.
   if (words_outside_marks(layer) != 0) std::abort();
+  const int frame_widths[4] = {191, 480, 480 * scale, 1000};
+  const int fw = frame_widths[data[0] >> 6], fh = fw * 272 / 480;
+  std::vector<u32> frame(static_cast<std::size_t>(fw) * static_cast<std::size_t>(fh), 0x404040);
+  layer.has_content = true;
+  blend_overlay_layer(layer, frame.data(), fw, fh);
   return 0;
 }

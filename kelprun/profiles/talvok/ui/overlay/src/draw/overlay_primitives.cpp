@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "layer/overlay_lanes.h"
 
 namespace talvok {
 namespace {
@@ -58,13 +62,17 @@ void overlay_gradient_rect(const OverlaySurface& s, int x, int y, int w, int h, 
 
 int overlay_border(int width) { return std::max(1, 2 * ((width + 479) / 480) / 3); }
 
-// Stores the word over columns [from, to) of the row, clipped to the surface.
-void store_span(const OverlaySurface& s, int row, int from, int to, u32 word) {
+// Eight words a store (a plain fill of words is one word a store), the tail one by one.
+void overlay_store_span(const OverlaySurface& s, int row, int from, int to, u32 word) {
+  using namespace overlay_lanes;
   from = std::max(from, 0);
   to = std::min(to, s.width);
   if (word == 0 || from >= to) return;
-  u32* out = s.pixels + static_cast<std::size_t>(row) * s.width;
-  std::fill(out + from, out + to, word);
+  u32* out = s.pixels + static_cast<std::size_t>(row) * s.width + from;
+  u32* const end = out + (to - from);
+  const Lanes words = Lanes{} + word;
+  for (; end - out >= static_cast<std::ptrdiff_t>(kLanes); out += kLanes) std::memcpy(out, &words, sizeof words);
+  std::fill(out, end, word);
 }
 
 void overlay_gold_panel(const OverlaySurface& s, int x, int y, int w, int h, int n, int c, bool cut_left, u32 fill) {
@@ -75,17 +83,17 @@ void overlay_gold_panel(const OverlaySurface& s, int x, int y, int w, int h, int
     const int cut = std::max(c - i, 0);
     const int left = cut_left ? x + cut : x, right = cut_left ? x + w : x + w - cut;
     if (i < n || i >= h - n) {
-      store_span(s, row, left, right, i < n ? kBorderTop : kBorderBottom);
+      overlay_store_span(s, row, left, right, i < n ? kBorderTop : kBorderBottom);
       continue;
     }
     // Side borders n wide at both ends of the row, the highlight or the fill between them.
     const int inner_left = std::min(left + n, right), inner_right = std::max(right - n, inner_left);
-    store_span(s, row, left, inner_left, kBorderSide);
-    store_span(s, row, inner_left, inner_right, i == n && n > 0 ? kHighlight : fill);
-    store_span(s, row, std::max(inner_right, inner_left), right, kBorderSide);
+    overlay_store_span(s, row, left, inner_left, kBorderSide);
+    overlay_store_span(s, row, inner_left, inner_right, i == n && n > 0 ? kHighlight : fill);
+    overlay_store_span(s, row, std::max(inner_right, inner_left), right, kBorderSide);
     if (cut == 0 || n == 0) continue;
     const int edge = cut_left ? x + cut : x + w - cut - n - 1;
-    store_span(s, row, edge, edge + n + 1, kBorderSide);
+    overlay_store_span(s, row, edge, edge + n + 1, kBorderSide);
   }
 }
 

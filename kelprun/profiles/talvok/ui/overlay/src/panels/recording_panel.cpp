@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -41,16 +42,22 @@ bool button_active(const RecorderStatus& r, int button) {
   }
 }
 
+// The button stored row by row: its fill, a light edge n wide at the top and left and a dark
+// one at the bottom and right, the dark edge over the light where they meet.
 void store_button(const OverlaySurface& s, const OverlayHitRect& b, int n, bool active) {
   s.mark(b.x, b.y, b.x + b.width, b.y + b.height);
+  constexpr u32 kDark = 0xFF0A121C, kLight = 0xFF3E5C7A;
+  const u32 fill = active ? 0xFF7A2030 : 0xFF142234;
+  const int dark_from = b.x + std::max(b.width - n, 0), light_to = std::min(b.x + n, dark_from);
   for (int row = std::max(b.y, 0); row < std::min(b.y + b.height, s.height); ++row) {
-    for (int column = std::max(b.x, 0); column < std::min(b.x + b.width, s.width); ++column) {
-      const int i = column - b.x, j = row - b.y;
-      u32 word = active ? 0xFF7A2030 : 0xFF142234;
-      if (i >= b.width - n || j >= b.height - n) word = 0xFF0A121C;
-      else if (i < n || j < n) word = 0xFF3E5C7A;
-      s.pixels[static_cast<std::size_t>(row) * s.width + column] = word;
+    const int j = row - b.y;
+    if (j >= b.height - n) {
+      overlay_store_span(s, row, b.x, b.x + b.width, kDark);
+      continue;
     }
+    overlay_store_span(s, row, b.x, j < n ? dark_from : light_to, kLight);
+    if (j >= n) overlay_store_span(s, row, light_to, dark_from, fill);
+    overlay_store_span(s, row, dark_from, b.x + b.width, kDark);
   }
 }
 

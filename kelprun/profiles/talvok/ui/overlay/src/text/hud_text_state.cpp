@@ -1,9 +1,8 @@
 #include "text/hud_text_state.h"
 
 #include <algorithm>
-#include <cstring>
 
-#include "layer/overlay_lanes.h"
+#include "layer/blend_kernels.h"
 #include "talvok/font/host_text.h"
 #include "talvok/overlay/hud_text.h"
 
@@ -39,50 +38,9 @@ void reset_hud_text() { hud_text_state() = HudTextState{}; }
 
 std::size_t hud_text_cached_masks() { return hud_text_state().masks.size(); }
 
-namespace {
-
-using namespace overlay_lanes;
-
-// Eight pixels under eight coverage bytes c: each channel (col c + (255 - c) d + 127) / 255, the
-// alpha's col 255; red and blue share a lane's halves, green and alpha the other word's. Where
-// c is 0 the formula gives the pixel back unchanged.
-void cover_lanes(Lanes& d, const Lanes& c, u32 colour) {
-  const Lanes keep = 255 - c;
-  Lanes rb = (colour & 0xFF00FF) * c + (d & 0xFF00FF) * keep + 0x007F007F;
-  Lanes ga = ((colour >> 8 & 0xFF) | 0xFF0000) * c + (d >> 8 & 0xFF00FF) * keep + 0x007F007F;
-  halves_div255(rb);
-  halves_div255(ga);
-  d = rb | ga << 8;
-}
-
-}  // namespace
-
 void blend_coverage(u32* pixels, int width, int height, const kelprun::u8* mask, int mask_width, int mask_height,
                     int x, int y, u32 colour) {
-  const int from = std::max(0, -x), to = std::min(mask_width, width - x);
-  if (from >= to) return;
-  for (int j = std::max(0, -y); j < mask_height && y + j < height; ++j) {
-    const kelprun::u8* source = mask + static_cast<std::size_t>(j) * mask_width;
-    u32* row = pixels + static_cast<std::size_t>(y + j) * width;
-    // Blocks of eight bytes, the last one shorter; clear blocks are passed over with one test.
-    for (int i = from; i < to; i += static_cast<int>(kLanes)) {
-      const int n = std::min(static_cast<int>(kLanes), to - i);
-      Lanes c{}, d{};
-      u32 any = 0;
-      for (int k = 0; k < n; ++k) any |= c[k] = source[i + k];
-      if (any == 0) continue;
-      u32* out = row + (x + i);
-      if (n == static_cast<int>(kLanes)) {
-        std::memcpy(&d, out, sizeof d);
-        cover_lanes(d, c, colour);
-        std::memcpy(out, &d, sizeof d);
-        continue;
-      }
-      for (int k = 0; k < n; ++k) d[k] = out[k];
-      cover_lanes(d, c, colour);
-      for (int k = 0; k < n; ++k) out[k] = d[k];
-    }
-  }
+  overlay_blend_kernels().coverage(pixels, width, height, mask, mask_width, mask_height, x, y, colour);
 }
 
 }  // namespace talvok

@@ -15,6 +15,8 @@ namespace talvok {
 struct ScaledMask {
   int width = 0;
   int height = 0;
+  int inked_top = 0;     // the rows [inked_top, inked_bottom) hold all the coverage; the rest
+  int inked_bottom = 0;  // of the box is neither blended nor marked
   std::vector<kelprun::u8> coverage;
   std::vector<kelprun::u8> shadow;
   int outline = 0;

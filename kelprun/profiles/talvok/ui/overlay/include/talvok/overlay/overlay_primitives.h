@@ -14,6 +14,9 @@ void overlay_gradient_rect(const OverlaySurface& s, int x, int y, int w, int h, 
 // Each byte trunc((b - a) t + a + 0.5), t clamped to 0..1.
 u32 lerp_colour(u32 a, u32 b, double t);
 
+// Stores the word unchanged over columns [from, to) of the row, clipped to the surface (a word
+// of 0 stores nothing); no row marking.
+void overlay_store_span(const OverlaySurface& s, int row, int from, int to, u32 word);
 // The opaque gold-framed panel, stored: border n, a corner cut at 45 degrees over c rows on the
 // left or right, and the fill inside (0 leaves the pixels as they were).
 void overlay_gold_panel(const OverlaySurface& s, int x, int y, int w, int h, int n, int c, bool cut_left, u32 fill);
