@@ -38,10 +38,11 @@ std::vector<ScriptRun> runs_of(const std::vector<kelprun::u8>& bytes) {
   return runs;
 }
 
-constexpr u32 kPrintf = 0x13A5ABEF;
+constexpr u32 kPrintf = 0x13A5ABEF, kIoOpen = 0x109F50BC;
 std::string printed;
 
 // A fatal stop prints its line (the text is the format itself, a0); the test shows it.
+// There are no files: a data file the script loads is missing.
 const test_support::RecompiledRun& recompiled_run() {
   static const auto run = test_support::run_recompiled(
       game_script_records_program_program(), [](kelprun::Runtime& runtime) {
@@ -50,6 +51,10 @@ const test_support::RecompiledRun& recompiled_run() {
                               [](kelprun::Runtime& r, kelprun::AllegrexContext& ctx) {
                                 printed += r.memory.read_string(ctx.gpr(kelprun::AllegrexContext::kA0), 256);
                                 ctx.gpr(kelprun::AllegrexContext::kV0) = 0;
+                              });
+        kelprun::register_hle(runtime, "IoFileMgrForUser", kIoOpen,
+                              [](kelprun::Runtime&, kelprun::AllegrexContext& ctx) {
+                                ctx.gpr(kelprun::AllegrexContext::kV0) = 0x80010002;
                               });
       });
   return run;
@@ -169,12 +174,12 @@ TEST(GameScriptRecords, ItemsNamesTeamsRankingsAndDataFiles) {
   EXPECT_EQ(g[108] & 0xFFFF, 0u) << "the board names' marks";
   const std::vector<u32> data = {2, 99, w(-7), 0, 0, w(-7)};
   EXPECT_EQ(std::vector<u32>(g.begin() + 109, g.begin() + 115), data) << "data rows";
-  EXPECT_EQ(g[115], 0u) << "slot 2 empty";
+  EXPECT_EQ(g[115], 0u) << "slot 2 after loading a missing file";
   EXPECT_EQ(g[116], 0u) << "slot 1 freed";
   EXPECT_EQ(g[117], w(-7)) << "a freed slot reads nothing";
   for (u32 marker = 1; marker <= 40; ++marker) EXPECT_EQ(g[117 + marker], marker) << "form before marker " << marker;
   ASSERT_EQ(runs[kItemsHeap].globals.size(), 1u);
-  EXPECT_EQ(runs[kItemsHeap].globals[0], 1u) << "the freed block back in the heap";
+  EXPECT_EQ(runs[kItemsHeap].globals[0], 2u) << "the freed block and the one a load replaced back in the heap";
 }
 
 }  // namespace

@@ -270,6 +270,7 @@ void prepare_items() {
   block[1] = -7;
   block[kDataRows * kDataRowBytes] = 99;
   SeqDataSlots[1] = block;
+  SeqDataSlots[2] = static_cast<int8_t*>(HeapAlloc(&MainHeap, 16));
 }
 
 void run_items() {
@@ -279,7 +280,7 @@ void run_items() {
   const uint32_t fixture[] = {address_of(&GameSave),    address_of(&GameBattle), address_of(&GameOptions),
                               address_of(&GamePlayerEntries), address_of(kRankText), address_of(SeqDataSlots)};
   run(seq_items, seq_items_size, fixture, sizeof fixture / sizeof fixture[0], nullptr);
-  // The block went back to the heap when the script freed its slot.
+  // Both blocks went back to the heap: one freed, one replaced by a load.
   const uint32_t after[] = {used - HeapUsedBlocks(&MainHeap)};
   put_words(after, 1);
 }
