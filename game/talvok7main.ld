@@ -79,8 +79,8 @@ SECTIONS {
   /* The fighter and record-keeping command families go with the rest of the code behind SeqInit. */
   .text.chr_read_pad_buttons : {
     KEEP(*(.pinned_text.CHR_READ_PAD_BUTTONS))
-    *libtalvok_game_script.a:*(EXCLUDE_FILE(*seq_cmd_fighter_*.cpp.o *seq_cmd_setup.cpp.o *seq_cmd_progress*.cpp.o *seq_cmd_save.cpp.o) .text
-                               EXCLUDE_FILE(*seq_cmd_fighter_*.cpp.o *seq_cmd_setup.cpp.o *seq_cmd_progress*.cpp.o *seq_cmd_save.cpp.o) .text.*)
+    *libtalvok_game_script.a:*(EXCLUDE_FILE(*seq_cmd_fighter_*.cpp.o *seq_cmd_setup.cpp.o *seq_cmd_progress*.cpp.o *seq_cmd_save*.cpp.o) .text
+                               EXCLUDE_FILE(*seq_cmd_fighter_*.cpp.o *seq_cmd_setup.cpp.o *seq_cmd_progress*.cpp.o *seq_cmd_save*.cpp.o) .text.*)
   } :image
   ASSERT(. <= TALVOK_GUEST_FIGHTER_MODEL_LOAD,
          "the code behind ChrReadPadButtons runs past build_resource_path's fixed address (FIGHTER_MODEL_LOAD): move libraries behind it")

@@ -87,7 +87,7 @@ CountedSide counted_side() {
 }
 
 void fresh_board_name(char* name, uint8_t* mark) {
-  memset(name, 0, kRankNameBytes);
+  memset(name, 0, kRecordNameBytes);
   RankMakeBoardName(-1, name);
   *mark = 0;
 }
@@ -108,8 +108,8 @@ uint32_t* SeqRecordStore(const SeqCmd& cmd) {
     case kValue0: *record.values[0] = result(o.v[1]); break;
     case kValue1: *record.values[1] = result(o.v[1]); break;
     case kName:
-      memset(record.name, 0, kRankNameBytes);
-      strncpy(record.name, SeqTextAt(*text), kRankNameBytes - 1);
+      memset(record.name, 0, kRecordNameBytes);
+      strncpy(record.name, SeqTextAt(*text), kRecordNameBytes - 1);
       *record.mark = 0;
       break;
     case kPlayers: store_players(record); break;

@@ -25,7 +25,7 @@ enum {
   kRankBlockRecords = 10,
   kRankEarlyRecords = 7,
   kRankLateRecords = 5,
-  kRankNameBytes = 256,
+  kRecordNameBytes = 256,
   kUsageLoadouts = 253
 };
 
@@ -44,7 +44,7 @@ struct OptionsRecord {
   // mark, the characters of player entries 0 and 2 and their loadouts.
   uint32_t rank_values_0[kRankBlockRecords];                     // +0x024C: the unlock rules read all ten
   uint32_t rank_values_1[kRankBlockRecords];                     // +0x0274
-  char rank_names[kRankBlockRecords][kRankNameBytes];            // +0x029C
+  char rank_names[kRankBlockRecords][kRecordNameBytes];            // +0x029C
   uint32_t rank_pairs[kRankBlockRecords][2];                     // +0x0C9C
   uint32_t rank_loadouts[kRankBlockRecords][2];                  // +0x0CEC
   uint8_t rank_marks[kRankBlockRecords];                         // +0x0D3C
@@ -53,13 +53,13 @@ struct OptionsRecord {
   // Ranking records 7-11 the same way; attachments scale by the largest of their first values.
   uint32_t record_words[kRankLateRecords];                       // +0x0D4C
   uint32_t late_values_1[kRankLateRecords];                      // +0x0D60
-  char late_names[kRankLateRecords][kRankNameBytes];             // +0x0D74
+  char late_names[kRankLateRecords][kRecordNameBytes];             // +0x0D74
   uint32_t late_pairs[kRankLateRecords][2];                      // +0x1274
   uint32_t late_loadouts[kRankLateRecords][2];                   // +0x129C
   uint8_t late_marks[kRankLateRecords - 1];                      // +0x12C4: record 11's is usage_counts' first byte
   // The usage counts: character id c at [c] (0-84), loadout id l at [84 + l] (1-252).
   uint32_t usage_counts[kCountedCharacters + kUsageLoadouts];    // +0x12C8
-  char board_names[2][kRankNameBytes];                           // +0x180C
+  char board_names[2][kRecordNameBytes];                           // +0x180C
   uint8_t board_marks[2];                                        // +0x1A0C
   uint8_t reserved_1a0e[6];                                      // +0x1A0E
   uint32_t battle_count_c;                                       // +0x1A14

@@ -14,7 +14,7 @@ namespace {
 
 using kelprun::u32;
 
-enum Block { kSetup, kSetupByScript, kSetupDirect, kSetupCleared, kSetupPaths, kProgress, kSave, kItems, kItemsHeap, kBlocks };
+enum Block { kSetup, kSetupByScript, kSetupDirect, kSetupCleared, kSetupPaths, kProgress, kSave, kItems, kItemsHeap, kSaveMenu, kBlocks };
 
 struct ScriptRun {
   u32 frames = 0;
@@ -180,6 +180,20 @@ TEST(GameScriptRecords, ItemsNamesTeamsRankingsAndDataFiles) {
   for (u32 marker = 1; marker <= 40; ++marker) EXPECT_EQ(g[117 + marker], marker) << "form before marker " << marker;
   ASSERT_EQ(runs[kItemsHeap].globals.size(), 1u);
   EXPECT_EQ(runs[kItemsHeap].globals[0], 2u) << "the freed block and the one a load replaced back in the heap";
+}
+
+// Group 120: the work area cleared with the system words, the script bytes (signed), the
+// word and its copy, the marked operand, the menu word, a missing file with its size word,
+// the message id and the main loop's word on the way out; then the forms' lengths.
+TEST(GameScriptRecords, SaveMenuWorkAreaAndWords) {
+  const auto runs = checked_runs();
+  ASSERT_EQ(runs.size(), std::size_t{kBlocks});
+  const std::vector<u32>& g = runs[kSaveMenu].globals;
+  ASSERT_EQ(g.size(), 16u + 28u);
+  const std::vector<u32> checks = {0, 0, 0, 0xFFFFFFFD, 0, 9, 0x000900FD, 0x1234, 0x1234, 0x010000F0,
+                                   44, 1, 0, 0x83A0, 5, 240};
+  EXPECT_EQ(std::vector<u32>(g.begin(), g.begin() + 16), checks);
+  for (u32 marker = 1; marker <= 28; ++marker) EXPECT_EQ(g[15 + marker], marker) << "form before marker " << marker;
 }
 
 }  // namespace

@@ -276,7 +276,8 @@ INSTANTIATE_TEST_SUITE_P(GameScriptTasks, Faults, testing::Values(
     FaultCase{59, "team_slot_past", 68, 71, 0, "player slot outside 0-3"},
     FaultCase{60, "item_flag_past", 68, 33, 0, "item flag outside 0-478"},
     FaultCase{61, "negative_code", 68, 60, 0, "negative name code"},
-    FaultCase{62, "", 0, 0, 0, "system variable index"}));
+    FaultCase{62, "unused_save_sub", 120, 16, 0, "unknown sub-command"},
+    FaultCase{63, "", 0, 0, 0, "system variable index"}));
 // clang-format on
 
 }  // namespace

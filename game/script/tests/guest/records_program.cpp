@@ -13,6 +13,7 @@
 #include "core/spine/game_records.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
+#include "core/base/sys_work.h"
 #include "core/base/task.h"
 #include "fighters/chr_slots.h"
 #include "gamedata/gd_mode_tables.h"
@@ -24,6 +25,7 @@
 #include "network/save_record.h"
 #include "guest_test.h"
 #include "script/seq_commands.h"
+#include "script/seq_save_work.h"
 #include "script/seq_task.h"
 #include "script/seq_vm.h"
 #include "sdk/string.h"
@@ -33,6 +35,7 @@ SEQ_SCRIPT(setup);
 SEQ_SCRIPT(progress);
 SEQ_SCRIPT(save);
 SEQ_SCRIPT(items);
+SEQ_SCRIPT(savemenu);
 
 extern int8_t* SeqDataSlots[4];
 
@@ -285,6 +288,13 @@ void run_items() {
   put_words(after, 1);
 }
 
+// ---- the save menu's group
+
+void run_save_menu() {
+  const uint32_t fixture[] = {address_of(&SeqSaveWork), address_of(&GameSysWork), address_of(&SeqSaveSource)};
+  run(seq_savemenu, seq_savemenu_size, fixture, sizeof fixture / sizeof fixture[0], nullptr);
+}
+
 }  // namespace
 
 void test_main(void) {
@@ -298,4 +308,5 @@ void test_main(void) {
   run_progress();
   run_save();
   run_items();
+  run_save_menu();
 }

@@ -80,6 +80,7 @@ SEQ_LABEL(faults, code_side_past);
 SEQ_LABEL(faults, team_slot_past);
 SEQ_LABEL(faults, item_flag_past);
 SEQ_LABEL(faults, negative_code);
+SEQ_LABEL(faults, unused_save_sub);
 
 // Set by the test: 0 the task cases, 1 the watched-entry case, 2 and up one fault each.
 uint32_t tasks_case;
@@ -282,7 +283,8 @@ void fault(uint32_t which) {
       {&seq_faults_at_code_side_past, false, false},
       {&seq_faults_at_team_slot_past, false, false},
       {&seq_faults_at_item_flag_past, false, false},
-      {&seq_faults_at_negative_code, false, false}};
+      {&seq_faults_at_negative_code, false, false},
+      {&seq_faults_at_unused_save_sub, false, false}};
   if (which >= sizeof faults / sizeof faults[0]) {
     SeqSetSysVar(256, 1);  // the last case: a system variable past the table
     return;
