@@ -14,7 +14,7 @@ namespace {
 
 using kelprun::u32;
 
-enum Block { kSetup, kSetupByScript, kSetupDirect, kSetupCleared, kSetupPaths, kProgress, kSave, kItems, kItemsHeap, kSaveMenu, kBlocks };
+enum Block { kSetup, kSetupByScript, kSetupDirect, kSetupCleared, kSetupPaths, kProgress, kSave, kItems, kItemsHeap, kSaveMenu, kNetwork, kNetworkPolled, kBlocks };
 
 struct ScriptRun {
   u32 frames = 0;
@@ -194,6 +194,27 @@ TEST(GameScriptRecords, SaveMenuWorkAreaAndWords) {
                                    44, 1, 0, 0x83A0, 5, 240};
   EXPECT_EQ(std::vector<u32>(g.begin(), g.begin() + 16), checks);
   for (u32 marker = 1; marker <= 28; ++marker) EXPECT_EQ(g[15 + marker], marker) << "form before marker " << marker;
+}
+
+// Groups 135 and 136 with no network: the session's form in the wireless game (link kinds,
+// consoles, index), the link flag word, the zero answers (25 dropping the stacked word), the
+// ranking reads before any answer (-1 and 0 forms), board indexes and a fresh board name, a
+// refused request, the connection's flags after a begin and a stop; then the forms' lengths
+// and the polling moved to the worker thread.
+TEST(GameScriptRecords, WirelessAndRankingBridges) {
+  const auto runs = checked_runs();
+  ASSERT_EQ(runs.size(), std::size_t{kBlocks});
+  const std::vector<u32>& g = runs[kNetwork].globals;
+  ASSERT_EQ(g.size(), 24u + 21u);
+  const u32 none = 0xFFFFFFFFu;
+  const std::vector<u32> wireless = {0, 1, 3, 2, 2, 0x55, 0, 11};
+  EXPECT_EQ(std::vector<u32>(g.begin(), g.begin() + 8), wireless);
+  const std::vector<u32> ranking = {0, none, 0, 0, none, 12, 9, none};
+  EXPECT_EQ(std::vector<u32>(g.begin() + 8, g.begin() + 16), ranking);
+  const std::vector<u32> name_and_reads = {0, 0x76727573 /* "surv" */, 0x6C617669 /* "ival" */, none, none, none, none, 3};
+  EXPECT_EQ(std::vector<u32>(g.begin() + 16, g.begin() + 24), name_and_reads);
+  for (u32 marker = 1; marker <= 21; ++marker) EXPECT_EQ(g[23 + marker], marker) << "form before marker " << marker;
+  EXPECT_EQ(runs[kNetworkPolled].globals, std::vector<u32>{1});
 }
 
 }  // namespace

@@ -20,6 +20,9 @@
 #include "gamedata/gd_paths.h"
 #include "gamedata/gd_records.h"
 #include "gamedata/id_list.h"
+#include "network/adhoc_link.h"
+#include "network/rank_net.h"
+#include "network/rank_session.h"
 #include "network/save_flags.h"
 #include "network/save_items.h"
 #include "network/save_record.h"
@@ -36,6 +39,7 @@ SEQ_SCRIPT(progress);
 SEQ_SCRIPT(save);
 SEQ_SCRIPT(items);
 SEQ_SCRIPT(savemenu);
+SEQ_SCRIPT(network);
 
 extern int8_t* SeqDataSlots[4];
 
@@ -295,6 +299,26 @@ void run_save_menu() {
   run(seq_savemenu, seq_savemenu_size, fixture, sizeof fixture / sizeof fixture[0], nullptr);
 }
 
+// ---- the wireless and ranking bridges
+
+const char kCharPart[] = "char_21";
+const char kRuzi[] = "ruzi";
+const char kTimeT[] = "time_t";
+
+void wireless_game() {
+  GameBattle.game_mode = kGameModeWireless;
+  AdhocSetSessionForm(3, 2);
+}
+
+// Then whether the sockets are polled from the worker thread.
+void run_network() {
+  const uint32_t fixture[] = {address_of(GameRankSession.entry_name), address_of(&GameRankNet),
+                              address_of(kCharPart), address_of(kRuzi), address_of(kTimeT)};
+  run(seq_network, seq_network_size, fixture, sizeof fixture / sizeof fixture[0], wireless_game);
+  const uint32_t polled[] = {static_cast<uint32_t>(AdhocGetPollInThread())};
+  put_words(polled, 1);
+}
+
 }  // namespace
 
 void test_main(void) {
@@ -309,4 +333,5 @@ void test_main(void) {
   run_save();
   run_items();
   run_save_menu();
+  run_network();
 }
