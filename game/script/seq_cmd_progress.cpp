@@ -21,6 +21,7 @@
 #include "network/save_record.h"
 #include "script/seq_commands.h"
 #include "script/seq_layout_access.h"
+#include "script/seq_progress_rows.h"
 #include "sdk/system.h"
 #include "ui2d/draw2d.h"
 
@@ -29,15 +30,7 @@ GAME_PIN(SEQ_SCRIPT_PARAMS) int32_t SeqScriptParams[kSeqScriptParams];
 
 namespace {
 
-// The value words behind the first word; `next` lies behind the form's last (arg: how many).
-struct Values {
-  int32_t v[4] = {};
-  uint32_t* next = nullptr;
-  explicit Values(const SeqCmd& cmd) {
-    for (uint32_t i = 0; i < cmd.arg; ++i) v[i] = SeqIntOf(cmd, cmd.pc + 1 + i);
-    next = cmd.pc + 1 + cmd.arg;
-  }
-};
+using Values = SeqProgressValues;
 
 uint32_t result(int32_t value) { return static_cast<uint32_t>(value); }
 
@@ -505,6 +498,23 @@ constexpr SeqSubRow kRows[] = {
     {248, 1, event_count_add},   {249, 2, run_clear_count},
     {250, 3, reward_for_result}, {251, 2, clock_digit},       {252, 2, fighter_stat_get},
     {253, 2, fighter_stat_add},  {254, 1, net_battle_end},
+    // ranking records, usage counts, data files
+    {6, 3, SeqRecordStore},      {7, 2, SeqRecordGet},        {8, 0, SeqRecordUsageCount},
+    {215, 1, SeqDataLoad},       {216, 1, SeqDataFree},       {217, 3, SeqDataRowByte},
+    {218, 1, SeqDataRowCount},
+    // items, loadouts, custom sets
+    {20, 3, SeqItemSlot},        {22, 3, SeqLoadoutField},    {23, 3, SeqItemName},
+    {24, 2, SeqMaterialByte},    {25, 2, SeqCustomClear},     {26, 4, SeqCustomSetItem},
+    {27, 3, SeqCustomSetValue},  {28, 3, SeqCustomSetName},   {31, 3, SeqItemCount},
+    {33, 3, SeqItemFlagOp},      {34, 0, SeqEntryItemsCheck}, {35, 0, SeqEntryItemsSetup},
+    {36, 0, SeqLoadoutFlags},    {220, 3, SeqSlotFieldSet},
+    // names and saved teams
+    {60, 1, SeqNameCodeCheck},   {61, 0, SeqNameClear},       {62, 2, SeqNameSet},
+    {63, 3, SeqNameDefault},     {64, 4, SeqNamePair},        {65, 9, SeqSavedTeamStore},
+    {66, 2, SeqSavedTeamReset},  {67, 6, SeqSavedTeamExtra},  {70, 3, SeqNameCodeGet},
+    {71, 3, SeqSavedTeamApply},  {72, 3, SeqSavedTeamGet},    {73, 3, SeqSavedTeamSetName},
+    {74, 1, SeqNameMarkSet},     {75, 0, SeqNameMarkGet},     {76, 2, SeqLoadoutIndexSet},
+    {77, 1, SeqLoadoutIndexGet},
 };
 constexpr SeqSubTable kTable = SeqSubTableOf(kRows);
 

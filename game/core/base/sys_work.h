@@ -92,7 +92,11 @@ struct SysWork {
   // Bit 0x20: the particle passes are drawn; 0x8: node strands may be made; 0x40: the
   // effect-script machine's.
   uint32_t draw_enable;         // +0x478
-  uint8_t reserved_47c[0x5B4];  // +0x47C
+  uint8_t reserved_47c[0x340];  // +0x47C
+  uint32_t save_menu_word;      // +0x7BC: what the save menu's script reads back
+  uint8_t reserved_7c0[4];      // +0x7C0
+  uint32_t save_menu_clear[2];  // +0x7C4: cleared with the save work area
+  uint8_t reserved_7cc[0x264];  // +0x7CC
   uint32_t words_a30[4];        // +0xA30: cleared at start-up with the flags after them
   uint32_t sys_flags;           // +0xA40
   uint8_t reserved_a44[8];      // +0xA44
@@ -149,6 +153,8 @@ static_assert(__builtin_offsetof(SysWork, view_matrix) == 0xA50);
 static_assert(__builtin_offsetof(SysWork, reference_perspective) == 0xA60);
 static_assert(__builtin_offsetof(SysWork, row_scales) == 0xAA0);
 static_assert(__builtin_offsetof(SysWork, power_flags) == 0xAB0);
+static_assert(__builtin_offsetof(SysWork, save_menu_word) == 0x7BC);
+static_assert(__builtin_offsetof(SysWork, save_menu_clear) == 0x7C4);
 static_assert(__builtin_offsetof(SysWork, battery_percent) == 0xAB4);
 static_assert(__builtin_offsetof(SysWork, sys_pool) == 0xAB8);
 static_assert(__builtin_offsetof(SysWork, sys_block) == 0xAC0);

@@ -17,7 +17,17 @@ struct GameStateRecord {
 static_assert(sizeof(GameStateRecord) == 756);
 static_assert(__builtin_offsetof(GameStateRecord, fighter_heap_kib) == 708);
 
-enum { kControlSlots = 4, kControlLayoutWords = 10, kCountedCharacters = 84, kCountedSubModes = 16 };
+enum {
+  kControlSlots = 4,
+  kControlLayoutWords = 10,
+  kCountedCharacters = 84,
+  kCountedSubModes = 11,
+  kRankBlockRecords = 10,
+  kRankEarlyRecords = 7,
+  kRankLateRecords = 5,
+  kRecordNameBytes = 256,
+  kUsageLoadouts = 253
+};
 
 struct OptionsRecord {
   uint32_t sound_config;                                         // +0x0000
@@ -30,10 +40,28 @@ struct OptionsRecord {
   uint32_t play_total;                                           // +0x00CC: battles counted by BtlCountPlays
   uint32_t character_plays[kCountedCharacters];                  // +0x00D0
   uint32_t sub_mode_plays[kCountedSubModes];                     // +0x0220
-  uint8_t reserved_260[0xAE8];                                   // +0x0260
+  // The local ranking records 0-6 (their blocks have room for ten): two values, a name, a
+  // mark, the characters of player entries 0 and 2 and their loadouts.
+  uint32_t rank_values_0[kRankBlockRecords];                     // +0x024C: the unlock rules read all ten
+  uint32_t rank_values_1[kRankBlockRecords];                     // +0x0274
+  char rank_names[kRankBlockRecords][kRecordNameBytes];            // +0x029C
+  uint32_t rank_pairs[kRankBlockRecords][2];                     // +0x0C9C
+  uint32_t rank_loadouts[kRankBlockRecords][2];                  // +0x0CEC
+  uint8_t rank_marks[kRankBlockRecords];                         // +0x0D3C
+  uint8_t reserved_d46[2];                                       // +0x0D46
   uint32_t battle_count_a;                                       // +0x0D48
-  uint32_t record_words[5];                                      // +0x0D4C: a record table; attachments scale by its largest
-  uint8_t reserved_d60[0xCB4];                                   // +0x0D60
+  // Ranking records 7-11 the same way; attachments scale by the largest of their first values.
+  uint32_t record_words[kRankLateRecords];                       // +0x0D4C
+  uint32_t late_values_1[kRankLateRecords];                      // +0x0D60
+  char late_names[kRankLateRecords][kRecordNameBytes];             // +0x0D74
+  uint32_t late_pairs[kRankLateRecords][2];                      // +0x1274
+  uint32_t late_loadouts[kRankLateRecords][2];                   // +0x129C
+  uint8_t late_marks[kRankLateRecords - 1];                      // +0x12C4: record 11's is usage_counts' first byte
+  // The usage counts: character id c at [c] (0-84), loadout id l at [84 + l] (1-252).
+  uint32_t usage_counts[kCountedCharacters + kUsageLoadouts];    // +0x12C8
+  char board_names[2][kRecordNameBytes];                           // +0x180C
+  uint8_t board_marks[2];                                        // +0x1A0C
+  uint8_t reserved_1a0e[6];                                      // +0x1A0E
   uint32_t battle_count_c;                                       // +0x1A14
   uint32_t battle_count_b;                                       // +0x1A18
   uint32_t time_limit_option;                                    // +0x1A1C: 0, 1 or 2
@@ -70,7 +98,22 @@ static_assert(__builtin_offsetof(OptionsRecord, frame_counter) == 0xC4);
 static_assert(__builtin_offsetof(OptionsRecord, damage_rate_setting) == 0x1A24);
 static_assert(__builtin_offsetof(OptionsRecord, play_total) == 0xCC);
 static_assert(__builtin_offsetof(OptionsRecord, sub_mode_plays) == 0x220);
+static_assert(__builtin_offsetof(OptionsRecord, rank_values_0) == 0x24C);
+static_assert(__builtin_offsetof(OptionsRecord, rank_values_1) == 0x274);
+static_assert(__builtin_offsetof(OptionsRecord, rank_names) == 0x29C);
+static_assert(__builtin_offsetof(OptionsRecord, rank_pairs) == 0xC9C);
+static_assert(__builtin_offsetof(OptionsRecord, rank_loadouts) == 0xCEC);
+static_assert(__builtin_offsetof(OptionsRecord, rank_marks) == 0xD3C);
 static_assert(__builtin_offsetof(OptionsRecord, battle_count_a) == 0xD48);
+static_assert(__builtin_offsetof(OptionsRecord, record_words) == 0xD4C);
+static_assert(__builtin_offsetof(OptionsRecord, late_values_1) == 0xD60);
+static_assert(__builtin_offsetof(OptionsRecord, late_names) == 0xD74);
+static_assert(__builtin_offsetof(OptionsRecord, late_pairs) == 0x1274);
+static_assert(__builtin_offsetof(OptionsRecord, late_loadouts) == 0x129C);
+static_assert(__builtin_offsetof(OptionsRecord, late_marks) == 0x12C4);
+static_assert(__builtin_offsetof(OptionsRecord, usage_counts) == 0x12C8);
+static_assert(__builtin_offsetof(OptionsRecord, board_names) == 0x180C);
+static_assert(__builtin_offsetof(OptionsRecord, board_marks) == 0x1A0C);
 static_assert(__builtin_offsetof(OptionsRecord, battle_count_c) == 0x1A14);
 static_assert(__builtin_offsetof(OptionsRecord, battle_count_b) == 0x1A18);
 static_assert(__builtin_offsetof(OptionsRecord, time_option) == 0x1A34);

@@ -14,7 +14,7 @@ namespace {
 
 using kelprun::u32;
 
-enum Block { kSetup, kSetupByScript, kSetupDirect, kSetupCleared, kSetupPaths, kProgress, kSave, kBlocks };
+enum Block { kSetup, kSetupByScript, kSetupDirect, kSetupCleared, kSetupPaths, kProgress, kSave, kItems, kItemsHeap, kSaveMenu, kNetwork, kNetworkPolled, kBlocks };
 
 struct ScriptRun {
   u32 frames = 0;
@@ -38,10 +38,11 @@ std::vector<ScriptRun> runs_of(const std::vector<kelprun::u8>& bytes) {
   return runs;
 }
 
-constexpr u32 kPrintf = 0x13A5ABEF;
+constexpr u32 kPrintf = 0x13A5ABEF, kIoOpen = 0x109F50BC;
 std::string printed;
 
 // A fatal stop prints its line (the text is the format itself, a0); the test shows it.
+// There are no files: a data file the script loads is missing.
 const test_support::RecompiledRun& recompiled_run() {
   static const auto run = test_support::run_recompiled(
       game_script_records_program_program(), [](kelprun::Runtime& runtime) {
@@ -50,6 +51,10 @@ const test_support::RecompiledRun& recompiled_run() {
                               [](kelprun::Runtime& r, kelprun::AllegrexContext& ctx) {
                                 printed += r.memory.read_string(ctx.gpr(kelprun::AllegrexContext::kA0), 256);
                                 ctx.gpr(kelprun::AllegrexContext::kV0) = 0;
+                              });
+        kelprun::register_hle(runtime, "IoFileMgrForUser", kIoOpen,
+                              [](kelprun::Runtime&, kelprun::AllegrexContext& ctx) {
+                                ctx.gpr(kelprun::AllegrexContext::kV0) = 0x80010002;
                               });
       });
   return run;
@@ -136,6 +141,80 @@ TEST(GameScriptRecords, OptionsAndSystemFlags) {
                                    1, 1, 7, 7, 0x3F800000, 8};
   EXPECT_EQ(std::vector<u32>(g.begin(), g.begin() + 21), checks);
   for (u32 marker = 1; marker <= 9; ++marker) EXPECT_EQ(g[20 + marker], marker) << "form before marker " << marker;
+}
+
+// Group 68's items, names, saved teams, ranking records, usage counts and data files: each
+// check of the script as the commands' rules give it (the comment beside each check in the
+// script says why), then every form's length.
+TEST(GameScriptRecords, ItemsNamesTeamsRankingsAndDataFiles) {
+  const auto runs = checked_runs();
+  ASSERT_EQ(runs.size(), std::size_t{kBlocks});
+  const std::vector<u32>& g = runs[kItems].globals;
+  const auto w = [](int64_t v) { return static_cast<u32>(v); };
+  const u32 end = 0xFFFE;
+  const std::vector<u32> checks = {
+      4, 6, 3, 470, 476, 0, 0, 470, 5, 8, 8, 470, 7, 0, 8, 0,      // item_count's forms and orders
+      470, 0, 1, 0, 1,                                             // the one item left; item flags
+      470, 253, 470 | 253u << 16, 7,                               // equipped-item slots
+      20, 3, 0x8142, 1, 0xFFFF, w(-3), 200, 0,                     // loadout fields, material bytes
+      1, 0, 1, 0, 1, 253 | 253u << 16,                             // custom sets
+      100, 1, w(-1), 0, w(-1), 0, w(-1), w(-1), 5, 0x2345, 1,      // the scratch name, the mark
+      1, 0, 311, 0x20008142, 63,                                   // a reset team
+      1, 1, 11, 2, 41, 0x20008142, 0x20000000, 63, 0,              // a stored team
+      1, 7, w(-10), 0, 55, 55,                                     // extra values, names
+      3, 11, 1, 0x20008142, 40, end << 16 | 55, 0x100,             // a team applied to slot 1
+      12, 0x20000000, 41, w(-1), 0, end << 16 | end, 33u << 16, 444,  // slot 3; detached; slot fields
+      77, 88, 88, 77, 9, 0x6B6E6152, 0x100, 0x05050500,            // ranking values and names
+      12, 34, 5, 6, 12, 0, 5, 0,                                   // entries stored; a team battle
+      1, 1, 1, 2, 2, 1};                                           // usage counts
+  ASSERT_EQ(checks.size(), 107u);
+  ASSERT_EQ(g.size(), 118u + 40u);
+  for (std::size_t i = 0; i < checks.size(); ++i) EXPECT_EQ(g[i], checks[i]) << "g" << i;
+  EXPECT_EQ(g[107] & 0xFF, u32{'_'}) << "a fresh board name";
+  EXPECT_EQ(g[108] & 0xFFFF, 0u) << "the board names' marks";
+  const std::vector<u32> data = {2, 99, w(-7), 0, 0, w(-7)};
+  EXPECT_EQ(std::vector<u32>(g.begin() + 109, g.begin() + 115), data) << "data rows";
+  EXPECT_EQ(g[115], 0u) << "slot 2 after loading a missing file";
+  EXPECT_EQ(g[116], 0u) << "slot 1 freed";
+  EXPECT_EQ(g[117], w(-7)) << "a freed slot reads nothing";
+  for (u32 marker = 1; marker <= 40; ++marker) EXPECT_EQ(g[117 + marker], marker) << "form before marker " << marker;
+  ASSERT_EQ(runs[kItemsHeap].globals.size(), 1u);
+  EXPECT_EQ(runs[kItemsHeap].globals[0], 2u) << "the freed block and the one a load replaced back in the heap";
+}
+
+// Group 120: the work area cleared with the system words, the script bytes (signed), the
+// word and its copy, the marked operand, the menu word, a missing file with its size word,
+// the message id and the main loop's word on the way out; then the forms' lengths.
+TEST(GameScriptRecords, SaveMenuWorkAreaAndWords) {
+  const auto runs = checked_runs();
+  ASSERT_EQ(runs.size(), std::size_t{kBlocks});
+  const std::vector<u32>& g = runs[kSaveMenu].globals;
+  ASSERT_EQ(g.size(), 16u + 28u);
+  const std::vector<u32> checks = {0, 0, 0, 0xFFFFFFFD, 0, 9, 0x000900FD, 0x1234, 0x1234, 0x010000F0,
+                                   44, 1, 0, 0x83A0, 5, 240};
+  EXPECT_EQ(std::vector<u32>(g.begin(), g.begin() + 16), checks);
+  for (u32 marker = 1; marker <= 28; ++marker) EXPECT_EQ(g[15 + marker], marker) << "form before marker " << marker;
+}
+
+// Groups 135 and 136 with no network: the session's form in the wireless game (link kinds,
+// consoles, index), the link flag word, the zero answers (25 dropping the stacked word), the
+// ranking reads before any answer (-1 and 0 forms), board indexes and a fresh board name, a
+// refused request, the connection's flags after a begin and a stop; then the forms' lengths
+// and the polling moved to the worker thread.
+TEST(GameScriptRecords, WirelessAndRankingBridges) {
+  const auto runs = checked_runs();
+  ASSERT_EQ(runs.size(), std::size_t{kBlocks});
+  const std::vector<u32>& g = runs[kNetwork].globals;
+  ASSERT_EQ(g.size(), 24u + 21u);
+  const u32 none = 0xFFFFFFFFu;
+  const std::vector<u32> wireless = {0, 1, 3, 2, 2, 0x55, 0, 11};
+  EXPECT_EQ(std::vector<u32>(g.begin(), g.begin() + 8), wireless);
+  const std::vector<u32> ranking = {0, none, 0, 0, none, 12, 9, none};
+  EXPECT_EQ(std::vector<u32>(g.begin() + 8, g.begin() + 16), ranking);
+  const std::vector<u32> name_and_reads = {0, 0x76727573 /* "surv" */, 0x6C617669 /* "ival" */, none, none, none, none, 3};
+  EXPECT_EQ(std::vector<u32>(g.begin() + 16, g.begin() + 24), name_and_reads);
+  for (u32 marker = 1; marker <= 21; ++marker) EXPECT_EQ(g[23 + marker], marker) << "form before marker " << marker;
+  EXPECT_EQ(runs[kNetworkPolled].globals, std::vector<u32>{1});
 }
 
 }  // namespace

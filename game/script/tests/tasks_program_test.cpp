@@ -266,7 +266,18 @@ INSTANTIATE_TEST_SUITE_P(GameScriptTasks, Faults, testing::Values(
     FaultCase{50, "threshold_past", 68, 15, 0, "threshold word outside 0-100"},
     FaultCase{51, "param_past", 68, 213, 0, "script parameter outside 0-3"},
     FaultCase{52, "flag_past", 122, 0, 0, "system flag outside the block"},
-    FaultCase{53, "", 0, 0, 0, "system variable index"}));
+    // Group 68's ranking records, player slots, pair names, item flags and name codes.
+    FaultCase{53, "record_past", 68, 7, 0, "ranking record outside 0-11"},
+    FaultCase{54, "slot_field_past", 68, 220, 0, "player slot outside 0-3"},
+    FaultCase{55, "name_slot_past", 68, 63, 0, "player slot outside 0-3"},
+    FaultCase{56, "pair_side_past", 68, 64, 0, "pair name side outside 0-1"},
+    FaultCase{57, "code_slot_past", 68, 70, 0, "player slot outside 0-3"},
+    FaultCase{58, "code_side_past", 68, 70, 0, "pair name side outside 0-1"},
+    FaultCase{59, "team_slot_past", 68, 71, 0, "player slot outside 0-3"},
+    FaultCase{60, "item_flag_past", 68, 33, 0, "item flag outside 0-478"},
+    FaultCase{61, "negative_code", 68, 60, 0, "negative name code"},
+    FaultCase{62, "unused_save_sub", 120, 16, 0, "unknown sub-command"},
+    FaultCase{63, "", 0, 0, 0, "system variable index"}));
 // clang-format on
 
 }  // namespace

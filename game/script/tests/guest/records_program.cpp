@@ -2,24 +2,33 @@
 // until it ends, its globals (where every check left its result) go to the result buffer,
 // then the blocks that the game's own calls give for the same inputs.
 #include "assembled_scripts.h"
+#include "battle/attach/attach_custom.h"
 #include "battle/attach/attach_loadouts.h"
 #include "battle/attach/attach_tables.h"
 #include "battle/battle_state.h"
 #include "battle/pair_event.h"
+#include "battle/player_entries.h"
 #include "battle/prog_tables.h"
 #include "battle/stage_records.h"
 #include "core/spine/game_records.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
+#include "core/base/sys_work.h"
 #include "core/base/task.h"
 #include "fighters/chr_slots.h"
 #include "gamedata/gd_mode_tables.h"
 #include "gamedata/gd_paths.h"
 #include "gamedata/gd_records.h"
+#include "gamedata/id_list.h"
+#include "network/adhoc_link.h"
+#include "network/rank_net.h"
+#include "network/rank_session.h"
 #include "network/save_flags.h"
+#include "network/save_items.h"
 #include "network/save_record.h"
 #include "guest_test.h"
 #include "script/seq_commands.h"
+#include "script/seq_save_work.h"
 #include "script/seq_task.h"
 #include "script/seq_vm.h"
 #include "sdk/string.h"
@@ -28,6 +37,11 @@
 SEQ_SCRIPT(setup);
 SEQ_SCRIPT(progress);
 SEQ_SCRIPT(save);
+SEQ_SCRIPT(items);
+SEQ_SCRIPT(savemenu);
+SEQ_SCRIPT(network);
+
+extern int8_t* SeqDataSlots[4];
 
 namespace {
 
@@ -215,6 +229,96 @@ void run_save() {
   run(seq_save, seq_save_size, fixture, sizeof fixture / sizeof fixture[0], nullptr);
 }
 
+// ---- items, names, saved teams, ranking records, usage counts and data files
+
+struct ItemFixture {
+  int16_t id;
+  uint8_t kind;
+  uint32_t flags;
+};
+constexpr ItemFixture kObtained[] = {{3, 0, 0x8142}, {5, 1, 0x8128}, {7, 0, 0x8181}, {8, 2, 0x8804},
+                                     {470, 0, 0}, {476, 0, 0}};
+constexpr int32_t kDataRows = 2, kDataRowBytes = 22;
+const char kRankText[] = "Rank-Eleven";
+
+void prepare_items() {
+  memset(&GameSave, 0, sizeof GameSave);
+  memset(&GameBattle, 0, sizeof GameBattle);
+  memset(&GameOptions, 0, sizeof GameOptions);
+  memset(&GamePlayerEntries, 0, sizeof GamePlayerEntries);
+  memset(AttachLoadouts, 0, sizeof AttachLoadouts);
+  memset(AttachMaterials, 0, sizeof AttachMaterials);
+  memset(AttachCustomSets, 0, sizeof AttachCustomSets);
+  for (const ItemFixture& item : kObtained) {
+    SaveSetItemFlagA(item.id);
+    if (item.id < kAttachLoadouts) {
+      AttachLoadouts[item.id].kind = item.kind;
+      AttachLoadouts[item.id].flags = item.flags;
+    }
+  }
+  const uint16_t materials[] = {10, 20, 0, 30};
+  memcpy(AttachLoadouts[3].materials, materials, sizeof materials);
+  AttachMaterials[7].rank_points = -3;
+  AttachMaterials[7].byte_69 = 200;
+  const int16_t slots[kSaveItemSlots] = {1, 2, 470, 9, 474, 253};
+  memcpy(GameSave.item_slots, slots, sizeof slots);
+  for (IdList& name : GameBattle.pair_names) IdListClear(&name);
+  GameOptions.usage_counts[0] = 0x1FF;
+  memset(GameOptions.late_marks, 5, sizeof GameOptions.late_marks);
+  GameOptions.board_marks[0] = GameOptions.board_marks[1] = 1;
+  PlayerEntry* e = GamePlayerEntries.entries;
+  e[0].character = 12;
+  e[0].next_loadout = 5;
+  e[2].character = 34;
+  e[2].next_loadout = 6;
+  auto* block = static_cast<int8_t*>(HeapAlloc(&MainHeap, 1 + kDataRows * kDataRowBytes));
+  memset(block, 0, 1 + kDataRows * kDataRowBytes);
+  block[0] = kDataRows;
+  block[1] = -7;
+  block[kDataRows * kDataRowBytes] = 99;
+  SeqDataSlots[1] = block;
+  SeqDataSlots[2] = static_cast<int8_t*>(HeapAlloc(&MainHeap, 16));
+}
+
+void run_items() {
+  TextBindings text;
+  prepare_items();
+  const uint32_t used = HeapUsedBlocks(&MainHeap);
+  const uint32_t fixture[] = {address_of(&GameSave),    address_of(&GameBattle), address_of(&GameOptions),
+                              address_of(&GamePlayerEntries), address_of(kRankText), address_of(SeqDataSlots)};
+  run(seq_items, seq_items_size, fixture, sizeof fixture / sizeof fixture[0], nullptr);
+  // Both blocks went back to the heap: one freed, one replaced by a load.
+  const uint32_t after[] = {used - HeapUsedBlocks(&MainHeap)};
+  put_words(after, 1);
+}
+
+// ---- the save menu's group
+
+void run_save_menu() {
+  const uint32_t fixture[] = {address_of(&SeqSaveWork), address_of(&GameSysWork), address_of(&SeqSaveSource)};
+  run(seq_savemenu, seq_savemenu_size, fixture, sizeof fixture / sizeof fixture[0], nullptr);
+}
+
+// ---- the wireless and ranking bridges
+
+const char kCharPart[] = "char_21";
+const char kRuzi[] = "ruzi";
+const char kTimeT[] = "time_t";
+
+void wireless_game() {
+  GameBattle.game_mode = kGameModeWireless;
+  AdhocSetSessionForm(3, 2);
+}
+
+// Then whether the sockets are polled from the worker thread.
+void run_network() {
+  const uint32_t fixture[] = {address_of(GameRankSession.entry_name), address_of(&GameRankNet),
+                              address_of(kCharPart), address_of(kRuzi), address_of(kTimeT)};
+  run(seq_network, seq_network_size, fixture, sizeof fixture / sizeof fixture[0], wireless_game);
+  const uint32_t polled[] = {static_cast<uint32_t>(AdhocGetPollInThread())};
+  put_words(polled, 1);
+}
+
 }  // namespace
 
 void test_main(void) {
@@ -227,4 +331,7 @@ void test_main(void) {
   run_setup();
   run_progress();
   run_save();
+  run_items();
+  run_save_menu();
+  run_network();
 }

@@ -71,6 +71,16 @@ SEQ_LABEL(faults, progress_past);
 SEQ_LABEL(faults, threshold_past);
 SEQ_LABEL(faults, param_past);
 SEQ_LABEL(faults, flag_past);
+SEQ_LABEL(faults, record_past);
+SEQ_LABEL(faults, slot_field_past);
+SEQ_LABEL(faults, name_slot_past);
+SEQ_LABEL(faults, pair_side_past);
+SEQ_LABEL(faults, code_slot_past);
+SEQ_LABEL(faults, code_side_past);
+SEQ_LABEL(faults, team_slot_past);
+SEQ_LABEL(faults, item_flag_past);
+SEQ_LABEL(faults, negative_code);
+SEQ_LABEL(faults, unused_save_sub);
 
 // Set by the test: 0 the task cases, 1 the watched-entry case, 2 and up one fault each.
 uint32_t tasks_case;
@@ -264,7 +274,17 @@ void fault(uint32_t which) {
       {&seq_faults_at_progress_past, false, false},
       {&seq_faults_at_threshold_past, false, false},
       {&seq_faults_at_param_past, false, false},
-      {&seq_faults_at_flag_past, false, false}};
+      {&seq_faults_at_flag_past, false, false},
+      {&seq_faults_at_record_past, false, false},
+      {&seq_faults_at_slot_field_past, false, false},
+      {&seq_faults_at_name_slot_past, false, false},
+      {&seq_faults_at_pair_side_past, false, false},
+      {&seq_faults_at_code_slot_past, false, false},
+      {&seq_faults_at_code_side_past, false, false},
+      {&seq_faults_at_team_slot_past, false, false},
+      {&seq_faults_at_item_flag_past, false, false},
+      {&seq_faults_at_negative_code, false, false},
+      {&seq_faults_at_unused_save_sub, false, false}};
   if (which >= sizeof faults / sizeof faults[0]) {
     SeqSetSysVar(256, 1);  // the last case: a system variable past the table
     return;
