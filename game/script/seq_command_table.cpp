@@ -45,6 +45,9 @@ constexpr GroupRow kLaterGroups[] = {
     {76, SeqGroupObjectPair},   {71, SeqGroupFighterActions}, {74, SeqGroupFighterLooks},
     {60, SeqGroupBattleSetup}, {62, SeqGroupRewards}, {65, SeqGroupPaths},
     {68, SeqGroupProgress},  {121, SeqGroupOptions}, {122, SeqGroupSysFlags},
+    {100, SeqGroupCpu},      {110, SeqGroupChainSystem}, {111, SeqGroupChainNodes},
+    {112, SeqGroupChains},   {113, SeqGroupLookAt},   {115, SeqGroupMotionProbe},
+    {116, SeqGroupEmpty},    {88, SeqGroupShots},
 };
 
 }  // namespace
