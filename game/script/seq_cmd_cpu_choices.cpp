@@ -43,11 +43,13 @@ int32_t weight_of(const SeqCmd& cmd, const CpuAiState* s, uint32_t word) {
   return m * 10 * (by_level ? SeqCpuLevelAdjust(low_code, level, 127) + base : base) / 100;
 }
 
-// The entry the draw falls on; the last one when the draw passes every entry (a total of 0).
+// The entry the draw falls on; the last one when the draw passes every entry, as it does for
+// a total of 0 or less (the walk would otherwise run on behind the table).
 int32_t draw_entry(const SeqCmd& cmd, CpuAiState* s, const Entry* entries, int32_t n) {
   int32_t total = 0;
   for (int32_t i = 0; i < n; ++i) total += weight_of(cmd, s, entries[i].word);
   int32_t r = s != nullptr ? CpuRandRange(s, 0, total) : 0;
+  if (total <= 0) return n - 1;
   for (int32_t i = 0; i < n; ++i) {
     r -= weight_of(cmd, s, entries[i].word);
     if (r < 0) return i;

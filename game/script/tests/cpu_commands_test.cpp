@@ -107,6 +107,7 @@ int32_t model_choice(u32 sub, const std::vector<u32>& entries, int32_t level, Ge
   int32_t total = 0;
   for (u32 e : entries) total += weight(sub, e, level);
   int32_t r = g.range(0, total);
+  if (total <= 0) return static_cast<int32_t>(entries.size()) - 1;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     r -= weight(sub, entries[i], level);
     if (r < 0) return static_cast<int32_t>(i);
@@ -453,6 +454,33 @@ TEST(CpuCases, SequenceListsStartByDistance) {
   const std::vector<u32> alone = globals_of(kState + "  cpu_sequence_if_far r3, #far\n  mov [h44+0], r19\n"
                                             "  jmp past\nfar: .float 4.5\n  .word 0x8, 3, -1\npast:\n");
   EXPECT_EQ(alone[0], 0u);
+}
+
+// A computer fighter's script steering its virtual pad for 120 frames: each turn a weighted
+// choice by condition and level presses one of three button sets (the function button held
+// beside them), then a drawn wait of one or two frames; the pad word of every turn and the
+// number of turns equal a host model's run of the same draws.
+TEST(CpuCases, AScriptSteersItsPadFor120Frames) {
+  constexpr u32 kFrames = 120, kSeed = 0x2468ACE1u;
+  const std::vector<u32> entries = {(0x3u << 16) | (4u << 8) | 16, (0x5u << 16) | (2u << 8) | 0xF0, (0x40u << 16) | (3u << 8) | 127};
+  const u32 buttons[3] = {0x10, 0x24, 0x80};
+  std::string body = kState + "  mov [r8+156], #" + num(static_cast<int32_t>(kSeed)) + "\n  mov [r8+260], #200\n" +
+                     modifier_block() + "  mov r9, #0\nturn:\n  cpu_choose_cond_level r3, 3, 0\n";
+  for (int i = 0; i < 3; ++i) body += "  .word " + num(entries[i]) + ", p" + num(i) + "\n";
+  for (int i = 0; i < 3; ++i) body += "p" + num(i) + ": cpu_buttons_set_i r3, " + num(buttons[i]) + "\n  jmp store\n";
+  body += "store: cpu_buttons_or r3, #0x1000000\n  mov [h44+r9+4], [r8+36]\n  iadd r9, r9, #4\n  mov [h44+0], r9\n"
+          "  cpu_wait_random r3, 2\n  waitf 1\n  jmp turn\n";
+  const std::vector<u32> g = globals_of(body, kFrames, 128);
+  Generator model{kSeed};
+  std::vector<u32> words;
+  for (u32 frame = 0; frame < kFrames;) {
+    words.push_back(buttons[model_choice(111, entries, 200, model)] | 0x1000000u);
+    const int32_t length = (2 * model.range(0, 256) >> 8) + 1;
+    frame += static_cast<u32>(length);
+  }
+  ASSERT_EQ(g[0] / 4, words.size()) << "turns in 120 frames";
+  EXPECT_GT(words.size(), 60u);
+  for (std::size_t i = 0; i < words.size(); ++i) EXPECT_EQ(g[1 + i], words[i]) << "turn " << i;
 }
 
 TEST(CpuCases, FaultsStopTheGame) {

@@ -2,8 +2,6 @@
 // test fighters, and a program run frame by frame with the fixture in thread 1's r2-r7, a
 // chain owner of fighter 1 in r12 (chain 0 of three joints) and a zeroed shot in r13.
 #include "battle/shots/shot_object.h"
-#include "core/base/heap.h"
-#include "core/base/math_tables.h"
 #include "core/base/task.h"
 #include "fighter_fixture.h"
 #include "files/res_cache.h"
@@ -42,11 +40,7 @@ extern "C" {
 // Heap, tasks, machine, resource cache and fighters, once (the tests put the memory this leaves back before
 // each program). 1 when both fighters were made.
 uint32_t fighter_cmds_start(void) {
-  HeapInit(&MainHeap, arena, sizeof arena - 16);
-  HeapInit(&SysHeap, system_arena, sizeof system_arena);
-  MathInitTables();
-  TaskInit();
-  SeqVmInit();
+  FighterFixtureBoot(arena, sizeof arena - 16, system_arena, sizeof system_arena);
   ResInit(64);
   fixture = FighterFixtureCreate();
   if (fixture.fighters[1] != nullptr) make_owner(fixture.fighters[1]);
