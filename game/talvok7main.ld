@@ -76,11 +76,12 @@ SECTIONS {
   ASSERT(. <= TALVOK_GUEST_CHR_READ_PAD_BUTTONS, "fighter_input_from_pad runs into the pin CHR_READ_PAD_BUTTONS")
 
   . = TALVOK_GUEST_CHR_READ_PAD_BUTTONS;
-  /* The fighter, record-keeping and network command families go with the rest of the code behind SeqInit. */
+  /* The fighter, record-keeping, network, computer-player, secondary-motion and shot command families
+     go with the rest of the code behind SeqInit. */
   .text.chr_read_pad_buttons : {
     KEEP(*(.pinned_text.CHR_READ_PAD_BUTTONS))
-    *libtalvok_game_script.a:*(EXCLUDE_FILE(*seq_cmd_fighter_*.cpp.o *seq_cmd_setup.cpp.o *seq_cmd_progress*.cpp.o *seq_cmd_save*.cpp.o *seq_cmd_adhoc.cpp.o *seq_cmd_ranking.cpp.o) .text
-                               EXCLUDE_FILE(*seq_cmd_fighter_*.cpp.o *seq_cmd_setup.cpp.o *seq_cmd_progress*.cpp.o *seq_cmd_save*.cpp.o *seq_cmd_adhoc.cpp.o *seq_cmd_ranking.cpp.o) .text.*)
+    *libtalvok_game_script.a:*(EXCLUDE_FILE(*seq_cmd_fighter_*.cpp.o *seq_cmd_setup.cpp.o *seq_cmd_progress*.cpp.o *seq_cmd_save*.cpp.o *seq_cmd_adhoc.cpp.o *seq_cmd_ranking.cpp.o *seq_cmd_cpu*.cpp.o *seq_cmd_chains.cpp.o *seq_cmd_shots.cpp.o) .text
+                               EXCLUDE_FILE(*seq_cmd_fighter_*.cpp.o *seq_cmd_setup.cpp.o *seq_cmd_progress*.cpp.o *seq_cmd_save*.cpp.o *seq_cmd_adhoc.cpp.o *seq_cmd_ranking.cpp.o *seq_cmd_cpu*.cpp.o *seq_cmd_chains.cpp.o *seq_cmd_shots.cpp.o) .text.*)
   } :image
   ASSERT(. <= TALVOK_GUEST_FIGHTER_MODEL_LOAD,
          "the code behind ChrReadPadButtons runs past build_resource_path's fixed address (FIGHTER_MODEL_LOAD): move libraries behind it")
@@ -124,7 +125,7 @@ SECTIONS {
      leave too little room for it there. The module's own tables (its information, names and
      ids) stay behind the stubs. */
   .rodata : ALIGN(16) {
-    EXCLUDE_FILE(*module_tables*) *(.rodata .rodata.*)
+    EXCLUDE_FILE(*module_tables* *libtalvok_game_secondary_motion.a:*) *(.rodata .rodata.*)
     . = ALIGN(4);
     __init_array_start = .;
     KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*)))
@@ -135,7 +136,10 @@ SECTIONS {
 
   . = TALVOK_GUEST_FIGHTER_MODEL_CALL;
   .text.fighter_model_call : { KEEP(*(.pinned_text.FIGHTER_MODEL_CALL)) } :image
-  ASSERT(. <= TALVOK_GUEST_IMPORT_STUBS, "the fighter-model path call runs into the import stubs")
+  /* The secondary motion's read-only data (the characters' chain set-ups) has no room before
+     the pin above: it follows the pinned call. */
+  .rodata.secondary_motion : ALIGN(16) { *libtalvok_game_secondary_motion.a:*(.rodata .rodata.*) } :image
+  ASSERT(. <= TALVOK_GUEST_IMPORT_STUBS, "the fighter-model path call and the data behind it run into the import stubs")
 
   . = TALVOK_GUEST_IMPORT_STUBS;
   .sceStub.text : { KEEP(*(.sceStub.text)) } :image

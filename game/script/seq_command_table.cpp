@@ -46,6 +46,9 @@ constexpr GroupRow kLaterGroups[] = {
     {60, SeqGroupBattleSetup}, {62, SeqGroupRewards}, {65, SeqGroupPaths},
     {68, SeqGroupProgress},  {121, SeqGroupOptions}, {122, SeqGroupSysFlags},
     {120, SeqGroupSaveMenu}, {135, SeqGroupAdhoc}, {136, SeqGroupRanking},
+    {100, SeqGroupCpu},      {110, SeqGroupChainSystem}, {111, SeqGroupChainNodes},
+    {112, SeqGroupChains},   {113, SeqGroupLookAt},   {115, SeqGroupMotionProbe},
+    {116, SeqGroupEmpty},    {88, SeqGroupShots},
 };
 
 }  // namespace

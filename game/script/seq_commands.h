@@ -233,6 +233,13 @@ uint32_t* SeqGroupSysFlags(SeqContext* context, SeqThread* thread, uint32_t* pc)
 uint32_t* SeqGroupSaveMenu(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupAdhoc(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupRanking(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupCpu(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupChainSystem(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupChainNodes(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupChains(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupLookAt(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupMotionProbe(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupShots(SeqContext* context, SeqThread* thread, uint32_t* pc);
 // A group without sub-commands: every instruction of it stops the game.
 uint32_t* SeqGroupEmpty(SeqContext* context, SeqThread* thread, uint32_t* pc);
 

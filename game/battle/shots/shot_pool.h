@@ -25,6 +25,8 @@ extern ShotSystem GameShots;
 extern ItemPool* ShotTaskPool;
 extern ShotParams ShotScratchParams[kShotSlots];
 extern ShotKindParams ShotScratchKinds[kShotSlots];
+// Two words per slot beside the scratch blocks; the scripts' row-table loads clear both.
+extern int32_t ShotScratchFromTable[2][kShotSlots];
 
 // Makes both pools the first time; every time frees all ids and forgets the last shot.
 void ShotPoolInit(void);

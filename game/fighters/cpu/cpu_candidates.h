@@ -28,6 +28,8 @@ int32_t CpuActionIdle(const FighterObject* x);
 // The frames between the end of the opponent's motion and its current point (its motion
 // record's sub-record +12 against the record's +8); false without the records.
 bool CpuMotionFramesLeft(const FighterObject* x, int32_t* frames);
+// The motion's length and its current point in frames; false without the records.
+bool CpuMotionFrames(const FighterObject* x, int32_t* length, int32_t* now);
 
 // Sub-command 191: reactions 0-3 (defend, landing, mash, escape); non-zero holds the script.
 int32_t CpuReact(FighterObject* fighter, int32_t mode);

@@ -28,14 +28,20 @@ bool targets(const FighterObject* x, const FighterObject* f) { return fighter_at
 
 extern "C" {
 
-bool CpuMotionFramesLeft(const FighterObject* x, int32_t* frames) {
+bool CpuMotionFrames(const FighterObject* x, int32_t* length, int32_t* now) {
   if (x->side_record == 0) return false;
   const auto* record = reinterpret_cast<const uint8_t*>(x->side_record);
   const uint32_t sub = *reinterpret_cast<const uint32_t*>(record + 24);
   if (sub == 0) return false;
-  const float end = *reinterpret_cast<const float*>(reinterpret_cast<const uint8_t*>(sub) + 12);
-  const float now = *reinterpret_cast<const float*>(record + 8);
-  *frames = frames_from_seconds(end) - frames_from_seconds(now);
+  *length = frames_from_seconds(*reinterpret_cast<const float*>(reinterpret_cast<const uint8_t*>(sub) + 12));
+  *now = frames_from_seconds(*reinterpret_cast<const float*>(record + 8));
+  return true;
+}
+
+bool CpuMotionFramesLeft(const FighterObject* x, int32_t* frames) {
+  int32_t length = 0, now = 0;
+  if (!CpuMotionFrames(x, &length, &now)) return false;
+  *frames = length - now;
   return true;
 }
 

@@ -101,7 +101,8 @@ std::vector<u32> globals_of(const std::string& body, u32 frames, u32 count) {
   return r.globals;
 }
 
-void check_row_lengths(const std::set<u32>& groups, std::span<const char* const> rows, const std::set<u32>& subs_left_out) {
+void check_row_lengths(const std::set<u32>& groups, std::span<const char* const> rows, const std::set<u32>& subs_left_out,
+                       const std::string& prelude) {
   std::set<std::string> listed;
   for (const auto& form : forms()) {
     if (groups.count(form.group) != 0 && subs_left_out.count(form.sub) == 0) listed.insert(form.name);
@@ -111,7 +112,7 @@ void check_row_lengths(const std::set<u32>& groups, std::span<const char* const>
     SCOPED_TRACE(row);
     const std::string line = row;
     covered.insert(line.substr(0, line.find_first_of(" \n")));
-    const ScriptRun r = guest().run(program("  " + line + "\n  mov [h44+0], #" + std::to_string(kMarker) + "\n"));
+    const ScriptRun r = guest().run(program(prelude + "  " + line + "\n  mov [h44+0], #" + std::to_string(kMarker) + "\n"));
     ASSERT_TRUE(r.ended) << r.stop_line;
     EXPECT_EQ(r.globals[0], kMarker) << "the marker behind it did not run";
   }

@@ -1,7 +1,8 @@
 // The fighter command groups' guest (guest/fighter_cmds_calls.cpp) on the two test fighters:
 // started once (no files: every open fails), its memory put back before each program;
 // programs assembled from the families' forms. r2 and r3 fighters 0 and 1, r4 the battle
-// state, r5 fighter 0's parameter table, r6 64 zeroed scratch bytes, r7 the object slot table.
+// state, r5 fighter 0's parameter table, r6 64 zeroed scratch bytes, r7 the object slot table,
+// r12 a chain owner of fighter 1 (chain 0 with three joints), r13 a zeroed shot record.
 #pragma once
 
 #include <initializer_list>
@@ -52,9 +53,10 @@ u32 float_bits(float value);
 std::vector<u32> globals_of(const std::string& body, u32 frames = 1, u32 count = 16);
 
 // Each row, one line (a form and its operands, maybe words behind), followed by a marker
-// that must run; and the rows cover every form of the groups (but the subs left out).
+// that must run; and the rows cover every form of the groups (but the subs left out). The
+// prelude runs before each row.
 void check_row_lengths(const std::set<u32>& groups, std::span<const char* const> rows,
-                       const std::set<u32>& subs_left_out = {});
+                       const std::set<u32>& subs_left_out = {}, const std::string& prelude = "");
 
 // Each line stops the game with the reason in the fatal line, and that line names the group
 // ("group N") when `group` is not 0.

@@ -2,9 +2,6 @@
 // run by four script contexts over the two test fighters (two each), stepped a fixed number of
 // frames.
 #include "assembled_scripts.h"
-#include "core/base/heap.h"
-#include "core/base/math_tables.h"
-#include "core/base/task.h"
 #include "fighter_bench_modes.h"
 #include "fighter_fixture.h"
 #include "guest_test.h"
@@ -28,11 +25,7 @@ SeqContext contexts[FIGHTER_BENCH_SCRIPTS];
 }  // namespace
 
 void test_main(void) {
-  HeapInit(&MainHeap, area, sizeof area);
-  HeapInit(&SysHeap, system_area, sizeof system_area);
-  MathInitTables();
-  TaskInit();
-  SeqVmInit();
+  FighterFixtureBoot(area, sizeof area, system_area, sizeof system_area);
   const FighterFixture fixture = FighterFixtureCreate();
   uint32_t registers[kFighterFixtureWords];
   FighterFixtureRegisters(fixture, registers);

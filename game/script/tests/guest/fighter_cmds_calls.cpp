@@ -1,13 +1,14 @@
 // The guest entries of the fighter command tests: the machine on a fresh heap with the two
-// test fighters, and a program run frame by frame with the fixture in thread 1's r2-r7.
-#include "core/base/heap.h"
-#include "core/base/math_tables.h"
+// test fighters, and a program run frame by frame with the fixture in thread 1's r2-r7, a
+// chain owner of fighter 1 in r12 (chain 0 of three joints) and a zeroed shot in r13.
+#include "battle/shots/shot_object.h"
 #include "core/base/task.h"
 #include "fighter_fixture.h"
 #include "files/res_cache.h"
 #include "guest_test.h"
 #include "script/seq_vm.h"
 #include "sdk/string.h"
+#include "secondary_motion/chain_owner.h"
 
 namespace {
 
@@ -18,6 +19,19 @@ alignas(64) uint8_t system_arena[128u << 10];
 alignas(16) uint8_t program[kProgramBytes];
 SeqContext context;
 FighterFixture fixture;
+ChainOwner owner;
+ChainJoint joints[3];
+ShotObject shot;
+constexpr uint32_t kOwnerRegister = 12, kShotRegister = 13;
+
+// Fighter 1's owner, running, with chain 0 defined over the three joints.
+void make_owner(FighterObject* fighter) {
+  Chain* chains = ChainBlock[fighter->slot];
+  chains[0].flags = kChainDefined;
+  chains[0].jointCount = 3;
+  chains[0].joints = joints;
+  owner = {kOwnerRunning, fighter, chains};
+}
 
 }  // namespace
 
@@ -26,13 +40,10 @@ extern "C" {
 // Heap, tasks, machine, resource cache and fighters, once (the tests put the memory this leaves back before
 // each program). 1 when both fighters were made.
 uint32_t fighter_cmds_start(void) {
-  HeapInit(&MainHeap, arena, sizeof arena - 16);
-  HeapInit(&SysHeap, system_arena, sizeof system_arena);
-  MathInitTables();
-  TaskInit();
-  SeqVmInit();
+  FighterFixtureBoot(arena, sizeof arena - 16, system_arena, sizeof system_arena);
   ResInit(64);
   fixture = FighterFixtureCreate();
+  if (fixture.fighters[1] != nullptr) make_owner(fixture.fighters[1]);
   return fixture.fighters[0] != nullptr && fixture.fighters[1] != nullptr ? 1 : 0;
 }
 
@@ -43,6 +54,8 @@ uint32_t fighter_cmds_run(const uint8_t* bytes, uint32_t size, uint32_t frames, 
   uint32_t registers[kFighterFixtureWords];
   FighterFixtureRegisters(fixture, registers);
   memcpy(&context.records[1].r[2], registers, sizeof registers);
+  context.records[1].r[kOwnerRegister] = reinterpret_cast<uint32_t>(&owner);
+  context.records[1].r[kShotRegister] = reinterpret_cast<uint32_t>(&shot);
   for (uint32_t frame = 0; frame < frames; ++frame) {
     SeqRunFrame(&context, 0);
     TaskRunAll();

@@ -2,6 +2,9 @@
 
 #include "battle/battle_state.h"
 #include "battle/param_sets.h"
+#include "core/base/heap.h"
+#include "core/base/math_tables.h"
+#include "core/base/task.h"
 #include "fighters/chr_status.h"
 #include "fighters/chr_tables.h"
 #include "fighters/chr_movement.h"
@@ -10,6 +13,7 @@
 #include "render3d/model/mdl_pose.h"
 #include "render3d/model/model_instance.h"
 #include "render3d/model/model_node.h"
+#include "script/seq_vm.h"
 #include "sdk/string.h"
 
 namespace {
@@ -115,6 +119,14 @@ FighterObject* make(int32_t player) {
 }
 
 }  // namespace
+
+void FighterFixtureBoot(uint8_t* heap, uint32_t heap_bytes, uint8_t* system, uint32_t system_bytes) {
+  HeapInit(&MainHeap, heap, heap_bytes);
+  HeapInit(&SysHeap, system, system_bytes);
+  MathInitTables();
+  TaskInit();
+  SeqVmInit();
+}
 
 FighterFixture FighterFixtureCreate(void) {
   ChrTablesInit();

@@ -18,6 +18,9 @@ struct FighterFixture {
   FighterObject* fighters[kFighterFixtureFighters];
 };
 
+// The heaps on the two areas, the maths tables, the task ring and the script machine, as the
+// fixture's programs start.
+void FighterFixtureBoot(uint8_t* heap, uint32_t heap_bytes, uint8_t* system, uint32_t system_bytes);
 // The tables set up and both fighters made (characters 1 and 2); the tables must be free.
 FighterFixture FighterFixtureCreate(void);
 // Both fighters taken out of the tables again.

@@ -428,7 +428,7 @@ class Assembler {
     const uint32_t sub = number(head.substr(dot + 1, slash == std::string::npos ? slash : slash - dot - 1));
     if (group > 138 || sub > 255) fail("command '" + head + "' outside groups 0-138, subs 0-255");
     generic = {head, group, sub, slash == std::string::npos ? "" : head.substr(slash + 1)};
-    if (generic.shape.find_first_not_of("21ocpwthbBf") != std::string::npos) {
+    if (generic.shape.find_first_not_of("21ocpwthbBfrH") != std::string::npos) {
       fail("bad shape in '" + head + "'");
     }
     return generic;
@@ -479,8 +479,13 @@ class Assembler {
           placed.operands.push_back(b);
           break;
         }
-        case '1': {
-          const Operand op = operand(take());
+        case '1':
+        case 'r': {
+          const std::string& text = take();
+          const Operand op = operand(text);
+          if (item == 'r' && !op.extra.empty()) {
+            fail("operand '" + text + "' has an extra word where '" + head + "' reads an inline word");
+          }
           word |= op.descriptor << 24;
           put_extra(op, a);
           placed.operands.push_back(a);
@@ -513,6 +518,16 @@ class Assembler {
           break;
         }
         case 'f': put(float_bits(take())); break;
+        case 'H': {
+          uint32_t halves = 0;
+          for (int half = 0; half < 2; ++half) {
+            const auto value = static_cast<int64_t>(static_cast<int32_t>(expression(take())));
+            if (value < -32768 || value > 65535) fail("value outside 16 bits");
+            halves |= static_cast<uint32_t>(value & 0xFFFF) << (16 * half);
+          }
+          put(halves);
+          break;
+        }
         case 'h': {
           const auto value = static_cast<int64_t>(static_cast<int32_t>(expression(take())));
           if (value < -32768 || value > 65535) fail("value outside 16 bits");

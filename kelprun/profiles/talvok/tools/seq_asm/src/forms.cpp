@@ -10,7 +10,7 @@ AsmError::AsmError(uint32_t line_number, const std::string& message)
 
 namespace {
 
-constexpr const char* kShapeLetters = "21ocpwthbBf";
+constexpr const char* kShapeLetters = "21ocpwthbBfrH";
 
 uint32_t number_field(const std::string& text, uint32_t limit, uint32_t line, const char* what) {
   std::size_t used = 0;

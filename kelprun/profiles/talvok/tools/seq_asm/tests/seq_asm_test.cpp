@@ -24,7 +24,9 @@ const std::vector<CommandForm> kForms = parse_forms(
     "three,3,0,2o\n"
     "bytes,3,5,bB\n"
     "flag,1,12,b1\n"
-    "scale,8,12,2fff\n");
+    "scale,8,12,2fff\n"
+    "choose,100,106,rw\n"
+    "halves,100,142,rH\n");
 
 std::vector<uint32_t> words_of(const std::string& source) {
   const Assembly assembly = assemble(source, kForms);
@@ -69,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(SeqAsm, Encodings, testing::Values(
     EncodingCase{"bytes 2, 23\nflag -1, r6", {0x17020503, 0x06FF0C01}},
     EncodingCase{"scale r1, r2, 1.5, -2, 0.25", {0x02010C08, 0x3FC00000, 0xC0000000, 0x3E800000}},
     EncodingCase{"7.9\n137.3/1 r4\n.float -0.5", {0x0907, 0x04000389, 0xBF000000}},
+    // A register operand in byte 3 with the inline word right behind; two halves in one word.
+    EncodingCase{"choose r3, 2\nhalves b56, 16, -60", {0x03006A64, 2, 0x38008E64, 0xFFC40010}},
     EncodingCase{".program threads=2 globals=3 stack=4\n.program two threads=1 globals=0 stack=0",
                  {2, 3, 4, 0, 1, 0, 0, 0}}));
 // clang-format on
@@ -226,6 +230,9 @@ INSTANTIATE_TEST_SUITE_P(SeqAsm, Errors, testing::Values(
     ErrorCase{"a:\na: .word 1", "line 2: label 'a' defined twice"},
     ErrorCase{"say abc", "line 1: expected a \"text\""},
     ErrorCase{"set16 70000", "line 1: value outside 16 bits"},
+    ErrorCase{"halves r1, 1, 70000", "line 1: value outside 16 bits"},
+    ErrorCase{"choose [r3+4], 1", "line 1: operand '[r3+4]' has an extra word where 'choose' reads an inline word"},
+    ErrorCase{"choose #5, 1", "line 1: operand '#5' has an extra word where 'choose' reads an inline word"},
     ErrorCase{"bytes 0, 256", "line 1: value outside 8 bits"},
     ErrorCase{"scale r1, r2, 1.5, x, 0", "line 1: bad float 'x'"},
     ErrorCase{"139.0", "line 1: command '139.0' outside groups 0-138, subs 0-255"},

@@ -13,13 +13,14 @@ namespace talvok::seq_asm {
 
 // A command form: its group and sub-command and the shape of what follows, one letter an
 // item: '2' two operands as SeqFetch2 reads them (descriptor A in byte 2), '1' one operand
-// whose descriptor is byte 3 of the instruction word, 'o' a further operand (a word with the
-// descriptor in byte 3, then its extra word), 'c' a code offset the machine rounds up to a
-// word (it must be one), 'p' a byte offset used as it stands, 'w' a word, 't' an inline text,
-// 'h' a 16-bit value in bytes 2-3, 'b' and 'B' an 8-bit value in byte 2 and byte 3, 'f' a
-// float word. In an effect program '2' places B's descriptor in the head only when A has no
-// extra words (else in the low byte of a word after them) and 'c' is a label word relative to
-// its own address.
+// whose descriptor is byte 3 of the instruction word ('r' the same without an extra word, for
+// forms that read an inline word where that word would stand), 'o' a further operand (a word
+// with the descriptor in byte 3, then its extra word), 'c' a code offset the machine rounds
+// up to a word (it must be one), 'p' a byte offset used as it stands, 'w' a word, 't' an
+// inline text, 'h' a 16-bit value in bytes 2-3, 'H' a word of two 16-bit values (the low
+// half first), 'b' and 'B' an 8-bit value in byte 2 and byte 3, 'f' a float word. In an
+// effect program '2' places B's descriptor in the head only when A has no extra words (else
+// in the low byte of a word after them) and 'c' is a label word relative to its own address.
 struct CommandForm {
   std::string name;
   uint32_t group;

@@ -1,0 +1,223 @@
+// Group 88 recompiled on the two test fighters and the fixture's zeroed shot (r13): every row
+// ends where its length says; the field selectors write their offsets of fighter 0's slot
+// records (x 0.01, 0x24's OR, 0x25's add, the pairs, the random forms against host models of
+// the effect generator); the row tables' loads; the aim at the shot three frames back against
+// atan2; and slots, rows, pairs, missing entries and undefined selectors stop.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fighter_guest.h"
+#include "game_script_fighter_cmds_program.h"
+
+namespace {
+
+using fighter_guest::as_float;
+using fighter_guest::float_bits;
+using fighter_guest::globals_of;
+using kelprun::u32;
+
+// The slot records where the test program's link put them.
+namespace symbols = recompiled_game_script_fighter_cmds::symbols;
+constexpr u32 kDefinitions = symbols::sym_ShotScratchParams;
+constexpr u32 kParameters = symbols::sym_ShotScratchKinds;
+constexpr u32 kFromTable = symbols::sym_ShotScratchFromTable;
+
+std::string num(int64_t v) { return std::to_string(v); }
+std::string f(float v) { return num(static_cast<int32_t>(float_bits(v))); }
+
+// Row 0 of both tables (fighter 0's slot) holds one zeroed source.
+const std::string kRowTables =
+    "  row_b_set #0, 0, srow\n  row_a_set #0, 0, srow\n  jmp go\nsrow: .word src, -1\nsrc: .word " +
+    [] {
+      std::string zeros = "0";
+      for (int i = 1; i < 64; ++i) zeros += ", 0";
+      return zeros;
+    }() + "\ngo:\n";
+
+const char* const kRows[] = {
+    "shot_load_rows r2, 0, 0, 0", "shot_load_def_row r2, 1, 0", "shot_load_param_row r2, 2, 0",
+    "shot_def_field r2, 0\n  .word 5", "shot_param_field r2, 3\n  .word 5", "shot_aim_angle r2, r13",
+    "shot_set_word r13, #4", "row_b_set #0, 1, 0", "row_a_set #0, 1, 0", "shot_count_kind r2, 3",
+    "shot_system_init", "shot_reset_all",
+};
+
+TEST(ShotForms, EveryRowEndsWhereItsLengthSays) {
+  fighter_guest::check_row_lengths({88}, kRows, {}, kRowTables);
+}
+
+// The record words of fighter 0's slot 0 after the body, offsets in bytes.
+std::vector<u32> record_words(const std::string& body, u32 record, const std::vector<u32>& offsets) {
+  std::string s = body + "  mov r9, #" + num(record) + "\n";
+  for (std::size_t i = 0; i < offsets.size(); ++i) {
+    s += "  mov [h44+" + num(4 * static_cast<int64_t>(i)) + "], [r9+" + num(offsets[i]) + "]\n";
+  }
+  return globals_of(s, 1, 32);
+}
+
+TEST(ShotCases, DefinitionSelectorsWriteTheirOffsets) {
+  struct Case {
+    u32 selector;
+    std::vector<int64_t> values;  // inline words
+    std::vector<u32> offsets;     // where they land, in order
+    bool scaled;
+  };
+  const Case cases[] = {
+      {0, {1}, {0}, false},        {1, {2}, {12}, false},        {2, {3}, {16}, false},       {3, {4}, {20}, false},
+      {4, {5}, {8}, false},        {5, {6}, {4}, false},         {6, {7}, {48}, false},       {8, {8, 9}, {116, 120}, false},
+      {9, {1, 2, 3}, {124, 128, 132}, false}, {0x0D, {9}, {232}, false}, {0x0F, {10}, {160}, false}, {0x10, {11}, {168}, false},
+      {0x13, {12}, {112}, false},  {0x14, {13}, {24}, false},    {0x15, {14}, {28}, false},   {0x16, {15}, {32}, false},
+      {0x17, {16}, {36}, false},   {0x18, {17}, {40}, false},    {0x19, {18}, {44}, false},   {0x1A, {19}, {52}, false},
+      {0x1B, {20}, {56}, false},   {0x1C, {21}, {144}, false},   {0x1E, {22}, {148}, false},  {0x1F, {23, 24}, {136, 140}, false},
+      {0x20, {1, 2, 3, 4, 5}, {76, 80, 84, 88, 92}, false},   {0x21, {6, 7, 8, 9}, {172, 176, 180, 184}, false},
+      {0x22, {1, 2, 3, 4, 5, 6}, {172, 176, 180, 184, 192, 196}, false}, {0x23, {25}, {60}, false},
+      {0x26, {26}, {64}, false},   {0x27, {27}, {68}, false},    {0x28, {28}, {72}, false},
+      {0x11, {250, -50}, {96, 100}, true}, {0x12, {1, 1000}, {104, 108}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("selector " + num(c.selector));
+    std::string words;
+    for (const int64_t v : c.values) words += (words.empty() ? "" : ", ") + (c.scaled ? f(static_cast<float>(v)) : num(v));
+    const std::vector<u32> g = record_words("  shot_def_field r2, " + num(c.selector) + "\n  .word " + words + "\n",
+                                            kDefinitions, c.offsets);
+    for (std::size_t i = 0; i < c.offsets.size(); ++i) {
+      if (c.scaled) {
+        EXPECT_EQ(g[i], float_bits(static_cast<float>(c.values[i]) * 0.01f)) << c.offsets[i];
+      } else {
+        EXPECT_EQ(g[i], static_cast<u32>(c.values[i])) << c.offsets[i];
+      }
+    }
+  }
+  // 0x0A: two words and bit 0x8 into +16; 0x0C: pair n; 0x0E: +232 cleared without a word;
+  // 0x24 ORs into +12 and 0x25 adds to +48.
+  const std::vector<u32> g = record_words(
+      "  shot_def_field r2, 2\n  .word 0x101\n  shot_def_field r2, 0x0A\n  .word 30, 31\n"
+      "  shot_def_field r2, 0x0C\n  .word 2, 40, 41\n  shot_def_field r2, 0x0D\n  .word 5\n  shot_def_field r2, 0x0E\n"
+      "  shot_def_field r2, 1\n  .word 0x30\n  shot_def_field r2, 0x24\n  .word 0x5\n"
+      "  shot_def_field r2, 6\n  .word 100\n  shot_def_field r2, 0x25\n  .word -30\n",
+      kDefinitions, {16, 152, 156, 216, 220, 232, 12, 48, 200});
+  EXPECT_EQ(g[0], 0x109u);
+  EXPECT_EQ(g[1], 30u);
+  EXPECT_EQ(g[2], 31u);
+  EXPECT_EQ(g[3], 40u);
+  EXPECT_EQ(g[4], 41u);
+  EXPECT_EQ(g[5], 0u);
+  EXPECT_EQ(g[6], 0x35u);
+  EXPECT_EQ(g[7], 70u);
+  EXPECT_EQ(g[8], 0u) << "pair 0 untouched";
+  // Fighter 1 writes its own slot's record, 236 bytes on.
+  const std::vector<u32> other = record_words("  shot_def_field r3, 0\n  .word 77\n", kDefinitions, {0, 236});
+  EXPECT_EQ(other[0], 0u);
+  EXPECT_EQ(other[1], 77u);
+}
+
+// The effect generator (seed A): seed x 214013 + 2531011, the top half scaled.
+struct EffectSeed {
+  u32 seed;
+  uint32_t top() {
+    seed = seed * 214013u + 2531011u;
+    return seed >> 16;
+  }
+  int32_t integer(int32_t lo, int32_t hi) { return lo + static_cast<int32_t>((top() * static_cast<u32>(hi - lo)) >> 16); }
+};
+
+TEST(ShotCases, ParameterSelectorsAndTheirRandomForms) {
+  const std::vector<u32> plain = record_words(
+      "  shot_param_field r2, 0\n  .word 1, 2, 3, 4\n  shot_param_field r2, 3\n  .word 9\n"
+      "  shot_param_field r2, 6\n  .word 11, 12, 13, 14, 15, 16\n  shot_param_field r2, 8\n  .word 21, 22\n",
+      kParameters, {4, 16, 40, 72, 80, 84, 88, 96, 64, 68});
+  EXPECT_EQ(std::vector<u32>(plain.begin(), plain.begin() + 10), (std::vector<u32>{1, 4, 9, 11, 13, 0, 14, 16, 21, 22}));
+  // 7 adds floats to +8, +12, +16.
+  const std::vector<u32> added = record_words("  shot_param_field r2, 0\n  .word 0, " + f(1.5f) + ", " + f(-2.0f) + ", 0\n"
+                                              "  shot_param_field r2, 7\n  .word " + f(0.25f) + ", " + f(0.5f) + ", " + f(2.0f) + "\n",
+                                              kParameters, {8, 12, 16});
+  EXPECT_EQ(added[0], float_bits(1.75f));
+  EXPECT_EQ(added[1], float_bits(-1.5f));
+  EXPECT_EQ(added[2], float_bits(2.0f));
+  // 2: four angles drawn from their ranges; the seed starts at 0 in the fixture's memory, so
+  // the draws follow the model from 0.
+  EffectSeed model{0};
+  std::vector<int32_t> angles;
+  const int32_t ranges[4][2] = {{0, 100}, {-50, 50}, {1000, 1001}, {0, 65536}};
+  for (const auto& r : ranges) angles.push_back(model.integer(r[0], r[1]));
+  const std::vector<u32> drawn = record_words("  shot_param_field r2, 2\n  .word 7, 0, 100, -50, 50, 1000, 1001, 0, 65536\n",
+                                              kParameters, {20, 24, 28, 32, 36});
+  EXPECT_EQ(drawn[0], 7u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(static_cast<int32_t>(drawn[1 + i]), angles[i]) << i;
+  EXPECT_EQ(drawn[3], 1000u) << "a range of one value";
+  // 5 and 9: effect_rand over float ranges; equal ends give the end itself.
+  const std::vector<u32> floats = record_words("  shot_param_field r2, 5\n  .word " + f(2.5f) + ", " + f(2.5f) + ", 3, 4, 5\n"
+                                               "  shot_param_field r2, 9\n  .word 6, " + f(1.0f) + ", " + f(1.0f) + ", " + f(-3.0f) +
+                                                   ", " + f(-3.0f) + ", " + f(0.0f) + ", " + f(0.0f) + "\n",
+                                               kParameters, {48, 52, 56, 60, 4, 8, 12, 16});
+  EXPECT_EQ(std::vector<u32>(floats.begin(), floats.begin() + 8),
+            (std::vector<u32>{float_bits(2.5f), 3, 4, 5, 6, float_bits(1.0f), float_bits(-3.0f), float_bits(0.0f)}));
+}
+
+TEST(ShotCases, RowTableLoadsAndTheirRows) {
+  // Row 0 (fighter 0's slot) of table B names the definition's source, of table A the
+  // parameters' (word 0 the kind). Both from-table words are cleared by the full load.
+  const std::string tables = "  row_b_set #0, 0, brow\n  row_a_set #0, 0, arow\n  jmp past\nbrow: .word bsrc, -1\n"
+                             "arow: .word asrc, -1\nbsrc: .word 0x11, 0x22, 0x33, 0x44\n  .word 0, 0, 0, 0, 0, 0, 0, 0, 0, 0\n"
+                             "  .word 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0\n"
+                             "asrc: .word 0, 5, 6, 7, 8, 9, 10\n  .word 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0\n"
+                             "  .word 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0\npast:\n";
+  const std::string body = tables + "  mov r9, #" + num(kFromTable) + "\n  mov [r9+0], #1\n  mov [r9+48], #2\n"
+                           "  shot_load_rows r2, 0, 0, 0\n  mov [h44+0], [r9+0]\n  mov [h44+4], [r9+48]\n"
+                           "  mov r9, #" + num(kParameters) + "\n  mov [h44+8], [r9+4]\n  mov [h44+12], [r9+16]\n"
+                           "  mov [r9+4], #0\n  mov r10, #" + num(kFromTable) + "\n  mov [r10+0], #3\n"
+                           "  shot_load_param_row r2, 2, 0\n  mov [h44+16], [r9+4]\n  mov [h44+20], [r10+0]\n";
+  const std::vector<u32> g = globals_of(body, 1, 16);
+  EXPECT_EQ(g[0], 0u);
+  EXPECT_EQ(g[1], 0u);
+  EXPECT_EQ(g[2], 5u);
+  EXPECT_EQ(g[3], 8u);
+  EXPECT_EQ(g[4], 5u) << "the parameters alone";
+  EXPECT_EQ(g[5], 3u) << "which keep the from-table words";
+  // A missing entry (-1) stops the load.
+  fighter_guest::check_faults({{"row_b_set #0, 0, erow\n  jmp go\nerow: .word -1\ngo: shot_load_def_row r2, 1, 0",
+                                "row table entry missing"}},
+                              88);
+}
+
+TEST(ShotCases, AimAtTheShotThreeFramesBack) {
+  struct Case {
+    float px, pz, dx, dz, speed;
+  };
+  const Case cases[] = {{3, 4, 1, 0, 0.5f}, {-2, 0.5f, 0, 1, 1.0f}, {1, -6, 0.6f, 0.8f, 0.25f}, {-5, -5, 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(num(static_cast<int64_t>(c.px)) + "," + num(static_cast<int64_t>(c.pz)));
+    const std::string body = "  mov [r13+1012], #" + f(c.px) + "\n  mov [r13+1020], #" + f(c.pz) + "\n  mov [r13+1048], #" +
+                             f(c.dx) + "\n  mov [r13+1056], #" + f(c.dz) + "\n  mov [r13+1060], #" + f(c.speed) +
+                             "\n  shot_aim_angle r2, r13\n  mov [h44+0], r19\n";
+    const std::vector<u32> g = globals_of(body);
+    // Fighter 0 stands at the origin.
+    const double x = c.px - c.dx * c.speed * 3.0, z = c.pz - c.dz * c.speed * 3.0;
+    const double expected = std::atan2(x, z) * 32768.0 / 3.14159265358979;
+    const int32_t angle = static_cast<int16_t>(g[0]);
+    EXPECT_NEAR(angle, expected, 8.0) << "16-bit units";
+  }
+}
+
+TEST(ShotCases, FaultsStopTheGame) {
+  fighter_guest::check_faults({{"mov [r2+0], #12\n  shot_def_field r2, 0\n  .word 1", "slot outside 0-11"},
+                               {"mov [r2+0], #-1\n  shot_param_field r2, 0\n  .word 1, 2, 3, 4", "slot outside 0-11"},
+                               {"shot_def_field #0, 0\n  .word 1", "null object"},
+                               {"shot_def_field r2, 7", "undefined shot field"},
+                               {"shot_def_field r2, 0x0B", "undefined shot field"},
+                               {"shot_def_field r2, 0x1D", "undefined shot field"},
+                               {"shot_def_field r2, 0x29", "undefined shot field"},
+                               {"shot_param_field r2, 10", "undefined shot field"},
+                               {"shot_def_field r2, 0x0C\n  .word 4, 1, 2", "pair outside 0-3"},
+                               {"row_b_set #32, 0, 0", "row outside 0-31"},
+                               {"row_a_set #-1, 0, 0", "row outside 0-31"},
+                               {"88.0", "unknown sub-command"}},
+                              88);
+  // Another selector of the row setters changes nothing and goes on.
+  EXPECT_EQ(globals_of("  row_b_set #40, 1, 0\n  mov [h44+0], #1\n")[0], 1u);
+}
+
+}  // namespace
