@@ -221,7 +221,7 @@ bool running(ShotTaskWork* w) {
   if (s->pause_counter > 0) return ShotPauseTick(s) == 1 && count_life(w);
   if ((s->state & kKeptAlive) != 0) s->state &= ~kEnded;
   if ((s->class_flags & kReacts) != 0) return run_reacting(s, w);
-  run_plain(s, w);
+  return run_plain(s, w);
 }
 
 bool starting(ShotTaskWork* w) {

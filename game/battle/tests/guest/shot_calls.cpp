@@ -26,6 +26,7 @@
 #include "core/base/math_utils.h"
 #include "core/base/pool_links.h"
 #include "core/base/task.h"
+#include "fighters/hit_set.h"
 #include "files/entry_list.h"
 #include "fighters/stage_arena.h"
 #include "guest_test.h"
@@ -45,6 +46,19 @@ int shot_task_send(ShotTaskWork* task, uint32_t message) { return ShotTask(reint
 uint32_t shot_update_bits(ShotTaskWork* task) {
   const float heading = ShotRunUpdate(task);
   return __builtin_bit_cast(uint32_t, heading);
+}
+
+// The shot's set made a sphere set of one sphere of the radius on the task's drawn matrix,
+// its window open, with the damage.
+void shot_arm_sphere(ShotObject* s, uint32_t radius, int32_t damage) {
+  ShotTaskWork* w = ShotTaskOf(s);
+  HitSetInitSpheres(&s->set, 1, s->id, &s->time_step, s->spheres, nullptr, kShotVolumeSlots);
+  HitSetStartWindow(&s->set, s->attack_id, 0, 0.0f, 0.0f, 100.0f);
+  HitSetSetOwner(&s->set, s->owner);
+  const SdkVec3 centre = {0.0f, 0.0f, 0.0f};
+  HitSetAddSphere(&s->set, reinterpret_cast<const SdkMat4*>(w->drawn_matrix), &centre, __builtin_bit_cast(float, radius));
+  HitSetOpenTests(&s->set);
+  s->set.attack_value = damage;
 }
 
 // The fighter's shot list emptied.
@@ -82,7 +96,8 @@ void shot_entries(void) {
       reinterpret_cast<const void*>(ShotGatherHits), reinterpret_cast<const void*>(attack_pass),
       reinterpret_cast<const void*>(BtlAttackPassAll), reinterpret_cast<const void*>(ShotHitCountReached),
       reinterpret_cast<const void*>(ShotApplyHitChange), reinterpret_cast<const void*>(ShotFrameHook),
-      reinterpret_cast<const void*>(TaskCount)};
+      reinterpret_cast<const void*>(TaskCount), reinterpret_cast<const void*>(shot_arm_sphere),
+      reinterpret_cast<const void*>(StgGetArenaCorner)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
