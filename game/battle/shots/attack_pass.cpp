@@ -10,6 +10,7 @@
 #include "battle/pair_event.h"
 #include "battle/shots/shot_gather.h"
 #include "battle/shots/shot_queries.h"
+#include "battle/shots/shot_stage.h"
 #include "battle/shots/shot_targets.h"
 #include "fighters/chr_for_each.h"
 #include "fighters/chr_keeps_combo.h"
@@ -97,6 +98,7 @@ void attack_pass(FighterObject* a, FighterObject* d) {
 void BtlAttackPassAll(void) {
   ChrForEachFoeCompanion(attack_pass);
   ChrForEachFoeFighter(attack_pass);
+  ChrForEach([](FighterObject* f, uint32_t) { ChrShotStagePass(f); }, 0);
 }
 
 }  // extern "C"

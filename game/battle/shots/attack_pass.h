@@ -1,6 +1,7 @@
 // The battle frame's attack pass of shots: every ordered pair of fighters on different teams,
 // companion objects defended against first; the attacker's touching shots merged into one hit
-// for the hit resolver, and the combo counters kept.
+// for the hit resolver, and the combo counters kept; then every fighter's shots against the
+// stage.
 #pragma once
 
 #include "battle/shots/shot_object.h"

@@ -19,6 +19,7 @@
 #include "battle/shots/shot_queries.h"
 #include "battle/shots/shot_setup.h"
 #include "battle/shots/shot_spawn.h"
+#include "battle/shots/shot_stage.h"
 #include "battle/shots/shot_task.h"
 #include "battle/shots/shot_targets.h"
 #include "core/base/heap.h"
@@ -97,7 +98,8 @@ void shot_entries(void) {
       reinterpret_cast<const void*>(BtlAttackPassAll), reinterpret_cast<const void*>(ShotHitCountReached),
       reinterpret_cast<const void*>(ShotApplyHitChange), reinterpret_cast<const void*>(ShotFrameHook),
       reinterpret_cast<const void*>(TaskCount), reinterpret_cast<const void*>(shot_arm_sphere),
-      reinterpret_cast<const void*>(StgGetArenaCorner)};
+      reinterpret_cast<const void*>(StgGetArenaCorner), reinterpret_cast<const void*>(ChrShotStagePass),
+      reinterpret_cast<const void*>(ShotIsFalling)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
