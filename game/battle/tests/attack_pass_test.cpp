@@ -108,7 +108,9 @@ TEST(AttackPass, RulesEventsAndAbsorbingDecideWhetherAShotTouches) {
     t.g.store(t.d + k560, c.d560);
     t.pass();
     EXPECT_EQ(t.g.real(s + kShotHitsUsed), c.used) << c.what;
-    if (c.damage) EXPECT_GT(t.g.sload(t.d + kPending), 0) << c.what;
+    if (c.damage) {
+      EXPECT_GT(t.g.sload(t.d + kPending), 0) << c.what;
+    }
     if (c.d560 != 0) {
       EXPECT_EQ(t.g.load(s + kShotState) & kEnded, kEnded) << c.what;
       EXPECT_EQ(t.g.sload(t.d + kHitsTaken), 0) << c.what << ": no combo count";

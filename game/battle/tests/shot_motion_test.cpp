@@ -93,7 +93,9 @@ TEST(ShotMotion, BouncesLandOnTheArenaFloorAndShortenUntilTheyStop) {
       const int left = std::max(frames - 3, 0);
       EXPECT_EQ(t.g.sload(shot + kBounceCount), left >= 4 ? left : -1) << "update " << n;
       EXPECT_NEAR(t.g.real(shot + kReach), left >= 4 ? reach * 0.5 : 0.0, kTolerance) << n;
-      if (left >= 4) EXPECT_NEAR(t.g.real(shot + kBounceSpeed), 0.2, kTolerance) << "a new bounce";
+      if (left >= 4) {
+        EXPECT_NEAR(t.g.real(shot + kBounceSpeed), 0.2, kTolerance) << "a new bounce";
+      }
     } else {
       EXPECT_NEAR(t.g.real(shot + kBounceSpeed), bs + gravity, kTolerance) << n;
     }
@@ -184,8 +186,7 @@ TEST(ShotLaunch, AnglesTheAimingFallbackAndRandomAngles) {
     const u32 task = t.task(t.make(0));
     EXPECT_EQ(t.g.sload(task + kTaskPitch), c.expect_pitch) << c.what;
     EXPECT_EQ(t.g.sload(task + kTaskYaw), c.expect_yaw) << c.what;
-    if (c.mode == 0x4000) t.expect_near(t.vec(task + kMainZ), {0, 0, 1}, c.what, 0);
-    if (c.mode == 0x400) t.expect_near(t.vec(task + kMainZ), {0, 0, 1}, "the identity's Z", 0);
+    if (c.mode != 0) t.expect_near(t.vec(task + kMainZ), {0, 0, 1}, c.what, 0);
   }
   for (const u32 seed : {1u, 0x12345u, 0xFFFFFFFFu}) {
     for (const int32_t character : {0, 0x10}) {

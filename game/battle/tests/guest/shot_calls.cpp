@@ -27,10 +27,10 @@
 #include "core/base/math_utils.h"
 #include "core/base/pool_links.h"
 #include "core/base/task.h"
-#include "fighters/hit_set.h"
 #include "files/entry_list.h"
 #include "fighters/stage_arena.h"
 #include "guest_test.h"
+#include "shot_sets.h"
 
 extern "C" {
 
@@ -52,14 +52,7 @@ uint32_t shot_update_bits(ShotTaskWork* task) {
 // The shot's set made a sphere set of one sphere of the radius on the task's drawn matrix,
 // its window open, with the damage.
 void shot_arm_sphere(ShotObject* s, uint32_t radius, int32_t damage) {
-  ShotTaskWork* w = ShotTaskOf(s);
-  HitSetInitSpheres(&s->set, 1, s->id, &s->time_step, s->spheres, nullptr, kShotVolumeSlots);
-  HitSetStartWindow(&s->set, s->attack_id, 0, 0.0f, 0.0f, 100.0f);
-  HitSetSetOwner(&s->set, s->owner);
-  const SdkVec3 centre = {0.0f, 0.0f, 0.0f};
-  HitSetAddSphere(&s->set, reinterpret_cast<const SdkMat4*>(w->drawn_matrix), &centre, __builtin_bit_cast(float, radius));
-  HitSetOpenTests(&s->set);
-  s->set.attack_value = damage;
+  shot_sphere_set(s, __builtin_bit_cast(float, radius), damage);
 }
 
 // The fighter's shot list emptied.
