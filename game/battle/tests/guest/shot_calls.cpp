@@ -92,7 +92,8 @@ void shot_entries(void) {
       reinterpret_cast<const void*>(ShotApplyHitChange), reinterpret_cast<const void*>(ShotFrameHook),
       reinterpret_cast<const void*>(TaskCount), reinterpret_cast<const void*>(shot_arm_sphere),
       reinterpret_cast<const void*>(StgGetArenaCorner), reinterpret_cast<const void*>(ChrShotStagePass),
-      reinterpret_cast<const void*>(ShotIsFalling)};
+      reinterpret_cast<const void*>(ShotIsFalling), reinterpret_cast<const void*>(TaskRunAll),
+      reinterpret_cast<const void*>(TaskBroadcast)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

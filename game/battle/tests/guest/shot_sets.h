@@ -5,9 +5,13 @@
 #include "battle/shots/shot_object.h"
 #include "fighters/hit_set.h"
 
-inline void shot_open_set(ShotObject* s, int32_t damage) {
+// The window started and owned; the volume is added after, as the window's start drops them.
+inline void shot_start_set(ShotObject* s) {
   HitSetStartWindow(&s->set, s->attack_id, 0, 0.0f, 0.0f, 100.0f);
   HitSetSetOwner(&s->set, s->owner);
+}
+
+inline void shot_open_set(ShotObject* s, int32_t damage) {
   HitSetOpenTests(&s->set);
   s->set.attack_value = damage;
 }
@@ -15,6 +19,7 @@ inline void shot_open_set(ShotObject* s, int32_t damage) {
 inline void shot_sphere_set(ShotObject* s, float radius, int32_t damage) {
   ShotTaskWork* w = ShotTaskOf(s);
   HitSetInitSpheres(&s->set, 1, s->id, &s->time_step, s->spheres, nullptr, kShotVolumeSlots);
+  shot_start_set(s);
   const SdkVec3 centre = {0.0f, 0.0f, 0.0f};
   HitSetAddSphere(&s->set, reinterpret_cast<const SdkMat4*>(w->drawn_matrix), &centre, radius);
   shot_open_set(s, damage);
@@ -23,6 +28,7 @@ inline void shot_sphere_set(ShotObject* s, float radius, int32_t damage) {
 inline void shot_capsule_set(ShotObject* s, float radius, int32_t damage) {
   ShotTaskWork* w = ShotTaskOf(s);
   HitSetInitCapsules(&s->set, 1, s->id, &s->time_step, s->capsules, nullptr, kShotVolumeSlots);
+  shot_start_set(s);
   const SdkVec3 centre = {0.0f, 0.0f, 0.0f};
   HitSetAddCapsule(&s->set, reinterpret_cast<const SdkMat4*>(w->start_matrix), &centre,
                    reinterpret_cast<const SdkMat4*>(w->drawn_matrix), &centre, radius);
