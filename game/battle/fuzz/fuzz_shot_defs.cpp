@@ -1,11 +1,14 @@
 // Fuzzed shot definitions through the recompiled battle rules: the input is a character
-// package's data; a definition at an offset from it is bound to a parent shot, which spawns
-// with every trigger 0-5; 120 frames of shot tasks, frame preparation and attack passes run
-// against a stand-in fighter, then the battle ends and every task is stopped. No call may stop
-// the module, and afterwards every shot record is back in its pool and every id free.
+// package's data; a definition at an offset from it is bound to a parent shot (made as the
+// shot command makes one: created, set up, its set made from its parameter record), which
+// spawns with every trigger 0-5; 120 frames of shot tasks, frame preparation and attack passes
+// run against a stand-in fighter, then the battle ends and every task is stopped. No call may
+// stop the module, and afterwards every shot record is back in its pool and every id free.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "game_battle_calls_program.h"
@@ -34,10 +37,26 @@ struct Reader {
   u32 word() { return byte() | byte() << 8 | byte() << 16 | byte() << 24; }
 };
 
+[[noreturn]] void fail(const char* what, const std::string& detail) {
+  std::fprintf(stderr, "fuzz_shot_defs: %s %s\n", what, detail.c_str());
+  std::abort();
+}
+
+// The call, which must return; a stop or a host fault is a finding.
 void must(GuestCall& guest, u32 function, std::initializer_list<u32> args, u32* out = nullptr) {
-  u32 result = 0;
-  if (!guest.call(function, args, result)) std::abort();
-  if (out != nullptr) *out = result;
+  kelprun::AllegrexContext& ctx = guest.runtime().context;
+  int reg = kelprun::AllegrexContext::kA0;
+  for (const u32 arg : args) ctx.gpr(reg++) = arg;
+  ctx.sp() = GuestCall::kStackTop;
+  ctx.ra() = test_support::kThreadReturnAddress;
+  guest.runtime().clear_stop();
+  try {
+    kelprun::run_loop(guest.runtime(), function, 200000000);
+  } catch (const std::exception& e) {
+    fail("a host fault:", e.what());
+  }
+  if (guest.runtime().error_text() != test_support::kThreadReturned) fail("the guest stopped:", guest.runtime().error_text());
+  if (out != nullptr) *out = ctx.gpr(kelprun::AllegrexContext::kV0);
 }
 
 // The package's context: its data block is the input, its resource as long as the input,
@@ -114,6 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   must(guest, symbols::sym_ShotCreate, {a, in.byte() % 6, 0xFFFFFFFFu, 0, 0, kParams}, &parent);
   if (parent != 0) must(guest, symbols::sym_ShotKindSetup, {a, d, parent, kParams, kBlock}, &task);
   if (task != 0) {
+    must(guest, symbols::sym_ShotInitFromDef, {parent, task, kParams});
     m.store32(parent + kShotPackage, kContext);
     must(guest, symbols::sym_ShotLoadDef, {kContext, parent, in.word() % static_cast<u32>(size)});
     for (u32 trigger = 0; trigger <= 5; ++trigger)
@@ -128,8 +148,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   frame(guest, a, d);
   u32 tasks = 0;
   must(guest, symbols::sym_TaskCount, {}, &tasks);
-  if (tasks != 0 || free_records(guest) != kShotRecords) std::abort();
+  if (tasks != 0) fail("tasks left:", std::to_string(tasks));
+  if (free_records(guest) != kShotRecords) fail("records not back:", std::to_string(free_records(guest)));
   for (u32 i = 0; i < kIds; ++i)
-    if (m.load32(symbols::sym_GameShots + 4 + 4 * i) != 0xFFFFFFFFu) std::abort();
+    if (m.load32(symbols::sym_GameShots + 4 + 4 * i) != 0xFFFFFFFFu) fail("an id still taken:", std::to_string(i));
   return 0;
 }

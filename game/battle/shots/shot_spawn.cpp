@@ -7,6 +7,7 @@
 #include "battle/shots/shot_params.h"
 #include "battle/shots/shot_pool.h"
 #include "battle/shots/shot_setup.h"
+#include "fighters/chr_slots.h"
 #include "sdk/string.h"
 
 namespace {
@@ -35,7 +36,15 @@ const SeqContext* package_of(const ShotObject* s) {
   return reinterpret_cast<const SeqContext*>(static_cast<uintptr_t>(s->package));
 }
 
-FighterObject* fighter_at(uint32_t word) { return reinterpret_cast<FighterObject*>(static_cast<uintptr_t>(word)); }
+// The fighter a definition's owner word names, when it is one of the object slots' (a package
+// header word may hold anything); null otherwise.
+FighterObject* fighter_at(uint32_t word) {
+  for (int32_t slot = 0; slot < kObjectSlots && word != 0; ++slot) {
+    FighterObject* f = ChrGetBySlot(slot);
+    if (f != nullptr && static_cast<uint32_t>(reinterpret_cast<uintptr_t>(f)) == word) return f;
+  }
+  return nullptr;
+}
 
 // The block of shot i + 1: the next of the definition's kind blocks, or the scratch block
 // with its placement words from entry i of the offset list. False when it lies outside the
@@ -78,9 +87,10 @@ void ShotSpawn(ShotObject* parent, uint32_t unused, ShotSpawnRecord* d, ShotPara
       shot->parent = parent;
       shot->package = parent->package;
       if ((d->flags & kParentsAction) != 0) shot->attack_id = parent->attack_id;
-      FighterObject* owner = d->owner != 0 ? fighter_at(d->owner) : parent->owner;
+      FighterObject* named = fighter_at(d->owner);
+      FighterObject* owner = named != nullptr ? named : parent->owner;
       FighterObject* target = (d->flags & kTargetsLastHit) != 0 ? parent->last_hit
-                              : d->owner != 0                   ? ChrGetAimTarget(owner)
+                              : named != nullptr                ? ChrGetAimTarget(named)
                                                                 : nullptr;
       shot->set.reaction_ids[2] = d->tag;
       ShotTaskWork* w = ShotKindSetup(owner, target, shot, p, &block);

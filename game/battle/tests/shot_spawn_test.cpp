@@ -100,5 +100,21 @@ TEST(ShotSpawn, AnOffsetListPlacesTheLaterShotsAndABadKindMakesNone) {
   EXPECT_TRUE(bad.children().empty()) << "a kind outside 0-5";
 }
 
+TEST(ShotSpawn, TheOwnerWordNamesTheSetUpsFighterOnlyWhenItIsAnObject) {
+  struct Case {
+    const char* what;
+    bool named_is_d, named_is_object;
+  };
+  for (const Case& c : {Case{"the other fighter", true, true}, Case{"a word that is no object", false, false}}) {
+    Spawn t;
+    t.def(10, c.named_is_object ? t.d : kResource);
+    t.spawn(0);
+    const std::vector<u32> kids = t.children();
+    ASSERT_EQ(kids.size(), 3u) << c.what;
+    EXPECT_EQ(t.g.load(t.task(kids[0]) + 332), c.named_is_d ? t.d : t.a) << c.what;
+    EXPECT_EQ(t.g.load(kids[0] + kShotOwner), t.a) << c.what << ": the shot stays the parent owner's";
+  }
+}
+
 }  // namespace
 }  // namespace battle_test
