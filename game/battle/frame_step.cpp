@@ -9,7 +9,9 @@
 #include "battle/hits/clash_pass.h"
 #include "battle/hits/melee_pass.h"
 #include "battle/pair_event.h"
+#include "battle/shots/attack_pass.h"
 #include "battle/shots/shot_prepare.h"
+#include "battle/shots/shot_task.h"
 #include "fighters/chr_face_data.h"
 #include "fighters/chr_facing.h"
 #include "fighters/chr_slots.h"
@@ -72,8 +74,10 @@ extern "C" void BtlFrameStep(void) {
   });
   ChainUpdateAll();
   ChrBodyPushPass();
+  ShotFrameHook();
   BtlUpdateFightersCentre();
   each_slot(ChrUpdateRelativeDir);
+  BtlAttackPassAll();
   each_slot(BtlClashPass);
   each_slot(BtlMeleePass);
   each_slot(ChrComboCheck);

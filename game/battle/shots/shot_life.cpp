@@ -28,8 +28,8 @@ void take_creation_words(ShotObject* s, const ShotParams* p) {
   s->bounce_scaled[0] = 0.01f * static_cast<float>(p->bounce_hundredths[0]);
   s->bounce_scaled[1] = 0.01f * static_cast<float>(p->bounce_hundredths[1]);
   s->bounce_gravity_2 = p->bounce_gravity;
-  s->words_1124[0] = p->words_192[0];
-  s->words_1124[1] = p->words_192[1];
+  s->bounce_shortening = p->bounce_shortening;
+  s->bounce_reach_factor = p->bounce_reach_factor;
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ struct ShotParams {
   int32_t bounce_timing;     // +176: shot +1100
   int32_t bounce_hundredths[2];  // +180: shot +1104, +1108 after x 0.01
   float bounce_gravity;      // +188: shot +1112
-  uint32_t words_192[2];     // +192: shot +1124, +1128
+  int32_t bounce_shortening;  // +192: shot +1124, updates a landing takes off the bounce count
+  float bounce_reach_factor;  // +196: shot +1128, factor of the horizontal reach at a landing
   int32_t effects[6];        // +200: three {effect id, variant} pairs
   uint32_t word_224;         // +224
   uint32_t volume_list;      // +228: package offset of the volume list
@@ -169,7 +170,8 @@ struct ShotObject {
   float bounce_gravity_2;      // +1112
   float bounce_speed;          // +1116
   float bounce_gravity;        // +1120
-  uint32_t words_1124[2];      // +1124
+  int32_t bounce_shortening;   // +1124
+  float bounce_reach_factor;   // +1128
   int32_t stun;                // +1132: stun frames of its hits when positive
   uint8_t reserved_1136[8];    // +1136
   uint32_t attach_model;       // +1144
@@ -233,13 +235,34 @@ struct ShotTaskWork {
   SdkVec3 start_point;         // +224
   float length;                // +236: beam length or distance travelled
   float max_length;            // +240
-  uint8_t motion_244[88];      // +244
+  const float* anchor;         // +244: the anchor node's matrix
+  SdkVec3 start_offset;        // +248: in the anchor's frame
+  const float* aim_anchor;     // +260: the frame of the launch angles
+  SdkVec3 launch_direction;    // +264: in the aim anchor's frame
+  SdkVec3 owner_aim_axis;      // +276: Z axis of the owner's aim node
+  SdkVec3 launch_heading;      // +288: the launch direction in the world (bounce heading)
+  int32_t pitch;               // +300: 16-bit angle units
+  int32_t yaw;                 // +304
+  SdkVec3 contact_point;       // +308
+  SdkVec3 contact_direction;   // +320
   FighterObject* owner;        // +332
   int32_t owner_action;        // +336
   FighterObject* target;       // +340
   ShotObject* shot;            // +344
   const float* target_matrix;  // +348: the homing or return target's world matrix
-  uint8_t motion_352[68];      // +352
+  SdkVec3 target_offset;       // +352
+  float turn_rate;             // +364: blend factor per update
+  float near_range;            // +368
+  float cone;                  // +372: degrees
+  int32_t frames_unhomed;      // +376: frames without homing
+  int32_t forced_delay;        // +380
+  int32_t forced_window;       // +384
+  int32_t homing_frames;       // +388: kind 1
+  int32_t return_timer;        // +392: kind 4; below 0 returning
+  int32_t return_node;         // +396: kind 4
+  int32_t turn_back_contacts;  // +400: kind 4; also the flat mode's return node
+  SdkVec3 random_base;         // +404: kind 1, hundredths scaled
+  float value_416;             // +416
   int32_t* notify_slot;        // +420
   int32_t attach_mode;         // +424
   uint32_t update;             // +428
@@ -249,7 +272,12 @@ struct ShotTaskWork {
 static_assert(sizeof(ShotTaskWork) == kShotTaskWorkBytes);
 static_assert(__builtin_offsetof(ShotTaskWork, drawn_matrix) == 96);
 static_assert(__builtin_offsetof(ShotTaskWork, length) == 236);
+static_assert(__builtin_offsetof(ShotTaskWork, anchor) == 244);
+static_assert(__builtin_offsetof(ShotTaskWork, pitch) == 300);
+static_assert(__builtin_offsetof(ShotTaskWork, contact_point) == 308);
 static_assert(__builtin_offsetof(ShotTaskWork, owner) == 332);
+static_assert(__builtin_offsetof(ShotTaskWork, turn_rate) == 364);
+static_assert(__builtin_offsetof(ShotTaskWork, random_base) == 404);
 static_assert(__builtin_offsetof(ShotTaskWork, shot) == 344);
 static_assert(__builtin_offsetof(ShotTaskWork, notify_slot) == 420);
 
