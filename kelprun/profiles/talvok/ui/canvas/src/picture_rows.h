@@ -25,7 +25,7 @@ using namespace pixel_lanes;
   mul_halves(rb_kept, keep);
   mul_halves(g_kept, keep);
   rb += rb_kept + 0x007F007F;
-  g += g_kept + 0x007F007F;
+  g += g_kept + 127;
   halves_div255(rb);
   halves_div255(g);
   const Lanes clear = e == 0;  // all ones where the canvas pixel stays
@@ -33,7 +33,7 @@ using namespace pixel_lanes;
 }
 
 // `count` picture pixels from `source` over `out`; blocks whose pixels are all clear are
-// passed over with one test.
+// passed over with one test, and at alpha 255 blocks of opaque pixels are copied.
 inline void blend_picture_row(u32* out, const u32* source, std::size_t count, u32 alpha) {
   if (alpha == 0) return;
   std::size_t x = 0;
@@ -41,6 +41,10 @@ inline void blend_picture_row(u32* out, const u32* source, std::size_t count, u3
     Lanes p, d;
     std::memcpy(&p, source + x, sizeof p);
     if (all_clear(p >> 24)) continue;
+    if (alpha == 255 && all_clear(~p >> 24)) {
+      std::memcpy(out + x, &p, sizeof p);
+      continue;
+    }
     std::memcpy(&d, out + x, sizeof d);
     picture_over_lanes(d, p, alpha);
     std::memcpy(out + x, &d, sizeof d);
