@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "canvas_span.h"
+#include "picture_rows.h"
 
 namespace talvok {
 
@@ -21,12 +21,6 @@ bool inside(const MenuPicture& picture, i64 x, i64 y) {
 
 u32 source_pixel(const MenuPicture& picture, i64 x, i64 y) {
   return picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
-}
-
-// The picture pixel's colour at alpha * (its alpha) / 255, blended.
-void blend_picture_pixel(Canvas& canvas, int x, int y, u32 pixel, u32 alpha) {
-  const u32 a = alpha * (pixel >> 24) / 255;
-  canvas_blend_pixel(canvas, x, y, a << 24 | (pixel & 0xFFFFFF));
 }
 
 u32 clamp_alpha(int alpha) { return static_cast<u32>(std::clamp(alpha, 0, 255)); }
@@ -48,6 +42,30 @@ i64 slice_source(i64 i, i64 size, i64 source_size, i64 border) {
   return border + (source_size - 2 * border) * (i - border) / d;
 }
 
+// Destination rows and columns drawn from the source row and column `source_y(i)` and
+// `source_x(j)` give (nearest): each row's pixels gathered, those outside the picture clear,
+// then blended as one run.
+template <typename SourceRow, typename SourceColumn>
+void draw_mapped(Canvas& canvas, const MenuPicture& picture, int dx, int dy, int dw, int dh, u32 alpha,
+                 SourceRow source_y, SourceColumn source_x) {
+  const Range rows = on_canvas(dy, dh, Canvas::kHeight), columns = on_canvas(dx, dw, Canvas::kWidth);
+  if (columns.begin >= columns.end) return;
+  // Each column's source column, worked out once rather than once a row.
+  std::vector<i64> source_columns;
+  source_columns.reserve(static_cast<std::size_t>(columns.end - columns.begin));
+  for (i64 j = columns.begin; j < columns.end; ++j) source_columns.push_back(source_x(j));
+  std::vector<u32> gathered(source_columns.size());
+  for (i64 i = rows.begin; i < rows.end; ++i) {
+    const i64 y = source_y(i);
+    for (std::size_t k = 0; k < source_columns.size(); ++k) {
+      // The picture may be smaller than the rectangle asked for: what lies outside is skipped.
+      gathered[k] = inside(picture, source_columns[k], y) ? source_pixel(picture, source_columns[k], y) : 0;
+    }
+    blend_picture_row(canvas.pixels.data() + static_cast<std::size_t>((dy + i) * Canvas::kWidth + dx + columns.begin),
+                      gathered.data(), gathered.size(), alpha);
+  }
+}
+
 }  // namespace
 
 void canvas_draw_picture(Canvas& canvas, const MenuPicture& picture, int sx, int sy, int sw, int sh, int dx,
@@ -63,12 +81,10 @@ void canvas_draw_picture(Canvas& canvas, const MenuPicture& picture, int sx, int
     const i64 row = y * picture.width + sx;
     const i64 first = std::max<i64>(columns.begin, -static_cast<i64>(sx));
     const i64 last = std::min<i64>({columns.end, picture.width - static_cast<i64>(sx), stored - row});
-    const std::size_t out = static_cast<std::size_t>((dy + j) * Canvas::kWidth + dx);
-    for (i64 i = first; i < last; ++i) {
-      const u32 pixel = picture.pixels[static_cast<std::size_t>(row + i)];
-      u32& target = canvas.pixels[out + static_cast<std::size_t>(i)];
-      target = blend_over(target, (a * (pixel >> 24) / 255) << 24 | (pixel & 0xFFFFFF));
-    }
+    if (first >= last) continue;
+    const std::size_t out = static_cast<std::size_t>((dy + j) * Canvas::kWidth + dx + first);
+    blend_picture_row(canvas.pixels.data() + out, picture.pixels.data() + (row + first),
+                      static_cast<std::size_t>(last - first), a);
   }
 }
 
@@ -192,36 +208,17 @@ void canvas_from_picture(Canvas& canvas, const u32* pixels, int width, int heigh
 void draw_picture_slice(Canvas& canvas, const MenuPicture& picture, int sx, int sy, int sw, int sh, int border,
                         int dx, int dy, int dw, int dh, int alpha) {
   if (!picture.loaded() || dh <= 0) return;
-  const u32 a = clamp_alpha(alpha);
-  const Range rows = on_canvas(dy, dh, Canvas::kHeight), columns = on_canvas(dx, dw, Canvas::kWidth);
-  // Each column's source column, worked out once rather than once a row.
-  std::vector<i64> source_columns;
-  source_columns.reserve(static_cast<std::size_t>(std::max<i64>(columns.end - columns.begin, 0)));
-  for (i64 j = columns.begin; j < columns.end; ++j) source_columns.push_back(sx + slice_source(j, dw, sw, border));
-  for (i64 i = rows.begin; i < rows.end; ++i) {
-    const i64 source_y = sy + slice_source(i, dh, sh, border);
-    for (i64 j = columns.begin; j < columns.end; ++j) {
-      const i64 source_x = source_columns[static_cast<std::size_t>(j - columns.begin)];
-      // The picture may be smaller than the rectangle asked for: what lies outside is skipped.
-      if (!inside(picture, source_x, source_y)) continue;
-      blend_picture_pixel(canvas, static_cast<int>(dx + j), static_cast<int>(dy + i), source_pixel(picture, source_x, source_y), a);
-    }
-  }
+  draw_mapped(
+      canvas, picture, dx, dy, dw, dh, clamp_alpha(alpha), [&](i64 i) { return sy + slice_source(i, dh, sh, border); },
+      [&](i64 j) { return sx + slice_source(j, dw, sw, border); });
 }
 
 void draw_picture_stretched(Canvas& canvas, const MenuPicture& picture, int sx, int sy, int sw, int sh, int dx,
                             int dy, int dw, int dh, int alpha) {
   if (!picture.loaded() || dw < 1 || dh < 1) return;
-  const u32 a = clamp_alpha(alpha);
-  const Range rows = on_canvas(dy, dh, Canvas::kHeight), columns = on_canvas(dx, dw, Canvas::kWidth);
-  for (i64 i = rows.begin; i < rows.end; ++i) {
-    const i64 source_y = sy + (i * sh) / dh;
-    for (i64 j = columns.begin; j < columns.end; ++j) {
-      const i64 source_x = sx + (j * sw) / dw;
-      if (!inside(picture, source_x, source_y)) continue;
-      blend_picture_pixel(canvas, static_cast<int>(dx + j), static_cast<int>(dy + i), source_pixel(picture, source_x, source_y), a);
-    }
-  }
+  draw_mapped(
+      canvas, picture, dx, dy, dw, dh, clamp_alpha(alpha), [&](i64 i) { return sy + (i * sh) / dh; },
+      [&](i64 j) { return sx + (j * sw) / dw; });
 }
 
 }  // namespace talvok

@@ -56,6 +56,29 @@ TextMask rasterized(const PgfFont* font, const std::string& s) {
   return out;
 }
 
+// The source cells under output cells from..to-1 along one axis, each `step` wide: cell k's
+// are first[k], first[k] + 1, ..., with overlaps overlap[start[k]] .. overlap[start[k + 1] - 1].
+// Worked out once a call rather than once an output pixel.
+struct Footprints {
+  std::vector<int> first;
+  std::vector<std::size_t> start{0};
+  std::vector<float> overlap;
+};
+
+Footprints footprints(int from, int to, float step, int size) {
+  Footprints out;
+  for (int k = from; k < to; ++k) {
+    const float begin = static_cast<float>(k) * step, end = begin + step;
+    const int first = saturated(std::trunc(begin));
+    out.first.push_back(first);
+    for (int c = first; c < std::min(saturated(std::ceil(end)), size); ++c) {
+      out.overlap.push_back(std::min(static_cast<float>(c + 1), end) - std::max(static_cast<float>(c), begin));
+    }
+    out.start.push_back(out.overlap.size());
+  }
+  return out;
+}
+
 // The mask for drawing at (x, y) and at origins up to `before` pixels left and up of it and
 // `after` pixels right and down (a shadow lands one further right and down, an outline one
 // every way): each value depends on its row and column only, so one mask serves them all.
@@ -71,22 +94,20 @@ ScaledMask resample(const TextMask& text, float scale, int x, int y, int before,
   out.n1 = static_cast<int>(std::clamp<long>(static_cast<long>(Canvas::kWidth) - x + before, out.n0, out.columns));
   out.values.assign(static_cast<std::size_t>(out.m1 - out.m0) * static_cast<std::size_t>(out.n1 - out.n0), 0.0f);
   const float step = 1.0f / scale;
-  for (int m = out.m0; m < out.m1; ++m) {
-    const float y_start = static_cast<float>(m) * step, y_end = y_start + step;
-    const int r_end = std::min(saturated(std::ceil(y_end)), height);
-    for (int n = out.n0; n < out.n1; ++n) {
-      const float x_start = static_cast<float>(n) * step, x_end = x_start + step;
-      const int c_end = std::min(saturated(std::ceil(x_end)), width);
+  const Footprints rows = footprints(out.m0, out.m1, step, height);
+  const Footprints columns = footprints(out.n0, out.n1, step, width);
+  float* value = out.values.data();
+  for (std::size_t m = 0; m + 1 < rows.start.size(); ++m) {
+    for (std::size_t n = 0; n + 1 < columns.start.size(); ++n) {
       float sum = 0.0f;
-      for (int r = saturated(std::trunc(y_start)); r < r_end; ++r) {
-        const float overlap_y = std::min(static_cast<float>(r + 1), y_end) - std::max(static_cast<float>(r), y_start);
-        for (int c = saturated(std::trunc(x_start)); c < c_end; ++c) {
-          const float overlap_x = std::min(static_cast<float>(c + 1), x_end) - std::max(static_cast<float>(c), x_start);
-          sum += mask[static_cast<std::size_t>(r) * width + c] * overlap_x * overlap_y;
+      for (std::size_t i = rows.start[m]; i < rows.start[m + 1]; ++i) {
+        const float* source = mask.data() + static_cast<std::size_t>(rows.first[m] + static_cast<int>(i - rows.start[m])) * width;
+        const float overlap_y = rows.overlap[i];
+        for (std::size_t k = columns.start[n]; k < columns.start[n + 1]; ++k) {
+          sum += source[columns.first[n] + static_cast<int>(k - columns.start[n])] * columns.overlap[k] * overlap_y;
         }
       }
-      out.values[static_cast<std::size_t>(m - out.m0) * (out.n1 - out.n0) + (n - out.n0)] =
-          std::min(sum / (step * step), 1.0f);
+      *value++ = std::min(sum / (step * step), 1.0f);
     }
   }
   return out;

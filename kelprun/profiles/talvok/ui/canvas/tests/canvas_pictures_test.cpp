@@ -53,6 +53,47 @@ TEST(CanvasPictures, CopyScalesAlphaAndSkipsWhatLiesOutside) {
   EXPECT_EQ(changed(none), 0);
 }
 
+// Copies and stretches blend eight pixels at a time; each must equal the one-pixel rule
+// (channel (c e + d (255 - e) + 127) / 255 with e = alpha * (the pixel's alpha) / 255, the
+// pixel kept where e is 0) for every draw alpha and pixel alpha, over canvas pixels of any
+// alpha, in whole blocks and the short one at the end of a row.
+TEST(CanvasPictures, EightPixelBlendsEqualTheOnePixelRule) {
+  constexpr int kWidth = 253, kDx = 3;  // 31 blocks of eight and a short one of five
+  u32 seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  MenuPicture picture{kWidth, 256, {}};
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < kWidth; ++x) picture.pixels.push_back(u32(y) << 24 | (next() & 0xFFFFFF));
+  }
+  Canvas under;
+  for (u32& p : under.pixels) p = next();
+  const auto model = [](u32 d, u32 p, u32 alpha) {
+    const u32 e = alpha * (p >> 24) / 255;
+    if (e == 0) return d;
+    u32 out = 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+      out |= (((p >> shift) & 0xFF) * e + ((d >> shift) & 0xFF) * (255 - e) + 127) / 255 << shift;
+    }
+    return out;
+  };
+  for (u32 alpha = 0; alpha < 256; ++alpha) {
+    Canvas copy = under, stretch = under;
+    canvas_draw_picture(copy, picture, 0, 0, kWidth, 256, kDx, 8, static_cast<int>(alpha));
+    draw_picture_stretched(stretch, picture, 0, 0, kWidth, 256, kDx, 8, kWidth, 256, static_cast<int>(alpha));
+    int wrong = 0;
+    for (int y = 0; y < 256; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const u32 expected = model(at(under, kDx + x, 8 + y), picture.pixels[static_cast<std::size_t>(y) * kWidth + x], alpha);
+        wrong += at(copy, kDx + x, 8 + y) != expected;
+        wrong += at(stretch, kDx + x, 8 + y) != expected;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "alpha " << alpha;
+    EXPECT_EQ(at(copy, kDx - 1, 8), at(under, kDx - 1, 8));  // nothing left of the run
+    EXPECT_EQ(at(copy, kDx + kWidth, 8), at(under, kDx + kWidth, 8));  // nor right of it
+  }
+}
+
 TEST(CanvasPictures, ScaledDrawAveragesByAlphaAndRepeatsWhenEnlarging) {
   const MenuPicture picture = ramp(50, 50);
   Canvas smaller;

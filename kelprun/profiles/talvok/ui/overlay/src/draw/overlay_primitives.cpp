@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "layer/overlay_lanes.h"
+#include "talvok/canvas/pixel_lanes.h"
 
 namespace talvok {
 namespace {
@@ -64,7 +64,7 @@ int overlay_border(int width) { return std::max(1, 2 * ((width + 479) / 480) / 3
 
 // Eight words a store (a plain fill of words is one word a store), the tail one by one.
 void overlay_store_span(const OverlaySurface& s, int row, int from, int to, u32 word) {
-  using namespace overlay_lanes;
+  using namespace pixel_lanes;
   from = std::max(from, 0);
   to = std::min(to, s.width);
   if (word == 0 || from >= to) return;

@@ -7,12 +7,12 @@
 #include <cstring>
 
 #include "layer/blend_kernels.h"
-#include "layer/overlay_lanes.h"
+#include "talvok/canvas/pixel_lanes.h"
 
 namespace talvok {
 namespace {
 
-using namespace overlay_lanes;
+using namespace pixel_lanes;
 
 template <typename T>
 T least(T a, T b) {

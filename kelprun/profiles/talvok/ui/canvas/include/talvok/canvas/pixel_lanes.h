@@ -3,9 +3,10 @@
 
 #include "kelprun/types.h"
 
-// Everything here has internal linkage: the kernels include it once for each instruction set
-// they are compiled for, and those copies must never meet at link time.
-namespace talvok::overlay_lanes {
+// Eight-pixel vector helpers of the canvas's picture blends and the overlay's. Everything here
+// has internal linkage: the overlay's kernels include it once for each instruction set they are
+// compiled for, and those copies must never meet at link time.
+namespace talvok::pixel_lanes {
 namespace {
 
 using kelprun::u8;
@@ -60,4 +61,4 @@ inline void mul_halves(Lanes& x, const Lanes& k) {
 }
 
 }  // namespace
-}  // namespace talvok::overlay_lanes
+}  // namespace talvok::pixel_lanes
