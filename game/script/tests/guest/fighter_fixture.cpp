@@ -17,6 +17,8 @@ namespace {
 enum { kSets = 3, kAttackCapsules = 12 };
 
 alignas(16) FighterObject objects[kFighterFixtureFighters];
+alignas(16) FighterObject members[kFighterFixtureMembers];
+int32_t members_used;
 // Per fighter: two sets and the end marker.
 ParamSet tables[kFighterFixtureFighters][kSets];
 alignas(16) uint8_t scratch[64];
@@ -118,12 +120,25 @@ FighterObject* make(int32_t player) {
 
 FighterFixture FighterFixtureCreate(void) {
   ChrTablesInit();
+  members_used = 0;
   FighterFixture fixture = {};
   for (int32_t player = 0; player < kFighterFixtureFighters; ++player) fixture.fighters[player] = make(player);
   fixture.fighters[0]->target = word(fixture.fighters[1]);
   fixture.fighters[1]->target = word(fixture.fighters[0]);
   memset(scratch, 0, sizeof scratch);
   return fixture;
+}
+
+FighterObject* FighterFixtureAddMember(int32_t team, int32_t character) {
+  if (members_used >= kFighterFixtureMembers) return nullptr;
+  FighterObject* m = &members[members_used];
+  memset(m, 0, sizeof *m);
+  m->character = character;
+  m->player = -1;
+  m->slot = -1;
+  if (ChrTeamLink(m, team) == 0) return nullptr;
+  ++members_used;
+  return m;
 }
 
 void FighterFixtureDestroy(const FighterFixture& fixture) {

@@ -12,7 +12,7 @@
 
 #include "shared/fighter_object.h"
 
-enum { kFighterFixtureFighters = 2, kFighterFixtureWords = 6, kFighterFixtureNodes = 22 };
+enum { kFighterFixtureFighters = 2, kFighterFixtureWords = 6, kFighterFixtureNodes = 22, kFighterFixtureMembers = 4 };
 
 struct FighterFixture {
   FighterObject* fighters[kFighterFixtureFighters];
@@ -22,6 +22,10 @@ struct FighterFixture {
 FighterFixture FighterFixtureCreate(void);
 // Both fighters taken out of the tables again.
 void FighterFixtureDestroy(const FighterFixture& fixture);
+// A further member of team list `team` (0-3): a zeroed object of the character, in no slot,
+// linked at the list's end; null when the four are used or the link fails. The next
+// FighterFixtureCreate's table set-up drops them.
+FighterObject* FighterFixtureAddMember(int32_t team, int32_t character);
 // Thread registers r2 ... r7: fighters 0 and 1, the battle state, fighter 0's parameter
 // table, 64 zeroed scratch bytes, the object slot table.
 void FighterFixtureRegisters(const FighterFixture& fixture, uint32_t (&registers)[kFighterFixtureWords]);
