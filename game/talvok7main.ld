@@ -39,8 +39,10 @@ SECTIONS {
      pinned entry, each ending before the next pin, up to PadUpdate. The game's libraries
      fill the rooms behind the pins by name (the first room is the smallest); the code of
      every other library follows SeqInit, in the largest room, and so do the fighter command
-     families, which the script machine's room has no space for. The holes between are no
-     code. */
+     families, which the script machine's room has no space for. The battle library's
+     read-only data and the secondary motion's set-up tables lie there too, behind that code:
+     the read-only room before the stubs cannot hold them once the battle's passes are in.
+     The holes between are no code. */
   . = TALVOK_GUEST_LOAD_BASE;
   .text : {
     KEEP(*(.text.start))
@@ -53,7 +55,6 @@ SECTIONS {
   .text.game : {
     KEEP(*(.pinned_text.SDK_MEMCPY))
     *libtalvok_game_core.a:*(.text .text.*)
-    *libtalvok_game_battle.a:*(.text .text.*)
     *libtalvok_game_text.a:*(.text .text.*)
     *libtalvok_game_network.a:*(.text .text.*)
   } :image
@@ -113,6 +114,8 @@ SECTIONS {
   .text.seq_init : {
     KEEP(*(.pinned_text.SEQ_INIT))
     *(.text .text.*)
+    *libtalvok_game_battle.a:*(.rodata .rodata.*)
+    *libtalvok_game_secondary_motion.a:*(.rodata .rodata.*)
   } :image
   ASSERT(. <= TALVOK_GUEST_PAD_UPDATE, "SeqInit and the rest of the game code run into the pin PAD_UPDATE")
 

@@ -3,6 +3,7 @@
 // by fighter index, the address of a node's matrix, the body model's part presets, the face's
 // data and animation, and a twelve-value list.
 #include "battle/battle_state.h"
+#include "battle/face_anim.h"
 #include "fighters/chr_face_data.h"
 #include "fighters/chr_script_utils.h"
 #include "fighters/chr_slots.h"
@@ -162,6 +163,34 @@ uint32_t* face_anim_set(const SeqCmd& cmd) {
   return ops.next;
 }
 
+// 1 once the face animation has passed its last key (or there is none).
+uint32_t* face_anim_step(const SeqCmd& cmd) {
+  const SeqOperands<1> ops(cmd);
+  const int32_t runs = ChrFaceAnimStep(SeqObject<FighterObject>(cmd, ops.op[0]), nullptr, nullptr);
+  SeqSetResult(cmd.thread, runs != 0 ? 0 : 1);
+  return ops.next;
+}
+uint32_t* face_anim_seek(const SeqCmd& cmd) {
+  const SeqOperands<2> ops(cmd);
+  ChrFaceAnimAt(SeqObject<FighterObject>(cmd, ops.op[0]), SeqInt(ops.op[1]), nullptr, nullptr);
+  return ops.next;
+}
+// s 1 the mouth alone, s 0 the eyes alone, any other s the eyes s and the mouth v.
+uint32_t* face_patterns(const SeqCmd& cmd) {
+  const SeqOperands<1> ops(cmd);
+  SeqInline in{ops.next};
+  const int32_t s = in.word(), v = in.word();
+  FighterObject* f = SeqObject<FighterObject>(cmd, ops.op[0]);
+  if (s == 1) {
+    ChrSetFaceTextures(f, -1, v);
+  } else if (s == 0) {
+    ChrSetFaceTextures(f, v, -1);
+  } else {
+    ChrSetFaceTextures(f, s, v);
+  }
+  return in.at;
+}
+
 constexpr SeqSubRow kRows[] = {
     {3, 3, operands_only},           {7, 2, operands_only},              {8, 0, looks_default_all},
     {9, 0, look_clear},              {10, kAFromOperand, look_with_default}, {11, kBFromOperand, look_with_default},
@@ -172,6 +201,7 @@ constexpr SeqSubRow kRows[] = {
     {30, kAInline, look_with_default}, {31, kBInline, look_with_default},
     {0, 0, list_add},                {4, 0, parts_refresh},              {5, 1, parts_preset},
     {6, 0, parts_preset},            {21, 0, face_reset},                {24, 0, face_anim_set},
+    {25, 0, face_anim_step},         {26, 0, face_anim_seek},            {28, 0, face_patterns},
 };
 constexpr SeqSubTable kTable = SeqSubTableOf(kRows);
 

@@ -26,7 +26,8 @@ const char* const kRows[] = {
     "chr_look_set_11096 r2, #5", "chr_look_ramp r2, #5", "chr_looks_nop20 r2", "chr_texpack_register r6, #3, #0, 1",
     "chr_texpack_release #3", "chr_node_matrix r10, r2, #3", "chr_look_set_a_i r2, 5", "chr_look_set_b_i r2, 5",
     "chr_list_add r6, #0", "chr_parts_refresh r2, #0", "chr_parts_preset_on r2, #1, 2", "chr_parts_preset_off r2, #1, 2",
-    "chr_face_reset r2", "chr_face_anim_set r2, #-1",
+    "chr_face_reset r2", "chr_face_anim_set r2, #-1", "chr_face_anim_step r2", "chr_face_anim_seek r2, #0",
+    "chr_face_patterns r2, 1, 0",
 };
 
 TEST(FighterLookForms, EveryRowEndsWhereItsLengthSays) {
@@ -72,6 +73,31 @@ TEST(FighterLookCases, FaceResetAndAnimationStart) {
       "  chr_face_anim_set r2, #-1\n  mov [h44+16], [r2+416]\n  mov [h44+20], [r2+500]\n");
   const std::vector<u32> expected = {120, 0, 5, 33, 5, 0};
   EXPECT_EQ(std::vector<u32>(g.begin(), g.begin() + 6), expected);
+}
+
+// The face patterns by s (the words of the last eye and mouth values: slot id x 65536 + v,
+// -1 left alone); without an animation its step has passed the last key.
+TEST(FighterLookCases, FacePatternsAndTheAnimationsEnd) {
+  const std::string probe = "  mov [h44+0], [r3+444]\n  mov [h44+4], [r3+448]\n";
+  const u32 eye = 151u << 16, mouth = 167u << 16;  // fighter 1's slots
+  struct Case {
+    const char* line;
+    u32 eye, mouth;
+  };
+  const Case cases[] = {
+      {"chr_face_patterns r3, 1, 3", 0xFFFFFFFFu, mouth + 3},
+      {"chr_face_patterns r3, 0, 2", eye + 2, 0xFFFFFFFFu},
+      {"chr_face_patterns r3, 5, 4", eye + 5, mouth + 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::vector<u32> g = globals_of("  " + std::string(c.line) + "\n" + probe);
+    EXPECT_EQ(g[0], c.eye);
+    EXPECT_EQ(g[1], c.mouth);
+  }
+  const std::vector<u32> step = globals_of("  chr_face_anim_step r2\n  mov [h44+0], r19\n  mov [h44+4], r21\n");
+  EXPECT_EQ(step[0], 1u);
+  EXPECT_EQ(step[1], 1u);
 }
 
 // The stage object (r6) becomes current: its tint is every fighter's default.

@@ -2,6 +2,7 @@
 
 #include "battle/battle_state.h"
 #include "battle/param_sets.h"
+#include "fighters/chr_slots.h"
 #include "fighters/chr_status.h"
 #include "fighters/chr_tables.h"
 #include "fighters/chr_movement.h"
@@ -18,6 +19,7 @@ enum { kSets = 3, kAttackCapsules = 12 };
 
 alignas(16) FighterObject objects[kFighterFixtureFighters];
 alignas(16) FighterObject members[kFighterFixtureMembers];
+alignas(16) FighterObject bare[kFighterFixtureBare];
 int32_t members_used;
 // Per fighter: two sets and the end marker.
 ParamSet tables[kFighterFixtureFighters][kSets];
@@ -139,6 +141,20 @@ FighterObject* FighterFixtureAddMember(int32_t team, int32_t character) {
   if (ChrTeamLink(m, team) == 0) return nullptr;
   ++members_used;
   return m;
+}
+
+FighterObject* FighterFixturePlaceBare(void) {
+  for (int32_t i = 0; i < kFighterFixtureBare; ++i) {
+    FighterObject& f = bare[i];
+    memset(&f, 0, sizeof f);
+    f.slot = f.player = f.team = i;
+    ChrSlotTable()[i] = {1, {0, 0, 0}, &f};
+  }
+  return bare;
+}
+
+void FighterFixtureClearBare(void) {
+  for (int32_t i = 0; i < kFighterFixtureBare; ++i) ChrSlotTable()[i] = {};
 }
 
 void FighterFixtureDestroy(const FighterFixture& fixture) {

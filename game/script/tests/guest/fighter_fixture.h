@@ -12,7 +12,13 @@
 
 #include "shared/fighter_object.h"
 
-enum { kFighterFixtureFighters = 2, kFighterFixtureWords = 6, kFighterFixtureNodes = 22, kFighterFixtureMembers = 4 };
+enum {
+  kFighterFixtureFighters = 2,
+  kFighterFixtureWords = 6,
+  kFighterFixtureNodes = 22,
+  kFighterFixtureMembers = 4,
+  kFighterFixtureBare = 4
+};
 
 struct FighterFixture {
   FighterObject* fighters[kFighterFixtureFighters];
@@ -26,6 +32,11 @@ void FighterFixtureDestroy(const FighterFixture& fixture);
 // linked at the list's end; null when the four are used or the link fails. The next
 // FighterFixtureCreate's table set-up drops them.
 FighterObject* FighterFixtureAddMember(int32_t team, int32_t character);
+// Players 0-3 as bare objects (zeroed: no character, model or team list) in slots 0-3, each
+// in the team of its number, for the command families that only look them up; the four.
+FighterObject* FighterFixturePlaceBare(void);
+// The four slots emptied again.
+void FighterFixtureClearBare(void);
 // Thread registers r2 ... r7: fighters 0 and 1, the battle state, fighter 0's parameter
 // table, 64 zeroed scratch bytes, the object slot table.
 void FighterFixtureRegisters(const FighterFixture& fixture, uint32_t (&registers)[kFighterFixtureWords]);
