@@ -40,8 +40,9 @@ SECTIONS {
      fill the rooms behind the pins by name (the first room is the smallest); the code of
      every other library follows SeqInit, in the largest room (the network and save layer
      among them), and so do the fighter command families, which the script machine's room
-     has no space for. The holes between are no
-     code. */
+     has no space for. The battle library's read-only data and the secondary motion's set-up
+     tables lie there too, behind that code: the read-only room before the stubs cannot hold
+     them once the battle's passes are in. The holes between are no code. */
   . = TALVOK_GUEST_LOAD_BASE;
   .text : {
     KEEP(*(.text.start))
@@ -54,7 +55,6 @@ SECTIONS {
   .text.game : {
     KEEP(*(.pinned_text.SDK_MEMCPY))
     *libtalvok_game_core.a:*(.text .text.*)
-    *libtalvok_game_battle.a:*(.text .text.*)
     *libtalvok_game_text.a:*(.text .text.*)
   } :image
   ASSERT(. <= TALVOK_GUEST_CREATE_FIGHTER,
@@ -114,6 +114,8 @@ SECTIONS {
   .text.seq_init : {
     KEEP(*(.pinned_text.SEQ_INIT))
     *(.text .text.*)
+    *libtalvok_game_battle.a:*(.rodata .rodata.*)
+    *libtalvok_game_secondary_motion.a:*(.rodata .rodata.*)
   } :image
   ASSERT(. <= TALVOK_GUEST_PAD_UPDATE, "SeqInit and the rest of the game code run into the pin PAD_UPDATE")
 
@@ -125,7 +127,7 @@ SECTIONS {
      leave too little room for it there. The module's own tables (its information, names and
      ids) stay behind the stubs. */
   .rodata : ALIGN(16) {
-    EXCLUDE_FILE(*module_tables* *libtalvok_game_secondary_motion.a:*) *(.rodata .rodata.*)
+    EXCLUDE_FILE(*module_tables*) *(.rodata .rodata.*)
     . = ALIGN(4);
     __init_array_start = .;
     KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*)))
@@ -136,10 +138,7 @@ SECTIONS {
 
   . = TALVOK_GUEST_FIGHTER_MODEL_CALL;
   .text.fighter_model_call : { KEEP(*(.pinned_text.FIGHTER_MODEL_CALL)) } :image
-  /* The secondary motion's read-only data (the characters' chain set-ups) has no room before
-     the pin above: it follows the pinned call. */
-  .rodata.secondary_motion : ALIGN(16) { *libtalvok_game_secondary_motion.a:*(.rodata .rodata.*) } :image
-  ASSERT(. <= TALVOK_GUEST_IMPORT_STUBS, "the fighter-model path call and the data behind it run into the import stubs")
+  ASSERT(. <= TALVOK_GUEST_IMPORT_STUBS, "the fighter-model path call runs into the import stubs")
 
   . = TALVOK_GUEST_IMPORT_STUBS;
   .sceStub.text : { KEEP(*(.sceStub.text)) } :image

@@ -64,4 +64,14 @@ uint32_t ChrCountTeamFlags(int32_t team, int32_t word, uint32_t mask) {
   return sum;
 }
 
+int32_t ChrCountOthersWithFlags(const FighterObject* fighter, int32_t word, uint32_t mask) {
+  int32_t count = 0;
+  for (int32_t t = 0; t < kTeamLists; ++t) {
+    for (const TeamListNode* node = ChrTeamFirstNode(t); node != nullptr; node = node->next) {
+      if (node->object != fighter && node->object != nullptr && ChrFlagWord(node->object, word, mask) != 0) ++count;
+    }
+  }
+  return count;
+}
+
 }  // extern "C"

@@ -30,5 +30,7 @@ uint32_t ChrFlagWord(const FighterObject* object, int32_t word, uint32_t mask);
 // The sum of (word `word` & mask) over the objects of team list `team` (all four for a
 // negative team); words without a meaning add nothing.
 uint32_t ChrCountTeamFlags(int32_t team, int32_t word, uint32_t mask);
+// The objects of the four lists but `fighter` whose word `word` (as above) has a bit of mask.
+int32_t ChrCountOthersWithFlags(const FighterObject* fighter, int32_t word, uint32_t mask);
 
 SDK_EXTERN_C_END

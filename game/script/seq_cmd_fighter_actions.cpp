@@ -267,9 +267,18 @@ uint32_t* any_hit_stop(const SeqCmd& cmd) {
   SeqSetResult(cmd.thread, static_cast<uint32_t>(BtlAnyHitStop()));
   return cmd.pc + 1;
 }
-uint32_t* clear_hit_stop(const SeqCmd& cmd) {
+// The stop counters or the hit-stop of a team list (all four for a negative team).
+using TeamClearFn = void (*)(int32_t);
+constexpr TeamClearFn kTeamClears[] = {BtlClearStopCounters, BtlClearHitStop};
+enum : uint8_t { kClearStops, kClearHitStop };
+uint32_t* clear_team(const SeqCmd& cmd) {
   const SeqOperands<1> ops(cmd);
-  BtlClearHitStop(SeqInt(ops.op[0]));
+  kTeamClears[cmd.arg](SeqInt(ops.op[0]));
+  return ops.next;
+}
+uint32_t* start_hit_stop(const SeqCmd& cmd) {
+  const SeqOperands<4> ops(cmd);
+  BtlQueueHitStop(fighter_of(ops.op[0]), SeqInt(ops.op[1]), SeqInt(ops.op[2]), *ops.op[3]);
   return ops.next;
 }
 
@@ -497,13 +506,14 @@ constexpr SeqSubRow kRows[] = {
     {10, 0, set_motion_speed},    {11, 0, set_motion_ratio},     {12, 0, reset_motion_speed},
     {13, 0, char_table_value},    {14, 0, stick_moved},          {15, 0, count_down},
     {16, 1, count_down},          {17, 0, team_stopped_count},   {18, 0, any_hit_stop},
-    {20, 0, clear_hit_stop},      {22, 0, hold_others},          {23, kActionTable, bind},
+    {20, kClearHitStop, clear_team},      {22, 0, hold_others},          {23, kActionTable, bind},
     {24, kCommands, bind},        {25, 0, shake_by_damage},
     {31, 0, layer_flags_op},      {36, 0, add_combo},            {37, kNoWait, level_step},
     {38, kWaitStep, level_step},  {39, kWaitAfterStep, level_step}, {42, 0, voice_random},
     {45, 0, button_held},         {46, 0, scale_movement},       {47, 0, in_boost},
     {49, 0, pose_motion_id},      {56, 0, side_flag},            {58, 0, motion_length},
     {60, kWaitAHalf, set_wait},   {70, 0, crowd_countdown},
+    {19, kClearStops, clear_team}, {21, 0, start_hit_stop},
 };
 constexpr SeqSubTable kTable = SeqSubTableOf(kRows);
 

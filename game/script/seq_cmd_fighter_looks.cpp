@@ -1,8 +1,13 @@
 // Group 74: how a fighter looks. The colour words its drawing reads (the stage's default, two
 // colours that fall back to it, the flash's pulse and ramp), the fighters' extra texture packs
-// by fighter index, and the address of a node's matrix.
+// by fighter index, the address of a node's matrix, the body model's part presets, the face's
+// data and animation, and a twelve-value list.
 #include "battle/battle_state.h"
+#include "battle/face_anim.h"
+#include "fighters/chr_face_data.h"
+#include "fighters/chr_script_utils.h"
 #include "fighters/chr_slots.h"
+#include "fighters/model_parts.h"
 #include "fighters/stage_object.h"
 #include "render3d/model/model_instance.h"
 #include "script/seq_commands.h"
@@ -12,8 +17,6 @@ namespace {
 
 constexpr uint32_t kPackIds[2] = {150, 166};  // the two sets' id bases
 constexpr int32_t kFighterIndexes = 16;
-
-FighterObject* fighter_of(const uint32_t* operand) { return reinterpret_cast<FighterObject*>(*operand); }
 
 // The look words by their place from +11040, one word each.
 uint32_t& look_word(FighterObject* f, uint32_t offset) {
@@ -128,6 +131,66 @@ uint32_t* node_matrix(const SeqCmd& cmd) {
   return ops.next;
 }
 
+uint32_t* list_add(const SeqCmd& cmd) {
+  const SeqOperands<2> ops(cmd);
+  SeqSetResult(cmd.thread, static_cast<uint32_t>(ValueListPush(SeqObject<uint8_t>(cmd, ops.op[0]), SeqInt(ops.op[1]))));
+  return ops.next;
+}
+
+// The part presets: reset, or a preset of the second class (row value 1) or the main one.
+uint32_t* parts_refresh(const SeqCmd& cmd) {
+  const SeqOperands<2> ops(cmd);
+  ModelPartPresetReset(SeqObject<FighterObject>(cmd, ops.op[0]));
+  return ops.next;
+}
+uint32_t* parts_preset(const SeqCmd& cmd) {
+  const SeqOperands<2> ops(cmd);
+  SeqInline in{ops.next};
+  const int32_t group = in.half();
+  ModelPartApplyPreset(SeqObject<FighterObject>(cmd, ops.op[0]), static_cast<int16_t>(*ops.op[1]),
+                       static_cast<uint32_t>(group), static_cast<int32_t>(cmd.arg));
+  return in.at;
+}
+
+uint32_t* face_reset(const SeqCmd& cmd) {
+  const SeqOperands<1> ops(cmd);
+  ChrFaceDataLoad(SeqObject<FighterObject>(cmd, ops.op[0]));
+  return ops.next;
+}
+uint32_t* face_anim_set(const SeqCmd& cmd) {
+  const SeqOperands<2> ops(cmd);
+  ChrFaceAnimStart(SeqObject<FighterObject>(cmd, ops.op[0]), SeqInt(ops.op[1]));
+  return ops.next;
+}
+
+// 1 once the face animation has passed its last key (or there is none).
+uint32_t* face_anim_step(const SeqCmd& cmd) {
+  const SeqOperands<1> ops(cmd);
+  const int32_t runs = ChrFaceAnimStep(SeqObject<FighterObject>(cmd, ops.op[0]), nullptr, nullptr);
+  SeqSetResult(cmd.thread, runs != 0 ? 0 : 1);
+  return ops.next;
+}
+uint32_t* face_anim_seek(const SeqCmd& cmd) {
+  const SeqOperands<2> ops(cmd);
+  ChrFaceAnimAt(SeqObject<FighterObject>(cmd, ops.op[0]), SeqInt(ops.op[1]), nullptr, nullptr);
+  return ops.next;
+}
+// s 1 the mouth alone, s 0 the eyes alone, any other s the eyes s and the mouth v.
+uint32_t* face_patterns(const SeqCmd& cmd) {
+  const SeqOperands<1> ops(cmd);
+  SeqInline in{ops.next};
+  const int32_t s = in.word(), v = in.word();
+  FighterObject* f = SeqObject<FighterObject>(cmd, ops.op[0]);
+  if (s == 1) {
+    ChrSetFaceTextures(f, -1, v);
+  } else if (s == 0) {
+    ChrSetFaceTextures(f, v, -1);
+  } else {
+    ChrSetFaceTextures(f, s, v);
+  }
+  return in.at;
+}
+
 constexpr SeqSubRow kRows[] = {
     {3, 3, operands_only},           {7, 2, operands_only},              {8, 0, looks_default_all},
     {9, 0, look_clear},              {10, kAFromOperand, look_with_default}, {11, kBFromOperand, look_with_default},
@@ -136,6 +199,9 @@ constexpr SeqSubRow kRows[] = {
     {18, row_word(kWord11096), look_set},  {19, 0, look_ramp},                 {20, 1, operands_only},
     {22, 0, texpack_register},       {23, 0, texpack_release},           {27, 0, node_matrix},
     {30, kAInline, look_with_default}, {31, kBInline, look_with_default},
+    {0, 0, list_add},                {4, 0, parts_refresh},              {5, 1, parts_preset},
+    {6, 0, parts_preset},            {21, 0, face_reset},                {24, 0, face_anim_set},
+    {25, 0, face_anim_step},         {26, 0, face_anim_seek},            {28, 0, face_patterns},
 };
 constexpr SeqSubTable kTable = SeqSubTableOf(kRows);
 

@@ -49,6 +49,7 @@ constexpr GroupRow kLaterGroups[] = {
     {100, SeqGroupCpu},      {110, SeqGroupChainSystem}, {111, SeqGroupChainNodes},
     {112, SeqGroupChains},   {113, SeqGroupLookAt},   {115, SeqGroupMotionProbe},
     {116, SeqGroupEmpty},    {88, SeqGroupShots},
+    {70, SeqGroupFighterRoster},
 };
 
 }  // namespace

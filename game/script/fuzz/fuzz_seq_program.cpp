@@ -9,7 +9,9 @@
 // byte too, the forms are one family's only, and a task, 2D instance or block the run leaves
 // behind is a finding as well: the menus' groups (which alone are handed the pool's model
 // part), with bit 0x4 the 2D layout groups, or with bit 0x8 (and not 0x4) the record-keeping
-// groups. An even first byte gives the program's bytes as they stand.
+// groups. With bits 0x2 and 0x10 the forms are the fighter groups', run on two fighters: there
+// only a broken heap ring is a finding (the fighter tables' set-up, run twice, keeps blocks by
+// design). An even first byte gives the program's bytes as they stand.
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -41,7 +43,7 @@ std::string forms_text() {
 
 // The program's bytes for a structured input; empty when it gives no program.
 // The forms a structured input draws from.
-enum class Family { kAll, kMenus, kLayouts, kRecords };
+enum class Family { kAll, kMenus, kLayouts, kRecords, kFighters };
 
 std::vector<u8> structured_program(std::span<const u8> choices, Family family) {
   static const std::string text = forms_text();
@@ -50,10 +52,12 @@ std::vector<u8> structured_program(std::span<const u8> choices, Family family) {
   static const std::vector<asm_::CommandForm> menus_only = seq_fuzz::menus_forms(text);
   static const std::vector<asm_::CommandForm> layouts_only = seq_fuzz::layout_forms(text);
   static const std::vector<asm_::CommandForm> records_only = seq_fuzz::records_forms(text);
-  const std::vector<asm_::CommandForm>& forms = family == Family::kMenus     ? menus_only
-                                                : family == Family::kLayouts ? layouts_only
-                                                : family == Family::kRecords ? records_only
-                                                                             : fuzzable;
+  static const std::vector<asm_::CommandForm> fighters_only = seq_fuzz::fighter_forms(text);
+  const std::vector<asm_::CommandForm>& forms = family == Family::kMenus      ? menus_only
+                                                : family == Family::kLayouts  ? layouts_only
+                                                : family == Family::kRecords  ? records_only
+                                                : family == Family::kFighters ? fighters_only
+                                                                              : fuzzable;
   const auto source = seq_fuzz::structured_source(choices, forms, family == Family::kMenus);
   if (!source) return {};
   try {
@@ -78,10 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   if (size < 16 || size > GuestCall::kInputBytes) return 0;
   const bool structured = (data[0] & 1) != 0;
   const bool one_family = structured && (data[0] & 2) != 0;
-  const Family family = !one_family           ? Family::kAll
-                        : (data[0] & 4) != 0 ? Family::kLayouts
-                        : (data[0] & 8) != 0 ? Family::kRecords
-                                             : Family::kMenus;
+  const Family family = !one_family            ? Family::kAll
+                        : (data[0] & 16) != 0 ? Family::kFighters
+                        : (data[0] & 4) != 0  ? Family::kLayouts
+                        : (data[0] & 8) != 0  ? Family::kRecords
+                                              : Family::kMenus;
   std::vector<u8> program;
   if (structured) {
     program = structured_program(std::span<const u8>(data + 1, size - 1), family);
@@ -92,11 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   start.restore();
   const u32 input = guest.put(0, std::span<const u8>(program));
   u32 live = 0;
-  const bool returned = guest.call(structured ? symbols::sym_fuzz_seq_run_pooled : symbols::sym_fuzz_seq_run,
-                                   {input, static_cast<u32>(program.size())}, live);
+  const u32 entry = family == Family::kFighters ? symbols::sym_fuzz_seq_run_fighters
+                    : structured               ? symbols::sym_fuzz_seq_run_pooled
+                                               : symbols::sym_fuzz_seq_run;
+  const bool returned = guest.call(entry, {input, static_cast<u32>(program.size())}, live);
   // A run that returned with the heap's ring broken is a finding; in one family's runs, so is
   // anything they made and kept.
   if (returned && static_cast<int32_t>(live) == kHeapBroken) __builtin_trap();
-  if (returned && one_family && static_cast<int32_t>(live) == kNotBack) __builtin_trap();
+  if (returned && one_family && family != Family::kFighters && static_cast<int32_t>(live) == kNotBack) __builtin_trap();
   return 0;
 }

@@ -30,6 +30,9 @@ std::vector<talvok::seq_asm::CommandForm> menus_forms(const std::string& forms_t
 // flags): what the menu scripts do to the save and options records and the battle's tables.
 std::vector<talvok::seq_asm::CommandForm> records_forms(const std::string& forms_text);
 
+// Of those, the fighter groups (70-76): what the battle and fighter scripts do to the fighters.
+std::vector<talvok::seq_asm::CommandForm> fighter_forms(const std::string& forms_text);
+
 // The program's source for the bytes; nothing when they choose no instruction. Without
 // `model_part`, the model part's register is never an operand.
 std::optional<std::string> structured_source(std::span<const uint8_t> bytes,

@@ -42,6 +42,7 @@ const char* const kRows[] = {
     "chr_wait_level_step r2, #1", "chr_wait_level_step_2 r2, #1", "chr_voice_random r2, #1, #0\n  .word 3, 4, -10000",
     "chr_button_held r2, #1, #2", "chr_scale_movement r2, 0, 0, 64", "chr_in_boost r2", "chr_pose_motion_id r2, #0",
     "chr_side_flag r2", "chr_motion_length r10, r2", "chr_set_wait_a_half r2, #0", "chr_crowd_countdown",
+    "chr_clear_stops #-1", "chr_start_hit_stop r2, #-1, #3, #2",
 };
 
 TEST(FighterActionForms, EveryRowEndsWhereItsLengthSays) {
@@ -172,6 +173,18 @@ TEST(FighterActionCases, HoldOthers) {
   EXPECT_EQ(g[2], g[3]) << "held by fighter 0";
   EXPECT_EQ(g[4] & 0x400000u, 0u) << "not itself";
   EXPECT_EQ(g[5] & 0x400000u, 0u) << "its linked object let go";
+}
+
+// Fighter 0 imposes three frames on every list but itself; the stop counters of team 1 alone
+// are cleared.
+TEST(FighterActionCases, HitStopQueuedAndStopsCleared) {
+  const std::vector<u32> g = globals_of(
+      "  chr_start_hit_stop r2, #-1, #3, #2\n  mov [h44+0], [r3+10952]\n  mov [h44+4], [r3+10944]\n"
+      "  mov [h44+8], [r2+10952]\n  mov [h44+12], [r2+11000]\n"
+      "  mov [r2+10920], #5\n  mov [r3+10920], #5\n  mov [r3+10924], #6\n  chr_clear_stops #1\n"
+      "  mov [h44+16], [r2+10920]\n  mov [h44+20], [r3+10920]\n  mov [h44+24], [r3+10924]\n");
+  const std::vector<u32> expected = {3, 2, 0, 3, 5, 0, 0};
+  EXPECT_EQ(std::vector<u32>(g.begin(), g.begin() + 7), expected);
 }
 
 TEST(FighterActionFaults, StopTheGame) {

@@ -20,7 +20,7 @@ namespace {
 
 constexpr u32 kPrintf = 0x13A5ABEF, kIoOpen = 0x109F50BC;
 constexpr u32 kNoSuchFile = 0x80010002;
-constexpr u32 kOutOffset = 0x200000;
+constexpr u32 kOutOffset = 0x200000, kMembersOffset = 0x1F0000;
 constexpr u32 kMarker = 0x600D;
 
 std::string read_text(const std::string& path) {
@@ -61,15 +61,21 @@ FighterGuest::FighterGuest() : guest_(game_script_fighter_cmds_program()) {
   start_.emplace(guest_.runtime().memory);
 }
 
-ScriptRun FighterGuest::run(const std::string& source, u32 frames) {
+ScriptRun FighterGuest::run(const std::string& source, u32 frames, std::span<const Member> members) {
   const asm_::Assembly assembly = asm_::assemble(source, forms());
   start_->restore();
   const u32 code = guest_.put(0, assembly.bytes);
   const u32 out = GuestCall::kInput + kOutOffset;
+  std::vector<kelprun::u8> member_bytes(8 * members.size());
+  for (size_t i = 0; i < members.size(); ++i) {
+    std::memcpy(&member_bytes[8 * i], &members[i].team, 4);
+    std::memcpy(&member_bytes[8 * i + 4], &members[i].character, 4);
+  }
+  const u32 member_words = guest_.put(kMembersOffset, member_bytes);
   printed_.clear();
   ScriptRun result;
   u32 words = 0;
-  result.ended = guest_.call(symbols::sym_fighter_cmds_run, {code, static_cast<u32>(assembly.bytes.size()), frames, out}, words);
+  result.ended = guest_.call(symbols::sym_fighter_cmds_run, {code, static_cast<u32>(assembly.bytes.size()), frames, out, member_words, static_cast<u32>(members.size())}, words);
   if (!result.ended) {
     result.stop_line = printed_.empty() ? guest_.runtime().error_text() : printed_.back();
     return result;

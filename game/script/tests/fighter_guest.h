@@ -1,8 +1,8 @@
 // The fighter command groups' guest (guest/fighter_cmds_calls.cpp) on the two test fighters:
 // started once (no files: every open fails), its memory put back before each program;
 // programs assembled from the families' forms. r2 and r3 fighters 0 and 1, r4 the battle
-// state, r5 fighter 0's parameter table, r6 64 zeroed scratch bytes, r7 the object slot table,
-// r12 a chain owner of fighter 1 (chain 0 with three joints), r13 a zeroed shot record.
+// state, r5 fighter 0's parameter table, r6 64 zeroed scratch bytes, r7 the object slot table, r8 the list of further
+// team members a run asks for, r12 a chain owner of fighter 1 (chain 0 with three joints), r13 a zeroed shot record.
 #pragma once
 
 #include <initializer_list>
@@ -31,10 +31,16 @@ const std::vector<talvok::seq_asm::CommandForm>& forms();
 // A one-thread program of `globals` words around `body`, ended by end_thread.
 std::string program(const std::string& body, u32 globals = 16);
 
+// A further member of a team list for one run: its team and character.
+struct Member {
+  u32 team;
+  u32 character;
+};
+
 class FighterGuest {
  public:
   FighterGuest();
-  ScriptRun run(const std::string& source, u32 frames = 1);
+  ScriptRun run(const std::string& source, u32 frames = 1, std::span<const Member> members = {});
   kelprun::Runtime& runtime() { return guest_.runtime(); }
 
  private:

@@ -25,6 +25,9 @@ const char* const kRows[] = {
     "chr_look_a_preset r2", "chr_look_b_preset r2", "chr_look_set_11076 r2, #5", "chr_look_set_11080 r2, #5",
     "chr_look_set_11096 r2, #5", "chr_look_ramp r2, #5", "chr_looks_nop20 r2", "chr_texpack_register r6, #3, #0, 1",
     "chr_texpack_release #3", "chr_node_matrix r10, r2, #3", "chr_look_set_a_i r2, 5", "chr_look_set_b_i r2, 5",
+    "chr_list_add r6, #0", "chr_parts_refresh r2, #0", "chr_parts_preset_on r2, #1, 2", "chr_parts_preset_off r2, #1, 2",
+    "chr_face_reset r2", "chr_face_anim_set r2, #-1", "chr_face_anim_step r2", "chr_face_anim_seek r2, #0",
+    "chr_face_patterns r2, 1, 0",
 };
 
 TEST(FighterLookForms, EveryRowEndsWhereItsLengthSays) {
@@ -49,6 +52,54 @@ TEST(FighterLookCases, LookWordsTakeTheirValues) {
   EXPECT_EQ(g[13], 0x3E000000u) << "its height: 0.1 x 1.25";
 }
 
+// The twelve-value list (in the battle state's command words): zeros stay out, the first
+// value is kept twice, the thirteenth does not fit.
+TEST(FighterLookCases, ListOfTwelveValues) {
+  std::string body = "  iadd r10, r4, #4664\n  chr_list_add r10, #0\n  mov [h44+0], r19\n";
+  for (int i = 1; i <= 13; ++i) body += "  chr_list_add r10, #" + std::to_string(10 * i) + "\n";
+  body += "  mov [h44+4], r19\n  mov [h44+8], [r10+36]\n  mov [h44+12], [r10+40]\n  mov [h44+16], [r10+84]\n"
+          "  mov [h44+20], [r10+88]\n";
+  const std::vector<u32> g = globals_of(body);
+  const std::vector<u32> expected = {0, 12, 12, 10, 120, 10};
+  EXPECT_EQ(std::vector<u32>(g.begin(), g.begin() + 6), expected);
+}
+
+// The face's data reset (no files: nothing loads) draws the wireless mode's fixed blink
+// period; an animation starts with the current action, a negative one changes nothing.
+TEST(FighterLookCases, FaceResetAndAnimationStart) {
+  const std::vector<u32> g = globals_of(
+      "  mov [r4+12], #7\n  mov [r2+416], #9\n  chr_face_reset r2\n  mov [h44+0], [r2+436]\n  mov [h44+4], [r2+416]\n"
+      "  mov [r2+1512], #33\n  chr_face_anim_set r2, #5\n  mov [h44+8], [r2+416]\n  mov [h44+12], [r2+440]\n"
+      "  chr_face_anim_set r2, #-1\n  mov [h44+16], [r2+416]\n  mov [h44+20], [r2+500]\n");
+  const std::vector<u32> expected = {120, 0, 5, 33, 5, 0};
+  EXPECT_EQ(std::vector<u32>(g.begin(), g.begin() + 6), expected);
+}
+
+// The face patterns by s (the words of the last eye and mouth values: slot id x 65536 + v,
+// -1 left alone); without an animation its step has passed the last key.
+TEST(FighterLookCases, FacePatternsAndTheAnimationsEnd) {
+  const std::string probe = "  mov [h44+0], [r3+444]\n  mov [h44+4], [r3+448]\n";
+  const u32 eye = 151u << 16, mouth = 167u << 16;  // fighter 1's slots
+  struct Case {
+    const char* line;
+    u32 eye, mouth;
+  };
+  const Case cases[] = {
+      {"chr_face_patterns r3, 1, 3", 0xFFFFFFFFu, mouth + 3},
+      {"chr_face_patterns r3, 0, 2", eye + 2, 0xFFFFFFFFu},
+      {"chr_face_patterns r3, 5, 4", eye + 5, mouth + 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::vector<u32> g = globals_of("  " + std::string(c.line) + "\n" + probe);
+    EXPECT_EQ(g[0], c.eye);
+    EXPECT_EQ(g[1], c.mouth);
+  }
+  const std::vector<u32> step = globals_of("  chr_face_anim_step r2\n  mov [h44+0], r19\n  mov [h44+4], r21\n");
+  EXPECT_EQ(step[0], 1u);
+  EXPECT_EQ(step[1], 1u);
+}
+
 // The stage object (r6) becomes current: its tint is every fighter's default.
 TEST(FighterLookCases, StageTintIsEveryonesDefault) {
   const std::vector<u32> g = globals_of(
@@ -65,6 +116,8 @@ TEST(FighterLookFaults, StopTheGame) {
       {"chr_texpack_register r6, #16, #0, 0", "outside the sixteen"},
       {"chr_texpack_register r6, #1, #0, 2", "set unknown"},
       {"chr_look_set_a #0, #1", "null object"},
+      {"chr_list_add #0, #1", "null object"},
+      {"chr_face_reset #0", "null object"},
   }, 74);
 }
 

@@ -32,6 +32,7 @@ void make_owner(FighterObject* fighter) {
   chains[0].joints = joints;
   owner = {kOwnerRunning, fighter, chains};
 }
+FighterObject* made_members[kFighterFixtureMembers];
 
 }  // namespace
 
@@ -47,8 +48,14 @@ uint32_t fighter_cmds_start(void) {
   return fixture.fighters[0] != nullptr && fixture.fighters[1] != nullptr ? 1 : 0;
 }
 
-// The program run for `frames` frames; the globals go to `out`, their number the result.
-uint32_t fighter_cmds_run(const uint8_t* bytes, uint32_t size, uint32_t frames, uint32_t* out) {
+// The program run for `frames` frames after `count` further team members were linked (team
+// and character word pairs; r8 lists the members made); the globals go to `out`, their
+// number the result.
+uint32_t fighter_cmds_run(const uint8_t* bytes, uint32_t size, uint32_t frames, uint32_t* out, const int32_t* member_words,
+                          uint32_t count) {
+  for (uint32_t i = 0; i < count && i < kFighterFixtureMembers; ++i) {
+    made_members[i] = FighterFixtureAddMember(member_words[2 * i], member_words[2 * i + 1]);
+  }
   memcpy(program, bytes, size < kProgramBytes ? size : kProgramBytes);
   SeqInit(&context, program, nullptr, 0, nullptr);
   uint32_t registers[kFighterFixtureWords];
@@ -56,6 +63,7 @@ uint32_t fighter_cmds_run(const uint8_t* bytes, uint32_t size, uint32_t frames, 
   memcpy(&context.records[1].r[2], registers, sizeof registers);
   context.records[1].r[kOwnerRegister] = reinterpret_cast<uint32_t>(&owner);
   context.records[1].r[kShotRegister] = reinterpret_cast<uint32_t>(&shot);
+  context.records[1].r[2 + kFighterFixtureWords] = reinterpret_cast<uint32_t>(made_members);
   for (uint32_t frame = 0; frame < frames; ++frame) {
     SeqRunFrame(&context, 0);
     TaskRunAll();

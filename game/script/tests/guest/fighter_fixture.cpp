@@ -5,6 +5,7 @@
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
 #include "core/base/task.h"
+#include "fighters/chr_slots.h"
 #include "fighters/chr_status.h"
 #include "fighters/chr_tables.h"
 #include "fighters/chr_movement.h"
@@ -21,6 +22,9 @@ namespace {
 enum { kSets = 3, kAttackCapsules = 12 };
 
 alignas(16) FighterObject objects[kFighterFixtureFighters];
+alignas(16) FighterObject members[kFighterFixtureMembers];
+alignas(16) FighterObject bare[kFighterFixtureBare];
+int32_t members_used;
 // Per fighter: two sets and the end marker.
 ParamSet tables[kFighterFixtureFighters][kSets];
 alignas(16) uint8_t scratch[64];
@@ -130,12 +134,39 @@ void FighterFixtureBoot(uint8_t* heap, uint32_t heap_bytes, uint8_t* system, uin
 
 FighterFixture FighterFixtureCreate(void) {
   ChrTablesInit();
+  members_used = 0;
   FighterFixture fixture = {};
   for (int32_t player = 0; player < kFighterFixtureFighters; ++player) fixture.fighters[player] = make(player);
   fixture.fighters[0]->target = word(fixture.fighters[1]);
   fixture.fighters[1]->target = word(fixture.fighters[0]);
   memset(scratch, 0, sizeof scratch);
   return fixture;
+}
+
+FighterObject* FighterFixtureAddMember(int32_t team, int32_t character) {
+  if (members_used >= kFighterFixtureMembers) return nullptr;
+  FighterObject* m = &members[members_used];
+  memset(m, 0, sizeof *m);
+  m->character = character;
+  m->player = -1;
+  m->slot = -1;
+  if (ChrTeamLink(m, team) == 0) return nullptr;
+  ++members_used;
+  return m;
+}
+
+FighterObject* FighterFixturePlaceBare(void) {
+  for (int32_t i = 0; i < kFighterFixtureBare; ++i) {
+    FighterObject& f = bare[i];
+    memset(&f, 0, sizeof f);
+    f.slot = f.player = f.team = i;
+    ChrSlotTable()[i] = {1, {0, 0, 0}, &f};
+  }
+  return bare;
+}
+
+void FighterFixtureClearBare(void) {
+  for (int32_t i = 0; i < kFighterFixtureBare; ++i) ChrSlotTable()[i] = {};
 }
 
 void FighterFixtureDestroy(const FighterFixture& fixture) {

@@ -12,7 +12,13 @@
 
 #include "shared/fighter_object.h"
 
-enum { kFighterFixtureFighters = 2, kFighterFixtureWords = 6, kFighterFixtureNodes = 22 };
+enum {
+  kFighterFixtureFighters = 2,
+  kFighterFixtureWords = 6,
+  kFighterFixtureNodes = 22,
+  kFighterFixtureMembers = 4,
+  kFighterFixtureBare = 4
+};
 
 struct FighterFixture {
   FighterObject* fighters[kFighterFixtureFighters];
@@ -25,6 +31,15 @@ void FighterFixtureBoot(uint8_t* heap, uint32_t heap_bytes, uint8_t* system, uin
 FighterFixture FighterFixtureCreate(void);
 // Both fighters taken out of the tables again.
 void FighterFixtureDestroy(const FighterFixture& fixture);
+// A further member of team list `team` (0-3): a zeroed object of the character, in no slot,
+// linked at the list's end; null when the four are used or the link fails. The next
+// FighterFixtureCreate's table set-up drops them.
+FighterObject* FighterFixtureAddMember(int32_t team, int32_t character);
+// Players 0-3 as bare objects (zeroed: no character, model or team list) in slots 0-3, each
+// in the team of its number, for the command families that only look them up; the four.
+FighterObject* FighterFixturePlaceBare(void);
+// The four slots emptied again.
+void FighterFixtureClearBare(void);
 // Thread registers r2 ... r7: fighters 0 and 1, the battle state, fighter 0's parameter
 // table, 64 zeroed scratch bytes, the object slot table.
 void FighterFixtureRegisters(const FighterFixture& fixture, uint32_t (&registers)[kFighterFixtureWords]);

@@ -15,7 +15,7 @@
 #include "core/base/math_tables.h"
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
-#include "fighters/chr_slots.h"
+#include "fighter_fixture.h"
 #include "gamedata/gd_mode_tables.h"
 #include "gamedata/gd_paths.h"
 #include "gamedata/gd_records.h"
@@ -174,18 +174,6 @@ void run_setup() {
 
 // ---- the progress family of group 68
 
-alignas(16) FighterObject fighters[4];
-
-// Players 0-3 in slots 0-3, each in the team of its number.
-void place_fighters() {
-  for (int32_t i = 0; i < 4; ++i) {
-    FighterObject& f = fighters[i];
-    memset(&f, 0, sizeof f);
-    f.slot = f.player = f.team = i;
-    ChrSlotTable()[i] = {1, {0, 0, 0}, &f};
-  }
-}
-
 // The text table the value words may name: entries 0-3 hold 3, 0, 1, 2.
 struct TextBindings {
   SeqBindings bindings = {};
@@ -203,7 +191,7 @@ struct TextBindings {
 
 void run_progress() {
   TextBindings text;
-  place_fighters();
+  const FighterObject* fighters = FighterFixturePlaceBare();
   memset(&GameSave, 0, sizeof GameSave);
   memset(&GameBattle, 0, sizeof GameBattle);
   SaveSetValue16(-3);
@@ -217,7 +205,7 @@ void run_progress() {
                               address_of(ProgThresholds),   address_of(SeqScriptParams), address_of(&GameOptions),
                               address_of(&GameStageResult.first_clear)};
   run(seq_progress, seq_progress_size, fixture, sizeof fixture / sizeof fixture[0], nullptr);
-  for (int32_t i = 0; i < 4; ++i) ChrSlotTable()[i] = {};
+  FighterFixtureClearBare();
 }
 
 // ---- the options and system flag groups

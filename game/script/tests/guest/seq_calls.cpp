@@ -7,11 +7,13 @@
 // before the heap's ring is checked. The menus' groups also find the 2D programs' module
 // started with a program in slot 1, the pool's fighter as player 0 and a model part; once
 // the run's instances and tasks are ended, every task, pool item and block the run made must
-// be back.
+// be back. The fighter groups' programs run on the fighter fixture's two fighters (made for
+// each run, in slots 0 and 1), with the heap's ring checked after the frames.
 #include "battle/battle_state.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
 #include "core/base/task.h"
+#include "fighter_fixture.h"
 #include "fighters/chr_slots.h"
 #include "fighters/stage_collision.h"
 #include "fighters/stage_object.h"
@@ -265,6 +267,32 @@ int32_t run_program(const uint8_t* bytes, uint32_t size, bool pooled) {
   return all_back() ? live : kNotBack;
 }
 
+// Registers 2-18: the fixture's registers, then its two fighters again and again.
+void fighter_registers(SeqThread& thread) {
+  const FighterFixture fixture = FighterFixtureCreate();
+  uint32_t registers[kFighterFixtureWords];
+  FighterFixtureRegisters(fixture, registers);
+  for (uint32_t i = 0; i < kPoolRegisters; ++i) {
+    thread.r[2 + i] = i < kFighterFixtureWords ? registers[i] : registers[i % kFighterFixtureFighters];
+  }
+}
+
+int32_t run_fighters(const uint8_t* bytes, uint32_t size) {
+  memcpy(program, bytes, size < kProgramBytes ? size : kProgramBytes);
+  SeqContext context;
+  SeqInit(&context, program, nullptr, 0, nullptr);
+  if (context.records == nullptr) return -1;
+  fighter_registers(context.records[1]);
+  int32_t live = 0;
+  for (uint32_t frame = 0; frame < kFrames; ++frame) {
+    live = SeqRunFrame(&context, 0);
+    TaskRunAll();
+  }
+  SeqFree(&context, 0);
+  HeapCheck(&MainHeap);
+  return ring_sound(&MainHeap) ? live : kHeapBroken;
+}
+
 }  // namespace
 
 int32_t fuzz_seq_run(const uint8_t* bytes, uint32_t size) { return run_program(bytes, size, false); }
@@ -272,11 +300,15 @@ int32_t fuzz_seq_run(const uint8_t* bytes, uint32_t size) { return run_program(b
 // The same with the pool in thread 1's registers 2-18 and the heap checked after the frames.
 int32_t fuzz_seq_run_pooled(const uint8_t* bytes, uint32_t size) { return run_program(bytes, size, true); }
 
+// The fighter groups' program on the two fighters, the heap's ring checked after the frames.
+int32_t fuzz_seq_run_fighters(const uint8_t* bytes, uint32_t size) { return run_fighters(bytes, size); }
+
 // The entries' addresses: the link keeps what the program's start reaches.
 void test_main(void) {
   result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(fuzz_seq_start)));
   result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(fuzz_seq_run)));
   result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(fuzz_seq_run_pooled)));
+  result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(fuzz_seq_run_fighters)));
 }
 
 }  // extern "C"
