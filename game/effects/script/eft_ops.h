@@ -67,6 +67,7 @@ uint32_t* EftOpMove(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpVector(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpTransform(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpMatrix(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
+uint32_t* EftOpModel(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpMaterial(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpNode(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpNodeMatrix(EftScript* instance, EftScriptThread* thread, uint32_t* pc);

@@ -17,7 +17,7 @@ extern "C" {
 const EftOpFn EftOpTable[kEftOpcodes] = {
     EftOpControl, EftOpThreads, EftOpSignal, EftOpChildren, EftOpInteger, EftOpArithmetic, EftOpHalf,
     EftOpByte,    EftOpFloat,   EftOpMove,   EftOpVector, EftOpTransform,  EftOpMatrix,
-    nullptr,      nullptr,      EftOpMaterial, EftOpNode, EftOpNodeMatrix, EftOpAnimator,
+    nullptr,      EftOpModel,   EftOpMaterial, EftOpNode, EftOpNodeMatrix, EftOpAnimator,
 };
 
 uint32_t* EftRunOp(EftScript* instance, EftScriptThread* thread, uint32_t* pc) {

@@ -99,8 +99,8 @@ TEST_F(EffectScriptMachine, ProgramFaultsStopTheInstance) {
   for (int i = 0; i < 11; ++i) want.insert(want.end(), {1, 240, 0, 0});
   EXPECT_EQ(part(8), want);
   // One line each, naming the instruction by opcode, sub-code and offset in its program.
-  // (The bindings scenario's node-matrix fault comes after them.)
-  const std::vector<std::string> faults(lines_.end() - 12, lines_.end() - 1);
+  // (The bindings scenario's node-matrix and model faults come after them.)
+  const std::vector<std::string> faults(lines_.end() - 13, lines_.end() - 2);
   EXPECT_EQ(faults[0], "[game] effect script opcode 4 sub 6 at +0x0: invalid operand descriptor\n");
   EXPECT_EQ(faults[3], "[game] effect script opcode 0 sub 12 at +0x0: label not a multiple of 4\n");
   EXPECT_EQ(faults[5], "[game] effect script opcode 13 sub 0 at +0x0: undefined opcode\n");
@@ -258,16 +258,45 @@ TEST_F(EffectScriptMachine, BindingsOnAModelAndItsSubModels) {
       // Facing an eye at (0, 0, -10) from the origin, mode 0: rows -d, u, s, the position kept.
       4, f(-0.0f), f(-0.0f), f(-1), 0, one, 0, one, 0, 0, 0, 0, 0,
       // A node without a matrix and binding 3: nothing; row 4 stops the instance.
-      3, 3, f(-0.0f), 0, 0xFFFFFFFFu, 1,
+      3, 3, f(-0.0f), 0, 0xFFFFFFFFu, 1}));
+}
+
+TEST_F(EffectScriptMachine, ModelRowsOnTheBoundModel) {
+  const u32 one = 0x3F800000u, minus_one = 0xBF800000u;
+  EXPECT_EQ(part(14), (Words{
+      // Flags or 0x3, and-not 0x30; node states marked 0x100 then 0x2, the disabled one left.
+      4, 0xC3, 3, 0x140, 0x40000, 2, 0x142,
+      // Node 1's matrix by binding, none for binding 4; the model; through the owner into r27;
+      // the world matrix of model B's node.
+      4, 1, 4, 0, 2, 1, 4, 1, 5, 1,
+      // Skipped rows' words: 10, 16, 22 with and without its second operand, 29, 100.
+      2, 3, 5, 3, 1, 2,
+      // A node state's flags or 0x3000, and-not 0x40000.
+      6, 0x3000,
+      // The second mode word; paused by a low byte 1 on every binding, cleared by 0x100; the
+      // frame of binding 0 for B = -1.
+      4, 77, 4, 1, 4, 0, 2, 0x41480000u,
+      // The end test as r27 * 16 + r28: nothing asked, player running, texture clock running,
+      // both ended, no binding.
+      5, 0x11, 5, 0, 5, 0, 5, 0x11, 5, 0,
+      // Part flags; draw bits 0x480 | 0x20 | 0x3000 replacing 0xF000's; placement row 3's y.
+      8, 0x11F00C, 7, 0x11F4AC, 7, 4, 0x43550000u, 4,
+      // 17/7 on the ground; 17/8 facing (rows -z, y, x) under the parent's moved frame; 17/9
+      // about y with rows 0 and 2 swapped, the position kept.
+      3, 1, 4, minus_one, 0, 0, 0, one, 0, 0, 0, minus_one, one, 0xC0000000u, 0x40400000u, one,
+      5, 0, 0, one, 0, one, 0, one, 0, 0, 0x40800000u, 0x40A00000u, 0x40C00000u, one,
+      // Sub-code 8 stops the instance.
+      0xFFFFFFFFu, 1,
       1, 1, 1}));  // every binding, part and channel back
 }
 
 TEST_F(EffectScriptMachine, EveryRecordBackAndQemuAsRecompiled) {
-  const Words last = part(14);
+  const Words last = part(15);
   ASSERT_EQ(last.size(), 4u);
   EXPECT_EQ(Words(last.begin(), last.begin() + 3), (Words{1, 1, 1}));
-  EXPECT_EQ(lines_.size(), 12u) << "a line for each fault and none else";
-  EXPECT_EQ(lines_.back(), "[game] effect script opcode 17 sub 3 at +0x0: matrix row outside 0-3\n");
+  EXPECT_EQ(lines_.size(), 13u) << "a line for each fault and none else";
+  EXPECT_EQ(lines_[11], "[game] effect script opcode 17 sub 3 at +0x0: matrix row outside 0-3\n");
+  EXPECT_EQ(lines_.back(), "[game] effect script opcode 14 sub 8 at +0x0: a program error row\n");
   EXPECT_EQ(qemu_, log_) << test_support::first_word_difference(effect_test::bytes_of(log_), effect_test::bytes_of(qemu_));
 }
 

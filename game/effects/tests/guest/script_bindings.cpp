@@ -9,6 +9,7 @@
 #include "effects/script/eft_bindings.h"
 #include "effects/script/eft_ops.h"
 #include "effects/system/effect_system.h"
+#include "fighters/stage_col_ray.h"
 #include "guest_test.h"
 #include "render3d/model/mdl_nodes.h"
 #include "render3d/model/model_instance.h"
@@ -458,6 +459,128 @@ void report_node_matrices() {
   EftScriptFree(s);
 }
 
+
+FIXED_ADDRESS FighterObject model_owner;
+
+void put_rows(const float* m) {
+  for (int row = 0; row < 4; ++row) put_row(m, row);
+  result_put(f32(m[15]));
+}
+
+// Opcode 17: node 1 laid on the ground under it; with a view whose x, y, z axes are (0, 0, -1),
+// (0, 1, 0), (1, 0, 0): node 1 facing it (mode 0) under a parent bone moved by (1, 2, 3), and
+// node 0 turned about its own y axis (mode 1, rows 0 and 2 swapped by mode2 2), its position kept.
+void report_facing(EftScript* s) {
+  float* m1 = MdlNodeMatrix(&parent.model, 1);
+  float* m0 = MdlNodeMatrix(&parent.model, 0);
+  m1[12] = 1.0f, m1[13] = 50.0f, m1[14] = 2.0f;
+  const SdkVec3 under = {1.0f, 50.0f, 2.0f};
+  const float ground = StgColGroundHeight(&under) + 0.001f;
+  result_put(run(s, {head(17, 7, 0, kImm), 0, 1}));
+  result_put(m1[13] == ground && m1[12] == 1.0f && m1[14] == 2.0f);
+  ViewCamera* const current = GameView.current;
+  memset(&facing_view, 0, sizeof facing_view);
+  facing_view.view.rows[0] = {0.0f, 0.0f, 1.0f, 0.0f};
+  facing_view.view.rows[1] = {0.0f, 1.0f, 0.0f, 0.0f};
+  facing_view.view.rows[2] = {-1.0f, 0.0f, 0.0f, 0.0f};
+  facing_view.view.rows[3] = {0.0f, 0.0f, 0.0f, 1.0f};
+  GameView.current = &facing_view;
+  sdk_mat4_identity(reinterpret_cast<SdkMat4*>(GameSysWork.unit_matrix));
+  sdk_mat4_identity(reinterpret_cast<SdkMat4*>(shared_gmo.bones[0].world));
+  shared_gmo.bones[0].world[12] = 1.0f, shared_gmo.bones[0].world[13] = 2.0f, shared_gmo.bones[0].world[14] = 3.0f;
+  shared_gmo.bones[1].parent = 0;
+  result_put(run(s, {head(17, 8, 0, kImm), 0, 1, 0}));
+  put_rows(m1);
+  sdk_mat4_identity(reinterpret_cast<SdkMat4*>(m0));
+  m0[12] = 4.0f, m0[13] = 5.0f, m0[14] = 6.0f;
+  result_put(run(s, {head(17, 9, 0, kImm), 0, 0, 1, 2}));
+  put_rows(m0);
+  GameView.current = current;
+}
+
+// Opcode 14 on the model itself bound: its flag word, node flags marked (every node state) with
+// and without posing, node matrices handed out by binding, by model and through the owner,
+// sub-code 8 stopping the instance, the skipped rows' words, a node state's flags, the
+// animation player's words and the end test, part entries' flags and draw bits, the placement
+// matrix. Then opcode 17 laying a node on the ground and facing the camera two ways.
+void report_models() {
+  EftScript* s = EftScriptStartBound(&parent.model, 0, 0, 0, kList);
+  s->program_base = reinterpret_cast<uint8_t*>(program);
+  int32_t* r = s->threads[0]->r;
+  const uint32_t model = address(&parent.model);
+  parent.model.flags = 0xF0;
+  result_put(run(s, {head(14, 0, 0, kImm), 0, 0x3, 0x30}));
+  result_put(parent.model.flags);
+  parent.states[0].flags = 0x40;
+  parent.states[1].flags = 0x40000;
+  result_put(run(s, {head(14, 1, 0, kImm), static_cast<uint32_t>(-1), 5}));
+  result_put(parent.states[0].flags);
+  result_put(parent.states[1].flags);
+  result_put(run(s, {head(14, 2, 0, kImm), 0}));
+  result_put(parent.states[0].flags);
+  const float* m1 = MdlNodeMatrix(&parent.model, 1);
+  result_put(run(s, {head(14, 17, 3, kImm), 0, head(0, 0, 0, kImm), 1}));
+  result_put(static_cast<uint32_t>(r[3]) == address(m1));
+  result_put(run(s, {head(14, 17, 3, kImm), 4, head(0, 0, 0, kImm), 1}));
+  result_put(static_cast<uint32_t>(r[3]));
+  result_put(run(s, {head(14, 9, 3, kImm), 0}));
+  result_put(static_cast<uint32_t>(r[3]) == model);
+  model_owner.model = model;
+  EftScriptSetOwner(s, &model_owner);
+  r[kEftResult] = 0;
+  result_put(run(s, {head(14, 7, 3, kImm), 0, head(0, 0, 0, kImm), 1}));
+  result_put(static_cast<uint32_t>(r[3]) == address(m1) && r[kEftResult] == r[3]);
+  result_put(run(s, {head(14, 3, 4, kImm), model, head(0, 0, 0, kImm), 1, 0}));
+  result_put(static_cast<uint32_t>(r[4]) == address(MdlNodeMatrix3(&parent.model, 1)));
+  // The skipped rows: one operand (and a word for 16); 22's second operand only for W = 1; 29
+  // nothing after the head.
+  result_put(run(s, {head(14, 10, 0, kImm), 0}));
+  result_put(run(s, {head(14, 16, 0, kImm), 0, 9}));
+  result_put(run(s, {head(14, 22, 0, kImm), 0, 1, head(0, 0, 0, kImm), 0}));
+  result_put(run(s, {head(14, 22, 0, kImm), 0, 0}));
+  result_put(run(s, {head(14, 29), 0}));
+  result_put(run(s, {head(14, 100, 0, kImm), 0}));
+  result_put(run(s, {head(14, 21, kImm), model, kImm, 1, 0x3000, 0x40000}));
+  result_put(parent.states[1].flags);
+  // The player: the second mode word, pause set and cleared by C's low byte, the frame read.
+  EftBinding* b = s->bindings[0];
+  b->player[3] = f32(12.5f);
+  result_put(run(s, {head(14, 26, kImm), 0, kImm, 77}));
+  result_put(b->player[5]);
+  result_put(run(s, {head(14, 35, kImm), static_cast<uint32_t>(-1), kImm, 0x101}));
+  result_put(b->player[0]);
+  result_put(run(s, {head(14, 35, kImm), 0, kImm, 0x100}));
+  result_put(b->player[0]);
+  result_put(run(s, {head(14, 36, 3, kImm), static_cast<uint32_t>(-1)}));
+  result_put(static_cast<uint32_t>(r[3]));
+  // The end test: nothing asked is 1; the player not ended is 0; ended, with the texture clock
+  // asked but not ended, 0; both ended 1; binding 2 (none) 0.
+  const uint32_t ends[][4] = {{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 2}, {1, 1, 0, 0x22}, {0, 0, 0, 0x100}};
+  for (const auto& e : ends) {
+    b->player[0] = e[3] & 0xF;
+    b->texture_clock.flags = (e[3] >> 4) & 0xF;
+    r[kEftResult] = r[kEftResult2] = 9;
+    result_put(run(s, {head(14, 30, 0, kImm), (e[3] & 0x100) != 0 ? 2u : 0u, e[0], e[1], e[2]}));
+    result_put(static_cast<uint32_t>(r[kEftResult]) * 16 + static_cast<uint32_t>(r[kEftResult2]));
+  }
+  // Part 2's flags; its draw bits (blend 1, sort 2, depth 2) replacing earlier ones; part 3
+  // (none) and a null placement matrix: nothing.
+  parent.parts[2].flags = 0x1F00F;
+  result_put(run(s, {head(14, 51, kImm), 0, kImm, 2, head(0, 0, 0, kImm), 0x100000, head(0, 0, 0, kImm), 0x3}));
+  result_put(parent.parts[2].flags);
+  result_put(run(s, {head(14, 63, kImm), 0, kImm, 2, 1, 2, 2}));
+  result_put(parent.parts[2].flags);
+  result_put(run(s, {head(14, 63, kImm), 0, kImm, 3, 1, 2, 2}));
+  for (int i = 0; i < 16; ++i) source_matrix[i] = static_cast<float>(200 + i);
+  result_put(run(s, {head(14, 70, kImm), 0, kImm, address(source_matrix)}));
+  result_put(f32(parent.model.matrices[kMdlPlacement][13]));
+  result_put(run(s, {head(14, 70, kImm), 0, kImm, 0}));
+  report_facing(s);
+  result_put(run(s, {head(14, 8, 0)}));
+  result_put((s->flags & kEftFaulted) != 0);
+  EftScriptFree(s);
+}
+
 }  // namespace
 
 void report_bindings() {
@@ -472,6 +595,8 @@ void report_bindings() {
   report_materials();
   report_nodes();
   report_node_matrices();
+  result_put(kMark);
+  report_models();
   result_put(free_items(GameEffects.pools[kEftPoolScriptBindings]) == bindings);
   result_put(free_items(GameEffects.pools[kEftPoolScriptParts]) == parts);
   result_put(free_items(GameEffects.pools[kEftPoolScriptChannels]) == channels);
