@@ -286,12 +286,35 @@ TEST_F(EffectScriptMachine, ModelRowsOnTheBoundModel) {
       3, 1, 4, minus_one, 0, 0, 0, one, 0, 0, 0, minus_one, one, 0xC0000000u, 0x40400000u, one,
       5, 0, 0, one, 0, one, 0, one, 0, 0, 0x40800000u, 0x40A00000u, 0x40C00000u, one,
       // Sub-code 8 stops the instance.
-      0xFFFFFFFFu, 1,
+      0xFFFFFFFFu, 1}));
+}
+
+TEST_F(EffectScriptMachine, AnimatorsOnNodesAndChannels) {
+  const u32 one = 0x3F800000u;
+  EXPECT_EQ(part(15), (Words{
+      // To (4, 8, 12) in 4 equal steps: y 2 after one frame; all there, w kept, freed.
+      9, 1, 0x40000000u, 0x40800000u, 0x41000000u, 0x41400000u, 0, 0,
+      // A scale element to the operand 3.0 from 1.0 in two frames.
+      9, 0x40000000u, 0x40400000u,
+      // d 10 over 4 frames: a = 1 kept (speed 0.5); a = 2 capped at 1.25 (speed 0); a = -2 as
+      // -1.25 (speed 5).
+      9, 0x3F000000u, 0x40000000u, 0x40900000u, 0x41000000u,
+      9, 0, 0x3FA00000u, 0x40700000u, 0x40F00000u,
+      9, 0x40A00000u, 0x410C0000u, 0x41340000u, 0x41480000u,
+      // Speed 1, acceleration 0.5 for 3 frames: 4.5. The vector ramp without a factor: d / N.
+      11, 0x40900000u, 9, one, 0xC0000000u, 0x40400000u,
+      // Channel 0 of slot 0 from bytes (0, 0x20, 0x40, 0x80) to (0x80, 0x40, 0x20, 0): a quarter
+      // of the way, then there.
+      0, 7, 0x60382820u, 0x00204080u,
+      // A node without a state: none made, r28 0.
+      9, 0, 0,
+      // B = -1 over two sub-model bindings: two made, r28 the second's, on its own node.
+      8, 2, 1, 1,
       1, 1, 1}));  // every binding, part and channel back
 }
 
 TEST_F(EffectScriptMachine, EveryRecordBackAndQemuAsRecompiled) {
-  const Words last = part(15);
+  const Words last = part(16);
   ASSERT_EQ(last.size(), 4u);
   EXPECT_EQ(Words(last.begin(), last.begin() + 3), (Words{1, 1, 1}));
   EXPECT_EQ(lines_.size(), 13u) << "a line for each fault and none else";

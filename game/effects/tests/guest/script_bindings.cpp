@@ -6,6 +6,7 @@
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
 #include "core/spine/pause.h"
+#include "effects/script/eft_animators.h"
 #include "effects/script/eft_bindings.h"
 #include "effects/script/eft_ops.h"
 #include "effects/system/effect_system.h"
@@ -508,6 +509,7 @@ void report_models() {
   s->program_base = reinterpret_cast<uint8_t*>(program);
   int32_t* r = s->threads[0]->r;
   const uint32_t model = address(&parent.model);
+  const uint32_t flags = parent.model.flags;
   parent.model.flags = 0xF0;
   result_put(run(s, {head(14, 0, 0, kImm), 0, 0x3, 0x30}));
   result_put(parent.model.flags);
@@ -579,6 +581,85 @@ void report_models() {
   result_put(run(s, {head(14, 8, 0)}));
   result_put((s->flags & kEftFaulted) != 0);
   EftScriptFree(s);
+  parent.parts[2].flags = 0;
+  parent.model.flags = flags;
+}
+
+// Opcode 18 on node 1 of the bound model and channel 0 of part 0, each animator advanced frame
+// by frame: a position moved to a goal from words, a scale element to a goal operand, an
+// accelerated element ramp (the acceleration kept, then capped at 2d / N^2), a given speed and
+// acceleration, a vector ramp without acceleration, a colour fade (channel 0 of the first part
+// once bound like the template); then two sub-model bindings
+// (B = -1) with r28 the second one's animator.
+void report_animator_rows() {
+  EftScript* s = EftScriptStartBound(&parent.model, 0, 0, 0, kList);
+  s->program_base = reinterpret_cast<uint8_t*>(program);
+  int32_t* r = s->threads[0]->r;
+  ModelNode& n1 = parent.states[1];
+  const auto advance = [s](int frames) {
+    for (int i = 0; i < frames; ++i) EftAnimAdvance(&s->animators);
+  };
+  memset(n1.position, 0, sizeof n1.position);
+  result_put(run(s, {head(18, 3, kImm), 4, kImm, 0, 1, 0x200, f32(4.0f), f32(8.0f), f32(12.0f)}));
+  result_put(r[kEftResult2] != 0 && EftAnimCount(&s->animators) == 1);
+  advance(1);
+  result_put(f32(n1.position[1]));
+  advance(3);
+  for (int i = 0; i < 4; ++i) result_put(f32(n1.position[i]));
+  result_put(static_cast<uint32_t>(EftAnimCount(&s->animators)));
+  n1.scale[1] = 1.0f;
+  result_put(run(s, {head(18, 38, kImm), 2, kImm, 0, head(0, 0, 0, kImm), f32(3.0f), 1, 0x400, 1}));
+  advance(1);
+  result_put(f32(n1.scale[1]));
+  advance(1);
+  result_put(f32(n1.scale[1]));
+  const float requests[] = {1.0f, 2.0f, -2.0f};
+  for (const float requested : requests) {
+    n1.scale[2] = 0.0f;
+    result_put(run(s, {head(18, 8, kImm), 4, kImm, 0, 1, 0x400, 2, f32(10.0f), f32(requested)}));
+    for (int i = 0; i < 4; ++i) {
+      advance(1);
+      result_put(f32(n1.scale[2]));
+    }
+  }
+  n1.scale[0] = 0.0f;
+  result_put(run(s, {head(18, 40, kImm), 3, kImm, 0, head(0, 0, 0, kImm), f32(1.0f), head(0, 0, 0, kImm),
+                     f32(0.5f), 1, 0x400, 0}));
+  advance(3);
+  result_put(f32(n1.scale[0]));
+  memset(n1.position, 0, sizeof n1.position);
+  r[5] = static_cast<int32_t>(f32(2.0f)), r[6] = static_cast<int32_t>(f32(-4.0f)), r[7] = static_cast<int32_t>(f32(6.0f));
+  result_put(run(s, {head(18, 9, kImm), 2, kImm, 0, head(0, 0, 0, 5), head(0, 0, 0, kImm), 0, 1, 0x200}));
+  advance(1);
+  for (int i = 0; i < 3; ++i) result_put(f32(n1.position[i]));
+  advance(1);
+  EftBinding* t = EftBindingBuild(&parent.model, 1);
+  EftBindLike(s, t);
+  uint32_t slot = 0;
+  while (slot < kEftBindParts && s->bindings[0]->parts[slot] == nullptr) ++slot;
+  result_put(slot);
+  EftBindChannel* ch = EftBindChannelOf(s->bindings[0], static_cast<int32_t>(slot), 0);
+  ch->colour = 0x80402000u;
+  result_put(run(s, {head(18, 0, kImm), 4, kImm, 0, slot, 0, 0x00204080u}));
+  advance(1);
+  result_put(ch->colour);
+  advance(3);
+  result_put(ch->colour);
+  // A node without a state: none made, r28 0.
+  result_put(run(s, {head(18, 3, kImm), 4, kImm, 0, 5, 0x200, 0, 0, 0}));
+  result_put(static_cast<uint32_t>(r[kEftResult2]));
+  result_put(static_cast<uint32_t>(EftAnimCount(&s->animators)));
+  EftScriptFree(s);
+  EftBindingFree(t);
+  s = EftScriptStartBound(&parent.model, 0, 2, 0, kList);
+  s->program_base = reinterpret_cast<uint8_t*>(program);
+  result_put(run(s, {head(18, 6, kImm), 4, kImm, static_cast<uint32_t>(-1), 0, 0x200, 0, f32(1.0f)}));
+  result_put(static_cast<uint32_t>(EftAnimCount(&s->animators)));
+  const ListLink* last = s->animators.prev;
+  result_put(static_cast<uint32_t>(s->threads[0]->r[kEftResult2]) == address(last->owner));
+  const auto* made = static_cast<const EftAnimator*>(last->owner);
+  result_put(made->scalar.target == &subs[1].states[0].position[0]);
+  EftScriptFree(s);
 }
 
 }  // namespace
@@ -597,6 +678,8 @@ void report_bindings() {
   report_node_matrices();
   result_put(kMark);
   report_models();
+  result_put(kMark);
+  report_animator_rows();
   result_put(free_items(GameEffects.pools[kEftPoolScriptBindings]) == bindings);
   result_put(free_items(GameEffects.pools[kEftPoolScriptParts]) == parts);
   result_put(free_items(GameEffects.pools[kEftPoolScriptChannels]) == channels);
