@@ -99,8 +99,9 @@ TEST_F(EffectScriptMachine, ProgramFaultsStopTheInstance) {
   for (int i = 0; i < 11; ++i) want.insert(want.end(), {1, 240, 0, 0});
   EXPECT_EQ(part(8), want);
   // One line each, naming the instruction by opcode, sub-code and offset in its program.
-  // (The bindings scenario's node-matrix and model faults come after them.)
-  const std::vector<std::string> faults(lines_.end() - 13, lines_.end() - 2);
+  // (The bindings scenario's node-matrix, model and command faults come after them.)
+  ASSERT_GE(lines_.size(), 11u);
+  const std::vector<std::string> faults(lines_.begin(), lines_.begin() + 11);
   EXPECT_EQ(faults[0], "[game] effect script opcode 4 sub 6 at +0x0: invalid operand descriptor\n");
   EXPECT_EQ(faults[3], "[game] effect script opcode 0 sub 12 at +0x0: label not a multiple of 4\n");
   EXPECT_EQ(faults[5], "[game] effect script opcode 13 sub 0 at +0x0: undefined opcode\n");
@@ -309,17 +310,56 @@ TEST_F(EffectScriptMachine, AnimatorsOnNodesAndChannels) {
       // A node without a state: none made, r28 0.
       9, 0, 0,
       // B = -1 over two sub-model bindings: two made, r28 the second's, on its own node.
-      8, 2, 1, 1,
-      1, 1, 1}));  // every binding, part and channel back
+      8, 2, 1, 1}));
+}
+
+TEST_F(EffectScriptMachine, EffectCommandsFromAnEffectScript) {
+  const u32 one = 0x3F800000u;
+  // The light's flags, position, follow (1: the node's matrix), offset, fade-in, hold,
+  // fade-out, range, attenuation, colour and curve, from the words 100, -50, 25 (offset),
+  // 10, 20, 30, 150, 300, 100, 50, 1, 0x00306090, 4.
+  const auto light = [one](u32 x, u32 y, u32 z, u32 follow, Words offset) {
+    Words w{0x650, x, y, z, follow};
+    w.insert(w.end(), offset.begin(), offset.end());
+    const Words rest{10, 20, 30, 0x3FC00000u, 0x40400000u, one, 0x3F000000u, 0x3C23D70Au, 0xFF306090u, 4};
+    w.insert(w.end(), rest.begin(), rest.end());
+    return w;
+  };
+  const Words offset{one, 0xBF000000u, 0x3E800000u};
+  Words want{
+      // 21 -> 27, 19 -> 28, others and a sequence thread's unchanged; the data offset.
+      1, 1, 1, 1, 1,
+      // Compass 16 (wrapped to 0), 7, 8, 15, 0; fine 3, 15, 16, -1; half-turn steps 1, 8, 9.
+      0x7000, 0, 0xF000, 0x8000, 0x7000, 0x300, 0xF00, 0, 0, 0x1000, 0x8000, 0,
+      // 32/13 at node 1 (its matrix moved by (1, 2, 3)): 16 words, both results the light.
+      16, 1, 1};
+  const auto append = [&want](const Words& w) { want.insert(want.end(), w.begin(), w.end()); };
+  append(light(0x40000000u, 0x3FC00000u, 0x40500000u, 0, {0, 0, 0}));
+  append({1, 16, 1, 1});  // slot 3 on; 32/14 follows the node with the offset
+  append(light(0x40000000u, 0x3FC00000u, 0x40500000u, 1, offset));
+  // A node without a world matrix: both results 0, the same words; 32/12 resets (state off).
+  append({16, 0, 0, 2, 7, 7, 3});
+  // 32/51 at r5's position, slot 3's position too.
+  append({11});
+  append(light(0x40800000u, 0x40A00000u, 0x40C00000u, 0, offset));
+  append({0x40800000u, 0x40A00000u, 0x40C00000u});
+  // 32/52 on the current view's frame; 32/50 resets, the head word alone.
+  append({15, 1, 1, 1, 1, 3});
+  // Command 34, empty slot 5 and 32/99 stop their instances.
+  append({0xFFFFFFFFu, 0xFFFFFFFFu, 1, 0xFFFFFFFFu, 1, 1, 1, 1});  // then every record back
+  EXPECT_EQ(part(16), want);  // every binding, part and channel back
 }
 
 TEST_F(EffectScriptMachine, EveryRecordBackAndQemuAsRecompiled) {
-  const Words last = part(16);
+  const Words last = part(17);
   ASSERT_EQ(last.size(), 4u);
   EXPECT_EQ(Words(last.begin(), last.begin() + 3), (Words{1, 1, 1}));
-  EXPECT_EQ(lines_.size(), 13u) << "a line for each fault and none else";
+  EXPECT_EQ(lines_.size(), 16u) << "a line for each fault and none else";
   EXPECT_EQ(lines_[11], "[game] effect script opcode 17 sub 3 at +0x0: matrix row outside 0-3\n");
-  EXPECT_EQ(lines_.back(), "[game] effect script opcode 14 sub 8 at +0x0: a program error row\n");
+  EXPECT_EQ(lines_[12], "[game] effect script opcode 14 sub 8 at +0x0: a program error row\n");
+  EXPECT_EQ(lines_[13], "[game] effect script opcode 90 sub 34 at +0x0: no such effect command\n");
+  EXPECT_EQ(lines_[14], "[game] effect script opcode 90 sub 5 at +0x0: no such effect command\n");
+  EXPECT_EQ(lines_[15], "[game] effect script opcode 90 sub 32 at +0x0: unknown sub-code of effect command 32\n");
   EXPECT_EQ(qemu_, log_) << test_support::first_word_difference(effect_test::bytes_of(log_), effect_test::bytes_of(qemu_));
 }
 

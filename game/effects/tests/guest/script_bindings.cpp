@@ -6,12 +6,14 @@
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
 #include "core/spine/pause.h"
+#include "effects/commands/eft_commands.h"
 #include "effects/script/eft_animators.h"
 #include "effects/script/eft_bindings.h"
 #include "effects/script/eft_ops.h"
 #include "effects/system/effect_system.h"
 #include "fighters/stage_col_ray.h"
 #include "guest_test.h"
+#include "render3d/light/scene_lights.h"
 #include "render3d/model/mdl_nodes.h"
 #include "render3d/model/model_instance.h"
 #include "render3d/model/model_node.h"
@@ -662,6 +664,108 @@ void report_animator_rows() {
   EftScriptFree(s);
 }
 
+FIXED_ADDRESS alignas(16) float light_node[16];
+
+uint32_t cmd(uint32_t command, uint32_t sub, uint32_t descriptor) {
+  return 90 | (command << 8) | (sub << 16) | (descriptor << 24);
+}
+
+void put_vec3(const SdkVec3& v) {
+  result_put(f32(v.x));
+  result_put(f32(v.y));
+  result_put(f32(v.z));
+}
+
+void put_light(const FadingLight& light) {
+  result_put(light.flags & 0xE50);
+  put_vec3(light.position);
+  result_put(light.follow == nullptr ? 0 : light.follow == reinterpret_cast<const SdkMat4*>(light_node) ? 1 : 2);
+  put_vec3(light.offset);
+  result_put(static_cast<uint32_t>(light.fade_in));
+  result_put(static_cast<uint32_t>(light.hold));
+  result_put(static_cast<uint32_t>(light.fade_out));
+  result_put(f32(light.range[0]));
+  result_put(f32(light.range[1]));
+  for (const float v : light.attenuation) result_put(f32(v));
+  result_put(light.colour);
+  result_put(static_cast<uint32_t>(light.curve));
+}
+
+// The effect commands from an effect script (opcode 90): the result registers under both
+// machines' numbers, a data offset against the program base, the random angles at their
+// edges, the fading light at a node (fixed and following; a model without the node answers 0
+// and takes the same words), at a position, on the camera and reset, then a command past the
+// table, an empty slot and an unknown sub-code stopping the instance.
+void report_commands() {
+  EftScript* s = EftScriptStart(1, 0, 0, kList);
+  s->program_base = reinterpret_cast<uint8_t*>(program);
+  EftScriptThread* t = s->threads[0];
+  int32_t* r = t->r;
+  result_put(EftCmdResultReg(t, 21, 1) == reinterpret_cast<uint32_t*>(&r[27]));
+  result_put(EftCmdResultReg(t, 19, 1) == reinterpret_cast<uint32_t*>(&r[28]));
+  result_put(EftCmdResultReg(t, 20, 1) == reinterpret_cast<uint32_t*>(&r[20]));
+  result_put(EftCmdResultReg(t, 21, 0) == reinterpret_cast<uint32_t*>(&r[21]));
+  const uint32_t offset = 12;
+  result_put(EftCmdDataPtr(s, &offset, 1) == &program[3]);
+  const int32_t compass[] = {16, 7, 8, 15, 0};
+  for (const int32_t v : compass) result_put(static_cast<uint32_t>(EftRandCompassAngle(v, v)));
+  const int32_t fine[] = {3, 15, 16, -1};
+  for (const int32_t v : fine) result_put(static_cast<uint32_t>(EftRandFineAngle(v, v)));
+  const int32_t half[] = {1, 8, 9};
+  for (const int32_t v : half) result_put(static_cast<uint32_t>(EftRandHalfTurnStep(v, v)));
+  sdk_mat4_identity(reinterpret_cast<SdkMat4*>(light_node));
+  light_node[12] = 1.0f, light_node[13] = 2.0f, light_node[14] = 3.0f;
+  parent.states[1].world = light_node;
+  const uint32_t model = address(&parent.model);
+  const uint32_t tail[] = {100, static_cast<uint32_t>(-50), 25, 10, 20, 30, 150, 300, 100, 50, 1, 0x00306090u, 4};
+  const auto light_words = [&](uint32_t head, uint32_t first, uint32_t node, int from) {
+    memset(program, 0, sizeof program);
+    program[0] = head, program[1] = first;
+    uint32_t n = 2;
+    if (node != 0xFFFFFFFFu) program[n++] = node;
+    for (int i = from; i < 13; ++i) program[n++] = tail[i];
+    r[27] = r[28] = 7;
+    const uint32_t* next = EftRunOp(s, t, program);
+    result_put(next == nullptr ? 0xFFFFFFFFu : static_cast<uint32_t>(next - program));
+    result_put(static_cast<uint32_t>(r[27]) == address(&GameFadingLight) ? 1 : static_cast<uint32_t>(r[27]));
+    result_put(static_cast<uint32_t>(r[28]) == address(&GameFadingLight) ? 1 : static_cast<uint32_t>(r[28]));
+  };
+  LightSlots[kLightPointSlot].flags = 0;
+  light_words(cmd(32, 13, kImm), model, 1, 0);
+  put_light(GameFadingLight);
+  result_put(LightSlots[kLightPointSlot].flags);
+  light_words(cmd(32, 14, kImm), model, 1, 0);
+  put_light(GameFadingLight);
+  light_words(cmd(32, 13, kImm), model, 0, 0);
+  light_words(cmd(32, 12, kImm), address(&GameFadingLight), 0xFFFFFFFFu, 13);
+  result_put(static_cast<uint32_t>(GameFadingLight.state));
+  r[5] = static_cast<int32_t>(f32(4.0f)), r[6] = static_cast<int32_t>(f32(5.0f)), r[7] = static_cast<int32_t>(f32(6.0f));
+  memset(program, 0, sizeof program);
+  program[0] = cmd(32, 51, 5);
+  for (int i = 3; i < 13; ++i) program[i - 2] = tail[i];
+  result_put(static_cast<uint32_t>(EftRunOp(s, t, program) - program));
+  put_light(GameFadingLight);
+  put_vec3(LightSlots[kLightPointSlot].vector);
+  ViewCamera* const current = GameView.current;
+  GameView.current = &facing_view;
+  light_words(cmd(32, 52, kImm), 0, 0xFFFFFFFFu, 0);
+  result_put(GameFadingLight.follow == &facing_view.frame);
+  GameView.current = current;
+  result_put(run(s, {cmd(32, 50, 0)}));
+  result_put(static_cast<uint32_t>(GameFadingLight.state));
+  parent.states[1].world = nullptr;
+  result_put(run(s, {cmd(34, 0, 0)}));
+  EftScriptFree(s);
+  const uint32_t stops[][1] = {{cmd(5, 0, 0)}, {cmd(32, 99, kImm)}};
+  for (const auto& stop : stops) {
+    s = EftScriptStart(1, 0, 0, kList);
+    s->program_base = reinterpret_cast<uint8_t*>(program);
+    result_put(run(s, stop));
+    result_put((s->flags & kEftFaulted) != 0);
+    EftScriptFree(s);
+  }
+}
+
 }  // namespace
 
 void report_bindings() {
@@ -680,6 +784,8 @@ void report_bindings() {
   report_models();
   result_put(kMark);
   report_animator_rows();
+  result_put(kMark);
+  report_commands();
   result_put(free_items(GameEffects.pools[kEftPoolScriptBindings]) == bindings);
   result_put(free_items(GameEffects.pools[kEftPoolScriptParts]) == parts);
   result_put(free_items(GameEffects.pools[kEftPoolScriptChannels]) == channels);
