@@ -117,8 +117,9 @@ TEST(GameScriptCommands, RecompiledEqualsQemu) {
   ASSERT_EQ(ours.size(), qemu.size());
   for (std::size_t i = 0; i < ours.size(); ++i) {
     // The relocated tables hold addresses in the program, which lies elsewhere in each build:
-    // both follow the rule in LayoutTextTablesAreRelocatedInPlace.
-    if (i == kProgramBase || i == kRelocated) continue;
+    // both follow the rule in LayoutTextTablesAreRelocatedInPlace; the effects script keeps
+    // the light's address (EffectCommandsThroughGroup90 checks both builds).
+    if (i == kProgramBase || i == kRelocated || i == kEffects) continue;
     EXPECT_EQ(ours[i].frames, qemu[i].frames) << "script " << i;
     EXPECT_EQ(ours[i].globals, qemu[i].globals) << "script " << i;
   }
