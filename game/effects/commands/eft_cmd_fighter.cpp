@@ -13,10 +13,6 @@ namespace {
 
 constexpr uint32_t kFadeLightBits = 0x650;
 
-float hundredths(uint32_t word) { return static_cast<float>(static_cast<int32_t>(word)) * 0.01f; }
-
-SdkVec3 offset_of(const uint32_t* w) { return {hundredths(w[0]), hundredths(w[1]), hundredths(w[2])}; }
-
 // Slot 3 on and the light's flag bits.
 void enable(FadingLight* light) {
   LightSlotEnable(kLightPointSlot);
@@ -26,8 +22,8 @@ void enable(FadingLight* light) {
 // Fade-in, hold, fade-out, range, attenuation, colour and curve: the ten words from `w` on.
 void set_up(FadingLight* light, const uint32_t* w) {
   LightFadeStart(light, static_cast<int32_t>(w[0]), static_cast<int32_t>(w[1]), static_cast<int32_t>(w[2]));
-  LightFadeSetRange(light, hundredths(w[3]), hundredths(w[4]));
-  LightFadeSetAtten(light, hundredths(w[5]), hundredths(w[6]), hundredths(w[7]));
+  LightFadeSetRange(light, EftCmdHundredths(w[3]), EftCmdHundredths(w[4]));
+  LightFadeSetAtten(light, EftCmdHundredths(w[5]), EftCmdHundredths(w[6]), EftCmdHundredths(w[7]));
   LightFadeSetColor(light, static_cast<int32_t>(w[8] & 0xFF), static_cast<int32_t>((w[8] >> 8) & 0xFF),
                     static_cast<int32_t>((w[8] >> 16) & 0xFF));
   LightFadeSetCurve(light, static_cast<int32_t>(w[9]));
@@ -52,7 +48,7 @@ uint32_t* at_node(void* context, void* thread, uint32_t* pc, uint32_t sub, int c
     EftCmdSetResults(thread, 0, caller);
     return w + 14;
   }
-  const SdkVec3 offset = offset_of(w + 1);
+  const SdkVec3 offset = EftCmdOffset(w + 1);
   LightFadeReset(light);
   if (sub == 14) {
     enable(light);
@@ -94,7 +90,7 @@ uint32_t* on_camera(void* context, void* thread, uint32_t* pc, int caller) {
     EftCmdSetResults(thread, 0, caller);
     return w + 13;
   }
-  const SdkVec3 offset = offset_of(w);
+  const SdkVec3 offset = EftCmdOffset(w);
   LightFadeReset(light);
   enable(light);
   LightFadeAttach(light, ViewMatrix(view), &offset);

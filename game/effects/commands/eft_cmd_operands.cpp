@@ -19,6 +19,18 @@ uint32_t* EftCmdOperand(void* context, void* thread, uint32_t** out, uint32_t* w
   return SeqFetch1(static_cast<SeqContext*>(context), static_cast<SeqThread*>(thread), out, word);
 }
 
+uint32_t* EftCmdOperands(void* context, void* thread, uint32_t** cells, int count, uint32_t* pc, int caller) {
+  uint32_t* word = pc;
+  for (int i = 0; i < count; ++i) word = EftCmdOperand(context, thread, &cells[i], word, caller);
+  return word;
+}
+
+float EftCmdHundredths(uint32_t word) { return static_cast<float>(static_cast<int32_t>(word)) * 0.01f; }
+
+SdkVec3 EftCmdOffset(const uint32_t* words) {
+  return {EftCmdHundredths(words[0]), EftCmdHundredths(words[1]), EftCmdHundredths(words[2])};
+}
+
 uint32_t* EftCmdDataPtr(void* context, const uint32_t* word, int caller) {
   if (caller != 0) return reinterpret_cast<uint32_t*>(instance_of(context)->program_base + *word);
   return reinterpret_cast<uint32_t*>(PkgDataPtr(static_cast<SeqContext*>(context), *word));

@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include "sdk/types.h"
+#include "sdk/vector.h"
 
 SDK_EXTERN_C_BEGIN
 
@@ -24,6 +25,12 @@ uint32_t* EftCmdDispatch(void* context, void* thread, uint32_t* pc, int caller);
 
 // The operand at `word` through the caller's fetch: its cell into `out`, the word after it.
 uint32_t* EftCmdOperand(void* context, void* thread, uint32_t** out, uint32_t* word, int caller);
+// `count` operands from the head word at `pc` on, their cells into `cells`; the word after
+// the last.
+uint32_t* EftCmdOperands(void* context, void* thread, uint32_t** cells, int count, uint32_t* pc, int caller);
+// An inline word in hundredths as a float; three of them as a vector.
+float EftCmdHundredths(uint32_t word);
+SdkVec3 EftCmdOffset(const uint32_t* words);
 // The data block a data-offset word names: the instance's program base plus the word, or the
 // sequence package's data at the word.
 uint32_t* EftCmdDataPtr(void* context, const uint32_t* word, int caller);
@@ -44,6 +51,7 @@ int32_t EftRandCompassAngle(int32_t low, int32_t high);
 int32_t EftRandHalfTurnStep(int32_t low, int32_t high);
 
 // The commands.
+uint32_t* EftCmdFrame(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdFighter(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 
 SDK_EXTERN_C_END

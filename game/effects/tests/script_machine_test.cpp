@@ -346,20 +346,56 @@ TEST_F(EffectScriptMachine, EffectCommandsFromAnEffectScript) {
   // 32/52 on the current view's frame; 32/50 resets, the head word alone.
   append({15, 1, 1, 1, 1, 3});
   // Command 34, empty slot 5 and 32/99 stop their instances.
-  append({0xFFFFFFFFu, 0xFFFFFFFFu, 1, 0xFFFFFFFFu, 1, 1, 1, 1});  // then every record back
-  EXPECT_EQ(part(16), want);  // every binding, part and channel back
+  append({0xFFFFFFFFu, 0xFFFFFFFFu, 1, 0xFFFFFFFFu, 1});
+  EXPECT_EQ(part(16), want);
+}
+
+TEST_F(EffectScriptMachine, EmitterFrameCommands) {
+  const u32 one = 0x3F800000u, minus_one = 0xBF800000u, zero = 0, neg_zero = 0x80000000u;
+  const u32 x1_5 = 0x3FC00000u, x2 = 0x40000000u, x3 = 0x40400000u, x3_25 = 0x40500000u;
+  const u32 x4 = 0x40800000u, x5 = 0x40A00000u, x6 = 0x40C00000u;
+  EXPECT_EQ(part(17), (Words{
+      // Words taken, then r27 and r28 (1: the frame; for null and counts 1 is 0); the frame
+      // made with mode 2 and the emitter's id; the one it has; a null emitter 0.
+      4, 1, 1, 2, 5, 2, 1, 1, 4, 1, 1,
+      // Attached to the second emitter: two holders; a second time -1.
+      4, 2, 2, 4, 0xFFFFFFFFu, 0xFFFFFFFFu,
+      // Translation from r7, r6, r5.
+      5, x6, x5, x4,
+      // A model's and a fighter's node 1 (turned a quarter about Z, at (1, 2, 3)) applied to
+      // (1, -0.5, 0.25); a null fighter and a node without a matrix leave it at 0.
+      8, x1_5, x3, x3_25, 8, x1_5, x3, x3_25, 8, 8, zero, zero, zero,
+      // A matrix's translation row; the vector r5-r7 as translation and as rotation.
+      4, one, x2, x3, 3, 3, x4, x5, x6, x4, x5, x6, one, one, one,
+      // Rotation y 90 degrees in radians (axis 3: nothing); scale all 2, x 3 (axis 5:
+      // nothing); the owner's own frame's z 4 (the borrower's axis -2: nothing).
+      6, 6, 6, 6, 6, 6, 6, x4, x5, x6, x4, 0x3FC90FDBu, x6, x3, x2, x4,
+      // The borrower's position, then its local translation, moved into the frame and zeroed.
+      5, 0x40E00000u, 0x41000000u, 0x41100000u, zero, zero, zero,
+      5, 0x41200000u, 0x41300000u, 0x41400000u, zero, zero, zero,
+      // The owner's own frame: form 2 nothing, form 1 its local translation; a null emitter.
+      3, 0x41200000u, 0x41300000u, 0x41400000u, 3, 0x41500000u, 0x41600000u, 0x41700000u, 3,
+      // The matrix copied (row 0's y); laid on the ground.
+      4, one, 2, 1,
+      // Set to a quarter turn about Z (translation kept), turned once more, form 2 nothing.
+      7, neg_zero, one, zero, minus_one, neg_zero, zero, zero, zero, one, one, x2, x3, one,
+      7, minus_one, zero, zero, 7, minus_one, zero, zero,
+      // A null frame takes the same words; sub-code 17 stops the instance; no frame left out.
+      5, 7, 0xFFFFFFFFu, 1, 0,
+      1, 1, 1}));  // every binding, part and channel back
 }
 
 TEST_F(EffectScriptMachine, EveryRecordBackAndQemuAsRecompiled) {
-  const Words last = part(17);
+  const Words last = part(18);
   ASSERT_EQ(last.size(), 4u);
   EXPECT_EQ(Words(last.begin(), last.begin() + 3), (Words{1, 1, 1}));
-  EXPECT_EQ(lines_.size(), 16u) << "a line for each fault and none else";
+  EXPECT_EQ(lines_.size(), 17u) << "a line for each fault and none else";
   EXPECT_EQ(lines_[11], "[game] effect script opcode 17 sub 3 at +0x0: matrix row outside 0-3\n");
   EXPECT_EQ(lines_[12], "[game] effect script opcode 14 sub 8 at +0x0: a program error row\n");
   EXPECT_EQ(lines_[13], "[game] effect script opcode 90 sub 34 at +0x0: no such effect command\n");
   EXPECT_EQ(lines_[14], "[game] effect script opcode 90 sub 5 at +0x0: no such effect command\n");
   EXPECT_EQ(lines_[15], "[game] effect script opcode 90 sub 32 at +0x0: unknown sub-code of effect command 32\n");
+  EXPECT_EQ(lines_[16], "[game] effect script opcode 90 sub 27 at +0x0: unknown sub-code of effect command 27\n");
   EXPECT_EQ(qemu_, log_) << test_support::first_word_difference(effect_test::bytes_of(log_), effect_test::bytes_of(qemu_));
 }
 

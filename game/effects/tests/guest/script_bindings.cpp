@@ -7,6 +7,7 @@
 #include "core/base/task.h"
 #include "core/spine/pause.h"
 #include "effects/commands/eft_commands.h"
+#include "effects/particles/eft_emitter.h"
 #include "effects/script/eft_animators.h"
 #include "effects/script/eft_bindings.h"
 #include "effects/script/eft_ops.h"
@@ -766,6 +767,123 @@ void report_commands() {
   }
 }
 
+FIXED_ADDRESS EftpsEmitter frame_owner, frame_borrower;
+
+void put_frame(const EftpsFrame& f) {
+  put_vec3(f.translation);
+  put_vec3(f.rotation);
+  put_vec3(f.scale);
+}
+
+// Command 27 on a frame taken from a hand-made emitter: taken (and the same one asked for),
+// attached to a second emitter once, placed at values, a model's and a fighter's node (their
+// matrix turned a quarter about Z), a matrix, a vector; turned and scaled by component (axes
+// outside 0-2 aside), an emitter's placement moved into it, its matrix copied, laid on the
+// ground and turned; a null frame, emitter or fighter taking the same words; sub-code 17
+// stopping the instance.
+void report_frames() {
+  EftScript* s = EftScriptStart(1, 0, 0, kList);
+  s->program_base = reinterpret_cast<uint8_t*>(program);
+  int32_t* r = s->threads[0]->r;
+  memset(&frame_owner, 0, sizeof frame_owner);
+  memset(&frame_borrower, 0, sizeof frame_borrower);
+  frame_owner.id = 5;
+  const uint32_t owner = address(&frame_owner), borrower = address(&frame_borrower);
+  const auto results = [r](const void* p) {
+    const auto put = [p](int32_t v) { result_put(static_cast<uint32_t>(v) == address(p) ? 1 : static_cast<uint32_t>(v)); };
+    put(r[27]);
+    put(r[28]);
+  };
+  constexpr uint32_t imm = kImm << 24;
+  result_put(run(s, {cmd(27, 0, kImm), owner, imm, 2}));
+  EftpsFrame* f = frame_owner.frame;
+  results(f);
+  result_put(f->mode);
+  result_put(f->id);
+  result_put(run(s, {cmd(27, 12, kImm), owner}));
+  results(f);
+  result_put(run(s, {cmd(27, 0, kImm), 0, imm, 2}));
+  results(nullptr);
+  result_put(run(s, {cmd(27, 1, kImm), borrower, imm, address(f)}));
+  results(nullptr);
+  result_put(run(s, {cmd(27, 1, kImm), borrower, imm, address(f)}));
+  results(nullptr);
+  const uint32_t frame = address(f);
+  r[5] = static_cast<int32_t>(f32(4.0f)), r[6] = static_cast<int32_t>(f32(5.0f)), r[7] = static_cast<int32_t>(f32(6.0f));
+  result_put(run(s, {cmd(27, 2, kImm), frame, 7u << 24, 6u << 24, 5u << 24}));
+  put_vec3(f->translation);
+  float* m = MdlNodeMatrix(&parent.model, 1);
+  const float quarter[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1};
+  memcpy(m, quarter, sizeof quarter);
+  model_owner.model = address(&parent.model);
+  const uint32_t offset[] = {100, static_cast<uint32_t>(-50), 25};
+  result_put(run(s, {cmd(27, 3, kImm), frame, imm, address(&parent.model), 1, offset[0], offset[1], offset[2]}));
+  put_vec3(f->translation);
+  f->translation = {};
+  result_put(run(s, {cmd(27, 4, kImm), frame, imm, address(&model_owner), 1, offset[0], offset[1], offset[2]}));
+  put_vec3(f->translation);
+  f->translation = {};
+  // A null fighter and a node without a matrix: nothing.
+  result_put(run(s, {cmd(27, 4, kImm), frame, imm, 0, 1, offset[0], offset[1], offset[2]}));
+  result_put(run(s, {cmd(27, 3, kImm), frame, imm, address(&parent.model), 7, offset[0], offset[1], offset[2]}));
+  put_vec3(f->translation);
+  result_put(run(s, {cmd(27, 5, kImm), frame, imm, address(m)}));
+  put_vec3(f->translation);
+  result_put(run(s, {cmd(27, 6, kImm), frame, 5u << 24}));
+  result_put(run(s, {cmd(27, 7, kImm), frame, 5u << 24}));
+  put_frame(*f);
+  // Rotation y = 90 degrees, axis 3 nothing; scale all 2, then x 3, axis 5 nothing; the
+  // owner's own frame's z 4.
+  result_put(run(s, {cmd(27, 8, kImm), frame, imm, 1, imm, f32(90.0f)}));
+  result_put(run(s, {cmd(27, 8, kImm), frame, imm, 3, imm, f32(45.0f)}));
+  result_put(run(s, {cmd(27, 9, kImm), frame, imm, static_cast<uint32_t>(-1), imm, f32(2.0f)}));
+  result_put(run(s, {cmd(27, 9, kImm), frame, imm, 0, imm, f32(3.0f)}));
+  result_put(run(s, {cmd(27, 9, kImm), frame, imm, 5, imm, f32(9.0f)}));
+  result_put(run(s, {cmd(27, 13, kImm), owner, imm, 2, imm, f32(4.0f)}));
+  result_put(run(s, {cmd(27, 13, kImm), borrower, imm, static_cast<uint32_t>(-2), imm, f32(7.0f)}));
+  put_frame(*f);
+  // The borrower's position (form 0), then its local translation (form 1) into frame B; the
+  // owner's own (form 1) with form 2 first doing nothing.
+  frame_borrower.position = {7.0f, 8.0f, 9.0f};
+  frame_borrower.local.rows[3] = {10.0f, 11.0f, 12.0f, 1.0f};
+  result_put(run(s, {cmd(27, 10, kImm), borrower, imm, frame, 0}));
+  put_vec3(f->translation);
+  put_vec3(frame_borrower.position);
+  result_put(run(s, {cmd(27, 10, kImm), borrower, imm, frame, 1}));
+  put_vec3(f->translation);
+  const SdkVec4& local = frame_borrower.local.rows[3];
+  put_vec3({local.x, local.y, local.z});
+  frame_owner.local.rows[3] = {13.0f, 14.0f, 15.0f, 1.0f};
+  result_put(run(s, {cmd(27, 11, kImm), owner, 2}));
+  put_vec3(f->translation);
+  result_put(run(s, {cmd(27, 11, kImm), owner, 1}));
+  put_vec3(f->translation);
+  result_put(run(s, {cmd(27, 11, kImm), 0, 1}));
+  // The matrix copied, laid on the ground, set to a quarter turn about Z, turned once more.
+  result_put(run(s, {cmd(27, 14, kImm), frame, imm, address(m)}));
+  result_put(f32(f->matrix.rows[0].y));
+  f->translation = {1.0f, 50.0f, 2.0f};
+  const float ground = StgColGroundHeight(&f->translation);
+  result_put(run(s, {cmd(27, 15, kImm), frame}));
+  result_put(f->translation.y == ground && f->translation.x == 1.0f && f->translation.z == 2.0f);
+  result_put(run(s, {cmd(27, 16, kImm), frame, imm, 2, imm, f32(90.0f), 0}));
+  put_rows(reinterpret_cast<const float*>(&f->matrix));
+  result_put(run(s, {cmd(27, 16, kImm), frame, imm, 2, imm, f32(90.0f), 1}));
+  put_row(reinterpret_cast<const float*>(&f->matrix), 0);
+  result_put(run(s, {cmd(27, 16, kImm), frame, imm, 2, imm, f32(90.0f), 2}));
+  put_row(reinterpret_cast<const float*>(&f->matrix), 0);
+  // A null frame takes the same words.
+  result_put(run(s, {cmd(27, 2, kImm), 0, 7u << 24, 6u << 24, 5u << 24}));
+  result_put(run(s, {cmd(27, 16, kImm), 0, imm, 2, imm, f32(90.0f), 0}));
+  result_put(run(s, {cmd(27, 17, kImm), frame}));
+  result_put((s->flags & kEftFaulted) != 0);
+  EftScriptFree(s);
+  EftpsEmitterDetachFrame(&frame_borrower);
+  EftpsEmitterDetachFrame(&frame_owner);
+  result_put(static_cast<uint32_t>(GameEftCounts.frames));
+  memset(m, 0, 16 * sizeof(float));
+}
+
 }  // namespace
 
 void report_bindings() {
@@ -786,6 +904,8 @@ void report_bindings() {
   report_animator_rows();
   result_put(kMark);
   report_commands();
+  result_put(kMark);
+  report_frames();
   result_put(free_items(GameEffects.pools[kEftPoolScriptBindings]) == bindings);
   result_put(free_items(GameEffects.pools[kEftPoolScriptParts]) == parts);
   result_put(free_items(GameEffects.pools[kEftPoolScriptChannels]) == channels);
