@@ -643,12 +643,13 @@ TEST(GameScriptCommands, LayoutTextTablesAreRelocatedInPlace) {
 // Group 90 hands its instruction to the effect commands: the fading light placed at the
 // script's position with both sequence result registers (r21, r19) its address, the next
 // instruction found after the ten words, the reset through the head word alone; in both
-// builds.
+// builds. The frame command without an emitter answers 0 in both, and a null frame's row
+// takes its words.
 TEST(ScriptCommands, EffectCommandsThroughGroup90) {
   const auto check = [](const std::vector<ScriptRun>& runs) {
     ASSERT_GT(runs.size(), static_cast<std::size_t>(kEffects));
     const std::vector<u32>& g = runs[kEffects].globals;
-    ASSERT_EQ(g.size(), 8u);
+    ASSERT_EQ(g.size(), 10u);
     EXPECT_NE(g[7], 0u);
     EXPECT_EQ(g[0], g[7]);
     EXPECT_EQ(g[1], g[7]);
@@ -657,6 +658,8 @@ TEST(ScriptCommands, EffectCommandsThroughGroup90) {
     EXPECT_EQ(g[4], 10u);
     EXPECT_EQ(g[5], 4u);
     EXPECT_EQ(g[6], 3u);  // off
+    EXPECT_EQ(g[8], 0u);
+    EXPECT_EQ(g[9], 0u);
   };
   check(runs_of(recompiled()));
   check(runs_of(test_support::qemu_output(TALVOK_QEMU_MIPSEL, GAME_SCRIPT_CMDS_PROGRAM_LINUX_ELF)));
