@@ -1,8 +1,6 @@
-// Opcode 18's rows that need no model binding: the two that skip their words, freeing one of
-// the instance's animators and freeing them all. The rows that animate a bound model's nodes
-// and channels come with model binding.
-#include "effects/script/eft_animators.h"
-#include "effects/script/eft_ops.h"
+// Opcode 18's table: the rows that skip their words, freeing one of the instance's animators
+// and freeing them all here; the rows that animate what a binding holds in their own files.
+#include "effects/script/eft_anim_rows.h"
 
 namespace {
 
@@ -31,7 +29,15 @@ uint32_t* free_all(const EftOp& op) {
   return op.pc + 1;
 }
 
-constexpr EftSubRow kRows[] = {{2, 5, skip_words}, {26, 8, skip_words}, {60, 0, free_one}, {80, 0, free_all}};
+constexpr EftSubRow kRows[] = {
+    {0, 0, EftAnimColourFade},     {2, 5, skip_words},           {3, 0, EftAnimNodeGoalWords},
+    {4, 0, EftAnimNodeGoal},       {5, 0, EftAnimNodeGoalAt},    {6, 0, EftAnimElementGoal},
+    {7, 0, EftAnimVectorRamp},     {8, 0, EftAnimElementRamp},   {9, 1, EftAnimVectorRamp},
+    {10, 1, EftAnimElementRamp},   {18, 0, EftAnimColourFade},   {26, 8, skip_words},
+    {27, 0, EftAnimElementSpeed},  {28, 0, EftAnimColourFade},   {29, 0, EftAnimColourFade},
+    {38, 1, EftAnimElementGoal},   {39, 0, EftAnimNodeGoalFloats}, {40, 1, EftAnimElementSpeed},
+    {60, 0, free_one},             {80, 0, free_all},
+};
 constexpr EftSubTable kTable = EftSubTableOf(kRows);
 
 }  // namespace

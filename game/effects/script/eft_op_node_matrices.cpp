@@ -1,14 +1,17 @@
 // Opcode 17: the node matrices of the instance's bound models: set, copied, rows written or
 // added, frames built from a direction or facing the camera, rotations, scales and
-// normalising, and the addresses and rows that other operands read. A node without a matrix is left alone; a row outside
-// 0-3 or an axis outside 0-2 is a program fault.
+// normalising, laid on the ground, and the addresses and rows that other operands read. A node
+// without a matrix is left alone; a row outside 0-3 or an axis outside 0-2 is a program fault.
 #include "core/base/math_rotations.h"
 #include "core/base/sys_work.h"
 #include "core/base/math_utils.h"
 #include "effects/script/eft_ops.h"
 #include "effects/script/eft_bindings.h"
+#include "fighters/stage_col_ray.h"
+#include "render3d/gmo/gmo_model.h"
 #include "render3d/model/mdl_nodes.h"
 #include "render3d/model/model_instance.h"
+#include "render3d/model/model_node.h"
 #include "render3d/view/view_camera.h"
 #include "sdk/vector.h"
 
@@ -291,10 +294,133 @@ uint32_t* face_camera_upright(const EftOp& op) {
   return w + 2;
 }
 
+
+// The translation row laid on the stage ground under it, a millimetre above.
+uint32_t* onto_ground(const EftOp& op) {
+  uint32_t* b = nullptr;
+  uint32_t* w = EftOp1(op, &b);
+  each_matrix(op, EftInt(b), static_cast<int32_t>(w[0]), [](SdkMat4* m) {
+    const SdkVec3 at = {m->rows[3].x, m->rows[3].y, m->rows[3].z};
+    m->rows[3].y = StgColGroundHeight(&at) + 0.001f;
+  });
+  return w + 1;
+}
+
+SdkVec3 xyz(const SdkVec4& row) { return {row.x, row.y, row.z}; }
+
+void set_row3(SdkVec4* row, const SdkVec3& v) { row->x = v.x, row->y = v.y, row->z = v.z; }
+
+// The camera's axes x, y, z: the columns of the current view matrix.
+bool view_axes(SdkVec3* axes) {
+  const ViewCamera* view = GameView.current;
+  if (view == nullptr) return false;
+  const SdkVec4* v = view->view.rows;
+  axes[0] = {v[0].x, v[1].x, v[2].x};
+  axes[1] = {v[0].y, v[1].y, v[2].y};
+  axes[2] = {v[0].z, v[1].z, v[2].z};
+  return true;
+}
+
+// The world matrix of the parent bone of the node's bone, with rows 0-2 normalised; null for
+// node 0, a node without a state or a bone without a parent.
+bool parent_frame(ModelInstance* model, int32_t node, SdkMat4* out) {
+  if (node == 0 || MdlNodeState(model, node) == nullptr || model->model == nullptr) return false;
+  const int32_t bone = MdlNodeBoneIndex(model, node);
+  GmoBone* own = bone >= 0 ? GmoGetBone(model->model, bone) : nullptr;
+  const int parent = own != nullptr ? GmoBoneGetParent(own) : -1;
+  GmoBone* up = parent >= 0 ? GmoGetBone(model->model, parent) : nullptr;
+  if (up == nullptr) return false;
+  memcpy(out, GmoBoneMatrix(up), sizeof *out);
+  for (int r = 0; r < 3; ++r) {
+    SdkVec3 v = xyz(out->rows[r]);
+    sdk_vec3_normalize(&v, &v);
+    set_row3(&out->rows[r], v);
+  }
+  return true;
+}
+
+// The rigid inverse: rows 0-2 transposed, the translation taken back through them.
+void rigid_inverse(SdkMat4* out, const SdkMat4& m) {
+  const SdkVec3 axes[3] = {xyz(m.rows[0]), xyz(m.rows[1]), xyz(m.rows[2])};
+  const SdkVec3 t = xyz(m.rows[3]);
+  out->rows[0] = {axes[0].x, axes[1].x, axes[2].x, 0.0f};
+  out->rows[1] = {axes[0].y, axes[1].y, axes[2].y, 0.0f};
+  out->rows[2] = {axes[0].z, axes[1].z, axes[2].z, 0.0f};
+  out->rows[3] = {-sdk_vec3_dot(&t, &axes[0]), -sdk_vec3_dot(&t, &axes[1]), -sdk_vec3_dot(&t, &axes[2]), 1.0f};
+}
+
+// Facing the camera: F's rows 0-2 from the view's axes by mode (0: -z, y, x; 1: -x, -z, -y;
+// 2: -x, y, -z; else the unit rows), the node matrix = the parent's rigid inverse x F with the
+// translation row's w 1.0.
+uint32_t* face_camera(const EftOp& op) {
+  uint32_t* b = nullptr;
+  uint32_t* w = EftOp1(op, &b);
+  SdkVec3 a[3];
+  if (!view_axes(a)) return w + 2;
+  SdkMat4 frame;
+  memcpy(&frame, GameSysWork.unit_matrix, sizeof frame);
+  const auto set = [&frame](const SdkVec3& r0, const SdkVec3& r1, const SdkVec3& r2) {
+    set_row3(&frame.rows[0], r0), set_row3(&frame.rows[1], r1), set_row3(&frame.rows[2], r2);
+  };
+  switch (w[1]) {
+    case 0: set(negated(a[2]), a[1], a[0]); break;
+    case 1: set(negated(a[0]), negated(a[2]), negated(a[1])); break;
+    case 2: set(negated(a[0]), a[1], negated(a[2])); break;
+    default: break;
+  }
+  const auto node = static_cast<int32_t>(w[0]);
+  EftEachBinding(op.instance, EftInt(b), [&](EftBinding* binding) {
+    SdkMat4* m = node_matrix(binding->model, node);
+    if (m == nullptr) return;
+    SdkMat4 parent, inverse;
+    if (parent_frame(binding->model, node, &parent)) rigid_inverse(&inverse, parent);
+    else memcpy(&inverse, GameSysWork.unit_matrix, sizeof inverse);
+    sdk_mat4_mul(m, &inverse, &frame);
+    m->rows[3].w = 1.0f;
+  });
+  return w + 2;
+}
+
+// Facing the camera about the node's own y axis (mode 1): n its row 1, a = z x n and b = n x a
+// normalised, z the view's z axis; rows 0 and 2 are b, a (mode2 0) or a, b (mode2 2). The node
+// matrix = F x the parent's normalised rows (or the unit rows with the node's translation).
+uint32_t* face_camera_about_y(const EftOp& op) {
+  uint32_t* b = nullptr;
+  uint32_t* w = EftOp1(op, &b);
+  SdkVec3 axes[3];
+  if (!view_axes(axes)) return w + 3;
+  const auto node = static_cast<int32_t>(w[0]);
+  EftEachBinding(op.instance, EftInt(b), [&](EftBinding* binding) {
+    SdkMat4* m = node_matrix(binding->model, node);
+    if (m == nullptr) return;
+    SdkMat4 frame;
+    memcpy(&frame, GameSysWork.unit_matrix, sizeof frame);
+    if (w[1] == 1) {
+      const SdkVec3 n = xyz(m->rows[1]);
+      SdkVec3 across, up;
+      sdk_vec3_cross(&across, &axes[2], &n);
+      sdk_vec3_normalize(&across, &across);
+      sdk_vec3_cross(&up, &n, &across);
+      sdk_vec3_normalize(&up, &up);
+      set_row3(&frame.rows[1], n);
+      if (w[2] == 0) set_row3(&frame.rows[0], up), set_row3(&frame.rows[2], across);
+      if (w[2] == 2) set_row3(&frame.rows[0], across), set_row3(&frame.rows[2], up);
+    }
+    SdkMat4 parent;
+    if (!parent_frame(binding->model, node, &parent)) {
+      memcpy(&parent, GameSysWork.unit_matrix, sizeof parent);
+      parent.rows[3] = m->rows[3];
+    }
+    sdk_mat4_mul(m, &frame, &parent);
+  });
+  return w + 3;
+}
+
 constexpr EftSubRow kNodeMatrixRows[] = {
     {0, 0, identity},         {1, 0, copy_matrix},         {2, 0, copy_row},
     {3, 0, row_vector},       {4, 1, row_vector},          {5, 1, frame_from_direction},
-    {6, 0, owner_row},        {10, 3, skip_words},         {11, 0, matrix_address},
+    {6, 0, owner_row},        {7, 0, onto_ground},         {8, 0, face_camera},
+    {9, 0, face_camera_about_y}, {10, 3, skip_words},         {11, 0, matrix_address},
     {12, 0, rotation},        {13, 1, rotation},           {14, 6, skip_words},
     {15, 2, skip_words},      {16, 0, matrix_address},     {17, 0, row_vector_at},
     {18, 1, row_vector_at},   {19, 1, matrix_address},     {20, 0, row_into},

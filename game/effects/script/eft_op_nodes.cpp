@@ -2,28 +2,13 @@
 // scale and rotation vectors set, added to or multiplied, whole or by element, and read back.
 // A node without a node state is left alone.
 #include "effects/script/eft_bindings.h"
+#include "effects/script/eft_node_vectors.h"
 #include "effects/script/eft_ops.h"
-#include "render3d/model/mdl_nodes.h"
-#include "render3d/model/model_instance.h"
-#include "render3d/model/model_node.h"
 
 namespace {
 
 enum Combine : uint8_t { kSet, kAdd, kMul, kMulScalar };
 
-enum : uint32_t { kSelectPosition = 0x200, kSelectScale = 0x400 };
-
-ModelNode* node_state(ModelInstance* model, int32_t node) {
-  return model != nullptr ? reinterpret_cast<ModelNode*>(MdlNodeState(model, node)) : nullptr;
-}
-
-// Position (0x200), scale (0x400), else the rotation: the angles in angle mode, else the
-// direction.
-float* node_vector(ModelNode* n, uint32_t select) {
-  if ((select & kSelectPosition) != 0) return n->position;
-  if ((select & kSelectScale) != 0) return n->scale;
-  return (n->flags & kNodeAngleMode) != 0 ? n->angles : n->direction;
-}
 
 template <typename Fn>
 void each_model(const EftOp& op, int32_t b, Fn fn) {
@@ -38,7 +23,7 @@ void each_node(const EftOp& op, int32_t b, int32_t node, bool all_below_zero, Fn
     const int32_t first = node < 0 && all_below_zero ? 0 : node;
     const int32_t last = node < 0 && all_below_zero ? model->node_count - 1 : node;
     for (int32_t n = first; n <= last; ++n) {
-      if (ModelNode* state = node_state(model, n)) fn(state);
+      if (ModelNode* state = EftNodeState(model, n)) fn(state);
     }
   });
 }
@@ -55,13 +40,13 @@ void combine_vector(const EftOp& op, int32_t b, int32_t node, uint32_t select, u
   if (op.arg == kMulScalar) {
     const float f = EftFloat(c);
     const float four[4] = {f, f, f, f};
-    each_node(op, b, node, false, [&](ModelNode* n) { combine(node_vector(n, select), four, kMul); });
+    each_node(op, b, node, false, [&](ModelNode* n) { combine(EftNodeVector(n, select), four, kMul); });
     return;
   }
   EftSetFloat(c + 3, 1.0f);
   float value[4];
   memcpy(value, c, sizeof value);
-  each_node(op, b, node, false, [&](ModelNode* n) { combine(node_vector(n, select), value, op.arg); });
+  each_node(op, b, node, false, [&](ModelNode* n) { combine(EftNodeVector(n, select), value, op.arg); });
 }
 
 uint32_t* flag_words(const EftOp& op) {
@@ -84,7 +69,7 @@ uint32_t* vector_words(const EftOp& op) {
   uint32_t* w = EftOp1(op, &b);
   float value[4];
   memcpy(value, w + 2, sizeof value);
-  each_node(op, EftInt(b), static_cast<int32_t>(w[0]), false, [&](ModelNode* n) { combine(node_vector(n, w[1]), value, op.arg); });
+  each_node(op, EftInt(b), static_cast<int32_t>(w[0]), false, [&](ModelNode* n) { combine(EftNodeVector(n, w[1]), value, op.arg); });
   return w + 6;
 }
 
@@ -94,7 +79,7 @@ uint32_t* vector_words_at(const EftOp& op) {
   uint32_t* w = EftOp2(op, &b, &node);
   float value[4];
   memcpy(value, w + 1, sizeof value);
-  each_node(op, EftInt(b), EftInt(node), false, [&](ModelNode* n) { combine(node_vector(n, w[0]), value, op.arg); });
+  each_node(op, EftInt(b), EftInt(node), false, [&](ModelNode* n) { combine(EftNodeVector(n, w[0]), value, op.arg); });
   return w + 5;
 }
 
@@ -121,7 +106,7 @@ uint32_t* element_operand(const EftOp& op) {
   uint32_t* w = EftOp2(op, &b, &c);
   const float f = EftFloat(c);
   each_node(op, EftInt(b), static_cast<int32_t>(w[0]), false, [&](ModelNode* n) {
-    float& e = node_vector(n, w[1])[w[2] & 3];
+    float& e = EftNodeVector(n, w[1])[w[2] & 3];
     e = op.arg == kSet ? f : op.arg == kAdd ? e + f : e * f;
   });
   return w + 3;
@@ -140,9 +125,9 @@ ModelInstance* binding_model(const EftOp& op, int32_t index) {
 
 // C = the node vector (whole, or one element) of node w[0] of the model.
 void read_vector(ModelInstance* model, uint32_t* c, const uint32_t* w, bool element) {
-  ModelNode* n = node_state(model, static_cast<int32_t>(w[0]));
+  ModelNode* n = EftNodeState(model, static_cast<int32_t>(w[0]));
   if (n == nullptr) return;
-  const float* v = node_vector(n, w[1]);
+  const float* v = EftNodeVector(n, w[1]);
   if (element) EftSetFloat(c, v[w[2] & 3]);
   else memcpy(c, v, 16);
 }
@@ -168,11 +153,11 @@ uint32_t* copy_fighter_vector(const EftOp& op) {
   uint32_t* c = nullptr;
   uint32_t* w = EftOp2(op, &b, &c);
   const auto* fighter = reinterpret_cast<const FighterObject*>(EftAddress(*c));
-  ModelNode* to = node_state(reinterpret_cast<ModelInstance*>(EftAddress(*b)), static_cast<int32_t>(w[0]));
-  ModelNode* from = fighter != nullptr ? node_state(reinterpret_cast<ModelInstance*>(EftAddress(fighter->model)),
+  ModelNode* to = EftNodeState(reinterpret_cast<ModelInstance*>(EftAddress(*b)), static_cast<int32_t>(w[0]));
+  ModelNode* from = fighter != nullptr ? EftNodeState(reinterpret_cast<ModelInstance*>(EftAddress(fighter->model)),
                                                     static_cast<int32_t>(w[2]))
                                        : nullptr;
-  if (to != nullptr && from != nullptr) memcpy(node_vector(to, w[1]), node_vector(from, w[3]), 16);
+  if (to != nullptr && from != nullptr) memcpy(EftNodeVector(to, w[1]), EftNodeVector(from, w[3]), 16);
   return w + 4;
 }
 

@@ -41,8 +41,6 @@ typedef uint32_t* (*EftOpFn)(EftScript* instance, EftScriptThread* thread, uint3
 
 enum { kEftOpcodes = 256 };
 
-extern "C" const EftOpFn EftOpTable[kEftOpcodes];
-
 // The row of the instruction's sub-code; an undefined sub-code is a program fault.
 uint32_t* EftRunSub(const EftSubTable& table, EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 // One instruction through the opcode table: the next pc, or null to yield (also after a fault
@@ -67,6 +65,7 @@ uint32_t* EftOpMove(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpVector(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpTransform(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpMatrix(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
+uint32_t* EftOpModel(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpMaterial(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpNode(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
 uint32_t* EftOpNodeMatrix(EftScript* instance, EftScriptThread* thread, uint32_t* pc);

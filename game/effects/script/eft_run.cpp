@@ -1,5 +1,6 @@
 // Running programs: one instruction through the opcode table, a program to its first yield,
 // the per-message instruction budget, and a program fault stopping its instance.
+#include "effects/commands/eft_commands.h"
 #include "effects/script/eft_ops.h"
 #include "sdk/fatal.h"
 
@@ -10,22 +11,44 @@ namespace {
 const uint32_t* current = nullptr;
 uint32_t budget_used = 0;
 
+// Opcode 90 hands the whole instruction to the effect commands.
+uint32_t* op_command(EftScript* instance, EftScriptThread* thread, uint32_t* pc) {
+  return EftCmdDispatch(instance, thread, pc, 1);
+}
+
+struct OpRow {
+  uint8_t opcode;
+  EftOpFn fn;
+};
+constexpr OpRow kOpRows[] = {
+    {0, EftOpControl},    {1, EftOpThreads},   {2, EftOpSignal},     {3, EftOpChildren},
+    {4, EftOpInteger},    {5, EftOpArithmetic}, {6, EftOpHalf},      {7, EftOpByte},
+    {8, EftOpFloat},      {9, EftOpMove},      {10, EftOpVector},    {11, EftOpTransform},
+    {12, EftOpMatrix},    {14, EftOpModel},    {15, EftOpMaterial},  {16, EftOpNode},
+    {17, EftOpNodeMatrix}, {18, EftOpAnimator}, {90, op_command},
+};
+
+// The opcode table: the rows by opcode, every other opcode undefined.
+struct OpTable {
+  EftOpFn fn[kEftOpcodes];
+};
+constexpr OpTable op_table() {
+  OpTable t{};
+  for (const OpRow& row : kOpRows) t.fn[row.opcode] = row.fn;
+  return t;
+}
+constexpr OpTable kOpTable = op_table();
+
 }  // namespace
 
 extern "C" {
-
-const EftOpFn EftOpTable[kEftOpcodes] = {
-    EftOpControl, EftOpThreads, EftOpSignal, EftOpChildren, EftOpInteger, EftOpArithmetic, EftOpHalf,
-    EftOpByte,    EftOpFloat,   EftOpMove,   EftOpVector, EftOpTransform,  EftOpMatrix,
-    nullptr,      nullptr,      EftOpMaterial, EftOpNode, EftOpNodeMatrix, EftOpAnimator,
-};
 
 uint32_t* EftRunOp(EftScript* instance, EftScriptThread* thread, uint32_t* pc) {
   if ((instance->flags & kEftFaulted) != 0) return nullptr;
   const uint32_t* outer = current;
   current = pc;
   uint32_t* next = nullptr;
-  const EftOpFn fn = EftOpTable[*pc & 0xFF];
+  const EftOpFn fn = kOpTable.fn[*pc & 0xFF];
   if (++budget_used > kEftInstructionCap) {
     EftScriptFault(instance, "no yield within the instruction budget");
   } else if (fn == nullptr) {

@@ -99,8 +99,9 @@ TEST_F(EffectScriptMachine, ProgramFaultsStopTheInstance) {
   for (int i = 0; i < 11; ++i) want.insert(want.end(), {1, 240, 0, 0});
   EXPECT_EQ(part(8), want);
   // One line each, naming the instruction by opcode, sub-code and offset in its program.
-  // (The bindings scenario's node-matrix fault comes after them.)
-  const std::vector<std::string> faults(lines_.end() - 12, lines_.end() - 1);
+  // (The bindings scenario's node-matrix, model and command faults come after them.)
+  ASSERT_GE(lines_.size(), 11u);
+  const std::vector<std::string> faults(lines_.begin(), lines_.begin() + 11);
   EXPECT_EQ(faults[0], "[game] effect script opcode 4 sub 6 at +0x0: invalid operand descriptor\n");
   EXPECT_EQ(faults[3], "[game] effect script opcode 0 sub 12 at +0x0: label not a multiple of 4\n");
   EXPECT_EQ(faults[5], "[game] effect script opcode 13 sub 0 at +0x0: undefined opcode\n");
@@ -258,16 +259,143 @@ TEST_F(EffectScriptMachine, BindingsOnAModelAndItsSubModels) {
       // Facing an eye at (0, 0, -10) from the origin, mode 0: rows -d, u, s, the position kept.
       4, f(-0.0f), f(-0.0f), f(-1), 0, one, 0, one, 0, 0, 0, 0, 0,
       // A node without a matrix and binding 3: nothing; row 4 stops the instance.
-      3, 3, f(-0.0f), 0, 0xFFFFFFFFu, 1,
+      3, 3, f(-0.0f), 0, 0xFFFFFFFFu, 1}));
+}
+
+TEST_F(EffectScriptMachine, ModelRowsOnTheBoundModel) {
+  const u32 one = 0x3F800000u, minus_one = 0xBF800000u;
+  EXPECT_EQ(part(14), (Words{
+      // Flags or 0x3, and-not 0x30; node states marked 0x100 then 0x2, the disabled one left.
+      4, 0xC3, 3, 0x140, 0x40000, 2, 0x142,
+      // Node 1's matrix by binding, none for binding 4; the model; through the owner into r27;
+      // the world matrix of model B's node.
+      4, 1, 4, 0, 2, 1, 4, 1, 5, 1,
+      // Skipped rows' words: 10, 16, 22 with and without its second operand, 29, 100.
+      2, 3, 5, 3, 1, 2,
+      // A node state's flags or 0x3000, and-not 0x40000.
+      6, 0x3000,
+      // The second mode word; paused by a low byte 1 on every binding, cleared by 0x100; the
+      // frame of binding 0 for B = -1.
+      4, 77, 4, 1, 4, 0, 2, 0x41480000u,
+      // The end test as r27 * 16 + r28: nothing asked, player running, texture clock running,
+      // both ended, no binding.
+      5, 0x11, 5, 0, 5, 0, 5, 0x11, 5, 0,
+      // Part flags; draw bits 0x480 | 0x20 | 0x3000 replacing 0xF000's; placement row 3's y.
+      8, 0x11F00C, 7, 0x11F4AC, 7, 4, 0x43550000u, 4,
+      // 17/7 on the ground; 17/8 facing (rows -z, y, x) under the parent's moved frame; 17/9
+      // about y with rows 0 and 2 swapped, the position kept.
+      3, 1, 4, minus_one, 0, 0, 0, one, 0, 0, 0, minus_one, one, 0xC0000000u, 0x40400000u, one,
+      5, 0, 0, one, 0, one, 0, one, 0, 0, 0x40800000u, 0x40A00000u, 0x40C00000u, one,
+      // Sub-code 8 stops the instance.
+      0xFFFFFFFFu, 1}));
+}
+
+TEST_F(EffectScriptMachine, AnimatorsOnNodesAndChannels) {
+  const u32 one = 0x3F800000u;
+  EXPECT_EQ(part(15), (Words{
+      // To (4, 8, 12) in 4 equal steps: y 2 after one frame; all there, w kept, freed.
+      9, 1, 0x40000000u, 0x40800000u, 0x41000000u, 0x41400000u, 0, 0,
+      // A scale element to the operand 3.0 from 1.0 in two frames.
+      9, 0x40000000u, 0x40400000u,
+      // d 10 over 4 frames: a = 1 kept (speed 0.5); a = 2 capped at 1.25 (speed 0); a = -2 as
+      // -1.25 (speed 5).
+      9, 0x3F000000u, 0x40000000u, 0x40900000u, 0x41000000u,
+      9, 0, 0x3FA00000u, 0x40700000u, 0x40F00000u,
+      9, 0x40A00000u, 0x410C0000u, 0x41340000u, 0x41480000u,
+      // Speed 1, acceleration 0.5 for 3 frames: 4.5. The vector ramp without a factor: d / N.
+      11, 0x40900000u, 9, one, 0xC0000000u, 0x40400000u,
+      // Channel 0 of slot 0 from bytes (0, 0x20, 0x40, 0x80) to (0x80, 0x40, 0x20, 0): a quarter
+      // of the way, then there.
+      0, 7, 0x60382820u, 0x00204080u,
+      // A node without a state: none made, r28 0.
+      9, 0, 0,
+      // B = -1 over two sub-model bindings: two made, r28 the second's, on its own node.
+      8, 2, 1, 1}));
+}
+
+TEST_F(EffectScriptMachine, EffectCommandsFromAnEffectScript) {
+  const u32 one = 0x3F800000u;
+  // The light's flags, position, follow (1: the node's matrix), offset, fade-in, hold,
+  // fade-out, range, attenuation, colour and curve, from the words 100, -50, 25 (offset),
+  // 10, 20, 30, 150, 300, 100, 50, 1, 0x00306090, 4.
+  const auto light = [one](u32 x, u32 y, u32 z, u32 follow, Words offset) {
+    Words w{0x650, x, y, z, follow};
+    w.insert(w.end(), offset.begin(), offset.end());
+    const Words rest{10, 20, 30, 0x3FC00000u, 0x40400000u, one, 0x3F000000u, 0x3C23D70Au, 0xFF306090u, 4};
+    w.insert(w.end(), rest.begin(), rest.end());
+    return w;
+  };
+  const Words offset{one, 0xBF000000u, 0x3E800000u};
+  Words want{
+      // 21 -> 27, 19 -> 28, others and a sequence thread's unchanged; the data offset.
+      1, 1, 1, 1, 1,
+      // Compass 16 (wrapped to 0), 7, 8, 15, 0; fine 3, 15, 16, -1; half-turn steps 1, 8, 9.
+      0x7000, 0, 0xF000, 0x8000, 0x7000, 0x300, 0xF00, 0, 0, 0x1000, 0x8000, 0,
+      // 32/13 at node 1 (its matrix moved by (1, 2, 3)): 16 words, both results the light.
+      16, 1, 1};
+  const auto append = [&want](const Words& w) { want.insert(want.end(), w.begin(), w.end()); };
+  append(light(0x40000000u, 0x3FC00000u, 0x40500000u, 0, {0, 0, 0}));
+  append({1, 16, 1, 1});  // slot 3 on; 32/14 follows the node with the offset
+  append(light(0x40000000u, 0x3FC00000u, 0x40500000u, 1, offset));
+  // A node without a world matrix: both results 0, the same words; 32/12 resets (state off).
+  append({16, 0, 0, 2, 7, 7, 3});
+  // 32/51 at r5's position, slot 3's position too.
+  append({11});
+  append(light(0x40800000u, 0x40A00000u, 0x40C00000u, 0, offset));
+  append({0x40800000u, 0x40A00000u, 0x40C00000u});
+  // 32/52 on the current view's frame; 32/50 resets, the head word alone.
+  append({15, 1, 1, 1, 1, 3});
+  // Command 34, empty slot 5 and 32/99 stop their instances.
+  append({0xFFFFFFFFu, 0xFFFFFFFFu, 1, 0xFFFFFFFFu, 1});
+  EXPECT_EQ(part(16), want);
+}
+
+TEST_F(EffectScriptMachine, EmitterFrameCommands) {
+  const u32 one = 0x3F800000u, minus_one = 0xBF800000u, zero = 0, neg_zero = 0x80000000u;
+  const u32 x1_5 = 0x3FC00000u, x2 = 0x40000000u, x3 = 0x40400000u, x3_25 = 0x40500000u;
+  const u32 x4 = 0x40800000u, x5 = 0x40A00000u, x6 = 0x40C00000u;
+  EXPECT_EQ(part(17), (Words{
+      // Words taken, then r27 and r28 (1: the frame; for null and counts 1 is 0); the frame
+      // made with mode 2 and the emitter's id; the one it has; a null emitter 0.
+      4, 1, 1, 2, 5, 2, 1, 1, 4, 1, 1,
+      // Attached to the second emitter: two holders; a second time -1.
+      4, 2, 2, 4, 0xFFFFFFFFu, 0xFFFFFFFFu,
+      // Translation from r7, r6, r5.
+      5, x6, x5, x4,
+      // A model's and a fighter's node 1 (turned a quarter about Z, at (1, 2, 3)) applied to
+      // (1, -0.5, 0.25); a null fighter and a node without a matrix leave it at 0.
+      8, x1_5, x3, x3_25, 8, x1_5, x3, x3_25, 8, 8, zero, zero, zero,
+      // A matrix's translation row; the vector r5-r7 as translation and as rotation.
+      4, one, x2, x3, 3, 3, x4, x5, x6, x4, x5, x6, one, one, one,
+      // Rotation y 90 degrees in radians (axis 3: nothing); scale all 2, x 3 (axis 5:
+      // nothing); the owner's own frame's z 4 (the borrower's axis -2: nothing).
+      6, 6, 6, 6, 6, 6, 6, x4, x5, x6, x4, 0x3FC90FDBu, x6, x3, x2, x4,
+      // The borrower's position, then its local translation, moved into the frame and zeroed.
+      5, 0x40E00000u, 0x41000000u, 0x41100000u, zero, zero, zero,
+      5, 0x41200000u, 0x41300000u, 0x41400000u, zero, zero, zero,
+      // The owner's own frame: form 2 nothing, form 1 its local translation; a null emitter.
+      3, 0x41200000u, 0x41300000u, 0x41400000u, 3, 0x41500000u, 0x41600000u, 0x41700000u, 3,
+      // The matrix copied (row 0's y); laid on the ground.
+      4, one, 2, 1,
+      // Set to a quarter turn about Z (translation kept), turned once more, form 2 nothing.
+      7, neg_zero, one, zero, minus_one, neg_zero, zero, zero, zero, one, one, x2, x3, one,
+      7, minus_one, zero, zero, 7, minus_one, zero, zero,
+      // A null frame takes the same words; sub-code 17 stops the instance; no frame left out.
+      5, 7, 0xFFFFFFFFu, 1, 0,
       1, 1, 1}));  // every binding, part and channel back
 }
 
 TEST_F(EffectScriptMachine, EveryRecordBackAndQemuAsRecompiled) {
-  const Words last = part(14);
+  const Words last = part(18);
   ASSERT_EQ(last.size(), 4u);
   EXPECT_EQ(Words(last.begin(), last.begin() + 3), (Words{1, 1, 1}));
-  EXPECT_EQ(lines_.size(), 12u) << "a line for each fault and none else";
-  EXPECT_EQ(lines_.back(), "[game] effect script opcode 17 sub 3 at +0x0: matrix row outside 0-3\n");
+  EXPECT_EQ(lines_.size(), 17u) << "a line for each fault and none else";
+  EXPECT_EQ(lines_[11], "[game] effect script opcode 17 sub 3 at +0x0: matrix row outside 0-3\n");
+  EXPECT_EQ(lines_[12], "[game] effect script opcode 14 sub 8 at +0x0: a program error row\n");
+  EXPECT_EQ(lines_[13], "[game] effect script opcode 90 sub 34 at +0x0: no such effect command\n");
+  EXPECT_EQ(lines_[14], "[game] effect script opcode 90 sub 5 at +0x0: no such effect command\n");
+  EXPECT_EQ(lines_[15], "[game] effect script opcode 90 sub 32 at +0x0: unknown sub-code of effect command 32\n");
+  EXPECT_EQ(lines_[16], "[game] effect script opcode 90 sub 27 at +0x0: unknown sub-code of effect command 27\n");
   EXPECT_EQ(qemu_, log_) << test_support::first_word_difference(effect_test::bytes_of(log_), effect_test::bytes_of(qemu_));
 }
 

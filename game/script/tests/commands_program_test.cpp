@@ -39,7 +39,7 @@ std::map<std::string, u32> labels_of(const std::string& script) {
 enum Script { kFlow, kIntegers, kFloats, kAngles, kAngleTable, kVectors, kPrints, kConsole,
               kScene, kViews, kViewReadback, kConsoleScript, kConsoleLines, kStage, kStreams,
               kMenus, kPractice, kRankPlaces, kLayouts, kLayoutParts, kTextPart, kProgramBase,
-              kRelocated, kScripts };
+              kRelocated, kEffects, kScripts };
 
 struct ScriptRun {
   u32 frames = 0;
@@ -117,8 +117,9 @@ TEST(GameScriptCommands, RecompiledEqualsQemu) {
   ASSERT_EQ(ours.size(), qemu.size());
   for (std::size_t i = 0; i < ours.size(); ++i) {
     // The relocated tables hold addresses in the program, which lies elsewhere in each build:
-    // both follow the rule in LayoutTextTablesAreRelocatedInPlace.
-    if (i == kProgramBase || i == kRelocated) continue;
+    // both follow the rule in LayoutTextTablesAreRelocatedInPlace; the effects script keeps
+    // the light's address (EffectCommandsThroughGroup90 checks both builds).
+    if (i == kProgramBase || i == kRelocated || i == kEffects) continue;
     EXPECT_EQ(ours[i].frames, qemu[i].frames) << "script " << i;
     EXPECT_EQ(ours[i].globals, qemu[i].globals) << "script " << i;
   }
@@ -634,6 +635,31 @@ TEST(GameScriptCommands, LayoutTextTablesAreRelocatedInPlace) {
               (std::vector<u32>{1, base + 0x40, 2, base + 0x80,               // pairs
                                 1, 0x44, base + 0x44, 2, 0x84, base + 0x84,   // triples
                                 1, 2 * base + 0x10}));                       // twice
+  };
+  check(runs_of(recompiled()));
+  check(runs_of(test_support::qemu_output(TALVOK_QEMU_MIPSEL, GAME_SCRIPT_CMDS_PROGRAM_LINUX_ELF)));
+}
+
+// Group 90 hands its instruction to the effect commands: the fading light placed at the
+// script's position with both sequence result registers (r21, r19) its address, the next
+// instruction found after the ten words, the reset through the head word alone; in both
+// builds. The frame command without an emitter answers 0 in both, and a null frame's row
+// takes its words.
+TEST(ScriptCommands, EffectCommandsThroughGroup90) {
+  const auto check = [](const std::vector<ScriptRun>& runs) {
+    ASSERT_GT(runs.size(), static_cast<std::size_t>(kEffects));
+    const std::vector<u32>& g = runs[kEffects].globals;
+    ASSERT_EQ(g.size(), 10u);
+    EXPECT_NE(g[7], 0u);
+    EXPECT_EQ(g[0], g[7]);
+    EXPECT_EQ(g[1], g[7]);
+    EXPECT_EQ(g[2], 0x40800000u);  // x 4.0
+    EXPECT_EQ(g[3], 0xFF306090u);
+    EXPECT_EQ(g[4], 10u);
+    EXPECT_EQ(g[5], 4u);
+    EXPECT_EQ(g[6], 3u);  // off
+    EXPECT_EQ(g[8], 0u);
+    EXPECT_EQ(g[9], 0u);
   };
   check(runs_of(recompiled()));
   check(runs_of(test_support::qemu_output(TALVOK_QEMU_MIPSEL, GAME_SCRIPT_CMDS_PROGRAM_LINUX_ELF)));

@@ -6,10 +6,15 @@
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
 #include "core/spine/pause.h"
+#include "effects/commands/eft_commands.h"
+#include "effects/particles/eft_emitter.h"
+#include "effects/script/eft_animators.h"
 #include "effects/script/eft_bindings.h"
 #include "effects/script/eft_ops.h"
 #include "effects/system/effect_system.h"
+#include "fighters/stage_col_ray.h"
 #include "guest_test.h"
+#include "render3d/light/scene_lights.h"
 #include "render3d/model/mdl_nodes.h"
 #include "render3d/model/model_instance.h"
 #include "render3d/model/model_node.h"
@@ -458,6 +463,427 @@ void report_node_matrices() {
   EftScriptFree(s);
 }
 
+
+FIXED_ADDRESS FighterObject model_owner;
+
+void put_rows(const float* m) {
+  for (int row = 0; row < 4; ++row) put_row(m, row);
+  result_put(f32(m[15]));
+}
+
+// Opcode 17: node 1 laid on the ground under it; with a view whose x, y, z axes are (0, 0, -1),
+// (0, 1, 0), (1, 0, 0): node 1 facing it (mode 0) under a parent bone moved by (1, 2, 3), and
+// node 0 turned about its own y axis (mode 1, rows 0 and 2 swapped by mode2 2), its position kept.
+void report_facing(EftScript* s) {
+  float* m1 = MdlNodeMatrix(&parent.model, 1);
+  float* m0 = MdlNodeMatrix(&parent.model, 0);
+  m1[12] = 1.0f, m1[13] = 50.0f, m1[14] = 2.0f;
+  const SdkVec3 under = {1.0f, 50.0f, 2.0f};
+  const float ground = StgColGroundHeight(&under) + 0.001f;
+  result_put(run(s, {head(17, 7, 0, kImm), 0, 1}));
+  result_put(m1[13] == ground && m1[12] == 1.0f && m1[14] == 2.0f);
+  ViewCamera* const current = GameView.current;
+  memset(&facing_view, 0, sizeof facing_view);
+  facing_view.view.rows[0] = {0.0f, 0.0f, 1.0f, 0.0f};
+  facing_view.view.rows[1] = {0.0f, 1.0f, 0.0f, 0.0f};
+  facing_view.view.rows[2] = {-1.0f, 0.0f, 0.0f, 0.0f};
+  facing_view.view.rows[3] = {0.0f, 0.0f, 0.0f, 1.0f};
+  GameView.current = &facing_view;
+  sdk_mat4_identity(reinterpret_cast<SdkMat4*>(GameSysWork.unit_matrix));
+  sdk_mat4_identity(reinterpret_cast<SdkMat4*>(shared_gmo.bones[0].world));
+  shared_gmo.bones[0].world[12] = 1.0f, shared_gmo.bones[0].world[13] = 2.0f, shared_gmo.bones[0].world[14] = 3.0f;
+  shared_gmo.bones[1].parent = 0;
+  result_put(run(s, {head(17, 8, 0, kImm), 0, 1, 0}));
+  put_rows(m1);
+  sdk_mat4_identity(reinterpret_cast<SdkMat4*>(m0));
+  m0[12] = 4.0f, m0[13] = 5.0f, m0[14] = 6.0f;
+  result_put(run(s, {head(17, 9, 0, kImm), 0, 0, 1, 2}));
+  put_rows(m0);
+  GameView.current = current;
+}
+
+// Opcode 14 on the model itself bound: its flag word, node flags marked (every node state) with
+// and without posing, node matrices handed out by binding, by model and through the owner,
+// sub-code 8 stopping the instance, the skipped rows' words, a node state's flags, the
+// animation player's words and the end test, part entries' flags and draw bits, the placement
+// matrix. Then opcode 17 laying a node on the ground and facing the camera two ways.
+void report_models() {
+  EftScript* s = EftScriptStartBound(&parent.model, 0, 0, 0, kList);
+  s->program_base = reinterpret_cast<uint8_t*>(program);
+  int32_t* r = s->threads[0]->r;
+  const uint32_t model = address(&parent.model);
+  const uint32_t flags = parent.model.flags;
+  parent.model.flags = 0xF0;
+  result_put(run(s, {head(14, 0, 0, kImm), 0, 0x3, 0x30}));
+  result_put(parent.model.flags);
+  parent.states[0].flags = 0x40;
+  parent.states[1].flags = 0x40000;
+  result_put(run(s, {head(14, 1, 0, kImm), static_cast<uint32_t>(-1), 5}));
+  result_put(parent.states[0].flags);
+  result_put(parent.states[1].flags);
+  result_put(run(s, {head(14, 2, 0, kImm), 0}));
+  result_put(parent.states[0].flags);
+  const float* m1 = MdlNodeMatrix(&parent.model, 1);
+  result_put(run(s, {head(14, 17, 3, kImm), 0, head(0, 0, 0, kImm), 1}));
+  result_put(static_cast<uint32_t>(r[3]) == address(m1));
+  result_put(run(s, {head(14, 17, 3, kImm), 4, head(0, 0, 0, kImm), 1}));
+  result_put(static_cast<uint32_t>(r[3]));
+  result_put(run(s, {head(14, 9, 3, kImm), 0}));
+  result_put(static_cast<uint32_t>(r[3]) == model);
+  model_owner.model = model;
+  EftScriptSetOwner(s, &model_owner);
+  r[kEftResult] = 0;
+  result_put(run(s, {head(14, 7, 3, kImm), 0, head(0, 0, 0, kImm), 1}));
+  result_put(static_cast<uint32_t>(r[3]) == address(m1) && r[kEftResult] == r[3]);
+  result_put(run(s, {head(14, 3, 4, kImm), model, head(0, 0, 0, kImm), 1, 0}));
+  result_put(static_cast<uint32_t>(r[4]) == address(MdlNodeMatrix3(&parent.model, 1)));
+  // The skipped rows: one operand (and a word for 16); 22's second operand only for W = 1; 29
+  // nothing after the head.
+  result_put(run(s, {head(14, 10, 0, kImm), 0}));
+  result_put(run(s, {head(14, 16, 0, kImm), 0, 9}));
+  result_put(run(s, {head(14, 22, 0, kImm), 0, 1, head(0, 0, 0, kImm), 0}));
+  result_put(run(s, {head(14, 22, 0, kImm), 0, 0}));
+  result_put(run(s, {head(14, 29), 0}));
+  result_put(run(s, {head(14, 100, 0, kImm), 0}));
+  result_put(run(s, {head(14, 21, kImm), model, kImm, 1, 0x3000, 0x40000}));
+  result_put(parent.states[1].flags);
+  // The player: the second mode word, pause set and cleared by C's low byte, the frame read.
+  EftBinding* b = s->bindings[0];
+  b->player[3] = f32(12.5f);
+  result_put(run(s, {head(14, 26, kImm), 0, kImm, 77}));
+  result_put(b->player[5]);
+  result_put(run(s, {head(14, 35, kImm), static_cast<uint32_t>(-1), kImm, 0x101}));
+  result_put(b->player[0]);
+  result_put(run(s, {head(14, 35, kImm), 0, kImm, 0x100}));
+  result_put(b->player[0]);
+  result_put(run(s, {head(14, 36, 3, kImm), static_cast<uint32_t>(-1)}));
+  result_put(static_cast<uint32_t>(r[3]));
+  // The end test: nothing asked is 1; the player not ended is 0; ended, with the texture clock
+  // asked but not ended, 0; both ended 1; binding 2 (none) 0.
+  const uint32_t ends[][4] = {{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 2}, {1, 1, 0, 0x22}, {0, 0, 0, 0x100}};
+  for (const auto& e : ends) {
+    b->player[0] = e[3] & 0xF;
+    b->texture_clock.flags = (e[3] >> 4) & 0xF;
+    r[kEftResult] = r[kEftResult2] = 9;
+    result_put(run(s, {head(14, 30, 0, kImm), (e[3] & 0x100) != 0 ? 2u : 0u, e[0], e[1], e[2]}));
+    result_put(static_cast<uint32_t>(r[kEftResult]) * 16 + static_cast<uint32_t>(r[kEftResult2]));
+  }
+  // Part 2's flags; its draw bits (blend 1, sort 2, depth 2) replacing earlier ones; part 3
+  // (none) and a null placement matrix: nothing.
+  parent.parts[2].flags = 0x1F00F;
+  result_put(run(s, {head(14, 51, kImm), 0, kImm, 2, head(0, 0, 0, kImm), 0x100000, head(0, 0, 0, kImm), 0x3}));
+  result_put(parent.parts[2].flags);
+  result_put(run(s, {head(14, 63, kImm), 0, kImm, 2, 1, 2, 2}));
+  result_put(parent.parts[2].flags);
+  result_put(run(s, {head(14, 63, kImm), 0, kImm, 3, 1, 2, 2}));
+  for (int i = 0; i < 16; ++i) source_matrix[i] = static_cast<float>(200 + i);
+  result_put(run(s, {head(14, 70, kImm), 0, kImm, address(source_matrix)}));
+  result_put(f32(parent.model.matrices[kMdlPlacement][13]));
+  result_put(run(s, {head(14, 70, kImm), 0, kImm, 0}));
+  report_facing(s);
+  result_put(run(s, {head(14, 8, 0)}));
+  result_put((s->flags & kEftFaulted) != 0);
+  EftScriptFree(s);
+  parent.parts[2].flags = 0;
+  parent.model.flags = flags;
+}
+
+// Opcode 18 on node 1 of the bound model and channel 0 of part 0, each animator advanced frame
+// by frame: a position moved to a goal from words, a scale element to a goal operand, an
+// accelerated element ramp (the acceleration kept, then capped at 2d / N^2), a given speed and
+// acceleration, a vector ramp without acceleration, a colour fade (channel 0 of the first part
+// once bound like the template); then two sub-model bindings
+// (B = -1) with r28 the second one's animator.
+void report_animator_rows() {
+  EftScript* s = EftScriptStartBound(&parent.model, 0, 0, 0, kList);
+  s->program_base = reinterpret_cast<uint8_t*>(program);
+  int32_t* r = s->threads[0]->r;
+  ModelNode& n1 = parent.states[1];
+  const auto advance = [s](int frames) {
+    for (int i = 0; i < frames; ++i) EftAnimAdvance(&s->animators);
+  };
+  memset(n1.position, 0, sizeof n1.position);
+  result_put(run(s, {head(18, 3, kImm), 4, kImm, 0, 1, 0x200, f32(4.0f), f32(8.0f), f32(12.0f)}));
+  result_put(r[kEftResult2] != 0 && EftAnimCount(&s->animators) == 1);
+  advance(1);
+  result_put(f32(n1.position[1]));
+  advance(3);
+  for (int i = 0; i < 4; ++i) result_put(f32(n1.position[i]));
+  result_put(static_cast<uint32_t>(EftAnimCount(&s->animators)));
+  n1.scale[1] = 1.0f;
+  result_put(run(s, {head(18, 38, kImm), 2, kImm, 0, head(0, 0, 0, kImm), f32(3.0f), 1, 0x400, 1}));
+  advance(1);
+  result_put(f32(n1.scale[1]));
+  advance(1);
+  result_put(f32(n1.scale[1]));
+  const float requests[] = {1.0f, 2.0f, -2.0f};
+  for (const float requested : requests) {
+    n1.scale[2] = 0.0f;
+    result_put(run(s, {head(18, 8, kImm), 4, kImm, 0, 1, 0x400, 2, f32(10.0f), f32(requested)}));
+    for (int i = 0; i < 4; ++i) {
+      advance(1);
+      result_put(f32(n1.scale[2]));
+    }
+  }
+  n1.scale[0] = 0.0f;
+  result_put(run(s, {head(18, 40, kImm), 3, kImm, 0, head(0, 0, 0, kImm), f32(1.0f), head(0, 0, 0, kImm),
+                     f32(0.5f), 1, 0x400, 0}));
+  advance(3);
+  result_put(f32(n1.scale[0]));
+  memset(n1.position, 0, sizeof n1.position);
+  r[5] = static_cast<int32_t>(f32(2.0f)), r[6] = static_cast<int32_t>(f32(-4.0f)), r[7] = static_cast<int32_t>(f32(6.0f));
+  result_put(run(s, {head(18, 9, kImm), 2, kImm, 0, head(0, 0, 0, 5), head(0, 0, 0, kImm), 0, 1, 0x200}));
+  advance(1);
+  for (int i = 0; i < 3; ++i) result_put(f32(n1.position[i]));
+  advance(1);
+  EftBinding* t = EftBindingBuild(&parent.model, 1);
+  EftBindLike(s, t);
+  uint32_t slot = 0;
+  while (slot < kEftBindParts && s->bindings[0]->parts[slot] == nullptr) ++slot;
+  result_put(slot);
+  EftBindChannel* ch = EftBindChannelOf(s->bindings[0], static_cast<int32_t>(slot), 0);
+  ch->colour = 0x80402000u;
+  result_put(run(s, {head(18, 0, kImm), 4, kImm, 0, slot, 0, 0x00204080u}));
+  advance(1);
+  result_put(ch->colour);
+  advance(3);
+  result_put(ch->colour);
+  // A node without a state: none made, r28 0.
+  result_put(run(s, {head(18, 3, kImm), 4, kImm, 0, 5, 0x200, 0, 0, 0}));
+  result_put(static_cast<uint32_t>(r[kEftResult2]));
+  result_put(static_cast<uint32_t>(EftAnimCount(&s->animators)));
+  EftScriptFree(s);
+  EftBindingFree(t);
+  s = EftScriptStartBound(&parent.model, 0, 2, 0, kList);
+  s->program_base = reinterpret_cast<uint8_t*>(program);
+  result_put(run(s, {head(18, 6, kImm), 4, kImm, static_cast<uint32_t>(-1), 0, 0x200, 0, f32(1.0f)}));
+  result_put(static_cast<uint32_t>(EftAnimCount(&s->animators)));
+  const ListLink* last = s->animators.prev;
+  result_put(static_cast<uint32_t>(s->threads[0]->r[kEftResult2]) == address(last->owner));
+  const auto* made = static_cast<const EftAnimator*>(last->owner);
+  result_put(made->scalar.target == &subs[1].states[0].position[0]);
+  EftScriptFree(s);
+}
+
+FIXED_ADDRESS alignas(16) float light_node[16];
+
+uint32_t cmd(uint32_t command, uint32_t sub, uint32_t descriptor) {
+  return 90 | (command << 8) | (sub << 16) | (descriptor << 24);
+}
+
+void put_vec3(const SdkVec3& v) {
+  result_put(f32(v.x));
+  result_put(f32(v.y));
+  result_put(f32(v.z));
+}
+
+void put_light(const FadingLight& light) {
+  result_put(light.flags & 0xE50);
+  put_vec3(light.position);
+  result_put(light.follow == nullptr ? 0 : light.follow == reinterpret_cast<const SdkMat4*>(light_node) ? 1 : 2);
+  put_vec3(light.offset);
+  result_put(static_cast<uint32_t>(light.fade_in));
+  result_put(static_cast<uint32_t>(light.hold));
+  result_put(static_cast<uint32_t>(light.fade_out));
+  result_put(f32(light.range[0]));
+  result_put(f32(light.range[1]));
+  for (const float v : light.attenuation) result_put(f32(v));
+  result_put(light.colour);
+  result_put(static_cast<uint32_t>(light.curve));
+}
+
+// The effect commands from an effect script (opcode 90): the result registers under both
+// machines' numbers, a data offset against the program base, the random angles at their
+// edges, the fading light at a node (fixed and following; a model without the node answers 0
+// and takes the same words), at a position, on the camera and reset, then a command past the
+// table, an empty slot and an unknown sub-code stopping the instance.
+void report_commands() {
+  EftScript* s = EftScriptStart(1, 0, 0, kList);
+  s->program_base = reinterpret_cast<uint8_t*>(program);
+  EftScriptThread* t = s->threads[0];
+  int32_t* r = t->r;
+  result_put(EftCmdResultReg(t, 21, 1) == reinterpret_cast<uint32_t*>(&r[27]));
+  result_put(EftCmdResultReg(t, 19, 1) == reinterpret_cast<uint32_t*>(&r[28]));
+  result_put(EftCmdResultReg(t, 20, 1) == reinterpret_cast<uint32_t*>(&r[20]));
+  result_put(EftCmdResultReg(t, 21, 0) == reinterpret_cast<uint32_t*>(&r[21]));
+  const uint32_t offset = 12;
+  result_put(EftCmdDataPtr(s, &offset, 1) == &program[3]);
+  const int32_t compass[] = {16, 7, 8, 15, 0};
+  for (const int32_t v : compass) result_put(static_cast<uint32_t>(EftRandCompassAngle(v, v)));
+  const int32_t fine[] = {3, 15, 16, -1};
+  for (const int32_t v : fine) result_put(static_cast<uint32_t>(EftRandFineAngle(v, v)));
+  const int32_t half[] = {1, 8, 9};
+  for (const int32_t v : half) result_put(static_cast<uint32_t>(EftRandHalfTurnStep(v, v)));
+  sdk_mat4_identity(reinterpret_cast<SdkMat4*>(light_node));
+  light_node[12] = 1.0f, light_node[13] = 2.0f, light_node[14] = 3.0f;
+  parent.states[1].world = light_node;
+  const uint32_t model = address(&parent.model);
+  const uint32_t tail[] = {100, static_cast<uint32_t>(-50), 25, 10, 20, 30, 150, 300, 100, 50, 1, 0x00306090u, 4};
+  const auto light_words = [&](uint32_t head, uint32_t first, uint32_t node, int from) {
+    memset(program, 0, sizeof program);
+    program[0] = head, program[1] = first;
+    uint32_t n = 2;
+    if (node != 0xFFFFFFFFu) program[n++] = node;
+    for (int i = from; i < 13; ++i) program[n++] = tail[i];
+    r[27] = r[28] = 7;
+    const uint32_t* next = EftRunOp(s, t, program);
+    result_put(next == nullptr ? 0xFFFFFFFFu : static_cast<uint32_t>(next - program));
+    result_put(static_cast<uint32_t>(r[27]) == address(&GameFadingLight) ? 1 : static_cast<uint32_t>(r[27]));
+    result_put(static_cast<uint32_t>(r[28]) == address(&GameFadingLight) ? 1 : static_cast<uint32_t>(r[28]));
+  };
+  LightSlots[kLightPointSlot].flags = 0;
+  light_words(cmd(32, 13, kImm), model, 1, 0);
+  put_light(GameFadingLight);
+  result_put(LightSlots[kLightPointSlot].flags);
+  light_words(cmd(32, 14, kImm), model, 1, 0);
+  put_light(GameFadingLight);
+  light_words(cmd(32, 13, kImm), model, 0, 0);
+  light_words(cmd(32, 12, kImm), address(&GameFadingLight), 0xFFFFFFFFu, 13);
+  result_put(static_cast<uint32_t>(GameFadingLight.state));
+  r[5] = static_cast<int32_t>(f32(4.0f)), r[6] = static_cast<int32_t>(f32(5.0f)), r[7] = static_cast<int32_t>(f32(6.0f));
+  memset(program, 0, sizeof program);
+  program[0] = cmd(32, 51, 5);
+  for (int i = 3; i < 13; ++i) program[i - 2] = tail[i];
+  result_put(static_cast<uint32_t>(EftRunOp(s, t, program) - program));
+  put_light(GameFadingLight);
+  put_vec3(LightSlots[kLightPointSlot].vector);
+  ViewCamera* const current = GameView.current;
+  GameView.current = &facing_view;
+  light_words(cmd(32, 52, kImm), 0, 0xFFFFFFFFu, 0);
+  result_put(GameFadingLight.follow == &facing_view.frame);
+  GameView.current = current;
+  result_put(run(s, {cmd(32, 50, 0)}));
+  result_put(static_cast<uint32_t>(GameFadingLight.state));
+  parent.states[1].world = nullptr;
+  result_put(run(s, {cmd(34, 0, 0)}));
+  EftScriptFree(s);
+  const uint32_t stops[][1] = {{cmd(5, 0, 0)}, {cmd(32, 99, kImm)}};
+  for (const auto& stop : stops) {
+    s = EftScriptStart(1, 0, 0, kList);
+    s->program_base = reinterpret_cast<uint8_t*>(program);
+    result_put(run(s, stop));
+    result_put((s->flags & kEftFaulted) != 0);
+    EftScriptFree(s);
+  }
+}
+
+FIXED_ADDRESS EftpsEmitter frame_owner, frame_borrower;
+
+void put_frame(const EftpsFrame& f) {
+  put_vec3(f.translation);
+  put_vec3(f.rotation);
+  put_vec3(f.scale);
+}
+
+// Command 27 on a frame taken from a hand-made emitter: taken (and the same one asked for),
+// attached to a second emitter once, placed at values, a model's and a fighter's node (their
+// matrix turned a quarter about Z), a matrix, a vector; turned and scaled by component (axes
+// outside 0-2 aside), an emitter's placement moved into it, its matrix copied, laid on the
+// ground and turned; a null frame, emitter or fighter taking the same words; sub-code 17
+// stopping the instance.
+void report_frames() {
+  EftScript* s = EftScriptStart(1, 0, 0, kList);
+  s->program_base = reinterpret_cast<uint8_t*>(program);
+  int32_t* r = s->threads[0]->r;
+  memset(&frame_owner, 0, sizeof frame_owner);
+  memset(&frame_borrower, 0, sizeof frame_borrower);
+  frame_owner.id = 5;
+  const uint32_t owner = address(&frame_owner), borrower = address(&frame_borrower);
+  const auto results = [r](const void* p) {
+    const auto put = [p](int32_t v) { result_put(static_cast<uint32_t>(v) == address(p) ? 1 : static_cast<uint32_t>(v)); };
+    put(r[27]);
+    put(r[28]);
+  };
+  constexpr uint32_t imm = kImm << 24;
+  result_put(run(s, {cmd(27, 0, kImm), owner, imm, 2}));
+  EftpsFrame* f = frame_owner.frame;
+  results(f);
+  result_put(f->mode);
+  result_put(f->id);
+  result_put(run(s, {cmd(27, 12, kImm), owner}));
+  results(f);
+  result_put(run(s, {cmd(27, 0, kImm), 0, imm, 2}));
+  results(nullptr);
+  result_put(run(s, {cmd(27, 1, kImm), borrower, imm, address(f)}));
+  results(nullptr);
+  result_put(run(s, {cmd(27, 1, kImm), borrower, imm, address(f)}));
+  results(nullptr);
+  const uint32_t frame = address(f);
+  r[5] = static_cast<int32_t>(f32(4.0f)), r[6] = static_cast<int32_t>(f32(5.0f)), r[7] = static_cast<int32_t>(f32(6.0f));
+  result_put(run(s, {cmd(27, 2, kImm), frame, 7u << 24, 6u << 24, 5u << 24}));
+  put_vec3(f->translation);
+  float* m = MdlNodeMatrix(&parent.model, 1);
+  const float quarter[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1};
+  memcpy(m, quarter, sizeof quarter);
+  model_owner.model = address(&parent.model);
+  const uint32_t offset[] = {100, static_cast<uint32_t>(-50), 25};
+  result_put(run(s, {cmd(27, 3, kImm), frame, imm, address(&parent.model), 1, offset[0], offset[1], offset[2]}));
+  put_vec3(f->translation);
+  f->translation = {};
+  result_put(run(s, {cmd(27, 4, kImm), frame, imm, address(&model_owner), 1, offset[0], offset[1], offset[2]}));
+  put_vec3(f->translation);
+  f->translation = {};
+  // A null fighter and a node without a matrix: nothing.
+  result_put(run(s, {cmd(27, 4, kImm), frame, imm, 0, 1, offset[0], offset[1], offset[2]}));
+  result_put(run(s, {cmd(27, 3, kImm), frame, imm, address(&parent.model), 7, offset[0], offset[1], offset[2]}));
+  put_vec3(f->translation);
+  result_put(run(s, {cmd(27, 5, kImm), frame, imm, address(m)}));
+  put_vec3(f->translation);
+  result_put(run(s, {cmd(27, 6, kImm), frame, 5u << 24}));
+  result_put(run(s, {cmd(27, 7, kImm), frame, 5u << 24}));
+  put_frame(*f);
+  // Rotation y = 90 degrees, axis 3 nothing; scale all 2, then x 3, axis 5 nothing; the
+  // owner's own frame's z 4.
+  result_put(run(s, {cmd(27, 8, kImm), frame, imm, 1, imm, f32(90.0f)}));
+  result_put(run(s, {cmd(27, 8, kImm), frame, imm, 3, imm, f32(45.0f)}));
+  result_put(run(s, {cmd(27, 9, kImm), frame, imm, static_cast<uint32_t>(-1), imm, f32(2.0f)}));
+  result_put(run(s, {cmd(27, 9, kImm), frame, imm, 0, imm, f32(3.0f)}));
+  result_put(run(s, {cmd(27, 9, kImm), frame, imm, 5, imm, f32(9.0f)}));
+  result_put(run(s, {cmd(27, 13, kImm), owner, imm, 2, imm, f32(4.0f)}));
+  result_put(run(s, {cmd(27, 13, kImm), borrower, imm, static_cast<uint32_t>(-2), imm, f32(7.0f)}));
+  put_frame(*f);
+  // The borrower's position (form 0), then its local translation (form 1) into frame B; the
+  // owner's own (form 1) with form 2 first doing nothing.
+  frame_borrower.position = {7.0f, 8.0f, 9.0f};
+  frame_borrower.local.rows[3] = {10.0f, 11.0f, 12.0f, 1.0f};
+  result_put(run(s, {cmd(27, 10, kImm), borrower, imm, frame, 0}));
+  put_vec3(f->translation);
+  put_vec3(frame_borrower.position);
+  result_put(run(s, {cmd(27, 10, kImm), borrower, imm, frame, 1}));
+  put_vec3(f->translation);
+  const SdkVec4& local = frame_borrower.local.rows[3];
+  put_vec3({local.x, local.y, local.z});
+  frame_owner.local.rows[3] = {13.0f, 14.0f, 15.0f, 1.0f};
+  result_put(run(s, {cmd(27, 11, kImm), owner, 2}));
+  put_vec3(f->translation);
+  result_put(run(s, {cmd(27, 11, kImm), owner, 1}));
+  put_vec3(f->translation);
+  result_put(run(s, {cmd(27, 11, kImm), 0, 1}));
+  // The matrix copied, laid on the ground, set to a quarter turn about Z, turned once more.
+  result_put(run(s, {cmd(27, 14, kImm), frame, imm, address(m)}));
+  result_put(f32(f->matrix.rows[0].y));
+  f->translation = {1.0f, 50.0f, 2.0f};
+  const float ground = StgColGroundHeight(&f->translation);
+  result_put(run(s, {cmd(27, 15, kImm), frame}));
+  result_put(f->translation.y == ground && f->translation.x == 1.0f && f->translation.z == 2.0f);
+  result_put(run(s, {cmd(27, 16, kImm), frame, imm, 2, imm, f32(90.0f), 0}));
+  put_rows(reinterpret_cast<const float*>(&f->matrix));
+  result_put(run(s, {cmd(27, 16, kImm), frame, imm, 2, imm, f32(90.0f), 1}));
+  put_row(reinterpret_cast<const float*>(&f->matrix), 0);
+  result_put(run(s, {cmd(27, 16, kImm), frame, imm, 2, imm, f32(90.0f), 2}));
+  put_row(reinterpret_cast<const float*>(&f->matrix), 0);
+  // A null frame takes the same words.
+  result_put(run(s, {cmd(27, 2, kImm), 0, 7u << 24, 6u << 24, 5u << 24}));
+  result_put(run(s, {cmd(27, 16, kImm), 0, imm, 2, imm, f32(90.0f), 0}));
+  result_put(run(s, {cmd(27, 17, kImm), frame}));
+  result_put((s->flags & kEftFaulted) != 0);
+  EftScriptFree(s);
+  EftpsEmitterDetachFrame(&frame_borrower);
+  EftpsEmitterDetachFrame(&frame_owner);
+  result_put(static_cast<uint32_t>(GameEftCounts.frames));
+  memset(m, 0, 16 * sizeof(float));
+}
+
 }  // namespace
 
 void report_bindings() {
@@ -472,6 +898,14 @@ void report_bindings() {
   report_materials();
   report_nodes();
   report_node_matrices();
+  result_put(kMark);
+  report_models();
+  result_put(kMark);
+  report_animator_rows();
+  result_put(kMark);
+  report_commands();
+  result_put(kMark);
+  report_frames();
   result_put(free_items(GameEffects.pools[kEftPoolScriptBindings]) == bindings);
   result_put(free_items(GameEffects.pools[kEftPoolScriptParts]) == parts);
   result_put(free_items(GameEffects.pools[kEftPoolScriptChannels]) == channels);

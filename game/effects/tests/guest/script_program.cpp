@@ -22,7 +22,7 @@ FIXED_ADDRESS uint32_t program[256];
 
 namespace {
 
-FIXED_ADDRESS alignas(64) uint8_t arena[512u << 10];
+FIXED_ADDRESS alignas(64) uint8_t arena[1u << 20];
 FIXED_ADDRESS alignas(64) uint8_t sys_area[128u << 10];
 FIXED_ADDRESS uint32_t cells[4];
 

@@ -29,6 +29,7 @@ SEQ_SCRIPT(flow);
 SEQ_SCRIPT(integers);
 SEQ_SCRIPT(floats);
 SEQ_SCRIPT(angles);
+SEQ_SCRIPT(effects);
 SEQ_SCRIPT(vectors);
 SEQ_SCRIPT(prints);
 SEQ_SCRIPT(scene);
@@ -261,4 +262,6 @@ void test_main(void) {
   run_practice();
   run_layouts();
   run_layout_parts();
+  const uint32_t light[] = {reinterpret_cast<uint32_t>(LightFadeGet())};
+  run(seq_effects, seq_effects_size, 0, light, 1);
 }

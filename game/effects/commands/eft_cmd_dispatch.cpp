@@ -1,0 +1,20 @@
+// The command table and the dispatch of one command instruction.
+#include "effects/commands/eft_commands.h"
+
+extern "C" {
+
+const EftCmdFn EftCmdTable[kEftCommands] = {
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 0-9
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 10-19
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, EftCmdFrame, nullptr, nullptr,  // 20-29
+    nullptr, nullptr, EftCmdFighter, nullptr,                                                  // 30-33
+};
+
+uint32_t* EftCmdDispatch(void* context, void* thread, uint32_t* pc, int caller) {
+  const uint32_t command = (*pc >> 8) & 0xFF;
+  const EftCmdFn fn = command < kEftCommands ? EftCmdTable[command] : nullptr;
+  if (fn == nullptr) return EftCmdMalformed(context, pc, caller, "no such effect command");
+  return fn(context, thread, pc, (*pc >> 16) & 0xFF, caller);
+}
+
+}  // extern "C"
