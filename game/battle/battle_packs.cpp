@@ -33,16 +33,10 @@ uint32_t bank_tag(int32_t category) {
   }
 }
 
-int32_t clamp_variant(int32_t character, int32_t variant) {
-  const int32_t classes = GdCharClass(character);
-  if (variant >= classes) variant = classes - 1;
-  return variant < 0 ? 0 : variant;
-}
-
 // Character packs take a costume the character has: always for category 1, on request for 34.
 void pack_path(char* out, int32_t category, int32_t id, int32_t variant, int32_t adjust) {
   if (category == kCharacterCategory || (category == kCharacterPacks && adjust != 0)) {
-    variant = clamp_variant(id, variant);
+    variant = GdClampCostume(id, variant);
   }
   GdBuildPackPath(out, category, id, variant, 0, 0, nullptr);
 }

@@ -45,6 +45,7 @@ constexpr GroupRow kLaterGroups[] = {
     {76, SeqGroupObjectPair},   {71, SeqGroupFighterActions}, {74, SeqGroupFighterLooks},
     {60, SeqGroupBattleSetup}, {62, SeqGroupRewards}, {65, SeqGroupPaths},
     {68, SeqGroupProgress},  {121, SeqGroupOptions}, {122, SeqGroupSysFlags},
+    {61, SeqGroupBattleFlow}, {66, SeqGroupSides},   {67, SeqGroupGoals},
 };
 
 }  // namespace

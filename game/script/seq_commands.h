@@ -230,6 +230,9 @@ uint32_t* SeqGroupPaths(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupProgress(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupOptions(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupSysFlags(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupBattleFlow(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupSides(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupGoals(SeqContext* context, SeqThread* thread, uint32_t* pc);
 // A group without sub-commands: every instruction of it stops the game.
 uint32_t* SeqGroupEmpty(SeqContext* context, SeqThread* thread, uint32_t* pc);
 
