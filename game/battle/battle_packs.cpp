@@ -17,6 +17,8 @@ constexpr uint32_t kNoBank = 0;
 constexpr int32_t kCharacterCategory = 1;
 constexpr int32_t kCharacterPacks = 34;
 constexpr uint32_t kPollMicroseconds = 20000;
+// The pack's file: the sector list and the file data bank know packs by their file names.
+constexpr char kPackSuffix[] = ".fpk";
 
 // The file data bank's tag of a pack category; 0 for a category the battle does not load.
 uint32_t bank_tag(int32_t category) {
@@ -38,7 +40,7 @@ void pack_path(char* out, int32_t category, int32_t id, int32_t variant, int32_t
   if (category == kCharacterCategory || (category == kCharacterPacks && adjust != 0)) {
     variant = GdClampCostume(id, variant);
   }
-  GdBuildPackPath(out, category, id, variant, 0, 0, nullptr);
+  GdBuildPackPath(out, category, id, variant, 0, 0, kPackSuffix);
 }
 
 bool every_player(int32_t category, int32_t id) { return category == kCharacterPacks && id == 0; }
