@@ -98,4 +98,21 @@ TEST(GameScriptBattleFlow, RosterPacksThroughTheGuardedLoadAndAMovieThatIsNotThe
   EXPECT_EQ(second.ram_digest, first.ram_digest) << "the two runs leave the same RAM";
 }
 
+// With the copy's folder there but not the pack, the open fails: the copy counts as broken
+// (0x140) and the disc serves the retry all the same.
+TEST(GameScriptBattleFlow, ABrokenCopyIsMarkedAndTheDiscServes) {
+  test_support::TempDir dir;
+  const auto disc = test_support::write_image(dir.path() / "disc.iso", flow_disc());
+  const auto stick = dir.path() / "stick";
+  std::filesystem::create_directories(stick / "PSP" / "SAVEDATA" / "QXRV52804QRN7");
+  const FlowRun run = run_flow(disc, stick);
+  ASSERT_EQ(run.run.stop_reason, test_support::kAllThreadsEnded) << run.printed;
+  const std::vector<u32>& w = run.words;
+  ASSERT_GE(w.size(), 13u) << run.printed;
+  EXPECT_EQ(w[2], 5u);
+  for (int i = 0; i < 5; ++i) EXPECT_GT(static_cast<int32_t>(w[3 + i]), 0) << "taker " << i;
+  EXPECT_EQ(w[10] & 0x140u, 0x140u);
+  EXPECT_EQ((std::vector<u32>{w[11], w[12]}), (std::vector<u32>{0, 0}));
+}
+
 }  // namespace
