@@ -30,6 +30,10 @@ std::vector<talvok::seq_asm::CommandForm> menus_forms(const std::string& forms_t
 // flags): what the menu scripts do to the save and options records and the battle's tables.
 std::vector<talvok::seq_asm::CommandForm> records_forms(const std::string& forms_text);
 
+// Of those, the battle flow groups (the flow, its roster and packs; side states; goals): what
+// the battle scripts do around a battle.
+std::vector<talvok::seq_asm::CommandForm> battle_flow_forms(const std::string& forms_text);
+
 // The program's source for the bytes; nothing when they choose no instruction. Without
 // `model_part`, the model part's register is never an operand.
 std::optional<std::string> structured_source(std::span<const uint8_t> bytes,
