@@ -2,7 +2,7 @@
 // pack requests and loads (a load made from the installed copy is made again from the disc
 // when the copy fails), the battle's objects, the roster of everyone who takes part (players,
 // tag partners, extra members) and its walk, the battle state's mode words, frame counts as
-// clock digits, the random seed and movies.
+// clock digits and the random seed.
 #include "battle/battle_flow.h"
 #include "battle/battle_outcome.h"
 #include "battle/battle_packs.h"
@@ -22,7 +22,6 @@
 #include "sdk/string.h"
 #include "sdk/thread.h"
 #include "shared/fighter_object.h"
-#include "sound/movie_player.h"
 
 namespace {
 
@@ -267,11 +266,9 @@ uint32_t* player_present(const SeqCmd& cmd) {
   return o.next;
 }
 
-uint32_t* movie_play(const SeqCmd& cmd) {
-  SeqOperands<2> o(cmd);
-  MoviePlay(op_int(o.op[0]), op_int(o.op[1]), 0);
-  return o.next;
-}
+// The movie player is not in this build: linked in, it and the music streams its sound
+// restart starts take the room the boot's sound library needs.
+uint32_t* movie_play(const SeqCmd& cmd) { SeqFatal(cmd.context, cmd.pc, "movies are not in this build"); }
 
 // Two operands read, nothing done (the stage hook that would take them is empty).
 uint32_t* consumed(const SeqCmd& cmd) { return SeqOperands<2>(cmd).next; }

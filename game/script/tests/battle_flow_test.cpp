@@ -75,7 +75,7 @@ void register_clock() {
 
 TEST(BattleFlowForms, EveryRowEndsWhereItsLengthSays) {
   register_clock();
-  // 14 plays a movie (the booted run shows it), 16 and 17 and 30 stop.
+  // 14, 16, 17 and 30 stop.
   fighter_guest::check_row_lengths({61}, kRows, {14, 16, 17, 30});
 }
 
@@ -257,6 +257,7 @@ TEST(BattleFlowFaults, PlayersRosterMembersAndTheEndlessFormsStop) {
           {"flow_reserved16", "never ends"},
           {"flow_reserved17", "never ends"},
           {"session_state_step #0", "not in this build"},
+          {"movie_play #1, #1", "movies are not in this build"},
           {"fighter_to_ground #0", "null object operand"},
       },
       61);

@@ -1,13 +1,12 @@
 // Group 61 on the booted kernel: the player entries a menu would leave (a partner, an extra
 // member), the installed copy in use without its folder, and the driver script from a pack
 // on the disc; after it ends, what it left in the system variables, the battle state, the
-// two installed-copy words and the roster, then the sound player stopped so the run ends.
+// two installed-copy words and the roster.
 #include "battle/battle_state.h"
 #include "battle/player_entries.h"
 #include "core/base/heap.h"
 #include "core/base/task.h"
 #include "core/platform/pad_input.h"
-#include "core/platform/platform.h"
 #include "core/spine/game_records.h"
 #include "files/file_access.h"
 #include "files/game_boot.h"
@@ -19,14 +18,13 @@
 #include "script/seq_vm.h"
 #include "sdk/string.h"
 #include "sdk/thread.h"
-#include "sound/sound_player.h"
 
 namespace {
 
 constexpr uint32_t kHeapBytes = 4u << 20;
 constexpr uint32_t kFrameLimit = 60;
 constexpr uint32_t kFrameMicroseconds = 16683;
-constexpr uint32_t kDoneVar = 9, kResultVars = 8;
+constexpr uint32_t kDoneVar = 9, kResultVars = 7;
 constexpr int32_t kChosenStageMode = 10;
 
 void start_up() {
@@ -38,9 +36,6 @@ void start_up() {
   PlayerEntriesInit();
   FpackInitDisc(kFileSourceDisc);
   ResInit(64);
-  SysGuInit(kSysGuStartColour);
-  SysRenderInit(0);
-  SysLoadBegin();
   GameLoadPackSync("fpack/cmn/0000.fpk");
 }
 
@@ -84,5 +79,4 @@ void test_main(void) {
                static_cast<uint32_t>(entry.partner) << 24);
     result_put(static_cast<uint32_t>(entry.extra));
   }
-  SndPlayerStop();
 }
