@@ -38,11 +38,12 @@ SECTIONS {
      them): the start code and the SDK up to the SDK's memory copy, then one section per
      pinned entry, each ending before the next pin, up to PadUpdate. The game's libraries
      fill the rooms behind the pins by name (the first room is the smallest); the code of
-     every other library follows SeqInit, in the largest room (the network and save layer
-     among them), and so do the fighter command families, which the script machine's room
-     has no space for. The battle library's read-only data and the secondary motion's set-up
-     tables lie there too, behind that code: the read-only room before the stubs cannot hold
-     them once the battle's passes are in. The holes between are no code. */
+     every other library follows SeqInit, in the largest room (the battle, text, network and
+     save layers among them), and so do the fighter, record-keeping, battle flow, computer
+     player, secondary-motion and shot command families, which the script machine's room has
+     no space for. The battle library's read-only data and the secondary motion's set-up tables
+     lie there too, behind that code: the read-only room before the stubs cannot hold them once
+     the battle's passes are in. The holes between are no code. */
   . = TALVOK_GUEST_LOAD_BASE;
   .text : {
     KEEP(*(.text.start))
@@ -55,7 +56,6 @@ SECTIONS {
   .text.game : {
     KEEP(*(.pinned_text.SDK_MEMCPY))
     *libtalvok_game_core.a:*(.text .text.*)
-    *libtalvok_game_text.a:*(.text .text.*)
   } :image
   ASSERT(. <= TALVOK_GUEST_CREATE_FIGHTER,
          "game code runs past create_fighter's fixed address (CREATE_FIGHTER): move libraries behind it")
@@ -76,12 +76,11 @@ SECTIONS {
   ASSERT(. <= TALVOK_GUEST_CHR_READ_PAD_BUTTONS, "fighter_input_from_pad runs into the pin CHR_READ_PAD_BUTTONS")
 
   . = TALVOK_GUEST_CHR_READ_PAD_BUTTONS;
-  /* The fighter, record-keeping, network, computer-player, secondary-motion and shot command families
-     go with the rest of the code behind SeqInit. */
+  /* The command families named below go with the rest of the code behind SeqInit. */
   .text.chr_read_pad_buttons : {
     KEEP(*(.pinned_text.CHR_READ_PAD_BUTTONS))
-    *libtalvok_game_script.a:*(EXCLUDE_FILE(*seq_cmd_fighter_*.cpp.o *seq_cmd_setup.cpp.o *seq_cmd_progress*.cpp.o *seq_cmd_save*.cpp.o *seq_cmd_adhoc.cpp.o *seq_cmd_ranking.cpp.o *seq_cmd_cpu*.cpp.o *seq_cmd_chains.cpp.o *seq_cmd_shots.cpp.o) .text
-                               EXCLUDE_FILE(*seq_cmd_fighter_*.cpp.o *seq_cmd_setup.cpp.o *seq_cmd_progress*.cpp.o *seq_cmd_save*.cpp.o *seq_cmd_adhoc.cpp.o *seq_cmd_ranking.cpp.o *seq_cmd_cpu*.cpp.o *seq_cmd_chains.cpp.o *seq_cmd_shots.cpp.o) .text.*)
+    *libtalvok_game_script.a:*(EXCLUDE_FILE(*seq_cmd_fighter_*.cpp.o *seq_cmd_setup.cpp.o *seq_cmd_progress*.cpp.o *seq_cmd_save*.cpp.o *seq_cmd_adhoc.cpp.o *seq_cmd_ranking.cpp.o *seq_cmd_cpu*.cpp.o *seq_cmd_chains.cpp.o *seq_cmd_shots.cpp.o *seq_cmd_battle_flow.cpp.o *seq_cmd_goals.cpp.o) .text
+                               EXCLUDE_FILE(*seq_cmd_fighter_*.cpp.o *seq_cmd_setup.cpp.o *seq_cmd_progress*.cpp.o *seq_cmd_save*.cpp.o *seq_cmd_adhoc.cpp.o *seq_cmd_ranking.cpp.o *seq_cmd_cpu*.cpp.o *seq_cmd_chains.cpp.o *seq_cmd_shots.cpp.o *seq_cmd_battle_flow.cpp.o *seq_cmd_goals.cpp.o) .text.*)
   } :image
   ASSERT(. <= TALVOK_GUEST_FIGHTER_MODEL_LOAD,
          "the code behind ChrReadPadButtons runs past build_resource_path's fixed address (FIGHTER_MODEL_LOAD): move libraries behind it")

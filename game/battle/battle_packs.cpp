@@ -17,6 +17,8 @@ constexpr uint32_t kNoBank = 0;
 constexpr int32_t kCharacterCategory = 1;
 constexpr int32_t kCharacterPacks = 34;
 constexpr uint32_t kPollMicroseconds = 20000;
+// The pack's file: the sector list and the file data bank know packs by their file names.
+constexpr char kPackSuffix[] = ".fpk";
 
 // The file data bank's tag of a pack category; 0 for a category the battle does not load.
 uint32_t bank_tag(int32_t category) {
@@ -33,18 +35,12 @@ uint32_t bank_tag(int32_t category) {
   }
 }
 
-int32_t clamp_variant(int32_t character, int32_t variant) {
-  const int32_t classes = GdCharClass(character);
-  if (variant >= classes) variant = classes - 1;
-  return variant < 0 ? 0 : variant;
-}
-
 // Character packs take a costume the character has: always for category 1, on request for 34.
 void pack_path(char* out, int32_t category, int32_t id, int32_t variant, int32_t adjust) {
   if (category == kCharacterCategory || (category == kCharacterPacks && adjust != 0)) {
-    variant = clamp_variant(id, variant);
+    variant = GdClampCostume(id, variant);
   }
-  GdBuildPackPath(out, category, id, variant, 0, 0, nullptr);
+  GdBuildPackPath(out, category, id, variant, 0, 0, kPackSuffix);
 }
 
 bool every_player(int32_t category, int32_t id) { return category == kCharacterPacks && id == 0; }

@@ -51,18 +51,12 @@ void setup_camera() {
   GameBattle.camera = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(camera));
 }
 
-int32_t clamp_costume(int32_t character, int32_t costume) {
-  const int32_t classes = GdCharClass(character);
-  if (costume >= classes) costume = classes - 1;
-  return costume < 0 ? 0 : costume;
-}
-
 // The fighter of a copy of entry a with another character: no player of its own.
 FighterObject* create_extra(int32_t a, int32_t character, int32_t control, uint32_t status_bit, bool companion) {
   PlayerEntry copy;
   memcpy(&copy, &GamePlayerEntries.entries[a], sizeof copy);
   copy.character = character;
-  copy.form = clamp_costume(character, copy.form);
+  copy.form = GdClampCostume(character, copy.form);
   copy.control = control;
   if (companion) copy.companion = 1;
   if (copy.character == 0) return nullptr;

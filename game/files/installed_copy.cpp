@@ -59,6 +59,9 @@ int InstallCheckFolder(int how) {
 }
 
 int InstalledFileRead(const FpackAsyncRead& job) {
+  // A copy that cannot be read leaves no data: the sizes of an earlier read would make the
+  // finish take an image that is not there.
+  clear_sizes();
   if (InstallCheckFolder(0) != kInstallFolderPresent) return -2;
   char path[kPathBytes];
   copy_path(path, job.name);

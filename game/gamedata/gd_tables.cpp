@@ -62,6 +62,12 @@ const char* GdCategoryCode(int32_t id) { return in_table(id, kGdCategories) ? kC
 
 // The tables are read with checked ids: an id outside 0-91 is class 0 and never picked.
 int32_t GdCharClass(int32_t id) { return in_table(id, kGdCharacters) ? CharClassTable[id] : 0; }
+
+int32_t GdClampCostume(int32_t id, int32_t costume) {
+  const int32_t classes = GdCharClass(id);
+  if (costume >= classes) costume = classes - 1;
+  return costume < 0 ? 0 : costume;
+}
 int32_t GdCharPickable(int32_t id) { return in_table(id, kGdCharacters) ? CharPickTable[id] : 0; }
 
 }

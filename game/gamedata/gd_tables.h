@@ -29,5 +29,7 @@ const char* GdCategoryCode(int32_t id);
 // The class 0-3, and whether the character may be drawn at random; 0 outside 0-91.
 int32_t GdCharClass(int32_t id);
 int32_t GdCharPickable(int32_t id);
+// The costume held to the character's 0 .. class - 1; 0 for a character of class 0.
+int32_t GdClampCostume(int32_t id, int32_t costume);
 
 SDK_EXTERN_C_END

@@ -51,6 +51,7 @@ constexpr GroupRow kLaterGroups[] = {
     {116, SeqGroupEmpty},    {88, SeqGroupShots},
     {70, SeqGroupFighterRoster},
     {90, SeqGroupEffectCommands},
+    {61, SeqGroupBattleFlow}, {66, SeqGroupSides},   {67, SeqGroupGoals},
 };
 
 }  // namespace

@@ -241,6 +241,9 @@ uint32_t* SeqGroupLookAt(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupMotionProbe(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupShots(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupFighterRoster(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupBattleFlow(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupSides(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupGoals(SeqContext* context, SeqThread* thread, uint32_t* pc);
 // A group without sub-commands: every instruction of it stops the game.
 uint32_t* SeqGroupEmpty(SeqContext* context, SeqThread* thread, uint32_t* pc);
 // Group 90: the effect commands.

@@ -96,10 +96,25 @@ typedef struct GoalState {
   GoalCondition lists[kGoalLists][kGoalConditions]; /* +64 */
 } GoalState;
 
-/* The words and 12-byte entries the battle script commands keep (168 bytes). */
-typedef struct BattleCommandData {
-  uint32_t words[42];
-} BattleCommandData;
+/* One taker of the battle's roster (12 bytes): a player, its tag partner or an extra member. */
+typedef struct RosterEntry {
+  int16_t character;            /* +0 */
+  uint8_t costume;              /* +2 */
+  uint8_t player;               /* +3: the player entry 0-3 */
+  uint8_t partner;              /* +4: 1 the player's tag partner */
+  uint8_t reserved_5[3];        /* +5: cleared */
+  int32_t extra;                /* +8: the extra member 0-3; -1 the player or the partner */
+} RosterEntry;
+
+enum { kBattleRosterEntries = 12 };
+
+/* Everyone who takes part in the battle, as the battle scripts walk them (160 bytes). */
+typedef struct BattleRoster {
+  int32_t count;                /* +0 */
+  int32_t cursor;               /* +4: the current entry */
+  int32_t words[2];             /* +8, +12: script words; +8 the reference entry of "differs" */
+  RosterEntry entries[kBattleRosterEntries]; /* +16: cleared before each build */
+} BattleRoster;
 
 typedef struct BattleState {
   uint32_t battle_flags;        /* +0 */
@@ -154,7 +169,8 @@ typedef struct BattleState {
   PlayerSlot player_slots[kBattlePlayers]; /* +0xC60: the players' battle records */
   uint32_t camera;              /* +4656: the battle camera object, 0 when none */
   int32_t network_word;         /* +4660 */
-  BattleCommandData commands;   /* +4664 .. +4831 */
+  BattleRoster roster;          /* +4664 .. +4823 */
+  uint8_t reserved_4824[8];     /* +4824 .. +4831 */
   int32_t infinite_gauge;       /* +4832: in game mode 8, keeps the gauges full */
   int32_t tag_meters_full;      /* +4836: in game mode 8, keeps both side meters full */
   uint8_t reserved_4840[4];     /* +4840 .. +4843 */
@@ -209,8 +225,12 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(GoalState, frames) == 16, "GoalState +16
 SHARED_STATIC_ASSERT(__builtin_offsetof(GoalState, success_limit) == 28, "GoalState +28");
 SHARED_STATIC_ASSERT(__builtin_offsetof(GoalState, lists) == 64, "GoalState lists");
 SHARED_STATIC_ASSERT(__builtin_offsetof(GoalCondition, float_params) == 120, "GoalCondition +120");
-SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, commands) == 4664, "+4664 command data");
-SHARED_STATIC_ASSERT(sizeof(BattleCommandData) == 168, "BattleCommandData is 168 bytes");
+SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, roster) == 4664, "+4664 roster");
+SHARED_STATIC_ASSERT(sizeof(BattleRoster) == 160, "BattleRoster is 160 bytes");
+SHARED_STATIC_ASSERT(sizeof(RosterEntry) == 12, "RosterEntry is 12 bytes");
+SHARED_STATIC_ASSERT(__builtin_offsetof(RosterEntry, partner) == 4, "RosterEntry +4");
+SHARED_STATIC_ASSERT(__builtin_offsetof(RosterEntry, extra) == 8, "RosterEntry +8");
+SHARED_STATIC_ASSERT(__builtin_offsetof(BattleRoster, entries) == 16, "BattleRoster +16");
 SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, infinite_gauge) == 4832, "+4832");
 SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, tag_meters_full) == 4836, "+4836");
 SHARED_STATIC_ASSERT(__builtin_offsetof(BattleState, setup_word_4852) == 4852, "+4852");

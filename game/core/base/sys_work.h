@@ -92,7 +92,9 @@ struct SysWork {
   // Bit 0x20: the particle passes are drawn; 0x8: node strands may be made; 0x40: the
   // effect-script machine's.
   uint32_t draw_enable;         // +0x478
-  uint8_t reserved_47c[0x340];  // +0x47C
+  uint8_t reserved_47c[0x1F4];  // +0x47C
+  SdkVec4 goal_markers[2];      // +0x670: the goal battles' two points near the arena's edge
+  uint8_t reserved_690[0x12C];  // +0x690
   uint32_t save_menu_word;      // +0x7BC: what the save menu's script reads back
   uint8_t reserved_7c0[4];      // +0x7C0
   uint32_t save_menu_clear[2];  // +0x7C4: cleared with the save work area
@@ -146,6 +148,7 @@ static_assert(__builtin_offsetof(SysWork, msg_hit_node_matrix) == 0x384);
 static_assert(__builtin_offsetof(SysWork, msg_matrix) == 0x388);
 static_assert(__builtin_offsetof(SysWork, msg_vectors) == 0x3C8);
 static_assert(__builtin_offsetof(SysWork, draw_enable) == 0x478);
+static_assert(__builtin_offsetof(SysWork, goal_markers) == 0x670);
 static_assert(__builtin_offsetof(SysWork, words_a30) == 0xA30);
 static_assert(__builtin_offsetof(SysWork, sys_flags) == 0xA40);
 static_assert(__builtin_offsetof(SysWork, projection) == 0xA4C);

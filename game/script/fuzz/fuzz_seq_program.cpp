@@ -9,9 +9,10 @@
 // byte too, the forms are one family's only, and a task, 2D instance or block the run leaves
 // behind is a finding as well: the menus' groups (which alone are handed the pool's model
 // part), with bit 0x4 the 2D layout groups, or with bit 0x8 (and not 0x4) the record-keeping
-// groups. With bits 0x2 and 0x10 the forms are the fighter groups', run on two fighters: there
-// only a broken heap ring is a finding (the fighter tables' set-up, run twice, keeps blocks by
-// design). An even first byte gives the program's bytes as they stand.
+// groups. With bits 0x2 and 0x20 the forms are the battle flow groups' (flow and roster, side
+// states, goals). With bits 0x2 and 0x10 (and not 0x20) the forms are the fighter groups', run on
+// two fighters: there only a broken heap ring is a finding (the fighter tables' set-up, run
+// twice, keeps blocks by design). An even first byte gives the program's bytes as they stand.
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -43,7 +44,7 @@ std::string forms_text() {
 
 // The program's bytes for a structured input; empty when it gives no program.
 // The forms a structured input draws from.
-enum class Family { kAll, kMenus, kLayouts, kRecords, kFighters };
+enum class Family { kAll, kMenus, kLayouts, kRecords, kFighters, kBattleFlow };
 
 std::vector<u8> structured_program(std::span<const u8> choices, Family family) {
   static const std::string text = forms_text();
@@ -53,11 +54,13 @@ std::vector<u8> structured_program(std::span<const u8> choices, Family family) {
   static const std::vector<asm_::CommandForm> layouts_only = seq_fuzz::layout_forms(text);
   static const std::vector<asm_::CommandForm> records_only = seq_fuzz::records_forms(text);
   static const std::vector<asm_::CommandForm> fighters_only = seq_fuzz::fighter_forms(text);
-  const std::vector<asm_::CommandForm>& forms = family == Family::kMenus      ? menus_only
-                                                : family == Family::kLayouts  ? layouts_only
-                                                : family == Family::kRecords  ? records_only
-                                                : family == Family::kFighters ? fighters_only
-                                                                              : fuzzable;
+  static const std::vector<asm_::CommandForm> battle_flow_only = seq_fuzz::battle_flow_forms(text);
+  const std::vector<asm_::CommandForm>& forms = family == Family::kMenus        ? menus_only
+                                                : family == Family::kLayouts    ? layouts_only
+                                                : family == Family::kRecords    ? records_only
+                                                : family == Family::kFighters   ? fighters_only
+                                                : family == Family::kBattleFlow ? battle_flow_only
+                                                                                : fuzzable;
   const auto source = seq_fuzz::structured_source(choices, forms, family == Family::kMenus);
   if (!source) return {};
   try {
@@ -82,11 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   if (size < 16 || size > GuestCall::kInputBytes) return 0;
   const bool structured = (data[0] & 1) != 0;
   const bool one_family = structured && (data[0] & 2) != 0;
-  const Family family = !one_family            ? Family::kAll
-                        : (data[0] & 16) != 0 ? Family::kFighters
-                        : (data[0] & 4) != 0  ? Family::kLayouts
-                        : (data[0] & 8) != 0  ? Family::kRecords
-                                              : Family::kMenus;
+  const Family family = !one_family              ? Family::kAll
+                        : (data[0] & 0x20) != 0 ? Family::kBattleFlow
+                        : (data[0] & 0x10) != 0 ? Family::kFighters
+                        : (data[0] & 4) != 0    ? Family::kLayouts
+                        : (data[0] & 8) != 0    ? Family::kRecords
+                                                : Family::kMenus;
   std::vector<u8> program;
   if (structured) {
     program = structured_program(std::span<const u8>(data + 1, size - 1), family);

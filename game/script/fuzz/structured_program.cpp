@@ -141,6 +141,14 @@ std::vector<asm_::CommandForm> fighter_forms(const std::string& forms_text) {
   return forms_of(forms_text, [](uint32_t group) { return group >= 70 && group <= 76; });
 }
 
+constexpr uint32_t kBattleFlowGroups[] = {61, 66, 67};
+
+std::vector<asm_::CommandForm> battle_flow_forms(const std::string& forms_text) {
+  return forms_of(forms_text, [](uint32_t group) {
+    return std::find(std::begin(kBattleFlowGroups), std::end(kBattleFlowGroups), group) != std::end(kBattleFlowGroups);
+  });
+}
+
 std::optional<std::string> structured_source(std::span<const uint8_t> bytes,
                                              const std::vector<asm_::CommandForm>& forms, bool model_part) {
   if (forms.empty()) return std::nullopt;

@@ -32,6 +32,9 @@ std::vector<talvok::seq_asm::CommandForm> records_forms(const std::string& forms
 
 // Of those, the fighter groups (70-76): what the battle and fighter scripts do to the fighters.
 std::vector<talvok::seq_asm::CommandForm> fighter_forms(const std::string& forms_text);
+// Of those, the battle flow groups (the flow, its roster and packs; side states; goals): what
+// the battle scripts do around a battle.
+std::vector<talvok::seq_asm::CommandForm> battle_flow_forms(const std::string& forms_text);
 
 // The program's source for the bytes; nothing when they choose no instruction. Without
 // `model_part`, the model part's register is never an operand.
