@@ -9,7 +9,10 @@
 // byte too, the forms are one family's only, and a task, 2D instance or block the run leaves
 // behind is a finding as well: the menus' groups (which alone are handed the pool's model
 // part), with bit 0x4 the 2D layout groups, or with bit 0x8 (and not 0x4) the record-keeping
-// groups. An even first byte gives the program's bytes as they stand.
+// groups. With bits 0x2 and 0x10, the forms are the battle groups' (the computer players'
+// behaviour, secondary motion, the shot records), run on two fighters, one a computer
+// player, a chain owner and a shot, the heap's ring checked. An even first byte gives the
+// program's bytes as they stand.
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -41,7 +44,7 @@ std::string forms_text() {
 
 // The program's bytes for a structured input; empty when it gives no program.
 // The forms a structured input draws from.
-enum class Family { kAll, kMenus, kLayouts, kRecords };
+enum class Family { kAll, kMenus, kLayouts, kRecords, kBattle };
 
 std::vector<u8> structured_program(std::span<const u8> choices, Family family) {
   static const std::string text = forms_text();
@@ -50,9 +53,11 @@ std::vector<u8> structured_program(std::span<const u8> choices, Family family) {
   static const std::vector<asm_::CommandForm> menus_only = seq_fuzz::menus_forms(text);
   static const std::vector<asm_::CommandForm> layouts_only = seq_fuzz::layout_forms(text);
   static const std::vector<asm_::CommandForm> records_only = seq_fuzz::records_forms(text);
+  static const std::vector<asm_::CommandForm> battle_only = seq_fuzz::battle_forms(text);
   const std::vector<asm_::CommandForm>& forms = family == Family::kMenus     ? menus_only
                                                 : family == Family::kLayouts ? layouts_only
                                                 : family == Family::kRecords ? records_only
+                                                : family == Family::kBattle  ? battle_only
                                                                              : fuzzable;
   const auto source = seq_fuzz::structured_source(choices, forms, family == Family::kMenus);
   if (!source) return {};
@@ -71,17 +76,18 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
     // The maths tables' seed: a clock at 0. A set-up that does not return would leave every
     // input to stop at its first step, which finds nothing.
     test_support::register_clock_at_zero(guest.runtime());
-    u32 none = 0;
-    if (!guest.call(symbols::sym_fuzz_seq_start, {}, none)) __builtin_trap();
+    u32 fighters_made = 0;
+    if (!guest.call(symbols::sym_fuzz_seq_start, {}, fighters_made) || fighters_made != 1) __builtin_trap();
     return kelprun::RamSnapshot(guest.runtime().memory);
   }();
   if (size < 16 || size > GuestCall::kInputBytes) return 0;
   const bool structured = (data[0] & 1) != 0;
   const bool one_family = structured && (data[0] & 2) != 0;
-  const Family family = !one_family           ? Family::kAll
-                        : (data[0] & 4) != 0 ? Family::kLayouts
-                        : (data[0] & 8) != 0 ? Family::kRecords
-                                             : Family::kMenus;
+  const Family family = !one_family            ? Family::kAll
+                        : (data[0] & 16) != 0 ? Family::kBattle
+                        : (data[0] & 4) != 0  ? Family::kLayouts
+                        : (data[0] & 8) != 0  ? Family::kRecords
+                                              : Family::kMenus;
   std::vector<u8> program;
   if (structured) {
     program = structured_program(std::span<const u8>(data + 1, size - 1), family);
@@ -92,10 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   start.restore();
   const u32 input = guest.put(0, std::span<const u8>(program));
   u32 live = 0;
-  const bool returned = guest.call(structured ? symbols::sym_fuzz_seq_run_pooled : symbols::sym_fuzz_seq_run,
-                                   {input, static_cast<u32>(program.size())}, live);
-  // A run that returned with the heap's ring broken is a finding; in one family's runs, so is
-  // anything they made and kept.
+  const u32 entry = !structured                 ? symbols::sym_fuzz_seq_run
+                    : family == Family::kBattle ? symbols::sym_fuzz_seq_run_battle
+                                                : symbols::sym_fuzz_seq_run_pooled;
+  const bool returned = guest.call(entry, {input, static_cast<u32>(program.size())}, live);
+  // A run that returned with the heap's ring broken is a finding; in one family's runs (but the
+  // battle groups', whose computer players keep what they make), so is anything they made and
+  // kept.
   if (returned && static_cast<int32_t>(live) == kHeapBroken) __builtin_trap();
   if (returned && one_family && static_cast<int32_t>(live) == kNotBack) __builtin_trap();
   return 0;

@@ -30,6 +30,10 @@ std::vector<talvok::seq_asm::CommandForm> menus_forms(const std::string& forms_t
 // flags): what the menu scripts do to the save and options records and the battle's tables.
 std::vector<talvok::seq_asm::CommandForm> records_forms(const std::string& forms_text);
 
+// Of those, the battle groups (100, 110-116, 88): the computer players' behaviour, hair,
+// cloth and look-at control, and the shot records.
+std::vector<talvok::seq_asm::CommandForm> battle_forms(const std::string& forms_text);
+
 // The program's source for the bytes; nothing when they choose no instruction. Without
 // `model_part`, the model part's register is never an operand.
 std::optional<std::string> structured_source(std::span<const uint8_t> bytes,

@@ -10,9 +10,11 @@
 
 #include <stdint.h>
 
+#include "script/seq_vm.h"
+#include "secondary_motion/chain_owner.h"
 #include "shared/fighter_object.h"
 
-enum { kFighterFixtureFighters = 2, kFighterFixtureWords = 6, kFighterFixtureNodes = 22 };
+enum { kFighterFixtureFighters = 2, kFighterFixtureWords = 6, kFighterFixtureNodes = 22, kFighterFixtureJoints = 3 };
 
 struct FighterFixture {
   FighterObject* fighters[kFighterFixtureFighters];
@@ -23,8 +25,14 @@ struct FighterFixture {
 void FighterFixtureBoot(uint8_t* heap, uint32_t heap_bytes, uint8_t* system, uint32_t system_bytes);
 // The tables set up and both fighters made (characters 1 and 2); the tables must be free.
 FighterFixture FighterFixtureCreate(void);
+// A running chain owner of the fighter, with its chain 0 defined over the three joints.
+void FighterFixtureMakeOwner(FighterObject* fighter, ChainOwner* owner, ChainJoint (&joints)[kFighterFixtureJoints]);
 // Both fighters taken out of the tables again.
 void FighterFixtureDestroy(const FighterFixture& fixture);
 // Thread registers r2 ... r7: fighters 0 and 1, the battle state, fighter 0's parameter
 // table, 64 zeroed scratch bytes, the object slot table.
 void FighterFixtureRegisters(const FighterFixture& fixture, uint32_t (&registers)[kFighterFixtureWords]);
+// The script copied to `program` and started in `context`, the fixture's registers in thread
+// 1's r2 ... r7.
+void FighterFixtureStartScript(const FighterFixture& fixture, SeqContext* context, uint8_t* program,
+                               const uint8_t* script, uint32_t script_bytes);
