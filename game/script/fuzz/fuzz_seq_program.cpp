@@ -9,10 +9,13 @@
 // byte too, the forms are one family's only, and a task, 2D instance or block the run leaves
 // behind is a finding as well: the menus' groups (which alone are handed the pool's model
 // part), with bit 0x4 the 2D layout groups, or with bit 0x8 (and not 0x4) the record-keeping
-// groups. With bits 0x2 and 0x20 the forms are the battle flow groups' (flow and roster, side
-// states, goals). With bits 0x2 and 0x10 (and not 0x20) the forms are the fighter groups', run on
-// two fighters: there only a broken heap ring is a finding (the fighter tables' set-up, run
-// twice, keeps blocks by design). An even first byte gives the program's bytes as they stand.
+// groups. With bits 0x2 and 0x40 the forms are the battle groups' (the computer players'
+// behaviour, secondary motion, the shot records), run on two fighters, one a computer player,
+// a chain owner and a shot, the heap's ring checked. With bits 0x2 and 0x20 (and not 0x40) the
+// forms are the battle flow groups' (flow and roster, side states, goals). With bits 0x2 and
+// 0x10 (and neither 0x20 nor 0x40) the forms are the fighter groups', run on two fighters: there
+// only a broken heap ring is a finding (the fighter tables' set-up, run twice, keeps blocks by
+// design). An even first byte gives the program's bytes as they stand.
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -44,7 +47,7 @@ std::string forms_text() {
 
 // The program's bytes for a structured input; empty when it gives no program.
 // The forms a structured input draws from.
-enum class Family { kAll, kMenus, kLayouts, kRecords, kFighters, kBattleFlow };
+enum class Family { kAll, kMenus, kLayouts, kRecords, kFighters, kBattleFlow, kBattle };
 
 std::vector<u8> structured_program(std::span<const u8> choices, Family family) {
   static const std::string text = forms_text();
@@ -55,11 +58,13 @@ std::vector<u8> structured_program(std::span<const u8> choices, Family family) {
   static const std::vector<asm_::CommandForm> records_only = seq_fuzz::records_forms(text);
   static const std::vector<asm_::CommandForm> fighters_only = seq_fuzz::fighter_forms(text);
   static const std::vector<asm_::CommandForm> battle_flow_only = seq_fuzz::battle_flow_forms(text);
+  static const std::vector<asm_::CommandForm> battle_only = seq_fuzz::battle_forms(text);
   const std::vector<asm_::CommandForm>& forms = family == Family::kMenus        ? menus_only
                                                 : family == Family::kLayouts    ? layouts_only
                                                 : family == Family::kRecords    ? records_only
                                                 : family == Family::kFighters   ? fighters_only
                                                 : family == Family::kBattleFlow ? battle_flow_only
+                                                : family == Family::kBattle     ? battle_only
                                                                                 : fuzzable;
   const auto source = seq_fuzz::structured_source(choices, forms, family == Family::kMenus);
   if (!source) return {};
@@ -78,14 +83,15 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
     // The maths tables' seed: a clock at 0. A set-up that does not return would leave every
     // input to stop at its first step, which finds nothing.
     test_support::register_clock_at_zero(guest.runtime());
-    u32 none = 0;
-    if (!guest.call(symbols::sym_fuzz_seq_start, {}, none)) __builtin_trap();
+    u32 fighters_made = 0;
+    if (!guest.call(symbols::sym_fuzz_seq_start, {}, fighters_made) || fighters_made != 1) __builtin_trap();
     return kelprun::RamSnapshot(guest.runtime().memory);
   }();
   if (size < 16 || size > GuestCall::kInputBytes) return 0;
   const bool structured = (data[0] & 1) != 0;
   const bool one_family = structured && (data[0] & 2) != 0;
   const Family family = !one_family              ? Family::kAll
+                        : (data[0] & 0x40) != 0 ? Family::kBattle
                         : (data[0] & 0x20) != 0 ? Family::kBattleFlow
                         : (data[0] & 0x10) != 0 ? Family::kFighters
                         : (data[0] & 4) != 0    ? Family::kLayouts
@@ -101,12 +107,14 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   start.restore();
   const u32 input = guest.put(0, std::span<const u8>(program));
   u32 live = 0;
-  const u32 entry = family == Family::kFighters ? symbols::sym_fuzz_seq_run_fighters
-                    : structured               ? symbols::sym_fuzz_seq_run_pooled
-                                               : symbols::sym_fuzz_seq_run;
+  const u32 entry = !structured                   ? symbols::sym_fuzz_seq_run
+                    : family == Family::kFighters ? symbols::sym_fuzz_seq_run_fighters
+                    : family == Family::kBattle   ? symbols::sym_fuzz_seq_run_battle
+                                                  : symbols::sym_fuzz_seq_run_pooled;
   const bool returned = guest.call(entry, {input, static_cast<u32>(program.size())}, live);
-  // A run that returned with the heap's ring broken is a finding; in one family's runs, so is
-  // anything they made and kept.
+  // A run that returned with the heap's ring broken is a finding; in one family's runs (but the
+  // fighter and battle groups', whose fighter tables and computer players keep what they make),
+  // so is anything they made and kept.
   if (returned && static_cast<int32_t>(live) == kHeapBroken) __builtin_trap();
   if (returned && one_family && family != Family::kFighters && static_cast<int32_t>(live) == kNotBack) __builtin_trap();
   return 0;

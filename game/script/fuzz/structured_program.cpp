@@ -149,6 +149,10 @@ std::vector<asm_::CommandForm> battle_flow_forms(const std::string& forms_text) 
   });
 }
 
+std::vector<asm_::CommandForm> battle_forms(const std::string& forms_text) {
+  return forms_of(forms_text, [](uint32_t group) { return group == 100 || (group >= 110 && group <= 116) || group == 88; });
+}
+
 std::optional<std::string> structured_source(std::span<const uint8_t> bytes,
                                              const std::vector<asm_::CommandForm>& forms, bool model_part) {
   if (forms.empty()) return std::nullopt;

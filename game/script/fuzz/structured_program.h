@@ -35,6 +35,9 @@ std::vector<talvok::seq_asm::CommandForm> fighter_forms(const std::string& forms
 // Of those, the battle flow groups (the flow, its roster and packs; side states; goals): what
 // the battle scripts do around a battle.
 std::vector<talvok::seq_asm::CommandForm> battle_flow_forms(const std::string& forms_text);
+// Of those, the battle groups (100, 110-116, 88): the computer players' behaviour, hair,
+// cloth and look-at control, and the shot records.
+std::vector<talvok::seq_asm::CommandForm> battle_forms(const std::string& forms_text);
 
 // The program's source for the bytes; nothing when they choose no instruction. Without
 // `model_part`, the model part's register is never an operand.

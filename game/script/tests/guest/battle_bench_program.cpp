@@ -36,9 +36,7 @@ void test_main(void) {
   shot.speed = 0.5f;
   shot.direction = {0.0f, 0.0f, 1.0f};
   for (uint32_t i = 0; i < BATTLE_BENCH_SCRIPTS; ++i) {
-    memcpy(programs[i], seq_battle_frame, seq_battle_frame_size);
-    SeqInit(&contexts[i], programs[i], nullptr, 0, nullptr);
-    memcpy(&contexts[i].records[1].r[2], registers, sizeof registers);
+    FighterFixtureStartScript(fixture, &contexts[i], programs[i], seq_battle_frame, seq_battle_frame_size);
     contexts[i].records[1].r[2] = registers[i];
     contexts[i].records[1].r[3] = registers[1 - i];
     contexts[i].records[1].r[kShotRegister] = reinterpret_cast<uint32_t>(&shot);

@@ -30,9 +30,7 @@ void test_main(void) {
   uint32_t registers[kFighterFixtureWords];
   FighterFixtureRegisters(fixture, registers);
   for (uint32_t i = 0; i < FIGHTER_BENCH_SCRIPTS; ++i) {
-    memcpy(programs[i], seq_fighter_frame, seq_fighter_frame_size);
-    SeqInit(&contexts[i], programs[i], nullptr, 0, nullptr);
-    memcpy(&contexts[i].records[1].r[2], registers, sizeof registers);
+    FighterFixtureStartScript(fixture, &contexts[i], programs[i], seq_fighter_frame, seq_fighter_frame_size);
     // Scripts 1 and 3 run fighter 1's.
     if ((i & 1) != 0) contexts[i].records[1].r[2] = registers[1], contexts[i].records[1].r[3] = registers[0];
   }

@@ -8,7 +8,6 @@
 #include "guest_test.h"
 #include "script/seq_vm.h"
 #include "sdk/string.h"
-#include "secondary_motion/chain_owner.h"
 
 namespace {
 
@@ -20,18 +19,10 @@ alignas(16) uint8_t program[kProgramBytes];
 SeqContext context;
 FighterFixture fixture;
 ChainOwner owner;
-ChainJoint joints[3];
+ChainJoint joints[kFighterFixtureJoints];
 ShotObject shot;
 constexpr uint32_t kOwnerRegister = 12, kShotRegister = 13;
 
-// Fighter 1's owner, running, with chain 0 defined over the three joints.
-void make_owner(FighterObject* fighter) {
-  Chain* chains = ChainBlock[fighter->slot];
-  chains[0].flags = kChainDefined;
-  chains[0].jointCount = 3;
-  chains[0].joints = joints;
-  owner = {kOwnerRunning, fighter, chains};
-}
 FighterObject* made_members[kFighterFixtureMembers];
 
 }  // namespace
@@ -44,7 +35,7 @@ uint32_t fighter_cmds_start(void) {
   FighterFixtureBoot(arena, sizeof arena - 16, system_arena, sizeof system_arena);
   ResInit(64);
   fixture = FighterFixtureCreate();
-  if (fixture.fighters[1] != nullptr) make_owner(fixture.fighters[1]);
+  if (fixture.fighters[1] != nullptr) FighterFixtureMakeOwner(fixture.fighters[1], &owner, joints);
   return fixture.fighters[0] != nullptr && fixture.fighters[1] != nullptr ? 1 : 0;
 }
 

@@ -169,6 +169,23 @@ void FighterFixtureClearBare(void) {
   for (int32_t i = 0; i < kFighterFixtureBare; ++i) ChrSlotTable()[i] = {};
 }
 
+void FighterFixtureMakeOwner(FighterObject* fighter, ChainOwner* owner, ChainJoint (&joints)[kFighterFixtureJoints]) {
+  Chain* chains = ChainBlock[fighter->slot];
+  chains[0].flags = kChainDefined;
+  chains[0].jointCount = kFighterFixtureJoints;
+  chains[0].joints = joints;
+  *owner = {kOwnerRunning, fighter, chains};
+}
+
+void FighterFixtureStartScript(const FighterFixture& fixture, SeqContext* context, uint8_t* program,
+                               const uint8_t* script, uint32_t script_bytes) {
+  uint32_t registers[kFighterFixtureWords];
+  FighterFixtureRegisters(fixture, registers);
+  memcpy(program, script, script_bytes);
+  SeqInit(context, program, nullptr, 0, nullptr);
+  memcpy(&context->records[1].r[2], registers, sizeof registers);
+}
+
 void FighterFixtureDestroy(const FighterFixture& fixture) {
   for (FighterObject* f : fixture.fighters) {
     ChrTeamRemove(f);

@@ -10,6 +10,8 @@
 
 #include <stdint.h>
 
+#include "script/seq_vm.h"
+#include "secondary_motion/chain_owner.h"
 #include "shared/fighter_object.h"
 
 enum {
@@ -17,7 +19,8 @@ enum {
   kFighterFixtureWords = 6,
   kFighterFixtureNodes = 22,
   kFighterFixtureMembers = 4,
-  kFighterFixtureBare = 4
+  kFighterFixtureBare = 4,
+  kFighterFixtureJoints = 3
 };
 
 struct FighterFixture {
@@ -29,6 +32,8 @@ struct FighterFixture {
 void FighterFixtureBoot(uint8_t* heap, uint32_t heap_bytes, uint8_t* system, uint32_t system_bytes);
 // The tables set up and both fighters made (characters 1 and 2); the tables must be free.
 FighterFixture FighterFixtureCreate(void);
+// A running chain owner of the fighter, with its chain 0 defined over the three joints.
+void FighterFixtureMakeOwner(FighterObject* fighter, ChainOwner* owner, ChainJoint (&joints)[kFighterFixtureJoints]);
 // Both fighters taken out of the tables again.
 void FighterFixtureDestroy(const FighterFixture& fixture);
 // A further member of team list `team` (0-3): a zeroed object of the character, in no slot,
@@ -43,3 +48,7 @@ void FighterFixtureClearBare(void);
 // Thread registers r2 ... r7: fighters 0 and 1, the battle state, fighter 0's parameter
 // table, 64 zeroed scratch bytes, the object slot table.
 void FighterFixtureRegisters(const FighterFixture& fixture, uint32_t (&registers)[kFighterFixtureWords]);
+// The script copied to `program` and started in `context`, the fixture's registers in thread
+// 1's r2 ... r7.
+void FighterFixtureStartScript(const FighterFixture& fixture, SeqContext* context, uint8_t* program,
+                               const uint8_t* script, uint32_t script_bytes);

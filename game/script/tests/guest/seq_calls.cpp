@@ -8,12 +8,18 @@
 // started with a program in slot 1, the pool's fighter as player 0 and a model part; once
 // the run's instances and tasks are ended, every task, pool item and block the run made must
 // be back. The fighter groups' programs run on the fighter fixture's two fighters (made for
-// each run, in slots 0 and 1), with the heap's ring checked after the frames.
+// each run, in slots 0 and 1), with the heap's ring checked after the frames. The battle groups'
+// programs run on the two test fighters (fighter 1 a computer player), a chain owner, a shot and
+// the shot records, with the heap's ring checked.
 #include "battle/battle_state.h"
+#include "battle/shots/shot_object.h"
+#include "battle/shots/shot_pool.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
 #include "core/base/task.h"
 #include "fighter_fixture.h"
+#include "fighters/cpu/cpu_state.h"
+#include "files/res_cache.h"
 #include "fighters/chr_slots.h"
 #include "fighters/stage_collision.h"
 #include "fighters/stage_object.h"
@@ -44,8 +50,9 @@ constexpr uint32_t kProgramBytes = 64u << 10;
 constexpr int32_t kHeapBroken = -2;  // the structured run's answer for a broken heap ring
 constexpr int32_t kNotBack = -3;     // and for a task, pool item or block the run kept
 constexpr uint32_t kKept = 256;       // the most tasks and blocks a set-up holds
+constexpr uint32_t kCacheEntries = 64;
 
-alignas(64) uint8_t arena[1u << 20];
+alignas(64) uint8_t arena[2u << 20];
 alignas(64) uint8_t system_arena[128u << 10];
 alignas(16) uint8_t program[kProgramBytes];
 SeqCommandFn test_commands;
@@ -63,6 +70,46 @@ alignas(16) BattleCamera pool_camera;
 alignas(16) FighterObject pool_fighter;
 alignas(16) uint8_t pool_scratch[kScratchBlocks][kScratchBytes];
 uint32_t pool[kPoolRegisters];
+
+// The battle groups' pool: the fixture's six registers (the fighters, the battle state, a
+// parameter table, scratch, the slot table), fighter 1's chain owner, scratch for the model
+// part's register no structured program names, a zeroed shot, then the scratch blocks. The
+// computer player's state is reached through fighter 1, not handed over: its 596 bytes on the
+// heap would let a program's displaced writes break the ring.
+FighterFixture battle_fixture;
+ObjectSlot battle_slot_0;
+ChainOwner battle_owner;
+ChainJoint battle_joints[kFighterFixtureJoints];
+alignas(16) ShotObject battle_shot;
+uint32_t battle_pool[kPoolRegisters];
+
+void fill_battle_pool() {
+  uint32_t registers[kFighterFixtureWords];
+  FighterFixtureRegisters(battle_fixture, registers);
+  memcpy(battle_pool, registers, sizeof registers);
+  battle_pool[kFighterFixtureWords] = reinterpret_cast<uint32_t>(&battle_owner);
+  battle_pool[kFighterFixtureWords + 2] = reinterpret_cast<uint32_t>(&battle_shot);
+  for (uint32_t i = kFighterFixtureWords + 1; i < kPoolRegisters; ++i) {
+    if (i != kFighterFixtureWords + 2) battle_pool[i] = reinterpret_cast<uint32_t>(pool_scratch[i % kScratchBlocks]);
+  }
+}
+
+// The test fighters with fighter 1 a computer player and its chain owner, the shot records
+// started; slot 0 goes back to the stage pool's fighter, and to fighter 0 for battle runs.
+// False when a fighter or the computer player's state was not made.
+bool make_battle_fixture() {
+  ResInit(kCacheEntries);
+  battle_fixture = FighterFixtureCreate();
+  if (battle_fixture.fighters[0] == nullptr || battle_fixture.fighters[1] == nullptr ||
+      CpuCreateState(battle_fixture.fighters[1]) == nullptr) {
+    return false;
+  }
+  FighterFixtureMakeOwner(battle_fixture.fighters[1], &battle_owner, battle_joints);
+  ShotPoolInit();
+  battle_slot_0 = ChrSlotTable()[0];
+  fill_battle_pool();
+  return true;
+}
 
 // Slot 1's program: one thread that holds, and its entries 0 and 1 at that same instruction.
 constexpr int32_t kFixtureSlot = 1;
@@ -118,21 +165,20 @@ uint32_t* bounded_commands(SeqContext* context, SeqThread* thread, uint32_t* pc)
 
 extern "C" {
 
-void fuzz_seq_start(void) {
-  HeapInit(&MainHeap, arena, sizeof arena - 16);
-  HeapInit(&SysHeap, system_arena, sizeof system_arena);
-  MathInitTables();
-  TaskInit();
-  SeqVmInit();
+// 1 when the battle groups' fighters were made.
+uint32_t fuzz_seq_start(void) {
+  FighterFixtureBoot(arena, sizeof arena - 16, system_arena, sizeof system_arena);
   TestCommandsInstall();
   test_commands = SeqCommandTable[137];
   SeqCommandTable[137] = bounded_commands;
   Ui2dScriptInit();
   Ui2dScriptSetScript(kFixtureSlot, SeqStartPlainSub(reinterpret_cast<uint8_t*>(slot_program), 0, 5, 0));
   Ui2dScriptSetEntries(kFixtureSlot, slot_entries);
+  const bool battle = make_battle_fixture();
   for (FighterStatusSlot& slot : pool_fighter.status_slots) slot.kind = -1;
   ChrSlotTable()[0] = {1, {0, 0, 0}, &pool_fighter};
   fill_pool();
+  return battle ? 1 : 0;
 }
 
 // The live threads after the last frame, or -1 when the program did not start. The program
@@ -238,33 +284,39 @@ bool all_back() {
   return free_instances() == kUi2dScriptPoolItems;
 }
 
-int32_t run_program(const uint8_t* bytes, uint32_t size, bool pooled) {
+// What a program is handed: nothing, the stage and 2D pool, or the battle groups' pool.
+enum class Pool { kNone, kStage, kBattle };
+
+int32_t run_program(const uint8_t* bytes, uint32_t size, Pool pool_kind) {
   memcpy(program, bytes, size < kProgramBytes ? size : kProgramBytes);
-  if (pooled) take_kept(kept_before);
+  const bool staged = pool_kind == Pool::kStage;
+  if (staged) take_kept(kept_before);
+  if (pool_kind == Pool::kBattle) ChrSlotTable()[0] = battle_slot_0;
   SeqContext context;
   SeqInit(&context, program, nullptr, 0, nullptr);
   if (context.records == nullptr) return -1;
-  if (pooled) {
+  if (staged) {
     memcpy(&context.records[1].r[2], pool, sizeof pool);
     bind_fixture();
+  } else if (pool_kind == Pool::kBattle) {
+    memcpy(&context.records[1].r[2], battle_pool, sizeof battle_pool);
   }
   int32_t live = 0;
   for (uint32_t frame = 0; frame < kFrames; ++frame) {
     live = SeqRunFrame(&context, 0);
-    if (!pooled) continue;
-    SeqStepLayout(&context, 0);
+    if (pool_kind == Pool::kNone) continue;
+    if (staged) SeqStepLayout(&context, 0);
     TaskRunAll();
   }
-  if (!pooled) {
-    SeqFree(&context, 0);
-    return live;
+  if (staged) {
+    end_what_the_run_made();
+    free_fixture();
   }
-  end_what_the_run_made();
-  free_fixture();
   SeqFree(&context, 0);
+  if (pool_kind == Pool::kNone) return live;
   HeapCheck(&MainHeap);
   if (!ring_sound(&MainHeap)) return kHeapBroken;
-  return all_back() ? live : kNotBack;
+  return !staged || all_back() ? live : kNotBack;
 }
 
 // Registers 2-18: the fixture's registers, then its two fighters again and again.
@@ -295,10 +347,13 @@ int32_t run_fighters(const uint8_t* bytes, uint32_t size) {
 
 }  // namespace
 
-int32_t fuzz_seq_run(const uint8_t* bytes, uint32_t size) { return run_program(bytes, size, false); }
+int32_t fuzz_seq_run(const uint8_t* bytes, uint32_t size) { return run_program(bytes, size, Pool::kNone); }
 
 // The same with the pool in thread 1's registers 2-18 and the heap checked after the frames.
-int32_t fuzz_seq_run_pooled(const uint8_t* bytes, uint32_t size) { return run_program(bytes, size, true); }
+int32_t fuzz_seq_run_pooled(const uint8_t* bytes, uint32_t size) { return run_program(bytes, size, Pool::kStage); }
+
+// The same with the battle groups' pool, fighter 0 in slot 0.
+int32_t fuzz_seq_run_battle(const uint8_t* bytes, uint32_t size) { return run_program(bytes, size, Pool::kBattle); }
 
 // The fighter groups' program on the two fighters, the heap's ring checked after the frames.
 int32_t fuzz_seq_run_fighters(const uint8_t* bytes, uint32_t size) { return run_fighters(bytes, size); }
@@ -309,6 +364,7 @@ void test_main(void) {
   result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(fuzz_seq_run)));
   result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(fuzz_seq_run_pooled)));
   result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(fuzz_seq_run_fighters)));
+  result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(fuzz_seq_run_battle)));
 }
 
 }  // extern "C"
