@@ -333,4 +333,36 @@ TEST(RankServerBooted, ACancelledConnectionDialogEndsWithItsResult) {
   }
 }
 
+// The ranking menu's script (its command group) against the server: each request awaited
+// frame by frame, the boards read, a saved survival entry registered with its values on the
+// board the list names, the family's entry then done; a refused request number.
+TEST(RankServerBooted, TheRankingMenusScriptRegistersASavedEntry) {
+  rank_server::Server server({});
+  const BootedRun run = boot(server, 4);
+  ASSERT_EQ(run.stop, test_support::kAllThreadsEnded) << run.out;
+  Words w{run.words};
+  EXPECT_EQ(w.until_mark().back(), kConnected);
+  EXPECT_EQ(w.next(), 0u) << "RankClientInit";
+  EXPECT_EQ(w.next(), 1u) << "the script ended";
+  const std::vector<u32> globals = {1, 1, 1, 1, 7, 0, 1, 0, 1, 2, static_cast<u32>(-1), 0};
+  std::vector<u32> seen;
+  for (std::size_t i = 0; i < globals.size(); ++i) seen.push_back(w.next());
+  EXPECT_EQ(seen, globals) << "ticket, server information, log-in, board list, boards, states, registration";
+  EXPECT_EQ(w.next(), kMark);
+  EXPECT_EQ(w.until_mark().back(), kFinished);
+  EXPECT_EQ(w.next(), 0u) << "the result word";
+  EXPECT_EQ(w.next(), 1u) << "RankNetEnd";
+  EXPECT_EQ(w.next(), 0u) << "NONE";
+  EXPECT_EQ(w.next(), 0u) << "every heap block came back";
+  EXPECT_EQ(server.problems(), std::vector<std::string>{});
+  EXPECT_EQ(server.served(), (std::vector<std::string>{"ss.info", "login", "getboardlist", "regscore"}));
+  ASSERT_EQ(server.registrations().size(), 1u);
+  const rank_server::Registration& saved = server.registrations()[0];
+  EXPECT_EQ(saved.board, "survival_1");
+  EXPECT_EQ(saved.entry.rfind("survival_", 0), 0u);
+  EXPECT_EQ(saved.values, (std::vector<std::int64_t>{2468, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(saved.value_texts.at(0), "7");
+  EXPECT_EQ(saved.value_texts.at(3), "10");
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 // A ranking session against the test server on the booted kernel, run as the ranking menu
 // runs it: the script polls once a frame, the game's frame end steps the connection, and each
 // operation is awaited frame by frame. The input: the run (0 the whole session, 1 the
-// failures, 2 a connection that drops, 3 a cancelled connection dialog), then the installation's host, body key, token key and root certificate, each
+// failures, 2 a connection that drops, 3 a cancelled connection dialog, 4 the ranking menu's
+// script), then the installation's host, body key, token key and root certificate, each
 // ending in a zero. The words are described by the host's test; the last ones hold what the
 // session printed to the debug console.
 #include "battle/battle_state.h"
@@ -28,6 +29,7 @@
 #include "network/rank_settings.h"
 #include "network/rank_start.h"
 #include "network/save_dialog.h"
+#include "script/seq_vm.h"
 #include "sdk/format.h"
 #include "sdk/string.h"
 
@@ -280,6 +282,28 @@ void dropped(void) {
   await(RankStartSsInfo());
 }
 
+// The ranking menu's script, frame by frame until it ends; then its globals.
+extern "C" const unsigned char seq_rank_menu[];
+extern "C" const unsigned seq_rank_menu_size;
+alignas(16) uint8_t menu_program[4096];
+SeqContext menu;
+
+void menu_script(void) {
+  static const int32_t values[5] = {2468, 7, 8, 9, 10};
+  memcpy(menu_program, seq_rank_menu, seq_rank_menu_size);
+  SeqVmInit();
+  SeqInit(&menu, menu_program, nullptr, 0, nullptr);
+  menu.records[1].r[2] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(values));
+  uint32_t frames = 0;
+  while (frames < kMaxFrames && SeqRunFrame(&menu, 0) != 0) {
+    SysFrameEnd();
+    ++frames;
+  }
+  result_put(frames < kMaxFrames);
+  for (uint32_t i = 0; i < menu.global_words; ++i) result_put(menu.globals[i]);
+  SeqFree(&menu, 0);
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -298,10 +322,11 @@ extern "C" void test_main(void) {
   if (run == 0) whole_session();
   if (run == 1) failures();
   if (run == 2) dropped();
+  if (run == 4) menu_script();
   result_put(kMark);
   // A session that is still on line is asked to stop; one that was dropped or never
   // connected ends by itself.
-  if (run <= 1) RankNetRequestStop();
+  if (run <= 1 || run == 4) RankNetRequestStop();
   run_connection(QWINET_STATUS_FINISHED);
   result_put(static_cast<uint32_t>(GameRankNet.result));
   result_put(static_cast<uint32_t>(RankNetEnd()));
