@@ -41,15 +41,6 @@ void stop_both(FighterObject* a, FighterObject* b, int32_t frames) {
   a->stop_delay = b->stop_delay = 1;
 }
 
-// Pushed back into action 72 for `lock` frames, when the fighter answers hits at all.
-void repel(FighterObject* f, int32_t lock, uint32_t keep_548, uint32_t add_548) {
-  if (ChrGetHitResponse(f) != 0) return;
-  f->guarded_action = kRepelAction;
-  f->guard_stun_pending = lock;
-  f->status[kFighterStatus540] |= 0x200;
-  f->status[kFighterStatus548] = (f->status[kFighterStatus548] & keep_548) | add_548;
-}
-
 void start_clash_event(FighterObject* a, FighterObject* b) {
   BattleSideFlagsClearBit7();
   a->state_flags |= 0x400;
@@ -78,8 +69,8 @@ void equal_clash(FighterObject* a, FighterObject* b) {
     return;
   }
   if (both(sa, sb, kRepels)) {
-    repel(a, 999, 0xFFE007FF, 0x200);
-    repel(b, 999, 0xFFE007FF, 0x200);
+    ChrRepel(a, 999, 0xFFE007FF, 0x200);
+    ChrRepel(b, 999, 0xFFE007FF, 0x200);
     HitSetReset(sa);
     HitSetReset(sb);
     return;
@@ -108,7 +99,7 @@ void equal_clash(FighterObject* a, FighterObject* b) {
 // The winner's set stays; the loser's is reset (and the loser repelled by a repelling set).
 void won_clash(FighterObject* winner, FighterObject* loser) {
   if ((loser->attack_set.flags_b & kRepels) != 0) {
-    repel(loser, 60, 0xFFFFFFFF, 0x200);
+    ChrRepel(loser, 60, 0xFFFFFFFF, 0x200);
     SndPlay(kRepelSound);
     SndPlay(kClashSound);
     BtlBroadcastNotice(kRepelNotice, winner->player);
@@ -127,6 +118,16 @@ bool may_clash(const FighterObject* f) {
 }  // namespace
 
 extern "C" {
+
+// Pushed back into action 72 for `lock` frames, when the fighter answers hits at all.
+void ChrRepel(FighterObject* f, int32_t lock, uint32_t keep_548, uint32_t add_548) {
+  if (ChrGetHitResponse(f) != 0) return;
+  f->guarded_action = kRepelAction;
+  f->guard_stun_pending = lock;
+  f->status[kFighterStatus540] |= 0x200;
+  f->status[kFighterStatus548] = (f->status[kFighterStatus548] & keep_548) | add_548;
+}
+
 
 void BtlClashPass(FighterObject* a) {
   if (a == nullptr) return;

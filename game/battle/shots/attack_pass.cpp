@@ -8,8 +8,10 @@
 #include "battle/hits/reaction_count.h"
 #include "battle/hits/resolve_hit.h"
 #include "battle/pair_event.h"
+#include "battle/shots/shot_clash.h"
 #include "battle/shots/shot_gather.h"
 #include "battle/shots/shot_queries.h"
+#include "battle/shots/shot_set_clash.h"
 #include "battle/shots/shot_stage.h"
 #include "battle/shots/shot_targets.h"
 #include "fighters/chr_for_each.h"
@@ -82,6 +84,9 @@ extern "C" {
 
 void attack_pass(FighterObject* a, FighterObject* d) {
   if (a == nullptr || d == nullptr || !may_meet(a, d)) return;
+  ShotClashPass(a, ChrShotListHead(a), d, ChrShotListHead(d));
+  ShotVsCounterSet(a, d);
+  ShotVsGuardSet(a, d);
   if (ShotCountTargets(a, d) == 0) return;
   int32_t count = 0;
   if (ShotGatherHits(a, ChrShotListHead(a), d, &PassRecord, &count) == 0) return;

@@ -128,6 +128,9 @@ TEST(AttackPass, TheWholePassVisitsBothDirectionsAndTheFrameStepRunsIt) {
   t.g.call(symbols::sym_ShotKindSetup, {t.d, 0, theirs, ShotField::kParams, ShotField::kBlock});
   t.g.call(symbols::sym_shot_arm_sphere, {theirs, bits(0.4f), 40});
   t.g.storef(theirs + kShotHitLimit, 9.0f);
+  // The two shots overlap: one ignores the other's class, so they reach the bodies unclashed.
+  t.g.store(mine + kShotBehaviour, t.g.load(mine + kShotBehaviour) | 0x4);
+  t.g.store(theirs + kShotClass, t.g.load(theirs + kShotClass) | 0x1);
   EXPECT_EQ(t.g.call(symbols::sym_melee_hurt_sphere, {t.a, bits(0.3f)}), 1u);
   t.g.call(symbols::sym_ChrShotsFramePrepare, {t.a});
   t.g.call(symbols::sym_ChrShotsFramePrepare, {t.d});

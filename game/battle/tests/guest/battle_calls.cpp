@@ -172,16 +172,27 @@ int32_t goal_run(int32_t index, GoalCondition* c, FighterObject* f) {
   const GoalHandler h = GoalHandlerOf(index);
   return h != nullptr ? h(c, f) : -1;
 }
-// The fighter's set armed with one sphere of the radius on its body matrix, its window open.
-void melee_arm(FighterObject* f, uint32_t radius) {
-  HitSetInitSpheres(&f->attack_set, 0, f->slot, &f->time_step, f->attack_spheres,
-                    reinterpret_cast<SdkVec3*>(f->attack_points), 12);
+// The fighter's set armed with one volume of the radius on its body matrix (a sphere, or a
+// capsule from the centre 0.2 along X), its window open.
+void melee_arm_volume(FighterObject* f, uint32_t radius, int32_t capsule) {
+  const auto* m = reinterpret_cast<const SdkMat4*>(f->body_matrix);
+  auto* points = reinterpret_cast<SdkVec3*>(f->attack_points);
+  if (capsule != 0) {
+    HitSetInitCapsules(&f->attack_set, 0, f->slot, &f->time_step, f->attack_capsules, points, 12);
+  } else {
+    HitSetInitSpheres(&f->attack_set, 0, f->slot, &f->time_step, f->attack_spheres, points, 12);
+  }
   HitSetStartWindow(&f->attack_set, f->action, 0, 0.0f, 0.0f, 10.0f);
   HitSetSetOwner(&f->attack_set, f);
-  const SdkVec3 centre = {0.0f, 0.0f, 0.0f};
-  HitSetAddSphere(&f->attack_set, reinterpret_cast<const SdkMat4*>(f->body_matrix), &centre, real(radius));
+  const SdkVec3 centre = {0.0f, 0.0f, 0.0f}, end = {0.2f, 0.0f, 0.0f};
+  if (capsule != 0) {
+    HitSetAddCapsule(&f->attack_set, m, &centre, m, &end, real(radius));
+  } else {
+    HitSetAddSphere(&f->attack_set, m, &centre, real(radius));
+  }
   HitSetOpenTests(&f->attack_set);
 }
+void melee_arm(FighterObject* f, uint32_t radius) { melee_arm_volume(f, radius, 0); }
 // A hurt sphere of the radius on the fighter's own matrix.
 int32_t melee_hurt_sphere(FighterObject* f, uint32_t radius) {
   const SdkVec3 centre = {0.0f, 0.0f, 0.0f};
