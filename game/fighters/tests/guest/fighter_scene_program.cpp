@@ -11,22 +11,12 @@
 // start-up's length follows the image's size and whether a frame is drawn.
 #include <stdint.h>
 
-#include "core/base/heap.h"
-#include "core/base/math_tables.h"
-#include "core/base/task.h"
-#include "core/platform/pad_input.h"
 #include "fighters/action_commit.h"
 #include "fighters/chr_facing.h"
 #include "fighters/chr_movement.h"
 #include "fighters/fighter_input.h"
-#include "files/file_access.h"
-#include "files/game_boot.h"
-#include "files/pack_reader.h"
-#include "files/res_cache.h"
-#include "gamedata/gd_tables.h"
 #include "guest_test.h"
 #include "render3d/model/mdl_pose.h"
-#include "script/seq_vm.h"
 #include "sdk/ctrl.h"
 #include "sdk/system.h"
 #include "sdk/thread.h"
@@ -44,24 +34,11 @@ uint32_t scene_start_delay_us;
 
 namespace {
 
-constexpr uint32_t kHeapBytes = 4u << 20;
 constexpr int32_t kStand = 0, kWalk = 1, kWalkBack = 3, kJump = 9, kLanding = 13, kAttack = 40;
 constexpr float kWalkSpeed = 0.05f, kBackSpeed = -0.04f, kJumpSpeed = 0.25f, kGravity = -0.025f;
 constexpr float kDegreesPerUnit = 360.0f / 65536.0f;
 constexpr uint32_t kButtons = 0xF0;
 constexpr uint32_t kFirstVblank = 30;
-
-void start_up() {
-  SysMemInit(kHeapBytes);
-  MathInitTables();
-  PadInit();
-  TaskInit();
-  SeqVmInit();
-  FpackInitDisc(kFileSourceDisc);
-  ResInit(64);
-  GdTablesInit();
-  GameLoadPackSync("fpack/cmn/0000.fpk");
-}
 
 // Waits for the vblank the first frame follows; false when the start-up ran past it.
 bool wait_for_first_vblank() {
@@ -123,7 +100,7 @@ void speeds(FighterObject* f) {
 
 extern "C" void test_main(void) {
   if (scene_start_delay_us != 0) sceKernelDelayThread(scene_start_delay_us);
-  start_up();
+  HarnessGameStartUp();
   const HarnessSceneSpec spec = {{1, 2}, 3.0f, scene_room, 0.4f, select, speeds, scene_drawn_frame};
   const int32_t started = HarnessSceneStart(&spec) != 0 && wait_for_first_vblank() ? 1 : 0;
   result_put(static_cast<uint32_t>(started));

@@ -1,6 +1,9 @@
 #include "tests/guest/battle_harness/harness_scene.h"
 
 #include "battle/player_entries.h"
+#include "core/base/heap.h"
+#include "core/base/math_tables.h"
+#include "core/base/task.h"
 #include "core/platform/pad_input.h"
 #include "core/platform/platform.h"
 #include "fighters/chr_facing.h"
@@ -10,8 +13,14 @@
 #include "fighters/create_fighter.h"
 #include "fighters/fighter_input.h"
 #include "fighters/stage_collision.h"
+#include "files/file_access.h"
+#include "files/game_boot.h"
+#include "files/pack_reader.h"
+#include "files/res_cache.h"
+#include "gamedata/gd_tables.h"
 #include "render3d/model/mdl_draw.h"
 #include "render3d/view/view_camera.h"
+#include "script/seq_vm.h"
 #include "sdk/gu.h"
 #include "sdk/string.h"
 #include "sdk/system.h"
@@ -26,6 +35,7 @@ int32_t HarnessDrawnBuffer = -1;
 
 namespace {
 
+constexpr uint32_t kHeapBytes = 4u << 20;
 constexpr uint32_t kBodySphere = 0x1 | 0x20 | 0x80 | 0x100;
 constexpr float kBlack[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 constexpr float kFrontLight = -0.3f;
@@ -95,6 +105,18 @@ void record(HarnessFighterFrame& r, const FighterObject* f) {
 }  // namespace
 
 extern "C" {
+
+void HarnessGameStartUp(void) {
+  SysMemInit(kHeapBytes);
+  MathInitTables();
+  PadInit();
+  TaskInit();
+  SeqVmInit();
+  FpackInitDisc(kFileSourceDisc);
+  ResInit(64);
+  GdTablesInit();
+  GameLoadPackSync("fpack/cmn/0000.fpk");
+}
 
 int32_t HarnessSceneStart(const HarnessSceneSpec* spec) {
   SysVramReset();

@@ -38,6 +38,9 @@ extern int32_t HarnessFrameCount;
 // The video-memory offset of the drawn frame's buffer, -1 until it is drawn.
 extern int32_t HarnessDrawnBuffer;
 
+// The game's start-up the scene stands on: a 4 MiB heap, the maths tables, the pads, the
+// tasks, the script machine, the disc's files and tables, and the common pack loaded.
+void HarnessGameStartUp(void);
 // After the game's start-up with the pack loaded: 1, or 0 when a fighter, a model or the room
 // could not be made.
 int32_t HarnessSceneStart(const HarnessSceneSpec* spec);
