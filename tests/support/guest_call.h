@@ -2,6 +2,7 @@
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "kelprun/dispatch.h"
 #include "kelprun/hle.h"
@@ -17,10 +18,11 @@ class GuestCall {
   static constexpr kelprun::u32 kInput = test_support::kGuestInputAddress;
   static constexpr kelprun::u32 kInputBytes = test_support::kGuestInputBytes;
   static constexpr kelprun::u32 kStackTop = 0x09F00000;
+  static constexpr kelprun::u32 kLoadBase = 0x08804000;
 
-  explicit GuestCall(const test_support::RecompiledProgram& program) {
+  explicit GuestCall(const test_support::RecompiledProgram& program) : psp_elf_(program.psp_elf) {
     const kelprun::PspExecutable executable = kelprun::read_psp_executable(program.psp_elf);
-    kelprun::load_psp_segments(executable, runtime_.memory, 0x08804000);
+    kelprun::load_psp_segments(executable, runtime_.memory, kLoadBase);
     program.register_code(runtime_);
     test_support::install_thread_return(runtime_);
     test_support::install_no_data_cache(runtime_);
@@ -32,6 +34,15 @@ class GuestCall {
     return kInput + offset;
   }
   kelprun::Runtime& runtime() { return runtime_; }
+
+  // The loaded image's bytes as they stand (a fuzzer's start state), and putting them back.
+  std::vector<kelprun::u8> image() {
+    const kelprun::PspExecutable executable = kelprun::read_psp_executable(psp_elf_);
+    std::vector<kelprun::u8> bytes(kelprun::checked_psp_image_end(executable, kLoadBase) - kLoadBase);
+    runtime_.memory.copy_out(kLoadBase, bytes);
+    return bytes;
+  }
+  void restore_image(std::span<const kelprun::u8> bytes) { runtime_.memory.copy_in(kLoadBase, bytes); }
 
   // Runs the function; false when it stopped the module instead of returning.
   bool call(kelprun::u32 function, std::initializer_list<kelprun::u32> args, kelprun::u32& v0) {
@@ -51,5 +62,6 @@ class GuestCall {
   }
 
  private:
+  std::string psp_elf_;
   kelprun::Runtime runtime_{0x2000000};
 };

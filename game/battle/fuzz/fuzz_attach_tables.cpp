@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "game_battle_calls_program.h"
-#include "kelprun/psp_executable.h"
 #include "support/guest_call.h"
 
 namespace symbols = recompiled_game_battle_calls::symbols;
@@ -18,7 +17,6 @@ using kelprun::u8;
 
 namespace {
 
-constexpr u32 kLoadBase = 0x08804000;
 constexpr u32 kFighters = GuestCall::kInput + 0x100000, kStride = 0x3000;
 constexpr u32 kList = GuestCall::kInput + 0x180000;
 constexpr u32 kEntryBytes = 440, kSlotBytes = 28;
@@ -110,13 +108,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const std::vector<u8> image = [] {
     u32 unused = 0;
     guest.call(symbols::sym_battle_start, {}, unused);
-    const auto executable = kelprun::read_psp_executable(game_battle_calls_program().psp_elf);
-    std::vector<u8> bytes(kelprun::checked_psp_image_end(executable, kLoadBase) - kLoadBase);
-    guest.runtime().memory.copy_out(kLoadBase, bytes);
-    return bytes;
+    return guest.image();
   }();
   if (size < 4 || size > 0x80000) return 0;
-  guest.runtime().memory.copy_in(kLoadBase, image);
+  guest.restore_image(image);
   const u32 bytes = guest.put(0, std::span<const u8>(data, size));
   Reader in{data, size};
   u32 result = 0;

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "game_battle_calls_program.h"
-#include "kelprun/psp_executable.h"
 #include "support/clock_at_zero.h"
 #include "support/guest_call.h"
 
@@ -22,7 +21,6 @@ using kelprun::u8;
 
 namespace {
 
-constexpr u32 kLoadBase = 0x08804000;
 constexpr u32 kFighters = GuestCall::kInput + 0x100000, kStride = 0x3000;
 constexpr u32 kWork = GuestCall::kInput + 0x180000, kContext = kWork, kHeader = kWork + 0x40, kResource = kWork + 0x100,
               kParams = kWork + 0x200, kBlock = kWork + 0x400;
@@ -95,13 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     test_support::register_clock_at_zero(guest.runtime());
     u32 unused = 0;
     guest.call(symbols::sym_battle_start, {}, unused);
-    const auto executable = kelprun::read_psp_executable(game_battle_calls_program().psp_elf);
-    std::vector<u8> bytes(kelprun::checked_psp_image_end(executable, kLoadBase) - kLoadBase);
-    guest.runtime().memory.copy_out(kLoadBase, bytes);
-    return bytes;
+    return guest.image();
   }();
   if (size < 8 || size > 0x40000) return 0;
-  guest.runtime().memory.copy_in(kLoadBase, image);
+  guest.restore_image(image);
   auto& m = guest.runtime().memory;
   const u32 bytes = guest.put(0, std::span<const u8>(data, size));
   Reader in{data, size};

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "game_data_calls_program.h"
-#include "kelprun/psp_executable.h"
 #include "support/guest_call.h"
 #include "talvok_guest_addresses.h"
 
@@ -20,7 +19,6 @@ using kelprun::u8;
 
 namespace {
 
-constexpr u32 kLoadBase = 0x08804000;
 constexpr u32 kLists = GuestCall::kInput + 0x100000;  // team list heads, nodes and fighters
 constexpr u32 kFighterBytes = 0x200;
 constexpr u32 kSlotsBytes = 4 * 372;
@@ -134,13 +132,10 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   static const std::vector<u8> image = [] {
     u32 unused = 0;
     guest.call(symbols::sym_GdTablesInit, {}, unused);
-    const auto executable = kelprun::read_psp_executable(game_data_calls_program().psp_elf);
-    std::vector<u8> bytes(kelprun::checked_psp_image_end(executable, kLoadBase) - kLoadBase);
-    guest.runtime().memory.copy_out(kLoadBase, bytes);
-    return bytes;
+    return guest.image();
   }();
   if (size < 4 || size > 0x80000) return 0;
-  guest.runtime().memory.copy_in(kLoadBase, image);
+  guest.restore_image(image);
   const u32 bytes = guest.put(0, std::span<const u8>(data, size));
   Reader in{data, size};
   switch (in.byte() % 3) {
