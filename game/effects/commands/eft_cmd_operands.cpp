@@ -38,7 +38,7 @@ uint32_t* EftCmdDataPtr(void* context, const uint32_t* word, int caller) {
 
 uint32_t* EftCmdResultReg(void* thread, uint32_t n, int caller) {
   if (caller == 0) return &static_cast<SeqThread*>(thread)->r[n];
-  const uint32_t reg = n == kSeqCondition ? kEftResult : n == kSeqResult ? kEftResult2 : n;
+  const uint32_t reg = n == kSeqCondition ? uint32_t{kEftResult} : n == kSeqResult ? uint32_t{kEftResult2} : n;
   return reinterpret_cast<uint32_t*>(&static_cast<EftScriptThread*>(thread)->r[reg]);
 }
 
