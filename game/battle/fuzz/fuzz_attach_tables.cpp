@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game_battle_calls_program.h"
+#include "support/fuzz_reader.h"
 #include "support/guest_call.h"
 
 namespace symbols = recompiled_game_battle_calls::symbols;
@@ -22,13 +23,7 @@ constexpr u32 kList = GuestCall::kInput + 0x180000;
 constexpr u32 kEntryBytes = 440, kSlotBytes = 28;
 constexpr u32 kValueBytes = 456, kMaterialBytes = 449 * 76, kLoadoutBytes = 464 * 28;
 
-struct Reader {
-  const u8* data;
-  std::size_t size;
-  std::size_t at = 0;
-  u32 byte() { return at < size ? data[at++] : 0; }
-  u32 word() { return byte() | byte() << 8 | byte() << 16 | byte() << 24; }
-};
+using Reader = FuzzReader;
 
 // A table size around the whole table's, never past the input: short sizes are refused.
 u32 size_near(Reader& in, u32 whole, std::size_t input) {

@@ -13,6 +13,7 @@
 
 #include "game_battle_calls_program.h"
 #include "support/clock_at_zero.h"
+#include "support/fuzz_reader.h"
 #include "support/guest_call.h"
 
 namespace symbols = recompiled_game_battle_calls::symbols;
@@ -27,13 +28,7 @@ constexpr u32 kWork = GuestCall::kInput + 0x180000, kContext = kWork, kHeader = 
 constexpr u32 kShotRecords = 90, kIds = 100, kFrames = 120, kEndFrames = 4;
 constexpr u32 kDefinition = 1164, kShotParams = 1168, kShotBlock = 1404, kShotPackage = 2820;
 
-struct Reader {
-  const u8* data;
-  std::size_t size;
-  std::size_t at = 0;
-  u32 byte() { return at < size ? data[at++] : 0; }
-  u32 word() { return byte() | byte() << 8 | byte() << 16 | byte() << 24; }
-};
+using Reader = FuzzReader;
 
 [[noreturn]] void fail(const char* what, const std::string& detail) {
   std::fprintf(stderr, "fuzz_shot_defs: %s %s\n", what, detail.c_str());

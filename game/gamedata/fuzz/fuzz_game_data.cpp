@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game_data_calls_program.h"
+#include "support/fuzz_reader.h"
 #include "support/guest_call.h"
 #include "talvok_guest_addresses.h"
 
@@ -27,13 +28,7 @@ constexpr u32 kRunListBytes = 1204;
 constexpr u32 kSetupBattles = 24;
 
 // The input read from the front, zeros once it runs out.
-struct Reader {
-  const u8* data;
-  std::size_t size;
-  std::size_t at = 0;
-  u32 byte() { return at < size ? data[at++] : 0; }
-  u32 word() { return byte() | byte() << 8 | byte() << 16 | byte() << 24; }
-};
+using Reader = FuzzReader;
 
 // Up to two fighters a team with words from the input; their voice tables point into the
 // input's bytes (copied at the input area), so a table may lack its end.
