@@ -10,6 +10,7 @@
 #include "stand_in_game.h"
 #include "talvok/netplay/netplay_session.h"
 #include "talvok/rollback/desync.h"
+#include "talvok/rollback/rollback_play.h"
 
 namespace talvok {
 namespace {
@@ -98,7 +99,8 @@ struct Station {
   kelprun::i64 next_check = 30;
 
   // Plays until every tick up to kTicks is confirmed here; then keeps answering until every
-  // other copy is done too.
+  // other copy is done too. The answers go out at a tick no further ahead of the others than
+  // the exchange lets a copy run, so that answering never waits for a copy that stopped.
   void run(const std::vector<Station*>& all) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
     for (int frames = 0; frames < 20000 && std::chrono::steady_clock::now() < deadline; ++frames) {
@@ -108,7 +110,7 @@ struct Station {
       } else {
         done = true;
         if (std::all_of(all.begin(), all.end(), [](const Station* s) { return s->done.load(); })) return;
-        state->exchange(game->tick());
+        state->exchange(std::min(game->tick(), all_peers_through(*state) + state->max_ahead - 1));
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
     }
