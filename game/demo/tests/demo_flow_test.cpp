@@ -2,9 +2,9 @@
 // script: the demo's screens (title, mode menu, character select, stage select, READY) at
 // chosen frames equal their goldens pixel for pixel, the cursors follow the pad, triangle and
 // circle go back a screen, each move and each screen opened sounds a tone, and no script
-// fails to start nor the game stops. From READY a free battle runs: the fighters on the stage,
-// the pad's fighter walking and the computer's walking up to it, TIME UP when the round's
-// clock runs out and the title again, the same in two runs.
+// fails to start nor the game stops. From READY a battle runs: the fighters on the stage, the
+// pad's fighter walking, the computer's walking up to it and punching until K.O., or in a
+// versus nobody fighting until TIME UP, and the title again; the same in two runs.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -60,13 +60,20 @@ constexpr Shot kFirstChoicesShots[] = {{570, "ready_free_battle.png"}};
 constexpr Shot kBackShots[] = {{510, "character_select.png"}, {570, "mode_menu.png"}};
 
 // The free battle: START, the first mode, character and stage, READY confirmed at frame 420;
-// then right on the pad a second (the first side walks back) while the computer walks up.
+// then right on the pad a second (the first side walks back) while the computer walks up,
+// punches from frame 540 and knocks the first side out near frame 640.
 constexpr const char* kBattle =
     "3000-3200:START,4000-4200:CROSS,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8000-9000:RIGHT";
-// Mid-battle, TIME UP (the 600 ticks of the round are out near frame 1080) and the title again.
-constexpr Shot kBattleShots[] = {{650, "battle.png"}, {1100, "time_up.png"}, {1550, "title.png"}};
+constexpr Shot kBattleShots[] = {{560, "battle.png"}, {680, "knock_out.png"}, {800, "title.png"}};
 constexpr int kBattleTones = 5;
-constexpr int kBattleMemoryFrame = 650;
+constexpr int kBattleMemoryFrame = 600;
+// Versus with the second pad untouched: nobody punches, the round's 600 ticks run out near
+// frame 1080.
+constexpr const char* kVersus =
+    "3000-3200:START,4000-4200:DOWN,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8000-8200:CROSS,"
+    "9000-10000:RIGHT";
+constexpr Shot kVersusShots[] = {{1100, "time_up.png"}, {1250, "title.png"}};
+constexpr int kVersusTones = 6;
 
 struct ChildRun {
   test_support::ChildResult child;
@@ -174,19 +181,24 @@ uint32_t fighter_in_slot(const UserMemory& m, int slot) {
   return m.at<uint32_t>(TALVOK_GUEST_OBJECT_SLOT_TABLE + 8 * slot + 4);
 }
 
-TEST(DemoBattle, ReadyStartsAFreeBattleThatRunsToTimeUpAndTheTitle) {
-  expect_goldens(kBattle, kBattleShots, kBattleTones, "8", "500000");
+TEST(DemoBattle, ReadyStartsAFreeBattleTheComputerWinsByKnockOutThenTheTitle) {
+  expect_goldens(kBattle, kBattleShots, kBattleTones, "8", "200000");
 }
 
-// At frame 650, 230 frames into the battle: game mode 10 on the first stage with its camera,
-// the first character on the pad and the second on the computer; the pad's fighter has
-// walked back from its place and the computer's has walked up to it. Two runs leave the same
-// memory.
-TEST(DemoBattle, TheFightersAreSetUpMovedByThePadAndTheComputerAndTwoRunsLeaveTheSameMemory) {
+TEST(DemoBattle, AVersusNobodyFightsEndsOnTimeUpThenTheTitle) {
+  expect_goldens(kVersus, kVersusShots, kVersusTones, "8", "400000");
+}
+
+// At frame 600, 180 frames into the battle: game mode 10 on the first stage with its camera,
+// the first character on the pad and the second on the computer, each with the life of its
+// parameter set (300, half again outside team play); the pad's fighter has walked back from
+// its place, the computer's has walked up to it and landed punches of 100 (the hit's default
+// value), none yet the last. Two runs leave the same memory.
+TEST(DemoBattle, TheFightersAreSetUpMovedAndHitByThePadAndTheComputerAndTwoRunsLeaveTheSameMemory) {
   std::string digests[2];
   for (std::string& digest : digests) {
     test_support::TempDir dir;
-    const ChildRun run = play(dir.path(), kBattle, "650", "8", "200000", true);
+    const ChildRun run = play(dir.path(), kBattle, "600", "8", "200000", true);
     ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
     expect_clean_stop(run, kBattleTones);
     const UserMemory m = read_memory(run.memory);
@@ -198,7 +210,7 @@ TEST(DemoBattle, TheFightersAreSetUpMovedByThePadAndTheComputerAndTwoRunsLeaveTh
     EXPECT_NE(m.at<uint32_t>(battle + offsetof(BattleState, camera)), 0u);
     EXPECT_NE(m.at<uint32_t>(battle + offsetof(BattleState, stage_object)), 0u);
     const int32_t ticks = m.at<int32_t>(battle + offsetof(BattleState, round_ticks));
-    EXPECT_GT(ticks, 200);
+    EXPECT_GT(ticks, 150);
     // The clock counts down one a tick (it holds on the tick that starts the round).
     const int32_t left = m.at<int32_t>(battle + offsetof(BattleState, time_limit));
     EXPECT_GE(left, 600 - ticks);
@@ -215,7 +227,15 @@ TEST(DemoBattle, TheFightersAreSetUpMovedByThePadAndTheComputerAndTwoRunsLeaveTh
     const float z1 = m.at<float>(second + offsetof(FighterObject, position) + 8);
     EXPECT_LT(z0, -2.5f) << "placed at -1.5, walked back a second";
     EXPECT_GT(z1 - z0, 0.5f) << "the computer stops short of the other";
-    EXPECT_LT(z1 - z0, 1.3f) << "the computer walked up from +1.5";
+    EXPECT_LE(z1 - z0, 0.9f) << "the computer walked up from +1.5";
+    const int32_t taken = m.at<int32_t>(first + offsetof(FighterObject, damage));
+    EXPECT_EQ(m.at<int32_t>(first + offsetof(FighterObject, max_life)), 450);
+    EXPECT_EQ(m.at<int32_t>(second + offsetof(FighterObject, max_life)), 450);
+    EXPECT_GT(taken, 0);
+    EXPECT_LT(taken, 450);
+    EXPECT_EQ(taken % 100, 0);
+    EXPECT_EQ(m.at<int32_t>(second + offsetof(FighterObject, damage)), 0) << "the pad never punched";
+    EXPECT_EQ(m.at<uint32_t>(first + offsetof(FighterObject, state_flags)) & 0x1000u, 0u) << "not yet knocked out";
   }
   EXPECT_EQ(digests[0], digests[1]);
 }
@@ -259,9 +279,9 @@ TEST(DemoFlowWindow, TheSticksDirectionsMoveTheCursor) {
 TEST(DemoFlow, EveryGoldenIsAScreenOfItsOwn) {
   std::vector<const char*> goldens;
   for (const Shot& shot : kForwardShots) goldens.push_back(shot.golden);
-  for (const Shot& shot : kBattleShots) {
-    if (std::string_view(shot.golden) != "title.png") goldens.push_back(shot.golden);
-  }
+  goldens.push_back(kBattleShots[0].golden);
+  goldens.push_back(kBattleShots[1].golden);
+  goldens.push_back(kVersusShots[0].golden);
   goldens.push_back(kFirstChoicesShots[0].golden);
   goldens.push_back(kIdleShots[1].golden);
   for (std::size_t i = 0; i < goldens.size(); ++i) {
