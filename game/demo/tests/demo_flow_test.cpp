@@ -60,18 +60,19 @@ constexpr Shot kFirstChoicesShots[] = {{570, "ready_free_battle.png"}};
 constexpr Shot kBackShots[] = {{510, "character_select.png"}, {570, "mode_menu.png"}};
 
 // The free battle: START, the first mode, character and stage, READY confirmed at frame 420;
-// then right on the pad a second (the first side walks back) while the computer walks up,
+// then left on the pad a second (the first side, on the left, walks back) while the computer
+// walks up,
 // punches from frame 540 and knocks the first side out near frame 640.
 constexpr const char* kBattle =
-    "3000-3200:START,4000-4200:CROSS,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8000-9000:RIGHT";
+    "3000-3200:START,4000-4200:CROSS,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8000-9000:LEFT";
 constexpr Shot kBattleShots[] = {{560, "battle.png"}, {680, "knock_out.png"}, {800, "title.png"}};
 constexpr int kBattleTones = 5;
 constexpr int kBattleMemoryFrame = 600;
-// Versus with the second pad untouched: nobody punches, the round's 600 ticks run out near
-// frame 1080.
+// Versus with the second pad untouched and the first stepping forward a moment: nobody
+// punches, the round's 600 ticks run out near frame 1080.
 constexpr const char* kVersus =
     "3000-3200:START,4000-4200:DOWN,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8000-8200:CROSS,"
-    "9000-10000:RIGHT";
+    "9000-9300:RIGHT";
 constexpr Shot kVersusShots[] = {{1100, "time_up.png"}, {1250, "title.png"}};
 constexpr int kVersusTones = 6;
 
@@ -223,11 +224,11 @@ TEST(DemoBattle, TheFightersAreSetUpMovedAndHitByThePadAndTheComputerAndTwoRunsL
     EXPECT_EQ(m.at<int32_t>(first + offsetof(FighterObject, controller)), 0);
     EXPECT_EQ(m.at<int32_t>(second + offsetof(FighterObject, controller)), 1);
     EXPECT_NE(m.at<uint32_t>(first + offsetof(FighterObject, model)), 0u);
-    const float z0 = m.at<float>(first + offsetof(FighterObject, position) + 8);
-    const float z1 = m.at<float>(second + offsetof(FighterObject, position) + 8);
-    EXPECT_LT(z0, -2.5f) << "placed at -1.5, walked back a second";
-    EXPECT_GT(z1 - z0, 0.5f) << "the computer stops short of the other";
-    EXPECT_LE(z1 - z0, 0.9f) << "the computer walked up from +1.5";
+    const float x0 = m.at<float>(first + offsetof(FighterObject, position));
+    const float x1 = m.at<float>(second + offsetof(FighterObject, position));
+    EXPECT_LT(x0, -2.5f) << "placed at -1.5 on x, walked back a second";
+    EXPECT_GT(x1 - x0, 0.5f) << "the computer stops short of the other";
+    EXPECT_LE(x1 - x0, 0.9f) << "the computer walked up from +1.5";
     const int32_t taken = m.at<int32_t>(first + offsetof(FighterObject, damage));
     EXPECT_EQ(m.at<int32_t>(first + offsetof(FighterObject, max_life)), 450);
     EXPECT_EQ(m.at<int32_t>(second + offsetof(FighterObject, max_life)), 450);
