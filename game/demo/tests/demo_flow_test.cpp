@@ -2,9 +2,10 @@
 // script: the demo's screens (title, mode menu, character select, stage select, READY) at
 // chosen frames equal their goldens pixel for pixel, the cursors follow the pad, triangle and
 // circle go back a screen, each move and each screen opened sounds a tone, and no script
-// fails to start nor the game stops. From READY a battle runs: the fighters on the stage, the
-// pad's fighter walking, the computer's walking up to it and punching until K.O., or in a
-// versus nobody fighting until TIME UP, and the title again; the same in two runs.
+// fails to start nor the game stops. From READY a battle runs: the fighters on the stage under
+// their life bars, the pad's fighter walking, the computer's walking up to it and punching
+// until K.O. in two rounds, or in a versus nobody fighting until TIME UP; the winner, and the
+// title again; the same in two runs.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -61,19 +62,23 @@ constexpr Shot kBackShots[] = {{510, "character_select.png"}, {570, "mode_menu.p
 
 // The free battle: START, the first mode, character and stage, READY confirmed at frame 420;
 // then left on the pad a second (the first side, on the left, walks back) while the computer
-// walks up,
-// punches from frame 540 and knocks the first side out near frame 640.
+// walks up and punches: K.O. near frame 640; round 2 from frame 735 the same (left again at
+// frame 780), K.O. again, the computer wins the match, the title again.
 constexpr const char* kBattle =
-    "3000-3200:START,4000-4200:CROSS,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8000-9000:LEFT";
-constexpr Shot kBattleShots[] = {{560, "battle.png"}, {680, "knock_out.png"}, {800, "title.png"}};
+    "3000-3200:START,4000-4200:CROSS,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8000-9000:LEFT,"
+    "13000-14000:LEFT";
+constexpr Shot kBattleShots[] = {{540, "battle.png"},  {660, "knock_out.png"},        {780, "round_two.png"},
+                                 {900, "battle_round_two.png"}, {1020, "knock_out.png"}, {1140, "shina_wins.png"},
+                                 {1260, "title.png"}};
 constexpr int kBattleTones = 5;
 constexpr int kBattleMemoryFrame = 600;
 // Versus with the second pad untouched and the first stepping forward a moment: nobody
-// punches, the round's 600 ticks run out near frame 1080.
+// punches, the round's 600 ticks run out near frame 1080 and the time-out decides the match
+// for the first side (equal life ties to it).
 constexpr const char* kVersus =
     "3000-3200:START,4000-4200:DOWN,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8000-8200:CROSS,"
     "9000-9300:RIGHT";
-constexpr Shot kVersusShots[] = {{1100, "time_up.png"}, {1250, "title.png"}};
+constexpr Shot kVersusShots[] = {{1110, "time_up.png"}, {1200, "laixoa_wins.png"}, {1290, "title.png"}};
 constexpr int kVersusTones = 6;
 
 struct ChildRun {
@@ -182,12 +187,13 @@ uint32_t fighter_in_slot(const UserMemory& m, int slot) {
   return m.at<uint32_t>(TALVOK_GUEST_OBJECT_SLOT_TABLE + 8 * slot + 4);
 }
 
-TEST(DemoBattle, ReadyStartsAFreeBattleTheComputerWinsByKnockOutThenTheTitle) {
-  expect_goldens(kBattle, kBattleShots, kBattleTones, "8", "200000");
+TEST(DemoBattle, ReadyStartsAFreeBattleTheComputerWinsInTwoRoundsByKnockOutThenTheTitle) {
+  expect_goldens(kBattle, kBattleShots, kBattleTones, "1", "400000");
+  expect_goldens(kBattle, kBattleShots, kBattleTones, "8", "400000");
 }
 
-TEST(DemoBattle, AVersusNobodyFightsEndsOnTimeUpThenTheTitle) {
-  expect_goldens(kVersus, kVersusShots, kVersusTones, "8", "400000");
+TEST(DemoBattle, AVersusNobodyFightsEndsOnTimeUpWhichDecidesTheMatchThenTheTitle) {
+  expect_goldens(kVersus, kVersusShots, kVersusTones, "8", "500000");
 }
 
 // At frame 600, 180 frames into the battle: game mode 10 on the first stage with its camera,
@@ -280,9 +286,12 @@ TEST(DemoFlowWindow, TheSticksDirectionsMoveTheCursor) {
 TEST(DemoFlow, EveryGoldenIsAScreenOfItsOwn) {
   std::vector<const char*> goldens;
   for (const Shot& shot : kForwardShots) goldens.push_back(shot.golden);
-  goldens.push_back(kBattleShots[0].golden);
-  goldens.push_back(kBattleShots[1].golden);
+  for (const Shot& shot : kBattleShots) {
+    const std::string_view name = shot.golden;
+    if (name != "title.png" && shot.frame != kBattleShots[4].frame) goldens.push_back(shot.golden);
+  }
   goldens.push_back(kVersusShots[0].golden);
+  goldens.push_back(kVersusShots[1].golden);
   goldens.push_back(kFirstChoicesShots[0].golden);
   goldens.push_back(kIdleShots[1].golden);
   for (std::size_t i = 0; i < goldens.size(); ++i) {
