@@ -80,6 +80,10 @@ constexpr const char* kVersus =
     "9000-9300:RIGHT";
 constexpr Shot kVersusShots[] = {{1110, "time_up.png"}, {1200, "laixoa_wins.png"}, {1290, "title.png"}};
 constexpr int kVersusTones = 6;
+// The same versus with the first pad held right for three seconds.
+constexpr const char* kVersusPush =
+    "3000-3200:START,4000-4200:DOWN,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8000-8200:CROSS,"
+    "9000-12000:RIGHT";
 
 struct ChildRun {
   test_support::ChildResult child;
@@ -245,6 +249,27 @@ TEST(DemoBattle, TheFightersAreSetUpMovedAndHitByThePadAndTheComputerAndTwoRunsL
     EXPECT_EQ(m.at<uint32_t>(first + offsetof(FighterObject, state_flags)) & 0x1000u, 0u) << "not yet knocked out";
   }
   EXPECT_EQ(digests[0], digests[1]);
+}
+
+// A versus whose first pad walks right from frame 540 into the second side's fighter, who
+// stands: at frame 600 the walker has not passed through but pushes the other along, the two
+// about their body spheres' reach (0.4 each) apart, and no push throws either away (each
+// moves by half its own step, never by half its distance from the origin).
+TEST(DemoBattle, AFighterWalkingIntoTheOtherPushesItAlongInsteadOfPassingThrough) {
+  test_support::TempDir dir;
+  const ChildRun run = play(dir.path(), kVersusPush, "", "8", "200000", true);
+  ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
+  const UserMemory m = read_memory(run.memory);
+  const uint32_t first = fighter_in_slot(m, 0), second = fighter_in_slot(m, 1);
+  ASSERT_NE(first, 0u);
+  ASSERT_NE(second, 0u);
+  const float x0 = m.at<float>(first + offsetof(FighterObject, position));
+  const float x1 = m.at<float>(second + offsetof(FighterObject, position));
+  EXPECT_GT(x0, 1.0f) << "the first walked up from -1.5";
+  EXPECT_GT(x1, 1.8f) << "the second was pushed from +1.5";
+  EXPECT_GT(x1 - x0, 0.7f);
+  EXPECT_LT(x1 - x0, 0.9f) << "no farther apart than the spheres' reach and a step";
+  EXPECT_EQ(m.at<float>(second + offsetof(FighterObject, position) + 8), 0.0f) << "pushed along the line between";
 }
 
 TEST(DemoFlow, TitleMenuSelectsAndReadyEqualTheirGoldensWithOneAndEightRenderThreads) {
