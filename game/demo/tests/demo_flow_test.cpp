@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,15 +63,18 @@ constexpr Shot kBackShots[] = {{510, "character_select.png"}, {570, "mode_menu.p
 
 // The free battle: START, the first mode, character and stage, READY confirmed at frame 420;
 // then left on the pad a second (the first side, on the left, walks back) while the computer
-// walks up and punches: K.O. near frame 640; round 2 from frame 735 the same (left again at
-// frame 780), K.O. again, the computer wins the match, the title again.
+// walks up and punches; each punch that lands sounds the hit tone and the fighter hit flashes
+// red and slides back (frame 600): K.O. near frame 690; round 2 from frame 780 the same (left
+// again), K.O. near frame 1080, the computer wins the match, the title again.
 constexpr const char* kBattle =
     "3000-3200:START,4000-4200:CROSS,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8000-9000:LEFT,"
     "13000-14000:LEFT";
-constexpr Shot kBattleShots[] = {{540, "battle.png"},  {660, "knock_out.png"},        {780, "round_two.png"},
-                                 {900, "battle_round_two.png"}, {1020, "knock_out.png"}, {1140, "shina_wins.png"},
-                                 {1260, "title.png"}};
-constexpr int kBattleTones = 5;
+constexpr Shot kBattleShots[] = {{540, "battle.png"},           {600, "hit.png"},           {720, "knock_out.png"},
+                                 {810, "round_two.png"},        {900, "battle_round_two.png"}, {1080, "knock_out_round_two.png"},
+                                 {1170, "shina_wins.png"},      {1290, "title.png"}};
+// Five screens' tones, then a hit tone a landed punch: five of 100 to each K.O. of a life of
+// 450; the memory run's 200000 dispatches end in the second round after its fourth.
+constexpr int kBattleTones = 15, kShortBattleTones = 14;
 constexpr int kBattleMemoryFrame = 600;
 // Versus with the second pad untouched and the first stepping forward a moment: nobody
 // punches, the round's 600 ticks run out near frame 1080 and the time-out decides the match
@@ -114,10 +118,12 @@ std::string dump_name(int frame) {
   return name;
 }
 
-// The dump schedule "first:last:step" of shots a step apart.
+// The dump schedule "first:last:step" with every shot's frame on it.
 template <std::size_t N>
 std::string frame_schedule(const Shot (&shots)[N]) {
-  const int step = N > 1 ? shots[1].frame - shots[0].frame : 1;
+  int step = 0;
+  for (const Shot& shot : shots) step = std::gcd(step, shot.frame - shots[0].frame);
+  if (step == 0) step = 1;
   return std::to_string(shots[0].frame) + ":" + std::to_string(shots[N - 1].frame) + ":" + std::to_string(step);
 }
 
@@ -192,8 +198,8 @@ uint32_t fighter_in_slot(const UserMemory& m, int slot) {
 }
 
 TEST(DemoBattle, ReadyStartsAFreeBattleTheComputerWinsInTwoRoundsByKnockOutThenTheTitle) {
-  expect_goldens(kBattle, kBattleShots, kBattleTones, "1", "400000");
-  expect_goldens(kBattle, kBattleShots, kBattleTones, "8", "400000");
+  expect_goldens(kBattle, kBattleShots, kBattleTones, "1", "450000");
+  expect_goldens(kBattle, kBattleShots, kBattleTones, "8", "450000");
 }
 
 TEST(DemoBattle, AVersusNobodyFightsEndsOnTimeUpWhichDecidesTheMatchThenTheTitle) {
@@ -204,14 +210,15 @@ TEST(DemoBattle, AVersusNobodyFightsEndsOnTimeUpWhichDecidesTheMatchThenTheTitle
 // the first character on the pad and the second on the computer, each with the life of its
 // parameter set (300, half again outside team play); the pad's fighter has walked back from
 // its place, the computer's has walked up to it and landed punches of 100 (the hit's default
-// value), none yet the last. Two runs leave the same memory.
+// value), none yet the last; the last has just landed: the fighter hit flashes and slides
+// back. Two runs leave the same memory.
 TEST(DemoBattle, TheFightersAreSetUpMovedAndHitByThePadAndTheComputerAndTwoRunsLeaveTheSameMemory) {
   std::string digests[2];
   for (std::string& digest : digests) {
     test_support::TempDir dir;
     const ChildRun run = play(dir.path(), kBattle, "600", "8", "200000", true);
     ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
-    expect_clean_stop(run, kBattleTones);
+    expect_clean_stop(run, kShortBattleTones);
     const UserMemory m = read_memory(run.memory);
     ASSERT_EQ(m.bytes.size(), 24u << 20);
     digest = kelprun::sha256_hex({reinterpret_cast<const kelprun::u8*>(m.bytes.data()), m.bytes.size()});
@@ -238,7 +245,10 @@ TEST(DemoBattle, TheFightersAreSetUpMovedAndHitByThePadAndTheComputerAndTwoRunsL
     const float x1 = m.at<float>(second + offsetof(FighterObject, position));
     EXPECT_LT(x0, -2.5f) << "placed at -1.5 on x, walked back a second";
     EXPECT_GT(x1 - x0, 0.5f) << "the computer stops short of the other";
-    EXPECT_LE(x1 - x0, 0.9f) << "the computer walked up from +1.5";
+    EXPECT_LE(x1 - x0, 0.9f + 8 * 0.08f) << "the computer walked up from +1.5 (and the other slid back)";
+    EXPECT_GT(m.at<int32_t>(first + offsetof(FighterObject, flash_passes)), 0);
+    EXPECT_EQ(m.at<int32_t>(second + offsetof(FighterObject, flash_passes)), 0);
+    EXPECT_LT(m.at<float>(first + offsetof(FighterObject, speed_forward)), 0.0f) << "sliding back";
     const int32_t taken = m.at<int32_t>(first + offsetof(FighterObject, damage));
     EXPECT_EQ(m.at<int32_t>(first + offsetof(FighterObject, max_life)), 450);
     EXPECT_EQ(m.at<int32_t>(second + offsetof(FighterObject, max_life)), 450);
@@ -313,7 +323,7 @@ TEST(DemoFlow, EveryGoldenIsAScreenOfItsOwn) {
   for (const Shot& shot : kForwardShots) goldens.push_back(shot.golden);
   for (const Shot& shot : kBattleShots) {
     const std::string_view name = shot.golden;
-    if (name != "title.png" && shot.frame != kBattleShots[4].frame) goldens.push_back(shot.golden);
+    if (name != "title.png") goldens.push_back(shot.golden);
   }
   goldens.push_back(kVersusShots[0].golden);
   goldens.push_back(kVersusShots[1].golden);
