@@ -9,14 +9,8 @@
 #include <sstream>
 #include <vector>
 
-#include "support/booted_run.h"
-#include "talvok/display/display_state.h"
-#include "talvok/display/frame_hooks.h"
-#include "talvok/host/talvok_native.h"
-#include "talvok/net/net_answers.h"
+#include "booted_game_frames.h"
 #include "talvok/rollback/snapshots.h"
-#include "talvok/settings/settings_state.h"
-#include "talvok_generated.h"
 #include "talvok_guest_addresses.h"
 
 namespace {
@@ -93,23 +87,13 @@ void report(benchmark::State& state, const char* name, const std::vector<double>
 void BM_BootedSnapshots(benchmark::State& state) {
   Samples samples;
   for (auto _ : state) {
-    talvok::reset_display_state();
-    talvok::reset_net_answers();
     auto probe = std::make_unique<RollbackProbe>(samples);
-    const auto install = [&](kelprun::Runtime& runtime) {
-      runtime.set_disc_image_path(TALVOK_TEST_DISC_PATH);
-      static talvok::SettingsState settings;
-      settings.reset();
-      talvok::install_guest_services(runtime, settings, {});
+    const std::string stop = bench_support::boot_test_disc([&] {
       talvok::set_netplay_frame_hook([&](kelprun::Runtime& rt, kelprun::AllegrexContext& ctx) {
         probe->frame(rt, ctx);
         if (probe->done()) rt.record_error("rollbacks timed");
       });
-    };
-    const test_support::RecompiledProgram program{
-        TALVOK_EBOOT_PATH, talvok_generated::register_generated_code, TALVOK_GUEST_SYS_WORK, 4};
-    const std::string stop = test_support::run_booted(program, install, 100000000).stop_reason;
-    talvok::reset_frame_hooks();
+    });
     if (stop != "rollbacks timed") {
       state.SkipWithError(stop.c_str());
       return;

@@ -3,6 +3,9 @@
 //   pictures <glyphs.csv> <out.ttd>              the common 2D pictures
 //   script <glyphs.csv> <messages.csv> <characters.csv> <in.sq> <out.sq>
 //                                                a script with its texts behind it
+//   fighter <body> <trim> <out.gmo>              a fighter's body model in two colours
+//   stage <floor> <ring> <out.gmo>               a stage's model in two colours
+//   ground <out.col>                             the stages' ground
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -13,6 +16,7 @@
 #include "font_page.h"
 #include "glyphs.h"
 #include "messages.h"
+#include "models.h"
 #include "pictures.h"
 
 namespace {
@@ -24,6 +28,9 @@ void write(const std::string& path, const std::string& bytes) {
 }
 
 std::string as_text(const std::vector<kelprun::u8>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// A colour word written in hex (0xAABBGGRR).
+kelprun::u32 colour(const std::string& text) { return static_cast<kelprun::u32>(std::stoul(text, nullptr, 16)); }
 
 std::string read(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -45,9 +52,17 @@ int main(int argc, char** argv) {
     } else if (args.size() == 6 && args[0] == "script") {
       write(args[5], read(args[4]) + talvok::demo::message_source(args[2], talvok::demo::read_glyphs(args[1]),
                                                                   talvok::demo::read_character_names(args[3])));
+    } else if (args.size() == 4 && args[0] == "fighter") {
+      write(args[3], as_text(talvok::demo::fighter_model(colour(args[1]), colour(args[2]))));
+    } else if (args.size() == 4 && args[0] == "stage") {
+      write(args[3], as_text(talvok::demo::stage_model(colour(args[1]), colour(args[2]))));
+    } else if (args.size() == 2 && args[0] == "ground") {
+      write(args[1], as_text(talvok::demo::stage_ground()));
     } else {
       std::cerr << "usage: make_demo_content font|pictures <glyphs.csv> <out.ttd>\n"
-                   "       make_demo_content script <glyphs.csv> <messages.csv> <characters.csv> <in.sq> <out.sq>\n";
+                   "       make_demo_content script <glyphs.csv> <messages.csv> <characters.csv> <in.sq> <out.sq>\n"
+                   "       make_demo_content fighter|stage <colour> <colour> <out.gmo>\n"
+                   "       make_demo_content ground <out.col>\n";
       return 2;
     }
   } catch (const std::exception& e) {

@@ -2,20 +2,32 @@
 // script: the demo's screens (title, mode menu, character select, stage select, READY) at
 // chosen frames equal their goldens pixel for pixel, the cursors follow the pad, triangle and
 // circle go back a screen, each move and each screen opened sounds a tone, and no script
-// fails to start nor the game stops.
+// fails to start nor the game stops. From READY a battle runs: the fighters on the stage under
+// their life bars, the pad's fighter walking, the computer's walking up to it and punching
+// until K.O. in two rounds, or in a versus nobody fighting until TIME UP; the winner, and the
+// title again; the same in two runs.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "kelprun/env.h"
+#include "kelprun/sha256.h"
+#include "shared/battle_state.h"
+#include "shared/fighter_object.h"
 #include "support/child_process.h"
 #include "support/png_reader.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
+#include "talvok_guest_addresses.h"
 
 namespace {
 
@@ -49,24 +61,54 @@ constexpr Shot kFirstChoicesShots[] = {{570, "ready_free_battle.png"}};
 // menu: each with its cursor on the first row.
 constexpr Shot kBackShots[] = {{510, "character_select.png"}, {570, "mode_menu.png"}};
 
-struct Run {
+// The free battle: START, the first mode, character and stage, READY confirmed at frame 420;
+// then left on the pad a second (the first side, on the left, walks back) while the computer
+// walks up and punches; each punch that lands sounds the hit tone and the fighter hit flashes
+// red and slides back (frame 600): K.O. near frame 690; round 2 from frame 780 the same (left
+// again), K.O. near frame 1080, the computer wins the match, the title again.
+constexpr const char* kBattle =
+    "3000-3200:START,4000-4200:CROSS,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8000-9000:LEFT,"
+    "13000-14000:LEFT";
+constexpr Shot kBattleShots[] = {{540, "battle.png"},           {600, "hit.png"},           {720, "knock_out.png"},
+                                 {810, "round_two.png"},        {900, "battle_round_two.png"}, {1080, "knock_out_round_two.png"},
+                                 {1170, "shina_wins.png"},      {1290, "title.png"}};
+// Five screens' tones, then a hit tone a landed punch: five of 100 to each K.O. of a life of
+// 450; the memory run's 200000 dispatches end in the second round after its fourth.
+constexpr int kBattleTones = 15, kShortBattleTones = 14;
+constexpr int kBattleMemoryFrame = 600;
+// Versus with the second pad untouched and the first stepping forward a moment: nobody
+// punches, the round's 600 ticks run out near frame 1080 and the time-out decides the match
+// for the first side (equal life ties to it).
+constexpr const char* kVersus =
+    "3000-3200:START,4000-4200:DOWN,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8000-8200:CROSS,"
+    "9000-9300:RIGHT";
+constexpr Shot kVersusShots[] = {{1110, "time_up.png"}, {1200, "laixoa_wins.png"}, {1290, "title.png"}};
+constexpr int kVersusTones = 6;
+// The same versus with the first pad held right for three seconds.
+constexpr const char* kVersusPush =
+    "3000-3200:START,4000-4200:DOWN,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8000-8200:CROSS,"
+    "9000-12000:RIGHT";
+
+struct ChildRun {
   test_support::ChildResult child;
   fs::path shots;
+  fs::path memory;  // the guest's user memory at kBattleMemoryFrame, when asked for
 };
 
-Run play(const fs::path& dir, const char* input, const std::string& frames, const char* threads) {
-  Run run{{}, dir / "shots"};
-  run.child = test_support::run_child(
-      {TALVOK_NATIVE_PATH, TALVOK_EBOOT_PATH, TALVOK_TEST_DISC_PATH},
-      {{"TALVOK_WINDOW", "0"},
-       {"TALVOK_CLOCK_BASE", "1262304000"},
-       {"TALVOK_SETTINGS_FILE", (dir / "settings.cfg").string()},
-       {"TALVOK_MAX_DISPATCHES", "80000"},  // about 670 frames
-       {"TALVOK_INPUT_SCRIPT", input},
-       {"TALVOK_SCREENSHOT_DIR", run.shots.string()},
-       {"TALVOK_SCREENSHOT_FRAMES", frames},
-       {"TALVOK_RENDER_THREADS", threads}},
-      {"TALVOK_ISO", "TALVOK_AUDIO", "TALVOK_RENDER_FRAMES", "TALVOK_RENDER_SCALE"});
+ChildRun play(const fs::path& dir, const char* input, const std::string& frames, const char* threads,
+         const char* dispatches = "80000" /* about 670 frames */, bool memory = false) {
+  ChildRun run{{}, dir / "shots", dir / "memory.bin"};
+  test_support::ChildEnvironment env = {{"TALVOK_WINDOW", "0"},
+                                        {"TALVOK_CLOCK_BASE", "1262304000"},
+                                        {"TALVOK_SETTINGS_FILE", (dir / "settings.cfg").string()},
+                                        {"TALVOK_MAX_DISPATCHES", dispatches},
+                                        {"TALVOK_INPUT_SCRIPT", input},
+                                        {"TALVOK_SCREENSHOT_DIR", run.shots.string()},
+                                        {"TALVOK_SCREENSHOT_FRAMES", frames},
+                                        {"TALVOK_RENDER_THREADS", threads}};
+  if (memory) env.push_back({"TALVOK_MEMORY_DUMP", std::to_string(kBattleMemoryFrame) + "=" + run.memory.string()});
+  run.child = test_support::run_child({TALVOK_NATIVE_PATH, TALVOK_EBOOT_PATH, TALVOK_TEST_DISC_PATH}, env,
+                                      {"TALVOK_ISO", "TALVOK_AUDIO", "TALVOK_RENDER_FRAMES", "TALVOK_RENDER_SCALE"});
   return run;
 }
 
@@ -76,10 +118,12 @@ std::string dump_name(int frame) {
   return name;
 }
 
-// The dump schedule "first:last:step" of shots a step apart.
+// The dump schedule "first:last:step" with every shot's frame on it.
 template <std::size_t N>
 std::string frame_schedule(const Shot (&shots)[N]) {
-  const int step = N > 1 ? shots[1].frame - shots[0].frame : 1;
+  int step = 0;
+  for (const Shot& shot : shots) step = std::gcd(step, shot.frame - shots[0].frame);
+  if (step == 0) step = 1;
   return std::to_string(shots[0].frame) + ":" + std::to_string(shots[N - 1].frame) + ":" + std::to_string(step);
 }
 
@@ -100,17 +144,22 @@ std::string difference(const fs::path& dump, const fs::path& golden) {
   return differing == 0 ? "" : std::to_string(differing) + " pixels differ";
 }
 
-// `tones`: the sounds the run keyed on, one a cursor move and one a screen a press opened.
-template <std::size_t N>
-void expect_goldens(const char* input, const Shot (&shots)[N], int tones, const char* threads = "8") {
-  SCOPED_TRACE(std::string(threads) + " render threads");
-  test_support::TempDir dir;
-  const Run run = play(dir.path(), input, frame_schedule(shots), threads);
-  ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
+void expect_clean_stop(const ChildRun& run, int tones) {
   EXPECT_NE(run.child.out.find("Runtime stopped: Dispatch limit reached"), std::string::npos) << run.child.out;
   EXPECT_EQ(run.child.out.find("did not start"), std::string::npos) << run.child.out;
   EXPECT_EQ(run.child.out.find("[game] "), std::string::npos) << run.child.out;
   EXPECT_NE(run.child.out.find(" " + std::to_string(tones) + " key-ons,"), std::string::npos) << run.child.out;
+}
+
+// `tones`: the sounds the run keyed on, one a cursor move and one a screen a press opened.
+template <std::size_t N>
+void expect_goldens(const char* input, const Shot (&shots)[N], int tones, const char* threads = "8",
+                    const char* dispatches = "80000") {
+  SCOPED_TRACE(std::string(threads) + " render threads");
+  test_support::TempDir dir;
+  const ChildRun run = play(dir.path(), input, frame_schedule(shots), threads, dispatches);
+  ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
+  expect_clean_stop(run, tones);
   // TALVOK_WRITE_DEMO_GOLDENS names a folder that gets the dumps under the goldens' names,
   // to be looked at before they replace the goldens (kept recompressed: only their pixels
   // are compared).
@@ -124,6 +173,113 @@ void expect_goldens(const char* input, const Shot (&shots)[N], int tones, const 
     }
     EXPECT_EQ(difference(dump, fs::path(DEMO_GOLDENS) / shot.golden), "");
   }
+}
+
+// The guest's user memory as the child wrote it (from 0x08800000).
+struct UserMemory {
+  std::vector<char> bytes;
+  template <typename T>
+  T at(uint32_t address) const {
+    T value{};
+    const std::size_t offset = address - 0x08800000u;
+    if (offset + sizeof value <= bytes.size()) std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+  }
+};
+
+UserMemory read_memory(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::vector<char>(std::istreambuf_iterator<char>(in), {})};
+}
+
+// The fighter object in slot `slot` of the object slot table (8 bytes a slot, the object +4).
+uint32_t fighter_in_slot(const UserMemory& m, int slot) {
+  return m.at<uint32_t>(TALVOK_GUEST_OBJECT_SLOT_TABLE + 8 * slot + 4);
+}
+
+TEST(DemoBattle, ReadyStartsAFreeBattleTheComputerWinsInTwoRoundsByKnockOutThenTheTitle) {
+  expect_goldens(kBattle, kBattleShots, kBattleTones, "1", "450000");
+  expect_goldens(kBattle, kBattleShots, kBattleTones, "8", "450000");
+}
+
+TEST(DemoBattle, AVersusNobodyFightsEndsOnTimeUpWhichDecidesTheMatchThenTheTitle) {
+  expect_goldens(kVersus, kVersusShots, kVersusTones, "8", "500000");
+}
+
+// At frame 600, 180 frames into the battle: game mode 10 on the first stage with its camera,
+// the first character on the pad and the second on the computer, each with the life of its
+// parameter set (300, half again outside team play); the pad's fighter has walked back from
+// its place, the computer's has walked up to it and landed punches of 100 (the hit's default
+// value), none yet the last; the last has just landed: the fighter hit flashes and slides
+// back. Two runs leave the same memory.
+TEST(DemoBattle, TheFightersAreSetUpMovedAndHitByThePadAndTheComputerAndTwoRunsLeaveTheSameMemory) {
+  std::string digests[2];
+  for (std::string& digest : digests) {
+    test_support::TempDir dir;
+    const ChildRun run = play(dir.path(), kBattle, "600", "8", "200000", true);
+    ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
+    expect_clean_stop(run, kShortBattleTones);
+    const UserMemory m = read_memory(run.memory);
+    ASSERT_EQ(m.bytes.size(), 24u << 20);
+    digest = kelprun::sha256_hex({reinterpret_cast<const kelprun::u8*>(m.bytes.data()), m.bytes.size()});
+    const uint32_t battle = TALVOK_GUEST_BATTLE_STATE;
+    EXPECT_EQ(m.at<int32_t>(battle + offsetof(BattleState, game_mode)), 10);
+    EXPECT_EQ(m.at<int32_t>(battle + offsetof(BattleState, stage)), 0);
+    EXPECT_NE(m.at<uint32_t>(battle + offsetof(BattleState, camera)), 0u);
+    EXPECT_NE(m.at<uint32_t>(battle + offsetof(BattleState, stage_object)), 0u);
+    const int32_t ticks = m.at<int32_t>(battle + offsetof(BattleState, round_ticks));
+    EXPECT_GT(ticks, 150);
+    // The clock counts down one a tick (it holds on the tick that starts the round).
+    const int32_t left = m.at<int32_t>(battle + offsetof(BattleState, time_limit));
+    EXPECT_GE(left, 600 - ticks);
+    EXPECT_LE(left, 601 - ticks);
+    const uint32_t first = fighter_in_slot(m, 0), second = fighter_in_slot(m, 1);
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(second, 0u);
+    EXPECT_EQ(m.at<int32_t>(first + offsetof(FighterObject, character)), 1);
+    EXPECT_EQ(m.at<int32_t>(second + offsetof(FighterObject, character)), 2);
+    EXPECT_EQ(m.at<int32_t>(first + offsetof(FighterObject, controller)), 0);
+    EXPECT_EQ(m.at<int32_t>(second + offsetof(FighterObject, controller)), 1);
+    EXPECT_NE(m.at<uint32_t>(first + offsetof(FighterObject, model)), 0u);
+    const float x0 = m.at<float>(first + offsetof(FighterObject, position));
+    const float x1 = m.at<float>(second + offsetof(FighterObject, position));
+    EXPECT_LT(x0, -2.5f) << "placed at -1.5 on x, walked back a second";
+    EXPECT_GT(x1 - x0, 0.5f) << "the computer stops short of the other";
+    EXPECT_LE(x1 - x0, 0.9f + 8 * 0.08f) << "the computer walked up from +1.5 (and the other slid back)";
+    EXPECT_GT(m.at<int32_t>(first + offsetof(FighterObject, flash_passes)), 0);
+    EXPECT_EQ(m.at<int32_t>(second + offsetof(FighterObject, flash_passes)), 0);
+    EXPECT_LT(m.at<float>(first + offsetof(FighterObject, speed_forward)), 0.0f) << "sliding back";
+    const int32_t taken = m.at<int32_t>(first + offsetof(FighterObject, damage));
+    EXPECT_EQ(m.at<int32_t>(first + offsetof(FighterObject, max_life)), 450);
+    EXPECT_EQ(m.at<int32_t>(second + offsetof(FighterObject, max_life)), 450);
+    EXPECT_GT(taken, 0);
+    EXPECT_LT(taken, 450);
+    EXPECT_EQ(taken % 100, 0);
+    EXPECT_EQ(m.at<int32_t>(second + offsetof(FighterObject, damage)), 0) << "the pad never punched";
+    EXPECT_EQ(m.at<uint32_t>(first + offsetof(FighterObject, state_flags)) & 0x1000u, 0u) << "not yet knocked out";
+  }
+  EXPECT_EQ(digests[0], digests[1]);
+}
+
+// A versus whose first pad walks right from frame 540 into the second side's fighter, who
+// stands: at frame 600 the walker has not passed through but pushes the other along, the two
+// about their body spheres' reach (0.4 each) apart, and no push throws either away (each
+// moves by half its own step, never by half its distance from the origin).
+TEST(DemoBattle, AFighterWalkingIntoTheOtherPushesItAlongInsteadOfPassingThrough) {
+  test_support::TempDir dir;
+  const ChildRun run = play(dir.path(), kVersusPush, "", "8", "200000", true);
+  ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
+  const UserMemory m = read_memory(run.memory);
+  const uint32_t first = fighter_in_slot(m, 0), second = fighter_in_slot(m, 1);
+  ASSERT_NE(first, 0u);
+  ASSERT_NE(second, 0u);
+  const float x0 = m.at<float>(first + offsetof(FighterObject, position));
+  const float x1 = m.at<float>(second + offsetof(FighterObject, position));
+  EXPECT_GT(x0, 1.0f) << "the first walked up from -1.5";
+  EXPECT_GT(x1, 1.8f) << "the second was pushed from +1.5";
+  EXPECT_GT(x1 - x0, 0.7f);
+  EXPECT_LT(x1 - x0, 0.9f) << "no farther apart than the spheres' reach and a step";
+  EXPECT_EQ(m.at<float>(second + offsetof(FighterObject, position) + 8), 0.0f) << "pushed along the line between";
 }
 
 TEST(DemoFlow, TitleMenuSelectsAndReadyEqualTheirGoldensWithOneAndEightRenderThreads) {
@@ -165,6 +321,12 @@ TEST(DemoFlowWindow, TheSticksDirectionsMoveTheCursor) {
 TEST(DemoFlow, EveryGoldenIsAScreenOfItsOwn) {
   std::vector<const char*> goldens;
   for (const Shot& shot : kForwardShots) goldens.push_back(shot.golden);
+  for (const Shot& shot : kBattleShots) {
+    const std::string_view name = shot.golden;
+    if (name != "title.png") goldens.push_back(shot.golden);
+  }
+  goldens.push_back(kVersusShots[0].golden);
+  goldens.push_back(kVersusShots[1].golden);
   goldens.push_back(kFirstChoicesShots[0].golden);
   goldens.push_back(kIdleShots[1].golden);
   for (std::size_t i = 0; i < goldens.size(); ++i) {
