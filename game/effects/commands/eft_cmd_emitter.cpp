@@ -64,9 +64,9 @@ SdkVec3 random_offset(const uint32_t* w) {
   return v;
 }
 
-// The data set of a resource name and the caller's flags, or 0.
+// The data set of a resource name and the caller's flags, or 0 (also for no name).
 uint32_t find_data_set(const char* name, uint32_t flags) {
-  const ResEntry* entry = find_resource(name, flags | kEffectSetType);
+  const ResEntry* entry = name != nullptr ? find_resource(name, flags | kEffectSetType) : nullptr;
   return entry != nullptr ? EftWordOf(entry->data) : 0;
 }
 

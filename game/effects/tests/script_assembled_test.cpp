@@ -108,6 +108,27 @@ TEST(EffectScriptAssembled, FormsTakeTheWordsTheirShapesWrite) {
   run_cases(cases);
 }
 
+// Every effect-command form on null targets (operands 0, inline words 1, names "abc"): the
+// command takes the words its form's shape writes and the instance runs on. Left out: the
+// time scale's start (a scale of 0 would hold what follows) and the fading light's rows, which
+// answer the light's address (it differs between the builds; their own cases cover them).
+TEST(EffectScriptAssembled, EffectCommandFormsTakeTheWordsTheirShapesWrite) {
+  constexpr uint32_t kFadingLightCommand = 32;
+  std::vector<Case> cases;
+  for (const sa::CommandForm& form : effect_forms()) {
+    if (form.group != 90 || form.name == "effect_time_scale" || (form.sub & 0xFF) == kFadingLightCommand) continue;
+    std::string source = form.name;
+    for (std::size_t i = 0; i < form.shape.size(); ++i) {
+      const char item = form.shape[i];
+      source += (i == 0 ? " " : ", ");
+      source += item == 'w' ? "1" : item == 't' ? "\"abc\"" : "#0";
+    }
+    cases.push_back(one(form.name, source, {}, {}, {}, {eq(kFlags, 0x400008u)}));
+  }
+  ASSERT_GE(cases.size(), 100u);
+  run_cases(cases);
+}
+
 TEST(EffectScriptAssembled, LabelTargetsAreTheListingsLabels) {
   const sa::Assembly assembly = assembled("lea r3, there\nmov r4, #1\nthere: stop");
   const Case c{"lea", words_of(assembly), {}, {}, {}, {eq(kR3, at(assembly.labels.at("there") / 4)), eq(kNext, at(2))}};
