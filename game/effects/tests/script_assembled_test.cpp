@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "script_cases.h"
@@ -109,14 +110,17 @@ TEST(EffectScriptAssembled, FormsTakeTheWordsTheirShapesWrite) {
 }
 
 // Every effect-command form on null targets (operands 0, inline words 1, names "abc"): the
-// command takes the words its form's shape writes and the instance runs on. Left out: the
-// time scale's start (a scale of 0 would hold what follows) and the fading light's rows, which
-// answer the light's address (it differs between the builds; their own cases cover them).
+// command takes the words its form's shape writes and the instance runs on. Left out, their
+// own cases cover them: the time scale's start (a scale of 0 would hold what follows), the
+// fading light's rows and the tints made without a target, whose addresses differ between the
+// builds.
 TEST(EffectScriptAssembled, EffectCommandFormsTakeTheWordsTheirShapesWrite) {
   constexpr uint32_t kFadingLightCommand = 32;
+  const std::set<std::string> left_out = {"effect_time_scale", "effect_tint", "effect_tint_fan", "effect_tint_flash",
+                                          "effect_tint_plain"};
   std::vector<Case> cases;
   for (const sa::CommandForm& form : effect_forms()) {
-    if (form.group != 90 || form.name == "effect_time_scale" || (form.sub & 0xFF) == kFadingLightCommand) continue;
+    if (form.group != 90 || left_out.count(form.name) != 0 || (form.sub & 0xFF) == kFadingLightCommand) continue;
     std::string source = form.name;
     for (std::size_t i = 0; i < form.shape.size(); ++i) {
       const char item = form.shape[i];
@@ -125,7 +129,7 @@ TEST(EffectScriptAssembled, EffectCommandFormsTakeTheWordsTheirShapesWrite) {
     }
     cases.push_back(one(form.name, source, {}, {}, {}, {eq(kFlags, 0x400008u)}));
   }
-  ASSERT_GE(cases.size(), 100u);
+  ASSERT_GE(cases.size(), 115u);
   run_cases(cases);
 }
 

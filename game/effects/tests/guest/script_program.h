@@ -71,5 +71,6 @@ void report_op_cases();
 void report_machine();
 void report_bindings();
 void report_emitter_commands();
+void report_object_commands();
 
 }  // namespace script_test
