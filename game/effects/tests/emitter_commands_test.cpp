@@ -48,21 +48,7 @@ Words join(std::initializer_list<Words> parts) {
   return out;
 }
 
-class EmitterCommands : public testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    const auto run = effect_test::run_script_program(effect_test::bytes_of({2}));
-    ASSERT_EQ(run.run.stop_reason, test_support::kThreadReturned);
-    log_ = test_support::result_words(run.run.result);
-    qemu_ = run.qemu;
-    lines_ = run.lines;
-    got_ = effect_test::parts(log_);
-  }
-  static Words part(std::size_t i) { return i < got_.size() ? got_[i] : Words{}; }
-  static inline Words log_, qemu_;
-  static inline std::vector<std::string> lines_;
-  static inline std::vector<Words> got_;
-};
+class EmitterCommands : public effect_test::ProgramRun<2> {};
 
 TEST_F(EmitterCommands, CreatingRowsPlaceTheirEmittersAndTakeTheirWords) {
   // Each row: the words taken, then both results (1: the emitter made) or the emitter.

@@ -49,21 +49,7 @@ std::array<Channel, 5> channels(u32 in, u32 out, u32 colour, int first, int colo
 
 void append(Words& to, const Words& w) { to.insert(to.end(), w.begin(), w.end()); }
 
-class ObjectCommands : public testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    const auto run = effect_test::run_script_program(effect_test::bytes_of({3}));
-    ASSERT_EQ(run.run.stop_reason, test_support::kThreadReturned);
-    log_ = test_support::result_words(run.run.result);
-    qemu_ = run.qemu;
-    lines_ = run.lines;
-    got_ = effect_test::parts(log_);
-  }
-  static Words part(std::size_t i) { return i < got_.size() ? got_[i] : Words{}; }
-  static inline Words log_, qemu_;
-  static inline std::vector<std::string> lines_;
-  static inline std::vector<Words> got_;
-};
+class ObjectCommands : public effect_test::ProgramRun<3> {};
 
 TEST_F(ObjectCommands, TintsMadeAndChangedRowByRow) {
   const std::array<float, 4> block_shape = {1, 0.5f, 2, 0.25f}, set_shape = {3, 4, 5, 6};
