@@ -4,9 +4,9 @@
 extern "C" {
 
 const EftCmdFn EftCmdTable[kEftCommands] = {
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 0-9
+    EftCmdTint, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 0-9
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 10-19
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, EftCmdFrame, nullptr, nullptr,  // 20-29
+    nullptr, nullptr, nullptr, nullptr, nullptr, EftCmdEmitter, EftCmdParticle, EftCmdFrame, nullptr, nullptr,  // 20-29
     nullptr, nullptr, EftCmdFighter, nullptr,                                                  // 30-33
 };
 

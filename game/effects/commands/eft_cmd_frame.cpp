@@ -3,7 +3,7 @@
 // scaled, laid on the ground, and an emitter's placement moved into it.
 #include "core/base/math_rotations.h"
 #include "core/base/math_utils.h"
-#include "effects/commands/eft_commands.h"
+#include "effects/commands/eft_cmd_cells.h"
 #include "effects/particles/eft_emitter.h"
 #include "effects/script/eft_operands.h"
 #include "fighters/stage_col_ray.h"
@@ -12,25 +12,14 @@
 
 namespace {
 
+using eft_cmd::emitter_at;
+using eft_cmd::fetch;
+using eft_cmd::frame_at;
+using eft_cmd::Instr;
+using eft_cmd::matrix_at;
+using eft_cmd::vector_at;
+
 constexpr float kRadiansPerDegree = 0.017453292f;
-constexpr float kAnglePerDegree = 182.04445f;
-
-// One command instruction's operands as they are fetched.
-struct Instr {
-  uint32_t* cells[4];
-  uint32_t* next;  // the words after the operands
-};
-
-Instr fetch(void* context, void* thread, uint32_t* pc, int caller, int operands) {
-  Instr in{};
-  in.next = EftCmdOperands(context, thread, in.cells, operands, pc, caller);
-  return in;
-}
-
-EftpsFrame* frame_at(const uint32_t* cell) { return reinterpret_cast<EftpsFrame*>(EftAddress(*cell)); }
-EftpsEmitter* emitter_at(const uint32_t* cell) { return reinterpret_cast<EftpsEmitter*>(EftAddress(*cell)); }
-const SdkMat4* matrix_at(const uint32_t* cell) { return reinterpret_cast<const SdkMat4*>(EftAddress(*cell)); }
-SdkVec3 vector_at(const uint32_t* cell) { return {EftFloat(cell), EftFloat(cell + 1), EftFloat(cell + 2)}; }
 
 // Component `axis` (0-2) of v, or all three for -1; any other axis changes nothing.
 void set_component(SdkVec3* v, int32_t axis, float value) {
@@ -87,12 +76,11 @@ uint32_t* place(void* context, void* thread, uint32_t* pc, uint32_t sub, int cal
 uint32_t* at_node(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller) {
   const Instr in = fetch(context, thread, pc, caller, 2);
   EftpsFrame* frame = frame_at(in.cells[0]);
-  ModelInstance* model = reinterpret_cast<ModelInstance*>(EftAddress(*in.cells[1]));
-  if (sub == 4 && model != nullptr) model = reinterpret_cast<ModelInstance*>(EftAddress(reinterpret_cast<FighterObject*>(model)->model));
-  const float* m = frame != nullptr && model != nullptr ? MdlNodeMatrix(model, EftInt(in.next)) : nullptr;
+  ModelInstance* model = sub == 4 ? eft_cmd::fighter_model(eft_cmd::fighter_at(in.cells[1])) : eft_cmd::model_at(in.cells[1]);
+  const SdkMat4* m = frame != nullptr ? eft_cmd::model_node(model, EftInt(in.next)) : nullptr;
   if (m != nullptr) {
     const SdkVec3 offset = EftCmdOffset(in.next + 1);
-    MtxTransformPoint(&frame->translation, reinterpret_cast<const SdkMat4*>(m), &offset);
+    MtxTransformPoint(&frame->translation, m, &offset);
   }
   return in.next + 4;
 }
@@ -125,7 +113,7 @@ uint32_t* turn(void* context, void* thread, uint32_t* pc, uint32_t, int caller) 
   const Instr in = fetch(context, thread, pc, caller, 3);
   EftpsFrame* frame = frame_at(in.cells[0]);
   if (frame != nullptr) {
-    const auto angle = static_cast<int32_t>(EftFloat(in.cells[2]) * kAnglePerDegree);
+    const int32_t angle = eft_cmd::degrees_angle(EftFloat(in.cells[2]));
     if (*in.next == 1) MathMatRotAxis(&frame->matrix, EftInt(in.cells[1]), angle);
     else if (*in.next == 0) MtxSetAxisRotation(&frame->matrix, EftInt(in.cells[1]), angle);
   }

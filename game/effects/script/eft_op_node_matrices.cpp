@@ -5,6 +5,7 @@
 #include "core/base/math_rotations.h"
 #include "core/base/sys_work.h"
 #include "core/base/math_utils.h"
+#include "effects/common/eft_rigid_inverse.h"
 #include "effects/script/eft_ops.h"
 #include "effects/script/eft_bindings.h"
 #include "fighters/stage_col_ray.h"
@@ -339,16 +340,6 @@ bool parent_frame(ModelInstance* model, int32_t node, SdkMat4* out) {
   return true;
 }
 
-// The rigid inverse: rows 0-2 transposed, the translation taken back through them.
-void rigid_inverse(SdkMat4* out, const SdkMat4& m) {
-  const SdkVec3 axes[3] = {xyz(m.rows[0]), xyz(m.rows[1]), xyz(m.rows[2])};
-  const SdkVec3 t = xyz(m.rows[3]);
-  out->rows[0] = {axes[0].x, axes[1].x, axes[2].x, 0.0f};
-  out->rows[1] = {axes[0].y, axes[1].y, axes[2].y, 0.0f};
-  out->rows[2] = {axes[0].z, axes[1].z, axes[2].z, 0.0f};
-  out->rows[3] = {-sdk_vec3_dot(&t, &axes[0]), -sdk_vec3_dot(&t, &axes[1]), -sdk_vec3_dot(&t, &axes[2]), 1.0f};
-}
-
 // Facing the camera: F's rows 0-2 from the view's axes by mode (0: -z, y, x; 1: -x, -z, -y;
 // 2: -x, y, -z; else the unit rows), the node matrix = the parent's rigid inverse x F with the
 // translation row's w 1.0.
@@ -373,7 +364,7 @@ uint32_t* face_camera(const EftOp& op) {
     SdkMat4* m = node_matrix(binding->model, node);
     if (m == nullptr) return;
     SdkMat4 parent, inverse;
-    if (parent_frame(binding->model, node, &parent)) rigid_inverse(&inverse, parent);
+    if (parent_frame(binding->model, node, &parent)) EftRigidInverse(&inverse, &parent);
     else memcpy(&inverse, GameSysWork.unit_matrix, sizeof inverse);
     sdk_mat4_mul(m, &inverse, &frame);
     m->rows[3].w = 1.0f;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "script_cases.h"
@@ -105,6 +106,30 @@ TEST(EffectScriptAssembled, FormsTakeTheWordsTheirShapesWrite) {
     cases.push_back(one(form.name, source, {}, {}, {}, {eq(kFlags, 0x400008u)}));
   }
   ASSERT_GE(cases.size(), 40u);
+  run_cases(cases);
+}
+
+// Every effect-command form on null targets (operands 0, inline words 1, names "abc"): the
+// command takes the words its form's shape writes and the instance runs on. Left out, their
+// own cases cover them: the time scale's start (a scale of 0 would hold what follows), the
+// fading light's rows and the tints made without a target, whose addresses differ between the
+// builds.
+TEST(EffectScriptAssembled, EffectCommandFormsTakeTheWordsTheirShapesWrite) {
+  constexpr uint32_t kFadingLightCommand = 32;
+  const std::set<std::string> left_out = {"effect_time_scale", "effect_tint", "effect_tint_fan", "effect_tint_flash",
+                                          "effect_tint_plain"};
+  std::vector<Case> cases;
+  for (const sa::CommandForm& form : effect_forms()) {
+    if (form.group != 90 || left_out.count(form.name) != 0 || (form.sub & 0xFF) == kFadingLightCommand) continue;
+    std::string source = form.name;
+    for (std::size_t i = 0; i < form.shape.size(); ++i) {
+      const char item = form.shape[i];
+      source += (i == 0 ? " " : ", ");
+      source += item == 'w' ? "1" : item == 't' ? "\"abc\"" : "#0";
+    }
+    cases.push_back(one(form.name, source, {}, {}, {}, {eq(kFlags, 0x400008u)}));
+  }
+  ASSERT_GE(cases.size(), 115u);
   run_cases(cases);
 }
 

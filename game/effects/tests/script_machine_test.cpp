@@ -12,25 +12,10 @@
 
 namespace {
 
-using effect_test::parts;
 using kelprun::u32;
 using Words = std::vector<u32>;
 
-class EffectScriptMachine : public testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    const auto run = effect_test::run_script_program(effect_test::bytes_of({1}));
-    ASSERT_EQ(run.run.stop_reason, test_support::kThreadReturned);
-    log_ = test_support::result_words(run.run.result);
-    qemu_ = run.qemu;
-    lines_ = run.lines;
-    got_ = parts(log_);
-  }
-  static Words part(std::size_t i) { return i < got_.size() ? got_[i] : Words{}; }
-  static inline Words log_, qemu_;
-  static inline std::vector<std::string> lines_;
-  static inline std::vector<Words> got_;
-};
+class EffectScriptMachine : public effect_test::ProgramRun<1> {};
 
 TEST_F(EffectScriptMachine, StartsTakeWhatTheyAskAndGiveBackWhatAFailedStartTook) {
   // Ten threads; eleven refused; a binding refused; four integers cleared; the start's flags

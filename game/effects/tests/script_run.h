@@ -1,11 +1,14 @@
 #pragma once
 // A run of the effect-script test program, recompiled, with the lines it printed, and its
 // Linux build's report under qemu-mipsel.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
 #include "game_effect_script_program_program.h"
 #include "kelprun/hle.h"
+#include "result_parts.h"
 #include "support/guest_program_run.h"
 
 namespace effect_test {
@@ -40,5 +43,25 @@ inline ScriptRun run_script_program(const std::vector<kelprun::u8>& input) {
       test_support::qemu_output(TALVOK_QEMU_MIPSEL, GAME_EFFECT_SCRIPT_PROGRAM_LINUX_ELF, input));
   return out;
 }
+
+// A suite over one run of the program in a mode: its log cut at the marks, the lines it
+// printed and its Linux build's log.
+template <kelprun::u32 Mode>
+class ProgramRun : public testing::Test {
+ protected:
+  using Words = std::vector<kelprun::u32>;
+  static void SetUpTestSuite() {
+    const auto run = run_script_program(bytes_of({Mode}));
+    ASSERT_EQ(run.run.stop_reason, test_support::kThreadReturned);
+    log_ = test_support::result_words(run.run.result);
+    qemu_ = run.qemu;
+    lines_ = run.lines;
+    got_ = parts(log_);
+  }
+  static Words part(std::size_t i) { return i < got_.size() ? got_[i] : Words{}; }
+  static inline Words log_, qemu_;
+  static inline std::vector<std::string> lines_;
+  static inline std::vector<Words> got_;
+};
 
 }  // namespace effect_test

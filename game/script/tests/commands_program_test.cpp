@@ -644,12 +644,13 @@ TEST(GameScriptCommands, LayoutTextTablesAreRelocatedInPlace) {
 // script's position with both sequence result registers (r21, r19) its address, the next
 // instruction found after the ten words, the reset through the head word alone; in both
 // builds. The frame command without an emitter answers 0 in both, and a null frame's row
-// takes its words.
+// takes its words. A plain tint made from five words answers itself in r21 and r19, and its
+// pass mask changes through r21 (its hold the second word).
 TEST(ScriptCommands, EffectCommandsThroughGroup90) {
   const auto check = [](const std::vector<ScriptRun>& runs) {
     ASSERT_GT(runs.size(), static_cast<std::size_t>(kEffects));
     const std::vector<u32>& g = runs[kEffects].globals;
-    ASSERT_EQ(g.size(), 10u);
+    ASSERT_EQ(g.size(), 14u);
     EXPECT_NE(g[7], 0u);
     EXPECT_EQ(g[0], g[7]);
     EXPECT_EQ(g[1], g[7]);
@@ -660,6 +661,10 @@ TEST(ScriptCommands, EffectCommandsThroughGroup90) {
     EXPECT_EQ(g[6], 3u);  // off
     EXPECT_EQ(g[8], 0u);
     EXPECT_EQ(g[9], 0u);
+    EXPECT_NE(g[10], 0u);
+    EXPECT_EQ(g[11], g[10]);
+    EXPECT_EQ(g[12], 0x40u);
+    EXPECT_EQ(g[13], 4u);
   };
   check(runs_of(recompiled()));
   check(runs_of(test_support::qemu_output(TALVOK_QEMU_MIPSEL, GAME_SCRIPT_CMDS_PROGRAM_LINUX_ELF)));

@@ -113,8 +113,6 @@ void make_models() {
   }
 }
 
-uint32_t address(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
-
 void put_part(const EftBindPart* part) {
   result_put(part != nullptr);
   if (part == nullptr) return;
@@ -219,16 +217,6 @@ void report_clock() {
   result_put(f32(c.time));
   EftScriptFree(s);
 }
-
-// The instruction's words at the program's start run once: the words it took, or -1 (a yield).
-template <uint32_t N>
-uint32_t run(EftScript* s, const uint32_t (&words)[N]) {
-  memcpy(program, words, sizeof words);
-  const uint32_t* next = EftRunOp(s, s->threads[0], program);
-  return next == nullptr ? 0xFFFFFFFFu : static_cast<uint32_t>(next - program);
-}
-
-constexpr uint32_t kImm = 44;
 
 // Sub-codes 1, 5, 8, 9 and 10 of opcode 3.
 void report_rows() {
@@ -666,16 +654,6 @@ void report_animator_rows() {
 }
 
 FIXED_ADDRESS alignas(16) float light_node[16];
-
-uint32_t cmd(uint32_t command, uint32_t sub, uint32_t descriptor) {
-  return 90 | (command << 8) | (sub << 16) | (descriptor << 24);
-}
-
-void put_vec3(const SdkVec3& v) {
-  result_put(f32(v.x));
-  result_put(f32(v.y));
-  result_put(f32(v.z));
-}
 
 void put_light(const FadingLight& light) {
   result_put(light.flags & 0xE50);

@@ -5,7 +5,11 @@
 #include <stdint.h>
 
 #include "core/base/heap.h"
+#include "effects/script/eft_ops.h"
 #include "effects/script/eft_script.h"
+#include "guest_test.h"
+#include "sdk/string.h"
+#include "sdk/vector.h"
 
 namespace script_test {
 
@@ -40,9 +44,33 @@ inline uint32_t free_items(const ItemPool* pool) {
   return n;
 }
 uint32_t f32(float v);
+inline uint32_t address(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
+
+// The immediate descriptor.
+constexpr uint32_t kImm = 44;
+// An effect command's head word (opcode 90).
+constexpr uint32_t cmd(uint32_t command, uint32_t sub, uint32_t descriptor) {
+  return 90 | (command << 8) | (sub << 16) | (descriptor << 24);
+}
+
+// The instruction's words at the program's start run once: the words it took, or -1 (a yield).
+template <uint32_t N>
+uint32_t run(EftScript* s, const uint32_t (&words)[N]) {
+  memcpy(program, words, sizeof words);
+  const uint32_t* next = EftRunOp(s, s->threads[0], program);
+  return next == nullptr ? 0xFFFFFFFFu : static_cast<uint32_t>(next - program);
+}
+
+inline void put_vec3(const SdkVec3& v) {
+  result_put(f32(v.x));
+  result_put(f32(v.y));
+  result_put(f32(v.z));
+}
 
 void report_op_cases();
 void report_machine();
 void report_bindings();
+void report_emitter_commands();
+void report_object_commands();
 
 }  // namespace script_test

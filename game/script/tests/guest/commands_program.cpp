@@ -11,6 +11,7 @@
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
 #include "core/platform/platform.h"
+#include "effects/system/effect_system.h"
 #include "render3d/light/scene_lights.h"
 #include "render3d/view/fog_state.h"
 #include "guest_test.h"
@@ -263,5 +264,6 @@ void test_main(void) {
   run_layouts();
   run_layout_parts();
   const uint32_t light[] = {reinterpret_cast<uint32_t>(LightFadeGet())};
+  EftSystemInit();
   run(seq_effects, seq_effects_size, 0, light, 1);
 }

@@ -1,0 +1,107 @@
+// The effect-object commands from an effect script, recompiled and under qemu-mipsel: tints
+// made by command 0 from a block (flags 8, pass 0x10, fade-in 4, hold 20, fade-out 6, colour
+// 0x80402010, shape 1, 0.5, 2, 0.25, kill id 7, code 9) and built ones, then changed row by row.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <vector>
+
+#include "result_parts.h"
+#include "script_run.h"
+
+namespace {
+
+using kelprun::u32;
+using Words = std::vector<u32>;
+
+constexpr u32 kNone = 0xFFFFFFFFu, kWhite = 0xFFFFFFFFu;
+
+// A tint's report: flags, pass mask, hold; per channel the fade-in delay and length, the
+// fade-out delay and length and the colour; the shape; kill id and code; the recorded action,
+// the end-at-once byte and the owner (1 the test fighter).
+struct Channel {
+  u32 in_delay = 0, in = 0, out_delay = 0, out = 0, colour = kWhite;
+};
+struct Tint {
+  u32 flags, pass, hold;
+  std::array<Channel, 5> channels;
+  std::array<float, 4> shape;
+  u32 kill_id = 0, kill_code = 0, action = kNone, end = 0, owner = 0;
+};
+
+Words words(const Tint& t) {
+  Words w = {t.flags, t.pass, t.hold};
+  for (const Channel& c : t.channels) w.insert(w.end(), {c.in_delay | c.in << 16, c.out_delay | c.out << 16, c.colour});
+  for (const float v : t.shape) w.push_back(std::bit_cast<u32>(v));
+  w.insert(w.end(), {t.kill_id | t.kill_code << 16, t.action, t.end, t.owner});
+  return w;
+}
+
+// Five channels with the same times; colour c in `coloured` of them from `first`.
+std::array<Channel, 5> channels(u32 in, u32 out, u32 colour, int first, int coloured) {
+  std::array<Channel, 5> out_channels;
+  for (int c = 0; c < 5; ++c) {
+    out_channels[c] = {0, in, 0, out, c >= first && c < first + coloured ? colour : kWhite};
+  }
+  return out_channels;
+}
+
+void append(Words& to, const Words& w) { to.insert(to.end(), w.begin(), w.end()); }
+
+class ObjectCommands : public effect_test::ProgramRun<3> {};
+
+TEST_F(ObjectCommands, TintsMadeAndChangedRowByRow) {
+  const std::array<float, 4> block_shape = {1, 0.5f, 2, 0.25f}, set_shape = {3, 4, 5, 6};
+  const Tint from_block{8, 0x10, 20, channels(4, 6, 0x80402010u, 0, 4), block_shape, 7, 9, kNone, 0, 1};
+  Tint fan = from_block;
+  fan.flags = 0x200008;
+  fan.channels = channels(4, 6, 0x80402010u, 1, 4);
+  fan.channels[0].colour = 0x11223344u;
+  const Tint flash{4, 0x80, 1, channels(1, 10, kWhite, 0, 4), {1.05f, 1.05f, 1.05f, 1.05f}, 0, 0, kNone, 0, 1};
+  const Tint plain{4, 0x80, 4, channels(3, 5, 0xFF00FF00u, 0, 4), {1.25f, 1.25f, 1.25f, 1.25f}};
+  // 3, 4, 5, 6, 7, 8: pass 0x40, times 11, 12, 13, colour, shape, (8 | 0x30) & ~0x18, the
+  // kill words cut to 16 bits.
+  Tint changed{0x20, 0x40, 12, channels(11, 13, 0xAABBCCDDu, 0, 4), set_shape, 0x2345, 6, kNone, 0, 1};
+  Words want = {3, 1, 1};  // the words taken, both results the tint, as the spawn routine makes it
+  append(want, words(from_block));
+  want.push_back(4), append(want, words(fan));
+  want.push_back(4), append(want, words(flash));
+  want.push_back(6), append(want, words(plain));
+  append(want, {3, 5, 3, 6, 4, 6});
+  append(want, words(changed));
+  // 9: the owner's id (slot 2: 102) and code 1010; 10: channels 0-3, a fan's 1-4.
+  changed.kill_id = 102, changed.kill_code = 1010;
+  for (int c = 0; c < 4; ++c) changed.channels[c].colour = static_cast<u32>(c + 1);
+  for (int c = 0; c < 4; ++c) fan.channels[c + 1].colour = static_cast<u32>(c + 1);
+  append(want, {6, 6, 6});
+  append(want, words(changed));
+  append(want, words(fan));
+  // 11: hold 40 and channels 0-3's timing; channel 4 kept.
+  changed.hold = 40;
+  for (u32 c = 0; c < 4; ++c) changed.channels[c] = {1 + c, 5 + c, 9 + c, 13 + c, c + 1};
+  want.push_back(19), append(want, words(changed));
+  // 12 colours all five; 13 hold 50 and every channel's timing.
+  changed.hold = 50;
+  for (u32 c = 0; c < 5; ++c) changed.channels[c] = {1 + c, 6 + c, 11 + c, 16 + c, 5 + c};
+  append(want, {7, 23});
+  append(want, words(changed));
+  // 14 records the owner's action (33) and the low byte of 0x101, a null fighter nothing;
+  // 15, 16, 17 the hold and every channel's fade lengths from operands.
+  changed.hold = 60, changed.action = 33, changed.end = 1;
+  for (Channel& c : changed.channels) c.in = 61, c.out = 62;
+  append(want, {5, 5, 4, 4, 4});
+  append(want, words(changed));
+  // Null tints take the same words; sub-code 18 stops the instance.
+  append(want, {23, 6, 4, kNone, 1});
+  EXPECT_EQ(part(0), want);
+}
+
+TEST_F(ObjectCommands, EveryTintEndsAndQemuAsRecompiled) {
+  EXPECT_EQ(part(1), (Words{1}));
+  ASSERT_EQ(lines_.size(), 1u);
+  EXPECT_EQ(lines_[0], "[game] effect script opcode 90 sub 0 at +0x0: unknown sub-code of effect command 0\n");
+  EXPECT_EQ(qemu_, log_) << test_support::first_word_difference(effect_test::bytes_of(log_), effect_test::bytes_of(qemu_));
+}
+
+}  // namespace
