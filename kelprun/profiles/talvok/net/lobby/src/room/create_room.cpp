@@ -93,8 +93,8 @@ bool LobbyClient::create_room(bool is_private, int format) {
 }
 
 // The same room again for friends: a broken-off match or a departed opponent keeps its code.
-void LobbyClient::recreate_room(bool is_private, int format, const std::string& old_code) {
-  if (create_room(is_private, format) && !old_code.empty()) state.room_code = old_code;
+void LobbyClient::recreate_room(bool is_private, int format, std::string old_code) {
+  if (create_room(is_private, format) && !old_code.empty()) state.room_code = std::move(old_code);
 }
 
 }  // namespace talvok

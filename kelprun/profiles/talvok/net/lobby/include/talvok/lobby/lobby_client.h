@@ -139,7 +139,7 @@ class LobbyClient {
   void give_up_join();
   void send_server_upkeep();
   void send_register_by_rule();
-  void recreate_room(bool is_private, int format, const std::string& old_code);
+  void recreate_room(bool is_private, int format, std::string old_code);
   std::vector<std::string> local_ipv4_addresses() const;
   kelprun::u32 random_word() const;
 
