@@ -101,7 +101,9 @@ TEST_F(HostRoom, HandshakeFailuresEndOrRemakeTheRoom) {
     EXPECT_NE(station.state().room_id, old_id);
     EXPECT_EQ(station.state().room_code, "FANG-123");
     EXPECT_FALSE(station.state().opponent.present);
-    if (c.reason) EXPECT_TRUE(station.machine.logged(std::string("[lobby] peer gone: ") + c.reason)) << c.reason;
+    if (c.reason) {
+      EXPECT_TRUE(station.machine.logged(std::string("[lobby] peer gone: ") + c.reason)) << c.reason;
+    }
     station.socket.handshake_ok = true;
   }
 }

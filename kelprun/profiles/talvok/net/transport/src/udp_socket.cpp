@@ -336,6 +336,15 @@ void UdpTransport::send_now(const std::vector<kelprun::u8>& bytes, int slot) {
   if (sent < 0 && errno == ECONNREFUSED) note_peer_gone_from_errors();
 }
 
+bool UdpTransport::send_datagram_to(const std::string& host, int port, std::span<const kelprun::u8> bytes) {
+  sockaddr_in address{};
+  if (!open_ || !resolve_ipv4(host, port, address)) return false;
+  if (blacked_out()) return true;
+  const ssize_t sent =
+      sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  return sent == static_cast<ssize_t>(bytes.size());
+}
+
 void UdpTransport::keep_alive() {
   for (int wake = 0; !stop_.load(); ++wake) {
     std::this_thread::sleep_for(std::chrono::milliseconds(25));

@@ -98,6 +98,9 @@ class UdpTransport {
   int pop_lobby_datagram(kelprun::u8* buffer, std::size_t capacity, std::string& host, int& port);
 
   void send_to_peer(std::span<const kelprun::u8> bytes) { send_to_slot(0, bytes); }
+  // One datagram to any address (the lobby's), resolved on every call; true when the whole
+  // datagram went to the socket, or while a blackout swallows it.
+  bool send_datagram_to(const std::string& host, int port, std::span<const kelprun::u8> bytes);
   void send_to_slot(int slot, std::span<const kelprun::u8> bytes);
   void deliver_due();
   void start_blackout(int ms);

@@ -1,0 +1,156 @@
+// Lobby stations on real loopback sockets: a private LAN room found, refused to a stranger,
+// joined by its code, cards traded both ways, and both players ready into their match.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "talvok/lobby/lobby_client.h"
+#include "talvok/netplay/lobby_socket.h"
+
+namespace talvok {
+namespace {
+
+// A test group port of this process's own, so parallel runs do not hear each other.
+int test_lan_port() { return 28000 + static_cast<int>(::getpid() % 2000); }
+
+struct Station {
+  std::ostringstream netplay_log;
+  std::unique_ptr<NetplayState> netplay = std::make_unique<NetplayState>();
+  UdpTransport transport{{}, &netplay_log};
+  NetplayLobbySocket socket{*netplay, transport, 0x5151};
+  std::map<std::string, std::string> environment;
+  std::vector<std::string> logs;
+  kelprun::u64 clock_ns = 7'000'000'000ull;
+  std::unique_ptr<LanSocket> lan;
+  std::unique_ptr<LobbyClient> client;
+  int started = 0;
+
+  Station(const std::string& name, const std::string& fake_line) {
+    netplay->log = &netplay_log;
+    environment["TALVOK_LOBBY_SERVER"] = "lan";
+    environment["TALVOK_CONNECTION"] = "lan";
+    if (!fake_line.empty()) environment["TALVOK_DEV_NETPLAY_FAKE"] = fake_line;
+    LobbySystem system;
+    system.steady_ns = [this] { return clock_ns; };
+    system.random_hex = random_hex;
+    system.environment = [this](const char* key) -> std::optional<std::string> {
+      const auto found = environment.find(key);
+      return found == environment.end() ? std::nullopt : std::optional<std::string>(found->second);
+    };
+    system.log = [this](const std::string& line) { logs.push_back(line); };
+    system.resolve_ipv4 = [](const std::string& host) -> std::optional<std::string> { return host; };
+    system.local_ipv4 = [] { return std::vector<std::string>{"127.0.0.1"}; };
+    LanSocketConfig config;
+    config.port = test_lan_port();
+    config.interface = "127.0.0.1";
+    lan = machine_lan_socket(config, system.environment, system.log);
+    client = std::make_unique<LobbyClient>(system, socket, lan.get());
+    client->profile.name = name;
+    client->profile.player_uuid = random_hex(16);
+    client->profile.player_secret = random_hex(32);
+    client->profile.profile_path = "/nonexistent/talvok_profile.ini";
+    client->profile.port = 0;
+    client->open_lan_socket();
+  }
+  LobbyState& state() { return client->state; }
+  // One pass of the online screens: pump, tick, and in a room the ready step.
+  void pass() {
+    transport.deliver_due();
+    client->lobby_lan_pump();
+    client->lobby_tick();
+    if (state().screen == 6 && started == 0 && client->room_ready_step() == 3) started = 3;
+    clock_ns += 16'000'000ull;
+  }
+  bool logged(const std::string& prefix) const {
+    for (const auto& line : logs) {
+      if (line.rfind(prefix, 0) == 0) return true;
+    }
+    return false;
+  }
+};
+
+// Runs passes of every station until the condition holds; false past the pass or time bound.
+template <typename Condition>
+bool run_until(std::vector<Station*> stations, Condition done, int max_passes = 1500) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int pass = 0; pass < max_passes && std::chrono::steady_clock::now() < deadline; ++pass) {
+    for (Station* station : stations) station->pass();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
+// A third party's raw JOIN, and the kind of the answer it gets.
+std::string stranger_join(int host_port) {
+  std::ostringstream log;
+  UdpTransport stranger{{}, &log};
+  if (!stranger.open_socket(0, "", 0, 0, 0, 0, 1)) return "no socket";
+  const std::string join = build_lobby_message("JOIN", {{"name", "Eve"}, {"id", "wrong"}, {"code", "NOPE-000"}});
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    if (attempt % 20 == 0) {
+      stranger.send_datagram_to("127.0.0.1", host_port,
+                                {reinterpret_cast<const kelprun::u8*>(join.data()), join.size()});
+    }
+    kelprun::u8 buffer[LOBBY_DATAGRAM_CAPACITY];
+    std::string host;
+    int port = 0;
+    const int length = stranger.pop_lobby_datagram(buffer, sizeof buffer, host, port);
+    LobbyMessage reply;
+    if (length > 0 && parse_lobby_message(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length), reply)) {
+      return reply.kind;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return "nothing";
+}
+
+void lan_room_is_found_joined_and_started(const std::string& fake_line) {
+  Station host("Rin", fake_line), guest("Kai", fake_line);
+  ASSERT_TRUE(host.lan->is_open()) << "no LAN socket";
+  ASSERT_TRUE(host.client->create_room(true, 1));
+  const std::string code = host.state().room_code;
+  const std::string id = host.state().room_id;
+  ASSERT_TRUE(run_until({&host, &guest}, [&] { return guest.state().rooms.contains(id); }))
+      << "the room was never heard";
+  EXPECT_TRUE(host.state().rooms.empty());
+  EXPECT_TRUE(guest.state().rooms.at(id).is_private);
+  if (fake_line.empty()) {
+    // Between the host's own passes: it answers while its screens run.
+    std::string answer;
+    std::thread stranger([&] { answer = stranger_join(host.transport.local_port()); });
+    run_until({&host}, [&] { return !answer.empty(); }, 400);
+    stranger.join();
+    EXPECT_EQ(answer, "DENIED");
+    EXPECT_FALSE(host.state().opponent.present);
+  }
+  guest.client->join_room(nullptr, code, true);
+  ASSERT_EQ(guest.state().join_candidates.size(), 1u);
+  ASSERT_TRUE(run_until({&host, &guest}, [&] { return guest.state().room_role == 2 && !guest.state().joining; }))
+      << guest.logs.back();
+  EXPECT_EQ(guest.state().screen, 6);
+  ASSERT_TRUE(run_until({&host, &guest}, [&] {
+    return host.state().opponent.name == "Kai" && guest.state().opponent.name == "Rin" &&
+           !host.state().opponent.uuid.empty() && guest.state().opponent.uuid == host.client->profile.player_uuid;
+  })) << "cards did not cross";
+  ASSERT_TRUE(host.client->toggle_ready());
+  ASSERT_TRUE(guest.client->toggle_ready());
+  ASSERT_TRUE(run_until({&host, &guest}, [&] { return host.started == 3 && guest.started == 3; }))
+      << host.netplay_log.str() << guest.netplay_log.str();
+  EXPECT_TRUE(host.logged("[lobby] both ready: First to 3, set 0-0"));
+  EXPECT_TRUE(guest.logged("[lobby] both ready: First to 3, set 0-0"));
+  EXPECT_EQ(guest.state().opponent.chat_text, "I'm ready!");
+}
+
+TEST(LobbyRoomsLoopback, ALanRoomIsFoundJoinedByCodeAndStarted) { lan_room_is_found_joined_and_started(""); }
+
+TEST(LobbyRoomsLoopback, TheSameOverAFakeLineWithLoss) { lan_room_is_found_joined_and_started("40:20:0"); }
+
+}  // namespace
+}  // namespace talvok
