@@ -10,7 +10,13 @@
 #include <sstream>
 #include <thread>
 
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <atomic>
+
 #include "talvok/lobby/lobby_client.h"
+#include "talvok/lobby_server/lobby_service.h"
 #include "talvok/netplay/lobby_socket.h"
 
 namespace talvok {
@@ -31,9 +37,10 @@ struct Station {
   std::unique_ptr<LobbyClient> client;
   int started = 0;
 
-  Station(const std::string& name, const std::string& fake_line) {
+  Station(const std::string& name, const std::string& fake_line, const std::string& server = "lan",
+          std::vector<std::string> local_addresses = {"127.0.0.1"}) {
     netplay->log = &netplay_log;
-    environment["TALVOK_LOBBY_SERVER"] = "lan";
+    environment["TALVOK_LOBBY_SERVER"] = server;
     environment["TALVOK_CONNECTION"] = "lan";
     if (!fake_line.empty()) environment["TALVOK_DEV_NETPLAY_FAKE"] = fake_line;
     LobbySystem system;
@@ -45,7 +52,7 @@ struct Station {
     };
     system.log = [this](const std::string& line) { logs.push_back(line); };
     system.resolve_ipv4 = [](const std::string& host) -> std::optional<std::string> { return host; };
-    system.local_ipv4 = [] { return std::vector<std::string>{"127.0.0.1"}; };
+    system.local_ipv4 = [local_addresses] { return local_addresses; };
     LanSocketConfig config;
     config.port = test_lan_port();
     config.interface = "127.0.0.1";
@@ -146,6 +153,103 @@ void lan_room_is_found_joined_and_started(const std::string& fake_line) {
   EXPECT_TRUE(host.logged("[lobby] both ready: First to 3, set 0-0"));
   EXPECT_TRUE(guest.logged("[lobby] both ready: First to 3, set 0-0"));
   EXPECT_EQ(guest.state().opponent.chat_text, "I'm ready!");
+}
+
+// The lobby server's service on a loopback socket and a thread of its own.
+class ServerThread {
+ public:
+  ServerThread() : service_(store_, options()) {
+    fd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local);
+    socklen_t length = sizeof local;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &length);
+    port_ = ntohs(local.sin_port);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~ServerThread() {
+    stop_ = true;
+    thread_.join();
+    ::close(fd_);
+  }
+  std::string endpoint() const { return "127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  static ServiceOptions options() {
+    ServiceOptions options;
+    options.random = [n = kelprun::u64{0x1234}]() mutable { return n = n * 6364136223846793005ull + 1; };
+    return options;
+  }
+  void serve() {
+    char buffer[4096];
+    std::vector<OutDatagram> out;
+    while (!stop_) {
+      pollfd waiting{fd_, POLLIN, 0};
+      if (::poll(&waiting, 1, 5) <= 0) continue;
+      sockaddr_in from{};
+      socklen_t length = sizeof from;
+      const ssize_t got = ::recvfrom(fd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
+      if (got < 0) continue;
+      out.clear();
+      const auto now_ms = static_cast<kelprun::u64>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+      service_.handle({ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)}, {buffer, static_cast<std::size_t>(got)}, now_ms, out);
+      for (const OutDatagram& reply : out) {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = htonl(reply.to.address);
+        to.sin_port = htons(reply.to.port);
+        ::sendto(fd_, reply.bytes.data(), reply.bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+      }
+    }
+  }
+
+  LobbyStore store_;
+  LobbyService service_;
+  int fd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+void public_room_is_joined_through_the_server(const std::string& fake_line, std::vector<std::string> host_addresses,
+                                              const std::string& nat_line) {
+  ServerThread server;
+  Station host("Rin", fake_line, server.endpoint(), host_addresses), guest("Kai", fake_line, server.endpoint());
+  host.lan->close();
+  guest.lan->close();
+  ASSERT_TRUE(host.client->create_room(false, 1));
+  const std::string id = host.state().room_id;
+  ASSERT_TRUE(guest.client->lobby_start(false));
+  guest.state().screen = 2;
+  ASSERT_TRUE(run_until({&host, &guest}, [&] { return guest.state().rooms.contains(id); })) << "no ROOMS row";
+  const RoomListing listing = guest.state().rooms.at(id);
+  EXPECT_EQ(listing.source, "Online");
+  EXPECT_TRUE(listing.address.empty());
+  guest.client->join_room(&listing, "", true);
+  EXPECT_TRUE(guest.logged("[lobby] joining \"Rin's Room\" (0 direct address(es), through the server)"));
+  ASSERT_TRUE(run_until({&host, &guest}, [&] { return guest.state().room_role == 2 && !guest.state().joining; }))
+      << guest.logs.back();
+  EXPECT_TRUE(guest.logged("[lobby] server: the host is at 127.0.0.1:"));
+  EXPECT_TRUE(host.logged("[lobby] server: Kai is joining from 127.0.0.1:"));
+  EXPECT_TRUE(guest.logged(nat_line)) << nat_line;
+  EXPECT_EQ(guest.state().screen, 6);
+  EXPECT_TRUE(host.state().opponent.present);
+}
+
+TEST(LobbyRoomsLoopback, APublicRoomIsJoinedThroughTheServerByTheHostsOwnAddress) {
+  public_room_is_joined_through_the_server("", {"127.0.0.1"}, "[lobby] nat: connected by the peer's own network address");
+}
+
+TEST(LobbyRoomsLoopback, APublicRoomIsJoinedThroughTheServerByTheAddressItSaw) {
+  public_room_is_joined_through_the_server("", {"10.255.255.1"},
+                                           "[lobby] nat: the peer speaks from the address the server saw");
+}
+
+TEST(LobbyRoomsLoopback, APublicRoomIsJoinedThroughTheServerOverAFakeLine) {
+  public_room_is_joined_through_the_server("40:20:0", {"127.0.0.1"}, "[lobby] nat: connected by the peer's own network address");
 }
 
 TEST(LobbyRoomsLoopback, ALanRoomIsFoundJoinedByCodeAndStarted) { lan_room_is_found_joined_and_started(""); }
