@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <map>
 #include <memory>
@@ -78,6 +79,16 @@ struct FakeSocket : LobbySocket {
     return handshake_ok;
   }
   long long ms_since_peer_heard() override { return peer_silence_ms; }
+  std::array<std::string, 3> links;  // "host:port", empty when dropped
+  std::array<int, 3> link_pings{-1, -1, -1};
+  long long delay = 2;
+  bool set_link_peer(int link, const std::string& host, int peer_port) override {
+    links.at(static_cast<std::size_t>(link)) = host + ":" + std::to_string(peer_port);
+    return true;
+  }
+  void drop_link_peer(int link) override { links.at(static_cast<std::size_t>(link)).clear(); }
+  int peer_ping_ms(int link) override { return link_pings.at(static_cast<std::size_t>(link)); }
+  long long input_delay() const override { return delay; }
   void leave() override {
     ++leaves;
     opened = false;

@@ -169,7 +169,9 @@ TEST(LobbyTick, AJoinResendsAndGivesUpAfter9001Ms) {
       (all[i].host == "192.168.1.9" ? direct_times : server_times).push_back(times.at("JOIN")[i]);
     }
     EXPECT_EQ(server_times.empty(), !c.server);
-    if (c.server) EXPECT_EQ(server_times[1], 1008u);  // 1000 ms on a 16 ms pace
+    if (c.server) {
+      EXPECT_EQ(server_times[1], 1008u);  // 1000 ms on a 16 ms pace
+    }
     if (c.listed) {
       ASSERT_GE(direct_times.size(), 2u);
       EXPECT_EQ(direct_times[0], 0u);
@@ -233,7 +235,9 @@ TEST(LobbyTick, LeavingWithAndWithoutGoodbye) {
     station.client.lobby_leave(goodbye);
     const auto leaves = station.socket.sent_of("LEAVE");
     EXPECT_EQ(leaves.size(), goodbye ? 3u : 0u);
-    if (goodbye) EXPECT_EQ(leaves[0].bytes, wire("LEAVE", {}));
+    if (goodbye) {
+      EXPECT_EQ(leaves[0].bytes, wire("LEAVE", {}));
+    }
     const auto unhost = station.sent("UNHOST");
     ASSERT_EQ(unhost.size(), 1u);
     EXPECT_EQ(unhost[0].fields.at("token"), station.client.identity_token());
@@ -247,8 +251,11 @@ TEST(LobbyTick, LeavingWithAndWithoutGoodbye) {
   RoomStation royale;
   royale.client.profile.room_mode = 2;
   royale.host_room(false);
-  royale.state().slots[1] = {.present = true, .address = "10.0.0.1", .port = 1};
-  royale.state().slots[3] = {.present = true, .address = "10.0.0.3", .port = 3};
+  for (const int slot : {1, 3}) {
+    royale.state().slots[slot].present = true;
+    royale.state().slots[slot].address = "10.0.0." + std::to_string(slot);
+    royale.state().slots[slot].port = slot;
+  }
   royale.client.lobby_leave(true);
   EXPECT_EQ(royale.socket.sent_of("LEAVE").size(), 6u);
 }

@@ -239,7 +239,9 @@ TEST(LobbyDispatch, TheNatLineTellsWhichWayTheConnectionWent) {
     if (*c.pub) station.from_server("INTRO", {{"pub", c.pub}, {"lan", c.lan}, {"name", "Kai"}});
     station.from("10.0.0.8", 5001, "JOIN", {{"name", "Kai"}});
     EXPECT_EQ(station.count_logged("[lobby] nat: "), c.line ? 1u : 0u) << c.pub;
-    if (c.line) EXPECT_TRUE(station.machine.logged(c.line)) << c.line;
+    if (c.line) {
+      EXPECT_TRUE(station.machine.logged(c.line)) << c.line;
+    }
     EXPECT_TRUE(station.state().peer_public_address.empty());
     EXPECT_TRUE(station.state().punch_targets.empty());
   }

@@ -139,6 +139,11 @@ bool UdpTransport::set_slot_address(int slot, const std::string& host, int port)
   return true;
 }
 
+void UdpTransport::forget_slot(int slot) {
+  if (slot < 0 || slot >= static_cast<int>(kTransportSlots)) return;
+  slot_known_[slot].store(false, std::memory_order_release);
+}
+
 bool UdpTransport::slot_address(int slot, sockaddr_in& address) {
   if (!slot_known_[slot].load(std::memory_order_acquire)) return false;
   std::lock_guard lock(address_lock_);

@@ -56,6 +56,8 @@ bool LobbyClient::dispatch_room_message(const LobbyMessage& message, Sender& sen
     if (found != state.rooms.end()) found->second.ping = static_cast<kelprun::i32>(clock_ms() - field_time(message));
     return true;
   }
+  if (royale_host_message(message, sender.host, sender.port)) return true;
+  if (royale_guest_message(message, sender.host, sender.port)) return true;
   if (kind == "JOIN" && state.room_role == 1) {
     admit_join(message, sender.host, sender.port, sender.from_opponent);
     return true;

@@ -74,12 +74,10 @@ void LobbyClient::lobby_tick() {
   }
   if (state.joining) send_join_upkeep();
   if (state.opponent.present && ms_since(state.last_card_sent) >= 1000) send_card();
+  if (state.room_mode == 2 && state.room_role == 1) royale_host_upkeep();
   if (state.room_mode == 2 && state.room_role == 2 && !state.in_match && state.opponent.present &&
       ms_since(state.opponent.last_heard) > ROYALE_SILENCE_MS) {
-    const std::string host = state.opponent.name.empty() ? "The host" : state.opponent.name;
-    lobby_leave(false);
-    lobby_start(false);
-    show_lobby_message("Room closed", host + " stopped answering.", 2);
+    royale_host_gone(" stopped answering.");
   }
   if (state.lobby_running && state.server_known) send_server_upkeep();
 }

@@ -110,7 +110,8 @@ bool LobbyClient::toggle_ready() {
 }
 
 int LobbyClient::room_ready_step() {
-  if (state.room_mode == 2 || !state.netplay_started_by_lobby) return 0;
+  if (state.room_mode == 2) return royale_ready_step();
+  if (!state.netplay_started_by_lobby) return 0;
   RoomHandshake handshake;
   if (socket_.lobby_poll(state.my_ready, handshake)) {
     state.opponent_ready = handshake.peer_ready;

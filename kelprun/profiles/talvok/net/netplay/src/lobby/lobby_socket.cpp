@@ -47,6 +47,19 @@ bool NetplayLobbySocket::lobby_poll(bool ready, RoomHandshake& out) {
   return ok;
 }
 
+bool NetplayLobbySocket::set_link_peer(int link, const std::string& host, int port) {
+  if (!transport_.is_open() || link < 0 || link > 2) return false;
+  return transport_.set_slot_address(link, host, port);
+}
+
+void NetplayLobbySocket::drop_link_peer(int link) { transport_.forget_slot(link); }
+
+int NetplayLobbySocket::peer_ping_ms(int link) {
+  if (!state_.online || link < 0 || link >= static_cast<int>(state_.peers.size())) return -1;
+  const double ping = state_.peers[static_cast<std::size_t>(link)].ping_ms;
+  return ping < 0 ? -1 : static_cast<int>(ping + 0.5);
+}
+
 void NetplayLobbySocket::leave() { netplay_leave(state_, line_); }
 
 }  // namespace talvok

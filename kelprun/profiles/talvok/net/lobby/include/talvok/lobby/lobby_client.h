@@ -104,6 +104,12 @@ class LobbyClient {
   int room_ready_step();
   bool room_has_opponent() const;
   int royale_player_count() const;
+  bool royale_room_active() const { return state.room_mode == 2 && state.room_role != 0; }
+  void remove_royale_guest(int slot, const std::string& reason);
+  void send_roster();
+  int start_royale_match();
+  // TALVOK_DEV_LOBBY_GO_MS when above 1200, else 1200; read once.
+  int go_delay_ms() const;
   void lobby_peer_gone(const std::string& reason);
 
   void show_timed_notice(const std::string& text);
@@ -118,6 +124,17 @@ class LobbyClient {
   bool dispatch_server_reply(const LobbyMessage& message, const std::string& from_host, int from_port);
   bool dispatch_room_message(const LobbyMessage& message, Sender& sender);
   void dispatch_opponent_message(const LobbyMessage& message);
+  bool royale_host_message(const LobbyMessage& message, const std::string& from_host, int from_port);
+  bool royale_guest_message(const LobbyMessage& message, const std::string& from_host, int from_port);
+  void royale_join(const LobbyMessage& message, const std::string& from_host, int from_port, int sender_slot);
+  LobbyFields royale_accept_fields(int slot);
+  void take_guest_card(int slot, const LobbyMessage& message);
+  void take_guest_chat(int slot, const LobbyMessage& message);
+  void take_roster(const LobbyMessage& message);
+  void take_relayed_chat(const LobbyMessage& message);
+  void royale_host_gone(const std::string& ending);
+  void royale_host_upkeep();
+  int royale_ready_step();
   void take_rooms(const LobbyMessage& message);
   void take_intro(const LobbyMessage& message);
   void take_error(const LobbyMessage& message);
@@ -154,6 +171,7 @@ class LobbyClient {
   LobbySystem system_;
   LobbySocket& socket_;
   LanSocket* lan_;
+  mutable int go_delay_ms_ = -1;
   std::once_flag connection_once_;
   std::string connection_kind_;
   std::string token_source_;

@@ -34,6 +34,8 @@ struct LobbySystem {
   std::function<void(int rounds)> set_rounds_override;
   // The spectating relay's match ends with the room.
   std::function<void()> relay_match_over;
+  // The next online hand-off to the game is a battle royale's.
+  std::function<void(bool royale)> mark_royale_handoff;
 };
 
 // The machine's own: the steady clock, getrandom(2), the lobby's switches (read now, once,
@@ -89,6 +91,12 @@ class LobbySocket {
   // One pass of the room handshake; false when it has ended (out.error says why).
   virtual bool lobby_poll(bool ready, RoomHandshake& out) = 0;
   virtual long long ms_since_peer_heard() = 0;
+  // A battle royale host's link n reaches guest slot n + 1.
+  virtual bool set_link_peer(int link, const std::string& host, int port) = 0;
+  virtual void drop_link_peer(int link) = 0;
+  // The last round trip to link n in ms; -1 none.
+  virtual int peer_ping_ms(int link) = 0;
+  virtual long long input_delay() const = 0;
   // Ends netplay's part of the room and closes the socket.
   virtual void leave() = 0;
 };

@@ -80,6 +80,8 @@ class UdpTransport {
 
   bool set_peer(const std::string& host, int port) { return set_slot_address(0, host, port); }
   bool set_slot_address(int slot, const std::string& host, int port);
+  // The slot's peer is no longer sent to nor known.
+  void forget_slot(int slot);
   // The sender of the last datagram taken becomes peer 0 (a host learns its joiner).
   void adopt_sender();
   bool peer_known() const { return slot_known_[0].load(std::memory_order_acquire); }
