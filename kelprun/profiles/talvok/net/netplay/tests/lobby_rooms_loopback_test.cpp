@@ -252,6 +252,96 @@ TEST(LobbyRoomsLoopback, APublicRoomIsJoinedThroughTheServerOverAFakeLine) {
   public_room_is_joined_through_the_server("40:20:0", {"127.0.0.1"}, "[lobby] nat: connected by the peer's own network address");
 }
 
+// A battle royale host with three guests seated in slots 1-3 from its private LAN room.
+struct RoyaleRoom {
+  Station host;
+  std::vector<std::unique_ptr<Station>> guests;
+  std::string code;
+
+  explicit RoyaleRoom(const std::string& fake_line) : host("Host", fake_line) {
+    host.client->profile.room_mode = 2;
+    for (int n = 1; n <= 4; ++n) guests.push_back(std::make_unique<Station>("G" + std::to_string(n), fake_line));
+  }
+  std::vector<Station*> all(int guest_count = 4) {
+    std::vector<Station*> stations{&host};
+    for (int n = 0; n < guest_count; ++n) stations.push_back(guests[static_cast<std::size_t>(n)].get());
+    return stations;
+  }
+  Station& guest(int slot) { return *guests[static_cast<std::size_t>(slot - 1)]; }
+  void seat_three() {
+    ASSERT_TRUE(host.client->create_room(true, 1));
+    code = host.state().room_code;
+    const std::string id = host.state().room_id;
+    ASSERT_TRUE(run_until(all(), [&] {
+      for (auto& g : guests) {
+        if (!g->state().rooms.contains(id)) return false;
+      }
+      return true;
+    })) << "the room was not heard by every guest";
+    // One at a time, so that the slots follow the order of joining.
+    for (int slot = 1; slot <= 3; ++slot) {
+      guest(slot).client->join_room(nullptr, code, true);
+      ASSERT_TRUE(run_until(all(), [&] { return guest(slot).state().screen == 6; })) << "slot " << slot;
+      EXPECT_EQ(guest(slot).state().my_slot, slot);
+    }
+    EXPECT_EQ(host.client->royale_player_count(), 4);
+  }
+};
+
+int chat_lines(Station& station, const std::string& text) {
+  int n = 0;
+  for (const ChatLine& line : station.state().chat_log) n += line.text == text ? 1 : 0;
+  return n;
+}
+
+void royale_room_fills_chats_and_starts(const std::string& fake_line) {
+  RoyaleRoom room(fake_line);
+  room.seat_three();
+  Station& fourth = room.guest(4);
+  fourth.client->join_room(nullptr, room.code, true);
+  ASSERT_TRUE(run_until(room.all(), [&] { return fourth.state().screen == 7; }));
+  EXPECT_EQ(fourth.state().message_text, "That room is full.");
+  room.guest(1).client->send_quick_chat(5);
+  ASSERT_TRUE(run_until(room.all(3), [&] {
+    return chat_lines(room.host, "Good games!") == 1 && chat_lines(room.guest(2), "Good games!") == 1 &&
+           chat_lines(room.guest(3), "Good games!") == 1;
+  }));
+  // Repeats arriving late change nothing.
+  run_until(room.all(3), [] { return false; }, 30);
+  EXPECT_EQ(chat_lines(room.guest(3), "Good games!"), 1);
+  for (int slot = 1; slot <= 3; ++slot) ASSERT_TRUE(room.guest(slot).client->toggle_ready());
+  ASSERT_TRUE(run_until(room.all(3), [&] {
+    return room.host.state().slots[1].ready && room.host.state().slots[2].ready && room.host.state().slots[3].ready;
+  }));
+  ASSERT_TRUE(room.host.client->toggle_ready());
+  ASSERT_TRUE(run_until(room.all(3), [&] {
+    for (Station* s : room.all(3)) {
+      if (s->started != 3) return false;
+    }
+    return true;
+  }));
+  EXPECT_TRUE(room.host.logged("[lobby] battle royale: GO 1"));
+  EXPECT_TRUE(room.guest(3).logged("[lobby] battle royale: all four ready: First to 3, slot 3"));
+}
+
+TEST(LobbyRoomsLoopback, ABattleRoyaleRoomFillsChatsAndStarts) { royale_room_fills_chats_and_starts(""); }
+
+TEST(LobbyRoomsLoopback, ABattleRoyaleRoomStartsOverAFakeLine) { royale_room_fills_chats_and_starts("40:20:0"); }
+
+TEST(LobbyRoomsLoopback, ABattleRoyaleGuestThatStopsIsRemovedAndTheHostsLeaveClosesTheRoom) {
+  RoyaleRoom room("");
+  room.seat_three();
+  // Slot 3 stops: from its last message, 6.001 s on the host's clock.
+  ASSERT_TRUE(run_until(room.all(2), [&] { return !room.host.state().slots[3].present; }, 600));
+  EXPECT_TRUE(room.host.logged("[lobby] battle royale: slot 3 (G3) stopped answering."));
+  ASSERT_TRUE(run_until(room.all(2), [&] { return !room.guest(1).state().slots[3].present; }));
+  EXPECT_EQ(chat_lines(room.guest(1), "G3 left."), 1);
+  room.host.client->lobby_leave(true);
+  ASSERT_TRUE(run_until(room.all(2), [&] { return room.guest(1).state().screen == 7 && room.guest(2).state().screen == 7; }));
+  EXPECT_EQ(room.guest(1).state().message_title, "Room closed");
+  EXPECT_EQ(room.guest(2).state().message_text, "Host closed the room.");
+}
+
 TEST(LobbyRoomsLoopback, ALanRoomIsFoundJoinedByCodeAndStarted) { lan_room_is_found_joined_and_started(""); }
 
 TEST(LobbyRoomsLoopback, TheSameOverAFakeLineWithLoss) { lan_room_is_found_joined_and_started("40:20:0"); }
