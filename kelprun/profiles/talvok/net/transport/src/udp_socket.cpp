@@ -139,6 +139,11 @@ bool UdpTransport::set_slot_address(int slot, const std::string& host, int port)
   return true;
 }
 
+void UdpTransport::forget_slot(int slot) {
+  if (slot < 0 || slot >= static_cast<int>(kTransportSlots)) return;
+  slot_known_[slot].store(false, std::memory_order_release);
+}
+
 bool UdpTransport::slot_address(int slot, sockaddr_in& address) {
   if (!slot_known_[slot].load(std::memory_order_acquire)) return false;
   std::lock_guard lock(address_lock_);
@@ -334,6 +339,15 @@ void UdpTransport::send_now(const std::vector<kelprun::u8>& bytes, int slot) {
   }
   ++stats_.send_failures;
   if (sent < 0 && errno == ECONNREFUSED) note_peer_gone_from_errors();
+}
+
+bool UdpTransport::send_datagram_to(const std::string& host, int port, std::span<const kelprun::u8> bytes) {
+  sockaddr_in address{};
+  if (!open_ || !resolve_ipv4(host, port, address)) return false;
+  if (blacked_out()) return true;
+  const ssize_t sent =
+      sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  return sent == static_cast<ssize_t>(bytes.size());
 }
 
 void UdpTransport::keep_alive() {

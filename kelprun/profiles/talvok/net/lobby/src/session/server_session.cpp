@@ -27,7 +27,8 @@ void read_fake_line(std::string_view text, SocketOpening& opening) {
 
 }  // namespace
 
-LobbyClient::LobbyClient(LobbySystem system, LobbySocket& socket) : system_(std::move(system)), socket_(socket) {}
+LobbyClient::LobbyClient(LobbySystem system, LobbySocket& socket, LanSocket* lan)
+    : system_(std::move(system)), socket_(socket), lan_(lan) {}
 
 bool LobbyClient::lobby_server_address(std::string& host, kelprun::u32& port) const {
   std::string endpoint = profile.lobby_server;

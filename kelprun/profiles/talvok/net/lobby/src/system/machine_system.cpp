@@ -43,6 +43,9 @@ std::map<std::string, std::string, std::less<>> read_lobby_switches() {
       {"TALVOK_LOBBY_SERVER", kelprun::env_string("TALVOK_LOBBY_SERVER")},
       {"TALVOK_CONNECTION", kelprun::env_string("TALVOK_CONNECTION")},
       {"TALVOK_DEV_NETPLAY_FAKE", kelprun::env_string("TALVOK_DEV_NETPLAY_FAKE")},
+      {"TALVOK_LOBBY_LAN", kelprun::env_string("TALVOK_LOBBY_LAN")},
+      {"TALVOK_DEV_LOBBY_CODE", kelprun::env_string("TALVOK_DEV_LOBBY_CODE")},
+      {"TALVOK_DEV_LOBBY_GO_MS", kelprun::env_string("TALVOK_DEV_LOBBY_GO_MS")},
   };
   std::map<std::string, std::string, std::less<>> values;
   for (const auto& [name, value] : switches) {
@@ -93,6 +96,7 @@ LobbySystem machine_lobby_system() {
   };
   system.resolve_ipv4 = resolve_ipv4;
   system.program_folder = exe_folder();
+  system.local_ipv4 = machine_ipv4_addresses;
   return system;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <mutex>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -14,11 +16,34 @@ namespace talvok {
 inline constexpr std::string_view DEFAULT_LOBBY_SERVER = "127.0.0.1:27900";
 inline constexpr kelprun::u32 DEFAULT_LOBBY_PORT = 27900;
 
+// The fighter code a card without an icon shows.
+inline constexpr std::string_view FALLBACK_ICON = "la0";
+
+// Caps on what other copies' datagrams can make this one keep.
+inline constexpr std::size_t MAX_ROOM_LISTINGS = 256;
+inline constexpr std::size_t MAX_PEER_ADDRESSES = 16;
+inline constexpr std::size_t CHAT_LOG_LINES = 7;
+
+// The quick chat phrases, by the number CHAT carries.
+inline constexpr std::array<std::string_view, 8> QUICK_CHAT = {
+    "I'm ready!",       "Give me a second.", "First to 3?",  "First to 5?",
+    "One more match!", "Good games!",       "Nice combo!", "Gotta run, thanks!"};
+inline constexpr std::array<std::string_view, 5> FORMAT_NAMES = {"First to 2", "First to 3", "First to 5", "Endless",
+                                                                 "First to 10"};
+inline constexpr std::array<std::string_view, 3> MODE_NAMES = {"1v1", "Tag Team", "Battle Royale"};
+
+// The name shown with its tag: "name #tag", the name alone without one.
+std::string tagged_name(std::string_view name, std::string_view tag);
+// "+n" for n >= 0, "-n" below.
+std::string signed_number_text(int n);
+// The text split at every "|"; an empty last piece is dropped.
+std::vector<std::string> split_fields(std::string_view text);
+
 // The lobby client's state: the profile, the session record and what is worked out once
 // (the connection kind, the identity token). The program holds one; tests hold several.
 class LobbyClient {
  public:
-  LobbyClient(LobbySystem system, LobbySocket& socket);
+  LobbyClient(LobbySystem system, LobbySocket& socket, LanSocket* lan = nullptr);
 
   PlayerProfile profile;
   LobbyState state;
@@ -48,6 +73,92 @@ class LobbyClient {
   // The steady clock in milliseconds, truncated to 32 bits (the "t" of requests).
   kelprun::u32 clock_ms() const;
   LobbyTime now() const { return system_.steady_ns(); }
+  kelprun::i64 ms_since(LobbyTime stamp) const;
+
+  // One lobby message from the shared socket, with its sender.
+  void lobby_dispatch(const LobbyMessage& message, const std::string& from_host, int from_port);
+  // Once a frame: the LAN socket's announcements, the queued lobby messages, the expiry.
+  void lobby_lan_pump();
+  // Once a frame after the pump: every periodic send, resend and give-up.
+  void lobby_tick();
+  void lobby_leave(bool send_goodbye);
+  void lobby_register_now();
+  std::string lan_address_list() const;
+  void open_lan_socket();
+  void close_lan_socket();
+
+  bool create_room(bool is_private, int format);
+  std::string make_room_id() const;
+  std::string make_room_code() const;
+  std::string room_display_name() const;
+  void start_room_session(bool is_host);
+  void join_room(const RoomListing* listing, const std::string& code, bool through_server);
+  void report_nat_path(const std::string& host, int port);
+
+  void send_card();
+  void send_quick_chat(int id);
+  void send_pick(int choice);
+  // The room screen's confirm; false when nobody else is there or a GO is pending.
+  bool toggle_ready();
+  // 3 when the match starts on this copy, else 0.
+  int room_ready_step();
+  bool room_has_opponent() const;
+  int royale_player_count() const;
+  bool royale_room_active() const { return state.room_mode == 2 && state.room_role != 0; }
+  void remove_royale_guest(int slot, const std::string& reason);
+  void send_roster();
+  int start_royale_match();
+  // TALVOK_DEV_LOBBY_GO_MS when above 1200, else 1200; read once.
+  int go_delay_ms() const;
+  void lobby_peer_gone(const std::string& reason);
+
+  void show_timed_notice(const std::string& text);
+  void show_lobby_message(const std::string& title, const std::string& text, int return_screen);
+  void clear_opponent();
+  void add_chat_line(int slot, const std::string& name, const std::string& text);
+
+ private:
+  struct Sender;
+  void enter_joined_room(const std::string& host, int port, const LobbyMessage& message);
+  bool accept_is_for_this_join(const LobbyMessage& message) const;
+  bool dispatch_server_reply(const LobbyMessage& message, const std::string& from_host, int from_port);
+  bool dispatch_room_message(const LobbyMessage& message, Sender& sender);
+  void dispatch_opponent_message(const LobbyMessage& message);
+  bool royale_host_message(const LobbyMessage& message, const std::string& from_host, int from_port);
+  bool royale_guest_message(const LobbyMessage& message, const std::string& from_host, int from_port);
+  void royale_join(const LobbyMessage& message, const std::string& from_host, int from_port, int sender_slot);
+  LobbyFields royale_accept_fields(int slot);
+  void take_guest_card(int slot, const LobbyMessage& message);
+  void take_guest_chat(int slot, const LobbyMessage& message);
+  void take_roster(const LobbyMessage& message);
+  void take_relayed_chat(const LobbyMessage& message);
+  void royale_host_gone(const std::string& ending);
+  void royale_host_upkeep();
+  int royale_ready_step();
+  void take_rooms(const LobbyMessage& message);
+  void take_intro(const LobbyMessage& message);
+  void take_error(const LobbyMessage& message);
+  void take_registered(const LobbyMessage& message);
+  void take_matched(const LobbyMessage& message);
+  void take_ranked_result(const LobbyMessage& message);
+  void take_board(const LobbyMessage& message);
+  void admit_join(const LobbyMessage& message, const std::string& from_host, int from_port, bool from_opponent);
+  void read_opponent_card(const LobbyMessage& message);
+  void read_card_extras(const LobbyMessage& message);
+  void take_opponent_chat(const LobbyMessage& message);
+  void take_announce(const LobbyMessage& message, const std::string& from_host);
+  RoomListing* listing_for(const std::string& id);
+  void room_status(int& players, std::string& status) const;
+  LobbyFields room_fields(const std::string& address_key, const std::string& address);
+  void send_host_announcements();
+  void send_room_list_upkeep();
+  void send_join_upkeep();
+  void give_up_join();
+  void send_server_upkeep();
+  void send_register_by_rule();
+  void recreate_room(bool is_private, int format, std::string old_code);
+  std::vector<std::string> local_ipv4_addresses() const;
+  kelprun::u32 random_word() const;
 
  private:
   void log(const std::string& line) const { system_.log(line); }
@@ -59,6 +170,8 @@ class LobbyClient {
 
   LobbySystem system_;
   LobbySocket& socket_;
+  LanSocket* lan_;
+  mutable int go_delay_ms_ = -1;
   std::once_flag connection_once_;
   std::string connection_kind_;
   std::string token_source_;

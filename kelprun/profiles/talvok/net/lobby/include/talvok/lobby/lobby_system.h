@@ -1,9 +1,11 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kelprun/types.h"
 
@@ -26,6 +28,14 @@ struct LobbySystem {
   std::function<std::optional<std::string>(const std::string& host)> resolve_ipv4;
   std::filesystem::path program_folder;
   ConnectionRoots connection_roots;
+  // This machine's IPv4 addresses in dotted form, at most 4 distinct ones.
+  std::function<std::vector<std::string>()> local_ipv4;
+  // The game's rounds to win for the next match; -1 gives the game's own setting back.
+  std::function<void(int rounds)> set_rounds_override;
+  // The spectating relay's match ends with the room.
+  std::function<void()> relay_match_over;
+  // The next online hand-off to the game is a battle royale's.
+  std::function<void(bool royale)> mark_royale_handoff;
 };
 
 // The machine's own: the steady clock, getrandom(2), the lobby's switches (read now, once,
@@ -53,7 +63,17 @@ struct SocketOpening {
   kelprun::u64 seed = 0;
 };
 
-// The shared netplay socket, as far as the lobby uses it.
+// What netplay's room handshake answers to the ready step.
+struct RoomHandshake {
+  bool connected = false;
+  bool peer_ready = false;
+  bool go = false;
+  bool failed = false;  // the other side left or went silent
+  int ping = -1;
+  std::string error;
+};
+
+// The shared netplay socket and the netplay session on it, as far as the lobby uses them.
 class LobbySocket {
  public:
   virtual ~LobbySocket() = default;
@@ -61,6 +81,54 @@ class LobbySocket {
   virtual bool is_open() const = 0;
   virtual void ignore_resets() = 0;
   virtual bool send_to(const std::string& host, int port, std::string_view datagram) = 0;
+  // The oldest queued lobby datagram with its sender; -1 when none is waiting.
+  virtual int pop_lobby_datagram(char* buffer, std::size_t capacity, std::string& host, int& port) = 0;
+  virtual int local_port() const = 0;
+  // The one-to-one peer (a battle royale guest's host); false when it does not resolve.
+  virtual bool set_peer(const std::string& host, int port) = 0;
+  virtual void start_from_lobby(bool is_host, long long input_delay, int local_device) = 0;
+  virtual void start_royale(int slot, long long input_delay, int local_device) = 0;
+  // One pass of the room handshake; false when it has ended (out.error says why).
+  virtual bool lobby_poll(bool ready, RoomHandshake& out) = 0;
+  virtual long long ms_since_peer_heard() = 0;
+  // A battle royale host's link n reaches guest slot n + 1.
+  virtual bool set_link_peer(int link, const std::string& host, int port) = 0;
+  virtual void drop_link_peer(int link) = 0;
+  // The last round trip to link n in ms; -1 none.
+  virtual int peer_ping_ms(int link) = 0;
+  virtual long long input_delay() const = 0;
+  // Ends netplay's part of the room and closes the socket.
+  virtual void leave() = 0;
 };
+
+// The lobby's own multicast socket for LAN rooms.
+class LanSocket {
+ public:
+  virtual ~LanSocket() = default;
+  virtual void open() = 0;
+  virtual void close() = 0;
+  virtual bool is_open() const = 0;
+  virtual void send_announce(std::string_view datagram) = 0;
+  // One waiting datagram with its sender's dotted address; -1 when none (or on an error).
+  virtual int receive(char* buffer, std::size_t capacity, std::string& host) = 0;
+};
+
+// Where the LAN socket meets its peers: the program's group, or a test's own port on one
+// interface.
+struct LanSocketConfig {
+  std::string group = "239.255.66.72";
+  int port = 27850;
+  std::string interface = "0.0.0.0";
+  int ttl = 1;
+  bool loopback = true;
+};
+
+// The machine's LAN socket; TALVOK_LOBBY_LAN starting with "0" keeps it closed.
+std::unique_ptr<LanSocket> machine_lan_socket(LanSocketConfig config, std::function<std::optional<std::string>(const char*)> environment,
+                                              std::function<void(const std::string&)> log);
+
+// The up, non-loopback IPv4 interfaces in order (at most 4 distinct); the host name's
+// addresses only when there are none.
+std::vector<std::string> machine_ipv4_addresses();
 
 }  // namespace talvok

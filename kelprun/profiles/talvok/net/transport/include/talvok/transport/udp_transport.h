@@ -80,6 +80,8 @@ class UdpTransport {
 
   bool set_peer(const std::string& host, int port) { return set_slot_address(0, host, port); }
   bool set_slot_address(int slot, const std::string& host, int port);
+  // The slot's peer is no longer sent to nor known.
+  void forget_slot(int slot);
   // The sender of the last datagram taken becomes peer 0 (a host learns its joiner).
   void adopt_sender();
   bool peer_known() const { return slot_known_[0].load(std::memory_order_acquire); }
@@ -98,6 +100,9 @@ class UdpTransport {
   int pop_lobby_datagram(kelprun::u8* buffer, std::size_t capacity, std::string& host, int& port);
 
   void send_to_peer(std::span<const kelprun::u8> bytes) { send_to_slot(0, bytes); }
+  // One datagram to any address (the lobby's), resolved on every call; true when the whole
+  // datagram went to the socket, or while a blackout swallows it.
+  bool send_datagram_to(const std::string& host, int port, std::span<const kelprun::u8> bytes);
   void send_to_slot(int slot, std::span<const kelprun::u8> bytes);
   void deliver_due();
   void start_blackout(int ms);

@@ -1,0 +1,350 @@
+// Lobby stations on real loopback sockets: a private LAN room found, refused to a stranger,
+// joined by its code, cards traded both ways, and both players ready into their match.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <atomic>
+
+#include "talvok/lobby/lobby_client.h"
+#include "talvok/lobby_server/lobby_service.h"
+#include "talvok/netplay/lobby_socket.h"
+
+namespace talvok {
+namespace {
+
+// A test group port of this process's own, so parallel runs do not hear each other.
+int test_lan_port() { return 28000 + static_cast<int>(::getpid() % 2000); }
+
+struct Station {
+  std::ostringstream netplay_log;
+  std::unique_ptr<NetplayState> netplay = std::make_unique<NetplayState>();
+  UdpTransport transport{{}, &netplay_log};
+  NetplayLobbySocket socket{*netplay, transport, 0x5151};
+  std::map<std::string, std::string> environment;
+  std::vector<std::string> logs;
+  kelprun::u64 clock_ns = 7'000'000'000ull;
+  std::unique_ptr<LanSocket> lan;
+  std::unique_ptr<LobbyClient> client;
+  int started = 0;
+
+  Station(const std::string& name, const std::string& fake_line, const std::string& server = "lan",
+          std::vector<std::string> local_addresses = {"127.0.0.1"}) {
+    netplay->log = &netplay_log;
+    environment["TALVOK_LOBBY_SERVER"] = server;
+    environment["TALVOK_CONNECTION"] = "lan";
+    if (!fake_line.empty()) environment["TALVOK_DEV_NETPLAY_FAKE"] = fake_line;
+    LobbySystem system;
+    system.steady_ns = [this] { return clock_ns; };
+    system.random_hex = random_hex;
+    system.environment = [this](const char* key) -> std::optional<std::string> {
+      const auto found = environment.find(key);
+      return found == environment.end() ? std::nullopt : std::optional<std::string>(found->second);
+    };
+    system.log = [this](const std::string& line) { logs.push_back(line); };
+    system.resolve_ipv4 = [](const std::string& host) -> std::optional<std::string> { return host; };
+    system.local_ipv4 = [local_addresses] { return local_addresses; };
+    LanSocketConfig config;
+    config.port = test_lan_port();
+    config.interface = "127.0.0.1";
+    lan = machine_lan_socket(config, system.environment, system.log);
+    client = std::make_unique<LobbyClient>(system, socket, lan.get());
+    client->profile.name = name;
+    client->profile.player_uuid = random_hex(16);
+    client->profile.player_secret = random_hex(32);
+    client->profile.profile_path = "/nonexistent/talvok_profile.ini";
+    client->profile.port = 0;
+    client->open_lan_socket();
+  }
+  LobbyState& state() { return client->state; }
+  // One pass of the online screens: pump, tick, and in a room the ready step.
+  void pass() {
+    transport.deliver_due();
+    client->lobby_lan_pump();
+    client->lobby_tick();
+    if (state().screen == 6 && started == 0 && client->room_ready_step() == 3) started = 3;
+    clock_ns += 16'000'000ull;
+  }
+  bool logged(const std::string& prefix) const {
+    for (const auto& line : logs) {
+      if (line.rfind(prefix, 0) == 0) return true;
+    }
+    return false;
+  }
+};
+
+// Runs passes of every station until the condition holds; false past the pass or time bound.
+template <typename Condition>
+bool run_until(std::vector<Station*> stations, Condition done, int max_passes = 1500) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int pass = 0; pass < max_passes && std::chrono::steady_clock::now() < deadline; ++pass) {
+    for (Station* station : stations) station->pass();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
+// A third party's raw JOIN, and the kind of the answer it gets.
+std::string stranger_join(int host_port) {
+  std::ostringstream log;
+  UdpTransport stranger{{}, &log};
+  if (!stranger.open_socket(0, "", 0, 0, 0, 0, 1)) return "no socket";
+  const std::string join = build_lobby_message("JOIN", {{"name", "Eve"}, {"id", "wrong"}, {"code", "NOPE-000"}});
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    if (attempt % 20 == 0) {
+      stranger.send_datagram_to("127.0.0.1", host_port,
+                                {reinterpret_cast<const kelprun::u8*>(join.data()), join.size()});
+    }
+    kelprun::u8 buffer[LOBBY_DATAGRAM_CAPACITY];
+    std::string host;
+    int port = 0;
+    const int length = stranger.pop_lobby_datagram(buffer, sizeof buffer, host, port);
+    LobbyMessage reply;
+    if (length > 0 && parse_lobby_message(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length), reply)) {
+      return reply.kind;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return "nothing";
+}
+
+void lan_room_is_found_joined_and_started(const std::string& fake_line) {
+  Station host("Rin", fake_line), guest("Kai", fake_line);
+  ASSERT_TRUE(host.lan->is_open()) << "no LAN socket";
+  ASSERT_TRUE(host.client->create_room(true, 1));
+  const std::string code = host.state().room_code;
+  const std::string id = host.state().room_id;
+  ASSERT_TRUE(run_until({&host, &guest}, [&] { return guest.state().rooms.contains(id); }))
+      << "the room was never heard";
+  EXPECT_TRUE(host.state().rooms.empty());
+  EXPECT_TRUE(guest.state().rooms.at(id).is_private);
+  if (fake_line.empty()) {
+    // Between the host's own passes: it answers while its screens run.
+    std::string answer;
+    std::thread stranger([&] { answer = stranger_join(host.transport.local_port()); });
+    run_until({&host}, [&] { return !answer.empty(); }, 400);
+    stranger.join();
+    EXPECT_EQ(answer, "DENIED");
+    EXPECT_FALSE(host.state().opponent.present);
+  }
+  guest.client->join_room(nullptr, code, true);
+  ASSERT_EQ(guest.state().join_candidates.size(), 1u);
+  ASSERT_TRUE(run_until({&host, &guest}, [&] { return guest.state().room_role == 2 && !guest.state().joining; }))
+      << guest.logs.back();
+  EXPECT_EQ(guest.state().screen, 6);
+  ASSERT_TRUE(run_until({&host, &guest}, [&] {
+    return host.state().opponent.name == "Kai" && guest.state().opponent.name == "Rin" &&
+           !host.state().opponent.uuid.empty() && guest.state().opponent.uuid == host.client->profile.player_uuid;
+  })) << "cards did not cross";
+  ASSERT_TRUE(host.client->toggle_ready());
+  ASSERT_TRUE(guest.client->toggle_ready());
+  ASSERT_TRUE(run_until({&host, &guest}, [&] { return host.started == 3 && guest.started == 3; }))
+      << host.netplay_log.str() << guest.netplay_log.str();
+  EXPECT_TRUE(host.logged("[lobby] both ready: First to 3, set 0-0"));
+  EXPECT_TRUE(guest.logged("[lobby] both ready: First to 3, set 0-0"));
+  EXPECT_EQ(guest.state().opponent.chat_text, "I'm ready!");
+}
+
+// The lobby server's service on a loopback socket and a thread of its own.
+class ServerThread {
+ public:
+  ServerThread() : service_(store_, options()) {
+    fd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local);
+    socklen_t length = sizeof local;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &length);
+    port_ = ntohs(local.sin_port);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~ServerThread() {
+    stop_ = true;
+    thread_.join();
+    ::close(fd_);
+  }
+  std::string endpoint() const { return "127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  static ServiceOptions options() {
+    ServiceOptions options;
+    options.random = [n = kelprun::u64{0x1234}]() mutable { return n = n * 6364136223846793005ull + 1; };
+    return options;
+  }
+  void serve() {
+    char buffer[4096];
+    std::vector<OutDatagram> out;
+    while (!stop_) {
+      pollfd waiting{fd_, POLLIN, 0};
+      if (::poll(&waiting, 1, 5) <= 0) continue;
+      sockaddr_in from{};
+      socklen_t length = sizeof from;
+      const ssize_t got = ::recvfrom(fd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
+      if (got < 0) continue;
+      out.clear();
+      const auto now_ms = static_cast<kelprun::u64>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+      service_.handle({ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)}, {buffer, static_cast<std::size_t>(got)}, now_ms, out);
+      for (const OutDatagram& reply : out) {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = htonl(reply.to.address);
+        to.sin_port = htons(reply.to.port);
+        ::sendto(fd_, reply.bytes.data(), reply.bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+      }
+    }
+  }
+
+  LobbyStore store_;
+  LobbyService service_;
+  int fd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+void public_room_is_joined_through_the_server(const std::string& fake_line, std::vector<std::string> host_addresses,
+                                              const std::string& nat_line) {
+  ServerThread server;
+  Station host("Rin", fake_line, server.endpoint(), host_addresses), guest("Kai", fake_line, server.endpoint());
+  host.lan->close();
+  guest.lan->close();
+  ASSERT_TRUE(host.client->create_room(false, 1));
+  const std::string id = host.state().room_id;
+  ASSERT_TRUE(guest.client->lobby_start(false));
+  guest.state().screen = 2;
+  ASSERT_TRUE(run_until({&host, &guest}, [&] { return guest.state().rooms.contains(id); })) << "no ROOMS row";
+  const RoomListing listing = guest.state().rooms.at(id);
+  EXPECT_EQ(listing.source, "Online");
+  EXPECT_TRUE(listing.address.empty());
+  guest.client->join_room(&listing, "", true);
+  EXPECT_TRUE(guest.logged("[lobby] joining \"Rin's Room\" (0 direct address(es), through the server)"));
+  ASSERT_TRUE(run_until({&host, &guest}, [&] { return guest.state().room_role == 2 && !guest.state().joining; }))
+      << guest.logs.back();
+  EXPECT_TRUE(guest.logged("[lobby] server: the host is at 127.0.0.1:"));
+  EXPECT_TRUE(host.logged("[lobby] server: Kai is joining from 127.0.0.1:"));
+  EXPECT_TRUE(guest.logged(nat_line)) << nat_line;
+  EXPECT_EQ(guest.state().screen, 6);
+  EXPECT_TRUE(host.state().opponent.present);
+}
+
+TEST(LobbyRoomsLoopback, APublicRoomIsJoinedThroughTheServerByTheHostsOwnAddress) {
+  public_room_is_joined_through_the_server("", {"127.0.0.1"}, "[lobby] nat: connected by the peer's own network address");
+}
+
+TEST(LobbyRoomsLoopback, APublicRoomIsJoinedThroughTheServerByTheAddressItSaw) {
+  public_room_is_joined_through_the_server("", {"10.255.255.1"},
+                                           "[lobby] nat: the peer speaks from the address the server saw");
+}
+
+TEST(LobbyRoomsLoopback, APublicRoomIsJoinedThroughTheServerOverAFakeLine) {
+  public_room_is_joined_through_the_server("40:20:0", {"127.0.0.1"}, "[lobby] nat: connected by the peer's own network address");
+}
+
+// A battle royale host with three guests seated in slots 1-3 from its private LAN room.
+struct RoyaleRoom {
+  Station host;
+  std::vector<std::unique_ptr<Station>> guests;
+  std::string code;
+
+  explicit RoyaleRoom(const std::string& fake_line) : host("Host", fake_line) {
+    host.client->profile.room_mode = 2;
+    for (int n = 1; n <= 4; ++n) guests.push_back(std::make_unique<Station>("G" + std::to_string(n), fake_line));
+  }
+  std::vector<Station*> all(int guest_count = 4) {
+    std::vector<Station*> stations{&host};
+    for (int n = 0; n < guest_count; ++n) stations.push_back(guests[static_cast<std::size_t>(n)].get());
+    return stations;
+  }
+  Station& guest(int slot) { return *guests[static_cast<std::size_t>(slot - 1)]; }
+  void seat_three() {
+    ASSERT_TRUE(host.client->create_room(true, 1));
+    code = host.state().room_code;
+    const std::string id = host.state().room_id;
+    ASSERT_TRUE(run_until(all(), [&] {
+      for (auto& g : guests) {
+        if (!g->state().rooms.contains(id)) return false;
+      }
+      return true;
+    })) << "the room was not heard by every guest";
+    // One at a time, so that the slots follow the order of joining.
+    for (int slot = 1; slot <= 3; ++slot) {
+      guest(slot).client->join_room(nullptr, code, true);
+      ASSERT_TRUE(run_until(all(), [&] { return guest(slot).state().screen == 6; })) << "slot " << slot;
+      EXPECT_EQ(guest(slot).state().my_slot, slot);
+    }
+    EXPECT_EQ(host.client->royale_player_count(), 4);
+  }
+};
+
+int chat_lines(Station& station, const std::string& text) {
+  int n = 0;
+  for (const ChatLine& line : station.state().chat_log) n += line.text == text ? 1 : 0;
+  return n;
+}
+
+void royale_room_fills_chats_and_starts(const std::string& fake_line) {
+  RoyaleRoom room(fake_line);
+  room.seat_three();
+  Station& fourth = room.guest(4);
+  fourth.client->join_room(nullptr, room.code, true);
+  ASSERT_TRUE(run_until(room.all(), [&] { return fourth.state().screen == 7; }));
+  EXPECT_EQ(fourth.state().message_text, "That room is full.");
+  room.guest(1).client->send_quick_chat(5);
+  ASSERT_TRUE(run_until(room.all(3), [&] {
+    return chat_lines(room.host, "Good games!") == 1 && chat_lines(room.guest(2), "Good games!") == 1 &&
+           chat_lines(room.guest(3), "Good games!") == 1;
+  }));
+  // Repeats arriving late change nothing.
+  run_until(room.all(3), [] { return false; }, 30);
+  EXPECT_EQ(chat_lines(room.guest(3), "Good games!"), 1);
+  for (int slot = 1; slot <= 3; ++slot) ASSERT_TRUE(room.guest(slot).client->toggle_ready());
+  ASSERT_TRUE(run_until(room.all(3), [&] {
+    return room.host.state().slots[1].ready && room.host.state().slots[2].ready && room.host.state().slots[3].ready;
+  }));
+  ASSERT_TRUE(room.host.client->toggle_ready());
+  ASSERT_TRUE(run_until(room.all(3), [&] {
+    for (Station* s : room.all(3)) {
+      if (s->started != 3) return false;
+    }
+    return true;
+  }));
+  EXPECT_TRUE(room.host.logged("[lobby] battle royale: GO 1"));
+  EXPECT_TRUE(room.guest(3).logged("[lobby] battle royale: all four ready: First to 3, slot 3"));
+}
+
+TEST(LobbyRoomsLoopback, ABattleRoyaleRoomFillsChatsAndStarts) { royale_room_fills_chats_and_starts(""); }
+
+TEST(LobbyRoomsLoopback, ABattleRoyaleRoomStartsOverAFakeLine) { royale_room_fills_chats_and_starts("40:20:0"); }
+
+TEST(LobbyRoomsLoopback, ABattleRoyaleGuestThatStopsIsRemovedAndTheHostsLeaveClosesTheRoom) {
+  RoyaleRoom room("");
+  room.seat_three();
+  // Slot 3 stops: from its last message, 6.001 s on the host's clock.
+  ASSERT_TRUE(run_until(room.all(2), [&] { return !room.host.state().slots[3].present; }, 600));
+  EXPECT_TRUE(room.host.logged("[lobby] battle royale: slot 3 (G3) stopped answering."));
+  ASSERT_TRUE(run_until(room.all(2), [&] { return !room.guest(1).state().slots[3].present; }));
+  EXPECT_EQ(chat_lines(room.guest(1), "G3 left."), 1);
+  room.host.client->lobby_leave(true);
+  ASSERT_TRUE(run_until(room.all(2), [&] { return room.guest(1).state().screen == 7 && room.guest(2).state().screen == 7; }));
+  EXPECT_EQ(room.guest(1).state().message_title, "Room closed");
+  EXPECT_EQ(room.guest(2).state().message_text, "Host closed the room.");
+}
+
+TEST(LobbyRoomsLoopback, ALanRoomIsFoundJoinedByCodeAndStarted) { lan_room_is_found_joined_and_started(""); }
+
+TEST(LobbyRoomsLoopback, TheSameOverAFakeLineWithLoss) { lan_room_is_found_joined_and_started("40:20:0"); }
+
+}  // namespace
+}  // namespace talvok
