@@ -8,7 +8,6 @@
 #include "battle/shots/shot_prepare.h"
 #include "fighters/col_volume.h"
 #include "fighters/hit_set.h"
-#include "sdk/string.h"
 
 namespace {
 
@@ -48,8 +47,9 @@ bool touch(ShotObject* o, ShotObject* m, ColContact* c) {
   const auto scan = [&](uint32_t option) {
     for (int32_t i = 0; i < kShotVolumeSlots; ++i) {
       const void* v = capsules ? static_cast<const void*>(m->capsules[i]) : static_cast<const void*>(m->spheres[i]);
-      memset(c, 0, sizeof *c);
-      if (VolIsActive(v) != 0 && HitSetTestVolume(c, &o->set, v, m, kShotTarget, option) != 0) return true;
+      if (VolIsActive(v) == 0) continue;
+      *c = ColContact{};
+      if (HitSetTestVolume(c, &o->set, v, m, kShotTarget, option) != 0) return true;
     }
     return false;
   };

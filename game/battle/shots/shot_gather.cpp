@@ -58,9 +58,9 @@ int32_t touch_body(ShotObject* s, FighterObject* d, SdkVec3* point) {
   int32_t n = 0;
   for (int32_t i = 0; i < kHurtVolumes; ++i) {
     const void* v = VolSphereA(d, i);
-    ColContact c;
-    memset(&c, 0, sizeof c);
-    if (VolIsActive(v) == 0 || HitSetTestVolume(&c, &s->set, v, d, 0, option) == 0) continue;
+    if (VolIsActive(v) == 0) continue;
+    ColContact c = {};
+    if (HitSetTestVolume(&c, &s->set, v, d, 0, option) == 0) continue;
     sum = {sum.x + c.point.x, sum.y + c.point.y, sum.z + c.point.z};
     ++n;
   }

@@ -10,7 +10,6 @@
 #include "battle/shots/shot_object.h"
 #include "fighters/col_volume.h"
 #include "fighters/hit_set.h"
-#include "sdk/string.h"
 #include "sound/sound_manager.h"
 
 namespace {
@@ -49,8 +48,7 @@ bool touch(ShotObject* s, FighterObject* d, const Volumes& vols, Touch* out) {
   int32_t n = 0;
   bool directed = false;
   for (int32_t i = 0; i < vols.count && i < kMaxContacts; ++i) {
-    ColContact c;
-    memset(&c, 0, sizeof c);
+    ColContact c = {};
     if (HitSetTestVolume(&c, &s->set, vols.base + i * vols.stride, d, kFighterTarget, option) == 0) continue;
     sum = {sum.x + c.point.x, sum.y + c.point.y, sum.z + c.point.z};
     ++n;

@@ -3,7 +3,7 @@
 // (90, the pool's size) of every kind, spheres and capsules, spread between them so that some
 // touch the other fighter and some do not; their lives are held. Each frame runs every shot
 // task (two updates a shot), prepares both fighters' shots and runs the attack pass with its
-// stage sweep. Output: the frames run, then a checksum of the hits used and the positions.
+// stage sweep. Output: the frames run, then a digest of the shots' and fighters' words.
 #include <stdint.h>
 
 #include "battle/extra_volumes.h"
@@ -78,14 +78,36 @@ void set_up() {
     for (int32_t i = 0; i < kShotsEach; ++i) add_shot(bench_fighters[f], bench_fighters[1 - f], i);
 }
 
+// FNV-1a over a record's bytes from `from` to `to`.
+uint32_t digest(uint32_t h, const void* record, uint32_t from, uint32_t to) {
+  const uint8_t* b = static_cast<const uint8_t*>(record);
+  for (uint32_t i = from; i < to; ++i) h = (h ^ b[i]) * 16777619u;
+  return h;
+}
+
+// Every shot's words, hit histories, positions and motion, its task's matrices, lengths,
+// angles and contact, and the fighters' status words, pending values and combo counters: the
+// ranges hold no addresses, so builds of one source give one digest.
 uint32_t checksum() {
-  uint32_t sum = 0;
+  uint32_t h = 2166136261u;
   for (FighterObject& f : bench_fighters) {
-    ChrForEachShot(&f, [&sum](const ShotObject* s) {
-      sum = sum * 31u + static_cast<uint32_t>(s->hits_used) + static_cast<uint32_t>(1000.0f * s->position.z);
+    ChrForEachShot(&f, [&h](const ShotObject* s) {
+      h = digest(h, s, 16, 48);
+      h = digest(h, s, 72, 100);
+      h = digest(h, &s->set, 0, 756);
+      h = digest(h, s, 992, 1136);
+      const ShotTaskWork* w = ShotTaskOf(s);
+      if (w != nullptr) {
+        h = digest(h, w, 4, 244);
+        h = digest(h, w, 248, 260);
+        h = digest(h, w, 264, 332);
+      }
     });
+    h = digest(h, &f, 528, 568);
+    h = digest(h, &f, 644, 664);
+    h = digest(h, &f, 11128, 11172);
   }
-  return sum;
+  return h;
 }
 
 }  // namespace
