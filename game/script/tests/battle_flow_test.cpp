@@ -60,7 +60,7 @@ const char* const kRows[] = {
     "player_pack_load #3, #0, #0, #0", "roster_word 1, #5", "roster_walk 2", "fighter_to_ground r2",
     "battle_test 1, #0", "player_present #0", "stage_hook #1, #2", "flow_consume #1, #2",
     "entry_counters_clear", "session_flag_set", "teams_assign", "frames_clock 0, #100", "frames_hms 1, #100",
-    "battle_phase #0", "random_seed_clock",
+    "battle_phase #0", "random_seed_clock", "session_state_step #0",
 };
 
 // The clock read of 41 answers a fixed word.
@@ -75,8 +75,8 @@ void register_clock() {
 
 TEST(BattleFlowForms, EveryRowEndsWhereItsLengthSays) {
   register_clock();
-  // 14, 16, 17 and 30 stop.
-  fighter_guest::check_row_lengths({61}, kRows, {14, 16, 17, 30});
+  // 14, 16 and 17 stop.
+  fighter_guest::check_row_lengths({61}, kRows, {14, 16, 17});
 }
 
 // Partners and extra members follow their player; costumes of partners and members are
