@@ -38,7 +38,7 @@ struct Mode3Guest : BattleGuest {
     call(symbols::sym_GdTablesInit, {});
     store(battle(kGameMode), 3);
   }
-  kelprun::Memory& mem() { return guest().runtime().memory; }
+  auto& mem() { return guest().runtime().memory; }
   void store8(u32 at, u32 v) { mem().store8(at, static_cast<kelprun::u8>(v)); }
   void store16(u32 at, u32 v) { mem().store16(at, static_cast<kelprun::u16>(v)); }
   u32 load8(u32 at) { return mem().load8(at); }
@@ -144,7 +144,7 @@ TEST(Mode3Rules, PackageRecordsAndFields) {
       {-1, 1, 0, 0, 12}, {-1, 1, 1, 0, 301}, {-1, 1, 2, 0, 2}, {-1, 1, 3, 0, 0x40000000}, {-1, 1, 4, 0, 4},
       {-1, 1, 0, 64, 0}, {-1, 1, 0, -1, 0}, {-1, 2, 0, 0, 0x51}, {-1, 2, 4, 0, 1}, {-1, 2, 0, 16, 0},
       {-1, 3, 0, 2, 102}, {-1, 3, 1, 0, 103}, {-1, 3, 2, 4, 112}, {-1, 3, 0, 3, 0}, {-1, 4, 0, 0, 113},
-      {-1, 5, 2, 4, 138}, {-1, 6, 2, 0, 9}, {-1, 7, 0, 0, 4}, {-1, 8, 0, 0, 2}, {-1, 9, 0, 0, 8},
+      {-1, 5, 2, 4, 138}, {-1, 6, 0, 1, 9}, {-1, 6, 0, 3, 0}, {-1, 7, 0, 0, 4}, {-1, 8, 0, 0, 2}, {-1, 9, 0, 0, 8},
       {-1, 10, 0, 0, 42}, {-1, 11, 0, 0, 0xABCD}, {-1, 12, 0, 0, -1}, {3, 9, 0, 0, 8}, {56, 0, 0, 0, -1},
       {-2, 0, 0, 0, -1},
   };
@@ -162,8 +162,8 @@ TEST(Mode3Rules, PackageRecordsAndFields) {
 
 TEST(Mode3Rules, ChecksByKind) {
   Mode3Guest g;
-  // Allow class 0x1 (character 1 has class 0x51) and character 30, deny character 1 by id.
-  g.rule(0, 0x200 | kSingles, 2, {}, {{0x1, 0, 0, 0, kClassRow}, {30, 0, 0, 0, 0}, {1, 0, 0, 0, kExclude}});
+  // Allow class 0x10 (character 1 has class 0x51) and character 30, deny character 1 by id.
+  g.rule(0, 0x200 | kSingles, 2, {}, {{0x10, 0, 0, 0, kClassRow}, {30, 0, 0, 0, 0}, {1, 0, 0, 0, kExclude}});
   g.rule(1, 0x80 | 0x10, 2);
   g.rule(2, 0x10, 2);
   g.rule(4, 0, 2);
@@ -171,10 +171,10 @@ TEST(Mode3Rules, ChecksByKind) {
     u32 mode, rule;
     int32_t a, kind, want;
   };
-  // A character of class bit 0x1 and one without it.
+  // A character of class bit 0x10 and one without it.
   auto first_of_class = [&](bool with) {
     for (u32 c = 2; c <= 84; ++c) {
-      if (c != 30 && ((g.load(symbols::sym_CharInfoTable + 27 * 4 * c) & 1) != 0) == with) return static_cast<int32_t>(c);
+      if (c != 30 && ((g.load(symbols::sym_CharInfoTable + 27 * 4 * c) & 0x10) != 0) == with) return static_cast<int32_t>(c);
     }
     return 0;
   };
