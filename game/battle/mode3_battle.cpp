@@ -149,6 +149,7 @@ int32_t ProgSetupBattle(int32_t* stage_record) {
   switch (format) {
     case kRuleGroupsB: {
       const int32_t u = singles ? m : 2 * m;
+      if (m < 0 || u + 1 >= kGroupB) return 0;
       entries[0] = u;
       entries[1] = kGroupB + u;
       entries[2] = u + 1;

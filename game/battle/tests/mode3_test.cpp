@@ -544,6 +544,19 @@ TEST(Mode3Tournament, OutOfRangeMatchIndexWritesNothing) {
   }
   for (u32 n = 0; n < 32; ++n) EXPECT_EQ(g.load8(symbols::sym_GameMode3 + kResults + n), 0xFFu);
   EXPECT_EQ(g.load(symbols::sym_GameMode3 + kCursor), 0u);
+  // Two groups taken in turn: a match past the groups' 32 entries sets up nothing.
+  g.rule(18, kGroupsB, 0, opponents(60, 2, 2), {{8, 0, 0, 0, 0}, {}, {9, 0, 0, 0, 0}});
+  ASSERT_EQ(g.start(18), 1);
+  g.set_player(0, 44);
+  for (u32 index : {16u, 1000u, 0xFFFFFFFFu}) {
+    g.store(g.battle(kIndex), index);
+    EXPECT_EQ(g.setup(), 0) << index;
+    EXPECT_EQ(g.sload(Mode3Guest::player(0) + kEntryCharacter), 44) << "the players are left alone";
+  }
+  g.store(g.battle(kIndex), 1);
+  EXPECT_EQ(g.setup(), 1);
+  EXPECT_EQ(g.sload(Mode3Guest::player(0) + kEntryCharacter), 9);
+  EXPECT_EQ(g.represented(1), 34);
 }
 
 TEST(Mode3ResultStep, StatesAndTheirFlags) {
