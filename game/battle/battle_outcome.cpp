@@ -1,6 +1,7 @@
 #include "battle/battle_outcome.h"
 
 #include "battle/battle_state.h"
+#include "battle/mode3_result_step.h"
 #include "battle/round_result.h"
 #include "battle/side_state.h"
 #include "battle/stage_records.h"
@@ -18,6 +19,7 @@ constexpr uint32_t kFirstWinRound = 0x4;     // RoundFlags, game mode 1
 constexpr uint32_t kScoreBattle = 0x00800000, kStageRun = 0x40000000;  // BattleFlags
 constexpr uint32_t kScoreOutcome = 0x20;     // side flags
 constexpr uint32_t kSubModeTwo = 0x2;
+constexpr uint32_t kContestWon = 0x2000;    // BattleFlags, game mode 3
 constexpr int32_t kAllRewardsGiven = -1, kRewardDue = 5;
 constexpr int32_t kRunUnlock = 338, kStageUnlocks = 112, kNextStage = 8, kSkipStage = 9, kFastClear = 61,
                   kStageReached = 60, kLastStage = 24, kFieldStep = 25;
@@ -163,6 +165,27 @@ int32_t versus_code() {
   return 15;
 }
 
+// Mode 3: a won or lost battle hands the contest to its result step.
+int32_t contest_code() {
+  report();
+  if (marked(kContestWon) || marked(kOutcomeWonMark)) {
+    battle().mode3_result_state = kMode3StateJudge;
+    BtlMode3ResultStep();
+    SideStateSet(0, 1);
+    return 8;
+  }
+  if (marked(kOutcomeLostMark)) {
+    battle().mode3_result_state = kMode3StateJudge;
+    BtlMode3ResultStep();
+    side_states(0);
+    return 14;
+  }
+  if (!gave_up()) return 0;
+  side_states(0);
+  battle().game_mode = 1;
+  return 1;
+}
+
 int32_t battle_scene_code() {
   switch (battle().game_mode) {
     case 1:
@@ -171,6 +194,8 @@ int32_t battle_scene_code() {
       return 10;
     case 2:
       return trial_code();
+    case 3:
+      return contest_code();
     case 4:
       return ladder_code();
     case 5:

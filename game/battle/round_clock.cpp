@@ -3,7 +3,7 @@
 #include "battle/battle_state.h"
 #include "battle/camera_event.h"
 #include "battle/pair_event.h"
-#include "battle/prog_rules.h"
+#include "battle/mode3_tournament.h"
 #include "battle/round_result.h"
 #include "fighters/chr_for_each.h"
 #include "render3d/view/fog_state.h"

@@ -71,6 +71,36 @@ extern const uint32_t kGdArenaBoxes[kGdArenaRows][kGdArenaColumns];
 enum { kGdStrengthOptions = 8 };
 extern const uint32_t kGdStrengthFactors[kGdStrengthOptions];
 
+// The mode-3 rules' read-only tables: which rules need something to be started (ended by rule
+// -1), the bracket slots by participant count, the wins that win a knockout (6 for another
+// count), the fixed sets a restriction may force, and the computer level bytes by difficulty
+// and stage step.
+typedef struct GdMode3Availability {
+  int16_t rule;
+  int16_t prerequisite;  // -1 none
+  int8_t count;          // rules of the group to be cleared, -1 none
+  uint32_t flags;        // 1 every character unlocked, 4 the rule's own open flag
+} GdMode3Availability;
+typedef struct GdMode3KnockoutWins {
+  int16_t count;
+  int8_t wins;
+} GdMode3KnockoutWins;
+enum {
+  kGdMode3Brackets = 8,
+  kGdMode3Slots = 64,
+  kGdMode3KnockoutRows = 8,
+  kGdMode3KnockoutWinsOther = 6,
+  kGdMode3FixedSetCount = 4,
+  kGdDifficulties = 12,
+  kGdDifficultySteps = 11
+};
+extern const GdMode3Availability kGdMode3Availability[];
+extern const int32_t kGdMode3BracketCounts[kGdMode3Brackets];
+extern const uint8_t kGdMode3BracketSlots[kGdMode3Brackets][kGdMode3Slots];
+extern const GdMode3KnockoutWins kGdMode3KnockoutWins[kGdMode3KnockoutRows];
+extern const int16_t kGdMode3FixedSets[kGdMode3FixedSetCount];
+extern const int8_t kGdDifficultyLevels[kGdDifficulties][kGdDifficultySteps];
+
 // The companion rows, ended by a row of character 0.
 extern const ChrCompanionRow kGdCompanions[];
 

@@ -1,6 +1,7 @@
 #include "gamedata/gd_run_lists.h"
 
 #include "battle/battle_state.h"
+#include "battle/mode3_rules.h"
 #include "battle/player_entries.h"
 #include "core/base/game_rand.h"
 #include "fighters/chr_buddy.h"
@@ -124,14 +125,26 @@ void fill_ladder(int32_t sub_mode) {
 uint32_t random_pair_kind() { return game_rand_range(0, 2) != 0 ? static_cast<uint32_t>(kGdSecondSlot) : 0u; }
 
 // The time limit of a rule battle: rules 50-53 and 54 have their own, 55 none; the rest
-// time by the player's progress and the rule's record.
+// time by the player's progress (1 or 2) and the rule's format and participants.
 int32_t rule_time_limit() {
   const int32_t rule = GameBattle.rule_id;
   if (rule >= 50 && rule <= 53) return 10800;
   if (rule == 54) return 9000;
   const int32_t progress = GameSave.progress[kSaveRuleRow];
   if (rule == 55 || (progress != 1 && progress != 2)) return -1;
-  sdk_fatal_message("rule %d has no record to time its battle by", rule);
+  struct Limit {
+    int32_t format, participants, frames[2];  // frames for progress 1, 2
+  };
+  static constexpr Limit kLimits[] = {{16, -1, {12600, 10800}}, {2, 6, {41400, 32400}}, {2, 4, {32400, 21600}},
+                                      {1, 32, {41400, 32400}},  {1, 8, {32400, 21600}}, {1, 4, {23400, 16200}},
+                                      {1, 2, {12600, 10800}}};
+  const int32_t flags = ProgGetRuleField(rule, 0, 0, 0), participants = ProgGetRuleField(rule, 9, 0, 0);
+  for (const Limit& l : kLimits) {
+    if ((flags & l.format) != 0 && (l.participants == -1 || l.participants == participants)) {
+      return l.frames[progress - 1];
+    }
+  }
+  return -1;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "gamedata/gd_setup.h"
 
 #include "battle/battle_state.h"
+#include "battle/mode3_rules.h"
+#include "battle/mode3_tournament.h"
 #include "battle/player_entries.h"
 #include "core/spine/game_records.h"
 #include "gamedata/gd_ai_level.h"
@@ -9,7 +11,6 @@
 #include "gamedata/gd_mode_tables.h"
 #include "gamedata/gd_run_lists.h"
 #include "network/adhoc_link.h"
-#include "sdk/fatal.h"
 #include "sound/sound_manager.h"
 #include "sound/sound_sets.h"
 
@@ -158,6 +159,16 @@ void setup_wireless() {
   }
 }
 
+// A battle of the current mode-3 rule: the contest's next pairing, the rule's sound set.
+int32_t setup_contest() {
+  const int32_t made = ProgSetupBattle(&battle().stage);
+  ProgInitWinCounts();
+  SndSetGamePackSet(ProgGetRuleField(-1, 10, 0, 0));
+  battle().word_64 = 0;
+  battle().cpu_level = GdAiLevel(3, 0);
+  return made != 0 ? kRunGoesOn : kRunEnd;
+}
+
 int32_t setup_ladder() {
   const int32_t counter = battle().battle_counter;
   battle().cpu_level = GdAiLevel(4, counter);
@@ -213,7 +224,7 @@ int32_t GdSetupBattle(int32_t mode, int32_t advance) {
   switch (mode) {
     case 1: setup_demo(); break;
     case 2: setup_table_battle(); break;
-    case 3: sdk_fatal_message("game mode 3 sets up its rule battles from rule records, which are not loaded");
+    case 3: result = setup_contest(); break;
     case 4: result = setup_ladder(); break;
     case 5: result = setup_trials(advance); break;
     case 6: setup_chosen_stage(6); player_against_cpu(); break;

@@ -10,6 +10,7 @@
 #include "battle/battle_setup.h"
 #include "battle/battle_state.h"
 #include "battle/battle_teams.h"
+#include "battle/mode3_result_step.h"
 #include "battle/player_entries.h"
 #include "core/base/game_rand.h"
 #include "core/spine/game_records.h"
@@ -287,9 +288,11 @@ uint32_t* clock_digit(const SeqCmd& cmd) {
   return o.next;
 }
 
-// The mode-3 contest's result step is not in this build (mode 3 is not).
+// The mode-3 contest's result step; its operand is read and not used.
 uint32_t* session_step(const SeqCmd& cmd) {
-  SeqFatal(cmd.context, cmd.pc, "the mode-3 result step is not in this build");
+  SeqOperands<1> o(cmd);
+  SeqSetResult(cmd.thread, static_cast<uint32_t>(BtlMode3ResultStep()));
+  return o.next;
 }
 
 uint32_t* set_phase(const SeqCmd& cmd) {

@@ -7,7 +7,8 @@
 #include "battle/battle_state.h"
 #include "battle/btl_carry_over.h"
 #include "battle/pair_event.h"
-#include "battle/prog_tables.h"
+#include "battle/mode3_rules.h"
+#include "battle/mode3_tournament.h"
 #include "battle/round_result.h"
 #include "fighters/chr_slots.h"
 #include "gamedata/gd_mode_tables.h"
@@ -114,8 +115,8 @@ uint32_t install_bytes(uint32_t sub, int32_t kind) {
     case 33: return kAttachLoadouts * sizeof(AttachLoadoutSource);
     case 34: return kind == 1 ? kGdStatRows * kNameRowBytes : kind == 0 ? kGdStatShortRows * kNameRowBytes : 0;
     case 36:
-      if (kind == kSetTableKind) return sizeof GameProgTables.set_ids;
-      if (kind == kRuleTableKind) return sizeof GameProgTables.rule_sources;
+      if (kind == kSetTableKind) return sizeof GameMode3.set_ids;
+      if (kind == kRuleTableKind) return kMode3Rules * kMode3RuleSourceBytes;
       return GdInstallTableBytes(kind);
     default: return sizeof(int32_t) * kGdRecordWords;
   }
@@ -132,8 +133,8 @@ void install(uint32_t sub, const Install& in, uint32_t bytes) {
       else GdInstallNameTableShort(in.table);
       break;
     case 36:
-      if (in.kind == kSetTableKind) ProgInstallTableA(in.table);
-      else if (in.kind == kRuleTableKind) ProgInstallTableB(in.table);
+      if (in.kind == kSetTableKind) ProgLoadSetTable(in.table);
+      else if (in.kind == kRuleTableKind) ProgLoadRules(in.table);
       else GdInstallTable(in.table, in.kind);
       break;
     default: GdInstallRewardTable(in.table); break;

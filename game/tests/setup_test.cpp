@@ -563,16 +563,13 @@ TEST_F(SetupTest, DamageRateAndRuleBattles) {
   const struct {
     int mode;
     bool kept;
-  } cases[] = {{7, true}, {8, false}, {2, false}, {0, false}};
+  } cases[] = {{7, true}, {8, false}, {2, false}, {0, false}, {3, false}};
   for (const auto& c : cases) {
     start(c.mode, 1, 5);
     guest.set_word(kDamageRate, half);
     setup(c.mode, 0);
     EXPECT_EQ(guest.word(kDamageRate), c.kept ? half : 0x3F800000u) << c.mode;
   }
-  // Mode 3's battles come from rule records, which nothing loads yet: the game stops.
-  start(3, 1, 5);
-  EXPECT_THROW(setup(3, 0), std::runtime_error);
 }
 
 TEST_F(SetupTest, RuleBattleTimeLimits) {
@@ -588,10 +585,12 @@ TEST_F(SetupTest, RuleBattleTimeLimits) {
     guest.call(symbols::sym_GdResetModeData, {3});
     EXPECT_EQ(static_cast<int>(state(68)), c.limit) << c.rule << " " << c.progress;
   }
-  // The other rules time their battles by their records.
+  // The other rules time their battles by their records' format and participants: an empty
+  // record has none that is timed.
   set_state(100, 10);
   guest.set_word(kProgressRow, 1);
-  EXPECT_THROW(guest.call(symbols::sym_GdResetModeData, {3}), std::runtime_error);
+  guest.call(symbols::sym_GdResetModeData, {3});
+  EXPECT_EQ(static_cast<int>(state(68)), -1);
 }
 
 }  // namespace

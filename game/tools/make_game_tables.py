@@ -777,6 +777,79 @@ const ChrTraitRow kGdFighterTraits[] = {{
 """
 
 
+MODE3_RULES = 56
+MODE3_SLOTS = 64
+MODE3_BRACKET_COUNTS = (2, 4, 6, 8, 12, 16, 32, 53)
+MODE3_SETS = 479
+DIFFICULTIES, DIFFICULTY_STEPS = 12, 11
+
+
+def read_mode3(data):
+    """The mode-3 rules' read-only tables: availability, brackets, knockout wins, fixed sets and
+    the computer level bytes."""
+    path = os.path.join(data, "mode3_availability.csv")
+    available = []
+    for number, row in rows(path):
+        rule = integer(path, number, row["rule"], 0, MODE3_RULES - 1, "rule")
+        if any(rule == a[0] for a in available):
+            raise TableError(f"{path}:{number}: rule {rule} listed twice")
+        available.append((rule, integer(path, number, row["prerequisite"], -1, MODE3_RULES - 1, "prerequisite"),
+                          integer(path, number, row["count"], -1, MODE3_RULES, "count"),
+                          integer(path, number, row["flags"], 0, 0xFF, "flags")))
+    path = os.path.join(data, "mode3_brackets.csv")
+    brackets = {}
+    for number, row in rows(path):
+        count = integer(path, number, row["count"], 0, MODE3_SLOTS, "count")
+        slots = row["slots"]
+        if count not in MODE3_BRACKET_COUNTS or count in brackets:
+            raise TableError(f"{path}:{number}: count {count} is not one of {MODE3_BRACKET_COUNTS} or repeats")
+        if len(slots) != MODE3_SLOTS or any(c not in "012" for c in slots):
+            raise TableError(f"{path}:{number}: slots must be {MODE3_SLOTS} digits 0-2")
+        if sum(c != "0" for c in slots) != count:
+            raise TableError(f"{path}:{number}: {count} used slots wanted")
+        brackets[count] = [int(c) for c in slots]
+    if len(brackets) != len(MODE3_BRACKET_COUNTS):
+        raise TableError(f"{path}: a row for each of {MODE3_BRACKET_COUNTS} wanted")
+    path = os.path.join(data, "mode3_knockout_wins.csv")
+    wins = [(integer(path, n, r["count"], 0, MODE3_SLOTS, "count"), integer(path, n, r["wins"], 0, 127, "wins"))
+            for n, r in rows(path)]
+    path = os.path.join(data, "mode3_fixed_sets.csv")
+    fixed = [integer(path, n, r["set"], 0, MODE3_SETS - 1, "set") for n, r in rows(path)]
+    if len(fixed) != 4:
+        raise TableError(f"{path}: four sets wanted")
+    levels = read_keyed_rows(os.path.join(data, "mode3_difficulty.csv"), "difficulty", DIFFICULTIES, DIFFICULTY_STEPS,
+                             lambda path, number, text, name: integer(path, number, text, -128, 127, name))
+    return {"available": available, "brackets": brackets, "wins": wins, "fixed": fixed, "levels": levels}
+
+
+def mode3_source(m):
+    available = "".join(f"    {{{r}, {p}, {c}, 0x{f:X}u}},\n" for r, p, c, f in m["available"])
+    counts = ", ".join(str(c) for c in MODE3_BRACKET_COUNTS)
+    slots = ",\n".join("    {" + ", ".join(str(v) for v in m["brackets"][c]) + "}" for c in MODE3_BRACKET_COUNTS)
+    wins = ", ".join(f"{{{c}, {w}}}" for c, w in m["wins"])
+    levels = ",\n".join("    {" + ", ".join(str(v) for v in row) + "}" for row in m["levels"])
+    return f"""
+extern "C" {{
+
+const GdMode3Availability kGdMode3Availability[] = {{
+{available}    {{-1, -1, -1, 0}}}};
+
+const int32_t kGdMode3BracketCounts[kGdMode3Brackets] = {{{counts}}};
+
+const uint8_t kGdMode3BracketSlots[kGdMode3Brackets][kGdMode3Slots] = {{
+{slots}}};
+
+const GdMode3KnockoutWins kGdMode3KnockoutWins[kGdMode3KnockoutRows] = {{{wins}}};
+
+const int16_t kGdMode3FixedSets[kGdMode3FixedSetCount] = {{{", ".join(str(s) for s in m["fixed"])}}};
+
+const int8_t kGdDifficultyLevels[kGdDifficulties][kGdDifficultySteps] = {{
+{levels}}};
+
+}}
+"""
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--data", required=True, help="the folder of the CSV files")
@@ -806,12 +879,13 @@ def main():
         cpu = read_cpu_tables(os.path.join(args.data, "cpu_tables.csv"))
         strength = read_float_rows(os.path.join(args.data, "strength_factors.csv"), "option", STRENGTH_OPTIONS, 1)
         save = read_save_constants(os.path.join(args.data, "save_constants.csv"))
+        mode3 = read_mode3(args.data)
     except (TableError, OSError) as error:
         print(f"make_game_tables: {error}", file=sys.stderr)
         return 1
     write_if_changed(args.out, source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders,
                                       costumes, lfo, bgm, track, arena, presets, companions, parts,
-                                      traits, cpu, strength))
+                                      traits, cpu, strength) + mode3_source(mode3))
     write_if_changed(args.save_out, save_source(save))
     return 0
 

@@ -1,7 +1,7 @@
 // Kind 102's draw: the record panel, a count of wins or a clock of the record time in the
 // battle digits.
 #include "battle/battle_state.h"
-#include "battle/prog_rules.h"
+#include "battle/mode3_tournament.h"
 #include "fighters/frames_clock.h"
 #include "ui2d/hud_parts.h"
 #include "ui2d/layout_part.h"

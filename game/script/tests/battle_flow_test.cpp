@@ -60,7 +60,7 @@ const char* const kRows[] = {
     "player_pack_load #3, #0, #0, #0", "roster_word 1, #5", "roster_walk 2", "fighter_to_ground r2",
     "battle_test 1, #0", "player_present #0", "stage_hook #1, #2", "flow_consume #1, #2",
     "entry_counters_clear", "session_flag_set", "teams_assign", "frames_clock 0, #100", "frames_hms 1, #100",
-    "battle_phase #0", "random_seed_clock",
+    "battle_phase #0", "random_seed_clock", "session_state_step #0",
 };
 
 // The clock read of 41 answers a fixed word.
@@ -75,8 +75,8 @@ void register_clock() {
 
 TEST(BattleFlowForms, EveryRowEndsWhereItsLengthSays) {
   register_clock();
-  // 14, 16, 17 and 30 stop.
-  fighter_guest::check_row_lengths({61}, kRows, {14, 16, 17, 30});
+  // 14, 16 and 17 stop.
+  fighter_guest::check_row_lengths({61}, kRows, {14, 16, 17});
 }
 
 // Partners and extra members follow their player; costumes of partners and members are
@@ -242,6 +242,15 @@ TEST(BattleFlowPhase, ThePhaseIsStored) {
   EXPECT_EQ(g[0], 3u);
 }
 
+// 61/30 runs the mode-3 result step: a contest not yet over (no rule format) stays in state
+// 8 and goes on to the next match; a state without a step is answered as it stands.
+TEST(BattleFlowForms, TheSessionStepRunsTheModeThreeResultStep) {
+  const std::vector<u32> g = globals_of(
+      "  mov [b56+24], #8\n  mov [b56+96], #4\n  session_state_step #0\n  mov [h44+0], r19\n  mov [h44+4], r21\n"
+      "  mov [h44+8], [b56+96]\n  mov [b56+24], #11\n  session_state_step #0\n  mov [h44+12], r19\n");
+  EXPECT_EQ(std::vector<u32>(g.begin(), g.begin() + 4), (std::vector<u32>{8, 8, 5, 11}));
+}
+
 TEST(BattleFlowFaults, PlayersRosterMembersAndTheEndlessFormsStop) {
   const std::string first = entry(0, 5, 0);
   const std::string built_one = first + "  mov [b56+4664], #1\n";
@@ -256,7 +265,6 @@ TEST(BattleFlowFaults, PlayersRosterMembersAndTheEndlessFormsStop) {
           {bad_member.c_str() + 2, "extra member outside 0-3"},
           {"flow_reserved16", "never ends"},
           {"flow_reserved17", "never ends"},
-          {"session_state_step #0", "not in this build"},
           {"movie_play #1, #1", "movies are not in this build"},
           {"fighter_to_ground #0", "null object operand"},
       },

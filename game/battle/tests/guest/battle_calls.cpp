@@ -50,6 +50,14 @@
 #include "battle/side_state.h"
 #include "battle/stage_records.h"
 #include "battle/random_roster.h"
+#include "battle/mode3_checks.h"
+#include "battle/mode3_result_step.h"
+#include "battle/mode3_roster.h"
+#include "battle/mode3_rules.h"
+#include "battle/mode3_tournament.h"
+#include "gamedata/gd_levels.h"
+#include "gamedata/gd_run_lists.h"
+#include "gamedata/gd_setup.h"
 #include "battle/goal_edge_points.h"
 #include "battle/unlock_flags.h"
 #include "fighters/chr_visible.h"
@@ -331,7 +339,24 @@ void test_main(void) {
       reinterpret_cast<const void*>(face_fixture), reinterpret_cast<const void*>(face_fixture_part),
       reinterpret_cast<const void*>(ChrFaceAnimStep),
       reinterpret_cast<const void*>(ChrFaceAnimAt), reinterpret_cast<const void*>(ChrSetFaceTextures),
-      reinterpret_cast<const void*>(ChrSetModelLift), reinterpret_cast<const void*>(ChrModelLiftTick)};
+      reinterpret_cast<const void*>(ChrSetModelLift), reinterpret_cast<const void*>(ChrModelLiftTick),
+      reinterpret_cast<const void*>(&GameMode3Rules), reinterpret_cast<const void*>(&GameMode3),
+      reinterpret_cast<const void*>(&Mode3OutcomeOverride), reinterpret_cast<const void*>(ProgLoadRules),
+      reinterpret_cast<const void*>(ProgLoadSetTable), reinterpret_cast<const void*>(ProgGetRuleField),
+      reinterpret_cast<const void*>(ProgCountRulesInGroup), reinterpret_cast<const void*>(ProgCheckRule),
+      reinterpret_cast<const void*>(ProgApplySetRestriction), reinterpret_cast<const void*>(ProgForceRuleSet),
+      reinterpret_cast<const void*>(ProgRuleAvailable), reinterpret_cast<const void*>(ProgBuildRuleRoster),
+      reinterpret_cast<const void*>(ProgStartRule), reinterpret_cast<const void*>(ProgSetupBattle),
+      reinterpret_cast<const void*>(ProgRecordResult), reinterpret_cast<const void*>(ProgJudgeRule),
+      reinterpret_cast<const void*>(ProgRuleFinished), reinterpret_cast<const void*>(ProgRankEntries),
+      reinterpret_cast<const void*>(ProgRoundRobin), reinterpret_cast<const void*>(ProgKnockoutPairs),
+      reinterpret_cast<const void*>(ProgNextPair), reinterpret_cast<const void*>(ProgNextKnockoutRound),
+      reinterpret_cast<const void*>(ProgSlotKind), reinterpret_cast<const void*>(ProgKnockoutTarget),
+      reinterpret_cast<const void*>(ProgShuffleEntries), reinterpret_cast<const void*>(ProgMode3Query),
+      reinterpret_cast<const void*>(BtlMode3ResultStep), reinterpret_cast<const void*>(GdSetupBattle),
+      reinterpret_cast<const void*>(GdResetModeData), reinterpret_cast<const void*>(GdLevelFromDifficulty),
+      reinterpret_cast<const void*>(ProgPickPartner), reinterpret_cast<const void*>(ProgSavedPlayer),
+      reinterpret_cast<const void*>(ProgAutoResult)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
   shot_entries();
 }

@@ -1,18 +1,23 @@
-// The round rules' frame for the battle rules benchmark, in both builds. Input: {frames, mode}
-// (the mode is not read). Two
-// fighters stand in a goal battle with twenty goal conditions (four in each list, none ever
+// The round rules' frame for the battle rules benchmark, in both builds. Input: {frames, mode}.
+// Mode 0: two fighters stand in a goal battle with twenty goal conditions (four in each list, none ever
 // met); each frame runs the round's tick, the goal evaluation, the side timers and four face
 // animation steps (two a fighter, over pose, hold and cycle keys; the fighters have no body
 // model, so no picture or node is written). Output: the frames run, then a checksum of the
-// goal frames, the round ticks, the side timers and the face keys.
+// goal frames, the round ticks, the side timers and the face keys. Mode 1: each frame starts
+// a mode-3 knockout of 32 whose 31 opponents are drawn from a class row of every class; the
+// checksum sums the entries' characters.
 #include <stdint.h>
 
 #include "battle/face_anim.h"
 #include "battle/goal_list.h"
+#include "battle/mode3_tournament.h"
+#include "battle/player_entries.h"
 #include "battle/round_result.h"
 #include "battle/side_state.h"
 #include "bench_field.h"
 #include "files/res_cache.h"
+#include "gamedata/gd_battle_entries.h"
+#include "gamedata/gd_tables.h"
 #include "guest_input.h"
 #include "guest_test.h"
 
@@ -98,6 +103,31 @@ void set_up() {
   for (FighterObject& f : bench_fighters) face_set_up(f);
 }
 
+constexpr int32_t kContest = 3, kBenchRule = 0, kKnockoutOfSingles = 0x41, kEveryClass = -1;
+
+void rule_set_up() {
+  bench_field_start(bench_sys_area, sizeof bench_sys_area, bench_heap_area, sizeof bench_heap_area, 2);
+  GdTablesInit();
+  GameBattle.game_mode = kContest;
+  GdEntry(0)->character = 1;
+  Mode3Rule& rule = *ProgMasterRule(kBenchRule);
+  rule.flags = kKnockoutOfSingles;
+  rule.participants = 32;
+  rule.rows[0].character = kEveryClass;
+  rule.rows[0].row_flags = kRowClass;
+}
+
+void rule_starts(uint32_t frames_wanted) {
+  rule_set_up();
+  uint32_t sum = 0;
+  for (uint32_t frame = 0; frame < frames_wanted; ++frame) {
+    sum += static_cast<uint32_t>(ProgStartRule(kBenchRule));
+    for (const Mode3Entry& e : GameMode3.entries) sum += static_cast<uint32_t>(e.row.character);
+  }
+  result_put(frames_wanted);
+  result_put(sum);
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -107,6 +137,10 @@ extern "C" void test_main(void) {
     return;
   }
   const uint32_t frames_wanted = head[0];
+  if (head[1] == 1) {
+    rule_starts(frames_wanted);
+    return;
+  }
   set_up();
   uint32_t frames = 0, answers = 0;
   for (; frames < frames_wanted; ++frames) {

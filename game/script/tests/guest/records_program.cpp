@@ -8,6 +8,8 @@
 #include "battle/battle_state.h"
 #include "battle/pair_event.h"
 #include "battle/player_entries.h"
+#include "battle/mode3_rules.h"
+#include "battle/mode3_tournament.h"
 #include "battle/prog_tables.h"
 #include "battle/stage_records.h"
 #include "core/spine/game_records.h"
@@ -80,7 +82,7 @@ void put_words(const uint32_t* words, uint32_t count) {
 // ---- the set-up, reward and path groups
 
 alignas(16) FighterObject fighter;
-alignas(16) uint8_t test_package[sizeof(ProgTables::rule_sources)];
+alignas(16) uint8_t test_package[kMode3Rules * kMode3RuleSourceBytes];
 
 // A table the installs fill: where it lies and how many bytes.
 struct Installed {
@@ -96,8 +98,8 @@ const Installed kInstalled[] = {
     {AttachLoadouts, sizeof AttachLoadouts},
     {GdStats.names, sizeof GdStats.names},
     {GdStats.names_short, sizeof GdStats.names_short},
-    {GameProgTables.set_ids, sizeof GameProgTables.set_ids},
-    {GameProgTables.rule_sources, sizeof GameProgTables.rule_sources},
+    {GameMode3.set_ids, sizeof GameMode3.set_ids},
+    {&GameMode3Rules, sizeof GameMode3Rules},
     {GdStats.records, sizeof GdStats.records},
     {GdStats.value_lists[0], sizeof GdStats.value_lists[0]},
     {&GdBestValues[1], kGdRecordWords * sizeof GdBestValues[0]},
@@ -128,8 +130,8 @@ void install_directly() {
                       kAttachLoadouts * sizeof(AttachLoadoutSource));
   GdInstallNameTable(test_package);
   GdInstallNameTableShort(test_package);
-  ProgInstallTableA(test_package);
-  ProgInstallTableB(test_package);
+  ProgLoadSetTable(test_package);
+  ProgLoadRules(test_package);
   GdInstallTable(test_package, 1);
   GdInstallTable(test_package, 5);
   GdInstallRewardTable(test_package);

@@ -5,6 +5,7 @@
 #include "battle/battle_state.h"
 #include "battle/goal_list.h"
 #include "battle/btl_vitals.h"
+#include "battle/mode3_tournament.h"
 #include "battle/prog_rules.h"
 #include "fighters/chr_status.h"
 #include "fighters/frames_clock.h"

@@ -4,7 +4,7 @@
 // passes into the test's bounded list.
 #include "battle/battle_state.h"
 #include "battle/goal_list.h"
-#include "battle/prog_rules.h"
+#include "battle/mode3_tournament.h"
 #include "core/spine/pause.h"
 #include "fighters/chr_slots.h"
 #include "network/adhoc_link.h"
