@@ -5,6 +5,7 @@
 #include "battle/body_push.h"
 #include "battle/chr_battle_counters.h"
 #include "battle/chr_combo.h"
+#include "battle/events/event_driver.h"
 #include "battle/four_player_countdown.h"
 #include "battle/hits/clash_pass.h"
 #include "battle/hits/melee_pass.h"
@@ -81,6 +82,7 @@ extern "C" void BtlFrameStep(void) {
   each_slot(BtlClashPass);
   each_slot(BtlMeleePass);
   each_slot(ChrComboCheck);
+  BtlEventFrame();
   each_slot([](FighterObject* f) {
     if ((f->status[kFighterStatus532] & 0x8000) == 0) f->status[kFighterStatus564] &= ~0x100u;
   });

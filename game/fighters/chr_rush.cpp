@@ -22,6 +22,7 @@ namespace {
 constexpr int32_t kLogLength = 60, kFamilies = 10, kPressSound = 6, kStartSound = 0x102A;
 constexpr uint32_t kNoticeMessage = 0x4000, kDarkenNotice = 33, kDarkColour = 0xFF0A0A0A;
 constexpr uint32_t kSubordinate = kFighterCompanion | kFighterSharesOwnerVitals | kFighterSetupAlternative;
+constexpr int32_t kHeldUntilEnd = 0x10000;  // frames: the others stay stopped until the event ends
 constexpr float kDarkSpeed = 0.05f, kKindTwoStart = 0.64f;
 
 BtlEventBlock& block() { return GameEventBlock; }
@@ -211,7 +212,7 @@ int32_t ChrStartPairEvent(void) {
   }
   ChrPlayVoice(kStartSound, first->player);
   BtlFreezeOthers();
-  BtlStopOthers();
+  BtlStopOthers(kHeldUntilEnd);
   return 1;
 }
 

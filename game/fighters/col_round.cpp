@@ -11,6 +11,19 @@ constexpr float kSegmentLimit = 1.1920929e-7f;
 
 float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
+// Whether p lies in the box of the segment a-b grown by s and a margin for rounding. Outside it
+// neither end nor any point between them lies within s of p however the lengths round, so the
+// tests below may answer "no contact" at once: most volume pairs of a hit pass are that far
+// apart, and the square roots are what their tests cost.
+bool near_segment(const SdkVec3& p, const SdkVec3& a, const SdkVec3& b, float s) {
+  for (int i = 0; i < 3; ++i) {
+    const float pa = axis(a, i), pb = axis(b, i), pp = axis(p, i);
+    const float margin = s + (__builtin_fabsf(pa) + __builtin_fabsf(pb) + __builtin_fabsf(pp) + s) * 1.0e-4f;
+    if (pp < (pa < pb ? pa : pb) - margin || pp > (pa < pb ? pb : pa) + margin) return false;
+  }
+  return true;
+}
+
 // The closest points of the two axis segments and the radii (each at least 2^-23).
 struct Closest {
   SdkVec3 c1, c2, d1;
@@ -81,6 +94,7 @@ int sphere_sphere_contact(ColContact* contact, const SdkVec3& pa, float ra, cons
 int sphere_capsule(const ColSphere& sphere, const ColCapsule& capsule) {
   const SdkVec3 p = centre(sphere), a = end_a(capsule), b = end_b(capsule);
   const float s = sphere.radius + capsule.radius;
+  if (!near_segment(p, a, b, s)) return 0;
   if (length(sub(p, b)) <= s || length(sub(p, a)) <= s) return 1;
   if (length(sub(b, a)) < kCentreLimit) return 0;
   const float h = dot(sub(p, a), sub(b, a)), l = dot(sub(b, a), sub(b, a));
@@ -92,6 +106,7 @@ int sphere_capsule_contact(ColContact* contact, const ColSphere& sphere, const C
   const SdkVec3 p = centre(sphere);
   SdkVec3 a = end_a(capsule), b = end_b(capsule);
   const float rs = sphere.radius, r = capsule.radius, s = rs + r;
+  if (!near_segment(p, a, b, s)) return 0;
   if (length(sub(b, a)) < kNormalLimit) return sphere_sphere_contact(contact, p, rs, b, r);
   const float h = dot(sub(p, a), sub(b, a)), l = dot(sub(b, a), sub(b, a));
   float m = length(sub(p, b));

@@ -36,6 +36,15 @@ struct AdhocThrowRecord {
 };
 static_assert(sizeof(AdhocThrowRecord) == 32);
 
+// The event-start record (kind 5): the event kind and its two fighters' slots, the rest zero.
+struct AdhocEventRecord {
+  int8_t kind;
+  int8_t first;
+  int8_t second;
+  uint8_t rest[9];
+};
+static_assert(sizeof(AdhocEventRecord) == 12);
+
 // 1 when a battle-state message of kind 0-7 is pending.
 int32_t AdhocHasStateKind(int32_t kind);
 void AdhocSendStateMsg3(int32_t player, const AdhocActionRecord* record);
@@ -44,6 +53,8 @@ void AdhocSendStateMsg4(const AdhocThrowRecord* record);
 // 1 when a throw-outcome message naming the player (as thrower or thrown) was waiting; it is
 // taken into the record.
 int32_t AdhocTakeStateMsg4(int32_t player, AdhocThrowRecord* record);
+// 1 when an event-start message of the player was waiting; it is taken into the record.
+int32_t AdhocTakeStateMsg5(int32_t player, AdhocEventRecord* record);
 // The press log of a rush (kind 6): the count and the 60 recorded words.
 void AdhocSendStateMsg6(int32_t count, const uint32_t* words);
 // 1 when a press log was waiting; it is taken.

@@ -381,7 +381,7 @@ typedef struct FighterObject {
   int32_t last_family;          /* +11600: the family of the last replayed attack, -1 none */
   int32_t rush_variant;         /* +11604: the variant within a neutral attack list */
   int32_t rush_list;            /* +11608: the neutral list used last: 0 none, 1 button A, 2 button B */
-  uint8_t reserved_11612[4];    /* +11612 */
+  int32_t finisher_hits;        /* +11612: scripted hits landed after the darkening */
   int32_t darkened;             /* +11616: 1 once the finisher darkened the screen */
   int32_t darken_word;          /* +11620: cleared with the darkening */
   uint8_t reserved_11624[14];   /* +11624 */

@@ -6,6 +6,7 @@
 #include "battle/char_info.h"
 #include "battle/chr_hit_response.h"
 #include "battle/chr_signals.h"
+#include "battle/events/event_driver.h"
 #include "battle/hits/melee_pass.h"
 #include "battle/pair_event.h"
 #include "battle/pair_event_holds.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr uint32_t kRemoved = 0x80, kHeld = 0x80000 | 0x1000;  // +528
 constexpr uint32_t kResets = 0x4, kRepels = 0x800000, kEventClash = 0x1000000;  // flags B
 constexpr int32_t kClashSound = 0x1018, kRepelSound = 0x1033, kRepelNotice = 27, kRepelAction = 72;
-constexpr int32_t kClashEvent = 7, kClashAction = 512;
+constexpr int32_t kClashEvent = 7, kClashAction = 512, kHeldUntilEnd = 0x10000;
 
 bool both(const HitVolumeSet* a, const HitVolumeSet* b, uint32_t bit) {
   return (a->flags_b & bit) != 0 && (b->flags_b & bit) != 0;
@@ -54,10 +55,11 @@ void start_clash_event(FighterObject* a, FighterObject* b) {
   e.pending_slots[0] = e.pending_slots[1] = 0;
   e.clash_balance = e.clash_ticks = 0;
   e.step = e.next_step = 0;
-  e.word_360 = 0;
+  e.clash_input = 0;
+  BtlEventCamSide();
   a->event_locks[0] = b->event_locks[0] = 5;
   BtlFreezeOthers();
-  BtlStopOthers();
+  BtlStopOthers(kHeldUntilEnd);
 }
 
 // Equal sets: both stop, repel each other, or go to the chance test.

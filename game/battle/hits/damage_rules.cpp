@@ -1,8 +1,11 @@
 #include "battle/hits/damage_rules.h"
 
 #include "battle/battle_state.h"
+#include "battle/btl_vitals.h"
 #include "battle/hits/hit_factors.h"
 #include "battle/pair_event.h"
+#include "fighters/chr_status.h"
+#include "network/adhoc_link.h"
 
 namespace {
 
@@ -10,7 +13,7 @@ constexpr uint32_t kLanded = 0x200;                  // defender result flags
 constexpr uint32_t kNeverDefeats = 0x1040000;        // flags A
 constexpr uint32_t kHeldAttacker = 0x8000;           // +532
 constexpr uint32_t kThrown = 0x8000000;              // +548
-constexpr int32_t kClash = 7, kTeamAttack = 9;
+constexpr int32_t kClash = 7, kTeamAttack = 9, kWirelessMode = 7, kSeveralConsoles = 2;
 
 bool event_kind_is(int32_t kind) {
   const PairEventState& e = GameEventBlock.event;
@@ -70,6 +73,13 @@ int32_t BtlModeDamageRule(const FighterObject* a, const FighterObject* d, int32_
     }
   }
   return damage;
+}
+
+void BtlApplyDamage(FighterObject* d, int32_t damage) {
+  const bool shared = GameBattle.game_mode == kWirelessMode && AdhocGetLinkKind() == kSeveralConsoles;
+  if (!shared || d->player == AdhocGetOwnIndex() || (AdhocIsGuest() == 0 && d->controller != 0))
+    BtlAddPendingDamage(d, damage);
+  ChrStatusDrain(d, damage);
 }
 
 }  // extern "C"

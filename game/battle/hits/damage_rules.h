@@ -1,5 +1,5 @@
 // The last rules on a hit's damage: the cap that leaves the defender one life point, and the
-// scenario rules of game modes 2 and 7.
+// scenario rules of game modes 2 and 7, and the damage put into the defender's vitals.
 #pragma once
 
 #include "battle/hits/hit_context.h"
@@ -14,5 +14,9 @@ int32_t BtlCapToOneLife(const FighterObject* defender, int32_t damage);
 void BtlNonLethalCap(HitContext* hit);
 // The scenario rules of the game mode's table record (BattleState +96) on the damage.
 int32_t BtlModeDamageRule(const FighterObject* attacker, const FighterObject* defender, int32_t damage);
+
+// The damage into the defender's pending damage (in wireless play only on the console that
+// owns the defender, or on the host for a computer player) and out of its drained status slots.
+void BtlApplyDamage(FighterObject* defender, int32_t damage);
 
 SDK_EXTERN_C_END

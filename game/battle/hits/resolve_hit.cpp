@@ -4,7 +4,6 @@
 #include "battle/battle_state.h"
 #include "battle/btl_gauge.h"
 #include "battle/btl_score.h"
-#include "battle/btl_vitals.h"
 #include "battle/four_player_countdown.h"
 #include "battle/hits/damage_rules.h"
 #include "battle/hits/guard.h"
@@ -21,7 +20,6 @@
 #include "core/spine/game_records.h"
 #include "fighters/chr_slots.h"
 #include "fighters/chr_status.h"
-#include "network/adhoc_link.h"
 
 namespace {
 
@@ -29,7 +27,7 @@ constexpr uint32_t kKnockDownMark = 0x4000;   // flags A
 constexpr uint32_t kThrow = 0x2, kNoAttackerGauge = 0x40000, kThrowChain = 0x100000, kFinisher = 0x800000,
                    kChainedThrow = 0x80000;     // flags B
 constexpr uint32_t kCursed = 0x40000000, kCursedProperty = 0x80000;
-constexpr int32_t kRecordMode = 6, kWirelessMode = 7, kCountTop = 9999;
+constexpr int32_t kRecordMode = 6, kCountTop = 9999;
 
 bool thrown(const HitVolumeSet* s) { return (s->flags_b & kThrow) != 0; }
 
@@ -57,14 +55,8 @@ void hit_bookkeeping(HitContext& h) {
 }
 
 void apply_damage(HitContext& h) {
-  FighterObject *a = h.attacker, *d = h.defender;
-  if (GameBattle.game_mode == kWirelessMode && AdhocGetLinkKind() == 2) {
-    if (d->player == AdhocGetOwnIndex() || (AdhocIsGuest() == 0 && d->controller != 0)) BtlAddPendingDamage(d, h.damage);
-  } else {
-    BtlAddPendingDamage(d, h.damage);
-  }
-  a->last_hit_damage = h.damage;
-  ChrStatusDrain(d, h.damage);
+  BtlApplyDamage(h.defender, h.damage);
+  h.attacker->last_hit_damage = h.damage;
 }
 
 void gauge(HitContext& h) {

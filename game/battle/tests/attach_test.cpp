@@ -4,71 +4,12 @@
 
 #include <vector>
 
-#include "battle_guest.h"
+#include "attach_field.h"
 
 namespace battle_test {
 namespace {
 
-constexpr u32 kMaterialBytes = 76, kEntryBytes = 440, kSlotBytes = 28, kSeed = 16;
-// Material offsets.
-enum : u32 { kEffect = 20, kLifeMin = 46, kLifeMax = 48, kCountMax = 54, kConditions = 56, kFirstDelay = 60,
-             kActive = 62, kRearm = 64, kChance = 66, kLimit = 67, kPoints = 68, kTarget = 72 };
-// Slot offsets.
-enum : u32 { kMaterial = 0, kTimer = 2, kUses = 4, kSlotState = 8 };
-
-// Two fighters of players 0 and 1 on teams 0 and 1 with 1000 life, and the tables cleared.
-struct Field {
-  BattleGuest g;
-  u32 a, d;
-  Field() {
-    a = g.add(0, 0);
-    d = g.add(1, 1);
-    for (u32 p = 0; p < 2; ++p) {
-      const u32 f = p == 0 ? a : d;
-      g.store(f + kPlayer, p);
-      g.store(f + kCharacter, p + 1);
-      g.store(f + kMaxLife, 1000);
-      g.store(entry(p) + 8, p + 1);
-      g.store(entry(p) + 336, p);
-    }
-  }
-  static u32 entry(u32 p) { return symbols::sym_GamePlayerEntries + kEntryBytes * p; }
-  static u32 slot(u32 p, u32 j) { return entry(p) + 28 + kSlotBytes * j; }
-  static u32 material(u32 id) { return symbols::sym_AttachMaterials + kMaterialBytes * id; }
-  void value(u32 channel, u32 index, int16_t v) {
-    g.guest().runtime().memory.store16(symbols::sym_AttachValueTable + 2 * (12 * channel + index), static_cast<uint16_t>(v));
-  }
-  // A material that always fires, with no range tests, aimed at its owner unless told.
-  u32 define(u32 id, u32 effect, u32 conditions, u32 target = 1) {
-    const u32 m = material(id);
-    for (u32 i = 0; i < kMaterialBytes; i += 4) g.store(m + i, 0);
-    g.store(m + kEffect, effect);
-    g.store(m + kConditions, conditions);
-    store16(m + kLifeMax, 100);
-    store16(m + kCountMax, 99);
-    store8(m + kChance, 100);
-    store8(m + kLimit, 255);
-    g.store(m + kTarget, target);
-    return m;
-  }
-  void level(u32 id, u32 channel, int8_t v) { store8(material(id) + channel, static_cast<uint8_t>(v)); }
-  // Slot j of player p holding the material, active and with a long timer.
-  void equip(u32 p, u32 j, u32 id, u32 state = 4) {
-    store16(slot(p, j) + kMaterial, id);
-    store16(slot(p, j) + kTimer, 1000);
-    store16(slot(p, j) + kUses, 0);
-    g.store(slot(p, j) + kSlotState, state);
-  }
-  float scale(u32 f, u32 channel, float v) {
-    return std::bit_cast<float>(g.call(symbols::sym_scale_by_channel_bits, {f, channel, bits(v)}));
-  }
-  float sum(u32 f, u32 channel) { return std::bit_cast<float>(g.call(symbols::sym_sum_channel_bits, {f, channel, 1})); }
-  u32 trigger(u32 f, u32 other, u32 bits) { return g.call(symbols::sym_AttachTriggerCheck, {f, other, 0, bits, 0}); }
-  void store8(u32 at, u32 v) { g.guest().runtime().memory.store8(at, static_cast<kelprun::u8>(v)); }
-  void store16(u32 at, u32 v) { g.guest().runtime().memory.store16(at, static_cast<kelprun::u16>(v)); }
-  u32 load16(u32 at) { return g.guest().runtime().memory.load16(at); }
-  u32 load8(u32 at) { return g.guest().runtime().memory.load8(at); }
-};
+using Field = AttachField;
 
 TEST(Attach, LevelIndexesAndTheValueTableBounds) {
   Field t;
@@ -95,9 +36,9 @@ TEST(Attach, LoadersRefuseShortSourcesAndKeepTheMaterialsPad) {
   for (u32 i = 0; i < materials; i += 4) t.g.store(src + i, i);
   t.store16(Field::material(7) + 70, 0xABCD);
   EXPECT_EQ(t.g.call(symbols::sym_AttachLoadMaterials, {src, materials - 1}), 0u);
-  EXPECT_EQ(t.g.load(Field::material(7) + kTarget), 0u);
+  EXPECT_EQ(t.g.load(Field::material(7) + kMaterialTarget), 0u);
   EXPECT_EQ(t.g.call(symbols::sym_AttachLoadMaterials, {src, materials}), 1u);
-  EXPECT_EQ(t.g.load(Field::material(7) + kTarget), 7 * kMaterialBytes + kTarget);
+  EXPECT_EQ(t.g.load(Field::material(7) + kMaterialTarget), 7 * kMaterialBytes + kMaterialTarget);
   EXPECT_EQ(t.g.load(Field::material(448) + kEffect), 448 * kMaterialBytes + kEffect);
   EXPECT_EQ(t.load16(Field::material(7) + 70), 0xABCDu) << "bytes 70-71 are not copied";
 }
@@ -149,10 +90,10 @@ TEST(Attach, ScaleByChannelStopsTheValueAtZero) {
   }
   t.value(5, 5, 30);
   EXPECT_FLOAT_EQ(t.scale(t.d, 5, 100.0f), 0.0f) << "aimed at its owner only";
-  t.g.store(Field::material(1) + kTarget, 2);
+  t.g.store(Field::material(1) + kMaterialTarget, 2);
   EXPECT_FLOAT_EQ(t.scale(t.d, 5, 100.0f), 30.0f) << "aimed at the opponents";
   EXPECT_FLOAT_EQ(t.scale(t.a, 5, 100.0f), 0.0f);
-  t.g.store(Field::material(1) + kTarget, 0x4001);
+  t.g.store(Field::material(1) + kMaterialTarget, 0x4001);
   EXPECT_FLOAT_EQ(t.scale(t.a, 5, 100.0f), 0.0f) << "variant materials serve 55 only";
   EXPECT_FLOAT_EQ(t.scale(t.a, 55, 100.0f), 30.0f);
   t.g.store(Field::material(1) + kEffect, 0x1000000);
@@ -301,7 +242,7 @@ TEST(Attach, SlotTimersActivateReArmAndReleaseHeldSlotsTogether) {
   EXPECT_GE(t.g.sload(Field::entry(0) + 308), 1) << "active frames counted";
 
   t.store8(m + kChance, 100);
-  t.g.store(m + kTarget, 0x21);
+  t.g.store(m + kMaterialTarget, 0x21);
   const u32 s1 = Field::slot(0, 1);
   t.g.call(symbols::sym_AttachSlotInit, {s, 20});
   t.g.call(symbols::sym_AttachSlotInit, {s1, 20});

@@ -167,11 +167,12 @@ TEST(PairEvents, WirelessIntroHoldsAFighterOutOfItsIntroAction) {
     x.f.action = r.action;
     x.f.speed_y = 0.3f, x.f.speed_y_change = -0.01f, x.f.landing_action = 13;
     s(x.f, 560) = 0x8;
+    s(x.f, 532) = 0x8;  // in kind 1 the pair's stop then leaves the attacker's vertical speed
     x.f.position[1] = 0.5f;
     x.f.motion_frame = 2 * 256;
     EXPECT_EQ(rush(x), r.answer);
     EXPECT_EQ(x.f.landing_action, r.held ? -2 : 13);
-    EXPECT_EQ(x.f.speed_y, r.held ? 0.0f : 0.3f);
+    EXPECT_EQ(x.f.speed_y, r.held || r.kind == 2 ? 0.0f : 0.3f) << "kind 2's stop zeroes all of the attacker's speeds";
     EXPECT_EQ(s(x.f, 560), r.held ? 0u : 0x8u);
     EXPECT_EQ(x.f.position[1], r.kind == 1 && r.action == 0 ? 0.0f : 0.5f) << "a standing fighter on the ground";
   }

@@ -196,6 +196,54 @@ Volume random_volume(std::mt19937& rng, uint32_t kind) {
   return v;
 }
 
+// The sphere-capsule rule in single precision as written: either end within reach, or the
+// closest point strictly between the ends. A sphere a few ulps either side of the reach must
+// get the same answer from both entry points, near the origin and far from it.
+bool sphere_capsule_in_float(const V& centre, const V& end_a, const V& end_b, float reach) {
+  struct F {
+    float x, y, z;
+  };
+  const auto f = [](const V& v) { return F{static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)}; };
+  const auto sub = [](F a, F b) { return F{a.x - b.x, a.y - b.y, a.z - b.z}; };
+  const auto dot = [](F a, F b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+  const auto length = [&](F a) { return std::sqrt(dot(a, a)); };
+  const F p = f(centre), a = f(end_a), b = f(end_b);
+  if (length(sub(p, b)) <= reach || length(sub(p, a)) <= reach) return true;
+  if (length(sub(b, a)) < 0.0001f) return false;
+  const float h = dot(sub(p, a), sub(b, a)), l = dot(sub(b, a), sub(b, a));
+  if (!(h > 0.0f && h < l)) return false;
+  const float t = h / l;
+  const F u = sub(b, a), q = {a.x + u.x * t, a.y + u.y * t, a.z + u.z * t};
+  return length(sub(q, p)) <= reach;
+}
+
+TEST(ColTest, SpheresAtTheReachOfACapsuleFollowTheFloatRule) {
+  FightersGuest g;
+  const double sphere_radius = 0.15, capsule_radius = 0.05;
+  const float reach = static_cast<float>(sphere_radius) + static_cast<float>(capsule_radius);
+  const std::pair<V, V> capsules[] = {{{0, 0, 0}, {2, 0, 0}}, {{1000, -3, 250}, {1000.5, -2, 250.25}}};
+  const V directions[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1},
+                          {0.70710678, 0.70710678, 0}, {0.57735027, -0.57735027, 0.57735027}};
+  int touching = 0, cases = 0;
+  for (const auto& [a, b] : capsules) {
+    const V mid = {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+    for (const V& at : {a, b, mid})
+      for (const V& dir : directions)
+        for (int k = -6; k <= 6; ++k) {
+          const double d = reach * (1.0 + k * std::ldexp(1.0, -22));
+          const V centre = {at.x + dir.x * d, at.y + dir.y * d, at.z + dir.z * d};
+          const bool want = sphere_capsule_in_float(centre, a, b, reach);
+          const Answer got = ask(g, sphere(centre, sphere_radius), capsule(a, b, capsule_radius));
+          ASSERT_EQ(got.touch, want ? 1u : 0u) << centre.x << " " << centre.y << " " << centre.z;
+          ASSERT_EQ(got.contact_touch, want ? 1u : 0u) << centre.x << " " << centre.y << " " << centre.z;
+          touching += want ? 1 : 0;
+          ++cases;
+        }
+  }
+  EXPECT_GT(touching, cases / 10) << "the cases must lie on both sides of the reach";
+  EXPECT_GT(cases - touching, cases / 10);
+}
+
 TEST(ColTest, RandomPairsFollowTheModel) {
   std::mt19937 rng(6601);
   FightersGuest g;

@@ -82,10 +82,13 @@
 #include "battle/hits/melee_pass.h"
 #include "battle/hits/clash_pass.h"
 #include "battle/hits/combo_hits.h"
+#include "battle/hits/scripted_hit.h"
 #include "fighters/chr_keeps_combo.h"
 #include "render3d/view/battle_camera.h"
 #include "battle/motion_rate.h"
+#include "battle/events/event_driver.h"
 #include "battle/pair_event.h"
+#include "battle/pair_event_holds.h"
 #include "battle/side_state.h"
 #include "battle/param_sets.h"
 #include "battle/player_entries.h"
@@ -216,6 +219,10 @@ int32_t hit_drains_bits(FighterObject* a, FighterObject* d, uint32_t word, uint3
   return AttachApplyHitDrains(a, d, word, nullptr, real(damage), counter, 1, 1);
 }
 uint32_t event_damage_factor_bits(FighterObject* f) { return bits(BtlEventDamageFactor(f)); }
+void scripted_hit_bits(FighterObject* a, FighterObject* d, uint32_t flags, int32_t hits, uint32_t base, uint32_t decay) {
+  BtlScriptedHit(a, d, flags, hits, real(base), real(decay));
+}
+void event_motion_speed_bits(uint32_t speed) { BtlSetEventMotionSpeed(real(speed)); }
 uint32_t launch_weight_scale_bits(FighterObject* f) { return bits(LaunchWeightScale(f)); }
 int32_t scale_max_life_bits(FighterObject* f, uint32_t x) { return ChrScaleMaxLife(f, real(x)); }
 int32_t add_body_sphere(FighterObject* f, int32_t joint, const SdkVec3* offset, uint32_t flags, uint32_t radius) {
@@ -356,7 +363,15 @@ void test_main(void) {
       reinterpret_cast<const void*>(BtlMode3ResultStep), reinterpret_cast<const void*>(GdSetupBattle),
       reinterpret_cast<const void*>(GdResetModeData), reinterpret_cast<const void*>(GdLevelFromDifficulty),
       reinterpret_cast<const void*>(ProgPickPartner), reinterpret_cast<const void*>(ProgSavedPlayer),
-      reinterpret_cast<const void*>(ProgAutoResult)};
+      reinterpret_cast<const void*>(ProgAutoResult),
+      reinterpret_cast<const void*>(BtlEventFrame), reinterpret_cast<const void*>(BtlTakePeerEvent),
+      reinterpret_cast<const void*>(BtlEventStepKind9), reinterpret_cast<const void*>(BtlEventStepPaired),
+      reinterpret_cast<const void*>(BtlFreezeOthers), reinterpret_cast<const void*>(BtlUnfreezeAll),
+      reinterpret_cast<const void*>(BtlStopOthers), reinterpret_cast<const void*>(BtlResumeOthers),
+      reinterpret_cast<const void*>(BtlEventStopPair), reinterpret_cast<const void*>(event_motion_speed_bits),
+      reinterpret_cast<const void*>(BtlClashStep), reinterpret_cast<const void*>(BtlEventCamFront),
+      reinterpret_cast<const void*>(BtlEventCamSwing), reinterpret_cast<const void*>(BtlEventCamSide),
+      reinterpret_cast<const void*>(&CharInfoTable), reinterpret_cast<const void*>(scripted_hit_bits)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
   shot_entries();
 }

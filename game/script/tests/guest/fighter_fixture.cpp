@@ -5,6 +5,7 @@
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
 #include "core/base/task.h"
+#include "core/spine/game_records.h"
 #include "fighters/chr_slots.h"
 #include "fighters/chr_status.h"
 #include "fighters/chr_tables.h"
@@ -134,6 +135,7 @@ void FighterFixtureBoot(uint8_t* heap, uint32_t heap_bytes, uint8_t* system, uin
 
 FighterFixture FighterFixtureCreate(void) {
   ChrTablesInit();
+  GameResetDamageRate();  // the options' damage level of a new game, which scripted damage takes
   members_used = 0;
   FighterFixture fixture = {};
   for (int32_t player = 0; player < kFighterFixtureFighters; ++player) fixture.fighters[player] = make(player);
