@@ -1,0 +1,323 @@
+// The game's links and streams on the booted kernel against a test station: the copy is
+// station 0 of an air whose station 1 this test plays from a thread of its own, on real
+// loopback sockets.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "game_adhoc_stream_booted_program_program.h"
+#include "kelprun/runtime.h"
+#include "support/booted_run.h"
+#include "talvok/adhoc/adhoc_service.h"
+#include "talvok/adhoc/adhoc_station.h"
+#include "talvok/net/net_answers.h"
+#include "talvok/system/system.h"
+
+namespace {
+
+using kelprun::i32;
+using kelprun::u16;
+using kelprun::u32;
+using kelprun::u64;
+using kelprun::u8;
+
+constexpr u32 kEndOfPhase = 0xE0;
+constexpr u32 kNoConnection = 0x8041070B, kBadFrame = 0x80410711, kQueueFull = 0x80400706;
+constexpr u16 kGamePort = 2000;
+const talvok::AdhocProduct kProduct = {'T', 'A', 'L', 'V', 'T', 'E', 'S', 'T', '1'};
+const talvok::AdhocGroupName kGroup = {'T', 'E', 'S', 'T', 'G', 'R', 'P', 0};
+
+std::vector<u8> frame(u8 channel, const std::vector<u8>& payload) {
+  std::vector<u8> out = {static_cast<u8>((channel << 4) | ((payload.size() >> 8) & 0xF)),
+                         static_cast<u8>(payload.size() & 0xFF)};
+  out.insert(out.end(), payload.begin(), payload.end());
+  return out;
+}
+
+std::vector<u8> pattern(std::size_t n, u8 step) {
+  std::vector<u8> out(n);
+  for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<u8>(i * step);
+  return out;
+}
+
+u32 byte_sum(const std::vector<u8>& bytes) {
+  u32 sum = 0;
+  for (const u8 b : bytes) sum += b;
+  return sum;
+}
+
+// Station 1, pumped every millisecond of wall time with its virtual clock at the wall's pace;
+// `step` is the test's part, run after each pump with the milliseconds since the start.
+class TestStation {
+ public:
+  using Step = std::function<void(talvok::AdhocStation&, u64)>;
+
+  // Finds a free base port; the copy's link (station 0) is opened here too, so that it hears
+  // the test station's presence from the start.
+  TestStation() {
+    for (int attempt = 0; attempt < 20 && !station_; ++attempt) {
+      base_ = static_cast<u16>(34000 + ((::getpid() + attempt * 131) % 1500) * 16);
+      copy_link_ = talvok::open_loopback_link(base_, 0);
+      auto own = talvok::open_loopback_link(base_, 1);
+      if (!copy_link_ || !own) continue;
+      talvok::AirConfig config;
+      config.station = 1;
+      config.base_port = base_;
+      station_ = std::make_unique<talvok::AdhocStation>(config, std::move(own));
+    }
+  }
+  ~TestStation() { stop(); }
+
+  bool ready() const { return station_ != nullptr; }
+  u16 base() const { return base_; }
+  std::unique_ptr<talvok::AirLink> take_copy_link() { return std::move(copy_link_); }
+  talvok::AdhocStation& station() { return *station_; }
+
+  void start(Step step) {
+    step_ = std::move(step);
+    start_ = std::chrono::steady_clock::now();
+    station_->ctl_init(kProduct);
+    station_->ctl_connect(kGroup);
+    // In the group before the copy starts, so that the copy keeps to this clock from its own
+    // joining on.
+    while (station_->ctl_state() != 1) pump(false);
+    thread_ = std::thread([this] {
+      while (!stopping_) pump(true);
+    });
+  }
+  void stop() {
+    stopping_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  void pump(bool with_step) {
+    const u64 ms = elapsed_ms();
+    station_->advance(ms * 1000, ms);
+    if (with_step) step_(*station_, ms);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  u64 elapsed_ms() const {
+    return 1 + static_cast<u64>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now() - start_)
+                                    .count());
+  }
+
+  u16 base_ = 0;
+  std::unique_ptr<talvok::AirLink> copy_link_;
+  std::unique_ptr<talvok::AdhocStation> station_;
+  Step step_;
+  std::chrono::steady_clock::time_point start_;
+  std::thread thread_;
+  std::atomic<bool> stopping_{false};
+};
+
+struct CopyRun {
+  std::vector<u32> words;
+  std::string stop;
+};
+
+CopyRun run_copy(TestStation& peer, u8 which) {
+  auto link = peer.take_copy_link();
+  const auto install = [&](kelprun::Runtime& runtime) {
+    talvok::install_system(runtime);
+    talvok::reset_net_answers();
+    talvok::install_net(runtime);
+    talvok::AirConfig config;
+    config.base_port = peer.base();
+    talvok::start_adhoc(runtime, config, std::move(link));
+  };
+  const std::vector<u8> input = {which};
+  const test_support::RecompiledRun result =
+      test_support::run_booted(game_adhoc_stream_booted_program_program(), install, 4000000000ull, {}, input);
+  talvok::reset_adhoc();
+  talvok::reset_net_answers();
+  CopyRun run;
+  run.stop = result.stop_reason;
+  run.words.resize(result.result.size() / 4);
+  std::memcpy(run.words.data(), result.result.data(), run.words.size() * 4);
+  return run;
+}
+
+// Reads the words in order.
+struct Words {
+  const std::vector<u32>& words;
+  std::size_t at = 0;
+  u32 next() { return at < words.size() ? words[at++] : 0xBAD0BAD0; }
+};
+
+// The test station's side of the connect run: it listens on the game's port, takes the
+// copy's stream, reads all it sends and sends, paced in wall time: two frames in one send, a
+// frame cut in two sends 200 ms apart, a frame of channel 12 before one of channel 3, a
+// session message, and last a header announcing more than a frame can hold.
+struct ListeningPeer {
+  i32 listener = 0;
+  i32 stream = 0;
+  u64 accepted_at = 0;
+  int sent = 0;
+  std::vector<u8> got;
+  bool saw_close = false;
+  std::vector<u8> split = frame(6, pattern(300, 3));
+
+  void step(talvok::AdhocStation& s, u64 ms) {
+    if (listener == 0) listener = s.ptp_listen(kGamePort, 5776, 240000, 40, 1);
+    if (stream <= 0) {
+      talvok::AdhocMac mac{};
+      u16 port = 0;
+      const i32 id = s.ptp_accept(listener, mac, port);
+      if (id > 0) {
+        stream = id;
+        accepted_at = ms;
+      }
+      return;
+    }
+    std::vector<u8> buffer(4096);
+    const u32 n = s.ptp_receive(stream, buffer);
+    if (n < 0x80000000u) got.insert(got.end(), buffer.begin(), buffer.begin() + n);
+    else if (n != 0x80410709u) saw_close = true;
+    const u64 since = ms - accepted_at;
+    const auto send_at = [&](int index, u64 when, std::vector<u8> bytes) {
+      if (sent != index || since < when) return;
+      s.ptp_send(stream, bytes);
+      sent += 1;
+    };
+    std::vector<u8> joined = frame(3, {'h', 'e', 'l', 'l', 'o'});
+    const std::vector<u8> empty = frame(5, {});
+    joined.insert(joined.end(), empty.begin(), empty.end());
+    send_at(0, 100, joined);
+    send_at(1, 200, {split.begin(), split.begin() + 100});
+    send_at(2, 400, {split.begin() + 100, split.end()});
+    std::vector<u8> skipped = frame(12, pattern(10, 1));
+    const std::vector<u8> after = frame(3, {0x42});
+    skipped.insert(skipped.end(), after.begin(), after.end());
+    send_at(3, 500, skipped);
+    send_at(4, 550, frame(0, {'x', 'y', 'z'}));
+    // Once the copy's frames are all in.
+    if (got.size() >= 2880 + 2 + 5) send_at(5, 600, {0x3F, 0xFF});
+  }
+};
+
+TEST(AdhocStreamBooted, AConnectingCopyQueuesAndDispatchesFramesAndClosesOnAnOversizedHeader) {
+  TestStation peer;
+  ASSERT_TRUE(peer.ready());
+  ListeningPeer side;
+  peer.start([&](talvok::AdhocStation& s, u64 ms) { side.step(s, ms); });
+  const CopyRun run = run_copy(peer, 0);
+  peer.stop();
+  ASSERT_EQ(run.stop, test_support::kAllThreadsEnded);
+  Words w{run.words};
+  EXPECT_EQ(w.next(), 1u) << "the group joined";
+  EXPECT_EQ(w.next(), 1u) << "own index: the peer ranks before";
+  EXPECT_EQ(w.next(), 2u) << "consoles";
+  EXPECT_EQ(w.next(), 1u) << "AdhocConnectOneToOne";
+  EXPECT_EQ(w.next(), kNoConnection) << "a queue with no connection";
+  EXPECT_EQ(w.next(), 1u) << "connected";
+  EXPECT_EQ(w.next(), 1u) << "the links' connected flag";
+  EXPECT_EQ(w.next(), 0u) << "channel 12 has no handler slot";
+  const std::vector<std::pair<u32, const char*>> queued = {
+      {1440, "1,438 bytes"}, {1440, "a second 1,438 bytes fill the queue"}, {kQueueFull, "then nothing fits"},
+      {kBadFrame, "1,439 bytes"}, {kBadFrame, "channel 12"}, {kBadFrame, "channel -1"},
+      {2, "a header-only frame once the queue is sent"}, {5, "a session message"}};
+  for (const auto& [want, what] : queued) EXPECT_EQ(w.next(), want) << what;
+  const std::vector<std::vector<u32>> dispatched = {
+      {0xD3, 5, byte_sum({'h', 'e', 'l', 'l', 'o'})},  // two frames in one receive, in order
+      {0xD5, 0, 0},                                    // the header-only frame
+      {0xD6, 300, byte_sum(pattern(300, 3))},          // the frame cut in two
+      {0xD3, 1, 0x42}};                                // after the channel-12 frame
+  for (const auto& want : dispatched) {
+    for (const u32 word : want) EXPECT_EQ(w.next(), word);
+  }
+  EXPECT_EQ(w.next(), kEndOfPhase) << "nothing else dispatched";
+  EXPECT_EQ(w.next(), 1u) << "a poll left part of a frame waiting";
+  EXPECT_EQ(w.next(), 1u) << "the channel-0 message is pending for the session";
+  EXPECT_EQ(w.next(), kBadFrame) << "the oversized header's error";
+  EXPECT_EQ(w.next(), 0u) << "taken once";
+  EXPECT_EQ(w.next(), 0u) << "the stream is closed";
+  EXPECT_EQ(w.next(), 0u) << "its record free";
+  EXPECT_EQ(w.next(), 0u) << "the close callback closed the link";
+  EXPECT_EQ(w.next(), 0u) << "the port record free";
+  EXPECT_EQ(w.next(), 1u) << "the link forgets it";
+
+  std::vector<u8> want = frame(3, pattern(1438, 7));
+  const std::vector<u8> second = frame(4, pattern(1438, 7));
+  want.insert(want.end(), second.begin(), second.end());
+  for (const auto& tail : {frame(4, {}), frame(0, {'a', 'b', 'c'})}) want.insert(want.end(), tail.begin(), tail.end());
+  EXPECT_EQ(side.got, want) << "the copy's frames, whole and in order";
+  EXPECT_TRUE(side.saw_close) << "the peer sees the stream end";
+}
+
+// The test station's side of the listen run: it connects to the copy's port and, once the
+// copy's frames stop coming (its queue holds what the air could not take), closes the stream.
+struct ConnectingPeer {
+  i32 stream = 0;
+  bool connected = false;
+  u64 connected_at = 0;
+  std::size_t got = 0;
+  bool closed = false;
+
+  void step(talvok::AdhocStation& s, u64 ms) {
+    if (stream == 0) {
+      stream = s.ptp_open(0, talvok::station_mac(0), kGamePort, 5776, 100000, 60);
+      if (stream > 0) s.ptp_connect(stream, 6000000);
+      return;
+    }
+    if (!connected) {
+      connected = s.ptp_connect(stream, 0) == 0;
+      connected_at = ms;
+      return;
+    }
+    std::vector<u8> buffer(4096);
+    const u32 n = s.ptp_receive(stream, buffer);
+    if (n < 0x80000000u) got += n;
+    if (!closed && got >= 2 * 1440 && ms > connected_at + 300) {
+      s.ptp_close(stream);
+      closed = true;
+    }
+  }
+};
+
+TEST(AdhocStreamBooted, AListeningCopyTakesTheStreamAndLetsTheLinkGoWhenThePeerCloses) {
+  TestStation peer;
+  ASSERT_TRUE(peer.ready());
+  ConnectingPeer side;
+  peer.start([&](talvok::AdhocStation& s, u64 ms) { side.step(s, ms); });
+  const CopyRun run = run_copy(peer, 1);
+  peer.stop();
+  ASSERT_EQ(run.stop, test_support::kAllThreadsEnded);
+  Words w{run.words};
+  EXPECT_EQ(w.next(), 1u) << "the group joined";
+  EXPECT_EQ(w.next(), 0u) << "links ready with no link open";
+  EXPECT_EQ(w.next(), 1u) << "AdhocListenOneToOne";
+  EXPECT_EQ(w.next(), 0u) << "own index";
+  EXPECT_EQ(w.next(), 2u) << "consoles";
+  EXPECT_EQ(w.next(), 0u) << "link kind outside game mode 7";
+  EXPECT_EQ(w.next(), 1u) << "link kind in game mode 7";
+  EXPECT_EQ(w.next(), 0u) << "sub-mode 2: the alternate index, never set";
+  EXPECT_EQ(w.next(), 0u) << "not connected before the accept";
+  EXPECT_EQ(w.next(), 1u) << "connected once accepted";
+  EXPECT_EQ(w.next(), 1u) << "the peer's address";
+  const talvok::AdhocMac mac = talvok::station_mac(1);
+  for (const u8 byte : mac) EXPECT_EQ(w.next(), byte);
+  w.next();  // the peer's port (the air's own number)
+  w.next();
+  EXPECT_EQ(w.next(), 0u) << "links ready before the channels";
+  EXPECT_EQ(w.next(), 1u) << "links ready after";
+  EXPECT_EQ(w.next(), 1u) << "a message to everyone queued";
+  EXPECT_EQ(w.next(), 1u) << "a second";
+  EXPECT_EQ(w.next(), 0u) << "the full queue refuses the third";
+  EXPECT_EQ(w.next(), 2880u) << "the send queue";
+  EXPECT_EQ(w.next(), kEndOfPhase);
+  EXPECT_EQ(w.next(), 0u) << "the peer's close closed the link";
+  EXPECT_EQ(w.next(), 0u) << "the stream's record is free";
+  EXPECT_EQ(w.next(), 0u) << "a close is no error";
+  EXPECT_GE(side.got, 2880u);
+}
+
+}  // namespace
