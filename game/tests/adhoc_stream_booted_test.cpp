@@ -17,6 +17,8 @@
 #include "support/booted_run.h"
 #include "talvok/adhoc/adhoc_service.h"
 #include "talvok/adhoc/adhoc_station.h"
+#include "talvok/ctrl/controller.h"
+#include "talvok/ctrl/input_hooks.h"
 #include "talvok/net/net_answers.h"
 #include "talvok/system/system.h"
 
@@ -130,6 +132,14 @@ CopyRun run_copy(TestStation& peer, u8 which) {
     talvok::install_system(runtime);
     talvok::reset_net_answers();
     talvok::install_net(runtime);
+    talvok::install_input(runtime);
+    // This console's k-th pad sample: buttons 0x1000 + k, stick x k.
+    talvok::input_hooks().input_replay_sample = [samples = u32{0}](u32& buttons, u8& x, u8& y) mutable {
+      buttons = 0x1000 + samples;
+      x = static_cast<u8>(samples);
+      y = 0x80;
+      samples += 1;
+    };
     talvok::AirConfig config;
     config.base_port = peer.base();
     talvok::start_adhoc(runtime, config, std::move(link));
@@ -139,6 +149,7 @@ CopyRun run_copy(TestStation& peer, u8 which) {
       test_support::run_booted(game_adhoc_stream_booted_program_program(), install, 4000000000ull, {}, input);
   talvok::reset_adhoc();
   talvok::reset_net_answers();
+  talvok::reset_input_hooks();
   CopyRun run;
   run.stop = result.stop_reason;
   run.words.resize(result.result.size() / 4);
@@ -318,6 +329,89 @@ TEST(AdhocStreamBooted, AListeningCopyTakesTheStreamAndLetsTheLinkGoWhenThePeerC
   EXPECT_EQ(w.next(), 0u) << "the stream's record is free";
   EXPECT_EQ(w.next(), 0u) << "a close is no error";
   EXPECT_GE(side.got, 2880u);
+}
+
+// The test station as the lock-step peer: it takes the copy's stream and answers every
+// offer of pair n with its own pair n (its samples 2n and 2n + 1: buttons 0x2000 + k, stick x
+// 100 + k), echoing the offer's number and giving the same number as its own.
+struct LockstepPeer {
+  i32 listener = 0;
+  i32 stream = 0;
+  std::vector<u8> got;
+  int offers = 0;
+
+  static void put32(std::vector<u8>& out, u32 v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<u8>(v >> (8 * i)));
+  }
+  static u32 get32(const u8* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<u32>(p[3]) << 24); }
+
+  void step(talvok::AdhocStation& s, u64) {
+    if (listener == 0) listener = s.ptp_listen(kGamePort, 5776, 240000, 40, 1);
+    if (stream <= 0) {
+      talvok::AdhocMac mac{};
+      u16 port = 0;
+      stream = s.ptp_accept(listener, mac, port);
+      return;
+    }
+    std::vector<u8> buffer(4096);
+    const u32 n = s.ptp_receive(stream, buffer);
+    if (n < 0x80000000u) got.insert(got.end(), buffer.begin(), buffer.begin() + n);
+    while (got.size() >= 2) {
+      const std::size_t length = ((got[0] & 0xF) << 8) | got[1];
+      if (got.size() < length + 2) break;
+      if ((got[0] >> 4) == 1 && length == 24 && got[4] == 0 && got[5] == 0) answer(s, get32(&got[6]));
+      got.erase(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(length + 2));
+    }
+  }
+
+  void answer(talvok::AdhocStation& s, u32 sequence) {
+    offers += 1;
+    std::vector<u8> msg = {0, 0, 1, 0};
+    put32(msg, sequence);
+    put32(msg, sequence);
+    for (u32 k = 2 * sequence; k < 2 * sequence + 2; ++k) {
+      put32(msg, 0x2000 + k);
+      msg.insert(msg.end(), {static_cast<u8>(100 + k), 0x80, 0, 0});
+    }
+    s.ptp_send(stream, frame(1, msg));
+  }
+};
+
+TEST(AdhocStreamBooted, LockStepFramesHoldBothConsolesSamplesInOrder) {
+  TestStation peer;
+  ASSERT_TRUE(peer.ready());
+  LockstepPeer side;
+  peer.start([&](talvok::AdhocStation& s, u64 ms) { side.step(s, ms); });
+  const CopyRun run = run_copy(peer, 2);
+  peer.stop();
+  ASSERT_EQ(run.stop, test_support::kAllThreadsEnded);
+  Words w{run.words};
+  EXPECT_EQ(w.next(), 1u) << "the group joined";
+  EXPECT_EQ(w.next(), 1u) << "no links: every frame is ready";
+  EXPECT_EQ(w.next(), 0xFFFFFFFFu) << "and no network frame is given";
+  EXPECT_EQ(w.next(), 1u) << "AdhocConnectOneToOne";
+  ASSERT_EQ(w.next(), 1u) << "connected";
+  EXPECT_EQ(w.next(), 0xFFFFFFFFu) << "links ready: nothing agreed yet";
+  EXPECT_EQ(w.next(), 0xFFFFFFFFu) << "a slot whose peer is never known";
+  u32 previous_step = 0;
+  for (u32 j = 0; j < 40; ++j) {
+    ASSERT_EQ(w.next(), 0xA0u) << "agreed frame " << j;
+    const u32 step = w.next();
+    if (j == 0) {
+      EXPECT_GT(step, 3u) << "two samples, the swap, then the promotion";
+    } else {
+      EXPECT_GT(step, previous_step);
+    }
+    previous_step = step;
+    EXPECT_EQ(w.next(), 0x1000 + j) << "this console's sample " << j;
+    EXPECT_EQ(w.next(), 0x2000 + j) << "the peer's sample " << j;
+    EXPECT_EQ(w.next(), j & 0xFF);
+    EXPECT_EQ(w.next(), 100 + j);
+    EXPECT_EQ(w.next(), 1u) << "both slots at the same frame of the pair";
+    EXPECT_EQ(w.next(), 0xFFFFFFFFu) << "slot 2 has no peer";
+  }
+  EXPECT_EQ(w.next(), kEndOfPhase);
+  EXPECT_GE(side.offers, 20);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 // 0 connect: this console connects to the peer (one to one); the queue's limits; then every
 //   frame the peer sends is recorded (0xD0 + the handler's channel, length, byte sum) until the
 //   link reports an error; the words after 0xE0 say what the error did.
+// 2 lock-step: this console connects and exchanges pads with the peer; each agreed frame is
+//   recorded (0xA0, the step it was played in, this console's and the peer's buttons and
+//   stick x) until 40 are played.
 // 1 listen: this console listens; the accessors' answers; the accepted stream, its peer's
 //   address; a full queue refusing a send to everyone; after 0xE0 the peer's close.
 #include "battle/battle_state.h"
@@ -11,6 +14,7 @@
 #include "guest_input.h"
 #include "guest_test.h"
 #include "network/adhoc_link.h"
+#include "network/adhoc_lockstep.h"
 #include "network/ptp_transport.h"
 #include "sdk/net_adhoc.h"
 #include "sdk/string.h"
@@ -156,6 +160,44 @@ void listen_run() {
   put(AdhocTakeLinkError());
 }
 
+void lockstep_run() {
+  AdhocPeerLink& link = GameAdhocPeers[0];
+  memcpy(link.mac, kPeerMac, 6);
+  link.role = kAdhocRoleConnects;
+  AdhocLockstepReset();
+  PadSample sample = {};
+  put(AdhocFrameReady(0));
+  put(AdhocGetPadFrame(&sample, 0));
+  put(AdhocConnectOneToOne());
+  const bool connected = wait_connected();
+  put(connected);
+  if (!connected) return;
+  AdhocInstallChannels();
+  put(AdhocFrameReady(0));
+  put(AdhocGetPadFrame(&sample, 3));
+  int32_t played = 0;
+  for (int32_t step = 1; step <= kReceiveFrames && played < 40; ++step) {
+    AdhocStep();
+    if (AdhocFrameReady(0) > 0) {
+      PadSample own = {}, peer = {};
+      const int32_t own_number = AdhocGetPadFrame(&own, 0);
+      const int32_t peer_number = AdhocGetPadFrame(&peer, 1);
+      result_put(0xA0);
+      put(step);
+      result_put(own.buttons);
+      result_put(peer.buttons);
+      result_put(own.stick_x);
+      result_put(peer.stick_x);
+      put(own_number == peer_number);
+      put(AdhocGetPadFrame(&peer, 2));
+      played += 1;
+    }
+    frame();
+  }
+  result_put(kEndOfPhase);
+  AdhocPtpCloseAll();
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -166,8 +208,10 @@ extern "C" void test_main(void) {
   put(join_group());
   if (run == 0) {
     connect_run();
-  } else {
+  } else if (run == 1) {
     listen_run();
+  } else {
+    lockstep_run();
   }
   sceNetAdhocctlDisconnect();
   sceNetAdhocctlTerm();
