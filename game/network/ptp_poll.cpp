@@ -177,10 +177,12 @@ void build_set(PollSet& set) {
   }
 }
 
-void poll(uint32_t parts, bool locked) {
+void poll(uint32_t parts, bool locked, bool listed) {
   PollSet set;
   build_set(set);
+  // With no socket of its own the layer asks the platform nothing (not even for the list).
   if (set.count == 0) return;
+  if (listed) list_streams();
   const int32_t result = sceNetAdhocPollSocket(set.entries, set.count, 0, kNoWait);
   if (result <= 0 && static_cast<uint32_t>(result) != kAdhocNoEvents) return;
   for (int32_t i = 0; i < set.count; ++i) {
@@ -222,15 +224,14 @@ void AdhocPoll(void) {
 
 void AdhocPtpPollFrame(void) {
   if (!GamePtp.frame_polling) return;
-  list_streams();
-  poll(kPollAll, false);
+  poll(kPollAll, false, true);
 }
 
 void AdhocPtpPollEvents(void) {
   if (!GamePtp.frame_polling && !GamePtp.run) return;
-  poll(kPollConnections, false);
+  poll(kPollConnections, false, false);
 }
 
-void AdhocPtpPollData(void) { poll(kPollData, true); }
+void AdhocPtpPollData(void) { poll(kPollData, true, false); }
 
 }  // extern "C"

@@ -157,6 +157,46 @@ CopyRun run_copy(TestStation& peer, u8 which) {
   return run;
 }
 
+// The copy's run with the test station playing `step` (its state outlives the run).
+CopyRun play(u8 which, const TestStation::Step& step) {
+  TestStation peer;
+  if (!peer.ready()) return {{}, "no free ports for the air"};
+  peer.start(step);
+  CopyRun run = run_copy(peer, which);
+  peer.stop();
+  return run;
+}
+
+// The test station's listening end of the copy's stream on the game's port: it takes the
+// copy's stream and gathers what arrives.
+struct ListeningEnd {
+  i32 listener = 0;
+  i32 stream = 0;
+  u64 accepted_at = 0;
+  std::vector<u8> got;
+  bool saw_close = false;
+
+  // True once the stream is taken; then reads what waits.
+  bool take(talvok::AdhocStation& s, u64 ms) {
+    if (listener == 0) listener = s.ptp_listen(kGamePort, 5776, 240000, 40, 1);
+    if (stream <= 0) {
+      talvok::AdhocMac mac{};
+      u16 port = 0;
+      stream = s.ptp_accept(listener, mac, port);
+      accepted_at = ms;
+      return false;
+    }
+    std::vector<u8> buffer(4096);
+    const u32 n = s.ptp_receive(stream, buffer);
+    if (n < 0x80000000u) {
+      got.insert(got.end(), buffer.begin(), buffer.begin() + n);
+    } else if (n != 0x80410709u) {
+      saw_close = true;
+    }
+    return true;
+  }
+};
+
 // Reads the words in order.
 struct Words {
   const std::vector<u32>& words;
@@ -168,31 +208,12 @@ struct Words {
 // copy's stream, reads all it sends and sends, paced in wall time: two frames in one send, a
 // frame cut in two sends 200 ms apart, a frame of channel 12 before one of channel 3, a
 // session message, and last a header announcing more than a frame can hold.
-struct ListeningPeer {
-  i32 listener = 0;
-  i32 stream = 0;
-  u64 accepted_at = 0;
+struct ListeningPeer : ListeningEnd {
   int sent = 0;
-  std::vector<u8> got;
-  bool saw_close = false;
   std::vector<u8> split = frame(6, pattern(300, 3));
 
   void step(talvok::AdhocStation& s, u64 ms) {
-    if (listener == 0) listener = s.ptp_listen(kGamePort, 5776, 240000, 40, 1);
-    if (stream <= 0) {
-      talvok::AdhocMac mac{};
-      u16 port = 0;
-      const i32 id = s.ptp_accept(listener, mac, port);
-      if (id > 0) {
-        stream = id;
-        accepted_at = ms;
-      }
-      return;
-    }
-    std::vector<u8> buffer(4096);
-    const u32 n = s.ptp_receive(stream, buffer);
-    if (n < 0x80000000u) got.insert(got.end(), buffer.begin(), buffer.begin() + n);
-    else if (n != 0x80410709u) saw_close = true;
+    if (!take(s, ms)) return;
     const u64 since = ms - accepted_at;
     const auto send_at = [&](int index, u64 when, std::vector<u8> bytes) {
       if (sent != index || since < when) return;
@@ -216,12 +237,8 @@ struct ListeningPeer {
 };
 
 TEST(AdhocStreamBooted, AConnectingCopyQueuesAndDispatchesFramesAndClosesOnAnOversizedHeader) {
-  TestStation peer;
-  ASSERT_TRUE(peer.ready());
   ListeningPeer side;
-  peer.start([&](talvok::AdhocStation& s, u64 ms) { side.step(s, ms); });
-  const CopyRun run = run_copy(peer, 0);
-  peer.stop();
+  const CopyRun run = play(0, [&](talvok::AdhocStation& s, u64 ms) { side.step(s, ms); });
   ASSERT_EQ(run.stop, test_support::kAllThreadsEnded);
   Words w{run.words};
   EXPECT_EQ(w.next(), 1u) << "the group joined";
@@ -295,12 +312,8 @@ struct ConnectingPeer {
 };
 
 TEST(AdhocStreamBooted, AListeningCopyTakesTheStreamAndLetsTheLinkGoWhenThePeerCloses) {
-  TestStation peer;
-  ASSERT_TRUE(peer.ready());
   ConnectingPeer side;
-  peer.start([&](talvok::AdhocStation& s, u64 ms) { side.step(s, ms); });
-  const CopyRun run = run_copy(peer, 1);
-  peer.stop();
+  const CopyRun run = play(1, [&](talvok::AdhocStation& s, u64 ms) { side.step(s, ms); });
   ASSERT_EQ(run.stop, test_support::kAllThreadsEnded);
   Words w{run.words};
   EXPECT_EQ(w.next(), 1u) << "the group joined";
@@ -334,10 +347,7 @@ TEST(AdhocStreamBooted, AListeningCopyTakesTheStreamAndLetsTheLinkGoWhenThePeerC
 // The test station as the lock-step peer: it takes the copy's stream and answers every
 // offer of pair n with its own pair n (its samples 2n and 2n + 1: buttons 0x2000 + k, stick x
 // 100 + k), echoing the offer's number and giving the same number as its own.
-struct LockstepPeer {
-  i32 listener = 0;
-  i32 stream = 0;
-  std::vector<u8> got;
+struct LockstepPeer : ListeningEnd {
   int offers = 0;
 
   static void put32(std::vector<u8>& out, u32 v) {
@@ -345,17 +355,8 @@ struct LockstepPeer {
   }
   static u32 get32(const u8* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<u32>(p[3]) << 24); }
 
-  void step(talvok::AdhocStation& s, u64) {
-    if (listener == 0) listener = s.ptp_listen(kGamePort, 5776, 240000, 40, 1);
-    if (stream <= 0) {
-      talvok::AdhocMac mac{};
-      u16 port = 0;
-      stream = s.ptp_accept(listener, mac, port);
-      return;
-    }
-    std::vector<u8> buffer(4096);
-    const u32 n = s.ptp_receive(stream, buffer);
-    if (n < 0x80000000u) got.insert(got.end(), buffer.begin(), buffer.begin() + n);
+  void step(talvok::AdhocStation& s, u64 ms) {
+    if (!take(s, ms)) return;
     while (got.size() >= 2) {
       const std::size_t length = ((got[0] & 0xF) << 8) | got[1];
       if (got.size() < length + 2) break;
@@ -378,12 +379,8 @@ struct LockstepPeer {
 };
 
 TEST(AdhocStreamBooted, LockStepFramesHoldBothConsolesSamplesInOrder) {
-  TestStation peer;
-  ASSERT_TRUE(peer.ready());
   LockstepPeer side;
-  peer.start([&](talvok::AdhocStation& s, u64 ms) { side.step(s, ms); });
-  const CopyRun run = run_copy(peer, 2);
-  peer.stop();
+  const CopyRun run = play(2, [&](talvok::AdhocStation& s, u64 ms) { side.step(s, ms); });
   ASSERT_EQ(run.stop, test_support::kAllThreadsEnded);
   Words w{run.words};
   EXPECT_EQ(w.next(), 1u) << "the group joined";
@@ -412,6 +409,39 @@ TEST(AdhocStreamBooted, LockStepFramesHoldBothConsolesSamplesInOrder) {
   }
   EXPECT_EQ(w.next(), kEndOfPhase);
   EXPECT_GE(side.offers, 20);
+}
+
+// The test station for the worker's run: once the copy's frame is in, one frame back.
+struct AnsweringPeer : ListeningEnd {
+  bool answered = false;
+
+  void step(talvok::AdhocStation& s, u64 ms) {
+    if (!take(s, ms) || answered || got.size() < 7) return;
+    s.ptp_send(stream, frame(3, {'a', 'b', 'c'}));
+    answered = true;
+  }
+};
+
+TEST(AdhocStreamBooted, TheWorkerMovesTheDataOfTheSeveralConsoleFormAndEndsItself) {
+  AnsweringPeer side;
+  const CopyRun run = play(3, [&](talvok::AdhocStation& s, u64 ms) { side.step(s, ms); });
+  ASSERT_EQ(run.stop, test_support::kAllThreadsEnded);
+  Words w{run.words};
+  EXPECT_EQ(w.next(), 1u) << "the group joined";
+  EXPECT_EQ(w.next(), 1u) << "AdhocOpenLinks";
+  EXPECT_EQ(w.next(), 2u) << "the several-console kind";
+  EXPECT_EQ(w.next(), 1u) << "the worker's send lock";
+  EXPECT_EQ(w.next(), 0u) << "the frame no longer polls the data";
+  ASSERT_EQ(w.next(), 1u) << "connected through the frame's event poll";
+  EXPECT_EQ(w.next(), 1u) << "queued to everyone";
+  const std::vector<u32> dispatched = {0xD3, 3, byte_sum({'a', 'b', 'c'})};
+  for (const u32 word : dispatched) EXPECT_EQ(w.next(), word) << "dispatched by the worker";
+  EXPECT_EQ(w.next(), kEndOfPhase);
+  EXPECT_EQ(w.next(), 0u) << "the worker sent the queue";
+  EXPECT_EQ(w.next(), 0u) << "the worker has ended";
+  EXPECT_EQ(w.next(), 0u) << "and cleared its id";
+  EXPECT_EQ(w.next(), 0u) << "the send lock is gone";
+  EXPECT_EQ(side.got, frame(3, {'h', 'e', 'l', 'l', 'o'}));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 // 2 lock-step: this console connects and exchanges pads with the peer; each agreed frame is
 //   recorded (0xA0, the step it was played in, this console's and the peer's buttons and
 //   stick x) until 40 are played.
+// 3 worker: the several-console form of one link, its data moved by the "PTPThread" worker
+//   (the frame polls only the connection events); a frame each way; then the worker ended.
 // 1 listen: this console listens; the accessors' answers; the accepted stream, its peer's
 //   address; a full queue refusing a send to everyone; after 0xE0 the peer's close.
 #include "battle/battle_state.h"
@@ -198,6 +200,47 @@ void lockstep_run() {
   AdhocPtpCloseAll();
 }
 
+int32_t worker_dispatches = 0;
+
+void count_on_worker(const uint8_t* bytes, int32_t length, PtpConn*) {
+  worker_dispatches += 1;
+  result_put(0xD3);
+  put(length);
+  result_put(byte_sum(bytes, length));
+}
+
+void worker_run() {
+  AdhocPeerLink& link = GameAdhocPeers[0];
+  memcpy(link.mac, kPeerMac, 6);
+  link.role = kAdhocRoleConnects;
+  AdhocCountLinks();
+  put(AdhocOpenLinks());
+  put(GameAdhocLink.kind);
+  put(AdhocPtpStartWorker() > 0);
+  put(GamePtp.frame_polling);
+  bool connected = false;
+  for (int32_t i = 0; i < kConnectFrames && !connected; ++i) {
+    AdhocPoll();
+    connected = AdhocCheckLinks() != 0;
+    sceKernelDelayThread(kFrameSleep);
+  }
+  put(connected);
+  if (!connected) return;
+  AdhocPtpSetHandler(link.port, 3, count_on_worker);
+  put(AdhocPtpSendAll("hello", 5, 0, 3));
+  for (int32_t i = 0; i < kReceiveFrames && worker_dispatches == 0; ++i) {
+    AdhocPoll();
+    sceKernelDelayThread(kFrameSleep);
+  }
+  result_put(kEndOfPhase);
+  put(link.conn->send_length);
+  AdhocPtpTerm();
+  put(GamePtp.worker_running);
+  put(GamePtp.worker);
+  put(GamePtp.send_lock);
+  AdhocPtpCloseAll();
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -210,6 +253,8 @@ extern "C" void test_main(void) {
     connect_run();
   } else if (run == 1) {
     listen_run();
+  } else if (run == 3) {
+    worker_run();
   } else {
     lockstep_run();
   }
