@@ -11,6 +11,7 @@
 #include "gamedata/gd_mode_tables.h"
 #include "gamedata/gd_run_lists.h"
 #include "network/adhoc_link.h"
+#include "network/ptp_transport.h"
 #include "sound/sound_manager.h"
 #include "sound/sound_sets.h"
 

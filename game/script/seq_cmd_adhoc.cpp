@@ -4,6 +4,7 @@
 #include "battle/battle_state.h"
 #include "core/base/math_tables.h"
 #include "network/adhoc_link.h"
+#include "network/ptp_transport.h"
 #include "script/seq_commands.h"
 #include "script/seq_vm.h"
 

@@ -3,6 +3,11 @@
 #include "core/base/math_tables.h"
 #include "core/base/pin.h"
 #include "core/base/sys_work.h"
+#include "battle/battle_state.h"
+#include "network/adhoc_link.h"
+#include "network/adhoc_lockstep.h"
+#include "network/ptp_transport.h"
+#include "script/seq_vm.h"
 #include "sdk/ctrl.h"
 #include "sdk/math.h"
 #include "sdk/string.h"
@@ -23,6 +28,9 @@ constexpr uint32_t kRawHome = 0x10000;
 constexpr uint32_t kRawHold = 0x20000;
 constexpr uint32_t kDirectionBits = 0x30FF0000;  // bits 16-23 and 28-29
 constexpr int kVblanksStale = 11;
+constexpr int kSysVarLocalPads = 11;
+constexpr uint8_t kStickCentre = 0x80;
+constexpr int32_t kBattleFlagOwnPad = 0x1;
 
 // Source bit -> target bit of the remapped entries; -1 drops the bit.
 constexpr int8_t kRemap[32] = {15, -1, -1, 14, 3,  1,  2,  0,  8,  11, -1, -1, 7,  4,  6,  5,
@@ -76,6 +84,29 @@ void reset_record(PadRecord& record) {
   record.frames_since_flick = kFlickFramesMax;
 }
 
+// Network play: the links are up and the script has not asked for local pads.
+bool network_play() { return AdhocLinksReady() && SeqSysVars[kSysVarLocalPads] != 1; }
+
+// A record's sample in network play: in the several-console game the own pad peeked while the
+// battle takes it, the others neutral; else the agreed lock-step frame. None when no frame
+// has arrived (the pads of the session's consoles count a miss).
+const PadSample* network_sample(int pad, PadSample* sample) {
+  if (GameAdhocLink.kind == kAdhocKindSeveral) {
+    if (pad == 0 && (GameBattle.battle_flags & kBattleFlagOwnPad) != 0) {
+      PadPeekOne(sample);
+    } else {
+      *sample = {0, 0, kStickCentre, kStickCentre, {}};
+    }
+    return sample;
+  }
+  if (AdhocGetPadFrame(sample, pad) >= 0) {
+    GamePadCounters.misses = 0;
+    return sample;
+  }
+  if (pad < AdhocGetPlayerCount()) GamePadCounters.misses += 1;
+  return nullptr;
+}
+
 // The sample a record reads this step: catch-up steps the frame's samples oldest first, the
 // drawn step the newest; with none peeked, one read that waits for it.
 const PadSample* sample_for(int pad, PadSample* waited) {
@@ -118,9 +149,10 @@ void flick(PadRecord& record) {
 
 void update_record(int pad) {
   PadRecord& record = GamePads.records[pad];
-  record.previous_buttons = record.buttons;
   PadSample waited{};
-  const PadSample* sample = sample_for(pad, &waited);
+  const PadSample* sample = network_play() ? network_sample(pad, &waited) : sample_for(pad, &waited);
+  if (sample == nullptr) return;
+  record.previous_buttons = record.buttons;
   uint32_t buttons = button_word(sample->buttons);
   const bool locked = (buttons & (static_cast<uint32_t>(kPadButtonHome) | kPadButtonHold)) != 0;
   record.stick_x = locked ? 0 : stick_value(sample->stick_x);
@@ -174,6 +206,16 @@ void PadReset(void) {
 
 int PadRead(void) {
   PadCounters& counters = GamePadCounters;
+  if (network_play()) {
+    // The frame's pads come from the lock-step exchange: only the blanks passed are counted.
+    const uint32_t now = sceDisplayGetVcount();
+    const uint32_t passed = now - counters.read_vcount;
+    counters.read_vcount = now;
+    counters.read_made = 1;
+    counters.steps = passed < static_cast<uint32_t>(kStepCap) ? static_cast<int>(passed) : kStepCap;
+    counters.consumed = 0;
+    return counters.steps;
+  }
   int count = sceCtrlPeekBufferPositive(GamePadSamples.peek, counters.step_cap);
   if (count < 0) count = 0;
   // Through the SDK's pinned copy, where host features see the frame's samples.
@@ -195,11 +237,14 @@ GAME_CODE_PIN(PAD_UPDATE) void PadUpdate(void) {
   PadSummary& summary = GamePads.summary;
   summary.buttons = summary.pressed = summary.released = summary.repeat = 0;
   summary.stick_x = summary.stick_y = summary.second_stick_x = summary.second_stick_y = 0;
+  const bool network = network_play();
   for (int pad = 0; pad < kPadRecords; ++pad) {
-    if (GamePads.records[pad].source < 0) break;
+    if (!network && GamePads.records[pad].source < 0) break;
     update_record(pad);
   }
   if (GameSysWork.logic_steps >= 2) ++GamePadCounters.consumed;
+  AdhocStep();
+  AdhocPoll();
 }
 
 void PadClearLoopFlags(void) {

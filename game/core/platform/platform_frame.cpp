@@ -7,6 +7,7 @@
 #include "core/platform/platform.h"
 #include "core/base/sys_work.h"
 #include "effects/system/effect_system.h"
+#include "network/ptp_transport.h"
 #include "network/save_dialog.h"
 #include "render3d/gmo/gmo_model.h"
 #include "render3d/image/img_texture.h"
@@ -270,6 +271,7 @@ void SysGuWait(void) {
   GameFrameWords.wait_started = sceKernelGetSystemTimeLow();
   gu_sync();
   GameFrameWords.wait_ended = sceKernelGetSystemTimeLow();
+  AdhocPoll();
 }
 
 void SysSetClock(int high) {

@@ -1,6 +1,6 @@
 // Fighter objects created on the booted kernel (chr_tables_program.cpp) from character
 // packages on a test disc, with a hook before every creation that reads its arguments and
-// gives player 1 a controller kind through its entry, and one after the pad read.
+// gives player 1 a controller kind through its entry, and a raw word rewritten after the pad read.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -42,9 +42,15 @@ std::string tables_disc() {
 constexpr u32 kRawWord = 7064, kHookedWord = 0x1000008;
 u32 pad_reader = 0;
 
-// The host's input hooks: the fighter seen on entry, its raw word rewritten on the way out.
-void after_pad_read(kelprun::Runtime& runtime, kelprun::AllegrexContext&, u32 pc, u32) {
-  if (pc == symbols::sym_ChrReadPadButtons && pad_reader != 0) runtime.memory.store32(pad_reader + kRawWord, kHookedWord);
+// The fighter whose pad was read gets its raw word rewritten once the read has returned: on
+// entry to the routine the program calls next. The hook after a dispatch is no such point: a
+// body that runs past the end of its code unit hands control back to the loop before the
+// function returns, and the rest of the read would write the word again.
+void rewrite_read_word(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, u32 pc) {
+  if (pc == symbols::sym_ChrReadPadButtons) pad_reader = ctx.a0();
+  if (pc == symbols::sym_fighter_input_from_pad && pad_reader != 0 && ctx.a0() == pad_reader) {
+    runtime.memory.store32(pad_reader + kRawWord, kHookedWord);
+  }
 }
 
 struct Creation {
@@ -54,7 +60,7 @@ std::vector<Creation> creations;
 u32 entries_base = 0;
 
 void before_creation(kelprun::Runtime& runtime, kelprun::AllegrexContext& ctx, u32 pc, u32) {
-  if (pc == symbols::sym_ChrReadPadButtons) pad_reader = ctx.a0();
+  rewrite_read_word(runtime, ctx, pc);
   if (pc != symbols::sym_create_fighter) return;
   creations.push_back({ctx.a0(), ctx.a1()});
   if (ctx.a0() == 1) runtime.memory.store32(ctx.a1() + kControllerKind, 7);
@@ -64,16 +70,15 @@ class ChrTables : public ::testing::Test {
  protected:
   void SetUp() override {
     creations.clear();
+    pad_reader = 0;
     entries_base = symbols::sym_GamePlayerEntries;
     const auto path = test_support::write_image(dir.path() / "disc.iso", tables_disc());
     run = test_support::run_booted_on_disc(
         game_chr_tables_program_program(), path, 400000000,
-        [&](kelprun::Runtime& runtime) {
+        [&](kelprun::Runtime&) {
           kelprun::set_before_dispatch_hook(before_creation);
-          kelprun::set_after_dispatch_hook(after_pad_read);
         });
     kelprun::set_before_dispatch_hook(nullptr);
-    kelprun::set_after_dispatch_hook(nullptr);
     words.resize(run.result.size() / 4);
     std::memcpy(words.data(), run.result.data(), words.size() * 4);
   }

@@ -23,6 +23,8 @@ constexpr u32 kCpuState = GuestCall::kInput + 0x20000, kCamera = GuestCall::kInp
               kView = GuestCall::kInput + 0x23000;
 constexpr u32 kViewFrame = 176, kCpuPadButtons = 20 + 16;
 constexpr u32 kBattleCamera = 4656, kGameMode = 12, kSubMode = 16, kBattleWord40 = 40;
+// AdhocLink: the alternate own index.
+constexpr u32 kAltOwnIndex = 12;
 constexpr u32 kButtonTables = 0x20, kPadBytes = 104, kInputBlock = 7024, kInputBytes = 168;
 
 // The presets as the description gives them: square, triangle, circle, cross, L at words 0-4, R at 7.
@@ -60,6 +62,8 @@ class InputRun {
     world.own_index = own;
     g.call(symbols::sym_AdhocSetLinkKind, {static_cast<u32>(kind)});
     g.call(symbols::sym_AdhocSetSessionForm, {4, static_cast<u32>(own)});
+    // The battle set-up's alternate index, this console's index in sub-mode 2, is the same.
+    g.store(symbols::sym_GameAdhocLink + kAltOwnIndex, static_cast<u32>(own));
   }
 
   // The world and the fighters' words that the routines read, from the model into the guest.

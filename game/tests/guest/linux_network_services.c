@@ -4,6 +4,7 @@
    console's identity refuse (weak, so that a program's own take their place). */
 #include "sdk/http.h"
 #include "sdk/net.h"
+#include "sdk/net_adhoc.h"
 #include "sdk/np.h"
 #include "sdk/thread.h"
 #include "sdk/utility.h"
@@ -25,6 +26,29 @@ REFUSE_WITH(sceNetApctlTerm, void)
 REFUSE_WITH(sceNetApctlAddHandler, SceNetApctlHandler handler, void* argument)
 REFUSE_WITH(sceNetApctlDelHandler, int id)
 REFUSE_WITH(sceNetApctlDisconnect, void)
+REFUSE_WITH(sceNetGetLocalEtherAddr, uint8_t* mac)
+REFUSE_WITH(sceNetEtherNtostr, const uint8_t* mac, char* text)
+REFUSE_WITH(sceNetAdhocInit, void)
+REFUSE_WITH(sceNetAdhocTerm, void)
+REFUSE_WITH(sceNetAdhocPtpListen, const uint8_t* own_mac, uint16_t port, uint32_t buffer_size,
+            uint32_t retry_interval, int32_t retry_count, int32_t backlog, int32_t flag)
+REFUSE_WITH(sceNetAdhocPtpOpen, const uint8_t* own_mac, uint16_t own_port, const uint8_t* peer_mac,
+            uint16_t peer_port, uint32_t buffer_size, uint32_t retry_interval, int32_t retry_count, int32_t flag)
+REFUSE_WITH(sceNetAdhocPtpConnect, int32_t socket, uint32_t timeout, int32_t flag)
+REFUSE_WITH(sceNetAdhocPtpAccept, int32_t socket, uint8_t* peer_mac, uint16_t* peer_port, uint32_t timeout,
+            int32_t flag)
+REFUSE_WITH(sceNetAdhocPtpSend, int32_t socket, const void* data, int32_t* length, uint32_t timeout, int32_t flag)
+REFUSE_WITH(sceNetAdhocPtpRecv, int32_t socket, void* data, int32_t* length, uint32_t timeout, int32_t flag)
+REFUSE_WITH(sceNetAdhocPtpClose, int32_t socket, int32_t flag)
+REFUSE_WITH(sceNetAdhocGetPtpStat, int32_t* size, void* list)
+REFUSE_WITH(sceNetAdhocPollSocket, void* set, int32_t count, uint32_t timeout, int32_t flag)
+REFUSE_WITH(sceNetAdhocGetSocketAlert, int32_t socket, int32_t* flags)
+REFUSE_WITH(sceNetAdhocSetSocketAlert, int32_t socket, int32_t flags)
+REFUSE_WITH(sceNetAdhocctlInit, int32_t stack_size, int32_t priority, const void* product)
+REFUSE_WITH(sceNetAdhocctlTerm, void)
+REFUSE_WITH(sceNetAdhocctlConnect, const uint8_t* group_name)
+REFUSE_WITH(sceNetAdhocctlDisconnect, void)
+REFUSE_WITH(sceNetAdhocctlGetState, int32_t* state)
 REFUSE_WITH(sceWlanGetEtherAddr, uint8_t* mac)
 REFUSE_WITH(sceOpenPSIDGetOpenPSID, uint8_t* id)
 REFUSE_WITH(sceSslInit, int pool_size)

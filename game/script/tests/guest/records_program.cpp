@@ -23,6 +23,7 @@
 #include "gamedata/gd_records.h"
 #include "gamedata/id_list.h"
 #include "network/adhoc_link.h"
+#include "network/ptp_transport.h"
 #include "network/rank_net.h"
 #include "network/rank_session.h"
 #include "network/save_flags.h"

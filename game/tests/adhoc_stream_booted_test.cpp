@@ -1,0 +1,447 @@
+// The game's links and streams on the booted kernel against a test station: the copy is
+// station 0 of an air whose station 1 this test plays from a thread of its own, on real
+// loopback sockets.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "game_adhoc_stream_booted_program_program.h"
+#include "kelprun/runtime.h"
+#include "support/booted_run.h"
+#include "talvok/adhoc/adhoc_service.h"
+#include "talvok/adhoc/adhoc_station.h"
+#include "talvok/ctrl/controller.h"
+#include "talvok/ctrl/input_hooks.h"
+#include "talvok/net/net_answers.h"
+#include "talvok/system/system.h"
+
+namespace {
+
+using kelprun::i32;
+using kelprun::u16;
+using kelprun::u32;
+using kelprun::u64;
+using kelprun::u8;
+
+constexpr u32 kEndOfPhase = 0xE0;
+constexpr u32 kNoConnection = 0x8041070B, kBadFrame = 0x80410711, kQueueFull = 0x80400706;
+constexpr u16 kGamePort = 2000;
+const talvok::AdhocProduct kProduct = {'T', 'A', 'L', 'V', 'T', 'E', 'S', 'T', '1'};
+const talvok::AdhocGroupName kGroup = {'T', 'E', 'S', 'T', 'G', 'R', 'P', 0};
+
+std::vector<u8> frame(u8 channel, const std::vector<u8>& payload) {
+  std::vector<u8> out = {static_cast<u8>((channel << 4) | ((payload.size() >> 8) & 0xF)),
+                         static_cast<u8>(payload.size() & 0xFF)};
+  out.insert(out.end(), payload.begin(), payload.end());
+  return out;
+}
+
+std::vector<u8> pattern(std::size_t n, u8 step) {
+  std::vector<u8> out(n);
+  for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<u8>(i * step);
+  return out;
+}
+
+u32 byte_sum(const std::vector<u8>& bytes) {
+  u32 sum = 0;
+  for (const u8 b : bytes) sum += b;
+  return sum;
+}
+
+// Station 1, pumped every millisecond of wall time with its virtual clock at the wall's pace;
+// `step` is the test's part, run after each pump with the milliseconds since the start.
+class TestStation {
+ public:
+  using Step = std::function<void(talvok::AdhocStation&, u64)>;
+
+  // Finds a free base port; the copy's link (station 0) is opened here too, so that it hears
+  // the test station's presence from the start.
+  TestStation() {
+    for (int attempt = 0; attempt < 20 && !station_; ++attempt) {
+      base_ = static_cast<u16>(34000 + ((::getpid() + attempt * 131) % 1500) * 16);
+      copy_link_ = talvok::open_loopback_link(base_, 0);
+      auto own = talvok::open_loopback_link(base_, 1);
+      if (!copy_link_ || !own) continue;
+      talvok::AirConfig config;
+      config.station = 1;
+      config.base_port = base_;
+      station_ = std::make_unique<talvok::AdhocStation>(config, std::move(own));
+    }
+  }
+  ~TestStation() { stop(); }
+
+  bool ready() const { return station_ != nullptr; }
+  u16 base() const { return base_; }
+  std::unique_ptr<talvok::AirLink> take_copy_link() { return std::move(copy_link_); }
+  talvok::AdhocStation& station() { return *station_; }
+
+  void start(Step step) {
+    step_ = std::move(step);
+    start_ = std::chrono::steady_clock::now();
+    station_->ctl_init(kProduct);
+    station_->ctl_connect(kGroup);
+    // In the group before the copy starts, so that the copy keeps to this clock from its own
+    // joining on.
+    while (station_->ctl_state() != 1) pump(false);
+    thread_ = std::thread([this] {
+      while (!stopping_) pump(true);
+    });
+  }
+  void stop() {
+    stopping_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  void pump(bool with_step) {
+    const u64 ms = elapsed_ms();
+    station_->advance(ms * 1000, ms);
+    if (with_step) step_(*station_, ms);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  u64 elapsed_ms() const {
+    return 1 + static_cast<u64>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now() - start_)
+                                    .count());
+  }
+
+  u16 base_ = 0;
+  std::unique_ptr<talvok::AirLink> copy_link_;
+  std::unique_ptr<talvok::AdhocStation> station_;
+  Step step_;
+  std::chrono::steady_clock::time_point start_;
+  std::thread thread_;
+  std::atomic<bool> stopping_{false};
+};
+
+struct CopyRun {
+  std::vector<u32> words;
+  std::string stop;
+};
+
+CopyRun run_copy(TestStation& peer, u8 which) {
+  auto link = peer.take_copy_link();
+  const auto install = [&](kelprun::Runtime& runtime) {
+    talvok::install_system(runtime);
+    talvok::reset_net_answers();
+    talvok::install_net(runtime);
+    talvok::install_input(runtime);
+    // This console's k-th pad sample: buttons 0x1000 + k, stick x k.
+    talvok::input_hooks().input_replay_sample = [samples = u32{0}](u32& buttons, u8& x, u8& y) mutable {
+      buttons = 0x1000 + samples;
+      x = static_cast<u8>(samples);
+      y = 0x80;
+      samples += 1;
+    };
+    talvok::AirConfig config;
+    config.base_port = peer.base();
+    talvok::start_adhoc(runtime, config, std::move(link));
+  };
+  const std::vector<u8> input = {which};
+  const test_support::RecompiledRun result =
+      test_support::run_booted(game_adhoc_stream_booted_program_program(), install, 4000000000ull, {}, input);
+  talvok::reset_adhoc();
+  talvok::reset_net_answers();
+  talvok::reset_input_hooks();
+  CopyRun run;
+  run.stop = result.stop_reason;
+  run.words.resize(result.result.size() / 4);
+  std::memcpy(run.words.data(), result.result.data(), run.words.size() * 4);
+  return run;
+}
+
+// The copy's run with the test station playing `step` (its state outlives the run).
+CopyRun play(u8 which, const TestStation::Step& step) {
+  TestStation peer;
+  if (!peer.ready()) return {{}, "no free ports for the air"};
+  peer.start(step);
+  CopyRun run = run_copy(peer, which);
+  peer.stop();
+  return run;
+}
+
+// The test station's listening end of the copy's stream on the game's port: it takes the
+// copy's stream and gathers what arrives.
+struct ListeningEnd {
+  i32 listener = 0;
+  i32 stream = 0;
+  u64 accepted_at = 0;
+  std::vector<u8> got;
+  bool saw_close = false;
+
+  // True once the stream is taken; then reads what waits.
+  bool take(talvok::AdhocStation& s, u64 ms) {
+    if (listener == 0) listener = s.ptp_listen(kGamePort, 5776, 240000, 40, 1);
+    if (stream <= 0) {
+      talvok::AdhocMac mac{};
+      u16 port = 0;
+      stream = s.ptp_accept(listener, mac, port);
+      accepted_at = ms;
+      return false;
+    }
+    std::vector<u8> buffer(4096);
+    const u32 n = s.ptp_receive(stream, buffer);
+    if (n < 0x80000000u) {
+      got.insert(got.end(), buffer.begin(), buffer.begin() + n);
+    } else if (n != 0x80410709u) {
+      saw_close = true;
+    }
+    return true;
+  }
+};
+
+// Reads the words in order.
+struct Words {
+  const std::vector<u32>& words;
+  std::size_t at = 0;
+  u32 next() { return at < words.size() ? words[at++] : 0xBAD0BAD0; }
+};
+
+// The test station's side of the connect run: it listens on the game's port, takes the
+// copy's stream, reads all it sends and sends, paced in wall time: two frames in one send, a
+// frame cut in two sends 200 ms apart, a frame of channel 12 before one of channel 3, a
+// session message, and last a header announcing more than a frame can hold.
+struct ListeningPeer : ListeningEnd {
+  int sent = 0;
+  std::vector<u8> split = frame(6, pattern(300, 3));
+
+  void step(talvok::AdhocStation& s, u64 ms) {
+    if (!take(s, ms)) return;
+    const u64 since = ms - accepted_at;
+    const auto send_at = [&](int index, u64 when, std::vector<u8> bytes) {
+      if (sent != index || since < when) return;
+      s.ptp_send(stream, bytes);
+      sent += 1;
+    };
+    std::vector<u8> joined = frame(3, {'h', 'e', 'l', 'l', 'o'});
+    const std::vector<u8> empty = frame(5, {});
+    joined.insert(joined.end(), empty.begin(), empty.end());
+    send_at(0, 100, joined);
+    send_at(1, 200, {split.begin(), split.begin() + 100});
+    send_at(2, 400, {split.begin() + 100, split.end()});
+    std::vector<u8> skipped = frame(12, pattern(10, 1));
+    const std::vector<u8> after = frame(3, {0x42});
+    skipped.insert(skipped.end(), after.begin(), after.end());
+    send_at(3, 500, skipped);
+    send_at(4, 550, frame(0, {'x', 'y', 'z'}));
+    // Once the copy's frames are all in.
+    if (got.size() >= 2880 + 2 + 5) send_at(5, 600, {0x3F, 0xFF});
+  }
+};
+
+TEST(AdhocStreamBooted, AConnectingCopyQueuesAndDispatchesFramesAndClosesOnAnOversizedHeader) {
+  ListeningPeer side;
+  const CopyRun run = play(0, [&](talvok::AdhocStation& s, u64 ms) { side.step(s, ms); });
+  ASSERT_EQ(run.stop, test_support::kAllThreadsEnded);
+  Words w{run.words};
+  EXPECT_EQ(w.next(), 1u) << "the group joined";
+  EXPECT_EQ(w.next(), 1u) << "own index: the peer ranks before";
+  EXPECT_EQ(w.next(), 2u) << "consoles";
+  EXPECT_EQ(w.next(), 1u) << "AdhocConnectOneToOne";
+  EXPECT_EQ(w.next(), kNoConnection) << "a queue with no connection";
+  EXPECT_EQ(w.next(), 1u) << "connected";
+  EXPECT_EQ(w.next(), 1u) << "the links' connected flag";
+  EXPECT_EQ(w.next(), 0u) << "channel 12 has no handler slot";
+  const std::vector<std::pair<u32, const char*>> queued = {
+      {1440, "1,438 bytes"}, {1440, "a second 1,438 bytes fill the queue"}, {kQueueFull, "then nothing fits"},
+      {kBadFrame, "1,439 bytes"}, {kBadFrame, "channel 12"}, {kBadFrame, "channel -1"},
+      {2, "a header-only frame once the queue is sent"}, {5, "a session message"}};
+  for (const auto& [want, what] : queued) EXPECT_EQ(w.next(), want) << what;
+  const std::vector<std::vector<u32>> dispatched = {
+      {0xD3, 5, byte_sum({'h', 'e', 'l', 'l', 'o'})},  // two frames in one receive, in order
+      {0xD5, 0, 0},                                    // the header-only frame
+      {0xD6, 300, byte_sum(pattern(300, 3))},          // the frame cut in two
+      {0xD3, 1, 0x42}};                                // after the channel-12 frame
+  for (const auto& want : dispatched) {
+    for (const u32 word : want) EXPECT_EQ(w.next(), word);
+  }
+  EXPECT_EQ(w.next(), kEndOfPhase) << "nothing else dispatched";
+  EXPECT_EQ(w.next(), 1u) << "a poll left part of a frame waiting";
+  EXPECT_EQ(w.next(), 1u) << "the channel-0 message is pending for the session";
+  EXPECT_EQ(w.next(), kBadFrame) << "the oversized header's error";
+  EXPECT_EQ(w.next(), 0u) << "taken once";
+  EXPECT_EQ(w.next(), 0u) << "the stream is closed";
+  EXPECT_EQ(w.next(), 0u) << "its record free";
+  EXPECT_EQ(w.next(), 0u) << "the close callback closed the link";
+  EXPECT_EQ(w.next(), 0u) << "the port record free";
+  EXPECT_EQ(w.next(), 1u) << "the link forgets it";
+
+  std::vector<u8> want = frame(3, pattern(1438, 7));
+  const std::vector<u8> second = frame(4, pattern(1438, 7));
+  want.insert(want.end(), second.begin(), second.end());
+  for (const auto& tail : {frame(4, {}), frame(0, {'a', 'b', 'c'})}) want.insert(want.end(), tail.begin(), tail.end());
+  EXPECT_EQ(side.got, want) << "the copy's frames, whole and in order";
+  EXPECT_TRUE(side.saw_close) << "the peer sees the stream end";
+}
+
+// The test station's side of the listen run: it connects to the copy's port and, once the
+// copy's frames stop coming (its queue holds what the air could not take), closes the stream.
+struct ConnectingPeer {
+  i32 stream = 0;
+  bool connected = false;
+  u64 connected_at = 0;
+  std::size_t got = 0;
+  bool closed = false;
+
+  void step(talvok::AdhocStation& s, u64 ms) {
+    if (stream == 0) {
+      stream = s.ptp_open(0, talvok::station_mac(0), kGamePort, 5776, 100000, 60);
+      if (stream > 0) s.ptp_connect(stream, 6000000);
+      return;
+    }
+    if (!connected) {
+      connected = s.ptp_connect(stream, 0) == 0;
+      connected_at = ms;
+      return;
+    }
+    std::vector<u8> buffer(4096);
+    const u32 n = s.ptp_receive(stream, buffer);
+    if (n < 0x80000000u) got += n;
+    if (!closed && got >= 2 * 1440 && ms > connected_at + 300) {
+      s.ptp_close(stream);
+      closed = true;
+    }
+  }
+};
+
+TEST(AdhocStreamBooted, AListeningCopyTakesTheStreamAndLetsTheLinkGoWhenThePeerCloses) {
+  ConnectingPeer side;
+  const CopyRun run = play(1, [&](talvok::AdhocStation& s, u64 ms) { side.step(s, ms); });
+  ASSERT_EQ(run.stop, test_support::kAllThreadsEnded);
+  Words w{run.words};
+  EXPECT_EQ(w.next(), 1u) << "the group joined";
+  EXPECT_EQ(w.next(), 0u) << "links ready with no link open";
+  EXPECT_EQ(w.next(), 1u) << "AdhocListenOneToOne";
+  EXPECT_EQ(w.next(), 0u) << "own index";
+  EXPECT_EQ(w.next(), 2u) << "consoles";
+  EXPECT_EQ(w.next(), 0u) << "link kind outside game mode 7";
+  EXPECT_EQ(w.next(), 1u) << "link kind in game mode 7";
+  EXPECT_EQ(w.next(), 0u) << "sub-mode 2: the alternate index, never set";
+  EXPECT_EQ(w.next(), 0u) << "not connected before the accept";
+  EXPECT_EQ(w.next(), 1u) << "connected once accepted";
+  EXPECT_EQ(w.next(), 1u) << "the peer's address";
+  const talvok::AdhocMac mac = talvok::station_mac(1);
+  for (const u8 byte : mac) EXPECT_EQ(w.next(), byte);
+  w.next();  // the peer's port (the air's own number)
+  w.next();
+  EXPECT_EQ(w.next(), 0u) << "links ready before the channels";
+  EXPECT_EQ(w.next(), 1u) << "links ready after";
+  EXPECT_EQ(w.next(), 1u) << "a message to everyone queued";
+  EXPECT_EQ(w.next(), 1u) << "a second";
+  EXPECT_EQ(w.next(), 0u) << "the full queue refuses the third";
+  EXPECT_EQ(w.next(), 2880u) << "the send queue";
+  EXPECT_EQ(w.next(), kEndOfPhase);
+  EXPECT_EQ(w.next(), 0u) << "the peer's close closed the link";
+  EXPECT_EQ(w.next(), 0u) << "the stream's record is free";
+  EXPECT_EQ(w.next(), 0u) << "a close is no error";
+  EXPECT_GE(side.got, 2880u);
+}
+
+// The test station as the lock-step peer: it takes the copy's stream and answers every
+// offer of pair n with its own pair n (its samples 2n and 2n + 1: buttons 0x2000 + k, stick x
+// 100 + k), echoing the offer's number and giving the same number as its own.
+struct LockstepPeer : ListeningEnd {
+  int offers = 0;
+
+  static void put32(std::vector<u8>& out, u32 v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<u8>(v >> (8 * i)));
+  }
+  static u32 get32(const u8* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<u32>(p[3]) << 24); }
+
+  void step(talvok::AdhocStation& s, u64 ms) {
+    if (!take(s, ms)) return;
+    while (got.size() >= 2) {
+      const std::size_t length = ((got[0] & 0xF) << 8) | got[1];
+      if (got.size() < length + 2) break;
+      if ((got[0] >> 4) == 1 && length == 24 && got[4] == 0 && got[5] == 0) answer(s, get32(&got[6]));
+      got.erase(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(length + 2));
+    }
+  }
+
+  void answer(talvok::AdhocStation& s, u32 sequence) {
+    offers += 1;
+    std::vector<u8> msg = {0, 0, 1, 0};
+    put32(msg, sequence);
+    put32(msg, sequence);
+    for (u32 k = 2 * sequence; k < 2 * sequence + 2; ++k) {
+      put32(msg, 0x2000 + k);
+      msg.insert(msg.end(), {static_cast<u8>(100 + k), 0x80, 0, 0});
+    }
+    s.ptp_send(stream, frame(1, msg));
+  }
+};
+
+TEST(AdhocStreamBooted, LockStepFramesHoldBothConsolesSamplesInOrder) {
+  LockstepPeer side;
+  const CopyRun run = play(2, [&](talvok::AdhocStation& s, u64 ms) { side.step(s, ms); });
+  ASSERT_EQ(run.stop, test_support::kAllThreadsEnded);
+  Words w{run.words};
+  EXPECT_EQ(w.next(), 1u) << "the group joined";
+  EXPECT_EQ(w.next(), 1u) << "no links: every frame is ready";
+  EXPECT_EQ(w.next(), 0xFFFFFFFFu) << "and no network frame is given";
+  EXPECT_EQ(w.next(), 1u) << "AdhocConnectOneToOne";
+  ASSERT_EQ(w.next(), 1u) << "connected";
+  EXPECT_EQ(w.next(), 0xFFFFFFFFu) << "links ready: nothing agreed yet";
+  EXPECT_EQ(w.next(), 0xFFFFFFFFu) << "a slot whose peer is never known";
+  u32 previous_step = 0;
+  for (u32 j = 0; j < 40; ++j) {
+    ASSERT_EQ(w.next(), 0xA0u) << "agreed frame " << j;
+    const u32 step = w.next();
+    if (j == 0) {
+      EXPECT_GT(step, 3u) << "two samples, the swap, then the promotion";
+    } else {
+      EXPECT_GT(step, previous_step);
+    }
+    previous_step = step;
+    EXPECT_EQ(w.next(), 0x1000 + j) << "this console's sample " << j;
+    EXPECT_EQ(w.next(), 0x2000 + j) << "the peer's sample " << j;
+    EXPECT_EQ(w.next(), j & 0xFF);
+    EXPECT_EQ(w.next(), 100 + j);
+    EXPECT_EQ(w.next(), 1u) << "both slots at the same frame of the pair";
+    EXPECT_EQ(w.next(), 0xFFFFFFFFu) << "slot 2 has no peer";
+  }
+  EXPECT_EQ(w.next(), kEndOfPhase);
+  EXPECT_GE(side.offers, 20);
+}
+
+// The test station for the worker's run: once the copy's frame is in, one frame back.
+struct AnsweringPeer : ListeningEnd {
+  bool answered = false;
+
+  void step(talvok::AdhocStation& s, u64 ms) {
+    if (!take(s, ms) || answered || got.size() < 7) return;
+    s.ptp_send(stream, frame(3, {'a', 'b', 'c'}));
+    answered = true;
+  }
+};
+
+TEST(AdhocStreamBooted, TheWorkerMovesTheDataOfTheSeveralConsoleFormAndEndsItself) {
+  AnsweringPeer side;
+  const CopyRun run = play(3, [&](talvok::AdhocStation& s, u64 ms) { side.step(s, ms); });
+  ASSERT_EQ(run.stop, test_support::kAllThreadsEnded);
+  Words w{run.words};
+  EXPECT_EQ(w.next(), 1u) << "the group joined";
+  EXPECT_EQ(w.next(), 1u) << "AdhocOpenLinks";
+  EXPECT_EQ(w.next(), 2u) << "the several-console kind";
+  EXPECT_EQ(w.next(), 1u) << "the worker's send lock";
+  EXPECT_EQ(w.next(), 0u) << "the frame no longer polls the data";
+  ASSERT_EQ(w.next(), 1u) << "connected through the frame's event poll";
+  EXPECT_EQ(w.next(), 1u) << "queued to everyone";
+  const std::vector<u32> dispatched = {0xD3, 3, byte_sum({'a', 'b', 'c'})};
+  for (const u32 word : dispatched) EXPECT_EQ(w.next(), word) << "dispatched by the worker";
+  EXPECT_EQ(w.next(), kEndOfPhase);
+  EXPECT_EQ(w.next(), 0u) << "the worker sent the queue";
+  EXPECT_EQ(w.next(), 0u) << "the worker has ended";
+  EXPECT_EQ(w.next(), 0u) << "and cleared its id";
+  EXPECT_EQ(w.next(), 0u) << "the send lock is gone";
+  EXPECT_EQ(side.got, frame(3, {'h', 'e', 'l', 'l', 'o'}));
+}
+
+}  // namespace

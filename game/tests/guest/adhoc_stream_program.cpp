@@ -1,0 +1,263 @@
+// The game's links and streams on the booted kernel, this copy being station 0 of an air whose
+// station 1 the test plays. Both join one control group first, so that the copy's clock keeps
+// to the test station's. The input's first byte picks the run:
+// 0 connect: this console connects to the peer (one to one); the queue's limits; then every
+//   frame the peer sends is recorded (0xD0 + the handler's channel, length, byte sum) until the
+//   link reports an error; the words after 0xE0 say what the error did.
+// 2 lock-step: this console connects and exchanges pads with the peer; each agreed frame is
+//   recorded (0xA0, the step it was played in, this console's and the peer's buttons and
+//   stick x) until 40 are played.
+// 3 worker: the several-console form of one link, its data moved by the "PTPThread" worker
+//   (the frame polls only the connection events); a frame each way; then the worker ended.
+// 1 listen: this console listens; the accessors' answers; the accepted stream, its peer's
+//   address; a full queue refusing a send to everyone; after 0xE0 the peer's close.
+#include "battle/battle_state.h"
+#include "core/base/heap.h"
+#include "guest_input.h"
+#include "guest_test.h"
+#include "network/adhoc_link.h"
+#include "network/adhoc_lockstep.h"
+#include "network/ptp_transport.h"
+#include "sdk/net_adhoc.h"
+#include "sdk/string.h"
+#include "sdk/thread.h"
+
+namespace {
+
+alignas(64) uint8_t area[0x10000];
+uint8_t payload[kPtpFrameBytes];
+constexpr uint32_t kFrameSleep = 16000;
+constexpr int32_t kConnectFrames = 300;
+constexpr int32_t kReceiveFrames = 600;
+constexpr uint32_t kEndOfPhase = 0xE0;
+constexpr uint8_t kPeerMac[6] = {2, 0, 0, 0, 0, 2};
+struct Product {
+  uint32_t type;
+  char code[12];
+};
+const Product kProduct = {0, "TALVTEST1"};
+const uint8_t kGroup[8] = {'T', 'E', 'S', 'T', 'G', 'R', 'P', 0};
+
+uint32_t byte_sum(const uint8_t* bytes, int32_t length) {
+  uint32_t sum = 0;
+  for (int32_t i = 0; i < length; ++i) sum += bytes[i];
+  return sum;
+}
+
+template <uint32_t kChannel>
+void record(const uint8_t* bytes, int32_t length, PtpConn*) {
+  result_put(0xD0 + kChannel);
+  result_put(static_cast<uint32_t>(length));
+  result_put(byte_sum(bytes, length));
+}
+
+bool join_group() {
+  if (sceNetAdhocctlInit(0x2000, 8, &kProduct) < 0 || sceNetAdhocctlConnect(kGroup) < 0) return false;
+  for (int32_t frame = 0; frame < 100; ++frame) {
+    int32_t state = 0;
+    if (sceNetAdhocctlGetState(&state) >= 0 && state == 1) return true;
+    sceKernelDelayThread(kFrameSleep);
+  }
+  return false;
+}
+
+void frame() {
+  AdhocPtpPollFrame();
+  sceKernelDelayThread(kFrameSleep);
+}
+
+bool wait_connected() {
+  for (int32_t i = 0; i < kConnectFrames; ++i) {
+    if (AdhocCheckLinks()) return true;
+    frame();
+  }
+  return false;
+}
+
+void put(int32_t value) { result_put(static_cast<uint32_t>(value)); }
+
+void connect_run() {
+  AdhocPeerLink& link = GameAdhocPeers[0];
+  memcpy(link.mac, kPeerMac, 6);
+  link.role = kAdhocRoleConnects;
+  AdhocCountLinks();
+  put(AdhocGetOwnIndex());
+  put(AdhocGetPlayerCount());
+  put(AdhocConnectOneToOne());
+  put(AdhocPtpQueue(nullptr, 3, payload, 1));
+  const bool connected = wait_connected();
+  put(connected);
+  if (!connected) return;
+  put(static_cast<int32_t>(GameAdhocLink.flags & kAdhocLinksConnected));
+  PtpPort* port = link.port;
+  AdhocPtpSetHandler(port, 3, record<3>);
+  AdhocPtpSetHandler(port, 5, record<5>);
+  AdhocPtpSetHandler(port, 6, record<6>);
+  put(reinterpret_cast<uintptr_t>(AdhocPtpSetHandler(port, 12, record<3>)));
+  for (int32_t i = 0; i < 1438; ++i) payload[i] = static_cast<uint8_t>(i * 7);
+  PtpConn* conn = link.conn;
+  put(AdhocPtpQueue(conn, 3, payload, 1438));
+  put(AdhocPtpQueue(conn, 4, payload, 1438));
+  put(AdhocPtpQueue(conn, 5, payload, 0));
+  put(AdhocPtpQueue(conn, 5, payload, 1439));
+  put(AdhocPtpQueue(conn, 12, payload, 1));
+  put(AdhocPtpQueue(conn, -1, payload, 1));
+  int32_t partial_polls = 0;
+  bool tail_queued = false;
+  for (int32_t i = 0; i < kReceiveFrames && link.last_error == 0; ++i) {
+    frame();
+    if (conn->state == kPtpConnOwned && conn->receive_length > 0) partial_polls += 1;
+    if (!tail_queued && conn->send_length == 0) {
+      put(AdhocPtpQueue(conn, 4, payload, 0));
+      put(AdhocPtpQueue(conn, 0, "abc", 3));
+      tail_queued = true;
+    }
+  }
+  result_put(kEndOfPhase);
+  put(partial_polls > 0);
+  put(link.session_pending);
+  put(AdhocTakeLinkError());
+  put(AdhocTakeLinkError());
+  put(AdhocPtpIsConnected(conn));
+  put(conn->state);
+  put(link.open);
+  AdhocPtpCloseAll();
+  put(port->kind);
+  put(link.port == nullptr);
+}
+
+void listen_run() {
+  AdhocPeerLink& link = GameAdhocPeers[0];
+  link.role = kAdhocRoleListens;
+  put(AdhocLinksReady());
+  put(AdhocListenOneToOne());
+  put(AdhocGetOwnIndex());
+  put(AdhocGetPlayerCount());
+  put(AdhocGetLinkKind());
+  GameBattle.game_mode = kGameModeWireless;
+  put(AdhocGetLinkKind());
+  GameBattle.game_sub_mode = 2;
+  put(AdhocGetOwnIndex());
+  GameBattle.game_sub_mode = 0;
+  put(AdhocCheckLinks());
+  const bool connected = wait_connected();
+  put(connected);
+  if (!connected) return;
+  uint8_t address[8] = {};
+  put(AdhocPtpPeerAddress(link.conn, address));
+  for (uint8_t byte : address) result_put(byte);
+  put(AdhocLinksReady());
+  AdhocInstallChannels();
+  put(AdhocLinksReady());
+  // A full send queue refuses a message to everyone.
+  PtpConn* conn = link.conn;
+  put(AdhocPtpSendAll(payload, 1438, 0, 7));
+  put(AdhocPtpSendAll(payload, 1438, 0, 7));
+  put(AdhocPtpSendAll(payload, 1, 0, 7));
+  put(conn->send_length);
+  for (int32_t i = 0; i < kReceiveFrames && link.open; ++i) frame();
+  result_put(kEndOfPhase);
+  put(link.open);
+  put(conn->state);
+  put(AdhocTakeLinkError());
+}
+
+void lockstep_run() {
+  AdhocPeerLink& link = GameAdhocPeers[0];
+  memcpy(link.mac, kPeerMac, 6);
+  link.role = kAdhocRoleConnects;
+  AdhocLockstepReset();
+  PadSample sample = {};
+  put(AdhocFrameReady(0));
+  put(AdhocGetPadFrame(&sample, 0));
+  put(AdhocConnectOneToOne());
+  const bool connected = wait_connected();
+  put(connected);
+  if (!connected) return;
+  AdhocInstallChannels();
+  put(AdhocFrameReady(0));
+  put(AdhocGetPadFrame(&sample, 3));
+  int32_t played = 0;
+  for (int32_t step = 1; step <= kReceiveFrames && played < 40; ++step) {
+    AdhocStep();
+    if (AdhocFrameReady(0) > 0) {
+      PadSample own = {}, peer = {};
+      const int32_t own_number = AdhocGetPadFrame(&own, 0);
+      const int32_t peer_number = AdhocGetPadFrame(&peer, 1);
+      result_put(0xA0);
+      put(step);
+      result_put(own.buttons);
+      result_put(peer.buttons);
+      result_put(own.stick_x);
+      result_put(peer.stick_x);
+      put(own_number == peer_number);
+      put(AdhocGetPadFrame(&peer, 2));
+      played += 1;
+    }
+    frame();
+  }
+  result_put(kEndOfPhase);
+  AdhocPtpCloseAll();
+}
+
+int32_t worker_dispatches = 0;
+
+void count_on_worker(const uint8_t* bytes, int32_t length, PtpConn*) {
+  worker_dispatches += 1;
+  result_put(0xD3);
+  put(length);
+  result_put(byte_sum(bytes, length));
+}
+
+void worker_run() {
+  AdhocPeerLink& link = GameAdhocPeers[0];
+  memcpy(link.mac, kPeerMac, 6);
+  link.role = kAdhocRoleConnects;
+  AdhocCountLinks();
+  put(AdhocOpenLinks());
+  put(GameAdhocLink.kind);
+  put(AdhocPtpStartWorker() > 0);
+  put(GamePtp.frame_polling);
+  bool connected = false;
+  for (int32_t i = 0; i < kConnectFrames && !connected; ++i) {
+    AdhocPoll();
+    connected = AdhocCheckLinks() != 0;
+    sceKernelDelayThread(kFrameSleep);
+  }
+  put(connected);
+  if (!connected) return;
+  AdhocPtpSetHandler(link.port, 3, count_on_worker);
+  put(AdhocPtpSendAll("hello", 5, 0, 3));
+  for (int32_t i = 0; i < kReceiveFrames && worker_dispatches == 0; ++i) {
+    AdhocPoll();
+    sceKernelDelayThread(kFrameSleep);
+  }
+  result_put(kEndOfPhase);
+  put(link.conn->send_length);
+  AdhocPtpTerm();
+  put(GamePtp.worker_running);
+  put(GamePtp.worker);
+  put(GamePtp.send_lock);
+  AdhocPtpCloseAll();
+}
+
+}  // namespace
+
+extern "C" void test_main(void) {
+  uint8_t run = 0;
+  guest_input_read(&run, 1);
+  HeapInit(&MainHeap, area, sizeof area);
+  AdhocPtpReset();
+  put(join_group());
+  if (run == 0) {
+    connect_run();
+  } else if (run == 1) {
+    listen_run();
+  } else if (run == 3) {
+    worker_run();
+  } else {
+    lockstep_run();
+  }
+  sceNetAdhocctlDisconnect();
+  sceNetAdhocctlTerm();
+}
