@@ -153,7 +153,7 @@ ScreenEnd run_screen(ScreenContext& context, ScreenSteps& steps) {
     refresh_keyboard_focus();
     const bool switched = fullscreen_hotkeys();
     if (switched) steps.draw();
-    run_menu_script(0, host_input::script_ms());
+    run_menu_script(steps.script_ms_per_iteration * static_cast<kelprun::u64>(i), host_input::script_ms());
     if (!state.window_open && steps.nothing_to_wait_for && menu_key_queue().empty() && steps.nothing_to_wait_for()) {
       return ScreenEnd::nothing_to_wait_for;
     }

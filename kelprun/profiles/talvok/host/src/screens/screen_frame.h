@@ -52,6 +52,9 @@ struct ScreenSteps {
   bool start_confirms = false;    // pad Start counts as `enter`
   bool script_at_entry = true;    // the menu script's due keys queued at entry
   bool reset_pads = true;         // the pads looked for at once at entry
+  // Each iteration the menu script runs this many ms × the iteration ahead, so that scripted
+  // keys come due while the virtual clock stands still; 0 keeps it at the clock.
+  kelprun::u64 script_ms_per_iteration = 0;
   std::function<void()> draw;
   std::function<ScreenStep(const ScreenActions&, int iteration)> act;
   std::function<void()> window_closed;  // the screen's own clean-up before the run stops

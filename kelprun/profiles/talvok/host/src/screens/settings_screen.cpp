@@ -120,7 +120,7 @@ class SettingsScreen {
       state_.status_line.clear();
     }
     SettingsState& live = *host_settings();
-    note_save_outcome(state_, apply_settings(o_.runtime, live, state_.settings), live.path.string());
+    note_save_outcome(state_.save_failure, apply_settings(o_.runtime, live, state_.settings), live.path.string());
     set_fullscreen(state_.settings.fullscreen, o_.log);
   }
 

@@ -15,6 +15,7 @@
 #include "talvok/host/present_handoff.h"
 #include "talvok/settings/settings_state.h"
 #include "talvok/host/sixty_fps_fallback.h"
+#include "talvok/host/training_switches.h"
 #include "talvok/platform/host_window.h"
 
 namespace kelprun {
@@ -80,7 +81,6 @@ struct HostState {
   bool fullscreen_active = false;
   bool first_present_done = false;
   bool title_applied = false;
-  bool frame_meter = false;   // the frame meter switch, from the setting on the first present
   int setup_fullscreen = -1;  // what the setup screen ended with (0 or 1); -1: it did not run
   bool setup_screen_showing = false;  // the setup screen owns the window
   platform::WindowRect viewport;
@@ -98,6 +98,9 @@ struct HostState {
   // The settings pages count these; the exit report prints them.
   kelprun::u64 settings_menu_opened = 0;
   kelprun::u64 settings_menu_changes = 0;
+  kelprun::u64 direct_netplay_opened = 0;
+
+  TrainingSwitches training;
 };
 
 // The host's environment switches of the window.
