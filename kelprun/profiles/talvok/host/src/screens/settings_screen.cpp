@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "kelprun/runtime.h"
+#include "screens/menu_rows.h"
 #include "screens/screen_frame.h"
 #include "talvok/bgm/bgm_jukebox.h"
 #include "talvok/determinism/determinism.h"
@@ -26,7 +27,6 @@ using kelprun::u32;
 
 constexpr u32 kCapturedButtons = 0x3F3F0;  // never the d-pad
 constexpr int kHighestMenuScale = 6;
-constexpr int kSetFormats[5] = {0, 2, 3, 5, 10};
 constexpr int kUpscales[3] = {0, 2, 4};
 
 // The host-wide jukebox track, kept between openings.
@@ -35,33 +35,11 @@ int& jukebox_track() {
   return track;
 }
 
-// The position of a value in a cycle of choices; a value not among them counts as the last.
-template <std::size_t N>
-int cycled(const int (&cycle)[N], int position, int d) {
-  return cycle[(position + static_cast<int>(N) + d) % static_cast<int>(N)];
-}
-
-int set_format_position(int format) {
-  for (int i = 0; i < 4; ++i) {
-    if (kSetFormats[i] == format) return i;
-  }
-  return 4;
-}
-
 int upscale_position(int factor) { return factor <= 1 ? 0 : factor <= 3 ? 1 : 2; }
 
 void read_packs(SettingsScreenState& state) {
   state.pack_names = bgm_pack_names();
   state.pack_tracks = bgm_pack_tracks(state.settings.bgm_pack);
-}
-
-void fill_facts(SettingsScreenState& state) {
-  state.facts.active_renderer = host_state().vulkan_presenting ? 1 : 0;
-  state.facts.vulkan_available = renderer_available(1);
-  state.facts.controller_status = controller_status_text();
-  state.facts.now_playing = bgm_now_playing();
-  state.facts.pack_title = bgm_pack_title;
-  state.facts.sixty_hz_active = sixty_hz_active();
 }
 
 class SettingsScreen {
@@ -84,7 +62,7 @@ class SettingsScreen {
 
  private:
   void draw() {
-    fill_facts(state_);
+    fill_page_facts(state_.facts);
     MenuPage page;
     build_settings_page(state_, page);
     menu_text_raster(o_.pixels, o_.width, o_.height, state_.row, page);
@@ -168,7 +146,7 @@ class SettingsScreen {
         }
         return false;
       case 2:
-        if (d != 0) s.offline_set_format = cycled(kSetFormats, set_format_position(s.offline_set_format), d);
+        if (d != 0) s.offline_set_format = step_offline_set(s.offline_set_format, d);
         return false;
       case 3:
         if (d != 0) s.skip_intro = !s.skip_intro;
@@ -230,10 +208,7 @@ class SettingsScreen {
     switch (state_.row) {
       case 0:
         if (d != 0 && !state_.pack_names.empty()) {
-          const auto it = std::find(state_.pack_names.begin(), state_.pack_names.end(), s.bgm_pack);
-          const int count = static_cast<int>(state_.pack_names.size());
-          const int position = it == state_.pack_names.end() ? 0 : static_cast<int>(it - state_.pack_names.begin());
-          s.bgm_pack = state_.pack_names[static_cast<std::size_t>((count + position + d) % count)];
+          s.bgm_pack = step_pack(state_.pack_names, s.bgm_pack, d);
           state_.pack_tracks = bgm_pack_tracks(s.bgm_pack);
           state_.track = 0;
         }

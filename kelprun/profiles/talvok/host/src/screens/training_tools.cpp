@@ -110,7 +110,7 @@ class TrainingTools {
       : o_(o), re_present_(re_present), t_(host_state().training), hooks_(host_feature_hooks()) {}
 
   void frame() {
-    const kelprun::GuestMemory& memory = o_.runtime.memory();
+    const kelprun::GuestMemory& memory = o_.runtime.memory;
     const bool active = training_battle_active(memory);
     if (active != t_.tools_active) {
       t_.tools_active = active;
@@ -135,8 +135,13 @@ class TrainingTools {
       t_.held_direction = kNone;
       set_training_panel_row(-1);
     }
-    if (action == 0) action = panel.action;
-    const bool step = keys_and_actions(action, panel.step);
+    // A click on the playback speed row steps towards the slowest.
+    int time_step = 1;
+    if (action == 0) {
+      action = panel.action;
+      time_step = panel.step;
+    }
+    const bool step = keys_and_actions(action, time_step);
     if (!t_.paused) return;
     pause_loop(step);
   }

@@ -378,8 +378,10 @@ void host_present(kelprun::Runtime& runtime, const kelprun::u32* pixels, int wid
   state.inbetween_last = false;
   host_input_frame();
   if (screens.open && !screens.open(runtime, pixels, width, height, clock, log)) return;
-  // The developer's F1 menu is not built: F1 is taken and opens nothing.
-  host_menu_keys_frame();
+  if (host_menu_keys_frame() && screens.training_menu &&
+      !screens.training_menu(runtime, pixels, width, height, clock, log)) {
+    return;
+  }
 
   bool handed = true;
   KeyboardInput& keys = keyboard_input();

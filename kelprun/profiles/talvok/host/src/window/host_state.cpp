@@ -89,6 +89,12 @@ void print_window_report(const HostState& state, std::ostream& log) {
         << " ms CPU time a picture over " << state.filter_count << " pictures\n";
   }
   log << host_controller_report(true);
+  const TrainingSwitches& t = state.training;
+  log << "  training: time scale " << t.time_scale / 10 << "." << t.time_scale % 10 << "x at exit, changed "
+      << t.time_scale_changes << " times; paused " << t.pauses << " times, " << t.frames_stepped
+      << " single frames stepped; " << t.sound_blocks_not_played << " sound blocks not played; meter switched "
+      << t.frame_meter_switches << " times; " << t.position_resets << " position resets; " << t.overlay_clicks
+      << " clicks on the training overlay\n";
 }
 
 void connect_window_input(std::ostream& log) {
