@@ -10,6 +10,7 @@
 #include "talvok/game_state/game_state.h"
 #include "talvok/host/direct_netplay.h"
 #include "talvok/host/host_state.h"
+#include "talvok/host/picture_point.h"
 #include "talvok/host/window_switches.h"
 #include "talvok/input/host_controller.h"
 #include "talvok/input/input_scripts.h"
@@ -147,26 +148,22 @@ class TrainingTools {
   }
 
  private:
-  static bool viewport_empty(const platform::WindowRect& v) { return v.right <= v.left || v.bottom <= v.top; }
+  // The overlay takes places as fractions of the picture.
+  static float fraction(int at, int size) { return static_cast<float>(at) / static_cast<float>(size); }
 
-  void point() {
-    const HostState& state = host_state();
-    const platform::WindowRect& v = state.viewport;
-    if (viewport_empty(v) || !state.pointer_inside) return;
-    set_overlay_pointer(static_cast<float>(state.pointer_x - v.left) / static_cast<float>(v.right - v.left),
-                        static_cast<float>(state.pointer_y - v.top) / static_cast<float>(v.bottom - v.top));
+  static void point() {
+    int x = 0;
+    int y = 0;
+    if (pointer_in_picture(x, y)) set_overlay_pointer(fraction(x, 480), fraction(y, 272));
   }
 
   int click() {
-    HostState& state = host_state();
-    const platform::WindowRect& v = state.viewport;
-    int action = 0;
-    if (state.clicked && !viewport_empty(v)) {
-      action = training_overlay_hit(static_cast<float>(state.click_x - v.left) / static_cast<float>(v.right - v.left),
-                                    static_cast<float>(state.click_y - v.top) / static_cast<float>(v.bottom - v.top));
-      if (action != 0) ++t_.overlay_clicks;
-    }
-    state.clicked = false;
+    int x = 0;
+    int y = 0;
+    int clicks = 0;
+    if (!take_picture_click(x, y, clicks)) return 0;
+    const int action = training_overlay_hit(fraction(x, 480), fraction(y, 272));
+    if (action != 0) ++t_.overlay_clicks;
     return action;
   }
 
