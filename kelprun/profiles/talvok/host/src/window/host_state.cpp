@@ -264,8 +264,22 @@ void dispatch_window_messages() {
         break;
       case Kind::pointer_left: state.pointer_inside = false; break;
       case Kind::wheel: state.wheel_steps += event.steps; break;
+      case Kind::text: append_typed_text(state.typed_text, event.text); break;
     }
   }
+}
+
+void append_typed_text(std::string& typed, const std::string& text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte > 31 && byte != 127) typed.push_back(c);
+  }
+}
+
+std::string take_typed_text() {
+  std::string typed;
+  typed.swap(shell().state.typed_text);
+  return typed;
 }
 
 bool pump_window_messages() {

@@ -40,6 +40,7 @@ struct HostState {
   int pointer_x = 0;
   int pointer_y = 0;
   int wheel_steps = 0;  // wheel notches not yet taken, positive away from the user
+  std::string typed_text;  // UTF-8 typed and not yet taken, without control characters or DEL
   int window_scale = 2;
 
   kelprun::u64 gpu_frame = 0;  // the GPU frame being presented
@@ -176,6 +177,11 @@ void dispatch_window_messages();
 // The events, then false once the window was closed, else the fullscreen hot keys. Host
 // screens call it once a drawn frame.
 bool pump_window_messages();
+// The typed text appended, its control characters and DEL dropped (the bytes of other UTF-8
+// characters are all above 127).
+void append_typed_text(std::string& typed, const std::string& text);
+// The text typed since the last call.
+std::string take_typed_text();
 // After a host-drawn screen: Escape latched, every button held until released, pacing
 // restarted.
 void end_host_screen();
