@@ -4,6 +4,7 @@
 #include "screens/menu_rows.h"
 #include "screens/screen_frame.h"
 #include "talvok/bgm/bgm_jukebox.h"
+#include "talvok/bgm/online_music.h"
 #include "talvok/determinism/determinism.h"
 #include "talvok/host/host_screens.h"
 #include "talvok/host/host_state.h"
@@ -55,9 +56,12 @@ class SettingsScreen {
   void run() {
     ScreenContext context{o_.runtime, o_.pixels, o_.width, o_.height, o_.clock, o_.log};
     ScreenSteps steps = menu_button_steps([this] { draw(); }, [this](const ScreenActions& a, int) { return act(a); });
+    steps.window_closed = [] { preview_bgm_track("", -1); };
     const ScreenEnd end = run_screen(context, steps);
     jukebox_track() = state_.track;
-    if (end == ScreenEnd::left) leave_screen(true, true);
+    if (end != ScreenEnd::left) return;
+    preview_bgm_track("", -1);
+    leave_screen(true, true);
   }
 
  private:
@@ -203,31 +207,9 @@ class SettingsScreen {
   }
 
   void jukebox_row(const ScreenActions& a, int d, int direction) {
-    Settings& s = state_.settings;
-    const int tracks = static_cast<int>(state_.pack_tracks.size());
-    switch (state_.row) {
-      case 0:
-        if (d != 0 && !state_.pack_names.empty()) {
-          s.bgm_pack = step_pack(state_.pack_names, s.bgm_pack, d);
-          state_.pack_tracks = bgm_pack_tracks(s.bgm_pack);
-          state_.track = 0;
-        }
-        break;
-      case 1:
-        if (d != 0) s.bgm_battle = (s.bgm_battle + d + 3) % 3;
-        break;
-      case 2: s.bgm_volume = std::clamp(s.bgm_volume + 10 * direction, 0, 150); break;
-      case 3:
-        if (d != 0) s.bgm_final_round = !s.bgm_final_round;
-        break;
-      case 5:
-        if (direction != 0 && tracks > 0) state_.track = (state_.track + direction + tracks) % tracks;
-        break;
-      case 7:
-        if (a.confirm()) go(kPcSettingsPage, 1);
-        break;
-      default: break;
-    }
+    if (state_.row == 7 && a.confirm()) go(kPcSettingsPage, 1);
+    jukebox_row_step(state_.row, a.confirm(), d, direction, state_.settings,
+                     {state_.pack_names, state_.pack_tracks, state_.track});
   }
 
   void start_capture(int row) {

@@ -218,38 +218,8 @@ class TrainingMenu {
   }
 
   void jukebox_row(const ScreenActions& a, int c, int direction) {
-    Settings& s = st_.settings;
-    const int tracks = static_cast<int>(st_.pack_tracks.size());
-    switch (st_.row) {
-      case 0:
-        if (c != 0 && !st_.pack_names.empty()) {
-          s.bgm_pack = step_pack(st_.pack_names, s.bgm_pack, c);
-          preview_bgm_track("", -1);
-          st_.pack_tracks = bgm_pack_tracks(s.bgm_pack);
-          st_.track = 0;
-        }
-        break;
-      case 1:
-        if (c != 0) s.bgm_battle = (s.bgm_battle + c + 3) % 3;
-        break;
-      case 2: s.bgm_volume = std::clamp(s.bgm_volume + 10 * direction, 0, 150); break;
-      case 3:
-        if (c != 0) s.bgm_final_round = !s.bgm_final_round;
-        break;
-      case 5:
-        if (direction != 0 && tracks > 0) {
-          st_.track = (st_.track + direction + tracks) % tracks;
-          if (bgm_preview_index() >= 0) preview_bgm_track(s.bgm_pack, st_.track);
-        }
-        break;
-      case 6:
-        if (a.confirm() && tracks > 0) preview_bgm_track(s.bgm_pack, bgm_preview_index() >= 0 ? -1 : st_.track);
-        break;
-      case 7:
-        if (a.confirm()) to_main(kJukeboxEntryRow);
-        break;
-      default: break;
-    }
+    if (st_.row == 7 && a.confirm()) to_main(kJukeboxEntryRow);
+    jukebox_row_step(st_.row, a.confirm(), c, direction, st_.settings, {st_.pack_names, st_.pack_tracks, st_.track});
   }
 
   void command(const std::string& text) {

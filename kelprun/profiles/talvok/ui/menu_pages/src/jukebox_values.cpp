@@ -23,4 +23,16 @@ std::string jukebox_track_text(int track, const std::vector<std::string>& tracks
   return tracks.empty() ? "(no pack)" : tracks[static_cast<std::size_t>(clamp_jukebox_track(track, tracks))];
 }
 
+std::vector<std::string> jukebox_row_values(const SettingsPageFacts& facts, const Settings& s,
+                                            const std::vector<std::string>& tracks, int track) {
+  return {jukebox_pack_title(facts, s.bgm_pack),
+          jukebox_battle_text(s, tracks),
+          std::to_string(s.bgm_volume) + "%",
+          on_off_text(s.bgm_final_round),
+          facts.now_playing,
+          jukebox_track_text(track, tracks),
+          "",
+          ""};
+}
+
 }  // namespace talvok

@@ -13,5 +13,9 @@ int clamp_jukebox_track(int track, const std::vector<std::string>& tracks);
 const char* jukebox_battle_text(const Settings& s, const std::vector<std::string>& tracks);
 std::string jukebox_pack_title(const SettingsPageFacts& facts, const std::string& pack);
 std::string jukebox_track_text(int track, const std::vector<std::string>& tracks);
+// The eight rows' values: pack, battle music, volume, final round, now playing, track, and the
+// preview and back rows without one.
+std::vector<std::string> jukebox_row_values(const SettingsPageFacts& facts, const Settings& s,
+                                            const std::vector<std::string>& tracks, int track);
 
 }  // namespace talvok

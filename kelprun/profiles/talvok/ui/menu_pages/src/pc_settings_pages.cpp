@@ -106,14 +106,7 @@ PageTexts jukebox_texts(SettingsScreenState& state) {
   t.title = "BGM Jukebox";
   t.labels = {"Music Pack", "Battle Music", "Pack Volume", "Final-Round Escalation", "Now Playing", "Track",
               "Preview the Track", "Back"};
-  t.values = {jukebox_pack_title(state.facts, s.bgm_pack),
-              jukebox_battle_text(s, state.pack_tracks),
-              std::to_string(s.bgm_volume) + "%",
-              on_off_text(s.bgm_final_round),
-              state.facts.now_playing,
-              jukebox_track_text(state.track, state.pack_tracks),
-              "",
-              ""};
+  t.values = jukebox_row_values(state.facts, s, state.pack_tracks, state.track);
   t.notes = {note_at(kJukeboxNotes, state.row)};
   t.status_line = state.pack_names.size() < 2 ? "No packs installed: the game's own music plays."
                                               : "The music changes as soon as the game resumes, and is saved.";

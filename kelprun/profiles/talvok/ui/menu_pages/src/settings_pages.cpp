@@ -1,15 +1,10 @@
 #include "talvok/menu_pages/settings_pages.h"
 
+#include "page_look.h"
 #include "settings_page_parts.h"
 
 namespace talvok {
 namespace {
-
-struct PageLook {
-  const char* header;
-  const char* background;
-  const char* figure;
-};
 
 constexpr PageLook kLooks[5] = {
     {"設定", "menu_bg_09", "menu_chr09"},

@@ -3,16 +3,10 @@
 #include <algorithm>
 
 #include "jukebox_values.h"
+#include "page_look.h"
 
 namespace talvok {
 namespace {
-
-struct PageLook {
-  const char* header;
-  const char* background;
-  const char* figure;
-  int visible_rows;
-};
 
 constexpr PageLook kMainLook = {"設定", "menu_bg_09", "menu_chr09", 17};
 constexpr PageLook kGraphicsLook = {"グラフィック", "menu_bg_03", "menu_chr03", 17};
@@ -161,14 +155,7 @@ void fill_jukebox(TrainingMenuState& state, MenuPage& page) {
   const bool previewing = state.training.preview_index >= 0;
   page.row_labels = {"Music pack",  "Battle music", "Pack volume", "Final-round escalation", "Now playing",
                      "Track",       previewing ? "Stop the preview" : "Preview the track", "Back"};
-  page.row_values = {jukebox_pack_title(state.facts, s.bgm_pack),
-                     jukebox_battle_text(s, state.pack_tracks),
-                     std::to_string(s.bgm_volume) + "%",
-                     on_off_text(s.bgm_final_round),
-                     state.facts.now_playing,
-                     jukebox_track_text(state.track, state.pack_tracks),
-                     "",
-                     ""};
+  page.row_values = jukebox_row_values(state.facts, s, state.pack_tracks, state.track);
   page.notes = {"Packs: folders of .ogg files in bgm_packs/ beside the game. ORIGINAL is the game's own music.",
                 "Battle music: the pack's stage tracks, a shuffle of the pack, or the game's own in battles.",
                 "Final-round escalation: at match point a track's _FINAL.ogg takes over (a 1.3 s crossfade).",
