@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fake_pad_devices.h"
+#include "talvok/ctrl/controller.h"
 #include "screen_test.h"
 #include "talvok/input/host_controller.h"
 #include "talvok/input/key_bindings.h"
@@ -164,6 +165,22 @@ TEST_F(TrainingTools, TheStickRepeatsUpAfter350MsThenEvery120) {
   frame();
   EXPECT_EQ(t().panel_row, 0);
   EXPECT_EQ(live_switches().training_panel_row, -1);
+}
+
+TEST_F(TrainingTools, WithTheMacroTraceEachStickActionIsLogged) {
+  setenv("TALVOK_DEV_MACRO_TRACE", "1", 1);
+  install_input(runtime_);
+  unsetenv("TALVOK_DEV_MACRO_TRACE");
+  training(true);
+  game_paused(true);
+  stick(0.9f, 0);  // right on the frame data row: action 11
+  frame();
+  stick(0, 0);
+  frame();
+  stick(0, -0.9f);  // down: no action
+  frame();
+  EXPECT_EQ(log_.str(), "[training tools] stick 4, row 0, action 11\n[training tools] stick 2, row 1, action 0\n");
+  install_input(runtime_);
 }
 
 TEST_F(TrainingTools, RightActsOnceUntilReleasedBelow04) {

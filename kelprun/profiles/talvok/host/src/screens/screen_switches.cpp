@@ -18,7 +18,6 @@ ScreenSwitches read_screen_switches() {
   s.netplay_port = kelprun::env_text("TALVOK_NETPLAY_PORT");
   s.netplay_delay = kelprun::env_text("TALVOK_NETPLAY_DELAY");
   s.netplay_timeout_ms = kelprun::env_text("TALVOK_NETPLAY_TIMEOUT_MS");
-  s.macro_trace = kelprun::env_flag("TALVOK_DEV_MACRO_TRACE");
   return s;
 }
 

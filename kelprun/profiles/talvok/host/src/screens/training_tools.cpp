@@ -8,7 +8,7 @@
 #include "screens/screen_frame.h"
 #include "talvok/game_state/battle_queries.h"
 #include "talvok/game_state/game_state.h"
-#include "talvok/host/direct_netplay.h"
+#include "talvok/ctrl/controller.h"
 #include "talvok/host/host_state.h"
 #include "talvok/host/picture_point.h"
 #include "talvok/host/window_switches.h"
@@ -191,7 +191,7 @@ class TrainingTools {
     }
     const PanelAction panel = act_on_row(acting);
     set_training_panel_row(controller ? t_.panel_row : -1);
-    if (acting != kNone && screen_switches().macro_trace) {
+    if (acting != kNone && macro_trace_on()) {
       o_.log << "[training tools] stick " << acting << ", row " << t_.panel_row << ", action " << panel.action
              << std::endl;
     }

@@ -17,7 +17,6 @@ struct ScreenSwitches {
   std::string netplay_port;
   std::string netplay_delay;
   std::string netplay_timeout_ms;
-  bool macro_trace = false;  // the training tools log each stick action
 };
 const ScreenSwitches& screen_switches();
 // The next use reads the environment again (for tests that set it).
