@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "fake_pad_devices.h"
+#include "support/temp_dir.h"
 #include "talvok/ctrl/controller.h"
+#include "talvok/input/keyboard.h"
 #include "screen_test.h"
 #include "talvok/input/host_controller.h"
 #include "talvok/input/key_bindings.h"
@@ -143,6 +145,31 @@ TEST_F(TrainingTools, F3PausesThenRunsOneFrameAPress) {
   training(false);
   frame();
   EXPECT_FALSE(t().paused);
+}
+
+TEST_F(TrainingTools, F4InThePauseLoopSwitchesTheFreeCameraAndWritesTheDeveloperFile) {
+  developer_input().developer_mode = true;
+  const std::filesystem::path file = dir_.path() / "talvok-dev.cfg";
+  set_dev_file_path(file);
+  training(true);
+  frame();
+  t().paused = true;
+  queue({115, 113});  // F4, then F2 resumes
+  frame();
+  EXPECT_FALSE(t().paused);
+  EXPECT_TRUE(developer_input().free_camera);
+  EXPECT_EQ(t().free_camera_switches, 1u);
+  EXPECT_EQ(test_support::read_file(file), "freecam=1\n");
+  // A file that cannot be opened is named in the log; the switch stays changed.
+  set_dev_file_path(dir_.path() / "missing" / "talvok-dev.cfg");
+  t().paused = true;
+  queue({115, 113});
+  frame();
+  EXPECT_FALSE(developer_input().free_camera);
+  EXPECT_NE(log_.str().find("[host] could not write " + (dir_.path() / "missing" / "talvok-dev.cfg").string() + "\n"),
+            std::string::npos)
+      << log_.str();
+  EXPECT_EQ(test_support::read_file(file), "freecam=1\n");
 }
 
 TEST_F(TrainingTools, TheStickRepeatsUpAfter350MsThenEvery120) {
