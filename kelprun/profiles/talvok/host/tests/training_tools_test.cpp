@@ -158,7 +158,7 @@ TEST_F(TrainingTools, F4InThePauseLoopSwitchesTheFreeCameraAndWritesTheDeveloper
   frame();
   EXPECT_FALSE(t().paused);
   EXPECT_TRUE(developer_input().free_camera);
-  EXPECT_EQ(t().free_camera_switches, 1u);
+  EXPECT_EQ(developer_input().free_camera_switches, 1u);
   EXPECT_EQ(test_support::read_file(file), "freecam=1\n");
   // A file that cannot be opened is named in the log; the switch stays changed.
   set_dev_file_path(dir_.path() / "missing" / "talvok-dev.cfg");

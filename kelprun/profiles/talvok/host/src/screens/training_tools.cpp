@@ -1,7 +1,6 @@
 #include "talvok/host/training_tools.h"
 
 #include <cmath>
-#include <fstream>
 #include <ostream>
 
 #include "kelprun/runtime.h"
@@ -9,6 +8,7 @@
 #include "talvok/game_state/battle_queries.h"
 #include "talvok/game_state/game_state.h"
 #include "talvok/ctrl/controller.h"
+#include "talvok/host/developer_camera.h"
 #include "talvok/host/host_state.h"
 #include "talvok/host/picture_point.h"
 #include "talvok/host/window_switches.h"
@@ -320,13 +320,7 @@ class TrainingTools {
 
   // F4 the free camera, F1 the training menu; false when the window was closed in the menu.
   bool developer_keys(kelprun::i32 scripted) {
-    if (function_key_pressed(4) || scripted == vk::kF1 + 3) {
-      DeveloperInput& developer = developer_input();
-      developer.free_camera = !developer.free_camera;
-      ++t_.free_camera_switches;
-      refresh_window_title();
-      write_dev_settings(o_.log);
-    }
+    if (function_key_pressed(4) || scripted == vk::kF1 + 3) switch_free_camera(o_.log);
     if (key_pressed(vk::kF1) || scripted == vk::kF1) {
       run_training_menu(o_);
       if (host_state().window_closed) return false;
@@ -346,17 +340,6 @@ class TrainingTools {
 
 void training_tools_frame(const ScreenOpening& opening, const PresentScreens::RePresent& re_present) {
   TrainingTools(opening, re_present).frame();
-}
-
-void write_dev_settings(std::ostream& log) {
-  const std::filesystem::path& path = dev_file_path();
-  if (path.empty()) return;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    log << "[host] could not write " << path.string() << std::endl;
-    return;
-  }
-  out << "freecam=" << (developer_input().free_camera ? 1 : 0) << "\n";
 }
 
 }  // namespace talvok

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kelprun/runtime.h"
+#include "talvok/host/developer_camera.h"
 #include "talvok/host/host_shots.h"
 #include "talvok/host/host_state.h"
 #include "talvok/host/window_switches.h"
@@ -406,6 +407,7 @@ void host_present(kelprun::Runtime& runtime, const kelprun::u32* pixels, int wid
       present_picture(pixels, width, height);
     });
   }
+  if (developer_input().developer_mode && !state.window_closed) follow_camera_keys(log);
 }
 
 }  // namespace talvok

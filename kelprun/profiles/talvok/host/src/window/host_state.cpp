@@ -95,6 +95,11 @@ void print_window_report(const HostState& state, std::ostream& log) {
       << " single frames stepped; " << t.sound_blocks_not_played << " sound blocks not played; meter switched "
       << t.frame_meter_switches << " times; " << t.position_resets << " position resets; " << t.overlay_clicks
       << " clicks on the training overlay\n";
+  const DeveloperInput& developer = developer_input();
+  if (developer.developer_mode) {
+    log << "  developer mode: free camera " << on_off(developer.free_camera) << " at exit, switched "
+        << developer.free_camera_switches << " times, moved on " << developer.free_camera_moved_frames << " frames\n";
+  }
 }
 
 void connect_window_input(std::ostream& log) {

@@ -24,7 +24,6 @@ struct TrainingSwitches {
   kelprun::u64 time_scale_changes = 0;
   kelprun::u64 position_resets = 0;
   kelprun::u64 overlay_clicks = 0;
-  kelprun::u64 free_camera_switches = 0;
   kelprun::u64 sound_blocks_not_played = 0;
 };
 

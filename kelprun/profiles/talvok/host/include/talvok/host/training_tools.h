@@ -1,6 +1,4 @@
 #pragma once
-#include <iosfwd>
-
 #include "talvok/host/host_present.h"
 #include "talvok/host/host_screens.h"
 
@@ -11,10 +9,6 @@
 namespace talvok {
 
 void training_tools_frame(const ScreenOpening& opening, const PresentScreens::RePresent& re_present);
-
-// The developer settings file (when its path is set) rewritten with the free camera switch:
-// "freecam=" and 1 or 0.
-void write_dev_settings(std::ostream& log);
 
 // The developer's F1 menu.
 void run_training_menu(const ScreenOpening& opening);
