@@ -163,6 +163,11 @@ struct HostFeatureHooks {
   std::function<bool()> request_training_position_reset;
   std::function<std::string(int tier)> ai_tier_name;
   std::function<bool()> viewer_mode_on;
+  // The failed match's screen into a 480x272 canvas: the message, the seconds left and the
+  // game's picture (`width` x `height`) behind; false: nothing drawn.
+  std::function<bool(const std::string& message, int seconds_left, const kelprun::u32* picture, int width, int height,
+                     kelprun::u32* canvas)>
+      draw_match_ended;
 };
 
 inline HostFeatureHooks& host_feature_hooks() { return kelprun::HookRegistry<HostFeatureHooks>::calls(); }
