@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <filesystem>
 #include <sstream>
 
 #include "kelprun/runtime.h"
@@ -12,6 +14,7 @@
 #include "talvok/host/host_state.h"
 #include "talvok/settings/settings_file.h"
 #include "talvok/input/connect_host_input.h"
+#include "talvok/input/input_scripts.h"
 #include "talvok/input/key_codes.h"
 #include "talvok/input/key_table.h"
 #include "talvok/input/keyboard.h"
@@ -166,6 +169,40 @@ TEST_F(HostPresent, F4FlipsTheGraphicsSettingButNotWithAlt) {
   EXPECT_EQ(host_state().graphics_toggles, 1u);
 }
 
+// In developer mode F4 is the free camera's, pressed or at the head of the menu script's keys;
+// each switch rewrites the developer file and the exit line counts them.
+TEST_F(HostPresent, InDeveloperModeF4SwitchesTheFreeCameraAndTheExitLineCountsIt) {
+  settings_.live.graphics = false;
+  open();
+  developer_input().developer_mode = true;
+  const std::filesystem::path file = dir_.path() / "talvok-dev.cfg";
+  set_dev_file_path(file);
+  frame(0);
+  key_table().set(vk::kF1 + 3, true);
+  frame(kFrameUs);
+  frame(2 * kFrameUs);  // still held: no second switch
+  EXPECT_TRUE(developer_input().free_camera);
+  EXPECT_EQ(test_support::read_file(file), "freecam=1\n");
+  EXPECT_FALSE(settings_.live.graphics) << "F4 is not the picture filters' in developer mode";
+  EXPECT_EQ(window_->titles().back(), "TalvokNative  [dev: free camera]");
+  key_table().set(vk::kF1 + 3, false);
+  menu_key_queue().assign({vk::kF1 + 3, vk::kF1 + 4});
+  frame(3 * kFrameUs);
+  EXPECT_FALSE(developer_input().free_camera);
+  EXPECT_EQ(test_support::read_file(file), "freecam=0\n");
+  EXPECT_EQ(menu_key_queue(), std::deque<i32>{vk::kF1 + 4}) << "only the F4 at the head is taken";
+  frame(4 * kFrameUs);
+  EXPECT_EQ(developer_input().free_camera_switches, 2u);
+  menu_key_queue().clear();
+  std::ostringstream report;
+  shutdown_host(report);
+  EXPECT_NE(report.str().find("clicks on the training overlay\n  developer mode: free camera off at exit, switched 2 "
+                              "times, moved on 0 frames\n"),
+            std::string::npos)
+      << report.str();
+  set_dev_file_path({});
+}
+
 TEST_F(HostPresent, F11SwitchesFullScreenAndSavesIt) {
   open();
   frame(0);
@@ -272,6 +309,7 @@ TEST_F(HostPresent, ShutdownReportsTheWindow) {
                       "times and lost 0 times; its buttons went down on 0 frames and its stick was moved on 0\n"),
             std::string::npos)
       << text;
+  EXPECT_EQ(text.find("developer mode"), std::string::npos) << "only in developer mode";
   EXPECT_EQ(host_state().present_log, nullptr);
 }
 

@@ -215,6 +215,23 @@ TEST_F(InitHost, DeveloperModeSaysWhereItsSettingsAre) {
 namespace talvok {
 namespace {
 
+TEST_F(InitHost, TypedTextIsKeptAsUtf8WithoutControlCharactersUntilTaken) {
+  HostWindowEnvironment environment;
+  environment.window = "1";
+  start(environment);
+  using Kind = platform::WindowEvent::Kind;
+  const char* typed[] = {"a", "\xC3\xA9", "\x01", "\x7F", "\t", "\xE6\x97\xA5\xE6\x9C\xAC", "b c"};
+  for (const char* text : typed) {
+    platform::WindowEvent event{Kind::text};
+    event.text = text;
+    window_->queue_event(event);
+  }
+  dispatch_window_messages();
+  EXPECT_EQ(take_typed_text(), "a\xC3\xA9\xE6\x97\xA5\xE6\x9C\xAC" "b c");
+  EXPECT_EQ(take_typed_text(), "");
+  EXPECT_FALSE(host_state().clicked);
+}
+
 TEST_F(InitHost, TheWindowsMouseEventsReachTheHostsRecord) {
   HostWindowEnvironment environment;
   environment.window = "1";

@@ -77,6 +77,10 @@ class SdlHostWindow : public HostWindow {
       } else if (event.type == SDL_MOUSEWHEEL) {
         const int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
         if (steps != 0) events.push_back({WindowEvent::Kind::wheel, 0, 0, 0, steps});
+      } else if (event.type == SDL_TEXTINPUT) {
+        WindowEvent typed{WindowEvent::Kind::text};
+        typed.text = event.text.text;
+        events.push_back(std::move(typed));
       } else if (event.type == SDL_WINDOWEVENT) {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) events.push_back({WindowEvent::Kind::close});
         if (event.window.event == SDL_WINDOWEVENT_LEAVE) events.push_back({WindowEvent::Kind::pointer_left});

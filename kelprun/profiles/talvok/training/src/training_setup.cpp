@@ -108,6 +108,10 @@ void install_training_tools(kelprun::Runtime& runtime, std::function<TrainingSet
   });
   HostFeatureHooks& hooks = host_feature_hooks();
   hooks.recorder_status = recorder_status;
+  hooks.recorder_command = recorder_command;
+  hooks.recorder_status_text = recorder_status_text;
+  hooks.list_recordings = recorder_recordings;
+  hooks.request_training_position_reset = [&memory] { return request_training_position_reset(memory); };
   hooks.local_set = local_set_state;
   hooks.frame_data_readout = frame_data_readout;
   hooks.effective_rounds_to_win = [&memory] { return rounds_to_win_for_mode(memory, rounds_tracker().rounds_to_win); };

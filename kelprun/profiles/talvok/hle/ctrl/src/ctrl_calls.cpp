@@ -117,6 +117,8 @@ constexpr Registration kCalls[] = {
 
 }  // namespace
 
+bool macro_trace_on() { return input_detail::latches().macro_trace; }
+
 void install_input(Runtime& runtime) {
   controller_state() = ControllerState{};
   input_detail::latches() = input_detail::InputLatches{};

@@ -4,6 +4,7 @@
 
 #include "kelprun/runtime.h"
 #include "talvok/gpu/frame_steps.h"
+#include "talvok/live_switches/feature_hooks.h"
 #include "talvok/live_switches/live_switches.h"
 #include "talvok/replay/replay_links.h"
 #include "talvok/settings/settings_state.h"
@@ -35,6 +36,14 @@ void install_smart_ai(kelprun::Runtime& runtime, const SettingsState& settings,
     set_training_panel_status(live_switches().training_time_scale, ghost_sparring_enabled(), ghost_count(),
                               ghost_recording_active());
   });
+  HostFeatureHooks& hooks = host_feature_hooks();
+  hooks.training_dummy_ai = training_dummy_ai;
+  hooks.set_training_dummy_ai = set_training_dummy_ai;
+  hooks.ghost_recording_active = ghost_recording_active;
+  // The menu and the tools read the outcome from the status line that follows.
+  hooks.set_ghost_recording = [](bool on) { set_ghost_recording(on); };
+  hooks.ghost_recording_status = ghost_status_text;
+  hooks.ai_tier_name = ai_tier_name;
   ReplayHostCalls& host = replay_host_calls();
   host.given_cpu_level = given_cpu_level;
   host.given_cpu_tier = given_cpu_tier;

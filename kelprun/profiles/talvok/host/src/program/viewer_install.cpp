@@ -10,6 +10,7 @@
 #include "talvok/gpu/pass_shot.h"
 #include "talvok/input/keyboard.h"
 #include "talvok/io/pack_reads.h"
+#include "talvok/live_switches/feature_hooks.h"
 #include "talvok/live_switches/live_switches.h"
 #include "talvok/replay/replay.h"
 #include "talvok/settings/settings_state.h"
@@ -85,6 +86,7 @@ void install_viewer(kelprun::Runtime& runtime, const SettingsState& settings,
   link_switches(settings);
   link_game(runtime);
   viewer_setup(runtime, program_folder);
+  host_feature_hooks().viewer_mode_on = viewer_enabled;
   set_frame_step(FrameStepName::viewer, [](kelprun::Runtime& rt, const ShownFramebuffer&) { viewer_frame(rt); });
 }
 

@@ -8,6 +8,8 @@
 #include "talvok/game_state/title_popup.h"
 #include "talvok/host/host_present.h"
 #include "talvok/host/host_state.h"
+#include "talvok/host/sound_sink.h"
+#include "talvok/host/training_tools.h"
 #include "talvok/input/keyboard.h"
 #include "talvok/live_switches/feature_hooks.h"
 #include "talvok/live_switches/live_switches.h"
@@ -84,7 +86,30 @@ void install_present_screens() {
     run_close_prompt({runtime, pixels, width, height, clock, log});
     return !window_closed();
   };
+  // F1: the developer's menu, never during an online versus match.
+  screens.training_menu = [](kelprun::Runtime& runtime, const kelprun::u32* pixels, int width, int height,
+                             PaceClock& clock, std::ostream& log) {
+    if (!developer_input().developer_mode) return true;
+    const HostFeatureHooks& hooks = host_feature_hooks();
+    if (hooks.online_versus_active && hooks.online_versus_active()) {
+      log << "[host] F1 menu not opened during online versus" << std::endl;
+      return true;
+    }
+    run_training_menu({runtime, pixels, width, height, clock, log});
+    return !window_closed();
+  };
+  screens.after_present = [](kelprun::Runtime& runtime, const kelprun::u32* pixels, int width, int height,
+                             PaceClock& clock, std::ostream& log, const PresentScreens::RePresent& re_present) {
+    training_tools_frame({runtime, pixels, width, height, clock, log}, re_present);
+  };
   set_present_screens(std::move(screens));
+  // The game's sound plays only at normal speed: not slowed, not paused in a training battle.
+  SoundHooks& sound = sound_state().hooks;
+  sound.normal_speed = [] {
+    const TrainingSwitches& t = host_state().training;
+    return !t.tools_active || (t.time_scale == 10 && !t.paused);
+  };
+  sound.block_not_played = [] { ++host_state().training.sound_blocks_not_played; };
 }
 
 }  // namespace talvok

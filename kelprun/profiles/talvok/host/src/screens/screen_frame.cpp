@@ -42,7 +42,7 @@ bool pressed(int a, int b) {
 
 ScreenActions pad_actions(const ScreenSteps& steps, i32 scripted) {
   ScreenActions a;
-  const u32 pads = poll_local_pads(a.pads_changed);
+  const u32 pads = steps.input == ScreenInput::local_pads ? poll_local_pads(a.pads_changed) : 0;
   a.up = pressed('W', vk::kUp) || scripted_is(scripted, {87, 38}) || scripted_pad(scripted, kPadUp) || (pads & kPadUp);
   a.down = pressed('S', vk::kDown) || scripted_is(scripted, {83, 40}) || scripted_pad(scripted, kPadDown) ||
            (pads & kPadDown);
@@ -153,13 +153,15 @@ ScreenEnd run_screen(ScreenContext& context, ScreenSteps& steps) {
     refresh_keyboard_focus();
     const bool switched = fullscreen_hotkeys();
     if (switched) steps.draw();
-    run_menu_script(0, host_input::script_ms());
+    if (steps.script_each_iteration) {
+      run_menu_script(steps.script_ms_per_iteration * static_cast<kelprun::u64>(i), host_input::script_ms());
+    }
     if (!state.window_open && steps.nothing_to_wait_for && menu_key_queue().empty() && steps.nothing_to_wait_for()) {
       return ScreenEnd::nothing_to_wait_for;
     }
     const i32 scripted = take_scripted_key(i);
-    ScreenActions actions = steps.input == ScreenInput::local_pads ? pad_actions(steps, scripted)
-                                                                   : menu_button_actions(scripted);
+    ScreenActions actions = steps.input == ScreenInput::menu_buttons ? menu_button_actions(scripted)
+                                                                     : pad_actions(steps, scripted);
     actions.scripted = scripted;
     actions.fullscreen_switched = switched;
     const ScreenStep step = steps.act(actions, i);

@@ -25,9 +25,9 @@ struct ScreenContext {
   std::ostream& log;
 };
 
-// Where a screen's buttons come from: the pads' new presses (with the screen's own keys), or
-// the menu buttons of the keyboard, its bindings and the pads.
-enum class ScreenInput { local_pads, menu_buttons };
+// Where a screen's buttons come from: the pads' new presses (with the screen's own keys), the
+// menu buttons of the keyboard, its bindings and the pads, or the keys alone.
+enum class ScreenInput { local_pads, menu_buttons, keys };
 
 // One iteration's new presses. `enter` is Enter or scripted 13 (and pad Start where the screen
 // takes it); `accept` the ";" key, scripted 186 or pad A (or the menu buttons' confirm).
@@ -51,7 +51,11 @@ struct ScreenSteps {
   ScreenInput input = ScreenInput::local_pads;
   bool start_confirms = false;    // pad Start counts as `enter`
   bool script_at_entry = true;    // the menu script's due keys queued at entry
+  bool script_each_iteration = true;  // and each iteration
   bool reset_pads = true;         // the pads looked for at once at entry
+  // Each iteration the menu script runs this many ms × the iteration ahead, so that scripted
+  // keys come due while the virtual clock stands still; 0 keeps it at the clock.
+  kelprun::u64 script_ms_per_iteration = 0;
   std::function<void()> draw;
   std::function<ScreenStep(const ScreenActions&, int iteration)> act;
   std::function<void()> window_closed;  // the screen's own clean-up before the run stops

@@ -1,8 +1,10 @@
 #include <algorithm>
 
 #include "kelprun/runtime.h"
+#include "screens/menu_rows.h"
 #include "screens/screen_frame.h"
 #include "talvok/bgm/bgm_jukebox.h"
+#include "talvok/bgm/online_music.h"
 #include "talvok/determinism/determinism.h"
 #include "talvok/host/host_screens.h"
 #include "talvok/host/host_state.h"
@@ -26,7 +28,6 @@ using kelprun::u32;
 
 constexpr u32 kCapturedButtons = 0x3F3F0;  // never the d-pad
 constexpr int kHighestMenuScale = 6;
-constexpr int kSetFormats[5] = {0, 2, 3, 5, 10};
 constexpr int kUpscales[3] = {0, 2, 4};
 
 // The host-wide jukebox track, kept between openings.
@@ -35,33 +36,11 @@ int& jukebox_track() {
   return track;
 }
 
-// The position of a value in a cycle of choices; a value not among them counts as the last.
-template <std::size_t N>
-int cycled(const int (&cycle)[N], int position, int d) {
-  return cycle[(position + static_cast<int>(N) + d) % static_cast<int>(N)];
-}
-
-int set_format_position(int format) {
-  for (int i = 0; i < 4; ++i) {
-    if (kSetFormats[i] == format) return i;
-  }
-  return 4;
-}
-
 int upscale_position(int factor) { return factor <= 1 ? 0 : factor <= 3 ? 1 : 2; }
 
 void read_packs(SettingsScreenState& state) {
   state.pack_names = bgm_pack_names();
   state.pack_tracks = bgm_pack_tracks(state.settings.bgm_pack);
-}
-
-void fill_facts(SettingsScreenState& state) {
-  state.facts.active_renderer = host_state().vulkan_presenting ? 1 : 0;
-  state.facts.vulkan_available = renderer_available(1);
-  state.facts.controller_status = controller_status_text();
-  state.facts.now_playing = bgm_now_playing();
-  state.facts.pack_title = bgm_pack_title;
-  state.facts.sixty_hz_active = sixty_hz_active();
 }
 
 class SettingsScreen {
@@ -77,14 +56,17 @@ class SettingsScreen {
   void run() {
     ScreenContext context{o_.runtime, o_.pixels, o_.width, o_.height, o_.clock, o_.log};
     ScreenSteps steps = menu_button_steps([this] { draw(); }, [this](const ScreenActions& a, int) { return act(a); });
+    steps.window_closed = [] { preview_bgm_track("", -1); };
     const ScreenEnd end = run_screen(context, steps);
     jukebox_track() = state_.track;
-    if (end == ScreenEnd::left) leave_screen(true, true);
+    if (end != ScreenEnd::left) return;
+    preview_bgm_track("", -1);
+    leave_screen(true, true);
   }
 
  private:
   void draw() {
-    fill_facts(state_);
+    fill_page_facts(state_.facts);
     MenuPage page;
     build_settings_page(state_, page);
     menu_text_raster(o_.pixels, o_.width, o_.height, state_.row, page);
@@ -120,7 +102,7 @@ class SettingsScreen {
       state_.status_line.clear();
     }
     SettingsState& live = *host_settings();
-    note_save_outcome(state_, apply_settings(o_.runtime, live, state_.settings), live.path.string());
+    note_save_outcome(state_.save_failure, apply_settings(o_.runtime, live, state_.settings), live.path.string());
     set_fullscreen(state_.settings.fullscreen, o_.log);
   }
 
@@ -168,7 +150,7 @@ class SettingsScreen {
         }
         return false;
       case 2:
-        if (d != 0) s.offline_set_format = cycled(kSetFormats, set_format_position(s.offline_set_format), d);
+        if (d != 0) s.offline_set_format = step_offline_set(s.offline_set_format, d);
         return false;
       case 3:
         if (d != 0) s.skip_intro = !s.skip_intro;
@@ -225,34 +207,9 @@ class SettingsScreen {
   }
 
   void jukebox_row(const ScreenActions& a, int d, int direction) {
-    Settings& s = state_.settings;
-    const int tracks = static_cast<int>(state_.pack_tracks.size());
-    switch (state_.row) {
-      case 0:
-        if (d != 0 && !state_.pack_names.empty()) {
-          const auto it = std::find(state_.pack_names.begin(), state_.pack_names.end(), s.bgm_pack);
-          const int count = static_cast<int>(state_.pack_names.size());
-          const int position = it == state_.pack_names.end() ? 0 : static_cast<int>(it - state_.pack_names.begin());
-          s.bgm_pack = state_.pack_names[static_cast<std::size_t>((count + position + d) % count)];
-          state_.pack_tracks = bgm_pack_tracks(s.bgm_pack);
-          state_.track = 0;
-        }
-        break;
-      case 1:
-        if (d != 0) s.bgm_battle = (s.bgm_battle + d + 3) % 3;
-        break;
-      case 2: s.bgm_volume = std::clamp(s.bgm_volume + 10 * direction, 0, 150); break;
-      case 3:
-        if (d != 0) s.bgm_final_round = !s.bgm_final_round;
-        break;
-      case 5:
-        if (direction != 0 && tracks > 0) state_.track = (state_.track + direction + tracks) % tracks;
-        break;
-      case 7:
-        if (a.confirm()) go(kPcSettingsPage, 1);
-        break;
-      default: break;
-    }
+    if (state_.row == 7 && a.confirm()) go(kPcSettingsPage, 1);
+    jukebox_row_step(state_.row, a.confirm(), d, direction, state_.settings,
+                     {state_.pack_names, state_.pack_tracks, state_.track});
   }
 
   void start_capture(int row) {

@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "kelprun/env.h"
-#include "picture_point.h"
+#include "talvok/host/picture_point.h"
 #include "talvok/canvas/canvas.h"
 #include "talvok/file_chooser/file_chooser.h"
 #include "talvok/file_chooser/file_chooser_frame.h"

@@ -7,7 +7,7 @@
 
 #include "kelprun/env.h"
 #include "kelprun/runtime.h"
-#include "picture_point.h"
+#include "talvok/host/picture_point.h"
 #include "talvok/file_chooser/file_chooser.h"
 #include "talvok/host/frame_pacer.h"
 #include "talvok/host/host_present.h"

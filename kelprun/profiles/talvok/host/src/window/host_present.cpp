@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kelprun/runtime.h"
+#include "talvok/host/developer_camera.h"
 #include "talvok/host/host_shots.h"
 #include "talvok/host/host_state.h"
 #include "talvok/host/window_switches.h"
@@ -101,7 +102,7 @@ void texture_export_hot_key(HostState& state, std::ostream& log) {
 void apply_saved_title(HostState& state) {
   if (state.title_applied) return;
   state.title_applied = true;
-  if (const SettingsState* settings = host_settings()) state.frame_meter = settings->live.frame_meter;
+  if (const SettingsState* settings = host_settings()) state.training.frame_meter = settings->live.frame_meter;
   refresh_window_title();
 }
 
@@ -371,13 +372,17 @@ void host_present(kelprun::Runtime& runtime, const kelprun::u32* pixels, int wid
     if (cost_ms > 3) ++state.present_costs_over_3ms;
   }
   give_up_failing_presenter(runtime, state, log);
-  if (state.pacing_enabled) pace_frame(state.pacing, frame, facts.speed, true, clock, log);
+  // The training tools' time scale paces the frames while a training battle runs.
+  const int speed = state.training.tools_active ? state.training.time_scale : facts.speed;
+  if (state.pacing_enabled) pace_frame(state.pacing, frame, speed, true, clock, log);
   count_late_frame(state, frame, now0, log);
   state.inbetween_last = false;
   host_input_frame();
   if (screens.open && !screens.open(runtime, pixels, width, height, clock, log)) return;
-  // The developer's F1 menu is not built: F1 is taken and opens nothing.
-  host_menu_keys_frame();
+  if (host_menu_keys_frame() && screens.training_menu &&
+      !screens.training_menu(runtime, pixels, width, height, clock, log)) {
+    return;
+  }
 
   bool handed = true;
   KeyboardInput& keys = keyboard_input();
@@ -386,7 +391,7 @@ void host_present(kelprun::Runtime& runtime, const kelprun::u32* pixels, int wid
     if (!screens.close_prompt(runtime, pixels, width, height, clock, log)) return;
     handed = false;
   }
-  const double tween_ms = show_in_between(state, frame, pixels, width, height, facts.speed, clock);
+  const double tween_ms = show_in_between(state, frame, pixels, width, height, speed, clock);
   if (tween_ms >= 0 && handed) {
     present_handoff()->hand_over({frame.target_ns, pixels, width, height, state.viewport});
   } else {
@@ -396,7 +401,13 @@ void host_present(kelprun::Runtime& runtime, const kelprun::u32* pixels, int wid
   if (pixels != nullptr) note_present_time(shown);
   const bool was_valid = state.pacing.valid;
   count_shown_frame(state, frame, shown, cost_ms, tween_ms);
-  if (!state.pacing_enabled && was_valid) pace_frame(state.pacing, frame, facts.speed, false, clock, log);
+  if (!state.pacing_enabled && was_valid) pace_frame(state.pacing, frame, speed, false, clock, log);
+  if (screens.after_present) {
+    screens.after_present(runtime, pixels, width, height, clock, log, [pixels, width, height](int) {
+      present_picture(pixels, width, height);
+    });
+  }
+  if (developer_input().developer_mode && !state.window_closed) follow_camera_keys(log);
 }
 
 }  // namespace talvok

@@ -89,6 +89,17 @@ void print_window_report(const HostState& state, std::ostream& log) {
         << " ms CPU time a picture over " << state.filter_count << " pictures\n";
   }
   log << host_controller_report(true);
+  const TrainingSwitches& t = state.training;
+  log << "  training: time scale " << t.time_scale / 10 << "." << t.time_scale % 10 << "x at exit, changed "
+      << t.time_scale_changes << " times; paused " << t.pauses << " times, " << t.frames_stepped
+      << " single frames stepped; " << t.sound_blocks_not_played << " sound blocks not played; meter switched "
+      << t.frame_meter_switches << " times; " << t.position_resets << " position resets; " << t.overlay_clicks
+      << " clicks on the training overlay\n";
+  const DeveloperInput& developer = developer_input();
+  if (developer.developer_mode) {
+    log << "  developer mode: free camera " << on_off(developer.free_camera) << " at exit, switched "
+        << developer.free_camera_switches << " times, moved on " << developer.free_camera_moved_frames << " frames\n";
+  }
 }
 
 void connect_window_input(std::ostream& log) {
@@ -258,8 +269,22 @@ void dispatch_window_messages() {
         break;
       case Kind::pointer_left: state.pointer_inside = false; break;
       case Kind::wheel: state.wheel_steps += event.steps; break;
+      case Kind::text: append_typed_text(state.typed_text, event.text); break;
     }
   }
+}
+
+void append_typed_text(std::string& typed, const std::string& text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte > 31 && byte != 127) typed.push_back(c);
+  }
+}
+
+std::string take_typed_text() {
+  std::string typed;
+  typed.swap(shell().state.typed_text);
+  return typed;
 }
 
 bool pump_window_messages() {

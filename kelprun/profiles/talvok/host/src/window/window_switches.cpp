@@ -26,7 +26,12 @@ void refresh_window_title() {
   HostState& state = host_state();
   const DeveloperInput& developer = developer_input();
   set_free_camera(developer.free_camera);
-  set_frame_data_display(state.frame_meter);
+  const TrainingSwitches& training = state.training;
+  const LiveSwitches& live = live_switches();
+  set_frame_data_display(training.frame_meter);
+  set_recording_panel_display(training.recorder_panel);
+  set_infinite_spirit(training.infinite_spirit);
+  set_training_panel_status(training.time_scale, live.ghost_sparring, live.ghost_count, live.ghost_recording);
   restart_pacing();
   std::string title = state.base_title;
   if (developer.developer_mode) {

@@ -4,6 +4,7 @@
 #include "recorder/recorder_state.h"
 #include "talvok/ctrl/controller.h"
 #include "talvok/gpu/gpu_state.h"
+#include "talvok/training/battle_recording.h"
 #include "talvok/training/playback_timing.h"
 #include "talvok/training/position_reset.h"
 #include "talvok/training/recorder.h"
@@ -159,6 +160,10 @@ std::string recorder_status_text() {
                      played_ticks(r) + " of " + std::to_string(playback_length(r.playback, game_rate()));
   if (r.first_differ_tick >= 0) text += ", NOT the same since frame " + std::to_string(r.first_differ_tick);
   return text;
+}
+
+std::vector<std::string> recorder_recordings() {
+  return list_battle_recordings(recorder_state().base_folder / "recordings");
 }
 
 }  // namespace talvok

@@ -28,4 +28,11 @@ MenuCanvasPage complete_canvas_page(const MenuPage& page, int selected_row) {
 
 const char* on_off_text(bool on) { return on ? "On" : "Off"; }
 
+std::string value_or_off_text(int value) { return value == 0 ? "Off" : std::to_string(value); }
+
+const char* texture_filter_label(int filter) {
+  if (filter == 1) return "Bilinear";
+  return filter == 2 ? "Game setting" : "Nearest";
+}
+
 }  // namespace talvok

@@ -1,3 +1,4 @@
+#include "jukebox_values.h"
 #include "settings_page_parts.h"
 #include "talvok/input/button_prompts.h"
 #include "talvok/input/key_bindings.h"
@@ -26,10 +27,6 @@ constexpr const char* kJukeboxNotes[] = {
 };
 
 constexpr const char* kIconStyles[] = {"Auto", "PlayStation", "Xbox", "PC"};
-
-std::string pack_title(const SettingsScreenState& state) {
-  return state.facts.pack_title ? state.facts.pack_title(state.settings.bgm_pack) : state.settings.bgm_pack;
-}
 
 std::string action_value(const Settings& s, std::size_t k) {
   const int key = s.bind_keys[k] != 0 ? static_cast<int>(s.bind_keys[k]) : default_bound_key(k);
@@ -68,7 +65,7 @@ PageTexts pc_settings_texts(const SettingsScreenState& state) {
   PageTexts t;
   t.title = "PC Settings";
   t.labels = {"Controls...", "BGM Jukebox...", "Versus Set", "Skip Intro", "Close"};
-  t.values = {"", pack_title(state),
+  t.values = {"", jukebox_pack_title(state.facts, state.settings.bgm_pack),
               s.offline_set_format < 2 ? "Single Match" : "First to " + std::to_string(s.offline_set_format),
               on_off_text(s.skip_intro), ""};
   t.notes = {note_at(kPcNotes, state.row)};
@@ -104,26 +101,12 @@ PageTexts controls_texts(const SettingsScreenState& state) {
 
 PageTexts jukebox_texts(SettingsScreenState& state) {
   const Settings& s = state.settings;
-  const bool games_own = s.bgm_pack == "ORIGINAL" || state.pack_tracks.empty();
-  state.track = state.pack_tracks.empty()
-                    ? 0
-                    : std::min(state.track, static_cast<int>(state.pack_tracks.size()) - 1);
-  const char* battle = games_own ? "Game's own"
-                       : s.bgm_battle == 1 ? "Shuffle"
-                       : s.bgm_battle == 2 ? "Game's own"
-                                           : "Pack's tracks";
+  state.track = clamp_jukebox_track(state.track, state.pack_tracks);
   PageTexts t;
   t.title = "BGM Jukebox";
   t.labels = {"Music Pack", "Battle Music", "Pack Volume", "Final-Round Escalation", "Now Playing", "Track",
               "Preview the Track", "Back"};
-  t.values = {pack_title(state),
-              battle,
-              std::to_string(s.bgm_volume) + "%",
-              on_off_text(s.bgm_final_round),
-              state.facts.now_playing,
-              state.pack_tracks.empty() ? "(no pack)" : state.pack_tracks[static_cast<std::size_t>(std::max(state.track, 0))],
-              "",
-              ""};
+  t.values = jukebox_row_values(state.facts, s, state.pack_tracks, state.track);
   t.notes = {note_at(kJukeboxNotes, state.row)};
   t.status_line = state.pack_names.size() < 2 ? "No packs installed: the game's own music plays."
                                               : "The music changes as soon as the game resumes, and is saved.";

@@ -1,15 +1,10 @@
 #include "talvok/menu_pages/settings_pages.h"
 
+#include "page_look.h"
 #include "settings_page_parts.h"
 
 namespace talvok {
 namespace {
-
-struct PageLook {
-  const char* header;
-  const char* background;
-  const char* figure;
-};
 
 constexpr PageLook kLooks[5] = {
     {"設定", "menu_bg_09", "menu_chr09"},
@@ -31,9 +26,13 @@ PageTexts page_texts(SettingsScreenState& state) {
 
 }  // namespace
 
-void note_save_outcome(SettingsScreenState& state, ApplyOutcome outcome, const std::string& file) {
-  if (outcome == ApplyOutcome::kSaveFailed) state.save_failure = "could not write " + file;
-  if (outcome == ApplyOutcome::kSaved) state.save_failure.clear();
+void note_save_outcome(std::string& save_failure, ApplyOutcome outcome, const std::string& file) {
+  if (outcome == ApplyOutcome::kSaveFailed) save_failure = "could not write " + file;
+  if (outcome == ApplyOutcome::kSaved) save_failure.clear();
+}
+
+std::string saved_status_line(const std::string& save_failure, std::string status_line) {
+  return save_failure.empty() ? std::move(status_line) : "Not saved: " + save_failure;
 }
 
 void build_settings_page(SettingsScreenState& state, MenuPage& page) {
@@ -47,7 +46,7 @@ void build_settings_page(SettingsScreenState& state, MenuPage& page) {
   canvas.row_values = std::move(texts.values);
   canvas.notes = std::move(texts.notes);
   // A change that could not be saved is said on every page until one saves.
-  canvas.status_line = state.save_failure.empty() ? std::move(texts.status_line) : "Not saved: " + state.save_failure;
+  canvas.status_line = saved_status_line(state.save_failure, std::move(texts.status_line));
   canvas.subtitle = std::move(texts.subtitle);
   canvas.selected_row = state.row;
   if (look == kPcSettingsPage) canvas.hints.back().label = "Close";

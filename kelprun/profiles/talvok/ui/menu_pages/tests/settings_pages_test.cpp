@@ -203,15 +203,15 @@ TEST(SettingsPages, NotesStatusAndSubtitles) {
 
 TEST(SettingsPages, AFailedSaveIsSaidUntilAChangeSaves) {
   SettingsScreenState state;
-  note_save_outcome(state, ApplyOutcome::kSaveFailed, "/ro/talvok-settings.cfg");
+  note_save_outcome(state.save_failure, ApplyOutcome::kSaveFailed, "/ro/talvok-settings.cfg");
   EXPECT_EQ(state.save_failure, "could not write /ro/talvok-settings.cfg");
   for (int p = 0; p < 5; ++p) {
     state.page = p;
     EXPECT_EQ(built(state).status_line, "Not saved: could not write /ro/talvok-settings.cfg") << p;
   }
-  note_save_outcome(state, ApplyOutcome::kUnchanged, "/ro/talvok-settings.cfg");
+  note_save_outcome(state.save_failure, ApplyOutcome::kUnchanged, "/ro/talvok-settings.cfg");
   EXPECT_FALSE(state.save_failure.empty());
-  note_save_outcome(state, ApplyOutcome::kSaved, "/ro/talvok-settings.cfg");
+  note_save_outcome(state.save_failure, ApplyOutcome::kSaved, "/ro/talvok-settings.cfg");
   EXPECT_EQ(built(state).status_line, "No packs installed: the game's own music plays.");
 }
 

@@ -20,12 +20,20 @@ struct FrameFacts {
 
 // The modal screens a present opens, given by the screens' library: `open` after the frame's
 // input (without a window, all the present does), `close_prompt` when Escape asked for it before
-// the picture is shown. Each returns false when the window was closed meanwhile.
+// the picture is shown, `training_menu` when F1 was pressed. Each returns false when the window
+// was closed meanwhile. `after_present`
+// runs once the frame was handed on (the training tools); its last argument shows the frame
+// again, given the count of periodic redraws.
 struct PresentScreens {
   using Screen = std::function<bool(kelprun::Runtime& runtime, const kelprun::u32* pixels, int width, int height,
                                     PaceClock& clock, std::ostream& log)>;
+  using RePresent = std::function<void(int redraws)>;
+  using AfterPresent = std::function<void(kelprun::Runtime& runtime, const kelprun::u32* pixels, int width, int height,
+                                          PaceClock& clock, std::ostream& log, const RePresent& re_present)>;
   Screen open;
   Screen close_prompt;
+  Screen training_menu;
+  AfterPresent after_present;
 };
 void set_present_screens(PresentScreens screens);
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <iosfwd>
+#include <string>
 
 #include "kelprun/types.h"
 #include "talvok/host/frame_pacer.h"
@@ -27,6 +28,9 @@ void run_settings_pages(const ScreenOpening& opening, int first_page);
 void run_texture_mods(const ScreenOpening& opening);
 void run_close_prompt(const ScreenOpening& opening);
 void run_local_assignment(const ScreenOpening& opening);
+// The notice of a failed online match for at most 3.5 s (Enter, ";" or pad A go on after
+// 0.5 s), then faded to black: true; false when the window was closed.
+bool run_match_failure(const ScreenOpening& opening, const std::string& message);
 
 // The game's popup of that kind (8 Settings, 7 Extra) and its cursor (0 to 3), read through
 // the title menu's screen record; -1 when it is not showing (or the pad routine or a battle runs).

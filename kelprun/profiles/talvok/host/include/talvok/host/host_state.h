@@ -15,6 +15,7 @@
 #include "talvok/host/present_handoff.h"
 #include "talvok/settings/settings_state.h"
 #include "talvok/host/sixty_fps_fallback.h"
+#include "talvok/host/training_switches.h"
 #include "talvok/platform/host_window.h"
 
 namespace kelprun {
@@ -39,6 +40,7 @@ struct HostState {
   int pointer_x = 0;
   int pointer_y = 0;
   int wheel_steps = 0;  // wheel notches not yet taken, positive away from the user
+  std::string typed_text;  // UTF-8 typed and not yet taken, without control characters or DEL
   int window_scale = 2;
 
   kelprun::u64 gpu_frame = 0;  // the GPU frame being presented
@@ -80,7 +82,6 @@ struct HostState {
   bool fullscreen_active = false;
   bool first_present_done = false;
   bool title_applied = false;
-  bool frame_meter = false;   // the frame meter switch, from the setting on the first present
   int setup_fullscreen = -1;  // what the setup screen ended with (0 or 1); -1: it did not run
   bool setup_screen_showing = false;  // the setup screen owns the window
   platform::WindowRect viewport;
@@ -98,6 +99,9 @@ struct HostState {
   // The settings pages count these; the exit report prints them.
   kelprun::u64 settings_menu_opened = 0;
   kelprun::u64 settings_menu_changes = 0;
+  kelprun::u64 direct_netplay_opened = 0;
+
+  TrainingSwitches training;
 };
 
 // The host's environment switches of the window.
@@ -173,6 +177,11 @@ void dispatch_window_messages();
 // The events, then false once the window was closed, else the fullscreen hot keys. Host
 // screens call it once a drawn frame.
 bool pump_window_messages();
+// The typed text appended, its control characters and DEL dropped (the bytes of other UTF-8
+// characters are all above 127).
+void append_typed_text(std::string& typed, const std::string& text);
+// The text typed since the last call.
+std::string take_typed_text();
 // After a host-drawn screen: Escape latched, every button held until released, pacing
 // restarted.
 void end_host_screen();

@@ -32,6 +32,8 @@ struct KeyboardInput {
 struct DeveloperInput {
   bool developer_mode = false;
   bool free_camera = false;
+  kelprun::u64 free_camera_switches = 0;
+  kelprun::u64 free_camera_moved_frames = 0;  // frames on which the free camera's keys moved it
 };
 
 KeyboardInput& keyboard_input();

@@ -2,6 +2,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "kelprun/hook_registry.h"
 #include "kelprun/types.h"
@@ -86,6 +87,24 @@ struct LobbySetScore {
   std::array<int, 2> wins{};
 };
 
+// The netplay link's socket as the direct netplay screen opens it: the bind port (0 any), the
+// peer (empty for none) and the seed of the developer's fake line, which the link applies.
+struct NetplaySocketRequest {
+  int bind_port = 0;
+  std::string peer_host;
+  int peer_port = 0;
+  kelprun::u64 seed = 0;
+};
+
+// One step of the link's hello and ready exchange; ping -1 while no round trip was measured.
+struct NetplayLobbyPoll {
+  bool connected = false;
+  bool peer_ready = false;
+  bool both_ready = false;
+  int ping = -1;
+  std::string error;
+};
+
 struct HostFeatureHooks {
   std::function<RecorderStatus()> recorder_status;
   std::function<FrameDataReadout()> frame_data_readout;
@@ -122,6 +141,33 @@ struct HostFeatureHooks {
   std::function<bool()> local_assignment_wanted;
   std::function<void()> leave_local_assignment;
   std::function<void(const std::array<int, 4>& devices)> apply_local_assignment;
+  // The netplay link of the direct netplay screen: the socket (false: not opened), the
+  // one-to-one session started on it, one poll (false: the handshake ended with `error`),
+  // leaving, and the connected peer's "a.b.c.d:port" (empty without one).
+  std::function<bool(const NetplaySocketRequest&)> netplay_open_socket;
+  std::function<void(bool host, int input_delay, int device)> netplay_start_from_lobby;
+  std::function<bool(bool ready, NetplayLobbyPoll&)> netplay_lobby_poll;
+  std::function<void()> netplay_leave;
+  std::function<std::string()> netplay_peer_address_text;
+  // The training tools' neighbours: the battle recorder's commands (false: refused), its status
+  // line and recordings, the dummy's mode (0 off, 1 smart, 2 ghosts), ghost recording, the
+  // position reset (false: not accepted), the CPU tiers' names and the model viewer's mode.
+  std::function<bool(const std::string& command)> recorder_command;
+  std::function<std::string()> recorder_status_text;
+  std::function<std::vector<std::string>()> list_recordings;
+  std::function<int()> training_dummy_ai;
+  std::function<void(int mode)> set_training_dummy_ai;
+  std::function<bool()> ghost_recording_active;
+  std::function<void(bool on)> set_ghost_recording;
+  std::function<std::string()> ghost_recording_status;
+  std::function<bool()> request_training_position_reset;
+  std::function<std::string(int tier)> ai_tier_name;
+  std::function<bool()> viewer_mode_on;
+  // The failed match's screen into a 480x272 canvas: the message, the seconds left and the
+  // game's picture (`width` x `height`) behind; false: nothing drawn.
+  std::function<bool(const std::string& message, int seconds_left, const kelprun::u32* picture, int width, int height,
+                     kelprun::u32* canvas)>
+      draw_match_ended;
 };
 
 inline HostFeatureHooks& host_feature_hooks() { return kelprun::HookRegistry<HostFeatureHooks>::calls(); }

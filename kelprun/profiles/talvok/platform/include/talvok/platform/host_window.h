@@ -28,12 +28,13 @@ enum class ScaleFilter { nearest, linear };
 // What the window tells the host beyond the keys: its close, and the mouse over its client
 // area (a left button press with its click count, the pointer moving or leaving, the wheel).
 struct WindowEvent {
-  enum class Kind { close, left_click, pointer_moved, pointer_left, wheel };
+  enum class Kind { close, left_click, pointer_moved, pointer_left, wheel, text };
   Kind kind = Kind::close;
   int x = 0;  // client coordinates of a click or of the pointer
   int y = 0;
   int clicks = 1;  // a left click: 2 for a double click, 3 for a triple one
   int steps = 0;   // the wheel: notches, positive when turned away from the user
+  std::string text;  // text typed, UTF-8
 };
 
 class HostWindow {

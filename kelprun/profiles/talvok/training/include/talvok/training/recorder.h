@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "kelprun/allegrex_context.h"
 #include "kelprun/types.h"
@@ -41,5 +42,7 @@ void recorder_exit();
 
 RecorderStatus recorder_status();
 std::string recorder_status_text();
+// The side recordings' names under the recorder's folder, the greatest first.
+std::vector<std::string> recorder_recordings();
 
 }  // namespace talvok

@@ -41,6 +41,9 @@ ControllerState& controller_state();
 
 // Resets the state and the input script (from TALVOK_INPUT_SCRIPT) and registers the calls.
 void install_input(kelprun::Runtime& runtime);
+// TALVOK_DEV_MACRO_TRACE begins with 1 (read by install_input): macros and the training
+// tools' stick log what they do.
+bool macro_trace_on();
 
 kelprun::u64 current_sample_index();
 kelprun::u64 sample_time(kelprun::u64 n);

@@ -60,5 +60,9 @@ MenuCanvasPage make_menu_canvas_page(const std::string& header, const std::strin
 MenuCanvasPage complete_canvas_page(const MenuPage& page, int selected_row);
 
 const char* on_off_text(bool on);
+// A strength in decimal, "Off" for 0.
+std::string value_or_off_text(int value);
+// A texture filter as the menus show it: "Nearest", "Bilinear" or "Game setting".
+const char* texture_filter_label(int filter);
 
 }  // namespace talvok

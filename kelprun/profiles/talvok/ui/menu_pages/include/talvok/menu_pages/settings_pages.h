@@ -61,9 +61,12 @@ struct SettingsScreenState {
 // Resets the page and fills its canvas look only.
 void build_settings_page(SettingsScreenState& state, MenuPage& page);
 
-// What applying a change left for the pages: a failed save says why (the file not written),
-// a save clears it, a change that saved nothing keeps what was said.
-void note_save_outcome(SettingsScreenState& state, ApplyOutcome outcome, const std::string& file);
+// What applying a change left for a menu's pages: a failed save says why (the file not
+// written), a save clears it, a change that saved nothing keeps what was said.
+void note_save_outcome(std::string& save_failure, ApplyOutcome outcome, const std::string& file);
+// The status line of a page whose changes are saved: "Not saved: " and the reason while the
+// last change could not be saved, else the page's own line.
+std::string saved_status_line(const std::string& save_failure, std::string status_line);
 
 // The change of Visual Enhancements rows 0 to 5 on the edited record, against the calibrated
 // values (a default Settings holds them).

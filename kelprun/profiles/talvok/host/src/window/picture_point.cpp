@@ -1,4 +1,4 @@
-#include "picture_point.h"
+#include "talvok/host/picture_point.h"
 
 #include "talvok/host/frame_pacer.h"
 

@@ -1,0 +1,190 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "talvok/menu_pages/menu_page.h"
+
+// The per-frame view records of the online lobby's screens and of the post-match screen: the
+// lobby and the post-match exchange fill them, the screens' drawings read them. Texts are UTF-8;
+// a new record holds the values an empty screen shows.
+namespace talvok {
+
+// One player's card.
+struct FighterCardView {
+  bool present = false;
+  std::string name;
+  std::string title;
+  std::string fighter;     // three-letter roster code (face and plate)
+  std::string comment;
+  std::string rank_label;  // empty: unranked
+  std::int32_t wins = 0;
+  std::int32_t losses = 0;
+  std::int32_t ping_ms = -1;  // negative: not measured
+  bool ready = false;
+  bool host = false;
+  std::string chat_bubble;  // the quick-chat text above the card
+  std::string tag;
+  std::string connection;   // "Wi-Fi", "wired (LAN)" or "not known"
+  bool operator==(const FighterCardView&) const = default;
+};
+
+// One leaderboard row.
+struct BoardRow {
+  std::int32_t place = 0;  // 1 = top
+  std::string name;
+  std::string tag;
+  std::string rank_label;
+  std::int32_t sp = 0;
+  std::int32_t sr = 1500;
+  std::int32_t wins = 0;
+  std::int32_t losses = 0;
+  bool filled = false;
+  bool operator==(const BoardRow&) const = default;
+};
+
+// One row of the room list, made from a room listing.
+struct RoomRow {
+  std::string room_name;
+  std::string host_name;
+  std::string host_fighter;  // roster code of the host's face
+  std::string format_text;   // "First to 3"
+  std::string status_text;   // "Waiting", "In match" or "Full"
+  std::string room_id;       // the lobby's key for the room; not drawn
+  std::int32_t ping_ms = -1;
+  bool waiting = false;
+  std::string mode_tag;  // "[1v1]", "[2v2 TAG]" or "[4P BATTLE ROYALE]"
+  bool royale = false;
+  std::int32_t players = 0;
+  std::int32_t max_players = 0;
+  bool operator==(const RoomRow&) const = default;
+};
+
+// One line of a battle-royale room's chat.
+struct ChatLogLine {
+  std::int32_t slot = -1;  // -1: a line from the room itself
+  std::string text;
+  bool operator==(const ChatLogLine&) const = default;
+};
+
+// The on-screen keyboard.
+struct TextEntryView {
+  bool active = false;
+  std::string label;  // the field's name ("Room code")
+  std::string text;
+  std::uint64_t max_length = 0;  // bytes
+  std::vector<std::vector<std::string>> key_rows;
+  int cursor_row = 0;
+  int cursor_column = 0;
+  bool shifted = false;
+  bool fixed_case = false;
+  bool operator==(const TextEntryView&) const = default;
+};
+
+// One match being played now that can be watched.
+struct LiveMatch {
+  std::string match_id;
+  std::string mode;      // "RANKED" or "CASUAL"
+  std::string set_text;  // the set score: two numbers joined by "-"
+  std::pair<std::string, std::string> names;
+  std::pair<std::string, std::string> ranks;
+  std::pair<std::string, std::string> fighters;
+  std::uint64_t started = 0;
+  std::int32_t watchers = 0;
+  bool same_version = true;  // runs on this copy's game version and data
+  bool operator==(const LiveMatch&) const = default;
+};
+
+// An empty live match record, every field as a new one holds it.
+LiveMatch init_live_match_part();
+
+// The spectating status as the spectating code reports it, with the match being joined.
+struct WatchedMatchStatus {
+  std::array<bool, 5> flags{};
+  std::array<std::string, 3> texts;
+  LiveMatch match = init_live_match_part();
+  std::array<std::int32_t, 5> counters{};
+  bool operator==(const WatchedMatchStatus&) const = default;
+};
+
+// Everything one lobby screen shows.
+struct LobbyScreenView {
+  std::int32_t type = 0;  // which lobby screen
+  std::string title;      // the Japanese heading
+  std::string subtitle;   // the screen's English title
+  std::string help_text;
+  std::vector<std::string> row_labels;
+  std::vector<std::string> row_values;
+  std::int32_t selected_row = 0;
+  std::vector<RoomRow> rooms;
+  FighterCardView my_card;
+  FighterCardView other_card;
+  std::string format_text;
+  std::string room_name;
+  std::string room_code;  // empty for a public room
+  std::string status_line;
+  std::string status_detail;
+  std::string info_text;
+  bool chat_open = false;
+  std::vector<std::string> chat_choices;
+  std::int32_t chat_cursor = 0;
+  bool joining = false;  // a join of a room is under way
+  TextEntryView text_entry;
+  std::vector<HintPair> hints;
+  std::string season_text;
+  // This player's own standing, in the shape of a leaderboard row.
+  std::int32_t my_place = 0;  // below 1: not placed
+  std::string my_name;        // not drawn
+  std::string my_tag;
+  std::string my_rank;  // empty: unranked
+  std::int32_t my_sp = 0;
+  std::int32_t my_sr = 1500;
+  std::int32_t my_wins = 0;
+  std::int32_t my_losses = 0;
+  bool my_filled = false;
+  std::vector<BoardRow> board;
+  std::int32_t ranked_players = 0;
+  std::vector<LiveMatch> live_matches;
+  WatchedMatchStatus watched_match;
+  bool royale = false;
+  std::array<FighterCardView, 4> royale_cards;
+  std::int32_t my_slot = 0;
+  std::vector<ChatLogLine> chat_log;
+  bool operator==(const LobbyScreenView&) const = default;
+};
+
+// Post-match choices, in the lobby's order.
+inline constexpr int kRematchChoice = 0;
+inline constexpr int kCharacterSelectChoice = 1;
+inline constexpr int kReturnToRoomChoice = 2;
+inline constexpr int kLeaveChoice = 3;
+
+// The post-match screen.
+struct PostMatchView {
+  FighterCardView my_card;
+  FighterCardView other_card;
+  std::string format_text;
+  std::string winner_name;  // once the set is decided
+  std::string status_line;  // "What next?", the other player's pick, or what is waited for
+  std::int32_t my_wins = 0;
+  std::int32_t other_wins = 0;
+  bool set_over = false;
+  std::vector<std::string> choice_labels;
+  std::int32_t cursor = 0;
+  std::int32_t picked = -1;  // -1: none yet
+  std::int32_t other_picked = -1;
+  std::string notice;         // a banner over the result
+  std::string replay_status;  // "Replay saved" once saved
+  bool royale = false;
+  std::array<FighterCardView, 4> royale_cards;
+  std::array<std::int32_t, 4> royale_wins{};
+  std::array<std::int32_t, 4> royale_choices{-1, -1, -1, -1};
+  std::int32_t my_slot = 0;
+  std::int32_t winner_slot = -1;
+  std::int32_t first_to = 0;  // below 1: endless
+  bool operator==(const PostMatchView&) const = default;
+};
+
+}  // namespace talvok

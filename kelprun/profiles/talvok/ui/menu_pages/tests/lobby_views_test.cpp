@@ -1,0 +1,53 @@
+// What a new view record holds: the empty screen the lobby and the post-match drawings start from.
+#include "talvok/menu_pages/lobby_views.h"
+
+#include <gtest/gtest.h>
+
+namespace talvok {
+namespace {
+
+TEST(LobbyViews, NewRecordsShowEmptySlotsAndNoChoices) {
+  const FighterCardView card;
+  EXPECT_FALSE(card.present);
+  EXPECT_EQ(card.ping_ms, -1);
+  EXPECT_TRUE(card.rank_label.empty());
+
+  const BoardRow row;
+  EXPECT_EQ(row.sr, 1500);
+  EXPECT_FALSE(row.filled);
+
+  const LobbyScreenView view;
+  EXPECT_EQ(view.type, 0);
+  EXPECT_EQ(view.my_sr, 1500);
+  EXPECT_EQ(view.my_place, 0);  // not placed
+  EXPECT_FALSE(view.my_filled);
+  EXPECT_FALSE(view.text_entry.active);
+  EXPECT_TRUE(view.rooms.empty() && view.board.empty() && view.live_matches.empty() && view.chat_log.empty());
+  for (const FighterCardView& c : view.royale_cards) EXPECT_EQ(c, card);
+  EXPECT_EQ(view.watched_match.match, init_live_match_part());
+  EXPECT_EQ(view.watched_match.counters, (std::array<std::int32_t, 5>{}));
+
+  const PostMatchView post;
+  EXPECT_EQ(post.picked, -1);
+  EXPECT_EQ(post.other_picked, -1);
+  EXPECT_EQ(post.winner_slot, -1);
+  EXPECT_EQ(post.first_to, 0);
+  EXPECT_EQ(post.royale_choices, (std::array<std::int32_t, 4>{-1, -1, -1, -1}));
+  EXPECT_EQ(post.royale_wins, (std::array<std::int32_t, 4>{}));
+  for (const FighterCardView& c : post.royale_cards) EXPECT_EQ(c, card);
+
+  EXPECT_EQ(RoomRow{}.ping_ms, -1);
+  EXPECT_EQ(ChatLogLine{}.slot, -1);
+}
+
+TEST(LobbyViews, AnEmptyLiveMatchRunsOnThisVersion) {
+  const LiveMatch m = init_live_match_part();
+  EXPECT_TRUE(m.same_version);
+  EXPECT_EQ(m.watchers, 0);
+  EXPECT_EQ(m.started, 0u);
+  EXPECT_TRUE(m.mode.empty() && m.set_text.empty() && m.names.first.empty() && m.fighters.second.empty());
+  EXPECT_EQ(m, LiveMatch{});
+}
+
+}  // namespace
+}  // namespace talvok
