@@ -73,8 +73,8 @@ constexpr Shot kBattleShots[] = {{540, "battle.png"},           {600, "hit.png"}
                                  {810, "round_two.png"},        {900, "battle_round_two.png"}, {1080, "knock_out_round_two.png"},
                                  {1170, "shina_wins.png"},      {1290, "title.png"}};
 // Five screens' tones, then a hit tone a landed punch: five of 100 to each K.O. of a life of
-// 450; the memory run's 200000 dispatches end in the second round after its fourth.
-constexpr int kBattleTones = 15, kShortBattleTones = 14;
+// 450; the memory run's 200000 dispatches end in the second round after its fifth.
+constexpr int kBattleTones = 15, kShortBattleTones = 15;
 constexpr int kBattleMemoryFrame = 600;
 // Versus with the second pad untouched and the first stepping forward a moment: nobody
 // punches, the round's 600 ticks run out near frame 1080 and the time-out decides the match
