@@ -7,15 +7,6 @@
 namespace talvok {
 namespace {
 
-const std::string UUID_A(32, 'a');
-const std::vector<std::string> MY_CARD = {"name=Rin",     "icon=la0", "title=Substitute Ash Warden", "comment=",
-                                          "rank=UNRANKED", "tag=",     "conn=LAN", "uuid=" + UUID_A};
-
-std::vector<std::string> with(std::vector<std::string> lines, const std::vector<std::string>& more) {
-  lines.insert(lines.end(), more.begin(), more.end());
-  return lines;
-}
-
 // Runs the tick every `step_ms` for `total_ms`, noting when each kind went out (ms from start).
 std::map<std::string, std::vector<kelprun::u64>> run_ticks(RoomStation& station, kelprun::u64 total_ms,
                                                           kelprun::u64 step_ms = 16) {

@@ -5,15 +5,6 @@
 namespace talvok {
 namespace {
 
-const std::string UUID_A(32, 'a');
-const std::vector<std::string> MY_CARD = {"name=Rin",     "icon=la0", "title=Substitute Ash Warden", "comment=",
-                                          "rank=UNRANKED", "tag=",     "conn=LAN", "uuid=" + UUID_A};
-
-std::vector<std::string> with(std::vector<std::string> lines, const std::vector<std::string>& more) {
-  lines.insert(lines.end(), more.begin(), more.end());
-  return lines;
-}
-
 struct HostRoom : ::testing::Test {
   RoomStation station;
   void SetUp() override {

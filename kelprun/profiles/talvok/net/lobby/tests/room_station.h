@@ -69,4 +69,16 @@ inline std::string wire(const std::string& kind, const std::vector<std::string>&
   return text;
 }
 
+// The station's uuid and the card lines its CARD carries.
+inline const std::string UUID_A(32, 'a');
+inline const std::vector<std::string> MY_CARD = {"name=Rin",      "icon=la0", "title=Substitute Ash Warden",
+                                                 "comment=",      "rank=UNRANKED", "tag=",
+                                                 "conn=LAN",      "uuid=" + UUID_A};
+
+// `lines` with `more` after them.
+inline std::vector<std::string> with(std::vector<std::string> lines, const std::vector<std::string>& more) {
+  lines.insert(lines.end(), more.begin(), more.end());
+  return lines;
+}
+
 }  // namespace talvok
