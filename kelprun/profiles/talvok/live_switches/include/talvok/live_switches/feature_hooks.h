@@ -170,6 +170,15 @@ struct HostFeatureHooks {
   std::function<bool()> request_training_position_reset;
   std::function<std::string(int tier)> ai_tier_name;
   std::function<bool()> viewer_mode_on;
+  // The developer's cameras: the follow camera on or off, put back behind its fighter, its
+  // smoothing, changed by a step (the new value, 0.02 to 1), and the free camera moved along its
+  // own axes and turned (nothing while it is not running).
+  std::function<bool()> follow_camera_on;
+  std::function<void(bool on)> set_follow_camera;
+  std::function<void()> follow_camera_realign;
+  std::function<double()> follow_smoothing;
+  std::function<double(double step)> follow_camera_smoothing;
+  std::function<void(double right, double up, double forward, double yaw_step, double pitch_step)> free_camera_move;
   // The failed match's screen into a 480x272 canvas: the message, the seconds left and the
   // game's picture (`width` x `height`) behind; false: nothing drawn.
   std::function<bool(const std::string& message, int seconds_left, const kelprun::u32* picture, int width, int height,
