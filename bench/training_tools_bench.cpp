@@ -1,16 +1,24 @@
 // The training tools once a frame in an unpaused training battle (aim: below 0.1 % of a
-// 16.683 ms frame, about 16.7 us), and the direct netplay page built and drawn over the
-// paused game's picture (ms a page). Run with FONTCONFIG_FILE set to
+// 16.683 ms frame, about 16.7 us), the direct netplay page built and drawn over the paused
+// game's picture (ms a page), and the lobby screens' loop on a fake lobby whose screen is
+// drawn on a Canvas every iteration (ms an iteration). Run with FONTCONFIG_FILE set to
 // build/pinned-fonts/fonts.conf for the tests' fonts.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
 
 #include "kelprun/runtime.h"
+#include "talvok/canvas/canvas.h"
+#include "talvok/canvas/canvas_pictures.h"
+#include "talvok/canvas/canvas_text.h"
+#include "talvok/host/host_screens.h"
 #include "talvok/host/host_state.h"
 #include "talvok/host/menu_text_raster.h"
 #include "talvok/host/training_tools.h"
+#include "talvok/live_switches/feature_hooks.h"
 #include "talvok/menu_pages/direct_netplay_page.h"
+#include "talvok/menu_pages/lobby_input.h"
+#include "talvok/menu_pages/lobby_views.h"
 #include "talvok/platform/recording_host_window.h"
 #include "talvok_guest_addresses.h"
 
@@ -77,5 +85,51 @@ void BM_DirectNetplayPageBuiltAndDrawn(benchmark::State& state) {
   state.SetLabel("ms a page");
 }
 BENCHMARK(BM_DirectNetplayPageBuiltAndDrawn)->Unit(benchmark::kMillisecond);
+
+constexpr int kLobbyIterations = 60;
+
+// The lobby's step fills a room list; its screen is the game's picture, a panel, the rows and
+// the cards' names on a Canvas. The opening's view is not drawn, so no fade-in is timed.
+void install_fake_lobby(int& step) {
+  talvok::HostFeatureHooks& hooks = talvok::host_feature_hooks();
+  hooks.lobby_input = [&step](int, const talvok::LobbyInput&, talvok::LobbyScreenView& view) {
+    view.type = 1;
+    view.rooms.assign(8, talvok::RoomRow{"Evening sets", "Kirin", "la0", "First to 3", "Waiting"});
+    view.my_card.name = "Player";
+    return ++step > kLobbyIterations ? talvok::kLobbyLeave : talvok::kLobbyStay;
+  };
+  hooks.lobby_screen = [&step](const talvok::LobbyScreenView& view, const u32* picture, int width, int height,
+                               std::vector<u32>& out) {
+    if (step == 0) return false;
+    talvok::Canvas canvas;
+    talvok::canvas_from_picture(canvas, picture, width, height);
+    talvok::canvas_gradient_rect(canvas, 20, 20, 440, 232, 0xC0102030u, 0xC0203040u);
+    int y = 40;
+    for (const talvok::RoomRow& row : view.rooms) {
+      talvok::text(canvas, 32, y, row.room_name + "  " + row.host_name + "  " + row.format_text, 0xFFFFFFFFu, true);
+      y += 22;
+    }
+    talvok::text(canvas, 32, 230, view.my_card.name, 0xFFE0C060u, true);
+    talvok::canvas_export(canvas, out);
+    return true;
+  };
+}
+
+void BM_LobbyLoopIteration(benchmark::State& state) {
+  TrainingHost host;
+  StepClock clock;
+  const talvok::ScreenOpening opening{host.runtime, host.picture.data(), 480, 272, clock, host.log};
+  int step = 0;
+  install_fake_lobby(step);
+  for (auto _ : state) {
+    step = 0;
+    talvok::host_state().curtain_dark = true;
+    talvok::run_lobby_screens(opening, false, false);
+  }
+  talvok::reset_host_feature_hooks();
+  state.counters["seconds_an_iteration"] = benchmark::Counter(
+      kLobbyIterations, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LobbyLoopIteration)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,12 +1,19 @@
 // The screens the present opens: the game's Settings and Extra popups read through the title
 // menu's screen record, opened on the triangle's press and not while it stays down, and a window
-// closed inside a screen ending the present without a picture.
+// closed inside a screen ending the present without a picture; the online screens in their order.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "screen_test.h"
 #include "talvok/host/host_present.h"
 #include "talvok/input/keyboard.h"
+#include "talvok/live_switches/feature_hooks.h"
 #include "talvok/live_switches/live_switches.h"
+#include "talvok/menu_pages/lobby_input.h"
+#include "talvok/menu_pages/lobby_views.h"
 #include "talvok_guest_addresses.h"
 
 namespace talvok {
@@ -20,7 +27,10 @@ constexpr u32 kBlock = 0x09200000;
 class PresentScreens : public ScreenTest {
  protected:
   PresentScreens() { install_present_screens(); }
-  ~PresentScreens() override { set_present_screens({}); }
+  ~PresentScreens() override {
+    set_present_screens({});
+    reset_host_feature_hooks();
+  }
 
   // The title menu showing the popup of that kind with its cursor on the entry.
   void popup(u32 kind, u32 cursor) {
@@ -88,6 +98,35 @@ TEST_F(PresentScreens, EscapeAsksBeforeClosingAndNoGoesOnWithTheFrame) {
   EXPECT_FALSE(keyboard_input().close_prompt_requested);
   EXPECT_NE(log_.str().find("[host] close the game? no (frame 7)"), std::string::npos) << log_.str();
   EXPECT_EQ(host_state().frames_presented, 1u);
+}
+
+TEST_F(PresentScreens, TheOnlineRequestsOpenTheirScreensInOrder) {
+  std::vector<std::string> seen;
+  const auto once = [](bool& flag) { return std::exchange(flag, false); };
+  bool lobby = true, live_game = true, post_match = true, hub = true;
+  HostFeatureHooks& hooks = host_feature_hooks();
+  hooks.online_lobby_wanted = [&] { return once(lobby); };
+  hooks.live_game_lobby_wanted = [&] { return once(live_game); };
+  hooks.post_match_pending = [&] { return once(post_match); };
+  hooks.online_hub_requested = [&] { return hub; };
+  hooks.clear_online_hub_request = [&] {
+    hub = false;
+    seen.push_back("hub request cleared");
+  };
+  hooks.lobby_open = [&] { seen.push_back("lobby"); };
+  hooks.ranking_open = [&] { seen.push_back("ranking"); };
+  hooks.leave_local_assignment = [&] { seen.push_back("backed out"); };
+  hooks.lobby_input = [](int, const LobbyInput&, LobbyScreenView&) { return kLobbyLeave; };
+  hooks.lobby_post_match_begin = [&] { seen.push_back("post-match"); };
+  hooks.lobby_post_match_step = [](int, PostMatchView&) { return 4; };
+  hooks.finish_post_match = [&](int type) { seen.push_back("finished " + std::to_string(type)); };
+  frame();
+  // Left after a live game, the lobby does not back out of the local assignment.
+  EXPECT_EQ(seen, (std::vector<std::string>{"lobby", "backed out", "lobby", "post-match", "finished 0", "ranking",
+                                            "hub request cleared"}));
+  seen.clear();
+  frame();
+  EXPECT_TRUE(seen.empty());
 }
 
 }  // namespace

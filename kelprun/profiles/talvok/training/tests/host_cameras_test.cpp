@@ -1,6 +1,6 @@
 // The host cameras against models in double precision: the free camera's moves and turns, the
-// look-at override, 120 frames of the follow camera behind a turning fighter, the stick mapping,
-// the view lean, the camera-cut test and the cinematic detection.
+// look-at override, 120 frames of the follow camera behind a turning fighter and its realigning,
+// the stick mapping, the view lean, the camera-cut test and the cinematic detection.
 #include "talvok/training/host_cameras.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +178,25 @@ TEST_F(Cameras, TheFollowCameraTrailsATurningFighterFor120Frames) {
   EXPECT_FALSE(view.has_pose) << "parameters not set: the eye is where it looks";
   EXPECT_DOUBLE_EQ(adjust_follow_smoothing(2), 1.0);
   EXPECT_DOUBLE_EQ(adjust_follow_smoothing(-5), 0.02);
+}
+
+TEST_F(Cameras, RealignedTheFollowCameraIsRightBehindItsFighterAgain) {
+  FollowCamera& c = host_cameras().follow;
+  c.smoothing = 0.05;
+  c.distance = 3;
+  c.height = 1.5;
+  FollowView view;
+  set_follow_camera(view, true);
+  fighter(0, 0, 0, 0, 0);
+  update_follow_camera(memory, view, game_view(), 1, false);
+  fighter(0, 4, 0, 2, M_PI / 2);  // moved and turned: the camera trails
+  update_follow_camera(memory, view, game_view(), 2, false);
+  EXPECT_GT(std::abs(wrap_angle(c.yaw - M_PI / 2)), 0.1);
+  realign_follow_camera();
+  update_follow_camera(memory, view, game_view(), 3, false);
+  EXPECT_NEAR(c.yaw, M_PI / 2, 1e-3);
+  expect_near(c.focus, {4, 0.7, 2}, "focus");
+  EXPECT_TRUE(view.on);
 }
 
 TEST_F(Cameras, TheStickTurnsThroughTheGameCameraAndTheFacing) {

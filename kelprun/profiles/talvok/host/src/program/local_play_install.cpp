@@ -20,6 +20,7 @@ void install_local_play() {
   });
   HostFeatureHooks& hooks = host_feature_hooks();
   hooks.local_assignment_wanted = local_assignment_wanted;
+  hooks.online_lobby_wanted = online_lobby_wanted;
   // The assignment screen writes its own lines of backing out and of the players.
   hooks.leave_local_assignment = back_out_of_assignment;
   hooks.apply_local_assignment = take_players_from_screen;

@@ -7,7 +7,6 @@
 #include "talvok/host/direct_netplay.h"
 #include "talvok/host/host_state.h"
 #include "talvok/host/menu_text_raster.h"
-#include "talvok/input/host_controller.h"
 #include "talvok/input/key_codes.h"
 #include "talvok/input/keyboard.h"
 #include "talvok/input/local_devices.h"
@@ -31,12 +30,6 @@ std::vector<int> netplay_keys() {
     keys.push_back(vk::kNumpad0 + n);
   }
   return keys;
-}
-
-// A controller that is not there plays as the keyboard, unless the pads are scripted.
-int connected_device(int device) {
-  if (device >= 0 && device <= 3 && !local_pad_connected(device) && !host_controller().scripted) return 4;
-  return device;
 }
 
 // The keyboard, then every connected controller in order.

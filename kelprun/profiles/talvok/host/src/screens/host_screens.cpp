@@ -52,9 +52,41 @@ bool popup_screens(const ScreenOpening& o) {
   return !window_closed();
 }
 
-bool assignment_wanted() {
+bool asked(const std::function<bool()>& wanted) { return wanted && wanted(); }
+
+bool assignment_wanted() { return asked(host_feature_hooks().local_assignment_wanted); }
+
+// The local assignment and the two lobby entries, which open with or without a window. False
+// when the window was closed meanwhile.
+bool assignment_and_lobby_screens(const ScreenOpening& o) {
+  if (assignment_wanted()) {
+    run_local_assignment(o);
+    if (window_closed()) return false;
+  }
+  if (asked(host_feature_hooks().online_lobby_wanted)) {
+    run_lobby_screens(o, false, false);
+    if (window_closed()) return false;
+  }
+  if (asked(host_feature_hooks().live_game_lobby_wanted)) {
+    run_lobby_screens(o, false, true);
+    if (window_closed()) return false;
+  }
+  return true;
+}
+
+// A finished online match's screen, then the online hub the game's network dialog asked for.
+bool online_screens(const ScreenOpening& o) {
   const HostFeatureHooks& hooks = host_feature_hooks();
-  return hooks.local_assignment_wanted && hooks.local_assignment_wanted();
+  if (asked(hooks.post_match_pending)) {
+    run_post_match(o);
+    if (window_closed()) return false;
+  }
+  if (asked(hooks.online_hub_requested)) {
+    run_lobby_screens(o, true, false);
+    if (hooks.clear_online_hub_request) hooks.clear_online_hub_request();
+    if (window_closed()) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -65,16 +97,8 @@ int settings_popup_choice(kelprun::Runtime& runtime, int kind) {
 }
 
 bool open_host_screens(const ScreenOpening& opening) {
-  if (!host_state().window_open) {
-    if (assignment_wanted()) run_local_assignment(opening);
-    return !window_closed();
-  }
-  if (!popup_screens(opening)) return false;
-  if (assignment_wanted()) {
-    run_local_assignment(opening);
-    if (window_closed()) return false;
-  }
-  return true;
+  if (!host_state().window_open) return assignment_and_lobby_screens(opening);
+  return popup_screens(opening) && assignment_and_lobby_screens(opening) && online_screens(opening);
 }
 
 void install_present_screens() {

@@ -3,6 +3,7 @@
 #include "kelprun/runtime.h"
 #include "talvok/host/host_state.h"
 #include "talvok/host/sound_sink.h"
+#include "talvok/input/host_controller.h"
 #include "talvok/input/host_input_hooks.h"
 #include "talvok/input/input_scripts.h"
 #include "talvok/input/key_codes.h"
@@ -28,10 +29,6 @@ bool scripted_is(i32 code, std::initializer_list<i32> codes) {
     if (code == c) return true;
   }
   return false;
-}
-
-bool scripted_pad(i32 code, u32 mask) {
-  return (code & kPadKeyBit) != 0 && (static_cast<u32>(code) & 0xFFFF & mask) != 0;
 }
 
 bool pressed(int a, int b) {
@@ -78,6 +75,12 @@ ScreenActions menu_button_actions(i32 scripted) {
   return a;
 }
 
+}  // namespace
+
+bool scripted_pad(i32 code, u32 mask) {
+  return (code & kPadKeyBit) != 0 && (static_cast<u32>(code) & 0xFFFF & mask) != 0;
+}
+
 i32 take_scripted_key(int iteration) {
   std::deque<i32>& queue = menu_key_queue();
   if (iteration % kScriptedKeyEvery != 0 || queue.empty()) return 0;
@@ -86,7 +89,10 @@ i32 take_scripted_key(int iteration) {
   return key;
 }
 
-}  // namespace
+int connected_device(int device) {
+  if (device >= 0 && device <= 3 && !local_pad_connected(device) && !host_controller().scripted) return 4;
+  return device;
+}
 
 ScreenSteps menu_button_steps(std::function<void()> draw,
                               std::function<ScreenStep(const ScreenActions&, int iteration)> act) {

@@ -85,4 +85,12 @@ ScreenEnd run_screen(ScreenContext& context, ScreenSteps& steps);
 // The key table's keys pressed now are taken, so a key held at entry does not act.
 void prime_keys(const std::vector<int>& keys);
 
+// A scripted controller code (0x100000 plus buttons) holding any of the mask's buttons.
+bool scripted_pad(kelprun::i32 code, kelprun::u32 mask);
+// On every sixth iteration the menu-key queue's front entry, taken; else (or with none) 0.
+kelprun::i32 take_scripted_key(int iteration);
+// A netplay device: a controller that is not there plays as the keyboard (4), unless the pads
+// are scripted.
+int connected_device(int device);
+
 }  // namespace talvok

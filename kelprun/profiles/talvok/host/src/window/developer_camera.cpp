@@ -1,16 +1,55 @@
 #include "talvok/host/developer_camera.h"
 
+#include <array>
 #include <deque>
 #include <fstream>
 #include <ostream>
 
 #include "talvok/host/host_state.h"
 #include "talvok/host/window_switches.h"
+#include "talvok/input/host_controller.h"
 #include "talvok/input/input_scripts.h"
 #include "talvok/input/key_codes.h"
 #include "talvok/input/keyboard.h"
+#include "talvok/live_switches/feature_hooks.h"
 
 namespace talvok {
+namespace {
+
+constexpr double kSmoothingStep = 0.02;
+constexpr double kTurnStep = 0.03;
+constexpr double kShiftFactor = 4;
+
+// The developer key combinations' own edges (M with 5, 9 or 0), apart from the host screens'.
+enum ComboKey { kFive, kNine, kZero, kComboKeys };
+constexpr std::array<int, kComboKeys> kComboCodes = {'5', '9', '0'};
+
+std::array<bool, kComboKeys>& combo_down() {
+  static std::array<bool, kComboKeys> down{};
+  return down;
+}
+
+// Each combination key's new press, every key read once a frame.
+std::array<bool, kComboKeys> combo_presses() {
+  std::array<bool, kComboKeys> pressed{};
+  for (int k = 0; k < kComboKeys; ++k) {
+    const bool down = key_down(kComboCodes[static_cast<std::size_t>(k)]);
+    pressed[static_cast<std::size_t>(k)] = down && !combo_down()[static_cast<std::size_t>(k)];
+    combo_down()[static_cast<std::size_t>(k)] = down;
+  }
+  return pressed;
+}
+
+double held(int key) { return key_down(key) ? 1 : 0; }
+
+bool follow_on(const HostFeatureHooks& hooks) { return hooks.follow_camera_on && hooks.follow_camera_on(); }
+
+void change_smoothing(const HostFeatureHooks& hooks, double step, std::ostream& log) {
+  if (!hooks.follow_camera_smoothing) return;
+  log << "[host] follow camera smoothing " << hooks.follow_camera_smoothing(step) << std::endl;
+}
+
+}  // namespace
 
 void write_dev_settings(std::ostream& log) {
   const std::filesystem::path& path = dev_file_path();
@@ -36,6 +75,35 @@ void follow_camera_keys(std::ostream& log) {
   const bool scripted = !queue.empty() && queue.front() == vk::kF1 + 3;
   if (scripted) queue.pop_front();
   if (function_key_pressed(4) || scripted) switch_free_camera(log);
+  const HostFeatureHooks& hooks = host_feature_hooks();
+  const HostController& controller = host_controller();
+  const bool m = key_down('M');
+  const std::array<bool, kComboKeys> pressed = combo_presses();
+  if ((m && pressed[kFive]) || controller.chord_pressed) {
+    const bool on = !follow_on(hooks);
+    if (hooks.set_follow_camera) hooks.set_follow_camera(on);
+    log << "[host] follow camera " << (on ? "on" : "off") << ", smoothing "
+        << (hooks.follow_smoothing ? hooks.follow_smoothing() : 0.0) << std::endl;
+  }
+  if (controller.r3_pressed && follow_on(hooks)) {
+    if (hooks.follow_camera_realign) hooks.follow_camera_realign();
+    log << "[host] follow camera realigned" << std::endl;
+  }
+  if (m && pressed[kNine]) change_smoothing(hooks, -kSmoothingStep, log);
+  if (m && pressed[kZero]) change_smoothing(hooks, kSmoothingStep, log);
+}
+
+void free_camera_keys() {
+  const double scale = key_down(vk::kShift) ? kShiftFactor : 1;
+  const double right = (held('H') - held('F')) * scale;
+  const double up = (held('Y') - held('R')) * scale;
+  const double forward = (held('T') - held('G')) * scale;
+  const double yaw = (held(vk::kRight) - held(vk::kLeft)) * kTurnStep * scale;
+  const double pitch = (held(vk::kUp) - held(vk::kDown)) * kTurnStep * scale;
+  if (right == 0 && up == 0 && forward == 0 && yaw == 0 && pitch == 0) return;
+  ++developer_input().free_camera_moved_frames;
+  const HostFeatureHooks& hooks = host_feature_hooks();
+  if (hooks.free_camera_move) hooks.free_camera_move(right, up, forward, yaw, pitch);
 }
 
 }  // namespace talvok

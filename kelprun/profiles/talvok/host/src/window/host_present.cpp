@@ -378,6 +378,7 @@ void host_present(kelprun::Runtime& runtime, const kelprun::u32* pixels, int wid
   count_late_frame(state, frame, now0, log);
   state.inbetween_last = false;
   host_input_frame();
+  if (developer_input().free_camera) free_camera_keys();
   if (screens.open && !screens.open(runtime, pixels, width, height, clock, log)) return;
   if (host_menu_keys_frame() && screens.training_menu &&
       !screens.training_menu(runtime, pixels, width, height, clock, log)) {

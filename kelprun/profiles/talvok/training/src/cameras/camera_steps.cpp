@@ -87,6 +87,15 @@ void install_camera_steps(kelprun::GuestMemory& memory) {
     battle_royale_view_lean(memory, lean, lean_slot_of_mask(mask ? mask() : 0), m.uploaded_view, m.projection_matrix,
                             cinematic_showing(memory, gpu_frame_number()), gpu_frame_number(), m.view_matrix);
   };
+  HostFeatureHooks& cameras = host_feature_hooks();
+  cameras.follow_camera_on = [] { return gpu_state().views.follow.on; };
+  cameras.set_follow_camera = [](bool on) { set_follow_camera(gpu_state().views.follow, on); };
+  cameras.follow_camera_realign = realign_follow_camera;
+  cameras.follow_smoothing = [] { return host_cameras().follow.smoothing; };
+  cameras.follow_camera_smoothing = adjust_follow_smoothing;
+  cameras.free_camera_move = [](double right, double up, double forward, double yaw_step, double pitch_step) {
+    move_free_camera(gpu_state().views.override_view, right, up, forward, yaw_step, pitch_step);
+  };
   set_frame_step(FrameStepName::follow_camera, [](kelprun::Runtime&, const ShownFramebuffer&) {
     follow_free_camera_switch();
   });

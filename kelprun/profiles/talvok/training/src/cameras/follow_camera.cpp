@@ -93,6 +93,8 @@ void set_follow_camera(FollowView& view, bool on) {
   host_cameras().stick.in_use = false;
 }
 
+void realign_follow_camera() { host_cameras().follow.initialised = false; }
+
 double adjust_follow_smoothing(double step) {
   double& smoothing = host_cameras().follow.smoothing;
   smoothing = std::clamp(smoothing + step, kLeastSmoothing, 1.0);

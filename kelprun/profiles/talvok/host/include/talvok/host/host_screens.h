@@ -31,6 +31,14 @@ void run_local_assignment(const ScreenOpening& opening);
 // The notice of a failed online match for at most 3.5 s (Enter, ";" or pad A go on after
 // 0.5 s), then faded to black: true; false when the window was closed.
 bool run_match_failure(const ScreenOpening& opening, const std::string& message);
+// The online lobby's screens until the lobby ends them: `ranked` opens its Ranking &
+// Leaderboard, `after_live_game` is the entry after a watched live game. With the netplay role
+// switch set (and not ranked) the direct netplay screen opens instead. Without a lobby nothing
+// opens.
+void run_lobby_screens(const ScreenOpening& opening, bool ranked, bool after_live_game);
+// The result of a finished online match and each player's choice of what comes next, or the
+// lobby's notice of a failed match and then the lobby's screens.
+void run_post_match(const ScreenOpening& opening);
 
 // The game's popup of that kind (8 Settings, 7 Extra) and its cursor (0 to 3), read through
 // the title menu's screen record; -1 when it is not showing (or the pad routine or a battle runs).

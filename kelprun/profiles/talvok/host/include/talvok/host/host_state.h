@@ -95,6 +95,7 @@ struct HostState {
   bool shot_raw = false;  // screenshots keep the unfiltered picture
 
   bool sound_paused_by_screen = false;  // a host screen paused the sound device
+  bool curtain_dark = false;  // the shown picture is already black: the lobby skips its fade-out
 
   // The settings pages count these; the exit report prints them.
   kelprun::u64 settings_menu_opened = 0;

@@ -13,6 +13,11 @@
 // zero figures).
 namespace talvok {
 
+// The lobby's records (the menu pages'), taken by reference only.
+struct LobbyInput;
+struct LobbyScreenView;
+struct PostMatchView;
+
 // The battle recorder's state as its panel shows it.
 struct RecorderStatus {
   bool enabled = false;    // set up and not switched off
@@ -137,8 +142,10 @@ struct HostFeatureHooks {
   std::function<kelprun::i64()> network_words_frame;
   // Local multiplayer's side of the assignment screen: its request (the screen opens while it
   // holds), the request cleared on backing out, and the four players' devices handed over on
-  // going on (-1 the CPU, 0 to 3 a pad, 4 the keyboard).
+  // going on (-1 the CPU, 0 to 3 a pad, 4 the keyboard). The game's title menu asks for the
+  // online lobby the same way.
   std::function<bool()> local_assignment_wanted;
+  std::function<bool()> online_lobby_wanted;
   std::function<void()> leave_local_assignment;
   std::function<void(const std::array<int, 4>& devices)> apply_local_assignment;
   // The netplay link of the direct netplay screen: the socket (false: not opened), the
@@ -163,11 +170,64 @@ struct HostFeatureHooks {
   std::function<bool()> request_training_position_reset;
   std::function<std::string(int tier)> ai_tier_name;
   std::function<bool()> viewer_mode_on;
+  // The developer's cameras: the follow camera on or off, put back behind its fighter, its
+  // smoothing, changed by a step (the new value, 0.02 to 1), and the free camera moved along its
+  // own axes and turned (nothing while it is not running).
+  std::function<bool()> follow_camera_on;
+  std::function<void(bool on)> set_follow_camera;
+  std::function<void()> follow_camera_realign;
+  std::function<double()> follow_smoothing;
+  std::function<double(double step)> follow_camera_smoothing;
+  std::function<void(double right, double up, double forward, double yaw_step, double pitch_step)> free_camera_move;
   // The failed match's screen into a 480x272 canvas: the message, the seconds left and the
   // game's picture (`width` x `height`) behind; false: nothing drawn.
   std::function<bool(const std::string& message, int seconds_left, const kelprun::u32* picture, int width, int height,
                      kelprun::u32* canvas)>
       draw_match_ended;
+  // The online lobby: opening it (the main lobby or the Ranking & Leaderboard), one step of the
+  // client with this iteration's input (it fills the view; 0 stay, 1 the direct connection
+  // screen, 2 leave, 3 a match begins, 4 a live match to watch), leaving it (with the online
+  // match and the spectating too on shutdown), and its pending notice (moved out, empty: none).
+  std::function<void()> lobby_open;
+  std::function<void()> ranking_open;
+  std::function<int(int device, const LobbyInput& input, LobbyScreenView& view)> lobby_input;
+  std::function<void()> lobby_leave_all;
+  std::function<void()> lobby_shutdown;
+  std::function<std::string()> lobby_take_notice;
+  // The post-match exchange: begun, then one step with this side's choice (-1 none yet) that
+  // fills the view (0 waiting, 1 rematch, 2 character select, 3 back to the room, 4 leave to the
+  // main menu, 5 not a lobby match); the room's session restarted; a room with an opponent open;
+  // the running match set up by the lobby.
+  std::function<void()> lobby_post_match_begin;
+  std::function<int(int choice, PostMatchView& view)> lobby_post_match_step;
+  std::function<void()> lobby_restart_netplay;
+  std::function<bool()> lobby_room_live;
+  std::function<bool()> online_match_from_lobby;
+  // The game's network dialog asked for the online hub, and the request taken.
+  std::function<bool()> online_hub_requested;
+  std::function<void()> clear_online_hub_request;
+  // The replays' side of the online screens: a finished match held for the post-match screen,
+  // its replay (saveable, already saved, saving it), the post-match wait ended (0 to the main
+  // menu, 1 rematch, 2 character select), a watched live game ended with the main menu back
+  // (once), and the game pressed back to its main menu before a live game.
+  std::function<bool()> post_match_pending;
+  std::function<bool()> match_replay_saveable;
+  std::function<bool()> match_replay_saved;
+  std::function<bool()> save_match_replay;
+  std::function<void(int type)> finish_post_match;
+  std::function<bool()> live_game_lobby_wanted;
+  std::function<void()> live_game_back_to_menu;
+  // The game's fixed network-screen word pictures dropped for the next 30 seconds.
+  std::function<void()> suppress_network_words;
+  // The lobby's screen and the post-match screen over the game's picture (`width` x `height`):
+  // the lobby's into `out` (480x272 once drawn), the post-match one into a 480x272 canvas;
+  // false: nothing drawn.
+  std::function<bool(const LobbyScreenView& view, const kelprun::u32* picture, int width, int height,
+                     std::vector<kelprun::u32>& out)>
+      lobby_screen;
+  std::function<bool(const PostMatchView& view, const kelprun::u32* picture, int width, int height,
+                     kelprun::u32* canvas)>
+      draw_post_match;
 };
 
 inline HostFeatureHooks& host_feature_hooks() { return kelprun::HookRegistry<HostFeatureHooks>::calls(); }

@@ -78,6 +78,8 @@ void update_follow_camera(const kelprun::GuestMemory& memory, FollowView& view, 
 // Switching the follow camera on or off: it starts again from the fighter.
 void set_follow_camera(FollowView& view, bool on);
 double adjust_follow_smoothing(double step);
+// The follow camera starts again right behind its fighter at its next step.
+void realign_follow_camera();
 // The stick (x, y) turned to the fighter's own directions through the camera; false when the
 // follow camera is off, the game is paused, the mapping is old or the fighter has no position.
 bool camera_relative_direction(const kelprun::GuestMemory& memory, bool follow_on, kelprun::u64 frame, double x,
