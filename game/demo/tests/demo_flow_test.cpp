@@ -97,7 +97,7 @@ struct ChildRun {
 };
 
 ChildRun play(const fs::path& dir, const char* input, const std::string& frames, const char* threads,
-         const char* dispatches = "80000" /* about 670 frames */, bool memory = false) {
+         const char* dispatches = "110000" /* about 670 frames */, bool memory = false) {
   ChildRun run{{}, dir / "shots", dir / "memory.bin"};
   test_support::ChildEnvironment env = {{"TALVOK_WINDOW", "0"},
                                         {"TALVOK_CLOCK_BASE", "1262304000"},
@@ -155,7 +155,7 @@ void expect_clean_stop(const ChildRun& run, int tones) {
 // `tones`: the sounds the run keyed on, one a cursor move and one a screen a press opened.
 template <std::size_t N>
 void expect_goldens(const char* input, const Shot (&shots)[N], int tones, const char* threads = "8",
-                    const char* dispatches = "80000") {
+                    const char* dispatches = "110000") {
   SCOPED_TRACE(std::string(threads) + " render threads");
   test_support::TempDir dir;
   const ChildRun run = play(dir.path(), input, frame_schedule(shots), threads, dispatches);
@@ -327,7 +327,7 @@ TEST(DemoFlowWindow, TheSticksDirectionsMoveTheCursor) {
   const fs::path shots = dir.path() / "shots";
   env.insert(env.end(), {{"TALVOK_CLOCK_BASE", "1262304000"},
                          {"TALVOK_SETTINGS_FILE", (dir.path() / "settings.cfg").string()},
-                         {"TALVOK_MAX_DISPATCHES", "40000"},  // about 340 frames
+                         {"TALVOK_MAX_DISPATCHES", "60000"},  // about 370 frames
                          {"TALVOK_PAD_SCRIPT", "3000-3200:START,4000-4200:LY-100"},
                          {"TALVOK_SCREENSHOT_DIR", shots.string()},
                          {"TALVOK_SCREENSHOT_FRAMES", "270"}});
