@@ -1,3 +1,6 @@
+#include <iterator>
+#include <vector>
+
 #include "fighter_skeleton.h"
 #include "mesh_parts.h"
 #include "models.h"

@@ -1,6 +1,7 @@
 #include <array>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "fighter_skeleton.h"
 #include "models.h"
