@@ -1,48 +1,22 @@
 #pragma once
-#include <optional>
 #include <vector>
 
 #include "kelprun/types.h"
+#include "talvok/sound_writer/atrac_wave_writer.h"
 
+// The sound writer's ATRAC WAVE files and ATRAC3 frames under the tests' names, and the
+// frames of the test decoder.
 namespace test_support {
 
-inline constexpr kelprun::u32 kWaveAtrac3plus = 0x1000;
-inline constexpr kelprun::u32 kWaveAtrac3 = 0x1001;
-
-struct WaveLoop {
-  kelprun::u32 start, end;
-};
-
-// An ATRAC WAVE file around frames the test gives: fmt (with the ATRAC3 set-up words or the
-// ATRAC3plus identifier), an optional fact chunk of 4, 8 or 12 bytes, an optional smpl chunk
-// with one loop, an optional odd-sized chunk before the data, and forms placed before "WAVE".
-struct AtracWaveSpec {
-  kelprun::u32 codec = kWaveAtrac3plus;
-  kelprun::u16 channels = 2;
-  kelprun::u16 bytes_per_frame = 0x118;
-  kelprun::u16 joint_stereo = 0;  // ATRAC3's parameter word
-  kelprun::u32 fact_bytes = 8;    // 0: no fact chunk
-  kelprun::u32 fact_samples = 0;
-  kelprun::u32 fact_first_offset = 0;
-  kelprun::u32 fact_third_word = 0;  // the 12-byte fact chunk's last word
-  std::optional<WaveLoop> loop;
-  bool odd_chunk = false;
-  kelprun::u32 leading_forms = 0;  // RIFF forms of another type before the WAVE form
-  std::vector<std::vector<kelprun::u8>> frames;
-};
-
-std::vector<kelprun::u8> build_atrac_wave(const AtracWaveSpec& spec);
-// Where the first frame lies in the file that spec builds.
-kelprun::u32 atrac_wave_data_offset(const AtracWaveSpec& spec);
+using talvok::sound_writer::atrac3_frame;
+using talvok::sound_writer::atrac_wave_data_offset;
+using talvok::sound_writer::AtracWaveSpec;
+using talvok::sound_writer::build_atrac_wave;
+using talvok::sound_writer::kWaveAtrac3;
+using talvok::sound_writer::kWaveAtrac3plus;
+using talvok::sound_writer::WaveLoop;
 
 // Frames of the test decoder: `bytes` long, their index in the first four bytes.
 std::vector<std::vector<kelprun::u8>> indexed_frames(kelprun::u32 count, kelprun::u32 bytes);
-
-// ATRAC3 frames that libavcodec's decoder takes: per channel one sound unit with no gain
-// points and no tonal components, silent or with one coded subband whose eight constant-
-// length coefficients make a tone. Joint stereo writes the second unit backwards from the
-// frame's end, as that mode stores it.
-std::vector<kelprun::u8> atrac3_frame(kelprun::u32 bytes, kelprun::u32 channels, bool joint_stereo,
-                                      kelprun::u32 tone_seed);
 
 }  // namespace test_support

@@ -6,6 +6,7 @@
 //   fighter <body> <trim> <out.gmo>              a fighter's body model in two colours
 //   stage <floor> <ring> <out.gmo>               a stage's model in two colours
 //   ground <out.col>                             the stages' ground
+//   motions <out.mot>                            the fighters' motion bank
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -58,11 +59,14 @@ int main(int argc, char** argv) {
       write(args[3], as_text(talvok::demo::stage_model(colour(args[1]), colour(args[2]))));
     } else if (args.size() == 2 && args[0] == "ground") {
       write(args[1], as_text(talvok::demo::stage_ground()));
+    } else if (args.size() == 2 && args[0] == "motions") {
+      write(args[1], as_text(talvok::demo::fighter_motions()));
     } else {
       std::cerr << "usage: make_demo_content font|pictures <glyphs.csv> <out.ttd>\n"
                    "       make_demo_content script <glyphs.csv> <messages.csv> <characters.csv> <in.sq> <out.sq>\n"
                    "       make_demo_content fighter|stage <colour> <colour> <out.gmo>\n"
-                   "       make_demo_content ground <out.col>\n";
+                   "       make_demo_content ground <out.col>\n"
+                   "       make_demo_content motions <out.mot>\n";
       return 2;
     }
   } catch (const std::exception& e) {

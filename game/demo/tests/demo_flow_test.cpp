@@ -65,16 +65,17 @@ constexpr Shot kBackShots[] = {{510, "character_select.png"}, {570, "mode_menu.p
 // then left on the pad a second (the first side, on the left, walks back) while the computer
 // walks up and punches; each punch that lands sounds the hit tone and the fighter hit flashes
 // red and slides back (frame 600): K.O. near frame 690; round 2 from frame 780 the same (left
-// again), K.O. near frame 1080, the computer wins the match, the title again.
+// again), K.O. near frame 1090, the computer wins the match, the title again. The fighters
+// stand in guard, walk, punch, reel and fall as their motions play.
 constexpr const char* kBattle =
     "3000-3200:START,4000-4200:CROSS,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8000-9000:LEFT,"
     "13000-14000:LEFT";
 constexpr Shot kBattleShots[] = {{540, "battle.png"},           {600, "hit.png"},           {720, "knock_out.png"},
-                                 {810, "round_two.png"},        {900, "battle_round_two.png"}, {1080, "knock_out_round_two.png"},
-                                 {1170, "shina_wins.png"},      {1290, "title.png"}};
+                                 {810, "round_two.png"},        {900, "battle_round_two.png"}, {1110, "knock_out_round_two.png"},
+                                 {1200, "shina_wins.png"},      {1320, "title.png"}};
 // Five screens' tones, then a hit tone a landed punch: five of 100 to each K.O. of a life of
-// 450; the memory run's 200000 dispatches end in the second round after its fifth.
-constexpr int kBattleTones = 15, kShortBattleTones = 15;
+// 450; the memory run's 200000 dispatches end after the first K.O.
+constexpr int kBattleTones = 15, kShortBattleTones = 10;
 constexpr int kBattleMemoryFrame = 600;
 // Versus with the second pad untouched and the first stepping forward a moment: nobody
 // punches, the round's 600 ticks run out near frame 1080 and the time-out decides the match
@@ -96,7 +97,7 @@ struct ChildRun {
 };
 
 ChildRun play(const fs::path& dir, const char* input, const std::string& frames, const char* threads,
-         const char* dispatches = "80000" /* about 670 frames */, bool memory = false) {
+         const char* dispatches = "110000" /* about 670 frames */, bool memory = false) {
   ChildRun run{{}, dir / "shots", dir / "memory.bin"};
   test_support::ChildEnvironment env = {{"TALVOK_WINDOW", "0"},
                                         {"TALVOK_CLOCK_BASE", "1262304000"},
@@ -154,7 +155,7 @@ void expect_clean_stop(const ChildRun& run, int tones) {
 // `tones`: the sounds the run keyed on, one a cursor move and one a screen a press opened.
 template <std::size_t N>
 void expect_goldens(const char* input, const Shot (&shots)[N], int tones, const char* threads = "8",
-                    const char* dispatches = "80000") {
+                    const char* dispatches = "110000") {
   SCOPED_TRACE(std::string(threads) + " render threads");
   test_support::TempDir dir;
   const ChildRun run = play(dir.path(), input, frame_schedule(shots), threads, dispatches);
@@ -197,9 +198,19 @@ uint32_t fighter_in_slot(const UserMemory& m, int slot) {
   return m.at<uint32_t>(TALVOK_GUEST_OBJECT_SLOT_TABLE + 8 * slot + 4);
 }
 
+// A model instance's node count (+76) and its node states (+92, 320 bytes a bone); the demo's
+// fighter bones stand in node order.
+int32_t node_count(const UserMemory& m, uint32_t model) { return m.at<int32_t>(model + 76); }
+// The turn (degrees) a motion gave node `node` about its axis: the state's fourth direction
+// word (+80).
+float node_turn(const UserMemory& m, uint32_t model, int node) {
+  return m.at<float>(m.at<uint32_t>(model + 92) + 320 * node + 80 + 12);
+}
+constexpr int kBreastNode = 5, kRightUpperArmNode = 13, kFighterNodes = 22;
+
 TEST(DemoBattle, ReadyStartsAFreeBattleTheComputerWinsInTwoRoundsByKnockOutThenTheTitle) {
-  expect_goldens(kBattle, kBattleShots, kBattleTones, "1", "450000");
-  expect_goldens(kBattle, kBattleShots, kBattleTones, "8", "450000");
+  expect_goldens(kBattle, kBattleShots, kBattleTones, "1", "480000");
+  expect_goldens(kBattle, kBattleShots, kBattleTones, "8", "480000");
 }
 
 TEST(DemoBattle, AVersusNobodyFightsEndsOnTimeUpWhichDecidesTheMatchThenTheTitle) {
@@ -210,8 +221,9 @@ TEST(DemoBattle, AVersusNobodyFightsEndsOnTimeUpWhichDecidesTheMatchThenTheTitle
 // the first character on the pad and the second on the computer, each with the life of its
 // parameter set (300, half again outside team play); the pad's fighter has walked back from
 // its place, the computer's has walked up to it and landed punches of 100 (the hit's default
-// value), none yet the last; the last has just landed: the fighter hit flashes and slides
-// back. Two runs leave the same memory.
+// value), none yet the last; the last has just landed: the fighter hit flashes, slides back
+// and reels in its hit motion while the computer's punch motion holds the fist out. Two runs
+// leave the same memory.
 TEST(DemoBattle, TheFightersAreSetUpMovedAndHitByThePadAndTheComputerAndTwoRunsLeaveTheSameMemory) {
   std::string digests[2];
   for (std::string& digest : digests) {
@@ -257,6 +269,15 @@ TEST(DemoBattle, TheFightersAreSetUpMovedAndHitByThePadAndTheComputerAndTwoRunsL
     EXPECT_EQ(taken % 100, 0);
     EXPECT_EQ(m.at<int32_t>(second + offsetof(FighterObject, damage)), 0) << "the pad never punched";
     EXPECT_EQ(m.at<uint32_t>(first + offsetof(FighterObject, state_flags)) & 0x1000u, 0u) << "not yet knocked out";
+    // The motions: the fighter hit reels back, the computer's right fist is out.
+    const uint32_t first_model = m.at<uint32_t>(first + offsetof(FighterObject, model));
+    const uint32_t second_model = m.at<uint32_t>(second + offsetof(FighterObject, model));
+    EXPECT_GT(node_count(m, first_model), kFighterNodes - 1);
+    EXPECT_GT(node_count(m, second_model), kFighterNodes - 1);
+    EXPECT_LT(node_turn(m, first_model, kBreastNode), -10.0f) << "leaning back from the hit";
+    EXPECT_GT(node_turn(m, second_model, kBreastNode), 5.0f) << "leaning into the punch";
+    EXPECT_LT(node_turn(m, second_model, kRightUpperArmNode), -60.0f) << "the right arm reaching forward";
+    EXPECT_GT(node_turn(m, first_model, kRightUpperArmNode), -30.0f) << "the arms flung out";
   }
   EXPECT_EQ(digests[0], digests[1]);
 }
@@ -306,7 +327,7 @@ TEST(DemoFlowWindow, TheSticksDirectionsMoveTheCursor) {
   const fs::path shots = dir.path() / "shots";
   env.insert(env.end(), {{"TALVOK_CLOCK_BASE", "1262304000"},
                          {"TALVOK_SETTINGS_FILE", (dir.path() / "settings.cfg").string()},
-                         {"TALVOK_MAX_DISPATCHES", "40000"},  // about 340 frames
+                         {"TALVOK_MAX_DISPATCHES", "60000"},  // about 370 frames
                          {"TALVOK_PAD_SCRIPT", "3000-3200:START,4000-4200:LY-100"},
                          {"TALVOK_SCREENSHOT_DIR", shots.string()},
                          {"TALVOK_SCREENSHOT_FRAMES", "270"}});

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "atrac_fixture.h"
@@ -56,6 +59,46 @@ class FixedDecoder : public Decoder {
  private:
   const float values_[6] = {1.0f, -1.0f, 2.0f, -0.5f, 0.99999f, -1e-6f};
 };
+
+// The sound writer's tone frames as libavcodec hears them: a line of the lowest band sounds
+// near 21.5 x (line + 0.5) Hz on both sides, louder by a doubling every three scale steps,
+// and a frame without a subband is silence.
+TEST(AtracToneFrames, ASpectralLineSoundsAtItsFrequencyAndScale) {
+  const struct {
+    int line;
+    u32 scale;
+  } cases[] = {{4, 40}, {24, 48}, {36, 48}, {48, 51}, {63, 45}};
+  int last_peak = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    talvok::sound_writer::Atrac3Subband tone;
+    tone.index = static_cast<u32>(c.line / 8);
+    tone.scale = c.scale;
+    tone.coefficients[c.line % 8] = 31;
+    const std::vector<std::vector<u8>> frames(6, talvok::sound_writer::atrac3_tone_frame(384, 2, false, tone, tone));
+    const std::vector<std::vector<i16>> heard = direct_decode({kCodecAtrac3, 2, 384, 0}, frames);
+    ASSERT_EQ(heard.size(), frames.size());
+    // The fourth frame, past the decoder's delay: crossings of zero on each side.
+    const std::vector<i16>& samples = heard[3];
+    ASSERT_EQ(samples.size(), 2048u);
+    int crossings[2] = {0, 0}, peaks[2] = {0, 0};
+    for (std::size_t i = 2; i < samples.size(); ++i) {
+      if ((samples[i] >= 0) != (samples[i - 2] >= 0)) ++crossings[i % 2];
+      peaks[i % 2] = std::max(peaks[i % 2], std::abs(int{samples[i]}));
+    }
+    const double hz = 21.533 * (c.line + 0.5);
+    for (int side = 0; side < 2; ++side) {
+      EXPECT_NEAR(crossings[side] / 2.0 * 44100 / 1024, hz, 0.03 * hz + 22) << side;
+    }
+    EXPECT_EQ(peaks[0], peaks[1]);
+    if (c.scale == 48) last_peak = last_peak == 0 ? peaks[0] : last_peak;
+    if (c.line == 48) EXPECT_NEAR(peaks[0], 2 * last_peak, last_peak / 4) << "three steps louder";
+  }
+  const std::vector<std::vector<u8>> quiet(4, talvok::sound_writer::atrac3_tone_frame(384, 2, false, std::nullopt, std::nullopt));
+  for (const std::vector<i16>& samples : direct_decode({kCodecAtrac3, 2, 384, 0}, quiet)) {
+    EXPECT_EQ(std::count(samples.begin(), samples.end(), 0), static_cast<std::ptrdiff_t>(samples.size()));
+  }
+}
 
 TEST(AtracDecoderLayer, OneAndMinusOneBecomeFullScaleWithoutMinus32768) {
   FixedDecoder decoder;

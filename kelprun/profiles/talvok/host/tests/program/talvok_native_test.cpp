@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,6 +15,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/child_process.h"
 #include "support/iso_builder.h"
@@ -103,9 +107,10 @@ int occurrences(const std::string& text, const std::string& part) {
   return count;
 }
 
-// The boot starts the game's sound library and loads its banks, but nothing plays: the
-// captured output is a stretch of exact silence.
-TEST(TalvokNative, TheBootsSoundOutputIsSilent) {
+// The boot starts the game's sound library and loads its banks, and nothing plays until the
+// title asks for its music: the captured output opens on exact silence, then the music
+// streamed from the disc sounds on both sides without reaching full scale.
+TEST(TalvokNative, TheBootIsSilentUntilTheTitlesMusicSounds) {
   test_support::TempDir dir;
   const fs::path wav = dir.path() / "out.wav";
   const ChildResult result = run({kProgram.string(), kEboot.string(), kDisc.string()},
@@ -115,9 +120,20 @@ TEST(TalvokNative, TheBootsSoundOutputIsSilent) {
   ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
   EXPECT_NE(result.out.find("[audio] reserve output2 samples=256 -> 0x00000000"), std::string::npos) << result.out;
   const std::string capture = test_support::read_file(wav);
-  // A 44-byte header, then at least one 256-sample stereo block.
+  // A 44-byte header, then 256-sample stereo blocks.
   ASSERT_GT(capture.size(), 44u + 256 * 4) << result.out;
-  EXPECT_EQ(capture.find_first_not_of('\0', 44), std::string::npos);
+  const std::size_t first_sound = capture.find_first_not_of('\0', 44);
+  ASSERT_NE(first_sound, std::string::npos) << "no music";
+  EXPECT_GE(first_sound, 44u + 256 * 4) << "a sound before the title's";
+  std::vector<kelprun::i16> samples((capture.size() - 44) / 2);
+  std::memcpy(samples.data(), capture.data() + 44, samples.size() * 2);
+  int peaks[2] = {0, 0};
+  for (std::size_t i = 0; i < samples.size(); ++i) peaks[i % 2] = std::max(peaks[i % 2], std::abs(int{samples[i]}));
+  EXPECT_GT(peaks[0], 500);
+  EXPECT_GT(peaks[1], 500);
+  EXPECT_LT(std::max(peaks[0], peaks[1]), 32767);
+  EXPECT_NE(result.out.find("[io] open \"disc0:/PSP_GAME/USRDIR/data/snd/bgm/MENU_TITLE.sgb\""), std::string::npos)
+      << result.out;
 }
 
 TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
@@ -138,10 +154,11 @@ TEST(TalvokNative, FullStartPrintsTheBannerAndTheStopReport) {
   // The UMD and file reports follow the system's, in the shutdown order: the boot activated
   // the disc with its drive callback, read sector.lst, the four common packs, the code
   // tables' pack and the first system-voice pack from umd0:, and the sound banks of slots 0
-  // and 1 and the title's music header as files.
+  // and 1 and the title's music header as files, and the title's music streams its body from
+  // the file it keeps open.
   const std::size_t system = out.find("\nSystem: ");
   const std::size_t umd = out.find("\nUMD: drive state 0x00000032, 1 activations, drive callback ");
-  const std::size_t io = out.find("\nIO: 10 opens (0 failed), 10 closes, 0 files open, ");
+  const std::size_t io = out.find("\nIO: 11 opens (0 failed), 10 closes, 1 files open, ");
   EXPECT_NE(out.find("[io] open \"disc0:/PSP_GAME/USRDIR/data/fpack/sector.lst\""),
             std::string::npos) << out;
   EXPECT_EQ(occurrences(out, "[io] open \"umd0:\""), 6) << out;

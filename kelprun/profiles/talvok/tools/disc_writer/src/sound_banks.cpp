@@ -1,5 +1,8 @@
 #include "talvok/disc_writer/sound_banks.h"
 
+#include <optional>
+
+#include "talvok/sound_writer/atrac_wave_writer.h"
 #include "talvok/sound_writer/zqvd_writer.h"
 
 namespace talvok::disc_writer {
@@ -33,6 +36,60 @@ sw::ZqvdImage bank(const std::string& name, const std::string& prefix, int count
   return image;
 }
 
+// The title's tune in ATRAC3, the only form the sound library streams a named music's body
+// in: sixteen notes, each a spectral line of the lowest band (line n sounds near
+// 21.5 x (n + 0.5) Hz), held ten frames (about 0.23 s) with the last one silent; the whole
+// phrase loops.
+constexpr int kTuneLines[] = {24, 30, 36, 30, 24, 30, 36, 48, 40, 32, 40, 48, 36, 30, 27, 36};
+constexpr int kNoteFrames = 10;
+constexpr kelprun::u32 kTuneFrameBytes = 384;  // two channels of 192 bytes: 132 kbit/s
+constexpr kelprun::u32 kTuneKbps = 132;
+constexpr kelprun::u32 kTuneScale = 48;        // peaks near a tenth of full scale
+constexpr int kTuneCoefficient = 31;
+constexpr kelprun::u32 kFrameSamples = 1024;
+
+std::vector<kelprun::u8> tune_wave() {
+  sw::AtracWaveSpec spec;
+  spec.codec = sw::kWaveAtrac3;
+  spec.channels = 2;
+  spec.bytes_per_frame = static_cast<kelprun::u16>(kTuneFrameBytes);
+  for (int line : kTuneLines) {
+    sw::Atrac3Subband note;
+    note.index = static_cast<kelprun::u32>(line / 8);
+    note.scale = kTuneScale;
+    note.coefficients[line % 8] = kTuneCoefficient;
+    for (int f = 0; f < kNoteFrames; ++f) {
+      const std::optional<sw::Atrac3Subband> sounding = f + 1 < kNoteFrames ? std::optional(note) : std::nullopt;
+      spec.frames.push_back(sw::atrac3_tone_frame(kTuneFrameBytes, 2, false, sounding, sounding));
+    }
+  }
+  // The first frame's samples are the decoder's delay: the tune and its loop start after it.
+  const auto frames = static_cast<kelprun::u32>(spec.frames.size());
+  spec.fact_samples = kFrameSamples * (frames - 2);
+  spec.fact_first_offset = kFrameSamples;
+  spec.loop = sw::WaveLoop{kFrameSamples, kFrameSamples * (frames - 1) - 1};
+  return sw::build_atrac_wave(spec);
+}
+
+// The music pair's header: one ATRAC3 wave, the whole body file, looped.
+sw::ZqvdImage music_header(const std::vector<kelprun::u8>& body) {
+  sw::ZqvdImage image;
+  image.name = "bgm";
+  image.inline_body = false;
+  sw::ZqvdWave wave;
+  wave.name = "music_00";
+  wave.format = 4;
+  wave.channels = 2;
+  wave.param1 = kTuneKbps;
+  wave.param2 = wave.data_size = static_cast<kelprun::u32>(body.size());
+  wave.end = static_cast<kelprun::i32>(kFrameSamples * (std::size(kTuneLines) * kNoteFrames - 2));
+  wave.loop_start = 0;
+  wave.loop_end = wave.end;
+  image.waves = {wave};
+  image.names.push_back({wave.name, sw::name_code(3, 0), {}});
+  return image;
+}
+
 }  // namespace
 
 std::string square_tone_adpcm(int blocks, int shift) {
@@ -49,12 +106,12 @@ std::string square_tone_adpcm(int blocks, int shift) {
 }
 
 std::vector<std::pair<std::string, std::string>> sound_files() {
-  const sw::ZqvdImage music = bank("bgm", "music", 1, false);
+  const std::vector<kelprun::u8> music = tune_wave();
   return {
       {"snd/se/cmn/3000.sgd", text(sw::write_zqvd(bank("se_cmn", "cmn", 24, true)))},
       {"snd/se/game/3000.sgd", text(sw::write_zqvd(bank("se_game", "game", 24, true)))},
-      {std::string("snd/bgm/") + kTestMusicName + ".sgh", text(sw::write_zqvd(music))},
-      {std::string("snd/bgm/") + kTestMusicName + ".sgb", text(music.body)},
+      {std::string("snd/bgm/") + kTestMusicName + ".sgh", text(sw::write_zqvd(music_header(music)))},
+      {std::string("snd/bgm/") + kTestMusicName + ".sgb", text(music)},
   };
 }
 

@@ -6,7 +6,8 @@
 #include "talvok/disc_writer/game_data.h"
 
 // The made-up sound data of the synthetic disc, written as the game's sound manager reads it at
-// boot and for its first music: short square-wave tones in ADPCM, one wave an entry.
+// boot and for its first music: short square-wave tones in ADPCM, one wave an entry, and a
+// looped tune in ATRAC3.
 namespace talvok::disc_writer {
 
 // The music that name index 0 of the game's music names (game/data/bgm_names.csv) opens.
