@@ -13,6 +13,9 @@
 // zero figures).
 namespace talvok {
 
+struct LobbyScreenView;
+struct PostMatchView;
+
 // The battle recorder's state as its panel shows it.
 struct RecorderStatus {
   bool enabled = false;    // set up and not switched off
@@ -168,6 +171,14 @@ struct HostFeatureHooks {
   std::function<bool(const std::string& message, int seconds_left, const kelprun::u32* picture, int width, int height,
                      kelprun::u32* canvas)>
       draw_match_ended;
+  // The lobby screen of the view over the game's picture, and the post-match screen, into
+  // `out` (480 x 272, alpha bytes cleared); false: no system font, nothing drawn.
+  std::function<bool(const LobbyScreenView& view, const kelprun::u32* pixels, int width, int height,
+                     std::vector<kelprun::u32>& out)>
+      lobby_screen;
+  std::function<bool(const PostMatchView& view, const kelprun::u32* pixels, int width, int height,
+                     std::vector<kelprun::u32>& out)>
+      draw_post_match;
 };
 
 inline HostFeatureHooks& host_feature_hooks() { return kelprun::HookRegistry<HostFeatureHooks>::calls(); }
