@@ -21,6 +21,15 @@ bool start_lobby_canvas(Canvas& canvas, const u32* pixels, int width, int height
 // The slot's colour; the room's grey for a slot outside 0-3 (a peer's number).
 u32 slot_colour(int slot);
 
+// A battle-royale chat line's colour: the slot's colour darkened (alpha kept); the room's grey
+// for the room's own lines and for a slot number outside 0-3 (it comes from a peer).
+u32 chat_line_colour(int slot);
+// The results' slots by games won, the set's winner first among equal wins, ties in slot order.
+std::array<int, 4> royale_standing_order(const PostMatchView& post);
+// The end of a typed text that fits the keyboard's field with its caret: whole UTF-8 characters
+// dropped from the front.
+std::string keyboard_visible_text(const std::string& text);
+
 int line_height();
 // int(width * scale), the width placements use; int(width * scale + 0.5), the drawn width.
 int truncated_width(const std::string& s, float scale);

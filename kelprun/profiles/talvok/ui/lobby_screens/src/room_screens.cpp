@@ -21,19 +21,11 @@ std::string format_after_mode(const std::string& format) {
   return at == std::string::npos ? format : format.substr(at + 2);
 }
 
-// A chat line's colour: the slot's colour darkened (alpha kept); the room's grey for the room's
-// own lines and for a slot number outside 0-3 (it comes from a peer).
-u32 chat_colour(int slot) {
-  if (slot < 0 || slot > 3) return kRoomLineColour;
-  const u32 c = slot_colour(slot);
-  return (c & 0xFF000000u) | (c & 0x00B0B0B0u);
-}
-
 void draw_chat_log(Canvas& canvas, const LobbyScreenView& view) {
   std::vector<std::pair<std::string, u32>> lines;
   for (const ChatLogLine& line : view.chat_log) {
     for (const std::string& part : wrap_text_breaking_words(line.text, 142, 0.5f)) {
-      lines.emplace_back(part, chat_colour(line.slot));
+      lines.emplace_back(part, chat_line_colour(line.slot));
     }
   }
   if (lines.empty()) {
@@ -47,6 +39,12 @@ void draw_chat_log(Canvas& canvas, const LobbyScreenView& view) {
 }
 
 }  // namespace
+
+u32 chat_line_colour(int slot) {
+  if (slot < 0 || slot > 3) return kRoomLineColour;
+  const u32 c = slot_colour(slot);
+  return (c & 0xFF000000u) | (c & 0x00B0B0B0u);
+}
 
 void draw_room_screen(Canvas& canvas, const LobbyScreenView& view) {
   if (view.royale) {

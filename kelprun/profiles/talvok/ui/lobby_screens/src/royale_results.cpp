@@ -18,18 +18,6 @@ std::string place_text(int p) {
   return std::to_string(p) + suffix;
 }
 
-// The slots by games won, the set's winner ahead on equal wins; equal keys keep slot order.
-// 64-bit keys: a peer's win count may be any 32-bit number.
-std::array<int, 4> standing_order(const PostMatchView& post) {
-  std::array<int, 4> order = {0, 1, 2, 3};
-  auto key = [&](int slot) {
-    return 2 * static_cast<long long>(post.royale_wins[static_cast<std::size_t>(slot)]) +
-           (slot == post.winner_slot ? 1 : 0);
-  };
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return key(a) > key(b); });
-  return order;
-}
-
 void draw_choice_badge(Canvas& canvas, int y, int choice) {
   const char* text = choice < 0 ? "..." : choice == 0 ? "REMATCH" : choice == 1 ? "SELECT" : choice == 2 ? "ROOM" : "LEAVE";
   const u32 colour = choice < 0 ? 0xFF7A8490 : choice == 0 ? 0xFF40C060 : 0xFFF0A830;
@@ -70,6 +58,17 @@ void draw_standing_row(Canvas& canvas, const PostMatchView& post, int s, int y, 
 
 }  // namespace
 
+// 64-bit keys: a peer's win count may be any 32-bit number.
+std::array<int, 4> royale_standing_order(const PostMatchView& post) {
+  std::array<int, 4> order = {0, 1, 2, 3};
+  auto key = [&](int slot) {
+    return 2 * static_cast<long long>(post.royale_wins[static_cast<std::size_t>(slot)]) +
+           (slot == post.winner_slot ? 1 : 0);
+  };
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return key(a) > key(b); });
+  return order;
+}
+
 void draw_result_title_band(Canvas& canvas, int y, int h, bool set_over) {
   menu_pictures();
   const MenuPicture& window = menu_picture_set().common_window;
@@ -87,7 +86,7 @@ void draw_royale_results(Canvas& canvas, const PostMatchView& post) {
   }
   const std::string length = post.first_to < 1 ? "ENDLESS SET" : "FT" + std::to_string(post.first_to) + " SET";
   text_right(canvas, 464, post.set_over ? 30 : 14, length, 0xFFFFE0A0, 0.7f, true);
-  const std::array<int, 4> order = standing_order(post);
+  const std::array<int, 4> order = royale_standing_order(post);
   int present = 0;
   for (int j = 0; j < 4; ++j) draw_standing_row(canvas, post, order[static_cast<std::size_t>(j)], 46 + 40 * j, present);
   for (std::size_t i = 0; i < post.choice_labels.size(); ++i) {

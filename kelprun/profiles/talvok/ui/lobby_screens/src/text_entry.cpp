@@ -10,23 +10,13 @@ namespace {
 constexpr int kFieldRoom = 409;
 constexpr int kWideKeyBounds[5] = {0, 2, 6, 8, 10};
 
-// The end of the text that fits the field with its caret: whole UTF-8 characters dropped from the front.
-std::string visible_tail(const std::string& text) {
-  std::size_t start = 0;
-  while (start < text.size() && rounded_width(text.substr(start) + "_", 0.72f) >= kFieldRoom) {
-    ++start;
-    while (start < text.size() && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) ++start;
-  }
-  return text.substr(start);
-}
-
 void draw_field(Canvas& canvas, const TextEntryView& entry) {
   canvas_fill_rect(canvas, 26, 100, 428, 20, 0xFFF8F6EE);
   canvas_fill_rect(canvas, 26, 100, 428, 1, 0xFF0A121C);
   canvas_fill_rect(canvas, 26, 100, 1, 20, 0xFF0A121C);
   canvas_fill_rect(canvas, 26, 119, 428, 1, 0xFFB8C4D0);
   canvas_fill_rect(canvas, 453, 100, 1, 20, 0xFFB8C4D0);
-  const int w = text_scaled(canvas, 34, 103, visible_tail(entry.text), 0xFF081428, 0.72f, false);
+  const int w = text_scaled(canvas, 34, 103, keyboard_visible_text(entry.text), 0xFF081428, 0.72f, false);
   canvas_fill_rect(canvas, w + 35, 104, 2, 12, 0xFFE0A828);
 }
 
@@ -86,6 +76,15 @@ void draw_hint_row(Canvas& canvas, const TextEntryView& entry) {
 }
 
 }  // namespace
+
+std::string keyboard_visible_text(const std::string& text) {
+  std::size_t start = 0;
+  while (start < text.size() && rounded_width(text.substr(start) + "_", 0.72f) >= kFieldRoom) {
+    ++start;
+    while (start < text.size() && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) ++start;
+  }
+  return text.substr(start);
+}
 
 void draw_text_entry(Canvas& canvas, const TextEntryView& entry) {
   canvas_fill_rect(canvas, 0, 26, 480, 225, 0x90000000);
