@@ -33,8 +33,6 @@ void text_centred(Canvas& canvas, int centre, int y, const std::string& s, u32 c
   text_scaled(canvas, centre + half, y, s, colour, scale, shadow);
 }
 
-void draw_lobby_panel(Canvas& canvas, int x, int y, int w, int h, u32 fill) { draw_dialog_panel(canvas, x, y, w, h, fill); }
-
 void draw_card_panel(Canvas& canvas, int x, int y, int w, int h) {
   menu_pictures();
   const MenuPicture& panels = menu_picture_set().panels;
@@ -49,7 +47,7 @@ void draw_room_bar(Canvas& canvas, int h) { canvas_gradient_rect(canvas, 0, 27, 
 
 void draw_list_heading(Canvas& canvas, const LobbyScreenView& view, const std::vector<ColumnHead>& heads,
                        float scale) {
-  draw_lobby_panel(canvas, 8, 30, 464, 218, kListPanelFill);
+  draw_dialog_panel(canvas, 8, 30, 464, 218, kListPanelFill);
   text(canvas, 20, 37, view.subtitle, 0xFF103048, false);
   text_right(canvas, 458, 41, view.status_line, 0xFF304860, 0.55f, false);
   for (const ColumnHead& head : heads) text_scaled(canvas, head.x, 60, head.text, 0xFF6A4A10, scale, false);
@@ -74,7 +72,7 @@ void draw_quick_chat(Canvas& canvas, const LobbyScreenView& view) {
   const int n = static_cast<int>(view.chat_choices.size());
   const int g = 17 * n + 30;
   const int t = (272 - g) / 2;
-  draw_lobby_panel(canvas, 140, t - 4, 200, g, kDialogFill);
+  draw_dialog_panel(canvas, 140, t - 4, 200, g, kDialogFill);
   text(canvas, 152, t + 2, "Quick Chat", 0xFF103048, false);
   for (int k = 1; k <= n; ++k) {
     const int y = t + 22 + 17 * (k - 1);

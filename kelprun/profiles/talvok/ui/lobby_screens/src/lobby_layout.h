@@ -39,8 +39,6 @@ int rounded_width(const std::string& s, float scale);
 void text_right(Canvas& canvas, int right, int y, const std::string& s, u32 colour, float scale, bool shadow);
 void text_centred(Canvas& canvas, int centre, int y, const std::string& s, u32 colour, float scale, bool shadow);
 
-// The dialog panel over the rectangle, or the fill without the panels picture.
-void draw_lobby_panel(Canvas& canvas, int x, int y, int w, int h, u32 fill);
 // The card panel (fighter cards, the players' panels, the results rows).
 void draw_card_panel(Canvas& canvas, int x, int y, int w, int h);
 // The dark band under a screen's first line of room facts.

@@ -59,7 +59,7 @@ bool draw_match_ended(const std::string& message, int seconds_left, const u32* p
   Canvas canvas;
   if (!start_lobby_canvas(canvas, pixels, width, height, false)) return false;
   canvas_fill_rect(canvas, 0, 0, Canvas::kWidth, Canvas::kHeight, 0xA8000000);
-  if (menu_picture_set().common_window.loaded()) draw_result_title_band(canvas, 96, 76, false);
+  draw_result_title_band(canvas, 96, 76, false);
   gdi_text_japanese(canvas, 174, 101, u"MATCH ENDED", 18);
   text_centred(canvas, 240, 126, message, 0xFFFFFFFF, 0.85f, true);
   const std::string prompt = "A / Enter: continue  (" + std::to_string(seconds_left < 0 ? 0 : seconds_left) + ")";

@@ -21,7 +21,7 @@ void draw_player_side(Canvas& canvas, const LobbyScreenView& view) {
   card.host = false;
   card.comment.clear();
   draw_fighter_card(canvas, 8, 50, 198, 84, card, false, "");
-  draw_lobby_panel(canvas, 8, 137, 198, 61, kListPanelFill);
+  draw_dialog_panel(canvas, 8, 137, 198, 61, kListPanelFill);
   const int a = draw_rank_badge(canvas, 24, 146, view.my_rank, 0.62f);
   const std::string place =
       view.my_place < 1 ? "Not placed yet" : "#" + std::to_string(view.my_place) + " this season";
@@ -65,7 +65,7 @@ void draw_board_row(Canvas& canvas, const LobbyScreenView& view, const BoardRow&
 }
 
 void draw_leaderboard(Canvas& canvas, const LobbyScreenView& view) {
-  draw_lobby_panel(canvas, 212, 50, 260, 172, kListPanelFill);
+  draw_dialog_panel(canvas, 212, 50, 260, 172, kListPanelFill);
   text(canvas, 228, 58, "Leaderboard", 0xFF103048, false);
   const ColumnHead heads[] = {{"Player", 246}, {"Rank", 346}, {"SP", 404}, {"SR", 432}};
   for (const ColumnHead& head : heads) text_scaled(canvas, head.x, 78, head.text, kHeadColour, 0.55f, false);

@@ -55,7 +55,7 @@ void draw_room_list_screen(Canvas& canvas, const LobbyScreenView& view) {
 
 void draw_lobby_message_screen(Canvas& canvas, const LobbyScreenView& view) {
   draw_lobby_backdrop(canvas, view);
-  draw_lobby_panel(canvas, 70, 75, 340, 110, kDialogFill);
+  draw_dialog_panel(canvas, 70, 75, 340, 110, kDialogFill);
   const MenuPicture& icon = menu_picture_set().butterfly;
   if (icon.loaded()) canvas_draw_picture(canvas, icon, 0, 0, 64, 64, 360, 49, 255);
   text(canvas, 240 - text_width(view.subtitle) / 2, 82, view.subtitle, 0xFF103048, false);

@@ -84,7 +84,7 @@ void draw_royale_room_screen(Canvas& canvas, const LobbyScreenView& view) {
     draw_royale_slot_card(canvas, kSlotX[slot], kSlotY[slot], 150, 84, view.royale_cards[static_cast<std::size_t>(slot)],
                           slot, slot == view.my_slot);
   }
-  draw_lobby_panel(canvas, 314, 52, 160, 172, kListPanelFill);
+  draw_dialog_panel(canvas, 314, 52, 160, 172, kListPanelFill);
   text_scaled(canvas, 324, 59, "Room Chat", 0xFF103048, 0.66f, false);
   canvas_fill_rect(canvas, 322, 73, 144, 1, 0x80304860);
   draw_chat_log(canvas, view);

@@ -1,6 +1,7 @@
 #include "lobby_layout.h"
 #include "talvok/canvas/canvas_text.h"
 #include "talvok/lobby_screens/lobby_drawings.h"
+#include "talvok/menu_pages/menu_canvas_drawing.h"
 #include "talvok/menu_pictures/button_chips.h"
 #include "talvok/menu_pictures/menu_panels.h"
 
@@ -88,7 +89,7 @@ std::string keyboard_visible_text(const std::string& text) {
 
 void draw_text_entry(Canvas& canvas, const TextEntryView& entry) {
   canvas_fill_rect(canvas, 0, 26, 480, 225, 0x90000000);
-  draw_lobby_panel(canvas, 10, 72, 460, 178, kDialogFill);
+  draw_dialog_panel(canvas, 10, 72, 460, 178, kDialogFill);
   text(canvas, 26, 78, entry.label, 0xFF103048, false);
   const std::string counter = std::to_string(entry.text.size()) + " / " + std::to_string(entry.max_length);
   text_right(canvas, 454, 82, counter, entry.text.size() < entry.max_length ? 0xFF405060 : 0xFFB04020, 0.62f, false);
