@@ -5,10 +5,16 @@
 #include <cstdlib>
 #include <vector>
 
+#include "kelprun/env.h"
 #include "talvok/lobby_screens/lobby_drawings.h"
 #include "talvok/menu_pictures/lobby_faces.h"
 #include "talvok/menu_pictures/lobby_widgets.h"
 #include "talvok/menu_pictures/roster_names.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  kelprun::env_default("FONTCONFIG_FILE", TALVOK_PINNED_FONTS);  // the fonts the tests draw with
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace talvok;

@@ -244,3 +244,58 @@ TEST_F(LobbyLayoutTest, TheLiveMatchsDotsFollowTheClockEveryFourTenthsOfASecond)
 
 }  // namespace
 }  // namespace talvok
+
+namespace talvok {
+namespace {
+
+u32 rgb_at(const std::vector<u32>& out, int x, int y) { return out[static_cast<std::size_t>(y) * 480 + x]; }
+
+TEST_F(LobbyLayoutTest, ThePickedChoiceKeepsItsBarAndTheOpponentsPickItsFaceSquare) {
+  PostMatchView view;
+  view.choice_labels = {"Rematch", "Character select", "Back to the room", "Leave"};
+  view.cursor = 3;
+  view.picked = 1;
+  view.other_picked = 2;
+  std::vector<u32> out;
+  ASSERT_TRUE(draw_post_match(view, nullptr, 0, 0, out));
+  for (const int y : {110, 131}) {
+    EXPECT_EQ(rgb_at(out, 166, y), 0x38BDF8u) << y;
+    EXPECT_EQ(rgb_at(out, 168, y), 0x38BDF8u) << y;
+    EXPECT_NE(rgb_at(out, 169, y), 0x38BDF8u) << y;
+  }
+  EXPECT_NE(rgb_at(out, 166, 109), 0x38BDF8u);
+  EXPECT_NE(rgb_at(out, 166, 132), 0x38BDF8u);
+  EXPECT_EQ(rgb_at(out, 293, 137), 0xC8A040u);  // the gold square of 18 x 18
+  EXPECT_EQ(rgb_at(out, 310, 154), 0xC8A040u);
+  EXPECT_EQ(rgb_at(out, 294, 138), 0x203040u);  // no faces: the dark square
+  EXPECT_EQ(rgb_at(out, 309, 153), 0x203040u);
+  EXPECT_NE(rgb_at(out, 293, 136), 0xC8A040u);
+  // The royale layout's bar sits at the choices' own left edge.
+  view.royale = true;
+  ASSERT_TRUE(draw_post_match(view, nullptr, 0, 0, out));
+  EXPECT_EQ(rgb_at(out, 318, 76), 0x38BDF8u);
+  EXPECT_EQ(rgb_at(out, 320, 97), 0x38BDF8u);
+  EXPECT_NE(rgb_at(out, 321, 76), 0x38BDF8u);
+}
+
+TEST_F(LobbyLayoutTest, APostMatchNoticeOfAThousandPixelsIsDrawnAt044) {
+  PostMatchView view;
+  std::string wide;
+  while (text_width(wide) < 1000) wide += "Waiting for the other player ";
+  view.notice = wide;
+  std::vector<u32> out;
+  ASSERT_TRUE(draw_post_match(view, nullptr, 0, 0, out));
+  int left = 480, right = -1;
+  for (int y = 199; y < 214; ++y) {
+    for (int x = 0; x < 480; ++x) {
+      if (rgb_at(out, x, y) == rgb_at(out, 0, 198)) continue;
+      left = std::min(left, x), right = std::max(right, x);
+    }
+  }
+  const int expected = static_cast<int>(static_cast<float>(text_width(wide)) * 0.44f);
+  EXPECT_NEAR(right - left + 1, expected, 8);  // 0.46 would be 20 pixels wider
+  EXPECT_NEAR(left, 240 - expected / 2, 4);
+}
+
+}  // namespace
+}  // namespace talvok
