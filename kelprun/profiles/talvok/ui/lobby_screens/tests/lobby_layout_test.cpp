@@ -299,3 +299,54 @@ TEST_F(LobbyLayoutTest, APostMatchNoticeOfAThousandPixelsIsDrawnAt044) {
 
 }  // namespace
 }  // namespace talvok
+
+namespace talvok {
+namespace {
+
+TEST_F(LobbyLayoutTest, SlotBadgesNameTheSlotAndMarkThePlayersOwn) {
+  FighterCardView card;
+  card.present = true;
+  card.name = "Cyra";
+  struct Case {
+    int slot;
+    bool you;
+    const char* badge;
+  };
+  const Case cases[] = {{0, false, "P1 HOST"}, {2, true, "P3"}, {3, false, "P4"}};
+  for (const Case& c : cases) {
+    Canvas canvas;
+    draw_royale_slot_card(canvas, 6, 52, 150, 84, card, c.slot, c.you);
+    const int w = static_cast<int>(static_cast<float>(text_width(c.badge)) * 0.5f + 0.5f) + 10;
+    EXPECT_EQ(at(canvas, 16, 59), kSlotColours[static_cast<std::size_t>(c.slot)]) << c.badge;
+    EXPECT_EQ(at(canvas, 6 + 9 + w - 2, 59), kSlotColours[static_cast<std::size_t>(c.slot)]) << c.badge;
+    EXPECT_NE(at(canvas, 6 + 9 + w, 59), kSlotColours[static_cast<std::size_t>(c.slot)]) << c.badge;
+    EXPECT_EQ(at(canvas, 6 + 9 + w + 4, 59) == 0xFF38BDF8u, c.you) << c.badge;  // "YOU"
+  }
+}
+
+TEST_F(LobbyLayoutTest, ALongCommentShrinksTheLargeCardsTextDownTo040) {
+  FighterCardView card;
+  card.present = true;
+  card.name = "Cyra";
+  auto comment_rows = [&](const std::string& comment) {
+    card.comment = comment;
+    Canvas canvas, bare;
+    draw_fighter_card(canvas, 8, 68, 218, 146, card, false, "");
+    card.comment.clear();
+    draw_fighter_card(bare, 8, 68, 218, 146, card, false, "");
+    return differing(bare, canvas);
+  };
+  std::string endless;
+  for (int i = 0; i < 60; ++i) endless += "word ";
+  const std::array<int, 4> many = comment_rows(endless);
+  EXPECT_GE(many[0], 138);  // from y + 70
+  const int pitch_040 = static_cast<int>(static_cast<float>(line_height()) * 0.40f) + 1;
+  // A comment that never fits three lines is drawn whole at 0.40.
+  const int lines_040 = static_cast<int>(wrap_text_breaking_words(endless, 196, 0.4f).size());
+  ASSERT_GE(lines_040, 4);
+  EXPECT_GE(many[1] - many[0] + 1, (lines_040 - 1) * pitch_040);
+  EXPECT_LE(many[1] - many[0] + 1, lines_040 * pitch_040);
+}
+
+}  // namespace
+}  // namespace talvok
