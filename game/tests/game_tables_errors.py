@@ -57,6 +57,15 @@ def set_named(name, new):
     return change
 
 
+def set_code(code, column, value):
+    """Changes a column of the roster row of that code."""
+    def change(rows):
+        index = first_row(rows, "code", code)
+        rows[index][column] = value
+        return index
+    return change
+
+
 def class_one_more(rows):
     # The last row of class 2 becomes the eighth of class 1.
     index = max(i for i, row in enumerate(rows) if row["class"] == "2")
@@ -85,6 +94,10 @@ CASES = [
     ("costume 4", "chain_costume.csv", set_row("6", "3", lambda k: "4", "costume"), "costume 4"),
     ("a flag past the block", "default_flags.csv", set_row("mode1", "1316", lambda last: "1408", "last"),
      "1408"),
+    ("a roster code no character has", "roster_names.csv", set_code("zth", "code", "zzz"), "not a character"),
+    ("a roster code given twice", "roster_names.csv", set_code("zth", "code", "la0"), "repeats"),
+    ("an other form not paired back", "roster_names.csv", set_code("trl", "other_form", "la0"), "paired back"),
+    ("an other form to itself", "roster_names.csv", set_code("trl", "other_form", "trl"), "paired back"),
     ("a savedata key of 15 bytes", "save_constants.csv", set_named("key", lambda key: key[:30]), "16 bytes"),
     ("a detail of 202 characters", "save_constants.csv", set_named("detail", lambda text: text[1:]), "203"),
 ]

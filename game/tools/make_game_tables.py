@@ -31,6 +31,10 @@ GLYPH_BASE = 0x100
 NAME_CODES = 11
 ID_LIST_END = 0xFFFE
 NAME_VARIANTS = (0, 2, 3, 4, 5, 6)
+# The host's display names: the roster's rows, the extra names and the pairs of forms.
+ROSTER_ROWS = 74
+EXTRA_NAMES = 7
+FORM_PAIRS = 21
 
 
 class TableError(Exception):
@@ -624,6 +628,52 @@ const char kSaveDetailText[kSaveDetailChars + 1] = {c_text(save["detail"])};
 """
 
 
+def read_roster_names(path, chars):
+    """The display names by code: every code one of characters.csv's, once; the other forms
+    paired both ways."""
+    codes = {char["code"] for char in chars[1:]}
+    names = {}
+    lines = {}
+    for number, row in rows(path):
+        code = row["code"]
+        if code not in codes:
+            raise TableError(f"{path}:{number}: code '{code}' is not a character's code")
+        if code in names:
+            raise TableError(f"{path}:{number}: code '{code}' repeats the code of line {lines[code]}")
+        if not row["name"].strip():
+            raise TableError(f"{path}:{number}: an empty name")
+        names[code] = (row["name"], row["other_form"], integer(path, number, row["extra"], 0, 1, "extra"))
+        lines[code] = number
+    extra = sum(1 for _, _, e in names.values() if e)
+    if len(names) - extra != ROSTER_ROWS or extra != EXTRA_NAMES:
+        raise TableError(f"{path}: {len(names) - extra} roster rows and {extra} extra names, "
+                         f"expected {ROSTER_ROWS} and {EXTRA_NAMES}")
+    for code, (_, other, _) in names.items():
+        if not other:
+            continue
+        if other == code or other not in names or names[other][1] != code:
+            raise TableError(f"{path}:{lines[code]}: other form '{other}' of '{code}' is not paired back")
+    pairs = sum(1 for _, other, _ in names.values() if other) // 2
+    if pairs != FORM_PAIRS:
+        raise TableError(f"{path}: {pairs} pairs of forms, expected {FORM_PAIRS}")
+    return [(code, name, other, extra) for code, (name, other, extra) in names.items()]
+
+
+def roster_source(chars, roster):
+    """The host's table of display names and the codes by character number."""
+    lines = [
+        "// Written by make_game_tables.py from characters.csv and roster_names.csv; do not edit.",
+        '#include "roster_table.h"', "", "namespace talvok {", "",
+        "const std::array<const char*, kCharacterCodes> kCharacterCodeTable = {",
+    ]
+    lines += [f"    {c_text(char['code'])}," for char in chars]
+    lines += ["};", "", "const std::array<RosterRow, kRosterTableRows> kRosterTable = {{"]
+    lines += [f"    {{{c_text(code)}, {c_text(name)}, {c_text(other)}, {'true' if extra else 'false'}}},"
+              for code, name, other, extra in roster]
+    lines += ["}};", "", "}  // namespace talvok", ""]
+    return "\n".join(lines)
+
+
 def c_text(text):
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
@@ -853,11 +903,18 @@ const int8_t kGdDifficultyLevels[kGdDifficulties][kGdDifficultySteps] = {{
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--data", required=True, help="the folder of the CSV files")
-    parser.add_argument("--out", required=True)
-    parser.add_argument("--save-out", required=True, help="the save data's constants")
+    parser.add_argument("--out")
+    parser.add_argument("--save-out", help="the save data's constants")
+    parser.add_argument("--roster-out", help="the host's display names (written alone when given)")
     args = parser.parse_args()
+    if not args.roster_out and not (args.out and args.save_out):
+        parser.error("--out and --save-out, or --roster-out, are needed")
     try:
         chars = read_characters(os.path.join(args.data, "characters.csv"))
+        roster = read_roster_names(os.path.join(args.data, "roster_names.csv"), chars)
+        if args.roster_out:
+            write_if_changed(args.roster_out, roster_source(chars, roster))
+            return 0
         infos = read_char_info(os.path.join(args.data, "char_info.csv"), chars)
         ladders = read_ladders(os.path.join(args.data, "mode4_ladders.csv"))
         pairs = read_voice_pairs(os.path.join(args.data, "voice_pairs.csv"))

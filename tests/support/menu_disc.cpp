@@ -199,6 +199,59 @@ std::string disc_with_title_pack(talvok::disc_writer::GameDiscSpec spec) {
   return talvok::disc_writer::build_game_disc(spec);
 }
 
+std::vector<uint8_t> face_sheet_tim2() {
+  const uint32_t hues[8] = {0xFFD04040, 0xFF40A0D0, 0xFF50B050, 0xFFE0C040,
+                            0xFFA060D0, 0xFFE08030, 0xFF40C0B0, 0xFFD060A0};
+  std::vector<uint32_t> palette = {0};
+  for (const uint32_t hue : hues) {
+    for (int shade = 0; shade < 16; ++shade) palette.push_back(mix(0xFF101010, hue, shade + 4, 19));
+  }
+  palette.push_back(0xFFF8F8F0);  // 129: the ring
+  return drawn(200, 100, palette, [](int x, int y) {
+    const int face = (y / 50) * 4 + x / 50, cx = x % 50 - 25, cy = y % 50 - 22;
+    const int d = cx * cx + cy * cy;
+    if (d >= 15 * 15 && d < 18 * 18) return 129;
+    return 1 + face * 16 + std::min((x % 50 + y % 50) / 7, 15);
+  });
+}
+
+std::vector<uint8_t> plate_sheet_tim2() {
+  return drawn(128, 64, clear_ramp({0xFF202838, 0xFF6080B0, 0xFFF0F0FF}), [](int x, int y) {
+    const int px = x % 64, py = y % 16;
+    if (px >= 60 || py >= 14) return 0;
+    return py == 0 || py == 13 ? 250 : 40 + (x / 64 + (y / 16) * 2) * 24 + (px % 6 < 3 ? 8 : 0);
+  });
+}
+
+std::vector<SelectSlot> select_slots() {
+  std::vector<SelectSlot> slots;
+  for (int i = 0; i < 8; ++i) {
+    slots.push_back({static_cast<uint32_t>(i + 1), (i % 4) * 50, (i / 4) * 50, (i % 2) * 64, (i / 2) * 16, 60, 14});
+  }
+  slots.push_back({0, 0, 0, 0, 0, 60, 14});
+  slots.push_back({92, 50, 0, 64, 0, 60, 14});
+  slots.push_back({1, 150, 50, 64, 48, 60, 14});
+  return slots;
+}
+
+std::vector<uint8_t> select_screen_data(const std::vector<SelectSlot>& slots, std::size_t size) {
+  std::vector<uint8_t> data(size, 0);
+  auto put = [&](std::size_t at, uint32_t value) {
+    for (int b = 0; b < 4; ++b) {
+      if (at + b < data.size()) data[at + b] = static_cast<uint8_t>(value >> (8 * b));
+    }
+  };
+  for (std::size_t i = 0; i < slots.size() && i < 63; ++i) {
+    const std::size_t at = 976496 + 52 * i;
+    const SelectSlot& s = slots[i];
+    put(at, s.number);
+    put(at + 4, 0xA5A5A5A5u);  // the words not read
+    const int32_t cells[6] = {s.icon_x, s.icon_y, s.plate_x, s.plate_y, s.plate_w, s.plate_h};
+    for (int k = 0; k < 6; ++k) put(at + 28 + 4 * k, static_cast<uint32_t>(cells[k]));
+  }
+  return data;
+}
+
 namespace {
 
 // A pack of one .ttd set.
@@ -222,9 +275,13 @@ std::string disc_with_menu_packs(talvok::disc_writer::GameDiscSpec spec) {
   spec.extra_files.emplace_back(kFontPackPath, pack_of("2d/cmn/1000.ttd", {{"system_btn", button_sheet_tim2()},
                                                                           {"obi_1", menu_bar_tim2()},
                                                                           {"com_window", common_window_tim2()}}));
-  spec.extra_files.emplace_back(kSelectPackPath,
-                                pack_of("2d/chrsel/0001.ttd",
-                                        {{"tag_sel_01", tag_frame_tim2()}, {"cha_sel_window", notes_window_tim2()}}));
+  spec.extra_files.emplace_back(kSelectPackPath, pack_of("2d/chrsel/0001.ttd", {{"tag_sel_01", tag_frame_tim2()},
+                                                                              {"cha_sel_window", notes_window_tim2()},
+                                                                              {"cha_sel_01", face_sheet_tim2()},
+                                                                              {"cha_sel_02", plate_sheet_tim2()}}));
+  const std::vector<uint8_t> seq = select_screen_data(select_slots());
+  spec.extra_files.emplace_back(kCommonPackPath, talvok::disc_writer::write_fpk(
+                                                     {{"2d/chrsel/0000.seq", std::string(seq.begin(), seq.end()), true}}));
   return talvok::disc_writer::build_game_disc(spec);
 }
 

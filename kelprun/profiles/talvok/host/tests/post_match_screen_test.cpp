@@ -62,10 +62,10 @@ struct FakePostMatch {
       return true;
     };
     hooks.finish_post_match = [this](int type) { finished.push_back(type); };
-    hooks.draw_post_match = [this](const PostMatchView& view, const u32*, int, int, u32* canvas) {
+    hooks.draw_post_match = [this](const PostMatchView& view, const u32*, int, int, std::vector<u32>& canvas) {
       drawn.push_back(view);
       drawn_at.push_back(static_cast<int>(choices.size()));
-      std::fill(canvas, canvas + 480 * 272, 0x00204060u);
+      canvas.assign(480 * 272, 0x00204060u);
       return true;
     };
     hooks.lobby_open = [this] { ++lobby_opened; };

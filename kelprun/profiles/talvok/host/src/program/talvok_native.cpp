@@ -65,6 +65,7 @@
 #include "talvok/merge/merge_config.h"
 #include "talvok/merge/merge_patches.h"
 #include "talvok/merge/translation.h"
+#include "talvok/host/lobby_screens_install.h"
 #include "talvok/host/local_play_install.h"
 #include "talvok/local_play/local_label.h"
 #include "talvok/local_play/local_players.h"
@@ -354,6 +355,7 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings, 
   install_umd(runtime);
   install_io(runtime);
   install_local_play();
+  install_lobby_screens();
   install_utility(runtime);
   install_audio(runtime);
   start_bgm_packs();

@@ -187,8 +187,9 @@ class PostMatchScreen {
   }
 
   void draw() {
-    std::vector<u32> canvas(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
-    if (!hooks_.draw_post_match || !hooks_.draw_post_match(view_, o_.pixels, o_.width, o_.height, canvas.data())) {
+    std::vector<u32> canvas;
+    if (!hooks_.draw_post_match || !hooks_.draw_post_match(view_, o_.pixels, o_.width, o_.height, canvas) ||
+        canvas.size() != static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {
       return;
     }
     if (host_state().window_open) present_overlay_picture(canvas.data(), kScreenWidth, kScreenHeight);

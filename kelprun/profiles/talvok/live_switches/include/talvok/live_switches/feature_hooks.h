@@ -219,14 +219,13 @@ struct HostFeatureHooks {
   std::function<void()> live_game_back_to_menu;
   // The game's fixed network-screen word pictures dropped for the next 30 seconds.
   std::function<void()> suppress_network_words;
-  // The lobby's screen and the post-match screen over the game's picture (`width` x `height`):
-  // the lobby's into `out` (480x272 once drawn), the post-match one into a 480x272 canvas;
-  // false: nothing drawn.
+  // The lobby screen of the view over the game's picture, and the post-match screen, into
+  // `out` (480 x 272, alpha bytes cleared); false: no system font, nothing drawn.
   std::function<bool(const LobbyScreenView& view, const kelprun::u32* picture, int width, int height,
                      std::vector<kelprun::u32>& out)>
       lobby_screen;
   std::function<bool(const PostMatchView& view, const kelprun::u32* picture, int width, int height,
-                     kelprun::u32* canvas)>
+                     std::vector<kelprun::u32>& out)>
       draw_post_match;
 };
 
