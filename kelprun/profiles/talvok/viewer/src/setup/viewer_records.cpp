@@ -1,5 +1,6 @@
 #include "scene/frame_parts.h"
 #include "talvok/viewer/command_line_scene.h"
+#include "talvok/viewer/director.h"
 #include "talvok/viewer/director_state.h"
 #include "talvok/viewer/viewer_state.h"
 
@@ -54,6 +55,7 @@ void reset_viewer_records() {
   pass_shot_request() = PassShotRequest{};
   command_line_scene() = CommandLineScene{};
   reset_frame_diagnostics();
+  forget_director_ready_frames();
 }
 
 }  // namespace talvok
