@@ -41,12 +41,38 @@ struct Format {
   }
 };
 
-kelprun::i16 sample_at(const std::uint8_t* p, std::uint16_t bits) {
-  if (bits == 8) return static_cast<kelprun::i16>(p[0] * 256 - 32768);
-  return static_cast<kelprun::i16>(static_cast<std::uint16_t>(p[0] | p[1] << 8));
+template <int Bits>
+kelprun::i16 sample_at(const std::uint8_t* p) {
+  if constexpr (Bits == 8) {
+    return static_cast<kelprun::i16>(p[0] * 256 - 32768);
+  } else {
+    return static_cast<kelprun::i16>(static_cast<std::uint16_t>(p[0] | p[1] << 8));
+  }
 }
 
-// The data chunk's whole frames, each output frame taking the nearest earlier source frame.
+// Output frame j takes source frame j * rate / 44100: the nearest earlier one, no
+// interpolation. The shape is fixed per loop so that the compiler keeps it tight.
+template <int Bits, int Channels>
+void resample(const std::uint8_t* data, std::uint64_t frames, std::uint64_t rate, kelprun::i16* out) {
+  constexpr std::uint64_t kFrameBytes = Bits / 8 * Channels;
+  constexpr std::uint64_t kSecond = Channels == 2 ? Bits / 8 : 0;
+  // j * rate = source * 44100 + remainder, kept exactly from frame to frame.
+  const std::uint64_t whole = rate / kOutputRate, part = rate % kOutputRate;
+  std::uint64_t source = 0, remainder = 0;
+  for (std::uint64_t j = 0; j < frames; ++j) {
+    const std::uint8_t* frame = data + source * kFrameBytes;
+    out[2 * j] = sample_at<Bits>(frame);
+    out[2 * j + 1] = sample_at<Bits>(frame + kSecond);
+    source += whole;
+    remainder += part;
+    if (remainder >= kOutputRate) {
+      remainder -= kOutputRate;
+      ++source;
+    }
+  }
+}
+
+// The data chunk's whole frames as 16-bit stereo at 44100 Hz.
 bool decode_frames(const std::uint8_t* data, std::uint64_t source_frames, const Format& format,
                    std::vector<kelprun::i16>& samples, std::string& error) {
   const double output = static_cast<double>(source_frames) * kOutputRate / format.rate;
@@ -54,16 +80,16 @@ bool decode_frames(const std::uint8_t* data, std::uint64_t source_frames, const 
     error = kNotShape;
     return false;
   }
-  const std::uint64_t frames = static_cast<std::uint64_t>(output);
-  const std::uint64_t frame_bytes = format.bits / 8u * format.channels;
-  const std::uint64_t second = format.channels == 2 ? format.bits / 8u : 0;
+  // Cut to a whole number; never past the last source frame (j * rate / 44100 < source_frames).
+  std::uint64_t frames = static_cast<std::uint64_t>(output);
+  while (frames > 0 && (frames - 1) * format.rate / kOutputRate >= source_frames) --frames;
   samples.resize(frames * 2);
+  const std::uint64_t rate = format.rate;
   kelprun::i16* out = samples.data();
-  for (std::uint64_t j = 0; j < frames; ++j) {
-    const std::uint64_t source = std::min(j * format.rate / kOutputRate, source_frames - 1);
-    const std::uint8_t* frame = data + source * frame_bytes;
-    out[2 * j] = sample_at(frame, format.bits);
-    out[2 * j + 1] = sample_at(frame + second, format.bits);
+  if (format.bits == 8) {
+    format.channels == 1 ? resample<8, 1>(data, frames, rate, out) : resample<8, 2>(data, frames, rate, out);
+  } else {
+    format.channels == 1 ? resample<16, 1>(data, frames, rate, out) : resample<16, 2>(data, frames, rate, out);
   }
   return true;
 }
