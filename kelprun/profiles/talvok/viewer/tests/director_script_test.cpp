@@ -5,6 +5,7 @@
 #include "talvok/viewer/command_line_scene.h"
 #include "talvok/viewer/director.h"
 #include "talvok/viewer/viewer_frame.h"
+#include "talvok/viewer/viewer_setup.h"
 #include "viewer_test_support.h"
 
 namespace talvok {

@@ -21,7 +21,6 @@
 #include "talvok/training/camera_math.h"
 #include "talvok/training/host_cameras.h"
 #include "talvok/training/position_reset.h"
-#include "talvok/viewer/director.h"
 #include "talvok/viewer/viewer_frame.h"
 #include "talvok/viewer/viewer_links.h"
 #include "talvok/viewer/viewer_setup.h"

@@ -26,7 +26,7 @@ int wanted_move(const std::string& wanted) {
     return static_cast<int>(*number);
   }
   for (std::size_t i = 0; i < moves.size(); ++i) {
-    if (lower_ascii(moves[i].name).starts_with(wanted)) return static_cast<int>(i);
+    if (lower_cased(moves[i].name).starts_with(wanted)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -66,7 +66,7 @@ void move_cue(const DirectorCue& cue) {
     report_cue_error(cue, "move <1|2> <move name or number>");
     return;
   }
-  const std::string wanted = lower_ascii(join_words(cue.args, 1));
+  const std::string wanted = lower_cased(join_words(cue.args, 1));
   const int move = wanted_move(wanted);
   if (move < 0) {
     report_cue_error(cue, "no move \"" + wanted + "\" in the list");
@@ -90,7 +90,7 @@ void buttons_cue(const DirectorCue& cue) {
     const std::string piece = pieces.substr(start, end - start);
     start = end + 1;
     if (piece.empty()) continue;
-    const std::string word = lower_ascii(piece);
+    const std::string word = lower_cased(piece);
     if (word == "forward" || word == "back") {
       bits |= word == "forward" ? kForward : kBack;
       mirrored = true;
@@ -111,7 +111,7 @@ void eyes_cue(const DirectorCue& cue) {
   }
   FaceSet& set = viewer_faces()[static_cast<std::size_t>(actor - 1)];
   const int sheets = static_cast<int>(set.eye_sheets.size());
-  int wanted = lower_ascii(cue.args[1]) == "game" ? 0 : integer_argument(cue.args[1]);
+  int wanted = lower_cased(cue.args[1]) == "game" ? 0 : integer_argument(cue.args[1]);
   if (wanted < 0 || wanted > sheets) {
     report_cue_error(cue, "this character has " + std::to_string(sheets) + " eye sheets");
     wanted = std::clamp(wanted, 0, sheets);
@@ -127,7 +127,7 @@ void speak_cue(const DirectorCue& cue) {
     return;
   }
   FaceSet& set = viewer_faces()[static_cast<std::size_t>(actor - 1)];
-  set.speaking = lower_ascii(cue.args[1]) == "on";
+  set.speaking = lower_cased(cue.args[1]) == "on";
   if (set.speaking && found_sheet_count(set.mouth_sheets) < 2) {
     report_cue_error(cue, "this character has no mouth sheets");
     set.speaking = false;

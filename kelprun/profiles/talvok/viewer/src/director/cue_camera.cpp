@@ -38,7 +38,7 @@ CameraSix current_view(const CameraSix& next) {
 }  // namespace
 
 void camera_cue(const DirectorCue& cue) {
-  if (!cue.args.empty() && lower_ascii(cue.args[0]) == "game") {
+  if (!cue.args.empty() && lower_cased(cue.args[0]) == "game") {
     stop_glide_camera();
     return;
   }

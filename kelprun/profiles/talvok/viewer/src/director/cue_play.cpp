@@ -14,7 +14,7 @@ namespace {
 
 // The first argument, lower-cased, is this word.
 bool first_is(const DirectorCue& cue, std::string_view word) {
-  return !cue.args.empty() && lower_ascii(cue.args[0]) == word;
+  return !cue.args.empty() && lower_cased(cue.args[0]) == word;
 }
 
 void hud_cue(const DirectorCue& cue) { set_viewer_hud_hidden(!first_is(cue, "on")); }
@@ -82,7 +82,7 @@ std::filesystem::path cue_path_beside_script(const std::filesystem::path& path) 
 }
 
 kelprun::u32 button_bits_by_name(std::string_view word) {
-  const std::string lowered = lower_ascii(word);
+  const std::string lowered = lower_cased(word);
   for (const ButtonName& button : kButtonNames) {
     if (button.name == lowered) return button.bits;
   }

@@ -9,7 +9,7 @@
 
 namespace talvok {
 
-std::string lower_ascii(std::string_view text) {
+std::string lower_cased(std::string_view text) {
   std::string lowered(text);
   for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return lowered;

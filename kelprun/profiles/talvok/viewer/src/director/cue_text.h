@@ -6,7 +6,7 @@
 // The small text rules of the script and its cues.
 namespace talvok {
 
-std::string lower_ascii(std::string_view text);
+std::string lower_cased(std::string_view text);
 // The words of a line, split at blanks, tabs, carriage returns and the other C spaces.
 std::vector<std::string> split_words(std::string_view line);
 // The words from `first` on, joined by single spaces.

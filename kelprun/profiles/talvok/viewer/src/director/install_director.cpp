@@ -1,4 +1,5 @@
 #include "talvok/viewer/director.h"
+#include "talvok/viewer/viewer_setup.h"
 
 namespace talvok {
 

@@ -15,14 +15,14 @@ namespace {
 // A settings line ("cast", "stage", "start" with at least one more word); false for any other.
 bool apply_setting(DirectorScript& script, const std::vector<std::string>& words) {
   if (words.size() < 2) return false;
-  const std::string keyword = lower_ascii(words[0]);
+  const std::string keyword = lower_cased(words[0]);
   if (keyword == "cast") {
-    script.cast1 = lower_ascii(words[1]);
-    script.cast2 = words.size() > 2 ? lower_ascii(words[2]) : std::string();
+    script.cast1 = lower_cased(words[1]);
+    script.cast2 = words.size() > 2 ? lower_cased(words[2]) : std::string();
   } else if (keyword == "stage") {
     script.script_stage = static_cast<kelprun::u32>(leading_digits(words[1], std::numeric_limits<kelprun::u32>::max()));
   } else if (keyword == "start") {
-    script.start_intro = lower_ascii(words[1]) == "intro";
+    script.start_intro = lower_cased(words[1]) == "intro";
   } else {
     return false;
   }
@@ -36,7 +36,7 @@ void read_line(DirectorScript& script, std::string_view line, int number) {
   // Only a finite time counts: a NaN would leave the sort without an order.
   if (const std::optional<double> time = finite_number(words[0])) {
     if (words.size() >= 2) {
-      script.cues.push_back({*time, lower_ascii(words[1]), std::vector<std::string>(words.begin() + 2, words.end()), number});
+      script.cues.push_back({*time, lower_cased(words[1]), std::vector<std::string>(words.begin() + 2, words.end()), number});
     }
     return;
   }

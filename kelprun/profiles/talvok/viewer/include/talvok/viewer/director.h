@@ -65,7 +65,4 @@ void play_cue_sound(const DirectorCue& cue);
 // The command-line scene as the director's script.
 void build_command_line_cues();
 
-// Fills ViewerDirectorHooks with the calls above.
-void install_director();
-
 }  // namespace talvok
