@@ -1,10 +1,10 @@
-#include <cstdlib>
 #include <iostream>
 #include <system_error>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "kelprun/env.h"
 #include "talvok/host/viewer_launcher.h"
 #include "talvok/platform/sdl_host_window.h"
 #include "talvok/viewer/command_line_scene.h"
@@ -17,9 +17,7 @@ namespace {
 
 // A message box where a display is there, standard error otherwise.
 void show_launcher_error(const std::string& text) {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if ((x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0')) {
+  if (!kelprun::env_text("DISPLAY").empty() || !kelprun::env_text("WAYLAND_DISPLAY").empty()) {
     if (platform::show_error_box_without_window("Talvok Model Viewer", text)) return;
   }
   std::cerr << "Talvok Model Viewer: " << text << std::endl;
@@ -40,12 +38,12 @@ fs::path working_folder(const fs::path& folder) {
 }
 
 void set_host_environment(const fs::path& folder, const std::string& character) {
-  setenv("TALVOK_VIEWER", "1", 1);
-  setenv("TALVOK_WINDOW", "1", 1);
-  setenv("TALVOK_RENDER_SCALE", "2", 0);
-  setenv("TALVOK_SETTINGS_FILE", (folder / "viewer-settings.cfg").c_str(), 1);
-  setenv("TALVOK_VIEWER_NEXT", (folder / "viewer-next.txt").c_str(), 1);
-  setenv("TALVOK_VIEWER_CHARACTER", character.c_str(), 1);
+  kelprun::env_set("TALVOK_VIEWER", "1");
+  kelprun::env_set("TALVOK_WINDOW", "1");
+  kelprun::env_default("TALVOK_RENDER_SCALE", "2");  // a value the user set stays
+  kelprun::env_set("TALVOK_SETTINGS_FILE", (folder / "viewer-settings.cfg").string());
+  kelprun::env_set("TALVOK_VIEWER_NEXT", (folder / "viewer-next.txt").string());
+  kelprun::env_set("TALVOK_VIEWER_CHARACTER", character);
 }
 
 // The character the host asked for last, empty when it asked for none.

@@ -1,10 +1,11 @@
 // A stand-in for TalvokNative in the launcher's tests: it appends what it was started with
 // (arguments, the viewer's variables, its folder) to host-runs.txt beside itself, writes both
 // output streams, and asks once for the character "abc" through the next-character file.
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+
+#include "kelprun/env.h"
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
@@ -15,13 +16,12 @@ int main(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) out << "arg " << argv[i] << "\n";
   for (const char* name : {"TALVOK_VIEWER", "TALVOK_WINDOW", "TALVOK_RENDER_SCALE", "TALVOK_SETTINGS_FILE",
                            "TALVOK_VIEWER_NEXT", "TALVOK_VIEWER_CHARACTER"}) {
-    const char* value = std::getenv(name);
-    out << name << "=" << (value ? value : "(unset)") << "\n";
+    out << name << "=" << kelprun::env_string(name).value_or("(unset)") << "\n";
   }
   out << "folder " << fs::current_path().string() << "\n";
   std::cout << "host output\n";
   std::cerr << "host errors\n";
-  const char* next = std::getenv("TALVOK_VIEWER_NEXT");
-  if (first && next != nullptr) std::ofstream(next, std::ios::binary) << "abc\r\n";
+  const std::optional<std::string> next = kelprun::env_string("TALVOK_VIEWER_NEXT");
+  if (first && next) std::ofstream(*next, std::ios::binary) << "abc\r\n";
   return 3;
 }

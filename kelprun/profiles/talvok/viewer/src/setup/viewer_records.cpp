@@ -31,8 +31,8 @@ DirectorState& director_state() {
   return state;
 }
 
-PassShotRequest& pass_shot_request() {
-  static PassShotRequest request;
+ViewerPassShotRequest& pass_shot_request() {
+  static ViewerPassShotRequest request;
   return request;
 }
 
@@ -52,7 +52,7 @@ void reset_viewer_records() {
   camera_marks() = CameraMarks{};
   viewer_faces() = {};
   director_state() = DirectorState{};
-  pass_shot_request() = PassShotRequest{};
+  pass_shot_request() = ViewerPassShotRequest{};
   command_line_scene() = CommandLineScene{};
   reset_frame_diagnostics();
   forget_director_ready_frames();
