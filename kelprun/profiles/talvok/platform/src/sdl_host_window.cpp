@@ -240,8 +240,8 @@ class SdlHostWindow : public HostWindow {
 
 std::unique_ptr<HostWindow> make_sdl_host_window() { return std::make_unique<SdlHostWindow>(); }
 
-void show_error_box_without_window(const std::string& caption, const std::string& text) {
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+bool show_error_box_without_window(const std::string& caption, const std::string& text) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) == 0;
 }
 
 }  // namespace talvok::platform

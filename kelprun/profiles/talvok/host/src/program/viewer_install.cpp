@@ -1,5 +1,8 @@
 #include "talvok/host/viewer_install.h"
 
+#include <cmath>
+#include <numbers>
+
 #include "kelprun/runtime.h"
 #include "talvok/ctrl/controller.h"
 #include "talvok/game_state/action_names.h"
@@ -8,13 +11,16 @@
 #include "talvok/gpu/frame_steps.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/pass_shot.h"
+#include "talvok/host/sound_sink.h"
 #include "talvok/input/keyboard.h"
 #include "talvok/io/pack_reads.h"
 #include "talvok/live_switches/feature_hooks.h"
 #include "talvok/live_switches/live_switches.h"
 #include "talvok/replay/replay.h"
 #include "talvok/settings/settings_state.h"
+#include "talvok/training/camera_math.h"
 #include "talvok/training/host_cameras.h"
+#include "talvok/training/position_reset.h"
 #include "talvok/viewer/viewer_frame.h"
 #include "talvok/viewer/viewer_links.h"
 #include "talvok/viewer/viewer_setup.h"
@@ -36,6 +42,16 @@ void link_switches(const SettingsState& settings) {
   links.set_hide_game_hud = [](bool on) { gpu_state().camera.hide_game_hud = on; };
   links.frame_meter_on = [&settings] { return settings.live.frame_meter; };
   links.action_name = [](kelprun::u32 action) { return std::string(action_name(action)); };
+  // The renderer keeps the override as the projection's vertical scale (0: the game's own).
+  links.set_fov_override = [](float degrees) {
+    const double focal = set_fov_override(degrees);
+    gpu_state().camera.focal_factor = degrees > 1 && degrees < 179 ? static_cast<float>(focal) : 0.0f;
+  };
+  links.current_fov_degrees = [] {
+    const float focal = gpu_state().camera.focal_factor;
+    if (focal > 0) return static_cast<float>(2 * std::atan(1 / static_cast<double>(focal)) * 180 / std::numbers::pi);
+    return static_cast<float>(game_view_fov(gpu_state().matrices.projection_matrix));
+  };
 }
 
 void link_game(kelprun::Runtime& runtime) {
@@ -60,6 +76,10 @@ void link_game(kelprun::Runtime& runtime) {
     out = {pose.x, pose.y, pose.z, pose.degrees};
     return true;
   };
+  links.place_actor = [&runtime](int actor, float x, float y, float z, float degrees) {
+    return place_actor(runtime.memory, actor, {x, y, z}, degrees, viewer_battle_active());
+  };
+  links.set_extra_sound = [](std::vector<kelprun::i16> samples) { set_extra_sound(std::move(samples)); };
   links.set_vram_alias = set_vram_alias;
   links.take_frame_texture_list = [] {
     std::vector<ViewerTexture> textures;
@@ -85,6 +105,7 @@ void install_viewer(kelprun::Runtime& runtime, const SettingsState& settings,
                     const std::filesystem::path& program_folder) {
   link_switches(settings);
   link_game(runtime);
+  install_director();
   viewer_setup(runtime, program_folder);
   host_feature_hooks().viewer_mode_on = viewer_enabled;
   set_frame_step(FrameStepName::viewer, [](kelprun::Runtime& rt, const ShownFramebuffer&) { viewer_frame(rt); });

@@ -88,5 +88,40 @@ TEST(ViewerMode, AShotRunFromTheCommandLine) {
             "render_scale=1\nvolume=7\nframe_meter=0\nframe_rate=30\nfullscreen=0\nrenderer=vulkan\nskip_intro=1\n");
 }
 
+// The program fills the director's hooks: the script named at start gives the cast and stage,
+// a missing one is logged, and the command-line scene becomes timed cues.
+TEST(ViewerMode, TheDirectorReadsItsScriptAndTheCommandLineScene) {
+  test_support::TempDir dir;
+  const fs::path script = dir.write_file("scene.txt", "cast SHN LA0\nstage 5\n0 hud\n2.5s end\n");
+  std::vector<std::pair<std::string, std::string>> env{{"TALVOK_SETTINGS_FILE", (dir.path() / "s.cfg").string()},
+                                                       {"TALVOK_MAX_DISPATCHES", "20000"},
+                                                       {"TALVOK_VIEWER", "1"},
+                                                       {"TALVOK_VIEWER_DIRECTOR", script.string()}};
+  ChildResult result = run({kProgram.string(), kEboot.string(), kDisc.string()}, env);
+  ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("[director] line 4 not understood: 2.5s end\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("[viewer] on: shn and la0, stage 5, "), std::string::npos) << result.out;
+
+  env.back().second = (dir.path() / "missing.txt").string();
+  result = run({kProgram.string(), kEboot.string(), kDisc.string()}, env);
+  ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("[director] no missing.txt beside the viewer\n"), std::string::npos) << result.out;
+
+  const fs::path program = dir.path() / "TalvokNative";
+  fs::create_symlink(kProgram, program);
+  const fs::path prefix = dir.path() / "still";
+  result = run({program.string(), kEboot.string(), kDisc.string(), "--viewer", "--p1", "shn", "--p2", "la0", "--p1-anim",
+                "light", "--p1-frame", "10", "--p2-pose", "idle@0", "--hudless", "--scale", "1", "--shot-out",
+                prefix.string()},
+               {{"TALVOK_MAX_DISPATCHES", "200000"}, {"ASAN_OPTIONS", "detect_leaks=0"}});
+  ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+  const std::string log = result.out + test_support::read_file(dir.path() / "TalvokNative.log");
+  EXPECT_NE(log.find("[viewer] command-line scene: 4 cues\n  0 clean on\n  0.2 move 1 light\n"
+                     "  0.366667 move 2 idle\n  0.366667 shot " +
+                     prefix.string() + "\n"),
+            std::string::npos)
+      << log;
+}
+
 }  // namespace
 }  // namespace talvok

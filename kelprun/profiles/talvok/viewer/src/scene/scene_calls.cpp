@@ -50,7 +50,7 @@ void set_camera_mark(int mark) {
 }
 
 void request_viewer_pass_shot(const std::filesystem::path& prefix, bool from_director) {
-  PassShotRequest& request = pass_shot_request();
+  ViewerPassShotRequest& request = pass_shot_request();
   request.pass_shot_by_director = from_director;
   std::string text;
   request.pass_shot_count = viewer_links().pass_shot_result ? viewer_links().pass_shot_result(text) : 0;

@@ -163,7 +163,7 @@ void count_ready_frames(kelprun::Runtime& runtime, ViewerState& viewer) {
 }
 
 void finish_pass_shot(kelprun::Runtime& runtime, ViewerState& viewer, bool& stopped) {
-  PassShotRequest& request = pass_shot_request();
+  ViewerPassShotRequest& request = pass_shot_request();
   if (!request.pass_shot_pending || !viewer_links().pass_shot_result) return;
   std::string text;
   if (viewer_links().pass_shot_result(text) == request.pass_shot_count) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "talvok/viewer/director.h"
 #include "talvok/viewer/director_state.h"
 #include "talvok/viewer/faces.h"
 #include "talvok/viewer/move_list.h"
@@ -216,12 +217,7 @@ void handle_viewer_keys() {
   }
   if (letter('H')) set_viewer_hud_hidden(!viewer.hud_hidden);
   if (viewer_key_pressed(key::kTab) && !recording_or_countdown()) viewer.panel_hidden = !viewer.panel_hidden;
-  if (letter('U') && !recording_or_countdown()) {
-    viewer.clean_view = !viewer.clean_view;
-    viewer.panel_hidden = viewer.clean_view;
-    set_viewer_hud_hidden(viewer.clean_view);
-    viewer_set_hide_overlay(viewer.clean_view);
-  }
+  if (letter('U') && !recording_or_countdown()) set_clean_view(!viewer.clean_view);
   beauty_key();
   face_keys();
   director_keys();

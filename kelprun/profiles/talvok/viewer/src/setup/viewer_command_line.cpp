@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 
+#include "director/cue_text.h"
 #include "kelprun/env.h"
 #include "kelprun/saturating_numbers.h"
 #include "setup/number_words.h"
@@ -47,11 +48,6 @@ namespace {
 using kelprun::i32;
 using kelprun::u32;
 
-std::string lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 constexpr float kPi = 3.1415927f;
 
 // The walk's own record: the scene being filled and whether anything went wrong.
@@ -81,7 +77,7 @@ void apply_actor_option(OptionWalk& walk, const std::string& option, int actor, 
                         const std::string& value) {
   CommandLineScene& scene = walk.scene;
   if (suffix.empty()) {
-    scene.codes[actor] = lower(value);
+    scene.codes[actor] = lower_cased(value);
   } else if (suffix == "-anim") {
     scene.moves[actor] = value;
   } else if (suffix == "-frame") {
@@ -140,7 +136,7 @@ void apply_camera(OptionWalk& walk, const std::string& value) {
 }
 
 void apply_shot_size(OptionWalk& walk, const std::string& value) {
-  const std::string text = lower(value);
+  const std::string text = lower_cased(value);
   const std::size_t x = text.find('x');
   if (x == std::string::npos) {
     walk.report("--shot-size wants WxH");
@@ -177,7 +173,7 @@ bool apply_valued_option(OptionWalk& walk, const std::string& option, const std:
   } else if (option == "--shot-size") {
     apply_shot_size(walk, value);
   } else if (option == "--depth-range") {
-    scene.depth_range_scene = lower(value) == "scene";
+    scene.depth_range_scene = lower_cased(value) == "scene";
   } else if (option == "--scale") {
     walk.render_scale = std::clamp(kelprun::read_decimal(value), 1, 8);
   } else if (option == "--lead") {

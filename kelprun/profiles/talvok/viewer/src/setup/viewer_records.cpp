@@ -1,5 +1,6 @@
 #include "scene/frame_parts.h"
 #include "talvok/viewer/command_line_scene.h"
+#include "talvok/viewer/director.h"
 #include "talvok/viewer/director_state.h"
 #include "talvok/viewer/viewer_state.h"
 
@@ -30,8 +31,8 @@ DirectorState& director_state() {
   return state;
 }
 
-PassShotRequest& pass_shot_request() {
-  static PassShotRequest request;
+ViewerPassShotRequest& pass_shot_request() {
+  static ViewerPassShotRequest request;
   return request;
 }
 
@@ -51,9 +52,10 @@ void reset_viewer_records() {
   camera_marks() = CameraMarks{};
   viewer_faces() = {};
   director_state() = DirectorState{};
-  pass_shot_request() = PassShotRequest{};
+  pass_shot_request() = ViewerPassShotRequest{};
   command_line_scene() = CommandLineScene{};
   reset_frame_diagnostics();
+  forget_director_ready_frames();
 }
 
 }  // namespace talvok

@@ -10,7 +10,7 @@ namespace talvok::platform {
 // the picture. SDL's video starts in `start`, never earlier.
 std::unique_ptr<HostWindow> make_sdl_host_window();
 
-// A modal error message with no window to own it.
-void show_error_box_without_window(const std::string& caption, const std::string& text);
+// A modal error message with no window to own it; false when it could not be shown.
+bool show_error_box_without_window(const std::string& caption, const std::string& text);
 
 }  // namespace talvok::platform

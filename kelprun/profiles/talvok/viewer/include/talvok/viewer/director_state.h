@@ -59,7 +59,7 @@ struct DirectorState {
 };
 
 // The pass shot asked for and not yet reported.
-struct PassShotRequest {
+struct ViewerPassShotRequest {
   bool pass_shot_pending = false;
   kelprun::u64 pass_shot_count = 0;
   bool pass_shot_by_director = false;
@@ -77,7 +77,7 @@ struct ViewerDirectorHooks {
 };
 
 DirectorState& director_state();
-PassShotRequest& pass_shot_request();
+ViewerPassShotRequest& pass_shot_request();
 ViewerDirectorHooks& viewer_director_hooks();
 
 }  // namespace talvok

@@ -77,6 +77,11 @@ struct ViewerLinks {
       set_camera_override;
   std::function<bool(std::array<float, 3>& position, std::array<float, 3>& direction)> current_camera_pose;
   std::function<bool(int row, ViewerActorPose& pose)> actor_pose;
+  std::function<bool(int actor, float x, float y, float z, float degrees)> place_actor;
+  std::function<float()> current_fov_degrees;
+  std::function<void(float degrees)> set_fov_override;
+  // The sound output's extra sound (16-bit stereo at 44100 Hz; empty ends it).
+  std::function<void(std::vector<kelprun::i16> samples)> set_extra_sound;
   // The renderer and the disc.
   std::function<void(kelprun::u32 address, kelprun::u32 alias)> set_vram_alias;
   std::function<std::vector<ViewerTexture>()> take_frame_texture_list;
