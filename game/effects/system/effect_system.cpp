@@ -7,6 +7,9 @@
 #include "effects/objects/eft_ring_band.h"
 #include "effects/objects/eft_ripple.h"
 #include "effects/objects/eft_screen_wave.h"
+#include "effects/objects/eft_shards.h"
+#include "effects/objects/eft_shatter.h"
+#include "effects/objects/eft_shock_ring.h"
 #include "effects/objects/eft_tether.h"
 #include "effects/objects/eft_tint.h"
 #include "effects/particles/eft_particle.h"
@@ -51,7 +54,7 @@ constexpr PoolRow kPools[kEftPools] = {
     {kTaskPool, 9, 0},    // emitter trail
     {kTaskPool, 32, 0},   // curve beam
     {kTaskPool, 8, 0},    // weapon trail
-    {kTaskPool, 20, 0},   // screen shatter
+    {kTaskPool, 20, sizeof(EftShatter)},  // screen shatter
     {kItemPool, 400, 0},  // lightning bolt points
     {kItemPool, 120, sizeof(EftScriptThread)},  // effect-script threads
     {kItemPool, 768, sizeof(EftBinding)},      // effect-script bindings
@@ -61,10 +64,10 @@ constexpr PoolRow kPools[kEftPools] = {
     {kItemPool, 48, 0},   // swing sheet
     {kItemPool, 128, 0},  // lightning bolts
     {kItemPool, 120, 0},  // node strands' strands
-    {kItemPool, 320, 0},  // effect shards
+    {kItemPool, kEftShards, sizeof(EftShard)},  // effect shards
     {kItemPool, 10, 0},   // spline band nodes
     {kItemPool, 120, sizeof(SdkMat4)},  // effect-script matrices
-    {kTaskPool, 30, 0},   // shock ring
+    {kTaskPool, 30, sizeof(EftShockRing)},  // shock ring
 };
 
 }  // namespace
