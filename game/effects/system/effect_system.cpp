@@ -4,6 +4,7 @@
 #include "core/base/task.h"
 #include "core/platform/platform.h"
 #include "effects/common/eft_rand.h"
+#include "effects/objects/eft_beam.h"
 #include "effects/objects/eft_ring_band.h"
 #include "effects/objects/eft_ripple.h"
 #include "effects/objects/eft_screen_wave.h"
@@ -52,7 +53,7 @@ constexpr PoolRow kPools[kEftPools] = {
     {kTaskPool, 4, sizeof(EftRipple)},     // screen ripple
     {kTaskPool, 2, sizeof(EftScreenWave)},  // screen wave
     {kTaskPool, 9, 0},    // emitter trail
-    {kTaskPool, 32, 0},   // curve beam
+    {kTaskPool, 32, sizeof(EftBeam)},  // curve beam
     {kTaskPool, 8, 0},    // weapon trail
     {kTaskPool, 20, sizeof(EftShatter)},  // screen shatter
     {kItemPool, 400, 0},  // lightning bolt points

@@ -6,6 +6,7 @@
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
 #include "core/spine/pause.h"
+#include "effects/objects/eft_beam.h"
 #include "effects/objects/eft_flare.h"
 #include "effects/objects/eft_object.h"
 #include "effects/objects/eft_ring_band.h"
@@ -155,7 +156,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(EftSpawnRipple),         reinterpret_cast<const void*>(EftShatterCreate),
       reinterpret_cast<const void*>(EftShockRingCreate),     reinterpret_cast<const void*>(EftShatterCaptureSide),
       reinterpret_cast<const void*>(eft_objects_sine),       reinterpret_cast<const void*>(eft_objects_load_matrices),
-      reinterpret_cast<const void*>(eft_objects_view),       reinterpret_cast<const void*>(eft_objects_unproject)};
+      reinterpret_cast<const void*>(eft_objects_view),       reinterpret_cast<const void*>(eft_objects_unproject),
+      reinterpret_cast<const void*>(EftBeamCreate)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
