@@ -31,12 +31,6 @@ uint32_t* pool_head() {
 
 int32_t units(float degrees) { return static_cast<int32_t>(degrees * kUnitsPerDegree); }
 
-// A colour float as its byte: truncated and masked, not clamped (a value no integer holds is 0).
-uint32_t channel(float c) {
-  if (!(c > -2147483648.0f && c < 2147483648.0f)) return 0;
-  return static_cast<uint32_t>(static_cast<int32_t>(c)) & 0xFF;
-}
-
 EftShardSettings shatter_settings(const EftShatter* s) {
   uint32_t mode = 0;
   if ((s->flags & kEftShatterShardsFade) != 0) mode |= kEftShardFade | kEftShardStepByLife;
@@ -213,7 +207,8 @@ int EftShardDraw(void*, EftShard* s) {
   EftTexVertex* v = static_cast<EftTexVertex*>(ge_list_data(gu_list(), 3 * sizeof(EftTexVertex)));
   if (v == nullptr) return 0;
   const uint32_t colour =
-      channel(s->colour[0]) | channel(s->colour[1]) << 8 | channel(s->colour[2]) << 16 | channel(s->colour[3]) << 24;
+      EftColourByte(s->colour[0]) | EftColourByte(s->colour[1]) << 8 | EftColourByte(s->colour[2]) << 16 |
+      EftColourByte(s->colour[3]) << 24;
   for (int i = 0; i < 3; ++i) {
     SdkVec3 p;
     MtxTransformPoint(&p, &s->orientation, &s->corners[i]);

@@ -26,3 +26,9 @@ constexpr uint32_t kEftTexVertexType = kEftColourVertexType | GE_VERTEX_TEXTURE_
 inline uint32_t EftAlphaTimes(uint32_t colour, float strength) {
   return (colour & 0xFFFFFF) | static_cast<uint32_t>(static_cast<float>(colour >> 24) * strength) << 24;
 }
+
+// A colour float as its byte: truncated and masked, not clamped (a value no integer holds is 0).
+inline uint32_t EftColourByte(float c) {
+  if (!(c > -2147483648.0f && c < 2147483648.0f)) return 0;
+  return static_cast<uint32_t>(static_cast<int32_t>(c)) & 0xFF;
+}

@@ -179,3 +179,109 @@ TEST_F(BeamTest, BadBlocksAndAFullPoolGiveNull) {
 }
 
 }  // namespace
+
+namespace {
+
+// EftChainBand words.
+constexpr u32 kChainFlags = 0, kChainState = 8, kChainColour = 64, kChainStrength = 88;
+
+// A chain band block: flags, pass mask, -, list, root node and point, half-width, s, texture 1,
+// rate, colour, life, kill code, fade-in, fade-out, J, texture 2, split, taper.
+std::vector<u32> chain_block(u32 flags, i32 s, i32 j, i32 life = -1, i32 fade_in = 0, i32 fade_out = 0,
+                             i32 taper_first = 0, float f1 = 1.0f, i32 taper_last = 0, float f2 = 1.0f) {
+  return {flags, 0x80, 0, 18, 0, fbits(0.0f), fbits(0.0f), fbits(0.0f), fbits(20.0f), u32(s), 0, 0, 0,
+          fbits(1.0f), 0xFF204060, u32(life), 44, u32(fade_in), u32(fade_out), u32(j), 0, 0, 0, 0,
+          u32(taper_first), fbits(f1), u32(taper_last), fbits(f2)};
+}
+
+class ChainBandTest : public BeamTest {
+ protected:
+  // A model of three bones along X at 0, 1 and 2; the chain's nodes are bones 1 and 2.
+  u32 chain(const std::vector<u32>& b, u32 owner = 0) {
+    model_ = call(symbols::sym_eft_objects_model, {3});
+    for (u32 n = 0; n < 3; ++n) poke(call(symbols::sym_MdlNodeMatrix, {model_, n}) + 48, fbits(static_cast<float>(n)));
+    const std::vector<u32> nodes = {1, 0, 0, 0, 2, 0, 0, 0};
+    return call(symbols::sym_EftChainBandCreate, {owner, model_, block(b, 0x400), block(nodes, 0x500)});
+  }
+  u32 model_ = 0;
+};
+
+TEST_F(ChainBandTest, ItsStripFollowsTheSplineWithATaperedWidth) {
+  const u32 c = chain(chain_block(0x4 | 0x8000000, 2, 2, -1, 0, 0, 2, 2.0f, 3, 0.0f));
+  ASSERT_NE(c, 0u);
+  frame();
+  frame();  // state 2: the first update
+  call(symbols::sym_eft_objects_view, {});
+  const u32 list = call(symbols::sym_eft_objects_list_begin, {});
+  EXPECT_EQ(send(c, 0x80), 1u);
+  const std::vector<Primitive> drawn = primitives(list);
+  ASSERT_EQ(drawn.size(), 1u);
+  ASSERT_EQ(drawn[0].count, 10u) << "T = s J + 1 = 5 points, two vertices each";
+  const float factors[5] = {1.0f, 1.5f, 2.0f, 2.0f, 0.0f};
+  const float xs[3] = {0, 1, 2};
+  for (u32 i = 0; i < 5; ++i) {
+    const i32 seg = std::min<i32>(static_cast<i32>(i) / 2, 1), j = static_cast<i32>(i) - 2 * seg;
+    const float t = j / 2.0f;
+    const auto at = [&](i32 k) { return xs[std::clamp(k, 0, 2)]; };
+    const float x = i == 4 ? 2.0f
+                           : (-0.5f * t * t * t + t * t - 0.5f * t) * at(seg - 1) +
+                                 (1.5f * t * t * t - 2.5f * t * t + 1.0f) * at(seg) +
+                                 (-1.5f * t * t * t + 2.0f * t * t + 0.5f * t) * at(seg + 1) +
+                                 (0.5f * t * t * t - 0.5f * t * t) * at(seg + 2);
+    for (u32 e = 0; e < 2; ++e) {
+      const u32 v = drawn[0].vertices + 16 * (2 * i + e);
+      EXPECT_EQ(word(v), 0xFF204060u) << i;
+      EXPECT_NEAR(real(v + 4), x, 1e-5f) << i;
+      EXPECT_NEAR(real(v + 8), (e == 0 ? 1.0f : -1.0f) * 0.2f * factors[i], 1e-6f) << i << e;
+    }
+  }
+}
+
+TEST_F(ChainBandTest, ItFadesInLivesAndFadesOutByWholeFrames) {
+  const u32 c = chain(chain_block(0x4, 2, 2, 3, 2, 2));
+  const std::pair<u32, float> want[] = {{1, 0.0f}, {1, 0.5f}, {1, 1.0f}, {2, 1.0f}, {2, 1.0f}, {239, 1.0f}, {240, 0.5f}};
+  for (const auto& [state, strength] : want) {
+    frame();
+    EXPECT_EQ(word(c + kChainState), state);
+    EXPECT_EQ(real(c + kChainStrength), strength) << state;
+  }
+  frame();
+  EXPECT_FALSE(live(c));
+}
+
+TEST_F(ChainBandTest, TintsScaleTheBaseColourAndItsCodeFadesItOnce) {
+  const u32 heap = call(symbols::sym_eft_objects_heap_used, {});
+  const u32 c = chain(chain_block(0x4, 2, 2), owner_);
+  EXPECT_EQ(call(symbols::sym_eft_objects_heap_used, {}), heap + 2) << "its task and its buffers from the main heap";
+  frame();
+  const u32 floats_at = sys_ + 0x270;
+  const float half[4] = {0.5f, 1.0f, 2.0f, 0.5f}, ones[4] = {1, 1, 1, 1};
+  for (u32 i = 0; i < 4; ++i) poke(floats_at + 4 * i, fbits(half[i]));
+  EXPECT_EQ(kill(120, 1110), 1u);
+  EXPECT_EQ(word(c + kChainColour + 4), 0x7F404030u) << "red x 0.5, green x 1, blue x 2, alpha x 0.5";
+  for (u32 i = 0; i < 4; ++i) poke(floats_at + 4 * i, fbits(ones[i]));
+  EXPECT_EQ(kill(120, 1110), 1u);
+  EXPECT_EQ(word(c + kChainColour + 4), 0xFF204060u) << "the base colour back";
+  EXPECT_EQ(kill(121, 44), 0u) << "another owner's id";
+  EXPECT_EQ(kill(120, 44), 1u);
+  EXPECT_EQ(word(c + kChainState), 239u);
+  EXPECT_EQ(word(c + kChainFlags) & 0x10000000u, 0u);
+  EXPECT_EQ(kill(120, 1110), 0u) << "answers nothing once fading by its code";
+  kill(0, 1001);
+  frame();
+  EXPECT_FALSE(live(c));
+  EXPECT_EQ(call(symbols::sym_eft_objects_heap_used, {}), heap);
+}
+
+TEST_F(ChainBandTest, BadNodeListsGiveNullAndKeepTheHeap) {
+  const u32 heap = call(symbols::sym_eft_objects_heap_used, {});
+  EXPECT_EQ(chain(chain_block(0x4, 2, -1)), 0u) << "a negative node count";
+  const std::vector<u32> outside = {1, 0, 0, 0, 9, 0, 0, 0};
+  const u32 m = call(symbols::sym_eft_objects_model, {3});
+  EXPECT_EQ(call(symbols::sym_EftChainBandCreate, {0, m, block(chain_block(0x4, 2, 2), 0x400), block(outside, 0x500)}), 0u)
+      << "a node without a matrix";
+  EXPECT_EQ(chain(chain_block(0x4, 1 << 20, 1 << 10)), 0u) << "buffers past the heap";
+  EXPECT_EQ(call(symbols::sym_eft_objects_heap_used, {}), heap);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "core/base/task.h"
 #include "core/spine/pause.h"
 #include "effects/objects/eft_beam.h"
+#include "effects/objects/eft_chain_band.h"
 #include "effects/objects/eft_flare.h"
 #include "effects/objects/eft_object.h"
 #include "effects/objects/eft_ring_band.h"
@@ -20,6 +21,9 @@
 #include "effects/objects/spawn.h"
 #include "effects/system/effect_system.h"
 #include "guest_test.h"
+#include "render3d/gmo/gmo_model.h"
+#include "render3d/model/mdl_nodes.h"
+#include "render3d/model/model_instance.h"
 #include "render3d/view/view_camera.h"
 #include "sdk/ge_list.h"
 #include "sdk/gu.h"
@@ -132,6 +136,30 @@ const SdkVec4* eft_objects_unproject(const float* point) {
   return &out;
 }
 
+// A model of `count` bones (at most 8) whose nodes are the bones in order, its world matrices
+// the identity; MdlNodeMatrix answers them.
+ModelInstance* eft_objects_model(int32_t count) {
+  static ModelInstance model;
+  static GmoModel gmo;
+  static GmoBone bones[8];
+  static GmoBone* bone_list[8];
+  static int16_t nodes[9];
+  memset(&model, 0, sizeof model);
+  memset(&gmo, 0, sizeof gmo);
+  memset(bones, 0, sizeof bones);
+  nodes[0] = static_cast<int16_t>(count);
+  for (int32_t i = 0; i < count; ++i) {
+    bone_list[i] = &bones[i];
+    nodes[1 + i] = static_cast<int16_t>(i);
+    sdk_mat4_identity(reinterpret_cast<SdkMat4*>(bones[i].world));
+  }
+  gmo.bones = bone_list;
+  gmo.bone_count = count;
+  model.model = &gmo;
+  model.nodes = nodes;
+  return &model;
+}
+
 uint32_t eft_objects_fuzz(const uint8_t* bytes, uint32_t size);
 
 void test_main(void) {
@@ -157,7 +185,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(EftShockRingCreate),     reinterpret_cast<const void*>(EftShatterCaptureSide),
       reinterpret_cast<const void*>(eft_objects_sine),       reinterpret_cast<const void*>(eft_objects_load_matrices),
       reinterpret_cast<const void*>(eft_objects_view),       reinterpret_cast<const void*>(eft_objects_unproject),
-      reinterpret_cast<const void*>(EftBeamCreate)};
+      reinterpret_cast<const void*>(EftBeamCreate),          reinterpret_cast<const void*>(EftChainBandCreate),
+      reinterpret_cast<const void*>(eft_objects_model),      reinterpret_cast<const void*>(MdlNodeMatrix)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
