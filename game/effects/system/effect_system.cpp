@@ -13,6 +13,7 @@
 #include "effects/objects/eft_shock_ring.h"
 #include "effects/objects/eft_tether.h"
 #include "effects/objects/eft_tint.h"
+#include "effects/objects/eft_weapon_trail.h"
 #include "effects/particles/eft_particle.h"
 #include "effects/script/eft_animators.h"
 #include "effects/script/eft_bindings.h"
@@ -54,7 +55,7 @@ constexpr PoolRow kPools[kEftPools] = {
     {kTaskPool, 2, sizeof(EftScreenWave)},  // screen wave
     {kTaskPool, 9, 0},    // emitter trail
     {kTaskPool, 32, sizeof(EftBeam)},  // curve beam
-    {kTaskPool, 8, 0},    // weapon trail
+    {kTaskPool, 8, sizeof(EftWeaponTrail)},  // weapon trail
     {kTaskPool, 20, sizeof(EftShatter)},  // screen shatter
     {kItemPool, 400, 0},  // lightning bolt points
     {kItemPool, 120, sizeof(EftScriptThread)},  // effect-script threads

@@ -186,7 +186,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(eft_objects_sine),       reinterpret_cast<const void*>(eft_objects_load_matrices),
       reinterpret_cast<const void*>(eft_objects_view),       reinterpret_cast<const void*>(eft_objects_unproject),
       reinterpret_cast<const void*>(EftBeamCreate),          reinterpret_cast<const void*>(EftChainBandCreate),
-      reinterpret_cast<const void*>(eft_objects_model),      reinterpret_cast<const void*>(MdlNodeMatrix)};
+      reinterpret_cast<const void*>(eft_objects_model),      reinterpret_cast<const void*>(MdlNodeMatrix),
+      reinterpret_cast<const void*>(EftSpawnWeaponTrail),    reinterpret_cast<const void*>(EftSpawnChainBand)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
