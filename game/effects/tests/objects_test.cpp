@@ -626,6 +626,12 @@ TEST_F(EffectObjectsTest, TheFuzzRunEndsEveryObjectItSpawns) {
   const auto put_word = [&repeats](u32 index, u32 value) { std::memcpy(&repeats[2 + 4 * index], &value, 4); };
   put_word(4, 100), put_word(5, 4), put_word(26, 0x7FFFFFFF);
   inputs.push_back(repeats);
+  // Every kind with a large block (kind bit 0x80), each twice, from counting bytes.
+  std::vector<kelprun::u8> large(8192);
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<kelprun::u8>(i * 13 + 5);
+  large[0] = 8;
+  for (u32 k = 0; k < 8; ++k) large[1 + k * 513] = static_cast<kelprun::u8>(0x80 | 0x10 | (k % 5));
+  inputs.push_back(large);
   for (const auto& input : inputs) {
     const u32 at = guest_.put(0, input);
     EXPECT_EQ(call(symbols::sym_eft_objects_fuzz, {at, static_cast<u32>(input.size())}), 0u) << input.size();
