@@ -15,6 +15,7 @@
 #include "effects/objects/eft_tint.h"
 #include "effects/objects/spawn.h"
 #include "effects/system/effect_system.h"
+#include "render3d/view/view_camera.h"
 #include "guest_input.h"
 #include "guest_test.h"
 #include "sdk/ge_list.h"
@@ -108,6 +109,7 @@ extern "C" void test_main(void) {
   TaskInit();
   MathInitTables();
   EftSystemInit();
+  ViewClearCurrent();  // the frame's default projection, which the shatter's break projects through
   spawn();
   for (uint32_t i = 0; i < frames; ++i) frame(i);
   result_put(frames);
