@@ -118,4 +118,20 @@ EftRipple* EftSpawnRipple(FighterObject* owner, ModelInstance* model, int32_t no
   return r;
 }
 
+EftChainBand* EftSpawnChainBand(FighterObject* owner, ModelInstance* model, const uint32_t* block,
+                                const uint32_t* nodes) {
+  EftChainBand* c = EftChainBandCreate(owner, model, block, nodes);
+  if (c == nullptr) return nullptr;
+  c->texture_1 = EftObjTextureRef(owner, block + 10);
+  if ((c->flags & kEftChainSecondPass) != 0) c->texture_2 = EftObjTextureRef(owner, block + 20);
+  return c;
+}
+
+EftWeaponTrail* EftSpawnWeaponTrail(FighterObject* owner, ModelInstance* model_a, ModelInstance* model_b,
+                                    ModelInstance* model_c, const uint32_t* block) {
+  EftWeaponTrail* t = EftWeaponTrailCreate(owner, model_a, model_b, model_c, block);
+  if (t != nullptr) t->texture = EftObjTextureRef(owner, block + 5);
+  return t;
+}
+
 }  // extern "C"

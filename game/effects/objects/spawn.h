@@ -6,11 +6,13 @@
 
 #include <stdint.h>
 
+#include "effects/objects/eft_chain_band.h"
 #include "effects/objects/eft_ring_band.h"
 #include "effects/objects/eft_ripple.h"
 #include "effects/objects/eft_screen_wave.h"
 #include "effects/objects/eft_tether.h"
 #include "effects/objects/eft_tint.h"
+#include "effects/objects/eft_weapon_trail.h"
 #include "sdk/types.h"
 
 SDK_EXTERN_C_BEGIN
@@ -39,5 +41,14 @@ EftScreenWave* EftSpawnScreenWave(FighterObject* owner, const uint32_t* block, u
 // by it (the identity without a node, the offset then a world point).
 EftRipple* EftSpawnRipple(FighterObject* owner, ModelInstance* model, int32_t node, const SdkVec3* offset,
                           const uint32_t* block);
+
+// The chain band with texture 1 from block words 10-12 and, with its second pass, texture 2
+// from words 20-22.
+EftChainBand* EftSpawnChainBand(FighterObject* owner, ModelInstance* model, const uint32_t* block,
+                                const uint32_t* nodes);
+
+// The weapon trail with its texture from block words 5-7.
+EftWeaponTrail* EftSpawnWeaponTrail(FighterObject* owner, ModelInstance* model_a, ModelInstance* model_b,
+                                    ModelInstance* model_c, const uint32_t* block);
 
 SDK_EXTERN_C_END

@@ -4,11 +4,16 @@
 #include "core/base/task.h"
 #include "core/platform/platform.h"
 #include "effects/common/eft_rand.h"
+#include "effects/objects/eft_beam.h"
 #include "effects/objects/eft_ring_band.h"
 #include "effects/objects/eft_ripple.h"
 #include "effects/objects/eft_screen_wave.h"
+#include "effects/objects/eft_shards.h"
+#include "effects/objects/eft_shatter.h"
+#include "effects/objects/eft_shock_ring.h"
 #include "effects/objects/eft_tether.h"
 #include "effects/objects/eft_tint.h"
+#include "effects/objects/eft_weapon_trail.h"
 #include "effects/particles/eft_particle.h"
 #include "effects/script/eft_animators.h"
 #include "effects/script/eft_bindings.h"
@@ -49,9 +54,9 @@ constexpr PoolRow kPools[kEftPools] = {
     {kTaskPool, 4, sizeof(EftRipple)},     // screen ripple
     {kTaskPool, 2, sizeof(EftScreenWave)},  // screen wave
     {kTaskPool, 9, 0},    // emitter trail
-    {kTaskPool, 32, 0},   // curve beam
-    {kTaskPool, 8, 0},    // weapon trail
-    {kTaskPool, 20, 0},   // screen shatter
+    {kTaskPool, 32, sizeof(EftBeam)},  // curve beam
+    {kTaskPool, 8, sizeof(EftWeaponTrail)},  // weapon trail
+    {kTaskPool, 20, sizeof(EftShatter)},  // screen shatter
     {kItemPool, 400, 0},  // lightning bolt points
     {kItemPool, 120, sizeof(EftScriptThread)},  // effect-script threads
     {kItemPool, 768, sizeof(EftBinding)},      // effect-script bindings
@@ -61,10 +66,10 @@ constexpr PoolRow kPools[kEftPools] = {
     {kItemPool, 48, 0},   // swing sheet
     {kItemPool, 128, 0},  // lightning bolts
     {kItemPool, 120, 0},  // node strands' strands
-    {kItemPool, 320, 0},  // effect shards
+    {kItemPool, kEftShards, sizeof(EftShard)},  // effect shards
     {kItemPool, 10, 0},   // spline band nodes
     {kItemPool, 120, sizeof(SdkMat4)},  // effect-script matrices
-    {kTaskPool, 30, 0},   // shock ring
+    {kTaskPool, 30, sizeof(EftShockRing)},  // shock ring
 };
 
 }  // namespace

@@ -22,11 +22,16 @@ enum EftPoolIndex {
   kEftPoolTether = 9,
   kEftPoolRipple = 11,
   kEftPoolScreenWave = 12,
+  kEftPoolBeam = 14,
+  kEftPoolWeaponTrail = 15,
+  kEftPoolShatter = 16,
   kEftPoolScriptThreads = 18,
   kEftPoolScriptBindings = 19,
   kEftPoolScriptParts = 20,
   kEftPoolScriptChannels = 21,
+  kEftPoolShards = 26,
   kEftPoolScriptMatrices = 28,
+  kEftPoolShockRing = 29,
 };
 
 struct EffectSystem {

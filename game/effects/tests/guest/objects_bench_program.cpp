@@ -1,7 +1,8 @@
 // The effect objects' benchmark program (bench/effect_objects_bench.cpp). Input: frames. A
 // busy hit frame of the kinds built: two ring bands of 48 segments (one plain, one
-// image-textured), a flash tint, a fan vignette, a tether between two bones and a screen wave,
-// all endless; each timed frame steps every task and sends the passes 0x10, 0x40, 0x80 and
+// image-textured), a flash tint, a fan vignette, a tether between two bones, a screen wave, a
+// weapon trail of 8 x 8 points with its tail, and a screen shatter that breaks into 198 long-
+// lived shards within its first frames, all endless; each timed frame steps every task and sends the passes 0x10, 0x40, 0x80 and
 // 0x400000 to the effect list, drawing into a fresh list. Output: the frames run, the tasks
 // alive and the words the last frame's list took.
 #include "core/base/heap.h"
@@ -9,10 +10,12 @@
 #include "core/base/task.h"
 #include "effects/objects/eft_ring_band.h"
 #include "effects/objects/eft_screen_wave.h"
+#include "effects/objects/eft_shatter.h"
 #include "effects/objects/eft_tether.h"
 #include "effects/objects/eft_tint.h"
 #include "effects/objects/spawn.h"
 #include "effects/system/effect_system.h"
+#include "render3d/view/view_camera.h"
 #include "guest_input.h"
 #include "guest_test.h"
 #include "sdk/ge_list.h"
@@ -65,6 +68,25 @@ void spawn(void) {
   }
   wave[18] = 0xFFFFFFFF;
   EftSpawnScreenWave(nullptr, wave, 0);
+  // The shatter: 22 columns and 5 rings, one ring a frame, breaking once complete.
+  uint32_t shatter[34] = {0x80000008u, kEffectList, 22, 5, 1, 0, 4, 0, 10, 30000, 30001, 1, 1,
+                          static_cast<uint32_t>(-1)};
+  const float motion[12] = {0.5f, 2.0f, 50.0f, 150.0f, 5.0f, 20.0f, 0.0f, 60.0f, 0.0f, 360.0f, 0.9f, 1.0f};
+  for (uint32_t k = 0; k < 12; ++k) shatter[14 + k] = f32(motion[k]);
+  shatter[26] = static_cast<uint32_t>(-1);
+  shatter[27] = 0xC0FFFFFF, shatter[28] = 0x00FF8040;
+  SdkMat4 place;
+  sdk_mat4_identity(&place);
+  EftShatterCreate(&place, shatter);
+  // The weapon trail: its tail, 8 control points of 8 subdivisions unrolled over 8 frames.
+  uint32_t trail[62] = {0x8, 0x200, 0, 0, 4, 0, 0, 0, 0, static_cast<uint32_t>(-1)};
+  trail[0x30 / 4] = f32(10.0f), trail[0x38 / 4] = 6, trail[0x40 / 4] = f32(100.0f), trail[0x58 / 4] = f32(100.0f);
+  trail[0x4c / 4] = 0x80FFFFFF, trail[0x60 / 4] = 0x00FF0000;
+  trail[0x64 / 4] = 8, trail[0x68 / 4] = 8, trail[0x80 / 4] = f32(100.0f), trail[0x88 / 4] = f32(100.0f);
+  trail[0xa0 / 4] = trail[0xa4 / 4] = f32(0.3f), trail[0xa8 / 4] = static_cast<uint32_t>(-1);
+  trail[0xb0 / 4] = f32(10.0f), trail[0xc0 / 4] = 8, trail[0xc4 / 4] = static_cast<uint32_t>(-1);
+  trail[0xc8 / 4] = trail[0xdc / 4] = static_cast<uint32_t>(-1), trail[0xe4 / 4] = f32(3.0f);
+  EftSpawnWeaponTrail(nullptr, nullptr, nullptr, nullptr, trail);
 }
 
 void frame(uint32_t n) {
@@ -87,6 +109,7 @@ extern "C" void test_main(void) {
   TaskInit();
   MathInitTables();
   EftSystemInit();
+  ViewClearCurrent();  // the frame's default projection, which the shatter's break projects through
   spawn();
   for (uint32_t i = 0; i < frames; ++i) frame(i);
   result_put(frames);

@@ -6,19 +6,28 @@
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
 #include "core/spine/pause.h"
+#include "effects/objects/eft_beam.h"
+#include "effects/objects/eft_chain_band.h"
 #include "effects/objects/eft_flare.h"
 #include "effects/objects/eft_object.h"
 #include "effects/objects/eft_ring_band.h"
 #include "effects/objects/eft_ripple.h"
 #include "effects/objects/eft_screen_wave.h"
+#include "effects/objects/eft_shatter.h"
+#include "effects/objects/eft_shock_ring.h"
 #include "effects/objects/eft_tether.h"
 #include "effects/objects/eft_tint.h"
+#include "effects/objects/eft_unproject.h"
 #include "effects/objects/spawn.h"
 #include "effects/system/effect_system.h"
 #include "guest_test.h"
+#include "render3d/gmo/gmo_model.h"
+#include "render3d/model/mdl_nodes.h"
+#include "render3d/model/model_instance.h"
 #include "render3d/view/view_camera.h"
 #include "sdk/ge_list.h"
 #include "sdk/gu.h"
+#include "sdk/gum.h"
 #include "sdk/string.h"
 
 namespace {
@@ -103,6 +112,54 @@ const SdkVec4* eft_objects_dir_to(const SdkVec3* from, const SdkVec3* to) {
   return &out;
 }
 
+// The game's sine table.
+const float* eft_objects_sine(void) { return GameMath.sine; }
+// The GU's projection and view matrices loaded (the model matrix the identity).
+void eft_objects_load_matrices(const SdkMat4* projection, const SdkMat4* view) {
+  gum_matrix_mode(GUM_PROJECTION);
+  gum_load_matrix(projection);
+  gum_matrix_mode(GUM_VIEW);
+  gum_load_matrix(view);
+  gum_matrix_mode(GUM_MODEL);
+  gum_load_identity();
+}
+// A view made current by its own start (its projection block the frame's).
+ViewCamera* eft_objects_view(void) {
+  static ViewCamera view;
+  ViewInit(&view, 0);
+  return &view;
+}
+// EftUnprojectScreen of the screen point {x, y}.
+const SdkVec4* eft_objects_unproject(const float* point) {
+  static SdkVec4 out;
+  EftUnprojectScreen(&out, point[0], point[1]);
+  return &out;
+}
+
+// A model of `count` bones (at most 8) whose nodes are the bones in order, its world matrices
+// the identity; MdlNodeMatrix answers them.
+ModelInstance* eft_objects_model(int32_t count) {
+  static ModelInstance model;
+  static GmoModel gmo;
+  static GmoBone bones[8];
+  static GmoBone* bone_list[8];
+  static int16_t nodes[9];
+  memset(&model, 0, sizeof model);
+  memset(&gmo, 0, sizeof gmo);
+  memset(bones, 0, sizeof bones);
+  nodes[0] = static_cast<int16_t>(count);
+  for (int32_t i = 0; i < count; ++i) {
+    bone_list[i] = &bones[i];
+    nodes[1 + i] = static_cast<int16_t>(i);
+    sdk_mat4_identity(reinterpret_cast<SdkMat4*>(bones[i].world));
+  }
+  gmo.bones = bone_list;
+  gmo.bone_count = count;
+  model.model = &gmo;
+  model.nodes = nodes;
+  return &model;
+}
+
 uint32_t eft_objects_fuzz(const uint8_t* bytes, uint32_t size);
 
 void test_main(void) {
@@ -124,7 +181,13 @@ void test_main(void) {
       reinterpret_cast<const void*>(eft_objects_dir_to),     reinterpret_cast<const void*>(EftFlareDestroy),
       reinterpret_cast<const void*>(EftFlareSetCells),       reinterpret_cast<const void*>(EftFlareSetDistances),
       reinterpret_cast<const void*>(EftFlareScale),          reinterpret_cast<const void*>(EftFlareCurrent),
-      reinterpret_cast<const void*>(EftSpawnRipple)};
+      reinterpret_cast<const void*>(EftSpawnRipple),         reinterpret_cast<const void*>(EftShatterCreate),
+      reinterpret_cast<const void*>(EftShockRingCreate),     reinterpret_cast<const void*>(EftShatterCaptureSide),
+      reinterpret_cast<const void*>(eft_objects_sine),       reinterpret_cast<const void*>(eft_objects_load_matrices),
+      reinterpret_cast<const void*>(eft_objects_view),       reinterpret_cast<const void*>(eft_objects_unproject),
+      reinterpret_cast<const void*>(EftBeamCreate),          reinterpret_cast<const void*>(EftChainBandCreate),
+      reinterpret_cast<const void*>(eft_objects_model),      reinterpret_cast<const void*>(MdlNodeMatrix),
+      reinterpret_cast<const void*>(EftSpawnWeaponTrail),    reinterpret_cast<const void*>(EftSpawnChainBand)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

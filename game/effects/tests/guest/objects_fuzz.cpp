@@ -5,10 +5,15 @@
 #include "core/base/heap.h"
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
+#include "effects/objects/eft_beam.h"
+#include "effects/objects/eft_chain_band.h"
 #include "effects/objects/eft_object.h"
 #include "effects/objects/eft_ring_band.h"
 #include "effects/objects/eft_ripple.h"
 #include "effects/objects/eft_screen_wave.h"
+#include "effects/objects/eft_shards.h"
+#include "effects/objects/eft_shatter.h"
+#include "effects/objects/eft_shock_ring.h"
 #include "effects/objects/eft_tether.h"
 #include "effects/objects/eft_tint.h"
 #include "effects/objects/spawn.h"
@@ -21,11 +26,12 @@
 extern "C" {
 void eft_objects_setup(void);
 FighterObject* eft_objects_owner(void);
+ModelInstance* eft_objects_model(int32_t count);
 }
 
 namespace {
 
-constexpr uint32_t kBlockWords = 28, kObjects = 8, kFrames = 90, kKillEvery = 16, kListWords = 2048;
+constexpr uint32_t kBlockWords = 28, kLargeBlockWords = 128, kObjects = 8, kFrames = 90, kKillEvery = 16, kListWords = 2048;
 constexpr uint32_t kPasses[] = {0x10, 0x40, 0x80, 0x400000};
 constexpr uint32_t kEffectList = 18;
 
@@ -34,8 +40,11 @@ struct PoolCount {
   int pool;
   uint32_t count;
 };
-constexpr PoolCount kPools[] = {{kEftPoolTint, 8}, {kEftPoolRingBand, 16}, {kEftPoolTether, 14}, {kEftPoolScreenWave, 2},
-                               {kEftPoolRipple, 4}};
+constexpr PoolCount kPools[] = {{kEftPoolTint, 8},      {kEftPoolRingBand, 16}, {kEftPoolTether, 14},
+                               {kEftPoolScreenWave, 2}, {kEftPoolRipple, 4},    {kEftPoolShatter, 20},
+                               {kEftPoolShards, kEftShards}, {kEftPoolShockRing, 30}, {kEftPoolBeam, 32},
+                               {kEftPoolWeaponTrail, 8}};
+constexpr uint32_t kSmall = 64, kPoints = 8, kChainBones = 4;
 
 FIXED_ADDRESS alignas(16) uint32_t list[kListWords];
 SdkMat4 bones[2];
@@ -51,11 +60,55 @@ struct Reader {
   }
 };
 
+// The kinds with a large block (kind bit 0x80): its counts kept small, its tables and control
+// points inside it.
+void spawn_large(Reader& r, uint8_t kind, FighterObject* owner) {
+  uint32_t block[kLargeBlockWords];
+  for (uint32_t& w : block) w = r.word();
+  SdkMat4 placement;
+  sdk_mat4_identity(&placement);
+  placement.rows[3] = {__builtin_bit_cast(float, block[90]), 0.0f, 0.0f, 1.0f};
+  switch (kind % 5) {
+    case 0:
+      block[1] = kEffectList;
+      block[2] %= kSmall, block[3] %= kSmall, block[31] %= 5;
+      block[32 + block[31]] %= 5;
+      EftShatterCreate(&placement, block);
+      break;
+    case 1:
+      block[1] = kEffectList;
+      block[2] %= kSmall, block[3] %= kSmall;
+      EftShockRingCreate(&placement, block);
+      break;
+    case 2:
+      block[1] %= kPoints, block[2] %= kPoints;
+      EftBeamCreate(owner, 0, (kind >> 5) % 4, block, block + 48);
+      break;
+    case 3:  // nodes of a small model, some outside it
+      block[3] = kEffectList, block[9] %= kPoints, block[19] = static_cast<uint32_t>(static_cast<int32_t>(block[19]) % 5);
+      block[4] %= kChainBones + 1;
+      for (uint32_t i = 0; i < 4; ++i) block[48 + 4 * i] %= kChainBones + 1;
+      EftChainBandCreate(owner, eft_objects_model(kChainBones), block, block + 48);
+      break;
+    default:
+      block[1] &= ~0x1000u;
+      block[0x64 / 4] %= kPoints, block[0x68 / 4] %= kPoints;
+      for (uint32_t at = 0xe8; at <= 0xf4; at += 4) block[at / 4] = 4 * (64 + block[at / 4] % 8);
+      block[block[0xf0 / 4] / 4] %= 4;
+      EftSpawnWeaponTrail(owner, nullptr, nullptr, nullptr, block);
+      break;
+  }
+}
+
 void spawn(Reader& r) {
   const uint8_t kind = r.byte();
+  FighterObject* owner = (kind & 0x10) != 0 ? eft_objects_owner() : nullptr;
+  if ((kind & 0x80) != 0) {
+    spawn_large(r, kind, owner);
+    return;
+  }
   uint32_t block[kBlockWords];
   for (uint32_t& w : block) w = r.word();
-  FighterObject* owner = (kind & 0x10) != 0 ? eft_objects_owner() : nullptr;
   switch (kind % 5) {
     case 0:
       block[3] = kEffectList;
