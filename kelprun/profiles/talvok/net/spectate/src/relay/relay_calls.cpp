@@ -1,4 +1,6 @@
 // The replay module's and the lobby's calls at a relayed match's milestones.
+#include <algorithm>
+
 #include "talvok/spectate/spectate_state.h"
 
 namespace talvok {

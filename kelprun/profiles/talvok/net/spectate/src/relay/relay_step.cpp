@@ -1,5 +1,7 @@
 // The relay's upload on every pass of the spectate thread: the announcement, each game's
 // header first, then its ticks in batches, resent from what the server acknowledges.
+#include <algorithm>
+
 #include "talvok/spectate/spectate_state.h"
 
 namespace talvok {

@@ -1,4 +1,6 @@
 // What the spectate socket sends to the lobby server and how it sorts what comes back.
+#include <algorithm>
+
 #include "talvok/spectate/spectate_state.h"
 
 namespace talvok {
@@ -26,7 +28,7 @@ void SpectateState::spectate_message(const LobbyMessage& message) {
     take_lives(message);
   } else if (message.kind == "LIVE_OK") {
     if (const std::string watching = get_field(message, "watching"); !watching.empty()) {
-      relay_.watchers = static_cast<kelprun::u32>(field_int(message, "watching", 0));
+      relay_.watchers = static_cast<kelprun::u32>(std::max(0, field_int(message, "watching", 0)));
     }
   } else if (message.kind == "SPECTATING") {
     take_spectating(message);

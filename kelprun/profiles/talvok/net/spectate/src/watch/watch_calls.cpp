@@ -1,4 +1,6 @@
 // The lobby's and the replay module's calls on the watcher's side, and its step.
+#include <algorithm>
+
 #include "talvok/spectate/spectate_state.h"
 
 namespace talvok {

@@ -1,4 +1,6 @@
 // The lobby server's answers to a watcher: "SPECTATING", "ERROR" and the live list.
+#include <algorithm>
+
 #include "talvok/spectate/spectate_state.h"
 
 namespace talvok {
