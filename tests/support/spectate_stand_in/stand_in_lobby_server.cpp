@@ -341,11 +341,7 @@ struct StandInLobbyServer::State {
       return;
     }
     std::string encoded;
-    std::uint32_t taken = 0;
-    for (std::uint32_t at = first; taken < talvok::TICKS_PER_DATAGRAM && at < held; ++at, ++taken) {
-      if (encoded.size() + game.ticks[at].size() > talvok::TICK_BYTES_PER_DATAGRAM) break;
-      encoded += game.ticks[at];
-    }
+    const std::uint32_t taken = talvok::take_tick_batch(game.ticks, first, encoded);
     talvok::TicksPayload head;
     head.first = first;
     head.count = static_cast<std::uint16_t>(taken);

@@ -247,7 +247,9 @@ TEST_F(RelayTest, ABrokenOffMatchRepeatsAbortedEveryHalfSecondThenEnds) {
     for (const kelprun::i64 ms : c.quiet_at) {
       const auto raw = pass_at(ms);
       EXPECT_EQ(count_messages(raw, "MATCH_LIVE_END"), 0) << ms;
-      if (ms % 500 == 0) EXPECT_EQ(count_messages(raw, "MATCH_LIVE"), 1) << ms;
+      if (ms % 500 == 0) {
+        EXPECT_EQ(count_messages(raw, "MATCH_LIVE"), 1) << ms;
+      }
     }
     EXPECT_EQ(count_messages(pass_at(c.end_at), "MATCH_LIVE_END"), 3);
     EXPECT_TRUE(own_log.contains("[spectate] live match a1b2c3d4 ended (1 games sent)"));

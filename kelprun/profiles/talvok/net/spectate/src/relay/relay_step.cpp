@@ -76,11 +76,7 @@ bool SpectateState::relay_ticks_due(RelayGame& game, kelprun::u32& first) const 
 void SpectateState::send_relay_ticks(RelayGame& game, kelprun::u32 first) {
   const kelprun::u32 held = static_cast<kelprun::u32>(game.ticks.size());
   std::string encoded;
-  kelprun::u32 taken = 0;
-  for (kelprun::u32 at = first; taken < TICKS_PER_DATAGRAM && at < held; ++at, ++taken) {
-    if (encoded.size() + game.ticks[at].size() > TICK_BYTES_PER_DATAGRAM) break;
-    encoded += game.ticks[at];
-  }
+  const kelprun::u32 taken = take_tick_batch(game.ticks, first, encoded);
   TicksPayload head;
   head.first = first;
   head.count = static_cast<kelprun::u16>(taken);

@@ -51,4 +51,13 @@ std::size_t decode_tick(const kelprun::u8* bytes, std::size_t length, SpectateTi
   return used;
 }
 
+kelprun::u32 take_tick_batch(const std::vector<std::string>& encoded_ticks, kelprun::u32 first, std::string& out) {
+  kelprun::u32 taken = 0;
+  for (std::size_t at = first; taken < TICKS_PER_DATAGRAM && at < encoded_ticks.size(); ++at, ++taken) {
+    if (out.size() + encoded_ticks[at].size() > TICK_BYTES_PER_DATAGRAM) break;
+    out += encoded_ticks[at];
+  }
+  return taken;
+}
+
 }  // namespace talvok

@@ -106,6 +106,10 @@ void encode_tick(std::string& out, const SpectateTick& tick);
 // The bytes used, 0 when fewer remain than the flags byte asks for.
 std::size_t decode_tick(const kelprun::u8* bytes, std::size_t length, SpectateTick& out);
 
+// Appends encoded ticks from `first` while fewer than 64 are taken and the bytes stay within
+// 1200; the number taken.
+kelprun::u32 take_tick_batch(const std::vector<std::string>& encoded_ticks, kelprun::u32 first, std::string& out);
+
 // The pieces between separators: a trailing separator gives a last empty piece, an empty text
 // none.
 std::vector<std::string> split_fields(std::string_view text, char separator);
