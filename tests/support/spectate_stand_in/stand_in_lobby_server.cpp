@@ -249,7 +249,8 @@ struct StandInLobbyServer::State {
     const bool set_changed = talvok::get_field(listing.announcement, "set") != talvok::get_field(message, "set");
     listing.announcement = message;
     reply(from, "LIVE_OK", {{"watching", std::to_string(watcher_count(id))}});
-    if (!set_changed) return;
+    // A new set score goes to the watchers at once; a broken-off match's every repeat does.
+    if (!set_changed && talvok::get_field(message, "set") != "ABORTED") return;
     for (const auto& [address, w] : watchers) {
       if (w.match_id == id) send_spectating(address, w);
     }
@@ -265,7 +266,9 @@ struct StandInLobbyServer::State {
     }
     if (listing->second.ended && newest <= last) {
       watchers.erase(from);
-      reply(from, "ERROR", {{"re", "SPECTATE_JOIN"}, {"reason", "The match has ended."}});
+      const bool broken_off = talvok::get_field(listing->second.announcement, "set") == "ABORTED";
+      reply(from, "ERROR", {{"re", "SPECTATE_JOIN"},
+                            {"reason", broken_off ? "Match ended - opponent disconnected" : "The match has ended."}});
       return;
     }
     Watcher& w = watchers[from];
