@@ -46,10 +46,11 @@ asan_tests() {
 # suppressions in tests/support/vulkan_driver_leaks.cpp), and the upscale service asked for one
 # picture by two threads at once and enlarging in bands, and the mesh rows of 600 frames on
 # eight render threads, and the stage looks' fighter light on the render threads after a draw's
-# first vertex.
+# first vertex, and the spectate threads' steps and readers beside the main thread's relay and
+# watcher calls and the stall's wait.
 tsan_targets=(talvok_gpu_tests frame_scene_tests talvok_pads_tests talvok_bgm_tests
               talvok_host_tests talvok_vulkan_tests talvok_edge_scaler_tests talvok_mesh_pack_tests
-              talvok_stage_look_tests)
+              talvok_stage_look_tests talvok_spectate_tests)
 tsan_tests() (
   export TSAN_OPTIONS=halt_on_error=1
   TALVOK_RENDER_THREADS=8 build-tsan/kelprun/profiles/talvok/gpu/talvok_gpu_tests
@@ -65,6 +66,8 @@ tsan_tests() (
     --gtest_filter='MeshSceneTest.SixHundredFramesOnEightThreadsMatchTheRowsOnOneThread'
   build-tsan/kelprun/profiles/talvok/mods/atmosphere/talvok_stage_look_tests \
     --gtest_filter='StageLighting.TheRenderThreadsLight*'
+  build-tsan/kelprun/profiles/talvok/net/spectate/talvok_spectate_tests \
+    --gtest_filter='LoopbackMatch.*:WatcherTest.AStall*'
 )
 
 # `beside <log> <first> <second>`: both functions at once, the second's output kept in the log

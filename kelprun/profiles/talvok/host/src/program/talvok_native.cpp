@@ -29,6 +29,7 @@
 #include "talvok/host/exit_codes.h"
 #include "talvok/host/export_install.h"
 #include "talvok/host/viewer_install.h"
+#include "talvok/host/spectate_install.h"
 #include "talvok/viewer/command_line_scene.h"
 #include "talvok/capture/export_child.h"
 #include "talvok/capture/video_export.h"
@@ -162,6 +163,7 @@ int shutdown_report(kelprun::Runtime& runtime) {
   input_statistics();
   print_determinism_summary(std::cout);
   netplay_exit_summary(std::cout);
+  stop_spectating();
   print_system_statistics();
   print_umd_statistics();
   print_io_statistics();
@@ -350,6 +352,7 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings, 
   set_merge_host_parts(merge_host_parts_from(runtime, settings));
   determinism_setup(bind_sixty_hz_sites(game_labels));
   netplay_setup(runtime);
+  install_spectating();
   // At 60 logic frames a second every vertical blank has its own picture: no in-between ones.
   draw_hooks().sixty_hz_mode = sixty_hz_active;
   install_umd(runtime);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "kelprun/env.h"
 #include "kelprun/saturating_numbers.h"
 #include "talvok/lobby/lobby_client.h"
 
@@ -30,10 +31,8 @@ void read_fake_line(std::string_view text, SocketOpening& opening) {
 LobbyClient::LobbyClient(LobbySystem system, LobbySocket& socket, LanSocket* lan)
     : system_(std::move(system)), socket_(socket), lan_(lan) {}
 
-bool LobbyClient::lobby_server_address(std::string& host, kelprun::u32& port) const {
-  std::string endpoint = profile.lobby_server;
-  if (const auto named = set_environment("TALVOK_LOBBY_SERVER")) endpoint = *named;
-  if (endpoint.empty()) endpoint = DEFAULT_LOBBY_SERVER;
+bool lobby_endpoint(std::string_view text, std::string& host, kelprun::u32& port) {
+  const std::string endpoint = text.empty() ? std::string(DEFAULT_LOBBY_SERVER) : std::string(text);
   const std::string lowered = lower_case(endpoint);
   if (lowered == "lan" || lowered == "off" || lowered == "none") return false;
   kelprun::u32 found_port = DEFAULT_LOBBY_PORT;
@@ -45,6 +44,16 @@ bool LobbyClient::lobby_server_address(std::string& host, kelprun::u32& port) co
   host = found_host;
   port = found_port;
   return !host.empty();
+}
+
+bool lobby_server_of_environment(std::string& host, kelprun::u32& port) {
+  return lobby_endpoint(kelprun::env_text("TALVOK_LOBBY_SERVER"), host, port);
+}
+
+bool LobbyClient::lobby_server_address(std::string& host, kelprun::u32& port) const {
+  std::string endpoint = profile.lobby_server;
+  if (const auto named = set_environment("TALVOK_LOBBY_SERVER")) endpoint = *named;
+  return lobby_endpoint(endpoint, host, port);
 }
 
 bool LobbyClient::profile_and_server(std::string& host, kelprun::u32& port) {

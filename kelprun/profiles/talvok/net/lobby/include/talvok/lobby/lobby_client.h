@@ -16,6 +16,14 @@ namespace talvok {
 inline constexpr std::string_view DEFAULT_LOBBY_SERVER = "127.0.0.1:27900";
 inline constexpr kelprun::u32 DEFAULT_LOBBY_PORT = 27900;
 
+// The lobby server an endpoint text names: "host" or "host:port" (the port kept within 1 to
+// 65535, 27900 without one), the built-in server for an empty text; false for "lan", "off" and
+// "none" in any case, which use no server.
+bool lobby_endpoint(std::string_view text, std::string& host, kelprun::u32& port);
+// The server TALVOK_LOBBY_SERVER names (the built-in one when it is unset or empty), for a
+// program that runs no lobby session of its own.
+bool lobby_server_of_environment(std::string& host, kelprun::u32& port);
+
 // The fighter code a card without an icon shows.
 inline constexpr std::string_view FALLBACK_ICON = "la0";
 
