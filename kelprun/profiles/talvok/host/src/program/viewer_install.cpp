@@ -13,8 +13,10 @@
 #include "talvok/live_switches/feature_hooks.h"
 #include "talvok/live_switches/live_switches.h"
 #include "talvok/replay/replay.h"
+#include "talvok/replay/viewer_battle.h"
 #include "talvok/settings/settings_state.h"
 #include "talvok/training/host_cameras.h"
+#include "talvok/training/position_reset.h"
 #include "talvok/viewer/viewer_frame.h"
 #include "talvok/viewer/viewer_links.h"
 #include "talvok/viewer/viewer_setup.h"
@@ -36,6 +38,25 @@ void link_switches(const SettingsState& settings) {
   links.set_hide_game_hud = [](bool on) { gpu_state().camera.hide_game_hud = on; };
   links.frame_meter_on = [&settings] { return settings.live.frame_meter; };
   links.action_name = [](kelprun::u32 action) { return std::string(action_name(action)); };
+}
+
+// The viewer's battle through the replay module.
+void link_battle() {
+  ViewerLinks& links = viewer_links();
+  links.battle_active = replay_viewer_battle_active;
+  links.battle_begun = viewer_battle_fighting;
+  links.battle_setup = viewer_battle_setup;
+  links.battle_setup4 = viewer_battle_setup_four;
+  links.leave_battle = viewer_leave_battle;
+  links.return_failed = viewer_leave_gave_up;
+  links.set_actor_input = set_viewer_actor_input;
+  links.set_slot_input = [](int slot, kelprun::u32 word) { set_viewer_slot_input(static_cast<unsigned>(slot), word); };
+  links.set_actor_colors = [](const std::array<kelprun::u32, 4>& colours) {
+    std::array<kelprun::i32, 4> choices{};
+    for (std::size_t i = 0; i < 4; ++i) choices[i] = static_cast<kelprun::i32>(colours[i]);
+    set_viewer_colours(choices);
+  };
+  links.set_actor_count = set_four_actor_mode;
 }
 
 void link_game(kelprun::Runtime& runtime) {
@@ -84,6 +105,7 @@ void link_game(kelprun::Runtime& runtime) {
 void install_viewer(kelprun::Runtime& runtime, const SettingsState& settings,
                     const std::filesystem::path& program_folder) {
   link_switches(settings);
+  link_battle();
   link_game(runtime);
   viewer_setup(runtime, program_folder);
   host_feature_hooks().viewer_mode_on = viewer_enabled;
