@@ -1,6 +1,7 @@
 #include "talvok/host/viewer_install.h"
 
 #include "kelprun/runtime.h"
+#include "talvok/capture/live_recording.h"
 #include "talvok/ctrl/controller.h"
 #include "talvok/game_state/action_names.h"
 #include "talvok/game_state/viewer_pose.h"
@@ -59,6 +60,24 @@ void link_battle() {
   links.set_actor_count = set_four_actor_mode;
 }
 
+void link_recording() {
+  ViewerLinks& links = viewer_links();
+  links.start_live_recording = start_live_recording;
+  links.stop_live_recording = stop_live_recording;
+  links.live_recording_status = [] {
+    const LiveRecordingReport report = live_recording_status();
+    LiveRecordingStatus status;
+    status.recording = report.recording;
+    status.saving = report.stopping;
+    status.frames = report.frames;
+    status.frames_left_out = report.left_out;
+    status.fps = report.frame_rate;
+    status.saved_path = report.saved_path;
+    status.message = report.message;
+    return status;
+  };
+}
+
 void link_game(kelprun::Runtime& runtime) {
   ViewerLinks& links = viewer_links();
   links.replay_menu_showing = replay_menu_showing;
@@ -106,6 +125,7 @@ void install_viewer(kelprun::Runtime& runtime, const SettingsState& settings,
                     const std::filesystem::path& program_folder) {
   link_switches(settings);
   link_battle();
+  link_recording();
   link_game(runtime);
   viewer_setup(runtime, program_folder);
   host_feature_hooks().viewer_mode_on = viewer_enabled;
