@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kelprun/env.h"
 #include "live/live_state.h"
 #include "support/temp_dir.h"
 #include "talvok/capture/find_ffmpeg.h"
@@ -145,7 +146,7 @@ TEST_F(LiveRecording, StoppedBeforeAFrameNothingIsRecorded) {
 
 TEST_F(LiveRecording, WithoutFfmpegNothingStarts) {
   setenv("TALVOK_FFMPEG", (dir.path() / "absent").c_str(), 1);
-  const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  const std::string path = kelprun::env_string("PATH").value_or("");
   setenv("PATH", dir.path().c_str(), 1);
   std::string error;
   EXPECT_FALSE(start_live_recording(dir.path() / "x.mp4", error));
