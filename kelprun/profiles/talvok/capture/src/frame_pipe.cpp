@@ -1,5 +1,7 @@
 #include "talvok/capture/frame_pipe.h"
 
+#include "talvok/capture/process.h"
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -12,17 +14,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-bool write_all(int fd, const std::vector<kelprun::u8>& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 }  // namespace
 

@@ -48,4 +48,26 @@ bool write_capture_wav_header(std::FILE* file, u64 sample_frames) {
   return std::fseek(file, 0, SEEK_END) == 0 && std::fflush(file) == 0 && written;
 }
 
+void write_capture_silence(std::FILE* file, u64 frames) {
+  static const kelprun::i16 zeros[2 * 1024] = {};
+  for (u64 left = frames; left > 0;) {
+    const u64 part = std::min<u64>(left, 1024);
+    std::fwrite(zeros, 4, part, file);
+    left -= part;
+  }
+}
+
+u64 capture_silence_before(u64 written, u32 block, u64 elapsed_us) {
+  constexpr u64 kSilenceLead = 4096;
+  const u64 expected = elapsed_us * kCaptureSampleRate / 1000000;
+  return written + block + kSilenceLead < expected ? expected - written - block : 0;
+}
+
+void write_capture_block(std::FILE* file, u64& written, const kelprun::i16* samples, u32 frames, u64 elapsed_us) {
+  const u64 silence = capture_silence_before(written, frames, elapsed_us);
+  write_capture_silence(file, silence);
+  std::fwrite(samples, 4, frames, file);
+  written += silence + frames;
+}
+
 }  // namespace talvok

@@ -16,36 +16,11 @@
 #include "talvok/capture/frame_pipe.h"
 #include "talvok/capture/process.h"
 #include "talvok/capture/wav_header.h"
+#include "video_probe.h"
 
 namespace talvok {
 namespace {
 namespace fs = std::filesystem;
-
-std::string probe(const fs::path& file) {
-  const fs::path out = file.string() + ".probe";
-  ChildProcess child;
-  const std::string command = "ffprobe -v error -show_entries stream=codec_name,width,height,pix_fmt,sample_rate,channels,"
-                              "nb_frames -of compact \"$1\" > \"$2\"";
-  if (!run_process({"/bin/sh", "-c", command, "sh", file.string(), out.string()}, {}, child, nullptr)) return {};
-  int code = 1;
-  wait_process(child, -1, code);
-  std::ifstream in(out);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The file's top-level box names in order.
-std::vector<std::string> top_boxes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::string> names;
-  unsigned char head[8];
-  while (in.read(reinterpret_cast<char*>(head), 8)) {
-    const unsigned long long size = static_cast<unsigned long long>(head[0]) << 24 | head[1] << 16 | head[2] << 8 | head[3];
-    names.emplace_back(reinterpret_cast<char*>(head + 4), 4);
-    if (size < 8) break;
-    in.seekg(static_cast<std::streamoff>(size - 8), std::ios::cur);
-  }
-  return names;
-}
 
 TEST(FfmpegCommands, FramesAndSoundBecomeA720pVideoWithSound) {
   const std::string ffmpeg = find_ffmpeg(fs::path("/nonexistent"));

@@ -10,6 +10,7 @@
 #include "talvok/capture/frame_pipe.h"
 #include "talvok/capture/export_child.h"
 #include "talvok/capture/frame_packing.h"
+#include "talvok/capture/wav_header.h"
 
 namespace talvok {
 namespace {
@@ -58,7 +59,7 @@ TEST(ExportSound, SilenceKeepsTheSoundWithinItsLeadOfVirtualTime) {
       {50000, 1024, 1000000, 0},         // ahead: written as it comes
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(export_silence_before(c.written, c.block, c.elapsed_us), c.silence) << c.written << " " << c.block;
+    EXPECT_EQ(capture_silence_before(c.written, c.block, c.elapsed_us), c.silence) << c.written << " " << c.block;
   }
 }
 

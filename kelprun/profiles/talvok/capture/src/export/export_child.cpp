@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 
+#include "encoder_arguments.h"
 #include "talvok/capture/frame_pipe.h"
 #include "kelprun/env.h"
 #include "kelprun/runtime.h"
@@ -33,8 +34,6 @@ using kelprun::u32;
 using kelprun::u64;
 using kelprun::u8;
 using Clock = std::chrono::steady_clock;
-
-constexpr u64 kSilenceLead = 4096;
 
 struct ExportCaptureState {
   kelprun::Runtime* runtime = nullptr;
@@ -127,12 +126,7 @@ int wait_exit(ChildProcess& child) {
 }
 
 void write_silence(ExportCaptureState& s, u64 frames) {
-  static const kelprun::i16 zeros[2 * 1024] = {};
-  for (u64 left = frames; left > 0;) {
-    const u64 part = left < 1024 ? left : 1024;
-    std::fwrite(zeros, 4, part, s.sound);
-    left -= part;
-  }
+  write_capture_silence(s.sound, frames);
   s.sound_frames += frames;
 }
 
@@ -216,32 +210,20 @@ void note_rate(ExportCaptureState& s, const ReplayPlayerStatus& status) {
 
 std::vector<std::string> export_encoder_arguments(const std::string& ffmpeg, u32 format, i32 width, i32 height,
                                                   u32 frame_rate, bool nvenc, const std::string& video) {
-  const CapturePixelFormat* pixel = capture_pixel_format(format);
-  std::vector<std::string> arguments = {ffmpeg, "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo",
-                                        "-pixel_format", pixel != nullptr ? pixel->ffmpeg_name : "rgb0",
-                                        "-video_size", std::to_string(width) + "x" + std::to_string(height),
-                                        "-framerate", std::to_string(frame_rate), "-i", "-",
-                                        // 1280 wide keeps the 480 by 272 shape at 725 rows; 720 of them stay.
-                                        "-vf", "scale=1280:725:flags=lanczos,crop=1280:720:0:2,format=yuv420p", "-c:v"};
-  const std::vector<std::string> options =
+  // 1280 wide keeps the 480 by 272 shape at 725 rows; 720 of them stay.
+  const std::string filter = "scale=1280:725:flags=lanczos,crop=1280:720:0:2,format=yuv420p";
+  std::vector<std::string> codec =
       nvenc ? std::vector<std::string>{"h264_nvenc", "-preset", "p4", "-rc", "vbr", "-cq", "19", "-b:v", "0",
                                        "-maxrate", "30M", "-bufsize", "60M"}
             : std::vector<std::string>{"libx264", "-preset", "veryfast", "-crf", "18"};
-  arguments.insert(arguments.end(), options.begin(), options.end());
-  for (const char* tail : {"-pix_fmt", "yuv420p", "-movflags", "+faststart"}) arguments.emplace_back(tail);
-  arguments.push_back(video);
-  return arguments;
+  codec.insert(codec.end(), {"-pix_fmt", "yuv420p"});
+  return raw_video_arguments(ffmpeg, format, width, height, frame_rate, filter, codec, video);
 }
 
 std::vector<std::string> export_mux_arguments(const std::string& ffmpeg, const std::string& video,
                                               const std::string& sound, const std::string& output) {
   return {ffmpeg, "-hide_banner", "-loglevel", "error", "-y", "-i", video, "-i", sound, "-map", "0:v", "-map",
           "1:a", "-c:v", "copy", "-c:a", "aac", "-b:a", "192k", "-shortest", "-movflags", "+faststart", output};
-}
-
-u64 export_silence_before(u64 written, u32 block, u64 elapsed_us) {
-  const u64 expected = elapsed_us * kCaptureSampleRate / 1000000;
-  return written + block + kSilenceLead < expected ? expected - written - block : 0;
 }
 
 void setup_export_child(kelprun::Runtime& runtime) {
@@ -318,10 +300,7 @@ void export_frame_sink(const u8* pixels, u32 stride, u32 format, i32 width, i32 
 void export_sound_sink(const kelprun::i16* samples, u32 frames) {
   ExportCaptureState& s = state();
   if (!s.capturing || s.sound == nullptr || s.finished) return;
-  const u64 silence = export_silence_before(s.sound_frames, frames, virtual_time() - s.capture_start_virtual);
-  if (silence != 0) write_silence(s, silence);
-  std::fwrite(samples, 4, frames, s.sound);
-  s.sound_frames += frames;
+  write_capture_block(s.sound, s.sound_frames, samples, frames, virtual_time() - s.capture_start_virtual);
 }
 
 void reset_export_child() {

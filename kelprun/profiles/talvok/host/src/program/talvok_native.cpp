@@ -32,6 +32,7 @@
 #include "talvok/host/spectate_install.h"
 #include "talvok/viewer/command_line_scene.h"
 #include "talvok/capture/export_child.h"
+#include "talvok/capture/live_recording.h"
 #include "talvok/capture/video_export.h"
 #include "talvok/host/guest_call_hooks.h"
 #include "talvok/host/host_state.h"
@@ -156,6 +157,8 @@ int shutdown_report(kelprun::Runtime& runtime) {
   stop_developer_steps();
   recorder_exit();
   replay_run_end();
+  stop_live_recording();
+  wait_live_recording_saved();
   smart_ai_shutdown();
   gpu_stats();
   shutdown_host();

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "kelprun/runtime.h"
+#include "talvok/capture/live_recording.h"
 #include "talvok/ctrl/controller.h"
 #include "talvok/game_state/action_names.h"
 #include "talvok/game_state/viewer_pose.h"
@@ -17,6 +18,7 @@
 #include "talvok/live_switches/feature_hooks.h"
 #include "talvok/live_switches/live_switches.h"
 #include "talvok/replay/replay.h"
+#include "talvok/replay/viewer_battle.h"
 #include "talvok/settings/settings_state.h"
 #include "talvok/training/camera_math.h"
 #include "talvok/training/host_cameras.h"
@@ -51,6 +53,43 @@ void link_switches(const SettingsState& settings) {
     const float focal = gpu_state().camera.focal_factor;
     if (focal > 0) return static_cast<float>(2 * std::atan(1 / static_cast<double>(focal)) * 180 / std::numbers::pi);
     return static_cast<float>(game_view_fov(gpu_state().matrices.projection_matrix));
+  };
+}
+
+// The viewer's battle through the replay module.
+void link_battle() {
+  ViewerLinks& links = viewer_links();
+  links.battle_active = replay_viewer_battle_active;
+  links.battle_begun = viewer_battle_fighting;
+  links.battle_setup = viewer_battle_setup;
+  links.battle_setup4 = viewer_battle_setup_four;
+  links.leave_battle = viewer_leave_battle;
+  links.return_failed = viewer_leave_gave_up;
+  links.set_actor_input = set_viewer_actor_input;
+  links.set_slot_input = [](int slot, kelprun::u32 word) { set_viewer_slot_input(static_cast<unsigned>(slot), word); };
+  links.set_actor_colors = [](const std::array<kelprun::u32, 4>& colours) {
+    std::array<kelprun::i32, 4> choices{};
+    for (std::size_t i = 0; i < 4; ++i) choices[i] = static_cast<kelprun::i32>(colours[i]);
+    set_viewer_colours(choices);
+  };
+  links.set_actor_count = set_four_actor_mode;
+}
+
+void link_recording() {
+  ViewerLinks& links = viewer_links();
+  links.start_live_recording = start_live_recording;
+  links.stop_live_recording = stop_live_recording;
+  links.live_recording_status = [] {
+    const LiveRecordingReport report = live_recording_status();
+    LiveRecordingStatus status;
+    status.recording = report.recording;
+    status.saving = report.stopping;
+    status.frames = report.frames;
+    status.frames_left_out = report.left_out;
+    status.fps = report.frame_rate;
+    status.saved_path = report.saved_path;
+    status.message = report.message;
+    return status;
   };
 }
 
@@ -104,6 +143,8 @@ void link_game(kelprun::Runtime& runtime) {
 void install_viewer(kelprun::Runtime& runtime, const SettingsState& settings,
                     const std::filesystem::path& program_folder) {
   link_switches(settings);
+  link_battle();
+  link_recording();
   link_game(runtime);
   install_director();
   viewer_setup(runtime, program_folder);

@@ -145,6 +145,17 @@ void stop_live_game() {
   leave_replay_battle();
 }
 
+void start_leave_sequence(ReplayModuleState& s) {
+  s.player_state = PlayerState::Leaving;
+  s.leave_screen_frames = {};
+  s.press_frames = 0;
+  s.wait_frames = 0;
+  s.screen_presses = 0;
+  s.current_screen = -1;
+  s.leave_frames = 0;
+  s.clear_menu_word = true;
+}
+
 void leave_replay_battle() {
   ReplayModuleState& s = replay_state();
   if (s.player_state == PlayerState::Armed) {
@@ -157,14 +168,7 @@ void leave_replay_battle() {
     return;
   }
   playback_report(PlayerState::Finished, "left");
-  s.player_state = PlayerState::Leaving;
-  s.leave_screen_frames = {};
-  s.press_frames = 0;
-  s.wait_frames = 0;
-  s.screen_presses = 0;
-  s.current_screen = -1;
-  s.leave_frames = 0;
-  s.clear_menu_word = true;
+  start_leave_sequence(s);
   std::cout << "[replay] leaving the battle (frame " << gpu_frame_number() << ")\n";
 }
 

@@ -32,6 +32,9 @@ void online_versus_begin(kelprun::GuestMemory& memory, kelprun::u32 seed, bool r
 void relay_confirmed_ticks(bool final);
 void set_replay_side_names(ReplayData& data);
 
+struct ReplayModuleState;
+// Puts the module in `Leaving` with the sequence's marks, counters and frame count reset.
+void start_leave_sequence(ReplayModuleState& s);
 // One frame of leaving the battle with forced pad input.
 void leave_battle_step(kelprun::Runtime& runtime);
 

@@ -29,7 +29,5 @@ std::vector<std::string> export_encoder_arguments(const std::string& ffmpeg, kel
                                                   const std::string& video);
 std::vector<std::string> export_mux_arguments(const std::string& ffmpeg, const std::string& video,
                                               const std::string& sound, const std::string& output);
-// Silence to write before a block so the sound never falls 4096 frames behind virtual time.
-kelprun::u64 export_silence_before(kelprun::u64 written, kelprun::u32 block, kelprun::u64 elapsed_us);
 
 }  // namespace talvok

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "kelprun/types.h"
+
 #include <sys/types.h>
 
 // Outside programs (the encoder, a second copy of the host) started from an argument vector
@@ -39,6 +41,9 @@ bool wait_process(ChildProcess& child, int timeout_ms, int& exit_code);
 // Kills the child's whole process group and reaps the child, waiting at most `timeout_ms`;
 // true with its exit code when it was reaped.
 bool kill_process_group(ChildProcess& child, int timeout_ms, int& exit_code);
+
+// Writes the bytes whole to a pipe or file; false when a write fails (a reader that has gone).
+bool write_all(int fd, const std::vector<kelprun::u8>& bytes);
 
 // The text between two double quotes, with no escaping inside: for people reading a command.
 std::string quote_argument(std::string_view text);
