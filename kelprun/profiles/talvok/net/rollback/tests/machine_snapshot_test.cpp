@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "kelprun/checksums.h"
 #include "kelprun/runtime.h"
 #include "stand_in_game.h"
+#include "support/scoped_environment.h"
+#include "support/temp_dir.h"
 #include "talvok/determinism/determinism.h"
 #include "talvok/display/display_state.h"
 #include "talvok/gpu/ge_state.h"
@@ -15,6 +20,7 @@
 #include "talvok/replay/replay.h"
 #include "talvok/rollback/rollback_test.h"
 #include "talvok/rollback/snapshots.h"
+#include "talvok_guest_addresses.h"
 
 namespace talvok {
 namespace {
@@ -135,6 +141,46 @@ TEST_F(MachineSnapshot, ARangeOutsideGuestMemoryIsNeitherSavedNorRestored) {
   copy_guest_range(rt, 0x08800000, 16, longer, true);
   EXPECT_EQ(longer.size(), 16u);
   EXPECT_EQ(longer[0], 0x44);
+}
+
+// The replay module's member goes back with the machine: a battle recorded for 25 ticks is
+// saved, records 20 more, is restored and goes on from tick 25 again (its tick log shows it).
+TEST_F(MachineSnapshot, TheReplayRecordingGoesBackWithTheMachine) {
+  test_support::TempDir dir;
+  const std::filesystem::path log = dir.path() / "ticks.log";
+  {
+    test_support::ScopedEnvironment env;
+    env.set("TALVOK_DEV", "1").set("TALVOK_DEV_REPLAY_LOG", log.c_str());
+    replay_setup(rt, dir.path() / "replays");
+  }
+  constexpr u32 kSite = 0x08C00000, kFighter = 0x09000000;
+  const u32 battle_begin[] = {0x3F1A0104, 0x00000001, 0x3F1D0809, 0x0002AEB4};
+  for (u32 i = 0; i < 4; ++i) rt.memory.store32(kSite + 4 * i, battle_begin[i]);
+  rt.memory.store32(TALVOK_GUEST_OBJECT_SLOT_TABLE, 1);
+  rt.memory.store32(TALVOK_GUEST_OBJECT_SLOT_TABLE + 4, kFighter);
+  ctx.gpr(8) = kSite;
+  replay_before_call(rt, ctx, TALVOK_GUEST_SEQ_FETCH2);
+  ASSERT_TRUE(replay_recording_active());
+  auto ticks = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      ctx.gpr(4) = kFighter;
+      replay_before_call(rt, ctx, TALVOK_GUEST_PAD_ROUTINE);
+      replay_after_call(rt, ctx, TALVOK_GUEST_PAD_ROUTINE);
+    }
+  };
+  ticks(25);
+  snapshot_save(*state, rt, ctx, 3);
+  ticks(20);
+  snapshot_restore(*state, rt, ctx, 3);
+  ticks(1);
+  replay_run_end();
+  std::ifstream in(log);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.find(" raw ")));
+  ASSERT_EQ(lines.size(), 46u);
+  EXPECT_EQ(lines[24], "t 24 s 0");
+  EXPECT_EQ(lines[44], "t 44 s 0");
+  EXPECT_EQ(lines[45], "t 25 s 0");
 }
 
 TEST(AtracDecoders, TheCountIsLoggedAtEachNewHighOnly) {
