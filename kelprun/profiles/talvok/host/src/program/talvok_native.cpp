@@ -139,6 +139,10 @@ void start_replays(kelprun::Runtime& runtime) {
   host.set_alt_art = [](bool on) { set_alt_art(on, std::cout); };
   host.restart_pacing = restart_pacing;
   host.run_replay_menu = [&runtime] { replay_ui_step(runtime); };
+  input_hooks().replay_save_holds_select = [] {
+    const ReplayPlayerStatus status = replay_player_status();
+    return status.save_offered && !status.saved;
+  };
   set_frame_step(FrameStepName::replay, [](kelprun::Runtime& rt, const ShownFramebuffer&) { replay_frame(rt); });
 }
 

@@ -1,8 +1,7 @@
 #include <algorithm>
 
+#include "drawing/text_scale.h"
 #include "talvok/canvas/canvas_text.h"
-#include "talvok/canvas/canvas_text_state.h"
-#include "talvok/font/host_text.h"
 #include "talvok/host_replay_menu/replay_menu.h"
 #include "talvok/host_replay_menu/replay_menu_drawing.h"
 #include "talvok/menu_pages/menu_canvas_drawing.h"
@@ -22,9 +21,6 @@ constexpr u32 kSecondaryText = 0xFF405060u;
 constexpr u32 kWarningText = 0xFFB04020u;
 constexpr int kReplayRows = 9;
 constexpr int kVideoRows = 6;
-
-int scaled(int width, float scale) { return static_cast<int>(static_cast<float>(width) * scale + 0.5f); }
-int line_height() { return pgf_text_height(canvas_pgf_font()); }
 
 // The first shown row moved just enough that the selection lies in a window of `rows`.
 i32 follow_selection(i32 first, i32 selected, i32 rows) {

@@ -3,9 +3,8 @@
 #include <sstream>
 
 #include "talvok/canvas/canvas_pictures.h"
+#include "drawing/text_scale.h"
 #include "talvok/canvas/canvas_text.h"
-#include "talvok/canvas/canvas_text_state.h"
-#include "talvok/font/host_text.h"
 #include "talvok/host_replay_menu/replay_menu.h"
 #include "talvok/host_replay_menu/replay_menu_drawing.h"
 #include "talvok/menu_pages/menu_canvas_drawing.h"
@@ -18,8 +17,6 @@ namespace {
 constexpr u32 kPanelFill = 0xE0D8D8A0u;
 constexpr u32 kDialogFill = 0xF0D8D8A0u;
 constexpr int kDialogWidth = 280;
-
-int scaled(int width, float scale) { return static_cast<int>(static_cast<float>(width) * scale + 0.5f); }
 
 void dim(Canvas& canvas, u32 alpha) {
   canvas_fill_rect(canvas, 0, 0, Canvas::kWidth, Canvas::kHeight, alpha << 24);
@@ -74,7 +71,7 @@ void draw_replay_backdrop(Canvas& canvas) {
 
 int draw_badge(Canvas& canvas, int x, int y, const std::string& s, u32 background, u32 colour, float scale) {
   const int w = scaled(text_width(s), scale);
-  const int h = scaled(pgf_text_height(canvas_pgf_font()), scale);
+  const int h = scaled(line_height(), scale);
   canvas_fill_rect(canvas, x + 1, y, w + 8, h + 2, background);
   canvas_fill_rect(canvas, x, y + 1, w + 10, h, background);
   text_scaled(canvas, x + 5, y + 1, s, colour, scale, false);
