@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "kelprun/env.h"
 #include "support/temp_dir.h"
 #include "talvok/host_replay_menu/replay_menu.h"
 #include "talvok/replay_menu/replay_ui_state.h"
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 class VideoOpenerTest : public ::testing::Test {
  protected:
   test_support::TempDir dir;
-  std::string kept_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  std::string kept_path{kelprun::env_text("PATH")};
 
   void SetUp() override {
     replay_ui_state() = ReplayUiState{};
