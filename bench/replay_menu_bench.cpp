@@ -1,6 +1,7 @@
 // The Replays card's makers on a made-up title set and character-select pack: the background's
 // hue turn, the art's crop, the mode label in the machine's fonts, and the texture decoder's
-// recognition of a 256 x 256 card picture. Run with FONTCONFIG_FILE set to
+// recognition of a 256 x 256 card picture; the replay menu's list of 500 replays drawn with
+// the selection's details, and the replay UI's frame step with nothing to do. Run with FONTCONFIG_FILE set to
 // build/pinned-fonts/fonts.conf for the tests' fonts.
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,10 @@
 #include "talvok/asset_writer/ttd_writer.h"
 #include "talvok/disc_writer/fpk_writer.h"
 #include "talvok/disc_writer/game_disc.h"
+#include "talvok/host_replay_menu/replay_menu.h"
+#include "talvok/host_replay_menu/replay_menu_drawing.h"
+#include "talvok/host_replay_menu/replay_ui_step.h"
+#include "talvok/replay/replay.h"
 #include "talvok/replay_menu/replay_card_pictures.h"
 #include "talvok/replay_menu/replay_ui_state.h"
 
@@ -84,6 +89,46 @@ void BM_IsReplayCardPicture(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(talvok::is_replay_card_picture(texels, 256, 256));
 }
 
+// 500 listed replays, the 250th chosen: its rows, scroll marks and details on a fresh canvas.
+void BM_ReplayListWithDetails(benchmark::State& state) {
+  talvok::replay_ui_state() = talvok::ReplayUiState{};
+  auto& replays = talvok::listed_replays();
+  replays.assign(500, talvok::ReplayListEntry{});
+  for (std::size_t i = 0; i < replays.size(); ++i) {
+    talvok::ReplayListEntry& e = replays[i];
+    e.path = "/r/" + std::to_string(i) + ".qrnr";
+    e.recorded = "2026-12-03 10:" + std::to_string(10 + i % 50) + ":00";
+    e.size = 48'000 + static_cast<kelprun::i64>(i);
+    e.rate = 30;
+    e.ticks = 2'700;
+    e.present = {true, true, i % 3 == 0, false};
+    e.fighter_names = {"ren", "kazu", "mio", "-"};
+    e.winner = static_cast<kelprun::i32>(i % 2);
+    e.playable = i % 7 != 0;
+    e.kind = "CPU_VERSUS";
+    e.cpu_label = "Lv 5";
+  }
+  talvok::replay_ui_state().replay_choice = 250;
+  talvok::replay_ui_state().section_stack = {talvok::kSectionReplays};
+  talvok::Canvas canvas;
+  for (auto _ : state) {
+    talvok::draw_replay_sections(canvas);
+    benchmark::DoNotOptimize(canvas.pixels.data());
+  }
+  replays.clear();
+}
+
+// The frame step on a frame without a request, keys or a replay.
+void BM_ReplayUiStepIdle(benchmark::State& state) {
+  CardScene scene;
+  talvok::replay_setup(scene.runtime, scene.dir.path() / "replays");
+  talvok::replay_ui_state() = talvok::ReplayUiState{};
+  for (auto _ : state) talvok::replay_ui_step(scene.runtime);
+  talvok::reset_replay_state();
+}
+
+BENCHMARK(BM_ReplayListWithDetails)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplayUiStepIdle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReplayCardBackground)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplayCardArt)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplayCardModeLabel)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include "input_internal.h"
 #include "kelprun/guest_memory.h"
 #include "talvok/input/input_scripts.h"
+#include "talvok/input/psp_buttons.h"
 
 namespace talvok {
 
@@ -24,7 +25,9 @@ void write_pad_sample(kelprun::GuestMemory& memory, u32 address, u64 n) {
   if (answered) {
     sample.buttons |= scripted;
   } else {
-    sample.buttons = scripted | (hooks.host_buttons ? hooks.host_buttons() : 0) | device_macro_buttons(-1);
+    u32 host = hooks.host_buttons ? hooks.host_buttons() : 0;
+    if (ask(hooks.replay_save_holds_select)) host &= ~kPspSelect;
+    sample.buttons = scripted | host | device_macro_buttons(-1);
     if (ask(hooks.host_window_open) && hooks.host_stick) hooks.host_stick(sample.x, sample.y);
   }
   // During an online match whose tick stream runs, the override's input is the match's own.

@@ -144,5 +144,16 @@ TEST_F(ControllerTest, HostInputAndMacrosReachTheSampleUnlessTheOverrideAnswers)
   EXPECT_EQ(runtime.memory.load32(0x08BB5DDC), 0x808080FFu);
 }
 
+TEST_F(ControllerTest, AnOfferedSaveKeepsTheHostsSelectFromTheGame) {
+  bool offered = true;
+  input_hooks().replay_save_holds_select = [&] { return offered; };
+  host = kPspSelect | kPspCross;
+  write_pad_sample(runtime.memory, 0x08900000, 1);
+  EXPECT_EQ(runtime.memory.load32(0x08900004), kPspCross);
+  offered = false;
+  write_pad_sample(runtime.memory, 0x08900000, 1);
+  EXPECT_EQ(runtime.memory.load32(0x08900004), kPspSelect | kPspCross);
+}
+
 }  // namespace
 }  // namespace talvok

@@ -8,6 +8,7 @@
 #include "talvok/host/host_screens.h"
 #include "talvok/host/host_state.h"
 #include "talvok/host/netplay_wait_screen.h"
+#include "talvok/host_replay_menu/replay_speed.h"
 #include "talvok/kernel/virtual_time.h"
 #include "talvok/live_switches/feature_hooks.h"
 #include "talvok/local_play/local_players.h"
@@ -25,7 +26,7 @@ void install_host_window(kelprun::Runtime& runtime) {
   calls.present = [](const PresentedPicture& picture) {
     if (kelprun::Runtime* runtime = host_runtime()) {
       host_present(*runtime, picture.pixels, picture.width, picture.height,
-                   {virtual_time(), gpu_frame_number(), kNormalSpeed}, system_pace_clock(), std::cout);
+                   {virtual_time(), gpu_frame_number(), replay_speed()}, system_pace_clock(), std::cout);
     }
   };
   calls.host_screen_wanted = [] { return local_assignment_wanted() || online_lobby_wanted(); };

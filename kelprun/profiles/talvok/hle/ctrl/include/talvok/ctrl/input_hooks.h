@@ -20,6 +20,8 @@ struct InputHooks {
   std::function<bool()> battle_recording_active;
   std::function<bool()> sixty_hz_even_frame;
   std::function<bool()> host_window_open;
+  // While the match just played can be saved, SELECT saves it and the game does not see it.
+  std::function<bool()> replay_save_holds_select;
   std::function<kelprun::i64()> replay_current_tick;  // empty: -1
   std::function<kelprun::u64()> gpu_frame;            // the GPU's frame number
   // Local multiplayer's answer for a sample at `address`; false: the host's input is used.

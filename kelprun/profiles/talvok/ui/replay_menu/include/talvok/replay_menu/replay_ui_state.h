@@ -33,8 +33,10 @@ struct ReplayUiState {
   std::vector<kelprun::i32> section_stack;  // the replay menu's open sections, top last
   kelprun::i32 entry_choice = 0;
   kelprun::i32 replay_choice = 0;
+  kelprun::i32 first_replay_row = 0;  // the replay list's first shown row
   std::vector<VideoEntry> videos;
   kelprun::i32 video_choice = 0;
+  kelprun::i32 first_video_row = 0;  // the video list's first shown row
   std::string message_title;
   std::string message_text;
   std::string message_detail;
