@@ -5,6 +5,7 @@
 #include "talvok/host_replay_menu/replay_menu.h"
 #include "talvok/host_replay_menu/replay_menu_drawing.h"
 #include "talvok/menu_pages/menu_canvas_drawing.h"
+#include "talvok/menu_pictures/lobby_widgets.h"
 #include "talvok/menu_pictures/menu_picture_set.h"
 #include "talvok/replay_folder/replay_entry_labels.h"
 #include "talvok/replay_menu/replay_texts.h"

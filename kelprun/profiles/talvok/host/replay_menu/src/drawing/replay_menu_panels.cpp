@@ -69,15 +69,6 @@ void draw_replay_backdrop(Canvas& canvas) {
   dim(canvas, 140);
 }
 
-int draw_badge(Canvas& canvas, int x, int y, const std::string& s, u32 background, u32 colour, float scale) {
-  const int w = scaled(text_width(s), scale);
-  const int h = scaled(line_height(), scale);
-  canvas_fill_rect(canvas, x + 1, y, w + 8, h + 2, background);
-  canvas_fill_rect(canvas, x, y + 1, w + 10, h, background);
-  text_scaled(canvas, x + 5, y + 1, s, colour, scale, false);
-  return w + 10;
-}
-
 void draw_card_entries(Canvas& canvas) {
   const ReplayUiState& state = replay_ui_state();
   const auto& entries = state.card.entries;

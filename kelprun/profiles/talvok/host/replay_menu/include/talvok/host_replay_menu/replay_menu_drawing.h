@@ -10,8 +10,6 @@ namespace talvok {
 
 // The card's background (or a green gradient) dimmed for the replay screens.
 void draw_replay_backdrop(Canvas& canvas);
-// A text on a filled badge with one-pixel cut corners; returns its width.
-int draw_badge(Canvas& canvas, int x, int y, const std::string& s, u32 background, u32 colour, float scale);
 void draw_card_entries(Canvas& canvas);
 // Keeps the first shown row so that the selection stays in the nine-row window.
 void draw_replay_list(Canvas& canvas);
