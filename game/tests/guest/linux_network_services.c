@@ -5,6 +5,7 @@
 #include "sdk/http.h"
 #include "sdk/net.h"
 #include "sdk/net_adhoc.h"
+#include "sdk/net_adhoc_matching.h"
 #include "sdk/np.h"
 #include "sdk/thread.h"
 #include "sdk/utility.h"
@@ -49,6 +50,22 @@ REFUSE_WITH(sceNetAdhocctlTerm, void)
 REFUSE_WITH(sceNetAdhocctlConnect, const uint8_t* group_name)
 REFUSE_WITH(sceNetAdhocctlDisconnect, void)
 REFUSE_WITH(sceNetAdhocctlGetState, int32_t* state)
+REFUSE_WITH(sceNetAdhocctlGetPeerList, int32_t* size, void* list)
+REFUSE_WITH(sceNetAdhocMatchingInit, int32_t pool_size)
+REFUSE_WITH(sceNetAdhocMatchingTerm, void)
+REFUSE_WITH(sceNetAdhocMatchingCreate, int32_t mode, int32_t max_members, uint16_t port, int32_t receive_buffer,
+            uint32_t hello_interval, uint32_t keepalive_interval, int32_t count, uint32_t retry_interval,
+            SceNetAdhocMatchingHandler handler)
+REFUSE_WITH(sceNetAdhocMatchingStart, int32_t id, int32_t event_priority, int32_t event_stack,
+            int32_t input_priority, int32_t input_stack, int32_t hello_length, const void* hello)
+REFUSE_WITH(sceNetAdhocMatchingStop, int32_t id)
+REFUSE_WITH(sceNetAdhocMatchingDelete, int32_t id)
+REFUSE_WITH(sceNetAdhocMatchingSetHelloOpt, int32_t id, int32_t length, const void* hello)
+REFUSE_WITH(sceNetAdhocMatchingSelectTarget, int32_t id, const uint8_t* mac, int32_t length, const void* option)
+REFUSE_WITH(sceNetAdhocMatchingCancelTargetWithOpt, int32_t id, const uint8_t* mac, int32_t length,
+            const void* option)
+REFUSE_WITH(sceNetAdhocMatchingSendData, int32_t id, const uint8_t* mac, int32_t length, const void* data)
+REFUSE_WITH(sceWlanGetSwitchState, void)
 REFUSE_WITH(sceWlanGetEtherAddr, uint8_t* mac)
 REFUSE_WITH(sceOpenPSIDGetOpenPSID, uint8_t* id)
 REFUSE_WITH(sceSslInit, int pool_size)
@@ -109,6 +126,7 @@ REFUSE_WITH(sceUtilityHtmlViewerGetStatus, void)
 REFUSE_WITH(sceUtilityHtmlViewerUpdate, int speed)
 REFUSE_WITH(sceUtilityHtmlViewerShutdownStart, void)
 REFUSE_WITH(sceUtilityGetSystemParamInt, int id, int* value)
+REFUSE_WITH(sceUtilityGetSystemParamString, int id, char* text, int size)
 REFUSE_WITH(sceKernelCreateVpl, const char* name, int partition, SceUInt attributes, SceSize size, void* options)
 REFUSE_WITH(sceKernelAllocateVpl, SceUID pool, SceSize size, void** block, SceUInt* timeout)
 REFUSE_WITH(sceKernelFreeVpl, SceUID pool, void* block)
