@@ -61,4 +61,26 @@ void AdhocSetProgress(int32_t value);
 int32_t AdhocGetModeWord(void);
 void AdhocSetModeWord(int32_t mode);
 
+// Starts wireless play: the matching and link records cleared, the product kept, the
+// libraries started and the mode's matching entries installed. 1 ok, 0 failure (the error is
+// left for AdhocCtlTakeError).
+int32_t AdhocStart(int32_t type, const char* code);
+int32_t AdhocNetInit(const AdhocProduct* product);
+void AdhocNetTerm(void);
+void AdhocShutdown(void);
+void AdhocCtlHandler(int32_t event, int32_t error, void* argument);
+int32_t AdhocCtlJoinLobby(void);
+// After a disconnect: 10 joins the private group, 12 scans, 13 gives up.
+int32_t AdhocCtlRequest(int32_t code);
+// After a connect: 5 starts matching in the lobby, 11 is in the private group.
+int32_t AdhocCtlAfterConnect(int32_t code);
+// Reasons 6, 8 and 9 stop matching first; 7 does not.
+int32_t AdhocCtlDisconnect(int32_t reason);
+int32_t AdhocCtlTakeError(void);
+void AdhocCtlClearEvents(void);
+int32_t AdhocCtlGetState(void);
+void AdhocSetScriptFlags(uint32_t bits);
+void AdhocClearScriptFlags(uint32_t bits);
+int32_t AdhocTestScriptFlags(uint32_t bits);
+
 SDK_EXTERN_C_END

@@ -99,6 +99,11 @@ void AdhocMatchingClear(void) {
   MatchClearTarget();
 }
 
+void AdhocMatchingReset(void) {
+  if (GameAdhocMatching.lock > 0 || GameAdhocMatching.context > 0) AdhocMatchingTerm();
+  GameAdhocMatching = initial_matching();
+}
+
 int32_t AdhocMatchingStartClient(void) {
   prepare(0);
   start_by_mode();

@@ -105,6 +105,8 @@ int32_t AdhocMatchingStartPair(void);
 int32_t AdhocMatchingTerm(void);
 // Clears the tables, the own hello, the room and the target.
 void AdhocMatchingClear(void);
+// The whole matching state as before any start (a running service is ended first).
+void AdhocMatchingReset(void);
 void AdhocMakeGroupName(void);
 // The platform's callback: events of the current context go to the active handler.
 void AdhocMatchingCallback(int32_t id, int32_t event, const uint8_t* mac, int32_t length, const void* option);

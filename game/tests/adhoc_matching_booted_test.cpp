@@ -197,12 +197,15 @@ TEST(AdhocMatchingBooted, TheHandlersKeepRoomsLinksNamesAndThePeerTableSound) {
   EXPECT_EQ(w.next(), kEndOfPhase);
 }
 
+// The station as a pair accepting the copy's request with its group name.
+void accept_naming_group(MatchingSide& s, const talvok::MatchingNotice& n) {
+  if (n.event != talvok::kMatchingRequest) return;
+  s.matching->select_target(s.id, n.mac, std::vector<u8>(kPeerGroup.begin(), kPeerGroup.end()));
+}
+
 TEST(AdhocMatchingBooted, APairAsksTheStationAndTakesItsGroupName) {
   MatchingSide side;
-  side.on_notice = [](MatchingSide& s, const talvok::MatchingNotice& n) {
-    if (n.event != talvok::kMatchingRequest) return;
-    s.matching->select_target(s.id, n.mac, std::vector<u8>(kPeerGroup.begin(), kPeerGroup.end()));
-  };
+  side.on_notice = accept_naming_group;
   const CopyRun run = play(1, side);
   ASSERT_EQ(run.stop, test_support::kAllThreadsEnded);
   Words w{run.words};
@@ -310,6 +313,59 @@ TEST(AdhocMatchingBooted, AClientJoinsTheStationsRoomAndTakesItsLinksFromTheFina
   const auto requests = side.options_of(talvok::kMatchingRequest);
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0], hello("Player 1", kTag)) << "the client asks with its hello";
+}
+
+}  // namespace
+
+namespace {
+
+talvok::AdhocGroupName group_of(const std::string& name) {
+  talvok::AdhocGroupName group{};
+  std::memcpy(group.data(), name.data(), std::min<std::size_t>(name.size(), 8));
+  return group;
+}
+
+TEST(AdhocControlBooted, AWirelessGameMovesFromTheLobbyThroughMatchingIntoThePrivateGroup) {
+  // The test station waits in the lobby group of a pair in sub-mode 2 and accepts the copy.
+  MatchingSide side;
+  side.on_notice = accept_naming_group;
+  const CopyRun run = adhoc_test::play(game_adhoc_matching_booted_program_program(), 5,
+                                       [&](TestStation& peer, u64) { side.step(peer.matching()); },
+                                       group_of("QRN7sit"));
+  ASSERT_EQ(run.stop, test_support::kAllThreadsEnded);
+  Words w{run.words};
+  const std::vector<std::pair<u32, const char*>> order = {
+      {1, "AdhocStart"},
+      {0xFFFFFFFF, "a request without the disconnected event"},
+      {0, "progress: nothing issued"},
+      {0x1234, "the error taken"},
+      {0, "taken once"},
+      {1, "the lobby connect issued"},
+      {5, "progress 5"},
+      {1, "connected"},
+      {0, "after connect: the state query's result"},
+      {15, "matching started"},
+      {1, "the station heard in the lobby"},
+      {1, "the station in the sub-mode 2 lobby"},
+      {1, "matched"},
+      {'G', "the private group named by the station"}, {'r', ""}, {'p', ""}, {'1', ""},
+      {'N', ""}, {'a', ""}, {'m', ""}, {'e', ""},
+      {0, "the lobby left"},
+      {10, "progress 10"},
+      {0, "matching stopped"},
+      {1, "disconnected"},
+      {0, "the private group connect issued"},
+      {11, "progress 11"},
+      {1, "connected"},
+      {0, "after connect: the state query's result"},
+      {16, "in the private group"},
+      {1, "the control state"},
+      {0, "reason 7 disconnects"},
+      {12, "progress 12"},
+      {1, "and keeps matching"},
+      {0xFFFFFFFF, "the handler removed"},
+      {kEndOfPhase, "the end"}};
+  for (const auto& [want, what] : order) EXPECT_EQ(w.next(), want) << what;
 }
 
 }  // namespace

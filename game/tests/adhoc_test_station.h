@@ -66,11 +66,11 @@ class TestStation {
     return *matching_;
   }
 
-  void start(Step step) {
+  void start(Step step, const talvok::AdhocGroupName& group = kGroup) {
     step_ = std::move(step);
     start_ = std::chrono::steady_clock::now();
     station_->ctl_init(kProduct);
-    station_->ctl_connect(kGroup);
+    station_->ctl_connect(group);
     // In the group before the copy starts, so that the copy keeps to this clock from its own
     // joining on.
     while (station_->ctl_state() != 1) pump(false);
@@ -142,12 +142,13 @@ inline CopyRun run_copy(const test_support::RecompiledProgram& program, TestStat
   return run;
 }
 
-// The copy's run with the test station playing `step` (its state outlives the run).
+// The copy's run with the test station in `group` playing `step` (its state outlives the run).
 inline CopyRun play(const test_support::RecompiledProgram& program, u8 which,
-                    const std::function<void(TestStation&, u64)>& step) {
+                    const std::function<void(TestStation&, u64)>& step,
+                    const talvok::AdhocGroupName& group = kGroup) {
   TestStation peer;
   if (!peer.ready()) return {{}, "no free ports for the air"};
-  peer.start([&](talvok::AdhocStation&, u64 ms) { step(peer, ms); });
+  peer.start([&](talvok::AdhocStation&, u64 ms) { step(peer, ms); }, group);
   CopyRun run = run_copy(program, peer, which);
   peer.stop();
   return run;

@@ -7,6 +7,9 @@
 // 2 host: the test station asks this console, which sends it the final room.
 // 3 full host: the room holds four members; the test station's request is refused.
 // 4 client: this console asks the test station's room and gets the final room.
+// 5 control: the control layer's order with a pair: the lobby group of sub-mode 2, matching,
+//   the private group; a request without its event, an error taken twice, a disconnect that
+//   keeps matching.
 #include "battle/battle_state.h"
 #include "core/base/heap.h"
 #include "guest_input.h"
@@ -242,12 +245,57 @@ void client_run() {
   put_links();
 }
 
+bool has_event(uint32_t bit) { return (GameAdhocControl.events & bit) != 0; }
+
+void control_run() {
+  AdhocSetModeWord(kAdhocModePair);
+  GameBattle.game_sub_mode = 2;
+  put(AdhocStart(0, "TALVTEST1"));
+  put(AdhocCtlRequest(10));
+  put(AdhocGetProgress());
+  AdhocCtlHandler(0, 0x1234, nullptr);
+  put(AdhocCtlTakeError());
+  put(AdhocCtlTakeError());
+  put(AdhocCtlJoinLobby());
+  put(AdhocGetProgress());
+  put(wait_for([] { return has_event(kAdhocEventConnected); }));
+  put(AdhocCtlAfterConnect(5));
+  put(AdhocGetProgress());
+  put(wait_for([] { return AdhocPeerCount() > 0; }));
+  put(AdhocCtlPeerCount());
+  AdhocP2pSelect(0);
+  put(wait_for([] { return AdhocGetProgress() == kAdhocProgressMatched; }));
+  put_group_name();
+  put(AdhocCtlDisconnect(6));
+  put(AdhocGetProgress());
+  put(GameAdhocMatching.context);
+  put(wait_for([] { return has_event(kAdhocEventDisconnected); }));
+  put(AdhocCtlRequest(10));
+  put(AdhocGetProgress());
+  put(wait_for([] { return has_event(kAdhocEventConnected); }));
+  put(AdhocCtlAfterConnect(11));
+  put(AdhocGetProgress());
+  put(AdhocCtlGetState());
+  AdhocMatchingStartPair();
+  put(AdhocCtlDisconnect(7));
+  put(AdhocGetProgress());
+  put(GameAdhocMatching.context > 0);
+  AdhocMatchingTerm();
+  AdhocShutdown();
+  put(GameAdhocControl.handler_id);
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
   uint8_t run = 0;
   guest_input_read(&run, 1);
   HeapInit(&MainHeap, area, sizeof area);
+  if (run == 5) {
+    control_run();
+    result_put(kEndOfPhase);
+    return;
+  }
   put(join_group());
   switch (run) {
     case 0: tables_run(); break;

@@ -51,6 +51,8 @@ REFUSE_WITH(sceNetAdhocctlConnect, const uint8_t* group_name)
 REFUSE_WITH(sceNetAdhocctlDisconnect, void)
 REFUSE_WITH(sceNetAdhocctlGetState, int32_t* state)
 REFUSE_WITH(sceNetAdhocctlGetPeerList, int32_t* size, void* list)
+REFUSE_WITH(sceNetAdhocctlAddHandler, SceNetAdhocctlHandler handler, void* argument)
+REFUSE_WITH(sceNetAdhocctlDelHandler, int32_t id)
 REFUSE_WITH(sceNetAdhocMatchingInit, int32_t pool_size)
 REFUSE_WITH(sceNetAdhocMatchingTerm, void)
 REFUSE_WITH(sceNetAdhocMatchingCreate, int32_t mode, int32_t max_members, uint16_t port, int32_t receive_buffer,

@@ -41,6 +41,12 @@ int sceNetAdhocctlTerm(void);
 int sceNetAdhocctlConnect(const uint8_t* group_name);
 int sceNetAdhocctlDisconnect(void);
 int sceNetAdhocctlGetState(int32_t* state);
+/* The control handler: (event, error, argument); events 0 error, 1 connected, 2
+   disconnected, 3 scan done, 4 game mode. */
+typedef void (*SceNetAdhocctlHandler)(int32_t event, int32_t error, void* argument);
+/* The handler's id, or a negative error code. */
+int sceNetAdhocctlAddHandler(SceNetAdhocctlHandler handler, void* argument);
+int sceNetAdhocctlDelHandler(int32_t id);
 
 SDK_EXTERN_C_END
 
