@@ -312,3 +312,69 @@ TEST(AdhocStreamBooted, TheWorkerMovesTheDataOfTheSeveralConsoleFormAndEndsItsel
 }
 
 }  // namespace
+
+namespace {
+
+// The test station's datagrams: once the copy's queue has come (one datagram, both frames),
+// a datagram from its port 2101 (for the copy's record of a station that does not play), then
+// to port 2100 a channel-13 frame, a frame and the head of a frame cut off, then a frame alone.
+struct DatagramPeer {
+  i32 socket = 0, other_socket = 0;
+  std::vector<std::vector<u8>> got;
+  int sent = 0;
+
+  void step(talvok::AdhocStation& s) {
+    if (socket == 0) {
+      socket = s.pdp_create(2100, 5776);
+      other_socket = s.pdp_create(2101, 5776);
+      return;
+    }
+    talvok::PdpDatagram datagram;
+    if (s.pdp_receive(socket, 4096, datagram) < 0x80000000u) got.push_back(datagram.data);
+    if (got.empty() || sent == 3) return;
+    const talvok::AdhocMac copy = talvok::station_mac(0);
+    if (sent == 0) s.pdp_send(other_socket, copy, 2101, frame(2, {'n', 'o'}));
+    if (sent == 1) {
+      std::vector<u8> bytes = frame(13, pattern(10, 1));
+      for (const auto& tail : {frame(2, {'h', 'i'}), frame(3, pattern(100, 1))}) bytes.insert(bytes.end(), tail.begin(), tail.end());
+      bytes.resize(bytes.size() - 50);
+      s.pdp_send(socket, copy, 2100, bytes);
+    }
+    if (sent == 2) s.pdp_send(socket, copy, 2100, frame(3, {0x42}));
+    sent += 1;
+  }
+};
+
+TEST(AdhocStreamBooted, DatagramsCarryTheWholeQueueAndDeliverOnlyTheirPeersWholeFrames) {
+  DatagramPeer side;
+  const CopyRun run = play(4, [&](talvok::AdhocStation& s, u64) { side.step(s); });
+  ASSERT_EQ(run.stop, test_support::kAllThreadsEnded);
+  Words w{run.words};
+  EXPECT_EQ(w.next(), 1u) << "the group joined";
+  const std::vector<std::pair<u32, const char*>> opened = {
+      {kNoConnection, "a queue with no record"}, {1, "both records open"}, {2, "two open"},
+      {1, "frame polling on"}, {1, "the peer address"}, {1, "as given"}, {0, "channel 12 has no handler slot"},
+      {kBadFrame, "1,439 bytes"}, {kBadFrame, "channel 12"}, {4, "a frame queued"}, {5, "a second"}};
+  for (const auto& [want, what] : opened) EXPECT_EQ(w.next(), want) << what;
+  const std::vector<std::vector<u32>> dispatched = {
+      {0xD2, 2, 'h' + 'i'},  // after the channel-13 frame; the cut frame ends with its datagram
+      {0xD3, 1, 0x42}};
+  for (const auto& want : dispatched) {
+    for (const u32 word : want) EXPECT_EQ(w.next(), word);
+  }
+  EXPECT_EQ(w.next(), kEndOfPhase) << "nothing from the station that does not play";
+  const std::vector<std::pair<u32, const char*>> closing = {
+      {0, "the queue sent"}, {1, "the other record"}, {4, "keeps its peer"}, {1, "the worker's start"},
+      {1, "a worker"}, {0, "frame polling off"}, {0, "the worker ended"}, {0, "its lock deleted"},
+      {0, "no record open"}, {0, "the record free"}, {1, "the links' sockets opened"}, {2, "link kind 2"},
+      {1, "link 0's record"}, {1, "held by the link"}, {2101, "on the pair's port"}, {1, "sent to every link"},
+      {1, "closed"}, {0, "the link forgets it"}, {0, "no record open"}};
+  for (const auto& [want, what] : closing) EXPECT_EQ(w.next(), want) << what;
+  std::vector<u8> queue = frame(2, {'a', 'b'});
+  const std::vector<u8> second = frame(3, {'x', 'y', 'z'});
+  queue.insert(queue.end(), second.begin(), second.end());
+  ASSERT_FALSE(side.got.empty());
+  EXPECT_EQ(side.got[0], queue) << "one datagram carries the whole queue";
+}
+
+}  // namespace

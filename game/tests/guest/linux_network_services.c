@@ -42,6 +42,12 @@ REFUSE_WITH(sceNetAdhocPtpSend, int32_t socket, const void* data, int32_t* lengt
 REFUSE_WITH(sceNetAdhocPtpRecv, int32_t socket, void* data, int32_t* length, uint32_t timeout, int32_t flag)
 REFUSE_WITH(sceNetAdhocPtpClose, int32_t socket, int32_t flag)
 REFUSE_WITH(sceNetAdhocGetPtpStat, int32_t* size, void* list)
+REFUSE_WITH(sceNetAdhocPdpCreate, const uint8_t* own_mac, uint16_t port, uint32_t buffer_size, int32_t flag)
+REFUSE_WITH(sceNetAdhocPdpSend, int32_t socket, const uint8_t* peer_mac, uint16_t port, const void* data,
+            int32_t length, uint32_t timeout, int32_t flag)
+REFUSE_WITH(sceNetAdhocPdpRecv, int32_t socket, uint8_t* peer_mac, uint16_t* port, void* data, int32_t* length,
+            uint32_t timeout, int32_t flag)
+REFUSE_WITH(sceNetAdhocPdpDelete, int32_t socket, int32_t flag)
 REFUSE_WITH(sceNetAdhocPollSocket, void* set, int32_t count, uint32_t timeout, int32_t flag)
 REFUSE_WITH(sceNetAdhocGetSocketAlert, int32_t socket, int32_t* flags)
 REFUSE_WITH(sceNetAdhocSetSocketAlert, int32_t socket, int32_t flags)
