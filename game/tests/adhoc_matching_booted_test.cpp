@@ -369,3 +369,16 @@ TEST(AdhocControlBooted, AWirelessGameMovesFromTheLobbyThroughMatchingIntoThePri
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AdhocControlBooted, WithoutTheAirTheStartFailsWithTheNetworksRefusal) {
+  const CopyRun run = adhoc_test::run_copy(game_adhoc_matching_booted_program_program(), nullptr, 6);
+  ASSERT_EQ(run.stop, test_support::kAllThreadsEnded);
+  const std::vector<u32> want = {0, 0x8041020B, 0, 0xFFFFFFFF, kEndOfPhase};
+  ASSERT_GE(run.words.size(), want.size());
+  EXPECT_EQ(std::vector<u32>(run.words.begin(), run.words.begin() + 5), want)
+      << "AdhocStart 0, the refusal left for the script, no control state, no handler";
+}
+
+}  // namespace

@@ -111,8 +111,10 @@ struct CopyRun {
   std::string stop;
 };
 
-inline CopyRun run_copy(const test_support::RecompiledProgram& program, TestStation& peer, u8 which) {
-  auto link = peer.take_copy_link();
+// The copy's run; without `peer` the air stays off and the network calls get the answers of a
+// console without a network.
+inline CopyRun run_copy(const test_support::RecompiledProgram& program, TestStation* peer, u8 which) {
+  auto link = peer != nullptr ? peer->take_copy_link() : nullptr;
   const auto install = [&](kelprun::Runtime& runtime) {
     talvok::install_system(runtime);
     talvok::reset_net_answers();
@@ -125,8 +127,9 @@ inline CopyRun run_copy(const test_support::RecompiledProgram& program, TestStat
       y = 0x80;
       samples += 1;
     };
+    if (peer == nullptr) return;
     talvok::AirConfig config;
-    config.base_port = peer.base();
+    config.base_port = peer->base();
     talvok::start_adhoc(runtime, config, std::move(link));
   };
   const std::vector<u8> input = {which};
@@ -149,7 +152,7 @@ inline CopyRun play(const test_support::RecompiledProgram& program, u8 which,
   TestStation peer;
   if (!peer.ready()) return {{}, "no free ports for the air"};
   peer.start([&](talvok::AdhocStation&, u64 ms) { step(peer, ms); }, group);
-  CopyRun run = run_copy(program, peer, which);
+  CopyRun run = run_copy(program, &peer, which);
   peer.stop();
   return run;
 }

@@ -10,6 +10,7 @@
 // 5 control: the control layer's order with a pair: the lobby group of sub-mode 2, matching,
 //   the private group; a request without its event, an error taken twice, a disconnect that
 //   keeps matching.
+// 6 no air: the start as the console without a network answers it.
 #include "battle/battle_state.h"
 #include "core/base/heap.h"
 #include "guest_input.h"
@@ -291,6 +292,14 @@ extern "C" void test_main(void) {
   uint8_t run = 0;
   guest_input_read(&run, 1);
   HeapInit(&MainHeap, area, sizeof area);
+  if (run == 6) {
+    put(AdhocStart(0, "TALVTEST1"));
+    put(AdhocCtlTakeError());
+    put(AdhocCtlGetState());
+    put(GameAdhocControl.handler_id);
+    result_put(kEndOfPhase);
+    return;
+  }
   if (run == 5) {
     control_run();
     result_put(kEndOfPhase);
