@@ -92,6 +92,12 @@ void AdhocSetLinkError(struct PtpConn* conn, int32_t code);
 // 1 when the message was queued on every link in use's stream; 0 at the first refusal.
 int32_t AdhocPtpSendAll(const void* data, int32_t length, int32_t flag, int32_t channel);
 
+// Link kind 2 and a datagram socket per link in use; always 1.
+int32_t AdhocPdpOpenAll(void);
+int32_t AdhocPdpCloseAll(void);
+// 1 when the message was queued on every link in use's datagram socket; 0 at the first refusal.
+int32_t AdhocPdpSendAll(const void* data, int32_t length, int32_t flag, int32_t channel);
+
 // The transport's callbacks on the links' port records.
 void AdhocOnSessionData(const uint8_t* payload, int32_t length, struct PtpConn* conn);
 int32_t AdhocOnLinkAccepted(struct PtpConn* conn, struct PtpPort* port);

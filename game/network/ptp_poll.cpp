@@ -21,22 +21,11 @@ constexpr int32_t kClosedEvents = kAdhocPollInvalid | kAdhocPollDeleted | kAdhoc
 
 enum PollPart : uint32_t { kPollData = 1, kPollConnections = 2, kPollAll = kPollData | kPollConnections };
 
-// Send results after which the bytes the platform took leave the queue.
-bool send_took_bytes(uint32_t result) {
-  switch (result) {
-    case 0: case 0x80410001: case 0x80410708: case kAdhocWouldBlock: case 0x8041070C: case kAdhocTimedOut:
-    case 0x80410719:
-      return true;
-    default:
-      return false;
-  }
-}
-
 void flush(PtpConn& conn, bool locked) {
   if (locked && GamePtp.send_lock > 0) sceKernelWaitSema(GamePtp.send_lock, 1, nullptr);
   int32_t length = conn.send_length;
   const int32_t result = sceNetAdhocPtpSend(conn.socket, conn.send_queue, &length, 0, kNoWait);
-  if (send_took_bytes(static_cast<uint32_t>(result)) && length > 0 && length <= conn.send_length) {
+  if (AdhocSendTookBytes(static_cast<uint32_t>(result)) && length > 0 && length <= conn.send_length) {
     conn.send_length -= length;
     memmove(conn.send_queue, conn.send_queue + length, static_cast<uint32_t>(conn.send_length));
   }
@@ -211,6 +200,17 @@ void poll(uint32_t parts, bool locked, bool listed) {
 }
 
 }  // namespace
+
+// Send results after which the bytes the platform took leave the queue.
+bool AdhocSendTookBytes(uint32_t result) {
+  switch (result) {
+    case 0: case 0x80410001: case 0x80410708: case kAdhocWouldBlock: case 0x8041070C: case kAdhocTimedOut:
+    case 0x80410719:
+      return true;
+    default:
+      return false;
+  }
+}
 
 extern "C" {
 

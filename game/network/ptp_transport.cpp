@@ -51,14 +51,6 @@ bool is_conn(const PtpConn* conn) {
   return false;
 }
 
-void lock_send_queue() {
-  if (GamePtp.send_lock > 0) sceKernelWaitSema(GamePtp.send_lock, 1, nullptr);
-}
-
-void unlock_send_queue() {
-  if (GamePtp.send_lock > 0) sceKernelSignalSema(GamePtp.send_lock, 1);
-}
-
 }  // namespace
 
 extern "C" {
@@ -130,23 +122,27 @@ PtpCloseCallback AdhocPtpSetCloseCallback(PtpPort* port, PtpCloseCallback callba
   return previous;
 }
 
-int32_t AdhocPtpQueue(PtpConn* conn, int32_t channel, const void* payload, int32_t length) {
-  if (!is_conn(conn) || conn->state == kPtpConnFree) return static_cast<int32_t>(kAdhocNoConnection);
+int32_t AdhocFrameAppend(uint8_t* queue, int32_t* used, int32_t channel, const void* payload, int32_t length,
+                         SceUID lock) {
   if (channel < 0 || channel >= kPtpChannels || length < 0 || length + kPtpHeaderBytes > kPtpFrameBytes) {
     return static_cast<int32_t>(kAdhocBadFrame);
   }
-  lock_send_queue();
-  if (kPtpQueueBytes - conn->send_length < length + kPtpHeaderBytes) {
-    unlock_send_queue();
-    return static_cast<int32_t>(kAdhocQueueFull);
+  if (lock > 0) sceKernelWaitSema(lock, 1, nullptr);
+  const bool fits = kPtpQueueBytes - *used >= length + kPtpHeaderBytes;
+  if (fits) {
+    uint8_t* frame = queue + *used;
+    frame[0] = static_cast<uint8_t>((channel << 4) | ((length >> 8) & 0xF));
+    frame[1] = static_cast<uint8_t>(length & 0xFF);
+    memcpy(frame + kPtpHeaderBytes, payload, static_cast<uint32_t>(length));
+    *used += length + kPtpHeaderBytes;
   }
-  uint8_t* frame = conn->send_queue + conn->send_length;
-  frame[0] = static_cast<uint8_t>((channel << 4) | ((length >> 8) & 0xF));
-  frame[1] = static_cast<uint8_t>(length & 0xFF);
-  memcpy(frame + kPtpHeaderBytes, payload, static_cast<uint32_t>(length));
-  conn->send_length += length + kPtpHeaderBytes;
-  unlock_send_queue();
-  return length + kPtpHeaderBytes;
+  if (lock > 0) sceKernelSignalSema(lock, 1);
+  return fits ? length + kPtpHeaderBytes : static_cast<int32_t>(kAdhocQueueFull);
+}
+
+int32_t AdhocPtpQueue(PtpConn* conn, int32_t channel, const void* payload, int32_t length) {
+  if (!is_conn(conn) || conn->state == kPtpConnFree) return static_cast<int32_t>(kAdhocNoConnection);
+  return AdhocFrameAppend(conn->send_queue, &conn->send_length, channel, payload, length, GamePtp.send_lock);
 }
 
 int32_t AdhocPtpIsConnected(const PtpConn* conn) {

@@ -111,5 +111,17 @@ int32_t AdhocGetPollInThread(void);
 // The send lock's id, or 0 when it could not be made.
 SceUID AdhocPtpStartWorker(void);
 void AdhocPtpTerm(void);
+// Shared by the streams and the datagrams: one frame appended to a send queue of
+// kPtpQueueBytes under `lock` (0 none); length + 2, kAdhocBadFrame or kAdhocQueueFull.
+int32_t AdhocFrameAppend(uint8_t* queue, int32_t* used, int32_t channel, const void* payload, int32_t length,
+                         SceUID lock);
 
 SDK_EXTERN_C_END
+
+// The streams' pieces the datagrams share.
+// Send results after which the bytes the platform took leave the queue.
+bool AdhocSendTookBytes(uint32_t result);
+// A worker thread at the caller's priority + 2, started (a failed start retried once); 0 none.
+SceUID AdhocStartWorkerThread(const char* name, int (*entry)(SceSize, void*));
+// Waits (4 ms sleeps, at most 1 s) until the worker clears its running mark.
+void AdhocAwaitWorkerEnd(const int32_t* running);

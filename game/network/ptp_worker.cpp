@@ -32,12 +32,14 @@ int ptp_worker(SceSize, void*) {
   return 0;
 }
 
+}  // namespace
+
 // A created and started worker, or 0. A thread that will not start is deleted and made again
 // once.
-SceUID start_thread() {
+SceUID AdhocStartWorkerThread(const char* name, SceKernelThreadEntry entry) {
   for (int32_t attempt = 0; attempt < 2; ++attempt) {
     const SceUID thread =
-        sceKernelCreateThread("PTPThread", ptp_worker, sceKernelGetThreadCurrentPriority() + 2, kWorkerStack, 0, nullptr);
+        sceKernelCreateThread(name, entry, sceKernelGetThreadCurrentPriority() + 2, kWorkerStack, 0, nullptr);
     if (thread < 0) return 0;
     if (sceKernelStartThread(thread, 0, nullptr) >= 0) return thread;
     sceKernelDeleteThread(thread);
@@ -45,7 +47,9 @@ SceUID start_thread() {
   return 0;
 }
 
-}  // namespace
+void AdhocAwaitWorkerEnd(const int32_t* running) {
+  for (int32_t i = 0; i < kTermWaits && *running; ++i) sceKernelDelayThread(kTermSleep);
+}
 
 extern "C" {
 
@@ -60,7 +64,7 @@ SceUID AdhocPtpStartWorker(void) {
   GamePtp.frame_polling = 0;
   GamePtp.run = 1;
   GamePtp.poll_in_thread = 1;
-  if (GamePtp.worker == 0) GamePtp.worker = start_thread();
+  if (GamePtp.worker == 0) GamePtp.worker = AdhocStartWorkerThread("PTPThread", ptp_worker);
   const SceUID lock = sceKernelCreateSema("netPTP_Sema", 0, 1, 1, nullptr);
   if (lock < 0) return 0;
   GamePtp.send_lock = lock;
@@ -69,7 +73,7 @@ SceUID AdhocPtpStartWorker(void) {
 
 void AdhocPtpTerm(void) {
   GamePtp.run = 0;
-  for (int32_t i = 0; i < kTermWaits && GamePtp.worker_running; ++i) sceKernelDelayThread(kTermSleep);
+  AdhocAwaitWorkerEnd(&GamePtp.worker_running);
   if (GamePtp.send_lock > 0) sceKernelDeleteSema(GamePtp.send_lock);
   GamePtp.send_lock = 0;
 }

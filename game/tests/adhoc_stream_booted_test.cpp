@@ -2,39 +2,25 @@
 // station 0 of an air whose station 1 this test plays from a thread of its own, on real
 // loopback sockets.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstring>
-#include <functional>
-#include <memory>
-#include <thread>
 #include <vector>
 
+#include "adhoc_test_station.h"
 #include "game_adhoc_stream_booted_program_program.h"
-#include "kelprun/runtime.h"
-#include "support/booted_run.h"
-#include "talvok/adhoc/adhoc_service.h"
-#include "talvok/adhoc/adhoc_station.h"
-#include "talvok/ctrl/controller.h"
-#include "talvok/ctrl/input_hooks.h"
-#include "talvok/net/net_answers.h"
-#include "talvok/system/system.h"
 
 namespace {
 
-using kelprun::i32;
-using kelprun::u16;
-using kelprun::u32;
-using kelprun::u64;
-using kelprun::u8;
+using namespace adhoc_test;
 
 constexpr u32 kEndOfPhase = 0xE0;
 constexpr u32 kNoConnection = 0x8041070B, kBadFrame = 0x80410711, kQueueFull = 0x80400706;
 constexpr u16 kGamePort = 2000;
-const talvok::AdhocProduct kProduct = {'T', 'A', 'L', 'V', 'T', 'E', 'S', 'T', '1'};
-const talvok::AdhocGroupName kGroup = {'T', 'E', 'S', 'T', 'G', 'R', 'P', 0};
+
+CopyRun play(u8 which, const TestStation::Step& step) {
+  return adhoc_test::play(game_adhoc_stream_booted_program_program(), which,
+                          [&](TestStation& peer, u64 ms) { step(peer.station(), ms); });
+}
 
 std::vector<u8> frame(u8 channel, const std::vector<u8>& payload) {
   std::vector<u8> out = {static_cast<u8>((channel << 4) | ((payload.size() >> 8) & 0xF)),
@@ -53,118 +39,6 @@ u32 byte_sum(const std::vector<u8>& bytes) {
   u32 sum = 0;
   for (const u8 b : bytes) sum += b;
   return sum;
-}
-
-// Station 1, pumped every millisecond of wall time with its virtual clock at the wall's pace;
-// `step` is the test's part, run after each pump with the milliseconds since the start.
-class TestStation {
- public:
-  using Step = std::function<void(talvok::AdhocStation&, u64)>;
-
-  // Finds a free base port; the copy's link (station 0) is opened here too, so that it hears
-  // the test station's presence from the start.
-  TestStation() {
-    for (int attempt = 0; attempt < 20 && !station_; ++attempt) {
-      base_ = static_cast<u16>(34000 + ((::getpid() + attempt * 131) % 1500) * 16);
-      copy_link_ = talvok::open_loopback_link(base_, 0);
-      auto own = talvok::open_loopback_link(base_, 1);
-      if (!copy_link_ || !own) continue;
-      talvok::AirConfig config;
-      config.station = 1;
-      config.base_port = base_;
-      station_ = std::make_unique<talvok::AdhocStation>(config, std::move(own));
-    }
-  }
-  ~TestStation() { stop(); }
-
-  bool ready() const { return station_ != nullptr; }
-  u16 base() const { return base_; }
-  std::unique_ptr<talvok::AirLink> take_copy_link() { return std::move(copy_link_); }
-  talvok::AdhocStation& station() { return *station_; }
-
-  void start(Step step) {
-    step_ = std::move(step);
-    start_ = std::chrono::steady_clock::now();
-    station_->ctl_init(kProduct);
-    station_->ctl_connect(kGroup);
-    // In the group before the copy starts, so that the copy keeps to this clock from its own
-    // joining on.
-    while (station_->ctl_state() != 1) pump(false);
-    thread_ = std::thread([this] {
-      while (!stopping_) pump(true);
-    });
-  }
-  void stop() {
-    stopping_ = true;
-    if (thread_.joinable()) thread_.join();
-  }
-
- private:
-  void pump(bool with_step) {
-    const u64 ms = elapsed_ms();
-    station_->advance(ms * 1000, ms);
-    if (with_step) step_(*station_, ms);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  u64 elapsed_ms() const {
-    return 1 + static_cast<u64>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    std::chrono::steady_clock::now() - start_)
-                                    .count());
-  }
-
-  u16 base_ = 0;
-  std::unique_ptr<talvok::AirLink> copy_link_;
-  std::unique_ptr<talvok::AdhocStation> station_;
-  Step step_;
-  std::chrono::steady_clock::time_point start_;
-  std::thread thread_;
-  std::atomic<bool> stopping_{false};
-};
-
-struct CopyRun {
-  std::vector<u32> words;
-  std::string stop;
-};
-
-CopyRun run_copy(TestStation& peer, u8 which) {
-  auto link = peer.take_copy_link();
-  const auto install = [&](kelprun::Runtime& runtime) {
-    talvok::install_system(runtime);
-    talvok::reset_net_answers();
-    talvok::install_net(runtime);
-    talvok::install_input(runtime);
-    // This console's k-th pad sample: buttons 0x1000 + k, stick x k.
-    talvok::input_hooks().input_replay_sample = [samples = u32{0}](u32& buttons, u8& x, u8& y) mutable {
-      buttons = 0x1000 + samples;
-      x = static_cast<u8>(samples);
-      y = 0x80;
-      samples += 1;
-    };
-    talvok::AirConfig config;
-    config.base_port = peer.base();
-    talvok::start_adhoc(runtime, config, std::move(link));
-  };
-  const std::vector<u8> input = {which};
-  const test_support::RecompiledRun result =
-      test_support::run_booted(game_adhoc_stream_booted_program_program(), install, 4000000000ull, {}, input);
-  talvok::reset_adhoc();
-  talvok::reset_net_answers();
-  talvok::reset_input_hooks();
-  CopyRun run;
-  run.stop = result.stop_reason;
-  run.words.resize(result.result.size() / 4);
-  std::memcpy(run.words.data(), result.result.data(), run.words.size() * 4);
-  return run;
-}
-
-// The copy's run with the test station playing `step` (its state outlives the run).
-CopyRun play(u8 which, const TestStation::Step& step) {
-  TestStation peer;
-  if (!peer.ready()) return {{}, "no free ports for the air"};
-  peer.start(step);
-  CopyRun run = run_copy(peer, which);
-  peer.stop();
-  return run;
 }
 
 // The test station's listening end of the copy's stream on the game's port: it takes the
@@ -195,13 +69,6 @@ struct ListeningEnd {
     }
     return true;
   }
-};
-
-// Reads the words in order.
-struct Words {
-  const std::vector<u32>& words;
-  std::size_t at = 0;
-  u32 next() { return at < words.size() ? words[at++] : 0xBAD0BAD0; }
 };
 
 // The test station's side of the connect run: it listens on the game's port, takes the
@@ -442,6 +309,72 @@ TEST(AdhocStreamBooted, TheWorkerMovesTheDataOfTheSeveralConsoleFormAndEndsItsel
   EXPECT_EQ(w.next(), 0u) << "and cleared its id";
   EXPECT_EQ(w.next(), 0u) << "the send lock is gone";
   EXPECT_EQ(side.got, frame(3, {'h', 'e', 'l', 'l', 'o'}));
+}
+
+}  // namespace
+
+namespace {
+
+// The test station's datagrams: once the copy's queue has come (one datagram, both frames),
+// a datagram from its port 2101 (for the copy's record of a station that does not play), then
+// to port 2100 a channel-13 frame, a frame and the head of a frame cut off, then a frame alone.
+struct DatagramPeer {
+  i32 socket = 0, other_socket = 0;
+  std::vector<std::vector<u8>> got;
+  int sent = 0;
+
+  void step(talvok::AdhocStation& s) {
+    if (socket == 0) {
+      socket = s.pdp_create(2100, 5776);
+      other_socket = s.pdp_create(2101, 5776);
+      return;
+    }
+    talvok::PdpDatagram datagram;
+    if (s.pdp_receive(socket, 4096, datagram) < 0x80000000u) got.push_back(datagram.data);
+    if (got.empty() || sent == 3) return;
+    const talvok::AdhocMac copy = talvok::station_mac(0);
+    if (sent == 0) s.pdp_send(other_socket, copy, 2101, frame(2, {'n', 'o'}));
+    if (sent == 1) {
+      std::vector<u8> bytes = frame(13, pattern(10, 1));
+      for (const auto& tail : {frame(2, {'h', 'i'}), frame(3, pattern(100, 1))}) bytes.insert(bytes.end(), tail.begin(), tail.end());
+      bytes.resize(bytes.size() - 50);
+      s.pdp_send(socket, copy, 2100, bytes);
+    }
+    if (sent == 2) s.pdp_send(socket, copy, 2100, frame(3, {0x42}));
+    sent += 1;
+  }
+};
+
+TEST(AdhocStreamBooted, DatagramsCarryTheWholeQueueAndDeliverOnlyTheirPeersWholeFrames) {
+  DatagramPeer side;
+  const CopyRun run = play(4, [&](talvok::AdhocStation& s, u64) { side.step(s); });
+  ASSERT_EQ(run.stop, test_support::kAllThreadsEnded);
+  Words w{run.words};
+  EXPECT_EQ(w.next(), 1u) << "the group joined";
+  const std::vector<std::pair<u32, const char*>> opened = {
+      {kNoConnection, "a queue with no record"}, {1, "both records open"}, {2, "two open"},
+      {1, "frame polling on"}, {1, "the peer address"}, {1, "as given"}, {0, "channel 12 has no handler slot"},
+      {kBadFrame, "1,439 bytes"}, {kBadFrame, "channel 12"}, {4, "a frame queued"}, {5, "a second"}};
+  for (const auto& [want, what] : opened) EXPECT_EQ(w.next(), want) << what;
+  const std::vector<std::vector<u32>> dispatched = {
+      {0xD2, 2, 'h' + 'i'},  // after the channel-13 frame; the cut frame ends with its datagram
+      {0xD3, 1, 0x42}};
+  for (const auto& want : dispatched) {
+    for (const u32 word : want) EXPECT_EQ(w.next(), word);
+  }
+  EXPECT_EQ(w.next(), kEndOfPhase) << "nothing from the station that does not play";
+  const std::vector<std::pair<u32, const char*>> closing = {
+      {0, "the queue sent"}, {1, "the other record"}, {4, "keeps its peer"}, {1, "the worker's start"},
+      {1, "a worker"}, {0, "frame polling off"}, {0, "the worker ended"}, {0, "its lock deleted"},
+      {0, "no record open"}, {0, "the record free"}, {1, "the links' sockets opened"}, {2, "link kind 2"},
+      {1, "link 0's record"}, {1, "held by the link"}, {2101, "on the pair's port"}, {1, "sent to every link"},
+      {1, "closed"}, {0, "the link forgets it"}, {0, "no record open"}};
+  for (const auto& [want, what] : closing) EXPECT_EQ(w.next(), want) << what;
+  std::vector<u8> queue = frame(2, {'a', 'b'});
+  const std::vector<u8> second = frame(3, {'x', 'y', 'z'});
+  queue.insert(queue.end(), second.begin(), second.end());
+  ASSERT_FALSE(side.got.empty());
+  EXPECT_EQ(side.got[0], queue) << "one datagram carries the whole queue";
 }
 
 }  // namespace

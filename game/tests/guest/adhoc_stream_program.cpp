@@ -9,6 +9,9 @@
 //   stick x) until 40 are played.
 // 3 worker: the several-console form of one link, its data moved by the "PTPThread" worker
 //   (the frame polls only the connection events); a frame each way; then the worker ended.
+// 4 datagrams: two datagram records, one of the test station and one of a station that does
+//   not play; the queue's limits; every frame dispatched is recorded (0xD0 + channel, length,
+//   byte sum) until the station's last datagram; then the worker started and ended.
 // 1 listen: this console listens; the accessors' answers; the accepted stream, its peer's
 //   address; a full queue refusing a send to everyone; after 0xE0 the peer's close.
 #include "battle/battle_state.h"
@@ -17,6 +20,7 @@
 #include "guest_test.h"
 #include "network/adhoc_link.h"
 #include "network/adhoc_lockstep.h"
+#include "network/pdp_transport.h"
 #include "network/ptp_transport.h"
 #include "sdk/net_adhoc.h"
 #include "sdk/string.h"
@@ -241,6 +245,71 @@ void worker_run() {
   AdhocPtpCloseAll();
 }
 
+// The station's last datagram holds one byte 0x42 on channel 3.
+bool last_datagram_seen = false;
+
+template <uint32_t kChannel>
+void record_datagram(const uint8_t* bytes, int32_t length, PdpConn*) {
+  if (kChannel == 3 && length == 1 && bytes[0] == 0x42) last_datagram_seen = true;
+  result_put(0xD0 + kChannel);
+  result_put(static_cast<uint32_t>(length));
+  result_put(byte_sum(bytes, length));
+}
+
+void datagram_run() {
+  const uint8_t address[8] = {2, 0, 0, 0, 0, 2, 0x34, 0x08};  // port 2100
+  const uint8_t stray_address[8] = {2, 0, 0, 0, 0, 4, 0x35, 0x08};
+  put(AdhocPdpQueue(nullptr, 2, "a", 1));
+  PdpConn* conn = AdhocPdpOpen(address);
+  PdpConn* other = AdhocPdpOpen(stray_address);
+  put(conn != nullptr && other != nullptr);
+  if (conn == nullptr || other == nullptr) return;
+  put(GamePdp.open_count);
+  put(GamePtp.frame_polling);
+  uint8_t copied[8] = {};
+  put(AdhocPdpPeerAddress(conn, copied));
+  put(memcmp(copied, address, 8) == 0);
+  put(reinterpret_cast<uintptr_t>(AdhocPdpSetHandler(12, conn, record_datagram<2>)));
+  AdhocPdpSetHandler(2, conn, record_datagram<2>);
+  AdhocPdpSetHandler(3, conn, record_datagram<3>);
+  AdhocPdpSetHandler(2, other, record_datagram<2>);
+  put(AdhocPdpQueue(conn, 2, payload, 1439));
+  put(AdhocPdpQueue(conn, 12, payload, 1));
+  put(AdhocPdpQueue(conn, 2, "ab", 2));
+  put(AdhocPdpQueue(conn, 3, "xyz", 3));
+  for (int32_t i = 0; i < kReceiveFrames && !last_datagram_seen; ++i) {
+    AdhocPdpPollRound();
+    sceKernelDelayThread(kFrameSleep);
+  }
+  result_put(kEndOfPhase);
+  put(conn->queued);
+  put(AdhocPdpPeerAddress(other, copied));
+  put(copied[5]);
+  put(AdhocPdpStart());
+  put(GamePdp.worker > 0);
+  put(GamePtp.frame_polling);
+  AdhocPdpTerm();
+  put(GamePdp.worker_running);
+  put(GamePdp.send_lock);
+  AdhocPdpDeleteAll();
+  put(GamePdp.open_count);
+  put(conn->state);
+  // The links' sockets: console 2's link 0 is on the pair's port 2101.
+  AdhocPeerLink& link = GameAdhocPeers[0];
+  memcpy(link.mac, kPeerMac, 6);
+  link.role = kAdhocRoleConnects;
+  GameAdhocLink.own_index = 2;
+  put(AdhocPdpOpenAll());
+  put(GameAdhocLink.kind);
+  put(AdhocPdpPeerAddress(&GamePdp.conns[0], copied));
+  put(link.datagram_socket == GamePdp.conns[0].socket);
+  put(copied[6] | copied[7] << 8);
+  put(AdhocPdpSendAll("q", 1, 0, 2));
+  put(AdhocPdpCloseAll());
+  put(link.datagram_socket);
+  put(GamePdp.open_count);
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -255,6 +324,8 @@ extern "C" void test_main(void) {
     listen_run();
   } else if (run == 3) {
     worker_run();
+  } else if (run == 4) {
+    datagram_run();
   } else {
     lockstep_run();
   }

@@ -5,6 +5,7 @@
 #include "sdk/http.h"
 #include "sdk/net.h"
 #include "sdk/net_adhoc.h"
+#include "sdk/net_adhoc_matching.h"
 #include "sdk/np.h"
 #include "sdk/thread.h"
 #include "sdk/utility.h"
@@ -41,6 +42,12 @@ REFUSE_WITH(sceNetAdhocPtpSend, int32_t socket, const void* data, int32_t* lengt
 REFUSE_WITH(sceNetAdhocPtpRecv, int32_t socket, void* data, int32_t* length, uint32_t timeout, int32_t flag)
 REFUSE_WITH(sceNetAdhocPtpClose, int32_t socket, int32_t flag)
 REFUSE_WITH(sceNetAdhocGetPtpStat, int32_t* size, void* list)
+REFUSE_WITH(sceNetAdhocPdpCreate, const uint8_t* own_mac, uint16_t port, uint32_t buffer_size, int32_t flag)
+REFUSE_WITH(sceNetAdhocPdpSend, int32_t socket, const uint8_t* peer_mac, uint16_t port, const void* data,
+            int32_t length, uint32_t timeout, int32_t flag)
+REFUSE_WITH(sceNetAdhocPdpRecv, int32_t socket, uint8_t* peer_mac, uint16_t* port, void* data, int32_t* length,
+            uint32_t timeout, int32_t flag)
+REFUSE_WITH(sceNetAdhocPdpDelete, int32_t socket, int32_t flag)
 REFUSE_WITH(sceNetAdhocPollSocket, void* set, int32_t count, uint32_t timeout, int32_t flag)
 REFUSE_WITH(sceNetAdhocGetSocketAlert, int32_t socket, int32_t* flags)
 REFUSE_WITH(sceNetAdhocSetSocketAlert, int32_t socket, int32_t flags)
@@ -49,6 +56,24 @@ REFUSE_WITH(sceNetAdhocctlTerm, void)
 REFUSE_WITH(sceNetAdhocctlConnect, const uint8_t* group_name)
 REFUSE_WITH(sceNetAdhocctlDisconnect, void)
 REFUSE_WITH(sceNetAdhocctlGetState, int32_t* state)
+REFUSE_WITH(sceNetAdhocctlGetPeerList, int32_t* size, void* list)
+REFUSE_WITH(sceNetAdhocctlAddHandler, SceNetAdhocctlHandler handler, void* argument)
+REFUSE_WITH(sceNetAdhocctlDelHandler, int32_t id)
+REFUSE_WITH(sceNetAdhocMatchingInit, int32_t pool_size)
+REFUSE_WITH(sceNetAdhocMatchingTerm, void)
+REFUSE_WITH(sceNetAdhocMatchingCreate, int32_t mode, int32_t max_members, uint16_t port, int32_t receive_buffer,
+            uint32_t hello_interval, uint32_t keepalive_interval, int32_t count, uint32_t retry_interval,
+            SceNetAdhocMatchingHandler handler)
+REFUSE_WITH(sceNetAdhocMatchingStart, int32_t id, int32_t event_priority, int32_t event_stack,
+            int32_t input_priority, int32_t input_stack, int32_t hello_length, const void* hello)
+REFUSE_WITH(sceNetAdhocMatchingStop, int32_t id)
+REFUSE_WITH(sceNetAdhocMatchingDelete, int32_t id)
+REFUSE_WITH(sceNetAdhocMatchingSetHelloOpt, int32_t id, int32_t length, const void* hello)
+REFUSE_WITH(sceNetAdhocMatchingSelectTarget, int32_t id, const uint8_t* mac, int32_t length, const void* option)
+REFUSE_WITH(sceNetAdhocMatchingCancelTargetWithOpt, int32_t id, const uint8_t* mac, int32_t length,
+            const void* option)
+REFUSE_WITH(sceNetAdhocMatchingSendData, int32_t id, const uint8_t* mac, int32_t length, const void* data)
+REFUSE_WITH(sceWlanGetSwitchState, void)
 REFUSE_WITH(sceWlanGetEtherAddr, uint8_t* mac)
 REFUSE_WITH(sceOpenPSIDGetOpenPSID, uint8_t* id)
 REFUSE_WITH(sceSslInit, int pool_size)
@@ -109,6 +134,7 @@ REFUSE_WITH(sceUtilityHtmlViewerGetStatus, void)
 REFUSE_WITH(sceUtilityHtmlViewerUpdate, int speed)
 REFUSE_WITH(sceUtilityHtmlViewerShutdownStart, void)
 REFUSE_WITH(sceUtilityGetSystemParamInt, int id, int* value)
+REFUSE_WITH(sceUtilityGetSystemParamString, int id, char* text, int size)
 REFUSE_WITH(sceKernelCreateVpl, const char* name, int partition, SceUInt attributes, SceSize size, void* options)
 REFUSE_WITH(sceKernelAllocateVpl, SceUID pool, SceSize size, void** block, SceUInt* timeout)
 REFUSE_WITH(sceKernelFreeVpl, SceUID pool, void* block)

@@ -28,6 +28,8 @@ int sceNetApctlDisconnect(void);
 /* The console's wireless MAC address (6 bytes) and its OpenPSID (16 bytes). */
 int sceWlanGetEtherAddr(uint8_t* mac);
 int sceOpenPSIDGetOpenPSID(uint8_t* id);
+/* 1 when the wireless switch is on. */
+int sceWlanGetSwitchState(void);
 
 SDK_EXTERN_C_END
 

@@ -29,6 +29,15 @@ int sceNetAdhocPtpClose(int32_t socket, int32_t flag);
 /* With `list` null, the list's size in bytes goes into `size`. */
 int sceNetAdhocGetPtpStat(int32_t* size, void* list);
 
+/* Datagram sockets: a socket id, or a negative error code. A receive writes the sender's MAC
+   and port; `length` in: room, out: bytes read. */
+int sceNetAdhocPdpCreate(const uint8_t* own_mac, uint16_t port, uint32_t buffer_size, int32_t flag);
+int sceNetAdhocPdpSend(int32_t socket, const uint8_t* peer_mac, uint16_t port, const void* data, int32_t length,
+                       uint32_t timeout, int32_t flag);
+int sceNetAdhocPdpRecv(int32_t socket, uint8_t* peer_mac, uint16_t* port, void* data, int32_t* length,
+                       uint32_t timeout, int32_t flag);
+int sceNetAdhocPdpDelete(int32_t socket, int32_t flag);
+
 /* The poll set is an array of AdhocPollEntry (shared/adhoc_records.h). */
 int sceNetAdhocPollSocket(void* set, int32_t count, uint32_t timeout, int32_t flag);
 int sceNetAdhocGetSocketAlert(int32_t socket, int32_t* flags);
@@ -41,6 +50,12 @@ int sceNetAdhocctlTerm(void);
 int sceNetAdhocctlConnect(const uint8_t* group_name);
 int sceNetAdhocctlDisconnect(void);
 int sceNetAdhocctlGetState(int32_t* state);
+/* The control handler: (event, error, argument); events 0 error, 1 connected, 2
+   disconnected, 3 scan done, 4 game mode. */
+typedef void (*SceNetAdhocctlHandler)(int32_t event, int32_t error, void* argument);
+/* The handler's id, or a negative error code. */
+int sceNetAdhocctlAddHandler(SceNetAdhocctlHandler handler, void* argument);
+int sceNetAdhocctlDelHandler(int32_t id);
 
 SDK_EXTERN_C_END
 

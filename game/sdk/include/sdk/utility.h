@@ -43,6 +43,8 @@ int sceUtilityHtmlViewerShutdownStart(void);
 
 /* A system parameter by id (8 the language, 9 the confirm button) into `value`. */
 int sceUtilityGetSystemParamInt(int id, int* value);
+/* Id 1: the owner's nickname, cut to `size` bytes and terminated. */
+int sceUtilityGetSystemParamString(int id, char* text, int size);
 
 /* Loads a utility module by id (0x3FF the media engine core, 0x302 ATRAC3plus, ...); 0 or
    a negative error code. */
