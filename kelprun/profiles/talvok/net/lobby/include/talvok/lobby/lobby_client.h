@@ -34,6 +34,8 @@ inline constexpr std::array<std::string_view, 3> MODE_NAMES = {"1v1", "Tag Team"
 
 // The name shown with its tag: "name #tag", the name alone without one.
 std::string tagged_name(std::string_view name, std::string_view tag);
+// The wins that end a set in a room format (0 for Endless, which never ends).
+int wins_needed(int format);
 // "+n" for n >= 0, "-n" below.
 std::string signed_number_text(int n);
 // The text split at every "|"; an empty last piece is dropped.
@@ -112,7 +114,18 @@ class LobbyClient {
   int go_delay_ms() const;
   void lobby_peer_gone(const std::string& reason);
 
-  void show_timed_notice(const std::string& text);
+  // The end of an online match, as the replay module hands the room back: a result (winner 0
+  // host, 1 joiner, a battle royale's slot, -1 none), or a match that broke off.
+  void lobby_match_over(int winner, bool other_player_gone);
+  void lobby_after_match(std::string reason);
+  // What the online screens open on: the live screens, back in the room after a match, the
+  // screen the after-match flow chose, or the Online Versus menu.
+  void lobby_enter_online();
+  // The room's netplay link started again for its next match.
+  void lobby_restart_netplay();
+
+  // The online screens' notice line for `duration_ms` from now; logged.
+  void show_timed_notice(const std::string& text, int duration_ms = 5000);
   void show_lobby_message(const std::string& title, const std::string& text, int return_screen);
   void clear_opponent();
   void add_chat_line(int slot, const std::string& name, const std::string& text);
@@ -135,6 +148,10 @@ class LobbyClient {
   void royale_host_gone(const std::string& ending);
   void royale_host_upkeep();
   int royale_ready_step();
+  void start_ranked_report();
+  void royale_match_over(int winner, bool other_player_gone);
+  void royale_after_match(const std::string& reason);
+  bool back_in_room_after_match();
   void take_rooms(const LobbyMessage& message);
   void take_intro(const LobbyMessage& message);
   void take_error(const LobbyMessage& message);
