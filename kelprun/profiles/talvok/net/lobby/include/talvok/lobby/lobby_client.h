@@ -9,6 +9,7 @@
 #include "talvok/lobby/lobby_system.h"
 #include "talvok/lobby/player_profile.h"
 #include "talvok/lobby_wire/lobby_message.h"
+#include "talvok/menu_pages/lobby_views.h"
 
 namespace talvok {
 
@@ -34,6 +35,8 @@ inline constexpr std::array<std::string_view, 3> MODE_NAMES = {"1v1", "Tag Team"
 
 // The name shown with its tag: "name #tag", the name alone without one.
 std::string tagged_name(std::string_view name, std::string_view tag);
+// "Rematch", "Character Select", "Return to Room", "Leave to Main Menu" for 0..3; else empty.
+std::string_view post_match_choice_label(int choice);
 // The wins that end a set in a room format (0 for Endless, which never ends).
 int wins_needed(int format);
 // "+n" for n >= 0, "-n" below.
@@ -124,6 +127,18 @@ class LobbyClient {
   // The room's netplay link started again for its next match.
   void lobby_restart_netplay();
 
+  // The cards as the online and post-match screens show them: this player's from the profile,
+  // the opponent's from its last card; a chat shows for 4 s after it was said.
+  FighterCardView my_card_view();
+  FighterCardView opponent_card_view() const;
+
+  // The post-match choices: begun once when the screen opens, then one step a frame with the
+  // local pick (-1 none yet) that fills the view. 0 undecided, 1 rematch, 2 character select,
+  // 3 back to the room, 4 left to the main menu, 5 no room or opponent any more.
+  void lobby_post_match_begin();
+  int lobby_post_match_step(int local_pick, PostMatchView& view);
+  int royale_post_match_step(int local_pick, PostMatchView& view);
+
   // The online screens' notice line for `duration_ms` from now; logged.
   void show_timed_notice(const std::string& text, int duration_ms = 5000);
   void show_lobby_message(const std::string& title, const std::string& text, int return_screen);
@@ -149,6 +164,11 @@ class LobbyClient {
   void royale_host_upkeep();
   int royale_ready_step();
   void start_ranked_report();
+  void take_local_pick(int local_pick);
+  int decide_one_to_one();
+  int decide_royale();
+  void fill_post_match_view(PostMatchView& view);
+  void fill_royale_post_match_view(PostMatchView& view);
   void royale_match_over(int winner, bool other_player_gone);
   void royale_after_match(const std::string& reason);
   bool back_in_room_after_match();
