@@ -9,7 +9,9 @@
 #include "talvok/lobby/lobby_system.h"
 #include "talvok/lobby/player_profile.h"
 #include "talvok/lobby_wire/lobby_message.h"
+#include "talvok/live_switches/feature_hooks.h"
 #include "talvok/menu_pages/lobby_views.h"
+#include "talvok/replay/replay_links.h"
 
 namespace talvok {
 
@@ -135,6 +137,31 @@ class LobbyClient {
   // The post-match choices: begun once when the screen opens, then one step a frame with the
   // local pick (-1 none yet) that fills the view. 0 undecided, 1 rematch, 2 character select,
   // 3 back to the room, 4 left to the main menu, 5 no room or opponent any more.
+  // Questions from the overlay, the replays and the host shell.
+  bool lobby_room_live() const;
+  bool ranked_room_active() const;
+  // False without a room and opponent or for an unknown format; else the set score, and
+  // whether the format ends a set.
+  bool online_set_score(LobbySetScore& score) const;
+  bool online_side_card(int side, SideCard& card);
+  bool royale_side_card(int slot, SideCard& card);
+  void local_side_card(SideCard& card);
+  // Whether the match now starting is published as live, with its id and header fields.
+  bool lobby_live_match_info(LiveMatchInfo& info, std::string& id);
+  // The listed rooms that are not private, waiting first, then by ping, then by name.
+  std::vector<const RoomListing*> visible_rooms() const;
+
+  // Signals: the pending notice taken, the live list next, the online hub, the Ranking &
+  // Leaderboard entry and the ways out.
+  std::string lobby_take_notice();
+  void lobby_return_to_live_list() { state.return_to_live_list = true; }
+  void online_hub_request() { online_hub_requested_ = true; }
+  void online_hub_clear() { online_hub_requested_ = false; }
+  bool online_hub_requested() const { return online_hub_requested_; }
+  void lobby_enter_ranking();
+  void lobby_leave_all();
+  void lobby_shutdown();
+
   void lobby_post_match_begin();
   int lobby_post_match_step(int local_pick, PostMatchView& view);
   int royale_post_match_step(int local_pick, PostMatchView& view);
@@ -209,6 +236,7 @@ class LobbyClient {
   LobbySocket& socket_;
   LanSocket* lan_;
   mutable int go_delay_ms_ = -1;
+  bool online_hub_requested_ = false;
   std::once_flag connection_once_;
   std::string connection_kind_;
   std::string token_source_;

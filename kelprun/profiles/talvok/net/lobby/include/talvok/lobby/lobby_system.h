@@ -43,6 +43,14 @@ struct LobbySystem {
   // (false when it cannot be asked).
   std::function<bool()> spectating;
   std::function<bool()> request_live_list;
+  // While a live match is watched: that match's name and rank label of a side (0 or 1).
+  std::function<bool(int side, std::string& name, std::string& rank)> watched_side;
+  // Netplay's side outside a room, whether an online versus match runs (the lobby's exit
+  // leaves it), the spectating's own exit, and this build's fingerprint.
+  std::function<bool()> netplay_is_host;
+  std::function<bool()> online_versus_active;
+  std::function<void()> spectate_shutdown;
+  std::function<std::string()> build_fingerprint;
 };
 
 // The machine's own: the steady clock, getrandom(2), the lobby's switches (read now, once,
