@@ -30,6 +30,8 @@ struct RoomStation {
   static LobbySystem make(FakeMachine& machine, bool with_server, const std::function<void(LobbySystem&)>& adjust = {}) {
     machine.environment["TALVOK_LOBBY_SERVER"] = with_server ? "lobby.example:27900" : "lan";
     machine.environment["TALVOK_CONNECTION"] = "lan";
+    // A profile that is loaded is read from and saved to nowhere.
+    machine.environment["TALVOK_PROFILE_FILE"] = "/nonexistent/talvok_profile.ini";
     LobbySystem system = machine.system();
     system.local_ipv4 = [] { return std::vector<std::string>{"192.168.1.5"}; };
     if (adjust) adjust(system);

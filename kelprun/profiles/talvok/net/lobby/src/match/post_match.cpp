@@ -1,5 +1,6 @@
 // The post-match choices: the picks exchanged with the room and one decision agreed on.
 #include "talvok/lobby/lobby_client.h"
+#include "queries/member_card.h"
 
 namespace talvok {
 
@@ -199,13 +200,8 @@ void LobbyClient::fill_royale_post_match_view(PostMatchView& view) {
     if (static_cast<int>(slot) == state.my_slot) {
       card = my_card_view();
     } else {
-      const RoomMember& member = state.slots[slot];
-      card.present = member.present;
-      card.name = member.name;
-      card.title = member.title;
-      card.fighter = member.icon;
-      card.rank_label = member.rank;
-      card.tag = member.tag;
+      show_member(state.slots[slot], card);
+      card.rank_label = state.slots[slot].rank;
     }
     card.host = slot == 0;
     view.royale_wins[slot] = state.slot_wins[slot];

@@ -1,5 +1,6 @@
 // The fighter cards of the online and post-match screens.
 #include "talvok/lobby/lobby_client.h"
+#include "queries/member_card.h"
 
 namespace talvok {
 
@@ -36,12 +37,8 @@ FighterCardView LobbyClient::my_card_view() {
 FighterCardView LobbyClient::opponent_card_view() const {
   const RoomMember& other = state.opponent;
   FighterCardView card;
-  card.present = other.present;
-  card.name = other.name;
-  card.title = other.title;
-  card.fighter = other.icon;
+  show_member(other, card);
   card.comment = other.comment;
-  card.tag = other.tag;
   card.connection = other.conn;
   card.rank_label = other.rank.empty() ? "UNRANKED" : other.rank;
   const bool guest = state.room_role == 2;
