@@ -1,6 +1,6 @@
 #pragma once
 #include "talvok/lobby/lobby_records.h"
-#include "talvok/menu_pages/lobby_views.h"
+#include "talvok/live_switches/lobby_screen_records.h"
 
 namespace talvok {
 

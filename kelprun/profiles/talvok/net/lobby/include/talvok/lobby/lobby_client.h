@@ -10,8 +10,8 @@
 #include "talvok/lobby/player_profile.h"
 #include "talvok/lobby_wire/lobby_message.h"
 #include "talvok/live_switches/feature_hooks.h"
-#include "talvok/menu_pages/lobby_views.h"
-#include "talvok/replay/replay_links.h"
+#include "talvok/live_switches/live_match_info.h"
+#include "talvok/live_switches/lobby_screen_records.h"
 
 namespace talvok {
 

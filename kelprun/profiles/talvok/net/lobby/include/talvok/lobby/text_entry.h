@@ -4,8 +4,7 @@
 #include <string_view>
 
 #include "talvok/lobby/lobby_records.h"
-#include "talvok/menu_pages/lobby_input.h"
-#include "talvok/menu_pages/lobby_views.h"
+#include "talvok/live_switches/lobby_screen_records.h"
 
 // Text entry on the online screens: typed and pasted text, and an on-screen keyboard of five
 // rows that a pad alone can drive.
