@@ -46,6 +46,7 @@
 #include "talvok/host/window_switches.h"
 #include "talvok/replay/replay.h"
 #include "talvok/netplay/netplay_setup.h"
+#include "talvok/netplay/program_lobby.h"
 #include "talvok/replay/replay_links.h"
 #include "talvok/smart_ai/smart_ai.h"
 #include "talvok/replay_menu/replay_card_pictures.h"
@@ -166,6 +167,8 @@ int shutdown_report(kelprun::Runtime& runtime) {
   stop_live_recording();
   wait_live_recording_saved();
   smart_ai_shutdown();
+  // Out of any room (with goodbyes), the LAN socket closed, the online match and spectating ended.
+  program_lobby().lobby_shutdown();
   gpu_stats();
   shutdown_host();
   print_display_statistics();
@@ -375,6 +378,8 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings, 
   install_mpeg(runtime);
   UtilityHooks hooks = utility_hooks();
   hooks.atrac_set_context_memory = [&runtime](u32 address) { atrac_set_context_memory(runtime, address); };
+  hooks.request_online_hub = [] { program_lobby().online_hub_request(); };
+  hooks.online_hub_requested = [] { return program_lobby().online_hub_requested(); };
   set_utility_hooks(std::move(hooks));
   start_font_service(runtime);
   install_net(runtime);

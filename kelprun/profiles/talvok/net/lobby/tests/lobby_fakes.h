@@ -79,6 +79,12 @@ struct FakeSocket : LobbySocket {
     return handshake_ok;
   }
   long long ms_since_peer_heard() override { return peer_silence_ms; }
+  std::array<long long, 3> link_silence_ms{};
+  int pumps = 0;
+  long long ms_since_link_heard(int link) override {
+    return link >= 0 && link < 3 ? link_silence_ms[static_cast<std::size_t>(link)] : 0;
+  }
+  void pump() override { ++pumps; }
   std::array<std::string, 3> links;  // "host:port", empty when dropped
   std::array<int, 3> link_pings{-1, -1, -1};
   long long delay = 2;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,18 +18,23 @@ struct RoomStation {
   FakeLan lan;
   LobbyClient client;
 
-  explicit RoomStation(bool with_server = true) : client(make(machine, with_server), socket, &lan) {
+  // `adjust` fills the machine's hooks that a test records.
+  explicit RoomStation(bool with_server = true, const std::function<void(LobbySystem&)>& adjust = {})
+      : client(make(machine, with_server, adjust), socket, &lan) {
     client.profile.name = "Rin";
     client.profile.player_uuid = std::string(32, 'a');
     client.profile.player_secret = std::string(64, 'b');
     client.profile.profile_path = "/nonexistent/talvok_profile.ini";
     lan.open();
   }
-  static LobbySystem make(FakeMachine& machine, bool with_server) {
+  static LobbySystem make(FakeMachine& machine, bool with_server, const std::function<void(LobbySystem&)>& adjust = {}) {
     machine.environment["TALVOK_LOBBY_SERVER"] = with_server ? "lobby.example:27900" : "lan";
     machine.environment["TALVOK_CONNECTION"] = "lan";
+    // A profile that is loaded is read from and saved to nowhere.
+    machine.environment["TALVOK_PROFILE_FILE"] = "/nonexistent/talvok_profile.ini";
     LobbySystem system = machine.system();
     system.local_ipv4 = [] { return std::vector<std::string>{"192.168.1.5"}; };
+    if (adjust) adjust(system);
     return system;
   }
   LobbyState& state() { return client.state; }

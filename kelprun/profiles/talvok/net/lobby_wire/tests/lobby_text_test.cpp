@@ -58,5 +58,29 @@ TEST(Utf8PopBack, RemovesOneWholeCharacter) {
   }
 }
 
+// Only whole, valid characters count: the keyboard adds nothing else to a card.
+TEST(LobbyText, Utf8CharLengthAcceptsWholeCharactersOnly) {
+  struct Case {
+    std::string text;
+    std::size_t expected;
+  };
+  const Case cases[] = {
+      {"a", 1},
+      {"\xC3\xA9", 2},              // é
+      {"\xE2\x82\xAC", 3},          // €
+      {"\xF0\x9F\x98\x80", 4},      // an emoji
+      {"\xC3", 0},                  // cut after its lead
+      {"\xE2\x82", 0},              // cut inside
+      {"\x82", 0},                  // a stray continuation
+      {"\xC0\xAF", 0},              // overlong
+      {"\xE0\x80\xAF", 0},          // overlong in three
+      {"\xED\xA0\x80", 0},          // a surrogate
+      {"\xF4\x90\x80\x80", 0},      // past U+10FFFF
+      {"\xC3\x41", 0},              // a lead followed by a plain byte
+      {"", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(utf8_char_length(c.text, 0), c.expected) << c.text;
+}
+
 }  // namespace
 }  // namespace talvok

@@ -65,12 +65,15 @@ struct LinkFigures {
   int input_delay = 0;
 };
 
-// A side's lobby card; points and rating -1 when absent.
+// A side's lobby card; points (SP) and rating (Elo) -1 when absent.
 struct SideCard {
   std::string name;
   std::string rank_title;
   int points = -1;
   int rating = -1;
+  std::string tag;         // the server's tag, empty when none
+  std::string connection;  // the connection kind: "WIFI", "LAN" or empty
+  bool is_me = false;      // this copy's own player
 };
 
 struct RoyaleSlotCard {

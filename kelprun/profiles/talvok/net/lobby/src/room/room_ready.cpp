@@ -8,14 +8,13 @@ namespace {
 
 constexpr int READY_STEP_STARTS = 3;
 constexpr kelprun::i64 PEER_SILENCE_MS = 5000;
-constexpr LobbyTime NOTICE_MS = 5000;
 
 }  // namespace
 
-void LobbyClient::show_timed_notice(const std::string& text) {
+void LobbyClient::show_timed_notice(const std::string& text, int duration_ms) {
   state.timed_notice = text;
   state.timed_notice_time = now();
-  state.timed_notice_duration = static_cast<int>(NOTICE_MS);
+  state.timed_notice_duration = duration_ms;
   log("[lobby] " + text);
 }
 

@@ -46,6 +46,7 @@ std::map<std::string, std::string, std::less<>> read_lobby_switches() {
       {"TALVOK_LOBBY_LAN", kelprun::env_string("TALVOK_LOBBY_LAN")},
       {"TALVOK_DEV_LOBBY_CODE", kelprun::env_string("TALVOK_DEV_LOBBY_CODE")},
       {"TALVOK_DEV_LOBBY_GO_MS", kelprun::env_string("TALVOK_DEV_LOBBY_GO_MS")},
+      {"TALVOK_LIVE", kelprun::env_string("TALVOK_LIVE")},
   };
   std::map<std::string, std::string, std::less<>> values;
   for (const auto& [name, value] : switches) {

@@ -47,6 +47,14 @@ bool NetplayLobbySocket::lobby_poll(bool ready, RoomHandshake& out) {
   return ok;
 }
 
+void NetplayLobbySocket::pump() {
+  if (!transport_.is_open()) return;
+  kelprun::u8 buffer[2048];
+  int slot = 0;
+  while (transport_.pop_slot_datagram(buffer, sizeof buffer, slot) >= 0) {
+  }
+}
+
 bool NetplayLobbySocket::set_link_peer(int link, const std::string& host, int port) {
   if (!transport_.is_open() || link < 0 || link > 2) return false;
   return transport_.set_slot_address(link, host, port);

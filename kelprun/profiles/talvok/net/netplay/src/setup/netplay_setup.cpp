@@ -19,6 +19,7 @@
 #include "talvok/netplay/netplay_session.h"
 #include "talvok/replay/replay.h"
 #include "talvok/replay/replay_links.h"
+#include "program_netplay.h"
 
 namespace talvok {
 namespace {
@@ -43,17 +44,6 @@ const char* const kRoyaleForm =
 
 // The slots this copy plays: all four offline.
 kelprun::u32 program_slot_mask() { return netplay_state().online ? netplay_state().local_mask : 15u; }
-
-struct ProgramNetplay {
-  UdpTransport transport;
-  TransportLine line{transport};
-  std::unique_ptr<NetplaySession> session;
-};
-
-ProgramNetplay& program_netplay() {
-  static ProgramNetplay* netplay = new ProgramNetplay();  // never destroyed before exit
-  return *netplay;
-}
 
 NetplayHostCalls booted_host_calls(kelprun::Runtime& runtime) {
   NetplayHostCalls host;
@@ -255,10 +245,16 @@ void fill_netplay_link() {
 
 }  // namespace
 
+ProgramNetplay& program_netplay() {
+  static ProgramNetplay* netplay = new ProgramNetplay();  // never destroyed before exit
+  return *netplay;
+}
+
 void netplay_setup_with(kelprun::Runtime& runtime, const SwitchText& text) {
   install_rollback_hooks();
   fill_netplay_link();
   fill_replay_links(runtime);
+  install_program_lobby();
   if (text("TALVOK_DEV").value_or("") != "1") return;
   const std::string royale = text("TALVOK_DEV_NETPLAY_ROYALE").value_or("");
   if (!royale.empty()) {

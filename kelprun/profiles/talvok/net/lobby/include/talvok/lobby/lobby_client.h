@@ -9,6 +9,9 @@
 #include "talvok/lobby/lobby_system.h"
 #include "talvok/lobby/player_profile.h"
 #include "talvok/lobby_wire/lobby_message.h"
+#include "talvok/live_switches/feature_hooks.h"
+#include "talvok/live_switches/live_match_info.h"
+#include "talvok/live_switches/lobby_screen_records.h"
 
 namespace talvok {
 
@@ -42,6 +45,10 @@ inline constexpr std::array<std::string_view, 3> MODE_NAMES = {"1v1", "Tag Team"
 
 // The name shown with its tag: "name #tag", the name alone without one.
 std::string tagged_name(std::string_view name, std::string_view tag);
+// "Rematch", "Character Select", "Return to Room", "Leave to Main Menu" for 0..3; else empty.
+std::string_view post_match_choice_label(int choice);
+// The wins that end a set in a room format (0 for Endless, which never ends).
+int wins_needed(int format);
 // "+n" for n >= 0, "-n" below.
 std::string signed_number_text(int n);
 // The text split at every "|"; an empty last piece is dropped.
@@ -120,7 +127,55 @@ class LobbyClient {
   int go_delay_ms() const;
   void lobby_peer_gone(const std::string& reason);
 
-  void show_timed_notice(const std::string& text);
+  // The end of an online match, as the replay module hands the room back: a result (winner 0
+  // host, 1 joiner, a battle royale's slot, -1 none), or a match that broke off.
+  void lobby_match_over(int winner, bool other_player_gone);
+  void lobby_after_match(std::string reason);
+  // What the online screens open on: the live screens, back in the room after a match, the
+  // screen the after-match flow chose, or the Online Versus menu.
+  void lobby_enter_online();
+  // The room's netplay link started again for its next match.
+  void lobby_restart_netplay();
+
+  // The cards as the online and post-match screens show them: this player's from the profile,
+  // the opponent's from its last card; a chat shows for 4 s after it was said.
+  FighterCardView my_card_view();
+  FighterCardView opponent_card_view() const;
+
+  // The post-match choices: begun once when the screen opens, then one step a frame with the
+  // local pick (-1 none yet) that fills the view. 0 undecided, 1 rematch, 2 character select,
+  // 3 back to the room, 4 left to the main menu, 5 no room or opponent any more.
+  // Questions from the overlay, the replays and the host shell.
+  bool lobby_room_live() const;
+  bool ranked_room_active() const;
+  // False without a room and opponent or for an unknown format; else the set score, and
+  // whether the format ends a set.
+  bool online_set_score(LobbySetScore& score) const;
+  bool online_side_card(int side, SideCard& card);
+  bool royale_side_card(int slot, SideCard& card);
+  void local_side_card(SideCard& card);
+  // Whether the match now starting is published as live, with its id and header fields.
+  bool lobby_live_match_info(LiveMatchInfo& info, std::string& id);
+  // The listed rooms that are not private, waiting first, then by ping, then by name.
+  std::vector<const RoomListing*> visible_rooms() const;
+
+  // Signals: the pending notice taken, the live list next, the online hub, the Ranking &
+  // Leaderboard entry and the ways out.
+  std::string lobby_take_notice();
+  void lobby_return_to_live_list() { state.return_to_live_list = true; }
+  void online_hub_request() { online_hub_requested_ = true; }
+  void online_hub_clear() { online_hub_requested_ = false; }
+  bool online_hub_requested() const { return online_hub_requested_; }
+  void lobby_enter_ranking();
+  void lobby_leave_all();
+  void lobby_shutdown();
+
+  void lobby_post_match_begin();
+  int lobby_post_match_step(int local_pick, PostMatchView& view);
+  int royale_post_match_step(int local_pick, PostMatchView& view);
+
+  // The online screens' notice line for `duration_ms` from now; logged.
+  void show_timed_notice(const std::string& text, int duration_ms = 5000);
   void show_lobby_message(const std::string& title, const std::string& text, int return_screen);
   void clear_opponent();
   void add_chat_line(int slot, const std::string& name, const std::string& text);
@@ -143,6 +198,15 @@ class LobbyClient {
   void royale_host_gone(const std::string& ending);
   void royale_host_upkeep();
   int royale_ready_step();
+  void start_ranked_report();
+  void take_local_pick(int local_pick);
+  int decide_one_to_one();
+  int decide_royale();
+  void fill_post_match_view(PostMatchView& view);
+  void fill_royale_post_match_view(PostMatchView& view);
+  void royale_match_over(int winner, bool other_player_gone);
+  void royale_after_match(const std::string& reason);
+  bool back_in_room_after_match();
   void take_rooms(const LobbyMessage& message);
   void take_intro(const LobbyMessage& message);
   void take_error(const LobbyMessage& message);
@@ -180,6 +244,7 @@ class LobbyClient {
   LobbySocket& socket_;
   LanSocket* lan_;
   mutable int go_delay_ms_ = -1;
+  bool online_hub_requested_ = false;
   std::once_flag connection_once_;
   std::string connection_kind_;
   std::string token_source_;

@@ -36,6 +36,21 @@ struct LobbySystem {
   std::function<void()> relay_match_over;
   // The next online hand-off to the game is a battle royale's.
   std::function<void(bool royale)> mark_royale_handoff;
+  // The published match's set score ("2-1"), and its end when the match broke off.
+  std::function<void(const std::string& score)> relay_set_score;
+  std::function<void()> relay_aborted;
+  // Whether this copy is watching a live match, and asking the server for the live list now
+  // (false when it cannot be asked).
+  std::function<bool()> spectating;
+  std::function<bool()> request_live_list;
+  // While a live match is watched: that match's name and rank label of a side (0 or 1).
+  std::function<bool(int side, std::string& name, std::string& rank)> watched_side;
+  // Netplay's side outside a room, whether an online versus match runs (the lobby's exit
+  // leaves it), the spectating's own exit, and this build's fingerprint.
+  std::function<bool()> netplay_is_host;
+  std::function<bool()> online_versus_active;
+  std::function<void()> spectate_shutdown;
+  std::function<std::string()> build_fingerprint;
 };
 
 // The machine's own: the steady clock, getrandom(2), the lobby's switches (read now, once,
@@ -91,6 +106,10 @@ class LobbySocket {
   // One pass of the room handshake; false when it has ended (out.error says why).
   virtual bool lobby_poll(bool ready, RoomHandshake& out) = 0;
   virtual long long ms_since_peer_heard() = 0;
+  // A battle royale host's link n, as ms_since_peer_heard is the one-to-one peer's.
+  virtual long long ms_since_link_heard(int link) = 0;
+  // Drops the match datagrams still queued from the last match.
+  virtual void pump() = 0;
   // A battle royale host's link n reaches guest slot n + 1.
   virtual bool set_link_peer(int link, const std::string& host, int port) = 0;
   virtual void drop_link_peer(int link) = 0;

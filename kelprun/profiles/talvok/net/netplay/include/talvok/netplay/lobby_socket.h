@@ -24,6 +24,8 @@ class NetplayLobbySocket final : public LobbySocket {
   void start_royale(int slot, long long input_delay, int local_device) override;
   bool lobby_poll(bool ready, RoomHandshake& out) override;
   long long ms_since_peer_heard() override { return transport_.ms_since_slot_heard(0); }
+  long long ms_since_link_heard(int link) override { return transport_.ms_since_slot_heard(link); }
+  void pump() override;
   bool set_link_peer(int link, const std::string& host, int port) override;
   void drop_link_peer(int link) override;
   int peer_ping_ms(int link) override;

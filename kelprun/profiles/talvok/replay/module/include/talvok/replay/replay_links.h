@@ -6,6 +6,7 @@
 #include "kelprun/hook_registry.h"
 #include "kelprun/types.h"
 #include "talvok/live_switches/feature_hooks.h"
+#include "talvok/live_switches/live_match_info.h"
 #include "talvok/replay_format/replay_data.h"
 
 // What the replay module asks of netplay, spectating and the lobby, and of the host shell and
@@ -19,17 +20,6 @@ struct SpectateTick {
   TickInputs inputs{};
   bool has_checks = false;
   CheckWords checks{};
-};
-
-// The listing fields of a relayed match.
-struct LiveMatchInfo {
-  bool ranked = false;
-  std::array<std::string, 2> names;
-  std::array<std::string, 2> ranks;
-  std::string set_score = "0-0";
-  std::string fingerprint;
-  std::array<std::string, 2> characters;
-  kelprun::u32 stage = 0;
 };
 
 struct SpectateView {

@@ -5,31 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "talvok/live_switches/lobby_screen_records.h"
 #include "talvok/menu_pages/menu_page.h"
 
 // The per-frame view records of the online lobby's screens and of the post-match screen: the
 // lobby and the post-match exchange fill them, the screens' drawings read them. Texts are UTF-8;
 // a new record holds the values an empty screen shows.
 namespace talvok {
-
-// One player's card.
-struct FighterCardView {
-  bool present = false;
-  std::string name;
-  std::string title;
-  std::string fighter;     // three-letter roster code (face and plate)
-  std::string comment;
-  std::string rank_label;  // empty: unranked
-  std::int32_t wins = 0;
-  std::int32_t losses = 0;
-  std::int32_t ping_ms = -1;  // negative: not measured
-  bool ready = false;
-  bool host = false;
-  std::string chat_bubble;  // the quick-chat text above the card
-  std::string tag;
-  std::string connection;   // "Wi-Fi", "wired (LAN)" or "not known"
-  bool operator==(const FighterCardView&) const = default;
-};
 
 // One leaderboard row.
 struct BoardRow {
@@ -67,20 +49,6 @@ struct ChatLogLine {
   std::int32_t slot = -1;  // -1: a line from the room itself
   std::string text;
   bool operator==(const ChatLogLine&) const = default;
-};
-
-// The on-screen keyboard.
-struct TextEntryView {
-  bool active = false;
-  std::string label;  // the field's name ("Room code")
-  std::string text;
-  std::uint64_t max_length = 0;  // bytes
-  std::vector<std::vector<std::string>> key_rows;
-  int cursor_row = 0;
-  int cursor_column = 0;
-  bool shifted = false;
-  bool fixed_case = false;
-  bool operator==(const TextEntryView&) const = default;
 };
 
 // One match being played now that can be watched.
@@ -153,38 +121,6 @@ struct LobbyScreenView {
   std::int32_t my_slot = 0;
   std::vector<ChatLogLine> chat_log;
   bool operator==(const LobbyScreenView&) const = default;
-};
-
-// Post-match choices, in the lobby's order.
-inline constexpr int kRematchChoice = 0;
-inline constexpr int kCharacterSelectChoice = 1;
-inline constexpr int kReturnToRoomChoice = 2;
-inline constexpr int kLeaveChoice = 3;
-
-// The post-match screen.
-struct PostMatchView {
-  FighterCardView my_card;
-  FighterCardView other_card;
-  std::string format_text;
-  std::string winner_name;  // once the set is decided
-  std::string status_line;  // "What next?", the other player's pick, or what is waited for
-  std::int32_t my_wins = 0;
-  std::int32_t other_wins = 0;
-  bool set_over = false;
-  std::vector<std::string> choice_labels;
-  std::int32_t cursor = 0;
-  std::int32_t picked = -1;  // -1: none yet
-  std::int32_t other_picked = -1;
-  std::string notice;         // a banner over the result
-  std::string replay_status;  // "Replay saved" once saved
-  bool royale = false;
-  std::array<FighterCardView, 4> royale_cards;
-  std::array<std::int32_t, 4> royale_wins{};
-  std::array<std::int32_t, 4> royale_choices{-1, -1, -1, -1};
-  std::int32_t my_slot = 0;
-  std::int32_t winner_slot = -1;
-  std::int32_t first_to = 0;  // below 1: endless
-  bool operator==(const PostMatchView&) const = default;
 };
 
 }  // namespace talvok

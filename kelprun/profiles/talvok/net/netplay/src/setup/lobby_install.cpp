@@ -1,0 +1,109 @@
+// The program's lobby client and the hooks through which the host, the overlay and the replays
+// reach it.
+#include <cstdio>
+
+#include "kelprun/checksums.h"
+#include "talvok/live_switches/feature_hooks.h"
+#include "talvok/live_switches/live_switches.h"
+#include "talvok/netplay/lobby_socket.h"
+#include "talvok/netplay/program_lobby.h"
+#include "talvok/replay/replay.h"
+#include "talvok/replay/replay_links.h"
+#include "program_netplay.h"
+
+namespace talvok {
+
+namespace {
+
+kelprun::u64 lobby_build_fingerprint() {
+  const std::string id = build_identification();
+  return kelprun::state_hash(id.data(), id.size());
+}
+
+LobbySystem program_lobby_system() {
+  LobbySystem system = machine_lobby_system();
+  system.set_rounds_override = set_rounds_override;
+  system.spectating = [] {
+    const ReplayLinks& links = replay_links();
+    return links.spectate_status && links.spectate_status().watching;
+  };
+  system.netplay_is_host = [] { return netplay_state().is_host; };
+  system.online_versus_active = [] { return netplay_state().online; };
+  system.build_fingerprint = [] {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(lobby_build_fingerprint()));
+    return std::string(text);
+  };
+  return system;
+}
+
+struct ProgramLobby {
+  NetplayLobbySocket socket{netplay_state(), program_netplay().transport, lobby_build_fingerprint()};
+  LobbySystem system = program_lobby_system();
+  std::unique_ptr<LanSocket> lan = machine_lan_socket(LanSocketConfig{}, system.environment, system.log);
+  LobbyClient client{system, socket, lan.get()};
+};
+
+void fill_host_lobby_hooks() {
+  HostFeatureHooks& hooks = host_feature_hooks();
+  hooks.lobby_open = [] { program_lobby().lobby_enter_online(); };
+  hooks.ranking_open = [] { program_lobby().lobby_enter_ranking(); };
+  hooks.lobby_leave_all = [] { program_lobby().lobby_leave_all(); };
+  hooks.lobby_shutdown = [] { program_lobby().lobby_shutdown(); };
+  hooks.lobby_take_notice = [] { return program_lobby().lobby_take_notice(); };
+  hooks.lobby_post_match_begin = [] { program_lobby().lobby_post_match_begin(); };
+  hooks.lobby_post_match_step = [](int choice, PostMatchView& view) {
+    return program_lobby().lobby_post_match_step(choice, view);
+  };
+  hooks.lobby_restart_netplay = [] { program_lobby().lobby_restart_netplay(); };
+  hooks.lobby_room_live = [] { return program_lobby().lobby_room_live(); };
+  hooks.online_hub_requested = [] { return program_lobby().online_hub_requested(); };
+  hooks.clear_online_hub_request = [] { program_lobby().online_hub_clear(); };
+  hooks.online_side_card = [](int side, SideCard& card) { return program_lobby().online_side_card(side, card); };
+  hooks.royale_slot_card = [](int slot, RoyaleSlotCard& card) {
+    SideCard side;
+    if (!program_lobby().royale_side_card(slot, side)) return false;
+    card.name = side.name;
+    card.rank_title = side.rank_title;
+    card.this_player = side.is_me;
+    return true;
+  };
+  hooks.lobby_set_score = [](LobbySetScore& score) { return program_lobby().online_set_score(score); };
+}
+
+void fill_replay_lobby_links() {
+  ReplayLinks& links = replay_links();
+  links.lobby_live_match_record = [](std::string& id, LiveMatchInfo& info) {
+    return program_lobby().lobby_live_match_info(info, id);
+  };
+  links.lobby_ranked_match = [] { return program_lobby().ranked_room_active(); };
+  links.lobby_room_live = [] { return program_lobby().lobby_room_live(); };
+  links.online_side_card = [](kelprun::u32 side, SideCard& card) {
+    return program_lobby().online_side_card(static_cast<int>(side), card);
+  };
+  links.lobby_restart_netplay = [] { program_lobby().lobby_restart_netplay(); };
+  links.lobby_match_result = [](kelprun::i32 winner, bool broken_off) {
+    program_lobby().lobby_match_over(winner, broken_off);
+  };
+  links.lobby_after_match = [](const std::string& reason) { program_lobby().lobby_after_match(reason); };
+  links.lobby_take_notice = [] { return program_lobby().lobby_take_notice(); };
+  links.lobby_return_to_live_list = [] { program_lobby().lobby_return_to_live_list(); };
+  links.profile_identity = [](SideCard& card) {
+    program_lobby().local_side_card(card);
+    return true;
+  };
+}
+
+}  // namespace
+
+LobbyClient& program_lobby() {
+  static ProgramLobby* lobby = new ProgramLobby();  // never destroyed before exit
+  return lobby->client;
+}
+
+void install_program_lobby() {
+  fill_host_lobby_hooks();
+  fill_replay_lobby_links();
+}
+
+}  // namespace talvok

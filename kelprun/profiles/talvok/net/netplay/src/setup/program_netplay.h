@@ -1,0 +1,24 @@
+#pragma once
+#include <memory>
+
+#include "talvok/netplay/netplay_session.h"
+#include "talvok/netplay/peer_line.h"
+#include "talvok/transport/udp_transport.h"
+
+// The program's one netplay link: its transport, the line over it and the session of the
+// match being played; shared by the developer's matches and the lobby.
+namespace talvok {
+
+struct ProgramNetplay {
+  UdpTransport transport;
+  TransportLine line{transport};
+  std::unique_ptr<NetplaySession> session;
+};
+
+ProgramNetplay& program_netplay();
+
+// The program's lobby client on the shared link, and the host's, the replays' and the
+// utilities' hooks that reach it.
+void install_program_lobby();
+
+}  // namespace talvok
