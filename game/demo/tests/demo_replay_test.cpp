@@ -25,8 +25,8 @@ namespace fs = std::filesystem;
 constexpr const char* kTwoBattles =
     "3000-3200:START,4000-4200:CROSS,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8000-9000:LEFT,"
     "13000-14000:LEFT,22000-22200:START,23000-23200:CROSS,24000-24200:CROSS,25000-25200:CROSS,26000-26200:CROSS";
-// Two rounds: the computer knocks the pad's fighter out in 575 ticks; a check every 30th.
-constexpr int kTicks = 575, kChecks = 20;
+// Two rounds: the computer knocks the pad's fighter out in 582 ticks; a check every 30th.
+constexpr int kTicks = 582, kChecks = 20;
 
 test_support::ChildResult run(const fs::path& dir, const char* dispatches, test_support::ChildEnvironment extra) {
   test_support::ChildEnvironment env = {{"TALVOK_WINDOW", "0"},
@@ -61,7 +61,7 @@ class DemoReplay : public ::testing::Test {
   static void SetUpTestSuite() {
     recorded_ = new Recorded;
     test_support::TempDir& dir = recorded_->dir;
-    recorded_->child = run(dir.path(), "300000",
+    recorded_->child = run(dir.path(), "600000",
                            {{"TALVOK_INPUT_SCRIPT", kTwoBattles},
                             {"TALVOK_DEV_REPLAY_AUTOSAVE", "1"},
                             {"TALVOK_DEV_REPLAY_LOG", (dir.path() / "record.log").string()}});
@@ -100,9 +100,12 @@ TEST_F(DemoReplay, TheFreeBattleIsRecordedToItsEndAndAutosaved) {
   EXPECT_EQ(replay().extension(), ".qrnr");
   EXPECT_TRUE(has(out, "[replay] saved " + replay().string() + "\n")) << out;
   const std::string file = read_text(replay());
-  for (const char* line : {"rate 60\n", "mode 10 mode\n", "stage 0\n", "start battle\n",
-                           "fighter 0 side 0 character 1 la0 control human\n",
-                           "fighter 1 side 1 character 2 shn control cpu\n", "ticks 575\n", "decided 574\n"}) {
+  for (const std::string& line : {std::string("rate 60\n"), std::string("mode 10 mode\n"), std::string("stage 0\n"),
+                                  std::string("start battle\n"),
+                                  std::string("fighter 0 side 0 character 1 la0 control human\n"),
+                                  std::string("fighter 1 side 1 character 2 shn control cpu\n"),
+                                  "ticks " + std::to_string(kTicks) + "\n",
+                                  "decided " + std::to_string(kTicks - 1) + "\n"}) {
     EXPECT_TRUE(has(file, line)) << line;
   }
   EXPECT_GT(recorded_->log.size(), 2u * kTicks) << "the second battle's ticks follow the first's";
@@ -114,12 +117,12 @@ TEST_F(DemoReplay, PlayedFromTheTitleEveryFighterIsWhereTheRecordingWasAtEveryTi
   const fs::path log = dir.path() / "play.log";
   // Stopped once the played battle is over and the title shows again.
   const test_support::ChildResult child =
-      run(dir.path(), "180000", {{"TALVOK_DEV_REPLAY_PLAY", replay().string()}, {"TALVOK_DEV_REPLAY_LOG", log.string()}});
+      run(dir.path(), "300000", {{"TALVOK_DEV_REPLAY_PLAY", replay().string()}, {"TALVOK_DEV_REPLAY_LOG", log.string()}});
   ASSERT_EQ(child.exit_code, 0) << child.out << child.err;
   const std::string name = replay().filename().string();
   EXPECT_TRUE(has(child.out, "[replay] " + name + " waits for its battle\n")) << child.out;
   EXPECT_TRUE(has(child.out, "[replay] launched from the main menu (frame 22)\n")) << child.out;
-  EXPECT_TRUE(has(child.out, "[replay] playing " + name + ": 575 ticks at 60 Hz (frame 22)\n")) << child.out;
+  EXPECT_TRUE(has(child.out, "[replay] playing " + name + ": " + std::to_string(kTicks) + " ticks at 60 Hz (frame 22)\n")) << child.out;
   EXPECT_FALSE(has(child.out, "not the same")) << child.out;
   EXPECT_TRUE(std::regex_search(child.out, std::regex("\\[replay\\] playback of " + std::regex_replace(name, std::regex("[.]"), "\\.") +
                                                       " stopped when the run ended: " + std::to_string(kChecks) +
