@@ -4,6 +4,7 @@
 extern "C" {
 
 int32_t AdhocTakeStateMsg(int32_t, void*, int32_t) { return 0; }
+int32_t AdhocSendStateMsg1(int32_t, const void*) { return 0; }
 void BattleStateMsg(int32_t, const void*) {}
 
 }  // extern "C"

@@ -12,6 +12,7 @@ namespace {
 
 constexpr u32 kPosition = 1280, kFacing = 1328, kForwardChange = 1376, kSpeedX = 1340, kMotionFrame = 1652;
 constexpr u32 kRequested = 1524, kLanded = 572, kNetAction = 11404, kHitLink = 11376, kHolder = 11388;
+constexpr u32 kBoostActive = 680, kBoostTimer = 712;
 constexpr u32 kRoundFlags = 32, kConnectAction = 7004, kLinkedAction = 7008;
 constexpr u32 kRecord = BattleGuest::kScratch;
 
@@ -157,6 +158,52 @@ TEST(NetRecords, APositionKeepsTheOwnHeightWithoutARequestAndIsIgnoredInAHold) {
     t.g.call(symbols::sym_ChrNetTakePosition, {t.a, kRecord, static_cast<u32>(c.taken)});
     EXPECT_EQ(t.g.real(t.a + kPosition + 4), c.y) << c.name;
     EXPECT_EQ(t.g.load(t.a + kFacing), c.s532 != 0 ? 0u : 0x1000u) << c.name;
+  }
+}
+
+TEST(NetRecords, TheVitalsRecordRoundTripsBetweenTwoFighters) {
+  Net t;
+  t.g.store(t.a + kDamage, 300), t.g.store(t.a + kComboDamage, 120), t.g.storef(t.a + kGauge, 1.25f);
+  t.g.store(t.a + k548, 0x400000 | 0x4000), t.g.store(t.b + k548, 0x800), t.g.store(t.a + kBoostActive, 1), t.g.store(t.a + kBoostTimer, 90);
+  t.g.call(symbols::sym_ChrBuildVitalsRecord, {t.a, kRecord});
+  EXPECT_EQ(t.g.load(kRecord + 28), 1u);  // the boost byte, bytes 29-31 zero
+  t.g.store(t.b + kMaxLife, 1000), t.g.storef(t.b + kGaugeMax, 3.0f);
+  EXPECT_EQ(t.g.call(symbols::sym_ChrNetTakeVitals, {t.b, kRecord}), 1u);
+  EXPECT_EQ(t.g.load(t.b + kDamage), 300u);
+  EXPECT_EQ(t.g.load(t.b + kComboDamage), 120u);
+  EXPECT_EQ(t.g.real(t.b + kGauge), 1.25f);
+  EXPECT_EQ(t.g.load(t.b + k548), 0x400800u);  // its own reaction kind kept
+  EXPECT_EQ(t.g.load(t.b + k540) & 0x400, 0x400u);  // the damage rose
+  EXPECT_EQ(t.g.load(t.b + kBoostTimer), 90u);
+}
+
+TEST(NetRecords, ReceivedVitalsAreClampedOrDropped) {
+  struct Case {
+    const char* name;
+    int32_t damage;
+    float gauge;
+    u32 answer;
+    int32_t damage_after;
+    float gauge_after;
+    bool defeated;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {"in range", 200, 1.0f, 1, 200, 1.0f, false},
+      {"the gauge past its maximum", 200, 7.0f, 1, 200, 3.0f, false},
+      {"damage past the maximum life defeats at it", 5000, 0.0f, 1, 1000, 0.0f, true},
+      {"negative damage is none", -50, 0.0f, 1, 0, 0.0f, false},
+      {"an infinite gauge drops the record", 200, inf, 0, 0, 0.0f, false},
+  };
+  for (const Case& c : cases) {
+    Net t;
+    t.g.store(t.b + kMaxLife, 1000), t.g.storef(t.b + kGaugeMax, 3.0f);
+    t.record(0, static_cast<u32>(c.damage));
+    t.recordf(8, c.gauge);
+    EXPECT_EQ(t.g.call(symbols::sym_ChrNetTakeVitals, {t.b, kRecord}), c.answer) << c.name;
+    EXPECT_EQ(t.g.sload(t.b + kDamage), c.damage_after) << c.name;
+    EXPECT_EQ(t.g.real(t.b + kGauge), c.gauge_after) << c.name;
+    EXPECT_EQ((t.g.load(t.b + kState) & 0x1000) != 0, c.defeated) << c.name;
   }
 }
 

@@ -32,6 +32,7 @@
 #include "battle/btl_vitals.h"
 #include "battle/btl_vitals_step.h"
 #include "battle/net/net_records.h"
+#include "battle/net/vitals_msg.h"
 #include "battle/chr_action_triggers.h"
 #include "battle/chr_battle_counters.h"
 #include "battle/chr_color_flash.h"
@@ -375,7 +376,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(&CharInfoTable), reinterpret_cast<const void*>(scripted_hit_bits),
       reinterpret_cast<const void*>(ChrNetTakeLinks), reinterpret_cast<const void*>(ChrNetTakeAction),
       reinterpret_cast<const void*>(ChrNetTakePosition), reinterpret_cast<const void*>(ChrNetTakeHeld),
-      reinterpret_cast<const void*>(ChrBuildHeldRecord)};
+      reinterpret_cast<const void*>(ChrBuildHeldRecord), reinterpret_cast<const void*>(ChrNetTakeVitals),
+      reinterpret_cast<const void*>(ChrBuildVitalsRecord)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
   shot_entries();
 }
