@@ -7,6 +7,7 @@
 #include "battle/btl_gauge.h"
 #include "battle/btl_vitals.h"
 #include "battle/gauge_notices.h"
+#include "battle/net/vitals_msg.h"
 #include "battle/side_state.h"
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
@@ -156,6 +157,7 @@ void apply_pending(FighterObject* f) {
   f->damage = static_cast<int32_t>(t);
   f->combo_damage += pending;
   if (f->combo_damage > 0) f->half_combo_damage = f->combo_damage / 2;
+  ChrSendVitals(f);
   if (pending > 0) f->state_flags |= kTookDamage;
   if (f->combo_damage < 0) f->combo_damage = 0;
   if (f->damage < 0) f->damage = 0;
@@ -183,6 +185,8 @@ void share_owner_defeat(FighterObject* f) {
 
 extern "C" {
 
+void ChrVitalsDefeat(FighterObject* f) { defeat_or_revive(f, true); }
+
 void BtlVitalsStep(FighterObject* f) {
   if (f == nullptr) return;
   FighterObject* v = block_owner(f);
@@ -208,7 +212,11 @@ void BtlVitalsStep(FighterObject* f) {
   }
   if ((w(f, kFighterStatus568) & 0x1) != 0 || ChrHasRevival(f) != 0) v->pending_damage = 0;
   if ((f->state_flags & kFighterSharesOwnerVitals) == 0) {
-    if (applies_locally(f)) apply_pending(f);
+    if (applies_locally(f)) {
+      apply_pending(f);
+    } else {
+      ChrNetReceiveVitals(f);
+    }
   } else {
     share_owner_defeat(f);
   }

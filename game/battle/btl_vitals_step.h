@@ -11,5 +11,7 @@ SDK_EXTERN_C_BEGIN
 
 // Nothing for a fighter whose block has no parameter set.
 void BtlVitalsStep(FighterObject* fighter);
+// The defeat of a fighter whose damage reached its maximum, unless the revival holds it back.
+void ChrVitalsDefeat(FighterObject* fighter);
 
 SDK_EXTERN_C_END

@@ -9,6 +9,7 @@
 #include "battle/four_player_countdown.h"
 #include "battle/hits/clash_pass.h"
 #include "battle/hits/melee_pass.h"
+#include "battle/net/net_records.h"
 #include "battle/pair_event.h"
 #include "battle/shots/attack_pass.h"
 #include "battle/shots/shot_prepare.h"
@@ -17,6 +18,7 @@
 #include "fighters/chr_facing.h"
 #include "fighters/chr_slots.h"
 #include "fighters/hit_set.h"
+#include "network/adhoc_link.h"
 #include "render3d/view/battle_camera.h"
 #include "secondary_motion/chain_system.h"
 
@@ -69,6 +71,8 @@ bool shots_take_part(bool stopped) {
 extern "C" void BtlFrameStep(void) {
   const bool prepare_shots = shots_take_part(BtlAnyStopCounter() != 0);
   BtlCountdownStep();
+  const bool linked = GameBattle.game_mode == kGameModeWireless && AdhocGetLinkKind() == 2;
+  if (linked) each_slot([](FighterObject* f) { ChrNetApplyState(f); });
   each_listed([prepare_shots](FighterObject* f) {
     if (prepare_shots) ChrShotsFramePrepare(f);
     volumes_and_counters(f);
@@ -86,4 +90,5 @@ extern "C" void BtlFrameStep(void) {
   each_slot([](FighterObject* f) {
     if ((f->status[kFighterStatus532] & 0x8000) == 0) f->status[kFighterStatus564] &= ~0x100u;
   });
+  if (linked) BtlSendHeldFighters();
 }

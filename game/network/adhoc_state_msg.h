@@ -47,6 +47,13 @@ static_assert(sizeof(AdhocEventRecord) == 12);
 
 // 1 when a battle-state message of kind 0-7 is pending.
 int32_t AdhocHasStateKind(int32_t kind);
+// 1 when a message of the kind from the player (0-3) was pending: it is copied to out (kind 0:
+// 8 bytes, 1: 48, 2: 16, 3: 16, 7: 64) and taken.
+int32_t AdhocTakeStateMsg(int32_t player, void* out, int32_t kind);
+// Sends the 48-byte vitals record (kind 1) of the player's fighter; 1 when sent.
+int32_t AdhocSendStateMsg1(int32_t player, const void* record);
+// Sends the 64-byte held-fighter record (kind 7) under the player to every peer.
+void BattleStateMsg(int32_t player, const void* record);
 void AdhocSendStateMsg3(int32_t player, const AdhocActionRecord* record);
 void AdhocSendStateMsg2(int32_t player, const AdhocPositionRecord* record);
 void AdhocSendStateMsg4(const AdhocThrowRecord* record);

@@ -31,6 +31,8 @@
 #include "battle/btl_score.h"
 #include "battle/btl_vitals.h"
 #include "battle/btl_vitals_step.h"
+#include "battle/net/net_records.h"
+#include "battle/net/vitals_msg.h"
 #include "battle/chr_action_triggers.h"
 #include "battle/chr_battle_counters.h"
 #include "battle/chr_color_flash.h"
@@ -371,7 +373,11 @@ void test_main(void) {
       reinterpret_cast<const void*>(BtlEventStopPair), reinterpret_cast<const void*>(event_motion_speed_bits),
       reinterpret_cast<const void*>(BtlClashStep), reinterpret_cast<const void*>(BtlEventCamFront),
       reinterpret_cast<const void*>(BtlEventCamSwing), reinterpret_cast<const void*>(BtlEventCamSide),
-      reinterpret_cast<const void*>(&CharInfoTable), reinterpret_cast<const void*>(scripted_hit_bits)};
+      reinterpret_cast<const void*>(&CharInfoTable), reinterpret_cast<const void*>(scripted_hit_bits),
+      reinterpret_cast<const void*>(ChrNetTakeLinks), reinterpret_cast<const void*>(ChrNetTakeAction),
+      reinterpret_cast<const void*>(ChrNetTakePosition), reinterpret_cast<const void*>(ChrNetTakeHeld),
+      reinterpret_cast<const void*>(ChrBuildHeldRecord), reinterpret_cast<const void*>(ChrNetTakeVitals),
+      reinterpret_cast<const void*>(ChrBuildVitalsRecord)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
   shot_entries();
 }
