@@ -118,4 +118,34 @@ EftRipple* EftSpawnRipple(FighterObject* owner, ModelInstance* model, int32_t no
   return r;
 }
 
+EftTrail* EftSpawnTrailRibbon(FighterObject* owner, ModelInstance* model, int32_t node, const SdkVec3* offset,
+                              const uint32_t* block) {
+  EftTrail* t = EftTrailCreate(owner, block[0], block[1]);
+  if (t == nullptr) return nullptr;
+  const float* real = reinterpret_cast<const float*>(block);
+  t->centre_colour = block[2];
+  t->edge_colour = block[3];
+  t->u_per_length = real[4];
+  t->v_factor = real[5];
+  t->spin_speed = real[6];
+  t->damping = real[7];
+  t->width_start = real[8] * kHundredth;
+  t->width_end = real[9] * kHundredth;
+  t->offset_start = real[10] * kHundredth;
+  t->offset_end = real[11] * kHundredth;
+  t->delay = static_cast<int16_t>(block[12]);
+  t->fade_in = static_cast<int32_t>(block[13]);
+  t->life = static_cast<int16_t>(block[14]);
+  t->fade_out = static_cast<int32_t>(block[15]);
+  t->repeat = static_cast<int32_t>(block[16]);
+  t->kill_code = static_cast<int32_t>(block[17]);
+  t->model = model;
+  t->matrix = model != nullptr ? reinterpret_cast<const SdkMat4*>(MdlNodeMatrix(model, node)) : nullptr;
+  if (t->matrix != nullptr && offset != nullptr) {
+    t->offset = {offset->x * kHundredth, offset->y * kHundredth, offset->z * kHundredth};
+    t->edges[0] = t->centres[0] = EftObjPoint(t->matrix, &t->offset);
+  }
+  return t;
+}
+
 }  // extern "C"

@@ -11,6 +11,7 @@
 #include "effects/objects/eft_screen_wave.h"
 #include "effects/objects/eft_tether.h"
 #include "effects/objects/eft_tint.h"
+#include "effects/objects/eft_trail_ribbon.h"
 #include "sdk/types.h"
 
 SDK_EXTERN_C_BEGIN
@@ -39,5 +40,12 @@ EftScreenWave* EftSpawnScreenWave(FighterObject* owner, const uint32_t* block, u
 // by it (the identity without a node, the offset then a world point).
 EftRipple* EftSpawnRipple(FighterObject* owner, ModelInstance* model, int32_t node, const SdkVec3* offset,
                           const uint32_t* block);
+
+// Block words: 0 flags, 1 spawn word, 2 centre and 3 edge colour, 4 u per length, 5 v factor,
+// 6 spin speed, 7 damping, 8-11 widths and offsets at head and tail (f32, hundredths), 12 delay,
+// 13 fade-in, 14 life, 15 fade-out (frames), 16 draw repeat, 17 kill code. The sampled point is
+// the offset (hundredths) on the model's node (refreshed), where its first sample lies.
+EftTrail* EftSpawnTrailRibbon(FighterObject* owner, ModelInstance* model, int32_t node, const SdkVec3* offset,
+                              const uint32_t* block);
 
 SDK_EXTERN_C_END

@@ -9,6 +9,7 @@
 #include "effects/objects/eft_screen_wave.h"
 #include "effects/objects/eft_tether.h"
 #include "effects/objects/eft_tint.h"
+#include "effects/objects/eft_trail_ribbon.h"
 #include "effects/particles/eft_particle.h"
 #include "effects/script/eft_animators.h"
 #include "effects/script/eft_bindings.h"
@@ -43,7 +44,7 @@ constexpr PoolRow kPools[kEftPools] = {
     {kTaskPool, 16, 0},   // swing sheet
     {kTaskPool, 16, 0},   // lightning
     {kTaskPool, 24, 0},   // node strands
-    {kTaskPool, 8, 0},    // trail ribbon
+    {kTaskPool, 8, sizeof(EftTrail)},  // trail ribbon
     {kTaskPool, 14, sizeof(EftTether)},  // tether
     {kTaskPool, 8, 0},    // spline band
     {kTaskPool, 4, sizeof(EftRipple)},     // screen ripple

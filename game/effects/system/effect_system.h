@@ -19,6 +19,7 @@ enum EftPoolIndex {
   kEftPoolScripts = 0,
   kEftPoolTint = 1,
   kEftPoolRingBand = 2,
+  kEftPoolTrail = 8,
   kEftPoolTether = 9,
   kEftPoolRipple = 11,
   kEftPoolScreenWave = 12,

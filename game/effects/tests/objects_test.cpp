@@ -11,90 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "game_effect_objects_calls_program.h"
-#include "objects_guest.h"
+#include "objects_fixture.h"
 
 namespace {
 
-using kelprun::i32;
-using kelprun::u32;
-namespace symbols = recompiled_game_effect_objects_calls::symbols;
+using namespace effect_objects;
 
-constexpr u32 kKill = 0x1000;
 constexpr u32 kPoolTint = 1, kPoolRingBand = 2;
-// FighterObject, BattleState, PauseState and SysWork words the rules read.
-constexpr u32 kOwnerAction = 1512, kOwnerStatus = 532, kOwnerStop = 10920, kOwnerHitStop = 10948;
-constexpr u32 kBattleFlags = 0, kRoundFlags = 32, kKillTarget = 0x64, kKillCode = 0x68;
 // EftTint and EftRingBand words.
 constexpr u32 kTintState = 4, kTintAlpha = 88, kTintRecorded = 16, kTintEndAtOnce = 20;
 constexpr u32 kBandState = 8, kBandShape = 16, kBandStrength = 160, kBandFrames = 156, kBandSegments = 176;
-
-u32 fbits(float f) { return std::bit_cast<u32>(f); }
-
-// A primitive the display list draws: its type, vertex count, vertex type and vertex address.
-struct Primitive {
-  u32 type, count, vertex_type, vertices;
-};
-
-class EffectObjectsTest : public ::testing::Test {
- protected:
-  EffectObjectsTest() : guest_(game_effect_objects_calls_program()) {
-    effect_test::install_objects_calls(guest_, &printed_);
-    call(symbols::sym_eft_objects_setup, {});
-    owner_ = call(symbols::sym_eft_objects_owner, {});
-    battle_ = call(symbols::sym_eft_objects_battle, {});
-    sys_ = call(symbols::sym_eft_objects_sys_work, {});
-  }
-
-  u32 call(u32 function, std::initializer_list<u32> args) {
-    u32 result = 0;
-    if (!guest_.call(function, args, result)) {
-      throw std::runtime_error("stopped: " + guest_.runtime().error_text() + " " + printed_);
-    }
-    return result;
-  }
-  u32 word(u32 address) { return guest_.runtime().memory.load32(address); }
-  float real(u32 address) { return std::bit_cast<float>(word(address)); }
-  void poke(u32 address, u32 value) { guest_.runtime().memory.store32(address, value); }
-  u32 block(const std::vector<u32>& words, u32 offset = 0) {
-    std::vector<kelprun::u8> bytes(words.size() * 4);
-    std::memcpy(bytes.data(), words.data(), bytes.size());
-    return guest_.put(offset, bytes);
-  }
-  u32 send(u32 work, u32 message) { return call(symbols::sym_TaskSend, {work, message}); }
-  bool live(u32 work) { return call(symbols::sym_TaskIsLive, {work}) != 0; }
-  u32 kill(i32 id, i32 code) {
-    poke(sys_ + kKillTarget, static_cast<u32>(id));
-    poke(sys_ + kKillCode, static_cast<u32>(code));
-    call(symbols::sym_TaskBroadcast, {kKill});
-    return word(call(symbols::sym_eft_objects_handled, {}));
-  }
-  // The primitives drawn since the list was begun.
-  std::vector<Primitive> primitives(u32 list) {
-    std::vector<Primitive> out;
-    const u32 words = call(symbols::sym_eft_objects_list_words, {});
-    u32 base = 0, type = 0, address = 0;
-    for (u32 i = 0; i < words; ++i) {
-      const u32 w = word(list + 4 * i), cmd = w >> 24, arg = w & 0xFFFFFF;
-      if (cmd == 8) {  // a jump over data
-        i = ((base | arg) - list) / 4 - 1;
-      } else if (cmd == 16) {
-        base = (arg << 8) & 0x0F000000;
-      } else if (cmd == 18) {
-        type = arg;
-      } else if (cmd == 1) {
-        address = base | arg;
-      } else if (cmd == 4) {
-        out.push_back({(arg >> 16) & 7, arg & 0xFFFF, type, address});
-      }
-    }
-    return out;
-  }
-
-  GuestCall guest_;
-  std::string printed_;
-  u32 owner_ = 0, battle_ = 0, sys_ = 0;
-};
 
 // ---- the shared rules ----
 

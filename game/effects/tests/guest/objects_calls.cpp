@@ -13,6 +13,7 @@
 #include "effects/objects/eft_screen_wave.h"
 #include "effects/objects/eft_tether.h"
 #include "effects/objects/eft_tint.h"
+#include "effects/objects/eft_trail_ribbon.h"
 #include "effects/objects/spawn.h"
 #include "effects/system/effect_system.h"
 #include "guest_test.h"
@@ -124,7 +125,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(eft_objects_dir_to),     reinterpret_cast<const void*>(EftFlareDestroy),
       reinterpret_cast<const void*>(EftFlareSetCells),       reinterpret_cast<const void*>(EftFlareSetDistances),
       reinterpret_cast<const void*>(EftFlareScale),          reinterpret_cast<const void*>(EftFlareCurrent),
-      reinterpret_cast<const void*>(EftSpawnRipple)};
+      reinterpret_cast<const void*>(EftSpawnRipple),
+      reinterpret_cast<const void*>(EftTrailCreate),         reinterpret_cast<const void*>(EftSpawnTrailRibbon)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
