@@ -1,6 +1,7 @@
 #include "effects/objects/spawn.h"
 
 #include "core/base/game_rand.h"
+#include "core/base/sys_work.h"
 #include "effects/objects/eft_object.h"
 #include "render3d/model/mdl_nodes.h"
 #include "sdk/string.h"
@@ -9,6 +10,19 @@ namespace {
 
 constexpr float kHundredth = 0.01f;
 constexpr int32_t kFrame = 256;
+
+// The ring without a block of its own: a white disc fading to a clear rim, its circles unset.
+constexpr uint32_t kRingBlock[25] = {4, 0x80, 0x80, 18, 0, 1, 0x3F800000, 0x3F800000, 0x3F800000, 0x3F800000,
+                                     0, 0, 0, 0, 0x3F800000, 0x3F800000, 0xFFFFFFFF, 0x00FFFFFF, 1, 10, 10,
+                                     0, 0, 0, 0};
+constexpr int kRingEntryWords = 8;
+
+float real_at(const uint32_t* words, int i) { return __builtin_bit_cast(float, words[i]); }
+
+int32_t frames_to_time(uint32_t frames) {
+  const int32_t n = static_cast<int32_t>(frames);
+  return n == -1 ? -1 : n * kFrame;
+}
 
 }  // namespace
 
@@ -146,6 +160,54 @@ EftTrail* EftSpawnTrailRibbon(FighterObject* owner, ModelInstance* model, int32_
     t->edges[0] = t->centres[0] = EftObjPoint(t->matrix, &t->offset);
   }
   return t;
+}
+
+EftRing* EftSpawnRing(FighterObject* owner, ModelInstance* model, const uint32_t* block, const uint32_t* items) {
+  if (block == nullptr) block = kRingBlock;
+  EftRing* r = EftRingCreate(block[5], owner, model, static_cast<int>(block[3]));
+  if (r == nullptr) return nullptr;
+  r->flags = block[0];
+  r->kind_flags = block[1];
+  r->pass_mask = block[2];
+  r->size_x_start = real_at(block, 6);
+  r->size_x_end = real_at(block, 7);
+  r->size_y_start = real_at(block, 8);
+  r->size_y_end = real_at(block, 9);
+  r->duration = static_cast<float>(static_cast<int32_t>(block[10]) * kFrame);
+  r->loop_mode = static_cast<int32_t>(block[11]);
+  r->curve_x = static_cast<int32_t>(block[12]);
+  r->curve_y = static_cast<int32_t>(block[13]);
+  r->u_scale = real_at(block, 14);
+  r->v_scale = real_at(block, 15);
+  r->inner_colour = block[16];
+  r->outer_colour = block[17];
+  r->fade_in = frames_to_time(block[18]);
+  r->life = static_cast<uint32_t>(frames_to_time(block[19]));
+  r->fade_out = frames_to_time(block[20]);
+  r->kill_code = static_cast<int32_t>(block[21]);
+  r->pulse_low = real_at(block, 22);
+  r->pulse_high = real_at(block, 23);
+  r->segments = 12;
+  r->clock = 0.0f;
+  if ((r->kind_flags & kEftRingItemsUnset) != 0) return r;
+  const uint32_t* entry = items != nullptr ? items : block + 25;
+  const bool found_by_ring = (r->kind_flags & (kEftRingFollowNode | kEftRingNodeRefreshed)) != 0;
+  for (EftObjLink* link = r->items.next; link != &r->items; link = link->next, entry += kRingEntryWords) {
+    EftRingItem* item = static_cast<EftRingItem*>(link->data);
+    const int32_t node = static_cast<int32_t>(entry[0]);
+    if (found_by_ring) {
+      item->node_index = node;
+    } else {
+      const float* m = model != nullptr ? MdlNodeMatrix(model, node) : nullptr;
+      item->matrix = reinterpret_cast<const SdkMat4*>(m != nullptr ? m : GameSysWork.unit_matrix);
+    }
+    item->offset = {real_at(entry, 1), real_at(entry, 2), real_at(entry, 3)};
+    item->repeat = static_cast<int32_t>(entry[4]);
+    item->scale = real_at(entry, 5);
+    item->x_scale = real_at(entry, 6);
+    item->orientation = entry[7];
+  }
+  return r;
 }
 
 }  // extern "C"

@@ -6,6 +6,7 @@
 
 #include <stdint.h>
 
+#include "effects/objects/eft_ring.h"
 #include "effects/objects/eft_ring_band.h"
 #include "effects/objects/eft_ripple.h"
 #include "effects/objects/eft_screen_wave.h"
@@ -47,5 +48,13 @@ EftRipple* EftSpawnRipple(FighterObject* owner, ModelInstance* model, int32_t no
 // the offset (hundredths) on the model's node (refreshed), where its first sample lies.
 EftTrail* EftSpawnTrailRibbon(FighterObject* owner, ModelInstance* model, int32_t node, const SdkVec3* offset,
                               const uint32_t* block);
+
+// Block words: 0 common and 1 kind flags, 2 pass mask, 3 task list, 5 circles, 6-9 sizes X and Y
+// from and to (f32), 10 duration (frames), 11 loop mode, 12-13 curves, 14-15 u and v scale (f32),
+// 16 inner and 17 outer colour, 18 fade-in, 19 life (-1 endless), 20 fade-out (frames), 21 kill
+// code, 22-23 pulse low and high (f32); then, unless kind flag 0x80, a circle entry of 8 words
+// each {node, offset (f32 x 3), repeat, scale, x scale (f32), orientation}, from `items` or
+// after the block. A null block is the plain white disc.
+EftRing* EftSpawnRing(FighterObject* owner, ModelInstance* model, const uint32_t* block, const uint32_t* items);
 
 SDK_EXTERN_C_END

@@ -4,6 +4,7 @@
 #include "core/base/task.h"
 #include "core/platform/platform.h"
 #include "effects/common/eft_rand.h"
+#include "effects/objects/eft_ring.h"
 #include "effects/objects/eft_ring_band.h"
 #include "effects/objects/eft_ripple.h"
 #include "effects/objects/eft_screen_wave.h"
@@ -39,7 +40,7 @@ constexpr PoolRow kPools[kEftPools] = {
     {kTaskPool, 100, sizeof(EftScript)},  // effect-script instances
     {kTaskPool, 8, sizeof(EftTint)},       // screen tint
     {kTaskPool, 16, sizeof(EftRingBand)},  // ring band
-    {kTaskPool, 64, 0},   // ring effect
+    {kTaskPool, 64, sizeof(EftRing)},  // ring effect
     {kTaskPool, 50, 0},   // streak
     {kTaskPool, 16, 0},   // swing sheet
     {kTaskPool, 16, 0},   // lightning
@@ -58,7 +59,7 @@ constexpr PoolRow kPools[kEftPools] = {
     {kItemPool, 768, sizeof(EftBinding)},      // effect-script bindings
     {kItemPool, 512, sizeof(EftBindPart)},     // effect-script parts
     {kItemPool, 512, sizeof(EftBindChannel)},  // effect-script channels
-    {kItemPool, 128, 0},  // ring effect circles
+    {kItemPool, 128, sizeof(EftRingItem)},  // ring effect circles
     {kItemPool, 48, 0},   // swing sheet
     {kItemPool, 128, 0},  // lightning bolts
     {kItemPool, 120, 0},  // node strands' strands

@@ -19,6 +19,7 @@ enum EftPoolIndex {
   kEftPoolScripts = 0,
   kEftPoolTint = 1,
   kEftPoolRingBand = 2,
+  kEftPoolRing = 3,
   kEftPoolTrail = 8,
   kEftPoolTether = 9,
   kEftPoolRipple = 11,
@@ -27,6 +28,7 @@ enum EftPoolIndex {
   kEftPoolScriptBindings = 19,
   kEftPoolScriptParts = 20,
   kEftPoolScriptChannels = 21,
+  kEftPoolRingItems = 22,
   kEftPoolScriptMatrices = 28,
 };
 

@@ -8,6 +8,7 @@
 #include "core/spine/pause.h"
 #include "effects/objects/eft_flare.h"
 #include "effects/objects/eft_object.h"
+#include "effects/objects/eft_ring.h"
 #include "effects/objects/eft_ring_band.h"
 #include "effects/objects/eft_ripple.h"
 #include "effects/objects/eft_screen_wave.h"
@@ -126,7 +127,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(EftFlareSetCells),       reinterpret_cast<const void*>(EftFlareSetDistances),
       reinterpret_cast<const void*>(EftFlareScale),          reinterpret_cast<const void*>(EftFlareCurrent),
       reinterpret_cast<const void*>(EftSpawnRipple),
-      reinterpret_cast<const void*>(EftTrailCreate),         reinterpret_cast<const void*>(EftSpawnTrailRibbon)};
+      reinterpret_cast<const void*>(EftTrailCreate),         reinterpret_cast<const void*>(EftSpawnTrailRibbon),
+      reinterpret_cast<const void*>(EftRingCreate),          reinterpret_cast<const void*>(EftSpawnRing)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
