@@ -124,6 +124,10 @@ int32_t EftObjTimeStep(const FighterObject* owner, uint32_t flags) {
   return rate == 0.0f ? -1 : static_cast<int32_t>(rate * 256.0f);
 }
 
+ModelInstance* EftObjOwnerModel(const FighterObject* owner) {
+  return owner != nullptr ? reinterpret_cast<ModelInstance*>(static_cast<uintptr_t>(owner->model)) : nullptr;
+}
+
 int32_t EftObjOwnerAction(const FighterObject* owner) { return owner != nullptr ? owner->action : -1; }
 
 int EftObjLifeRun(EftObjLife* l, int32_t step, float rate, void (*move)(void*, float), void* work) {

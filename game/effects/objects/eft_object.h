@@ -57,6 +57,8 @@ int EftObjDrawHidden(const FighterObject* owner, uint32_t flags);
 int32_t EftObjTimeStep(const FighterObject* owner, uint32_t flags);
 // That rate: 1.0, or with bit 0x200 and an owner its motion rate.
 float EftObjRate(const FighterObject* owner, uint32_t flags);
+// The owner's model instance, null without an owner.
+struct ModelInstance* EftObjOwnerModel(const FighterObject* owner);
 // The owner's current action, -1 without one.
 int32_t EftObjOwnerAction(const FighterObject* owner);
 // The timed states of an object that follows the shared lifecycle, its counters in 1/256

@@ -15,7 +15,7 @@ constexpr int32_t kFrame = 256;
 constexpr uint32_t kRingBlock[25] = {4, 0x80, 0x80, 18, 0, 1, 0x3F800000, 0x3F800000, 0x3F800000, 0x3F800000,
                                      0, 0, 0, 0, 0x3F800000, 0x3F800000, 0xFFFFFFFF, 0x00FFFFFF, 1, 10, 10,
                                      0, 0, 0, 0};
-constexpr int kRingEntryWords = 8;
+constexpr int kRingEntryWords = 8, kSwingBlockWords = 13, kSwingEdgeWords = 5;
 
 float real_at(const uint32_t* words, int i) { return __builtin_bit_cast(float, words[i]); }
 
@@ -208,6 +208,30 @@ EftRing* EftSpawnRing(FighterObject* owner, ModelInstance* model, const uint32_t
     item->orientation = entry[7];
   }
   return r;
+}
+
+EftSwing* EftSpawnSwing(FighterObject* owner, ModelInstance* model, const uint32_t* block, const uint32_t* edges) {
+  EftSwing* s = EftSwingCreate(static_cast<int>(block[3]), owner, static_cast<int32_t>(block[4]),
+                               static_cast<int32_t>(block[6]), static_cast<int32_t>(block[7]), block[2]);
+  if (s == nullptr) return nullptr;
+  s->flags = block[0];
+  s->kind_flags = block[1];
+  s->pass_mask = 128;
+  s->reference_edge = static_cast<int16_t>(block[5]);
+  s->shrink = real_at(block, 8);
+  s->lead_in = static_cast<int16_t>(block[9]);
+  s->life = static_cast<int16_t>(block[10]);
+  s->fade_out = static_cast<int32_t>(block[11]);
+  s->kill_code = static_cast<int32_t>(block[12]);
+  s->model = model != nullptr ? model : EftObjOwnerModel(owner);
+  const uint32_t* entry = edges != nullptr ? edges : block + kSwingBlockWords;
+  for (EftObjLink* link = s->edges.next; link != &s->edges; link = link->next, entry += kSwingEdgeWords) {
+    EftSwingEdge* e = static_cast<EftSwingEdge*>(link->data);
+    if (s->model != nullptr) e->node_matrix = reinterpret_cast<const SdkMat4*>(MdlNodeMatrix(s->model, static_cast<int32_t>(entry[0])));
+    e->local = {real_at(entry, 1) * kHundredth, real_at(entry, 2) * kHundredth, real_at(entry, 3) * kHundredth};
+    e->colour = entry[4];
+  }
+  return s;
 }
 
 }  // extern "C"

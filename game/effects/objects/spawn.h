@@ -10,6 +10,7 @@
 #include "effects/objects/eft_ring_band.h"
 #include "effects/objects/eft_ripple.h"
 #include "effects/objects/eft_screen_wave.h"
+#include "effects/objects/eft_swing.h"
 #include "effects/objects/eft_tether.h"
 #include "effects/objects/eft_tint.h"
 #include "effects/objects/eft_trail_ribbon.h"
@@ -56,5 +57,12 @@ EftTrail* EftSpawnTrailRibbon(FighterObject* owner, ModelInstance* model, int32_
 // each {node, offset (f32 x 3), repeat, scale, x scale (f32), orientation}, from `items` or
 // after the block. A null block is the plain white disc.
 EftRing* EftSpawnRing(FighterObject* owner, ModelInstance* model, const uint32_t* block, const uint32_t* items);
+
+// Block words: 0 common and 1 kind flags, 2 spawn word, 3 task list, 4 edges, 5 reference edge,
+// 6 frames, 7 sub-steps, 8 shrink (f32), 9 lead-in, 10 life, 11 fade-out (frames), 12 kill code;
+// an edge entry of 5 words each {node, point (f32 x 3, hundredths), colour}, from `edges` or
+// after the block. The edges follow the nodes of the sheet's model: the given one, or the
+// owner's without one.
+EftSwing* EftSpawnSwing(FighterObject* owner, ModelInstance* model, const uint32_t* block, const uint32_t* edges);
 
 SDK_EXTERN_C_END

@@ -8,6 +8,7 @@
 #include "effects/objects/eft_ring_band.h"
 #include "effects/objects/eft_ripple.h"
 #include "effects/objects/eft_screen_wave.h"
+#include "effects/objects/eft_swing.h"
 #include "effects/objects/eft_tether.h"
 #include "effects/objects/eft_tint.h"
 #include "effects/objects/eft_trail_ribbon.h"
@@ -42,7 +43,7 @@ constexpr PoolRow kPools[kEftPools] = {
     {kTaskPool, 16, sizeof(EftRingBand)},  // ring band
     {kTaskPool, 64, sizeof(EftRing)},  // ring effect
     {kTaskPool, 50, 0},   // streak
-    {kTaskPool, 16, 0},   // swing sheet
+    {kTaskPool, 16, sizeof(EftSwing)},  // swing sheet
     {kTaskPool, 16, 0},   // lightning
     {kTaskPool, 24, 0},   // node strands
     {kTaskPool, 8, sizeof(EftTrail)},  // trail ribbon
@@ -60,7 +61,7 @@ constexpr PoolRow kPools[kEftPools] = {
     {kItemPool, 512, sizeof(EftBindPart)},     // effect-script parts
     {kItemPool, 512, sizeof(EftBindChannel)},  // effect-script channels
     {kItemPool, 128, sizeof(EftRingItem)},  // ring effect circles
-    {kItemPool, 48, 0},   // swing sheet
+    {kItemPool, 48, sizeof(EftSwingEdge)},  // swing sheet edges
     {kItemPool, 128, 0},  // lightning bolts
     {kItemPool, 120, 0},  // node strands' strands
     {kItemPool, 320, 0},  // effect shards

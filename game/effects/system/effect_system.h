@@ -20,6 +20,7 @@ enum EftPoolIndex {
   kEftPoolTint = 1,
   kEftPoolRingBand = 2,
   kEftPoolRing = 3,
+  kEftPoolSwing = 5,
   kEftPoolTrail = 8,
   kEftPoolTether = 9,
   kEftPoolRipple = 11,
@@ -29,6 +30,7 @@ enum EftPoolIndex {
   kEftPoolScriptParts = 20,
   kEftPoolScriptChannels = 21,
   kEftPoolRingItems = 22,
+  kEftPoolSwingEdges = 23,
   kEftPoolScriptMatrices = 28,
 };
 

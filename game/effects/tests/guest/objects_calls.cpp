@@ -12,6 +12,7 @@
 #include "effects/objects/eft_ring_band.h"
 #include "effects/objects/eft_ripple.h"
 #include "effects/objects/eft_screen_wave.h"
+#include "effects/objects/eft_swing.h"
 #include "effects/objects/eft_tether.h"
 #include "effects/objects/eft_tint.h"
 #include "effects/objects/eft_trail_ribbon.h"
@@ -128,7 +129,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(EftFlareScale),          reinterpret_cast<const void*>(EftFlareCurrent),
       reinterpret_cast<const void*>(EftSpawnRipple),
       reinterpret_cast<const void*>(EftTrailCreate),         reinterpret_cast<const void*>(EftSpawnTrailRibbon),
-      reinterpret_cast<const void*>(EftRingCreate),          reinterpret_cast<const void*>(EftSpawnRing)};
+      reinterpret_cast<const void*>(EftRingCreate),          reinterpret_cast<const void*>(EftSpawnRing),
+      reinterpret_cast<const void*>(EftSwingCreate),         reinterpret_cast<const void*>(EftSpawnSwing)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
