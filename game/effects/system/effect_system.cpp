@@ -4,6 +4,7 @@
 #include "core/base/task.h"
 #include "core/platform/platform.h"
 #include "effects/common/eft_rand.h"
+#include "effects/objects/eft_emit_trail.h"
 #include "effects/objects/eft_ring.h"
 #include "effects/objects/eft_ring_band.h"
 #include "effects/objects/eft_ripple.h"
@@ -51,7 +52,7 @@ constexpr PoolRow kPools[kEftPools] = {
     {kTaskPool, 8, 0},    // spline band
     {kTaskPool, 4, sizeof(EftRipple)},     // screen ripple
     {kTaskPool, 2, sizeof(EftScreenWave)},  // screen wave
-    {kTaskPool, 9, 0},    // emitter trail
+    {kTaskPool, 9, sizeof(EftEmitTrail)},  // emitter trail
     {kTaskPool, 32, 0},   // curve beam
     {kTaskPool, 8, 0},    // weapon trail
     {kTaskPool, 20, 0},   // screen shatter
@@ -82,9 +83,11 @@ void EftPoolsInit(void) {
                                                  : HeapPoolCreate(row.count, row.record_bytes);
   }
   EftScriptPoolsInit();
+  EftEmitTrailBlocksInit();
 }
 
 void EftPoolsTerm(void) {
+  EftEmitTrailBlocksTerm();
   EftScriptPoolsTerm();
   for (ItemPool*& pool : GameEffects.pools) {
     if (pool != nullptr) HeapFree(&MainHeap, pool);

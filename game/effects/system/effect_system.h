@@ -25,6 +25,7 @@ enum EftPoolIndex {
   kEftPoolTether = 9,
   kEftPoolRipple = 11,
   kEftPoolScreenWave = 12,
+  kEftPoolEmitTrail = 13,
   kEftPoolScriptThreads = 18,
   kEftPoolScriptBindings = 19,
   kEftPoolScriptParts = 20,
