@@ -234,4 +234,25 @@ EftSwing* EftSpawnSwing(FighterObject* owner, ModelInstance* model, const uint32
   return s;
 }
 
+EftStreak* EftSpawnStreak(FighterObject* owner, ModelInstance* model, const uint32_t* block, const uint32_t* entry) {
+  EftStreak* s = EftStreakCreate(static_cast<int>(block[3]), owner, static_cast<int32_t>(block[5]),
+                                 static_cast<int32_t>(block[6]));
+  if (s == nullptr) return nullptr;
+  if (model != nullptr) s->node_matrix = reinterpret_cast<const SdkMat4*>(MdlNodeMatrix(model, static_cast<int32_t>(entry[0])));
+  s->local = {real_at(entry, 1) * kHundredth, real_at(entry, 2) * kHundredth, real_at(entry, 3) * kHundredth};
+  s->flags = block[0];
+  s->kind_flags = block[1];
+  s->pass_mask = block[2];
+  s->centre_colour = block[7];
+  s->edge_colour = block[8];
+  s->delay = static_cast<int32_t>(block[9]);
+  s->life = static_cast<int32_t>(block[10]);
+  s->fade_out = static_cast<int32_t>(block[11]);
+  s->kill_code = static_cast<int32_t>(block[12]);
+  s->width = real_at(block, 13) * kHundredth;
+  s->taper = real_at(block, 14);
+  s->repeat = static_cast<int32_t>(block[15]);
+  return s;
+}
+
 }  // extern "C"

@@ -10,6 +10,7 @@
 #include "effects/objects/eft_ring_band.h"
 #include "effects/objects/eft_ripple.h"
 #include "effects/objects/eft_screen_wave.h"
+#include "effects/objects/eft_streak.h"
 #include "effects/objects/eft_swing.h"
 #include "effects/objects/eft_tether.h"
 #include "effects/objects/eft_tint.h"
@@ -64,5 +65,11 @@ EftRing* EftSpawnRing(FighterObject* owner, ModelInstance* model, const uint32_t
 // after the block. The edges follow the nodes of the sheet's model: the given one, or the
 // owner's without one.
 EftSwing* EftSpawnSwing(FighterObject* owner, ModelInstance* model, const uint32_t* block, const uint32_t* edges);
+
+// Block words: 0 common and 1 kind flags, 2 pass mask, 3 task list, 5 frames, 6 sub-steps, 7
+// centre and 8 edge colour, 9 delay, 10 life, 11 fade-out (frames), 12 kill code, 13 width (f32,
+// hundredths), 14 taper (f32), 15 draw repeat. The point: the entry {node, x, y, z (f32,
+// hundredths)} on the model's node (refreshed).
+EftStreak* EftSpawnStreak(FighterObject* owner, ModelInstance* model, const uint32_t* block, const uint32_t* entry);
 
 SDK_EXTERN_C_END

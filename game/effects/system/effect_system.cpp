@@ -9,6 +9,7 @@
 #include "effects/objects/eft_ring_band.h"
 #include "effects/objects/eft_ripple.h"
 #include "effects/objects/eft_screen_wave.h"
+#include "effects/objects/eft_streak.h"
 #include "effects/objects/eft_swing.h"
 #include "effects/objects/eft_tether.h"
 #include "effects/objects/eft_tint.h"
@@ -43,7 +44,7 @@ constexpr PoolRow kPools[kEftPools] = {
     {kTaskPool, 8, sizeof(EftTint)},       // screen tint
     {kTaskPool, 16, sizeof(EftRingBand)},  // ring band
     {kTaskPool, 64, sizeof(EftRing)},  // ring effect
-    {kTaskPool, 50, 0},   // streak
+    {kTaskPool, 50, sizeof(EftStreak) - 4},  // streak: its record starts on the header's last word
     {kTaskPool, 16, sizeof(EftSwing)},  // swing sheet
     {kTaskPool, 16, 0},   // lightning
     {kTaskPool, 24, 0},   // node strands

@@ -20,6 +20,7 @@ enum EftPoolIndex {
   kEftPoolTint = 1,
   kEftPoolRingBand = 2,
   kEftPoolRing = 3,
+  kEftPoolStreak = 4,
   kEftPoolSwing = 5,
   kEftPoolTrail = 8,
   kEftPoolTether = 9,

@@ -13,6 +13,7 @@
 #include "effects/objects/eft_ring_band.h"
 #include "effects/objects/eft_ripple.h"
 #include "effects/objects/eft_screen_wave.h"
+#include "effects/objects/eft_streak.h"
 #include "effects/objects/eft_swing.h"
 #include "effects/objects/eft_tether.h"
 #include "effects/objects/eft_tint.h"
@@ -29,7 +30,7 @@ namespace {
 
 constexpr uint32_t kListWords = 16384;
 // At the fixed address: the shared image's zeroed data must stay below it.
-FIXED_ADDRESS alignas(64) uint8_t objects_arena[512u << 10];
+FIXED_ADDRESS alignas(64) uint8_t objects_arena[1024u << 10];
 FIXED_ADDRESS alignas(64) uint8_t objects_system_arena[256u << 10];
 FIXED_ADDRESS alignas(16) uint32_t display_list[kListWords];
 uint32_t answer[2];
@@ -136,7 +137,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(EftSwingCreate),         reinterpret_cast<const void*>(EftSpawnSwing),
       reinterpret_cast<const void*>(EftEmitTrailCreate),     reinterpret_cast<const void*>(EftEmitTrailAddChoice),
       reinterpret_cast<const void*>(EftEmitTrailSetConditions), reinterpret_cast<const void*>(EftEmitTrailAddKillCode),
-      reinterpret_cast<const void*>(eft_objects_trail_blocks_free)};
+      reinterpret_cast<const void*>(eft_objects_trail_blocks_free), reinterpret_cast<const void*>(EftStreakCreate),
+      reinterpret_cast<const void*>(EftSpawnStreak)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
