@@ -1,14 +1,16 @@
 #include "effects/objects/spawn.h"
 
 #include "core/base/game_rand.h"
+#include "core/base/math_tables.h"
 #include "core/base/sys_work.h"
+#include "effects/common/eft_rand.h"
 #include "effects/objects/eft_object.h"
 #include "render3d/model/mdl_nodes.h"
 #include "sdk/string.h"
 
 namespace {
 
-constexpr float kHundredth = 0.01f;
+constexpr float kHundredth = 0.01f, kUnitsPerDegree = 182.04445f;
 constexpr int32_t kFrame = 256;
 
 // The ring without a block of its own: a white disc fading to a clear rim, its circles unset.
@@ -18,6 +20,34 @@ constexpr uint32_t kRingBlock[25] = {4, 0x80, 0x80, 18, 0, 1, 0x3F800000, 0x3F80
 constexpr int kRingEntryWords = 8, kSwingBlockWords = 13, kSwingEdgeWords = 5;
 
 float real_at(const uint32_t* words, int i) { return __builtin_bit_cast(float, words[i]); }
+
+const SdkMat4* node_matrix(ModelInstance* model, uint32_t node) {
+  return model != nullptr ? reinterpret_cast<const SdkMat4*>(MdlNodeMatrix(model, static_cast<int32_t>(node))) : nullptr;
+}
+
+// A lightning emitter with the block's fields.
+EftLightning* lightning_from(FighterObject* owner, const uint32_t* block, uint32_t kind_flags) {
+  EftLightning* e = EftLightningCreate(owner, block[0]);
+  if (e == nullptr) return nullptr;
+  e->kind_flags = kind_flags;
+  e->spread_min = static_cast<int32_t>(real_at(block, 3));
+  e->spread_max = static_cast<int32_t>(real_at(block, 4));
+  e->texture = EftObjTextureRef(owner, block + 5);
+  e->life = static_cast<int32_t>(block[8]) * kFrame;
+  e->bolt_hold = static_cast<int16_t>(block[9]);
+  e->bolt_fade = static_cast<int16_t>(block[10]);
+  e->bolts_per_emission = static_cast<int16_t>(block[11]);
+  e->bolt.count = static_cast<int16_t>(block[12]);
+  e->bolt.new_points_bound = static_cast<int32_t>(block[13]);
+  e->emit_interval = static_cast<int16_t>(block[14]);
+  e->bolt.width = real_at(block, 15) * kHundredth;
+  e->bolt.segment_length = real_at(block, 16) * kHundredth;
+  e->u_scale = real_at(block, 17);
+  e->jag = static_cast<int32_t>(real_at(block, 18));
+  e->bolt.branch_chance = real_at(block, 19);
+  e->recorded_action = EftObjOwnerAction(owner);
+  return e;
+}
 
 int32_t frames_to_time(uint32_t frames) {
   const int32_t n = static_cast<int32_t>(frames);
@@ -253,6 +283,47 @@ EftStreak* EftSpawnStreak(FighterObject* owner, ModelInstance* model, const uint
   s->taper = real_at(block, 14);
   s->repeat = static_cast<int32_t>(block[15]);
   return s;
+}
+
+EftLightning* EftSpawnLightning(FighterObject* owner, ModelInstance* model, int32_t mode, const uint32_t* block,
+                                const uint32_t* entry) {
+  if (mode == 0) {
+    EftLightning* e = lightning_from(owner, block, block[1]);
+    if (e == nullptr) return nullptr;
+    e->start_node = node_matrix(model, entry[0]);
+    e->direction_node = node_matrix(model, entry[1]);
+    const int32_t pitch = static_cast<int32_t>(entry[2]), yaw = static_cast<int32_t>(entry[3]);
+    MathDirFromAngles(&e->direction_offset, 0xC000 - yaw, -(pitch + 0x4000));
+    e->direction_offset.z += 1e-8f;
+    e->kill_code = static_cast<int16_t>(block[20]);
+    return e;
+  }
+  if (mode != 1 && mode != 2) return nullptr;
+  const uint32_t* rest = mode == 1 ? entry + 1 : entry + 4;
+  const int32_t count = static_cast<int32_t>(rest[0]);
+  const float pitch = real_at(rest, 1), near = real_at(rest, 2), far = real_at(rest, 3);
+  // Evenly around the node needs at least one emitter to divide the turn by.
+  if (count < 1) return nullptr;
+  const int32_t a0 = static_cast<int32_t>(kUnitsPerDegree * static_cast<float>(game_rand_range(0, 360)));
+  EftLightning* last = nullptr;
+  for (int32_t i = 0; i < count; ++i) {
+    last = lightning_from(owner, block, block[1] | 0xC);
+    if (last == nullptr) continue;
+    last->start_node = node_matrix(model, entry[0]);
+    if (last->start_node == nullptr) continue;
+    SdkVec3 p = {last->start_node->rows[3].x, 0.0f, last->start_node->rows[3].z};
+    if (mode == 2) {
+      const SdkVec3 local = {real_at(entry, 1), real_at(entry, 2), real_at(entry, 3)};
+      p = EftObjPoint(last->start_node, &local);
+    }
+    const float r = effect_rand(near, far);
+    const int32_t angle = a0 + 65536 / count * i;
+    p.x += kHundredth * r * MathCos16(angle);
+    p.z += kHundredth * r * MathSin16(angle);
+    last->start = p;
+    EftDirFromAngles(&last->direction, static_cast<int32_t>(kUnitsPerDegree * pitch), 0x18000 - angle);
+  }
+  return last;
 }
 
 }  // extern "C"

@@ -6,6 +6,7 @@
 
 #include <stdint.h>
 
+#include "effects/objects/eft_lightning.h"
 #include "effects/objects/eft_ring.h"
 #include "effects/objects/eft_ring_band.h"
 #include "effects/objects/eft_ripple.h"
@@ -71,5 +72,15 @@ EftSwing* EftSpawnSwing(FighterObject* owner, ModelInstance* model, const uint32
 // hundredths), 14 taper (f32), 15 draw repeat. The point: the entry {node, x, y, z (f32,
 // hundredths)} on the model's node (refreshed).
 EftStreak* EftSpawnStreak(FighterObject* owner, ModelInstance* model, const uint32_t* block, const uint32_t* entry);
+
+// Block words: 0 shared and 1 kind flags, 3-4 spread (f32 degrees), 5-7 texture, 8 life
+// (frames), 9 bolt hold, 10 bolt fade, 11 bolts per emission, 12 points, 13 new points bound,
+// 14 emit interval, 15 width and 16 segment length (f32, hundredths), 17 texture U scale, 18 jag
+// (f32 degrees), 19 branch chance, 20 kill code (mode 0). Mode 0, entry {start node, direction
+// node, pitch, yaw}: one emitter between the nodes. Modes 1 and 2, entries {node, count, pitch,
+// radii} and {node, point, count, pitch, radii}: count emitters evenly around the node (on its
+// ground or its point) from a random angle. Answers the last emitter made, or null.
+EftLightning* EftSpawnLightning(FighterObject* owner, ModelInstance* model, int32_t mode, const uint32_t* block,
+                                const uint32_t* entry);
 
 SDK_EXTERN_C_END

@@ -5,6 +5,7 @@
 #include "core/platform/platform.h"
 #include "effects/common/eft_rand.h"
 #include "effects/objects/eft_emit_trail.h"
+#include "effects/objects/eft_lightning.h"
 #include "effects/objects/eft_ring.h"
 #include "effects/objects/eft_ring_band.h"
 #include "effects/objects/eft_ripple.h"
@@ -46,7 +47,7 @@ constexpr PoolRow kPools[kEftPools] = {
     {kTaskPool, 64, sizeof(EftRing)},  // ring effect
     {kTaskPool, 50, sizeof(EftStreak) - 4},  // streak: its record starts on the header's last word
     {kTaskPool, 16, sizeof(EftSwing)},  // swing sheet
-    {kTaskPool, 16, 0},   // lightning
+    {kTaskPool, 16, sizeof(EftLightning)},  // lightning
     {kTaskPool, 24, 0},   // node strands
     {kTaskPool, 8, sizeof(EftTrail)},  // trail ribbon
     {kTaskPool, 14, sizeof(EftTether)},  // tether
@@ -57,14 +58,14 @@ constexpr PoolRow kPools[kEftPools] = {
     {kTaskPool, 32, 0},   // curve beam
     {kTaskPool, 8, 0},    // weapon trail
     {kTaskPool, 20, 0},   // screen shatter
-    {kItemPool, 400, 0},  // lightning bolt points
+    {kItemPool, 400, sizeof(EftBoltPoint)},  // lightning bolt points
     {kItemPool, 120, sizeof(EftScriptThread)},  // effect-script threads
     {kItemPool, 768, sizeof(EftBinding)},      // effect-script bindings
     {kItemPool, 512, sizeof(EftBindPart)},     // effect-script parts
     {kItemPool, 512, sizeof(EftBindChannel)},  // effect-script channels
     {kItemPool, 128, sizeof(EftRingItem)},  // ring effect circles
     {kItemPool, 48, sizeof(EftSwingEdge)},  // swing sheet edges
-    {kItemPool, 128, 0},  // lightning bolts
+    {kItemPool, 128, sizeof(EftBolt)},  // lightning bolts
     {kItemPool, 120, 0},  // node strands' strands
     {kItemPool, 320, 0},  // effect shards
     {kItemPool, 10, 0},   // spline band nodes

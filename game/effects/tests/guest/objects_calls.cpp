@@ -8,6 +8,7 @@
 #include "core/spine/pause.h"
 #include "effects/objects/eft_emit_trail.h"
 #include "effects/objects/eft_flare.h"
+#include "effects/objects/eft_lightning.h"
 #include "effects/objects/eft_object.h"
 #include "effects/objects/eft_ring.h"
 #include "effects/objects/eft_ring_band.h"
@@ -138,7 +139,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(EftEmitTrailCreate),     reinterpret_cast<const void*>(EftEmitTrailAddChoice),
       reinterpret_cast<const void*>(EftEmitTrailSetConditions), reinterpret_cast<const void*>(EftEmitTrailAddKillCode),
       reinterpret_cast<const void*>(eft_objects_trail_blocks_free), reinterpret_cast<const void*>(EftStreakCreate),
-      reinterpret_cast<const void*>(EftSpawnStreak)};
+      reinterpret_cast<const void*>(EftSpawnStreak),         reinterpret_cast<const void*>(EftLightningCreate),
+      reinterpret_cast<const void*>(EftSpawnLightning)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
