@@ -119,8 +119,7 @@ void advance(EftEmitTrail* t) {
   bool made = false;
   const int32_t n = t->sub_steps;
   for (int32_t k = 1; k <= n; ++k) {
-    const float d = static_cast<float>(k) / static_cast<float>(n), rest = 1.0f - d;
-    made = walk(t, add(add(scale(t->previous, rest * rest / 2.0f), scale(t->current, 0.5f + rest * d)), scale(next, d * d / 2.0f)));
+    made = walk(t, EftObjSpline(&t->previous, &t->current, &next, static_cast<float>(k) / static_cast<float>(n)));
   }
   if (!made && (t->flags & kEftEmitTrailDropEachFrame) != 0) {
     t->to_next_drop = 0.0f;

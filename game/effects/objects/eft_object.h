@@ -84,6 +84,13 @@ void EftObjLifeSignal(EftObjLife* life);
 // The camera-facing rotation: the current view's axes with the first negated and no
 // translation; the identity while no view is current.
 void EftObjFacing(SdkMat4* out);
+// The uniform quadratic B-spline's point at u of the span p0, p1, p2.
+SdkVec3 EftObjSpline(const SdkVec3* p0, const SdkVec3* p1, const SdkVec3* p2, float u);
+// Each byte of a colour word (red first) as a float.
+void EftObjColourChannels(uint32_t colour, float* out);
+// A ribbon vertex's colour from its running channels: the alpha times the strength, or with
+// `sheen` every channel raised by the view-dependent sheen at p.
+uint32_t EftObjRibbonColour(const float* running, float strength, int sheen, const SdkVec3* p);
 // A point through a matrix of rows (axes, then translation).
 SdkVec3 EftObjPoint(const SdkMat4* m, const SdkVec3* p);
 

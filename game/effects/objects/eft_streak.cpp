@@ -107,9 +107,8 @@ void fill(EftStreak* s) {
   const int32_t n = s->sub_steps, cap = s->capacity;
   if (s->point_count == 0) s->point_count = 1;  // the first raw point's place
   for (int32_t k = 1; k <= n; ++k) {
-    const float d = static_cast<float>(k) / static_cast<float>(n), rest = 1.0f - d;
     const int32_t at = (s->newest + k - 1) % cap;
-    s->positions[at] = add(add(scale(s->previous, rest * rest / 2.0f), scale(s->current, 0.5f + rest * d)), scale(next, d * d / 2.0f));
+    s->positions[at] = EftObjSpline(&s->previous, &s->current, &next, static_cast<float>(k) / static_cast<float>(n));
     s->marks[at] = s->pending_mark;
     if (s->point_count < cap) ++s->point_count;
   }

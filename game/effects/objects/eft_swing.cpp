@@ -88,9 +88,8 @@ int32_t ring_at(const EftSwing* s, int32_t i) { return i % s->capacity; }
 void fill_edge(EftSwing* s, EftSwingEdge* e, const SdkVec3& next) {
   const int32_t n = s->sub_steps;
   for (int32_t k = 1; k <= n; ++k) {
-    const float d = static_cast<float>(k) / static_cast<float>(n), rest = 1.0f - d;
     e->ring[ring_at(s, s->newest + k - 1)] =
-        add(add(scale(e->previous, rest * rest / 2.0f), scale(e->current, 0.5f + rest * d)), scale(next, d * d / 2.0f));
+        EftObjSpline(&e->previous, &e->current, &next, static_cast<float>(k) / static_cast<float>(n));
   }
   e->ring[ring_at(s, s->newest + n)] = next;
   e->previous = e->current;
