@@ -17,7 +17,7 @@ constexpr int32_t kFrame = 256;
 constexpr uint32_t kRingBlock[25] = {4, 0x80, 0x80, 18, 0, 1, 0x3F800000, 0x3F800000, 0x3F800000, 0x3F800000,
                                      0, 0, 0, 0, 0x3F800000, 0x3F800000, 0xFFFFFFFF, 0x00FFFFFF, 1, 10, 10,
                                      0, 0, 0, 0};
-constexpr int kRingEntryWords = 8, kSwingBlockWords = 13, kSwingEdgeWords = 5;
+constexpr int kRingEntryWords = 8, kSwingBlockWords = 13, kSwingEdgeWords = 5, kSplineEntryWords = 5;
 
 float real_at(const uint32_t* words, int i) { return __builtin_bit_cast(float, words[i]); }
 
@@ -324,6 +324,26 @@ EftLightning* EftSpawnLightning(FighterObject* owner, ModelInstance* model, int3
     EftDirFromAngles(&last->direction, static_cast<int32_t>(kUnitsPerDegree * pitch), 0x18000 - angle);
   }
   return last;
+}
+
+EftSplineBand* EftSpawnSplineBand(FighterObject* owner, ModelInstance* model, const uint32_t* block, const uint32_t* nodes) {
+  EftSplineBand* b = EftSplineBandCreate(18, owner, block, block[1]);
+  if (b == nullptr) return nullptr;
+  b->pass_mask = 0x80;
+  b->delay = static_cast<int32_t>(block[4]) * kFrame;
+  b->life = static_cast<int32_t>(block[5]) * kFrame;
+  b->fade_out = static_cast<int32_t>(block[6]) * kFrame;
+  b->width_first = real_at(block, 7) * kHundredth;
+  b->width_last = real_at(block, 8) * kHundredth;
+  b->kill_code = static_cast<int32_t>(block[9]);
+  const uint32_t* entry = nodes;
+  for (EftObjLink* link = b->nodes.next; link != &b->nodes; link = link->next, entry += kSplineEntryWords) {
+    EftSplineNode* node = static_cast<EftSplineNode*>(link->data);
+    node->matrix = node_matrix(model, entry[0]);
+    node->offset = {real_at(entry, 1) * kHundredth, real_at(entry, 2) * kHundredth, real_at(entry, 3) * kHundredth};
+    node->colour = entry[4];
+  }
+  return b;
 }
 
 }  // extern "C"

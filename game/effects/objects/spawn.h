@@ -11,6 +11,7 @@
 #include "effects/objects/eft_ring_band.h"
 #include "effects/objects/eft_ripple.h"
 #include "effects/objects/eft_screen_wave.h"
+#include "effects/objects/eft_spline_band.h"
 #include "effects/objects/eft_streak.h"
 #include "effects/objects/eft_swing.h"
 #include "effects/objects/eft_tether.h"
@@ -82,5 +83,10 @@ EftStreak* EftSpawnStreak(FighterObject* owner, ModelInstance* model, const uint
 // ground or its point) from a random angle. Answers the last emitter made, or null.
 EftLightning* EftSpawnLightning(FighterObject* owner, ModelInstance* model, int32_t mode, const uint32_t* block,
                                 const uint32_t* entry);
+
+// Block words: 0 flags, 1 tag, 2 nodes (2-8), 3 segments per span (1-16), 4 delay, 5 life (0 or
+// less none), 6 fade-out (frames), 7-8 widths at the first and last node (f32, hundredths), 9
+// kill code; a node entry of 5 words each {bone, offset (f32 x 3, hundredths), colour}.
+EftSplineBand* EftSpawnSplineBand(FighterObject* owner, ModelInstance* model, const uint32_t* block, const uint32_t* nodes);
 
 SDK_EXTERN_C_END

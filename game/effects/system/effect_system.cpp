@@ -10,6 +10,7 @@
 #include "effects/objects/eft_ring_band.h"
 #include "effects/objects/eft_ripple.h"
 #include "effects/objects/eft_screen_wave.h"
+#include "effects/objects/eft_spline_band.h"
 #include "effects/objects/eft_streak.h"
 #include "effects/objects/eft_swing.h"
 #include "effects/objects/eft_tether.h"
@@ -51,7 +52,7 @@ constexpr PoolRow kPools[kEftPools] = {
     {kTaskPool, 24, 0},   // node strands
     {kTaskPool, 8, sizeof(EftTrail)},  // trail ribbon
     {kTaskPool, 14, sizeof(EftTether)},  // tether
-    {kTaskPool, 8, 0},    // spline band
+    {kTaskPool, 8, sizeof(EftSplineBand)},  // spline band
     {kTaskPool, 4, sizeof(EftRipple)},     // screen ripple
     {kTaskPool, 2, sizeof(EftScreenWave)},  // screen wave
     {kTaskPool, 9, sizeof(EftEmitTrail)},  // emitter trail
@@ -68,7 +69,7 @@ constexpr PoolRow kPools[kEftPools] = {
     {kItemPool, 128, sizeof(EftBolt)},  // lightning bolts
     {kItemPool, 120, 0},  // node strands' strands
     {kItemPool, 320, 0},  // effect shards
-    {kItemPool, 10, 0},   // spline band nodes
+    {kItemPool, 10, sizeof(EftSplineNode)},  // spline band nodes
     {kItemPool, 120, sizeof(SdkMat4)},  // effect-script matrices
     {kTaskPool, 30, 0},   // shock ring
 };

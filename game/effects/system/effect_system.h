@@ -25,6 +25,7 @@ enum EftPoolIndex {
   kEftPoolLightning = 6,
   kEftPoolTrail = 8,
   kEftPoolTether = 9,
+  kEftPoolSplineBand = 10,
   kEftPoolRipple = 11,
   kEftPoolScreenWave = 12,
   kEftPoolEmitTrail = 13,
@@ -36,6 +37,7 @@ enum EftPoolIndex {
   kEftPoolRingItems = 22,
   kEftPoolSwingEdges = 23,
   kEftPoolBolts = 24,
+  kEftPoolSplineNodes = 27,
   kEftPoolScriptMatrices = 28,
 };
 

@@ -14,6 +14,7 @@
 #include "effects/objects/eft_ring_band.h"
 #include "effects/objects/eft_ripple.h"
 #include "effects/objects/eft_screen_wave.h"
+#include "effects/objects/eft_spline_band.h"
 #include "effects/objects/eft_streak.h"
 #include "effects/objects/eft_swing.h"
 #include "effects/objects/eft_tether.h"
@@ -140,7 +141,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(EftEmitTrailSetConditions), reinterpret_cast<const void*>(EftEmitTrailAddKillCode),
       reinterpret_cast<const void*>(eft_objects_trail_blocks_free), reinterpret_cast<const void*>(EftStreakCreate),
       reinterpret_cast<const void*>(EftSpawnStreak),         reinterpret_cast<const void*>(EftLightningCreate),
-      reinterpret_cast<const void*>(EftSpawnLightning)};
+      reinterpret_cast<const void*>(EftSpawnLightning),      reinterpret_cast<const void*>(EftSplineBandCreate),
+      reinterpret_cast<const void*>(EftSpawnSplineBand)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
