@@ -9,6 +9,7 @@
 #include "effects/objects/eft_object.h"
 #include "effects/particles/eft_emitter.h"
 #include "effects/system/eft_kills.h"
+#include "effects/system/eft_manager.h"
 #include "effects/system/effect_system.h"
 #include "fighters/stage_col_ray.h"
 #include "render3d/view/cam_vectors.h"
@@ -92,13 +93,20 @@ bool drop(EftEmitTrail* t, const SdkVec3& p, const SdkVec3& travel) {
   return true;
 }
 
-// The drops on the way from the last one to q, every spacing; true when one was made.
+// The drops on the way from the last one to q, every spacing; true when one was made. One walk
+// drops at most as many emitters as the particle system holds: a way of more spacings (a tiny
+// spacing, a far jump) would not end, and leaves its rest undropped.
 bool walk(EftEmitTrail* t, const SdkVec3& q) {
   const SdkVec3 v = sub(q, t->last_drop);
   float left = length(v);
   const SdkVec3 u = scale(v, 1.0f / left);
   bool made = false;
-  while (left > t->to_next_drop) {
+  for (int drops = 0; left > t->to_next_drop; ++drops) {
+    if (drops == kEftEmitters) {
+      left = 0.0f;
+      t->to_next_drop = t->spacing;
+      break;
+    }
     const SdkVec3 p = add(t->last_drop, scale(u, t->to_next_drop));
     made = drop(t, p, u) || made;
     left -= t->to_next_drop;
@@ -182,9 +190,7 @@ void step(EftEmitTrail* t) {
 
 extern "C" {
 
-void EftEmitTrailBlocksInit(void) {
-  if (blocks == nullptr) blocks = HeapPoolCreate(kBlocks, sizeof(EftEmitTrailBlock));
-}
+void EftEmitTrailBlocksInit(void) { blocks = HeapPoolCreate(kBlocks, sizeof(EftEmitTrailBlock)); }
 
 void EftEmitTrailBlocksTerm(void) {
   if (blocks != nullptr) HeapFree(&MainHeap, blocks);
