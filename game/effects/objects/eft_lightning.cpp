@@ -27,13 +27,6 @@ namespace {
 
 constexpr int32_t kRunning = 1, kAskedToEnd = 239, kFading = 240, kGone = 241;
 
-struct TexturedVertex {
-  float u, v;
-  uint32_t colour;
-  SdkVec3 p;
-};
-constexpr uint32_t kTexturedType = GE_VERTEX_COLOUR_8888 | GE_VERTEX_POSITION_32F | GE_VERTEX_TEXTURE_32F;
-
 EftBolt* bolt_of(EftObjLink* link) { return static_cast<EftBolt*>(link->data); }
 EftBoltPoint* point_of(EftObjLink* link) { return static_cast<EftBoltPoint*>(link->data); }
 
@@ -124,7 +117,7 @@ void step(EftLightning* e) {
 void ribbon(EftBolt* b, const SdkVec3& reference, bool facing) {
   const int32_t n = b->points_used;
   if (n < 2) return;
-  TexturedVertex* v = static_cast<TexturedVertex*>(ge_list_data(gu_list(), static_cast<size_t>(2 * n) * sizeof(TexturedVertex)));
+  EftTexVertex* v = static_cast<EftTexVertex*>(ge_list_data(gu_list(), static_cast<size_t>(2 * n) * sizeof(EftTexVertex)));
   if (v == nullptr) return;
   const EftLightning* e = b->emitter;
   const uint32_t white = 0x00FFFFFFu | static_cast<uint32_t>(static_cast<int32_t>(b->alpha * 255.0f)) << 24;
@@ -148,7 +141,7 @@ void ribbon(EftBolt* b, const SdkVec3& reference, bool facing) {
     v[2 * i] = {u, plus_v, colour, add(p, side)};
     v[2 * i + 1] = {u, 1.0f - plus_v, colour, sub(p, side)};
   }
-  EftObjDrawRepeated(GE_PRIM_TRIANGLE_STRIP, kTexturedType, 2 * n, v, 1);
+  EftObjDrawRepeated(GE_PRIM_TRIANGLE_STRIP, kEftTexVertexType, 2 * n, v, 1);
 }
 
 }  // namespace

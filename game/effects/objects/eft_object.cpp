@@ -6,11 +6,13 @@
 #include "core/base/math_tables.h"
 #include "core/base/task.h"
 #include "core/spine/pause.h"
+#include "effects/common/eft_screen.h"
 #include "effects/particles/eft_owner_rules.h"
 #include "fighters/chr_for_each.h"
 #include "fighters/chr_visible.h"
 #include "effects/system/eft_res_sets.h"
 #include "effects/system/effect_system.h"
+#include "render3d/image/img_texture.h"
 #include "render3d/shadow/rend_cache.h"
 #include "render3d/view/view_camera.h"
 #include "sdk/gu.h"
@@ -229,6 +231,17 @@ const ImgTexture* const* EftObjTextureRef(const FighterObject* owner, const uint
   if (set < 0) set = ChrOwnerId(owner);
   const TexDictItem* item = EftResTexEntry(set, ref[1], static_cast<int32_t>(ref[2]));
   return item != nullptr ? &item->texture : nullptr;
+}
+
+EftObjLook EftObjBindLook(int screen, int image, const ImgTexture* const* texture) {
+  if (screen != 0) {
+    EftBindScreenTexture();
+    return kEftLookScreen;
+  }
+  if (image == 0) return kEftLookFlat;
+  gu_enable(GU_TEXTURE_2D);
+  if (texture != nullptr) ImgBindTexture(*texture);
+  return kEftLookImage;
 }
 
 void* EftObjCreate(int list, int (*handler)(void*, uint32_t), int pool, uint32_t bytes) {

@@ -7,6 +7,7 @@
 #include "sdk/types.h"
 #include "sdk/vector.h"
 #include "shared/fighter_object.h"
+#include "shared/ge_commands.h"
 
 SDK_EXTERN_C_BEGIN
 
@@ -93,6 +94,26 @@ void EftObjColourChannels(uint32_t colour, float* out);
 uint32_t EftObjRibbonColour(const float* running, float strength, int sheen, const SdkVec3* p);
 // A point through a matrix of rows (axes, then translation).
 SdkVec3 EftObjPoint(const SdkMat4* m, const SdkVec3* p);
+
+// The two vertex layouts effect objects draw with, and their GE vertex types.
+struct EftPlainVertex {
+  uint32_t colour;
+  SdkVec3 p;
+};
+struct EftTexVertex {
+  float u, v;
+  uint32_t colour;
+  SdkVec3 p;
+};
+enum : uint32_t {
+  kEftPlainVertexType = GE_VERTEX_COLOUR_8888 | GE_VERTEX_POSITION_32F,
+  kEftTexVertexType = GE_VERTEX_COLOUR_8888 | GE_VERTEX_POSITION_32F | GE_VERTEX_TEXTURE_32F
+};
+
+// The look of an object drawn flat, with its image or with the screen's picture, its texture
+// bound: the screen's picture when `screen`, else the image when `image`.
+enum EftObjLook { kEftLookFlat, kEftLookImage, kEftLookScreen };
+EftObjLook EftObjBindLook(int screen, int image, const struct ImgTexture* const* texture);
 
 // A block's texture reference {set id, dictionary, entry} as the image pointer an object
 // binds: the entry of the resource sets, a negative set id meaning the owner's own set.

@@ -28,18 +28,6 @@ constexpr int32_t kFadeIn = 1, kTimed = 2, kEndless = 3, kAskedToEnd = 239, kFad
 constexpr uint32_t kOwnerStatusFade = 0x2100000;  // action-flag word
 constexpr uint32_t kShifts = kEftRingShiftUp | kEftRingShiftDown | kEftRingShiftBack | kEftRingShiftFront;
 
-struct PlainVertex {
-  uint32_t colour;
-  SdkVec3 p;
-};
-struct TexturedVertex {
-  float u, v;
-  uint32_t colour;
-  SdkVec3 p;
-};
-constexpr uint32_t kPlainType = GE_VERTEX_COLOUR_8888 | GE_VERTEX_POSITION_32F;
-constexpr uint32_t kTexturedType = kPlainType | GE_VERTEX_TEXTURE_32F;
-
 // A fade time in whole frames as the rate's divisor (0 below one frame: an endless rate).
 float whole_frames(int32_t time) { return static_cast<float>(time >> 8); }
 
@@ -289,24 +277,22 @@ SdkVec3 sampling_shift(const EftRing* r) {
   return out;
 }
 
-enum Look { kFlat, kImage, kScreen };
-
-void draw_circle(EftRing* r, EftRingItem* item, const SdkMat4& facing, Look look) {
+void draw_circle(EftRing* r, EftRingItem* item, const SdkMat4& facing, EftObjLook look) {
   const Circle c = circle_of(r, item, facing);
   const uint32_t inner = faded(r->inner_colour, r->alpha), outer = faded(r->outer_colour, r->alpha);
-  if (look == kFlat || look == kScreen) {
+  if (look == kEftLookFlat || look == kEftLookScreen) {
     const int32_t count = c.steps + 1;
-    const size_t bytes = static_cast<size_t>(count) * (look == kFlat ? sizeof(PlainVertex) : sizeof(TexturedVertex));
+    const size_t bytes = static_cast<size_t>(count) * (look == kEftLookFlat ? sizeof(EftPlainVertex) : sizeof(EftTexVertex));
     void* memory = ge_list_data(gu_list(), bytes);
     if (memory == nullptr) return;
-    if (look == kFlat) {
-      PlainVertex* v = static_cast<PlainVertex*>(memory);
+    if (look == kEftLookFlat) {
+      EftPlainVertex* v = static_cast<EftPlainVertex*>(memory);
       v[0] = {inner, c.centre};
       for (int32_t j = 0; j < c.steps; ++j) v[j + 1] = {outer, rim(r, item, c, j)};
-      EftObjDrawRepeated(GE_PRIM_TRIANGLE_FAN, kPlainType, count, memory, item->repeat);
+      EftObjDrawRepeated(GE_PRIM_TRIANGLE_FAN, kEftPlainVertexType, count, memory, item->repeat);
       return;
     }
-    TexturedVertex* v = static_cast<TexturedVertex*>(memory);
+    EftTexVertex* v = static_cast<EftTexVertex*>(memory);
     float u0, v0;
     ProjectToScreenTex(&u0, &v0, &c.centre);
     v[0] = {u0, v0, inner, c.centre};
@@ -320,18 +306,18 @@ void draw_circle(EftRing* r, EftRingItem* item, const SdkMat4& facing, Look look
       if ((r->options & 1) != 0 && vv > kRimVLimit) vv = kRimVLimit;
       v[j + 1] = {u, vv, outer, p};
     }
-    EftObjDrawRepeated(GE_PRIM_TRIANGLE_FAN, kTexturedType, count, memory, item->repeat);
+    EftObjDrawRepeated(GE_PRIM_TRIANGLE_FAN, kEftTexVertexType, count, memory, item->repeat);
     return;
   }
   const int32_t count = 2 * c.steps;
-  TexturedVertex* v = static_cast<TexturedVertex*>(ge_list_data(gu_list(), static_cast<size_t>(count) * sizeof *v));
+  EftTexVertex* v = static_cast<EftTexVertex*>(ge_list_data(gu_list(), static_cast<size_t>(count) * sizeof *v));
   if (v == nullptr) return;
   for (int32_t j = 0; j < c.steps; ++j) {
     const float u = r->u_scale * step_degrees(r, j);
     v[2 * j] = {u, 0.0f, inner, c.centre};
     v[2 * j + 1] = {u, 1.0f, outer, rim(r, item, c, j)};
   }
-  EftObjDrawRepeated(GE_PRIM_TRIANGLE_STRIP, kTexturedType, count, v, item->repeat);
+  EftObjDrawRepeated(GE_PRIM_TRIANGLE_STRIP, kEftTexVertexType, count, v, item->repeat);
 }
 
 bool hidden(const EftRing* r) {
@@ -413,20 +399,13 @@ void EftRingDraw(EftRing* r) {
   EftObjBeginDraw(r->flags);
   SdkMat4 facing;
   EftObjFacing(&facing);
-  Look look = kFlat;
-  if ((r->flags & kEftRingScreen) != 0 || (r->kind_flags & kShifts) != 0) {
-    look = kScreen;
-    EftBindScreenTexture();
-  } else if ((r->flags & kEftRingImage) != 0) {
-    look = kImage;
-    gu_enable(GU_TEXTURE_2D);
-    if (r->texture != nullptr) ImgBindTexture(*r->texture);
-  }
+  const EftObjLook look =
+      EftObjBindLook((r->flags & kEftRingScreen) != 0 || (r->kind_flags & kShifts) != 0, (r->flags & kEftRingImage) != 0, r->texture);
   // Without segments no step of the circle has an angle.
   if (r->segments >= 1) {
     for (EftObjLink* link = r->items.next; link != &r->items; link = link->next) draw_circle(r, item_of(link), facing, look);
   }
-  if (look == kScreen) gu_tex_flush();
+  if (look == kEftLookScreen) gu_tex_flush();
   RendFlushState();
 }
 

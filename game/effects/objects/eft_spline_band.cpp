@@ -24,18 +24,6 @@ constexpr int32_t kRunning = 1, kNoLife = 2, kAskedToEnd = 239, kFading = 240, k
 constexpr float kWrapU = 8.0f;
 constexpr int kMostPoints = kEftSplineNodes * kEftSplineSegments;
 
-struct PlainVertex {
-  uint32_t colour;
-  SdkVec3 p;
-};
-struct TexturedVertex {
-  float u, v;
-  uint32_t colour;
-  SdkVec3 p;
-};
-constexpr uint32_t kPlainType = GE_VERTEX_COLOUR_8888 | GE_VERTEX_POSITION_32F;
-constexpr uint32_t kTexturedType = kPlainType | GE_VERTEX_TEXTURE_32F;
-
 EftSplineNode* node_of(EftObjLink* link) { return static_cast<EftSplineNode*>(link->data); }
 
 void step(EftSplineBand* b) {
@@ -118,9 +106,7 @@ void span_colours(const uint32_t* colours, int32_t n, int32_t s, int32_t i, floa
   }
 }
 
-enum Look { kFlat, kImage, kScreen };
-
-void build(EftSplineBand* b, Look look) {
+void build(EftSplineBand* b, EftObjLook look) {
   const int32_t n = b->node_count, s = b->segments, total = n * s;
   SdkVec3 p[kEftSplineNodes];
   uint32_t colours[kEftSplineNodes];
@@ -135,7 +121,7 @@ void build(EftSplineBand* b, Look look) {
   if (k < n) return;
   static Curve curve;
   curve_of(p, n, s, &curve);
-  const size_t bytes = static_cast<size_t>(2 * total) * (look == kFlat ? sizeof(PlainVertex) : sizeof(TexturedVertex));
+  const size_t bytes = static_cast<size_t>(2 * total) * (look == kEftLookFlat ? sizeof(EftPlainVertex) : sizeof(EftTexVertex));
   void* memory = ge_list_data(gu_list(), bytes);
   if (memory == nullptr) return;
   SdkMat4 facing;
@@ -165,19 +151,19 @@ void build(EftSplineBand* b, Look look) {
       }
       const SdkVec3 ends[2] = {add(at, side), sub(at, side)};
       for (int e = 0; e < 2; ++e) {
-        if (look == kFlat) {
-          static_cast<PlainVertex*>(memory)[2 * g + e] = {colour, ends[e]};
+        if (look == kEftLookFlat) {
+          static_cast<EftPlainVertex*>(memory)[2 * g + e] = {colour, ends[e]};
           continue;
         }
         float tu = u, tv = static_cast<float>(e);
-        if (look == kScreen) ProjectToScreenTex(&tu, &tv, &ends[e]);
-        static_cast<TexturedVertex*>(memory)[2 * g + e] = {tu, tv, colour, ends[e]};
+        if (look == kEftLookScreen) ProjectToScreenTex(&tu, &tv, &ends[e]);
+        static_cast<EftTexVertex*>(memory)[2 * g + e] = {tu, tv, colour, ends[e]};
       }
       if (g + 1 < total) u = MathWrapAddFloat(u, b->texture_scale * length(sub(curve.points[g + 1], at)), 0.0f, kWrapU);
       for (int c = 0; c < 4; ++c) running[c] += step_colour[c];
     }
   }
-  gu_draw_array(GE_PRIM_TRIANGLE_STRIP, look == kFlat ? kPlainType : kTexturedType, 2 * total, nullptr, memory);
+  gu_draw_array(GE_PRIM_TRIANGLE_STRIP, look == kEftLookFlat ? kEftPlainVertexType : kEftTexVertexType, 2 * total, nullptr, memory);
 }
 
 }  // namespace
@@ -258,17 +244,9 @@ void EftSplineBandDraw(EftSplineBand* b) {
   if (b->state == 0 || EftObjDrawHidden(b->owner, b->flags) != 0) return;
   EftObjDepthMode(b->flags);
   EftObjBlendMode(b->flags);
-  if ((b->flags & kEftSplineScreen) != 0) {
-    EftBindScreenTexture();
-    build(b, kScreen);
-    gu_tex_flush();
-  } else if ((b->flags & kEftSplineImage) != 0) {
-    gu_enable(GU_TEXTURE_2D);
-    if (b->texture != nullptr) ImgBindTexture(*b->texture);
-    build(b, kImage);
-  } else {
-    build(b, kFlat);
-  }
+  const EftObjLook look = EftObjBindLook((b->flags & kEftSplineScreen) != 0, (b->flags & kEftSplineImage) != 0, b->texture);
+  build(b, look);
+  if (look == kEftLookScreen) gu_tex_flush();
 }
 
 }  // extern "C"

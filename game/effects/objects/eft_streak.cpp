@@ -30,18 +30,6 @@ constexpr uint32_t kOwnerStatusFade = 0x2100000;  // action-flag word
 constexpr uint32_t kOwnerPosed = 0x400000;        // status word 0
 constexpr uint64_t kLargestRing = 0x7FFF;         // points an s16 capacity counts
 
-struct PlainVertex {
-  uint32_t colour;
-  SdkVec3 p;
-};
-struct TexturedVertex {
-  float u, v;
-  uint32_t colour;
-  SdkVec3 p;
-};
-constexpr uint32_t kPlainType = GE_VERTEX_COLOUR_8888 | GE_VERTEX_POSITION_32F;
-constexpr uint32_t kTexturedType = kPlainType | GE_VERTEX_TEXTURE_32F;
-
 EftStreak* record_of(void* work) { return reinterpret_cast<EftStreak*>(static_cast<uint8_t*>(work) - 4); }
 void* work_of(EftStreak* s) { return reinterpret_cast<uint8_t*>(s) + 4; }
 
@@ -160,20 +148,20 @@ struct Painter {
 
   bool begin(int32_t count) {
     at = 0;
-    memory = ge_list_data(gu_list(), static_cast<size_t>(count) * (screen ? sizeof(TexturedVertex) : sizeof(PlainVertex)));
+    memory = ge_list_data(gu_list(), static_cast<size_t>(count) * (screen ? sizeof(EftTexVertex) : sizeof(EftPlainVertex)));
     return memory != nullptr;
   }
   void put(const SdkVec3& p, uint32_t colour) {
     if (!screen) {
-      static_cast<PlainVertex*>(memory)[at++] = {colour, p};
+      static_cast<EftPlainVertex*>(memory)[at++] = {colour, p};
       return;
     }
     float u, v;
     ProjectToScreenTex(&u, &v, &p);
-    static_cast<TexturedVertex*>(memory)[at++] = {cu + s->screen_factor * (u - cu), cv + s->screen_factor * (v - cv), colour, p};
+    static_cast<EftTexVertex*>(memory)[at++] = {cu + s->screen_factor * (u - cu), cv + s->screen_factor * (v - cv), colour, p};
   }
   void draw(int primitive) const {
-    EftObjDrawRepeated(primitive, screen ? kTexturedType : kPlainType, at, memory, primitive == GE_PRIM_TRIANGLE_FAN ? 1 : s->repeat);
+    EftObjDrawRepeated(primitive, screen ? kEftTexVertexType : kEftPlainVertexType, at, memory, primitive == GE_PRIM_TRIANGLE_FAN ? 1 : s->repeat);
   }
 };
 

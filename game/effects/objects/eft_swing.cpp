@@ -27,20 +27,8 @@ namespace {
 
 constexpr int32_t kRunning = 1, kAskedToEnd = 239, kFading = 240, kGone = 241;
 constexpr int32_t kSwingEndCode = 1019;
-constexpr float kSlowest = 0.0001f, kRoundUp = 0.9999f, kScreenShift = 0.01f, kScreenLower = 0.008f;
+constexpr float kSlowest = 0.0001f, kRoundUp = 0.9999f, kEftLookScreenShift = 0.01f, kEftLookScreenLower = 0.008f;
 constexpr uint32_t kOwnerPoseBit = 0x4;  // status word 9
-
-struct PlainVertex {
-  uint32_t colour;
-  SdkVec3 p;
-};
-struct TexturedVertex {
-  float u, v;
-  uint32_t colour;
-  SdkVec3 p;
-};
-constexpr uint32_t kPlainType = GE_VERTEX_COLOUR_8888 | GE_VERTEX_POSITION_32F;
-constexpr uint32_t kTexturedType = kPlainType | GE_VERTEX_TEXTURE_32F;
 
 struct ScreenUv {
   float x, y;
@@ -211,8 +199,6 @@ void step(EftSwing* s) {
 
 // ---- the sheet ----
 
-enum Look { kFlat, kImage, kScreen };
-
 // How far point j of n moves toward the reference edge.
 float pull(const EftSwing* s, int32_t j, int32_t n) {
   if ((s->kind_flags & kEftSwingBulge) == 0) {
@@ -234,7 +220,7 @@ struct Sheet {
   const EftSwing* s;
   const EftSwingEdge* reference;
   int32_t n, oldest;
-  Look look;
+  EftObjLook look;
 
   int32_t at(int32_t j) const { return ring_at(s, oldest + j); }
   SdkVec3 point(const EftSwingEdge* e, int32_t j) const {
@@ -254,39 +240,39 @@ struct Sheet {
     const float dx = b.x - a.x, dy = b.y - a.y, len = sqrtf(dx * dx + dy * dy);
     return len > 0.0f ? ScreenUv{dx / len * s->screen_offset, dy / len * s->screen_offset} : ScreenUv{0.0f, 0.0f};
   }
-  TexturedVertex textured(const EftSwingEdge* e, int32_t j) const {
+  EftTexVertex textured(const EftSwingEdge* e, int32_t j) const {
     const SdkVec3 p = point(e, j);
-    if (look == kImage) {
+    if (look == kEftLookImage) {
       const float u = static_cast<float>(j) / static_cast<float>(n - 1);
       return {(s->kind_flags & kEftSwingMirrorU) != 0 ? 1.0f - u : u, (s->kind_flags & kEftSwingMirrorV) != 0 ? 1.0f - e->v : e->v,
               colour(e, j), p};
     }
     ScreenUv uv = screen_of(p);
     if ((s->kind_flags & kEftSwingScreenShift) != 0) {
-      uv.x += kScreenShift, uv.y += kScreenShift;
+      uv.x += kEftLookScreenShift, uv.y += kEftLookScreenShift;
     } else if ((s->kind_flags & kEftSwingScreenAlong) != 0) {
       const ScreenUv d = along(e, j);
       uv.x += d.x, uv.y += d.y;
     }
-    if ((s->kind_flags & kEftSwingScreenLower) != 0) uv.y -= kScreenLower;
+    if ((s->kind_flags & kEftSwingScreenLower) != 0) uv.y -= kEftLookScreenLower;
     return {uv.x, uv.y, colour(e, j), p};
   }
   void strip(const EftSwingEdge* a, const EftSwingEdge* b) const {
     const int32_t count = 2 * n;
-    const size_t size = look == kFlat ? sizeof(PlainVertex) : sizeof(TexturedVertex);
+    const size_t size = look == kEftLookFlat ? sizeof(EftPlainVertex) : sizeof(EftTexVertex);
     void* memory = ge_list_data(gu_list(), static_cast<size_t>(count) * size);
     if (memory == nullptr) return;
     for (int32_t j = 0; j < n; ++j) {
       const EftSwingEdge* pair[2] = {a, b};
       for (int k = 0; k < 2; ++k) {
-        if (look == kFlat) {
-          static_cast<PlainVertex*>(memory)[2 * j + k] = {colour(pair[k], j), point(pair[k], j)};
+        if (look == kEftLookFlat) {
+          static_cast<EftPlainVertex*>(memory)[2 * j + k] = {colour(pair[k], j), point(pair[k], j)};
         } else {
-          static_cast<TexturedVertex*>(memory)[2 * j + k] = textured(pair[k], j);
+          static_cast<EftTexVertex*>(memory)[2 * j + k] = textured(pair[k], j);
         }
       }
     }
-    EftObjDrawRepeated(GE_PRIM_TRIANGLE_STRIP, look == kFlat ? kPlainType : kTexturedType, count, memory, s->repeat);
+    EftObjDrawRepeated(GE_PRIM_TRIANGLE_STRIP, look == kEftLookFlat ? kEftPlainVertexType : kEftTexVertexType, count, memory, s->repeat);
   }
 };
 
@@ -388,15 +374,7 @@ void EftSwingDraw(EftSwing* s) {
   const EftSwingEdge* reference = reference_of(s);
   if (reference == nullptr) return;
   EftObjBeginDraw(s->flags);
-  Look look = kFlat;
-  if ((s->flags & kEftSwingScreen) != 0) {
-    look = kScreen;
-    EftBindScreenTexture();
-  } else if ((s->flags & kEftSwingImage) != 0) {
-    look = kImage;
-    gu_enable(GU_TEXTURE_2D);
-    if (s->texture != nullptr) ImgBindTexture(*s->texture);
-  }
+  const EftObjLook look = EftObjBindLook((s->flags & kEftSwingScreen) != 0, (s->flags & kEftSwingImage) != 0, s->texture);
   const Sheet sheet = {s, reference, s->point_count, s->point_count == s->capacity ? s->newest + 1 : 1, look};
   for (EftObjLink* l = s->edges.next; l->next != &s->edges && l != &s->edges; l = l->next) {
     sheet.strip(edge_of(l), edge_of(l->next));

@@ -26,18 +26,6 @@ constexpr float kWrapU = 32.0f, kPointCount = kEftTetherPoints;
 constexpr int32_t kFrame = 256, kGone = 241, kFading = 240;
 constexpr uint32_t kOwnerShownPose = 0x3;  // status word 6
 
-struct PlainVertex {
-  uint32_t colour;
-  SdkVec3 p;
-};
-struct TexturedVertex {
-  float u, v;
-  uint32_t colour;
-  SdkVec3 p;
-};
-constexpr uint32_t kPlainType = GE_VERTEX_COLOUR_8888 | GE_VERTEX_POSITION_32F;
-constexpr uint32_t kTexturedType = kPlainType | GE_VERTEX_TEXTURE_32F;
-
 SdkVec3 add(const SdkVec3& a, const SdkVec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 SdkVec3 sub(const SdkVec3& a, const SdkVec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 SdkVec3 scale(const SdkVec3& a, float k) { return {a.x * k, a.y * k, a.z * k}; }
@@ -92,7 +80,7 @@ uint32_t stage_tinted(uint32_t colour, bool stage) {
 // The ribbon along the points; each drawn segment two vertices.
 void build(EftTether* t, bool textured) {
   constexpr int kMost = 2 * kEftTetherPoints;
-  void* memory = ge_list_data(gu_list(), kMost * (textured ? sizeof(TexturedVertex) : sizeof(PlainVertex)));
+  void* memory = ge_list_data(gu_list(), kMost * (textured ? sizeof(EftTexVertex) : sizeof(EftPlainVertex)));
   if (memory == nullptr) return;
   SdkMat4 facing;
   EftObjFacing(&facing);
@@ -121,7 +109,7 @@ void build(EftTether* t, bool textured) {
       const uint32_t colour = EftObjRibbonColour(running, t->strength, (t->flags & kEftTetherSheen) != 0, &ends[k]);
       const int at = 2 * drawn + k;
       if (!textured) {
-        static_cast<PlainVertex*>(memory)[at] = {colour, ends[k]};
+        static_cast<EftPlainVertex*>(memory)[at] = {colour, ends[k]};
         continue;
       }
       float tu = u, tv = static_cast<float>(k);
@@ -129,7 +117,7 @@ void build(EftTether* t, bool textured) {
         ProjectToScreenTex(&tu, &tv, &ends[k]);
         if ((t->flags & kEftTetherRaisedV) != 0) tv -= kScreenRaise;
       }
-      static_cast<TexturedVertex*>(memory)[at] = {tu, tv, colour, ends[k]};
+      static_cast<EftTexVertex*>(memory)[at] = {tu, tv, colour, ends[k]};
     }
     for (int k = 0; k < 4; ++k) running[k] += colour_step[k];
     const float move = (t->flags & kEftTetherFixedStep) != 0 ? kFixedStep : t->texture_scale * length;
@@ -141,7 +129,7 @@ void build(EftTether* t, bool textured) {
     }
     ++drawn;
   }
-  if (drawn > 0) gu_draw_array(GE_PRIM_TRIANGLE_STRIP, textured ? kTexturedType : kPlainType, 2 * drawn, nullptr, memory);
+  if (drawn > 0) gu_draw_array(GE_PRIM_TRIANGLE_STRIP, textured ? kEftTexVertexType : kEftPlainVertexType, 2 * drawn, nullptr, memory);
 }
 
 bool drawn_hidden(const EftTether* t) {

@@ -22,18 +22,6 @@ namespace {
 constexpr float kUnitsPerDegree = 182.04445f, kSmoothing = 0.75f;
 constexpr int32_t kRunning = 1, kAskedToEnd = 239, kFading = 240, kGone = 241;
 
-struct PlainVertex {
-  uint32_t colour;
-  SdkVec3 p;
-};
-struct TexturedVertex {
-  float u, v;
-  uint32_t colour;
-  SdkVec3 p;
-};
-constexpr uint32_t kPlainType = GE_VERTEX_COLOUR_8888 | GE_VERTEX_POSITION_32F;
-constexpr uint32_t kTexturedType = kPlainType | GE_VERTEX_TEXTURE_32F;
-
 bool same(const SdkVec3& a, const SdkVec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
 // The samples kept, inside the arrays whatever the command stored.
@@ -187,33 +175,31 @@ uint32_t colour_at(const EftTrail* t, uint32_t colour, int32_t k, int32_t n) {
   return (colour & 0xFFFFFF) | static_cast<uint32_t>(alpha & 0xFF) << 24;
 }
 
-enum Look { kFlat, kImage, kScreen };
-
 // The vertex at p; `v` and the textured look's u as the look gives them.
 struct Writer {
   const EftTrail* t;
-  Look look;
+  EftObjLook look;
   void* memory;
   int32_t at = 0;
   void put(const SdkVec3& p, uint32_t colour, float u, float v) {
-    if (look == kFlat) {
-      static_cast<PlainVertex*>(memory)[at++] = {colour, p};
+    if (look == kEftLookFlat) {
+      static_cast<EftPlainVertex*>(memory)[at++] = {colour, p};
       return;
     }
-    if (look == kScreen) {
+    if (look == kEftLookScreen) {
       ProjectToScreenTex(&u, &v, &p);
       u = 0.5f + (u - 0.5f) * t->screen_u_scale;
       v = 0.5f + (v - 0.5f) * t->screen_v_scale;
     }
-    static_cast<TexturedVertex*>(memory)[at++] = {u, v, colour, p};
+    static_cast<EftTexVertex*>(memory)[at++] = {u, v, colour, p};
   }
 };
 
-void build(const EftTrail* t, Look look) {
+void build(const EftTrail* t, EftObjLook look) {
   const int32_t count = kept(t);
   int32_t n = 1;
   for (int32_t k = 1; k < count; ++k) n += skipped(t, k) ? 0 : 1;
-  const size_t bytes = static_cast<size_t>(4 * n) * (look == kFlat ? sizeof(PlainVertex) : sizeof(TexturedVertex));
+  const size_t bytes = static_cast<size_t>(4 * n) * (look == kEftLookFlat ? sizeof(EftPlainVertex) : sizeof(EftTexVertex));
   Writer out{t, look, ge_list_data(gu_list(), bytes)};
   if (out.memory == nullptr) return;
   const bool width_v = (t->flags & kEftTrailVFromWidth) != 0;
@@ -233,7 +219,7 @@ void build(const EftTrail* t, Look look) {
     out.put(e.mid, colour_at(t, t->centre_colour, k, n), us[k], width_v ? x / 2.0f : 0.5f);
     out.put(sub(e.mid, e.half), colour_at(t, t->edge_colour, k, n), us[k], width_v ? -x / 2.0f : 1.0f);
   }
-  EftObjDrawRepeated(GE_PRIM_TRIANGLE_STRIP, look == kFlat ? kPlainType : kTexturedType, out.at, out.memory, t->repeat);
+  EftObjDrawRepeated(GE_PRIM_TRIANGLE_STRIP, look == kEftLookFlat ? kEftPlainVertexType : kEftTexVertexType, out.at, out.memory, t->repeat);
 }
 
 }  // namespace
@@ -283,16 +269,7 @@ int EftTrailTask(void* work, uint32_t message) {
 void EftTrailDraw(EftTrail* t) {
   if (t->state == 0 || EftObjDrawHidden(t->owner, t->flags) != 0) return;
   EftObjBeginDraw(t->flags);
-  if ((t->flags & kEftTrailScreen) != 0) {
-    EftBindScreenTexture();
-    build(t, kScreen);
-  } else if ((t->flags & kEftTrailImage) != 0) {
-    gu_enable(GU_TEXTURE_2D);
-    if (t->texture != nullptr) ImgBindTexture(*t->texture);
-    build(t, kImage);
-  } else {
-    build(t, kFlat);
-  }
+  build(t, EftObjBindLook((t->flags & kEftTrailScreen) != 0, (t->flags & kEftTrailImage) != 0, t->texture));
   RendFlushState();
 }
 

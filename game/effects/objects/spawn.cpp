@@ -184,7 +184,7 @@ EftTrail* EftSpawnTrailRibbon(FighterObject* owner, ModelInstance* model, int32_
   t->repeat = static_cast<int32_t>(block[16]);
   t->kill_code = static_cast<int32_t>(block[17]);
   t->model = model;
-  t->matrix = model != nullptr ? reinterpret_cast<const SdkMat4*>(MdlNodeMatrix(model, node)) : nullptr;
+  t->matrix = node_matrix(model, static_cast<uint32_t>(node));
   if (t->matrix != nullptr && offset != nullptr) {
     t->offset = {offset->x * kHundredth, offset->y * kHundredth, offset->z * kHundredth};
     t->edges[0] = t->centres[0] = EftObjPoint(t->matrix, &t->offset);
@@ -228,8 +228,8 @@ EftRing* EftSpawnRing(FighterObject* owner, ModelInstance* model, const uint32_t
     if (found_by_ring) {
       item->node_index = node;
     } else {
-      const float* m = model != nullptr ? MdlNodeMatrix(model, node) : nullptr;
-      item->matrix = reinterpret_cast<const SdkMat4*>(m != nullptr ? m : GameSysWork.unit_matrix);
+      const SdkMat4* m = node_matrix(model, entry[0]);
+      item->matrix = m != nullptr ? m : reinterpret_cast<const SdkMat4*>(GameSysWork.unit_matrix);
     }
     item->offset = {real_at(entry, 1), real_at(entry, 2), real_at(entry, 3)};
     item->repeat = static_cast<int32_t>(entry[4]);
@@ -257,7 +257,7 @@ EftSwing* EftSpawnSwing(FighterObject* owner, ModelInstance* model, const uint32
   const uint32_t* entry = edges != nullptr ? edges : block + kSwingBlockWords;
   for (EftObjLink* link = s->edges.next; link != &s->edges; link = link->next, entry += kSwingEdgeWords) {
     EftSwingEdge* e = static_cast<EftSwingEdge*>(link->data);
-    if (s->model != nullptr) e->node_matrix = reinterpret_cast<const SdkMat4*>(MdlNodeMatrix(s->model, static_cast<int32_t>(entry[0])));
+    e->node_matrix = node_matrix(s->model, entry[0]);
     e->local = {real_at(entry, 1) * kHundredth, real_at(entry, 2) * kHundredth, real_at(entry, 3) * kHundredth};
     e->colour = entry[4];
   }
@@ -268,7 +268,7 @@ EftStreak* EftSpawnStreak(FighterObject* owner, ModelInstance* model, const uint
   EftStreak* s = EftStreakCreate(static_cast<int>(block[3]), owner, static_cast<int32_t>(block[5]),
                                  static_cast<int32_t>(block[6]));
   if (s == nullptr) return nullptr;
-  if (model != nullptr) s->node_matrix = reinterpret_cast<const SdkMat4*>(MdlNodeMatrix(model, static_cast<int32_t>(entry[0])));
+  s->node_matrix = node_matrix(model, entry[0]);
   s->local = {real_at(entry, 1) * kHundredth, real_at(entry, 2) * kHundredth, real_at(entry, 3) * kHundredth};
   s->flags = block[0];
   s->kind_flags = block[1];
