@@ -1,6 +1,7 @@
 // A busy hit frame of the effect objects, recompiled and beside it under qemu-mipsel: two
 // ring bands, a flash and a vignette tint, a tether, a screen wave, a weapon trail with its
-// tail and a screen shatter broken into 198 shards, stepped and drawn in the effect list's four
+// tail, a screen shatter broken into 198 shards, two rings, two streaks, a swing sheet, a
+// 128-sample trail ribbon and lightning of 8 bolts stepped and drawn in the effect list's four
 // passes (game/effects/tests/guest/objects_bench_program.cpp). A figure is
 // a run of 600 frames less a run of none (the program's start and set-up), divided by the
 // frames, in CPU time (qemu-mipsel's as a child process); `share` is its part of a 16.683 ms

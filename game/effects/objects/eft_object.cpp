@@ -3,16 +3,20 @@
 #include "battle/battle_state.h"
 #include "battle/motion_rate.h"
 #include "core/base/sys_work.h"
+#include "core/base/math_tables.h"
 #include "core/base/task.h"
 #include "core/spine/pause.h"
+#include "effects/common/eft_screen.h"
 #include "effects/particles/eft_owner_rules.h"
 #include "fighters/chr_for_each.h"
 #include "fighters/chr_visible.h"
 #include "effects/system/eft_res_sets.h"
 #include "effects/system/effect_system.h"
+#include "render3d/image/img_texture.h"
 #include "render3d/shadow/rend_cache.h"
 #include "render3d/view/view_camera.h"
 #include "sdk/gu.h"
+#include "sdk/math.h"
 #include "sdk/string.h"
 
 namespace {
@@ -27,6 +31,7 @@ constexpr uint32_t kOwnerActionHold = 0x2000000;    // action-flag word
 constexpr uint32_t kTeamStopFlag = 0x8000000;
 constexpr int kActionFlags = 1, kRunWord = 9;
 constexpr int32_t kRunning = 1, kAskedToEnd = 239, kFading = 240, kGone = 241, kFrame = 256;
+constexpr float kShortest = 0.001f, kUnitsPerDegree = 182.04445f;
 
 bool runs_on(const FighterObject* owner) { return (owner->status[kRunWord] & kOwnerRunsOn) != 0; }
 
@@ -124,6 +129,10 @@ int32_t EftObjTimeStep(const FighterObject* owner, uint32_t flags) {
   return rate == 0.0f ? -1 : static_cast<int32_t>(rate * 256.0f);
 }
 
+ModelInstance* EftObjOwnerModel(const FighterObject* owner) {
+  return owner != nullptr ? reinterpret_cast<ModelInstance*>(static_cast<uintptr_t>(owner->model)) : nullptr;
+}
+
 int32_t EftObjOwnerAction(const FighterObject* owner) { return owner != nullptr ? owner->action : -1; }
 
 int EftObjLifeRun(EftObjLife* l, int32_t step, float rate, void (*move)(void*, float), void* work) {
@@ -185,6 +194,32 @@ void EftObjFacing(SdkMat4* out) {
   out->rows[2] = {m->rows[2].x, m->rows[2].y, m->rows[2].z, 0.0f};
 }
 
+SdkVec3 EftObjSpline(const SdkVec3* p0, const SdkVec3* p1, const SdkVec3* p2, float u) {
+  const float a = (1.0f - u) * (1.0f - u) / 2.0f, b = (1.0f - u) * u + 0.5f, c = u * u / 2.0f;
+  return {p0->x * a + p1->x * b + p2->x * c, p0->y * a + p1->y * b + p2->y * c, p0->z * a + p1->z * b + p2->z * c};
+}
+
+void EftObjColourChannels(uint32_t colour, float* out) {
+  for (int k = 0; k < 4; ++k) out[k] = static_cast<float>((colour >> (8 * k)) & 0xFF);
+}
+
+uint32_t EftObjRibbonColour(const float* running, float strength, int sheen, const SdkVec3* p) {
+  uint32_t c[4];
+  for (int k = 0; k < 4; ++k) c[k] = static_cast<uint32_t>(running[k]);
+  if (sheen == 0) {
+    c[3] = static_cast<uint32_t>(running[3] * strength);
+  } else {
+    ViewCamera* view = ViewGetCurrent();
+    SdkVec3 d = {1.0f, 0.0f, 0.0f};
+    const SdkVec3 to = view != nullptr ? SdkVec3{p->x - view->eye.x, p->y - view->eye.y, p->z - view->eye.z} : d;
+    if (sdk_vec3_length(&to) >= kShortest) sdk_vec3_normalize(&d, &to);
+    const int32_t angle = static_cast<int32_t>((d.x * 360.0f + d.z * 360.0f) * kUnitsPerDegree);
+    const uint32_t raise = 255u ^ static_cast<uint32_t>(fabsf(MathSin16(angle)) * 255.0f);
+    for (uint32_t& v : c) v = v + raise > 255 ? 255 : v + raise;
+  }
+  return c[0] | c[1] << 8 | c[2] << 16 | c[3] << 24;
+}
+
 SdkVec3 EftObjPoint(const SdkMat4* m, const SdkVec3* p) {
   const SdkVec4* r = m->rows;
   return {p->x * r[0].x + p->y * r[1].x + p->z * r[2].x + r[3].x, p->x * r[0].y + p->y * r[1].y + p->z * r[2].y + r[3].y,
@@ -196,6 +231,17 @@ const ImgTexture* const* EftObjTextureRef(const FighterObject* owner, const uint
   if (set < 0) set = ChrOwnerId(owner);
   const TexDictItem* item = EftResTexEntry(set, ref[1], static_cast<int32_t>(ref[2]));
   return item != nullptr ? &item->texture : nullptr;
+}
+
+EftObjLook EftObjBindLook(int screen, int image, const ImgTexture* const* texture) {
+  if (screen != 0) {
+    EftBindScreenTexture();
+    return kEftLookScreen;
+  }
+  if (image == 0) return kEftLookFlat;
+  gu_enable(GU_TEXTURE_2D);
+  if (texture != nullptr) ImgBindTexture(*texture);
+  return kEftLookImage;
 }
 
 void* EftObjCreate(int list, int (*handler)(void*, uint32_t), int pool, uint32_t bytes) {

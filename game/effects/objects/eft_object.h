@@ -57,6 +57,8 @@ int EftObjDrawHidden(const FighterObject* owner, uint32_t flags);
 int32_t EftObjTimeStep(const FighterObject* owner, uint32_t flags);
 // That rate: 1.0, or with bit 0x200 and an owner its motion rate.
 float EftObjRate(const FighterObject* owner, uint32_t flags);
+// The owner's model instance, null without an owner.
+struct ModelInstance* EftObjOwnerModel(const FighterObject* owner);
 // The owner's current action, -1 without one.
 int32_t EftObjOwnerAction(const FighterObject* owner);
 // The timed states of an object that follows the shared lifecycle, its counters in 1/256
@@ -82,8 +84,20 @@ void EftObjLifeSignal(EftObjLife* life);
 // The camera-facing rotation: the current view's axes with the first negated and no
 // translation; the identity while no view is current.
 void EftObjFacing(SdkMat4* out);
+// The uniform quadratic B-spline's point at u of the span p0, p1, p2.
+SdkVec3 EftObjSpline(const SdkVec3* p0, const SdkVec3* p1, const SdkVec3* p2, float u);
+// Each byte of a colour word (red first) as a float.
+void EftObjColourChannels(uint32_t colour, float* out);
+// A ribbon vertex's colour from its running channels: the alpha times the strength, or with
+// `sheen` every channel raised by the view-dependent sheen at p.
+uint32_t EftObjRibbonColour(const float* running, float strength, int sheen, const SdkVec3* p);
 // A point through a matrix of rows (axes, then translation).
 SdkVec3 EftObjPoint(const SdkMat4* m, const SdkVec3* p);
+
+// The look of an object drawn flat, with its image or with the screen's picture, its texture
+// bound: the screen's picture when `screen`, else the image when `image`.
+enum EftObjLook { kEftLookFlat, kEftLookImage, kEftLookScreen };
+EftObjLook EftObjBindLook(int screen, int image, const struct ImgTexture* const* texture);
 
 // A block's texture reference {set id, dictionary, entry} as the image pointer an object
 // binds: the entry of the resource sets, a negative set id meaning the owner's own set.

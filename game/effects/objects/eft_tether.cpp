@@ -7,6 +7,7 @@
 #include "effects/common/eft_lookups.h"
 #include "effects/common/eft_screen.h"
 #include "effects/objects/eft_object.h"
+#include "effects/objects/eft_vertex.h"
 #include "effects/particles/eft_owner_rules.h"
 #include "effects/system/eft_kills.h"
 #include "effects/system/effect_system.h"
@@ -22,21 +23,9 @@
 namespace {
 
 constexpr float kHundredth = 0.01f, kJump = 1.5f, kShortest = 0.001f, kFixedStep = 0.033f, kScreenRaise = 0.008f;
-constexpr float kUnitsPerDegree = 182.04445f, kWrapU = 32.0f, kPointCount = kEftTetherPoints;
+constexpr float kWrapU = 32.0f, kPointCount = kEftTetherPoints;
 constexpr int32_t kFrame = 256, kGone = 241, kFading = 240;
 constexpr uint32_t kOwnerShownPose = 0x3;  // status word 6
-
-struct PlainVertex {
-  uint32_t colour;
-  SdkVec3 p;
-};
-struct TexturedVertex {
-  float u, v;
-  uint32_t colour;
-  SdkVec3 p;
-};
-constexpr uint32_t kPlainType = GE_VERTEX_COLOUR_8888 | GE_VERTEX_POSITION_32F;
-constexpr uint32_t kTexturedType = kPlainType | GE_VERTEX_TEXTURE_32F;
 
 SdkVec3 add(const SdkVec3& a, const SdkVec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 SdkVec3 sub(const SdkVec3& a, const SdkVec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -85,49 +74,22 @@ void step(EftTether* t) {
   if (release != 0) TaskDelete(t);
 }
 
-SdkVec3 spline(const SdkVec3& p0, const SdkVec3& p1, const SdkVec3& p2, float u) {
-  const float a = (1.0f - u) * (1.0f - u) / 2.0f, b = (1.0f - u) * u + 0.5f, c = u * u / 2.0f;
-  return add(add(scale(p0, a), scale(p1, b)), scale(p2, c));
-}
-
-// Each channel of a colour word as a float.
-void channels(uint32_t colour, float* out) {
-  for (int k = 0; k < 4; ++k) out[k] = static_cast<float>((colour >> (8 * k)) & 0xFF);
-}
-
 uint32_t stage_tinted(uint32_t colour, bool stage) {
   return stage ? (EftStageColour(0) & 0xFFFFFF) | (colour & 0xFF000000) : colour;
-}
-
-uint32_t vertex_colour(const EftTether* t, const float* running, const SdkVec3& p) {
-  uint32_t c[4];
-  for (int k = 0; k < 4; ++k) c[k] = static_cast<uint32_t>(running[k]);
-  if ((t->flags & kEftTetherSheen) == 0) {
-    c[3] = static_cast<uint32_t>(running[3] * t->strength);
-  } else {
-    ViewCamera* view = ViewGetCurrent();
-    SdkVec3 d = {1.0f, 0.0f, 0.0f};
-    const SdkVec3 to = view != nullptr ? sub(p, view->eye) : d;
-    if (sdk_vec3_length(&to) >= kShortest) sdk_vec3_normalize(&d, &to);
-    const int32_t angle = static_cast<int32_t>((d.x * 360.0f + d.z * 360.0f) * kUnitsPerDegree);
-    const uint32_t sheen = 255u ^ static_cast<uint32_t>(fabsf(MathSin16(angle)) * 255.0f);
-    for (uint32_t& v : c) v = v + sheen > 255 ? 255 : v + sheen;
-  }
-  return c[0] | c[1] << 8 | c[2] << 16 | c[3] << 24;
 }
 
 // The ribbon along the points; each drawn segment two vertices.
 void build(EftTether* t, bool textured) {
   constexpr int kMost = 2 * kEftTetherPoints;
-  void* memory = ge_list_data(gu_list(), kMost * (textured ? sizeof(TexturedVertex) : sizeof(PlainVertex)));
+  void* memory = ge_list_data(gu_list(), kMost * (textured ? sizeof(EftTexVertex) : sizeof(EftColourVertex)));
   if (memory == nullptr) return;
   SdkMat4 facing;
   EftObjFacing(&facing);
   const SdkVec3 forward = {facing.rows[2].x, facing.rows[2].y, facing.rows[2].z};
   const bool stage = (t->flags & kEftTetherStageColour) != 0;
   float running[4], target[4];
-  channels(stage_tinted(t->colour_a, stage), running);
-  channels(stage_tinted(t->colour_b, stage), target);
+  EftObjColourChannels(stage_tinted(t->colour_a, stage), running);
+  EftObjColourChannels(stage_tinted(t->colour_b, stage), target);
   float colour_step[4];
   for (int k = 0; k < 4; ++k) colour_step[k] = static_cast<float>(static_cast<int32_t>(target[k] - running[k]) / kEftTetherPoints);
   float u = 0.0f;
@@ -145,10 +107,10 @@ void build(EftTether* t, bool textured) {
     side = scale(side, w);
     const SdkVec3 ends[2] = {add(t->points[i], side), sub(t->points[i], side)};
     for (int k = 0; k < 2; ++k) {
-      const uint32_t colour = vertex_colour(t, running, ends[k]);
+      const uint32_t colour = EftObjRibbonColour(running, t->strength, (t->flags & kEftTetherSheen) != 0, &ends[k]);
       const int at = 2 * drawn + k;
       if (!textured) {
-        static_cast<PlainVertex*>(memory)[at] = {colour, ends[k]};
+        static_cast<EftColourVertex*>(memory)[at] = {colour, ends[k]};
         continue;
       }
       float tu = u, tv = static_cast<float>(k);
@@ -156,7 +118,7 @@ void build(EftTether* t, bool textured) {
         ProjectToScreenTex(&tu, &tv, &ends[k]);
         if ((t->flags & kEftTetherRaisedV) != 0) tv -= kScreenRaise;
       }
-      static_cast<TexturedVertex*>(memory)[at] = {tu, tv, colour, ends[k]};
+      static_cast<EftTexVertex*>(memory)[at] = {tu, tv, colour, ends[k]};
     }
     for (int k = 0; k < 4; ++k) running[k] += colour_step[k];
     const float move = (t->flags & kEftTetherFixedStep) != 0 ? kFixedStep : t->texture_scale * length;
@@ -168,7 +130,7 @@ void build(EftTether* t, bool textured) {
     }
     ++drawn;
   }
-  if (drawn > 0) gu_draw_array(GE_PRIM_TRIANGLE_STRIP, textured ? kTexturedType : kPlainType, 2 * drawn, nullptr, memory);
+  if (drawn > 0) gu_draw_array(GE_PRIM_TRIANGLE_STRIP, textured ? kEftTexVertexType : kEftColourVertexType, 2 * drawn, nullptr, memory);
 }
 
 bool drawn_hidden(const EftTether* t) {
@@ -269,7 +231,7 @@ void EftTetherShape(EftTether* t) {
   const SdkVec3 control[5] = {a, a, c, b, b};
   for (int span = 0; span < 3; ++span) {
     for (int j = 0; j < 10; ++j) {
-      t->points[span * 10 + j] = spline(control[span], control[span + 1], control[span + 2], static_cast<float>(j) * 0.1f);
+      t->points[span * 10 + j] = EftObjSpline(&control[span], &control[span + 1], &control[span + 2], static_cast<float>(j) * 0.1f);
     }
   }
 }

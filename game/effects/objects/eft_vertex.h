@@ -4,18 +4,19 @@
 
 #include <stdint.h>
 
+#include "sdk/vector.h"
 #include "shared/ge_commands.h"
 
 struct EftTexVertex {
   float u, v;
   uint32_t colour;
-  float x, y, z;
+  SdkVec3 p;
 };
 static_assert(sizeof(EftTexVertex) == 24);
 
 struct EftColourVertex {
   uint32_t colour;
-  float x, y, z;
+  SdkVec3 p;
 };
 static_assert(sizeof(EftColourVertex) == 16);
 

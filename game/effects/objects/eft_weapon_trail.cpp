@@ -390,8 +390,8 @@ void ribbon(EftWeaponTrail* t, bool textured) {
   const SdkVec3* e2 = t->n > 0 ? t->splines + t->total : nullptr;
   bool flip = false;
   if (tail && m > 0) {
-    const SdkVec3 a = {v[kTailVertices - 2].x, v[kTailVertices - 2].y, v[kTailVertices - 2].z};
-    const SdkVec3 b = {v[kTailVertices - 1].x, v[kTailVertices - 1].y, v[kTailVertices - 1].z};
+    const SdkVec3 a = v[kTailVertices - 2].p;
+    const SdkVec3 b = v[kTailVertices - 1].p;
     flip = VecDistance(&a, &e1[0]) + VecDistance(&b, &e2[0]) >= VecDistance(&a, &e2[0]) + VecDistance(&b, &e1[0]);
   }
   if (m > 0) pairs(e1, e2, m, flip);
@@ -401,7 +401,7 @@ void ribbon(EftWeaponTrail* t, bool textured) {
     return;
   }
   EftColourVertex* plain = reinterpret_cast<EftColourVertex*>(v);
-  for (int32_t i = 0; i < w.count; ++i) plain[i] = {v[i].colour, v[i].x, v[i].y, v[i].z};
+  for (int32_t i = 0; i < w.count; ++i) plain[i] = {v[i].colour, v[i].p};
   DrawVertsColor(plain, GE_PRIM_TRIANGLE_STRIP, w.count);
 }
 

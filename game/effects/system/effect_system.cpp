@@ -5,14 +5,21 @@
 #include "core/platform/platform.h"
 #include "effects/common/eft_rand.h"
 #include "effects/objects/eft_beam.h"
+#include "effects/objects/eft_emit_trail.h"
+#include "effects/objects/eft_lightning.h"
+#include "effects/objects/eft_ring.h"
 #include "effects/objects/eft_ring_band.h"
 #include "effects/objects/eft_ripple.h"
 #include "effects/objects/eft_screen_wave.h"
 #include "effects/objects/eft_shards.h"
 #include "effects/objects/eft_shatter.h"
 #include "effects/objects/eft_shock_ring.h"
+#include "effects/objects/eft_spline_band.h"
+#include "effects/objects/eft_streak.h"
+#include "effects/objects/eft_swing.h"
 #include "effects/objects/eft_tether.h"
 #include "effects/objects/eft_tint.h"
+#include "effects/objects/eft_trail_ribbon.h"
 #include "effects/objects/eft_weapon_trail.h"
 #include "effects/particles/eft_particle.h"
 #include "effects/script/eft_animators.h"
@@ -43,31 +50,31 @@ constexpr PoolRow kPools[kEftPools] = {
     {kTaskPool, 100, sizeof(EftScript)},  // effect-script instances
     {kTaskPool, 8, sizeof(EftTint)},       // screen tint
     {kTaskPool, 16, sizeof(EftRingBand)},  // ring band
-    {kTaskPool, 64, 0},   // ring effect
-    {kTaskPool, 50, 0},   // streak
-    {kTaskPool, 16, 0},   // swing sheet
-    {kTaskPool, 16, 0},   // lightning
+    {kTaskPool, 64, sizeof(EftRing)},  // ring effect
+    {kTaskPool, 50, sizeof(EftStreak) - 4},  // streak: its record starts on the header's last word
+    {kTaskPool, 16, sizeof(EftSwing)},  // swing sheet
+    {kTaskPool, 16, sizeof(EftLightning)},  // lightning
     {kTaskPool, 24, 0},   // node strands
-    {kTaskPool, 8, 0},    // trail ribbon
+    {kTaskPool, 8, sizeof(EftTrail)},  // trail ribbon
     {kTaskPool, 14, sizeof(EftTether)},  // tether
-    {kTaskPool, 8, 0},    // spline band
+    {kTaskPool, 8, sizeof(EftSplineBand)},  // spline band
     {kTaskPool, 4, sizeof(EftRipple)},     // screen ripple
     {kTaskPool, 2, sizeof(EftScreenWave)},  // screen wave
-    {kTaskPool, 9, 0},    // emitter trail
+    {kTaskPool, 9, sizeof(EftEmitTrail)},  // emitter trail
     {kTaskPool, 32, sizeof(EftBeam)},  // curve beam
     {kTaskPool, 8, sizeof(EftWeaponTrail)},  // weapon trail
     {kTaskPool, 20, sizeof(EftShatter)},  // screen shatter
-    {kItemPool, 400, 0},  // lightning bolt points
+    {kItemPool, 400, sizeof(EftBoltPoint)},  // lightning bolt points
     {kItemPool, 120, sizeof(EftScriptThread)},  // effect-script threads
     {kItemPool, 768, sizeof(EftBinding)},      // effect-script bindings
     {kItemPool, 512, sizeof(EftBindPart)},     // effect-script parts
     {kItemPool, 512, sizeof(EftBindChannel)},  // effect-script channels
-    {kItemPool, 128, 0},  // ring effect circles
-    {kItemPool, 48, 0},   // swing sheet
-    {kItemPool, 128, 0},  // lightning bolts
+    {kItemPool, 128, sizeof(EftRingItem)},  // ring effect circles
+    {kItemPool, 48, sizeof(EftSwingEdge)},  // swing sheet edges
+    {kItemPool, 128, sizeof(EftBolt)},  // lightning bolts
     {kItemPool, 120, 0},  // node strands' strands
     {kItemPool, kEftShards, sizeof(EftShard)},  // effect shards
-    {kItemPool, 10, 0},   // spline band nodes
+    {kItemPool, 10, sizeof(EftSplineNode)},  // spline band nodes
     {kItemPool, 120, sizeof(SdkMat4)},  // effect-script matrices
     {kTaskPool, 30, sizeof(EftShockRing)},  // shock ring
 };
@@ -84,9 +91,11 @@ void EftPoolsInit(void) {
                                                  : HeapPoolCreate(row.count, row.record_bytes);
   }
   EftScriptPoolsInit();
+  EftEmitTrailBlocksInit();
 }
 
 void EftPoolsTerm(void) {
+  EftEmitTrailBlocksTerm();
   EftScriptPoolsTerm();
   for (ItemPool*& pool : GameEffects.pools) {
     if (pool != nullptr) HeapFree(&MainHeap, pool);

@@ -1,6 +1,6 @@
-// The effect objects' guest program as a test fixture: its entries called one at a time on
-// the recompiled code, guest words read and written, blocks put into guest memory, kill
-// broadcasts and the primitives a draw leaves in the display list.
+// The fixture the effect objects' tests share: the guest program of the objects' entries
+// called one at a time, the owner, battle and signal words, the kill broadcast and the
+// primitives a draw leaves in the display list.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,8 +20,10 @@ using kelprun::i32;
 using kelprun::u32;
 namespace symbols = recompiled_game_effect_objects_calls::symbols;
 
-// SysWork's kill words.
-constexpr u32 kKillTarget = 0x64, kKillCode = 0x68;
+constexpr u32 kKill = 0x1000;
+// FighterObject, BattleState, PauseState and SysWork words the rules read.
+constexpr u32 kOwnerAction = 1512, kOwnerStatus = 532, kOwnerStop = 10920, kOwnerHitStop = 10948;
+constexpr u32 kBattleFlags = 0, kRoundFlags = 32, kKillTarget = 0x64, kKillCode = 0x68;
 
 inline u32 fbits(float f) { return std::bit_cast<u32>(f); }
 
@@ -60,7 +62,7 @@ class EffectObjectsTest : public ::testing::Test {
   u32 kill(i32 id, i32 code) {
     poke(sys_ + kKillTarget, static_cast<u32>(id));
     poke(sys_ + kKillCode, static_cast<u32>(code));
-    call(symbols::sym_TaskBroadcast, {0x1000});
+    call(symbols::sym_TaskBroadcast, {kKill});
     return word(call(symbols::sym_eft_objects_handled, {}));
   }
   // The primitives drawn since the list was begun.

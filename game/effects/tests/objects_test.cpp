@@ -18,9 +18,6 @@ namespace {
 using namespace effect_test;
 
 constexpr u32 kPoolTint = 1, kPoolRingBand = 2;
-// FighterObject, BattleState, PauseState and SysWork words the rules read.
-constexpr u32 kOwnerAction = 1512, kOwnerStatus = 532, kOwnerStop = 10920, kOwnerHitStop = 10948;
-constexpr u32 kBattleFlags = 0, kRoundFlags = 32;
 // EftTint and EftRingBand words.
 constexpr u32 kTintState = 4, kTintAlpha = 88, kTintRecorded = 16, kTintEndAtOnce = 20;
 constexpr u32 kBandState = 8, kBandShape = 16, kBandStrength = 160, kBandFrames = 156, kBandSegments = 176;
@@ -612,10 +609,21 @@ TEST_F(EffectObjectsTest, TheFuzzRunEndsEveryObjectItSpawns) {
   for (std::size_t i = 0; i < counting.size(); ++i) counting[i] = static_cast<kelprun::u8>(i * 7 + 3);
   counting[0] = 8;  // eight objects
   inputs.push_back(counting);
-  std::vector<kelprun::u8> small(2048, 0);
-  small[0] = 8;
-  for (u32 k = 0; k < 8; ++k) small[1 + k * 113] = static_cast<kelprun::u8>((k % 5) | 0x70);  // every kind
-  inputs.push_back(small);
+  // Every kind, eight at a time: a kind byte then 64 block words per object; bytes 0x70-0x7B
+  // choose kinds 4-11, 0-3 (the byte modulo 12) with the owner and both bones.
+  constexpr u32 kObjectBytes = 1 + 64 * 4;
+  for (const u32 first : {0u, 4u}) {
+    std::vector<kelprun::u8> small(2048, 0);
+    small[0] = 8;
+    for (u32 k = 0; k < 8; ++k) small[1 + k * kObjectBytes] = static_cast<kelprun::u8>(0x70 + (first + k + 8) % 12);
+    inputs.push_back(small);
+  }
+  // An emitter trail whose point lies far away with a spacing near 0: its walk stops.
+  std::vector<kelprun::u8> far(256, 0);
+  far[0] = 1, far[1] = 11;
+  const auto put_far = [&far](u32 index, u32 value) { std::memcpy(&far[2 + 4 * index], &value, 4); };
+  put_far(2, std::bit_cast<u32>(1e30f)), put_far(5, 3), put_far(6, std::bit_cast<u32>(1e-30f));
+  inputs.push_back(far);
   // A tether that survives the kill-all still ends by the end message.
   std::vector<kelprun::u8> survivor(256, 0);
   survivor[0] = 1, survivor[1] = 2, survivor[5] = 0x20;

@@ -46,7 +46,7 @@ struct TrailBlock {
   }
 };
 
-class TrailTest : public EffectObjectsTest {
+class WeaponTrailTest : public EffectObjectsTest {
  protected:
   u32 trail(const TrailBlock& b, u32 owner = 0) {
     return call(symbols::sym_EftSpawnWeaponTrail, {owner, 0, 0, 0, block(b.words(), 0x400)});
@@ -60,7 +60,7 @@ class TrailTest : public EffectObjectsTest {
   void event(u32 e) { poke(sys_ + 0x170, e); }
 };
 
-TEST_F(TrailTest, ItsRibbonUnrollsBySpeedAlongItsSweep) {
+TEST_F(WeaponTrailTest, ItsRibbonUnrollsBySpeedAlongItsSweep) {
   const u32 t = trail(TrailBlock{});
   ASSERT_NE(t, 0u);
   EXPECT_EQ(static_cast<i32>(word(t + kTrailKillCode)), 1116) << "a kill code of 0";
@@ -98,7 +98,7 @@ TEST_F(TrailTest, ItsRibbonUnrollsBySpeedAlongItsSweep) {
   EXPECT_NEAR(real(splines + 12 * 8), 1.0f, 1e-6f) << "the last point is the last control point";
 }
 
-TEST_F(TrailTest, EventsByItsCodeShrinkEndOrFreezeIt) {
+TEST_F(WeaponTrailTest, EventsByItsCodeShrinkEndOrFreezeIt) {
   TrailBlock b;
   b.trail = 0x80;
   b.phase = 0;
@@ -140,7 +140,7 @@ TEST_F(TrailTest, EventsByItsCodeShrinkEndOrFreezeIt) {
   EXPECT_EQ(call(symbols::sym_eft_objects_pool_free, {kPoolTrail}), 8u);
 }
 
-TEST_F(TrailTest, TheTailKeepsItsHistoryAndDrawsThirtySegmentsOnTheScreenPicture) {
+TEST_F(WeaponTrailTest, TheTailKeepsItsHistoryAndDrawsThirtySegmentsOnTheScreenPicture) {
   call(symbols::sym_eft_objects_view, {});
   TrailBlock b;
   b.trail = 0x200 | 0x1;
@@ -182,7 +182,7 @@ TEST_F(TrailTest, TheTailKeepsItsHistoryAndDrawsThirtySegmentsOnTheScreenPicture
   }
 }
 
-TEST_F(TrailTest, ABlockTooLargeForTheHeapLeavesATrailWithoutBuffers) {
+TEST_F(WeaponTrailTest, ABlockTooLargeForTheHeapLeavesATrailWithoutBuffers) {
   const u32 heap = call(symbols::sym_eft_objects_heap_used, {});
   TrailBlock b;
   b.n = 1 << 24;

@@ -1,8 +1,10 @@
 // The effect objects' benchmark program (bench/effect_objects_bench.cpp). Input: frames. A
 // busy hit frame of the kinds built: two ring bands of 48 segments (one plain, one
 // image-textured), a flash tint, a fan vignette, a tether between two bones, a screen wave, a
-// weapon trail of 8 x 8 points with its tail, and a screen shatter that breaks into 198 long-
-// lived shards within its first frames, all endless; each timed frame steps every task and sends the passes 0x10, 0x40, 0x80 and
+// weapon trail of 8 x 8 points with its tail, a screen shatter that breaks into 198 long-lived
+// shards within its first frames, two pulsing rings, two streaks and a swing sheet on the moving
+// bone, a trail ribbon of 128 samples and lightning sending 8 bolts every 10 frames, all endless;
+// each timed frame steps every task and sends the passes 0x10, 0x40, 0x80 and
 // 0x400000 to the effect list, drawing into a fresh list. Output: the frames run, the tasks
 // alive and the words the last frame's list took.
 #include "core/base/heap.h"
@@ -34,6 +36,42 @@ FIXED_ADDRESS uint32_t display_list[kListWords];
 SdkMat4 bones[2];
 
 uint32_t f32(float v) { return __builtin_bit_cast(uint32_t, v); }
+
+// The kinds that follow the moving bone.
+void spawn_hit_kinds(void) {
+  uint32_t ring[33] = {0x8, 0x2, 0x80, kEffectList, 0, 1, f32(0.5f), f32(2.0f), f32(0.5f), f32(2.0f), 30, 2, 1, 4,
+                       f32(1.0f), f32(1.0f), 0xFFFFFFFF, 0x00FFFFFF, 4, static_cast<uint32_t>(-1), 4, 0, f32(0.2f),
+                       f32(1.0f), 0};
+  const uint32_t circle[8] = {0, 0, f32(1.0f), 0, 1, f32(1.0f), f32(1.0f), 0};
+  for (uint32_t k = 0; k < 8; ++k) ring[25 + k] = circle[k];
+  for (int i = 0; i < 2; ++i) EftSpawnRing(nullptr, nullptr, ring, nullptr);
+  const uint32_t streak[16] = {0x8, 0, 0x80, kEffectList, 0, 8, 3, 0xFFFFFFFF, 0x80FF8040, 1, static_cast<uint32_t>(-1),
+                               8, 0, f32(20.0f), f32(0.3f), 1};
+  const uint32_t point[4] = {0, 0, 0, 0};
+  for (int i = 0; i < 2; ++i) {
+    EftStreak* s = EftSpawnStreak(nullptr, nullptr, streak, point);
+    if (s != nullptr) s->node_matrix = &bones[1];
+  }
+  const uint32_t swing[23] = {0x8, 0, 0, kEffectList, 2, 0, 10, 4, f32(0.5f), 1, static_cast<uint32_t>(-1), 8, 0,
+                              0, 0, 0, 0, 0xFFFFFFFF, 0, 0, f32(100.0f), 0, 0x80FFFFFF};
+  EftSwing* sheet = EftSpawnSwing(nullptr, nullptr, swing, nullptr);
+  for (EftObjLink* l = sheet != nullptr ? sheet->edges.next : nullptr; l != nullptr && l != &sheet->edges; l = l->next) {
+    static_cast<EftSwingEdge*>(l->data)->node_matrix = &bones[1];
+  }
+  const uint32_t trail[18] = {0x8, 0, 0xFFFFFFFF, 0x80FFFFFF, f32(1.0f), 0, f32(3.0f), f32(0.9f), f32(10.0f), f32(2.0f),
+                              0, 0, 0, 4, static_cast<uint32_t>(-1), 8, 1, 0};
+  EftTrail* ribbon = EftSpawnTrailRibbon(nullptr, nullptr, 0, nullptr, trail);
+  if (ribbon != nullptr) {
+    ribbon->matrix = &bones[1];
+    ribbon->sample_count = 128;
+    ribbon->samples_per_frame = 4;
+  }
+  uint32_t bolts[25] = {0x8, 0, 0, 0, f32(40.0f), 0, 0, 0, 0, 2, 8, 8, 12, 3, 10, f32(6.0f), f32(12.0f), f32(0.5f),
+                        f32(30.0f), f32(0.1f), 0};
+  const uint32_t between[4] = {0, 1, 0, 0};
+  EftLightning* e = EftSpawnLightning(nullptr, nullptr, 0, bolts, between);
+  if (e != nullptr) e->start_node = &bones[0], e->direction_node = &bones[1];
+}
 
 void spawn(void) {
   for (uint32_t i = 0; i < 2; ++i) {
@@ -87,10 +125,12 @@ void spawn(void) {
   trail[0xb0 / 4] = f32(10.0f), trail[0xc0 / 4] = 8, trail[0xc4 / 4] = static_cast<uint32_t>(-1);
   trail[0xc8 / 4] = trail[0xdc / 4] = static_cast<uint32_t>(-1), trail[0xe4 / 4] = f32(3.0f);
   EftSpawnWeaponTrail(nullptr, nullptr, nullptr, nullptr, trail);
+  spawn_hit_kinds();
 }
 
 void frame(uint32_t n) {
   bones[1].rows[3].y = 1.0f + 0.01f * static_cast<float>(n & 63);
+  bones[1].rows[3].x = 1.5f + 0.05f * static_cast<float>(n & 15);
   TaskRunAll();
   ge_list_begin(gu_list(), display_list, kListWords);
   for (uint32_t pass : kPasses) TaskSendList(kEffectList, pass, 0);

@@ -8,15 +8,22 @@
 #include "core/spine/pause.h"
 #include "effects/objects/eft_beam.h"
 #include "effects/objects/eft_chain_band.h"
+#include "effects/objects/eft_emit_trail.h"
 #include "effects/objects/eft_flare.h"
+#include "effects/objects/eft_lightning.h"
 #include "effects/objects/eft_object.h"
+#include "effects/objects/eft_ring.h"
 #include "effects/objects/eft_ring_band.h"
 #include "effects/objects/eft_ripple.h"
 #include "effects/objects/eft_screen_wave.h"
 #include "effects/objects/eft_shatter.h"
 #include "effects/objects/eft_shock_ring.h"
+#include "effects/objects/eft_spline_band.h"
+#include "effects/objects/eft_streak.h"
+#include "effects/objects/eft_swing.h"
 #include "effects/objects/eft_tether.h"
 #include "effects/objects/eft_tint.h"
+#include "effects/objects/eft_trail_ribbon.h"
 #include "effects/objects/eft_unproject.h"
 #include "effects/objects/spawn.h"
 #include "effects/system/effect_system.h"
@@ -34,11 +41,18 @@ namespace {
 
 constexpr uint32_t kListWords = 16384;
 // At the fixed address: the shared image's zeroed data must stay below it.
-FIXED_ADDRESS alignas(64) uint8_t objects_arena[512u << 10];
+FIXED_ADDRESS alignas(64) uint8_t objects_arena[1024u << 10];
 FIXED_ADDRESS alignas(64) uint8_t objects_system_arena[256u << 10];
 FIXED_ADDRESS alignas(16) uint32_t display_list[kListWords];
 uint32_t answer[2];
 bool tables_made;
+
+uint32_t free_records(const ItemPool* pool) {
+  if (pool == nullptr) return 0;
+  uint32_t n = 0;
+  for (const uint32_t* link = pool->free_head; link != nullptr; link = reinterpret_cast<const uint32_t*>(*link)) ++n;
+  return n;
+}
 
 }  // namespace
 
@@ -89,14 +103,9 @@ const uint32_t* eft_objects_end_check(FighterObject* who, uint32_t flags, int32_
   return answer;
 }
 
-// Free records of pool `index` of the effect system.
-uint32_t eft_objects_pool_free(int32_t index) {
-  const ItemPool* pool = GameEffects.pools[index];
-  if (pool == nullptr) return 0;
-  uint32_t n = 0;
-  for (const uint32_t* link = pool->free_head; link != nullptr; link = reinterpret_cast<const uint32_t*>(*link)) ++n;
-  return n;
-}
+// Free records of pool `index` of the effect system, and of the emitter trails' block pool.
+uint32_t eft_objects_pool_free(int32_t index) { return free_records(GameEffects.pools[index]); }
+uint32_t eft_objects_trail_blocks_free(void) { return free_records(EftEmitTrailBlockPool()); }
 uint32_t eft_objects_heap_used(void) { return HeapUsedBlocks(&MainHeap); }
 
 // The flare command's eight values {x, y, z, size, red, green, blue, type}, as it passes them.
@@ -187,7 +196,16 @@ void test_main(void) {
       reinterpret_cast<const void*>(eft_objects_view),       reinterpret_cast<const void*>(eft_objects_unproject),
       reinterpret_cast<const void*>(EftBeamCreate),          reinterpret_cast<const void*>(EftChainBandCreate),
       reinterpret_cast<const void*>(eft_objects_model),      reinterpret_cast<const void*>(MdlNodeMatrix),
-      reinterpret_cast<const void*>(EftSpawnWeaponTrail),    reinterpret_cast<const void*>(EftSpawnChainBand)};
+      reinterpret_cast<const void*>(EftSpawnWeaponTrail),    reinterpret_cast<const void*>(EftSpawnChainBand),
+      reinterpret_cast<const void*>(EftTrailCreate),         reinterpret_cast<const void*>(EftSpawnTrailRibbon),
+      reinterpret_cast<const void*>(EftRingCreate),          reinterpret_cast<const void*>(EftSpawnRing),
+      reinterpret_cast<const void*>(EftSwingCreate),         reinterpret_cast<const void*>(EftSpawnSwing),
+      reinterpret_cast<const void*>(EftEmitTrailCreate),     reinterpret_cast<const void*>(EftEmitTrailAddChoice),
+      reinterpret_cast<const void*>(EftEmitTrailSetConditions), reinterpret_cast<const void*>(EftEmitTrailAddKillCode),
+      reinterpret_cast<const void*>(eft_objects_trail_blocks_free), reinterpret_cast<const void*>(EftStreakCreate),
+      reinterpret_cast<const void*>(EftSpawnStreak),         reinterpret_cast<const void*>(EftLightningCreate),
+      reinterpret_cast<const void*>(EftSpawnLightning),      reinterpret_cast<const void*>(EftSplineBandCreate),
+      reinterpret_cast<const void*>(EftSpawnSplineBand)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

@@ -1,5 +1,5 @@
-// The effect objects' fuzz run: bytes choose how many objects and their kinds and fill their
-// blocks, then the two bones they may follow; the objects step 90 frames with the draw passes
+// The effect objects' fuzz run: bytes choose how many objects and their kinds (all seventeen
+// kinds here) and fill their blocks, then the two bones they may follow; the objects step 90 frames with the draw passes
 // into a small display list and kill signals taken from the bytes, then everything is ended;
 // every pool must be full and the heap as it was.
 #include "core/base/heap.h"
@@ -7,6 +7,7 @@
 #include "core/base/task.h"
 #include "effects/objects/eft_beam.h"
 #include "effects/objects/eft_chain_band.h"
+#include "effects/objects/eft_emit_trail.h"
 #include "effects/objects/eft_object.h"
 #include "effects/objects/eft_ring_band.h"
 #include "effects/objects/eft_ripple.h"
@@ -27,11 +28,13 @@ extern "C" {
 void eft_objects_setup(void);
 FighterObject* eft_objects_owner(void);
 ModelInstance* eft_objects_model(int32_t count);
+uint32_t eft_objects_pool_free(int32_t index);
+uint32_t eft_objects_trail_blocks_free(void);
 }
 
 namespace {
 
-constexpr uint32_t kBlockWords = 28, kLargeBlockWords = 128, kObjects = 8, kFrames = 90, kKillEvery = 16, kListWords = 2048;
+constexpr uint32_t kBlockWords = 64, kLargeBlockWords = 128, kObjects = 8, kFrames = 90, kKillEvery = 16, kListWords = 2048;
 constexpr uint32_t kPasses[] = {0x10, 0x40, 0x80, 0x400000};
 constexpr uint32_t kEffectList = 18;
 
@@ -40,10 +43,13 @@ struct PoolCount {
   int pool;
   uint32_t count;
 };
-constexpr PoolCount kPools[] = {{kEftPoolTint, 8},      {kEftPoolRingBand, 16}, {kEftPoolTether, 14},
-                               {kEftPoolScreenWave, 2}, {kEftPoolRipple, 4},    {kEftPoolShatter, 20},
-                               {kEftPoolShards, kEftShards}, {kEftPoolShockRing, 30}, {kEftPoolBeam, 32},
-                               {kEftPoolWeaponTrail, 8}};
+constexpr PoolCount kPools[] = {
+    {kEftPoolTint, 8},         {kEftPoolRingBand, 16},    {kEftPoolTether, 14},      {kEftPoolScreenWave, 2},
+    {kEftPoolRipple, 4},       {kEftPoolTrail, 8},        {kEftPoolRing, 64},        {kEftPoolRingItems, 128},
+    {kEftPoolSwing, 16},       {kEftPoolSwingEdges, 48},  {kEftPoolStreak, 50},      {kEftPoolLightning, 16},
+    {kEftPoolBolts, 128},      {kEftPoolBoltPoints, 400}, {kEftPoolSplineBand, 8},   {kEftPoolSplineNodes, 10},
+    {kEftPoolEmitTrail, 9},    {kEftPoolShatter, 20},     {kEftPoolShards, kEftShards}, {kEftPoolShockRing, 30},
+    {kEftPoolBeam, 32},        {kEftPoolWeaponTrail, 8}};
 constexpr uint32_t kSmall = 64, kPoints = 8, kChainBones = 4;
 
 FIXED_ADDRESS alignas(16) uint32_t list[kListWords];
@@ -100,6 +106,69 @@ void spawn_large(Reader& r, uint8_t kind, FighterObject* owner) {
   }
 }
 
+// The kinds that follow a point or a chain: their nodes are the two bones; counts that set a
+// loop's length per frame (sub-steps, samples) are kept to a byte's worth.
+void spawn_more(uint8_t kind, FighterObject* owner, uint32_t* block) {
+  switch (kind % 12) {
+    case 5: {
+      EftTrail* t = EftSpawnTrailRibbon(owner, nullptr, 0, nullptr, block);
+      if (t == nullptr) break;
+      t->matrix = &bones[(kind >> 6) & 1];
+      t->sample_count = static_cast<int32_t>(block[18] & 0xFF);
+      t->samples_per_frame = static_cast<int32_t>(block[19] & 0xF);
+      break;
+    }
+    case 6:
+      block[3] = kEffectList;
+      block[5] &= 0x3;  // the circles' entries within the block
+      EftSpawnRing(owner, nullptr, block, block + 25);
+      break;
+    case 7: {
+      block[3] = kEffectList;
+      block[4] &= 0x7, block[7] &= 0xF;  // the edges' entries within the block
+      EftSwing* s = EftSpawnSwing(owner, nullptr, block, block + 13);
+      for (EftObjLink* l = s != nullptr ? s->edges.next : nullptr; l != nullptr && l != &s->edges; l = l->next) {
+        static_cast<EftSwingEdge*>(l->data)->node_matrix = &bones[((kind >> 6) & 1) ^ 1];
+      }
+      break;
+    }
+    case 8: {
+      block[3] = kEffectList;
+      EftStreak* s = EftSpawnStreak(owner, nullptr, block, block + 16);
+      if (s != nullptr) s->node_matrix = &bones[0];
+      break;
+    }
+    case 9: {
+      EftLightning* e = EftSpawnLightning(owner, nullptr, 0, block, block + 21);
+      if (e == nullptr) break;
+      e->start_node = &bones[0];
+      e->direction_node = &bones[1];
+      break;
+    }
+    case 10: {
+      EftSplineBand* b = EftSpawnSplineBand(owner, nullptr, block, block + 10);
+      for (EftObjLink* l = b != nullptr ? b->nodes.next : nullptr; l != nullptr && l != &b->nodes; l = l->next) {
+        static_cast<EftSplineNode*>(l->data)->matrix = &bones[block[10] & 1];
+      }
+      break;
+    }
+    default: {
+      // Its own still matrix: a followed point's walk runs one spacing at a time.
+      static SdkMat4 still;
+      sdk_mat4_identity(&still);
+      EftEmitTrailParams p;
+      __builtin_memcpy(&p, block, sizeof p);
+      p.matrix = &still;
+      p.sub_steps &= 0xF;
+      EftEmitTrail* t = EftEmitTrailCreate(&p);
+      EftEmitTrailAddChoice(t, reinterpret_cast<const EftEmitChoice*>(block + 13));
+      EftEmitTrailAddKillCode(t, owner, static_cast<int32_t>(block[17]));
+      EftEmitTrailSetConditions(t, owner, block + 18);
+      break;
+    }
+  }
+}
+
 void spawn(Reader& r) {
   const uint8_t kind = r.byte();
   FighterObject* owner = (kind & 0x10) != 0 ? eft_objects_owner() : nullptr;
@@ -109,7 +178,7 @@ void spawn(Reader& r) {
   }
   uint32_t block[kBlockWords];
   for (uint32_t& w : block) w = r.word();
-  switch (kind % 5) {
+  switch (kind % 12) {
     case 0:
       block[3] = kEffectList;
       EftSpawnTint(nullptr, owner, (kind >> 5) % 3, block);
@@ -132,20 +201,16 @@ void spawn(Reader& r) {
       block[1] = kEffectList;
       EftSpawnScreenWave(owner, block, 0);
       break;
-    default: {
+    case 4: {
       block[3] = kEffectList;
       EftRipple* ripple = EftSpawnRipple(owner, nullptr, 0, nullptr, block);
       if (ripple != nullptr && (kind & 0x20) != 0) ripple->node_matrix = &bones[1];
       break;
     }
+    default:
+      spawn_more(kind, owner, block);
+      break;
   }
-}
-
-uint32_t pool_free(int index) {
-  const ItemPool* pool = GameEffects.pools[index];
-  uint32_t n = 0;
-  for (const uint32_t* link = pool->free_head; link != nullptr; link = reinterpret_cast<const uint32_t*>(*link)) ++n;
-  return n;
 }
 
 }  // namespace
@@ -178,8 +243,9 @@ uint32_t eft_objects_fuzz(const uint8_t* bytes, uint32_t size) {
   HeapCheck(&MainHeap);
   uint32_t findings = 0;
   for (const PoolCount& p : kPools) {
-    if (pool_free(p.pool) != p.count) findings |= 1;
+    if (eft_objects_pool_free(p.pool) != p.count) findings |= 1;
   }
+  if (eft_objects_trail_blocks_free() != 12) findings |= 1;
   if (HeapUsedBlocks(&MainHeap) != used) findings |= 2;
   return findings;
 }

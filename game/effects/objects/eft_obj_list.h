@@ -1,0 +1,27 @@
+// The intrusive lists that effect objects keep their sub-records on (ring circles, swing
+// edges, strands, bolts): a node {data, previous, next}, and a head whose data word is the
+// mark 1.
+#pragma once
+
+#include <stdint.h>
+
+#include "sdk/types.h"
+
+SDK_EXTERN_C_BEGIN
+
+struct EftObjLink {
+  void* data;
+  EftObjLink* prev;
+  EftObjLink* next;
+};
+static_assert(sizeof(EftObjLink) == 12);
+
+// An empty list: the head marked and linked to itself.
+void EftObjListInit(EftObjLink* head);
+int EftObjListEmpty(const EftObjLink* head);
+// `node` (carrying `data`) after the head or before it (at the end).
+void EftObjListPushFront(EftObjLink* head, EftObjLink* node, void* data);
+void EftObjListAppend(EftObjLink* head, EftObjLink* node, void* data);
+void EftObjListRemove(EftObjLink* node);
+
+SDK_EXTERN_C_END

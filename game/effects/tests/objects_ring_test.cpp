@@ -1,0 +1,228 @@
+// The ring effect on the recompiled code: its size curves and loop modes, its fade-in, pulse
+// and fade-out, its kills, and the circles it draws in its three looks.
+#include <cmath>
+
+#include "objects_fixture.h"
+
+namespace {
+
+using namespace effect_test;
+
+constexpr u32 kPoolRing = 3, kPoolRingItems = 22;
+// EftRing words.
+constexpr u32 kKindFlags = 4, kState = 12, kItemsNext = 24, kSizes = 76, kClock = 92, kCurves = 104, kLife = 112,
+              kAlpha = 128, kSegments = 52;
+// EftRingItem words from its list node.
+constexpr u32 kItemOrientation = 56;
+
+// A ring block with one circle entry after it: flags, kind flags, sizes X 1 -> 3 and Y 2 -> 4,
+// duration, loop mode, curves, colours, fade-in, life, fade-out, kill code, pulse low and high.
+std::vector<u32> ring_block(u32 flags, u32 kind, i32 duration, i32 loop, i32 curve, i32 fade_in, i32 life, i32 fade_out,
+                            float low = 0.0f, float high = 0.0f) {
+  std::vector<u32> b = {flags, kind, 0x80, 18, 0, 1, fbits(1.0f), fbits(3.0f), fbits(2.0f), fbits(4.0f),
+                        static_cast<u32>(duration), static_cast<u32>(loop), static_cast<u32>(curve),
+                        static_cast<u32>(curve), fbits(2.0f), fbits(1.5f), 0xFF0000FF, 0x8000FF00,
+                        static_cast<u32>(fade_in), static_cast<u32>(life), static_cast<u32>(fade_out), 44, fbits(low),
+                        fbits(high), 0};
+  // The circle: node 0, offset (1, 2, 3), one draw, scale 1, x scale 1, orientation 0.
+  const std::vector<u32> entry = {0, fbits(1.0f), fbits(2.0f), fbits(3.0f), 1, fbits(1.0f), fbits(1.0f), 0};
+  b.insert(b.end(), entry.begin(), entry.end());
+  return b;
+}
+
+class RingTest : public EffectObjectsTest {
+ protected:
+  u32 spawn(const std::vector<u32>& b) { return call(symbols::sym_EftSpawnRing, {owner_, 0, block(b), 0}); }
+  u32 first_item(u32 ring) { return word(ring + kItemsNext); }
+};
+
+TEST_F(RingTest, ItsClockHoldsRestartsOrSwingsBackAtTheEndOfItsCurve) {
+  struct Row {
+    i32 loop;
+    float clock;
+    float sizes[4];
+    u32 curve;
+  };
+  const Row rows[] = {
+      {0, 512.0f, {1, 3, 2, 4}, 1},
+      {1, 0.0f, {1, 3, 2, 4}, 1},
+      {2, 0.0f, {3, 1, 4, 2}, 4},
+      {5, 768.0f, {1, 3, 2, 4}, 1},
+  };
+  for (const Row& r : rows) {
+    call(symbols::sym_eft_objects_setup, {});
+    const u32 ring = spawn(ring_block(0, 0, 2, r.loop, 1, 0, 10, 0));
+    ASSERT_NE(ring, 0u);
+    for (int f = 0; f < 2; ++f) call(symbols::sym_TaskRunAll, {});
+    EXPECT_EQ(real(ring + kClock), 512.0f) << r.loop;
+    call(symbols::sym_TaskRunAll, {});
+    EXPECT_EQ(word(ring + kState), 2u);
+    EXPECT_EQ(word(ring + kLife), 7u * 256u);
+    EXPECT_EQ(real(ring + kClock), r.clock) << r.loop;
+    for (u32 i = 0; i < 4; ++i) EXPECT_EQ(real(ring + kSizes + 4 * i), r.sizes[i]) << r.loop << " " << i;
+    EXPECT_EQ(word(ring + kCurves), r.curve) << r.loop;
+  }
+  // A life of 0 never counts down and its curves stay still.
+  call(symbols::sym_eft_objects_setup, {});
+  const u32 still = spawn(ring_block(0, 0, 2, 1, 1, 0, 0, 0));
+  for (int f = 0; f < 5; ++f) call(symbols::sym_TaskRunAll, {});
+  EXPECT_EQ(word(still + kState), 2u);
+  EXPECT_EQ(real(still + kClock), 0.0f);
+}
+
+TEST_F(RingTest, APulseSwingsItsAlphaBetweenItsLimitsUntilKilled) {
+  const u32 ring = spawn(ring_block(0, 0x2, 100, 0, 0, 2, -1, 4, 0.2f, 1.0f));
+  ASSERT_NE(ring, 0u);
+  // The pulse by its rule: down by (high - low) / fade-out frames, up by / fade-in frames.
+  float alpha = 0.0f, rate = -(1.0f - 0.2f) / 4.0f;
+  for (int f = 1; f <= 12; ++f) {
+    alpha += rate;
+    if (rate < 0.0f && alpha <= 0.2f) {
+      alpha = 0.2f, rate = (1.0f - 0.2f) / 2.0f;
+    } else if (rate >= 0.0f && alpha >= 1.0f) {
+      alpha = 1.0f, rate = -(1.0f - 0.2f) / 4.0f;
+    }
+    call(symbols::sym_TaskRunAll, {});
+    EXPECT_EQ(word(ring + kState), 3u) << f;
+    EXPECT_EQ(real(ring + kAlpha), alpha) << f;
+  }
+  EXPECT_EQ(real(ring + kClock), 12.0f * 256.0f) << "an endless pulse runs its clock";
+  // Its life set to 0 ends it: a fade-out of 4 frames takes a quarter a frame.
+  poke(ring + kLife, 0);
+  call(symbols::sym_TaskRunAll, {});
+  EXPECT_EQ(word(ring + kState), 239u);
+  const float fades[] = {0.75f, 0.5f, 0.25f};
+  for (float want : fades) {
+    call(symbols::sym_TaskRunAll, {});
+    EXPECT_EQ(word(ring + kState), 240u);
+    EXPECT_EQ(real(ring + kAlpha), want);
+  }
+  call(symbols::sym_TaskRunAll, {});
+  EXPECT_FALSE(live(ring));
+  EXPECT_EQ(call(symbols::sym_eft_objects_pool_free, {kPoolRingItems}), 128u);
+}
+
+TEST_F(RingTest, AFadeInRisesByWholeFramesAndTheDefaultFadeOutEndsAtOnce) {
+  const u32 ring = spawn(ring_block(0, 0, 100, 0, 0, 4, 2, 0));
+  const float rises[] = {0.25f, 0.5f, 0.75f, 1.0f};
+  for (float want : rises) {
+    call(symbols::sym_TaskRunAll, {});
+    EXPECT_EQ(word(ring + kState), 1u);
+    EXPECT_EQ(real(ring + kAlpha), want);
+  }
+  call(symbols::sym_TaskRunAll, {});  // fade-in done: state 2, the life's first frame
+  call(symbols::sym_TaskRunAll, {});
+  EXPECT_EQ(word(ring + kState), 239u);
+  call(symbols::sym_TaskRunAll, {});
+  EXPECT_EQ(word(ring + kState), 241u) << "a fade-out of 0";
+  call(symbols::sym_TaskRunAll, {});
+  EXPECT_FALSE(live(ring));
+  // The creator's fade-out of 8 (below a frame) ends the ring in its first fade step.
+  const u32 made = call(symbols::sym_EftRingCreate, {1, owner_, 0, 18});
+  poke(made + kLife, 256);
+  call(symbols::sym_TaskRunAll, {});
+  EXPECT_EQ(word(made + kState), 239u);
+  call(symbols::sym_TaskRunAll, {});
+  EXPECT_FALSE(live(made));
+}
+
+TEST_F(RingTest, ItsCirclesDrawAsFansStripsAndHalves) {
+  const u32 ring = spawn(ring_block(0, 0, 2, 0, 0, 0, 10, 0));
+  ASSERT_NE(ring, 0u);
+  EXPECT_EQ(send(ring, 0x80), 1u);
+  call(symbols::sym_TaskRunAll, {});  // clock 256 of 512: sizes X 2, Y 3
+  struct Look {
+    const char* what;
+    u32 flags, kind, orientation;
+    u32 type, count, stride;
+  };
+  const Look looks[] = {
+      {"flat fan", 0, 0, 0, 5, 14, 16},
+      {"half ring", 0, 0x400, 0, 5, 8, 16},
+      {"lying flat (x, 0, y)", 0, 0, 4, 5, 14, 16},
+      {"textured strip", 0x80, 0, 0, 4, 26, 24},
+  };
+  for (const Look& l : looks) {
+    poke(ring, l.flags);
+    poke(ring + kKindFlags, l.kind);
+    poke(first_item(ring) + kItemOrientation, l.orientation);
+    const u32 list = call(symbols::sym_eft_objects_list_begin, {});
+    EXPECT_EQ(send(ring, 0x80), 1u) << l.what;
+    const std::vector<Primitive> drawn = primitives(list);
+    ASSERT_EQ(drawn.size(), 1u) << l.what;
+    EXPECT_EQ(drawn[0].type, l.type) << l.what;
+    ASSERT_EQ(drawn[0].count, l.count) << l.what;
+    const bool strip = l.type == 4;
+    const u32 steps = strip ? l.count / 2 : l.count - 1, position = l.stride - 12, colour = l.stride - 16;
+    for (u32 j = 0; j < steps; ++j) {
+      const u32 centre = drawn[0].vertices + l.stride * (strip ? 2 * j : 0);
+      const u32 rim = strip ? centre + l.stride : drawn[0].vertices + l.stride * (j + 1);
+      const double a = 2.0 * M_PI * 30.0 * j / 360.0;
+      const float x = static_cast<float>(std::cos(a)) * 1.0f, y = static_cast<float>(std::sin(a)) * 1.5f;
+      const float want[3] = {1.0f + x, 2.0f + (l.orientation == 4 ? 0.0f : y), 3.0f + (l.orientation == 4 ? y : 0.0f)};
+      for (u32 c = 0; c < 3; ++c) EXPECT_NEAR(real(rim + position + 4 * c), want[c], 2e-4) << l.what << " " << j;
+      EXPECT_EQ(real(centre + position), 1.0f) << l.what;
+      EXPECT_EQ(word(centre + colour), 0xFF0000FFu) << l.what;
+      EXPECT_EQ(word(rim + colour), 0x8000FF00u) << l.what;
+      if (!strip) continue;
+      EXPECT_EQ(real(centre), 2.0f * 30.0f * static_cast<float>(j)) << "u = u scale x the step's degrees";
+      EXPECT_EQ(real(centre + 4), 0.0f);
+      EXPECT_EQ(real(rim + 4), 1.0f);
+    }
+  }
+  // Nothing without segments, nor while hidden with its owner.
+  poke(ring + kSegments, 0);
+  const u32 list = call(symbols::sym_eft_objects_list_begin, {});
+  send(ring, 0x80);
+  EXPECT_TRUE(primitives(list).empty());
+}
+
+TEST_F(RingTest, KillsEndOrFadeItByFlagIdAndCode) {
+  struct Row {
+    const char* what;
+    u32 kind;
+    i32 id, code;
+    u32 answer, state;
+  };
+  const Row rows[] = {
+      {"kill-all", 0, 0, 1001, 1, 241},
+      {"kill-all spares 0x100", 0x100, 0, 1001, 0, 2},
+      {"kill-all with 0x100 still matches its id", 0x100, 120, 1001, 0, 2},
+      {"its id and code", 0, 120, 44, 1, 239},
+      {"another id", 0, 121, 44, 0, 2},
+      {"another code", 0, 120, 1010, 0, 2},
+  };
+  for (const Row& r : rows) {
+    call(symbols::sym_eft_objects_setup, {});
+    const u32 ring = spawn(ring_block(0, r.kind, 100, 0, 0, 0, 10, 0));
+    call(symbols::sym_TaskRunAll, {});
+    EXPECT_EQ(kill(r.id, r.code), r.answer) << r.what;
+    EXPECT_EQ(word(ring + kState), r.state) << r.what;
+  }
+  // The end message frees it at once.
+  call(symbols::sym_eft_objects_setup, {});
+  const u32 ring = spawn(ring_block(0, 0, 100, 0, 0, 0, 10, 0));
+  EXPECT_EQ(send(ring, 1), 1u);
+  EXPECT_FALSE(live(ring));
+  EXPECT_EQ(call(symbols::sym_eft_objects_pool_free, {kPoolRingItems}), 128u);
+}
+
+TEST_F(RingTest, EmptyPoolsGiveNullOrFewerCirclesAndEveryRecordComesBack) {
+  const u32 used = call(symbols::sym_eft_objects_heap_used, {});
+  const u32 big = call(symbols::sym_EftRingCreate, {130, owner_, 0, 18});
+  ASSERT_NE(big, 0u);
+  EXPECT_EQ(call(symbols::sym_eft_objects_pool_free, {kPoolRingItems}), 0u) << "130 asked, 128 taken";
+  for (int i = 1; i < 64; ++i) {
+    const u32 ring = call(symbols::sym_EftRingCreate, {1, owner_, 0, 18});
+    ASSERT_NE(ring, 0u);
+    EXPECT_EQ(word(ring + kItemsNext), ring + 16) << "no circle left: an empty list";
+  }
+  EXPECT_EQ(call(symbols::sym_EftRingCreate, {1, owner_, 0, 18}), 0u) << "a 65th ring";
+  EXPECT_EQ(kill(0, 1001), 64u);
+  call(symbols::sym_TaskRunAll, {});
+  EXPECT_EQ(call(symbols::sym_eft_objects_pool_free, {kPoolRing}), 64u);
+  EXPECT_EQ(call(symbols::sym_eft_objects_pool_free, {kPoolRingItems}), 128u);
+  EXPECT_EQ(call(symbols::sym_eft_objects_heap_used, {}), used);
+}
+
+}  // namespace
