@@ -203,6 +203,9 @@ TEST(LoopbackMatch, EveryWatcherGetsEveryGameByteForByteThroughALossyServer) {
     const std::size_t half = games[g].ticks.size() / 2;
     play_on_relay(relay, games[g], 0, half);
     if (g == 1) {
+      // Through the lossy line game 2's first chunks can still be on their way: the late
+      // watcher is handed the newest game the server holds, so it joins once that is game 2.
+      ASSERT_TRUE(wait_until([&] { return server.newest_game(MATCH) == 2; }, 20s));
       ASSERT_TRUE(late.join_from_list()) << "the late watcher joins halfway through game 2 ("
                                          << server.messages_of_kind("LIVE_LIST") << " list requests heard)";
     }
