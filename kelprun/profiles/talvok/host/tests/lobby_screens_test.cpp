@@ -77,8 +77,9 @@ class LobbyScreens : public ScreenTest {
     run_lobby_screens(opening(), ranked, after_live_game);
   }
   // The key held down for the one step after `step`.
-  void press_after(int step, std::initializer_list<int> keys) {
-    lobby_.after_step = [this, step, keys](int s) {
+  void press_after(int step, std::initializer_list<int> list) {
+    // A copy: the list's own array ends with the call that made it.
+    lobby_.after_step = [step, keys = std::vector<int>(list)](int s) {
       for (int key : keys) key_table().set(key, s == step);
     };
   }
