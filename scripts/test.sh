@@ -96,6 +96,13 @@ tests_and_benchmarks() {
   # The benchmarks are built (never run) so that none of them falls behind the code it times.
   cmake --build build -j "$jobs" --target benchmarks
 }
+# On CI a build folder's objects, archives and programs go once its last phase has used them: the
+# four folders side by side outgrow the disk. Its Ninja files and test times stay, for the phase
+# report and the next folder's test order.
+release_folder() {
+  [ "${CI:-}" = true ] || return 0
+  find "$1" -type f \( -name '*.o' -o -name '*.a' -o -perm -u+x \) -delete
+}
 asan_build() { niced build_folder build-asan -DCMAKE_BUILD_TYPE=Debug -DKELPRUN_SANITIZE=ON; }
 tsan_build() {
   niced build_folder build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELPRUN_THREAD_SANITIZE=ON \
@@ -106,11 +113,14 @@ phase deps bash scripts/deps.sh
 phase build build_folder build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 beside_log=$(mktemp)
 phase ctest+asan-build beside "$beside_log" tests_and_benchmarks asan_build
+release_folder build
 phase asan-ctest+tsan-build beside "$beside_log" asan_tests tsan_build
+release_folder build-asan
 # The ThreadSanitizer run keeps two cores busy at most: the fuzzers build beside it, and
 # fuzz.sh then finds them built.
 phase tsan+fuzzbuild beside "$beside_log" tsan_tests build_fuzzers
 rm -f "$beside_log"
+release_folder build-tsan
 phase fuzzers bash scripts/fuzz.sh
 print_phase_times
 print_compile_share build build-asan
