@@ -50,7 +50,7 @@ asan_tests() {
 # watcher calls and the stall's wait.
 tsan_targets=(talvok_gpu_tests frame_scene_tests talvok_pads_tests talvok_bgm_tests
               talvok_host_tests talvok_vulkan_tests talvok_edge_scaler_tests talvok_mesh_pack_tests
-              talvok_stage_look_tests talvok_spectate_tests)
+              talvok_stage_look_tests talvok_live_view_tests)
 tsan_tests() (
   export TSAN_OPTIONS=halt_on_error=1
   TALVOK_RENDER_THREADS=8 build-tsan/kelprun/profiles/talvok/gpu/talvok_gpu_tests
@@ -66,7 +66,7 @@ tsan_tests() (
     --gtest_filter='MeshSceneTest.SixHundredFramesOnEightThreadsMatchTheRowsOnOneThread'
   build-tsan/kelprun/profiles/talvok/mods/atmosphere/talvok_stage_look_tests \
     --gtest_filter='StageLighting.TheRenderThreadsLight*'
-  build-tsan/kelprun/profiles/talvok/net/spectate/talvok_spectate_tests \
+  build-tsan/kelprun/profiles/talvok/net/live_view/talvok_live_view_tests \
     --gtest_filter='LoopbackMatch.*:WatcherTest.AStall*'
 )
 

@@ -34,7 +34,7 @@ LAYERS = [
     ["tools/game_probes", "tools/devtools", "tools/disc_writer", "tools/asset_writer", "training",
      "tools/seq_asm", "tools/sound_writer", "tools/movie_writer"],
     ["replay"],
-    ["net/rollback", "net/spectate"],
+    ["net/rollback", "net/live_view"],
     ["net/netplay"],
     ["smart_ai"],
     ["capture", "viewer"],

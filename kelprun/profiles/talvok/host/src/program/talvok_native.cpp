@@ -30,7 +30,7 @@
 #include "talvok/host/exit_codes.h"
 #include "talvok/host/export_install.h"
 #include "talvok/host/viewer_install.h"
-#include "talvok/host/spectate_install.h"
+#include "talvok/host/live_view_install.h"
 #include "talvok/viewer/command_line_scene.h"
 #include "talvok/capture/export_child.h"
 #include "talvok/capture/live_recording.h"

@@ -1,0 +1,29 @@
+#include <cstdio>
+
+#include "kelprun/saturating_numbers.h"
+#include "talvok/live_view/live_view_wire.h"
+
+namespace talvok {
+
+std::vector<std::string> split_fields(std::string_view text, char separator) {
+  std::vector<std::string> pieces;
+  if (text.empty()) return pieces;
+  while (true) {
+    const std::size_t at = text.find(separator);
+    pieces.emplace_back(text.substr(0, at));
+    if (at == std::string_view::npos) return pieces;
+    text.remove_prefix(at + 1);
+  }
+}
+
+std::string hex16(kelprun::u64 value) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+  return text;
+}
+
+kelprun::u32 stream_id_of(std::string_view match_id) {
+  return static_cast<kelprun::u32>(kelprun::read_hexadecimal(match_id));
+}
+
+}  // namespace talvok
