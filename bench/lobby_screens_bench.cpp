@@ -53,24 +53,24 @@ void frame_share(benchmark::State& state) {
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_LobbyScreen(benchmark::State& state, LobbyScreenView view) {
+// One screen drawn into the setting's picture a time: `draw` is the screen's drawing call.
+template <typename View, typename Draw>
+void draw_screen(benchmark::State& state, const View& view, Draw draw) {
   Setting& s = setting();
   std::vector<u32> out;
   for (auto _ : state) {
-    lobby_screen(view, s.picture.data(), 960, 544, out);
+    draw(view, s.picture.data(), 960, 544, out);
     benchmark::DoNotOptimize(out.data());
   }
   frame_share(state);
 }
 
+void BM_LobbyScreen(benchmark::State& state, LobbyScreenView view) {
+  draw_screen(state, view, [](auto&&... a) { lobby_screen(a...); });
+}
+
 void BM_PostMatch(benchmark::State& state, PostMatchView view) {
-  Setting& s = setting();
-  std::vector<u32> out;
-  for (auto _ : state) {
-    draw_post_match(view, s.picture.data(), 960, 544, out);
-    benchmark::DoNotOptimize(out.data());
-  }
-  frame_share(state);
+  draw_screen(state, view, [](auto&&... a) { draw_post_match(a...); });
 }
 
 void BM_LoadLobbyFaces(benchmark::State& state) {

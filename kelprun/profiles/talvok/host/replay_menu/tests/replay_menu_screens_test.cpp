@@ -8,6 +8,7 @@
 
 #include "support/golden_picture.h"
 #include "support/menu_disc.h"
+#include "support/menu_screen_fixtures.h"
 #include "support/pgf_builder.h"
 #include "talvok/canvas/canvas_text.h"
 #include "talvok/canvas/canvas_text_state.h"
@@ -21,20 +22,10 @@
 namespace talvok {
 namespace {
 
+using test_support::decoded_picture;
+using test_support::menu_page_font;
+
 using kelprun::i32;
-
-MenuPicture decoded(const std::vector<u8>& tim2) {
-  MenuPicture picture;
-  EXPECT_TRUE(decode_tim2(tim2.data(), tim2.size(), picture));
-  return picture;
-}
-
-PgfFont page_font() {
-  const std::string file = test_support::build_pgf(test_support::menu_page_pgf_spec());
-  PgfFont font;
-  EXPECT_TRUE(parse_pgf(font, {reinterpret_cast<const u8*>(file.data()), file.size()}));
-  return font;
-}
 
 ReplayListEntry versus(const std::string& recorded) {
   ReplayListEntry e;
@@ -64,11 +55,11 @@ class ReplayMenuScreens : public ::testing::Test {
     reset_menu_pictures();
     MenuPictureSet& set = menu_picture_set();
     set.pictures_loaded = true;
-    set.banner_strip = decoded(test_support::menu_bar_tim2());
-    set.system_buttons = decoded(test_support::button_sheet_tim2());
-    set.selection_bar = decoded(test_support::menu_mode_tim2());
-    set.panels = decoded(test_support::setup_window_tim2());
-    set.background = decoded(test_support::setup_background_tim2());
+    set.banner_strip = decoded_picture(test_support::menu_bar_tim2());
+    set.system_buttons = decoded_picture(test_support::button_sheet_tim2());
+    set.selection_bar = decoded_picture(test_support::menu_mode_tim2());
+    set.panels = decoded_picture(test_support::setup_window_tim2());
+    set.background = decoded_picture(test_support::setup_background_tim2());
     replay_ui_state() = ReplayUiState{};
     replay_ui_state().card = parse_card_config("", false);
     listed_replays().clear();
@@ -91,7 +82,7 @@ class ReplayMenuScreens : public ::testing::Test {
         });
   }
 
-  PgfFont font_ = page_font();
+  PgfFont font_ = menu_page_font();
   ExportProgress progress_;
 };
 

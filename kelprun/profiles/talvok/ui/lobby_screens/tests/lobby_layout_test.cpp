@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "support/menu_disc.h"
+#include "support/menu_screen_fixtures.h"
 #include "support/pgf_builder.h"
 #include "talvok/canvas/canvas_text.h"
 #include "talvok/canvas/canvas_text_state.h"
@@ -20,15 +21,11 @@
 namespace talvok {
 namespace {
 
+using test_support::decoded_picture;
+
 constexpr u32 kBlack = 0xFF000000;
 
 u32 at(const Canvas& canvas, int x, int y) { return canvas.pixels[static_cast<std::size_t>(y) * 480 + x]; }
-
-MenuPicture decoded(const std::vector<u8>& tim2) {
-  MenuPicture picture;
-  EXPECT_TRUE(decode_tim2(tim2.data(), tim2.size(), picture));
-  return picture;
-}
 
 // The rows (first, last) and columns (first, last) where two canvases differ; -1s when equal.
 std::array<int, 4> differing(const Canvas& a, const Canvas& b) {
@@ -63,10 +60,10 @@ class LobbyLayoutTest : public ::testing::Test {
   }
   static void load_boxes() {
     MenuPictureSet& set = menu_picture_set();
-    set.panels = decoded(test_support::setup_window_tim2());
-    set.selection_bar = decoded(test_support::menu_mode_tim2());
-    set.common_window = decoded(test_support::common_window_tim2());
-    set.tag_frame = decoded(test_support::tag_frame_tim2());
+    set.panels = decoded_picture(test_support::setup_window_tim2());
+    set.selection_bar = decoded_picture(test_support::menu_mode_tim2());
+    set.common_window = decoded_picture(test_support::common_window_tim2());
+    set.tag_frame = decoded_picture(test_support::tag_frame_tim2());
   }
   static PgfFont font() {
     const std::string file = test_support::build_pgf(test_support::menu_page_pgf_spec());

@@ -10,6 +10,7 @@
 #include "lobby_view_samples.h"
 #include "support/golden_picture.h"
 #include "support/menu_disc.h"
+#include "support/menu_screen_fixtures.h"
 #include "support/pgf_builder.h"
 #include "support/temp_dir.h"
 #include "talvok/canvas/canvas_text_state.h"
@@ -23,26 +24,10 @@
 namespace talvok {
 namespace {
 
+using test_support::menu_page_font;
+using test_support::paused_game_picture;
+
 using namespace lobby_samples;
-
-PgfFont page_font() {
-  const std::string file = test_support::build_pgf(test_support::menu_page_pgf_spec());
-  PgfFont font;
-  EXPECT_TRUE(parse_pgf(font, {reinterpret_cast<const u8*>(file.data()), file.size()}));
-  return font;
-}
-
-// The game's paused picture: a dark stage with a lit floor, at twice the handheld's size.
-std::vector<u32> game_picture() {
-  std::vector<u32> pixels;
-  for (int y = 0; y < 544; ++y) {
-    for (int x = 0; x < 960; ++x) {
-      const u32 floor = y > 380 ? u32(60 + (y - 380) / 3) : 0;
-      pixels.push_back(0xFF000000u | (u32(30 + x / 24) + floor) << 16 | u32(20 + y / 10) << 8 | u32(50 + floor / 2));
-    }
-  }
-  return pixels;
-}
 
 struct Shot {
   const char* name;
@@ -119,8 +104,8 @@ class LobbyScreensGolden : public ::testing::Test {
         });
   }
 
-  PgfFont font_ = page_font();
-  std::vector<u32> picture_ = game_picture();
+  PgfFont font_ = menu_page_font();
+  std::vector<u32> picture_ = paused_game_picture();
   test_support::TempDir dir_;
   kelprun::Runtime runtime_{0x2000000};
 };

@@ -8,6 +8,7 @@
 
 #include "support/golden_picture.h"
 #include "support/menu_disc.h"
+#include "support/menu_screen_fixtures.h"
 #include "support/pgf_builder.h"
 #include "talvok/canvas/canvas_text_state.h"
 #include "talvok/gpu/png_writer.h"
@@ -22,30 +23,9 @@
 namespace talvok {
 namespace {
 
-MenuPicture decoded(const std::vector<u8>& tim2) {
-  MenuPicture picture;
-  EXPECT_TRUE(decode_tim2(tim2.data(), tim2.size(), picture));
-  return picture;
-}
-
-PgfFont page_font() {
-  const std::string file = test_support::build_pgf(test_support::menu_page_pgf_spec());
-  PgfFont font;
-  EXPECT_TRUE(parse_pgf(font, {reinterpret_cast<const u8*>(file.data()), file.size()}));
-  return font;
-}
-
-// The game's paused picture: a dark stage with a lit floor, at twice the handheld's size.
-std::vector<u32> game_picture() {
-  std::vector<u32> pixels;
-  for (int y = 0; y < 544; ++y) {
-    for (int x = 0; x < 960; ++x) {
-      const u32 floor = y > 380 ? u32(60 + (y - 380) / 3) : 0;
-      pixels.push_back(0xFF000000u | (u32(30 + x / 24) + floor) << 16 | u32(20 + y / 10) << 8 | u32(50 + floor / 2));
-    }
-  }
-  return pixels;
-}
+using test_support::decoded_picture;
+using test_support::menu_page_font;
+using test_support::paused_game_picture;
 
 class MenuPagesGolden : public ::testing::Test {
  protected:
@@ -55,17 +35,17 @@ class MenuPagesGolden : public ::testing::Test {
     reset_menu_pictures();
     MenuPictureSet& set = menu_picture_set();
     set.pictures_loaded = true;
-    set.banner_strip = decoded(test_support::menu_bar_tim2());
-    set.system_buttons = decoded(test_support::button_sheet_tim2());
-    set.common_window = decoded(test_support::common_window_tim2());
-    set.tag_frame = decoded(test_support::tag_frame_tim2());
-    set.select_window = decoded(test_support::notes_window_tim2());
-    set.selection_bar = decoded(test_support::menu_mode_tim2());
-    set.butterfly = decoded(test_support::butterfly_tim2());
-    set.panels = decoded(test_support::setup_window_tim2());
+    set.banner_strip = decoded_picture(test_support::menu_bar_tim2());
+    set.system_buttons = decoded_picture(test_support::button_sheet_tim2());
+    set.common_window = decoded_picture(test_support::common_window_tim2());
+    set.tag_frame = decoded_picture(test_support::tag_frame_tim2());
+    set.select_window = decoded_picture(test_support::notes_window_tim2());
+    set.selection_bar = decoded_picture(test_support::menu_mode_tim2());
+    set.butterfly = decoded_picture(test_support::butterfly_tim2());
+    set.panels = decoded_picture(test_support::setup_window_tim2());
     for (const char* n : {"03", "05", "06", "08", "09"}) {
-      set.title_cache[std::string("menu_bg_") + n] = decoded(test_support::setup_background_tim2());
-      set.title_cache[std::string("menu_chr") + n] = decoded(test_support::setup_character_tim2());
+      set.title_cache[std::string("menu_bg_") + n] = decoded_picture(test_support::setup_background_tim2());
+      set.title_cache[std::string("menu_chr") + n] = decoded_picture(test_support::setup_character_tim2());
     }
   }
   void TearDown() override {
@@ -86,8 +66,8 @@ class MenuPagesGolden : public ::testing::Test {
     return difference(frame, 480, 272, name);
   }
 
-  PgfFont font_ = page_font();
-  std::vector<u32> picture_ = game_picture();
+  PgfFont font_ = menu_page_font();
+  std::vector<u32> picture_ = paused_game_picture();
 };
 
 TEST_F(MenuPagesGolden, SettingsPages) {

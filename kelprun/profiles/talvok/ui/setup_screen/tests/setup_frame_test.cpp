@@ -10,6 +10,7 @@
 
 #include "kelprun/runtime.h"
 #include "support/menu_disc.h"
+#include "support/menu_screen_fixtures.h"
 #include "support/pgf_builder.h"
 #include "support/setup_frame_probes.h"
 #include "support/golden_picture.h"
@@ -24,13 +25,9 @@
 namespace talvok {
 namespace {
 
-namespace fs = std::filesystem;
+using test_support::decoded_picture;
 
-MenuPicture decoded(const std::vector<u8>& tim2) {
-  MenuPicture picture;
-  EXPECT_TRUE(decode_tim2(tim2.data(), tim2.size(), picture));
-  return picture;
-}
+namespace fs = std::filesystem;
 
 class SetupFrameTest : public ::testing::Test {
  protected:
@@ -126,10 +123,10 @@ TEST_F(SetupFrameTest, WithTheDiscsPicturesMatchesTheGoldenWithTheCharacterAndTh
   expect_golden(frame, "setup_ready.png");
 
   // The character whole with its bottom-right corner at (510, 282): its pixel (110, 168).
-  const MenuPicture character = decoded(test_support::setup_character_tim2());
+  const MenuPicture character = decoded_picture(test_support::setup_character_tim2());
   EXPECT_EQ(frame[240 * 480 + 470], character.pixels[168 * 150 + 110] & 0xFFFFFF);
   // Left of the panel the backdrop alone: the background's duotone under the violet veil.
-  const MenuPicture background = decoded(test_support::setup_background_tim2());
+  const MenuPicture background = decoded_picture(test_support::setup_background_tim2());
   Canvas expected;
   expected.pixels[200 * 480 + 5] = background.pixels[200 * 480 + 5];
   setup_duotone(expected);
@@ -139,7 +136,7 @@ TEST_F(SetupFrameTest, WithTheDiscsPicturesMatchesTheGoldenWithTheCharacterAndTh
 
 TEST_F(SetupFrameTest, PanelsAreTheWindowSheetRecolouredByLuminance) {
   load_fixture_pictures();
-  const MenuPicture sheet = decoded(test_support::setup_window_tim2());
+  const MenuPicture sheet = decoded_picture(test_support::setup_window_tim2());
   const MenuPicture& panels = setup_pictures().panels;
   ASSERT_EQ(panels.pixels.size(), sheet.pixels.size());
   for (std::size_t i : {std::size_t{0}, std::size_t{190 * 2 + 2}, std::size_t{190 * 100 + 95}}) {
