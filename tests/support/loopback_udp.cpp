@@ -23,25 +23,30 @@ sockaddr_in loopback(int port) {
 
 }  // namespace
 
-LoopbackUdp::LoopbackUdp(int peer_port) : peer_port_(peer_port) {
-  fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+int open_loopback_udp(int& port) {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   sockaddr_in address = loopback(0);
   socklen_t length = sizeof address;
-  if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    if (fd_ >= 0) ::close(fd_);
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (fd >= 0) ::close(fd);
     throw std::runtime_error("no loopback UDP socket");
   }
-  local_port_ = ntohs(address.sin_port);
+  port = ntohs(address.sin_port);
+  return fd;
 }
+
+bool send_loopback(int fd, int port, std::string_view bytes) {
+  const sockaddr_in to = loopback(port);
+  return ::sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) ==
+         static_cast<ssize_t>(bytes.size());
+}
+
+LoopbackUdp::LoopbackUdp(int peer_port) : peer_port_(peer_port) { fd_ = open_loopback_udp(local_port_); }
 
 LoopbackUdp::~LoopbackUdp() { ::close(fd_); }
 
-bool LoopbackUdp::send(std::string_view bytes) const {
-  const sockaddr_in to = loopback(peer_port_);
-  return ::sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) ==
-         static_cast<ssize_t>(bytes.size());
-}
+bool LoopbackUdp::send(std::string_view bytes) const { return send_loopback(fd_, peer_port_, bytes); }
 
 std::optional<std::string> LoopbackUdp::receive(std::chrono::milliseconds timeout) const {
   pollfd waiting{fd_, POLLIN, 0};

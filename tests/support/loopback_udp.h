@@ -6,6 +6,12 @@
 
 namespace test_support {
 
+// A UDP socket bound on 127.0.0.1 at a free port, which it writes to `port`; throws when the
+// machine gives none. The caller closes it.
+int open_loopback_udp(int& port);
+// One datagram to a loopback port; true when it was sent whole.
+bool send_loopback(int fd, int port, std::string_view bytes);
+
 // A UDP socket on 127.0.0.1 (any free port) that talks to one loopback port: the scripted
 // clients of the network tests. Every receive waits at most its timeout.
 class LoopbackUdp {

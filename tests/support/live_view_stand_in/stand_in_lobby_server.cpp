@@ -10,6 +10,7 @@
 #include <chrono>
 #include <random>
 
+#include "support/loopback_udp.h"
 #include "talvok/lobby_wire/lobby_message.h"
 #include "talvok/live_view/live_match.h"
 #include "talvok/live_view/live_view_wire.h"
@@ -361,14 +362,7 @@ struct StandInLobbyServer::State {
 StandInLobbyServer::StandInLobbyServer(StandInLine line) : state_(std::make_unique<State>()) {
   state_->line = line;
   state_->random.seed(line.seed);
-  fd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local);
-  socklen_t length = sizeof local;
-  ::getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &length);
-  port_ = ntohs(local.sin_port);
+  fd_ = test_support::open_loopback_udp(port_);
   fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL, 0) | O_NONBLOCK);
   state_->fd = fd_;
   thread_ = std::thread([this] { loop(); });

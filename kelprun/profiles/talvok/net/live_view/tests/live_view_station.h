@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/loopback_udp.h"
 #include "talvok/lobby_wire/lobby_message.h"
 #include "talvok/live_view/live_view_state.h"
 
@@ -59,28 +60,13 @@ inline SpectateSystem station_system(int server_port, const LogLines& log, std::
 // answers from its own address.
 class ScriptedServer {
  public:
-  ScriptedServer() {
-    fd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local);
-    socklen_t length = sizeof local;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &length);
-    port_ = ntohs(local.sin_port);
-  }
+  ScriptedServer() { fd_ = test_support::open_loopback_udp(port_); }
   ~ScriptedServer() { ::close(fd_); }
   ScriptedServer(const ScriptedServer&) = delete;
   ScriptedServer& operator=(const ScriptedServer&) = delete;
 
   int port() const { return port_; }
-  void send_to(int port, std::string_view bytes) const {
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    to.sin_port = htons(static_cast<kelprun::u16>(port));
-    ::sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-  }
+  void send_to(int port, std::string_view bytes) const { test_support::send_loopback(fd_, port, bytes); }
   // Everything that arrived, waiting at most `wait_ms` for the first datagram.
   std::vector<std::string> take(int wait_ms = 20) const {
     std::vector<std::string> got;

@@ -15,6 +15,7 @@
 
 #include <atomic>
 
+#include "support/loopback_udp.h"
 #include "talvok/lobby/lobby_client.h"
 #include "talvok/lobby_server/lobby_service.h"
 #include "talvok/netplay/lobby_socket.h"
@@ -159,14 +160,7 @@ void lan_room_is_found_joined_and_started(const std::string& fake_line) {
 class ServerThread {
  public:
   ServerThread() : service_(store_, options()) {
-    fd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local);
-    socklen_t length = sizeof local;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &length);
-    port_ = ntohs(local.sin_port);
+    fd_ = test_support::open_loopback_udp(port_);
     thread_ = std::thread([this] { serve(); });
   }
   ~ServerThread() {
