@@ -390,13 +390,7 @@ bool set_up(EftStrands* s, int32_t node_slots) {
   return true;
 }
 
-void give_strands_back(EftStrands* s) {
-  while (!EftObjListEmpty(&s->strands)) {
-    EftObjLink* link = s->strands.next;
-    EftObjListRemove(link);
-    ItemPoolPut(GameEffects.pools[kEftPoolStrandRecords], strand_of(link));
-  }
-}
+void give_strands_back(EftStrands* s) { EftObjListGiveBack(&s->strands, GameEffects.pools[kEftPoolStrandRecords]); }
 
 }  // namespace
 

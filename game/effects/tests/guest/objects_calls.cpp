@@ -26,7 +26,9 @@
 #include "effects/objects/eft_trail_ribbon.h"
 #include "effects/objects/eft_unproject.h"
 #include "effects/objects/spawn.h"
+#include "effects/system/eft_res_sets.h"
 #include "effects/system/effect_system.h"
+#include "files/tex_dict.h"
 #include "guest_test.h"
 #include "render3d/gmo/gmo_model.h"
 #include "render3d/model/mdl_nodes.h"
@@ -196,6 +198,21 @@ ModelInstance* eft_objects_hit_model(void) {
   return &model;
 }
 
+// Resource set `id` taken with two dictionaries of four items each (every set taken so shares
+// them); their items, dictionary n's item k at index 4 n + k.
+TexDictItem* eft_objects_res_set(int32_t id) {
+  static TexDictItem items[2][4];
+  static uint32_t counts[2];
+  static TexDict dicts[2];
+  EftResourceSet* set = EftResSetAcquire(id);
+  for (uint32_t n = 0; n < 2 && set != nullptr; ++n) {
+    counts[n] = 4;
+    dicts[n] = {&counts[n], items[n]};
+    set->dicts[n] = &dicts[n];
+  }
+  return &items[0][0];
+}
+
 uint32_t eft_objects_fuzz(const uint8_t* bytes, uint32_t size);
 
 void test_main(void) {
@@ -234,7 +251,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(EftSpawnLightning),      reinterpret_cast<const void*>(EftSplineBandCreate),
       reinterpret_cast<const void*>(EftSpawnSplineBand),     reinterpret_cast<const void*>(EftStrandsCreate),
       reinterpret_cast<const void*>(EftSpawnStrands),        reinterpret_cast<const void*>(EftHitSwing),
-      reinterpret_cast<const void*>(EftHitSwingEdges),       reinterpret_cast<const void*>(eft_objects_hit_model)};
+      reinterpret_cast<const void*>(EftHitSwingEdges),       reinterpret_cast<const void*>(eft_objects_hit_model),
+      reinterpret_cast<const void*>(eft_objects_res_set)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
