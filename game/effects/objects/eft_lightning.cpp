@@ -239,12 +239,7 @@ EftBolt* EftBoltCreate(EftLightning* e, EftBolt* parent, const EftBoltParams* p)
 }
 
 void EftBoltRelease(EftBolt* b) {
-  ItemPool* points = GameEffects.pools[kEftPoolBoltPoints];
-  while (!EftObjListEmpty(&b->points)) {
-    EftObjLink* l = b->points.next;
-    EftObjListRemove(l);
-    ItemPoolPut(points, point_of(l));
-  }
+  EftObjListGiveBack(&b->points, GameEffects.pools[kEftPoolBoltPoints]);
   EftObjListRemove(&b->link);
   ItemPoolPut(GameEffects.pools[kEftPoolBolts], b);
 }

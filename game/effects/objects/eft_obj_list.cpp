@@ -1,5 +1,7 @@
 #include "effects/objects/eft_obj_list.h"
 
+#include "core/base/heap.h"
+
 namespace {
 
 void link_between(EftObjLink* node, EftObjLink* prev, EftObjLink* next, void* data) {
@@ -29,6 +31,14 @@ void EftObjListRemove(EftObjLink* node) {
   node->prev->next = node->next;
   node->next->prev = node->prev;
   node->prev = node->next = node;
+}
+
+void EftObjListGiveBack(EftObjLink* head, ItemPool* pool) {
+  while (!EftObjListEmpty(head)) {
+    EftObjLink* node = head->next;
+    EftObjListRemove(node);
+    ItemPoolPut(pool, node->data);
+  }
 }
 
 }  // extern "C"

@@ -23,5 +23,7 @@ int EftObjListEmpty(const EftObjLink* head);
 void EftObjListPushFront(EftObjLink* head, EftObjLink* node, void* data);
 void EftObjListAppend(EftObjLink* head, EftObjLink* node, void* data);
 void EftObjListRemove(EftObjLink* node);
+// Every node taken off the list and its record (the node's data) given back to `pool`.
+void EftObjListGiveBack(EftObjLink* head, struct ItemPool* pool);
 
 SDK_EXTERN_C_END

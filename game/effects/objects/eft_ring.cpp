@@ -359,11 +359,7 @@ EftRing* EftRingCreate(uint32_t count, FighterObject* owner, ModelInstance* mode
 }
 
 void EftRingFree(EftRing* r) {
-  while (!EftObjListEmpty(&r->items)) {
-    EftObjLink* link = r->items.next;
-    EftObjListRemove(link);
-    ItemPoolPut(GameEffects.pools[kEftPoolRingItems], item_of(link));
-  }
+  EftObjListGiveBack(&r->items, GameEffects.pools[kEftPoolRingItems]);
   TaskDelete(r);
 }
 

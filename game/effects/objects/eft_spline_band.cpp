@@ -212,11 +212,7 @@ EftSplineNode* EftSplineBandNode(EftSplineBand* b, int32_t index) {
 }
 
 void EftSplineBandRelease(EftSplineBand* b) {
-  while (!EftObjListEmpty(&b->nodes)) {
-    EftObjLink* l = b->nodes.next;
-    EftObjListRemove(l);
-    ItemPoolPut(GameEffects.pools[kEftPoolSplineNodes], node_of(l));
-  }
+  EftObjListGiveBack(&b->nodes, GameEffects.pools[kEftPoolSplineNodes]);
   TaskDelete(b);
 }
 

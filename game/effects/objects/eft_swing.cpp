@@ -309,7 +309,8 @@ EftSwing* EftSwingCreate(int list, FighterObject* owner, int32_t edge_count, int
   s->spawn_word = spawn_word;
   // Each edge's ring holds kEftSwingPoints: more frames x sub-steps would run past it.
   const int64_t capacity = static_cast<int64_t>(frames) * sub_steps;
-  s->capacity = static_cast<int16_t>(capacity < 1 ? 1 : capacity > kEftSwingPoints ? kEftSwingPoints : capacity);
+  constexpr int64_t kMost = kEftSwingPoints;
+  s->capacity = static_cast<int16_t>(capacity < 1 ? 1 : capacity > kMost ? kMost : capacity);
   s->sub_steps = static_cast<int16_t>(sub_steps);
   s->shrink = 1.0f;
   s->alpha = 1.0f;
@@ -332,11 +333,7 @@ EftSwing* EftSwingCreate(int list, FighterObject* owner, int32_t edge_count, int
 }
 
 void EftSwingFree(EftSwing* s) {
-  while (!EftObjListEmpty(&s->edges)) {
-    EftObjLink* link = s->edges.next;
-    EftObjListRemove(link);
-    ItemPoolPut(GameEffects.pools[kEftPoolSwingEdges], edge_of(link));
-  }
+  EftObjListGiveBack(&s->edges, GameEffects.pools[kEftPoolSwingEdges]);
   TaskDelete(s);
 }
 

@@ -18,6 +18,13 @@ constexpr uint32_t kRingBlock[25] = {4, 0x80, 0x80, 18, 0, 1, 0x3F800000, 0x3F80
                                      0, 0, 0, 0, 0x3F800000, 0x3F800000, 0xFFFFFFFF, 0x00FFFFFF, 1, 10, 10,
                                      0, 0, 0, 0};
 constexpr int kRingEntryWords = 8, kSwingBlockWords = 13, kSwingEdgeWords = 5, kSplineEntryWords = 5;
+constexpr uint32_t kStrandsAllowed = 0x8, kAnotherGroup = static_cast<uint32_t>(-1);
+// The strands' block bits: kind 0x400 keeps common bit 0x80 off, kind 0x800 the depth test;
+// common 0x2000 releases the first strand at once.
+constexpr uint32_t kStrandsKindNo80 = 0x400, kStrandsKindNoDepth = 0x800, kStrandsCommon80 = 0x80,
+                   kStrandsReleaseAtOnce = 0x2000;
+// A node group's indices end at a negative word; past this many the sequence ends.
+constexpr int32_t kMostGroupWords = 1024;
 
 float real_at(const uint32_t* words, int i) { return __builtin_bit_cast(float, words[i]); }
 
@@ -47,6 +54,15 @@ EftLightning* lightning_from(FighterObject* owner, const uint32_t* block, uint32
   e->bolt.branch_chance = real_at(block, 19);
   e->recorded_action = EftObjOwnerAction(owner);
   return e;
+}
+
+// The word after a node group's end, or null when the sequence ends there.
+const int32_t* next_group(const int32_t* group) {
+  for (int32_t i = 1; i <= kMostGroupWords; ++i) {
+    if (group[i] >= 0) continue;
+    return static_cast<uint32_t>(group[i]) == kAnotherGroup ? group + i + 1 : nullptr;
+  }
+  return nullptr;
 }
 
 int32_t frames_to_time(uint32_t frames) {
@@ -338,6 +354,31 @@ EftLightning* EftSpawnLightning(FighterObject* owner, ModelInstance* model, int3
     p.z += kHundredth * r * MathSin16(angle);
     last->start = p;
     EftDirFromAngles(&last->direction, static_cast<int32_t>(kUnitsPerDegree * pitch), 0x18000 - angle);
+  }
+  return last;
+}
+
+EftStrands* EftSpawnStrands(FighterObject* owner, ModelInstance* model, void*, const uint32_t* block,
+                            const int32_t* groups, const float* radius_list) {
+  if ((GameSysWork.draw_enable & kStrandsAllowed) == 0) return nullptr;
+  EftStrands* last = nullptr;
+  for (const int32_t* group = groups; group != nullptr; group = next_group(group)) {
+    last = EftStrandsCreate(owner, model, group, radius_list, group[0], static_cast<int32_t>(block[7]),
+                            static_cast<int32_t>(block[8]), block[0], block[1]);
+    if (last == nullptr) return nullptr;
+    last->texture = EftObjTextureRef(owner, block + 4);
+    last->speed = real_at(block, 9) * kHundredth;
+    last->half_width = real_at(block, 10) * kHundredth;
+    last->spacing = real_at(block, 11) * kHundredth;
+    last->radius_jitter = real_at(block, 12) * kHundredth;
+    last->alpha = real_at(block, 13);
+    last->flags |= kEftObjDepthTest;
+    if ((last->kind_flags & kStrandsKindNo80) == 0) last->flags |= kStrandsCommon80;
+    if ((last->kind_flags & kStrandsKindNoDepth) != 0) last->flags &= ~kEftObjDepthTest;
+    last->release_interval = static_cast<int16_t>(block[14]);
+    last->loop_frames = static_cast<int32_t>(block[15]);
+    last->kill_code = static_cast<int32_t>(block[16]);
+    if ((last->flags & kStrandsReleaseAtOnce) != 0) last->release_counter = last->release_interval;
   }
   return last;
 }

@@ -13,6 +13,7 @@
 #include "effects/objects/eft_ripple.h"
 #include "effects/objects/eft_screen_wave.h"
 #include "effects/objects/eft_spline_band.h"
+#include "effects/objects/eft_strands.h"
 #include "effects/objects/eft_streak.h"
 #include "effects/objects/eft_swing.h"
 #include "effects/objects/eft_tether.h"
@@ -99,5 +100,20 @@ EftLightning* EftSpawnLightning(FighterObject* owner, ModelInstance* model, int3
 // less none), 6 fade-out (frames), 7-8 widths at the first and last node (f32, hundredths), 9
 // kill code; a node entry of 5 words each {bone, offset (f32 x 3, hundredths), colour}.
 EftSplineBand* EftSpawnSplineBand(FighterObject* owner, ModelInstance* model, const uint32_t* block, const uint32_t* nodes);
+
+// Only while the draw-enable word allows node strands (bit 0x8). `groups` is a sequence of node
+// groups, each a count and node indices ended by a negative word: -1 another group follows,
+// anything lower ends it. One strand effect a group, stopping at the first that fails. Block
+// words: 0 common and 1 kind flags, 4-6 texture, 7 strands, 8 points a strand, 9 speed, 10
+// half-width, 11 spacing, 12 radius jitter (f32, hundredths), 13 alpha (f32), 14 release
+// interval, 15 loop frames, 16 kill code. Answers the last effect made, or null.
+EftStrands* EftSpawnStrands(FighterObject* owner, ModelInstance* model, void* unused, const uint32_t* block,
+                            const int32_t* groups, const float* radius_list);
+
+// The swing sheet that follows a hit on `fighter`, by its character and current motion; the
+// node goes to the signal words some characters ask for.
+EftSwing* EftHitSwing(FighterObject* fighter, int32_t node);
+// A two-edge sheet's edge points set to the fighter's character's pair.
+void EftHitSwingEdges(EftSwing* sheet, const FighterObject* fighter);
 
 SDK_EXTERN_C_END

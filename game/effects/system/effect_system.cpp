@@ -15,6 +15,7 @@
 #include "effects/objects/eft_shatter.h"
 #include "effects/objects/eft_shock_ring.h"
 #include "effects/objects/eft_spline_band.h"
+#include "effects/objects/eft_strands.h"
 #include "effects/objects/eft_streak.h"
 #include "effects/objects/eft_swing.h"
 #include "effects/objects/eft_tether.h"
@@ -54,7 +55,7 @@ constexpr PoolRow kPools[kEftPools] = {
     {kTaskPool, 50, sizeof(EftStreak) - 4},  // streak: its record starts on the header's last word
     {kTaskPool, 16, sizeof(EftSwing)},  // swing sheet
     {kTaskPool, 16, sizeof(EftLightning)},  // lightning
-    {kTaskPool, 24, 0},   // node strands
+    {kTaskPool, 24, sizeof(EftStrands) - 4},  // node strands: its record starts on the header's last word
     {kTaskPool, 8, sizeof(EftTrail)},  // trail ribbon
     {kTaskPool, 14, sizeof(EftTether)},  // tether
     {kTaskPool, 8, sizeof(EftSplineBand)},  // spline band
@@ -72,7 +73,7 @@ constexpr PoolRow kPools[kEftPools] = {
     {kItemPool, 128, sizeof(EftRingItem)},  // ring effect circles
     {kItemPool, 48, sizeof(EftSwingEdge)},  // swing sheet edges
     {kItemPool, 128, sizeof(EftBolt)},  // lightning bolts
-    {kItemPool, 120, 0},  // node strands' strands
+    {kItemPool, 120, sizeof(EftStrand)},  // node strands' strands
     {kItemPool, kEftShards, sizeof(EftShard)},  // effect shards
     {kItemPool, 10, sizeof(EftSplineNode)},  // spline band nodes
     {kItemPool, 120, sizeof(SdkMat4)},  // effect-script matrices

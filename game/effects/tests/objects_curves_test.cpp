@@ -273,6 +273,39 @@ TEST_F(ChainBandTest, TintsScaleTheBaseColourAndItsCodeFadesItOnce) {
   EXPECT_EQ(call(symbols::sym_eft_objects_heap_used, {}), heap);
 }
 
+TEST_F(ChainBandTest, ItsSpawnLooksItsTexturesUpInTheResourceSets) {
+  constexpr u32 kTexture1 = 52, kTexture2 = 56, kItem = 20;
+  const u32 items = call(symbols::sym_eft_objects_res_set, {120});  // the owner's own set
+  model_ = call(symbols::sym_eft_objects_model, {3});
+  const std::vector<u32> nodes = {1, 0, 0, 0, 2, 0, 0, 0};
+  auto spawn = [&](u32 flags, std::array<i32, 3> first, std::array<i32, 3> second) {
+    std::vector<u32> b = chain_block(flags, 2, 2);
+    for (int i = 0; i < 3; ++i) b[10 + i] = static_cast<u32>(first[i]), b[20 + i] = static_cast<u32>(second[i]);
+    b[23] = 2;  // the split: the second pass's strip begins at point 2 of 5
+    return call(symbols::sym_EftSpawnChainBand, {owner_, model_, block(b, 0x400), block(nodes, 0x500)});
+  };
+  struct Row {
+    const char* what;
+    u32 flags;
+    std::array<i32, 3> first, second;
+    u32 texture_1, texture_2;
+  };
+  const Row rows[] = {
+      {"a negative set id is the owner's; no second pass, no second texture", 0x4 | 0x800000, {-1, 0, 1}, {-1, 1, 2},
+       items + kItem * 1, 0},
+      {"the second texture with the textured second pass", 0x4 | 0x800000 | 0x4000000, {-1, 0, 1}, {120, 1, 2}, items + kItem * 1,
+       items + kItem * 6},
+      {"a set not taken gives none", 0x4 | 0x800000 | 0x4000000, {7, 0, 1}, {-1, 1, 3}, 0, items + kItem * 7},
+      {"an entry past the dictionary gives none", 0x4 | 0x800000 | 0x4000000, {-1, 0, 4}, {-1, 2, 0}, 0, 0},
+  };
+  for (const Row& r : rows) {
+    const u32 c = spawn(r.flags, r.first, r.second);
+    ASSERT_NE(c, 0u) << r.what;
+    EXPECT_EQ(word(c + kTexture1), r.texture_1) << r.what;
+    EXPECT_EQ(word(c + kTexture2), r.texture_2) << r.what;
+  }
+}
+
 TEST_F(ChainBandTest, BadNodeListsGiveNullAndKeepTheHeap) {
   const u32 heap = call(symbols::sym_eft_objects_heap_used, {});
   EXPECT_EQ(chain(chain_block(0x4, 2, -1)), 0u) << "a negative node count";

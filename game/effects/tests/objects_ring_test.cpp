@@ -1,5 +1,7 @@
 // The ring effect on the recompiled code: its size curves and loop modes, its fade-in, pulse
 // and fade-out, its kills, and the circles it draws in its three looks.
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "objects_fixture.h"
@@ -223,6 +225,93 @@ TEST_F(RingTest, EmptyPoolsGiveNullOrFewerCirclesAndEveryRecordComesBack) {
   EXPECT_EQ(call(symbols::sym_eft_objects_pool_free, {kPoolRing}), 64u);
   EXPECT_EQ(call(symbols::sym_eft_objects_pool_free, {kPoolRingItems}), 128u);
   EXPECT_EQ(call(symbols::sym_eft_objects_heap_used, {}), used);
+}
+
+}  // namespace
+
+namespace {
+
+// The refraction look on identity matrices: a point's screen texture place is linear in it,
+// (240 + R x / 2) / 512 and (136 - B y / 2) / 512 with the projection block's two factors.
+class RefractionTest : public RingTest {
+ protected:
+  RefractionTest() {
+    std::vector<u32> identity(16, 0);
+    for (int i = 0; i < 4; ++i) identity[5 * i] = fbits(1.0f);
+    const u32 at = block(identity, 0x800);
+    call(symbols::sym_eft_objects_load_matrices, {at, at});
+    call(symbols::sym_eft_objects_view, {});
+    const u32 projection = word(sys_ + 0xA4C);
+    right_ = real(projection + 40);
+    bottom_ = real(projection + 48);
+    model_ = call(symbols::sym_eft_objects_model, {1});
+    const u32 local = call(symbols::sym_MdlNodeMatrix, {model_, 0}) - 64;  // node 0's local matrix
+    for (u32 i = 0; i < 16; ++i) poke(local + 4 * i, identity[i]);
+  }
+  float u_of(float x) const { return std::min(0.95f, (240.0f + right_ * x * 0.5f) / 512.0f); }
+  float v_of(float y) const { return (136.0f - bottom_ * y * 0.5f) / 512.0f; }
+
+  float right_ = 0, bottom_ = 0;
+  u32 model_ = 0;
+};
+
+constexpr u32 kUScale = 56, kVScale = 60, kOptions = 144;
+
+TEST_F(RefractionTest, TheRimSamplesThePictureFartherOutShiftedAlongNodeZeroAndLimited) {
+  const u32 ring = call(symbols::sym_EftSpawnRing, {owner_, model_, block(ring_block(0x40, 0, 2, 0, 0, 0, 10, 0)), 0});
+  ASSERT_NE(ring, 0u);
+  send(ring, 0x80);
+  call(symbols::sym_TaskRunAll, {});
+  ASSERT_GT(right_, 0.0f);
+  struct Look {
+    const char* what;
+    u32 kind, life;
+    float v_scale;
+    u32 options;
+    float shift;
+  };
+  const Look looks[] = {
+      {"pushed out by 2 - the scales", 0, 0x100, 1.5f, 0, 0.0f},
+      {"sampled 0.112 up on low life bits 0 and 1", 0x2000, 0x101, 1.5f, 0, 0.112f},
+      {"sampled 0.16 up on low life bits 2 and 3", 0x2000, 0x102, 1.5f, 0, 0.16f},
+      {"sampled 0.16 down", 0x4000, 0x103, 1.5f, 0, -0.16f},
+      {"the rim's v at most 0.56", 0, 0x100, -20.0f, 1, 0.0f},
+  };
+  bool limited = false;
+  std::array<float, 2> plain[14] = {};
+  for (const Look& l : looks) {
+    poke(ring + kKindFlags, l.kind);
+    poke(ring + kLife, l.life);
+    poke(ring + kVScale, fbits(l.v_scale));
+    poke(ring + kOptions, l.options);
+    const u32 list = call(symbols::sym_eft_objects_list_begin, {});
+    EXPECT_EQ(send(ring, 0x80), 1u) << l.what;
+    const std::vector<Primitive> drawn = primitives(list);
+    ASSERT_EQ(drawn.size(), 1u) << l.what;
+    EXPECT_EQ(drawn[0].type, 5u) << l.what << ": a fan";
+    ASSERT_EQ(drawn[0].count, 14u) << l.what << ": the centre and 13 rim points, the last closing the fan";
+    const u32 centre = drawn[0].vertices;
+    const float u0 = real(centre), v0 = real(centre + 4);
+    EXPECT_EQ(u0, u_of(real(centre + 12))) << l.what;
+    EXPECT_EQ(v0, v_of(real(centre + 16))) << l.what;
+    EXPECT_EQ(word(centre + 8), 0xFF0000FFu) << l.what;
+    const float us = real(ring + kUScale);
+    for (u32 j = 1; j < 14; ++j) {
+      const u32 rim = centre + 24 * j;
+      const float x = real(rim + 12), y = real(rim + 16);
+      // The shift moves only the sampled point: the vertex is the plain rim's.
+      if (&l == looks) plain[j] = {x, y};
+      EXPECT_EQ(x, plain[j][0]) << l.what << " " << j;
+      EXPECT_EQ(y, plain[j][1]) << l.what << " " << j;
+      const float u1 = u_of(x), v1 = v_of(y + l.shift);
+      float want_v = static_cast<float>(v0 + (2.0 - l.v_scale) * (static_cast<double>(v1) - v0));
+      if (l.options != 0 && want_v > 0.56f) want_v = 0.56f, limited = true;
+      EXPECT_EQ(real(rim), static_cast<float>(u0 + (2.0 - us) * (static_cast<double>(u1) - u0))) << l.what << " " << j;
+      EXPECT_EQ(real(rim + 4), want_v) << l.what << " " << j;
+      EXPECT_EQ(word(rim + 8), 0x8000FF00u) << l.what;
+    }
+  }
+  EXPECT_TRUE(limited) << "some rim v was over 0.56";
 }
 
 }  // namespace

@@ -26,7 +26,9 @@
 #include "effects/objects/eft_trail_ribbon.h"
 #include "effects/objects/eft_unproject.h"
 #include "effects/objects/spawn.h"
+#include "effects/system/eft_res_sets.h"
 #include "effects/system/effect_system.h"
+#include "files/tex_dict.h"
 #include "guest_test.h"
 #include "render3d/gmo/gmo_model.h"
 #include "render3d/model/mdl_nodes.h"
@@ -169,6 +171,48 @@ ModelInstance* eft_objects_model(int32_t count) {
   return &model;
 }
 
+// A fighter-sized model for the hit swing: nodes 0-150, node 130 on bone 0 and node 150 on
+// bone 1 (identity world matrices), every other node without a bone.
+ModelInstance* eft_objects_hit_model(void) {
+  static ModelInstance model;
+  static GmoModel gmo;
+  static GmoBone bones[2];
+  static GmoBone* bone_list[2];
+  static int16_t nodes[152];
+  memset(&model, 0, sizeof model);
+  memset(&gmo, 0, sizeof gmo);
+  memset(bones, 0, sizeof bones);
+  nodes[0] = 151;
+  for (int32_t i = 1; i <= 151; ++i) nodes[i] = -1;
+  nodes[1 + 130] = 0;
+  nodes[1 + 150] = 1;
+  for (int32_t i = 0; i < 2; ++i) {
+    bone_list[i] = &bones[i];
+    sdk_mat4_identity(reinterpret_cast<SdkMat4*>(bones[i].world));
+    sdk_mat4_identity(reinterpret_cast<SdkMat4*>(bones[i].local));
+  }
+  gmo.bones = bone_list;
+  gmo.bone_count = 2;
+  model.model = &gmo;
+  model.nodes = nodes;
+  return &model;
+}
+
+// Resource set `id` taken with two dictionaries of four items each (every set taken so shares
+// them); their items, dictionary n's item k at index 4 n + k.
+TexDictItem* eft_objects_res_set(int32_t id) {
+  static TexDictItem items[2][4];
+  static uint32_t counts[2];
+  static TexDict dicts[2];
+  EftResourceSet* set = EftResSetAcquire(id);
+  for (uint32_t n = 0; n < 2 && set != nullptr; ++n) {
+    counts[n] = 4;
+    dicts[n] = {&counts[n], items[n]};
+    set->dicts[n] = &dicts[n];
+  }
+  return &items[0][0];
+}
+
 uint32_t eft_objects_fuzz(const uint8_t* bytes, uint32_t size);
 
 void test_main(void) {
@@ -205,7 +249,10 @@ void test_main(void) {
       reinterpret_cast<const void*>(eft_objects_trail_blocks_free), reinterpret_cast<const void*>(EftStreakCreate),
       reinterpret_cast<const void*>(EftSpawnStreak),         reinterpret_cast<const void*>(EftLightningCreate),
       reinterpret_cast<const void*>(EftSpawnLightning),      reinterpret_cast<const void*>(EftSplineBandCreate),
-      reinterpret_cast<const void*>(EftSpawnSplineBand)};
+      reinterpret_cast<const void*>(EftSpawnSplineBand),     reinterpret_cast<const void*>(EftStrandsCreate),
+      reinterpret_cast<const void*>(EftSpawnStrands),        reinterpret_cast<const void*>(EftHitSwing),
+      reinterpret_cast<const void*>(EftHitSwingEdges),       reinterpret_cast<const void*>(eft_objects_hit_model),
+      reinterpret_cast<const void*>(eft_objects_res_set)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

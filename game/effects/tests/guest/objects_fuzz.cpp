@@ -1,4 +1,4 @@
-// The effect objects' fuzz run: bytes choose how many objects and their kinds (all seventeen
+// The effect objects' fuzz run: bytes choose how many objects and their kinds (all eighteen
 // kinds here) and fill their blocks, then the two bones they may follow; the objects step 90 frames with the draw passes
 // into a small display list and kill signals taken from the bytes, then everything is ended;
 // every pool must be full and the heap as it was.
@@ -49,7 +49,7 @@ constexpr PoolCount kPools[] = {
     {kEftPoolSwing, 16},       {kEftPoolSwingEdges, 48},  {kEftPoolStreak, 50},      {kEftPoolLightning, 16},
     {kEftPoolBolts, 128},      {kEftPoolBoltPoints, 400}, {kEftPoolSplineBand, 8},   {kEftPoolSplineNodes, 10},
     {kEftPoolEmitTrail, 9},    {kEftPoolShatter, 20},     {kEftPoolShards, kEftShards}, {kEftPoolShockRing, 30},
-    {kEftPoolBeam, 32},        {kEftPoolWeaponTrail, 8}};
+    {kEftPoolBeam, 32},        {kEftPoolWeaponTrail, 8},  {kEftPoolStrands, 24},     {kEftPoolStrandRecords, 120}};
 constexpr uint32_t kSmall = 64, kPoints = 8, kChainBones = 4;
 
 FIXED_ADDRESS alignas(16) uint32_t list[kListWords];
@@ -74,7 +74,7 @@ void spawn_large(Reader& r, uint8_t kind, FighterObject* owner) {
   SdkMat4 placement;
   sdk_mat4_identity(&placement);
   placement.rows[3] = {__builtin_bit_cast(float, block[90]), 0.0f, 0.0f, 1.0f};
-  switch (kind % 5) {
+  switch (kind % 6) {
     case 0:
       block[1] = kEffectList;
       block[2] %= kSmall, block[3] %= kSmall, block[31] %= 5;
@@ -96,6 +96,16 @@ void spawn_large(Reader& r, uint8_t kind, FighterObject* owner) {
       for (uint32_t i = 0; i < 4; ++i) block[48 + 4 * i] %= kChainBones + 1;
       EftChainBandCreate(owner, eft_objects_model(kChainBones), block, block + 48);
       break;
+    case 4: {  // node groups over a small model, some nodes outside it; radii after them
+      GameSysWork.draw_enable |= 0x8;
+      block[7] %= 8, block[8] %= kSmall;
+      int32_t* groups = reinterpret_cast<int32_t*>(block + 64);
+      for (uint32_t i = 0; i < 15; ++i) groups[i] = static_cast<int32_t>(block[64 + i] % 7) - 2;
+      groups[15] = -2;
+      EftSpawnStrands(owner, eft_objects_model(kChainBones), nullptr, block, groups,
+                      reinterpret_cast<const float*>(block + 100));
+      break;
+    }
     default:
       block[1] &= ~0x1000u;
       block[0x64 / 4] %= kPoints, block[0x68 / 4] %= kPoints;
