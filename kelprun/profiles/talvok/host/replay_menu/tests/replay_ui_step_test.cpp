@@ -186,9 +186,13 @@ TEST_F(ReplayUiStepTest, SelectSavesTheMatchOnceAndItsMessageGoesWithTheResults)
   ASSERT_TRUE(replay_player_status().save_offered);
   ASSERT_TRUE(replay_files().empty());
   keys("SE,SE");
+  testing::internal::CaptureStdout();
   steps_until_the_keys_run_out();
+  const std::string log = testing::internal::GetCapturedStdout();
   EXPECT_TRUE(replay_player_status().saved);
-  EXPECT_EQ(replay_files().size(), 1u) << "the second SELECT finds the match saved";
+  EXPECT_EQ(replay_files().size(), 1u);
+  EXPECT_NE(log.find("[replay] saved "), std::string::npos) << log;
+  EXPECT_EQ(log.find("[replay] saved "), log.rfind("[replay] saved ")) << "the second SELECT finds it saved: " << log;
   EXPECT_EQ(live_switches().timed_message, "リプレイを保存しました  Replay saved");
   keys("W");
   replay_ui_step(rt);
