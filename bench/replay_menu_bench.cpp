@@ -1,7 +1,8 @@
 // The Replays card's makers on a made-up title set and character-select pack: the background's
 // hue turn, the art's crop, the mode label in the machine's fonts, and the texture decoder's
 // recognition of a 256 x 256 card picture; the replay menu's list of 500 replays drawn with
-// the selection's details, and the replay UI's frame step with nothing to do. Run with FONTCONFIG_FILE set to
+// the selection's details, the replay UI's frame step with nothing to do, and the playback
+// banner's kept picture blended into a 1440-wide overlay layer. Run with FONTCONFIG_FILE set to
 // build/pinned-fonts/fonts.conf for the tests' fonts.
 #include <benchmark/benchmark.h>
 
@@ -10,13 +11,20 @@
 
 #include "kelprun/runtime.h"
 #include "support/menu_disc.h"
+#include "support/pgf_builder.h"
 #include "support/temp_dir.h"
 #include "talvok/asset_writer/ttd_writer.h"
 #include "talvok/disc_writer/fpk_writer.h"
 #include "talvok/disc_writer/game_disc.h"
 #include "talvok/host_replay_menu/replay_menu.h"
 #include "talvok/host_replay_menu/replay_menu_drawing.h"
+#include "talvok/canvas/canvas_text_state.h"
+#include "talvok/font/pgf_font.h"
 #include "talvok/host_replay_menu/replay_ui_step.h"
+#include "talvok/live_switches/feature_hooks.h"
+#include "talvok/menu_pictures/menu_picture_set.h"
+#include "talvok/menu_pictures/tim2_decode.h"
+#include "talvok/overlay/replay_player_overlay.h"
 #include "talvok/replay/replay.h"
 #include "talvok/replay_menu/replay_card_pictures.h"
 #include "talvok/replay_menu/replay_ui_state.h"
@@ -102,7 +110,7 @@ void BM_ReplayListWithDetails(benchmark::State& state) {
     e.rate = 30;
     e.ticks = 2'700;
     e.present = {true, true, i % 3 == 0, false};
-    e.fighter_names = {"ren", "kazu", "mio", "-"};
+    e.fighter_names = {"la0", "shn", "tr0", "-"};
     e.winner = static_cast<kelprun::i32>(i % 2);
     e.playable = i % 7 != 0;
     e.kind = "CPU_VERSUS";
@@ -127,8 +135,43 @@ void BM_ReplayUiStepIdle(benchmark::State& state) {
   talvok::reset_replay_state();
 }
 
+// The banner of a replay playing at x2 (its line, progress bar and pause key) blended from its
+// kept picture each frame into a 1440 x 816 layer that already holds it, so that every word
+// takes the whole blend (the picture is made once, before the timing).
+void BM_ReplayBannerBlend(benchmark::State& state) {
+  const std::string file = test_support::build_pgf(test_support::menu_page_pgf_spec());
+  talvok::PgfFont font;
+  talvok::parse_pgf(font, {reinterpret_cast<const u8*>(file.data()), file.size()});
+  talvok::use_canvas_pgf_font(&font);
+  talvok::MenuPictureSet& set = talvok::menu_picture_set();
+  set.pictures_loaded = true;
+  const std::vector<u8> window = test_support::common_window_tim2(), frame = test_support::tag_frame_tim2();
+  talvok::decode_tim2(window.data(), window.size(), set.common_window);
+  talvok::decode_tim2(frame.data(), frame.size(), set.tag_frame);
+  talvok::host_feature_hooks().replay_banner = [] {
+    talvok::ReplayBanner b;
+    b.state = 2;
+    b.tick = 1200;
+    b.ticks = 2700;
+    b.rate = 30;
+    b.speed_label = "x2";
+    return b;
+  };
+  std::vector<u32> layer(1440 * 816, 0);
+  talvok::replay_player_overlay(layer.data(), 1440, 816);
+  for (auto _ : state) {
+    talvok::replay_player_overlay(layer.data(), 1440, 816);
+    benchmark::DoNotOptimize(layer.data());
+  }
+  talvok::host_feature_hooks().replay_banner = nullptr;
+  talvok::reset_replay_player_overlay();
+  talvok::reset_menu_pictures();
+  talvok::reset_canvas_text();
+}
+
 BENCHMARK(BM_ReplayListWithDetails)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplayUiStepIdle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReplayBannerBlend)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReplayCardBackground)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplayCardArt)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplayCardModeLabel)->Unit(benchmark::kMillisecond);

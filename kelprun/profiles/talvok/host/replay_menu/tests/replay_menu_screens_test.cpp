@@ -40,7 +40,8 @@ ReplayListEntry versus(const std::string& recorded) {
   e.ticks = 2'745;
   e.present = {true, true, true, false};
   e.human = {true, false, true, false};
-  e.fighter_names = {"ren", "kazu", "mio", "-"};
+  // Player 1's second fighter is the first one's other form.
+  e.fighter_names = {"la0", "shn", "tr0", "-"};
   e.playable = true;
   e.kind = "CPU_VERSUS";
   e.cpu_label = "Lv 5";
@@ -105,14 +106,30 @@ TEST_F(ReplayMenuScreens, TheListWithEachKindOfDetails) {
   other_rate.playable = false;
   other_rate.rate = 60;
   other_rate.unplayable_note = "60 Hz で記録されています";
-  listed_replays() = {won, broken, other_rate};
+  ReplayListEntry ranked = versus("2026-11-30 23:59:00");
+  ranked.kind = "ONLINE_RANKED";
+  ranked.cpu_label.clear();
+  ranked.side_ranks = {"CAPTAIN", "ACADEMY"};
+  ranked.present = {true, true, false, true};
+  ranked.fighter_names = {"zth", "trl", "-", "vlr"};  // a second fighter of another kind: "& "
+  listed_replays() = {won, broken, other_rate, ranked};
   EXPECT_EQ(shown({kSectionEntries, kSectionReplays}, "list_winner.png"), "");
   replay_ui_state().replay_choice = 1;
   EXPECT_EQ(shown({kSectionEntries, kSectionReplays}, "list_unreadable.png"), "");
   replay_ui_state().replay_choice = 2;
   EXPECT_EQ(shown({kSectionEntries, kSectionReplays}, "list_unplayable.png"), "");
+  replay_ui_state().replay_choice = 3;
+  EXPECT_EQ(shown({kSectionEntries, kSectionReplays}, "list_ranked.png"), "");
   listed_replays().clear();
   EXPECT_EQ(shown({kSectionEntries, kSectionReplays}, "list_empty.png"), "");
+}
+
+TEST(ReplayDetailsText, ASecondFighterIsTheOtherFormOrAPartner) {
+  EXPECT_EQ(second_fighter_line("la0", "tr0"), "→ Laixoa (Trailirex)");
+  EXPECT_EQ(second_fighter_line("tr0", "la0"), "→ Laixoa");
+  EXPECT_EQ(second_fighter_line("zth", "vlr"), "& Vealr");
+  EXPECT_EQ(second_fighter_line("trl", "trl"), "& Treleion") << "no other form: the same fighter twice";
+  EXPECT_EQ(second_fighter_line("qqq", "zzz"), "& ZZZ") << "codes outside the roster upper-cased";
 }
 
 TEST_F(ReplayMenuScreens, TheListScrollsToKeepTheSelectionInNineRows) {

@@ -17,6 +17,7 @@
 #include "kelprun/runtime.h"
 #include "kelprun/sha256.h"
 #include "talvok/atrac/atrac.h"
+#include "talvok/host_replay_menu/replay_banner_view.h"
 #include "talvok/host_replay_menu/replay_ui_step.h"
 #include "talvok/mpeg/mpeg.h"
 #include "talvok/audio/audio.h"
@@ -143,6 +144,7 @@ void start_replays(kelprun::Runtime& runtime) {
   host.set_alt_art = [](bool on) { set_alt_art(on, std::cout); };
   host.restart_pacing = restart_pacing;
   host.run_replay_menu = [&runtime] { replay_ui_step(runtime); };
+  host_feature_hooks().replay_banner = replay_banner_view;
   input_hooks().replay_save_holds_select = [] {
     const ReplayPlayerStatus status = replay_player_status();
     return status.save_offered && !status.saved;

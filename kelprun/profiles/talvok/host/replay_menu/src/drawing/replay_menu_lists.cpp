@@ -7,6 +7,8 @@
 #include "talvok/menu_pages/menu_canvas_drawing.h"
 #include "talvok/menu_pictures/lobby_widgets.h"
 #include "talvok/menu_pictures/menu_picture_set.h"
+#include "talvok/menu_pictures/rank_colours.h"
+#include "talvok/menu_pictures/roster_names.h"
 #include "talvok/replay_folder/replay_entry_labels.h"
 #include "talvok/replay_menu/replay_texts.h"
 #include "talvok/replay_menu/replay_ui_state.h"
@@ -63,21 +65,34 @@ void draw_replay_row(Canvas& canvas, const ReplayListEntry& entry, int y, bool s
              mode.label, background, mode.text_colour, 0.52f);
 }
 
+// The side's rank badge: its rank title in the ladder's colour for a ranked match, else the
+// side's rank text or the CPU's level on the CPU red.
+void draw_side_rank(Canvas& canvas, int x, int y, const std::string& rank, bool ranked) {
+  if (ranked) {
+    draw_badge(canvas, x, y, rank, rank_colour(rank), is_top_rank(rank) ? 0xFF201808u : 0xFFF1F4F8u, 0.55f);
+  } else {
+    draw_badge(canvas, x, y, rank, 0xFFA8323Au, 0xFFF1F4F8u, 0.55f);
+  }
+}
+
 void draw_player_details(Canvas& canvas, const ReplayListEntry& entry, unsigned j, int& y) {
   const bool winner = entry.winner == static_cast<i32>(j);
+  const bool ranked = entry.kind == "ONLINE_RANKED";
   if (winner) text_scaled(canvas, 258, y, "★", 0xFFE0A020u, 0.8f, false);
   std::string rank = entry.side_ranks[j];
-  if (rank.empty()) rank = entry.cpu_label;
+  if (rank.empty() && !ranked) rank = entry.cpu_label;
   const int room = 204 - (winner ? 14 : 0) - (rank.empty() ? 0 : scaled(text_width(rank), 0.55f) + 16);
   const int x = winner ? 272 : 258;
   const int w = text_scaled(canvas, x, y, fit_text(replay_player_label(entry, j), room, true), kListText, 0.8f, false);
-  if (!rank.empty()) draw_badge(canvas, (winner ? 278 : 264) + w, y + 2, rank, 0xFFA8323Au, 0xFFF1F4F8u, 0.55f);
+  if (!rank.empty()) draw_side_rank(canvas, (winner ? 278 : 264) + w, y + 2, rank, ranked);
   y += 16;
-  text_scaled(canvas, 302, y, fit_text(entry.fighter_names[j], 160, true), kSecondaryText, 0.8f, false);
+  const std::string& first = entry.fighter_names[j];
+  text_scaled(canvas, 302, y, fit_text(fighter_display_name(first), 160, true), kSecondaryText, 0.8f, false);
   const unsigned second = j + 2;
   if (entry.present[second] && entry.fighter_names[second] != "-") {
     y += 16;
-    text_scaled(canvas, 302, y, fit_text("& " + entry.fighter_names[second], 160, true), kSecondaryText, 0.8f, false);
+    text_scaled(canvas, 302, y, fit_text(second_fighter_line(first, entry.fighter_names[second]), 160, true),
+                kSecondaryText, 0.8f, false);
   }
   y += 16;
 }
@@ -116,6 +131,10 @@ void draw_replay_details(Canvas& canvas, const ReplayListEntry& entry) {
 }
 
 }  // namespace
+
+std::string second_fighter_line(const std::string& first, const std::string& second) {
+  return (other_form_code(first) == second ? "→ " : "& ") + fighter_display_name(second);
+}
 
 void draw_replay_list(Canvas& canvas) {
   ReplayUiState& state = replay_ui_state();

@@ -53,6 +53,20 @@ struct LocalSetState {
   bool opponent_cpu = false;
 };
 
+// The replay player as the overlay's banner shows it: the state (0 idle, 1 armed, 2 playing,
+// 3 finished, 4 stopped, 5 leaving), the ticks played and in all at the recording's rate, the
+// finished match's save offer and whether it was taken, and the chosen speed's label ("x0.5",
+// "x2", empty at the normal speed).
+struct ReplayBanner {
+  int state = 0;
+  kelprun::u64 tick = 0;
+  kelprun::u64 ticks = 0;
+  kelprun::u32 rate = 0;
+  bool save_offered = false;
+  bool saved = false;
+  std::string speed_label;
+};
+
 struct SpectateStatus {
   int watchers = 0;
   std::string score_text;  // two numbers joined by "-"
@@ -141,6 +155,7 @@ struct HostFeatureHooks {
   // The replays' and the viewer's overlay: with pixels it draws into the layer (premultiplied,
   // width x height); without, it tells whether it has anything to draw.
   std::function<bool(kelprun::u32* pixels, int width, int height)> replay_player_overlay;
+  std::function<ReplayBanner()> replay_banner;
   // The frame at which the GE dropped the game's network-screen words, -1 never.
   std::function<kelprun::i64()> network_words_frame;
   // Local multiplayer's side of the assignment screen: its request (the screen opens while it

@@ -21,6 +21,10 @@ void draw_export_progress(Canvas& canvas, const ExportProgress& progress);
 // Every open section from the bottom of the stack up, over opaque black.
 void draw_replay_sections(Canvas& canvas);
 
+// The details' line of a side's second fighter: "→ " and the name when it is the first
+// fighter's other form, else "& " and the name (roster codes).
+std::string second_fighter_line(const std::string& first, const std::string& second);
+
 // The bar's filled width and the percent shown for an export's fraction: a fraction that is
 // not finite counts as 0 and the percent is kept within 0-1000.
 int export_bar_width(double fraction);
