@@ -60,6 +60,7 @@ struct Station {
     client->profile.player_uuid = random_hex(16);
     client->profile.player_secret = random_hex(32);
     client->profile.profile_path = "/nonexistent/talvok_profile.ini";
+    client->profile.loaded = true;  // the identity above, never a profile file's
     client->profile.port = 0;
     client->open_lan_socket();
   }

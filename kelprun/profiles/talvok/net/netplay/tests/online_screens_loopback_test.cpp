@@ -8,11 +8,38 @@
 namespace talvok {
 namespace {
 
-LobbyInput cross() {
+using InputKey = bool LobbyInput::*;
+
+// A pad press as the online loop reads it: the pad's own field and the shared one.
+LobbyInput pad(InputKey own, InputKey shared) {
   LobbyInput input;
-  input.confirm = input.pad_a = true;
+  input.*own = input.*shared = true;
   return input;
 }
+LobbyInput cross() { return pad(&LobbyInput::pad_a, &LobbyInput::confirm); }
+LobbyInput pad_down() { return pad(&LobbyInput::pad_down, &LobbyInput::down); }
+LobbyInput pad_up() { return pad(&LobbyInput::pad_up, &LobbyInput::up); }
+LobbyInput pad_right() { return pad(&LobbyInput::pad_right, &LobbyInput::right); }
+LobbyInput pad_circle() { return pad(&LobbyInput::pad_b, &LobbyInput::back); }
+LobbyInput pad_start() { return pad(&LobbyInput::pad_start, &LobbyInput::start); }
+
+// One frame per input, in order.
+void press(Station& station, const std::vector<LobbyInput>& inputs) {
+  for (const LobbyInput& input : inputs) station.frame(input);
+}
+
+// Two stations on the server, their LAN sockets closed, each on its first frame.
+struct ServerPair {
+  ServerThread server;
+  Station a, b;
+  explicit ServerPair(const std::string& fake_line = "")
+      : a("Rin", fake_line, server.endpoint()), b("Kai", fake_line, server.endpoint()) {
+    for (Station* s : {&a, &b}) {
+      s->lan->close();
+      s->frame();
+    }
+  }
+};
 
 // Frames until the station's online screens end with a match (outcome 3), each station stopping
 // at its own.
@@ -43,17 +70,13 @@ std::vector<int> post_match(std::vector<Station*> stations, std::vector<int> pic
 }
 
 void quick_match_set(const std::string& fake_line) {
-  ServerThread server;
-  Station a("Rin", fake_line, server.endpoint()), b("Kai", fake_line, server.endpoint());
-  a.lan->close();
-  b.lan->close();
-  a.frame();
+  ServerPair pair(fake_line);
+  Station &a = pair.a, &b = pair.b;
   a.frame(cross());  // Quick Match
   ASSERT_EQ(a.state().screen, 5);
   ASSERT_TRUE(frames_until({&a}, [&] { return a.state().screen == 6; }));
   EXPECT_TRUE(a.logged("[lobby] quick match: no open room, making one"));
   EXPECT_EQ(a.view.status_detail, "No open rooms were found, so this one was made. Waiting for a challenger...");
-  b.frame();
   b.frame(cross());
   ASSERT_TRUE(frames_until({&a, &b}, [&] {
     return b.state().screen == 6 && b.state().opponent.name == "Rin" && a.state().opponent.name == "Kai";
@@ -83,6 +106,79 @@ void quick_match_set(const std::string& fake_line) {
 TEST(OnlineScreensLoopback, AQuickMatchSetIsPlayedAndHandedBackToItsRoom) { quick_match_set(""); }
 
 TEST(OnlineScreensLoopback, TheQuickMatchSetOverALossyLine) { quick_match_set("40:20:0"); }
+
+void ranked_set(const std::string& fake_line) {
+  ServerPair pair(fake_line);
+  for (Station* s : {&pair.a, &pair.b}) press(*s, {pad_down(), cross()});  // Ranked Match (FT2)
+  ASSERT_EQ(pair.a.state().screen, 5);
+  ASSERT_TRUE(frames_until({&pair.a, &pair.b}, [&] {
+    return pair.a.state().screen == 6 && pair.b.state().screen == 6 && pair.a.state().opponent.present &&
+           pair.b.state().opponent.present;
+  })) << pair.a.logs.back() << " / " << pair.b.logs.back();
+  Station& host = pair.a.state().room_role == 1 ? pair.a : pair.b;
+  Station& guest = &host == &pair.a ? pair.b : pair.a;
+  EXPECT_EQ(host.view.subtitle, "Ranked Match");
+  EXPECT_EQ(guest.view.format_text, "RANKED, First to 2");
+  host.frame(cross());
+  guest.frame(cross());
+  ASSERT_TRUE(frames_until_match({&host, &guest}));
+  // The host wins twice, a rematch between: the set is over and both report it.
+  for (Station* s : {&host, &guest}) s->client->lobby_match_over(0, false);
+  EXPECT_EQ(post_match({&host, &guest}, {kRematchChoice, kRematchChoice}), (std::vector<int>{1, 1}));
+  for (Station* s : {&host, &guest}) s->client->lobby_match_over(0, false);
+  EXPECT_TRUE(host.state().report_pending && guest.state().report_pending);
+  EXPECT_EQ(post_match({&host, &guest}, {kReturnToRoomChoice, kReturnToRoomChoice}), (std::vector<int>{3, 3}));
+  for (Station* s : {&host, &guest}) {
+    s->client->lobby_enter_online();
+    s->outcome = 0;
+  }
+  ASSERT_TRUE(frames_until({&host, &guest}, [&] {
+    return !host.state().ranked_result_text.empty() && !guest.state().ranked_result_text.empty();
+  }));
+  EXPECT_EQ(host.client->profile.ranked_wins, 1);
+  EXPECT_EQ(guest.client->profile.ranked_losses, 1);
+  const PlayerProfile& won = host.client->profile;
+  EXPECT_EQ(host.state().ranked_result_text, won.rank_label + "  +" + std::to_string(won.ranked_sp) + " SP (" +
+                                                 std::to_string(won.ranked_sp) + " SP)  •  +" +
+                                                 std::to_string(won.ranked_elo - 1500) + " SR (" +
+                                                 std::to_string(won.ranked_elo) + " SR)");
+  EXPECT_TRUE(guest.logged("[lobby] ranked result: "));
+  // One more match in the room counts for nothing.
+  host.frame(cross());
+  guest.frame(cross());
+  ASSERT_TRUE(frames_until_match({&host, &guest}));
+  for (Station* s : {&host, &guest}) {
+    s->client->lobby_match_over(0, false);
+    EXPECT_FALSE(s->state().report_pending);
+  }
+}
+
+TEST(OnlineScreensLoopback, ARankedSetIsReportedAndAFurtherMatchIsCasual) { ranked_set(""); }
+
+TEST(OnlineScreensLoopback, TheRankedSetOverALossyLine) { ranked_set("40:20:0"); }
+
+TEST(OnlineScreensLoopback, AFighterCardEditedWithThePadReachesTheOpponentAndTheServer) {
+  ServerPair pair;
+  Station &a = pair.a, &b = pair.b;
+  // Menu row 5, the card's name: "Rin" erased with circle, "rk" typed with the pad's keyboard.
+  press(a, {pad_up(), pad_up(), pad_up(), cross(), cross(), pad_circle(), pad_circle(), pad_circle()});
+  ASSERT_TRUE(a.state().text_entry_open);
+  press(a, {pad_down(), cross(), pad_up(), pad_right(), pad_right(), pad_right(), pad_right(), pad_right(),
+            pad_right(), pad_right(), pad_down(), cross(), pad_start()});
+  EXPECT_FALSE(a.state().text_entry_open);
+  ASSERT_EQ(a.client->profile.name, "kr");
+  EXPECT_EQ(a.view.row_values[0].rfind("kr", 0), 0u);
+  press(a, {pad_circle(), pad_down(), pad_down(), pad_down(), cross()});  // back to the menu, row 0: Quick Match
+  ASSERT_EQ(a.state().screen, 5);
+  ASSERT_TRUE(frames_until({&a}, [&] { return a.state().screen == 6; }));
+  b.frame(cross());
+  ASSERT_TRUE(frames_until({&a, &b}, [&] { return b.view.other_card.name == "kr"; }));
+  a.client->lobby_leave(true);
+  a.client->lobby_enter_ranking();
+  ASSERT_TRUE(frames_until({&a}, [&] { return a.state().board_loaded && a.state().my_board_row.name == "kr"; }))
+      << a.state().my_board_row.name;
+  EXPECT_EQ(a.view.my_name, "kr");
+}
 
 }  // namespace
 }  // namespace talvok
