@@ -182,3 +182,71 @@ TEST(OnlineScreensLoopback, AFighterCardEditedWithThePadReachesTheOpponentAndThe
 
 }  // namespace
 }  // namespace talvok
+
+namespace talvok {
+namespace {
+
+LobbyInput typed_text(const std::string& text) {
+  LobbyInput input;
+  input.typed = text;
+  return input;
+}
+
+LobbyInput enter_key() {
+  LobbyInput input;
+  input.enter = input.confirm = true;
+  return input;
+}
+
+TEST(OnlineScreensLoopback, FourPlayersPostMatchWithOneLeavingLeavesThreeInTheRoom) {
+  Station host("Host", "");
+  std::vector<std::unique_ptr<Station>> guests;
+  for (int n = 1; n <= 3; ++n) guests.push_back(std::make_unique<Station>("G" + std::to_string(n), ""));
+  std::vector<Station*> all{&host};
+  for (auto& g : guests) all.push_back(g.get());
+  for (Station* s : all) s->frame();
+  // Create Room: Battle Royale, private, then Create Room.
+  press(host, {pad_down(), pad_down(), pad_down(), cross(), pad_down(), pad_right(), pad_right(), pad_down(), cross(),
+               pad_down(), pad_down(), pad_down(), pad_down(), cross()});
+  ASSERT_EQ(host.state().screen, 6);
+  ASSERT_EQ(host.state().room_mode, 2);
+  const std::string code = host.state().room_code;
+  ASSERT_EQ(code.size(), 8u);
+  ASSERT_TRUE(frames_until(all, [&] {
+    return std::all_of(guests.begin(), guests.end(), [&](auto& g) { return g->state().rooms.contains(host.state().room_id); });
+  }));
+  // Each guest in turn: Search Rooms, the code typed on the code row, Enter.
+  for (std::size_t n = 0; n < guests.size(); ++n) {
+    Station& guest = *guests[n];
+    press(guest, {pad_down(), pad_down(), pad_down(), pad_down(), cross(), cross(), typed_text(code), enter_key()});
+    ASSERT_EQ(guest.state().join_code, code);
+    ASSERT_TRUE(frames_until(all, [&] { return guest.state().screen == 6; })) << guest.logs.back();
+    EXPECT_EQ(guest.state().my_slot, static_cast<int>(n) + 1);
+  }
+  ASSERT_TRUE(frames_until(all, [&] { return host.view.status_line == "Press × when you are ready (0/4 ready)."; }));
+  for (Station* s : all) s->frame(cross());
+  ASSERT_TRUE(frames_until_match(all)) << host.logs.back();
+
+  for (Station* s : all) s->client->lobby_match_over(1, false);  // slot 1 wins
+  const std::vector<int> answers =
+      post_match(all, {kReturnToRoomChoice, kReturnToRoomChoice, kLeaveChoice, kReturnToRoomChoice});
+  EXPECT_EQ(answers, (std::vector<int>{3, 3, 4, 3}));
+  std::vector<Station*> stayed{&host, guests[0].get(), guests[2].get()};
+  for (Station* s : stayed) {
+    s->client->lobby_enter_online();
+    s->outcome = 0;
+  }
+  ASSERT_TRUE(frames_until(stayed, [&] {
+    return std::all_of(stayed.begin(), stayed.end(), [](Station* s) {
+      return s->state().screen == 6 && s->client->royale_player_count() == 3;
+    });
+  }));
+  EXPECT_EQ(host.view.status_line, "Waiting for players (3/4). Room code: " + code);
+  EXPECT_EQ(host.view.royale_cards[1].wins, 1);
+  EXPECT_EQ(guests[2]->view.royale_cards[1].wins, 1);
+  EXPECT_FALSE(host.view.royale_cards[2].present);
+  EXPECT_FALSE(guests[0]->view.royale_cards[2].present);
+}
+
+}  // namespace
+}  // namespace talvok
