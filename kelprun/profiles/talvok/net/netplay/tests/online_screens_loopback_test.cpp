@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "lobby_loopback_station.h"
+#include "support/live_view_stand_in/stand_in_lobby_server.h"
+#include "talvok/live_view/live_view_state.h"
+#include "talvok/live_view/lobby_links.h"
 
 namespace talvok {
 namespace {
@@ -69,9 +72,9 @@ std::vector<int> post_match(std::vector<Station*> stations, std::vector<int> pic
   return answers;
 }
 
-void quick_match_set(const std::string& fake_line) {
-  ServerPair pair(fake_line);
-  Station &a = pair.a, &b = pair.b;
+// A makes a room by quick match when it finds none, B's quick match joins it, both press cross
+// and their screens end with the match.
+void meet_by_quick_match(Station& a, Station& b) {
   a.frame(cross());  // Quick Match
   ASSERT_EQ(a.state().screen, 5);
   ASSERT_TRUE(frames_until({&a}, [&] { return a.state().screen == 6; }));
@@ -79,13 +82,21 @@ void quick_match_set(const std::string& fake_line) {
   EXPECT_EQ(a.view.status_detail, "No open rooms were found, so this one was made. Waiting for a challenger...");
   b.frame(cross());
   ASSERT_TRUE(frames_until({&a, &b}, [&] {
-    return b.state().screen == 6 && b.state().opponent.name == "Rin" && a.state().opponent.name == "Kai";
+    return b.state().screen == 6 && b.state().opponent.name == a.client->profile.name &&
+           a.state().opponent.name == b.client->profile.name;
   })) << b.logs.back();
-  EXPECT_TRUE(b.logged("[lobby] quick match: joining \"Rin's Room\" (Online, ping "));
-  EXPECT_EQ(a.view.other_card.name, "Kai");
+  EXPECT_TRUE(b.logged("[lobby] quick match: joining \"" + a.client->profile.name + "'s Room\" (Online, ping "));
+  EXPECT_EQ(a.view.other_card.name, b.client->profile.name);
   a.frame(cross());
   b.frame(cross());
   ASSERT_TRUE(frames_until_match({&a, &b})) << a.netplay_log.str() << b.netplay_log.str();
+}
+
+void quick_match_set(const std::string& fake_line) {
+  ServerPair pair(fake_line);
+  Station &a = pair.a, &b = pair.b;
+  meet_by_quick_match(a, b);
+  if (::testing::Test::HasFatalFailure()) return;
 
   // The host wins the first match; one wants a rematch, the other the character select.
   for (Station* s : {&a, &b}) s->client->lobby_match_over(0, false);
@@ -246,6 +257,73 @@ TEST(OnlineScreensLoopback, FourPlayersPostMatchWithOneLeavingLeavesThreeInTheRo
   EXPECT_EQ(guests[2]->view.royale_cards[1].wins, 1);
   EXPECT_FALSE(host.view.royale_cards[2].present);
   EXPECT_FALSE(guests[0]->view.royale_cards[2].present);
+}
+
+}  // namespace
+}  // namespace talvok
+
+namespace talvok {
+namespace {
+
+constexpr kelprun::u64 FINGERPRINT = 0x0123456789abcdef;
+
+// A spectating station of its own on the stand-in server, linked into a lobby station's hooks.
+std::unique_ptr<SpectateState> spectating_of(Station& station, int server_port) {
+  SpectateSystem system = machine_spectate_system();
+  system.lobby_server_address = [server_port](std::string& host, kelprun::u16& port) {
+    host = "127.0.0.1";
+    port = static_cast<kelprun::u16>(server_port);
+    return true;
+  };
+  system.build_fingerprint = [] { return FINGERPRINT; };
+  system.log = [&station](const std::string& line) { station.logs.push_back(line); };
+  auto spectating = std::make_unique<SpectateState>(system);
+  link_lobby(*spectating, station.client->system());
+  station.client->system().build_fingerprint = [] { return std::string("0123456789abcdef"); };
+  return spectating;
+}
+
+TEST(OnlineScreensLoopback, ALiveQuickMatchIsListedWatchedAndLeft) {
+  test_support::StandInLobbyServer live_server;
+  ServerPair pair;
+  Station watcher("Mei", "", pair.server.endpoint());
+  watcher.lan->close();
+  watcher.frame();
+  const auto relay = spectating_of(pair.a, live_server.port());
+  const auto watching = spectating_of(watcher, live_server.port());
+  meet_by_quick_match(pair.a, pair.b);
+  if (HasFatalFailure()) return;
+
+  // The match starts as the replay module starts it: published, its header, then its ticks.
+  LiveMatchInfo info;
+  std::string id;
+  ASSERT_TRUE(pair.a.client->lobby_live_match_info(info, id));
+  EXPECT_EQ(info.names, (std::array<std::string, 2>{"Rin", "Kai"}));
+  relay->relay_game_begin(id, info, "the game's set-up");
+  for (kelprun::u32 t = 0; t < 30; ++t) {
+    SpectateTick tick;
+    tick.slots = 3;
+    relay->relay_tick(t, tick);
+  }
+
+  press(watcher, {pad_down(), pad_down(), cross()});  // Live Matches
+  ASSERT_EQ(watcher.state().screen, 9);
+  ASSERT_TRUE(frames_until({&watcher}, [&] {
+    return watcher.view.live_matches.size() == 1 && watcher.view.live_matches[0].id == id;
+  })) << watcher.view.status_line;
+  EXPECT_EQ(watcher.view.status_line, "1 match on now");
+  EXPECT_TRUE(watcher.view.live_matches[0].compatible);
+  watcher.frame(cross());
+  ASSERT_EQ(watcher.state().screen, 10);
+  ASSERT_TRUE(run_bounded(
+      {&watcher}, [](Station& s) { if (s.outcome != kLobbyWatchLive) s.frame(); },
+      [&] { return watcher.outcome == kLobbyWatchLive; }, 1500))
+      << watcher.view.status_line;
+  EXPECT_GE(watching->spectate_status().ticks_held, 20u);
+  watcher.outcome = 0;
+  watcher.frame(pad_circle());
+  EXPECT_EQ(watcher.state().screen, 9);
+  EXPECT_FALSE(watching->spectate_status().watching);
 }
 
 }  // namespace
