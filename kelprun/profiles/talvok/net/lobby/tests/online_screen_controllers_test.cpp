@@ -62,22 +62,29 @@ TEST(OnlineMenu, RankedAndLiveMatchesNeedTheServer) {
 }
 
 TEST(CreateRoomScreen, RowsStepWrapAndSave) {
+  struct Case {
+    int row;
+    int PlayerProfile::*field;
+    int before;
+    InputKey key;
+    int after;
+  };
   ScreenStation station;
-  station.on_screen(1);
   PlayerProfile& profile = station.client.profile;
-  station.frame(pressed({&LobbyInput::down}));
-  station.frame(pressed({&LobbyInput::left}));
-  EXPECT_EQ(profile.room_mode, 2);
-  station.frame(pressed({&LobbyInput::start}));  // start alone changes nothing here
-  EXPECT_EQ(profile.room_mode, 2);
-  station.on_screen(1, 3);
-  profile.format = 2;
-  station.frame(pressed({&LobbyInput::right}));
-  EXPECT_EQ(profile.format, 4);
-  station.on_screen(1, 4);
-  profile.rounds = 5;
-  station.frame(pressed({&LobbyInput::confirm}));
-  EXPECT_EQ(profile.rounds, 0);
+  const Case cases[] = {
+      {1, &PlayerProfile::room_mode, 0, &LobbyInput::left, 2},
+      {1, &PlayerProfile::room_mode, 2, &LobbyInput::start, 2},  // start alone changes nothing
+      {3, &PlayerProfile::format, 2, &LobbyInput::right, 4},
+      {3, &PlayerProfile::format, 3, &LobbyInput::right, 0},
+      {4, &PlayerProfile::rounds, 5, &LobbyInput::confirm, 0},
+      {4, &PlayerProfile::rounds, 0, &LobbyInput::left, 5},
+  };
+  for (const Case& c : cases) {
+    station.on_screen(1, c.row);
+    profile.*c.field = c.before;
+    station.frame(pressed({c.key}));
+    EXPECT_EQ(profile.*c.field, c.after) << c.row << " from " << c.before;
+  }
   station.on_screen(1, 5);
   profile.input_delay = 0;
   station.frame(pressed({&LobbyInput::left}));

@@ -79,6 +79,15 @@ void step_favourite(LobbyClient& client, int step) {
   client.profile.icon = faces[static_cast<std::size_t>(((place + step) % count + count) % count)].first;
 }
 
+// One frame of the open free-text entry on a profile text; when it ends it closes, an emptied
+// display name becomes "Player" again and the profile is saved.
+void profile_text_entry(LobbyClient& client, std::string& text, std::size_t limit, const LobbyInput& input) {
+  if (!keyboard_input(client.state, text, limit, input, false)) return;
+  client.state.text_entry_open = false;
+  if (client.profile.name.empty()) client.profile.name = "Player";
+  client.save_profile();
+}
+
 }  // namespace
 
 int online_menu_input(LobbyClient& client, const LobbyInput& input) {
@@ -107,10 +116,7 @@ void create_room_input(LobbyClient& client, const LobbyInput& input) {
   LobbyState& state = client.state;
   PlayerProfile& profile = client.profile;
   if (state.text_entry_open) {
-    if (keyboard_input(state, profile.room_name, 24, input, false)) {
-      state.text_entry_open = false;
-      client.save_profile();
-    }
+    profile_text_entry(client, profile.room_name, 24, input);
     return;
   }
   move_cursor(state.cursor, 8, input);
@@ -185,12 +191,9 @@ void fighter_card_input(LobbyClient& client, const LobbyInput& input) {
     const CardField field = card_field(profile, state.cursor);
     if (field.text == nullptr) {
       state.text_entry_open = false;
-      return;
+    } else {
+      profile_text_entry(client, *field.text, field.limit, input);
     }
-    if (!keyboard_input(state, *field.text, field.limit, input, false)) return;
-    state.text_entry_open = false;
-    if (profile.name.empty()) profile.name = "Player";
-    client.save_profile();
     return;
   }
   move_cursor(state.cursor, 6, input);
