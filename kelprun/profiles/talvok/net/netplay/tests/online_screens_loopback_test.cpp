@@ -171,8 +171,13 @@ TEST(OnlineScreensLoopback, TheRankedSetOverALossyLine) { ranked_set("40:20:0");
 TEST(OnlineScreensLoopback, AFighterCardEditedWithThePadReachesTheOpponentAndTheServer) {
   ServerPair pair;
   Station &a = pair.a, &b = pair.b;
-  // Menu row 5, the card's name: "Rin" erased with circle, "rk" typed with the pad's keyboard.
-  press(a, {pad_up(), pad_up(), pad_up(), cross(), cross(), pad_circle(), pad_circle(), pad_circle()});
+  // Registered first under the old name, from Search Rooms; then back to the menu.
+  press(a, {pad_down(), pad_down(), pad_down(), pad_down(), cross()});
+  ASSERT_TRUE(frames_until({&a}, [&] { return a.state().registered && a.state().registered_name == "Rin"; }));
+  a.frame(pad_circle());
+  ASSERT_EQ(a.state().cursor, 4);
+  // Menu row 5, the card's name: "Rin" erased with circle, "kr" typed with the pad's keyboard.
+  press(a, {pad_down(), cross(), cross(), pad_circle(), pad_circle(), pad_circle()});
   ASSERT_TRUE(a.state().text_entry_open);
   press(a, {pad_down(), cross(), pad_up(), pad_right(), pad_right(), pad_right(), pad_right(), pad_right(),
             pad_right(), pad_right(), pad_down(), cross(), pad_start()});
@@ -184,6 +189,7 @@ TEST(OnlineScreensLoopback, AFighterCardEditedWithThePadReachesTheOpponentAndThe
   ASSERT_TRUE(frames_until({&a}, [&] { return a.state().screen == 6; }));
   b.frame(cross());
   ASSERT_TRUE(frames_until({&a, &b}, [&] { return b.view.other_card.name == "kr"; }));
+  EXPECT_EQ(a.state().registered_name, "kr");
   a.client->lobby_leave(true);
   a.client->lobby_enter_ranking();
   ASSERT_TRUE(frames_until({&a}, [&] { return a.state().board_loaded && a.state().my_board_row.name == "kr"; }))

@@ -44,5 +44,13 @@ TEST(LobbyViews, NewRecordsShowEmptySlotsAndNoChoices) {
 }
 
 
+TEST(LobbyViews, AnEmptyLiveMatchRunsOnThisVersion) {
+  const LiveMatch m;
+  EXPECT_TRUE(m.compatible);
+  EXPECT_EQ(m.watching, 0);
+  EXPECT_EQ(m.stage, 0);
+  EXPECT_TRUE(m.mode.empty() && m.set.empty() && m.name[0].empty() && m.character[1].empty());
+}
+
 }  // namespace
 }  // namespace talvok
