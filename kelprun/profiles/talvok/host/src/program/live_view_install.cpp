@@ -5,6 +5,8 @@
 #include "talvok/live_switches/feature_hooks.h"
 #include "talvok/lobby/lobby_client.h"
 #include "talvok/netplay/build_fingerprint.h"
+#include "talvok/netplay/program_lobby.h"
+#include "talvok/live_view/lobby_links.h"
 #include "talvok/live_view/replay_module_links.h"
 #include "talvok/live_view/live_view_state.h"
 
@@ -44,6 +46,7 @@ void install_spectating() {
   station() = std::make_unique<SpectateState>(program_system());
   link_replay_module(*station());
   link_overlay(*station());
+  link_lobby(*station(), program_lobby().system());
 }
 
 void stop_spectating() {

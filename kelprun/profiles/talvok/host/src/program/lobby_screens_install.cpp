@@ -6,6 +6,7 @@
 #include "talvok/lobby_screens/lobby_pictures.h"
 #include "talvok/menu_pictures/lobby_faces.h"
 #include "talvok/menu_pictures/roster_names.h"
+#include "talvok/netplay/program_lobby.h"
 #include "talvok/texture_mods/texture_mods_inputs.h"
 
 namespace talvok {
@@ -23,6 +24,7 @@ void install_lobby_screens() {
   };
   TextureModsInputs& inputs = texture_mods_inputs();
   inputs.lobby_faces = [] { return lobby_faces(); };
+  program_lobby().system().faces = [] { return lobby_faces(); };
   inputs.fighter_display_name = fighter_display_name;
 }
 

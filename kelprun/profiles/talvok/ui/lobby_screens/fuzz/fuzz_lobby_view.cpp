@@ -101,16 +101,16 @@ LobbyScreenView view_of(FuzzReader& in) {
   for (std::uint32_t n = in.byte() % 8; n > 0; --n) {
     LiveMatch match;
     match.mode = text_of(in);
-    match.set_text = text_of(in);
-    match.names = {text_of(in), text_of(in)};
-    match.ranks = {text_of(in), text_of(in)};
-    match.fighters = {text_of(in), text_of(in)};
-    match.watchers = number_of(in);
-    match.same_version = in.byte() & 1;
+    match.set = text_of(in);
+    match.name = {text_of(in), text_of(in)};
+    match.rank_label = {text_of(in), text_of(in)};
+    match.character = {text_of(in), text_of(in)};
+    match.watching = number_of(in);
+    match.compatible = in.byte() & 1;
     v.live_matches.push_back(match);
   }
-  v.watched_match.match.set_text = text_of(in);
-  v.watched_match.match.watchers = number_of(in);
+  v.watched_match.match.set = text_of(in);
+  v.watched_match.match.watching = number_of(in);
   v.royale = in.byte() & 1;
   for (FighterCardView& card : v.royale_cards) card = card_of(in);
   v.my_slot = number_of(in);

@@ -35,19 +35,19 @@ void draw_live_row(Canvas& canvas, const LiveMatch& match, int y, bool sel) {
   constexpr u32 kText = 0xFF102030;
   draw_button_box(canvas, 18, y, 444, 31, sel);
   draw_mode_badge(canvas, 24, y + 9, match.mode, 0.5f);
-  draw_face(canvas, match.fighters.first, 80, y + 3, 25);
-  text_scaled(canvas, 110, y + 3, fit_text(match.names.first, 146, false), kText, 0.6f, sel);
-  draw_rank_badge(canvas, 110, y + 17, match.ranks.first, 0.4f);
+  draw_face(canvas, match.character[0], 80, y + 3, 25);
+  text_scaled(canvas, 110, y + 3, fit_text(match.name[0], 146, false), kText, 0.6f, sel);
+  draw_rank_badge(canvas, 110, y + 17, match.rank_label[0], 0.4f);
   text_centred(canvas, 206, y + 9, "VS", 0xFF8A5A00, 0.62f, false);
-  text_right(canvas, 298, y + 3, fit_text(match.names.second, 133, false), kText, 0.6f, sel);
-  const std::string rank = match.ranks.second.empty() ? "UNRANKED" : match.ranks.second;
+  text_right(canvas, 298, y + 3, fit_text(match.name[1], 133, false), kText, 0.6f, sel);
+  const std::string rank = match.rank_label[1].empty() ? "UNRANKED" : match.rank_label[1];
   draw_rank_badge(canvas, 288 - rounded_width(rank, 0.4f), y + 17, rank, 0.4f);
-  draw_face(canvas, match.fighters.second, 304, y + 3, 25);
-  text_scaled(canvas, 340, y + 7, format_score(match.set_text), 0xFF0A6A88, 0.8f, false);
+  draw_face(canvas, match.character[1], 304, y + 3, 25);
+  text_scaled(canvas, 340, y + 7, format_score(match.set), 0xFF0A6A88, 0.8f, false);
   draw_live_dot(canvas, 391, y + 15);
-  text_scaled(canvas, 397, y + 9, fit_text(std::to_string(match.watchers) + " watching", 118, false), kText, 0.48f,
+  text_scaled(canvas, 397, y + 9, fit_text(std::to_string(match.watching) + " watching", 118, false), kText, 0.48f,
               sel);
-  if (!match.same_version) text_scaled(canvas, 388, y + 20, "Other version", 0xFFB03010, 0.42f, false);
+  if (!match.compatible) text_scaled(canvas, 388, y + 20, "Other version", 0xFFB03010, 0.42f, false);
 }
 
 }  // namespace
@@ -80,22 +80,19 @@ void draw_live_match_screen(Canvas& canvas, const LobbyScreenView& view) {
   draw_room_bar(canvas, 20);
   const int a = draw_badge(canvas, 10, 30, "LIVE SPECTATE", 0xFFD03030, 0xFFFFFFFF, 0.62f);
   draw_mode_badge(canvas, a + 16, 30, m.mode, 0.62f);
-  text_right(canvas, 470, 32, std::to_string(m.watchers < 1 ? 1 : m.watchers) + " watching", 0xFFFFFFFF, 0.6f, true);
-  const std::string* names[2] = {&m.names.first, &m.names.second};
-  const std::string* ranks[2] = {&m.ranks.first, &m.ranks.second};
-  const std::string* fighters[2] = {&m.fighters.first, &m.fighters.second};
+  text_right(canvas, 470, 32, std::to_string(m.watching < 1 ? 1 : m.watching) + " watching", 0xFFFFFFFF, 0.6f, true);
   for (int i = 0; i < 2; ++i) {
     const int x0 = i == 0 ? 10 : 294;
     draw_card_panel(canvas, x0, 62, 176, 120);
-    const std::string name = names[i]->empty() ? (i == 0 ? "P1" : "P2") : *names[i];
+    const std::string name = m.name[i].empty() ? (i == 0 ? "P1" : "P2") : m.name[i];
     text_scaled(canvas, x0 + 12, 71, fit_text(name, 190, false), 0xFF103048, 0.8f, false);
-    draw_face(canvas, *fighters[i], x0 + 12, 92, 50);
-    draw_rank_badge(canvas, x0 + 70, 94, *ranks[i], 0.55f);
-    draw_face_plate(canvas, *fighters[i], x0 + 72, 116);
+    draw_face(canvas, m.character[i], x0 + 12, 92, 50);
+    draw_rank_badge(canvas, x0 + 70, 94, m.rank_label[i], 0.55f);
+    draw_face_plate(canvas, m.character[i], x0 + 72, 116);
     text_scaled(canvas, x0 + 12, 148, i == 0 ? "P1  (host)" : "P2", 0xFF506070, 0.55f, false);
   }
   gdi_text_japanese(canvas, 228, 80, u"VS", 17);
-  text_centred(canvas, 240, 114, format_score(m.set_text), 0xFFB8F8FF, 1.1f, true);
+  text_centred(canvas, 240, 114, format_score(m.set), 0xFFB8F8FF, 1.1f, true);
   text_centred(canvas, 240, 142, "SET", 0xFFB8C8D8, 0.55f, true);
   canvas_gradient_rect(canvas, 0, 196, 480, 52, 0x00000000, 0xC0000000);
   const std::uint64_t dots = (lobby_clock()() / 400000000u) % 4u;

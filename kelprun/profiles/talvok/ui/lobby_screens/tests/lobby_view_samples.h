@@ -162,12 +162,12 @@ inline LobbyScreenView ranking_view() {
 inline LiveMatch live(int i) {
   LiveMatch m;
   m.mode = i % 2 ? "CASUAL" : "RANKED";
-  m.set_text = std::to_string(i % 3) + "-" + std::to_string(1 + i % 2);
-  m.names = {"Left" + std::to_string(i), i == 2 ? "" : "Right player " + std::to_string(i)};
-  m.ranks = {"CAPTAIN", i % 2 ? "" : "ACADEMY"};
-  m.fighters = {"la0", "shn"};
-  m.watchers = 3 * i;
-  m.same_version = i != 3;
+  m.set = std::to_string(i % 3) + "-" + std::to_string(1 + i % 2);
+  m.name = {"Left" + std::to_string(i), i == 2 ? "" : "Right player " + std::to_string(i)};
+  m.rank_label = {"CAPTAIN", i % 2 ? "" : "ACADEMY"};
+  m.character = {"la0", "shn"};
+  m.watching = 3 * i;
+  m.compatible = i != 3;
   return m;
 }
 
@@ -184,8 +184,8 @@ inline LobbyScreenView live_list_view() {
 inline LobbyScreenView live_match_view() {
   LobbyScreenView v = base_view(7, "Live Spectate");
   v.watched_match.match = live(0);
-  v.watched_match.match.names.second = "";
-  v.watched_match.match.watchers = 0;
+  v.watched_match.match.name[1] = "";
+  v.watched_match.match.watching = 0;
   v.status_line = "Joining the match";
   v.info_text = "Spectators see the match a moment late";
   v.help_text = "Press \xE2\x97\x8B to stop watching";

@@ -24,8 +24,8 @@ TEST(LobbyViews, NewRecordsShowEmptySlotsAndNoChoices) {
   EXPECT_FALSE(view.text_entry.active);
   EXPECT_TRUE(view.rooms.empty() && view.board.empty() && view.live_matches.empty() && view.chat_log.empty());
   for (const FighterCardView& c : view.royale_cards) EXPECT_EQ(c, card);
-  EXPECT_EQ(view.watched_match.match, init_live_match_part());
-  EXPECT_EQ(view.watched_match.counters, (std::array<std::int32_t, 5>{}));
+  EXPECT_FALSE(view.watched_match.watching);
+  EXPECT_TRUE(view.watched_match.match.compatible);
 
   const PostMatchView post;
   EXPECT_EQ(post.picked, -1);
@@ -36,17 +36,20 @@ TEST(LobbyViews, NewRecordsShowEmptySlotsAndNoChoices) {
   EXPECT_EQ(post.royale_wins, (std::array<std::int32_t, 4>{}));
   for (const FighterCardView& c : post.royale_cards) EXPECT_EQ(c, card);
 
-  EXPECT_EQ(RoomRow{}.ping_ms, -1);
+  const RoomRow room;
+  EXPECT_EQ(room.ping_ms, -1);
+  EXPECT_EQ(room.players, 1);
+  EXPECT_EQ(room.max_players, 2);
   EXPECT_EQ(ChatLogLine{}.slot, -1);
 }
 
+
 TEST(LobbyViews, AnEmptyLiveMatchRunsOnThisVersion) {
-  const LiveMatch m = init_live_match_part();
-  EXPECT_TRUE(m.same_version);
-  EXPECT_EQ(m.watchers, 0);
-  EXPECT_EQ(m.started, 0u);
-  EXPECT_TRUE(m.mode.empty() && m.set_text.empty() && m.names.first.empty() && m.fighters.second.empty());
-  EXPECT_EQ(m, LiveMatch{});
+  const LiveMatch m;
+  EXPECT_TRUE(m.compatible);
+  EXPECT_EQ(m.watching, 0);
+  EXPECT_EQ(m.stage, 0);
+  EXPECT_TRUE(m.mode.empty() && m.set.empty() && m.name[0].empty() && m.character[1].empty());
 }
 
 }  // namespace

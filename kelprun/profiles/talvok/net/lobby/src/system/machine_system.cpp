@@ -47,6 +47,8 @@ std::map<std::string, std::string, std::less<>> read_lobby_switches() {
       {"TALVOK_DEV_LOBBY_CODE", kelprun::env_string("TALVOK_DEV_LOBBY_CODE")},
       {"TALVOK_DEV_LOBBY_GO_MS", kelprun::env_string("TALVOK_DEV_LOBBY_GO_MS")},
       {"TALVOK_LIVE", kelprun::env_string("TALVOK_LIVE")},
+      {"TALVOK_DEV_LOBBY_AUTOREADY", kelprun::env_string("TALVOK_DEV_LOBBY_AUTOREADY")},
+      {"TALVOK_DEV_SPECTATE_AUTO", kelprun::env_string("TALVOK_DEV_SPECTATE_AUTO")},
   };
   std::map<std::string, std::string, std::less<>> values;
   for (const auto& [name, value] : switches) {

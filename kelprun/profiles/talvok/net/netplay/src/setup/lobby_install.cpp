@@ -5,6 +5,7 @@
 #include "kelprun/checksums.h"
 #include "talvok/live_switches/feature_hooks.h"
 #include "talvok/live_switches/live_switches.h"
+#include "talvok/lobby/online_screens.h"
 #include "talvok/netplay/lobby_socket.h"
 #include "talvok/netplay/program_lobby.h"
 #include "talvok/replay/replay.h"
@@ -48,6 +49,9 @@ void fill_host_lobby_hooks() {
   HostFeatureHooks& hooks = host_feature_hooks();
   hooks.lobby_open = [] { program_lobby().lobby_enter_online(); };
   hooks.ranking_open = [] { program_lobby().lobby_enter_ranking(); };
+  hooks.lobby_input = [](int device, const LobbyInput& input, LobbyScreenView& view) {
+    return online_screens_frame(program_lobby(), device, input, view);
+  };
   hooks.lobby_leave_all = [] { program_lobby().lobby_leave_all(); };
   hooks.lobby_shutdown = [] { program_lobby().lobby_shutdown(); };
   hooks.lobby_take_notice = [] { return program_lobby().lobby_take_notice(); };

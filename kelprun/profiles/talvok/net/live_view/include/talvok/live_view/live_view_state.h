@@ -96,24 +96,6 @@ struct WatchState {
   double waited_ms = 0;
 };
 
-// A copy of the watcher's side for the screens and the replay module.
-struct WatchStatus {
-  bool watching = false;
-  bool showing = false;
-  bool on_screen = false;
-  bool heard = false;      // the server sent something less than 6 s ago
-  bool game_over = false;  // the assembly is the wanted game and it is over
-  std::string match_id;
-  std::string end_message;
-  std::string set;
-  LiveMatch match;
-  kelprun::u32 watchers = 0;
-  kelprun::u32 wanted_game = 0;
-  kelprun::u32 chunks_in_order = 0;  // these three are 0 unless the assembly is the wanted game
-  kelprun::u32 chunk_count = 0;
-  kelprun::u32 ticks_held = 0;
-};
-
 // Live spectating of one copy: the spectate socket to the lobby server, its thread, the relay
 // of a hosted match and the watcher of another's. Every call takes the one lock; the thread
 // holds it for each step and each datagram and never while it waits. The program holds one;

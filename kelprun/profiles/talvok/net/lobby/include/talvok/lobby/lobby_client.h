@@ -180,6 +180,10 @@ class LobbyClient {
   void clear_opponent();
   void add_chat_line(int slot, const std::string& name, const std::string& text);
 
+ // What the online screens reach of the machine and the shared socket.
+  LobbySystem& system() { return system_; }
+  LobbySocket& socket() { return socket_; }
+
  private:
   struct Sender;
   void enter_joined_room(const std::string& host, int port, const LobbyMessage& message);

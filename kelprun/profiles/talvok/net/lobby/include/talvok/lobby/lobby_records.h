@@ -170,6 +170,7 @@ struct LobbyState {
   bool after_match_screen_set = false;
   bool return_to_live_list = false;
   LobbyTime dev_spectate_timer = 0;
+  int dev_autoready = -1;  // TALVOK_DEV_LOBBY_AUTOREADY as read once; -1 not read yet
 
   // The set and the match.
   int host_wins = 0;

@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kelprun/types.h"
+#include "talvok/live_switches/live_match_info.h"
 
 namespace talvok {
 
@@ -51,6 +53,18 @@ struct LobbySystem {
   std::function<bool()> online_versus_active;
   std::function<void()> spectate_shutdown;
   std::function<std::string()> build_fingerprint;
+  // The online screens' spectating: the last live-match list (fresh when it came within the
+  // last 8 s), the list no longer wanted, joining a match (false when the server cannot be
+  // reached), leaving it, a copy of the watcher's state, and whether the next game is ready to
+  // be shown with at least the given number of ticks buffered.
+  std::function<std::vector<LiveMatch>(bool& fresh)> live_matches;
+  std::function<void()> stop_live_list;
+  std::function<bool(const LiveMatch& match)> spectate_join;
+  std::function<void()> spectate_leave;
+  std::function<WatchStatus()> spectate_status;
+  std::function<bool(kelprun::u32 min_ticks)> spectate_game_ready;
+  // The fighters the Fighter Card offers: each one's code and display name, in roster order.
+  std::function<std::vector<std::pair<std::string, std::string>>()> faces;
 };
 
 // The machine's own: the steady clock, getrandom(2), the lobby's switches (read now, once,

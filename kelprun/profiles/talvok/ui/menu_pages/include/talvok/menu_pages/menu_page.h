@@ -2,16 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "talvok/live_switches/hint_pair.h"
+
 // A host menu page as data, built afresh for every drawing. Texts are UTF-8 throughout (the
 // canvas's and the text service's), so one page serves both drawings without conversions.
 namespace talvok {
-
-// A button glyph ("×", "○", "↑↓", "START" ...; empty for none) and what it does.
-struct HintPair {
-  std::string glyph;
-  std::string label;
-  bool operator==(const HintPair&) const = default;
-};
 
 // The page on the canvas, in the look of the game's menus. An empty field is taken from the
 // MenuPage when drawn (see complete_canvas_page); an empty header keeps the page off the canvas.
