@@ -94,7 +94,13 @@ void install_fake_lobby(int& step) {
   talvok::HostFeatureHooks& hooks = talvok::host_feature_hooks();
   hooks.lobby_input = [&step](int, const talvok::LobbyInput&, talvok::LobbyScreenView& view) {
     view.type = 1;
-    view.rooms.assign(8, talvok::RoomRow{"Evening sets", "Kirin", "la0", "First to 3", "Waiting"});
+    talvok::RoomRow room;
+    room.room_name = "Evening sets";
+    room.host_name = "Kirin";
+    room.host_fighter = "la0";
+    room.format_text = "First to 3";
+    room.status_text = "Waiting";
+    view.rooms.assign(8, room);
     view.my_card.name = "Player";
     return ++step > kLobbyIterations ? talvok::kLobbyLeave : talvok::kLobbyStay;
   };
