@@ -1,9 +1,12 @@
 // The export child as the built program: its options, its set-up failures in the progress
-// file and the run's stop, and the launcher following a real child to its outcome.
+// file and the run's stop, the launcher following a real child to its outcome, and a replay of
+// the test disc's battle made into a video by Debian's ffmpeg end to end.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "support/temp_dir.h"
 #include "talvok/capture/video_export.h"
 #include "talvok/replay/replay.h"
+#include "video_probe.h"
 
 namespace talvok {
 namespace {
@@ -98,6 +102,131 @@ TEST_F(ExportChildRun, TheLauncherFollowsTheChildToItsErrorAndKeepsTheSaves) {
   EXPECT_EQ(first_line(saves / "DATA.BIN"), "user save");
   unsetenv("TALVOK_MEMSTICK_DIR");
   unsetenv("TALVOK_FFMPEG");
+}
+
+// The demo's free battle, then a second one whose beginning ends and autosaves the first.
+constexpr const char* kTwoBattles =
+    "3000-3200:START,4000-4200:CROSS,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8000-9000:LEFT,"
+    "13000-14000:LEFT,22000-22200:START,23000-23200:CROSS,24000-24200:CROSS,25000-25200:CROSS,26000-26200:CROSS";
+
+// The decibels ffmpeg's psnr filter gives video frame `frame` against a picture put through the
+// export's own scale and crop; -1 when it gives none.
+double frame_psnr(const fs::path& video, int frame, const fs::path& picture) {
+  const fs::path log = video.string() + ".psnr";
+  const std::string graph = "[0:v]select=eq(n\\," + std::to_string(frame) +
+                            ")[a];[1:v]scale=1280:725:flags=lanczos,crop=1280:720:0:2,format=yuv420p[b];[a][b]psnr";
+  ChildProcess child;
+  if (!run_process({"/bin/sh", "-c", "ffmpeg -hide_banner -nostats -i \"$1\" -i \"$2\" -lavfi \"$3\" -f null - 2> \"$4\"",
+                    "sh", video.string(), picture.string(), graph, log.string()},
+                   {}, child, nullptr)) {
+    return -1;
+  }
+  int code = 1;
+  wait_process(child, -1, code);
+  std::smatch m;
+  const std::string text = test_support::read_file(log);
+  if (!std::regex_search(text, m, std::regex("PSNR y:[0-9.inf]+ u:[0-9.inf]+ v:[0-9.inf]+ average:([0-9.]+|inf)"))) return -1;
+  return m[1] == "inf" ? 1000 : std::stod(m[1]);
+}
+
+TEST(ExportEndToEnd, AReplayOfTheTestDiscsBattleBecomesAVideo) {
+  test_support::TempDir dir;
+  const fs::path replays = dir.path() / "replays";
+  {
+    test_support::ChildResult recorded = test_support::run_child(
+        {TALVOK_NATIVE_PATH, TALVOK_EBOOT_PATH, TALVOK_TEST_DISC_PATH},
+        {{"TALVOK_WINDOW", "0"}, {"TALVOK_CLOCK_BASE", "1262304000"},
+         {"TALVOK_SETTINGS_FILE", (dir.path() / "record.cfg").string()}, {"TALVOK_MAX_DISPATCHES", "600000"},
+         {"TALVOK_DEV", "1"}, {"TALVOK_DEV_REPLAYS", "0"}, {"TALVOK_DEV_REPLAY_AUTOSAVE", "1"},
+         {"TALVOK_REPLAY_DIR", replays.string()},
+         {"TALVOK_INPUT_SCRIPT", kTwoBattles}},
+        {"TALVOK_ISO", "TALVOK_AUDIO"});
+    ASSERT_EQ(recorded.exit_code, 0) << recorded.out << recorded.err;
+  }
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(replays)) {
+    if (entry.path().extension() == ".qrnr") files.push_back(entry.path());
+  }
+  ASSERT_EQ(files.size(), 1u);
+  // A name with quotes and blanks stays one argument of the child and of its ffmpeg.
+  const std::string stem = "harness \"battle\" 1";
+  const fs::path replay = replays / (stem + ".qrnr");
+  fs::rename(files[0], replay);
+
+  const fs::path saves = dir.path() / "memstick" / "PSP" / "SAVEDATA" / "GAME0";
+  fs::create_directories(saves);
+  std::ofstream(saves / "DATA.BIN", std::ios::binary) << "user save\r\n";
+  const fs::path shots = dir.path() / "shots";
+  setenv("TALVOK_MEMSTICK_DIR", (dir.path() / "memstick").c_str(), 1);
+  setenv("TALVOK_DEV_EXPORT_FRAMES", "120", 1);
+  setenv("TALVOK_SCREENSHOT_DIR", shots.c_str(), 1);
+  setenv("TALVOK_SCREENSHOT_FRAMES", "1:400:1", 1);
+  unsetenv("TALVOK_FFMPEG");
+  kelprun::Runtime runtime(0x2000000);
+  replay_setup(runtime, replays);
+  set_export_launch_paths(TALVOK_NATIVE_PATH, TALVOK_EBOOT_PATH, TALVOK_TEST_DISC_PATH);
+  // As the program answers in its default mode: the replay was recorded at 60 Hz.
+  export_host_calls() = ExportHostCalls{};
+  export_host_calls().sixty_hz_active = [] { return true; };
+  std::string error;
+  ASSERT_TRUE(start_video_export(replay, error)) << error;
+  // The progress as polled: each status change once, in the order it came.
+  std::vector<std::string> statuses;
+  ExportProgress p = export_progress();
+  for (int i = 0; i < 600 && p.running; ++i) {
+    if (statuses.empty() || statuses.back() != p.status) statuses.push_back(p.status);
+    usleep(200000);
+    p = export_progress();
+  }
+  unsetenv("TALVOK_MEMSTICK_DIR");
+  unsetenv("TALVOK_DEV_EXPORT_FRAMES");
+  unsetenv("TALVOK_SCREENSHOT_DIR");
+  unsetenv("TALVOK_SCREENSHOT_FRAMES");
+  export_host_calls() = ExportHostCalls{};
+  ASSERT_FALSE(p.running) << "not done in 120 s";
+  ASSERT_EQ(p.error, "");
+
+  const fs::path exports = replays / "exports";
+  const fs::path video = exports / (stem + ".mp4");
+  ASSERT_TRUE(fs::exists(video));
+  EXPECT_FALSE(fs::exists(exports / (stem + ".part.mp4")));
+  EXPECT_FALSE(fs::exists(exports / ".work"));
+  EXPECT_EQ(test_support::read_file(saves / "DATA.BIN"), "user save\r\n");
+  ASSERT_FALSE(statuses.empty());
+  EXPECT_EQ(statuses.front(), "準備中 (starting)");
+  for (std::size_t i = 1; i < statuses.size(); ++i) {
+    const bool last = i + 1 == statuses.size();
+    EXPECT_TRUE(std::regex_match(statuses[i], std::regex(last ? "仕上げ中 \\(finishing\\)" : "[0-9]+ fps +[0-9]+ s left")))
+        << statuses[i];
+  }
+
+  const std::string streams = probe(video);
+  EXPECT_NE(streams.find("stream|codec_name=h264|width=1280|height=720|pix_fmt=yuv420p|"), std::string::npos) << streams;
+  EXPECT_NE(streams.find("r_frame_rate=60/1|nb_frames=120"), std::string::npos) << streams;
+  EXPECT_NE(streams.find("codec_name=aac|sample_rate=44100|channels=2"), std::string::npos) << streams;
+  const std::vector<std::string> boxes = top_boxes(video);
+  const auto moov = std::find(boxes.begin(), boxes.end(), "moov");
+  const auto mdat = std::find(boxes.begin(), boxes.end(), "mdat");
+  ASSERT_TRUE(moov != boxes.end() && mdat != boxes.end());
+  EXPECT_LT(moov, mdat);
+
+  // The child's own pictures: video frame 0 is the one it matches best among the frames
+  // about the playback's start (frame 22), and frame 60 then matches the picture 60 on.
+  const auto shot = [&](int frame) {
+    const std::string digits = std::to_string(frame);
+    return shots / ("frame_" + std::string(6 - digits.size(), '0') + digits + ".png");
+  };
+  int first = -1;
+  double best = -1;
+  for (int frame = 15; frame <= 45; ++frame) {
+    const double db = frame_psnr(video, 0, shot(frame));
+    if (db > best) {
+      best = db;
+      first = frame;
+    }
+  }
+  ASSERT_GT(first, 22) << "the capture starts at the first played tick after 0";
+  EXPECT_GE(frame_psnr(video, 60, shot(first + 60)), 35.0) << shot(first + 60) << ", frame 0 at " << first << ": " << best;
 }
 
 }  // namespace
