@@ -2,11 +2,13 @@
 // synthetic test disc.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "support/child_process.h"
+#include "support/png_reader.h"
 #include "support/temp_dir.h"
 
 namespace talvok {
@@ -121,6 +123,59 @@ TEST(ViewerMode, TheDirectorReadsItsScriptAndTheCommandLineScene) {
                      prefix.string() + "\n"),
             std::string::npos)
       << log;
+}
+
+// "" when both pictures have the same RGB pixels, else what differs.
+std::string picture_difference(const fs::path& got_path, const fs::path& want_path) {
+  const auto got = test_support::read_png_rgba(got_path);
+  const auto want = test_support::read_png_rgba(want_path);
+  if (!got || !want) return "cannot read " + (got ? want_path : got_path).string();
+  if (got->width != want->width || got->height != want->height) return "the sizes differ";
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < got->pixels.size(); i += 4) {
+    differing += !std::equal(&got->pixels[i], &got->pixels[i] + 3, &want->pixels[i]);
+  }
+  return differing == 0 ? "" : std::to_string(differing) + " pixels differ";
+}
+
+// The command-line scene with the viewer's battle set-up beside the program: the battle is
+// armed and fought, the director takes its pass shot and the run stops, twice the same.
+TEST(ViewerMode, AShotRunOnTheTestDiscTakesTheDirectorsPassShot) {
+  test_support::TempDir dir;
+  const fs::path program = dir.path() / "TalvokNative";
+  fs::create_symlink(kProgram, program);
+  fs::copy_file(fs::path(TALVOK_VIEWER_SETUP_DIR) / "viewer-setup.qrnr", dir.path() / "viewer-setup.qrnr");
+  std::string pictures[2];
+  for (int run = 0; run < 2; ++run) {
+    const fs::path prefix = dir.path() / ("run" + std::to_string(run)) / "still";
+    const auto started = std::chrono::steady_clock::now();
+    const ChildResult result =
+        test_support::run_child({program.string(), kEboot.string(), kDisc.string(), "--viewer", "--p1", "shn", "--p2",
+                                 "la0", "--p1-anim", "light", "--p1-frame", "10", "--p2-pose", "idle@0", "--cam-look",
+                                 "0,1.2,-4,0,1,0", "--hudless", "--scale", "1", "--shot-size", "480x272",
+                                 "--shot-out", prefix.string()},
+                                {{"TALVOK_WINDOW", "0"},
+                                 {"TALVOK_CLOCK_BASE", "1262304000"},
+                                 {"TALVOK_MAX_DISPATCHES", "400000"},
+                                 {"ASAN_OPTIONS", "detect_leaks=0"}},
+                                {"TALVOK_ISO", "TALVOK_SETTINGS_FILE", "TALVOK_VIEWER", "TALVOK_DEV"}, "",
+                                std::chrono::minutes(2));
+    ASSERT_FALSE(result.timed_out);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(90));
+    const std::string log = result.out + test_support::read_file(dir.path() / "TalvokNative.log");
+    EXPECT_NE(log.find("[viewer] shn (2) against la0 (1) on stage 1 armed\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Runtime stopped: The director's pass shot is taken (saved " + prefix.string() +
+                       "_{beauty,depth,normal}.png)"),
+              std::string::npos)
+        << log;
+    for (const char* pass : {"_depth.png", "_normal.png"}) EXPECT_TRUE(fs::exists(prefix.string() + pass)) << pass;
+    pictures[run] = test_support::read_file(prefix.string() + "_beauty.png") +
+                    test_support::read_file(prefix.string() + "_depth.png") +
+                    test_support::read_file(prefix.string() + "_normal.png");
+    EXPECT_EQ(picture_difference(prefix.string() + "_beauty.png", fs::path(TALVOK_VIEWER_GOLDENS) / "shot_run_beauty.png"),
+              "");
+  }
+  EXPECT_EQ(pictures[0], pictures[1]) << "a second run gives the same files";
 }
 
 }  // namespace
