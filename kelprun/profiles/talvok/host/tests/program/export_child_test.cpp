@@ -129,64 +129,97 @@ double frame_psnr(const fs::path& video, int frame, const fs::path& picture) {
   return m[1] == "inf" ? 1000 : std::stod(m[1]);
 }
 
-TEST(ExportEndToEnd, AReplayOfTheTestDiscsBattleBecomesAVideo) {
-  test_support::TempDir dir;
-  const fs::path replays = dir.path() / "replays";
-  {
-    test_support::ChildResult recorded = test_support::run_child(
+// A replay of the test disc's battle, recorded once for the suite under a name with quotes and
+// blanks (it stays one argument of the child and of its ffmpeg), and each test's export of it.
+class ExportEndToEnd : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    recorded_ = new test_support::TempDir;
+    const fs::path replays = recorded_->path() / "replays";
+    const test_support::ChildResult child = test_support::run_child(
         {TALVOK_NATIVE_PATH, TALVOK_EBOOT_PATH, TALVOK_TEST_DISC_PATH},
         {{"TALVOK_WINDOW", "0"}, {"TALVOK_CLOCK_BASE", "1262304000"},
-         {"TALVOK_SETTINGS_FILE", (dir.path() / "record.cfg").string()}, {"TALVOK_MAX_DISPATCHES", "600000"},
+         {"TALVOK_SETTINGS_FILE", (recorded_->path() / "record.cfg").string()}, {"TALVOK_MAX_DISPATCHES", "600000"},
          {"TALVOK_DEV", "1"}, {"TALVOK_DEV_REPLAYS", "0"}, {"TALVOK_DEV_REPLAY_AUTOSAVE", "1"},
-         {"TALVOK_REPLAY_DIR", replays.string()},
-         {"TALVOK_INPUT_SCRIPT", kTwoBattles}},
+         {"TALVOK_REPLAY_DIR", replays.string()}, {"TALVOK_INPUT_SCRIPT", kTwoBattles}},
         {"TALVOK_ISO", "TALVOK_AUDIO"});
-    ASSERT_EQ(recorded.exit_code, 0) << recorded.out << recorded.err;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(replays, ignored)) {
+      if (entry.path().extension() == ".qrnr") fs::rename(entry.path(), recorded_->path() / (kStem + ".qrnr"));
+    }
   }
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(replays)) {
-    if (entry.path().extension() == ".qrnr") files.push_back(entry.path());
+  static void TearDownTestSuite() {
+    delete recorded_;
+    recorded_ = nullptr;
   }
-  ASSERT_EQ(files.size(), 1u);
-  // A name with quotes and blanks stays one argument of the child and of its ffmpeg.
-  const std::string stem = "harness \"battle\" 1";
-  const fs::path replay = replays / (stem + ".qrnr");
-  fs::rename(files[0], replay);
 
-  const fs::path saves = dir.path() / "memstick" / "PSP" / "SAVEDATA" / "GAME0";
-  fs::create_directories(saves);
-  std::ofstream(saves / "DATA.BIN", std::ios::binary) << "user save\r\n";
+  void SetUp() override {
+    const fs::path recorded = recorded_->path() / (kStem + ".qrnr");
+    ASSERT_TRUE(fs::exists(recorded)) << "no replay was recorded";
+    fs::create_directories(replays);
+    fs::copy_file(recorded, replay);
+    fs::create_directories(saves);
+    std::ofstream(saves / "DATA.BIN", std::ios::binary) << "user save\r\n";
+    setenv("TALVOK_MEMSTICK_DIR", (dir.path() / "memstick").c_str(), 1);
+    setenv("TALVOK_DEV_EXPORT_FRAMES", "120", 1);
+    unsetenv("TALVOK_FFMPEG");
+    replay_setup(runtime, replays);
+    set_export_launch_paths(TALVOK_NATIVE_PATH, TALVOK_EBOOT_PATH, TALVOK_TEST_DISC_PATH);
+    // As the program answers in its default mode: the replay was recorded at 60 Hz.
+    export_host_calls() = ExportHostCalls{};
+    export_host_calls().sixty_hz_active = [] { return true; };
+  }
+  void TearDown() override {
+    export_host_calls() = ExportHostCalls{};
+    reset_video_export();
+    for (const char* name : {"TALVOK_MEMSTICK_DIR", "TALVOK_DEV_EXPORT_FRAMES", "TALVOK_FFMPEG", "TALVOK_SCREENSHOT_DIR",
+                             "TALVOK_SCREENSHOT_FRAMES"}) {
+      unsetenv(name);
+    }
+  }
+
+  // Polls the export to its end (600 polls, 120 s at most); each status change once, in order.
+  ExportProgress follow(std::vector<std::string>& statuses) {
+    ExportProgress p = export_progress();
+    for (int i = 0; i < 600 && p.running; ++i) {
+      if (statuses.empty() || statuses.back() != p.status) statuses.push_back(p.status);
+      usleep(200000);
+      p = export_progress();
+    }
+    return p;
+  }
+
+  // A stand-in ffmpeg: a shell script that runs `body` with the output path in $out.
+  fs::path stand_in(const std::string& body) {
+    const fs::path path = dir.write_file("ffmpeg-" + std::to_string(++stand_ins_), "#!/bin/sh\nfor out; do :; done\n" + body);
+    fs::permissions(path, fs::perms::owner_all);
+    return path;
+  }
+
+  static inline const std::string kStem = "harness \"battle\" 1";
+  static test_support::TempDir* recorded_;
+  test_support::TempDir dir;
+  fs::path replays = dir.path() / "replays";
+  fs::path replay = replays / (kStem + ".qrnr");
+  fs::path exports = replays / "exports";
+  fs::path saves = dir.path() / "memstick" / "PSP" / "SAVEDATA" / "GAME0";
+  kelprun::Runtime runtime{0x2000000};
+  int stand_ins_ = 0;
+};
+
+test_support::TempDir* ExportEndToEnd::recorded_ = nullptr;
+
+TEST_F(ExportEndToEnd, AReplayOfTheTestDiscsBattleBecomesAVideo) {
   const fs::path shots = dir.path() / "shots";
-  setenv("TALVOK_MEMSTICK_DIR", (dir.path() / "memstick").c_str(), 1);
-  setenv("TALVOK_DEV_EXPORT_FRAMES", "120", 1);
   setenv("TALVOK_SCREENSHOT_DIR", shots.c_str(), 1);
   setenv("TALVOK_SCREENSHOT_FRAMES", "1:400:1", 1);
-  unsetenv("TALVOK_FFMPEG");
-  kelprun::Runtime runtime(0x2000000);
-  replay_setup(runtime, replays);
-  set_export_launch_paths(TALVOK_NATIVE_PATH, TALVOK_EBOOT_PATH, TALVOK_TEST_DISC_PATH);
-  // As the program answers in its default mode: the replay was recorded at 60 Hz.
-  export_host_calls() = ExportHostCalls{};
-  export_host_calls().sixty_hz_active = [] { return true; };
   std::string error;
   ASSERT_TRUE(start_video_export(replay, error)) << error;
-  // The progress as polled: each status change once, in the order it came.
   std::vector<std::string> statuses;
-  ExportProgress p = export_progress();
-  for (int i = 0; i < 600 && p.running; ++i) {
-    if (statuses.empty() || statuses.back() != p.status) statuses.push_back(p.status);
-    usleep(200000);
-    p = export_progress();
-  }
-  unsetenv("TALVOK_MEMSTICK_DIR");
-  unsetenv("TALVOK_DEV_EXPORT_FRAMES");
-  unsetenv("TALVOK_SCREENSHOT_DIR");
-  unsetenv("TALVOK_SCREENSHOT_FRAMES");
-  export_host_calls() = ExportHostCalls{};
+  const ExportProgress p = follow(statuses);
   ASSERT_FALSE(p.running) << "not done in 120 s";
   ASSERT_EQ(p.error, "");
-
-  const fs::path exports = replays / "exports";
+  const std::string stem = kStem;
   const fs::path video = exports / (stem + ".mp4");
   ASSERT_TRUE(fs::exists(video));
   EXPECT_FALSE(fs::exists(exports / (stem + ".part.mp4")));
@@ -227,6 +260,78 @@ TEST(ExportEndToEnd, AReplayOfTheTestDiscsBattleBecomesAVideo) {
   }
   ASSERT_GT(first, 22) << "the capture starts at the first played tick after 0";
   EXPECT_GE(frame_psnr(video, 60, shot(first + 60)), 35.0) << shot(first + 60) << ", frame 0 at " << first << ": " << best;
+}
+
+// Stand-in encoders through the real child: each failure's text, the run's intermediates left
+// after a capture failure, and a start refused without any ffmpeg.
+TEST_F(ExportEndToEnd, FailuresOfFfmpegAreReportedByTheChild) {
+  struct Case {
+    std::string body;
+    std::string error;
+    bool intermediates_stay;
+  };
+  const Case cases[] = {
+      {"cat > /dev/null\necho v > \"$out\"\nexit 1\n", "ffmpeg could not encode the video", true},
+      {"exec 0<&-\necho v > \"$out\"\nsleep 2\n", "ffmpeg stopped taking frames", true},
+      {"case \"$*\" in *\" -map \"*) exit 1;; esac\ncat > /dev/null\necho v > \"$out\"\n", "ffmpeg could not put the sound in",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    setenv("TALVOK_FFMPEG", stand_in(c.body).c_str(), 1);
+    std::string error;
+    ASSERT_TRUE(start_video_export(replay, error)) << error;
+    std::vector<std::string> statuses;
+    const ExportProgress p = follow(statuses);
+    ASSERT_FALSE(p.running);
+    EXPECT_EQ(p.error, c.error);
+    EXPECT_FALSE(fs::exists(exports / (kStem + ".mp4")));
+    EXPECT_EQ(fs::exists(exports / (kStem + ".part.mp4.wav")), c.intermediates_stay);
+    EXPECT_EQ(fs::exists(exports / (kStem + ".part.mp4.video.mp4")), c.intermediates_stay);
+    std::error_code ignored;
+    for (const char* end : {".part.mp4.wav", ".part.mp4.video.mp4"}) fs::remove(exports / (kStem + end), ignored);
+    EXPECT_EQ(test_support::read_file(saves / "DATA.BIN"), "user save\r\n");
+  }
+  setenv("TALVOK_FFMPEG", (dir.path() / "none").c_str(), 1);
+  const std::string path = getenv("PATH");
+  setenv("PATH", dir.path().c_str(), 1);
+  std::string error;
+  EXPECT_FALSE(start_video_export(replay, error));
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(error, "ffmpeg was not found (ffmpeg/ffmpeg beside the game)");
+  EXPECT_FALSE(export_progress().running);
+}
+
+// A cancel while the child captures into a stand-in that writes its pid: "cancelled" logged, no error,
+// and the encoder, in the child's process group, is gone with it.
+TEST_F(ExportEndToEnd, ACancelEndsTheChildAndItsEncoder) {
+  const fs::path pid_file = dir.path() / "encoder.pid";
+  setenv("TALVOK_FFMPEG", stand_in("echo $$ > \"" + pid_file.string() + "\"\nexec cat > /dev/null\n").c_str(), 1);
+  unsetenv("TALVOK_DEV_EXPORT_FRAMES");
+  std::string error;
+  ASSERT_TRUE(start_video_export(replay, error)) << error;
+  for (int i = 0; i < 600 && !fs::exists(pid_file); ++i) usleep(100000);
+  ASSERT_TRUE(fs::exists(pid_file)) << "the encoder never started";
+  usleep(300000);
+  const pid_t encoder = static_cast<pid_t>(std::stol(test_support::read_file(pid_file)));
+  testing::internal::CaptureStdout();
+  cancel_video_export();
+  const ExportProgress p = export_progress();
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(p.running);
+  EXPECT_TRUE(p.cancelled);
+  EXPECT_EQ(p.error, "");
+  EXPECT_NE(log.find("[export] cancelled\n"), std::string::npos) << log;
+  // Killed, it may linger as a zombie until its new parent reaps it, but never runs on.
+  bool gone = false;
+  for (int i = 0; i < 50 && !gone; ++i) {
+    const std::string stat = test_support::read_file("/proc/" + std::to_string(encoder) + "/stat");
+    gone = stat.empty() || stat.find(") Z ") != std::string::npos;
+    if (!gone) usleep(100000);
+  }
+  EXPECT_TRUE(gone) << "encoder " << encoder << " still runs";
+  EXPECT_FALSE(fs::exists(exports / ".work"));
+  EXPECT_FALSE(fs::exists(exports / (kStem + ".part.mp4")));
 }
 
 }  // namespace
