@@ -111,5 +111,27 @@ TEST(ViewerBattleRun, OnlyTheSecondSlotTakesTheActorWord) {
   EXPECT_GT(fed, 100u);
 }
 
+// Four actors from the command line take the four-actor set-up file, which has every player
+// entry: armed with the four codes and begun as the viewer's battle.
+TEST(ViewerBattleRun, FourActorsAreArmedFromTheirOwnSetUp) {
+  test_support::TempDir dir;
+  const test_support::ChildResult child = test_support::run_child(
+      {TALVOK_NATIVE_PATH, TALVOK_EBOOT_PATH, TALVOK_TEST_DISC_PATH, "--viewer", "--p1", "shn", "--p2", "la0", "--p3",
+       "zth", "--p4", "trl"},
+      {{"TALVOK_WINDOW", "0"},
+       {"TALVOK_CLOCK_BASE", "1262304000"},
+       {"TALVOK_SETTINGS_FILE", (dir.path() / "settings.cfg").string()},
+       {"TALVOK_MAX_DISPATCHES", "40000"},
+       {"TALVOK_REPLAY_DIR", (dir.path() / "replays").string()},
+       {"TALVOK_VIEWER", "1"},
+       {"TALVOK_VIEWER_SETUP4", (kSetups / "viewer-setup4.qrnr").string()}},
+      {"TALVOK_DEV", "TALVOK_ISO", "TALVOK_AUDIO"});
+  ASSERT_EQ(child.exit_code, 0) << child.out << child.err;
+  EXPECT_TRUE(has(child.out, "[viewer] four actors: shn, la0, zth, trl on stage 1 armed\n"
+                             "[replay] launched from the main menu (frame 22)\n"))
+      << child.out;
+  EXPECT_TRUE(has(child.out, "[viewer] battle begins: shn, stage 1 (frame 22)\n")) << child.out;
+}
+
 }  // namespace
 }  // namespace talvok
