@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kelprun/env.h"
 #include "kelprun/runtime.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
@@ -237,11 +238,7 @@ TEST_F(ExportEndToEnd, AReplayOfTheTestDiscsBattleBecomesAVideo) {
   EXPECT_NE(streams.find("stream|codec_name=h264|width=1280|height=720|pix_fmt=yuv420p|"), std::string::npos) << streams;
   EXPECT_NE(streams.find("r_frame_rate=60/1|nb_frames=120"), std::string::npos) << streams;
   EXPECT_NE(streams.find("codec_name=aac|sample_rate=44100|channels=2"), std::string::npos) << streams;
-  const std::vector<std::string> boxes = top_boxes(video);
-  const auto moov = std::find(boxes.begin(), boxes.end(), "moov");
-  const auto mdat = std::find(boxes.begin(), boxes.end(), "mdat");
-  ASSERT_TRUE(moov != boxes.end() && mdat != boxes.end());
-  EXPECT_LT(moov, mdat);
+  EXPECT_TRUE(index_before_data(video));
 
   // The child's own pictures: video frame 0 is the one it matches best among the frames
   // about the playback's start (frame 22), and frame 60 then matches the picture 60 on.
@@ -293,7 +290,7 @@ TEST_F(ExportEndToEnd, FailuresOfFfmpegAreReportedByTheChild) {
     EXPECT_EQ(test_support::read_file(saves / "DATA.BIN"), "user save\r\n");
   }
   setenv("TALVOK_FFMPEG", (dir.path() / "none").c_str(), 1);
-  const std::string path = getenv("PATH");
+  const std::string path(kelprun::env_text("PATH"));
   setenv("PATH", dir.path().c_str(), 1);
   std::string error;
   EXPECT_FALSE(start_video_export(replay, error));
