@@ -47,10 +47,11 @@ asan_tests() {
 # picture by two threads at once and enlarging in bands, and the mesh rows of 600 frames on
 # eight render threads, and the stage looks' fighter light on the render threads after a draw's
 # first vertex, and the spectate threads' steps and readers beside the main thread's relay and
-# watcher calls and the stall's wait.
+# watcher calls and the stall's wait, and the export's pipe thread under 2,000 frames into a
+# stalling reader and live recording's encoder thread leaving frames out and stopped mid-stream.
 tsan_targets=(talvok_gpu_tests frame_scene_tests talvok_pads_tests talvok_bgm_tests
               talvok_host_tests talvok_vulkan_tests talvok_edge_scaler_tests talvok_mesh_pack_tests
-              talvok_stage_look_tests talvok_live_view_tests)
+              talvok_stage_look_tests talvok_live_view_tests talvok_capture_tests)
 tsan_tests() (
   export TSAN_OPTIONS=halt_on_error=1
   TALVOK_RENDER_THREADS=8 build-tsan/kelprun/profiles/talvok/gpu/talvok_gpu_tests
@@ -68,6 +69,7 @@ tsan_tests() (
     --gtest_filter='StageLighting.TheRenderThreadsLight*'
   build-tsan/kelprun/profiles/talvok/net/live_view/talvok_live_view_tests \
     --gtest_filter='LoopbackMatch.*:WatcherTest.AStall*'
+  build-tsan/kelprun/profiles/talvok/capture/talvok_capture_tests --gtest_filter='FramePipe.*:LiveRecording.*'
 )
 
 # `beside <log> <first> <second>`: both functions at once, the second's output kept in the log

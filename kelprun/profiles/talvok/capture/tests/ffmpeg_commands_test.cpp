@@ -67,11 +67,7 @@ TEST(FfmpegCommands, FramesAndSoundBecomeA720pVideoWithSound) {
   EXPECT_NE(streams.find("codec_name=h264|width=1280|height=720|pix_fmt=yuv420p"), std::string::npos) << streams;
   EXPECT_NE(streams.find("nb_frames=120"), std::string::npos) << streams;
   EXPECT_NE(streams.find("codec_name=aac|sample_rate=44100|channels=2"), std::string::npos) << streams;
-  const std::vector<std::string> boxes = top_boxes(output);
-  const auto moov = std::find(boxes.begin(), boxes.end(), "moov");
-  const auto mdat = std::find(boxes.begin(), boxes.end(), "mdat");
-  ASSERT_NE(moov, boxes.end());
-  EXPECT_LT(moov, mdat);  // fast start: the index comes first
+  EXPECT_TRUE(index_before_data(output));
   fs::remove_all(folder);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // What ffprobe and the file's boxes say of a video the tests made.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -36,6 +37,14 @@ inline std::vector<std::string> top_boxes(const std::filesystem::path& file) {
     in.seekg(static_cast<std::streamoff>(size - 8), std::ios::cur);
   }
   return names;
+}
+
+// Fast start: the file's index box (moov) comes before its media data (mdat), both there.
+inline bool index_before_data(const std::filesystem::path& file) {
+  const std::vector<std::string> boxes = top_boxes(file);
+  const auto moov = std::find(boxes.begin(), boxes.end(), "moov");
+  const auto mdat = std::find(boxes.begin(), boxes.end(), "mdat");
+  return moov != boxes.end() && mdat != boxes.end() && moov < mdat;
 }
 
 }  // namespace talvok

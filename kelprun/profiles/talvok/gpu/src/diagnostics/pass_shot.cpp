@@ -11,7 +11,9 @@
 #include "talvok/game_state/game_state.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/pixel_conversion.h"
+#include "talvok/gpu/native_surfaces.h"
 #include "talvok/gpu/png_writer.h"
+#include "talvok/gpu/surface_id.h"
 
 namespace talvok {
 namespace {
@@ -46,6 +48,8 @@ std::string rebuild_view(kelprun::Runtime& runtime, const PassShotView& shot, in
   const u16* depth = nullptr;
   u64 pitch = 0;
   if (scale == 1) {
+    // Depth that Vulkan keeps on the GPU comes back into video memory first.
+    if (shot.depth_address != 0) flush_native_surface(surface_id(shot.depth_address));
     const u64 bytes = static_cast<u64>(shot.depth_width) * 544;
     depth = reinterpret_cast<const u16*>(runtime.memory.host_pointer(shot.depth_address, bytes));
     if (shot.depth_address == 0 || depth == nullptr) return "the depth buffer is outside VRAM";

@@ -2,12 +2,19 @@
 // synthetic test disc.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "kelprun/types.h"
 #include "support/child_process.h"
+#include "support/png_reader.h"
 #include "support/temp_dir.h"
+#include "support/xvfb_server.h"
 
 namespace talvok {
 namespace {
@@ -121,6 +128,146 @@ TEST(ViewerMode, TheDirectorReadsItsScriptAndTheCommandLineScene) {
                      prefix.string() + "\n"),
             std::string::npos)
       << log;
+}
+
+// "" when both pictures have the same RGB pixels, else what differs.
+std::string picture_difference(const fs::path& got_path, const fs::path& want_path) {
+  const auto got = test_support::read_png_rgba(got_path);
+  const auto want = test_support::read_png_rgba(want_path);
+  if (!got || !want) return "cannot read " + (got ? want_path : got_path).string();
+  if (got->width != want->width || got->height != want->height) return "the sizes differ";
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < got->pixels.size(); i += 4) {
+    differing += !std::equal(&got->pixels[i], &got->pixels[i] + 3, &want->pixels[i]);
+  }
+  return differing == 0 ? "" : std::to_string(differing) + " pixels differ";
+}
+
+// The command-line scene with the viewer's battle set-up beside the program: the battle is
+// armed and fought, the director takes its pass shot and the run stops, twice the same.
+TEST(ViewerMode, AShotRunOnTheTestDiscTakesTheDirectorsPassShot) {
+  test_support::TempDir dir;
+  const fs::path program = dir.path() / "TalvokNative";
+  fs::create_symlink(kProgram, program);
+  fs::copy_file(fs::path(TALVOK_VIEWER_SETUP_DIR) / "viewer-setup.qrnr", dir.path() / "viewer-setup.qrnr");
+  std::string pictures[2];
+  for (int run = 0; run < 2; ++run) {
+    const fs::path prefix = dir.path() / ("run" + std::to_string(run)) / "still";
+    const auto started = std::chrono::steady_clock::now();
+    const ChildResult result =
+        test_support::run_child({program.string(), kEboot.string(), kDisc.string(), "--viewer", "--p1", "shn", "--p2",
+                                 "la0", "--p1-anim", "light", "--p1-frame", "10", "--p2-pose", "idle@0", "--cam-look",
+                                 "0,1.2,-4,0,1,0", "--hudless", "--scale", "1", "--shot-size", "480x272",
+                                 "--shot-out", prefix.string()},
+                                {{"TALVOK_WINDOW", "0"},
+                                 {"TALVOK_CLOCK_BASE", "1262304000"},
+                                 {"TALVOK_MAX_DISPATCHES", "400000"},
+                                 {"ASAN_OPTIONS", "detect_leaks=0"}},
+                                {"TALVOK_ISO", "TALVOK_SETTINGS_FILE", "TALVOK_VIEWER", "TALVOK_DEV"}, "",
+                                std::chrono::minutes(2));
+    ASSERT_FALSE(result.timed_out);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(90));
+    const std::string log = result.out + test_support::read_file(dir.path() / "TalvokNative.log");
+    EXPECT_NE(log.find("[viewer] shn (2) against la0 (1) on stage 1 armed\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Runtime stopped: The director's pass shot is taken (saved " + prefix.string() +
+                       "_{beauty,depth,normal}.png)"),
+              std::string::npos)
+        << log;
+    for (const char* pass : {"_depth.png", "_normal.png"}) EXPECT_TRUE(fs::exists(prefix.string() + pass)) << pass;
+    pictures[run] = test_support::read_file(prefix.string() + "_beauty.png") +
+                    test_support::read_file(prefix.string() + "_depth.png") +
+                    test_support::read_file(prefix.string() + "_normal.png");
+    EXPECT_EQ(picture_difference(prefix.string() + "_beauty.png", fs::path(TALVOK_VIEWER_GOLDENS) / "shot_run_beauty.png"),
+              "");
+  }
+  EXPECT_EQ(pictures[0], pictures[1]) << "a second run gives the same files";
+}
+
+// A WAV capture's 16-bit samples after its 44-byte header.
+std::vector<kelprun::i16> capture_samples(const fs::path& path) {
+  const std::string bytes = test_support::read_file(path);
+  std::vector<kelprun::i16> samples(bytes.size() < 44 ? 0 : (bytes.size() - 44) / 2);
+  if (!samples.empty()) std::memcpy(samples.data(), bytes.data() + 44, samples.size() * 2);
+  return samples;
+}
+
+// A 22050 Hz mono 16-bit WAV file of `count` samples of one value.
+std::string constant_wav(kelprun::i16 value, kelprun::u32 count) {
+  auto word = [](kelprun::u32 v, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return out;
+  };
+  std::string data;
+  for (kelprun::u32 i = 0; i < count; ++i) data += word(static_cast<kelprun::u16>(value), 2);
+  const std::string format = word(1, 2) + word(1, 2) + word(22050, 4) + word(44100, 4) + word(2, 2) + word(16, 2);
+  const std::string body = "WAVEfmt " + word(16, 4) + format + "data" + word(count * 2, 4) + data;
+  return "RIFF" + word(static_cast<kelprun::u32>(body.size()), 4) + body;
+}
+
+// The director in a window under Xvfb: a one-second glide from camera A to B drawn at its
+// frames 0, 30 and 60, and a sound cue's samples added, saturated, to the game's in the sound
+// sink's capture, against the same run without the cue.
+TEST(ViewerMode, UnderXvfbTheDirectorGlidesTheCameraAndPlaysItsSound) {
+  test_support::TempDir dir;
+  test_support::XvfbServer server(1280, 720);
+  ASSERT_TRUE(server.running());
+  constexpr kelprun::u32 kToneSamples = 5512;  // a quarter of a second
+  dir.write_file("tone.wav", constant_wav(32000, kToneSamples));
+  const std::string cues = "0 hud off\n0 panel off\n0 camera 0 1.5 -5 0 1 0\n0 camera 4 2.5 -3 0 1 0 1\n";
+  const fs::path with_sound = dir.write_file("with_sound.txt", cues + "0.5 sound tone.wav\n");
+  const fs::path without_sound = dir.write_file("without_sound.txt", cues);
+  const fs::path shots = dir.path() / "shots";
+  const auto run = [&](const fs::path& script, const fs::path& capture) {
+    test_support::ChildEnvironment env = test_support::windowed_child_environment(server.display());
+    env.insert(env.end(), {{"TALVOK_CLOCK_BASE", "1262304000"},
+                           {"TALVOK_SETTINGS_FILE", (dir.path() / "settings.cfg").string()},
+                           {"TALVOK_MAX_DISPATCHES", "60000"},
+                           {"TALVOK_REPLAY_DIR", (dir.path() / "replays").string()},
+                           {"TALVOK_VIEWER", "1"},
+                           {"TALVOK_VIEWER_SETUP", (fs::path(TALVOK_VIEWER_SETUP_DIR) / "viewer-setup.qrnr").string()},
+                           {"TALVOK_VIEWER_CHARACTER", "shn"},
+                           {"TALVOK_VIEWER_CHARACTER2", "zth"},
+                           {"TALVOK_VIEWER_READY_FRAMES", "0"},
+                           {"TALVOK_VIEWER_DIRECTOR", script.string()},
+                           {"TALVOK_AUDIO_WAV", capture.string()},
+                           {"TALVOK_SCREENSHOT_DIR", shots.string()},
+                           {"TALVOK_SCREENSHOT_FRAMES", "24:84:30"}});
+    return test_support::run_child({TALVOK_NATIVE_PATH, TALVOK_EBOOT_PATH, TALVOK_TEST_DISC_PATH}, env,
+                                   {"WAYLAND_DISPLAY", "TALVOK_ISO", "TALVOK_DEV", "TALVOK_RENDER_SCALE",
+                                    "TALVOK_WINDOW_SCALE", "TALVOK_RENDERER"});
+  };
+  const ChildResult plain = run(without_sound, dir.path() / "without.wav");
+  ASSERT_EQ(plain.exit_code, 0) << plain.out << plain.err;
+  const ChildResult result = run(with_sound, dir.path() / "with.wav");
+  ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("[director] with_sound.txt: 5 cues from frame 23\n"), std::string::npos) << result.out;
+
+  // The cues play in the viewer's frame 23, which the game draws as its frame 24.
+  for (int glide_frame : {0, 30, 60}) {
+    const std::string name = "glide_frame_" + std::to_string(glide_frame) + ".png";
+    char dump[32];
+    std::snprintf(dump, sizeof dump, "frame_%06d.png", 24 + glide_frame);
+    EXPECT_EQ(picture_difference(shots / dump, fs::path(TALVOK_VIEWER_GOLDENS) / name), "") << name;
+  }
+
+  // 22050 Hz mono: each sample twice on both sides, 11024 stereo frames of 32000 added.
+  const std::vector<kelprun::i16> game = capture_samples(dir.path() / "without.wav");
+  const std::vector<kelprun::i16> mixed = capture_samples(dir.path() / "with.wav");
+  ASSERT_EQ(game.size(), mixed.size());
+  const auto first = std::mismatch(game.begin(), game.end(), mixed.begin()).first - game.begin();
+  ASSERT_LT(first, static_cast<std::ptrdiff_t>(game.size())) << "the cue is not heard";
+  ASSERT_EQ(first % 2, 0) << "a frame starts with its left sample";
+  const std::size_t tone = 4 * kToneSamples;
+  ASSERT_LE(first + tone, game.size());
+  std::size_t clamped = 0;
+  for (std::size_t i = 0; i < game.size(); ++i) {
+    const bool in_tone = i >= static_cast<std::size_t>(first) && i < first + tone;
+    const int want = in_tone ? std::min(game[i] + 32000, 32767) : game[i];
+    clamped += in_tone && want == 32767;
+    ASSERT_EQ(mixed[i], want) << "sample " << i << ", the tone from " << first;
+  }
+  EXPECT_GT(clamped, 0u) << "some sums saturate";
 }
 
 }  // namespace
