@@ -2,14 +2,20 @@
 // set up afresh for each case, with the store's fields and the links' send queues read back.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "game_adhoc_state_calls_program.h"
+#include "kelprun/ram_snapshot.h"
+#include "support/fuzz_reader.h"
 #include "support/guest_call.h"
 
 namespace adhoc_state {
@@ -102,5 +108,63 @@ inline Bytes message(u8 kind, u8 player, u8 first = 1) {
   for (std::size_t i = 8; i < out.size(); ++i) out[i] = static_cast<u8>(first + i - 8);
   return out;
 }
+
+// The fuzzers' shared pieces.
+[[noreturn]] inline void fuzz_fail(const char* what) {
+  std::fprintf(stderr, "%s\n", what);
+  std::abort();
+}
+
+// A fuzzer's program: made once, its platform calls served by `serve` (when given), and put
+// back as it was made before each input.
+class FuzzProgram {
+ public:
+  using Serve = void (*)(kelprun::Runtime&);
+  FuzzProgram(u32 fighters, u32 own_index, u32 links, Serve serve = nullptr) : guest_(fighters, own_index, links) {
+    if (serve != nullptr) serve(guest_.guest().runtime());
+    start_ = std::make_unique<kelprun::RamSnapshot>(guest_.guest().runtime().memory);
+  }
+  StateGuest& fresh() {
+    start_->restore();
+    return guest_;
+  }
+
+ private:
+  StateGuest guest_;
+  std::unique_ptr<kelprun::RamSnapshot> start_;
+};
+
+// A length word (below `longest`), then as many of the input's bytes as are left of it.
+inline Bytes take_chunk(FuzzReader& in, u32 longest) {
+  const u32 wanted = in.word() % longest;
+  const std::size_t length = std::min<std::size_t>(wanted, in.size - std::min(in.at, in.size));
+  Bytes out(in.data + in.at, in.data + in.at + length);
+  in.at += length;
+  return out;
+}
+
+// No player bit waits without its kind pending; an event start waits only under bit 20.
+inline void check_store_bits(StateGuest& g) {
+  const u32 pending = g.store_field(kPending), received = g.store_field(kReceived);
+  for (u32 kind = 0; kind < 8; ++kind) {
+    if ((received & (0xFu << (4 * kind))) != 0 && (pending & (1u << kind)) == 0) fuzz_fail("a message waits unpending");
+  }
+  if ((received & (0xEu << 20)) != 0) fuzz_fail("an event start under another bit than 20");
+}
+
+// The four fighter objects as they were when made; `check` fails when any byte changed.
+class FighterWatch {
+ public:
+  explicit FighterWatch(StateGuest& g) : g_(g), at_(g.fighter(0)), before_(g.bytes(at_, kFighters)) {}
+  void check() {
+    if (g_.bytes(at_, kFighters) != before_) fuzz_fail("a fighter was written");
+  }
+
+ private:
+  static constexpr u32 kFighters = 4 * 11712;
+  StateGuest& g_;
+  u32 at_;
+  Bytes before_;
+};
 
 }  // namespace adhoc_state

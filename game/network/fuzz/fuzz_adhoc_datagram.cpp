@@ -3,41 +3,20 @@
 // state steps between them. No guest error; every take writes only its kind's payload (the
 // guard words after it stay); the fighters are never written; no player bit waits without its
 // kind pending, and an event start only ever waits under bit 20.
-#include <algorithm>
 #include <cstddef>
-#include <cstdio>
-#include <cstdlib>
-#include <span>
 
 #include "adhoc_state_calls.h"
-#include "kelprun/ram_snapshot.h"
-#include "support/fuzz_reader.h"
 
 namespace {
 
 using namespace adhoc_state;
 
-constexpr u32 kFighterStride = 11712, kTaken = kScratch + 0x8000, kGuard = 0xA5A5A5A5, kGuardWords = 8;
+constexpr u32 kTaken = kScratch + 0x8000, kGuard = 0xA5A5A5A5, kGuardWords = 8;
 constexpr u32 kLongestFrame = 1500, kRounds = 64;
 
-void fail(const char* what) {
-  std::fprintf(stderr, "%s\n", what);
-  std::abort();
-}
-
 StateGuest& guest() {
-  static StateGuest program(4, 0, 3);
-  static kelprun::RamSnapshot start(program.guest().runtime().memory);
-  start.restore();
-  return program;
-}
-
-void check_store(StateGuest& g) {
-  const u32 pending = g.store_field(kPending), received = g.store_field(kReceived);
-  for (u32 kind = 0; kind < 8; ++kind) {
-    if ((received & (0xFu << (4 * kind))) != 0 && (pending & (1u << kind)) == 0) fail("a message waits unpending");
-  }
-  if ((received & (0xEu << 20)) != 0) fail("an event start under another bit than 20");
+  static FuzzProgram program(4, 0, 3);
+  return program.fresh();
 }
 
 void take_all(StateGuest& g) {
@@ -46,7 +25,7 @@ void take_all(StateGuest& g) {
     for (u32 i = 0; i < kGuardWords; ++i) g.store(kTaken + bytes + 4 * i, kGuard);
     for (u32 player = 0; player < 4; ++player) g.take(player, kind, kTaken);
     for (u32 i = 0; i < kGuardWords; ++i) {
-      if (g.load(kTaken + bytes + 4 * i) != kGuard) fail("a take wrote past its kind's payload");
+      if (g.load(kTaken + bytes + 4 * i) != kGuard) fuzz_fail("a take wrote past its kind's payload");
     }
   }
 }
@@ -55,14 +34,12 @@ void take_all(StateGuest& g) {
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
   StateGuest& g = guest();
-  const u32 fighters = g.fighter(0);
-  const Bytes before = g.bytes(fighters, 4 * kFighterStride);
+  FighterWatch fighters(g);
   FuzzReader in{data, size};
   for (u32 round = 0; round < kRounds && in.at < size; ++round) {
     const u32 op = in.byte() % 4, link = in.byte() % 3;
-    const u32 length = std::min<u32>(in.word() % kLongestFrame, static_cast<u32>(size - std::min(in.at, size)));
-    const u32 at = g.put(0, Bytes(data + in.at, data + in.at + length));
-    in.at += length;
+    const Bytes chunk = take_chunk(in, kLongestFrame);
+    const u32 at = g.put(0, chunk), length = static_cast<u32>(chunk.size());
     switch (op) {
       case 0: g.call(symbols::sym_adhoc_state_datagram, {link, at, length}); break;
       case 1: g.call(symbols::sym_adhoc_state_stream_frame, {link, at, length}); break;
@@ -72,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
         for (u32 l = 0; l < 3; ++l) g.take_queue(kStream, l), g.take_queue(kDatagram, l);
         break;
     }
-    check_store(g);
+    check_store_bits(g);
   }
-  if (g.bytes(fighters, 4 * kFighterStride) != before) fail("a fighter was written");
+  fighters.check();
   return 0;
 }

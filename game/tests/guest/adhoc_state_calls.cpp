@@ -1,7 +1,7 @@
-// Guest entry points that the battle-state tests and fuzzer call one at a time: a several-
-// console game of up to four fighters with this console's links set up as if connected (no
-// platform call), their send queues read back, and frames delivered to the handlers the links
-// put on channel 2.
+// Guest entry points that the battle-state tests and the stream and datagram fuzzers call one
+// at a time: a several-console game of up to four fighters with this console's links set up as
+// if connected (no platform call; channels 0-2 installed), their send queues read back, and
+// frames delivered to the handlers the links put on channel 2.
 #include <stdint.h>
 
 #include "battle/battle_state.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int32_t kStateChannel = 2, kFirstDatagramSocket = 20;
+constexpr int32_t kSessionChannel = 0, kStateChannel = 2, kFirstDatagramSocket = 20;
 
 alignas(64) uint8_t heap_area[0x20000];
 alignas(64) FighterObject fighters[4];
@@ -30,6 +30,7 @@ void link_peer(int32_t i, int32_t own_index) {
   PtpPort& port = GamePtp.ports[i];
   port.socket = i + 1;
   port.kind = kPtpPortOpened;
+  AdhocPtpSetHandler(&port, kSessionChannel, AdhocOnSessionData);
   PtpConn& conn = GamePtp.conns[i];
   conn.socket = i + 1;
   conn.state = kPtpConnOwned;
@@ -106,7 +107,12 @@ void adhoc_state_datagram(int32_t link, const uint8_t* datagram, int32_t length)
   AdhocPdpDispatch(&GamePdp.conns[link], datagram, length);
 }
 
-// Names every entry, so the link keeps them.
+void adhoc_matching_setup(int32_t mode);
+int32_t adhoc_matching_event(int32_t event, const uint8_t* mac, int32_t length, const uint8_t* option);
+void* adhoc_matching_room(void);
+int32_t adhoc_matching_lock_depth(void);
+
+// Names every entry (the matching fuzzer's too), so the link keeps them.
 void test_main(void) {
   const void* const entries[] = {
       reinterpret_cast<const void*>(adhoc_state_setup), reinterpret_cast<const void*>(adhoc_state_fighter),
@@ -120,7 +126,10 @@ void test_main(void) {
       reinterpret_cast<const void*>(AdhocSendStateMsg6), reinterpret_cast<const void*>(BattleStateMsg),
       reinterpret_cast<const void*>(AdhocTakeStateMsg4), reinterpret_cast<const void*>(AdhocTakeStateMsg6),
       reinterpret_cast<const void*>(AdhocStateStoreOpen), reinterpret_cast<const void*>(AdhocShutdown),
-      reinterpret_cast<const void*>(AdhocGetLinkKind)};
+      reinterpret_cast<const void*>(AdhocGetLinkKind), reinterpret_cast<const void*>(AdhocPtpPollData),
+      reinterpret_cast<const void*>(adhoc_matching_setup), reinterpret_cast<const void*>(adhoc_matching_event),
+      reinterpret_cast<const void*>(adhoc_matching_room), reinterpret_cast<const void*>(adhoc_matching_lock_depth),
+      reinterpret_cast<const void*>(AdhocGetOwnIndex), reinterpret_cast<const void*>(AdhocGetPlayerCount)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
