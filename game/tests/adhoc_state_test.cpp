@@ -127,6 +127,29 @@ TEST(AdhocStateStep, PausedOrWithoutReadyLinksNothingIsSentAndThePeriodsRestart)
   EXPECT_EQ(alone.store_field(kPositionPeriod), 0u);
 }
 
+TEST(AdhocStateLinks, TheBattleStateChannelGoesOnBothTransportsWithSeveralConsolesOrInTheAlternateSubMode) {
+  struct Case {
+    const char* name;
+    u32 kind, sub_mode;
+    bool installed;
+  };
+  const Case cases[] = {{"several consoles", 2, 0, true},
+                        {"one to one", 1, 0, false},
+                        {"one to one in sub-mode 2", 1, 2, true}};
+  // Link 0's channel-2 handler words: its stream's port record and its datagram record.
+  const u32 stream_handler = symbols::sym_GamePtp + 16, datagram_handler = symbols::sym_GamePdp + 16;
+  for (const Case& c : cases) {
+    StateGuest g(2, 0, 1);
+    g.store(stream_handler, 0);
+    g.store(datagram_handler, 0);
+    g.store(symbols::sym_GameAdhocLink + 4, c.kind);
+    g.store(g.battle(16), c.sub_mode);
+    g.call(symbols::sym_AdhocInstallChannels, {});
+    EXPECT_EQ(g.load(stream_handler) != 0, c.installed) << c.name;
+    EXPECT_EQ(g.load(datagram_handler) != 0, c.installed) << c.name;
+  }
+}
+
 TEST(AdhocStateStore, EachKindWaitsUnderItsPlayersBitsUntilTaken) {
   struct Take {
     u32 player, kind, taken;

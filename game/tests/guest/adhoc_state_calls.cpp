@@ -129,7 +129,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(AdhocGetLinkKind), reinterpret_cast<const void*>(AdhocPtpPollData),
       reinterpret_cast<const void*>(adhoc_matching_setup), reinterpret_cast<const void*>(adhoc_matching_event),
       reinterpret_cast<const void*>(adhoc_matching_room), reinterpret_cast<const void*>(adhoc_matching_lock_depth),
-      reinterpret_cast<const void*>(AdhocGetOwnIndex), reinterpret_cast<const void*>(AdhocGetPlayerCount)};
+      reinterpret_cast<const void*>(AdhocGetOwnIndex), reinterpret_cast<const void*>(AdhocGetPlayerCount),
+      reinterpret_cast<const void*>(AdhocInstallChannels)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
