@@ -1,6 +1,7 @@
 // The ad hoc air on the loopback: two stations, unpaced, agree one frame after the other (each
 // sends its pad word on its stream and takes the other's before its clock moves on a frame,
-// held within the air's lead), set beside a bare ping-pong of the same sockets.
+// held within the air's lead), set beside a bare ping-pong of the same sockets; and the game's
+// own network work of a several-console frame, recompiled, as a share of the frame.
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "network/fuzz/adhoc_state_calls.h"
 #include "talvok/adhoc/adhoc_errors.h"
 #include "talvok/adhoc/adhoc_station.h"
 
@@ -116,5 +118,43 @@ void BM_AirLockstepFrames(benchmark::State& state) {
   state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AirLockstepFrames)->UseRealTime();
+
+// One frame of a four-console battle on the first console: the state step (its vitals every 10
+// frames, its position every 15, its links header), each peer's datagram with a links header
+// and an event start, a peer's vitals and position on the stream every tenth frame, and the
+// battle's takes of every kind for every player.
+void BM_GuestStateWorkPerFrame(benchmark::State& state) {
+  using namespace adhoc_state;
+  StateGuest g(4, 0, 3);
+  Bytes datagram = StateGuest::frame(2, message(0, 1));
+  const Bytes event = StateGuest::frame(2, message(5, 2));
+  datagram.insert(datagram.end(), event.begin(), event.end());
+  const u32 datagram_at = g.put(0, datagram), vitals_at = g.put(0x400, message(1, 3)),
+            position_at = g.put(0x800, message(2, 3));
+  const u32 own = g.fighter(0);
+  u32 frame = 0;
+  for (auto _ : state) {
+    g.store_byte(own + kEventByte, 1);
+    g.call(symbols::sym_AdhocStateSyncEntry, {});
+    for (u32 link = 0; link < 3; ++link) {
+      g.call(symbols::sym_adhoc_state_datagram, {link, datagram_at, static_cast<u32>(datagram.size())});
+    }
+    if (++frame % 10 == 0) {
+      g.call(symbols::sym_adhoc_state_stream_frame, {2, vitals_at, 8 + kPayloadBytes[1]});
+      g.call(symbols::sym_adhoc_state_stream_frame, {2, position_at, 8 + kPayloadBytes[2]});
+    }
+    for (u32 kind = 0; kind < 8; ++kind) {
+      for (u32 player = 1; player < 4; ++player) g.take(player, kind);
+    }
+    for (u32 link = 0; link < 3; ++link) {
+      g.store(g.call(symbols::sym_adhoc_state_queue_length, {kStream, link}), 0);
+      g.store(g.call(symbols::sym_adhoc_state_queue_length, {kDatagram, link}), 0);
+    }
+  }
+  state.counters["share_of_frame_percent"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * static_cast<double>(kFrameMicroseconds) * 1e-6 / 100.0,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GuestStateWorkPerFrame);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "battle/battle_state.h"
 #include "network/adhoc_link.h"
 #include "network/adhoc_matching.h"
+#include "network/adhoc_state_msg.h"
 #include "network/ptp_transport.h"
 #include "sdk/net.h"
 #include "sdk/net_adhoc.h"
@@ -112,6 +113,7 @@ void AdhocNetTerm(void) {
 }
 
 void AdhocShutdown(void) {
+  AdhocStateStoreTerm();
   AdhocClearLink();
   AdhocNetTerm();
 }

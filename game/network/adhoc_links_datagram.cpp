@@ -4,17 +4,6 @@
 #include "network/pdp_transport.h"
 #include "sdk/string.h"
 
-namespace {
-
-PdpConn* record_of(int32_t socket) {
-  for (PdpConn& conn : GamePdp.conns) {
-    if (conn.state == 1 && conn.socket == socket) return &conn;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 extern "C" {
 
 int32_t AdhocPdpOpenAll(void) {
@@ -43,7 +32,7 @@ int32_t AdhocPdpCloseAll(void) {
 int32_t AdhocPdpSendAll(const void* data, int32_t length, int32_t, int32_t channel) {
   for (AdhocPeerLink& peer : GameAdhocPeers) {
     if (peer.role == kAdhocRoleNone) continue;
-    if (AdhocPdpQueue(record_of(peer.datagram_socket), channel, data, length) < 0) return 0;
+    if (AdhocPdpQueue(AdhocPdpRecordOf(peer.datagram_socket), channel, data, length) < 0) return 0;
   }
   return 1;
 }

@@ -1,8 +1,12 @@
 // Opening, checking and closing the links' streams, and the transport's callbacks on them.
 #include "sdk/string.h"
 
+#include "battle/battle_state.h"
 #include "network/adhoc_link.h"
 #include "network/adhoc_lockstep.h"
+#include "network/adhoc_state_msg.h"
+#include "network/adhoc_state_store.h"
+#include "network/pdp_transport.h"
 #include "network/ptp_transport.h"
 
 namespace {
@@ -10,6 +14,7 @@ namespace {
 constexpr uint32_t kConnectTimeout = 2000000;
 constexpr int32_t kSessionChannel = 0;
 constexpr int32_t kLockstepChannel = 1;
+constexpr int32_t kSubModeAlternate = 2;
 
 void mark_opened(AdhocPeerLink& peer) {
   peer.open = 1;
@@ -135,12 +140,17 @@ int32_t AdhocCountLinks(void) {
   return 1;
 }
 
-// The battle state's channel (2) is not put on the links here: that layer is not part of this
-// game module yet.
+// The battle state's channel goes on both transports in the several-console game and in the
+// alternate sub-mode.
 int32_t AdhocInstallChannels(void) {
+  const bool battle_state = GameAdhocLink.kind == kAdhocKindSeveral || GameBattle.game_sub_mode == kSubModeAlternate;
   for (AdhocPeerLink& peer : GameAdhocPeers) {
     if (peer.role == kAdhocRoleNone || !peer.connected) continue;
     AdhocPtpSetHandler(peer.port, kLockstepChannel, AdhocLockstepOnMessage);
+    if (battle_state) {
+      AdhocPtpSetHandler(peer.port, kStateChannel, AdhocOnStateStream);
+      AdhocPdpSetHandler(kStateChannel, AdhocPdpRecordOf(peer.datagram_socket), AdhocOnStateDatagram);
+    }
     peer.channels_installed = 1;
   }
   return 1;

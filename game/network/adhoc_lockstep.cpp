@@ -4,6 +4,7 @@
 
 #include "core/platform/pad_input.h"
 #include "network/adhoc_link.h"
+#include "network/adhoc_state_msg.h"
 #include "network/ptp_transport.h"
 
 AdhocLockstep GameLockstep;
@@ -148,9 +149,14 @@ void AdhocLockstepReset(void) {
 }
 
 // The several-console game's battle-state exchange is not part of this game module yet.
+// The several-console game exchanges the fighters' state instead of pads; its step also
+// restarts its periods while the links are not ready.
 void AdhocStep(void) {
-  if (!AdhocLinksReady() || GameAdhocLink.kind == kAdhocKindSeveral) return;
-  AdhocLockstepStep(GameAdhocPeers[0].conn);
+  if (GameAdhocLink.kind == kAdhocKindSeveral) {
+    AdhocStateSyncEntry();
+  } else if (AdhocLinksReady()) {
+    AdhocLockstepStep(GameAdhocPeers[0].conn);
+  }
 }
 
 void AdhocLockstepStep(PtpConn* conn) {

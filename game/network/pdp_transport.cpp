@@ -70,6 +70,13 @@ PdpChannelHandler AdhocPdpSetHandler(int32_t channel, PdpConn* conn, PdpChannelH
   return previous;
 }
 
+PdpConn* AdhocPdpRecordOf(int32_t socket) {
+  for (PdpConn& conn : GamePdp.conns) {
+    if (conn.state == 1 && conn.socket == socket) return &conn;
+  }
+  return nullptr;
+}
+
 int32_t AdhocPdpPeerAddress(const PdpConn* conn, uint8_t* out) {
   if (!is_open(conn)) return 0;
   memcpy(out, conn->peer, sizeof conn->peer);

@@ -45,6 +45,8 @@ PdpConn* AdhocPdpOpen(const uint8_t* address);
 void AdhocPdpClose(int32_t socket);
 void AdhocPdpDeleteAll(void);
 PdpChannelHandler AdhocPdpSetHandler(int32_t channel, PdpConn* conn, PdpChannelHandler handler);
+// The open record of the socket; null none.
+PdpConn* AdhocPdpRecordOf(int32_t socket);
 int32_t AdhocPdpPeerAddress(const PdpConn* conn, uint8_t* out);
 int32_t AdhocPdpQueue(PdpConn* conn, int32_t channel, const void* data, int32_t length);
 // One round of the worker: receive, dispatch and send on every open record.
