@@ -9,7 +9,9 @@
 #include "effects/objects/eft_beam.h"
 #include "effects/objects/eft_chain_band.h"
 #include "effects/objects/eft_emit_trail.h"
+#include "effects/hits/eft_hit_effect.h"
 #include "effects/objects/eft_flare.h"
+#include "effects/objects/eft_hit_swing.h"
 #include "effects/objects/eft_lightning.h"
 #include "effects/objects/eft_object.h"
 #include "effects/objects/eft_ring.h"
@@ -170,6 +172,11 @@ ModelInstance* eft_objects_model(int32_t count) {
 }
 
 uint32_t eft_objects_fuzz(const uint8_t* bytes, uint32_t size);
+void eft_hit_setup(int32_t character, int32_t motion);
+FighterObject* eft_hit_fighter(int32_t i);
+const void* eft_hit_log(void);
+float* eft_hit_node(int32_t n, int32_t local);
+void eft_hit_drop_body_node(void);
 
 void test_main(void) {
   const void* const entries[] = {
@@ -205,7 +212,10 @@ void test_main(void) {
       reinterpret_cast<const void*>(eft_objects_trail_blocks_free), reinterpret_cast<const void*>(EftStreakCreate),
       reinterpret_cast<const void*>(EftSpawnStreak),         reinterpret_cast<const void*>(EftLightningCreate),
       reinterpret_cast<const void*>(EftSpawnLightning),      reinterpret_cast<const void*>(EftSplineBandCreate),
-      reinterpret_cast<const void*>(EftSpawnSplineBand)};
+      reinterpret_cast<const void*>(EftSpawnSplineBand),     reinterpret_cast<const void*>(eft_hit_setup),
+      reinterpret_cast<const void*>(eft_hit_fighter),        reinterpret_cast<const void*>(eft_hit_log),
+      reinterpret_cast<const void*>(eft_hit_node),           reinterpret_cast<const void*>(eft_hit_drop_body_node),
+      reinterpret_cast<const void*>(EftSpawnHitEffect),      reinterpret_cast<const void*>(EftHitSwing)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
