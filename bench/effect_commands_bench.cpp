@@ -1,10 +1,11 @@
-// A hit's effect commands, recompiled and beside it under qemu-mipsel: eight hits a frame,
-// each an effect script running an emitter on a fighter's node, eight setters of it, a plain
-// tint and the emitters' kill-all (eleven commands), the tints ended after the eight
+// A hit's effects and commands, recompiled and beside it under qemu-mipsel: eight hits a frame,
+// each the hit's event and hit signal, then an effect script running an emitter on a fighter's
+// node, eight setters of it, a plain tint, a ring, a streak and the emitters' kill-all
+// (thirteen commands), the objects ended after the eight
 // (game/effects/tests/guest/commands_bench_program.cpp). A figure is a run of 125 frames (1,000
 // hits) less a run of none, divided by the frames, in CPU time (qemu-mipsel's as a child
 // process); `share` is the eight hits' part of a 16.683 ms frame and `ns_per_command` a
-// frame's time over its 88 commands.
+// frame's time over its 104 commands.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -23,7 +24,8 @@ using kelprun::u8;
 
 constexpr u32 kFrames = 125;
 constexpr double kFrameBudget = 16.683e-3;
-constexpr double kCommandsPerFrame = 8 * 11;
+constexpr u32 kCommandsPerHit = 13;
+constexpr double kCommandsPerFrame = 8 * kCommandsPerHit;
 
 std::vector<u8> input(u32 frames) {
   std::vector<u8> in(sizeof frames);
@@ -41,7 +43,7 @@ double recompiled_seconds(u32 frames) {
   const double took = bench_support::process_cpu_seconds() - start;
   u32 words[4] = {~0u, 0, ~0u, 0};
   if (run.result.size() >= sizeof words) std::memcpy(words, run.result.data(), sizeof words);
-  const bool whole = words[0] == frames && words[1] == 11 && words[2] == 0 && words[3] == 1;
+  const bool whole = words[0] == frames && words[1] == kCommandsPerHit && words[2] == 0 && words[3] == 1;
   return run.stop_reason == test_support::kThreadReturned && whole ? took : -1.0;
 }
 

@@ -299,7 +299,7 @@ typedef struct FighterObject {
   uint32_t model_colour;         /* +11040: the colour the body model is drawn in */
   uint32_t flash_colour_a;       /* +11044: the colour flash's first colour */
   uint32_t tint_colour;          /* +11048: the stage's tint as last given; the flash's second colour */
-  uint8_t reserved_11052[4];    /* +11052 */
+  int32_t special_hit_lock;     /* +11052: a special hit shows only while 0; showing one sets 4 */
   uint32_t flash_colour;         /* +11056: the flash's current colour */
   int32_t flash_frame;          /* +11060: t within the period */
   int32_t flash_period;         /* +11064 */
@@ -523,6 +523,7 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, guard_stun_frames) == 112
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, event_locks) == 11232, "FighterObject event locks");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, command_lock) == 11240, "FighterObject command lock");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, hit_link) == 11376, "FighterObject hit link");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, special_hit_lock) == 11052, "FighterObject special-hit lock");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, guard_meter) == 664, "FighterObject guard meter");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, face_anim) == 416, "FighterObject face animation");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, speed_x) == 1340, "FighterObject speed x");

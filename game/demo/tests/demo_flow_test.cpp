@@ -73,9 +73,10 @@ constexpr const char* kBattle =
 constexpr Shot kBattleShots[] = {{540, "battle.png"},           {600, "hit.png"},           {720, "knock_out.png"},
                                  {810, "round_two.png"},        {900, "battle_round_two.png"}, {1110, "knock_out_round_two.png"},
                                  {1200, "shina_wins.png"},      {1320, "title.png"}};
-// Five screens' tones, then a hit tone a landed punch: five of 100 to each K.O. of a life of
-// 450; the memory run's 200000 dispatches end after the first K.O.
-constexpr int kBattleTones = 15, kShortBattleTones = 10;
+// Five screens' tones, then two tones a landed punch (the battle's hit tone and the hit
+// effect's sound, the attack's sound word 0): five of 100 to each K.O. of a life of 450; the
+// memory run's 200000 dispatches end after the first K.O.
+constexpr int kBattleTones = 25, kShortBattleTones = 15;
 constexpr int kBattleMemoryFrame = 600;
 // Versus with the second pad untouched and the first stepping forward a moment: nobody
 // punches, the round's 600 ticks run out near frame 1080 and the time-out decides the match

@@ -19,6 +19,11 @@ struct Instr {
   uint32_t* next;  // the words after the operands
 };
 
+// A row's operand count and the inline words after its operands.
+struct RowShape {
+  uint8_t operands, words;
+};
+
 inline Instr fetch(void* context, void* thread, uint32_t* pc, int caller, int operands) {
   Instr in{};
   in.next = EftCmdOperands(context, thread, in.cells, operands, pc, caller);

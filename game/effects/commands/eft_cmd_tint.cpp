@@ -10,6 +10,7 @@ namespace {
 using eft_cmd::fetch;
 using eft_cmd::fighter_at;
 using eft_cmd::Instr;
+using eft_cmd::RowShape;
 
 // The words of a built tint block, and a built block's fixed words.
 enum { kBlockWords = 14 };
@@ -71,14 +72,11 @@ void set_timing(EftTint* t, const uint32_t* w, int channels) {
 }
 
 // The operand count and inline words of the changing rows 3-17.
-struct Shape {
-  uint8_t operands, words;
-};
-constexpr Shape kChanging[] = {{1, 1}, {1, 3}, {1, 1}, {1, 4}, {1, 2}, {3, 0}, {3, 0}, {1, 4},
+constexpr RowShape kChanging[] = {{1, 1}, {1, 3}, {1, 1}, {1, 4}, {1, 2}, {3, 0}, {3, 0}, {1, 4},
                                {1, 17}, {1, 5}, {1, 21}, {2, 1}, {2, 0}, {2, 0}, {2, 0}};
 
 uint32_t* change(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller) {
-  const Shape shape = kChanging[sub - 3];
+  const RowShape shape = kChanging[sub - 3];
   const Instr in = fetch(context, thread, pc, caller, shape.operands);
   EftTint* t = tint_at(in.cells[0]);
   const uint32_t* w = in.next;

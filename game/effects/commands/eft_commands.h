@@ -52,6 +52,9 @@ int32_t EftRandHalfTurnStep(int32_t low, int32_t high);
 
 // The commands.
 uint32_t* EftCmdTint(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
+uint32_t* EftCmdRing(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
+uint32_t* EftCmdStreak(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
+uint32_t* EftCmdSwingSheet(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdEmitter(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdParticle(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdFrame(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);

@@ -1,4 +1,6 @@
-// The effect of a hit kind spawned at a point of a fighter.
+// The effects of a hit: the hit sound, the hit's place and direction in the message context,
+// an event to the effect listeners and, for most kinds, the hit signal to the effect tasks.
+// Nothing is spawned here: the listener scripts answer with effect commands.
 #pragma once
 
 #include <stdint.h>
@@ -9,10 +11,14 @@
 
 SDK_EXTERN_C_BEGIN
 
-// Spawns effect `id` (variant, -1 the default) for a hit of `fighter` (on `other`) at the
-// point in the direction, for the hit volume set and shot given (each may be null). No effect
-// set is loaded yet: nothing is spawned.
-void EftSpawnHitEffect(FighterObject* fighter, FighterObject* other, const SdkVec3* point, const SdkVec3* direction,
-                       const void* set, int32_t id, int32_t variant, const void* shot);
+// The code of the hit signal sent to task list 18.
+enum { kEftHitSignalCode = 1117 };
+
+// The effects of hit `kind` of `fighter` (on `other`, or null) at `position` along `direction`
+// (each may be null) for the hit record `record` (a HitVolumeSet, or null) with sound `sound`
+// (negative: none). A non-null `flag` (the battle passes the hitting shot there) keeps kind 2
+// from making its swing sheet. Kinds 1000-1997 are the character's special hits.
+void EftSpawnHitEffect(FighterObject* fighter, FighterObject* other, const SdkVec3* position, const SdkVec3* direction,
+                       const void* record, int32_t kind, int32_t sound, const void* flag);
 
 SDK_EXTERN_C_END

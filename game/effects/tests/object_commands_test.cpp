@@ -97,10 +97,32 @@ TEST_F(ObjectCommands, TintsMadeAndChangedRowByRow) {
   EXPECT_EQ(part(0), want);
 }
 
-TEST_F(ObjectCommands, EveryTintEndsAndQemuAsRecompiled) {
-  EXPECT_EQ(part(1), (Words{1}));
-  ASSERT_EQ(lines_.size(), 1u);
+// Rings, streaks and swing sheets: made by commands 2, 3 and 4 equal to their spawn routines
+// objects from the same blocks (but for the lists and buffers each owns), then changed.
+TEST_F(ObjectCommands, RingsStreaksAndSwingSheetsMadeAsTheSpawnRoutinesMakeThemAndChanged) {
+  const Words want = {
+      5, 1,  // 2/0 and the same ring
+      6, 6, 5, 3,  // 2/8, 2/10 form 0, 2/16 form 1, 2/11 form 2
+      7, 1010, 4 * 256, 5 * 256, 6 * 256, std::bit_cast<u32>(2.5f), 0xFF0000FFu,
+      9, 0x800,  // 2/20 and the block's kind flags
+      12, 1,     // 3/1 with its times and the same streak
+      6, std::bit_cast<u32>(0.5f), std::bit_cast<u32>(0.25f),  // 3/4: hundredths
+      3, 6,      // 3/20: the kill code into r3
+      6, 1,      // 4/0 and the same sheet
+      8, 1,      // 4/1: one edge from the copy
+      5, 6, 0x80,  // 4/15 with names of 3 and 4 characters, the textured look
+      8, 3, 0x2345, 7,  // 4/25
+      7, 5, 4,   // null objects: 2/13 form 1, 3/2, 4/24
+      kNone, 1,  // 2/29 stops the instance
+  };
+  EXPECT_EQ(part(1), want);
+}
+
+TEST_F(ObjectCommands, EveryObjectEndsAndQemuAsRecompiled) {
+  EXPECT_EQ(part(2), (Words{1, 1, 1, 1}));
+  ASSERT_EQ(lines_.size(), 2u);
   EXPECT_EQ(lines_[0], "[game] effect script opcode 90 sub 0 at +0x0: unknown sub-code of effect command 0\n");
+  EXPECT_EQ(lines_[1], "[game] effect script opcode 90 sub 2 at +0x0: unknown sub-code of effect command 2\n");
   EXPECT_EQ(qemu_, log_) << test_support::first_word_difference(effect_test::bytes_of(log_), effect_test::bytes_of(qemu_));
 }
 

@@ -112,12 +112,16 @@ TEST(EffectScriptAssembled, FormsTakeTheWordsTheirShapesWrite) {
 // Every effect-command form on null targets (operands 0, inline words 1, names "abc"): the
 // command takes the words its form's shape writes and the instance runs on. Left out, their
 // own cases cover them: the time scale's start (a scale of 0 would hold what follows), the
-// fading light's rows and the tints made without a target, whose addresses differ between the
-// builds.
+// fading light's rows and the objects made without a target, whose addresses differ between
+// the builds.
 TEST(EffectScriptAssembled, EffectCommandFormsTakeTheWordsTheirShapesWrite) {
   constexpr uint32_t kFadingLightCommand = 32;
-  const std::set<std::string> left_out = {"effect_time_scale", "effect_tint", "effect_tint_fan", "effect_tint_flash",
-                                          "effect_tint_plain"};
+  const std::set<std::string> left_out = {
+      "effect_time_scale",   "effect_tint",         "effect_tint_fan",     "effect_tint_flash",
+      "effect_tint_plain",   "effect_ring",         "effect_ring_plain",   "effect_ring_two_blocks",
+      "effect_ring_on_matrix", "effect_ring_on_node", "effect_ring_held",  "effect_ring_oriented",
+      "effect_streak",       "effect_streak_timed", "effect_streak_at",    "effect_swing",
+      "effect_swing_edges",  "effect_swing_timed"};
   std::vector<Case> cases;
   for (const sa::CommandForm& form : effect_forms()) {
     if (form.group != 90 || left_out.count(form.name) != 0 || (form.sub & 0xFF) == kFadingLightCommand) continue;

@@ -1,13 +1,15 @@
 // The effect-command benchmark's program (bench/effect_commands_bench.cpp). Input: frames. A
-// frame is eight hits, each an effect script's run of one hit's commands: an emitter on node 1
-// of a fighter's model, eight setters of that emitter (position, direction, life, rules, rate,
-// size, radius, local offset), a plain tint, and the emitters' kill-all; after the eight hits
-// the tints end (the kill-all message to their list and a step of it). Output: the frames run, the
-// commands a hit, the live emitters and whether every tint is back in its pool.
+// frame is eight hits, each the hit's effects (its event and hit signal) and an effect script's
+// run of one hit's commands: an emitter on node 1 of a fighter's model, eight setters of that
+// emitter (position, direction, life, rules, rate, size, radius, local offset), a plain tint, a
+// ring, a streak on node 1, and the emitters' kill-all; after the eight hits the objects end
+// (the kill-all message to their lists and a step of each). Output: the frames run, the
+// commands a hit, the live emitters and whether every tint, ring and streak is back in its pool.
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
+#include "effects/hits/eft_hit_effect.h"
 #include "effects/particles/eft_data_set.h"
 #include "effects/particles/eft_data_slots.h"
 #include "effects/particles/eft_emitter.h"
@@ -27,7 +29,9 @@ namespace {
 
 constexpr int kHitsPerFrame = 8;
 constexpr uint32_t kSlot = 3, kImm = 44, imm = kImm << 24;
-constexpr int kTintList = 21;
+constexpr int kObjectLists[] = {18, 21};
+constexpr int32_t kHitKind = 1;
+constexpr int kPools[] = {kEftPoolTint, kEftPoolRing, kEftPoolStreak};
 
 FIXED_ADDRESS alignas(64) uint8_t arena[1u << 20];
 FIXED_ADDRESS alignas(64) uint8_t sys_area[128u << 10];
@@ -39,7 +43,10 @@ FIXED_ADDRESS GmoModel gmo;
 FIXED_ADDRESS int16_t nodes[3];
 FIXED_ADDRESS ModelInstance model;
 FIXED_ADDRESS FighterObject fighter;
+FIXED_ADDRESS FighterObject other;
 FIXED_ADDRESS uint32_t program[96];
+// The streak's block: pass 0x80 on list 18, 4 frames of 2 steps, life 8, fade-out 2, width 10.
+FIXED_ADDRESS uint32_t streak_block[16];
 FIXED_ADDRESS uint32_t command_count;
 
 uint32_t f32(float v) { return __builtin_bit_cast(uint32_t, v); }
@@ -69,6 +76,15 @@ void make_fixture() {
   model.model = &gmo;
   model.nodes = nodes;
   fighter.model = address(&model);
+  other.slot = 1;
+  const uint32_t streak[16] = {0, 0, 0x80, 18, 0, 4, 2, 0xFFFFFFFFu, 0x80FFFFFFu, 0, 8, 2, 0, f32(10.0f), f32(0.5f), 1};
+  memcpy(streak_block, streak, sizeof streak);
+}
+
+uint32_t free_records(const ItemPool* pool) {
+  uint32_t n = 0;
+  for (const uint32_t* link = pool->free_head; link != nullptr; link = reinterpret_cast<const uint32_t*>(*link)) ++n;
+  return n;
 }
 
 // The hit's commands; the emitter is r27 after the first (descriptor 27: that register).
@@ -84,13 +100,17 @@ void write_program() {
       cmd(26, 64, 27), imm, f32(1.5f),
       cmd(26, 16, 27), f32(0.1f), f32(0.2f), f32(0.3f),
       cmd(0, 20, 0), 2, 4, 6, 0xFF8040C0u, f32(1.1f),
+      cmd(2, 1, kImm), address(&fighter), imm, address(&model),
+      cmd(3, 10, kImm), address(&fighter), imm, address(&model), imm, address(streak_block), 1, 0, 0, 0,
       cmd(25, 4, 0),
   };
   memcpy(program, words, sizeof words);
-  command_count = 11;
+  command_count = 13;
 }
 
 void run_hit(EftScript* s) {
+  const SdkVec3 at = {0.0f, 1.0f, 0.0f};
+  EftSpawnHitEffect(&fighter, &other, &at, nullptr, nullptr, kHitKind, -1, nullptr);
   uint32_t* pc = program;
   for (uint32_t i = 0; i < command_count && pc != nullptr; ++i) pc = EftRunOp(s, s->threads[0], pc);
 }
@@ -114,21 +134,22 @@ extern "C" void test_main(void) {
   s->program_base = reinterpret_cast<uint8_t*>(program);
   int32_t* r = s->threads[0]->r;
   r[5] = static_cast<int32_t>(f32(0.0f)), r[6] = static_cast<int32_t>(f32(1.0f)), r[7] = static_cast<int32_t>(f32(0.0f));
-  const ItemPool* tints = GameEffects.pools[kEftPoolTint];
-  uint32_t free_tints = 0;
-  for (const uint32_t* link = tints->free_head; link != nullptr; link = reinterpret_cast<const uint32_t*>(*link)) ++free_tints;
+  uint32_t free_before[3];
+  for (int i = 0; i < 3; ++i) free_before[i] = free_records(GameEffects.pools[kPools[i]]);
   uint32_t frames_done = 0;
   for (; frames_done < frames; ++frames_done) {
     for (int h = 0; h < kHitsPerFrame; ++h) run_hit(s);
     if ((s->flags & kEftFaulted) != 0) break;
-    GameSysWork.kill_code = kKillAll;
-    TaskSendList(kTintList, kTaskMsgKill, 0);
-    TaskSendList(kTintList, kTaskStep, 0);
+    for (const int list : kObjectLists) {
+      GameSysWork.kill_code = kKillAll;
+      TaskSendList(list, kTaskMsgKill, 0);
+      TaskSendList(list, kTaskStep, 0);
+    }
   }
-  uint32_t back = 0;
-  for (const uint32_t* link = tints->free_head; link != nullptr; link = reinterpret_cast<const uint32_t*>(*link)) ++back;
+  bool back = true;
+  for (int i = 0; i < 3; ++i) back = back && free_records(GameEffects.pools[kPools[i]]) == free_before[i];
   result_put(frames_done);
   result_put(command_count);
   result_put(static_cast<uint32_t>(GameEftCounts.emitters));
-  result_put(back == free_tints);
+  result_put(back ? 1 : 0);
 }

@@ -9,6 +9,7 @@
 #include "effects/objects/eft_beam.h"
 #include "effects/objects/eft_chain_band.h"
 #include "effects/objects/eft_emit_trail.h"
+#include "effects/hits/eft_hit_effect.h"
 #include "effects/objects/eft_flare.h"
 #include "effects/objects/eft_lightning.h"
 #include "effects/objects/eft_object.h"
@@ -214,6 +215,11 @@ TexDictItem* eft_objects_res_set(int32_t id) {
 }
 
 uint32_t eft_objects_fuzz(const uint8_t* bytes, uint32_t size);
+void eft_hit_setup(int32_t character, int32_t motion);
+FighterObject* eft_hit_fighter(int32_t i);
+const void* eft_hit_log(void);
+float* eft_hit_node(int32_t n, int32_t local);
+void eft_hit_drop_body_node(void);
 
 void test_main(void) {
   const void* const entries[] = {
@@ -252,7 +258,10 @@ void test_main(void) {
       reinterpret_cast<const void*>(EftSpawnSplineBand),     reinterpret_cast<const void*>(EftStrandsCreate),
       reinterpret_cast<const void*>(EftSpawnStrands),        reinterpret_cast<const void*>(EftHitSwing),
       reinterpret_cast<const void*>(EftHitSwingEdges),       reinterpret_cast<const void*>(eft_objects_hit_model),
-      reinterpret_cast<const void*>(eft_objects_res_set)};
+      reinterpret_cast<const void*>(eft_objects_res_set),    reinterpret_cast<const void*>(eft_hit_setup),
+      reinterpret_cast<const void*>(eft_hit_fighter),        reinterpret_cast<const void*>(eft_hit_log),
+      reinterpret_cast<const void*>(eft_hit_node),           reinterpret_cast<const void*>(eft_hit_drop_body_node),
+      reinterpret_cast<const void*>(EftSpawnHitEffect)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
