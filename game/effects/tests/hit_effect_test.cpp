@@ -199,7 +199,7 @@ TEST_F(HitEffectTest, WithoutADirectionItPointsFromTheDefendersNodeFiveToTheHit)
   EXPECT_EQ(heard()[0][kI0 + 1], 0u);
 }
 
-class HitSwingTest : public HitEffectTest {
+class HitSheetTest : public HitEffectTest {
  protected:
   u32 swings_free() { return call(symbols::sym_eft_objects_pool_free, {kPoolSwing}); }
   std::vector<std::array<float, 3>> edges(u32 sheet) {
@@ -211,7 +211,7 @@ class HitSwingTest : public HitEffectTest {
   }
 };
 
-TEST_F(HitSwingTest, KindTwoMakesTheSwingSheetOnlyWithoutTheFlag) {
+TEST_F(HitSheetTest, KindTwoMakesTheSwingSheetOnlyWithoutTheFlag) {
   const u32 before = swings_free();
   hit(attacker_, defender_, vector(1, 2, 3, 0), 0, record(2), 2, 1);
   EXPECT_EQ(swings_free(), before);
@@ -222,7 +222,7 @@ TEST_F(HitSwingTest, KindTwoMakesTheSwingSheetOnlyWithoutTheFlag) {
   EXPECT_EQ(word(sys_ + 0x384), call(symbols::sym_eft_hit_node, {150, 1})) << "the hit-node matrix: node 150's";
 }
 
-TEST_F(HitSwingTest, TheSheetTakesTheCharactersEdgesOrBlockBForCharacterThirtyFour) {
+TEST_F(HitSheetTest, TheSheetTakesTheCharactersEdgesOrBlockBForCharacterThirtyFour) {
   struct Case {
     i32 character;
     std::vector<std::array<float, 3>> edges;
@@ -249,7 +249,7 @@ TEST_F(HitSwingTest, TheSheetTakesTheCharactersEdgesOrBlockBForCharacterThirtyFo
   }
 }
 
-TEST_F(HitSwingTest, CharacterRulesHideOrMarkTheHit) {
+TEST_F(HitSheetTest, CharacterRulesHideOrMarkTheHit) {
   struct Case {
     i32 character, motion;
     bool sheet;
