@@ -3,43 +3,27 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "col_fixtures.h"
-#include "fighter_assets.h"
 #include "game_fighter_scene_program_program.h"
 #include "kelprun/dispatch.h"
 #include "kelprun/sha256.h"
+#include "scene_disc.h"
 #include "support/booted_drawing.h"
 #include "support/iso_builder.h"
 #include "support/temp_dir.h"
 #include "talvok/ctrl/controller.h"
-#include "talvok/disc_writer/game_data.h"
 #include "talvok/io/disc_state.h"
 #include "talvok/io/io.h"
 #include "talvok/io/umd.h"
 
 namespace fighter_scene {
 
-namespace {
-
 using kelprun::u32;
 namespace symbols = recompiled_game_fighter_scene_program::symbols;
 
-std::string scene_disc() {
-  const std::map<int, std::string> codes = fighter_assets::character_codes(TALVOK_CHARACTERS_CSV);
-  std::vector<talvok::disc_writer::FpkMember> members = fighter_assets::fighters_members(col_fixtures::grid_room());
-  for (int id : {1, 2}) members.push_back({"chr/" + codes.at(id) + "/0000.seq", fighter_assets::holding_package()});
-  test_support::GameDiscSpec spec;
-  spec.game_data = true;
-  spec.extra_files = {{std::string(talvok::disc_writer::kGameDataFolder) + "fpack/cmn/0000.fpk",
-                       talvok::disc_writer::write_fpk(members)}};
-  return test_support::build_game_disc(spec);
-}
-
-}  // namespace
-
 SceneRun run_scene(const std::string& input_script, u32 frames, bool room, int drawn_frame, u32 start_delay_us) {
   test_support::TempDir dir;
-  const auto path = test_support::write_image(dir.path() / "disc.iso", scene_disc());
+  const auto path =
+      test_support::write_image(dir.path() / "disc.iso", fighter_assets::two_fighter_disc(TALVOK_CHARACTERS_CSV));
   setenv("TALVOK_INPUT_SCRIPT", input_script.c_str(), 1);
   SceneRun out;
   // The drawing services (the system, the GE and GPU, the display), then the disc's.
