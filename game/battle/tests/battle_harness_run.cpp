@@ -1,19 +1,10 @@
 #include "battle_harness_run.h"
 
-#include <cstdlib>
-
 #include "game_battle_harness_program_program.h"
 #include "kelprun/checksums.h"
-#include "kelprun/dispatch.h"
 #include "kelprun/hle.h"
 #include "scene_disc.h"
 #include "support/booted_drawing.h"
-#include "support/iso_builder.h"
-#include "support/temp_dir.h"
-#include "talvok/ctrl/controller.h"
-#include "talvok/io/disc_state.h"
-#include "talvok/io/io.h"
-#include "talvok/io/umd.h"
 
 namespace battle_harness {
 
@@ -46,23 +37,14 @@ std::vector<Record> copy_records(kelprun::Runtime& runtime, u32 address, u32 cou
 }  // namespace
 
 SceneRun run_scene(const std::string& input_script, u32 frames, int drawn_frame) {
-  test_support::TempDir dir;
-  const auto path =
-      test_support::write_image(dir.path() / "disc.iso", fighter_assets::two_fighter_disc(TALVOK_CHARACTERS_CSV));
-  setenv("TALVOK_INPUT_SCRIPT", input_script.c_str(), 1);
   SceneRun out;
-  const test_support::RecompiledRun run = test_support::run_booted_drawing(
-      game_battle_harness_program_program(),
+  const test_support::RecompiledRun run = fighter_assets::run_two_fighter_scene(
+      game_battle_harness_program_program(), TALVOK_CHARACTERS_CSV, input_script,
       [&](kelprun::Runtime& runtime) {
-        talvok::install_input(runtime);
-        runtime.set_disc_image_path(path);
-        talvok::install_umd(runtime);
-        talvok::install_io(runtime);
         hash_at_every_vblank(runtime, out.ram_hashes);
         runtime.memory.store32(symbols::sym_scene_frames, frames);
         runtime.memory.store32(symbols::sym_scene_drawn_frame, static_cast<u32>(drawn_frame));
       },
-      2000000000,
       [&](kelprun::Runtime& runtime) {
         const u32 count = runtime.memory.load32(symbols::sym_HarnessFrameCount);
         out.frames = copy_records<HarnessFrame>(runtime, symbols::sym_HarnessFrames, count);
@@ -70,9 +52,6 @@ SceneRun run_scene(const std::string& input_script, u32 frames, int drawn_frame)
         const kelprun::i32 buffer = static_cast<kelprun::i32>(runtime.memory.load32(symbols::sym_HarnessDrawnBuffer));
         if (buffer >= 0) out.picture = test_support::read_frame_rgba(runtime, static_cast<u32>(buffer));
       });
-  unsetenv("TALVOK_INPUT_SCRIPT");
-  talvok::close_disc_image();
-  kelprun::reset_dispatch_state();
   out.stop_reason = run.stop_reason;
   const std::vector<u32> words = test_support::result_words(run.result);
   out.started = !words.empty() && words[0] == 1;
