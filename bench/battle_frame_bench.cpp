@@ -1,8 +1,9 @@
 // The battle harness's frame for two and four fighters, recompiled and beside it under
 // qemu-mipsel (game/battle/tests/guest/battle_frame_bench_program.cpp): each frame a hit's
-// hit-stop, damage, gauge or colour flash, then the control pass, every fighter's control step
-// and the frame step, with its share of a 16.683 ms frame. A figure is a run of 20,000 frames
-// less a run of none, divided by the frames, in CPU time (qemu-mipsel's as a child process).
+// hit-stop, damage, gauge or colour flash, then the control pass, every fighter's control
+// step, the speeds, the position resync, the frame step and the commits, with its share of a
+// 16.683 ms frame. A figure is a run of 20,000 frames less a run of none, divided by the
+// frames, in CPU time (qemu-mipsel's as a child process).
 #include <benchmark/benchmark.h>
 
 #include "frames_run.h"

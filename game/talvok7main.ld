@@ -38,8 +38,8 @@ SECTIONS {
      them): the start code and the SDK up to the SDK's memory copy, then one section per
      pinned entry, each ending before the next pin, up to PadUpdate. The game's libraries
      fill the rooms behind the pins by name (the first room is the smallest); the code of
-     every other library follows SeqInit, in the largest room (the battle, effects, text, network
-     and save layers among them), and so do the fighter, record-keeping, battle flow, computer
+     every other library follows SeqInit, in the largest room (the battle, effects, text, files,
+     network and save layers among them), and so do the fighter, record-keeping, battle flow, computer
      player, secondary-motion and shot command families, which the script machine's room has
      no space for. The battle library's read-only data and the secondary motion's set-up tables
      lie there too, behind that code: the read-only room before the stubs cannot hold them once
@@ -65,7 +65,6 @@ SECTIONS {
     KEEP(*(.pinned_text.CREATE_FIGHTER))
     *libtalvok_game_fighters.a:*(.text .text.*)
     *libtalvok_game_data.a:*(.text .text.*)
-    *libtalvok_game_files.a:*(.text .text.*)
   } :image
   ASSERT(. <= TALVOK_GUEST_PAD_ROUTINE,
          "the code behind create_fighter runs into the pin PAD_ROUTINE: move libraries behind it")

@@ -7,8 +7,8 @@
 
 SDK_EXTERN_C_BEGIN
 
-// Nothing for a removed fighter or while the game is paused. The boost tick, the attachment
-// dash step and the action selection chain are not run yet.
+// Nothing for a removed fighter or while the game is paused. The boost tick and the action
+// selection chain are not run yet.
 void ChrControlStep(FighterObject* fighter);
 
 SDK_EXTERN_C_END

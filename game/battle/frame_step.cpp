@@ -9,6 +9,7 @@
 #include "battle/four_player_countdown.h"
 #include "battle/hits/clash_pass.h"
 #include "battle/hits/melee_pass.h"
+#include "battle/motion_step.h"
 #include "battle/net/net_records.h"
 #include "battle/pair_event.h"
 #include "battle/shots/attack_pass.h"
@@ -16,6 +17,8 @@
 #include "battle/shots/shot_task.h"
 #include "fighters/chr_face_data.h"
 #include "fighters/chr_facing.h"
+#include "fighters/chr_movement.h"
+#include "fighters/chr_placement.h"
 #include "fighters/chr_slots.h"
 #include "fighters/hit_set.h"
 #include "network/adhoc_link.h"
@@ -47,13 +50,15 @@ void each_slot(Visit visit) {
   }
 }
 
-void volumes_and_counters(FighterObject* f) {
+// The volumes' timing and the battle counters run only for a fighter free of every stop.
+void volumes_ground_and_counters(FighterObject* f) {
   if (BtlIsActive(f, 1) != 0) {
     HitSetTick(&f->attack_set);
     HitSetStorePositions(&f->attack_set);
     ChrSaveVolumePositions(f);
-    ChrTickBattleCounters(f);
   }
+  ChrProbeGround(f);
+  if (BtlIsActive(f, 1) != 0) ChrTickBattleCounters(f);
   ChrBlinkTick(f);
 }
 
@@ -75,11 +80,16 @@ extern "C" void BtlFrameStep(void) {
   if (linked) each_slot([](FighterObject* f) { ChrNetApplyState(f); });
   each_listed([prepare_shots](FighterObject* f) {
     if (prepare_shots) ChrShotsFramePrepare(f);
-    volumes_and_counters(f);
+    volumes_ground_and_counters(f);
+  });
+  each_slot([](FighterObject* f) {
+    ChrMotionStep(f);
+    ChrTouchGround(f);
   });
   ChainUpdateAll();
   ChrBodyPushPass();
   ShotFrameHook();
+  each_slot(ChrResolveStageCollision);
   BtlUpdateFightersCentre();
   each_slot(ChrUpdateRelativeDir);
   BtlAttackPassAll();

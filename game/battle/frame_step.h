@@ -5,10 +5,11 @@
 
 SDK_EXTERN_C_BEGIN
 
-// The countdown; per fighter the hit volume timing, the battle counters and the blink; the
-// secondary motion; the body push; the fighters' centre and relative directions; the combo
-// check. The shots, the motion and ground steps, the stage push-out, the attack, clash and
-// melee passes, the two-fighter events and the wireless messages are not run yet.
+// The countdown and the wireless state taken; per fighter the shots' preparation, the hit
+// volume timing, the ground probe, the battle counters and the blink; the motion step and the
+// ground contact; the secondary motion; the body push; the stage push-out; the fighters'
+// centre and relative directions; the attack, clash and melee passes; the combo check; the
+// two-fighter events; the held fighters' state sent.
 void BtlFrameStep(void);
 
 SDK_EXTERN_C_END

@@ -225,13 +225,13 @@ typedef struct FighterObject {
   int32_t turn_limit;           /* +1440: its angle limit; negative turns the back toward the target */
   int32_t turn_step;            /* +1444: its largest turn a frame */
   uint32_t battle_record;       /* +1448: the fighter's battle record, 0 when none */
-  uint8_t reserved_1452[4];     /* +1452 */
+  float last_ground_x;          /* +1452: the last ground point stood on (the motion step) */
   float ground_height;          /* +1456: the y of the ground point */
-  uint8_t reserved_1460[4];     /* +1460 */
+  float last_ground_z;          /* +1460 */
   float ground_x;               /* +1464: the ground point under the fighter */
   float floor_value;            /* +1468: the ground point's height, the ground height */
   float ground_z;               /* +1472 */
-  uint8_t reserved_1476[12];    /* +1476 */
+  float up_vector[3];           /* +1476: the motion step's up vector */
   float wall_push[3];           /* +1488: the last wall push's direction, zero when not touching */
   uint8_t reserved_1500[12];    /* +1500 */
   int32_t action;               /* +1512: the current action; 19 and 388 are out of play */
@@ -445,6 +445,9 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, pending_damage) == 644, "
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, position) == 1280, "FighterObject position");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, facing) == 1328, "FighterObject facing");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, ground_height) == 1456, "FighterObject ground height");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, last_ground_x) == 1452, "FighterObject last ground point");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, last_ground_z) == 1460, "FighterObject last ground point z");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, up_vector) == 1476, "FighterObject up vector");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, floor_value) == 1468, "FighterObject floor value");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, stop_counter) == 10920, "FighterObject stop counter");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, second_stop) == 10932, "FighterObject second stop");

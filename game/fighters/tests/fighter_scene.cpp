@@ -1,61 +1,25 @@
 #include "fighter_scene.h"
 
-#include <cstdlib>
-#include <cstring>
-
-#include "col_fixtures.h"
-#include "fighter_assets.h"
 #include "game_fighter_scene_program_program.h"
-#include "kelprun/dispatch.h"
 #include "kelprun/sha256.h"
+#include "scene_disc.h"
 #include "support/booted_drawing.h"
-#include "support/iso_builder.h"
-#include "support/temp_dir.h"
-#include "talvok/ctrl/controller.h"
-#include "talvok/disc_writer/game_data.h"
-#include "talvok/io/disc_state.h"
-#include "talvok/io/io.h"
-#include "talvok/io/umd.h"
 
 namespace fighter_scene {
-
-namespace {
 
 using kelprun::u32;
 namespace symbols = recompiled_game_fighter_scene_program::symbols;
 
-std::string scene_disc() {
-  const std::map<int, std::string> codes = fighter_assets::character_codes(TALVOK_CHARACTERS_CSV);
-  std::vector<talvok::disc_writer::FpkMember> members = fighter_assets::fighters_members(col_fixtures::grid_room());
-  for (int id : {1, 2}) members.push_back({"chr/" + codes.at(id) + "/0000.seq", fighter_assets::holding_package()});
-  test_support::GameDiscSpec spec;
-  spec.game_data = true;
-  spec.extra_files = {{std::string(talvok::disc_writer::kGameDataFolder) + "fpack/cmn/0000.fpk",
-                       talvok::disc_writer::write_fpk(members)}};
-  return test_support::build_game_disc(spec);
-}
-
-}  // namespace
-
 SceneRun run_scene(const std::string& input_script, u32 frames, bool room, int drawn_frame, u32 start_delay_us) {
-  test_support::TempDir dir;
-  const auto path = test_support::write_image(dir.path() / "disc.iso", scene_disc());
-  setenv("TALVOK_INPUT_SCRIPT", input_script.c_str(), 1);
   SceneRun out;
-  // The drawing services (the system, the GE and GPU, the display), then the disc's.
-  const test_support::RecompiledRun run = test_support::run_booted_drawing(
-      game_fighter_scene_program_program(),
+  const test_support::RecompiledRun run = fighter_assets::run_two_fighter_scene(
+      game_fighter_scene_program_program(), TALVOK_CHARACTERS_CSV, input_script,
       [&](kelprun::Runtime& runtime) {
-        talvok::install_input(runtime);
-        runtime.set_disc_image_path(path);
-        talvok::install_umd(runtime);
-        talvok::install_io(runtime);
         runtime.memory.store32(symbols::sym_scene_frames, frames);
         runtime.memory.store32(symbols::sym_scene_room, room ? 1 : 0);
         runtime.memory.store32(symbols::sym_scene_drawn_frame, static_cast<u32>(drawn_frame));
         runtime.memory.store32(symbols::sym_scene_start_delay_us, start_delay_us);
       },
-      2000000000,
       [&](kelprun::Runtime& runtime) {
         const u32 count = runtime.memory.load32(symbols::sym_HarnessFrameCount);
         out.frames.resize(count < kHarnessMaxFrames ? count : kHarnessMaxFrames);
@@ -65,9 +29,6 @@ SceneRun run_scene(const std::string& input_script, u32 frames, bool room, int d
         const kelprun::i32 buffer = static_cast<kelprun::i32>(runtime.memory.load32(symbols::sym_HarnessDrawnBuffer));
         if (buffer >= 0) out.picture = test_support::read_frame_rgba(runtime, static_cast<u32>(buffer));
       });
-  unsetenv("TALVOK_INPUT_SCRIPT");
-  talvok::close_disc_image();
-  kelprun::reset_dispatch_state();
   out.stop_reason = run.stop_reason;
   const std::vector<u32> words = test_support::result_words(run.result);
   out.started = !words.empty() && words[0] == 1;

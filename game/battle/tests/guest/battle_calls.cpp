@@ -48,6 +48,7 @@
 #include "battle/control_step.h"
 #include "battle/extra_volumes.h"
 #include "battle/frame_step.h"
+#include "battle/motion_step.h"
 #include "battle/side_flags.h"
 #include "battle/side_state.h"
 #include "battle/stage_records.h"
@@ -377,7 +378,7 @@ void test_main(void) {
       reinterpret_cast<const void*>(ChrNetTakeLinks), reinterpret_cast<const void*>(ChrNetTakeAction),
       reinterpret_cast<const void*>(ChrNetTakePosition), reinterpret_cast<const void*>(ChrNetTakeHeld),
       reinterpret_cast<const void*>(ChrBuildHeldRecord), reinterpret_cast<const void*>(ChrNetTakeVitals),
-      reinterpret_cast<const void*>(ChrBuildVitalsRecord)};
+      reinterpret_cast<const void*>(ChrBuildVitalsRecord), reinterpret_cast<const void*>(ChrMotionStep)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
   shot_entries();
 }

@@ -1,21 +1,20 @@
 // The battle harness's frame for the battle frame benchmark, in both builds. Input: {frames,
-// fighters (2 or 4)}. The fighters stand in the team lists with a parameter set and body
-// spheres; each frame a hit-stop, damage, gauge or a colour flash is given as a hit would, then
-// the control pass, each fighter's control step and the frame step run. Output: the frames
-// run, then a checksum of life, gauge, hit-stop and colour words.
+// fighters (2 or 4)}. The fighters stand in play in the team lists with a parameter set and
+// body spheres; each frame a hit-stop, damage, gauge or a colour flash is given as a hit
+// would, then the harness's battle passes run: the control pass, each fighter's control step,
+// the speeds, the position resync, the frame step and the commits. Output: the frames run,
+// then a checksum of life, gauge, hit-stop and colour words.
 #include <stdint.h>
 
 #include "battle/btl_gauge.h"
 #include "battle/btl_vitals.h"
 #include "battle/chr_color_flash.h"
-#include "battle/control_pass.h"
-#include "battle/control_step.h"
 #include "battle/extra_volumes.h"
-#include "battle/frame_step.h"
 #include "battle/hit_stop.h"
 #include "bench_field.h"
 #include "guest_input.h"
 #include "guest_test.h"
+#include "tests/guest/battle_harness/harness_frame.h"
 
 extern "C" {
 uint8_t bench_heap_area[1u << 18] __attribute__((aligned(64)));
@@ -25,7 +24,8 @@ FighterObject bench_fighters[4];
 
 namespace {
 
-constexpr uint32_t kOutOfPlay = 19, kRoundActing = 0x3;
+constexpr int32_t kStand = 0;
+constexpr uint32_t kRoundActing = 0x3;
 ParamSet bench_sets[2] = {{1000, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0}, {0, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0}};
 
 void set_up(uint32_t count) {
@@ -34,7 +34,7 @@ void set_up(uint32_t count) {
   const SdkVec3 centre = {0.0f, 0.9f, 0.0f};
   for (uint32_t i = 0; i < count; ++i) {
     FighterObject& f = bench_fighters[i];
-    bench_field_add(f, i, kOutOfPlay, bench_sets, 0.7f * static_cast<float>(i));
+    bench_field_add(f, i, kStand, bench_sets, 0.7f * static_cast<float>(i));
     VolAddSphereB(&f, 0, &centre, kSphereOnFighterMatrix | 0x200, 0.4f);
   }
   for (uint32_t i = 0; i < count; ++i) {
@@ -78,9 +78,7 @@ extern "C" void test_main(void) {
   uint32_t frames = 0;
   for (uint32_t t = 0; t < head[0]; ++t, ++frames) {
     hit(t, count);
-    BtlControlPass();
-    for (uint32_t i = 0; i < count; ++i) ChrControlStep(&bench_fighters[i]);
-    BtlFrameStep();
+    HarnessBattlePasses(nullptr);
   }
   uint32_t sum = 0;
   for (uint32_t i = 0; i < count; ++i) {

@@ -101,7 +101,7 @@ void speeds(FighterObject* f) {
 extern "C" void test_main(void) {
   if (scene_start_delay_us != 0) sceKernelDelayThread(scene_start_delay_us);
   HarnessGameStartUp();
-  const HarnessSceneSpec spec = {{1, 2}, 3.0f, scene_room, 0.4f, select, speeds, scene_drawn_frame};
+  const HarnessSceneSpec spec = {{1, 2}, 3.0f, scene_room, 0.4f, select, speeds, scene_drawn_frame, 0, nullptr, nullptr};
   const int32_t started = HarnessSceneStart(&spec) != 0 && wait_for_first_vblank() ? 1 : 0;
   result_put(static_cast<uint32_t>(started));
   if (started == 0) return;

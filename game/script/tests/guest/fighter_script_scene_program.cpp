@@ -50,7 +50,7 @@ void log_frame(uint32_t* out, const FighterObject* f) {
 
 extern "C" void test_main(void) {
   HarnessGameStartUp();
-  const HarnessSceneSpec spec = {{1, 2}, 3.0f, 0, 0.4f, nullptr, nullptr, -1};
+  const HarnessSceneSpec spec = {{1, 2}, 3.0f, 0, 0.4f, nullptr, nullptr, -1, 0, nullptr, nullptr};
   const int32_t started = HarnessSceneStart(&spec);
   result_put(static_cast<uint32_t>(started));
   if (started == 0) return;

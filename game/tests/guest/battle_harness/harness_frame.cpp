@@ -1,6 +1,12 @@
 #include "tests/guest/battle_harness/harness_frame.h"
 
-#include "battle/pair_event.h"
+#include "battle/battle_activity.h"
+#include "battle/chr_model_values.h"
+#include "battle/control_pass.h"
+#include "battle/control_step.h"
+#include "battle/frame_step.h"
+#include "battle/motion_step.h"
+#include "core/spine/pause.h"
 #include "fighters/action_commit.h"
 #include "fighters/action_programs.h"
 #include "fighters/chr_commands.h"
@@ -11,13 +17,9 @@
 #include "fighters/chr_slots.h"
 #include "fighters/chr_status.h"
 #include "fighters/fighter_input.h"
-#include "render3d/model/mdl_pose.h"
 #include "shared/fighter_object.h"
 
 namespace {
-
-constexpr float kFallGravity = -0.0392f;
-constexpr uint32_t kKeepsAloft = 0x40000000;  // +552
 
 template <typename Step>
 void each_in_play(Step step) {
@@ -46,26 +48,30 @@ void take_decision(FighterObject* f) {
   f->status[kFighterStatus540] |= 0xC0000;
 }
 
-// The motion step's part here: the ground point under the fighter, gravity for an airborne
-// fighter without any, its pose and position.
-void motion_step(FighterObject* f) {
-  f->ground_x = f->position[0];
-  f->floor_value = 0.0f;
-  f->ground_z = f->position[2];
-  const bool airborne = (f->status[kFighterStatus540] & kChrAirborne) != 0;
-  const bool no_gravity = f->speed_y_change < 0.0001f && f->speed_y_change > -0.0001f;
-  if (airborne && no_gravity && (f->status[kFighterStatus552] & kKeepsAloft) == 0 && BtlEventHoldsPair() == 0) {
-    f->speed_y_change = kFallGravity;
-  }
-  if (f->model != 0) MdlUpdatePose(reinterpret_cast<ModelInstance*>(f->model));
-  ChrSyncPositionFromModel(f);
+// Where the selection chain will answer: the root's movement, the facing, a ready decision
+// taken into a request and the scene's own selection.
+void chain_place(FighterObject* f, const HarnessSteps& own) {
+  root_motion(f);
+  ChrUpdateFacing(f);
+  take_decision(f);
+  if (own.select != nullptr) own.select(f);
+}
+
+void commit(FighterObject* f, const HarnessSteps& own) {
+  if (ChrCommitAction(f) != 0 && own.after_commit != nullptr) own.after_commit(f);
+}
+
+const HarnessSteps& steps_or_none(const HarnessSteps* steps) {
+  static const HarnessSteps kNone = {nullptr, nullptr};
+  return steps != nullptr ? *steps : kNone;
 }
 
 }  // namespace
 
-extern "C" void HarnessBattleFrame(const HarnessSteps* steps) {
-  static const HarnessSteps kNone = {nullptr, nullptr};
-  const HarnessSteps& own = steps != nullptr ? *steps : kNone;
+extern "C" {
+
+void HarnessBattleFrame(const HarnessSteps* steps) {
+  const HarnessSteps& own = steps_or_none(steps);
   each_in_play(ChrReadPadButtons);
   each_in_play([](FighterObject* f) {
     fighter_input_from_pad(f);
@@ -74,22 +80,35 @@ extern "C" void HarnessBattleFrame(const HarnessSteps* steps) {
     ChrRunActionPrograms(f);
     ChrTickTimedStates(f);
   });
-  each_in_play([&](FighterObject* f) {
-    root_motion(f);
-    ChrUpdateFacing(f);
-    take_decision(f);
-    if (own.select != nullptr) own.select(f);
-  });
+  each_in_play([&](FighterObject* f) { chain_place(f, own); });
   each_in_play(ChrApplySpeeds);
   each_in_play(ChrProbeGround);
   each_in_play([](FighterObject* f) {
-    motion_step(f);
+    ChrMotionStep(f);
     ChrTouchGround(f);
   });
   each_in_play(ChrResolveStageCollision);
   BtlUpdateFightersCentre();
   each_in_play(ChrUpdateRelativeDir);
-  each_in_play([&](FighterObject* f) {
-    if (ChrCommitAction(f) != 0 && own.after_commit != nullptr) own.after_commit(f);
-  });
+  each_in_play([&](FighterObject* f) { commit(f, own); });
 }
+
+void HarnessBattlePasses(const HarnessSteps* steps) {
+  const HarnessSteps& own = steps_or_none(steps);
+  BtlControlPass();
+  for (int32_t slot = 0; slot < kObjectSlots; ++slot) {
+    FighterObject* f = ChrGetBySlot(slot);
+    if (f == nullptr) continue;
+    ChrControlStep(f);
+    if ((f->state_flags & kFighterRemoved) == 0 && GamePause.value == 0 && BtlIsActive(f, 0) != 0) chain_place(f, own);
+  }
+  each_in_play(ChrApplySpeeds);
+  each_in_play([](FighterObject* f) {
+    ChrSyncPositionFromModel(f);
+    ChrSaveModelValue(f);
+  });
+  BtlFrameStep();
+  each_in_play([&](FighterObject* f) { commit(f, own); });
+}
+
+}  // extern "C"

@@ -1,6 +1,7 @@
-// One battle frame of the fighters in the object slots, in the battle script's order: the
-// control pass, the control step, the speeds, the frame step and the commits. Until the
-// battle passes exist these are the steps of theirs that move fighters and change actions.
+// One battle frame of the fighters in the object slots: either the fighters' own steps in the
+// battle script's order (the control pass's input steps, the speeds, the ground and motion
+// steps, the push-out, the facing, the commits), or the battle's passes themselves. Until the
+// selection chain answers in the control step, the harness takes its place.
 #pragma once
 
 #include <stdint.h>
@@ -26,5 +27,9 @@ typedef struct HarnessSteps {
 // point and pose, the ground contact; the push-out; the centre and the relative directions;
 // the commits.
 void HarnessBattleFrame(const HarnessSteps* steps);
+// The battle script's passes: the control pass; per slot the control step and, for a fighter
+// free of every stop, the chain's place; the speeds (sub-command 5); the position resync
+// (sub-command 6); the frame step; the commits.
+void HarnessBattlePasses(const HarnessSteps* steps);
 
 SDK_EXTERN_C_END

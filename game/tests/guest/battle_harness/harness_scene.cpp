@@ -41,6 +41,7 @@ constexpr float kBlack[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 constexpr float kFrontLight = -0.3f;
 FighterObject* fighters[2];
 HarnessSteps steps;
+HarnessSceneSpec scene;
 int32_t drawn_frame = -1;
 ViewCamera view;
 
@@ -124,6 +125,7 @@ int32_t HarnessSceneStart(const HarnessSceneSpec* spec) {
   ChrTablesInit();
   CpuTablesReset();
   steps = {spec->select, spec->speeds};
+  scene = *spec;
   HarnessFrameCount = 0;
   HarnessDrawnBuffer = -1;
   drawn_frame = spec->drawn_frame;
@@ -153,7 +155,13 @@ void HarnessSceneRun(int32_t frames) {
   for (int32_t n = 0; n < frames && HarnessFrameCount < kHarnessMaxFrames; ++n) {
     sceDisplayWaitVblankStartCB();
     PadUpdate();
-    HarnessBattleFrame(&steps);
+    if (scene.before_frame != nullptr) scene.before_frame(HarnessFrameCount);
+    if (scene.battle_passes != 0) {
+      HarnessBattlePasses(&steps);
+    } else {
+      HarnessBattleFrame(&steps);
+    }
+    if (scene.after_frame != nullptr) scene.after_frame(HarnessFrameCount);
     HarnessFrame& frame = HarnessFrames[HarnessFrameCount];
     for (int32_t p = 0; p < 2; ++p) record(frame.fighters[p], fighters[p]);
     if (HarnessFrameCount++ == drawn_frame) draw_frame();

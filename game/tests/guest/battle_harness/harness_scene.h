@@ -3,7 +3,7 @@
 // the pack's body
 // models, facing each other on the ground, each tracking the other, optionally in the pack's
 // stage room; then a number of frames, each after a vertical blank and the pad update, run
-// through HarnessBattleFrame with the scene's own steps, and recorded; one of them may be
+// through HarnessBattleFrame or HarnessBattlePasses with the scene's own steps, and recorded; one of them may be
 // drawn, the two models under the test scenes' lights through a view from the side.
 #pragma once
 
@@ -21,6 +21,8 @@ struct FighterObject;
 // action just committed.
 typedef void (*HarnessSelect)(struct FighterObject* fighter);
 typedef void (*HarnessActionSpeeds)(struct FighterObject* fighter);
+// A scene's own step before or after each frame's passes, given the frame's number.
+typedef void (*HarnessFrameHook)(int32_t frame);
 
 typedef struct HarnessSceneSpec {
   int32_t characters[2];
@@ -30,6 +32,9 @@ typedef struct HarnessSceneSpec {
   HarnessSelect select;
   HarnessActionSpeeds speeds;
   int32_t drawn_frame;  // the frame drawn after it ran (seen from the side), -1 none
+  int32_t battle_passes;          // 1: the frames run the battle's passes (HarnessBattlePasses)
+  HarnessFrameHook before_frame;  // null for none
+  HarnessFrameHook after_frame;   // null for none; runs before the frame is recorded and drawn
 } HarnessSceneSpec;
 
 // The frames recorded so far (at most kHarnessMaxFrames).

@@ -1,0 +1,128 @@
+// The battle harness's two-fighter scene run through the battle's passes on the booted kernel:
+// fighter 0 walks in from the controller (pad 0) and then holds back to guard; both fighters
+// get a parameter set, a hurt sphere and a body sphere as their scripts would; at set frames
+// the driver lands what a hit would: hit-stop on both, damage, gauge and a colour flash on
+// fighter 1, and a later delayed stop. The frames are the harness's records (HarnessFrames,
+// HarnessBattleFrames), the drawn frame's buffer HarnessDrawnBuffer; the result is the
+// scene's start (1; 0 when it failed or ran past the first frame's vblank) and the frames.
+#include <stdint.h>
+
+#include "battle/battle_state.h"
+#include "battle/btl_gauge.h"
+#include "battle/btl_vitals.h"
+#include "battle/chr_color_flash.h"
+#include "battle/extra_volumes.h"
+#include "battle/hit_stop.h"
+#include "battle/param_sets.h"
+#include "fighters/action_commit.h"
+#include "fighters/chr_facing.h"
+#include "fighters/chr_slots.h"
+#include "fighters/chr_status.h"
+#include "fighters/fighter_input.h"
+#include "guest_test.h"
+#include "sdk/ctrl.h"
+#include "sdk/system.h"
+#include "shared/fighter_object.h"
+#include "tests/guest/battle_harness/harness_battle_record.h"
+#include "tests/guest/battle_harness/harness_scene.h"
+
+// The run's frames and the frame drawn (-1 none), written by the test.
+extern "C" {
+int32_t scene_frames;
+int32_t scene_drawn_frame;
+}
+
+namespace {
+
+constexpr int32_t kStand = 0, kWalk = 1, kGuard = 24;
+constexpr float kWalkSpeed = 0.05f;
+constexpr uint32_t kFirstVblank = 30;
+constexpr uint32_t kRoundActing = 0x1;
+constexpr uint32_t kHurtSphere = 0x1, kPushedWhileStanding = 0x200;
+constexpr float kBodyRadius = 0.4f, kHurtRadius = 0.35f;
+constexpr uint32_t kFlashRed = 0xFF3030FF, kFlashWhite = 0xFFFFFFFF;
+
+// The driver's frames: a hit (hit-stop 8 on both, 100 damage, gauge to both sides, the flash
+// of 2 passes of 8 frames), a second hit (150 damage into low life, a stop of 4 after a delay
+// of 2, gauge with the life bonus) and two gains that take fighter 0's gauge 1.4 to 3.0.
+constexpr int32_t kFirstHit = 50, kSecondHit = 80, kGains = 100, kFullGauge = 110;
+constexpr int32_t kHitStop = 8, kStop = 4, kStopDelay = 2;
+
+// Life 200 (300 for a side of one fighter), then the table's end.
+ParamSet sets[2][2] = {{{200, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0}, {0, 0, 0, 0, 0, 0, 0}},
+                       {{200, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0}, {0, 0, 0, 0, 0, 0, 0}}};
+
+bool wait_for_first_vblank() {
+  if (sceDisplayGetVcount() >= kFirstVblank) return false;
+  while (sceDisplayGetVcount() < kFirstVblank) sceDisplayWaitVblankStartCB();
+  return true;
+}
+
+// Forward walks, back guards, nothing stands.
+void select(FighterObject* f) {
+  const uint32_t held = f->input.held;
+  const int32_t action = (held & kInputForward) != 0 ? kWalk : (held & kInputBack) != 0 ? kGuard : kStand;
+  if (action == f->action) return;
+  f->requested_action = action;
+  f->state_flags |= kActionRequested;
+}
+
+void speeds(FighterObject* f) {
+  f->status[kFighterStatus540] |= kTrackTarget;
+  f->speed_forward = f->action == kWalk ? kWalkSpeed : 0.0f;
+}
+
+// The scripts' set-up of a fighter: its status slots, its parameter set, a hurt sphere and the
+// body sphere that keeps the fighters apart, on the root.
+void set_up(FighterObject* f, ParamSet* table) {
+  ChrStatusReset(f, 0);
+  ChrVitalsInit(f, table);
+  const SdkVec3 chest = {0.0f, 1.0f, 0.0f}, root = {0.0f, 0.0f, 0.0f};
+  VolAddSphereA(f, 0, &chest, kHurtSphere, kHurtRadius);
+  VolAddSphereB(f, 0, &root, kPushedWhileStanding, kBodyRadius);
+}
+
+void before_frame(int32_t n) {
+  FighterObject* a = ChrGetBySlot(0);
+  FighterObject* d = ChrGetBySlot(1);
+  switch (n) {
+    case kFirstHit:
+      BtlQueueHitStop(a, -1, kHitStop, 0);
+      BtlAddPendingDamage(d, 100);
+      BtlAddGauge(a, 0.5f);
+      ChrSetColorFlash(d, kFlashRed, kFlashWhite, 0, 8, 2);
+      break;
+    case kSecondHit:
+      BtlAddPendingDamage(d, 150);
+      BtlAddGauge(d, 0.5f);
+      d->stop_counter_b = kStop;  // the hit outcome's stop A, pending with its delay
+      d->stop_delay = kStopDelay;
+      break;
+    case kGains:
+      BtlAddGauge(d, 0.5f);
+      BtlAddGauge(a, 0.9f);
+      break;
+    case kFullGauge:
+      BtlAddGauge(a, 2.0f);
+      break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+extern "C" void test_main(void) {
+  HarnessGameStartUp();
+  const HarnessSceneSpec spec = {{1, 2}, 3.02f, 0, 0.4f, select, speeds, scene_drawn_frame, 1, before_frame,
+                                 HarnessRecordBattle};
+  int32_t started = HarnessSceneStart(&spec);
+  if (started != 0) {
+    GameBattle.round_flags |= kRoundActing;
+    for (int32_t p = 0; p < 2; ++p) set_up(ChrGetBySlot(p), sets[p]);
+    started = wait_for_first_vblank() ? 1 : 0;
+  }
+  result_put(static_cast<uint32_t>(started));
+  if (started == 0) return;
+  HarnessSceneRun(scene_frames);
+  result_put(static_cast<uint32_t>(HarnessFrameCount));
+}

@@ -1,0 +1,54 @@
+#include "scene_disc.h"
+
+#include <cstdlib>
+
+#include "col_fixtures.h"
+#include "fighter_assets.h"
+#include "kelprun/dispatch.h"
+#include "support/booted_drawing.h"
+#include "support/iso_builder.h"
+#include "support/temp_dir.h"
+#include "talvok/ctrl/controller.h"
+#include "talvok/disc_writer/game_data.h"
+#include "talvok/io/disc_state.h"
+#include "talvok/io/io.h"
+#include "talvok/io/umd.h"
+
+namespace fighter_assets {
+
+std::string two_fighter_disc(const std::string& characters_csv) {
+  const std::map<int, std::string> codes = character_codes(characters_csv);
+  std::vector<talvok::disc_writer::FpkMember> members = fighters_members(col_fixtures::grid_room());
+  for (int id : {1, 2}) members.push_back({"chr/" + codes.at(id) + "/0000.seq", holding_package()});
+  test_support::GameDiscSpec spec;
+  spec.game_data = true;
+  spec.extra_files = {{std::string(talvok::disc_writer::kGameDataFolder) + "fpack/cmn/0000.fpk",
+                       talvok::disc_writer::write_fpk(members)}};
+  return test_support::build_game_disc(spec);
+}
+
+test_support::RecompiledRun run_two_fighter_scene(const test_support::RecompiledProgram& program,
+                                                  const std::string& characters_csv, const std::string& input_script,
+                                                  const std::function<void(kelprun::Runtime&)>& set,
+                                                  const std::function<void(kelprun::Runtime&)>& inspect) {
+  test_support::TempDir dir;
+  const auto path = test_support::write_image(dir.path() / "disc.iso", two_fighter_disc(characters_csv));
+  setenv("TALVOK_INPUT_SCRIPT", input_script.c_str(), 1);
+  // The drawing services (the system, the GE and GPU, the display), then the disc's.
+  const test_support::RecompiledRun run = test_support::run_booted_drawing(
+      program,
+      [&](kelprun::Runtime& runtime) {
+        talvok::install_input(runtime);
+        runtime.set_disc_image_path(path);
+        talvok::install_umd(runtime);
+        talvok::install_io(runtime);
+        set(runtime);
+      },
+      2000000000, inspect);
+  unsetenv("TALVOK_INPUT_SCRIPT");
+  talvok::close_disc_image();
+  kelprun::reset_dispatch_state();
+  return run;
+}
+
+}  // namespace fighter_assets

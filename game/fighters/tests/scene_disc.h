@@ -1,0 +1,23 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "kelprun/runtime.h"
+#include "support/booted_run.h"
+
+// The battle harness's test disc and its booted runs: the disc's common pack holds the two
+// body models, the 200-triangle room and the packages of characters 1 and 2 (scripts that
+// hold), with the game's data.
+namespace fighter_assets {
+
+std::string two_fighter_disc(const std::string& characters_csv);
+
+// A scene program run on the booted kernel over that disc with the drawing services, the
+// controller driven by `input_script` (TALVOK_INPUT_SCRIPT) and the disc's services; `set`
+// writes the program's words before it starts, `inspect` sees the Runtime after it stopped.
+test_support::RecompiledRun run_two_fighter_scene(const test_support::RecompiledProgram& program,
+                                                  const std::string& characters_csv, const std::string& input_script,
+                                                  const std::function<void(kelprun::Runtime&)>& set,
+                                                  const std::function<void(kelprun::Runtime&)>& inspect);
+
+}  // namespace fighter_assets
