@@ -207,7 +207,13 @@ EftAnimator* EftAnimNew(int32_t kind, int32_t frames) {
 
 EftAnimator* EftAnimCurveNew(const EftAnimCurveParams* p) {
   EftAnimator* a = EftAnimNew(kAnimCurve, p->frames);
-  if (a == nullptr) return nullptr;
+  if (a != nullptr) EftAnimCurveSet(a, p);
+  return a;
+}
+
+void EftAnimCurveSet(EftAnimator* a, const EftAnimCurveParams* p) {
+  a->kind = kAnimCurve;
+  a->frames_left = p->frames;
   a->flags = p->flags;
   EftAnimCurve& c = a->curve;
   c.store = p->store;
@@ -233,7 +239,6 @@ EftAnimator* EftAnimCurveNew(const EftAnimCurveParams* p) {
       break;
     }
   }
-  return a;
 }
 
 EftAnimator* EftAnimCurveAdd(EftScript* instance, const EftAnimCurveParams* params) {

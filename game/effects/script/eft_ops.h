@@ -82,6 +82,13 @@ void EftEachBinding(EftScript* s, int32_t b, Fn fn) {
 
 static inline uint32_t EftSubOf(const uint32_t* pc) { return (*pc >> 8) & 0xFF; }
 
+// An axis (or a frame's axis order) of 0-2; another stops the instance as a program fault.
+static inline bool EftAxisValid(const EftOp& op, uint32_t axis) {
+  if (axis <= 2) return true;
+  EftScriptFault(op.instance, "axis outside 0-2");
+  return false;
+}
+
 static inline int32_t& EftReg(const EftOp& op, int reg) { return op.thread->r[reg]; }
 static inline void EftSetResult(const EftOp& op, int32_t value) { op.thread->r[kEftResult] = value; }
 static inline void EftSetResults(const EftOp& op, int32_t value) {
