@@ -1,5 +1,6 @@
 // Opcode 18's rows that animate what a binding holds, made in their own files and listed in
-// the opcode's table: node vectors and their elements, and channel colours.
+// the opcode's table: node vectors and their elements, node matrices, and channel colours,
+// bytes and floats; and what they share.
 #pragma once
 
 #include "effects/script/eft_animators.h"

@@ -1,21 +1,21 @@
 // The effect-script fuzz run. Set-up: heaps with counted model and image slots, maths tables,
 // matrix stacks, a file bank holding a pack of one model, the task and effect systems, the
-// model made and two sub-models cloned from it. A run:
-// the program's words inside a resource image (program base at the image's start), an instance
-// started bound to the model or to reserved sub-models, 60 frames with the draw passes and
-// signals the input chose, then a kill-all and a stop for those that outlast it. Every script
-// pool must be full again, the animator pool whole and the heap as it was.
+// model made and two sub-models cloned from it. A run: the program's words inside a resource
+// image (program base at the image's start), an instance started bound to the model or to
+// reserved sub-models, 60 frames with the draw passes and signals the input chose, then a
+// kill-all and a stop for those that outlast it. Every script pool must be full again, the
+// animator pool whole and the heap as it was.
 #include "core/base/heap.h"
+#include "core/base/math_tables.h"
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
+#include "core/platform/platform.h"
+#include "counted_slots.h"
 #include "effects/script/eft_animators.h"
 #include "effects/script/eft_bindings.h"
 #include "effects/script/eft_script.h"
 #include "effects/system/eft_kills.h"
 #include "effects/system/effect_system.h"
-#include "core/base/math_tables.h"
-#include "core/platform/platform.h"
-#include "counted_slots.h"
 #include "files/file_access.h"
 #include "files/file_bank.h"
 #include "files/fpack.h"
@@ -111,7 +111,7 @@ int32_t eft_script_fuzz_setup(const void* pack, uint32_t size) {
 }
 
 // `shape`: bits 0-1 extra threads, bits 2-3 sub-models (0: the model itself), bits 4-7 the
-// integers (1-16). `signals`: one code a frame (0 none), `count` of them. 0 when everything
+// integers (1-16). `signals`: one code a frame (0 none) for the 60 frames. 0 when everything
 // ended cleanly; else bit 0 an instance that did not start, bit 1 a script pool not full, bit 2
 // the animator pool not whole, bit 3 a heap block kept.
 uint32_t eft_script_fuzz(const uint32_t* words, uint32_t count, uint32_t shape, const int8_t* signals) {
