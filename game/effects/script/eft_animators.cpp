@@ -31,7 +31,13 @@ double log_of(double x) {
   return 2.0 * sum + k * 0.69314718055994530942;
 }
 
+// Past these the double is infinite or 0: the halvings and doublings below would take up to
+// 2^31 steps to get there.
+constexpr double kExpOverflow = 710.0, kExpUnderflow = -746.0;
+
 double exp_of(double y) {
+  if (!(y < kExpOverflow)) return y != y ? y : __builtin_inf();
+  if (y < kExpUnderflow) return 0.0;
   const double ln2 = 0.69314718055994530942;
   int k = static_cast<int>(y / ln2);
   const double r = y - k * ln2;

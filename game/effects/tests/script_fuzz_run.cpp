@@ -16,7 +16,7 @@ namespace {
 
 namespace aw = talvok::asset_writer;
 namespace sa = talvok::seq_asm;
-namespace symbols = recompiled_game_effect_script_fuzz_calls::symbols;
+namespace symbols = recompiled_game_effect_script_fuzz::symbols;
 using kelprun::u32;
 using kelprun::u8;
 
@@ -24,10 +24,12 @@ constexpr u32 kFrames = 60;
 constexpr u32 kMaxInstructions = 96;
 constexpr u32 kWordsAt = 0x40000, kSignalsAt = 0x30000;
 
-// Rows whose operands or words are addresses the program gives (a matrix or model to read, a
-// computed jump, a table or text behind the instruction): the fuzz keeps to rows on cells.
-const char* const kLeftOut[] = {"jmpv", "switch", "rswitch", "note", "assert", "nm_copy", "nm_row_from",
-                                "nm_model_address", "nm_row_into"};
+// Rows whose operands or words are addresses the program gives (a model, fighter, motion player
+// or matrix to read, a computed jump, a table or text behind the instruction): the fuzz keeps
+// to rows on cells.
+const char* const kLeftOut[] = {
+    "jmpv", "switch", "rswitch", "note", "assert", "await_frame", "frame_reached", "in_stop",
+    "frame_test", "frames", "await_player", "signal", "nm_copy", "nm_row_from", "nm_model_address", "nm_row_into"};
 constexpr u32 kFamilies[] = {0, 1, 4, 5, 8, 9, 17, 18};
 
 // The forms a fuzzed instruction is chosen from: flow, threads and signals, integers, floats,
@@ -170,7 +172,7 @@ std::vector<u8> fuzz_model() {
   return aw::write_gmo_model(m);
 }
 
-ScriptFuzz::ScriptFuzz(bool keep_lines) : guest_(game_effect_script_fuzz_calls_program()) {
+ScriptFuzz::ScriptFuzz(bool keep_lines) : guest_(game_effect_script_fuzz_program()) {
   effect_test::install_objects_calls(guest_, keep_lines ? &printed_ : nullptr);
   const std::vector<u8> model = fuzz_model();
   const std::string pack = talvok::disc_writer::write_fpk({{"m.gmo", std::string(model.begin(), model.end()), false}});

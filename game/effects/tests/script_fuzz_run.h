@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game_effect_script_fuzz_calls_program.h"
+#include "game_effect_script_fuzz_program.h"
 #include "kelprun/ram_snapshot.h"
 #include "support/guest_call.h"
 

@@ -62,6 +62,8 @@ TEST(EffectScriptFuzzRun, TheRunsEdgesEndCleanly) {
        60},
       {"animators on two reserved sub-models, three threads", "loop: anim_node_goal #100, #-1, 0, 0x200, 0x3f800000, 0, 0\n"
        "wait1\njmp loop\n", 2 | 2 << 2, {}, 60},
+      {"a curve of exponent 1e9 on node 0",
+       "anim_curve_vector #2, #0, v0, v1, #0x4e6e6b28, 0, 0x200\nloop: wait1\njmp loop\n", 0, {}, 60},
       {"a signal program that ends the instance at the fifth frame",
        "listen 3, got\nloop: wait1\njmp loop\ngot: end\n", 0, {0, 0, 0, 0, 3}, 5},
   };
