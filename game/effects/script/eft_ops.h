@@ -50,6 +50,9 @@ extern "C" uint32_t* EftRunOp(EftScript* instance, EftScriptThread* thread, uint
 // The instructions run in the current message, replaced by `used`: a task message starts its
 // own count at 0 and gives the outer one back when it returns.
 uint32_t EftBudgetSwap(uint32_t used);
+// One more instruction (or pass of an empty repeat body) of the current message: false, with
+// the instance stopped, once the budget is spent.
+bool EftBudgetCharge(EftScript* instance);
 
 // The opcode families' handlers.
 uint32_t* EftOpControl(EftScript* instance, EftScriptThread* thread, uint32_t* pc);

@@ -58,6 +58,7 @@ TEST(EffectScriptFuzzRun, TheRunsEdgesEndCleanly) {
   };
   const std::vector<Case> cases = {
       {"a loop that never yields stops at the instruction cap", "top: jmp top\n", 0, {}, 1},
+      {"an empty repeat body 2^30 times stops at the instruction cap", "repeat #0x40000000, #0, 0\nend\n", 0, {}, 1},
       {"an instance that outlasts the kill-all ends with the stop", "flags #2, #0\nloop: wait1\njmp loop\n", 0, {},
        60},
       {"animators on two reserved sub-models, three threads", "loop: anim_node_goal #100, #-1, 0, 0x200, 0x3f800000, 0, 0\n"
@@ -73,7 +74,7 @@ TEST(EffectScriptFuzzRun, TheRunsEdgesEndCleanly) {
     expect_clean(assembled_input(c.text, c.shape, c.signals), c.name);
     EXPECT_EQ(fuzz().frames_alive() - before, c.alive) << c.name;
   }
-  EXPECT_EQ(count_of(fuzz().printed(), "instruction budget") - capped_before, 1u);
+  EXPECT_EQ(count_of(fuzz().printed(), "instruction budget") - capped_before, 2u);
 }
 
 }  // namespace
