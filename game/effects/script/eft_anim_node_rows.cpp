@@ -3,20 +3,8 @@
 // ramp (kind 5). Operands come first, then the row's words; a node without a node state gets
 // no animator.
 #include "effects/script/eft_anim_rows.h"
-#include "effects/script/eft_bindings.h"
-#include "effects/script/eft_node_vectors.h"
 
 namespace {
-
-float* vector_of(EftBinding* binding, uint32_t node, uint32_t select) {
-  ModelNode* state = EftNodeState(binding->model, static_cast<int32_t>(node));
-  return state != nullptr ? EftNodeVector(state, select) : nullptr;
-}
-
-float* element_of(EftBinding* binding, uint32_t node, uint32_t select, uint32_t element) {
-  float* v = vector_of(binding, node, select);
-  return v != nullptr ? v + (element & 3) : nullptr;
-}
 
 float word_float(const uint32_t* w) { return EftFloat(w); }
 
@@ -31,7 +19,7 @@ bool to_goal(EftAnimator* a, float* target, const float* goal) {
 
 void goal_rows(const EftOp& op, const uint32_t* a, const uint32_t* b, uint32_t node, uint32_t select, const float* goal) {
   EftAnimEachBinding(op, a, b, kAnimVector, [&](EftAnimator* anim, EftBinding* binding) {
-    return to_goal(anim, vector_of(binding, node, select), goal);
+    return to_goal(anim, EftAnimNodeVector(binding, node, select), goal);
   });
 }
 
@@ -45,14 +33,14 @@ bool ramp_to(EftAnimator* a, float* target, float goal) {
 
 void element_goal(const EftOp& op, const uint32_t* a, const uint32_t* b, const uint32_t* w, float goal) {
   EftAnimEachBinding(op, a, b, kAnimFloat, [&](EftAnimator* anim, EftBinding* binding) {
-    return ramp_to(anim, element_of(binding, w[0], w[1], w[2]), goal);
+    return ramp_to(anim, EftAnimNodeElement(binding, w[0], w[1], w[2]), goal);
   });
 }
 
 // Kind 4 with the start speed and acceleration given.
 void element_speed(const EftOp& op, const uint32_t* a, const uint32_t* b, const uint32_t* w, float speed, float accel) {
   EftAnimEachBinding(op, a, b, kAnimAccel, [&](EftAnimator* anim, EftBinding* binding) {
-    float* target = element_of(binding, w[0], w[1], w[2]);
+    float* target = EftAnimNodeElement(binding, w[0], w[1], w[2]);
     if (target == nullptr) return false;
     anim->accel = {speed, accel, target};
     return true;
@@ -69,19 +57,13 @@ void vector_ramp(const EftOp& op, const uint32_t* a, const uint32_t* b, uint32_t
   SdkVec3 speed, accel;
   EftAnimRampVector(d, EftInt(a), f, &speed, &accel);
   EftAnimEachBinding(op, a, b, kAnimAccelVector, [&](EftAnimator* anim, EftBinding* binding) {
-    float* target = vector_of(binding, node, select);
+    float* target = EftAnimNodeVector(binding, node, select);
     if (target == nullptr) return false;
     anim->accel_vector.speed = speed;
     anim->accel_vector.accel = accel;
     anim->accel_vector.target = reinterpret_cast<SdkVec3*>(target);
     return true;
   });
-}
-
-SdkVec3 vec3_at(const uint32_t* c) {
-  SdkVec3 v;
-  memcpy(&v, c, sizeof v);
-  return v;
 }
 
 }  // namespace
@@ -201,6 +183,6 @@ uint32_t* EftAnimVectorRamp(const EftOp& op) {
     return w + 6;
   }
   uint32_t* w = EftOpNext(op, &d, EftOp3(op, &a, &b, &c));
-  vector_ramp(op, a, b, w[0], w[1], vec3_at(c), EftFloat(d));
+  vector_ramp(op, a, b, w[0], w[1], EftVec3At(c), EftFloat(d));
   return w + 2;
 }

@@ -31,7 +31,13 @@ double log_of(double x) {
   return 2.0 * sum + k * 0.69314718055994530942;
 }
 
+// Past these the double is infinite or 0: the halvings and doublings below would take up to
+// 2^31 steps to get there.
+constexpr double kExpOverflow = 710.0, kExpUnderflow = -746.0;
+
 double exp_of(double y) {
+  if (!(y < kExpOverflow)) return y != y ? y : __builtin_inf();
+  if (y < kExpUnderflow) return 0.0;
   const double ln2 = 0.69314718055994530942;
   int k = static_cast<int>(y / ln2);
   const double r = y - k * ln2;
@@ -207,7 +213,13 @@ EftAnimator* EftAnimNew(int32_t kind, int32_t frames) {
 
 EftAnimator* EftAnimCurveNew(const EftAnimCurveParams* p) {
   EftAnimator* a = EftAnimNew(kAnimCurve, p->frames);
-  if (a == nullptr) return nullptr;
+  if (a != nullptr) EftAnimCurveSet(a, p);
+  return a;
+}
+
+void EftAnimCurveSet(EftAnimator* a, const EftAnimCurveParams* p) {
+  a->kind = kAnimCurve;
+  a->frames_left = p->frames;
   a->flags = p->flags;
   EftAnimCurve& c = a->curve;
   c.store = p->store;
@@ -233,7 +245,6 @@ EftAnimator* EftAnimCurveNew(const EftAnimCurveParams* p) {
       break;
     }
   }
-  return a;
 }
 
 EftAnimator* EftAnimCurveAdd(EftScript* instance, const EftAnimCurveParams* params) {

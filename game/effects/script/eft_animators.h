@@ -89,6 +89,8 @@ struct EftAnimTaskWork {
 // A zeroed animator of the pool, in no list; null when the pool is empty or not made.
 EftAnimator* EftAnimNew(int32_t kind, int32_t frames);
 EftAnimator* EftAnimCurveNew(const EftAnimCurveParams* params);
+// The animator made a curve of these parameters (in whatever list it is).
+void EftAnimCurveSet(EftAnimator* animator, const EftAnimCurveParams* params);
 // The curve linked at the end of the instance's animator list.
 EftAnimator* EftAnimCurveAdd(struct EftScript* instance, const EftAnimCurveParams* params);
 void EftAnimLink(ListLink* list, EftAnimator* animator);

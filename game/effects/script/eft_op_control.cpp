@@ -53,8 +53,10 @@ uint32_t* wait_operand(const EftOp& op) {
 uint32_t* wait_word(const EftOp& op) { return wait_frames(op, op.pc + 2, static_cast<int32_t>(op.pc[1])); }
 
 // One run of the body's n instructions from `body`: the word after it, or, when an instruction
-// jumped (cleared r25), that instruction's result with `left` set; null when it yielded.
+// jumped (cleared r25), that instruction's result with `left` set; null when it yielded. A
+// pass of an empty body counts as an instruction, so that a huge count ends at the budget.
 uint32_t* run_body(const EftOp& op, uint32_t* body, uint32_t n, bool* left) {
+  if (n == 0 && !EftBudgetCharge(op.instance)) return nullptr;
   uint32_t* at = body;
   for (uint32_t k = 0; k < n && at != nullptr; ++k) {
     at = EftRunOp(op.instance, op.thread, at);

@@ -120,6 +120,7 @@ uint32_t* invert(const EftOp& op) {
 
 uint32_t* frame_from_dir(const EftOp& op) {
   const Pair p = pair(op);
+  if (!EftAxisValid(op, p.words[0])) return nullptr;
   if (p.a != nullptr) MathBasisFromDir(p.a, static_cast<int32_t>(p.words[0]), vec(p.b), 0);
   return p.words + 1;
 }

@@ -38,12 +38,6 @@ float* row_of(const EftOp& op, SdkMat4* m, uint32_t r) {
   return reinterpret_cast<float*>(m) + 4 * r;
 }
 
-bool axis_valid(const EftOp& op, uint32_t axis) {
-  if (axis <= 2) return true;
-  EftScriptFault(op.instance, "axis outside 0-2");
-  return false;
-}
-
 // The node's matrix on each selected binding's model.
 template <typename Fn>
 void each_matrix(const EftOp& op, int32_t b, int32_t node, Fn fn) {
@@ -128,11 +122,13 @@ uint32_t* row_vector_at(const EftOp& op) {
   return next;
 }
 
-// Rows 0-2 from the direction C (normalised when arg is 1) along axis w[1].
+// Rows 0-2 from the direction C (normalised when arg is 1) along axis w[1] (outside 0-2 a
+// program fault).
 uint32_t* frame_from_direction(const EftOp& op) {
   uint32_t* b = nullptr;
   uint32_t* c = nullptr;
   uint32_t* w = EftOp2(op, &b, &c);
+  if (!EftAxisValid(op, w[1])) return nullptr;
   SdkVec3 direction = vector_at(c);
   if (op.arg != 0) sdk_vec3_normalize(&direction, &direction);
   SdkMat4 frame;
@@ -194,7 +190,7 @@ uint32_t* rotation(const EftOp& op) {
   uint32_t* b = nullptr;
   uint32_t* c = nullptr;
   uint32_t* w = EftOp2(op, &b, &c);
-  if (!axis_valid(op, w[1])) return w + 2;
+  if (!EftAxisValid(op, w[1])) return w + 2;
   const auto angle = static_cast<int32_t>(EftFloat(c) * kDegreesToAngle);
   const auto axis = static_cast<int32_t>(w[1]);
   each_matrix(op, EftInt(b), static_cast<int32_t>(w[0]), [&](SdkMat4* m) {

@@ -50,6 +50,9 @@ extern "C" uint32_t* EftRunOp(EftScript* instance, EftScriptThread* thread, uint
 // The instructions run in the current message, replaced by `used`: a task message starts its
 // own count at 0 and gives the outer one back when it returns.
 uint32_t EftBudgetSwap(uint32_t used);
+// One more instruction (or pass of an empty repeat body) of the current message: false, with
+// the instance stopped, once the budget is spent.
+bool EftBudgetCharge(EftScript* instance);
 
 // The opcode families' handlers.
 uint32_t* EftOpControl(EftScript* instance, EftScriptThread* thread, uint32_t* pc);
@@ -81,6 +84,13 @@ void EftEachBinding(EftScript* s, int32_t b, Fn fn) {
 }
 
 static inline uint32_t EftSubOf(const uint32_t* pc) { return (*pc >> 8) & 0xFF; }
+
+// An axis (or a frame's axis order) of 0-2; another stops the instance as a program fault.
+static inline bool EftAxisValid(const EftOp& op, uint32_t axis) {
+  if (axis <= 2) return true;
+  EftScriptFault(op.instance, "axis outside 0-2");
+  return false;
+}
 
 static inline int32_t& EftReg(const EftOp& op, int reg) { return op.thread->r[reg]; }
 static inline void EftSetResult(const EftOp& op, int32_t value) { op.thread->r[kEftResult] = value; }

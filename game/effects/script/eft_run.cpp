@@ -49,12 +49,9 @@ uint32_t* EftRunOp(EftScript* instance, EftScriptThread* thread, uint32_t* pc) {
   current = pc;
   uint32_t* next = nullptr;
   const EftOpFn fn = kOpTable.fn[*pc & 0xFF];
-  if (++budget_used > kEftInstructionCap) {
-    EftScriptFault(instance, "no yield within the instruction budget");
-  } else if (fn == nullptr) {
-    EftScriptFault(instance, "undefined opcode");
-  } else {
-    next = fn(instance, thread, pc);
+  if (EftBudgetCharge(instance)) {
+    if (fn == nullptr) EftScriptFault(instance, "undefined opcode");
+    else next = fn(instance, thread, pc);
   }
   current = outer;
   return (instance->flags & kEftFaulted) != 0 ? nullptr : next;
@@ -77,6 +74,12 @@ void EftScriptFault(EftScript* instance, const char* reason) {
 }
 
 }  // extern "C"
+
+bool EftBudgetCharge(EftScript* instance) {
+  if (++budget_used <= kEftInstructionCap) return true;
+  EftScriptFault(instance, "no yield within the instruction budget");
+  return false;
+}
 
 uint32_t EftBudgetSwap(uint32_t used) {
   const uint32_t before = budget_used;

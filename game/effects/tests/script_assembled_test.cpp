@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <set>
-#include <sstream>
 
+#include "effect_forms.h"
 #include "script_cases.h"
 #include "talvok/seq_asm/seq_asm.h"
 
@@ -15,16 +14,6 @@ namespace {
 
 using namespace effect_test;
 namespace sa = talvok::seq_asm;
-
-const std::vector<sa::CommandForm>& effect_forms() {
-  static const std::vector<sa::CommandForm> forms = [] {
-    std::ifstream in(EFFECT_FORMS_CSV);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return sa::parse_forms(text.str());
-  }();
-  return forms;
-}
 
 sa::Assembly assembled(const std::string& source) { return sa::assemble(".effect t\n" + source, {}, effect_forms()); }
 

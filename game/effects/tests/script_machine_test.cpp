@@ -298,6 +298,47 @@ TEST_F(EffectScriptMachine, AnimatorsOnNodesAndChannels) {
       8, 2, 1, 1}));
 }
 
+TEST_F(EffectScriptMachine, AnimatorsToGoalsTurnsAndChannels) {
+  const u32 one = 0x3F800000u, two = 0x40000000u, three = 0x40400000u, four = 0x40800000u, eight = 0x41000000u;
+  const u32 half = 0x3F000000u;
+  EXPECT_EQ(part(16), (Words{
+      // 12: x 1.5 after 3 of 4 frames (factor 0.5, start speed 0), 4 on the last, freed; at the
+      // goal none made, r28 0.
+      10, 0x3FC00000u, four, 0, 10, 0, 0,
+      // 14: (2, -4, 6) in two linear steps.
+      9, one, 0xC0000000u, three, two, 0xC0800000u, 0x40C00000u,
+      // 13, 15, 21 (bounds 1 and 1) and 22: scale z 0 -> 8 in 4 frames asking a = 1, as the
+      // accelerated ramp gives it; at the goal none.
+      9, eight, 0, 11, eight, 0, 10, eight, 0, 12, eight, 0,
+      // 23: row 3 half-way to (1, 2, 3), then on it; 24: thrown to (5.5, 1, 3) in 2 frames.
+      9, 0x41680000u, 0x41780000u, 0x41840000u, one, two, three, 14, 0x40B00000u, one, three,
+      // 32: r27 1, the record on node 1's matrix with speed (1, 0, 0), radius 0.5, gravity
+      // -0.25, drag 0.75, bounce 0.5; a stateless node: r27 = r28 = 0.
+      14, 1, 1, one, 0, 0, half, 0xBE800000u, 0x3F400000u, half, 14, 0, 0,
+      // 11: 90 degrees in 2 frames = 45 a frame about y; 16 as given about z; 17 between equal
+      // bounds about x; 42 from operands.
+      8, 1, 1, 0x42340000u, 0, 8, 1, 2, three, half, 9, 1, 0, 0x40C00000u, 0x3FC00000u,
+      10, 1, 2, 0xC0000000u, 0x3E800000u,
+      // 36: half-way from v0 to v1 = (2, 4, 6); 35: m1 with row 3 half-way from m0's (0) to
+      // (8, 6, 4).
+      12, one, two, three,
+      11, one, 0, 0, 0, 0, one, 0, 0, 0, 0, one, 0, four, three, two, one,
+      // 1: colour byte 1 from 0x20 to 0x60 in 2 frames; 31: byte 3 from 0x80 to 0x40.
+      8, 0x80404000u, 0x80406000u, 12, 0x40406000u,
+      // 20: the first value 1 -> 2, 25: float 7 0 -> -1, half-way.
+      8, 12, 0x3FC00000u, 0xBF000000u,
+      // 33: offset u a quarter of the way to 4 (exponent 2), the animator's flag word 1; 37:
+      // colour byte 0 half-way to 200; the channel's curve flags 0x8 | 0x2.
+      14, 1, 14, one, 100, 0xA,
+      // 41: B = 0, then 1, 2 (A), 0 (B); freed with its count spent, the float left as it was.
+      15, 0, one, two, 0, 0, 0,
+      // B = -1 on two sub-models: binding 0 at the goal ends it (none); binding 0 away and
+      // binding 1 at the goal: one.
+      1, 10, 0, 10, 1,
+      // Axis 3, row 4, channel float 10, frame orders 3 (17/5, 12/10): stopped, none made.
+      1, 0, 1, 0, 1, 0, 1, 0, 1, 0}));
+}
+
 TEST_F(EffectScriptMachine, EffectCommandsFromAnEffectScript) {
   const u32 one = 0x3F800000u;
   // The light's flags, position, follow (1: the node's matrix), offset, fade-in, hold,
@@ -332,14 +373,14 @@ TEST_F(EffectScriptMachine, EffectCommandsFromAnEffectScript) {
   append({15, 1, 1, 1, 1, 3});
   // Command 34, empty slot 5 and 32/99 stop their instances.
   append({0xFFFFFFFFu, 0xFFFFFFFFu, 1, 0xFFFFFFFFu, 1});
-  EXPECT_EQ(part(16), want);
+  EXPECT_EQ(part(17), want);
 }
 
 TEST_F(EffectScriptMachine, EmitterFrameCommands) {
   const u32 one = 0x3F800000u, minus_one = 0xBF800000u, zero = 0, neg_zero = 0x80000000u;
   const u32 x1_5 = 0x3FC00000u, x2 = 0x40000000u, x3 = 0x40400000u, x3_25 = 0x40500000u;
   const u32 x4 = 0x40800000u, x5 = 0x40A00000u, x6 = 0x40C00000u;
-  EXPECT_EQ(part(17), (Words{
+  EXPECT_EQ(part(18), (Words{
       // Words taken, then r27 and r28 (1: the frame; for null and counts 1 is 0); the frame
       // made with mode 2 and the emitter's id; the one it has; a null emitter 0.
       4, 1, 1, 2, 5, 2, 1, 1, 4, 1, 1,
@@ -371,16 +412,23 @@ TEST_F(EffectScriptMachine, EmitterFrameCommands) {
 }
 
 TEST_F(EffectScriptMachine, EveryRecordBackAndQemuAsRecompiled) {
-  const Words last = part(18);
+  const Words last = part(19);
   ASSERT_EQ(last.size(), 4u);
   EXPECT_EQ(Words(last.begin(), last.begin() + 3), (Words{1, 1, 1}));
-  EXPECT_EQ(lines_.size(), 17u) << "a line for each fault and none else";
+  EXPECT_EQ(lines_.size(), 22u) << "a line for each fault and none else";
   EXPECT_EQ(lines_[11], "[game] effect script opcode 17 sub 3 at +0x0: matrix row outside 0-3\n");
   EXPECT_EQ(lines_[12], "[game] effect script opcode 14 sub 8 at +0x0: a program error row\n");
-  EXPECT_EQ(lines_[13], "[game] effect script opcode 90 sub 34 at +0x0: no such effect command\n");
-  EXPECT_EQ(lines_[14], "[game] effect script opcode 90 sub 5 at +0x0: no such effect command\n");
-  EXPECT_EQ(lines_[15], "[game] effect script opcode 90 sub 32 at +0x0: unknown sub-code of effect command 32\n");
-  EXPECT_EQ(lines_[16], "[game] effect script opcode 90 sub 27 at +0x0: unknown sub-code of effect command 27\n");
+  const char* const animator_faults[] = {
+      "[game] effect script opcode 18 sub 11 at +0x0: axis outside 0-2\n",
+      "[game] effect script opcode 18 sub 23 at +0x0: matrix row outside 0-3\n",
+      "[game] effect script opcode 18 sub 20 at +0x0: channel index outside its record\n",
+      "[game] effect script opcode 17 sub 5 at +0x0: axis outside 0-2\n",
+      "[game] effect script opcode 12 sub 10 at +0x0: axis outside 0-2\n"};
+  for (std::size_t i = 0; i < std::size(animator_faults); ++i) EXPECT_EQ(lines_[13 + i], animator_faults[i]);
+  EXPECT_EQ(lines_[18], "[game] effect script opcode 90 sub 34 at +0x0: no such effect command\n");
+  EXPECT_EQ(lines_[19], "[game] effect script opcode 90 sub 5 at +0x0: no such effect command\n");
+  EXPECT_EQ(lines_[20], "[game] effect script opcode 90 sub 32 at +0x0: unknown sub-code of effect command 32\n");
+  EXPECT_EQ(lines_[21], "[game] effect script opcode 90 sub 27 at +0x0: unknown sub-code of effect command 27\n");
   EXPECT_EQ(qemu_, log_) << test_support::first_word_difference(effect_test::bytes_of(log_), effect_test::bytes_of(qemu_));
 }
 

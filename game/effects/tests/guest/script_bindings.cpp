@@ -582,14 +582,22 @@ void report_models() {
 // acceleration, a vector ramp without acceleration, a colour fade (channel 0 of the first part
 // once bound like the template); then two sub-model bindings
 // (B = -1) with r28 the second one's animator.
-void report_animator_rows() {
+// An instance bound to the model itself, its program the test's words.
+EftScript* bound_instance() {
   EftScript* s = EftScriptStartBound(&parent.model, 0, 0, 0, kList);
   s->program_base = reinterpret_cast<uint8_t*>(program);
+  return s;
+}
+
+void advance_animators(EftScript* s, int frames) {
+  for (int i = 0; i < frames; ++i) EftAnimAdvance(&s->animators);
+}
+
+void report_animator_rows() {
+  EftScript* s = bound_instance();
   int32_t* r = s->threads[0]->r;
   ModelNode& n1 = parent.states[1];
-  const auto advance = [s](int frames) {
-    for (int i = 0; i < frames; ++i) EftAnimAdvance(&s->animators);
-  };
+  const auto advance = [s](int frames) { advance_animators(s, frames); };
   memset(n1.position, 0, sizeof n1.position);
   result_put(run(s, {head(18, 3, kImm), 4, kImm, 0, 1, 0x200, f32(4.0f), f32(8.0f), f32(12.0f)}));
   result_put(r[kEftResult2] != 0 && EftAnimCount(&s->animators) == 1);
@@ -650,7 +658,205 @@ void report_animator_rows() {
   result_put(static_cast<uint32_t>(s->threads[0]->r[kEftResult2]) == address(last->owner));
   const auto* made = static_cast<const EftAnimator*>(last->owner);
   result_put(made->scalar.target == &subs[1].states[0].position[0]);
+  EftScriptReleaseModels(s);
   EftScriptFree(s);
+}
+
+// Opcode 18's ramps to a goal, turns, thrown and bouncing nodes, node curves and the channel
+// rows, on node 1 of the model and on a template's channel; then the rows' program faults.
+constexpr uint32_t kImmWord = kImm << 24;
+
+void report_animator_goals() {
+  EftScript* s = bound_instance();
+  int32_t* r = s->threads[0]->r;
+  ModelNode& n1 = parent.states[1];
+  const auto advance = [s](int frames) { advance_animators(s, frames); };
+  const auto last = [s]() { return static_cast<const EftAnimator*>(s->animators.prev->owner); };
+  // 12: (4, 0, 0) in 4 frames with factor 0.5, snapped on the last; at the goal: none made.
+  memset(n1.position, 0, sizeof n1.position);
+  result_put(run(s, {head(18, 12, kImm), 4, kImm, 0, 1, 0x200, f32(4.0f), 0, 0, f32(0.5f)}));
+  advance(3);
+  result_put(f32(n1.position[0]));
+  advance(1);
+  result_put(f32(n1.position[0]));
+  result_put(static_cast<uint32_t>(EftAnimCount(&s->animators)));
+  result_put(run(s, {head(18, 12, kImm), 4, kImm, 0, 1, 0x200, f32(4.0f), 0, 0, f32(0.5f)}));
+  result_put(static_cast<uint32_t>(r[kEftResult2]));
+  result_put(static_cast<uint32_t>(EftAnimCount(&s->animators)));
+  // 14: to r5-r7 = (2, -4, 6) from 0 in 2 frames without a factor.
+  memset(n1.position, 0, sizeof n1.position);
+  r[5] = static_cast<int32_t>(f32(2.0f)), r[6] = static_cast<int32_t>(f32(-4.0f)), r[7] = static_cast<int32_t>(f32(6.0f));
+  result_put(run(s, {head(18, 14, kImm), 2, kImm, 0, 5u << 24, kImmWord, 0, 1, 0x200}));
+  advance(1);
+  for (int i = 0; i < 3; ++i) result_put(f32(n1.position[i]));
+  advance(1);
+  for (int i = 0; i < 3; ++i) result_put(f32(n1.position[i]));
+  // 13, 15, 21, 22: scale z from 0 towards 10 over 4 frames asking a = 1 (speed 0.5); at the
+  // goal, none.
+  const uint32_t element_rows[][16] = {
+      {head(18, 13, kImm), 4, kImm, 0, 1, 0x400, 2, f32(10.0f), f32(1.0f)},
+      {head(18, 15, kImm), 4, kImm, 0, kImmWord, f32(10.0f), kImmWord, f32(1.0f), 1, 0x400, 2},
+      {head(18, 21, kImm), 4, kImm, 0, 1, 0x400, 2, f32(10.0f), f32(1.0f), f32(1.0f)},
+      {head(18, 22, kImm), 4, kImm, 0, kImmWord, 1, kImmWord, f32(10.0f), kImmWord, f32(1.0f), 0x400, 2},
+  };
+  for (const auto& words : element_rows) {
+    n1.scale[2] = 0.0f;
+    memcpy(program, words, sizeof words);
+    result_put(static_cast<uint32_t>(EftRunOp(s, s->threads[0], program) - program));
+    advance(4);
+    result_put(f32(n1.scale[2]));
+    n1.scale[2] = 10.0f;
+    EftRunOp(s, s->threads[0], program);
+    result_put(static_cast<uint32_t>(EftAnimCount(&s->animators)));
+  }
+  // 23: row 3 (28, 29, 30) to (1, 2, 3) in 2 frames, snapped.
+  sdk_mat4_identity(reinterpret_cast<SdkMat4*>(n1.matrix));
+  n1.matrix[12] = 28.0f, n1.matrix[13] = 29.0f, n1.matrix[14] = 30.0f;
+  r[5] = static_cast<int32_t>(f32(1.0f)), r[6] = static_cast<int32_t>(f32(2.0f)), r[7] = static_cast<int32_t>(f32(3.0f));
+  result_put(run(s, {head(18, 23, kImm), 2, kImm, 0, 5u << 24, kImmWord, 0, 1, 3}));
+  advance(1);
+  for (int i = 12; i < 15; ++i) result_put(f32(n1.matrix[i]));
+  advance(1);
+  for (int i = 12; i < 15; ++i) result_put(f32(n1.matrix[i]));
+  // 24: thrown along r5-r7 = (1, 0, 0) at 2 x 1, accelerated by 0.5 x (1, 0, 0) and -1 in y.
+  r[5] = static_cast<int32_t>(f32(1.0f)), r[6] = 0, r[7] = 0;
+  result_put(run(s, {head(18, 24, kImm), 2, kImm, 0, 5u << 24, kImmWord, f32(2.0f), kImmWord, f32(2.0f), kImmWord,
+                     f32(0.5f), kImmWord, f32(-1.0f), 1}));
+  advance(2);
+  for (int i = 12; i < 15; ++i) result_put(f32(n1.matrix[i]));
+  // 32: a bouncing node: r27 1 and its record; on a node without a state r27 = r28 = 0.
+  result_put(run(s, {head(18, 32, kImm), 5, kImm, 0, 5u << 24, kImmWord, f32(0.5f), kImmWord, f32(-0.25f), kImmWord,
+                     f32(0.75f), kImmWord, f32(0.5f), 1}));
+  result_put(static_cast<uint32_t>(r[kEftResult]));
+  const EftAnimator* bounce = last();
+  result_put(bounce->kind == kAnimBounce && bounce->bounce.target == reinterpret_cast<SdkMat4*>(n1.matrix));
+  put_vec3(bounce->bounce.speed);
+  result_put(f32(bounce->bounce.radius));
+  result_put(f32(bounce->bounce.gravity));
+  result_put(f32(bounce->bounce.drag));
+  result_put(f32(bounce->bounce.bounce));
+  r[kEftResult] = 7;
+  result_put(run(s, {head(18, 32, kImm), 5, kImm, 0, 5u << 24, kImmWord, 0, kImmWord, 0, kImmWord, 0, kImmWord, 0, 5}));
+  result_put(static_cast<uint32_t>(r[kEftResult]));
+  result_put(static_cast<uint32_t>(r[kEftResult2]));
+  EftAnimFreeAll(&s->animators);
+  // 11: 90 degrees about y in 2 frames without acceleration: 45 a frame; 16 as given; 17 between
+  // equal bounds; 42 from operands.
+  const uint32_t turn_rows[][10] = {
+      {head(18, 11, kImm), 2, kImm, 0, 1, 1, f32(90.0f), 0},
+      {head(18, 16, kImm), 2, kImm, 0, 1, 2, f32(3.0f), f32(0.5f)},
+      {head(18, 17, kImm), 2, kImm, 0, 1, 0, f32(6.0f), f32(6.0f), f32(1.5f)},
+      {head(18, 42, kImm), 2, kImm, 0, kImmWord, f32(-2.0f), kImmWord, f32(0.25f), 1, 2},
+  };
+  for (const auto& words : turn_rows) {
+    memcpy(program, words, sizeof words);
+    result_put(static_cast<uint32_t>(EftRunOp(s, s->threads[0], program) - program));
+    const EftAnimator* turn = last();
+    result_put(turn->kind == kAnimRotation && turn->rotation.target == reinterpret_cast<SdkMat4*>(n1.matrix));
+    result_put(static_cast<uint32_t>(turn->rotation.axis));
+    result_put(f32(turn->rotation.speed));
+    result_put(f32(turn->rotation.accel));
+  }
+  EftAnimFreeAll(&s->animators);
+  // 36: the position from v0 = (0, 0, 0) to v1 = (2, 4, 6), exponent 1, half-way after one of
+  // two frames; 35: the matrix becomes m1 with row 3 half-way from m0's.
+  memset(&GameEftScriptShared, 0, sizeof GameEftScriptShared.vectors + sizeof GameEftScriptShared.matrices);
+  GameEftScriptShared.vectors[1] = {2.0f, 4.0f, 6.0f};
+  sdk_mat4_identity(&GameEftScriptShared.matrices[1]);
+  GameEftScriptShared.matrices[1].rows[3] = {8.0f, 6.0f, 4.0f, 1.0f};
+  result_put(run(s, {head(18, 36, kImm), 2, kImm, 0, 46u << 24, 0, 46u << 24, 1, kImmWord, f32(1.0f), 1, 0x200}));
+  advance(1);
+  for (int i = 0; i < 3; ++i) result_put(f32(n1.position[i]));
+  result_put(run(s, {head(18, 35, kImm), 2, kImm, 0, 47u << 24, 0, 47u << 24, 1, kImmWord, f32(1.0f), 1}));
+  advance(1);
+  for (const float v : n1.matrix) result_put(f32(v));
+  EftAnimFreeAll(&s->animators);
+  // The channel rows on a template's first channel of its first part.
+  EftBinding* t = EftBindingBuild(&parent.model, 1);
+  EftBindLike(s, t);
+  uint32_t slot = 0;
+  while (slot < kEftBindParts && s->bindings[0]->parts[slot] == nullptr) ++slot;
+  EftBindChannel* ch = EftBindChannelOf(s->bindings[0], static_cast<int32_t>(slot), 0);
+  // 1: byte 1 (0x20) to 0x60 in 2 frames; 31: byte 3 (0x80) to 0x40 from operands.
+  ch->colour = 0x80402000u;
+  result_put(run(s, {head(18, 1, kImm), 2, kImm, 0, slot, 0, 1, 0x60}));
+  advance(1);
+  result_put(ch->colour);
+  advance(1);
+  result_put(ch->colour);
+  result_put(run(s, {head(18, 31, kImm), 2, kImm, 0, kImmWord, slot, kImmWord, 0, kImmWord, 3, kImmWord, 0x40}));
+  advance(2);
+  result_put(ch->colour);
+  // 20: the first value from 1 to 2 in 2 frames; 25: further float 2 (float 7) to -1.
+  ch->first = 1.0f;
+  ch->more[2] = 0.0f;
+  result_put(run(s, {head(18, 20, kImm), 2, kImm, 0, slot, 0, 0, f32(2.0f)}));
+  result_put(run(s, {head(18, 25, kImm), 2, kImm, 0, kImmWord, slot, kImmWord, 0, kImmWord, 7, kImmWord, f32(-1.0f)}));
+  advance(1);
+  result_put(f32(ch->first));
+  result_put(f32(ch->more[2]));
+  advance(1);
+  // 33: offset u (k 3) from 0 to 4 with exponent 2: a quarter after one of two frames, flag 0x8
+  // and the animator's flag word 1; 37: colour byte 0 (0) to 200, exponent 1: half-way.
+  ch->offset[0] = 0.0f;
+  ch->flags = 0;
+  ch->colour = 0;
+  result_put(run(s, {head(18, 33, kImm), 2, kImm, 0, kImmWord, slot, kImmWord, 0, kImmWord, 3, kImmWord, f32(4.0f),
+                     kImmWord, f32(2.0f)}));
+  result_put(last()->flags);
+  result_put(run(s, {head(18, 37, kImm), 2, kImm, 0, kImmWord, slot, kImmWord, 0, kImmWord, 0, kImmWord, 200, kImmWord,
+                     f32(1.0f)}));
+  advance(1);
+  result_put(f32(ch->offset[0]));
+  result_put(ch->colour);
+  result_put(ch->flags);
+  advance(1);
+  // 41: float 0 blinks from B = 0 to A = 2 over 2 frames and back over 1, twice: 1, 2, 0, then
+  // freed with the count spent.
+  EftAnimFreeAll(&s->animators);
+  result_put(run(s, {head(18, 41, kImm), 9, kImm, 0, kImmWord, slot, kImmWord, 0, kImmWord, 0, 2, 0, 2, 1, 2}));
+  result_put(f32(ch->first));
+  for (int i = 0; i < 4; ++i) {
+    advance(1);
+    result_put(f32(ch->first));
+  }
+  result_put(static_cast<uint32_t>(EftAnimCount(&s->animators)));
+  EftScriptFree(s);
+  EftBindingFree(t);
+  // B = -1 on two sub-models: binding 0 already at the goal ends the instruction, so binding 1
+  // gets none; with binding 0 away from it, one is made and binding 1 (at the goal) ends it.
+  s = EftScriptStartBound(&parent.model, 0, 2, 0, kList);
+  result_put(s != nullptr);
+  if (s == nullptr) return;
+  s->program_base = reinterpret_cast<uint8_t*>(program);
+  const uint32_t at_goal[] = {head(18, 12, kImm), 4, kImm, static_cast<uint32_t>(-1), 0, 0x200, f32(9.0f), 0, 0, 0};
+  const float firsts[] = {9.0f, 0.0f};
+  for (const float first : firsts) {
+    subs[0].states[0].position[0] = first;
+    subs[1].states[0].position[0] = first == 9.0f ? 0.0f : 9.0f;
+    for (Instance& sub : subs) sub.states[0].position[1] = sub.states[0].position[2] = 0.0f;
+    result_put(run(s, at_goal));
+    result_put(static_cast<uint32_t>(EftAnimCount(&s->animators)));
+  }
+  EftScriptReleaseModels(s);
+  EftScriptFree(s);
+  // Program faults: an axis of 3 (18/11), a row of 4 (18/23), a channel float of 10 (18/20),
+  // a frame's axis order of 3 (17/5 and 12/10, which the frame maker would stop the game on).
+  const uint32_t faults[][9] = {
+      {head(18, 11, kImm), 2, kImm, 0, 1, 3, f32(90.0f), 0},
+      {head(18, 23, kImm), 2, kImm, 0, kImmWord, 0, kImmWord, 0, 1},
+      {head(18, 20, kImm), 2, kImm, 0, 0, 0, 10, f32(2.0f)},
+      {head(17, 5, 3, 5), 1, 3},
+      {head(12, 10, 3, 5), 3},
+  };
+  for (const auto& words : faults) {
+    s = bound_instance();
+    memcpy(program, words, sizeof words);
+    program[9] = 4;
+    result_put(EftRunOp(s, s->threads[0], program) == nullptr);
+    result_put(static_cast<uint32_t>(EftAnimCount(&s->animators)));
+    EftScriptFree(s);
+  }
 }
 
 FIXED_ADDRESS alignas(16) float light_node[16];
@@ -880,6 +1086,8 @@ void report_bindings() {
   report_models();
   result_put(kMark);
   report_animator_rows();
+  result_put(kMark);
+  report_animator_goals();
   result_put(kMark);
   report_commands();
   result_put(kMark);

@@ -1,0 +1,54 @@
+// The effect-script fuzz run from the host: input bytes become a program assembled from the
+// effect forms (operands that name cells, labels at instruction starts), the instance's shape
+// and a signal schedule; the guest runs it on a writer-made model (guest/script_fuzz.cpp).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "game_effect_script_fuzz_program.h"
+#include "kelprun/ram_snapshot.h"
+#include "support/guest_call.h"
+
+namespace effect_fuzz {
+
+// What one input asks for: the program's words, the instance's shape word and one signal code
+// a frame (0: none).
+struct FuzzInput {
+  std::vector<std::uint32_t> words;
+  std::uint32_t shape = 0;
+  std::vector<std::int8_t> signals;
+};
+
+// The assembler text the bytes choose (labels L0.. at every instruction).
+std::string program_text(std::span<const std::uint8_t> bytes);
+FuzzInput fuzz_input(std::span<const std::uint8_t> bytes);
+// An effect program's text assembled with the effect forms, run with this shape and signals.
+FuzzInput assembled_input(const std::string& text, std::uint32_t shape, std::vector<std::int8_t> signals);
+
+class ScriptFuzz {
+ public:
+  // The program loaded and set up with the model and its sub-models; throws when it fails.
+  // With `keep_lines`, the game's printed lines are kept (a fuzzer's would grow without end).
+  explicit ScriptFuzz(bool keep_lines = true);
+  // One input from the set-up's state: the guest's findings (0: clean); false when the guest
+  // stopped (an access outside memory, the dispatch cap, a failed heap check).
+  bool run(const FuzzInput& input, std::uint32_t& findings);
+  // Frames with an instance alive over the runs so far.
+  std::uint32_t frames_alive() const { return alive_; }
+  // Why the guest stopped, when a run returned false.
+  std::string stop_text() { return guest_.runtime().error_text(); }
+  // The game's printed lines since the set-up.
+  const std::string& printed() const { return printed_; }
+
+ private:
+  GuestCall guest_;
+  std::string printed_;
+  std::unique_ptr<kelprun::RamSnapshot> start_;
+  std::uint32_t alive_ = 0;
+};
+
+}  // namespace effect_fuzz
