@@ -4,7 +4,6 @@
 #include "kelprun/checksums.h"
 #include "kelprun/hle.h"
 #include "scene_disc.h"
-#include "support/booted_drawing.h"
 
 namespace battle_harness {
 
@@ -27,13 +26,6 @@ void hash_at_every_vblank(kelprun::Runtime& runtime, std::vector<kelprun::u64>& 
                         });
 }
 
-template <typename Record>
-std::vector<Record> copy_records(kelprun::Runtime& runtime, u32 address, u32 count) {
-  std::vector<Record> out(count < kHarnessMaxFrames ? count : kHarnessMaxFrames);
-  runtime.memory.copy_out(address, {reinterpret_cast<kelprun::u8*>(out.data()), out.size() * sizeof(Record)});
-  return out;
-}
-
 }  // namespace
 
 SceneRun run_scene(const std::string& input_script, u32 frames, int drawn_frame) {
@@ -47,14 +39,14 @@ SceneRun run_scene(const std::string& input_script, u32 frames, int drawn_frame)
       },
       [&](kelprun::Runtime& runtime) {
         const u32 count = runtime.memory.load32(symbols::sym_HarnessFrameCount);
-        out.frames = copy_records<HarnessFrame>(runtime, symbols::sym_HarnessFrames, count);
-        out.battle = copy_records<HarnessBattleFrame>(runtime, symbols::sym_HarnessBattleFrames, count);
-        const kelprun::i32 buffer = static_cast<kelprun::i32>(runtime.memory.load32(symbols::sym_HarnessDrawnBuffer));
-        if (buffer >= 0) out.picture = test_support::read_frame_rgba(runtime, static_cast<u32>(buffer));
+        out.frames = fighter_assets::copy_records<HarnessFrame>(runtime, symbols::sym_HarnessFrames, count,
+                                                                kHarnessMaxFrames);
+        out.battle = fighter_assets::copy_records<HarnessBattleFrame>(runtime, symbols::sym_HarnessBattleFrames,
+                                                                      count, kHarnessMaxFrames);
+        out.picture = fighter_assets::drawn_picture(runtime, symbols::sym_HarnessDrawnBuffer);
       });
   out.stop_reason = run.stop_reason;
-  const std::vector<u32> words = test_support::result_words(run.result);
-  out.started = !words.empty() && words[0] == 1;
+  out.started = fighter_assets::scene_started(run);
   return out;
 }
 

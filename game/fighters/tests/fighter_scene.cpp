@@ -3,7 +3,6 @@
 #include "game_fighter_scene_program_program.h"
 #include "kelprun/sha256.h"
 #include "scene_disc.h"
-#include "support/booted_drawing.h"
 
 namespace fighter_scene {
 
@@ -22,16 +21,13 @@ SceneRun run_scene(const std::string& input_script, u32 frames, bool room, int d
       },
       [&](kelprun::Runtime& runtime) {
         const u32 count = runtime.memory.load32(symbols::sym_HarnessFrameCount);
-        out.frames.resize(count < kHarnessMaxFrames ? count : kHarnessMaxFrames);
-        runtime.memory.copy_out(symbols::sym_HarnessFrames,
-                                {reinterpret_cast<kelprun::u8*>(out.frames.data()), out.frames.size() * sizeof(HarnessFrame)});
+        out.frames = fighter_assets::copy_records<HarnessFrame>(runtime, symbols::sym_HarnessFrames, count,
+                                                                kHarnessMaxFrames);
         out.ram_sha256 = kelprun::sha256_hex({runtime.memory.ram_base(), runtime.memory.ram_size()});
-        const kelprun::i32 buffer = static_cast<kelprun::i32>(runtime.memory.load32(symbols::sym_HarnessDrawnBuffer));
-        if (buffer >= 0) out.picture = test_support::read_frame_rgba(runtime, static_cast<u32>(buffer));
+        out.picture = fighter_assets::drawn_picture(runtime, symbols::sym_HarnessDrawnBuffer);
       });
   out.stop_reason = run.stop_reason;
-  const std::vector<u32> words = test_support::result_words(run.result);
-  out.started = !words.empty() && words[0] == 1;
+  out.started = fighter_assets::scene_started(run);
   return out;
 }
 

@@ -51,4 +51,15 @@ test_support::RecompiledRun run_two_fighter_scene(const test_support::Recompiled
   return run;
 }
 
+std::vector<kelprun::u32> drawn_picture(kelprun::Runtime& runtime, kelprun::u32 buffer_word) {
+  const kelprun::i32 buffer = static_cast<kelprun::i32>(runtime.memory.load32(buffer_word));
+  if (buffer < 0) return {};
+  return test_support::read_frame_rgba(runtime, static_cast<kelprun::u32>(buffer));
+}
+
+bool scene_started(const test_support::RecompiledRun& run) {
+  const std::vector<kelprun::u32> words = test_support::result_words(run.result);
+  return !words.empty() && words[0] == 1;
+}
+
 }  // namespace fighter_assets

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "kelprun/runtime.h"
 #include "support/booted_run.h"
@@ -19,5 +20,21 @@ test_support::RecompiledRun run_two_fighter_scene(const test_support::Recompiled
                                                   const std::string& characters_csv, const std::string& input_script,
                                                   const std::function<void(kelprun::Runtime&)>& set,
                                                   const std::function<void(kelprun::Runtime&)>& inspect);
+
+// Up to `limit` of the scene's `count` frame records, copied out of the guest from `address`.
+template <typename Record>
+std::vector<Record> copy_records(kelprun::Runtime& runtime, kelprun::u32 address, kelprun::u32 count,
+                                 kelprun::u32 limit) {
+  std::vector<Record> out(count < limit ? count : limit);
+  runtime.memory.copy_out(address, {reinterpret_cast<kelprun::u8*>(out.data()), out.size() * sizeof(Record)});
+  return out;
+}
+
+// The frame the scene drew, read from the buffer whose index the guest left in the word at
+// `buffer_word` (none when that index is negative).
+std::vector<kelprun::u32> drawn_picture(kelprun::Runtime& runtime, kelprun::u32 buffer_word);
+
+// A scene program's first result word is 1 once its set-up went through.
+bool scene_started(const test_support::RecompiledRun& run);
 
 }  // namespace fighter_assets
