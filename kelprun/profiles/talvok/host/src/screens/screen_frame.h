@@ -53,6 +53,9 @@ struct ScreenSteps {
   bool script_at_entry = true;    // the menu script's due keys queued at entry
   bool script_each_iteration = true;  // and each iteration
   bool reset_pads = true;         // the pads looked for at once at entry
+  // At entry, after the game's picture is taken: no timed message and, while the Vulkan
+  // presenter runs, no overlay picture drawn over the screen's.
+  bool clear_overlays = false;
   // Each iteration the menu script runs this many ms × the iteration ahead, so that scripted
   // keys come due while the virtual clock stands still; 0 keeps it at the clock.
   kelprun::u64 script_ms_per_iteration = 0;
@@ -64,7 +67,7 @@ struct ScreenSteps {
 };
 
 // The steps of a screen on the menu buttons (the settings pages, the texture mods): their key
-// table, no menu script at entry.
+// table, no menu script at entry, the overlays cleared.
 ScreenSteps menu_button_steps(std::function<void()> draw,
                               std::function<ScreenStep(const ScreenActions&, int iteration)> act);
 
@@ -77,6 +80,10 @@ void resume_sound_after_screen();
 // A screen's first steps: the game's last picture made ready to draw over, then the sound
 // paused.
 void enter_screen();
+
+// The timed message cleared and, while the Vulkan presenter runs, its overlay picture taken
+// away (a host screen would show under it).
+void clear_screen_overlays(kelprun::i64 now_ns);
 
 // A screen's last step: the sound resumed; with `latch` Escape latched and every held button
 // withheld until released; with `pacing` the pacing base cleared.
