@@ -78,6 +78,13 @@ ScreenActions menu_button_actions(i32 scripted) {
   return a;
 }
 
+// The timed message cleared and, while the Vulkan presenter runs, its overlay picture taken
+// away: the presenter would draw it over the screen's.
+void clear_screen_overlays(kelprun::i64 now_ns) {
+  show_timed_message("", 0, now_ns);
+  if (host_state().vulkan_presenting) vulkan_set_overlay(nullptr, 0, 0, 0);
+}
+
 }  // namespace
 
 bool scripted_pad(i32 code, u32 mask) {
@@ -127,11 +134,6 @@ void resume_sound_after_screen() {
 void enter_screen() {
   capture_game_picture();
   pause_sound_for_screen();
-}
-
-void clear_screen_overlays(kelprun::i64 now_ns) {
-  show_timed_message("", 0, now_ns);
-  if (host_state().vulkan_presenting) vulkan_set_overlay(nullptr, 0, 0, 0);
 }
 
 void leave_screen(bool latch, bool pacing) {

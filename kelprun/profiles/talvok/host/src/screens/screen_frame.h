@@ -81,10 +81,6 @@ void resume_sound_after_screen();
 // paused.
 void enter_screen();
 
-// The timed message cleared and, while the Vulkan presenter runs, its overlay picture taken
-// away (a host screen would show under it).
-void clear_screen_overlays(kelprun::i64 now_ns);
-
 // A screen's last step: the sound resumed; with `latch` Escape latched and every held button
 // withheld until released; with `pacing` the pacing base cleared.
 void leave_screen(bool latch, bool pacing);
