@@ -51,7 +51,9 @@ TEST_F(ScreenOverlays, TheMenuScreensOpenWithoutTheTimedMessageOrThePresentersOv
         if (done != 1) return;
         overlay_seen = vulkan_overlay_picture();
         message_seen = timed_message_showing(clock_.now_ns());
-        window_->queue_event({platform::WindowEvent::Kind::close});
+        platform::WindowEvent close;
+        close.kind = platform::WindowEvent::Kind::close;
+        window_->queue_event(close);
       };
       ::testing::internal::CaptureStdout();
       c.run(opening());
