@@ -13,6 +13,7 @@
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/texture_cache_entry.h"
+#include "talvok/settings/settings_state.h"
 #include "talvok_guest_addresses.h"
 
 namespace talvok::test {
@@ -298,6 +299,7 @@ TEST_F(GeDraw, TwoEqualCommandsGiveTwoEqualStates) {
 }
 
 TEST_F(GeDraw, LastThreeDViewForThePassShots) {
+  static SettingsState scaled;
   struct Case {
     const char* name;
     std::function<void(GeDraw&)> setup;
@@ -310,7 +312,10 @@ TEST_F(GeDraw, LastThreeDViewForThePassShots) {
       {"NoWeights", [](GeDraw& t) { t.reg(GE_CMD_VERTEX_TYPE, kSkinnedFloat & ~(3u << 9)); }, false},
       {"DepthWritesOff", [](GeDraw& t) { t.reg(GE_CMD_DEPTH_WRITE_OFF, 1); }, false},
       {"NoDepthBuffer", [](GeDraw& t) { t.reg(GE_CMD_DEPTH_BUFFER_WIDTH, 0); }, false},
+      // The depth target is then the Surface, twice as wide: the view keeps the game's width.
+      {"AtRenderScaleTwo", [](GeDraw&) { gpu_state().captures.settings = &scaled; }, true},
   };
+  scaled.live.render_scale = 2;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TearDown();

@@ -14,6 +14,7 @@
 #include "talvok/gpu/gpu_frame.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/render_pool.h"
+#include "talvok/gpu/surface.h"
 #include "talvok/settings/settings_state.h"
 
 namespace talvok {
@@ -102,6 +103,40 @@ TEST_F(PassShot, AWallIsRebuiltAtItsDepthWithItsNormalTowardsTheCamera) {
   }
   EXPECT_EQ(beauty->pixels[(8 * 16 + 2) * 3], 0x40) << "the red byte of the frame";
   EXPECT_EQ(beauty->pixels[(8 * 16 + 2) * 3 + 2], 0) << "and its blue byte";
+}
+
+// Above render scale 1 the depth comes from the depth buffer's Surface (the guest bytes are
+// left as they were before the draws) and the shot equals the scale-1 shot of the same wall.
+TEST_F(PassShot, AtRenderScaleTwoTheDepthComesFromItsSurface) {
+  const auto shoot = [this](const std::filesystem::path& prefix) {
+    request_pass_shot(prefix, 10, 10, false);
+    return end_frame();
+  };
+  draw_wall(240);
+  const auto single = dir.path() / "single";
+  shoot(single);
+  settings.live.render_scale = 2;
+  ASSERT_NE(find_surface(gpu_state().surfaces.colour_surfaces, runtime, kColour, 512, 3, 4, true), nullptr);
+  ASSERT_NE(find_surface(gpu_state().surfaces.depth_surfaces, runtime, kDepth, 512, 0, 2, false), nullptr);
+  for (u32 i = 0; i < 512 * 272; ++i) runtime.memory.store16(kDepth + 2 * i, 0);
+  const auto doubled = dir.path() / "doubled";
+  const std::string out = shoot(doubled);
+  EXPECT_NE(out.find("frame 2 at 16x16 (render 960x544, scale 2): depth 5.000 to 6.000"), std::string::npos) << out;
+  EXPECT_NE(out.find("261120 of 522240 pixels drawn"), std::string::npos) << out;
+  for (const char* pass : {"_beauty.png", "_depth.png", "_normal.png"}) {
+    const auto a = test_support::read_png(single.string() + pass);
+    const auto b = test_support::read_png(doubled.string() + pass);
+    ASSERT_TRUE(a && b) << pass;
+    EXPECT_EQ(a->pixels, b->pixels) << pass;
+  }
+
+  // A Surface of another width is not the captured depth buffer.
+  gpu_state().pass_shot.depth_width = 256;
+  gpu_state().pass_shot.shot_view_frame = gpu_state().frame_number;
+  shoot(doubled);
+  std::string text;
+  pass_shot_result(text);
+  EXPECT_EQ(text, "failed: the depth buffer has no surface at the render scale");
 }
 
 TEST_F(PassShot, ATiltedWallGivesTheNormalOfItsPlane) {

@@ -47,17 +47,18 @@ std::string rebuild_view(kelprun::Runtime& runtime, const PassShotView& shot, in
                          ViewPixels& out) {
   const u16* depth = nullptr;
   u64 pitch = 0;
+  // Depth that Vulkan keeps on the GPU comes back first: into video memory at scale 1, into its
+  // Surface's pixels above.
+  if (shot.depth_address != 0) flush_native_surface(surface_id(shot.depth_address));
   if (scale == 1) {
-    // Depth that Vulkan keeps on the GPU comes back into video memory first.
-    if (shot.depth_address != 0) flush_native_surface(surface_id(shot.depth_address));
     const u64 bytes = static_cast<u64>(shot.depth_width) * 544;
     depth = reinterpret_cast<const u16*>(runtime.memory.host_pointer(shot.depth_address, bytes));
     if (shot.depth_address == 0 || depth == nullptr) return "the depth buffer is outside VRAM";
     pitch = shot.depth_width;
   } else {
     const auto& surfaces = gpu_state().surfaces.depth_surfaces;
-    const auto it = surfaces.find(shot.depth_address);
-    if (it == surfaces.end() || it->second.stride != shot.depth_width) {
+    const auto it = surfaces.find(surface_id(shot.depth_address));
+    if (shot.depth_address == 0 || it == surfaces.end() || it->second.stride != shot.depth_width) {
       return "the depth buffer has no surface at the render scale";
     }
     pitch = static_cast<u64>(shot.depth_width) * static_cast<u64>(scale);

@@ -99,13 +99,14 @@ bool transform_vertices(Runtime& runtime, GpuState& g, const VertexFormat& f, co
 }
 
 // The view of a fighter draw (3D, skinned, writing depth to a depth buffer) for the pass shots.
-void note_shot_view(GpuState& g, const DrawConstants& constants, const DrawState& state) {
+// The depth buffer's width is the game's: above render scale 1 the target's is multiplied.
+void note_shot_view(GpuState& g, const DrawConstants& constants, const DrawState& state, u32 scale) {
   PassShotView& shot = g.pass_shot;
   shot.shot_view_seen = true;
   shot.shot_constants = constants;
   shot.shot_mapping = screen_mapping(1);
   shot.depth_address = static_cast<u32>(state.target.depth_address);
-  shot.depth_width = state.target.depth_stride;
+  shot.depth_width = state.target.depth_stride / scale;
   shot.shot_view_frame = g.frame_number;
 }
 
@@ -242,7 +243,7 @@ void ge_draw(Runtime& runtime, u32 word) {
   set_stage_look(pipeline, stage_look);
   if (!f.through && state.flags.clear == 0 && f.weight_count > 0 && state.flags.depth_write != 0 &&
       state.target.depth != nullptr) {
-    note_shot_view(g, pipeline.constants, state);
+    note_shot_view(g, pipeline.constants, state, scale);
   }
   if (state.flags.blend != 0) {
     g.statistics.blended_draws += 1;

@@ -11,6 +11,8 @@
 #include "talvok/input/keyboard.h"
 #include "talvok/input/local_devices.h"
 #include "talvok/input/menu_buttons.h"
+#include "talvok/live_switches/live_switches.h"
+#include "talvok/vulkan/vulkan_renderer.h"
 
 namespace talvok {
 namespace {
@@ -76,6 +78,13 @@ ScreenActions menu_button_actions(i32 scripted) {
   return a;
 }
 
+// The timed message cleared and, while the Vulkan presenter runs, its overlay picture taken
+// away: the presenter would draw it over the screen's.
+void clear_screen_overlays(kelprun::i64 now_ns) {
+  show_timed_message("", 0, now_ns);
+  if (host_state().vulkan_presenting) vulkan_set_overlay(nullptr, 0, 0, 0);
+}
+
 }  // namespace
 
 bool scripted_pad(i32 code, u32 mask) {
@@ -102,6 +111,7 @@ ScreenSteps menu_button_steps(std::function<void()> draw,
                 vk::kReturn, vk::kEscape, vk::kF1 + 10};
   steps.input = ScreenInput::menu_buttons;
   steps.script_at_entry = false;
+  steps.clear_overlays = true;
   steps.draw = std::move(draw);
   steps.act = std::move(act);
   return steps;
@@ -141,7 +151,9 @@ void prime_keys(const std::vector<int>& keys) {
 
 ScreenEnd run_screen(ScreenContext& context, ScreenSteps& steps) {
   HostState& state = host_state();
-  enter_screen();
+  capture_game_picture();
+  if (steps.clear_overlays) clear_screen_overlays(context.clock.now_ns());
+  pause_sound_for_screen();
   if (steps.script_at_entry) run_menu_script(0, host_input::script_ms());
   if (steps.input == ScreenInput::local_pads && steps.reset_pads) {
     reset_local_pad_rescan();

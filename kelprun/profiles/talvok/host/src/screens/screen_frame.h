@@ -53,6 +53,9 @@ struct ScreenSteps {
   bool script_at_entry = true;    // the menu script's due keys queued at entry
   bool script_each_iteration = true;  // and each iteration
   bool reset_pads = true;         // the pads looked for at once at entry
+  // At entry, after the game's picture is taken: no timed message and, while the Vulkan
+  // presenter runs, no overlay picture drawn over the screen's.
+  bool clear_overlays = false;
   // Each iteration the menu script runs this many ms × the iteration ahead, so that scripted
   // keys come due while the virtual clock stands still; 0 keeps it at the clock.
   kelprun::u64 script_ms_per_iteration = 0;
@@ -64,7 +67,7 @@ struct ScreenSteps {
 };
 
 // The steps of a screen on the menu buttons (the settings pages, the texture mods): their key
-// table, no menu script at entry.
+// table, no menu script at entry, the overlays cleared.
 ScreenSteps menu_button_steps(std::function<void()> draw,
                               std::function<ScreenStep(const ScreenActions&, int iteration)> act);
 

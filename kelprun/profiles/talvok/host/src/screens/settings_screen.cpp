@@ -15,7 +15,6 @@
 #include "talvok/input/key_codes.h"
 #include "talvok/input/keyboard.h"
 #include "talvok/input/input_scripts.h"
-#include "talvok/live_switches/live_switches.h"
 #include "talvok/pads/pad_library.h"
 #include "talvok/settings/settings_apply.h"
 #include "talvok/settings/settings_rules.h"
@@ -291,7 +290,6 @@ class SettingsScreen {
 }  // namespace
 
 void run_settings_pages(const ScreenOpening& opening, int first_page) {
-  show_timed_message("", 0, opening.clock.now_ns());
   ++host_state().settings_menu_opened;
   SettingsScreen screen(opening, first_page);
   screen.run();

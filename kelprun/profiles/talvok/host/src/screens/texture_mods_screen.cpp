@@ -197,7 +197,6 @@ class TextureModsScreen {
 
 void run_texture_mods(const ScreenOpening& opening) {
   ++host_state().settings_menu_opened;
-  show_timed_message("", 0, opening.clock.now_ns());
   TextureModsScreen screen(opening);
   screen.run();
 }

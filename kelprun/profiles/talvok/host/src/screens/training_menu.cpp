@@ -63,6 +63,7 @@ class TrainingMenu {
     ScreenSteps steps;
     steps.keys = kMenuKeys;
     steps.input = ScreenInput::keys;
+    steps.clear_overlays = true;
     steps.script_at_entry = false;
     steps.script_each_iteration = false;
     steps.draw = [this] { draw(); };
@@ -302,7 +303,6 @@ class TrainingMenu {
 }  // namespace
 
 void run_training_menu(const ScreenOpening& opening) {
-  show_timed_message("", 0, opening.clock.now_ns());
   ++host_state().settings_menu_opened;
   TrainingMenu menu(opening);
   menu.run();

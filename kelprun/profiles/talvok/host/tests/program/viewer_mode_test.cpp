@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::ChildResult;
+
+// A render-scale shot against the scale-1 one: the mean channel difference, and the share of
+// pixels off by more than the bound (about 1.0, 1.6 % for the beauty picture).
+constexpr int kPassShotBound = 32;
+constexpr double kPassShotMeanLimit = 3;
+constexpr double kPassShotShareLimit = 0.03;
 
 const fs::path kProgram = TALVOK_NATIVE_PATH;
 const fs::path kEboot = TALVOK_EBOOT_PATH;
@@ -130,31 +137,52 @@ TEST(ViewerMode, TheDirectorReadsItsScriptAndTheCommandLineScene) {
       << log;
 }
 
+// The command-line scene's shot run on the test disc at a render scale, with the viewer's battle
+// set-up beside the program, within a time bound.
+ChildResult shot_run(const fs::path& program, const fs::path& prefix, int scale) {
+  const auto started = std::chrono::steady_clock::now();
+  ChildResult result = test_support::run_child(
+      {program.string(), kEboot.string(), kDisc.string(), "--viewer", "--p1", "shn", "--p2", "la0", "--p1-anim",
+       "light", "--p1-frame", "10", "--p2-pose", "idle@0", "--cam-look", "0,1.2,-4,0,1,0", "--hudless", "--scale",
+       std::to_string(scale), "--shot-size", "480x272", "--shot-out", prefix.string()},
+      {{"TALVOK_WINDOW", "0"},
+       {"TALVOK_CLOCK_BASE", "1262304000"},
+       {"TALVOK_MAX_DISPATCHES", "400000"},
+       {"ASAN_OPTIONS", "detect_leaks=0"}},
+      {"TALVOK_ISO", "TALVOK_SETTINGS_FILE", "TALVOK_VIEWER", "TALVOK_DEV"}, "", std::chrono::minutes(2));
+  EXPECT_FALSE(result.timed_out);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(90));
+  return result;
+}
+
+// A shot run in a folder of its own: the program linked there with the battle set-up beside it.
+class ShotRunFolder {
+ public:
+  ShotRunFolder() {
+    fs::create_symlink(kProgram, program_);
+    fs::copy_file(fs::path(TALVOK_VIEWER_SETUP_DIR) / "viewer-setup.qrnr", dir_.path() / "viewer-setup.qrnr");
+  }
+  const fs::path& program() const { return program_; }
+  fs::path path() const { return dir_.path(); }
+  std::string log(const ChildResult& result) const {
+    return result.out + test_support::read_file(dir_.path() / "TalvokNative.log");
+  }
+
+ private:
+  test_support::TempDir dir_;
+  fs::path program_ = dir_.path() / "TalvokNative";
+};
+
 // The command-line scene with the viewer's battle set-up beside the program: the battle is
 // armed and fought, the director takes its pass shot and the run stops, twice the same.
 TEST(ViewerMode, AShotRunOnTheTestDiscTakesTheDirectorsPassShot) {
-  test_support::TempDir dir;
-  const fs::path program = dir.path() / "TalvokNative";
-  fs::create_symlink(kProgram, program);
-  fs::copy_file(fs::path(TALVOK_VIEWER_SETUP_DIR) / "viewer-setup.qrnr", dir.path() / "viewer-setup.qrnr");
+  ShotRunFolder folder;
   std::string pictures[2];
   for (int run = 0; run < 2; ++run) {
-    const fs::path prefix = dir.path() / ("run" + std::to_string(run)) / "still";
-    const auto started = std::chrono::steady_clock::now();
-    const ChildResult result =
-        test_support::run_child({program.string(), kEboot.string(), kDisc.string(), "--viewer", "--p1", "shn", "--p2",
-                                 "la0", "--p1-anim", "light", "--p1-frame", "10", "--p2-pose", "idle@0", "--cam-look",
-                                 "0,1.2,-4,0,1,0", "--hudless", "--scale", "1", "--shot-size", "480x272",
-                                 "--shot-out", prefix.string()},
-                                {{"TALVOK_WINDOW", "0"},
-                                 {"TALVOK_CLOCK_BASE", "1262304000"},
-                                 {"TALVOK_MAX_DISPATCHES", "400000"},
-                                 {"ASAN_OPTIONS", "detect_leaks=0"}},
-                                {"TALVOK_ISO", "TALVOK_SETTINGS_FILE", "TALVOK_VIEWER", "TALVOK_DEV"}, "",
-                                std::chrono::minutes(2));
+    const fs::path prefix = folder.path() / ("run" + std::to_string(run)) / "still";
+    const ChildResult result = shot_run(folder.program(), prefix, 1);
     ASSERT_FALSE(result.timed_out);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(90));
-    const std::string log = result.out + test_support::read_file(dir.path() / "TalvokNative.log");
+    const std::string log = folder.log(result);
     EXPECT_NE(log.find("[viewer] shn (2) against la0 (1) on stage 1 armed\n"), std::string::npos) << log;
     EXPECT_NE(log.find("Runtime stopped: The director's pass shot is taken (saved " + prefix.string() +
                        "_{beauty,depth,normal}.png)"),
@@ -168,6 +196,58 @@ TEST(ViewerMode, AShotRunOnTheTestDiscTakesTheDirectorsPassShot) {
               "");
   }
   EXPECT_EQ(pictures[0], pictures[1]) << "a second run gives the same files";
+}
+
+// How far two pictures of one size are apart: the mean of each pixel's largest channel
+// difference, and the share of pixels where that difference passes a bound.
+struct PictureDistance {
+  double mean = 1e9;
+  double share_beyond = 1;
+};
+PictureDistance picture_distance(const fs::path& a_path, const fs::path& b_path, int bound) {
+  const auto a = test_support::read_png_rgba(a_path);
+  const auto b = test_support::read_png_rgba(b_path);
+  if (!a || !b || a->width != b->width || a->height != b->height) return {};
+  double sum = 0;
+  std::size_t beyond = 0;
+  const std::size_t pixels = a->pixels.size() / 4;
+  for (std::size_t i = 0; i < a->pixels.size(); i += 4) {
+    int largest = 0;
+    for (int c = 0; c < 3; ++c) largest = std::max(largest, std::abs(a->pixels[i + c] - b->pixels[i + c]));
+    sum += largest;
+    beyond += largest > bound;
+  }
+  return {sum / static_cast<double>(pixels), static_cast<double>(beyond) / static_cast<double>(pixels)};
+}
+
+// At render scale 2 Vulkan keeps the depth buffer on the GPU at twice the size: the pass shot
+// brings it back and gives the scale-1 shot's three pictures, sampled down, within a tolerance
+// (the finer pixels move the fighters' edges).
+TEST(ViewerMode, AtRenderScaleTwoTheShotRunsPassesEqualTheScaleOneShotSampledDown) {
+  ShotRunFolder folder;
+  fs::path prefixes[2];
+  for (const int scale : {1, 2}) {
+    fs::path& prefix = prefixes[scale - 1];
+    prefix = folder.path() / ("scale" + std::to_string(scale)) / "still";
+    const ChildResult result = shot_run(folder.program(), prefix, scale);
+    ASSERT_FALSE(result.timed_out);
+    const std::string log = folder.log(result);
+    EXPECT_NE(log.find("[pass shot] " + prefix.string() + "_{beauty,depth,normal}.png: frame "), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("at 480x272 (render " + std::to_string(480 * scale) + "x" + std::to_string(272 * scale) +
+                       ", scale " + std::to_string(scale) + ")"),
+              std::string::npos)
+        << log;
+    ASSERT_NE(log.find("Runtime stopped: The director's pass shot is taken (saved " + prefix.string()),
+              std::string::npos)
+        << log;
+  }
+  for (const char* pass : {"_beauty.png", "_depth.png", "_normal.png"}) {
+    const PictureDistance d =
+        picture_distance(prefixes[0].string() + pass, prefixes[1].string() + pass, kPassShotBound);
+    EXPECT_LT(d.mean, kPassShotMeanLimit) << pass;
+    EXPECT_LT(d.share_beyond, kPassShotShareLimit) << pass;
+  }
 }
 
 // A WAV capture's 16-bit samples after its 44-byte header.

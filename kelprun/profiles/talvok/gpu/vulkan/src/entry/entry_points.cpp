@@ -152,6 +152,11 @@ void vulkan_set_overlay(const u32* pixels, int width, int height, u64 version) {
   v.overlay_version = version;
 }
 
+const u32* vulkan_overlay_picture() {
+  const Lock lock(vulkan_mutex());
+  return vulkan_state().overlay_pixels;
+}
+
 void vulkan_set_texture_upscale(int factor) {
   const Lock lock(vulkan_mutex());
   VulkanState& v = vulkan_state();

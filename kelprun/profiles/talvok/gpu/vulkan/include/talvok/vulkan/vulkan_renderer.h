@@ -60,6 +60,8 @@ void vulkan_set_alt_art(bool on);
 // Premultiplied 0xAARRGGBB pixels (null clears), valid until the next call; uploaded again
 // only when the version changes.
 void vulkan_set_overlay(const u32* pixels, int width, int height, u64 version);
+// The overlay picture handed over last (null when none).
+const u32* vulkan_overlay_picture();
 // 0 or 1 off, 2 or 3 twice, 4 and more four times; also reads TALVOK_TEXTURE_BUDGET_MB.
 void vulkan_set_texture_upscale(int factor);
 void vulkan_end_frame();
