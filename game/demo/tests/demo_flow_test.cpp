@@ -94,12 +94,14 @@ constexpr const char* kVersusPush =
 struct ChildRun {
   test_support::ChildResult child;
   fs::path shots;
-  fs::path memory;  // the guest's user memory at kBattleMemoryFrame, when asked for
+  fs::path folder;
+  // The guest's user memory at a frame the run was asked to dump.
+  fs::path memory(int frame) const { return folder / ("memory_" + std::to_string(frame) + ".bin"); }
 };
 
 ChildRun play(const fs::path& dir, const char* input, const std::string& frames, const char* threads,
-         const char* dispatches = "110000" /* about 670 frames */, bool memory = false) {
-  ChildRun run{{}, dir / "shots", dir / "memory.bin"};
+         const char* dispatches = "110000" /* about 670 frames */, const std::vector<int>& memory_frames = {}) {
+  ChildRun run{{}, dir / "shots", dir};
   test_support::ChildEnvironment env = {{"TALVOK_WINDOW", "0"},
                                         {"TALVOK_CLOCK_BASE", "1262304000"},
                                         {"TALVOK_SETTINGS_FILE", (dir / "settings.cfg").string()},
@@ -108,7 +110,9 @@ ChildRun play(const fs::path& dir, const char* input, const std::string& frames,
                                         {"TALVOK_SCREENSHOT_DIR", run.shots.string()},
                                         {"TALVOK_SCREENSHOT_FRAMES", frames},
                                         {"TALVOK_RENDER_THREADS", threads}};
-  if (memory) env.push_back({"TALVOK_MEMORY_DUMP", std::to_string(kBattleMemoryFrame) + "=" + run.memory.string()});
+  std::string dumps;
+  for (int frame : memory_frames) dumps += (dumps.empty() ? "" : ",") + std::to_string(frame) + "=" + run.memory(frame).string();
+  if (!dumps.empty()) env.push_back({"TALVOK_MEMORY_DUMP", dumps});
   run.child = test_support::run_child({TALVOK_NATIVE_PATH, TALVOK_EBOOT_PATH, TALVOK_TEST_DISC_PATH}, env,
                                       {"TALVOK_ISO", "TALVOK_AUDIO", "TALVOK_RENDER_FRAMES", "TALVOK_RENDER_SCALE"});
   return run;
@@ -229,10 +233,10 @@ TEST(DemoBattle, TheFightersAreSetUpMovedAndHitByThePadAndTheComputerAndTwoRunsL
   std::string digests[2];
   for (std::string& digest : digests) {
     test_support::TempDir dir;
-    const ChildRun run = play(dir.path(), kBattle, "600", "8", "200000", true);
+    const ChildRun run = play(dir.path(), kBattle, "600", "8", "200000", {kBattleMemoryFrame});
     ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
     expect_clean_stop(run, kShortBattleTones);
-    const UserMemory m = read_memory(run.memory);
+    const UserMemory m = read_memory(run.memory(kBattleMemoryFrame));
     ASSERT_EQ(m.bytes.size(), 24u << 20);
     digest = kelprun::sha256_hex({reinterpret_cast<const kelprun::u8*>(m.bytes.data()), m.bytes.size()});
     const uint32_t battle = TALVOK_GUEST_BATTLE_STATE;
@@ -283,15 +287,36 @@ TEST(DemoBattle, TheFightersAreSetUpMovedAndHitByThePadAndTheComputerAndTwoRunsL
   EXPECT_EQ(digests[0], digests[1]);
 }
 
+// The match's end in the game: at frame 1200, on the result, the rule flags say the match is
+// decided (0x8) and won by the second side (0x2000), whose fighter has its two rounds; by the
+// title at 1320 the fighters' scripts have freed them: every object slot is empty.
+TEST(DemoBattle, TheMatchIsDecidedOnItsResultAndTheBattleIsTakenDownByTheTitle) {
+  test_support::TempDir dir;
+  const ChildRun run = play(dir.path(), kBattle, "", "8", "480000", {1200, 1320});
+  ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
+  const UserMemory result = read_memory(run.memory(1200));
+  const uint32_t flags = result.at<uint32_t>(TALVOK_GUEST_BATTLE_STATE + offsetof(BattleState, round_flags));
+  EXPECT_EQ(flags & 0xB008u, 0x2008u) << std::hex << flags;
+  const uint32_t winner = fighter_in_slot(result, 1);
+  ASSERT_NE(winner, 0u);
+  EXPECT_EQ(result.at<int32_t>(winner + offsetof(FighterObject, rounds_won)), 2);
+  EXPECT_EQ(result.at<int32_t>(fighter_in_slot(result, 0) + offsetof(FighterObject, rounds_won)), 0);
+  const UserMemory title = read_memory(run.memory(1320));
+  for (int slot = 0; slot < 12; ++slot) {
+    EXPECT_EQ(title.at<uint32_t>(TALVOK_GUEST_OBJECT_SLOT_TABLE + 8 * slot), 0u) << "slot " << slot;
+    EXPECT_EQ(fighter_in_slot(title, slot), 0u) << "slot " << slot;
+  }
+}
+
 // A versus whose first pad walks right from frame 540 into the second side's fighter, who
 // stands: at frame 600 the walker has not passed through but pushes the other along, the two
 // about their body spheres' reach (0.4 each) apart, and no push throws either away (each
 // moves by half its own step, never by half its distance from the origin).
 TEST(DemoBattle, AFighterWalkingIntoTheOtherPushesItAlongInsteadOfPassingThrough) {
   test_support::TempDir dir;
-  const ChildRun run = play(dir.path(), kVersusPush, "", "8", "200000", true);
+  const ChildRun run = play(dir.path(), kVersusPush, "", "8", "200000", {kBattleMemoryFrame});
   ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
-  const UserMemory m = read_memory(run.memory);
+  const UserMemory m = read_memory(run.memory(kBattleMemoryFrame));
   const uint32_t first = fighter_in_slot(m, 0), second = fighter_in_slot(m, 1);
   ASSERT_NE(first, 0u);
   ASSERT_NE(second, 0u);

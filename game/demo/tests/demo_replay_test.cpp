@@ -1,8 +1,11 @@
-// The replay player on the built-in test disc, three TalvokNative children in developer mode:
-// the first plays the demo's free battle and records it (autosaved into TALVOK_REPLAY_DIR
-// when the next battle begins); the second plays the file from the title, fighter for fighter
-// and tick for tick where the first was, every check tick equal; the third plays a copy with
-// one button word changed and stops at the first check tick after it, then leaves the battle.
+// The replay player on the built-in test disc, TalvokNative children in developer mode: the
+// first plays the demo's free battle and records it to the match's decision (autosaved into
+// TALVOK_REPLAY_DIR when the battle is taken down); the second plays the file from the title,
+// fighter for fighter and tick for tick where the first was, every check tick equal, until
+// the battle ends; the third plays a copy with one button word changed, stops at the first
+// check tick after it and leaves the battle once the game has taken it down. Two more: a
+// playback left at its end, then a battle of the user's own recorded after it; and a rematch
+// asked for on the result, recorded from the fighting point as a match of its own.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/child_process.h"
@@ -21,12 +25,17 @@ namespace {
 namespace fs = std::filesystem;
 
 // The free battle of the demo's flow test (READY confirmed at frame 409), then from the title a
-// second one, whose beginning ends the recording of the first.
-constexpr const char* kTwoBattles =
-    "3000-3200:START,4000-4200:CROSS,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8000-9000:LEFT,"
-    "13000-14000:LEFT,22000-22200:START,23000-23200:CROSS,24000-24200:CROSS,25000-25200:CROSS,26000-26200:CROSS";
-// Two rounds: the computer knocks the pad's fighter out in 582 ticks; a check every 30th.
-constexpr int kTicks = 582, kChecks = 20;
+// second one.
+constexpr std::string_view kFreeBattle =
+    "3000-3200:START,4000-4200:CROSS,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8000-9000:LEFT,13000-14000:LEFT";
+const std::string kTwoBattles = std::string(kFreeBattle) +
+                                ",22000-22200:START,23000-23200:CROSS,24000-24200:CROSS,25000-25200:CROSS,26000-26200:CROSS";
+// START on the first match's result: a rematch.
+const std::string kRematch = std::string(kFreeBattle) + ",20000-20200:START";
+// Two rounds: the computer's second knock-out decides the match at tick 671; the input is read
+// through the banner and the result until the battle is taken down after tick 879; a check
+// every 30th tick.
+constexpr int kTicks = 880, kDecided = 671, kChecks = 30;
 
 test_support::ChildResult run(const fs::path& dir, const char* dispatches, test_support::ChildEnvironment extra) {
   test_support::ChildEnvironment env = {{"TALVOK_WINDOW", "0"},
@@ -91,11 +100,17 @@ TEST_F(DemoReplay, TheFreeBattleIsRecordedToItsEndAndAutosaved) {
   const std::string& out = recorded_->child.out;
   ASSERT_EQ(recorded_->child.exit_code, 0) << out << recorded_->child.err;
   EXPECT_TRUE(has(out, "[replay] battle begins: mode 10 (mode), stage 0, la0 vs shn, 60 Hz (frame 409)\n")) << out;
-  // The demo's rounds end at the knock-out with no fighter input after it: the match is
-  // finished by the next battle's beginning, decided at its last tick.
-  EXPECT_TRUE(has(out, "[replay] match finished: " + std::to_string(kTicks) + " ticks, decided at " +
-                           std::to_string(kTicks - 1) + ", winner none (frame 1545)\n"))
-      << out;
+  // The game marks the match decided at the winning knock-out; the recording ends when the
+  // battle's fighters are gone, before the second battle begins.
+  const std::size_t decided = out.find("[replay] match decided at tick " + std::to_string(kDecided) + ", winner 1 (frame 1082)\n");
+  const std::size_t finished = out.find("[replay] match finished: " + std::to_string(kTicks) + " ticks, decided at " +
+                                        std::to_string(kDecided) + ", winner side 1 (frame 1290)\n");
+  const std::size_t second = out.find("[replay] battle begins: mode 10 (mode), stage 0, la0 vs shn, 60 Hz (frame 1545)\n");
+  ASSERT_NE(decided, std::string::npos) << out;
+  ASSERT_NE(finished, std::string::npos) << out;
+  ASSERT_NE(second, std::string::npos) << out;
+  EXPECT_LT(decided, finished);
+  EXPECT_LT(finished, second);
   ASSERT_EQ(recorded_->files.size(), 1u) << "one replay, no temporary left";
   EXPECT_EQ(replay().extension(), ".qrnr");
   EXPECT_TRUE(has(out, "[replay] saved " + replay().string() + "\n")) << out;
@@ -105,7 +120,7 @@ TEST_F(DemoReplay, TheFreeBattleIsRecordedToItsEndAndAutosaved) {
                                   std::string("fighter 0 side 0 character 1 la0 control human\n"),
                                   std::string("fighter 1 side 1 character 2 shn control cpu\n"),
                                   "ticks " + std::to_string(kTicks) + "\n",
-                                  "decided " + std::to_string(kTicks - 1) + "\n"}) {
+                                  "decided " + std::to_string(kDecided) + "\n", std::string("winner side 1\n")}) {
     EXPECT_TRUE(has(file, line)) << line;
   }
   EXPECT_GT(recorded_->log.size(), 2u * kTicks) << "the second battle's ticks follow the first's";
@@ -117,7 +132,7 @@ TEST_F(DemoReplay, PlayedFromTheTitleEveryFighterIsWhereTheRecordingWasAtEveryTi
   const fs::path log = dir.path() / "play.log";
   // Stopped once the played battle is over and the title shows again.
   const test_support::ChildResult child =
-      run(dir.path(), "300000", {{"TALVOK_DEV_REPLAY_PLAY", replay().string()}, {"TALVOK_DEV_REPLAY_LOG", log.string()}});
+      run(dir.path(), "700000", {{"TALVOK_DEV_REPLAY_PLAY", replay().string()}, {"TALVOK_DEV_REPLAY_LOG", log.string()}});
   ASSERT_EQ(child.exit_code, 0) << child.out << child.err;
   const std::string name = replay().filename().string();
   EXPECT_TRUE(has(child.out, "[replay] " + name + " waits for its battle\n")) << child.out;
@@ -125,8 +140,8 @@ TEST_F(DemoReplay, PlayedFromTheTitleEveryFighterIsWhereTheRecordingWasAtEveryTi
   EXPECT_TRUE(has(child.out, "[replay] playing " + name + ": " + std::to_string(kTicks) + " ticks at 60 Hz (frame 22)\n")) << child.out;
   EXPECT_FALSE(has(child.out, "not the same")) << child.out;
   EXPECT_TRUE(std::regex_search(child.out, std::regex("\\[replay\\] playback of " + std::regex_replace(name, std::regex("[.]"), "\\.") +
-                                                      " stopped when the run ended: " + std::to_string(kChecks) +
-                                                      " checks, 0 different \\(frame [0-9]+\\)\n")))
+                                                      " ended with the battle: " + std::to_string(kChecks) +
+                                                      " checks, 0 different \\(frame 903\\)\n")))
       << child.out;
   // Each line: tick, slot, the input words, the check word, action, state, flags, x, the
   // random word: the played battle's lines are the recorded battle's, one for one.
@@ -147,8 +162,9 @@ TEST_F(DemoReplay, AChangedButtonWordStopsThePlaybackAtTheNextCheckTickAndLeaves
   text.replace(at, step_back.size(), "\ni 59 0 00000000 ");
   const fs::path changed = dir.path() / "changed.qrnr";
   std::ofstream(changed, std::ios::binary) << text;
+  // Left: the battle plays on without input until the game takes it down.
   const test_support::ChildResult child = run(
-      dir.path(), "120000", {{"TALVOK_DEV_REPLAY_PLAY", changed.string()}, {"TALVOK_DEV_REPLAY_LEAVE", "0"}});
+      dir.path(), "700000", {{"TALVOK_DEV_REPLAY_PLAY", changed.string()}, {"TALVOK_DEV_REPLAY_LEAVE", "0"}});
   ASSERT_EQ(child.exit_code, 0) << child.out << child.err;
   const std::string& out = child.out;
   // Checks at ticks 0 and 30 agree; tick 60 (the first second) does not: the first slot's
@@ -170,7 +186,65 @@ TEST_F(DemoReplay, AChangedButtonWordStopsThePlaybackAtTheNextCheckTickAndLeaves
                                                     "where the recording was: 3 checks, 1 different \\(frame 84\\)")))
       << words[2];
   EXPECT_EQ(words[3], "[replay] leaving the battle (frame 85)");
+  EXPECT_TRUE(has(out, "[replay] left the battle after 727 frames (frame 811)\n")) << out;
   EXPECT_FALSE(has(out, "could not leave the battle")) << out;
+}
+
+TEST_F(DemoReplay, AfterAPlaybackLeftAtItsEndTheUsersOwnBattleIsRecordedToItsDecision) {
+  ASSERT_FALSE(recorded_->files.empty());
+  test_support::TempDir dir;
+  // From the title again: START, the free battle and READY, each confirmed.
+  const test_support::ChildResult child = run(
+      dir.path(), "1200000",
+      {{"TALVOK_DEV_REPLAY_PLAY", replay().string()},
+       {"TALVOK_DEV_REPLAY_LEAVE", "0"},
+       {"TALVOK_INPUT_SCRIPT", "17000-17200:START,18000-18200:CROSS,19000-19200:CROSS,20000-20200:CROSS,21000-21200:CROSS"}});
+  ASSERT_EQ(child.exit_code, 0) << child.out << child.err;
+  const std::string& out = child.out;
+  const std::string name = replay().filename().string();
+  const std::size_t at = out.find("[replay] playback of " + name + " ended with the battle: " + std::to_string(kChecks) +
+                                  " checks, 0 different (frame 903)\n");
+  ASSERT_NE(at, std::string::npos) << out;
+  std::vector<std::string> lines;
+  for (const std::string& line : lines_of(out.substr(at))) {
+    if (line.rfind("[replay] ", 0) == 0) lines.push_back(line);  // the player's own lines, in order
+  }
+  ASSERT_GE(lines.size(), 6u) << out;
+  EXPECT_EQ(lines[1], "[replay] leaving the battle (frame 904)");
+  EXPECT_EQ(lines[2], "[replay] left the battle after 1 frames (frame 904)");
+  EXPECT_EQ(lines[3], "[replay] battle begins: mode 10 (mode), stage 0, la0 vs shn, 60 Hz (frame 1245)");
+  EXPECT_EQ(lines[4], "[replay] match decided at tick 577, winner 1 (frame 1824)");
+  EXPECT_EQ(lines[5], "[replay] match finished: 786 ticks, decided at 577, winner side 1 (frame 2032)");
+}
+
+TEST_F(DemoReplay, ARematchOnTheResultFinishesTheMatchAndIsRecordedFromTheFightingPointAsItsOwn) {
+  test_support::TempDir dir;
+  const test_support::ChildResult child =
+      run(dir.path(), "1000000", {{"TALVOK_INPUT_SCRIPT", kRematch}, {"TALVOK_DEV_REPLAY_AUTOSAVE", "1"}});
+  ASSERT_EQ(child.exit_code, 0) << child.out << child.err;
+  const std::string& out = child.out;
+  const std::size_t first = out.find("[replay] match finished: 778 ticks, decided at " + std::to_string(kDecided) +
+                                     ", winner side 1 (frame 1187)\n");
+  const std::size_t rematch = out.find("[replay] rematch begins (frame 1187)\n");
+  const std::size_t second = out.find("[replay] match finished: 812 ticks, decided at 603, winner side 1 (frame 2000)\n");
+  ASSERT_NE(first, std::string::npos) << out;
+  ASSERT_NE(rematch, std::string::npos) << out;
+  ASSERT_NE(second, std::string::npos) << out;
+  EXPECT_LT(first, rematch);
+  EXPECT_LT(rematch, second);
+  EXPECT_TRUE(has(out, "[replay] match decided at tick 603, winner 1 (frame 1792)\n")) << out;
+  // Each match saved when it finished (two in one second share a name: the rematch's replaces
+  // the first's); the rematch's file starts at the rematch with the fighters' memory lines.
+  std::vector<std::string> saved;
+  for (const std::string& line : lines_of(out)) {
+    if (line.rfind("[replay] saved ", 0) == 0) saved.push_back(line.substr(15));
+  }
+  ASSERT_EQ(saved.size(), 2u) << out;
+  const std::string text = read_text(saved[1]);
+  for (const char* line : {"start rematch\n", "ticks 812\n", "decided 603\n", "winner side 1\n",
+                           "\nfighter_memory 0 1a0 ", "\nfighter_memory 1 1a0 "}) {
+    EXPECT_TRUE(has(text, line)) << line;
+  }
 }
 
 }  // namespace

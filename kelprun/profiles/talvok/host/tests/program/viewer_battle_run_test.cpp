@@ -30,13 +30,14 @@ struct ViewerRun {
   std::vector<unsigned long> traced_frames;
 };
 
-ViewerRun run_viewer(const test_support::TempDir& folder, const std::string& script, const std::string& keys) {
+ViewerRun run_viewer(const test_support::TempDir& folder, const std::string& script, const std::string& keys,
+                     const char* dispatches = "120000") {
   const fs::path& dir = folder.path();
   const fs::path director = folder.write_file("director.txt", script);
   const test_support::ChildEnvironment env = {{"TALVOK_WINDOW", "0"},
                                               {"TALVOK_CLOCK_BASE", "1262304000"},
                                               {"TALVOK_SETTINGS_FILE", (dir / "settings.cfg").string()},
-                                              {"TALVOK_MAX_DISPATCHES", "120000"},
+                                              {"TALVOK_MAX_DISPATCHES", dispatches},
                                               {"TALVOK_REPLAY_DIR", (dir / "replays").string()},
                                               {"TALVOK_VIEWER", "1"},
                                               {"TALVOK_VIEWER_SETUP", (kSetups / "viewer-setup.qrnr").string()},
@@ -93,6 +94,20 @@ TEST(ViewerBattleRun, TheViewersBattleBeginsTakesItsWordsAndLeavesOnAKey) {
     EXPECT_EQ(run.slot_words[i], std::make_pair(std::string("8"), std::string("10"))) << "frame " << frame;
   }
   EXPECT_EQ(fed, 177u) << "frames 24 to 200, and none traced once the battle is left";
+}
+
+// Left, the battle plays on to its match's end; once the game has taken its fighters down the
+// leave is over and the viewer arms its next battle on the title.
+TEST(ViewerBattleRun, ALeftBattleIsLeftWhenTheGameHasTakenItsFightersDown) {
+  test_support::TempDir dir;
+  const ViewerRun run = run_viewer(dir, "0 buttons 1 600 forward\n0 buttons 2 600 square\n", "200:I", "900000");
+  ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
+  EXPECT_TRUE(has(run.log, "[viewer] leaving the battle (frame 201)\n"
+                           "[replay] left the battle after 631 frames (frame 832)\n"
+                           "[viewer] shn (2) against zth (3) on stage 1 armed\n"
+                           "[replay] launched from the main menu (frame 837)\n"))
+      << run.log;
+  EXPECT_FALSE(has(run.log, "could not leave")) << run.log;
 }
 
 // Without the pad's part the first slot keeps what the pad gives (nothing held), while the
