@@ -41,7 +41,8 @@ SECTIONS {
      every other library follows SeqInit, in the largest room (the battle, effects, text, files,
      network and save layers among them), and so do the fighter, record-keeping, battle flow, computer
      player, secondary-motion and shot command families, which the script machine's room has
-     no space for. The battle library's read-only data and the secondary motion's set-up tables
+     no space for, and the fighters' action selection chain with its reactions and event steps,
+     which the fighters' room has none for. The battle library's read-only data and the secondary motion's set-up tables
      lie there too, behind that code: the read-only room before the stubs cannot hold them once
      the battle's passes are in. The holes between are no code. */
   . = TALVOK_GUEST_LOAD_BASE;
@@ -63,7 +64,8 @@ SECTIONS {
   . = TALVOK_GUEST_CREATE_FIGHTER;
   .text.create_fighter : {
     KEEP(*(.pinned_text.CREATE_FIGHTER))
-    *libtalvok_game_fighters.a:*(.text .text.*)
+    *libtalvok_game_fighters.a:*(EXCLUDE_FILE(*chr_select_action.cpp.o *chr_chain_steps.cpp.o *chr_basic_move.cpp.o *chr_command_decision.cpp.o *chr_reactions.cpp.o *chr_recoveries.cpp.o *chr_throw_outcome.cpp.o *chr_event_*.cpp.o *chr_rush.cpp.o) .text
+                                 EXCLUDE_FILE(*chr_select_action.cpp.o *chr_chain_steps.cpp.o *chr_basic_move.cpp.o *chr_command_decision.cpp.o *chr_reactions.cpp.o *chr_recoveries.cpp.o *chr_throw_outcome.cpp.o *chr_event_*.cpp.o *chr_rush.cpp.o) .text.*)
     *libtalvok_game_data.a:*(.text .text.*)
   } :image
   ASSERT(. <= TALVOK_GUEST_PAD_ROUTINE,

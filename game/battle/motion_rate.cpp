@@ -133,6 +133,14 @@ float BtlMotionRate(const FighterObject* fighter) {
   return step != nullptr ? *step / kFrameStep : 1.0f;
 }
 
+void ChrRestartMotionSpeed(FighterObject* f) {
+  if (f == nullptr) return;
+  // The motion record may be missing (a fighter whose script has not set one): skip it then.
+  if (float* step = motion_step(f)) *step = kFrameStep;
+  BtlApplyMotionSpeed(f);
+  f->time_step = BtlMotionRate(f);
+}
+
 void BtlApplyMotionSpeed(FighterObject* f) {
   if (f == nullptr || (f->status[kFighterStatus532] & 0x3008000) != 0 || GameEventBlock.event.kind == 2 ||
       (f->status[kFighterStatus556] & 0x1000) != 0) {

@@ -24,6 +24,9 @@ float ChrCharFactor(const FighterObject* fighter, int32_t kind);
 float BtlMotionRate(const FighterObject* fighter);
 // Multiplies the motion's time step by the fighter's speed factors.
 void BtlApplyMotionSpeed(FighterObject* fighter);
+// The motion's time step back to 1/60 (when the fighter has a motion record), the speed
+// factors applied to it again and +1648 the new motion rate.
+void ChrRestartMotionSpeed(FighterObject* fighter);
 // The movement actions' speed factor of x, within 0.2..5; x for other actions and for null.
 float BtlMoveSpeedFactor(const FighterObject* fighter, float x);
 // x adjusted for the jump actions 9 and 18 (flags 0x4 and 0x8 add the penalty factors).

@@ -8,6 +8,7 @@
 #include "battle/player_entries.h"
 #include "files/entry_list.h"
 #include "fighters/action_programs.h"
+#include "fighters/chr_boost_mode.h"
 #include "fighters/chr_commands.h"
 #include "fighters/chr_meters.h"
 #include "fighters/chr_props.h"
@@ -77,6 +78,7 @@ void ChrResetState(FighterObject* f, int32_t kind) {
   if (f == nullptr) return;
   reset_start_values(f);
   ChrStatusReset(f, kind);
+  ChrLeaveBoostMode(f);
   ChrResetCounter(f);
   ChrSetPenaltyLevel(f, 0);
   ChrClearStatMods(f);

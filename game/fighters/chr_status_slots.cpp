@@ -13,7 +13,6 @@ namespace {
 constexpr int32_t kFree = -1, kBaseKind = 0, kStackKind = 7, kDrainKind = 15, kStackTop = 12;
 constexpr uint32_t kLeftOutWhileStopped = 0x800, kTimerHeldWhileStopped = 0x1000, kTimerHeldWhileGuarding = 0x100;
 constexpr uint32_t kKeptByReset1 = 0x200, kKeptByReset3 = 0x400;
-constexpr float kFrameStep = 1.0f / 60.0f;
 
 template <float FighterStatusSlot::*value>
 float product(const FighterObject* f) {
@@ -158,11 +157,7 @@ void ChrStatusExpire(FighterObject* f) {
       ended = true;
     }
   }
-  if (!ended || (f->status[kFighterStatus532] & 0x2000) != 0) return;
-  // The motion record may be missing (a fighter whose script has not set one): skip it then.
-  if (f->side_record != 0) memcpy(reinterpret_cast<uint8_t*>(f->side_record) + 12, &kFrameStep, 4);
-  BtlApplyMotionSpeed(f);
-  f->time_step = BtlMotionRate(f);
+  if (ended && (f->status[kFighterStatus532] & 0x2000) == 0) ChrRestartMotionSpeed(f);
 }
 
 int32_t BtlAnyoneStopped(void) {

@@ -70,6 +70,10 @@ extern const uint32_t kGdArenaBoxes[kGdArenaRows][kGdArenaColumns];
 // The computer strength factors by the strength option, as float bits.
 enum { kGdStrengthOptions = 8 };
 extern const uint32_t kGdStrengthFactors[kGdStrengthOptions];
+// The boost life curve: four life thresholds, two rows of four duration factors and two rows
+// of four power factors, as float bits.
+enum { kGdBoostCurveWords = 20 };
+extern const uint32_t kGdBoostCurve[kGdBoostCurveWords];
 
 // The mode-3 rules' read-only tables: which rules need something to be started (ended by rule
 // -1), the bracket slots by participant count, the wins that win a knockout (6 for another

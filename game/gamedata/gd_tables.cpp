@@ -5,6 +5,7 @@
 #include "battle/player_entries.h"
 #include "core/base/pin.h"
 #include "fighters/chr_conditions.h"
+#include "fighters/chr_life_curve.h"
 #include "fighters/chr_slots.h"
 #include "fighters/cpu/cpu_level_tables.h"
 #include "fighters/fighter_input.h"
@@ -47,6 +48,7 @@ void GdTablesInit(void) {
   ChrPairSlotsInit();
   CpuLevelTablesInit();
   CpuStrengthFactorsInit();
+  ChrLifeCurveInit();
   ChrDefaultButtonTableInit();
   static_assert(sizeof ChrButtonPresets == sizeof kGdButtonPresets);
   memcpy(ChrButtonPresets, kGdButtonPresets, sizeof ChrButtonPresets);

@@ -336,6 +336,14 @@ def read_bgm_names(path):
 CAM_TRACK_ROWS, CAM_TRACK_COLUMNS = 15, 14
 ARENA_ROWS, ARENA_COLUMNS = 31, 6
 STRENGTH_OPTIONS = 8
+BOOST_BANDS = 4
+
+
+def read_boost_curve(path):
+    """The boost curve in the game's order: the four thresholds, then the duration rows 0
+    and 1, then the power rows 0 and 1, each over bands 0-3 (single-precision bits)."""
+    bands = read_float_rows(path, "band", BOOST_BANDS, 5)
+    return [band[column] for column in range(5) for band in bands]
 
 
 def read_keyed_rows(path, key, count, width, value):
@@ -698,7 +706,7 @@ def ladder_rows(ladders):
 
 
 def source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders, costumes, lfo, bgm, track, arena,
-           presets, companions, parts, traits, cpu, strength):
+           presets, companions, parts, traits, cpu, strength, boost):
     codes = ",\n".join(f"    {c_text(c['code'])}" for c in chars)
     names = ",\n".join(f"    {c_text(c['name'])}" for c in chars)
     classes = ", ".join(str(c["class"]) for c in chars)
@@ -801,6 +809,8 @@ const uint32_t kGdArenaBoxes[kGdArenaRows][kGdArenaColumns] = {{
 {float_rows(arena)}}};
 
 const uint32_t kGdStrengthFactors[kGdStrengthOptions] = {{{", ".join(f"0x{row[0]:08X}u" for row in strength)}}};
+
+const uint32_t kGdBoostCurve[kGdBoostCurveWords] = {{{", ".join(f"0x{w:08X}u" for w in boost)}}};
 
 const uint8_t kGdCpuLevels[kGdCpuLevelTables][kGdCpuLevelRows] = {{
 {cpu_levels}}};
@@ -935,6 +945,7 @@ def main():
         traits = read_fighter_traits(os.path.join(args.data, "fighter_traits.csv"))
         cpu = read_cpu_tables(os.path.join(args.data, "cpu_tables.csv"))
         strength = read_float_rows(os.path.join(args.data, "strength_factors.csv"), "option", STRENGTH_OPTIONS, 1)
+        boost = read_boost_curve(os.path.join(args.data, "boost_curve.csv"))
         save = read_save_constants(os.path.join(args.data, "save_constants.csv"))
         mode3 = read_mode3(args.data)
     except (TableError, OSError) as error:
@@ -942,7 +953,7 @@ def main():
         return 1
     write_if_changed(args.out, source(chars, pairs, flags, ranks, rewards, unlocks, fixed, infos, ladders,
                                       costumes, lfo, bgm, track, arena, presets, companions, parts,
-                                      traits, cpu, strength) + mode3_source(mode3))
+                                      traits, cpu, strength, boost) + mode3_source(mode3))
     write_if_changed(args.save_out, save_source(save))
     return 0
 

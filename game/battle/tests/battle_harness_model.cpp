@@ -8,9 +8,9 @@ namespace {
 
 using kelprun::u32;
 
-constexpr int kStand = 0, kWalk = 1, kGuard = 24;
-constexpr u32 kForward = 0x8, kBack = 0x4;
-constexpr float kWalkSpeed = 0.05f, kBodyRadius = 0.4f, kGaugeTop = 3.0f;
+constexpr int kStand = 0, kWalk = 1, kWalkBack = 2, kWalkEnd = 22;
+constexpr u32 kForward = 0x8, kBack = 0x4, kDirections = 0xF;
+constexpr float kWalkSpeed = 0.05f, kWalkBackSpeed = -0.03f, kBodyRadius = 0.4f, kGaugeTop = 3.0f;
 constexpr int kMaxLife = 300;  // the set's 200 for a side of one fighter
 constexpr int kHitStop = 8, kStop = 4, kStopDelay = 2;
 constexpr u32 kFlashRed = 0xFF3030FF, kFlashWhite = 0xFFFFFFFF, kModelColour = 0xFFFFFFFF;
@@ -47,7 +47,7 @@ struct Fighter {
   int pending_hit_stop = 0, pending_stop = 0, stop_delay = 0;
   int pending_damage = 0;
   float pending_gauge = 0.0f;
-  int requested = -1;
+  bool changed = false;
   Flash flash;
 };
 
@@ -109,8 +109,18 @@ void control_pass(Fighter& f) {
   }
 }
 
-// The vitals and the flash; then, free of every stop, the chain's place: the root's movement
-// and the scene's selection from the input.
+// The selection chain's plain controls: forward walks, back walks back, the stick let go ends
+// a walk and stands.
+int stick_action(int action, u32 held) {
+  switch (held & kDirections) {
+    case kForward: return kWalk;
+    case kBack: return kWalkBack;
+    default: return action == kWalk || action == kWalkBack ? kWalkEnd : kStand;
+  }
+}
+
+// The vitals and the flash; then, free of every stop, the chain: the root's movement and the
+// action picked from the input, current at once.
 void control_step(Fighter& f, u32 held) {
   if (f.pending_damage != 0) {
     const int t = f.out.damage + f.pending_damage;
@@ -125,8 +135,9 @@ void control_step(Fighter& f, u32 held) {
   f.out.flash_colour = f.flash.colour;
   if (f.out.hit_stop != 0 || f.out.stop != 0) return;
   f.prev = f.out.z;
-  const int action = (held & kForward) != 0 ? kWalk : (held & kBack) != 0 ? kGuard : kStand;
-  f.requested = action != f.out.action ? action : -1;
+  const int action = stick_action(f.out.action, held);
+  f.changed = action != f.out.action;
+  f.out.action = action;
 }
 
 // Overlapping body spheres push both apart by half the depth each, the pusher (fighter 0,
@@ -143,11 +154,12 @@ void body_push(Fighter& p, Fighter& r) {
   p.out.pushed = r.out.pushed = true;
 }
 
+// A new action's commit: the scene's speeds for it along the facing.
 void commit(Fighter& f, float direction) {
-  if (f.requested < 0) return;
-  f.out.action = f.requested;
-  f.requested = -1;
-  f.speed = f.out.action == kWalk ? kWalkSpeed * direction : 0.0f;
+  if (!f.changed) return;
+  f.changed = false;
+  const float speed = f.out.action == kWalk ? kWalkSpeed : f.out.action == kWalkBack ? kWalkBackSpeed : 0.0f;
+  f.speed = speed * direction;
 }
 
 }  // namespace

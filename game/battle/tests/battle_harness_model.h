@@ -7,7 +7,8 @@
 
 // The battle scene as the battle's passes and the driver's frames say, frame by frame from
 // the input words the guest recorded: fighter 0 at z = -1.51 facing +z walks in while forward
-// is held and guards while back is held; fighter 1 stands at +1.51 facing -z. The hit-stop,
+// is held and walks back while back is held, as the selection chain picks; fighter 1 stands at
+// +1.51 facing -z. The hit-stop,
 // the delayed stop, the vitals, the gauge with its life bonus, the colour flash and the body
 // push. Floats in the guest's order (this file is compiled without contraction).
 namespace battle_harness {

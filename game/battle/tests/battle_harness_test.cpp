@@ -1,5 +1,6 @@
 // The two-fighter scene through the battle's passes on the booted kernel, driven by an input
-// script on pad 0 (walk in, then hold back to guard) and the driver's hits: every frame both
+// script on pad 0 (walk in, let go, then hold back) whose actions the selection chain picks,
+// and the driver's hits: every frame both
 // fighters' stops, vitals, gauge, flash, push and opponent and the battle's words equal a host
 // model; two runs hash the same RAM at every frame; the frame mid-flash equals its golden.
 #include <gtest/gtest.h>
@@ -22,7 +23,8 @@ using battle_harness::ModelFrame;
 using battle_harness::SceneRun;
 
 constexpr unsigned kPushed = 0x20, kLowLife = 0x2, kRoundActing = 0x1;
-const char* const kScript = "500-1500:RIGHT,1500-4000:LEFT";
+constexpr int kWalkBack = 2, kWalkEnd = 22;
+const char* const kScript = "500-1400:RIGHT,1500-4000:LEFT";
 constexpr unsigned kFrames = 130;
 constexpr int kMidFlash = battle_harness::kFirstHit + 1;  // the first pass near red
 
@@ -37,7 +39,7 @@ TEST(BattleHarness, BothFightersFollowTheModelFrameByFrame) {
   ASSERT_EQ(run.frames.size(), kFrames);
   ASSERT_EQ(run.battle.size(), kFrames);
   const std::vector<ModelFrame> model = battle_harness::model_frames(run.frames);
-  int pushed = 0, stopped = 0, held = 0, flashing = 0, guarding = 0;
+  int pushed = 0, stopped = 0, held = 0, flashing = 0, walking_back = 0, walks_ended = 0;
   for (std::size_t n = 0; n < kFrames; ++n) {
     const HarnessBattleFrame& b = run.battle[n];
     ASSERT_EQ(b.battle_flags, 0u) << "frame " << n;
@@ -51,6 +53,9 @@ TEST(BattleHarness, BothFightersFollowTheModelFrameByFrame) {
       const battle_harness::ModelFighter& m = model[n][i];
       const std::string at = "frame " + std::to_string(n) + " fighter " + std::to_string(i);
       ASSERT_EQ(f.action, m.action) << at;
+      if (n > 0 && f.action != run.frames[n - 1].fighters[i].action) {
+        ASSERT_EQ(f.previous_action, run.frames[n - 1].fighters[i].action) << at << ": the old action kept";
+      }
       ASSERT_NEAR(f.position[2], m.z, 1e-4f) << at;
       ASSERT_EQ(g.hit_stop, m.hit_stop) << at;
       ASSERT_EQ(g.stop_counter, m.stop) << at;
@@ -61,14 +66,15 @@ TEST(BattleHarness, BothFightersFollowTheModelFrameByFrame) {
       ASSERT_EQ(g.flash_colour, m.flash_colour) << at;
       ASSERT_EQ(g.target, b.fighters[1 - i].self) << at << ": the opponent stays";
       pushed += m.pushed, stopped += m.stop != 0, held += m.hit_stop != 0, flashing += m.flash_colour != 0 && i == 1,
-          guarding += m.action == 24;
+          walking_back += m.action == kWalkBack, walks_ended += m.action == kWalkEnd;
     }
   }
   EXPECT_GE(pushed, 10) << "walking in pushes both";
   EXPECT_EQ(held, 16) << "8 frames of hit-stop on each";
   EXPECT_EQ(stopped, 4);
   EXPECT_GE(flashing, 26) << "two passes of 8 frames and the fade";
-  EXPECT_GE(guarding, 40);
+  EXPECT_GE(walking_back, 40) << "the chain walks fighter 0 back while back is held";
+  EXPECT_EQ(walks_ended, 1) << "letting go of forward ends the walk for one frame";
   const HarnessBattleFighter& last = run.battle.back().fighters[1];
   EXPECT_EQ(last.damage, 250);
   EXPECT_EQ(last.vitals_flags & kLowLife, kLowLife);

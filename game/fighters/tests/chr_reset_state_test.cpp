@@ -1,6 +1,6 @@
 // The state reset as field tables by kind (-1, 0, 1, 3): every start value, what each kind
 // keeps (status slots, timed states, rounds won, the carry-over words, the per-battle counters),
-// the team's presets, the stage tint, and kind 0 giving the computer player's records back
+// the team's presets, the stage tint, the end of boost mode, and kind 0 giving the computer player's records back
 // before clearing their words.
 #include <gtest/gtest.h>
 
@@ -157,6 +157,17 @@ TEST(ResetState, TheStageTintAndTheNextCommit) {
   EXPECT_EQ(x.f.model_colour, 0x80402010u);
   EXPECT_EQ(x.f.action, -1);
   EXPECT_EQ(x.f.committed_action, -1) << "the next commit runs";
+}
+
+TEST(ResetState, BoostModeEnds) {
+  ChainGuest x;
+  x.f.boost_active = 1;
+  x.f.power_factor = 1.3f;
+  x.g.write(x.f);
+  x.g.call(symbols::sym_ChrResetState, {x.g.fighter(), 1});
+  x.f = x.g.read();
+  EXPECT_EQ(x.f.boost_active, 0);
+  EXPECT_EQ(x.f.power_factor, 1.0f) << "the power factor back without boost";
 }
 
 }  // namespace

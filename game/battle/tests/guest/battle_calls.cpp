@@ -58,6 +58,8 @@
 #include "battle/mode3_roster.h"
 #include "battle/mode3_rules.h"
 #include "battle/mode3_tournament.h"
+#include "fighters/chr_boost_mode.h"
+#include "fighters/chr_life_curve.h"
 #include "gamedata/gd_levels.h"
 #include "gamedata/gd_run_lists.h"
 #include "gamedata/gd_setup.h"
@@ -228,6 +230,12 @@ void scripted_hit_bits(FighterObject* a, FighterObject* d, uint32_t flags, int32
 void event_motion_speed_bits(uint32_t speed) { BtlSetEventMotionSpeed(real(speed)); }
 uint32_t launch_weight_scale_bits(FighterObject* f) { return bits(LaunchWeightScale(f)); }
 int32_t scale_max_life_bits(FighterObject* f, uint32_t x) { return ChrScaleMaxLife(f, real(x)); }
+uint32_t life_fraction_bits(FighterObject* f) { return bits(ChrLifeFraction(f)); }
+uint32_t life_curve_point_bits(FighterObject* f, int32_t band, int32_t column, int32_t row) {
+  return bits(ChrLifeCurvePoint(f, band, column, row));
+}
+uint32_t life_curve_factor_bits(FighterObject* f, int32_t column) { return bits(ChrLifeCurveFactor(f, column)); }
+uint32_t update_power_scale_bits(FighterObject* f) { return bits(ChrUpdatePowerScale(f)); }
 int32_t add_body_sphere(FighterObject* f, int32_t joint, const SdkVec3* offset, uint32_t flags, uint32_t radius) {
   return VolAddSphereB(f, joint, offset, flags, real(radius));
 }
@@ -378,7 +386,13 @@ void test_main(void) {
       reinterpret_cast<const void*>(ChrNetTakeLinks), reinterpret_cast<const void*>(ChrNetTakeAction),
       reinterpret_cast<const void*>(ChrNetTakePosition), reinterpret_cast<const void*>(ChrNetTakeHeld),
       reinterpret_cast<const void*>(ChrBuildHeldRecord), reinterpret_cast<const void*>(ChrNetTakeVitals),
-      reinterpret_cast<const void*>(ChrBuildVitalsRecord), reinterpret_cast<const void*>(ChrMotionStep)};
+      reinterpret_cast<const void*>(ChrBuildVitalsRecord), reinterpret_cast<const void*>(ChrMotionStep),
+      reinterpret_cast<const void*>(life_fraction_bits), reinterpret_cast<const void*>(ChrLifeBand),
+      reinterpret_cast<const void*>(life_curve_point_bits), reinterpret_cast<const void*>(life_curve_factor_bits),
+      reinterpret_cast<const void*>(update_power_scale_bits), reinterpret_cast<const void*>(ChrBoostDuration),
+      reinterpret_cast<const void*>(ChrEnterBoostMode), reinterpret_cast<const void*>(ChrLeaveBoostMode),
+      reinterpret_cast<const void*>(ChrBoostTick), reinterpret_cast<const void*>(ChrRequestBoost),
+      reinterpret_cast<const void*>(&ChrLifeCurve)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
   shot_entries();
 }

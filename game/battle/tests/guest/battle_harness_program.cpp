@@ -1,5 +1,6 @@
 // The battle harness's two-fighter scene run through the battle's passes on the booted kernel:
-// fighter 0 walks in from the controller (pad 0) and then holds back to guard; both fighters
+// the selection chain picks fighter 0's actions from the controller (pad 0): it walks in, then
+// walks back while back is held; fighter 1 stands. Both fighters
 // get a parameter set, a hurt sphere and a body sphere as their scripts would; at set frames
 // the driver lands what a hit would: hit-stop on both, damage, gauge and a colour flash on
 // fighter 1, and a later delayed stop. The frames are the harness's records (HarnessFrames,
@@ -14,11 +15,9 @@
 #include "battle/extra_volumes.h"
 #include "battle/hit_stop.h"
 #include "battle/param_sets.h"
-#include "fighters/action_commit.h"
 #include "fighters/chr_facing.h"
 #include "fighters/chr_slots.h"
 #include "fighters/chr_status.h"
-#include "fighters/fighter_input.h"
 #include "guest_test.h"
 #include "sdk/ctrl.h"
 #include "sdk/system.h"
@@ -34,8 +33,8 @@ int32_t scene_drawn_frame;
 
 namespace {
 
-constexpr int32_t kStand = 0, kWalk = 1, kGuard = 24;
-constexpr float kWalkSpeed = 0.05f;
+constexpr int32_t kWalk = 1, kWalkBack = 2;
+constexpr float kWalkSpeed = 0.05f, kWalkBackSpeed = -0.03f;
 constexpr uint32_t kFirstVblank = 30;
 constexpr uint32_t kRoundActing = 0x1;
 constexpr uint32_t kHurtSphere = 0x1, kPushedWhileStanding = 0x200;
@@ -58,18 +57,10 @@ bool wait_for_first_vblank() {
   return true;
 }
 
-// Forward walks, back guards, nothing stands.
-void select(FighterObject* f) {
-  const uint32_t held = f->input.held;
-  const int32_t action = (held & kInputForward) != 0 ? kWalk : (held & kInputBack) != 0 ? kGuard : kStand;
-  if (action == f->action) return;
-  f->requested_action = action;
-  f->state_flags |= kActionRequested;
-}
-
+// The character script's speeds for the action the chain chose: the walks along the facing.
 void speeds(FighterObject* f) {
   f->status[kFighterStatus540] |= kTrackTarget;
-  f->speed_forward = f->action == kWalk ? kWalkSpeed : 0.0f;
+  f->speed_forward = f->action == kWalk ? kWalkSpeed : f->action == kWalkBack ? kWalkBackSpeed : 0.0f;
 }
 
 // The scripts' set-up of a fighter: its status slots, its parameter set, a hurt sphere and the
@@ -113,7 +104,7 @@ void before_frame(int32_t n) {
 
 extern "C" void test_main(void) {
   HarnessGameStartUp();
-  const HarnessSceneSpec spec = {{1, 2}, 3.02f, 0, 0.4f, select, speeds, scene_drawn_frame, 1, before_frame,
+  const HarnessSceneSpec spec = {{1, 2}, 3.02f, 0, 0.4f, nullptr, speeds, scene_drawn_frame, 1, before_frame,
                                  HarnessRecordBattle};
   int32_t started = HarnessSceneStart(&spec);
   if (started != 0) {

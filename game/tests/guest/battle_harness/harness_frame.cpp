@@ -1,12 +1,10 @@
 #include "tests/guest/battle_harness/harness_frame.h"
 
-#include "battle/battle_activity.h"
 #include "battle/chr_model_values.h"
 #include "battle/control_pass.h"
 #include "battle/control_step.h"
 #include "battle/frame_step.h"
 #include "battle/motion_step.h"
-#include "core/spine/pause.h"
 #include "fighters/action_commit.h"
 #include "fighters/action_programs.h"
 #include "fighters/chr_commands.h"
@@ -97,10 +95,7 @@ void HarnessBattlePasses(const HarnessSteps* steps) {
   const HarnessSteps& own = steps_or_none(steps);
   BtlControlPass();
   for (int32_t slot = 0; slot < kObjectSlots; ++slot) {
-    FighterObject* f = ChrGetBySlot(slot);
-    if (f == nullptr) continue;
-    ChrControlStep(f);
-    if ((f->state_flags & kFighterRemoved) == 0 && GamePause.value == 0 && BtlIsActive(f, 0) != 0) chain_place(f, own);
+    if (FighterObject* f = ChrGetBySlot(slot)) ChrControlStep(f);
   }
   each_in_play(ChrApplySpeeds);
   each_in_play([](FighterObject* f) {

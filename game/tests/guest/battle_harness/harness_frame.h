@@ -1,7 +1,7 @@
 // One battle frame of the fighters in the object slots: either the fighters' own steps in the
 // battle script's order (the control pass's input steps, the speeds, the ground and motion
-// steps, the push-out, the facing, the commits), or the battle's passes themselves. Until the
-// selection chain answers in the control step, the harness takes its place.
+// steps, the push-out, the facing, the commits), or the battle's passes themselves, whose
+// control step asks the selection chain.
 #pragma once
 
 #include <stdint.h>
@@ -13,9 +13,9 @@ SDK_EXTERN_C_BEGIN
 struct FighterObject;
 typedef void (*HarnessFighterStep)(struct FighterObject* fighter);
 
-// A scene's own steps in the frame, each null for none: the selection after the decision
-// (where the selection chain will answer) and a step after each commit of a new action (a
-// character script's speeds for it).
+// A scene's own steps in the frame, each null for none: the selection after the decision in
+// the fighters' own steps (where the selection chain answers in the battle's passes) and a
+// step after each commit of a new action (a character script's speeds for it).
 typedef struct HarnessSteps {
   HarnessFighterStep select;
   HarnessFighterStep after_commit;
@@ -27,9 +27,9 @@ typedef struct HarnessSteps {
 // point and pose, the ground contact; the push-out; the centre and the relative directions;
 // the commits.
 void HarnessBattleFrame(const HarnessSteps* steps);
-// The battle script's passes: the control pass; per slot the control step and, for a fighter
-// free of every stop, the chain's place; the speeds (sub-command 5); the position resync
-// (sub-command 6); the frame step; the commits.
+// The battle script's passes: the control pass; per slot the control step with the selection
+// chain; the speeds (sub-command 5); the position resync (sub-command 6); the frame step; the
+// commits with the scene's step after each.
 void HarnessBattlePasses(const HarnessSteps* steps);
 
 SDK_EXTERN_C_END

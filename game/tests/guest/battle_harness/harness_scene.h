@@ -16,9 +16,9 @@ SDK_EXTERN_C_BEGIN
 
 struct FighterObject;
 
-// What a scene's characters do that the battle's passes do not yet: the selection's answer
-// (the chain's place, before the speeds) and the speeds a character script sets for the
-// action just committed.
+// What a scene's characters do that the harness's steps do not: the selection's answer in the
+// fighters' own steps (the chain's place, before the speeds; the battle's passes ask the chain
+// itself) and the speeds a character script sets for the action just committed.
 typedef void (*HarnessSelect)(struct FighterObject* fighter);
 typedef void (*HarnessActionSpeeds)(struct FighterObject* fighter);
 // A scene's own step before or after each frame's passes, given the frame's number.
