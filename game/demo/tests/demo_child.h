@@ -1,0 +1,34 @@
+#pragma once
+// The test disc's demo in a TalvokNative child in developer mode: headless, a fixed clock, a
+// settings file and a replay folder of the test's own, a cap on its guest dispatches.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+
+namespace demo_child {
+
+// The free battle of the demo's flow test (READY confirmed at frame 409), then from the title a
+// second one, whose beginning ends the recording of the first.
+inline constexpr const char* kTwoBattles =
+    "3000-3200:START,4000-4200:CROSS,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8000-9000:LEFT,"
+    "13000-14000:LEFT,22000-22200:START,23000-23200:CROSS,24000-24200:CROSS,25000-25200:CROSS,26000-26200:CROSS";
+// Two rounds: the computer knocks the pad's fighter out in 582 ticks; a check every 30th.
+inline constexpr int kBattleTicks = 582, kBattleChecks = 20;
+
+test_support::ChildEnvironment environment(const std::filesystem::path& dir, const char* dispatches,
+                                           const test_support::ChildEnvironment& extra);
+// Run to its end.
+test_support::ChildResult run(const std::filesystem::path& dir, const char* dispatches,
+                              const test_support::ChildEnvironment& extra);
+// Started and left running beside others.
+std::unique_ptr<test_support::RunningChild> start(const std::filesystem::path& dir, const char* dispatches,
+                                                  const test_support::ChildEnvironment& extra);
+
+std::string read_text(const std::filesystem::path& path);
+std::vector<std::string> lines_of(const std::string& text);
+bool has(const std::string& out, const std::string& text);
+
+}  // namespace demo_child
