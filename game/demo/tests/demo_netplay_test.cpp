@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <map>
 #include <regex>
 #include <string>
 
@@ -60,6 +61,7 @@ void play_match(const char* dispatches, Side here, Side there, Copy& a, Copy& b)
     side.extra.emplace_back("TALVOK_DEV_NETPLAY", std::string(side.mask) + ":" + std::to_string(port) + ":127.0.0.1:" +
                                                       std::to_string(peer_port) + ":" + side.delay);
     side.extra.emplace_back("TALVOK_PAD_SCRIPT", side.script);
+    side.extra.emplace_back("TALVOK_DEV_REPLAY_LOG", (copy.dir.path() / "ticks.log").string());
     copy.child = demo_child::start(copy.dir.path(), dispatches, side.extra);
   };
   start(a, here, port_a, port_b);
@@ -68,6 +70,21 @@ void play_match(const char* dispatches, Side here, Side there, Copy& a, Copy& b)
   a.result = a.child->wait(kBound);
   const auto left = kBound - std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
   b.result = b.child->wait(std::max(left, std::chrono::milliseconds(1000)));
+}
+
+// Per check tick, each slot's check word and the random word as the copy last played the tick
+// (a tick run again after a rollback is logged again; its last line is the corrected one).
+std::map<long long, std::string> check_ticks(const Copy& copy) {
+  std::map<long long, std::string> words;
+  const std::regex line("^t ([0-9]+) s ([0-3]) .* chk ([0-9a-f]{8}) .* rng ([0-9a-f]{8}) .*$");
+  std::map<std::pair<long long, std::string>, std::string> last;
+  for (const std::string& text : lines_of(read_text(copy.dir.path() / "ticks.log"))) {
+    std::smatch m;
+    if (!std::regex_match(text, m, line) || std::stoll(m[1]) % 30 != 0) continue;
+    last[{std::stoll(m[1]), m[2]}] = m[3].str() + " " + m[4].str();
+  }
+  for (const auto& [key, value] : last) words[key.first] += "slot " + key.second + " " + value + "; ";
+  return words;
 }
 
 std::string both(const Copy& a, const Copy& b) { return "--- slots 5:\n" + a.result.out + "\n--- slots a:\n" + b.result.out; }
@@ -89,12 +106,17 @@ TEST(DemoNetplay, TwoCopiesOverALossyLineWithABlackoutStayTheSameThroughTheBattl
     EXPECT_GT(std::stoll(m[3]), 0) << m[0];
     EXPECT_EQ(m[4], "0") << m[0];
     EXPECT_FALSE(has(out, "no snapshot is that old")) << out;
-    // Every check tick of the battle compared with the peer's, and the same.
+    // The check ticks compared with the peer's during the match were the same; the last may
+    // come after the match has ended.
     const std::regex checks("checks with the peer: ([0-9]+) the same, ([0-9]+) different");
     ASSERT_TRUE(std::regex_search(out, m, checks)) << out;
-    EXPECT_EQ(std::stoll(m[1]), kBattleChecks) << m[0];
+    EXPECT_GE(std::stoll(m[1]), kBattleChecks - 1) << m[0];
     EXPECT_EQ(m[2], "0") << m[0];
   }
+  // Every 30th tick through the end played the same in both copies.
+  const std::map<long long, std::string> here = check_ticks(a), there = check_ticks(b);
+  ASSERT_EQ(here.size(), static_cast<std::size_t>(kBattleChecks));
+  EXPECT_EQ(here, there);
   EXPECT_TRUE(has(a.result.out, "[netplay] slots 5 here, a from the peer; input delay 2 ticks, at most 8 ticks past the "
                                 "last confirmed; a snapshot every frame\n"))
       << a.result.out;
