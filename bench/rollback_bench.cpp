@@ -1,15 +1,18 @@
-// Snapshots of the booted machine: the game's EBOOT.BIN booted in-process on the synthetic
-// disc, and once its main loop paces frames, at each display call a save of the whole machine
+// Snapshots of the booted machine in a battle: the game's EBOOT.BIN booted in-process on the
+// synthetic disc and played into the demo's free battle, and once its round is under way, at
+// each display call a save of the whole machine
 // and a restore of that same save (the state stays as it was), then a rollback of 8 frames:
 // the restore of the snapshot 8 frames back and the 8 frames run again, each saved. Figures
 // are medians in ms and as shares of a 16.683 ms frame.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <vector>
 
 #include "booted_game_frames.h"
+#include "demo_free_battle.h"
 #include "talvok/rollback/snapshots.h"
 #include "talvok_guest_addresses.h"
 
@@ -17,8 +20,7 @@ namespace {
 
 using kelprun::u32;
 
-constexpr u32 kSysFlags = TALVOK_GUEST_SYS_WORK + 0xA40;
-constexpr u32 kPacedFrames = 0x2000;
+constexpr int32_t kRoundUnderWay = 10;  // ticks
 constexpr int kWarmFrames = 30;
 constexpr int kSampledFrames = 60;
 constexpr int kRollbacks = 8;
@@ -35,7 +37,9 @@ class RollbackProbe {
   explicit RollbackProbe(Samples& samples) : samples_(samples) { state_.log = &log_; }
 
   void frame(kelprun::Runtime& rt, kelprun::AllegrexContext& ctx) {
-    if ((rt.memory.load32(kSysFlags) & kPacedFrames) == 0 || ++frames_ <= kWarmFrames) return;
+    if ((frames_ == 0 && !bench_support::free_battle_under_way(rt.memory, kRoundUnderWay)) || ++frames_ <= kWarmFrames) {
+      return;
+    }
     if (frames_ <= kWarmFrames + kSampledFrames) {
       const int slot = frames_ % talvok::kSnapshotSlots;
       const talvok::SnapshotTiming save = talvok::snapshot_save(state_, rt, ctx, slot);
@@ -86,6 +90,7 @@ void report(benchmark::State& state, const char* name, const std::vector<double>
 
 void BM_BootedSnapshots(benchmark::State& state) {
   Samples samples;
+  setenv("TALVOK_INPUT_SCRIPT", bench_support::kFreeBattleScript, 1);
   for (auto _ : state) {
     auto probe = std::make_unique<RollbackProbe>(samples);
     const std::string stop = bench_support::boot_test_disc([&] {
@@ -96,9 +101,10 @@ void BM_BootedSnapshots(benchmark::State& state) {
     });
     if (stop != "rollbacks timed") {
       state.SkipWithError(stop.c_str());
-      return;
+      break;
     }
   }
+  unsetenv("TALVOK_INPUT_SCRIPT");
   report(state, "save", samples.save);
   report(state, "save_memory", samples.save_memory);
   report(state, "restore", samples.restore);

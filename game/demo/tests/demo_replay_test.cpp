@@ -10,59 +10,26 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
-#include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "support/child_process.h"
+#include "demo_child.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The free battle of the demo's flow test (READY confirmed at frame 409), then from the title a
-// second one.
-constexpr std::string_view kFreeBattle =
-    "3000-3200:START,4000-4200:CROSS,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8000-9000:LEFT,13000-14000:LEFT";
-const std::string kTwoBattles = std::string(kFreeBattle) +
-                                ",22000-22200:START,23000-23200:CROSS,24000-24200:CROSS,25000-25200:CROSS,26000-26200:CROSS";
-// START on the first match's result: a rematch.
-const std::string kRematch = std::string(kFreeBattle) + ",20000-20200:START";
-// Two rounds: the computer's second knock-out decides the match at tick 671; the input is read
-// through the banner and the result until the battle is taken down after tick 879; a check
-// every 30th tick.
-constexpr int kTicks = 880, kDecided = 671, kChecks = 30;
+using demo_child::kRematch;
+using demo_child::kTwoBattles;
+constexpr int kTicks = demo_child::kBattleTicks, kDecided = demo_child::kBattleDecided,
+              kChecks = demo_child::kBattleChecks;
 
-test_support::ChildResult run(const fs::path& dir, const char* dispatches, test_support::ChildEnvironment extra) {
-  test_support::ChildEnvironment env = {{"TALVOK_WINDOW", "0"},
-                                        {"TALVOK_CLOCK_BASE", "1262304000"},
-                                        {"TALVOK_SETTINGS_FILE", (dir / "settings.cfg").string()},
-                                        {"TALVOK_MAX_DISPATCHES", dispatches},
-                                        {"TALVOK_DEV", "1"},
-                                        {"TALVOK_DEV_REPLAYS", "0"},
-                                        {"TALVOK_REPLAY_DIR", (dir / "replays").string()}};
-  env.insert(env.end(), extra.begin(), extra.end());
-  return test_support::run_child({TALVOK_NATIVE_PATH, TALVOK_EBOOT_PATH, TALVOK_TEST_DISC_PATH}, env,
-                                 {"TALVOK_ISO", "TALVOK_AUDIO"});
-}
-
-std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-bool has(const std::string& out, const std::string& text) { return out.find(text) != std::string::npos; }
+using demo_child::has;
+using demo_child::lines_of;
+using demo_child::read_text;
+using demo_child::run;
 
 class DemoReplay : public ::testing::Test {
  protected:

@@ -365,13 +365,14 @@ void install_guest_services(kelprun::Runtime& runtime, SettingsState& settings, 
   // The file service starts the data merge, whose patches read the record the start-up loaded.
   set_merge_host_parts(merge_host_parts_from(runtime, settings));
   determinism_setup(bind_sixty_hz_sites(game_labels));
+  // Local multiplayer starts with no players; a developer match sets its own right after.
+  install_local_play();
   netplay_setup(runtime);
   install_spectating();
   // At 60 logic frames a second every vertical blank has its own picture: no in-between ones.
   draw_hooks().sixty_hz_mode = sixty_hz_active;
   install_umd(runtime);
   install_io(runtime);
-  install_local_play();
   install_lobby_screens();
   install_utility(runtime);
   install_audio(runtime);

@@ -20,7 +20,9 @@ class StandInGame final : public RollbackMachine {
 
   // One frame: the display call, then the next tick with every slot's input.
   void frame() {
+    now_.in_display_call = true;
     rollback_frame(state_, *this);
+    now_.in_display_call = false;
     ++now_.frame;
     ++now_.tick;
     for (kelprun::u32 slot = 0; slot < kPlaySlots; ++slot) {
@@ -51,11 +53,13 @@ class StandInGame final : public RollbackMachine {
     ++restores;
     return {2.0, 1.0};
   }
+  void resume_after_display_call() override { now_.in_display_call = false; }
   void verify_pending_checks(kelprun::i64 confirmed) override { verified_through = confirmed; }
   FrameHashRecord frame_hash() override {
     FrameHashRecord record;
     record.frame = now_.frame;
     record.ram_hash = now_.word ^ noise;
+    record.kernel_hash = now_.in_display_call ? 1 : 0;  // where the guest stands, as the registers say
     record.tick = now_.tick;
     return record;
   }
@@ -80,6 +84,7 @@ class StandInGame final : public RollbackMachine {
     kelprun::u64 frame = 100;
     kelprun::i64 tick = -1;
     kelprun::u64 word = 0x9E3779B97F4A7C15ull;
+    bool in_display_call = false;
   };
   void mix(kelprun::u64 value) { now_.word = (now_.word ^ value) * 0x100000001B3ull; }
 

@@ -2,24 +2,18 @@
 // reach it.
 #include <cstdio>
 
-#include "kelprun/checksums.h"
 #include "talvok/live_switches/feature_hooks.h"
 #include "talvok/live_switches/live_switches.h"
 #include "talvok/lobby/online_screens.h"
+#include "talvok/netplay/build_fingerprint.h"
 #include "talvok/netplay/lobby_socket.h"
 #include "talvok/netplay/program_lobby.h"
-#include "talvok/replay/replay.h"
 #include "talvok/replay/replay_links.h"
 #include "program_netplay.h"
 
 namespace talvok {
 
 namespace {
-
-kelprun::u64 lobby_build_fingerprint() {
-  const std::string id = build_identification();
-  return kelprun::state_hash(id.data(), id.size());
-}
 
 LobbySystem program_lobby_system() {
   LobbySystem system = machine_lobby_system();
@@ -32,14 +26,14 @@ LobbySystem program_lobby_system() {
   system.online_versus_active = [] { return netplay_state().online; };
   system.build_fingerprint = [] {
     char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(lobby_build_fingerprint()));
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(netplay_fingerprint()));
     return std::string(text);
   };
   return system;
 }
 
 struct ProgramLobby {
-  NetplayLobbySocket socket{netplay_state(), program_netplay().transport, lobby_build_fingerprint()};
+  NetplayLobbySocket socket{netplay_state(), program_netplay().transport, netplay_fingerprint()};
   LobbySystem system = program_lobby_system();
   std::unique_ptr<LanSocket> lan = machine_lan_socket(LanSocketConfig{}, system.environment, system.log);
   LobbyClient client{system, socket, lan.get()};

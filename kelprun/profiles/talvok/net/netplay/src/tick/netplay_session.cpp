@@ -261,7 +261,9 @@ void NetplaySession::tick(i64 a) {
   keep_pace(a);
   ++state_.frames;
   receive(a);
-  if (aids_.fault_tick >= 0 && !fault_done_ && a >= aids_.fault_tick && a == state_.last_confirmed_tick &&
+  // Only on a confirmed tick, so that no rollback can take the change back; at or behind the
+  // confirmed tick, as the peer's inputs usually arrive ahead of the play.
+  if (aids_.fault_tick >= 0 && !fault_done_ && a >= aids_.fault_tick && a <= state_.last_confirmed_tick &&
       host_.flip_fighter_position && host_.flip_fighter_position()) {
     fault_done_ = true;
     *state_.log << "[netplay] fault: fighter 0's position changed in this copy only, after tick " << a << "\n";

@@ -49,6 +49,7 @@ bool roll_back_to(NetplayState& state, RollbackMachine& machine, i64 wrong, i64 
   }
   const u64 end = machine.frame_number();
   state.stats.restore_ms.push_back(machine.restore(slot).total_ms);
+  machine.resume_after_display_call();
   const i64 depth = current - wrong + 1;
   state.stats.rollback_depths.push_back(depth);
   ++state.stats.rollbacks;

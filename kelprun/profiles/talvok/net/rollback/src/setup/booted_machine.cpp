@@ -23,12 +23,9 @@ kelprun::u64 BootedMachine::frame_number() { return gpu_frame_number(); }
 
 SnapshotTiming BootedMachine::save(int slot) { return snapshot_save(state_, runtime_, registers_, slot); }
 
-SnapshotTiming BootedMachine::restore(int slot) {
-  const SnapshotTiming timing = snapshot_restore(state_, runtime_, registers_, slot);
-  // The guest goes on right after the restored frame's display call.
-  registers_.pc() = registers_.gpr(kelprun::AllegrexContext::kRa);
-  return timing;
-}
+SnapshotTiming BootedMachine::restore(int slot) { return snapshot_restore(state_, runtime_, registers_, slot); }
+
+void BootedMachine::resume_after_display_call() { registers_.pc() = registers_.gpr(kelprun::AllegrexContext::kRa); }
 
 void BootedMachine::verify_pending_checks(kelprun::i64 confirmed) {
   if (confirmed >= 0) talvok::verify_pending_checks(static_cast<kelprun::u64>(confirmed));

@@ -20,6 +20,7 @@ class BootedMachine final : public RollbackMachine {
   kelprun::u64 frame_number() override;
   SnapshotTiming save(int slot) override;
   SnapshotTiming restore(int slot) override;
+  void resume_after_display_call() override;
   void verify_pending_checks(kelprun::i64 confirmed) override;
   FrameHashRecord frame_hash() override;
   std::span<const kelprun::u8> ram() override;

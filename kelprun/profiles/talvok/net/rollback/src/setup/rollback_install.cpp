@@ -43,6 +43,9 @@ void install_rollback_hooks() {
   });
   fill_replay_links();
   input_hooks().rollback_resimulating = resimulating;
+  // In an online match the controller calls keep the local players' pads while its stream
+  // runs, instead of the neutral input a played stream forces.
+  input_hooks().online_versus_active = [] { return netplay_state().online; };
   audio_hooks().resimulating = resimulating;
   host_feature_hooks().rollback_resimulating = resimulating;
   draw_hooks().next_frame_resimulated = [] { return frame_is_resimulated(netplay_state(), gpu_frame_number() + 1); };

@@ -39,7 +39,9 @@ void first_pass_frame(NetplayState& state, RollbackMachine& machine) {
   const SnapshotTiming timing = machine.restore(0);
   t.restore_ms.push_back(timing.total_ms);
   t.restore_memory_ms.push_back(timing.memory_ms);
+  // The restored state is hashed as the save was, before the guest is sent on past the call.
   t.second_pass = {machine.frame_hash()};
+  machine.resume_after_display_call();
   state.resimulating = true;
   state.resim_end_frame = t.save_frame + t.depth;
   t.hash_ms = 0;

@@ -22,8 +22,10 @@ class RollbackMachine {
   virtual std::optional<SlotInput> stream_input(kelprun::u32 slot, kelprun::i64 tick) = 0;
   virtual kelprun::u64 frame_number() = 0;
   virtual SnapshotTiming save(int slot) = 0;
-  // Puts the slot back; the guest resumes right after the restored frame's display call.
+  // Puts the slot back: the machine as it was at the start of that frame's display call.
   virtual SnapshotTiming restore(int slot) = 0;
+  // After a restore: the guest goes on right after the restored frame's display call.
+  virtual void resume_after_display_call() = 0;
   virtual void verify_pending_checks(kelprun::i64 confirmed) = 0;
   virtual FrameHashRecord frame_hash() = 0;
   // Guest RAM as it is now (the rollback test's byte comparison).

@@ -1,0 +1,39 @@
+#pragma once
+// The test disc's demo in a TalvokNative child in developer mode: headless, a fixed clock, a
+// settings file and a replay folder of the test's own, a cap on its guest dispatches.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+
+namespace demo_child {
+
+// The free battle of the demo's flow test (READY confirmed at frame 409).
+inline const std::string kFreeBattle =
+    "3000-3200:START,4000-4200:CROSS,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8000-9000:LEFT,13000-14000:LEFT";
+// Then from the title a second one, whose beginning comes after the first was taken down.
+inline const std::string kTwoBattles =
+    kFreeBattle + ",22000-22200:START,23000-23200:CROSS,24000-24200:CROSS,25000-25200:CROSS,26000-26200:CROSS";
+// START on the first match's result: a rematch.
+inline const std::string kRematch = kFreeBattle + ",20000-20200:START";
+// Two rounds: the computer's second knock-out decides the match at tick 671; the input is read
+// through the banner and the result until the battle is taken down after tick 879; a check
+// every 30th tick.
+inline constexpr int kBattleTicks = 880, kBattleDecided = 671, kBattleChecks = 30;
+
+test_support::ChildEnvironment environment(const std::filesystem::path& dir, const char* dispatches,
+                                           const test_support::ChildEnvironment& extra);
+// Run to its end.
+test_support::ChildResult run(const std::filesystem::path& dir, const char* dispatches,
+                              const test_support::ChildEnvironment& extra);
+// Started and left running beside others.
+std::unique_ptr<test_support::RunningChild> start(const std::filesystem::path& dir, const char* dispatches,
+                                                  const test_support::ChildEnvironment& extra);
+
+std::string read_text(const std::filesystem::path& path);
+std::vector<std::string> lines_of(const std::string& text);
+bool has(const std::string& out, const std::string& text);
+
+}  // namespace demo_child
