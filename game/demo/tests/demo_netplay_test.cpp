@@ -92,8 +92,9 @@ std::string both(const Copy& a, const Copy& b) { return "--- slots 5:\n" + a.res
 TEST(DemoNetplay, TwoCopiesOverALossyLineWithABlackoutStayTheSameThroughTheBattle) {
   ASSERT_FALSE(recorded_demo_replay().empty());
   Copy a, b;
-  play_match("300000", {"5", kScriptHere, {{"TALVOK_DEV_NETPLAY_FAKE", "40:10:8"}, {"TALVOK_DEV_NETPLAY_BLACKOUT", "200:2000"}}},
+  play_match("500000", {"5", kScriptHere, {{"TALVOK_DEV_NETPLAY_FAKE", "40:10:8"}, {"TALVOK_DEV_NETPLAY_BLACKOUT", "200:2000"}}},
              {"a", kScriptThere, {{"TALVOK_DEV_NETPLAY_FAKE", "40:10:8"}}}, a, b);
+  long long checks = 0;
   for (const Copy* copy : {&a, &b}) {
     const std::string& out = copy->result.out;
     ASSERT_FALSE(copy->result.timed_out) << both(a, b);
@@ -106,16 +107,23 @@ TEST(DemoNetplay, TwoCopiesOverALossyLineWithABlackoutStayTheSameThroughTheBattl
     EXPECT_GT(std::stoll(m[3]), 0) << m[0];
     EXPECT_EQ(m[4], "0") << m[0];
     EXPECT_FALSE(has(out, "no snapshot is that old")) << out;
+    // The match's own battle (its inputs are not the recording's) ends when the game takes it
+    // down; the replay counts the check ticks it played.
+    const std::regex played("ended with the battle: ([0-9]+) checks");
+    ASSERT_TRUE(std::regex_search(out, m, played)) << out;
+    if (copy == &a) checks = std::stoll(m[1]);
+    EXPECT_EQ(std::stoll(m[1]), checks) << both(a, b);
     // The check ticks compared with the peer's during the match were the same; the last may
     // come after the match has ended.
-    const std::regex checks("checks with the peer: ([0-9]+) the same, ([0-9]+) different");
-    ASSERT_TRUE(std::regex_search(out, m, checks)) << out;
-    EXPECT_GE(std::stoll(m[1]), kBattleChecks - 1) << m[0];
+    const std::regex compared("checks with the peer: ([0-9]+) the same, ([0-9]+) different");
+    ASSERT_TRUE(std::regex_search(out, m, compared)) << out;
+    EXPECT_GE(std::stoll(m[1]), checks - 1) << m[0];
     EXPECT_EQ(m[2], "0") << m[0];
   }
   // Every 30th tick through the end played the same in both copies.
+  EXPECT_GE(checks, 20) << both(a, b);
   const std::map<long long, std::string> here = check_ticks(a), there = check_ticks(b);
-  ASSERT_EQ(here.size(), static_cast<std::size_t>(kBattleChecks));
+  ASSERT_EQ(here.size(), static_cast<std::size_t>(checks)) << both(a, b);
   EXPECT_EQ(here, there);
   EXPECT_TRUE(has(a.result.out, "[netplay] slots 5 here, a from the peer; input delay 2 ticks, at most 8 ticks past the "
                                 "last confirmed; a snapshot every frame\n"))

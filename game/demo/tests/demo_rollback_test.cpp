@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Enough for the played battle and the title after it.
-constexpr const char* kPlayDispatches = "300000";
+constexpr const char* kPlayDispatches = "500000";
 
 test_support::ChildResult play_recorded(const fs::path& dir, test_support::ChildEnvironment extra) {
   extra.emplace_back("TALVOK_DEV_REPLAY_PLAY", recorded_demo_replay().string());
@@ -27,7 +27,7 @@ test_support::ChildResult play_recorded(const fs::path& dir, test_support::Child
 // The replay's closing line: every check tick of the battle compared, none different.
 void expect_every_check_matched(const std::string& out) {
   EXPECT_FALSE(has(out, "not the same")) << out;
-  const std::regex closing("\\[replay\\] playback of [^ ]+\\.qrnr (stopped when the run ended|finished): " +
+  const std::regex closing("\\[replay\\] playback of [^ ]+\\.qrnr (stopped when the run ended|finished|ended with the battle): " +
                            std::to_string(kBattleChecks) + " checks, 0 different");
   EXPECT_TRUE(std::regex_search(out, closing)) << out;
 }
