@@ -26,8 +26,9 @@ constexpr u32 kMaxInstructions = 96;
 constexpr u32 kWordsAt = 0x40000, kSignalsAt = 0x30000;
 
 // Rows whose operands or words are addresses the program gives (a model, fighter, motion player
-// or matrix to read, a computed jump, a table or text behind the instruction): the fuzz keeps
-// to rows on cells.
+// or matrix to read, a computed jump, a table or text behind the instruction), and the bound
+// model's flag word and drawing (the model's own lists, the display list): the fuzz keeps to
+// rows on cells.
 const char* const kLeftOut[] = {
     "jmpv", "switch", "rswitch", "note", "assert", "await_frame", "frame_reached", "in_stop",
     "frame_test", "frames", "await_player", "signal", "nm_copy", "nm_row_from", "nm_model_address", "nm_row_into"};
