@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "effect_objects_scene.h"
+#include "kelprun/env.h"
 #include "native_scene_run.h"
 #include "scene_goldens.h"
 #include "talvok/asset_writer/gim_writer.h"
@@ -64,7 +65,7 @@ test_support::ChildResult run(const fs::path& dir) {
 TEST(EffectObjectsSceneNative, EveryKindsFrameEqualsItsGoldenAndTwoRunsAgree) {
   effect_test::expect_scene_goldens({std::vector<std::string>(std::begin(kNames), std::end(kNames)),
                                      static_cast<int>(kObjectsSceneFirstFrame), "objects_", OBJECTS_SCENE_GOLDENS,
-                                     "TALVOK_WRITE_EFFECT_OBJECTS_GOLDENS"},
+                                     kelprun::env_value("TALVOK_WRITE_EFFECT_OBJECTS_GOLDENS")},
                                     run);
 }
 

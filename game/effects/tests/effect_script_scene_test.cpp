@@ -14,6 +14,7 @@
 #include "effect_script_scene.h"
 #include "instance_scene_pack.h"
 #include "kelprun/types.h"
+#include "kelprun/env.h"
 #include "native_scene_run.h"
 #include "scene_goldens.h"
 #include "talvok/seq_asm/seq_asm.h"
@@ -110,7 +111,7 @@ test_support::ChildResult run(const fs::path& dir) {
 TEST(EffectScriptSceneNative, EveryCasesFrameEqualsItsGoldenAndTwoRunsAgree) {
   effect_test::expect_scene_goldens({std::vector<std::string>(std::begin(kNames), std::end(kNames)),
                                      static_cast<int>(kScriptSceneFirstFrame), "script_", SCRIPT_SCENE_GOLDENS,
-                                     "TALVOK_WRITE_EFFECT_SCRIPT_GOLDENS"},
+                                     kelprun::env_value("TALVOK_WRITE_EFFECT_SCRIPT_GOLDENS")},
                                     [](const fs::path& dir) {
                                       test_support::ChildResult result = run(dir);
                                       EXPECT_EQ(result.err.find("effect script opcode"), std::string::npos)

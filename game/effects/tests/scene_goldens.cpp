@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
-#include "kelprun/env.h"
 #include "native_scene_run.h"
 #include "support/temp_dir.h"
 
@@ -25,7 +22,7 @@ void expect_scene_goldens(const SceneGoldens& scenes,
     EXPECT_NE(result.out.find("GPU: " + std::to_string(scenes.first_frame + cases - 1) + " frames, "), std::string::npos)
         << result.out;
   }
-  const std::optional<std::string_view> write_to = kelprun::env_value(scenes.write_variable);
+  const std::optional<std::string_view>& write_to = scenes.write_to;
   for (int c = 0; c < cases; ++c) {
     SCOPED_TRACE(scenes.names[static_cast<std::size_t>(c)]);
     const int frame = scenes.first_frame + c;

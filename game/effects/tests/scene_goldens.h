@@ -3,7 +3,9 @@
 // golden picture and the second run's, and both runs left the same memory at every frame.
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/child_process.h"
@@ -15,7 +17,7 @@ struct SceneGoldens {
   int first_frame = 0;
   std::string prefix;              // the goldens are <prefix><name>.png in `folder`
   std::filesystem::path folder;
-  const char* write_variable;      // when set, names a folder that gets the frames instead
+  std::optional<std::string_view> write_to;  // a folder that gets the frames instead
 };
 
 // Runs the program twice through `run` (each into a folder of its own), checks that it ended
