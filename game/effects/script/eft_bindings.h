@@ -27,6 +27,11 @@ enum EftBindingFlag : uint32_t {
   kEftBindUniform = 0x800,
 };
 
+// The words of a binding's animation player: its flags, start, end and current frames
+// (floats), whether it loops and how it poses (1: node 1's translation swapped).
+enum EftPlayerWord { kEftPlayerFlags, kEftPlayerStart, kEftPlayerEnd, kEftPlayerFrame, kEftPlayerLoop, kEftPlayerPose };
+enum EftPlayerFlag : uint32_t { kEftPlayerPaused = 0x1, kEftPlayerEnded = 0x2 };
+
 enum EftClockFlag : uint32_t { kEftClockLoop = 0x1, kEftClockEnded = 0x2, kEftClockAdvanced = 0x4 };
 
 struct EftBindChannel {

@@ -1,10 +1,11 @@
-// Opcode 0: ending, waits, repeat blocks, jumps on the result register, computed jumps and
-// the held, pause and motion queries.
+// Opcode 0: ending, waits, repeat blocks, jumps on the result register, computed jumps, the
+// held, pause and stop queries and the waits and tests on motion frames.
 #include "battle/battle_state.h"
 #include "core/base/math_utils.h"
 #include "core/spine/pause.h"
 #include "effects/common/eft_rand.h"
 #include "effects/script/eft_ops.h"
+#include "fighters/chr_slots.h"
 #include "render3d/motion/motion_player.h"
 
 namespace {
@@ -178,12 +179,51 @@ uint32_t* jump_to_held(const EftOp& op) {
   return EftAddress(*x);
 }
 
-uint32_t* wait_motion(const EftOp& op) {
-  uint32_t* player = nullptr;
-  uint32_t* frame = nullptr;
-  uint32_t* next = EftOp2(op, &player, &frame);
-  const auto* p = reinterpret_cast<const MotionPlayer*>(EftAddress(*player));
-  if (p != nullptr && frames_from_seconds(p->time) < EftInt(frame)) return yield();
+// The motion player that plays a model: the one of the battle object whose model it is (the
+// object slots in order); null for a null model or one no object plays.
+const MotionPlayer* model_player(uint32_t model) {
+  if (model == 0) return nullptr;
+  for (int32_t slot = 0; slot < kObjectSlots; ++slot) {
+    const FighterObject* object = ChrGetBySlot(slot);
+    if (object != nullptr && object->model == model && object->side_record != 0) {
+      return reinterpret_cast<const MotionPlayer*>(EftAddress(object->side_record));
+    }
+  }
+  return nullptr;
+}
+
+// The motion frames of A (a model, or a motion player itself for kWaitPlayer) against frame
+// B: the row's argument picks what follows. Without a motion player A counts as absent.
+enum MotionTest : uint8_t { kWaitFrames, kWaitPlayer, kReached, kReachedIfPlayed, kFramesInto };
+
+uint32_t* motion_frames(const EftOp& op) {
+  uint32_t *a = nullptr, *b = nullptr;
+  uint32_t* next = EftOp2(op, &a, &b);
+  const MotionPlayer* player =
+      op.arg == kWaitPlayer ? reinterpret_cast<const MotionPlayer*>(EftAddress(*a)) : model_player(*a);
+  const int32_t frames = player != nullptr ? frames_from_seconds(player->time) : 0;
+  switch (op.arg) {
+    case kWaitFrames:
+    case kWaitPlayer:
+      if (player != nullptr && frames < EftInt(b)) return yield();
+      break;
+    case kReached: EftSetResults(op, player != nullptr && frames >= EftInt(b)); break;
+    case kReachedIfPlayed:
+      if (player != nullptr) EftSetResults(op, frames >= EftInt(b));
+      break;
+    default:
+      if (player != nullptr) *b = static_cast<uint32_t>(frames);
+      break;
+  }
+  return next;
+}
+
+// r27 = r28 = 1 while fighter X stands stopped or in hit-stop.
+uint32_t* fighter_stopped(const EftOp& op) {
+  uint32_t* x = nullptr;
+  uint32_t* next = EftOp1(op, &x);
+  const auto* fighter = reinterpret_cast<const FighterObject*>(EftAddress(*x));
+  EftSetResults(op, fighter != nullptr && (fighter->stop_counter > 0 || fighter->hit_stop > 0));
   return next;
 }
 
@@ -212,7 +252,12 @@ constexpr EftSubRow kRows[] = {
     {22, 0, computed_jump},
     {23, 0, random_jump},
     {24, 0, jump_to_held},
-    {30, 0, wait_motion},
+    {25, kWaitFrames, motion_frames},
+    {26, kReached, motion_frames},
+    {27, 0, fighter_stopped},
+    {28, kReachedIfPlayed, motion_frames},
+    {29, kFramesInto, motion_frames},
+    {30, kWaitPlayer, motion_frames},
 };
 constexpr EftSubTable kTable = EftSubTableOf(kRows);
 

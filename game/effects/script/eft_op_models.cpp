@@ -1,7 +1,9 @@
 // Opcode 14: the instance's bound models as wholes: their flag words, node flags and posing,
-// root positions, matrices handed to other operands, drawing, part entries, the placement
-// matrix, bones taking a node's matrix, and the words of each binding's animation player.
+// root positions, matrices handed to other operands, drawing, part entries and their meshes'
+// render-state bit, the placement matrix, bones taking a node's matrix, and each binding's
+// animation player (its keyframe rows in eft_op_keyframes.cpp).
 #include "effects/script/eft_bindings.h"
+#include "effects/script/eft_keyframe_rows.h"
 #include "effects/script/eft_ops.h"
 #include "render3d/gmo/gmo_animate.h"
 #include "render3d/gmo/gmo_model.h"
@@ -14,9 +16,9 @@
 
 namespace {
 
-// The animation player's words in a binding.
-enum { kPlayerFlags, kPlayerStart, kPlayerEnd, kPlayerFrame, kPlayerMode, kPlayerMode2 };
-enum : uint32_t { kPlayerPaused = 0x1, kPlayerEnded = 0x2, kClockEnded = 0x2 };
+constexpr uint32_t kClockEnded = 0x2;
+// The GMO render-state bit that rows 61 and 62 switch.
+constexpr uint32_t kStateBit = 0x1;
 
 ModelInstance* model_at(const uint32_t* cell) { return reinterpret_cast<ModelInstance*>(EftAddress(*cell)); }
 
@@ -163,7 +165,7 @@ uint32_t* nothing(const EftOp& op) { return op.pc + 1; }
 uint32_t* player_mode2(const EftOp& op) {
   uint32_t *b = nullptr, *c = nullptr;
   uint32_t* next = EftOp2(op, &b, &c);
-  EftEachBinding(op.instance, EftInt(b), [c](EftBinding* binding) { binding->player[kPlayerMode2] = *c; });
+  EftEachBinding(op.instance, EftInt(b), [c](EftBinding* binding) { binding->player[kEftPlayerPose] = *c; });
   return next;
 }
 
@@ -174,7 +176,7 @@ uint32_t* ended(const EftOp& op) {
   uint32_t* w = EftOp1(op, &x);
   const EftBinding* binding = binding_at(op, EftInt(x));
   bool all = binding != nullptr;
-  if (all && w[0] == 1) all = (binding->player[kPlayerFlags] & kPlayerEnded) != 0;
+  if (all && w[0] == 1) all = (binding->player[kEftPlayerFlags] & kEftPlayerEnded) != 0;
   if (all && w[1] == 1) all = (binding->texture_clock.flags & kClockEnded) != 0;
   if (all && w[2] == 1) all = (binding->colour_clock.clock.flags & kClockEnded) != 0;
   EftSetResults(op, all ? 1 : 0);
@@ -210,8 +212,8 @@ uint32_t* player_pause(const EftOp& op) {
   uint32_t *b = nullptr, *c = nullptr;
   uint32_t* next = EftOp2(op, &b, &c);
   EftEachBinding(op.instance, EftInt(b), [c](EftBinding* binding) {
-    uint32_t& flags = binding->player[kPlayerFlags];
-    flags = (*c & 0xFF) == 0 ? flags & ~kPlayerPaused : flags | kPlayerPaused;
+    uint32_t& flags = binding->player[kEftPlayerFlags];
+    flags = (*c & 0xFF) == 0 ? flags & ~kEftPlayerPaused : flags | kEftPlayerPaused;
   });
   return next;
 }
@@ -220,7 +222,7 @@ uint32_t* player_frame(const EftOp& op) {
   uint32_t *a = nullptr, *b = nullptr;
   uint32_t* next = EftOp2(op, &a, &b);
   const EftBinding* binding = binding_at(op, EftInt(b) < 0 ? 0 : EftInt(b));
-  *a = binding != nullptr ? binding->player[kPlayerFrame] : 0;
+  *a = binding != nullptr ? binding->player[kEftPlayerFrame] : 0;
   return next;
 }
 
@@ -274,6 +276,36 @@ uint32_t* placement(const EftOp& op) {
   return next;
 }
 
+// Each selected model's render-state bit 0x1 on for C = 1, else off.
+uint32_t* model_state_bit(const EftOp& op) {
+  uint32_t *b = nullptr, *c = nullptr;
+  uint32_t* next = EftOp2(op, &b, &c);
+  each_model(op, EftInt(b), [c](ModelInstance* m) {
+    if (GmoModel* gmo = m->model) GmoSetFlags(gmo, kStateBit, *c == 1 ? kStateBit : 0);
+  });
+  return next;
+}
+
+// Every mesh of GMO part C of each selected model: bit 0x1 joins its render-state lock mask
+// and is set in its render-state bits for D = 1, else cleared.
+uint32_t* mesh_state_bit(const EftOp& op) {
+  uint32_t *b = nullptr, *c = nullptr, *d = nullptr;
+  uint32_t* next = EftOp3(op, &b, &c, &d);
+  each_model(op, EftInt(b), [&](ModelInstance* m) {
+    const GmoModel* gmo = m->model;
+    const int32_t part = EftInt(c);
+    if (gmo == nullptr || part < 0 || part >= gmo->part_count || gmo->parts[part] == nullptr) return;
+    const GmoPart* p = gmo->parts[part];
+    for (int32_t i = 0; i < p->mesh_count; ++i) {
+      GmoMesh* mesh = p->meshes[i];
+      if (mesh == nullptr) continue;
+      mesh->lock_mask |= kStateBit;
+      mesh->state_bits = *d == 1 ? mesh->state_bits | kStateBit : mesh->state_bits & ~kStateBit;
+    }
+  });
+  return next;
+}
+
 constexpr EftSubRow kRows[] = {
     {0, 0, model_flags},          {1, 1, mark_nodes}, {2, 0, mark_nodes},
     {3, 0, world_matrix},         {4, 0, root_position},           {5, 1, root_position},
@@ -282,11 +314,14 @@ constexpr EftSubRow kRows[] = {
     {13, 0, skip_operand},        {14, 0, pose_model},             {15, 0, draw_model},
     {16, 1, skip_operand},        {17, 0, binding_node_matrix},    {18, 0, pose_each},
     {21, 0, node_flags},          {22, 0, optional_operand},       {23, 0, skip_operand},
-    {26, 0, player_mode2},        {28, 0, skip_operand},           {29, 0, nothing},
-    {30, 0, ended},               {33, 0, matrix_into_bone},       {34, 1, matrix_into_bone},
-    {35, 0, player_pause},        {36, 0, player_frame},           {50, 0, draw_each},
-    {51, 0, part_flags},          {63, 0, part_draw_bits},         {70, 0, placement},
-    {100, 0, skip_operand},
+    {24, 0, EftKeyframeSetFrame}, {25, 0, EftKeyframeSetUp},       {26, 0, player_mode2},
+    {27, 0, EftKeyframeStep},     {28, 0, skip_operand},           {29, 0, nothing},
+    {30, 0, ended},               {31, 1, EftKeyframeSetFrame},    {32, 0, EftKeyframeSetFrame},
+    {33, 0, matrix_into_bone},    {34, 1, matrix_into_bone},       {35, 0, player_pause},
+    {36, 0, player_frame},        {50, 0, draw_each},              {51, 0, part_flags},
+    {60, 1, EftKeyframeStep},     {61, 0, model_state_bit},        {62, 0, mesh_state_bit},
+    {63, 0, part_draw_bits},      {65, 0, EftKeyframeSetUpAndBind}, {70, 0, placement},
+    {100, 0, skip_operand},       {250, 0, EftKeyframeApplyNamed},
 };
 constexpr EftSubTable kTable = EftSubTableOf(kRows);
 

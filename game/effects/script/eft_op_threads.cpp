@@ -7,6 +7,7 @@
 #include "effects/signals/eft_signals.h"
 #include "effects/system/eft_kills.h"
 #include "battle/battle_state.h"
+#include "script/seq_vm.h"
 
 namespace {
 
@@ -14,16 +15,7 @@ constexpr int kSignalList = 18;
 
 int32_t word_of(const uint32_t* address) { return static_cast<int32_t>(EftWordOf(address)); }
 
-// A zero-terminated text four characters a word: the word after the first with a zero byte.
-uint32_t* after_text(uint32_t* text) {
-  for (;; ++text) {
-    for (uint32_t byte = 0; byte < 4; ++byte) {
-      if (((*text >> (8 * byte)) & 0xFF) == 0) return text + 1;
-    }
-  }
-}
-
-uint32_t* skip_text(const EftOp& op) { return after_text(op.pc + 1); }
+uint32_t* skip_text(const EftOp& op) { return SeqSkipText(op.pc + 1); }
 
 uint32_t* listen(const EftOp& op, int32_t code, uint32_t* label) {
   EftReg(op, kEftListenCode) = code;
@@ -89,7 +81,7 @@ uint32_t* assertion(const EftOp& op) {
     EftScriptFault(op.instance, "assertion failed");
     return nullptr;
   }
-  return after_text(text);
+  return SeqSkipText(text);
 }
 
 constexpr EftSubRow kThreadRows[] = {

@@ -13,7 +13,7 @@
 #include "effect_objects_scene.h"
 #include "kelprun/env.h"
 #include "native_scene_run.h"
-#include "support/temp_dir.h"
+#include "scene_goldens.h"
 #include "talvok/asset_writer/gim_writer.h"
 #include "talvok/asset_writer/ttd_writer.h"
 #include "talvok/disc_writer/fpk_writer.h"
@@ -23,8 +23,6 @@ namespace {
 namespace aw = talvok::asset_writer;
 namespace fs = std::filesystem;
 using kelprun::u8;
-using instance_test::file_bytes;
-using instance_test::scene_dump;
 
 const char* const kNames[] = {"flash",       "vignette",     "ring_band", "rings",   "swing",
                               "tether",      "lightning",    "strands",   "trail_ribbon", "spline_band",
@@ -57,7 +55,6 @@ std::string scene_pack() {
 }
 
 test_support::ChildResult run(const fs::path& dir) {
-  fs::create_directories(dir);
   return instance_test::run_native_scene(EFFECT_SCENE_NATIVE_PATH, EFFECT_SCENE_EBOOT_PATH, scene_pack(), dir,
                                          {{"TALVOK_DEV", "1"}, {"TALVOK_DEV_HASH_LOG", (dir / "hashes.csv").string()}},
                                          {{"PSP_GAME/USRDIR/data/objects.scene", "objects"}});
@@ -66,32 +63,10 @@ test_support::ChildResult run(const fs::path& dir) {
 // TALVOK_WRITE_EFFECT_OBJECTS_GOLDENS names a folder that gets the frames under the goldens'
 // names instead, to be looked at before they replace the goldens.
 TEST(EffectObjectsSceneNative, EveryKindsFrameEqualsItsGoldenAndTwoRunsAgree) {
-  test_support::TempDir dir;
-  const fs::path first = dir.path() / "1", second = dir.path() / "2";
-  for (const fs::path& d : {first, second}) {
-    const test_support::ChildResult result = run(d);
-    ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
-    EXPECT_NE(result.out.find("Runtime stopped: All PSP threads have ended"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("GPU: " + std::to_string(kObjectsSceneFirstFrame + kObjectsSceneCases - 1) + " frames, "),
-              std::string::npos)
-        << result.out;
-  }
-  const std::optional<std::string_view> write_to = kelprun::env_value("TALVOK_WRITE_EFFECT_OBJECTS_GOLDENS");
-  for (int c = 0; c < static_cast<int>(kObjectsSceneCases); ++c) {
-    SCOPED_TRACE(kNames[c]);
-    const int frame = static_cast<int>(kObjectsSceneFirstFrame) + c;
-    const fs::path golden = fs::path(OBJECTS_SCENE_GOLDENS) / (std::string("objects_") + kNames[c] + ".png");
-    if (write_to) {
-      fs::copy_file(scene_dump(first, frame), fs::path(*write_to) / golden.filename(),
-                    fs::copy_options::overwrite_existing);
-      continue;
-    }
-    EXPECT_EQ(file_bytes(scene_dump(first, frame)), file_bytes(scene_dump(second, frame))) << "two runs";
-    instance_test::expect_dump_equals_golden(first, frame, golden);
-  }
-  const std::vector<std::string> ram_first = instance_test::ram_hashes(first / "hashes.csv");
-  EXPECT_GE(ram_first.size(), static_cast<std::size_t>(kObjectsSceneCases));
-  EXPECT_EQ(ram_first, instance_test::ram_hashes(second / "hashes.csv")) << "two runs, the same memory at every frame";
+  effect_test::expect_scene_goldens({std::vector<std::string>(std::begin(kNames), std::end(kNames)),
+                                     static_cast<int>(kObjectsSceneFirstFrame), "objects_", OBJECTS_SCENE_GOLDENS,
+                                     kelprun::env_value("TALVOK_WRITE_EFFECT_OBJECTS_GOLDENS")},
+                                    run);
 }
 
 }  // namespace

@@ -77,24 +77,25 @@ TEST(EffectScriptAssembled, EveryDescriptorAndPlacementAsTheListingPlacesIt) {
   run_cases(cases);
 }
 
-// Every form of the arithmetic, float and node-matrix families, operands immediates (1 in
-// arithmetic: no 0 / 0, whose NaN differs between the builds) and words 0: the machine takes
-// the words the form's shape writes (no bindings: nothing moves).
+// Every form of the arithmetic, float, bound-model and node-matrix families, operands
+// immediates (1 in arithmetic: no 0 / 0, whose NaN differs between the builds), words 0, a
+// label to the next instruction and a text: the machine takes the words the form's shape
+// writes (no bindings: nothing moves).
 TEST(EffectScriptAssembled, FormsTakeTheWordsTheirShapesWrite) {
   std::vector<Case> cases;
   for (const sa::CommandForm& form : effect_forms()) {
-    if (form.group != 5 && form.group != 8 && form.group != 17) continue;
-    // Node-matrix operands name bindings, models and matrices: 0, none.
-    const std::string value = form.group == 17 ? "#0" : "#1";
+    if (form.group != 5 && form.group != 8 && form.group != 14 && form.group != 17) continue;
+    // Bound-model and node-matrix operands name bindings, models and matrices: 0, none.
+    const std::string value = form.group == 14 || form.group == 17 ? "#0" : "#1";
     std::string source = form.name;
     for (std::size_t i = 0; i < form.shape.size(); ++i) {
       const char item = form.shape[i];
       source += (i == 0 ? " " : ", ");
-      source += item == 'w' ? "0" : item == '2' ? "r3, " + value : value;
+      source += item == 'w' ? "0" : item == '2' ? "r3, " + value : item == 'c' ? "after" : item == 't' ? "\"abc\"" : value;
     }
-    cases.push_back(one(form.name, source, {}, {}, {}, {eq(kFlags, 0x400008u)}));
+    cases.push_back(one(form.name, source + "\nafter: stop", {}, {}, {}, {eq(kFlags, 0x400008u)}));
   }
-  ASSERT_GE(cases.size(), 40u);
+  ASSERT_GE(cases.size(), 50u);
   run_cases(cases);
 }
 

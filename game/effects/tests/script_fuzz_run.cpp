@@ -8,6 +8,7 @@
 #include "effect_forms.h"
 #include "objects_guest.h"
 #include "talvok/asset_writer/gmo_model_builder.h"
+#include "talvok/asset_writer/keyframe_writer.h"
 #include "talvok/disc_writer/fpk_writer.h"
 #include "talvok/seq_asm/seq_asm.h"
 
@@ -25,8 +26,9 @@ constexpr u32 kMaxInstructions = 96;
 constexpr u32 kWordsAt = 0x40000, kSignalsAt = 0x30000;
 
 // Rows whose operands or words are addresses the program gives (a model, fighter, motion player
-// or matrix to read, a computed jump, a table or text behind the instruction): the fuzz keeps
-// to rows on cells.
+// or matrix to read, a computed jump, a table or text behind the instruction), and the bound
+// model's flag word and drawing (the model's own lists, the display list): the fuzz keeps to
+// rows on cells.
 const char* const kLeftOut[] = {
     "jmpv", "switch", "rswitch", "note", "assert", "await_frame", "frame_reached", "in_stop",
     "frame_test", "frames", "await_player", "signal", "nm_copy", "nm_row_from", "nm_model_address", "nm_row_into"};
@@ -148,6 +150,15 @@ FuzzInput fuzz_input(std::span<const u8> bytes) {
   return assembled_input(program_text(bytes.subspan(std::min<std::size_t>(3, bytes.size()))), shape, std::move(signals));
 }
 
+// Node 1 moved and turned over frames 0-20: what the players step through.
+std::vector<u8> fuzz_keyframes() {
+  aw::BamRecordSpec r;
+  r.node = 1;
+  r.channels[0] = {{0.0f, {0.0f, 0.0f, 0.0f}}, {10.0f, {5.0f, 10.0f, 0.0f}}, {20.0f, {0.0f, 0.0f, 5.0f}}};
+  r.channels[2] = {{0.0f, {0.0f, 0.0f, 0.0f}}, {20.0f, {0.0f, 3.0f, 0.0f}}};
+  return aw::write_bam({false, 0, {r}});
+}
+
 // Three bones; parts of two meshes on one material and of one mesh on another.
 std::vector<u8> fuzz_model() {
   aw::GmoModelSpec m;
@@ -175,7 +186,9 @@ std::vector<u8> fuzz_model() {
 ScriptFuzz::ScriptFuzz(bool keep_lines) : guest_(game_effect_script_fuzz_program()) {
   effect_test::install_objects_calls(guest_, keep_lines ? &printed_ : nullptr);
   const std::vector<u8> model = fuzz_model();
-  const std::string pack = talvok::disc_writer::write_fpk({{"m.gmo", std::string(model.begin(), model.end()), false}});
+  const std::vector<u8> keys = fuzz_keyframes();
+  const std::string pack = talvok::disc_writer::write_fpk({{"m.gmo", std::string(model.begin(), model.end()), false},
+                                                           {"m.bam", std::string(keys.begin(), keys.end()), false}});
   const u32 at = guest_.put(0, {reinterpret_cast<const u8*>(pack.data()), pack.size()});
   u32 made = 0;
   if (!guest_.call(symbols::sym_eft_script_fuzz_setup, {at, static_cast<u32>(pack.size())}, made) || made != 1) {

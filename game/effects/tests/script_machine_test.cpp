@@ -411,8 +411,65 @@ TEST_F(EffectScriptMachine, EmitterFrameCommands) {
       1, 1, 1}));  // every binding, part and channel back
 }
 
+TEST_F(EffectScriptMachine, MotionFramesAndKeyframePlayers) {
+  const auto v = [](float x, float y, float z) { return Words{bits(x), bits(y), bits(z)}; };
+  // Node 1 at frame t between the ramp's keys (0 at 0, (100, 200, 300) at 10), in single
+  // precision as the runtime takes a value between two keys, then x 0.1.
+  const auto ramp = [&v](float t) {
+    const float u = std::fabs(t - 0.0f) / std::fabs(10.0f - 0.0f);
+    const auto key = [u](float k) { return (0.0f - u * (0.0f - k)) * 0.1f - 0.0f; };
+    return v(key(100), key(200), key(300));
+  };
+  Words want = {
+      // 0/25 at 30 frames: waits for 31, goes on at 30 and for a model no object plays.
+      0xFFFFFFFFu, 4, 4,
+      // 0/26 and 0/28 as r27 * 16 + r28: 30 reached, 31 not, the unplayed model (26 gives 0,
+      // 28 leaves 9).
+      4, 0x11, 0x11, 4, 0, 0, 4, 0, 0x99,
+      // 0/29: nothing for the unplayed model, 30 for the played one.
+      3, 7, 3, 30,
+      // 0/27: neither counter, the stop counter, the hit-stop counter, a null fighter.
+      2, 0, 2, 0x11, 2, 0x11, 2, 0,
+      // 14/25: flags 0, frames 2 to 6, once through, pose 0, current 2.
+      8, 0, bits(2), bits(6), bits(2), 0, 0};
+  const auto append = [&want](const Words& w) { want.insert(want.end(), w.begin(), w.end()); };
+  append(ramp(2));
+  // 14/27: posed at 2, on to 3; three more to 6; the next holds 6 with the end bit.
+  append({2, 0, bits(3)});
+  append(ramp(2));
+  append({0, bits(6), 2, bits(6)});
+  append(ramp(6));
+  // 14/60 at 0.5, looped over 0-2: at 2 after four steps (posed at 1.5), at 0 after five.
+  append({4, 4, 4, 4, 0, bits(2)});
+  append(ramp(1.5f));
+  append({0, 0});
+  append(v(0, 0, 0));
+  // Paused: no step.
+  append({1, 0});
+  // 14/24 to 4; 14/31 at 5 leaves the moved node, at 4 poses it again; 14/32 to 8.
+  append({4, 0, bits(4)});
+  append(ramp(4));
+  append({0, bits(4)});
+  Words moved = ramp(4);
+  moved[0] = 0;
+  append(moved);
+  append(ramp(4));
+  append({0, bits(8)});
+  append(ramp(8));
+  // 14/65: the data the cache holds bound, other data not; 14/250 poses the named animation
+  // at frame 0, the model's own kept.
+  append({9, 1, 9, 1, 6});
+  append(v(5, 5, 5));
+  append({1});
+  // 14/61 on the model's render-state bits; 14/62 on part 0's two meshes (lock mask, bits),
+  // then part 1 (none); no fault.
+  append({4, 0xFCFF, 4, 0xFCFE, 4, 0xFCFF, 4, 0xFCFE});
+  append({6, 1, 0x11, 1, 0x11, 6, 1, 0x10, 1, 0x10, 6, 1, 0x10, 1, 0x10, 0});
+  EXPECT_EQ(part(19), want);
+}
+
 TEST_F(EffectScriptMachine, EveryRecordBackAndQemuAsRecompiled) {
-  const Words last = part(19);
+  const Words last = part(20);
   ASSERT_EQ(last.size(), 4u);
   EXPECT_EQ(Words(last.begin(), last.begin() + 3), (Words{1, 1, 1}));
   EXPECT_EQ(lines_.size(), 22u) << "a line for each fault and none else";

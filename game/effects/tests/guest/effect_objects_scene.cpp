@@ -3,6 +3,7 @@
 // their blocks, steps their frames and shows one frame: the checker stage, then the effect
 // list's four passes through the front view. The screen-picture kinds read the frame shown
 // before theirs, the previous case's; the flare's texture comes from the disc's pack.
+#include "core/base/game_rand.h"
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
 #include "core/platform/platform.h"
@@ -31,6 +32,7 @@ constexpr uint32_t kStrandsAllowed = 0x8;
 constexpr uint32_t kEndless = static_cast<uint32_t>(-1);
 constexpr int32_t kNodes = 8;
 constexpr int32_t kTextureSet = 1;
+constexpr uint32_t kMainSeed = 1;
 
 const uint8_t* pack;
 uint32_t pack_bytes;
@@ -292,6 +294,9 @@ void run_case(uint32_t which) {
   EftFlareDestroy();
   EftSystemTerm();
   instance_scene_world(pack, pack_bytes);
+  // The world's start seeds the main generator from the clock, which runs with the program's
+  // own work: a fixed seed keeps the ripple's random colours the same from build to build.
+  MathSeedRandom(kMainSeed);
   EftSystemInit();
   make_model();
   effect_scene_view(0.0f, -6.0f);

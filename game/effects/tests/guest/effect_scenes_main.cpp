@@ -1,7 +1,9 @@
 // The effect scenes' program: the disc's pack read once and the graphics set up, then the
-// effect objects' scenes when the disc holds "objects.scene", else the particle scenes.
+// effect objects' scenes when the disc holds "objects.scene", the effect-script scenes when it
+// holds "scripts.scene", else the particle scenes.
 #include "effect_objects_scene.h"
 #include "effect_scene.h"
+#include "effect_script_scene.h"
 #include "guest_test.h"
 #include "instance_scene.h"
 #include "sdk/io.h"
@@ -26,7 +28,7 @@ extern "C" void test_main(void) {
   instance_scene_graphics();
   if (objects_asked()) {
     effect_objects_scenes(pack, static_cast<uint32_t>(bytes));
-  } else {
+  } else if (effect_script_scenes_from_disc(pack, static_cast<uint32_t>(bytes)) == 0) {
     effect_particle_scenes(pack, static_cast<uint32_t>(bytes));
   }
 }

@@ -1,6 +1,6 @@
 // The effect-script fuzz run. Set-up: heaps with counted model and image slots, maths tables,
-// matrix stacks, a file bank holding a pack of one model, the task and effect systems, the
-// model made and two sub-models cloned from it. A run: the program's words inside a resource
+// matrix stacks, a file bank holding a pack of one model and its keyframe animation, the task
+// and effect systems, the model made with its animation and two sub-models cloned from it. A run: the program's words inside a resource
 // image (program base at the image's start), an instance started bound to the model or to
 // reserved sub-models, 60 frames with the draw passes and signals the input chose, then a
 // kill-all and a stop for those that outlast it. Every script pool must be full again, the
@@ -107,7 +107,10 @@ int32_t eft_script_fuzz_setup(const void* pack, uint32_t size) {
   TaskInit();
   EftSystemInit();
   model = MdlCreate("m", 0, 1);
-  return model != nullptr && MdlClone(model, kSubModels, 0) == static_cast<int32_t>(kSubModels) ? 1 : 0;
+  if (model == nullptr) return 0;
+  // The sub-models take the model's keyframe animation over when cloned.
+  model->keyframes = find_resource("m", kResBam);
+  return model->keyframes != nullptr && MdlClone(model, kSubModels, 0) == static_cast<int32_t>(kSubModels) ? 1 : 0;
 }
 
 // `shape`: bits 0-1 extra threads, bits 2-3 sub-models (0: the model itself), bits 4-7 the

@@ -663,6 +663,7 @@ void report_machine() {
   report_animator_rules();
   report_registry();
   report_bindings();
+  report_keyframes();
   result_put(free_threads() == threads);
   result_put(free_instances() == instances);
   result_put(HeapUsedBlocks(&MainHeap) == blocks);

@@ -70,6 +70,7 @@ inline void put_vec3(const SdkVec3& v) {
 void report_op_cases();
 void report_machine();
 void report_bindings();
+void report_keyframes();
 void report_emitter_commands();
 void report_object_commands();
 

@@ -1,0 +1,123 @@
+// TalvokNative run as a child, without a window and on a fixed clock, on the effect-script
+// scenes (guest/effect_script_scene.cpp): their scripts assembled here from the effect forms
+// onto a disc beside the instance scenes' models; every case's frame equals its golden
+// picture, and a second run shows the same frames and leaves the same memory frame by frame.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "effect_forms.h"
+#include "effect_script_scene.h"
+#include "instance_scene_pack.h"
+#include "kelprun/types.h"
+#include "kelprun/env.h"
+#include "native_scene_run.h"
+#include "scene_goldens.h"
+#include "talvok/seq_asm/seq_asm.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace sa = talvok::seq_asm;
+using kelprun::u32;
+
+const char* const kNames[] = {"keyframes", "turn", "face_camera", "bounce", "sub_models"};
+static_assert(sizeof kNames / sizeof kNames[0] == kScriptSceneCases);
+
+// A float as the word a form's word item takes.
+std::string word(float v) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", std::bit_cast<u32>(v));
+  return text;
+}
+
+// The cases' programs, in case order: each sets its draw program (r2), which poses and draws
+// its bound models in the draw passes, and then waits for ever (or steps its player a frame).
+std::string scripts() {
+  return ".effect keyframes\n"
+         "  lea r2, kf_draw\n"
+         "  mdl_matrix_nodes #0\n"
+         "  mdl_player #0, #0, " + word(0.0f) + ", " + word(30.0f) + ", 0, 0\n"
+         "kf_loop:\n"
+         "  mdl_step #0\n"
+         "  wait1\n"
+         "  jmp kf_loop\n"
+         "kf_draw:\n"
+         "  mdl_draw_each #0\n"
+         "  stop\n"
+         ".effect turn\n"
+         "  lea r2, pose_draw\n"
+         "  mdl_matrix_nodes #0\n"
+         "  anim_turn #20, #0, 0, 1, " + word(90.0f) + ", 0\n"
+         "  stop\n"
+         ".effect face_camera\n"
+         "  lea r2, face_draw\n"
+         "  mdl_matrix_nodes #0\n"
+         "  stop\n"
+         "face_draw:\n"
+         "  nm_face_camera #0, 0, 0\n"
+         "  mdl_pose_each #0, 0\n"
+         "  mdl_draw_each #0\n"
+         "  stop\n"
+         ".effect bounce\n"
+         "  lea r2, pose_draw\n"
+         "  mdl_matrix_nodes #0\n"
+         "  mov r3, #0.06\n"
+         "  mov r4, #0.15\n"
+         "  mov r5, #0.0\n"
+         "  anim_bounce #60, #0, r3, #0.5, #-0.02, #0.99, #0.7, 0\n"
+         "  stop\n"
+         ".effect sub_models\n"
+         "  lea r2, pose_draw\n"
+         "  mdl_flags #-1, 0, 1\n"
+         "  nd_vector #0, 0, 0x200, " + word(-1.2f) + ", " + word(0.0f) + ", " + word(0.0f) + ", " + word(1.0f) + "\n"
+         "  nd_vector #1, 0, 0x200, " + word(1.2f) + ", " + word(0.6f) + ", " + word(0.0f) + ", " + word(1.0f) + "\n"
+         "  stop\n"
+         "pose_draw:\n"
+         "  mdl_pose_each #-1, 0\n"
+         "  mdl_draw_each #-1\n"
+         "  stop\n";
+}
+
+// The scripts' image: the case count, each program's offset from the image's start, then the
+// assembled programs.
+std::string script_image() {
+  const sa::Assembly assembly = sa::assemble(scripts(), {}, effect_test::effect_forms());
+  std::vector<u32> head = {kScriptSceneCases};
+  const u32 lead = static_cast<u32>(sizeof(EffectScriptImageHead));
+  for (const char* name : kNames) {
+    for (const sa::PlacedProgram& p : assembly.programs) {
+      if (p.name == name) head.push_back(lead + p.offset);
+    }
+  }
+  EXPECT_EQ(head.size(), 1u + kScriptSceneCases) << "a program for every case";
+  std::string image(reinterpret_cast<const char*>(head.data()), head.size() * 4);
+  return image + std::string(assembly.bytes.begin(), assembly.bytes.end());
+}
+
+test_support::ChildResult run(const fs::path& dir) {
+  return instance_test::run_native_scene(EFFECT_SCENE_NATIVE_PATH, EFFECT_SCENE_EBOOT_PATH,
+                                         instance_test::battle_scene_pack(), dir,
+                                         {{"TALVOK_DEV", "1"}, {"TALVOK_DEV_HASH_LOG", (dir / "hashes.csv").string()}},
+                                         {{"PSP_GAME/USRDIR/data/scripts.scene", script_image()}});
+}
+
+// TALVOK_WRITE_EFFECT_SCRIPT_GOLDENS names a folder that gets the frames under the goldens'
+// names instead, to be looked at before they replace the goldens. No script faults.
+TEST(EffectScriptSceneNative, EveryCasesFrameEqualsItsGoldenAndTwoRunsAgree) {
+  effect_test::expect_scene_goldens({std::vector<std::string>(std::begin(kNames), std::end(kNames)),
+                                     static_cast<int>(kScriptSceneFirstFrame), "script_", SCRIPT_SCENE_GOLDENS,
+                                     kelprun::env_value("TALVOK_WRITE_EFFECT_SCRIPT_GOLDENS")},
+                                    [](const fs::path& dir) {
+                                      test_support::ChildResult result = run(dir);
+                                      EXPECT_EQ(result.err.find("effect script opcode"), std::string::npos)
+                                          << "a script faulted\n" << result.err;
+                                      return result;
+                                    });
+}
+
+}  // namespace

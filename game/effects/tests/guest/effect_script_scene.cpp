@@ -1,0 +1,99 @@
+// The effect-script scenes as TalvokNative shows them (effect_script_scene.h): each case starts
+// a fresh world and effect system, creates its models from the pack, starts one instance bound
+// to them (or to sub-models reserved from them) on its program in the scripts' image, runs its
+// frames and shows one: the checker stage, then the effect list's draw passes through the
+// front view, in which the instance's draw program poses and draws its models.
+#include "core/base/task.h"
+#include "core/platform/platform.h"
+#include "effect_scene_stage.h"
+#include "effect_script_scene.h"
+#include "effects/script/eft_bindings.h"
+#include "effects/script/eft_script.h"
+#include "effects/system/effect_system.h"
+#include "files/res_cache.h"
+#include "instance_scene.h"
+#include "render3d/model/mdl_pose.h"
+#include "render3d/model/model_instance.h"
+#include "sdk/gu.h"
+#include "sdk/io.h"
+#include "tests/guest/test_scene_lights.h"
+
+namespace {
+
+constexpr int kEffectList = 18;
+constexpr uint32_t kPasses[] = {0x10, 0x40, 0x80};
+constexpr uint32_t kImageWords = 0x1000;
+
+alignas(16) uint32_t image[kImageWords];
+
+// The scripts' image read whole; false when the disc has none that fits.
+bool read_image() {
+  const SceUID file = sceIoOpen("disc0:/PSP_GAME/USRDIR/data/scripts.scene", SCE_O_RDONLY, 0);
+  if (file < 0) return false;
+  const int bytes = sceIoRead(file, image, sizeof image);
+  sceIoClose(file);
+  return bytes > 0 && static_cast<uint32_t>(bytes) < sizeof image;
+}
+
+ModelInstance* placed(const char* name, float x, float y, float z) {
+  ModelInstance* model = MdlCreate(name, 0, 1);
+  if (model == nullptr) return nullptr;
+  const SdkVec3 at = {x, y, z};
+  MdlSetRootPos(model, &at);
+  MdlUpdatePose(model);
+  return model;
+}
+
+// The case's models and the instance bound to them: null when a model is missing.
+EftScript* start(uint32_t which) {
+  ModelInstance* model = nullptr;
+  int32_t subs = 0;
+  switch (which) {
+    case kScriptKeyframes:
+      model = placed("prop", 0.0f, 0.0f, 0.0f);
+      if (model != nullptr) model->keyframes = find_resource("rise", kResBam);
+      break;
+    case kScriptTurn:
+    case kScriptFaceCamera: model = placed("figure", -0.5f, 0.6f, 0.0f); break;
+    case kScriptBounce: model = placed("block", -1.5f, 1.5f, 0.0f); break;
+    default:
+      model = placed("block", 0.0f, 0.0f, 0.0f);
+      subs = 2;
+      if (model != nullptr && MdlClone(model, subs, 0) != subs) model = nullptr;
+      break;
+  }
+  return model != nullptr ? EftScriptStartBound(model, 0, subs, 1, kEffectList) : nullptr;
+}
+
+void show() {
+  SysFrameBegin();
+  effect_scene_stage();
+  for (uint32_t pass : kPasses) TaskSendList(kEffectList, pass, 0);
+  SysFrameFlush();
+  gu_sync();
+  SysFrameEnd();
+}
+
+void run_case(const uint8_t* pack, uint32_t bytes, uint32_t* image, uint32_t which) {
+  EftSystemTerm();
+  instance_scene_world(pack, bytes);
+  EftSystemInit();
+  TestSceneLights(kInstanceSceneLight);
+  effect_scene_view(0.0f, -6.0f);
+  const auto* head = reinterpret_cast<const EffectScriptImageHead*>(image);
+  EftScript* s = which < head->count ? start(which) : nullptr;
+  if (s != nullptr) {
+    s->program_base = reinterpret_cast<uint8_t*>(image);
+    s->threads[0]->r[kEftPc] = static_cast<int32_t>(reinterpret_cast<uintptr_t>(image) + head->programs[which]);
+    for (uint32_t i = 0; i < kScriptSceneFrames[which]; ++i) TaskRunAll();
+  }
+  show();
+}
+
+}  // namespace
+
+int effect_script_scenes_from_disc(const uint8_t* pack, uint32_t bytes) {
+  if (!read_image()) return 0;
+  for (uint32_t which = 0; which < kScriptSceneCases; ++which) run_case(pack, bytes, image, which);
+  return 1;
+}

@@ -1,0 +1,31 @@
+// The effect-script scenes that the golden pictures show, shared by the program that draws
+// them and the test that writes their scripts: each case one instance started on models of
+// the disc's pack, its frames run, then one frame shown.
+#pragma once
+
+#include <stdint.h>
+
+enum EffectScriptSceneCase : uint32_t {
+  kScriptKeyframes,  // the prop raised and turned by its stepped keyframe player
+  kScriptTurn,       // the figure turned by an animator, a quarter turn in all
+  kScriptFaceCamera,  // the figure's root facing the camera every frame
+  kScriptBounce,     // a block thrown up and falling back, bouncing on the ground
+  kScriptSubModels,  // two sub-models reserved from a block, each placed by its binding
+  kScriptSceneCases
+};
+
+// The frames each case runs before it is shown.
+static const uint32_t kScriptSceneFrames[kScriptSceneCases] = {20, 10, 2, 10, 2};
+// The first frame shown is the graphics' start; the cases follow, one frame each.
+static const uint32_t kScriptSceneFirstFrame = 2;
+
+// The scripts' image ("scripts.scene" on the disc): the case count, each case's program as a
+// byte offset from the image's start, then the programs.
+struct EffectScriptImageHead {
+  uint32_t count;
+  uint32_t programs[kScriptSceneCases];
+};
+
+// When the disc holds the scripts' image ("scripts.scene"): every case in order, each on a
+// fresh world over the disc's pack of `bytes` bytes, and 1; else 0.
+int effect_script_scenes_from_disc(const uint8_t* pack, uint32_t bytes);

@@ -1,0 +1,45 @@
+#include "scene_goldens.h"
+
+#include <gtest/gtest.h>
+
+#include "native_scene_run.h"
+#include "support/temp_dir.h"
+
+namespace effect_test {
+
+namespace fs = std::filesystem;
+
+void expect_scene_goldens(const SceneGoldens& scenes,
+                          const std::function<test_support::ChildResult(const fs::path&)>& run) {
+  test_support::TempDir dir;
+  const fs::path first = dir.path() / "1", second = dir.path() / "2";
+  const int cases = static_cast<int>(scenes.names.size());
+  for (const fs::path& d : {first, second}) {
+    fs::create_directories(d);
+    const test_support::ChildResult result = run(d);
+    ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("Runtime stopped: All PSP threads have ended"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("GPU: " + std::to_string(scenes.first_frame + cases - 1) + " frames, "), std::string::npos)
+        << result.out;
+  }
+  const std::optional<std::string_view>& write_to = scenes.write_to;
+  for (int c = 0; c < cases; ++c) {
+    SCOPED_TRACE(scenes.names[static_cast<std::size_t>(c)]);
+    const int frame = scenes.first_frame + c;
+    const fs::path golden = scenes.folder / (scenes.prefix + scenes.names[static_cast<std::size_t>(c)] + ".png");
+    if (write_to) {
+      fs::copy_file(instance_test::scene_dump(first, frame), fs::path(*write_to) / golden.filename(),
+                    fs::copy_options::overwrite_existing);
+      continue;
+    }
+    EXPECT_EQ(instance_test::file_bytes(instance_test::scene_dump(first, frame)),
+              instance_test::file_bytes(instance_test::scene_dump(second, frame)))
+        << "two runs";
+    instance_test::expect_dump_equals_golden(first, frame, golden);
+  }
+  const std::vector<std::string> ram_first = instance_test::ram_hashes(first / "hashes.csv");
+  EXPECT_GE(ram_first.size(), static_cast<std::size_t>(cases));
+  EXPECT_EQ(ram_first, instance_test::ram_hashes(second / "hashes.csv")) << "two runs, the same memory at every frame";
+}
+
+}  // namespace effect_test

@@ -1,0 +1,28 @@
+#pragma once
+// The effect scenes' frames after two runs of their program: each case's frame equals its
+// golden picture and the second run's, and both runs left the same memory at every frame.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/child_process.h"
+
+namespace effect_test {
+
+struct SceneGoldens {
+  std::vector<std::string> names;  // the cases' names, one frame each from `first_frame`
+  int first_frame = 0;
+  std::string prefix;              // the goldens are <prefix><name>.png in `folder`
+  std::filesystem::path folder;
+  std::optional<std::string_view> write_to;  // a folder that gets the frames instead
+};
+
+// Runs the program twice through `run` (each into a folder of its own), checks that it ended
+// with every case's frame shown, then the frames as above.
+void expect_scene_goldens(const SceneGoldens& scenes,
+                          const std::function<test_support::ChildResult(const std::filesystem::path&)>& run);
+
+}  // namespace effect_test
