@@ -26,10 +26,10 @@ using kelprun::u8;
 using instance_test::file_bytes;
 using instance_test::scene_dump;
 
-const char* const kNames[] = {"flash",       "vignette",     "ring_band", "rings",   "swing",
-                              "tether",      "lightning",    "strands",   "trail_ribbon", "spline_band",
-                              "ripple",      "wave",         "shatter",   "shock_ring",   "weapon_trail",
-                              "chain_band",  "beams",        "flare"};
+const char* const kNames[] = {"flash",      "vignette",    "ring_band",    "rings",        "swing",
+                              "streak",     "tether",      "lightning",    "strands",      "trail_ribbon",
+                              "spline_band", "ripple",     "wave",         "shatter",      "shock_ring",
+                              "weapon_trail", "chain_band", "beams",       "image_rings",  "flare"};
 static_assert(sizeof kNames / sizeof kNames[0] == kObjectsSceneCases);
 
 // A white disc of 32 x 32 texels fading to clear at its rim.
@@ -72,14 +72,14 @@ TEST(EffectObjectsSceneNative, EveryKindsFrameEqualsItsGoldenAndTwoRunsAgree) {
     const test_support::ChildResult result = run(d);
     ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
     EXPECT_NE(result.out.find("Runtime stopped: All PSP threads have ended"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("GPU: " + std::to_string(kObjectsSceneFirstFrame + kObjectsSceneCases - 1) + " frames, "),
+    EXPECT_NE(result.out.find("GPU: " + std::to_string(objects_scene_frame(kObjectsSceneCases - 1)) + " frames, "),
               std::string::npos)
         << result.out;
   }
   const std::optional<std::string_view> write_to = kelprun::env_value("TALVOK_WRITE_EFFECT_OBJECTS_GOLDENS");
   for (int c = 0; c < static_cast<int>(kObjectsSceneCases); ++c) {
     SCOPED_TRACE(kNames[c]);
-    const int frame = static_cast<int>(kObjectsSceneFirstFrame) + c;
+    const int frame = static_cast<int>(objects_scene_frame(c));
     const fs::path golden = fs::path(OBJECTS_SCENE_GOLDENS) / (std::string("objects_") + kNames[c] + ".png");
     if (write_to) {
       fs::copy_file(scene_dump(first, frame), fs::path(*write_to) / golden.filename(),

@@ -1,8 +1,9 @@
 // The effect objects' scenes as TalvokNative shows them (effect_objects_scene.h): each case
 // starts a fresh world and effect system, places a model's nodes, spawns its objects from
-// their blocks, steps their frames and shows one frame: the checker stage, then the effect
-// list's four passes through the front view. The screen-picture kinds read the frame shown
-// before theirs, the previous case's; the flare's texture comes from the disc's pack.
+// their blocks, steps their frames and shows its frame: the checker stage, then the effect
+// list's four passes through the front view. The screen-picture kinds read the frame buffer
+// on display when their frame began, which is still the one the frame draws into: the stage
+// drawn before them. The textured ring's and the flare's texture comes from the disc's pack.
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
 #include "core/platform/platform.h"
@@ -11,6 +12,7 @@
 #include "effects/objects/eft_beam.h"
 #include "effects/objects/eft_chain_band.h"
 #include "effects/objects/eft_flare.h"
+#include "effects/objects/eft_object.h"
 #include "effects/objects/eft_shatter.h"
 #include "effects/objects/eft_shock_ring.h"
 #include "effects/objects/spawn.h"
@@ -73,6 +75,9 @@ void swing_node(uint32_t frame) {
   place(7, t, 1.2f + 0.6f * (1.0f - t * t / 2.0f), 0.0f);
 }
 
+// The pack's texture dictionary as the scenes' resource set.
+void load_textures() { EftResSetLoad(EftResSetAcquire(kTextureSet), 0, "eft/objects"); }
+
 void run_frames(uint32_t n, bool moving) {
   for (uint32_t i = 0; i < n; ++i) {
     if (moving) swing_node(i);
@@ -104,18 +109,43 @@ void ring_band() {
   run_frames(10, false);
 }
 
+// A ring block of one camera-facing circle on `node`: from size `from` to 1.5 over 30 frames in
+// loop mode 2 on curves 1 and 4, endless, fading in and out over 4 frames, pulsing from 0.2.
+void ring_block(uint32_t (&block)[33], uint32_t flags, uint32_t kind, float from, uint32_t node) {
+  const uint32_t words[33] = {flags, kind, 0x80, kEffectList, 0, 1, f32(from), f32(1.5f), f32(from), f32(1.5f), 30, 2,
+                              1, 4, f32(1.0f), f32(1.0f), 0xFFFFFFFF, 0x0080C0FF, 4, kEndless, 4, 0, f32(0.2f),
+                              f32(1.0f), 0, node, 0, f32(0.0f), 0, 1, f32(1.0f), f32(1.0f), 0};
+  for (uint32_t k = 0; k < 33; ++k) block[k] = words[k];
+}
+
 void rings() {
-  uint32_t block[33] = {0x8, 0x2, 0x80, kEffectList, 0, 1, f32(0.5f), f32(1.5f), f32(0.5f), f32(1.5f), 30, 2, 1, 4,
-                        f32(1.0f), f32(1.0f), 0xFFFFFFFF, 0x0080C0FF, 4, kEndless, 4, 0, f32(0.2f), f32(1.0f), 0};
-  const uint32_t circle[8] = {0, 0, f32(0.0f), 0, 1, f32(1.0f), f32(1.0f), 0};
-  for (uint32_t k = 0; k < 8; ++k) block[25 + k] = circle[k];
+  uint32_t block[33];
   place(0, -1.0f, 1.0f, 0.0f);
   place(1, 1.0f, 1.0f, 0.0f);
   for (uint32_t n = 0; n < 2; ++n) {
-    block[25] = n;
-    block[6] = block[8] = f32(0.5f + 0.5f * static_cast<float>(n));
+    ring_block(block, 0x8, kEftRingPulse, 0.5f + 0.5f * static_cast<float>(n), n);
     EftSpawnRing(nullptr, &model, block, nullptr);
   }
+  run_frames(8, false);
+}
+
+// The textured ring's petals are the pack's soft disc, once a segment (u 1/30 of a degree);
+// the refraction ring over the checker's far edge samples its rim half as far out again.
+void image_rings() {
+  load_textures();
+  uint32_t block[33];
+  place(0, -1.0f, 1.2f, 0.0f);
+  place(1, 1.0f, 0.4f, 0.0f);
+  ring_block(block, kEftRingImage | 0x8, 0, 0.8f, 0);
+  block[14] = f32(1.0f / 30.0f);
+  block[17] = 0xFF40C0FF;
+  EftRing* textured = EftSpawnRing(nullptr, &model, block, nullptr);
+  const uint32_t soft_disc[3] = {kTextureSet, 0, 0};
+  if (textured != nullptr) textured->texture = EftObjTextureRef(nullptr, soft_disc);
+  ring_block(block, kEftRingScreen | 0x4, 0, 1.2f, 1);
+  block[14] = block[15] = f32(0.5f);
+  block[17] = 0xFFFFFFFF;
+  EftSpawnRing(nullptr, &model, block, nullptr);
   run_frames(8, false);
 }
 
@@ -124,6 +154,20 @@ void swing() {
                               7, 0, 0, 0, 0xFFFFFFFF, 7, 0, f32(-60.0f), 0, 0x80FF6040};
   EftSpawnSwing(nullptr, &model, block, nullptr);
   run_frames(14, true);
+}
+
+// The streak is filled and drawn in the draw passes: all its frames but the last are shown
+// here, the last by the case.
+void streak() {
+  const uint32_t block[16] = {0x8, 0, 0x80, kEffectList, 0, 6, 4, 0xFFFFFFFF, 0x00FF8020, 1, kEndless, 4, 0,
+                              f32(40.0f), f32(0.2f), 1};
+  const uint32_t at_node[4] = {7, 0, 0, 0};
+  EftSpawnStreak(nullptr, &model, block, at_node);
+  for (uint32_t frame = 0; frame < kObjectsStreakFrames; ++frame) {
+    swing_node(2 * frame);
+    TaskRunAll();
+    if (frame + 1 < kObjectsStreakFrames) show();
+  }
 }
 
 void tether() {
@@ -183,11 +227,12 @@ void spline_band() {
   run_frames(3, false);
 }
 
+// Over the checker's far edge, white to a clear rim, growing from 1.2 to 1.5.
 void ripple() {
-  const uint32_t block[21] = {0x400000, 9, 0x80, kEffectList, 0xFF0000FF, 0x8000FF00, 0x00FF0000, 24, 4,
-                              f32(0.01f), f32(0.02f), f32(10.0f), f32(90.0f), f32(0.0f), f32(150.0f), 0, 0, 60, 8, 1,
+  const uint32_t block[21] = {0x400000 | 0x4, 9, 0x80, kEffectList, 0xFFFFFFFF, 0xFFFFFFFF, 0x00FFFFFF, 24, 4,
+                              f32(0.01f), f32(0.02f), f32(10.0f), f32(90.0f), f32(120.0f), f32(150.0f), 0, 0, 60, 8, 1,
                               0};
-  const SdkVec3 centre = {0.0f, 1.0f, 0.0f};
+  const SdkVec3 centre = {0.0f, 0.3f, 0.0f};
   EftSpawnRipple(nullptr, nullptr, -1, &centre, block);
   run_frames(20, false);
 }
@@ -280,9 +325,9 @@ void beams() {
   run_frames(3, false);
 }
 
-// The flare's sprites take the pack's soft disc through a resource set.
+// The flare's sprites take the pack's soft disc.
 void flare() {
-  EftResSetLoad(EftResSetAcquire(kTextureSet), 0, "eft/objects");
+  load_textures();
   EftFlareCreate(0, 0.0f, 1.5f, 0.0f, 100.0f, 1.0f, 0.9f, 0.6f);
   EftFlareSetTexture(kTextureSet, 0, 0);
 }
@@ -306,7 +351,9 @@ void run_case(uint32_t which) {
       break;
     case kObjectsRingBand: ring_band(); break;
     case kObjectsRing: rings(); break;
+    case kObjectsImageRings: image_rings(); break;
     case kObjectsSwing: swing(); break;
+    case kObjectsStreak: streak(); break;
     case kObjectsTether: tether(); break;
     case kObjectsLightning: lightning(); break;
     case kObjectsStrands: strands(); break;
