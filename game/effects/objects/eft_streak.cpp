@@ -62,7 +62,9 @@ void step(EftStreak* s) {
   end_rules(s);
   const bool live = s->state == 0 || s->state == kRunning || s->state == kFading;
   if (live && EftObjPaused(s->owner, s->flags) != 0) return;
-  if (s->state == kRunning && s->life >= 1 && --s->life == 0) s->state = kAskedToEnd;
+  // A life of 0 (given, or counted down) fades from the first running step; a negative one never.
+  if (s->state == kRunning && s->life >= 1) --s->life;
+  if (s->state == kRunning && s->life == 0) s->state = kAskedToEnd;
   if (s->state == kAskedToEnd) {
     s->life = s->fade_out;
     s->state = s->life > 0 ? kFading : kGone;

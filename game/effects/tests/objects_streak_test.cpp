@@ -149,6 +149,32 @@ TEST_F(StreakTest, ItFadesAfterItsLifeAndKillsFollowItsFlags) {
   }
 }
 
+TEST_F(StreakTest, ALifeOfZeroFadesFromTheFirstRunningStepANegativeOneNeverEnds) {
+  struct Row {
+    i32 life;
+    u32 states[3];
+    float alphas[3];
+  };
+  const Row rows[] = {
+      {0, {240, 240, 241}, {1.0f, 0.5f, 0.0f}},
+      {2, {1, 240, 240}, {1.0f, 1.0f, 0.5f}},
+      {-1, {1, 1, 1}, {1.0f, 1.0f, 1.0f}},
+  };
+  for (const Row& r : rows) {
+    call(symbols::sym_eft_objects_setup, {});
+    const u32 s = spawn(0, r.life);
+    pass(s, 0.0f);
+    pass(s, 0.0f);
+    ASSERT_EQ(word(s + kState), 1u) << r.life;
+    for (u32 f = 0; f < 3; ++f) {
+      call(symbols::sym_TaskRunAll, {});
+      const u32 state = live(s + 4) ? word(s + kState) : 241;
+      EXPECT_EQ(state, r.states[f]) << r.life << " frame " << f;
+      if (state != 241) EXPECT_EQ(real(s + kAlpha), r.alphas[f]) << r.life << " frame " << f;
+    }
+  }
+}
+
 TEST_F(StreakTest, EmptyPoolsAndRingsTooLargeGiveNullAndEverythingComesBack) {
   const u32 used = call(symbols::sym_eft_objects_heap_used, {});
   EXPECT_EQ(call(symbols::sym_EftStreakCreate, {18, owner_, 40000, 2}), 0u) << "a ring past the counters";
