@@ -20,6 +20,7 @@
 #include "effects/system/effect_system.h"
 #include "guest_test.h"
 #include "instance_scene.h"
+#include "object_blocks.h"
 #include "render3d/gmo/gmo_model.h"
 #include "render3d/model/model_instance.h"
 #include "sdk/gu.h"
@@ -171,12 +172,8 @@ void streak() {
 }
 
 void tether() {
-  uint32_t block[25] = {kEftTetherNoBones | 0x8, 0, 0, kEndless, 4};
-  block[10] = block[11] = f32(8.0f);
-  block[12] = f32(20.0f);
-  block[13] = 6;
-  block[19] = 0xFFFF8040;
-  block[24] = 0x80FFFFFF;
+  uint32_t block[25];
+  tether_block(block);
   EftTether* t = EftSpawnTether(nullptr, nullptr, nullptr, block);
   place(0, -1.5f, 1.5f, 0.0f);
   place(1, 1.5f, 1.5f, 0.0f);
@@ -185,8 +182,8 @@ void tether() {
 }
 
 void lightning() {
-  const uint32_t block[21] = {0x8, 0, 0, 0, f32(40.0f), 0, 0, 0, 0, 2, 8, 8, 12, 3, 10, f32(6.0f), f32(12.0f),
-                              f32(0.5f), f32(30.0f), f32(0.1f), 0};
+  uint32_t block[21];
+  lightning_block(block);
   const uint32_t between[4] = {0, 1, 0, 0};
   place(0, -1.5f, 1.2f, 0.0f);
   place(1, 1.5f, 1.2f, 0.0f);
@@ -205,8 +202,8 @@ void strands() {
 }
 
 void trail_ribbon() {
-  const uint32_t block[18] = {0x8, 0, 0xFFFFFFFF, 0x80FFFFFF, f32(1.0f), 0, f32(3.0f), f32(0.9f), f32(10.0f),
-                              f32(2.0f), 0, 0, 0, 4, kEndless, 8, 1, 0};
+  uint32_t block[18];
+  trail_ribbon_block(block);
   const SdkVec3 offset = {0.0f, 0.0f, 0.0f};
   EftTrail* ribbon = EftSpawnTrailRibbon(nullptr, &model, 7, &offset, block);
   if (ribbon != nullptr) ribbon->sample_count = 64, ribbon->samples_per_frame = 2;
@@ -238,33 +235,23 @@ void ripple() {
 }
 
 void wave() {
-  uint32_t block[20] = {0x4, kEffectList, 0, 0, kEndless, 4};
-  for (uint32_t k = 0; k < 4; ++k) {
-    block[6 + k] = f32(0.05f * static_cast<float>(k + 1));
-    block[10 + k] = f32(0.01f);
-    block[14 + k] = f32(0.3f);
-  }
-  block[18] = 0xFFFFFFFF;
+  uint32_t block[20];
+  screen_wave_block(block, 0.01f);
   EftSpawnScreenWave(nullptr, block, 0);
   run_frames(10, false);
 }
 
-// The shatter's first words (flags, list, columns, rings, repeat, life, fade-out, delay, shard
-// after-life, shard life from and to, grow and break intervals, break delay).
 void shatter() {
-  uint32_t block[34] = {0x80000008u, kEffectList, 16, 4, 1, 0, 4, 0, 10, 30000, 30001, 1, 1, kEndless};
-  const float motion[12] = {0.5f, 2.0f, 50.0f, 150.0f, 5.0f, 20.0f, 0.0f, 60.0f, 0.0f, 360.0f, 0.9f, 1.0f};
-  for (uint32_t k = 0; k < 12; ++k) block[14 + k] = f32(motion[k]);
-  block[26] = kEndless;
-  block[27] = 0xC0FFFFFF, block[28] = 0x00FF8040;
+  uint32_t block[34];
+  shatter_block(block, 16, 4);
   SdkMat4 at;
   sdk_mat4_identity(&at);
   EftShatterCreate(&at, block);
   run_frames(8, false);
 }
 
-// The shatter's first words, then height, inner and outer radius, the shards' motion, the two
-// pulls, colours, kill code and id.
+// The shatter block's first words (object_blocks.h), then height, inner and outer radius, the
+// shards' motion, the two pulls, colours, kill code and id.
 void shock_ring() {
   uint32_t block[33] = {0x4, kEffectList, 12, 3, 1, 0, 4, 0, 0, 100, 101, 1, 1, 0};
   const float shape[4] = {0.0f, 1.2f, 0.6f, 1.8f};
@@ -281,13 +268,8 @@ void shock_ring() {
 }
 
 void weapon_trail() {
-  uint32_t block[62] = {0x8, 0x200, 0, 0, 4, 0, 0, 0, 0, kEndless};
-  block[0x30 / 4] = f32(10.0f), block[0x38 / 4] = 6, block[0x40 / 4] = f32(100.0f), block[0x58 / 4] = f32(100.0f);
-  block[0x4c / 4] = 0x80FFFFFF, block[0x60 / 4] = 0x00FF0000;
-  block[0x64 / 4] = 8, block[0x68 / 4] = 8, block[0x80 / 4] = f32(100.0f), block[0x88 / 4] = f32(100.0f);
-  block[0xa0 / 4] = block[0xa4 / 4] = f32(0.3f), block[0xa8 / 4] = kEndless;
-  block[0xb0 / 4] = f32(10.0f), block[0xc0 / 4] = 8, block[0xc4 / 4] = kEndless;
-  block[0xc8 / 4] = block[0xdc / 4] = kEndless, block[0xe4 / 4] = f32(3.0f);
+  uint32_t block[62];
+  weapon_trail_block(block);
   EftSpawnWeaponTrail(nullptr, nullptr, nullptr, nullptr, block);
   run_frames(12, false);
 }
