@@ -32,8 +32,6 @@ constexpr float kSpreadBase = 0.099999994f, kSpreadByRadius = 7.9999995f, kSpira
 constexpr float kSpanFactor = 0.65f * 0.65f, kSpanMost = 0.65f;
 constexpr uint64_t kLargestRing = 0x7FFF;  // points an s16 capacity counts
 
-EftStrands* record_of(void* work) { return reinterpret_cast<EftStrands*>(static_cast<uint8_t*>(work) - 4); }
-void* work_of(EftStrands* s) { return reinterpret_cast<uint8_t*>(s) + 4; }
 EftStrand* strand_of(EftObjLink* link) { return static_cast<EftStrand*>(link->data); }
 
 bool looping(const EftStrands* s) { return (s->kind_flags & kEftStrandsLoop) != 0; }
@@ -241,7 +239,7 @@ bool run_strands(EftStrands* s, bool releases) {
 }
 
 void start(EftStrands* s) {
-  TaskSetKind(work_of(s), kTaskKindStrands);
+  TaskSetKind(EftContextWork(s), kTaskKindStrands);
   for (EftObjLink* l = s->strands.next; l != &s->strands; l = l->next) {
     EftStrand* t = strand_of(l);
     if (looping(s)) t->flags |= kEftStrandInactive;
@@ -409,7 +407,7 @@ EftStrands* EftStrandsCreate(FighterObject* owner, ModelInstance* model, const i
   }
   void* work = TaskCreatePooled(kEftStrandsList, EftStrandsTask, pool);
   if (work == nullptr) return nullptr;
-  EftStrands* s = record_of(work);
+  EftStrands* s = EftContextRecord<EftStrands>(work);
   memset(s, 0, sizeof *s);
   EftObjListInit(&s->strands);
   s->flags = flags;
@@ -443,11 +441,11 @@ EftStrands* EftStrandsCreate(FighterObject* owner, ModelInstance* model, const i
 void EftStrandsFree(EftStrands* s) {
   give_strands_back(s);
   HeapFree(&MainHeap, s->arrays);
-  TaskDelete(work_of(s));
+  TaskDelete(EftContextWork(s));
 }
 
 int EftStrandsTask(void* work, uint32_t message) {
-  EftStrands* s = record_of(work);
+  EftStrands* s = EftContextRecord<EftStrands>(work);
   if (message == kTaskStep) {
     step(s);
     return 0;

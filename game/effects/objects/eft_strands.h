@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "core/base/task.h"
+#include "effects/objects/eft_context_record.h"
 #include "effects/objects/eft_obj_list.h"
 #include "render3d/image/img_texture.h"
 #include "render3d/model/model_instance.h"
@@ -95,7 +96,6 @@ struct EftStrands {
   int32_t loop_frames;  // -1 never stops releasing
   int32_t kill_code;
 };
-static_assert(__builtin_offsetof(TaskHeader, context) + 4 == sizeof(TaskHeader), "the record starts on the context word");
 static_assert(__builtin_offsetof(EftStrands, path_start) == 52);
 static_assert(__builtin_offsetof(EftStrands, node_count) == 88);
 static_assert(__builtin_offsetof(EftStrands, speed) == 96);

@@ -31,9 +31,6 @@ constexpr uint32_t kOwnerStatusFade = 0x2100000;  // action-flag word
 constexpr uint32_t kOwnerPosed = 0x400000;        // status word 0
 constexpr uint64_t kLargestRing = 0x7FFF;         // points an s16 capacity counts
 
-EftStreak* record_of(void* work) { return reinterpret_cast<EftStreak*>(static_cast<uint8_t*>(work) - 4); }
-void* work_of(EftStreak* s) { return reinterpret_cast<uint8_t*>(s) + 4; }
-
 bool action_changed(const EftStreak* s) { return s->owner != nullptr && s->owner->action != s->action_latch; }
 
 SdkVec3 followed(const EftStreak* s) {
@@ -62,7 +59,9 @@ void step(EftStreak* s) {
   end_rules(s);
   const bool live = s->state == 0 || s->state == kRunning || s->state == kFading;
   if (live && EftObjPaused(s->owner, s->flags) != 0) return;
-  if (s->state == kRunning && s->life >= 1 && --s->life == 0) s->state = kAskedToEnd;
+  // A life of 0 (given, or counted down) fades from the first running step; a negative one never.
+  if (s->state == kRunning && s->life >= 1) --s->life;
+  if (s->state == kRunning && s->life == 0) s->state = kAskedToEnd;
   if (s->state == kAskedToEnd) {
     s->life = s->fade_out;
     s->state = s->life > 0 ? kFading : kGone;
@@ -241,7 +240,7 @@ EftStreak* EftStreakCreate(int list, FighterObject* owner, int32_t frames, int32
   if (pool == nullptr) return nullptr;
   void* work = TaskCreatePooled(list, EftStreakTask, pool);
   if (work == nullptr) return nullptr;
-  EftStreak* s = record_of(work);
+  EftStreak* s = EftContextRecord<EftStreak>(work);
   memset(s, 0, sizeof *s);
   s->screen_factor = 1.0f;
   const int64_t capacity = static_cast<int64_t>(frames) * sub_steps;
@@ -274,11 +273,11 @@ EftStreak* EftStreakCreate(int list, FighterObject* owner, int32_t frames, int32
 
 void EftStreakFree(EftStreak* s) {
   HeapFree(&MainHeap, s->positions);
-  TaskDelete(work_of(s));
+  TaskDelete(EftContextWork(s));
 }
 
 int EftStreakTask(void* work, uint32_t message) {
-  EftStreak* s = record_of(work);
+  EftStreak* s = EftContextRecord<EftStreak>(work);
   if (message == kTaskStep) {
     step(s);
     return 0;

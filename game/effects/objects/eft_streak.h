@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "core/base/task.h"
+#include "effects/objects/eft_context_record.h"
 #include "render3d/model/model_instance.h"
 #include "sdk/types.h"
 #include "sdk/vector.h"
@@ -70,7 +71,6 @@ struct EftStreak {
   float alpha;
   int32_t repeat;
 };
-static_assert(__builtin_offsetof(TaskHeader, context) + 4 == sizeof(TaskHeader), "the record starts on the context word");
 static_assert(__builtin_offsetof(EftStreak, model) == 64);
 static_assert(__builtin_offsetof(EftStreak, owner) == 100);
 static_assert(__builtin_offsetof(EftStreak, capacity) == 112);

@@ -24,10 +24,10 @@ namespace aw = talvok::asset_writer;
 namespace fs = std::filesystem;
 using kelprun::u8;
 
-const char* const kNames[] = {"flash",       "vignette",     "ring_band", "rings",   "swing",
-                              "tether",      "lightning",    "strands",   "trail_ribbon", "spline_band",
-                              "ripple",      "wave",         "shatter",   "shock_ring",   "weapon_trail",
-                              "chain_band",  "beams",        "flare"};
+const char* const kNames[] = {"flash",      "vignette",    "ring_band",    "rings",        "swing",
+                              "streak",     "tether",      "lightning",    "strands",      "trail_ribbon",
+                              "spline_band", "ripple",     "wave",         "shatter",      "shock_ring",
+                              "weapon_trail", "chain_band", "beams",       "image_rings",  "flare"};
 static_assert(sizeof kNames / sizeof kNames[0] == kObjectsSceneCases);
 
 // A white disc of 32 x 32 texels fading to clear at its rim.
@@ -63,9 +63,10 @@ test_support::ChildResult run(const fs::path& dir) {
 // TALVOK_WRITE_EFFECT_OBJECTS_GOLDENS names a folder that gets the frames under the goldens'
 // names instead, to be looked at before they replace the goldens.
 TEST(EffectObjectsSceneNative, EveryKindsFrameEqualsItsGoldenAndTwoRunsAgree) {
-  effect_test::expect_scene_goldens({std::vector<std::string>(std::begin(kNames), std::end(kNames)),
-                                     static_cast<int>(kObjectsSceneFirstFrame), "objects_", OBJECTS_SCENE_GOLDENS,
-                                     kelprun::env_value("TALVOK_WRITE_EFFECT_OBJECTS_GOLDENS")},
+  std::vector<int> frames;
+  for (int c = 0; c < static_cast<int>(kObjectsSceneCases); ++c) frames.push_back(static_cast<int>(objects_scene_frame(c)));
+  effect_test::expect_scene_goldens({std::vector<std::string>(std::begin(kNames), std::end(kNames)), frames, "objects_",
+                                     OBJECTS_SCENE_GOLDENS, kelprun::env_value("TALVOK_WRITE_EFFECT_OBJECTS_GOLDENS")},
                                     run);
 }
 

@@ -110,7 +110,9 @@ test_support::ChildResult run(const fs::path& dir) {
 // names instead, to be looked at before they replace the goldens. No script faults.
 TEST(EffectScriptSceneNative, EveryCasesFrameEqualsItsGoldenAndTwoRunsAgree) {
   effect_test::expect_scene_goldens({std::vector<std::string>(std::begin(kNames), std::end(kNames)),
-                                     static_cast<int>(kScriptSceneFirstFrame), "script_", SCRIPT_SCENE_GOLDENS,
+                                     effect_test::consecutive_frames(static_cast<int>(kScriptSceneFirstFrame),
+                                                                     std::size(kNames)),
+                                     "script_", SCRIPT_SCENE_GOLDENS,
                                      kelprun::env_value("TALVOK_WRITE_EFFECT_SCRIPT_GOLDENS")},
                                     [](const fs::path& dir) {
                                       test_support::ChildResult result = run(dir);

@@ -32,6 +32,15 @@ struct Primitive {
   u32 type, count, vertex_type, vertices;
 };
 
+// A kill broadcast sent to one object made with kind flags `kind`: the kill id and code, then
+// the object's answer, how many it counted handled and the state it is left in.
+struct KillCase {
+  const char* what;
+  u32 kind;
+  i32 id, code;
+  u32 answer, handled, state;
+};
+
 class EffectObjectsTest : public ::testing::Test {
  protected:
   EffectObjectsTest() : guest_(game_effect_objects_calls_program()) {
@@ -64,6 +73,14 @@ class EffectObjectsTest : public ::testing::Test {
     poke(sys_ + kKillCode, static_cast<u32>(code));
     call(symbols::sym_TaskBroadcast, {kKill});
     return word(call(symbols::sym_eft_objects_handled, {}));
+  }
+  // The case's kill sent to the task of `work` alone: its answer and handled count as the case says.
+  void expect_kill(const KillCase& c, u32 work) {
+    const u32 before = word(call(symbols::sym_eft_objects_handled, {}));
+    poke(sys_ + kKillTarget, static_cast<u32>(c.id));
+    poke(sys_ + kKillCode, static_cast<u32>(c.code));
+    EXPECT_EQ(send(work, kKill), c.answer) << c.what;
+    EXPECT_EQ(word(call(symbols::sym_eft_objects_handled, {})) - before, c.handled) << c.what;
   }
   // The primitives drawn since the list was begun.
   std::vector<Primitive> primitives(u32 list) {

@@ -1,8 +1,9 @@
 // The swing sheet a hit leaves, on the recompiled code: the characters' rules by motion and
-// action (hidden, marked, the signal words, block B, a life of 1), and the edge points'
-// table with its node-130 alternative.
+// action (hidden, marked, the signal words, block B, a life of 1), its texture from the
+// resource sets, and the edge points' table with its node-130 alternative.
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "objects_fixture.h"
 
@@ -129,6 +130,31 @@ TEST_F(HitSwingTest, NoSheetWithoutAPoseRecordATargetOrNode150) {
   poke(owner_ + kModel, call(symbols::sym_eft_objects_model, {8}));
   EXPECT_EQ(hit(2, 1), 0u) << "node 150 has no local matrix";
   EXPECT_EQ(word(sys_ + kHitNode), sys_) << "the hit-node word is SysWork's own unit matrix";
+}
+
+TEST_F(HitSwingTest, TheSheetsTextureIsItsReferencesEntryInTheResourceSets) {
+  constexpr u32 kTexture = 44, kItem = 20;
+  struct Row {
+    const char* what;
+    i32 character;
+    std::vector<i32> sets;  // taken before the hit
+    i32 entry;              // of dictionary 0; -1 none
+  };
+  const Row rows[] = {
+      {"the default reference {0, 0, 1}", 2, {0}, 1},
+      {"the default reference without set 0: none", 2, {62}, -1},
+      {"62's own {62, 0, 2}", 62, {0, 62}, 2},
+      {"69's own {69, 0, 0}", 69, {0, 69}, 0},
+      {"73's own {73, 0, 0} without its set: none, not the default", 73, {0}, -1},
+  };
+  for (const Row& r : rows) {
+    restart();
+    u32 items = 0;
+    for (i32 id : r.sets) items = call(symbols::sym_eft_objects_res_set, {static_cast<u32>(id)});
+    const u32 s = hit(r.character, 1);
+    ASSERT_NE(s, 0u) << r.what;
+    EXPECT_EQ(word(s + kTexture), r.entry < 0 ? 0u : items + kItem * static_cast<u32>(r.entry)) << r.what;
+  }
 }
 
 TEST_F(HitSwingTest, EdgesComeFromTheCharactersTable) {

@@ -260,29 +260,27 @@ TEST_F(StrandsTest, TheLoopReleasesAStrandOnceItsCounterPassesTheInterval) {
 TEST_F(StrandsTest, MessagesEndOrStopItGently) {
   poke(owner_ + 88, model_);  // the owner's model: its node matrices
   struct Row {
-    const char* what;
-    u32 kind;
-    i32 id, code;
-    u32 handled, state, strand_state;
+    KillCase kill;
+    u32 strand_state;
   };
   const Row rows[] = {
-      {"kill-all", 0x8, 0, 1001, 1, 241, 1},
-      {"its owner and code: every strand fades", 0x8, 120, 55, 1, 1, 239},
-      {"its owner and code in the loop: no more releases", 0x9, 120, 55, 1, 2, 1},
-      {"another code", 0x8, 120, 56, 0, 1, 1},
-      {"another owner", 0x8, 121, 55, 0, 1, 1},
+      {{"kill-all", 0x8, 0, 1001, 1, 1, 241}, 1},
+      {{"its owner and code: every strand fades", 0x8, 120, 55, 1, 1, 1}, 239},
+      {{"its owner and code in the loop: no more releases", 0x9, 120, 55, 1, 1, 2}, 1},
+      {{"another code", 0x8, 120, 56, 0, 0, 1}, 1},
+      {{"another owner", 0x8, 121, 55, 0, 0, 1}, 1},
   };
-  for (const Row& r : rows) {
+  for (const auto& [k, strand_state] : rows) {
     call(symbols::sym_eft_objects_setup, {});
     poke(sys_ + kDrawEnable, kStrandsAllowed);
     poke(owner_ + 88, model_);
-    const u32 s = spawn(strands_block(0x2000, r.kind, 1, 8, 1, 20, 0, -1), {4, 0, 1, 2, 3, -2}, owner_);
-    ASSERT_NE(s, 0u) << r.what;
+    const u32 s = spawn(strands_block(0x2000, k.kind, 1, 8, 1, 20, 0, -1), {4, 0, 1, 2, 3, -2}, owner_);
+    ASSERT_NE(s, 0u) << k.what;
     call(symbols::sym_TaskRunAll, {});
-    ASSERT_EQ(half(strand(s) + kStrandState), 1u) << r.what;
-    EXPECT_EQ(kill(r.id, r.code), r.handled) << r.what;
-    EXPECT_EQ(word(s + kState), r.state) << r.what;
-    EXPECT_EQ(half(strand(s) + kStrandState), r.strand_state) << r.what;
+    ASSERT_EQ(half(strand(s) + kStrandState), 1u) << k.what;
+    expect_kill(k, s + 4);
+    EXPECT_EQ(word(s + kState), k.state) << k.what;
+    EXPECT_EQ(half(strand(s) + kStrandState), strand_state) << k.what;
   }
   // The end message ends it at its next step; kind 0x4 ends it once the owner's model changes.
   call(symbols::sym_eft_objects_setup, {});

@@ -124,28 +124,44 @@ TEST_F(StreakTest, ItFadesAfterItsLifeAndKillsFollowItsFlags) {
   }
   call(symbols::sym_TaskRunAll, {});
   EXPECT_FALSE(live(s + 4));
-  struct Row {
-    const char* what;
-    u32 kind;
-    i32 id, code;
-    u32 answer, handled, state;
-  };
-  const Row rows[] = {
+  const KillCase rows[] = {
       {"kill-all", 0, 0, 1001, 1, 1, 241},
       {"kill-all spares 0x40", 0x40, 0, 1001, 0, 0, 0},
       {"the streak end code spares none", 0x40, 0, 1017, 1, 1, 241},
       {"its id and code: answered, not counted", 0, 120, 66, 1, 0, 239},
       {"another id", 0, 121, 66, 0, 0, 0},
   };
-  for (const Row& r : rows) {
+  for (const KillCase& r : rows) {
     call(symbols::sym_eft_objects_setup, {});
     const u32 t = spawn(r.kind, -1);
-    const u32 before = word(call(symbols::sym_eft_objects_handled, {}));
-    poke(sys_ + kKillTarget, static_cast<u32>(r.id));
-    poke(sys_ + kKillCode, static_cast<u32>(r.code));
-    EXPECT_EQ(send(t + 4, kKill), r.answer) << r.what;
-    EXPECT_EQ(word(call(symbols::sym_eft_objects_handled, {})) - before, r.handled) << r.what;
+    expect_kill(r, t + 4);
     EXPECT_EQ(word(t + kState), r.state) << r.what;
+  }
+}
+
+TEST_F(StreakTest, ALifeOfZeroFadesFromTheFirstRunningStepANegativeOneNeverEnds) {
+  struct Row {
+    i32 life;
+    u32 states[3];
+    float alphas[3];
+  };
+  const Row rows[] = {
+      {0, {240, 240, 241}, {1.0f, 0.5f, 0.0f}},
+      {2, {1, 240, 240}, {1.0f, 1.0f, 0.5f}},
+      {-1, {1, 1, 1}, {1.0f, 1.0f, 1.0f}},
+  };
+  for (const Row& r : rows) {
+    call(symbols::sym_eft_objects_setup, {});
+    const u32 s = spawn(0, r.life);
+    pass(s, 0.0f);
+    pass(s, 0.0f);
+    ASSERT_EQ(word(s + kState), 1u) << r.life;
+    for (u32 f = 0; f < 3; ++f) {
+      call(symbols::sym_TaskRunAll, {});
+      const u32 state = live(s + 4) ? word(s + kState) : 241;
+      EXPECT_EQ(state, r.states[f]) << r.life << " frame " << f;
+      if (state != 241) EXPECT_EQ(real(s + kAlpha), r.alphas[f]) << r.life << " frame " << f;
+    }
   }
 }
 

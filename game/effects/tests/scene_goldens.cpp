@@ -14,18 +14,19 @@ void expect_scene_goldens(const SceneGoldens& scenes,
   test_support::TempDir dir;
   const fs::path first = dir.path() / "1", second = dir.path() / "2";
   const int cases = static_cast<int>(scenes.names.size());
+  ASSERT_EQ(scenes.frames.size(), scenes.names.size());
   for (const fs::path& d : {first, second}) {
     fs::create_directories(d);
     const test_support::ChildResult result = run(d);
     ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
     EXPECT_NE(result.out.find("Runtime stopped: All PSP threads have ended"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("GPU: " + std::to_string(scenes.first_frame + cases - 1) + " frames, "), std::string::npos)
+    EXPECT_NE(result.out.find("GPU: " + std::to_string(scenes.frames.back()) + " frames, "), std::string::npos)
         << result.out;
   }
   const std::optional<std::string_view>& write_to = scenes.write_to;
   for (int c = 0; c < cases; ++c) {
     SCOPED_TRACE(scenes.names[static_cast<std::size_t>(c)]);
-    const int frame = scenes.first_frame + c;
+    const int frame = scenes.frames[static_cast<std::size_t>(c)];
     const fs::path golden = scenes.folder / (scenes.prefix + scenes.names[static_cast<std::size_t>(c)] + ".png");
     if (write_to) {
       fs::copy_file(instance_test::scene_dump(first, frame), fs::path(*write_to) / golden.filename(),
@@ -40,6 +41,12 @@ void expect_scene_goldens(const SceneGoldens& scenes,
   const std::vector<std::string> ram_first = instance_test::ram_hashes(first / "hashes.csv");
   EXPECT_GE(ram_first.size(), static_cast<std::size_t>(cases));
   EXPECT_EQ(ram_first, instance_test::ram_hashes(second / "hashes.csv")) << "two runs, the same memory at every frame";
+}
+
+std::vector<int> consecutive_frames(int first, std::size_t count) {
+  std::vector<int> frames(count);
+  for (std::size_t c = 0; c < count; ++c) frames[c] = first + static_cast<int>(c);
+  return frames;
 }
 
 }  // namespace effect_test

@@ -13,8 +13,8 @@
 namespace effect_test {
 
 struct SceneGoldens {
-  std::vector<std::string> names;  // the cases' names, one frame each from `first_frame`
-  int first_frame = 0;
+  std::vector<std::string> names;  // the cases' names
+  std::vector<int> frames;         // each case's golden frame; the run ends with the last
   std::string prefix;              // the goldens are <prefix><name>.png in `folder`
   std::filesystem::path folder;
   std::optional<std::string_view> write_to;  // a folder that gets the frames instead
@@ -24,5 +24,8 @@ struct SceneGoldens {
 // with every case's frame shown, then the frames as above.
 void expect_scene_goldens(const SceneGoldens& scenes,
                           const std::function<test_support::ChildResult(const std::filesystem::path&)>& run);
+
+// Frames `first`, `first` + 1, ... for scenes that show one frame a case.
+std::vector<int> consecutive_frames(int first, std::size_t count);
 
 }  // namespace effect_test

@@ -1,8 +1,9 @@
 // The effect objects' scenes as TalvokNative shows them (effect_objects_scene.h): each case
 // starts a fresh world and effect system, places a model's nodes, spawns its objects from
-// their blocks, steps their frames and shows one frame: the checker stage, then the effect
-// list's four passes through the front view. The screen-picture kinds read the frame shown
-// before theirs, the previous case's; the flare's texture comes from the disc's pack.
+// their blocks, steps their frames and shows its frame: the checker stage, then the effect
+// list's four passes through the front view. The screen-picture kinds read the frame buffer
+// on display when their frame began, which is still the one the frame draws into: the stage
+// drawn before them. The textured ring's and the flare's texture comes from the disc's pack.
 #include "core/base/game_rand.h"
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
@@ -12,6 +13,7 @@
 #include "effects/objects/eft_beam.h"
 #include "effects/objects/eft_chain_band.h"
 #include "effects/objects/eft_flare.h"
+#include "effects/objects/eft_object.h"
 #include "effects/objects/eft_shatter.h"
 #include "effects/objects/eft_shock_ring.h"
 #include "effects/objects/spawn.h"
@@ -19,6 +21,7 @@
 #include "effects/system/effect_system.h"
 #include "guest_test.h"
 #include "instance_scene.h"
+#include "object_blocks.h"
 #include "render3d/gmo/gmo_model.h"
 #include "render3d/model/model_instance.h"
 #include "sdk/gu.h"
@@ -75,6 +78,9 @@ void swing_node(uint32_t frame) {
   place(7, t, 1.2f + 0.6f * (1.0f - t * t / 2.0f), 0.0f);
 }
 
+// The pack's texture dictionary as the scenes' resource set.
+void load_textures() { EftResSetLoad(EftResSetAcquire(kTextureSet), 0, "eft/objects"); }
+
 void run_frames(uint32_t n, bool moving) {
   for (uint32_t i = 0; i < n; ++i) {
     if (moving) swing_node(i);
@@ -106,18 +112,43 @@ void ring_band() {
   run_frames(10, false);
 }
 
+// A ring block of one camera-facing circle on `node`: from size `from` to 1.5 over 30 frames in
+// loop mode 2 on curves 1 and 4, endless, fading in and out over 4 frames, pulsing from 0.2.
+void ring_block(uint32_t (&block)[33], uint32_t flags, uint32_t kind, float from, uint32_t node) {
+  const uint32_t words[33] = {flags, kind, 0x80, kEffectList, 0, 1, f32(from), f32(1.5f), f32(from), f32(1.5f), 30, 2,
+                              1, 4, f32(1.0f), f32(1.0f), 0xFFFFFFFF, 0x0080C0FF, 4, kEndless, 4, 0, f32(0.2f),
+                              f32(1.0f), 0, node, 0, f32(0.0f), 0, 1, f32(1.0f), f32(1.0f), 0};
+  for (uint32_t k = 0; k < 33; ++k) block[k] = words[k];
+}
+
 void rings() {
-  uint32_t block[33] = {0x8, 0x2, 0x80, kEffectList, 0, 1, f32(0.5f), f32(1.5f), f32(0.5f), f32(1.5f), 30, 2, 1, 4,
-                        f32(1.0f), f32(1.0f), 0xFFFFFFFF, 0x0080C0FF, 4, kEndless, 4, 0, f32(0.2f), f32(1.0f), 0};
-  const uint32_t circle[8] = {0, 0, f32(0.0f), 0, 1, f32(1.0f), f32(1.0f), 0};
-  for (uint32_t k = 0; k < 8; ++k) block[25 + k] = circle[k];
+  uint32_t block[33];
   place(0, -1.0f, 1.0f, 0.0f);
   place(1, 1.0f, 1.0f, 0.0f);
   for (uint32_t n = 0; n < 2; ++n) {
-    block[25] = n;
-    block[6] = block[8] = f32(0.5f + 0.5f * static_cast<float>(n));
+    ring_block(block, 0x8, kEftRingPulse, 0.5f + 0.5f * static_cast<float>(n), n);
     EftSpawnRing(nullptr, &model, block, nullptr);
   }
+  run_frames(8, false);
+}
+
+// The textured ring's petals are the pack's soft disc, once a segment (u 1/30 of a degree);
+// the refraction ring over the checker's far edge samples its rim half as far out again.
+void image_rings() {
+  load_textures();
+  uint32_t block[33];
+  place(0, -1.0f, 1.2f, 0.0f);
+  place(1, 1.0f, 0.4f, 0.0f);
+  ring_block(block, kEftRingImage | 0x8, 0, 0.8f, 0);
+  block[14] = f32(1.0f / 30.0f);
+  block[17] = 0xFF40C0FF;
+  EftRing* textured = EftSpawnRing(nullptr, &model, block, nullptr);
+  const uint32_t soft_disc[3] = {kTextureSet, 0, 0};
+  if (textured != nullptr) textured->texture = EftObjTextureRef(nullptr, soft_disc);
+  ring_block(block, kEftRingScreen | 0x4, 0, 1.2f, 1);
+  block[14] = block[15] = f32(0.5f);
+  block[17] = 0xFFFFFFFF;
+  EftSpawnRing(nullptr, &model, block, nullptr);
   run_frames(8, false);
 }
 
@@ -128,13 +159,23 @@ void swing() {
   run_frames(14, true);
 }
 
+// The streak is filled and drawn in the draw passes: all its frames but the last are shown
+// here, the last by the case.
+void streak() {
+  const uint32_t block[16] = {0x8, 0, 0x80, kEffectList, 0, 6, 4, 0xFFFFFFFF, 0x00FF8020, 1, kEndless, 4, 0,
+                              f32(40.0f), f32(0.2f), 1};
+  const uint32_t at_node[4] = {7, 0, 0, 0};
+  EftSpawnStreak(nullptr, &model, block, at_node);
+  for (uint32_t frame = 0; frame < kObjectsStreakFrames; ++frame) {
+    swing_node(2 * frame);
+    TaskRunAll();
+    if (frame + 1 < kObjectsStreakFrames) show();
+  }
+}
+
 void tether() {
-  uint32_t block[25] = {kEftTetherNoBones | 0x8, 0, 0, kEndless, 4};
-  block[10] = block[11] = f32(8.0f);
-  block[12] = f32(20.0f);
-  block[13] = 6;
-  block[19] = 0xFFFF8040;
-  block[24] = 0x80FFFFFF;
+  uint32_t block[25];
+  tether_block(block);
   EftTether* t = EftSpawnTether(nullptr, nullptr, nullptr, block);
   place(0, -1.5f, 1.5f, 0.0f);
   place(1, 1.5f, 1.5f, 0.0f);
@@ -143,8 +184,8 @@ void tether() {
 }
 
 void lightning() {
-  const uint32_t block[21] = {0x8, 0, 0, 0, f32(40.0f), 0, 0, 0, 0, 2, 8, 8, 12, 3, 10, f32(6.0f), f32(12.0f),
-                              f32(0.5f), f32(30.0f), f32(0.1f), 0};
+  uint32_t block[21];
+  lightning_block(block);
   const uint32_t between[4] = {0, 1, 0, 0};
   place(0, -1.5f, 1.2f, 0.0f);
   place(1, 1.5f, 1.2f, 0.0f);
@@ -163,8 +204,8 @@ void strands() {
 }
 
 void trail_ribbon() {
-  const uint32_t block[18] = {0x8, 0, 0xFFFFFFFF, 0x80FFFFFF, f32(1.0f), 0, f32(3.0f), f32(0.9f), f32(10.0f),
-                              f32(2.0f), 0, 0, 0, 4, kEndless, 8, 1, 0};
+  uint32_t block[18];
+  trail_ribbon_block(block);
   const SdkVec3 offset = {0.0f, 0.0f, 0.0f};
   EftTrail* ribbon = EftSpawnTrailRibbon(nullptr, &model, 7, &offset, block);
   if (ribbon != nullptr) ribbon->sample_count = 64, ribbon->samples_per_frame = 2;
@@ -185,43 +226,34 @@ void spline_band() {
   run_frames(3, false);
 }
 
+// Over the checker's far edge, white to a clear rim, growing from 1.2 to 1.5.
 void ripple() {
-  const uint32_t block[21] = {0x400000, 9, 0x80, kEffectList, 0xFF0000FF, 0x8000FF00, 0x00FF0000, 24, 4,
-                              f32(0.01f), f32(0.02f), f32(10.0f), f32(90.0f), f32(0.0f), f32(150.0f), 0, 0, 60, 8, 1,
+  const uint32_t block[21] = {0x400000 | 0x4, 9, 0x80, kEffectList, 0xFFFFFFFF, 0xFFFFFFFF, 0x00FFFFFF, 24, 4,
+                              f32(0.01f), f32(0.02f), f32(10.0f), f32(90.0f), f32(120.0f), f32(150.0f), 0, 0, 60, 8, 1,
                               0};
-  const SdkVec3 centre = {0.0f, 1.0f, 0.0f};
+  const SdkVec3 centre = {0.0f, 0.3f, 0.0f};
   EftSpawnRipple(nullptr, nullptr, -1, &centre, block);
   run_frames(20, false);
 }
 
 void wave() {
-  uint32_t block[20] = {0x4, kEffectList, 0, 0, kEndless, 4};
-  for (uint32_t k = 0; k < 4; ++k) {
-    block[6 + k] = f32(0.05f * static_cast<float>(k + 1));
-    block[10 + k] = f32(0.01f);
-    block[14 + k] = f32(0.3f);
-  }
-  block[18] = 0xFFFFFFFF;
+  uint32_t block[20];
+  screen_wave_block(block, 0.01f);
   EftSpawnScreenWave(nullptr, block, 0);
   run_frames(10, false);
 }
 
-// The shatter's first words (flags, list, columns, rings, repeat, life, fade-out, delay, shard
-// after-life, shard life from and to, grow and break intervals, break delay).
 void shatter() {
-  uint32_t block[34] = {0x80000008u, kEffectList, 16, 4, 1, 0, 4, 0, 10, 30000, 30001, 1, 1, kEndless};
-  const float motion[12] = {0.5f, 2.0f, 50.0f, 150.0f, 5.0f, 20.0f, 0.0f, 60.0f, 0.0f, 360.0f, 0.9f, 1.0f};
-  for (uint32_t k = 0; k < 12; ++k) block[14 + k] = f32(motion[k]);
-  block[26] = kEndless;
-  block[27] = 0xC0FFFFFF, block[28] = 0x00FF8040;
+  uint32_t block[34];
+  shatter_block(block, 16, 4);
   SdkMat4 at;
   sdk_mat4_identity(&at);
   EftShatterCreate(&at, block);
   run_frames(8, false);
 }
 
-// The shatter's first words, then height, inner and outer radius, the shards' motion, the two
-// pulls, colours, kill code and id.
+// The shatter block's first words (object_blocks.h), then height, inner and outer radius, the
+// shards' motion, the two pulls, colours, kill code and id.
 void shock_ring() {
   uint32_t block[33] = {0x4, kEffectList, 12, 3, 1, 0, 4, 0, 0, 100, 101, 1, 1, 0};
   const float shape[4] = {0.0f, 1.2f, 0.6f, 1.8f};
@@ -238,13 +270,8 @@ void shock_ring() {
 }
 
 void weapon_trail() {
-  uint32_t block[62] = {0x8, 0x200, 0, 0, 4, 0, 0, 0, 0, kEndless};
-  block[0x30 / 4] = f32(10.0f), block[0x38 / 4] = 6, block[0x40 / 4] = f32(100.0f), block[0x58 / 4] = f32(100.0f);
-  block[0x4c / 4] = 0x80FFFFFF, block[0x60 / 4] = 0x00FF0000;
-  block[0x64 / 4] = 8, block[0x68 / 4] = 8, block[0x80 / 4] = f32(100.0f), block[0x88 / 4] = f32(100.0f);
-  block[0xa0 / 4] = block[0xa4 / 4] = f32(0.3f), block[0xa8 / 4] = kEndless;
-  block[0xb0 / 4] = f32(10.0f), block[0xc0 / 4] = 8, block[0xc4 / 4] = kEndless;
-  block[0xc8 / 4] = block[0xdc / 4] = kEndless, block[0xe4 / 4] = f32(3.0f);
+  uint32_t block[62];
+  weapon_trail_block(block);
   EftSpawnWeaponTrail(nullptr, nullptr, nullptr, nullptr, block);
   run_frames(12, false);
 }
@@ -282,9 +309,9 @@ void beams() {
   run_frames(3, false);
 }
 
-// The flare's sprites take the pack's soft disc through a resource set.
+// The flare's sprites take the pack's soft disc.
 void flare() {
-  EftResSetLoad(EftResSetAcquire(kTextureSet), 0, "eft/objects");
+  load_textures();
   EftFlareCreate(0, 0.0f, 1.5f, 0.0f, 100.0f, 1.0f, 0.9f, 0.6f);
   EftFlareSetTexture(kTextureSet, 0, 0);
 }
@@ -311,7 +338,9 @@ void run_case(uint32_t which) {
       break;
     case kObjectsRingBand: ring_band(); break;
     case kObjectsRing: rings(); break;
+    case kObjectsImageRings: image_rings(); break;
     case kObjectsSwing: swing(); break;
+    case kObjectsStreak: streak(); break;
     case kObjectsTether: tether(); break;
     case kObjectsLightning: lightning(); break;
     case kObjectsStrands: strands(); break;

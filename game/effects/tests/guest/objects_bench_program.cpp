@@ -20,6 +20,7 @@
 #include "render3d/view/view_camera.h"
 #include "guest_input.h"
 #include "guest_test.h"
+#include "object_blocks.h"
 #include "sdk/ge_list.h"
 #include "sdk/gu.h"
 
@@ -58,16 +59,16 @@ void spawn_hit_kinds(void) {
   for (EftObjLink* l = sheet != nullptr ? sheet->edges.next : nullptr; l != nullptr && l != &sheet->edges; l = l->next) {
     static_cast<EftSwingEdge*>(l->data)->node_matrix = &bones[1];
   }
-  const uint32_t trail[18] = {0x8, 0, 0xFFFFFFFF, 0x80FFFFFF, f32(1.0f), 0, f32(3.0f), f32(0.9f), f32(10.0f), f32(2.0f),
-                              0, 0, 0, 4, static_cast<uint32_t>(-1), 8, 1, 0};
+  uint32_t trail[18];
+  trail_ribbon_block(trail);
   EftTrail* ribbon = EftSpawnTrailRibbon(nullptr, nullptr, 0, nullptr, trail);
   if (ribbon != nullptr) {
     ribbon->matrix = &bones[1];
     ribbon->sample_count = 128;
     ribbon->samples_per_frame = 4;
   }
-  uint32_t bolts[25] = {0x8, 0, 0, 0, f32(40.0f), 0, 0, 0, 0, 2, 8, 8, 12, 3, 10, f32(6.0f), f32(12.0f), f32(0.5f),
-                        f32(30.0f), f32(0.1f), 0};
+  uint32_t bolts[21];
+  lightning_block(bolts);
   const uint32_t between[4] = {0, 1, 0, 0};
   EftLightning* e = EftSpawnLightning(nullptr, nullptr, 0, bolts, between);
   if (e != nullptr) e->start_node = &bones[0], e->direction_node = &bones[1];
@@ -86,44 +87,26 @@ void spawn(void) {
   uint32_t vignette[14] = {0x200004, 0, 0x80, kEffectList, 0, static_cast<uint32_t>(-1), 4, 0xFF000000,
                            f32(1.0f), f32(1.0f), f32(1.0f), f32(1.0f), 0, 0};
   EftSpawnTint(nullptr, nullptr, 1, vignette);
-  uint32_t tether[25] = {kEftTetherNoBones | 0x8, 0, 0, static_cast<uint32_t>(-1), 4};
-  tether[10] = tether[11] = f32(8.0f);
-  tether[12] = f32(20.0f);
-  tether[13] = 6;
-  tether[19] = 0xFFFF8040;
-  tether[24] = 0x80FFFFFF;
+  uint32_t tether[25];
+  tether_block(tether);
   EftTether* t = EftSpawnTether(nullptr, nullptr, nullptr, tether);
   for (uint32_t k = 0; k < 2; ++k) {
     sdk_mat4_identity(&bones[k]);
     bones[k].rows[3] = {static_cast<float>(k) * 1.5f, 1.0f, 0.0f, 1.0f};
   }
   if (t != nullptr) t->end_a = &bones[0], t->end_b = &bones[1];
-  uint32_t wave[20] = {0x4, kEffectList, 0, 0, static_cast<uint32_t>(-1), 4};
-  for (uint32_t k = 0; k < 4; ++k) {
-    wave[6 + k] = f32(0.05f * static_cast<float>(k + 1));
-    wave[10 + k] = f32(0.004f);
-    wave[14 + k] = f32(0.3f);
-  }
-  wave[18] = 0xFFFFFFFF;
+  uint32_t wave[20];
+  screen_wave_block(wave, 0.004f);
   EftSpawnScreenWave(nullptr, wave, 0);
   // The shatter: 22 columns and 5 rings, one ring a frame, breaking once complete.
-  uint32_t shatter[34] = {0x80000008u, kEffectList, 22, 5, 1, 0, 4, 0, 10, 30000, 30001, 1, 1,
-                          static_cast<uint32_t>(-1)};
-  const float motion[12] = {0.5f, 2.0f, 50.0f, 150.0f, 5.0f, 20.0f, 0.0f, 60.0f, 0.0f, 360.0f, 0.9f, 1.0f};
-  for (uint32_t k = 0; k < 12; ++k) shatter[14 + k] = f32(motion[k]);
-  shatter[26] = static_cast<uint32_t>(-1);
-  shatter[27] = 0xC0FFFFFF, shatter[28] = 0x00FF8040;
+  uint32_t shatter[34];
+  shatter_block(shatter, 22, 5);
   SdkMat4 place;
   sdk_mat4_identity(&place);
   EftShatterCreate(&place, shatter);
   // The weapon trail: its tail, 8 control points of 8 subdivisions unrolled over 8 frames.
-  uint32_t trail[62] = {0x8, 0x200, 0, 0, 4, 0, 0, 0, 0, static_cast<uint32_t>(-1)};
-  trail[0x30 / 4] = f32(10.0f), trail[0x38 / 4] = 6, trail[0x40 / 4] = f32(100.0f), trail[0x58 / 4] = f32(100.0f);
-  trail[0x4c / 4] = 0x80FFFFFF, trail[0x60 / 4] = 0x00FF0000;
-  trail[0x64 / 4] = 8, trail[0x68 / 4] = 8, trail[0x80 / 4] = f32(100.0f), trail[0x88 / 4] = f32(100.0f);
-  trail[0xa0 / 4] = trail[0xa4 / 4] = f32(0.3f), trail[0xa8 / 4] = static_cast<uint32_t>(-1);
-  trail[0xb0 / 4] = f32(10.0f), trail[0xc0 / 4] = 8, trail[0xc4 / 4] = static_cast<uint32_t>(-1);
-  trail[0xc8 / 4] = trail[0xdc / 4] = static_cast<uint32_t>(-1), trail[0xe4 / 4] = f32(3.0f);
+  uint32_t trail[62];
+  weapon_trail_block(trail);
   EftSpawnWeaponTrail(nullptr, nullptr, nullptr, nullptr, trail);
   spawn_hit_kinds();
 }

@@ -148,55 +148,51 @@ const SdkVec4* eft_objects_unproject(const float* point) {
   return &out;
 }
 
+// A model's parts: up to 8 bones and 151 nodes.
+struct ModelParts {
+  ModelInstance model;
+  GmoModel gmo;
+  GmoBone bones[8];
+  GmoBone* bone_list[8];
+  int16_t nodes[152];
+};
+
+// `parts` made afresh: `bone_count` bones with identity world matrices, `node_count` nodes
+// without a bone; the caller puts nodes on bones.
+ModelInstance* fresh_model(ModelParts* parts, int32_t bone_count, int32_t node_count) {
+  memset(parts, 0, sizeof *parts);
+  parts->nodes[0] = static_cast<int16_t>(node_count);
+  for (int32_t i = 1; i <= node_count; ++i) parts->nodes[i] = -1;
+  for (int32_t i = 0; i < bone_count; ++i) {
+    parts->bone_list[i] = &parts->bones[i];
+    sdk_mat4_identity(reinterpret_cast<SdkMat4*>(parts->bones[i].world));
+  }
+  parts->gmo.bones = parts->bone_list;
+  parts->gmo.bone_count = bone_count;
+  parts->model.model = &parts->gmo;
+  parts->model.nodes = parts->nodes;
+  return &parts->model;
+}
+
 // A model of `count` bones (at most 8) whose nodes are the bones in order, its world matrices
 // the identity; MdlNodeMatrix answers them.
 ModelInstance* eft_objects_model(int32_t count) {
-  static ModelInstance model;
-  static GmoModel gmo;
-  static GmoBone bones[8];
-  static GmoBone* bone_list[8];
-  static int16_t nodes[9];
-  memset(&model, 0, sizeof model);
-  memset(&gmo, 0, sizeof gmo);
-  memset(bones, 0, sizeof bones);
-  nodes[0] = static_cast<int16_t>(count);
-  for (int32_t i = 0; i < count; ++i) {
-    bone_list[i] = &bones[i];
-    nodes[1 + i] = static_cast<int16_t>(i);
-    sdk_mat4_identity(reinterpret_cast<SdkMat4*>(bones[i].world));
-  }
-  gmo.bones = bone_list;
-  gmo.bone_count = count;
-  model.model = &gmo;
-  model.nodes = nodes;
-  return &model;
+  static ModelParts parts;
+  ModelInstance* model = fresh_model(&parts, count, count);
+  for (int32_t i = 0; i < count; ++i) parts.nodes[1 + i] = static_cast<int16_t>(i);
+  return model;
 }
 
 // A fighter-sized model for the hit swing: nodes 0-150, node 130 on bone 0 and node 150 on
-// bone 1 (identity world matrices), every other node without a bone.
+// bone 1 (identity world and local matrices), every other node without a bone.
 ModelInstance* eft_objects_hit_model(void) {
-  static ModelInstance model;
-  static GmoModel gmo;
-  static GmoBone bones[2];
-  static GmoBone* bone_list[2];
-  static int16_t nodes[152];
-  memset(&model, 0, sizeof model);
-  memset(&gmo, 0, sizeof gmo);
-  memset(bones, 0, sizeof bones);
-  nodes[0] = 151;
-  for (int32_t i = 1; i <= 151; ++i) nodes[i] = -1;
-  nodes[1 + 130] = 0;
-  nodes[1 + 150] = 1;
-  for (int32_t i = 0; i < 2; ++i) {
-    bone_list[i] = &bones[i];
-    sdk_mat4_identity(reinterpret_cast<SdkMat4*>(bones[i].world));
-    sdk_mat4_identity(reinterpret_cast<SdkMat4*>(bones[i].local));
-  }
-  gmo.bones = bone_list;
-  gmo.bone_count = 2;
-  model.model = &gmo;
-  model.nodes = nodes;
-  return &model;
+  static ModelParts parts;
+  constexpr int32_t kBones = 2;
+  ModelInstance* model = fresh_model(&parts, kBones, 151);
+  parts.nodes[1 + 130] = 0;
+  parts.nodes[1 + 150] = 1;
+  for (int32_t i = 0; i < kBones; ++i) sdk_mat4_identity(reinterpret_cast<SdkMat4*>(parts.bones[i].local));
+  return model;
 }
 
 // Resource set `id` taken with two dictionaries of four items each (every set taken so shares
