@@ -1,7 +1,8 @@
 // Group 86: the scripts manage effects. They start effect-script tasks on their own program's
-// code, send kill messages, keep the effect listener slots, resource sets, template records
-// and handle tables, make models for effects, draw from the effect random generator and kill
-// effects by owner or all at once. Inline names end within 63 characters or stop the game.
+// code, bind their models and start their colour clocks, send kill messages, keep the effect
+// listener slots, resource sets, template records and handle tables, make models for effects,
+// draw from the effect random generator and kill effects by owner or all at once. Inline names
+// end within 63 characters or stop the game.
 #include "battle/battle_state.h"
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
@@ -96,6 +97,42 @@ uint32_t* script_start(const SeqCmd& cmd) {
   SeqInline in{ops.next + 1};
   const int32_t n = in.word(), m = in.word(), k = in.word(), list = in.word();
   return started(cmd, EftScriptStart(n, m, k, list), ops.op[0], code, in.at);
+}
+
+// ---- A task's bindings and clocks (86/3, 86/4, 86/27)
+
+EftScript* task_at(const uint32_t* operand) { return reinterpret_cast<EftScript*>(*operand); }
+const EftBinding* template_at(const uint32_t* operand) { return reinterpret_cast<const EftBinding*>(*operand); }
+
+// Every binding of task A a copy of template B: r21 the low byte of the answer, 0 for a null
+// task or template.
+uint32_t* script_anim(const SeqCmd& cmd) {
+  const SeqOperands<2> ops(cmd);
+  EftScript* task = task_at(ops.op[0]);
+  const EftBinding* tmpl = template_at(ops.op[1]);
+  const int bound = task != nullptr && tmpl != nullptr ? EftBindLike(task, tmpl) : 0;
+  cmd.thread->r[kSeqCondition] = static_cast<uint32_t>(bound) & 0xFF;
+  return ops.next;
+}
+
+// Binding w of task A on the next sub-model of model B, a copy of template C: r21 1 when
+// bound, else 0 (a failed binding ends the task).
+uint32_t* script_model(const SeqCmd& cmd) {
+  const SeqOperands<3> ops(cmd);
+  SeqInline in{ops.next};
+  const int32_t index = in.word();
+  EftScript* task = task_at(ops.op[0]);
+  auto* model = reinterpret_cast<ModelInstance*>(*ops.op[1]);
+  const EftBinding* tmpl = template_at(ops.op[2]);
+  const bool given = task != nullptr && model != nullptr && tmpl != nullptr;
+  cmd.thread->r[kSeqCondition] = given && EftBindSubModel(task, index, model, tmpl) != 0 ? 1 : 0;
+  return in.at;
+}
+
+uint32_t* record_anim(const SeqCmd& cmd) {
+  const SeqOperands<3> ops(cmd);
+  EftClockStartOn(task_at(ops.op[0]), SeqInt(ops.op[1]), reinterpret_cast<const void*>(*ops.op[2]));
+  return ops.next;
 }
 
 uint32_t* fighter_owner_id(const SeqCmd& cmd) {
@@ -256,13 +293,14 @@ uint32_t* kill_all(const SeqCmd& cmd) {
 }
 
 constexpr SeqSubRow kRows[] = {
-    {0, 0, kill_msg},           {1, 0, script_start_models}, {2, 0, script_start},
-    {7, 0, fighter_owner_id},   {8, 0, resset_acquire},      {9, 0, resset_load},
-    {10, 0, resset_release},    {11, 0, resset_data},        {12, 0, resset_find},
-    {14, 0, record_new},        {15, 0, record_free},        {16, 0, model_slot_clear},
-    {20, 0, fighter_node_ground}, {24, 0, id_table},         {25, 0, model_new},
-    {26, 0, mil_find},          {30, 0, rand_int},           {31, 0, rand_float},
-    {98, 0, kill_owner},        {99, 0, kill_all},
+    {0, 0, kill_msg},             {1, 0, script_start_models}, {2, 0, script_start},
+    {3, 0, script_anim},          {4, 0, script_model},        {7, 0, fighter_owner_id},
+    {8, 0, resset_acquire},       {9, 0, resset_load},         {10, 0, resset_release},
+    {11, 0, resset_data},         {12, 0, resset_find},        {14, 0, record_new},
+    {15, 0, record_free},         {16, 0, model_slot_clear},   {20, 0, fighter_node_ground},
+    {24, 0, id_table},            {25, 0, model_new},          {26, 0, mil_find},
+    {27, 0, record_anim},         {30, 0, rand_int},           {31, 0, rand_float},
+    {98, 0, kill_owner},          {99, 0, kill_all},
 };
 constexpr SeqSubTable kTable = SeqSubTableOf(kRows);
 

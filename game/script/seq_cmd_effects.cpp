@@ -1,5 +1,6 @@
 // The script command groups for effects. Group 85 spawns them: by kind from inline words, hit
-// effects at a fighter's nodes or at given points, and keeps the scripts' short effect id list;
+// effects at a fighter's nodes or at given points, emitters placed from parameter blocks in the
+// script's data, and keeps the scripts' short effect id list;
 // it also tests the kill request a script task received. Group 90 hands the whole instruction
 // to the effect commands, as an effect script's opcode 90 does.
 #include "battle/battle_state.h"
@@ -9,6 +10,7 @@
 #include "effects/commands/eft_commands.h"
 #include "effects/common/eft_rand.h"
 #include "effects/hits/eft_hit_effect.h"
+#include "effects/signals/eft_placed_blocks.h"
 #include "effects/signals/eft_signals.h"
 #include "effects/system/eft_kills.h"
 #include "effects/system/effect_system.h"
@@ -281,15 +283,33 @@ uint32_t* hit_spawn(const SeqCmd& cmd) {
   return next;
 }
 
+// ---- Emitters placed from parameter blocks (85/0x11, 85/0x12)
+
+// Fighter A, model B and message C, then the flags, the code and one data word per block.
+uint32_t* placed(const SeqCmd& cmd, bool two_blocks) {
+  const SeqOperands<3> ops(cmd);
+  SeqInline in{ops.next};
+  const uint32_t flags = static_cast<uint32_t>(in.word());
+  const int32_t code = in.word();
+  const uint32_t* block = SeqCodeUnrounded(cmd, static_cast<uint32_t>(in.word()));
+  const uint32_t* points = two_blocks ? SeqCodeUnrounded(cmd, static_cast<uint32_t>(in.word())) : nullptr;
+  EftSignalPlacedBlocks(fighter_at(ops.op[0]), model_at(ops.op[1]), flags, code, block, points, *ops.op[2]);
+  return in.at;
+}
+
+uint32_t* emitter_spawn(const SeqCmd& cmd) { return placed(cmd, false); }
+uint32_t* emitter_spawn2(const SeqCmd& cmd) { return placed(cmd, true); }
+
 // Sub-commands that take their operands and do nothing.
 uint32_t* probe2(const SeqCmd& cmd) { return SeqOperands<2>(cmd).next; }
 uint32_t* probe1(const SeqCmd& cmd) { return SeqOperands<1>(cmd).next; }
 
 constexpr SeqSubRow kSpawnRows[] = {
-    {0, 0, spawn_kind},   {1, 0, spawn_kind2},     {2, 0, id_add},       {3, 0, id_has},
-    {4, 0, id_remove},    {5, 0, kill_check_jump}, {8, 0, param_set},    {9, 0, word_set},
-    {10, 0, system_init}, {11, 0, system_term},    {12, 0, model_slot},  {0x10, 0, hit_spawn},
-    {0x14, 0, probe2},    {0x15, 0, probe2},       {0x16, 0, probe1},
+    {0, 0, spawn_kind},          {1, 0, spawn_kind2},          {2, 0, id_add},        {3, 0, id_has},
+    {4, 0, id_remove},           {5, 0, kill_check_jump},      {8, 0, param_set},     {9, 0, word_set},
+    {10, 0, system_init},        {11, 0, system_term},         {12, 0, model_slot},   {0x10, 0, hit_spawn},
+    {0x11, 0, emitter_spawn},    {0x12, 0, emitter_spawn2},    {0x14, 0, probe2},     {0x15, 0, probe2},
+    {0x16, 0, probe1},
 };
 constexpr SeqSubTable kSpawnTable = SeqSubTableOf(kSpawnRows);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -675,12 +676,14 @@ TEST(ScriptCommands, EffectCommandsThroughGroup90) {
 // request addressed to the owner id with a code below 1001 (or -1), the handle table adds,
 // finds and removes, an absent listener slot and a null fighter answer 0, a generator draw
 // lies in its range and is also in r21, and an effect-script task that cannot be had answers
-// 0 in both result registers.
+// 0 in both result registers. Emitters placed from one block or two send with the id of no
+// owner or none, their code, the block's words and the points they were given. A task's
+// binding gets its colour clock started; binding without a template or model answers 0.
 TEST(ScriptCommands, EffectSpawnsAndManagement) {
   const auto check = [](const std::vector<ScriptRun>& runs) {
     ASSERT_GT(runs.size(), static_cast<std::size_t>(kEffectGroups));
     const std::vector<u32>& g = runs[kEffectGroups].globals;
-    ASSERT_EQ(g.size(), 24u);
+    ASSERT_EQ(g.size(), 33u);
     const std::vector<u32> lists = {1, 0, 0, 0, 1, 1};
     EXPECT_EQ(std::vector<u32>(g.begin(), g.begin() + 6), lists);
     const std::vector<u32> kills = {1, 0, 0, 1};
@@ -696,6 +699,14 @@ TEST(ScriptCommands, EffectSpawnsAndManagement) {
     EXPECT_EQ(g[17], 0u);
     EXPECT_EQ(g[18], 0u);
     EXPECT_EQ(g[20], 1u);
+    const std::vector<u32> one_block = {0xFFFFFFFFu, 1400, 12, std::bit_cast<u32>(0.1f)};
+    EXPECT_EQ((std::vector<u32>{g[19], g[21], g[22], g[23]}), one_block) << "target, code, I12, V7's y";
+    const std::vector<u32> two_blocks = {0, 1401, 32, std::bit_cast<u32>(7.5f)};
+    EXPECT_EQ(std::vector<u32>(g.begin() + 24, g.begin() + 28), two_blocks) << "target, code, I12, V7's x";
+    const std::vector<u32> clock = {1, std::bit_cast<u32>(5.0f), std::bit_cast<u32>(9.0f)};
+    EXPECT_EQ(std::vector<u32>(g.begin() + 28, g.begin() + 31), clock) << "active, lower and upper bounds";
+    EXPECT_EQ(g[31], 0u) << "no template: nothing bound";
+    EXPECT_EQ(g[32], 0u) << "no model: nothing bound";
   };
   check(runs_of(recompiled()));
   check(runs_of(test_support::qemu_output(TALVOK_QEMU_MIPSEL, GAME_SCRIPT_CMDS_PROGRAM_LINUX_ELF)));

@@ -267,7 +267,9 @@ void test_main(void) {
   const uint32_t light[] = {reinterpret_cast<uint32_t>(LightFadeGet())};
   EftSystemInit();
   run(seq_effects, seq_effects_size, 0, light, 1);
+  static const float animation_source[] = {0.0f, 0.0f, 4.0f, 9.0f};
   const uint32_t kill_words[] = {reinterpret_cast<uint32_t>(&GameSysWork.kill_target),
-                                 reinterpret_cast<uint32_t>(&GameSysWork.msg_owner)};
-  run(seq_effect_groups, seq_effect_groups_size, 0, kill_words, 2);
+                                 reinterpret_cast<uint32_t>(&GameSysWork.msg_owner),
+                                 reinterpret_cast<uint32_t>(animation_source)};
+  run(seq_effect_groups, seq_effect_groups_size, 0, kill_words, 3);
 }
