@@ -79,8 +79,8 @@ SECTIONS {
   /* The command families named below go with the rest of the code behind SeqInit. */
   .text.chr_read_pad_buttons : {
     KEEP(*(.pinned_text.CHR_READ_PAD_BUTTONS))
-    *libtalvok_game_script.a:*(EXCLUDE_FILE(*seq_cmd_fighter_*.cpp.o *seq_cmd_setup.cpp.o *seq_cmd_progress*.cpp.o *seq_cmd_save*.cpp.o *seq_cmd_adhoc.cpp.o *seq_cmd_ranking.cpp.o *seq_cmd_cpu*.cpp.o *seq_cmd_chains.cpp.o *seq_cmd_shots.cpp.o *seq_cmd_battle_flow.cpp.o *seq_cmd_goals.cpp.o) .text
-                               EXCLUDE_FILE(*seq_cmd_fighter_*.cpp.o *seq_cmd_setup.cpp.o *seq_cmd_progress*.cpp.o *seq_cmd_save*.cpp.o *seq_cmd_adhoc.cpp.o *seq_cmd_ranking.cpp.o *seq_cmd_cpu*.cpp.o *seq_cmd_chains.cpp.o *seq_cmd_shots.cpp.o *seq_cmd_battle_flow.cpp.o *seq_cmd_goals.cpp.o) .text.*)
+    *libtalvok_game_script.a:*(EXCLUDE_FILE(*seq_cmd_fighter_*.cpp.o *seq_cmd_setup.cpp.o *seq_cmd_progress*.cpp.o *seq_cmd_save*.cpp.o *seq_cmd_adhoc.cpp.o *seq_cmd_ranking.cpp.o *seq_cmd_cpu*.cpp.o *seq_cmd_chains.cpp.o *seq_cmd_shots.cpp.o *seq_cmd_battle_flow.cpp.o *seq_cmd_goals.cpp.o *seq_cmd_effect*.cpp.o) .text
+                               EXCLUDE_FILE(*seq_cmd_fighter_*.cpp.o *seq_cmd_setup.cpp.o *seq_cmd_progress*.cpp.o *seq_cmd_save*.cpp.o *seq_cmd_adhoc.cpp.o *seq_cmd_ranking.cpp.o *seq_cmd_cpu*.cpp.o *seq_cmd_chains.cpp.o *seq_cmd_shots.cpp.o *seq_cmd_battle_flow.cpp.o *seq_cmd_goals.cpp.o *seq_cmd_effect*.cpp.o) .text.*)
   } :image
   ASSERT(. <= TALVOK_GUEST_FIGHTER_MODEL_LOAD,
          "the code behind ChrReadPadButtons runs past build_resource_path's fixed address (FIGHTER_MODEL_LOAD): move libraries behind it")
@@ -112,7 +112,7 @@ SECTIONS {
   . = TALVOK_GUEST_SEQ_INIT;
   .text.seq_init : {
     KEEP(*(.pinned_text.SEQ_INIT))
-    *(.text .text.*)
+    *(EXCLUDE_FILE(*libtalvok_game_effects.a:*) .text EXCLUDE_FILE(*libtalvok_game_effects.a:*) .text.*)
     *libtalvok_game_battle.a:*(.rodata .rodata.*)
     *libtalvok_game_secondary_motion.a:*(.rodata .rodata.*)
   } :image
@@ -136,8 +136,12 @@ SECTIONS {
   ASSERT(. <= TALVOK_GUEST_FIGHTER_MODEL_CALL, "read-only data runs into the pin FIGHTER_MODEL_CALL")
 
   . = TALVOK_GUEST_FIGHTER_MODEL_CALL;
-  .text.fighter_model_call : { KEEP(*(.pinned_text.FIGHTER_MODEL_CALL)) } :image
-  ASSERT(. <= TALVOK_GUEST_IMPORT_STUBS, "the fighter-model path call runs into the import stubs")
+  /* The effect system's code follows the fighter-model path call: the room behind SeqInit is full. */
+  .text.fighter_model_call : {
+    KEEP(*(.pinned_text.FIGHTER_MODEL_CALL))
+    *libtalvok_game_effects.a:*(.text .text.*)
+  } :image
+  ASSERT(. <= TALVOK_GUEST_IMPORT_STUBS, "the fighter-model path call and the effect code behind it run into the import stubs")
 
   . = TALVOK_GUEST_IMPORT_STUBS;
   .sceStub.text : { KEEP(*(.sceStub.text)) } :image

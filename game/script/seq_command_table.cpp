@@ -50,7 +50,7 @@ constexpr GroupRow kLaterGroups[] = {
     {112, SeqGroupChains},   {113, SeqGroupLookAt},   {115, SeqGroupMotionProbe},
     {116, SeqGroupEmpty},    {88, SeqGroupShots},
     {70, SeqGroupFighterRoster},
-    {90, SeqGroupEffectCommands},
+    {85, SeqGroupEffectSpawns}, {86, SeqGroupEffectTasks}, {90, SeqGroupEffectCommands},
     {61, SeqGroupBattleFlow}, {66, SeqGroupSides},   {67, SeqGroupGoals},
 };
 

@@ -247,6 +247,8 @@ uint32_t* SeqGroupGoals(SeqContext* context, SeqThread* thread, uint32_t* pc);
 // A group without sub-commands: every instruction of it stops the game.
 uint32_t* SeqGroupEmpty(SeqContext* context, SeqThread* thread, uint32_t* pc);
 // Group 90: the effect commands.
+uint32_t* SeqGroupEffectSpawns(SeqContext* context, SeqThread* thread, uint32_t* pc);
+uint32_t* SeqGroupEffectTasks(SeqContext* context, SeqThread* thread, uint32_t* pc);
 uint32_t* SeqGroupEffectCommands(SeqContext* context, SeqThread* thread, uint32_t* pc);
 
 // Degrees to 16-bit angle units, at its fixed address (filled by SeqVmInit).

@@ -353,16 +353,42 @@ TEST_F(UnitContractTest, HooksSeeTopLevelCallsIntoAUnitHoldingAStub) {
   rt->chain_depth_limit = 0;
   rt->register_function(kUnit1 + 0x80, exit_stub, "Test::0x00000001");
   ASSERT_TRUE(rt->units.unit_overridden[1]);
-  static std::vector<std::pair<u32, u32>> before, after;
+  static std::vector<std::pair<u32, u32>> before;
   before.clear();
-  after.clear();
   set_before_dispatch_hook([](Runtime&, AllegrexContext&, u32 pc, u32 depth) { before.push_back({pc, depth}); });
-  set_after_dispatch_hook([](Runtime&, AllegrexContext&, u32 pc, u32 depth) { after.push_back({pc, depth}); });
   run_program(*rt);
   EXPECT_EQ(load32(make_memory_view(*rt), kResult), 118u);
   const std::vector<std::pair<u32, u32>> calls = {{kA, 0}, {kB, 0}, {kC, 0}, {kD, 0}};
   EXPECT_EQ(before, calls);
-  EXPECT_EQ(after, calls);
+}
+
+// A call's after hook runs when it returns, even when its body went back to the loop first
+// (every body here does, at D's import call, or at each call when nothing chains): D, C and B
+// in that order, each with the depth of its before hook, D's only once its result is stored;
+// A ends the program through the exit import and never returns.
+TEST_F(UnitContractTest, AfterHooksRunWhereTheCallsReturnThoughTheirBodiesWentBackToTheLoop) {
+  for (const u32 chain_depth : {0u, 48u}) {
+    reset_dispatch_state();
+    auto rt = make_runtime();
+    rt->chain_depth_limit = chain_depth;
+    static std::vector<std::pair<u32, u32>> before, after;
+    static std::vector<u32> stored_at_after;
+    before.clear();
+    after.clear();
+    stored_at_after.clear();
+    set_before_dispatch_hook([](Runtime&, AllegrexContext&, u32 pc, u32 depth) { before.push_back({pc, depth}); });
+    set_after_dispatch_hook([](Runtime& r, AllegrexContext&, u32 pc, u32 depth) {
+      after.push_back({pc, depth});
+      stored_at_after.push_back(r.memory.load32(kResult + 8));
+    });
+    run_program(*rt);
+    ASSERT_EQ(before.size(), 4u) << "chain depth " << chain_depth;
+    EXPECT_EQ(before[0].first, kA);
+    const std::vector<std::pair<u32, u32>> returns = {before[3], before[2], before[1]};
+    EXPECT_EQ(after, returns) << "chain depth " << chain_depth;
+    EXPECT_EQ(stored_at_after, (std::vector<u32>{17, 17, 17})) << "chain depth " << chain_depth;
+    EXPECT_EQ(g_dispatch.pending_return_count, 1u) << "A still waits";
+  }
 }
 
 TEST_F(UnitContractTest, StubCallbackFollowsTheHandler) {

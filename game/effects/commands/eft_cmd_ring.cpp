@@ -1,19 +1,12 @@
 // Command 2: the ring effect made from blocks of the script's data (with its first circle
 // placed on a matrix, a node or a point), and its fields while it lives.
 #include "battle/battle_state.h"
-#include "effects/commands/eft_cmd_cells.h"
-#include "effects/objects/eft_object.h"
-#include "effects/objects/spawn.h"
+#include "effects/commands/eft_cmd_objects.h"
 #include "effects/system/eft_res_sets.h"
 #include "render3d/model/mdl_nodes.h"
 
 namespace {
 
-using eft_cmd::fetch;
-using eft_cmd::fighter_at;
-using eft_cmd::Instr;
-using eft_cmd::RowShape;
-using eft_cmd::model_at;
 using eft_cmd::vector_at;
 
 constexpr int32_t kFrameTime = 256;

@@ -1,16 +1,8 @@
 // Command 3: the streak made from a block of the script's data (or one at an address) on a
 // node's local point, and its fields while it lives.
-#include "effects/commands/eft_cmd_cells.h"
-#include "effects/objects/eft_object.h"
-#include "effects/objects/spawn.h"
+#include "effects/commands/eft_cmd_objects.h"
 
 namespace {
-
-using eft_cmd::fetch;
-using eft_cmd::fighter_at;
-using eft_cmd::Instr;
-using eft_cmd::RowShape;
-using eft_cmd::model_at;
 
 constexpr int kPlacementWords = 4;
 constexpr float kHundredth = 0.01f;

@@ -1,19 +1,11 @@
 // Command 4: the swing sheet made from blocks of the script's data (or a copy with its edge
 // count and reference edge replaced), and its fields while it lives: times, shrink, kill code,
 // textures by entry or by name, pass mask, holds, flags and a recorded swing.
-#include "effects/commands/eft_cmd_cells.h"
-#include "effects/objects/eft_object.h"
-#include "effects/objects/spawn.h"
+#include "effects/commands/eft_cmd_objects.h"
 #include "effects/system/eft_res_sets.h"
 #include "sdk/string.h"
 
 namespace {
-
-using eft_cmd::fetch;
-using eft_cmd::fighter_at;
-using eft_cmd::Instr;
-using eft_cmd::RowShape;
-using eft_cmd::model_at;
 
 constexpr int kBlockWords = 13, kEdgesWord = 4, kReferenceWord = 5;
 constexpr int kNameLimit = 63;

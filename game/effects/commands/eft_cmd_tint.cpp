@@ -2,15 +2,9 @@
 // white flash, a plain tint of given colour and times), and its fields while it lives: pass
 // mask, colours, shape, flags, kill words, timing by channel and the owner's action check.
 #include "battle/battle_state.h"
-#include "effects/commands/eft_cmd_cells.h"
-#include "effects/objects/spawn.h"
+#include "effects/commands/eft_cmd_objects.h"
 
 namespace {
-
-using eft_cmd::fetch;
-using eft_cmd::fighter_at;
-using eft_cmd::Instr;
-using eft_cmd::RowShape;
 
 // The words of a built tint block, and a built block's fixed words.
 enum { kBlockWords = 14 };

@@ -119,5 +119,9 @@ void EftClockStep(EftBinding* binding);
 void EftClockApply(EftBinding* binding);
 float EftClockSourceStart(const void* source);
 float EftClockSourceEnd(const void* source);
+// Binding `index`'s colour clock cleared and started on the source animation, from its first
+// value + 1 to its second; nothing without an instance or a source, or for an index outside
+// the bindings.
+void EftClockStartOn(EftScript* instance, int32_t index, const void* source);
 
 SDK_EXTERN_C_END

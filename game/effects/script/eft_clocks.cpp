@@ -47,6 +47,16 @@ extern "C" {
 float EftClockSourceStart(const void* source) { return static_cast<const float*>(source)[2]; }
 float EftClockSourceEnd(const void* source) { return static_cast<const float*>(source)[3]; }
 
+void EftClockStartOn(EftScript* instance, int32_t index, const void* source) {
+  if (instance == nullptr || source == nullptr || index < 0 || index >= instance->binding_count) return;
+  EftColourClock& clock = instance->bindings[index]->colour_clock;
+  clock = EftColourClock{};
+  clock.active = 1;
+  clock.source = source;
+  clock.clock.lower = EftClockSourceStart(source) + 1.0f;
+  clock.clock.upper = EftClockSourceEnd(source);
+}
+
 void EftClockAdvance(EftClock* c) {
   if ((c->flags & kEftClockLoop) != 0) {
     c->time = MathWrapAddFloat(c->time, c->step, c->lower, c->upper);

@@ -123,16 +123,7 @@ uint32_t* start_clock(const EftOp& op) {
   uint32_t* b = nullptr;
   uint32_t* c = nullptr;
   uint32_t* next = EftOp3(op, &a, &b, &c);
-  EftScript* target = pointer<EftScript>(a);
-  const void* source = pointer<const void>(c);
-  const int32_t index = EftInt(b);
-  if (target == nullptr || source == nullptr || index < 0 || index >= target->binding_count) return next;
-  EftColourClock& clock = target->bindings[index]->colour_clock;
-  clock = EftColourClock{};
-  clock.active = 1;
-  clock.source = source;
-  clock.clock.lower = EftClockSourceStart(source) + 1.0f;
-  clock.clock.upper = EftClockSourceEnd(source);
+  EftClockStartOn(pointer<EftScript>(a), EftInt(b), pointer<const void>(c));
   return next;
 }
 

@@ -185,17 +185,68 @@ void check_hit_nodes(const std::vector<u32>& p) {
   EXPECT_EQ((std::vector<u32>(p.end() - 3, p.end())), (std::vector<u32>{0, 0, kUnset})) << "no fighter: nothing sent";
 }
 
+// Bone 1 (node 5) lies at (10, 0, 0) in the world and (0, 0, 5) locally; the one-block form's
+// points are (1, 2, 3) and (4, 5, 6), the two-block form's (7, 8, 9) and (-1, -2, -3).
+void check_placed_blocks(const std::vector<u32>& p) {
+  constexpr std::size_t kCaseWords = 10, kCases = 12, kWordsEach = 10 + 2 + 9;
+  ASSERT_EQ(p.size(), kCases * kCaseWords + 2 * kWordsEach);
+  struct Want {
+    const char* what;
+    u32 target;
+    std::array<float, 6> points;  // position, then V8; all 0 when nothing is sent
+  };
+  const Want wants[] = {
+      {"no node asked for: the points as written, the owner's id", 102, {1, 2, 3, 4, 5, 6}},
+      {"carried by the node's world matrix", 0, {11, 2, 3, 14, 5, 6}},
+      {"carried by its local matrix", 0, {1, 2, 8, 4, 5, 11}},
+      {"two blocks: the local matrix, the points' block", 0, {7, 8, 14, -1, -2, 2}},
+      {"the node's position added", 0, {11, 2, 3, 14, 5, 6}},
+      {"on the ground", 0, {1, 0.1f, 3, 4, 0.1f, 6}},
+      {"the opponent's model", 0, {11, 2, 3, 14, 5, 6}},
+      {"one block: the opponent's position", 0, {11, 2, 3, 14, 5, 6}},
+      {"two blocks: that flag keeps the owner's own model, which is missing", kUnset, {}},
+      {"a model given", 0, {11, 2, 3, 14, 5, 6}},
+      {"a node without a bone", kUnset, {}},
+      {"no fighter", N, {1, 2, 3, 4, 5, 6}},
+  };
+  for (std::size_t n = 0; n < kCases; ++n) {
+    const u32* w = p.data() + n * kCaseWords;
+    const Want& want = wants[n];
+    const bool sent = want.target != kUnset;
+    EXPECT_EQ(w[0], sent ? 5u : 0u) << want.what << ": the listener's answer";
+    EXPECT_EQ(w[1], sent ? 1u : 0u) << want.what;
+    EXPECT_EQ(w[2], want.target) << want.what;
+    EXPECT_EQ(w[3], sent ? 1300u : kUnset) << want.what;
+    for (std::size_t k = 0; k < 6; ++k) {
+      EXPECT_EQ(w[4 + k], sent ? b(want.points[k]) : kUnset) << want.what << " word " << k;
+    }
+  }
+  const auto halves = [](std::initializer_list<float> v) {
+    std::vector<u32> out;
+    for (const float x : v) out.push_back(b(x));
+    return out;
+  };
+  std::vector<u32> one = {0x101, 0x100, 0x111, 0x106, 0x117, 0x118, 0x119, 0x11A, 0x11B, 0x115, 0, b(2.25f)};
+  for (const u32 x : halves({-4, -5, -6, 7.5f, 8.5f, 9.5f, 10, 20, 30})) one.push_back(x);
+  const u32* words = p.data() + kCases * kCaseWords;
+  EXPECT_EQ(std::vector<u32>(words, words + kWordsEach), one) << "I12-I21, I25, F11, V5, V6 and V9 of one block";
+  std::vector<u32> two = {0x201, 0x200, 0x20A, 0x203, 0x210, 0x211, 0x212, 0x213, 0x214, 0x20E, 0, b(15.5f)};
+  for (const u32 x : halves({7.5f, 8.5f, 9.5f, 11.5f, 12.5f, 13.5f, 4.5f, 5.5f, 6.5f})) two.push_back(x);
+  EXPECT_EQ(std::vector<u32>(words + kWordsEach, words + 2 * kWordsEach), two) << "and of two blocks";
+}
+
 TEST(GameEffectSignals, RecompiledAsTheModelsAndQemuAsRecompiled) {
   const auto run = test_support::run_recompiled(game_effect_signals_program_program(), test_support::install_game_program_services);
   ASSERT_EQ(run.stop_reason, test_support::kThreadReturned);
   const std::vector<u32> log = test_support::result_words(run.result);
   const auto got = parts(log);
-  ASSERT_EQ(got.size(), 6u);
+  ASSERT_EQ(got.size(), 7u);
   check_table(got[0]);
   check_lists(got[1]);
   check_placed(got[2]);
   check_face_up(got[3]);
   check_hit_nodes(got[4]);
+  check_placed_blocks(got[5]);
   const std::vector<u32> qemu = test_support::result_words(
       test_support::qemu_output(TALVOK_QEMU_MIPSEL, GAME_EFFECT_SIGNALS_PROGRAM_LINUX_ELF));
   EXPECT_EQ(qemu, log);

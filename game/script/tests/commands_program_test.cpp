@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -39,7 +40,7 @@ std::map<std::string, u32> labels_of(const std::string& script) {
 enum Script { kFlow, kIntegers, kFloats, kAngles, kAngleTable, kVectors, kPrints, kConsole,
               kScene, kViews, kViewReadback, kConsoleScript, kConsoleLines, kStage, kStreams,
               kMenus, kPractice, kRankPlaces, kLayouts, kLayoutParts, kTextPart, kProgramBase,
-              kRelocated, kEffects, kScripts };
+              kRelocated, kEffects, kEffectGroups, kScripts };
 
 struct ScriptRun {
   u32 frames = 0;
@@ -665,6 +666,47 @@ TEST(ScriptCommands, EffectCommandsThroughGroup90) {
     EXPECT_EQ(g[11], g[10]);
     EXPECT_EQ(g[12], 0x40u);
     EXPECT_EQ(g[13], 4u);
+  };
+  check(runs_of(recompiled()));
+  check(runs_of(test_support::qemu_output(TALVOK_QEMU_MIPSEL, GAME_SCRIPT_CMDS_PROGRAM_LINUX_ELF)));
+}
+
+// Groups 85 and 86 from a sequence script, in both builds: the effect id list keeps 12 ids
+// (a 13th is dropped until one is removed), the kill request test falls through only for a
+// request addressed to the owner id with a code below 1001 (or -1), the handle table adds,
+// finds and removes, an absent listener slot and a null fighter answer 0, a generator draw
+// lies in its range and is also in r21, and an effect-script task that cannot be had answers
+// 0 in both result registers. Emitters placed from one block or two send with the id of no
+// owner or none, their code, the block's words and the points they were given. A task's
+// binding gets its colour clock started; binding without a template or model answers 0.
+TEST(ScriptCommands, EffectSpawnsAndManagement) {
+  const auto check = [](const std::vector<ScriptRun>& runs) {
+    ASSERT_GT(runs.size(), static_cast<std::size_t>(kEffectGroups));
+    const std::vector<u32>& g = runs[kEffectGroups].globals;
+    ASSERT_EQ(g.size(), 33u);
+    const std::vector<u32> lists = {1, 0, 0, 0, 1, 1};
+    EXPECT_EQ(std::vector<u32>(g.begin(), g.begin() + 6), lists);
+    const std::vector<u32> kills = {1, 0, 0, 1};
+    EXPECT_EQ(std::vector<u32>(g.begin() + 6, g.begin() + 10), kills);
+    EXPECT_EQ(g[10], 0x1234u);
+    EXPECT_EQ(g[11], 0u);
+    EXPECT_EQ(g[12], 0u);
+    EXPECT_EQ(g[13], 0u);
+    EXPECT_EQ(g[14], 0u);
+    EXPECT_GE(g[15], 10u);
+    EXPECT_LT(g[15], 20u);
+    EXPECT_EQ(g[16], g[15]);
+    EXPECT_EQ(g[17], 0u);
+    EXPECT_EQ(g[18], 0u);
+    EXPECT_EQ(g[20], 1u);
+    const std::vector<u32> one_block = {0xFFFFFFFFu, 1400, 12, std::bit_cast<u32>(0.1f)};
+    EXPECT_EQ((std::vector<u32>{g[19], g[21], g[22], g[23]}), one_block) << "target, code, I12, V7's y";
+    const std::vector<u32> two_blocks = {0, 1401, 32, std::bit_cast<u32>(7.5f)};
+    EXPECT_EQ(std::vector<u32>(g.begin() + 24, g.begin() + 28), two_blocks) << "target, code, I12, V7's x";
+    const std::vector<u32> clock = {1, std::bit_cast<u32>(5.0f), std::bit_cast<u32>(9.0f)};
+    EXPECT_EQ(std::vector<u32>(g.begin() + 28, g.begin() + 31), clock) << "active, lower and upper bounds";
+    EXPECT_EQ(g[31], 0u) << "no template: nothing bound";
+    EXPECT_EQ(g[32], 0u) << "no model: nothing bound";
   };
   check(runs_of(recompiled()));
   check(runs_of(test_support::qemu_output(TALVOK_QEMU_MIPSEL, GAME_SCRIPT_CMDS_PROGRAM_LINUX_ELF)));

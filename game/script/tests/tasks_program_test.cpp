@@ -277,7 +277,14 @@ INSTANTIATE_TEST_SUITE_P(GameScriptTasks, Faults, testing::Values(
     FaultCase{60, "item_flag_past", 68, 33, 0, "item flag outside 0-478"},
     FaultCase{61, "negative_code", 68, 60, 0, "negative name code"},
     FaultCase{62, "unused_save_sub", 120, 16, 0, "unknown sub-command"},
-    FaultCase{63, "", 0, 0, 0, "system variable index"}));
+    // The effect groups' sub-commands, forms and selectors, and inline names.
+    FaultCase{63, "effect_spawn_sub", 85, 6, 0, "unknown sub-command"},
+    FaultCase{64, "hit_form_past", 85, 16, 0, "unknown hit effect form"},
+    FaultCase{65, "kill_selector_past", 86, 0, 0, "unknown kill message selector"},
+    FaultCase{66, "record_selector_past", 86, 14, 0, "unknown record selector"},
+    FaultCase{67, "handle_selector_past", 86, 24, 0, "unknown handle table selector"},
+    FaultCase{68, "name_past", 86, 9, 0, "inline name longer than 63 characters"},
+    FaultCase{69, "", 0, 0, 0, "system variable index"}));
 // clang-format on
 
 }  // namespace

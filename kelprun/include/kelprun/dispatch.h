@@ -20,9 +20,19 @@ struct ThreadStamp {
   u64 thread_switch_count;
 };
 
+// A hooked call whose body handed back to the loop before the call returned (a thread switch,
+// a call past the chain depth, an import stub): its after hook waits for the loop to reach the
+// return address on the caller's stack.
+struct PendingReturn {
+  u32 pc, depth, ra, sp;
+  i32 thread_uid;
+};
+
 // The dispatch state shared by every Runtime of the process and by generated code.
 // It lives here alone; reset_dispatch_state() returns it to its start values.
 struct DispatchState {
+  static constexpr u32 kPendingReturns = 32;  // past that the oldest waiting call is dropped
+
   DispatchHook before_dispatch = nullptr;
   DispatchHook after_dispatch = nullptr;
   ProbeHook probe = nullptr;
@@ -34,6 +44,8 @@ struct DispatchState {
   char current_thread_name[64] = {};
   u64 thread_switch_count = 0;
   u32 last_dispatch_pc = 0;
+  PendingReturn pending_returns[kPendingReturns] = {};
+  u32 pending_return_count = 0;
 };
 
 extern DispatchState g_dispatch;

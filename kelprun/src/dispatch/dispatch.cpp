@@ -44,22 +44,65 @@ inline bool count_slice(Runtime& runtime, AllegrexContext& ctx) {
   return advance_slice(runtime, ctx);
 }
 
+// A hooked call's after hook runs when the call returns: at once when its body came back at the
+// return address on the same thread and stack, otherwise once the loop gets there.
+PendingReturn call_site(AllegrexContext& ctx, u32 pc, u32 depth) {
+  return {pc, depth, ctx.ra(), ctx.sp(), g_dispatch.current_thread_uid};
+}
+
+bool at_return(AllegrexContext& ctx, const PendingReturn& site) {
+  return site.thread_uid == g_dispatch.current_thread_uid && ctx.pc() == site.ra && ctx.sp() == site.sp;
+}
+
+void after_or_wait(Runtime& runtime, AllegrexContext& ctx, const PendingReturn& site) {
+  if (g_dispatch.after_dispatch == nullptr) return;
+  if (at_return(ctx, site)) {
+    g_dispatch.after_dispatch(runtime, ctx, site.pc, site.depth);
+    return;
+  }
+  PendingReturn* waiting = g_dispatch.pending_returns;
+  u32& count = g_dispatch.pending_return_count;
+  if (count == DispatchState::kPendingReturns) {
+    std::copy(waiting + 1, waiting + count, waiting);
+    --count;
+  }
+  waiting[count++] = site;
+}
+
+// Before a top-level step: the waiting calls of this thread that have now returned, innermost
+// first. One whose caller's frame is gone too (the stack above it) returned out of the loop's
+// sight and is settled late rather than never.
+[[gnu::noinline]] void settle_returns(Runtime& runtime, AllegrexContext& ctx) {
+  PendingReturn* waiting = g_dispatch.pending_returns;
+  u32& count = g_dispatch.pending_return_count;
+  for (u32 i = count; i-- > 0;) {
+    const PendingReturn site = waiting[i];
+    const bool gone = site.thread_uid == g_dispatch.current_thread_uid && ctx.sp() > site.sp;
+    if (!at_return(ctx, site) && !gone) continue;
+    std::copy(waiting + i + 1, waiting + count, waiting + i);
+    --count;
+    if (g_dispatch.after_dispatch != nullptr) g_dispatch.after_dispatch(runtime, ctx, site.pc, site.depth);
+  }
+}
+
 // The nested call itself. Without hooks it holds only the runtime, the context, the depth and
 // the switch count across the call, so that its fast path saves few registers.
 template <bool kHooked>
 inline bool nested_call_with(Runtime& runtime, AllegrexContext& ctx, RecompiledFunction target,
                              UnitBody body, MemoryView* view) {
   const u64 switches_before = g_dispatch.thread_switch_count;
-  const u32 pc = kHooked ? ctx.pc() : 0;
-  const u32 depth = kHooked ? static_cast<u32>(runtime.call_depth) : 0;
-  if (kHooked && g_dispatch.before_dispatch != nullptr) g_dispatch.before_dispatch(runtime, ctx, pc, depth);
+  PendingReturn site{};
+  if constexpr (kHooked) {
+    site = call_site(ctx, ctx.pc(), static_cast<u32>(runtime.call_depth));
+    if (g_dispatch.before_dispatch != nullptr) g_dispatch.before_dispatch(runtime, ctx, site.pc, site.depth);
+  }
   NestedCallDepth depth_level(runtime);
   if (body != nullptr) {
     body(runtime, ctx, 0, view);
   } else {
     target(runtime, ctx);
   }
-  if (kHooked && g_dispatch.after_dispatch != nullptr) g_dispatch.after_dispatch(runtime, ctx, pc, depth);
+  if constexpr (kHooked) after_or_wait(runtime, ctx, site);
   if (runtime.dispatch_counting_on) [[unlikely]] ++runtime.chained_dispatches;
   if (g_dispatch.thread_switch_count == switches_before) [[likely]] return count_slice(runtime, ctx);
   if (runtime.dispatch_counting_on) ++runtime.accounted_dispatches;
@@ -113,16 +156,18 @@ void with_fault_landing(Runtime& runtime, Body& body, u32& fault_address, bool& 
 
 // The hooks see a top-level call of a unit's code as they see a nested one: the calls into a
 // unit holding an import stub, and those the chain depth sent back to the loop. A step at
-// the return address (a callee's return, a host call's way back) is no call.
+// the return address (a callee's return, a host call's way back) is no call; it may be where
+// a waiting call returns.
 [[gnu::noinline]] void call_hooked(Runtime& runtime, AllegrexContext& ctx, u32 pc, RecompiledFunction fn) {
+  if (g_dispatch.pending_return_count != 0) settle_returns(runtime, ctx);
   const u32 offset = (pc & GuestMemory::kAddressMask) - runtime.flat_base;
   const bool function_entry = pc != ctx.ra() && offset % 4 == 0 &&
                               offset / 4 < runtime.flat_unit_functions.size() &&
                               runtime.flat_unit_functions[offset / 4] != nullptr;
-  const u32 depth = static_cast<u32>(runtime.call_depth);
-  if (function_entry && g_dispatch.before_dispatch != nullptr) g_dispatch.before_dispatch(runtime, ctx, pc, depth);
+  const PendingReturn site = call_site(ctx, pc, static_cast<u32>(runtime.call_depth));
+  if (function_entry && g_dispatch.before_dispatch != nullptr) g_dispatch.before_dispatch(runtime, ctx, pc, site.depth);
   fn(runtime, ctx);
-  if (function_entry && g_dispatch.after_dispatch != nullptr) g_dispatch.after_dispatch(runtime, ctx, pc, depth);
+  if (function_entry) after_or_wait(runtime, ctx, site);
 }
 
 // Inlined into the plain loop's step, which then pays only the indirect call while no hook

@@ -5,6 +5,7 @@
 #include "core/base/math_tables.h"
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
+#include "effects/signals/eft_placed_blocks.h"
 #include "effects/signals/eft_signals.h"
 #include "effects/system/eft_listeners.h"
 #include "effects/system/effect_system.h"
@@ -262,6 +263,91 @@ void report_hit_nodes() {
   result_put(kMark);
 }
 
+// Placements from parameter blocks on the hit fixture, whose bone b also has a local matrix at
+// (0, 0, 5 b): the one-block form's words (P (1, 2, 3), Q (4, 5, 6), node 5 = bone 1) and the
+// two-block form's (its points (7, 8, 9) and (-1, -2, -3), node 5), each with its flags and
+// models; what each sent and the target, code, position and V8 it left.
+void report_placed_blocks() {
+  hit_model_fixture();
+  for (int b = 0; b < kFixtureBones; ++b) {
+    memset(hit_bones[b].local, 0, sizeof hit_bones[b].local);
+    for (int d = 0; d < 4; ++d) hit_bones[b].local[5 * d] = 1.0f;
+    hit_bones[b].local[14] = 5.0f * static_cast<float>(b);
+    hit_bones[b].world[0] = hit_bones[b].world[5] = hit_bones[b].world[10] = hit_bones[b].world[15] = 1.0f;
+  }
+  uint32_t one[kEftPlacedBlockWords], lead[kEftPlacedLeadWords], points[kEftPlacedPointWords];
+  for (uint32_t i = 0; i < kEftPlacedBlockWords; ++i) one[i] = 0x100 + i;
+  one[2] = lead[2] = 5;
+  const float p[] = {1, 2, 3}, q[] = {4, 5, 6};
+  memcpy(one + 3, p, sizeof p);
+  one[6] = 0x106;
+  memcpy(one + 7, q, sizeof q);
+  one[10] = 0;  // no orientation: the matrix stays the identity
+  const float angles[] = {10, 20, 30}, w[] = {-4, -5, -6}, x[] = {7.5f, 8.5f, 9.5f}, f11 = 2.25f;
+  memcpy(one + 11, angles, sizeof angles);
+  memcpy(one + 14, w, sizeof w);
+  memcpy(one + 18, x, sizeof x);
+  memcpy(one + 22, &f11, sizeof f11);
+  // The two-block form: its angles, vectors and float (words 4-9, 11-13, 15) are i + 0.5.
+  for (uint32_t i = 0; i < kEftPlacedLeadWords; ++i) lead[i] = 0x200 + i;
+  const uint32_t reals[] = {4, 5, 6, 7, 8, 9, 11, 12, 13, 15};
+  for (const uint32_t i : reals) lead[i] = bits(static_cast<float>(i) + 0.5f);
+  lead[3] = 0;
+  const float pp[] = {7, 8, 9}, pq[] = {-1, -2, -3};
+  memcpy(points, pp, sizeof pp);
+  points[3] = 0x203;
+  memcpy(points + 4, pq, sizeof pq);
+  owner.model = 0;
+  owner.target = address(&hit_fighter);
+  struct Case {
+    const FighterObject* fighter;
+    ModelInstance* model;
+    uint32_t flags;
+    bool two_blocks;
+    int32_t node;
+  };
+  const Case cases[] = {
+      {&hit_fighter, nullptr, 0x1, false, 5},                   // 0 the fighter's model, no node: as written
+      {&hit_fighter, nullptr, 0x8000000, false, 5},             // 1 through the world matrix
+      {&hit_fighter, nullptr, 0x18000000, false, 5},            // 2 through the local matrix
+      {&hit_fighter, nullptr, 0x8000000, true, 5},              // 3 two blocks: the local matrix
+      {&hit_fighter, nullptr, 0x2000000, false, 5},             // 4 the node's position added
+      {&hit_fighter, nullptr, 0x20000000, false, 5},            // 5 on the ground
+      {&owner, nullptr, 0x40000000, false, 5},                  // 6 the opponent's world matrix
+      {&owner, nullptr, 0x4000000, false, 5},                   // 7 the opponent's position added
+      {&owner, nullptr, 0x4000000, true, 5},                    // 8 two blocks: the owner's own model
+      {&owner, &hit_model, 0x8000000, false, 5},                // 9 a model given
+      {&hit_fighter, nullptr, 0x8000000, false, 17},            // 10 a node without a bone
+      {nullptr, nullptr, 0x1, false, 5},                        // 11 no fighter: target -1
+  };
+  for (const Case& k : cases) {
+    heard = 0;
+    mark_context();
+    one[2] = lead[2] = static_cast<uint32_t>(k.node);
+    const int sent = EftSignalPlacedBlocks(k.fighter, k.model, k.flags, 1300, k.two_blocks ? lead : one,
+                                           k.two_blocks ? points : nullptr, 0x1000);
+    const SysWork& s = GameSysWork;
+    const uint32_t out[] = {static_cast<uint32_t>(sent), heard, s.kill_target, s.kill_code,
+                            bits(s.msg_vectors[7][0]), bits(s.msg_vectors[7][1]), bits(s.msg_vectors[7][2]),
+                            bits(s.msg_vectors[8][0]), bits(s.msg_vectors[8][1]), bits(s.msg_vectors[8][2])};
+    for (const uint32_t word : out) result_put(word);
+  }
+  // The words of the last one-block case and of a two-block one.
+  for (int form = 0; form < 2; ++form) {
+    mark_context();
+    EftSignalPlacedBlocks(&hit_fighter, nullptr, 0, 1300, form == 0 ? one : lead, form == 0 ? nullptr : points, 0x1000);
+    const SysWork& s = GameSysWork;
+    for (int i = 12; i <= 21; ++i) result_put(static_cast<uint32_t>(s.msg_int[i]));
+    result_put(static_cast<uint32_t>(s.msg_int[25]));
+    result_put(bits(s.msg_float[11]));
+    const int vectors[] = {5, 6, 9};
+    for (const int v : vectors) {
+      for (int k = 0; k < 3; ++k) result_put(bits(s.msg_vectors[v][k]));
+    }
+  }
+  result_put(kMark);
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -281,5 +367,6 @@ extern "C" void test_main(void) {
   report_placed();
   report_face_up();
   report_hit_nodes();
+  report_placed_blocks();
   result_put(kMark + 1);
 }

@@ -31,6 +31,7 @@ SEQ_SCRIPT(integers);
 SEQ_SCRIPT(floats);
 SEQ_SCRIPT(angles);
 SEQ_SCRIPT(effects);
+SEQ_SCRIPT(effect_groups);
 SEQ_SCRIPT(vectors);
 SEQ_SCRIPT(prints);
 SEQ_SCRIPT(scene);
@@ -50,7 +51,7 @@ constexpr uint32_t kFrameLimit = 200;
 constexpr uint32_t kSystemWord = 0x00C0FFEE;
 constexpr int32_t kAngles = 33;
 
-alignas(64) uint8_t area[256 * 1024];
+alignas(64) uint8_t area[1024 * 1024];  // the effect system's pools fit beside the scripts
 alignas(64) uint8_t system_area[128 * 1024];
 alignas(16) uint8_t program[8192];
 SeqContext context;
@@ -266,4 +267,9 @@ void test_main(void) {
   const uint32_t light[] = {reinterpret_cast<uint32_t>(LightFadeGet())};
   EftSystemInit();
   run(seq_effects, seq_effects_size, 0, light, 1);
+  static const float animation_source[] = {0.0f, 0.0f, 4.0f, 9.0f};
+  const uint32_t kill_words[] = {reinterpret_cast<uint32_t>(&GameSysWork.kill_target),
+                                 reinterpret_cast<uint32_t>(&GameSysWork.msg_owner),
+                                 reinterpret_cast<uint32_t>(animation_source)};
+  run(seq_effect_groups, seq_effect_groups_size, 0, kill_words, 3);
 }

@@ -81,6 +81,12 @@ SEQ_LABEL(faults, team_slot_past);
 SEQ_LABEL(faults, item_flag_past);
 SEQ_LABEL(faults, negative_code);
 SEQ_LABEL(faults, unused_save_sub);
+SEQ_LABEL(faults, effect_spawn_sub);
+SEQ_LABEL(faults, hit_form_past);
+SEQ_LABEL(faults, kill_selector_past);
+SEQ_LABEL(faults, record_selector_past);
+SEQ_LABEL(faults, handle_selector_past);
+SEQ_LABEL(faults, name_past);
 
 // Set by the test: 0 the task cases, 1 the watched-entry case, 2 and up one fault each.
 uint32_t tasks_case;
@@ -284,7 +290,13 @@ void fault(uint32_t which) {
       {&seq_faults_at_team_slot_past, false, false},
       {&seq_faults_at_item_flag_past, false, false},
       {&seq_faults_at_negative_code, false, false},
-      {&seq_faults_at_unused_save_sub, false, false}};
+      {&seq_faults_at_unused_save_sub, false, false},
+      {&seq_faults_at_effect_spawn_sub, false, false},
+      {&seq_faults_at_hit_form_past, false, false},
+      {&seq_faults_at_kill_selector_past, false, false},
+      {&seq_faults_at_record_selector_past, false, false},
+      {&seq_faults_at_handle_selector_past, false, false},
+      {&seq_faults_at_name_past, false, false}};
   if (which >= sizeof faults / sizeof faults[0]) {
     SeqSetSysVar(256, 1);  // the last case: a system variable past the table
     return;
