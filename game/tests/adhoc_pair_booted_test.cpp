@@ -2,7 +2,6 @@
 // again as a child), play lock-step pads with each other on the loopback air at 10 % loss.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -21,9 +20,10 @@ using namespace adhoc_test;
 
 constexpr u32 kAgreedFrames = 600;
 constexpr u32 kLossPercent = 10;
-constexpr const char* kStationVariable = "TALVOK_TEST_PAIR_STATION";
-constexpr const char* kPortVariable = "TALVOK_TEST_PAIR_PORT";
-constexpr const char* kWordsVariable = "TALVOK_TEST_PAIR_WORDS";
+// A child finds its station and base port in this file of its working folder and leaves its
+// record beside it.
+constexpr const char* kAirFile = "air";
+constexpr const char* kWordsFile = "words";
 
 // Station n's k-th pad sample has buttons 0x1000 (n + 1) + k.
 u32 sample_base(u8 station) { return 0x1000u * (station + 1u); }
@@ -55,20 +55,20 @@ std::vector<CopyEnd> run_pair(u16 base) {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   std::vector<std::unique_ptr<test_support::RunningChild>> children;
   for (u8 station = 0; station < 2; ++station) {
+    const std::filesystem::path folder = dir.path() / std::to_string(station);
+    std::filesystem::create_directory(folder);
+    std::ofstream(folder / kAirFile) << int{station} << " " << base << "\n";
     children.push_back(std::make_unique<test_support::RunningChild>(
         std::vector<std::string>{self, "--gtest_filter=AdhocPairBooted.DISABLED_OneCopy",
                                  "--gtest_also_run_disabled_tests"},
-        test_support::ChildEnvironment{{kStationVariable, std::to_string(station)},
-                                       {kPortVariable, std::to_string(base)},
-                                       {kWordsVariable, (dir.path() / std::to_string(station)).string()}}));
+        test_support::ChildEnvironment{}, std::vector<std::string>{}, folder.string()));
   }
   std::vector<CopyEnd> ends;
   for (u8 station = 0; station < 2; ++station) {
     CopyEnd end;
     end.child = children[station]->wait(std::chrono::minutes(3));
-    if (std::filesystem::exists(dir.path() / std::to_string(station))) {
-      end.words = read_words(dir.path() / std::to_string(station));
-    }
+    const std::filesystem::path words = dir.path() / std::to_string(station) / kWordsFile;
+    if (std::filesystem::exists(words)) end.words = read_words(words);
     ends.push_back(std::move(end));
   }
   return ends;
@@ -103,13 +103,12 @@ std::string record_head(const std::vector<u32>& words) {
 
 // The child's part: one copy on the air as the station its parent named.
 TEST(AdhocPairBooted, DISABLED_OneCopy) {
-  const char* station_text = std::getenv(kStationVariable);
-  const char* port_text = std::getenv(kPortVariable);
-  const char* words_path = std::getenv(kWordsVariable);
-  ASSERT_TRUE(station_text != nullptr && port_text != nullptr && words_path != nullptr);
+  std::ifstream air(kAirFile);
+  int station = -1, port = 0;
+  ASSERT_TRUE(air >> station >> port) << "no air file: this test is a child of the pair's";
   talvok::AirConfig config;
-  config.station = static_cast<u8>(std::atoi(station_text));
-  config.base_port = static_cast<u16>(std::atoi(port_text));
+  config.station = static_cast<u8>(station);
+  config.base_port = static_cast<u16>(port);
   config.loss_percent = kLossPercent;
   auto link = talvok::open_loopback_link(config.base_port, config.station);
   ASSERT_NE(link, nullptr) << "the station's port is taken";
@@ -117,7 +116,7 @@ TEST(AdhocPairBooted, DISABLED_OneCopy) {
                                     sample_base(config.station), [&](kelprun::Runtime& runtime) {
                                       talvok::start_adhoc(runtime, config, std::move(link));
                                     });
-  std::ofstream out(words_path, std::ios::binary);
+  std::ofstream out(kWordsFile, std::ios::binary);
   out.write(reinterpret_cast<const char*>(run.words.data()), static_cast<std::streamsize>(run.words.size() * 4));
   ASSERT_EQ(run.stop, test_support::kAllThreadsEnded);
 }
