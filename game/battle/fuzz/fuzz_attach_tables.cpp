@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game_battle_calls_program.h"
+#include "started_battle.h"
 #include "support/fuzz_reader.h"
 #include "support/guest_call.h"
 
@@ -100,11 +101,7 @@ void read_names(GuestCall& guest, u32 file, u32 size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static GuestCall guest(game_battle_calls_program());
-  static const std::vector<u8> image = [] {
-    u32 unused = 0;
-    guest.call(symbols::sym_battle_start, {}, unused);
-    return guest.image();
-  }();
+  static const std::vector<u8> image = started_battle_image(guest);
   if (size < 4 || size > 0x80000) return 0;
   guest.restore_image(image);
   const u32 bytes = guest.put(0, std::span<const u8>(data, size));

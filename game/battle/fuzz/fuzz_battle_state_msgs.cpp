@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game_battle_calls_program.h"
+#include "started_battle.h"
 #include "support/fuzz_reader.h"
 #include "support/guest_call.h"
 
@@ -80,9 +81,8 @@ void vary_state(GuestCall& guest, FuzzReader& in, u32 f) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static GuestCall guest(game_battle_calls_program());
-  static const std::vector<u8> image = [] {
+  static const std::vector<u8> image = started_battle_image(guest, [] {
     u32 unused = 0;
-    guest.call(symbols::sym_battle_start, {}, unused);
     auto& memory = guest.runtime().memory;
     for (u32 i = 0; i < 2; ++i) {
       const u32 f = fighter(i);
@@ -96,8 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     memory.store32(fighter(1) + kHoldLink, fighter(0));
     memory.store32(symbols::sym_GameBattle + 32, 0x1);
-    return guest.image();
-  }();
+  });
   static const Kind kKinds[] = {{symbols::sym_ChrNetTakeLinks, 8},   {symbols::sym_ChrNetTakeVitals, 48},
                                 {symbols::sym_ChrNetTakePosition, 16}, {symbols::sym_ChrNetTakeAction, 16},
                                 {symbols::sym_ChrNetTakeHeld, 64}};

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game_battle_calls_program.h"
+#include "started_battle.h"
 #include "support/fuzz_reader.h"
 #include "support/guest_call.h"
 
@@ -93,14 +94,12 @@ void play_rule(GuestCall& guest, FuzzReader& in, u32 rule) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static GuestCall guest(game_battle_calls_program());
   static std::vector<std::vector<u8>> tables;
-  static const std::vector<u8> image = [] {
+  static const std::vector<u8> image = started_battle_image(guest, [] {
     u32 unused = 0;
-    guest.call(symbols::sym_battle_start, {}, unused);
     guest.call(symbols::sym_GdTablesInit, {}, unused);
     guest.runtime().memory.store32(symbols::sym_GameBattle + 12, 3);
     for (const Range& r : kReadOnly) tables.push_back(bytes_of(guest, r));
-    return guest.image();
-  }();
+  });
   if (size < 8 || size > 0x20000) return 0;
   guest.restore_image(image);
   // The rules' package form and the set ids, zero past the input.

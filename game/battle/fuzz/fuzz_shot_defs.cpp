@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game_battle_calls_program.h"
+#include "started_battle.h"
 #include "support/clock_at_zero.h"
 #include "support/fuzz_reader.h"
 #include "support/guest_call.h"
@@ -86,9 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static GuestCall guest(game_battle_calls_program());
   static const std::vector<u8> image = [] {
     test_support::register_clock_at_zero(guest.runtime());
-    u32 unused = 0;
-    guest.call(symbols::sym_battle_start, {}, unused);
-    return guest.image();
+    return started_battle_image(guest);
   }();
   if (size < 8 || size > 0x40000) return 0;
   guest.restore_image(image);

@@ -6,11 +6,8 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +27,9 @@ namespace {
 namespace aw = talvok::asset_writer;
 namespace fs = std::filesystem;
 using kelprun::u8;
+using instance_test::file_bytes;
+using instance_test::ram_hashes;
+using instance_test::scene_dump;
 
 const char* const kNames[] = {"burst",  "fountain", "orbit",  "stretch_turn", "face_camera", "face_camera_moved",
                               "trails", "blend_orders", "hidden", "colour_fade", "rollback", "burst_again"};
@@ -174,34 +174,6 @@ std::string scene_pack() {
                                          {"eft/scene.par", std::string(par.begin(), par.end()), false}});
 }
 
-fs::path dump(const fs::path& dir, int n) {
-  char name[32];
-  std::snprintf(name, sizeof name, "frame_%06d.png", n);
-  return dir / "shots" / name;
-}
-
-std::string file_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-// The RAM column of every frame's line of the hash log.
-std::vector<std::string> ram_hashes(const fs::path& log) {
-  std::vector<std::string> out;
-  std::istringstream lines(file_bytes(log));
-  std::string line;
-  std::getline(lines, line);  // the header
-  while (std::getline(lines, line)) {
-    std::vector<std::string> fields;
-    std::istringstream cells(line);
-    for (std::string cell; std::getline(cells, cell, ',');) fields.push_back(cell);
-    if (fields.size() > 2) out.push_back(fields[2]);
-  }
-  return out;
-}
-
 test_support::ChildResult run(const fs::path& dir, const std::string& threads) {
   fs::create_directories(dir);
   return instance_test::run_native_scene(EFFECT_SCENE_NATIVE_PATH, EFFECT_SCENE_EBOOT_PATH, scene_pack(), dir,
@@ -229,17 +201,17 @@ TEST(EffectSceneNative, EveryCaseEqualsItsGoldenWithOneAndEightRenderThreadsAndT
     const int frame = static_cast<int>(kEffectSceneFirstFrame) + c;
     const fs::path golden = fs::path(EFFECT_SCENE_GOLDENS) / (std::string("effect_") + kNames[c] + ".png");
     if (write_to) {
-      fs::copy_file(dump(one, frame), fs::path(*write_to) / golden.filename(), fs::copy_options::overwrite_existing);
+      fs::copy_file(scene_dump(one, frame), fs::path(*write_to) / golden.filename(), fs::copy_options::overwrite_existing);
       continue;
     }
-    EXPECT_EQ(file_bytes(dump(one, frame)), file_bytes(dump(eight, frame))) << "1 and 8 render threads";
+    EXPECT_EQ(file_bytes(scene_dump(one, frame)), file_bytes(scene_dump(eight, frame))) << "1 and 8 render threads";
     if (c == kEffectRollback || c == kEffectBurstAgain) continue;
     instance_test::expect_dump_equals_golden(one, frame, golden);
   }
   if (write_to) return;
-  const auto burst = test_support::read_png_rgba(dump(one, kEffectSceneFirstFrame + kEffectBurst));
-  const auto rolled = test_support::read_png_rgba(dump(one, kEffectSceneFirstFrame + kEffectRollback));
-  const auto again = test_support::read_png_rgba(dump(one, kEffectSceneFirstFrame + kEffectBurstAgain));
+  const auto burst = test_support::read_png_rgba(scene_dump(one, kEffectSceneFirstFrame + kEffectBurst));
+  const auto rolled = test_support::read_png_rgba(scene_dump(one, kEffectSceneFirstFrame + kEffectRollback));
+  const auto again = test_support::read_png_rgba(scene_dump(one, kEffectSceneFirstFrame + kEffectBurstAgain));
   ASSERT_TRUE(burst && rolled && again);
   EXPECT_TRUE(rolled->pixels == burst->pixels) << "the seeds written back draw the burst again";
   EXPECT_FALSE(again->pixels == burst->pixels) << "seeds that ran on draw another burst";

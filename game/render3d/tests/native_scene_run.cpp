@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include "support/iso_builder.h"
 #include "support/png_reader.h"
@@ -30,10 +32,35 @@ test_support::ChildResult run_native_scene(const std::string& native, const std:
        "TALVOK_GPU_DUMP_FRAME", "TALVOK_GPU_FRAME_LOG", "TALVOK_GPU_PROFILE"});
 }
 
-void expect_dump_equals_golden(const fs::path& dir, int n, const fs::path& golden) {
+fs::path scene_dump(const fs::path& dir, int n) {
   char name[32];
   std::snprintf(name, sizeof name, "frame_%06d.png", n);
-  const fs::path dump = dir / "shots" / name;
+  return dir / "shots" / name;
+}
+
+std::string file_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+std::vector<std::string> ram_hashes(const fs::path& log) {
+  std::vector<std::string> out;
+  std::istringstream lines(file_bytes(log));
+  std::string line;
+  std::getline(lines, line);  // the header
+  while (std::getline(lines, line)) {
+    std::vector<std::string> fields;
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, ',');) fields.push_back(cell);
+    if (fields.size() > 2) out.push_back(fields[2]);
+  }
+  return out;
+}
+
+void expect_dump_equals_golden(const fs::path& dir, int n, const fs::path& golden) {
+  const fs::path dump = scene_dump(dir, n);
   const auto drawn = test_support::read_png_rgba(dump);
   const auto expected = test_support::read_png_rgba(golden);
   ASSERT_TRUE(drawn.has_value()) << dump;

@@ -21,6 +21,15 @@ test_support::ChildResult run_native_scene(const std::string& native, const std:
                                            const test_support::ChildEnvironment& env = {},
                                            const DiscFiles& files = {});
 
+// The dump of frame `n` in `dir`/shots.
+std::filesystem::path scene_dump(const std::filesystem::path& dir, int n);
+
+// The file's bytes, empty when it cannot be read.
+std::string file_bytes(const std::filesystem::path& path);
+
+// The RAM column of every frame's line of a developer hash log (TALVOK_DEV_HASH_LOG).
+std::vector<std::string> ram_hashes(const std::filesystem::path& log);
+
 // The dump of frame `n` in `dir`/shots equals `golden` pixel for pixel.
 void expect_dump_equals_golden(const std::filesystem::path& dir, int n, const std::filesystem::path& golden);
 

@@ -8,6 +8,7 @@
 #include "core/base/task.h"
 #include "core/platform/platform.h"
 #include "effect_scene.h"
+#include "effect_scene_stage.h"
 #include "effects/common/eft_rand.h"
 #include "effects/particles/eft_batches.h"
 #include "effects/particles/eft_data_slots.h"
@@ -36,49 +37,8 @@ constexpr uint32_t kDrawEnable = 0x28;
 constexpr uint32_t kRuleHidden = 0x1;
 constexpr uint32_t kTrailFunctions = 0;
 
-alignas(16) uint8_t pack[0x40000];
-ViewCamera view;
 EftSeeds before_burst;
 int32_t slot = -1;
-
-// A grey checker of 8 x 8 tiles on the ground, drawn first.
-void draw_stage() {
-  constexpr int kTiles = 8;
-  constexpr float kTile = 0.75f, kHalf = kTiles * kTile / 2.0f;
-  struct Vertex {
-    uint32_t colour;
-    float x, y, z;
-  };
-  constexpr int kVertices = kTiles * kTiles * 6;
-  auto* v = static_cast<Vertex*>(ge_list_data(gu_list(), kVertices * sizeof(Vertex)));
-  if (v == nullptr) return;
-  int n = 0;
-  for (int i = 0; i < kTiles; ++i) {
-    for (int j = 0; j < kTiles; ++j) {
-      const uint32_t colour = ((i + j) & 1) != 0 ? 0xFF585048u : 0xFF9A948Cu;
-      const float x0 = -kHalf + kTile * static_cast<float>(i), z0 = -kHalf + kTile * static_cast<float>(j);
-      const float x1 = x0 + kTile, z1 = z0 + kTile;
-      const float corners[6][2] = {{x0, z0}, {x1, z0}, {x1, z1}, {x0, z0}, {x1, z1}, {x0, z1}};
-      for (const auto& c : corners) v[n++] = {colour, c[0], 0.0f, c[1]};
-    }
-  }
-  gu_set_enabled_states(0);
-  // The passes keep the texture transform that the frame's earlier draws left: the plain one.
-  gu_tex_scale(1.0f, 1.0f);
-  gu_tex_offset(0.0f, 0.0f);
-  gu_draw_array(GE_PRIM_TRIANGLES, GE_VERTEX_COLOUR_8888 | GE_VERTEX_POSITION_32F, kVertices, nullptr, v);
-}
-
-// The view from the front, a little above; `turn` moves its eye round the stage's centre.
-void set_view(float eye_x, float eye_z) {
-  ViewInit(&view, 0);
-  view.flags &= ~kViewSmooth;
-  view.requested_eye = {eye_x, 1.8f, eye_z, 0.0f};
-  view.requested_target = {0.0f, 0.6f, 0.0f, 0.0f};
-  view.clear_colour[0] = 40, view.clear_colour[1] = 48, view.clear_colour[2] = 64, view.clear_colour[3] = 255;
-  view.flags |= kViewSendClear;
-  ViewStep(&view);
-}
 
 void run_frames(uint32_t n) {
   for (uint32_t i = 0; i < n; ++i) EftManagerTask(GameEffects.manager, kTaskStep);
@@ -87,7 +47,7 @@ void run_frames(uint32_t n) {
 // The stage, then the manager's four passes, shown as one frame.
 void show() {
   SysFrameBegin();
-  draw_stage();
+  effect_scene_stage();
   for (uint32_t pass = 0; pass < 4; ++pass) EftManagerTask(GameEffects.manager, 0x10u << pass);
   SysFrameFlush();
   gu_sync();
@@ -146,7 +106,7 @@ void run_case(uint32_t which) {
   // steps would go on drawing random numbers.
   EftpsFreeAllParticles();
   EftpsEmitterKillAll();
-  set_view(0.0f, -6.0f);
+  effect_scene_view(0.0f, -6.0f);
   switch (which) {
     case kEffectBurst:
       before_burst = GameEftSeeds;
@@ -194,7 +154,7 @@ void run_case(uint32_t which) {
   show();
 }
 
-bool load_set(uint32_t bytes) {
+bool load_set(const uint8_t* pack, uint32_t bytes) {
   if (instance_scene_world(pack, bytes) == 0) return false;
   EftSystemInit();
   GameSysWork.draw_enable = kDrawEnable;
@@ -212,16 +172,12 @@ bool load_set(uint32_t bytes) {
 
 }  // namespace
 
-extern "C" void test_main(void) {
-  const int bytes = instance_scene_read_pack(pack, sizeof pack);
-  result_put(static_cast<uint32_t>(bytes));
-  if (bytes < 0) return;
-  instance_scene_graphics();
-  if (!load_set(static_cast<uint32_t>(bytes))) return;
+void effect_particle_scenes(const uint8_t* pack, uint32_t bytes) {
+  if (!load_set(pack, bytes)) return;
   for (uint32_t which = 0; which < kEffectSceneCases; ++which) {
     if (which == kEffectFaceCameraMoved) {
       // The camera swings round to the right; the ring turns with it.
-      set_view(4.0f, -4.5f);
+      effect_scene_view(4.0f, -4.5f);
       run_frames(1);
       show();
       continue;

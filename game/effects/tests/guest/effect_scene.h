@@ -23,3 +23,6 @@ enum EffectSceneCase : uint32_t {
 
 // The first frame shown is the graphics' start; the cases follow, one frame each.
 static const uint32_t kEffectSceneFirstFrame = 2;
+
+// Every case in order over the disc's pack of `bytes` bytes, which holds the effect data set.
+void effect_particle_scenes(const uint8_t* pack, uint32_t bytes);

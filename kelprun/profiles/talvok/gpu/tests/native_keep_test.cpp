@@ -10,6 +10,7 @@
 #include "native_fixture.h"
 #include "raster_fixture.h"
 #include "state/gpu_snapshot.h"
+#include "talvok/gpu/capture_game_picture.h"
 #include "talvok/gpu/ge_draw.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/gpu_switches.h"
@@ -290,6 +291,49 @@ TEST_F(NativeKeep, AKeptFrameIsShownFromItsSurfaceAndOthersThroughThePicture) {
   EXPECT_EQ(presented.size(), 3u);
   EXPECT_EQ(gpu_state().native_surfaces.counters.shown, 1u);
   EXPECT_EQ(round_trips(), trips + 1) << "the first read brought the surface back, the second found it current";
+  reset_window_calls();
+}
+
+// The frame picture as the host screens get it: a 5551 word's five-bit channels red, green,
+// blue from bit 0, each widened as c << 3 | c >> 2, top byte clear.
+u32 xrgb_of_5551(u16 pixel) {
+  const auto widen = [](u32 c) { return c << 3 | c >> 2; };
+  return widen(pixel & 0x1F) << 16 | widen(pixel >> 5 & 0x1F) << 8 | widen(pixel >> 10 & 0x1F);
+}
+
+// A frame shown straight from its surface never filled the frame picture: the capture brings
+// the surface back once and converts it there, every pixel; a second capture, or one after a
+// frame that went through the picture path, leaves the picture alone.
+TEST_F(NativeKeep, TheCaptureConvertsAFrameShownFromItsSurfaceOnce) {
+  WindowCalls calls;
+  calls.present = [](const PresentedPicture&) {};
+  set_window_calls(std::move(calls));
+  gpu_state().vulkan.presenting = true;
+  const NativeCase c = red_triangle(false);
+  NativeRun& run = target(c, 2);
+  draw_native_into(c, 2, run);
+  present_frame(runtime_, 0x04000000, 480, 1);
+  std::vector<u32>& picture = gpu_state().captures.frame_picture;
+  ASSERT_EQ(picture.size(), 960u * 544u);
+  constexpr u32 kUntouched = 0xFF123456;
+  std::fill(picture.begin(), picture.end(), kUntouched);
+  const u64 trips = round_trips();
+  capture_game_picture();
+  EXPECT_EQ(round_trips(), trips + 1) << "the surface came back to host memory";
+  EXPECT_EQ(picture[10 * 960 + 10], 0x00FF0000u) << "inside the red triangle";
+  std::size_t different = 0;
+  for (std::size_t i = 0; i < picture.size(); ++i) different += picture[i] != xrgb_of_5551(run.colour[i]) ? 1 : 0;
+  EXPECT_EQ(different, 0u);
+  EXPECT_EQ(picture.data(), gpu_state().captures.frame_picture.data()) << "the screens' pointer stays valid";
+
+  picture[0] = kUntouched;
+  capture_game_picture();
+  EXPECT_EQ(picture[0], kUntouched) << "the shown frame was taken by the first capture";
+  present_frame(runtime_, 0x04000000, 480, 3);  // through the picture path
+  picture[0] = kUntouched;
+  capture_game_picture();
+  EXPECT_EQ(picture[0], kUntouched);
+  EXPECT_EQ(round_trips(), trips + 1);
   reset_window_calls();
 }
 

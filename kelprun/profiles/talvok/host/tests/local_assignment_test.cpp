@@ -1,5 +1,6 @@
 // The local multiplayer assignment: the opening's fill, the device cycle, and the screen with
-// virtual controllers plugged in and pulled out, going on and backing out, and without a window.
+// virtual controllers plugged in and pulled out, going on and backing out, without a window, and
+// joined to the local players the game asks for.
 #include "talvok/host/local_assignment.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,10 @@
 #include <cstdlib>
 
 #include "screen_test.h"
+#include "talvok/ctrl/input_hooks.h"
+#include "talvok/gpu/frame_steps.h"
+#include "talvok/host/local_play_install.h"
+#include "talvok/local_play/local_players.h"
 #include "talvok/input/host_input_hooks.h"
 #include "talvok/input/keyboard.h"
 #include "talvok/live_switches/feature_hooks.h"
@@ -163,6 +168,46 @@ TEST_F(AssignmentScreen, AClosedWindowAppliesNothing) {
   EXPECT_EQ(runtime_.error_text(), "The window was closed");
   EXPECT_FALSE(applied_.has_value());
   EXPECT_EQ(left_, 0);
+}
+
+// The program's entries: the game's request opens the screen from the present's screens; going
+// on hands the players over with the answer to go on, backing out answers 2; either way the
+// request is taken and only the screen writes its line.
+TEST_F(AssignmentScreen, TheGamesRequestOpensItAndItsAnswerReachesTheLocalPlayers) {
+  const struct {
+    kelprun::i32 key;
+    kelprun::i32 answer;
+    bool active;
+    const char* line;
+  } cases[] = {
+      {13, 1, true, "[local] players: 1 keyboard, 2 CPU, 3 CPU, 4 CPU\n"},
+      {27, 2, false, "[local] backed out of the assignment screen\n"},
+  };
+  install_local_play();
+  for (const auto& c : cases) {
+    reset_local_players();
+    reset_local_assignment();
+    local_players().assignment_wanted = true;
+    queue({c.key});
+    log_.str("");
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(open_host_screens(opening()));
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    const LocalPlayers& players = local_players();
+    EXPECT_EQ(players.answer, c.answer) << c.key;
+    EXPECT_EQ(players.active, c.active) << c.key;
+    EXPECT_FALSE(players.assignment_wanted) << c.key;
+    EXPECT_EQ(log_.str(), c.line);
+    EXPECT_EQ(printed.find("[local]"), std::string::npos) << printed;
+    if (c.active) {
+      EXPECT_EQ(players.devices, (Devices{4, -1, -1, -1}));
+    }
+  }
+  EXPECT_TRUE(open_host_screens(opening())) << "no request: nothing opens";
+  EXPECT_EQ(log_.str(), "[local] backed out of the assignment screen\n");
+  reset_local_players();
+  reset_frame_steps();
+  reset_input_hooks();
 }
 
 TEST(HeadlessAssignment, WithNothingToAnswerItBacksOutAtOnce) {

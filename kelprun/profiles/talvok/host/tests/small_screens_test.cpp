@@ -1,9 +1,14 @@
 // The common frame through the close prompt: scripted keys one every sixth iteration, a key
 // held at entry, keys pressed together, the keyboard off, a window closed, what leaving leaves,
-// and the sound paused and resumed once.
+// the sound paused and resumed once, and the game's picture taken from its surface first.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "screen_test.h"
+#include "talvok/gpu/gpu_state.h"
+#include "talvok/gpu/surface.h"
+#include "talvok/gpu/surface_id.h"
 #include "talvok/input/key_codes.h"
 #include "talvok/input/keyboard.h"
 
@@ -39,6 +44,32 @@ TEST_F(ClosePrompt, AnswersByScriptedKeysTakenEverySixthIteration) {
     EXPECT_EQ(log_.str(), std::string("[host] close the game? ") + (c.yes ? "yes" : "no") + " (frame 0)\n");
     EXPECT_TRUE(menu_key_queue().empty());
   }
+}
+
+// A frame shown straight from its render-scale surface left the frame picture stale: the
+// prompt draws over the surface's picture, exactly as over that picture given converted.
+TEST_F(ClosePrompt, AFrameShownFromItsSurfaceIsWhatThePromptDrawsOver) {
+  ASSERT_EQ(render_scale(), 1);
+  const auto answered = [this](std::vector<kelprun::u32>& picture) {
+    queue({27});
+    const std::size_t before = window_->presents().size();
+    run_close_prompt({runtime_, picture.data(), 480, 272, clock_, log_});
+    return window_->presents().at(before).pixels;
+  };
+  std::vector<kelprun::u32> converted(480 * 272, 0x00FF0000);  // 5551 red 31, green 0, blue 0
+  const std::vector<kelprun::u32> over_converted = answered(converted);
+
+  constexpr kelprun::u32 kShown = surface_id(0x04000000);
+  std::vector<kelprun::u16> surface(480 * 272, 0x801F);
+  GpuState& g = gpu_state();
+  g.native_surfaces.surfaces[kShown] =
+      NativeSurface{reinterpret_cast<kelprun::u8*>(surface.data()), surface.size() * 2, 480, 272, false, kNativeSame,
+                    static_cast<int>(surface.size() * 2)};
+  g.in_between.shown_surface = kShown;
+  g.captures.frame_picture.assign(480 * 272, 0x00336699);  // what the present left there
+  EXPECT_EQ(answered(g.captures.frame_picture), over_converted);
+  EXPECT_NE(over_converted, answered(picture_)) << "the picture shows through the prompt";
+  g.native_surfaces.surfaces.clear();
 }
 
 TEST_F(ClosePrompt, AKeyHeldAtEntryActsOnlyWhenPressedAgain) {

@@ -1,6 +1,7 @@
 #include "talvok/host/host_screens.h"
 
-#include <ostream>
+#include <iostream>
+#include <optional>
 
 #include "kelprun/runtime.h"
 #include "talvok/ctrl/controller.h"
@@ -9,6 +10,7 @@
 #include "talvok/host/host_present.h"
 #include "talvok/host/host_state.h"
 #include "talvok/host/sound_sink.h"
+#include "talvok/host/title_vars_trace.h"
 #include "talvok/host/training_tools.h"
 #include "talvok/input/keyboard.h"
 #include "talvok/live_switches/feature_hooks.h"
@@ -93,6 +95,11 @@ bool online_screens(const ScreenOpening& o) {
 
 int settings_popup_choice(kelprun::Runtime& runtime, int kind) {
   if (pad_routine_running() || battle_in_progress(runtime.memory)) return -1;
+  if (const std::optional<TitlePopupWords> words = title_popup_words(runtime.memory)) {
+    if (const std::string line = title_vars_trace().line(*words, host_state().gpu_frame); !line.empty()) {
+      std::cout << line << std::flush;
+    }
+  }
   return title_popup_cursor(runtime.memory, static_cast<kelprun::u32>(kind));
 }
 

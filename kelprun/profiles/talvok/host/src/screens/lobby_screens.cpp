@@ -38,7 +38,7 @@ class LobbyScreens {
 
   void run() {
     HostState& state = host_state();
-    pause_sound_for_screen();
+    enter_screen();
     run_menu_script(0, host_input::script_ms());
     if (!state.curtain_dark && !fade_out()) return;
     state.curtain_dark = false;

@@ -67,6 +67,7 @@ void fill_page_facts(SettingsPageFacts& facts) {
   facts.vulkan_available = renderer_available(1);
   facts.controller_status = controller_status_text();
   facts.now_playing = bgm_now_playing();
+  facts.preview_index = bgm_preview_index();
   facts.pack_title = bgm_pack_title;
   facts.sixty_hz_active = sixty_hz_active();
 }

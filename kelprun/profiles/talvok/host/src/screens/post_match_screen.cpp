@@ -94,7 +94,7 @@ class PostMatchScreen {
   explicit PostMatchScreen(const ScreenOpening& o) : o_(o), hooks_(host_feature_hooks()) {}
 
   void run() {
-    pause_sound_for_screen();
+    enter_screen();
     run_menu_script(0, host_input::script_ms());
     bool changed = false;
     poll_local_pads(changed);

@@ -1,6 +1,7 @@
 #include "screens/screen_frame.h"
 
 #include "kelprun/runtime.h"
+#include "talvok/gpu/capture_game_picture.h"
 #include "talvok/host/host_state.h"
 #include "talvok/host/sound_sink.h"
 #include "talvok/input/host_controller.h"
@@ -120,6 +121,11 @@ void resume_sound_after_screen() {
   resume_sound();
 }
 
+void enter_screen() {
+  capture_game_picture();
+  pause_sound_for_screen();
+}
+
 void leave_screen(bool latch, bool pacing) {
   resume_sound_after_screen();
   if (latch) {
@@ -135,7 +141,7 @@ void prime_keys(const std::vector<int>& keys) {
 
 ScreenEnd run_screen(ScreenContext& context, ScreenSteps& steps) {
   HostState& state = host_state();
-  pause_sound_for_screen();
+  enter_screen();
   if (steps.script_at_entry) run_menu_script(0, host_input::script_ms());
   if (steps.input == ScreenInput::local_pads && steps.reset_pads) {
     reset_local_pad_rescan();

@@ -74,6 +74,10 @@ enum class ScreenEnd { left, window_closed, nothing_to_wait_for };
 void pause_sound_for_screen();
 void resume_sound_after_screen();
 
+// A screen's first steps: the game's last picture made ready to draw over, then the sound
+// paused.
+void enter_screen();
+
 // A screen's last step: the sound resumed; with `latch` Escape latched and every held button
 // withheld until released; with `pacing` the pacing base cleared.
 void leave_screen(bool latch, bool pacing);

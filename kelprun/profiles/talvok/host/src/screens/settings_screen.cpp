@@ -66,6 +66,7 @@ class SettingsScreen {
 
  private:
   void draw() {
+    preview_drawn_ = bgm_preview_index();
     fill_page_facts(state_.facts);
     MenuPage page;
     build_settings_page(state_, page);
@@ -92,6 +93,9 @@ class SettingsScreen {
                    state_.status_line != before.status_line || state_.row != before.row ||
                    state_.page != before.page || state_.track != before.track ||
                    state_.save_failure != before.save_failure;
+    // The jukebox's preview row names what the preview does: redrawn when a preview started,
+    // stopped or came to its end by itself since the last drawing.
+    step.redraw |= state_.page == kJukeboxPage && bgm_preview_index() != preview_drawn_;
     return step;
   }
 
@@ -281,6 +285,7 @@ class SettingsScreen {
 
   const ScreenOpening& o_;
   SettingsScreenState state_;
+  int preview_drawn_ = -1;
 };
 
 }  // namespace

@@ -112,11 +112,14 @@ TEST(ViewerBattleRun, OnlyTheSecondSlotTakesTheActorWord) {
 }
 
 // Four actors from the command line take the four-actor set-up file, which has every player
-// entry: armed with the four codes and begun as the viewer's battle.
+// entry: armed with the four codes and begun as the viewer's battle. The program runs through a
+// link in the test's folder, where the command line writes its director-settings.cfg.
 TEST(ViewerBattleRun, FourActorsAreArmedFromTheirOwnSetUp) {
   test_support::TempDir dir;
+  const fs::path program = dir.path() / "TalvokNative";
+  fs::create_symlink(TALVOK_NATIVE_PATH, program);
   const test_support::ChildResult child = test_support::run_child(
-      {TALVOK_NATIVE_PATH, TALVOK_EBOOT_PATH, TALVOK_TEST_DISC_PATH, "--viewer", "--p1", "shn", "--p2", "la0", "--p3",
+      {program.string(), TALVOK_EBOOT_PATH, TALVOK_TEST_DISC_PATH, "--viewer", "--p1", "shn", "--p2", "la0", "--p3",
        "zth", "--p4", "trl"},
       {{"TALVOK_WINDOW", "0"},
        {"TALVOK_CLOCK_BASE", "1262304000"},
@@ -124,7 +127,11 @@ TEST(ViewerBattleRun, FourActorsAreArmedFromTheirOwnSetUp) {
        {"TALVOK_MAX_DISPATCHES", "40000"},
        {"TALVOK_REPLAY_DIR", (dir.path() / "replays").string()},
        {"TALVOK_VIEWER", "1"},
-       {"TALVOK_VIEWER_SETUP4", (kSetups / "viewer-setup4.qrnr").string()}},
+       {"TALVOK_VIEWER_SETUP4", (kSetups / "viewer-setup4.qrnr").string()},
+       // The command line's viewer asks for a window and the Vulkan renderer: the loader unloads
+       // the driver with its allocations out of the leak checker's sight in a sanitizer build, so
+       // the child leaves leak checking to the windowless runs and the Vulkan tests.
+       {"ASAN_OPTIONS", "detect_leaks=0"}},
       {"TALVOK_DEV", "TALVOK_ISO", "TALVOK_AUDIO"});
   ASSERT_EQ(child.exit_code, 0) << child.out << child.err;
   EXPECT_TRUE(has(child.out, "[viewer] four actors: shn, la0, zth, trl on stage 1 armed\n"

@@ -12,9 +12,9 @@
 
 #include "kelprun/types.h"
 #include "support/child_process.h"
-#include "support/png_reader.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
+#include "viewer_window_run.h"
 
 namespace talvok {
 namespace {
@@ -130,19 +130,6 @@ TEST(ViewerMode, TheDirectorReadsItsScriptAndTheCommandLineScene) {
       << log;
 }
 
-// "" when both pictures have the same RGB pixels, else what differs.
-std::string picture_difference(const fs::path& got_path, const fs::path& want_path) {
-  const auto got = test_support::read_png_rgba(got_path);
-  const auto want = test_support::read_png_rgba(want_path);
-  if (!got || !want) return "cannot read " + (got ? want_path : got_path).string();
-  if (got->width != want->width || got->height != want->height) return "the sizes differ";
-  std::size_t differing = 0;
-  for (std::size_t i = 0; i < got->pixels.size(); i += 4) {
-    differing += !std::equal(&got->pixels[i], &got->pixels[i] + 3, &want->pixels[i]);
-  }
-  return differing == 0 ? "" : std::to_string(differing) + " pixels differ";
-}
-
 // The command-line scene with the viewer's battle set-up beside the program: the battle is
 // armed and fought, the director takes its pass shot and the run stops, twice the same.
 TEST(ViewerMode, AShotRunOnTheTestDiscTakesTheDirectorsPassShot) {
@@ -219,16 +206,8 @@ TEST(ViewerMode, UnderXvfbTheDirectorGlidesTheCameraAndPlaysItsSound) {
   const fs::path without_sound = dir.write_file("without_sound.txt", cues);
   const fs::path shots = dir.path() / "shots";
   const auto run = [&](const fs::path& script, const fs::path& capture) {
-    test_support::ChildEnvironment env = test_support::windowed_child_environment(server.display());
-    env.insert(env.end(), {{"TALVOK_CLOCK_BASE", "1262304000"},
-                           {"TALVOK_SETTINGS_FILE", (dir.path() / "settings.cfg").string()},
-                           {"TALVOK_MAX_DISPATCHES", "60000"},
-                           {"TALVOK_REPLAY_DIR", (dir.path() / "replays").string()},
-                           {"TALVOK_VIEWER", "1"},
-                           {"TALVOK_VIEWER_SETUP", (fs::path(TALVOK_VIEWER_SETUP_DIR) / "viewer-setup.qrnr").string()},
-                           {"TALVOK_VIEWER_CHARACTER", "shn"},
-                           {"TALVOK_VIEWER_CHARACTER2", "zth"},
-                           {"TALVOK_VIEWER_READY_FRAMES", "0"},
+    test_support::ChildEnvironment env = viewer_window_environment(server.display(), dir.path());
+    env.insert(env.end(), {{"TALVOK_MAX_DISPATCHES", "60000"},
                            {"TALVOK_VIEWER_DIRECTOR", script.string()},
                            {"TALVOK_AUDIO_WAV", capture.string()},
                            {"TALVOK_SCREENSHOT_DIR", shots.string()},

@@ -104,8 +104,8 @@ PageTexts jukebox_texts(SettingsScreenState& state) {
   state.track = clamp_jukebox_track(state.track, state.pack_tracks);
   PageTexts t;
   t.title = "BGM Jukebox";
-  t.labels = {"Music Pack", "Battle Music", "Pack Volume", "Final-Round Escalation", "Now Playing", "Track",
-              "Preview the Track", "Back"};
+  t.labels = {"Music Pack",  "Battle Music", "Pack Volume", "Final-Round Escalation", "Now Playing", "Track",
+              state.facts.preview_index < 0 ? "Preview the Track" : "Stop the Preview", "Back"};
   t.values = jukebox_row_values(state.facts, s, state.pack_tracks, state.track);
   t.notes = {note_at(kJukeboxNotes, state.row)};
   t.status_line = state.pack_names.size() < 2 ? "No packs installed: the game's own music plays."

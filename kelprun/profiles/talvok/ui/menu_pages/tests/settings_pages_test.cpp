@@ -241,6 +241,18 @@ TEST(SettingsPages, TheJukeboxTrackIsKeptInsideTheTracks) {
   EXPECT_EQ(state.track, 0);
 }
 
+// Row 6 names what confirming it does: a preview starts while none plays, else it stops.
+TEST(SettingsPages, TheJukeboxPreviewRowNamesWhatItDoes) {
+  SettingsScreenState state;
+  state.page = kJukeboxPage;
+  state.pack_tracks = {"one", "two"};
+  EXPECT_EQ(built(state).row_labels[6], "Preview the Track");
+  state.facts.preview_index = 1;
+  EXPECT_EQ(built(state).row_labels[6], "Stop the Preview");
+  state.facts.preview_index = 0;
+  EXPECT_EQ(built(state).row_labels[6], "Stop the Preview");
+}
+
 struct EnhancementCase {
   const char* name;
   bool graphics;

@@ -40,6 +40,7 @@ struct SettingsPageFacts {
   bool vulkan_available = true;   // the Vulkan renderer is in this build
   std::string controller_status;  // the host controller's one-line status
   std::string now_playing = "nothing yet";
+  int preview_index = -1;  // the jukebox's previewed track; below 0 none plays
   std::function<std::string(const std::string& pack)> pack_title;  // the pack's display title
 };
 

@@ -1,0 +1,19 @@
+#pragma once
+// The battle calls program as the battle fuzzers start it: the battle started, then the
+// fuzzer's own set-up; every input begins from the memory image taken after them.
+#include <vector>
+
+#include "game_battle_calls_program.h"
+#include "support/guest_call.h"
+
+template <typename SetUp>
+std::vector<kelprun::u8> started_battle_image(GuestCall& guest, SetUp set_up) {
+  kelprun::u32 unused = 0;
+  guest.call(recompiled_game_battle_calls::symbols::sym_battle_start, {}, unused);
+  set_up();
+  return guest.image();
+}
+
+inline std::vector<kelprun::u8> started_battle_image(GuestCall& guest) {
+  return started_battle_image(guest, [] {});
+}

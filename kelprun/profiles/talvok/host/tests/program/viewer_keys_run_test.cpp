@@ -1,0 +1,121 @@
+// The model viewer driven by its keys in a window under Xvfb, on the built program and the test
+// disc: the clean view, a move, the camera marks' glide, the beauty shot, a recording, the
+// files the keys write and the cast reloaded, each checked against its golden frame or file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "support/child_process.h"
+#include "support/temp_dir.h"
+#include "support/xvfb_server.h"
+#include "viewer_window_run.h"
+#include "video_probe.h"
+
+namespace talvok {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kGoldens = TALVOK_VIEWER_GOLDENS;
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// The only file in `dir` whose name matches `pattern`, or "" when there is none or several.
+fs::path only_file(const fs::path& dir, const std::regex& pattern) {
+  fs::path found;
+  int matches = 0;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir, error)) {
+    if (std::regex_match(entry.path().filename().string(), pattern)) {
+      found = entry.path();
+      ++matches;
+    }
+  }
+  return matches == 1 ? found : fs::path();
+}
+
+// The game draws the viewer's frame n as its frame n + 1.
+fs::path dump_of(const fs::path& shots, int viewer_frame) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame_%06d.png", viewer_frame + 1);
+  return shots / name;
+}
+
+TEST(ViewerKeysRun, UnderXvfbTheKeysDriveTheViewer) {
+  test_support::TempDir dir;
+  test_support::XvfbServer server(1280, 720);
+  ASSERT_TRUE(server.running());
+  const fs::path program = dir.path() / "TalvokNative";
+  fs::create_symlink(TALVOK_NATIVE_PATH, program);
+  // Marks A and B and a glide of 0.75 s beside the program; = makes it one second (60 frames).
+  dir.write_file("viewer-shot.cfg", "a 0 1.5 -5 0 1 0\nb 4 2.5 -3 0 1 0\nseconds 0.75\n");
+  // Preset 1 shows the second fighter alone with its intro.
+  const fs::path presets = dir.write_file(
+      "presets.cfg", "1 character=zth expression=0 expression2=0 speaking=0 speaking2=0 hud=1 panel=1 move=0 loop=0 intro=1\n");
+  const fs::path shots = dir.path() / "frames";
+  const fs::path viewer_shots = dir.path() / "viewer_shots";
+  // U clean view at 30, Enter (Light attack) at 40, = at 100, V free camera at 110, Enter glide
+  // at 120 (to 180), [ at 200, B at 210, F9 at 240 and 300, K at 330 (the battle is
+  // left and the next begins at 836), 1 at 870.
+  const std::string keys = "30:U,40:ENTER,100:=,110:V,120:ENTER,200:[,210:B,240:F9,300:F9,330:K,870:1";
+  test_support::ChildEnvironment env = viewer_window_environment(server.display(), dir.path());
+  env.insert(env.end(), {{"TALVOK_MAX_DISPATCHES", "700000"},
+                         {"TALVOK_VIEWER_PRESETS", presets.string()},
+                         {"TALVOK_VIEWER_SCRIPT", keys},
+                         {"TALVOK_VIEWER_SHOT_DIR", viewer_shots.string()},
+                         {"TALVOK_SCREENSHOT_DIR", shots.string()},
+                         {"TALVOK_SCREENSHOT_FRAMES", "24:200:1"}});
+  const test_support::ChildResult result =
+      test_support::run_child({program.string(), TALVOK_EBOOT_PATH, TALVOK_TEST_DISC_PATH}, env,
+                              {"WAYLAND_DISPLAY", "TALVOK_ISO", "TALVOK_DEV", "TALVOK_RENDER_SCALE", "TALVOK_WINDOW_SCALE",
+                               "TALVOK_RENDERER", "TALVOK_RECORD_FILTER"},
+                              "", std::chrono::minutes(4));
+  ASSERT_FALSE(result.timed_out);
+  ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+  const std::string& log = result.out;
+
+  // Both actors after the intros in the clean view; the Light attack 20 frames after Enter; the
+  // glide from mark A to B at its midpoint. (The test disc's fighter acts on square alone, so the
+  // Light attack's cross leaves it in its stance.)
+  EXPECT_EQ(picture_difference(dump_of(shots, 32), kGoldens / "keys_clean_view.png"), "");
+  EXPECT_EQ(picture_difference(dump_of(shots, 60), kGoldens / "keys_light_attack.png"), "");
+  EXPECT_EQ(picture_difference(dump_of(shots, 150), kGoldens / "keys_glide_midpoint.png"), "");
+
+  // = rewrote the marks file in its own form; [ after the glide took the camera held at B as A.
+  EXPECT_EQ(test_support::read_file(dir.path() / "viewer-shot.cfg"),
+            "# The model viewer's camera marks ([ and ]) and glide length (- and =).\nseconds 1.00\n"
+            "a 4.0000 2.5000 -3.0000 0.0000 1.0000 0.0000\nb 4.0000 2.5000 -3.0000 0.0000 1.0000 0.0000\n");
+
+  // B: the beauty picture with its depth and normal passes.
+  const fs::path beauty = only_file(viewer_shots, std::regex("viewer_[0-9]{8}_[0-9]{6}_beauty\\.png"));
+  ASSERT_FALSE(beauty.empty()) << log;
+  const std::string stem = beauty.string().substr(0, beauty.string().size() - std::string("_beauty.png").size());
+  for (const char* pass : {"_depth.png", "_normal.png"}) EXPECT_TRUE(fs::exists(stem + pass)) << pass;
+
+  // F9 twice: a video that ffprobe reads with the frames the recording counted.
+  const fs::path video = only_file(viewer_shots, std::regex("shot_[0-9]{8}_[0-9]{6}\\.mp4"));
+  ASSERT_FALSE(video.empty()) << log;
+  std::smatch saved;
+  ASSERT_TRUE(std::regex_search(log, saved, std::regex("\\[record\\] saved [^\n]*: ([0-9]+) frames, ([0-9]+) left out")))
+      << log;
+  EXPECT_NE(probe(video).find("nb_frames=" + saved[1].str() + "\n"), std::string::npos) << probe(video);
+
+  // K shows the listed fighter alone and 1 recalls the preset: three casts, each past its intros.
+  EXPECT_EQ(count_of(log, "[viewer] intros over"), 3u) << log;
+  const std::size_t alone = log.find("[viewer] shn (2) against shn (2) on stage 1 armed\n");
+  const std::size_t recalled = log.find("[viewer] Preset 1: ", alone);
+  const std::size_t preset_cast = log.find("[viewer] zth (3) against zth (3) on stage 1 armed\n", recalled);
+  EXPECT_NE(alone, std::string::npos) << log;
+  EXPECT_NE(recalled, std::string::npos) << log;
+  EXPECT_NE(preset_cast, std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace talvok
