@@ -79,26 +79,38 @@ struct Agreed {
   u32 own_buttons, peer_buttons, own_x, peer_x, same_frame;
 };
 
+// A copy's link errors: by the last agreed frame, and after the frames that followed, in
+// which the peer may close its end.
+struct LinkErrors {
+  u32 by_last_frame = 0;
+  u32 after = 0;
+};
+
 // The agreed frames of a copy's words, between its two start words (joined, linked) and its
-// end words (0xE0, frames agreed, steps, link error; a frame's first word, this console's
-// buttons, is never 0xE0); false when the copy did not link or its record is not whole.
-bool agreed_frames(const std::vector<u32>& words, std::vector<Agreed>& frames, u32& error) {
+// end words (0xE0, frames agreed, steps, then the link's end; a frame's first word, this
+// console's buttons, is never 0xE0); false when the copy did not link or its record is not
+// whole.
+bool agreed_frames(const std::vector<u32>& words, std::vector<Agreed>& frames, LinkErrors& errors) {
   std::size_t at = 2;
   if (words.size() < at || words[0] != 1 || words[1] != 1) return false;
   for (; at + 3 <= words.size() && words[at] != 0xE0; at += 3) {
     const u32 sticks = words[at + 2];
     frames.push_back({words[at], words[at + 1], sticks & 0xFF, (sticks >> 8) & 0xFF, sticks >> 16});
   }
-  if (at + 4 > words.size() || words[at + 1] != frames.size()) return false;
-  error = words[at + 3];
+  if (at + 5 > words.size() || words[at + 1] != frames.size()) return false;
+  errors = {words[at + 3], words[at + 4]};
   return true;
 }
 
-// A record's first words, for a failure's message.
-std::string record_head(const std::vector<u32>& words) {
-  std::string text;
-  for (std::size_t i = 0; i < words.size() && i < 8; ++i) text += std::to_string(words[i]) + " ";
-  return text;
+// A record's start and end words, for a failure's message.
+std::string record_summary(const std::vector<u32>& words) {
+  if (words.size() < 2) return "no record";
+  std::string text = "joined " + std::to_string(words[0]) + ", linked " + std::to_string(words[1]);
+  std::size_t at = 2;
+  while (at + 3 <= words.size() && words[at] != 0xE0) at += 3;
+  if (at + 5 > words.size()) return text + ", no end";
+  return text + "; " + std::to_string(words[at + 1]) + " frames in " + std::to_string(words[at + 2]) +
+         " steps, link errors " + std::to_string(words[at + 3]) + " and " + std::to_string(words[at + 4]);
 }
 
 // The child's part: one copy on the air as the station its parent named.
@@ -121,22 +133,22 @@ TEST(AdhocPairBooted, DISABLED_OneCopy) {
   ASSERT_EQ(run.stop, test_support::kAllThreadsEnded);
 }
 
-// Off until the start of the exchange is sound: in about one run in ten the connecting copy
-// either never links or agrees no frame while its peer agrees all 600.
-TEST(AdhocPairBooted, DISABLED_TwoCopiesAgreeOnEveryLockStepFrameAtTenPercentLoss) {
+TEST(AdhocPairBooted, TwoCopiesAgreeOnEveryLockStepFrameAtTenPercentLoss) {
   const u16 base = free_base_port();
   ASSERT_NE(base, 0) << "no free ports for the air";
+  SCOPED_TRACE("air base port " + std::to_string(base));
   const std::vector<CopyEnd> ends = run_pair(base);
   std::vector<Agreed> frames[2];
   for (u8 station = 0; station < 2; ++station) {
     const CopyEnd& end = ends[station];
     ASSERT_FALSE(end.child.timed_out) << "station " << int{station} << " ran past its time";
     ASSERT_EQ(end.child.exit_code, 0) << "station " << int{station} << ":\n" << end.child.out << end.child.err;
-    u32 error = 0;
-    ASSERT_TRUE(agreed_frames(end.words, frames[station], error))
-        << "station " << int{station} << " joined, linked and ended its record: " << record_head(end.words);
-    EXPECT_EQ(error, 0u) << "station " << int{station} << "'s link error";
-    ASSERT_EQ(frames[station].size(), kAgreedFrames) << "station " << int{station} << ": " << record_head(end.words);
+    LinkErrors errors;
+    ASSERT_TRUE(agreed_frames(end.words, frames[station], errors))
+        << "station " << int{station} << " joined, linked and ended its record: " << record_summary(end.words);
+    EXPECT_EQ(errors.by_last_frame, 0u) << "station " << int{station} << "'s link error";
+    EXPECT_EQ(errors.after, 0u) << "station " << int{station} << ": the peer's close is no error";
+    ASSERT_EQ(frames[station].size(), kAgreedFrames) << "station " << int{station} << ": " << record_summary(end.words);
   }
   for (u32 j = 0; j < kAgreedFrames; ++j) {
     const Agreed& first = frames[0][j];

@@ -3,8 +3,8 @@
 // listens. Both join one control group, open the link, then play until 600 frames are agreed;
 // each agreed frame is recorded in three words: this console's buttons, the peer's, and this
 // console's stick x, the peer's in bits 8-15 and in bit 16 whether both slots hold the same
-// frame of the pair. Then 0xE0, the frames agreed, the steps played and the link's error
-// by the last agreed frame.
+// frame of the pair. Then 0xE0, the frames agreed, the steps played, the link's error by the
+// last agreed frame, and its error after some frames more, in which the peer may close its end.
 #include "battle/battle_state.h"
 #include "core/base/heap.h"
 #include "guest_input.h"
@@ -21,10 +21,15 @@ namespace {
 
 alignas(64) uint8_t area[0x10000];
 constexpr uint32_t kFrameSleep = 16000;
-constexpr int32_t kMeetFrames = 20000;
-// Longer than the lead the first copy in can have.
-constexpr int32_t kConnectFrames = 2 * kMeetFrames;
+// A copy alone in the group runs its clock freely, so the first copy in may be far ahead of
+// the other when they meet; the later one then runs freely until it is level, while the first
+// is held. Waits that span such a lead are counted in these frames (some seconds of wall time).
+constexpr int32_t kCatchUpFrames = 1000000;
+// An unanswered connect ends after 2 s (125 frames): a listener still held in its past answers
+// none, so the connecting copy tries again until it could have caught up.
+constexpr int32_t kConnectTries = kCatchUpFrames / 125;
 constexpr int32_t kAgreedFrames = 600;
+// Steps from the first agreed frame to the last.
 constexpr int32_t kMostSteps = 6000;
 constexpr int32_t kListenFrames = 30;
 // Frames polled after the last agreed one, so that the peer's last offers are answered.
@@ -48,10 +53,32 @@ void frame() {
 // first one in may wait long in its own time; the later one then runs freely until it is level.
 bool join_group() {
   if (sceNetAdhocctlInit(0x2000, 8, &kProduct) < 0 || sceNetAdhocctlConnect(kGroup) < 0) return false;
-  for (int32_t i = 0; i < kMeetFrames; ++i) {
+  for (int32_t i = 0; i < kCatchUpFrames; ++i) {
     int32_t state = 0;
     if (sceNetAdhocctlGetState(&state) >= 0 && state == 1 && AdhocCtlPeerCount() >= 1) return true;
     sceKernelDelayThread(kFrameSleep);
+  }
+  return false;
+}
+
+// Polls until the link is up; false when it closed first (a connect nobody answered).
+bool wait_link(const AdhocPeerLink& link, int32_t frames) {
+  for (int32_t i = 0; i < frames && link.open; ++i) {
+    if (AdhocCheckLinks()) return true;
+    frame();
+  }
+  return false;
+}
+
+// Connects until the listener answers: a connect that timed out leaves the link closed with
+// the time-out's error, and everything is closed before the next try.
+bool connect_link() {
+  for (int32_t i = 0; i < kListenFrames; ++i) frame();
+  for (int32_t tries = 0; tries < kConnectTries; ++tries) {
+    if (!AdhocConnectOneToOne()) return false;
+    if (wait_link(GameAdhocPeers[0], kCatchUpFrames)) return true;
+    if (AdhocTakeLinkError() != static_cast<int32_t>(kAdhocTimedOut)) return false;
+    AdhocPtpCloseAll();
   }
   return false;
 }
@@ -62,26 +89,20 @@ bool open_link(uint8_t station) {
   const uint8_t peer_mac[6] = {2, 0, 0, 0, 0, static_cast<uint8_t>(station == 0 ? 2 : 1)};
   memcpy(link.mac, peer_mac, 6);
   if (station == 0) {
-    // The listener opens its port once it has met this copy; the clocks are level by then.
-    for (int32_t i = 0; i < kListenFrames; ++i) frame();
     link.role = kAdhocRoleConnects;
-    if (!AdhocConnectOneToOne()) return false;
-  } else {
-    link.role = kAdhocRoleListens;
-    if (!AdhocListenOneToOne()) return false;
+    return connect_link();
   }
-  for (int32_t i = 0; i < kConnectFrames; ++i) {
-    if (AdhocCheckLinks()) return true;
-    frame();
-  }
-  return false;
+  link.role = kAdhocRoleListens;
+  return AdhocListenOneToOne() && wait_link(link, kCatchUpFrames);
 }
 
 void play() {
   AdhocInstallChannels();
   int32_t played = 0;
   int32_t step = 0;
-  while (step < kMostSteps && played < kAgreedFrames) {
+  // The first frame may wait for the peer to catch up.
+  int32_t last_step = kCatchUpFrames;
+  while (step < last_step && played < kAgreedFrames) {
     step += 1;
     AdhocStep();
     if (AdhocFrameReady(0) > 0) {
@@ -91,6 +112,7 @@ void play() {
       result_put(own.buttons);
       result_put(peer.buttons);
       result_put(own.stick_x | peer.stick_x << 8 | (own_number == peer_number ? 1u : 0u) << 16);
+      if (played == 0) last_step = step + kMostSteps;
       played += 1;
     }
     frame();
@@ -105,6 +127,8 @@ void play() {
   put(played);
   put(step);
   put(error);
+  // A peer's close is no error.
+  put(AdhocTakeLinkError());
 }
 
 }  // namespace

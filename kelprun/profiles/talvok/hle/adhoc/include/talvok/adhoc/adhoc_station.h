@@ -150,6 +150,7 @@ class AdhocStation {
   void on_pdp(const AirDatagram& datagram);
   void on_ptp(const AirDatagram& datagram);
   void on_syn(const AirDatagram& datagram, const AdhocMac& from);
+  bool complete_accept(PtpSocket& socket);
   void send_segment(const PtpSocket& socket, PtpOp op, kelprun::u32 sequence, std::span<const kelprun::u8> data = {});
   void push_stream(PtpSocket& socket);
   void run_stream_timers();

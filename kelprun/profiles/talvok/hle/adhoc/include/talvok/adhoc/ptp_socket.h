@@ -25,6 +25,7 @@ struct PtpSocket {
   bool connect_issued = false;
   bool connect_reported = false;  // the connect's completion was seen by a connect call
   bool disconnected = false;      // the peer closed, vanished, or retries were spent
+  bool peer_closed = false;       // the peer closed it: a normal end, not an error
   kelprun::u32 error = 0;         // why it was disconnected
   // sending: unacknowledged and unsent bytes, the first one numbered `send_base`
   std::deque<kelprun::u8> send_queue;
