@@ -2,6 +2,7 @@
 // again as a child), play lock-step pads with each other on the loopback air at 10 % loss.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -49,15 +50,16 @@ std::vector<u32> read_words(const std::filesystem::path& path) {
   return words;
 }
 
-// Both copies started together, each as station n on `base`, and waited for.
-std::vector<CopyEnd> run_pair(u16 base) {
+// Both copies started together, each as station n on `base`, and waited for; station 1 kills
+// itself when it reads its `kill_at`-th pad sample (0: never).
+std::vector<CopyEnd> run_pair(u16 base, u32 kill_at = 0) {
   const test_support::TempDir dir;
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   std::vector<std::unique_ptr<test_support::RunningChild>> children;
   for (u8 station = 0; station < 2; ++station) {
     const std::filesystem::path folder = dir.path() / std::to_string(station);
     std::filesystem::create_directory(folder);
-    std::ofstream(folder / kAirFile) << int{station} << " " << base << "\n";
+    std::ofstream(folder / kAirFile) << int{station} << " " << base << " " << (station == 1 ? kill_at : 0) << "\n";
     children.push_back(std::make_unique<test_support::RunningChild>(
         std::vector<std::string>{self, "--gtest_filter=AdhocPairBooted.DISABLED_OneCopy",
                                  "--gtest_also_run_disabled_tests"},
@@ -79,26 +81,27 @@ struct Agreed {
   u32 own_buttons, peer_buttons, own_x, peer_x, same_frame;
 };
 
-// A copy's link errors: by the last agreed frame, and after the frames that followed, in
-// which the peer may close its end.
-struct LinkErrors {
-  u32 by_last_frame = 0;
-  u32 after = 0;
+// How a copy's link ended: its error by the last agreed frame, and after the frames that
+// followed (in which the peer may close its end) its error and whether it was still open.
+struct LinkEnd {
+  u32 error = 0;
+  u32 error_after = 0;
+  u32 open_after = 0;
 };
 
 // The agreed frames of a copy's words, between its two start words (joined, linked) and its
 // end words (0xE0, frames agreed, steps, then the link's end; a frame's first word, this
 // console's buttons, is never 0xE0); false when the copy did not link or its record is not
 // whole.
-bool agreed_frames(const std::vector<u32>& words, std::vector<Agreed>& frames, LinkErrors& errors) {
+bool agreed_frames(const std::vector<u32>& words, std::vector<Agreed>& frames, LinkEnd& link) {
   std::size_t at = 2;
   if (words.size() < at || words[0] != 1 || words[1] != 1) return false;
   for (; at + 3 <= words.size() && words[at] != 0xE0; at += 3) {
     const u32 sticks = words[at + 2];
     frames.push_back({words[at], words[at + 1], sticks & 0xFF, (sticks >> 8) & 0xFF, sticks >> 16});
   }
-  if (at + 5 > words.size() || words[at + 1] != frames.size()) return false;
-  errors = {words[at + 3], words[at + 4]};
+  if (at + 6 > words.size() || words[at + 1] != frames.size()) return false;
+  link = {words[at + 3], words[at + 4], words[at + 5]};
   return true;
 }
 
@@ -108,16 +111,39 @@ std::string record_summary(const std::vector<u32>& words) {
   std::string text = "joined " + std::to_string(words[0]) + ", linked " + std::to_string(words[1]);
   std::size_t at = 2;
   while (at + 3 <= words.size() && words[at] != 0xE0) at += 3;
-  if (at + 5 > words.size()) return text + ", no end";
+  if (at + 6 > words.size()) return text + ", no end";
   return text + "; " + std::to_string(words[at + 1]) + " frames in " + std::to_string(words[at + 2]) +
-         " steps, link errors " + std::to_string(words[at + 3]) + " and " + std::to_string(words[at + 4]);
+         " steps, link errors " + std::to_string(words[at + 3]) + " and " + std::to_string(words[at + 4]) +
+         ", open " + std::to_string(words[at + 5]);
+}
+
+// A copy that exited 0 with a whole record: its agreed frames and its link's end.
+void finished_copy(const CopyEnd& end, u8 station, std::vector<Agreed>& frames, LinkEnd& link) {
+  ASSERT_FALSE(end.child.timed_out) << "station " << int{station} << " ran past its time";
+  ASSERT_EQ(end.child.exit_code, 0) << "station " << int{station} << ":\n" << end.child.out << end.child.err;
+  ASSERT_TRUE(agreed_frames(end.words, frames, link))
+      << "station " << int{station} << " joined, linked and ended its record: " << record_summary(end.words);
+}
+
+// Agreed frame j holds each console's j-th sample: this console's in slot 0, the peer's in
+// slot 1, both at the same frame of their pairs.
+void expect_samples(const std::vector<Agreed>& frames, u8 station) {
+  const u8 peer = station == 0 ? 1 : 0;
+  for (u32 j = 0; j < frames.size(); ++j) {
+    EXPECT_EQ(frames[j].own_buttons, sample_base(station) + j) << "station " << int{station} << ", frame " << j;
+    EXPECT_EQ(frames[j].peer_buttons, sample_base(peer) + j) << "station " << int{station} << ", frame " << j;
+    EXPECT_EQ(frames[j].own_x, j & 0xFF) << "station " << int{station} << ", frame " << j;
+    EXPECT_EQ(frames[j].peer_x, j & 0xFF) << "station " << int{station} << ", frame " << j;
+    EXPECT_EQ(frames[j].same_frame, 1u) << "station " << int{station} << ", frame " << j;
+  }
 }
 
 // The child's part: one copy on the air as the station its parent named.
 TEST(AdhocPairBooted, DISABLED_OneCopy) {
   std::ifstream air(kAirFile);
   int station = -1, port = 0;
-  ASSERT_TRUE(air >> station >> port) << "no air file: this test is a child of the pair's";
+  u32 kill_at = 0;
+  ASSERT_TRUE(air >> station >> port >> kill_at) << "no air file: this test is a child of the pair's";
   talvok::AirConfig config;
   config.station = static_cast<u8>(station);
   config.base_port = static_cast<u16>(port);
@@ -127,6 +153,13 @@ TEST(AdhocPairBooted, DISABLED_OneCopy) {
   const CopyRun run = run_copy_with(game_adhoc_pair_booted_program_program(), {config.station},
                                     sample_base(config.station), [&](kelprun::Runtime& runtime) {
                                       talvok::start_adhoc(runtime, config, std::move(link));
+                                      if (kill_at == 0) return;
+                                      auto& sample = talvok::input_hooks().input_replay_sample;
+                                      sample = [next = sample, kill_at, taken = u32{0}](u32& buttons, u8& x,
+                                                                                        u8& y) mutable {
+                                        if (++taken == kill_at) ::raise(SIGKILL);
+                                        next(buttons, x, y);
+                                      };
                                     });
   std::ofstream out(kWordsFile, std::ios::binary);
   out.write(reinterpret_cast<const char*>(run.words.data()), static_cast<std::streamsize>(run.words.size() * 4));
@@ -138,32 +171,34 @@ TEST(AdhocPairBooted, TwoCopiesAgreeOnEveryLockStepFrameAtTenPercentLoss) {
   ASSERT_NE(base, 0) << "no free ports for the air";
   SCOPED_TRACE("air base port " + std::to_string(base));
   const std::vector<CopyEnd> ends = run_pair(base);
-  std::vector<Agreed> frames[2];
   for (u8 station = 0; station < 2; ++station) {
-    const CopyEnd& end = ends[station];
-    ASSERT_FALSE(end.child.timed_out) << "station " << int{station} << " ran past its time";
-    ASSERT_EQ(end.child.exit_code, 0) << "station " << int{station} << ":\n" << end.child.out << end.child.err;
-    LinkErrors errors;
-    ASSERT_TRUE(agreed_frames(end.words, frames[station], errors))
-        << "station " << int{station} << " joined, linked and ended its record: " << record_summary(end.words);
-    EXPECT_EQ(errors.by_last_frame, 0u) << "station " << int{station} << "'s link error";
-    EXPECT_EQ(errors.after, 0u) << "station " << int{station} << ": the peer's close is no error";
-    ASSERT_EQ(frames[station].size(), kAgreedFrames) << "station " << int{station} << ": " << record_summary(end.words);
+    std::vector<Agreed> frames;
+    LinkEnd link;
+    ASSERT_NO_FATAL_FAILURE(finished_copy(ends[station], station, frames, link));
+    EXPECT_EQ(link.error, 0u) << "station " << int{station} << "'s link error";
+    EXPECT_EQ(link.error_after, 0u) << "station " << int{station} << ": the peer's close is no error";
+    ASSERT_EQ(frames.size(), kAgreedFrames) << "station " << int{station} << ": " << record_summary(ends[station].words);
+    expect_samples(frames, station);
   }
-  for (u32 j = 0; j < kAgreedFrames; ++j) {
-    const Agreed& first = frames[0][j];
-    const Agreed& second = frames[1][j];
-    // Each console's j-th sample is agreed frame j on both, in the swapped slots.
-    EXPECT_EQ(first.own_buttons, sample_base(0) + j) << "frame " << j;
-    EXPECT_EQ(first.peer_buttons, sample_base(1) + j) << "frame " << j;
-    EXPECT_EQ(second.own_buttons, first.peer_buttons) << "frame " << j;
-    EXPECT_EQ(second.peer_buttons, first.own_buttons) << "frame " << j;
-    EXPECT_EQ(first.own_x, j & 0xFF) << "frame " << j;
-    EXPECT_EQ(second.own_x, first.peer_x) << "frame " << j;
-    EXPECT_EQ(second.peer_x, first.own_x) << "frame " << j;
-    EXPECT_EQ(first.same_frame, 1u) << "frame " << j;
-    EXPECT_EQ(second.same_frame, 1u) << "frame " << j;
-  }
+}
+
+TEST(AdhocPairBooted, WhenOneCopyIsKilledMidPlayTheOtherSeesItsLinkCloseAndEndsCleanly) {
+  constexpr u32 kKillAt = 300;
+  const u16 base = free_base_port();
+  ASSERT_NE(base, 0) << "no free ports for the air";
+  SCOPED_TRACE("air base port " + std::to_string(base));
+  const std::vector<CopyEnd> ends = run_pair(base, kKillAt);
+  EXPECT_FALSE(ends[1].child.timed_out);
+  EXPECT_EQ(ends[1].child.exit_code, -1) << "station 1 was killed:\n" << ends[1].child.out << ends[1].child.err;
+  std::vector<Agreed> frames;
+  LinkEnd link;
+  ASSERT_NO_FATAL_FAILURE(finished_copy(ends[0], 0, frames, link));
+  // The killed copy had taken fewer samples than it read; every one it sent was agreed.
+  EXPECT_LT(frames.size(), kKillAt) << record_summary(ends[0].words);
+  EXPECT_GT(frames.size(), kKillAt - 10) << record_summary(ends[0].words);
+  expect_samples(frames, 0);
+  EXPECT_EQ(link.open_after, 0u) << "the vanished peer's link is closed";
+  EXPECT_EQ(link.error, 0u) << record_summary(ends[0].words);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // each agreed frame is recorded in three words: this console's buttons, the peer's, and this
 // console's stick x, the peer's in bits 8-15 and in bit 16 whether both slots hold the same
 // frame of the pair. Then 0xE0, the frames agreed, the steps played, the link's error by the
-// last agreed frame, and its error after some frames more, in which the peer may close its end.
+// last agreed frame, and its error and whether it is open after some frames more, in which
+// the peer may close its end. A copy whose link closes stops playing.
 #include "battle/battle_state.h"
 #include "core/base/heap.h"
 #include "guest_input.h"
@@ -33,7 +34,7 @@ constexpr int32_t kAgreedFrames = 600;
 constexpr int32_t kMostSteps = 6000;
 constexpr int32_t kListenFrames = 30;
 // Frames polled after the last agreed one, so that the peer's last offers are answered.
-constexpr int32_t kDrainFrames = 60;
+constexpr int32_t kDrainFrames = 120;
 constexpr uint32_t kEndOfFrames = 0xE0;
 struct Product {
   uint32_t type;
@@ -102,7 +103,8 @@ void play() {
   int32_t step = 0;
   // The first frame may wait for the peer to catch up.
   int32_t last_step = kCatchUpFrames;
-  while (step < last_step && played < kAgreedFrames) {
+  // A link its peer closed, or whose peer vanished, ends the play.
+  while (step < last_step && played < kAgreedFrames && GameAdhocPeers[0].open) {
     step += 1;
     AdhocStep();
     if (AdhocFrameReady(0) > 0) {
@@ -129,6 +131,7 @@ void play() {
   put(error);
   // A peer's close is no error.
   put(AdhocTakeLinkError());
+  put(GameAdhocPeers[0].open);
 }
 
 }  // namespace
