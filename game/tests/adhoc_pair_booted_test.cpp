@@ -21,6 +21,7 @@ using namespace adhoc_test;
 
 constexpr u32 kAgreedFrames = 600;
 constexpr u32 kLossPercent = 10;
+constexpr u32 kDisconnected = 0x8041070C;
 // A child finds its station and base port in this file of its working folder and leaves its
 // record beside it.
 constexpr const char* kAirFile = "air";
@@ -177,7 +178,7 @@ TEST(AdhocPairBooted, TwoCopiesAgreeOnEveryLockStepFrameAtTenPercentLoss) {
     ASSERT_NO_FATAL_FAILURE(finished_copy(ends[station], station, frames, link));
     EXPECT_EQ(link.error, 0u) << "station " << int{station} << "'s link error";
     EXPECT_EQ(link.error_after, 0u) << "station " << int{station} << ": the peer's close is no error";
-    ASSERT_EQ(frames.size(), kAgreedFrames) << "station " << int{station} << ": " << record_summary(ends[station].words);
+    EXPECT_EQ(frames.size(), kAgreedFrames) << "station " << int{station} << ": " << record_summary(ends[station].words);
     expect_samples(frames, station);
   }
 }
@@ -198,7 +199,8 @@ TEST(AdhocPairBooted, WhenOneCopyIsKilledMidPlayTheOtherSeesItsLinkCloseAndEndsC
   EXPECT_GT(frames.size(), kKillAt - 10) << record_summary(ends[0].words);
   expect_samples(frames, 0);
   EXPECT_EQ(link.open_after, 0u) << "the vanished peer's link is closed";
-  EXPECT_EQ(link.error, 0u) << record_summary(ends[0].words);
+  // An answer sent after the peer vanished meets the disconnection: that, or no error.
+  EXPECT_TRUE(link.error == 0 || link.error == kDisconnected) << record_summary(ends[0].words);
 }
 
 }  // namespace
