@@ -138,7 +138,11 @@ TEST(AdhocStream, SpentRetriesDisconnect) {
   air.stations[1].reset();  // the peer's socket closes without a word
   const u8 byte = 1;
   ASSERT_EQ(air[0].ptp_send(s.client, std::span(&byte, 1)), 1u);
+  // Virtual time racing ahead of the wall's resends but spends no retry.
   for (int i = 0; i < 5; ++i) air.run_one(0, 250000, 1);
+  EXPECT_EQ(air[0].poll_events(s.client, kAdhocPollSend) & kAdhocPollDisconnected, 0);
+  EXPECT_GE(air[0].counters().resent, 5u);
+  for (int i = 0; i < 5; ++i) air.run_one(0, 250000, 250);
   EXPECT_EQ(air[0].poll_events(s.client, kAdhocPollSend) & kAdhocPollDisconnected, kAdhocPollDisconnected);
   EXPECT_EQ(air[0].ptp_send(s.client, std::span(&byte, 1)), kAdhocTimeout);
   u8 out[4];
@@ -164,6 +168,8 @@ TEST(AdhocStream, ALateRequestOfAnEndThatGaveUpIsNeverAccepted) {
   const i32 gone = air[0].ptp_open(0, station_mac(1), 2000, 5776, 240000, 40);
   ASSERT_EQ(air[0].ptp_connect(gone, 200000), kAdhocWouldBlock);
   air.run_one(0, 250000, 1);
+  ASSERT_EQ(air[0].ptp_connect(gone, 0), kAdhocWouldBlock) << "virtual time alone does not end it";
+  air.run_one(0, 0, 250);
   ASSERT_EQ(air[0].ptp_connect(gone, 0), kAdhocTimeout);
   air[0].ptp_close(gone);
   const i32 listener = air[1].ptp_listen(2000, 5776, 240000, 3, 1);

@@ -83,7 +83,9 @@ u32 AdhocStation::ptp_connect(i32 id, u64 timeout) {
   if (s->state == State::closed) {
     s->state = State::syn_sent;
     s->connect_issued = true;
-    s->connect_deadline = now_ + (timeout != 0 ? timeout : s->retry_interval * s->retry_count);
+    const u64 wait = timeout != 0 ? timeout : s->retry_interval * s->retry_count;
+    s->connect_deadline = now_ + wait;
+    s->connect_deadline_wall = wall_ + wait / 1000;
     s->last_send = now_;
     send_segment(*s, PtpOp::syn, 0);
   }
@@ -169,6 +171,15 @@ void AdhocStation::push_stream(PtpSocket& s) {
   }
 }
 
+// A resend counts toward the retry limit only once the retry interval has passed in wall time
+// too: a station running its clock freely to catch up with one ahead would otherwise spend its
+// retries faster than any answer can come.
+void AdhocStation::count_retry(PtpSocket& s) {
+  if (wall_ * 1000 < s.retry_wall * 1000 + s.retry_interval) return;
+  s.retries += 1;
+  s.retry_wall = wall_;
+}
+
 void AdhocStation::disconnect(PtpSocket& s, u32 error) {
   if (s.disconnected) return;
   s.disconnected = true;
@@ -179,7 +190,8 @@ void AdhocStation::run_stream_timers() {
   for (auto& [id, s] : ptp_) {
     if (s.disconnected) continue;
     if (s.state == State::syn_sent) {
-      if (now_ >= s.connect_deadline) {
+      // Like a retry, a connect ends only once its time has passed in wall time too.
+      if (now_ >= s.connect_deadline && wall_ >= s.connect_deadline_wall) {
         disconnect(s, kAdhocTimeout);
       } else if (now_ >= s.last_send + s.retry_interval) {
         s.last_send = now_;
@@ -194,7 +206,7 @@ void AdhocStation::run_stream_timers() {
         disconnect(s, kAdhocTimeout);
         continue;
       }
-      s.retries += 1;
+      count_retry(s);
       s.last_send = now_;
       counters_.resent += 1;
       send_segment(s, PtpOp::syn_ack, 0);
@@ -206,7 +218,7 @@ void AdhocStation::run_stream_timers() {
       continue;
     }
     // Go back to the first unacknowledged byte and send everything again.
-    s.retries += 1;
+    count_retry(s);
     counters_.resent += 1;
     s.send_next = s.send_base;
     push_stream(s);
