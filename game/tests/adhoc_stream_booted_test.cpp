@@ -213,9 +213,13 @@ TEST(AdhocStreamBooted, AListeningCopyTakesTheStreamAndLetsTheLinkGoWhenThePeerC
 
 // The test station as the lock-step peer: it takes the copy's stream and answers every
 // offer of pair n with its own pair n (its samples 2n and 2n + 1: buttons 0x2000 + k, stick x
-// 100 + k), echoing the offer's number and giving the same number as its own.
+// 100 + k), echoing the offer's number and giving the same number as its own. The offer of
+// pair 20, once the copy has played 40 frames, it meets with an offer of its own and closes at
+// once, so that the copy's answer meets the close.
 struct LockstepPeer : ListeningEnd {
+  static constexpr u32 kClosingPair = 20;
   int offers = 0;
+  bool closed = false;
 
   static void put32(std::vector<u8>& out, u32 v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<u8>(v >> (8 * i)));
@@ -223,8 +227,8 @@ struct LockstepPeer : ListeningEnd {
   static u32 get32(const u8* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<u32>(p[3]) << 24); }
 
   void step(talvok::AdhocStation& s, u64 ms) {
-    if (!take(s, ms)) return;
-    while (got.size() >= 2) {
+    if (closed || !take(s, ms)) return;
+    while (got.size() >= 2 && !closed) {
       const std::size_t length = ((got[0] & 0xF) << 8) | got[1];
       if (got.size() < length + 2) break;
       if ((got[0] >> 4) == 1 && length == 24 && got[4] == 0 && got[5] == 0) answer(s, get32(&got[6]));
@@ -234,14 +238,18 @@ struct LockstepPeer : ListeningEnd {
 
   void answer(talvok::AdhocStation& s, u32 sequence) {
     offers += 1;
-    std::vector<u8> msg = {0, 0, 1, 0};
-    put32(msg, sequence);
+    const bool closing = sequence == kClosingPair;
+    std::vector<u8> msg = {0, 0, static_cast<u8>(closing ? 0 : 1), 0};
+    if (!closing) put32(msg, sequence);
     put32(msg, sequence);
     for (u32 k = 2 * sequence; k < 2 * sequence + 2; ++k) {
       put32(msg, 0x2000 + k);
       msg.insert(msg.end(), {static_cast<u8>(100 + k), 0x80, 0, 0});
     }
     s.ptp_send(stream, frame(1, msg));
+    if (!closing) return;
+    s.ptp_close(stream);
+    closed = true;
   }
 };
 
@@ -275,7 +283,9 @@ TEST(AdhocStreamBooted, LockStepFramesHoldBothConsolesSamplesInOrder) {
     EXPECT_EQ(w.next(), 0xFFFFFFFFu) << "slot 2 has no peer";
   }
   EXPECT_EQ(w.next(), kEndOfPhase);
-  EXPECT_GE(side.offers, 20);
+  EXPECT_TRUE(side.closed);
+  EXPECT_EQ(w.next(), 0u) << "the peer's close closed the link";
+  EXPECT_EQ(w.next(), 0u) << "an answer that met the close is no error";
 }
 
 // The test station for the worker's run: once the copy's frame is in, one frame back.

@@ -111,28 +111,25 @@ struct CopyRun {
   std::string stop;
 };
 
-// The copy's run; without `peer` the air stays off and the network calls get the answers of a
-// console without a network.
-inline CopyRun run_copy(const test_support::RecompiledProgram& program, TestStation* peer, u8 which) {
-  auto link = peer != nullptr ? peer->take_copy_link() : nullptr;
+// The copy's run with this console's k-th pad sample buttons `sample_base` + k, stick x k;
+// `on_air` puts it on the air (none: the network calls get the answers of a console without
+// a network).
+inline CopyRun run_copy_with(const test_support::RecompiledProgram& program, const std::vector<u8>& input,
+                             u32 sample_base, const std::function<void(kelprun::Runtime&)>& on_air) {
   const auto install = [&](kelprun::Runtime& runtime) {
     talvok::install_system(runtime);
     talvok::reset_net_answers();
     talvok::install_net(runtime);
     talvok::install_input(runtime);
-    // This console's k-th pad sample: buttons 0x1000 + k, stick x k.
-    talvok::input_hooks().input_replay_sample = [samples = u32{0}](u32& buttons, u8& x, u8& y) mutable {
-      buttons = 0x1000 + samples;
+    talvok::input_hooks().input_replay_sample = [sample_base, samples = u32{0}](u32& buttons, u8& x,
+                                                                                 u8& y) mutable {
+      buttons = sample_base + samples;
       x = static_cast<u8>(samples);
       y = 0x80;
       samples += 1;
     };
-    if (peer == nullptr) return;
-    talvok::AirConfig config;
-    config.base_port = peer->base();
-    talvok::start_adhoc(runtime, config, std::move(link));
+    if (on_air) on_air(runtime);
   };
-  const std::vector<u8> input = {which};
   const test_support::RecompiledRun result =
       test_support::run_booted(program, install, 4000000000ull, {}, input);
   talvok::reset_adhoc();
@@ -143,6 +140,20 @@ inline CopyRun run_copy(const test_support::RecompiledProgram& program, TestStat
   run.words.resize(result.result.size() / 4);
   std::memcpy(run.words.data(), result.result.data(), run.words.size() * 4);
   return run;
+}
+
+// The copy's run as station 0 beside `peer` (none: the air stays off).
+inline CopyRun run_copy(const test_support::RecompiledProgram& program, TestStation* peer, u8 which) {
+  auto link = peer != nullptr ? peer->take_copy_link() : nullptr;
+  std::function<void(kelprun::Runtime&)> on_air;
+  if (peer != nullptr) {
+    on_air = [&](kelprun::Runtime& runtime) {
+      talvok::AirConfig config;
+      config.base_port = peer->base();
+      talvok::start_adhoc(runtime, config, std::move(link));
+    };
+  }
+  return run_copy_with(program, {which}, 0x1000, on_air);
 }
 
 // The copy's run with the test station in `group` playing `step` (its state outlives the run).

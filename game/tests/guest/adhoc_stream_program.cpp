@@ -6,7 +6,8 @@
 //   link reports an error; the words after 0xE0 say what the error did.
 // 2 lock-step: this console connects and exchanges pads with the peer; each agreed frame is
 //   recorded (0xA0, the step it was played in, this console's and the peer's buttons and
-//   stick x) until 40 are played.
+//   stick x) until 40 are played; after 0xE0, once the peer has closed, whether the link is
+//   open and its error.
 // 3 worker: the several-console form of one link, its data moved by the "PTPThread" worker
 //   (the frame polls only the connection events); a frame each way; then the worker ended.
 // 4 datagrams: two datagram records, one of the test station and one of a station that does
@@ -201,6 +202,13 @@ void lockstep_run() {
     frame();
   }
   result_put(kEndOfPhase);
+  // The peer answers the next offer with one of its own and closes.
+  for (int32_t step = 0; step < kReceiveFrames && link.open; ++step) {
+    AdhocStep();
+    frame();
+  }
+  put(link.open);
+  put(AdhocTakeLinkError());
   AdhocPtpCloseAll();
 }
 

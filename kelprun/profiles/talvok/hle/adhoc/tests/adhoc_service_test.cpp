@@ -170,9 +170,12 @@ TEST_F(AdhocServiceTest, AStreamIsListenedForPolledAcceptedAndRead) {
   const i32 theirs = peer().ptp_open(0, station_mac(0), 2000, 5776, 240000, 40);
   peer().ptp_connect(theirs, 2000000);
   pass(1000);
-  // One poll entry: the listener, asking for incoming streams.
+  // One poll entry: the listener, asking for incoming streams. The request alone leaves the
+  // stream half open; it comes to the listener once the connecting end has answered.
   rt.memory.store32(kBuffer, listener);
   rt.memory.store32(kBuffer + 4, 0xF0A);
+  EXPECT_EQ(call("sceNetAdhocPollSocket", {kBuffer, 1, 0, 1}), kAdhocNoEvents);
+  pass(1000);
   EXPECT_EQ(call("sceNetAdhocPollSocket", {kBuffer, 1, 0, 1}), 1u);
   EXPECT_EQ(rt.memory.load32(kBuffer + 8), static_cast<u32>(kAdhocPollAccept));
   const u32 stream = call("sceNetAdhocPtpAccept", {listener, kBuffer + 0x20, kBuffer + 0x28, 0, 1});

@@ -138,7 +138,11 @@ TEST(AdhocStream, SpentRetriesDisconnect) {
   air.stations[1].reset();  // the peer's socket closes without a word
   const u8 byte = 1;
   ASSERT_EQ(air[0].ptp_send(s.client, std::span(&byte, 1)), 1u);
+  // Virtual time racing ahead of the wall's resends but spends no retry.
   for (int i = 0; i < 5; ++i) air.run_one(0, 250000, 1);
+  EXPECT_EQ(air[0].poll_events(s.client, kAdhocPollSend) & kAdhocPollDisconnected, 0);
+  EXPECT_GE(air[0].counters().resent, 5u);
+  for (int i = 0; i < 5; ++i) air.run_one(0, 250000, 250);
   EXPECT_EQ(air[0].poll_events(s.client, kAdhocPollSend) & kAdhocPollDisconnected, kAdhocPollDisconnected);
   EXPECT_EQ(air[0].ptp_send(s.client, std::span(&byte, 1)), kAdhocTimeout);
   u8 out[4];
@@ -151,7 +155,41 @@ TEST(AdhocStream, ClosingTellsThePeer) {
   EXPECT_EQ(air[1].ptp_close(s.server), 0u);
   air.run(20000, 2);
   EXPECT_EQ(air[0].poll_events(s.client, 0), kAdhocPollDisconnected);
+  // A send after the close takes nothing and is no error: the event tells the close.
+  const u8 byte = 1;
+  EXPECT_EQ(air[0].ptp_send(s.client, std::span(&byte, 1)), 0u);
+  EXPECT_TRUE(air[0].ptp_socket(s.client)->send_queue.empty());
   EXPECT_EQ(air[0].poll_events(12345, kAdhocPollSend), kAdhocPollInvalid);
+}
+
+TEST(AdhocStream, ALateRequestOfAnEndThatGaveUpIsNeverAccepted) {
+  AirBench air(2);
+  // Station 0's request waits unread while its connect times out and its socket closes.
+  const i32 gone = air[0].ptp_open(0, station_mac(1), 2000, 5776, 240000, 40);
+  ASSERT_EQ(air[0].ptp_connect(gone, 200000), kAdhocWouldBlock);
+  air.run_one(0, 250000, 1);
+  ASSERT_EQ(air[0].ptp_connect(gone, 0), kAdhocWouldBlock) << "virtual time alone does not end it";
+  air.run_one(0, 0, 250);
+  ASSERT_EQ(air[0].ptp_connect(gone, 0), kAdhocTimeout);
+  air[0].ptp_close(gone);
+  const i32 listener = air[1].ptp_listen(2000, 5776, 240000, 3, 1);
+  air.run(20000, 2);
+  AdhocMac peer{};
+  u16 port = 0;
+  EXPECT_EQ(air[1].ptp_accept(listener, peer, port), static_cast<i32>(kAdhocWouldBlock)) << "half open";
+  // A new connect is taken although the stale one came first.
+  const i32 client = air[0].ptp_open(0, station_mac(1), 2000, 5776, 240000, 40);
+  ASSERT_EQ(air[0].ptp_connect(client, 2000000), kAdhocWouldBlock);
+  air.run(20000, 2);
+  const i32 server = air[1].ptp_accept(listener, peer, port);
+  ASSERT_GT(server, 0);
+  EXPECT_EQ(port, air[0].ptp_socket(client)->local_port);
+  EXPECT_EQ(air[0].ptp_connect(client, 0), 0u);
+  // Its answers spent, the stale half is gone: the listener and the one stream are left.
+  EXPECT_EQ(air[1].ptp_sockets().size(), 3u);
+  air.run(2000000, 20);
+  EXPECT_EQ(air[1].ptp_sockets().size(), 2u);
+  EXPECT_EQ(air[1].ptp_accept(listener, peer, port), static_cast<i32>(kAdhocWouldBlock));
 }
 
 TEST(AdhocDatagrams, CarryTheSendersMacAndPort) {

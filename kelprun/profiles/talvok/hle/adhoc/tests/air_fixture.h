@@ -1,6 +1,7 @@
 #pragma once
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -24,10 +25,10 @@ class AirBench {
   AdhocStation& operator[](int n) { return *stations[n]; }
 
   // Every station moves `micros` of virtual time on in `steps` even steps; wall time moves
-  // with it (1 ms a step).
+  // with it (at least 1 ms a step).
   void run(kelprun::u64 micros, int steps = 100) {
     for (int i = 0; i < steps; ++i) {
-      wall += 1;
+      wall += std::max<kelprun::u64>(1, micros / steps / 1000);
       for (auto& s : stations) s->advance(s->now() + micros / steps, wall);
     }
   }

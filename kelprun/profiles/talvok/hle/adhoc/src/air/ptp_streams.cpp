@@ -83,7 +83,9 @@ u32 AdhocStation::ptp_connect(i32 id, u64 timeout) {
   if (s->state == State::closed) {
     s->state = State::syn_sent;
     s->connect_issued = true;
-    s->connect_deadline = now_ + (timeout != 0 ? timeout : s->retry_interval * s->retry_count);
+    const u64 wait = timeout != 0 ? timeout : s->retry_interval * s->retry_count;
+    s->connect_deadline = now_ + wait;
+    s->connect_deadline_wall = wall_ + wait / 1000;
     s->last_send = now_;
     send_segment(*s, PtpOp::syn, 0);
   }
@@ -106,7 +108,9 @@ i32 AdhocStation::ptp_accept(i32 id, AdhocMac& peer, u16& peer_port) {
 u32 AdhocStation::ptp_send(i32 id, std::span<const u8> data) {
   PtpSocket* s = stream(id);
   if (s == nullptr || s->state == State::listen) return kAdhocInvalidSocket;
-  if (s->disconnected) return s->error;
+  // After the peer's close the stream takes nothing more; the disconnected event tells the
+  // close, and a send that met it is no error.
+  if (s->disconnected) return s->peer_closed ? 0 : s->error;
   if (s->state != State::established) return kAdhocNotConnected;
   const u32 taken = std::min<u32>(s->send_free(), static_cast<u32>(data.size()));
   if (taken == 0 && !data.empty()) return kAdhocWouldBlock;
@@ -167,6 +171,15 @@ void AdhocStation::push_stream(PtpSocket& s) {
   }
 }
 
+// A resend counts toward the retry limit only once the retry interval has passed in wall time
+// too: a station running its clock freely to catch up with one ahead would otherwise spend its
+// retries faster than any answer can come.
+void AdhocStation::count_retry(PtpSocket& s) {
+  if (wall_ * 1000 < s.retry_wall * 1000 + s.retry_interval) return;
+  s.retries += 1;
+  s.retry_wall = wall_;
+}
+
 void AdhocStation::disconnect(PtpSocket& s, u32 error) {
   if (s.disconnected) return;
   s.disconnected = true;
@@ -177,7 +190,8 @@ void AdhocStation::run_stream_timers() {
   for (auto& [id, s] : ptp_) {
     if (s.disconnected) continue;
     if (s.state == State::syn_sent) {
-      if (now_ >= s.connect_deadline) {
+      // Like a retry, a connect ends only once its time has passed in wall time too.
+      if (now_ >= s.connect_deadline && wall_ >= s.connect_deadline_wall) {
         disconnect(s, kAdhocTimeout);
       } else if (now_ >= s.last_send + s.retry_interval) {
         s.last_send = now_;
@@ -186,18 +200,34 @@ void AdhocStation::run_stream_timers() {
       }
       continue;
     }
+    if (s.state == State::syn_received) {
+      if (now_ < s.last_send + s.retry_interval) continue;
+      if (s.retries >= s.retry_count) {
+        disconnect(s, kAdhocTimeout);
+        continue;
+      }
+      count_retry(s);
+      s.last_send = now_;
+      counters_.resent += 1;
+      send_segment(s, PtpOp::syn_ack, 0);
+      continue;
+    }
     if (s.state != State::established || s.send_queue.empty() || now_ < s.last_send + s.retry_interval) continue;
     if (s.retries >= s.retry_count) {
       disconnect(s, kAdhocTimeout);
       continue;
     }
     // Go back to the first unacknowledged byte and send everything again.
-    s.retries += 1;
+    count_retry(s);
     counters_.resent += 1;
     s.send_next = s.send_base;
     push_stream(s);
     s.last_send = now_;
   }
+  // A half-open stream that never completed was never anybody's.
+  std::erase_if(ptp_, [](const auto& entry) {
+    return entry.second.state == State::syn_received && entry.second.disconnected;
+  });
 }
 
 void AdhocStation::on_syn(const AirDatagram& d, const AdhocMac& from) {
@@ -209,9 +239,12 @@ void AdhocStation::on_syn(const AirDatagram& d, const AdhocMac& from) {
   for (auto& [id, listener] : ptp_) {
     if (listener.state != State::listen || listener.local_port != d.to_port) continue;
     if (listener.backlog.size() >= listener.backlog_size) return;
+    // Half open until the connecting end answers: a connect's late request, whose end has
+    // given up and gone, is never accepted.
     PtpSocket s;
     s.id = next_id_++;
-    s.state = State::established;
+    s.state = State::syn_received;
+    s.last_send = now_;
     s.local_port = listener.local_port;
     s.peer_mac = from;
     s.peer_port = d.from_port;
@@ -219,7 +252,6 @@ void AdhocStation::on_syn(const AirDatagram& d, const AdhocMac& from) {
     s.retry_interval = listener.retry_interval;
     s.retry_count = listener.retry_count;
     s.listener = listener.id;
-    listener.backlog.push_back(s.id);
     const i32 new_id = s.id;
     ptp_[new_id] = std::move(s);
     send_segment(ptp_.at(new_id), PtpOp::syn_ack, 0);
@@ -239,6 +271,7 @@ void AdhocStation::on_ptp(const AirDatagram& d) {
     counters_.foreign += 1;
     return;
   }
+  if (s->state == State::syn_received && d.op != PtpOp::fin && !complete_accept(*s)) return;
   switch (d.op) {
     case PtpOp::syn:
       return;
@@ -247,6 +280,8 @@ void AdhocStation::on_ptp(const AirDatagram& d) {
         s->state = State::established;
         s->last_send = now_;
       }
+      // The listener takes the stream once it hears this; a repeated answer means it did not.
+      if (s->state == State::established) send_segment(*s, PtpOp::ack, s->receive_next);
       return;
     case PtpOp::data: {
       if (s->state != State::established) return;
@@ -273,9 +308,28 @@ void AdhocStation::on_ptp(const AirDatagram& d) {
       return;
     }
     case PtpOp::fin:
+      s->peer_closed = s->state == State::established;
       disconnect(*s, kAdhocDisconnected);
       return;
   }
+}
+
+// The connecting end's answer (or its first data) completes a half-open stream: its listener
+// may take it now. False when it has no room yet (the answer comes again) or the listener is
+// gone (the connecting end is told).
+bool AdhocStation::complete_accept(PtpSocket& s) {
+  PtpSocket* listener = stream(s.listener);
+  if (listener == nullptr || listener->state != State::listen) {
+    send_segment(s, PtpOp::fin, 0);
+    disconnect(s, kAdhocDisconnected);
+    return false;
+  }
+  if (listener->backlog.size() >= listener->backlog_size) return false;
+  s.state = State::established;
+  s.retries = 0;
+  s.last_send = now_;
+  listener->backlog.push_back(s.id);
+  return true;
 }
 
 i32 AdhocStation::poll_events(i32 id, i32 asked) const {

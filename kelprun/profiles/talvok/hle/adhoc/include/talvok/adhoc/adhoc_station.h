@@ -150,9 +150,11 @@ class AdhocStation {
   void on_pdp(const AirDatagram& datagram);
   void on_ptp(const AirDatagram& datagram);
   void on_syn(const AirDatagram& datagram, const AdhocMac& from);
+  bool complete_accept(PtpSocket& socket);
   void send_segment(const PtpSocket& socket, PtpOp op, kelprun::u32 sequence, std::span<const kelprun::u8> data = {});
   void push_stream(PtpSocket& socket);
   void run_stream_timers();
+  void count_retry(PtpSocket& socket);
   void disconnect(PtpSocket& socket, kelprun::u32 error);
   PtpSocket* find_stream(kelprun::u16 local_port, const AdhocMac& peer, kelprun::u16 peer_port);
   PtpSocket* stream(kelprun::i32 id);

@@ -22,16 +22,19 @@ struct PtpSocket {
   kelprun::u64 retry_interval = 0;  // µs of virtual time
   kelprun::u32 retry_count = 0;
   kelprun::u64 connect_deadline = 0;
+  kelprun::u64 connect_deadline_wall = 0;  // ms
   bool connect_issued = false;
   bool connect_reported = false;  // the connect's completion was seen by a connect call
   bool disconnected = false;      // the peer closed, vanished, or retries were spent
+  bool peer_closed = false;       // the peer closed it: a normal end, not an error
   kelprun::u32 error = 0;         // why it was disconnected
   // sending: unacknowledged and unsent bytes, the first one numbered `send_base`
   std::deque<kelprun::u8> send_queue;
   kelprun::u32 send_base = 0;
   kelprun::u32 send_next = 0;  // bytes sent at least once
   kelprun::u64 last_send = 0;
-  kelprun::u32 retries = 0;    // resends since the last progress
+  kelprun::u32 retries = 0;    // resends since the last progress, one a retry interval of wall time
+  kelprun::u64 retry_wall = 0;  // ms: when a resend last counted
   // receiving
   std::deque<kelprun::u8> receive_queue;
   kelprun::u32 receive_next = 0;
