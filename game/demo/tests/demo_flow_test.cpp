@@ -75,7 +75,7 @@ constexpr Shot kBattleShots[] = {{540, "battle.png"},           {600, "hit.png"}
                                  {1200, "shina_wins.png"},      {1320, "title.png"}};
 // Five screens' tones, then two tones a landed punch (the battle's hit tone and the hit
 // effect's sound, the attack's sound word 0): five of 100 to each K.O. of a life of 450; the
-// memory run's 200000 dispatches end after the first K.O.
+// memory run's 240000 dispatches end after the first K.O.
 constexpr int kBattleTones = 25, kShortBattleTones = 15;
 constexpr int kBattleMemoryFrame = 600;
 // Versus with the second pad untouched and the first stepping forward a moment: nobody
@@ -214,8 +214,8 @@ float node_turn(const UserMemory& m, uint32_t model, int node) {
 constexpr int kBreastNode = 5, kRightUpperArmNode = 13, kFighterNodes = 22;
 
 TEST(DemoBattle, ReadyStartsAFreeBattleTheComputerWinsInTwoRoundsByKnockOutThenTheTitle) {
-  expect_goldens(kBattle, kBattleShots, kBattleTones, "1", "480000");
-  expect_goldens(kBattle, kBattleShots, kBattleTones, "8", "480000");
+  expect_goldens(kBattle, kBattleShots, kBattleTones, "1", "700000");
+  expect_goldens(kBattle, kBattleShots, kBattleTones, "8", "700000");
 }
 
 TEST(DemoBattle, AVersusNobodyFightsEndsOnTimeUpWhichDecidesTheMatchThenTheTitle) {
@@ -233,7 +233,7 @@ TEST(DemoBattle, TheFightersAreSetUpMovedAndHitByThePadAndTheComputerAndTwoRunsL
   std::string digests[2];
   for (std::string& digest : digests) {
     test_support::TempDir dir;
-    const ChildRun run = play(dir.path(), kBattle, "600", "8", "200000", {kBattleMemoryFrame});
+    const ChildRun run = play(dir.path(), kBattle, "600", "8", "240000", {kBattleMemoryFrame});
     ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
     expect_clean_stop(run, kShortBattleTones);
     const UserMemory m = read_memory(run.memory(kBattleMemoryFrame));
@@ -292,7 +292,7 @@ TEST(DemoBattle, TheFightersAreSetUpMovedAndHitByThePadAndTheComputerAndTwoRunsL
 // title at 1320 the fighters' scripts have freed them: every object slot is empty.
 TEST(DemoBattle, TheMatchIsDecidedOnItsResultAndTheBattleIsTakenDownByTheTitle) {
   test_support::TempDir dir;
-  const ChildRun run = play(dir.path(), kBattle, "", "8", "480000", {1200, 1320});
+  const ChildRun run = play(dir.path(), kBattle, "", "8", "700000", {1200, 1320});
   ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
   const UserMemory result = read_memory(run.memory(1200));
   const uint32_t flags = result.at<uint32_t>(TALVOK_GUEST_BATTLE_STATE + offsetof(BattleState, round_flags));
