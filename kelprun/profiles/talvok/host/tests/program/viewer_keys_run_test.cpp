@@ -63,10 +63,10 @@ TEST(ViewerKeysRun, UnderXvfbTheKeysDriveTheViewer) {
   const fs::path viewer_shots = dir.path() / "viewer_shots";
   // U clean view at 30, Enter (Light attack) at 40, = at 100, V free camera at 110, Enter glide
   // at 120 (to 180), [ at 200, B at 210, F9 at 240 and 300, K at 330 (the battle is
-  // left and the next begins at 836), 1 at 870.
+  // left and the next begins at 836), 1 at 870 (its leave waits for the battle to be taken down).
   const std::string keys = "30:U,40:ENTER,100:=,110:V,120:ENTER,200:[,210:B,240:F9,300:F9,330:K,870:1";
   test_support::ChildEnvironment env = viewer_window_environment(server.display(), dir.path());
-  env.insert(env.end(), {{"TALVOK_MAX_DISPATCHES", "700000"},
+  env.insert(env.end(), {{"TALVOK_MAX_DISPATCHES", "1000000"},
                          {"TALVOK_VIEWER_PRESETS", presets.string()},
                          {"TALVOK_VIEWER_SCRIPT", keys},
                          {"TALVOK_VIEWER_SHOT_DIR", viewer_shots.string()},
