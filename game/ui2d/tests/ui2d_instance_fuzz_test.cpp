@@ -38,5 +38,26 @@ TEST(Ui2dInstanceFuzzEntry, PseudoRandomRunsKeepEveryCheck) {
   EXPECT_GT(g.load(symbols::sym_ui2d_fuzz_fired), 0u);
 }
 
+// Inputs the fuzzer once stopped on: an entry word taken as it came landed on a command's
+// operands inside the program; a register setter pointed the main thread's hook pc astray.
+TEST(Ui2dInstanceFuzzEntry, InputsThatOnceBrokeTheProgramKeepEveryCheck) {
+  const std::vector<std::vector<kelprun::u8>> inputs = {
+      {0xff, 0x94, 0x00, 0x00, 0x00, 0xff, 0x3d, 0x16, 0x16, 0x00, 0x00, 0x00, 0x16, 0x00, 0x00, 0xe5, 0x7a},
+      {0x00, 0x00, 0x00, 0x6b, 0xf2, 0x31, 0x80, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x6b, 0x00,
+       0x3a, 0x91, 0x23, 0x00, 0x01, 0x3f},
+  };
+  Ui2dGuest g;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    g.guest().runtime().memory.copy_in(kInputAt, inputs[i]);
+    g.call(symbols::sym_ui2d_setup, {kFuzzHeapBytes, 0x18000, 21, 1});
+    const u32 heap = g.call(symbols::sym_ui2d_heap_used, {});
+    EXPECT_EQ(static_cast<int32_t>(g.call(symbols::sym_ui2d_fuzz_instances,
+                                          {kInputAt, static_cast<u32>(inputs[i].size()), 8, kFuzzHeapBytes})),
+              0)
+        << "input " << i;
+    EXPECT_EQ(g.call(symbols::sym_ui2d_heap_used, {}), heap) << "input " << i;
+  }
+}
+
 }  // namespace
 }  // namespace ui2d_test

@@ -115,6 +115,12 @@ void set_script(int32_t slot, void* task) {
   if (slot >= 0 && slot < kUi2dScriptSlots) expected.task[slot] = task;
 }
 
+// Any offset at or past the program's end: a word taken as it comes could land inside the
+// program on a command's operands.
+uint32_t far_outside(uint32_t word) {
+  return seq_menu_item_size + word % (UINT32_MAX - seq_menu_item_size);
+}
+
 // An entry offset: mostly one of the program's entry points, else one that creation must
 // refuse (in the header, off a word, past the program's end, far outside it). An entry into
 // the middle of a command would run its operands as commands: the interpreter stops the game
@@ -127,7 +133,7 @@ uint32_t entry_word(FuzzBytes& in) {
   switch (b & 7) {
     case 5: return n & 15;
     case 6: return entry_points[n % 8] + 1 + n % 3;
-    case 7: return (n & 0x10) != 0 ? in.u32() : seq_menu_item_size + 4 * (n & 7);
+    case 7: return (n & 0x10) != 0 ? far_outside(in.u32()) : seq_menu_item_size + 4 * (n & 7);
     default: return entry_points[n % 8];
   }
 }
@@ -196,13 +202,13 @@ void arm(FuzzBytes& in) {
   b->records[2].r[18] = code;
 }
 
-// The setters and the reader with any numbers; the main thread's pc and stack pointer are
-// left alone (a script that points them astray is a broken script), their numbers moved past
-// the registers.
+// The setters and the reader with any numbers; the main thread's pc, hook pc and stack
+// pointer are left alone (a script that points them astray is a broken script), their
+// numbers moved on.
 void set_words(FuzzBytes& in) {
   Ui2dScriptInstance* b = nth_live(in.u8() % (kUi2dScriptPoolItems + 1));
   int32_t n = static_cast<int32_t>(static_cast<int8_t>(in.u8())) % 30;
-  if (n == kSeqPc || n == kSeqSp) n += 2;
+  if (n == kSeqPc || n == kSeqSp || n == kSeqHookPc) n += 2;
   const uint32_t value = in.u32();
   Ui2dScriptSetVar(b, n, value);
   Ui2dScriptSetRegInt(b, n, static_cast<int32_t>(value));
