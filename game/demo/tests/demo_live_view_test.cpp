@@ -5,6 +5,7 @@
 // test disc in a TalvokNative child must play it to its end with every check word matched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <regex>
@@ -94,9 +95,9 @@ TEST(DemoLiveView, TheRecordedBattleWatchedThroughALossyServerIsTheSameGameAndPl
   });
   talvok::LiveMatch row;
   row.id = MATCH;
-  ASSERT_TRUE(watcher.spectate_join(row));
+  const bool joined = watcher.spectate_join(row);
   std::string header;
-  const bool ready = wait_until([&] { return watcher.spectate_take_game_header(header, 20); }, 30s);
+  const bool ready = joined && wait_until([&] { return watcher.spectate_take_game_header(header, 20); }, 30s);
   std::vector<SpectateTick> ticks;
   int answer = 0;
   kelprun::u32 final_ticks = 0;
@@ -111,10 +112,19 @@ TEST(DemoLiveView, TheRecordedBattleWatchedThroughALossyServerIsTheSameGameAndPl
   }
   host.join();
   watcher.spectate_leave();
+  ASSERT_TRUE(joined);
   ASSERT_TRUE(ready) << "no game header within 30 s";
   EXPECT_EQ(answer, -1) << "the game ends after its last tick";
   EXPECT_EQ(final_ticks, match.inputs.size());
   EXPECT_TRUE(log.contains("[spectate] live match de3097b1: game 1 over at tick 880"));
+  // Watched as it was played: the watcher ran out of ticks and waited for the host.
+  {
+    const std::lock_guard held(*log.lock);
+    EXPECT_TRUE(std::any_of(log.lines->begin(), log.lines->end(), [](const std::string& line) {
+      return std::regex_match(line, std::regex("\\[spectate\\] left live match de3097b1: 880 ticks received, "
+                                               "[1-9][0-9]* stalls \\([0-9]+ ms waiting\\)"));
+    }));
+  }
 
   const ReplayData watched = watched_replay(header, ticks);
   ASSERT_EQ(talvok::replay_file_text(watched), read_text(recorded));
