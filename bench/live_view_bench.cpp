@@ -123,13 +123,23 @@ void BM_PassWith64Datagrams(benchmark::State& state) {
 }
 BENCHMARK(BM_PassWith64Datagrams)->Unit(benchmark::kMicrosecond);
 
+// The most ticks a second the relay's pacing lets out: one datagram of new ticks every 8 ms,
+// each as many ticks of this kind as fit in 64 ticks and 1200 bytes.
+double paced_ticks_per_second(kelprun::u32 slots) {
+  std::vector<std::string> encoded(TICKS_PER_DATAGRAM + 1);
+  for (std::string& tick : encoded) encode_tick(tick, numbered_tick(0, slots, false));
+  std::string batch;
+  return take_tick_batch(encoded, 0, batch) * (1000.0 / NEW_TICKS_MS);
+}
+
 // Ticks pushed through a relay, the stand-in and four watchers until every watcher holds them
 // all: the sustained rate in ticks a second, for ticks of the slots in the argument (0x3: a
-// two-fighter match, 57 bytes a tick; 0x1: one fighter, 29 bytes). The relay sends new ticks
-// at most every 8 ms in 1200 bytes, so the rate cannot pass 125 datagrams a second.
+// two-fighter match, 57 bytes a tick; 0x1: one fighter, 29 bytes), beside the ceiling that the
+// relay's pacing sets (21 two-fighter ticks a datagram: 43.75 times the game's rate).
 void BM_LoopbackTicksPerSecond(benchmark::State& state) {
   const kelprun::u32 ticks = 6000;
   const auto slots = static_cast<kelprun::u32>(state.range(0));
+  state.counters["paced_times_60Hz"] = paced_ticks_per_second(slots) / 60.0;
   for (auto _ : state) {
     test_support::StandInLobbyServer server;
     LogLines log;

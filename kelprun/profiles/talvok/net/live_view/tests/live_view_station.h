@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/loopback_udp.h"
@@ -35,6 +37,17 @@ struct LogLines {
     return false;
   }
 };
+
+// Polls `done` every 2 ms; false when it is still not done after `limit`.
+template <class Done>
+bool wait_until(Done done, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
 
 // A station whose lobby server is 127.0.0.1 at the port; without a step clock it runs on the
 // steady clock, and its thread runs only when asked for.

@@ -88,16 +88,6 @@ bool same_ticks(const std::vector<SpectateTick>& a, const std::vector<SpectateTi
   return true;
 }
 
-template <class Done>
-bool wait_until(Done done, std::chrono::milliseconds limit) {
-  const auto end = Clock::now() + limit;
-  while (!done()) {
-    if (Clock::now() > end) return false;
-    std::this_thread::sleep_for(2ms);
-  }
-  return true;
-}
-
 // A watcher as the lobby's live list and the live game use it: picks the match from the list,
 // joins, and plays every game it is handed until watching ends or the time is up.
 class Watcher {

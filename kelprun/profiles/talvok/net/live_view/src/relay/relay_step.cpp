@@ -13,7 +13,6 @@ constexpr kelprun::i64 ABORTED_ANNOUNCE_MS = 500;
 constexpr kelprun::i64 UPLOAD_AFTER_ABORT_MS = 2500;
 constexpr kelprun::i64 END_AFTER_OVER_MS = 4000;
 constexpr kelprun::i64 RESEND_MS = 100;
-constexpr kelprun::i64 NEW_TICKS_MS = 8;
 constexpr std::size_t CHUNKS_PER_SEND = 4;
 
 }  // namespace

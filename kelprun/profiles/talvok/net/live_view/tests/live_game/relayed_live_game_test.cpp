@@ -17,19 +17,10 @@ namespace {
 using namespace std::chrono_literals;
 using spectate_test::LogLines;
 using spectate_test::station_system;
+using spectate_test::wait_until;
 
 constexpr const char* MATCH = "0c0ffee1";
 constexpr u32 GAME_TICKS = 95;
-
-template <class Done>
-bool wait_until(Done done, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(2ms);
-  }
-  return true;
-}
 
 class RelayedLiveGameTest : public ReplayModuleTest {
  protected:

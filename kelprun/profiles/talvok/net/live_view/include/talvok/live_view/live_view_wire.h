@@ -31,6 +31,8 @@ inline constexpr std::size_t HEADER_CHUNK_BYTES = 1000;
 // A ticks datagram carries at most this many ticks and tick bytes.
 inline constexpr std::size_t TICKS_PER_DATAGRAM = 64;
 inline constexpr std::size_t TICK_BYTES_PER_DATAGRAM = 1200;
+// A relay's datagrams of new ticks leave at most this often.
+inline constexpr kelprun::i64 NEW_TICKS_MS = 8;
 // What a server's datagram can make a receiver keep: a larger chunk count is ignored, and
 // ticks past the cap are dropped.
 inline constexpr kelprun::u32 MAX_HEADER_CHUNKS = 1024;
