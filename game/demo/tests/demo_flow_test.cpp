@@ -63,8 +63,8 @@ constexpr Shot kBackShots[] = {{510, "character_select.png"}, {570, "mode_menu.p
 
 // The free battle: START, the first mode, character and stage, READY confirmed at frame 420;
 // then left on the pad a second (the first side, on the left, walks back) while the computer
-// walks up and punches; each punch that lands sounds the hit tone and the fighter hit flashes
-// red and slides back (frame 600): K.O. near frame 690; round 2 from frame 780 the same (left
+// walks up and punches; each punch that lands sounds the hit tone, bursts into sparks at the
+// hit, and the fighter hit flashes red and slides back (frame 600, the sparks flying out): K.O. near frame 690; round 2 from frame 780 the same (left
 // again), K.O. near frame 1090, the computer wins the match, the title again. The fighters
 // stand in guard, walk, punch, reel and fall as their motions play.
 constexpr const char* kBattle =
