@@ -7,6 +7,7 @@
 //   stage <floor> <ring> <out.gmo>               a stage's model in two colours
 //   ground <out.col>                             the stages' ground
 //   motions <out.mot>                            the fighters' motion bank
+//   sparks <out.par> <out_psp.ttd>               the hit sparks' effect data set
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "messages.h"
 #include "models.h"
 #include "pictures.h"
+#include "sparks.h"
 
 namespace {
 
@@ -61,12 +63,16 @@ int main(int argc, char** argv) {
       write(args[1], as_text(talvok::demo::stage_ground()));
     } else if (args.size() == 2 && args[0] == "motions") {
       write(args[1], as_text(talvok::demo::fighter_motions()));
+    } else if (args.size() == 3 && args[0] == "sparks") {
+      write(args[1], as_text(talvok::demo::spark_definitions()));
+      write(args[2], as_text(talvok::demo::spark_textures()));
     } else {
       std::cerr << "usage: make_demo_content font|pictures <glyphs.csv> <out.ttd>\n"
                    "       make_demo_content script <glyphs.csv> <messages.csv> <characters.csv> <in.sq> <out.sq>\n"
                    "       make_demo_content fighter|stage <colour> <colour> <out.gmo>\n"
                    "       make_demo_content ground <out.col>\n"
-                   "       make_demo_content motions <out.mot>\n";
+                   "       make_demo_content motions <out.mot>\n"
+                   "       make_demo_content sparks <out.par> <out_psp.ttd>\n";
       return 2;
     }
   } catch (const std::exception& e) {

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "demo_child.h"
 #include "kelprun/env.h"
 #include "kelprun/sha256.h"
 #include "shared/battle_state.h"
@@ -63,8 +64,8 @@ constexpr Shot kBackShots[] = {{510, "character_select.png"}, {570, "mode_menu.p
 
 // The free battle: START, the first mode, character and stage, READY confirmed at frame 420;
 // then left on the pad a second (the first side, on the left, walks back) while the computer
-// walks up and punches; each punch that lands sounds the hit tone and the fighter hit flashes
-// red and slides back (frame 600): K.O. near frame 690; round 2 from frame 780 the same (left
+// walks up and punches; each punch that lands sounds the hit tone, bursts into sparks at the
+// hit, and the fighter hit flashes red and slides back (frame 600, the sparks flying out): K.O. near frame 690; round 2 from frame 780 the same (left
 // again), K.O. near frame 1090, the computer wins the match, the title again. The fighters
 // stand in guard, walk, punch, reel and fall as their motions play.
 constexpr const char* kBattle =
@@ -287,6 +288,16 @@ TEST(DemoBattle, TheFightersAreSetUpMovedAndHitByThePadAndTheComputerAndTwoRunsL
   EXPECT_EQ(digests[0], digests[1]);
 }
 
+// A second free battle from the title after the first was taken down: the first battle's spark
+// listeners ended with its fighters, so a punch landing near frame 1724 bursts into one burst of
+// sparks (shown at 1728), not one for every battle played; the 740000 dispatches end near
+// frame 1900, 40 tones keyed.
+constexpr Shot kSecondBattleShots[] = {{1728, "second_battle_sparks.png"}};
+
+TEST(DemoBattle, ASecondBattlesLandedPunchBurstsIntoOneBurstOfSparks) {
+  expect_goldens(demo_child::kTwoBattles.c_str(), kSecondBattleShots, 40, "8", "740000");
+}
+
 // The match's end in the game: at frame 1200, on the result, the rule flags say the match is
 // decided (0x8) and won by the second side (0x2000), whose fighter has its two rounds; by the
 // title at 1320 the fighters' scripts have freed them: every object slot is empty.
@@ -374,6 +385,7 @@ TEST(DemoFlow, EveryGoldenIsAScreenOfItsOwn) {
   }
   goldens.push_back(kVersusShots[0].golden);
   goldens.push_back(kVersusShots[1].golden);
+  goldens.push_back(kSecondBattleShots[0].golden);
   goldens.push_back(kFirstChoicesShots[0].golden);
   goldens.push_back(kIdleShots[1].golden);
   for (std::size_t i = 0; i < goldens.size(); ++i) {
