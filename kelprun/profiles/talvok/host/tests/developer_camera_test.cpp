@@ -1,6 +1,7 @@
 // The developer's camera keys: the follow camera switched by M with 5 or the controller's
 // chord, realigned by R3 while on, its smoothing stepped by M with 9 and 0; the free camera's
-// moves and turns (four times with Shift) and the frames it moved on, through the present.
+// moves and turns (four times with Shift) and the frames it moved on, through the present,
+// also while the model viewer's free camera runs.
 #include "talvok/host/developer_camera.h"
 
 #include <gtest/gtest.h>
@@ -138,15 +139,21 @@ TEST_F(DeveloperCamera, ThePresentMovesTheFreeCameraWhileItIsOn) {
   };
   developer_input().developer_mode = true;
   key_table().set('T', true);
+  bool viewer_free_camera = false;
+  host_feature_hooks().viewer_free_camera = [&] { return viewer_free_camera; };
   frame(0);
   EXPECT_TRUE(cameras_.moves.empty()) << "the free camera is off";
-  developer_input().free_camera = true;
+  viewer_free_camera = true;
   frame(16683);
+  EXPECT_EQ(cameras_.moves.size(), 1u) << "the model viewer's free camera";
+  viewer_free_camera = false;
+  developer_input().free_camera = true;
   frame(2 * 16683);
-  EXPECT_EQ(cameras_.moves.size(), 2u);
+  frame(3 * 16683);
+  EXPECT_EQ(cameras_.moves.size(), 3u);
   std::ostringstream report;
   shutdown_host(report);
-  EXPECT_NE(report.str().find("free camera on at exit, switched 0 times, moved on 2 frames\n"), std::string::npos)
+  EXPECT_NE(report.str().find("free camera on at exit, switched 0 times, moved on 3 frames\n"), std::string::npos)
       << report.str();
 }
 

@@ -24,7 +24,7 @@ HostInputEnvironment host_input_environment() {
   using kelprun::env_string;
   return {env_string("TALVOK_CONTROLLER"), env_string("TALVOK_PAD_SCRIPT"), env_string("TALVOK_MENU_SCRIPT"),
           env_string("TALVOK_KEY_SCRIPT"),  env_string("TALVOK_KEYBOARD"),   env_string("TALVOK_DEV"),
-          env_string("TALVOK_DEV_POST_MATCH")};
+          env_string("TALVOK_DEV_POST_MATCH"), env_string("TALVOK_FOLLOW_CONTROLS")};
 }
 
 void init_host_input(const HostInputEnvironment& e) {
@@ -47,6 +47,7 @@ void init_host_input_window(const HostInputEnvironment& e, const std::function<v
   if (starts_with(e.developer, '1')) {
     developer_input().developer_mode = true;
     read_dev_settings(developer_file);
+    if (starts_with(e.follow_controls, '0')) developer_input().follow_controls = false;
   }
 }
 

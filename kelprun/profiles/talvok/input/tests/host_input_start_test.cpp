@@ -20,6 +20,7 @@ TEST_F(HostInputStartTest, StartUpStepsBeforeAndWithTheWindow) {
   e.key_script = "0-100:W";
   e.keyboard = "0";
   e.developer = "1";
+  e.follow_controls = "0";
   menu_key_queue().push_back(27);
   init_host_input(e);
   EXPECT_TRUE(host_controller().slot_fixed);
@@ -38,14 +39,18 @@ TEST_F(HostInputStartTest, StartUpStepsBeforeAndWithTheWindow) {
   EXPECT_FALSE(keyboard_input().keyboard_enabled);
   EXPECT_TRUE(developer_input().developer_mode);
   EXPECT_TRUE(developer_input().free_camera);
+  EXPECT_FALSE(developer_input().follow_controls);
 
-  // A scripted or disabled controller starts no pads.
+  // A scripted or disabled controller starts no pads; outside developer mode the follow
+  // camera's control switch is not read.
   for (const char* controller : {static_cast<const char*>("0"), static_cast<const char*>(nullptr)}) {
     HostInputEnvironment off;
     off.controller = controller ? std::optional<std::string>(controller) : std::nullopt;
     if (!controller) off.pad_script = "0-10:A";
+    off.follow_controls = "0";
     init_host_input(off);
     init_host_input_window(off, [&] { ++starts; }, dev);
+    EXPECT_TRUE(developer_input().follow_controls);
   }
   EXPECT_EQ(starts, 1);
   EXPECT_TRUE(host_controller().scripted);

@@ -90,6 +90,10 @@ void set_free_camera(bool on) {
   live_switches().free_camera_steps = 0;
 }
 
+void note_relative_input(kelprun::u16 raw_dpad, kelprun::u16 turned_dpad, const std::array<float, 4>& sticks) {
+  live_switches().relative_input = {{raw_dpad, turned_dpad}, sticks};
+}
+
 void set_rounds_override(int rounds) { live_switches().rounds_override = rounds < 0 ? -1 : std::min(rounds, 5); }
 
 double set_fov_override(double degrees) {

@@ -40,12 +40,12 @@ u16 side_buttons(u8 extras) {
   return out;
 }
 
+}  // namespace
+
 u8 stick_byte(double component) {
   const double v = std::trunc(component * 127.0 + 128.0 + (component >= 0 ? 0.5 : -0.5));
   return static_cast<u8>(std::clamp(v, 0.0, 255.0));
 }
-
-}  // namespace
 
 PadState compose_pad_state(u32 bits, double lx, double ly, double rx, double ry, u32 hat) {
   static constexpr u16 kBits[12] = {kX, kA, kB, kY, kLB, kRB, 0, 0, kBack, kStart, kL3, kR3};

@@ -1,6 +1,7 @@
 // The host cameras against models in double precision: the free camera's moves and turns, the
 // look-at override, 120 frames of the follow camera behind a turning fighter and its realigning,
-// the stick mapping, the view lean, the camera-cut test and the cinematic detection.
+// the stick mapping (and the host's turn through it, with the noted input in the position log),
+// the view lean, the camera-cut test and the cinematic detection.
 #include "talvok/training/host_cameras.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +10,16 @@
 #include <cmath>
 #include <string>
 
+#include "cameras/camera_steps.h"
 #include "kelprun/guest_memory.h"
 #include "talvok/gpu/camera_views.h"
+#include "talvok/gpu/draw_hooks.h"
+#include "talvok/gpu/frame_steps.h"
+#include "talvok/gpu/gpu_state.h"
+#include "talvok/live_switches/feature_hooks.h"
 #include "talvok/live_switches/live_switches.h"
 #include "talvok/training/cinematic.h"
+#include "talvok/training/position_log.h"
 #include "talvok/training/view_lean.h"
 #include "talvok_guest_addresses.h"
 
@@ -222,6 +229,46 @@ TEST_F(Cameras, TheStickTurnsThroughTheGameCameraAndTheFacing) {
   EXPECT_FALSE(camera_relative_direction(memory, false, 50, 1, 0, a, b)) << "follow camera off";
   memory.store32(TALVOK_GUEST_PAUSE_WORD, 1);
   EXPECT_FALSE(camera_relative_direction(memory, true, 50, 1, 0, a, b)) << "paused";
+}
+
+// The host's camera-relative controls ask through the installed hook: the follow camera's
+// switch, the GPU's frame and the program's memory.
+TEST_F(Cameras, TheInstalledTurnIsTheStickMappingOfThisFrame) {
+  reset_gpu_state();
+  install_camera_steps(memory);
+  const HostFeatureHooks& hooks = host_feature_hooks();
+  ASSERT_TRUE(hooks.camera_turn);
+  fighter(0, 0, 0, 0, 0.4);
+  gpu_state().frame_number = 70;
+  hooks.set_follow_camera(true);
+  update_follow_camera(memory, gpu_state().views.follow, game_view(), 70, false);
+  double a = 5, b = 5, expected_a = 0, expected_b = 0;
+  ASSERT_TRUE(camera_relative_direction(memory, true, 70, 0.6, 0.8, expected_a, expected_b));
+  ASSERT_TRUE(hooks.camera_turn(0.6, 0.8, a, b));
+  EXPECT_NEAR(a, expected_a, kClose);
+  EXPECT_NEAR(b, expected_b, kClose);
+  hooks.set_follow_camera(false);
+  a = b = 5;
+  EXPECT_FALSE(hooks.camera_turn(0.6, 0.8, a, b)) << "follow camera off";
+  EXPECT_EQ(a, 5);
+  EXPECT_EQ(b, 5);
+  reset_host_feature_hooks();
+  reset_draw_hooks();
+  reset_frame_steps();
+  reset_gpu_state();
+}
+
+// The position log's input line carries what the camera-relative controls last noted.
+TEST_F(Cameras, ThePositionLogPrintsTheNotedRelativeInput) {
+  note_relative_input(0x0020, 0x0010, {1, 0, -0.25f, 0.5f});
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  write_position_log(file, memory, 9, FollowView{}, game_view(), Projection{});
+  std::rewind(file);
+  std::string text(4096, '\0');
+  text.resize(std::fread(text.data(), 1, text.size(), file));
+  std::fclose(file);
+  EXPECT_NE(text.find("\n9,input,0,0.0,0020,0010,1.000,0.000,-0.250,0.500,0\n"), std::string::npos) << text;
 }
 
 TEST_F(Cameras, TheViewLeansTenPercentAFrameTowardItsSlotAndLogsOnce) {

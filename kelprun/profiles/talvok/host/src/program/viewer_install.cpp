@@ -24,6 +24,7 @@
 #include "talvok/training/host_cameras.h"
 #include "talvok/training/position_reset.h"
 #include "talvok/viewer/viewer_frame.h"
+#include "talvok/viewer/viewer_hud.h"
 #include "talvok/viewer/viewer_links.h"
 #include "talvok/viewer/viewer_setup.h"
 
@@ -149,6 +150,7 @@ void install_viewer(kelprun::Runtime& runtime, const SettingsState& settings,
   install_director();
   viewer_setup(runtime, program_folder);
   host_feature_hooks().viewer_mode_on = viewer_enabled;
+  host_feature_hooks().viewer_free_camera = [] { return viewer_hud_text().free_camera; };
   set_frame_step(FrameStepName::viewer, [](kelprun::Runtime& rt, const ShownFramebuffer&) { viewer_frame(rt); });
 }
 

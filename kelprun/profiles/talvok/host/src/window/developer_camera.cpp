@@ -1,8 +1,10 @@
 #include "talvok/host/developer_camera.h"
 
 #include <array>
+#include <cmath>
 #include <deque>
 #include <fstream>
+#include <numbers>
 #include <ostream>
 
 #include "talvok/host/host_state.h"
@@ -11,7 +13,10 @@
 #include "talvok/input/input_scripts.h"
 #include "talvok/input/key_codes.h"
 #include "talvok/input/keyboard.h"
+#include "talvok/input/psp_buttons.h"
 #include "talvok/live_switches/feature_hooks.h"
+#include "talvok/live_switches/live_switches.h"
+#include "talvok/pads/pad_decoders.h"
 
 namespace talvok {
 namespace {
@@ -47,6 +52,24 @@ bool follow_on(const HostFeatureHooks& hooks) { return hooks.follow_camera_on &&
 void change_smoothing(const HostFeatureHooks& hooks, double step, std::ostream& log) {
   if (!hooks.follow_camera_smoothing) return;
   log << "[host] follow camera smoothing " << hooks.follow_camera_smoothing(step) << std::endl;
+}
+
+constexpr kelprun::u32 kDpad = kPspUp | kPspRight | kPspDown | kPspLeft;
+// The eight directions from right counter-clockwise, in steps of 45 degrees.
+constexpr std::array<kelprun::u32, 8> kSectors = {kPspRight,         kPspRight | kPspUp, kPspUp,
+                                                  kPspUp | kPspLeft, kPspLeft,           kPspLeft | kPspDown,
+                                                  kPspDown,          kPspDown | kPspRight};
+
+double bit(kelprun::u32 buttons, kelprun::u32 mask) { return (buttons & mask) != 0 ? 1 : 0; }
+
+// The direction (right, up) turned by the follow camera, as d-pad bits.
+kelprun::u32 turned_dpad(const HostFeatureHooks& hooks, kelprun::u32 dpad) {
+  const double x = bit(dpad, kPspRight) - bit(dpad, kPspLeft), y = bit(dpad, kPspUp) - bit(dpad, kPspDown);
+  if (x == 0 && y == 0) return dpad;
+  double turned_x = x, turned_y = y;
+  hooks.camera_turn(x, y, turned_x, turned_y);
+  const long sector = std::lround(std::atan2(turned_y, turned_x) / (std::numbers::pi / 4));
+  return kSectors[static_cast<std::size_t>((sector % 8 + 8) % 8)];
 }
 
 }  // namespace
@@ -104,6 +127,31 @@ void free_camera_keys() {
   ++developer_input().free_camera_moved_frames;
   const HostFeatureHooks& hooks = host_feature_hooks();
   if (hooks.free_camera_move) hooks.free_camera_move(right, up, forward, yaw, pitch);
+}
+
+void camera_relative_input() {
+  const HostFeatureHooks& hooks = host_feature_hooks();
+  if (!developer_input().follow_controls || !follow_on(hooks)) return;
+  KeyboardInput& keys = keyboard_input();
+  const kelprun::u32 raw = keys.key_buttons & kDpad;
+  const bool stick_off = keys.key_stick_x != 128 || keys.key_stick_y != 128;
+  const double raw_x = (keys.key_stick_x - 128) / 127.0, raw_y = -(keys.key_stick_y - 128) / 127.0;
+  double x = raw_x, y = raw_y, probe_x = 0, probe_y = 0;
+  const bool turning = !host_state().training.paused && hooks.camera_turn && hooks.camera_turn(0, 1, probe_x, probe_y);
+  kelprun::u32 turned = raw;
+  if (turning) {
+    turned = turned_dpad(hooks, raw);
+    keys.key_buttons = (keys.key_buttons & ~kDpad) | turned;
+    if (stick_off) {
+      hooks.camera_turn(raw_x, raw_y, x, y);
+      keys.key_stick_x = stick_byte(x);
+      keys.key_stick_y = stick_byte(-y);
+    }
+  }
+  if (raw == 0 && !stick_off) return;
+  note_relative_input(static_cast<kelprun::u16>(raw), static_cast<kelprun::u16>(turned),
+                      {static_cast<float>(raw_x), static_cast<float>(raw_y), static_cast<float>(x),
+                       static_cast<float>(y)});
 }
 
 }  // namespace talvok

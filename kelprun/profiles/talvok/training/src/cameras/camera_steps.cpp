@@ -96,6 +96,10 @@ void install_camera_steps(kelprun::GuestMemory& memory) {
   cameras.free_camera_move = [](double right, double up, double forward, double yaw_step, double pitch_step) {
     move_free_camera(gpu_state().views.override_view, right, up, forward, yaw_step, pitch_step);
   };
+  cameras.camera_turn = [&memory](double x, double y, double& turned_x, double& turned_y) {
+    return camera_relative_direction(memory, gpu_state().views.follow.on, gpu_frame_number(), x, y, turned_x,
+                                     turned_y);
+  };
   set_frame_step(FrameStepName::follow_camera, [](kelprun::Runtime&, const ShownFramebuffer&) {
     follow_free_camera_switch();
   });

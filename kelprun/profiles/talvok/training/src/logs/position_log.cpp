@@ -5,6 +5,7 @@
 #include "talvok/game_state/battle_queries.h"
 #include "talvok/game_state/game_state.h"
 #include "talvok/gpu/camera_views.h"
+#include "talvok/live_switches/live_switches.h"
 #include "talvok/training/host_cameras.h"
 
 namespace talvok {
@@ -43,7 +44,7 @@ void write_position_log(std::FILE* file, const kelprun::GuestMemory& memory, kel
                c.eye[1], c.eye[2], rotation_determinant(game_view), projection[0], projection[5], projection[10],
                projection[11], projection[14], projection[15]);
   const StickMapping& stick = cameras.stick;
-  const CameraControlsReport& controls = cameras.controls;
+  const RelativeInput& controls = live_switches().relative_input;
   const double yaw = stick.in_use ? std::atan2(stick.axes[1], stick.axes[3]) * kDegreesPerRadian : 0;
   std::fprintf(file, "%llu,input,%d,%.1f,%04X,%04X,%.3f,%.3f,%.3f,%.3f,%d\n", n, stick.in_use ? 1 : 0, yaw,
                controls.words[0], controls.words[1], controls.numbers[0], controls.numbers[1], controls.numbers[2],

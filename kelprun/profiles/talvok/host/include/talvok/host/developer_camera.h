@@ -17,8 +17,14 @@ void switch_free_camera(std::ostream& log);
 // its smoothing.
 void follow_camera_keys(std::ostream& log);
 
-// While the free camera is on: H/F, Y/R and T/G move it right, up and forward, the arrows turn
+// While the free camera (or the model viewer's) is on: H/F, Y/R and T/G move it right, up and forward, the arrows turn
 // it, four times as far with Shift; a frame that moves it is counted.
 void free_camera_keys();
+
+// Every frame, while the follow camera is on and its controls are: the d-pad and the stick
+// turned from the screen's directions into the camera's. While the training tools hold the game
+// paused, or the camera gives no turn, they pass unchanged. Any input is noted for the
+// developer's position log.
+void camera_relative_input();
 
 }  // namespace talvok

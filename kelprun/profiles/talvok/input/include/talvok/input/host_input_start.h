@@ -15,6 +15,7 @@ struct HostInputEnvironment {
   std::optional<std::string> keyboard;     // TALVOK_KEYBOARD
   std::optional<std::string> developer;    // TALVOK_DEV
   std::optional<std::string> post_match;   // TALVOK_DEV_POST_MATCH
+  std::optional<std::string> follow_controls;  // TALVOK_FOLLOW_CONTROLS
 };
 HostInputEnvironment host_input_environment();
 
@@ -24,7 +25,7 @@ void init_host_input(const HostInputEnvironment& environment);
 
 // Once the window exists: the controller library (through `start_pads`) unless the host
 // controller is off or scripted, the key script, the keyboard switch, and in developer mode
-// the developer settings file.
+// the developer settings file and the follow camera's control switch.
 void init_host_input_window(const HostInputEnvironment& environment,
                             const std::function<void()>& start_pads,
                             const std::filesystem::path& developer_file);

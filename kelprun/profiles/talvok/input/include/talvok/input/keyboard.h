@@ -28,10 +28,12 @@ struct KeyboardInput {
   kelprun::u64 key_press_count = 0;
 };
 
-// Developer switches: TALVOK_DEV and the free camera of the developer settings.
+// Developer switches: TALVOK_DEV, the free camera of the developer settings, and whether the
+// follow camera turns the directions (TALVOK_FOLLOW_CONTROLS starting with '0': it does not).
 struct DeveloperInput {
   bool developer_mode = false;
   bool free_camera = false;
+  bool follow_controls = true;
   kelprun::u64 free_camera_switches = 0;
   kelprun::u64 free_camera_moved_frames = 0;  // frames on which the free camera's keys moved it
 };

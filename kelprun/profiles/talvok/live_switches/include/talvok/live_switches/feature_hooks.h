@@ -188,6 +188,8 @@ struct HostFeatureHooks {
   std::function<bool()> request_training_position_reset;
   std::function<std::string(int tier)> ai_tier_name;
   std::function<bool()> viewer_mode_on;
+  // The model viewer's free camera runs: the free camera's keys fly it.
+  std::function<bool()> viewer_free_camera;
   // The developer's cameras: the follow camera on or off, put back behind its fighter, its
   // smoothing, changed by a step (the new value, 0.02 to 1), and the free camera moved along its
   // own axes and turned (nothing while it is not running).
@@ -197,6 +199,10 @@ struct HostFeatureHooks {
   std::function<double()> follow_smoothing;
   std::function<double(double step)> follow_camera_smoothing;
   std::function<void(double right, double up, double forward, double yaw_step, double pitch_step)> free_camera_move;
+  // A screen direction (x right, y up) turned into the follow camera's frame by the facing of
+  // side 0's fighter; false (outputs untouched) when the follow camera is off, the game is
+  // paused, or the fighter was not seen in the last frame or has no position.
+  std::function<bool(double x, double y, double& turned_x, double& turned_y)> camera_turn;
   // The failed match's screen into a 480x272 canvas: the message, the seconds left and the
   // game's picture (`width` x `height`) behind; false: nothing drawn.
   std::function<bool(const std::string& message, int seconds_left, const kelprun::u32* picture, int width, int height,

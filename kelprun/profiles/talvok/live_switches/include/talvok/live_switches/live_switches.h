@@ -19,6 +19,13 @@ struct ViewLean {
   std::array<float, 2> offsets{};
 };
 
+// The last input the camera-relative controls saw, for the developer's position log: the raw
+// and the turned d-pad bits, then the raw and the turned stick (x, y each, -1 to 1).
+struct RelativeInput {
+  std::array<kelprun::u16, 2> words{};
+  std::array<float, 4> numbers{};
+};
+
 // The run-time switches other host features set for the renderer and the overlay to read.
 // Each has one writer below; the readers keep to reading.
 struct LiveSwitches {
@@ -53,6 +60,7 @@ struct LiveSwitches {
   bool free_camera = false;
   kelprun::u64 free_camera_steps = 0;
   double fov_focal = 0;  // 0: the game's own field of view
+  RelativeInput relative_input;
 
   int rounds_override = -1;  // -1: the match's own rounds to win
   kelprun::i64 lobby_return_deadline_ns = 0;
@@ -90,6 +98,7 @@ bool timed_message_showing(kelprun::i64 now_ns);
 void set_infinite_spirit(bool on);
 // A change zeroes the free camera's step count.
 void set_free_camera(bool on);
+void note_relative_input(kelprun::u16 raw_dpad, kelprun::u16 turned_dpad, const std::array<float, 4>& sticks);
 
 // Below 0 clears the override; else the value clamped to 0..5.
 void set_rounds_override(int rounds);

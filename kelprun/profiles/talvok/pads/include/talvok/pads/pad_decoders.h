@@ -40,6 +40,10 @@ PadState sideways(const PadState& state, PadKind kind);
 // A left and a right Joy-Con as one pad.
 PadState joined(const PadState& left, const PadState& right);
 
+// One stick component (-1 to 1, down or right positive) as a PSP stick byte, 128 the centre,
+// rounded half away from it and clamped to 0..255.
+kelprun::u8 stick_byte(double component);
+
 // Stick values to PSP stick bytes (128 centre, up 0): the dead zone's edge maps to 0 and
 // full length to 1.
 void stick_to_bytes(kelprun::i16 x, kelprun::i16 y, float dead_zone, kelprun::u8& x_byte,

@@ -41,18 +41,10 @@ struct StickMapping {
   bool in_use = false;
 };
 
-// What the host's camera-relative controls last reported (their two words and four numbers),
-// for the position log; all 0 until they report.
-struct CameraControlsReport {
-  std::array<kelprun::u16, 2> words{};
-  std::array<float, 4> numbers{};
-};
-
 struct HostCameras {
   FreeCamera free;
   FollowCamera follow;
   StickMapping stick;
-  CameraControlsReport controls;
 };
 
 HostCameras& host_cameras();

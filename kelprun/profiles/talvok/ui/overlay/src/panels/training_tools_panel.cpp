@@ -56,7 +56,10 @@ void draw_training_menu_panel(const OverlaySurface& s, const TrainingPanelState&
                               std::array<OverlayHitRect, 7>& rows) {
   const double d = unit_d(s);
   const int t = sized(7.5, d, 10), small = sized(6, d, 9), p = sized(4, d, 3), e = sized(1, d, 1);
-  const int a = sized(2, d, 2), x0 = sized(350, d, 0), w = sized(124, d, 150), y0 = sized(58, d, 30);
+  const int a = sized(2, d, 2), w = sized(124, d, 150), y0 = sized(58, d, 30);
+  // Where the least width outgrows the layer's right part the panel moves left, so that the
+  // value column and the drop shadow (which reaches furthest right) stay in the picture.
+  const int x0 = std::max(std::min(sized(350, d, 0), s.width - w - a), e);
   const int h = sized(14, d, 16), r = sized(18, d, 20);
   const int r0 = y0 + h + e, r1 = r0 + 7 * r, bottom = r1 + 2 * p + small;
   const int outline = outline_of(t);
