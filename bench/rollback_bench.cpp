@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "booted_game_frames.h"
-#include "demo_free_battle.h"
+#include "support/demo_free_battle.h"
 #include "talvok/rollback/snapshots.h"
 #include "talvok_guest_addresses.h"
 
@@ -37,7 +37,7 @@ class RollbackProbe {
   explicit RollbackProbe(Samples& samples) : samples_(samples) { state_.log = &log_; }
 
   void frame(kelprun::Runtime& rt, kelprun::AllegrexContext& ctx) {
-    if ((frames_ == 0 && !bench_support::free_battle_under_way(rt.memory, kRoundUnderWay)) || ++frames_ <= kWarmFrames) {
+    if ((frames_ == 0 && !test_support::free_battle_under_way(rt.memory, kRoundUnderWay)) || ++frames_ <= kWarmFrames) {
       return;
     }
     if (frames_ <= kWarmFrames + kSampledFrames) {
@@ -90,10 +90,10 @@ void report(benchmark::State& state, const char* name, const std::vector<double>
 
 void BM_BootedSnapshots(benchmark::State& state) {
   Samples samples;
-  setenv("TALVOK_INPUT_SCRIPT", bench_support::kFreeBattleScript, 1);
+  setenv("TALVOK_INPUT_SCRIPT", test_support::kFreeBattleScript, 1);
   for (auto _ : state) {
     auto probe = std::make_unique<RollbackProbe>(samples);
-    const std::string stop = bench_support::boot_test_disc([&] {
+    const std::string stop = test_support::boot_test_disc([&] {
       talvok::set_netplay_frame_hook([&](kelprun::Runtime& rt, kelprun::AllegrexContext& ctx) {
         probe->frame(rt, ctx);
         if (probe->done()) rt.record_error("rollbacks timed");
