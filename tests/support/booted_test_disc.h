@@ -11,6 +11,7 @@
 #include "talvok/net/net_answers.h"
 #include "talvok/settings/settings_state.h"
 #include "talvok_generated.h"
+#include "talvok_guest_addresses.h"
 
 namespace test_support {
 
