@@ -56,7 +56,6 @@ bool RamWriteMap::protect(u32 view, u32 first, u32 count, bool writable) const {
 }
 
 void RamWriteMap::lose() {
-  losses_.fetch_add(1, std::memory_order_relaxed);
   lost_.store(true, std::memory_order_release);
   // One change over a view's whole RAM joins its pieces again, so the system has room for it.
   for (u32 view = 0; view < kViews; ++view) protect(view, 0, pages_, true);

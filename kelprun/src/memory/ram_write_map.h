@@ -54,9 +54,6 @@ class RamWriteMap {
   // marks them written.
   void open_for_host(u64 offset, u64 length);
   bool armed() const { return armed_.load(std::memory_order_acquire); }
-  // Changes of protection the map could not make (the system's limit of mappings): each
-  // leaves the pages counted as written until the next close.
-  u64 losses() const { return losses_.load(std::memory_order_relaxed); }
 
  private:
   static constexpr u32 kViews = 8;
@@ -67,7 +64,8 @@ class RamWriteMap {
   // Gives the pages [first, first + count) of one view the access; false when the system
   // refused.
   bool protect(u32 view, u32 first, u32 count, bool writable) const;
-  // Every view writable again and every page written: the map is lost until the next close.
+  // A change of protection the system refused (its limit of mappings): every view writable
+  // again and every page counted as written until the next close.
   void lose();
   // The marks of the last epoch into the pages' epochs, and RAM read-only again at every view.
   void fold_and_arm(u64 epoch);
@@ -83,7 +81,6 @@ class RamWriteMap {
   u64 epoch_ = 0;  // the last closed
   std::atomic<bool> armed_{false};
   std::atomic<bool> lost_{false};
-  std::atomic<u64> losses_{0};
   mutable std::atomic_flag lock_ = ATOMIC_FLAG_INIT;
 };
 
