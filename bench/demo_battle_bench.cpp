@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "booted_game_frames.h"
-#include "demo_free_battle.h"
+#include "support/demo_free_battle.h"
 
 namespace {
 
@@ -17,9 +17,9 @@ constexpr int32_t kRoundUnderWay = 10;  // ticks
 constexpr kelprun::u32 kTimedFrames = 120;  // the round's first K.O. comes later
 
 void BM_DemoBattleFrame(benchmark::State& state) {
-  setenv("TALVOK_INPUT_SCRIPT", bench_support::kFreeBattleScript, 1);
+  setenv("TALVOK_INPUT_SCRIPT", test_support::kFreeBattleScript, 1);
   bench_support::time_booted_game_frames(
-      state, kTimedFrames, [](const kelprun::GuestMemory& m) { return bench_support::free_battle_under_way(m, kRoundUnderWay); });
+      state, kTimedFrames, [](const kelprun::GuestMemory& m) { return test_support::free_battle_under_way(m, kRoundUnderWay); });
   unsetenv("TALVOK_INPUT_SCRIPT");
   state.counters["target_ms"] = 2.0;
 }

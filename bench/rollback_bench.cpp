@@ -3,16 +3,18 @@
 // each display call a save of the whole machine
 // and a restore of that same save (the state stays as it was), then a rollback of 8 frames:
 // the restore of the snapshot 8 frames back and the 8 frames run again, each saved. Figures
-// are medians in ms and as shares of a 16.683 ms frame.
+// are medians in ms and as shares of a 16.683 ms frame; RAM goes by pages (the pages a save and
+// a restore copied), against which stands a copy of RAM and video memory made whole.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <vector>
 
 #include "booted_game_frames.h"
-#include "demo_free_battle.h"
+#include "support/demo_free_battle.h"
 #include "talvok/rollback/snapshots.h"
 #include "talvok_guest_addresses.h"
 
@@ -28,7 +30,8 @@ constexpr int kDepth = 8;
 constexpr double kFrameMs = 16.683;
 
 struct Samples {
-  std::vector<double> save, save_memory, restore, restore_memory, rollback;
+  std::vector<double> save, save_memory, restore, restore_memory, full_memory, rollback;
+  std::vector<double> saved_pages, restored_pages;
 };
 
 // The display-call hook: warm-up, then save and restore at every call, then rollbacks.
@@ -37,13 +40,16 @@ class RollbackProbe {
   explicit RollbackProbe(Samples& samples) : samples_(samples) { state_.log = &log_; }
 
   void frame(kelprun::Runtime& rt, kelprun::AllegrexContext& ctx) {
-    if ((frames_ == 0 && !bench_support::free_battle_under_way(rt.memory, kRoundUnderWay)) || ++frames_ <= kWarmFrames) {
+    if ((frames_ == 0 && !test_support::free_battle_under_way(rt.memory, kRoundUnderWay)) || ++frames_ <= kWarmFrames) {
       return;
     }
     if (frames_ <= kWarmFrames + kSampledFrames) {
       const int slot = frames_ % talvok::kSnapshotSlots;
       const talvok::SnapshotTiming save = talvok::snapshot_save(state_, rt, ctx, slot);
+      samples_.saved_pages.push_back(state_.paged_ram.last_pages);
       const talvok::SnapshotTiming restore = talvok::snapshot_restore(state_, rt, ctx, slot);
+      samples_.restored_pages.push_back(state_.paged_ram.last_pages);
+      samples_.full_memory.push_back(full_copy_ms(rt));
       samples_.save.push_back(save.total_ms);
       samples_.save_memory.push_back(save.memory_ms);
       samples_.restore.push_back(restore.total_ms);
@@ -56,6 +62,17 @@ class RollbackProbe {
   bool done() const { return static_cast<int>(samples_.rollback.size()) >= kRollbacks; }
 
  private:
+  // What the memory of a save costs copied whole: RAM and video memory.
+  double full_copy_ms(const kelprun::Runtime& rt) {
+    full_.resize(talvok::kSnapshotRamBytes + talvok::kSnapshotVramBytes);
+    const kelprun::i64 t0 = state_.now();
+    std::memcpy(full_.data(), rt.memory.host_pointer(talvok::kSnapshotRamStart, talvok::kSnapshotRamBytes),
+                talvok::kSnapshotRamBytes);
+    std::memcpy(full_.data() + talvok::kSnapshotRamBytes,
+                rt.memory.host_pointer(talvok::kSnapshotVramStart, talvok::kSnapshotVramBytes), talvok::kSnapshotVramBytes);
+    return talvok::ms_since(state_, t0);
+  }
+
   // Saves each frame into the slot of its place in the run; at the 8th restores the first and
   // times until the run is back at the same frame.
   void rollback_frame(kelprun::Runtime& rt, kelprun::AllegrexContext& ctx) {
@@ -80,6 +97,7 @@ class RollbackProbe {
   int run_frame_ = 0;
   int rerun_left_ = 0;
   kelprun::i64 rollback_began_ = 0;
+  std::vector<kelprun::u8> full_;
 };
 
 void report(benchmark::State& state, const char* name, const std::vector<double>& values) {
@@ -90,10 +108,10 @@ void report(benchmark::State& state, const char* name, const std::vector<double>
 
 void BM_BootedSnapshots(benchmark::State& state) {
   Samples samples;
-  setenv("TALVOK_INPUT_SCRIPT", bench_support::kFreeBattleScript, 1);
+  setenv("TALVOK_INPUT_SCRIPT", test_support::kFreeBattleScript, 1);
   for (auto _ : state) {
     auto probe = std::make_unique<RollbackProbe>(samples);
-    const std::string stop = bench_support::boot_test_disc([&] {
+    const std::string stop = test_support::boot_test_disc([&] {
       talvok::set_netplay_frame_hook([&](kelprun::Runtime& rt, kelprun::AllegrexContext& ctx) {
         probe->frame(rt, ctx);
         if (probe->done()) rt.record_error("rollbacks timed");
@@ -109,6 +127,9 @@ void BM_BootedSnapshots(benchmark::State& state) {
   report(state, "save_memory", samples.save_memory);
   report(state, "restore", samples.restore);
   report(state, "restore_memory", samples.restore_memory);
+  report(state, "full_copy_memory", samples.full_memory);
+  state.counters["saved_pages"] = talvok::median_of(samples.saved_pages);
+  state.counters["restored_pages"] = talvok::median_of(samples.restored_pages);
   report(state, "rollback8", samples.rollback);
 }
 BENCHMARK(BM_BootedSnapshots)->Unit(benchmark::kMillisecond)->Iterations(1);

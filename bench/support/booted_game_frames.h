@@ -1,7 +1,6 @@
 // The built EBOOT.BIN booted in-process on the synthetic disc, host time of its headless
 // main-loop frames (no picture): from the first paced frame at which `ready` holds, the
-// frames until `frames` later; each iteration is a fresh boot. Also the boot itself for
-// benchmarks that time the run through hooks of their own.
+// frames until `frames` later; each iteration is a fresh boot.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -9,39 +8,13 @@
 #include <chrono>
 #include <string>
 
-#include "support/booted_run.h"
-#include "talvok/display/display_state.h"
+#include "support/booted_test_disc.h"
 #include "talvok/display/frame_hooks.h"
-#include "talvok/host/talvok_native.h"
-#include "talvok/net/net_answers.h"
-#include "talvok/settings/settings_state.h"
-#include "talvok_generated.h"
 #include "talvok_guest_addresses.h"
 
 namespace bench_support {
 
 inline constexpr double kGameSecondsPerFrame = 2.0 * 1001.0 / 60000.0;
-
-// A fresh boot of the game on the disc with the guest services, `install_hooks()` run after
-// them (to set the frame hooks the run is measured by, which are reset after); the run's
-// stop reason.
-template <typename InstallHooks>
-std::string boot_test_disc(InstallHooks install_hooks) {
-  talvok::reset_display_state();
-  talvok::reset_net_answers();
-  const auto install = [&](kelprun::Runtime& runtime) {
-    runtime.set_disc_image_path(TALVOK_TEST_DISC_PATH);
-    static talvok::SettingsState settings;
-    settings.reset();
-    talvok::install_guest_services(runtime, settings, {});
-    install_hooks();
-  };
-  const test_support::RecompiledProgram program{
-      TALVOK_EBOOT_PATH, talvok_generated::register_generated_code, TALVOK_GUEST_SYS_WORK, 4};
-  const std::string stop = test_support::run_booted(program, install, 100000000).stop_reason;
-  talvok::reset_frame_hooks();
-  return stop;
-}
 
 // `ready(memory)` is asked at every paced frame until it holds; the iteration's time is that
 // of the `frames` frames after it; "game_ms_per_frame" is the game time one frame stands for.
@@ -56,7 +29,7 @@ void time_booted_game_frames(benchmark::State& state, kelprun::u32 frames, Ready
     double seconds = 0;
     bool started = false;
     kelprun::u32 first = 0;
-    const std::string stop = boot_test_disc([&] {
+    const std::string stop = test_support::boot_test_disc([&] {
       talvok::set_determinism_frame_hook([&](kelprun::Runtime& rt, kelprun::AllegrexContext&) {
         if ((rt.memory.load32(kSysFlags) & kPacedFrames) == 0) return;
         const kelprun::u32 frame = rt.memory.load32(kFrameCounter);

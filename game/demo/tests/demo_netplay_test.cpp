@@ -154,6 +154,10 @@ TEST(DemoNetplay, AFaultInOneCopyIsReportedAtTheNextCheckTickByBoth) {
                                  std::regex("\\[netplay\\] DESYNC at tick " + std::to_string(check) +
                                             ": fighter 0 \\(here [0-9a-f]{8}, peer [0-9a-f]{8}\\)")))
         << out.substr(at, 200);
+    // The run ends in the battle with the match still live: its summaries come at exit.
+    EXPECT_TRUE(has(out, "[rollback] netsim: ")) << out;
+    EXPECT_TRUE(std::regex_search(out, std::regex("\\[netplay\\] [0-9]+ frames; datagrams: [0-9]+ sent"))) << out;
+    EXPECT_FALSE(has(out, "ended with the battle")) << out;
   }
 }
 

@@ -4,6 +4,8 @@
 #include <csignal>
 #include <mutex>
 
+#include "memory/ram_write_map.h"
+
 namespace kelprun {
 namespace {
 
@@ -32,6 +34,8 @@ void pass_on(int signal, siginfo_t* info, void* context) {
 }
 
 void on_fault(int signal, siginfo_t* info, void* context) {
+  // A write to a page a RAM write map watches, from any thread: the page is writable now.
+  if (RamWriteMap::take_fault(info->si_addr)) return;
   FaultLanding* landing = t_landing;
   u32 guest_address = 0;
   if (landing == nullptr || !landing->memory->reserved_address(info->si_addr, guest_address)) {
@@ -42,7 +46,9 @@ void on_fault(int signal, siginfo_t* info, void* context) {
   siglongjmp(landing->jump, 1);
 }
 
-void install_fault_handler() {
+}  // namespace
+
+void install_guest_fault_handler() {
   static std::once_flag once;
   std::call_once(once, [] {
     struct sigaction action {};
@@ -54,6 +60,8 @@ void install_fault_handler() {
     sigaction(SIGSEGV, &action, &g_previous_action);
   });
 }
+
+namespace {
 
 // Puts the outer landing back on every way out of the body, exceptions included.
 struct LandingScope {
@@ -69,7 +77,7 @@ std::optional<u32> run_with_fault_landing(GuestMemory& memory, void (*body)(void
     body(data);
     return std::nullopt;
   }
-  install_fault_handler();
+  install_guest_fault_handler();
   FaultLanding landing;
   landing.memory = &memory;
   landing.guest_address = 0;

@@ -15,6 +15,10 @@ namespace kelprun {
 // body just runs.
 std::optional<u32> run_with_fault_landing(GuestMemory& memory, void (*body)(void*), void* data);
 
+// The process's handler of those faults and of the RAM write maps' (once; later calls do
+// nothing).
+void install_guest_fault_handler();
+
 // The Error of an access outside RAM and video memory, as every accessor throws it.
 [[noreturn]] void throw_outside_guest_memory(u32 address);
 

@@ -124,9 +124,21 @@ bool GuestMemory::track_writes() {
 }
 
 // The writable forms mark what they hand out: every host write into RAM comes through them.
+// With a write map they also open the pages, as a system call writing there would fail on a
+// protected page.
+namespace {
+
+void open_for_host(const ReservedGuestSpace* reserved, const u8* ram, u32 ram_size, const u8* host, u64 length) {
+  RamWriteMap* map = reserved != nullptr ? reserved->write_map() : nullptr;
+  if (map != nullptr && host >= ram && host < ram + ram_size) map->open_for_host(static_cast<u64>(host - ram), length);
+}
+
+}  // namespace
+
 u8* GuestMemory::decode(u32 address) {
   u8* p = const_cast<u8*>(static_cast<const GuestMemory*>(this)->decode(address));
   mark_written_at(p, 1);
+  open_for_host(reserved_.get(), ram_data_, ram_size_, p, 1);
   return p;
 }
 
@@ -143,6 +155,7 @@ const u8* GuestMemory::decode(u32 address) const {
 u8* GuestMemory::decode_run(u32 address, u32 size) {
   u8* p = const_cast<u8*>(static_cast<const GuestMemory*>(this)->decode_run(address, size));
   mark_written_at(p, size);
+  open_for_host(reserved_.get(), ram_data_, ram_size_, p, size);
   return p;
 }
 
@@ -314,6 +327,7 @@ void GuestMemory::zero(u32 address, u64 length) {
 u8* GuestMemory::host_pointer(u32 address, u64 length) {
   u8* p = const_cast<u8*>(static_cast<const GuestMemory*>(this)->host_pointer(address, length));
   mark_written_at(p, length);
+  open_for_host(reserved_.get(), ram_data_, ram_size_, p, length);
   return p;
 }
 

@@ -51,18 +51,22 @@ std::unique_ptr<ReservedGuestSpace> ReservedGuestSpace::create(u32 ram_bytes) {
   }
   u8* base = static_cast<u8*>(reserved);
   void* video = mmap(nullptr, GuestMemory::kVideoSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  if (video == MAP_FAILED || !map_views(base, fd, ram_bytes)) {
+  void* ram = mmap(nullptr, ram_bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, GuestMemory::kVideoSize);
+  if (video == MAP_FAILED || ram == MAP_FAILED || !map_views(base, fd, ram_bytes)) {
     if (video != MAP_FAILED) munmap(video, GuestMemory::kVideoSize);
+    if (ram != MAP_FAILED) munmap(ram, ram_bytes);
     munmap(reserved, kReserved);
     close(fd);
     return nullptr;
   }
   return std::unique_ptr<ReservedGuestSpace>(
-      new ReservedGuestSpace(fd, base, static_cast<u8*>(video)));
+      new ReservedGuestSpace(fd, base, static_cast<u8*>(video), static_cast<u8*>(ram), ram_bytes));
 }
 
 ReservedGuestSpace::~ReservedGuestSpace() {
+  write_map_.reset();
   munmap(host_video_, GuestMemory::kVideoSize);
+  munmap(host_ram_, ram_bytes_);
   munmap(base_, kReserved);
   close(fd_);
 }

@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <unordered_map>
 #include <vector>
 
@@ -169,6 +170,10 @@ int shutdown_report(kelprun::Runtime& runtime) {
   stop_live_recording();
   wait_live_recording_saved();
   smart_ai_shutdown();
+  // A match still live ends with the lobby's shutdown below, which takes it offline: its
+  // summary is taken first and printed in its place.
+  std::ostringstream netplay_summary;
+  netplay_exit_summary(netplay_summary);
   // Out of any room (with goodbyes), the LAN socket closed, the online match and spectating ended.
   program_lobby().lobby_shutdown();
   gpu_stats();
@@ -176,7 +181,7 @@ int shutdown_report(kelprun::Runtime& runtime) {
   print_display_statistics();
   input_statistics();
   print_determinism_summary(std::cout);
-  netplay_exit_summary(std::cout);
+  std::cout << netplay_summary.str();
   stop_spectating();
   print_system_statistics();
   print_umd_statistics();

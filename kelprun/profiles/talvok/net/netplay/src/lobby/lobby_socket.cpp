@@ -27,12 +27,16 @@ bool NetplayLobbySocket::set_peer(const std::string& host, int port) {
   return transport_.is_open() && transport_.set_peer(host, port);
 }
 
-void NetplayLobbySocket::start_from_lobby(bool is_host, long long input_delay, int) {
+void NetplayLobbySocket::start_from_lobby(bool is_host, long long input_delay, int local_device) {
   netplay_start_from_lobby(state_, is_host, input_delay, fingerprint_);
+  transport_.report_resets(false);
+  if (match_started) match_started(local_device);
 }
 
-void NetplayLobbySocket::start_royale(int slot, long long input_delay, int) {
+void NetplayLobbySocket::start_royale(int slot, long long input_delay, int local_device) {
   netplay_start_royale(state_, slot, input_delay, fingerprint_);
+  transport_.report_resets(false);
+  if (match_started) match_started(local_device);
 }
 
 bool NetplayLobbySocket::lobby_poll(bool ready, RoomHandshake& out) {

@@ -4,6 +4,7 @@
 
 #include "talvok/live_switches/feature_hooks.h"
 #include "talvok/live_switches/live_switches.h"
+#include "talvok/local_play/local_players.h"
 #include "talvok/lobby/online_screens.h"
 #include "talvok/netplay/build_fingerprint.h"
 #include "talvok/netplay/lobby_socket.h"
@@ -92,16 +93,48 @@ void fill_replay_lobby_links() {
   };
 }
 
-}  // namespace
-
-LobbyClient& program_lobby() {
+ProgramLobby& the_program_lobby() {
   static ProgramLobby* lobby = new ProgramLobby();  // never destroyed before exit
-  return lobby->client;
+  return *lobby;
 }
 
-void install_program_lobby() {
+// The direct netplay screen's link: the shared socket opened again on the developer's fake
+// line, and the lobby socket's start, handshake and leaving.
+void fill_direct_netplay_link(const FakeLine& fake) {
+  HostFeatureHooks& hooks = host_feature_hooks();
+  hooks.netplay_open_socket = [fake](const NetplaySocketRequest& request) {
+    return program_netplay().transport.open_socket(request.bind_port, request.peer_host, request.peer_port, fake.delay_ms,
+                                                   fake.jitter_ms, fake.loss_percent, request.seed);
+  };
+  hooks.netplay_start_from_lobby = [](bool host, int input_delay, int device) {
+    the_program_lobby().socket.start_from_lobby(host, input_delay, device);
+  };
+  hooks.netplay_lobby_poll = [](bool ready, NetplayLobbyPoll& out) {
+    RoomHandshake handshake;
+    const bool going = the_program_lobby().socket.lobby_poll(ready, handshake);
+    out.connected = handshake.connected;
+    out.peer_ready = handshake.peer_ready;
+    out.both_ready = handshake.go;
+    out.ping = handshake.ping;
+    out.error = handshake.error;
+    return going;
+  };
+  hooks.netplay_leave = [] {
+    the_program_lobby().socket.leave();
+    clear_local_players();
+  };
+  hooks.netplay_peer_address_text = [] { return program_netplay().transport.peer_text(); };
+}
+
+}  // namespace
+
+LobbyClient& program_lobby() { return the_program_lobby().client; }
+
+void install_program_lobby(kelprun::Runtime& runtime, const FakeLine& fake) {
+  the_program_lobby().socket.match_started = [&runtime](int device) { start_program_session(runtime, device); };
   fill_host_lobby_hooks();
   fill_replay_lobby_links();
+  fill_direct_netplay_link(fake);
 }
 
 }  // namespace talvok

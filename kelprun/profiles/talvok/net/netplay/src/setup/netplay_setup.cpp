@@ -86,17 +86,13 @@ void start_developer_exchange(kelprun::Runtime& runtime, const SwitchText& text)
     known = {};
     std::fill(known.extra.end() - 4, known.extra.end(), 0xFF);
   }
-  set_local_players(state.local_mask, state.remote_mask, netplay_local_device(state.local_mask));
   NetplayTestAids aids;
   if (const std::optional<std::string> fault = text("TALVOK_DEV_NETPLAY_FAULT")) aids.fault_tick = std::atoll(fault->c_str());
   const std::string blackout = text("TALVOK_DEV_NETPLAY_BLACKOUT").value_or("");
   long long tick = -1;
   int ms = 0;
   if (std::sscanf(blackout.c_str(), "%lld:%d", &tick, &ms) == 2) aids.blackout_tick = tick, aids.blackout_ms = ms;
-  ProgramNetplay& netplay = program_netplay();
-  netplay.session = std::make_unique<NetplaySession>(state, netplay.transport, booted_host_calls(runtime), aids);
-  netplay.session->attach();
-  local_play_hooks().netplay_slot_mask = program_slot_mask;
+  start_program_session(runtime, netplay_local_device(state.local_mask), aids);
 }
 
 void start_direct_match(kelprun::Runtime& runtime, const DirectMatch& match, const SwitchText& text) {
@@ -245,6 +241,15 @@ void fill_netplay_link() {
 
 }  // namespace
 
+void start_program_session(kelprun::Runtime& runtime, int device, NetplayTestAids aids) {
+  NetplayState& state = netplay_state();
+  set_local_players(state.local_mask, state.remote_mask, device);
+  ProgramNetplay& netplay = program_netplay();
+  netplay.session = std::make_unique<NetplaySession>(state, netplay.transport, booted_host_calls(runtime), aids);
+  netplay.session->attach();
+  local_play_hooks().netplay_slot_mask = program_slot_mask;
+}
+
 ProgramNetplay& program_netplay() {
   static ProgramNetplay* netplay = new ProgramNetplay();  // never destroyed before exit
   return *netplay;
@@ -254,7 +259,7 @@ void netplay_setup_with(kelprun::Runtime& runtime, const SwitchText& text) {
   install_rollback_hooks();
   fill_netplay_link();
   fill_replay_links(runtime);
-  install_program_lobby();
+  install_program_lobby(runtime, parse_fake_line(text("TALVOK_DEV_NETPLAY_FAKE").value_or("")));
   if (text("TALVOK_DEV").value_or("") != "1") return;
   const std::string royale = text("TALVOK_DEV_NETPLAY_ROYALE").value_or("");
   if (!royale.empty()) {

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "talvok/netplay/netplay_session.h"
+#include "talvok/netplay/netplay_setup.h"
 #include "talvok/netplay/peer_line.h"
 #include "talvok/transport/udp_transport.h"
 
@@ -17,8 +18,13 @@ struct ProgramNetplay {
 
 ProgramNetplay& program_netplay();
 
+// The match set up in the state goes on in the program: its local players on `device` and the
+// session that plays it on the shared link.
+void start_program_session(kelprun::Runtime& runtime, int device, NetplayTestAids aids = {});
+
 // The program's lobby client on the shared link, and the host's, the replays' and the
-// utilities' hooks that reach it.
-void install_program_lobby();
+// utilities' hooks that reach it, the direct netplay screen's among them (its socket on the
+// developer's fake line).
+void install_program_lobby(kelprun::Runtime& runtime, const FakeLine& fake);
 
 }  // namespace talvok

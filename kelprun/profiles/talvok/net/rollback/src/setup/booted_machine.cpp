@@ -1,5 +1,7 @@
 #include "setup/booted_machine.h"
 
+#include <utility>
+
 #include "kelprun/runtime.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/gpu/window_calls.h"
@@ -36,7 +38,8 @@ FrameHashRecord BootedMachine::frame_hash() {
 }
 
 std::span<const kelprun::u8> BootedMachine::ram() {
-  const kelprun::u8* bytes = runtime_.memory.host_pointer(kSnapshotRamStart, kSnapshotRamBytes);
+  // The read-only pointer: a writable one would count all of RAM as written.
+  const kelprun::u8* bytes = std::as_const(runtime_.memory).host_pointer(kSnapshotRamStart, kSnapshotRamBytes);
   return bytes == nullptr ? std::span<const kelprun::u8>() : std::span<const kelprun::u8>(bytes, kSnapshotRamBytes);
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kelprun/ram_write_epochs.h"
 #include "kelprun/runtime.h"
 #include "talvok/atrac/atrac.h"
 #include "talvok/audio/audio.h"
@@ -26,24 +27,75 @@ struct GuestRange {
   std::vector<u8> RollbackSnapshot::*bytes;
 };
 
-constexpr GuestRange kRanges[] = {
-    {kSnapshotRamStart, kSnapshotRamBytes, &RollbackSnapshot::ram},
+// Copied whole after RAM: host threads draw into video memory past any page protection.
+constexpr GuestRange kWholeRanges[] = {
     {kSnapshotVramStart, kSnapshotVramBytes, &RollbackSnapshot::vram},
     {kSnapshotScratchpadStart, kSnapshotScratchpadBytes, &RollbackSnapshot::scratchpad},
 };
 
 double ms_between(kelprun::i64 from, kelprun::i64 to) { return static_cast<double>(to - from) / 1'000'000.0; }
 
+constexpr u32 kRamPages = kSnapshotRamBytes / 4096;
+
+// RAM goes page by page when the memory keeps write epochs for all of it; the slots' epochs
+// start again for a memory they were not kept for.
+bool ram_by_pages(NetplayState& state, kelprun::GuestMemory& memory) {
+  if (!kelprun::keeps_ram_write_epochs(memory) || memory.ram_size() != kSnapshotRamBytes) return false;
+  PagedRam& paged = state.paged_ram;
+  const kelprun::u64 id = kelprun::ram_write_epochs_id(memory);
+  if (paged.epochs_id != id) {
+    paged.epochs_id = id;
+    paged.slot_epoch.fill(0);
+  }
+  return true;
+}
+
+void save_ram(NetplayState& state, kelprun::Runtime& runtime, int slot, std::vector<u8>& bytes) {
+  PagedRam& paged = state.paged_ram;
+  if (!ram_by_pages(state, runtime.memory)) {
+    copy_guest_range(runtime, kSnapshotRamStart, kSnapshotRamBytes, bytes, true);
+    paged.last_pages = kRamPages;
+    return;
+  }
+  kelprun::u64& since = paged.slot_epoch[static_cast<std::size_t>(slot)];
+  const kelprun::u64 epoch = kelprun::close_ram_write_epoch(runtime.memory);
+  if (bytes.size() != kSnapshotRamBytes) {
+    bytes.resize(kSnapshotRamBytes);
+    since = 0;
+  }
+  paged.last_pages = kelprun::copy_ram_pages_since(runtime.memory, bytes.data(), since);
+  since = epoch;
+}
+
+void restore_ram(NetplayState& state, kelprun::Runtime& runtime, int slot, std::vector<u8>& bytes) {
+  PagedRam& paged = state.paged_ram;
+  paged.last_pages = 0;
+  if (!ram_by_pages(state, runtime.memory)) {
+    copy_guest_range(runtime, kSnapshotRamStart, kSnapshotRamBytes, bytes, false);
+    if (bytes.size() == kSnapshotRamBytes) paged.last_pages = kRamPages;
+    return;
+  }
+  if (bytes.size() != kSnapshotRamBytes) return;
+  kelprun::close_ram_write_epoch(runtime.memory);
+  paged.last_pages = kelprun::put_back_ram_pages_since(runtime.memory, bytes.data(),
+                                                       paged.slot_epoch[static_cast<std::size_t>(slot)]);
+}
+
+void copy_whole_ranges(kelprun::Runtime& runtime, RollbackSnapshot& kept, bool save) {
+  for (const GuestRange& range : kWholeRanges) copy_guest_range(runtime, range.address, range.length, kept.*range.bytes, save);
+}
+
 }  // namespace
 
 void copy_guest_range(kelprun::Runtime& runtime, u32 address, u32 length, std::vector<u8>& bytes, bool save) {
-  u8* guest = runtime.memory.in_range(address, length) ? runtime.memory.host_pointer(address, length) : nullptr;
-  if (guest == nullptr) return;
+  if (!runtime.memory.in_range(address, length)) return;
+  // A save takes the read-only pointer: a writable one would count the range as written.
   if (save) {
+    const kelprun::GuestMemory& memory = runtime.memory;
     bytes.resize(length);
-    std::memcpy(bytes.data(), guest, length);
+    std::memcpy(bytes.data(), memory.host_pointer(address, length), length);
   } else if (bytes.size() == length) {
-    std::memcpy(guest, bytes.data(), length);
+    std::memcpy(runtime.memory.host_pointer(address, length), bytes.data(), length);
   }
 }
 
@@ -51,7 +103,8 @@ SnapshotTiming snapshot_save(NetplayState& state, kelprun::Runtime& runtime, con
                              int slot) {
   RollbackSnapshot& kept = state.snapshots[static_cast<std::size_t>(slot)];
   const kelprun::i64 t0 = state.now();
-  for (const GuestRange& range : kRanges) copy_guest_range(runtime, range.address, range.length, kept.*range.bytes, true);
+  save_ram(state, runtime, slot, kept.ram);
+  copy_whole_ranges(runtime, kept, true);
   SnapshotTiming timing;
   timing.memory_ms = ms_between(t0, state.now());
   std::copy(std::begin(registers.words), std::end(registers.words), kept.registers.begin());
@@ -66,7 +119,8 @@ SnapshotTiming snapshot_restore(NetplayState& state, kelprun::Runtime& runtime, 
                                 int slot) {
   RollbackSnapshot& kept = state.snapshots[static_cast<std::size_t>(slot)];
   const kelprun::i64 t0 = state.now();
-  for (const GuestRange& range : kRanges) copy_guest_range(runtime, range.address, range.length, kept.*range.bytes, false);
+  restore_ram(state, runtime, slot, kept.ram);
+  copy_whole_ranges(runtime, kept, false);
   SnapshotTiming timing;
   timing.memory_ms = ms_between(t0, state.now());
   std::copy(kept.registers.begin(), kept.registers.end(), std::begin(registers.words));

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "talvok/lobby/lobby_system.h"
 #include "talvok/netplay/peer_line.h"
 #include "talvok/rollback/netplay_state.h"
@@ -31,6 +33,10 @@ class NetplayLobbySocket final : public LobbySocket {
   int peer_ping_ms(int link) override;
   long long input_delay() const override { return state_.input_delay; }
   void leave() override;
+
+  // The program's own steps once a match is set up (1-v-1 or battle royale): this copy's
+  // players on the local device and the session that plays the match. Empty in tests.
+  std::function<void(int local_device)> match_started;
 
  private:
   NetplayState& state_;

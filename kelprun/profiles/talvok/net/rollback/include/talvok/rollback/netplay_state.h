@@ -49,6 +49,15 @@ struct RollbackSnapshot {
   kelprun::u64 slice_counter = 0;
 };
 
+// How current each slot's RAM is, so that a save copies only the pages written since its
+// slot was last filled and a restore only those written since the restored save: the close of
+// an epoch of the memory's RAM writes (0: the whole RAM is copied).
+struct PagedRam {
+  kelprun::u64 epochs_id = 0;  // the memory whose epochs these are
+  std::array<kelprun::u64, kSnapshotSlots> slot_epoch{};
+  kelprun::u32 last_pages = 0;  // RAM pages the last save or restore copied
+};
+
 struct SnapshotTiming {
   double total_ms = 0;
   double memory_ms = 0;  // the three memory copies alone
@@ -153,6 +162,7 @@ struct NetplayState {
   std::array<kelprun::i64, kSnapshotSlots> slot_tick{};
   std::array<kelprun::u64, kSnapshotSlots> slot_stamp{};
   kelprun::u64 stamp_counter = 0;
+  PagedRam paged_ram;
   RollbackStatistics stats;
 
   bool online = false;

@@ -9,7 +9,7 @@
 #include "shared/battle_state.h"
 #include "talvok_guest_addresses.h"
 
-namespace bench_support {
+namespace test_support {
 
 inline constexpr const char* kFreeBattleScript =
     "3000-3200:START,4000-4200:CROSS,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8000-9000:LEFT";
@@ -22,4 +22,4 @@ inline bool free_battle_under_way(const kelprun::GuestMemory& memory, int32_t ti
          static_cast<int32_t>(memory.load32(battle + offsetof(BattleState, round_ticks))) >= ticks;
 }
 
-}  // namespace bench_support
+}  // namespace test_support

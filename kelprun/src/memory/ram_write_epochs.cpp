@@ -1,0 +1,39 @@
+#include "kelprun/ram_write_epochs.h"
+
+#include "memory/guest_faults.h"
+#include "memory/ram_write_map.h"
+
+namespace kelprun {
+namespace {
+
+RamWriteMap* map_of(const GuestMemory& memory) {
+  return memory.guest_base() != nullptr ? RamWriteMap::of(memory.guest_base()) : nullptr;
+}
+
+}  // namespace
+
+bool keeps_ram_write_epochs(const GuestMemory& memory) { return map_of(memory) != nullptr; }
+
+u64 ram_write_epochs_id(const GuestMemory& memory) {
+  const RamWriteMap* map = map_of(memory);
+  return map != nullptr ? map->id() : 0;
+}
+
+u64 close_ram_write_epoch(GuestMemory& memory) {
+  RamWriteMap* map = map_of(memory);
+  if (map == nullptr) return 0;
+  install_guest_fault_handler();
+  return map->close_epoch();
+}
+
+u32 copy_ram_pages_since(const GuestMemory& memory, u8* image, u64 since) {
+  const RamWriteMap* map = map_of(memory);
+  return map != nullptr ? map->copy_pages_since(image, since) : 0;
+}
+
+u32 put_back_ram_pages_since(GuestMemory& memory, const u8* image, u64 since) {
+  RamWriteMap* map = map_of(memory);
+  return map != nullptr ? map->put_back_pages_since(image, since) : 0;
+}
+
+}  // namespace kelprun

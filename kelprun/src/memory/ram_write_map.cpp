@@ -1,0 +1,187 @@
+#include "memory/ram_write_map.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "kelprun/guest_memory.h"
+
+namespace kelprun {
+namespace {
+
+constexpr u64 kViewStride = 0x20000000;
+constexpr u32 kMaps = 16;
+
+// The maps the fault handler asks, of every thread: a write can come from any.
+std::atomic<RamWriteMap*> g_maps[kMaps];
+std::atomic<u64> g_last_id{0};
+
+}  // namespace
+
+RamWriteMap::RamWriteMap(u8* guest_base, u32 ram_bytes, u8* unwatched_ram)
+    : guest_base_(guest_base), unwatched_ram_(unwatched_ram), pages_(ram_bytes / kPageSize),
+      marks_(new std::atomic<u8>[pages_]()), epochs_(new u64[pages_]()),
+      id_(g_last_id.fetch_add(1, std::memory_order_relaxed) + 1) {}
+
+std::unique_ptr<RamWriteMap> RamWriteMap::create(u8* guest_base, u32 ram_bytes, u8* unwatched_ram) {
+  std::unique_ptr<RamWriteMap> map(new RamWriteMap(guest_base, ram_bytes, unwatched_ram));
+  for (std::atomic<RamWriteMap*>& slot : g_maps) {
+    RamWriteMap* empty = nullptr;
+    if (slot.compare_exchange_strong(empty, map.get())) return map;
+  }
+  return nullptr;
+}
+
+RamWriteMap::~RamWriteMap() {
+  for (std::atomic<RamWriteMap*>& slot : g_maps) {
+    RamWriteMap* self = this;
+    slot.compare_exchange_strong(self, nullptr);
+  }
+  if (armed()) {
+    for (u32 view = 0; view < kViews; ++view) protect(view, 0, pages_, true);
+  }
+}
+
+void RamWriteMap::lock() const {
+  while (lock_.test_and_set(std::memory_order_acquire)) {
+  }
+}
+
+void RamWriteMap::unlock() const { lock_.clear(std::memory_order_release); }
+
+bool RamWriteMap::protect(u32 view, u32 first, u32 count, bool writable) const {
+  u8* at = guest_base_ + view * kViewStride + GuestMemory::kRamStart + u64{first} * kPageSize;
+  return mprotect(at, u64{count} * kPageSize, writable ? PROT_READ | PROT_WRITE : PROT_READ) == 0;
+}
+
+void RamWriteMap::lose() {
+  lost_.store(true, std::memory_order_release);
+  // One change over a view's whole RAM joins its pieces again, so the system has room for it.
+  for (u32 view = 0; view < kViews; ++view) protect(view, 0, pages_, true);
+}
+
+RamWriteMap* RamWriteMap::of(const u8* guest_base) {
+  for (const std::atomic<RamWriteMap*>& slot : g_maps) {
+    RamWriteMap* map = slot.load(std::memory_order_acquire);
+    if (map != nullptr && map->guest_base_ == guest_base) return map;
+  }
+  return nullptr;
+}
+
+bool RamWriteMap::take_fault(const void* host) {
+  for (const std::atomic<RamWriteMap*>& slot : g_maps) {
+    RamWriteMap* map = slot.load(std::memory_order_acquire);
+    if (map == nullptr) continue;
+    const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(host) - reinterpret_cast<std::uintptr_t>(map->guest_base_);
+    if (offset >= (u64{1} << 32)) continue;
+    return map->take_write(static_cast<u32>(offset));
+  }
+  return false;
+}
+
+bool RamWriteMap::take_write(u32 guest_address) {
+  const u32 masked = guest_address & GuestMemory::kAddressMask;
+  if (masked < GuestMemory::kRamStart || (masked - GuestMemory::kRamStart) / kPageSize >= pages_) return false;
+  const u32 page = (masked - GuestMemory::kRamStart) / kPageSize;
+  const u32 view = guest_address >> 29;
+  lock();
+  bool writable = protect(view, page, 1, true);
+  if (writable) {
+    marks_[page].fetch_or(static_cast<u8>(1u << view), std::memory_order_relaxed);
+  } else {
+    lose();
+    writable = protect(view, page, 1, true);
+  }
+  unlock();
+  return writable;
+}
+
+void RamWriteMap::open_for_host(u64 offset, u64 length) {
+  if (length == 0 || !armed() || lost_.load(std::memory_order_acquire)) return;
+  for (u64 page = offset / kPageSize; page <= (offset + length - 1) / kPageSize && page < pages_; ++page) {
+    if ((marks_[page].load(std::memory_order_relaxed) & 1) != 0) continue;
+    lock();
+    if (protect(0, static_cast<u32>(page), 1, true)) {
+      marks_[page].fetch_or(1, std::memory_order_relaxed);
+    } else {
+      lose();
+    }
+    unlock();
+  }
+}
+
+void RamWriteMap::fold_and_arm(u64 epoch) {
+  const bool whole = !armed() || lost_.load(std::memory_order_acquire);
+  for (u32 page = 0; page < pages_; ++page) {
+    if (whole || marks_[page].load(std::memory_order_relaxed) != 0) epochs_[page] = epoch;
+  }
+  bool kept = true;
+  if (whole) {
+    for (u32 view = 0; view < kViews; ++view) kept = kept && protect(view, 0, pages_, false);
+  } else {
+    for (u32 view = 0; view < kViews && kept; ++view) {
+      const u8 bit = static_cast<u8>(1u << view);
+      for (u32 page = 0; page < pages_ && kept;) {
+        if ((marks_[page].load(std::memory_order_relaxed) & bit) == 0) {
+          ++page;
+          continue;
+        }
+        u32 end = page + 1;
+        while (end < pages_ && (marks_[end].load(std::memory_order_relaxed) & bit) != 0) ++end;
+        kept = protect(view, page, end - page, false);
+        page = end;
+      }
+    }
+  }
+  for (u32 page = 0; page < pages_; ++page) marks_[page].store(0, std::memory_order_relaxed);
+  lost_.store(false, std::memory_order_release);
+  armed_.store(true, std::memory_order_release);
+  if (!kept) lose();
+}
+
+u64 RamWriteMap::close_epoch() {
+  lock();
+  ++epoch_;
+  fold_and_arm(epoch_);
+  unlock();
+  return epoch_;
+}
+
+namespace {
+
+// Calls copy(first byte, length) for each run of pages whose epoch is later than `since`.
+template <typename Copy>
+u32 for_each_run_since(const u64* epochs, u32 pages, u64 since, Copy copy) {
+  u32 count = 0;
+  for (u32 page = 0; page < pages;) {
+    if (epochs[page] <= since) {
+      ++page;
+      continue;
+    }
+    u32 end = page + 1;
+    while (end < pages && epochs[end] > since) ++end;
+    copy(u64{page} * RamWriteMap::kPageSize, u64{end - page} * RamWriteMap::kPageSize);
+    count += end - page;
+    page = end;
+  }
+  return count;
+}
+
+}  // namespace
+
+u32 RamWriteMap::copy_pages_since(u8* image, u64 since) const {
+  return for_each_run_since(epochs_.get(), pages_, since,
+                            [&](u64 at, u64 length) { std::memcpy(image + at, unwatched_ram_ + at, length); });
+}
+
+u32 RamWriteMap::put_back_pages_since(const u8* image, u64 since) {
+  const u32 count = for_each_run_since(epochs_.get(), pages_, since,
+                                       [&](u64 at, u64 length) { std::memcpy(unwatched_ram_ + at, image + at, length); });
+  for (u32 page = 0; page < pages_; ++page) {
+    if (epochs_[page] > since) epochs_[page] = epoch_;
+  }
+  return count;
+}
+
+}  // namespace kelprun

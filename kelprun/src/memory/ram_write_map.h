@@ -1,0 +1,87 @@
+#pragma once
+#include <atomic>
+#include <memory>
+
+#include "kelprun/types.h"
+
+namespace kelprun {
+
+// Which pages of RAM were written since the map was last armed, seen by the host's page
+// protection, so that every writer is caught: the recompiled code at any of the eight views,
+// host code, other threads. Arming makes RAM read-only at every view; the first write to a page
+// through a view faults, the fault handler marks the page and makes it writable at that view,
+// and the write runs again. Only the reserved layout can keep one (its views are the host's
+// own mappings of RAM).
+//
+// Host code handing a RAM pointer to a system call (a file read into guest memory) must open
+// the pages first (open_for_host): the system would refuse to write a read-only page rather
+// than fault. The writable accessors of GuestMemory do that for every pointer they hand out.
+//
+// On top of the marks the map keeps epochs: closing an epoch folds the marks into each page's
+// epoch (the last epoch it was written in) and arms again, so a copy made at the close of epoch
+// e differs from RAM at most in the pages of a later epoch.
+class RamWriteMap {
+ public:
+  static constexpr u32 kPageSize = 4096;
+
+  // The map of `ram_bytes` of RAM in the reservation at `guest_base`, with `unwatched_ram` a
+  // never protected mapping of the same RAM; nothing is armed yet, so every page counts as
+  // written in the first epoch. Null when the fault handler has no room for another map.
+  static std::unique_ptr<RamWriteMap> create(u8* guest_base, u32 ram_bytes, u8* unwatched_ram);
+  ~RamWriteMap();
+  RamWriteMap(const RamWriteMap&) = delete;
+  RamWriteMap& operator=(const RamWriteMap&) = delete;
+
+  // Folds the marks into the pages' epochs, arms again and answers the epoch just closed
+  // (1 for the first). When the protection could not be kept, every page counts as written
+  // until a later close arms it again.
+  u64 close_epoch();
+  u64 page_epoch(u32 page) const { return epochs_[page]; }
+  // Copies every page whose epoch is later than `since` into the RAM-sized image; the count.
+  u32 copy_pages_since(u8* image, u64 since) const;
+  // Writes every page whose epoch is later than `since` back from the image, past the
+  // protection; they count as written in the epoch closed last. The count.
+  u32 put_back_pages_since(const u8* image, u64 since);
+
+  // A fault at a host address: true when it is a write to a read-only RAM page of a map (made
+  // writable now, so the access is to be made again). Safe in a signal handler.
+  static bool take_fault(const void* host);
+  // The map of the reservation at `guest_base`, or null.
+  static RamWriteMap* of(const u8* guest_base);
+  // A number no other map of the process has: epochs belong to one map.
+  u64 id() const { return id_; }
+  // Makes the RAM bytes [offset, offset + length) writable at the host's view (view 0) and
+  // marks them written.
+  void open_for_host(u64 offset, u64 length);
+  bool armed() const { return armed_.load(std::memory_order_acquire); }
+
+ private:
+  static constexpr u32 kViews = 8;
+
+  RamWriteMap(u8* guest_base, u32 ram_bytes, u8* unwatched_ram);
+
+  bool take_write(u32 guest_address);
+  // Gives the pages [first, first + count) of one view the access; false when the system
+  // refused.
+  bool protect(u32 view, u32 first, u32 count, bool writable) const;
+  // A change of protection the system refused (its limit of mappings): every view writable
+  // again and every page counted as written until the next close.
+  void lose();
+  // The marks of the last epoch into the pages' epochs, and RAM read-only again at every view.
+  void fold_and_arm(u64 epoch);
+  void lock() const;
+  void unlock() const;
+
+  u8* guest_base_;
+  u8* unwatched_ram_;
+  u32 pages_;
+  std::unique_ptr<std::atomic<u8>[]> marks_;  // per page: bit v set when writable at view v
+  std::unique_ptr<u64[]> epochs_;
+  u64 id_;
+  u64 epoch_ = 0;  // the last closed
+  std::atomic<bool> armed_{false};
+  std::atomic<bool> lost_{false};
+  mutable std::atomic_flag lock_ = ATOMIC_FLAG_INIT;
+};
+
+}  // namespace kelprun
