@@ -34,8 +34,6 @@ namespace {
 constexpr SceUInt kSkipMicroseconds = 1333000;
 constexpr int kFirstReadPriority = 40;
 constexpr int kFirstReadStack = 0x800;
-constexpr uint32_t kBootWaitMessageA = 0x10;
-constexpr uint32_t kBootWaitMessageB = 0x40;
 
 constexpr const char* kCommonPacks[] = {"fpack/cmn/sys.fpk", "fpack/2d/cmn/0000.fpk",
                                         "fpack/cmn/0000.fpk", "fpack/eft/cmn/0000.fpk"};
@@ -132,8 +130,8 @@ void GameBootWait(int) {
     }
     TaskRunAll();
     SysFrameBegin();
-    TaskBroadcast(kBootWaitMessageA);
-    TaskBroadcast(kBootWaitMessageB);
+    TaskBroadcast(kTaskWaitFrame);
+    TaskBroadcast(kTaskWaitDraw);
     SysFrameFlush();
     Draw2dReset();
     SysFrameEnd();

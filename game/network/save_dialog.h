@@ -27,6 +27,7 @@ enum SaveDialogKind : int32_t {
   kSaveDialogOldTitle = 22,
   kSaveDialogError = 30,
   kSaveDialogQuestion = 32,
+  kSaveDialogOk = 34,  // a text with one OK button
   kSaveDialogYesNo = 36,
   kSaveDialogNotice = 37,
   kSaveDialogLastMessage = 37,

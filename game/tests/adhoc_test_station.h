@@ -20,8 +20,12 @@
 #include "talvok/adhoc/adhoc_station.h"
 #include "talvok/ctrl/controller.h"
 #include "talvok/ctrl/input_hooks.h"
+#include "talvok/display/display.h"
+#include "talvok/display/display_state.h"
+#include "talvok/gpu/ge.h"
 #include "talvok/net/net_answers.h"
 #include "talvok/system/system.h"
+#include "talvok/utility/utility.h"
 
 namespace adhoc_test {
 
@@ -113,7 +117,7 @@ struct CopyRun {
 
 // The copy's run with this console's k-th pad sample buttons `sample_base` + k, stick x k;
 // `on_air` puts it on the air (none: the network calls get the answers of a console without
-// a network).
+// a network). The copy draws frames and opens message dialogs, as the connection-lost dialog does.
 inline CopyRun run_copy_with(const test_support::RecompiledProgram& program, const std::vector<u8>& input,
                              u32 sample_base, const std::function<void(kelprun::Runtime&)>& on_air) {
   const auto install = [&](kelprun::Runtime& runtime) {
@@ -121,6 +125,9 @@ inline CopyRun run_copy_with(const test_support::RecompiledProgram& program, con
     talvok::reset_net_answers();
     talvok::install_net(runtime);
     talvok::install_input(runtime);
+    talvok::install_display(runtime);
+    talvok::install_ge(runtime);
+    talvok::install_utility(runtime);
     talvok::input_hooks().input_replay_sample = [sample_base, samples = u32{0}](u32& buttons, u8& x,
                                                                                  u8& y) mutable {
       buttons = sample_base + samples;
@@ -130,6 +137,7 @@ inline CopyRun run_copy_with(const test_support::RecompiledProgram& program, con
     };
     if (on_air) on_air(runtime);
   };
+  talvok::reset_display_state();
   const test_support::RecompiledRun result =
       test_support::run_booted(program, install, 4000000000ull, {}, input);
   talvok::reset_adhoc();

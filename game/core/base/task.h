@@ -24,6 +24,9 @@ enum TaskMessage : uint32_t {
   kTaskStep = 0,
   kTaskStop = 1,
   kTaskBattlePhase = 2,
+  // A frame that runs no game step (a wait drawn over the last picture): both, in this order.
+  kTaskWaitFrame = 0x10,
+  kTaskWaitDraw = 0x40,
   kTaskDrawPass4 = 0x80,
   kTaskEffectDraw = 0x400000
 };

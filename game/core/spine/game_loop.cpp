@@ -12,6 +12,10 @@
 #include "effects/system/effect_system.h"
 #include "files/file_bank.h"
 #include "files/res_cache.h"
+#include "network/adhoc_link.h"
+#include "network/adhoc_lockstep.h"
+#include "network/net_session.h"
+#include "network/ptp_transport.h"
 #include "fighters/stage_collision.h"
 #include "network/save_dialog.h"
 #include "render3d/light/scene_lights.h"
@@ -40,6 +44,27 @@ constexpr int kFadeList = 29;
 constexpr uint32_t kLoopResourceFlags = 0x8100000;
 
 bool power_busy() { return (GameSysWork.power_flags & kPowerFlagsBusy) != 0; }
+
+// Off once the session's timed watch ended a wait: no more frames of this loop are held.
+bool hold_for_pads = true;
+
+bool wireless() { return GameBattle.game_mode == kWirelessMode; }
+
+// A one-to-one wireless frame waits, a frame tick at a time, until its lock-step pads are
+// agreed; the session's timed watch ends a wait that stalls.
+void wait_for_agreed_pads() {
+  if (!hold_for_pads || !wireless() || AdhocGetLinkKind() != kAdhocKindOneToOne) return;
+  int32_t calls = 0;
+  while (AdhocFrameReady(0) < 0) {
+    if (!NetWatchLinkTimed(&calls)) {
+      hold_for_pads = false;
+      return;
+    }
+    sceDisplayWaitVblankStartCB();
+    AdhocPoll();
+    AdhocStep();
+  }
+}
 
 // Scenes in which the user counts as active; scene 12 only in some modes.
 bool scene_keeps_power() {
@@ -102,7 +127,7 @@ void GameWaitPowerIdle(void) {
 }
 
 int GameMainLoop(int) {
-  if (GameBattle.game_mode == kWirelessMode) SysSetClock(0);
+  if (wireless()) SysSetClock(0);
   SysMemCheck(0);
   BtlClearState();
   PauseReset(kPauseModeMainLoop);
@@ -119,6 +144,7 @@ int GameMainLoop(int) {
   PadResync();
   GameSysWork.loop_start_word = 0;
   GameSysWork.main_loop_word = 0;
+  hold_for_pads = true;
 
   while (GameSysWork.main_loop_word >= 0) GameMainFrame();
 
@@ -147,6 +173,7 @@ void GameMainFrame(void) {
     return;
   }
   GamePowerTick();
+  wait_for_agreed_pads();
   ++GameOptions.frame_counter;
   GameSysWork.logic_steps = (GameSysWork.sys_flags & kSysFlagOneLogicStep) != 0 ? 1 : PadRead();
   if (GameBattle.scene_code == kSceneWithCatchUp) {
@@ -175,6 +202,7 @@ void GameMainFrame(void) {
   SysFrameFlush();
   SysFrameEnd();
   Draw2dReset();
+  if (wireless() && NetInSession()) NetWatchLink();
 }
 
 }  // extern "C"

@@ -15,27 +15,39 @@
 //   byte sum) until the station's last datagram; then the worker started and ended.
 // 1 listen: this console listens; the accessors' answers; the accepted stream, its peer's
 //   address; a full queue refusing a send to everyone; after 0xE0 the peer's close.
+// 5 watch: the session's connection watch on the air (the station only in the group): the
+//   frame's watch standing, 239 calls of a wait's timed watch standing and the counter, then
+//   the 240th call's end; a new session then ends on a control error. Each end as the watch's
+//   result, the text shown, the dialog's options, whether the session stands and the battle
+//   state's lost flag.
+// 6 watch without the air: the frame's watch ends the session with the switch text.
+#include "adhoc_session.h"
 #include "battle/battle_state.h"
 #include "core/base/heap.h"
 #include "guest_input.h"
 #include "guest_test.h"
 #include "network/adhoc_link.h"
+#include "network/adhoc_control.h"
 #include "network/adhoc_lockstep.h"
+#include "network/net_session.h"
 #include "network/pdp_transport.h"
 #include "network/ptp_transport.h"
+#include "network/save_messages.h"
 #include "sdk/net_adhoc.h"
 #include "sdk/string.h"
 #include "sdk/thread.h"
 
 namespace {
 
-alignas(64) uint8_t area[0x10000];
+alignas(64) uint8_t area[0x40000];
 uint8_t payload[kPtpFrameBytes];
 constexpr uint32_t kFrameSleep = 16000;
 constexpr int32_t kConnectFrames = 300;
 constexpr int32_t kReceiveFrames = 600;
 constexpr uint32_t kEndOfPhase = 0xE0;
 constexpr uint8_t kPeerMac[6] = {2, 0, 0, 0, 0, 2};
+// An error the control layer reports (the platform's negative error words).
+constexpr uint32_t kControlError = 0x80410B07;
 struct Product {
   uint32_t type;
   char code[12];
@@ -318,6 +330,34 @@ void datagram_run() {
   put(GamePdp.open_count);
 }
 
+void put_session_end(int32_t result) {
+  put(result);
+  put(adhoc_shown_text());
+  result_put(GameMsgRequest.options);
+  put(NetInSession());
+  result_put(GameBattle.battle_flags & kBattleFlagSessionLost);
+}
+
+void watch_run(bool on_air) {
+  adhoc_session_start();
+  if (!on_air) {
+    put_session_end(NetWatchLink());
+    return;
+  }
+  put(NetWatchLink());
+  int32_t calls = 0;
+  int32_t standing = 0;
+  for (int32_t i = 1; i < kNetStalledCalls; ++i) standing += NetWatchLinkTimed(&calls);
+  put(standing);
+  put(calls);
+  put_session_end(NetWatchLinkTimed(&calls));
+  adhoc_session_start();
+  GameBattle.battle_flags = 0;
+  GameAdhocControl.events |= kAdhocEventError;
+  GameAdhocControl.last_error = static_cast<int32_t>(kControlError);
+  put_session_end(NetWatchLink());
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -334,6 +374,8 @@ extern "C" void test_main(void) {
     worker_run();
   } else if (run == 4) {
     datagram_run();
+  } else if (run == 5 || run == 6) {
+    watch_run(run == 5);
   } else {
     lockstep_run();
   }

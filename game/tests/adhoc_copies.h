@@ -1,0 +1,78 @@
+// Booted copies of the game as child processes (the test program run again with one of its
+// disabled tests), each a station of one loopback air with a kernel of its own. A child reads
+// its line from the file "air" of its working folder and leaves its record in "words" beside it.
+#pragma once
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "adhoc_test_station.h"
+#include "support/child_process.h"
+#include "support/temp_dir.h"
+
+namespace adhoc_test {
+
+inline constexpr const char* kAirFile = "air";
+inline constexpr const char* kWordsFile = "words";
+
+// A base port whose first `stations` stations are free now (the children bind them).
+inline u16 free_base_port(u8 stations) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    const auto base = static_cast<u16>(36000 + ((::getpid() + attempt * 131) % 1000) * 16);
+    bool free = true;
+    for (u8 station = 0; station < stations && free; ++station) free = talvok::open_loopback_link(base, station) != nullptr;
+    if (free) return base;
+  }
+  return 0;
+}
+
+struct CopyEnd {
+  test_support::ChildResult child;
+  std::vector<u32> words;
+};
+
+inline std::vector<u32> read_words(const std::filesystem::path& path) {
+  const std::string bytes = test_support::read_file(path);
+  std::vector<u32> words(bytes.size() / 4);
+  std::memcpy(words.data(), bytes.data(), words.size() * 4);
+  return words;
+}
+
+// One child per air line, all started together running `child_test`, and waited for.
+inline std::vector<CopyEnd> run_copies(const std::string& child_test, const std::vector<std::string>& air_lines) {
+  const test_support::TempDir dir;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::vector<std::unique_ptr<test_support::RunningChild>> children;
+  for (std::size_t i = 0; i < air_lines.size(); ++i) {
+    const std::filesystem::path folder = dir.path() / std::to_string(i);
+    std::filesystem::create_directory(folder);
+    std::ofstream(folder / kAirFile) << air_lines[i] << "\n";
+    children.push_back(std::make_unique<test_support::RunningChild>(
+        std::vector<std::string>{self, "--gtest_filter=" + child_test, "--gtest_also_run_disabled_tests"},
+        test_support::ChildEnvironment{}, std::vector<std::string>{}, folder.string()));
+  }
+  std::vector<CopyEnd> ends;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    CopyEnd end;
+    end.child = children[i]->wait(std::chrono::minutes(3));
+    const std::filesystem::path words = dir.path() / std::to_string(i) / kWordsFile;
+    if (std::filesystem::exists(words)) end.words = read_words(words);
+    ends.push_back(std::move(end));
+  }
+  return ends;
+}
+
+// The child's record, where its parent reads it.
+inline void write_words(const CopyRun& run) {
+  std::ofstream out(kWordsFile, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(run.words.data()), static_cast<std::streamsize>(run.words.size() * 4));
+}
+
+}  // namespace adhoc_test

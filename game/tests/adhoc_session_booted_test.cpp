@@ -1,0 +1,53 @@
+// The wireless session's connection watch on the booted copy: the frame's watch and a wait's
+// timed watch, and the connection-lost dialog they end the session with.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "adhoc_test_station.h"
+#include "game_adhoc_stream_booted_program_program.h"
+
+namespace {
+
+using namespace adhoc_test;
+
+constexpr u8 kWatchOnTheAir = 5;
+constexpr u8 kWatchWithoutTheAir = 6;
+constexpr u32 kShownLost = 1, kShownSwitch = 2;
+constexpr u32 kSessionLostFlag = 0x100;
+
+// One end of a session as the copy recorded it.
+void expect_session_end(Words& w, u32 text, const char* why) {
+  SCOPED_TRACE(why);
+  EXPECT_EQ(w.next(), 0u) << "the watch answers that the session ended";
+  EXPECT_EQ(w.next(), text) << "the dialog's text";
+  EXPECT_EQ(w.next(), 0u) << "the dialog's options: one OK button";
+  EXPECT_EQ(w.next(), 0u) << "no session stands after the shutdown";
+  EXPECT_EQ(w.next(), kSessionLostFlag) << "the battle state's lost flag";
+}
+
+TEST(AdhocSessionBooted, ATimedWaitEndsTheSessionAtIts240thCallAndAControlErrorAtOnce) {
+  testing::internal::CaptureStdout();
+  const CopyRun run = adhoc_test::play(game_adhoc_stream_booted_program_program(), kWatchOnTheAir,
+                                       [](TestStation&, u64) {});
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(run.stop, test_support::kAllThreadsEnded);
+  Words w{run.words};
+  EXPECT_EQ(w.next(), 1u) << "the group joined";
+  EXPECT_EQ(w.next(), 1u) << "the frame's watch: the session stands";
+  EXPECT_EQ(w.next(), 239u) << "the timed watch stands for 239 calls";
+  EXPECT_EQ(w.next(), 239u) << "and counts each";
+  expect_session_end(w, kShownLost, "the 240th call");
+  expect_session_end(w, kShownLost, "a control error with the switch on");
+  EXPECT_NE(out.find("[msgdialog] init start: size 708, text \"Connection lost."), std::string::npos) << out;
+}
+
+TEST(AdhocSessionBooted, WithoutTheAirTheSwitchReadsOffAndTheWatchEndsWithTheSwitchText) {
+  const CopyRun run = run_copy(game_adhoc_stream_booted_program_program(), nullptr, kWatchWithoutTheAir);
+  ASSERT_EQ(run.stop, test_support::kAllThreadsEnded);
+  Words w{run.words};
+  EXPECT_EQ(w.next(), 0u) << "no group without the air";
+  expect_session_end(w, kShownSwitch, "the switch off");
+}
+
+}  // namespace
