@@ -19,6 +19,7 @@
 #include "talvok/input/host_input_start.h"
 #include "talvok/input/key_codes.h"
 #include "talvok/input/keyboard.h"
+#include "talvok/live_switches/feature_hooks.h"
 #include "talvok/live_switches/live_switches.h"
 #include "talvok/texture_mods/export_actions.h"
 #include "talvok/mesh_pack/mesh_draw_path.h"
@@ -378,7 +379,8 @@ void host_present(kelprun::Runtime& runtime, const kelprun::u32* pixels, int wid
   count_late_frame(state, frame, now0, log);
   state.inbetween_last = false;
   host_input_frame();
-  if (developer_input().free_camera) free_camera_keys();
+  const auto& viewer_free_camera = host_feature_hooks().viewer_free_camera;
+  if (developer_input().free_camera || (viewer_free_camera && viewer_free_camera())) free_camera_keys();
   if (screens.open && !screens.open(runtime, pixels, width, height, clock, log)) return;
   if (host_menu_keys_frame() && screens.training_menu &&
       !screens.training_menu(runtime, pixels, width, height, clock, log)) {

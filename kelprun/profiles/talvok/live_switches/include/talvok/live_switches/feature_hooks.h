@@ -176,7 +176,8 @@ struct HostFeatureHooks {
   std::function<std::string()> netplay_peer_address_text;
   // The training tools' neighbours: the battle recorder's commands (false: refused), its status
   // line and recordings, the dummy's mode (0 off, 1 smart, 2 ghosts), ghost recording, the
-  // position reset (false: not accepted), the CPU tiers' names and the model viewer's mode.
+  // position reset (false: not accepted), the CPU tiers' names, the model viewer's mode and
+  // whether its free camera is on (its keys then move the camera).
   std::function<bool(const std::string& command)> recorder_command;
   std::function<std::string()> recorder_status_text;
   std::function<std::vector<std::string>()> list_recordings;
@@ -188,6 +189,7 @@ struct HostFeatureHooks {
   std::function<bool()> request_training_position_reset;
   std::function<std::string(int tier)> ai_tier_name;
   std::function<bool()> viewer_mode_on;
+  std::function<bool()> viewer_free_camera;
   // The developer's cameras: the follow camera on or off, put back behind its fighter, its
   // smoothing, changed by a step (the new value, 0.02 to 1), and the free camera moved along its
   // own axes and turned (nothing while it is not running).
