@@ -1,6 +1,8 @@
+#include <array>
 #include <iterator>
 #include <vector>
 
+#include "face_sheets.h"
 #include "fighter_skeleton.h"
 #include "mesh_parts.h"
 #include "models.h"
@@ -17,12 +19,13 @@ using kelprun::u32;
 struct Segment {
   int bone;
   Box box;
-  u32 material;  // 0 the body colour, 1 the trim
+  u32 material;  // 0 the body colour, 1 the trim, 2 the eyes' sheet
   bool joint_at_top;
   bool blended;
 };
 
-constexpr u32 kBody = 0, kTrim = 1;
+constexpr u32 kBody = 0, kTrim = 1, kEyes = 2;
+constexpr u32 kGlowPreset = 0x84;  // a layer drawn as the material's glow
 
 // The left side's limbs; the right side's are their mirror images (x negated).
 constexpr Segment kTrunk[] = {
@@ -32,7 +35,7 @@ constexpr Segment kTrunk[] = {
     {kBreast, {-0.25f, 1.2f, -0.16f, 0.5f, 0.22f, 0.32f}, kBody, false, true},
     {kNeck, {-0.05f, 1.4f, -0.05f, 0.1f, 0.1f, 0.1f}, kTrim, false, true},
     {kHead, {-0.13f, 1.48f, -0.14f, 0.26f, 0.29f, 0.28f}, kTrim, false, false},
-    {kHead, {-0.1f, 1.6f, 0.14f, 0.2f, 0.05f, 0.03f}, kBody, false, false},          // the eyes' band
+    {kHead, {-0.1f, 1.6f, 0.14f, 0.2f, 0.05f, 0.03f}, kEyes, false, false},          // the eyes' band
 };
 constexpr Segment kLeftLimbs[] = {
     {kLeftCollar, {0.08f, 1.3f, -0.08f, 0.2f, 0.1f, 0.16f}, kBody, true, false},
@@ -51,23 +54,38 @@ Segment mirrored(const Segment& s) {
   return m;
 }
 
-// Two weights (the bone, its parent), a normal and a position, all floats.
+// Two weights (the bone, its parent), a normal and a position, all floats; the eyes' band has
+// texture coordinates after the weights.
 constexpr u32 kVertexFormat = 32u << 24 | 1u << 14 | 3u << 9 | 0x1E0;
+constexpr u32 kTexturedFormat = 40u << 24 | 1u << 14 | 3u << 9 | 0x1E0 | 3u;
+
+// The eyes' sheet spans the band's front; its other faces take one texel of the band's colour.
+std::array<float, 2> band_uv(const Box& b, const aw::Vec3& n, const aw::Vec3& p) {
+  if (n[2] <= 0) return {1.5f / kFaceSheetWidth, 1.5f / kFaceSheetHeight};
+  return {(p[0] - b.x) / b.w, 1.0f - (p[1] - b.y) / b.h};
+}
 
 aw::GmoPartSpec part_of(const Segment& s) {
   const int parent = kFighterJoints[s.bone].parent;
   const float joint_y = s.joint_at_top ? s.box.y + s.box.h : s.box.y;
+  const bool textured = s.material == kEyes;
   std::vector<float> v;
   each_box_vertex(s.box, [&](const aw::Vec3& n, const aw::Vec3& p) {
     const float own = s.blended && p[1] == joint_y ? 0.5f : 1.0f;
-    v.insert(v.end(), {own, 1.0f - own, n[0], n[1], n[2], p[0], p[1], p[2]});
+    v.insert(v.end(), {own, 1.0f - own});
+    if (textured) {
+      const std::array<float, 2> uv = band_uv(s.box, n, p);
+      v.insert(v.end(), uv.begin(), uv.end());
+    }
+    v.insert(v.end(), {n[0], n[1], n[2], p[0], p[1], p[2]});
   });
-  aw::GmoMeshSpec mesh = triangle_mesh(s.material, 0, static_cast<u32>(v.size() / 8));
+  const u32 floats = textured ? 10 : 8;
+  aw::GmoMeshSpec mesh = triangle_mesh(s.material, 0, static_cast<u32>(v.size() / floats));
   mesh.blend_subset = {static_cast<u32>(s.bone), static_cast<u32>(parent)};
   aw::GmoPartSpec part;
   part.name = "body";
   part.meshes = {mesh};
-  part.arrays = {{kVertexFormat, float_bytes(v)}};
+  part.arrays = {{textured ? kTexturedFormat : kVertexFormat, float_bytes(v)}};
   return part;
 }
 
@@ -106,7 +124,17 @@ std::vector<kelprun::u8> fighter_model(u32 body, u32 trim) {
     skin.draw_parts.push_back(i);
   }
   m.bones.push_back(skin);
-  m.materials = glow_materials({body, trim});
+  // The eyes' band glows white through its sheet (a layer in place of the glow's own pass), so
+  // that the plain sheet shows the body's colour; every face sheet rides along, so that the
+  // fighter brings them all into memory.
+  m.materials = glow_materials({body, trim, 0xFFFFFFFF});
+  aw::GmoLayerSpec sheet;
+  sheet.texture = 0;
+  sheet.preset = kGlowPreset;
+  m.materials[kEyes].layers = {sheet};
+  for (const std::vector<FaceSheetPicture>& kind : {eye_sheets(body, trim), mouth_sheets(trim, body)}) {
+    for (const FaceSheetPicture& picture : kind) m.textures.push_back({picture.name, picture.tim2});
+  }
   return aw::write_gmo_model(m);
 }
 

@@ -4,6 +4,7 @@
 //   script <glyphs.csv> <messages.csv> <characters.csv> <in.sq> <out.sq>
 //                                                a script with its texts behind it
 //   fighter <body> <trim> <out.gmo>              a fighter's body model in two colours
+//   faces <body> <trim> <eyes.ttd> <mouths.ttd>  the face sheets of that fighter
 //   stage <floor> <ring> <out.gmo>               a stage's model in two colours
 //   ground <out.col>                             the stages' ground
 //   motions <out.mot>                            the fighters' motion bank
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "face_sheets.h"
 #include "font_page.h"
 #include "glyphs.h"
 #include "messages.h"
@@ -57,6 +59,9 @@ int main(int argc, char** argv) {
                                                                   talvok::demo::read_character_names(args[3])));
     } else if (args.size() == 4 && args[0] == "fighter") {
       write(args[3], as_text(talvok::demo::fighter_model(colour(args[1]), colour(args[2]))));
+    } else if (args.size() == 5 && args[0] == "faces") {
+      write(args[3], as_text(talvok::demo::face_sheet_set(talvok::demo::eye_sheets(colour(args[1]), colour(args[2])))));
+      write(args[4], as_text(talvok::demo::face_sheet_set(talvok::demo::mouth_sheets(colour(args[2]), colour(args[1])))));
     } else if (args.size() == 4 && args[0] == "stage") {
       write(args[3], as_text(talvok::demo::stage_model(colour(args[1]), colour(args[2]))));
     } else if (args.size() == 2 && args[0] == "ground") {
@@ -70,6 +75,7 @@ int main(int argc, char** argv) {
       std::cerr << "usage: make_demo_content font|pictures <glyphs.csv> <out.ttd>\n"
                    "       make_demo_content script <glyphs.csv> <messages.csv> <characters.csv> <in.sq> <out.sq>\n"
                    "       make_demo_content fighter|stage <colour> <colour> <out.gmo>\n"
+                   "       make_demo_content faces <colour> <colour> <eyes.ttd> <mouths.ttd>\n"
                    "       make_demo_content ground <out.col>\n"
                    "       make_demo_content motions <out.mot>\n"
                    "       make_demo_content sparks <out.par> <out_psp.ttd>\n";

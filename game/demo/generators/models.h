@@ -7,7 +7,8 @@ namespace talvok::demo {
 
 // A fighter's body model: the fighter skeleton and a skin of boxes over it (trunk, head,
 // arms hanging, legs), facing +z, about 1.8 high; the trunk, legs and fists in `body`, the
-// arms, head, belt and feet in `trim` (0xAABBGGRR).
+// arms, head, belt and feet in `trim` (0xAABBGGRR); the band across the eyes wears the first
+// eye sheet of face_sheets.h, and the model carries all of the fighter's face sheets.
 std::vector<kelprun::u8> fighter_model(kelprun::u32 body, kelprun::u32 trim);
 // The fighters' motion bank: 0 standing in guard (looped), 1 walking (looped), 2 a right
 // punch, 3 reeling from a hit, 4 falling down and lying there.

@@ -22,6 +22,7 @@ namespace {
 constexpr u32 kVertices = 0x08200000;
 constexpr u32 kThroughFloat = 1u << 23 | 3u << 7;  // through mode, float positions: 12 bytes
 constexpr u32 kSkinnedFloat = 3u << 9 | 3u << 7;   // one float weight, float positions: 16 bytes
+constexpr u32 kTrainingMode = 8;  // the game's mode word in a training battle
 constexpr std::array<float, 12> kIdentity = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
 
 class GeDraw : public GeTest {
@@ -145,9 +146,24 @@ TEST_F(GeDraw, ReasonsADrawIsLeftOut) {
          gpu_state().addresses.index_address = 0x09FFFFFE;
        },
        GE_PRIM_TRIANGLES},
+      {"2D hidden (viewer)",
+       [](GeDraw&) {
+         gpu_state().camera.hide_game_hud = true;
+         draw_hooks().viewer_battle_active = [] { return true; };
+       },
+       GE_PRIM_TRIANGLES},
+      {"2D hidden (viewer)",
+       [this](GeDraw&) {
+         gpu_state().camera.hide_game_hud = true;
+         rt.memory.store32(TALVOK_GUEST_GAME_MODE_WORD, kTrainingMode);
+         rt.memory.store32(TALVOK_GUEST_OBJECT_SLOT_TABLE, 1);  // slot 0 in use
+       },
+       GE_PRIM_TRIANGLES},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
+    draw_hooks().viewer_battle_active = nullptr;
+    rt.memory.store32(TALVOK_GUEST_GAME_MODE_WORD, 0);
     TearDown();
     SetUp();
     if (c.setup) c.setup(*this);
@@ -157,6 +173,37 @@ TEST_F(GeDraw, ReasonsADrawIsLeftOut) {
     EXPECT_TRUE(lists().states.empty());
     EXPECT_TRUE(lists().draws.empty());
   }
+}
+
+// The viewer's hidden HUD leaves out only 2D draws that are not clears, and only in a battle
+// of training or of the viewer.
+TEST_F(GeDraw, TheHiddenHudKeepsClearsThreeDAndDrawsOutsideABattle) {
+  struct Case {
+    const char* what;
+    bool hidden, viewer_battle, clear, three_d;
+  };
+  const Case cases[] = {{"the switch off", false, true, false, false},
+                        {"no battle", true, false, false, false},
+                        {"a clear", true, true, true, false},
+                        {"a 3D draw", true, true, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    gpu_state().camera.hide_game_hud = c.hidden;
+    const bool battle = c.viewer_battle;
+    draw_hooks().viewer_battle_active = [battle] { return battle; };
+    if (c.clear) reg(GE_CMD_CLEAR_MODE, 1);
+    if (c.three_d) {
+      skinned_vertices({{0, 0, 0.5f}, {0.5f, 0, 0.5f}, {0, 0.5f, 0.5f}});
+    } else {
+      vertices({{0, 0}, {10, 0}, {0, 10}});
+    }
+    draw(GE_PRIM_TRIANGLES, 3);
+    EXPECT_EQ(not_drawn("2D hidden (viewer)"), 0u);
+    EXPECT_EQ(lists().states.size(), 1u);
+  }
+  draw_hooks().viewer_battle_active = nullptr;
 }
 
 TEST_F(GeDraw, CulledDrawStillAppendsItsState) {

@@ -83,6 +83,7 @@ bool timed_message_showing(kelprun::i64 now_ns) {
   return !live_switches().timed_message.empty() && now_ns < live_switches().timed_message_until_ns;
 }
 void set_infinite_spirit(bool on) { live_switches().infinite_spirit = on; }
+void set_spirit_refill(bool on) { live_switches().spirit_refill = on; }
 
 void set_free_camera(bool on) {
   if (live_switches().free_camera == on) return;

@@ -9,6 +9,7 @@
 #include "draw/mesh_step.h"
 #include "kelprun/runtime.h"
 #include "shared/ge_commands.h"
+#include "talvok/game_state/game_state.h"
 #include "talvok/game_state/title_popup.h"
 #include "talvok/gpu/draw_assembly.h"
 #include "talvok/gpu/draw_hooks.h"
@@ -40,6 +41,13 @@ bool replay_card_off_the_main_menu(kelprun::Runtime& runtime, GpuState& g, const
                         hooks.replay_card_picture(entry.texels, entry.width, entry.height);
   }
   return entry.replay_card == 1 && !main_menu_showing(runtime.memory);
+}
+
+// The viewer's clean view leaves the game's HUD out: every 2D draw but a clear, while a
+// training battle or the viewer's battle runs.
+bool game_hud_hidden(kelprun::Runtime& runtime, const GpuState& g, const VertexFormat& f, const DrawHooks& hooks) {
+  if (!g.camera.hide_game_hud || !f.through || (g.registers.ge_registers[GE_CMD_CLEAR_MODE] & 1) != 0) return false;
+  return training_battle_active(runtime.memory) || (hooks.viewer_battle_active && hooks.viewer_battle_active());
 }
 
 void note_render_target(GpuState& g, u32 address, u32 length) {
@@ -213,6 +221,11 @@ void ge_draw(Runtime& runtime, u32 word) {
     count_not_drawn(g, "vertices with no position");
     return;
   }
+  const DrawHooks& hooks = draw_hooks();
+  if (game_hud_hidden(runtime, g, f, hooks)) {
+    count_not_drawn(g, "2D hidden (viewer)");
+    return;
+  }
 
   DrawState state = build_draw_state(runtime, f);
   if (state.target.colour_stride == 0) {
@@ -230,7 +243,6 @@ void ge_draw(Runtime& runtime, u32 word) {
     count_not_drawn(g, "texture coordinate generation (drawn with plain UVs)");
   }
 
-  const DrawHooks& hooks = draw_hooks();
   if (replay_card_off_the_main_menu(runtime, g, hooks)) {
     count_not_drawn(g, "Replays card off the main menu");
     return;

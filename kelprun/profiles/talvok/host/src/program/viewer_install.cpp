@@ -8,6 +8,7 @@
 #include "talvok/ctrl/controller.h"
 #include "talvok/game_state/action_names.h"
 #include "talvok/game_state/viewer_pose.h"
+#include "talvok/gpu/draw_hooks.h"
 #include "talvok/gpu/framebuffer_read.h"
 #include "talvok/gpu/frame_steps.h"
 #include "talvok/gpu/gpu_state.h"
@@ -17,6 +18,7 @@
 #include "talvok/io/pack_reads.h"
 #include "talvok/live_switches/feature_hooks.h"
 #include "talvok/live_switches/live_switches.h"
+#include "talvok/menu_pictures/roster_names.h"
 #include "talvok/replay/replay.h"
 #include "talvok/replay/viewer_battle.h"
 #include "talvok/settings/settings_state.h"
@@ -43,6 +45,7 @@ void link_switches(const SettingsState& settings) {
   links.set_frame_data_display = set_frame_data_display;
   links.set_free_camera = set_free_camera;
   links.set_hide_game_hud = [](bool on) { gpu_state().camera.hide_game_hud = on; };
+  links.set_spirit_refill = set_spirit_refill;
   links.frame_meter_on = [&settings] { return settings.live.frame_meter; };
   links.action_name = [](kelprun::u32 action) { return std::string(action_name(action)); };
   // The renderer keeps the override as the projection's vertical scale (0: the game's own).
@@ -61,6 +64,7 @@ void link_switches(const SettingsState& settings) {
 void link_battle() {
   ViewerLinks& links = viewer_links();
   links.battle_active = replay_viewer_battle_active;
+  draw_hooks().viewer_battle_active = replay_viewer_battle_active;
   links.battle_begun = viewer_battle_fighting;
   links.battle_setup = viewer_battle_setup;
   links.battle_setup4 = viewer_battle_setup_four;
@@ -97,6 +101,8 @@ void link_recording() {
 void link_game(kelprun::Runtime& runtime) {
   ViewerLinks& links = viewer_links();
   links.replay_menu_showing = replay_menu_showing;
+  links.fighter_display_name = fighter_display_name;
+  links.other_form_code = other_form_code;
   links.launch_replay_from_main_menu = [] { launch_replay_from_main_menu(); };
   links.set_camera_override = [](bool on, const std::array<float, 3>& eye, const std::array<float, 3>& target) {
     set_camera_override(gpu_state().views.override_view, on, wide(eye), wide(target));

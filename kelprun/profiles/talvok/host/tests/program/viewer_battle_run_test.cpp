@@ -74,7 +74,7 @@ TEST(ViewerBattleRun, TheViewersBattleBeginsTakesItsWordsAndLeavesOnAKey) {
   const std::string& out = run.child.out;
   ASSERT_EQ(run.child.exit_code, 0) << out << run.child.err;
   // The key gives the viewer another battle: the director stops, the battle is left.
-  EXPECT_TRUE(has(run.log, "[viewer] shn (2) against zth (3) on stage 1 armed\n"
+  EXPECT_TRUE(has(run.log, "[viewer] shn (2) and drr (28) against zth (3) on stage 1 armed\n"
                            "[replay] launched from the main menu (frame 22)\n"
                            "[viewer] battle begins: shn, stage 1 (frame 22)\n"
                            "[viewer] intros over (frame 23)\n"
@@ -104,7 +104,7 @@ TEST(ViewerBattleRun, ALeftBattleIsLeftWhenTheGameHasTakenItsFightersDown) {
   ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
   EXPECT_TRUE(has(run.log, "[viewer] leaving the battle (frame 201)\n"
                            "[replay] left the battle after 631 frames (frame 832)\n"
-                           "[viewer] shn (2) against zth (3) on stage 1 armed\n"
+                           "[viewer] shn (2) and drr (28) against zth (3) on stage 1 armed\n"
                            "[replay] launched from the main menu (frame 837)\n"))
       << run.log;
   EXPECT_FALSE(has(run.log, "could not leave")) << run.log;

@@ -1,12 +1,15 @@
 // The model viewer driven by its keys in a window under Xvfb, on the built program and the test
-// disc: the clean view, a move, the camera marks' glide, the beauty shot, a recording, the
-// files the keys write and the cast reloaded, each checked against its golden frame or file.
+// disc: the clean view, a move, the camera marks' glide, the face sheets, the beauty shot, a
+// recording, the files the keys write, the cast reloaded and a preset saved with Shift held on
+// the display, each checked against its golden frame or file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "support/child_process.h"
 #include "support/temp_dir.h"
@@ -48,6 +51,16 @@ fs::path dump_of(const fs::path& shots, int viewer_frame) {
   return shots / name;
 }
 
+// On the display, in the window of `title` (focused first): E, then 1 with Shift held; 0 when done.
+int press_e_then_shift_1(const std::string& display, const std::string& title) {
+  const test_support::ChildResult pressed =
+      test_support::run_child({"/usr/bin/xdotool", "search", "--name", title, "windowfocus", "--sync", "%1", "keydown",
+                               "e", "sleep", "0.2", "keyup", "e", "sleep", "0.2", "keydown", "shift", "keydown", "1",
+                               "sleep", "0.3", "keyup", "1", "keyup", "shift"},
+                              {{"DISPLAY", display}}, {}, "", std::chrono::seconds(20));
+  return pressed.exit_code;
+}
+
 TEST(ViewerKeysRun, UnderXvfbTheKeysDriveTheViewer) {
   test_support::TempDir dir;
   test_support::XvfbServer server(1280, 720);
@@ -62,21 +75,31 @@ TEST(ViewerKeysRun, UnderXvfbTheKeysDriveTheViewer) {
   const fs::path shots = dir.path() / "frames";
   const fs::path viewer_shots = dir.path() / "viewer_shots";
   // U clean view at 30, Enter (Light attack) at 40, = at 100, V free camera at 110, Enter glide
-  // at 120 (to 180), [ at 200, B at 210, F9 at 240 and 300, K at 330 (the battle is
-  // left and the next begins at 836), 1 at 870 (its leave waits for the battle to be taken down).
-  const std::string keys = "30:U,40:ENTER,100:=,110:V,120:ENTER,200:[,210:B,240:F9,300:F9,330:K,870:1";
+  // at 120 (to 180), E twice at 185 (eye sheet 1 on the first fighter), [ at 200, B at 210, F9 at 240 and 300, K at
+  // 330 (the battle is left and the next begins at 836), 1 at 870 (its leave waits for the
+  // battle to be taken down).
+  const std::string keys = "30:U,40:ENTER,100:=,110:V,120:ENTER,185:E,186:E,200:[,210:B,240:F9,300:F9,330:K,870:1";
   test_support::ChildEnvironment env = viewer_window_environment(server.display(), dir.path());
   env.insert(env.end(), {{"TALVOK_MAX_DISPATCHES", "1000000"},
                          {"TALVOK_VIEWER_PRESETS", presets.string()},
                          {"TALVOK_VIEWER_SCRIPT", keys},
                          {"TALVOK_VIEWER_SHOT_DIR", viewer_shots.string()},
                          {"TALVOK_SCREENSHOT_DIR", shots.string()},
-                         {"TALVOK_SCREENSHOT_FRAMES", "24:200:1"}});
-  const test_support::ChildResult result =
-      test_support::run_child({program.string(), TALVOK_EBOOT_PATH, TALVOK_TEST_DISC_PATH}, env,
-                              {"WAYLAND_DISPLAY", "TALVOK_ISO", "TALVOK_DEV", "TALVOK_RENDER_SCALE", "TALVOK_WINDOW_SCALE",
-                               "TALVOK_RENDERER", "TALVOK_RECORD_FILTER"},
-                              "", std::chrono::minutes(4));
+                         {"TALVOK_SCREENSHOT_FRAMES", "24:200:1"},
+                         {"TALVOK_VIEWER_PALETTES", "1"}});
+  test_support::RunningChild child({program.string(), TALVOK_EBOOT_PATH, TALVOK_TEST_DISC_PATH}, env,
+                                   {"WAYLAND_DISPLAY", "TALVOK_ISO", "TALVOK_DEV", "TALVOK_RENDER_SCALE",
+                                    "TALVOK_WINDOW_SCALE", "TALVOK_RENDERER", "TALVOK_RECORD_FILTER"});
+  // Once the recalled preset's cast is past its intros, E on the display changes the first
+  // fighter's eyes and 1 with Shift held saves the scene as preset 1 (a scripted key cannot hold
+  // Shift: the viewer reads the held key).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+  while (child.running() && count_of(child.output_so_far(), "[viewer] intros over") < 3 &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(press_e_then_shift_1(server.display(), "Talvok Model Viewer"), 0);
+  const test_support::ChildResult result = child.wait(std::chrono::minutes(1));
   ASSERT_FALSE(result.timed_out);
   ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
   const std::string& log = result.out;
@@ -87,6 +110,15 @@ TEST(ViewerKeysRun, UnderXvfbTheKeysDriveTheViewer) {
   EXPECT_EQ(picture_difference(dump_of(shots, 32), kGoldens / "keys_clean_view.png"), "");
   EXPECT_EQ(picture_difference(dump_of(shots, 60), kGoldens / "keys_light_attack.png"), "");
   EXPECT_EQ(picture_difference(dump_of(shots, 150), kGoldens / "keys_glide_midpoint.png"), "");
+  // Both fighters' face sheets found in memory; after E twice the
+  // palette report shows the first fighter's plain eye sheet drawn with the palette found after it.
+  for (const char* faces : {"[viewer] faces of shn (actor 1): 3 eye sheets, 3 mouth sheets; eye00@",
+                            "[viewer] faces of zth (actor 2): 3 eye sheets, 3 mouth sheets; eye00@"}) {
+    EXPECT_NE(log.find(faces), std::string::npos) << faces << "\n" << log;
+  }
+  EXPECT_TRUE(std::regex_search(log, std::regex("\\[viewer\\] palettes drawn: eye00@([0-9a-f]+) found\\+([1-9a-f][0-9a-f]*) "
+                                                "drawn\\+\\2 eye01@[0-9a-f]+ found\\+[0-9a-f]+ drawn\\+0 ")))
+      << log;
 
   // = rewrote the marks file in its own form; [ after the glide took the camera held at B as A.
   EXPECT_EQ(test_support::read_file(dir.path() / "viewer-shot.cfg"),
@@ -109,12 +141,18 @@ TEST(ViewerKeysRun, UnderXvfbTheKeysDriveTheViewer) {
 
   // K shows the listed fighter alone and 1 recalls the preset: three casts, each past its intros.
   EXPECT_EQ(count_of(log, "[viewer] intros over"), 3u) << log;
-  const std::size_t alone = log.find("[viewer] shn (2) against shn (2) on stage 1 armed\n");
+  const std::size_t alone = log.find("[viewer] shn (2) and drr (28) against shn (2) on stage 1 armed\n");
   const std::size_t recalled = log.find("[viewer] Preset 1: ", alone);
-  const std::size_t preset_cast = log.find("[viewer] zth (3) against zth (3) on stage 1 armed\n", recalled);
+  const std::size_t preset_cast = log.find("[viewer] zth (3) and trx (62) against zth (3) on stage 1 armed\n", recalled);
   EXPECT_NE(alone, std::string::npos) << log;
   EXPECT_NE(recalled, std::string::npos) << log;
   EXPECT_NE(preset_cast, std::string::npos) << log;
+
+  // Shift+1 saved the recalled scene with the eyes E chose over preset 1, the file written whole.
+  EXPECT_NE(log.find("[viewer] Preset 1 saved\n", preset_cast), std::string::npos) << log;
+  EXPECT_EQ(test_support::read_file(presets),
+            "# The model viewer's presets: Shift+number saves what is shown, the number recalls it.\n"
+            "1 character=zth expression=1 expression2=0 speaking=0 speaking2=0 hud=1 panel=1 move=0 loop=0 intro=1\n");
 }
 
 }  // namespace

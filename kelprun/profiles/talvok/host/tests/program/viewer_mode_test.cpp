@@ -183,7 +183,7 @@ TEST(ViewerMode, AShotRunOnTheTestDiscTakesTheDirectorsPassShot) {
     const ChildResult result = shot_run(folder.program(), prefix, 1);
     ASSERT_FALSE(result.timed_out);
     const std::string log = folder.log(result);
-    EXPECT_NE(log.find("[viewer] shn (2) against la0 (1) on stage 1 armed\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("[viewer] shn (2) and drr (28) against la0 (1) on stage 1 armed\n"), std::string::npos) << log;
     EXPECT_NE(log.find("Runtime stopped: The director's pass shot is taken (saved " + prefix.string() +
                        "_{beauty,depth,normal}.png)"),
               std::string::npos)

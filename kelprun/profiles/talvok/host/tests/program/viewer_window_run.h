@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "kelprun/env.h"
 #include "support/child_process.h"
 #include "support/png_reader.h"
 
@@ -28,8 +31,16 @@ inline test_support::ChildEnvironment viewer_window_environment(const std::strin
   return env;
 }
 
-// "" when both pictures have the same RGB pixels, else what differs.
+// "" when both pictures have the same RGB pixels, else what differs. TALVOK_WRITE_VIEWER_GOLDENS
+// names a folder that gets the pictures under the goldens' names instead, to be looked at
+// before they replace the goldens.
 inline std::string picture_difference(const std::filesystem::path& got_path, const std::filesystem::path& want_path) {
+  if (const std::optional<std::string_view> write_to = kelprun::env_value("TALVOK_WRITE_VIEWER_GOLDENS")) {
+    std::error_code error;
+    std::filesystem::copy_file(got_path, std::filesystem::path(*write_to) / want_path.filename(),
+                               std::filesystem::copy_options::overwrite_existing, error);
+    return error ? "cannot write " + want_path.filename().string() : "";
+  }
   const auto got = test_support::read_png_rgba(got_path);
   const auto want = test_support::read_png_rgba(want_path);
   if (!got || !want) return "cannot read " + (got ? want_path : got_path).string();

@@ -7,6 +7,7 @@
 #include "talvok/game_state/game_state.h"
 #include "talvok/gpu/frame_steps.h"
 #include "talvok/gpu/gpu_state.h"
+#include "talvok/live_switches/live_switches.h"
 
 namespace talvok {
 namespace {
@@ -44,7 +45,8 @@ void object_log_step(kelprun::Runtime& runtime, const ShownFramebuffer&) {
 }
 
 void infinite_spirit_step(kelprun::Runtime& runtime, const ShownFramebuffer&) {
-  if (!developer_tools().infinite_spirit || !training_battle_active(runtime.memory)) return;
+  const bool refill = developer_tools().infinite_spirit || live_switches().spirit_refill;
+  if (!refill || !training_battle_active(runtime.memory)) return;
   for (const u32 side : {0u, 1u}) {
     const std::optional<u32> object = side_fighter_object(runtime.memory, side);
     if (!object) continue;

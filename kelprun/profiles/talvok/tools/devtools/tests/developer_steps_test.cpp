@@ -17,6 +17,7 @@
 #include "talvok/gpu/raster_counters.h"
 #include "talvok/gpu/render_pool.h"
 #include "talvok/gpu/window_calls.h"
+#include "talvok/live_switches/live_switches.h"
 #include "talvok/settings/settings_state.h"
 #include "talvok_guest_addresses.h"
 
@@ -118,29 +119,44 @@ TEST_F(FrameEnd, TheWholeObjectLogTakesEverySlotInUse) {
   }
 }
 
+// The developer's switch and the model viewer's refill switch each keep the gauge full.
 TEST_F(FrameEnd, InfiniteSpiritKeepsTheGaugeFullInTrainingOnly) {
-  Environment env;
-  env.set("TALVOK_DEV", "1").set("TALVOK_DEV_INFINITE_SPIRIT", "1");
-  init();
-  constexpr u32 kObject = 0x09200000;
-  slot(0, 1, kObject);
-  const auto spirit = [&](float now, float shown) {
-    runtime.memory.store32(kObject + 652, std::bit_cast<u32>(now));
-    runtime.memory.store32(kObject + 656, std::bit_cast<u32>(shown));
-  };
-  const auto shown = [&] { return std::bit_cast<float>(runtime.memory.load32(kObject + 656)); };
-  spirit(12, 3);
-  end_frame();
-  EXPECT_EQ(shown(), 3) << "not a training battle";
-  runtime.memory.store32(0x08A40A60, 8);
-  end_frame();
-  EXPECT_EQ(shown(), 12);
-  spirit(17, 3);
-  end_frame();
-  EXPECT_EQ(shown(), 3) << "above 16";
-  spirit(0, 3);
-  end_frame();
-  EXPECT_EQ(shown(), 3) << "not above 0";
+  for (const bool viewer_switch : {false, true}) {
+    SCOPED_TRACE(viewer_switch ? "the viewer's refill" : "the developer's switch");
+    Environment env;
+    if (viewer_switch) {
+      env.set("TALVOK_DEV", nullptr);
+    } else {
+      env.set("TALVOK_DEV", "1").set("TALVOK_DEV_INFINITE_SPIRIT", "1");
+    }
+    init();
+    set_spirit_refill(viewer_switch);
+    constexpr u32 kObject = 0x09200000;
+    slot(0, 1, kObject);
+    runtime.memory.store32(0x08A40A60, 0);
+    const auto spirit = [&](float now, float shown) {
+      runtime.memory.store32(kObject + 652, std::bit_cast<u32>(now));
+      runtime.memory.store32(kObject + 656, std::bit_cast<u32>(shown));
+    };
+    const auto shown = [&] { return std::bit_cast<float>(runtime.memory.load32(kObject + 656)); };
+    spirit(12, 3);
+    end_frame();
+    EXPECT_EQ(shown(), 3) << "not a training battle";
+    runtime.memory.store32(0x08A40A60, 8);
+    end_frame();
+    EXPECT_EQ(shown(), 12);
+    spirit(17, 3);
+    end_frame();
+    EXPECT_EQ(shown(), 3) << "above 16";
+    spirit(0, 3);
+    end_frame();
+    EXPECT_EQ(shown(), 3) << "not above 0";
+    set_spirit_refill(false);
+    spirit(12, 3);
+    end_frame();
+    EXPECT_EQ(shown(), viewer_switch ? 3 : 12) << "the viewer's switch off";
+    TearDown();
+  }
 }
 
 TEST_F(FrameEnd, DeveloperStepsNeedTheDeveloperSwitch) {

@@ -53,6 +53,9 @@ struct DrawHooks {
   // Whether rollback play runs the frame of this number again: it is neither drawn nor
   // presented. Empty: no frame is.
   std::function<bool(kelprun::u64 frame)> frame_run_again_hidden;
+  // Whether the model viewer's battle runs, in which the game's HUD draws may be hidden;
+  // empty: it does not.
+  std::function<bool()> viewer_battle_active;
   // The mesh pack. Its reload request taken, for every 3D draw; empty: no mesh step at all.
   std::function<void()> mesh_reload;
   // Whether the pack replaces or dumps anything now.

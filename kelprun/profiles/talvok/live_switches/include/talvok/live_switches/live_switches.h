@@ -41,6 +41,7 @@ struct LiveSwitches {
   bool ghost_recording = false;
   bool recording_panel_display = false;
   bool infinite_spirit = false;
+  bool spirit_refill = false;  // the model viewer's: both gauges kept full in a training battle
 
   // The overlay's switches: the input display, the spectator's input history, the viewer
   // caption (empty: none), the pointer over the picture as fractions of its size, the training
@@ -96,6 +97,7 @@ void toggle_spectator_overlay(int which);
 void show_timed_message(const std::string& text, double seconds, kelprun::i64 now_ns);
 bool timed_message_showing(kelprun::i64 now_ns);
 void set_infinite_spirit(bool on);
+void set_spirit_refill(bool on);
 // A change zeroes the free camera's step count.
 void set_free_camera(bool on);
 void note_relative_input(kelprun::u16 raw_dpad, kelprun::u16 turned_dpad, const std::array<float, 4>& sticks);
