@@ -1,7 +1,8 @@
 // The lobby's screen loop and the post-match screen with the real drawings on a recording
 // window, a scripted lobby and post-match exchange behind them: every frame the loops present and
-// every menu shot they leave, matched against the lobby screens' goldens (the look without the
-// disc's pictures), the keys each step was given and what each loop ends in.
+// every menu shot they leave, matched against the lobby screens' goldens (with the test disc's
+// pictures and faces, and without any picture), the keys each step was given and what each loop
+// ends in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,12 +14,14 @@
 
 #include "lobby_view_samples.h"
 #include "screen_test.h"
+#include "support/menu_disc.h"
 #include "support/menu_screen_fixtures.h"
 #include "support/png_reader.h"
 #include "talvok/canvas/canvas_text_state.h"
 #include "talvok/host/host_screens.h"
 #include "talvok/host/lobby_screens_install.h"
 #include "talvok/input/key_codes.h"
+#include "talvok/io/disc_state.h"
 #include "talvok/live_switches/feature_hooks.h"
 #include "talvok/lobby_screens/lobby_drawings.h"
 #include "talvok/menu_pages/lobby_input.h"
@@ -37,15 +40,16 @@ using namespace lobby_samples;
 constexpr const char* kNoGolden = "-";
 constexpr const char* kBlack = "black";
 
-// The golden's name of an RGB picture: "black" for an all-black one, "-" for none of the goldens.
-std::string golden_of(const std::vector<u8>& rgb) {
+// The name of the golden (of those named with the prefix) an RGB picture equals: "black" for an
+// all-black one, "-" for none.
+std::string golden_of(const std::vector<u8>& rgb, const std::string& prefix) {
   if (std::all_of(rgb.begin(), rgb.end(), [](u8 b) { return b == 0; })) return kBlack;
   for (const fs::directory_entry& entry : fs::directory_iterator(TALVOK_LOBBY_SCREENS_GOLDENS)) {
     const std::string name = entry.path().filename().string();
-    if (!name.starts_with("bare_")) continue;
+    if (!name.starts_with(prefix)) continue;
     const auto golden = test_support::read_png(entry.path());
     if (golden && golden->channels == 3 && golden->width == 480 && golden->height == 272 && golden->pixels == rgb) {
-      return name.substr(5);
+      return name.substr(prefix.size());
     }
   }
   return kNoGolden;
@@ -71,7 +75,8 @@ std::vector<std::string> runs(const std::vector<std::string>& names) {
   return out;
 }
 
-class LobbyLoopsGoldens : public ScreenTest {
+// The parameter: drawn with the test disc's pictures and faces (else with none).
+class LobbyLoopsGoldens : public ScreenTest, public ::testing::WithParamInterface<bool> {
  protected:
   LobbyLoopsGoldens() {
     HostWindowEnvironment environment;
@@ -83,8 +88,13 @@ class LobbyLoopsGoldens : public ScreenTest {
     reset_lobby_faces();
     use_canvas_pgf_font(&font_);
     set_lobby_clock([] { return std::uint64_t{1'000'000'000}; });
-    menu_picture_set().pictures_loaded = true;  // no disc: the look without pictures
-    lobby_face_set().done = true;
+    if (GetParam()) {
+      runtime_.set_disc_image_path(dir_.write_file("disc.iso", test_support::disc_with_menu_packs()));
+      set_menu_pictures_source(runtime_, "menu_bg_08");
+    } else {
+      menu_picture_set().pictures_loaded = true;
+      lobby_face_set().done = true;
+    }
     install_lobby_screens();
   }
   ~LobbyLoopsGoldens() override {
@@ -93,8 +103,10 @@ class LobbyLoopsGoldens : public ScreenTest {
     reset_canvas_text();
     reset_menu_pictures();
     reset_lobby_faces();
+    close_disc_image();
     reset_host_feature_hooks();
   }
+  std::string prefix() const { return GetParam() ? "disc_" : "bare_"; }
 
   ScreenOpening game_opening() { return {runtime_, game_.data(), 960, 544, clock_, log_}; }
 
@@ -107,7 +119,7 @@ class LobbyLoopsGoldens : public ScreenTest {
       const auto shot = test_support::read_png(dir_.path() / "menu" / name);
       if (!shot) break;
       EXPECT_EQ(shot->channels, 3);
-      names.push_back(golden_of(shot->pixels));
+      names.push_back(golden_of(shot->pixels, prefix()));
     }
     return names;
   }
@@ -118,7 +130,7 @@ class LobbyLoopsGoldens : public ScreenTest {
     for (std::size_t n = first; n < presents.size(); ++n) {
       EXPECT_EQ(presents[n].width, 480);
       EXPECT_EQ(presents[n].height, 272);
-      names.push_back(golden_of(rgb_of(presents[n].pixels)));
+      names.push_back(golden_of(rgb_of(presents[n].pixels), prefix()));
     }
     return names;
   }
@@ -150,7 +162,7 @@ struct ScriptedLobby {
   }
 };
 
-TEST_F(LobbyLoopsGoldens, TheLobbyLoopShowsEachScreenOfItsViewsAsTheGoldens) {
+TEST_P(LobbyLoopsGoldens, TheLobbyLoopShowsEachScreenOfItsViewsAsTheGoldens) {
   ScriptedLobby lobby;
   lobby.install();
   std::vector<kelprun::i32> keys(lobby.screens.size() - 1, vk::kReturn);
@@ -221,26 +233,31 @@ struct ScriptedExchange {
   }
 };
 
-TEST_F(LobbyLoopsGoldens, ThePostMatchScreenShowsBothLayoutsAsTheGoldens) {
+TEST_P(LobbyLoopsGoldens, ThePostMatchScreenShowsBothLayoutsAsTheGoldens) {
   struct Case {
     const char* name;
     PostMatchView waiting, chosen;
     bool saveable;
     std::vector<kelprun::i32> keys;  // one every sixth step; the first six fall in the ignored 600 ms
     int chosen_choice;
-    std::vector<std::string> presented;
+    // The goldens presented in turn, with the disc's pictures and without (where the hover bar,
+    // a picture, is not drawn).
+    std::vector<std::string> presented_on_disc, presented_bare;
     int saves;
   };
   const Case cases[] = {
-      // The set goes on: "Save replay" under the result; down to 1 (the chosen golden's cursor),
-      // V saves the replay ("Replay saved", no golden), Enter picks and the exchange shows the
-      // choices made.
+      // The set goes on: "Save replay" under the result, the hover on the first row (no golden);
+      // down to 1 (the goldens' cursor), V saves the replay ("Replay saved", no golden), Enter
+      // picks and the exchange shows the choices made.
       {"one on one", post_match_view(false), post_match_view(true), true,
-       {0, 0, 0, 0, 0, 0, 'S', 'V', vk::kReturn}, 1, {"post_match.png", kNoGolden, "post_match_chosen.png"}, 1},
+       {0, 0, 0, 0, 0, 0, 'S', 'V', vk::kReturn}, 1,
+       {kNoGolden, "post_match.png", kNoGolden, "post_match_chosen.png"},
+       {"post_match.png", kNoGolden, "post_match_chosen.png"}, 1},
       // No replay to save; Enter on the first row.
       {"battle royale", royale_results_view(), royale_results_view(), false,
-       {0, 0, 0, 0, 0, 0, 0, vk::kReturn}, 0, {"royale_results.png"}, 0},
+       {0, 0, 0, 0, 0, 0, 0, vk::kReturn}, 0, {"royale_results.png"}, {"royale_results.png"}, 0},
   };
+  std::vector<std::string> all_presented;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::size_t presents_before = window_->presents().size();
@@ -259,13 +276,18 @@ TEST_F(LobbyLoopsGoldens, ThePostMatchScreenShowsBothLayoutsAsTheGoldens) {
     EXPECT_EQ(exchange.choices.back(), c.chosen_choice);
     EXPECT_EQ(exchange.saves, c.saves);
     EXPECT_EQ(exchange.finished, std::vector<int>{1}) << "the exchange's rematch";
-    EXPECT_EQ(runs(presented_goldens(presents_before)), c.presented);
+    const std::vector<std::string>& presented = GetParam() ? c.presented_on_disc : c.presented_bare;
+    EXPECT_EQ(runs(presented_goldens(presents_before)), presented);
+    all_presented.insert(all_presented.end(), presented.begin(), presented.end());
   }
-  // Each drawing is a shot too: every picture shot equals one presented.
-  const std::vector<std::string> shots = shot_goldens();
-  EXPECT_EQ(runs(shots),
-            (std::vector<std::string>{"post_match.png", kNoGolden, "post_match_chosen.png", "royale_results.png"}));
+  // Each drawing is a shot too, in the same order.
+  EXPECT_EQ(runs(shot_goldens()), all_presented);
 }
+
+INSTANTIATE_TEST_SUITE_P(Looks, LobbyLoopsGoldens, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "OnTheTestDisc" : "WithoutThePictures";
+                         });
 
 }  // namespace
 }  // namespace talvok
