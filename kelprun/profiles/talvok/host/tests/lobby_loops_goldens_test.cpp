@@ -86,6 +86,7 @@ class LobbyLoopsGoldens : public ScreenTest, public ::testing::WithParamInterfac
     reset_canvas_text();
     reset_menu_pictures();
     reset_lobby_faces();
+    close_disc_image();
     use_canvas_pgf_font(&font_);
     set_lobby_clock([] { return std::uint64_t{1'000'000'000}; });
     if (GetParam()) {
