@@ -1,10 +1,11 @@
-// SELECT on the test disc's title stores the request for the host's replay menu in the marker
-// word; in a TalvokNative child with its window on an X server the host answers and opens its
-// menu while the title's script runs, and scripted menu keys walk it (the card's first page,
-// the empty replay list, the video list and out). Each section's shot equals its golden, a
-// person having looked at them; on a difference the shot is left in the build folder. The
-// system font is one made up for tests (boxes for its letters), so the shots do not depend on
-// the machine's fonts.
+// The Replays card the host's patch adds to the test disc's title: on the mode menu as a third
+// row (a dump of the frame with the cursor on it equals its golden), and chosen it stores the
+// request for the host's replay menu in the marker word; in a TalvokNative child with its
+// window on an X server the host answers and opens its menu while the title's script runs, and
+// scripted menu keys walk it (the card's first page, the empty replay list, the video list and
+// out). Each section's shot equals its golden, a person having looked at them; on a difference
+// the shot is left in the build folder. The system font is one made up for tests (boxes for its
+// letters), so the shots do not depend on the machine's fonts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 
 // Empty when the two pictures have the same size and colours (alpha aside).
 std::string compare_with_golden(const fs::path& shot, const std::string& golden) {
-  const fs::path golden_path = fs::path(DEMO_GOLDENS) / "replay_menu" / golden;
+  const fs::path golden_path = fs::path(DEMO_GOLDENS) / golden;
   const auto got = test_support::read_png_rgba(shot);
   const auto want = test_support::read_png_rgba(golden_path);
   if (!got) return "no shot " + shot.string();
@@ -39,11 +40,13 @@ std::string compare_with_golden(const fs::path& shot, const std::string& golden)
       if (i % 4 != 3 && got->pixels[i] != want->pixels[i]) why = "pixel " + std::to_string(i / 4) + " differs";
     }
   }
-  if (!why.empty()) fs::copy_file(shot, fs::path(DEMO_ACTUALS) / golden, fs::copy_options::overwrite_existing);
+  if (!why.empty()) {
+    fs::copy_file(shot, fs::path(DEMO_ACTUALS) / fs::path(golden).filename(), fs::copy_options::overwrite_existing);
+  }
   return why.empty() ? "" : golden + ": " + why;
 }
 
-TEST(DemoReplayMenuWindow, SelectOnTheTitleOpensTheHostsReplayMenuAndItsKeysWalkIt) {
+TEST(DemoReplayMenuWindow, TheReplaysCardOnTheTitleOpensTheHostsReplayMenuAndItsKeysWalkIt) {
   test_support::TempDir dir;
   test_support::XvfbServer server(1280, 720);
   ASSERT_TRUE(server.running());
@@ -55,9 +58,12 @@ TEST(DemoReplayMenuWindow, SelectOnTheTitleOpensTheHostsReplayMenuAndItsKeysWalk
   env.insert(env.end(), {{"TALVOK_CLOCK_BASE", "1262304000"},
                          {"TALVOK_FONT_DIR", (dir.path() / "font").string()},
                          {"TALVOK_SETTINGS_FILE", (dir.path() / "settings.cfg").string()},
-                         {"TALVOK_MAX_DISPATCHES", "60000"},
+                         {"TALVOK_MAX_DISPATCHES", "80000"},
                          {"TALVOK_REPLAY_DIR", (dir.path() / "replays").string()},
-                         {"TALVOK_PAD_SCRIPT", "3000-3200:BACK"},  // the pad's SELECT
+                         // The mode menu, down twice to the card (frame 330 dumped) and START on it.
+                         {"TALVOK_PAD_SCRIPT", "3000-3200:START,4000-4200:DOWN,5000-5200:DOWN,6000-6200:START"},
+                         {"TALVOK_SCREENSHOT_DIR", (dir.path() / "frames").string()},
+                         {"TALVOK_SCREENSHOT_FRAMES", "330:330:1"},
                          // Replay Data and back, down to Video and in, back, and out of the menu.
                          {"TALVOK_DEV_REPLAY_UI_KEYS", "X,O,D,X,O,O"},
                          {"TALVOK_DEV_REPLAY_SHOTS", shots.string()}});
@@ -66,6 +72,11 @@ TEST(DemoReplayMenuWindow, SelectOnTheTitleOpensTheHostsReplayMenuAndItsKeysWalk
       {"WAYLAND_DISPLAY", "TALVOK_ISO", "TALVOK_INPUT_SCRIPT", "TALVOK_RENDER_SCALE", "TALVOK_WINDOW_SCALE",
        "TALVOK_DEV_REPLAY_UI", "TALVOK_REPLAY_MENU"});
   ASSERT_EQ(child.exit_code, 0) << child.out << child.err;
+  // The merge gave the title the card's words (the rows of data/replay_menu_patches.csv).
+  EXPECT_EQ(child.out.find("[merge] section \"replays\" left off"), std::string::npos) << child.out;
+  const std::size_t merged = child.out.find("[merge] \"disc0:/PSP_GAME/USRDIR/data/fpack/cmn/0000.fpk\" sector ");
+  ASSERT_NE(merged, std::string::npos) << child.out;
+  EXPECT_EQ(child.out.find("(disc copy, 95 words changed)\n", merged), child.out.find('\n', merged) - 29) << child.out;
   EXPECT_NE(child.out.find("Runtime stopped: Dispatch limit reached"), std::string::npos) << child.out;
   EXPECT_EQ(child.out.find("[replay ui] section opened at game time "), child.out.rfind("[replay ui] section opened"))
       << "the menu opened once: " << child.out;
@@ -84,7 +95,10 @@ TEST(DemoReplayMenuWindow, SelectOnTheTitleOpensTheHostsReplayMenuAndItsKeysWalk
   // cross opening the video list.
   const char* goldens[] = {"entries.png", "replays_empty.png", "entries.png", "entries.png", "videos_empty.png",
                            "entries.png"};
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(compare_with_golden(shots / expected[i], goldens[i]), "");
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(compare_with_golden(shots / expected[i], std::string("replay_menu/") + goldens[i]), "");
+  }
+  EXPECT_EQ(compare_with_golden(dir.path() / "frames" / "frame_000330.png", "mode_menu_replays.png"), "");
 }
 
 }  // namespace

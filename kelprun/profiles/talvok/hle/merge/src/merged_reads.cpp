@@ -68,7 +68,8 @@ std::optional<std::vector<u8>> disc_pack(kelprun::Runtime& runtime, DiscFiles& d
 }
 
 std::optional<std::vector<u8>> build_pack(kelprun::Runtime& runtime, DiscFiles& disc, std::span<const u8> list,
-                                          const MergePack& pack, const ListEntry& entry, std::string& message) {
+                                          const MergePack& pack, const ListEntry& entry, std::string& message,
+                                          std::string& failed_section) {
   std::optional<std::vector<u8>> source;
   if (pack.from_translation) {
     if (pack.patches.empty() && pack.pictures.empty()) return pack.translation_bytes;
@@ -77,7 +78,7 @@ std::optional<std::vector<u8>> build_pack(kelprun::Runtime& runtime, DiscFiles& 
     source = disc_pack(runtime, disc, entry_sector(list, entry), entry_size(list, entry), message);
     if (!source) return std::nullopt;
   }
-  auto built = rebuild_pack(*source, pack.patches, pack.pictures, message);
+  auto built = rebuild_pack(*source, pack.patches, pack.pictures, message, &failed_section);
   if (built && built->size() > kMergeMaxPackBytes) {
     message = "too large";
     return std::nullopt;
@@ -108,11 +109,13 @@ void build_disc_packs(kelprun::Runtime& runtime, DiscFiles& disc, std::span<cons
         MergePack& pack = packs[i];
         if (!pack.data_file.empty() || !pack.bytes.empty() || pack.left_as_on_disc || !matches(pack, entry)) continue;
         std::string message;
-        if (auto built = build_pack(runtime, disc, list, pack, entry, message)) {
+        std::string failed_section;
+        if (auto built = build_pack(runtime, disc, list, pack, entry, message, failed_section)) {
           pack.bytes = std::move(*built);
           continue;
         }
-        const std::string section = blamed_section(pack);
+        // The section of the change that failed; the pack's own fault is the last section's.
+        const std::string section = failed_section.empty() ? blamed_section(pack) : failed_section;
         if (!section.empty()) {
           for (MergePack& other : packs) {
             if (other.data_file.empty()) other.bytes.clear();

@@ -78,7 +78,12 @@ void pad16(std::vector<u8>& out) { out.resize((out.size() + 15) / 16 * 16, 0); }
 }  // namespace
 
 std::optional<std::vector<u8>> rebuild_pack(std::span<const u8> pack, const std::vector<MergePatch>& patches,
-                                            const std::vector<MergePicture>& pictures, std::string& message) {
+                                            const std::vector<MergePicture>& pictures, std::string& message,
+                                            std::string* failed_section) {
+  const auto blame = [&](const std::string& section) {
+    if (failed_section != nullptr) *failed_section = section;
+    return std::nullopt;
+  };
   const auto table = read_fpk_table(pack, message);
   if (!table) return std::nullopt;
   const u32 count = static_cast<u32>(table->size());
@@ -111,12 +116,14 @@ std::optional<std::vector<u8>> rebuild_pack(std::span<const u8> pack, const std:
     for (const MergePicture& picture : pictures) {
       if (picture.entry != entry.name) continue;
       std::vector<u8>* bytes = unpacked();
-      if (bytes == nullptr || !apply_picture(picture, *bytes, message)) return std::nullopt;
+      if (bytes == nullptr) return std::nullopt;
+      if (!apply_picture(picture, *bytes, message)) return blame(picture.section);
     }
     for (const MergePatch& patch : patches) {
       if (patch.entry != entry.name) continue;
       std::vector<u8>* bytes = unpacked();
-      if (bytes == nullptr || !apply_patch(patch, *bytes, message)) return std::nullopt;
+      if (bytes == nullptr) return std::nullopt;
+      if (!apply_patch(patch, *bytes, message)) return blame(patch.section);
     }
     if (h.unpacked) {
       h.entry.unpacked_size = static_cast<u32>(h.unpacked->size());
@@ -137,13 +144,13 @@ std::optional<std::vector<u8>> rebuild_pack(std::span<const u8> pack, const std:
   for (const MergePatch& patch : patches) {
     if (!has_entry(patch.entry)) {
       message = "no entry " + in_quotes(patch.entry);
-      return std::nullopt;
+      return blame(patch.section);
     }
   }
   for (const MergePicture& picture : pictures) {
     if (!has_entry(picture.entry)) {
       message = "no entry " + in_quotes(picture.entry);
-      return std::nullopt;
+      return blame(picture.section);
     }
   }
   if (first_data < table_end) {

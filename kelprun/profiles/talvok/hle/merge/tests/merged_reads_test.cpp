@@ -124,6 +124,22 @@ TEST_F(MergedReadsTest, FailingSectionsAreLeftOffUntilThePackBuildsOrIsGone) {
   EXPECT_EQ(size(0), kCmnPack.size());
 }
 
+TEST_F(MergedReadsTest, OnlyTheSectionWhoseChangeFailsIsLeftOff) {
+  // B comes last but A's word is the one that does not fit: B's word is still applied.
+  load("section A\npatch fpack/cmn/0000.fpk 2d/title/0000.seq 0 9 1\nend\n"
+       "section B\npatch fpack/cmn/0000.fpk 2d/title/0000.seq 4 2 0x22\nend\n");
+  testing::internal::CaptureStdout();
+  read_list();
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_NE(log.find("[merge] section \"A\" left off: disc0:/" + kCmn + ": \"2d/title/0000.seq\" has 0x00000001"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("section \"B\" left off"), std::string::npos) << log;
+  const MergePack& pack = merge().packs.at(0);
+  std::string message;
+  EXPECT_EQ(pack_entry(window(pack), "2d/title/0000.seq", message), bytes_of(words({1, 0x22, 3, 4})));
+}
+
 TEST_F(MergedReadsTest, APackThatFailsOutsideASectionStaysAsOnTheDisc) {
   load("patch fpack/cmn/0000.fpk 2d/title/0000.seq 0 9 1\n");
   testing::internal::CaptureStdout();

@@ -52,6 +52,7 @@
 #include "talvok/replay/replay_links.h"
 #include "talvok/smart_ai/smart_ai.h"
 #include "talvok/replay_menu/replay_card_pictures.h"
+#include "talvok/replay_menu/replay_menu_patches.h"
 #include "talvok/replay_menu/replay_ui_state.h"
 #include "talvok/ctrl/controller.h"
 #include "talvok/ctrl/input_hooks.h"
@@ -110,11 +111,12 @@ fs::path configured_file(std::string_view named, const fs::path& folder, const c
 }
 
 // What the built-in patches take from the shell: the skip-intro setting of the program's
-// settings record, the painter of the title menu's local-battle label and the Replays card's
-// pictures (made after the card file the replay UI has read).
+// settings record, the painter of the title menu's local-battle label, the Replays card's words
+// and its pictures (made after the card file the replay UI has read).
 MergeHostParts merge_host_parts_from(kelprun::Runtime& runtime, const SettingsState& settings) {
   MergeHostParts parts;
   parts.skip_intro = settings.live.skip_intro;
+  parts.replay_menu_words = replay_menu_patches();
   parts.replay_card_pictures = replay_card_pictures(runtime);
   parts.local_battle_label = [](std::vector<u8>& picture, std::string& message) {
     return draw_local_label(picture, message, translation_on());
