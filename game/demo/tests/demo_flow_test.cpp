@@ -420,6 +420,7 @@ TEST(DemoFlow, EveryGoldenIsAScreenOfItsOwn) {
   goldens.push_back(kVersusShots[1].golden);
   goldens.push_back(kFirstChoicesShots[0].golden);
   goldens.push_back(kIdleShots[1].golden);
+  goldens.push_back(kAttackShot.golden);
   for (std::size_t i = 0; i < goldens.size(); ++i) {
     for (std::size_t j = i + 1; j < goldens.size(); ++j) {
       EXPECT_NE(difference(fs::path(DEMO_GOLDENS) / goldens[i], fs::path(DEMO_GOLDENS) / goldens[j]), "")
