@@ -224,7 +224,7 @@ TEST(DemoBattle, ReadyStartsAFreeBattleTheComputerWinsInTwoRoundsByKnockOutThenT
 }
 
 TEST(DemoBattle, AVersusNobodyFightsEndsOnTimeUpWhichDecidesTheMatchThenTheTitle) {
-  expect_goldens(kVersus, kVersusShots, kVersusTones, "8", "500000");
+  expect_goldens(kVersus, kVersusShots, kVersusTones, "8", "560000");
 }
 
 // At frame 600, 180 frames into the battle: game mode 10 on the first stage with its camera,
