@@ -13,6 +13,7 @@
 #include "fighters/chr_partner.h"
 #include "fighters/chr_slots.h"
 #include "fighters/chr_status.h"
+#include "fighters/chr_tag_life.h"
 
 namespace {
 
@@ -47,9 +48,11 @@ void add_boost_slot(FighterObject* f, int32_t kind, uint32_t word_a) {
   slot->gauge_scale = 0.0f;
 }
 
-// A tag-team member coming in (action 387) takes the side's gauge from its partner.
+// A tag-team member coming in (action 387) takes its partner's life, equipment and gauge, and
+// the side's gauge from it.
 void take_partner_gauge(FighterObject* f) {
   if ((f->attach_flags & kTagMember) == 0 || f->action != kTagEntryAction) return;
+  ChrShareTagLife(f);
   BtlAddGauge(f, kGaugeFill);
   ChrSetPenaltyLevel(f, 0);
   if (FighterObject* partner = ChrGetPartner(f)) {

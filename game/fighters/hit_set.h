@@ -40,6 +40,10 @@ void HitSetDropVolumes(HitVolumeSet* set);
 void HitSetGetVolume(SdkVec3* out, const HitVolumeSet* set, int32_t n);
 void HitSetStorePositions(HitVolumeSet* set);
 int32_t HitSetFindGroundContact(const HitVolumeSet* set, SdkVec3* point, SdkVec3* direction, ColTriangle** triangle);
+// The set's active volumes moved against the stage (capsules end to end, spheres from their
+// stored positions); the first move that hits decides: 1 with the point, the direction and the
+// touched triangle when it counts, else 0.
+int32_t HitSetStageSweep(const HitVolumeSet* set, SdkVec3* point, SdkVec3* direction, const ColTriangle** part);
 
 int32_t HitSetTestVolume(ColContact* contact, const HitVolumeSet* set, const void* volume, const void* target,
                          int32_t type, uint32_t mask);

@@ -298,6 +298,47 @@ TEST(AdhocStateSenders, RefuseWhileTheRulesHoldThem) {
   EXPECT_EQ(g.call(symbols::sym_AdhocSendStateMsg3, {1, 0}), 0u) << "no record";
 }
 
+// A hit that starts a paired event tells the peers: kind 5 over the datagrams, about the own
+// fighter, with the event kind and the two slots; a guest console takes the same record. Only
+// in the several-console game.
+TEST(AdhocStateSenders, AnEventStartGoesToThePeersWithItsKindAndSlots) {
+  constexpr u32 kGameMode = 12, kLinkKind = 4, kSlotWord = 0;
+  struct Case {
+    const char* name;
+    u32 game_mode, link_kind;
+    bool sent;
+  };
+  const Case cases[] = {{"several consoles", 7, 2, true}, {"one to one", 7, 1, false}, {"not wireless", 0, 2, false}};
+  for (const Case& c : cases) {
+    StateGuest host(2, 0, 1);
+    host.store(host.battle(kGameMode), c.game_mode);
+    host.store(symbols::sym_GameAdhocLink + kLinkKind, c.link_kind);
+    const u32 first = host.fighter(1), second = host.fighter(0);
+    host.call(symbols::sym_BtlSendEventStart, {2, first, second});
+    const std::vector<Sent> sent = messages_in(host.take_queue(kDatagram, 0));
+    EXPECT_TRUE(host.take_queue(kStream, 0).empty()) << c.name;
+    if (!c.sent) {
+      EXPECT_TRUE(sent.empty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(sent.size(), 1u) << c.name;
+    const Bytes& m = sent[0].message;
+    ASSERT_EQ(m.size(), 8u + 12u);
+    EXPECT_EQ(Bytes(m.begin(), m.begin() + 8), (Bytes{5, 0, 0, 0, 0, 0, 0, 0})) << "about the own fighter";
+    Bytes record(12, 0);
+    record[0] = 2;
+    record[1] = static_cast<u8>(host.load(first + kSlotWord));
+    record[2] = static_cast<u8>(host.load(second + kSlotWord));
+    EXPECT_EQ(Bytes(m.begin() + 8, m.end()), record);
+    EXPECT_NE(record[1], record[2]);
+
+    StateGuest guest(2, 1, 1);
+    guest.deliver(kDatagram, 0, m);
+    ASSERT_EQ(guest.call(symbols::sym_AdhocTakeStateMsg5, {0, kScratch + 0x200}), 1u);
+    EXPECT_EQ(guest.bytes(kScratch + 0x200, 12), record) << "the guest's record";
+  }
+}
+
 TEST(AdhocStateSenders, AThrowOutcomeGoesOnceAFrameWithItsPlayersInItsFirstTwoBytes) {
   StateGuest g(2, 1, 1);
   // The game's record: thrower, thrown, both actions, the position and the facing, in words.

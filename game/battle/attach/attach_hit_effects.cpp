@@ -4,10 +4,13 @@
 #include "battle/attach/attach_mark.h"
 #include "battle/attach/attach_triggers.h"
 #include "battle/battle_defeat.h"
+#include "battle/battle_state.h"
 #include "battle/btl_gauge.h"
 #include "battle/btl_vitals.h"
 #include "fighters/chr_meters.h"
 #include "fighters/chr_slots.h"
+#include "fighters/chr_status.h"
+#include "network/save_record.h"
 
 namespace {
 
@@ -15,6 +18,9 @@ constexpr int32_t kStatChannels[] = {5, 7, 6, 8, 11, 12, 13};
 constexpr uint32_t kOwnSide = 1, kOpponentSide = 2;
 constexpr int32_t kRecoilGuardSet = 64;
 constexpr uint32_t kLifeDrain = 8, kRecoil = 0x40, kDefenderDrain = 0x40000000, kGaugeSteal = 0x10, kGaugeBreak = 0x20;
+// The rule runs' life drain: a kind-20 status slot's word, picked by the save's rule index.
+constexpr int32_t kRuleMode = 3, kRuleKindWord = 8, kRuleIndexWord = 6, kDrainRule = 8, kDrainSlotKind = 20;
+constexpr int32_t kDrainWordBase = 13, kSlotWords = sizeof(FighterStatusSlot) / 4;
 
 struct Exchange {
   FighterObject* owner;
@@ -62,6 +68,17 @@ struct Shares {
   float own = 0.0f, opponents = 0.0f, partner = 0.0f, total = 0.0f;
 };
 
+// In a rule run of the drain rule, a fighter holding its status slot drains by the slot's word
+// for the rule index, in tenths; an index past the slot drains nothing.
+void rule_drain(FighterObject* owner, Shares& s) {
+  if (GameBattle.game_mode != kRuleMode || GameSave.progress[kRuleKindWord] != kDrainRule) return;
+  const FighterStatusSlot* slot = ChrStatusFind(owner, kDrainSlotKind);
+  const int32_t index = GameSave.progress[kRuleIndexWord] + kDrainWordBase;
+  if (slot == nullptr || index < 0 || index >= kSlotWords) return;
+  s.total = static_cast<float>(reinterpret_cast<const int32_t*>(slot)[index]) / 10.0f;
+  s.own += s.total;
+}
+
 Shares drain_shares(const Exchange& x, uint32_t mask, float damage) {
   Shares s;
   AttachEquipment* e = AttachPlayerEquipment(x.owner->player);
@@ -88,6 +105,7 @@ Shares drain_shares(const Exchange& x, uint32_t mask, float damage) {
     if ((m->target_flags & 0x0A) != 0) s.opponents += b;
     AttachCountUse(&slot);
   }
+  if (mask == kLifeDrain) rule_drain(x.owner, s);
   return s;
 }
 

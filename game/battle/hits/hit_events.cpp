@@ -14,6 +14,7 @@
 #include "fighters/chr_partner.h"
 #include "fighters/chr_status.h"
 #include "network/adhoc_link.h"
+#include "network/adhoc_state_msg.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ constexpr uint32_t kCompanionOrSetup = 0x8 | 0x20;  // +528
 constexpr uint32_t kDefeated = 0x1000;       // +528
 constexpr uint32_t kHeldByEvent = 0x200;     // +540
 constexpr int32_t kCounterNotice = 16, kOpenCounterNotice = 17, kCounterPoints = 800;
-constexpr int32_t kEventGoal = 13, kSpecialGoal = 12, kLock = 30, kWirelessMode = 7;
+constexpr int32_t kEventGoal = 13, kSpecialGoal = 12, kLock = 30, kWirelessMode = 7, kSeveralConsoles = 2;
 
 PairEventState& events() { return GameEventBlock.event; }
 bool no_event_runs() { return events().kind == 0 && events().pending_kind == 0; }
@@ -65,6 +66,7 @@ void start_paired(HitContext& h, int32_t kind) {
   pend(kind, a, d);
   a->event_locks[0] = d->event_locks[0] = kLock;
   h.word |= kEventStarted;
+  BtlSendEventStart(kind, a, d);
   BtlFourPlayerCountdown = kLock;
 }
 
@@ -122,6 +124,15 @@ void special_reaction(HitContext& h) {
 }  // namespace
 
 extern "C" {
+
+void BtlSendEventStart(int32_t kind, const FighterObject* first, const FighterObject* second) {
+  if (GameBattle.game_mode != kWirelessMode || AdhocGetLinkKind() != kSeveralConsoles) return;
+  AdhocEventRecord record{};
+  record.kind = static_cast<int8_t>(kind);
+  record.first = static_cast<int8_t>(first->slot);
+  record.second = static_cast<int8_t>(second->slot);
+  AdhocSendStateMsg5(&record);
+}
 
 int32_t BtlStartTagEvent(FighterObject* x, const HitVolumeSet* s, FighterObject* y, int32_t) {
   if (x == nullptr || y == nullptr || events().kind == 9 || events().pending_kind == 9 || ChrInBoostMode(x) == 0 ||

@@ -16,4 +16,8 @@ int32_t BtlStartTagEvent(FighterObject* first, const HitVolumeSet* attack, Fight
 int32_t BtlPickSpecialReaction(FighterObject* attacker, FighterObject* defender, const HitVolumeSet* attack,
                                int32_t unused);
 
+// In wireless play with several consoles: the event start {kind, first slot, second slot} to the
+// peers (kind 5), so that a guest console starts the same event.
+void BtlSendEventStart(int32_t kind, const FighterObject* first, const FighterObject* second);
+
 SDK_EXTERN_C_END

@@ -8,6 +8,7 @@
 #include "battle/hits/combo_hits.h"
 #include "battle/hits/reaction_count.h"
 #include "battle/hits/resolve_hit.h"
+#include "battle/hits/stage_spark.h"
 #include "battle/pair_event.h"
 #include "core/base/math_utils.h"
 #include "fighters/chr_keeps_combo.h"
@@ -152,6 +153,7 @@ void BtlMeleeContact(FighterObject* a, FighterObject* d) {
 
 void BtlMeleePass(FighterObject* a) {
   if (a == nullptr) return;
+  BtlSetStageSpark(a);
   if ((a->attack_set.state & kHitSetOpen) == 0 || BtlIsActive(a, 1) == 0 || (w(a, kFighterStatus552) & 0x1) != 0 ||
       (a->state_flags & kRemoved) != 0)
     return;

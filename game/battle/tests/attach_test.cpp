@@ -321,6 +321,42 @@ TEST(Attach, DrainsMoveLifeAndRecoilNeverDefeatsItsOwner) {
   EXPECT_EQ(t.g.load(t.a + k540), 0u);
 }
 
+// In a rule run of the drain rule (save word 8 is 8), a fighter with a kind-20 status slot adds
+// the slot's word for the rule index (save word 6, from word 13 of the slot) in tenths to its
+// own life drain; other modes, rules, fighters without the slot and an index past the slot add
+// nothing.
+TEST(Attach, TheDrainRuleAddsTheStatusSlotsWordToTheOwnLifeDrain) {
+  constexpr u32 kGameMode = 12, kSaveProgress = 0x30DC, kStatusSlots = 740, kStatusBytes = 84;
+  struct Case {
+    const char* name;
+    u32 mode, rule, index;
+    bool slot;
+    int32_t pending;
+  };
+  const Case cases[] = {{"rule index 0: word 13", 3, 8, 0, true, -120},
+                        {"rule index 2: word 15", 3, 8, 2, true, -350},
+                        {"another mode", 0, 8, 0, true, -50},
+                        {"another rule", 3, 7, 0, true, -50},
+                        {"no kind-20 slot", 3, 8, 0, false, -50},
+                        {"an index past the slot", 3, 8, 8, true, -50}};
+  for (const Case& c : cases) {
+    Field t;
+    t.define(40, 0x8, 0x10);
+    t.level(40, 5, 5);
+    t.equip(0, 0, 40);
+    t.g.store(t.g.battle(kGameMode), c.mode);
+    t.g.store(symbols::sym_GameSave + kSaveProgress + 4 * 8, c.rule);
+    t.g.store(symbols::sym_GameSave + kSaveProgress + 4 * 6, c.index);
+    const u32 slot = t.a + kStatusSlots + 2 * kStatusBytes;
+    if (c.slot) t.g.store(slot + 4, 20);
+    t.g.store(slot + 4 * 13, 7);
+    t.g.store(slot + 4 * 15, 30);
+    EXPECT_EQ(t.g.call(symbols::sym_hit_drains_bits, {t.a, t.d, 0, bits(100.0f), 0}), 1u) << c.name;
+    EXPECT_EQ(t.g.sload(t.a + kPending), c.pending) << c.name;
+    EXPECT_EQ(t.g.sload(t.d + kPending), 0) << c.name;
+  }
+}
+
 TEST(Attach, EquippingFillsTheSlotsAndSet478StartsEmpty) {
   Field t;
   const u32 src = BattleGuest::kScratch;

@@ -172,6 +172,70 @@ TEST(BoostMode, TheTickRunsAtHalfSpeedWhileHeldAndTheEndWaits) {
   }
 }
 
+// A tag member coming in by action 387 takes over its partner: the partner's equipment, its
+// life fraction as damage (not below the floor), its gauge; both suspend marks end; then the
+// side's gauge moves from the partner to the newcomer.
+TEST(BoostMode, ATagMemberComingInTakesItsPartnersEquipmentLifeAndGauge) {
+  constexpr u32 kAttachFlags = 24, kTagMember = 0x40000000, kEquipment = 24, kEquipmentBytes = 292;
+  constexpr u32 kSuspendWord = 24 + 4 + 8, kSuspend = 0x80;
+  struct Case {
+    const char* name;
+    u32 flags, action;
+    bool partnered;
+    int partner_life, partner_damage, floor;
+    bool shares;
+  };
+  const Case cases[] = {
+      {"a quarter of the partner's life gone", kTagMember, 387, true, 800, 200, 0, true},
+      {"the floor holds", kTagMember, 387, true, 800, 200, 400, true},
+      {"a partner without maximum life", kTagMember, 387, true, 0, 0, 0, true},
+      {"a partner defeated past its life", kTagMember, 387, true, 600, 700, 0, true},
+      {"not a tag member", 0, 387, true, 800, 200, 0, false},
+      {"another action", kTagMember, 386, true, 800, 200, 0, false},
+      {"no partner", kTagMember, 387, false, 800, 200, 0, false},
+  };
+  for (const Case& c : cases) {
+    Boost b;
+    const u32 p = b.g.add(1, 0);
+    b.g.store(p + kPlayer, 2);
+    b.g.store(p + kMaxLife, static_cast<u32>(c.partner_life));
+    b.g.store(p + kDamage, static_cast<u32>(c.partner_damage));
+    b.g.storef(p + kGauge, 1.25f);
+    b.g.store(b.f + kAttachFlags, c.flags);
+    b.g.store(b.f + kAction, c.action);
+    b.g.store(b.f + kDamage, 100);
+    b.g.store(b.f + kFloor, static_cast<u32>(c.floor));
+    b.g.storef(b.f + kGauge, 0.5f);
+    if (c.partnered) b.g.store(b.f + kPartner, p);
+    const u32 own = symbols::sym_GamePlayerEntries, theirs = own + 2 * kEntryBytes;
+    for (u32 i = 0; i < kEquipmentBytes; i += 4) {
+      b.g.store(own + kEquipment + i, 0x1000 + i);
+      b.g.store(theirs + kEquipment + i, 0x2000 + i);
+    }
+    b.g.store(own + kSuspendWord, kSuspend);
+    b.g.store(theirs + kSuspendWord, kSuspend | 0x4);
+    ASSERT_EQ(b.g.call(symbols::sym_ChrEnterBoostMode, {b.f}), 1u) << c.name;
+
+    const float fraction = model_fraction(c.partner_life, c.partner_damage);
+    const int shared = std::max(static_cast<int>(1000.0f * (1.0f - fraction)), c.floor);
+    EXPECT_EQ(b.g.sload(b.f + kDamage), c.shares ? shared : 100) << c.name;
+    EXPECT_EQ(b.g.real(b.f + kGauge), c.shares ? 1.25f : 0.5f) << c.name;
+    EXPECT_EQ(b.g.load(own + kSuspendWord), c.shares ? 0x4u : kSuspend) << c.name << ": the partner's slot word, mark cleared";
+    EXPECT_EQ(b.g.load(theirs + kSuspendWord), c.shares ? 0x4u : kSuspend | 0x4) << c.name;
+    for (u32 i = 0; i < kEquipmentBytes; i += 4) {
+      if (i == kSuspendWord - kEquipment) continue;
+      ASSERT_EQ(b.g.load(own + kEquipment + i), (c.shares ? 0x2000u : 0x1000u) + i) << c.name << " at +" << i;
+    }
+    const bool takes_gauge = c.flags == kTagMember && c.action == 387;
+    EXPECT_EQ(b.g.real(b.f + kPendingGauge), 3.0f) << c.name << ": 3 filled (the change is at most 3)";
+    EXPECT_EQ(b.g.real(p + kPendingGauge), takes_gauge && c.partnered ? -3.0f : 0.0f) << c.name;
+  }
+  Boost none;
+  EXPECT_EQ(none.g.call(symbols::sym_ChrShareTagLife, {0}), 0u);
+  none.g.store(none.f + kAttachFlags, kTagMember);
+  EXPECT_EQ(none.g.call(symbols::sym_ChrShareTagLife, {none.f}), 0u) << "no partner";
+}
+
 TEST(BoostMode, RequestsPowerAndTheControlStepsTick) {
   Boost b;
   b.g.call(symbols::sym_ChrRequestBoost, {b.f});

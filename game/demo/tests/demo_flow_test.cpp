@@ -15,6 +15,7 @@
 #include <iterator>
 #include <numeric>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,7 +102,8 @@ struct ChildRun {
 };
 
 ChildRun play(const fs::path& dir, const char* input, const std::string& frames, const char* threads,
-         const char* dispatches = "110000" /* about 670 frames */, const std::vector<int>& memory_frames = {}) {
+         const char* dispatches = "110000" /* about 670 frames */, const std::vector<int>& memory_frames = {},
+         const test_support::ChildEnvironment& extra = {}) {
   ChildRun run{{}, dir / "shots", dir};
   test_support::ChildEnvironment env = {{"TALVOK_WINDOW", "0"},
                                         {"TALVOK_CLOCK_BASE", "1262304000"},
@@ -114,6 +116,7 @@ ChildRun play(const fs::path& dir, const char* input, const std::string& frames,
   std::string dumps;
   for (int frame : memory_frames) dumps += (dumps.empty() ? "" : ",") + std::to_string(frame) + "=" + run.memory(frame).string();
   if (!dumps.empty()) env.push_back({"TALVOK_MEMORY_DUMP", dumps});
+  env.insert(env.end(), extra.begin(), extra.end());
   run.child = test_support::run_child({TALVOK_NATIVE_PATH, TALVOK_EBOOT_PATH, TALVOK_TEST_DISC_PATH}, env,
                                       {"TALVOK_ISO", "TALVOK_AUDIO", "TALVOK_RENDER_FRAMES", "TALVOK_RENDER_SCALE"});
   return run;
@@ -158,6 +161,19 @@ void expect_clean_stop(const ChildRun& run, int tones) {
   EXPECT_NE(run.child.out.find(" " + std::to_string(tones) + " key-ons,"), std::string::npos) << run.child.out;
 }
 
+// The run's dump of the shot's frame equals its golden. TALVOK_WRITE_DEMO_GOLDENS names a
+// folder that gets the dump under the golden's name instead, to be looked at before it replaces
+// the golden (kept recompressed: only the pixels are compared).
+void expect_golden(const ChildRun& run, const Shot& shot) {
+  SCOPED_TRACE(shot.golden);
+  const fs::path dump = run.shots / dump_name(shot.frame);
+  if (const std::optional<std::string_view> write_to = kelprun::env_value("TALVOK_WRITE_DEMO_GOLDENS")) {
+    fs::copy_file(dump, fs::path(*write_to) / shot.golden, fs::copy_options::overwrite_existing);
+    return;
+  }
+  EXPECT_EQ(difference(dump, fs::path(DEMO_GOLDENS) / shot.golden), "");
+}
+
 // `tones`: the sounds the run keyed on, one a cursor move and one a screen a press opened.
 template <std::size_t N>
 void expect_goldens(const char* input, const Shot (&shots)[N], int tones, const char* threads = "8",
@@ -167,19 +183,7 @@ void expect_goldens(const char* input, const Shot (&shots)[N], int tones, const 
   const ChildRun run = play(dir.path(), input, frame_schedule(shots), threads, dispatches);
   ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
   expect_clean_stop(run, tones);
-  // TALVOK_WRITE_DEMO_GOLDENS names a folder that gets the dumps under the goldens' names,
-  // to be looked at before they replace the goldens (kept recompressed: only their pixels
-  // are compared).
-  const std::optional<std::string_view> write_to = kelprun::env_value("TALVOK_WRITE_DEMO_GOLDENS");
-  for (const Shot& shot : shots) {
-    SCOPED_TRACE(shot.golden);
-    const fs::path dump = run.shots / dump_name(shot.frame);
-    if (write_to) {
-      fs::copy_file(dump, fs::path(*write_to) / shot.golden, fs::copy_options::overwrite_existing);
-      continue;
-    }
-    EXPECT_EQ(difference(dump, fs::path(DEMO_GOLDENS) / shot.golden), "");
-  }
+  for (const Shot& shot : shots) expect_golden(run, shot);
 }
 
 // The guest's user memory as the child wrote it (from 0x08800000).
@@ -220,7 +224,7 @@ TEST(DemoBattle, ReadyStartsAFreeBattleTheComputerWinsInTwoRoundsByKnockOutThenT
 }
 
 TEST(DemoBattle, AVersusNobodyFightsEndsOnTimeUpWhichDecidesTheMatchThenTheTitle) {
-  expect_goldens(kVersus, kVersusShots, kVersusTones, "8", "500000");
+  expect_goldens(kVersus, kVersusShots, kVersusTones, "8", "560000");
 }
 
 // At frame 600, 180 frames into the battle: game mode 10 on the first stage with its camera,
@@ -375,6 +379,45 @@ TEST(DemoFlowWindow, TheSticksDirectionsMoveTheCursor) {
   EXPECT_EQ(difference(shots / dump_name(270), fs::path(DEMO_GOLDENS) / "mode_menu_versus.png"), "");
 }
 
+// The free battle with the pad's fighter standing its ground and punching (square) while the
+// computer walks up to it: at frame 550 the two have traded punches (both reel back, both life
+// bars shorter), the pad's landing once, a hundred; the frame equals its golden; and two runs
+// write the same state hashes (RAM, video memory, kernel) every frame.
+constexpr const char* kAttack =
+    "3000-3200:START,4000-4200:CROSS,5000-5200:CROSS,6000-6200:CROSS,7000-7200:CROSS,8500-8600:SQUARE,"
+    "9200-9300:SQUARE,9900-10000:SQUARE,10600-10700:SQUARE,11300-11400:SQUARE";
+constexpr int kAttackFrame = 550;
+constexpr Shot kAttackShot = {kAttackFrame, "pad_punch.png"};
+
+TEST(DemoBattle, ThePadsPunchesLandOnTheComputerAndTwoRunsHashEveryFrameAlike) {
+  std::string logs[2];
+  for (std::string& log : logs) {
+    test_support::TempDir dir;
+    const fs::path hashes = dir.path() / "hashes.csv";
+    const ChildRun run = play(dir.path(), kAttack, std::to_string(kAttackFrame), "8", "200000", {kAttackFrame},
+                              {{"TALVOK_DEV", "1"}, {"TALVOK_DEV_HASH_LOG", hashes.string()}});
+    ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
+    const UserMemory m = read_memory(run.memory(kAttackFrame));
+    const uint32_t pad = fighter_in_slot(m, 0), computer = fighter_in_slot(m, 1);
+    ASSERT_NE(pad, 0u);
+    ASSERT_NE(computer, 0u);
+    const int32_t dealt = m.at<int32_t>(computer + offsetof(FighterObject, damage));
+    EXPECT_EQ(dealt, 100) << "the pad's punch landed once";
+    EXPECT_GE(m.at<int32_t>(pad + offsetof(FighterObject, damage)), 100) << "and the computer's";
+    expect_golden(run, kAttackShot);
+    log = demo_child::read_text(hashes);
+  }
+  const std::vector<std::string> first = demo_child::lines_of(logs[0]), second = demo_child::lines_of(logs[1]);
+  ASSERT_GT(first.size(), static_cast<std::size_t>(kAttackFrame)) << "a line a frame";
+  ASSERT_EQ(first.size(), second.size());
+  std::set<std::string> distinct;
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    ASSERT_EQ(first[i], second[i]) << "line " << i;
+    distinct.insert(first[i].substr(first[i].find(',') + 1));
+  }
+  EXPECT_GT(distinct.size(), first.size() / 2) << "the state changes from frame to frame";
+}
+
 // The screens differ from each other, so each golden shows what its name says.
 TEST(DemoFlow, EveryGoldenIsAScreenOfItsOwn) {
   std::vector<const char*> goldens;
@@ -388,6 +431,7 @@ TEST(DemoFlow, EveryGoldenIsAScreenOfItsOwn) {
   goldens.push_back(kSecondBattleShots[0].golden);
   goldens.push_back(kFirstChoicesShots[0].golden);
   goldens.push_back(kIdleShots[1].golden);
+  goldens.push_back(kAttackShot.golden);
   for (std::size_t i = 0; i < goldens.size(); ++i) {
     for (std::size_t j = i + 1; j < goldens.size(); ++j) {
       EXPECT_NE(difference(fs::path(DEMO_GOLDENS) / goldens[i], fs::path(DEMO_GOLDENS) / goldens[j]), "")

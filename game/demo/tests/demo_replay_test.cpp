@@ -37,7 +37,7 @@ class DemoReplay : public ::testing::Test {
   static void SetUpTestSuite() {
     recorded_ = new Recorded;
     test_support::TempDir& dir = recorded_->dir;
-    recorded_->child = run(dir.path(), "600000",
+    recorded_->child = run(dir.path(), "660000",
                            {{"TALVOK_INPUT_SCRIPT", kTwoBattles},
                             {"TALVOK_DEV_REPLAY_AUTOSAVE", "1"},
                             {"TALVOK_DEV_REPLAY_LOG", (dir.path() / "record.log").string()}});

@@ -453,5 +453,81 @@ TEST(HitSetFindGroundContact, TheFirstVolumeNearTheGround) {
   EXPECT_EQ(g.call(symbols::sym_HitSetFindGroundContact, {kSetB, point, dir, 0}), 0u) << "no volumes";
 }
 
+// The sweep against a wall across x = 2 facing the origin, each capsule's sphere standing at
+// its second end and seen from its first: a capsule through the wall counts between its ends
+// and takes the move's direction (toward the first end); one whose second end is at the wall
+// takes the wall's normal; the first volume that hits decides; spheres move from their stored
+// positions; nothing reached, no stored positions or boxes give 0.
+TEST(HitSetStageSweep, CapsulesEndToEndAndSpheresFromTheirLastPlace) {
+  talvok::asset_writer::ColFile f;
+  f.vertex_lists = {{{2, 0, -5}, {2, 0, 5}, {2, 5, 5}, {2, 5, -5}}};
+  f.meshes = {{0, 0, {}, {{{0, 1, 2}, {}}, {{0, 2, 3}, {}}}}};
+  talvok::asset_writer::ColPartRecord part;
+  part.mesh = 0;
+  f.parts = {part};
+  const std::vector<kelprun::u8> bytes = talvok::asset_writer::write_col(f);
+  const u32 file = GuestCall::kInput + 0x10000, point = kArgs + 0x40, dir = kArgs + 0x50, tri = kArgs + 0x60;
+  struct Capsule {
+    col_model::V a, b;
+    float radius;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Capsule> capsules;
+    u32 hits;
+    col_model::V direction;  // {} for the wall's normal
+  };
+  const double l = std::sqrt(13.0);
+  const Case cases[] = {
+      {"through the wall", {{{0, 1, -1}, {3, 1, 1}, 0.2f}}, 1, {-3 / l, 0, -2 / l}},
+      {"the second end at the wall", {{{0, 1, -1}, {2, 1, 0}, 0.5f}}, 1, {}},
+      {"short of the wall", {{{0, 1, 0}, {1, 1, 0}, 0.2f}}, 0, {}},
+      {"the second capsule reaches", {{{0, 1, 0}, {1, 1, 0}, 0.2f}, {{0, 2, -1}, {3, 2, 1}, 0.2f}}, 1, {-3 / l, 0, -2 / l}},
+  };
+  for (const Case& c : cases) {
+    HitGuest g;
+    g.guest().runtime().memory.copy_in(file, bytes);
+    g.call(symbols::sym_col_start, {0x40000, file, static_cast<u32>(bytes.size())});
+    ASSERT_NE(g.call(symbols::sym_StgColCreateFromData, {file, 1, 0}), 0u);
+    g.init_capsules();
+    g.start(1, false, 0, 0, 100);
+    for (const Capsule& k : c.capsules) g.add_capsule(k.a, k.b, k.radius);
+    g.store(tri, 0);
+    ASSERT_EQ(g.call(symbols::sym_HitSetStageSweep, {kSet, point, dir, tri}), c.hits) << c.name;
+    if (c.hits == 0) continue;
+    const col_model::V p = g.vec(point), d = g.vec(dir);
+    EXPECT_GE(p.x, 1.4) << c.name;
+    EXPECT_LE(p.x, 2.0) << c.name;
+    ASSERT_NE(g.load(tri), 0u) << c.name;
+    const bool normal = c.direction.x == 0 && c.direction.z == 0;
+    const col_model::V want = normal ? col_model::V{-1, 0, 0} : c.direction;
+    EXPECT_NEAR(d.x, want.x, 1e-6) << c.name;
+    EXPECT_NEAR(d.y, want.y, 1e-6) << c.name;
+    EXPECT_NEAR(d.z, want.z, 1e-6) << c.name;
+  }
+
+  HitGuest g;
+  g.guest().runtime().memory.copy_in(file, bytes);
+  g.call(symbols::sym_col_start, {0x40000, file, static_cast<u32>(bytes.size())});
+  ASSERT_NE(g.call(symbols::sym_StgColCreateFromData, {file, 1, 0}), 0u);
+  g.call(symbols::sym_HitSetInitSpheres, {kSetB, 0, 1, kStep, kCapsules + 0x200, 0, 12});
+  g.start(1, false, 0, 0, 100, kSetB);
+  g.put_vec(kArgs, {0, 1, -0.5});
+  g.store(kArgs + 12, bits(0.3f));
+  g.call(symbols::sym_hit_add_sphere, {kSetB, kMatrix, kArgs, kArgs + 12});
+  EXPECT_EQ(g.call(symbols::sym_HitSetStageSweep, {kSetB, point, dir, tri}), 0u) << "spheres without stored positions";
+  g.store(kSetB + offsetof(HitVolumeSet, positions), kPoints);
+  g.put_vec(kPoints, {2.1, 1, 0.5});
+  ASSERT_EQ(g.call(symbols::sym_HitSetStageSweep, {kSetB, point, dir, tri}), 1u) << "a sphere from its last place";
+  const col_model::V d = g.vec(dir);
+  const double m = std::sqrt(2.1 * 2.1 + 1.0);
+  EXPECT_NEAR(d.x, -2.1 / m, 1e-6) << "between the places: the move's direction";
+  EXPECT_NEAR(d.z, -1.0 / m, 1e-6);
+  g.put_vec(kPoints, {1.0, 1, 0});
+  EXPECT_EQ(g.call(symbols::sym_HitSetStageSweep, {kSetB, point, dir, tri}), 0u) << "a sphere moving clear of the wall";
+  g.store(kSetB + offsetof(HitVolumeSet, volume_kind), 3);
+  EXPECT_EQ(g.call(symbols::sym_HitSetStageSweep, {kSetB, point, dir, tri}), 0u) << "boxes are not swept";
+}
+
 }  // namespace
 }  // namespace fighters_test

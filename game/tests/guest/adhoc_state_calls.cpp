@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "battle/battle_state.h"
+#include "battle/hits/hit_events.h"
 #include "battle/pair_event.h"
 #include "core/base/heap.h"
 #include "core/spine/pause.h"
@@ -130,7 +131,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(adhoc_matching_setup), reinterpret_cast<const void*>(adhoc_matching_event),
       reinterpret_cast<const void*>(adhoc_matching_room), reinterpret_cast<const void*>(adhoc_matching_lock_depth),
       reinterpret_cast<const void*>(AdhocGetOwnIndex), reinterpret_cast<const void*>(AdhocGetPlayerCount),
-      reinterpret_cast<const void*>(AdhocInstallChannels)};
+      reinterpret_cast<const void*>(AdhocInstallChannels), reinterpret_cast<const void*>(BtlSendEventStart),
+      reinterpret_cast<const void*>(AdhocTakeStateMsg5), reinterpret_cast<const void*>(&GameAdhocLink)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

@@ -59,6 +59,7 @@
 #include "battle/mode3_rules.h"
 #include "battle/mode3_tournament.h"
 #include "fighters/chr_boost_mode.h"
+#include "fighters/chr_tag_life.h"
 #include "fighters/chr_life_curve.h"
 #include "gamedata/gd_levels.h"
 #include "gamedata/gd_run_lists.h"
@@ -79,6 +80,7 @@
 #include "battle/hits/hit_outcome.h"
 #include "battle/hits/reaction_word.h"
 #include "battle/hits/guard.h"
+#include "battle/hits/stage_spark.h"
 #include "battle/char_info.h"
 #include "battle/hits/damage_rules.h"
 #include "battle/hits/hit_damage.h"
@@ -184,6 +186,7 @@ uint32_t motion_rate_bits(FighterObject* f) { return bits(BtlMotionRate(f)); }
 uint32_t stage_param_bits(void) { return bits(ProgStageParam()); }
 uint32_t face_fixture(FighterObject* f, FighterObject* o);
 uint32_t face_fixture_part(int32_t k);
+uint32_t battle_stage(void* data, uint32_t size);
 int32_t goal_run(int32_t index, GoalCondition* c, FighterObject* f) {
   const GoalHandler h = GoalHandlerOf(index);
   return h != nullptr ? h(c, f) : -1;
@@ -392,7 +395,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(update_power_scale_bits), reinterpret_cast<const void*>(ChrBoostDuration),
       reinterpret_cast<const void*>(ChrEnterBoostMode), reinterpret_cast<const void*>(ChrLeaveBoostMode),
       reinterpret_cast<const void*>(ChrBoostTick), reinterpret_cast<const void*>(ChrRequestBoost),
-      reinterpret_cast<const void*>(&ChrLifeCurve)};
+      reinterpret_cast<const void*>(&ChrLifeCurve), reinterpret_cast<const void*>(ChrShareTagLife),
+      reinterpret_cast<const void*>(battle_stage), reinterpret_cast<const void*>(BtlSetStageSpark)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
   shot_entries();
 }

@@ -296,6 +296,7 @@ void test_main(void) {
       reinterpret_cast<const void*>(HitSetDirFromAngles), reinterpret_cast<const void*>(HitSetTick),
       reinterpret_cast<const void*>(HitSetCloseAndHold), reinterpret_cast<const void*>(HitSetGetVolume),
       reinterpret_cast<const void*>(HitSetStorePositions), reinterpret_cast<const void*>(HitSetFindGroundContact),
+      reinterpret_cast<const void*>(HitSetStageSweep),
       reinterpret_cast<const void*>(HitSetTestVolume), reinterpret_cast<const void*>(HitSetTestSets),
       reinterpret_cast<const void*>(HitSetCountHit), reinterpret_cast<const void*>(HitSetMarkHit),
       reinterpret_cast<const void*>(HitSetCanHit),
