@@ -110,6 +110,8 @@ TEST(ViewerKeysRun, UnderXvfbTheKeysDriveTheViewer) {
   EXPECT_EQ(picture_difference(dump_of(shots, 32), kGoldens / "keys_clean_view.png"), "");
   EXPECT_EQ(picture_difference(dump_of(shots, 60), kGoldens / "keys_light_attack.png"), "");
   EXPECT_EQ(picture_difference(dump_of(shots, 150), kGoldens / "keys_glide_midpoint.png"), "");
+  // From mark B the first fighter faces the camera: after E twice its band wears eye sheet 1.
+  EXPECT_EQ(picture_difference(dump_of(shots, 190), kGoldens / "keys_eye_sheet.png"), "");
   // Both fighters' face sheets found in memory; after E twice the
   // palette report shows the first fighter's plain eye sheet drawn with the palette found after it.
   for (const char* faces : {"[viewer] faces of shn (actor 1): 3 eye sheets, 3 mouth sheets; eye00@",

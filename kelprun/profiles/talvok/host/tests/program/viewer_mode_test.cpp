@@ -137,14 +137,22 @@ TEST(ViewerMode, TheDirectorReadsItsScriptAndTheCommandLineScene) {
       << log;
 }
 
+// The shot run's cast, poses and camera: shn's light attack at frame 10 beside la0, from the side.
+const std::vector<std::string> kSideScene = {"--p1",       "shn", "--p2",    "la0",         "--p1-anim", "light",
+                                             "--p1-frame", "10",  "--p2-pose", "idle@0", "--cam-look",
+                                             "0,1.2,-4,0,1,0"};
+
 // The command-line scene's shot run on the test disc at a render scale, with the viewer's battle
 // set-up beside the program, within a time bound.
-ChildResult shot_run(const fs::path& program, const fs::path& prefix, int scale) {
+ChildResult shot_run(const fs::path& program, const fs::path& prefix, int scale,
+                     const std::vector<std::string>& scene = kSideScene) {
   const auto started = std::chrono::steady_clock::now();
+  std::vector<std::string> arguments = {program.string(), kEboot.string(), kDisc.string(), "--viewer"};
+  arguments.insert(arguments.end(), scene.begin(), scene.end());
+  arguments.insert(arguments.end(), {"--hudless", "--scale", std::to_string(scale), "--shot-size", "480x272",
+                                     "--shot-out", prefix.string()});
   ChildResult result = test_support::run_child(
-      {program.string(), kEboot.string(), kDisc.string(), "--viewer", "--p1", "shn", "--p2", "la0", "--p1-anim",
-       "light", "--p1-frame", "10", "--p2-pose", "idle@0", "--cam-look", "0,1.2,-4,0,1,0", "--hudless", "--scale",
-       std::to_string(scale), "--shot-size", "480x272", "--shot-out", prefix.string()},
+      arguments,
       {{"TALVOK_WINDOW", "0"},
        {"TALVOK_CLOCK_BASE", "1262304000"},
        {"TALVOK_MAX_DISPATCHES", "400000"},
@@ -196,6 +204,23 @@ TEST(ViewerMode, AShotRunOnTheTestDiscTakesTheDirectorsPassShot) {
               "");
   }
   EXPECT_EQ(pictures[0], pictures[1]) << "a second run gives the same files";
+}
+
+// From behind zth, looking past it at shn: the nearer fighter stands solid and hides the farther
+// one (their lit pass is opaque, so the glow pass only colours what the depth test kept), and
+// shn's eye band faces the camera over its head.
+TEST(ViewerMode, AShotFromBehindOneFighterHidesTheOtherBehindIt) {
+  ShotRunFolder folder;
+  const fs::path prefix = folder.path() / "behind";
+  const ChildResult result =
+      shot_run(folder.program(), prefix, 1,
+               {"--p1", "shn", "--p2", "zth", "--p1-pose", "idle@0", "--p2-pose", "idle@0", "--cam-look",
+                "3.2,1.7,0.4,-1.3,1.3,0"});
+  ASSERT_FALSE(result.timed_out);
+  EXPECT_NE(folder.log(result).find("[viewer] shn (2) and drr (28) against zth (3) on stage 1 armed\n"), std::string::npos)
+      << folder.log(result);
+  EXPECT_EQ(picture_difference(prefix.string() + "_beauty.png", fs::path(TALVOK_VIEWER_GOLDENS) / "shot_run_behind.png"),
+            "");
 }
 
 // How far two pictures of one size are apart: the mean of each pixel's largest channel
