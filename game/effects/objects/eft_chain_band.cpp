@@ -299,16 +299,14 @@ void EftChainBandDraw(EftChainBand* c) {
   if (hidden(c) || c->total < 2) return;
   begin(c);
   if ((c->flags & kEftChainTextured) != 0) {
-    gu_enable(GU_TEXTURE_2D);
-    if (c->texture_1 != nullptr) ImgBindTexture(*c->texture_1);
+    EftObjBindImage(c->texture_1);
     EftChainBandStripTextured(c);
   } else {
     EftChainBandStripFlat(c);
   }
   if ((c->flags & kEftChainSecondPass) != 0) {
     begin(c);
-    gu_enable(GU_TEXTURE_2D);
-    if (c->texture_2 != nullptr) ImgBindTexture(*c->texture_2);
+    EftObjBindImage(c->texture_2);
     EftChainBandStripSecond(c);
   }
   RendFlushState();

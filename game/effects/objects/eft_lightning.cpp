@@ -318,8 +318,7 @@ void EftLightningDraw(EftLightning* e) {
   if ((e->kind_flags & kEftBoltOwnerShown) != 0 && e->owner != nullptr && ChrIsVisible(e->owner) == 0) return;
   if (EftObjBattleHidden(e->owner, e->flags) != 0) return;
   EftObjBeginDraw(e->flags);
-  gu_enable(GU_TEXTURE_2D);
-  if (e->texture != nullptr) ImgBindTexture(*e->texture);
+  EftObjBindImage(e->texture);
   const bool flat = (e->kind_flags & kEftBoltFlat) != 0;
   SdkVec3 reference = {0.0f, 1.0f, 0.0f};
   if (!flat) {

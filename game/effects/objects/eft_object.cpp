@@ -239,9 +239,13 @@ EftObjLook EftObjBindLook(int screen, int image, const ImgTexture* const* textur
     return kEftLookScreen;
   }
   if (image == 0) return kEftLookFlat;
-  gu_enable(GU_TEXTURE_2D);
-  if (texture != nullptr) ImgBindTexture(*texture);
+  EftObjBindImage(texture);
   return kEftLookImage;
+}
+
+void EftObjBindImage(const ImgTexture* const* texture) {
+  gu_enable(GU_TEXTURE_2D);
+  ImgBindTexture(texture != nullptr ? *texture : nullptr);
 }
 
 void* EftObjCreate(int list, int (*handler)(void*, uint32_t), int pool, uint32_t bytes) {

@@ -98,6 +98,9 @@ SdkVec3 EftObjPoint(const SdkMat4* m, const SdkVec3* p);
 // bound: the screen's picture when `screen`, else the image when `image`.
 enum EftObjLook { kEftLookFlat, kEftLookImage, kEftLookScreen };
 EftObjLook EftObjBindLook(int screen, int image, const struct ImgTexture* const* texture);
+// Texturing on with the reference's image bound, or the plain default image when the reference
+// found none: never the image an earlier draw left bound.
+void EftObjBindImage(const struct ImgTexture* const* texture);
 
 // A block's texture reference {set id, dictionary, entry} as the image pointer an object
 // binds: the entry of the resource sets, a negative set id meaning the owner's own set.

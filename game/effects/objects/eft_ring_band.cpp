@@ -226,8 +226,7 @@ void EftRingBandDraw(EftRingBand* b) {
     build(b, true);
     gu_tex_flush();
   } else if ((b->flags & kEftBandImage) != 0) {
-    gu_enable(GU_TEXTURE_2D);
-    if (b->texture != nullptr) ImgBindTexture(*b->texture);
+    EftObjBindImage(b->texture);
     build(b, true);
   } else {
     build(b, false);

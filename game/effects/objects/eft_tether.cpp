@@ -245,8 +245,7 @@ void EftTetherDraw(EftTether* t, uint32_t) {
     build(t, true);
     gu_tex_flush();
   } else if ((t->flags & kEftTetherImage) != 0) {
-    gu_enable(GU_TEXTURE_2D);
-    if (t->texture != nullptr) ImgBindTexture(*t->texture);
+    EftObjBindImage(t->texture);
     build(t, true);
   } else {
     build(t, false);

@@ -676,8 +676,7 @@ void EftWeaponTrailDraw(EftWeaponTrail* t) {
   gu_set_enabled_states(0);
   const bool textured = (t->trail_flags & kEftTrailTextured) != 0;
   if (textured) {
-    gu_enable(GU_TEXTURE_2D);
-    if (t->texture != nullptr) ImgBindTexture(*t->texture);
+    EftObjBindImage(t->texture);
   } else {
     gu_disable(GU_TEXTURE_2D);
     ImgBindTexture(nullptr);

@@ -24,10 +24,10 @@ namespace aw = talvok::asset_writer;
 namespace fs = std::filesystem;
 using kelprun::u8;
 
-const char* const kNames[] = {"flash",      "vignette",    "ring_band",    "rings",        "swing",
-                              "streak",     "tether",      "lightning",    "strands",      "trail_ribbon",
-                              "spline_band", "ripple",     "wave",         "shatter",      "shock_ring",
-                              "weapon_trail", "chain_band", "beams",       "image_rings",  "flare"};
+const char* const kNames[] = {"flash",        "vignette",   "ring_band", "rings",        "image_rings",
+                              "swing",        "streak",     "tether",    "lightning",    "strands",
+                              "trail_ribbon", "spline_band", "ripple",   "wave",         "shatter",
+                              "shock_ring",   "weapon_trail", "chain_band", "beams",     "flare"};
 static_assert(sizeof kNames / sizeof kNames[0] == kObjectsSceneCases);
 
 // A white disc of 32 x 32 texels fading to clear at its rim.

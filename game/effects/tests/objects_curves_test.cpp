@@ -237,6 +237,22 @@ TEST_F(ChainBandTest, ItsStripFollowsTheSplineWithATaperedWidth) {
   }
 }
 
+// Textured with references that find no image, it binds the plain default, never whatever an
+// earlier draw left bound.
+TEST_F(ChainBandTest, WithoutAnImageItsTexturedStripBindsTheDefaultImage) {
+  const u32 texels = default_texels();
+  ASSERT_NE(texels, 0u);
+  const u32 c = chain(chain_block(0x4 | 0x8000000 | 0x800000, 2, 2));
+  ASSERT_NE(c, 0u);
+  frame();
+  frame();
+  call(symbols::sym_eft_objects_view, {});
+  const u32 list = call(symbols::sym_eft_objects_list_begin, {});
+  EXPECT_EQ(send(c, 0x80), 1u);
+  ASSERT_FALSE(primitives(list).empty());
+  EXPECT_EQ(bound_texels(list), texels);
+}
+
 TEST_F(ChainBandTest, ItFadesInLivesAndFadesOutByWholeFrames) {
   const u32 c = chain(chain_block(0x4, 2, 2, 3, 2, 2));
   const std::pair<u32, float> want[] = {{1, 0.0f}, {1, 0.5f}, {1, 1.0f}, {2, 1.0f}, {2, 1.0f}, {239, 1.0f}, {240, 0.5f}};

@@ -82,26 +82,52 @@ class EffectObjectsTest : public ::testing::Test {
     EXPECT_EQ(send(work, kKill), c.answer) << c.what;
     EXPECT_EQ(word(call(symbols::sym_eft_objects_handled, {})) - before, c.handled) << c.what;
   }
-  // The primitives drawn since the list was begun.
-  std::vector<Primitive> primitives(u32 list) {
-    std::vector<Primitive> out;
+  // Every command of the list since it was begun, in order, jumps over data followed.
+  template <typename Visit>
+  void walk(u32 list, Visit visit) {
     const u32 words = call(symbols::sym_eft_objects_list_words, {});
-    u32 base = 0, type = 0, address = 0;
+    u32 base = 0;
     for (u32 i = 0; i < words; ++i) {
       const u32 w = word(list + 4 * i), cmd = w >> 24, arg = w & 0xFFFFFF;
       if (cmd == 8) {  // a jump over data
         i = ((base | arg) - list) / 4 - 1;
       } else if (cmd == 16) {
         base = (arg << 8) & 0x0F000000;
-      } else if (cmd == 18) {
+      }
+      if (!visit(cmd, arg, base)) return;
+    }
+  }
+  // The primitives drawn since the list was begun.
+  std::vector<Primitive> primitives(u32 list) {
+    std::vector<Primitive> out;
+    u32 type = 0, address = 0;
+    walk(list, [&](u32 cmd, u32 arg, u32 base) {
+      if (cmd == 18) {
         type = arg;
       } else if (cmd == 1) {
         address = base | arg;
       } else if (cmd == 4) {
         out.push_back({(arg >> 16) & 7, arg & 0xFFFF, type, address});
       }
-    }
+      return true;
+    });
     return out;
+  }
+  // The texels of texture level 0 the list binds before its first primitive, 0 when it binds none.
+  u32 bound_texels(u32 list) {
+    u32 low = 0, high = 0;
+    walk(list, [&](u32 cmd, u32 arg, u32) {
+      if (cmd == 0xA0) low = arg;
+      if (cmd == 0xA8) high = (arg & 0x0F0000) << 8;
+      return cmd != 4;
+    });
+    return high | low;
+  }
+  // The texels binding no image gives: the plain default image's.
+  u32 default_texels() {
+    const u32 list = call(symbols::sym_eft_objects_list_begin, {});
+    call(symbols::sym_ImgBindTexture, {0});
+    return bound_texels(list);
   }
 
   GuestCall guest_;

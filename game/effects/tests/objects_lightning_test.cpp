@@ -105,6 +105,20 @@ TEST_F(LightningTest, ABoltGrowsByItsSeededDrawsThenHoldsAndFades) {
   EXPECT_EQ(word(e + kState), 1u);
 }
 
+// A reference that finds no image binds the plain default: the bolts never sample whatever an
+// earlier draw left bound.
+TEST_F(LightningTest, WithoutAnImageItsBoltsBindTheDefaultImage) {
+  const u32 texels = default_texels();
+  ASSERT_NE(texels, 0u);
+  const u32 e = straight();
+  ASSERT_NE(e, 0u);
+  for (int f = 0; f < 3; ++f) call(symbols::sym_TaskRunAll, {});
+  const u32 list = call(symbols::sym_eft_objects_list_begin, {});
+  EXPECT_EQ(send(e, 0x80), 1u);
+  ASSERT_EQ(primitives(list).size(), 1u);
+  EXPECT_EQ(bound_texels(list), texels);
+}
+
 TEST_F(LightningTest, ALifeEndsEmittingAndTheEmitterGoesWithItsLastBolt) {
   const u32 e = straight(2);
   poke(e + kLife, 256);

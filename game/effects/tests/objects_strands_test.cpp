@@ -299,6 +299,20 @@ TEST_F(StrandsTest, MessagesEndOrStopItGently) {
   EXPECT_FALSE(live(m + 4)) << "state 240, then ended the same step";
 }
 
+// A reference that finds no image binds the plain default: the ribbons never sample whatever an
+// earlier draw left bound.
+TEST_F(StrandsTest, WithoutAnImageItsRibbonsBindTheDefaultImage) {
+  const u32 texels = default_texels();
+  ASSERT_NE(texels, 0u);
+  const u32 s = spawn(strands_block(0, 0x8, 1, 8, 30, 20), {3, 0, 1, 2, -2});
+  ASSERT_NE(s, 0u);
+  for (int f = 0; f < 3; ++f) call(symbols::sym_TaskRunAll, {});
+  const u32 list = call(symbols::sym_eft_objects_list_begin, {});
+  EXPECT_EQ(send(s + 4, 0x80), 1u);
+  ASSERT_EQ(primitives(list).size(), 1u);
+  EXPECT_EQ(bound_texels(list), texels);
+}
+
 TEST_F(StrandsTest, TheRibbonFacesTheCameraAndFadesInFromItsTail) {
   struct Look {
     const char* what;

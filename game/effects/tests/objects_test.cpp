@@ -527,6 +527,21 @@ TEST_F(TetherTest, TheRibbonStepsItsColourFromEndToEnd) {
   }
 }
 
+// With its image look and a reference that finds no image it binds the plain default, never
+// whatever an earlier draw left bound.
+TEST_F(TetherTest, WithoutAnImageItsRibbonBindsTheDefaultImage) {
+  const u32 texels = default_texels();
+  ASSERT_NE(texels, 0u);
+  const u32 t = call(symbols::sym_EftTetherCreate, {0, 0, 0, block(tether_block(kNoBones | 0x80, 0, -1, 0))});
+  ASSERT_NE(t, 0u);
+  place(t, {0, 0, 0}, {3, 0, 0});
+  call(symbols::sym_TaskRunAll, {});
+  const u32 list = call(symbols::sym_eft_objects_list_begin, {});
+  EXPECT_EQ(send(t, 0x80), 1u);
+  ASSERT_EQ(primitives(list).size(), 1u);
+  EXPECT_EQ(bound_texels(list), texels);
+}
+
 // ---- the screen wave ----
 
 constexpr u32 kWaveState = 4, kWaveLife = 24, kWaveStrength = 40, kWavePhase = 44;

@@ -10,6 +10,7 @@ enum EffectObjectsSceneCase : uint32_t {
   kObjectsVignette,     // a dark fan vignette
   kObjectsRingBand,     // a ring band widening into a cone
   kObjectsRing,         // two pulsing flat rings on a node
+  kObjectsImageRings,   // a textured ring, and a refraction ring over the checker's far edge
   kObjectsSwing,        // a swing sheet swept by a moving node
   kObjectsStreak,       // a streak behind a moving node, with its head cap
   kObjectsTether,       // a sagging tether between two nodes
@@ -24,7 +25,6 @@ enum EffectObjectsSceneCase : uint32_t {
   kObjectsWeaponTrail,  // a weapon trail unrolled, with its tail
   kObjectsChainBand,    // a tapered chain band along three nodes
   kObjectsBeam,         // beams in curve modes 0, 1 and 2
-  kObjectsImageRings,   // a textured ring, and a refraction ring over the checker's far edge
   kObjectsFlare,        // a lens flare of type 0
   kObjectsSceneCases
 };

@@ -30,6 +30,7 @@
 #include "effects/system/eft_res_sets.h"
 #include "effects/system/effect_system.h"
 #include "files/tex_dict.h"
+#include "render3d/image/img_texture.h"
 #include "guest_test.h"
 #include "render3d/gmo/gmo_model.h"
 #include "render3d/model/mdl_nodes.h"
@@ -257,7 +258,7 @@ void test_main(void) {
       reinterpret_cast<const void*>(eft_objects_res_set),    reinterpret_cast<const void*>(eft_hit_setup),
       reinterpret_cast<const void*>(eft_hit_fighter),        reinterpret_cast<const void*>(eft_hit_log),
       reinterpret_cast<const void*>(eft_hit_node),           reinterpret_cast<const void*>(eft_hit_drop_body_node),
-      reinterpret_cast<const void*>(EftSpawnHitEffect)};
+      reinterpret_cast<const void*>(EftSpawnHitEffect),      reinterpret_cast<const void*>(ImgBindTexture)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
