@@ -48,8 +48,7 @@ inline float* EftAnimNodeElement(EftBinding* binding, uint32_t node, uint32_t se
 }
 // The node's matrix; null without a node state.
 inline SdkMat4* EftAnimNodeMatrix(EftBinding* binding, uint32_t node) {
-  ModelNode* state = EftNodeState(binding->model, static_cast<int32_t>(node));
-  return state != nullptr ? reinterpret_cast<SdkMat4*>(state->matrix) : nullptr;
+  return reinterpret_cast<SdkMat4*>(EftNodeMatrix(binding->model, static_cast<int32_t>(node)));
 }
 inline SdkVec3 EftVec3At(const uint32_t* c) {
   SdkVec3 v;

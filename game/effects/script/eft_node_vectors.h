@@ -1,5 +1,5 @@
-// A bound model's node state by node number and the node vector a select word picks: what the
-// node opcodes edit and the animators of opcode 18 move.
+// A bound model's node state by node number, its node matrix and the node vector a select word
+// picks: what the node opcodes edit and the animators of opcode 18 move.
 #pragma once
 
 #include <stdint.h>
@@ -12,6 +12,12 @@ enum : uint32_t { kEftSelectPosition = 0x200, kEftSelectScale = 0x400 };
 
 inline ModelNode* EftNodeState(ModelInstance* model, int32_t node) {
   return model != nullptr ? reinterpret_cast<ModelNode*>(MdlNodeState(model, node)) : nullptr;
+}
+
+// The node matrix of the node's state (in matrix mode the node's pose); null without a state.
+inline float* EftNodeMatrix(ModelInstance* model, int32_t node) {
+  ModelNode* state = EftNodeState(model, node);
+  return state != nullptr ? state->matrix : nullptr;
 }
 
 // Position (0x200), scale (0x400), else the rotation: the angles in angle mode, else the

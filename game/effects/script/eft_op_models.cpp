@@ -4,6 +4,7 @@
 // animation player (its keyframe rows in eft_op_keyframes.cpp).
 #include "effects/script/eft_bindings.h"
 #include "effects/script/eft_keyframe_rows.h"
+#include "effects/script/eft_node_vectors.h"
 #include "effects/script/eft_ops.h"
 #include "render3d/gmo/gmo_animate.h"
 #include "render3d/gmo/gmo_model.h"
@@ -138,7 +139,7 @@ uint32_t* binding_node_matrix(const EftOp& op) {
   uint32_t *a = nullptr, *b = nullptr, *c = nullptr;
   uint32_t* next = EftOp3(op, &a, &b, &c);
   const EftBinding* binding = binding_at(op, EftInt(b));
-  *a = binding != nullptr && binding->model != nullptr ? EftWordOf(MdlNodeMatrix(binding->model, EftInt(c))) : 0;
+  *a = binding != nullptr && binding->model != nullptr ? EftWordOf(EftNodeMatrix(binding->model, EftInt(c))) : 0;
   return next;
 }
 

@@ -8,6 +8,7 @@
 #include "effects/common/eft_rigid_inverse.h"
 #include "effects/script/eft_ops.h"
 #include "effects/script/eft_bindings.h"
+#include "effects/script/eft_node_vectors.h"
 #include "fighters/stage_col_ray.h"
 #include "render3d/gmo/gmo_model.h"
 #include "render3d/model/mdl_nodes.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr float kDegreesToAngle = 182.04445f;
 
 SdkMat4* node_matrix(ModelInstance* model, int32_t node) {
-  return model != nullptr ? reinterpret_cast<SdkMat4*>(MdlNodeMatrix(model, node)) : nullptr;
+  return reinterpret_cast<SdkMat4*>(EftNodeMatrix(model, node));
 }
 
 ModelInstance* binding_model(const EftOp& op, int32_t index) {

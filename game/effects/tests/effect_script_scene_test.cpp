@@ -35,6 +35,13 @@ std::string word(float v) {
   return text;
 }
 
+// A node in matrix mode is posed by its node matrix alone: before the nodes switch to it, the
+// root's position (where the scene placed the model) becomes its node matrix's translation.
+const std::string kKeepPlacement =
+    "  14.9/2 r6, #0\n"
+    "  14.5/2 r6, v0\n"
+    "  nm_row #0, v0, 0, 3\n";
+
 // The cases' programs, in case order: each sets its draw program (r2), which poses and draws
 // its bound models in the draw passes, and then waits for ever (or steps its player a frame).
 std::string scripts() {
@@ -51,6 +58,7 @@ std::string scripts() {
          "  stop\n"
          ".effect turn\n"
          "  lea r2, pose_draw\n"
+         + kKeepPlacement +
          "  mdl_matrix_nodes #0\n"
          "  anim_turn #20, #0, 0, 1, " + word(90.0f) + ", 0\n"
          "  stop\n"
@@ -59,12 +67,13 @@ std::string scripts() {
          "  mdl_matrix_nodes #0\n"
          "  stop\n"
          "face_draw:\n"
-         "  nm_face_camera #0, 0, 0\n"
+         "  nm_face_camera #0, 0, 2\n"
          "  mdl_pose_each #0, 0\n"
          "  mdl_draw_each #0\n"
          "  stop\n"
          ".effect bounce\n"
          "  lea r2, pose_draw\n"
+         + kKeepPlacement +
          "  mdl_matrix_nodes #0\n"
          "  mov r3, #0.06\n"
          "  mov r4, #0.15\n"

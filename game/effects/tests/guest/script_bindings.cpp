@@ -386,7 +386,7 @@ void report_node_matrices() {
   EftScript* s = EftScriptStartBound(&parent.model, 0, 0, 0, kList);
   s->program_base = reinterpret_cast<uint8_t*>(program);
   int32_t* r = s->threads[0]->r;
-  float* m = MdlNodeMatrix(&parent.model, 1);
+  float* m = parent.states[1].matrix;
   const auto set_r = [r](int first, float x, float y, float z) {
     r[first] = static_cast<int32_t>(f32(x));
     r[first + 1] = static_cast<int32_t>(f32(y));
@@ -463,8 +463,8 @@ void put_rows(const float* m) {
 // (0, 1, 0), (1, 0, 0): node 1 facing it (mode 0) under a parent bone moved by (1, 2, 3), and
 // node 0 turned about its own y axis (mode 1, rows 0 and 2 swapped by mode2 2), its position kept.
 void report_facing(EftScript* s) {
-  float* m1 = MdlNodeMatrix(&parent.model, 1);
-  float* m0 = MdlNodeMatrix(&parent.model, 0);
+  float* m1 = parent.states[1].matrix;
+  float* m0 = parent.states[0].matrix;
   m1[12] = 1.0f, m1[13] = 50.0f, m1[14] = 2.0f;
   const SdkVec3 under = {1.0f, 50.0f, 2.0f};
   const float ground = StgColGroundHeight(&under) + 0.001f;
@@ -513,7 +513,7 @@ void report_models() {
   result_put(parent.states[0].flags);
   const float* m1 = MdlNodeMatrix(&parent.model, 1);
   result_put(run(s, {head(14, 17, 3, kImm), 0, head(0, 0, 0, kImm), 1}));
-  result_put(static_cast<uint32_t>(r[3]) == address(m1));
+  result_put(static_cast<uint32_t>(r[3]) == address(parent.states[1].matrix));
   result_put(run(s, {head(14, 17, 3, kImm), 4, head(0, 0, 0, kImm), 1}));
   result_put(static_cast<uint32_t>(r[3]));
   result_put(run(s, {head(14, 9, 3, kImm), 0}));
