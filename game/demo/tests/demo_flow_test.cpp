@@ -207,6 +207,11 @@ UserMemory read_memory(const fs::path& path) {
 uint32_t fighter_in_slot(const UserMemory& m, int slot) {
   return m.at<uint32_t>(TALVOK_GUEST_OBJECT_SLOT_TABLE + 8 * slot + 4);
 }
+// The two sides' fighters of a battle (slots 0 and 1).
+struct BattleFighters {
+  uint32_t first, second;
+};
+BattleFighters battle_fighters(const UserMemory& m) { return {fighter_in_slot(m, 0), fighter_in_slot(m, 1)}; }
 
 // A model instance's node count (+76) and its node states (+92, 320 bytes a bone); the demo's
 // fighter bones stand in node order.
@@ -255,9 +260,8 @@ TEST(DemoBattle, TheFightersAreSetUpMovedAndHitByThePadAndTheComputerAndTwoRunsL
     const int32_t left = m.at<int32_t>(battle + offsetof(BattleState, time_limit));
     EXPECT_GE(left, 600 - ticks);
     EXPECT_LE(left, 601 - ticks);
-    const uint32_t first = fighter_in_slot(m, 0), second = fighter_in_slot(m, 1);
-    ASSERT_NE(first, 0u);
-    ASSERT_NE(second, 0u);
+    const auto [first, second] = battle_fighters(m);
+    ASSERT_TRUE(first != 0 && second != 0) << "both sides' fighters in their slots";
     EXPECT_EQ(m.at<int32_t>(first + offsetof(FighterObject, character)), 1);
     EXPECT_EQ(m.at<int32_t>(second + offsetof(FighterObject, character)), 2);
     EXPECT_EQ(m.at<int32_t>(first + offsetof(FighterObject, controller)), 0);
@@ -332,9 +336,8 @@ TEST(DemoBattle, AFighterWalkingIntoTheOtherPushesItAlongInsteadOfPassingThrough
   const ChildRun run = play(dir.path(), kVersusPush, "", "8", "200000", {kBattleMemoryFrame});
   ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
   const UserMemory m = read_memory(run.memory(kBattleMemoryFrame));
-  const uint32_t first = fighter_in_slot(m, 0), second = fighter_in_slot(m, 1);
-  ASSERT_NE(first, 0u);
-  ASSERT_NE(second, 0u);
+  const auto [first, second] = battle_fighters(m);
+  ASSERT_TRUE(first != 0 && second != 0) << "both sides' fighters in their slots";
   const float x0 = m.at<float>(first + offsetof(FighterObject, position));
   const float x1 = m.at<float>(second + offsetof(FighterObject, position));
   EXPECT_GT(x0, 1.0f) << "the first walked up from -1.5";
@@ -398,9 +401,8 @@ TEST(DemoBattle, ThePadsPunchesLandOnTheComputerAndTwoRunsHashEveryFrameAlike) {
                               {{"TALVOK_DEV", "1"}, {"TALVOK_DEV_HASH_LOG", hashes.string()}});
     ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
     const UserMemory m = read_memory(run.memory(kAttackFrame));
-    const uint32_t pad = fighter_in_slot(m, 0), computer = fighter_in_slot(m, 1);
-    ASSERT_NE(pad, 0u);
-    ASSERT_NE(computer, 0u);
+    const auto [pad, computer] = battle_fighters(m);
+    ASSERT_TRUE(pad != 0 && computer != 0) << "both sides' fighters in their slots";
     const int32_t dealt = m.at<int32_t>(computer + offsetof(FighterObject, damage));
     EXPECT_EQ(dealt, 100) << "the pad's punch landed once";
     EXPECT_GE(m.at<int32_t>(pad + offsetof(FighterObject, damage)), 100) << "and the computer's";
