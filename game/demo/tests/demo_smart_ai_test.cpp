@@ -1,0 +1,161 @@
+// The host's own brain on the test disc's free battle, TalvokNative children in developer
+// mode: the first side is the pad's (it walks back), the second the computer's. At the
+// strongest tier every tick of the computer's fighter is a line of the AI log, the word the
+// brain stored is the fighter's raw pad word that frame, its presses come out as actions, the
+// statistics count the log's ticks, and two runs log alike; at tier 0 the game's own AI plays
+// and nothing is logged.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "demo_child.h"
+#include "shared/fighter_object.h"
+#include "support/temp_dir.h"
+#include "talvok_guest_addresses.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using demo_child::has;
+using demo_child::lines_of;
+using demo_child::read_text;
+
+constexpr const char* kDispatches = "300000";  // the first round and the computer's K.O.
+constexpr const char* kLogHeader =
+    "frame,slot,buttons,phase,flags,opponent_phase,spirit,action,opponent_action,why,spirit_max";
+
+// One line of the AI log.
+struct LogRow {
+  int frame = 0, slot = 0;
+  uint32_t buttons = 0;
+  std::string action, why;
+};
+
+LogRow parse_row(const std::string& line) {
+  std::vector<std::string> fields;
+  std::istringstream in(line);
+  for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+  if (line.back() == ',') fields.emplace_back();
+  EXPECT_EQ(fields.size(), 11u) << line;
+  fields.resize(11);
+  return {std::stoi(fields[0]), std::stoi(fields[1]), static_cast<uint32_t>(std::stoul(fields[2], nullptr, 16)),
+          fields[7], fields[9]};
+}
+
+struct AiRun {
+  test_support::TempDir dir;
+  test_support::ChildResult child;
+  std::vector<std::string> lines;  // the log's, header first
+  std::vector<LogRow> rows;
+
+  fs::path memory(int frame) const { return dir.path() / ("memory_" + std::to_string(frame) + ".bin"); }
+};
+
+// The free battle with the smart AI forced to `tier`, the guest's user memory dumped at `frames`.
+void play_tier(AiRun& run, const char* tier, const std::vector<int>& frames = {}) {
+  const fs::path log = run.dir.path() / "ai.csv";
+  test_support::ChildEnvironment env = {{"TALVOK_INPUT_SCRIPT", demo_child::kFreeBattle},
+                                        {"TALVOK_DEV_AI_TIER", tier},
+                                        {"TALVOK_DEV_AI_LOG", log.string()}};
+  std::string dumps;
+  for (int frame : frames) dumps += (dumps.empty() ? "" : ",") + std::to_string(frame) + "=" + run.memory(frame).string();
+  if (!dumps.empty()) env.push_back({"TALVOK_MEMORY_DUMP", dumps});
+  run.child = demo_child::run(run.dir.path(), kDispatches, env);
+  run.lines = lines_of(read_text(log));
+  for (std::size_t i = 1; i < run.lines.size(); ++i) run.rows.push_back(parse_row(run.lines[i]));
+}
+
+// The computer's fighter's raw pad word in a memory dump (slot 1 of the object slot table).
+uint32_t computer_raw_word(const fs::path& dump) {
+  std::ifstream in(dump, std::ios::binary);
+  const std::vector<char> bytes(std::istreambuf_iterator<char>(in), {});
+  auto word = [&](uint32_t address) {
+    uint32_t value = 0;
+    const std::size_t offset = address - 0x08800000u;
+    if (offset + 4 <= bytes.size()) std::memcpy(&value, bytes.data() + offset, 4);
+    return value;
+  };
+  const uint32_t fighter = word(TALVOK_GUEST_OBJECT_SLOT_TABLE + 8 + 4);
+  return fighter == 0 ? 0xDEADBEEFu : word(fighter + offsetof(FighterObject, input.pad_raw));
+}
+
+// The first frame of each distinct word the brain pressed, at most `count`.
+std::vector<int> press_frames(const std::vector<LogRow>& rows, std::size_t count) {
+  std::vector<int> frames;
+  std::vector<uint32_t> seen;
+  for (const LogRow& row : rows) {
+    if (frames.size() == count) break;
+    if (row.buttons == 0 || std::find(seen.begin(), seen.end(), row.buttons) != seen.end()) continue;
+    seen.push_back(row.buttons);
+    frames.push_back(row.frame);
+  }
+  return frames;
+}
+
+TEST(DemoSmartAi, TheStrongestTierPlaysTheComputersFighterByItsLogAndTwoRunsLogAlike) {
+  AiRun first;
+  play_tier(first, "6");
+  ASSERT_EQ(first.child.exit_code, 0) << first.child.out << first.child.err;
+  EXPECT_TRUE(has(first.child.out, "[smart-ai] CPU difficulty VELDRANOX (forced)")) << first.child.out;
+  ASSERT_FALSE(first.lines.empty());
+  EXPECT_EQ(first.lines[0], kLogHeader);
+  ASSERT_GT(first.rows.size(), 300u) << "a line a tick of the round";
+  for (std::size_t i = 0; i < first.rows.size(); ++i) {
+    EXPECT_EQ(first.rows[i].slot, 1) << "only the computer's side is the brain's: " << first.lines[i + 1];
+    if (i > 0) {
+      EXPECT_EQ(first.rows[i].frame, first.rows[i - 1].frame + 1) << first.lines[i + 1];
+    }
+  }
+  const std::string ticks = "[smart-ai] slot 1: " + std::to_string(first.rows.size()) + " ticks, ";
+  EXPECT_TRUE(has(first.child.out, ticks)) << ticks << "\n" << first.child.out;
+
+  // A decision's press comes out: within ten ticks the fighter's action changes.
+  bool came_out = false;
+  for (std::size_t i = 0; i < first.rows.size() && !came_out; ++i) {
+    if (first.rows[i].why.empty()) continue;
+    for (std::size_t j = i + 1; j < first.rows.size() && j <= i + 10; ++j) {
+      if (first.rows[j].action != first.rows[i].action) came_out = true;
+    }
+  }
+  EXPECT_TRUE(came_out) << "no decision changed the computer's action";
+
+  // The second run, its memory dumped where the first pressed each of its words first: the
+  // same log, and each stored word is the word the game's fighter holds that frame.
+  const std::vector<int> frames = press_frames(first.rows, 4);
+  ASSERT_EQ(frames.size(), 4u) << "the brain presses buttons in the round";
+  AiRun second;
+  play_tier(second, "6", frames);
+  ASSERT_EQ(second.child.exit_code, 0) << second.child.out << second.child.err;
+  EXPECT_EQ(second.lines, first.lines);
+  for (int frame : frames) {
+    const auto row = std::find_if(first.rows.begin(), first.rows.end(), [&](const LogRow& r) { return r.frame == frame; });
+    EXPECT_EQ(computer_raw_word(second.memory(frame)), row->buttons) << "frame " << frame;
+  }
+}
+
+TEST(DemoSmartAi, AtTierZeroTheGamesOwnAiPlaysAndNothingIsLogged) {
+  AiRun run;
+  play_tier(run, "0");
+  ASSERT_EQ(run.child.exit_code, 0) << run.child.out << run.child.err;
+  EXPECT_TRUE(has(run.child.out, "[smart-ai] CPU difficulty GAME'S OWN (forced)")) << run.child.out;
+  EXPECT_TRUE(run.rows.empty()) << run.lines.size() << " lines";
+  EXPECT_FALSE(has(run.child.out, "[smart-ai] slot ")) << run.child.out;
+  // The game's computer still fights: the pad's side is knocked out in the round.
+  const std::regex took(R"(\[smart-ai\] battle over \(GAME'S OWN\): player side took ([0-9]+) damage)");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(run.child.out, match, took)) << run.child.out;
+  EXPECT_GT(std::stoi(match[1]), 0);
+}
+
+}  // namespace
