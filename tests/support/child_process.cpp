@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <thread>
 
@@ -26,7 +27,15 @@ std::vector<std::string> child_environment(const ChildEnvironment& set_env, cons
     for (const auto& [key, value] : set_env) dropped |= name == key;
     if (!dropped) env.push_back(text);
   }
-  for (const auto& [key, value] : set_env) env.push_back(key + "=" + value);
+  // A later entry of one name replaces an earlier one, so callers can override defaults.
+  const std::size_t inherited = env.size();
+  for (const auto& [key, value] : set_env) {
+    const std::string entry = key + "=" + value;
+    const auto same = std::find_if(env.begin() + inherited, env.end(),
+                                   [&](const std::string& e) { return e.starts_with(key + "="); });
+    if (same != env.end()) *same = entry;
+    else env.push_back(entry);
+  }
   return env;
 }
 

@@ -17,6 +17,7 @@ struct ChildResult {
   std::string err;
 };
 
+// Variables set in the child; of two entries of one name the later one holds.
 using ChildEnvironment = std::vector<std::pair<std::string, std::string>>;
 
 // A program (no shell) started with its arguments, the current environment plus `set_env`,
