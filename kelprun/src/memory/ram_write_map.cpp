@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -16,16 +17,27 @@ constexpr u32 kMaps = 16;
 // The maps the fault handler asks, of every thread: a write can come from any.
 std::atomic<RamWriteMap*> g_maps[kMaps];
 std::atomic<u64> g_last_id{0};
+std::atomic<bool> g_system_write_protect_allowed{true};
+std::atomic<RamWriteMap::ProtectCall> g_protect_call{&mprotect};
 
 }  // namespace
 
+void RamWriteMap::allow_system_write_protect(bool allowed) { g_system_write_protect_allowed.store(allowed); }
+
+void RamWriteMap::set_protect_call(ProtectCall call) { g_protect_call.store(call != nullptr ? call : &mprotect); }
+
 RamWriteMap::RamWriteMap(u8* guest_base, u32 ram_bytes, u8* unwatched_ram)
-    : guest_base_(guest_base), unwatched_ram_(unwatched_ram), pages_(ram_bytes / kPageSize),
+    : protect_call_(g_protect_call.load()), guest_base_(guest_base), unwatched_ram_(unwatched_ram), pages_(ram_bytes / kPageSize),
       marks_(new std::atomic<u8>[pages_]()), epochs_(new u64[pages_]()),
       id_(g_last_id.fetch_add(1, std::memory_order_relaxed) + 1) {}
 
 std::unique_ptr<RamWriteMap> RamWriteMap::create(u8* guest_base, u32 ram_bytes, u8* unwatched_ram) {
   std::unique_ptr<RamWriteMap> map(new RamWriteMap(guest_base, ram_bytes, unwatched_ram));
+  if (g_system_write_protect_allowed.load()) {
+    u8* views[kViews];
+    for (u32 view = 0; view < kViews; ++view) views[view] = guest_base + view * kViewStride + GuestMemory::kRamStart;
+    map->async_ = AsyncWriteProtect::open(views, ram_bytes);
+  }
   for (std::atomic<RamWriteMap*>& slot : g_maps) {
     RamWriteMap* empty = nullptr;
     if (slot.compare_exchange_strong(empty, map.get())) return map;
@@ -38,7 +50,7 @@ RamWriteMap::~RamWriteMap() {
     RamWriteMap* self = this;
     slot.compare_exchange_strong(self, nullptr);
   }
-  if (armed()) {
+  if (armed() && !async_) {
     for (u32 view = 0; view < kViews; ++view) protect(view, 0, pages_, true);
   }
 }
@@ -52,7 +64,7 @@ void RamWriteMap::unlock() const { lock_.clear(std::memory_order_release); }
 
 bool RamWriteMap::protect(u32 view, u32 first, u32 count, bool writable) const {
   u8* at = guest_base_ + view * kViewStride + GuestMemory::kRamStart + u64{first} * kPageSize;
-  return mprotect(at, u64{count} * kPageSize, writable ? PROT_READ | PROT_WRITE : PROT_READ) == 0;
+  return protect_call_(at, u64{count} * kPageSize, writable ? PROT_READ | PROT_WRITE : PROT_READ) == 0;
 }
 
 void RamWriteMap::lose() {
@@ -83,6 +95,7 @@ bool RamWriteMap::take_fault(const void* host) {
 bool RamWriteMap::take_write(u32 guest_address) {
   const u32 masked = guest_address & GuestMemory::kAddressMask;
   if (masked < GuestMemory::kRamStart || (masked - GuestMemory::kRamStart) / kPageSize >= pages_) return false;
+  if (async_) return false;  // nothing is read-only: the fault is not the map's
   const u32 page = (masked - GuestMemory::kRamStart) / kPageSize;
   const u32 view = guest_address >> 29;
   lock();
@@ -98,7 +111,7 @@ bool RamWriteMap::take_write(u32 guest_address) {
 }
 
 void RamWriteMap::open_for_host(u64 offset, u64 length) {
-  if (length == 0 || !armed() || lost_.load(std::memory_order_acquire)) return;
+  if (length == 0 || async_ || !armed() || lost_.load(std::memory_order_acquire)) return;
   for (u64 page = offset / kPageSize; page <= (offset + length - 1) / kPageSize && page < pages_; ++page) {
     if ((marks_[page].load(std::memory_order_relaxed) & 1) != 0) continue;
     lock();
@@ -111,7 +124,24 @@ void RamWriteMap::open_for_host(u64 offset, u64 length) {
   }
 }
 
+void RamWriteMap::fold_system_written(u64 epoch) {
+  bool kept = true;
+  for (u32 view = 0; view < kViews; ++view) {
+    kept = async_->take_written(view, [&](u32 first, u32 count) {
+      for (u32 page = first; page < first + count && page < pages_; ++page) epochs_[page] = epoch;
+    }) && kept;
+  }
+  // A refused scan may have left writes unreported, and pages unprotected until the next.
+  if (!armed() || lost_.load(std::memory_order_acquire) || !kept) std::fill_n(epochs_.get(), pages_, epoch);
+  lost_.store(!kept, std::memory_order_release);
+  armed_.store(true, std::memory_order_release);
+}
+
 void RamWriteMap::fold_and_arm(u64 epoch) {
+  if (async_) {
+    fold_system_written(epoch);
+    return;
+  }
   const bool whole = !armed() || lost_.load(std::memory_order_acquire);
   for (u32 page = 0; page < pages_; ++page) {
     if (whole || marks_[page].load(std::memory_order_relaxed) != 0) epochs_[page] = epoch;

@@ -1,21 +1,26 @@
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include <memory>
 
 #include "kelprun/types.h"
+#include "memory/async_write_protect.h"
 
 namespace kelprun {
 
-// Which pages of RAM were written since the map was last armed, seen by the host's page
-// protection, so that every writer is caught: the recompiled code at any of the eight views,
-// host code, other threads. Arming makes RAM read-only at every view; the first write to a page
-// through a view faults, the fault handler marks the page and makes it writable at that view,
-// and the write runs again. Only the reserved layout can keep one (its views are the host's
-// own mappings of RAM).
+// Which pages of RAM were written since the map was last armed, so that every writer is
+// caught: the recompiled code at any of the eight views, host code, other threads, system
+// calls. Where the system has an asynchronous write protection (AsyncWriteProtect) it sees the
+// writes: a write to a protected page costs a short trip into the system and no signal, and
+// arming is one scan a view. Elsewhere the host's page protection does: arming makes RAM
+// read-only at every view; the first write to a page through a view faults, the fault handler
+// marks the page and makes it writable at that view, and the write runs again. Only the
+// reserved layout can keep one (its views are the host's own mappings of RAM).
 //
-// Host code handing a RAM pointer to a system call (a file read into guest memory) must open
-// the pages first (open_for_host): the system would refuse to write a read-only page rather
-// than fault. The writable accessors of GuestMemory do that for every pointer they hand out.
+// Under page protection, host code handing a RAM pointer to a system call (a file read into
+// guest memory) must open the pages first (open_for_host): the system would refuse to write a
+// read-only page rather than fault. The writable accessors of GuestMemory do that for every
+// pointer they hand out.
 //
 // On top of the marks the map keeps epochs: closing an epoch folds the marks into each page's
 // epoch (the last epoch it was written in) and arms again, so a copy made at the close of epoch
@@ -54,6 +59,15 @@ class RamWriteMap {
   // marks them written.
   void open_for_host(u64 offset, u64 length);
   bool armed() const { return armed_.load(std::memory_order_acquire); }
+  // Whether the system's asynchronous write protection sees the writes (else page protection
+  // and the fault handler).
+  bool system_write_protect() const { return async_ != nullptr; }
+
+  // Seams for tests, for maps made afterwards: page protection even where the system has its
+  // own write protection, and the call that changes a protection (mprotect's form).
+  using ProtectCall = int (*)(void* at, std::size_t length, int access);
+  static void allow_system_write_protect(bool allowed);
+  static void set_protect_call(ProtectCall call);
 
  private:
   static constexpr u32 kViews = 8;
@@ -69,9 +83,13 @@ class RamWriteMap {
   void lose();
   // The marks of the last epoch into the pages' epochs, and RAM read-only again at every view.
   void fold_and_arm(u64 epoch);
+  // The same with the system's write protection: its written pages into the epochs.
+  void fold_system_written(u64 epoch);
   void lock() const;
   void unlock() const;
 
+  std::unique_ptr<AsyncWriteProtect> async_;
+  ProtectCall protect_call_;
   u8* guest_base_;
   u8* unwatched_ram_;
   u32 pages_;
