@@ -34,9 +34,8 @@ RamWriteMap::RamWriteMap(u8* guest_base, u32 ram_bytes, u8* unwatched_ram)
 std::unique_ptr<RamWriteMap> RamWriteMap::create(u8* guest_base, u32 ram_bytes, u8* unwatched_ram) {
   std::unique_ptr<RamWriteMap> map(new RamWriteMap(guest_base, ram_bytes, unwatched_ram));
   if (g_system_write_protect_allowed.load()) {
-    u8* views[kViews];
-    for (u32 view = 0; view < kViews; ++view) views[view] = guest_base + view * kViewStride + GuestMemory::kRamStart;
-    map->async_ = AsyncWriteProtect::open(views, ram_bytes);
+    u8* const host_view[] = {guest_base + GuestMemory::kRamStart};
+    map->async_ = AsyncWriteProtect::open(host_view, ram_bytes);
   }
   for (std::atomic<RamWriteMap*>& slot : g_maps) {
     RamWriteMap* empty = nullptr;
@@ -50,8 +49,8 @@ RamWriteMap::~RamWriteMap() {
     RamWriteMap* self = this;
     slot.compare_exchange_strong(self, nullptr);
   }
-  if (armed() && !async_) {
-    for (u32 view = 0; view < kViews; ++view) protect(view, 0, pages_, true);
+  if (armed()) {
+    for (u32 view = first_protected_view(); view < kViews; ++view) protect(view, 0, pages_, true);
   }
 }
 
@@ -70,7 +69,7 @@ bool RamWriteMap::protect(u32 view, u32 first, u32 count, bool writable) const {
 void RamWriteMap::lose() {
   lost_.store(true, std::memory_order_release);
   // One change over a view's whole RAM joins its pieces again, so the system has room for it.
-  for (u32 view = 0; view < kViews; ++view) protect(view, 0, pages_, true);
+  for (u32 view = first_protected_view(); view < kViews; ++view) protect(view, 0, pages_, true);
 }
 
 RamWriteMap* RamWriteMap::of(const u8* guest_base) {
@@ -95,13 +94,14 @@ bool RamWriteMap::take_fault(const void* host) {
 bool RamWriteMap::take_write(u32 guest_address) {
   const u32 masked = guest_address & GuestMemory::kAddressMask;
   if (masked < GuestMemory::kRamStart || (masked - GuestMemory::kRamStart) / kPageSize >= pages_) return false;
-  if (async_) return false;  // nothing is read-only: the fault is not the map's
   const u32 page = (masked - GuestMemory::kRamStart) / kPageSize;
   const u32 view = guest_address >> 29;
+  if (view < first_protected_view()) return false;  // never read-only: the fault is not the map's
   lock();
   bool writable = protect(view, page, 1, true);
   if (writable) {
     marks_[page].fetch_or(static_cast<u8>(1u << view), std::memory_order_relaxed);
+    written_views_.fetch_or(static_cast<u8>(1u << view), std::memory_order_relaxed);
   } else {
     lose();
     writable = protect(view, page, 1, true);
@@ -117,6 +117,7 @@ void RamWriteMap::open_for_host(u64 offset, u64 length) {
     lock();
     if (protect(0, static_cast<u32>(page), 1, true)) {
       marks_[page].fetch_or(1, std::memory_order_relaxed);
+      written_views_.fetch_or(1, std::memory_order_relaxed);
     } else {
       lose();
     }
@@ -124,34 +125,26 @@ void RamWriteMap::open_for_host(u64 offset, u64 length) {
   }
 }
 
-void RamWriteMap::fold_system_written(u64 epoch) {
-  bool kept = true;
-  for (u32 view = 0; view < kViews; ++view) {
-    kept = async_->take_written(view, [&](u32 first, u32 count) {
-      for (u32 page = first; page < first + count && page < pages_; ++page) epochs_[page] = epoch;
-    }) && kept;
-  }
-  // A refused scan may have left writes unreported, and pages unprotected until the next.
-  if (!armed() || lost_.load(std::memory_order_acquire) || !kept) std::fill_n(epochs_.get(), pages_, epoch);
-  lost_.store(!kept, std::memory_order_release);
-  armed_.store(true, std::memory_order_release);
-}
-
 void RamWriteMap::fold_and_arm(u64 epoch) {
-  if (async_) {
-    fold_system_written(epoch);
-    return;
-  }
   const bool whole = !armed() || lost_.load(std::memory_order_acquire);
-  for (u32 page = 0; page < pages_; ++page) {
-    if (whole || marks_[page].load(std::memory_order_relaxed) != 0) epochs_[page] = epoch;
-  }
   bool kept = true;
+  if (async_) {
+    kept = async_->take_written(0, [&](u32 first, u32 count) {
+      for (u32 page = first; page < first + count && page < pages_; ++page) epochs_[page] = epoch;
+    });
+  }
+  const u8 written_views = written_views_.exchange(0, std::memory_order_relaxed);
+  if (whole || written_views != 0) {
+    for (u32 page = 0; page < pages_; ++page) {
+      if (whole || marks_[page].load(std::memory_order_relaxed) != 0) epochs_[page] = epoch;
+    }
+  }
   if (whole) {
-    for (u32 view = 0; view < kViews; ++view) kept = kept && protect(view, 0, pages_, false);
+    for (u32 view = first_protected_view(); view < kViews; ++view) kept = protect(view, 0, pages_, false) && kept;
   } else {
-    for (u32 view = 0; view < kViews && kept; ++view) {
+    for (u32 view = first_protected_view(); view < kViews && kept; ++view) {
       const u8 bit = static_cast<u8>(1u << view);
+      if ((written_views & bit) == 0) continue;
       for (u32 page = 0; page < pages_ && kept;) {
         if ((marks_[page].load(std::memory_order_relaxed) & bit) == 0) {
           ++page;
@@ -164,7 +157,9 @@ void RamWriteMap::fold_and_arm(u64 epoch) {
       }
     }
   }
-  for (u32 page = 0; page < pages_; ++page) marks_[page].store(0, std::memory_order_relaxed);
+  if (whole || written_views != 0) {
+    for (u32 page = 0; page < pages_; ++page) marks_[page].store(0, std::memory_order_relaxed);
+  }
   lost_.store(false, std::memory_order_release);
   armed_.store(true, std::memory_order_release);
   if (!kept) lose();

@@ -10,12 +10,13 @@ namespace kelprun {
 
 // Which pages of RAM were written since the map was last armed, so that every writer is
 // caught: the recompiled code at any of the eight views, host code, other threads, system
-// calls. Where the system has an asynchronous write protection (AsyncWriteProtect) it sees the
-// writes: a write to a protected page costs a short trip into the system and no signal, and
-// arming is one scan a view. Elsewhere the host's page protection does: arming makes RAM
-// read-only at every view; the first write to a page through a view faults, the fault handler
-// marks the page and makes it writable at that view, and the write runs again. Only the
-// reserved layout can keep one (its views are the host's own mappings of RAM).
+// calls. Where the system has an asynchronous write protection (AsyncWriteProtect) it watches
+// the host's view (view 0), through which nearly every write goes: a write to a protected page
+// costs a short trip into the system and no signal, and arming is one scan. The host's page
+// protection watches the other views (all of them without the system's): arming makes RAM
+// read-only there; the first write to a page through a view faults, the fault handler marks
+// the page and makes it writable at that view, and the write runs again. Only the reserved
+// layout can keep one (its views are the host's own mappings of RAM).
 //
 // Under page protection, host code handing a RAM pointer to a system call (a file read into
 // guest memory) must open the pages first (open_for_host): the system would refuse to write a
@@ -59,7 +60,7 @@ class RamWriteMap {
   // marks them written.
   void open_for_host(u64 offset, u64 length);
   bool armed() const { return armed_.load(std::memory_order_acquire); }
-  // Whether the system's asynchronous write protection sees the writes (else page protection
+  // Whether the system's asynchronous write protection watches view 0 (else page protection
   // and the fault handler).
   bool system_write_protect() const { return async_ != nullptr; }
 
@@ -83,8 +84,9 @@ class RamWriteMap {
   void lose();
   // The marks of the last epoch into the pages' epochs, and RAM read-only again at every view.
   void fold_and_arm(u64 epoch);
-  // The same with the system's write protection: its written pages into the epochs.
-  void fold_system_written(u64 epoch);
+  // The views page protection watches: all, or all but the host's (view 0) when the system's
+  // write protection watches that one.
+  u32 first_protected_view() const { return async_ ? 1 : 0; }
   void lock() const;
   void unlock() const;
 
@@ -94,6 +96,7 @@ class RamWriteMap {
   u8* unwatched_ram_;
   u32 pages_;
   std::unique_ptr<std::atomic<u8>[]> marks_;  // per page: bit v set when writable at view v
+  std::atomic<u8> written_views_{0};          // bit v set when a page of view v has a mark
   std::unique_ptr<u64[]> epochs_;
   u64 id_;
   u64 epoch_ = 0;  // the last closed
