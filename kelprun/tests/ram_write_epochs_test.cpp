@@ -1,7 +1,8 @@
-// The epochs of RAM writes in the reserved layout, seen by the system's write protection and
-// by page protection: every way of writing RAM is seen (the recompiled code at each view, the
-// accessors, host pointers handed to a system call, another thread), copies by epoch put back
-// exactly what changed, and a protection the system refuses costs only whole copies.
+// The epochs of RAM and video memory writes in the reserved layout, seen by the system's write
+// protection and by page protection: every way of writing is seen (the recompiled code at each
+// view and mirror, the accessors, host pointers handed to a system call, another thread),
+// copies by epoch put back exactly what changed, and a protection the system refuses costs only
+// whole copies.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -49,8 +50,8 @@ enum class Watch { system_write_protect, page_protection };
 
 class ScopedWatch {
  public:
-  explicit ScopedWatch(Watch watch) { RamWriteMap::allow_system_write_protect(watch == Watch::system_write_protect); }
-  ~ScopedWatch() { RamWriteMap::allow_system_write_protect(true); }
+  explicit ScopedWatch(Watch watch) { AsyncWriteProtect::allow(watch == Watch::system_write_protect); }
+  ~ScopedWatch() { AsyncWriteProtect::allow(true); }
 };
 
 const char* watch_name(Watch watch) { return watch == Watch::system_write_protect ? "system" : "protection"; }
@@ -92,6 +93,18 @@ TEST_P(RamWriter, MarksItsPageAndOnlyIt) {
 
 void generated_store(Runtime& rt, u32 address) { store32(make_memory_view(rt), address, 0x5A); }
 
+void read_word_from_a_file(u8* into) {
+  test_support::TempDir dir;
+  const std::string path = (dir.path() / "bytes").string();
+  const int out = ::open(path.c_str(), O_CREAT | O_WRONLY, 0600);
+  const u8 bytes[4] = {0x5A, 0, 0, 0};
+  ASSERT_EQ(::write(out, bytes, 4), 4);
+  ::close(out);
+  const int in = ::open(path.c_str(), O_RDONLY);
+  EXPECT_EQ(::pread(in, into, 4, 0), 4);
+  ::close(in);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EveryPath, RamWriter,
     ::testing::Combine(::testing::Values(Watch::system_write_protect, Watch::page_protection), ::testing::Values(
@@ -104,19 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Runtime& rt, u32 a) { rt.memory.copy_in(a, std::vector<u8>{0x5A, 0, 0, 0}); }},
         WriteCase{"word_pair", 0x08907000, [](Runtime& rt, u32 a) { rt.memory.store_word_right(a, 0x5A); }},
         WriteCase{"host_pointer", 0x08908000, [](Runtime& rt, u32 a) { *rt.memory.host_pointer(a, 4) = 0x5A; }},
+        // Under page protection the system refuses to write a protected page (no fault): the
+        // host pointer must open it.
         WriteCase{"system_call", 0x08909000,
-                  [](Runtime& rt, u32 a) {
-                    test_support::TempDir dir;
-                    const std::string path = (dir.path() / "bytes").string();
-                    const int out = ::open(path.c_str(), O_CREAT | O_WRONLY, 0600);
-                    const u8 bytes[4] = {0x5A, 0, 0, 0};
-                    ASSERT_EQ(::write(out, bytes, 4), 4);
-                    ::close(out);
-                    const int in = ::open(path.c_str(), O_RDONLY);
-                    // The system refuses to write a protected page (no fault): it must be open.
-                    EXPECT_EQ(::pread(in, rt.memory.host_pointer(a, 4), 4, 0), 4);
-                    ::close(in);
-                  }},
+                  [](Runtime& rt, u32 a) { read_word_from_a_file(rt.memory.host_pointer(a, 4)); }},
         WriteCase{"other_thread", 0x0890A000,
                   [](Runtime& rt, u32 a) { std::thread([&] { generated_store(rt, a); }).join(); }})),
     [](const ::testing::TestParamInfo<std::tuple<Watch, WriteCase>>& info) {
@@ -223,6 +227,70 @@ TEST(RamWriteProtectionLost, EveryPageCountsWrittenUntilAnEpochArmsAgain) {
   close_ram_write_epoch(rt.memory);
   EXPECT_EQ(pages_copied_since(rt.memory, unarmed), every_page());
   EXPECT_EQ(rt.memory.load32(0x08D05000), 3u);
+}
+
+constexpr u32 kVideoPages = GuestMemory::kVideoSize / kPage;
+
+// The video pages an image taken since `since` receives.
+std::vector<u32> video_pages_copied_since(const GuestMemory& memory, u64 since) {
+  std::vector<u8> image(GuestMemory::kVideoSize, 0xEE);
+  copy_video_pages_since(memory, image.data(), since);
+  std::vector<u32> pages;
+  for (u32 page = 0; page < kVideoPages; ++page) {
+    if (image[u64{page} * kPage] != 0xEE || image[u64{page} * kPage + kPage - 1] != 0xEE) pages.push_back(page);
+  }
+  return pages;
+}
+
+class VideoWriter : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(VideoWriter, MarksThePageItShowsAndOnlyIt) {
+  Runtime rt(kRam);
+  if (!keeps_video_write_epochs(rt.memory)) GTEST_SKIP() << "video memory is copied whole here";
+  rt.memory.zero(GuestMemory::kVideoStart, GuestMemory::kVideoSize);
+  close_video_write_epoch(rt.memory);
+  const u64 before = close_video_write_epoch(rt.memory);
+  EXPECT_TRUE(video_pages_copied_since(rt.memory, before).empty());
+  GetParam().write(rt, GetParam().address);
+  close_video_write_epoch(rt.memory);
+  const u32 offset = (GetParam().address & GuestMemory::kAddressMask) % GuestMemory::kVideoSize;
+  EXPECT_EQ(video_pages_copied_since(rt.memory, before), std::vector<u32>{offset / kPage});
+  EXPECT_EQ(rt.memory.load32(GuestMemory::kVideoStart + (offset & ~3u)) & 0xFF, 0x5Au);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryPath, VideoWriter,
+    ::testing::Values(
+        WriteCase{"generated_cached", 0x04001000, generated_store},
+        WriteCase{"generated_uncached_mirror", 0x44202000, generated_store},
+        WriteCase{"generated_kernel_last_mirror", 0x84603000, generated_store},
+        WriteCase{"accessor_store", 0x04004000, [](Runtime& rt, u32 a) { rt.memory.store32(a, 0x5A); }},
+        WriteCase{"host_pointer", 0x04005000, [](Runtime& rt, u32 a) { *rt.memory.host_pointer(a, 4) = 0x5A; }},
+        WriteCase{"system_call", 0x04006000, [](Runtime& rt, u32 a) { read_word_from_a_file(rt.memory.host_pointer(a, 4)); }},
+        WriteCase{"drawing_thread", 0x04007000,
+                  [](Runtime& rt, u32 a) {
+                    u8* pixels = rt.memory.host_pointer(a, 4);
+                    std::thread([pixels] { *pixels = 0x5A; }).join();
+                  }}),
+    [](const ::testing::TestParamInfo<WriteCase>& info) { return info.param.name; });
+
+TEST(VideoWriteEpochs, PutBackRestoresWhatChangedAndTheFirstEpochCountsAll) {
+  Runtime rt(kRam);
+  if (!keeps_video_write_epochs(rt.memory)) GTEST_SKIP() << "video memory is copied whole here";
+  for (u32 i = 0; i < 32; ++i) rt.memory.store32(GuestMemory::kVideoStart + i * 0x10000, i + 1);
+  const u64 first = close_video_write_epoch(rt.memory);
+  EXPECT_EQ(first, 1u);
+  std::vector<u8> saved(GuestMemory::kVideoSize);
+  EXPECT_EQ(copy_video_pages_since(rt.memory, saved.data(), 0), kVideoPages);
+  // Two pages change, one through a mirror of another view.
+  store32(make_memory_view(rt), 0x44210010, 0xAAAA);
+  *rt.memory.host_pointer(0x04100000, 4) = 0xBB;
+  close_video_write_epoch(rt.memory);
+  EXPECT_EQ(put_back_video_pages_since(rt.memory, saved.data(), first), 2u);
+  std::vector<u8> whole(GuestMemory::kVideoSize);
+  rt.memory.copy_out(GuestMemory::kVideoStart, whole);
+  EXPECT_EQ(saved, whole);
+  EXPECT_EQ(video_pages_copied_since(rt.memory, first), (std::vector<u32>{0x10000 / kPage, 0x100000 / kPage}));
 }
 
 TEST(RamWriteEpochs, BelongToOneMemoryAndTheCheckedLayoutKeepsNone) {

@@ -6,7 +6,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <atomic>
 #include <cstdint>
 
 namespace kelprun {
@@ -48,6 +48,8 @@ constexpr u64 kPageIsWritten = 1u << 1;
 
 constexpr std::size_t kRegions = 256;
 
+std::atomic<bool> g_allowed{true};
+
 // A scan for written pages of [start, start + length) into `regions`.
 PageMapScan scan_of(u64 start, u64 length, u64 flags, PageRegion* regions, std::size_t count) {
   PageMapScan scan{};
@@ -64,19 +66,15 @@ PageMapScan scan_of(u64 start, u64 length, u64 flags, PageRegion* regions, std::
 
 }  // namespace
 
-AsyncWriteProtect::AsyncWriteProtect(int fault_fd, int page_map_fd, std::span<u8* const> starts, u64 length)
-    : fault_fd_(fault_fd), page_map_fd_(page_map_fd), starts_(new u8*[starts.size()]), ranges_(starts.size()),
-      length_(length) {
-  std::copy(starts.begin(), starts.end(), starts_.get());
-}
-
 AsyncWriteProtect::~AsyncWriteProtect() {
   close(page_map_fd_);
   close(fault_fd_);
 }
 
-std::unique_ptr<AsyncWriteProtect> AsyncWriteProtect::open(std::span<u8* const> starts, u64 length) {
-  if (starts.empty()) return nullptr;
+void AsyncWriteProtect::allow(bool allowed) { g_allowed.store(allowed); }
+
+std::unique_ptr<AsyncWriteProtect> AsyncWriteProtect::open(std::span<const Range> ranges) {
+  if (ranges.empty() || !g_allowed.load()) return nullptr;
   const int fault_fd = static_cast<int>(syscall(SYS_userfaultfd, O_CLOEXEC | O_NONBLOCK | kUserModeOnly));
   if (fault_fd < 0) return nullptr;
   const u64 wanted = kFeatureWpAsync | kFeatureWpShmem | kFeatureWpUnpopulated;
@@ -84,11 +82,11 @@ std::unique_ptr<AsyncWriteProtect> AsyncWriteProtect::open(std::span<u8* const> 
   api.api = UFFD_API;
   api.features = wanted;
   bool ready = ioctl(fault_fd, UFFDIO_API, &api) == 0 && (api.features & wanted) == wanted;
-  for (u8* start : starts) {
+  for (const Range& watched : ranges) {
     if (!ready) break;
     uffdio_register range{};
-    range.range.start = reinterpret_cast<std::uintptr_t>(start);
-    range.range.len = length;
+    range.range.start = reinterpret_cast<std::uintptr_t>(watched.start);
+    range.range.len = watched.length;
     range.mode = UFFDIO_REGISTER_MODE_WP;
     ready = ioctl(fault_fd, UFFDIO_REGISTER, &range) == 0;
   }
@@ -97,21 +95,23 @@ std::unique_ptr<AsyncWriteProtect> AsyncWriteProtect::open(std::span<u8* const> 
     close(fault_fd);  // unregisters whatever was registered
     return nullptr;
   }
-  std::unique_ptr<AsyncWriteProtect> watch(new AsyncWriteProtect(fault_fd, page_map_fd, starts, length));
+  std::unique_ptr<AsyncWriteProtect> watch(new AsyncWriteProtect(fault_fd, page_map_fd, ranges));
   // The scan is there only when the system answers it; this one looks and protects nothing.
   PageRegion region{};
-  PageMapScan probe = scan_of(reinterpret_cast<std::uintptr_t>(starts[0]), length, kScanCheckWpAsync, &region, 1);
+  PageMapScan probe =
+      scan_of(reinterpret_cast<std::uintptr_t>(ranges[0].start), ranges[0].length, kScanCheckWpAsync, &region, 1);
   probe.max_pages = 1;
   if (ioctl(page_map_fd, kPageMapScan, &probe) < 0) return nullptr;
   return watch;
 }
 
 bool AsyncWriteProtect::take_written(std::size_t range, const std::function<void(u32 first, u32 count)>& written) {
-  if (range >= ranges_) return false;
-  const u64 base = reinterpret_cast<std::uintptr_t>(starts_[range]);
+  if (range >= ranges_.size()) return false;
+  const u64 base = reinterpret_cast<std::uintptr_t>(ranges_[range].start);
+  const u64 length = ranges_[range].length;
   PageRegion regions[kRegions];
-  for (u64 at = base; at < base + length_;) {
-    PageMapScan scan = scan_of(at, base + length_ - at, kScanWpMatching | kScanCheckWpAsync, regions, kRegions);
+  for (u64 at = base; at < base + length;) {
+    PageMapScan scan = scan_of(at, base + length - at, kScanWpMatching | kScanCheckWpAsync, regions, kRegions);
     const long found = ioctl(page_map_fd_, kPageMapScan, &scan);
     if (found < 0 || scan.walk_end <= at) return false;
     for (long n = 0; n < found; ++n) {

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "kelprun/types.h"
 
@@ -14,8 +15,15 @@ namespace kelprun {
 // every thread and from system calls are seen alike.
 class AsyncWriteProtect {
  public:
-  // Watches the ranges of `length` bytes at `starts`; null when the system lacks any part.
-  static std::unique_ptr<AsyncWriteProtect> open(std::span<u8* const> starts, u64 length);
+  struct Range {
+    u8* start;
+    u64 length;
+  };
+  // Watches the ranges; null when the system lacks any part, or while it is not allowed.
+  static std::unique_ptr<AsyncWriteProtect> open(std::span<const Range> ranges);
+  // A seam for tests: while not allowed, memories made have no such watch (page protection
+  // watches their RAM, and video memory is copied whole).
+  static void allow(bool allowed);
   ~AsyncWriteProtect();
   AsyncWriteProtect(const AsyncWriteProtect&) = delete;
   AsyncWriteProtect& operator=(const AsyncWriteProtect&) = delete;
@@ -26,13 +34,12 @@ class AsyncWriteProtect {
   bool take_written(std::size_t range, const std::function<void(u32 first, u32 count)>& written);
 
  private:
-  AsyncWriteProtect(int fault_fd, int page_map_fd, std::span<u8* const> starts, u64 length);
+  AsyncWriteProtect(int fault_fd, int page_map_fd, std::span<const Range> ranges)
+      : fault_fd_(fault_fd), page_map_fd_(page_map_fd), ranges_(ranges.begin(), ranges.end()) {}
 
   int fault_fd_;
   int page_map_fd_;
-  std::unique_ptr<u8*[]> starts_;
-  std::size_t ranges_;
-  u64 length_;
+  std::vector<Range> ranges_;
 };
 
 }  // namespace kelprun

@@ -10,6 +10,11 @@ RamWriteMap* map_of(const GuestMemory& memory) {
   return memory.guest_base() != nullptr ? RamWriteMap::of(memory.guest_base()) : nullptr;
 }
 
+VideoWriteEpochs* video_of(const GuestMemory& memory) {
+  const RamWriteMap* map = map_of(memory);
+  return map != nullptr ? map->video() : nullptr;
+}
+
 }  // namespace
 
 bool keeps_ram_write_epochs(const GuestMemory& memory) { return map_of(memory) != nullptr; }
@@ -34,6 +39,23 @@ u32 copy_ram_pages_since(const GuestMemory& memory, u8* image, u64 since) {
 u32 put_back_ram_pages_since(GuestMemory& memory, const u8* image, u64 since) {
   RamWriteMap* map = map_of(memory);
   return map != nullptr ? map->put_back_pages_since(image, since) : 0;
+}
+
+bool keeps_video_write_epochs(const GuestMemory& memory) { return video_of(memory) != nullptr; }
+
+u64 close_video_write_epoch(GuestMemory& memory) {
+  VideoWriteEpochs* video = video_of(memory);
+  return video != nullptr ? video->close_epoch() : 0;
+}
+
+u32 copy_video_pages_since(const GuestMemory& memory, u8* image, u64 since) {
+  const VideoWriteEpochs* video = video_of(memory);
+  return video != nullptr ? video->copy_pages_since(image, since) : 0;
+}
+
+u32 put_back_video_pages_since(GuestMemory& memory, const u8* image, u64 since) {
+  VideoWriteEpochs* video = video_of(memory);
+  return video != nullptr ? video->put_back_pages_since(image, since) : 0;
 }
 
 }  // namespace kelprun

@@ -2,9 +2,7 @@
 
 #include <sys/mman.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "kelprun/guest_memory.h"
 
@@ -17,26 +15,28 @@ constexpr u32 kMaps = 16;
 // The maps the fault handler asks, of every thread: a write can come from any.
 std::atomic<RamWriteMap*> g_maps[kMaps];
 std::atomic<u64> g_last_id{0};
-std::atomic<bool> g_system_write_protect_allowed{true};
 std::atomic<RamWriteMap::ProtectCall> g_protect_call{&mprotect};
 
 }  // namespace
-
-void RamWriteMap::allow_system_write_protect(bool allowed) { g_system_write_protect_allowed.store(allowed); }
 
 void RamWriteMap::set_protect_call(ProtectCall call) { g_protect_call.store(call != nullptr ? call : &mprotect); }
 
 RamWriteMap::RamWriteMap(u8* guest_base, u32 ram_bytes, u8* unwatched_ram)
     : protect_call_(g_protect_call.load()), guest_base_(guest_base), unwatched_ram_(unwatched_ram), pages_(ram_bytes / kPageSize),
-      marks_(new std::atomic<u8>[pages_]()), epochs_(new u64[pages_]()),
+      marks_(new std::atomic<u8>[pages_]()), epochs_(pages_),
       id_(g_last_id.fetch_add(1, std::memory_order_relaxed) + 1) {}
 
-std::unique_ptr<RamWriteMap> RamWriteMap::create(u8* guest_base, u32 ram_bytes, u8* unwatched_ram) {
+std::unique_ptr<RamWriteMap> RamWriteMap::create(u8* guest_base, u32 ram_bytes, u8* unwatched_ram, u8* host_video) {
   std::unique_ptr<RamWriteMap> map(new RamWriteMap(guest_base, ram_bytes, unwatched_ram));
-  if (g_system_write_protect_allowed.load()) {
-    u8* const host_view[] = {guest_base + GuestMemory::kRamStart};
-    map->async_ = AsyncWriteProtect::open(host_view, ram_bytes);
+  const AsyncWriteProtect::Range host_view[] = {{guest_base + GuestMemory::kRamStart, ram_bytes}};
+  map->async_ = AsyncWriteProtect::open(host_view);
+  // Video memory: the host's mapping, and each view's mirrors side by side.
+  AsyncWriteProtect::Range video[kViews + 1] = {{host_video, GuestMemory::kVideoSize}};
+  for (u32 view = 0; view < kViews; ++view) {
+    video[view + 1] = {guest_base + view * kViewStride + GuestMemory::kVideoStart,
+                       GuestMemory::kVideoWindowEnd - GuestMemory::kVideoStart};
   }
+  map->video_ = VideoWriteEpochs::create(video, GuestMemory::kVideoSize, host_video);
   for (std::atomic<RamWriteMap*>& slot : g_maps) {
     RamWriteMap* empty = nullptr;
     if (slot.compare_exchange_strong(empty, map.get())) return map;
@@ -129,14 +129,12 @@ void RamWriteMap::fold_and_arm(u64 epoch) {
   const bool whole = !armed() || lost_.load(std::memory_order_acquire);
   bool kept = true;
   if (async_) {
-    kept = async_->take_written(0, [&](u32 first, u32 count) {
-      for (u32 page = first; page < first + count && page < pages_; ++page) epochs_[page] = epoch;
-    });
+    kept = async_->take_written(0, [&](u32 first, u32 count) { epochs_.mark(first, count, epoch); });
   }
   const u8 written_views = written_views_.exchange(0, std::memory_order_relaxed);
   if (whole || written_views != 0) {
     for (u32 page = 0; page < pages_; ++page) {
-      if (whole || marks_[page].load(std::memory_order_relaxed) != 0) epochs_[page] = epoch;
+      if (whole || marks_[page].load(std::memory_order_relaxed) != 0) epochs_.mark(page, 1, epoch);
     }
   }
   if (whole) {
@@ -173,40 +171,12 @@ u64 RamWriteMap::close_epoch() {
   return epoch_;
 }
 
-namespace {
-
-// Calls copy(first byte, length) for each run of pages whose epoch is later than `since`.
-template <typename Copy>
-u32 for_each_run_since(const u64* epochs, u32 pages, u64 since, Copy copy) {
-  u32 count = 0;
-  for (u32 page = 0; page < pages;) {
-    if (epochs[page] <= since) {
-      ++page;
-      continue;
-    }
-    u32 end = page + 1;
-    while (end < pages && epochs[end] > since) ++end;
-    copy(u64{page} * RamWriteMap::kPageSize, u64{end - page} * RamWriteMap::kPageSize);
-    count += end - page;
-    page = end;
-  }
-  return count;
-}
-
-}  // namespace
-
 u32 RamWriteMap::copy_pages_since(u8* image, u64 since) const {
-  return for_each_run_since(epochs_.get(), pages_, since,
-                            [&](u64 at, u64 length) { std::memcpy(image + at, unwatched_ram_ + at, length); });
+  return epochs_.copy_since(image, unwatched_ram_, since);
 }
 
 u32 RamWriteMap::put_back_pages_since(const u8* image, u64 since) {
-  const u32 count = for_each_run_since(epochs_.get(), pages_, since,
-                                       [&](u64 at, u64 length) { std::memcpy(unwatched_ram_ + at, image + at, length); });
-  for (u32 page = 0; page < pages_; ++page) {
-    if (epochs_[page] > since) epochs_[page] = epoch_;
-  }
-  return count;
+  return epochs_.put_back_since(unwatched_ram_, image, since, epoch_);
 }
 
 }  // namespace kelprun

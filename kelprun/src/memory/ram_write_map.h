@@ -5,6 +5,8 @@
 
 #include "kelprun/types.h"
 #include "memory/async_write_protect.h"
+#include "memory/page_epochs.h"
+#include "memory/video_write_epochs.h"
 
 namespace kelprun {
 
@@ -31,9 +33,10 @@ class RamWriteMap {
   static constexpr u32 kPageSize = 4096;
 
   // The map of `ram_bytes` of RAM in the reservation at `guest_base`, with `unwatched_ram` a
-  // never protected mapping of the same RAM; nothing is armed yet, so every page counts as
-  // written in the first epoch. Null when the fault handler has no room for another map.
-  static std::unique_ptr<RamWriteMap> create(u8* guest_base, u32 ram_bytes, u8* unwatched_ram);
+  // never protected mapping of the same RAM, and of video memory, with `host_video` the host's
+  // mapping of it; nothing is armed yet, so every page counts as written in the first epoch.
+  // Null when the fault handler has no room for another map.
+  static std::unique_ptr<RamWriteMap> create(u8* guest_base, u32 ram_bytes, u8* unwatched_ram, u8* host_video);
   ~RamWriteMap();
   RamWriteMap(const RamWriteMap&) = delete;
   RamWriteMap& operator=(const RamWriteMap&) = delete;
@@ -42,7 +45,7 @@ class RamWriteMap {
   // (1 for the first). When the protection could not be kept, every page counts as written
   // until a later close arms it again.
   u64 close_epoch();
-  u64 page_epoch(u32 page) const { return epochs_[page]; }
+  u64 page_epoch(u32 page) const { return epochs_.of(page); }
   // Copies every page whose epoch is later than `since` into the RAM-sized image; the count.
   u32 copy_pages_since(u8* image, u64 since) const;
   // Writes every page whose epoch is later than `since` back from the image, past the
@@ -64,10 +67,12 @@ class RamWriteMap {
   // and the fault handler).
   bool system_write_protect() const { return async_ != nullptr; }
 
-  // Seams for tests, for maps made afterwards: page protection even where the system has its
-  // own write protection, and the call that changes a protection (mprotect's form).
+  // Video memory's epochs, where the system's write protection watches it; else null.
+  VideoWriteEpochs* video() const { return video_.get(); }
+
+  // A seam for tests, for maps made afterwards: the call that changes a protection
+  // (mprotect's form).
   using ProtectCall = int (*)(void* at, std::size_t length, int access);
-  static void allow_system_write_protect(bool allowed);
   static void set_protect_call(ProtectCall call);
 
  private:
@@ -91,13 +96,14 @@ class RamWriteMap {
   void unlock() const;
 
   std::unique_ptr<AsyncWriteProtect> async_;
+  std::unique_ptr<VideoWriteEpochs> video_;
   ProtectCall protect_call_;
   u8* guest_base_;
   u8* unwatched_ram_;
   u32 pages_;
   std::unique_ptr<std::atomic<u8>[]> marks_;  // per page: bit v set when writable at view v
   std::atomic<u8> written_views_{0};          // bit v set when a page of view v has a mark
-  std::unique_ptr<u64[]> epochs_;
+  PageEpochs epochs_;
   u64 id_;
   u64 epoch_ = 0;  // the last closed
   std::atomic<bool> armed_{false};
