@@ -3,8 +3,9 @@
 // each display call a save of the whole machine
 // and a restore of that same save (the state stays as it was), then a rollback of 8 frames:
 // the restore of the snapshot 8 frames back and the 8 frames run again, each saved. Figures
-// are medians in ms and as shares of a 16.683 ms frame; RAM goes by pages (the pages a save and
-// a restore copied), against which stands a copy of RAM and video memory made whole.
+// are medians in ms and as shares of a 16.683 ms frame; RAM and video memory go by pages (the
+// pages of each a save and a restore copied), against which stands a copy of RAM and video
+// memory made whole.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -31,7 +32,7 @@ constexpr double kFrameMs = 16.683;
 
 struct Samples {
   std::vector<double> save, save_memory, restore, restore_memory, full_memory, rollback;
-  std::vector<double> saved_pages, restored_pages;
+  std::vector<double> saved_pages, restored_pages, saved_video_pages;
 };
 
 // The display-call hook: warm-up, then save and restore at every call, then rollbacks.
@@ -47,6 +48,7 @@ class RollbackProbe {
       const int slot = frames_ % talvok::kSnapshotSlots;
       const talvok::SnapshotTiming save = talvok::snapshot_save(state_, rt, ctx, slot);
       samples_.saved_pages.push_back(state_.paged_ram.last_pages);
+      samples_.saved_video_pages.push_back(state_.paged_vram.last_pages);
       const talvok::SnapshotTiming restore = talvok::snapshot_restore(state_, rt, ctx, slot);
       samples_.restored_pages.push_back(state_.paged_ram.last_pages);
       samples_.full_memory.push_back(full_copy_ms(rt));
@@ -130,6 +132,7 @@ void BM_BootedSnapshots(benchmark::State& state) {
   report(state, "full_copy_memory", samples.full_memory);
   state.counters["saved_pages"] = talvok::median_of(samples.saved_pages);
   state.counters["restored_pages"] = talvok::median_of(samples.restored_pages);
+  state.counters["saved_video_pages"] = talvok::median_of(samples.saved_video_pages);
   report(state, "rollback8", samples.rollback);
 }
 BENCHMARK(BM_BootedSnapshots)->Unit(benchmark::kMillisecond)->Iterations(1);

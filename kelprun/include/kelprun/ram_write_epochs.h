@@ -22,4 +22,12 @@ u32 copy_ram_pages_since(const GuestMemory& memory, u8* image, u64 since);
 // in the epoch it closed. The number of pages.
 u32 put_back_ram_pages_since(GuestMemory& memory, const u8* image, u64 since);
 
+// Video memory keeps epochs the same way only where the system's asynchronous write
+// protection watches all its mappings, the host's too (page protection cannot: drawing threads
+// write through it). Without, the calls answer 0 and copy nothing.
+bool keeps_video_write_epochs(const GuestMemory& memory);
+u64 close_video_write_epoch(GuestMemory& memory);
+u32 copy_video_pages_since(const GuestMemory& memory, u8* image, u64 since);
+u32 put_back_video_pages_since(GuestMemory& memory, const u8* image, u64 since);
+
 }  // namespace kelprun

@@ -3,7 +3,6 @@
 #include <sys/mman.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "kelprun/guest_memory.h"
 
@@ -16,16 +15,28 @@ constexpr u32 kMaps = 16;
 // The maps the fault handler asks, of every thread: a write can come from any.
 std::atomic<RamWriteMap*> g_maps[kMaps];
 std::atomic<u64> g_last_id{0};
+std::atomic<RamWriteMap::ProtectCall> g_protect_call{&mprotect};
 
 }  // namespace
 
+void RamWriteMap::set_protect_call(ProtectCall call) { g_protect_call.store(call != nullptr ? call : &mprotect); }
+
 RamWriteMap::RamWriteMap(u8* guest_base, u32 ram_bytes, u8* unwatched_ram)
-    : guest_base_(guest_base), unwatched_ram_(unwatched_ram), pages_(ram_bytes / kPageSize),
-      marks_(new std::atomic<u8>[pages_]()), epochs_(new u64[pages_]()),
+    : protect_call_(g_protect_call.load()), guest_base_(guest_base), unwatched_ram_(unwatched_ram), pages_(ram_bytes / kPageSize),
+      marks_(new std::atomic<u8>[pages_]()), epochs_(pages_),
       id_(g_last_id.fetch_add(1, std::memory_order_relaxed) + 1) {}
 
-std::unique_ptr<RamWriteMap> RamWriteMap::create(u8* guest_base, u32 ram_bytes, u8* unwatched_ram) {
+std::unique_ptr<RamWriteMap> RamWriteMap::create(u8* guest_base, u32 ram_bytes, u8* unwatched_ram, u8* host_video) {
   std::unique_ptr<RamWriteMap> map(new RamWriteMap(guest_base, ram_bytes, unwatched_ram));
+  const AsyncWriteProtect::Range host_view[] = {{guest_base + GuestMemory::kRamStart, ram_bytes}};
+  map->async_ = AsyncWriteProtect::open(host_view);
+  // Video memory: the host's mapping, and each view's mirrors side by side.
+  AsyncWriteProtect::Range video[kViews + 1] = {{host_video, GuestMemory::kVideoSize}};
+  for (u32 view = 0; view < kViews; ++view) {
+    video[view + 1] = {guest_base + view * kViewStride + GuestMemory::kVideoStart,
+                       GuestMemory::kVideoWindowEnd - GuestMemory::kVideoStart};
+  }
+  map->video_ = VideoWriteEpochs::create(video, GuestMemory::kVideoSize, host_video);
   for (std::atomic<RamWriteMap*>& slot : g_maps) {
     RamWriteMap* empty = nullptr;
     if (slot.compare_exchange_strong(empty, map.get())) return map;
@@ -39,7 +50,7 @@ RamWriteMap::~RamWriteMap() {
     slot.compare_exchange_strong(self, nullptr);
   }
   if (armed()) {
-    for (u32 view = 0; view < kViews; ++view) protect(view, 0, pages_, true);
+    for (u32 view = first_protected_view(); view < kViews; ++view) protect(view, 0, pages_, true);
   }
 }
 
@@ -52,13 +63,13 @@ void RamWriteMap::unlock() const { lock_.clear(std::memory_order_release); }
 
 bool RamWriteMap::protect(u32 view, u32 first, u32 count, bool writable) const {
   u8* at = guest_base_ + view * kViewStride + GuestMemory::kRamStart + u64{first} * kPageSize;
-  return mprotect(at, u64{count} * kPageSize, writable ? PROT_READ | PROT_WRITE : PROT_READ) == 0;
+  return protect_call_(at, u64{count} * kPageSize, writable ? PROT_READ | PROT_WRITE : PROT_READ) == 0;
 }
 
 void RamWriteMap::lose() {
   lost_.store(true, std::memory_order_release);
   // One change over a view's whole RAM joins its pieces again, so the system has room for it.
-  for (u32 view = 0; view < kViews; ++view) protect(view, 0, pages_, true);
+  for (u32 view = first_protected_view(); view < kViews; ++view) protect(view, 0, pages_, true);
 }
 
 RamWriteMap* RamWriteMap::of(const u8* guest_base) {
@@ -85,10 +96,12 @@ bool RamWriteMap::take_write(u32 guest_address) {
   if (masked < GuestMemory::kRamStart || (masked - GuestMemory::kRamStart) / kPageSize >= pages_) return false;
   const u32 page = (masked - GuestMemory::kRamStart) / kPageSize;
   const u32 view = guest_address >> 29;
+  if (view < first_protected_view()) return false;  // never read-only: the fault is not the map's
   lock();
   bool writable = protect(view, page, 1, true);
   if (writable) {
     marks_[page].fetch_or(static_cast<u8>(1u << view), std::memory_order_relaxed);
+    written_views_.fetch_or(static_cast<u8>(1u << view), std::memory_order_relaxed);
   } else {
     lose();
     writable = protect(view, page, 1, true);
@@ -98,12 +111,13 @@ bool RamWriteMap::take_write(u32 guest_address) {
 }
 
 void RamWriteMap::open_for_host(u64 offset, u64 length) {
-  if (length == 0 || !armed() || lost_.load(std::memory_order_acquire)) return;
+  if (length == 0 || async_ || !armed() || lost_.load(std::memory_order_acquire)) return;
   for (u64 page = offset / kPageSize; page <= (offset + length - 1) / kPageSize && page < pages_; ++page) {
     if ((marks_[page].load(std::memory_order_relaxed) & 1) != 0) continue;
     lock();
     if (protect(0, static_cast<u32>(page), 1, true)) {
       marks_[page].fetch_or(1, std::memory_order_relaxed);
+      written_views_.fetch_or(1, std::memory_order_relaxed);
     } else {
       lose();
     }
@@ -113,15 +127,22 @@ void RamWriteMap::open_for_host(u64 offset, u64 length) {
 
 void RamWriteMap::fold_and_arm(u64 epoch) {
   const bool whole = !armed() || lost_.load(std::memory_order_acquire);
-  for (u32 page = 0; page < pages_; ++page) {
-    if (whole || marks_[page].load(std::memory_order_relaxed) != 0) epochs_[page] = epoch;
-  }
   bool kept = true;
+  if (async_) {
+    kept = async_->take_written(0, [&](u32 first, u32 count) { epochs_.mark(first, count, epoch); });
+  }
+  const u8 written_views = written_views_.exchange(0, std::memory_order_relaxed);
+  if (whole || written_views != 0) {
+    for (u32 page = 0; page < pages_; ++page) {
+      if (whole || marks_[page].load(std::memory_order_relaxed) != 0) epochs_.mark(page, 1, epoch);
+    }
+  }
   if (whole) {
-    for (u32 view = 0; view < kViews; ++view) kept = kept && protect(view, 0, pages_, false);
+    for (u32 view = first_protected_view(); view < kViews; ++view) kept = protect(view, 0, pages_, false) && kept;
   } else {
-    for (u32 view = 0; view < kViews && kept; ++view) {
+    for (u32 view = first_protected_view(); view < kViews && kept; ++view) {
       const u8 bit = static_cast<u8>(1u << view);
+      if ((written_views & bit) == 0) continue;
       for (u32 page = 0; page < pages_ && kept;) {
         if ((marks_[page].load(std::memory_order_relaxed) & bit) == 0) {
           ++page;
@@ -134,7 +155,9 @@ void RamWriteMap::fold_and_arm(u64 epoch) {
       }
     }
   }
-  for (u32 page = 0; page < pages_; ++page) marks_[page].store(0, std::memory_order_relaxed);
+  if (whole || written_views != 0) {
+    for (u32 page = 0; page < pages_; ++page) marks_[page].store(0, std::memory_order_relaxed);
+  }
   lost_.store(false, std::memory_order_release);
   armed_.store(true, std::memory_order_release);
   if (!kept) lose();
@@ -148,40 +171,12 @@ u64 RamWriteMap::close_epoch() {
   return epoch_;
 }
 
-namespace {
-
-// Calls copy(first byte, length) for each run of pages whose epoch is later than `since`.
-template <typename Copy>
-u32 for_each_run_since(const u64* epochs, u32 pages, u64 since, Copy copy) {
-  u32 count = 0;
-  for (u32 page = 0; page < pages;) {
-    if (epochs[page] <= since) {
-      ++page;
-      continue;
-    }
-    u32 end = page + 1;
-    while (end < pages && epochs[end] > since) ++end;
-    copy(u64{page} * RamWriteMap::kPageSize, u64{end - page} * RamWriteMap::kPageSize);
-    count += end - page;
-    page = end;
-  }
-  return count;
-}
-
-}  // namespace
-
 u32 RamWriteMap::copy_pages_since(u8* image, u64 since) const {
-  return for_each_run_since(epochs_.get(), pages_, since,
-                            [&](u64 at, u64 length) { std::memcpy(image + at, unwatched_ram_ + at, length); });
+  return epochs_.copy_since(image, unwatched_ram_, since);
 }
 
 u32 RamWriteMap::put_back_pages_since(const u8* image, u64 since) {
-  const u32 count = for_each_run_since(epochs_.get(), pages_, since,
-                                       [&](u64 at, u64 length) { std::memcpy(unwatched_ram_ + at, image + at, length); });
-  for (u32 page = 0; page < pages_; ++page) {
-    if (epochs_[page] > since) epochs_[page] = epoch_;
-  }
-  return count;
+  return epochs_.put_back_since(unwatched_ram_, image, since, epoch_);
 }
 
 }  // namespace kelprun

@@ -47,7 +47,7 @@ class ReservedGuestSpace {
  private:
   ReservedGuestSpace(int fd, u8* base, u8* host_video, u8* host_ram, u32 ram_bytes)
       : fd_(fd), base_(base), host_video_(host_video), host_ram_(host_ram), ram_bytes_(ram_bytes),
-        write_map_(RamWriteMap::create(base, ram_bytes, host_ram)) {}
+        write_map_(RamWriteMap::create(base, ram_bytes, host_ram, host_video)) {}
 
   int fd_;
   u8* base_;

@@ -1,7 +1,8 @@
-// Snapshots of the booted game in the demo's free battle, RAM kept page by page: at every
-// display call a save into the next of the twelve slots, whose RAM must equal a full copy of the
-// machine's, and every 16 frames a restore of the save 8 frames back, after which RAM must be
-// the saved RAM again; the game then plays on from there.
+// Snapshots of the booted game in the demo's free battle, RAM and video memory kept page by
+// page: at every display call a save into the next of the twelve slots, whose RAM and video
+// memory must equal full copies of the machine's, and every 16 frames a restore of the save 8
+// frames back, after which both must be the saved ones again; the game then plays on from
+// there.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -30,12 +31,22 @@ constexpr int kDepth = 8;
 constexpr u32 kRamPages = kSnapshotRamBytes / 4096;
 
 const kelprun::u8* live_ram(const kelprun::Runtime& rt) { return rt.memory.host_pointer(kSnapshotRamStart, kSnapshotRamBytes); }
+const kelprun::u8* live_vram(const kelprun::Runtime& rt) {
+  return rt.memory.host_pointer(kSnapshotVramStart, kSnapshotVramBytes);
+}
+
+// Whether the slot's video memory is the machine's.
+bool vram_equal(const kelprun::Runtime& rt, const RollbackSnapshot& kept) {
+  return kept.vram.size() == kSnapshotVramBytes && std::memcmp(live_vram(rt), kept.vram.data(), kSnapshotVramBytes) == 0;
+}
 
 struct Findings {
   int saves = 0;
   int saves_unequal = 0;
   int restores = 0;
   int restores_unequal = 0;
+  int vram_saves_unequal = 0;
+  int vram_restores_unequal = 0;
   std::vector<u32> saved_pages;
   std::vector<u32> restored_pages;
 };
@@ -57,6 +68,7 @@ class PagedProbe {
           std::memcmp(live_ram(rt), state_.snapshots[slot].ram.data(), kSnapshotRamBytes) != 0) {
         ++findings_.restores_unequal;
       }
+      if (!vram_equal(rt, state_.snapshots[slot])) ++findings_.vram_restores_unequal;
       ctx.pc() = ctx.gpr(kelprun::AllegrexContext::kRa);
       return false;
     }
@@ -66,6 +78,7 @@ class PagedProbe {
     findings_.saved_pages.push_back(state_.paged_ram.last_pages);
     saved_hash_[slot] = kelprun::state_hash(live_ram(rt), kSnapshotRamBytes);
     if (std::memcmp(live_ram(rt), state_.snapshots[slot].ram.data(), kSnapshotRamBytes) != 0) ++findings_.saves_unequal;
+    if (!vram_equal(rt, state_.snapshots[slot])) ++findings_.vram_saves_unequal;
     return frames_ >= kFrames;
   }
 
@@ -90,6 +103,8 @@ TEST(PagedSnapshots, InTheDemoBattleEverySlotEqualsAFullCopyAndEveryRestoreTheSa
   ASSERT_EQ(stop, "frames checked");
   EXPECT_EQ(findings.saves_unequal, 0) << "of " << findings.saves;
   EXPECT_EQ(findings.restores_unequal, 0) << "of " << findings.restores;
+  EXPECT_EQ(findings.vram_saves_unequal, 0) << "of " << findings.saves;
+  EXPECT_EQ(findings.vram_restores_unequal, 0) << "of " << findings.restores;
   EXPECT_EQ(findings.restores, kFrames / kRestoreEvery);
   const kelprun::Runtime layout(0x2000000);
   if (!kelprun::keeps_ram_write_epochs(layout.memory)) GTEST_SKIP() << "the checked layout copies RAM whole";

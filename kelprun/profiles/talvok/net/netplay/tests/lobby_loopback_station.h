@@ -27,7 +27,9 @@ inline int test_lan_port() { return 28000 + static_cast<int>(::getpid() % 2000);
 struct Station {
   std::ostringstream netplay_log;
   std::unique_ptr<NetplayState> netplay = std::make_unique<NetplayState>();
-  UdpTransport transport{{}, &netplay_log};
+  // The transport keeps the steady clock unless a test puts it on the stations' step clock.
+  bool transport_on_step_clock = false;
+  UdpTransport transport{{[this] { return transport_now(); }}, &netplay_log};
   NetplayLobbySocket socket{*netplay, transport, 0x5151};
   std::map<std::string, std::string> environment;
   std::vector<std::string> logs;
@@ -66,6 +68,10 @@ struct Station {
     client->open_lan_socket();
   }
   LobbyState& state() { return client->state; }
+  kelprun::i64 transport_now() const {
+    if (transport_on_step_clock) return static_cast<kelprun::i64>(clock_ns);
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  }
   // One pass of the online screens: pump, tick, and in a room the ready step.
   void pass() {
     transport.deliver_due();

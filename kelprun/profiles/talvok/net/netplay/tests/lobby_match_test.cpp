@@ -90,7 +90,7 @@ TEST(LobbyMatch, EndChecksAbortOnceWithTheirReasons) {
     Match m;
     m.line.silent_ms = c.silent_ms;
     m.line.gone = c.gone;
-    const LobbyNudge lobby{[] {}, [&] { return c.lobby_heard_ms; }};
+    LobbyNudge lobby{[] {}, [&] { return c.lobby_heard_ms; }};
     m.state->checks_different = c.different;
     check_match_end(*m.state, m.line, lobby);
     check_match_end(*m.state, m.line, lobby);
@@ -100,6 +100,37 @@ TEST(LobbyMatch, EndChecksAbortOnceWithTheirReasons) {
     const std::string log = m.log.str();
     EXPECT_LE(std::count(log.begin(), log.end(), '\n'), 2) << c.name;  // the start and at most one abort
   }
+}
+
+TEST(LobbyMatch, ASilentPeerNudgesTheLobbyAtMostEveryHalfSecond) {
+  Match m;
+  int nudges = 0;
+  LobbyNudge lobby{[&] { ++nudges; }, [] { return i64{0}; }};
+  const struct {
+    i64 advance_ms;
+    i64 silent_ms;
+    int nudges;
+  } steps[] = {
+      {0, 2999, 0},    // not yet silent long enough
+      {10, 3000, 1},   // the first nudge
+      {499, 3499, 1},  // too soon after it
+      {1, 3500, 2},
+      {100, 3600, 2},
+      {400, 4000, 3},
+      {700, 0, 3},     // heard again: no nudge
+      {2000, 3100, 4},
+  };
+  for (const auto& step : steps) {
+    m.clock += step.advance_ms * kMs;
+    m.line.silent_ms = step.silent_ms;
+    check_match_end(*m.state, m.line, lobby);
+    EXPECT_EQ(nudges, step.nudges) << "silent " << step.silent_ms;
+  }
+  EXPECT_FALSE(m.state->aborted);
+  // Another match's checks keep their own time: a new record nudges at once.
+  LobbyNudge other{[&] { ++nudges; }, [] { return i64{0}; }};
+  check_match_end(*m.state, m.line, other);
+  EXPECT_EQ(nudges, 5);
 }
 
 TEST(LobbyMatch, AnAbortKeepsItsFirstReason) {

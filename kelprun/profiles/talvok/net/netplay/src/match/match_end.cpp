@@ -66,12 +66,12 @@ void netplay_abort(NetplayState& state, PeerLine& line, int reason, const std::s
   line.deliver_due();
 }
 
-void check_match_end(NetplayState& state, PeerLine& line, const LobbyNudge& lobby) {
+void check_match_end(NetplayState& state, PeerLine& line, LobbyNudge& lobby) {
   if (!state.from_lobby || state.aborted || state.peer_left || state.left) return;
-  static i64 last_nudge = 0;
   const i64 silence = max_peer_silence_ms(state, line);
-  if (silence >= kNudgeAfterMs && state.now() - last_nudge >= kNudgeEveryNs) {
-    last_nudge = state.now();
+  if (silence >= kNudgeAfterMs && (!lobby.nudged || state.now() - lobby.nudged_at >= kNudgeEveryNs)) {
+    lobby.nudged = true;
+    lobby.nudged_at = state.now();
     if (lobby.reregister) lobby.reregister();
   }
   if (line.peer_gone() && silence >= kGoneAfterMs) {

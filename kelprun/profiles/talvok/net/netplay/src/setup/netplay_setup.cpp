@@ -16,7 +16,9 @@
 #include "talvok/live_switches/feature_hooks.h"
 #include "talvok/netplay/bootstrap.h"
 #include "talvok/netplay/lobby_match.h"
+#include "talvok/netplay/lobby_nudge.h"
 #include "talvok/netplay/netplay_session.h"
+#include "talvok/netplay/program_lobby.h"
 #include "talvok/replay/replay.h"
 #include "talvok/replay/replay_links.h"
 #include "program_netplay.h"
@@ -58,6 +60,7 @@ NetplayHostCalls booted_host_calls(kelprun::Runtime& runtime) {
   };
   host.build_identification = build_identification;
   host.pump_while_waiting = window_pump_while_waiting;
+  host.lobby = lobby_nudge(program_lobby(), program_netplay().transport);
   host.flip_fighter_position = [&runtime] {
     kelprun::GuestMemory& m = runtime.memory;
     if (!m.in_range(kSlot0InUse, 8) || m.load32(kSlot0InUse) != 1) return false;

@@ -19,6 +19,7 @@ namespace talvok {
 namespace {
 
 using kelprun::u32;
+using kelprun::u64;
 using kelprun::u8;
 
 struct GuestRange {
@@ -27,22 +28,42 @@ struct GuestRange {
   std::vector<u8> RollbackSnapshot::*bytes;
 };
 
-// Copied whole after RAM: host threads draw into video memory past any page protection.
+// A memory copied by pages while it keeps write epochs, else whole.
+struct PagedMemory {
+  GuestRange range;
+  PagedRam NetplayState::*paged;
+  bool (*keeps_epochs)(const kelprun::GuestMemory&);
+  u64 (*close_epoch)(kelprun::GuestMemory&);
+  u32 (*copy_since)(const kelprun::GuestMemory&, u8*, u64);
+  u32 (*put_back_since)(kelprun::GuestMemory&, const u8*, u64);
+};
+
+static_assert(kSnapshotVramBytes == kelprun::GuestMemory::kVideoSize);
+
+constexpr PagedMemory kPagedMemories[] = {
+    {{kSnapshotRamStart, kSnapshotRamBytes, &RollbackSnapshot::ram}, &NetplayState::paged_ram,
+     [](const kelprun::GuestMemory& m) { return kelprun::keeps_ram_write_epochs(m) && m.ram_size() == kSnapshotRamBytes; },
+     kelprun::close_ram_write_epoch, kelprun::copy_ram_pages_since, kelprun::put_back_ram_pages_since},
+    {{kSnapshotVramStart, kSnapshotVramBytes, &RollbackSnapshot::vram}, &NetplayState::paged_vram,
+     kelprun::keeps_video_write_epochs, kelprun::close_video_write_epoch, kelprun::copy_video_pages_since,
+     kelprun::put_back_video_pages_since},
+};
+
+// Copied whole after RAM and video memory.
 constexpr GuestRange kWholeRanges[] = {
-    {kSnapshotVramStart, kSnapshotVramBytes, &RollbackSnapshot::vram},
     {kSnapshotScratchpadStart, kSnapshotScratchpadBytes, &RollbackSnapshot::scratchpad},
 };
 
 double ms_between(kelprun::i64 from, kelprun::i64 to) { return static_cast<double>(to - from) / 1'000'000.0; }
 
-constexpr u32 kRamPages = kSnapshotRamBytes / 4096;
+constexpr u32 kPageBytes = 4096;
 
-// RAM goes page by page when the memory keeps write epochs for all of it; the slots' epochs
-// start again for a memory they were not kept for.
-bool ram_by_pages(NetplayState& state, kelprun::GuestMemory& memory) {
-  if (!kelprun::keeps_ram_write_epochs(memory) || memory.ram_size() != kSnapshotRamBytes) return false;
-  PagedRam& paged = state.paged_ram;
-  const kelprun::u64 id = kelprun::ram_write_epochs_id(memory);
+// By pages when the memory keeps write epochs for all of it; the slots' epochs start again for
+// a memory they were not kept for.
+bool by_pages(NetplayState& state, kelprun::GuestMemory& memory, const PagedMemory& kind) {
+  if (!kind.keeps_epochs(memory)) return false;
+  PagedRam& paged = state.*kind.paged;
+  const u64 id = kelprun::ram_write_epochs_id(memory);
   if (paged.epochs_id != id) {
     paged.epochs_id = id;
     paged.slot_epoch.fill(0);
@@ -50,38 +71,47 @@ bool ram_by_pages(NetplayState& state, kelprun::GuestMemory& memory) {
   return true;
 }
 
-void save_ram(NetplayState& state, kelprun::Runtime& runtime, int slot, std::vector<u8>& bytes) {
-  PagedRam& paged = state.paged_ram;
-  if (!ram_by_pages(state, runtime.memory)) {
-    copy_guest_range(runtime, kSnapshotRamStart, kSnapshotRamBytes, bytes, true);
-    paged.last_pages = kRamPages;
+void save_paged(NetplayState& state, kelprun::Runtime& runtime, int slot, RollbackSnapshot& kept, const PagedMemory& kind) {
+  PagedRam& paged = state.*kind.paged;
+  std::vector<u8>& bytes = kept.*kind.range.bytes;
+  if (!by_pages(state, runtime.memory, kind)) {
+    copy_guest_range(runtime, kind.range.address, kind.range.length, bytes, true);
+    paged.last_pages = kind.range.length / kPageBytes;
     return;
   }
-  kelprun::u64& since = paged.slot_epoch[static_cast<std::size_t>(slot)];
-  const kelprun::u64 epoch = kelprun::close_ram_write_epoch(runtime.memory);
-  if (bytes.size() != kSnapshotRamBytes) {
-    bytes.resize(kSnapshotRamBytes);
+  u64& since = paged.slot_epoch[static_cast<std::size_t>(slot)];
+  const u64 epoch = kind.close_epoch(runtime.memory);
+  if (bytes.size() != kind.range.length) {
+    bytes.resize(kind.range.length);
     since = 0;
   }
-  paged.last_pages = kelprun::copy_ram_pages_since(runtime.memory, bytes.data(), since);
+  paged.last_pages = kind.copy_since(runtime.memory, bytes.data(), since);
   since = epoch;
 }
 
-void restore_ram(NetplayState& state, kelprun::Runtime& runtime, int slot, std::vector<u8>& bytes) {
-  PagedRam& paged = state.paged_ram;
+void restore_paged(NetplayState& state, kelprun::Runtime& runtime, int slot, RollbackSnapshot& kept,
+                   const PagedMemory& kind) {
+  PagedRam& paged = state.*kind.paged;
+  std::vector<u8>& bytes = kept.*kind.range.bytes;
   paged.last_pages = 0;
-  if (!ram_by_pages(state, runtime.memory)) {
-    copy_guest_range(runtime, kSnapshotRamStart, kSnapshotRamBytes, bytes, false);
-    if (bytes.size() == kSnapshotRamBytes) paged.last_pages = kRamPages;
+  if (!by_pages(state, runtime.memory, kind)) {
+    copy_guest_range(runtime, kind.range.address, kind.range.length, bytes, false);
+    if (bytes.size() == kind.range.length) paged.last_pages = kind.range.length / kPageBytes;
     return;
   }
-  if (bytes.size() != kSnapshotRamBytes) return;
-  kelprun::close_ram_write_epoch(runtime.memory);
-  paged.last_pages = kelprun::put_back_ram_pages_since(runtime.memory, bytes.data(),
-                                                       paged.slot_epoch[static_cast<std::size_t>(slot)]);
+  if (bytes.size() != kind.range.length) return;
+  kind.close_epoch(runtime.memory);
+  paged.last_pages = kind.put_back_since(runtime.memory, bytes.data(), paged.slot_epoch[static_cast<std::size_t>(slot)]);
 }
 
-void copy_whole_ranges(kelprun::Runtime& runtime, RollbackSnapshot& kept, bool save) {
+void copy_memories(NetplayState& state, kelprun::Runtime& runtime, int slot, RollbackSnapshot& kept, bool save) {
+  for (const PagedMemory& kind : kPagedMemories) {
+    if (save) {
+      save_paged(state, runtime, slot, kept, kind);
+    } else {
+      restore_paged(state, runtime, slot, kept, kind);
+    }
+  }
   for (const GuestRange& range : kWholeRanges) copy_guest_range(runtime, range.address, range.length, kept.*range.bytes, save);
 }
 
@@ -103,8 +133,7 @@ SnapshotTiming snapshot_save(NetplayState& state, kelprun::Runtime& runtime, con
                              int slot) {
   RollbackSnapshot& kept = state.snapshots[static_cast<std::size_t>(slot)];
   const kelprun::i64 t0 = state.now();
-  save_ram(state, runtime, slot, kept.ram);
-  copy_whole_ranges(runtime, kept, true);
+  copy_memories(state, runtime, slot, kept, true);
   SnapshotTiming timing;
   timing.memory_ms = ms_between(t0, state.now());
   std::copy(std::begin(registers.words), std::end(registers.words), kept.registers.begin());
@@ -119,8 +148,7 @@ SnapshotTiming snapshot_restore(NetplayState& state, kelprun::Runtime& runtime, 
                                 int slot) {
   RollbackSnapshot& kept = state.snapshots[static_cast<std::size_t>(slot)];
   const kelprun::i64 t0 = state.now();
-  restore_ram(state, runtime, slot, kept.ram);
-  copy_whole_ranges(runtime, kept, false);
+  copy_memories(state, runtime, slot, kept, false);
   SnapshotTiming timing;
   timing.memory_ms = ms_between(t0, state.now());
   std::copy(kept.registers.begin(), kept.registers.end(), std::begin(registers.words));

@@ -29,13 +29,16 @@ void netplay_stop(NetplayState& state);
 // Once: the reason, the log line and the leave to the peers.
 void netplay_abort(NetplayState& state, PeerLine& line, int reason, const std::string& text);
 
-// What the end checks ask of the lobby.
+// What the end checks ask of the lobby, and when they last asked for a registration.
 struct LobbyNudge {
   std::function<void()> reregister;            // a new registration, so the server answers
   std::function<kelprun::i64()> ms_since_heard;  // since the lobby server last answered
+  bool nudged = false;
+  kelprun::i64 nudged_at = 0;  // steady-clock nanoseconds
 };
-// Every frame and while waiting, in a lobby match.
-void check_match_end(NetplayState& state, PeerLine& line, const LobbyNudge& lobby);
+// Every frame and while waiting, in a lobby match: a silent peer nudges the lobby (at most
+// every 500 ms), so that its answers tell a dead line from a dead peer.
+void check_match_end(NetplayState& state, PeerLine& line, LobbyNudge& lobby);
 // A lobby match that has gone quiet for 1.5 s or has confirmed nothing for 2 s; sets the notice.
 bool connection_unstable(const NetplayState& state, PeerLine& line);
 std::string netplay_end_reason_text(const NetplayState& state);

@@ -49,13 +49,13 @@ struct RollbackSnapshot {
   kelprun::u64 slice_counter = 0;
 };
 
-// How current each slot's RAM is, so that a save copies only the pages written since its
-// slot was last filled and a restore only those written since the restored save: the close of
-// an epoch of the memory's RAM writes (0: the whole RAM is copied).
+// How current each slot's RAM (or video memory) is, so that a save copies only the pages
+// written since its slot was last filled and a restore only those written since the restored
+// save: the close of an epoch of the memory's writes (0: the whole of it is copied).
 struct PagedRam {
   kelprun::u64 epochs_id = 0;  // the memory whose epochs these are
   std::array<kelprun::u64, kSnapshotSlots> slot_epoch{};
-  kelprun::u32 last_pages = 0;  // RAM pages the last save or restore copied
+  kelprun::u32 last_pages = 0;  // pages the last save or restore copied
 };
 
 struct SnapshotTiming {
@@ -163,6 +163,7 @@ struct NetplayState {
   std::array<kelprun::u64, kSnapshotSlots> slot_stamp{};
   kelprun::u64 stamp_counter = 0;
   PagedRam paged_ram;
+  PagedRam paged_vram;
   RollbackStatistics stats;
 
   bool online = false;
