@@ -9,13 +9,29 @@
 
 #include "result_parts.h"
 #include "script_run.h"
+#include "talvok/asset_writer/keyframe_writer.h"
 
 namespace {
 
 using kelprun::u32;
 using Words = std::vector<u32>;
 
-class EffectScriptMachine : public effect_test::ProgramRun<1> {};
+// The colour clock's source the material rows read (its byte count, then the file): part slot
+// 0's channel with component 0 from 0 to 1 and component 2 from 1 to 0.5 over frames 0-8, slot
+// 5's second channel with component 1 held at 0.5; nothing for slots 1-4 or slot 5's first.
+std::vector<kelprun::u8> colour_source() {
+  namespace aw = talvok::asset_writer;
+  aw::ComponentItemSpec first, second;
+  first[0] = {{0.0f, 0.0f}, {8.0f, 1.0f}};
+  first[2] = {{0.0f, 1.0f}, {8.0f, 0.5f}};
+  second[1] = {{0.0f, 0.5f}};
+  const std::vector<kelprun::u8> file = aw::write_mil({false, 0, {{first}, {}, {}, {}, {}, {{}, second}}});
+  std::vector<kelprun::u8> out = effect_test::bytes_of({static_cast<u32>(file.size())});
+  out.insert(out.end(), file.begin(), file.end());
+  return out;
+}
+
+class EffectScriptMachine : public effect_test::ProgramRun<1, colour_source> {};
 
 TEST_F(EffectScriptMachine, StartsTakeWhatTheyAskAndGiveBackWhatAFailedStartTook) {
   // Ten threads; eleven refused; a binding refused; four integers cleared; the start's flags
@@ -376,11 +392,37 @@ TEST_F(EffectScriptMachine, EffectCommandsFromAnEffectScript) {
   EXPECT_EQ(part(17), want);
 }
 
+TEST_F(EffectScriptMachine, MaterialRowsAndTheColourClockOnItsSource) {
+  const u32 one = 0x3F800000u, x2 = 0x40000000u, x3 = 0x40400000u, x4 = 0x40800000u;
+  const u32 half = 0x3F000000u, quarter = 0x3E800000u, three_quarters = 0x3F400000u, white = 0xFFFFFFFFu;
+  EXPECT_EQ(part(18), (Words{
+      // A channel's colour from operands (the colour flag), then its byte 3 from an operand.
+      8, white, white, 0x12345678u, 7, white, white, 0xAB345678u,
+      // The five texture values from words, then scale v from an operand (the transform flag).
+      9, half, x2, x3, quarter, three_quarters, 0x9, 7, half, x2, x4, quarter, three_quarters, 0x9,
+      // Every channel's colour from an operand, byte 1 from words, byte 0 from an operand.
+      4, 0x01020304u, 0x01020304u, 0x01020304u, 4, 0x0102EE04u, 0x0102EE04u, 0x0102EE04u,
+      5, 0x0102EE55u, 0x0102EE55u, 0x0102EE55u,
+      // Every channel's flags or 0x800, and-not 0x2; a colour from the vector (1.9, 2, 127.5,
+      // 255) truncated byte by byte; the skipped row's operand, nothing changed.
+      4, 0x809, 0x801, 0x801, 5, 0xFF7F0201u, 0x0102EE55u, 0x0102EE55u, 2, 0x80B, 0x801, 0x801,
+      // The texture clock with bounds 2-8, step 3, no loop: 4, 7, then held at 8 with the end.
+      4, x4, 0x4, 0x40E00000u, 0x4, 0x41000000u, 0x6,
+      // The colour clock set up while idle; once running its time is not set; one advance.
+      8, 6, 4, x3, one, 0, 0x41200000u, 0, x4,
+      // Applied at 4: slot 0's components 0 and 2 (bits 24-31, 8-15) at 0.5 and 0.75, slot
+      // 5's second channel's component 1 (bits 0-7) at 0.5; every channel marked changed.
+      2, 0x7F7FBF01u, 0x0102EE55u, 0x0102EE7Fu, 0x80B, 0x803, 0x803,
+      // At 5 with component 2 locked: 0.625 for component 0 alone; the apply pass writes the
+      // colour into material 0's three words.
+      0x9F7FBF01u, 0x9F7FBF01u, 0x9F7FBF01u, 0x9F7FBF01u}));
+}
+
 TEST_F(EffectScriptMachine, EmitterFrameCommands) {
   const u32 one = 0x3F800000u, minus_one = 0xBF800000u, zero = 0, neg_zero = 0x80000000u;
   const u32 x1_5 = 0x3FC00000u, x2 = 0x40000000u, x3 = 0x40400000u, x3_25 = 0x40500000u;
   const u32 x4 = 0x40800000u, x5 = 0x40A00000u, x6 = 0x40C00000u;
-  EXPECT_EQ(part(18), (Words{
+  EXPECT_EQ(part(19), (Words{
       // Words taken, then r27 and r28 (1: the frame; for null and counts 1 is 0); the frame
       // made with mode 2 and the emitter's id; the one it has; a null emitter 0.
       4, 1, 1, 2, 5, 2, 1, 1, 4, 1, 1,
@@ -465,11 +507,11 @@ TEST_F(EffectScriptMachine, MotionFramesAndKeyframePlayers) {
   // then part 1 (none); no fault.
   append({4, 0xFCFF, 4, 0xFCFE, 4, 0xFCFF, 4, 0xFCFE});
   append({6, 1, 0x11, 1, 0x11, 6, 1, 0x10, 1, 0x10, 6, 1, 0x10, 1, 0x10, 0});
-  EXPECT_EQ(part(19), want);
+  EXPECT_EQ(part(20), want);
 }
 
 TEST_F(EffectScriptMachine, EveryRecordBackAndQemuAsRecompiled) {
-  const Words last = part(20);
+  const Words last = part(21);
   ASSERT_EQ(last.size(), 4u);
   EXPECT_EQ(Words(last.begin(), last.begin() + 3), (Words{1, 1, 1}));
   EXPECT_EQ(lines_.size(), 22u) << "a line for each fault and none else";

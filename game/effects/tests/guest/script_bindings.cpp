@@ -13,6 +13,7 @@
 #include "effects/script/eft_ops.h"
 #include "effects/system/effect_system.h"
 #include "fighters/stage_col_ray.h"
+#include "guest_input.h"
 #include "guest_test.h"
 #include "render3d/light/scene_lights.h"
 #include "render3d/model/mdl_nodes.h"
@@ -319,6 +320,115 @@ void report_materials() {
   r[kEftResult] = 7;
   result_put(run(s, {head(15, 0, 0, kImm), 0}));
   result_put(static_cast<uint32_t>(r[kEftResult]));
+  EftScriptFree(s);
+  EftBindingFree(t);
+}
+
+// The colour clock's source for the rows below: a .mil file from the input (its byte count,
+// then its bytes); empty when the input has none that fits.
+alignas(16) FIXED_ADDRESS uint8_t colour_source[1024];
+
+bool read_colour_source() {
+  uint32_t bytes = 0;
+  return guest_input_read(&bytes, sizeof bytes) != 0 && bytes <= sizeof colour_source &&
+         guest_input_read(colour_source, bytes) != 0;
+}
+
+// The template's three channels: part slot 0's, then slot 5's two.
+EftBindChannel* const* channels_of(EftBinding* b) {
+  static EftBindChannel* three[3];
+  three[0] = EftBindChannelOf(b, 0, 0);
+  three[1] = EftBindChannelOf(b, 5, 0);
+  three[2] = EftBindChannelOf(b, 5, 1);
+  return three;
+}
+
+void put_colours(EftBinding* b) {
+  for (int i = 0; i < 3; ++i) result_put(channels_of(b)[i]->colour);
+}
+void put_flags(EftBinding* b) {
+  for (int i = 0; i < 3; ++i) result_put(channels_of(b)[i]->flags);
+}
+void put_texture_values(EftBinding* b) {
+  const EftBindChannel* ch = channels_of(b)[0];
+  const float values[] = {ch->first, ch->scale[0], ch->scale[1], ch->offset[0], ch->offset[1]};
+  for (const float v : values) result_put(f32(v));
+  result_put(ch->flags);
+}
+
+// A row of opcode 15 and what it changed.
+struct MaterialRow {
+  uint32_t words[10];
+  uint32_t count;
+  void (*show)(EftBinding*);
+};
+
+// Opcode 15's further rows on the model itself bound like the template: a channel's colour and
+// byte from operands, its texture values from words and from an operand, every channel's
+// colour and bytes, every channel's flags, a colour from a vector, the skipped row; the texture
+// clock's bounds, step and loop rule through three advances; the colour clock set up while
+// idle (and not once running), advanced and applied against the source's keys by part slot
+// and channel, a locked component kept, then written into the material by the apply pass.
+void report_material_rows() {
+  if (!read_colour_source()) {
+    result_put(0);
+    return;
+  }
+  parent.parts[2].tags = kSlottedTags;  // slot 5 again: the copies onto the model cleared its bit 0x1
+  EftBinding* t = EftBindingBuild(&parent.model, 1);
+  EftScript* s = EftScriptStartBound(&parent.model, 0, 0, 0, kList);
+  EftBindLike(s, t);
+  EftBinding* b = s->bindings[0];
+  int32_t* r = s->threads[0]->r;
+  const float vector[4] = {1.9f, 2.0f, 127.5f, 255.0f};
+  memcpy(&r[3], vector, sizeof vector);
+  const MaterialRow rows[] = {
+      {{head(15, 3, kImm), 0, kImm, 5, kImm << 24, 1, kImm << 24, 0x12345678u}, 8, put_colours},
+      {{head(15, 5, kImm), 0, kImm, 0xAB, 5, 1, 3}, 7, put_colours},
+      {{head(15, 7, 0, kImm), 0, 0, 0, f32(0.5f), f32(2.0f), f32(3.0f), f32(0.25f), f32(0.75f)}, 9, put_texture_values},
+      {{head(15, 9, kImm), 0, kImm, f32(4.0f), 0, 0, 2}, 7, put_texture_values},
+      {{head(15, 11, kImm), 0, kImm, 0x01020304u}, 4, put_colours},
+      {{head(15, 12, 0, kImm), 0, 1, 0xEE}, 4, put_colours},
+      {{head(15, 13, kImm), 0, kImm, 0x55, 0}, 5, put_colours},
+      {{head(15, 29, 0, kImm), 0, 0x800, 0x2}, 4, put_flags},
+      {{head(15, 32, kImm), 0, 3, 0, 0}, 5, put_colours},
+      {{head(15, 16, 0, kImm), 9}, 2, put_flags},
+  };
+  for (const MaterialRow& row : rows) {
+    result_put(run_words(s, row.words, row.count));
+    row.show(b);
+  }
+  // Texture clock: bounds 2-8, step 3, no loop; from 1.0 to 4, 7, then held at 8 with the end.
+  run(s, {head(15, 20, kImm), 0, kImm, f32(2.0f), kImm << 24, f32(8.0f)});
+  run(s, {head(15, 21, kImm), 0, kImm, f32(3.0f)});
+  result_put(run(s, {head(15, 22, kImm), 0, kImm, 0}));
+  for (int i = 0; i < 3; ++i) {
+    run(s, {head(15, 17, 0, kImm), 0});
+    result_put(f32(b->texture_clock.time));
+    result_put(b->texture_clock.flags);
+  }
+  // Colour clock: no loop, time 3, step 1, bounds 0-10 while idle; running, time is kept.
+  EftColourClock& c = b->colour_clock;
+  result_put(run(s, {head(15, 25, kImm), 0, kImm, 0, kImm << 24, f32(3.0f), kImm << 24, f32(1.0f)}));
+  result_put(run(s, {head(15, 28, kImm), 0, kImm, f32(0.0f), kImm << 24, f32(10.0f)}));
+  c.active = 1;
+  c.source = colour_source;
+  result_put(run(s, {head(15, 30, kImm), 0, kImm, f32(9.0f)}));
+  const float clock[] = {c.clock.time, c.clock.step, c.clock.lower, c.clock.upper};
+  for (const float v : clock) result_put(f32(v));
+  result_put(c.clock.flags);
+  run(s, {head(15, 27, 0, kImm), 0});
+  result_put(f32(c.clock.time));
+  result_put(run(s, {head(15, 26, 0, kImm), 0}));
+  put_colours(b);
+  put_flags(b);
+  // Component 2 of slot 0's channel locked; one frame on; the apply pass into material 0.
+  run(s, {head(15, 1, 0, kImm), 0, 0, 0, 0x200, 0});
+  run(s, {head(15, 27, 0, kImm), 0});
+  run(s, {head(15, 26, 0, kImm), 0});
+  result_put(channels_of(b)[0]->colour);
+  run(s, {head(15, 0, 0, kImm), 0});
+  put_material(shared_gmo.materials[0]);
   EftScriptFree(s);
   EftBindingFree(t);
 }
@@ -1090,6 +1200,8 @@ void report_bindings() {
   report_animator_goals();
   result_put(kMark);
   report_commands();
+  result_put(kMark);
+  report_material_rows();
   result_put(kMark);
   report_frames();
   result_put(free_items(GameEffects.pools[kEftPoolScriptBindings]) == bindings);
