@@ -418,11 +418,34 @@ TEST_F(EffectScriptMachine, MaterialRowsAndTheColourClockOnItsSource) {
       0x9F7FBF01u, 0x9F7FBF01u, 0x9F7FBF01u, 0x9F7FBF01u}));
 }
 
+TEST_F(EffectScriptMachine, ChildrenBindingsTasksAndSignalsFromAProgram) {
+  const u32 released = 0x10011, owner_id = 103;
+  EXPECT_EQ(part(19), (Words{
+      // 3/0: one extra thread, two sub-models; r27 1; the pc at the label's target (word 8);
+      // the parent's owner, owner id, base and code; then none left: r27 = r28 = 0.
+      6, 1, 2, 2, 1, 0x40000020u, 1, 6, 0,
+      // 3/2: the child bound like the template on its sub-models' own materials; no template.
+      4, 1, 1, 4, 0,
+      // The child's end gives both sub-models back.
+      released, released,
+      // 3/3 on another instance: both sub-models, then an index past its bindings refused.
+      8, 1, 8, 1, 8, 0, 1, 1,
+      // 3/4 steps task 1; 3/6 signals all three (steps, signals, target, code each).
+      2, 5, 0, 1, owner_id, 1117, 1, 1, owner_id, 1117, 0, 1, owner_id, 1117,
+      // 3/7 with no fighter (target 0) and the code from r5, limited to two handling tasks.
+      5, 0, 2, 0, 1200, 1, 2, 0, 1200, 0, 1, owner_id, 1117,
+      // 3/3 on this instance: an index past its binding goes on, kept; none left frees it and
+      // nothing runs on.
+      8, 0, 1, 0xFFFFFFFFu, 0,
+      // From another instance with none left: r27 0, the target freed, its sub-models back.
+      8, 0, 0, released, released}));
+}
+
 TEST_F(EffectScriptMachine, EmitterFrameCommands) {
   const u32 one = 0x3F800000u, minus_one = 0xBF800000u, zero = 0, neg_zero = 0x80000000u;
   const u32 x1_5 = 0x3FC00000u, x2 = 0x40000000u, x3 = 0x40400000u, x3_25 = 0x40500000u;
   const u32 x4 = 0x40800000u, x5 = 0x40A00000u, x6 = 0x40C00000u;
-  EXPECT_EQ(part(19), (Words{
+  EXPECT_EQ(part(20), (Words{
       // Words taken, then r27 and r28 (1: the frame; for null and counts 1 is 0); the frame
       // made with mode 2 and the emitter's id; the one it has; a null emitter 0.
       4, 1, 1, 2, 5, 2, 1, 1, 4, 1, 1,
@@ -507,11 +530,11 @@ TEST_F(EffectScriptMachine, MotionFramesAndKeyframePlayers) {
   // then part 1 (none); no fault.
   append({4, 0xFCFF, 4, 0xFCFE, 4, 0xFCFF, 4, 0xFCFE});
   append({6, 1, 0x11, 1, 0x11, 6, 1, 0x10, 1, 0x10, 6, 1, 0x10, 1, 0x10, 0});
-  EXPECT_EQ(part(20), want);
+  EXPECT_EQ(part(21), want);
 }
 
 TEST_F(EffectScriptMachine, EveryRecordBackAndQemuAsRecompiled) {
-  const Words last = part(21);
+  const Words last = part(22);
   ASSERT_EQ(last.size(), 4u);
   EXPECT_EQ(Words(last.begin(), last.begin() + 3), (Words{1, 1, 1}));
   EXPECT_EQ(lines_.size(), 22u) << "a line for each fault and none else";

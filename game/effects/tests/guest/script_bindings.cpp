@@ -2,6 +2,7 @@
 // materials on a flagged part) with two sub-models: templates, starts that reserve sub-models
 // and the copies onto them, the sub-model binding, the colour clock, the rows of opcode 3 and
 // every record back. Ends with a mark.
+#include "battle/battle_state.h"
 #include "core/base/heap.h"
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
@@ -356,6 +357,13 @@ void put_texture_values(EftBinding* b) {
   result_put(ch->flags);
 }
 
+// A template of the model with its part 2 in slot 5 again (copies onto the model itself clear
+// the part's bit 0x1).
+EftBinding* slotted_template() {
+  parent.parts[2].tags = kSlottedTags;
+  return EftBindingBuild(&parent.model, 1);
+}
+
 // A row of opcode 15 and what it changed.
 struct MaterialRow {
   uint32_t words[10];
@@ -374,8 +382,7 @@ void report_material_rows() {
     result_put(0);
     return;
   }
-  parent.parts[2].tags = kSlottedTags;  // slot 5 again: the copies onto the model cleared its bit 0x1
-  EftBinding* t = EftBindingBuild(&parent.model, 1);
+  EftBinding* t = slotted_template();
   EftScript* s = EftScriptStartBound(&parent.model, 0, 0, 0, kList);
   EftBindLike(s, t);
   EftBinding* b = s->bindings[0];
@@ -430,6 +437,111 @@ void report_material_rows() {
   run(s, {head(15, 0, 0, kImm), 0});
   put_material(shared_gmo.materials[0]);
   EftScriptFree(s);
+  EftBindingFree(t);
+}
+
+// The tasks of a list of their own that opcode 3 steps and signals: the messages each got,
+// with the kill words of the last signal; each signal counts as handled (toward a limit).
+constexpr int kCountedList = 5;
+struct Counted {
+  uint32_t steps, signals, target, code;
+};
+
+int count_message(void* work, uint32_t message) {
+  auto* c = static_cast<Counted*>(work);
+  if (message == kTaskStep) ++c->steps;
+  if (message == 0x1000) {
+    ++c->signals, c->target = GameSysWork.kill_target, c->code = GameSysWork.kill_code;
+    TaskMarkHandled();
+  }
+  return 1;
+}
+
+FIXED_ADDRESS FighterObject fighter;
+
+void put_counted(Counted* const (&tasks)[3]) {
+  for (const Counted* c : tasks) {
+    const uint32_t words[] = {c->steps, c->signals, c->target, c->code};
+    for (const uint32_t w : words) result_put(w);
+  }
+}
+
+// Opcode 3's starts and bindings from a program: a child on two sub-models reserved from the
+// model (r27 = 1, r28 the child, running the parent's program from the label for its owner),
+// refused once none is left; the child bound like the template, or not without one; the end
+// giving the sub-models back; sub-model bindings, an index past the bindings refused with the
+// instance kept (this one too), none left freeing the instance (this one: nothing runs on); a
+// task stepped; signals to the owner id of a fighter (or 0) with a code from a word or an
+// operand, to every task of the list or as many as the limit.
+void report_child_rows() {
+  EftBinding* t = slotted_template();
+  EftScript* s = EftScriptStart(0, 1, 0, kList);
+  s->program_base = reinterpret_cast<uint8_t*>(program);
+  s->code = 77;
+  fighter.slot = 3;
+  EftScriptSetOwner(s, &fighter);
+  int32_t* r = s->threads[0]->r;
+  result_put(run(s, {head(3, 0, 0, kImm), address(&parent.model), 24, 1, 2, kList}));
+  auto* child = reinterpret_cast<EftScript*>(static_cast<uintptr_t>(r[kEftResult2]));
+  result_put(static_cast<uint32_t>(r[kEftResult]));
+  result_put(static_cast<uint32_t>(child->thread_count));
+  result_put(static_cast<uint32_t>(child->binding_count));
+  result_put(child->bindings[0]->model == &subs[0].model && child->bindings[1]->model == &subs[1].model);
+  result_put(reported(child->threads[0]->r[kEftPc]));
+  result_put(child->owner == &fighter && child->owner_id == 103 && child->code == 77 &&
+             child->program_base == s->program_base);
+  result_put(run(s, {head(3, 0, 0, kImm), address(&parent.model), 24, 0, 1, kList}));
+  result_put(static_cast<uint32_t>(r[kEftResult]) | static_cast<uint32_t>(r[kEftResult2]));
+  result_put(run(s, {head(3, 2, kImm), address(child), kImm, address(t)}));
+  result_put(static_cast<uint32_t>(r[kEftResult]));
+  const EftBindPart* copied = child->bindings[1]->parts[5];
+  result_put(copied != nullptr && copied->channels[0]->material == &own_gmo.materials[1]);
+  result_put(run(s, {head(3, 2, kImm), address(child), kImm, 0}));
+  result_put(static_cast<uint32_t>(r[kEftResult]));
+  child->state = kEftScriptEnding;
+  EftScriptTask(child, kTaskStep);
+  result_put(subs[0].model.flags);
+  result_put(subs[1].model.flags);
+  // Sub-model bindings on another instance: both sub-models, then an index past the bindings.
+  EftScript* x = EftScriptStart(0, 2, 0, kList);
+  for (uint32_t index = 0; index < 3; ++index) {
+    result_put(run(s, {head(3, 3, kImm), address(x), kImm, index, kImm << 24, address(&parent.model), kImm << 24,
+                       address(t)}));
+    result_put(static_cast<uint32_t>(r[kEftResult]));
+  }
+  result_put(x->bindings[0]->model == &subs[0].model && x->bindings[1]->model == &subs[1].model);
+  result_put(TaskIsLive(x));
+  // Tasks stepped and signalled.
+  Counted* tasks[3];
+  for (Counted*& c : tasks) {
+    c = static_cast<Counted*>(TaskCreate(kCountedList, count_message, sizeof(Counted)));
+    memset(c, 0, sizeof *c);
+  }
+  result_put(run(s, {head(3, 4, 0, kImm), address(tasks[1])}));
+  result_put(run(s, {head(3, 6, 0, kImm), address(&fighter), 1117, kCountedList, 0}));
+  put_counted(tasks);
+  r[5] = 1200;
+  result_put(run(s, {head(3, 7, kImm), 0, 5, kCountedList, 2}));
+  put_counted(tasks);
+  for (Counted* c : tasks) TaskDelete(c);
+  // On this instance: an index past its one binding goes on; with none left it is freed.
+  result_put(run(s, {head(3, 3, kImm), address(s), kImm, 1, kImm << 24, address(&parent.model), kImm << 24,
+                     address(t)}));
+  result_put(static_cast<uint32_t>(r[kEftResult]));
+  result_put(TaskIsLive(s));
+  result_put(run(s, {head(3, 3, kImm), address(s), kImm, 0, kImm << 24, address(&parent.model), kImm << 24,
+                     address(t)}));
+  result_put(TaskIsLive(s));
+  // Another instance with none left: freed, giving its sub-models back.
+  EftScript* y = EftScriptStart(0, 1, 0, kList);
+  y->program_base = reinterpret_cast<uint8_t*>(program);
+  result_put(run(y, {head(3, 3, kImm), address(x), kImm, 0, kImm << 24, address(&parent.model), kImm << 24,
+                     address(t)}));
+  result_put(static_cast<uint32_t>(y->threads[0]->r[kEftResult]));
+  result_put(TaskIsLive(x));
+  result_put(subs[0].model.flags);
+  result_put(subs[1].model.flags);
+  EftScriptFree(y);
   EftBindingFree(t);
 }
 
@@ -1202,6 +1314,8 @@ void report_bindings() {
   report_commands();
   result_put(kMark);
   report_material_rows();
+  result_put(kMark);
+  report_child_rows();
   result_put(kMark);
   report_frames();
   result_put(free_items(GameEffects.pools[kEftPoolScriptBindings]) == bindings);
