@@ -441,11 +441,49 @@ TEST_F(EffectScriptMachine, ChildrenBindingsTasksAndSignalsFromAProgram) {
       8, 0, 0, released, released}));
 }
 
+TEST_F(EffectScriptMachine, AnimatorOperandFormsAndSkips) {
+  const auto f = [](float v) { return std::bit_cast<u32>(v); };
+  const Words to_goal = {f(1), f(2), f(3), f(4), f(8), f(12), 0};
+  const Words faded = {0x60382820u, 0x00204080u, 0};
+  const Words byte_ramp = {0x80403000u, 0x80406000u, 0};
+  Words want;
+  const auto row = [&want](u32 words, const Words& rest) {
+    want.push_back(words);
+    want.insert(want.end(), rest.begin(), rest.end());
+  };
+  // Node 1's position to (4, 8, 12) over 4 frames: the goal a register vector (4), the node
+  // an operand (5), three float operands (39).
+  row(7, to_goal);
+  row(8, to_goal);
+  row(12, to_goal);
+  // 7: a ramp by (2, 4, 6) over 2 frames, factor 0: in equal steps.
+  row(10, {f(1), f(2), f(3), f(2), f(4), f(6), 0});
+  // 10: scale y by 8 over 4 frames, no acceleration; 27: scale x from speed 1 gaining 0.5.
+  row(11, {f(1), f(3), f(1), f(1), f(9), f(1), 0});
+  row(9, {f(2), f(1), f(1), f(5.5f), f(1), f(1), 0});
+  // The colour fades to 0x00204080 over 4 frames: goal an operand (18), part and channel
+  // operands with the goal a word (28) or an operand (29).
+  row(8, faded);
+  row(9, faded);
+  row(10, faded);
+  // Byte 1 to 0x60: the goal an operand (19), part, channel and byte operands (30).
+  row(9, byte_ramp);
+  row(11, byte_ramp);
+  // 34: the second further float from 1.0 to 3.0 along a linear curve.
+  row(14, {0, f(1.5f), 0, f(3), 0});
+  // 2 and 26 skip five and eight words and make nothing.
+  row(9, {0, 0, 0, 0, 0, 0, 0});
+  row(12, {0, 0, 0, 0, 0, 0, 0});
+  // 80 frees both animators made.
+  want.insert(want.end(), {2, 1, 0});
+  EXPECT_EQ(part(20), want);
+}
+
 TEST_F(EffectScriptMachine, EmitterFrameCommands) {
   const u32 one = 0x3F800000u, minus_one = 0xBF800000u, zero = 0, neg_zero = 0x80000000u;
   const u32 x1_5 = 0x3FC00000u, x2 = 0x40000000u, x3 = 0x40400000u, x3_25 = 0x40500000u;
   const u32 x4 = 0x40800000u, x5 = 0x40A00000u, x6 = 0x40C00000u;
-  EXPECT_EQ(part(20), (Words{
+  EXPECT_EQ(part(21), (Words{
       // Words taken, then r27 and r28 (1: the frame; for null and counts 1 is 0); the frame
       // made with mode 2 and the emitter's id; the one it has; a null emitter 0.
       4, 1, 1, 2, 5, 2, 1, 1, 4, 1, 1,
@@ -530,11 +568,11 @@ TEST_F(EffectScriptMachine, MotionFramesAndKeyframePlayers) {
   // then part 1 (none); no fault.
   append({4, 0xFCFF, 4, 0xFCFE, 4, 0xFCFF, 4, 0xFCFE});
   append({6, 1, 0x11, 1, 0x11, 6, 1, 0x10, 1, 0x10, 6, 1, 0x10, 1, 0x10, 0});
-  EXPECT_EQ(part(21), want);
+  EXPECT_EQ(part(22), want);
 }
 
 TEST_F(EffectScriptMachine, EveryRecordBackAndQemuAsRecompiled) {
-  const Words last = part(22);
+  const Words last = part(23);
   ASSERT_EQ(last.size(), 4u);
   EXPECT_EQ(Words(last.begin(), last.begin() + 3), (Words{1, 1, 1}));
   EXPECT_EQ(lines_.size(), 22u) << "a line for each fault and none else";

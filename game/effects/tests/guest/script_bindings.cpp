@@ -1083,6 +1083,74 @@ void report_animator_goals() {
 
 FIXED_ADDRESS alignas(16) float light_node[16];
 
+// A row of opcode 18, the frames it runs and the words of its target.
+struct AnimatorRow {
+  uint32_t words[14];
+  uint32_t count;
+  int frames;
+  const void* target;
+  uint32_t target_words;
+};
+
+// Opcode 18's further forms, each from node 1's position (0, 0, 0), its scale (1, 1, 1) or
+// channel 0 of part slot 0 (colour 0x80402000, further floats 0 and 1.0): goal vectors from
+// an operand, the node from an operand, three float operands; a vector ramp from words; an
+// element ramp and a given speed and acceleration; colour fades with the goal or the part
+// and channel from operands; a colour byte ramped with the goal from an operand or a word; a
+// curve on a further float; the two skipping rows. Each row's words taken, its target after
+// the first frame and after the last, the animators left; then every animator freed at once.
+void report_animator_forms() {
+  EftBinding* t = slotted_template();
+  EftScript* s = bound_instance();
+  EftBindLike(s, t);
+  int32_t* r = s->threads[0]->r;
+  r[5] = static_cast<int32_t>(f32(4.0f)), r[6] = static_cast<int32_t>(f32(8.0f)), r[7] = static_cast<int32_t>(f32(12.0f));
+  ModelNode& n1 = parent.states[1];
+  EftBindChannel* ch = EftBindChannelOf(s->bindings[0], 0, 0);
+  const uint32_t goal_colour = 0x00204080u, reg5 = 5u << 24;
+  const AnimatorRow rows[] = {
+      {{head(18, 4, kImm), 4, kImm, 0, reg5, 1, 0x200}, 7, 4, n1.position, 3},
+      {{head(18, 5, kImm), 4, kImm, 0, kImmWord, 1, reg5, 0x200}, 8, 4, n1.position, 3},
+      {{head(18, 39, kImm), 4, kImm, 0, kImmWord, f32(4.0f), kImmWord, f32(8.0f), kImmWord, f32(12.0f), 1, 0x200},
+       12, 4, n1.position, 3},
+      {{head(18, 7, kImm), 2, kImm, 0, 1, 0x200, f32(2.0f), f32(4.0f), f32(6.0f), 0}, 10, 2, n1.position, 3},
+      {{head(18, 10, kImm), 4, kImm, 0, kImmWord, f32(8.0f), kImmWord, 0, 1, 0x400, 1}, 11, 4, n1.scale, 3},
+      {{head(18, 27, kImm), 3, kImm, 0, 1, 0x400, 0, f32(1.0f), f32(0.5f)}, 9, 3, n1.scale, 3},
+      {{head(18, 18, kImm), 4, kImm, 0, kImmWord, goal_colour, 0, 0}, 8, 4, &ch->colour, 1},
+      {{head(18, 28, kImm), 4, kImm, 0, kImmWord, 0, kImmWord, 0, goal_colour}, 9, 4, &ch->colour, 1},
+      {{head(18, 29, kImm), 4, kImm, 0, kImmWord, 0, kImmWord, 0, kImmWord, goal_colour}, 10, 4, &ch->colour, 1},
+      {{head(18, 19, kImm), 4, kImm, 0, kImmWord, 0x60, 0, 0, 1}, 9, 4, &ch->colour, 1},
+      {{head(18, 30, kImm), 4, kImm, 0, kImmWord, 0, kImmWord, 0, kImmWord, 1, 0x60}, 11, 4, &ch->colour, 1},
+      {{head(18, 34, kImm), 4, kImm, 0, kImmWord, 0, kImmWord, 0, kImmWord, 1, kImmWord, f32(3.0f), kImmWord,
+        f32(1.0f)}, 14, 4, ch->more, 2},
+      {{head(18, 2, kImm), 4, kImm, 0, 1, 2, 3, 4, 5}, 9, 1, n1.position, 3},
+      {{head(18, 26, kImm), 4, kImm, 0, 1, 2, 3, 4, 5, 6, 7, 8}, 12, 1, n1.position, 3},
+  };
+  const auto put_target = [](const AnimatorRow& row) {
+    const auto* w = static_cast<const uint32_t*>(row.target);
+    for (uint32_t i = 0; i < row.target_words; ++i) result_put(w[i]);
+  };
+  for (const AnimatorRow& row : rows) {
+    memset(n1.position, 0, 3 * sizeof(float));
+    n1.scale[0] = n1.scale[1] = n1.scale[2] = 1.0f;
+    ch->colour = 0x80402000u;
+    ch->more[0] = 0.0f, ch->more[1] = 1.0f;
+    result_put(run_words(s, row.words, row.count));
+    advance_animators(s, 1);
+    put_target(row);
+    advance_animators(s, row.frames - 1);
+    put_target(row);
+    result_put(static_cast<uint32_t>(EftAnimCount(&s->animators)));
+  }
+  run_words(s, rows[0].words, rows[0].count);
+  run_words(s, rows[1].words, rows[1].count);
+  result_put(static_cast<uint32_t>(EftAnimCount(&s->animators)));
+  result_put(run(s, {head(18, 80)}));
+  result_put(static_cast<uint32_t>(EftAnimCount(&s->animators)));
+  EftScriptFree(s);
+  EftBindingFree(t);
+}
+
 void put_light(const FadingLight& light) {
   result_put(light.flags & 0xE50);
   put_vec3(light.position);
@@ -1316,6 +1384,8 @@ void report_bindings() {
   report_material_rows();
   result_put(kMark);
   report_child_rows();
+  result_put(kMark);
+  report_animator_forms();
   result_put(kMark);
   report_frames();
   result_put(free_items(GameEffects.pools[kEftPoolScriptBindings]) == bindings);
