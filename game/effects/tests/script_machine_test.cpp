@@ -479,11 +479,31 @@ TEST_F(EffectScriptMachine, AnimatorOperandFormsAndSkips) {
   EXPECT_EQ(part(20), want);
 }
 
+TEST_F(EffectScriptMachine, NodeVectorRowsFromOperands) {
+  const auto v = [](u32 words, float x, float y, float z, float w) {
+    return Words{words, std::bit_cast<u32>(x), std::bit_cast<u32>(y), std::bit_cast<u32>(z), std::bit_cast<u32>(w)};
+  };
+  // Each from node 1's position (1, 2, 3, 4) with r5-r8 (2, 3, 4, 5): the words taken, then
+  // the position (r9-r12 for 21).
+  const std::vector<Words> rows = {
+      v(8, 2, 6, 12, 20),                      // 3: multiplied by words
+      v(5, 2, 3, 4, 1), v(5, 3, 5, 7, 5),      // 4, 5: set, added from r5 with its w made 1.0
+      v(7, 1, 2, 3.5f, 4), v(7, 1, 2, 1.5f, 4),  // 10, 11: z plus, times 0.5
+      v(9, 2, 3, 4, 5), v(9, 3, 5, 7, 9), v(9, 2, 6, 12, 20),  // 13-15: node operand, words
+      v(6, 2, 3, 4, 1), v(6, 3, 5, 7, 5), v(6, 2, 6, 12, 4),   // 16-18: node operand, r5
+      v(5, 1, 2, 3, 4),                        // 21: read from the model into r9-r12
+      v(8, 5, 6, 7, 8),                        // 22: node 0's scale of the fighter's model
+  };
+  Words want;
+  for (const Words& row : rows) want.insert(want.end(), row.begin(), row.end());
+  EXPECT_EQ(part(21), want);
+}
+
 TEST_F(EffectScriptMachine, EmitterFrameCommands) {
   const u32 one = 0x3F800000u, minus_one = 0xBF800000u, zero = 0, neg_zero = 0x80000000u;
   const u32 x1_5 = 0x3FC00000u, x2 = 0x40000000u, x3 = 0x40400000u, x3_25 = 0x40500000u;
   const u32 x4 = 0x40800000u, x5 = 0x40A00000u, x6 = 0x40C00000u;
-  EXPECT_EQ(part(21), (Words{
+  EXPECT_EQ(part(22), (Words{
       // Words taken, then r27 and r28 (1: the frame; for null and counts 1 is 0); the frame
       // made with mode 2 and the emitter's id; the one it has; a null emitter 0.
       4, 1, 1, 2, 5, 2, 1, 1, 4, 1, 1,
@@ -568,11 +588,11 @@ TEST_F(EffectScriptMachine, MotionFramesAndKeyframePlayers) {
   // then part 1 (none); no fault.
   append({4, 0xFCFF, 4, 0xFCFE, 4, 0xFCFF, 4, 0xFCFE});
   append({6, 1, 0x11, 1, 0x11, 6, 1, 0x10, 1, 0x10, 6, 1, 0x10, 1, 0x10, 0});
-  EXPECT_EQ(part(22), want);
+  EXPECT_EQ(part(23), want);
 }
 
 TEST_F(EffectScriptMachine, EveryRecordBackAndQemuAsRecompiled) {
-  const Words last = part(23);
+  const Words last = part(24);
   ASSERT_EQ(last.size(), 4u);
   EXPECT_EQ(Words(last.begin(), last.begin() + 3), (Words{1, 1, 1}));
   EXPECT_EQ(lines_.size(), 22u) << "a line for each fault and none else";

@@ -591,6 +591,52 @@ void report_nodes() {
   EftScriptFree(s);
 }
 
+// A row of opcode 16 and the words it changed.
+struct NodeRow {
+  uint32_t words[9];
+  uint32_t count;
+  const void* target;
+};
+
+// Opcode 16's further rows on node 1 of the model itself bound, from position (1, 2, 3, 4) and
+// r5-r8 (2, 3, 4, 5) each time: a vector multiplied by words, set and added from a vector
+// operand (its w made 1.0), an element added to and multiplied; the node from an operand with
+// the values from words and from a vector operand, set, added, multiplied; a node vector read
+// from a model into r9-r12; one copied from another node of a fighter's model.
+void report_node_rows() {
+  EftScript* s = EftScriptStartBound(&parent.model, 0, 0, 0, kList);
+  int32_t* r = s->threads[0]->r;
+  ModelNode& n1 = parent.states[1];
+  const float scale0[4] = {5.0f, 6.0f, 7.0f, 8.0f};
+  memcpy(parent.states[0].scale, scale0, sizeof scale0);
+  fighter.model = address(&parent.model);
+  const uint32_t reg5 = 5u << 24;
+  const NodeRow rows[] = {
+      {{head(16, 3, 0, kImm), 0, 1, 0x200, f32(2.0f), f32(3.0f), f32(4.0f), f32(5.0f)}, 8, n1.position},
+      {{head(16, 4, kImm), 0, 5, 1, 0x200}, 5, n1.position},
+      {{head(16, 5, kImm), 0, 5, 1, 0x200}, 5, n1.position},
+      {{head(16, 10, kImm), 0, kImm, f32(0.5f), 1, 0x200, 2}, 7, n1.position},
+      {{head(16, 11, kImm), 0, kImm, f32(0.5f), 1, 0x200, 2}, 7, n1.position},
+      {{head(16, 13, kImm), 0, kImm, 1, 0x200, f32(2.0f), f32(3.0f), f32(4.0f), f32(5.0f)}, 9, n1.position},
+      {{head(16, 14, kImm), 0, kImm, 1, 0x200, f32(2.0f), f32(3.0f), f32(4.0f), f32(5.0f)}, 9, n1.position},
+      {{head(16, 15, kImm), 0, kImm, 1, 0x200, f32(2.0f), f32(3.0f), f32(4.0f), f32(5.0f)}, 9, n1.position},
+      {{head(16, 16, kImm), 0, kImm, 1, reg5, 0x200}, 6, n1.position},
+      {{head(16, 17, kImm), 0, kImm, 1, reg5, 0x200}, 6, n1.position},
+      {{head(16, 18, kImm), 0, kImm, 1, reg5, 0x200}, 6, n1.position},
+      {{head(16, 21, kImm), address(&parent.model), 9, 1, 0x200}, 5, &r[9]},
+      {{head(16, 22, kImm), address(&parent.model), kImm, address(&fighter), 1, 0x200, 0, 0x400}, 8, n1.position},
+  };
+  for (const NodeRow& row : rows) {
+    const float start[4] = {1.0f, 2.0f, 3.0f, 4.0f}, values[4] = {2.0f, 3.0f, 4.0f, 5.0f};
+    memcpy(n1.position, start, sizeof start);
+    memcpy(&r[5], values, sizeof values);
+    memset(&r[9], 0, 4 * sizeof *r);
+    result_put(run_words(s, row.words, row.count));
+    for (int i = 0; i < 4; ++i) result_put(static_cast<const uint32_t*>(row.target)[i]);
+  }
+  EftScriptFree(s);
+}
+
 FIXED_ADDRESS alignas(16) float source_matrix[16];
 FIXED_ADDRESS ViewCamera facing_view;
 
@@ -1386,6 +1432,8 @@ void report_bindings() {
   report_child_rows();
   result_put(kMark);
   report_animator_forms();
+  result_put(kMark);
+  report_node_rows();
   result_put(kMark);
   report_frames();
   result_put(free_items(GameEffects.pools[kEftPoolScriptBindings]) == bindings);
