@@ -499,11 +499,20 @@ TEST_F(EffectScriptMachine, NodeVectorRowsFromOperands) {
   EXPECT_EQ(part(21), want);
 }
 
+TEST_F(EffectScriptMachine, SkippedRowsTakeTheirWordsAndNodeMatrixRowsByOperand) {
+  EXPECT_EQ(part(22), (Words{
+      // 14/11, 12, 13, 23, 28: the head and one immediate; 17/10, 14, 15: two immediates and
+      // 3, 6, 2 words; no fault.
+      2, 2, 2, 2, 2, 7, 10, 6, 0,
+      // 17/16: node 1's matrix address into r9; 17/17: its row 2 = (7, 8, 9).
+      4, 1, 7, 0x40E00000u, 0x41000000u, 0x41100000u}));
+}
+
 TEST_F(EffectScriptMachine, EmitterFrameCommands) {
   const u32 one = 0x3F800000u, minus_one = 0xBF800000u, zero = 0, neg_zero = 0x80000000u;
   const u32 x1_5 = 0x3FC00000u, x2 = 0x40000000u, x3 = 0x40400000u, x3_25 = 0x40500000u;
   const u32 x4 = 0x40800000u, x5 = 0x40A00000u, x6 = 0x40C00000u;
-  EXPECT_EQ(part(22), (Words{
+  EXPECT_EQ(part(23), (Words{
       // Words taken, then r27 and r28 (1: the frame; for null and counts 1 is 0); the frame
       // made with mode 2 and the emitter's id; the one it has; a null emitter 0.
       4, 1, 1, 2, 5, 2, 1, 1, 4, 1, 1,
@@ -588,11 +597,11 @@ TEST_F(EffectScriptMachine, MotionFramesAndKeyframePlayers) {
   // then part 1 (none); no fault.
   append({4, 0xFCFF, 4, 0xFCFE, 4, 0xFCFF, 4, 0xFCFE});
   append({6, 1, 0x11, 1, 0x11, 6, 1, 0x10, 1, 0x10, 6, 1, 0x10, 1, 0x10, 0});
-  EXPECT_EQ(part(23), want);
+  EXPECT_EQ(part(24), want);
 }
 
 TEST_F(EffectScriptMachine, EveryRecordBackAndQemuAsRecompiled) {
-  const Words last = part(24);
+  const Words last = part(25);
   ASSERT_EQ(last.size(), 4u);
   EXPECT_EQ(Words(last.begin(), last.begin() + 3), (Words{1, 1, 1}));
   EXPECT_EQ(lines_.size(), 22u) << "a line for each fault and none else";

@@ -30,6 +30,8 @@ namespace {
 constexpr int kParts = 3, kMaterials = 3, kMeshes = 4, kSubs = 2, kNodes = 2;
 // Part 2: flagged, slot 5 (bits 16-23), layer 4 (bits 24-31).
 constexpr uint32_t kSlottedTags = 0x3 | 0x8 | (5u << 16) | (4u << 24);
+// The descriptor word of a later immediate operand.
+constexpr uint32_t kImmWord = kImm << 24;
 
 // One GMO model and the model instances drawn from it.
 struct Fixture {
@@ -637,6 +639,33 @@ void report_node_rows() {
   EftScriptFree(s);
 }
 
+// The rows that only skip what they are given, by the words they take: opcode 14's 11-13, 23
+// and 28 (one operand), opcode 17's 10, 14 and 15 (two operands, then 3, 6 and 2 words),
+// nothing else changed; then opcode 17 by operands: 16 the node matrix's address into r9, 17
+// row 2 of node 1's matrix set from r5-r7.
+void report_skipped_and_matrix_rows() {
+  EftScript* s = EftScriptStartBound(&parent.model, 0, 0, 0, kList);
+  int32_t* r = s->threads[0]->r;
+  const uint32_t skips[][3] = {{14, 11, 0}, {14, 12, 0}, {14, 13, 0}, {14, 23, 0}, {14, 28, 0},
+                               {17, 10, 3}, {17, 14, 6}, {17, 15, 2}};
+  for (const auto& skip : skips) {
+    uint32_t words[12] = {head(skip[0], skip[1], 0, kImm), 0};
+    uint32_t count = 2;
+    if (skip[0] == 17) words[0] = head(17, skip[1], kImm), words[2] = kImm, words[3] = 0, count = 4;
+    for (uint32_t i = 0; i < skip[2]; ++i) words[count++] = 0xFFFFFFFFu;
+    result_put(run_words(s, words, count));
+  }
+  result_put((s->flags & kEftFaulted) != 0);
+  r[9] = 0;
+  result_put(run(s, {head(17, 16, 9, kImm), 0, kImmWord, 1}));
+  result_put(static_cast<uint32_t>(r[9]) == address(parent.states[1].matrix));
+  const float row[3] = {7.0f, 8.0f, 9.0f};
+  memcpy(&r[5], row, sizeof row);
+  result_put(run(s, {head(17, 17, kImm), 0, kImm, 1, kImmWord, 2, 5u << 24}));
+  for (int i = 8; i < 11; ++i) result_put(f32(parent.states[1].matrix[i]));
+  EftScriptFree(s);
+}
+
 FIXED_ADDRESS alignas(16) float source_matrix[16];
 FIXED_ADDRESS ViewCamera facing_view;
 
@@ -932,7 +961,6 @@ void report_animator_rows() {
 
 // Opcode 18's ramps to a goal, turns, thrown and bouncing nodes, node curves and the channel
 // rows, on node 1 of the model and on a template's channel; then the rows' program faults.
-constexpr uint32_t kImmWord = kImm << 24;
 
 void report_animator_goals() {
   EftScript* s = bound_instance();
@@ -1434,6 +1462,8 @@ void report_bindings() {
   report_animator_forms();
   result_put(kMark);
   report_node_rows();
+  result_put(kMark);
+  report_skipped_and_matrix_rows();
   result_put(kMark);
   report_frames();
   result_put(free_items(GameEffects.pools[kEftPoolScriptBindings]) == bindings);
