@@ -504,8 +504,9 @@ TEST_F(EffectScriptMachine, SkippedRowsTakeTheirWordsAndNodeMatrixRowsByOperand)
       // 14/11, 12, 13, 23, 28: the head and one immediate; 17/10, 14, 15: two immediates and
       // 3, 6, 2 words; no fault.
       2, 2, 2, 2, 2, 7, 10, 6, 0,
-      // 17/16: node 1's matrix address into r9; 17/17: its row 2 = (7, 8, 9).
-      4, 1, 7, 0x40E00000u, 0x41000000u, 0x41100000u}));
+      // 17/16: node 1's matrix address into r9; 17/17: its row 2 = (7, 8, 9); 17/6: its row 0
+      // = row 1 (4, 5, 6) of the owner's model's node 0 world matrix.
+      4, 1, 7, 0x40E00000u, 0x41000000u, 0x41100000u, 7, 0x40800000u, 0x40A00000u, 0x40C00000u}));
 }
 
 TEST_F(EffectScriptMachine, EmitterFrameCommands) {

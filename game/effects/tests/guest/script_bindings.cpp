@@ -642,7 +642,7 @@ void report_node_rows() {
 // The rows that only skip what they are given, by the words they take: opcode 14's 11-13, 23
 // and 28 (one operand), opcode 17's 10, 14 and 15 (two operands, then 3, 6 and 2 words),
 // nothing else changed; then opcode 17 by operands: 16 the node matrix's address into r9, 17
-// row 2 of node 1's matrix set from r5-r7.
+// row 2 of node 1's matrix set from r5-r7, 6 its row 0 from the owner's model's world matrix.
 void report_skipped_and_matrix_rows() {
   EftScript* s = EftScriptStartBound(&parent.model, 0, 0, 0, kList);
   int32_t* r = s->threads[0]->r;
@@ -663,6 +663,13 @@ void report_skipped_and_matrix_rows() {
   memcpy(&r[5], row, sizeof row);
   result_put(run(s, {head(17, 17, kImm), 0, kImm, 1, kImmWord, 2, 5u << 24}));
   for (int i = 8; i < 11; ++i) result_put(f32(parent.states[1].matrix[i]));
+  // 17/6: row 0 of node 1's matrix = row 1 of the world matrix of node 0 of the owner's model.
+  fighter.model = address(&parent.model);
+  EftScriptSetOwner(s, &fighter);
+  const float world_row[3] = {4.0f, 5.0f, 6.0f};
+  memcpy(&shared_gmo.bones[0].world[4], world_row, sizeof world_row);
+  result_put(run(s, {head(17, 6, kImm), 0, kImm, 0, 1, 0, 1}));
+  for (int i = 0; i < 3; ++i) result_put(f32(parent.states[1].matrix[i]));
   EftScriptFree(s);
 }
 
