@@ -506,7 +506,10 @@ TEST_F(EffectScriptMachine, SkippedRowsTakeTheirWordsAndNodeMatrixRowsByOperand)
       2, 2, 2, 2, 2, 7, 10, 6, 0,
       // 17/16: node 1's matrix address into r9; 17/17: its row 2 = (7, 8, 9); 17/6: its row 0
       // = row 1 (4, 5, 6) of the owner's model's node 0 world matrix.
-      4, 1, 7, 0x40E00000u, 0x41000000u, 0x41100000u, 7, 0x40800000u, 0x40A00000u, 0x40C00000u}));
+      4, 1, 7, 0x40E00000u, 0x41000000u, 0x41100000u, 7, 0x40800000u, 0x40A00000u, 0x40C00000u,
+      // 17/23: row 2 the direction (0, 0, 2) as it stands; 17/24: row 2 (0, 0, -4) normalised,
+      // then row 1 up for a zero vector; the translation (10, 11, 12) kept throughout.
+      5, 0, 0, 0x40000000u, 6, 0, 0, 0xBF800000u, 6, 0, 0x3F800000u, 0, 0x41200000u, 0x41300000u, 0x41400000u}));
 }
 
 TEST_F(EffectScriptMachine, EmitterFrameCommands) {

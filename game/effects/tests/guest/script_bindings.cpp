@@ -642,7 +642,8 @@ void report_node_rows() {
 // The rows that only skip what they are given, by the words they take: opcode 14's 11-13, 23
 // and 28 (one operand), opcode 17's 10, 14 and 15 (two operands, then 3, 6 and 2 words),
 // nothing else changed; then opcode 17 by operands: 16 the node matrix's address into r9, 17
-// row 2 of node 1's matrix set from r5-r7, 6 its row 0 from the owner's model's world matrix.
+// row 2 of node 1's matrix set from r5-r7, 6 its row 0 from the owner's model's world matrix,
+// 23 and 24 its frame from a direction.
 void report_skipped_and_matrix_rows() {
   EftScript* s = EftScriptStartBound(&parent.model, 0, 0, 0, kList);
   int32_t* r = s->threads[0]->r;
@@ -670,6 +671,22 @@ void report_skipped_and_matrix_rows() {
   memcpy(&shared_gmo.bones[0].world[4], world_row, sizeof world_row);
   result_put(run(s, {head(17, 6, kImm), 0, kImm, 0, 1, 0, 1}));
   for (int i = 0; i < 3; ++i) result_put(f32(parent.states[1].matrix[i]));
+  // Frames from r5-r7 with the direction as row "order": 23 as it stands, the translation
+  // kept; 24 normalised, and a zero vector pointing up.
+  float* m = parent.states[1].matrix;
+  const float place[3] = {10.0f, 11.0f, 12.0f};
+  memcpy(&m[12], place, sizeof place);
+  const float directions[3][3] = {{0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, -4.0f}, {0.0f, 0.0f, 0.0f}};
+  const uint32_t frames[3][6] = {{head(17, 23, kImm), 0, 5, 1, 2},
+                                 {head(17, 24, kImm), 0, 5, 1, 1, 2},
+                                 {head(17, 24, kImm), 0, 5, 1, 0, 1}};
+  const uint32_t counts[3] = {5, 6, 6}, rows[3] = {2, 2, 1};
+  for (int i = 0; i < 3; ++i) {
+    memcpy(&r[5], directions[i], sizeof directions[i]);
+    result_put(run_words(s, frames[i], counts[i]));
+    for (int k = 0; k < 3; ++k) result_put(f32(m[4 * rows[i] + k]));
+  }
+  for (int k = 12; k < 15; ++k) result_put(f32(m[k]));
   EftScriptFree(s);
 }
 
