@@ -66,10 +66,13 @@ uint32_t* bind_sub_model(const EftOp& op) {
   EftScript* target = pointer<EftScript>(a);
   ModelInstance* model = pointer<ModelInstance>(c);
   const EftBinding* tmpl = pointer<const EftBinding>(d);
-  const bool given = target != nullptr && model != nullptr && tmpl != nullptr;
-  const int bound = given ? EftBindSubModel(target, EftInt(b), model, tmpl) : 0;
-  // A failed binding frees its instance: when that is this one, nothing of it runs on.
-  if (bound == 0 && target == op.instance) return nullptr;
+  const int32_t index = EftInt(b);
+  // An index past the bindings is refused with the instance kept; any other failure frees it.
+  const bool given = target != nullptr && model != nullptr && tmpl != nullptr && index >= 0 &&
+                     index < target->binding_count;
+  const int bound = given ? EftBindSubModel(target, index, model, tmpl) : 0;
+  // When the freed instance is this one, nothing of it runs on.
+  if (given && bound == 0 && target == op.instance) return nullptr;
   EftSetResult(op, bound);
   return next;
 }

@@ -17,6 +17,7 @@
 #include "kelprun/env.h"
 #include "native_scene_run.h"
 #include "scene_goldens.h"
+#include "script_scene_panel.h"
 #include "talvok/seq_asm/seq_asm.h"
 
 namespace {
@@ -25,7 +26,8 @@ namespace fs = std::filesystem;
 namespace sa = talvok::seq_asm;
 using kelprun::u32;
 
-const char* const kNames[] = {"keyframes", "turn", "face_camera", "bounce", "sub_models"};
+const char* const kNames[] = {"keyframes", "turn", "face_camera", "bounce", "sub_models", "colour_fade",
+                              "texture_scroll"};
 static_assert(sizeof kNames / sizeof kNames[0] == kScriptSceneCases);
 
 // A float as the word a form's word item takes.
@@ -43,7 +45,8 @@ const std::string kKeepPlacement =
     "  nm_row #0, v0, 0, 3\n";
 
 // The cases' programs, in case order: each sets its draw program (r2), which poses and draws
-// its bound models in the draw passes, and then waits for ever (or steps its player a frame).
+// its bound models in the draw passes (the panel's first applies its channels to the model's
+// materials), and then waits for ever (or steps its player a frame).
 std::string scripts() {
   return ".effect keyframes\n"
          "  lea r2, kf_draw\n"
@@ -86,6 +89,21 @@ std::string scripts() {
          "  nd_vector #0, 0, 0x200, " + word(-1.2f) + ", " + word(0.0f) + ", " + word(0.0f) + ", " + word(1.0f) + "\n"
          "  nd_vector #1, 0, 0x200, " + word(1.2f) + ", " + word(0.6f) + ", " + word(0.0f) + ", " + word(1.0f) + "\n"
          "  stop\n"
+         ".effect colour_fade\n"
+         "  lea r2, panel_draw\n"
+         "  mat_colour #0, 0, 0, 0xFF2020E0\n"
+         "  anim_fade #20, #0, 0, 0, 0xFFE08020\n"
+         "  stop\n"
+         ".effect texture_scroll\n"
+         "  lea r2, panel_draw\n"
+         "  mat_texture #0, 1, 0, 0.0, 2.0, 2.0, 0.0, 0.0\n"
+         "  anim_curve_first #20, #0, #1, #0, #3, #0.5, #1.0\n"
+         "  stop\n"
+         "panel_draw:\n"
+         "  mat_apply #-1\n"
+         "  mdl_pose_each #-1, 0\n"
+         "  mdl_draw_each #-1\n"
+         "  stop\n"
          "pose_draw:\n"
          "  mdl_pose_each #-1, 0\n"
          "  mdl_draw_each #-1\n"
@@ -108,9 +126,16 @@ std::string script_image() {
   return image + std::string(assembly.bytes.begin(), assembly.bytes.end());
 }
 
+// The battle scene's models and "panel.gmo" for the material cases.
+std::string scene_pack() {
+  std::vector<talvok::disc_writer::FpkMember> members = instance_test::battle_scene_members();
+  const std::vector<kelprun::u8> panel = effect_test::panel_model();
+  members.push_back({"panel.gmo", std::string(panel.begin(), panel.end()), false});
+  return talvok::disc_writer::write_fpk(members);
+}
+
 test_support::ChildResult run(const fs::path& dir) {
-  return instance_test::run_native_scene(EFFECT_SCENE_NATIVE_PATH, EFFECT_SCENE_EBOOT_PATH,
-                                         instance_test::battle_scene_pack(), dir,
+  return instance_test::run_native_scene(EFFECT_SCENE_NATIVE_PATH, EFFECT_SCENE_EBOOT_PATH, scene_pack(), dir,
                                          {{"TALVOK_DEV", "1"}, {"TALVOK_DEV_HASH_LOG", (dir / "hashes.csv").string()}},
                                          {{"PSP_GAME/USRDIR/data/scripts.scene", script_image()}});
 }

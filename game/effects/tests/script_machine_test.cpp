@@ -9,13 +9,29 @@
 
 #include "result_parts.h"
 #include "script_run.h"
+#include "talvok/asset_writer/keyframe_writer.h"
 
 namespace {
 
 using kelprun::u32;
 using Words = std::vector<u32>;
 
-class EffectScriptMachine : public effect_test::ProgramRun<1> {};
+// The colour clock's source the material rows read (its byte count, then the file): part slot
+// 0's channel with component 0 from 0 to 1 and component 2 from 1 to 0.5 over frames 0-8, slot
+// 5's second channel with component 1 held at 0.5; nothing for slots 1-4 or slot 5's first.
+std::vector<kelprun::u8> colour_source() {
+  namespace aw = talvok::asset_writer;
+  aw::ComponentItemSpec first, second;
+  first[0] = {{0.0f, 0.0f}, {8.0f, 1.0f}};
+  first[2] = {{0.0f, 1.0f}, {8.0f, 0.5f}};
+  second[1] = {{0.0f, 0.5f}};
+  const std::vector<kelprun::u8> file = aw::write_mil({false, 0, {{first}, {}, {}, {}, {}, {{}, second}}});
+  std::vector<kelprun::u8> out = effect_test::bytes_of({static_cast<u32>(file.size())});
+  out.insert(out.end(), file.begin(), file.end());
+  return out;
+}
+
+class EffectScriptMachine : public effect_test::ProgramRun<1, colour_source> {};
 
 TEST_F(EffectScriptMachine, StartsTakeWhatTheyAskAndGiveBackWhatAFailedStartTook) {
   // Ten threads; eleven refused; a binding refused; four integers cleared; the start's flags
@@ -376,11 +392,131 @@ TEST_F(EffectScriptMachine, EffectCommandsFromAnEffectScript) {
   EXPECT_EQ(part(17), want);
 }
 
+TEST_F(EffectScriptMachine, MaterialRowsAndTheColourClockOnItsSource) {
+  const u32 one = 0x3F800000u, x2 = 0x40000000u, x3 = 0x40400000u, x4 = 0x40800000u;
+  const u32 half = 0x3F000000u, quarter = 0x3E800000u, three_quarters = 0x3F400000u, white = 0xFFFFFFFFu;
+  EXPECT_EQ(part(18), (Words{
+      // A channel's colour from operands (the colour flag), then its byte 3 from an operand.
+      8, white, white, 0x12345678u, 7, white, white, 0xAB345678u,
+      // The five texture values from words, then scale v from an operand (the transform flag).
+      9, half, x2, x3, quarter, three_quarters, 0x9, 7, half, x2, x4, quarter, three_quarters, 0x9,
+      // Every channel's colour from an operand, byte 1 from words, byte 0 from an operand.
+      4, 0x01020304u, 0x01020304u, 0x01020304u, 4, 0x0102EE04u, 0x0102EE04u, 0x0102EE04u,
+      5, 0x0102EE55u, 0x0102EE55u, 0x0102EE55u,
+      // Every channel's flags or 0x800, and-not 0x2; a colour from the vector (1.9, 2, 127.5,
+      // 255) truncated byte by byte; the skipped row's operand, nothing changed.
+      4, 0x809, 0x801, 0x801, 5, 0xFF7F0201u, 0x0102EE55u, 0x0102EE55u, 2, 0x80B, 0x801, 0x801,
+      // The texture clock with bounds 2-8, step 3, no loop: 4, 7, then held at 8 with the end.
+      4, x4, 0x4, 0x40E00000u, 0x4, 0x41000000u, 0x6,
+      // The colour clock set up while idle; once running its time is not set; one advance.
+      8, 6, 4, x3, one, 0, 0x41200000u, 0, x4,
+      // Applied at 4: slot 0's components 0 and 2 (bits 24-31, 8-15) at 0.5 and 0.75, slot
+      // 5's second channel's component 1 (bits 0-7) at 0.5; every channel marked changed.
+      2, 0x7F7FBF01u, 0x0102EE55u, 0x0102EE7Fu, 0x80B, 0x803, 0x803,
+      // At 5 with component 2 locked: 0.625 for component 0 alone; the apply pass writes the
+      // colour into material 0's three words.
+      0x9F7FBF01u, 0x9F7FBF01u, 0x9F7FBF01u, 0x9F7FBF01u}));
+}
+
+TEST_F(EffectScriptMachine, ChildrenBindingsTasksAndSignalsFromAProgram) {
+  const u32 released = 0x10011, owner_id = 103;
+  EXPECT_EQ(part(19), (Words{
+      // 3/0: one extra thread, two sub-models; r27 1; the pc at the label's target (word 8);
+      // the parent's owner, owner id, base and code; then none left: r27 = r28 = 0.
+      6, 1, 2, 2, 1, 0x40000020u, 1, 6, 0,
+      // 3/2: the child bound like the template on its sub-models' own materials; no template.
+      4, 1, 1, 4, 0,
+      // The child's end gives both sub-models back.
+      released, released,
+      // 3/3 on another instance: both sub-models, then an index past its bindings refused.
+      8, 1, 8, 1, 8, 0, 1, 1,
+      // 3/4 steps task 1; 3/6 signals all three (steps, signals, target, code each).
+      2, 5, 0, 1, owner_id, 1117, 1, 1, owner_id, 1117, 0, 1, owner_id, 1117,
+      // 3/7 with no fighter (target 0) and the code from r5, limited to two handling tasks.
+      5, 0, 2, 0, 1200, 1, 2, 0, 1200, 0, 1, owner_id, 1117,
+      // 3/3 on this instance: an index past its binding goes on, kept; none left frees it and
+      // nothing runs on.
+      8, 0, 1, 0xFFFFFFFFu, 0,
+      // From another instance with none left: r27 0, the target freed, its sub-models back.
+      8, 0, 0, released, released}));
+}
+
+TEST_F(EffectScriptMachine, AnimatorOperandFormsAndSkips) {
+  const auto f = [](float v) { return std::bit_cast<u32>(v); };
+  const Words to_goal = {f(1), f(2), f(3), f(4), f(8), f(12), 0};
+  const Words faded = {0x60382820u, 0x00204080u, 0};
+  const Words byte_ramp = {0x80403000u, 0x80406000u, 0};
+  Words want;
+  const auto row = [&want](u32 words, const Words& rest) {
+    want.push_back(words);
+    want.insert(want.end(), rest.begin(), rest.end());
+  };
+  // Node 1's position to (4, 8, 12) over 4 frames: the goal a register vector (4), the node
+  // an operand (5), three float operands (39).
+  row(7, to_goal);
+  row(8, to_goal);
+  row(12, to_goal);
+  // 7: a ramp by (2, 4, 6) over 2 frames, factor 0: in equal steps.
+  row(10, {f(1), f(2), f(3), f(2), f(4), f(6), 0});
+  // 10: scale y by 8 over 4 frames, no acceleration; 27: scale x from speed 1 gaining 0.5.
+  row(11, {f(1), f(3), f(1), f(1), f(9), f(1), 0});
+  row(9, {f(2), f(1), f(1), f(5.5f), f(1), f(1), 0});
+  // The colour fades to 0x00204080 over 4 frames: goal an operand (18), part and channel
+  // operands with the goal a word (28) or an operand (29).
+  row(8, faded);
+  row(9, faded);
+  row(10, faded);
+  // Byte 1 to 0x60: the goal an operand (19), part, channel and byte operands (30).
+  row(9, byte_ramp);
+  row(11, byte_ramp);
+  // 34: the second further float from 1.0 to 3.0 along a linear curve.
+  row(14, {0, f(1.5f), 0, f(3), 0});
+  // 2 and 26 skip five and eight words and make nothing.
+  row(9, {0, 0, 0, 0, 0, 0, 0});
+  row(12, {0, 0, 0, 0, 0, 0, 0});
+  // 80 frees both animators made.
+  want.insert(want.end(), {2, 1, 0});
+  EXPECT_EQ(part(20), want);
+}
+
+TEST_F(EffectScriptMachine, NodeVectorRowsFromOperands) {
+  const auto v = [](u32 words, float x, float y, float z, float w) {
+    return Words{words, std::bit_cast<u32>(x), std::bit_cast<u32>(y), std::bit_cast<u32>(z), std::bit_cast<u32>(w)};
+  };
+  // Each from node 1's position (1, 2, 3, 4) with r5-r8 (2, 3, 4, 5): the words taken, then
+  // the position (r9-r12 for 21).
+  const std::vector<Words> rows = {
+      v(8, 2, 6, 12, 20),                      // 3: multiplied by words
+      v(5, 2, 3, 4, 1), v(5, 3, 5, 7, 5),      // 4, 5: set, added from r5 with its w made 1.0
+      v(7, 1, 2, 3.5f, 4), v(7, 1, 2, 1.5f, 4),  // 10, 11: z plus, times 0.5
+      v(9, 2, 3, 4, 5), v(9, 3, 5, 7, 9), v(9, 2, 6, 12, 20),  // 13-15: node operand, words
+      v(6, 2, 3, 4, 1), v(6, 3, 5, 7, 5), v(6, 2, 6, 12, 4),   // 16-18: node operand, r5
+      v(5, 1, 2, 3, 4),                        // 21: read from the model into r9-r12
+      v(8, 5, 6, 7, 8),                        // 22: node 0's scale of the fighter's model
+  };
+  Words want;
+  for (const Words& row : rows) want.insert(want.end(), row.begin(), row.end());
+  EXPECT_EQ(part(21), want);
+}
+
+TEST_F(EffectScriptMachine, SkippedRowsTakeTheirWordsAndNodeMatrixRowsByOperand) {
+  EXPECT_EQ(part(22), (Words{
+      // 14/11, 12, 13, 23, 28: the head and one immediate; 17/10, 14, 15: two immediates and
+      // 3, 6, 2 words; no fault.
+      2, 2, 2, 2, 2, 7, 10, 6, 0,
+      // 17/16: node 1's matrix address into r9; 17/17: its row 2 = (7, 8, 9); 17/6: its row 0
+      // = row 1 (4, 5, 6) of the owner's model's node 0 world matrix.
+      4, 1, 7, 0x40E00000u, 0x41000000u, 0x41100000u, 7, 0x40800000u, 0x40A00000u, 0x40C00000u,
+      // 17/23: row 2 the direction (0, 0, 2) as it stands; 17/24: row 2 (0, 0, -4) normalised,
+      // then row 1 up for a zero vector; the translation (10, 11, 12) kept throughout.
+      5, 0, 0, 0x40000000u, 6, 0, 0, 0xBF800000u, 6, 0, 0x3F800000u, 0, 0x41200000u, 0x41300000u, 0x41400000u}));
+}
+
 TEST_F(EffectScriptMachine, EmitterFrameCommands) {
   const u32 one = 0x3F800000u, minus_one = 0xBF800000u, zero = 0, neg_zero = 0x80000000u;
   const u32 x1_5 = 0x3FC00000u, x2 = 0x40000000u, x3 = 0x40400000u, x3_25 = 0x40500000u;
   const u32 x4 = 0x40800000u, x5 = 0x40A00000u, x6 = 0x40C00000u;
-  EXPECT_EQ(part(18), (Words{
+  EXPECT_EQ(part(23), (Words{
       // Words taken, then r27 and r28 (1: the frame; for null and counts 1 is 0); the frame
       // made with mode 2 and the emitter's id; the one it has; a null emitter 0.
       4, 1, 1, 2, 5, 2, 1, 1, 4, 1, 1,
@@ -465,11 +601,11 @@ TEST_F(EffectScriptMachine, MotionFramesAndKeyframePlayers) {
   // then part 1 (none); no fault.
   append({4, 0xFCFF, 4, 0xFCFE, 4, 0xFCFF, 4, 0xFCFE});
   append({6, 1, 0x11, 1, 0x11, 6, 1, 0x10, 1, 0x10, 6, 1, 0x10, 1, 0x10, 0});
-  EXPECT_EQ(part(19), want);
+  EXPECT_EQ(part(24), want);
 }
 
 TEST_F(EffectScriptMachine, EveryRecordBackAndQemuAsRecompiled) {
-  const Words last = part(20);
+  const Words last = part(25);
   ASSERT_EQ(last.size(), 4u);
   EXPECT_EQ(Words(last.begin(), last.begin() + 3), (Words{1, 1, 1}));
   EXPECT_EQ(lines_.size(), 22u) << "a line for each fault and none else";

@@ -44,14 +44,19 @@ inline ScriptRun run_script_program(const std::vector<kelprun::u8>& input) {
   return out;
 }
 
-// A suite over one run of the program in a mode: its log cut at the marks, the lines it
-// printed and its Linux build's log.
-template <kelprun::u32 Mode>
+// A suite over one run of the program in a mode (and the bytes `More` gives after it): its log
+// cut at the marks, the lines it printed and its Linux build's log.
+template <kelprun::u32 Mode, std::vector<kelprun::u8> (*More)() = nullptr>
 class ProgramRun : public testing::Test {
  protected:
   using Words = std::vector<kelprun::u32>;
   static void SetUpTestSuite() {
-    const auto run = run_script_program(bytes_of({Mode}));
+    std::vector<kelprun::u8> input = bytes_of({Mode});
+    if constexpr (More != nullptr) {
+      const std::vector<kelprun::u8> more = More();
+      input.insert(input.end(), more.begin(), more.end());
+    }
+    const auto run = run_script_program(input);
     ASSERT_EQ(run.run.stop_reason, test_support::kThreadReturned);
     log_ = test_support::result_words(run.run.result);
     qemu_ = run.qemu;

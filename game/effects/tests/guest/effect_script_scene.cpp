@@ -44,6 +44,15 @@ ModelInstance* placed(const char* name, float x, float y, float z) {
   return model;
 }
 
+// The instance's bindings given part and channel records for the model's materials, copied
+// from a template built on the model (given back once copied).
+void bind_materials(EftScript* s, ModelInstance* model) {
+  EftBinding* tmpl = EftBindingBuild(model, 1);
+  if (tmpl == nullptr) return;
+  EftBindLike(s, tmpl);
+  EftBindingFree(tmpl);
+}
+
 // The case's models and the instance bound to them: null when a model is missing.
 EftScript* start(uint32_t which) {
   ModelInstance* model = nullptr;
@@ -56,13 +65,17 @@ EftScript* start(uint32_t which) {
     case kScriptTurn:
     case kScriptFaceCamera: model = placed("figure", -0.5f, 0.6f, 0.0f); break;
     case kScriptBounce: model = placed("block", -1.5f, 1.5f, 0.0f); break;
+    case kScriptColourFade:
+    case kScriptTextureScroll: model = placed("panel", 0.0f, 1.0f, 0.0f); break;
     default:
       model = placed("block", 0.0f, 0.0f, 0.0f);
       subs = 2;
       if (model != nullptr && MdlClone(model, subs, 0) != subs) model = nullptr;
       break;
   }
-  return model != nullptr ? EftScriptStartBound(model, 0, subs, 1, kEffectList) : nullptr;
+  EftScript* s = model != nullptr ? EftScriptStartBound(model, 0, subs, 1, kEffectList) : nullptr;
+  if (s != nullptr && (which == kScriptColourFade || which == kScriptTextureScroll)) bind_materials(s, model);
+  return s;
 }
 
 void show() {

@@ -11,11 +11,13 @@ enum EffectScriptSceneCase : uint32_t {
   kScriptFaceCamera,  // the figure's root facing the camera every frame
   kScriptBounce,     // a block thrown up and falling back, bouncing on the ground
   kScriptSubModels,  // two sub-models reserved from a block, each placed by its binding
+  kScriptColourFade,  // the panel's plain square halfway through a fade of its material colour
+  kScriptTextureScroll,  // the panel's checker halfway through a scroll of its texture
   kScriptSceneCases
 };
 
 // The frames each case runs before it is shown.
-static const uint32_t kScriptSceneFrames[kScriptSceneCases] = {20, 10, 2, 10, 2};
+static const uint32_t kScriptSceneFrames[kScriptSceneCases] = {20, 10, 2, 10, 2, 10, 10};
 // The first frame shown is the graphics' start; the cases follow, one frame each.
 static const uint32_t kScriptSceneFirstFrame = 2;
 

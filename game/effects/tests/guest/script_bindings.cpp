@@ -2,6 +2,7 @@
 // materials on a flagged part) with two sub-models: templates, starts that reserve sub-models
 // and the copies onto them, the sub-model binding, the colour clock, the rows of opcode 3 and
 // every record back. Ends with a mark.
+#include "battle/battle_state.h"
 #include "core/base/heap.h"
 #include "core/base/sys_work.h"
 #include "core/base/task.h"
@@ -13,6 +14,7 @@
 #include "effects/script/eft_ops.h"
 #include "effects/system/effect_system.h"
 #include "fighters/stage_col_ray.h"
+#include "guest_input.h"
 #include "guest_test.h"
 #include "render3d/light/scene_lights.h"
 #include "render3d/model/mdl_nodes.h"
@@ -28,6 +30,8 @@ namespace {
 constexpr int kParts = 3, kMaterials = 3, kMeshes = 4, kSubs = 2, kNodes = 2;
 // Part 2: flagged, slot 5 (bits 16-23), layer 4 (bits 24-31).
 constexpr uint32_t kSlottedTags = 0x3 | 0x8 | (5u << 16) | (4u << 24);
+// The descriptor word of a later immediate operand.
+constexpr uint32_t kImmWord = kImm << 24;
 
 // One GMO model and the model instances drawn from it.
 struct Fixture {
@@ -323,6 +327,226 @@ void report_materials() {
   EftBindingFree(t);
 }
 
+// The colour clock's source for the rows below: a .mil file from the input (its byte count,
+// then its bytes); empty when the input has none that fits.
+alignas(16) FIXED_ADDRESS uint8_t colour_source[1024];
+
+bool read_colour_source() {
+  uint32_t bytes = 0;
+  return guest_input_read(&bytes, sizeof bytes) != 0 && bytes <= sizeof colour_source &&
+         guest_input_read(colour_source, bytes) != 0;
+}
+
+// The template's three channels: part slot 0's, then slot 5's two.
+EftBindChannel* const* channels_of(EftBinding* b) {
+  static EftBindChannel* three[3];
+  three[0] = EftBindChannelOf(b, 0, 0);
+  three[1] = EftBindChannelOf(b, 5, 0);
+  three[2] = EftBindChannelOf(b, 5, 1);
+  return three;
+}
+
+void put_colours(EftBinding* b) {
+  for (int i = 0; i < 3; ++i) result_put(channels_of(b)[i]->colour);
+}
+void put_flags(EftBinding* b) {
+  for (int i = 0; i < 3; ++i) result_put(channels_of(b)[i]->flags);
+}
+void put_texture_values(EftBinding* b) {
+  const EftBindChannel* ch = channels_of(b)[0];
+  const float values[] = {ch->first, ch->scale[0], ch->scale[1], ch->offset[0], ch->offset[1]};
+  for (const float v : values) result_put(f32(v));
+  result_put(ch->flags);
+}
+
+// A template of the model with its part 2 in slot 5 again (copies onto the model itself clear
+// the part's bit 0x1).
+EftBinding* slotted_template() {
+  parent.parts[2].tags = kSlottedTags;
+  return EftBindingBuild(&parent.model, 1);
+}
+
+// A row of opcode 15 and what it changed.
+struct MaterialRow {
+  uint32_t words[10];
+  uint32_t count;
+  void (*show)(EftBinding*);
+};
+
+// Opcode 15's further rows on the model itself bound like the template: a channel's colour and
+// byte from operands, its texture values from words and from an operand, every channel's
+// colour and bytes, every channel's flags, a colour from a vector, the skipped row; the texture
+// clock's bounds, step and loop rule through three advances; the colour clock set up while
+// idle (and not once running), advanced and applied against the source's keys by part slot
+// and channel, a locked component kept, then written into the material by the apply pass.
+void report_material_rows() {
+  if (!read_colour_source()) {
+    result_put(0);
+    return;
+  }
+  EftBinding* t = slotted_template();
+  EftScript* s = EftScriptStartBound(&parent.model, 0, 0, 0, kList);
+  EftBindLike(s, t);
+  EftBinding* b = s->bindings[0];
+  int32_t* r = s->threads[0]->r;
+  const float vector[4] = {1.9f, 2.0f, 127.5f, 255.0f};
+  memcpy(&r[3], vector, sizeof vector);
+  const MaterialRow rows[] = {
+      {{head(15, 3, kImm), 0, kImm, 5, kImm << 24, 1, kImm << 24, 0x12345678u}, 8, put_colours},
+      {{head(15, 5, kImm), 0, kImm, 0xAB, 5, 1, 3}, 7, put_colours},
+      {{head(15, 7, 0, kImm), 0, 0, 0, f32(0.5f), f32(2.0f), f32(3.0f), f32(0.25f), f32(0.75f)}, 9, put_texture_values},
+      {{head(15, 9, kImm), 0, kImm, f32(4.0f), 0, 0, 2}, 7, put_texture_values},
+      {{head(15, 11, kImm), 0, kImm, 0x01020304u}, 4, put_colours},
+      {{head(15, 12, 0, kImm), 0, 1, 0xEE}, 4, put_colours},
+      {{head(15, 13, kImm), 0, kImm, 0x55, 0}, 5, put_colours},
+      {{head(15, 29, 0, kImm), 0, 0x800, 0x2}, 4, put_flags},
+      {{head(15, 32, kImm), 0, 3, 0, 0}, 5, put_colours},
+      {{head(15, 16, 0, kImm), 9}, 2, put_flags},
+  };
+  for (const MaterialRow& row : rows) {
+    result_put(run_words(s, row.words, row.count));
+    row.show(b);
+  }
+  // Texture clock: bounds 2-8, step 3, no loop; from 1.0 to 4, 7, then held at 8 with the end.
+  run(s, {head(15, 20, kImm), 0, kImm, f32(2.0f), kImm << 24, f32(8.0f)});
+  run(s, {head(15, 21, kImm), 0, kImm, f32(3.0f)});
+  result_put(run(s, {head(15, 22, kImm), 0, kImm, 0}));
+  for (int i = 0; i < 3; ++i) {
+    run(s, {head(15, 17, 0, kImm), 0});
+    result_put(f32(b->texture_clock.time));
+    result_put(b->texture_clock.flags);
+  }
+  // Colour clock: no loop, time 3, step 1, bounds 0-10 while idle; running, time is kept.
+  EftColourClock& c = b->colour_clock;
+  result_put(run(s, {head(15, 25, kImm), 0, kImm, 0, kImm << 24, f32(3.0f), kImm << 24, f32(1.0f)}));
+  result_put(run(s, {head(15, 28, kImm), 0, kImm, f32(0.0f), kImm << 24, f32(10.0f)}));
+  c.active = 1;
+  c.source = colour_source;
+  result_put(run(s, {head(15, 30, kImm), 0, kImm, f32(9.0f)}));
+  const float clock[] = {c.clock.time, c.clock.step, c.clock.lower, c.clock.upper};
+  for (const float v : clock) result_put(f32(v));
+  result_put(c.clock.flags);
+  run(s, {head(15, 27, 0, kImm), 0});
+  result_put(f32(c.clock.time));
+  result_put(run(s, {head(15, 26, 0, kImm), 0}));
+  put_colours(b);
+  put_flags(b);
+  // Component 2 of slot 0's channel locked; one frame on; the apply pass into material 0.
+  run(s, {head(15, 1, 0, kImm), 0, 0, 0, 0x200, 0});
+  run(s, {head(15, 27, 0, kImm), 0});
+  run(s, {head(15, 26, 0, kImm), 0});
+  result_put(channels_of(b)[0]->colour);
+  run(s, {head(15, 0, 0, kImm), 0});
+  put_material(shared_gmo.materials[0]);
+  EftScriptFree(s);
+  EftBindingFree(t);
+}
+
+// The tasks of a list of their own that opcode 3 steps and signals: the messages each got,
+// with the kill words of the last signal; each signal counts as handled (toward a limit).
+constexpr int kCountedList = 5;
+struct Counted {
+  uint32_t steps, signals, target, code;
+};
+
+int count_message(void* work, uint32_t message) {
+  auto* c = static_cast<Counted*>(work);
+  if (message == kTaskStep) ++c->steps;
+  if (message == 0x1000) {
+    ++c->signals, c->target = GameSysWork.kill_target, c->code = GameSysWork.kill_code;
+    TaskMarkHandled();
+  }
+  return 1;
+}
+
+FIXED_ADDRESS FighterObject fighter;
+
+void put_counted(Counted* const (&tasks)[3]) {
+  for (const Counted* c : tasks) {
+    const uint32_t words[] = {c->steps, c->signals, c->target, c->code};
+    for (const uint32_t w : words) result_put(w);
+  }
+}
+
+// Opcode 3's starts and bindings from a program: a child on two sub-models reserved from the
+// model (r27 = 1, r28 the child, running the parent's program from the label for its owner),
+// refused once none is left; the child bound like the template, or not without one; the end
+// giving the sub-models back; sub-model bindings, an index past the bindings refused with the
+// instance kept (this one too), none left freeing the instance (this one: nothing runs on); a
+// task stepped; signals to the owner id of a fighter (or 0) with a code from a word or an
+// operand, to every task of the list or as many as the limit.
+void report_child_rows() {
+  EftBinding* t = slotted_template();
+  EftScript* s = EftScriptStart(0, 1, 0, kList);
+  s->program_base = reinterpret_cast<uint8_t*>(program);
+  s->code = 77;
+  fighter.slot = 3;
+  EftScriptSetOwner(s, &fighter);
+  int32_t* r = s->threads[0]->r;
+  result_put(run(s, {head(3, 0, 0, kImm), address(&parent.model), 24, 1, 2, kList}));
+  auto* child = reinterpret_cast<EftScript*>(static_cast<uintptr_t>(r[kEftResult2]));
+  result_put(static_cast<uint32_t>(r[kEftResult]));
+  result_put(static_cast<uint32_t>(child->thread_count));
+  result_put(static_cast<uint32_t>(child->binding_count));
+  result_put(child->bindings[0]->model == &subs[0].model && child->bindings[1]->model == &subs[1].model);
+  result_put(reported(child->threads[0]->r[kEftPc]));
+  result_put(child->owner == &fighter && child->owner_id == 103 && child->code == 77 &&
+             child->program_base == s->program_base);
+  result_put(run(s, {head(3, 0, 0, kImm), address(&parent.model), 24, 0, 1, kList}));
+  result_put(static_cast<uint32_t>(r[kEftResult]) | static_cast<uint32_t>(r[kEftResult2]));
+  result_put(run(s, {head(3, 2, kImm), address(child), kImm, address(t)}));
+  result_put(static_cast<uint32_t>(r[kEftResult]));
+  const EftBindPart* copied = child->bindings[1]->parts[5];
+  result_put(copied != nullptr && copied->channels[0]->material == &own_gmo.materials[1]);
+  result_put(run(s, {head(3, 2, kImm), address(child), kImm, 0}));
+  result_put(static_cast<uint32_t>(r[kEftResult]));
+  child->state = kEftScriptEnding;
+  EftScriptTask(child, kTaskStep);
+  result_put(subs[0].model.flags);
+  result_put(subs[1].model.flags);
+  // Sub-model bindings on another instance: both sub-models, then an index past the bindings.
+  EftScript* x = EftScriptStart(0, 2, 0, kList);
+  for (uint32_t index = 0; index < 3; ++index) {
+    result_put(run(s, {head(3, 3, kImm), address(x), kImm, index, kImm << 24, address(&parent.model), kImm << 24,
+                       address(t)}));
+    result_put(static_cast<uint32_t>(r[kEftResult]));
+  }
+  result_put(x->bindings[0]->model == &subs[0].model && x->bindings[1]->model == &subs[1].model);
+  result_put(TaskIsLive(x));
+  // Tasks stepped and signalled.
+  Counted* tasks[3];
+  for (Counted*& c : tasks) {
+    c = static_cast<Counted*>(TaskCreate(kCountedList, count_message, sizeof(Counted)));
+    memset(c, 0, sizeof *c);
+  }
+  result_put(run(s, {head(3, 4, 0, kImm), address(tasks[1])}));
+  result_put(run(s, {head(3, 6, 0, kImm), address(&fighter), 1117, kCountedList, 0}));
+  put_counted(tasks);
+  r[5] = 1200;
+  result_put(run(s, {head(3, 7, kImm), 0, 5, kCountedList, 2}));
+  put_counted(tasks);
+  for (Counted* c : tasks) TaskDelete(c);
+  // On this instance: an index past its one binding goes on; with none left it is freed.
+  result_put(run(s, {head(3, 3, kImm), address(s), kImm, 1, kImm << 24, address(&parent.model), kImm << 24,
+                     address(t)}));
+  result_put(static_cast<uint32_t>(r[kEftResult]));
+  result_put(TaskIsLive(s));
+  result_put(run(s, {head(3, 3, kImm), address(s), kImm, 0, kImm << 24, address(&parent.model), kImm << 24,
+                     address(t)}));
+  result_put(TaskIsLive(s));
+  // Another instance with none left: freed, giving its sub-models back.
+  EftScript* y = EftScriptStart(0, 1, 0, kList);
+  y->program_base = reinterpret_cast<uint8_t*>(program);
+  result_put(run(y, {head(3, 3, kImm), address(x), kImm, 0, kImm << 24, address(&parent.model), kImm << 24,
+                     address(t)}));
+  result_put(static_cast<uint32_t>(y->threads[0]->r[kEftResult]));
+  result_put(TaskIsLive(x));
+  result_put(subs[0].model.flags);
+  result_put(subs[1].model.flags);
+  EftScriptFree(y);
+  EftBindingFree(t);
+}
+
 void put_vector(const float* v) {
   for (int i = 0; i < 4; ++i) result_put(f32(v[i]));
 }
@@ -366,6 +590,103 @@ void report_nodes() {
   put_vector(n[1].position);
   result_put(run(s, {head(16, 8, kImm), 0, kImm, 0, 1, 2, 3}));
   result_put((s->flags & kEftFaulted) != 0);
+  EftScriptFree(s);
+}
+
+// A row of opcode 16 and the words it changed.
+struct NodeRow {
+  uint32_t words[9];
+  uint32_t count;
+  const void* target;
+};
+
+// Opcode 16's further rows on node 1 of the model itself bound, from position (1, 2, 3, 4) and
+// r5-r8 (2, 3, 4, 5) each time: a vector multiplied by words, set and added from a vector
+// operand (its w made 1.0), an element added to and multiplied; the node from an operand with
+// the values from words and from a vector operand, set, added, multiplied; a node vector read
+// from a model into r9-r12; one copied from another node of a fighter's model.
+void report_node_rows() {
+  EftScript* s = EftScriptStartBound(&parent.model, 0, 0, 0, kList);
+  int32_t* r = s->threads[0]->r;
+  ModelNode& n1 = parent.states[1];
+  const float scale0[4] = {5.0f, 6.0f, 7.0f, 8.0f};
+  memcpy(parent.states[0].scale, scale0, sizeof scale0);
+  fighter.model = address(&parent.model);
+  const uint32_t reg5 = 5u << 24;
+  const NodeRow rows[] = {
+      {{head(16, 3, 0, kImm), 0, 1, 0x200, f32(2.0f), f32(3.0f), f32(4.0f), f32(5.0f)}, 8, n1.position},
+      {{head(16, 4, kImm), 0, 5, 1, 0x200}, 5, n1.position},
+      {{head(16, 5, kImm), 0, 5, 1, 0x200}, 5, n1.position},
+      {{head(16, 10, kImm), 0, kImm, f32(0.5f), 1, 0x200, 2}, 7, n1.position},
+      {{head(16, 11, kImm), 0, kImm, f32(0.5f), 1, 0x200, 2}, 7, n1.position},
+      {{head(16, 13, kImm), 0, kImm, 1, 0x200, f32(2.0f), f32(3.0f), f32(4.0f), f32(5.0f)}, 9, n1.position},
+      {{head(16, 14, kImm), 0, kImm, 1, 0x200, f32(2.0f), f32(3.0f), f32(4.0f), f32(5.0f)}, 9, n1.position},
+      {{head(16, 15, kImm), 0, kImm, 1, 0x200, f32(2.0f), f32(3.0f), f32(4.0f), f32(5.0f)}, 9, n1.position},
+      {{head(16, 16, kImm), 0, kImm, 1, reg5, 0x200}, 6, n1.position},
+      {{head(16, 17, kImm), 0, kImm, 1, reg5, 0x200}, 6, n1.position},
+      {{head(16, 18, kImm), 0, kImm, 1, reg5, 0x200}, 6, n1.position},
+      {{head(16, 21, kImm), address(&parent.model), 9, 1, 0x200}, 5, &r[9]},
+      {{head(16, 22, kImm), address(&parent.model), kImm, address(&fighter), 1, 0x200, 0, 0x400}, 8, n1.position},
+  };
+  for (const NodeRow& row : rows) {
+    const float start[4] = {1.0f, 2.0f, 3.0f, 4.0f}, values[4] = {2.0f, 3.0f, 4.0f, 5.0f};
+    memcpy(n1.position, start, sizeof start);
+    memcpy(&r[5], values, sizeof values);
+    memset(&r[9], 0, 4 * sizeof *r);
+    result_put(run_words(s, row.words, row.count));
+    for (int i = 0; i < 4; ++i) result_put(static_cast<const uint32_t*>(row.target)[i]);
+  }
+  EftScriptFree(s);
+}
+
+// The rows that only skip what they are given, by the words they take: opcode 14's 11-13, 23
+// and 28 (one operand), opcode 17's 10, 14 and 15 (two operands, then 3, 6 and 2 words),
+// nothing else changed; then opcode 17 by operands: 16 the node matrix's address into r9, 17
+// row 2 of node 1's matrix set from r5-r7, 6 its row 0 from the owner's model's world matrix,
+// 23 and 24 its frame from a direction.
+void report_skipped_and_matrix_rows() {
+  EftScript* s = EftScriptStartBound(&parent.model, 0, 0, 0, kList);
+  int32_t* r = s->threads[0]->r;
+  const uint32_t skips[][3] = {{14, 11, 0}, {14, 12, 0}, {14, 13, 0}, {14, 23, 0}, {14, 28, 0},
+                               {17, 10, 3}, {17, 14, 6}, {17, 15, 2}};
+  for (const auto& skip : skips) {
+    uint32_t words[12] = {head(skip[0], skip[1], 0, kImm), 0};
+    uint32_t count = 2;
+    if (skip[0] == 17) words[0] = head(17, skip[1], kImm), words[2] = kImm, words[3] = 0, count = 4;
+    for (uint32_t i = 0; i < skip[2]; ++i) words[count++] = 0xFFFFFFFFu;
+    result_put(run_words(s, words, count));
+  }
+  result_put((s->flags & kEftFaulted) != 0);
+  r[9] = 0;
+  result_put(run(s, {head(17, 16, 9, kImm), 0, kImmWord, 1}));
+  result_put(static_cast<uint32_t>(r[9]) == address(parent.states[1].matrix));
+  const float row[3] = {7.0f, 8.0f, 9.0f};
+  memcpy(&r[5], row, sizeof row);
+  result_put(run(s, {head(17, 17, kImm), 0, kImm, 1, kImmWord, 2, 5u << 24}));
+  for (int i = 8; i < 11; ++i) result_put(f32(parent.states[1].matrix[i]));
+  // 17/6: row 0 of node 1's matrix = row 1 of the world matrix of node 0 of the owner's model.
+  fighter.model = address(&parent.model);
+  EftScriptSetOwner(s, &fighter);
+  const float world_row[3] = {4.0f, 5.0f, 6.0f};
+  memcpy(&shared_gmo.bones[0].world[4], world_row, sizeof world_row);
+  result_put(run(s, {head(17, 6, kImm), 0, kImm, 0, 1, 0, 1}));
+  for (int i = 0; i < 3; ++i) result_put(f32(parent.states[1].matrix[i]));
+  // Frames from r5-r7 with the direction as row "order": 23 as it stands, the translation
+  // kept; 24 normalised, and a zero vector pointing up.
+  float* m = parent.states[1].matrix;
+  const float place[3] = {10.0f, 11.0f, 12.0f};
+  memcpy(&m[12], place, sizeof place);
+  const float directions[3][3] = {{0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, -4.0f}, {0.0f, 0.0f, 0.0f}};
+  const uint32_t frames[3][6] = {{head(17, 23, kImm), 0, 5, 1, 2},
+                                 {head(17, 24, kImm), 0, 5, 1, 1, 2},
+                                 {head(17, 24, kImm), 0, 5, 1, 0, 1}};
+  const uint32_t counts[3] = {5, 6, 6}, rows[3] = {2, 2, 1};
+  for (int i = 0; i < 3; ++i) {
+    memcpy(&r[5], directions[i], sizeof directions[i]);
+    result_put(run_words(s, frames[i], counts[i]));
+    for (int k = 0; k < 3; ++k) result_put(f32(m[4 * rows[i] + k]));
+  }
+  for (int k = 12; k < 15; ++k) result_put(f32(m[k]));
   EftScriptFree(s);
 }
 
@@ -664,7 +985,6 @@ void report_animator_rows() {
 
 // Opcode 18's ramps to a goal, turns, thrown and bouncing nodes, node curves and the channel
 // rows, on node 1 of the model and on a template's channel; then the rows' program faults.
-constexpr uint32_t kImmWord = kImm << 24;
 
 void report_animator_goals() {
   EftScript* s = bound_instance();
@@ -860,6 +1180,74 @@ void report_animator_goals() {
 }
 
 FIXED_ADDRESS alignas(16) float light_node[16];
+
+// A row of opcode 18, the frames it runs and the words of its target.
+struct AnimatorRow {
+  uint32_t words[14];
+  uint32_t count;
+  int frames;
+  const void* target;
+  uint32_t target_words;
+};
+
+// Opcode 18's further forms, each from node 1's position (0, 0, 0), its scale (1, 1, 1) or
+// channel 0 of part slot 0 (colour 0x80402000, further floats 0 and 1.0): goal vectors from
+// an operand, the node from an operand, three float operands; a vector ramp from words; an
+// element ramp and a given speed and acceleration; colour fades with the goal or the part
+// and channel from operands; a colour byte ramped with the goal from an operand or a word; a
+// curve on a further float; the two skipping rows. Each row's words taken, its target after
+// the first frame and after the last, the animators left; then every animator freed at once.
+void report_animator_forms() {
+  EftBinding* t = slotted_template();
+  EftScript* s = bound_instance();
+  EftBindLike(s, t);
+  int32_t* r = s->threads[0]->r;
+  r[5] = static_cast<int32_t>(f32(4.0f)), r[6] = static_cast<int32_t>(f32(8.0f)), r[7] = static_cast<int32_t>(f32(12.0f));
+  ModelNode& n1 = parent.states[1];
+  EftBindChannel* ch = EftBindChannelOf(s->bindings[0], 0, 0);
+  const uint32_t goal_colour = 0x00204080u, reg5 = 5u << 24;
+  const AnimatorRow rows[] = {
+      {{head(18, 4, kImm), 4, kImm, 0, reg5, 1, 0x200}, 7, 4, n1.position, 3},
+      {{head(18, 5, kImm), 4, kImm, 0, kImmWord, 1, reg5, 0x200}, 8, 4, n1.position, 3},
+      {{head(18, 39, kImm), 4, kImm, 0, kImmWord, f32(4.0f), kImmWord, f32(8.0f), kImmWord, f32(12.0f), 1, 0x200},
+       12, 4, n1.position, 3},
+      {{head(18, 7, kImm), 2, kImm, 0, 1, 0x200, f32(2.0f), f32(4.0f), f32(6.0f), 0}, 10, 2, n1.position, 3},
+      {{head(18, 10, kImm), 4, kImm, 0, kImmWord, f32(8.0f), kImmWord, 0, 1, 0x400, 1}, 11, 4, n1.scale, 3},
+      {{head(18, 27, kImm), 3, kImm, 0, 1, 0x400, 0, f32(1.0f), f32(0.5f)}, 9, 3, n1.scale, 3},
+      {{head(18, 18, kImm), 4, kImm, 0, kImmWord, goal_colour, 0, 0}, 8, 4, &ch->colour, 1},
+      {{head(18, 28, kImm), 4, kImm, 0, kImmWord, 0, kImmWord, 0, goal_colour}, 9, 4, &ch->colour, 1},
+      {{head(18, 29, kImm), 4, kImm, 0, kImmWord, 0, kImmWord, 0, kImmWord, goal_colour}, 10, 4, &ch->colour, 1},
+      {{head(18, 19, kImm), 4, kImm, 0, kImmWord, 0x60, 0, 0, 1}, 9, 4, &ch->colour, 1},
+      {{head(18, 30, kImm), 4, kImm, 0, kImmWord, 0, kImmWord, 0, kImmWord, 1, 0x60}, 11, 4, &ch->colour, 1},
+      {{head(18, 34, kImm), 4, kImm, 0, kImmWord, 0, kImmWord, 0, kImmWord, 1, kImmWord, f32(3.0f), kImmWord,
+        f32(1.0f)}, 14, 4, ch->more, 2},
+      {{head(18, 2, kImm), 4, kImm, 0, 1, 2, 3, 4, 5}, 9, 1, n1.position, 3},
+      {{head(18, 26, kImm), 4, kImm, 0, 1, 2, 3, 4, 5, 6, 7, 8}, 12, 1, n1.position, 3},
+  };
+  const auto put_target = [](const AnimatorRow& row) {
+    const auto* w = static_cast<const uint32_t*>(row.target);
+    for (uint32_t i = 0; i < row.target_words; ++i) result_put(w[i]);
+  };
+  for (const AnimatorRow& row : rows) {
+    memset(n1.position, 0, 3 * sizeof(float));
+    n1.scale[0] = n1.scale[1] = n1.scale[2] = 1.0f;
+    ch->colour = 0x80402000u;
+    ch->more[0] = 0.0f, ch->more[1] = 1.0f;
+    result_put(run_words(s, row.words, row.count));
+    advance_animators(s, 1);
+    put_target(row);
+    advance_animators(s, row.frames - 1);
+    put_target(row);
+    result_put(static_cast<uint32_t>(EftAnimCount(&s->animators)));
+  }
+  run_words(s, rows[0].words, rows[0].count);
+  run_words(s, rows[1].words, rows[1].count);
+  result_put(static_cast<uint32_t>(EftAnimCount(&s->animators)));
+  result_put(run(s, {head(18, 80)}));
+  result_put(static_cast<uint32_t>(EftAnimCount(&s->animators)));
+  EftScriptFree(s);
+  EftBindingFree(t);
+}
 
 void put_light(const FadingLight& light) {
   result_put(light.flags & 0xE50);
@@ -1090,6 +1478,16 @@ void report_bindings() {
   report_animator_goals();
   result_put(kMark);
   report_commands();
+  result_put(kMark);
+  report_material_rows();
+  result_put(kMark);
+  report_child_rows();
+  result_put(kMark);
+  report_animator_forms();
+  result_put(kMark);
+  report_node_rows();
+  result_put(kMark);
+  report_skipped_and_matrix_rows();
   result_put(kMark);
   report_frames();
   result_put(free_items(GameEffects.pools[kEftPoolScriptBindings]) == bindings);

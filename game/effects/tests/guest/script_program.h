@@ -53,12 +53,16 @@ constexpr uint32_t cmd(uint32_t command, uint32_t sub, uint32_t descriptor) {
   return 90 | (command << 8) | (sub << 16) | (descriptor << 24);
 }
 
-// The instruction's words at the program's start run once: the words it took, or -1 (a yield).
-template <uint32_t N>
-uint32_t run(EftScript* s, const uint32_t (&words)[N]) {
-  memcpy(program, words, sizeof words);
+// The instruction's `n` words at the program's start run once: the words it took, or -1 (a
+// yield).
+inline uint32_t run_words(EftScript* s, const uint32_t* words, uint32_t n) {
+  memcpy(program, words, n * sizeof *words);
   const uint32_t* next = EftRunOp(s, s->threads[0], program);
   return next == nullptr ? 0xFFFFFFFFu : static_cast<uint32_t>(next - program);
+}
+template <uint32_t N>
+uint32_t run(EftScript* s, const uint32_t (&words)[N]) {
+  return run_words(s, words, N);
 }
 
 inline void put_vec3(const SdkVec3& v) {
