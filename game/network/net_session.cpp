@@ -1,5 +1,7 @@
 #include "network/net_session.h"
 
+#include "network/net_messages.h"
+
 #include "battle/battle_state.h"
 #include "core/base/math_tables.h"
 #include "core/base/sys_work.h"
@@ -91,6 +93,15 @@ void hand_back() {
 extern "C" {
 
 void NetResetSession(void) {
+  NetStores& s = GameNetStores;
+  memset(s.setups, 0, sizeof s.setups);
+  memset(s.player_values, 0, sizeof s.player_values);
+  memset(s.flag_copy, 0, sizeof s.flag_copy);
+  memset(s.values, 0, sizeof s.values);
+  memset(s.accepted, 0, sizeof s.accepted);
+  s.first_refused = 0;
+  memset(s.host_settings, 0, sizeof s.host_settings);
+  memset(&s.outgoing, 0, sizeof s.outgoing);
   if (GameNetSession.exchanged) return;
   memcpy(GameNetSession.own_options, GameOptions.control_layouts[0], sizeof GameNetSession.own_options);
 }

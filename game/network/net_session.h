@@ -31,7 +31,8 @@ extern NetSession GameNetSession;
 extern const char NetSwitchText[];
 extern const char NetLostText[];
 
-// Before a session: the own option values re-read while the options are not exchanged.
+// Before a session: the received setups, values and acceptances and the outgoing setup
+// cleared; the own option values re-read while the options are not exchanged.
 void NetResetSession(void);
 // 1 while the game is in a wireless session (game mode 7 with a link kind).
 int32_t NetInSession(void);
