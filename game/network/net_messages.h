@@ -131,10 +131,6 @@ typedef struct NetStores {
 } NetStores;
 
 // The tests read the stores by these offsets.
-static_assert(__builtin_offsetof(NetStores, player_values) == 992);
-static_assert(__builtin_offsetof(NetStores, choices) == 1048);
-static_assert(__builtin_offsetof(NetStores, accepted) == 1216);
-static_assert(__builtin_offsetof(NetStores, options) == 1224);
 static_assert(__builtin_offsetof(NetStores, host_settings) == 1252);
 static_assert(__builtin_offsetof(NetStores, countdown) == 1504);
 

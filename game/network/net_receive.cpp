@@ -51,6 +51,7 @@ void take_setup(int32_t link, const uint8_t* payload, int32_t length) {
     slot.valid = 0;
   }
   if (!all) return;
+  if (!valid) NetCountMismatch();
   if (!valid && link == 0) GameNetStores.first_refused = 1;
   GameNetStores.accepted[link] = valid && !(link == 0 && GameNetStores.first_refused) ? 1 : 0;
 }

@@ -25,6 +25,9 @@ NetSession GameNetSession;
 const char NetSwitchText[] =
     "Connection lost.\nThe WLAN/WIRELESS switch was turned off.\nPress \x81\x7E to return to the main menu.";
 const char NetLostText[] = "Connection lost.\nPress \x81\x7E to return to the main menu.";
+const char NetDiffersText[] =
+    "Your game data differs from your opponent's.\nA network error occurred. Disconnecting.\nPress \x81\x7E to "
+    "return to the main menu.";
 
 namespace {
 
@@ -124,7 +127,13 @@ int32_t NetWatchLinkTimed(int32_t* counter) {
   return 0;
 }
 
+void NetCountMismatch(void) { GameNetSession.mismatches += 1; }
+
 int32_t NetConnectionLost(const char* text) {
+  if (text == NetLostText && GameNetSession.mismatches >= kNetMismatchLimit) {
+    text = NetDiffersText;
+    GameNetSession.mismatches = 0;
+  }
   Step step = Step::show;
   int32_t frames_left = 0;
   for (;;) {

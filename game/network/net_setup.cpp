@@ -113,7 +113,10 @@ int32_t take_link(int32_t link, int32_t side) {
       slot.valid = 0;
       continue;
     }
-    if (sum_of(slot.message) != slot.message.words[kSetupSum]) return -1;
+    if (sum_of(slot.message) != slot.message.words[kSetupSum]) {
+      NetCountMismatch();
+      return -1;
+    }
     take_setup(player, slot.message, side);
     slot.valid = 0;
   }

@@ -83,6 +83,7 @@ int32_t NetCheckSettings(void) {
                     static_cast<uint32_t>(triple[2]) == GameOptions.damage_rate_setting;
   const int32_t answer = same ? 1 : 0;
   send(&answer, sizeof answer);
+  if (!same) NetCountMismatch();
   return same ? 1 : -1;
 }
 
@@ -90,6 +91,7 @@ int32_t NetWaitAnswer(void) {
   int32_t answer;
   const int32_t taken = take_link0(&answer, kAnswerBytes);
   if (taken <= 0) return taken;
+  if (answer != 1) NetCountMismatch();
   return answer == 1 ? 1 : -1;
 }
 

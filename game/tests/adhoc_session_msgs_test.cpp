@@ -5,11 +5,13 @@
 
 #include <cstring>
 
+#include "kelprun/hle.h"
 #include "network/fuzz/adhoc_state_calls.h"
 
 namespace {
 
 using namespace adhoc_state;
+using kelprun::u16;
 
 constexpr u32 kNone = 0xFFFFFFFF, kNotYet = 0xFFFFFFFE;
 constexpr u32 kSetupBytes = 236;
@@ -19,7 +21,7 @@ constexpr u32 kEntryBytes = 440, kCharacter = 8, kForm = 12, kPlayerFlags = 16, 
 constexpr u32 kRows = 0x20, kTimeLimit = 0x1A1C, kSettingsWord = 0x1A20, kSpeed = 0x1A24, kTimeOption = 0x1A34,
               kFlagWord = 0x1A4C, kRuleId = 100, kPairNames = 0x12FC;
 // The session stores (`NetStores`) and the session (`NetSession`).
-constexpr u32 kAccepted = 1216, kOptionsBits = 1224, kHostSettings = 1252, kCountdown = 1504, kOwnOptions = 4;
+constexpr u32 kHostSettings = 1252, kCountdown = 1504, kMismatches = 44;
 
 Bytes words_bytes(std::initializer_list<u32> words) {
   Bytes out;
@@ -93,8 +95,21 @@ Bytes setup(u32 type, u32 player, u32 character, u32 colour) {
 std::vector<u32> own_row() { return {100, 101, 102, 103, 104, 105, 106, 107, 108, 109}; }
 std::vector<u32> sent_row() { return {200, 201, 202, 203, 204, 205, 206, 207, 208, 209}; }
 
+// The clock tick the host's setup carries the low word of.
+constexpr kelprun::u64 kTick = 0x123456789ABCull;
+
+void serve_clock(kelprun::Runtime& runtime) {
+  kelprun::register_hle(runtime, "sceRtc", 0x3F7AD767, [](kelprun::Runtime& r, kelprun::AllegrexContext& ctx) {
+    const u32 at = ctx.gpr(kelprun::AllegrexContext::kA0);
+    r.memory.store32(at, static_cast<u32>(kTick));
+    r.memory.store32(at + 4, static_cast<u32>(kTick >> 32));
+    ctx.gpr(kelprun::AllegrexContext::kV0) = 0;
+  });
+}
+
 TEST(AdhocSessionMsgs, TheHostsSetupCarriesTheEntryTheMatchSettingsAndARightSum) {
   Session s(0, 1);
+  serve_clock(s.g.guest().runtime());
   s.g.store(s.entry(1, kCharacter), 45);
   s.g.store(s.entry(1, kForm), 2);
   s.g.store(s.entry(1, kSide), 1);
@@ -113,7 +128,7 @@ TEST(AdhocSessionMsgs, TheHostsSetupCarriesTheEntryTheMatchSettingsAndARightSum)
   EXPECT_EQ(word_of(m, 58), sum);
   const std::vector<std::pair<u32, u32>> words = {{0, 4},  {2, 1},  {3, 45}, {4, 2},    {7, 1},    {15, 1},
                                                   {34, 3}, {35, 2}, {36, 1}, {37, 1},   {38, 100}, {47, 109},
-                                                  {51, kNone}, {52, kNone}};
+                                                  {48, 0x56789ABC}, {51, kNone}, {52, kNone}};
   for (const auto& [index, want] : words) EXPECT_EQ(word_of(m, index), want) << "word " << index;
   EXPECT_EQ(s.g.load(s.entry(0, kPairing)), kNone) << "the pairing query's answer kept in the entries";
   EXPECT_EQ(s.call(symbols::sym_NetResendSetup), 1u);
@@ -141,6 +156,7 @@ TEST(AdhocSessionMsgs, ATakenSetupFillsTheEntryAndAWrongSumStopsTheTake) {
     std::memcpy(m.data() + 4 * 58, &sum, 4);
     s.deliver(0, m);
     EXPECT_EQ(s.call(symbols::sym_NetTakeSetups, {1}), c.want) << c.name;
+    EXPECT_EQ(s.g.load(symbols::sym_GameNetSession + kMismatches), c.want == 1 ? 0u : 1u) << c.name;
     if (c.want != 1) {
       EXPECT_EQ(s.g.load(s.entry(0, kCharacter)), 0u) << c.name;
       continue;
@@ -176,6 +192,8 @@ TEST(AdhocSessionMsgs, SetupsAreJudgedByTheMatchingModeAndRefusedOnesDropped) {
     Session s(0, 1, c.mode);
     s.deliver(c.link, setup(c.type, c.player, c.character, c.colour));
     EXPECT_EQ(s.call(symbols::sym_NetIsAccepted, {c.link}), c.accepted) << c.name;
+    const u32 refused = c.type == 4 && !c.accepted ? 1 : 0;
+    EXPECT_EQ(s.g.load(symbols::sym_GameNetSession + kMismatches), refused) << c.name << ": a refused setup counts";
     EXPECT_EQ(s.call(symbols::sym_NetTakeSetups, {0}), 1u) << c.name;
     EXPECT_EQ(s.g.load(s.entry(c.player, kCharacter)), c.taken ? c.character : 0u) << c.name;
   }
@@ -357,6 +375,7 @@ TEST(AdhocSessionMsgs, TheSettingsCheckComparesTheTripleWithTheHostsWordsAndAnsw
     s.deliver(0, c.triple);
     EXPECT_EQ(s.call(symbols::sym_NetCheckSettings), c.result) << c.name;
     EXPECT_EQ(s.sent(0), c.answers) << c.name;
+    EXPECT_EQ(s.g.load(symbols::sym_GameNetSession + kMismatches), c.result == kNone ? 1u : 0u) << c.name;
   }
   Session host(0, 1);
   host.g.store(host.options(kSettingsWord), 4);
@@ -369,6 +388,7 @@ TEST(AdhocSessionMsgs, TheSettingsCheckComparesTheTripleWithTheHostsWordsAndAnsw
   EXPECT_EQ(host.call(symbols::sym_NetWaitAnswer), 1u);
   host.deliver(0, words_bytes({0}));
   EXPECT_EQ(host.call(symbols::sym_NetWaitAnswer), kNone) << "different settings";
+  EXPECT_EQ(host.g.load(symbols::sym_GameNetSession + kMismatches), 1u);
   EXPECT_EQ(host.call(symbols::sym_NetWaitAnswer), kNone) << "out of time";
 }
 
