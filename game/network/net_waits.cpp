@@ -79,7 +79,10 @@ int32_t NetCheckSettings(void) {
   int32_t triple[3];
   const int32_t taken = take_link0(triple, kTripleBytes);
   if (taken <= 0) return taken;
-  const bool same = triple[0] == GameNetStores.host_settings[0] && triple[1] == GameNetStores.host_settings[1] &&
+  // Each word against the same setting: the first and the speed against this console's own,
+  // the second against what the host's setup carried of it.
+  const bool same = static_cast<uint32_t>(triple[0]) == GameOptions.settings_word &&
+                    triple[1] == GameNetStores.host_settings[0] &&
                     static_cast<uint32_t>(triple[2]) == GameOptions.damage_rate_setting;
   const int32_t answer = same ? 1 : 0;
   send(&answer, sizeof answer);

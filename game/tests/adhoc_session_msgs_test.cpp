@@ -353,7 +353,8 @@ TEST(AdhocSessionMsgs, ChoicesGiveTheLargestOnceEveryLinkChoseWithItsGuardWords)
   }
 }
 
-TEST(AdhocSessionMsgs, TheSettingsCheckComparesTheTripleWithTheHostsWordsAndAnswers) {
+// The triple is the host's first setting, time option and speed.
+TEST(AdhocSessionMsgs, TheSettingsCheckComparesEachWordOfTheTripleWithItsSettingAndAnswers) {
   struct Case {
     const char* name;
     Bytes triple;
@@ -361,14 +362,16 @@ TEST(AdhocSessionMsgs, TheSettingsCheckComparesTheTripleWithTheHostsWordsAndAnsw
     std::vector<Bytes> answers;
   };
   const Case cases[] = {
-      {"the same settings", words_bytes({3, 2, 1}), 1, {words_bytes({1})}},
-      {"another speed", words_bytes({3, 2, 0}), kNone, {words_bytes({0})}},
-      {"a payload of another length is dropped", words_bytes({3, 2, 1, 0}), 0, {}},
+      {"the same settings", words_bytes({4, 3, 1}), 1, {words_bytes({1})}},
+      {"another first setting", words_bytes({5, 3, 1}), kNone, {words_bytes({0})}},
+      {"another time option than the host's setup carried", words_bytes({4, 2, 1}), kNone, {words_bytes({0})}},
+      {"another speed", words_bytes({4, 3, 0}), kNone, {words_bytes({0})}},
+      {"a payload of another length is dropped", words_bytes({4, 3, 1, 0}), 0, {}},
   };
   for (const Case& c : cases) {
     Session s(1, 1);
+    s.g.store(s.options(kSettingsWord), 4);
     s.g.store(s.stores(kHostSettings), 3);
-    s.g.store(s.stores(kHostSettings + 4), 2);
     s.g.store(s.options(kSpeed), 1);
     s.call(symbols::sym_NetSetCountdown, {60});
     EXPECT_EQ(s.call(symbols::sym_NetCheckSettings), 0u) << c.name << ": nothing yet";
