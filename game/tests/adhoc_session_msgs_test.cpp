@@ -54,13 +54,10 @@ class Session {
   }
   // The channel-0 messages waiting on the link's stream, emptied.
   std::vector<Bytes> sent(u32 link) {
-    const Bytes queue = g.take_queue(kStream, link);
     std::vector<Bytes> out;
-    for (std::size_t at = 0; at + 2 <= queue.size();) {
-      const u32 length = ((queue[at] & 0xFu) << 8) | queue[at + 1];
-      EXPECT_EQ(queue[at] >> 4, 0) << "the session's channel";
-      out.emplace_back(queue.begin() + at + 2, queue.begin() + at + 2 + length);
-      at += 2 + length;
+    for (const auto& [channel, payload] : channel_frames(g.take_queue(kStream, link))) {
+      EXPECT_EQ(channel, 0) << "the session's channel";
+      out.push_back(payload);
     }
     return out;
   }
