@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "kelprun/hle.h"
+#include "adhoc_channel_frames.h"
 #include "network/fuzz/adhoc_state_calls.h"
 
 namespace {
@@ -55,7 +56,7 @@ class Session {
   // The channel-0 messages waiting on the link's stream, emptied.
   std::vector<Bytes> sent(u32 link) {
     std::vector<Bytes> out;
-    for (const auto& [channel, payload] : channel_frames(g.take_queue(kStream, link))) {
+    for (const auto& [channel, payload] : adhoc_frames::channel_frames(g.take_queue(kStream, link))) {
       EXPECT_EQ(channel, 0) << "the session's channel";
       out.push_back(payload);
     }

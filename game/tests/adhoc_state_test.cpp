@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "kelprun/hle.h"
+#include "adhoc_channel_frames.h"
 #include "network/fuzz/adhoc_state_calls.h"
 
 namespace {
@@ -26,7 +27,7 @@ struct Sent {
 // The messages of the channel-2 frames in a queue (any other frame fails the case).
 std::vector<Sent> messages_in(const Bytes& queue) {
   std::vector<Sent> out;
-  for (const auto& [channel, body] : channel_frames(queue)) {
+  for (const auto& [channel, body] : adhoc_frames::channel_frames(queue)) {
     EXPECT_EQ(channel, 2u);
     out.push_back({body[0], body[1], body});
   }

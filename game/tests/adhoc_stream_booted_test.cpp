@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "adhoc_channel_frames.h"
 #include "adhoc_test_station.h"
 #include "game_adhoc_stream_booted_program_program.h"
 
@@ -389,18 +390,6 @@ TEST(AdhocStreamBooted, DatagramsCarryTheWholeQueueAndDeliverOnlyTheirPeersWhole
 
 }  // namespace
 
-// The channel frames gathered so far (whole ones only).
-std::vector<std::pair<u8, std::vector<u8>>> frames_in(const std::vector<u8>& bytes) {
-  std::vector<std::pair<u8, std::vector<u8>>> out;
-  for (std::size_t at = 0; at + 2 <= bytes.size();) {
-    const std::size_t length = ((bytes[at] & 0xFu) << 8) | bytes[at + 1];
-    if (at + 2 + length > bytes.size()) break;
-    out.emplace_back(bytes[at] >> 4, std::vector<u8>(bytes.begin() + at + 2, bytes.begin() + at + 2 + length));
-    at += 2 + length;
-  }
-  return out;
-}
-
 std::vector<u8> session_words(const std::vector<u32>& words) {
   std::vector<u8> out(words.size() * 4);
   std::memcpy(out.data(), words.data(), out.size());
@@ -414,7 +403,7 @@ struct SessionPeer : ListeningEnd {
 
   void step(talvok::AdhocStation& s, u64 ms) {
     if (!take(s, ms)) return;
-    for (const auto& [channel, payload] : frames_in(got)) {
+    for (const auto& [channel, payload] : adhoc_frames::channel_frames(got)) {
       if (channel != 0) continue;
       if (payload.size() == 236 && copy_setup.empty()) {
         copy_setup = payload;

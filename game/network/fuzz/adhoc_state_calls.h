@@ -11,7 +11,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "game_adhoc_state_calls_program.h"
@@ -99,18 +98,6 @@ class StateGuest {
  private:
   GuestCall guest_;
 };
-
-// The channel frames of a queue, whole ones only: channel and payload.
-inline std::vector<std::pair<u8, Bytes>> channel_frames(const Bytes& queue) {
-  std::vector<std::pair<u8, Bytes>> out;
-  for (std::size_t at = 0; at + 2 <= queue.size();) {
-    const std::size_t length = ((queue[at] & 0xFu) << 8) | queue[at + 1];
-    if (at + 2 + length > queue.size()) break;
-    out.emplace_back(static_cast<u8>(queue[at] >> 4), Bytes(queue.begin() + at + 2, queue.begin() + at + 2 + length));
-    at += 2 + length;
-  }
-  return out;
-}
 
 // A message of the kind about the player: its header (the rest of it zero) and a payload of
 // the kind's size whose bytes count up from `first`.
