@@ -57,8 +57,9 @@ void link_peer(int32_t i, int32_t own_index) {
 
 extern "C" {
 
-// Fighters of players 0 to count - 1 in the slots, this console player `own_index`, `links`
-// links connected and their channels installed; the store cleared, without its semaphore.
+// Fighters of players 0 to count - 1 in the slots, this console player `own_index` of a
+// host's room, `links` links connected and their channels installed; the store cleared,
+// without its semaphore.
 void adhoc_state_setup(int32_t count, int32_t own_index, int32_t links) {
   HeapInit(&MainHeap, heap_area, sizeof heap_area);
   ChrTablesInit();
@@ -68,6 +69,7 @@ void adhoc_state_setup(int32_t count, int32_t own_index, int32_t links) {
   memset(&GamePtp, 0, sizeof GamePtp);
   memset(&GamePdp, 0, sizeof GamePdp);
   GameBattle.game_mode = kGameModeWireless;
+  AdhocSetModeWord(kAdhocModeHost);
   AdhocClearLink();
   GameAdhocLink.kind = kAdhocKindSeveral;
   GameAdhocLink.own_index = own_index;
