@@ -241,4 +241,6 @@ int32_t GdSetupBattle(int32_t mode, int32_t advance) {
   return result;
 }
 
+int32_t GdQueryStub(int32_t, int32_t) { return -1; }
+
 }

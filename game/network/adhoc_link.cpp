@@ -62,8 +62,6 @@ int32_t AdhocLinksReady(void) {
   return in_use > 0 ? 1 : 0;
 }
 
-int32_t NetPairWord(int32_t) { return -1; }
-
 int32_t AdhocPairPort(int32_t base, int32_t own_index, int32_t link) {
   if (own_index < 0 || own_index > 3 || link < 0 || link >= kAdhocLinks) return base;
   return base + kPairOffsets[own_index][link];

@@ -69,7 +69,8 @@ void AdhocSetIndexWord(int32_t value);
 int32_t AdhocGetIndexWord(void);
 // 1 when at least one link is in use and every link in use has its channels installed.
 int32_t AdhocLinksReady(void);
-// Word i (0 or 1) of the pairing words received from the host console; -1 none.
+// Word i (0 or 1) of the pairing words the host console's setup carried (0 before any);
+// -1 for other words.
 int32_t NetPairWord(int32_t i);
 
 // The stream (kAdhocStreamBase) or datagram port of the pair {own index, link i}.

@@ -3,6 +3,7 @@
 
 #include "battle/battle_state.h"
 #include "network/adhoc_link.h"
+#include "network/net_messages.h"
 #include "network/adhoc_lockstep.h"
 #include "network/adhoc_state_msg.h"
 #include "network/adhoc_state_store.h"
@@ -185,13 +186,14 @@ int32_t AdhocPtpSendAll(const void* data, int32_t length, int32_t, int32_t chann
 
 // The session protocol takes the message from the link while this call lasts.
 void AdhocOnSessionData(const uint8_t* payload, int32_t length, PtpConn* conn) {
-  for (AdhocPeerLink& peer : GameAdhocPeers) {
+  for (int32_t link = 0; link < kAdhocLinks; ++link) {
+    AdhocPeerLink& peer = GameAdhocPeers[link];
     if (!peer.open || peer.role == kAdhocRoleNone || peer.conn != conn) continue;
     peer.session_pending = 1;
     peer.session_payload = payload;
     peer.session_length = length;
-    // The payload points into the receive queue: it is not kept past this call. The session
-    // protocol that takes it is not part of this game module yet.
+    NetOnSessionMessage(link, payload, length);
+    // The payload points into the receive queue: it is not kept past this call.
     peer.session_payload = nullptr;
     return;
   }

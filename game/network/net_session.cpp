@@ -1,5 +1,7 @@
 #include "network/net_session.h"
 
+#include "network/net_messages.h"
+
 #include "battle/battle_state.h"
 #include "core/base/math_tables.h"
 #include "core/base/sys_work.h"
@@ -23,6 +25,9 @@ NetSession GameNetSession;
 const char NetSwitchText[] =
     "Connection lost.\nThe WLAN/WIRELESS switch was turned off.\nPress \x81\x7E to return to the main menu.";
 const char NetLostText[] = "Connection lost.\nPress \x81\x7E to return to the main menu.";
+const char NetDiffersText[] =
+    "Your game data differs from your opponent's.\nA network error occurred. Disconnecting.\nPress \x81\x7E to "
+    "return to the main menu.";
 
 namespace {
 
@@ -91,6 +96,15 @@ void hand_back() {
 extern "C" {
 
 void NetResetSession(void) {
+  NetStores& s = GameNetStores;
+  memset(s.setups, 0, sizeof s.setups);
+  memset(s.player_values, 0, sizeof s.player_values);
+  memset(s.flag_copy, 0, sizeof s.flag_copy);
+  memset(s.values, 0, sizeof s.values);
+  memset(s.accepted, 0, sizeof s.accepted);
+  s.first_refused = 0;
+  memset(s.host_settings, 0, sizeof s.host_settings);
+  memset(&s.outgoing, 0, sizeof s.outgoing);
   if (GameNetSession.exchanged) return;
   memcpy(GameNetSession.own_options, GameOptions.control_layouts[0], sizeof GameNetSession.own_options);
 }
@@ -113,7 +127,13 @@ int32_t NetWatchLinkTimed(int32_t* counter) {
   return 0;
 }
 
+void NetCountMismatch(void) { GameNetSession.mismatches += 1; }
+
 int32_t NetConnectionLost(const char* text) {
+  if (text == NetLostText && GameNetSession.mismatches >= kNetMismatchLimit) {
+    text = NetDiffersText;
+    GameNetSession.mismatches = 0;
+  }
   Step step = Step::show;
   int32_t frames_left = 0;
   for (;;) {

@@ -14,7 +14,9 @@ enum {
   // The timed watch ends the session at its 240th call of one wait.
   kNetStalledCalls = 240,
   // Set in the battle state's first word when a lost session handed the game back.
-  kBattleFlagSessionLost = 0x100
+  kBattleFlagSessionLost = 0x100,
+  // Mismatches from which a lost session is told as a difference of the game data.
+  kNetMismatchLimit = 43
 };
 
 typedef struct NetSession {
@@ -23,15 +25,21 @@ typedef struct NetSession {
   int32_t exchanged;
   // Player 0's option row as it stood before the session.
   uint32_t own_options[kNetOptionWords];
+  // Refused setups, wrong sums and settings that differ, since the last differs dialog.
+  int32_t mismatches;
 } NetSession;
+// The tests read the count at this offset.
+static_assert(__builtin_offsetof(NetSession, mismatches) == 44);
 
 extern NetSession GameNetSession;
 
 // The dialog's texts (Shift JIS, lines broken by LF).
 extern const char NetSwitchText[];
 extern const char NetLostText[];
+extern const char NetDiffersText[];
 
-// Before a session: the own option values re-read while the options are not exchanged.
+// Before a session: the received setups, values and acceptances and the outgoing setup
+// cleared; the own option values re-read while the options are not exchanged.
 void NetResetSession(void);
 // 1 while the game is in a wireless session (game mode 7 with a link kind).
 int32_t NetInSession(void);
@@ -40,7 +48,10 @@ int32_t NetWatchLink(void);
 // The watch of a wait: the caller's counter goes up each call; the session ends at the
 // kNetStalledCalls-th. 1 while the session stands, 0 after it ended.
 int32_t NetWatchLinkTimed(int32_t* counter);
-// Shows the text, takes the links down and hands the game back; runs its own frames until
+// One more mismatch of the two consoles' data.
+void NetCountMismatch(void);
+// Shows the text (the differs text instead of the lost text once kNetMismatchLimit
+// mismatches were counted; the count starts again), takes the links down and hands the game back; runs its own frames until
 // done. 1.
 int32_t NetConnectionLost(const char* text);
 

@@ -1,9 +1,13 @@
 // Group 135: the wireless menus' bridge to the ad hoc session: the session's form (link kind,
 // this console's index, the number of consoles, the guest rank), the wireless-session flag
-// word, the socket polling's place, and the calls whose answers are always 0.
+// word, the socket polling's place, the calls whose answers are always 0, and the session
+// protocol's sends, checks and reads.
 #include "battle/battle_state.h"
 #include "core/base/math_tables.h"
 #include "network/adhoc_link.h"
+#include "network/net_messages.h"
+#include "network/net_session.h"
+#include "network/pdp_transport.h"
 #include "network/ptp_transport.h"
 #include "script/seq_commands.h"
 #include "script/seq_vm.h"
@@ -79,13 +83,117 @@ uint32_t* poll_in_thread(const SeqCmd& cmd) {
 
 uint32_t* nothing(const SeqCmd& cmd) { return cmd.pc + 1; }
 
+// The session protocol's operations by the shape of their rows, `arg` their index.
+void stop_workers() {
+  AdhocPtpTerm();
+  AdhocPdpTerm();
+}
+
+using Action = void (*)();
+enum ActionRow : uint8_t { kReset, kResetChoices, kClearReady, kOwnOptions, kStopWorkers, kClearOptions };
+constexpr Action kActions[] = {NetResetSession, NetResetChoices, NetClearReady, NetApplyOwnOptions, stop_workers,
+                               NetClearOptionsState};
+
+uint32_t* action(const SeqCmd& cmd) {
+  kActions[cmd.arg]();
+  return cmd.pc + 1;
+}
+
+int32_t close_all() {
+  stop_workers();
+  AdhocPtpCloseAll();
+  return AdhocPdpCloseAll();
+}
+
+using Reading = int32_t (*)();
+enum ReadingRow : uint8_t { kHostValue, kResend, kPeer0, kReady, kCountDown, kCloseAll, kOptions };
+constexpr Reading kReadings[] = {NetTakeHostValue, NetResendSetup, NetPeer0State, NetCheckReady,
+                                 NetCountDown,     close_all,      NetOptionsState};
+
+uint32_t* reading(const SeqCmd& cmd) {
+  SeqSetResult(cmd.thread, result(kReadings[cmd.arg]()));
+  return cmd.pc + 1;
+}
+
+void send_ready(int32_t) { NetSendReady(); }
+
+using Send = void (*)(int32_t);
+enum SendRow : uint8_t { kChoice, kValue, kSendReady, kCountdown, kSendOptions };
+constexpr Send kSends[] = {NetSendChoice, NetSendValue, send_ready, NetSetCountdown, NetSendOptions};
+
+uint32_t* send_value(const SeqCmd& cmd) {
+  SeqOperands<1> o(cmd);
+  kSends[cmd.arg](SeqInt(o.op[0]));
+  return o.next;
+}
+
+int32_t check_values(int32_t) { return NetCheckValues(); }
+
+using Check = int32_t (*)(int32_t);
+enum CheckRow : uint8_t { kTakeSetups, kChoices, kValues };
+constexpr Check kChecks[] = {NetTakeSetups, NetCheckChoices, check_values};
+
+uint32_t* check(const SeqCmd& cmd) {
+  SeqOperands<1> o(cmd);
+  SeqSetResult(cmd.thread, result(kChecks[cmd.arg](SeqInt(o.op[0]))));
+  return o.next;
+}
+
+// Step 0 sends this console's settings, 1 checks the peer's, 2 waits for the answer.
+constexpr Reading kSettingsSteps[] = {NetSendSettings, NetCheckSettings, NetWaitAnswer};
+
+uint32_t* settings(const SeqCmd& cmd) {
+  SeqOperands<1> o(cmd);
+  const uint32_t step = *o.op[0];
+  if (step >= sizeof kSettingsSteps / sizeof kSettingsSteps[0]) SeqFatal(cmd.context, cmd.pc, "settings step outside 0-2");
+  SeqSetResult(cmd.thread, result(kSettingsSteps[step]()));
+  return o.next;
+}
+
+uint32_t* send_setup(const SeqCmd& cmd) {
+  SeqOperands<2> o(cmd);
+  NetSendSetup(SeqInt(o.op[0]), SeqInt(o.op[1]));
+  return o.next;
+}
+
+// A and B, then a word: 0 stores B as player A's value.
+uint32_t* set_player_value(const SeqCmd& cmd) {
+  SeqOperands<2> o(cmd);
+  if (*o.next == 0) NetSetPlayerValue(SeqInt(o.op[0]), SeqInt(o.op[1]));
+  return o.next + 1;
+}
+
+// A, then a word naming the read: 0 player A's value, 1 link A's acceptance (-1 every link),
+// 2 the type-5 flag.
+uint32_t* session_read(const SeqCmd& cmd) {
+  SeqOperands<1> o(cmd);
+  const int32_t a = SeqInt(o.op[0]);
+  int32_t value = 0;
+  switch (*o.next) {
+    case 0: value = NetGetPlayerValue(a); break;
+    case 1: value = NetIsAccepted(a); break;
+    case 2: value = NetGetType5Flag(); break;
+    default: break;
+  }
+  SeqSetResult(cmd.thread, result(value));
+  return o.next + 1;
+}
+
 constexpr SeqSubRow kRows[] = {
     {21, kIsGuest, plain_query},      {24, 1, operand_zero},         {25, 1, pair_zero},
-    {26, kZero, plain_query},         {27, 0, pair_zero},            {42, 0, operand_zero},
-    {43, 0, operand_zero},            {53, 1, operand_zero},         {81, kLinkFlag, plain_query},
-    {82, kSetLinkFlag, value_set},    {91, 0, player_query},         {101, 0, nothing},
-    {114, kOwnIndex, plain_query},    {115, kNotSeveral, plain_query}, {133, 0, poll_in_thread},
-    {134, kSetLinkKind, value_set},
+    {26, kZero, plain_query},         {27, 0, pair_zero},            {40, 0, send_setup},
+    {41, kTakeSetups, check},         {42, 0, operand_zero},         {43, 0, operand_zero},
+    {44, 0, settings},                {45, kReset, action},          {46, 0, set_player_value},
+    {47, 0, session_read},            {48, kHostValue, reading},     {50, kChoice, send_value},
+    {51, kChoices, check},            {53, 1, operand_zero},         {55, kResetChoices, action},
+    {60, kValue, send_value},         {61, kResend, reading},        {62, kValues, check},
+    {63, kPeer0, reading},            {75, kSendReady, send_value},  {76, kReady, reading},
+    {77, kClearReady, action},        {81, kLinkFlag, plain_query},  {82, kSetLinkFlag, value_set},
+    {83, kCountdown, send_value},     {84, kCountDown, reading},     {91, 0, player_query},
+    {101, 0, nothing},                {102, kOwnOptions, action},    {114, kOwnIndex, plain_query},
+    {115, kNotSeveral, plain_query},  {117, kStopWorkers, action},   {121, kCloseAll, reading},
+    {130, kClearOptions, action},     {131, kSendOptions, send_value}, {132, kOptions, reading},
+    {133, 0, poll_in_thread},         {134, kSetLinkKind, value_set},
 };
 constexpr SeqSubTable kTable = SeqSubTableOf(kRows);
 

@@ -13,7 +13,7 @@ using namespace adhoc_test;
 
 constexpr u8 kWatchOnTheAir = 5;
 constexpr u8 kWatchWithoutTheAir = 6;
-constexpr u32 kShownLost = 1, kShownSwitch = 2;
+constexpr u32 kShownLost = 1, kShownSwitch = 2, kShownDiffers = 3;
 constexpr u32 kSessionLostFlag = 0x100;
 
 // One end of a session as the copy recorded it.
@@ -39,6 +39,8 @@ TEST(AdhocSessionBooted, ATimedWaitEndsTheSessionAtIts240thCallAndAControlErrorA
   EXPECT_EQ(w.next(), 239u) << "and counts each";
   expect_session_end(w, kShownLost, "the 240th call");
   expect_session_end(w, kShownLost, "a control error with the switch on");
+  expect_session_end(w, kShownDiffers, "a control error after 43 mismatches");
+  EXPECT_EQ(w.next(), 0u) << "the mismatch count starts again";
   EXPECT_NE(out.find("[msgdialog] init start: size 708, text \"Connection lost."), std::string::npos) << out;
 }
 

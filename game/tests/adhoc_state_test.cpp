@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "kelprun/hle.h"
+#include "adhoc_channel_frames.h"
 #include "network/fuzz/adhoc_state_calls.h"
 
 namespace {
@@ -26,12 +27,9 @@ struct Sent {
 // The messages of the channel-2 frames in a queue (any other frame fails the case).
 std::vector<Sent> messages_in(const Bytes& queue) {
   std::vector<Sent> out;
-  for (std::size_t at = 0; at + 2 <= queue.size();) {
-    const u32 channel = queue[at] >> 4, length = ((queue[at] & 0xFu) << 8) | queue[at + 1];
+  for (const auto& [channel, body] : adhoc_frames::channel_frames(queue)) {
     EXPECT_EQ(channel, 2u);
-    const Bytes body(queue.begin() + at + 2, queue.begin() + at + 2 + length);
     out.push_back({body[0], body[1], body});
-    at += 2 + length;
   }
   return out;
 }

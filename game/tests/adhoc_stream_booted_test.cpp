@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "adhoc_channel_frames.h"
 #include "adhoc_test_station.h"
 #include "game_adhoc_stream_booted_program_program.h"
 
@@ -388,3 +389,63 @@ TEST(AdhocStreamBooted, DatagramsCarryTheWholeQueueAndDeliverOnlyTheirPeersWhole
 }
 
 }  // namespace
+
+std::vector<u8> session_words(const std::vector<u32>& words) {
+  std::vector<u8> out(words.size() * 4);
+  std::memcpy(out.data(), words.data(), out.size());
+  return out;
+}
+
+// The test station's side of the session run: player 0 of the pair. It answers the copy's
+// setup with its own (character 30, colour 2) and the copy's READY with its own.
+struct SessionPeer : ListeningEnd {
+  std::vector<u8> copy_setup, copy_ready;
+
+  void step(talvok::AdhocStation& s, u64 ms) {
+    if (!take(s, ms)) return;
+    for (const auto& [channel, payload] : adhoc_frames::channel_frames(got)) {
+      if (channel != 0) continue;
+      if (payload.size() == 236 && copy_setup.empty()) {
+        copy_setup = payload;
+        std::vector<u32> w(59, 0);
+        w[0] = 4;
+        w[3] = 30;
+        w[4] = 2;
+        for (int i = 0; i < 58; ++i) w[58] += w[i];
+        s.ptp_send(stream, frame(0, session_words(w)));
+      } else if (payload.size() == 12 && copy_ready.empty()) {
+        copy_ready = payload;
+        s.ptp_send(stream, frame(0, payload));
+      }
+    }
+  }
+};
+
+TEST(AdhocStreamBooted, PairedCopiesTradeSetupsAndStartFromTheSameSeedOnceBothAreReady) {
+  SessionPeer side;
+  const CopyRun run = play(7, [&](talvok::AdhocStation& s, u64 ms) { side.step(s, ms); });
+  ASSERT_EQ(run.stop, test_support::kAllThreadsEnded);
+  Words w{run.words};
+  EXPECT_EQ(w.next(), 1u) << "the group joined";
+  EXPECT_EQ(w.next(), 1u) << "AdhocConnectOneToOne";
+  ASSERT_EQ(w.next(), 1u) << "connected";
+  EXPECT_EQ(w.next(), 1u) << "the peer's setup taken";
+  EXPECT_EQ(w.next(), 30u) << "player 0's character";
+  EXPECT_EQ(w.next(), 2u) << "and colour";
+  EXPECT_EQ(w.next(), 1u) << "both ready";
+  EXPECT_EQ(w.next(), 1u) << "after waiting for the peer";
+  EXPECT_EQ(w.next(), 0u) << "the random generator seeded with 0";
+
+  ASSERT_EQ(side.copy_setup.size(), 236u);
+  std::vector<u32> setup(59);
+  std::memcpy(setup.data(), side.copy_setup.data(), 236);
+  u32 sum = 0;
+  for (int i = 0; i < 58; ++i) sum += setup[i];
+  EXPECT_EQ(setup[58], sum) << "the setup's sum";
+  EXPECT_EQ(setup[0], 4u);
+  EXPECT_EQ(setup[2], 1u) << "player 1";
+  EXPECT_EQ(setup[3], 21u);
+  EXPECT_EQ(setup[4], 1u);
+  EXPECT_EQ(setup[51], 0u) << "a guest sends no host settings";
+  EXPECT_EQ(side.copy_ready, session_words({8, 0x44414552, 0x59})) << "\"READY\" zero-padded";
+}

@@ -65,7 +65,7 @@ struct OptionsRecord {
   uint32_t battle_count_c;                                       // +0x1A14
   uint32_t battle_count_b;                                       // +0x1A18
   uint32_t time_limit_option;                                    // +0x1A1C: 0, 1 or 2
-  uint8_t reserved_1a20[4];                                      // +0x1A20
+  uint32_t settings_word;                                        // +0x1A20: sent first in the wireless settings check
   uint32_t damage_rate_setting;                                  // +0x1A24
   uint8_t reserved_1a28[0xC];                                    // +0x1A28
   uint32_t time_option;                                          // +0x1A34: 0-4 a round without limit

@@ -152,6 +152,18 @@ inline void check_store_bits(StateGuest& g) {
   if ((received & (0xEu << 20)) != 0) fuzz_fail("an event start under another bit than 20");
 }
 
+// Every setup the session keeps is its slot's player's and names a character and colour of
+// a host's room.
+inline void check_session_slots(StateGuest& g) {
+  constexpr u32 kSlotBytes = 12 + 236, kPlayerWord = 12 + 8, kCharacterWord = 12 + 12, kColourWord = 12 + 16;
+  for (u32 player = 0; player < 4; ++player) {
+    const u32 slot = symbols::sym_GameNetStores + player * kSlotBytes;
+    if (g.load(slot) == 0) continue;
+    if (g.load(slot + kPlayerWord) != player) fuzz_fail("a setup kept in another player's slot");
+    if (g.load(slot + kCharacterWord) > 62 || g.load(slot + kColourWord) > 3) fuzz_fail("a setup out of range kept");
+  }
+}
+
 // The four fighter objects as they were when made; `check` fails when any byte changed.
 class FighterWatch {
  public:

@@ -2,7 +2,8 @@
 // platform (answered here) hands each link's stream the input's chunks, cut wherever the input
 // says, into the receive queue whose frames go to channels 0 (session), 1 (lock-step pads) and
 // 2 (battle state). No guest error; the queues' lengths stay within their 2,880 bytes; the
-// fighters are never written; no player bit of the store waits without its kind pending.
+// fighters are never written; no player bit of the store waits without its kind pending; the
+// session keeps only setups of their slot's player within the room's ranges.
 #include <algorithm>
 #include <cstddef>
 #include <deque>
@@ -62,6 +63,7 @@ void check(StateGuest& g) {
     if (queued < 0 || queued > static_cast<int32_t>(kQueueBytes)) fuzz_fail("a send queue's length out of range");
   }
   check_store_bits(g);
+  check_session_slots(g);
 }
 
 }  // namespace

@@ -199,13 +199,14 @@ TEST(GameScriptRecords, SaveMenuWorkAreaAndWords) {
 // Groups 135 and 136 with no network: the session's form in the wireless game (link kinds,
 // consoles, index), the link flag word, the zero answers (25 dropping the stacked word), the
 // ranking reads before any answer (-1 and 0 forms), board indexes and a fresh board name, a
-// refused request, the connection's flags after a begin and a stop; then the forms' lengths
-// and the polling moved to the worker thread.
+// refused request, the connection's flags after a begin and a stop; the session protocol's
+// rows with no link open (the value table and its inline word, the countdown, the checks'
+// answers); then the forms' lengths and the polling moved to the worker thread.
 TEST(GameScriptRecords, WirelessAndRankingBridges) {
   const auto runs = checked_runs();
   ASSERT_EQ(runs.size(), std::size_t{kBlocks});
   const std::vector<u32>& g = runs[kNetwork].globals;
-  ASSERT_EQ(g.size(), 24u + 21u);
+  ASSERT_EQ(g.size(), 24u + 21u + 13u + 13u);
   const u32 none = 0xFFFFFFFFu;
   const std::vector<u32> wireless = {0, 1, 3, 2, 2, 0x55, 0, 11};
   EXPECT_EQ(std::vector<u32>(g.begin(), g.begin() + 8), wireless);
@@ -214,6 +215,10 @@ TEST(GameScriptRecords, WirelessAndRankingBridges) {
   const std::vector<u32> name_and_reads = {0, 0x76727573 /* "surv" */, 0x6C617669 /* "ival" */, none, none, none, none, 3};
   EXPECT_EQ(std::vector<u32>(g.begin() + 16, g.begin() + 24), name_and_reads);
   for (u32 marker = 1; marker <= 21; ++marker) EXPECT_EQ(g[23 + marker], marker) << "form before marker " << marker;
+  const u32 not_yet = 0xFFFFFFFEu;
+  const std::vector<u32> session = {55, 1, 0, 0, none, 1, 1, not_yet, none, none, none, 1, 1};
+  EXPECT_EQ(std::vector<u32>(g.begin() + 45, g.begin() + 58), session);
+  for (u32 marker = 22; marker <= 34; ++marker) EXPECT_EQ(g[36 + marker], marker) << "form before marker " << marker;
   EXPECT_EQ(runs[kNetworkPolled].globals, std::vector<u32>{1});
 }
 

@@ -16,6 +16,9 @@ constexpr float kStartColour[4] = {0.2f, 0.2f, 0.2f, 1.0f};
 constexpr char kLostShown[] = "Connection lost.\nPress \xC3\x97 to return to the main menu.";
 constexpr char kSwitchShown[] =
     "Connection lost.\nThe WLAN/WIRELESS switch was turned off.\nPress \xC3\x97 to return to the main menu.";
+constexpr char kDiffersShown[] =
+    "Your game data differs from your opponent's.\nA network error occurred. Disconnecting.\nPress \xC3\x97 to "
+    "return to the main menu.";
 
 uint16_t jis_to_ucs[kCodeTableEntries];
 
@@ -50,5 +53,6 @@ void adhoc_session_start(void) {
 AdhocShownText adhoc_shown_text(void) {
   if (strcmp(GameMsgRequest.text, kLostShown) == 0) return kShownLost;
   if (strcmp(GameMsgRequest.text, kSwitchShown) == 0) return kShownSwitch;
+  if (strcmp(GameMsgRequest.text, kDiffersShown) == 0) return kShownDiffers;
   return kShownOther;
 }

@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-enum AdhocShownText : uint32_t { kShownOther = 0, kShownLost = 1, kShownSwitch = 2 };
+enum AdhocShownText : uint32_t { kShownOther = 0, kShownLost = 1, kShownSwitch = 2, kShownDiffers = 3 };
 
 // Tasks, dialogs, their texts' code table and the frame's drawing ready (the lost dialog runs
 // frames); wireless mode with the one-to-one link.

@@ -7,7 +7,9 @@
 #include "battle/battle_state.h"
 #include "battle/hits/hit_events.h"
 #include "battle/pair_event.h"
+#include "battle/player_entries.h"
 #include "core/base/heap.h"
+#include "core/spine/game_records.h"
 #include "core/spine/pause.h"
 #include "fighters/chr_slots.h"
 #include "fighters/chr_tables.h"
@@ -15,6 +17,8 @@
 #include "network/adhoc_control.h"
 #include "network/adhoc_link.h"
 #include "network/adhoc_state_msg.h"
+#include "network/net_messages.h"
+#include "network/net_session.h"
 #include "network/pdp_transport.h"
 #include "network/ptp_transport.h"
 #include "sdk/string.h"
@@ -53,8 +57,9 @@ void link_peer(int32_t i, int32_t own_index) {
 
 extern "C" {
 
-// Fighters of players 0 to count - 1 in the slots, this console player `own_index`, `links`
-// links connected and their channels installed; the store cleared, without its semaphore.
+// Fighters of players 0 to count - 1 in the slots, this console player `own_index` of a
+// host's room, `links` links connected and their channels installed; the store cleared,
+// without its semaphore.
 void adhoc_state_setup(int32_t count, int32_t own_index, int32_t links) {
   HeapInit(&MainHeap, heap_area, sizeof heap_area);
   ChrTablesInit();
@@ -64,6 +69,7 @@ void adhoc_state_setup(int32_t count, int32_t own_index, int32_t links) {
   memset(&GamePtp, 0, sizeof GamePtp);
   memset(&GamePdp, 0, sizeof GamePdp);
   GameBattle.game_mode = kGameModeWireless;
+  AdhocSetModeWord(kAdhocModeHost);
   AdhocClearLink();
   GameAdhocLink.kind = kAdhocKindSeveral;
   GameAdhocLink.own_index = own_index;
@@ -103,6 +109,11 @@ int32_t adhoc_state_stream_frame(int32_t link, const uint8_t* payload, int32_t l
   return 1;
 }
 
+// A session message to the link's stream handler on channel 0.
+void adhoc_state_session_frame(int32_t link, const uint8_t* payload, int32_t length) {
+  GamePtp.ports[link].handlers[kSessionChannel](payload, length, &GamePtp.conns[link]);
+}
+
 // A whole datagram to the link's socket record, as its worker hands it on.
 void adhoc_state_datagram(int32_t link, const uint8_t* datagram, int32_t length) {
   AdhocPdpDispatch(&GamePdp.conns[link], datagram, length);
@@ -132,7 +143,24 @@ void test_main(void) {
       reinterpret_cast<const void*>(adhoc_matching_room), reinterpret_cast<const void*>(adhoc_matching_lock_depth),
       reinterpret_cast<const void*>(AdhocGetOwnIndex), reinterpret_cast<const void*>(AdhocGetPlayerCount),
       reinterpret_cast<const void*>(AdhocInstallChannels), reinterpret_cast<const void*>(BtlSendEventStart),
-      reinterpret_cast<const void*>(AdhocTakeStateMsg5), reinterpret_cast<const void*>(&GameAdhocLink)};
+      reinterpret_cast<const void*>(AdhocTakeStateMsg5), reinterpret_cast<const void*>(&GameAdhocLink),
+      reinterpret_cast<const void*>(adhoc_state_session_frame), reinterpret_cast<const void*>(NetSendSetup),
+      reinterpret_cast<const void*>(NetTakeSetups), reinterpret_cast<const void*>(NetResendSetup),
+      reinterpret_cast<const void*>(NetResetSession), reinterpret_cast<const void*>(NetSetPlayerValue),
+      reinterpret_cast<const void*>(NetGetPlayerValue), reinterpret_cast<const void*>(NetGetType5Flag),
+      reinterpret_cast<const void*>(NetIsAccepted), reinterpret_cast<const void*>(NetPairWord),
+      reinterpret_cast<const void*>(NetSetCountdown), reinterpret_cast<const void*>(NetCountDown),
+      reinterpret_cast<const void*>(NetSendSettings), reinterpret_cast<const void*>(NetCheckSettings),
+      reinterpret_cast<const void*>(NetWaitAnswer), reinterpret_cast<const void*>(NetSendReady),
+      reinterpret_cast<const void*>(NetCheckReady), reinterpret_cast<const void*>(NetSendChoice),
+      reinterpret_cast<const void*>(NetCheckChoices), reinterpret_cast<const void*>(NetResetChoices),
+      reinterpret_cast<const void*>(NetSendValue), reinterpret_cast<const void*>(NetCheckValues),
+      reinterpret_cast<const void*>(NetTakeHostValue), reinterpret_cast<const void*>(NetPeer0State),
+      reinterpret_cast<const void*>(NetClearOptionsState), reinterpret_cast<const void*>(NetSendOptions),
+      reinterpret_cast<const void*>(NetOptionsState), reinterpret_cast<const void*>(NetApplyOwnOptions),
+      reinterpret_cast<const void*>(AdhocSetModeWord), reinterpret_cast<const void*>(&GameNetStores),
+      reinterpret_cast<const void*>(&GameNetSession), reinterpret_cast<const void*>(&GamePlayerEntries),
+      reinterpret_cast<const void*>(&GameOptions)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 

@@ -17,18 +17,25 @@
 //   address; a full queue refusing a send to everyone; after 0xE0 the peer's close.
 // 5 watch: the session's connection watch on the air (the station only in the group): the
 //   frame's watch standing, 239 calls of a wait's timed watch standing and the counter, then
-//   the 240th call's end; a new session then ends on a control error. Each end as the watch's
-//   result, the text shown, the dialog's options, whether the session stands and the battle
-//   state's lost flag.
+//   the 240th call's end; a new session then ends on a control error; a third, after 43
+//   mismatches, ends on a control error too, and the mismatch count after it. Each end as the
+//   watch's result, the text shown, the dialog's options, whether the session stands and the
+//   battle state's lost flag.
 // 6 watch without the air: the frame's watch ends the session with the switch text.
+// 7 session: this console connects (player 1 of a pair) and sends its whole setup; once the
+//   peer's setup is in, the take's result and player 0's character and colour; then READY
+//   both ways: the check's result, the frames it waited and the random seed.
 #include "adhoc_session.h"
 #include "battle/battle_state.h"
+#include "battle/player_entries.h"
 #include "core/base/heap.h"
+#include "core/base/math_tables.h"
 #include "guest_input.h"
 #include "guest_test.h"
 #include "network/adhoc_link.h"
 #include "network/adhoc_control.h"
 #include "network/adhoc_lockstep.h"
+#include "network/net_messages.h"
 #include "network/net_session.h"
 #include "network/pdp_transport.h"
 #include "network/ptp_transport.h"
@@ -356,6 +363,46 @@ void watch_run(bool on_air) {
   GameAdhocControl.events |= kAdhocEventError;
   GameAdhocControl.last_error = static_cast<int32_t>(kControlError);
   put_session_end(NetWatchLink());
+  adhoc_session_start();
+  GameBattle.battle_flags = 0;
+  for (int32_t i = 0; i < kNetMismatchLimit; ++i) NetCountMismatch();
+  GameAdhocControl.events |= kAdhocEventError;
+  GameAdhocControl.last_error = static_cast<int32_t>(kControlError);
+  put_session_end(NetWatchLink());
+  put(GameNetSession.mismatches);
+}
+
+void session_run() {
+  adhoc_session_start();
+  AdhocSetModeWord(kAdhocModePair);
+  AdhocPeerLink& link = GameAdhocPeers[0];
+  memcpy(link.mac, kPeerMac, 6);
+  link.role = kAdhocRoleConnects;
+  put(AdhocConnectOneToOne());
+  const bool connected = wait_connected();
+  put(connected);
+  if (!connected) return;
+  PlayerEntry* entries = GamePlayerEntries.entries;
+  entries[1].character = 21;
+  entries[1].form = 1;
+  NetResetSession();
+  NetSendSetup(1, kNetMsgSetupAll);
+  for (int32_t i = 0; i < kReceiveFrames && !link.session_pending; ++i) frame();
+  put(NetTakeSetups(1));
+  put(entries[0].character);
+  put(entries[0].form);
+  GameMath.random_seed = 77;
+  NetSetCountdown(kReceiveFrames);
+  NetSendReady();
+  int32_t ready = 0, frames = 0;
+  while ((ready = NetCheckReady()) == 0) {
+    frame();
+    frames += 1;
+  }
+  put(ready);
+  put(frames > 0);
+  result_put(GameMath.random_seed);
+  AdhocPtpCloseAll();
 }
 
 }  // namespace
@@ -376,6 +423,8 @@ extern "C" void test_main(void) {
     datagram_run();
   } else if (run == 5 || run == 6) {
     watch_run(run == 5);
+  } else if (run == 7) {
+    session_run();
   } else {
     lockstep_run();
   }
