@@ -9,19 +9,9 @@
 #include <vector>
 
 #include "game_script_save_menu_program_program.h"
-#include "kelprun/runtime.h"
+#include "save_stick_boot.h"
 #include "support/booted_run.h"
-#include "support/iso_builder.h"
 #include "support/temp_dir.h"
-#include "talvok/display/display.h"
-#include "talvok/display/display_state.h"
-#include "talvok/gpu/ge.h"
-#include "talvok/io/disc_state.h"
-#include "talvok/io/io.h"
-#include "talvok/io/memstick.h"
-#include "talvok/io/umd.h"
-#include "talvok/system/system.h"
-#include "talvok/utility/savedata_store.h"
 #include "talvok/utility/utility.h"
 
 namespace {
@@ -41,34 +31,14 @@ struct MenuRun {
 };
 
 MenuRun boot(const std::filesystem::path& stick, Script script, const talvok::UtilityHooks& hooks = {}) {
-  const test_support::TempDir disc;
-  const auto disc_path = test_support::write_image(disc.path() / "disc.iso",
-                                                   test_support::build_game_disc(test_support::GameDiscSpec{}));
-  const auto install = [&](kelprun::Runtime& runtime) {
-    runtime.set_disc_image_path(disc_path);
-    talvok::install_umd(runtime);
-    talvok::install_system(runtime);
-    talvok::install_display(runtime);
-    talvok::install_ge(runtime);
-    talvok::install_io(runtime);
-    talvok::install_utility(runtime);
-    talvok::set_utility_hooks(hooks);
-    talvok::set_memstick_root(stick);
-    talvok::set_memstick_dir(stick);
-  };
-  talvok::reset_display_state();
-  testing::internal::CaptureStdout();
   const std::vector<u8> input = {script};
-  const test_support::RecompiledRun result =
-      test_support::run_booted(game_script_save_menu_program_program(), install, 400000000,
-                               [](kelprun::Runtime&) { talvok::close_disc_image(); }, input);
+  const save_test::StickBoot booted = save_test::boot_with_stick(
+      game_script_save_menu_program_program(), stick, test_support::GameDiscSpec{}, input, 400000000, hooks);
   MenuRun run;
-  run.out = testing::internal::GetCapturedStdout();
-  talvok::reset_utility();
-  talvok::set_memstick_root({});
-  EXPECT_EQ(result.stop_reason, test_support::kAllThreadsEnded) << run.out;
-  std::vector<u32> words(result.result.size() / 4);
-  std::memcpy(words.data(), result.result.data(), words.size() * 4);
+  run.out = booted.out;
+  EXPECT_EQ(booted.run.stop_reason, test_support::kAllThreadsEnded) << run.out;
+  std::vector<u32> words(booted.run.result.size() / 4);
+  std::memcpy(words.data(), booted.run.result.data(), words.size() * 4);
   // The result buffer is longer than what the run put into it.
   if (words.size() < 2 || words.size() < 4 + std::size_t{words[1]}) {
     ADD_FAILURE() << "no complete result\n" << run.out;
