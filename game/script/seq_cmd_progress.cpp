@@ -3,6 +3,7 @@
 // mode and its parameters, the statistics counters, the fighters' battle statistics and the
 // digits of a result clock; and the system odds and ends of the menus (the 2D queue, frame
 // pacing, the development switches). The operands are value words (a value, or a text-table entry).
+#include "battle/battle_handicaps.h"
 #include "battle/battle_state.h"
 #include "battle/battle_stats.h"
 #include "battle/prog_tables.h"
@@ -10,6 +11,7 @@
 #include "battle/unlock_flags.h"
 #include "core/base/pin.h"
 #include "core/base/sys_work.h"
+#include "core/platform/platform.h"
 #include "core/spine/game_records.h"
 #include "fighters/chr_slots.h"
 #include "fighters/frames_clock.h"
@@ -111,6 +113,12 @@ uint32_t* progress_all_five(const SeqCmd& cmd) {
   uint32_t all = 1;
   for (int32_t k = 0; k < kRuleRows; ++k) all &= GameSave.progress[kRuleRowWord + k] == 5 ? 1u : 0u;
   cmd.thread->r[kSeqCondition] = all;
+  return cmd.pc + 1;
+}
+
+// The rule battle's challenge (progress word 8) handicaps the fighters it names.
+uint32_t* apply_rule_selector(const SeqCmd& cmd) {
+  Mode3Handicaps();
   return cmd.pc + 1;
 }
 
@@ -228,6 +236,18 @@ uint32_t* goal_grade(const SeqCmd& cmd) {
     if (const FighterObject* second = ChrGetByPlayer(2)) f = second;
   }
   SeqSetResult(cmd.thread, result(ProgGradeLife(f, GameBattle.table_index)));
+  return cmd.pc + 1;
+}
+
+// The goal battle at the current table index: its rule flags prepared before it starts.
+uint32_t* goal_prepare(const SeqCmd& cmd) {
+  ProgStageStart();
+  return cmd.pc + 1;
+}
+
+// How many unlocks the last won goal battle gave for the first time.
+uint32_t* goal_word_get(const SeqCmd& cmd) {
+  SeqSetResult(cmd.thread, result(ProgNewUnlockCount()));
   return cmd.pc + 1;
 }
 
@@ -480,6 +500,12 @@ uint32_t* gpi_poll(const SeqCmd& cmd) {
   return o.next;
 }
 
+// Today's date as (year << 16) | (month << 8) | day.
+uint32_t* date_get(const SeqCmd& cmd) {
+  SeqSetResult(cmd.thread, SysGetDate());
+  return cmd.pc + 1;
+}
+
 // The reserved forms: their value words are stepped over.
 uint32_t* reserved(const SeqCmd& cmd) { return Values(cmd).next; }
 
@@ -489,13 +515,14 @@ constexpr SeqSubRow kRows[] = {
     {10, 1, unlock_test},        {11, 1, unlock_clear},       {12, 1, unlock_set},
     {13, 2, progress_word_set},  {14, 1, progress_word_get},  {15, 2, threshold_set},
     {16, 1, threshold_get},      {17, 0, progress_all_five},  {18, 1, progress_row_get},
-    {100, 2, reserved},          {101, 2, reserved},          {102, 2, save_mask_op},
-    {150, 3, save_flag_op},      {153, 0, progress_short_get}, {200, 3, mode_field},
-    {201, 3, goal_table},        {202, 0, goal_grade},        {204, 1, goal_table_reset},
+    {19, 0, apply_rule_selector}, {100, 2, reserved},         {101, 2, reserved},
+    {102, 2, save_mask_op},      {150, 3, save_flag_op},      {153, 0, progress_short_get},
+    {200, 3, mode_field},        {201, 3, goal_table},        {202, 0, goal_grade},
+    {203, 0, goal_prepare},      {204, 1, goal_table_reset},  {205, 0, goal_word_get},
     {206, 1, goal_unlock_all},   {207, 0, goal_select},       {208, 0, goal_field_empty},
     {209, 0, net_goal_win},      {210, 1, script_mode_set},   {211, 0, script_mode_get},
     {212, 2, script_param_set},  {213, 1, script_param_get},  {214, 1, gpi_poll},
-    {248, 1, event_count_add},   {249, 2, run_clear_count},
+    {221, 0, date_get},          {248, 1, event_count_add},   {249, 2, run_clear_count},
     {250, 3, reward_for_result}, {251, 2, clock_digit},       {252, 2, fighter_stat_get},
     {253, 2, fighter_stat_add},  {254, 1, net_battle_end},
     // ranking records, usage counts, data files
@@ -507,7 +534,7 @@ constexpr SeqSubRow kRows[] = {
     {24, 2, SeqMaterialByte},    {25, 2, SeqCustomClear},     {26, 4, SeqCustomSetItem},
     {27, 3, SeqCustomSetValue},  {28, 3, SeqCustomSetName},   {31, 3, SeqItemCount},
     {33, 3, SeqItemFlagOp},      {34, 0, SeqEntryItemsCheck}, {35, 0, SeqEntryItemsSetup},
-    {36, 0, SeqLoadoutFlags},    {220, 3, SeqSlotFieldSet},
+    {36, 0, SeqLoadoutFlags},    {37, 0, SeqStatModCheck},    {220, 3, SeqSlotFieldSet},
     // names and saved teams
     {60, 1, SeqNameCodeCheck},   {61, 0, SeqNameClear},       {62, 2, SeqNameSet},
     {63, 3, SeqNameDefault},     {64, 4, SeqNamePair},        {65, 9, SeqSavedTeamStore},

@@ -6,12 +6,14 @@
 #include "battle/attach/attach_loadouts.h"
 #include "battle/attach/attach_names.h"
 #include "battle/attach/attach_tables.h"
+#include "battle/attach/attach_triggers.h"
 #include "battle/battle_state.h"
 #include "core/base/pin.h"
 #include "gamedata/id_list.h"
 #include "network/save_items.h"
 #include "network/save_record.h"
 #include "script/seq_progress_rows.h"
+#include "shared/fighter_object.h"
 
 namespace {
 
@@ -236,6 +238,18 @@ uint32_t* SeqLoadoutFlags(const SeqCmd& cmd) {
   uint32_t* id = nullptr;
   uint32_t* next = SeqOp1(cmd, &id);
   SeqSetResult(cmd.thread, AttachGetLoadoutFlags(SeqInt(id)));
+  return next;
+}
+
+// Whether a material of the fighter fires now on the channel's trigger bits against its
+// target: 1 only for a material that fires (a spent once-only one answers 2, which is 0 here).
+uint32_t* SeqStatModCheck(const SeqCmd& cmd) {
+  uint32_t *fighter = nullptr, *channel = nullptr;
+  uint32_t* next = SeqOp2(cmd, &fighter, &channel);
+  auto* f = reinterpret_cast<FighterObject*>(*fighter);
+  const bool fires =
+      f != nullptr && AttachTriggerCheck(f, reinterpret_cast<FighterObject*>(f->target), nullptr, *channel, 0) == 1;
+  SeqSetResult(cmd.thread, fires ? 1 : 0);
   return next;
 }
 

@@ -109,7 +109,7 @@ uint32_t* SeqRecordStore(const SeqCmd& cmd) {
     case kValue1: *record.values[1] = result(o.v[1]); break;
     case kName:
       memset(record.name, 0, kRecordNameBytes);
-      strncpy(record.name, SeqTextAt(*text), kRecordNameBytes - 1);
+      memcpy(record.name, SeqTextAt(*text), SeqCheckedTextLength(cmd, *text, kRecordNameBytes - 1));
       *record.mark = 0;
       break;
     case kPlayers: store_players(record); break;

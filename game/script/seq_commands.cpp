@@ -83,6 +83,16 @@ void SeqCheckBytes(const SeqCmd& cmd, uint32_t address, uint64_t bytes) {
   }
 }
 
+uint32_t SeqCheckedTextLength(const SeqCmd& cmd, uint32_t address, uint32_t most) {
+  SeqCheckBytes(cmd, address, 1);
+  const uint64_t room = kUserHigh - address;
+  const uint32_t limit = room < most ? static_cast<uint32_t>(room) : most;
+  const auto length = static_cast<uint32_t>(strnlen(SeqTextAt(address), limit));
+  // A text that reaches the end of user memory before its terminator runs outside it.
+  if (length == limit && limit < most) SeqFatal(cmd.context, cmd.pc, "range outside user memory");
+  return length;
+}
+
 extern "C" uint32_t* SeqGroupEmpty(SeqContext* context, SeqThread*, uint32_t* pc) {
   SeqFatal(context, pc, "group without sub-commands");
 }

@@ -158,6 +158,9 @@ void SeqCheckWords(const SeqCmd& cmd, const uint32_t* first, uint64_t count);
 // `bytes` from `address` lie in user memory (counted in 64 bits); else the game stops. An
 // empty range is anywhere.
 void SeqCheckBytes(const SeqCmd& cmd, uint32_t address, uint64_t bytes);
+// The length of the text at `address`, at most `most` characters: the text (up to its end or
+// `most` characters) lies in user memory; else the game stops.
+uint32_t SeqCheckedTextLength(const SeqCmd& cmd, uint32_t address, uint32_t most);
 
 // Degrees to 16-bit angle units, truncated (SeqDegreesToAngle's factor).
 int32_t SeqDegreesAngle(float degrees);

@@ -48,6 +48,7 @@ uint32_t* SeqItemFlagOp(const SeqCmd& cmd);
 uint32_t* SeqEntryItemsCheck(const SeqCmd& cmd);
 uint32_t* SeqEntryItemsSetup(const SeqCmd& cmd);
 uint32_t* SeqLoadoutFlags(const SeqCmd& cmd);
+uint32_t* SeqStatModCheck(const SeqCmd& cmd);
 uint32_t* SeqSlotFieldSet(const SeqCmd& cmd);
 
 // Names and saved teams.

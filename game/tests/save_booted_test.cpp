@@ -9,22 +9,11 @@
 #include <iterator>
 
 #include "game_save_booted_program_program.h"
-#include "kelprun/runtime.h"
 #include "save_model.h"
+#include "save_stick_boot.h"
 #include "support/booted_run.h"
-#include "support/iso_builder.h"
 #include "support/temp_dir.h"
-#include "talvok/display/display.h"
-#include "talvok/display/display_state.h"
-#include "talvok/gpu/ge.h"
-#include "talvok/io/disc_state.h"
-#include "talvok/io/io.h"
-#include "talvok/io/umd.h"
-#include "talvok/io/memstick.h"
 #include "talvok/psf/param_sfo.h"
-#include "talvok/system/system.h"
-#include "talvok/utility/savedata_store.h"
-#include "talvok/utility/utility.h"
 
 namespace {
 
@@ -45,32 +34,14 @@ BootedRun boot(const std::filesystem::path& stick, u8 run) {
   test_support::GameDiscSpec spec;
   spec.extra_files = {{"PSP_GAME/USRDIR/data/icon/save/icon0.png", kIcon0},
                       {"PSP_GAME/USRDIR/data/icon/save/pic1.png", kPic1}};
-  const test_support::TempDir disc;
-  const auto disc_path = test_support::write_image(disc.path() / "disc.iso", test_support::build_game_disc(spec));
-  const auto install = [&](kelprun::Runtime& runtime) {
-    runtime.set_disc_image_path(disc_path);
-    talvok::install_umd(runtime);
-    talvok::install_system(runtime);
-    talvok::install_display(runtime);
-    talvok::install_ge(runtime);
-    talvok::install_io(runtime);
-    talvok::install_utility(runtime);
-    talvok::set_memstick_root(stick);
-    talvok::set_memstick_dir(stick);
-  };
-  talvok::reset_display_state();
-  testing::internal::CaptureStdout();
   const std::vector<u8> input = {run};
-  const test_support::RecompiledRun result =
-      test_support::run_booted(game_save_booted_program_program(), install, 200000000,
-                               [](kelprun::Runtime&) { talvok::close_disc_image(); }, input);
+  const save_test::StickBoot booted =
+      save_test::boot_with_stick(game_save_booted_program_program(), stick, spec, input, 200000000);
   BootedRun out;
-  out.out = testing::internal::GetCapturedStdout();
-  talvok::reset_utility();
-  talvok::set_memstick_root({});
-  EXPECT_EQ(result.stop_reason, test_support::kAllThreadsEnded) << out.out;
-  out.words.resize(result.result.size() / 4);
-  std::memcpy(out.words.data(), result.result.data(), out.words.size() * 4);
+  out.out = booted.out;
+  EXPECT_EQ(booted.run.stop_reason, test_support::kAllThreadsEnded) << out.out;
+  out.words.resize(booted.run.result.size() / 4);
+  std::memcpy(out.words.data(), booted.run.result.data(), out.words.size() * 4);
   return out;
 }
 

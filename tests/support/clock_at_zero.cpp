@@ -12,6 +12,15 @@ void register_clock_at_zero(kelprun::Runtime& runtime) {
     r.memory.store32(tick + 4, 0);
     ctx.gpr(kelprun::AllegrexContext::kV0) = 0;
   });
+  constexpr kelprun::u32 kGetLocalTime = 0xE7C27D1B;
+  kelprun::register_hle(runtime, "sceRtc", kGetLocalTime, [](kelprun::Runtime& r, kelprun::AllegrexContext& ctx) {
+    // Year, month, day, hour, minute and second as half-words, then the microseconds.
+    const kelprun::u32 date = ctx.gpr(kelprun::AllegrexContext::kA0);
+    constexpr kelprun::u16 kFields[] = {1, 1, 1, 0, 0, 0};
+    for (kelprun::u32 i = 0; i < 6; ++i) r.memory.store16(date + 2 * i, kFields[i]);
+    r.memory.store32(date + 12, 0);
+    ctx.gpr(kelprun::AllegrexContext::kV0) = 0;
+  });
 }
 
 }  // namespace test_support

@@ -102,7 +102,8 @@ TEST(GameScriptRecords, BattleSetupRewardsAndPaths) {
 }
 
 // Group 68's progress family: each check of the script as the commands' rules give it (the
-// comment beside each check in the script says why), then every form's length.
+// comment beside each check in the script says why), then every form's length. The date is
+// the test clock's (tick 0) in both builds.
 TEST(GameScriptRecords, ProgressGoalTablesCountersClocksAndStatistics) {
   const auto runs = checked_runs();
   ASSERT_EQ(runs.size(), std::size_t{kBlocks});
@@ -120,11 +121,19 @@ TEST(GameScriptRecords, ProgressGoalTablesCountersClocksAndStatistics) {
       w(-1), w(-1), w(-1), 5, 3, 0, 1, 2, 0, 5, 0, 0,    // clock digits: 5.30 s, 12:05:00
       9, 9, 5, 9, 9, 9, w(-1), w(-1), w(-1), 0, 0, 0,    // 200 minutes: 99:59:99; zero
       100, 99, 9999, 3, 7, 15, 13, 0, 0, 100, 9999, 0,   // fighter statistics
-      3};                                                // the goal grade outside sub-mode 1
-  ASSERT_EQ(checks.size(), 97u);
-  ASSERT_EQ(g.size(), checks.size() + 38 + 8);
-  for (std::size_t i = 0; i < checks.size(); ++i) EXPECT_EQ(g[i], checks[i]) << "g" << i;
-  for (u32 marker = 1; marker <= 38; ++marker) {
+      3,                                                 // the goal grade outside sub-mode 1
+      w(-1), 20, 5, 20, w(-1),                           // the challenge's slots, in the rule mode only
+      9, 4, 0,                                           // the goal battle's start: 134 skipped, then kept and cleared
+      0, 0, 6, 6, 0x10101,                               // (g105, g106 below) the new unlocks, the date
+      0, 1, 1, 0, 0};                                    // the trigger check: bit, fires, spent, no fighter
+  ASSERT_EQ(checks.size(), 115u);
+  ASSERT_EQ(g.size(), checks.size() + 43);
+  for (std::size_t i = 0; i < checks.size(); ++i) {
+    if (i != 105 && i != 106) EXPECT_EQ(g[i], checks[i]) << "g" << i;
+  }
+  const u32 flagged = static_cast<int32_t>(g[106]) > 0 ? 0x800001u : 0u;
+  EXPECT_EQ(g[105], 0x440001u | flagged) << "battle 113's rule flags";
+  for (u32 marker = 1; marker <= 43; ++marker) {
     EXPECT_EQ(g[checks.size() + marker - 1], marker) << "form before marker " << marker;
   }
 }
@@ -165,19 +174,20 @@ TEST(GameScriptRecords, ItemsNamesTeamsRankingsAndDataFiles) {
       3, 11, 1, 0x20008142, 40, end << 16 | 55, 0x100,             // a team applied to slot 1
       12, 0x20000000, 41, w(-1), 0, end << 16 | end, 33u << 16, 444,  // slot 3; detached; slot fields
       77, 88, 88, 77, 9, 0x6B6E6152, 0x100, 0x05050500,            // ranking values and names
+      0x00787878, 0x00050500,                                      // a name cut at 255 characters
       12, 34, 5, 6, 12, 0, 5, 0,                                   // entries stored; a team battle
       1, 1, 1, 2, 2, 1};                                           // usage counts
-  ASSERT_EQ(checks.size(), 107u);
-  ASSERT_EQ(g.size(), 118u + 40u);
+  ASSERT_EQ(checks.size(), 109u);
+  ASSERT_EQ(g.size(), 120u + 40u);
   for (std::size_t i = 0; i < checks.size(); ++i) EXPECT_EQ(g[i], checks[i]) << "g" << i;
-  EXPECT_EQ(g[107] & 0xFF, u32{'_'}) << "a fresh board name";
-  EXPECT_EQ(g[108] & 0xFFFF, 0u) << "the board names' marks";
+  EXPECT_EQ(g[109] & 0xFF, u32{'_'}) << "a fresh board name";
+  EXPECT_EQ(g[110] & 0xFFFF, 0u) << "the board names' marks";
   const std::vector<u32> data = {2, 99, w(-7), 0, 0, w(-7)};
-  EXPECT_EQ(std::vector<u32>(g.begin() + 109, g.begin() + 115), data) << "data rows";
-  EXPECT_EQ(g[115], 0u) << "slot 2 after loading a missing file";
-  EXPECT_EQ(g[116], 0u) << "slot 1 freed";
-  EXPECT_EQ(g[117], w(-7)) << "a freed slot reads nothing";
-  for (u32 marker = 1; marker <= 40; ++marker) EXPECT_EQ(g[117 + marker], marker) << "form before marker " << marker;
+  EXPECT_EQ(std::vector<u32>(g.begin() + 111, g.begin() + 117), data) << "data rows";
+  EXPECT_EQ(g[117], 0u) << "slot 2 after loading a missing file";
+  EXPECT_EQ(g[118], 0u) << "slot 1 freed";
+  EXPECT_EQ(g[119], w(-7)) << "a freed slot reads nothing";
+  for (u32 marker = 1; marker <= 40; ++marker) EXPECT_EQ(g[119 + marker], marker) << "form before marker " << marker;
   ASSERT_EQ(runs[kItemsHeap].globals.size(), 1u);
   EXPECT_EQ(runs[kItemsHeap].globals[0], 2u) << "the freed block and the one a load replaced back in the heap";
 }

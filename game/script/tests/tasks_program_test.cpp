@@ -284,7 +284,9 @@ INSTANTIATE_TEST_SUITE_P(GameScriptTasks, Faults, testing::Values(
     FaultCase{66, "record_selector_past", 86, 14, 0, "unknown record selector"},
     FaultCase{67, "handle_selector_past", 86, 24, 0, "unknown handle table selector"},
     FaultCase{68, "name_past", 86, 9, 0, "inline name longer than 63 characters"},
-    FaultCase{69, "", 0, 0, 0, "system variable index"}));
+    // A ranking record's name text from outside user memory.
+    FaultCase{69, "record_text_past", 68, 6, 0, "range outside user memory"},
+    FaultCase{70, "", 0, 0, 0, "system variable index"}));
 // clang-format on
 
 }  // namespace

@@ -19,6 +19,13 @@ int sceRtcGetCurrentTick(uint64_t* tick) {
   return 0;
 }
 
+/* The local date of that clock: midnight of 1 January of year 1. */
+int sceRtcGetCurrentClockLocalTime(ScePspDateTime* time) {
+  memset(time, 0, sizeof *time);
+  time->year = time->month = time->day = 1;
+  return 0;
+}
+
 int sceCtrlReadBufferPositive(struct PadSample* samples, int count) {
   if (count < 1) return 0;
   unsigned char* bytes = (unsigned char*)samples;

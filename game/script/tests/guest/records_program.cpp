@@ -3,6 +3,7 @@
 // then the blocks that the game's own calls give for the same inputs.
 #include "assembled_scripts.h"
 #include "battle/attach/attach_custom.h"
+#include "battle/attach/attach_equip.h"
 #include "battle/attach/attach_loadouts.h"
 #include "battle/attach/attach_tables.h"
 #include "battle/battle_state.h"
@@ -192,6 +193,26 @@ struct TextBindings {
   }
 };
 
+// Player 0's first slot holds a once-only trigger material of bit 0x2000 for its owner that
+// always fires and has no range tests.
+void equip_trigger_material() {
+  constexpr int32_t kMaterial = 9;
+  memset(&GamePlayerEntries, 0, sizeof GamePlayerEntries);
+  AttachMaterial& m = AttachMaterials[kMaterial];
+  memset(&m, 0, sizeof m);
+  m.effect_flags = 0x2000 | 0x800000;
+  m.condition_flags = 0x800000;
+  m.conditions[12] = 100;  // +48: the life range's top
+  m.conditions[15] = 99;   // +54: the counter range's top
+  m.chance = 100;
+  m.use_limit = 255;
+  m.target_flags = 1;
+  AttachSlot& slot = AttachPlayerEquipment(0)->slots[0];
+  slot.material = kMaterial;
+  slot.timer = 1000;
+  slot.state = 4;
+}
+
 void run_progress() {
   TextBindings text;
   const FighterObject* fighters = FighterFixturePlaceBare();
@@ -206,7 +227,8 @@ void run_progress() {
   const uint32_t fixture[] = {address_of(&GameSave),        address_of(&GameBattle),   address_of(&fighters[0]),
                               address_of(&fighters[1]),     address_of(&fighters[2]),  address_of(&fighters[3]),
                               address_of(ProgThresholds),   address_of(SeqScriptParams), address_of(&GameOptions),
-                              address_of(&GameStageResult.first_clear)};
+                              address_of(&GameStageResult.first_clear), address_of(&GameMode3Stage)};
+  equip_trigger_material();
   run(seq_progress, seq_progress_size, fixture, sizeof fixture / sizeof fixture[0], nullptr);
   FighterFixtureClearBare();
 }
@@ -231,6 +253,7 @@ constexpr ItemFixture kObtained[] = {{3, 0, 0x8142}, {5, 1, 0x8128}, {7, 0, 0x81
                                      {470, 0, 0}, {476, 0, 0}};
 constexpr int32_t kDataRows = 2, kDataRowBytes = 22;
 const char kRankText[] = "Rank-Eleven";
+char long_text[301];
 
 void prepare_items() {
   memset(&GameSave, 0, sizeof GameSave);
@@ -276,7 +299,9 @@ void run_items() {
   prepare_items();
   const uint32_t used = HeapUsedBlocks(&MainHeap);
   const uint32_t fixture[] = {address_of(&GameSave),    address_of(&GameBattle), address_of(&GameOptions),
-                              address_of(&GamePlayerEntries), address_of(kRankText), address_of(SeqDataSlots)};
+                              address_of(&GamePlayerEntries), address_of(kRankText), address_of(SeqDataSlots),
+                              address_of(long_text)};
+  memset(long_text, 'x', sizeof long_text - 1);
   run(seq_items, seq_items_size, fixture, sizeof fixture / sizeof fixture[0], nullptr);
   // Both blocks went back to the heap: one freed, one replaced by a load.
   const uint32_t after[] = {used - HeapUsedBlocks(&MainHeap)};

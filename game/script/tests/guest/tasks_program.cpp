@@ -87,6 +87,7 @@ SEQ_LABEL(faults, kill_selector_past);
 SEQ_LABEL(faults, record_selector_past);
 SEQ_LABEL(faults, handle_selector_past);
 SEQ_LABEL(faults, name_past);
+SEQ_LABEL(faults, record_text_past);
 
 // Set by the test: 0 the task cases, 1 the watched-entry case, 2 and up one fault each.
 uint32_t tasks_case;
@@ -296,7 +297,8 @@ void fault(uint32_t which) {
       {&seq_faults_at_kill_selector_past, false, false},
       {&seq_faults_at_record_selector_past, false, false},
       {&seq_faults_at_handle_selector_past, false, false},
-      {&seq_faults_at_name_past, false, false}};
+      {&seq_faults_at_name_past, false, false},
+      {&seq_faults_at_record_text_past, false, false}};
   if (which >= sizeof faults / sizeof faults[0]) {
     SeqSetSysVar(256, 1);  // the last case: a system variable past the table
     return;

@@ -37,6 +37,11 @@ constexpr u64 kHubWindow = 2000000;  // µs after sceNetInit in which a message 
 
 MsgDialog& dialog() { return utility_state().msg; }
 
+u32 answer_button(u32 options) {
+  if (const auto& button = utility_hooks().msg_dialog_button) return button(options);
+  return (options & kOptionYesNo) != 0 ? kButtonNo : kButtonYes;
+}
+
 bool accepted_size(u32 size) { return size == 572 || size == kSizeWithOptions || size == 708; }
 
 bool routed_to_hub(u64 now) {
@@ -102,10 +107,14 @@ void msg_update(Runtime& runtime, kelprun::AllegrexContext& ctx) {
   kelprun::GuestMemory& memory = runtime.memory;
   memory.store32(d.request + kResult, 0);
   memory.store32(d.request + kDialogResult, 0);
-  const bool no = (d.options & kOptionYesNo) != 0;
-  if (d.request_size >= kSizeWithOptions) memory.store32(d.request + kButtonPressed, no ? kButtonNo : kButtonYes);
+  const u32 button = answer_button(d.options);
+  if (d.request_size >= kSizeWithOptions) memory.store32(d.request + kButtonPressed, button);
   d.status = DialogStatus::kFinished;
-  std::printf("[msgdialog] update: answered (%s)\n", no ? "No" : "OK");
+  if (button == kButtonYes || button == kButtonNo) {
+    std::printf("[msgdialog] update: answered (%s)\n", button == kButtonNo ? "No" : "OK");
+  } else {
+    std::printf("[msgdialog] update: answered (button %u)\n", static_cast<unsigned>(button));
+  }
 }
 
 void msg_shutdown_start(Runtime&, kelprun::AllegrexContext& ctx) {

@@ -100,5 +100,38 @@ TEST_F(MsgDialogHub, ARoutedDialogWaitsUntilTheHubCloses) {
   EXPECT_EQ(rt.memory.load32(kRequest + 576), 1u);
 }
 
+// The button a dialog answers with: by its options while no answer is set, else the set
+// answer, which sees the dialog's options.
+TEST_F(MsgDialogHub, TheButtonIsTheSetAnswerOrFollowsTheOptions) {
+  struct Case {
+    const char* name;
+    bool set;
+    u32 options, button;
+  };
+  const Case cases[] = {{"ok", false, 0, 1},     {"yes_no", false, 0x10, 2}, {"set_1", true, 0x10, 1},
+                        {"set_2", true, 0, 2},   {"set_3", true, 0x10, 3}};
+  for (const Case& c : cases) {
+    reset_utility();
+    install_utility(rt);
+    u32 seen = 0xFFFFFFFFu;
+    if (c.set) {
+      UtilityHooks hooks;
+      hooks.msg_dialog_button = [&](u32 options) {
+        seen = options;
+        return c.button;
+      };
+      set_utility_hooks(hooks);
+    }
+    rt.memory.store32(kRequest + 572, c.options);
+    rt.memory.store32(kRequest + 576, 0xAA);
+    ASSERT_EQ(start_msg(rt, kRequest), 0u) << c.name;
+    utility_state().msg.status = DialogStatus::kRunning;  // as the open delay's event leaves it
+    ASSERT_TRUE(test_support::call_handler(rt, "sceUtility", kMsgUpdate, {1})) << c.name;
+    EXPECT_EQ(utility_state().msg.status, DialogStatus::kFinished) << c.name;
+    EXPECT_EQ(rt.memory.load32(kRequest + 576), c.button) << c.name;
+    EXPECT_EQ(seen, c.set ? c.options : 0xFFFFFFFFu) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace talvok

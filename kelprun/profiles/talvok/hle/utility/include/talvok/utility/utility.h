@@ -21,6 +21,9 @@ struct UtilityHooks {
   std::function<void(kelprun::u32 address)> atrac_set_context_memory;
   // The game-data install's result word (tests); unset: -1, nothing is installed.
   std::function<kelprun::u32(kelprun::Runtime& runtime, kelprun::u32 request)> gamedata_install_result;
+  // The button a message dialog answers with (tests: 1-3), given its options word; unset: 2
+  // (No) when the options ask for Yes and No, else 1 (OK).
+  std::function<kelprun::u32(kelprun::u32 options)> msg_dialog_button;
 };
 
 void set_utility_hooks(UtilityHooks hooks);
