@@ -39,7 +39,7 @@ talvok::asset_writer::BamFileSpec rising() {
   return {false, 0, {root}};
 }
 
-std::string battle_scene_pack() {
+std::vector<talvok::disc_writer::FpkMember> battle_scene_members() {
   std::vector<talvok::disc_writer::FpkMember> members = scene_models();
   const auto turns = talvok::asset_writer::write_mot({0, 0, {turning(0, 1, 0, 180), turning(0, 0, 1, 90)}});
   members.push_back({"turns.mot", std::string(turns.begin(), turns.end()), false});
@@ -47,7 +47,9 @@ std::string battle_scene_pack() {
   members.push_back({"prop.gmo", std::string(prop.begin(), prop.end()), false});
   const auto keys = talvok::asset_writer::write_bam(rising());
   members.push_back({"rise.bam", std::string(keys.begin(), keys.end()), false});
-  return talvok::disc_writer::write_fpk(members);
+  return members;
 }
+
+std::string battle_scene_pack() { return talvok::disc_writer::write_fpk(battle_scene_members()); }
 
 }  // namespace instance_test

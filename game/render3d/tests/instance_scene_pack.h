@@ -1,5 +1,8 @@
 #pragma once
 #include <string>
+#include <vector>
+
+#include "talvok/disc_writer/fpk_writer.h"
 
 namespace instance_test {
 
@@ -13,5 +16,7 @@ std::string instance_scene_pack();
 // tilts it a quarter turn about z; and "prop.gmo", one bone, with "rise.bam", which raises it
 // by 1 and turns it a quarter about y over 30 frames.
 std::string battle_scene_pack();
+// The battle scene pack's members, for packs that add to them.
+std::vector<talvok::disc_writer::FpkMember> battle_scene_members();
 
 }  // namespace instance_test
