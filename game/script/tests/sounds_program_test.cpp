@@ -14,33 +14,14 @@
 #include "support/iso_builder.h"
 #include "support/temp_dir.h"
 #include "talvok/audio/audio.h"
-#include "talvok/disc_writer/sound_banks.h"
-#include "talvok/sound_writer/zqvd_writer.h"
+#include "tone_bank.h"
 
 namespace {
 
 using kelprun::i32;
-using kelprun::u32;
-namespace sw = talvok::sound_writer;
 
 constexpr i32 kSlot = 2, kEntry = 3;
 
-// A bank of four long tones (entries 0 to 3).
-std::string character_bank() {
-  sw::ZqvdImage image;
-  image.name = "se_chr";
-  const std::string tone = talvok::disc_writer::square_tone_adpcm(400, 6);
-  for (u32 n = 0; n < 4; ++n) {
-    sw::ZqvdWave wave;
-    wave.name = "chr_" + std::to_string(n);
-    wave.end = 400 * 28;
-    wave.data_size = static_cast<u32>(tone.size());
-    image.waves.push_back(wave);
-  }
-  image.body.assign(tone.begin(), tone.end());
-  const std::vector<kelprun::u8> bytes = sw::write_zqvd(image);
-  return {bytes.begin(), bytes.end()};
-}
 
 std::string sounds_disc() {
   const std::string data(talvok::disc_writer::kGameDataFolder);
@@ -50,7 +31,7 @@ std::string sounds_disc() {
       {data + "fpack/cmn/0000.fpk",
        talvok::disc_writer::write_fpk(
            {{"sounds/driver.seq", script_tests::read_file(std::string(SCRIPT_SOUNDS_BUILT) + "/sounds_driver.seq")}})},
-      {data + "snd/se/chr/" + zqv_test::character_code(SCRIPT_GAME_DATA_DIR, 1) + "/3000.sgd", character_bank()}};
+      {data + "snd/se/chr/" + zqv_test::character_code(SCRIPT_GAME_DATA_DIR, 1) + "/3000.sgd", zqv_test::tone_bank(4)}};
   return test_support::build_game_disc(spec);
 }
 

@@ -6,34 +6,23 @@
 #include "core/base/debug_console.h"
 #include "core/base/heap.h"
 #include "core/base/task.h"
-#include "core/platform/pad_input.h"
-#include "files/file_access.h"
 #include "files/file_bank.h"
 #include "files/fpack.h"
-#include "files/game_boot.h"
-#include "files/pack_reader.h"
-#include "files/res_cache.h"
 #include "guest_test.h"
+#include "script_boot.h"
 #include "script/seq_task.h"
 #include "script/seq_vm.h"
 #include "sdk/thread.h"
 
 namespace {
 
-constexpr uint32_t kHeapBytes = 4u << 20;
 constexpr uint32_t kConsoleLines = 32;
 constexpr uint32_t kFrameLimit = 20;
 constexpr uint32_t kFrameMicroseconds = 16683;
 constexpr uint32_t kSteps = 23, kDoneVar = 30;
 
 void start_up() {
-  SysMemInit(kHeapBytes);
-  PadInit();
-  TaskInit();
-  SeqVmInit();
-  FpackInitDisc(kFileSourceDisc);
-  ResInit(64);
-  GameLoadPackSync("fpack/cmn/0000.fpk");
+  ScriptBootStart();
   DbgInit(0, kConsoleLines);
 }
 

@@ -3,15 +3,10 @@
 // and closes the slot (sounds/sounds_driver.sq). After each frame the slot and the sound it
 // played last (the frames are the task ring's steps, without waiting for the display); then the
 // driver's results, and the sound library stopped.
-#include "core/base/heap.h"
 #include "core/base/task.h"
-#include "files/file_access.h"
-#include "files/fpack.h"
-#include "files/game_boot.h"
-#include "files/pack_reader.h"
-#include "files/res_cache.h"
 #include "gamedata/gd_tables.h"
 #include "guest_test.h"
+#include "script_boot.h"
 #include "script/seq_task.h"
 #include "script/seq_vm.h"
 #include "sound/sound_manager.h"
@@ -20,7 +15,6 @@
 
 namespace {
 
-constexpr uint32_t kHeapBytes = 4u << 20;
 constexpr uint32_t kFrameLimit = 10;
 constexpr uint32_t kResults = 3, kDoneVar = 30;
 constexpr int kSlot = 2;
@@ -28,13 +22,8 @@ constexpr int kSlot = 2;
 void put(int32_t value) { result_put(static_cast<uint32_t>(value)); }
 
 void start_up() {
-  SysMemInit(kHeapBytes);
-  TaskInit();
-  SeqVmInit();
+  ScriptBootStart();
   GdTablesInit();
-  FpackInitDisc(kFileSourceDisc);
-  ResInit(64);
-  GameLoadPackSync("fpack/cmn/0000.fpk");
   SndInit(1, -1, -1, 1);
   SndBootLoad();
 }
