@@ -11,45 +11,26 @@
 #include <vector>
 
 #include "character_codes.h"
+#include "tone_bank.h"
 #include "kelprun/hle.h"
 #include "sound_manager_program_program.h"
 #include "support/booted_run.h"
 #include "support/temp_dir.h"
 #include "talvok/audio/audio.h"
 #include "talvok/disc_writer/game_disc.h"
-#include "talvok/disc_writer/sound_banks.h"
 #include "talvok/io/disc_state.h"
 #include "talvok/io/io.h"
 #include "talvok/io/umd.h"
-#include "talvok/sound_writer/zqvd_writer.h"
 
 namespace {
 
 using kelprun::i32;
 using kelprun::u32;
 namespace symbols = recompiled_sound_manager_program::symbols;
-namespace sw = talvok::sound_writer;
 
 constexpr i32 kNone = -1;
 constexpr u32 kEnd = 0xE0D;
 enum Case { kBoot, kPlays, kRings, kSlots, kMusic, kSysVoice, kFrame, kQueue, kHeard, kSetup };
-
-// A bank of 32 long tones (entries 0 to 31), so that every ring voice still sounds.
-std::string ring_bank() {
-  sw::ZqvdImage image;
-  image.name = "se_chr";
-  const std::string tone = talvok::disc_writer::square_tone_adpcm(400, 6);
-  for (u32 n = 0; n < 32; ++n) {
-    sw::ZqvdWave wave;
-    wave.name = "chr_" + std::to_string(n);
-    wave.end = 400 * 28;
-    wave.data_size = static_cast<u32>(tone.size());
-    image.waves.push_back(wave);
-  }
-  image.body.assign(tone.begin(), tone.end());
-  const std::vector<kelprun::u8> bytes = sw::write_zqvd(image);
-  return {bytes.begin(), bytes.end()};
-}
 
 struct SoundRun {
   std::string stop;
@@ -62,7 +43,7 @@ SoundRun run_case(Case which) {
   talvok::disc_writer::GameDiscSpec spec;
   spec.game_data = true;
   const std::string data(talvok::disc_writer::kGameDataFolder);
-  spec.extra_files = {{data + "snd/se/chr/" + zqv_test::character_code(SOUND_GAME_DATA_DIR, 1) + "/3000.sgd", ring_bank()},
+  spec.extra_files = {{data + "snd/se/chr/" + zqv_test::character_code(SOUND_GAME_DATA_DIR, 1) + "/3000.sgd", zqv_test::tone_bank(32)},
                       {data + "snd/sesq.sgd", "not a sound bank at all"}};
   test_support::TempDir dir;
   const auto path = dir.path() / "disc.iso";

@@ -2,23 +2,18 @@
 // stage and a ".col" floor through the commands; after every frame the ground under the
 // floor's middle is asked for; then what the stage record and the driver's results hold.
 #include "battle/battle_state.h"
-#include "core/base/heap.h"
 #include "core/base/task.h"
 #include "core/platform/pad_input.h"
 #include "fighters/stage_col_ray.h"
 #include "fighters/stage_object.h"
-#include "files/file_access.h"
-#include "files/game_boot.h"
-#include "files/pack_reader.h"
-#include "files/res_cache.h"
 #include "guest_test.h"
+#include "script_boot.h"
 #include "script/seq_task.h"
 #include "script/seq_vm.h"
 #include "sdk/thread.h"
 
 namespace {
 
-constexpr uint32_t kHeapBytes = 4u << 20;
 constexpr uint32_t kFrameLimit = 40;
 constexpr uint32_t kFrameMicroseconds = 16683;
 constexpr uint32_t kDoneVar = 9;
@@ -32,20 +27,11 @@ void put_float(float f) {
   result_put(w);
 }
 
-void start_up() {
-  SysMemInit(kHeapBytes);
-  PadInit();
-  TaskInit();
-  SeqVmInit();
-  FpackInitDisc(kFileSourceDisc);
-  ResInit(64);
-  GameLoadPackSync("fpack/cmn/0000.fpk");
-}
 
 }  // namespace
 
 void test_main(void) {
-  start_up();
+  ScriptBootStart();
   result_put(SeqStartPlain("stage/driver", 3, 0) != nullptr);
   uint32_t frames = 0;
   StageObject* stage = nullptr;
