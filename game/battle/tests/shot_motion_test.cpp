@@ -2,36 +2,13 @@
 // straight and ballistic flight, bounces landing on the arena floor, the travelling beam's
 // growth and travel, homing inside its cone with the full turn when near; launch angles, the
 // aiming fallback and random angles by seed.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-
-#include "shot_field.h"
+#include "shot_motion_model.h"
 
 namespace battle_test {
 namespace {
 
-constexpr double kTolerance = 1e-5;
-constexpr u32 kMainZ = kTaskMain + 32, kMainPos = kTaskMain + 48, kStartPoint = 224;
 constexpr u32 kFactor = 1064, kMin = 1068, kMax = 1072, kChange = 1080, kBounceCount = 1096, kReach = 1104,
               kBounceSpeed = 1116, kBounceGravity = 1120, kHeading = 288;
-
-struct V {
-  double x, y, z;
-};
-
-struct Motion : ShotField {
-  V vec(u32 at) { return {g.real(at), g.real(at + 4), g.real(at + 8)}; }
-  void update(u32 task) { g.call(symbols::sym_shot_update_bits, {task}); }
-  void expect_near(const V& a, const V& b, const char* what, int n) {
-    EXPECT_NEAR(a.x, b.x, kTolerance) << what << ", update " << n;
-    EXPECT_NEAR(a.y, b.y, kTolerance) << what << ", update " << n;
-    EXPECT_NEAR(a.z, b.z, kTolerance) << what << ", update " << n;
-  }
-};
-
-double clampd(double v, double lo, double hi) { return std::min(std::max(v, lo), hi); }
 
 TEST(ShotMotion, StraightAndBallisticFlightMatchTheModel) {
   Motion t;
