@@ -1,7 +1,8 @@
 // The kinds' motion one update at a time against a double-precision model of the same rule:
 // straight and ballistic flight, bounces landing on the arena floor, the travelling beam's
 // growth and travel, homing inside its cone with the full turn when near; launch angles, the
-// aiming fallback and random angles by seed.
+// aiming fallback and random angles by seed; aiming at a target directly or along the aim
+// anchor, and the fallback launch without an aim anchor.
 #include "shot_motion_model.h"
 
 namespace battle_test {
@@ -177,6 +178,44 @@ TEST(ShotLaunch, AnglesTheAimingFallbackAndRandomAngles) {
       EXPECT_EQ(t.g.sload(task + kTaskPitch), b) << seed << " " << character;
       EXPECT_EQ(t.g.sload(task + kTaskYaw), c) << seed << " " << character;
     }
+  }
+}
+
+TEST(ShotLaunch, AimingAtTheGivenTargetDirectlyAlongTheAimAnchorOrFallingBackWithoutOne) {
+  constexpr u32 kAimGivenTarget = 0x40000, kAlongAimAnchor = 0x10000, kModel = 88;
+  struct Case {
+    const char* what;
+    u32 class_flags;
+    bool shot_model;
+    V z;
+  };
+  const V subject = {3, 1, 4};
+  const double reach = length(subject);
+  const Case cases[] = {
+      {"at the target's node 4", kAimGivenTarget, false, unit(subject)},
+      {"along the aim anchor's Z axis at the target's distance, at its height", kAimGivenTarget | kAlongAimAnchor,
+       true, unit({reach, 1, 0})},
+      {"no aim anchor: the launch of a failed aim", kAimGivenTarget | kAlongAimAnchor, false, {0, 0, 1}}};
+  for (const Case& c : cases) {
+    Motion t;
+    t.g.call(symbols::sym_shot_node_model, {t.d, 1});
+    t.put(t.g.call(symbols::sym_shot_node_matrix, {t.d, 4}) + 48, subject);
+    u32 model = 0;
+    if (c.shot_model) {
+      // The shot's own model; its node 0 (the aim node) looks along +X.
+      t.g.call(symbols::sym_shot_node_model, {t.a, 0});
+      model = t.g.load(t.a + kModel);
+      t.g.store(t.a + kModel, 0);
+      t.put(t.g.call(symbols::sym_ShotModelNode, {model, 0}), turned_about_y(0x4000, {0, 0, 0}));
+    }
+    t.g.store(ShotField::kParams, c.class_flags);
+    const u32 shot = t.g.call(symbols::sym_ShotCreate, {t.a, 0, static_cast<u32>(-1), 0, model, ShotField::kParams});
+    const u32 task = t.g.call(symbols::sym_ShotKindSetup, {t.a, t.d, shot, ShotField::kParams, ShotField::kBlock});
+    ASSERT_NE(task, 0u) << c.what;
+    t.expect_near(t.vec(task + kMainZ), c.z, c.what, 0);
+    EXPECT_EQ(t.g.sload(task + kTaskPitch), 0x4000) << c.what;
+    EXPECT_EQ(t.g.sload(task + kTaskYaw), 0) << c.what;
+    t.expect_near(t.vec(shot + kShotDirection), c.z, c.what, 0);
   }
 }
 
