@@ -2,7 +2,7 @@
 // straight and ballistic flight, bounces landing on the arena floor, the travelling beam's
 // growth and travel, homing inside its cone with the full turn when near; launch angles, the
 // aiming fallback and random angles by seed; aiming at a target directly or along the aim
-// anchor, and the fallback launch without an aim anchor.
+// anchor (the given target or the owner's), and the fallback launch without an aim anchor.
 #include "shot_motion_model.h"
 
 namespace battle_test {
@@ -181,8 +181,9 @@ TEST(ShotLaunch, AnglesTheAimingFallbackAndRandomAngles) {
   }
 }
 
-TEST(ShotLaunch, AimingAtTheGivenTargetDirectlyAlongTheAimAnchorOrFallingBackWithoutOne) {
-  constexpr u32 kAimGivenTarget = 0x40000, kAlongAimAnchor = 0x10000, kModel = 88;
+TEST(ShotLaunch, AimingAtATargetDirectlyAlongTheAimAnchorOrFallingBackWithoutOne) {
+  constexpr u32 kAimGivenTarget = 0x40000, kAimOwnersTarget = 0x80000, kAlongAimAnchor = 0x10000, kModel = 88,
+                kOwnersTarget = 11376;
   struct Case {
     const char* what;
     u32 class_flags;
@@ -195,7 +196,8 @@ TEST(ShotLaunch, AimingAtTheGivenTargetDirectlyAlongTheAimAnchorOrFallingBackWit
       {"at the target's node 4", kAimGivenTarget, false, unit(subject)},
       {"along the aim anchor's Z axis at the target's distance, at its height", kAimGivenTarget | kAlongAimAnchor,
        true, unit({reach, 1, 0})},
-      {"no aim anchor: the launch of a failed aim", kAimGivenTarget | kAlongAimAnchor, false, {0, 0, 1}}};
+      {"no aim anchor: the launch of a failed aim", kAimGivenTarget | kAlongAimAnchor, false, {0, 0, 1}},
+      {"at the owner's target's node 4, none given", kAimOwnersTarget, false, unit(subject)}};
   for (const Case& c : cases) {
     Motion t;
     t.g.call(symbols::sym_shot_node_model, {t.d, 1});
@@ -210,7 +212,10 @@ TEST(ShotLaunch, AimingAtTheGivenTargetDirectlyAlongTheAimAnchorOrFallingBackWit
     }
     t.g.store(ShotField::kParams, c.class_flags);
     const u32 shot = t.g.call(symbols::sym_ShotCreate, {t.a, 0, static_cast<u32>(-1), 0, model, ShotField::kParams});
-    const u32 task = t.g.call(symbols::sym_ShotKindSetup, {t.a, t.d, shot, ShotField::kParams, ShotField::kBlock});
+    const bool owners = c.class_flags == kAimOwnersTarget;
+    if (owners) t.g.store(t.a + kOwnersTarget, t.d);
+    const u32 task =
+        t.g.call(symbols::sym_ShotKindSetup, {t.a, owners ? 0 : t.d, shot, ShotField::kParams, ShotField::kBlock});
     ASSERT_NE(task, 0u) << c.what;
     t.expect_near(t.vec(task + kMainZ), c.z, c.what, 0);
     EXPECT_EQ(t.g.sload(task + kTaskPitch), 0x4000) << c.what;
