@@ -1,7 +1,7 @@
 // Shot clashes on a field of two fighters: the clash costs, which shots may meet, two ordinary
 // shots and a shot against a barrier by their sets' winner (hits used, events, ends, places),
-// anchored beams cut at their contact, and a shot against the defender's counter set and guard
-// set.
+// anchored beams cut at their contact and refreshed once a pass, and a shot against the
+// defender's counter set and guard set.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -228,6 +228,26 @@ TEST(ShotClash, ABeamMeetingABarrierIsCutAtTheContactLessItsRadius) {
     EXPECT_NEAR(t.g.real(w + kTaskLength), length, 1e-5) << c.what;
     EXPECT_NEAR(t.pos(o, 2), length, 1e-5) << c.what << ": refreshed at its new end";
   }
+}
+
+TEST(ShotClash, AnAttackPassRefreshesABeamOnceUntilAContactMovesIt) {
+  Clash t;
+  const u32 o = t.beam(t.a, {0, 0, 0}, 0, 0.2f);
+  const auto moved_then_refreshed = [&](bool stale) {
+    t.g.storef(o + kShotPosition + 8, 9.0f);
+    if (stale) t.g.call(symbols::sym_ShotRefreshStale, {o});
+    t.g.call(symbols::sym_ShotRefreshOnce, {o});
+    return t.pos(o, 2) == 2.0f;  // back at the end, 2 along +Z
+  };
+  EXPECT_TRUE(moved_then_refreshed(false)) << "outside a pass every refresh runs";
+  t.g.call(symbols::sym_ShotRefreshPassBegin, {});
+  EXPECT_TRUE(moved_then_refreshed(false)) << "the pass's first refresh runs";
+  EXPECT_FALSE(moved_then_refreshed(false)) << "then the beam is fresh";
+  EXPECT_TRUE(moved_then_refreshed(true)) << "a contact that moved it makes it stale";
+  t.g.call(symbols::sym_ShotRefreshPassEnd, {});
+  EXPECT_TRUE(moved_then_refreshed(false)) << "after the pass every refresh runs again";
+  t.g.call(symbols::sym_ShotRefreshPassBegin, {});
+  EXPECT_TRUE(moved_then_refreshed(false)) << "a new pass refreshes it again";
 }
 
 TEST(ShotClash, ShotsWaitingOrApartOrUnderTheStoppingRulesDoNotClash) {
