@@ -11,6 +11,7 @@
 #include "battle/shots/shot_clash.h"
 #include "battle/shots/shot_gather.h"
 #include "battle/shots/shot_queries.h"
+#include "battle/shots/shot_refresh.h"
 #include "battle/shots/shot_set_clash.h"
 #include "battle/shots/shot_stage.h"
 #include "battle/shots/shot_targets.h"
@@ -101,8 +102,10 @@ void attack_pass(FighterObject* a, FighterObject* d) {
 }
 
 void BtlAttackPassAll(void) {
+  ShotRefreshPassBegin();
   ChrForEachFoeCompanion(attack_pass);
   ChrForEachFoeFighter(attack_pass);
+  ShotRefreshPassEnd();
   ChrForEach([](FighterObject* f, uint32_t) { ChrShotStagePass(f); }, 0);
 }
 

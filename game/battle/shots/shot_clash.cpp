@@ -6,6 +6,7 @@
 #include "battle/shots/shot_geometry.h"
 #include "battle/shots/shot_motion.h"
 #include "battle/shots/shot_prepare.h"
+#include "battle/shots/shot_refresh.h"
 #include "fighters/col_volume.h"
 #include "fighters/hit_set.h"
 
@@ -35,11 +36,6 @@ bool beam(const ShotObject* s) { return s->kind == kAnchoredBeam; }
 bool no_marks(const ShotObject* a, const ShotObject* b) { return ((a->behaviour_flags | b->behaviour_flags) & kNoMarks) != 0; }
 SdkVec3 negated(const SdkVec3& v) { return {-v.x, -v.y, -v.z}; }
 
-void refresh(ShotObject* s) {
-  ShotTaskWork* w = ShotTaskOf(s);
-  if (w != nullptr) ShotBeamRefresh(w);
-}
-
 // O's set against M's volumes (capsules, or spheres at O's position and then its previous
 // one); a touch at the previous position moves O back there.
 bool touch(ShotObject* o, ShotObject* m, ColContact* c) {
@@ -63,6 +59,7 @@ bool touch(ShotObject* o, ShotObject* m, ColContact* c) {
   if (scan(kSphereOption)) {
     o->position = o->previous_position;
     o->previous_position = o->frame_start;
+    ShotRefreshStale(o);
     return true;
   }
   *drawn = o->position;
@@ -229,10 +226,10 @@ void ordinary_clash(Side o, Side m, const ColContact& c) {
 }
 
 void clash(Side o, Side m) {
-  if (beam(o.shot)) refresh(o.shot);
-  if (beam(m.shot)) refresh(m.shot);
+  if (beam(o.shot)) ShotRefreshOnce(o.shot);
+  if (beam(m.shot)) ShotRefreshOnce(m.shot);
   const ShotTaskWork* ow = ShotTaskOf(o.shot);
-  if (o.shot->kind == kAttached && ow != nullptr && ow->attach_mode == 0) refresh(o.shot);
+  if (o.shot->kind == kAttached && ow != nullptr && ow->attach_mode == 0) ShotRefreshOnce(o.shot);
   ColContact c;
   if (!touch(o.shot, m.shot, &c)) return;
   const bool o_barrier = (o.shot->class_flags & kBarrier) != 0, m_barrier = (m.shot->class_flags & kBarrier) != 0;

@@ -7,6 +7,7 @@
 #include "battle/shots/shot_merge.h"
 #include "battle/shots/shot_motion.h"
 #include "battle/shots/shot_prepare.h"
+#include "battle/shots/shot_refresh.h"
 #include "core/base/math_utils.h"
 #include "fighters/chr_status.h"
 #include "fighters/col_volume.h"
@@ -80,6 +81,7 @@ int32_t touching(ShotObject* s, FighterObject* d, SdkVec3* point) {
     if (n > 0) {
       s->position = s->previous_position;
       s->previous_position = s->frame_start;
+      ShotRefreshStale(s);
       return n;
     }
   }
@@ -125,6 +127,7 @@ void ShotCutBeam(ShotObject* s, const SdkVec3* point, float margin) {
   const auto* first = reinterpret_cast<const ColCapsule*>(s->capsules[0]);
   w->length = VecDistance(&w->start_point, point) - (first->radius + margin);
   ShotBeamRefresh(w);
+  ShotRefreshDone(s);
 }
 
 void ShotCountTurnBack(ShotObject* s) {

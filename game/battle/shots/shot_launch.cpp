@@ -102,6 +102,13 @@ const float* acquire_aim_anchor(ShotObject* s, ShotTaskWork* w, const ShotKindPa
   return w->aim_anchor;
 }
 
+// The aim subject: the owner's target, or the given target, as the class flags ask.
+FighterObject* aim_subject(const FighterObject* owner, FighterObject* target, const ShotObject* s) {
+  if ((s->class_flags & kAimOwnersTarget) != 0)
+    return owner != nullptr ? reinterpret_cast<FighterObject*>(static_cast<uintptr_t>(owner->hit_link)) : nullptr;
+  return (s->class_flags & kAimGivenTarget) != 0 ? target : nullptr;
+}
+
 void fallback_launch(int32_t* b, int32_t* c, int32_t* e, int32_t* f) {
   *b = kFallbackPitch;
   *c = *e = *f = 0;
@@ -218,10 +225,7 @@ int32_t ShotAcquireTarget(FighterObject* owner, FighterObject* target, ShotObjec
   const int32_t* a = k->launch_angles;
   if (ShotTargetInCone(s, owner, target, &fwd, a[0], a[1], a[2], a[3]) == 0) return 0;
   if ((s->mode_flags & kAirborneOnly) == 0) return 1;
-  const FighterObject* subject = (s->class_flags & kAimOwnersTarget) != 0
-                                     ? reinterpret_cast<const FighterObject*>(static_cast<uintptr_t>(owner->hit_link))
-                                 : (s->class_flags & kAimGivenTarget) != 0 ? target
-                                                                           : nullptr;
+  const FighterObject* subject = aim_subject(owner, target, s);
   return subject != nullptr && (subject->status[kFighterStatus540] & kAirborne) != 0 ? 1 : 0;
 }
 
@@ -275,11 +279,7 @@ void ShotOrientLaunch(FighterObject* owner, FighterObject* target, ShotObject* s
     s->heading = ShotHeadingOf(&s->direction);
     return;
   }
-  FighterObject* subject = (s->class_flags & kAimOwnersTarget) != 0
-                               ? (owner != nullptr ? reinterpret_cast<FighterObject*>(static_cast<uintptr_t>(owner->hit_link))
-                                                   : nullptr)
-                           : (s->class_flags & kAimGivenTarget) != 0 ? target
-                                                                     : nullptr;
+  FighterObject* subject = aim_subject(owner, target, s);
   if ((s->mode_flags & (kAimModeA | kAimModeB)) != 0 && ShotAcquireTarget(owner, target, s, w, k) == 0) {
     fallback_launch(&b, &c, &e, &f);
     subject = nullptr;

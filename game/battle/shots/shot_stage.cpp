@@ -220,7 +220,9 @@ int32_t ShotSweepSpheres(ShotObject* s, SdkVec3* point, SdkVec3* direction, cons
              c = along(c, d, v->radius);
              p = along(p, d, -v->radius);
            }
-           return sweep(s, p, c, c, p, v->radius, point, direction, triangle);
+           // From the centre back the way it came, as a capsule goes from its second end to its
+           // first: a sphere that reached or crossed a wall this frame is caught there.
+           return sweep(s, c, p, p, c, v->radius, point, direction, triangle);
          }) ? 1 : 0;
 }
 

@@ -1,8 +1,10 @@
 // Shot clashes on a field of two fighters: the clash costs, which shots may meet, two ordinary
 // shots and a shot against a barrier by their sets' winner (hits used, events, ends, places),
-// and a shot against the defender's counter set and guard set.
+// anchored beams cut at their contact and refreshed once a pass, and a shot against the
+// defender's counter set and guard set.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 
 #include "shot_field.h"
@@ -12,7 +14,7 @@ namespace {
 
 constexpr u32 kSetState = kShotSet, kSetFlagsB = kShotSet + 40, kSetStrength = kShotSet + 48;
 constexpr u32 kBodyMatrix = 5648, kFighterSet = 3268, kTimer1 = 996;
-constexpr u32 kEnded = 0x80000000u, kHeld = 0x400, kEvent = 0x1FF, kBarrier = 0x2;
+constexpr u32 kEnded = 0x80000000u, kHeld = 0x400, kEvent = 0x1FF, kBarrier = 0x2, kBeamFree = 0x10000000;
 constexpr u32 kClashed = 0x8000000, kSetSpent = 0x10000000;  // fighter +540
 
 struct Clash : ShotField {
@@ -34,6 +36,21 @@ struct Clash : ShotField {
     g.store(s + kSetStrength, static_cast<u32>(strength));
     g.storef(s + kShotDirection + 8, 1.0f);
     z_of[s] = z;
+    return s;
+  }
+  // A still anchored beam of the owner from the start (hundredths) along the yaw, 2 long, its
+  // capsule of the radius, strength 0 and limit 9.
+  u32 beam(u32 owner, std::array<int32_t, 3> start, int32_t yaw, float radius) {
+    block(3, 0x4000, 0, 1.0f, 0, 1000);
+    g.store(kBlock + kBlockAngles + 4, static_cast<u32>(yaw));
+    for (u32 i = 0; i < 3; ++i) g.store(kBlock + 8 + 4 * i, static_cast<u32>(start[i]));
+    const u32 s = g.call(symbols::sym_ShotCreate, {owner, 3, static_cast<u32>(-1), 0, 0, kParams});
+    const u32 w = g.call(symbols::sym_ShotKindSetup, {owner, 0, s, kParams, kBlock});
+    g.storef(w + kTaskLength, 2.0f);
+    g.call(symbols::sym_ShotBeamRefresh, {w});
+    g.call(symbols::sym_shot_arm_capsule, {s, bits(radius), 10});
+    g.storef(s + kShotHitLimit, 9.0f);
+    block(0, 0x4000, 0, 1.0f, 0, 1000);
     return s;
   }
   // The shots prepared (armed) and placed, then one shot-against-shot pass from a to d.
@@ -106,62 +123,36 @@ TEST(ShotClash, TheIgnoreMasksKeepShotsApartBothWays) {
   }
 }
 
-TEST(ShotClash, TwoOrdinaryShotsByTheirWinnerCostsAndLimits) {
+TEST(ShotClash, TwoShotsOrAShotAndABarrierByTheirWinnerCostsAndLimits) {
   struct Case {
     const char* what;
+    bool barrier;  // M is a barrier
     int32_t o_strength, m_strength;
     float o_limit, m_limit;
-    float o_used, m_used;
-    u32 o_event, m_event;
-    bool o_ended, m_ended;
-  };
-  const Case cases[] = {
-      {"both prevail, neither spent: each cost twice", 0, 0, 9.0f, 9.0f, 2.0f, 2.0f, 8, 8, false, false},
-      {"both prevail, both spent: each cost twice", 0, 0, 1.0f, 1.0f, 2.0f, 2.0f, 8, 8, true, true},
-      {"both prevail, one spent: each cost once", 0, 0, 1.0f, 9.0f, 1.0f, 1.0f, 8, 8, true, false},
-      {"O prevails: its cost and one hit, M ends", 1, 0, 9.0f, 9.0f, 1.5f, 0.0f, 0, 2, false, true},
-      {"M prevails: its cost and one hit, O ends", 0, 2, 9.0f, 9.0f, 0.0f, 1.25f, 2, 0, true, false},
-      {"the one hit stays below the winner's limit", 2, 0, 1.0f, 9.0f, 0.0f, 0.0f, 0, 2, false, true},
-      {"the winner spent by its cost ends too", 0, 3, 9.0f, 1.0f, 0.0f, 0.0f, 2, 2, true, true},
-  };
-  for (const Case& c : cases) {
-    Clash t;
-    const u32 o = t.shot(t.a, 0.0f, c.o_strength, c.o_limit), m = t.shot(t.d, 0.4f, c.m_strength, c.m_limit);
-    t.pass();
-    EXPECT_FLOAT_EQ(t.used(o), c.o_used) << c.what;
-    EXPECT_FLOAT_EQ(t.used(m), c.m_used) << c.what;
-    EXPECT_EQ(t.state(o) & kEvent, c.o_event) << c.what;
-    EXPECT_EQ(t.state(m) & kEvent, c.m_event) << c.what;
-    EXPECT_EQ((t.state(o) & kEnded) != 0, c.o_ended) << c.what;
-    EXPECT_EQ((t.state(m) & kEnded) != 0, c.m_ended) << c.what;
-    if (c.o_event == 8) {
-      EXPECT_EQ(t.state(o) & kHeld, kHeld) << c.what;
-      EXPECT_EQ(t.state(m) & kHeld, kHeld) << c.what;
-    }
-  }
-}
-
-TEST(ShotClash, AShotAgainstABarrierByTheirWinner) {
-  struct Case {
-    const char* what;
-    int32_t o_strength, m_strength;
     float o_used, m_used;
     u32 o_event, m_event;
     bool o_ended, m_ended;
     float o_prev_z, o_dir_z, m_prev_z, m_dir_z;
   };
   const Case cases[] = {
-      {"the barrier prevails: the shot ends with event 4, the barrier takes its place", 0, 2, 3.0f, 1.25f, 4, 0,
-       true, false, 0.0f, 1.0f, 0.1f, -1.0f},
-      {"the shot prevails unspent: reflected, held, the barrier ends", 2, 0, 1.25f, 3.0f, 64, 2, false, true, 0.1f,
-       -1.0f, 0.1f, 1.0f},
-      {"both prevail unspent: each cost twice and one hit, both end", 0, 0, 3.0f, 3.0f, 8, 8, true, true, 0.0f,
-       1.0f, 0.1f, -1.0f},
+      {"both prevail, neither spent: each cost twice", false, 0, 0, 9, 9, 2.0f, 2.0f, 8, 8, false, false, 0, 1, 0, 1},
+      {"both prevail, both spent: each cost twice", false, 0, 0, 1, 1, 2.0f, 2.0f, 8, 8, true, true, 0, 1, 0, 1},
+      {"both prevail, one spent: each cost once", false, 0, 0, 1, 9, 1.0f, 1.0f, 8, 8, true, false, 0, 1, 0, 1},
+      {"O prevails: its cost and one hit, M ends", false, 1, 0, 9, 9, 1.5f, 0.0f, 0, 2, false, true, 0, 1, 0, 1},
+      {"M prevails: its cost and one hit, O ends", false, 0, 2, 9, 9, 0.0f, 1.25f, 2, 0, true, false, 0, 1, 0, 1},
+      {"the one hit stays below the winner's limit", false, 2, 0, 1, 9, 0.0f, 0.0f, 0, 2, false, true, 0, 1, 0, 1},
+      {"the winner spent by its cost ends too", false, 0, 3, 9, 1, 0.0f, 0.0f, 2, 2, true, true, 0, 1, 0, 1},
+      {"the barrier prevails: the shot ends with event 4, the barrier takes its place", true, 0, 2, 9, 9, 3.0f,
+       1.25f, 4, 0, true, false, 0.0f, 1.0f, 0.1f, -1.0f},
+      {"the shot prevails unspent: reflected, held, the barrier ends", true, 2, 0, 9, 9, 1.25f, 3.0f, 64, 2, false,
+       true, 0.1f, -1.0f, 0.1f, 1.0f},
+      {"both prevail unspent: each cost twice and one hit, both end", true, 0, 0, 9, 9, 3.0f, 3.0f, 8, 8, true, true,
+       0.0f, 1.0f, 0.1f, -1.0f},
   };
   for (const Case& c : cases) {
     Clash t;
-    const u32 o = t.shot(t.a, 0.1f, c.o_strength), m = t.shot(t.d, 0.4f, c.m_strength);
-    t.g.store(m + kShotClass, kBarrier);
+    const u32 o = t.shot(t.a, 0.1f, c.o_strength, c.o_limit), m = t.shot(t.d, 0.4f, c.m_strength, c.m_limit);
+    if (c.barrier) t.g.store(m + kShotClass, kBarrier);
     t.pass();
     EXPECT_FLOAT_EQ(t.used(o), c.o_used) << c.what;
     EXPECT_FLOAT_EQ(t.used(m), c.m_used) << c.what;
@@ -169,15 +160,94 @@ TEST(ShotClash, AShotAgainstABarrierByTheirWinner) {
     EXPECT_EQ(t.state(m) & kEvent, c.m_event) << c.what;
     EXPECT_EQ((t.state(o) & kEnded) != 0, c.o_ended) << c.what;
     EXPECT_EQ((t.state(m) & kEnded) != 0, c.m_ended) << c.what;
-    EXPECT_EQ(t.state(o) & 0x2000, 0x2000u) << c.what << ": the shot met a barrier";
-    EXPECT_EQ(t.state(m) & 0x4000, 0x4000u) << c.what << ": the barrier was met";
-    EXPECT_EQ(t.g.load(t.d + k540) & kClashed, kClashed) << c.what << ": the barrier's owner clashed";
     EXPECT_FLOAT_EQ(t.g.real(o + kShotPrevious + 8), c.o_prev_z) << c.what;
     EXPECT_FLOAT_EQ(t.g.real(o + kShotDirection + 8), c.o_dir_z) << c.what;
     EXPECT_FLOAT_EQ(t.g.real(m + kShotPrevious + 8), c.m_prev_z) << c.what;
     EXPECT_FLOAT_EQ(t.g.real(m + kShotDirection + 8), c.m_dir_z) << c.what;
-    EXPECT_EQ(t.g.sload(o + kShotContacts), 1) << c.what;
+    if (c.barrier) {
+      EXPECT_EQ(t.state(o) & 0x2000, 0x2000u) << c.what << ": the shot met a barrier";
+      EXPECT_EQ(t.state(m) & 0x4000, 0x4000u) << c.what << ": the barrier was met";
+      EXPECT_EQ(t.g.load(t.d + k540) & kClashed, kClashed) << c.what << ": the barrier's owner clashed";
+      EXPECT_EQ(t.g.sload(o + kShotContacts), 1) << c.what;
+    } else if (c.o_event == 8) {
+      EXPECT_EQ(t.state(o) & kHeld, kHeld) << c.what;
+      EXPECT_EQ(t.state(m) & kHeld, kHeld) << c.what;
+    }
   }
+}
+
+TEST(ShotClash, TwoAnchoredBeamsAreCutShortOfTheirContact) {
+  struct Case {
+    const char* what;
+    u32 o_class;
+    float o_length, m_length;  // afterwards
+  };
+  // O from the origin along +Z (radius 0.2), M from (1, 0, 0.5) along -X (radius 0.3): they
+  // cross at (0, 0, 0.5) with a depth of 0.5, so each ends its radius and 0.25 short of it.
+  const Case cases[] = {{"both cut", 0, 0.5f - 0.45f, 1.0f - 0.55f},
+                        {"a free beam keeps both whole", kBeamFree, 2.0f, 2.0f}};
+  for (const Case& c : cases) {
+    Clash t;
+    const u32 o = t.beam(t.a, {0, 0, 0}, 0, 0.2f), m = t.beam(t.d, {100, 0, 50}, 0xC000, 0.3f);
+    t.g.store(o + kShotClass, c.o_class);
+    t.pass();
+    const u32 ow = t.task(o), mw = t.task(m);
+    EXPECT_NEAR(t.g.real(ow + kTaskLength), c.o_length, 1e-5) << c.what;
+    EXPECT_NEAR(t.g.real(mw + kTaskLength), c.m_length, 1e-5) << c.what;
+    EXPECT_NEAR(t.pos(o, 2), c.o_length, 1e-5) << c.what << ": refreshed at its new end";
+    EXPECT_NEAR(t.pos(m, 0), 1.0f - c.m_length, 1e-5) << c.what;
+    if (c.o_class == 0) {
+      EXPECT_NEAR(t.g.real(ow + kTaskContact + 8), 0.5f, 1e-5) << c.what << ": the contact point";
+      EXPECT_NEAR(t.g.real(mw + kTaskContact + 8), 0.5f, 1e-5) << c.what;
+    }
+  }
+}
+
+TEST(ShotClash, ABeamMeetingABarrierIsCutAtTheContactLessItsRadius) {
+  struct Case {
+    const char* what;
+    int32_t beam_strength, barrier_strength;
+    u32 beam_class;
+    bool cut;
+  };
+  const Case cases[] = {{"both prevail", 0, 0, 0, true},
+                        {"the barrier prevails", 0, 2, 0, true},
+                        {"the beam prevails", 2, 0, 0, true},
+                        {"a free beam is not cut", 0, 0, kBeamFree, false}};
+  for (const Case& c : cases) {
+    Clash t;
+    const u32 o = t.beam(t.a, {0, 0, 0}, 0, 0.2f), m = t.shot(t.d, 1.2f, c.barrier_strength);
+    t.g.store(o + kSetStrength, static_cast<u32>(c.beam_strength));
+    t.g.store(o + kShotClass, c.beam_class);
+    t.g.store(m + kShotClass, kBarrier);
+    t.pass();
+    const u32 w = t.task(o);
+    const float contact = t.g.real(w + kTaskContact + 8);
+    EXPECT_NEAR(contact, 0.9f, 1e-5) << c.what << ": where the beam's axis enters the barrier";
+    const float length = c.cut ? contact - 0.2f : 2.0f;
+    EXPECT_NEAR(t.g.real(w + kTaskLength), length, 1e-5) << c.what;
+    EXPECT_NEAR(t.pos(o, 2), length, 1e-5) << c.what << ": refreshed at its new end";
+  }
+}
+
+TEST(ShotClash, AnAttackPassRefreshesABeamOnceUntilAContactMovesIt) {
+  Clash t;
+  const u32 o = t.beam(t.a, {0, 0, 0}, 0, 0.2f);
+  const auto moved_then_refreshed = [&](bool stale) {
+    t.g.storef(o + kShotPosition + 8, 9.0f);
+    if (stale) t.g.call(symbols::sym_ShotRefreshStale, {o});
+    t.g.call(symbols::sym_ShotRefreshOnce, {o});
+    return t.pos(o, 2) == 2.0f;  // back at the end, 2 along +Z
+  };
+  EXPECT_TRUE(moved_then_refreshed(false)) << "outside a pass every refresh runs";
+  t.g.call(symbols::sym_ShotRefreshPassBegin, {});
+  EXPECT_TRUE(moved_then_refreshed(false)) << "the pass's first refresh runs";
+  EXPECT_FALSE(moved_then_refreshed(false)) << "then the beam is fresh";
+  EXPECT_TRUE(moved_then_refreshed(true)) << "a contact that moved it makes it stale";
+  t.g.call(symbols::sym_ShotRefreshPassEnd, {});
+  EXPECT_TRUE(moved_then_refreshed(false)) << "after the pass every refresh runs again";
+  t.g.call(symbols::sym_ShotRefreshPassBegin, {});
+  EXPECT_TRUE(moved_then_refreshed(false)) << "a new pass refreshes it again";
 }
 
 TEST(ShotClash, ShotsWaitingOrApartOrUnderTheStoppingRulesDoNotClash) {

@@ -1,37 +1,15 @@
 // The kinds' motion one update at a time against a double-precision model of the same rule:
 // straight and ballistic flight, bounces landing on the arena floor, the travelling beam's
 // growth and travel, homing inside its cone with the full turn when near; launch angles, the
-// aiming fallback and random angles by seed.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-
-#include "shot_field.h"
+// aiming fallback and random angles by seed; aiming at a target directly or along the aim
+// anchor (the given target or the owner's), and the fallback launch without an aim anchor.
+#include "shot_motion_model.h"
 
 namespace battle_test {
 namespace {
 
-constexpr double kTolerance = 1e-5;
-constexpr u32 kMainZ = kTaskMain + 32, kMainPos = kTaskMain + 48, kStartPoint = 224;
 constexpr u32 kFactor = 1064, kMin = 1068, kMax = 1072, kChange = 1080, kBounceCount = 1096, kReach = 1104,
               kBounceSpeed = 1116, kBounceGravity = 1120, kHeading = 288;
-
-struct V {
-  double x, y, z;
-};
-
-struct Motion : ShotField {
-  V vec(u32 at) { return {g.real(at), g.real(at + 4), g.real(at + 8)}; }
-  void update(u32 task) { g.call(symbols::sym_shot_update_bits, {task}); }
-  void expect_near(const V& a, const V& b, const char* what, int n) {
-    EXPECT_NEAR(a.x, b.x, kTolerance) << what << ", update " << n;
-    EXPECT_NEAR(a.y, b.y, kTolerance) << what << ", update " << n;
-    EXPECT_NEAR(a.z, b.z, kTolerance) << what << ", update " << n;
-  }
-};
-
-double clampd(double v, double lo, double hi) { return std::min(std::max(v, lo), hi); }
 
 TEST(ShotMotion, StraightAndBallisticFlightMatchTheModel) {
   Motion t;
@@ -200,6 +178,49 @@ TEST(ShotLaunch, AnglesTheAimingFallbackAndRandomAngles) {
       EXPECT_EQ(t.g.sload(task + kTaskPitch), b) << seed << " " << character;
       EXPECT_EQ(t.g.sload(task + kTaskYaw), c) << seed << " " << character;
     }
+  }
+}
+
+TEST(ShotLaunch, AimingAtATargetDirectlyAlongTheAimAnchorOrFallingBackWithoutOne) {
+  constexpr u32 kAimGivenTarget = 0x40000, kAimOwnersTarget = 0x80000, kAlongAimAnchor = 0x10000, kModel = 88,
+                kOwnersTarget = 11376;
+  struct Case {
+    const char* what;
+    u32 class_flags;
+    bool shot_model;
+    V z;
+  };
+  const V subject = {3, 1, 4};
+  const double reach = length(subject);
+  const Case cases[] = {
+      {"at the target's node 4", kAimGivenTarget, false, unit(subject)},
+      {"along the aim anchor's Z axis at the target's distance, at its height", kAimGivenTarget | kAlongAimAnchor,
+       true, unit({reach, 1, 0})},
+      {"no aim anchor: the launch of a failed aim", kAimGivenTarget | kAlongAimAnchor, false, {0, 0, 1}},
+      {"at the owner's target's node 4, none given", kAimOwnersTarget, false, unit(subject)}};
+  for (const Case& c : cases) {
+    Motion t;
+    t.g.call(symbols::sym_shot_node_model, {t.d, 1});
+    t.put(t.g.call(symbols::sym_shot_node_matrix, {t.d, 4}) + 48, subject);
+    u32 model = 0;
+    if (c.shot_model) {
+      // The shot's own model; its node 0 (the aim node) looks along +X.
+      t.g.call(symbols::sym_shot_node_model, {t.a, 0});
+      model = t.g.load(t.a + kModel);
+      t.g.store(t.a + kModel, 0);
+      t.put(t.g.call(symbols::sym_ShotModelNode, {model, 0}), turned_about_y(0x4000, {0, 0, 0}));
+    }
+    t.g.store(ShotField::kParams, c.class_flags);
+    const u32 shot = t.g.call(symbols::sym_ShotCreate, {t.a, 0, static_cast<u32>(-1), 0, model, ShotField::kParams});
+    const bool owners = c.class_flags == kAimOwnersTarget;
+    if (owners) t.g.store(t.a + kOwnersTarget, t.d);
+    const u32 task =
+        t.g.call(symbols::sym_ShotKindSetup, {t.a, owners ? 0 : t.d, shot, ShotField::kParams, ShotField::kBlock});
+    ASSERT_NE(task, 0u) << c.what;
+    t.expect_near(t.vec(task + kMainZ), c.z, c.what, 0);
+    EXPECT_EQ(t.g.sload(task + kTaskPitch), 0x4000) << c.what;
+    EXPECT_EQ(t.g.sload(task + kTaskYaw), 0) << c.what;
+    t.expect_near(t.vec(shot + kShotDirection), c.z, c.what, 0);
   }
 }
 

@@ -1,41 +1,45 @@
-// Shots against the flat arena plane: a falling shot low enough touches it, spends a hit,
-// writes the ground event and bounces off with its contact factor; the rules that keep a shot
-// from the test or from spending its hit.
+// Shots against the stage: a falling shot low enough touches the flat arena plane, spends a
+// hit, writes the ground event and bounces off with its contact factor; the rules that keep a
+// shot from the test or from spending its hit; the ground test on the floor mesh for spheres and
+// capsules, and the swept test into the wall mesh with its filters and its effect.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "floor_and_wall.h"
 #include "shot_field.h"
 
 namespace battle_test {
 namespace {
 
 constexpr u32 kGroundTest = 0x4000000, kArenaFloor = 0x8000, kBouncesOff = 0x2000, kContactFactor = 1092;
-constexpr u32 kStageTouched = 0x8000, kEnded = 0x80000000u;
+constexpr u32 kStageTouched = 0x8000, kEnded = 0x80000000u, kSweptTest = 0x2000000, kOtherFilter = 0x8000000;
+constexpr u32 kFrameStart = 1036, kSecondDelay = kShotSet + 12, kNoEffect = 0x200, kStageTarget = 5;
 
 struct Stage : ShotField {
   u32 shot, w;
-  Stage(u32 behaviour, float height, float previous_height, u32 event) {
+  Stage(u32 behaviour, float height, float previous_height, u32 event,
+        u32 class_flags = kGroundTest | kArenaFloor | kBouncesOff, float x = 1.0f, bool capsule = false) {
     const u32 lo = g.call(symbols::sym_StgGetArenaCorner, {0}), hi = g.call(symbols::sym_StgGetArenaCorner, {1});
     for (u32 i = 0; i < 3; ++i) g.storef(lo + 4 * i, -10.0f), g.storef(hi + 4 * i, 10.0f);
-    g.store(kParams, kGroundTest | kArenaFloor | kBouncesOff);
+    g.store(kParams, class_flags);
     g.store(kParams + 8, kNoBoundsEnd | behaviour);
     life(100, 0);
     block(0, 0x4000, 0, 1.0f, 0, 1000);
     shot = make(0);
     w = task(shot);
-    g.call(symbols::sym_shot_arm_sphere, {shot, bits(0.2f), 10});
+    g.call(capsule ? symbols::sym_shot_arm_capsule : symbols::sym_shot_arm_sphere, {shot, bits(0.2f), 10});
     g.storef(shot + kShotHitLimit, 5.0f);
     g.storef(shot + kShotVertical, -0.4f);
     g.storef(shot + kContactFactor, 0.5f);
     const float r = std::sqrt(0.5f);
-    const float place[] = {1.0f, height, 2.0f};
+    const float place[] = {x, height, 2.0f};
     for (u32 i = 0; i < 3; ++i) {
       g.storef(shot + kShotPosition + 4 * i, place[i]);
       g.storef(w + kTaskDrawn + 48 + 4 * i, place[i]);
       g.storef(w + kTaskMain + 48 + 4 * i, place[i]);
     }
-    g.storef(shot + kShotPrevious, 1.0f);
+    g.storef(shot + kShotPrevious, x);
     g.storef(shot + kShotPrevious + 4, previous_height);
     g.storef(shot + kShotPrevious + 8, 1.6f);
     g.storef(w + kTaskMain + 32 + 4, -r);
@@ -44,6 +48,14 @@ struct Stage : ShotField {
     g.store(shot + kShotState, g.load(shot + kShotState) | event);
   }
   void pass() { g.call(symbols::sym_ChrShotStagePass, {a}); }
+  u32 event() { return g.load(shot + kShotState) & 0x1FF; }
+  bool may_hit_stage() { return g.call(symbols::sym_HitSetCanHit, {shot + kShotSet, 0, kStageTarget}) != 0; }
+};
+
+// The same shot over the floor-and-wall stage.
+struct MeshStage : Stage {
+  using Stage::Stage;
+  FloorAndWall stage{g};
 };
 
 TEST(ShotStage, AFallingShotTouchesTheArenaPlaneAndBouncesOff) {
@@ -79,6 +91,71 @@ TEST(ShotStage, WhatKeepsAShotFromTheGroundTestOrItsHit) {
     EXPECT_EQ(t.g.load(t.shot + kShotState) & 0x1FF, c.expect_event) << c.what;
     EXPECT_FLOAT_EQ(t.g.real(t.shot + kShotHitsUsed), c.used) << c.what;
     EXPECT_EQ(t.g.load(t.shot + kShotState) & kEnded, 0u) << c.what;
+  }
+}
+
+TEST(ShotStage, AFallingShotMeetsTheFloorMeshAtItsCentreOrNearItsCapsulesEnd) {
+  struct Case {
+    const char* what;
+    bool capsule;
+    float x, height;
+    bool touches;
+  };
+  const Case cases[] = {{"a sphere's centre just below the floor", false, 1.0f, -0.05f, true},
+                        {"a sphere's centre above the floor", false, 1.0f, 0.05f, false},
+                        {"a sphere beyond the floor's edge", false, 8.0f, -0.05f, false},
+                        {"a capsule's end within its radius of the floor", true, 1.0f, 0.1f, true},
+                        {"a capsule's end farther than its radius", true, 1.0f, 0.3f, false}};
+  for (const Case& c : cases) {
+    MeshStage t(0, c.height, c.height + 0.4f, 0, kGroundTest, c.x, c.capsule);
+    ASSERT_TRUE(t.may_hit_stage()) << c.what;
+    t.pass();
+    EXPECT_EQ(t.event(), c.touches ? 0x10u : 0u) << c.what;
+    EXPECT_FLOAT_EQ(t.g.real(t.shot + kShotHitsUsed), c.touches ? 1.0f : 0.0f) << c.what;
+    EXPECT_EQ(t.may_hit_stage(), !c.touches) << c.what << ": the stage hit effect shown once";
+    if (!c.touches) continue;
+    EXPECT_FLOAT_EQ(t.pos(t.shot, 0), c.x) << c.what << ": moved to the floor below";
+    EXPECT_NEAR(t.pos(t.shot, 1), 0.0f, 1e-6) << c.what;
+    EXPECT_FLOAT_EQ(t.pos(t.shot, 2), 2.0f) << c.what;
+    EXPECT_NEAR(std::fabs(t.g.real(t.w + kTaskContact + 12 + 4)), 1.0f, 1e-6) << c.what << ": the floor's normal";
+    EXPECT_NEAR(t.g.real(t.w + kTaskMain + 48 + 4), 0.0f, 1e-6) << c.what << ": the main matrix moved too";
+  }
+}
+
+TEST(ShotStage, AShotSweptIntoTheWallMeshByTheFilterOfItsClass) {
+  struct Case {
+    const char* what;
+    float x, from_x;  // where the sphere of radius 0.2 is and where it was this frame, along +X
+    u32 wall_flags, class_flags;
+    float second_delay;
+    bool touches, effect;
+  };
+  const Case cases[] = {
+      {"a sphere that crossed the wall this frame", 2.1f, 1.5f, 0, 0, -1.0f, true, true},
+      {"a sphere that reached the wall", 1.9f, 1.8f, 0, 0, -1.0f, true, true},
+      {"a sphere short of the wall", 1.7f, 1.6f, 0, 0, -1.0f, false, false},
+      {"a window whose second delay still runs takes no swept test", 2.1f, 1.5f, 0, 0, 2.0f, false, false},
+      {"a wall without effects is outside the usual filter", 2.1f, 1.5f, kNoEffect, 0, -1.0f, false, false},
+      {"the other filter meets it, without an effect", 2.1f, 1.5f, kNoEffect, kOtherFilter, -1.0f, true, false}};
+  for (const Case& c : cases) {
+    MeshStage t(0, 1.0f, 1.0f, 0, kSweptTest | c.class_flags, c.x);
+    t.stage.mark_wall(c.wall_flags);
+    const float from[] = {c.from_x, 1.0f, 2.0f}, along[] = {1.0f, 0.0f, 0.0f};
+    for (u32 i = 0; i < 3; ++i) {
+      t.g.storef(t.shot + kFrameStart + 4 * i, from[i]);
+      t.g.storef(t.shot + kShotDirection + 4 * i, along[i]);
+    }
+    t.g.storef(t.shot + kSecondDelay, c.second_delay);
+    t.pass();
+    EXPECT_EQ(t.event(), c.touches ? 0x20u : 0u) << c.what;
+    EXPECT_FLOAT_EQ(t.g.real(t.shot + kShotHitsUsed), c.touches ? 1.0f : 0.0f) << c.what;
+    EXPECT_EQ(t.may_hit_stage(), !c.effect) << c.what;
+    if (!c.touches) continue;
+    EXPECT_GE(t.pos(t.shot, 0), 1.8f - 1e-5f) << c.what << ": stopped at the wall";
+    EXPECT_LE(t.pos(t.shot, 0), 2.0f + 1e-5f) << c.what;
+    EXPECT_NEAR(t.pos(t.shot, 1), 1.0f, 1e-5) << c.what;
+    EXPECT_NEAR(t.pos(t.shot, 2), 2.0f, 1e-5) << c.what;
+    EXPECT_NEAR(std::fabs(t.g.real(t.w + kTaskContact + 12)), 1.0f, 1e-5) << c.what << ": the wall's normal";
   }
 }
 

@@ -7,37 +7,22 @@
 #include <cmath>
 #include <vector>
 
-#include "battle_guest.h"
-#include "talvok/asset_writer/col_writer.h"
+#include "floor_and_wall.h"
 
 namespace battle_test {
 namespace {
 
 constexpr u32 kSet = 3268, kLevel = 56, kStageEffect = 260, kStageSound = 276, kBodyMatrix = 5648;
 constexpr u32 kTouchesStage = 0x21, kNoSpark = 0x8000000;
-constexpr u32 kFile = GuestCall::kInput + 0x60000;
 constexpr u32 kPlace = 0x3C8, kDirection = 0x3D8;  // the effect message's vectors 0 and 1
-
-std::vector<kelprun::u8> floor_and_wall() {
-  talvok::asset_writer::ColFile f;
-  f.vertex_lists = {{{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {{2, 0, -5}, {2, 0, 5}, {2, 5, 5}, {2, 5, -5}}};
-  f.meshes = {{0, 0, {}, {{{0, 2, 1}, {}}, {{0, 3, 2}, {}}}}, {1, 0, {}, {{{0, 1, 2}, {}}, {{0, 2, 3}, {}}}}};
-  talvok::asset_writer::ColPartRecord floor, wall;
-  floor.mesh = 0;
-  wall.mesh = 1;
-  f.parts = {floor, wall};
-  return talvok::asset_writer::write_col(f);
-}
 
 struct Spark {
   BattleGuest g;
   u32 a;
+  FloorAndWall stage{g};
   Spark(float x, float y) {
     a = g.add(0, 0);
     g.store(a + kMaxLife, 1000);
-    const std::vector<kelprun::u8> bytes = floor_and_wall();
-    g.guest().runtime().memory.copy_in(kFile, bytes);
-    if (g.call(symbols::sym_battle_stage, {kFile, static_cast<u32>(bytes.size())}) == 0) throw std::runtime_error("no stage");
     for (u32 i = 0; i < 16; ++i) g.storef(a + kBodyMatrix + 4 * i, i % 5 == 0 ? 1.0f : 0.0f);
     g.storef(a + kBodyMatrix + 48, x);
     g.storef(a + kBodyMatrix + 52, y);
@@ -50,11 +35,6 @@ struct Spark {
   void stage_rules(u32 bits, u32 level) {
     g.store(a + kSet, (g.load(a + kSet) & ~0x27u) | bits);
     g.store(a + kSet + kLevel, level);
-  }
-  // The wall's triangles get the flag bits.
-  void mark_wall(u32 flags) {
-    const u32 triangles = g.load(g.load(kFile + 32) + 48 + 44);
-    for (u32 t = 0; t < 2; ++t) g.store(triangles + 52 * t + 32, g.load(triangles + 52 * t + 32) | flags);
   }
   static u32 vector(u32 at) { return symbols::sym_GameSysWork + at; }
   bool sparked() { return g.real(vector(kPlace)) != -99.0f; }
@@ -106,7 +86,7 @@ TEST(StageSpark, AWallTheSweepMeetsSparksUnlessItsTrianglesRefuse) {
   EXPECT_NEAR(t.direction(1), 0.0f, 1e-6);
 
   Spark refused(1.9f, 2.0f);
-  refused.mark_wall(kNoSpark);
+  refused.stage.mark_wall(kNoSpark);
   refused.spark();
   EXPECT_FALSE(refused.sparked());
 }

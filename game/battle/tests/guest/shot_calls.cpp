@@ -55,8 +55,16 @@ void shot_arm_sphere(ShotObject* s, uint32_t radius, int32_t damage) {
   shot_sphere_set(s, __builtin_bit_cast(float, radius), damage);
 }
 
+// The same with one capsule from the task's start matrix to its drawn matrix.
+void shot_arm_capsule(ShotObject* s, uint32_t radius, int32_t damage) {
+  shot_capsule_set(s, __builtin_bit_cast(float, radius), damage);
+}
+
 // The fighter's shot list emptied.
 void shot_list_init(FighterObject* fighter) { ListInitHead(reinterpret_cast<ListLink*>(ChrShotListHead(fighter))); }
+
+void shot_node_model(FighterObject* f, int32_t k);
+uint32_t shot_node_matrix(const FighterObject* f, int32_t node);
 
 void shot_entries(void) {
   const void* const entries[] = {
@@ -91,9 +99,11 @@ void shot_entries(void) {
       reinterpret_cast<const void*>(BtlAttackPassAll), reinterpret_cast<const void*>(ShotHitCountReached),
       reinterpret_cast<const void*>(ShotApplyHitChange), reinterpret_cast<const void*>(ShotFrameHook),
       reinterpret_cast<const void*>(TaskCount), reinterpret_cast<const void*>(shot_arm_sphere),
+      reinterpret_cast<const void*>(shot_arm_capsule),
       reinterpret_cast<const void*>(StgGetArenaCorner), reinterpret_cast<const void*>(ChrShotStagePass),
       reinterpret_cast<const void*>(ShotIsFalling), reinterpret_cast<const void*>(TaskRunAll),
-      reinterpret_cast<const void*>(TaskBroadcast)};
+      reinterpret_cast<const void*>(TaskBroadcast), reinterpret_cast<const void*>(shot_node_model),
+      reinterpret_cast<const void*>(shot_node_matrix)};
   for (const void* entry : entries) result_put(static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
 }
 
