@@ -2,6 +2,7 @@
 
 #include "core/base/pin.h"
 #include "core/platform/platform.h"
+#include "effects/commands/eft_commands.h"
 #include "files/file_access.h"
 #include "files/res_model.h"
 #include "files/res_particles.h"
@@ -309,7 +310,10 @@ void ResWalk(void) {}
 
 void* ResLoadFile(const char* path, uint32_t flags) {
   if ((flags & kResVram) != 0) return FileLoadVram(path);
-  return FileLoad(path, (flags & kResHeapTop) != 0 ? kFileLoadTop : kFileLoadHeap, 0);
+  if ((flags & kResHeapTop) != 0) return FileLoad(path, kFileLoadTop, 0);
+  void* data = FileLoad(path, kFileLoadHeap, 0);
+  if (data != nullptr) EftLoadHook(path);
+  return data;
 }
 
 void* ResParChunk(const void* par, uint32_t size, const char* wanted) {

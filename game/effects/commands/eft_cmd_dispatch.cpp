@@ -5,8 +5,10 @@ extern "C" {
 
 const EftCmdFn EftCmdTable[kEftCommands] = {
     EftCmdTint, nullptr, EftCmdRing, EftCmdStreak, EftCmdSwingSheet, nullptr, nullptr, nullptr, nullptr, nullptr,  // 0-9
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 10-19
-    nullptr, nullptr, nullptr, nullptr, nullptr, EftCmdEmitter, EftCmdParticle, EftCmdFrame, nullptr, nullptr,  // 20-29
+    nullptr, nullptr, nullptr, nullptr, EftCmdRipple, EftCmdTrailRibbon, EftCmdScreenWave, nullptr, nullptr,
+    nullptr,                                                                                   // 10-19
+    EftCmdBeam, EftCmdScreenBreak, nullptr, nullptr, nullptr, EftCmdEmitter, EftCmdParticle, EftCmdFrame, nullptr,
+    nullptr,                                                                                   // 20-29
     nullptr, nullptr, EftCmdFighter, nullptr,                                                  // 30-33
 };
 

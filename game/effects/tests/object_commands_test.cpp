@@ -5,6 +5,7 @@
 
 #include <array>
 #include <bit>
+#include <string>
 #include <vector>
 
 #include "result_parts.h"
@@ -118,11 +119,48 @@ TEST_F(ObjectCommands, RingsStreaksAndSwingSheetsMadeAsTheSpawnRoutinesMakeThemA
   EXPECT_EQ(part(1), want);
 }
 
+// Ripples, trail ribbons, screen waves, beams, shatters and shock rings: the words each row
+// takes, made as their spawn routines and creators make them, the fields the rows write.
+TEST_F(ObjectCommands, ScreenEffectsAndRibbonsMadeAsTheirCreatorsMakeThemAndChanged) {
+  const u32 t = 1, f1 = std::bit_cast<u32>(1.0f), f2 = std::bit_cast<u32>(2.0f), f3 = std::bit_cast<u32>(3.0f);
+  const auto f = [](float v) { return std::bit_cast<u32>(v); };
+  const Words ripples = {
+      9, t, t, t,                    // 14/0: the words, both results, equal but for the random colours
+      3, 6, 4, 4, 6, 6, 6, 6, 4,     // 14/1, 4, 5, 6, 7 (axis 1), 7 (axis 3: nothing), 8, 9, 10
+      0x40, 0x400030, f(2.5f),       // pass mask, flags set and cleared, radius
+      f(7), f(8), f(9),              // a fixed ripple's own copy of the matrix
+      0, f(45), 0, f2, f(0.5f), 2,   // angles, speed about X, damping about Z, order
+      4, f(8),                       // following a node: the node's matrix written
+      2, 2, 0x60000,                 // fade and end requests
+      6,                             // a null ripple
+  };
+  const Words ribbons = {
+      11, t, t, 11, 6,               // 15/0 keeps 128 of 20 x 8 samples; 3 x 2 keep 6
+      5, 3, 5, 0x2345, 7, f(30),     // 15/2 (life cut to 16 bits), 15/3
+      4, f(45),                      // 15/4
+      3, f1, f2, f3, f(4), f(5), f(6),  // 15/5: velocity, position the newest sample
+      3, 6, 0x20, 0x11111111, 0x22222222,
+      6, 0x4000048, f(0.5f), f(0.25f),  // 15/10: the screen look
+      5, 0x4000088,                  // 15/1: the image look
+      2, 2, 0x60000, 5,              // fade, end, a null ribbon
+  };
+  const Words waves_beams = {3, t, t, 4, t, t, 3, 0x20, 3, 9, t, t, t};
+  const Words breaks = {3, t, t, 3, t, t, 3, t, t, 3, 0};
+  Words want;
+  for (const Words* w : {&ripples, &ribbons, &waves_beams, &breaks}) append(want, *w);
+  for (int i = 0; i < 5; ++i) append(want, {kNone, 1});  // 14/11, 15/11, 16/3, 20/1, 21/0 stop
+  append(want, {1, 1, 1, 1, 1, 1});                      // every pool back after the kill-all
+  EXPECT_EQ(part(2), want);
+}
+
 TEST_F(ObjectCommands, EveryObjectEndsAndQemuAsRecompiled) {
-  EXPECT_EQ(part(2), (Words{1, 1, 1, 1}));
-  ASSERT_EQ(lines_.size(), 2u);
-  EXPECT_EQ(lines_[0], "[game] effect script opcode 90 sub 0 at +0x0: unknown sub-code of effect command 0\n");
-  EXPECT_EQ(lines_[1], "[game] effect script opcode 90 sub 2 at +0x0: unknown sub-code of effect command 2\n");
+  EXPECT_EQ(part(3), (Words{1, 1, 1, 1}));
+  const int stopped[] = {0, 2, 14, 15, 16, 20, 21};
+  ASSERT_EQ(lines_.size(), std::size(stopped));
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const std::string c = std::to_string(stopped[i]);
+    EXPECT_EQ(lines_[i], "[game] effect script opcode 90 sub " + c + " at +0x0: unknown sub-code of effect command " + c + "\n");
+  }
   EXPECT_EQ(qemu_, log_) << test_support::first_word_difference(effect_test::bytes_of(log_), effect_test::bytes_of(qemu_));
 }
 

@@ -111,7 +111,9 @@ TEST(EffectScriptAssembled, EffectCommandFormsTakeTheWordsTheirShapesWrite) {
       "effect_tint_plain",   "effect_ring",         "effect_ring_plain",   "effect_ring_two_blocks",
       "effect_ring_on_matrix", "effect_ring_on_node", "effect_ring_held",  "effect_ring_oriented",
       "effect_streak",       "effect_streak_timed", "effect_streak_at",    "effect_swing",
-      "effect_swing_edges",  "effect_swing_timed"};
+      "effect_swing_edges",  "effect_swing_timed",  "effect_ripple",       "effect_trail_ribbon",
+      "effect_screen_wave",  "effect_screen_wave_tagged", "effect_beam",     "effect_shock_ring",
+      "effect_shatter"};
   std::vector<Case> cases;
   for (const sa::CommandForm& form : effect_forms()) {
     if (form.group != 90 || left_out.count(form.name) != 0 || (form.sub & 0xFF) == kFadingLightCommand) continue;

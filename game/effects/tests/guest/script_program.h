@@ -73,5 +73,6 @@ void report_bindings();
 void report_keyframes();
 void report_emitter_commands();
 void report_object_commands();
+void report_screen_commands();
 
 }  // namespace script_test
