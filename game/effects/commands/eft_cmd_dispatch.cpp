@@ -4,12 +4,13 @@
 extern "C" {
 
 const EftCmdFn EftCmdTable[kEftCommands] = {
-    EftCmdTint, nullptr, EftCmdRing, EftCmdStreak, EftCmdSwingSheet, nullptr, nullptr, nullptr, nullptr, nullptr,  // 0-9
-    nullptr, nullptr, nullptr, nullptr, EftCmdRipple, EftCmdTrailRibbon, EftCmdScreenWave, nullptr, nullptr,
-    nullptr,                                                                                   // 10-19
+    EftCmdTint, nullptr, EftCmdRing, EftCmdStreak, EftCmdSwingSheet, nullptr, nullptr, EftCmdLightning, nullptr,
+    nullptr,  // 0-9
+    EftCmdSplineBand, nullptr, nullptr, EftCmdLensFlare, EftCmdRipple, EftCmdTrailRibbon, EftCmdScreenWave, nullptr,
+    nullptr, nullptr,  // 10-19
     EftCmdBeam, EftCmdScreenBreak, nullptr, nullptr, nullptr, EftCmdEmitter, EftCmdParticle, EftCmdFrame, nullptr,
-    nullptr,                                                                                   // 20-29
-    nullptr, nullptr, EftCmdFighter, nullptr,                                                  // 30-33
+    nullptr,  // 20-29
+    nullptr, nullptr, EftCmdFighter, nullptr,  // 30-33
 };
 
 uint32_t* EftCmdDispatch(void* context, void* thread, uint32_t* pc, int caller) {

@@ -59,6 +59,9 @@ uint32_t* EftCmdTint(void* context, void* thread, uint32_t* pc, uint32_t sub, in
 uint32_t* EftCmdRing(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdStreak(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdSwingSheet(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
+uint32_t* EftCmdLightning(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
+uint32_t* EftCmdSplineBand(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
+uint32_t* EftCmdLensFlare(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdRipple(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdTrailRibbon(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdScreenWave(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);

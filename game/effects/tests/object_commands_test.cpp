@@ -153,9 +153,45 @@ TEST_F(ObjectCommands, ScreenEffectsAndRibbonsMadeAsTheirCreatorsMakeThemAndChan
   EXPECT_EQ(part(2), want);
 }
 
+// Lightning emitters, spline bands and the lens flare on the three-node model: the words each
+// row takes, made as the spawn routines make them, the fields the rows write.
+TEST_F(ObjectCommands, LightningSplineBandsAndTheLensFlareMadeAndChanged) {
+  const u32 t = 1;
+  const auto f = [](float v) { return std::bit_cast<u32>(v); };
+  const Words lightning = {
+      9, t, t, 10, t, 13, t,            // 7/0 as the spawn routine; 7/1 and 7/2 take 5 and 8 placement words
+      5, f(1), f(2), f(3),              // 7/5: the start offset as floats
+      4, 4, 41,                         // 7/8: the fighter's action, a null fighter nothing
+      3, 7 * 256,                       // 7/9: the life in 1/256 frame
+      3, f(4), f(5), f(6), 0x4,         // 7/10: the start point and its kind flag
+      3, f(7), f(8), f(9),              // 7/11
+      4, 4, 5, 9,                       // 7/12, 13
+      2, 2, 0x60000, 5,                 // fade, end, a null emitter
+  };
+  const Words bands = {
+      6, t,                             // 10/0 as the spawn routine, node records too
+      5, kNone, 0xFFFF8000u, 7,         // 10/1: signed 16-bit delay and life
+      3, 0x40,                          // 10/3
+      10, t, f(1), f(2), f(3), 0xABCDEF01u,  // 10/5: record 2 on the fighter's node 1, hundredths
+      10, 10, 10, 0xABCDEF01u,          // a null model, a null fighter, record 9: nothing
+      6, f(2.5f), 0x88,                 // 10/6: the image look
+      2, 2, 0x60000, 10,                // fade, end, a null band
+  };
+  const Words flare = {
+      12, 1, f(1), f(2), f(3),          // 13/20: the kind truncated from 1.9
+      16, t, 16, f(15), 16, 1,          // 13/23 scales, 24 distances, 25 cells
+      7, 4, 1, t, 4,                    // 26, 22, 21 removes it, 22 without a flare
+  };
+  Words want;
+  for (const Words* w : {&lightning, &bands, &flare}) append(want, *w);
+  for (int i = 0; i < 3; ++i) append(want, {kNone, 1});  // 7/3, 10/8, 13/19 stop
+  append(want, {1, 1, 1});
+  EXPECT_EQ(part(3), want);
+}
+
 TEST_F(ObjectCommands, EveryObjectEndsAndQemuAsRecompiled) {
-  EXPECT_EQ(part(3), (Words{1, 1, 1, 1}));
-  const int stopped[] = {0, 2, 14, 15, 16, 20, 21};
+  EXPECT_EQ(part(4), (Words{1, 1, 1, 1}));
+  const int stopped[] = {0, 2, 14, 15, 16, 20, 21, 7, 10, 13};
   ASSERT_EQ(lines_.size(), std::size(stopped));
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const std::string c = std::to_string(stopped[i]);

@@ -113,7 +113,8 @@ TEST(EffectScriptAssembled, EffectCommandFormsTakeTheWordsTheirShapesWrite) {
       "effect_streak",       "effect_streak_timed", "effect_streak_at",    "effect_swing",
       "effect_swing_edges",  "effect_swing_timed",  "effect_ripple",       "effect_trail_ribbon",
       "effect_screen_wave",  "effect_screen_wave_tagged", "effect_beam",     "effect_shock_ring",
-      "effect_shatter"};
+      "effect_shatter",      "effect_lightning",    "effect_lightning_around", "effect_lightning_around_point",
+      "effect_spline_band",  "effect_flare"};
   std::vector<Case> cases;
   for (const sa::CommandForm& form : effect_forms()) {
     if (form.group != 90 || left_out.count(form.name) != 0 || (form.sub & 0xFF) == kFadingLightCommand) continue;

@@ -74,5 +74,6 @@ void report_keyframes();
 void report_emitter_commands();
 void report_object_commands();
 void report_screen_commands();
+void report_node_commands();
 
 }  // namespace script_test
