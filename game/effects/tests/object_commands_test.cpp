@@ -153,9 +153,9 @@ TEST_F(ObjectCommands, ScreenEffectsAndRibbonsMadeAsTheirCreatorsMakeThemAndChan
   EXPECT_EQ(part(2), want);
 }
 
-// Lightning emitters, spline bands and the lens flare on the three-node model: the words each
-// row takes, made as the spawn routines make them, the fields the rows write.
-TEST_F(ObjectCommands, LightningSplineBandsAndTheLensFlareMadeAndChanged) {
+// Lightning emitters, spline bands, ring bands and the lens flare on the three-node model: the
+// words each row takes, made as the spawn routines make them, the fields the rows write.
+TEST_F(ObjectCommands, LightningSplineAndRingBandsAndTheLensFlareMadeAndChanged) {
   const u32 t = 1;
   const auto f = [](float v) { return std::bit_cast<u32>(v); };
   const Words lightning = {
@@ -177,21 +177,36 @@ TEST_F(ObjectCommands, LightningSplineBandsAndTheLensFlareMadeAndChanged) {
       6, f(2.5f), 0x88,                 // 10/6: the image look
       2, 2, 0x60000, 10,                // fade, end, a null band
   };
+  const Words ring_bands = {
+      5, t, 7, t, 7, t,                 // 1/0 on the model's node, 1/8 on the fighter's, 1/8 owner only
+      6, 7, 6, 100, 1016,               // 1/3 kill words, 1/4 the owner's id
+      3, 5, 5, 5, f(0.2f),              // 1/6 20 frames, 1/12 shortened to 5 (not to 9): (2 - 1) / 5
+      4, t, f(1), f(2), f(3),           // 1/16: the matrix, no node
+      3, f(4), f(5), f(6),              // 1/2: its translation
+      3, 2, f(5), f(6), f(7),           // 1/1 offset (1, 1, 1); 1/11 turns about that point
+      3, 0x2000000, f(7), f(8), f(9),   // 1/10: the centre from the view
+      11, f(1), 0, 0, f(-1), 0, 0,      // 1/9: at (100, 0, 0) hundredths on node 0, its X row
+      11, f(1), f(2), f(3),             // 1/21 on node 1
+      11, f(1), f(2), f(3),             // 1/15: the model's nodes gone, nothing
+      5, 0, f(1), 0,                    // 1/13: a quarter about Z
+      4, 2, 2, 0x2060030,               // 1/17 sets 0x30 and clears the copy bit; fade, end
+      4, 4, t, 41, 11,                  // owner, action, a null band
+  };
   const Words flare = {
       12, 1, f(1), f(2), f(3),          // 13/20: the kind truncated from 1.9
       16, t, 16, f(15), 16, 1,          // 13/23 scales, 24 distances, 25 cells
       7, 4, 1, t, 4,                    // 26, 22, 21 removes it, 22 without a flare
   };
   Words want;
-  for (const Words* w : {&lightning, &bands, &flare}) append(want, *w);
-  for (int i = 0; i < 3; ++i) append(want, {kNone, 1});  // 7/3, 10/8, 13/19 stop
-  append(want, {1, 1, 1});
+  for (const Words* w : {&lightning, &bands, &ring_bands, &flare}) append(want, *w);
+  for (int i = 0; i < 4; ++i) append(want, {kNone, 1});  // 7/3, 10/8, 13/19, 1/22 stop
+  append(want, {1, 1, 1, 1});
   EXPECT_EQ(part(3), want);
 }
 
 TEST_F(ObjectCommands, EveryObjectEndsAndQemuAsRecompiled) {
   EXPECT_EQ(part(4), (Words{1, 1, 1, 1}));
-  const int stopped[] = {0, 2, 14, 15, 16, 20, 21, 7, 10, 13};
+  const int stopped[] = {0, 2, 14, 15, 16, 20, 21, 7, 10, 13, 1};
   ASSERT_EQ(lines_.size(), std::size(stopped));
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const std::string c = std::to_string(stopped[i]);

@@ -1,4 +1,4 @@
-// The commands that make lightning emitters (7), spline bands (10) and the lens flare (13)
+// The commands that make lightning emitters (7), spline bands (10), ring bands (1) and the lens flare (13)
 // from an effect script, on the three-node model and a fighter standing on it: each object
 // against its spawn routine's from the same words, field by field but for its own list links,
 // then each changing row's field, null objects taking the same words and unknown sub-codes
@@ -10,6 +10,7 @@
 #include "effects/system/effect_system.h"
 #include "effects/system/eft_kills.h"
 #include "object_blocks.h"
+#include "render3d/model/model_node.h"
 #include "script_program.h"
 #include "shared/fighter_object.h"
 #include "three_node_model.h"
@@ -130,6 +131,101 @@ void spline_bands(EftScript* s) {
   result_put(run(s, {cmd(10, 5, kImm), 0, imm, owner, 2, 1, 0, 0, 0, 0}));
 }
 
+FIXED_ADDRESS alignas(16) uint8_t node_states[3 * kMdlNodeStateBytes];
+
+void put_row(const SdkVec4& row) { put_vec3({row.x, row.y, row.z}); }
+
+void ring_bands(EftScript* s) {
+  // Copying its node, 10 frames, 16 segments, shapes 1-4 to 5-8, strength 1 toward 0.5.
+  uint32_t block[27] = {kEftBandCopyNode, 0x80, kList, 0, 10, 16, f32(1)};
+  for (uint32_t k = 0; k < 8; ++k) block[7 + k] = f32(static_cast<float>(k + 1));
+  block[19] = f32(1), block[20] = f32(0.5f), block[22] = 0xFFFFFFFF, block[23] = 0x00FFFFFF, block[25] = f32(90);
+  block[26] = 1;
+  memcpy(&program[kBlockAt], block, sizeof block);
+  // Node states whose world matrices are the bones'.
+  memset(node_states, 0, sizeof node_states);
+  for (int n = 0; n < 3; ++n) {
+    reinterpret_cast<ModelNode*>(node_states + n * kMdlNodeStateBytes)->world = node_model.bones[n].world;
+  }
+  node_model.instance.node_states = node_states;
+  const uint32_t owner = address(&node_fighter), model = address(&node_model.instance), offset = kBlockAt * 4;
+  // 0 on the model's node 1 (its node state's world matrix), 8 on the fighter's node 1.
+  result_put(run(s, {cmd(1, 0, kImm), model, imm, 1, offset}));
+  EftRingBand* b = made<EftRingBand>(s);
+  EftRingBand* spawned = EftSpawnRingBand(&program[kBlockAt]);
+  if (b == nullptr || spawned == nullptr) return;
+  const SdkMat4* world = reinterpret_cast<const SdkMat4*>(MdlNodeWorldMatrix(&node_model.instance, 1));
+  if (world == nullptr) return;
+  spawned->node_matrix = world;
+  spawned->base = *world;
+  result_put(world == reinterpret_cast<const SdkMat4*>(node_model.bones[1].world) && memcmp(b, spawned, sizeof *b) == 0);
+  result_put(run(s, {cmd(1, 8, kImm), owner, imm, model, imm, 1, offset}));
+  EftRingBand* on_fighter = made<EftRingBand>(s);
+  const SdkMat4* bone = reinterpret_cast<const SdkMat4*>(node_model.bones[1].world);
+  spawned->node_matrix = bone;
+  spawned->base = *bone;
+  spawned->owner = &node_fighter;
+  result_put(on_fighter != nullptr && memcmp(on_fighter, spawned, sizeof *spawned) == 0);
+  // A model other than the fighter's (none): the owner only.
+  result_put(run(s, {cmd(1, 8, kImm), owner, imm, 0, imm, 1, offset}));
+  result_put(made<EftRingBand>(s)->node_matrix == nullptr && made<EftRingBand>(s)->owner == &node_fighter);
+  node_model.instance.node_states = nullptr;
+  const uint32_t a = address(b);
+  result_put(run(s, {cmd(1, 3, kImm), a, imm, 7, imm, 1010}));
+  result_put(static_cast<uint32_t>(b->kill_id));
+  result_put(run(s, {cmd(1, 4, kImm), a, imm, owner, imm, 1016}));
+  result_put(static_cast<uint32_t>(b->kill_id));
+  result_put(static_cast<uint32_t>(b->kill_code));
+  // 6 sets the frames; 12 shortens them (not lengthens) with the strength's speed to reach w2.
+  result_put(run(s, {cmd(1, 6, kImm), a, 20}));
+  result_put(run(s, {cmd(1, 12, kImm), a, 5, 0, f32(2)}));
+  result_put(run(s, {cmd(1, 12, kImm), a, 9, 0, f32(7)}));
+  result_put(static_cast<uint32_t>(b->frames));
+  result_put(f32(b->strength_speed));
+  // 16 takes a matrix, 2 its translation, 1 and 10 the offset; 11 turns it at random about
+  // the offset's point.
+  SdkMat4 m;
+  sdk_mat4_identity(&m);
+  m.rows[3] = {1, 2, 3, 1};
+  result_put(run(s, {cmd(1, 16, kImm), a, imm, address(&m)}));
+  result_put(b->node_matrix == nullptr);
+  put_row(b->base.rows[3]);
+  set_vector(s, 4, 5, 6);
+  result_put(run(s, {cmd(1, 2, kImm), a, kReg3}));
+  put_row(b->base.rows[3]);
+  set_vector(s, 1, 1, 1);
+  result_put(run(s, {cmd(1, 1, kImm), a, kReg3}));
+  result_put(run(s, {cmd(1, 11, kImm), a}));
+  put_row(b->base.rows[3]);
+  set_vector(s, 7, 8, 9);
+  result_put(run(s, {cmd(1, 10, kImm), a, kReg3}));
+  result_put(b->flags & kEftBandCentreFromView);
+  put_vec3(b->offset);
+  // 9 on the fighter's node 0 at (100, 0, 0) hundredths facing straight up from node 0; 21 on
+  // node 1, turned; 15 on a model: its node states are gone, so nothing.
+  result_put(run(s, {cmd(1, 9, kImm), a, imm, owner, 0, f32(100), 0, 0, 0, static_cast<uint32_t>(-0x4000), 0}));
+  put_row(b->base.rows[3]);
+  put_row(b->base.rows[0]);
+  result_put(run(s, {cmd(1, 21, kImm), a, imm, owner, 1, 0, 0, 0, 2, 0, 0}));
+  put_row(b->base.rows[3]);
+  result_put(run(s, {cmd(1, 15, kImm), a, imm, model, 2, 0, 0, 0, 2, 0, 0}));
+  put_row(b->base.rows[3]);
+  // 13 turns the base by degrees; 17 sets and clears flags; the requests, owner and action.
+  sdk_mat4_identity(&b->base);
+  result_put(run(s, {cmd(1, 13, kImm), a, 0, 0, f32(90)}));
+  put_row(b->base.rows[0]);
+  result_put(run(s, {cmd(1, 17, kImm), a, 0x30, kEftBandCopyNode}));
+  result_put(run(s, {cmd(1, 14, kImm), a}));
+  result_put(run(s, {cmd(1, 18, kImm), a}));
+  result_put(b->flags);
+  b->owner = nullptr;
+  result_put(run(s, {cmd(1, 19, kImm), a, imm, owner}));
+  result_put(run(s, {cmd(1, 20, kImm), a, imm, owner}));
+  result_put(b->owner == &node_fighter);
+  result_put(static_cast<uint32_t>(b->recorded_action));
+  result_put(run(s, {cmd(1, 9, kImm), 0, imm, owner, 0, 0, 0, 0, 0, 0, 0}));
+}
+
 void lens_flare(EftScript* s) {
   result_put(run(s, {cmd(13, 20, kImm), 0, imm, 0, f32(1), f32(2), f32(3), f32(50), f32(1), f32(0.5f), f32(0.25f), f32(1.9f)}));
   const EftFlare* f = EftFlareCurrent();
@@ -160,9 +256,9 @@ void lens_flare(EftScript* s) {
 }  // namespace
 
 void report_node_commands() {
-  const int pools[] = {kEftPoolLightning, kEftPoolSplineBand, kEftPoolSplineNodes};
-  uint32_t free_before[3];
-  for (int i = 0; i < 3; ++i) free_before[i] = free_items(GameEffects.pools[pools[i]]);
+  const int pools[] = {kEftPoolLightning, kEftPoolSplineBand, kEftPoolSplineNodes, kEftPoolRingBand};
+  uint32_t free_before[4];
+  for (int i = 0; i < 4; ++i) free_before[i] = free_items(GameEffects.pools[pools[i]]);
   build_three_node_model(node_model);
   memset(&node_fighter, 0, sizeof node_fighter);
   node_fighter.model = address(&node_model.instance);
@@ -171,9 +267,10 @@ void report_node_commands() {
   s->program_base = reinterpret_cast<uint8_t*>(program);
   lightning(s);
   spline_bands(s);
+  ring_bands(s);
   lens_flare(s);
   EftScriptFree(s);
-  const uint32_t unknown[][2] = {{7, 3}, {10, 8}, {13, 19}};
+  const uint32_t unknown[][2] = {{7, 3}, {10, 8}, {13, 19}, {1, 22}};
   for (const auto& u : unknown) {
     EftScript* t = EftScriptStart(1, 0, 0, kList);
     t->program_base = reinterpret_cast<uint8_t*>(program);
@@ -183,7 +280,7 @@ void report_node_commands() {
   }
   EftKillAll();
   TaskSendList(kList, kTaskStep, 0);
-  for (int i = 0; i < 3; ++i) result_put(free_items(GameEffects.pools[pools[i]]) == free_before[i]);
+  for (int i = 0; i < 4; ++i) result_put(free_items(GameEffects.pools[pools[i]]) == free_before[i]);
 }
 
 }  // namespace script_test
