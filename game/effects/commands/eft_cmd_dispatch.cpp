@@ -4,7 +4,7 @@
 extern "C" {
 
 const EftCmdFn EftCmdTable[kEftCommands] = {
-    EftCmdTint, EftCmdRingBand, EftCmdRing, EftCmdStreak, EftCmdSwingSheet, nullptr, nullptr, EftCmdLightning, nullptr,
+    EftCmdTint, EftCmdRingBand, EftCmdRing, EftCmdStreak, EftCmdSwingSheet, nullptr, EftCmdTether, EftCmdLightning, nullptr,
     nullptr,  // 0-9
     EftCmdSplineBand, nullptr, nullptr, EftCmdLensFlare, EftCmdRipple, EftCmdTrailRibbon, EftCmdScreenWave, nullptr,
     nullptr, nullptr,  // 10-19

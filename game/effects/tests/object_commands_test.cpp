@@ -204,9 +204,39 @@ TEST_F(ObjectCommands, LightningSplineAndRingBandsAndTheLensFlareMadeAndChanged)
   EXPECT_EQ(part(3), want);
 }
 
+// Tethers on the three-node model: the words each row takes, made as the spawn routine makes
+// them, the ends and fields the rows write; weapon trails only on three models.
+TEST_F(ObjectCommands, TethersPlacedAndChangedAndWeaponTrailsOnlyOnThreeModels) {
+  const u32 t = 1;
+  const auto f = [](float v) { return std::bit_cast<u32>(v); };
+  const Words want = {
+      7, t,                                          // 6/0 as the spawn routine makes it
+      15, t, f(1), 0, 0, 0, f(0.5f), 0,              // 6/1: world nodes 1 and 2, offsets in hundredths
+      9, t, f(3), 0, 0, 9, t,                        // 6/9 the extra node, a null model none
+      14, t,                                         // 6/10: the ends on nodes 2 and 1
+      12, t, 0, 0, f(2),                             // 6/11: matrices, inline offsets
+      8, t, f(3), f(4), f(5), f(6), f(7), f(8),      // 6/12: matrices, offsets from vectors
+      5, 256, 512, 768,                              // 6/2 in 1/256 frame
+      5, f(0.5f), 4,                                 // 6/5: sag in hundredths, lag
+      3, 3, 0x108,                                   // 6/6 stores, 6/13 adds flags
+      3, 6, 6, 0x12,                                 // 6/7, 19 and 18 on the pass mask
+      6, 0x100,                                      // 6/17 on the state
+      2, t,                                          // 6/8: the stage's colour, alphas kept
+      4, 3, 1010,                                    // 6/20, 21
+      4, 4, f(2.5f), f(7),                           // 6/24, 25: the lagged middle
+      4, t, 4, 99, t,                                // 6/15, 16 answer the tether
+      2, 2, 0x60000,                                 // fade and end requests
+      4, 5, 14,                                      // null tethers: no answer, the same words
+      9, 0, 9, t,                                    // 6/14: no trail without model C, one with three
+      kNone, 1,                                      // 6/26 stops the instance
+      1, 1,                                          // every tether and weapon trail back
+  };
+  EXPECT_EQ(part(4), want);
+}
+
 TEST_F(ObjectCommands, EveryObjectEndsAndQemuAsRecompiled) {
-  EXPECT_EQ(part(4), (Words{1, 1, 1, 1}));
-  const int stopped[] = {0, 2, 14, 15, 16, 20, 21, 7, 10, 13, 1};
+  EXPECT_EQ(part(5), (Words{1, 1, 1, 1}));
+  const int stopped[] = {0, 2, 14, 15, 16, 20, 21, 7, 10, 13, 1, 6};
   ASSERT_EQ(lines_.size(), std::size(stopped));
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const std::string c = std::to_string(stopped[i]);

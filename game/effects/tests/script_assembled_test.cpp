@@ -114,7 +114,8 @@ TEST(EffectScriptAssembled, EffectCommandFormsTakeTheWordsTheirShapesWrite) {
       "effect_swing_edges",  "effect_swing_timed",  "effect_ripple",       "effect_trail_ribbon",
       "effect_screen_wave",  "effect_screen_wave_tagged", "effect_beam",     "effect_shock_ring",
       "effect_shatter",      "effect_lightning",    "effect_lightning_around", "effect_lightning_around_point",
-      "effect_spline_band",  "effect_flare",        "effect_ring_band",    "effect_ring_band_on_fighter"};
+      "effect_spline_band",  "effect_flare",        "effect_ring_band",    "effect_ring_band_on_fighter",
+      "effect_tether",       "effect_tether_on_nodes", "effect_weapon_trail"};
   std::vector<Case> cases;
   for (const sa::CommandForm& form : effect_forms()) {
     if (form.group != 90 || left_out.count(form.name) != 0 || (form.sub & 0xFF) == kFadingLightCommand) continue;

@@ -10,7 +10,6 @@
 #include "effects/system/effect_system.h"
 #include "effects/system/eft_kills.h"
 #include "object_blocks.h"
-#include "render3d/model/model_node.h"
 #include "script_program.h"
 #include "shared/fighter_object.h"
 #include "three_node_model.h"
@@ -131,8 +130,6 @@ void spline_bands(EftScript* s) {
   result_put(run(s, {cmd(10, 5, kImm), 0, imm, owner, 2, 1, 0, 0, 0, 0}));
 }
 
-FIXED_ADDRESS alignas(16) uint8_t node_states[3 * kMdlNodeStateBytes];
-
 void put_row(const SdkVec4& row) { put_vec3({row.x, row.y, row.z}); }
 
 void ring_bands(EftScript* s) {
@@ -142,12 +139,7 @@ void ring_bands(EftScript* s) {
   block[19] = f32(1), block[20] = f32(0.5f), block[22] = 0xFFFFFFFF, block[23] = 0x00FFFFFF, block[25] = f32(90);
   block[26] = 1;
   memcpy(&program[kBlockAt], block, sizeof block);
-  // Node states whose world matrices are the bones'.
-  memset(node_states, 0, sizeof node_states);
-  for (int n = 0; n < 3; ++n) {
-    reinterpret_cast<ModelNode*>(node_states + n * kMdlNodeStateBytes)->world = node_model.bones[n].world;
-  }
-  node_model.instance.node_states = node_states;
+  use_node_states(node_model, true);
   const uint32_t owner = address(&node_fighter), model = address(&node_model.instance), offset = kBlockAt * 4;
   // 0 on the model's node 1 (its node state's world matrix), 8 on the fighter's node 1.
   result_put(run(s, {cmd(1, 0, kImm), model, imm, 1, offset}));
@@ -169,7 +161,7 @@ void ring_bands(EftScript* s) {
   // A model other than the fighter's (none): the owner only.
   result_put(run(s, {cmd(1, 8, kImm), owner, imm, 0, imm, 1, offset}));
   result_put(made<EftRingBand>(s)->node_matrix == nullptr && made<EftRingBand>(s)->owner == &node_fighter);
-  node_model.instance.node_states = nullptr;
+  use_node_states(node_model, false);
   const uint32_t a = address(b);
   result_put(run(s, {cmd(1, 3, kImm), a, imm, 7, imm, 1010}));
   result_put(static_cast<uint32_t>(b->kill_id));

@@ -75,5 +75,6 @@ void report_emitter_commands();
 void report_object_commands();
 void report_screen_commands();
 void report_node_commands();
+void report_tether_commands();
 
 }  // namespace script_test

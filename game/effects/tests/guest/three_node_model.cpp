@@ -1,5 +1,6 @@
 #include "three_node_model.h"
 
+#include "render3d/model/model_node.h"
 #include "sdk/string.h"
 #include "sdk/vector.h"
 
@@ -22,6 +23,12 @@ void build_three_node_model(ThreeNodeModel& model) {
   for (int n = 0; n < 3; ++n) model.nodes[1 + n] = static_cast<int16_t>(n);
   model.instance.model = &model.gmo;
   model.instance.nodes = model.nodes;
+}
+
+void use_node_states(ThreeNodeModel& model, bool on) {
+  memset(model.states, 0, sizeof model.states);
+  for (int n = 0; n < 3; ++n) reinterpret_cast<ModelNode*>(model.states + n * kMdlNodeStateBytes)->world = model.bones[n].world;
+  model.instance.node_states = on ? model.states : nullptr;
 }
 
 }  // namespace script_test
