@@ -234,9 +234,33 @@ TEST_F(ObjectCommands, TethersPlacedAndChangedAndWeaponTrailsOnlyOnThreeModels) 
   EXPECT_EQ(part(4), want);
 }
 
+// Node strands along built-in paths and the script's lists, emitter trails on model nodes: the
+// words each row takes, made as the spawn routine and creator make them, the fields written.
+TEST_F(ObjectCommands, StrandsAlongPathsAndEmitterTrailsOnNodes) {
+  const u32 t = 1;
+  const auto f = [](float v) { return std::bit_cast<u32>(v); };
+  const Words want = {
+      5, t, f(0.3f), f(0.12f),           // 8/0: path 21 with the built-in radii of nodes 7 and 13
+      5, 0,                              // 8/0 with path 25: nothing
+      7, t,                              // 8/1 as the spawn routine makes it
+      4, 30, 0x2345, 6, 40, 7,           // 8/4 (interval cut to 16 bits), 8/5
+      4, 0x32, 2, 2, 0x60000, 6,         // 8/6 kind flags, fade, end, a null effect
+      8, t, 8, 0,                        // 9/0 as the creator makes it; no node 7: nothing
+      11, t, 41, 1,                      // 9/8: the owner's, armed on its action
+      6, 1010,                           // 9/1
+      5, 5, 1, 0,                        // 9/2 form 1 arms the second condition; form 5 nothing
+      6, 1, 9,                           // 9/3 adds an emitter choice
+      4, 4, 4, 3, f(2.5f), t, 512, 1024, f(0.75f),  // 9/4-7
+      4,                                 // a null trail
+      kNone, 1, kNone, 1,                // 8/7 and 9/9 stop
+      1, 1, 1, 1,                        // every effect, strand record, trail and trail block back
+  };
+  EXPECT_EQ(part(5), want);
+}
+
 TEST_F(ObjectCommands, EveryObjectEndsAndQemuAsRecompiled) {
-  EXPECT_EQ(part(5), (Words{1, 1, 1, 1}));
-  const int stopped[] = {0, 2, 14, 15, 16, 20, 21, 7, 10, 13, 1, 6};
+  EXPECT_EQ(part(6), (Words{1, 1, 1, 1}));
+  const int stopped[] = {0, 2, 14, 15, 16, 20, 21, 7, 10, 13, 1, 6, 8, 9};
   ASSERT_EQ(lines_.size(), std::size(stopped));
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const std::string c = std::to_string(stopped[i]);

@@ -115,7 +115,8 @@ TEST(EffectScriptAssembled, EffectCommandFormsTakeTheWordsTheirShapesWrite) {
       "effect_screen_wave",  "effect_screen_wave_tagged", "effect_beam",     "effect_shock_ring",
       "effect_shatter",      "effect_lightning",    "effect_lightning_around", "effect_lightning_around_point",
       "effect_spline_band",  "effect_flare",        "effect_ring_band",    "effect_ring_band_on_fighter",
-      "effect_tether",       "effect_tether_on_nodes", "effect_weapon_trail"};
+      "effect_tether",       "effect_tether_on_nodes", "effect_weapon_trail", "effect_strands",
+      "effect_strands_along", "effect_emit_trail",  "effect_emit_trail_owned"};
   std::vector<Case> cases;
   for (const sa::CommandForm& form : effect_forms()) {
     if (form.group != 90 || left_out.count(form.name) != 0 || (form.sub & 0xFF) == kFadingLightCommand) continue;

@@ -76,5 +76,6 @@ void report_object_commands();
 void report_screen_commands();
 void report_node_commands();
 void report_tether_commands();
+void report_strand_commands();
 
 }  // namespace script_test
