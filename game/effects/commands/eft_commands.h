@@ -63,6 +63,7 @@ uint32_t* EftCmdRingBand(void* context, void* thread, uint32_t* pc, uint32_t sub
 uint32_t* EftCmdTether(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdStrands(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdEmitTrail(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
+uint32_t* EftCmdChainBand(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdLightning(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdSplineBand(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdLensFlare(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);

@@ -258,9 +258,27 @@ TEST_F(ObjectCommands, StrandsAlongPathsAndEmitterTrailsOnNodes) {
   EXPECT_EQ(part(5), want);
 }
 
+// The chain band of four joints of four subdivisions (T = 17): made as the spawn routine makes
+// it, its root node written into the block, its fields by operation and the values refused.
+TEST_F(ObjectCommands, ChainBandFieldsByOperationWithTheValuesEachRefuses) {
+  const u32 t = 1;
+  const auto f = [](float v) { return std::bit_cast<u32>(v); };
+  const Words want = {
+      6, t, 8, 2, t, 16,                  // 11/0, 11/1 with root node 2 written, T - 1
+      6, t, 6, 6, 6, 6, 110,              // life read, stored 50, refused at state 239, + 5, x 2
+      6, 6, 6, 6, 2, 0x18800000,          // split refused untextured, 11/3 textures, 16 refused, 2
+      6, 16, 6, 6, 6, 3,                  // taper: -1 the last point; 0 and 17 refused
+      6, 6, 6, 6, 0x3F4CCCCC,             // half-width 30, + 10, x 200 hundredths, read (0.8 rounded down)
+      6, 6, 6, f(1.5f),                   // a factor; operation 4 and field 3 nothing
+      2, 0x20000, 6,                      // fade request, a null band
+      kNone, 1, t,                        // 11/6 stops; every task ends
+  };
+  EXPECT_EQ(part(6), want);
+}
+
 TEST_F(ObjectCommands, EveryObjectEndsAndQemuAsRecompiled) {
-  EXPECT_EQ(part(6), (Words{1, 1, 1, 1}));
-  const int stopped[] = {0, 2, 14, 15, 16, 20, 21, 7, 10, 13, 1, 6, 8, 9};
+  EXPECT_EQ(part(7), (Words{1, 1, 1, 1}));
+  const int stopped[] = {0, 2, 14, 15, 16, 20, 21, 7, 10, 13, 1, 6, 8, 9, 11};
   ASSERT_EQ(lines_.size(), std::size(stopped));
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const std::string c = std::to_string(stopped[i]);

@@ -116,7 +116,8 @@ TEST(EffectScriptAssembled, EffectCommandFormsTakeTheWordsTheirShapesWrite) {
       "effect_shatter",      "effect_lightning",    "effect_lightning_around", "effect_lightning_around_point",
       "effect_spline_band",  "effect_flare",        "effect_ring_band",    "effect_ring_band_on_fighter",
       "effect_tether",       "effect_tether_on_nodes", "effect_weapon_trail", "effect_strands",
-      "effect_strands_along", "effect_emit_trail",  "effect_emit_trail_owned"};
+      "effect_strands_along", "effect_emit_trail",  "effect_emit_trail_owned",
+      "effect_chain_band",   "effect_chain_band_rooted"};
   std::vector<Case> cases;
   for (const sa::CommandForm& form : effect_forms()) {
     if (form.group != 90 || left_out.count(form.name) != 0 || (form.sub & 0xFF) == kFadingLightCommand) continue;

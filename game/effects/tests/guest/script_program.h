@@ -77,5 +77,6 @@ void report_screen_commands();
 void report_node_commands();
 void report_tether_commands();
 void report_strand_commands();
+void report_chain_commands();
 
 }  // namespace script_test
