@@ -276,13 +276,20 @@ TEST_F(ObjectCommands, ChainBandFieldsByOperationWithTheValuesEachRefuses) {
   EXPECT_EQ(part(6), want);
 }
 
+// Debug shapes take their words (spheres 6, the capsule 8, the line 7), draw nothing and the
+// instance runs on; shape 4 and sub-code 2 stop it.
+TEST_F(ObjectCommands, DebugShapesTakeTheirWordsAndUnknownOnesStop) {
+  EXPECT_EQ(part(7), (Words{6, 0, 6, 0, 8, 0, 7, 0, 2, 0, kNone, 1, kNone, 1}));
+}
+
 TEST_F(ObjectCommands, EveryObjectEndsAndQemuAsRecompiled) {
-  EXPECT_EQ(part(7), (Words{1, 1, 1, 1}));
-  const int stopped[] = {0, 2, 14, 15, 16, 20, 21, 7, 10, 13, 1, 6, 8, 9, 11};
+  EXPECT_EQ(part(8), (Words{1, 1, 1, 1}));
+  const int stopped[] = {0, 2, 14, 15, 16, 20, 21, 7, 10, 13, 1, 6, 8, 9, 11, 33, 33};
   ASSERT_EQ(lines_.size(), std::size(stopped));
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const std::string c = std::to_string(stopped[i]);
-    EXPECT_EQ(lines_[i], "[game] effect script opcode 90 sub " + c + " at +0x0: unknown sub-code of effect command " + c + "\n");
+    const std::string what = i + 2 == lines_.size() ? "debug shape" : "sub-code";
+    EXPECT_EQ(lines_[i], "[game] effect script opcode 90 sub " + c + " at +0x0: unknown " + what + " of effect command " + c + "\n");
   }
   EXPECT_EQ(qemu_, log_) << test_support::first_word_difference(effect_test::bytes_of(log_), effect_test::bytes_of(qemu_));
 }

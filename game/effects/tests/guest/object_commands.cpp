@@ -219,6 +219,8 @@ void report_object_commands() {
   result_put(kMark);
   report_chain_commands();
   result_put(kMark);
+  report_debug_commands();
+  result_put(kMark);
   // Every object ends with the kill-all.
   EftKillAll();
   for (const int list : kTintLists) TaskSendList(list, kTaskStep, 0);

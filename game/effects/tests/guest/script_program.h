@@ -78,5 +78,6 @@ void report_node_commands();
 void report_tether_commands();
 void report_strand_commands();
 void report_chain_commands();
+void report_debug_commands();
 
 }  // namespace script_test
