@@ -6,7 +6,7 @@ extern "C" {
 const EftCmdFn EftCmdTable[kEftCommands] = {
     EftCmdTint, EftCmdRingBand, EftCmdRing, EftCmdStreak, EftCmdSwingSheet, nullptr, EftCmdTether, EftCmdLightning,
     EftCmdStrands, EftCmdEmitTrail,  // 0-9
-    EftCmdSplineBand, EftCmdChainBand, nullptr, EftCmdLensFlare, EftCmdRipple, EftCmdTrailRibbon, EftCmdScreenWave, nullptr,
+    EftCmdSplineBand, EftCmdChainBand, EftCmdNodeTween, EftCmdLensFlare, EftCmdRipple, EftCmdTrailRibbon, EftCmdScreenWave, nullptr,
     nullptr, nullptr,  // 10-19
     EftCmdBeam, EftCmdScreenBreak, nullptr, nullptr, nullptr, EftCmdEmitter, EftCmdParticle, EftCmdFrame, nullptr,
     nullptr,  // 20-29

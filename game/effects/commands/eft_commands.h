@@ -66,6 +66,7 @@ uint32_t* EftCmdEmitTrail(void* context, void* thread, uint32_t* pc, uint32_t su
 uint32_t* EftCmdChainBand(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdLightning(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdSplineBand(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
+uint32_t* EftCmdNodeTween(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdLensFlare(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdRipple(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdTrailRibbon(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);

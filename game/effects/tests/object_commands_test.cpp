@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "result_parts.h"
@@ -153,8 +154,8 @@ TEST_F(ObjectCommands, ScreenEffectsAndRibbonsMadeAsTheirCreatorsMakeThemAndChan
   EXPECT_EQ(part(2), want);
 }
 
-// Lightning emitters, spline bands, ring bands and the lens flare on the three-node model: the
-// words each row takes, made as the spawn routines make them, the fields the rows write.
+// Lightning emitters, spline bands, ring bands, the lens flare and node tweens on the three-node
+// model: the words each row takes, made as the spawn routines make them, the fields written.
 TEST_F(ObjectCommands, LightningSplineAndRingBandsAndTheLensFlareMadeAndChanged) {
   const u32 t = 1;
   const auto f = [](float v) { return std::bit_cast<u32>(v); };
@@ -200,6 +201,9 @@ TEST_F(ObjectCommands, LightningSplineAndRingBandsAndTheLensFlareMadeAndChanged)
   Words want;
   for (const Words* w : {&lightning, &bands, &ring_bands, &flare}) append(want, *w);
   for (int i = 0; i < 4; ++i) append(want, {kNone, 1});  // 7/3, 10/8, 13/19, 1/22 stop
+  // 12: node 1's position y eased 0, 2.5, 5 and posed; no model nothing; vector 0x100 and
+  // component 4 stop.
+  append(want, {14, 14, 0, f(2.5f), f(5), f(5), 0xE04, kNone, 1, kNone, 1});
   append(want, {1, 1, 1, 1});
   EXPECT_EQ(part(3), want);
 }
@@ -284,12 +288,17 @@ TEST_F(ObjectCommands, DebugShapesTakeTheirWordsAndUnknownOnesStop) {
 
 TEST_F(ObjectCommands, EveryObjectEndsAndQemuAsRecompiled) {
   EXPECT_EQ(part(8), (Words{1, 1, 1, 1}));
-  const int stopped[] = {0, 2, 14, 15, 16, 20, 21, 7, 10, 13, 1, 6, 8, 9, 11, 33, 33};
+  // Each instance stopped, in order: its command and what was wrong.
+  const std::pair<int, const char*> stopped[] = {
+      {0, "sub-code"},  {2, "sub-code"},  {14, "sub-code"}, {15, "sub-code"},    {16, "sub-code"},
+      {20, "sub-code"}, {21, "sub-code"}, {7, "sub-code"},  {10, "sub-code"},    {13, "sub-code"},
+      {1, "sub-code"},  {12, "node vector"}, {12, "node vector"}, {6, "sub-code"}, {8, "sub-code"},
+      {9, "sub-code"},  {11, "sub-code"}, {33, "debug shape"}, {33, "sub-code"}};
   ASSERT_EQ(lines_.size(), std::size(stopped));
   for (std::size_t i = 0; i < lines_.size(); ++i) {
-    const std::string c = std::to_string(stopped[i]);
-    const std::string what = i + 2 == lines_.size() ? "debug shape" : "sub-code";
-    EXPECT_EQ(lines_[i], "[game] effect script opcode 90 sub " + c + " at +0x0: unknown " + what + " of effect command " + c + "\n");
+    const std::string c = std::to_string(stopped[i].first), what = stopped[i].second;
+    const std::string reason = what == "node vector" ? "no such node vector" : "unknown " + what;
+    EXPECT_EQ(lines_[i], "[game] effect script opcode 90 sub " + c + " at +0x0: " + reason + " of effect command " + c + "\n");
   }
   EXPECT_EQ(qemu_, log_) << test_support::first_word_difference(effect_test::bytes_of(log_), effect_test::bytes_of(qemu_));
 }

@@ -117,7 +117,8 @@ TEST(EffectScriptAssembled, EffectCommandFormsTakeTheWordsTheirShapesWrite) {
       "effect_spline_band",  "effect_flare",        "effect_ring_band",    "effect_ring_band_on_fighter",
       "effect_tether",       "effect_tether_on_nodes", "effect_weapon_trail", "effect_strands",
       "effect_strands_along", "effect_emit_trail",  "effect_emit_trail_owned",
-      "effect_chain_band",   "effect_chain_band_rooted", "effect_debug_capsule", "effect_debug_line"};
+      "effect_chain_band",   "effect_chain_band_rooted", "effect_debug_capsule", "effect_debug_line",
+      "effect_node_tween"};
   std::vector<Case> cases;
   for (const sa::CommandForm& form : effect_forms()) {
     if (form.group != 90 || left_out.count(form.name) != 0 || (form.sub & 0xFF) == kFadingLightCommand) continue;

@@ -10,6 +10,8 @@
 #include "effects/system/effect_system.h"
 #include "effects/system/eft_kills.h"
 #include "object_blocks.h"
+#include "render3d/model/mdl_nodes.h"
+#include "render3d/model/model_node.h"
 #include "script_program.h"
 #include "shared/fighter_object.h"
 #include "three_node_model.h"
@@ -245,6 +247,34 @@ void lens_flare(EftScript* s) {
   result_put(run(s, {cmd(13, 22, kImm), 0, imm, 0}));
 }
 
+// Command 12 eases node 1's position y to 5 over 2 frames in its own task (stepped with no
+// instance on the list), which marks the node posed; an unknown vector or component stops.
+void node_tween() {
+  use_node_states(node_model, true);
+  const uint32_t model = address(&node_model.instance);
+  EftScript* s = EftScriptStart(1, 0, 0, kList);
+  s->program_base = reinterpret_cast<uint8_t*>(program);
+  result_put(run(s, {cmd(12, 0, kImm), 2, imm, model, imm, 1, imm, 0x200, imm, 1, imm, f32(5), imm, f32(1)}));
+  result_put(run(s, {cmd(12, 0, kImm), 2, imm, 0, imm, 1, imm, 0x200, imm, 1, imm, f32(5), imm, f32(1)}));
+  EftScriptFree(s);
+  const ModelNode* n = reinterpret_cast<const ModelNode*>(MdlNodeState(&node_model.instance, 1));
+  for (int frame = 0; frame < 3; ++frame) {
+    result_put(f32(n->position[1]));
+    TaskSendList(kList, kTaskStep, 0);
+  }
+  result_put(f32(n->position[1]));
+  result_put(n->flags & 0xE04);
+  const uint32_t wrong[][2] = {{0x100, 1}, {0x400, 4}};
+  for (const auto& w : wrong) {
+    EftScript* t = EftScriptStart(1, 0, 0, kList);
+    t->program_base = reinterpret_cast<uint8_t*>(program);
+    result_put(run(t, {cmd(12, 0, kImm), 2, imm, model, imm, 1, imm, w[0], imm, w[1], imm, 0, imm, 0}));
+    result_put((t->flags & kEftFaulted) != 0);
+    EftScriptFree(t);
+  }
+  use_node_states(node_model, false);
+}
+
 }  // namespace
 
 void report_node_commands() {
@@ -270,6 +300,7 @@ void report_node_commands() {
     result_put((t->flags & kEftFaulted) != 0);
     EftScriptFree(t);
   }
+  node_tween();
   EftKillAll();
   TaskSendList(kList, kTaskStep, 0);
   for (int i = 0; i < 4; ++i) result_put(free_items(GameEffects.pools[pools[i]]) == free_before[i]);
