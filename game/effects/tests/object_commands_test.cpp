@@ -154,8 +154,9 @@ TEST_F(ObjectCommands, ScreenEffectsAndRibbonsMadeAsTheirCreatorsMakeThemAndChan
   EXPECT_EQ(part(2), want);
 }
 
-// Lightning emitters, spline bands, ring bands, the lens flare and node tweens on the three-node
-// model: the words each row takes, made as the spawn routines make them, the fields written.
+// Lightning emitters, spline bands, ring bands, the lens flare, node tweens, messages and node
+// queries on the three-node model: the words each row takes, made as the spawn routines make
+// them, the fields written.
 TEST_F(ObjectCommands, LightningSplineAndRingBandsAndTheLensFlareMadeAndChanged) {
   const u32 t = 1;
   const auto f = [](float v) { return std::bit_cast<u32>(v); };
@@ -204,6 +205,12 @@ TEST_F(ObjectCommands, LightningSplineAndRingBandsAndTheLensFlareMadeAndChanged)
   // 12: node 1's position y eased 0, 2.5, 5 and posed; no model nothing; vector 0x100 and
   // component 4 stop.
   append(want, {14, 14, 0, f(2.5f), f(5), f(5), 0xE04, kNone, 1, kNone, 1});
+  // 31/0 and 1: the kill words left (the fighter's owner id 100 for a negative id, the owner
+  // only then); queries 1, 5, 6 the model and node matrices; 2 and 4 the point (1, 0, 0) on
+  // node 1 brought up to date (its local matrix, 7 along X); 0 halfway to node 2; 3 a
+  // direction; query 7 and sub-code 2 stop.
+  append(want, {8, 1010, 100, t, 10, 7, t, 4, t, 6, t, 6, t});
+  append(want, {9, f(8), 0, 0, 9, f(8), 0, 0, 12, f(3.5f), 0, 0, 8, 0, 0, f(-1), kNone, 1, kNone, 1});
   append(want, {1, 1, 1, 1});
   EXPECT_EQ(part(3), want);
 }
@@ -292,12 +299,12 @@ TEST_F(ObjectCommands, EveryObjectEndsAndQemuAsRecompiled) {
   const std::pair<int, const char*> stopped[] = {
       {0, "sub-code"},  {2, "sub-code"},  {14, "sub-code"}, {15, "sub-code"},    {16, "sub-code"},
       {20, "sub-code"}, {21, "sub-code"}, {7, "sub-code"},  {10, "sub-code"},    {13, "sub-code"},
-      {1, "sub-code"},  {12, "node vector"}, {12, "node vector"}, {6, "sub-code"}, {8, "sub-code"},
+      {1, "sub-code"},  {12, "node vector"}, {12, "node vector"}, {31, "node query"}, {31, "sub-code"}, {6, "sub-code"}, {8, "sub-code"},
       {9, "sub-code"},  {11, "sub-code"}, {33, "debug shape"}, {33, "sub-code"}};
   ASSERT_EQ(lines_.size(), std::size(stopped));
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const std::string c = std::to_string(stopped[i].first), what = stopped[i].second;
-    const std::string reason = what == "node vector" ? "no such node vector" : "unknown " + what;
+    const std::string reason = what.starts_with("node") ? "no such " + what : "unknown " + what;
     EXPECT_EQ(lines_[i], "[game] effect script opcode 90 sub " + c + " at +0x0: " + reason + " of effect command " + c + "\n");
   }
   EXPECT_EQ(qemu_, log_) << test_support::first_word_difference(effect_test::bytes_of(log_), effect_test::bytes_of(qemu_));

@@ -3,6 +3,7 @@
 // against its spawn routine's from the same words, field by field but for its own list links,
 // then each changing row's field, null objects taking the same words and unknown sub-codes
 // stopping the instance.
+#include "core/base/sys_work.h"
 #include "core/base/task.h"
 #include "effects/commands/eft_commands.h"
 #include "effects/objects/eft_flare.h"
@@ -275,6 +276,49 @@ void node_tween() {
   use_node_states(node_model, false);
 }
 
+// Command 31: messages to list 21 (no tasks) leave their kill words; node queries on the
+// fighter and the model; query 7 stops.
+void messages_and_queries() {
+  const uint32_t owner = address(&node_fighter), model = address(&node_model.instance);
+  EftScript* s = EftScriptStart(1, 0, 0, kList);
+  s->program_base = reinterpret_cast<uint8_t*>(program);
+  result_put(run(s, {cmd(31, 0, kImm), 1010, imm, static_cast<uint32_t>(-1), imm, owner, imm, 21}));
+  result_put(GameSysWork.kill_code);
+  result_put(GameSysWork.kill_target);
+  result_put(GameSysWork.msg_owner == &node_fighter);
+  result_put(run(s, {cmd(31, 1, kImm), 1016, imm, 7, imm, owner, imm, 21, imm, 0}));
+  result_put(GameSysWork.kill_target);
+  result_put(GameSysWork.msg_owner == nullptr);
+  // 10: n in the head word's top byte; the answers through the first operand (r3-r5).
+  const auto query = [](uint32_t n) { return 90 | (31u << 8) | (10u << 16) | (n << 24); };
+  result_put(run(s, {query(1), kReg3, imm, owner}));
+  result_put(static_cast<uint32_t>(s->threads[0]->r[3]) == model);
+  result_put(run(s, {query(5), kReg3, imm, owner, imm, 1}));
+  result_put(static_cast<uint32_t>(s->threads[0]->r[3]) == address(node_model.bones[1].world));
+  result_put(run(s, {query(6), kReg3, imm, model, imm, 2}));
+  result_put(static_cast<uint32_t>(s->threads[0]->r[3]) == address(node_model.bones[2].world));
+  const auto put_r3 = [&] {
+    for (int r = 3; r < 6; ++r) result_put(static_cast<uint32_t>(s->threads[0]->r[r]));
+  };
+  result_put(run(s, {query(2), kReg3, imm, owner, imm, 1, f32(100), 0, 0}));
+  put_r3();
+  result_put(run(s, {query(4), kReg3, imm, model, imm, 1, f32(100), 0, 0}));
+  put_r3();
+  result_put(run(s, {query(0), kReg3, imm, owner, imm, 1, imm, owner, imm, 2, imm, f32(0.5f)}));
+  put_r3();
+  result_put(run(s, {query(3), kReg3, imm, owner, imm, 1, static_cast<uint32_t>(-0x4000), 0}));
+  put_r3();
+  EftScriptFree(s);
+  const uint32_t wrong[] = {query(7), cmd(31, 2, kImm)};
+  for (const uint32_t w : wrong) {
+    EftScript* t = EftScriptStart(1, 0, 0, kList);
+    t->program_base = reinterpret_cast<uint8_t*>(program);
+    result_put(run(t, {w, 0}));
+    result_put((t->flags & kEftFaulted) != 0);
+    EftScriptFree(t);
+  }
+}
+
 }  // namespace
 
 void report_node_commands() {
@@ -301,6 +345,7 @@ void report_node_commands() {
     EftScriptFree(t);
   }
   node_tween();
+  messages_and_queries();
   EftKillAll();
   TaskSendList(kList, kTaskStep, 0);
   for (int i = 0; i < 4; ++i) result_put(free_items(GameEffects.pools[pools[i]]) == free_before[i]);
