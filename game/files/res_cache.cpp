@@ -2,6 +2,7 @@
 
 #include "core/base/pin.h"
 #include "core/platform/platform.h"
+#include "effects/commands/eft_commands.h"
 #include "files/file_access.h"
 #include "files/res_model.h"
 #include "files/res_particles.h"
@@ -27,12 +28,14 @@ struct Extension {
   const char* text;
 };
 
-// The order in which a request's first type bit picks the path's extension.
+// The order in which a request's first type bit picks the path's extension. An effect data set
+// is looked up by its ".par" file, the name its entry is kept under, so that a second request
+// finds the loaded set.
 constexpr Extension kExtensions[] = {
     {kResModel, ".gmo"},   {kResMotion, ".mot"}, {kResScript, ".seq"}, {kResCollision, ".col"},
     {kResFan, ".fan"},     {kResBpo, ".bpo"},    {kResAmo, ".amo"},    {kResTexDict, ".ttd"},
     {kResTuv, ".tuv"},     {kResBam, ".bam"},    {kResMil, ".mil"},    {kResPbd, ".pbd"},
-    {kResPhd, ".phd"},     {kResPef, ".pef"}};
+    {kResPhd, ".phd"},     {kResPef, ".pef"},    {kResParticles, ".par"}};
 
 // The type a plain name's extension gives.
 constexpr Extension kNameTypes[] = {{kResModel, "gmo"}, {kResMotion, "mot"}, {kResParticles, "ptl"},
@@ -154,7 +157,7 @@ bool usable(uint32_t type, void* data, uint32_t size) {
   }
 }
 
-// An effect data set is named by the request's name: its type has no extension of its own.
+// An effect data set loads two files from the request's name: its dictionary and its ".par".
 ResEntry* load(const char* name, const char* path, uint32_t flags) {
   const uint32_t type = first_type(flags, kLoadOrder, sizeof kLoadOrder / sizeof kLoadOrder[0]);
   if (type == kResModel) return res_load_model(path, flags);
@@ -307,7 +310,10 @@ void ResWalk(void) {}
 
 void* ResLoadFile(const char* path, uint32_t flags) {
   if ((flags & kResVram) != 0) return FileLoadVram(path);
-  return FileLoad(path, (flags & kResHeapTop) != 0 ? kFileLoadTop : kFileLoadHeap, 0);
+  if ((flags & kResHeapTop) != 0) return FileLoad(path, kFileLoadTop, 0);
+  void* data = FileLoad(path, kFileLoadHeap, 0);
+  if (data != nullptr) EftLoadHook(path);
+  return data;
 }
 
 void* ResParChunk(const void* par, uint32_t size, const char* wanted) {

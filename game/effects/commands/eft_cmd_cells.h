@@ -15,7 +15,7 @@ namespace eft_cmd {
 
 // One command instruction's operands as they are fetched.
 struct Instr {
-  uint32_t* cells[6];
+  uint32_t* cells[8];
   uint32_t* next;  // the words after the operands
 };
 

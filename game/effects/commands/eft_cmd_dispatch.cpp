@@ -4,10 +4,13 @@
 extern "C" {
 
 const EftCmdFn EftCmdTable[kEftCommands] = {
-    EftCmdTint, nullptr, EftCmdRing, EftCmdStreak, EftCmdSwingSheet, nullptr, nullptr, nullptr, nullptr, nullptr,  // 0-9
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 10-19
-    nullptr, nullptr, nullptr, nullptr, nullptr, EftCmdEmitter, EftCmdParticle, EftCmdFrame, nullptr, nullptr,  // 20-29
-    nullptr, nullptr, EftCmdFighter, nullptr,                                                  // 30-33
+    EftCmdTint, EftCmdRingBand, EftCmdRing, EftCmdStreak, EftCmdSwingSheet, nullptr, EftCmdTether, EftCmdLightning,
+    EftCmdStrands, EftCmdEmitTrail,  // 0-9
+    EftCmdSplineBand, EftCmdChainBand, EftCmdNodeTween, EftCmdLensFlare, EftCmdRipple, EftCmdTrailRibbon, EftCmdScreenWave, nullptr,
+    nullptr, nullptr,  // 10-19
+    EftCmdBeam, EftCmdScreenBreak, nullptr, nullptr, nullptr, EftCmdEmitter, EftCmdParticle, EftCmdFrame, nullptr,
+    nullptr,  // 20-29
+    nullptr, EftCmdMessage, EftCmdFighter, EftCmdDebugShape,  // 30-33
 };
 
 uint32_t* EftCmdDispatch(void* context, void* thread, uint32_t* pc, int caller) {

@@ -44,6 +44,10 @@ uint32_t* EftCmdMalformed(void* context, uint32_t* pc, int caller, const char* r
 // Both result registers, first then second.
 void EftCmdSetResults(void* thread, uint32_t value, int caller);
 
+// Called by the resource cache after a file loaded into the main heap, with its path; does
+// nothing.
+void EftLoadHook(const char* path);
+
 // Random angles in 16-bit units from `EftRandInt`(low, high): r x 256 for r in 0-15, else 0;
 // 0x7000 - r x 0x1000 with r wrapped into 0-15; r x 0x1000 for r in 0-8, else 0.
 int32_t EftRandFineAngle(int32_t low, int32_t high);
@@ -55,9 +59,25 @@ uint32_t* EftCmdTint(void* context, void* thread, uint32_t* pc, uint32_t sub, in
 uint32_t* EftCmdRing(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdStreak(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdSwingSheet(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
+uint32_t* EftCmdRingBand(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
+uint32_t* EftCmdTether(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
+uint32_t* EftCmdStrands(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
+uint32_t* EftCmdEmitTrail(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
+uint32_t* EftCmdChainBand(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
+uint32_t* EftCmdLightning(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
+uint32_t* EftCmdSplineBand(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
+uint32_t* EftCmdNodeTween(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
+uint32_t* EftCmdLensFlare(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
+uint32_t* EftCmdRipple(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
+uint32_t* EftCmdTrailRibbon(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
+uint32_t* EftCmdScreenWave(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
+uint32_t* EftCmdBeam(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
+uint32_t* EftCmdScreenBreak(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdEmitter(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdParticle(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdFrame(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
+uint32_t* EftCmdMessage(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
+uint32_t* EftCmdDebugShape(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 uint32_t* EftCmdFighter(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller);
 
 SDK_EXTERN_C_END

@@ -111,7 +111,14 @@ TEST(EffectScriptAssembled, EffectCommandFormsTakeTheWordsTheirShapesWrite) {
       "effect_tint_plain",   "effect_ring",         "effect_ring_plain",   "effect_ring_two_blocks",
       "effect_ring_on_matrix", "effect_ring_on_node", "effect_ring_held",  "effect_ring_oriented",
       "effect_streak",       "effect_streak_timed", "effect_streak_at",    "effect_swing",
-      "effect_swing_edges",  "effect_swing_timed"};
+      "effect_swing_edges",  "effect_swing_timed",  "effect_ripple",       "effect_trail_ribbon",
+      "effect_screen_wave",  "effect_screen_wave_tagged", "effect_beam",     "effect_shock_ring",
+      "effect_shatter",      "effect_lightning",    "effect_lightning_around", "effect_lightning_around_point",
+      "effect_spline_band",  "effect_flare",        "effect_ring_band",    "effect_ring_band_on_fighter",
+      "effect_tether",       "effect_tether_on_nodes", "effect_weapon_trail", "effect_strands",
+      "effect_strands_along", "effect_emit_trail",  "effect_emit_trail_owned",
+      "effect_chain_band",   "effect_chain_band_rooted", "effect_debug_capsule", "effect_debug_line",
+      "effect_node_tween"};
   std::vector<Case> cases;
   for (const sa::CommandForm& form : effect_forms()) {
     if (form.group != 90 || left_out.count(form.name) != 0 || (form.sub & 0xFF) == kFadingLightCommand) continue;

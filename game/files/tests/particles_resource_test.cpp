@@ -77,6 +77,28 @@ TEST(ParticleResources, ASetHoldsItsFilesAndSectionsAndEveryRequestLoadsAnotherO
   EXPECT_EQ(guest.heap_used(), before);
 }
 
+TEST(ParticleResources, ASecondRequestOfOneSetFindsTheLoadedEntryAndLoadsNothing) {
+  TexDictGuest guest;
+  guest.reset({{"eft/a_psp.ttd", dictionary()}, {"eft/a.par", par(aw::write_ptl_section(ptl()))}});
+  const u32 before = guest.heap_used();
+  const u32 first = guest.resource("eft/a", kParticles);
+  ASSERT_NE(first, 0u);
+  const u32 loaded = guest.heap_used();
+  // The same set by its name, with another extension and by its file's name: one entry.
+  for (const char* name : {"eft/a", "eft/a.ptl", "eft/a.par"}) {
+    EXPECT_EQ(guest.resource(name, kParticles), first) << name;
+    EXPECT_EQ(guest.heap_used(), loaded) << name << " loaded again";
+  }
+  const u32 fresh = guest.resource("eft/a", kParticles | 0x100000);
+  EXPECT_NE(fresh, first) << "skipping the lookup loads anew";
+  EXPECT_GT(guest.heap_used(), loaded);
+  guest.release_entry(fresh);
+  guest.release_entry(first);
+  ASSERT_EQ(guest.heap_used(), before);
+  EXPECT_NE(guest.resource("eft/a", kParticles), 0u);
+  EXPECT_EQ(guest.heap_used(), loaded) << "a released set is loaded again";
+}
+
 TEST(ParticleResources, SetsThatCannotBeUsedAreRefusedWithNothingKept) {
   std::vector<u8> outside = aw::write_ptl_section(ptl());
   outside[4] = 3;  // three offsets, the third over the first definition's bytes

@@ -646,12 +646,13 @@ TEST(GameScriptCommands, LayoutTextTablesAreRelocatedInPlace) {
 // instruction found after the ten words, the reset through the head word alone; in both
 // builds. The frame command without an emitter answers 0 in both, and a null frame's row
 // takes its words. A plain tint made from five words answers itself in r21 and r19, and its
-// pass mask changes through r21 (its hold the second word).
+// pass mask changes through r21 (its hold the second word). A screen wave made from a block
+// of the script's data (through the package's data) answers itself in both registers.
 TEST(ScriptCommands, EffectCommandsThroughGroup90) {
   const auto check = [](const std::vector<ScriptRun>& runs) {
     ASSERT_GT(runs.size(), static_cast<std::size_t>(kEffects));
     const std::vector<u32>& g = runs[kEffects].globals;
-    ASSERT_EQ(g.size(), 14u);
+    ASSERT_EQ(g.size(), 18u);
     EXPECT_NE(g[7], 0u);
     EXPECT_EQ(g[0], g[7]);
     EXPECT_EQ(g[1], g[7]);
@@ -666,6 +667,10 @@ TEST(ScriptCommands, EffectCommandsThroughGroup90) {
     EXPECT_EQ(g[11], g[10]);
     EXPECT_EQ(g[12], 0x40u);
     EXPECT_EQ(g[13], 4u);
+    EXPECT_NE(g[14], 0u);  // the screen wave from the package's data
+    EXPECT_EQ(g[15], g[14]);
+    EXPECT_EQ(g[16], 0x20u);
+    EXPECT_EQ(g[17], 0xFF8040C0u);
   };
   check(runs_of(recompiled()));
   check(runs_of(test_support::qemu_output(TALVOK_QEMU_MIPSEL, GAME_SCRIPT_CMDS_PROGRAM_LINUX_ELF)));

@@ -18,6 +18,7 @@
 #include "render3d/view/view_camera.h"
 #include "fighters/stage_col_ray.h"
 #include "script_program.h"
+#include "three_node_model.h"
 #include "shared/fighter_object.h"
 
 namespace script_test {
@@ -30,17 +31,9 @@ constexpr uint32_t imm = kImm << 24;
 // A definition and its particle program's bytes.
 constexpr uint32_t kDefBytes = sizeof(EftpsDef) + 8;
 
-struct Model {
-  GmoBone bones[3];
-  GmoBone* bone_list[3];
-  GmoModel gmo;
-  int16_t nodes[4];
-  ModelInstance instance;
-};
-
 FIXED_ADDRESS alignas(4) uint8_t defs[2][kDefBytes];
 FIXED_ADDRESS EftpsDef* def_list[2];
-FIXED_ADDRESS Model model;
+FIXED_ADDRESS ThreeNodeModel model;
 FIXED_ADDRESS FighterObject fighter, rival;
 FIXED_ADDRESS float place[4];
 FIXED_ADDRESS alignas(16) SdkMat4 held;
@@ -66,22 +59,7 @@ void make_fixture() {
   slot.defs = def_list;
   slot.def_count = 2;
   GameEftSlots.first[kSlot] = 0;
-  memset(&model, 0, sizeof model);
-  const float quarter[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1};
-  for (int b = 0; b < 3; ++b) {
-    sdk_mat4_identity(reinterpret_cast<SdkMat4*>(model.bones[b].world));
-    sdk_mat4_identity(reinterpret_cast<SdkMat4*>(model.bones[b].local));
-    model.bone_list[b] = &model.bones[b];
-  }
-  memcpy(model.bones[1].world, quarter, sizeof quarter);
-  model.bones[2].world[14] = 5.0f;
-  model.bones[1].local[12] = 7.0f;
-  model.gmo.bones = model.bone_list;
-  model.gmo.bone_count = 3;
-  model.nodes[0] = 3;
-  for (int n = 0; n < 3; ++n) model.nodes[1 + n] = static_cast<int16_t>(n);
-  model.instance.model = &model.gmo;
-  model.instance.nodes = model.nodes;
+  build_three_node_model(model);
   memset(&fighter, 0, sizeof fighter);
   memset(&rival, 0, sizeof rival);
   fighter.model = rival.model = address(&model.instance);

@@ -209,6 +209,18 @@ void report_object_commands() {
   result_put(kMark);
   report_kinds();
   result_put(kMark);
+  report_screen_commands();
+  result_put(kMark);
+  report_node_commands();
+  result_put(kMark);
+  report_tether_commands();
+  result_put(kMark);
+  report_strand_commands();
+  result_put(kMark);
+  report_chain_commands();
+  result_put(kMark);
+  report_debug_commands();
+  result_put(kMark);
   // Every object ends with the kill-all.
   EftKillAll();
   for (const int list : kTintLists) TaskSendList(list, kTaskStep, 0);

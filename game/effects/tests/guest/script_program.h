@@ -77,5 +77,11 @@ void report_bindings();
 void report_keyframes();
 void report_emitter_commands();
 void report_object_commands();
+void report_screen_commands();
+void report_node_commands();
+void report_tether_commands();
+void report_strand_commands();
+void report_chain_commands();
+void report_debug_commands();
 
 }  // namespace script_test

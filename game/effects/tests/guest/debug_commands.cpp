@@ -1,0 +1,33 @@
+// Command 33 from an effect script: each debug shape takes its words and draws nothing; an
+// unknown shape or sub-code stops the instance.
+#include "effects/commands/eft_commands.h"
+#include "script_program.h"
+
+namespace script_test {
+namespace {
+
+constexpr uint32_t imm = kImm << 24;
+
+// The words an instruction takes in a new instance, and whether the instance stopped.
+template <uint32_t N>
+void put_run(const uint32_t (&words)[N]) {
+  EftScript* s = EftScriptStart(1, 0, 0, kList);
+  s->program_base = reinterpret_cast<uint8_t*>(program);
+  result_put(run(s, words));
+  result_put((s->flags & kEftFaulted) != 0);
+  EftScriptFree(s);
+}
+
+}  // namespace
+
+void report_debug_commands() {
+  put_run({cmd(33, 0, kImm), 0, 0, imm, 5, 0xFF});           // a sphere at a point
+  put_run({cmd(33, 0, kImm), 0, 1, imm, 5, 0xFF});           // a sphere by a matrix
+  put_run({cmd(33, 0, kImm), 0, 2, imm, 0, imm, 5, 0xFF});   // a capsule
+  put_run({cmd(33, 0, kImm), 0, 3, imm, 0, 0xFF, 1});        // a line
+  put_run({cmd(33, 1, kImm), 0});                            // skipped
+  put_run({cmd(33, 0, kImm), 0, 4, 0});                      // no shape 4
+  put_run({cmd(33, 2, kImm), 0});                            // no sub-code 2
+}
+
+}  // namespace script_test
