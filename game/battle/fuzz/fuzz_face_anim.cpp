@@ -14,6 +14,7 @@
 
 #include "game_battle_calls_program.h"
 #include "started_battle.h"
+#include "support/clock_at_zero.h"
 #include "support/fuzz_reader.h"
 #include "support/guest_call.h"
 
@@ -29,14 +30,6 @@ constexpr u32 kState = 528, kAction = 1512, kTimeStep = 1648, kBlinkPeriod = 436
 constexpr u32 kEntryBytes = 68, kEntryData = 52, kEntrySize = 56, kSteps = 300;
 
 u32 fighter(u32 i) { return GuestCall::kInput + kStride * i; }
-
-void call(GuestCall& guest, u32 function, std::initializer_list<u32> args) {
-  u32 result = 0;
-  if (!guest.call(function, args, result)) {
-    std::fprintf(stderr, "the guest stopped: %s\n", guest.runtime().error_text().c_str());
-    std::abort();
-  }
-}
 
 void fail(const char* what, u32 offset) {
   std::fprintf(stderr, "%s (offset %u)\n", what, offset);
@@ -67,10 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static GuestCall guest(game_battle_calls_program());
   static const std::vector<u8> image = started_battle_image(guest, [] {
     u32 slot = 0;
-    call(guest, symbols::sym_battle_math_start, {});
+    test_support::register_clock_at_zero(guest.runtime());
+    battle_call(guest, symbols::sym_battle_math_start, {});
     guest.call(symbols::sym_battle_add, {fighter(0), 0}, slot);
     guest.call(symbols::sym_battle_add, {fighter(1), 1}, slot);
-    call(guest, symbols::sym_face_fixture, {fighter(0), fighter(1)});
+    battle_call(guest, symbols::sym_face_fixture, {fighter(0), fighter(1)});
   });
   if (size < 10 || size > 3 * kMostBytes + 10) return 0;
   guest.restore_image(image);
@@ -102,16 +96,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::vector<u8> fighter_before = bytes_at(guest, f, kObjectBytes);
   const std::vector<u8> opponent_before = bytes_at(guest, o, kObjectBytes);
 
-  call(guest, symbols::sym_ChrFaceAnimStart, {f, 0});
+  battle_call(guest, symbols::sym_ChrFaceAnimStart, {f, 0});
   FuzzReader times{data, size};
   for (u32 step = 0; step < kSteps; ++step) {
-    call(guest, symbols::sym_ChrFaceAnimStep, {f, 0, 0});
-    call(guest, symbols::sym_ChrBlinkTick, {f});
-    if (step % 10 == 9) call(guest, symbols::sym_ChrFaceAnimAt, {f, times.word() % 0x20000, 0, 0});
+    battle_call(guest, symbols::sym_ChrFaceAnimStep, {f, 0, 0});
+    battle_call(guest, symbols::sym_ChrBlinkTick, {f});
+    if (step % 10 == 9) battle_call(guest, symbols::sym_ChrFaceAnimAt, {f, times.word() % 0x20000, 0, 0});
   }
 
   for (u32 k = 0; k < 3; ++k) {
-    if (bytes_at(guest, offsets[k], static_cast<u32>(files[k].size())) != files[k]) fail("a resource was written", k);
+    const u32 at = GuestCall::kInput + offsets[k];
+    if (bytes_at(guest, at, static_cast<u32>(files[k].size())) != files[k]) fail("a resource was written", k);
   }
   const std::vector<u8> fighter_after = bytes_at(guest, f, kObjectBytes);
   const std::vector<u8> opponent_after = bytes_at(guest, o, kObjectBytes);
