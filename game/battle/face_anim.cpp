@@ -20,6 +20,7 @@ constexpr uint32_t kPoseFlags = 0xE04;
 constexpr int32_t kEyeMaterialForm = 20, kBlinkOpen = 3, kBlinkShut = 4, kLookNode = 7;
 constexpr int32_t kSeqPoseA = 1, kSeqPoseB = 2, kSeqFrames = 3, kSeqMode = 4, kSeqSteps = 5;
 constexpr float kDegreesPerUnit = 360.0f / 65536.0f;
+constexpr uint32_t kAnimHeader = 16;  // a ".fan" resource's words before its keys
 
 ModelInstance* model_of(const FighterObject* f) { return reinterpret_cast<ModelInstance*>(static_cast<uintptr_t>(f->model)); }
 
@@ -28,7 +29,8 @@ const ResEntry* entry_at(uint32_t address) { return reinterpret_cast<const ResEn
 const FacePose* pose_of(const FighterObject* f, int32_t k) {
   if (k < 0 || k >= kFacePoses) return nullptr;
   const ResEntry* e = entry_at(f->face_poses[k]);
-  return e != nullptr ? static_cast<const FacePose*>(e->data) : nullptr;
+  // A resource too short for a pose counts as missing.
+  return e != nullptr && e->size >= sizeof(FacePose) ? static_cast<const FacePose*>(e->data) : nullptr;
 }
 
 // A mouth sequence's words and how many there are.
@@ -79,10 +81,21 @@ void apply_key(FighterObject* f, const FaceAnim* anim, const FaceKey* keys, int3
   }
 }
 
-bool resolve(const FighterObject* f, const FaceAnim*& anim, const FaceKey*& keys) {
-  if (anim == nullptr) anim = reinterpret_cast<const FaceAnim*>(static_cast<uintptr_t>(f->face_anim_data));
+// The animation and its keys; the fighter's started animation only as far as its resource
+// reaches (a key count past the resource's end is cut to the whole keys it holds, a resource
+// shorter than the header holds none), through the header copy `held`.
+bool resolve(const FighterObject* f, const FaceAnim*& anim, const FaceKey*& keys, FaceAnim& held) {
+  const auto* started = reinterpret_cast<const FaceAnim*>(static_cast<uintptr_t>(f->face_anim_data));
+  if (anim == nullptr) anim = started;
   if (anim == nullptr) return false;
   if (keys == nullptr) keys = anim->keys;
+  if (anim == started) {
+    if (f->face_anim_size < kAnimHeader) return false;
+    const uint32_t room = (f->face_anim_size - kAnimHeader) / sizeof(FaceKey);
+    held.flags = anim->flags;
+    held.count = anim->count > 0 && static_cast<uint32_t>(anim->count) > room ? static_cast<int32_t>(room) : anim->count;
+    anim = &held;
+  }
   return anim->count > 0;
 }
 
@@ -140,7 +153,8 @@ int32_t look_eye(const FighterObject* f, int32_t e) {
 extern "C" {
 
 int32_t ChrFaceAnimStep(FighterObject* f, const FaceAnim* anim, const FaceKey* keys) {
-  if (!resolve(f, anim, keys)) return 0;
+  FaceAnim held;
+  if (!resolve(f, anim, keys, held)) return 0;
   const int32_t t = static_cast<int32_t>(f->face_time);
   apply_key(f, anim, keys, f->face_key, t, 1);
   ChrFaceLook(f, t, anim, keys);
@@ -149,7 +163,8 @@ int32_t ChrFaceAnimStep(FighterObject* f, const FaceAnim* anim, const FaceKey* k
 }
 
 void ChrFaceAnimAt(FighterObject* f, int32_t t, const FaceAnim* anim, const FaceKey* keys) {
-  if ((f->state_flags & kFighterRemoved) != 0 || !resolve(f, anim, keys)) return;
+  FaceAnim held;
+  if ((f->state_flags & kFighterRemoved) != 0 || !resolve(f, anim, keys, held)) return;
   int32_t i = 0;
   for (int32_t j = 1; j < anim->count; ++j) {
     if (keys[j].time <= t && keys[j].kind != kFaceKeyEmpty) i = j;

@@ -90,7 +90,10 @@ void ChrFaceAnimStart(FighterObject* f, int32_t n) {
   f->face_step = 2.0f * f->time_step;
   f->face_action = f->action;
   if (n < 64 && f->face_anims[n] != 0) {
-    f->face_anim_data = reinterpret_cast<uint32_t>(reinterpret_cast<const ResEntry*>(f->face_anims[n])->data);
+    // The size goes with the data: the key count in the file is not trusted past it.
+    const auto* entry = reinterpret_cast<const ResEntry*>(f->face_anims[n]);
+    f->face_anim_data = reinterpret_cast<uint32_t>(entry->data);
+    f->face_anim_size = entry->size;
   }
 }
 

@@ -13,7 +13,8 @@ SDK_EXTERN_C_BEGIN
 void ChrFaceDataLoad(FighterObject* fighter);
 // Releases each table's entries up to its first empty one (clearing them) and the two images.
 void ChrFaceDataFree(FighterObject* fighter);
-// Starts face animation n (nothing for a negative n); its data when resource n is loaded.
+// Starts face animation n (nothing for a negative n); its data and size when resource n is
+// loaded.
 void ChrFaceAnimStart(FighterObject* fighter, int32_t n);
 // Once a frame: the blink counter runs and a new period is drawn after each blink.
 void ChrBlinkTick(FighterObject* fighter);

@@ -140,7 +140,8 @@ typedef struct FighterObject {
   uint32_t face_eye_image;      /* +480: the fighter's own copies of the model's face images */
   uint8_t reserved_484[4];      /* +484 */
   uint32_t face_mouth_image;    /* +488 */
-  uint8_t reserved_492[8];      /* +492 */
+  uint8_t reserved_492[4];      /* +492 */
+  uint32_t face_anim_size;      /* +496: the bytes of that data: its keys are read no further */
   uint32_t face_anim_data;      /* +500: the current face animation's data */
   uint32_t package_data;        /* +504: a pointer into the script's package, set by script */
   uint8_t reserved_508[8];      /* +508 */
@@ -535,6 +536,7 @@ SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, speed_side) == 1364, "Fig
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, blink_period) == 436, "FighterObject blink period");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, lift_armed) == 460, "FighterObject lift armed");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, face_word_472) == 472, "FighterObject face word");
+SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, face_anim_size) == 496, "FighterObject face animation size");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, face_anim_data) == 500, "FighterObject face animation data");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, guard_breaks) == 672, "FighterObject guard breaks");
 SHARED_STATIC_ASSERT(__builtin_offsetof(FighterObject, revival_hit_timer) == 11216, "FighterObject revival hit timer");

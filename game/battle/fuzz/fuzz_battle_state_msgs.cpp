@@ -34,14 +34,6 @@ struct Kind {
 
 u32 fighter(u32 i) { return GuestCall::kInput + kStride * i; }
 
-void call(GuestCall& guest, u32 function, std::initializer_list<u32> args) {
-  u32 result = 0;
-  if (!guest.call(function, args, result)) {
-    std::fprintf(stderr, "the guest stopped: %s\n", guest.runtime().error_text().c_str());
-    std::abort();
-  }
-}
-
 void fail(const char* what, u32 f) {
   std::fprintf(stderr, "%s (fighter at 0x%08X)\n", what, f);
   std::abort();
@@ -112,9 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     for (u32 i = 0; i < kind.bytes; ++i) memory.store8(kRecord + i, static_cast<u8>(in.byte()));
     for (u32 i = kind.bytes; i < 64; ++i) memory.store8(kRecord + i, 0);
     if (kind.entry == symbols::sym_ChrNetTakePosition) {
-      call(guest, kind.entry, {f, kRecord, in.byte() % 4 - 1});
+      battle_call(guest, kind.entry, {f, kRecord, in.byte() % 4 - 1});
     } else {
-      call(guest, kind.entry, {f, kRecord});
+      battle_call(guest, kind.entry, {f, kRecord});
     }
     check(guest, fighter(0));
     check(guest, fighter(1));

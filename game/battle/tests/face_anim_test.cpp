@@ -12,7 +12,8 @@ namespace battle_test {
 namespace {
 
 constexpr u32 kAnim = 416, kTime = 420, kKey = 424, kStep = 428, kBlinkCounter = 432, kBlinkPeriod = 436,
-              kEye = 444, kMouth = 448, kLiftTarget = 452, kLiftFrames = 456, kLiftArmed = 460, kAnimData = 500;
+              kEye = 444, kMouth = 448, kLiftTarget = 452, kLiftFrames = 456, kLiftArmed = 460, kAnimSize = 496,
+              kAnimData = 500;
 constexpr u32 kNodeFlags = 0, kNodeSecond = 32, kNodePosition = 64, kNodeHeight = 68;
 constexpr u32 kEyeSlotKey = 150u << 16, kMouthSlotKey = 166u << 16;
 
@@ -46,6 +47,7 @@ struct Face {
       g.store(k + 12, static_cast<u32>(keys[i].mouth));
     }
     g.store(f + kAnimData, a);
+    g.store(f + kAnimSize, 16 + 16 * static_cast<u32>(keys.size()));
     g.store(f + kAnim, 1);
     g.storef(f + kTime, 0.0f);
     g.store(f + kKey, 0);
@@ -76,6 +78,40 @@ TEST(Face, TheStepAnswersUntilPastTheLastKey) {
   EXPECT_EQ(t.step(), 0u) << "no animation";
   t.anim({});
   EXPECT_EQ(t.step(), 0u) << "no keys";
+}
+
+// A resource that holds fewer keys than its count: no key past its end is read.
+TEST(Face, KeysAreReadOnlyAsFarAsTheResourceReaches) {
+  Face t;
+  // Keys 2 to 99 lie past the resource; were they read, the last would end at time 100000
+  // and show eye 2 at a late time.
+  std::vector<Key> keys = {{0, -1, -1, -1}, {60, -1, 1, -1}};
+  keys.resize(100, {0, -1, 2, -1});
+  keys.back().time = 100000;
+  t.anim(keys, 0, 2.0f);
+  const struct {
+    const char* name;
+    u32 size;
+  } kSizes[] = {{"two whole keys", 48}, {"two keys and part of a third", 60}};
+  for (const auto& c : kSizes) {
+    SCOPED_TRACE(c.name);
+    t.g.store(t.f + kAnimSize, c.size);
+    t.g.storef(t.f + kTime, 0.0f);
+    t.g.store(t.f + kKey, 0);
+    for (int i = 1; i <= 30; ++i) ASSERT_EQ(t.step(), 1u) << "step " << i;
+    EXPECT_EQ(t.step(), 0u) << "key 1 at time 60 is the last";
+    EXPECT_EQ(t.g.load(t.f + kEye), kEyeSlotKey + 1) << "the eye of key 1, not of a key past the end";
+    t.g.call(symbols::sym_ChrFaceAnimAt, {t.f, 200000, 0, 0});
+    EXPECT_EQ(t.g.load(t.f + kEye), kEyeSlotKey + 1);
+  }
+  t.g.store(t.f + kEye, 0);
+  for (u32 size : {0u, 12u, 16u, 31u}) {
+    t.g.store(t.f + kAnimSize, size);
+    t.g.storef(t.f + kTime, 0.0f);
+    EXPECT_EQ(t.step(), 0u) << size << " bytes hold no key";
+    t.g.call(symbols::sym_ChrFaceAnimAt, {t.f, 200000, 0, 0});
+    EXPECT_EQ(t.g.load(t.f + kEye), 0u) << size << " bytes show nothing";
+  }
 }
 
 TEST(Face, PoseKeysBlendTowardTheNextKey) {
@@ -116,6 +152,17 @@ TEST(Face, PoseKeysBlendTowardTheNextKey) {
   at.g.store(at.f + kState, 0x80);
   at.g.call(symbols::sym_ChrFaceAnimAt, {at.f, 0, 0, 0});
   EXPECT_FLOAT_EQ(at.node(kNodePosition), 10.0f) << "a removed object shows nothing";
+
+  Face short_pose;
+  short_pose.pose(0, 3, 3, 3, 3, 3, 3);
+  short_pose.anim({{0, 0, -1, -1}});
+  const u32 pose_entry = short_pose.g.load(short_pose.f + 352);
+  short_pose.g.store(pose_entry + 56, 27);
+  short_pose.step();
+  EXPECT_EQ(short_pose.node(kNodePosition), 0.0f) << "a resource shorter than a pose is missing";
+  short_pose.g.store(pose_entry + 56, 28);
+  short_pose.step();
+  EXPECT_FLOAT_EQ(short_pose.node(kNodePosition), 3.0f);
 }
 
 TEST(Face, CycleKeysSwingTheMouthBetweenTwoPoses) {

@@ -7,7 +7,8 @@ namespace fighters_test {
 namespace {
 
 constexpr u32 kFighter = GuestCall::kInput + 0x40000, kEntry = kFighter + 0x3000;
-constexpr u32 kAnim = 416, kTime = 420, kStep = 428, kBlink = 432, kPeriod = 436, kFaceAction = 440, kData = 500;
+constexpr u32 kAnim = 416, kTime = 420, kStep = 428, kBlink = 432, kPeriod = 436, kFaceAction = 440, kSize = 496,
+              kData = 500;
 
 TEST(FaceData, AnAnimationStartsWithItsLoadedData) {
   FightersGuest g;
@@ -16,6 +17,7 @@ TEST(FaceData, AnAnimationStartsWithItsLoadedData) {
   g.store(kFighter + 1512, 77);
   g.store(kFighter + 96 + 4 * 2, kEntry);
   g.store(kEntry + 52, 0x1234560);
+  g.store(kEntry + 56, 80);
   g.store(kFighter + kTime, bits(9.0f));
   g.call(symbols::sym_ChrFaceAnimStart, {kFighter, 5});
   EXPECT_EQ(g.load(kFighter + kAnim), 5u);
@@ -25,6 +27,7 @@ TEST(FaceData, AnAnimationStartsWithItsLoadedData) {
   EXPECT_EQ(g.load(kFighter + kData), 0u) << "animation 5 is not loaded";
   g.call(symbols::sym_ChrFaceAnimStart, {kFighter, 2});
   EXPECT_EQ(g.load(kFighter + kData), 0x1234560u);
+  EXPECT_EQ(g.load(kFighter + kSize), 80u) << "the resource's size goes with its data";
   g.call(symbols::sym_ChrFaceAnimStart, {kFighter, static_cast<u32>(-1)});
   EXPECT_EQ(g.load(kFighter + kAnim), 2u) << "a negative animation starts nothing";
 }

@@ -59,6 +59,7 @@
 #include "battle/mode3_rules.h"
 #include "battle/mode3_tournament.h"
 #include "fighters/chr_boost_mode.h"
+#include "fighters/chr_face_data.h"
 #include "fighters/chr_tag_life.h"
 #include "fighters/chr_life_curve.h"
 #include "gamedata/gd_levels.h"
@@ -358,8 +359,9 @@ void test_main(void) {
       reinterpret_cast<const void*>(GoalTestFlagWord), reinterpret_cast<const void*>(GoalNoteEvent),
       reinterpret_cast<const void*>(goal_run), reinterpret_cast<const void*>(TaskBroadcast),
       reinterpret_cast<const void*>(face_fixture), reinterpret_cast<const void*>(face_fixture_part),
-      reinterpret_cast<const void*>(ChrFaceAnimStep),
-      reinterpret_cast<const void*>(ChrFaceAnimAt), reinterpret_cast<const void*>(ChrSetFaceTextures),
+      reinterpret_cast<const void*>(ChrFaceAnimStart), reinterpret_cast<const void*>(ChrFaceAnimStep),
+      reinterpret_cast<const void*>(ChrFaceAnimAt), reinterpret_cast<const void*>(ChrBlinkTick),
+      reinterpret_cast<const void*>(ChrSetFaceTextures),
       reinterpret_cast<const void*>(ChrSetModelLift), reinterpret_cast<const void*>(ChrModelLiftTick),
       reinterpret_cast<const void*>(&GameMode3Rules), reinterpret_cast<const void*>(&GameMode3),
       reinterpret_cast<const void*>(&Mode3OutcomeOverride), reinterpret_cast<const void*>(ProgLoadRules),

@@ -54,12 +54,14 @@ void face_set_up(FighterObject& f) {
   memcpy(bench_face.seq, seq, sizeof seq);
   for (int i = 0; i < 2; ++i) {
     bench_face.entries[i].data = &bench_face.poses[i];
+    bench_face.entries[i].size = sizeof(FacePose);
     f.face_poses[i] = reinterpret_cast<uint32_t>(&bench_face.entries[i]);
   }
   bench_face.entries[2].data = bench_face.seq;
   bench_face.entries[2].size = sizeof bench_face.seq;
   f.face_mouths[0] = reinterpret_cast<uint32_t>(&bench_face.entries[2]);
   f.face_anim_data = reinterpret_cast<uint32_t>(&a);
+  f.face_anim_size = sizeof bench_face.anim + sizeof bench_face.more;
   f.face_anim = 1;
   f.face_step = 1.0f;
   f.blink_period = 120;
