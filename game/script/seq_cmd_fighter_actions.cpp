@@ -1,7 +1,8 @@
 // Group 71: a fighter's own script. Action commits, the waits (frames, phases, the two wait
 // counters, count-downs and the level counter), the motion speed, the stick and buttons, hit-
 // stop, holds, the action table and command binds, the camera shake, the motion layers' flags,
-// voices, the movement scales and the motion ids by character.
+// voices, the movement scales and the motion ids by character; the layers' records and the
+// fighter calls and queries have their own files (seq_fighter_action_rows.h).
 #include "battle/battle_activity.h"
 #include "battle/battle_state.h"
 #include "battle/chr_battle_counters.h"
@@ -9,7 +10,6 @@
 #include "battle/hit_stop.h"
 #include "battle/hits/combo_hits.h"
 #include "battle/motion_rate.h"
-#include "battle/side_flags.h"
 #include "core/base/game_rand.h"
 #include "core/base/math_curves.h"
 #include "core/base/math_utils.h"
@@ -24,6 +24,7 @@
 #include "render3d/motion/motion_player.h"
 #include "render3d/view/battle_camera.h"
 #include "script/seq_commands.h"
+#include "script/seq_fighter_action_rows.h"
 #include "shared/fighter_props.h"
 #include "sdk/math.h"
 #include "sound/chr_voice.h"
@@ -38,7 +39,6 @@ constexpr uint32_t kPhaseBits = 0x7, kPhaseActive = 0x4;
 constexpr uint32_t kHeld = 0x400000;          // +528
 constexpr uint32_t kKeepsSpeed = 0x2000;      // +532
 
-FighterObject* fighter_of(const uint32_t* operand) { return reinterpret_cast<FighterObject*>(*operand); }
 FighterObject* linked(uint32_t word) { return reinterpret_cast<FighterObject*>(word); }
 MotionPlayer* motion_of(const FighterObject* f) { return reinterpret_cast<MotionPlayer*>(f->side_record); }
 int32_t motion_frames(const FighterObject* f) {
@@ -49,7 +49,7 @@ bool stopped(const FighterObject* f) { return BtlIsStopped(f, 1) != 0; }
 
 uint32_t* commit_action(const SeqCmd& cmd) {
   const SeqOperands<1> ops(cmd);
-  SeqSetResult(cmd.thread, static_cast<uint8_t>(ChrCommitAction(fighter_of(ops.op[0]))));
+  SeqSetResult(cmd.thread, static_cast<uint8_t>(ChrCommitAction(SeqFighterOf(ops.op[0]))));
   return ops.next;
 }
 
@@ -124,7 +124,7 @@ uint32_t* wait_phase(const SeqCmd& cmd) {
 
 uint32_t* target_volumes_idle(const SeqCmd& cmd) {
   const SeqOperands<1> ops(cmd);
-  const FighterObject* t = ChrGetTarget(fighter_of(ops.op[0]));
+  const FighterObject* t = ChrGetTarget(SeqFighterOf(ops.op[0]));
   uint32_t idle = 0;
   if (t != nullptr) {
     const uint32_t state = t->attack_set.state;
@@ -278,7 +278,7 @@ uint32_t* clear_team(const SeqCmd& cmd) {
 }
 uint32_t* start_hit_stop(const SeqCmd& cmd) {
   const SeqOperands<4> ops(cmd);
-  BtlQueueHitStop(fighter_of(ops.op[0]), SeqInt(ops.op[1]), SeqInt(ops.op[2]), *ops.op[3]);
+  BtlQueueHitStop(SeqFighterOf(ops.op[0]), SeqInt(ops.op[1]), SeqInt(ops.op[2]), *ops.op[3]);
   return ops.next;
 }
 
@@ -375,7 +375,7 @@ uint32_t* layer_flags_op(const SeqCmd& cmd) {
 
 uint32_t* add_combo(const SeqCmd& cmd) {
   const SeqOperands<3> ops(cmd);
-  BtlAddComboHits(fighter_of(ops.op[0]), SeqInt(ops.op[1]), SeqInt(ops.op[2]));
+  BtlAddComboHits(SeqFighterOf(ops.op[0]), SeqInt(ops.op[1]), SeqInt(ops.op[2]));
   return ops.next;
 }
 
@@ -412,14 +412,14 @@ uint32_t* voice_random(const SeqCmd& cmd) {
   while (static_cast<int32_t>(ops.next[n]) > kListEnd) ++n;
   const int32_t pick = game_rand_range(0, n);
   const int32_t voice = pick < n ? static_cast<int32_t>(ops.next[pick]) : static_cast<int32_t>(ops.next[n]);
-  SeqSetResult(cmd.thread, static_cast<uint32_t>(SndChrVoiceRequest(fighter_of(ops.op[0]), voice, *ops.op[2], SeqInt(ops.op[1]))));
+  SeqSetResult(cmd.thread, static_cast<uint32_t>(SndChrVoiceRequest(SeqFighterOf(ops.op[0]), voice, *ops.op[2], SeqInt(ops.op[1]))));
   return ops.next + n + 1;
 }
 
 uint32_t* button_held(const SeqCmd& cmd) {
   const SeqOperands<3> ops(cmd);
   cmd.thread->r[kSeqCondition] =
-      static_cast<uint32_t>(ChrButtonHeldFrames(fighter_of(ops.op[0]), *ops.op[1], SeqInt(ops.op[2])));
+      static_cast<uint32_t>(ChrButtonHeldFrames(SeqFighterOf(ops.op[0]), *ops.op[1], SeqInt(ops.op[2])));
   return ops.next;
 }
 
@@ -445,12 +445,6 @@ uint32_t* scale_movement(const SeqCmd& cmd) {
   return in.at;
 }
 
-uint32_t* in_boost(const SeqCmd& cmd) {
-  const SeqOperands<1> ops(cmd);
-  SeqSetResult(cmd.thread, static_cast<uint32_t>(ChrInBoostMode(fighter_of(ops.op[0]))));
-  return ops.next;
-}
-
 // The stance motions of the characters that stand apart.
 bool in_list(int32_t character, const int32_t* list, int32_t n) {
   for (int32_t i = 0; i < n; ++i) {
@@ -462,7 +456,7 @@ constexpr int32_t kKindTwo[] = {49, 48, 1};
 constexpr int32_t kKindOneAndZero[] = {64, 1, 23, 50, 31, 44, 56, 37, 36};
 uint32_t* pose_motion_id(const SeqCmd& cmd) {
   const SeqOperands<2> ops(cmd);
-  const FighterObject* f = fighter_of(ops.op[0]);
+  const FighterObject* f = SeqFighterOf(ops.op[0]);
   if (f == nullptr) return ops.next;
   const int32_t c = f->character;
   uint32_t id = 0;
@@ -473,12 +467,6 @@ uint32_t* pose_motion_id(const SeqCmd& cmd) {
     default: break;
   }
   SeqSetResult(cmd.thread, id);
-  return ops.next;
-}
-
-uint32_t* side_flag(const SeqCmd& cmd) {
-  const SeqOperands<1> ops(cmd);
-  cmd.thread->r[kSeqCondition] = static_cast<uint8_t>(ChrSideFlagSet(fighter_of(ops.op[0])));
   return ops.next;
 }
 
@@ -510,10 +498,18 @@ constexpr SeqSubRow kRows[] = {
     {24, kCommands, bind},        {25, 0, shake_by_damage},
     {31, 0, layer_flags_op},      {36, 0, add_combo},            {37, kNoWait, level_step},
     {38, kWaitStep, level_step},  {39, kWaitAfterStep, level_step}, {42, 0, voice_random},
-    {45, 0, button_held},         {46, 0, scale_movement},       {47, 0, in_boost},
-    {49, 0, pose_motion_id},      {56, 0, side_flag},            {58, 0, motion_length},
+    {45, 0, button_held},         {46, 0, scale_movement},       {47, kSeqAskInBoost, SeqFighterQuery},
+    {49, 0, pose_motion_id},      {56, kSeqAskSideFlag, SeqFighterQuery},            {58, 0, motion_length},
     {60, kWaitAHalf, set_wait},   {70, 0, crowd_countdown},
     {19, kClearStops, clear_team}, {21, 0, start_hit_stop},
+    {26, 0, SeqPadRequest},       {28, kSeqCallLayersReset, SeqFighterCall},
+    {29, kSeqLayerShow, SeqLayerShown}, {30, kSeqLayerHide, SeqLayerShown}, {32, 0, SeqLayerSetSlot},
+    {33, 0, SeqLayerOffsetFromTo}, {34, 0, SeqLayerOffsetTo},   {35, 0, SeqLayerJointWord},
+    {40, kSeqCallResetHelper, SeqFighterCall}, {41, kSeqCallResetHelper, SeqFighterCall},
+    {48, kSeqCallRequestBoost, SeqFighterCall}, {50, kSeqAskTagSwitchState, SeqFighterQuery},
+    {51, kSeqAskTagPairId, SeqFighterQuery}, {52, kSeqCallPartnerMark, SeqFighterCall},
+    {53, 0, SeqEnterBoost},       {54, kSeqCallLeaveBoost, SeqFighterCall}, {55, 0, SeqPartnerNote},
+    {57, kSeqAskSidePairFlag, SeqFighterQuery}, {59, kSeqAskTagTakeOver, SeqFighterQuery},
 };
 constexpr SeqSubTable kTable = SeqSubTableOf(kRows);
 

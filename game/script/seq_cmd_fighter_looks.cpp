@@ -1,10 +1,11 @@
 // Group 74: how a fighter looks. The colour words its drawing reads (the stage's default, two
 // colours that fall back to it, the flash's pulse and ramp), the fighters' extra texture packs
 // by fighter index, the address of a node's matrix, the body model's part presets, the face's
-// data and animation, and a twelve-value list.
+// data and animation, a twelve-value list and the models the motion layers carry.
 #include "battle/battle_state.h"
 #include "battle/face_anim.h"
 #include "fighters/chr_face_data.h"
+#include "fighters/chr_props.h"
 #include "fighters/chr_script_utils.h"
 #include "fighters/chr_slots.h"
 #include "fighters/model_parts.h"
@@ -175,6 +176,13 @@ uint32_t* face_anim_seek(const SeqCmd& cmd) {
   ChrFaceAnimAt(SeqObject<FighterObject>(cmd, ops.op[0]), SeqInt(ops.op[1]), nullptr, nullptr);
   return ops.next;
 }
+// A fighter, B model: into the first of the eight motion layers without one.
+uint32_t* layer_attach(const SeqCmd& cmd) {
+  const SeqOperands<2> ops(cmd);
+  ChrPropAddModel(reinterpret_cast<FighterObject*>(*ops.op[0]), *ops.op[1]);
+  return ops.next;
+}
+
 // s 1 the mouth alone, s 0 the eyes alone, any other s the eyes s and the mouth v.
 uint32_t* face_patterns(const SeqCmd& cmd) {
   const SeqOperands<1> ops(cmd);
@@ -202,6 +210,7 @@ constexpr SeqSubRow kRows[] = {
     {0, 0, list_add},                {4, 0, parts_refresh},              {5, 1, parts_preset},
     {6, 0, parts_preset},            {21, 0, face_reset},                {24, 0, face_anim_set},
     {25, 0, face_anim_step},         {26, 0, face_anim_seek},            {28, 0, face_patterns},
+    {1, 0, layer_attach},
 };
 constexpr SeqSubTable kTable = SeqSubTableOf(kRows);
 

@@ -42,7 +42,12 @@ const char* const kRows[] = {
     "chr_wait_level_step r2, #1", "chr_wait_level_step_2 r2, #1", "chr_voice_random r2, #1, #0\n  .word 3, 4, -10000",
     "chr_button_held r2, #1, #2", "chr_scale_movement r2, 0, 0, 64", "chr_in_boost r2", "chr_pose_motion_id r2, #0",
     "chr_side_flag r2", "chr_motion_length r10, r2", "chr_set_wait_a_half r2, #0", "chr_crowd_countdown",
-    "chr_clear_stops #-1", "chr_start_hit_stop r2, #-1, #3, #2",
+    "chr_clear_stops #-1", "chr_start_hit_stop r2, #-1, #3, #2", "chr_pad_request r2, 1, 40, 200",
+    "chr_layers_reset r2", "chr_layer_on r2, #0", "chr_layer_off r2, #0", "chr_layer_set_slot r2, #0, #1, #2",
+    "chr_layer_set_a r2, 0, 0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7, 8", "chr_layer_set_b r2, 0, 0, 1.0, 2.0, 3.0, 7, 8",
+    "chr_set_fighter_value r2, #0, #5", "chr_reset_helper r2", "chr_reset_helper_2 r2", "chr_request_boost r2",
+    "chr_tag_switch_state r2", "chr_tag_pair_id r2", "chr_partner_mark r2", "chr_enter_boost r2, 1.5",
+    "chr_leave_boost r2", "chr_partner_note r2, #3, 0", "chr_side_pair_flag r2", "chr_tag_take_over r2, #0",
 };
 
 TEST(FighterActionForms, EveryRowEndsWhereItsLengthSays) {

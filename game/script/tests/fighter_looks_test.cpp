@@ -27,7 +27,7 @@ const char* const kRows[] = {
     "chr_texpack_release #3", "chr_node_matrix r10, r2, #3", "chr_look_set_a_i r2, 5", "chr_look_set_b_i r2, 5",
     "chr_list_add r6, #0", "chr_parts_refresh r2, #0", "chr_parts_preset_on r2, #1, 2", "chr_parts_preset_off r2, #1, 2",
     "chr_face_reset r2", "chr_face_anim_set r2, #-1", "chr_face_anim_step r2", "chr_face_anim_seek r2, #0",
-    "chr_face_patterns r2, 1, 0",
+    "chr_face_patterns r2, 1, 0", "chr_layer_attach r2, #0",
 };
 
 TEST(FighterLookForms, EveryRowEndsWhereItsLengthSays) {

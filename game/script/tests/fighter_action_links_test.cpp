@@ -1,0 +1,175 @@
+// Group 71's motion-layer records and its fighter calls and queries recompiled on the two test
+// fighters: the layers reset, shown only with a model, paired with joints and moved; the
+// helper's reset, the boost request, start and end, the partner's link words, the side-pair
+// flag, the switch state and the tag take-over give what they should; the pad's feedback
+// channel reaches a human fighter's pad only. Group 74's layer attach fills the first free layer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fighter_guest.h"
+#include "game_script_fighter_cmds_program.h"
+
+namespace {
+
+using fighter_guest::as_float;
+using fighter_guest::float_bits;
+using fighter_guest::globals_of;
+using kelprun::u32;
+
+namespace symbols = recompiled_game_script_fighter_cmds::symbols;
+
+constexpr u32 kNone = 0x1234;  // r19 before a row that should leave it
+
+// Layer record n of fighter 0 and a field of it, as an operand.
+constexpr u32 kLayers = 1668, kLayerBytes = 200;
+std::string layer_word(u32 n, u32 field) { return "[r2+" + std::to_string(kLayers + kLayerBytes * n + field) + "]"; }
+std::string bits(float v) { return std::to_string(float_bits(v)); }
+
+// Reset: flags 0, prop joints -1, fighter joints 15; shown only with a model; hidden; r6 and
+// r7 as two models, the first free layer taking the attach, a null model none.
+TEST(FighterActionLinks, LayersResetShownAndAttached) {
+  const std::string models = "  mov " + layer_word(0, 4) + ", r6\n  mov " + layer_word(1, 4) + ", #0\n  mov " +
+                             layer_word(2, 4) + ", #0\n";
+  const std::vector<u32> g = globals_of(
+      models + "  mov " + layer_word(7, 0) + ", #0x7\n  mov " + layer_word(7, 8) + ", #3\n  mov " + layer_word(7, 36) +
+      ", #2\n  chr_layers_reset r2\n  mov [h44+0], " + layer_word(7, 0) + "\n  mov [h44+4], " + layer_word(7, 8) +
+      "\n  mov [h44+8], " + layer_word(7, 20) + "\n  mov [h44+12], " + layer_word(7, 24) + "\n  mov [h44+16], " +
+      layer_word(7, 36) + "\n  chr_layer_attach r2, #0\n  mov [h44+20], " + layer_word(1, 4) +
+      "\n  chr_layer_attach r2, r7\n  mov [h44+24], " + layer_word(1, 4) + "\n  mov [h44+28], r7\n  mov [h44+32], " +
+      layer_word(2, 4) + "\n  chr_layer_on r2, #1\n  mov [h44+36], " + layer_word(1, 0) +
+      "\n  chr_layer_on r2, #2\n  mov [h44+40], " + layer_word(2, 0) + "\n  chr_layer_off r2, #1\n  mov [h44+44], " +
+      layer_word(1, 0) + "\n  chr_layer_on r2, #8\n  chr_layer_on #0, #1\n  mov [h44+48], #1\n");
+  ASSERT_GE(g.size(), 13u);
+  EXPECT_EQ(g[0], 0u) << "flags cleared";
+  EXPECT_EQ(g[1], 0xFFFFFFFFu) << "first prop joint";
+  EXPECT_EQ(g[2], 0xFFFFFFFFu) << "fourth prop joint";
+  EXPECT_EQ(g[3], 15u) << "first fighter joint";
+  EXPECT_EQ(g[4], 15u) << "fourth fighter joint";
+  EXPECT_EQ(g[5], 0u) << "a null model attaches nowhere";
+  EXPECT_EQ(g[6], g[7]) << "the first layer without a model takes r7";
+  EXPECT_EQ(g[8], 0u) << "and only that one";
+  EXPECT_EQ(g[9], 1u) << "shown with a model";
+  EXPECT_EQ(g[10], 0u) << "not shown without one";
+  EXPECT_EQ(g[11], 0u) << "hidden";
+  EXPECT_EQ(g[12], 1u) << "layer 8 and a null fighter change nothing";
+}
+
+// Joints paired (a free slot first, then the slot found), offsets from a start and from the
+// current value, the joint word of layer 3 and none past the eighth.
+TEST(FighterActionLinks, LayerJointsOffsetsAndJointWord) {
+  const u32 position = 40, scale = 144;  // offset records: set byte, current +4, start +16, end +28, params +44
+  const std::vector<u32> g = globals_of(
+      "  chr_layers_reset r2\n  chr_layer_set_slot r2, #3, #5, #9\n  mov [h44+0], " + layer_word(3, 8) +
+      "\n  mov [h44+4], " + layer_word(3, 24) + "\n  chr_layer_set_slot r2, #3, #5, #11\n  mov [h44+8], " +
+      layer_word(3, 24) + "\n  mov [h44+12], " + layer_word(3, 12) +
+      "\n  chr_layer_set_a r2, 2, 0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7, 8\n  mov [h44+16], " + layer_word(2, position) +
+      "\n  mov [h44+20], " + layer_word(2, position + 16) + "\n  mov [h44+24], " + layer_word(2, position + 36) +
+      "\n  mov [h44+28], " + layer_word(2, position + 44) + "\n  mov [h44+32], " + layer_word(2, position + 48) +
+      "\n  mov " + layer_word(2, scale + 4) + ", #" + bits(0.5f) + "\n  mov " + layer_word(2, scale + 12) + ", #" +
+      bits(2.0f) + "\n  chr_layer_set_b r2, 2, 1, 9.0, 10.0, 11.0, 3, 4\n  mov [h44+36], " +
+      layer_word(2, scale + 16) + "\n  mov [h44+40], " + layer_word(2, scale + 24) + "\n  mov [h44+44], " +
+      layer_word(2, scale + 36) + "\n  mov [h44+48], " + layer_word(2, scale + 48) +
+      "\n  mov [r2+3464], #77\n  chr_set_fighter_value r2, #3, #-6\n  chr_set_fighter_value r2, #8, #5\n"
+      "  mov [h44+52], " + layer_word(3, 196) + "\n  mov [h44+56], [r2+3464]\n");
+  ASSERT_GE(g.size(), 15u);
+  EXPECT_EQ(g[0], 5u) << "a free slot takes the prop joint";
+  EXPECT_EQ(g[1], 9u) << "and the fighter joint";
+  EXPECT_EQ(g[2], 11u) << "the slot holding 5 takes the new joint";
+  EXPECT_EQ(g[3], 0xFFFFFFFFu) << "no second slot";
+  EXPECT_EQ(g[4] & 0xFF, 1u) << "position offset set";
+  EXPECT_EQ(as_float(g[5]), 1.0f);
+  EXPECT_EQ(as_float(g[6]), 6.0f);
+  EXPECT_EQ(g[7], 7u);
+  EXPECT_EQ(g[8], 8u);
+  EXPECT_EQ(as_float(g[9]), 0.5f) << "the scale starts where it stands";
+  EXPECT_EQ(as_float(g[10]), 2.0f);
+  EXPECT_EQ(as_float(g[11]), 11.0f);
+  EXPECT_EQ(g[12], 4u);
+  EXPECT_EQ(g[13], static_cast<u32>(-6));
+  EXPECT_EQ(g[14], 77u) << "index 8 writes nothing past the layers";
+}
+
+// Each row, with its set-up and the words it should leave.
+struct Case {
+  const char* name;
+  std::string body;
+  std::vector<u32> expected;
+};
+
+void check_cases(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    const std::vector<u32> g = globals_of("  mov r19, #" + std::to_string(kNone) + "\n" + c.body);
+    ASSERT_GE(g.size(), c.expected.size()) << c.name;
+    EXPECT_EQ(std::vector<u32>(g.begin(), g.begin() + static_cast<long>(c.expected.size())), c.expected) << c.name;
+  }
+}
+
+const std::string kRegs = "  mov [h44+0], r19\n  mov [h44+4], r21\n";
+
+// The helper's reset runs for a helper object only; the boost request holds off while boost is
+// on; boost starts and ends; the partner mark.
+TEST(FighterActionLinks, HelperResetBoostAndPartnerMark) {
+  const std::string set = "  mov [r2+532], #0x40\n  mov [r2+1532], #5\n";
+  const std::string read = "  mov [h44+0], [r2+532]\n  mov [h44+4], [r2+1532]\n";
+  check_cases({
+      {"not a helper", set + "  mov [r2+528], #0\n  chr_reset_helper r2\n" + read, {0x40, 5}},
+      {"a helper", set + "  mov [r2+528], #0x8\n  chr_reset_helper r2\n" + read, {1, 0xFFFFFFFFu}},
+      {"the second form", set + "  mov [r2+528], #0x8\n  chr_reset_helper_2 r2\n" + read, {1, 0xFFFFFFFFu}},
+      {"request", "  mov [r2+680], #0\n  mov [r2+684], #0\n  chr_request_boost r2\n  mov [h44+0], [r2+684]\n", {1}},
+      {"request in boost", "  mov [r2+680], #1\n  mov [r2+684], #0\n  chr_request_boost r2\n  mov [h44+0], [r2+684]\n", {0}},
+      {"start", "  mov [r2+680], #0\n  chr_enter_boost r2, 2.5\n  mov [h44+0], [r2+680]\n", {1}},
+      {"end", "  mov [r2+680], #1\n  chr_leave_boost r2\n  mov [h44+0], [r2+680]\n", {0}},
+      {"partner mark", "  mov [r2+696], #0\n  chr_partner_mark r2\n  mov [h44+0], [r2+696]\n", {1}},
+  });
+}
+
+// The side-pair flag (battle state +4: 0x1 players 0 and 2, 0x2 players 1 and 3) into r21
+// alone; the switch state and the pair's link word and take-over by partner and rule.
+TEST(FighterActionLinks, SideFlagsSwitchStateAndLinkWords) {
+  const std::string boost = "  mov [r2+680], #1\n  mov [r2+528], #0\n";
+  const std::string partner = "  mov [r2+11368], r3\n";
+  check_cases({
+      {"pair flag, player 0", "  mov [r4+4], #1\n  chr_side_pair_flag r2\n" + kRegs, {kNone, 1}},
+      {"pair flag, player 1 with bit 1", "  mov [r4+4], #1\n  chr_side_pair_flag r3\n" + kRegs, {kNone, 0}},
+      {"pair flag, player 1 with bit 2", "  mov [r4+4], #2\n  chr_side_pair_flag r3\n" + kRegs, {kNone, 1}},
+      {"side flag, player 0", "  mov [r4+4], #4\n  chr_side_flag r2\n" + kRegs, {kNone, 1}},
+      {"switch, no fighter", "  chr_tag_switch_state #0\n" + kRegs, {0, 0}},
+      {"switch, not in boost", "  mov [r2+680], #0\n  mov [r4+4], #4\n  chr_tag_switch_state r2\n" + kRegs, {0, 0}},
+      {"switch, no tag rule", boost + "  mov [r4+4], #0\n  chr_tag_switch_state r2\n" + kRegs,
+       {0xFFFFFFFFu, 0xFFFFFFFFu}},
+      {"switch, no partner", boost + "  mov [r4+4], #4\n  mov [r2+11368], #0\n  chr_tag_switch_state r2\n" + kRegs, {2, 2}},
+      {"switch, partner busy", boost + partner + "  mov [r4+4], #4\n  mov [r3+1512], #0\n  chr_tag_switch_state r2\n" + kRegs,
+       {2, 2}},
+      {"switch, partner waiting", boost + partner + "  mov [r4+4], #4\n  mov [r3+1512], #19\n  chr_tag_switch_state r2\n" + kRegs,
+       {1, 1}},
+      {"pair id, no fighter", "  chr_tag_pair_id #0\n" + kRegs, {static_cast<u32>(-192), static_cast<u32>(-192)}},
+      {"note, no partner", "  mov [r2+11368], #0\n  chr_partner_note r2, #3, 99\n" + kRegs, {0, 0}},
+      {"note, partner", partner + "  mov [r2+24], #0\n  mov [r2+696], #0\n  chr_partner_note r2, #3, 99\n" + kRegs +
+                            "  mov [h44+8], [r2+696]\n",
+       {1, 1, 0x100003}},
+      {"note, tag member", partner + "  mov [r2+24], #0x40000000\n  mov [r2+684], #0\n  chr_partner_note r2, #-2, 99\n" +
+                               kRegs + "  mov [h44+8], [r2+684]\n",
+       {1, 1, 0x100000 - 2}},
+      {"take-over, no partner", "  mov [r2+11368], #0\n  chr_tag_take_over r2, #7\n" + kRegs, {kNone, 0}},
+      {"take-over, not a tag member", partner + "  mov [r2+24], #0\n  chr_tag_take_over r2, #7\n" + kRegs, {kNone, 0}},
+      {"take-over", partner + "  mov [r2+24], #0x40000000\n  chr_tag_take_over r2, #7\n" + kRegs, {kNone, 1}},
+  });
+}
+
+// Channel a of the pad takes b (its word) and c (its byte) for a human fighter; a computer
+// fighter's pad is left alone.
+TEST(FighterActionLinks, PadRequestReachesAHumanPad) {
+  const std::string pad = "  mov r10, #" + std::to_string(symbols::sym_PadFeedbackEnable) + "\n  mov [r10+0], #1\n" +
+                          "  mov r10, #" + std::to_string(symbols::sym_GamePads) + "\n  mov [r10+84], #0\n" +
+                          "  mov [r10+60], #0\n  mov [r2+8], #0\n";
+  const std::string read = "  mov [h44+0], [r10+84]\n  mov [h44+4], [r10+60]\n";
+  check_cases({
+      {"human", pad + "  mov [r2+11108], #0\n  chr_pad_request r2, 1, 40, 200\n" + read, {40u << 16, 200u << 8}},
+      {"channel 0", pad + "  mov [r2+11108], #0\n  chr_pad_request r2, 0, -3, 7\n" + read, {0xFFFDu, 7}},
+      {"computer", pad + "  mov [r2+11108], #3\n  chr_pad_request r2, 1, 40, 200\n" + read, {0, 0}},
+  });
+}
+
+}  // namespace
