@@ -8,6 +8,7 @@ GAME_PIN(SHOT_TASK_POOL) ItemPool* ShotTaskPool;
 GAME_PIN(SHOT_SCRATCH_PARAMS) ShotParams ShotScratchParams[kShotSlots];
 GAME_PIN(SHOT_SCRATCH_KINDS) ShotKindParams ShotScratchKinds[kShotSlots];
 GAME_PIN(SHOT_SCRATCH_FROM_TABLE) int32_t ShotScratchFromTable[2][kShotSlots];
+ShotSource ShotSources[kShotSlots][kShotSourcesPerFighter];
 
 extern "C" {
 

@@ -9,7 +9,16 @@
 
 SDK_EXTERN_C_BEGIN
 
-enum { kShotRecords = 90, kShotIdBase = 1000, kShotSlots = 12 };
+enum { kShotRecords = 90, kShotIdBase = 1000, kShotSlots = 12, kShotSourcesPerFighter = 8 };
+
+// A shot source a fighter's script names: the definition in package data, and the parameter
+// record and kind block built from it.
+struct ShotSource {
+  ShotSpawnRecord* record;
+  ShotParams definition;
+  ShotKindParams parameters;
+};
+static_assert(sizeof(ShotSource) == 4 + kShotParamsBytes + kShotKindParamsBytes);
 
 struct ShotSystem {
   ItemPool* pool;               // null when not set up
@@ -27,6 +36,8 @@ extern ShotParams ShotScratchParams[kShotSlots];
 extern ShotKindParams ShotScratchKinds[kShotSlots];
 // Two words per slot beside the scratch blocks; the scripts' row-table loads clear both.
 extern int32_t ShotScratchFromTable[2][kShotSlots];
+// Per object slot the eight shot sources of its fighter.
+extern ShotSource ShotSources[kShotSlots][kShotSourcesPerFighter];
 
 // Makes both pools the first time; every time frees all ids and forgets the last shot.
 void ShotPoolInit(void);
