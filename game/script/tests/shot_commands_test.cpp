@@ -299,7 +299,7 @@ TEST(ShotFire, AFurtherDefinitionBindsTheShot) {
   EXPECT_EQ(g[7], 4u) << "the bound kind block's life";
 }
 
-TEST(ShotFire, NoPoolOrAFullOneGivesNoShot) {
+TEST(ShotFire, NoPoolAFullOneOrAFailedSetUpGivesNoShot) {
   // Without the shot system nothing is made; the pool holds 90.
   EXPECT_EQ(globals_of("  mov r19, #5\n  shot_fire r2, #0, 0, 0, 0, -1, 0\n  mov [h44+0], r19\n  mov [h44+4], r21\n")[0], 0u);
   const std::string body = kFireTables + "  mov r9, #0\nmore: shot_fire r2, #0, 0, 0, 0, 0, 0\n  ijz r19, full\n"
@@ -307,6 +307,14 @@ TEST(ShotFire, NoPoolOrAFullOneGivesNoShot) {
   const std::vector<u32> g = globals_of(body);
   EXPECT_EQ(g[0], 90u);
   EXPECT_EQ(g[1], 90u);
+  // A kind outside 0-5 fails its set-up, which frees the shot: no shot comes back.
+  const std::vector<u32> failed = globals_of(kFireTables + "  shot_load_rows r2, 0, 0, 0\n  mov r9, #" + num(kParameters) +
+                                             "\n  mov [r9+0], #6\n  mov r19, #5\n  shot_fire r2, #0, 0, 0, 0, -1, 0\n"
+                                             "  mov [h44+0], r19\n  mov [h44+4], r21\n  shot_count_live r2, 0\n"
+                                             "  mov [h44+8], r19\n");
+  EXPECT_EQ(failed[0], 0u);
+  EXPECT_EQ(failed[1], 0u);
+  EXPECT_EQ(failed[2], 0u) << "the freed shot left the fighter's list";
 }
 
 TEST(ShotQueries, CountLiveAndFindById) {
