@@ -140,7 +140,8 @@ uint32_t* shot_source(const SeqCmd& cmd) {
   if (fighter_of(ops.op[0]) == nullptr) return in.at;
   const int32_t slot = slot_of(cmd, ops.op[0]);
   if (index < 0 || index >= kShotSourcesPerFighter) SeqFatal(cmd.context, cmd.pc, "shot source outside 0-7");
-  auto* record = reinterpret_cast<ShotSpawnRecord*>(const_cast<uint32_t*>(source_part(cmd, offset, sizeof(ShotSpawnRecord))));
+  const uint32_t* at = source_part(cmd, offset, sizeof(ShotSpawnRecord));
+  auto* record = reinterpret_cast<ShotSpawnRecord*>(const_cast<uint32_t*>(at));
   ShotSource& source = ShotSources[slot][index];
   source.record = record;
   ShotBuildParams(&source.definition, source_part(cmd, record->params_offset, kShotSourceBytes));

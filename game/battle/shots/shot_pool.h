@@ -1,6 +1,6 @@
 // The shot system's fixed records: the pool of shot records, the id slots, the last shot
-// created, the set-up flag, the search cursor, the task pool and the per-slot scratch blocks
-// of spawns that take their offsets from package data.
+// created, the set-up flag, the search cursor, the task pool, the per-slot scratch blocks
+// of spawns that take their offsets from package data and the fighters' shot sources.
 #pragma once
 
 #include "battle/shots/shot_object.h"
