@@ -142,7 +142,9 @@ uint32_t* shot_source(const SeqCmd& cmd) {
   if (index < 0 || index >= kShotSourcesPerFighter) SeqFatal(cmd.context, cmd.pc, "shot source outside 0-7");
   const uint32_t* at = source_part(cmd, offset, sizeof(ShotSpawnRecord));
   auto* record = reinterpret_cast<ShotSpawnRecord*>(const_cast<uint32_t*>(at));
-  ShotSource& source = ShotSources[slot][index];
+  ShotSource* sources = ShotSourcesOf(slot);
+  if (sources == nullptr) SeqFatal(cmd.context, cmd.pc, "no memory for the shot sources");
+  ShotSource& source = sources[index];
   source.record = record;
   ShotBuildParams(&source.definition, source_part(cmd, record->params_offset, kShotSourceBytes));
   const uint32_t* block = source_part(cmd, record->kinds_offset, static_cast<uint32_t>(ShotKindBytes(record->kind)));

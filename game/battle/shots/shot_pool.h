@@ -36,13 +36,17 @@ extern ShotParams ShotScratchParams[kShotSlots];
 extern ShotKindParams ShotScratchKinds[kShotSlots];
 // Two words per slot beside the scratch blocks; the scripts' row-table loads clear both.
 extern int32_t ShotScratchFromTable[2][kShotSlots];
-// Per object slot the eight shot sources of its fighter.
-extern ShotSource ShotSources[kShotSlots][kShotSourcesPerFighter];
+// Per object slot the eight shot sources of its fighter: a main-heap block made when its
+// script names its first source (null before), freed with the shot system.
+extern ShotSource* ShotSources[kShotSlots];
 
 // Makes both pools the first time; every time frees all ids and forgets the last shot.
 void ShotPoolInit(void);
-// Frees both pools when they exist; the last-created shot is forgotten.
+// Frees both pools when they exist and the slots' shot sources; the last-created shot is
+// forgotten.
 void ShotResetAll(void);
+// The slot's eight sources, made (zeroed) the first time; null when the heap cannot hold them.
+ShotSource* ShotSourcesOf(int32_t slot);
 
 // The lowest free slot's id (1000 + slot), -1 when all are used.
 int32_t ShotIdTake(void);

@@ -353,16 +353,21 @@ TEST(ShotQueries, TheShotTaskEndsAShotAfterItsLife) {
   EXPECT_LE(g[0], 5u);
 }
 
-// A source record at `src` (48 bytes) naming fsrc and kblk of kFireTables.
+// A source record at `src` (48 bytes) naming fsrc and kblk of kFireTables; r9 = slot 0's
+// block of sources (kSources holds a block pointer per slot).
+const std::string kSourceRecord = "  jmp go2\nsrc: .word 1, 3, 39, 0, 0, 0, 0, 1, fsrc, kblk, 0, 0\ngo2:\n";
+std::string sources_of_slot(u32 slot) { return "  mov r9, #" + num(kSources + 4 * slot) + "\n  mov r9, [r9+0]\n"; }
+std::string at(u32 source, u32 offset) { return "[r9+" + num(source * kSourceBytes + offset) + "]"; }
+
 TEST(ShotSources, ASourceKeepsItsRecordsAndResolvesItsRegisters) {
   // Owner word: register 3 (fighter 1); model word: register 39 (header word 15, the
   // context's word count).
-  const std::string body = kFireTables + "  jmp go2\nsrc: .word 1, 3, 39, 0, 0, 0, 0, 1, fsrc, kblk, 0, 0\ngo2:\n"
-                           "  fighter_shot_source r2, 5, src\n  shot_load_def_row r2, 1, 0\n"
-                           "  mov r9, #" + num(kSources + 5 * kSourceBytes) + "\n  mov r10, [r9+0]\n" +
-                           shot_word_to(0, 40) + shot_word_to(1, 44) + shot_word_to(2, 4) + "  mov [h44+12], r3\n"
-                           "  mov [h44+16], h39\n  mov [h44+20], [r9+4+8]\n  mov [h44+24], [r9+240+40]\n"
-                           "  mov [h44+28], [r9+240+48]\n  mov r10, #" + num(kDefinitions) + "\n  mov [h44+32], [r10+8]\n";
+  const std::string body = kFireTables + kSourceRecord + "  fighter_shot_source r2, 5, src\n  shot_load_def_row r2, 1, 0\n" +
+                           sources_of_slot(0) + "  mov r10, " + at(5, 0) + "\n" + shot_word_to(0, 40) +
+                           shot_word_to(1, 44) + shot_word_to(2, 4) + "  mov [h44+12], r3\n  mov [h44+16], h39\n"
+                           "  mov [h44+20], " + at(5, 4 + 8) + "\n  mov [h44+24], " + at(5, 240 + 40) + "\n"
+                           "  mov [h44+28], " + at(5, 240 + 48) + "\n  mov r10, #" + num(kDefinitions) +
+                           "\n  mov [h44+32], [r10+8]\n  mov [h44+36], " + at(4, 0) + "\n";
   const std::vector<u32> g = globals_of(body);
   EXPECT_EQ(g[2], 3u) << "the record is the source";
   EXPECT_EQ(g[0], g[3]) << "owner word: r3";
@@ -372,13 +377,16 @@ TEST(ShotSources, ASourceKeepsItsRecordsAndResolvesItsRegisters) {
   EXPECT_EQ(g[5], 0x200u);
   EXPECT_EQ(g[6], 4u) << "the kind block's life";
   EXPECT_EQ(g[7], 100u) << "its speed";
-  // Another fighter's sources are its slot's: fighter 1 writes slot 1's source 0.
-  const std::vector<u32> other = globals_of(kFireTables + "  jmp go2\nsrc: .word 1, 3, 26, 0, 0, 0, 0, 1, fsrc, kblk, 0, 0\ngo2:\n"
-                                            "  fighter_shot_source r3, 0, src\n  mov r9, #" +
-                                            num(kSources + 8 * kSourceBytes) + "\n  mov [h44+0], [r9+0]\n"
-                                            "  mov r9, #" + num(kSources) + "\n  mov [h44+4], [r9+0]\n");
+  EXPECT_EQ(g[9], 0u) << "the other sources are made empty";
+  // Another fighter's sources are its slot's: fighter 1 makes slot 1's block; the end of the
+  // shot system frees the blocks.
+  const std::vector<u32> other = globals_of(kFireTables + kSourceRecord + "  fighter_shot_source r3, 0, src\n" +
+                                            sources_of_slot(1) + "  mov [h44+0], " + at(0, 0) + "\n  mov r9, #" +
+                                            num(kSources) + "\n  mov [h44+4], [r9+0]\n  shot_reset_all\n"
+                                            "  mov [h44+8], [r9+4]\n");
   EXPECT_NE(other[0], 0u);
-  EXPECT_EQ(other[1], 0u) << "slot 0 untouched";
+  EXPECT_EQ(other[1], 0u) << "slot 0 has none";
+  EXPECT_EQ(other[2], 0u) << "freed with the shot system";
   // A null fighter changes nothing and goes on.
   EXPECT_EQ(globals_of("  fighter_shot_source #0, 9, 3\n  mov [h44+0], #1\n")[0], 1u);
 }
