@@ -1,7 +1,8 @@
 // Two computer fighters' behaviour scripts a frame recompiled (game/script/tests/guest/
 // battle_bench_program.cpp): each three weighted choices, two waits, four pad commands, two
-// measures, a shot definition field and the aim at a shot, beside the same frames under
-// qemu-mipsel (the figure includes starting qemu-mipsel). Items: frames; a game frame has
+// measures, a shot definition field, a shot fired (and ended by its task in the frame) and the
+// aim at a shot, beside the same frames under qemu-mipsel (the figure includes starting
+// qemu-mipsel). Items: frames; a game frame has
 // 16.683 ms, the two scripts' share is meant to stay under 0.1 ms.
 #include <benchmark/benchmark.h>
 

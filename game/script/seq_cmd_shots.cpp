@@ -1,11 +1,18 @@
 // Group 88: the fighters' scripts fill the shot records of their object slot, from the row
-// tables or field by field, count their shots, aim at one, set the row tables' rows and start
-// or end the shot system. A slot outside 0-11, a row outside 0-31, a pair outside 0-3, a
-// missing row-table entry and an undefined field selector stop the game.
+// tables or field by field, fire a shot from them, keep shot sources, count and find their
+// shots, aim at one, set the row tables' rows and start or end the shot system. A slot
+// outside 0-11, a row outside 0-31, a pair outside 0-3, a source outside 0-7, a register
+// outside 0-47, a missing row-table entry or source record and an undefined field selector
+// stop the game.
+#include "battle/chr_aim_target.h"
+#include "battle/shots/shot_kinds.h"
+#include "battle/shots/shot_life.h"
 #include "battle/shots/shot_object.h"
+#include "battle/shots/shot_package.h"
 #include "battle/shots/shot_params.h"
 #include "battle/shots/shot_pool.h"
 #include "battle/shots/shot_queries.h"
+#include "battle/shots/shot_setup.h"
 #include "core/base/math_tables.h"
 #include "effects/common/eft_rand.h"
 #include "render3d/shadow/shadow.h"
@@ -17,6 +24,7 @@ constexpr int32_t kRows = 32;
 constexpr int32_t kDefinitionPairs = 4;
 constexpr float kHundredth = 0.01f;
 constexpr float kAimFrames = 3.0f;
+constexpr uint32_t kRegisters = 2 * kSeqRecordWords;  // thread registers, then the header's
 
 FighterObject* fighter_of(const uint32_t* operand) { return reinterpret_cast<FighterObject*>(*operand); }
 
@@ -69,6 +77,80 @@ uint32_t* load_rows(const SeqCmd& cmd) {
     case 2: load_parameters(cmd, slot, in.word()); break;
     default: break;
   }
+  return in.at;
+}
+
+// ---- Firing (88/0)
+
+// The shot's kind set-up, its set and its binding; false when the set-up failed (and freed it).
+bool set_up(const SeqCmd& cmd, FighterObject* f, ShotObject* shot, int32_t slot, int32_t tag) {
+  ShotParams* definition = &ShotScratchParams[slot];
+  shot->set.reaction_ids[2] = tag;
+  ShotTaskWork* task = ShotKindSetup(f, ChrGetAimTarget(f), shot, definition, &ShotScratchKinds[slot]);
+  if (task == nullptr) return false;
+  shot->package = SeqWordOf(cmd.context);
+  ShotInitFromDef(shot, task, definition);
+  shot->set.reaction_ids[2] = tag;
+  shot->words_2824[0] = shot->words_2824[1] = 0;
+  ShotBindScript(cmd.context, shot, definition);
+  return true;
+}
+
+// A shot of the slot's records, loaded first from row column cb (table B) and ca (table A)
+// when cb is 0 or more; r19 = r21 = the shot, 0 when none was made or its set-up failed.
+uint32_t* fire(const SeqCmd& cmd) {
+  const SeqOperands<2> ops(cmd);
+  SeqInline in{ops.next};
+  const int32_t effect_type = in.word(), effect_number = in.word(), tag = in.word(), cb = in.word(), ca = in.word();
+  const int32_t slot = slot_of(cmd, ops.op[0]);
+  FighterObject* f = fighter_of(ops.op[0]);
+  if (cb >= 0) {
+    load_definition(cmd, slot, cb);
+    load_parameters(cmd, slot, ca);
+  }
+  ShotObject* shot = ShotCreate(f, ShotScratchKinds[slot].kind, effect_type, effect_number, *ops.op[1],
+                                &ShotScratchParams[slot]);
+  if (shot != nullptr && !set_up(cmd, f, shot, slot, tag)) shot = nullptr;
+  SeqSetResult(cmd.thread, SeqWordOf(shot));
+  return in.at;
+}
+
+// ---- Shot sources (88/8)
+
+// The word of script register n: a thread register (0-23) or a header word (24-47).
+uint32_t register_value(const SeqCmd& cmd, int32_t n) {
+  if (n < 0 || static_cast<uint32_t>(n) >= kRegisters) SeqFatal(cmd.context, cmd.pc, "register outside 0-47");
+  if (n < kSeqRecordWords) return cmd.thread->r[n];
+  return SeqHeaderOf(cmd.context)->w[n - kSeqRecordWords];
+}
+
+const uint32_t* source_part(const SeqCmd& cmd, uint32_t offset, uint32_t bytes) {
+  const uint32_t* at = ShotPackageAt(cmd.context, offset, bytes);
+  if (at == nullptr) SeqFatal(cmd.context, cmd.pc, "shot source record outside the package");
+  return at;
+}
+
+// Source i of the fighter = the definition at data offset d, its records built; the
+// definition's owner and model words take the registers its words +4 and +8 name.
+uint32_t* shot_source(const SeqCmd& cmd) {
+  const SeqOperands<1> ops(cmd);
+  SeqInline in{ops.next};
+  const int32_t index = in.word();
+  const uint32_t offset = static_cast<uint32_t>(in.word());
+  if (fighter_of(ops.op[0]) == nullptr) return in.at;
+  const int32_t slot = slot_of(cmd, ops.op[0]);
+  if (index < 0 || index >= kShotSourcesPerFighter) SeqFatal(cmd.context, cmd.pc, "shot source outside 0-7");
+  const uint32_t* at = source_part(cmd, offset, sizeof(ShotSpawnRecord));
+  auto* record = reinterpret_cast<ShotSpawnRecord*>(const_cast<uint32_t*>(at));
+  ShotSource* sources = ShotSourcesOf(slot);
+  if (sources == nullptr) SeqFatal(cmd.context, cmd.pc, "no memory for the shot sources");
+  ShotSource& source = sources[index];
+  source.record = record;
+  ShotBuildParams(&source.definition, source_part(cmd, record->params_offset, kShotSourceBytes));
+  const uint32_t* block = source_part(cmd, record->kinds_offset, static_cast<uint32_t>(ShotKindBytes(record->kind)));
+  ShotCopyParam(&source.parameters, block, record->kind);
+  record->owner = register_value(cmd, record->owner_index);
+  record->model = register_value(cmd, record->model_index);
   return in.at;
 }
 
@@ -225,6 +307,27 @@ uint32_t* count_kind(const SeqCmd& cmd) {
   return in.at;
 }
 
+// 88/9: the fighter's live shots it owns; the inline word is not read.
+uint32_t* count_live(const SeqCmd& cmd) {
+  const SeqOperands<1> ops(cmd);
+  cmd.thread->r[kSeqResult] = static_cast<uint32_t>(ShotCountLive(fighter_of(ops.op[0])));
+  return ops.next + 1;
+}
+
+// 88/11: the shot's word +60 when the fighter has a shot of the id (r19 else unchanged);
+// 88/12: the shot, or 0.
+uint32_t* by_id(const SeqCmd& cmd) {
+  const SeqOperands<1> ops(cmd);
+  SeqInline in{ops.next};
+  const ShotObject* shot = ShotFindById(fighter_of(ops.op[0]), in.word());
+  if (cmd.arg == 1) {
+    cmd.thread->r[kSeqResult] = SeqWordOf(shot);
+  } else if (shot != nullptr) {
+    cmd.thread->r[kSeqResult] = shot->model;
+  }
+  return in.at;
+}
+
 using SystemOp = void (*)();
 constexpr SystemOp kSystemOps[] = {ShotPoolInit, ShotResetAll};
 uint32_t* system_op(const SeqCmd& cmd) {
@@ -233,9 +336,10 @@ uint32_t* system_op(const SeqCmd& cmd) {
 }
 
 constexpr SeqSubRow kRowsTable[] = {
-    {1, 0, load_rows},       {2, 0, definition_field}, {3, 0, parameter_field}, {4, 0, aim_angle},
-    {5, 0, shot_word},       {6, 0, row_set},          {7, 1, row_set},         {10, 0, count_kind},
-    {0x14, 0, system_op},    {0x15, 1, system_op},
+    {0, 0, fire},         {1, 0, load_rows},    {2, 0, definition_field}, {3, 0, parameter_field},
+    {4, 0, aim_angle},    {5, 0, shot_word},    {6, 0, row_set},          {7, 1, row_set},
+    {8, 0, shot_source},  {9, 0, count_live},   {10, 0, count_kind},      {11, 0, by_id},
+    {12, 1, by_id},       {0x14, 0, system_op}, {0x15, 1, system_op},
 };
 constexpr SeqSubTable kTable = SeqSubTableOf(kRowsTable);
 

@@ -46,4 +46,8 @@ void ShotLoadDef(const SeqContext* package, ShotObject* shot, uint32_t offset) {
   d->model = header->w[d->model_index - kFirstHeadIndex];
 }
 
+void ShotBindScript(const SeqContext* package, ShotObject* shot, const ShotParams* params) {
+  ShotLoadDef(package, shot, params->next_definition);
+}
+
 }  // extern "C"

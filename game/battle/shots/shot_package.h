@@ -17,5 +17,8 @@ const uint32_t* ShotPackageAt(const SeqContext* package, uint32_t offset, uint32
 // its owner and model words resolved. Nothing when an argument is null or any record or
 // index of the definition lies outside the package.
 void ShotLoadDef(const SeqContext* package, ShotObject* shot, uint32_t offset);
+// Binds the further definition a parameter record names (+232) to the shot; none when it
+// names none.
+void ShotBindScript(const SeqContext* package, ShotObject* shot, const ShotParams* params);
 
 SDK_EXTERN_C_END

@@ -2,12 +2,14 @@
 
 #include "core/base/pin.h"
 #include "core/base/task.h"
+#include "sdk/string.h"
 
 GAME_PIN(SHOT_SYSTEM) ShotSystem GameShots;
 GAME_PIN(SHOT_TASK_POOL) ItemPool* ShotTaskPool;
 GAME_PIN(SHOT_SCRATCH_PARAMS) ShotParams ShotScratchParams[kShotSlots];
 GAME_PIN(SHOT_SCRATCH_KINDS) ShotKindParams ShotScratchKinds[kShotSlots];
 GAME_PIN(SHOT_SCRATCH_FROM_TABLE) int32_t ShotScratchFromTable[2][kShotSlots];
+ShotSource* ShotSources[kShotSlots];
 
 extern "C" {
 
@@ -29,7 +31,20 @@ void ShotResetAll(void) {
     ShotTaskPool = nullptr;
     GameShots.started = 0;
   }
+  for (ShotSource*& sources : ShotSources) {
+    if (sources != nullptr) HeapFree(&MainHeap, sources);
+    sources = nullptr;
+  }
   GameShots.last_created = nullptr;
+}
+
+ShotSource* ShotSourcesOf(int32_t slot) {
+  if (ShotSources[slot] == nullptr) {
+    constexpr uint32_t kBytes = sizeof(ShotSource) * kShotSourcesPerFighter;
+    ShotSources[slot] = static_cast<ShotSource*>(HeapAlloc(&MainHeap, kBytes));
+    if (ShotSources[slot] != nullptr) memset(ShotSources[slot], 0, kBytes);
+  }
+  return ShotSources[slot];
 }
 
 int32_t ShotIdTake(void) {

@@ -1,6 +1,6 @@
 // The shot system's fixed records: the pool of shot records, the id slots, the last shot
-// created, the set-up flag, the search cursor, the task pool and the per-slot scratch blocks
-// of spawns that take their offsets from package data.
+// created, the set-up flag, the search cursor, the task pool, the per-slot scratch blocks
+// of spawns that take their offsets from package data and the fighters' shot sources.
 #pragma once
 
 #include "battle/shots/shot_object.h"
@@ -9,7 +9,16 @@
 
 SDK_EXTERN_C_BEGIN
 
-enum { kShotRecords = 90, kShotIdBase = 1000, kShotSlots = 12 };
+enum { kShotRecords = 90, kShotIdBase = 1000, kShotSlots = 12, kShotSourcesPerFighter = 8 };
+
+// A shot source a fighter's script names: the definition in package data, and the parameter
+// record and kind block built from it.
+struct ShotSource {
+  ShotSpawnRecord* record;
+  ShotParams definition;
+  ShotKindParams parameters;
+};
+static_assert(sizeof(ShotSource) == 4 + kShotParamsBytes + kShotKindParamsBytes);
 
 struct ShotSystem {
   ItemPool* pool;               // null when not set up
@@ -27,11 +36,17 @@ extern ShotParams ShotScratchParams[kShotSlots];
 extern ShotKindParams ShotScratchKinds[kShotSlots];
 // Two words per slot beside the scratch blocks; the scripts' row-table loads clear both.
 extern int32_t ShotScratchFromTable[2][kShotSlots];
+// Per object slot the eight shot sources of its fighter: a main-heap block made when its
+// script names its first source (null before), freed with the shot system.
+extern ShotSource* ShotSources[kShotSlots];
 
 // Makes both pools the first time; every time frees all ids and forgets the last shot.
 void ShotPoolInit(void);
-// Frees both pools when they exist; the last-created shot is forgotten.
+// Frees both pools when they exist and the slots' shot sources; the last-created shot is
+// forgotten.
 void ShotResetAll(void);
+// The slot's eight sources, made (zeroed) the first time; null when the heap cannot hold them.
+ShotSource* ShotSourcesOf(int32_t slot);
 
 // The lowest free slot's id (1000 + slot), -1 when all are used.
 int32_t ShotIdTake(void);

@@ -17,6 +17,15 @@ int32_t count_shots(const FighterObject* fighter, Match match) {
   return n;
 }
 
+template <typename Match>
+ShotObject* first_shot(const FighterObject* fighter, Match match) {
+  ShotObject* found = nullptr;
+  ChrForEachShot(fighter, [&](ShotObject* s) {
+    if (found == nullptr && match(s)) found = s;
+  });
+  return found;
+}
+
 void cancel_shots_of(FighterObject* other, uint32_t fighter) {
   if (reinterpret_cast<uintptr_t>(other) == fighter) return;
   ChrForEachShot(other, [](ShotObject* s) {
@@ -53,11 +62,16 @@ int32_t ShotCountOwnKind0(FighterObject* fighter, int32_t) {
   return count_shots(fighter, [&](const ShotObject* s) { return s->kind == 0 && s->owner == fighter; });
 }
 
+int32_t ShotCountLive(FighterObject* fighter) {
+  return count_shots(fighter, [&](const ShotObject* s) { return (s->state & kEnded) == 0 && s->owner == fighter; });
+}
+
+ShotObject* ShotFindById(FighterObject* fighter, int32_t id) {
+  return first_shot(fighter, [&](const ShotObject* s) { return s->id == id; });
+}
+
 void ShotExpireByTag(FighterObject* fighter, int32_t tag) {
-  ShotObject* found = nullptr;
-  ChrForEachShot(fighter, [&](ShotObject* s) {
-    if (found == nullptr && (s->state & kEnded) == 0 && ShotTag(s) == tag) found = s;
-  });
+  ShotObject* found = first_shot(fighter, [&](const ShotObject* s) { return (s->state & kEnded) == 0 && ShotTag(s) == tag; });
   if (found == nullptr) return;
   ShotExpireSoon(found);
   HitSetReset(&found->set);

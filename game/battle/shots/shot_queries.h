@@ -13,6 +13,10 @@ ShotObject* ShotFindByKind(FighterObject* fighter, int32_t kind, int32_t more);
 int32_t ShotCountByValue(FighterObject* fighter, int32_t value);
 int32_t ShotCountByTag(FighterObject* fighter, int32_t tag);
 int32_t ShotCountOwnKind0(FighterObject* fighter, int32_t value);
+// The fighter's live shots (not ended) that it owns.
+int32_t ShotCountLive(FighterObject* fighter);
+// The first shot of the fighter's list with the id (+44), null when none has it.
+ShotObject* ShotFindById(FighterObject* fighter, int32_t id);
 // The first live shot of the tag ends on the next frame.
 void ShotExpireByTag(FighterObject* fighter, int32_t tag);
 // Every other fighter's live, cancellable shot is asked to end.

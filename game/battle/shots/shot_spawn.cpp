@@ -98,7 +98,7 @@ void ShotSpawn(ShotObject* parent, uint32_t unused, ShotSpawnRecord* d, ShotPara
       ShotInitFromDef(shot, w, p);
       shot->set.reaction_ids[2] = d->tag;
       shot->words_2824[0] = shot->words_2824[1] = 0;
-      if ((d->flags & kLoadsNext) != 0 && parent->package != 0) ShotLoadDef(package_of(parent), shot, p->next_definition);
+      if ((d->flags & kLoadsNext) != 0 && parent->package != 0) ShotBindScript(package_of(parent), shot, p);
       if (parent->first_child == nullptr && shot->effect_link != nullptr) parent->first_child = shot;
     }
     if ((d->flags & kOffsetList) != 0 && i == 0 && slot >= 0 && slot < kShotSlots) {

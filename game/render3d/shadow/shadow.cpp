@@ -84,16 +84,11 @@ bool fill_vertices(Shadow* shadow, ShadowVertex* v) {
   return true;
 }
 
-// The row's array; a row outside 0-31 or one never set stops the game.
-int32_t* row_of(int32_t* const* table, int32_t row) {
-  if (row < 0 || row >= kRowTableRows || table[row] == nullptr) {
-    sdk_fatal_message("row table: row %d is not set", static_cast<int>(row));
-  }
-  return table[row];
-}
-
+// The entry's address in the script's package; null for a -1 entry, a row outside 0-31 or
+// one never set (the caller, which knows its instruction, decides what that means).
 void* entry_in(void* script, int32_t* const* table, int32_t row, int32_t column) {
-  const int32_t offset = row_of(table, row)[column];
+  if (row < 0 || row >= kRowTableRows || table[row] == nullptr) return nullptr;
+  const int32_t offset = table[row][column];
   return offset == -1 ? nullptr : PkgDataPtr(static_cast<SeqContext*>(script), static_cast<uint32_t>(offset));
 }
 

@@ -60,7 +60,8 @@ int ShadowTask(void* work, uint32_t message);
 void ShadowDrawAll(int32_t pass);
 void ShadowDraw(Shadow* shadow, int32_t index);
 
-// The two tables of 32 rows of package offsets (-1: none) that scripts fill and read.
+// The two tables of 32 rows of package offsets (-1: none) that scripts fill and read; a get
+// answers null for a -1 entry and for a row that is not set.
 void RowTableASet(int32_t row, const int32_t* array);
 void RowTableBSet(int32_t row, const int32_t* array);
 void* RowTableAGet(void* script, int32_t row, int32_t column);

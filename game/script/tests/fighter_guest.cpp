@@ -104,7 +104,8 @@ u32 float_bits(float value) {
 std::vector<u32> globals_of(const std::string& body, u32 frames, u32 count) {
   const ScriptRun r = guest().run(program(body, count), frames);
   EXPECT_TRUE(r.ended) << r.stop_line;
-  return r.globals;
+  // A run that stopped has no globals: zeros keep the caller's checks from reading past them.
+  return r.ended ? r.globals : std::vector<u32>(count, 0);
 }
 
 void check_row_lengths(const std::set<u32>& groups, std::span<const char* const> rows, const std::set<u32>& subs_left_out,

@@ -55,7 +55,8 @@ FighterGuest& guest();
 float as_float(u32 word);
 u32 float_bits(float value);
 
-// The globals of a body that ended after `frames` frames (a failure when it stopped).
+// The globals of a body that ended after `frames` frames (a failure, and `count` zeros, when
+// it stopped).
 std::vector<u32> globals_of(const std::string& body, u32 frames = 1, u32 count = 16);
 
 // Each row, one line (a form and its operands, maybe words behind), followed by a marker

@@ -1,8 +1,10 @@
 // Group 88 recompiled on the two test fighters and the fixture's zeroed shot (r13): every row
 // ends where its length says; the field selectors write their offsets of fighter 0's slot
 // records (x 0.01, 0x24's OR, 0x25's add, the pairs, the random forms against host models of
-// the effect generator); the row tables' loads; the aim at the shot three frames back against
-// atan2; and slots, rows, pairs, missing entries and undefined selectors stop.
+// the effect generator); the row tables' loads; shots fired from the slot's records with
+// their kind set-up, set and binding, counted and found by id; the fighter's shot sources;
+// the aim at the shot three frames back against atan2; and slots, rows, pairs, sources,
+// registers, missing entries and undefined selectors stop.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,6 +27,8 @@ namespace symbols = recompiled_game_script_fighter_cmds::symbols;
 constexpr u32 kDefinitions = symbols::sym_ShotScratchParams;
 constexpr u32 kParameters = symbols::sym_ShotScratchKinds;
 constexpr u32 kFromTable = symbols::sym_ShotScratchFromTable;
+constexpr u32 kSources = symbols::sym_ShotSources;
+constexpr u32 kSourceBytes = 4 + 236 + 172;
 
 std::string num(int64_t v) { return std::to_string(v); }
 std::string f(float v) { return num(static_cast<int32_t>(float_bits(v))); }
@@ -39,7 +43,8 @@ const std::string kRowTables =
     }() + "\ngo:\n";
 
 const char* const kRows[] = {
-    "shot_load_rows r2, 0, 0, 0", "shot_load_def_row r2, 1, 0", "shot_load_param_row r2, 2, 0",
+    "shot_fire r2, #0, 0, 0, 0, -1, 0", "fighter_shot_source r2, 0, src", "shot_count_live r2, 0",
+    "shot_value_by_id r2, 1000", "shot_by_id r2, 1000", "shot_load_rows r2, 0, 0, 0", "shot_load_def_row r2, 1, 0", "shot_load_param_row r2, 2, 0",
     "shot_def_field r2, 0\n  .word 5", "shot_param_field r2, 3\n  .word 5", "shot_aim_angle r2, r13",
     "shot_set_word r13, #4", "row_b_set #0, 1, 0", "row_a_set #0, 1, 0", "shot_count_kind r2, 3",
     "shot_system_init", "shot_reset_all",
@@ -214,10 +219,193 @@ TEST(ShotCases, FaultsStopTheGame) {
                                {"shot_def_field r2, 0x0C\n  .word 4, 1, 2", "pair outside 0-3"},
                                {"row_b_set #32, 0, 0", "row outside 0-31"},
                                {"row_a_set #-1, 0, 0", "row outside 0-31"},
-                               {"88.0", "unknown sub-command"}},
+                               {"row_b_set #0, 0, erow\n  jmp go\nerow: .word -1\ngo: shot_fire r2, #0, 0, 0, 0, 0, 0",
+                                "row table entry missing"},
+                               {"shot_load_def_row r3, 1, 0", "row table entry missing"},
+                               {"shot_fire #0, #0, 0, 0, 0, -1, 0", "null object"},
+                               {"mov [r2+0], #12\n  shot_fire r2, #0, 0, 0, 0, -1, 0", "slot outside 0-11"},
+                               {"88.13", "unknown sub-command"}},
                               88);
   // Another selector of the row setters changes nothing and goes on.
   EXPECT_EQ(globals_of("  row_b_set #40, 1, 0\n  mov [h44+0], #1\n")[0], 1u);
+}
+
+// Shots from fighter 0's slot: row 0 of table B names a definition source (behaviour 0x200,
+// so its task keeps it without an effect), of table A a kind-0 block of life 4.
+std::string zeros(int n) {
+  std::string z = "0";
+  for (int i = 1; i < n; ++i) z += ", 0";
+  return z;
+}
+const std::string kFireTables =
+    "  shot_system_init\n  row_b_set #0, 0, frow\n  row_a_set #0, 0, arow\n  jmp fired\nfrow: .word fsrc, -1\n"
+    "arow: .word kblk, -1\nfsrc: .word 0, 0, 0x200\n  .word " + zeros(38) + "\nfnext: .word 0\n"
+    "kblk: .word 0, 0, 0, 0, 0, 0, 0x4000, 0, 0, 0, 4, 0, 100\n  .word " + zeros(5) + "\nfired:\n";
+
+// The shot's word at `offset` into global n (the shot in r19).
+std::string shot_word_to(u32 n, u32 offset) {
+  return "  mov [h44+" + num(4 * static_cast<int64_t>(n)) + "], [r10+" + num(offset) + "]\n";
+}
+
+TEST(ShotFire, TheSlotsRecordsMakeAShotWithItsTaskAndSet) {
+  // B is fighter 1's body model, w0-w2 the effect type, number and tag.
+  const std::string body = kFireTables + "  mov r11, [r3+88]\n  shot_fire r2, r11, 2, 17, 44, 0, 0\n  mov r10, r19\n"
+                           "  mov [h44+0], r19\n  mov [h44+4], r21\n  mov [h44+8], r11\n" +
+                           shot_word_to(3, 40) + shot_word_to(4, 1156) + shot_word_to(5, 1160) + shot_word_to(6, 60) +
+                           shot_word_to(7, 336) + shot_word_to(8, 52) + shot_word_to(9, 2820) + shot_word_to(10, 2848) +
+                           shot_word_to(11, 1164) + shot_word_to(12, 24) + "  mov [h44+52], r2\n";
+  const std::vector<u32> g = globals_of(body, 1, 16);
+  ASSERT_NE(g[0], 0u) << "a shot was made";
+  EXPECT_EQ(g[1], g[0]) << "r21 as r19";
+  EXPECT_EQ(g[3], 0u) << "the kind of the block";
+  EXPECT_EQ(g[4], 2u);
+  EXPECT_EQ(g[5], 17u);
+  EXPECT_EQ(g[6], g[2]) << "the model is B";
+  EXPECT_EQ(g[7], 44u) << "the tag";
+  EXPECT_EQ(g[8], g[13]) << "owned by fighter 0";
+  EXPECT_NE(g[9], 0u) << "the creating context";
+  EXPECT_NE(g[10], 0u) << "a task of its kind";
+  EXPECT_EQ(g[11], 0u) << "no further definition, no binding";
+  EXPECT_EQ(g[12] & 0x200, 0x200u) << "the definition's behaviour word";
+}
+
+TEST(ShotFire, ANegativeColumnFiresFromTheRecordsAsTheyAre) {
+  // The rows are loaded once; the definition's behaviour word is then changed by a field and
+  // the column -1 keeps that change.
+  const std::string body = kFireTables + "  shot_load_rows r2, 0, 0, 0\n  shot_def_field r2, 4\n  .word 0x1200\n"
+                           "  shot_fire r2, #0, 0, 0, 0, -1, 0\n  mov r10, r19\n" + shot_word_to(0, 24) +
+                           "  shot_fire r2, #0, 0, 0, 0, 0, 0\n  mov r10, r19\n" + shot_word_to(1, 24);
+  const std::vector<u32> g = globals_of(body);
+  EXPECT_EQ(g[0] & 0x1200, 0x1200u) << "the record as the field left it";
+  EXPECT_EQ(g[1] & 0x1200, 0x200u) << "loaded from the row again";
+}
+
+TEST(ShotFire, AFurtherDefinitionBindsTheShot) {
+  // The source's word +164 names a spawn record whose owner and model words are header words
+  // 15 and 16 (indexes 39, 40: the word and record counts), its parameter source the definition
+  // itself and its kind block kblk.
+  std::string body = kFireTables + "  jmp bound\nspawn: .word 1, 39, 40, 0, 0, 0, 0, 1, fsrc, kblk, 0, 0\nbound:\n";
+  body.replace(body.find("fnext: .word 0"), 14, "fnext: .word spawn");
+  body += "  shot_fire r2, #0, 0, 0, 0, 0, 0\n  mov r10, r19\n" + shot_word_to(0, 1164) +
+          "  mov r10, [r10+1164]\n" + shot_word_to(1, 40) + shot_word_to(2, 44) + shot_word_to(3, 36) +
+          "  mov [h44+16], h39\n  mov [h44+20], h40\n  mov r10, r19\n" + shot_word_to(6, 1168 + 8) +
+          shot_word_to(7, 1404 + 40);
+  const std::vector<u32> g = globals_of(body);
+  ASSERT_NE(g[0], 0u) << "bound";
+  EXPECT_EQ(g[1], g[4]) << "owner word: header word 15";
+  EXPECT_EQ(g[2], g[5]) << "model word: header word 16";
+  EXPECT_NE(g[4], g[5]);
+  EXPECT_EQ(g[6], 0x200u) << "the bound parameter record";
+  EXPECT_EQ(g[7], 4u) << "the bound kind block's life";
+}
+
+TEST(ShotFire, NoPoolAFullOneOrAFailedSetUpGivesNoShot) {
+  // Without the shot system nothing is made; the pool holds 90.
+  EXPECT_EQ(globals_of("  mov r19, #5\n  shot_fire r2, #0, 0, 0, 0, -1, 0\n  mov [h44+0], r19\n  mov [h44+4], r21\n")[0], 0u);
+  const std::string body = kFireTables + "  mov r9, #0\nmore: shot_fire r2, #0, 0, 0, 0, 0, 0\n  ijz r19, full\n"
+                           "  iinc r9\n  jmp more\nfull: mov [h44+0], r9\n  shot_count_live r2, 0\n  mov [h44+4], r19\n";
+  const std::vector<u32> g = globals_of(body);
+  EXPECT_EQ(g[0], 90u);
+  EXPECT_EQ(g[1], 90u);
+  // A kind outside 0-5 fails its set-up, which frees the shot: no shot comes back.
+  const std::vector<u32> failed = globals_of(kFireTables + "  shot_load_rows r2, 0, 0, 0\n  mov r9, #" + num(kParameters) +
+                                             "\n  mov [r9+0], #6\n  mov r19, #5\n  shot_fire r2, #0, 0, 0, 0, -1, 0\n"
+                                             "  mov [h44+0], r19\n  mov [h44+4], r21\n  shot_count_live r2, 0\n"
+                                             "  mov [h44+8], r19\n");
+  EXPECT_EQ(failed[0], 0u);
+  EXPECT_EQ(failed[1], 0u);
+  EXPECT_EQ(failed[2], 0u) << "the freed shot left the fighter's list";
+}
+
+TEST(ShotQueries, CountLiveAndFindById) {
+  // Three shots of fighter 0: the second ended (state bit 31), the third handed to fighter 1.
+  const std::string body = kFireTables +
+                           "  mov r11, [r3+88]\n  shot_fire r2, r11, 0, 0, 0, 0, 0\n  mov r12, r19\n"
+                           "  shot_fire r2, #0, 0, 0, 0, 0, 0\n  mov r10, r19\n  ior2 [r10+28], #0x80000000\n"
+                           "  shot_fire r2, #0, 0, 0, 0, 0, 0\n  mov r10, r19\n  mov [r10+52], r3\n"
+                           "  shot_count_live r2, 0\n  mov [h44+0], r19\n  shot_count_live r3, 0\n  mov [h44+4], r19\n"
+                           "  mov r9, [r12+44]\n  mov [h44+8], r9\n  mov [h44+12], r12\n  mov [h44+16], r11\n"
+                           "  mov r13, [r10+44]\n  shot_by_id r2, 1001\n  mov [h44+20], r19\n  mov [h44+24], r10\n"
+                           "  shot_by_id r2, 999\n  mov [h44+28], r19\n  shot_value_by_id r2, 1000\n  mov [h44+32], r19\n"
+                           "  mov r19, #77\n  shot_value_by_id r2, 999\n  mov [h44+36], r19\n"
+                           "  shot_by_id r3, 1000\n  mov [h44+40], r19\n  shot_count_live #0, 0\n  mov [h44+44], r19\n";
+  const std::vector<u32> g = globals_of(body);
+  EXPECT_EQ(g[0], 1u) << "live and its own";
+  EXPECT_EQ(g[1], 0u) << "fighter 1's list is empty";
+  EXPECT_EQ(g[2], 1000u) << "the first id";
+  EXPECT_NE(g[20 / 4], 0u);
+  EXPECT_EQ(g[28 / 4], 0u) << "an unknown id";
+  EXPECT_EQ(g[32 / 4], g[4]) << "word +60 of the shot of id 1000";
+  EXPECT_EQ(g[36 / 4], 77u) << "an unknown id leaves r19";
+  EXPECT_EQ(g[40 / 4], 0u) << "only the fighter's own list";
+  EXPECT_EQ(g[44 / 4], 0u) << "no fighter, no shots";
+  // The shot of id 1001 is the second: the third is r10, the first r12.
+  EXPECT_NE(g[20 / 4], g[24 / 4]);
+  EXPECT_NE(g[20 / 4], g[12 / 4]);
+}
+
+TEST(ShotQueries, TheShotTaskEndsAShotAfterItsLife) {
+  // Life 4: live for the frames of its life, then ended and freed by its task.
+  const std::string body = kFireTables + "  shot_fire r2, #0, 0, 0, 0, 0, 0\n  mov r9, #0\nframe: shot_count_live r2, 0\n"
+                           "  mov [h44+0], r9\n  ijz r19, gone\n  iinc r9\n  waitf 1\n  jmp frame\ngone:\n";
+  const std::vector<u32> g = globals_of(body, 12);
+  EXPECT_GE(g[0], 3u);
+  EXPECT_LE(g[0], 5u);
+}
+
+// A source record at `src` (48 bytes) naming fsrc and kblk of kFireTables; r9 = slot 0's
+// block of sources (kSources holds a block pointer per slot).
+const std::string kSourceRecord = "  jmp go2\nsrc: .word 1, 3, 39, 0, 0, 0, 0, 1, fsrc, kblk, 0, 0\ngo2:\n";
+std::string sources_of_slot(u32 slot) { return "  mov r9, #" + num(kSources + 4 * slot) + "\n  mov r9, [r9+0]\n"; }
+std::string at(u32 source, u32 offset) { return "[r9+" + num(source * kSourceBytes + offset) + "]"; }
+
+TEST(ShotSources, ASourceKeepsItsRecordsAndResolvesItsRegisters) {
+  // Owner word: register 3 (fighter 1); model word: register 39 (header word 15, the
+  // context's word count).
+  const std::string body = kFireTables + kSourceRecord + "  fighter_shot_source r2, 5, src\n  shot_load_def_row r2, 1, 0\n" +
+                           sources_of_slot(0) + "  mov r10, " + at(5, 0) + "\n" + shot_word_to(0, 40) +
+                           shot_word_to(1, 44) + shot_word_to(2, 4) + "  mov [h44+12], r3\n  mov [h44+16], h39\n"
+                           "  mov [h44+20], " + at(5, 4 + 8) + "\n  mov [h44+24], " + at(5, 240 + 40) + "\n"
+                           "  mov [h44+28], " + at(5, 240 + 48) + "\n  mov r10, #" + num(kDefinitions) +
+                           "\n  mov [h44+32], [r10+8]\n  mov [h44+36], " + at(4, 0) + "\n";
+  const std::vector<u32> g = globals_of(body);
+  EXPECT_EQ(g[2], 3u) << "the record is the source";
+  EXPECT_EQ(g[0], g[3]) << "owner word: r3";
+  EXPECT_EQ(g[1], g[4]) << "model word: h39";
+  EXPECT_NE(g[4], 0u);
+  EXPECT_EQ(g[5], g[8]) << "the definition built as a row load builds it";
+  EXPECT_EQ(g[5], 0x200u);
+  EXPECT_EQ(g[6], 4u) << "the kind block's life";
+  EXPECT_EQ(g[7], 100u) << "its speed";
+  EXPECT_EQ(g[9], 0u) << "the other sources are made empty";
+  // Another fighter's sources are its slot's: fighter 1 makes slot 1's block; the end of the
+  // shot system frees the blocks.
+  const std::vector<u32> other = globals_of(kFireTables + kSourceRecord + "  fighter_shot_source r3, 0, src\n" +
+                                            sources_of_slot(1) + "  mov [h44+0], " + at(0, 0) + "\n  mov r9, #" +
+                                            num(kSources) + "\n  mov [h44+4], [r9+0]\n  shot_reset_all\n"
+                                            "  mov [h44+8], [r9+4]\n");
+  EXPECT_NE(other[0], 0u);
+  EXPECT_EQ(other[1], 0u) << "slot 0 has none";
+  EXPECT_EQ(other[2], 0u) << "freed with the shot system";
+  // A null fighter changes nothing and goes on.
+  EXPECT_EQ(globals_of("  fighter_shot_source #0, 9, 3\n  mov [h44+0], #1\n")[0], 1u);
+}
+
+TEST(ShotSources, BadIndexesRegistersAndRecordsStop) {
+  const std::string src = "jmp go2\nsrc: .word 1, 3, 26, 0, 0, 0, 0, 1, 0, 0, 0, 0\nreg: .word 1, 48, 26, 0, 0, 0, 0, 1, 0, 0, 0, 0\n"
+                          "neg: .word 1, 3, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0\ngo2: ";
+  const std::string lines[] = {src + "fighter_shot_source r2, 8, src", src + "fighter_shot_source r2, -1, src",
+                               src + "fighter_shot_source r2, 0, reg", src + "fighter_shot_source r2, 0, neg",
+                               "fighter_shot_source r2, 0, 2", "fighter_shot_source r2, 0, 0xFFFFFFF0",
+                               "mov [r2+0], #12\n  fighter_shot_source r2, 0, 0"};
+  fighter_guest::check_faults({{lines[0].c_str(), "shot source outside 0-7"},
+                               {lines[1].c_str(), "shot source outside 0-7"},
+                               {lines[2].c_str(), "register outside 0-47"},
+                               {lines[3].c_str(), "register outside 0-47"},
+                               {lines[4].c_str(), "outside the package"},
+                               {lines[5].c_str(), "outside the package"},
+                               {lines[6].c_str(), "slot outside 0-11"}},
+                              88);
 }
 
 }  // namespace

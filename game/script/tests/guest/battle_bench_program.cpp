@@ -1,8 +1,11 @@
 // Two computer fighters' behaviour scripts a frame for the benchmark: the script of
 // bench/battle_frame.sq run by two script contexts, one a test fighter with the other as its
-// opponent, and a zeroed shot to aim at, stepped a fixed number of frames.
+// opponent, and a zeroed shot to aim at, stepped a fixed number of frames; the shots they fire
+// run their tasks each frame.
 #include "assembled_scripts.h"
 #include "battle/shots/shot_object.h"
+#include "battle/shots/shot_pool.h"
+#include "core/base/task.h"
 #include "battle_bench_modes.h"
 #include "fighter_fixture.h"
 #include "guest_test.h"
@@ -33,6 +36,7 @@ void test_main(void) {
   const FighterFixture fixture = FighterFixtureCreate();
   uint32_t registers[kFighterFixtureWords];
   FighterFixtureRegisters(fixture, registers);
+  ShotPoolInit();
   shot.speed = 0.5f;
   shot.direction = {0.0f, 0.0f, 1.0f};
   for (uint32_t i = 0; i < BATTLE_BENCH_SCRIPTS; ++i) {
@@ -44,6 +48,7 @@ void test_main(void) {
   uint32_t live = 0;
   for (uint32_t frame = 0; frame < battle_bench_frames; ++frame) {
     for (SeqContext& context : contexts) live += SeqRunFrame(&context, 0);
+    TaskRunAll();
   }
   result_put(live);
   result_put(static_cast<unsigned>(fixture.fighters[0]->cpu_state != 0 && fixture.fighters[1]->cpu_state != 0));

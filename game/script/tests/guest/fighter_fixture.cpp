@@ -2,6 +2,7 @@
 
 #include "battle/battle_state.h"
 #include "battle/param_sets.h"
+#include "battle/shots/shot_object.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
 #include "core/base/task.h"
@@ -11,6 +12,7 @@
 #include "fighters/chr_tables.h"
 #include "fighters/chr_movement.h"
 #include "fighters/hit_set.h"
+#include "files/entry_list.h"
 #include "render3d/gmo/gmo_model.h"
 #include "render3d/model/mdl_pose.h"
 #include "render3d/model/model_instance.h"
@@ -111,6 +113,7 @@ FighterObject* make(int32_t player) {
   f->state_flags = kFighterMain | kFighterCreated;
   f->model_colour = 0xFFFFFFFFu;
   f->time_step = 1.0f;
+  ListInitHead(reinterpret_cast<ListLink*>(ChrShotListHead(f)));
   ++GameBattle.main_fighters;
   ++GameBattle.fighter_objects;
   HitSetInitCapsules(&f->attack_set, kHitTargetFighter, f->slot, &f->time_step, f->attack_capsules,

@@ -1,11 +1,11 @@
 // The command families' two test fighters as creation makes them, without their packages:
 // objects of players 0 and 1 in slots 0 and 1 and teams 0 and 1, main fighters with their
 // attack sets, every status slot free, each the other's opponent, the vitals block bound to
-// a two-set parameter table (base lives 1000 and 500), and a host body model of 22 nodes
-// (no GMO file): fighter 0's root at the origin, fighter 1's at (0, 0, 4). Fighter 0's node
-// 3 stands 1.0 above the root, node 18 0.05 and node 21 0.1 above it, the other nodes 0.5;
-// fighter 1's stand 1.25 times as high. Each node is its own bone (moving the root leaves
-// them where they are).
+// a two-set parameter table (base lives 1000 and 500), an empty shot list, and a host body
+// model of 22 nodes (no GMO file): fighter 0's root at the origin, fighter 1's at (0, 0, 4).
+// Fighter 0's node 3 stands 1.0 above the root, node 18 0.05 and node 21 0.1 above it, the
+// other nodes 0.5; fighter 1's stand 1.25 times as high. Each node is its own bone (moving the
+// root leaves them where they are).
 #pragma once
 
 #include <stdint.h>
