@@ -31,7 +31,8 @@ using demo_child::has;
 using demo_child::lines_of;
 using demo_child::read_text;
 
-constexpr const char* kDispatches = "300000";  // the first round and the computer's K.O.
+// Past the first round with room: the cap's frame moves as the game's code changes.
+constexpr const char* kDispatches = "450000";
 constexpr const char* kLogHeader =
     "frame,slot,buttons,phase,flags,opponent_phase,spirit,action,opponent_action,why,spirit_max";
 

@@ -26,7 +26,8 @@ using demo_child::has;
 using demo_child::lines_of;
 using demo_child::read_text;
 
-constexpr const char* kDispatches = "300000";  // the first round, to the computer's K.O.
+// Well past the playback's stop at frame 800: the cap's frame moves as the game's code changes.
+constexpr const char* kDispatches = "450000";
 constexpr const char* kRecorderScript = "450:rec walk;600:stop;620:dummy walk loop;800:stop";
 constexpr int kPlayCommandFrame = 620, kPlayStopFrame = 800;
 // Up to READY: the battle is the replay's to play.
