@@ -29,12 +29,12 @@ std::vector<std::string> child_environment(const ChildEnvironment& set_env, cons
   }
   // A later entry of one name replaces an earlier one, so callers can override defaults.
   const std::size_t inherited = env.size();
-  for (const auto& [key, value] : set_env) {
-    const std::string entry = key + "=" + value;
+  for (const auto& variable : set_env) {
+    const std::string prefix = variable.first + "=";
     const auto same = std::find_if(env.begin() + inherited, env.end(),
-                                   [&](const std::string& e) { return e.starts_with(key + "="); });
-    if (same != env.end()) *same = entry;
-    else env.push_back(entry);
+                                   [&](const std::string& e) { return e.starts_with(prefix); });
+    if (same != env.end()) *same = prefix + variable.second;
+    else env.push_back(prefix + variable.second);
   }
   return env;
 }
