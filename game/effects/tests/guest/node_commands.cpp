@@ -29,11 +29,6 @@ constexpr uint32_t kLink = 12;  // an object's list head or a list item's link
 FIXED_ADDRESS ThreeNodeModel node_model;
 FIXED_ADDRESS FighterObject node_fighter;
 
-template <typename T>
-T* made(EftScript* s) {
-  return reinterpret_cast<T*>(static_cast<uintptr_t>(static_cast<uint32_t>(s->threads[0]->r[27])));
-}
-
 // Two records equal but for the list link of `link_at` bytes at that offset.
 bool same_but_link(const void* a, const void* b, uint32_t size, uint32_t link_at) {
   const uint8_t* x = static_cast<const uint8_t*>(a);

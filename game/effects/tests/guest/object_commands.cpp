@@ -20,7 +20,6 @@ constexpr int kTintLists[] = {18, 21};
 
 FIXED_ADDRESS FighterObject tint_owner;
 
-EftTint* made(EftScript* s) { return reinterpret_cast<EftTint*>(static_cast<uintptr_t>(s->threads[0]->r[27])); }
 
 void put_tint(const EftTint* t) {
   result_put(t->flags);
@@ -58,18 +57,18 @@ void report_tints() {
   const uint32_t owner = address(&tint_owner), offset = kBlockAt * 4;
   // 0: as the spawn routine makes it; 1: a fan, its centre coloured by w1.
   result_put(run(s, {cmd(0, 0, kImm), owner, offset}));
-  EftTint* t = made(s);
+  EftTint* t = made<EftTint>(s);
   result_put(s->threads[0]->r[28] == s->threads[0]->r[27]);
   result_put(same_as_spawned(t, 0));
   put_tint(t);
   result_put(run(s, {cmd(0, 1, kImm), owner, offset, 0x11223344u}));
-  EftTint* fan = made(s);
+  EftTint* fan = made<EftTint>(s);
   put_tint(fan);
   // 2: the white flash on list 18; 20: a plain tint from words.
   result_put(run(s, {cmd(0, 2, kImm), 18, imm, owner}));
-  put_tint(made(s));
+  put_tint(made<EftTint>(s));
   result_put(run(s, {cmd(0, 20, 0), 3, 4, 5, 0xFF00FF00u, f32(1.25f)}));
-  put_tint(made(s));
+  put_tint(made<EftTint>(s));
   // The changing rows on the first tint, then the fan's four colours from channel 1.
   const uint32_t a = address(t);
   result_put(run(s, {cmd(0, 3, kImm), a, 0x40}));

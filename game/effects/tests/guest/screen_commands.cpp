@@ -26,15 +26,6 @@ constexpr uint32_t kListLink = 12;  // the shards' list head of shatters and sho
 
 FIXED_ADDRESS FighterObject screen_owner;
 
-template <typename T>
-T* made(EftScript* s) {
-  return reinterpret_cast<T*>(static_cast<uintptr_t>(static_cast<uint32_t>(s->threads[0]->r[27])));
-}
-
-bool same_bytes(const void* a, const void* b, uint32_t from, uint32_t to) {
-  return memcmp(static_cast<const uint8_t*>(a) + from, static_cast<const uint8_t*>(b) + from, to - from) == 0;
-}
-
 // Both results the object, and the object equal to `spawned` in [from, to).
 void put_made(EftScript* s, const void* spawned, uint32_t from, uint32_t to) {
   const void* m = made<void>(s);

@@ -45,6 +45,15 @@ inline uint32_t free_items(const ItemPool* pool) {
 }
 uint32_t f32(float v);
 inline uint32_t address(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
+// The object an effect command made: its address in the first thread's r27.
+template <typename T>
+T* made(EftScript* s) {
+  return reinterpret_cast<T*>(static_cast<uintptr_t>(static_cast<uint32_t>(s->threads[0]->r[27])));
+}
+// Whether two records hold the same bytes in [from, to).
+inline bool same_bytes(const void* a, const void* b, uint32_t from, uint32_t to) {
+  return memcmp(static_cast<const uint8_t*>(a) + from, static_cast<const uint8_t*>(b) + from, to - from) == 0;
+}
 
 // The immediate descriptor.
 constexpr uint32_t kImm = 44;

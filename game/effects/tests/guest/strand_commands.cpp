@@ -24,15 +24,6 @@ constexpr uint32_t kStrandsAllowed = 0x8;
 FIXED_ADDRESS ThreeNodeModel strand_model;
 FIXED_ADDRESS FighterObject strand_owner;
 
-template <typename T>
-T* made(EftScript* s) {
-  return reinterpret_cast<T*>(static_cast<uintptr_t>(static_cast<uint32_t>(s->threads[0]->r[27])));
-}
-
-bool same_range(const void* a, const void* b, uint32_t from, uint32_t to) {
-  return memcmp(static_cast<const uint8_t*>(a) + from, static_cast<const uint8_t*>(b) + from, to - from) == 0;
-}
-
 void strands(EftScript* s) {
   // Three strands of 12 points along path 21 {5, 13, 14, 15}.
   const uint32_t block[17] = {0, 0, 0, 21, 0, 0, 0, 3, 12, f32(30.0f), f32(6.0f), f32(15.0f), 0, f32(1.0f), 0, 0, 0};
@@ -60,9 +51,9 @@ void strands(EftScript* s) {
   const EftStrands* spawned = EftSpawnStrands(&strand_owner, &strand_model.instance, nullptr, &program[kBlockAt],
                                               reinterpret_cast<const int32_t*>(&program[kListAt]),
                                               reinterpret_cast<const float*>(&program[kRadiiAt]));
-  result_put(spawned != nullptr && same_range(own, spawned, 12, __builtin_offsetof(EftStrands, arrays)) &&
-             same_range(own, spawned, __builtin_offsetof(EftStrands, node_list), __builtin_offsetof(EftStrands, node_matrices)) &&
-             same_range(own, spawned, __builtin_offsetof(EftStrands, node_count), sizeof *own));
+  result_put(spawned != nullptr && same_bytes(own, spawned, 12, __builtin_offsetof(EftStrands, arrays)) &&
+             same_bytes(own, spawned, __builtin_offsetof(EftStrands, node_list), __builtin_offsetof(EftStrands, node_matrices)) &&
+             same_bytes(own, spawned, __builtin_offsetof(EftStrands, node_count), sizeof *own));
   const uint32_t a = address(own);
   result_put(run(s, {cmd(8, 4, kImm), a, 30, 0x12345}));
   result_put(static_cast<uint32_t>(own->loop_frames));
