@@ -20,7 +20,6 @@ constexpr int kTintLists[] = {18, 21};
 
 FIXED_ADDRESS FighterObject tint_owner;
 
-
 void put_tint(const EftTint* t) {
   result_put(t->flags);
   result_put(t->pass_mask);
