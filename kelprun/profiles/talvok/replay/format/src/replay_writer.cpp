@@ -19,6 +19,15 @@ std::string without_controls(std::string text) {
   return text;
 }
 
+// Texts written unchanged still keep to their line: a line feed or carriage return (which the
+// reader would take as the line's end) becomes a blank, so the text reads back as written.
+std::string on_one_line(std::string text) {
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return text;
+}
+
 std::string_view as_bytes(const SlotInput& input, std::string& buffer) {
   buffer.assign(reinterpret_cast<const char*>(input.extra.data()), input.extra.size());
   return buffer;
@@ -38,7 +47,7 @@ class LineWriter {
   void keyed(const char* key, std::string_view value) {
     text(key);
     text(" ");
-    text(value);
+    text(on_one_line(std::string(value)));
     text("\n");
   }
   void keyed_if_set(const char* key, const std::string& value) {

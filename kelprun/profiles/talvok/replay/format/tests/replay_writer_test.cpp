@@ -85,6 +85,26 @@ TEST(ReplayWriter, DisplayTextsLoseControlBytesAndKeepUtf8) {
   EXPECT_TRUE(lines_of(text, "first_random").empty());
 }
 
+// The build and the recording time are written as they are, but a line feed or carriage return
+// in them would end their line early (a file whose build line ends in two carriage returns reads
+// a build that ends in one): those become blanks, and the text then reads back as it was written.
+TEST(ReplayWriter, UnchangedTextsKeepToTheirLineAndReadBackAsWritten) {
+  ReplayData d;
+  d.build = "b\tuild\r\r";
+  d.recorded = "2026-11-19\nT21";
+  const std::string text = replay_file_text(d);
+  EXPECT_EQ(lines_of(text, "build"), std::vector<std::string>{"build b\tuild  "});
+  EXPECT_EQ(lines_of(text, "recorded"), std::vector<std::string>{"recorded 2026-11-19 T21"});
+
+  const auto read = read_text(replay_test::replay_text("build x\r\r\r\n", ""));
+  ASSERT_TRUE(read.ok) << read.error;
+  const std::string written = replay_file_text(read.data);
+  const auto again = read_text(written);
+  ASSERT_TRUE(again.ok) << again.error;
+  EXPECT_EQ(again.data.build, "x  ");
+  EXPECT_EQ(replay_file_text(again.data), written);
+}
+
 // A small match of two fighters: inputs that change now and then, check words, three blocks.
 ReplayData hand_built_replay() {
   ReplayData d;
