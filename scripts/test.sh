@@ -48,10 +48,12 @@ asan_tests() {
 # eight render threads, and the stage looks' fighter light on the render threads after a draw's
 # first vertex, and the spectate threads' steps and readers beside the main thread's relay and
 # watcher calls and the stall's wait, and the export's pipe thread under 2,000 frames into a
-# stalling reader and live recording's encoder thread leaving frames out and stopped mid-stream.
+# stalling reader and live recording's encoder thread leaving frames out and stopped mid-stream,
+# and lobby stations on loopback sockets (each transport's keep-alive thread beside the main
+# thread's pump and tick, the lobby server's and the NAT router's threads).
 tsan_targets=(talvok_gpu_tests frame_scene_tests talvok_pads_tests talvok_bgm_tests
               talvok_host_tests talvok_vulkan_tests talvok_edge_scaler_tests talvok_mesh_pack_tests
-              talvok_stage_look_tests talvok_live_view_tests talvok_capture_tests)
+              talvok_stage_look_tests talvok_live_view_tests talvok_capture_tests talvok_netplay_tests)
 tsan_tests() (
   export TSAN_OPTIONS=halt_on_error=1
   TALVOK_RENDER_THREADS=8 build-tsan/kelprun/profiles/talvok/gpu/talvok_gpu_tests
@@ -70,6 +72,7 @@ tsan_tests() (
   build-tsan/kelprun/profiles/talvok/net/live_view/talvok_live_view_tests \
     --gtest_filter='LoopbackMatch.*:WatcherTest.AStall*'
   build-tsan/kelprun/profiles/talvok/capture/talvok_capture_tests --gtest_filter='FramePipe.*:LiveRecording.*'
+  build-tsan/kelprun/profiles/talvok/net/netplay/talvok_netplay_tests --gtest_filter='LobbyRoomsLoopback.*'
 )
 
 # `beside <log> <first> <second>`: both functions at once, the second's output kept in the log

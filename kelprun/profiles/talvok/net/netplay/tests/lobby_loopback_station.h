@@ -133,6 +133,7 @@ class ServerThread {
     thread_.join();
     ::close(fd_);
   }
+  int port() const { return port_; }
   std::string endpoint() const { return "127.0.0.1:" + std::to_string(port_); }
 
  private:

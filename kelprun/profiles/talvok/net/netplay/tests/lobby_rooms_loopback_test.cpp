@@ -2,7 +2,10 @@
 // joined by its code, cards traded both ways, and both players ready into their match.
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "lobby_loopback_station.h"
+#include "support/udp_relay.h"
 
 namespace talvok {
 namespace {
@@ -43,11 +46,9 @@ void lan_room_is_found_joined_and_started(const std::string& fake_line) {
   EXPECT_TRUE(guest.state().rooms.at(id).is_private);
   if (fake_line.empty()) {
     // Between the host's own passes: it answers while its screens run.
-    std::string answer;
-    std::thread stranger([&] { answer = stranger_join(host.transport.local_port()); });
-    run_until({&host}, [&] { return !answer.empty(); }, 400);
-    stranger.join();
-    EXPECT_EQ(answer, "DENIED");
+    std::future<std::string> answer = std::async(std::launch::async, stranger_join, host.transport.local_port());
+    run_until({&host}, [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 400);
+    EXPECT_EQ(answer.get(), "DENIED");
     EXPECT_FALSE(host.state().opponent.present);
   }
   guest.client->join_room(nullptr, code, true);
@@ -68,29 +69,54 @@ void lan_room_is_found_joined_and_started(const std::string& fake_line) {
   EXPECT_EQ(guest.state().opponent.chat_text, "I'm ready!");
 }
 
+// A public room hosted through the server, and a guest that finds it in ROOMS.
+struct PublicRoom {
+  ServerThread server;
+  // The host's router, when its server traffic goes through one.
+  std::unique_ptr<test_support::UdpRelay> router;
+  std::unique_ptr<Station> host, guest;
+  std::string id;
+
+  PublicRoom(const std::string& fake_line, std::vector<std::string> host_addresses, bool behind_router) {
+    if (behind_router) router = std::make_unique<test_support::UdpRelay>(server.port());
+    const std::string host_server = router ? "127.0.0.1:" + std::to_string(router->inside_port()) : server.endpoint();
+    host = std::make_unique<Station>("Rin", fake_line, host_server, std::move(host_addresses));
+    guest = std::make_unique<Station>("Kai", fake_line, server.endpoint());
+    host->lan->close();
+    guest->lan->close();
+  }
+  // Hosts, lists and joins; the guest ends in the room.
+  void join() {
+    ASSERT_NO_FATAL_FAILURE(start_joining());
+    ASSERT_NO_FATAL_FAILURE(wait_until_joined());
+  }
+  void start_joining() {
+    ASSERT_TRUE(host->client->create_room(false, 1));
+    id = host->state().room_id;
+    ASSERT_TRUE(guest->client->lobby_start(false));
+    guest->state().screen = 2;
+    ASSERT_TRUE(run_until({host.get(), guest.get()}, [&] { return guest->state().rooms.contains(id); })) << "no ROOMS row";
+    const RoomListing listing = guest->state().rooms.at(id);
+    EXPECT_EQ(listing.source, "Online");
+    EXPECT_TRUE(listing.address.empty());
+    guest->client->join_room(&listing, "", true);
+    EXPECT_TRUE(guest->logged("[lobby] joining \"Rin's Room\" (0 direct address(es), through the server)"));
+  }
+  void wait_until_joined() {
+    ASSERT_TRUE(run_until({host.get(), guest.get()}, [&] { return guest->state().room_role == 2 && !guest->state().joining; }))
+        << guest->logs.back();
+    EXPECT_TRUE(guest->logged("[lobby] server: the host is at 127.0.0.1:"));
+    EXPECT_TRUE(host->logged("[lobby] server: Kai is joining from 127.0.0.1:"));
+    EXPECT_EQ(guest->state().screen, 6);
+    EXPECT_TRUE(host->state().opponent.present);
+  }
+};
+
 void public_room_is_joined_through_the_server(const std::string& fake_line, std::vector<std::string> host_addresses,
                                               const std::string& nat_line) {
-  ServerThread server;
-  Station host("Rin", fake_line, server.endpoint(), host_addresses), guest("Kai", fake_line, server.endpoint());
-  host.lan->close();
-  guest.lan->close();
-  ASSERT_TRUE(host.client->create_room(false, 1));
-  const std::string id = host.state().room_id;
-  ASSERT_TRUE(guest.client->lobby_start(false));
-  guest.state().screen = 2;
-  ASSERT_TRUE(run_until({&host, &guest}, [&] { return guest.state().rooms.contains(id); })) << "no ROOMS row";
-  const RoomListing listing = guest.state().rooms.at(id);
-  EXPECT_EQ(listing.source, "Online");
-  EXPECT_TRUE(listing.address.empty());
-  guest.client->join_room(&listing, "", true);
-  EXPECT_TRUE(guest.logged("[lobby] joining \"Rin's Room\" (0 direct address(es), through the server)"));
-  ASSERT_TRUE(run_until({&host, &guest}, [&] { return guest.state().room_role == 2 && !guest.state().joining; }))
-      << guest.logs.back();
-  EXPECT_TRUE(guest.logged("[lobby] server: the host is at 127.0.0.1:"));
-  EXPECT_TRUE(host.logged("[lobby] server: Kai is joining from 127.0.0.1:"));
-  EXPECT_TRUE(guest.logged(nat_line)) << nat_line;
-  EXPECT_EQ(guest.state().screen, 6);
-  EXPECT_TRUE(host.state().opponent.present);
+  PublicRoom room(fake_line, std::move(host_addresses), false);
+  ASSERT_NO_FATAL_FAILURE(room.join());
+  EXPECT_TRUE(room.guest->logged(nat_line)) << nat_line;
 }
 
 TEST(LobbyRoomsLoopback, APublicRoomIsJoinedThroughTheServerByTheHostsOwnAddress) {
@@ -104,6 +130,57 @@ TEST(LobbyRoomsLoopback, APublicRoomIsJoinedThroughTheServerByTheAddressItSaw) {
 
 TEST(LobbyRoomsLoopback, APublicRoomIsJoinedThroughTheServerOverAFakeLine) {
   public_room_is_joined_through_the_server("40:20:0", {"127.0.0.1"}, "[lobby] nat: connected by the peer's own network address");
+}
+
+// The host's server traffic goes through a router that lets in only the server's replies:
+// the guest's JOIN to the address the server saw is dropped, and the host's PUNCH, sent from
+// its own port, shows the guest the way in.
+void room_behind_a_port_restricted_nat_is_joined_by_the_punch(const std::string& fake_line) {
+  PublicRoom room(fake_line, {"10.255.255.1"}, true);
+  ASSERT_NO_FATAL_FAILURE(room.start_joining());
+  // The host's introduction waits at its router until the guest has tried the address the
+  // server saw, so that the guest learns of the punch only after that.
+  room.router->hold_replies(true);
+  const auto joins_dropped = [&] {
+    int joins = 0;
+    for (const auto& dropped : room.router->dropped()) {
+      LobbyMessage message;
+      EXPECT_TRUE(parse_lobby_message(dropped.bytes.data(), dropped.bytes.size(), message));
+      EXPECT_EQ(dropped.from_port, room.guest->transport.local_port());
+      joins += message.kind == "JOIN" ? 1 : 0;
+    }
+    return joins;
+  };
+  ASSERT_TRUE(run_until({room.host.get(), room.guest.get()}, [&] { return joins_dropped() > 0; }))
+      << "the guest never tried the address the server saw";
+  EXPECT_TRUE(room.guest->state().joining);
+  room.router->hold_replies(false);
+  ASSERT_NO_FATAL_FAILURE(room.wait_until_joined());
+  const int host_port = room.host->transport.local_port();
+  const std::string seen = "127.0.0.1:" + std::to_string(room.router->outside_port());
+  const std::string own = "127.0.0.1:" + std::to_string(host_port);
+  EXPECT_TRUE(room.guest->logged("[lobby] nat: the peer speaks from " + own + ", the server saw " + seen +
+                                 ": its NAT maps each destination apart"));
+  EXPECT_TRUE(room.host->logged("[lobby] nat: the server sees this room at " + seen));
+  // Tried in order: the address the server saw, the host's own LAN address, the punch's sender.
+  std::vector<std::string> tried;
+  for (const PeerAddress& candidate : room.guest->state().join_candidates) {
+    tried.push_back(candidate.host + ":" + std::to_string(candidate.port));
+  }
+  EXPECT_EQ(tried, (std::vector<std::string>{seen, "10.255.255.1:" + std::to_string(host_port), own}));
+  EXPECT_EQ(room.guest->state().opponent.address, "127.0.0.1");
+  EXPECT_EQ(room.guest->state().opponent.port, host_port);
+  // The host was reached on its own port, where the guest's own network address speaks.
+  EXPECT_TRUE(room.host->logged("[lobby] nat: connected by the peer's own network address (127.0.0.1:" +
+                                std::to_string(room.guest->transport.local_port()) + ")"));
+}
+
+TEST(LobbyRoomsLoopback, APublicRoomBehindAPortRestrictedNatIsJoinedByTheHostsPunch) {
+  room_behind_a_port_restricted_nat_is_joined_by_the_punch("");
+}
+
+TEST(LobbyRoomsLoopback, APublicRoomBehindAPortRestrictedNatIsJoinedOverAFakeLine) {
+  room_behind_a_port_restricted_nat_is_joined_by_the_punch("40:20:0");
 }
 
 // A battle royale host with three guests seated in slots 1-3 from its private LAN room.
