@@ -21,6 +21,11 @@ namespace {
 TEST(DirectNetplayLink, StartsTheProgramsSessionShakesHandsWithAJoinerAndLeaves) {
   kelprun::Runtime runtime{0x2000000};
   std::ostringstream log;
+  // The process-wide state outlives this test: it gets its own log back however the test ends.
+  struct LogHandBack {
+    std::ostream* was = netplay_state().log;
+    ~LogHandBack() { netplay_state().log = was; }
+  } hand_back;
   netplay_state().log = &log;
   netplay_setup_with(runtime, [](const char*) -> std::optional<std::string> { return std::nullopt; });
   const HostFeatureHooks& hooks = host_feature_hooks();
