@@ -14,7 +14,9 @@ int BtlFlowStart(void);
 int BtlFlowTask(void* work, uint32_t message);
 // Stores the flow phase and sends the phase message to every task.
 void BtlSetPhase(int32_t phase);
-// The end of a battle's network play: when MainState is 6, the main loop ends.
+// The end of a battle's network play. In game mode 7: scenes 0 and 12 end the wireless
+// session and hand the options and speed back; scenes 5 and 29 hand back options still
+// exchanged, and the speed. Then, when MainState is 6, the main loop ends.
 void BtlNetLeave(int32_t unused);
 
 SDK_EXTERN_C_END

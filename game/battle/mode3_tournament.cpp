@@ -191,6 +191,11 @@ int32_t ProgSlotKind(int32_t count, int32_t n) {
   return static_cast<int32_t>(kGdMode3BracketSlots[row][n]);
 }
 
+int32_t ProgRuleTestBit(int32_t n) {
+  const Mode3Rule* const rule = ProgCurrentRule();
+  return rule != nullptr && ProgSlotKind(rule->participants, n) != 0 ? 1 : 0;
+}
+
 int32_t ProgSetPair(int32_t n, int32_t side, int32_t entry) {
   if (n < 0 || n >= kMode3Pairs || side < 0 || side > 1) return 0;
   t().pairs[n][side] = static_cast<int16_t>(entry);

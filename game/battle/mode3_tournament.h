@@ -73,6 +73,9 @@ int32_t ProgPlayerEntryField(int32_t field, int32_t sub, int32_t player);
 // `count` participants; -1 for a count without a bracket.
 int32_t ProgBracketSize(int32_t n);
 int32_t ProgSlotKind(int32_t count, int32_t n);
+// 1 when slot n (0-63) is used for the current rule's participant count; 0 for an unused
+// slot, any other n, or no current rule.
+int32_t ProgRuleTestBit(int32_t n);
 int32_t ProgSetPair(int32_t n, int32_t side, int32_t entry);
 int32_t ProgGetPair(int32_t n, int32_t side);
 int32_t ProgSetResult(int32_t n, int32_t side);

@@ -75,6 +75,8 @@ void ChrFaceDataLoad(FighterObject* f) {
 }
 
 void ChrFaceDataFree(FighterObject* f) {
+  // The started animation's data goes with its resource.
+  f->face_anim_data = f->face_anim_size = 0;
   release_table(f->face_anims);
   release_table(f->face_poses);
   release_table(f->face_mouths);

@@ -11,7 +11,8 @@ SDK_EXTERN_C_BEGIN
 // Releases what an earlier load holds, then clears the face state, draws the blink period,
 // copies the model's eye and mouth images and loads the resources up to the first missing one.
 void ChrFaceDataLoad(FighterObject* fighter);
-// Releases each table's entries up to its first empty one (clearing them) and the two images.
+// Releases each table's entries up to its first empty one (clearing them) and the two images;
+// the started animation's data and size are cleared with them.
 void ChrFaceDataFree(FighterObject* fighter);
 // Starts face animation n (nothing for a negative n); its data and size when resource n is
 // loaded.

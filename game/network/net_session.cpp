@@ -67,23 +67,9 @@ void wait_frame() {
   SysFrameEnd();
 }
 
-void take_links_down() {
-  AdhocPtpTerm();
-  AdhocPdpTerm();
-  AdhocPtpCloseAll();
-  AdhocPdpCloseAll();
-  AdhocCtlDisconnect(kDisconnectLost);
-}
-
 void hand_back() {
-  GameNetSession.exchanged = 0;
-  if (!four_players()) {
-    for (int32_t player = 0; player < 2; ++player) {
-      memcpy(GameOptions.control_layouts[player], GameNetSession.own_options, sizeof GameNetSession.own_options);
-    }
-  }
-  GameOptions.damage_rate_setting = static_cast<uint32_t>(SeqGetSysVar(kSpeedSysVar));
-  GameApplyDamageRate();
+  NetRestoreOwnOptions();
+  NetRestoreSpeed();
   AdhocShutdown();
   GameBattle.battle_flags |= kBattleFlagSessionLost;
   TaskBroadcast(kTaskStop);
@@ -94,6 +80,27 @@ void hand_back() {
 }  // namespace
 
 extern "C" {
+
+void NetTakeLinksDown(void) {
+  AdhocPtpTerm();
+  AdhocPdpTerm();
+  AdhocPtpCloseAll();
+  AdhocPdpCloseAll();
+  AdhocCtlDisconnect(kDisconnectLost);
+}
+
+void NetRestoreOwnOptions(void) {
+  GameNetSession.exchanged = 0;
+  if (four_players()) return;
+  for (int32_t player = 0; player < 2; ++player) {
+    memcpy(GameOptions.control_layouts[player], GameNetSession.own_options, sizeof GameNetSession.own_options);
+  }
+}
+
+void NetRestoreSpeed(void) {
+  GameOptions.damage_rate_setting = static_cast<uint32_t>(SeqGetSysVar(kSpeedSysVar));
+  GameApplyDamageRate();
+}
 
 void NetResetSession(void) {
   NetStores& s = GameNetStores;
@@ -150,7 +157,7 @@ int32_t NetConnectionLost(const char* text) {
         break;
       case Step::shown:
         if (SaveGetDialogKind() != kSaveDialogNone) break;
-        take_links_down();
+        NetTakeLinksDown();
         frames_left = kLostWaitFrames;
         step = Step::wait;
         break;

@@ -38,6 +38,14 @@ extern const char NetSwitchText[];
 extern const char NetLostText[];
 extern const char NetDiffersText[];
 
+// The links taken down: the workers stopped, every stream and datagram socket closed, the
+// group left with the end-of-battle reason.
+void NetTakeLinksDown(void);
+// The options handed back: the exchanged flag cleared and, outside a four-player battle, both
+// players' option rows given the own values again.
+void NetRestoreOwnOptions(void);
+// The game speed setting taken from the script's system variable 12 and applied.
+void NetRestoreSpeed(void);
 // Before a session: the received setups, values and acceptances and the outgoing setup
 // cleared; the own option values re-read while the options are not exchanged.
 void NetResetSession(void);

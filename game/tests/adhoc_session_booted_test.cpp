@@ -1,7 +1,9 @@
 // The wireless session's connection watch on the booted copy: the frame's watch and a wait's
-// timed watch, and the connection-lost dialog they end the session with.
+// timed watch, and the connection-lost dialog they end the session with; the session's end
+// when a wireless battle leaves network play.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <vector>
 
 #include "adhoc_test_station.h"
@@ -50,6 +52,34 @@ TEST(AdhocSessionBooted, WithoutTheAirTheSwitchReadsOffAndTheWatchEndsWithTheSwi
   Words w{run.words};
   EXPECT_EQ(w.next(), 0u) << "no group without the air";
   expect_session_end(w, kShownSwitch, "the switch off");
+}
+
+// The end of a wireless battle's scene 12: the links come down, the control layer is waited
+// for (it reports no disconnect here, so every one of the 301 tries runs), ad hoc play ends,
+// and the session's options and speed are handed back before the main loop ends.
+TEST(AdhocSessionBooted, LeavingAWirelessBattleTakesTheLinksDownAndHandsTheOptionsBack) {
+  constexpr u8 kLeave = 8;
+  constexpr u32 kLeftWithReason8 = 13, kSpeed = 4;
+  const CopyRun run = adhoc_test::play(game_adhoc_stream_booted_program_program(), kLeave, [](TestStation&, u64) {});
+  ASSERT_EQ(run.stop, test_support::kAllThreadsEnded);
+  Words w{run.words};
+  EXPECT_EQ(w.next(), 1u) << "the group joined";
+  EXPECT_EQ(w.next(), 1u) << "the datagram sockets opened";
+  EXPECT_EQ(w.next(), 1u) << "the datagram worker started";
+  EXPECT_EQ(w.next(), 1u) << "one socket open";
+  EXPECT_EQ(w.next(), 301u) << "the give-up request tried 301 times, 20 ms apart";
+  EXPECT_EQ(w.next(), 0u) << "the worker stopped";
+  EXPECT_EQ(w.next(), 0u) << "no socket open";
+  EXPECT_EQ(w.next(), 0u) << "the link's socket closed";
+  EXPECT_EQ(w.next(), 0u) << "no session stands";
+  EXPECT_EQ(w.next(), kLeftWithReason8) << "the group left at the end of a battle";
+  EXPECT_EQ(w.next(), 0u) << "the options no longer exchanged";
+  for (u32 p = 0; p < 2; ++p) {
+    for (u32 i = 0; i < 10; ++i) EXPECT_EQ(w.next(), 11 + i) << "player " << p << "'s option " << i;
+  }
+  EXPECT_EQ(w.next(), kSpeed) << "the speed of system variable 12";
+  EXPECT_EQ(std::bit_cast<float>(w.next()), 1.75f) << "and its rate";
+  EXPECT_EQ(w.next(), 0xFFFFFFFFu) << "the main loop ends";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Kind 46: the tournament bracket, its runs, joins and nodes placed on a 16-pixel grid and lit
 // by the entrants' won rounds.
-#include "battle/prog_rules.h"
+#include "battle/mode3_tournament.h"
 #include "script/seq_vm.h"
 #include "ui2d/draw2d_sprite.h"
 #include "ui2d/draw2d_vertex.h"

@@ -320,5 +320,55 @@ TEST(BattleFlow, ThePhaseMessageOfTheLeavingPhaseEndsTheMainLoop) {
   }
 }
 
+struct LeaveCase {
+  const char* name;
+  int32_t mode, scene;
+  u32 exchanged;
+  bool four_players;
+  bool rows_handed_back, speed_applied;
+  u32 exchanged_after;
+};
+
+// Scenes 5 and 29 of a wireless battle: options still exchanged go back to the own values
+// (two-player battles only) and the speed follows system variable 12; nothing else leaves.
+TEST(BattleFlow, LeavingAWirelessBattleHandsBackExchangedOptionsAndTheSpeed) {
+  constexpr u32 kOwnOptions = 4, kRows = 0x20, kRowBytes = 40, kSpeedSetting = 0x1A24, kDamageRate = 0x1A9C;
+  const LeaveCase cases[] = {
+      {"scene 5, exchanged", 7, 5, 1, false, true, true, 0},
+      {"scene 29, exchanged", 7, 29, 1, false, true, true, 0},
+      {"scene 5, four players: the flag cleared, the rows kept", 7, 5, 1, true, false, true, 0},
+      {"scene 5, not exchanged: the speed only", 7, 5, 0, false, false, true, 0},
+      {"scene 29, a flag other than 1 stays", 7, 29, 2, false, false, true, 2},
+      {"another scene", 7, 3, 1, false, false, false, 1},
+      {"not wireless", 6, 5, 1, false, false, false, 1},
+  };
+  for (const LeaveCase& c : cases) {
+    BattleGuest g;
+    g.store(g.battle(kMode), c.mode);
+    g.store(g.battle(20), c.scene);
+    g.store(g.battle(kBattleFlags), c.four_players ? kFourPlayers : 0);
+    g.store(symbols::sym_GameNetSession, c.exchanged);
+    for (u32 i = 0; i < 10; ++i) {
+      g.store(symbols::sym_GameNetSession + kOwnOptions + 4 * i, 100 + i);
+      for (u32 p = 0; p < 3; ++p) g.store(option(kRows + kRowBytes * p + 4 * i), 200 + 100 * p + i);
+    }
+    g.store(symbols::sym_SeqSysVars + 4 * 12, 3);
+    g.store(option(kSpeedSetting), 0);
+    g.storef(option(kDamageRate), 0.8f);
+    g.call(symbols::sym_BtlNetLeave, {0});
+    SCOPED_TRACE(c.name);
+    for (u32 i = 0; i < 10; ++i) {
+      for (u32 p = 0; p < 2; ++p) {
+        EXPECT_EQ(g.load(option(kRows + kRowBytes * p + 4 * i)), c.rows_handed_back ? 100 + i : 200 + 100 * p + i)
+            << "player " << p << " option " << i;
+      }
+      EXPECT_EQ(g.load(option(kRows + 2 * kRowBytes + 4 * i)), 400 + i) << "player 2 keeps option " << i;
+    }
+    EXPECT_EQ(g.load(symbols::sym_GameNetSession), c.exchanged_after);
+    EXPECT_EQ(g.load(option(kSpeedSetting)), c.speed_applied ? 3u : 0u);
+    EXPECT_EQ(g.real(option(kDamageRate)), c.speed_applied ? 1.5f : 0.8f);
+  }
+}
+
 }  // namespace
 }  // namespace battle_test

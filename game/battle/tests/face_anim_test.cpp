@@ -114,6 +114,36 @@ TEST(Face, KeysAreReadOnlyAsFarAsTheResourceReaches) {
   }
 }
 
+// A reload of the face data releases the started animation's resource (its block goes back
+// to the heap): nothing may point at it afterwards, so the step finds no animation.
+TEST(Face, AReloadLeavesNoAnimationOnTheReleasedData) {
+  Face t;
+  const u32 bytes = BattleGuest::kScratch + 0x1000;
+  const Key keys[] = {{0, -1, -1, -1}, {60, -1, 1, -1}};
+  t.g.store(bytes + 8, 2);
+  for (u32 i = 0; i < 2; ++i) {
+    for (u32 w = 0; w < 4; ++w) t.g.store(bytes + 16 + 16 * i + 4 * w, static_cast<u32>((&keys[i].time)[w]));
+  }
+  const u32 entry = t.g.call(symbols::sym_face_cached_anim, {t.f, bytes, 48});
+  t.g.call(symbols::sym_ChrFaceAnimStart, {t.f, 0});
+  ASSERT_EQ(t.g.load(t.f + kAnimData), t.g.load(entry + 52)) << "the started animation's heap block";
+  ASSERT_EQ(t.step(), 1u);
+  // The reload without files and without a model (no face images to copy); the model back
+  // for the step.
+  constexpr u32 kNoFiles = 3;
+  t.g.guest().runtime().memory.store16(symbols::sym_GameFileSource, kNoFiles);
+  const u32 model = t.g.load(t.f + 88);
+  t.g.store(t.f + 88, 0);
+  t.g.call(symbols::sym_ChrFaceDataLoad, {t.f});
+  t.g.store(t.f + 88, model);
+  ASSERT_EQ(t.g.call(symbols::sym_ResCount, {}), 0u) << "the resource was released (no file loads it again)";
+  EXPECT_EQ(t.g.load(t.f + kAnimData), 0u);
+  EXPECT_EQ(t.g.load(t.f + kAnimSize), 0u);
+  EXPECT_EQ(t.step(), 0u) << "no animation to step";
+  t.g.call(symbols::sym_ChrFaceAnimAt, {t.f, 100, 0, 0});
+  EXPECT_EQ(t.g.load(t.f + kEye), 0u) << "no key of the released data shows";
+}
+
 TEST(Face, PoseKeysBlendTowardTheNextKey) {
   Face t;
   t.pose(0, 0, 0, 0, 0, 0, 0);

@@ -369,6 +369,41 @@ TEST(Mode3Tournament, BracketsAndTargets) {
 }
 
 // A knockout of eight played to the end with the human winning every battle.
+// Which slots a participant count uses: the brackets as listed (12 and 53 in groups of four
+// whose last member is left out, 53 from group 5 on), nothing for a count without one.
+bool slot_used(int32_t count, int32_t n) {
+  if (n < 0 || n > 63) return false;
+  switch (count) {
+    case 2: case 4: case 8: case 16: case 32: return n < count;
+    case 6: return n < 7 && n != 3;
+    case 12: return n < 16 && n % 4 != 3;
+    case 53: return n < 20 || n % 4 != 3;
+    default: return false;
+  }
+}
+
+TEST(Mode3Tournament, RuleTestBitIsTheSlotUseOfTheCurrentRulesCount) {
+  Mode3Guest g;
+  for (const int32_t count : {2, 4, 6, 8, 12, 16, 32, 53, 0, 5, 7, 64, -1}) {
+    g.rule(3, kKnockout, count);
+    g.current(3);
+    for (int32_t n = -1; n <= 64; ++n) {
+      EXPECT_EQ(g.scall(symbols::sym_ProgRuleTestBit, {static_cast<u32>(n)}), slot_used(count, n) ? 1 : 0)
+          << count << " participants, slot " << n;
+    }
+  }
+  // The working copy of the current rule decides: another current rule, then none.
+  g.rule(5, kKnockout, 2);
+  g.current(5);
+  EXPECT_EQ(g.scall(symbols::sym_ProgRuleTestBit, {3}), 0) << "two participants use slots 0 and 1";
+  g.store8(Mode3Guest::working(5) + 4, 4);
+  EXPECT_EQ(g.scall(symbols::sym_ProgRuleTestBit, {3}), 1) << "the working copy's count";
+  for (const u32 none : {56u, 0xFFFFFFFFu}) {
+    g.current(none);
+    EXPECT_EQ(g.scall(symbols::sym_ProgRuleTestBit, {0}), 0) << "no current rule " << none;
+  }
+}
+
 TEST(Mode3Tournament, KnockoutToTheFinal) {
   Mode3Guest g;
   g.rule(10, kKnockout | kSingles, 8, opponents(20, 7), {}, 0, 2);

@@ -25,11 +25,19 @@
 // 7 session: this console connects (player 1 of a pair) and sends its whole setup; once the
 //   peer's setup is in, the take's result and player 0's character and colour; then READY
 //   both ways: the check's result, the frames it waited and the random seed.
+// 8 leave: a two-player wireless battle of scene 12 with its options exchanged leaves network
+//   play from the main state after it: the datagram worker and sockets before and after,
+//   the 20 ms sleeps the control layer was waited for, whether a session stands, the
+//   control progress, the exchanged flag, both players' option rows, the speed setting and
+//   rate, and the main loop's end word.
 #include "adhoc_session.h"
+#include "battle/battle_flow.h"
 #include "battle/battle_state.h"
 #include "battle/player_entries.h"
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
+#include "core/base/sys_work.h"
+#include "core/spine/game_records.h"
 #include "guest_input.h"
 #include "guest_test.h"
 #include "network/adhoc_link.h"
@@ -40,6 +48,7 @@
 #include "network/pdp_transport.h"
 #include "network/ptp_transport.h"
 #include "network/save_messages.h"
+#include "script/seq_vm.h"
 #include "sdk/net_adhoc.h"
 #include "sdk/string.h"
 #include "sdk/thread.h"
@@ -405,6 +414,44 @@ void session_run() {
   AdhocPtpCloseAll();
 }
 
+void leave_run() {
+  constexpr int32_t kScene = 12, kSpeed = 4, kMainStateAfterWireless = 6;
+  constexpr uint32_t kSleep = 20000;
+  adhoc_session_start();
+  GameBattle.scene_code = kScene;
+  GameBattle.battle_flags = 0;
+  GameNetSession.exchanged = 1;
+  for (int32_t i = 0; i < kNetOptionWords; ++i) GameNetSession.own_options[i] = static_cast<uint32_t>(11 + i);
+  memset(GameOptions.control_layouts, 0, sizeof GameOptions.control_layouts);
+  SeqSetSysVar(12, kSpeed);
+  GameSysWork.main_state = kMainStateAfterWireless;
+  GameSysWork.main_loop_word = 0;
+  AdhocPeerLink& link = GameAdhocPeers[0];
+  memcpy(link.mac, kPeerMac, 6);
+  link.role = kAdhocRoleConnects;
+  put(AdhocPdpOpenAll());
+  put(AdhocPdpStart());
+  put(GamePdp.open_count);
+  const uint32_t start = sceKernelGetSystemTimeLow();
+  BtlNetLeave(0);
+  put(static_cast<int32_t>((sceKernelGetSystemTimeLow() - start) / kSleep));
+  put(GamePdp.worker_running);
+  put(GamePdp.open_count);
+  put(link.datagram_socket);
+  put(NetInSession());
+  put(AdhocGetProgress());
+  put(GameNetSession.exchanged);
+  for (int32_t p = 0; p < 2; ++p) {
+    for (int32_t i = 0; i < kNetOptionWords; ++i) result_put(GameOptions.control_layouts[p][i]);
+  }
+  result_put(GameOptions.damage_rate_setting);
+  float rate = GameOptions.damage_rate;
+  uint32_t rate_bits = 0;
+  memcpy(&rate_bits, &rate, sizeof rate_bits);
+  result_put(rate_bits);
+  put(GameSysWork.main_loop_word);
+}
+
 }  // namespace
 
 extern "C" void test_main(void) {
@@ -425,6 +472,8 @@ extern "C" void test_main(void) {
     watch_run(run == 5);
   } else if (run == 7) {
     session_run();
+  } else if (run == 8) {
+    leave_run();
   } else {
     lockstep_run();
   }

@@ -413,19 +413,23 @@ TEST(WgtBracket, TwoEntrantsDrawTheirRunsNodesJoinAndTopMarkLitByProgress) {
 
 struct CountCase {
   int32_t entrants;
-  u32 rule_low;  // the mode-3 rule record's low word (N = 53)
+  int32_t rule_entrants;  // the current rule's participant count (its slots leave out pieces of 53)
   size_t want;
 };
 
 TEST(WgtBracket, PiecesDrawnForEveryEntrantCount) {
+  // 53 entrants on the grid of 64: a level-0 node every third slot, and the nodes and runs of
+  // the odd slots the rule uses (21 of 32 for 53 participants, 16 for 32, none for a count
+  // without a bracket).
   const std::vector<CountCase> cases = {
-      {2, 0, 8},     {4, 0, 20},    {6, 0, 36},    {8, 0, 44},          {12, 0, 76},  {16, 0, 92},
-      {32, 0, 188},  {64, 0, 380},  {53, 0, 252},  {53, 0xAAAAAAAAu, 316}, {5, 0, 0},  {0, 0, 0},
+      {2, 0, 8},     {4, 0, 20},    {6, 0, 36},    {8, 0, 44},    {12, 0, 76}, {16, 0, 92},
+      {32, 0, 188},  {64, 0, 380},  {53, 0, 252},  {53, 53, 336}, {53, 32, 316}, {53, 64, 252},
+      {5, 0, 0},     {0, 0, 0},
   };
   for (const CountCase& c : cases) {
-    SCOPED_TRACE(c.entrants);
+    SCOPED_TRACE(testing::Message() << c.entrants << " drawn, the rule's " << c.rule_entrants);
     Bracket b(c.entrants, 20, 4);
-    b.g.call(symbols::sym_ProgRuleSetBits, {c.rule_low, 0});
+    b.g.call(symbols::sym_ui2d_rule_entrants, {static_cast<u32>(c.rule_entrants)});
     EXPECT_EQ(b.draw().size(), c.want);
   }
 }

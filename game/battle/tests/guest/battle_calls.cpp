@@ -107,6 +107,7 @@
 #include "core/base/task.h"
 #include "core/platform/pad_input.h"
 #include "files/file_bank.h"
+#include "files/res_cache.h"
 #include "core/spine/game_records.h"
 #include "core/spine/pause.h"
 #include "fighters/chr_status.h"
@@ -187,6 +188,7 @@ uint32_t motion_rate_bits(FighterObject* f) { return bits(BtlMotionRate(f)); }
 uint32_t stage_param_bits(void) { return bits(ProgStageParam()); }
 uint32_t face_fixture(FighterObject* f, FighterObject* o);
 uint32_t face_fixture_part(int32_t k);
+uint32_t face_cached_anim(FighterObject* f, const void* bytes, uint32_t size);
 uint32_t battle_stage(void* data, uint32_t size);
 int32_t goal_run(int32_t index, GoalCondition* c, FighterObject* f) {
   const GoalHandler h = GoalHandlerOf(index);
@@ -333,6 +335,7 @@ void test_main(void) {
       reinterpret_cast<const void*>(BtlResolveCostumeClash), reinterpret_cast<const void*>(BtlSetFlag80),
       reinterpret_cast<const void*>(BtlPlayerHasPackage), reinterpret_cast<const void*>(BtlSetupStep),
       reinterpret_cast<const void*>(BtlFlowStart), reinterpret_cast<const void*>(BtlSetPhase),
+      reinterpret_cast<const void*>(BtlNetLeave),
       reinterpret_cast<const void*>(BtlPreloadPack), reinterpret_cast<const void*>(BtlLoadPackWait),
       reinterpret_cast<const void*>(&GameSysWork), reinterpret_cast<const void*>(&GameFdbRequests),
       reinterpret_cast<const void*>(BtlRoundTick), reinterpret_cast<const void*>(BtlCheckRoundEnd),
@@ -359,6 +362,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(GoalTestFlagWord), reinterpret_cast<const void*>(GoalNoteEvent),
       reinterpret_cast<const void*>(goal_run), reinterpret_cast<const void*>(TaskBroadcast),
       reinterpret_cast<const void*>(face_fixture), reinterpret_cast<const void*>(face_fixture_part),
+      reinterpret_cast<const void*>(face_cached_anim), reinterpret_cast<const void*>(ChrFaceDataLoad),
+      reinterpret_cast<const void*>(ResCount),
       reinterpret_cast<const void*>(ChrFaceAnimStart), reinterpret_cast<const void*>(ChrFaceAnimStep),
       reinterpret_cast<const void*>(ChrFaceAnimAt), reinterpret_cast<const void*>(ChrBlinkTick),
       reinterpret_cast<const void*>(ChrSetFaceTextures),
@@ -374,7 +379,8 @@ void test_main(void) {
       reinterpret_cast<const void*>(ProgRuleFinished), reinterpret_cast<const void*>(ProgRankEntries),
       reinterpret_cast<const void*>(ProgRoundRobin), reinterpret_cast<const void*>(ProgKnockoutPairs),
       reinterpret_cast<const void*>(ProgNextPair), reinterpret_cast<const void*>(ProgNextKnockoutRound),
-      reinterpret_cast<const void*>(ProgSlotKind), reinterpret_cast<const void*>(ProgKnockoutTarget),
+      reinterpret_cast<const void*>(ProgSlotKind), reinterpret_cast<const void*>(ProgRuleTestBit),
+      reinterpret_cast<const void*>(ProgKnockoutTarget),
       reinterpret_cast<const void*>(ProgShuffleEntries), reinterpret_cast<const void*>(ProgMode3Query),
       reinterpret_cast<const void*>(BtlMode3ResultStep), reinterpret_cast<const void*>(GdSetupBattle),
       reinterpret_cast<const void*>(GdResetModeData), reinterpret_cast<const void*>(GdLevelFromDifficulty),

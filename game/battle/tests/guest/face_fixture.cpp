@@ -5,7 +5,9 @@
 #include <stdint.h>
 
 #include "battle/face_anim.h"
+#include "core/base/heap.h"
 #include "files/res_cache.h"
+#include "files/res_model.h"
 #include "files/tex_dict.h"
 #include "render3d/gmo/gmo_model.h"
 #include "render3d/image/img_texture.h"
@@ -102,6 +104,18 @@ uint32_t face_fixture(FighterObject* f, FighterObject* o) {
     f->face_mouths[p] = reinterpret_cast<uint32_t>(&fixture.entries[2 + p]);
   }
   return reinterpret_cast<uint32_t>(&fixture);
+}
+
+// A cache of four entries holding f's face animation 0: `size` bytes copied from `bytes`
+// into a main-heap block, as a loaded ".fan" is held. The entry.
+uint32_t face_cached_anim(FighterObject* f, const void* bytes, uint32_t size) {
+  ResInit(4);
+  ResEntry* entry = res_new_entry("face0.fan", kResFan);
+  entry->data = HeapAlloc(&MainHeap, size);
+  entry->size = size;
+  memcpy(entry->data, bytes, size);
+  f->face_anims[0] = reinterpret_cast<uint32_t>(entry);
+  return reinterpret_cast<uint32_t>(entry);
 }
 
 // The fixture's parts the tests read and write: 0 node 55's state, 1 and 2 the default eye

@@ -6,7 +6,6 @@
 #include "battle/goal_list.h"
 #include "battle/btl_vitals.h"
 #include "battle/mode3_tournament.h"
-#include "battle/prog_rules.h"
 #include "fighters/chr_status.h"
 #include "fighters/frames_clock.h"
 #include "files/game_boot.h"
@@ -104,6 +103,12 @@ void ui2d_frames_clock(int32_t frames, int32_t* out) { FramesToClock(frames, out
 
 // The tournament progress of an entrant: the rounds it has won.
 void ui2d_progress(uint32_t entrant, int32_t rounds) { SeqSysVars[90 + entrant] = rounds; }
+
+// The current rule is rule 0 with `count` participants (its bracket's slots).
+void ui2d_rule_entrants(int32_t count) {
+  GameBattle.rule_id = 0;
+  ProgWorkingRule(0)->participants = static_cast<int8_t>(count);
+}
 
 int32_t ui2d_op(LayoutPart* part, uint32_t op, const uint32_t* a) {
   switch (op) {
@@ -420,7 +425,7 @@ void test_main(void) {
       reinterpret_cast<const void*>(LytModelSetMatFlags), reinterpret_cast<const void*>(LytModelMarkBonesDirty),
       reinterpret_cast<const void*>(BrkJoinIndex), reinterpret_cast<const void*>(BrkSegmentIndex),
       reinterpret_cast<const void*>(BrkNodeIndex), reinterpret_cast<const void*>(BrkPieceLit),
-      reinterpret_cast<const void*>(ProgRuleSetBits), reinterpret_cast<const void*>(ui2d_progress),
+      reinterpret_cast<const void*>(ui2d_rule_entrants), reinterpret_cast<const void*>(ui2d_progress),
       reinterpret_cast<const void*>(WgtDrawIcon), reinterpret_cast<const void*>(ui2d_hud_state),
       reinterpret_cast<const void*>(ui2d_frames_clock), reinterpret_cast<const void*>(AdhocSetSessionForm),
       reinterpret_cast<const void*>(ProgSetEntryComputer), reinterpret_cast<const void*>(HudSideLockWord),

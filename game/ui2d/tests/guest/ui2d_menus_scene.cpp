@@ -8,7 +8,7 @@
 #include "battle/attach/attach_loadouts.h"
 #include "battle/battle_state.h"
 #include "battle/goal_list.h"
-#include "battle/prog_rules.h"
+#include "battle/mode3_rules.h"
 #include "fighters/chr_slots.h"
 #include "files/game_boot.h"
 #include "guest_test.h"
@@ -165,7 +165,9 @@ struct BracketPlace {
 
 Layout* brackets_layout(const BracketPlace* places) {
   memset(&SeqSysVars[90], 0, 64 * sizeof SeqSysVars[0]);
-  ProgRuleSetBits(0xA5A5A5A5u, 0x5A5A5A5Au);
+  // The 53-entrant bracket leaves out the slots its rule's count does not use.
+  GameBattle.rule_id = 0;
+  ProgWorkingRule(0)->participants = 53;
   Layout* layout = LytCreate(4);
   if (layout == nullptr) return nullptr;
   for (int32_t i = 0; i < 4 && places[i].entrants != 0; ++i) {
