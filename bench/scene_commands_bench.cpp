@@ -1,8 +1,8 @@
 // A stage script's frames recompiled (game/script/tests/guest/stage_bench_program.cpp): four
-// layer scrolls, two colour pulses, a texture sheet, three node turns, a fog step and the
-// battle camera's update and apply a frame, on the host model, beside the same frames under
-// qemu-mipsel (the figure includes starting qemu-mipsel). Items: frames; a game frame has
-// 33.367 ms, the stage script's share is meant to stay under 0.2 ms.
+// layer scrolls, two colour pulses, a texture sheet, three node turns, two motion steps, a fog
+// step and the battle camera's update and apply a frame, on the host model, beside the same
+// frames under qemu-mipsel (the figure includes starting qemu-mipsel). Items: frames; a game
+// frame has 33.367 ms, the stage script's share is meant to stay under 0.2 ms.
 #include <benchmark/benchmark.h>
 
 #include "game_script_stagebench_guest_program.h"
@@ -15,8 +15,8 @@ namespace {
 
 namespace symbols = recompiled_game_script_stagebench_guest::symbols;
 
-// Arg: the frames stepped; 0 times the program's set-up (heap, maths tables, host model),
-// which the frames' figure includes.
+// Arg: the frames stepped; 0 times the program's set-up (heap, maths tables, host model and its
+// players), which the frames' figure includes.
 void BM_StageFrameRecompiled(benchmark::State& state) {
   const auto frames = static_cast<kelprun::u32>(state.range(0));
   bench_support::run_recompiled_entry(state, game_script_stagebench_guest_program(), 4000000000u,

@@ -1,7 +1,7 @@
 // Group 28, sound: mix levels and volume settings, the request records' level and pan, music
 // commands, sound effects and voices played or queued (some from a random pick of an inline
-// list), fighters' voices, slots loaded and unloaded, the streams' queries, waits and fades,
-// the random track picker. Every call is the sound layer's.
+// list), fighters' voices, slots loaded and unloaded, sound-effect banks released, the streams'
+// queries, waits and fades, the random track picker. Every call is the sound layer's.
 #include "battle/player_entries.h"
 #include "core/base/game_rand.h"
 #include "fighters/chr_play_voice.h"
@@ -213,6 +213,7 @@ uint32_t* with_value(const SeqCmd& cmd) {
   return in.next;
 }
 void stop_slot(int32_t slot) { SndStopSlot(slot); }
+void release_entry(int32_t n) { SndUnloadSeBank(n); }
 void music_volume(int32_t percent) { SndApplyMusicVolume(percent); }
 void effects_volume(int32_t percent) { SndSetSeVolume(percent); }
 uint32_t* clear_pending(const SeqCmd& cmd) {
@@ -271,6 +272,13 @@ uint32_t* stream_start(const SeqCmd& cmd) {
   const SeqOperands<1> in(cmd);
   const int32_t n = SeqInt(in.op[0]);
   if (sound_stream(n)) fn(n);
+  return in.next;
+}
+// The third word of the stream's record (its file word here), 0 for no stream.
+uint32_t* stream_value(const SeqCmd& cmd) {
+  const SeqOperands<1> in(cmd);
+  const int32_t n = SeqInt(in.op[0]);
+  SeqSetResult(cmd.thread, sound_stream(n) ? SeqWordOf(BgmStreams[n].file) : 0);
   return in.next;
 }
 // The row's arg is the bit of the stream's event flag: 1 when the poll finds it set.
@@ -334,7 +342,8 @@ uint32_t* query_dropped(const SeqCmd& cmd) {
 }
 
 constexpr SeqSubRow kSoundRows[] = {
-    {0, 0, nothing},          {3, 0, unload_all},          {4, 0, mix_level_set},
+    {0, 0, nothing},          {2, 0, with_value<release_entry>},                    {3, 0, unload_all},
+    {4, 0, mix_level_set},
     {5, 0, mix_level_get},    {6, 0, volume_get},          {9, 0, stream_call<SndStreamBusy>},
     {10, 0, stream_active},   {11, kStreamBit2, stream_flag_poll},                  {12, 0, stream_wait},
     {13, 0, first_idle_stream}, {14, 0, stream_track},     {16, 0, named_track_playing},    {20, 0, request_value},      {21, 1, request_value},
@@ -350,7 +359,7 @@ constexpr SeqSubRow kSoundRows[] = {
     {57, 0, clear_pending},   {70, 0, reset_picks},        {71, 0, pick_track},
     {72, 0, query_dropped<BgmTrackIsNotPicked>},           {73, 0, query_dropped<BgmMusicIdle>},
     {74, 0, stream_flag_set}, {75, 0, stream_answer<BgmStreamFlag2>},
-    {76, 0, stream_start<BgmStreamPlay>},
+    {76, 0, stream_start<BgmStreamPlay>},                  {79, 0, stream_value},
     {80, kStreamBit1, stream_flag_poll},
     {90, 0, load_bank},       {91, 0, two_ignored},        {92, 0, unload_slot},
     {93, 1, load_bank},       {94, 0, with_value<music_volume>},

@@ -3,19 +3,20 @@
 // fault. A program may write anywhere in guest RAM, so the RAM the machine's set-up left is
 // put back before each input.
 //
-// An input whose first byte is odd is structured: the rest chooses command forms of the
-// families and their operands, assembled into a program that runs with the fixture pool in
-// registers 2-18; a main-heap ring it leaves broken is a finding. With bit 0x2 of the first
-// byte too, the forms are one family's only, and a task, 2D instance or block the run leaves
-// behind is a finding as well: the menus' groups (which alone are handed the pool's model
-// part), with bit 0x4 the 2D layout groups, or with bit 0x8 (and not 0x4) the record-keeping
-// groups. With bits 0x2 and 0x40 the forms are the battle groups' (the computer players'
-// behaviour, secondary motion, the shot records), run on two fighters, one a computer player,
-// a chain owner and a shot, the heap's ring checked. With bits 0x2 and 0x20 (and not 0x40) the
-// forms are the battle flow groups' (flow and roster, side states, goals). With bits 0x2 and
-// 0x10 (and neither 0x20 nor 0x40) the forms are the fighter groups', run on two fighters: there
-// only a broken heap ring is a finding (the fighter tables' set-up, run twice, keeps blocks by
-// design). An even first byte gives the program's bytes as they stand.
+// An input whose first byte is odd is structured: the rest chooses command forms of the families
+// and their operands, assembled into a program that runs with the fixture pool in registers 2-18
+// (the pool's motion player plays a small bank written here); a main-heap ring it leaves broken
+// is a finding. With bit 0x2 of the first byte too, the forms are one family's only, and a task,
+// 2D instance or block the run leaves behind is a finding as well: the menus' groups (which
+// alone are handed the pool's model part), with bit 0x4 the 2D layout groups, or with bit 0x8
+// (and not 0x4) the record-keeping groups. With bits 0x2 and 0x40 the forms are the battle
+// groups' (the computer players' behaviour, secondary motion, the shot records), run on two
+// fighters, one a computer player, a chain owner and a shot, the heap's ring checked. With bits
+// 0x2 and 0x20 (and not 0x40) the forms are the battle flow groups' (flow and roster, side
+// states, goals). With bits 0x2 and 0x10 (and neither 0x20 nor 0x40) the forms are the fighter
+// groups', run on two fighters: there only a broken heap ring is a finding (the fighter tables'
+// set-up, run twice, keeps blocks by design). An even first byte gives the program's bytes as
+// they stand.
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -25,6 +26,7 @@
 #include "game_script_calls_program.h"
 #include "kelprun/ram_snapshot.h"
 #include "structured_program.h"
+#include "talvok/asset_writer/motion_writer.h"
 #include "support/clock_at_zero.h"
 #include "support/guest_call.h"
 
@@ -45,7 +47,24 @@ std::string forms_text() {
   return text.str();
 }
 
-// The program's bytes for a structured input; empty when it gives no program.
+// The pool's motion bank: motion 0 moves, turns and scales node 0 (with an unbound track and
+// one of a node the model lacks), motion 1 holds 40-byte keys, motion 2 is missing.
+std::vector<u8> pool_motion_bank() {
+  namespace aw = talvok::asset_writer;
+  constexpr u32 kLinear = 0x2000000, kWide = 0x4000000;
+  const std::vector<float> times = {0.0f, 0.25f, 0.5f};
+  aw::MotMotionSpec moving{true, 0.1f, 0.5f, {}};
+  moving.tracks.push_back({0x1 | kLinear, 0, times, {{0, 0, 0, 0}, {1, 2, 3, 0}, {0, 4, 0, 0}}});
+  moving.tracks.push_back({0x1C | kLinear, 0, times, {{0, 1, 0, 0}, {0, 1, 0, 90}, {1, 0, 0, -45}}});
+  moving.tracks.push_back({0x2 | kLinear, 0, times, {{1, 1, 1, 0}, {2, 1, 0.5f, 0}, {1, 1, 1, 0}}});
+  moving.tracks.push_back({0x1 | kLinear, -1, {0.0f, 0.125f}, {{0, 0, 0, 0}, {0, 0, 0, 0}}});
+  moving.tracks.push_back({0x1C | kLinear, 5, times, {{1, 0, 0, 0}, {1, 0, 0, 30}, {1, 0, 0, 60}}});
+  aw::MotMotionSpec wide{true, 0.0f, 1.0f, {}};
+  wide.tracks.push_back({0x1 | kWide, 0, {0.0f, 0.5f}, {{1, 0, 0, 0}, {0, 1, 0, 0}}});
+  const aw::MotMotionSpec missing{false};
+  return aw::write_mot({0, 0, {moving, wide, missing}});
+}
+
 // The forms a structured input draws from.
 enum class Family { kAll, kMenus, kLayouts, kRecords, kFighters, kBattleFlow, kBattle };
 
@@ -83,8 +102,12 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size) {
     // The maths tables' seed: a clock at 0. A set-up that does not return would leave every
     // input to stop at its first step, which finds nothing.
     test_support::register_clock_at_zero(guest.runtime());
-    u32 fighters_made = 0;
-    if (!guest.call(symbols::sym_fuzz_seq_start, {}, fighters_made) || fighters_made != 1) __builtin_trap();
+    const std::vector<u8> bank = pool_motion_bank();
+    const u32 bank_address = guest.put(0, bank);
+    u32 made = 0;
+    if (!guest.call(symbols::sym_fuzz_seq_start, {bank_address, static_cast<u32>(bank.size())}, made) || made != 1) {
+      __builtin_trap();
+    }
     return kelprun::RamSnapshot(guest.runtime().memory);
   }();
   if (size < 16 || size > GuestCall::kInputBytes) return 0;

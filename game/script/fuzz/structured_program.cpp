@@ -20,6 +20,7 @@ constexpr const char* kBareBlockForms[] = {"block_new8", "model_block_free"};
 struct Reader {
   std::span<const uint8_t> bytes;
   bool model_part;  // whether the model part's register may be chosen
+  bool motion_player = true;  // whether the motion player's, for the instruction at hand
   std::size_t at = 0;
   bool done() const { return at >= bytes.size(); }
   uint8_t byte() { return at < bytes.size() ? bytes[at++] : 0; }
@@ -34,11 +35,18 @@ struct Reader {
 // would be the heap's own words, which no program may be blamed for breaking. Other groups
 // write their own records' fields through any object they are handed: they do not get it.
 constexpr uint32_t kHeapObjectRegister = 9;
+// The motion player's register: its block lies in memory of its own, outside the main heap,
+// so the forms that give their operand's block back to the main heap (or the resource entry a
+// model holds, which in a player is its model) do not get it.
+constexpr uint32_t kMotionPlayerRegister = 10;
+constexpr const char* kFreeingForms[] = {"free", "realloc", "mdl_destroy", "mdl_release_entry", "mot_destroy"};
+// A scratch block's register stands in for one the instruction may not be handed.
+constexpr uint32_t kStandIn = kPoolFirst + kPoolRegisters - 1;
 
 uint32_t pool_number(Reader& in) {
-  if (in.model_part) return kPoolFirst + in.byte() % kPoolRegisters;
-  const uint32_t n = kPoolFirst + in.byte() % (kPoolRegisters - 1);  // r18 stands in for r9
-  return n == kHeapObjectRegister ? kPoolFirst + kPoolRegisters - 1 : n;
+  const uint32_t n = kPoolFirst + in.byte() % kPoolRegisters;
+  const bool barred = (n == kHeapObjectRegister && !in.model_part) || (n == kMotionPlayerRegister && !in.motion_player);
+  return barred ? kStandIn : n;
 }
 std::string pool_register(Reader& in) { return "r" + std::to_string(pool_number(in)); }
 
@@ -72,6 +80,7 @@ std::string real(Reader& in) {
 
 // One instruction line, or nothing when its shape holds an item the generator leaves out.
 std::optional<std::string> instruction(Reader& in, const asm_::CommandForm& form) {
+  in.motion_player = std::find(std::begin(kFreeingForms), std::end(kFreeingForms), form.name) == std::end(kFreeingForms);
   std::vector<std::string> items;
   for (const char letter : form.shape) {
     switch (letter) {

@@ -40,7 +40,8 @@ std::vector<talvok::seq_asm::CommandForm> battle_flow_forms(const std::string& f
 std::vector<talvok::seq_asm::CommandForm> battle_forms(const std::string& forms_text);
 
 // The program's source for the bytes; nothing when they choose no instruction. Without
-// `model_part`, the model part's register is never an operand.
+// `model_part`, the model part's register is never an operand; the forms that free their
+// operand (or the resource entry it holds) are never handed the motion player's register.
 std::optional<std::string> structured_source(std::span<const uint8_t> bytes,
                                              const std::vector<talvok::seq_asm::CommandForm>& forms, bool model_part);
 

@@ -39,7 +39,7 @@ std::map<std::string, u32> labels_of(const std::string& script) {
 
 enum Script { kFlow, kIntegers, kFloats, kAngles, kAngleTable, kVectors, kPrints, kConsole,
               kScene, kViews, kViewReadback, kConsoleScript, kConsoleLines, kStage, kStreams,
-              kMenus, kPractice, kRankPlaces, kLayouts, kLayoutParts, kTextPart, kProgramBase,
+              kSoundOn, kSoundBanks, kMenus, kPractice, kRankPlaces, kLayouts, kLayoutParts, kTextPart, kProgramBase,
               kRelocated, kEffects, kEffectGroups, kScripts };
 
 struct ScriptRun {
@@ -558,6 +558,16 @@ TEST(GameScriptCommands, StreamRowsReadTheirOperandsAndAnswerNoWhileSoundIsOff) 
   // Markers behind the rows; no flag, stream or channel answers yes; 28/16 keeps r19.
   EXPECT_EQ(runs[kStreams].globals,
             expected_globals(32, {1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 77, 0}));
+}
+
+TEST(GameScriptCommands, SoundRowsReleaseUnkeptBanksAndReadTheStreamRecordsWord) {
+  const auto runs = checked_runs();
+  ASSERT_GT(runs.size(), std::size_t{kSoundBanks});
+  // Markers behind the rows; streams 1 and 3 answer the words the fixture put in their
+  // records, stream 4 none. Then bank 5's and bank 6's flags after the run.
+  EXPECT_EQ(runs[kSoundOn].globals, expected_globals(8, {1, 2, 0x5EED0001, 0x5EED0001, 0x5EED0003, 0, 3}));
+  constexpr u32 kLoaded = 0x1, kKept = 0x2;
+  EXPECT_EQ(runs[kSoundBanks].globals, (std::vector<u32>{0, kLoaded | kKept}));
 }
 
 // The layout groups' set-up, variables, branch, shared array, borrow and register moves

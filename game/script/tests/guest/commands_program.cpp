@@ -18,7 +18,9 @@
 #include "script/seq_task.h"
 #include "script/seq_vm.h"
 #include "sdk/string.h"
+#include "sound/bgm_streams.h"
 #include "sound/sound_manager.h"
+#include "sound/sound_player.h"
 #include "stage_fixture.h"
 #include "test_commands.h"
 #include "ui2d/layout.h"
@@ -39,6 +41,7 @@ SEQ_SCRIPT(views);
 SEQ_SCRIPT(console);
 SEQ_SCRIPT(stage);
 SEQ_SCRIPT(streams);
+SEQ_SCRIPT(sound_on);
 SEQ_SCRIPT(menus);
 SEQ_SCRIPT(practice);
 SEQ_SCRIPT(layouts);
@@ -106,6 +109,28 @@ void console_lines() {
     memcpy(&word, text + 4 * i, sizeof word);
     result_put(word);
   }
+}
+
+// Group 28 with sound on: sound-effect banks 5 (loaded) and 6 (loaded and kept), and words
+// 0x5EED0001 and 0x5EED0003 as the third words of streams 1 and 3 (nothing reads through
+// them); then the two banks' flags as a block of their own, and sound off again.
+constexpr int32_t kLoadedBank = 5, kKeptBank = 6, kValueStream = 3;
+constexpr uint32_t kStreamWords[] = {0x5EED0001, 0x5EED0003};
+
+void run_sound_on() {
+  GameSndPlayer.sound_on = 1;
+  SndSeBanks[kLoadedBank].flags = kSndBankLoaded;
+  SndSeBanks[kKeptBank].flags = kSndBankLoaded | kSndBankKept;
+  BgmStreams[1].file = reinterpret_cast<const char*>(kStreamWords[0]);
+  BgmStreams[kValueStream].file = reinterpret_cast<const char*>(kStreamWords[1]);
+  const uint32_t fixture[] = {static_cast<uint32_t>(kValueStream)};
+  run(seq_sound_on, seq_sound_on_size, 0, fixture, 1);
+  result_put(0);
+  result_put(2);
+  result_put(SndSeBanks[kLoadedBank].flags);
+  result_put(SndSeBanks[kKeptBank].flags);
+  BgmStreams[1].file = BgmStreams[kValueStream].file = nullptr;
+  GameSndPlayer.sound_on = 0;
 }
 
 // The menus' bindings: a text table and a layout of `parts` parts, current while a script runs.
@@ -259,6 +284,7 @@ void test_main(void) {
     GameSound.slot_last_sound[slot] = -1;
   }
   run(seq_streams, seq_streams_size, 0);
+  run_sound_on();
   Ui2dScriptInit();
   run_menus();
   run_practice();

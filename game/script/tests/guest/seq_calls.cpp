@@ -1,7 +1,7 @@
 // The guest entries the script fuzzer calls: the machine set up once on a fresh heap, with
 // the test commands (but the looping ones) in the command table and the fixture pool the
-// structured programs reach through registers 2-18, then for each input a program from its
-// bytes run for 16 frames. Structured programs run with 2D bindings current: a 16-part layout,
+// structured programs reach through registers 2-18 (its motion player playing the bank the
+// fuzzer hands over), then for each input a program from its bytes run for 16 frames. Structured programs run with 2D bindings current: a 16-part layout,
 // a 241-entry text table and two registered packs, the task ring stepped after each frame;
 // afterwards their layout, table, shared words, text manager and texture slots are freed
 // before the heap's ring is checked. The menus' groups also find the 2D programs' module
@@ -25,6 +25,8 @@
 #include "fighters/stage_object.h"
 #include "guest_test.h"
 #include "render3d/light/scene_lights.h"
+#include "render3d/model/model_instance.h"
+#include "render3d/motion/motion_player.h"
 #include "render3d/view/battle_camera.h"
 #include "render3d/view/fog_state.h"
 #include "script/seq_layout_access.h"
@@ -59,10 +61,11 @@ SeqCommandFn test_commands;
 
 // The pool: the battle camera, a fighter without a model or target, the fog and the light
 // slots, the stage's host model, the stage (holding that model) and a collision object of two
-// box parts on the active list, a model part without a model, then scratch blocks for vectors
-// and matrices.
+// box parts on the active list, a model part without a model, a motion player on the host
+// model, then scratch blocks for vectors and matrices.
 constexpr uint32_t kPoolRegisters = 17;
-constexpr uint32_t kPoolObjects = 8;
+constexpr uint32_t kPoolObjects = 9;
+constexpr uint32_t kPoolMotion = 8;
 constexpr uint32_t kScratchBlocks = kPoolRegisters - kPoolObjects;
 constexpr uint32_t kScratchBytes = 128;
 constexpr int32_t kModelPartList = 3;
@@ -111,6 +114,33 @@ bool make_battle_fixture() {
   return true;
 }
 
+// The motion player's bank (converted in place) and the memory its block is made in. A
+// program may hand the player to any command, which writes the fields of the record it takes
+// its operand for: the memory is the player's own, outside the main heap, and reaches from the
+// player as far as the largest of the pool's records (a fighter's), so no such write reaches
+// the heap. (A camera's eye move at +600 lies past the player's 224-byte block.)
+constexpr uint32_t kMotionBankBytes = 4096;
+alignas(16) uint8_t pool_motion_bank[kMotionBankBytes];
+alignas(16) uint8_t pool_motion_memory[sizeof(HeapBlock) + sizeof(FighterObject)];
+
+// One player with one bank slot over `model`, playing the bank's first motion looped; null
+// when the bank does not fit or convert, or the player cannot be made or played.
+MotionPlayer* make_motion_player(ModelInstance* model, const uint8_t* bank, uint32_t size) {
+  if (size > sizeof pool_motion_bank) return nullptr;
+  memcpy(pool_motion_bank, bank, size);
+  auto* file = reinterpret_cast<MotionFile*>(pool_motion_bank);
+  if (MotConvert(file, size) != 0) return nullptr;
+  // MotCreate takes its block from the main heap: for that call, the player's memory is it.
+  const Heap main = MainHeap;
+  HeapInit(&MainHeap, pool_motion_memory, sizeof pool_motion_memory);
+  MotionPlayer* player = MotCreate(model, 1, 1);
+  MainHeap = main;
+  if (player == nullptr) return nullptr;
+  MotSetBank(player, 1, 0, file);
+  player->flags |= kMotLoop;
+  return MotPlay(player, file->first, 0.0f) >= 0 ? player : nullptr;
+}
+
 // Slot 1's program: one thread that holds, and its entries 0 and 1 at that same instruction.
 constexpr int32_t kFixtureSlot = 1;
 alignas(16) uint32_t slot_program[] = {1, 0, 8, 0, 0};
@@ -137,7 +167,8 @@ constexpr uint32_t kFixtureParts = 16, kFixtureEntries = 241, kFixturePackImages
 constexpr uint32_t kFixturePacks[] = {9, 10};
 SeqBindings fixture_bindings;
 
-void fill_pool() {
+// False when the motion player was not made.
+bool fill_pool(const uint8_t* bank, uint32_t bank_size) {
   pool[0] = reinterpret_cast<uint32_t>(&pool_camera);
   pool[1] = reinterpret_cast<uint32_t>(&pool_fighter);
   pool[2] = reinterpret_cast<uint32_t>(&GameFog);
@@ -148,7 +179,10 @@ void fill_pool() {
   pool[5] = stage_fixture[10];
   make_stage(pool[4], pool[5]);
   pool[7] = reinterpret_cast<uint32_t>(LytModelTaskCreate(kModelPartList, nullptr, 0));
+  MotionPlayer* player = make_motion_player(reinterpret_cast<ModelInstance*>(pool[4]), bank, bank_size);
+  pool[kPoolMotion] = reinterpret_cast<uint32_t>(player);
   for (uint32_t i = 0; i < kScratchBlocks; ++i) pool[kPoolObjects + i] = reinterpret_cast<uint32_t>(pool_scratch[i]);
+  return player != nullptr;
 }
 
 // The test commands without the two that can loop (a program of straight code ends within
@@ -165,8 +199,9 @@ uint32_t* bounded_commands(SeqContext* context, SeqThread* thread, uint32_t* pc)
 
 extern "C" {
 
-// 1 when the battle groups' fighters were made.
-uint32_t fuzz_seq_start(void) {
+// 1 when the battle groups' fighters and the pool's motion player (over the `.mot` bank of
+// `bank_size` bytes at `bank`) were made.
+uint32_t fuzz_seq_start(const uint8_t* bank, uint32_t bank_size) {
   FighterFixtureBoot(arena, sizeof arena - 16, system_arena, sizeof system_arena);
   TestCommandsInstall();
   test_commands = SeqCommandTable[137];
@@ -177,8 +212,8 @@ uint32_t fuzz_seq_start(void) {
   const bool battle = make_battle_fixture();
   for (FighterStatusSlot& slot : pool_fighter.status_slots) slot.kind = -1;
   ChrSlotTable()[0] = {1, {0, 0, 0}, &pool_fighter};
-  fill_pool();
-  return battle ? 1 : 0;
+  const bool moving = fill_pool(bank, bank_size);
+  return battle && moving ? 1 : 0;
 }
 
 // The live threads after the last frame, or -1 when the program did not start. The program
