@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -167,6 +168,37 @@ TEST_P(RamWriteEpochs, PutBackRestoresWhatChangedAndCountsItWritten) {
 INSTANTIATE_TEST_SUITE_P(BothWatches, RamWriteEpochs,
                          ::testing::Values(Watch::system_write_protect, Watch::page_protection),
                          [](const ::testing::TestParamInfo<Watch>& info) { return watch_name(info.param); });
+
+// A copy by epoch lands whole in an image wherever it starts: on a 16-byte boundary it is
+// streamed, off one it takes the library copy. Only the pages written since go in.
+TEST(RamWriteEpochs, CopyLandsInAnImageAtAnyAlignment) {
+  Runtime rt(kRam);
+  if (!keeps_ram_write_epochs(rt.memory)) GTEST_SKIP() << "the checked layout keeps no epochs";
+  const u64 first = close_ram_write_epoch(rt.memory);
+  // A run of three pages with a different byte in each line, and one page alone.
+  for (u32 at = 0; at < 3 * kPage; at += 64) rt.memory.store8(0x08200000 + at, static_cast<u8>(at / 64 + 1));
+  rt.memory.store32(0x09800FFC, 0x12345678);
+  close_ram_write_epoch(rt.memory);
+  std::vector<u8> whole(kRam);
+  rt.memory.copy_out(0x08000000, whole);
+  const std::vector<u32> written = {page_of(0x08200000), page_of(0x08201000), page_of(0x08202000), page_of(0x09800000)};
+  for (const std::size_t offset : {0, 1, 8, 16, 17}) {
+    SCOPED_TRACE(offset);
+    std::vector<u8> buffer(kRam + 32, 0xEE);
+    u8* image = buffer.data() + offset;
+    EXPECT_EQ(copy_ram_pages_since(rt.memory, image, first), written.size());
+    for (u32 page = 0; page < kPages; ++page) {
+      const bool copied = std::find(written.begin(), written.end(), page) != written.end();
+      const u8* kept = image + u64{page} * kPage;
+      if (copied) {
+        EXPECT_EQ(std::memcmp(kept, whole.data() + u64{page} * kPage, kPage), 0) << "page " << page;
+      } else if (kept[0] != 0xEE || kept[kPage - 1] != 0xEE) {
+        ADD_FAILURE() << "page " << page << " was not written and was copied";
+      }
+    }
+    EXPECT_EQ(buffer[offset + kRam], 0xEE);  // nothing past the image
+  }
+}
 
 // Page protection where the system refuses a change of one page (its limit of mappings): the
 // refusals still to come.
