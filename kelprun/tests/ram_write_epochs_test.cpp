@@ -200,6 +200,49 @@ TEST(RamWriteEpochs, CopyLandsInAnImageAtAnyAlignment) {
   }
 }
 
+// Under the system's watch a page written at every close is left open, yet every close counts
+// it written; once it is no longer written it is protected again within one round of
+// kOpenCloses closes and stops being counted. A page written once is never opened.
+TEST(RamWriteOpenPages, AnOpenPageCountsWrittenUntilItIsQuietAndProtectedAgain) {
+  const ScopedWatch scoped(Watch::system_write_protect);
+  Runtime rt(kRam);
+  if (const std::string missing = watch_missing(rt, Watch::system_write_protect); !missing.empty()) {
+    GTEST_SKIP() << missing;
+  }
+  const RamWriteMap& map = *RamWriteMap::of(rt.memory.guest_base());
+  rt.memory.zero(GuestMemory::kRamStart, kRam);
+  constexpr u32 kBusy = 0x08300000;
+  constexpr u32 kOnce = 0x08400000;
+  u64 previous = close_ram_write_epoch(rt.memory);
+  int closes_open = 0;
+  for (u32 close = 0; close < 20; ++close) {
+    store32(make_memory_view(rt), kBusy + 4 * close, close + 1);
+    if (close == 5) store32(make_memory_view(rt), kOnce, 1);
+    const u64 closed = close_ram_write_epoch(rt.memory);
+    std::vector<u32> expected{page_of(kBusy)};
+    if (close == 5) expected.push_back(page_of(kOnce));
+    EXPECT_EQ(pages_copied_since(rt.memory, previous), expected) << "close " << close;
+    if (map.left_open(page_of(kBusy))) ++closes_open;
+    EXPECT_FALSE(map.left_open(page_of(kOnce)));
+    previous = closed;
+  }
+  EXPECT_GE(closes_open, 12) << "a busy page is open but at the closes that protect all again";
+  EXPECT_EQ(rt.memory.load32(kBusy + 4 * 19), 20u) << "writes to an open page land";
+
+  // Quiet now: counted written while open, then protected and no longer counted.
+  u32 counted = 0;
+  for (u32 close = 0; close < 2 * RamWriteMap::kOpenCloses; ++close) {
+    const u64 closed = close_ram_write_epoch(rt.memory);
+    if (!pages_copied_since(rt.memory, previous).empty()) ++counted;
+    previous = closed;
+  }
+  EXPECT_LE(counted, RamWriteMap::kOpenCloses);
+  EXPECT_FALSE(map.left_open(page_of(kBusy)));
+  store32(make_memory_view(rt), kBusy, 7);
+  close_ram_write_epoch(rt.memory);
+  EXPECT_EQ(pages_copied_since(rt.memory, previous), std::vector<u32>{page_of(kBusy)}) << "seen again when protected";
+}
+
 // Page protection where the system refuses a change of one page (its limit of mappings): the
 // refusals still to come.
 std::atomic<int> g_page_refusals{0};
