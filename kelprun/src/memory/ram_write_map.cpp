@@ -185,6 +185,8 @@ bool RamWriteMap::take_system_written(u64 epoch, bool whole) {
     });
     page = end;
   }
+  // A refused scan may have left writes of this epoch unreported, open pages unmarked.
+  if (!kept) epochs_.mark_all(epoch);
   // Protected by the scan just made, an opened page takes one more trip at its next write.
   for (const u32 page : opening_) open_[page] = 1;
   return kept;
