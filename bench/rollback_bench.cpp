@@ -1,8 +1,11 @@
 // Snapshots of the booted machine in a battle: the game's EBOOT.BIN booted in-process on the
 // synthetic disc and played into the demo's free battle, and once its round is under way, at
 // each display call a save of the whole machine
-// and a restore of that same save (the state stays as it was), then a rollback of 8 frames:
-// the restore of the snapshot 8 frames back and the 8 frames run again, each saved. Figures
+// and a restore of that same save (the state stays as it was), then rollbacks of 8 frames:
+// the restore of the snapshot 8 frames back and the 8 frames run again. In turn each frame run
+// again is saved (the worst case, `rollback8`), or only the last one (`rollback8_confirmed`:
+// online play saves no frame whose next tick is already confirmed, and a rollback that the
+// peer's inputs through the current tick start has only the last frame unconfirmed). Figures
 // are medians in ms and as shares of a 16.683 ms frame; RAM and video memory go by pages (the
 // pages of each a save and a restore copied), against which stands a copy of RAM and video
 // memory made whole.
@@ -31,7 +34,7 @@ constexpr int kDepth = 8;
 constexpr double kFrameMs = 16.683;
 
 struct Samples {
-  std::vector<double> save, save_memory, restore, restore_memory, full_memory, rollback;
+  std::vector<double> save, save_memory, restore, restore_memory, full_memory, rollback, rollback_confirmed;
   std::vector<double> saved_pages, restored_pages, saved_video_pages;
 };
 
@@ -61,7 +64,7 @@ class RollbackProbe {
     rollback_frame(rt, ctx);
   }
 
-  bool done() const { return static_cast<int>(samples_.rollback.size()) >= kRollbacks; }
+  bool done() const { return static_cast<int>(samples_.rollback_confirmed.size()) >= kRollbacks; }
 
  private:
   // What the memory of a save costs copied whole: RAM and video memory.
@@ -79,8 +82,11 @@ class RollbackProbe {
   // times until the run is back at the same frame.
   void rollback_frame(kelprun::Runtime& rt, kelprun::AllegrexContext& ctx) {
     if (rerun_left_ > 0) {
-      talvok::snapshot_save(state_, rt, ctx, 1 + (kDepth - rerun_left_));
-      if (--rerun_left_ == 0) samples_.rollback.push_back(talvok::ms_since(state_, rollback_began_));
+      const bool confirmed = samples_.rollback.size() > samples_.rollback_confirmed.size();
+      if (!confirmed || rerun_left_ == 1) talvok::snapshot_save(state_, rt, ctx, 1 + (kDepth - rerun_left_));
+      if (--rerun_left_ == 0) {
+        (confirmed ? samples_.rollback_confirmed : samples_.rollback).push_back(talvok::ms_since(state_, rollback_began_));
+      }
       return;
     }
     talvok::snapshot_save(state_, rt, ctx, run_frame_);
@@ -134,6 +140,7 @@ void BM_BootedSnapshots(benchmark::State& state) {
   state.counters["restored_pages"] = talvok::median_of(samples.restored_pages);
   state.counters["saved_video_pages"] = talvok::median_of(samples.saved_video_pages);
   report(state, "rollback8", samples.rollback);
+  report(state, "rollback8_confirmed", samples.rollback_confirmed);
 }
 BENCHMARK(BM_BootedSnapshots)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -167,6 +168,80 @@ TEST_P(RamWriteEpochs, PutBackRestoresWhatChangedAndCountsItWritten) {
 INSTANTIATE_TEST_SUITE_P(BothWatches, RamWriteEpochs,
                          ::testing::Values(Watch::system_write_protect, Watch::page_protection),
                          [](const ::testing::TestParamInfo<Watch>& info) { return watch_name(info.param); });
+
+// A copy by epoch lands whole in an image wherever it starts: on a 16-byte boundary it is
+// streamed, off one it takes the library copy. Only the pages written since go in.
+TEST(RamWriteEpochs, CopyLandsInAnImageAtAnyAlignment) {
+  Runtime rt(kRam);
+  if (!keeps_ram_write_epochs(rt.memory)) GTEST_SKIP() << "the checked layout keeps no epochs";
+  const u64 first = close_ram_write_epoch(rt.memory);
+  // A run of three pages with a different byte in each line, and one page alone.
+  for (u32 at = 0; at < 3 * kPage; at += 64) rt.memory.store8(0x08200000 + at, static_cast<u8>(at / 64 + 1));
+  rt.memory.store32(0x09800FFC, 0x12345678);
+  close_ram_write_epoch(rt.memory);
+  std::vector<u8> whole(kRam);
+  rt.memory.copy_out(0x08000000, whole);
+  const std::vector<u32> written = {page_of(0x08200000), page_of(0x08201000), page_of(0x08202000), page_of(0x09800000)};
+  for (const std::size_t offset : {0, 1, 8, 16, 17}) {
+    SCOPED_TRACE(offset);
+    std::vector<u8> buffer(kRam + 32, 0xEE);
+    u8* image = buffer.data() + offset;
+    EXPECT_EQ(copy_ram_pages_since(rt.memory, image, first), written.size());
+    for (u32 page = 0; page < kPages; ++page) {
+      const bool copied = std::find(written.begin(), written.end(), page) != written.end();
+      const u8* kept = image + u64{page} * kPage;
+      if (copied) {
+        EXPECT_EQ(std::memcmp(kept, whole.data() + u64{page} * kPage, kPage), 0) << "page " << page;
+      } else if (kept[0] != 0xEE || kept[kPage - 1] != 0xEE) {
+        ADD_FAILURE() << "page " << page << " was not written and was copied";
+      }
+    }
+    EXPECT_EQ(buffer[offset + kRam], 0xEE);  // nothing past the image
+  }
+}
+
+// Under the system's watch a page written at every close is left open, yet every close counts
+// it written; once it is no longer written it is protected again within one round of
+// kOpenCloses closes and stops being counted. A page written once is never opened.
+TEST(RamWriteOpenPages, AnOpenPageCountsWrittenUntilItIsQuietAndProtectedAgain) {
+  const ScopedWatch scoped(Watch::system_write_protect);
+  Runtime rt(kRam);
+  if (const std::string missing = watch_missing(rt, Watch::system_write_protect); !missing.empty()) {
+    GTEST_SKIP() << missing;
+  }
+  const RamWriteMap& map = *RamWriteMap::of(rt.memory.guest_base());
+  rt.memory.zero(GuestMemory::kRamStart, kRam);
+  constexpr u32 kBusy = 0x08300000;
+  constexpr u32 kOnce = 0x08400000;
+  u64 previous = close_ram_write_epoch(rt.memory);
+  int closes_open = 0;
+  for (u32 close = 0; close < 20; ++close) {
+    store32(make_memory_view(rt), kBusy + 4 * close, close + 1);
+    if (close == 5) store32(make_memory_view(rt), kOnce, 1);
+    const u64 closed = close_ram_write_epoch(rt.memory);
+    std::vector<u32> expected{page_of(kBusy)};
+    if (close == 5) expected.push_back(page_of(kOnce));
+    EXPECT_EQ(pages_copied_since(rt.memory, previous), expected) << "close " << close;
+    if (map.left_open(page_of(kBusy))) ++closes_open;
+    EXPECT_FALSE(map.left_open(page_of(kOnce)));
+    previous = closed;
+  }
+  EXPECT_GE(closes_open, 12) << "a busy page is open but at the closes that protect all again";
+  EXPECT_EQ(rt.memory.load32(kBusy + 4 * 19), 20u) << "writes to an open page land";
+
+  // Quiet now: counted written while open, then protected and no longer counted.
+  u32 counted = 0;
+  for (u32 close = 0; close < 2 * RamWriteMap::kOpenCloses; ++close) {
+    const u64 closed = close_ram_write_epoch(rt.memory);
+    if (!pages_copied_since(rt.memory, previous).empty()) ++counted;
+    previous = closed;
+  }
+  EXPECT_LE(counted, RamWriteMap::kOpenCloses);
+  EXPECT_FALSE(map.left_open(page_of(kBusy)));
+  store32(make_memory_view(rt), kBusy, 7);
+  close_ram_write_epoch(rt.memory);
+  EXPECT_EQ(pages_copied_since(rt.memory, previous), std::vector<u32>{page_of(kBusy)}) << "seen again when protected";
+}
 
 // Page protection where the system refuses a change of one page (its limit of mappings): the
 // refusals still to come.

@@ -107,11 +107,17 @@ std::unique_ptr<AsyncWriteProtect> AsyncWriteProtect::open(std::span<const Range
 
 bool AsyncWriteProtect::take_written(std::size_t range, const std::function<void(u32 first, u32 count)>& written) {
   if (range >= ranges_.size()) return false;
+  return take_written(range, 0, static_cast<u32>(ranges_[range].length / kPage), written);
+}
+
+bool AsyncWriteProtect::take_written(std::size_t range, u32 first, u32 count,
+                                     const std::function<void(u32 first, u32 count)>& written) {
+  if (range >= ranges_.size() || u64{first} + count > ranges_[range].length / kPage) return false;
   const u64 base = reinterpret_cast<std::uintptr_t>(ranges_[range].start);
-  const u64 length = ranges_[range].length;
+  const u64 end = base + (u64{first} + count) * kPage;
   PageRegion regions[kRegions];
-  for (u64 at = base; at < base + length;) {
-    PageMapScan scan = scan_of(at, base + length - at, kScanWpMatching | kScanCheckWpAsync, regions, kRegions);
+  for (u64 at = base + u64{first} * kPage; at < end;) {
+    PageMapScan scan = scan_of(at, end - at, kScanWpMatching | kScanCheckWpAsync, regions, kRegions);
     const long found = ioctl(page_map_fd_, kPageMapScan, &scan);
     if (found < 0 || scan.walk_end <= at) return false;
     for (long n = 0; n < found; ++n) {

@@ -32,6 +32,8 @@ class AsyncWriteProtect {
   // the last scan (every page at the first) and protects them again; false when the system
   // refused, and then not every write was reported.
   bool take_written(std::size_t range, const std::function<void(u32 first, u32 count)>& written);
+  // The same for the `count` pages of the range from page `first` alone.
+  bool take_written(std::size_t range, u32 first, u32 count, const std::function<void(u32 first, u32 count)>& written);
 
  private:
   AsyncWriteProtect(int fault_fd, int page_map_fd, std::span<const Range> ranges)

@@ -1,5 +1,8 @@
 #include "memory/page_epochs.h"
 
+#include <emmintrin.h>
+
+#include <cstdint>
 #include <cstring>
 
 namespace kelprun {
@@ -23,11 +26,32 @@ u32 for_each_run_since(const u64* epochs, u32 pages, u64 since, Copy copy) {
   return count;
 }
 
+// Whole pages into an image that is not read again until a restore: streaming stores skip
+// reading the image's lines into the cache. They also keep clear of the library copy's path
+// for a source and a destination a few bytes apart within a page (a vector's data lies 16
+// bytes past a page start), which took four to six times as long for a battle frame's pages.
+// An image not on a 16-byte boundary takes the library copy.
+void copy_pages_out(u8* to, const u8* from, u64 length) {
+  if ((reinterpret_cast<std::uintptr_t>(to) & 15) != 0) {
+    std::memcpy(to, from, length);
+    return;
+  }
+  constexpr u64 kLine = 64;
+  static_assert(PageEpochs::kPageSize % kLine == 0);
+  for (u64 at = 0; at < length; at += kLine) {
+    __m128i line[4];
+    for (int part = 0; part < 4; ++part) line[part] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at) + part);
+    for (int part = 0; part < 4; ++part) _mm_stream_si128(reinterpret_cast<__m128i*>(to + at) + part, line[part]);
+  }
+}
+
 }  // namespace
 
 u32 PageEpochs::copy_since(u8* image, const u8* from, u64 since) const {
-  return for_each_run_since(epochs_.get(), pages_, since,
-                            [&](u64 at, u64 length) { std::memcpy(image + at, from + at, length); });
+  const u32 count = for_each_run_since(epochs_.get(), pages_, since,
+                                       [&](u64 at, u64 length) { copy_pages_out(image + at, from + at, length); });
+  _mm_sfence();  // the streamed image is complete before anyone reads it
+  return count;
 }
 
 u32 PageEpochs::put_back_since(u8* to, const u8* image, u64 since, u64 epoch) {

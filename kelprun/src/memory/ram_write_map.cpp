@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "kelprun/guest_memory.h"
@@ -22,7 +23,8 @@ std::atomic<RamWriteMap::ProtectCall> g_protect_call{&mprotect};
 void RamWriteMap::set_protect_call(ProtectCall call) { g_protect_call.store(call != nullptr ? call : &mprotect); }
 
 RamWriteMap::RamWriteMap(u8* guest_base, u32 ram_bytes, u8* unwatched_ram)
-    : protect_call_(g_protect_call.load()), guest_base_(guest_base), unwatched_ram_(unwatched_ram), pages_(ram_bytes / kPageSize),
+    : open_(new u8[ram_bytes / kPageSize]()), reported_at_(new u64[ram_bytes / kPageSize]()),
+      protect_call_(g_protect_call.load()), guest_base_(guest_base), unwatched_ram_(unwatched_ram), pages_(ram_bytes / kPageSize),
       marks_(new std::atomic<u8>[pages_]()), epochs_(pages_),
       id_(g_last_id.fetch_add(1, std::memory_order_relaxed) + 1) {}
 
@@ -128,9 +130,7 @@ void RamWriteMap::open_for_host(u64 offset, u64 length) {
 void RamWriteMap::fold_and_arm(u64 epoch) {
   const bool whole = !armed() || lost_.load(std::memory_order_acquire);
   bool kept = true;
-  if (async_) {
-    kept = async_->take_written(0, [&](u32 first, u32 count) { epochs_.mark(first, count, epoch); });
-  }
+  if (async_) kept = take_system_written(epoch, whole);
   const u8 written_views = written_views_.exchange(0, std::memory_order_relaxed);
   if (whole || written_views != 0) {
     for (u32 page = 0; page < pages_; ++page) {
@@ -161,6 +161,35 @@ void RamWriteMap::fold_and_arm(u64 epoch) {
   lost_.store(false, std::memory_order_release);
   armed_.store(true, std::memory_order_release);
   if (!kept) lose();
+}
+
+bool RamWriteMap::take_system_written(u64 epoch, bool whole) {
+  if (epoch % kOpenCloses == 0) std::fill_n(open_.get(), pages_, u8{0});
+  opening_.clear();
+  bool kept = true;
+  for (u32 page = 0; page < pages_ && kept;) {
+    if (open_[page] != 0) {
+      epochs_.mark(page, 1, epoch);
+      ++page;
+      continue;
+    }
+    u32 end = page + 1;
+    while (end < pages_ && open_[end] == 0) ++end;
+    kept = async_->take_written(0, page, end - page, [&](u32 first, u32 count) {
+      for (u32 written = first; written < first + count; ++written) {
+        if (whole) continue;  // everything is written then, whatever the scan finds
+        if (reported_at_[written] + 1 == epoch) opening_.push_back(written);
+        reported_at_[written] = epoch;
+      }
+      epochs_.mark(first, count, epoch);
+    });
+    page = end;
+  }
+  // A refused scan may have left writes of this epoch unreported, open pages unmarked.
+  if (!kept) epochs_.mark_all(epoch);
+  // Protected by the scan just made, an opened page takes one more trip at its next write.
+  for (const u32 page : opening_) open_[page] = 1;
+  return kept;
 }
 
 u64 RamWriteMap::close_epoch() {

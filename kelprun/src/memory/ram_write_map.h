@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "kelprun/types.h"
 #include "memory/async_write_protect.h"
@@ -28,9 +29,16 @@ namespace kelprun {
 // On top of the marks the map keeps epochs: closing an epoch folds the marks into each page's
 // epoch (the last epoch it was written in) and arms again, so a copy made at the close of epoch
 // e differs from RAM at most in the pages of a later epoch.
+//
+// Under the system's watch, a page of view 0 that two closes in a row found written is left
+// open: no longer scanned or protected again, so that the writes of every frame to it cost no
+// trip into the system, and counted written at every close. Every kOpenCloses-th close scans
+// and protects all pages again, so a page that is no longer written stops being copied.
 class RamWriteMap {
  public:
   static constexpr u32 kPageSize = 4096;
+  // Every this many closes, the pages left open are scanned and protected again.
+  static constexpr u64 kOpenCloses = 8;
 
   // The map of `ram_bytes` of RAM in the reservation at `guest_base`, with `unwatched_ram` a
   // never protected mapping of the same RAM, and of video memory, with `host_video` the host's
@@ -67,6 +75,9 @@ class RamWriteMap {
   // and the fault handler).
   bool system_write_protect() const { return async_ != nullptr; }
 
+  // Whether view 0 leaves the page open (the system's watch no longer scans it).
+  bool left_open(u32 page) const { return async_ != nullptr && page < pages_ && open_[page] != 0; }
+
   // Video memory's epochs, where the system's write protection watches it; else null.
   VideoWriteEpochs* video() const { return video_.get(); }
 
@@ -89,6 +100,9 @@ class RamWriteMap {
   void lose();
   // The marks of the last epoch into the pages' epochs, and RAM read-only again at every view.
   void fold_and_arm(u64 epoch);
+  // The system's report of view 0's writes into the pages' epochs, the open pages counted
+  // written and left open; false when the system refused. A whole close opens no page.
+  bool take_system_written(u64 epoch, bool whole);
   // The views page protection watches: all, or all but the host's (view 0) when the system's
   // write protection watches that one.
   u32 first_protected_view() const { return async_ ? 1 : 0; }
@@ -96,6 +110,9 @@ class RamWriteMap {
   void unlock() const;
 
   std::unique_ptr<AsyncWriteProtect> async_;
+  std::unique_ptr<u8[]> open_;          // per page: 1 when left open at view 0
+  std::unique_ptr<u64[]> reported_at_;  // per page: the last close whose scan found it written
+  std::vector<u32> opening_;            // pages a close found written twice in a row
   std::unique_ptr<VideoWriteEpochs> video_;
   ProtectCall protect_call_;
   u8* guest_base_;

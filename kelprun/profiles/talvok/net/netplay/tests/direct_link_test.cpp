@@ -1,6 +1,8 @@
 // The direct netplay screen's link as the program fills it: the shared socket opened, the
 // match started with this copy's players and the session that plays it, the handshake with a
 // joiner on the loopback until both are ready, the peer's address, and leaving.
+#include <sys/prctl.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +16,7 @@
 #include "talvok/netplay/lobby_match.h"
 #include "talvok/netplay/lobby_poll.h"
 #include "talvok/netplay/netplay_setup.h"
+#include "talvok/platform/timer_resolution.h"
 
 namespace talvok {
 namespace {
@@ -34,7 +37,11 @@ TEST(DirectNetplayLink, StartsTheProgramsSessionShakesHandsWithAJoinerAndLeaves)
 
   ASSERT_TRUE(hooks.netplay_open_socket({0, "", 0, 7}));
   const int host_port = program_netplay().transport.local_port();
+  // A coarse timer before the start, so that the start is seen to make it fine.
+  const std::chrono::nanoseconds own_resolution = platform::timer_resolution();
+  ASSERT_EQ(prctl(PR_SET_TIMERSLACK, 20'000'000ul, 0, 0, 0), 0);
   hooks.netplay_start_from_lobby(true, 3, 2);
+  EXPECT_EQ(platform::timer_resolution(), std::chrono::milliseconds(1)) << "the match's 1 ms sleeps";
   const NetplayState& state = netplay_state();
   EXPECT_TRUE(state.online && state.from_lobby && state.is_host && state.rollback_on);
   EXPECT_EQ(state.local_mask, 0b0101u);
@@ -71,6 +78,7 @@ TEST(DirectNetplayLink, StartsTheProgramsSessionShakesHandsWithAJoinerAndLeaves)
   EXPECT_FALSE(program_netplay().transport.is_open());
   EXPECT_FALSE(local_players().active);
   joiner_transport.close_socket();
+  prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(own_resolution.count()), 0, 0, 0);
 }
 
 }  // namespace

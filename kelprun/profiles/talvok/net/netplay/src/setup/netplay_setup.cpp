@@ -1,6 +1,7 @@
 #include "talvok/netplay/netplay_setup.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "talvok/netplay/lobby_nudge.h"
 #include "talvok/netplay/netplay_session.h"
 #include "talvok/netplay/program_lobby.h"
+#include "talvok/platform/timer_resolution.h"
 #include "talvok/replay/replay.h"
 #include "talvok/replay/replay_links.h"
 #include "program_netplay.h"
@@ -247,6 +249,8 @@ void fill_netplay_link() {
 void start_program_session(kelprun::Runtime& runtime, int device, NetplayTestAids aids) {
   NetplayState& state = netplay_state();
   set_local_players(state.local_mask, state.remote_mask, device);
+  // The waits and the pacing of the match sleep 1 ms at a time.
+  platform::set_timer_resolution(std::chrono::milliseconds(1));
   ProgramNetplay& netplay = program_netplay();
   netplay.session = std::make_unique<NetplaySession>(state, netplay.transport, booted_host_calls(runtime), aids);
   netplay.session->attach();
