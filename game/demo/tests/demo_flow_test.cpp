@@ -154,11 +154,15 @@ std::string difference(const fs::path& dump, const fs::path& golden) {
   return differing == 0 ? "" : std::to_string(differing) + " pixels differ";
 }
 
-void expect_clean_stop(const ChildRun& run, int tones) {
+// `tones`: the key-ons counted at the stop; left out where the stop falls amid a battle's
+// sounds, since the frame a dispatch cap reaches moves with the game's code.
+void expect_clean_stop(const ChildRun& run, std::optional<int> tones) {
   EXPECT_NE(run.child.out.find("Runtime stopped: Dispatch limit reached"), std::string::npos) << run.child.out;
   EXPECT_EQ(run.child.out.find("did not start"), std::string::npos) << run.child.out;
   EXPECT_EQ(run.child.out.find("[game] "), std::string::npos) << run.child.out;
-  EXPECT_NE(run.child.out.find(" " + std::to_string(tones) + " key-ons,"), std::string::npos) << run.child.out;
+  if (tones) {
+    EXPECT_NE(run.child.out.find(" " + std::to_string(*tones) + " key-ons,"), std::string::npos) << run.child.out;
+  }
 }
 
 // The run's dump of the shot's frame equals its golden. TALVOK_WRITE_DEMO_GOLDENS names a
@@ -176,7 +180,7 @@ void expect_golden(const ChildRun& run, const Shot& shot) {
 
 // `tones`: the sounds the run keyed on, one a cursor move and one a screen a press opened.
 template <std::size_t N>
-void expect_goldens(const char* input, const Shot (&shots)[N], int tones, const char* threads = "8",
+void expect_goldens(const char* input, const Shot (&shots)[N], std::optional<int> tones, const char* threads = "8",
                     const char* dispatches = "110000") {
   SCOPED_TRACE(std::string(threads) + " render threads");
   test_support::TempDir dir;
@@ -298,12 +302,12 @@ TEST(DemoBattle, TheFightersAreSetUpMovedAndHitByThePadAndTheComputerAndTwoRunsL
 
 // A second free battle from the title after the first was taken down: the first battle's spark
 // listeners ended with its fighters, so a punch landing near frame 1724 bursts into one burst of
-// sparks (shown at 1728), not one for every battle played; the 740000 dispatches end near
-// frame 1900, 40 tones keyed.
+// sparks (shown at 1728), not one for every battle played; the 740000 dispatches end amid the
+// second battle, near frame 1900.
 constexpr Shot kSecondBattleShots[] = {{1728, "second_battle_sparks.png"}};
 
 TEST(DemoBattle, ASecondBattlesLandedPunchBurstsIntoOneBurstOfSparks) {
-  expect_goldens(demo_child::kTwoBattles.c_str(), kSecondBattleShots, 40, "8", "740000");
+  expect_goldens(demo_child::kTwoBattles.c_str(), kSecondBattleShots, std::nullopt, "8", "740000");
 }
 
 // The match's end in the game: at frame 1200, on the result, the rule flags say the match is
