@@ -228,10 +228,11 @@ TEST_F(ExportEndToEnd, AReplayOfTheTestDiscsBattleBecomesAVideo) {
   EXPECT_EQ(test_support::read_file(saves / "DATA.BIN"), "user save\r\n");
   ASSERT_FALSE(statuses.empty());
   EXPECT_EQ(statuses.front(), "準備中 (starting)");
+  // Polled every 200 ms, so a short finishing step can end between two polls; when seen, it is last.
   for (std::size_t i = 1; i < statuses.size(); ++i) {
-    const bool last = i + 1 == statuses.size();
-    EXPECT_TRUE(std::regex_match(statuses[i], std::regex(last ? "仕上げ中 \\(finishing\\)" : "[0-9]+ fps +[0-9]+ s left")))
-        << statuses[i];
+    const bool may_finish = i + 1 == statuses.size();
+    const bool progress = std::regex_match(statuses[i], std::regex("[0-9]+ fps +[0-9]+ s left"));
+    EXPECT_TRUE(progress || (may_finish && statuses[i] == "仕上げ中 (finishing)")) << statuses[i];
   }
 
   const std::string streams = probe(video);
