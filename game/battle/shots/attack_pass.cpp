@@ -10,8 +10,8 @@
 #include "battle/pair_event.h"
 #include "battle/shots/shot_clash.h"
 #include "battle/shots/shot_gather.h"
+#include "battle/shots/shot_pass_cache.h"
 #include "battle/shots/shot_queries.h"
-#include "battle/shots/shot_refresh.h"
 #include "battle/shots/shot_set_clash.h"
 #include "battle/shots/shot_stage.h"
 #include "battle/shots/shot_targets.h"
@@ -93,6 +93,7 @@ void attack_pass(FighterObject* a, FighterObject* d) {
   if (ShotGatherHits(a, ChrShotListHead(a), d, &PassRecord, &count) == 0) return;
   ShotTaskWork* w = ShotTaskOf(&PassRecord);
   resolve_hit(a, &PassRecord.set, d, &w->contact_point, &w->contact_direction, &PassRecord);
+  ShotBoundsStaleAll();
   if ((st(d, kFighterStatus540) & kLanded) != 0) count_combo(a, &PassRecord.set, d, count);
   if ((st(d, kFighterStatus540) & kComboBroke) != 0) {
     a->combo_timer = a->second_combo_count = 0;

@@ -1,0 +1,195 @@
+#include "battle/shots/shot_pass_cache.h"
+
+#include "battle/shots/shot_geometry.h"
+#include "battle/shots/shot_motion.h"
+#include "battle/shots/shot_pool.h"
+#include "fighters/col_volume.h"
+#include "fighters/hit_set_volumes.h"
+
+namespace {
+
+constexpr uint32_t kHasCapsule = 0x1, kUnbounded = 0x2;
+constexpr float kHuge = 3.0e38f, kRounding = 1.0e-3f;
+
+// Per pool record: fresh is stamped with the running pass's number (0 is no pass).
+struct Entry {
+  uint32_t fresh;
+  ShotBound bound;
+};
+
+uint32_t pass_number, running_pass;
+Entry entries[kShotRecords];
+
+Entry* entry_of(const ShotObject* s) {
+  const ItemPool* pool = GameShots.pool;
+  if (pool == nullptr || pool->item_size == 0) return nullptr;
+  const uint8_t* at = reinterpret_cast<const uint8_t*>(s);
+  if (at < pool->first) return nullptr;
+  const uint32_t index = static_cast<uint32_t>(at - pool->first) / pool->item_size;
+  return index < kShotRecords ? &entries[index] : nullptr;
+}
+
+void stamp(const ShotObject* s, uint32_t value) {
+  if (Entry* e = entry_of(s)) e->fresh = value, e->bound.pass = 0;
+}
+
+float size(float v) { return v < 0.0f ? -v : v; }
+
+void grow(ShotBound* b, const SdkVec3& p) {
+  const float v[3] = {p.x, p.y, p.z};
+  float* lo = &b->lo.x;
+  float* hi = &b->hi.x;
+  for (int i = 0; i < 3; ++i) {
+    if (!__builtin_isfinite(v[i])) b->flags |= kUnbounded;
+    if (v[i] < lo[i]) lo[i] = v[i];
+    if (v[i] > hi[i]) hi[i] = v[i];
+    if (size(v[i]) > b->scale) b->scale = size(v[i]);
+  }
+}
+
+// The volume at each place of the drawn position.
+void add_at(ShotBound* b, const void* volume, SdkVec3* drawn, const SdkVec3* places, int32_t count) {
+  if (VolIsActive(volume) == 0) return;
+  for (int32_t p = 0; p < count; ++p) {
+    if (drawn != nullptr) *drawn = places[p];
+    ShotBoundAdd(b, volume);
+  }
+}
+
+// The shot's volumes with its drawn position as it is, at its previous position and at its
+// position, the drawn position kept.
+void measure(ShotObject* s, ShotBound* b) {
+  ShotBoundEmpty(b);
+  ShotTaskWork* w = ShotTaskOf(s);
+  SdkVec3* drawn = w != nullptr ? ShotRow(w->drawn_matrix, 3) : nullptr;
+  const SdkVec3 kept = drawn != nullptr ? *drawn : SdkVec3{0.0f, 0.0f, 0.0f};
+  const SdkVec3 places[] = {kept, s->previous_position, s->position};
+  const int32_t count = drawn != nullptr ? 3 : 1;
+  const bool capsules = s->set.volume_kind == kColCapsule;
+  uint8_t* const slots = capsules ? s->capsules[0] : s->spheres[0];
+  for (int32_t i = 0; i < kShotVolumeSlots; ++i) add_at(b, capsules ? s->capsules[i] : s->spheres[i], drawn, places, count);
+  // The set's own list, unless it is the slots already counted.
+  const bool own = (capsules || s->set.volume_kind == kColSphere) && s->set.volume_count <= kShotVolumeSlots &&
+                   s->set.volumes == static_cast<uint32_t>(reinterpret_cast<uintptr_t>(slots));
+  for (int32_t i = 0; !own && i < s->set.volume_count; ++i) add_at(b, hitset::volume(&s->set, i), drawn, places, count);
+  if (drawn != nullptr) *drawn = kept;
+}
+
+// Within a pass the shot's kept box, measured when stale; else `local`, measured now.
+const ShotBound* bound_of(ShotObject* s, ShotBound* local) {
+  Entry* e = running_pass != 0 ? entry_of(s) : nullptr;
+  if (e == nullptr) return measure(s, local), local;
+  if (e->bound.pass != running_pass) {
+    measure(s, &e->bound);
+    e->bound.pass = running_pass;
+  }
+  return &e->bound;
+}
+
+// Measured in this pass, and fresh when asked to be.
+bool known(const Entry* e, bool fresh) {
+  return e != nullptr && e->bound.pass == running_pass && (!fresh || e->fresh == running_pass);
+}
+
+}  // namespace
+
+extern "C" {
+
+void ShotRefreshPassBegin(void) {
+  if (++pass_number == 0) {
+    for (Entry& e : entries) e.fresh = e.bound.pass = 0;
+    pass_number = 1;
+  }
+  running_pass = pass_number;
+}
+
+void ShotRefreshPassEnd(void) { running_pass = 0; }
+
+void ShotRefreshOnce(ShotObject* s) {
+  ShotTaskWork* w = ShotTaskOf(s);
+  if (w == nullptr) return;
+  const Entry* e = entry_of(s);
+  if (running_pass != 0 && e != nullptr && e->fresh == running_pass) return;
+  ShotBeamRefresh(w);
+  ShotRefreshDone(s);
+}
+
+void ShotRefreshDone(ShotObject* s) { stamp(s, running_pass); }
+
+void ShotRefreshStale(ShotObject* s) { stamp(s, 0); }
+
+void ShotBoundEmpty(ShotBound* b) {
+  b->lo = {kHuge, kHuge, kHuge};
+  b->hi = {-kHuge, -kHuge, -kHuge};
+  b->radius = b->scale = 0.0f;
+  b->flags = 0;
+}
+
+void ShotBoundAdd(ShotBound* b, const void* volume) {
+  if (VolIsActive(volume) == 0) return;
+  const auto* sphere = static_cast<const ColSphere*>(volume);
+  float radius = 0.0f;
+  if (sphere->kind == kColSphere) {
+    SdkVec3 c;
+    VolGetWorldPos(&c, volume);
+    grow(b, c);
+    radius = sphere->radius;
+  } else if (sphere->kind == kColCapsule) {
+    SdkVec3 a, c;
+    VolGetWorldSegment(&a, &c, volume);
+    grow(b, a);
+    grow(b, c);
+    radius = static_cast<const ColCapsule*>(volume)->radius;
+    b->flags |= kHasCapsule;
+  } else {
+    b->flags |= kUnbounded;
+  }
+  if (radius > b->radius) b->radius = radius;
+}
+
+// Sphere pairs and sphere-capsule pairs touch within the radii's sum; capsule pairs compare
+// that sum with the squared distance, so they reach its square root when it is below 1. The
+// margin covers the tests' rounding.
+int32_t ShotBoundsApart(const ShotBound* a, const ShotBound* b) {
+  if (((a->flags | b->flags) & kUnbounded) != 0) return 0;
+  const float sum = a->radius + b->radius;
+  float reach = sum;
+  if ((a->flags & b->flags & kHasCapsule) != 0 && __builtin_sqrtf(sum) > reach) reach = __builtin_sqrtf(sum);
+  const float gap = reach + kRounding * (1.0f + reach + a->scale + b->scale);
+  const float *alo = &a->lo.x, *ahi = &a->hi.x, *blo = &b->lo.x, *bhi = &b->hi.x;
+  for (int i = 0; i < 3; ++i) {
+    if (alo[i] - bhi[i] > gap || blo[i] - ahi[i] > gap) return 1;
+  }
+  return 0;
+}
+
+int32_t ShotsApart(ShotObject* a, ShotObject* b) {
+  ShotBound la, lb;
+  const ShotBound* ba = bound_of(a, &la);
+  return ShotBoundsApart(ba, bound_of(b, &lb));
+}
+
+int32_t ShotApartFrom(ShotObject* s, const ShotBound* b) {
+  ShotBound local;
+  return ShotBoundsApart(bound_of(s, &local), b);
+}
+
+const ShotBound* ShotKnownBound(const ShotObject* s, int32_t fresh) {
+  const Entry* e = running_pass != 0 ? entry_of(s) : nullptr;
+  return known(e, fresh != 0) ? &e->bound : nullptr;
+}
+
+int32_t ShotKnownApartFrom(const ShotObject* s, int32_t fresh, const ShotBound* b) {
+  const ShotBound* own = ShotKnownBound(s, fresh);
+  return own != nullptr && b != nullptr && ShotBoundsApart(own, b) != 0 ? 1 : 0;
+}
+
+void ShotBoundStale(const ShotObject* s) {
+  if (Entry* e = entry_of(s)) e->bound.pass = 0;
+}
+
+void ShotBoundsStaleAll(void) {
+  for (Entry& e : entries) e.bound.pass = 0;
+}
+
+}  // extern "C"
