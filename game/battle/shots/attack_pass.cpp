@@ -93,7 +93,6 @@ void attack_pass(FighterObject* a, FighterObject* d) {
   if (ShotGatherHits(a, ChrShotListHead(a), d, &PassRecord, &count) == 0) return;
   ShotTaskWork* w = ShotTaskOf(&PassRecord);
   resolve_hit(a, &PassRecord.set, d, &w->contact_point, &w->contact_direction, &PassRecord);
-  ShotBoundsStaleAll();
   if ((st(d, kFighterStatus540) & kLanded) != 0) count_combo(a, &PassRecord.set, d, count);
   if ((st(d, kFighterStatus540) & kComboBroke) != 0) {
     a->combo_timer = a->second_combo_count = 0;

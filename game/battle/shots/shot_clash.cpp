@@ -255,10 +255,18 @@ struct Known {
 
 Known known_of(const ShotObject* o) { return {ShotKnownBound(o, refreshed_as_first(o)), drawn_at_position(o)}; }
 
+// The defender's shots in list order, each with its box when known; a clash changes only its
+// pair, whose boxes are looked up again after it.
+struct Others {
+  ShotObject* shot[kShotPoolSize];
+  const ShotBound* bound[kShotPoolSize];
+  int32_t count;
+};
+
 // A pair known to be apart, with nothing to refresh: a clash would change nothing.
-bool passed_over(const Known& k, const ShotObject* m) {
-  if (k.bound == nullptr || (m->set.volume_kind == kColSphere && !k.drawn_home)) return false;
-  return ShotKnownApartFrom(m, beam(m), k.bound) != 0;
+bool passed_over(const Known& k, const ShotObject* m, const ShotBound* m_bound) {
+  if (k.bound == nullptr || m_bound == nullptr || (m->set.volume_kind == kColSphere && !k.drawn_home)) return false;
+  return ShotBoundsApart(k.bound, m_bound) != 0;
 }
 
 void clash(Side o, Side m) {
@@ -278,16 +286,23 @@ extern "C" {
 
 int32_t ShotClashPass(FighterObject* a, ShotListNode*, FighterObject* d, ShotListNode*) {
   if ((GameBattle.round_flags & kNoContacts) != 0) return 0;
+  Others others;
+  others.count = 0;
+  ChrForEachShot(d, [&others](ShotObject* m) {
+    others.shot[others.count] = m;
+    others.bound[others.count++] = ShotKnownBound(m, beam(m));
+  });
   ChrForEachShot(a, [&](ShotObject* o) {
     if (!ready(o)) return;
-    bool stopped = false;
     Known k = known_of(o);
-    ChrForEachShot(d, [&](ShotObject* m) {
-      if (stopped || passed_over(k, m) || !ready(m) || ShotsMayClash(o, m) == 0) return;
+    for (int32_t i = 0; i < others.count; ++i) {
+      ShotObject* m = others.shot[i];
+      if (passed_over(k, m, others.bound[i]) || !ready(m) || ShotsMayClash(o, m) == 0) continue;
       clash({o, a}, {m, d});
-      stopped = (o->state & kEnded) != 0;
+      if ((o->state & kEnded) != 0) break;
       k = known_of(o);
-    });
+      others.bound[i] = ShotKnownBound(m, beam(m));
+    }
   });
   return 0;
 }

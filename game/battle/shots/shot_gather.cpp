@@ -74,6 +74,7 @@ ShotBound hurt_bound(FighterObject* d) {
   ShotBound b;
   ShotBoundEmpty(&b);
   for (int32_t i = 0; i < kHurtVolumes; ++i) ShotBoundAdd(&b, VolSphereA(d, i));
+  ShotBoundClose(&b);
   return b;
 }
 

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint32_t kHasCapsule = 0x1, kUnbounded = 0x2;
 constexpr float kHuge = 3.0e38f, kRounding = 1.0e-3f;
 
 // Per pool record: fresh is stamped with the running pass's number (0 is no pass).
@@ -40,7 +39,7 @@ void grow(ShotBound* b, const SdkVec3& p) {
   float* lo = &b->lo.x;
   float* hi = &b->hi.x;
   for (int i = 0; i < 3; ++i) {
-    if (!__builtin_isfinite(v[i])) b->flags |= kUnbounded;
+    if (!__builtin_isfinite(v[i])) b->flags |= kShotBoundUnbounded;
     if (v[i] < lo[i]) lo[i] = v[i];
     if (v[i] > hi[i]) hi[i] = v[i];
     if (size(v[i]) > b->scale) b->scale = size(v[i]);
@@ -73,6 +72,7 @@ void measure(ShotObject* s, ShotBound* b) {
                    s->set.volumes == static_cast<uint32_t>(reinterpret_cast<uintptr_t>(slots));
   for (int32_t i = 0; !own && i < s->set.volume_count; ++i) add_at(b, hitset::volume(&s->set, i), drawn, places, count);
   if (drawn != nullptr) *drawn = kept;
+  ShotBoundClose(b);
 }
 
 // Within a pass the shot's kept box, measured when stale; else `local`, measured now.
@@ -140,27 +140,23 @@ void ShotBoundAdd(ShotBound* b, const void* volume) {
     grow(b, a);
     grow(b, c);
     radius = static_cast<const ColCapsule*>(volume)->radius;
-    b->flags |= kHasCapsule;
+    b->flags |= kShotBoundCapsule;
   } else {
-    b->flags |= kUnbounded;
+    b->flags |= kShotBoundUnbounded;
   }
   if (radius > b->radius) b->radius = radius;
 }
 
-// Sphere pairs and sphere-capsule pairs touch within the radii's sum; capsule pairs compare
-// that sum with the squared distance, so they reach its square root when it is below 1. The
-// margin covers the tests' rounding.
-int32_t ShotBoundsApart(const ShotBound* a, const ShotBound* b) {
-  if (((a->flags | b->flags) & kUnbounded) != 0) return 0;
-  const float sum = a->radius + b->radius;
-  float reach = sum;
-  if ((a->flags & b->flags & kHasCapsule) != 0 && __builtin_sqrtf(sum) > reach) reach = __builtin_sqrtf(sum);
-  const float gap = reach + kRounding * (1.0f + reach + a->scale + b->scale);
-  const float *alo = &a->lo.x, *ahi = &a->hi.x, *blo = &b->lo.x, *bhi = &b->hi.x;
-  for (int i = 0; i < 3; ++i) {
-    if (alo[i] - bhi[i] > gap || blo[i] - ahi[i] > gap) return 1;
-  }
-  return 0;
+// Sphere pairs and sphere-capsule pairs touch within the radii's sum, so each box grows by its
+// radius; capsule pairs compare that sum with the squared distance, reaching its square root,
+// which is at most the sum of the radii's roots, so a box with capsules grows by the larger of
+// its radius and its root. The margin covers the tests' rounding.
+void ShotBoundClose(ShotBound* b) {
+  float reach = b->radius;
+  if ((b->flags & kShotBoundCapsule) != 0 && __builtin_sqrtf(reach) > reach) reach = __builtin_sqrtf(reach);
+  const float grow_by = reach + kRounding * (0.5f + reach + b->scale);
+  b->reach_lo = {b->lo.x - grow_by, b->lo.y - grow_by, b->lo.z - grow_by};
+  b->reach_hi = {b->hi.x + grow_by, b->hi.y + grow_by, b->hi.z + grow_by};
 }
 
 int32_t ShotsApart(ShotObject* a, ShotObject* b) {
@@ -179,17 +175,9 @@ const ShotBound* ShotKnownBound(const ShotObject* s, int32_t fresh) {
   return known(e, fresh != 0) ? &e->bound : nullptr;
 }
 
-int32_t ShotKnownApartFrom(const ShotObject* s, int32_t fresh, const ShotBound* b) {
-  const ShotBound* own = ShotKnownBound(s, fresh);
-  return own != nullptr && b != nullptr && ShotBoundsApart(own, b) != 0 ? 1 : 0;
-}
 
 void ShotBoundStale(const ShotObject* s) {
   if (Entry* e = entry_of(s)) e->bound.pass = 0;
-}
-
-void ShotBoundsStaleAll(void) {
-  for (Entry& e : entries) e.bound.pass = 0;
 }
 
 }  // extern "C"

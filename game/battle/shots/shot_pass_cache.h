@@ -8,8 +8,8 @@
 // The box lets the contact scans skip pairs too far apart to touch. It holds the shot's active
 // volumes (its slots and its set's list) with its drawn position as it is, at its previous
 // position and at its position: the three places the scans test it at. Within a pass it is
-// measured once and again after the shot moves or a hit is resolved; outside a pass it is
-// measured for every question.
+// measured once and again after the shot moves; outside a pass it is measured for every
+// question.
 #pragma once
 
 #include "battle/shots/shot_object.h"
@@ -17,12 +17,15 @@
 
 SDK_EXTERN_C_BEGIN
 
+enum { kShotBoundCapsule = 0x1, kShotBoundUnbounded = 0x2 };
+
 struct ShotBound {
-  SdkVec3 lo, hi;   // the volumes' centres and segment ends
-  float radius;     // the largest radius
-  float scale;      // the largest coordinate's size, for the rounding margin
-  uint32_t flags;   // 0x1 a capsule among them, 0x2 unbounded (a box, or not finite)
-  uint32_t pass;    // the pass it was measured in (0: not measured)
+  SdkVec3 lo, hi;        // the volumes' centres and segment ends
+  SdkVec3 reach_lo, reach_hi;  // grown by the reach of its volumes' tests, when closed
+  float radius;          // the largest radius
+  float scale;           // the largest coordinate's size, for the rounding margin
+  uint32_t flags;        // kShotBoundCapsule, kShotBoundUnbounded (a box, or not finite)
+  uint32_t pass;         // the pass it was measured in (0: not measured)
 };
 
 // The pass's start and end; outside a pass every refresh runs.
@@ -37,18 +40,26 @@ void ShotRefreshStale(ShotObject* s);
 void ShotBoundEmpty(ShotBound* b);
 // The volume into the box when it is active.
 void ShotBoundAdd(ShotBound* b, const void* volume);
-// 1 when no volume of one box can touch a volume of the other.
-int32_t ShotBoundsApart(const ShotBound* a, const ShotBound* b);
+// The box grown by its reach, once its volumes are in.
+void ShotBoundClose(ShotBound* b);
 // 1 when the two shots' volumes cannot touch; when the shot's cannot touch those in the box.
 int32_t ShotsApart(ShotObject* a, ShotObject* b);
 int32_t ShotApartFrom(ShotObject* s, const ShotBound* b);
-// The shot's box when it is measured in this pass and the shot is fresh or need not be; else
-// null. 1 when that box is known and apart from `b` (null: not known): a pair that may be
-// passed over untested.
+// The shot's box when it is measured in this pass and the shot is fresh or need not be, else
+// null: a pair of known boxes apart may be passed over untested.
 const ShotBound* ShotKnownBound(const ShotObject* s, int32_t fresh);
-int32_t ShotKnownApartFrom(const ShotObject* s, int32_t fresh, const ShotBound* b);
-// The shot moved within the pass, or a hit was resolved (every box is measured again).
+// The shot moved within the pass: its box is measured again.
 void ShotBoundStale(const ShotObject* s);
-void ShotBoundsStaleAll(void);
 
 SDK_EXTERN_C_END
+
+// 1 when no volume of one closed box can touch a volume of the other; inline, as the scans ask
+// it for every pair.
+inline int32_t ShotBoundsApart(const ShotBound* a, const ShotBound* b) {
+  if (((a->flags | b->flags) & kShotBoundUnbounded) != 0) return 0;
+  const float *alo = &a->reach_lo.x, *ahi = &a->reach_hi.x, *blo = &b->reach_lo.x, *bhi = &b->reach_hi.x;
+  for (int i = 0; i < 3; ++i) {
+    if (alo[i] > bhi[i] || blo[i] > ahi[i]) return 1;
+  }
+  return 0;
+}
