@@ -7,6 +7,7 @@
 #include "core/base/math_utils.h"
 #include "fighters/stage_col_ray.h"
 #include "sdk/math.h"
+#include "sdk/string.h"
 
 namespace {
 
@@ -30,11 +31,11 @@ void point_along(SdkVec3* out, const SdkVec3* from, const SdkVec3* z, float leng
 void draw_frame(ShotObject* s, ShotTaskWork* w) {
   const float* node = (s->class_flags & kDrawnFromEffect) != 0 ? ShotModelNode(s->effect_model, kEffectNode) : nullptr;
   if (node != nullptr) {
-    *ShotMat(w->drawn_matrix) = *ShotMat(node);
+    memcpy(w->drawn_matrix, node, sizeof w->drawn_matrix);
   } else if ((s->behaviour_flags & kPositionOnly) != 0) {
     MtxCopyRow(ShotMat(w->drawn_matrix), 3, ShotRow(w->main_matrix, 3));
   } else {
-    *ShotMat(w->drawn_matrix) = *ShotMat(w->main_matrix);
+    memcpy(w->drawn_matrix, w->main_matrix, sizeof w->drawn_matrix);
   }
 }
 
