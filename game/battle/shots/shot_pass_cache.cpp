@@ -32,8 +32,6 @@ void stamp(const ShotObject* s, uint32_t value) {
   if (Entry* e = entry_of(s)) e->fresh = value, e->bound.pass = 0;
 }
 
-float size(float v) { return v < 0.0f ? -v : v; }
-
 void grow(ShotBound* b, const SdkVec3& p) {
   const float v[3] = {p.x, p.y, p.z};
   float* lo = &b->lo.x;
@@ -42,36 +40,35 @@ void grow(ShotBound* b, const SdkVec3& p) {
     if (!__builtin_isfinite(v[i])) b->flags |= kShotBoundUnbounded;
     if (v[i] < lo[i]) lo[i] = v[i];
     if (v[i] > hi[i]) hi[i] = v[i];
-    if (size(v[i]) > b->scale) b->scale = size(v[i]);
   }
 }
 
-// The volume at each place of the drawn position.
-void add_at(ShotBound* b, const void* volume, SdkVec3* drawn, const SdkVec3* places, int32_t count) {
+// An active volume at each place of the drawn position.
+void add_at(ShotBound* b, const void* volume, SdkVec3* drawn, const SdkVec3* places) {
   if (VolIsActive(volume) == 0) return;
-  for (int32_t p = 0; p < count; ++p) {
-    if (drawn != nullptr) *drawn = places[p];
+  for (int32_t p = 0; p < 3; ++p) {
+    *drawn = places[p];
     ShotBoundAdd(b, volume);
   }
 }
 
-// The shot's volumes with its drawn position as it is, at its previous position and at its
-// position, the drawn position kept.
+// The shot's volumes (its slots, and its set's list unless that is the slots) with its drawn
+// position as it is, at its previous position and at its position, the drawn position kept.
 void measure(ShotObject* s, ShotBound* b) {
   ShotBoundEmpty(b);
   ShotTaskWork* w = ShotTaskOf(s);
-  SdkVec3* drawn = w != nullptr ? ShotRow(w->drawn_matrix, 3) : nullptr;
-  const SdkVec3 kept = drawn != nullptr ? *drawn : SdkVec3{0.0f, 0.0f, 0.0f};
-  const SdkVec3 places[] = {kept, s->previous_position, s->position};
-  const int32_t count = drawn != nullptr ? 3 : 1;
-  const bool capsules = s->set.volume_kind == kColCapsule;
-  uint8_t* const slots = capsules ? s->capsules[0] : s->spheres[0];
-  for (int32_t i = 0; i < kShotVolumeSlots; ++i) add_at(b, capsules ? s->capsules[i] : s->spheres[i], drawn, places, count);
-  // The set's own list, unless it is the slots already counted.
-  const bool own = (capsules || s->set.volume_kind == kColSphere) && s->set.volume_count <= kShotVolumeSlots &&
-                   s->set.volumes == static_cast<uint32_t>(reinterpret_cast<uintptr_t>(slots));
-  for (int32_t i = 0; !own && i < s->set.volume_count; ++i) add_at(b, hitset::volume(&s->set, i), drawn, places, count);
-  if (drawn != nullptr) *drawn = kept;
+  SdkVec3 none = {0.0f, 0.0f, 0.0f};
+  SdkVec3* drawn = w != nullptr ? ShotRow(w->drawn_matrix, 3) : &none;
+  const SdkVec3 places[] = {*drawn, s->previous_position, s->position};
+  const HitVolumeSet& set = s->set;
+  const bool capsules = set.volume_kind == kColCapsule;
+  const uint8_t* const slots = capsules ? s->capsules[0] : s->spheres[0];
+  const bool own = (capsules || set.volume_kind == kColSphere) && set.volume_count <= kShotVolumeSlots &&
+                   set.volumes == static_cast<uint32_t>(reinterpret_cast<uintptr_t>(slots));
+  const uint32_t stride = capsules ? sizeof s->capsules[0] : sizeof s->spheres[0];
+  for (int32_t i = 0; i < kShotVolumeSlots; ++i) add_at(b, slots + stride * static_cast<uint32_t>(i), drawn, places);
+  for (int32_t i = 0; !own && i < set.volume_count; ++i) add_at(b, hitset::volume(&set, i), drawn, places);
+  *drawn = places[0];
   ShotBoundClose(b);
 }
 
@@ -121,7 +118,7 @@ void ShotRefreshStale(ShotObject* s) { stamp(s, 0); }
 void ShotBoundEmpty(ShotBound* b) {
   b->lo = {kHuge, kHuge, kHuge};
   b->hi = {-kHuge, -kHuge, -kHuge};
-  b->radius = b->scale = 0.0f;
+  b->radius = 0.0f;
   b->flags = 0;
 }
 
@@ -152,17 +149,21 @@ void ShotBoundAdd(ShotBound* b, const void* volume) {
 // which is at most the sum of the radii's roots, so a box with capsules grows by the larger of
 // its radius and its root. The margin covers the tests' rounding.
 void ShotBoundClose(ShotBound* b) {
-  float reach = b->radius;
+  float reach = b->radius, scale = 0.0f;
   if ((b->flags & kShotBoundCapsule) != 0 && __builtin_sqrtf(reach) > reach) reach = __builtin_sqrtf(reach);
-  const float grow_by = reach + kRounding * (0.5f + reach + b->scale);
+  const float* ends = &b->lo.x;  // lo and hi, six coordinates
+  for (int i = 0; i < 6; ++i) {
+    const float size = __builtin_fabsf(ends[i]);
+    if (size > scale) scale = size;
+  }
+  const float grow_by = reach + kRounding * (0.5f + reach + scale);
   b->reach_lo = {b->lo.x - grow_by, b->lo.y - grow_by, b->lo.z - grow_by};
   b->reach_hi = {b->hi.x + grow_by, b->hi.y + grow_by, b->hi.z + grow_by};
 }
 
 int32_t ShotsApart(ShotObject* a, ShotObject* b) {
-  ShotBound la, lb;
-  const ShotBound* ba = bound_of(a, &la);
-  return ShotBoundsApart(ba, bound_of(b, &lb));
+  ShotBound local;
+  return ShotApartFrom(a, bound_of(b, &local));
 }
 
 int32_t ShotApartFrom(ShotObject* s, const ShotBound* b) {

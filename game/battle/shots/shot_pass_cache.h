@@ -20,12 +20,11 @@ SDK_EXTERN_C_BEGIN
 enum { kShotBoundCapsule = 0x1, kShotBoundUnbounded = 0x2 };
 
 struct ShotBound {
-  SdkVec3 lo, hi;        // the volumes' centres and segment ends
+  SdkVec3 lo, hi;              // the volumes' centres and segment ends
   SdkVec3 reach_lo, reach_hi;  // grown by the reach of its volumes' tests, when closed
-  float radius;          // the largest radius
-  float scale;           // the largest coordinate's size, for the rounding margin
-  uint32_t flags;        // kShotBoundCapsule, kShotBoundUnbounded (a box, or not finite)
-  uint32_t pass;         // the pass it was measured in (0: not measured)
+  float radius;                // the largest radius
+  uint32_t flags;              // kShotBoundCapsule, kShotBoundUnbounded (a box, or not finite)
+  uint32_t pass;               // the pass it was measured in (0: not measured)
 };
 
 // The pass's start and end; outside a pass every refresh runs.
