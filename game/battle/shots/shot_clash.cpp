@@ -5,8 +5,8 @@
 #include "battle/shots/shot_gather.h"
 #include "battle/shots/shot_geometry.h"
 #include "battle/shots/shot_motion.h"
+#include "battle/shots/shot_pass_cache.h"
 #include "battle/shots/shot_prepare.h"
-#include "battle/shots/shot_refresh.h"
 #include "fighters/col_volume.h"
 #include "fighters/hit_set.h"
 
@@ -37,11 +37,12 @@ bool no_marks(const ShotObject* a, const ShotObject* b) { return ((a->behaviour_
 SdkVec3 negated(const SdkVec3& v) { return {-v.x, -v.y, -v.z}; }
 
 // O's set against M's volumes (capsules, or spheres at O's position and then its previous
-// one); a touch at the previous position moves O back there.
+// one); a touch at the previous position moves O back there. Shots too far apart are not
+// scanned.
 bool touch(ShotObject* o, ShotObject* m, ColContact* c) {
-  const bool capsules = m->set.volume_kind == kColCapsule;
+  const bool capsules = m->set.volume_kind == kColCapsule, near = ShotsApart(o, m) == 0;
   const auto scan = [&](uint32_t option) {
-    for (int32_t i = 0; i < kShotVolumeSlots; ++i) {
+    for (int32_t i = 0; near && i < kShotVolumeSlots; ++i) {
       const void* v = capsules ? static_cast<const void*>(m->capsules[i]) : static_cast<const void*>(m->spheres[i]);
       if (VolIsActive(v) == 0) continue;
       *c = ColContact{};
@@ -89,6 +90,7 @@ void count_contact(ShotObject* t) {
 void face_off(ShotObject* u, const ShotObject* t) {
   u->previous_position = t->position;
   u->direction = negated(t->direction);
+  ShotBoundStale(u);
 }
 
 void both_prevail(Side t, Side u) {
@@ -138,6 +140,7 @@ void shot_prevails(Side t, Side u) {
   if (ShotIsSpent(ts) == 0) {
     ts->previous_position = ts->position;
     ts->direction = negated(ts->direction);
+    ShotBoundStale(ts);
     ShotSetEvent(ts, 64);
     ts->state |= kHeldForFrame;
   } else {
@@ -225,11 +228,51 @@ void ordinary_clash(Side o, Side m, const ColContact& c) {
   ShotPairHitEffects(os, ms, o.owner, m.owner);
 }
 
+bool attached_in_mode_0(const ShotObject* s) {
+  const ShotTaskWork* w = ShotTaskOf(s);
+  return s->kind == kAttached && w != nullptr && w->attach_mode == 0;
+}
+
+// A clash refreshes O when it is a beam or attached in mode 0, M when it is a beam.
+bool refreshed_as_first(const ShotObject* o) { return beam(o) || attached_in_mode_0(o); }
+
+// A touch of shots too far apart changes nothing but O's drawn position, put back at its
+// position when M has spheres: nothing when it is there already.
+bool drawn_at_position(const ShotObject* o) {
+  const ShotTaskWork* w = ShotTaskOf(o);
+  if (w == nullptr) return true;
+  const auto* drawn = reinterpret_cast<const uint32_t*>(ShotRow(w->drawn_matrix, 3));
+  const auto* at = reinterpret_cast<const uint32_t*>(&o->position);
+  return drawn[0] == at[0] && drawn[1] == at[1] && drawn[2] == at[2];
+}
+
+// What a pass over O's pairs may use to skip one: O's box when known and the drawn position
+// at the position (else the pairs with M of spheres are not skipped).
+struct Known {
+  const ShotBound* bound;
+  bool drawn_home;
+};
+
+Known known_of(const ShotObject* o) { return {ShotKnownBound(o, refreshed_as_first(o)), drawn_at_position(o)}; }
+
+// The defender's shots in list order, each with its box when known; a clash changes only its
+// pair, whose boxes are looked up again after it.
+struct Others {
+  ShotObject* shot[kShotPoolSize];
+  const ShotBound* bound[kShotPoolSize];
+  int32_t count;
+};
+
+// A pair known to be apart, with nothing to refresh: a clash would change nothing.
+bool passed_over(const Known& k, const ShotObject* m, const ShotBound* m_bound) {
+  if (k.bound == nullptr || m_bound == nullptr || (m->set.volume_kind == kColSphere && !k.drawn_home)) return false;
+  return ShotBoundsApart(k.bound, m_bound) != 0;
+}
+
 void clash(Side o, Side m) {
   if (beam(o.shot)) ShotRefreshOnce(o.shot);
   if (beam(m.shot)) ShotRefreshOnce(m.shot);
-  const ShotTaskWork* ow = ShotTaskOf(o.shot);
-  if (o.shot->kind == kAttached && ow != nullptr && ow->attach_mode == 0) ShotRefreshOnce(o.shot);
+  if (attached_in_mode_0(o.shot)) ShotRefreshOnce(o.shot);
   ColContact c;
   if (!touch(o.shot, m.shot, &c)) return;
   const bool o_barrier = (o.shot->class_flags & kBarrier) != 0, m_barrier = (m.shot->class_flags & kBarrier) != 0;
@@ -243,14 +286,23 @@ extern "C" {
 
 int32_t ShotClashPass(FighterObject* a, ShotListNode*, FighterObject* d, ShotListNode*) {
   if ((GameBattle.round_flags & kNoContacts) != 0) return 0;
+  Others others;
+  others.count = 0;
+  ChrForEachShot(d, [&others](ShotObject* m) {
+    others.shot[others.count] = m;
+    others.bound[others.count++] = ShotKnownBound(m, beam(m));
+  });
   ChrForEachShot(a, [&](ShotObject* o) {
     if (!ready(o)) return;
-    bool stopped = false;
-    ChrForEachShot(d, [&](ShotObject* m) {
-      if (stopped || !ready(m) || ShotsMayClash(o, m) == 0) return;
+    Known k = known_of(o);
+    for (int32_t i = 0; i < others.count; ++i) {
+      ShotObject* m = others.shot[i];
+      if (passed_over(k, m, others.bound[i]) || !ready(m) || ShotsMayClash(o, m) == 0) continue;
       clash({o, a}, {m, d});
-      stopped = (o->state & kEnded) != 0;
-    });
+      if ((o->state & kEnded) != 0) break;
+      k = known_of(o);
+      others.bound[i] = ShotKnownBound(m, beam(m));
+    }
   });
   return 0;
 }

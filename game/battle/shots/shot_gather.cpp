@@ -1,13 +1,13 @@
 #include "battle/shots/shot_gather.h"
 
 #include "battle/battle_state.h"
-#include "battle/hits/guard.h"
 #include "battle/extra_volumes.h"
+#include "battle/hits/guard.h"
 #include "battle/shots/shot_geometry.h"
 #include "battle/shots/shot_merge.h"
 #include "battle/shots/shot_motion.h"
+#include "battle/shots/shot_pass_cache.h"
 #include "battle/shots/shot_prepare.h"
-#include "battle/shots/shot_refresh.h"
 #include "core/base/math_utils.h"
 #include "fighters/chr_status.h"
 #include "fighters/col_volume.h"
@@ -69,13 +69,23 @@ int32_t touch_body(ShotObject* s, FighterObject* d, SdkVec3* point) {
   return n;
 }
 
+// The box of the defender's hurt volumes.
+ShotBound hurt_bound(FighterObject* d) {
+  ShotBound b;
+  ShotBoundEmpty(&b);
+  for (int32_t i = 0; i < kHurtVolumes; ++i) ShotBoundAdd(&b, VolSphereA(d, i));
+  ShotBoundClose(&b);
+  return b;
+}
+
 // Spheres are tested first from the previous position (a touch there moves the shot back),
-// then at the position.
-int32_t touching(ShotObject* s, FighterObject* d, SdkVec3* point) {
-  if (s->set.volume_kind == kColCapsule) return touch_body(s, d, point);
+// then at the position. A shot too far from the hurt volumes is not tested.
+int32_t touching(ShotObject* s, FighterObject* d, const ShotBound& hurt, SdkVec3* point) {
+  const bool near = ShotApartFrom(s, &hurt) == 0;
+  if (s->set.volume_kind == kColCapsule) return near ? touch_body(s, d, point) : 0;
   ShotTaskWork* w = ShotTaskOf(s);
   SdkVec3* drawn = ShotRow(w->drawn_matrix, 3);
-  if (sdk_vec3_length(&s->previous_position) > kMoved) {
+  if (near && sdk_vec3_length(&s->previous_position) > kMoved) {
     *drawn = s->previous_position;
     const int32_t n = touch_body(s, d, point);
     if (n > 0) {
@@ -86,7 +96,7 @@ int32_t touching(ShotObject* s, FighterObject* d, SdkVec3* point) {
     }
   }
   *drawn = s->position;
-  return touch_body(s, d, point);
+  return near ? touch_body(s, d, point) : 0;
 }
 
 // The touch's bookkeeping on the shot; 1 when it counts toward the combo.
@@ -167,10 +177,11 @@ int32_t ShotGatherHits(FighterObject* a, ShotListNode* list, FighterObject* d, S
   *count = 0;
   const bool pierce_blocked = (st(d, kFighterStatus532) & 0x800000) != 0;
   int32_t merged = 0;
+  const ShotBound hurt = hurt_bound(d);
   ChrForEachShot(a, [&](ShotObject* s) {
     if (refused(a, d, s, pierce_blocked)) return;
     SdkVec3 point;
-    if (touching(s, d, &point) == 0) return;
+    if (touching(s, d, hurt, &point) == 0) return;
     ShotTaskWork* w = ShotTaskOf(s);
     w->contact_point = point;
     sdk_vec3_normalize(&w->contact_direction, ShotRow(w->main_matrix, 2));

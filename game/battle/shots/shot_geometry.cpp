@@ -3,7 +3,6 @@
 #include "core/base/math_rotations.h"
 #include "core/base/math_utils.h"
 #include "render3d/model/mdl_nodes.h"
-#include "sdk/string.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ const float* ShotNodeOf(const ShotObject* s, const FighterObject* owner, int32_t
 void ShotTurnUpright(float* matrix) {
   SdkMat4 turned;
   MathMatRotZ(&turned, ShotMat(matrix), kUprightTurn);
-  memcpy(matrix, &turned, sizeof turned);
+  *ShotMat(matrix) = turned;
 }
 
 void ShotFaceDirection(float* matrix, const SdkVec3* direction) {
@@ -55,8 +54,8 @@ void ShotPointOnAnchor(SdkVec3* out, const float* anchor, const SdkVec3* offset)
 }
 
 void ShotCopyMainMatrix(ShotTaskWork* w) {
-  memcpy(w->drawn_matrix, w->main_matrix, sizeof w->main_matrix);
-  memcpy(w->start_matrix, w->main_matrix, sizeof w->main_matrix);
+  *ShotMat(w->drawn_matrix) = *ShotMat(w->main_matrix);
+  *ShotMat(w->start_matrix) = *ShotMat(w->main_matrix);
 }
 
 }  // extern "C"

@@ -1,6 +1,7 @@
 #include "battle/shots/shot_life.h"
 
 #include "battle/chr_aim_target.h"
+#include "battle/shots/shot_pass_cache.h"
 #include "battle/shots/shot_pool.h"
 #include "core/base/pool_links.h"
 #include "fighters/hit_set.h"
@@ -42,6 +43,7 @@ ShotObject* ShotCreate(FighterObject* owner, int32_t kind, int32_t effect_type, 
   auto* shot = reinterpret_cast<ShotObject*>(PoolTake(reinterpret_cast<uint32_t*>(&GameShots.pool->free_head)));
   if (shot == nullptr) return nullptr;
   memset(reinterpret_cast<uint8_t*>(shot) + 4, 0, kShotObjectBytes - 4);
+  ShotRefreshStale(shot);  // a record made again within a pass is neither fresh nor measured
   ListAppend(reinterpret_cast<ListLink*>(ChrShotListHead(owner)), reinterpret_cast<ListLink*>(&shot->node), shot);
   take_creation_words(shot, params);
   shot->kind = kind;

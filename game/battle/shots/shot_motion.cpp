@@ -7,7 +7,6 @@
 #include "core/base/math_utils.h"
 #include "fighters/stage_col_ray.h"
 #include "sdk/math.h"
-#include "sdk/string.h"
 
 namespace {
 
@@ -31,11 +30,11 @@ void point_along(SdkVec3* out, const SdkVec3* from, const SdkVec3* z, float leng
 void draw_frame(ShotObject* s, ShotTaskWork* w) {
   const float* node = (s->class_flags & kDrawnFromEffect) != 0 ? ShotModelNode(s->effect_model, kEffectNode) : nullptr;
   if (node != nullptr) {
-    memcpy(w->drawn_matrix, node, sizeof w->drawn_matrix);
+    *ShotMat(w->drawn_matrix) = *ShotMat(node);
   } else if ((s->behaviour_flags & kPositionOnly) != 0) {
     MtxCopyRow(ShotMat(w->drawn_matrix), 3, ShotRow(w->main_matrix, 3));
   } else {
-    memcpy(w->drawn_matrix, w->main_matrix, sizeof w->drawn_matrix);
+    *ShotMat(w->drawn_matrix) = *ShotMat(w->main_matrix);
   }
 }
 

@@ -45,22 +45,23 @@ bool accepted(const SdkVec3& c, const SdkVec3& a, const SdkVec3& b, float radius
   return dot(sub(c, b), ab) > 0.0f && dot(sub(c, a), ab) < 0.0f;
 }
 
-// A sphere of the radius moved from `from` to `to` against the meshes.
-bool sweep(const ShotObject* s, const SdkVec3& from, const SdkVec3& to, const SdkVec3& a, const SdkVec3& b,
-           float radius, SdkVec3* point, SdkVec3* direction, const ColTriangle** triangle) {
+// A sphere of the radius moved from `from` to `to` against the meshes' walls, or their
+// up-facing triangles for the ground test.
+bool sweep(const ShotObject* s, bool ground, const SdkVec3& from, const SdkVec3& to, const SdkVec3& a,
+           const SdkVec3& b, float radius, SdkVec3* point, SdkVec3* direction, const ColTriangle** triangle) {
   SdkVec3 p, n;
   const ColTriangle* t = nullptr;
-  if (StgColMoveSphere(&from, &to, mesh_filter(s), &p, &n, &t, kReach, radius) == 0 || !accepted(p, a, b, radius))
-    return false;
+  const auto move = ground ? StgColMoveSphereFloor : StgColMoveSphere;
+  if (move(&from, &to, mesh_filter(s), &p, &n, &t, kReach, radius) == 0 || !accepted(p, a, b, radius)) return false;
   *point = p, *direction = n, *triangle = t;
   return true;
 }
 
-bool sweep_capsule(const ShotObject* s, const ColCapsule* v, SdkVec3* point, SdkVec3* direction,
+bool sweep_capsule(const ShotObject* s, bool ground, const ColCapsule* v, SdkVec3* point, SdkVec3* direction,
                    const ColTriangle** triangle) {
   SdkVec3 a, b;
   VolGetWorldSegment(&a, &b, v);
-  return sweep(s, b, a, a, b, v->radius, point, direction, triangle);
+  return sweep(s, ground, b, a, a, b, v->radius, point, direction, triangle);
 }
 
 template <typename Visit>
@@ -185,7 +186,7 @@ int32_t ShotArenaContact(ShotObject* s, SdkVec3* point, SdkVec3* direction, cons
 int32_t ShotGroundContact(ShotObject* s, SdkVec3* point, SdkVec3* direction, const ColTriangle** triangle) {
   if (capsules(s)) {
     return each_capsule(s, kCapsuleNoArena, [&](const ColCapsule* v) {
-             if ((s->mode_flags & kSweptCapsules) != 0) return sweep_capsule(s, v, point, direction, triangle);
+             if ((s->mode_flags & kSweptCapsules) != 0) return sweep_capsule(s, true, v, point, direction, triangle);
              SdkVec3 b, p, n;
              VolGetWorldSegment(nullptr, &b, v);
              const ColTriangle* t = StgColRayCast(&b, &kDown, &p, &n);
@@ -207,7 +208,7 @@ int32_t ShotGroundContact(ShotObject* s, SdkVec3* point, SdkVec3* direction, con
 int32_t ShotSweepSpheres(ShotObject* s, SdkVec3* point, SdkVec3* direction, const ColTriangle** triangle) {
   if (capsules(s)) {
     return each_capsule(s, kCapsuleNoStage, [&](const ColCapsule* v) {
-             return sweep_capsule(s, v, point, direction, triangle);
+             return sweep_capsule(s, false, v, point, direction, triangle);
            }) ? 1 : 0;
   }
   const float travel = VecDistance(&s->position, &s->frame_start);
@@ -222,7 +223,7 @@ int32_t ShotSweepSpheres(ShotObject* s, SdkVec3* point, SdkVec3* direction, cons
            }
            // From the centre back the way it came, as a capsule goes from its second end to its
            // first: a sphere that reached or crossed a wall this frame is caught there.
-           return sweep(s, c, p, p, c, v->radius, point, direction, triangle);
+           return sweep(s, false, c, p, p, c, v->radius, point, direction, triangle);
          }) ? 1 : 0;
 }
 

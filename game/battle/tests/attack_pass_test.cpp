@@ -68,6 +68,38 @@ TEST(AttackPass, TouchingShotsReachTheResolverOnceAsOneMergedHit) {
   }
 }
 
+// The pass tests a shot only near the box of the hurt volumes; the box of a sphere shot holds
+// its previous place, where a touch moves it back.
+TEST(AttackPass, AShotReachingTheBodyFromItsPreviousPlaceHitsThereInAndOutOfAPass) {
+  struct Case {
+    const char* what;
+    float x, previous_x;  // the defender's hurt sphere of 0.3 is at x = 0.5, the shot's is 0.4
+    bool hits;
+  };
+  const Case cases[] = {{"within reach at its previous place", 3.0f, 0.3f, true},
+                        {"just within reach at its place", 1.19f, 3.0f, true},
+                        {"out of reach at both", 3.0f, 1.21f, false}};
+  for (const Case& c : cases) {
+    for (bool kept : {false, true}) {
+      Pass t;
+      const u32 s = t.shot(10);
+      t.g.call(symbols::sym_ChrShotsFramePrepare, {t.a});
+      t.g.storef(t.task(s) + kTaskDrawn + 48, c.x);
+      t.g.storef(s + kShotPosition, c.x);
+      t.g.storef(s + kShotPrevious, c.previous_x);
+      if (kept) t.g.call(symbols::sym_ShotRefreshPassBegin, {});
+      t.g.call(symbols::sym_attack_pass, {t.a, t.d});
+      if (kept) t.g.call(symbols::sym_ShotRefreshPassEnd, {});
+      const char* how = kept ? "kept boxes" : "no pass";
+      EXPECT_FLOAT_EQ(t.g.real(s + kShotHitsUsed), c.hits ? 1.0f : 0.0f) << c.what << ", " << how;
+      EXPECT_EQ(t.g.sload(t.d + kHitsTaken), c.hits ? 1 : 0) << c.what << ", " << how;
+      const float at = c.hits && c.previous_x < c.x ? c.previous_x : c.x;
+      EXPECT_FLOAT_EQ(t.pos(s, 0), at) << c.what << ", " << how;
+      EXPECT_FLOAT_EQ(t.g.real(t.task(s) + kTaskDrawn + 48), at) << c.what << ", " << how << ": drawn there";
+    }
+  }
+}
+
 TEST(AttackPass, AShotWithAHitLimitOfThreeEndsOnItsThirdHit) {
   Pass t;
   const u32 s = t.shot(10, 3.0f);

@@ -53,15 +53,19 @@ struct Clash : ShotField {
     block(0, 0x4000, 0, 1.0f, 0, 1000);
     return s;
   }
-  // The shots prepared (armed) and placed, then one shot-against-shot pass from a to d.
-  void pass() {
+  // The shots prepared (armed) and placed, then shot-against-shot passes from a to d, within
+  // an attack pass's keeping of boxes and refreshes when `kept`.
+  void pass(u32 rounds = 1, bool kept = false) {
     g.call(symbols::sym_ChrShotsFramePrepare, {a});
     g.call(symbols::sym_ChrShotsFramePrepare, {d});
     for (const auto& [s, z] : z_of) {
       g.storef(task(s) + kTaskDrawn + 56, z);
       g.storef(s + kShotPosition + 8, z);
     }
-    g.call(symbols::sym_ShotClashPass, {a, 0, d, 0});
+    for (const auto& [s, z] : previous_z_of) g.storef(s + kShotPrevious + 8, z);
+    if (kept) g.call(symbols::sym_ShotRefreshPassBegin, {});
+    for (u32 i = 0; i < rounds; ++i) g.call(symbols::sym_ShotClashPass, {a, 0, d, 0});
+    if (kept) g.call(symbols::sym_ShotRefreshPassEnd, {});
   }
   // The defender's set armed with a volume of radius 0.3 at its origin, its properties and strength.
   void melee_set(bool capsule, u32 flags_b, int32_t strength) {
@@ -71,7 +75,7 @@ struct Clash : ShotField {
   }
   float used(u32 s) { return g.real(s + kShotHitsUsed); }
   u32 state(u32 s) { return g.load(s + kShotState); }
-  std::map<u32, float> z_of;
+  std::map<u32, float> z_of, previous_z_of;
 };
 
 TEST(ShotClash, TheCostTableByStrengthsPropertiesAndTheFlatRule) {
@@ -248,6 +252,66 @@ TEST(ShotClash, AnAttackPassRefreshesABeamOnceUntilAContactMovesIt) {
   EXPECT_TRUE(moved_then_refreshed(false)) << "after the pass every refresh runs again";
   t.g.call(symbols::sym_ShotRefreshPassBegin, {});
   EXPECT_TRUE(moved_then_refreshed(false)) << "a new pass refreshes it again";
+}
+
+// The scans skip pairs whose volumes' boxes are too far apart; at the edge of the tests' reach
+// (spheres within their radii's sum, capsules within the square root of it, a sphere at its
+// previous position) the pair still clashes, and a pass that keeps the boxes gives what passes
+// without them give.
+TEST(ShotClash, PairsAtTheEdgeOfTheirReachClashAlikeWithTheBoxesKeptOrNot) {
+  struct Case {
+    const char* what;
+    bool beams;
+    float m_at;       // M's z (spheres of radius 0.3) or x (beams of radius 0.1 along +Z)
+    float o_z, o_previous_z;
+    bool touches;
+  };
+  const Case cases[] = {{"spheres just within the sum of their radii", false, 0.59f, 0.0f, 0.0f, true},
+                        {"spheres just beyond it", false, 0.61f, 0.0f, 0.0f, false},
+                        {"capsules beyond that sum, within its square root", true, 0.4f, 0.0f, 0.0f, true},
+                        {"capsules beyond its square root", true, 0.46f, 0.0f, 0.0f, false},
+                        {"a sphere touching at its previous position", false, 0.4f, 2.0f, 0.1f, true}};
+  struct Outcome {
+    float used[2], z[2];
+    u32 state[2];
+  };
+  for (const Case& c : cases) {
+    const auto run = [&c](u32 rounds, bool kept) {
+      Clash t;
+      u32 o, m;
+      if (c.beams) {
+        o = t.beam(t.a, {0, 0, 0}, 0, 0.1f);
+        m = t.beam(t.d, {static_cast<int32_t>(c.m_at * 100.0f + 0.5f), 0, 0}, 0, 0.1f);
+        for (u32 s : {o, m})  // still: the previous position is the end
+          for (u32 i = 0; i < 3; ++i) t.g.storef(s + kShotPrevious + 4 * i, t.pos(s, i));
+      } else {
+        o = t.shot(t.a, c.o_z, 0);
+        m = t.shot(t.d, c.m_at, 0);
+        if (c.o_previous_z != 0.0f) t.previous_z_of[o] = c.o_previous_z;
+      }
+      t.pass(rounds, kept);
+      Outcome out;
+      const u32 both[] = {o, m};
+      for (u32 i = 0; i < 2; ++i) {
+        out.used[i] = t.used(both[i]);
+        out.z[i] = t.pos(both[i], 2);
+        out.state[i] = t.state(both[i]);
+      }
+      return out;
+    };
+    const Outcome once = run(1, false);
+    EXPECT_EQ(once.state[0] & kEvent, c.touches ? 8u : 0u) << c.what;
+    EXPECT_EQ(once.state[1] & kEvent, c.touches ? 8u : 0u) << c.what;
+    if (c.o_previous_z != 0.0f) EXPECT_FLOAT_EQ(once.z[0], c.o_previous_z) << c.what << ": moved back there";
+    for (u32 rounds : {1u, 2u}) {
+      const Outcome plain = run(rounds, false), kept = run(rounds, true);
+      for (u32 i = 0; i < 2; ++i) {
+        EXPECT_EQ(kept.state[i], plain.state[i]) << c.what << ", " << rounds << " rounds: shot " << i;
+        EXPECT_FLOAT_EQ(kept.used[i], plain.used[i]) << c.what << ", " << rounds << " rounds: shot " << i;
+        EXPECT_FLOAT_EQ(kept.z[i], plain.z[i]) << c.what << ", " << rounds << " rounds: shot " << i;
+      }
+    }
+  }
 }
 
 TEST(ShotClash, ShotsWaitingOrApartOrUnderTheStoppingRulesDoNotClash) {

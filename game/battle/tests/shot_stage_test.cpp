@@ -1,7 +1,8 @@
 // Shots against the stage: a falling shot low enough touches the flat arena plane, spends a
 // hit, writes the ground event and bounces off with its contact factor; the rules that keep a
 // shot from the test or from spending its hit; the ground test on the floor mesh for spheres and
-// capsules, and the swept test into the wall mesh with its filters and its effect.
+// capsules, by a ray or a capsule's sweep, and the swept test into the wall mesh with its
+// filters and its effect.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -119,6 +120,43 @@ TEST(ShotStage, AFallingShotMeetsTheFloorMeshAtItsCentreOrNearItsCapsulesEnd) {
     EXPECT_FLOAT_EQ(t.pos(t.shot, 2), 2.0f) << c.what;
     EXPECT_NEAR(std::fabs(t.g.real(t.w + kTaskContact + 12 + 4)), 1.0f, 1e-6) << c.what << ": the floor's normal";
     EXPECT_NEAR(t.g.real(t.w + kTaskMain + 48 + 4), 0.0f, 1e-6) << c.what << ": the main matrix moved too";
+  }
+}
+
+// With +20 bit 0x8000 a falling capsule is swept from its second end back to its first against
+// the floor mesh: an end within its radius of the floor, above or below it, is put back on the
+// floor with the capsule resting on it, its radius above; the ray straight down from the end
+// puts it on the surface itself.
+TEST(ShotStage, AFallingCapsuleSweptIntoTheFloorMeshRestsOnIt) {
+  struct Case {
+    const char* what;
+    u32 mode;
+    float x, end_y;  // the second end's; the first end is at (x, 0.5, 2)
+    bool touches;
+    float rests_at;
+  };
+  constexpr u32 kSweptCapsules = 0x8000;
+  const Case cases[] = {{"an end just below the floor", kSweptCapsules, 1.0f, -0.1f, true, 0.2f},
+                        {"an end within its radius above the floor", kSweptCapsules, 1.0f, 0.1f, true, 0.2f},
+                        {"an end farther than its radius above it", kSweptCapsules, 1.0f, 0.3f, false, 0.0f},
+                        {"an end beyond the floor's edge", kSweptCapsules, 8.0f, -0.1f, false, 0.0f},
+                        {"the ray from an end just below the floor", 0, 1.0f, -0.1f, true, 0.0f},
+                        {"the ray from an end above the floor", 0, 1.0f, 0.1f, true, 0.0f}};
+  for (const Case& c : cases) {
+    MeshStage t(0, c.end_y, c.end_y + 0.4f, 0, kGroundTest, c.x, true);
+    t.g.store(t.shot + kShotMode, t.g.load(t.shot + kShotMode) | c.mode);
+    const float first[] = {c.x, 0.5f, 2.0f};
+    for (u32 i = 0; i < 3; ++i) t.g.storef(t.w + kTaskStart + 48 + 4 * i, first[i]);
+    t.pass();
+    EXPECT_EQ(t.event(), c.touches ? 0x10u : 0u) << c.what;
+    EXPECT_FLOAT_EQ(t.g.real(t.shot + kShotHitsUsed), c.touches ? 1.0f : 0.0f) << c.what;
+    EXPECT_EQ(t.may_hit_stage(), !c.touches) << c.what << ": the stage hit effect shown once";
+    if (!c.touches) continue;
+    EXPECT_NEAR(t.pos(t.shot, 0), c.x, 1e-5) << c.what;
+    EXPECT_NEAR(t.pos(t.shot, 1), c.rests_at, 1e-5) << c.what << ": on the floor";
+    EXPECT_NEAR(t.pos(t.shot, 2), 2.0f, 1e-5) << c.what;
+    EXPECT_NEAR(t.g.real(t.w + kTaskMain + 48 + 4), c.rests_at, 1e-5) << c.what << ": the main matrix moved too";
+    EXPECT_NEAR(std::fabs(t.g.real(t.w + kTaskContact + 12 + 4)), 1.0f, 1e-5) << c.what << ": the floor's normal";
   }
 }
 
