@@ -233,8 +233,8 @@ std::string operand(Reader& r, Writer& w, char kind, int command_kind) {
 }
 
 // Node, slot, definition, count and data-offset words as the rows use them: data offsets stay
-// off the programs' code, in an effect program's zeroed lead (0-7) or the images' zeroed ends
-// (from 0x2000), since objects may write into their blocks.
+// off the programs' code, in the images' zeroed leads (0-7) or zeroed ends (from 0x2000), since
+// objects may write into their blocks.
 std::string word(Reader& r) {
   static const int kWords[] = {0, 1, 2, 3, 4, -1, 7, 0x2000, 0x2400, 0x3000};
   return std::to_string(kWords[r.byte() % std::size(kWords)]);

@@ -40,8 +40,8 @@ constexpr int kList = 18;
 constexpr uint32_t kSlot = 3;
 constexpr uint32_t kDefBytes = sizeof(EftpsDef) + 8;
 constexpr uint32_t kProgramWords = 4096, kListWords = 4096, kBankBytes = 16u << 10;
-// Zeroed words of the effect image before its program, which small data offsets name.
-constexpr uint32_t kEffectLead = 16;
+// Zeroed words of each image before its program (after its base), which small data offsets name.
+constexpr uint32_t kLead = 16;
 constexpr int kStackCounts[GUM_MODES] = {4, 4, 8, 0};
 constexpr uint32_t kPasses[] = {0x10, 0x40, 0x80, 0x100};
 // The fixture's words, in the effect thread's registers 3-8 and the sequence thread's 2-7.
@@ -111,9 +111,9 @@ void make_fixture() {
   memcpy(fixture, words, sizeof fixture);
 }
 
-void put_program(uint32_t* image, uint32_t lead, const uint32_t* words, uint32_t count) {
+void put_program(uint32_t* image, const uint32_t* words, uint32_t count) {
   memset(image, 0, kProgramWords * 4);
-  memcpy(image + lead, words, count * 4);
+  memcpy(image + kLead, words, count * 4);
 }
 
 void step_frame(SeqContext& context) {
@@ -159,22 +159,22 @@ int32_t eft_commands_fuzz_setup(void) {
 }
 
 // The sequence program's words (a one-thread program with its header) and the effect
-// program's (placed after a zeroed lead of its image, the program base). 0 when everything ended cleanly; else bit 0 a program that did not start, bit 1
+// program's, each placed after a zeroed lead of its image (the program's base). 0 when everything ended cleanly; else bit 0 a program that did not start, bit 1
 // an effect pool not as full as the set-up left it.
 uint32_t eft_commands_fuzz(const uint32_t* sequence, uint32_t sequence_count, const uint32_t* effect,
                            uint32_t effect_count) {
-  if (sequence_count > kProgramWords || effect_count > kProgramWords - kEffectLead) return 1;
-  put_program(sequence_image, 0, sequence, sequence_count);
-  put_program(effect_image, kEffectLead, effect, effect_count);
+  if (sequence_count > kProgramWords - kLead || effect_count > kProgramWords - kLead) return 1;
+  put_program(sequence_image, sequence, sequence_count);
+  put_program(effect_image, effect, effect_count);
   SeqContext context;
-  SeqInit(&context, reinterpret_cast<uint8_t*>(sequence_image), nullptr, 0, nullptr);
+  SeqInit(&context, reinterpret_cast<uint8_t*>(sequence_image), nullptr, kLead * 4, nullptr);
   EftScript* s = EftScriptStart(1, 0, 4, kList);
   if (context.records == nullptr || s == nullptr) return 1;
   memcpy(&context.records[1].r[kSequenceFirst], fixture, sizeof fixture);
   EftScriptThread* t = s->threads[0];
   memcpy(&t->r[kEffectFirst], fixture, sizeof fixture);
   s->program_base = reinterpret_cast<uint8_t*>(effect_image);
-  t->r[kEftPc] = static_cast<int32_t>(reinterpret_cast<uintptr_t>(effect_image + kEffectLead));
+  t->r[kEftPc] = static_cast<int32_t>(reinterpret_cast<uintptr_t>(effect_image + kLead));
   for (uint32_t frame = 0; frame < kFrames; ++frame) {
     step_frame(context);
     if (s->state == kEftScriptRunning) ++eft_commands_fuzz_alive;
