@@ -243,12 +243,13 @@ std::string word(Reader& r) {
 // A short name, or one past the longest a row scans for.
 std::string text(Reader& r) { return r.byte() % 8 == 0 ? '"' + std::string(70, 'n') + '"' : "\"abc\""; }
 
-// The word after A of the forms that share a row and tell their operands apart by it: an inline
-// name (0) or one at the address in A; a debug sphere, capsule or line.
+// The first inline word of the forms whose shape hangs on it: an inline name (0) or one at the
+// address in A; a debug sphere, capsule or line; the ring rows that take operands (form 1).
 std::string form_word_of(const std::string& name) {
-  static const std::pair<const char*, const char*> kForms[] = {{"effect_set_find_named", "0"}, {"effect_set_find_at", "1"},
-                                                              {"effect_debug_sphere", "0"}, {"effect_debug_capsule", "2"},
-                                                              {"effect_debug_line", "3"}};
+  static const std::pair<const char*, const char*> kForms[] = {
+      {"effect_set_find_named", "0"}, {"effect_set_find_at", "1"},    {"effect_debug_sphere", "0"},
+      {"effect_debug_capsule", "2"},  {"effect_debug_line", "3"},     {"effect_ring_times_by", "1"},
+      {"effect_ring_colours_by", "1"}, {"effect_ring_node_by", "1"},  {"effect_ring_scale_all", "1"}};
   for (const auto& [form, word] : kForms) {
     if (name == form) return word;
   }
@@ -266,7 +267,7 @@ std::string instruction(Reader& r, Writer& w, const sa::CommandForm& f, const Ro
     ++n;
     return operand(r, w, kind, command_kind);
   };
-  for (const char item : f.shape) {
+  for (const char& item : f.shape) {
     switch (item) {
       case '2': parts.push_back(next_operand()); parts.push_back(next_operand()); break;
       case '1':
@@ -275,7 +276,11 @@ std::string instruction(Reader& r, Writer& w, const sa::CommandForm& f, const Ro
       case 't': parts.push_back(text(r)); break;
       case 'b':
       case 'B': parts.push_back(std::to_string(r.byte() % 4)); break;
-      default: parts.push_back(form_word.empty() || parts.size() != 1 ? word(r) : form_word); break;
+      default:
+        parts.push_back(form_word.empty() || f.shape.find('w') != static_cast<std::size_t>(&item - f.shape.data())
+                            ? word(r)
+                            : form_word);
+        break;
     }
   }
   std::string line = f.name;
