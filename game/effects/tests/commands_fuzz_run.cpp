@@ -256,6 +256,14 @@ std::string form_word_of(const std::string& name) {
   return "";
 }
 
+// The kill message's selector byte, which says the words that follow: 0 a code (the message to
+// every task), 1 and 2 a list, code and limit; now and then 3, which stops the script.
+std::string selector(Reader& r, const std::string& name) {
+  const u8 pick = r.byte();
+  if (pick % 8 == 7) return "3";
+  return name == "eft_kill_list" ? std::to_string(1 + pick % 2) : "0";
+}
+
 std::string instruction(Reader& r, Writer& w, const sa::CommandForm& f, const Row* row) {
   const int command_kind = f.group == 90 ? object_kind(f.sub & 0xFF) : -1;
   const std::string kinds = row != nullptr ? row->operands : "O";
@@ -275,7 +283,7 @@ std::string instruction(Reader& r, Writer& w, const sa::CommandForm& f, const Ro
       case 'o': parts.push_back(next_operand()); break;
       case 't': parts.push_back(text(r)); break;
       case 'b':
-      case 'B': parts.push_back(std::to_string(r.byte() % 4)); break;
+      case 'B': parts.push_back(selector(r, f.name)); break;
       default:
         parts.push_back(form_word.empty() || f.shape.find('w') != static_cast<std::size_t>(&item - f.shape.data())
                             ? word(r)
