@@ -38,7 +38,7 @@ constexpr Machine kEffect = {3, 9, 10, 22, 19, 27, "wait1"};
 enum Fixture : u32 { kNull, kFighter0, kFighter1, kModel, kMatrix, kVector };
 
 // What a row's operands are, one letter each: N null (or 0), I a small integer, F a fighter, M
-// the model, X a matrix, V a vector, O the object of the row's command, E an emitter, R an
+// the model (m never null: a binding record is built on a model), X a matrix, V a vector, O the object of the row's command, E an emitter, R an
 // emitter's frame, W scratch words the row writes, B the binding record. `makes`: the kind of
 // object the row makes into the first result (-1 none); kinds are command numbers, 25 the
 // emitters and 27 the frames.
@@ -54,7 +54,7 @@ const Row kRows[] = {
     {"eft_id_remove", "I", -1}, {"eft_model_slot", "I", -1}, {"eft_probe2", "NN", -1}, {"eft_probe2b", "NN", -1},
     {"eft_probe1", "N", -1}, {"eft_kill_msg", "F", -1}, {"eft_kill_list", "F", -1}, {"fighter_owner_id", "F", -1},
     {"eft_resset_acquire", "I", -1}, {"eft_resset_load", "NI", -1}, {"eft_resset_release", "I", -1},
-    {"eft_resset_data", "II", -1}, {"eft_resset_find", "II", -1}, {"eft_record_new", "BM", -1},
+    {"eft_resset_data", "II", -1}, {"eft_resset_find", "II", -1}, {"eft_record_new", "Bm", -1},
     {"eft_record_free", "B", -1}, {"eft_model_slot_clear", "I", -1}, {"fighter_node_ground", "FIV", -1},
     {"eft_id_table", "WI", -1}, {"eft_model_new", "II", -1}, {"eft_mil_find", "I", -1}, {"eft_rand_int", "WII", -1},
     {"eft_rand_float", "WII", -1}, {"eft_kill_owner", "F", -1}, {"eft_kill_all", "I", -1},
@@ -221,6 +221,7 @@ std::string operand(Reader& r, Writer& w, char kind, int command_kind) {
     case 'I': return "#" + std::to_string(kSmall[pick % std::size(kSmall)]);
     case 'F': return null ? "#0" : w.reg(w.m.fixture + (pick % 2 == 0 ? kFighter0 : kFighter1));
     case 'M': return null ? "#0" : w.reg(w.m.fixture + kModel);
+    case 'm': return w.reg(w.m.fixture + kModel);
     case 'X': return null ? "#0" : w.reg(w.m.fixture + kMatrix);
     case 'V': return null ? "#0" : w.reg(w.m.fixture + kVector);
     case 'O': return w.object(command_kind);
