@@ -38,8 +38,9 @@ constexpr Machine kEffect = {3, 9, 10, 22, 19, 27, "wait1"};
 enum Fixture : u32 { kNull, kFighter0, kFighter1, kModel, kMatrix, kVector };
 
 // What a row's operands are, one letter each: N null (or 0), I a small integer, F a fighter, M
-// the model (m never null: a binding record is built on a model), X a matrix, V a vector, O the object of the row's command, E an emitter, R an
-// emitter's frame, W scratch words the row writes, B the binding record. `makes`: the kind of
+// the model (m never null: a binding record is built on a model), X a matrix, V a vector, O
+// the object of the row's command, E an emitter, R an emitter's frame, W scratch words the row
+// writes, B the binding record. `makes`: the kind of
 // object the row makes into the first result (-1 none); kinds are command numbers, 25 the
 // emitters and 27 the frames.
 struct Row {
@@ -104,7 +105,8 @@ const Row kRows[] = {
     {"effect_particle_follow_fighter", "OFI", -1}, {"effect_particle_rate_out", "OW", -1},
     {"effect_particle_direction_out", "OW", -1}, {"effect_particle_position_out", "OW", -1},
     {"effect_emitter_kill_id", "I", -1}, {"effect_frame_take", "EI", kFrame}, {"effect_frame_attach", "ER", -1},
-    {"effect_frame_at", "RIII", -1}, {"effect_frame_at_model_node", "RM", -1}, {"effect_frame_at_fighter_node", "RF", -1},
+    {"effect_frame_at", "RIII", -1}, {"effect_frame_at_model_node", "RM", -1},
+    {"effect_frame_at_fighter_node", "RF", -1},
     {"effect_frame_at_matrix", "RX", -1}, {"effect_frame_at_vector", "RV", -1}, {"effect_frame_rotation", "RV", -1},
     {"effect_frame_take_placement", "ERI", -1}, {"effect_frame_take_own_placement", "E", -1},
     {"effect_frame_of_emitter", "E", -1}, {"effect_frame_scale_own_axis", "EII", -1}, {"effect_frame_matrix", "RX", -1},
@@ -145,7 +147,8 @@ const Row* row_of(const std::string& name) {
 
 // The object kind of an effect command's first operand when no row says otherwise.
 int object_kind(u32 command) {
-  if (command <= 4 || (command >= 6 && command <= 11) || (command >= 14 && command <= 16)) return static_cast<int>(command);
+  const bool object = command <= 4 || (command >= 6 && command <= 11) || (command >= 14 && command <= 16);
+  if (object) return static_cast<int>(command);
   if (command == 25 || command == 26) return kEmitter;
   return command == 27 ? kFrame : -1;
 }

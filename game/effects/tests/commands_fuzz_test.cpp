@@ -60,8 +60,9 @@ TEST(EffectCommandsFuzzRun, TheRunsEdgesAreToldApart) {
        "effect_ring r3, r5, 0x2000\neffect_emitter_at_fighter_node r3, 3, 0, 1, 0, 0, 0, -1\n",
        "effect_ring r4, r6, 0x2000\neffect_emitter_at_fighter_node r4, 3, 1, 1, 0, 0, 0, -1\n", false, false, false},
       {"a name past 63 characters stops the sequence script: its own stop",
-       "eft_resset_find r2, r3, \"" "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn" "\"\n", "", true,
-       false, false},
+       "eft_resset_find r2, r3, \"nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn"
+       "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn\"\n",
+       "", true, false, false},
       {"a loop of commands that never yields is a frame without end", "",
        "top: effect_slot_in_use #3\njmp top\n", false, true, true},
   };

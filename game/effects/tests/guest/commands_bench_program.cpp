@@ -172,7 +172,9 @@ extern "C" void test_main(void) {
     for (int h = 0; h < kHitsPerFrame; ++h) run_hit(s);
     if ((s->flags & kEftFaulted) != 0) break;
     // Every hit made one object of each kind.
-    for (int i = 0; i < kPoolCount; ++i) back = back && free_records(GameEffects.pools[kPools[i]]) + kHitsPerFrame == free_before[i];
+    for (int i = 0; i < kPoolCount; ++i) {
+      back = back && free_records(GameEffects.pools[kPools[i]]) + kHitsPerFrame == free_before[i];
+    }
     EftKillAll();
     TaskRunAll();
   }

@@ -159,8 +159,9 @@ int32_t eft_commands_fuzz_setup(void) {
 }
 
 // The sequence program's words (a one-thread program with its header) and the effect
-// program's, each placed after a zeroed lead of its image (the program's base). 0 when everything ended cleanly; else bit 0 a program that did not start, bit 1
-// an effect pool not as full as the set-up left it.
+// program's, each placed after a zeroed lead of its image (the program's base). 0 when
+// everything ended cleanly; else bit 0 a program that did not start, bit 1 an effect pool not
+// as full as the set-up left it.
 uint32_t eft_commands_fuzz(const uint32_t* sequence, uint32_t sequence_count, const uint32_t* effect,
                            uint32_t effect_count) {
   if (sequence_count > kProgramWords - kLead || effect_count > kProgramWords - kLead) return 1;
