@@ -1,6 +1,6 @@
 // The effect-command fuzz run over fixed inputs, as the fuzzer asks of each: programs the
 // bytes choose and programs written for the run's edges end cleanly (every effect pool full
-// again, no guest stop but the sequence script's own, no frame without end), and the run's
+// again, no guest stop but the game's own, no frame without end), and the run's
 // checks see what they look for.
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ std::string explained(const Outcome& out) {
 
 TEST(EffectCommandsFuzzRun, PseudoRandomProgramsEndCleanly) {
   const std::uint32_t alive_before = fuzz().frames_alive();
-  std::uint32_t seed = 77, script_stops = 0, effect_stops = 0;
+  std::uint32_t seed = 77, game_stops = 0, effect_stops = 0;
   for (std::uint32_t run = 0; run < 150; ++run) {
     std::vector<std::uint8_t> bytes(24 + 8 * run);
     for (std::uint8_t& b : bytes) {
@@ -38,13 +38,14 @@ TEST(EffectCommandsFuzzRun, PseudoRandomProgramsEndCleanly) {
     const effect_commands_fuzz::Sources programs = effect_commands_fuzz::program_sources(bytes);
     EXPECT_FALSE(out.finding()) << "run " << run << ": " << explained(out) << "\nsequence:\n"
                                 << programs.sequence << "effect:\n" << programs.effect;
-    script_stops += out.game_stopped ? 1 : 0;
+    game_stops += out.game_stopped ? 1 : 0;
     effect_stops += fuzz().printed().find("effect script opcode") != std::string::npos ? 1 : 0;
   }
-  // The runs kept their effect instance running for frames, and some stopped on a malformed
-  // instruction in either machine, so the checks held over programs that ran and that stopped.
+  // The runs kept their effect instance running for frames, the game stopped some itself and
+  // some effect programs stopped on a malformed instruction, so the checks held over programs
+  // that ran and that stopped.
   EXPECT_GT(fuzz().frames_alive() - alive_before, 300u);
-  EXPECT_GT(script_stops, 5u);
+  EXPECT_GT(game_stops, 5u);
   EXPECT_GT(effect_stops, 0u);
 }
 
