@@ -1,11 +1,11 @@
 // A hit's effects and commands, recompiled and beside it under qemu-mipsel: eight hits a frame,
 // each the hit's event and hit signal, then an effect script running an emitter on a fighter's
-// node, eight setters of it, a plain tint, a ring, a streak and the emitters' kill-all
-// (thirteen commands), the objects ended after the eight
-// (game/effects/tests/guest/commands_bench_program.cpp). A figure is a run of 125 frames (1,000
-// hits) less a run of none, divided by the frames, in CPU time (qemu-mipsel's as a child
-// process); `share` is the eight hits' part of a 16.683 ms frame and `ns_per_command` a
-// frame's time over its 104 commands.
+// node, eight setters of it, a plain tint, a ring, a streak, lightning, a trail ribbon, a
+// tether, a shock ring, the hit signal 1117 and the emitters' kill-all (eighteen commands), the
+// objects ended after the eight (game/effects/tests/guest/commands_bench_program.cpp). A
+// figure is a run of 125 frames (1,000 hits) less a run of none, divided by the frames, in CPU
+// time (qemu-mipsel's as a child process); `share` is the eight hits' part of a 16.683 ms frame
+// and `ns_per_command` a frame's time over its 144 commands.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -24,7 +24,7 @@ using kelprun::u8;
 
 constexpr u32 kFrames = 125;
 constexpr double kFrameBudget = 16.683e-3;
-constexpr u32 kCommandsPerHit = 13;
+constexpr u32 kCommandsPerHit = 18;
 constexpr double kCommandsPerFrame = 8 * kCommandsPerHit;
 
 std::vector<u8> input(u32 frames) {
@@ -34,7 +34,7 @@ std::vector<u8> input(u32 frames) {
 }
 
 // Processor seconds of one recompiled run; -1 when it did not run every frame, left an
-// emitter or lost a tint.
+// emitter, or missed or kept an object.
 double recompiled_seconds(u32 frames) {
   const double start = bench_support::process_cpu_seconds();
   const test_support::RecompiledRun run = test_support::run_recompiled(

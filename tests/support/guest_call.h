@@ -34,6 +34,8 @@ class GuestCall {
     return kInput + offset;
   }
   kelprun::Runtime& runtime() { return runtime_; }
+  // What the last call's fatal stop said (empty when it had none).
+  const std::string& fault() const { return fault_; }
 
   // The loaded image's bytes as they stand (a fuzzer's start state), and putting them back.
   std::vector<kelprun::u8> image() {
@@ -52,9 +54,11 @@ class GuestCall {
     ctx.sp() = kStackTop;
     ctx.ra() = test_support::kThreadReturnAddress;
     runtime_.clear_stop();
+    fault_.clear();
     try {
       kelprun::run_loop(runtime_, function, 200000000);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      fault_ = e.what();
       return false;  // a fatal stop: the store outside guest memory
     }
     v0 = ctx.gpr(kelprun::AllegrexContext::kV0);
@@ -63,5 +67,6 @@ class GuestCall {
 
  private:
   std::string psp_elf_;
+  std::string fault_;
   kelprun::Runtime runtime_{0x2000000};
 };

@@ -10,13 +10,14 @@ constexpr float kHundredth = 0.01f;
 EftStreak* streak_at(const uint32_t* cell) { return reinterpret_cast<EftStreak*>(EftAddress(*cell)); }
 
 // 0, 1: owner A, model B, the block at w0 and the placement after it (1 then delay, life and
-// fade-out); 10: the block at the address in C, the placement inline.
+// fade-out); 10: the block at the address in C, the placement inline (a null C makes nothing).
 uint32_t* create(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller) {
   const Instr in = fetch(context, thread, pc, caller, sub == 10 ? 3 : 2);
   const uint32_t* w = in.next;
   const uint32_t* block = sub == 10 ? EftAddress(*in.cells[2]) : EftCmdDataPtr(context, w, caller);
   const uint32_t* placement = sub == 10 ? w : w + 1;
-  EftStreak* s = EftSpawnStreak(fighter_at(in.cells[0]), model_at(in.cells[1]), block, placement);
+  EftStreak* s = block != nullptr ? EftSpawnStreak(fighter_at(in.cells[0]), model_at(in.cells[1]), block, placement)
+                                  : nullptr;
   const uint32_t* after = placement + kPlacementWords;
   if (s != nullptr && sub == 1) {
     s->delay = static_cast<int32_t>(after[0]);

@@ -30,8 +30,9 @@ void place_ends(EftTether* t, ModelInstance* a, ModelInstance* b, const uint32_t
   t->offset_b = hundredths(w + 5);
 }
 
-// 0, 1: owner A, models B and C, the block at w0 (1 then places both ends); 14: the weapon
-// trail of owner A on models B, C and D (none without all three).
+// 0, 1: owner A, models B and C, the block at w0 (1 then places both ends; none when the block
+// ends on the models' bones and a model is null); 14: the weapon trail of owner A on models B,
+// C and D (none without all three).
 uint32_t* create(void* context, void* thread, uint32_t* pc, uint32_t sub, int caller) {
   const Instr in = fetch(context, thread, pc, caller, sub == 14 ? 4 : 3);
   const uint32_t* block = EftCmdDataPtr(context, in.next, caller);
@@ -39,7 +40,7 @@ uint32_t* create(void* context, void* thread, uint32_t* pc, uint32_t sub, int ca
   if (sub == 14) {
     ModelInstance *b = model_at(in.cells[1]), *c = model_at(in.cells[2]), *d = model_at(in.cells[3]);
     if (b != nullptr && c != nullptr && d != nullptr) made = EftWeaponTrailCreate(fighter_at(in.cells[0]), b, c, d, block);
-  } else {
+  } else if ((block[0] & kEftTetherNoBones) != 0 || (model_at(in.cells[1]) != nullptr && model_at(in.cells[2]) != nullptr)) {
     EftTether* t = EftSpawnTether(fighter_at(in.cells[0]), model_at(in.cells[1]), model_at(in.cells[2]), block);
     if (t != nullptr && sub == 1) place_ends(t, model_at(in.cells[1]), model_at(in.cells[2]), in.next + 1);
     made = t;

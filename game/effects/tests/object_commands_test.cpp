@@ -110,6 +110,7 @@ TEST_F(ObjectCommands, RingsStreaksAndSwingSheetsMadeAsTheSpawnRoutinesMakeThemA
       12, 1,     // 3/1 with its times and the same streak
       6, std::bit_cast<u32>(0.5f), std::bit_cast<u32>(0.25f),  // 3/4: hundredths
       3, 6,      // 3/20: the kill code into r3
+      10, 0,     // 3/10 without a block: nothing made
       6, 1,      // 4/0 and the same sheet
       8, 1,      // 4/1: one edge from the copy
       5, 6, 0x80,  // 4/15 with names of 3 and 4 characters, the textured look
@@ -223,6 +224,7 @@ TEST_F(ObjectCommands, TethersPlacedAndChangedAndWeaponTrailsOnlyOnThreeModels) 
   const Words want = {
       7, t,                                          // 6/0 as the spawn routine makes it
       15, t, f(1), 0, 0, 0, f(0.5f), 0,              // 6/1: world nodes 1 and 2, offsets in hundredths
+      7, 0, 7, t,                                    // 6/0 with a null model: on bones none, else made
       9, t, f(3), 0, 0, 9, t,                        // 6/9 the extra node, a null model none
       14, t,                                         // 6/10: the ends on nodes 2 and 1
       12, t, 0, 0, f(2),                             // 6/11: matrices, inline offsets

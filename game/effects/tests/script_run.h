@@ -3,6 +3,7 @@
 // Linux build's report under qemu-mipsel.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -56,14 +57,23 @@ class ProgramRun : public testing::Test {
       const std::vector<kelprun::u8> more = More();
       input.insert(input.end(), more.begin(), more.end());
     }
-    const auto run = run_script_program(input);
-    ASSERT_EQ(run.run.stop_reason, test_support::kThreadReturned);
-    log_ = test_support::result_words(run.run.result);
-    qemu_ = run.qemu;
-    lines_ = run.lines;
-    got_ = parts(log_);
+    // A program that stopped (or faulted) fails every test of the suite (SetUp), not only the
+    // suite's start, whose failure would leave its tests skipped.
+    try {
+      const auto run = run_script_program(input);
+      stop_ = run.run.stop_reason;
+      if (stop_ != test_support::kThreadReturned) return;
+      log_ = test_support::result_words(run.run.result);
+      qemu_ = run.qemu;
+      lines_ = run.lines;
+      got_ = parts(log_);
+    } catch (const std::exception& e) {
+      stop_ = e.what();
+    }
   }
+  void SetUp() override { ASSERT_EQ(stop_, test_support::kThreadReturned) << "the guest program stopped"; }
   static Words part(std::size_t i) { return i < got_.size() ? got_[i] : Words{}; }
+  static inline std::string stop_;
   static inline Words log_, qemu_;
   static inline std::vector<std::string> lines_;
   static inline std::vector<Words> got_;

@@ -2,9 +2,11 @@
 // frame is eight hits, each the hit's effects (its event and hit signal) and an effect script's
 // run of one hit's commands: an emitter on node 1 of a fighter's model, eight setters of that
 // emitter (position, direction, life, rules, rate, size, radius, local offset), a plain tint, a
-// ring, a streak on node 1, and the emitters' kill-all; after the eight hits the objects end
-// (the kill-all message to their lists and a step of each). Output: the frames run, the
-// commands a hit, the live emitters and whether every tint, ring and streak is back in its pool.
+// ring, a streak on node 1, lightning between nodes 0 and 1, a trail ribbon, a tether between
+// the model's nodes, a shock ring on a matrix, the hit signal 1117 to the effect list, and the
+// emitters' kill-all; after the eight hits the objects end (the kill-all message to every task
+// and a step of each). Output: the frames run, the commands a hit, the live emitters and
+// whether every object was made in every frame and is back in its pool.
 #include "core/base/heap.h"
 #include "core/base/math_tables.h"
 #include "core/base/sys_work.h"
@@ -19,6 +21,7 @@
 #include "effects/system/eft_kills.h"
 #include "guest_input.h"
 #include "guest_test.h"
+#include "object_blocks.h"
 #include "render3d/gmo/gmo_model.h"
 #include "render3d/model/model_instance.h"
 #include "sdk/string.h"
@@ -29,9 +32,13 @@ namespace {
 
 constexpr int kHitsPerFrame = 8;
 constexpr uint32_t kSlot = 3, kImm = 44, imm = kImm << 24;
-constexpr int kObjectLists[] = {18, 21};
 constexpr int32_t kHitKind = 1;
-constexpr int kPools[] = {kEftPoolTint, kEftPoolRing, kEftPoolStreak};
+constexpr uint32_t kEffectList = 18, kHitSignal = 1117;
+constexpr int kPools[] = {kEftPoolTint,      kEftPoolRing,   kEftPoolStreak,   kEftPoolLightning,
+                          kEftPoolTrail,     kEftPoolTether, kEftPoolShockRing};
+constexpr int kPoolCount = sizeof kPools / sizeof kPools[0];
+// The blocks behind the commands, at these words of the program.
+constexpr uint32_t kLightningAt = 128, kTrailAt = 152, kTetherAt = 172, kShockRingAt = 200;
 
 FIXED_ADDRESS alignas(64) uint8_t arena[1u << 20];
 FIXED_ADDRESS alignas(64) uint8_t sys_area[128u << 10];
@@ -44,7 +51,8 @@ FIXED_ADDRESS int16_t nodes[3];
 FIXED_ADDRESS ModelInstance model;
 FIXED_ADDRESS FighterObject fighter;
 FIXED_ADDRESS FighterObject other;
-FIXED_ADDRESS uint32_t program[96];
+FIXED_ADDRESS uint32_t program[240];
+FIXED_ADDRESS alignas(16) SdkMat4 ring_matrix;
 // The streak's block: pass 0x80 on list 18, 4 frames of 2 steps, life 8, fade-out 2, width 10.
 FIXED_ADDRESS uint32_t streak_block[16];
 FIXED_ADDRESS uint32_t command_count;
@@ -79,6 +87,21 @@ void make_fixture() {
   other.slot = 1;
   const uint32_t streak[16] = {0, 0, 0x80, 18, 0, 4, 2, 0xFFFFFFFFu, 0x80FFFFFFu, 0, 8, 2, 0, f32(10.0f), f32(0.5f), 1};
   memcpy(streak_block, streak, sizeof streak);
+  sdk_mat4_identity(&ring_matrix);
+  ring_matrix.rows[3] = {0.0f, 1.0f, 0.0f, 1.0f};
+}
+
+// The blocks of the lightning, the trail ribbon, the tether and the shock ring (a ring of 12
+// columns and 3 rings on the effect list, widening over 100 frames).
+void write_blocks() {
+  lightning_block(*reinterpret_cast<uint32_t(*)[21]>(&program[kLightningAt]));
+  trail_ribbon_block(*reinterpret_cast<uint32_t(*)[18]>(&program[kTrailAt]));
+  tether_block(*reinterpret_cast<uint32_t(*)[25]>(&program[kTetherAt]));
+  uint32_t* ring = &program[kShockRingAt];
+  const uint32_t head[14] = {0x4, kEffectList, 12, 3, 1, 0, 4, 0, 0, 100, 101, 1, 1, 0};
+  memcpy(ring, head, sizeof head);
+  for (uint32_t k = 14; k < 29; ++k) ring[k] = f32(static_cast<float>(k) * 0.1f);
+  ring[29] = 0xFF40FF80, ring[30] = 0x8040FF80;
 }
 
 uint32_t free_records(const ItemPool* pool) {
@@ -102,10 +125,17 @@ void write_program() {
       cmd(0, 20, 0), 2, 4, 6, 0xFF8040C0u, f32(1.1f),
       cmd(2, 1, kImm), address(&fighter), imm, address(&model),
       cmd(3, 10, kImm), address(&fighter), imm, address(&model), imm, address(streak_block), 1, 0, 0, 0,
+      cmd(7, 0, kImm), address(&fighter), imm, address(&model), 0, 1, 0, 0, kLightningAt * 4,
+      cmd(15, 0, kImm), address(&fighter), imm, 0, kTrailAt * 4, 0, f32(1.0f), f32(2.0f), f32(3.0f), 3, 2,
+      cmd(6, 0, kImm), address(&fighter), imm, address(&model), imm, address(&model), kTetherAt * 4,
+      cmd(21, 1, kImm), address(&ring_matrix), kShockRingAt * 4,
+      cmd(31, 0, kImm), kHitSignal, imm, 0xFFFFFFFFu, imm, address(&fighter), imm, kEffectList,
       cmd(25, 4, 0),
   };
+  static_assert(sizeof words <= kLightningAt * 4);
   memcpy(program, words, sizeof words);
-  command_count = 13;
+  write_blocks();
+  command_count = 18;
 }
 
 void run_hit(EftScript* s) {
@@ -134,20 +164,21 @@ extern "C" void test_main(void) {
   s->program_base = reinterpret_cast<uint8_t*>(program);
   int32_t* r = s->threads[0]->r;
   r[5] = static_cast<int32_t>(f32(0.0f)), r[6] = static_cast<int32_t>(f32(1.0f)), r[7] = static_cast<int32_t>(f32(0.0f));
-  uint32_t free_before[3];
-  for (int i = 0; i < 3; ++i) free_before[i] = free_records(GameEffects.pools[kPools[i]]);
+  uint32_t free_before[kPoolCount];
+  for (int i = 0; i < kPoolCount; ++i) free_before[i] = free_records(GameEffects.pools[kPools[i]]);
+  bool back = true;
   uint32_t frames_done = 0;
   for (; frames_done < frames; ++frames_done) {
     for (int h = 0; h < kHitsPerFrame; ++h) run_hit(s);
     if ((s->flags & kEftFaulted) != 0) break;
-    for (const int list : kObjectLists) {
-      GameSysWork.kill_code = kKillAll;
-      TaskSendList(list, kTaskMsgKill, 0);
-      TaskSendList(list, kTaskStep, 0);
+    // Every hit made one object of each kind.
+    for (int i = 0; i < kPoolCount; ++i) {
+      back = back && free_records(GameEffects.pools[kPools[i]]) + kHitsPerFrame == free_before[i];
     }
+    EftKillAll();
+    TaskRunAll();
   }
-  bool back = true;
-  for (int i = 0; i < 3; ++i) back = back && free_records(GameEffects.pools[kPools[i]]) == free_before[i];
+  for (int i = 0; i < kPoolCount; ++i) back = back && free_records(GameEffects.pools[kPools[i]]) == free_before[i];
   result_put(frames_done);
   result_put(command_count);
   result_put(static_cast<uint32_t>(GameEftCounts.emitters));

@@ -167,6 +167,9 @@ void report_kinds() {
   s->threads[0]->r[3] = 0;
   result_put(run(s, {cmd(3, 20, kImm), address(k), kReg3}));
   result_put(s->threads[0]->r[3]);
+  // 10 with a null block address makes nothing: both results 0.
+  result_put(run(s, {cmd(3, 10, kImm), owner, imm, 0, imm, 0, 0, f32(100), 0, 0}));
+  result_put(static_cast<uint32_t>(s->threads[0]->r[27]) | static_cast<uint32_t>(s->threads[0]->r[28]));
   // A swing sheet of two edges from a block and its edges, and from a copy with one edge.
   const uint32_t swing[13] = {0x1509, 0x2000, 3, 18, 2, 0, 8, 6, f32(1), 0, 2, 5, 0};
   const uint32_t edges[10] = {0, 0, f32(145), 0, 0xFFFFFFFFu, 0, 0, f32(12), 0, 0xFFFFFFFFu};

@@ -44,6 +44,13 @@ void tethers(EftScript* s) {
   result_put(placed->end_a == bone(1) && placed->end_b == bone(2));
   put_vec3(placed->offset_a);
   put_vec3(placed->offset_b);
+  // A block on the models' bones makes nothing with a null model; one without them needs none.
+  program[kBlockAt] &= ~kEftTetherNoBones;
+  result_put(run(s, {cmd(6, 0, kImm), owner, imm, 0, imm, model, offset}));
+  result_put(result(s));
+  program[kBlockAt] |= kEftTetherNoBones;
+  result_put(run(s, {cmd(6, 0, kImm), owner, imm, model, imm, 0, offset}));
+  result_put(result(s) != 0);
   const uint32_t a = address(t);
   // 9: the extra node 2 of the model with its offset; a null model takes it away.
   result_put(run(s, {cmd(6, 9, kImm), a, imm, model, imm, 2, f32(300), 0, 0}));
