@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game_spine_program_program.h"
+#include "support/booted_disc.h"
 #include "support/booted_run.h"
 #include "support/iso_builder.h"
 #include "support/temp_dir.h"
@@ -20,8 +21,6 @@
 #include "talvok/gpu/ge_state.h"
 #include "talvok/gpu/gpu_state.h"
 #include "talvok/io/disc_state.h"
-#include "talvok/io/io.h"
-#include "talvok/io/umd.h"
 #include "talvok/system/system.h"
 #include "talvok/utility/utility.h"
 
@@ -60,9 +59,7 @@ SpineRun run_case(u32 spine_case) {
           talvok::install_display(runtime);
           talvok::install_input(runtime);
           // The start-up reads the common packs and loads the system modules from the disc.
-          runtime.set_disc_image_path(placeholder_disc());
-          talvok::install_umd(runtime);
-          talvok::install_io(runtime);
+          test_support::install_disc(runtime, placeholder_disc());
           talvok::install_utility(runtime);
           // The boot starts the sound library, whose output reserves audio channels.
           talvok::install_audio(runtime);

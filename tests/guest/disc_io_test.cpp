@@ -7,11 +7,11 @@
 
 #include "disc_io_program.h"
 #include "kelprun/runtime.h"
+#include "support/booted_disc.h"
 #include "support/booted_run.h"
 #include "support/iso_builder.h"
 #include "support/temp_dir.h"
 #include "talvok/io/disc_state.h"
-#include "talvok/io/io.h"
 #include "talvok/io/umd.h"
 
 namespace {
@@ -43,9 +43,7 @@ TEST(DiscProgram, ReadsItsFilesTheBlockDeviceAndAsynchronouslyAtTheCallsCosts) {
   const test_support::RecompiledRun run = test_support::run_booted(
       disc_io_program(),
       [&](kelprun::Runtime& runtime) {
-        runtime.set_disc_image_path(path);
-        talvok::install_umd(runtime);
-        talvok::install_io(runtime);
+        test_support::install_disc(runtime, path);
       },
       10000000,
       [](kelprun::Runtime&) {

@@ -8,6 +8,7 @@
 
 #include "kelprun/runtime.h"
 #include "merged_reads_program.h"
+#include "support/booted_disc.h"
 #include "support/booted_run.h"
 #include "support/iso_builder.h"
 #include "support/temp_dir.h"
@@ -15,8 +16,6 @@
 #include "talvok/disc_writer/fpk_writer.h"
 #include "talvok/disc_writer/iso_writer.h"
 #include "talvok/io/disc_state.h"
-#include "talvok/io/io.h"
-#include "talvok/io/umd.h"
 #include "talvok/merge/merge_config.h"
 
 namespace {
@@ -77,10 +76,8 @@ Served run_packs(bool merge_on) {
   const test_support::RecompiledRun run = test_support::run_booted(
       merged_reads_program(),
       [&](kelprun::Runtime& runtime) {
-        runtime.set_disc_image_path(path);
         talvok::set_merge_config_path(config);
-        talvok::install_umd(runtime);
-        talvok::install_io(runtime);
+        test_support::install_disc(runtime, path);
       },
       10000000,
       [&](kelprun::Runtime&) {

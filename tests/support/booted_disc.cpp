@@ -9,12 +9,16 @@
 
 namespace test_support {
 
-void install_disc_services(kelprun::Runtime& runtime, const std::filesystem::path& disc) {
-  talvok::install_system(runtime);
-  talvok::install_input(runtime);
+void install_disc(kelprun::Runtime& runtime, const std::filesystem::path& disc) {
   runtime.set_disc_image_path(disc);
   talvok::install_umd(runtime);
   talvok::install_io(runtime);
+}
+
+void install_disc_services(kelprun::Runtime& runtime, const std::filesystem::path& disc) {
+  talvok::install_system(runtime);
+  talvok::install_input(runtime);
+  install_disc(runtime, disc);
 }
 
 RecompiledRun run_booted_on_disc(const RecompiledProgram& program, const std::filesystem::path& disc,

@@ -7,8 +7,11 @@
 // Booted runs of game test programs that read a disc image (library test_support_booted_disc).
 namespace test_support {
 
-// The services a game program needs to read its disc: the system, the pads, the image at
-// `disc`, the UMD and file I/O, in the order they stand on each other.
+// The image at `disc` and the services that read it, the UMD and file I/O, in the order they
+// stand on each other.
+void install_disc(kelprun::Runtime& runtime, const std::filesystem::path& disc);
+
+// The services a game program needs to read its disc: the system, the pads, then install_disc.
 void install_disc_services(kelprun::Runtime& runtime, const std::filesystem::path& disc);
 
 // run_booted with the disc services installed before `install`; the image is closed and the

@@ -5,14 +5,13 @@
 #include "col_fixtures.h"
 #include "fighter_assets.h"
 #include "kelprun/dispatch.h"
+#include "support/booted_disc.h"
 #include "support/booted_drawing.h"
 #include "support/iso_builder.h"
 #include "support/temp_dir.h"
 #include "talvok/ctrl/controller.h"
 #include "talvok/disc_writer/game_data.h"
 #include "talvok/io/disc_state.h"
-#include "talvok/io/io.h"
-#include "talvok/io/umd.h"
 
 namespace fighter_assets {
 
@@ -39,9 +38,7 @@ test_support::RecompiledRun run_two_fighter_scene(const test_support::Recompiled
       program,
       [&](kelprun::Runtime& runtime) {
         talvok::install_input(runtime);
-        runtime.set_disc_image_path(path);
-        talvok::install_umd(runtime);
-        talvok::install_io(runtime);
+        test_support::install_disc(runtime, path);
         set(runtime);
       },
       2000000000, inspect);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game_files_program_program.h"
+#include "support/booted_disc.h"
 #include "support/booted_run.h"
 #include "support/iso_builder.h"
 #include "support/temp_dir.h"
@@ -21,9 +22,7 @@
 #include "talvok/asset_writer/keyframe_writer.h"
 #include "talvok/asset_writer/motion_writer.h"
 #include "talvok/io/disc_state.h"
-#include "talvok/io/io.h"
 #include "talvok/io/memstick.h"
-#include "talvok/io/umd.h"
 
 namespace {
 
@@ -87,9 +86,7 @@ FilesRun run_case(u32 files_case, const std::vector<Image>& images, const std::s
     out.run = test_support::run_booted(
         game_files_program_program(),
         [&](kelprun::Runtime& runtime) {
-          runtime.set_disc_image_path(path);
-          talvok::install_umd(runtime);
-          talvok::install_io(runtime);
+          test_support::install_disc(runtime, path);
           talvok::set_memstick_root(memstick);
           runtime.memory.store32(symbols::sym_files_case, files_case);
           runtime.memory.copy_in(symbols::sym_files_input,

@@ -15,9 +15,8 @@
 #include "instance_scene_pack.h"
 #include "kelprun/sha256.h"
 #include "scene_frame.h"
+#include "support/booted_disc.h"
 #include "talvok/ctrl/controller.h"
-#include "talvok/io/io.h"
-#include "talvok/io/umd.h"
 
 namespace {
 
@@ -30,9 +29,7 @@ constexpr u32 kScenes = 8;
 // The main loop reads the pad and looks for its common scripts and pictures on the disc.
 void install_loop_services(kelprun::Runtime& runtime) {
   talvok::install_input(runtime);
-  runtime.set_disc_image_path(TALVOK_TEST_DISC_PATH);
-  talvok::install_umd(runtime);
-  talvok::install_io(runtime);
+  test_support::install_disc(runtime, TALVOK_TEST_DISC_PATH);
 }
 
 TEST(BattleScene, FramesThroughTheCameraEqualTheirGoldens) {

@@ -16,14 +16,13 @@
 #include "game_fighter_script_scene_program_program.h"
 #include "kelprun/dispatch.h"
 #include "kelprun/sha256.h"
+#include "support/booted_disc.h"
 #include "support/booted_drawing.h"
 #include "support/iso_builder.h"
 #include "support/temp_dir.h"
 #include "talvok/ctrl/controller.h"
 #include "talvok/disc_writer/game_data.h"
 #include "talvok/io/disc_state.h"
-#include "talvok/io/io.h"
-#include "talvok/io/umd.h"
 #include "talvok/seq_asm/seq_asm.h"
 
 namespace {
@@ -89,9 +88,7 @@ ScriptRun run_scene() {
       game_fighter_script_scene_program_program(),
       [&](kelprun::Runtime& runtime) {
         talvok::install_input(runtime);
-        runtime.set_disc_image_path(path);
-        talvok::install_umd(runtime);
-        talvok::install_io(runtime);
+        test_support::install_disc(runtime, path);
         runtime.memory.store32(symbols::sym_script_scene_frames, kFrames);
       },
       2000000000,

@@ -11,12 +11,11 @@
 #include <vector>
 
 #include "game_script_menu_scene_program_program.h"
+#include "support/booted_disc.h"
 #include "support/booted_run.h"
 #include "support/iso_builder.h"
 #include "support/temp_dir.h"
 #include "talvok/io/disc_state.h"
-#include "talvok/io/io.h"
-#include "talvok/io/umd.h"
 #include "ui2d_scene_run.h"
 
 namespace {
@@ -38,9 +37,7 @@ ui2d_scene::SceneRun run_menu(u32 frames, bool direct) {
       [&](kelprun::Runtime& runtime) {
         runtime.memory.store32(symbols::sym_scene_frames, frames);
         runtime.memory.store32(symbols::sym_scene_direct, direct ? 1 : 0);
-        runtime.set_disc_image_path(disc);
-        talvok::install_umd(runtime);
-        talvok::install_io(runtime);
+        test_support::install_disc(runtime, disc);
       });
   talvok::close_disc_image();
   return run;

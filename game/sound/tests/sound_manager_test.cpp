@@ -14,13 +14,12 @@
 #include "tone_bank.h"
 #include "kelprun/hle.h"
 #include "sound_manager_program_program.h"
+#include "support/booted_disc.h"
 #include "support/booted_run.h"
 #include "support/temp_dir.h"
 #include "talvok/audio/audio.h"
 #include "talvok/disc_writer/game_disc.h"
 #include "talvok/io/disc_state.h"
-#include "talvok/io/io.h"
-#include "talvok/io/umd.h"
 
 namespace {
 
@@ -55,9 +54,7 @@ SoundRun run_case(Case which) {
   const test_support::RecompiledRun r = test_support::run_booted(
       sound_manager_program_program(),
       [&](kelprun::Runtime& runtime) {
-        runtime.set_disc_image_path(path);
-        talvok::install_umd(runtime);
-        talvok::install_io(runtime);
+        test_support::install_disc(runtime, path);
         talvok::install_audio(runtime);
         runtime.memory.store32(symbols::sym_snd_case, static_cast<u32>(which));
         const kelprun::HleHandler clock = *runtime.hle_table.find("ThreadManForUser", 0x369ED59D)->handler;

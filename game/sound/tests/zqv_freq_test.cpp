@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "kelprun/hle.h"
+#include "support/booted_disc.h"
 #include "support/booted_run.h"
 #include "support/iso_builder.h"
 #include "support/temp_dir.h"
 #include "talvok/audio/audio.h"
 #include "talvok/io/disc_state.h"
-#include "talvok/io/io.h"
-#include "talvok/io/umd.h"
 #include "talvok/kernel/virtual_time.h"
 #include "zqv_freq_program_program.h"
 
@@ -51,9 +50,7 @@ FreqRun run_case(int which, const Faults& faults) {
   FreqRun out;
   int reads_left = faults.failed_reads;
   const test_support::RecompiledRun r = test_support::run_booted(zqv_freq_program_program(), [&](kelprun::Runtime& runtime) {
-    runtime.set_disc_image_path(path);
-    talvok::install_umd(runtime);
-    talvok::install_io(runtime);
+    test_support::install_disc(runtime, path);
     talvok::install_audio(runtime);
     runtime.memory.store32(symbols::sym_zqv_freq_case, static_cast<u32>(which));
     const kelprun::HleHandler drive = *runtime.hle_table.find("sceUmdUser", 0x6B4A146C)->handler;

@@ -14,13 +14,12 @@
 
 #include "direct_decode.h"
 #include "kelprun/hle.h"
+#include "support/booted_disc.h"
 #include "support/iso_builder.h"
 #include "support/temp_dir.h"
 #include "talvok/atrac/atrac_state.h"
 #include "talvok/atrac/decoder.h"
 #include "talvok/io/disc_state.h"
-#include "talvok/io/io.h"
-#include "talvok/io/umd.h"
 #include "zqv_heard_program_program.h"
 #include "zqv_heard_support.h"
 
@@ -186,9 +185,7 @@ At3Heard run_at3(const std::vector<u8>& file, const std::vector<Step>& steps, in
   At3Heard out;
   static const std::vector<u8> vag = test_vag();
   out.run = run_library(text, steps, ticks, vag, samples, [&](kelprun::Runtime& runtime) {
-    runtime.set_disc_image_path(image);
-    talvok::install_umd(runtime);
-    talvok::install_io(runtime);
+    test_support::install_disc(runtime, image);
     if (file.size() <= kAt3Memory) runtime.memory.copy_in(heard::sym_zqv_heard_at3, file);
     runtime.memory.store32(heard::sym_zqv_heard_at3_size, static_cast<u32>(file.size()));
     runtime.memory.copy_in(heard::sym_zqv_heard_at3_path, {reinterpret_cast<const u8*>(kAt3Path), sizeof kAt3Path});

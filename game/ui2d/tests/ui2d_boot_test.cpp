@@ -9,12 +9,11 @@
 
 #include "game_ui2d_boot_program_program.h"
 #include "kelprun/dispatch.h"
+#include "support/booted_disc.h"
 #include "support/booted_run.h"
 #include "support/iso_builder.h"
 #include "support/temp_dir.h"
 #include "talvok/disc_writer/fpk_writer.h"
-#include "talvok/io/io.h"
-#include "talvok/io/umd.h"
 #include "ui2d_scene_run.h"
 
 namespace {
@@ -74,9 +73,7 @@ ui2d_scene::SceneRun run_boot() {
   return ui2d_scene::run_scene(game_ui2d_boot_program_program(),
                                {symbols::sym_scene_pack, symbols::sym_scene_pack_size, symbols::sym_scene_frame_buffer},
                                boot_pack(), [](kelprun::Runtime& runtime) {
-                                 runtime.set_disc_image_path(disc_path());
-                                 talvok::install_umd(runtime);
-                                 talvok::install_io(runtime);
+                                 test_support::install_disc(runtime, disc_path());
                                  kelprun::set_probe_hook(probe);
                                });
 }

@@ -8,6 +8,7 @@
 
 #include "bgm_replace_program.h"
 #include "support/atrac_wave_builder.h"
+#include "support/booted_disc.h"
 #include "support/booted_run.h"
 #include "support/iso_builder.h"
 #include "support/ogg/ogg_writer.h"
@@ -20,8 +21,6 @@
 #include "talvok/disc_writer/iso_writer.h"
 #include "talvok/io/disc_state.h"
 #include "talvok/io/file_opened.h"
-#include "talvok/io/io.h"
-#include "talvok/io/umd.h"
 
 namespace {
 
@@ -89,9 +88,7 @@ class BgmReplaceTest : public ::testing::Test {
     const test_support::RecompiledRun r = test_support::run_booted(
         bgm_replace_program(),
         [&](kelprun::Runtime& runtime) {
-          runtime.set_disc_image_path(image_);
-          talvok::install_umd(runtime);
-          talvok::install_io(runtime);
+          test_support::install_disc(runtime, image_);
           talvok::install_audio(runtime);
           if (jukebox != Jukebox::kAbsent) talvok::start_bgm_packs();
           if (jukebox == Jukebox::kPackResimulating) talvok::audio_hooks().resimulating = [] { return true; };
