@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sys/resource.h>
 
@@ -153,7 +154,17 @@ TEST_F(Ghosts, SavingNamesEachGhostApartAndKeepsNoPartialFile) {
   }
   EXPECT_EQ(sizes, (std::set<std::size_t>{20 + 60, 20 + 64, 20 + 68})) << "none replaced another";
   EXPECT_EQ(ghost_status_text().substr(0, 12), "ghost ghost-");
-  EXPECT_NE(ghost_status_text().find("_"), std::string::npos) << ghost_status_text();
+  // Named by the second they were saved in, which a run may cross: of the ghosts of one second
+  // the first takes the stamp itself and each later one "_2", "_3", ...; three ghosts share a
+  // second with at least one other.
+  std::map<std::string, std::vector<std::string>> by_second;
+  for (const fs::path& name : saved) by_second[name.stem().string().substr(0, 21)].push_back(name.stem().string());
+  EXPECT_LT(by_second.size(), saved.size());
+  for (const auto& [stamp, stems] : by_second) {
+    std::set<std::string> expected{stamp};
+    for (std::size_t n = 2; n <= stems.size(); ++n) expected.insert(stamp + "_" + std::to_string(n));
+    EXPECT_EQ(std::set<std::string>(stems.begin(), stems.end()), expected);
+  }
   EXPECT_EQ(ghost_status_text().substr(ghost_status_text().size() - 11), " (17 ticks)");
   EXPECT_NE(out.find(" -> " + (folder() / saved[0]).string()), std::string::npos);
 
