@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <span>
+#include <string>
 
 #include "kelprun/types.h"
 #include "talvok/gpu/vertex_transform.h"
@@ -11,6 +12,14 @@ namespace talvok {
 // the frame's first fighter draw and, over the fighter draws' vertices on the screen, the
 // nearest clip-space w and the count nearer than the near plane. Each part carries the frame it
 // belongs to, so the audit's frame end reads only what the frame it ends has drawn.
+// The audit's counts over the run, for the exit statistics.
+struct CutsceneAuditTotals {
+  kelprun::u64 cinematics = 0, cinematic_frames = 0, cuts = 0, cinematic_cuts = 0;
+  kelprun::u64 clipped_frames = 0, clipped_vertices = 0;
+  float nearest = 1.0e30f;  // the nearest fighter vertex seen in a cinematic
+  float near_plane = 0;     // the game's near plane as last read from its projection
+};
+
 struct CutsceneAuditFeed {
   bool on = false;
   kelprun::u64 camera_frame = ~kelprun::u64{0};
@@ -19,7 +28,11 @@ struct CutsceneAuditFeed {
   kelprun::u64 vertex_frame = ~kelprun::u64{0};
   float nearest = 1.0e30f;
   kelprun::u64 clipped = 0;
+  CutsceneAuditTotals totals;
 };
+
+// The exit statistics' line of the audit.
+std::string cutscene_audit_line(const CutsceneAuditTotals& totals);
 
 // The draw's view and projection, unless an earlier draw of this frame gave its own.
 void feed_cutscene_camera(CutsceneAuditFeed& feed, kelprun::u64 frame, const DrawConstants& constants);
